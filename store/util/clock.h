@@ -1,0 +1,65 @@
+#pragma once
+// Injectable clock and sleeper, so tests fix time stamps and never wait.
+#include <chrono>
+
+namespace lyro {
+
+// Local date and time as an OLE date: days since 30-12-1899 with the time as fraction.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual double Now() const = 0;
+};
+
+class Sleeper {
+public:
+    virtual ~Sleeper() = default;
+    virtual void SleepMs(int milliseconds) = 0;
+};
+
+// The installed clock (the system's local time when none is installed).
+const Clock& CurrentClock();
+// Installs a clock; nullptr restores the system clock. The caller keeps ownership.
+void InstallClock(const Clock* clock);
+double NowOleDate();
+
+Sleeper& CurrentSleeper();
+void InstallSleeper(Sleeper* sleeper);
+void SleepMs(int milliseconds);
+
+// Conversions between OLE dates and calendar parts.
+double EncodeOleDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                     int millisecond = 0);
+void DecodeOleDate(double ole, int& year, int& month, int& day, int& hour, int& minute,
+                   int& second, int& millisecond);
+
+// Installs a clock for the lifetime of the object (tests).
+class ScopedClock {
+public:
+    explicit ScopedClock(const Clock* clock) { InstallClock(clock); }
+    ~ScopedClock() { InstallClock(nullptr); }
+    ScopedClock(const ScopedClock&) = delete;
+    ScopedClock& operator=(const ScopedClock&) = delete;
+};
+
+class ScopedSleeper {
+public:
+    explicit ScopedSleeper(Sleeper* sleeper) { InstallSleeper(sleeper); }
+    ~ScopedSleeper() { InstallSleeper(nullptr); }
+    ScopedSleeper(const ScopedSleeper&) = delete;
+    ScopedSleeper& operator=(const ScopedSleeper&) = delete;
+};
+
+// A clock fixed at one value, settable by tests.
+class FixedClock : public Clock {
+public:
+    explicit FixedClock(double ole = 0) : now_(ole) {}
+    double Now() const override { return now_; }
+    void Set(double ole) { now_ = ole; }
+    void AdvanceSeconds(double s) { now_ += s / 86400.0; }
+
+private:
+    double now_;
+};
+
+}  // namespace lyro
