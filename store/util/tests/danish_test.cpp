@@ -14,7 +14,7 @@ TEST(Danish, UpperCase) {
     EXPECT_EQ(DanishUpper("straße 1-2"), "STRAßE 1-2");
 }
 
-TEST(Danish, CollationPutsÆØÅAfterZ) {
+TEST(Danish, CollationPutsAeOeAaAfterZ) {
     std::vector<std::string> names = {"Åse", "anders", "Ørsted", "Zenia", "æble", "Bo", "Émile"};
     std::sort(names.begin(), names.end(),
               [](const std::string& a, const std::string& b) { return DanishCompare(a, b) < 0; });
