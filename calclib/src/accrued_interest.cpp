@@ -1,0 +1,64 @@
+// Accrued interest of one bond trade (needs no globals).
+#include <cmath>
+
+#include "calclib/ro2009.h"
+#include "calclib/src/dates.h"
+#include "calclib/src/errors.h"
+#include "calclib/src/rounding.h"
+
+using namespace lyro;
+using namespace lyro::calc;
+
+namespace {
+
+int DageIAar(int aar) { return ErSkudaar(aar) ? 366 : 365; }
+
+int AarAfSerial(double s) {
+    int aar, maaned, dag;
+    DatoFraSerial(s, aar, maaned, dag);
+    return aar;
+}
+
+}  // namespace
+
+extern "C" {
+
+double _BeregnObligationBevHandelsrente(const TDato* /*ikkeBrugt*/, const TDato* handelsDato,
+                                        const TDato* terminDato, std::int32_t tilskriv,
+                                        double nominel, double rentesats) {
+    const TDato& t = TjekPeger(handelsDato, "handelsdato");
+    const TDato& c = TjekPeger(terminDato, "termindato");
+    const int skridt = tilskriv == 2 ? 6 : tilskriv == 3 ? 3 : 12;
+
+    const double handel = SerialDato(t);
+    const BrudtDato tb = SplitDato(t);
+    const BrudtDato cb = SplitDato(c);
+    // The coupon date's day and month in the trade's year; a 29 February in a year without
+    // one becomes the 28th.
+    int maaned = cb.Maaned + 1;
+    int dag = cb.Dag;
+    RetDato(tb.Aar + 1900, maaned, dag);
+    double p = SerialDato(tb.Aar + 1900, maaned, dag);
+
+    FlytMaaneder(p, skridt);
+    if (tilskriv == 2 || tilskriv == 3) {
+        while (p < handel) FlytMaaneder(p, skridt);
+    }
+    while (p > handel) FlytMaaneder(p, -skridt);
+
+    const double e = handel - p;
+    const int aarP = AarAfSerial(p), aarT = AarAfSerial(handel);
+    double broek;
+    if (DageIAar(aarP) == DageIAar(aarT)) {
+        broek = e / DageIAar(aarP);
+    } else {
+        const double nytaar = SerialDato(aarP + 1, 1, 1);
+        const double nytaarT = SerialDato(aarT, 1, 1);
+        broek = (nytaar - p) / DageIAar(aarP) + (handel - nytaarT) / DageIAar(aarT);
+    }
+    double r = -Afrund(rentesats * nominel * 0.01 * broek, 2);
+    if (r == 0) r = 0.0;
+    return r;
+}
+
+}  // extern "C"

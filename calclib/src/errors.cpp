@@ -1,0 +1,25 @@
+#include "calclib/src/errors.h"
+
+namespace lyro::calc {
+
+void Fejl(const std::string& tekst) { throw EBeregningsFejl(tekst); }
+
+void TjekIndeks(std::int64_t index, std::int64_t antal, const char* hvad) {
+    if (index < 0 || index >= antal) {
+        Fejl(std::string("Indeks uden for området: ") + hvad + " " + std::to_string(index) +
+             " (antal " + std::to_string(antal) + ")");
+    }
+}
+
+void TjekAntal(std::int64_t antal, const char* hvad) {
+    if (antal < 0 || antal > kMaksAntal) {
+        Fejl(std::string("Ugyldigt antal: ") + hvad + " " + std::to_string(antal));
+    }
+}
+
+int TjekPerson(std::int64_t p, const char* hvad) {
+    if (p != 0 && p != 1) Fejl(std::string("Ugyldig person: ") + hvad + " " + std::to_string(p));
+    return static_cast<int>(p);
+}
+
+}  // namespace lyro::calc

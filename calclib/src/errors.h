@@ -1,0 +1,35 @@
+#pragma once
+// Errors of the calculation library. The library never crashes on what it is given: a bad
+// index, count, person, record pointer or date throws EBeregningsFejl, which crosses the
+// exported function into the caller's guard.
+#include <cstdint>
+#include <string>
+
+#include "store/util/exception.h"
+
+namespace lyro::calc {
+
+LYRO_DECLARE_EXCEPTION(EBeregningsFejl, Exception);
+
+// Largest count the library accepts for papers, movements, rows, limits and prices.
+inline constexpr std::int64_t kMaksAntal = 100000;
+
+[[noreturn]] void Fejl(const std::string& tekst);
+
+// Throws unless 0 <= index < antal. `hvad` names the index in the message.
+void TjekIndeks(std::int64_t index, std::int64_t antal, const char* hvad);
+
+// Throws unless 0 <= antal <= kMaksAntal.
+void TjekAntal(std::int64_t antal, const char* hvad);
+
+// Throws unless p is 0 (person 1) or 1 (person 2); returns p.
+int TjekPerson(std::int64_t p, const char* hvad);
+
+// Throws when the caller passed no record.
+template <class T>
+T& TjekPeger(T* peger, const char* hvad) {
+    if (peger == nullptr) Fejl(std::string("Manglende record: ") + hvad);
+    return *peger;
+}
+
+}  // namespace lyro::calc

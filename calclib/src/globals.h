@@ -1,0 +1,133 @@
+#pragma once
+// The module state of the library: three blocks that live between _CreateGlobals and
+// _FreeGlobals. Reach them through PeriodeBlok(), AktieBlok() and ObligationsBlok(), which
+// throw EBeregningsFejl when the current cycle did not create the block; the ...Hvis()
+// variants answer nullptr instead.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "calclib/ro2009_records.h"
+#include "calclib/src/papers.h"
+
+namespace lyro::calc {
+
+// Common block: the accounting period and the number of decimals of overview amounts.
+struct TPeriodeRec {
+    TDato StartDato = {};
+    TDato SlutDato = {};
+    std::int32_t AntalDec = 0;
+};
+
+// The period split into numbers (month 1-12, four-digit year) and kept as texts.
+struct TPeriodeTal {
+    std::int32_t StartDag = 0, StartMaaned = 0, StartAar = 0;
+    std::int32_t SlutDag = 0, SlutMaaned = 0, SlutAar = 0;
+    TDato StartDato = {};
+    TDato SlutDato = {};
+    void Saet(const TDato& start, const TDato& slut);
+};
+
+// Share block (kinds 1 and 3).
+struct TAktieAll {
+    std::int32_t NumberOfAktier = 0;
+    std::vector<TAktieRec> Aktier;  // NumberOfAktier + 1; the last is the engine's scratch share
+
+    // Work pools of the gain engine, per person.
+    std::vector<TBevagelseAktieRec> Arbejdspulje[2];
+
+    // Limit heads per person (count = size()).
+    std::vector<TGraenseRec> Graenser[2];
+
+    // Sales per person.
+    TPersonSalg Salg[2];
+
+    std::int32_t Beskatning = 0;
+
+    // ---- Work fields of the share engines ----
+    double PuljeFondsaktier = 0;
+    double PuljeTegningsretter = 0;
+    double PuljeIalt = 0;
+    double PuljeAktier = 0;
+    TDato OverskridelsesDato = {};
+    std::vector<double> KurserVedOverskridelse;
+    std::vector<double> KurserVedOverskridelseKopi;
+    std::vector<std::int32_t> NoteretPosition;  // position of each listed share
+    std::vector<TDato> GraenseDatoer;           // the gain engine's limit-date list
+    std::vector<TDato> LinieAnskDato;           // acquisition date per line of the current sale
+    std::vector<double> LinieEkstra;            // extra amount per line (subscription rights)
+    double EkstraSum = 0;
+    std::int32_t AktuelSalgRec[2] = {0, 0};     // current TSalgRec index per person
+    std::int32_t LinieAntal = 0;                // line count of the current sale
+    std::int32_t Kurs1993Valgt = 0;
+
+    std::int32_t GiftHeleAaret = 0;
+    TPeriodeTal Periode;
+    std::int32_t TilAar = 0;
+    std::int32_t FraAar = 0;
+    std::int32_t AarForskydning[2] = {0, 0};
+    std::int32_t FoersteAar[2] = {0, 0};
+    std::int32_t AarligOplKoblet[2] = {0, 0};
+
+    // 3168 bytes: income years 2002-2010, per year person 1 then person 2, 22 doubles each.
+    std::vector<double> Arbejdsbuffer;
+
+    // Records for the NQ transfer.
+    std::vector<TDekAktRec> AktRecNQ;
+    std::vector<TDekInvRec> InvRecNQ;
+
+    // Share i, 0 <= i < NumberOfAktier (checked).
+    TAktieRec& Aktie(std::int64_t i);
+    // The scratch share (the last entry).
+    TAktieRec& Scratch();
+};
+
+inline constexpr int kArbejdsbufferDoubles = 396;
+inline constexpr int kArbejdsbufferFoersteAar = 2002;
+inline constexpr int kArbejdsbufferSidsteAar = 2010;
+
+// Zeroes Arbejdsbuffer at its full size.
+void NulstilArbejdsbuffer(TAktieAll& a);
+// Double `felt` (0-21) of person p in income year aar (2002-2010); checked.
+double& ArbejdsbufferFelt(TAktieAll& a, int aar, int person, int felt);
+
+// Bond block (kinds 2 and 3).
+struct TObligationAll {
+    std::int32_t NumberOfObl = 0;
+    std::vector<TObligationRec> Obligationer;  // exactly NumberOfObl
+    std::int32_t Beskatning = 0;
+    TPersonSalg Salg[2];
+    TPeriodeTal Periode;
+    std::int32_t TilAar = 0;
+    std::int32_t FraAar = 0;
+    std::int32_t AarForskydning[2] = {0, 0};
+    std::int32_t FoersteAar[2] = {0, 0};
+    std::int32_t AarligOplKoblet[2] = {0, 0};
+    std::int32_t AarligOplStart = 0;  // first year of the bond annual pass
+    std::vector<TDekOblRec> AktRecNQ;
+    std::vector<TDekInvRec> InvRecNQ;
+
+    // Bond i, 0 <= i < NumberOfObl (checked).
+    TObligationRec& Obligation(std::int64_t i);
+};
+
+struct Globals {
+    std::unique_ptr<TPeriodeRec> Periode;
+    std::unique_ptr<TAktieAll> Aktier;
+    std::unique_ptr<TObligationAll> Obligationer;
+};
+
+// The one module state.
+Globals& G();
+
+TPeriodeRec& PeriodeBlok();
+TAktieAll& AktieBlok();
+TObligationAll& ObligationsBlok();
+TPeriodeRec* PeriodeBlokHvis();
+TAktieAll* AktieBlokHvis();
+TObligationAll* ObligationsBlokHvis();
+
+// Releases all three blocks.
+void FrigivAlt();
+
+}  // namespace lyro::calc

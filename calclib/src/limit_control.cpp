@@ -1,0 +1,552 @@
+// Share limit control: thresholds, limit values, limit dates and the control export.
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <unordered_set>
+
+#include "calclib/ro2009.h"
+#include "calclib/src/dates.h"
+#include "calclib/src/errors.h"
+#include "calclib/src/rounding.h"
+#include "calclib/src/share_limits.h"
+
+namespace lyro::calc {
+
+namespace {
+
+const TDato& D19930519() {
+    static const TDato d = Dato("19051993");
+    return d;
+}
+const TDato& D31122005() {
+    static const TDato d = Dato("31122005");
+    return d;
+}
+const TDato& D01012006() {
+    static const TDato d = Dato("01012006");
+    return d;
+}
+
+// Whole kroner toward zero, after rounding to 2 decimals.
+double KronerMod0(double x) { return std::trunc(Afrund(x, 2)); }
+
+int AntalVaerdier(const TGraenseRec& g) {
+    return std::max(0, std::min<int>(g.NGrDato, static_cast<int>(g.Vaerdier.size())));
+}
+
+int KodeSammenlign(const char* a, const char* b) {
+    return std::strncmp(a, b, sizeof(TIsin));
+}
+
+bool ErPladsholderEllerTom(const TGraenseRec& g) {
+    return g.AktFond[0] == '\0' || KodeSammenlign(g.AktFond, kGraensePladsholder) == 0;
+}
+
+void SorterGraenser(std::vector<TGraenseRec>& g) {
+    std::stable_sort(g.begin(), g.end(), [](const TGraenseRec& a, const TGraenseRec& b) {
+        return KodeSammenlign(a.AktFond, b.AktFond) < 0;
+    });
+}
+
+void SorterVaerdier(TGraenseRec& g) {
+    const auto n = static_cast<std::size_t>(AntalVaerdier(g));
+    g.Vaerdier.resize(n);
+    std::stable_sort(g.Vaerdier.begin(), g.Vaerdier.end(),
+                     [](const TDekGranseVardiRec& a, const TDekGranseVardiRec& b) {
+                         return DagNr(a.GraenseDato) < DagNr(b.GraenseDato);
+                     });
+}
+
+// Movements of a share that the limit control counts: person p only when civilstand is 2.
+bool Medtaeller(const TBevagelseAktieRec& b, int person, int civilstand) {
+    return civilstand != 2 || b.Person == person;
+}
+
+int AntalBev(const TAktieRec& s) {
+    return std::max(0, std::min<int>(s.NBev, static_cast<int>(s.Bev.size())));
+}
+
+bool NogenHarAfgangEllerPrincip(int person, bool beggePersoner) {
+    TAktieAll& a = AktieBlok();
+    for (int i = 0; i < a.NumberOfAktier; ++i) {
+        const TAktieRec& s = a.Aktie(i);
+        if (beggePersoner) {
+            if (HarAfgangEllerPrincip(s, 0) || HarAfgangEllerPrincip(s, 1)) return true;
+        } else if (HarAfgangEllerPrincip(s, person)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool NogenNoteretHarBevagelse(int person, bool beggePersoner) {
+    TAktieAll& a = AktieBlok();
+    for (int i = 0; i < a.NumberOfAktier; ++i) {
+        const TAktieRec& s = a.Aktie(i);
+        if (s.BorsNot != 1) continue;
+        if (beggePersoner) {
+            if (HarBevagelseAf(s, 0) || HarBevagelseAf(s, 1)) return true;
+        } else if (HarBevagelseAf(s, person)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Holdings of one share at a row of dates: acquisitions dated on or before the date and
+// disposals dated strictly before it, with the denomination of the last movement counted.
+class Beholdningsfoelger {
+public:
+    Beholdningsfoelger(const TAktieRec& s, int person, int civilstand) {
+        const int n = AntalBev(s);
+        for (int j = 0; j < n; ++j) {
+            const TBevagelseAktieRec& b = s.Bev[static_cast<std::size_t>(j)];
+            if (!Medtaeller(b, person, civilstand)) continue;
+            Post post{DagNr(b.Dato), b.AntStyk, j};
+            if (b.AntStyk > 0) {
+                koeb_.push_back(post);
+            } else if (b.AntStyk < 0) {
+                salg_.push_back(post);
+            }
+        }
+        Forbered(koeb_, koebSum_, koebSidst_);
+        Forbered(salg_, salgSum_, salgSidst_);
+        stkStr_.reserve(static_cast<std::size_t>(n));
+        for (int j = 0; j < n; ++j) stkStr_.push_back(s.Bev[static_cast<std::size_t>(j)].StkStr);
+    }
+
+    // Number of shares held at day number t; stkStr receives the denomination of the last
+    // movement counted (in movement order), unchanged when none was counted.
+    double Beholdning(std::int64_t t, double& stkStr) const {
+        const auto nk = static_cast<std::size_t>(
+            std::upper_bound(koeb_.begin(), koeb_.end(), t,
+                             [](std::int64_t v, const Post& p) { return v < p.Dag; }) -
+            koeb_.begin());
+        const auto ns = static_cast<std::size_t>(
+            std::lower_bound(salg_.begin(), salg_.end(), t,
+                             [](const Post& p, std::int64_t v) { return p.Dag < v; }) -
+            salg_.begin());
+        const int sidst = std::max(koebSidst_[nk], salgSidst_[ns]);
+        if (sidst >= 0) stkStr = stkStr_[static_cast<std::size_t>(sidst)];
+        return koebSum_[nk] + salgSum_[ns];
+    }
+
+private:
+    struct Post {
+        std::int64_t Dag;
+        double Antal;
+        int Index;
+    };
+
+    static void Forbered(std::vector<Post>& poster, std::vector<double>& sum,
+                         std::vector<int>& sidst) {
+        std::stable_sort(poster.begin(), poster.end(),
+                         [](const Post& a, const Post& b) { return a.Dag < b.Dag; });
+        sum.assign(poster.size() + 1, 0.0);
+        sidst.assign(poster.size() + 1, -1);
+        for (std::size_t k = 0; k < poster.size(); ++k) {
+            sum[k + 1] = sum[k] + poster[k].Antal;
+            sidst[k + 1] = std::max(sidst[k], poster[k].Index);
+        }
+    }
+
+    std::vector<Post> koeb_, salg_;
+    std::vector<double> koebSum_, salgSum_;
+    std::vector<int> koebSidst_, salgSidst_;
+    std::vector<double> stkStr_;
+};
+
+}  // namespace
+
+std::uint64_t DatoNoegle(const TDato& d) {
+    std::uint64_t k = 0;
+    for (int i = 0; i < 8 && d.Tekst[i] != '\0'; ++i) {
+        k |= static_cast<std::uint64_t>(static_cast<unsigned char>(d.Tekst[i])) << (8 * i);
+    }
+    return k;
+}
+
+double GraenseTaerskel(int aar, bool gift) {
+    struct Linie {
+        int Aar;
+        double Enlig;
+        double Gift;
+    };
+    static const Linie tabel[] = {
+        {1993, 100000, 100000}, {1994, 103000, 103000}, {1995, 103800, 103800},
+        {1996, 106600, 106600}, {1997, 107300, 214600}, {1998, 110200, 220400},
+        {1999, 113300, 226600}, {2000, 117300, 234600}, {2001, 121400, 242800},
+        {2002, 125100, 250100}, {2003, 129500, 258900}, {2004, 133700, 267300},
+        {2005, 136600, 273100}, {2006, 139700, 279400},
+    };
+    for (const Linie& l : tabel) {
+        if (l.Aar == aar) return gift ? l.Gift : l.Enlig;
+    }
+    return 0.0;
+}
+
+int GraenseOverskredet(int aar, double beloeb, int flag, int efter2000) {
+    const bool gift = flag == 0 && AktieBlok().GiftHeleAaret == 1 && efter2000 == 1;
+    return beloeb > GraenseTaerskel(aar, gift) ? 1 : 0;
+}
+
+double GraenseVaerdiMedKurser(const TDato& dato, int person, std::vector<double>* kurser) {
+    TjekPerson(person, "graenseperson");
+    const std::vector<TGraenseRec>& g = AktieBlok().Graenser[person];
+    const std::uint64_t noegle = DatoNoegle(dato);
+    if (kurser != nullptr) kurser->assign(g.size(), 0.0);
+    double sum = 0.0;
+    for (std::size_t r = 0; r < g.size(); ++r) {
+        const int n = AntalVaerdier(g[r]);
+        for (int v = 0; v < n; ++v) {
+            const TDekGranseVardiRec& vr = g[r].Vaerdier[static_cast<std::size_t>(v)];
+            if (DatoNoegle(vr.GraenseDato) != noegle) continue;
+            const double nom = vr.GraenseNom, kurs = vr.GraenseKurs, stkStr = vr.GraenseStkStr;
+            sum += nom * kurs;
+            if (kurser != nullptr && stkStr != 0.0) (*kurser)[r] = kurs / stkStr * 100.0;
+            break;
+        }
+    }
+    return sum;
+}
+
+double GraenseVaerdi(const TDato& dato, int person) {
+    return GraenseVaerdiMedKurser(dato, person, nullptr);
+}
+
+void GraenseVaerdiTabel::Byg(const std::vector<TGraenseRec>& graenser) {
+    sum_.clear();
+    std::unordered_set<std::uint64_t> set;
+    for (const TGraenseRec& g : graenser) {
+        set.clear();
+        const int n = AntalVaerdier(g);
+        for (int v = 0; v < n; ++v) {
+            const TDekGranseVardiRec& vr = g.Vaerdier[static_cast<std::size_t>(v)];
+            const std::uint64_t k = DatoNoegle(vr.GraenseDato);
+            if (!set.insert(k).second) continue;  // only the first value of a date counts
+            const double nom = vr.GraenseNom, kurs = vr.GraenseKurs;
+            sum_[k] += nom * kurs;
+        }
+    }
+}
+
+double GraenseVaerdiTabel::Vaerdi(const TDato& dato) const {
+    const auto it = sum_.find(DatoNoegle(dato));
+    return it == sum_.end() ? 0.0 : it->second;
+}
+
+int GraenseOverskredetTreAar(const TDato& salgsDato, const std::vector<TDato>& datoer,
+                             const GraenseVaerdiTabel& tabel, int flag, int efter2000) {
+    const TPeriodeRec& periode = PeriodeBlok();
+    TDato fra, til;
+    if (DagAf(periode.SlutDato) == 31 && MaanedAf(periode.SlutDato) == 11) {
+        const int aar = AarAf(salgsDato);
+        fra = LavDato(31, 12, aar - 3);
+        til = LavDato(1, 1, aar + 1);
+    } else {
+        const int ia = IndkomstAar(salgsDato);
+        fra = DatoIAar(ia - 3, periode.SlutDato);
+        til = DatoIAar(ia + 1, periode.StartDato);
+    }
+    const std::int64_t nFra = DagNr(fra), nTil = DagNr(til);
+    // The list is ascending: start at the first date after the window's start.
+    auto it = std::upper_bound(datoer.begin(), datoer.end(), nFra,
+                               [](std::int64_t v, const TDato& d) { return v < DagNr(d); });
+    for (; it != datoer.end(); ++it) {
+        const std::int64_t n = DagNr(*it);
+        if (n >= nTil) break;
+        const double beloeb = KronerMod0(tabel.Vaerdi(*it));
+        if (GraenseOverskredet(IndkomstAar(*it), beloeb, flag, efter2000) == 1) return 1;
+    }
+    return 0;
+}
+
+int GraenseOverskredetTreAar(const TDato& salgsDato, int person, int flag, int efter2000) {
+    TjekPerson(person, "graenseperson");
+    GraenseVaerdiTabel tabel;
+    tabel.Byg(AktieBlok().Graenser[person]);
+    return GraenseOverskredetTreAar(salgsDato, AktieBlok().GraenseDatoer, tabel, flag,
+                                    efter2000);
+}
+
+int GraenseOverskredet2005(int person, int flag) {
+    return GraenseOverskredet(2005, GraenseVaerdi(D31122005(), flag != 0 ? person : 0), flag, 1);
+}
+
+std::vector<TDato> OpbygGraenseDatoer(int person, int civilstand) {
+    TAktieAll& a = AktieBlok();
+    const TPeriodeRec& periode = PeriodeBlok();
+    std::vector<TDato> liste;
+    std::unordered_set<std::uint64_t> findes;
+    auto tilfoej = [&](const TDato& d) {
+        if (findes.insert(DatoNoegle(d)).second) liste.push_back(d);
+    };
+    const std::int64_t n19930519 = DagNr(D19930519());
+    const std::int64_t n31122005 = DagNr(D31122005());
+
+    int foersteAar = a.NumberOfAktier > 0 ? a.Aktie(0).IndkAar : kIndkomstAar;
+    for (int i = 0; i < a.NumberOfAktier; ++i) {
+        const TAktieRec& s = a.Aktie(i);
+        if (s.BorsNot != 1) continue;
+        const int n = AntalBev(s);
+        for (int j = 0; j < n; ++j) {
+            const TBevagelseAktieRec& b = s.Bev[static_cast<std::size_t>(j)];
+            if (civilstand == 2 && b.Person != person) continue;
+            foersteAar = std::min(foersteAar, IndkomstAar(b.Dato));
+            const std::int64_t dag = DagNr(b.Dato);
+            if (dag >= n31122005 || b.Type == 1 || b.Type == 2) continue;
+            tilfoej(dag <= n19930519 ? D19930519() : b.Dato);
+        }
+    }
+    if (foersteAar <= 1993) {
+        foersteAar = DagNr(DatoIAar(1993, periode.SlutDato)) > n19930519 ? 1993 : 1994;
+    }
+    for (int y = foersteAar; y <= 2005; ++y) {
+        const TDato d = DatoIAar(y, periode.SlutDato);
+        if (AarAf(d) <= 2005) tilfoej(d);
+    }
+    tilfoej(D31122005());
+    std::stable_sort(liste.begin(), liste.end(),
+                     [](const TDato& x, const TDato& y) { return DagNr(x) < DagNr(y); });
+    return liste;
+}
+
+void SaetKurs19930519(const TAktieRec& aktie, TGraenseRec& graense) {
+    if (aktie.K190593 > 0 && AntalVaerdier(graense) > 0 &&
+        DatoNoegle(graense.Vaerdier[0].GraenseDato) == DatoNoegle(D19930519())) {
+        graense.Vaerdier[0].GraenseKurs = aktie.K190593;
+    }
+}
+
+void ParGraenseOgAarligOpl(int flag, int person) {
+    TjekPerson(person, "graenseperson");
+    TAktieAll& a = AktieBlok();
+    std::vector<TGraenseRec>& graenser = a.Graenser[person];
+    for (int i = 0; i < a.NumberOfAktier; ++i) {
+        TAktieRec& s = a.Aktie(i);
+        const int nAarl = std::max(0, std::min<int>(s.NAarl, static_cast<int>(s.Aarl.size())));
+        for (TGraenseRec& g : graenser) {
+            if (KodeSammenlign(g.AktFond, s.Kode) != 0) continue;
+            const int n = AntalVaerdier(g);
+            for (int v = 0; v < n; ++v) {
+                TDekGranseVardiRec& vr = g.Vaerdier[static_cast<std::size_t>(v)];
+                if (DagAf(vr.GraenseDato) != 31 || MaanedAf(vr.GraenseDato) != 11) continue;
+                const std::int64_t dag = DagNr(vr.GraenseDato);
+                for (int k = 0; k < nAarl; ++k) {
+                    TDekAarligOplAktieRec& r = s.Aarl[static_cast<std::size_t>(k)];
+                    if (r.Ejer != person || DagNr(r.Dato) != dag) continue;
+                    if (r.Kurs == 0) {
+                        r.Kurs = vr.GraenseKurs;
+                    } else {
+                        vr.GraenseKurs = 0.01 * r.ValKursUdb * r.Kurs;
+                    }
+                    break;
+                }
+            }
+            if (flag == 0) SaetKurs19930519(s, g);
+        }
+    }
+}
+
+bool HarBevagelseAf(const TAktieRec& aktie, int person) {
+    const int n = AntalBev(aktie);
+    for (int j = 0; j < n; ++j) {
+        if (aktie.Bev[static_cast<std::size_t>(j)].Person == person) return true;
+    }
+    return false;
+}
+
+bool HarAfgangEllerPrincip(const TAktieRec& aktie, int person) {
+    if (aktie.Beregningsprincip.ErLagerprincip(person, AktieBlok().TilAar)) return true;
+    const int n = AntalBev(aktie);
+    for (int j = 0; j < n; ++j) {
+        const TBevagelseAktieRec& b = aktie.Bev[static_cast<std::size_t>(j)];
+        if (b.Person == person && b.AntStyk < 0) return true;
+    }
+    return false;
+}
+
+void BeregnAarlAktie(int civilstand) {
+    ParGraenseOgAarligOpl(1, 0);
+    if (civilstand == 2) ParGraenseOgAarligOpl(1, 1);
+}
+
+void OmbygGraenser(int person, int civilstand, const std::vector<TDato>& datoer) {
+    TjekPerson(person, "graenseperson");
+    std::vector<TGraenseRec>& graenser = AktieBlok().Graenser[person];
+    const bool behold =
+        !graenser.empty() &&
+        ((person == 0 && civilstand != 2 && NogenHarAfgangEllerPrincip(person, true)) ||
+         (civilstand == 2 && NogenHarAfgangEllerPrincip(person, false)));
+    if (!behold) {
+        graenser.clear();
+        return;
+    }
+    std::unordered_set<std::uint64_t> liste;
+    for (const TDato& d : datoer) liste.insert(DatoNoegle(d));
+    for (TGraenseRec& g : graenser) {
+        std::vector<TDekGranseVardiRec> beholdt;
+        beholdt.reserve(datoer.size());
+        const int n = AntalVaerdier(g);
+        for (int v = 0; v < n; ++v) {
+            const TDekGranseVardiRec& vr = g.Vaerdier[static_cast<std::size_t>(v)];
+            if (liste.count(DatoNoegle(vr.GraenseDato)) != 0) beholdt.push_back(vr);
+        }
+        g.Vaerdier = std::move(beholdt);
+        g.NGrDato = static_cast<std::int32_t>(g.Vaerdier.size());
+    }
+}
+
+int OpdaterGraenseVaerdier(int civilstand, int person, const std::vector<TDato>& datoer) {
+    TjekPerson(person, "graenseperson");
+    TAktieAll& a = AktieBlok();
+    std::vector<TGraenseRec>& graenser = a.Graenser[person];
+
+    std::int64_t foer = 0;
+    for (const TGraenseRec& g : graenser) foer += AntalVaerdier(g);
+    int tilfoejet = 0;
+
+    // Records in code order; placeholders and empty codes are records of gone shares.
+    SorterGraenser(graenser);
+    graenser.erase(std::remove_if(graenser.begin(), graenser.end(), ErPladsholderEllerTom),
+                   graenser.end());
+
+    // The shares in code order (the caller sends them so; sorting keeps the result the same
+    // when it does not).
+    std::vector<int> orden(static_cast<std::size_t>(a.NumberOfAktier));
+    std::iota(orden.begin(), orden.end(), 0);
+    std::stable_sort(orden.begin(), orden.end(), [&](int x, int y) {
+        return KodeSammenlign(a.Aktie(x).Kode, a.Aktie(y).Kode) < 0;
+    });
+
+    const std::int64_t n01012006 = DagNr(D01012006());
+    std::size_t r = 0;
+    for (const int i : orden) {
+        const TAktieRec& s = a.Aktie(i);
+        if (s.BorsNot != 1) continue;
+        if (civilstand == 2 && !HarAfgangEllerPrincip(s, person)) continue;
+        const bool harBev = s.NBev > 0;
+        while (true) {
+            if (r < graenser.size() && KodeSammenlign(graenser[r].AktFond, s.Kode) < 0) {
+                // A code that no share matched: the record is dropped.
+                graenser.erase(graenser.begin() + static_cast<std::ptrdiff_t>(r));
+                continue;
+            }
+            if (r < graenser.size() && KodeSammenlign(graenser[r].AktFond, s.Kode) == 0) {
+                if (!harBev) {
+                    graenser.erase(graenser.begin() + static_cast<std::ptrdiff_t>(r));
+                    continue;
+                }
+                // Complete the record with the list dates before 2006 that it lacks.
+                TGraenseRec& g = graenser[r];
+                g.Vaerdier.resize(static_cast<std::size_t>(AntalVaerdier(g)));
+                std::unordered_set<std::uint64_t> har;
+                for (const TDekGranseVardiRec& vr : g.Vaerdier) har.insert(DatoNoegle(vr.GraenseDato));
+                bool nye = false;
+                for (const TDato& d : datoer) {
+                    if (DagNr(d) >= n01012006 || har.count(DatoNoegle(d)) != 0) continue;
+                    TDekGranseVardiRec vr{};
+                    vr.GraenseDato = d;
+                    g.Vaerdier.push_back(vr);
+                    ++tilfoejet;
+                    nye = true;
+                }
+                g.NGrDato = static_cast<std::int32_t>(g.Vaerdier.size());
+                if (nye) SorterVaerdier(g);
+                ++r;
+                break;
+            }
+            if (harBev) {
+                TGraenseRec g;
+                KopierTekst(g.AktFond, s.Kode);
+                const std::int64_t foersteBev = s.Bev.empty() ? 0 : DagNr(s.Bev[0].Dato);
+                g.Vaerdier.reserve(datoer.size());
+                for (const TDato& d : datoer) {
+                    TDekGranseVardiRec vr{};
+                    vr.GraenseDato = d;
+                    vr.GraenseKurs = foersteBev > DagNr(d) ? 100.0 : 0.0;
+                    g.Vaerdier.push_back(vr);
+                }
+                g.NGrDato = static_cast<std::int32_t>(g.Vaerdier.size());
+                graenser.insert(graenser.begin() + static_cast<std::ptrdiff_t>(r), std::move(g));
+                ++tilfoejet;
+                continue;  // the same share again: now the codes are equal
+            }
+            break;
+        }
+    }
+
+    // Count the holdings at every limit date.
+    std::unordered_map<std::string, int> aktieAfKode;
+    for (int i = a.NumberOfAktier - 1; i >= 0; --i) aktieAfKode[a.Aktie(i).Kode] = i;
+    double sumFoer = 0.0, sumEfter = 0.0;
+    for (TGraenseRec& g : graenser) {
+        g.Vaerdier.resize(static_cast<std::size_t>(AntalVaerdier(g)));
+        g.NGrDato = static_cast<std::int32_t>(g.Vaerdier.size());
+        const auto it = aktieAfKode.find(std::string(g.AktFond, strnlen(g.AktFond, sizeof(TIsin))));
+        if (it == aktieAfKode.end()) continue;
+        const Beholdningsfoelger beholdning(a.Aktie(it->second), person, civilstand);
+        for (TDekGranseVardiRec& vr : g.Vaerdier) {
+            double stkStr = vr.GraenseStkStr;
+            const double antal = beholdning.Beholdning(DagNr(vr.GraenseDato), stkStr);
+            sumFoer += vr.GraenseNom;
+            vr.GraenseNom = antal;
+            sumEfter += antal;
+            if (antal == 0) {
+                vr.GraenseKurs = 100.0;
+                vr.GraenseStkStr = 100.0;
+            } else {
+                vr.GraenseStkStr = stkStr;
+            }
+        }
+        SorterVaerdier(g);
+    }
+
+    std::int64_t efter = 0;
+    for (const TGraenseRec& g : graenser) efter += AntalVaerdier(g);
+    return (efter != foer || tilfoejet > 0 || sumFoer != sumEfter) ? 1 : 0;
+}
+
+int BeregnGranseKontrol(int civilstand) {
+    TAktieAll& a = AktieBlok();
+    for (int i = 0; i < a.NumberOfAktier; ++i) {
+        const TAktieRec& s = a.Aktie(i);
+        if (s.NBev > 0 && s.NAarl == 0) {
+            BeregnAarlAktie(civilstand);
+            break;
+        }
+    }
+    if (a.Beskatning == 2) return 0;
+
+    // Person 1 stands for the household unless the two are cohabiting; then each person is
+    // controlled on its own and a change of either is reported.
+    int resultat = 0;
+    const int sidstePerson = civilstand == 2 ? 1 : 0;
+    for (int p = 0; p <= sidstePerson; ++p) {
+        const bool begge = civilstand != 2;
+        const bool koeres = NogenNoteretHarBevagelse(p, begge) && NogenHarAfgangEllerPrincip(p, begge);
+        if (!koeres) {
+            a.Graenser[p].clear();
+            continue;
+        }
+        ParGraenseOgAarligOpl(0, p);
+        const std::vector<TDato> datoer = OpbygGraenseDatoer(p, civilstand);
+        OmbygGraenser(p, civilstand, datoer);
+        if (OpdaterGraenseVaerdier(civilstand, p, datoer) != 0) resultat = 1;
+        ParGraenseOgAarligOpl(1, p);
+    }
+    if (civilstand != 2) a.Graenser[1].clear();
+    return resultat;
+}
+
+}  // namespace lyro::calc
+
+extern "C" {
+
+void _BeregnAarlAktie(std::int32_t civilstand) { lyro::calc::BeregnAarlAktie(civilstand); }
+
+std::int32_t _BeregnGranseKontrol(std::int32_t civilstand) {
+    return lyro::calc::BeregnGranseKontrol(civilstand);
+}
+
+}  // extern "C"

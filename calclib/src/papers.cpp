@@ -1,0 +1,78 @@
+#include "calclib/src/papers.h"
+
+#include <cstring>
+
+#include "calclib/src/dates.h"
+#include "calclib/src/errors.h"
+#include "calclib/src/globals.h"
+
+namespace lyro::calc {
+
+std::uint8_t TBeregningsprincip::OmfatterDato(int person, const TDato& d) const {
+    TjekPerson(person, "beregningsprincip");
+    if (LagerAarSat[person] && SammenlignDato(LagerFraDato[person], d) >= 0) return 1;
+    return PrincipPerson[person];
+}
+
+bool TBeregningsprincip::ErLagerprincip(int person, int aar) const {
+    TjekPerson(person, "beregningsprincip");
+    return PrincipPerson[person] != 0 ||
+           (LagerAarSat[person] && (aar == 0 || aar >= LagerFoersteAar[person]));
+}
+
+bool TBeregningsprincip::ErOmfattet(int person, const TDato& d) const {
+    return PrincipPerson[TjekPerson(person, "beregningsprincip")] != 0 ||
+           OmfatterDato(person, d) != 0;
+}
+
+bool TBeregningsprincip::ErModificeret() const {
+    return PrincipPerson[0] == 2 || PrincipPerson[1] == 2;
+}
+
+void TBeregningsprincip::SaetFoersteAar(int person, int aar) {
+    TjekPerson(person, "beregningsprincip");
+    LagerAarSat[person] = 1;
+    LagerFoersteAar[person] = aar;
+    LagerFraDato[person] = DatoIAar(aar, PeriodeBlok().StartDato);
+}
+
+void TBeregningsprincip::SaetAntalKurser(int n) {
+    TjekAntal(n, "modificerede kurser");
+    ModifKurser.assign(static_cast<std::size_t>(n), TDekModificeretKurs{});
+}
+
+void TBeregningsprincip::SaetKurs(int k, const TDekModificeretKurs& kurs) {
+    TjekIndeks(k, static_cast<std::int64_t>(ModifKurser.size()), "modificeret kurs");
+    TDekModificeretKurs& m = ModifKurser[static_cast<std::size_t>(k)];
+    KopierTekst(m.Dato.Tekst, kurs.Dato.Tekst);
+    m.Kurs = kurs.Kurs;
+}
+
+TDekSalgLinie NySalgLinie() {
+    TDekSalgLinie l{};
+    l.Dato = TomDato();
+    return l;
+}
+
+void SaetAntalSalg(TSalgRec& rec, int n, int m) {
+    TjekAntal(n, "salg");
+    TjekAntal(m < 0 ? 0 : m, "salgslinier");
+    rec.Salg.clear();
+    rec.Salg.resize(static_cast<std::size_t>(n) + 1);
+    if (m > 0) {
+        for (TSalgDato& s : rec.Salg) {
+            s.Linier.assign(static_cast<std::size_t>(m) + 1, NySalgLinie());
+            s.Kapacitet = m;
+        }
+    }
+}
+
+bool SammeTekst(const char* a, const char* b, std::size_t n) {
+    for (std::size_t k = 0; k < n; ++k) {
+        if (a[k] != b[k]) return false;
+        if (a[k] == '\0') return true;
+    }
+    return true;
+}
+
+}  // namespace lyro::calc

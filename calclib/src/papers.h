@@ -1,0 +1,212 @@
+#pragma once
+// The library's own records of papers, movements, limits and sales. They live in the module
+// blocks (globals.h) from the prepare call until _FreeGlobals. Every field starts zeroed and
+// every text empty; the transfer functions fill them from the interface records.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "calclib/ro2009_records.h"
+
+namespace lyro::calc {
+
+// ---- Result block of one person in one paper ----
+// Half 0 is the income year before the paper's IndkAar, half 1 IndkAar itself.
+struct PersonResultatHalvdel {
+    double Gevinst1 = 0;
+    double Gevinst2 = 0;
+    double Gevinst3 = 0;
+    double Tab1 = 0;
+    double Tab2 = 0;
+    double Tab3 = 0;
+};
+
+struct PersonResultat {  // 16 doubles
+    PersonResultatHalvdel Halvdel[2];
+    double Reserve[4] = {0, 0, 0, 0};
+    // Clears the twelve amounts of both halves.
+    void Nulstil() { Halvdel[0] = Halvdel[1] = PersonResultatHalvdel{}; }
+};
+
+// ---- The market-value principle block of a paper ----
+struct TBeregningsprincip {
+    std::uint8_t PrincipPerson[2] = {0, 0};  // 0 none, 1 year-end prices, 2 modified prices
+    std::uint8_t LagerAarSat[2] = {0, 0};    // a first year under the principle is set
+    TDato LagerFraDato[2] = {};              // period start moved into that first year
+    std::int32_t LagerFoersteAar[2] = {0, 0};
+    TDato KaldFraDato = {};  // as the caller transferred them; kept, not read
+    TDato KaldTilDato = {};
+    std::vector<TDekModificeretKurs> ModifKurser;
+
+    // 1 when the first year is set and LagerFraDato is on or before d; otherwise the
+    // person's PrincipPerson value.
+    std::uint8_t OmfatterDato(int person, const TDato& d) const;
+    // PrincipPerson not 0, or a first year set and (aar 0 or aar >= LagerFoersteAar).
+    bool ErLagerprincip(int person, int aar) const;
+    // PrincipPerson not 0 or OmfatterDato.
+    bool ErOmfattet(int person, const TDato& d) const;
+    // Either person's PrincipPerson is 2.
+    bool ErModificeret() const;
+    // First year under the principle; LagerFraDato = DatoIAar(aar, period start).
+    void SaetFoersteAar(int person, int aar);
+    // (Re)creates the modified prices: n empty entries.
+    void SaetAntalKurser(int n);
+    // Stores modified price k (checked).
+    void SaetKurs(int k, const TDekModificeretKurs& kurs);
+};
+
+// ---- Movements ----
+struct TBevagelseRec {
+    std::int32_t Person = 0;
+    TDato Dato = {};         // working date
+    std::int32_t Kl = 0;     // order of movements on one date
+    char Valuta[4] = {};
+    double ValKurs = 0;      // exchange rate in percent
+    double Kurs = 0;         // price (shares: percent of the denomination in DKK after derivation)
+};
+
+struct TBevagelseAktieRec : TBevagelseRec {
+    double KursOverfoert = 0;  // AktKurs as transferred; the derivation pass starts from it
+    double AntStyk = 0;        // signed number of shares
+    double StkStr = 0;         // denomination of one share
+    double Omk = 0;            // costs in DKK
+    std::int16_t Type = 0;     // TAktieType
+    std::int16_t Hoved = 0;    // TAktionarStat
+    // Derived by the derivation pass (share_holdings.h).
+    double NomBev = 0;
+    double NomRest = 0;
+    double FordeltNom = 0;
+    double AnskKurs = 0;
+    double NyStykvaerdi = 0;
+    TDato OrgDato = {};
+    // Marks of the gain engine.
+    TDato OprAnskDato = {};
+    std::int32_t TreAarsFlag = 0;
+    double TreAarsKurs = 0;
+    std::int32_t OvergangBrugt = 0;
+    std::int16_t Modregnet = 0;
+};
+
+struct TBevagelseOblRec : TBevagelseRec {
+    double NomBelob = 0;  // the transferred nominal
+    double NomBev = 0;    // working signed nominal (reset to NomBelob before each pass)
+    double NomRest = 0;   // unmatched part of an addition
+    double Indeks = 0;
+    double TransOmk = 0;
+    double HandelsRt = 0;
+    TDato ValoerDato = {};
+    double AnskKurs = 0;  // cost price per 100 nominal in DKK
+};
+
+// ---- Papers ----
+struct TPapirBaseRec {
+    char Kode[13] = {};  // AktFond of a share, FondsKode of a bond
+    char Navn[31] = {};
+    std::int16_t BorsNot = 0;  // shares only
+    std::int32_t Princip = 0;
+    std::int32_t IndkAar = 0;
+    std::int32_t FraAar = 0;
+    std::int32_t TilAar = 0;
+    std::int16_t InvBevis = 0;
+    PersonResultat Resultat[2];  // person 1, person 2
+    TBeregningsprincip Beregningsprincip;
+};
+
+struct TAktieRec : TPapirBaseRec {
+    std::int16_t HovedAkt = 0;
+    TDato OvDato = {};
+    double OvKurs = 0;
+    std::int32_t OvGraense = 0;
+    std::int32_t NBev = 0;
+    std::vector<TBevagelseAktieRec> Bev;  // NBev + 1 entries
+    std::int32_t NAarl = 0;
+    std::vector<TDekAarligOplAktieRec> Aarl;  // at least NAarl + 1 rows
+    bool Efterbehandlet = false;  // the post-processing has built the annual rows
+    // The in-record's fields from offset 77 to 179.
+    double K190593 = 0;                   // Kurs19930519
+    std::array<double, 6> AktDbl{};       // AktDbl1 .. AktDbl6
+    std::array<std::int16_t, 9> AktFlag{};  // AktFlag1 .. AktFlag9
+    double AktDbl7 = 0;
+    std::int16_t Flag190593 = 0;   // Kurs1993Fravalgt
+    std::int16_t AltKursFlag = 0;  // AltKursValgt
+    double AltKurs = 0;
+    std::int16_t AktFlag10 = 0;
+    std::int16_t AktFlag11 = 0;
+    std::int16_t AktFlag12 = 0;
+    std::int16_t AktFlag13 = 0;
+    // Prices in percent derived by the gain engine.
+    double K190593Pct = 0;
+    double AltKursPct = 0;
+    TDekSimulation Simulation = {};
+    std::int16_t DanskDepot = 0;
+    std::int16_t SimuleringsFlag = 0;  // set by the simulated sale
+};
+
+struct TObligationRec : TPapirBaseRec {
+    double RenteSats = 0;
+    std::int32_t Tilskriv = 0;
+    TDato Termin = {};
+    std::int32_t NBev = 0;
+    std::int32_t NAarl = 0;
+    std::int16_t MindstRente = 0;
+    std::int16_t LaanMidler = 0;
+    std::int16_t VedlNaering = 0;
+    std::int16_t BorsNoteret = 0;
+    double K311297 = 0;
+    std::int16_t BenytKurs[2] = {0, 0};  // per person
+    double K160692 = 0;
+    double K311290 = 0;
+    std::vector<TBevagelseOblRec> Bev;        // NBev entries
+    std::vector<TDekAarligOplOblRec> Aarl;    // at least NAarl + 1 rows
+    bool Efterbehandlet = false;
+    std::int32_t VPRegistreret = 0;
+};
+
+// ---- Limits ----
+struct TGraenseRec {
+    char AktFond[13] = {};
+    std::int32_t NGrDato = 0;  // values in use
+    std::int16_t AvanceIndgangsvrdiFaktisk = 0;
+    std::vector<TDekGranseVardiRec> Vaerdier;  // room; at least NGrDato entries
+};
+
+// ---- Sales ----
+// A sale: line 0 is its summary line (Beskatning 20), then one line per matched holding.
+struct TSalgDato {
+    std::int32_t AntalLinier = 0;
+    std::vector<TDekSalgLinie> Linier;
+    std::int32_t Kapacitet = 0;
+};
+
+// The sales of one paper.
+struct TSalgRec {
+    char Isin[13] = {};
+    std::int32_t AntalSalg = 0;
+    std::vector<TSalgDato> Salg;
+};
+
+// The sales of one person: one TSalgRec per paper.
+struct TPersonSalg {
+    std::int32_t Antal = 0;
+    std::vector<TSalgRec> Papirer;
+};
+
+// A constructed sale line: numbers zero, the empty date "01011900".
+TDekSalgLinie NySalgLinie();
+// Releases the record's sales and creates n + 1 empty ones, each (when m > 0) with m + 1
+// constructed lines and a capacity of m.
+void SaetAntalSalg(TSalgRec& rec, int n, int m);
+
+// Copies a text of at most n - 1 characters and its terminator; the last byte is always 0.
+template <std::size_t N, std::size_t M>
+void KopierTekst(char (&til)[N], const char (&fra)[M]) {
+    static_assert(N >= M);
+    std::size_t k = 0;
+    for (; k + 1 < M && fra[k] != '\0'; ++k) til[k] = fra[k];
+    for (; k < N; ++k) til[k] = '\0';
+}
+
+// True when the two texts are equal up to their terminators.
+bool SammeTekst(const char* a, const char* b, std::size_t n);
+
+}  // namespace lyro::calc

@@ -1,0 +1,124 @@
+// Read-back of annual rows and sale lines.
+#include <cstring>
+
+#include "calclib/ro2009.h"
+#include "calclib/src/errors.h"
+#include "calclib/src/globals.h"
+
+using namespace lyro;
+using namespace lyro::calc;
+
+namespace {
+
+// Visible annual rows: only the rows the post-processing built (a paper whose last movement
+// never arrived has none, so the caller keeps its own records).
+int SynligeRaekker(bool efterbehandlet, std::int32_t nAarl, std::size_t plads) {
+    if (!efterbehandlet) return 0;
+    return static_cast<int>(std::min<std::int64_t>(nAarl, static_cast<std::int64_t>(plads)));
+}
+
+TPersonSalg* Salg(std::int32_t salgType, std::int32_t person) {
+    const int p = TjekPerson(person, "salg");
+    if (salgType == 0) {
+        TAktieAll* a = AktieBlokHvis();
+        if (a == nullptr) return nullptr;
+        if (a->FraAar == 0) a->FraAar = 1900;
+        if (a->TilAar == 0) a->TilAar = 2009;
+        return &a->Salg[p];
+    }
+    TObligationAll* o = ObligationsBlokHvis();
+    if (o == nullptr) return nullptr;
+    if (o->FraAar == 0) o->FraAar = 1900;
+    if (o->TilAar == 0) o->TilAar = 2009;
+    return &o->Salg[p];
+}
+
+// Walks the lines of every sale of every TSalgRec of the paper, in order; stops when
+// `besoeg` returns true.
+template <class F>
+void GennemgaaLinier(const TPersonSalg& ps, const char (&isin)[13], F besoeg) {
+    const std::size_t np = std::min<std::size_t>(
+        static_cast<std::size_t>(std::max(0, ps.Antal)), ps.Papirer.size());
+    for (std::size_t r = 0; r < np; ++r) {
+        const TSalgRec& rec = ps.Papirer[r];
+        if (!SammeTekst(rec.Isin, isin, sizeof(rec.Isin))) continue;
+        const std::size_t ns = std::min<std::size_t>(
+            static_cast<std::size_t>(std::max(0, rec.AntalSalg)), rec.Salg.size());
+        for (std::size_t s = 0; s < ns; ++s) {
+            const TSalgDato& sd = rec.Salg[s];
+            const std::size_t nl = std::min<std::size_t>(
+                static_cast<std::size_t>(std::max(0, sd.AntalLinier)), sd.Linier.size());
+            for (std::size_t l = 0; l < nl; ++l) {
+                if (besoeg(sd.Linier[l])) return;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+std::int32_t _Count_AarligOplAkt(std::int32_t i) {
+    TAktieAll* a = AktieBlokHvis();
+    if (a == nullptr) return 0;
+    const TAktieRec& s = a->Aktie(i);
+    return SynligeRaekker(s.Efterbehandlet, s.NAarl, s.Aarl.size());
+}
+
+void _Modtag_TAarligOplAktieRec(TDekAarligOplAktieRec* out, std::int32_t i, std::int32_t k) {
+    TDekAarligOplAktieRec& ud = TjekPeger(out, "TDekAarligOplAktieRec");
+    const TAktieRec& s = AktieBlok().Aktie(i);
+    TjekIndeks(k, SynligeRaekker(s.Efterbehandlet, s.NAarl, s.Aarl.size()), "årlig oplysning");
+    ud = s.Aarl[static_cast<std::size_t>(k)];
+}
+
+std::int32_t _Count_AarligOplObligation(std::int32_t i) {
+    TObligationAll* o = ObligationsBlokHvis();
+    if (o == nullptr) return 0;
+    const TObligationRec& b = o->Obligation(i);
+    return SynligeRaekker(b.Efterbehandlet, b.NAarl, b.Aarl.size());
+}
+
+void _Modtag_TAarligOplObligationRec(TDekAarligOplOblRec* out, std::int32_t i, std::int32_t k) {
+    TDekAarligOplOblRec& ud = TjekPeger(out, "TDekAarligOplOblRec");
+    const TObligationRec& b = ObligationsBlok().Obligation(i);
+    TjekIndeks(k, SynligeRaekker(b.Efterbehandlet, b.NAarl, b.Aarl.size()), "årlig oplysning");
+    ud = b.Aarl[static_cast<std::size_t>(k)];
+}
+
+std::int32_t _Count_SalgsLinier(const TDekCountSalgsLinier* rec) {
+    const TDekCountSalgsLinier& r = TjekPeger(rec, "TDekCountSalgsLinier");
+    char isin[13];
+    KopierTekst(isin, r.ISINKode);
+    const TPersonSalg* ps = Salg(r.SalgType, r.Person);
+    if (ps == nullptr) return 0;
+    std::int32_t antal = 0;
+    GennemgaaLinier(*ps, isin, [&antal](const TDekSalgLinie&) {
+        ++antal;
+        return false;
+    });
+    return antal;
+}
+
+void _Modtag_SalgsLinier(TDekSalgLinie* out, const TDekModtagSalgsLinier* rec) {
+    TDekSalgLinie& ud = TjekPeger(out, "TDekSalgLinie");
+    const TDekModtagSalgsLinier& r = TjekPeger(rec, "TDekModtagSalgsLinier");
+    char isin[13];
+    KopierTekst(isin, r.ISINKode);
+    const std::int32_t index = r.Index;
+    const TPersonSalg* ps = Salg(r.SalgType, r.Person);
+    if (ps == nullptr) Fejl("Ingen salgslinier: blokken er ikke oprettet");
+    std::int32_t nr = 0;
+    bool fundet = false;
+    GennemgaaLinier(*ps, isin, [&](const TDekSalgLinie& linie) {
+        if (nr++ == index) {
+            ud = linie;
+            fundet = true;
+        }
+        return fundet;
+    });
+    if (!fundet) Fejl("Salgslinie findes ikke: " + std::to_string(index));
+}
+
+}  // extern "C"

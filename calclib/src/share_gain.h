@@ -1,0 +1,66 @@
+#pragma once
+// The share gain engine: every disposal of a share becomes a sale matched against the
+// person's earlier acquisitions; every matched part is a sale line with its tax class, booked
+// into the paper's result halves and the yearly totals of Arbejdsbuffer.
+#include "calclib/src/globals.h"
+
+namespace lyro::calc {
+
+// Tax classes of share sale lines (TSalgSkat) and the mark of a sale's summary line.
+inline constexpr int kSsAINot = 0;
+inline constexpr int kSsAIUnot = 1;
+inline constexpr int kSsKINot = 2;
+inline constexpr int kSsPINaering = 4;
+inline constexpr int kSsAIUnotOvg = 8;
+inline constexpr int kSsSkattefri = 10;
+inline constexpr int kSsSelskab = 11;
+inline constexpr int kSumRaekke = 20;
+
+// Indexes of the share engine's doubles within a person's 22 of one year of Arbejdsbuffer.
+inline constexpr int kBufKIDansk = 0;
+inline constexpr int kBufKIUdl = 1;
+inline constexpr int kBufAINotDansk = 4;
+inline constexpr int kBufAINotUdl = 5;
+inline constexpr int kBufLagerModifDansk = 6;
+inline constexpr int kBufLagerModifUdl = 7;
+inline constexpr int kBufAIUnotTil2005Dansk = 8;
+inline constexpr int kBufAIUnotTil2005Udl = 9;
+inline constexpr int kBufAIUnotEfter2005Dansk = 16;
+inline constexpr int kBufAIUnotEfter2005Udl = 17;
+inline constexpr int kBufKortEjetDansk = 20;
+inline constexpr int kBufKortEjetUdl = 21;
+
+// The export's work: FraAar/TilAar (0 -> 2009), the derivation pass, unlisted investment
+// certificates with a disposal after 2005 become listed, then the driver over all shares.
+// Always 1.
+int BeregnAktieAvance(int civilstand, int personFlag, int fraAar, int tilAar);
+
+// The driver over shares [foerste, slut); person 2 too when personFlag is not 0 and some
+// share has a movement of person 2. Always 1.
+int BeregnAvanceAktier(int foerste, int slut, int civilstand, int personFlag);
+
+// The tax class of a line: acquisition `koeb` of `aktie`, held `aar` whole years, limit flag
+// graenseFlag, sold on salgsDato.
+int SalgsKategori(const TAktieRec& aktie, const TBevagelseAktieRec& koeb, int aar,
+                  int graenseFlag, const TDato& salgsDato, int civilstand);
+
+// Books a gain (beloeb > 0) or loss into the person's result halves of the paper whose window
+// holds the sale date, and into the yearly totals.
+void BogfoerAvance(TAktieRec& papir, int klasse, double beloeb, const TDato& salgsDato,
+                   int person);
+// Undoes an amount booked by BogfoerAvance: it leaves the gain or loss sum it went into.
+void TilbagefoerAvance(TAktieRec& papir, int klasse, double beloeb, const TDato& salgsDato,
+                       int person);
+// The same halves; every amount of a year goes to double 6 (Danish) or 7 (foreign).
+void BogfoerAvanceModificeret(TAktieRec& papir, int klasse, double beloeb,
+                              const TDato& salgsDato, int person);
+
+// The mark-to-market calculators of shares register here. The function computes the sales
+// of `person` in the scratch share (whose movements are the person's working list) into
+// `salg` for FraAar..TilAar and returns the number of sales it appended. With none
+// registered a share under the principle gets no sales.
+using LagerprincipAktieBeregner = int (*)(TAktieRec& scratch, int aktie, int person,
+                                          int civilstand, TSalgRec& salg);
+void SaetLagerprincipAktieBeregner(LagerprincipAktieBeregner beregner);
+
+}  // namespace lyro::calc

@@ -1,0 +1,335 @@
+#include "calclib/src/share_holdings.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "calclib/ro2009.h"
+#include "calclib/src/dates.h"
+#include "calclib/src/errors.h"
+#include "calclib/src/rounding.h"
+
+namespace lyro::calc {
+
+namespace {
+
+// Number of transferred movements (the array holds one spare entry).
+int AntalBev(const TAktieRec& s) {
+    return std::max(0, std::min<int>(s.NBev, static_cast<int>(s.Bev.size())));
+}
+
+int AntalRaekker(const TAktieRec& s) {
+    return std::max(0, std::min<int>(s.NAarl, static_cast<int>(s.Aarl.size())));
+}
+
+int Foerste(const TAktieRec& s, int n) { return std::max(0, std::min(n, AntalBev(s))); }
+
+const TBevagelseAktieRec& Bev(const TAktieRec& s, int j) {
+    return s.Bev[static_cast<std::size_t>(j)];
+}
+
+bool Foer(const TDato& a, const TDato& b) { return SammenlignDato(a, b) == 1; }
+bool Efter(const TDato& a, const TDato& b) { return SammenlignDato(a, b) == -1; }
+
+double Vaerdi(const TBevagelseAktieRec& b) { return b.NomBev * b.Kurs * 0.01 + b.Omk; }
+
+const TDato& SlutDato() { return PeriodeBlok().SlutDato; }
+const TDato& StartDato() { return PeriodeBlok().StartDato; }
+
+void GendanNomRest(TAktieRec& s, int person) {
+    for (int j = 0; j < AntalBev(s); ++j) {
+        TBevagelseAktieRec& b = s.Bev[static_cast<std::size_t>(j)];
+        if (b.Person == person) b.NomRest = b.NomBev;
+    }
+}
+
+// Matches the person's disposals (dated before `til`) first in, first out against the
+// earlier acquisitions' NomRest and sums vaerdi(disposal index, acquisition, part) over the
+// disposals dated after `fra`.
+template <class Vaerdisaetter>
+double MatchAfgange(TAktieRec& s, int person, int n, const TDato& fra, const TDato& til,
+                    Vaerdisaetter vaerdi) {
+    double sum = 0;
+    const int m = Foerste(s, n);
+    for (int k = 0; k < m; ++k) {
+        const TBevagelseAktieRec& afg = Bev(s, k);
+        if (afg.Person != person || afg.NomBev >= 0 || !Foer(afg.Dato, til)) continue;
+        double rest = -afg.NomBev;
+        const bool medtag = Efter(afg.Dato, fra);
+        for (int j = 0; j < k && rest > 0; ++j) {
+            TBevagelseAktieRec& tilg = s.Bev[static_cast<std::size_t>(j)];
+            if (tilg.Person != person || tilg.NomBev <= 0 || tilg.NomRest <= 0) continue;
+            const double del = std::min(rest, tilg.NomRest);
+            tilg.NomRest -= del;
+            rest -= del;
+            if (medtag) sum += vaerdi(k, tilg, del);
+        }
+    }
+    GendanNomRest(s, person);
+    return sum;
+}
+
+}  // namespace
+
+void NyeStykvaerdierAktie(TAktieRec& s) {
+    const int n = AntalBev(s);
+    for (int j = 0; j < n; ++j) {
+        TBevagelseAktieRec& b = s.Bev[static_cast<std::size_t>(j)];
+        b.NomBev = b.NomRest = b.FordeltNom = b.AntStyk * b.StkStr;
+        b.Kurs = b.StkStr != 0 ? b.KursOverfoert * 100 / b.StkStr * (b.ValKurs * 0.01) : 0.0;
+        b.AnskKurs = b.NomBev != 0 ? ((b.Kurs * 0.01 * b.NomBev) + b.Omk) / b.NomBev * 100 : 0.0;
+        b.OrgDato = b.Dato;
+        b.NyStykvaerdi = b.AntStyk;
+        if (j > 0) {
+            const double forrige = s.Bev[static_cast<std::size_t>(j - 1)].StkStr;
+            if (b.StkStr != forrige && b.StkStr != 0) {
+                for (int k = 0; k < j; ++k) {
+                    s.Bev[static_cast<std::size_t>(k)].NyStykvaerdi *= forrige / b.StkStr;
+                }
+            }
+        }
+    }
+}
+
+void NyeStykvaerdier(TAktieAll& a) {
+    for (int i = 0; i < a.NumberOfAktier; ++i) NyeStykvaerdierAktie(a.Aktie(i));
+}
+
+int EfterbehandlAktie(TAktieAll& a, std::int64_t i) {
+    TAktieRec& s = a.Aktie(i);
+    const int n = AntalBev(s);
+    s.NAarl = 0;
+    bool har[2] = {false, false};
+    for (int p = 0; p < 2; ++p) {
+        int foerste = kIndkomstAar;
+        bool fundet = false;
+        for (int j = 0; j < n; ++j) {
+            const TBevagelseAktieRec& b = Bev(s, j);
+            if (b.Person != p) continue;
+            const int aar = IndkomstAar(b.Dato);
+            foerste = fundet ? std::min(foerste, aar) : aar;
+            fundet = true;
+        }
+        if (!fundet) foerste = kIndkomstAar;
+        har[p] = fundet;
+        a.FoersteAar[p] = foerste;
+    }
+    std::int64_t behov = 0;
+    for (int p = 0; p < 2; ++p) {
+        if (har[p]) behov += std::max<std::int64_t>(0, std::int64_t{s.IndkAar} - a.FoersteAar[p] + 1);
+    }
+    const std::int64_t plads =
+        2 * std::int64_t{s.IndkAar} - a.FoersteAar[0] - a.FoersteAar[1] + 2;
+    if (behov > kMaksAntal || plads > kMaksAntal) Fejl("For mange årlige oplysninger");
+    const std::int64_t rum = std::max(plads, behov) + 1;
+    s.Aarl.assign(static_cast<std::size_t>(rum), TDekAarligOplAktieRec{});
+
+    TDekAarligOplAktieRec ny{};
+    ny.Kurs = 100.0;
+    if (n > 0) KopierTekst(ny.Valuta, Bev(s, 0).Valuta);
+    ny.ValKursUdb = 100.0;
+    for (int p = 0; p < 2; ++p) {
+        if (!har[p]) continue;
+        for (int y = a.FoersteAar[p]; y <= s.IndkAar; ++y) {
+            ny.Dato = DatoIAar(y, a.Periode.SlutDato);
+            ny.Ejer = p;
+            ny.Aar = y;
+            s.Aarl[static_cast<std::size_t>(s.NAarl++)] = ny;
+        }
+    }
+    std::stable_sort(s.Aarl.begin(), s.Aarl.begin() + s.NAarl,
+                     [](const TDekAarligOplAktieRec& x, const TDekAarligOplAktieRec& y) {
+                         return SammenlignDato(x.Dato, y.Dato) == 1;
+                     });
+    s.Efterbehandlet = true;
+    return s.NAarl;
+}
+
+int BevagelsesKategori(int type, int kind) {
+    switch (kind) {
+        case 1: return (type == 1 || type == 7) ? 1 : 0;
+        case 2: return (type == 2 || type == 6) ? 1 : 0;
+        case 3: return (type == 3 || type == 4 || type == 5 || type == 8 || type == 9) ? 1 : 0;
+        default: return (type >= 1 && type <= 8 && type != 4) ? 1 : 0;
+    }
+}
+
+double SumBevagelserMellem(const TAktieRec& s, int person, int n, const TDato& fra,
+                           const TDato& til, int fortegn, int kind) {
+    double sum = 0;
+    const int m = Foerste(s, n);
+    for (int j = 0; j < m; ++j) {
+        const TBevagelseAktieRec& b = Bev(s, j);
+        if (b.Person != person || !Efter(b.Dato, fra) || !Foer(b.Dato, til)) continue;
+        double v = 0;
+        switch (kind) {
+            case 0: v = b.NomBev; break;
+            case 1: case 2: v = Vaerdi(b); break;
+            case 3: v = b.AntStyk; break;
+            case 4: v = b.NyStykvaerdi; break;
+            default: v = 0; break;
+        }
+        if (fortegn == 0 && v < 0) continue;
+        if (fortegn == 1 && v > 0) continue;
+        sum += v;
+    }
+    return sum;
+}
+
+double StkStrVedAarsslut(const TAktieRec& s, int person, int y, int flag) {
+    const TDato graense = DatoIAar(y - 1 + flag, SlutDato());
+    double stkStr = 0;
+    bool fundet = false;
+    for (int j = 0; j < AntalBev(s); ++j) {
+        const TBevagelseAktieRec& b = Bev(s, j);
+        if (b.Person == person && !Efter(b.Dato, graense)) {
+            stkStr = b.StkStr;
+            fundet = true;
+        }
+    }
+    return (!fundet || stkStr == 0) ? 100.0 : stkStr;
+}
+
+double AarsKursDKK(const TAktieRec& s, int person, int y, int flag) {
+    const TDato dato = DatoIAar(y - 1 + flag, SlutDato());
+    double kurs = 0;
+    for (int k = 0; k < AntalRaekker(s); ++k) {
+        const TDekAarligOplAktieRec& r = s.Aarl[static_cast<std::size_t>(k)];
+        if (r.Ejer == person && SammenlignDato(r.Dato, dato) == 0) {
+            kurs = r.Kurs * 0.01 * r.ValKursUdb;
+        }
+    }
+    return kurs;
+}
+
+double VaerdiPaaDato(const TAktieRec& s, const TDato& d, int y, int kind, int aarsslutFlag, int n,
+                     int person) {
+    const TDato e = kind == 2 ? TomDato() : DatoIAar(y - 1, SlutDato());
+    const int flag = (kind == 1 || kind == 2) ? 1 : 0;
+    const double pris = AarsKursDKK(s, person, y, flag);
+    const double stkStr = StkStrVedAarsslut(s, person, y, flag);
+    double v = 0, nom = 0, sumA = 0;
+    const int m = Foerste(s, n);
+    for (int j = 0; j < m; ++j) {
+        const TBevagelseAktieRec& b = Bev(s, j);
+        if (b.Person != person) continue;
+        const int c = SammenlignDato(b.Dato, d);
+        if (!(c == 1 || (c == 0 && (kind == 3 || kind == 4)))) continue;
+        const bool foerAarsslut = aarsslutFlag == 1 && !Efter(b.Dato, e);
+        if (b.NomBev > 0) {
+            v += foerAarsslut ? pris * b.NomBev / stkStr : Vaerdi(b);
+            nom += b.NomBev;
+        } else if (b.NomBev < 0) {
+            const double gns = nom != 0 ? v * b.NomBev / nom : 0.0;
+            double vaerdi;
+            if (foerAarsslut) {
+                vaerdi = pris * b.NomBev / stkStr;
+            } else if (kind == 3) {
+                vaerdi = Vaerdi(b);
+            } else {
+                vaerdi = gns;
+            }
+            v += vaerdi;
+            nom += b.NomBev;
+            if (kind == 1 && Efter(b.Dato, e)) sumA += gns;
+        }
+    }
+    switch (kind) {
+        case 1: return sumA;
+        case 2: return v;
+        case 3: case 4: return nom != 0 ? v / nom * 100 : 0.0;
+        default: return 0.0;
+    }
+}
+
+double FifoAnskaffelseAfgangAktie(TAktieRec& s, int person, int n, const TDato& fra,
+                                  const TDato& til) {
+    return MatchAfgange(s, person, n, fra, til,
+                        [](int, const TBevagelseAktieRec& tilg, double del) {
+                            return del * Vaerdi(tilg) / tilg.NomBev;
+                        });
+}
+
+double GnsAnskaffelseAfgangAktie(TAktieRec& s, int y, int person) {
+    const TDato fra = DatoIAar(y - 1, SlutDato());
+    const TDato til = DatoIAar(y + 1, StartDato());
+    return MatchAfgange(s, person, AntalBev(s), fra, til,
+                        [&s, y, person](int k, const TBevagelseAktieRec&, double del) {
+                            return VaerdiPaaDato(s, Bev(s, k).Dato, y, 4, 2, k, person) * del *
+                                   0.01;
+                        });
+}
+
+double AnskaffelseAfgangPrimoAktie(TAktieRec& s, int y, int person) {
+    const TDato fra = DatoIAar(y - 1, SlutDato());
+    const TDato til = DatoIAar(y + 1, StartDato());
+    return MatchAfgange(s, person, AntalBev(s), fra, til,
+                        [&s, y, person](int k, const TBevagelseAktieRec&, double del) {
+                            return VaerdiPaaDato(s, Bev(s, k).Dato, y, 3, 1, k, person) * del *
+                                   0.01;
+                        });
+}
+
+double UdbytteAarligOpl(const TAktieRec& s, int kind, int a, int person) {
+    const int aar = s.IndkAar + a - 1;
+    int fundet = -1;
+    for (int k = 0; k < AntalRaekker(s); ++k) {
+        const TDekAarligOplAktieRec& r = s.Aarl[static_cast<std::size_t>(k)];
+        if (r.Ejer == person && AarAf(r.Dato) == aar) fundet = k;
+    }
+    if (fundet < 0) return 0.0;
+    const TDekAarligOplAktieRec& r = s.Aarl[static_cast<std::size_t>(fundet)];
+    double beloeb;
+    switch (kind) {
+        case 0: beloeb = r.UdbytteKI - r.UdbytteKI25; break;
+        case 1: beloeb = r.UdbytteAI - r.UdbytteAI25; break;
+        case 3: beloeb = r.UdbytteEjSkat - r.UdbytteEjSkat25; break;
+        case 4: beloeb = r.UdbytteAI25; break;
+        case 5: beloeb = r.UdbytteKI25; break;
+        case 6: beloeb = r.UdbytteEjSkat25; break;
+        default: return 0.0;
+    }
+    const double r2 = std::trunc(Afrund(beloeb * r.ValKursUdb / 100, 2));
+    return r2 == 0 ? 0.0 : r2;
+}
+
+int HarBevagelser(const TAktieRec& s, int person) {
+    for (int j = 0; j < AntalBev(s); ++j) {
+        if (Bev(s, j).Person == person) return 1;
+    }
+    return 0;
+}
+
+int FindAarligOplRaekkeNoejagtig(const TAktieRec& s, int aar, int person) {
+    for (int k = 0; k < AntalRaekker(s); ++k) {
+        const TDekAarligOplAktieRec& r = s.Aarl[static_cast<std::size_t>(k)];
+        if (r.Ejer == person && r.Aar == aar) return k;
+    }
+    return -1;
+}
+
+int FindAarligOplRaekke(const TAktieRec& s, int aar, int person) {
+    return std::max(0, FindAarligOplRaekkeNoejagtig(s, aar, person));
+}
+
+int FindAarligOplRaekkeSidst(const TAktieRec& s, int aar, int person) {
+    int fundet = -1;
+    for (int k = 0; k < AntalRaekker(s); ++k) {
+        const TDekAarligOplAktieRec& r = s.Aarl[static_cast<std::size_t>(k)];
+        if (r.Ejer == person && r.Aar == aar) fundet = k;
+    }
+    return fundet;
+}
+
+}  // namespace lyro::calc
+
+extern "C" {
+
+void _BeregnNyeStykvaerdier() { lyro::calc::NyeStykvaerdier(lyro::calc::AktieBlok()); }
+
+double _Modtag_NyeStykvaerdier(std::int32_t bev) {
+    lyro::calc::TAktieRec& s = lyro::calc::AktieBlok().Aktie(0);
+    lyro::calc::TjekIndeks(bev, s.NBev, "bevægelse");
+    return s.Bev[static_cast<std::size_t>(bev)].NyStykvaerdi;
+}
+
+}  // extern "C"

@@ -1,0 +1,78 @@
+#pragma once
+// Share limits: the yearly thresholds, the value of a person's listed shares at a limit date,
+// the list of limit dates, the pairing of limit values with annual statements and the limit
+// control that reshapes a person's limit records to the current holdings.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "calclib/src/globals.h"
+
+namespace lyro::calc {
+
+// The placeholder code of a limit record whose share is gone; sorts after every real code.
+inline constexpr const char* kGraensePladsholder = "ZZ999999999";
+
+// A date text as a key: the characters up to the terminator (at most 8).
+std::uint64_t DatoNoegle(const TDato& d);
+
+// The threshold of an income year in whole kroner; the married amount when `gift`.
+double GraenseTaerskel(int aar, bool gift);
+
+// 1 when beloeb exceeds the threshold of the year (strictly). The married amount applies when
+// flag is 0, GiftHeleAaret of the share block is 1 and efter2000 is 1.
+int GraenseOverskredet(int aar, double beloeb, int flag, int efter2000);
+
+// Sum over the person's limit records of GraenseNom x GraenseKurs of the first value dated
+// exactly `dato` (same text).
+double GraenseVaerdi(const TDato& dato, int person);
+// The same sum; when kurser is given, element r receives the entry price in percent of the
+// denomination of record r's value at that date (0 when it has none or no denomination).
+double GraenseVaerdiMedKurser(const TDato& dato, int person, std::vector<double>* kurser);
+
+// GraenseVaerdi for every date at once: built from a person's records, valid until the
+// records change.
+class GraenseVaerdiTabel {
+public:
+    void Byg(const std::vector<TGraenseRec>& graenser);
+    double Vaerdi(const TDato& dato) const;
+
+private:
+    std::unordered_map<std::uint64_t, double> sum_;
+};
+
+// 1 when the person's limit values exceeded the threshold at a limit date of `datoer` inside
+// the three-year window of the sale date. `tabel` holds the person's values.
+int GraenseOverskredetTreAar(const TDato& salgsDato, const std::vector<TDato>& datoer,
+                             const GraenseVaerdiTabel& tabel, int flag, int efter2000);
+// The same over the gain engine's list of the share block.
+int GraenseOverskredetTreAar(const TDato& salgsDato, int person, int flag, int efter2000);
+
+// 1 when the limit values at 31 December 2005 (of `person` when flag is not 0, else of
+// person 1) exceed the 2005 threshold.
+int GraenseOverskredet2005(int person, int flag);
+
+// The person's limit dates, ascending and without duplicates.
+std::vector<TDato> OpbygGraenseDatoer(int person, int civilstand);
+
+// Pairs the person's 31 December limit values with the shares' annual rows; with flag 0 the
+// first value of each record then takes the share's 19 May 1993 price.
+void ParGraenseOgAarligOpl(int flag, int person);
+void SaetKurs19930519(const TAktieRec& aktie, TGraenseRec& graense);
+
+// True when the share has a movement of the person.
+bool HarBevagelseAf(const TAktieRec& aktie, int person);
+// True when the share has a disposal of the person or the market-value principle applies
+// to the person up to the share block's TilAar.
+bool HarAfgangEllerPrincip(const TAktieRec& aktie, int person);
+
+// The annual pairing for person 1, and for person 2 when civilstand is 2.
+void BeregnAarlAktie(int civilstand);
+// The limit control: 1 when a handled person's limit records changed.
+int BeregnGranseKontrol(int civilstand);
+
+// Steps of the limit control (exposed for the tests).
+void OmbygGraenser(int person, int civilstand, const std::vector<TDato>& datoer);
+int OpdaterGraenseVaerdier(int civilstand, int person, const std::vector<TDato>& datoer);
+
+}  // namespace lyro::calc

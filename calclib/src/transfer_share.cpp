@@ -1,0 +1,151 @@
+// Transfer of shares, their movements, annual statements and modified prices.
+#include <algorithm>
+
+#include "calclib/ro2009.h"
+#include "calclib/src/dates.h"
+#include "calclib/src/errors.h"
+#include "calclib/src/globals.h"
+#include "calclib/src/share_holdings.h"
+#include "calclib/src/transfer.h"
+
+using namespace lyro;
+using namespace lyro::calc;
+
+namespace lyro::calc {
+
+// Step 2 of the annual-statement transfer, shared by shares and bonds: the first statement of
+// an owner that reaches the owner's first year links the statements of that owner.
+void KoblAarligOpl(std::int32_t (&koblet)[2], std::int32_t (&forskydning)[2],
+                   const std::int32_t (&foersteAar)[2], int ejer, int aar) {
+    if (aar >= foersteAar[ejer] && koblet[ejer] == 0) {
+        koblet[ejer] = 1;
+        forskydning[ejer] = std::max(0, aar - foersteAar[ejer]);
+    }
+}
+
+}  // namespace lyro::calc
+
+extern "C" {
+
+void _OverFoer_TAktieRec(std::int32_t i, const TDekAktieRec* rec) {
+    const TDekAktieRec& r = TjekPeger(rec, "TDekAktieRec");
+    TAktieAll& a = AktieBlok();
+    a.Aktie(i);
+    TjekAntal(r.NBev, "NBev");
+    TjekAntal(r.NAarl, "NAarl");
+    TjekAntal(r.AntalModifKurser, "AntalModifKurser");
+
+    TAktieRec s;
+    KopierTekst(s.Kode, r.AktFond);
+    KopierTekst(s.Navn, r.Navn);
+    s.BorsNot = r.BorsNot;
+    s.HovedAkt = r.HovedAkt;
+    KopierTekst(s.OvDato.Tekst, r.OvDato.Tekst);
+    s.OvKurs = r.OvKurs;
+    s.OvGraense = r.OvGraense;
+    s.NBev = r.NBev;
+    s.NAarl = r.NAarl;
+    s.InvBevis = r.InvBevis;
+    s.K190593 = r.Kurs19930519;
+    s.AktDbl = {r.AktDbl1, r.AktDbl2, r.AktDbl3, r.AktDbl4, r.AktDbl5, r.AktDbl6};
+    s.AktFlag = {r.AktFlag1, r.AktFlag2, r.AktFlag3, r.AktFlag4, r.AktFlag5,
+                 r.AktFlag6, r.AktFlag7, r.AktFlag8, r.AktFlag9};
+    s.AktDbl7 = r.AktDbl7;
+    s.Flag190593 = r.Kurs1993Fravalgt;
+    s.AltKursFlag = r.AltKursValgt;
+    s.AltKurs = r.AltKurs;
+    s.AktFlag10 = r.AktFlag10;
+    s.AktFlag11 = r.AktFlag11;
+    s.AktFlag12 = r.AktFlag12;
+    s.AktFlag13 = r.AktFlag13;
+    s.Princip = r.Princip;
+    s.IndkAar = r.IndkAar;
+    s.FraAar = r.FraAar;
+    s.TilAar = r.TilAar;
+    s.DanskDepot = r.DanskDepot;
+    s.Simulation = r.Simulation;
+    s.Simulation.SimDato.Tekst[sizeof(TDato) - 1] = '\0';
+    s.SimuleringsFlag = 0;
+
+    TBeregningsprincip& bp = s.Beregningsprincip;
+    bp.PrincipPerson[0] = static_cast<std::uint8_t>(r.BeregningsPrincipP1 & 0xFF);
+    bp.PrincipPerson[1] = static_cast<std::uint8_t>(r.BeregningsPrincipP2 & 0xFF);
+    if (r.IndkomstAarP1 > 0) bp.SaetFoersteAar(0, r.IndkomstAarP1);
+    if (r.IndkomstAarP2 > 0) bp.SaetFoersteAar(1, r.IndkomstAarP2);
+    KopierTekst(bp.KaldFraDato.Tekst, r.FraDato.Tekst);
+    KopierTekst(bp.KaldTilDato.Tekst, r.TilDato.Tekst);
+    bp.SaetAntalKurser(r.AntalModifKurser);
+
+    s.Resultat[0].Nulstil();
+    s.Resultat[1].Nulstil();
+    s.Bev.assign(static_cast<std::size_t>(r.NBev) + 1, TBevagelseAktieRec{});
+    s.Aarl.assign(static_cast<std::size_t>(r.NAarl) + 1, TDekAarligOplAktieRec{});
+    a.Aktie(i) = std::move(s);
+}
+
+void _OverFoer_TBevagelseAktRec(std::int32_t j, std::int32_t i, const TDekBevagelseAktieRec* rec) {
+    const TDekBevagelseAktieRec& r = TjekPeger(rec, "TDekBevagelseAktieRec");
+    TAktieAll& a = AktieBlok();
+    TAktieRec& s = a.Aktie(i);
+    TjekIndeks(j, s.NBev, "bevægelse");
+    const int person = TjekPerson(r.Person, "bevægelse");
+
+    TBevagelseAktieRec b;
+    b.AntStyk = r.AntStyk;
+    KopierTekst(b.Valuta, r.Valuta);
+    b.ValKurs = r.AktValKurs;
+    b.StkStr = r.AktStkStr;
+    KopierTekst(b.Dato.Tekst, r.AktDato.Tekst);
+    b.OrgDato = b.Dato;
+    b.Kl = r.Kl;
+    b.Kurs = b.AnskKurs = b.KursOverfoert = r.AktKurs;
+    b.Omk = r.AktOmk;
+    b.Type = r.AktType;
+    b.Hoved = r.AktHoved;
+    b.Person = person;
+    s.Bev[static_cast<std::size_t>(j)] = b;
+
+    if (j == s.NBev - 1) {
+        EfterbehandlAktie(a, i);
+        for (int p = 0; p < 2; ++p) a.AarForskydning[p] = a.AarligOplKoblet[p] = 0;
+    }
+}
+
+void _OverFoer_TAarligOplAktRec(std::int32_t /*k*/, std::int32_t i,
+                                const TDekAarligOplAktieRec* rec) {
+    const TDekAarligOplAktieRec& r = TjekPeger(rec, "TDekAarligOplAktieRec");
+    TAktieAll& a = AktieBlok();
+    TAktieRec& s = a.Aktie(i);
+    const int ejer = TjekPerson(r.Ejer, "årlig oplysning");
+    const int aar = r.Aar;
+
+    KoblAarligOpl(a.AarligOplKoblet, a.AarForskydning, a.FoersteAar, ejer, aar);
+    if (a.AarligOplKoblet[ejer] != 1) return;
+    // Only the row of the same owner and year takes the statement; a statement without such
+    // a row is dropped (it must not overwrite another owner's row).
+    const int raekke = FindAarligOplRaekkeNoejagtig(s, aar, ejer);
+    if (raekke < 0) return;
+    TDekAarligOplAktieRec& row = s.Aarl[static_cast<std::size_t>(raekke)];
+    row.Kurs = r.Kurs;
+    KopierTekst(row.Valuta, r.Valuta);
+    row.ValKursUdb = r.ValKursUdb == 0 ? 100.0 : r.ValKursUdb;
+    row.UdbytteKI = r.UdbytteKI;
+    row.UdbytteAI = r.UdbytteAI;
+    row.UdbytteEjSkat = r.UdbytteEjSkat;
+    row.UdbytteSkat = r.UdbytteSkat;
+    row.Ejer = r.Ejer;
+    row.UdbytteKI25 = r.UdbytteKI25;
+    row.UdbytteAI25 = r.UdbytteAI25;
+    row.Udbytteskat25 = r.Udbytteskat25;
+    row.UdbytteEjSkat25 = r.UdbytteEjSkat25;
+    row.EjerskabOver5Pct = r.EjerskabOver5Pct;
+    if (row.Aar == 0) row.Aar = AarAf(r.Dato);
+}
+
+void _OverFoer_TAktieModificeretLagerprincipKurser(std::int32_t k, std::int32_t i,
+                                                   const TDekModificeretKurs* rec) {
+    const TDekModificeretKurs& r = TjekPeger(rec, "modificeret kurs");
+    AktieBlok().Aktie(i).Beregningsprincip.SaetKurs(k, r);
+}
+
+}  // extern "C"

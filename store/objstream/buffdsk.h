@@ -1,0 +1,67 @@
+#pragma once
+// Block buffer between the stream file and its untyped file: many small reads and writes
+// become block reads and writes; the logical position is tracked so the stream can note
+// bookmark positions and jump back. A buffer size of 0 makes it a pass-through.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "store/util/exception.h"
+
+namespace lyro {
+
+class TDskFile;
+
+LYRO_DECLARE_EXCEPTION(EBuffDskError, Exception);
+
+class TBuffDskObj {
+public:
+    enum : std::uint8_t { kIdle = 0, kRead = 1, kWrite = 2 };
+
+    // A size above 65535 leaves the object failed and ok false; 0 or less is unbuffered.
+    TBuffDskObj(int bufSize, bool& ok);
+    ~TBuffDskObj();  // frees the buffer; neither flushes nor closes the file
+    TBuffDskObj(const TBuffDskObj&) = delete;
+    TBuffDskObj& operator=(const TBuffDskObj&) = delete;
+
+    void SetMode(std::uint8_t newMode);
+    void CheckMode(std::uint8_t wanted) const;
+    void SetFile(TDskFile* f);
+    void Read(void* dest, int count, int& got);
+    void Write(const void* src, int count, int& written);
+    bool Flush(bool discard);
+    void Seek(std::int64_t pos);
+    std::int64_t GetPos() const;
+    std::int64_t GetCurPos() const;
+    std::int64_t GetFilePos() const;
+    std::int64_t GetFileSize() const;
+
+    std::uint8_t Mode() const { return mode_; }
+    int BufSize() const { return bufSize_; }
+    bool Failed() const { return failed_; }
+    TDskFile* DskFile() const { return file_; }
+    int NextIdx() const { return nextIdx_; }
+    int LastIdx() const { return lastIdx_; }
+    std::int64_t BufPos() const { return bufPos_; }
+
+    static std::string ModeName(std::uint8_t mode);
+
+private:
+    bool Usable(bool needFile) const;
+    void EmptyReadBuffer();
+    int Fill(int at);
+    int ReadBuffered(unsigned char* dest, int count);
+    void WriteBuf();
+    void WriteBuffered(const unsigned char* src, int count);
+
+    std::uint8_t mode_ = kIdle;
+    std::unique_ptr<unsigned char[]> buffer_;
+    TDskFile* file_ = nullptr;
+    int bufSize_ = 0;
+    int nextIdx_ = 0;
+    int lastIdx_ = 0;
+    bool failed_ = false;
+    std::int64_t bufPos_ = 0;
+};
+
+}  // namespace lyro

@@ -1,0 +1,140 @@
+#pragma once
+// Owned object lists: TObjList, the sorted list and the string list.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "store/objstream/objbase.h"
+#include "store/objstream/values.h"
+
+namespace lyro {
+
+// Gives TObjList::SortByKey the text by which an item is ordered.
+class TObjListSortBase : public TObjBase {
+public:
+    const char* ClassName() const override { return "TObjListSortBase"; }
+    virtual std::string GetKey(const TObjBase& item) const;
+};
+
+// int16 Count, then Count tagged objects. Owns its items; Delete, PutItem and RemoveAll hand
+// them back to the caller instead of freeing them.
+class TObjList : public TObjStrmBase {
+public:
+    LYRO_STORED_CLASS(TObjList, 105)
+    using Item = std::unique_ptr<TObjBase>;
+
+    int Count() const { return static_cast<int>(items_.size()); }
+    TObjBase* GetItem(int index) const;
+    TObjBase* At(int index) const { return GetItem(index); }
+    // The item at index as T (nullptr when it is of another class).
+    template <class T>
+    T* ItemAs(int index) const {
+        return dynamic_cast<T*>(GetItem(index));
+    }
+    Item PutItem(int index, Item item);  // returns the old item
+    int Add(Item item);
+    void Insert(int index, Item item);
+    Item Delete(int index);
+    int IndexOf(const TObjBase* item) const;
+    void Move(int curIndex, int newIndex);
+    void Sort(const std::function<int(const TObjBase&, const TObjBase&)>& compare);
+    // Empties the list; the items are freed, or handed back when freeItems is false.
+    std::vector<Item> DeleteAll(bool freeItems);
+    std::vector<Item> RemoveAll() { return DeleteAll(false); }
+    void SortByKey(const TObjListSortBase& sorter, bool ascending);
+
+    void Store(TStrmDskObj& strm) override;
+    void Load(TStrmDskObj& strm) override;
+    void AssignTo(TObjBase& dest) const override;
+    bool IsEqual(const TObjBase* other) const override;
+    std::string GetDescription() const override;
+    bool ContainsText(const std::string& text, bool matchCase) const override;
+    void DumpToList(TDumpLines& lines, int level) const override;
+    void DumpToText(std::ostream& f, int indent) const override;
+    void DumpTree(const std::string& name, TDumpTreeWriter& writer) const override;
+    std::string GetValueText() const override { return ClassName(); }
+
+private:
+    void CheckIndex(int index, int limit) const;
+    std::vector<Item> items_;
+};
+
+// Element of a sorted list; descendants implement the four key operations.
+class TSortedObjBase : public TObjStrmBase {
+public:
+    const char* ClassName() const override { return "TSortedObjBase"; }
+    virtual bool Equals(const TSortedObjBase& item) const;
+    virtual bool Less(const TSortedObjBase& item) const;
+    virtual std::unique_ptr<TSortedObjBase> MakeCopy() const;
+    virtual std::string ObjToStr() const;
+};
+
+// A list kept in ascending order by Less, holding no two Equals items. Stored as TObjList.
+class TSortedObjList : public TObjList {
+public:
+    const char* ClassName() const override { return "TSortedObjList"; }
+    // Inserts in order and returns true; when an equal item is present the list is unchanged,
+    // false is returned and item stays with the caller.
+    bool AddSorted(std::unique_ptr<TSortedObjBase>& item);
+    int Find(const TSortedObjBase& item) const;
+    std::unique_ptr<TSortedObjList> CopyList() const;
+
+private:
+    int Search(const TSortedObjBase& key, bool& found) const;
+};
+
+// Tagged TObjString TheString, then TheObject tagged (TObjNil when there is none).
+class TObjStringListItem : public TObjStrmBase {
+public:
+    LYRO_STORED_CLASS(TObjStringListItem, 113)
+    TObjStringListItem();
+    ~TObjStringListItem() override;
+    TObjString& TheString() { return *theString_; }
+    const TObjString& TheString() const { return *theString_; }
+    TObjBase* TheObject() const { return theObject_.get(); }
+    void SetTheObject(std::unique_ptr<TObjBase> obj) { theObject_ = std::move(obj); }
+
+    void Store(TStrmDskObj& strm) override;
+    void Load(TStrmDskObj& strm) override;
+    void AssignTo(TObjBase& dest) const override;
+    bool IsEqual(const TObjBase* other) const override;
+    bool ContainsText(const std::string& text, bool matchCase) const override;
+    void DumpTree(const std::string& name, TDumpTreeWriter& writer) const override;
+    std::string GetValueText() const override { return ClassName(); }
+
+private:
+    std::unique_ptr<TObjString> theString_;
+    std::unique_ptr<TObjBase> theObject_;
+};
+
+// One tagged TObjList of TObjStringListItem.
+class TObjStringList : public TObjStrmBase {
+public:
+    LYRO_STORED_CLASS(TObjStringList, 111)
+    TObjStringList();
+    ~TObjStringList() override;
+    int Count() const { return theList_->Count(); }
+    std::string GetString(std::uint16_t index) const;  // empty at or beyond the count
+    TObjStringListItem& Add(const std::string& text);
+    void Move(int curIndex, int newIndex);
+    TObjList& TheList() { return *theList_; }
+    const TObjList& TheList() const { return *theList_; }
+
+    void Store(TStrmDskObj& strm) override;
+    void Load(TStrmDskObj& strm) override;
+    void AssignTo(TObjBase& dest) const override;
+    bool IsEqual(const TObjBase* other) const override;
+    std::string GetDescription() const override;
+    bool ContainsText(const std::string& text, bool matchCase) const override;
+    void DumpToList(TDumpLines& lines, int level) const override;
+    void DumpToText(std::ostream& f, int indent) const override;
+    void DumpTree(const std::string& name, TDumpTreeWriter& writer) const override;
+    std::string GetValueText() const override { return ClassName(); }
+
+private:
+    std::unique_ptr<TObjList> theList_;
+};
+
+}  // namespace lyro

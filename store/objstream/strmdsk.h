@@ -1,0 +1,214 @@
+#pragma once
+// The stream file: a 268-byte header with a user string, tagged objects one after the other,
+// and at the end a tail object with the named bookmarks followed by a 15-byte trailer that
+// tells where the tail begins.
+//
+// Writing:  s.OpenWriteStrm(name); s.WriteHeaderStr(user); s.AddBookMark(0, "A"); obj.Store(s);
+//           s.Close();                      // the file appears whole at Close, or not at all
+// Reading:  s.OpenReadStrm(name); s.ReadHeaderStr(); auto o = s.ReadBookMark("A"); s.Close();
+// Editing a closed file: UpdateBookMark / UpdateBookMarkExt / DeleteBookMark / UpdateHeaderStr;
+//           each builds the new file beside the old one and renames it over, so a failure
+//           leaves the old file byte for byte as it was.
+//
+// A stream class of another subsystem derives from TStrmDskObj and overrides CreateObj: it
+// asks TStrmDskObj::CreateObj first and then makes its own ids with LoadNew<T>().
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "store/objstream/strmerrors.h"
+
+namespace lyro {
+
+class TObjStrmBase;
+class TStrmBookMark;
+class TStrmBookMarks;
+class TStrmBookMarkHeader;
+class TStrmTail;
+class TBuffDskObj;
+class TDskFile;
+class UntypedFile;
+
+// The 268-byte file header: string[9] "DSTRMHEAD", uint16 version 100, string[255] UserStr.
+struct TStrmHeadRec {
+    static constexpr int kSize = 268;
+    std::array<unsigned char, kSize> Bytes{};
+
+    // 268 zero bytes, the head id, version 100 and the user string (cut to 255 characters).
+    static TStrmHeadRec Fresh(const std::string& userStr);
+    bool Valid() const;
+    std::uint16_t Version() const;
+    std::string UserStr() const;  // UTF-8
+    // Puts a new user string in, leaving the bytes after the new text as they were.
+    void SetUserStr(const std::string& userStr);
+};
+
+// The 15-byte trailer: string[10] "DSTRMTAIL" (length 9 and one byte 0), int32 TailPos.
+constexpr int kTrailerSize = 15;
+bool IsTrailer(const unsigned char* bytes15);
+
+class TStrmDskObj {
+public:
+    enum : std::uint8_t { kClosed = 0, kReadMode = 1, kWriteMode = 2 };
+
+    TStrmDskObj();
+    virtual ~TStrmDskObj();  // closes as Close (a write abandoned by an exception is discarded)
+    TStrmDskObj(const TStrmDskObj&) = delete;
+    TStrmDskObj& operator=(const TStrmDskObj&) = delete;
+
+    // The object factory: a new object of the id, loaded from this stream, or nullptr when
+    // the id is unknown. Knows 100, 101, 102, 105-116, 120, 130 and 131.
+    virtual std::unique_ptr<TObjStrmBase> CreateObj(std::int16_t id);
+    // Called after every object ReadNext / ReadNextID made, when CallAfterCreate is set.
+    virtual void AfterCreateObj(TObjStrmBase& obj);
+
+    // Makes a blank T and loads it: the building block of every factory.
+    template <class T>
+    std::unique_ptr<TObjStrmBase> LoadNew() {
+        auto obj = std::make_unique<T>();
+        obj->Load(*this);
+        return obj;
+    }
+
+    // Opening and closing.
+    void OpenReadStrm(const std::string& fileName);
+    void OpenReadShared(const std::string& fileName, std::uint8_t shareMode);
+    void OpenWriteStrm(const std::string& fileName);
+    void Close();
+    std::string ReadHeaderStr();
+    void WriteHeaderStr(const std::string& userStr);
+    bool HeaderValid() const { return Header.Valid(); }
+
+    // Raw input and output.
+    void Write(const void* buf, int count);
+    // Reads up to count bytes; at the end of the file fewer, the rest of buf untouched.
+    int Read(void* buf, int count);
+    void WriteId(std::int16_t id, const std::string& text);
+    std::int64_t GetStrmPos();
+
+    // Stored values (little-endian; strings Windows-1252 on disk, UTF-8 in memory). The
+    // readers refuse a damaged file with ESDLoadError: a value cut off by the end of the
+    // file, or a length or count that does not fit in the rest of the file.
+    void WriteByte(std::uint8_t v);
+    void WriteInt16(std::int16_t v);
+    void WriteUInt16(std::uint16_t v);
+    void WriteInt32(std::int32_t v);
+    void WriteDouble(double v);
+    void WriteShortStr(const std::string& utf8);     // length byte, at most 255 characters
+    void WriteLongStr(const std::string& utf8);      // int32 length
+    void WriteShortBytes(const std::string& bytes);  // raw bytes, no conversion
+    void WriteLongBytes(const std::string& bytes);
+    std::uint8_t ReadByte();
+    std::int16_t ReadInt16();
+    std::uint16_t ReadUInt16();
+    std::int32_t ReadInt32();
+    double ReadDouble();
+    std::string ReadShortStr();
+    std::string ReadLongStr();
+    std::string ReadShortBytes();
+    std::string ReadLongBytes();
+    void ReadExact(void* buf, int count);
+    // Raises ESDLoadError unless count (>= 0) items of at least itemSize bytes fit in the rest
+    // of the file.
+    void CheckCount(std::int64_t count, int itemSize);
+
+    // Objects; the caller owns what they return.
+    std::unique_ptr<TObjStrmBase> ReadNext();
+    std::unique_ptr<TObjStrmBase> ReadNextID(std::int16_t id);
+    // ReadNextID of T's id, as a T; ESDLoadError when no such object could be read.
+    template <class T>
+    std::unique_ptr<T> ReadNextAs() {
+        std::unique_ptr<TObjStrmBase> obj = ReadNextID(T::kId);
+        T* t = dynamic_cast<T*>(obj.get());
+        if (t == nullptr) RaiseNotRead(T::kId);
+        obj.release();
+        return std::unique_ptr<T>(t);
+    }
+
+    // Bookmarks.
+    TStrmBookMarks& GetBookMarks();
+    TStrmBookMark& AddBookMark(std::int16_t tag, const std::string& name);
+    std::unique_ptr<TObjStrmBase> ReadBookMark(const std::string& name);
+    std::unique_ptr<TStrmBookMarkHeader> ReadBookMarkHeader(const std::string& name);
+
+    // Operations on a closed file; each leaves the stream closed.
+    std::string ReadHeaderFile(const std::string& fileName);
+    std::unique_ptr<TStrmBookMarkHeader> ReadBookMarkHeaderFile(const std::string& fileName,
+                                                                const std::string& name);
+    void UpdateHeaderStr(const std::string& fileName, const std::string& userStr);
+    bool UpdateBookMarkExt(const std::string& fileName, const std::string& name,
+                           TStrmBookMarkHeader* header, TObjStrmBase& block);
+    bool UpdateBookMark(const std::string& fileName, const std::string& name, TObjStrmBase& block);
+    bool DeleteBookMark(const std::string& fileName, const std::string& name);
+
+    // Diagnostic logs, written to a text stream the caller keeps open.
+    void SetSaveLog(bool on, std::ostream* f);
+    void SetLoadLog(bool on, std::ostream* f);
+    void WrSaveTxt(const std::string& idText, const std::string& text);
+    void WrLoadTxt(std::int64_t pos, std::int16_t id);
+    // Ends the load-log line that WrLoadTxt left open when LogNames is set.
+    void CompleteLoadLog(const std::string& text);
+    bool SaveLogOn() const { return saveLog_ != nullptr; }
+    bool LoadLogOn() const { return loadLog_ != nullptr; }
+
+    std::uint8_t Mode() const { return mode_; }
+    std::int64_t FileSizeAtOpen() const { return fileSizeAtOpen_; }
+    int LoadLevel() const { return loadLevel_; }
+    TStrmTail& Tail() { return *tail_; }
+    TBuffDskObj* Buffer() { return buffer_.get(); }
+
+    // Settings, used by the next open.
+    std::uint8_t ShareMode = 0;
+    bool LogNames = false;
+    std::uint8_t LoadIndent = 1;
+    std::uint16_t BufferSize = 0;
+    bool CallAfterCreate = false;
+    int ReadRetries = 0;
+    int WriteRetries = 0;
+    // The header last read or written.
+    TStrmHeadRec Header;
+
+protected:
+    [[noreturn]] void RaiseNotRead(std::int16_t id);
+
+private:
+    void MakeBuffer(std::uint8_t bufMode);
+    void ReadTail();
+    bool DeleteTail();
+    void SwitchBuffer(std::uint8_t bufMode);
+    void BufferWrite(const void* buf, int count);
+    std::unique_ptr<TObjStrmBase> FinishRead(std::int64_t pos, std::int16_t id, const char* meth,
+                                             std::int16_t shownId);
+    void StartTempFile(const std::string& target, int modeFrom);
+    void DiscardWrite() noexcept;
+    void CommitWrite();
+    void ReleaseFiles() noexcept;
+    bool EditBookMark(const std::string& fileName, const char* meth, const std::string& name,
+                      bool remove, TStrmBookMarkHeader* header, TObjStrmBase* block);
+
+    std::uint8_t mode_ = kClosed;
+    std::unique_ptr<UntypedFile> original_;  // the file opened to read, with its lock
+    std::unique_ptr<TDskFile> file_;         // the file the buffer works on
+    std::unique_ptr<TBuffDskObj> buffer_;
+    std::unique_ptr<TStrmTail> tail_;
+    std::ostream* saveLog_ = nullptr;
+    std::ostream* loadLog_ = nullptr;
+    int loadLevel_ = 0;
+    std::int64_t fileSizeAtOpen_ = 0;
+    std::int64_t sizeLimit_ = 0;        // what the size checks of the readers measure against
+    std::int16_t loadingId_ = 0;        // class id of the object being loaded
+    bool tailDamaged_ = false;          // a trailer is present but its tail could not be read
+    std::int64_t tailPos_ = -1;         // where the tail begins, when the file has one
+    std::string targetPath_;            // write mode: the file that Close puts in place
+    std::string tempPath_;              // write mode: the sibling written meanwhile
+    std::unique_ptr<UntypedFile> targetLock_;  // write mode: the existing target, locked
+    int uncaughtAtOpen_ = 0;
+};
+
+// Removes the len bytes at pos from an open file by moving the rest down in chunks of 4096
+// bytes and truncating; returns len.
+std::int64_t CutFileRegion(TDskFile& file, std::int64_t pos, std::int64_t len);
+
+}  // namespace lyro

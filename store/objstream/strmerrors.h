@@ -1,0 +1,49 @@
+#pragma once
+// Exceptions of the stream file.
+#include <string>
+
+#include "store/util/exception.h"
+
+namespace lyro {
+
+LYRO_DECLARE_EXCEPTION(EStrmDskError, Exception);
+
+// Open and mode errors.
+LYRO_DECLARE_EXCEPTION(ESDAccessError, EStrmDskError);
+LYRO_DECLARE_EXCEPTION(ESDNotWriteMode, ESDAccessError);
+LYRO_DECLARE_EXCEPTION(ESDNotReadMode, ESDAccessError);
+LYRO_DECLARE_EXCEPTION(ESDIsOpen, ESDAccessError);
+LYRO_DECLARE_EXCEPTION(ESDNotOpen, ESDAccessError);
+LYRO_DECLARE_EXCEPTION(ESDFileNotFound, ESDAccessError);
+LYRO_DECLARE_EXCEPTION(ESDFileInUse, ESDAccessError);
+LYRO_DECLARE_EXCEPTION(ESDOtherError, ESDAccessError);
+LYRO_DECLARE_EXCEPTION(ESDInvalidHeader, ESDAccessError);
+
+// Input-output errors, carrying the input-output result code.
+class ESDIOError : public EStrmDskError {
+public:
+    ESDIOError(std::string message, int ioCode)
+        : EStrmDskError(std::move(message)), IOCode(ioCode) {}
+    const char* ClassName() const noexcept override { return "ESDIOError"; }
+    int IOCode;
+};
+LYRO_DECLARE_EXCEPTION(ESDWriteError, ESDIOError);
+LYRO_DECLARE_EXCEPTION(ESDReadError, ESDIOError);
+LYRO_DECLARE_EXCEPTION(ESDPosError, ESDIOError);
+
+// Load errors, carrying a class id. A damaged file (a length, count or position that does not
+// fit in the file) raises ESDLoadError itself with the id of the object being read.
+class ESDLoadError : public EStrmDskError {
+public:
+    ESDLoadError(std::string message, int id) : EStrmDskError(std::move(message)), Id(id) {}
+    const char* ClassName() const noexcept override { return "ESDLoadError"; }
+    int Id;
+};
+LYRO_DECLARE_EXCEPTION(ESDIdNotFound, ESDLoadError);
+LYRO_DECLARE_EXCEPTION(ESDIdWrong, ESDLoadError);
+
+// Moving data inside a file.
+LYRO_DECLARE_EXCEPTION(ECopyFile, Exception);
+LYRO_DECLARE_EXCEPTION(ECFOnWrite, ECopyFile);
+
+}  // namespace lyro

@@ -1,0 +1,260 @@
+#pragma once
+// The built-in stored value classes. TObjInteger is the short example of a stored class.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "store/objstream/objbase.h"
+#include "store/objstream/strmdsk.h"
+
+namespace lyro {
+
+// Stands for the absence of an object where a tagged object is expected.
+class TObjNil : public TObjStrmBase {
+public:
+    LYRO_STORED_CLASS(TObjNil, 101)
+    std::string GetValueText() const override { return ClassName(); }
+};
+
+// int32 Value.
+class TObjInteger : public TObjStrmBase {
+public:
+    LYRO_STORED_CLASS(TObjInteger, 102)
+    explicit TObjInteger(std::int32_t value = 0) : Value(value) {}
+
+    void Store(TStrmDskObj& strm) override {
+        TObjStrmBase::Store(strm);
+        strm.WriteInt32(Value);
+    }
+    void Load(TStrmDskObj& strm) override {
+        TObjStrmBase::Load(strm);
+        Value = strm.ReadInt32();
+    }
+    void AssignTo(TObjBase& dest) const override {
+        TObjStrmBase::AssignTo(dest);
+        DestAs<TObjInteger>(dest).Value = Value;
+    }
+    bool IsEqual(const TObjBase* other) const override {
+        return TObjStrmBase::IsEqual(other) && static_cast<const TObjInteger*>(other)->Value == Value;
+    }
+    void DumpToList(TDumpLines& lines, int level) const override;
+    void DumpTree(const std::string& name, TDumpTreeWriter& writer) const override;
+    std::string GetValueText() const override { return ClassName(); }
+
+    std::int32_t Value;
+};
+
+// Short string (at most 255 characters). The value is kept as its Windows-1252 bytes.
+class TObjShortString : public TObjStrmBase {
+public:
+    LYRO_STORED_CLASS(TObjShortString, 107)
+    std::string GetValue() const;                  // UTF-8
+    void SetValue(const std::string& utf8);        // cut to 255 characters
+    const std::string& GetBytes() const { return bytes_; }
+    void SetBytes(const std::string& bytes);       // cut to 255 bytes
+
+    void Store(TStrmDskObj& strm) override;
+    void Load(TStrmDskObj& strm) override;
+    void AssignTo(TObjBase& dest) const override;
+    bool IsEqual(const TObjBase* other) const override;
+    std::string GetDescription() const override;
+    bool ContainsText(const std::string& text, bool matchCase) const override;
+    void DumpToList(TDumpLines& lines, int level) const override;
+    void DumpToText(std::ostream& f, int indent) const override;
+    void DumpTree(const std::string& name, TDumpTreeWriter& writer) const override;
+    std::string GetValueText() const override { return ClassName(); }
+
+private:
+    std::string bytes_;
+};
+
+// Long string. The value is kept as its Windows-1252 bytes, so it also carries binary data
+// (TObjBuffer) unchanged.
+class TObjString : public TObjStrmBase {
+public:
+    LYRO_STORED_CLASS(TObjString, 112)
+    TObjString() = default;
+    explicit TObjString(const std::string& utf8) { SetValue(utf8); }
+    std::string GetValue() const;
+    void SetValue(const std::string& utf8);
+    const std::string& GetBytes() const { return bytes_; }
+    void SetBytes(std::string bytes) { bytes_ = std::move(bytes); }
+
+    void Store(TStrmDskObj& strm) override;
+    void Load(TStrmDskObj& strm) override;
+    void AssignTo(TObjBase& dest) const override;
+    bool IsEqual(const TObjBase* other) const override;
+    std::string GetDescription() const override;
+    bool ContainsText(const std::string& text, bool matchCase) const override;
+    void DumpToList(TDumpLines& lines, int level) const override;
+    void DumpToText(std::ostream& f, int indent) const override;
+    void DumpTree(const std::string& name, TDumpTreeWriter& writer) const override;
+    std::string GetValueText() const override { return ClassName(); }
+
+private:
+    std::string bytes_;
+};
+
+// uint16 Count, then Count 16-bit values.
+class TObjWordList : public TObjStrmBase {
+public:
+    LYRO_STORED_CLASS(TObjWordList, 106)
+    explicit TObjWordList(int count = 0);
+    int Count() const { return static_cast<int>(values_.size()); }
+    std::uint16_t GetArr(std::uint16_t index) const;
+    void SetArr(std::uint16_t index, std::uint16_t value);
+    void Insert(int index, std::uint16_t value);
+    int Add(std::uint16_t value);
+    void SetCount(int n);
+    int IndexOf(std::uint16_t value) const;
+
+    void Store(TStrmDskObj& strm) override;
+    void Load(TStrmDskObj& strm) override;
+    void AssignTo(TObjBase& dest) const override;
+    bool IsEqual(const TObjBase* other) const override;
+    std::string GetDescription() const override;
+    void DumpToList(TDumpLines& lines, int level) const override;
+    void DumpToText(std::ostream& f, int indent) const override;
+    void DumpTree(const std::string& name, TDumpTreeWriter& writer) const override;
+    std::string GetValueText() const override { return ClassName(); }
+
+private:
+    std::vector<std::uint16_t> values_;
+};
+
+// int32 Count, then Count int32 values.
+class TObjLongList : public TObjStrmBase {
+public:
+    LYRO_STORED_CLASS(TObjLongList, 108)
+    explicit TObjLongList(std::int32_t count = 0);
+    int Count() const { return static_cast<int>(values_.size()); }
+    std::int32_t GetArr(int index) const;
+    void SetArr(int index, std::int32_t value);
+    void SetCount(int n);
+    int IndexOf(std::int32_t value) const;
+
+    void Store(TStrmDskObj& strm) override;
+    void Load(TStrmDskObj& strm) override;
+    void AssignTo(TObjBase& dest) const override;
+    bool IsEqual(const TObjBase* other) const override;
+    std::string GetDescription() const override;
+    void DumpToList(TDumpLines& lines, int level) const override;
+    void DumpToText(std::ostream& f, int indent) const override;
+    void DumpTree(const std::string& name, TDumpTreeWriter& writer) const override;
+    std::string GetValueText() const override { return ClassName(); }
+
+private:
+    std::vector<std::int32_t> values_;
+};
+
+// int32 Count, then Count doubles.
+class TObjDoubleList : public TObjStrmBase {
+public:
+    LYRO_STORED_CLASS(TObjDoubleList, 116)
+    explicit TObjDoubleList(std::int32_t count = 0);
+    int Count() const { return static_cast<int>(values_.size()); }
+    double GetArr(int index) const;               // 0 at or beyond the count
+    void SetArr(int index, double value);         // ignored at or beyond the count
+    void SetCount(int n);
+
+    void Store(TStrmDskObj& strm) override;
+    void Load(TStrmDskObj& strm) override;
+    void AssignTo(TObjBase& dest) const override;
+    bool IsEqual(const TObjBase* other) const override;
+    std::string GetDescription() const override;
+    void DumpToList(TDumpLines& lines, int level) const override;
+    void DumpToText(std::ostream& f, int indent) const override;
+    void DumpTree(const std::string& name, TDumpTreeWriter& writer) const override;
+    std::string GetValueText() const override { return ClassName(); }
+
+private:
+    std::vector<double> values_;
+};
+
+// A set of int32 values held in an owned TObjLongList; order does not count for equality.
+class TObjLongSet : public TObjStrmBase {
+public:
+    LYRO_STORED_CLASS(TObjLongSet, 109)
+    TObjLongSet();
+    ~TObjLongSet() override;
+    int Count() const;
+    std::int32_t GetArr(int index) const;
+    bool Contains(std::int32_t value) const;
+    const TObjLongList& TheList() const { return *theList_; }
+
+    void Store(TStrmDskObj& strm) override;
+    void Load(TStrmDskObj& strm) override;
+    void AssignTo(TObjBase& dest) const override;
+    bool IsEqual(const TObjBase* other) const override;
+    std::string GetDescription() const override;
+    void DumpToList(TDumpLines& lines, int level) const override;
+    void DumpToText(std::ostream& f, int indent) const override;
+    void DumpTree(const std::string& name, TDumpTreeWriter& writer) const override;
+    std::string GetValueText() const override { return ClassName(); }
+
+private:
+    std::unique_ptr<TObjLongList> theList_;
+};
+
+// ElementCount times ElementSize raw bytes, held in an owned TObjString.
+class TObjBuffer : public TObjStrmBase {
+public:
+    LYRO_STORED_CLASS(TObjBuffer, 130)
+    // BuffString of elementSize * elementCount blanks; a negative size or count raises.
+    explicit TObjBuffer(std::int32_t elementSize = 0, std::int32_t elementCount = 0);
+    ~TObjBuffer() override;
+    std::int32_t ElementCount() const { return elementCount_; }
+    std::int32_t ElementSize() const { return elementSize_; }
+    TObjString& BuffString() { return *buffString_; }
+    const TObjString& BuffString() const { return *buffString_; }
+
+    void Store(TStrmDskObj& strm) override;
+    void Load(TStrmDskObj& strm) override;
+    void AssignTo(TObjBase& dest) const override;
+    bool IsEqual(const TObjBase* other) const override;
+    std::string GetDescription() const override;
+    void DumpToList(TDumpLines& lines, int level) const override;
+    void DumpToText(std::ostream& f, int indent) const override;
+    void DumpTree(const std::string& name, TDumpTreeWriter& writer) const override;
+    std::string GetValueText() const override { return ClassName(); }
+
+private:
+    std::int32_t elementCount_ = 0;
+    std::int32_t elementSize_ = 0;
+    std::unique_ptr<TObjString> buffString_;
+};
+
+// The font a TObjFont carries (the window toolkit's font, at 96 pixels per inch: the size in
+// points follows from the height in pixels and the other way round).
+struct TFontData {
+    enum : std::uint8_t { fpDefault = 0, fpVariable = 1, fpFixed = 2 };
+    enum : std::uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+    std::string Name = "MS Sans Serif";
+    std::int32_t Height = -11;
+    std::uint8_t Pitch = fpDefault;
+    std::uint8_t Style = 0;
+    std::int32_t Color = static_cast<std::int32_t>(0x80000008u);  // clWindowText
+    std::int32_t Size() const;
+    void SetSize(std::int32_t points);
+};
+
+// Tagged TObjString Name; int32 Height; int32 Size; byte Pitch; byte Style; int32 Color.
+class TObjFont : public TObjStrmBase {
+public:
+    LYRO_STORED_CLASS(TObjFont, 114)
+    TFontData Font;
+
+    void Store(TStrmDskObj& strm) override;
+    void Load(TStrmDskObj& strm) override;
+    void AssignTo(TObjBase& dest) const override;
+    std::string GetDescription() const override;
+    bool ContainsText(const std::string& text, bool matchCase) const override;  // raises
+    bool IsEqual(const TObjBase* other) const override;                         // raises
+    void DumpToList(TDumpLines& lines, int level) const override;               // raises
+    void DumpToText(std::ostream& f, int indent) const override;
+    void DumpTree(const std::string& name, TDumpTreeWriter& writer) const override;  // raises
+    std::string GetValueText() const override { return ClassName(); }
+};
+
+}  // namespace lyro

@@ -1,0 +1,110 @@
+#pragma once
+// The customer list files "KUNDELST.LST" (local) and "ARKIVLST.LST" (archive): a store whose
+// blocks are one entry per customer, each under a bookmark named by the customer number.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "store/prvd/prvdblock.h"
+
+namespace lyro {
+
+class TPrvdStrmObj;
+
+// The texts the list gives after a failed write of an entry.
+inline constexpr const char* kKundeListInUseText =
+    "Kundelisten opdateres i \xC3\xB8jeblikket af en anden bruger.";
+inline constexpr const char* kKundeListIoErrorText = "Der er opst\xC3\xA5" "et en l\xC3\xA6se/skrive fejl.";
+
+// The difference between the OLE date and the day count the list file stores.
+constexpr double kOptDatoOffset = 693594.0;
+
+// One customer list entry. Texts are short strings; dates are word dates (65535 none) except
+// OptDato, a date-time stored as its value plus 693594 (0 stored as 0).
+class TPrvdKundeBlockObj : public TPrvdBaseObj {
+public:
+    LYRO_STORED_CLASS(TPrvdKundeBlockObj, 8060)
+
+    void Store(TStrmDskObj& strm) override;
+    void Load(TStrmDskObj& strm) override;
+    // Copies the stored fields (not ErrorText).
+    void AssignTo(TObjBase& dest) const override;
+    void DumpToText(std::ostream& f, int indent) const override;
+
+    const std::string& GetKey() const { return KundeId; }
+    // The text by which the entry is sorted in a column (0 to 11; others give "").
+    std::string GetSortText(int column) const;
+
+    const std::string& GetKundeId() const { return KundeId; }
+    void SetKundeId(const std::string& s) { KundeId = s; }
+    const std::string& GetNavn() const { return Navn; }
+    void SetNavn(const std::string& s) { Navn = s; }
+    const std::string& GetOprOpr() const { return OprOpr; }
+    void SetOprOpr(const std::string& s) { OprOpr = s; }
+    const std::string& GetRetOpr() const { return RetOpr; }
+    void SetRetOpr(const std::string& s) { RetOpr = s; }
+    const std::string& GetOptOpr() const { return OptOpr; }
+    void SetOptOpr(const std::string& s) { OptOpr = s; }
+
+    std::string KundeId;
+    std::uint16_t LoebeNr = 0;
+    std::string Navn;
+    std::string OprOpr;
+    std::uint16_t OprDato = 65535;
+    std::string RetOpr;
+    std::uint16_t RetDato = 65535;
+    std::string OptOpr;
+    double OptDato = 65535.0;
+    std::uint16_t Year = 0;
+    std::string ErrorText;  // not stored, not copied
+};
+
+class TPrvdKundeListObj : public TObjStrmBase {
+public:
+    using Filter = std::function<bool(const TPrvdKundeBlockObj&)>;
+
+    const char* ClassName() const override { return "TPrvdKundeListObj"; }
+    std::unique_ptr<TObjBase> Clone() const override;
+    // A clone of the entries and the three texts.
+    void AssignTo(TObjBase& dest) const override;
+    void DumpToText(std::ostream& f, int indent) const override;
+
+    int Count() const { return static_cast<int>(entries_.size()); }
+    TPrvdKundeBlockObj* GetItem(int index) const;  // nullptr outside the list
+    void Add(std::unique_ptr<TPrvdKundeBlockObj> entry);
+    // Removes the entry and hands it to the caller (nullptr outside the list).
+    std::unique_ptr<TPrvdKundeBlockObj> Extract(int index);
+    int IndexOf(const TPrvdKundeBlockObj* entry) const;
+    int IndexOfKey(const std::string& key) const;  // exact comparison
+    // Empties the list; the entries are freed, or handed back when freeItems is false.
+    std::vector<std::unique_ptr<TPrvdKundeBlockObj>> Clear(bool freeItems);
+
+    void SortBy(int column, bool descending);
+
+    // Reads the entries the filter accepts; false (entries kept) when the header check
+    // refuses the file. The stream's errors raise (a missing file ESDFileNotFound).
+    bool LoadFromFile(const std::string& fileName, const Filter& filter);
+    // Writes the list as a new file; really false raises.
+    bool SaveAllToFile(const std::string& fileName, bool really);
+    // A new file, or the entry replaced or added in place. Failures on an existing file give
+    // false with ErrorText set; the new-file branch raises.
+    bool WriteKunde(const std::string& fileName, bool newFile, bool checkHeader,
+                    TPrvdKundeBlockObj& entry);
+    // The entry stored under the key, nullptr when absent or refused.
+    std::unique_ptr<TPrvdKundeBlockObj> ReadKunde(const std::string& fileName,
+                                                  const std::string& key);
+    // Cuts the entry out of the file; false when absent or on any failure.
+    bool DeleteKunde(const std::string& fileName, const std::string& key);
+
+    std::string StrmLoadFile;
+    std::string StrmSaveFile;
+    std::string DescStr;
+    std::string ErrorText;
+
+private:
+    std::vector<std::unique_ptr<TPrvdKundeBlockObj>> entries_;
+};
+
+}  // namespace lyro

@@ -1,0 +1,286 @@
+#include "store/prvd/kundelist.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "store/objstream/bookmarks.h"
+#include "store/prvd/privdata.h"
+#include "store/prvd/prvdheader.h"
+#include "store/prvd/prvdstream.h"
+#include "store/util/clock.h"
+#include "store/util/danish.h"
+#include "store/util/strutil.h"
+#include "store/util/worddate.h"
+
+namespace lyro {
+namespace {
+
+std::string Padded(long long v, int width) { return ZeroPad(std::to_string(v), width); }
+
+std::string OleDateTimeText(double ole) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+    DecodeOleDate(ole, y, mo, d, h, mi, s, ms);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d:%02d", d, mo, y, h, mi, s);
+    return buf;
+}
+
+// The entry behind an object read from a list file, nullptr for any other object.
+std::unique_ptr<TPrvdKundeBlockObj> AsEntry(std::unique_ptr<TObjStrmBase> obj) {
+    auto* e = dynamic_cast<TPrvdKundeBlockObj*>(obj.get());
+    if (e == nullptr) return nullptr;
+    obj.release();
+    return std::unique_ptr<TPrvdKundeBlockObj>(e);
+}
+
+}  // namespace
+
+void TPrvdKundeBlockObj::Store(TStrmDskObj& strm) {
+    TPrvdBaseObj::Store(strm);
+    strm.WriteShortStr(KundeId);
+    strm.WriteUInt16(LoebeNr);
+    strm.WriteShortStr(Navn);
+    strm.WriteShortStr(OprOpr);
+    strm.WriteUInt16(OprDato);
+    strm.WriteShortStr(RetOpr);
+    strm.WriteUInt16(RetDato);
+    strm.WriteShortStr(OptOpr);
+    strm.WriteDouble(OptDato != 0 ? OptDato + kOptDatoOffset : 0.0);
+    strm.WriteUInt16(Year);
+}
+
+void TPrvdKundeBlockObj::Load(TStrmDskObj& strm) {
+    TPrvdBaseObj::Load(strm);
+    KundeId = strm.ReadShortStr();
+    LoebeNr = strm.ReadUInt16();
+    Navn = strm.ReadShortStr();
+    OprOpr = strm.ReadShortStr();
+    OprDato = strm.ReadUInt16();
+    RetOpr = strm.ReadShortStr();
+    RetDato = strm.ReadUInt16();
+    OptOpr = strm.ReadShortStr();
+    const double stored = strm.ReadDouble();
+    OptDato = stored != 0 ? stored - kOptDatoOffset : 0.0;
+    Year = strm.ReadUInt16();
+}
+
+void TPrvdKundeBlockObj::AssignTo(TObjBase& dest) const {
+    TPrvdBaseObj::AssignTo(dest);
+    auto& d = DestAs<TPrvdKundeBlockObj>(dest);
+    d.KundeId = KundeId;
+    d.LoebeNr = LoebeNr;
+    d.Navn = Navn;
+    d.OprOpr = OprOpr;
+    d.OprDato = OprDato;
+    d.RetOpr = RetOpr;
+    d.RetDato = RetDato;
+    d.OptOpr = OptOpr;
+    d.OptDato = OptDato;
+    d.Year = Year;
+}
+
+void TPrvdKundeBlockObj::DumpToText(std::ostream& f, int indent) const {
+    TPrvdBaseObj::DumpToText(f, indent);
+    const std::string pad = Spaces(indent + 3);
+    f << pad << "KundeId     =" << KundeId << '\n';
+    f << pad << "LoebeNr     =" << LoebeNr << '\n';
+    f << pad << "Navn        =" << Navn << '\n';
+    f << pad << "OprOpr      =" << OprOpr << '\n';
+    f << pad << "OprDato     =" << WordDateToDateStr(OprDato, '.', true) << '\n';
+    f << pad << "RetOpr      =" << RetOpr << '\n';
+    f << pad << "RetDato     =" << WordDateToDateStr(RetDato, '.', true) << '\n';
+    f << pad << "OptOpr      =" << OptOpr << '\n';
+    f << pad << "OptDato     =" << OleDateTimeText(OptDato) << '\n';
+    f << pad << "Year        =" << Year << '\n';
+}
+
+std::string TPrvdKundeBlockObj::GetSortText(int column) const {
+    switch (column) {
+        case 0: return KundeId;
+        case 1: return Padded(LoebeNr, 2);
+        case 2: return Navn;
+        case 3: return OprOpr;
+        case 4: return Padded(OprDato, 15);
+        case 5: return RetOpr;
+        case 6: return Padded(RetDato, 15);
+        case 7: return OptOpr;
+        case 8: {
+            const double t = std::trunc(OptDato);
+            const long long v = std::isfinite(t) && std::fabs(t) < 1e18 ? static_cast<long long>(t) : 0;
+            return Padded(v, 15);
+        }
+        case 9: return GetKey();
+        case 10: return std::to_string(Year);
+        case 11: return GetSortText(0) + GetSortText(1) + GetSortText(10);
+        default: return std::string();
+    }
+}
+
+std::unique_ptr<TObjBase> TPrvdKundeListObj::Clone() const {
+    auto copy = std::make_unique<TPrvdKundeListObj>();
+    AssignTo(*copy);
+    return copy;
+}
+
+void TPrvdKundeListObj::AssignTo(TObjBase& dest) const {
+    TObjStrmBase::AssignTo(dest);
+    auto& d = DestAs<TPrvdKundeListObj>(dest);
+    std::vector<std::unique_ptr<TPrvdKundeBlockObj>> entries;
+    entries.reserve(entries_.size());
+    for (const auto& e : entries_) entries.push_back(CloneAs(*e));
+    d.entries_ = std::move(entries);
+    d.StrmLoadFile = StrmLoadFile;
+    d.StrmSaveFile = StrmSaveFile;
+    d.DescStr = DescStr;
+}
+
+void TPrvdKundeListObj::DumpToText(std::ostream& f, int indent) const {
+    TObjStrmBase::DumpToText(f, indent);
+    f << Spaces(indent + 3) << "StrmLoadFile =" << StrmLoadFile << '\n';
+    f << Spaces(indent + 3) << "StrmSaveFile =" << StrmSaveFile << '\n';
+    f << Spaces(indent + 3) << "COUNT=" << entries_.size() << '\n';
+    for (const auto& e : entries_) e->DumpToText(f, indent + 3 + 5);
+}
+
+TPrvdKundeBlockObj* TPrvdKundeListObj::GetItem(int index) const {
+    if (index < 0 || index >= Count()) return nullptr;
+    return entries_[static_cast<std::size_t>(index)].get();
+}
+
+void TPrvdKundeListObj::Add(std::unique_ptr<TPrvdKundeBlockObj> entry) {
+    if (entry) entries_.push_back(std::move(entry));
+}
+
+std::unique_ptr<TPrvdKundeBlockObj> TPrvdKundeListObj::Extract(int index) {
+    if (index < 0 || index >= Count()) return nullptr;
+    auto it = entries_.begin() + index;
+    std::unique_ptr<TPrvdKundeBlockObj> e = std::move(*it);
+    entries_.erase(it);
+    return e;
+}
+
+int TPrvdKundeListObj::IndexOf(const TPrvdKundeBlockObj* entry) const {
+    for (int i = 0; i < Count(); ++i)
+        if (entries_[static_cast<std::size_t>(i)].get() == entry) return i;
+    return -1;
+}
+
+int TPrvdKundeListObj::IndexOfKey(const std::string& key) const {
+    for (int i = 0; i < Count(); ++i)
+        if (entries_[static_cast<std::size_t>(i)]->GetKey() == key) return i;
+    return -1;
+}
+
+std::vector<std::unique_ptr<TPrvdKundeBlockObj>> TPrvdKundeListObj::Clear(bool freeItems) {
+    std::vector<std::unique_ptr<TPrvdKundeBlockObj>> out = std::move(entries_);
+    entries_.clear();
+    if (freeItems) out.clear();
+    return out;
+}
+
+void TPrvdKundeListObj::SortBy(int column, bool descending) {
+    if (column != 0) SortBy(0, true);
+    std::vector<std::pair<std::string, std::unique_ptr<TPrvdKundeBlockObj>>> pairs;
+    pairs.reserve(entries_.size());
+    for (auto& e : entries_) {
+        std::string text = e->GetSortText(column);
+        pairs.emplace_back(std::move(text), std::move(e));
+    }
+    std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
+        return DanishCompare(a.first, b.first) < 0;
+    });
+    if (descending) std::reverse(pairs.begin(), pairs.end());
+    entries_.clear();
+    for (auto& p : pairs) entries_.push_back(std::move(p.second));
+}
+
+bool TPrvdKundeListObj::LoadFromFile(const std::string& fileName, const Filter& filter) {
+    TPrvdStrmObj s;
+    s.BufferSize = kPrvdBufferSize;
+    s.OpenReadStrm(fileName);
+    if (!PrvdHeaderOk(ReadPrvdHeaderText(s), 0)) return false;
+    std::vector<std::unique_ptr<TPrvdKundeBlockObj>> entries;
+    const TStrmBookMarks& marks = s.GetBookMarks();
+    for (int i = 0; i < marks.Count(); ++i) {
+        const TStrmBookMark* m = marks.Get(static_cast<std::uint16_t>(i));
+        // The entries follow each other in bookmark order; read on where that holds.
+        std::unique_ptr<TObjStrmBase> obj =
+            i > 0 && s.GetStrmPos() == m->Pos ? s.ReadNext() : s.ReadBookMark(m->GetName());
+        std::unique_ptr<TPrvdKundeBlockObj> e = AsEntry(std::move(obj));
+        if (e && (!filter || filter(*e))) entries.push_back(std::move(e));
+    }
+    s.Close();
+    entries_ = std::move(entries);
+    return true;
+}
+
+bool TPrvdKundeListObj::SaveAllToFile(const std::string& fileName, bool really) {
+    if (!really) throw Exception("TPrvdKundeListObj.SaveAllToFile (1)");
+    const std::string header = NewPrvdHeader(DescStr);
+    TPrvdStrmObj s;
+    s.BufferSize = kPrvdBufferSize;
+    s.OpenWriteStrm(fileName);
+    s.WriteHeaderStr(header);
+    for (const auto& e : entries_) {
+        s.AddBookMark(0, e->GetKey());
+        e->Store(s);
+    }
+    s.Close();
+    return true;
+}
+
+bool TPrvdKundeListObj::WriteKunde(const std::string& fileName, bool newFile, bool checkHeader,
+                                   TPrvdKundeBlockObj& entry) {
+    if (newFile) {
+        const std::string header = NewPrvdHeader(DescStr);
+        TPrvdStrmObj s;
+        s.BufferSize = kPrvdBufferSize;
+        s.OpenWriteStrm(fileName);
+        s.WriteHeaderStr(header);
+        s.AddBookMark(0, entry.GetKey());
+        entry.Store(s);
+        s.Close();
+        return true;
+    }
+    try {
+        TPrvdStrmObj s;
+        s.BufferSize = kPrvdBufferSize;
+        s.ReadRetries = kPrvdRetries;
+        s.WriteRetries = kPrvdRetries;
+        const std::string text = s.ReadHeaderFile(fileName);
+        if (checkHeader && !PrvdHeaderOk(text, 2)) return true;
+        const std::string updated = UpdatePrvdHeader(text, 2);
+        const bool result = s.UpdateBookMark(fileName, entry.GetKey(), entry);
+        if (updated != text) s.UpdateHeaderStr(fileName, updated);
+        return result;
+    } catch (const ESDFileInUse&) {
+        ErrorText = kKundeListInUseText;
+    } catch (const std::exception&) {
+        ErrorText = kKundeListIoErrorText;
+    }
+    return false;
+}
+
+std::unique_ptr<TPrvdKundeBlockObj> TPrvdKundeListObj::ReadKunde(const std::string& fileName,
+                                                                 const std::string& key) {
+    TPrvdStrmObj s;
+    s.BufferSize = kPrvdBufferSize;
+    s.OpenReadStrm(fileName);
+    if (!PrvdHeaderOk(ReadPrvdHeaderText(s), 2)) return nullptr;
+    std::unique_ptr<TPrvdKundeBlockObj> e = AsEntry(s.ReadBookMark(key));
+    s.Close();
+    return e;
+}
+
+bool TPrvdKundeListObj::DeleteKunde(const std::string& fileName, const std::string& key) {
+    try {
+        TPrvdStrmObj s;
+        s.BufferSize = kPrvdBufferSize;
+        return s.DeleteBookMark(fileName, key);
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace lyro

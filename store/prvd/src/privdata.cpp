@@ -1,0 +1,214 @@
+#include "store/prvd/privdata.h"
+
+#include <fstream>
+
+#include "store/objstream/bookmarks.h"
+#include "store/prvd/prvdheader.h"
+#include "store/prvd/prvdstream.h"
+#include "store/util/strutil.h"
+
+namespace lyro {
+namespace {
+
+// The load and save logs a store writes when it is given their file names.
+class StoreLogs {
+public:
+    StoreLogs(TPrvdStrmObj& s, const std::string& loadFile, const std::string& saveFile) {
+        if (!loadFile.empty()) {
+            load_.open(loadFile, std::ios::out | std::ios::trunc);
+            if (load_) s.SetLoadLog(true, &load_);
+        }
+        if (!saveFile.empty()) {
+            save_.open(saveFile, std::ios::out | std::ios::trunc);
+            if (save_) s.SetSaveLog(true, &save_);
+        }
+    }
+
+private:
+    std::ofstream load_;
+    std::ofstream save_;
+};
+
+}  // namespace
+
+std::string PrvdBlockName(const TObjStrmBase& block) {
+    if (auto* b = dynamic_cast<const TPrvdDataBlockObj*>(&block)) return b->GetBookMarkStr();
+    return std::string();
+}
+
+std::string ReadPrvdHeaderText(TPrvdStrmObj& strm) {
+    try {
+        return strm.ReadHeaderStr();
+    } catch (const ESDInvalidHeader&) {
+        return std::string();
+    }
+}
+
+std::unique_ptr<TObjBase> TPrivDataObj::Clone() const {
+    auto copy = std::make_unique<TPrivDataObj>();
+    AssignTo(*copy);
+    return copy;
+}
+
+void TPrivDataObj::AssignTo(TObjBase& dest) const {
+    TObjStrmBase::AssignTo(dest);
+    auto& d = DestAs<TPrivDataObj>(dest);
+    std::vector<std::unique_ptr<TObjStrmBase>> blocks;
+    for (const auto& b : blocks_) {
+        std::unique_ptr<TObjBase> c = b->Clone();
+        if (auto* s = dynamic_cast<TObjStrmBase*>(c.get())) {
+            c.release();
+            blocks.emplace_back(s);
+        }
+    }
+    d.blocks_ = std::move(blocks);
+    d.StrmLoadFile = StrmLoadFile;
+    d.StrmSaveFile = StrmSaveFile;
+    d.DescStr = DescStr;
+}
+
+void TPrivDataObj::DumpToText(std::ostream& f, int indent) const {
+    TObjStrmBase::DumpToText(f, indent);
+    f << Spaces(indent + 3) << "StrmLoadFile =" << StrmLoadFile << '\n';
+    f << Spaces(indent + 3) << "StrmSaveFile =" << StrmSaveFile << '\n';
+    f << Spaces(indent + 3) << "COUNT=" << blocks_.size() << '\n';
+    for (const auto& b : blocks_) b->DumpToText(f, indent + 3 + 5);
+}
+
+void TPrivDataObj::AddBlock(std::unique_ptr<TObjStrmBase> block) {
+    if (block) blocks_.push_back(std::move(block));
+}
+
+TObjStrmBase* TPrivDataObj::GetBlock(int index) const {
+    if (index < 0 || index >= BlockCount()) return nullptr;
+    return blocks_[static_cast<std::size_t>(index)].get();
+}
+
+int TPrivDataObj::IndexOfBlock(const std::string& name) const {
+    for (int i = 0; i < BlockCount(); ++i) {
+        auto* b = dynamic_cast<const TPrvdDataBlockObj*>(blocks_[static_cast<std::size_t>(i)].get());
+        if (b != nullptr && b->GetBookMarkStr() == name) return i;
+    }
+    return -1;
+}
+
+bool TPrivDataObj::ReadAllBlocks(const std::string& fileName) {
+    TPrvdStrmObj s;
+    StoreLogs logs(s, StrmLoadFile, "");
+    s.BufferSize = kPrvdBufferSize;
+    s.OpenReadStrm(fileName);
+    if (!PrvdHeaderOk(ReadPrvdHeaderText(s), 0)) return false;
+    std::vector<std::unique_ptr<TObjStrmBase>> blocks;
+    const TStrmBookMarks& marks = s.GetBookMarks();
+    for (int i = 0; i < marks.Count(); ++i) {
+        const std::string name = marks.Get(static_cast<std::uint16_t>(i))->GetName();
+        if (auto obj = s.ReadBookMark(name)) blocks.push_back(std::move(obj));
+    }
+    s.Close();
+    blocks_ = std::move(blocks);
+    return true;
+}
+
+bool TPrivDataObj::WriteAllBlocks(const std::string& fileName, bool really) {
+    if (!really) return false;
+    const std::string header = NewPrvdHeader(DescStr);
+    TPrvdStrmObj s;
+    StoreLogs logs(s, "", StrmSaveFile);
+    s.BufferSize = kPrvdBufferSize;
+    s.OpenWriteStrm(fileName);
+    s.WriteHeaderStr(header);
+    for (const auto& b : blocks_) {
+        s.AddBookMark(0, PrvdBlockName(*b));
+        b->Store(s);
+    }
+    s.Close();
+    return true;
+}
+
+std::unique_ptr<TObjStrmBase> TPrivDataObj::ReadBlock(const std::string& fileName,
+                                                      const std::string& blockName) {
+    TPrvdStrmObj s;
+    StoreLogs logs(s, StrmLoadFile, "");
+    s.BufferSize = kPrvdBufferSize;
+    s.OpenReadStrm(fileName);
+    if (!PrvdHeaderOk(ReadPrvdHeaderText(s), PrvdBlockKind(blockName))) return nullptr;
+    std::unique_ptr<TObjStrmBase> obj = s.ReadBookMark(blockName);
+    s.Close();
+    return obj;
+}
+
+bool TPrivDataObj::WriteBlock(const std::string& fileName, bool newFile, bool checkHeader,
+                              TPrvdDataBlockObj& block) {
+    const std::string name = block.GetBookMarkStr();
+    TPrvdStrmObj s;
+    StoreLogs logs(s, "", StrmSaveFile);
+    s.BufferSize = kPrvdBufferSize;
+    if (newFile) {
+        const std::string header = NewPrvdHeader(DescStr);
+        s.OpenWriteStrm(fileName);
+        s.WriteHeaderStr(header);
+        s.AddBookMark(0, name);
+        block.Store(s);
+        s.Close();
+        return true;
+    }
+    s.ReadRetries = kPrvdRetries;
+    s.WriteRetries = kPrvdRetries;
+    const TPrvdBlockKind kind = PrvdBlockKind(name);
+    const std::string text = s.ReadHeaderFile(fileName);
+    if (checkHeader && !PrvdHeaderOk(text, kind)) return true;
+    // The new header text is made first, so a header the joiner refuses writes nothing.
+    const std::string updated = UpdatePrvdHeader(text, kind);
+    const bool result = s.UpdateBookMark(fileName, name, block);
+    if (updated != text) s.UpdateHeaderStr(fileName, updated);
+    return result;
+}
+
+std::unique_ptr<TObjStrmBase> TPrivDataObj::ReadBlockExt(
+    const std::string& fileName, const std::string& blockName,
+    TPrvdBlockHeaderValidatorObj* validator, std::unique_ptr<TStrmBookMarkHeader>& bookMarkHeader) {
+    bookMarkHeader.reset();
+    TPrvdStrmObj s;
+    StoreLogs logs(s, StrmLoadFile, "");
+    s.BufferSize = kPrvdBufferSize;
+    s.OpenReadStrm(fileName);
+    const std::string text = ReadPrvdHeaderText(s);
+    bookMarkHeader = s.ReadBookMarkHeader(blockName);
+    if (!bookMarkHeader) return nullptr;
+    if (validator != nullptr && !validator->Validate(text, *bookMarkHeader)) return nullptr;
+    std::unique_ptr<TObjStrmBase> obj = s.ReadNext();
+    s.Close();
+    return obj;
+}
+
+bool TPrivDataObj::WriteBlockExt(const std::string& fileName, bool newFile, bool checkExisting,
+                                 TObjStrmBase& block, TStrmBookMarkHeader* bookMarkHeader,
+                                 TPrvdBlockHeaderValidatorObj* validator) {
+    const std::string name = PrvdBlockName(block);
+    TPrvdStrmObj s;
+    StoreLogs logs(s, "", StrmSaveFile);
+    s.BufferSize = kPrvdBufferSize;
+    if (newFile) {
+        const std::string header = NewPrvdHeader(DescStr);
+        s.OpenWriteStrm(fileName);
+        s.WriteHeaderStr(header);
+        s.AddBookMark(0, name);
+        if (bookMarkHeader != nullptr) {
+            bookMarkHeader->SetBookMarkStr(name);
+            bookMarkHeader->Store(s);
+        }
+        block.Store(s);
+        s.Close();
+        return true;
+    }
+    s.ReadRetries = kPrvdRetries;
+    s.WriteRetries = kPrvdRetries;
+    if (checkExisting) {
+        const std::string text = s.ReadHeaderFile(fileName);
+        std::unique_ptr<TStrmBookMarkHeader> stored = s.ReadBookMarkHeaderFile(fileName, name);
+        if (stored && validator != nullptr && !validator->Validate(text, *stored)) return false;
+    }
+    return s.UpdateBookMarkExt(fileName, name, bookMarkHeader, block);
+}
+
+}  // namespace lyro

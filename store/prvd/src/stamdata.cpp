@@ -1,0 +1,89 @@
+#include "store/prvd/stamdata.h"
+
+#include "store/objstream/strmdsk.h"
+#include "store/prvd/privdata.h"
+#include "store/util/strutil.h"
+
+namespace lyro {
+namespace {
+
+std::size_t AdresseOffset(int gruppe, int linje) {
+    return stamdata::AdresseLinje +
+           static_cast<std::size_t>(gruppe - 1) * stamdata::AdresseGruppeWidth +
+           static_cast<std::size_t>(linje - 1) * stamdata::AdresseLinjeWidth;
+}
+
+// Undoes the exchange when the write is over, however it ends.
+class ExchangeGuard {
+public:
+    explicit ExchangeGuard(StamdataRec& r) : r_(r) { ExchangeStamdataFields(r_); }
+    ~ExchangeGuard() { ExchangeStamdataFields(r_); }
+    ExchangeGuard(const ExchangeGuard&) = delete;
+    ExchangeGuard& operator=(const ExchangeGuard&) = delete;
+
+private:
+    StamdataRec& r_;
+};
+
+}  // namespace
+
+TPrvdStamdataObj::TPrvdStamdataObj() { SetBookMarkStr("STAMDATA"); }
+
+void TPrvdStamdataObj::Store(TStrmDskObj& strm) {
+    TPrvdDataBlockObj::Store(strm);
+    strm.Write(rec_.data(), rec_.size());
+}
+
+void TPrvdStamdataObj::Load(TStrmDskObj& strm) {
+    TPrvdDataBlockObj::Load(strm);
+    strm.ReadExact(rec_.data(), rec_.size(), kId);
+    RepairStamdataOnLoad(rec_);
+}
+
+void TPrvdStamdataObj::AssignTo(TObjBase& dest) const {
+    TPrvdDataBlockObj::AssignTo(dest);
+    DestAs<TPrvdStamdataObj>(dest).rec_ = rec_;
+}
+
+void TPrvdStamdataObj::DumpToText(std::ostream& f, int indent) const {
+    TPrvdDataBlockObj::DumpToText(f, indent);
+    f << Spaces(indent + 3) << "STAMDATA-REC:" << '\n';
+}
+
+void TPrvdStamdataObj::Clear() { rec_.fill(0); }
+
+std::string TPrvdStamdataObj::GetKundeTekst() const { return RecText(rec_, stamdata::KundeTekst, 21); }
+void TPrvdStamdataObj::SetKundeTekst(const std::string& s) { SetRecText(rec_, stamdata::KundeTekst, 21, s); }
+std::string TPrvdStamdataObj::GetPerson1Navn() const { return RecText(rec_, stamdata::Person1Navn, 81); }
+void TPrvdStamdataObj::SetPerson1Navn(const std::string& s) { SetRecText(rec_, stamdata::Person1Navn, 81, s); }
+std::string TPrvdStamdataObj::GetPerson2Navn() const { return RecText(rec_, stamdata::Person2Navn, 81); }
+void TPrvdStamdataObj::SetPerson2Navn(const std::string& s) { SetRecText(rec_, stamdata::Person2Navn, 81, s); }
+std::string TPrvdStamdataObj::GetOprOpr() const { return RecText(rec_, stamdata::OprOpr, 4); }
+std::string TPrvdStamdataObj::GetRetOpr() const { return RecText(rec_, stamdata::RetOpr, 4); }
+
+std::string TPrvdStamdataObj::GetAdresseLinje(int gruppe, int linje) const {
+    return RecText(rec_, AdresseOffset(gruppe, linje), stamdata::AdresseLinjeWidth);
+}
+void TPrvdStamdataObj::SetAdresseLinje(int gruppe, int linje, const std::string& s) {
+    SetRecText(rec_, AdresseOffset(gruppe, linje), stamdata::AdresseLinjeWidth, s);
+}
+
+std::unique_ptr<TPrvdStamdataObj> ReadStamdata(const std::string& fileName) {
+    TPrivDataObj store;
+    std::unique_ptr<TObjStrmBase> obj = store.ReadBlock(fileName, "STAMDATA");
+    auto* sd = dynamic_cast<TPrvdStamdataObj*>(obj.get());
+    if (sd == nullptr) return nullptr;
+    obj.release();
+    std::unique_ptr<TPrvdStamdataObj> result(sd);
+    ExchangeStamdataFields(result->Rec());
+    return result;
+}
+
+bool WriteStamdata(const std::string& fileName, TPrvdStamdataObj& stamdata) {
+    TPrivDataObj store;
+    const bool exists = ExistFile(fileName);
+    ExchangeGuard guard(stamdata.Rec());
+    return store.WriteBlock(fileName, !exists, exists, stamdata);
+}
+
+}  // namespace lyro

@@ -1,0 +1,336 @@
+#include "store/prvd/kundelist.h"
+
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "store/objstream/strmerrors.h"
+#include "store/prvd/tests/fixture.h"
+#include "store/prvd/tests/testdir.h"
+#include "store/util/clock.h"
+
+namespace lyro {
+namespace {
+
+using namespace fixture;
+
+struct Entry {
+    std::string id;
+    int loebeNr;
+    std::string navn, oprOpr;
+    int oprDato;
+    std::string retOpr;
+    int retDato;
+    std::string optOpr;
+    double optStored;  // as the file holds it
+    int year;
+};
+
+Bytes EntryBytes(const Entry& e) {
+    Bytes b;
+    le16(b, 8060);
+    sstr(b, e.id);
+    le16(b, e.loebeNr);
+    sstr(b, e.navn);
+    sstr(b, e.oprOpr);
+    le16(b, e.oprDato);
+    sstr(b, e.retOpr);
+    le16(b, e.retDato);
+    sstr(b, e.optOpr);
+    f64(b, e.optStored);
+    le16(b, e.year);
+    return b;
+}
+
+const Entry kE1{"1234", 1, "Hans Hansen", "ABC", 39814, "DEF", 39900, "GHI", 40000.5 + 693594.0, 2009};
+const Entry kE2{"0042", 10, "\xC5" "se \xD8stergaard", "XY", 65535, "", 65535, "", 0.0, 2009};
+const Entry kE3{"0042", 2, "Bo Berg", "", 100, "Z", 200, "", 65535.0 + 693594.0, 2008};
+
+StreamFile ListFile(const std::vector<Entry>& entries) {
+    StreamFile f;
+    f.userStr = StdHeader();
+    for (const Entry& e : entries) f.items.push_back({e.id, EntryBytes(e), 0});
+    return f;
+}
+
+TEST(KundeList, FixtureReadsAndWritesBackByteExact) {
+    TestDir dir;
+    const std::string file = dir.File("KUNDELST.LST");
+    const Bytes original = ListFile({kE1, kE2}).Build();
+    WriteFile(file, original);
+
+    TPrvdKundeListObj list;
+    ASSERT_TRUE(list.LoadFromFile(file, [](const TPrvdKundeBlockObj&) { return true; }));
+    ASSERT_EQ(list.Count(), 2);
+    const TPrvdKundeBlockObj* e = list.GetItem(0);
+    EXPECT_EQ(e->KundeId, "1234");
+    EXPECT_EQ(e->LoebeNr, 1);
+    EXPECT_EQ(e->Navn, "Hans Hansen");
+    EXPECT_EQ(e->OprDato, 39814);
+    EXPECT_EQ(e->RetOpr, "DEF");
+    EXPECT_EQ(e->OptOpr, "GHI");
+    EXPECT_EQ(e->OptDato, 40000.5);
+    EXPECT_EQ(e->Year, 2009);
+    EXPECT_EQ(list.GetItem(1)->Navn, "\xC3\x85" "se \xC3\x98stergaard");
+    EXPECT_EQ(list.GetItem(1)->OptDato, 0.0);
+    EXPECT_EQ(list.GetItem(2), nullptr);
+
+    const std::string copy = dir.File("ARKIVLST.LST");
+    ASSERT_TRUE(list.SaveAllToFile(copy, true));
+    EXPECT_EQ(ReadFile(copy), original);
+
+    // The filter decides which entries are taken.
+    ASSERT_TRUE(list.LoadFromFile(file, [](const TPrvdKundeBlockObj& x) { return x.Year == 2009 && x.LoebeNr > 5; }));
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.GetItem(0)->LoebeNr, 10);
+}
+
+TEST(KundeList, NewEntryStoresItsDefaults) {
+    TestDir dir;
+    const std::string file = dir.File("KUNDELST.LST");
+    TPrvdKundeListObj list;
+    auto e = std::make_unique<TPrvdKundeBlockObj>();
+    e->KundeId = "NY";
+    TPrvdKundeBlockObj* raw = e.get();
+    list.Add(std::move(e));
+    ASSERT_TRUE(list.SaveAllToFile(file, true));
+    EXPECT_EQ(ReadFile(file),
+              ListFile({{"NY", 0, "", "", 65535, "", 65535, "", 65535.0 + 693594.0, 0}}).Build());
+    auto back = list.ReadKunde(file, "NY");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->OprDato, 65535);
+    EXPECT_EQ(back->RetDato, 65535);
+    EXPECT_EQ(back->OptDato, 65535.0);
+    EXPECT_EQ(list.IndexOf(raw), 0);
+    EXPECT_EQ(list.IndexOfKey("ny"), -1);
+    EXPECT_EQ(list.IndexOfKey("NY"), 0);
+    EXPECT_EQ(list.ReadKunde(file, "ANDEN"), nullptr);
+    try {
+        list.SaveAllToFile(file, false);
+        FAIL();
+    } catch (const Exception& x) {
+        EXPECT_STREQ(x.what(), "TPrvdKundeListObj.SaveAllToFile (1)");
+    }
+}
+
+TEST(KundeList, SortTexts) {
+    TPrvdKundeBlockObj e;
+    e.KundeId = "1234";
+    e.LoebeNr = 1;
+    e.Navn = "Navn";
+    e.OprOpr = "AB";
+    e.OprDato = 39814;
+    e.RetOpr = "CD";
+    e.RetDato = 7;
+    e.OptOpr = "EF";
+    e.OptDato = 40000.75;
+    e.Year = 2009;
+    const char* want[] = {"1234", "01", "Navn", "AB", "000000000039814", "CD", "000000000000007",
+                          "EF", "000000000040000", "1234", "2009", "1234012009", "", ""};
+    for (int c = 0; c <= 13; ++c) EXPECT_EQ(e.GetSortText(c), want[c]) << c;
+    e.LoebeNr = 123;
+    EXPECT_EQ(e.GetSortText(1), "123");
+}
+
+TEST(KundeList, SortBy) {
+    TPrvdKundeListObj list;
+    auto add = [&](const char* id, int nr, const char* navn) {
+        auto e = std::make_unique<TPrvdKundeBlockObj>();
+        e->KundeId = id;
+        e->LoebeNr = static_cast<std::uint16_t>(nr);
+        e->Navn = navn;
+        list.Add(std::move(e));
+    };
+    add("B", 10, "\xC3\x85" "ge");  // Åge
+    add("A", 2, "zebra");
+    add("C", 1, "\xC3\x86" "rlig");  // Ærlig
+    add("D", 3, "Anders");
+    auto ids = [&] {
+        std::string s;
+        for (int i = 0; i < list.Count(); ++i) s += list.GetItem(i)->KundeId;
+        return s;
+    };
+    list.SortBy(1, false);
+    EXPECT_EQ(ids(), "CADB");  // 2 before 10
+    list.SortBy(1, true);
+    EXPECT_EQ(ids(), "BDAC");
+    list.SortBy(2, false);
+    EXPECT_EQ(ids(), "DACB");  // Danish order, case-insensitive: Anders, zebra, Ærlig, Åge
+    list.SortBy(0, true);
+    EXPECT_EQ(ids(), "DCBA");
+}
+
+// The list file held exclusively by another process until the test lets go.
+class OtherProcessLock {
+public:
+    explicit OtherProcessLock(const std::string& file) {
+        int ready[2], release[2];
+        if (pipe(ready) != 0 || pipe(release) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            close(release[1]);
+            const int fd = open(file.c_str(), O_RDWR);
+            const char ok = (fd >= 0 && flock(fd, LOCK_EX) == 0) ? 1 : 0;
+            if (write(ready[1], &ok, 1) != 1) _exit(2);
+            char c;
+            while (read(release[0], &c, 1) > 0) {
+            }
+            _exit(0);
+        }
+        close(ready[1]);
+        close(release[0]);
+        release_ = release[1];
+        char ok = 0;
+        locked_ = read(ready[0], &ok, 1) == 1 && ok == 1;
+        close(ready[0]);
+    }
+    ~OtherProcessLock() {
+        if (release_ >= 0) close(release_);
+        if (pid_ > 0) waitpid(pid_, nullptr, 0);
+    }
+    bool Locked() const { return locked_; }
+
+private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+    bool locked_ = false;
+};
+
+// Sleeps by moving a fixed clock on, so the retries take no real time.
+class ClockSleeper : public Sleeper {
+public:
+    explicit ClockSleeper(FixedClock& c) : clock_(c) {}
+    void SleepMs(int ms) override {
+        total += ms;
+        clock_.AdvanceSeconds(ms / 1000.0);
+    }
+    long total = 0;
+
+private:
+    FixedClock& clock_;
+};
+
+TEST(KundeList, WriteKundeWhileAnotherProcessHoldsTheFile) {
+    TestDir dir;
+    const std::string file = dir.File("KUNDELST.LST");
+    const Bytes original = ListFile({kE1}).Build();
+    WriteFile(file, original);
+
+    FixedClock clock(40000.0);
+    ClockSleeper sleeper(clock);
+    ScopedClock sc(&clock);
+    ScopedSleeper ss(&sleeper);
+
+    TPrvdKundeListObj list;
+    TPrvdKundeBlockObj e;
+    e.KundeId = "1234";
+    {
+        OtherProcessLock other(file);
+        ASSERT_TRUE(other.Locked());
+        EXPECT_FALSE(list.WriteKunde(file, false, true, e));
+        EXPECT_EQ(list.ErrorText, "Kundelisten opdateres i \xC3\xB8jeblikket af en anden bruger.");
+    }
+    EXPECT_GE(sleeper.total, 3000);  // it waited, a second at a time, before giving up
+    EXPECT_LE(sleeper.total, 6000);
+    EXPECT_EQ(ReadFile(file), original);
+
+    // Once the other user has let go the write goes through.
+    list.ErrorText.clear();
+    EXPECT_TRUE(list.WriteKunde(file, false, true, e));
+    EXPECT_EQ(list.ErrorText, "");
+}
+
+TEST(KundeList, WriteKundeInPlace) {
+    TestDir dir;
+    const std::string file = dir.File("KUNDELST.LST");
+    StreamFile f = ListFile({kE1, kE2});
+    f.items[0].tag = 4;
+    WriteFile(file, f.Build());
+
+    TPrvdKundeListObj list;
+    ASSERT_TRUE(list.LoadFromFile(file, [](const TPrvdKundeBlockObj&) { return true; }));
+    auto changed = list.Extract(0);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(list.Count(), 1);
+    changed->RetOpr = "NEW";
+    ASSERT_TRUE(list.WriteKunde(file, false, true, *changed));
+    Entry e1 = kE1;
+    e1.retOpr = "NEW";
+    StreamFile want = ListFile({kE2, e1});
+    want.items[1].tag = 4;  // the replaced entry keeps its tag and moves to the end
+    EXPECT_EQ(ReadFile(file), want.Build());
+
+    // A new key is appended.
+    TPrvdKundeBlockObj third;
+    third.KundeId = "0042";
+    third.LoebeNr = 2;
+    third.Navn = "Bo Berg";
+    third.OprDato = 100;
+    third.RetOpr = "Z";
+    third.RetDato = 200;
+    third.Year = 2008;
+    // Same key as kE2: replaces it.
+    ASSERT_TRUE(list.WriteKunde(file, false, true, third));
+    want = ListFile({e1, kE3});
+    want.items[0].tag = 4;
+    EXPECT_EQ(ReadFile(file), want.Build());
+
+    // Deleting: an absent key leaves the file as it was.
+    const Bytes before = ReadFile(file);
+    EXPECT_FALSE(list.DeleteKunde(file, "9999"));
+    EXPECT_EQ(ReadFile(file), before);
+    EXPECT_TRUE(list.DeleteKunde(file, "1234"));
+    EXPECT_EQ(ReadFile(file), ListFile({kE3}).Build());
+    EXPECT_FALSE(list.DeleteKunde(dir.File("findes-ikke"), "1234"));
+
+    // New file branch.
+    const std::string nf = dir.File("NY.LST");
+    ASSERT_TRUE(list.WriteKunde(nf, true, false, third));
+    EXPECT_EQ(ReadFile(nf), ListFile({kE3}).Build());
+}
+
+TEST(KundeList, DamagedAndRefusedFiles) {
+    TestDir dir;
+    const std::string file = dir.File("KUNDELST.LST");
+    TPrvdKundeListObj list;
+    TPrvdKundeBlockObj e;
+    e.KundeId = "1";
+    list.Add(CloneAs(e));
+
+    EXPECT_THROW(list.LoadFromFile(dir.File("mangler.lst"), nullptr), ESDFileNotFound);
+
+    // A refused header version: false and the entries kept; WriteKunde writes nothing.
+    StreamFile f = ListFile({kE1});
+    f.userStr = fixture::Header({"PRVD STREAM", "100", "NORM", "100", "101", "102", "100", "100",
+                                 "210", "102", "100", "100", ""});
+    const Bytes refused = f.Build();
+    WriteFile(file, refused);
+    EXPECT_TRUE(list.LoadFromFile(file, nullptr));  // the format version (kind 0) is fine
+    EXPECT_EQ(list.ReadKunde(file, "1234"), nullptr);  // kind 2 is refused
+    EXPECT_TRUE(list.WriteKunde(file, false, true, e));
+    EXPECT_EQ(ReadFile(file), refused);
+
+    // A file that is no list file: the write fails with the read/write text.
+    Bytes junk(100, 0x55);
+    WriteFile(file, junk);
+    EXPECT_FALSE(list.WriteKunde(file, false, true, e));
+    EXPECT_EQ(list.ErrorText, "Der er opst\xC3\xA5" "et en l\xC3\xA6se/skrive fejl.");
+    EXPECT_EQ(ReadFile(file), junk);
+
+    // An entry whose text length runs past the end of the file is a load error, never a crash.
+    StreamFile g;
+    g.userStr = StdHeader();
+    Bytes part;
+    le16(part, 8060);
+    part.push_back(200);
+    part.push_back('A');
+    g.items.push_back({"1234", part, 0});
+    WriteFile(file, g.Build());
+    EXPECT_THROW(list.LoadFromFile(file, nullptr), ESDLoadError);
+}
+
+}  // namespace
+}  // namespace lyro

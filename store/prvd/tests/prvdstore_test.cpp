@@ -1,0 +1,388 @@
+#include "store/prvd/privdata.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "store/objstream/bookmarks.h"
+#include "store/objstream/strmerrors.h"
+#include "store/objstream/values.h"
+#include "store/prvd/lande.h"
+#include "store/prvd/prvdstream.h"
+#include "store/prvd/smallblocks.h"
+#include "store/prvd/tests/fixture.h"
+#include "store/prvd/tests/testdir.h"
+
+namespace lyro {
+namespace {
+
+using namespace fixture;
+
+// Objects of ids outside the store's own, made by the loaders below.
+class TTestObjA : public TObjStrmBase {
+public:
+    LYRO_STORED_CLASS(TTestObjA, 20001)
+    void Load(TStrmDskObj& s) override { TObjStrmBase::Load(s); v = s.ReadInt32(); }
+    std::int32_t v = 0;
+};
+class TTestObjB : public TObjStrmBase {
+public:
+    LYRO_STORED_CLASS(TTestObjB, 20001)
+    void Load(TStrmDskObj& s) override { TObjStrmBase::Load(s); v = s.ReadInt32(); }
+    std::int32_t v = 0;
+};
+
+struct Counts {
+    int a = 0;
+    int b = 0;
+};
+
+// First loader: knows 20001.
+class TLoaderA : public TPrvdObjLoad {
+public:
+    explicit TLoaderA(Counts& c) : c_(c) {}
+    std::unique_ptr<TObjStrmBase> CreateObj(std::int16_t id, TStrmDskObj& s) override {
+        ++c_.a;
+        if (auto o = TPrvdObjLoad::CreateObj(id, s)) return o;
+        if (id == 20001) return s.LoadNew<TTestObjA>();
+        return nullptr;
+    }
+
+private:
+    Counts& c_;
+};
+
+// Second loader: knows 20001 and 20002.
+class TLoaderB : public TPrvdObjLoad {
+public:
+    explicit TLoaderB(Counts& c) : c_(c) {}
+    std::unique_ptr<TObjStrmBase> CreateObj(std::int16_t id, TStrmDskObj& s) override {
+        ++c_.b;
+        if (id == 20001 || id == 20002) return s.LoadNew<TTestObjB>();
+        return nullptr;
+    }
+
+private:
+    Counts& c_;
+};
+
+class LoadListScope {
+public:
+    LoadListScope() { CreatePrvdLoadList(); }
+    ~LoadListScope() { FreePrvdLoadList(); }
+};
+
+Bytes IdObject(int id, std::int32_t v) {
+    Bytes b;
+    le16(b, id);
+    le32(b, v);
+    return b;
+}
+
+Bytes KommentarBlock(const std::string& text) {
+    Bytes b = BlockFields(8090, "", "LBNRKOMMENTAR", 0);
+    le16(b, 107);
+    sstr(b, text);
+    return b;
+}
+
+Bytes OverfoerselBlock(const std::vector<std::string>& texts) {
+    Bytes b = BlockFields(8100, "Overf", "OVERFOERSEL", 1);
+    for (const auto& t : texts) {
+        le16(b, 107);
+        sstr(b, t);
+    }
+    return b;
+}
+
+Bytes BookMarkHeader(std::int32_t version, const std::string& name) {
+    Bytes b;
+    le16(b, 131);
+    le32(b, version);
+    for (const std::string& s : {name, std::string("LYRO"), std::string("desc"), std::string("v1")}) {
+        le16(b, 112);
+        lstr(b, s);
+    }
+    le32(b, 7);
+    f64(b, 40000.25);
+    return b;
+}
+
+TEST(PrvdStore, FactoryAsksOwnIdsThenStoreIdsThenLoadersInOrder) {
+    LoadListScope scope;
+    Counts counts;
+    TPrvdObjLoad::Register(std::make_unique<TLoaderA>(counts));
+    TPrvdObjLoad::Register(std::make_unique<TLoaderB>(counts));
+    ASSERT_EQ(PrvdLoadList()->Count(), 2);
+
+    TestDir dir;
+    const std::string file = dir.File("F.9D1");
+    StreamFile f;
+    f.userStr = StdHeader();
+    f.items.push_back({"A", IdObject(20001, 11), 0});
+    f.items.push_back({"B", IdObject(20002, 22), 0});
+    Bytes str;
+    le16(str, 112);
+    lstr(str, "tekst");
+    f.items.push_back({"C", str, 0});
+    f.items.push_back({"D", KommentarBlock("k"), 0});
+    f.items.push_back({"E", IdObject(20003, 33), 0});
+    WriteFile(file, f.Build());
+
+    TPrivDataObj store;
+    auto a = store.ReadBlock(file, "A");
+    ASSERT_TRUE(dynamic_cast<TTestObjA*>(a.get()));  // the first loader made it
+    EXPECT_EQ(static_cast<TTestObjA*>(a.get())->v, 11);
+    EXPECT_EQ(counts.a, 1);
+    EXPECT_EQ(counts.b, 0);  // not asked
+
+    auto b = store.ReadBlock(file, "B");
+    ASSERT_TRUE(dynamic_cast<TTestObjB*>(b.get()));
+    EXPECT_EQ(counts.a, 2);
+    EXPECT_EQ(counts.b, 1);
+
+    EXPECT_TRUE(dynamic_cast<TObjString*>(store.ReadBlock(file, "C").get()));
+    EXPECT_TRUE(dynamic_cast<TPrvdLbnrKommentarObj*>(store.ReadBlock(file, "D").get()));
+    EXPECT_EQ(counts.a, 2);  // object-store and store ids never reach the loaders
+    EXPECT_EQ(counts.b, 1);
+
+    try {
+        store.ReadBlock(file, "E");
+        FAIL();
+    } catch (const ESDIdNotFound& e) {
+        EXPECT_EQ(e.Id, 20003);
+    }
+    EXPECT_EQ(counts.a, 3);
+    EXPECT_EQ(counts.b, 2);
+}
+
+TEST(PrvdStore, LoaderRegistrationNeedsTheList) {
+    FreePrvdLoadList();
+    Counts c;
+    EXPECT_THROW(TPrvdObjLoad::Register(std::make_unique<TLoaderA>(c)), EObjError);
+    EXPECT_EQ(PrvdLoadList(), nullptr);
+}
+
+// Accepts or refuses every header, and remembers what it was shown.
+class TFixedValidator : public TPrvdBlockHeaderValidatorObj {
+public:
+    explicit TFixedValidator(bool accept) : accept_(accept) {}
+    bool Validate(const std::string& headerStr, const TStrmBookMarkHeader& h) override {
+        ++calls;
+        seenHeader = headerStr;
+        seenVersion = h.Version;
+        return accept_;
+    }
+    int calls = 0;
+    std::string seenHeader;
+    int seenVersion = -1;
+
+private:
+    bool accept_;
+};
+
+TEST(PrvdStore, ExtendedBlockThroughValidators) {
+    TestDir dir;
+    const std::string file = dir.File("X.9D1");
+    StreamFile f;
+    f.userStr = StdHeader("ext");
+    f.items.push_back({"LBNRKOMMENTAR", KommentarBlock("plain"), 0});
+    Bytes ext = BookMarkHeader(680, "ANLAEG");
+    append(ext, BlockFields(8020, "blok", "ANLAEG", 5));
+    f.items.push_back({"ANLAEG", ext, 0});
+    const Bytes original = f.Build();
+    WriteFile(file, original);
+
+    TPrivDataObj store;
+    TFixedValidator accept(true), refuse(false);
+    std::unique_ptr<TStrmBookMarkHeader> h;
+    auto block = store.ReadBlockExt(file, "ANLAEG", &accept, h);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(accept.seenHeader, StdHeader("ext"));
+    EXPECT_EQ(accept.seenVersion, 680);
+    EXPECT_EQ(h->WrProgId(), "LYRO");
+    auto* b = dynamic_cast<TPrvdDataBlockObj*>(block.get());
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->Version, 5);
+    EXPECT_EQ(b->GetDescStr(), "blok");
+
+    EXPECT_EQ(store.ReadBlockExt(file, "ANLAEG", &refuse, h), nullptr);
+    EXPECT_TRUE(h);  // the caller still receives the header
+    EXPECT_EQ(refuse.calls, 1);
+    // A plainly written block has no bookmark header in front.
+    EXPECT_EQ(store.ReadBlockExt(file, "LBNRKOMMENTAR", &accept, h), nullptr);
+    EXPECT_FALSE(h);
+
+    // Writing over a stored header the validator refuses writes nothing.
+    TPrvdDataBlockObj nb;
+    nb.SetBookMarkStr("ANLAEG");
+    nb.Version = 6;
+    TStrmBookMarkHeader nh;
+    nh.Version = 690;
+    EXPECT_FALSE(store.WriteBlockExt(file, false, true, nb, &nh, &refuse));
+    EXPECT_EQ(refuse.seenVersion, 680);
+    EXPECT_EQ(ReadFile(file), original);
+
+    EXPECT_TRUE(store.WriteBlockExt(file, false, true, nb, &nh, &accept));
+    block = store.ReadBlockExt(file, "ANLAEG", &accept, h);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->Version, 690);
+    EXPECT_EQ(h->BookMarkStr(), "ANLAEG");
+    ASSERT_TRUE(dynamic_cast<TPrvdDataBlockObj*>(block.get()));
+    EXPECT_EQ(static_cast<TPrvdDataBlockObj*>(block.get())->Version, 6);
+    // The header text of an existing file stays as it was; the plain block is still there.
+    auto k = ReadLbnrKommentar(file);
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->GetKommentar(), "plain");
+
+    // ReadAllBlocks gives, for the extended block, the bookmark header found at its bookmark.
+    ASSERT_TRUE(store.ReadAllBlocks(file));
+    ASSERT_EQ(store.BlockCount(), 2);
+    EXPECT_TRUE(dynamic_cast<TPrvdLbnrKommentarObj*>(store.GetBlock(0)));
+    EXPECT_TRUE(dynamic_cast<TStrmBookMarkHeader*>(store.GetBlock(1)));
+    EXPECT_EQ(store.IndexOfBlock("LBNRKOMMENTAR"), 0);
+    EXPECT_EQ(store.IndexOfBlock("ANLAEG"), -1);
+    EXPECT_EQ(store.GetBlock(2), nullptr);
+}
+
+TEST(PrvdStore, NewExtendedFileLayout) {
+    TestDir dir;
+    const std::string file = dir.File("N.9D1");
+    TPrivDataObj store;
+    TPrvdDataBlockObj nb;
+    nb.SetBookMarkStr("NQKUNDE");
+    TStrmBookMarkHeader nh;
+    nh.Version = 210;
+    ASSERT_TRUE(store.WriteBlockExt(file, true, false, nb, &nh, nullptr));
+    std::unique_ptr<TStrmBookMarkHeader> h;
+    auto block = store.ReadBlockExt(file, "NQKUNDE", nullptr, h);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->BookMarkStr(), "NQKUNDE");
+    EXPECT_TRUE(block);
+    const Bytes bytes = ReadFile(file);
+    EXPECT_EQ(std::string(bytes.begin() + 13, bytes.begin() + 13 + 57), StdHeader());
+}
+
+TEST(PrvdStore, SmallBlocksRoundTripByteExact) {
+    TestDir dir;
+    const std::string file = dir.File("S.9D1");
+    StreamFile f;
+    f.userStr = StdHeader();
+    f.items.push_back({"LBNRKOMMENTAR", KommentarBlock("L\xF8" "benr 2"), 0});
+    f.items.push_back({"OVERFOERSEL",
+                       OverfoerselBlock({"C:\\DATA\\2008\\1234.8D1", "C:\\DATA\\2007\\1234.7D1",
+                                         "skat", "", "nq\x81", "ro"}),
+                       2});
+    const Bytes original = f.Build();
+    WriteFile(file, original);
+
+    auto o = ReadOverfoersel(file);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->GetSidsteAar(), "C:\\DATA\\2008\\1234.8D1");
+    EXPECT_EQ(o->Get(TPrvdOverfoerselObj::SidsteNQ), "nq\xC2\x81");
+    ASSERT_TRUE(WriteOverfoersel(file, *o));  // the last block: replaced in place, same bytes
+    EXPECT_EQ(ReadFile(file), original);
+
+    auto k = ReadLbnrKommentar(file);
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->GetKommentar(), "L\xC3\xB8" "benr 2");
+    k->SetKommentar("Ny");
+    ASSERT_TRUE(WriteLbnrKommentar(file, *k));
+    StreamFile want;
+    want.userStr = StdHeader();
+    want.items.push_back(f.items[1]);
+    want.items.push_back({"LBNRKOMMENTAR", KommentarBlock("Ny"), 0});
+    EXPECT_EQ(ReadFile(file), want.Build());
+
+    // A new file for a name that does not exist.
+    const std::string nf = dir.File("NY.9D1");
+    TPrvdOverfoerselObj blank;
+    ASSERT_TRUE(WriteOverfoersel(nf, blank));
+    StreamFile fresh;
+    fresh.userStr = StdHeader();
+    Bytes b = BlockFields(8100, "", "OVERFOERSEL", 0);
+    for (int i = 0; i < 6; ++i) {
+        le16(b, 107);
+        b.push_back(0);
+    }
+    fresh.items.push_back({"OVERFOERSEL", b, 0});
+    EXPECT_EQ(ReadFile(nf), fresh.Build());
+    EXPECT_EQ(ReadLbnrKommentar(nf), nullptr);
+}
+
+TEST(PrvdStore, WholeFileOperations) {
+    TestDir dir;
+    const std::string file = dir.File("W.9D1");
+    TPrivDataObj store;
+    auto k = std::make_unique<TPrvdLbnrKommentarObj>();
+    k->SetKommentar("a");
+    store.AddBlock(std::move(k));
+    auto lande = std::make_unique<TPrvdLandeListObj>();
+    lande->SetBookMarkStr("LANDE");
+    auto dk = std::make_unique<TPrvdLandeObj>();
+    dk->SetLandId("DK");
+    dk->SetName("Danmark");
+    lande->Lande().Add(std::move(dk));
+    store.AddBlock(std::move(lande));
+
+    EXPECT_FALSE(store.WriteAllBlocks(file, false));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    ASSERT_TRUE(store.WriteAllBlocks(file, true));
+
+    TPrivDataObj back;
+    ASSERT_TRUE(back.ReadAllBlocks(file));
+    ASSERT_EQ(back.BlockCount(), 2);
+    auto* l = dynamic_cast<TPrvdLandeListObj*>(back.GetBlock(back.IndexOfBlock("LANDE")));
+    ASSERT_TRUE(l);
+    ASSERT_EQ(l->Lande().Count(), 1);
+    EXPECT_EQ(l->Lande().ItemAs<TPrvdLandeObj>(0)->GetName(), "Danmark");
+    EXPECT_EQ(back.ReadBlock(file, "MANGLER"), nullptr);
+
+    // A file whose header version is refused: the list stays as it was.
+    StreamFile f;
+    f.userStr = Header({"PRVD STREAM", "101", "NORM"});
+    WriteFile(file, f.Build());
+    EXPECT_FALSE(back.ReadAllBlocks(file));
+    EXPECT_EQ(back.BlockCount(), 2);
+
+    // A file that is no stream header at all counts as an empty header text.
+    Bytes junk(400, 0x41);
+    WriteFile(file, junk);
+    EXPECT_TRUE(back.ReadAllBlocks(file));
+    EXPECT_EQ(back.BlockCount(), 0);
+
+    auto clone = CloneAs(store);
+    EXPECT_EQ(clone->BlockCount(), 2);
+}
+
+TEST(PrvdStore, WriteBlockReplacesAndKeepsOtherBlocks) {
+    TestDir dir;
+    const std::string file = dir.File("R.9D1");
+    StreamFile f;
+    f.userStr = Header({"PRVD STREAM", "100", "NORM", "100", "100", "101", "100", "100", "210",
+                        "102", "100", "100", ""});
+    f.items.push_back({"LBNRKOMMENTAR", KommentarBlock("one"), 0});
+    f.items.push_back({"OVERFOERSEL", OverfoerselBlock({"a", "b", "c", "d", "e", "f"}), 0});
+    Bytes str;
+    le16(str, 112);
+    lstr(str, "fremmed");
+    f.items.push_back({"FREMMED", str, 0});
+    WriteFile(file, f.Build());
+
+    TPrvdLbnrKommentarObj k;
+    k.SetKommentar("two");
+    TPrivDataObj store;
+    ASSERT_TRUE(store.WriteBlock(file, false, true, k));
+    auto o = ReadOverfoersel(file);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->Get(TPrvdOverfoerselObj::SidsteRO), "f");
+    EXPECT_EQ(ReadLbnrKommentar(file)->GetKommentar(), "two");
+    auto other = store.ReadBlock(file, "FREMMED");
+    ASSERT_TRUE(dynamic_cast<TObjString*>(other.get()));
+    // Kind 8 already at this program's version: the header is unchanged.
+    const Bytes bytes = ReadFile(file);
+    EXPECT_EQ(std::string(bytes.begin() + 13, bytes.begin() + 13 + 57), f.userStr);
+}
+
+}  // namespace
+}  // namespace lyro

@@ -1,0 +1,105 @@
+#pragma once
+// The registry stand-in: a file-backed key store of our own, one file per hive in the
+// registry folder. Key paths ("Software\Tavlund Informatik\...", levels separated by "\")
+// and value names match case-insensitively; values are typed. Every call reads the store
+// afresh, and every change is written whole and atomically under a lock, so the next read in
+// any process sees it and concurrent writers never lose each other's values.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "store/util/exception.h"
+
+namespace lyro {
+
+// Raised for every registry failure: damaged or unreadable store, a value of another type
+// than asked for, a write that fails.
+LYRO_DECLARE_EXCEPTION(ERegistryException, Exception);
+
+enum class RegHive { CurrentUser, LocalMachine };
+
+enum class TRegDataType { rdUnknown, rdString, rdExpandString, rdInteger, rdBinary };
+
+struct RegValue {
+    TRegDataType Type = TRegDataType::rdUnknown;
+    std::string Data;         // text (UTF-8) of a string, the bytes of a binary value
+    std::int32_t Number = 0;  // an integer value
+};
+
+// The contents of a value read, by the type asked for; a value of another type raises
+// ERegistryException naming `name`. A string reads a string or an expandable string; a
+// Boolean reads an integer (not 0 is true); a date reads an 8-byte binary value holding the
+// OLE date.
+std::string RegValueAsString(const RegValue& value, const std::string& name);
+std::int32_t RegValueAsInteger(const RegValue& value, const std::string& name);
+bool RegValueAsBool(const RegValue& value, const std::string& name);
+double RegValueAsDate(const RegValue& value, const std::string& name);
+std::string RegValueAsBinary(const RegValue& value, const std::string& name);
+
+// The store's folder: $XDG_CONFIG_HOME/tavlund/registry (default ~/.config/tavlund/registry).
+std::string RegistryFolder();
+
+// One registry object: a hive and at most one open key. Key arguments beginning with "\"
+// are absolute; others are taken below the open key, or below the hive when none is open.
+class TRegistry {
+public:
+    explicit TRegistry(RegHive hive = RegHive::CurrentUser);
+
+    RegHive RootKey() const { return hive_; }
+    void SetRootKey(RegHive hive);
+    // Path of the open key as it was asked for, without leading "\"; empty when none is open.
+    const std::string& CurrentPath() const { return currentPath_; }
+
+    // Opens a key for reading and writing; with canCreate the missing levels are created.
+    // False when the key is missing (and not created) or cannot be created.
+    bool OpenKey(const std::string& key, bool canCreate);
+    // Opens an existing key for reading only.
+    bool OpenKeyReadOnly(const std::string& key);
+    void CloseKey();
+
+    bool KeyExists(const std::string& key) const;
+    // Deletes a key with all its subkeys; false when it does not exist or is the hive itself.
+    bool DeleteKey(const std::string& key);
+
+    // Values of the open key.
+    bool ValueExists(const std::string& name) const;
+    bool DeleteValue(const std::string& name);
+    bool HasSubKeys() const;
+    // Names of the open key's subkeys (sorted by the Danish rules) and values.
+    std::vector<std::string> GetKeyNames() const;
+    std::vector<std::string> GetValueNames() const;
+    // rdUnknown when the value does not exist.
+    TRegDataType GetDataType(const std::string& name) const;
+    // The value, or nullopt when the key is not open or holds no such value.
+    std::optional<RegValue> GetValue(const std::string& name) const;
+
+    // Reading a missing value or one of another type raises ERegistryException (see the
+    // RegValueAs functions above).
+    std::string ReadString(const std::string& name) const;
+    std::int32_t ReadInteger(const std::string& name) const;
+    bool ReadBool(const std::string& name) const;
+    double ReadDate(const std::string& name) const;
+    std::string ReadBinaryData(const std::string& name) const;
+
+    // Writing needs a key opened with OpenKey; a failing write raises ERegistryException.
+    void WriteString(const std::string& name, const std::string& value);
+    void WriteExpandString(const std::string& name, const std::string& value);
+    void WriteInteger(const std::string& name, std::int32_t value);
+    void WriteBool(const std::string& name, bool value);  // 1 or 0
+    void WriteDate(const std::string& name, double value);
+    void WriteBinaryData(const std::string& name, const std::string& bytes);
+
+private:
+    std::vector<std::string> FullPath(const std::string& key) const;
+    void WriteValue(const std::string& name, RegValue value);
+
+    RegHive hive_;
+    std::string folder_;
+    bool open_ = false;
+    bool writable_ = false;
+    std::vector<std::string> parts_;
+    std::string currentPath_;
+};
+
+}  // namespace lyro

@@ -1,0 +1,164 @@
+#include "store/settings/src/locked_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "store/util/exception.h"
+#include "store/util/iocode.h"
+
+namespace lyro::settings_detail {
+namespace {
+
+[[noreturn]] void RaiseIo(const std::string& what, const std::string& path, int err,
+                          bool writing) {
+    throw EInOutError(what + " " + path + ": " + std::strerror(err),
+                      IoCodeFromErrno(err, writing));
+}
+
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() { Reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int Get() const { return fd_; }
+    void Release() { fd_ = -1; }
+    void Reset(int fd = -1) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+
+private:
+    int fd_;
+};
+
+std::string ReadAll(int fd, const std::string& path, std::size_t maxBytes) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) RaiseIo("Cannot read", path, errno, false);
+    if (S_ISDIR(st.st_mode)) RaiseIo("Cannot read", path, EISDIR, false);
+    if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > maxBytes)
+        RaiseIo("Cannot read", path, EFBIG, false);
+    std::string data;
+    data.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[65536];
+    off_t pos = 0;
+    for (;;) {
+        const ssize_t n = ::pread(fd, buf, sizeof buf, pos);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            RaiseIo("Cannot read", path, errno, false);
+        }
+        if (n == 0) break;
+        data.append(buf, static_cast<std::size_t>(n));
+        pos += n;
+        if (data.size() > maxBytes) RaiseIo("Cannot read", path, EFBIG, false);
+    }
+    return data;
+}
+
+void WriteAll(int fd, const std::string& data, const std::string& path) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            RaiseIo("Cannot write", path, errno, true);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+std::string ParentOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// Writes data to a temp sibling of path, syncs it and renames it over path.
+void ReplaceAtomically(const std::string& path, const std::string& data, mode_t mode) {
+    const std::string dir = ParentOf(path);
+    const auto slash = path.rfind('/');
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string templ = dir + "/." + base + ".XXXXXX";
+    std::vector<char> name(templ.begin(), templ.end());
+    name.push_back('\0');
+    Fd tmp(::mkostemp(name.data(), O_CLOEXEC));
+    if (tmp.Get() < 0) RaiseIo("Cannot write", path, errno, true);
+    const std::string tmpPath(name.data());
+    try {
+        if (::fchmod(tmp.Get(), mode & 07777) != 0) RaiseIo("Cannot write", path, errno, true);
+        WriteAll(tmp.Get(), data, path);
+        if (::fsync(tmp.Get()) != 0) RaiseIo("Cannot write", path, errno, true);
+        const int fd = tmp.Get();
+        tmp.Release();
+        if (::close(fd) != 0) RaiseIo("Cannot write", path, errno, true);
+        if (::rename(tmpPath.c_str(), path.c_str()) != 0) RaiseIo("Cannot write", path, errno, true);
+    } catch (...) {
+        ::unlink(tmpPath.c_str());
+        throw;
+    }
+    Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirFd.Get() >= 0) ::fsync(dirFd.Get());
+}
+
+}  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+        RaiseIo("Cannot read", path, errno, false);
+    }
+    return ReadAll(fd.Get(), path, maxBytes);
+}
+
+bool UpdateFileLocked(const std::string& path, bool createMissing,
+                      const std::function<std::optional<std::string>(const std::string&)>& change) {
+    // Another writer may rename a new file over the one we locked; then we lock again.
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        bool created = false;
+        Fd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+        if (fd.Get() < 0) {
+            if (errno != ENOENT) RaiseIo("Cannot open", path, errno, true);
+            if (!createMissing) return false;
+            fd.Reset(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+            if (fd.Get() < 0) {
+                if (errno == EEXIST) continue;
+                RaiseIo("Cannot create", path, errno, true);
+            }
+            created = true;
+        }
+        while (::flock(fd.Get(), LOCK_EX) != 0) {
+            if (errno != EINTR) RaiseIo("Cannot lock", path, errno, true);
+        }
+        struct stat held {}, named {};
+        if (::fstat(fd.Get(), &held) != 0) RaiseIo("Cannot open", path, errno, true);
+        if (::stat(path.c_str(), &named) != 0 || held.st_ino != named.st_ino ||
+            held.st_dev != named.st_dev)
+            continue;  // replaced or removed meanwhile
+
+        try {
+            const std::string current = ReadAll(fd.Get(), path, static_cast<std::size_t>(1) << 30);
+            std::optional<std::string> next = change(current);
+            if (!next) {
+                if (created) ::unlink(path.c_str());
+                return false;
+            }
+            ReplaceAtomically(path, *next, held.st_mode);
+        } catch (...) {
+            if (created) ::unlink(path.c_str());
+            throw;
+        }
+        return true;
+    }
+    RaiseIo("Cannot lock", path, EAGAIN, true);
+}
+
+}  // namespace lyro::settings_detail

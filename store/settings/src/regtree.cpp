@@ -1,0 +1,243 @@
+#include "store/settings/src/regtree.h"
+
+#include <charconv>
+
+#include "store/settings/src/fold.h"
+
+namespace lyro::settings_detail {
+namespace {
+
+constexpr std::string_view kHeader = "LYRO-REGISTRY 1";
+constexpr char kHex[] = "0123456789ABCDEF";
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+void AppendEscaped(std::string& out, std::string_view text) {
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7F || c == '%') {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0F];
+        } else {
+            out += ch;
+        }
+    }
+}
+
+bool Unescape(std::string_view text, std::string& out) {
+    out.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '%') {
+            if (i + 2 >= text.size()) return false;
+            const int hi = HexDigit(text[i + 1]);
+            const int lo = HexDigit(text[i + 2]);
+            if (hi < 0 || lo < 0) return false;
+            out += static_cast<char>(hi * 16 + lo);
+            i += 2;
+        } else if (c < 0x20 || c == 0x7F) {
+            return false;
+        } else {
+            out += text[i];
+        }
+    }
+    return true;
+}
+
+std::vector<std::string_view> SplitFields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t', start);
+        if (tab == std::string_view::npos) {
+            fields.push_back(line.substr(start));
+            return fields;
+        }
+        fields.push_back(line.substr(start, tab - start));
+        start = tab + 1;
+    }
+}
+
+void SerializeNode(const RegNode& node, const std::string& path, bool isRoot, std::string& out) {
+    if (!isRoot || !node.values.empty()) {
+        out += "K\t";
+        out += path;
+        out += '\n';
+    }
+    for (const auto& [folded, nv] : node.values) {
+        const RegValue& v = nv.value;
+        out += "V\t";
+        switch (v.Type) {
+            case TRegDataType::rdExpandString: out += 'E'; break;
+            case TRegDataType::rdInteger: out += 'I'; break;
+            case TRegDataType::rdBinary: out += 'B'; break;
+            default: out += 'S'; break;
+        }
+        out += '\t';
+        AppendEscaped(out, nv.name);
+        out += '\t';
+        if (v.Type == TRegDataType::rdInteger) {
+            out += std::to_string(v.Number);
+        } else if (v.Type == TRegDataType::rdBinary) {
+            for (const char ch : v.Data) {
+                const auto c = static_cast<unsigned char>(ch);
+                out += kHex[c >> 4];
+                out += kHex[c & 0x0F];
+            }
+        } else {
+            AppendEscaped(out, v.Data);
+        }
+        out += '\n';
+    }
+    for (const auto& [folded, child] : node.children) {
+        std::string childPath = path;
+        if (!isRoot) childPath += '\\';
+        AppendEscaped(childPath, child->name);
+        SerializeNode(*child, childPath, false, out);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> SplitKeyPath(std::string_view path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t sep = path.find('\\', start);
+        if (sep == std::string_view::npos) sep = path.size();
+        if (sep > start) parts.emplace_back(path.substr(start, sep - start));
+        start = sep + 1;
+    }
+    return parts;
+}
+
+const RegNode* FindKey(const RegNode& root, const std::vector<std::string>& parts) {
+    const RegNode* node = &root;
+    for (const std::string& part : parts) {
+        const auto it = node->children.find(FoldName(part));
+        if (it == node->children.end()) return nullptr;
+        node = it->second.get();
+    }
+    return node;
+}
+
+RegNode* FindKey(RegNode& root, const std::vector<std::string>& parts) {
+    return const_cast<RegNode*>(FindKey(static_cast<const RegNode&>(root), parts));
+}
+
+RegNode& CreateKey(RegNode& root, const std::vector<std::string>& parts) {
+    if (parts.size() > kMaxKeyDepth) throw ERegistryException("Registry key too deep");
+    RegNode* node = &root;
+    for (const std::string& part : parts) {
+        auto& slot = node->children[FoldName(part)];
+        if (!slot) {
+            slot = std::make_unique<RegNode>();
+            slot->name = part;
+        }
+        node = slot.get();
+    }
+    return *node;
+}
+
+bool RemoveKey(RegNode& root, const std::vector<std::string>& parts) {
+    if (parts.empty()) return false;
+    RegNode* parent = FindKey(root, std::vector<std::string>(parts.begin(), parts.end() - 1));
+    if (!parent) return false;
+    return parent->children.erase(FoldName(parts.back())) > 0;
+}
+
+RegNode ParseRegistry(std::string_view bytes, const std::string& file) {
+    RegNode root;
+    if (bytes.empty()) return root;
+    std::size_t lineNo = 0;
+    auto damaged = [&]() -> ERegistryException {
+        return ERegistryException("Damaged registry file " + file + ", line " +
+                                  std::to_string(lineNo));
+    };
+    if (bytes.back() != '\n') {
+        lineNo = 0;
+        throw damaged();
+    }
+    RegNode* current = nullptr;
+    std::size_t pos = 0;
+    std::string name, data;
+    while (pos < bytes.size()) {
+        const std::size_t nl = bytes.find('\n', pos);
+        const std::string_view line = bytes.substr(pos, nl - pos);
+        pos = nl + 1;
+        ++lineNo;
+        if (lineNo == 1) {
+            if (line != kHeader) throw damaged();
+            continue;
+        }
+        const auto fields = SplitFields(line);
+        if (fields[0] == "K" && fields.size() == 2) {
+            std::vector<std::string> parts;
+            if (!fields[1].empty()) {
+                for (const std::string& raw : SplitKeyPath(fields[1])) {
+                    if (!Unescape(raw, name) || name.find('\\') != std::string::npos)
+                        throw damaged();
+                    parts.push_back(name);
+                }
+                // Empty levels are never written.
+                if (parts.empty() || fields[1].front() == '\\' || fields[1].back() == '\\' ||
+                    fields[1].find("\\\\") != std::string_view::npos)
+                    throw damaged();
+            }
+            if (parts.size() > kMaxKeyDepth) throw damaged();
+            current = &CreateKey(root, parts);
+        } else if (fields[0] == "V" && fields.size() == 4) {
+            if (!current || fields[1].size() != 1 || !Unescape(fields[2], name)) throw damaged();
+            RegValue v;
+            switch (fields[1][0]) {
+                case 'S':
+                case 'E':
+                    v.Type = fields[1][0] == 'S' ? TRegDataType::rdString
+                                                 : TRegDataType::rdExpandString;
+                    if (!Unescape(fields[3], v.Data)) throw damaged();
+                    break;
+                case 'I': {
+                    v.Type = TRegDataType::rdInteger;
+                    const std::string_view t = fields[3];
+                    const auto res = std::from_chars(t.data(), t.data() + t.size(), v.Number);
+                    if (t.empty() || res.ec != std::errc() || res.ptr != t.data() + t.size())
+                        throw damaged();
+                    break;
+                }
+                case 'B': {
+                    v.Type = TRegDataType::rdBinary;
+                    const std::string_view t = fields[3];
+                    if (t.size() % 2 != 0) throw damaged();
+                    for (std::size_t i = 0; i < t.size(); i += 2) {
+                        const int hi = HexDigit(t[i]);
+                        const int lo = HexDigit(t[i + 1]);
+                        if (hi < 0 || lo < 0) throw damaged();
+                        v.Data += static_cast<char>(hi * 16 + lo);
+                    }
+                    break;
+                }
+                default:
+                    throw damaged();
+            }
+            current->values[FoldName(name)] = RegNamedValue{name, std::move(v)};
+        } else {
+            throw damaged();
+        }
+    }
+    return root;
+}
+
+std::string SerializeRegistry(const RegNode& root) {
+    std::string out(kHeader);
+    out += '\n';
+    SerializeNode(root, "", true, out);
+    return out;
+}
+
+}  // namespace lyro::settings_detail

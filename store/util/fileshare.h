@@ -1,0 +1,84 @@
+#pragma once
+// Opening files that several users share: an explicit sharing mode and, while another user
+// holds the file, a retry once a second for a given number of seconds.
+//
+// Sharing modes become flock locks held while the file is open: deny-none opens take a shared
+// lock, every other mode an exclusive one; a lock held by another open file (another process
+// or another handle) is the sharing violation.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace lyro {
+
+// Outcome of the last shared open (process-wide).
+constexpr int kFileOk = 0;
+constexpr int kFileInUse = 1;     // a sharing or access error
+constexpr int kFileNotFound = 2;
+int FileResult();
+
+// Sharing-mode index 0..11 -> open-mode byte: read $40 $30 $20 $10 (deny none, deny read,
+// deny write, exclusive), write $41 $31 $21 $11, read-write $42 $32 $22 $12. The high bit
+// of the index is ignored (128..139 act as 0..11); other indexes raise RunError:201.
+std::uint8_t FileModeOf(int modeIndex);
+
+// An untyped file: a name, a record size and, while open, a descriptor with its lock.
+// Closing (or destroying) the object releases the lock.
+class UntypedFile {
+public:
+    UntypedFile() = default;
+    explicit UntypedFile(std::string name) : name_(std::move(name)) {}
+    ~UntypedFile();
+    UntypedFile(UntypedFile&& other) noexcept;
+    UntypedFile& operator=(UntypedFile&& other) noexcept;
+    UntypedFile(const UntypedFile&) = delete;
+    UntypedFile& operator=(const UntypedFile&) = delete;
+
+    // Names the file (closing it first when open).
+    void Assign(std::string name);
+    const std::string& Name() const { return name_; }
+    // The path actually opened (separators normalised, case resolved); empty when closed.
+    const std::string& OpenedPath() const { return openedPath_; }
+    bool IsOpen() const { return fd_ >= 0; }
+    int Handle() const { return fd_; }
+    std::size_t RecordSize() const { return recordSize_; }
+
+    // The following return an input-output code (0 ok, see iocode.h). Counts and positions
+    // are in records. Without `done` a short read gives 100 and a short write 101.
+    int BlockRead(void* buffer, std::size_t count, std::size_t* done = nullptr);
+    int BlockWrite(const void* buffer, std::size_t count, std::size_t* done = nullptr);
+    int Seek(std::int64_t record);
+    int FilePos(std::int64_t& record) const;
+    int FileSize(std::int64_t& records) const;  // whole records
+    int Truncate();                             // at the current position
+    int Flush();                                // to the disk (fsync)
+    void Close();
+
+private:
+    friend bool ResetFile(UntypedFile&, int, int, int);
+    friend bool RewriteFile(UntypedFile&, int, int);
+
+    std::string name_;
+    std::string openedPath_;
+    int fd_ = -1;
+    std::size_t recordSize_ = 128;
+};
+
+// Opens an existing file with the sharing mode of the index (reading, writing or both as the
+// mode says). retries 0 makes one attempt; above 0, while the file is in use, waits for the
+// next second and tries again, that many times. True when opened. FileResult: 0, 1 (in use),
+// 2 (not found, no wait). Other input-output errors raise RunError with the code.
+bool ResetFile(UntypedFile& file, int recordSize, int modeIndex, int retries);
+// Creates or truncates the file for reading and writing, letting others read and write it
+// too (deny none: a shared lock); the same retries. A file that another open holds with a
+// denying mode is in use and is left untouched (it is truncated only once the lock is ours).
+// A missing directory is no "not found" case here: it raises RunError:2.
+bool RewriteFile(UntypedFile& file, int recordSize, int retries);
+
+// The seconds field of the current time of day (installed clock).
+int CurSecond();
+// Waits until the seconds field differs from lastSecond (through the installed sleeper),
+// stores the new one and takes one from retries.
+void WaitNextSecond(int& lastSecond, int& retries);
+
+}  // namespace lyro

@@ -1,0 +1,265 @@
+#include "store/util/fileshare.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "store/util/clock.h"
+#include "store/util/exception.h"
+#include "store/util/iocode.h"
+#include "store/util/paths.h"
+#include "store/util/sysutil.h"
+
+namespace lyro {
+namespace {
+
+int g_fileResult = kFileOk;
+
+constexpr int kIoFileNotOpen = 103;
+constexpr int kIoInvalidArgument = EINVAL;
+
+bool IsSharingCode(int code) {
+    return code == kIoAccessDenied || code == kIoSharingViolation || code == 162 || code == 163;
+}
+
+// Opens the file with the flags and takes the lock; an input-output code (0 ok).
+int TryOpen(const std::string& path, int flags, int lockOp, bool truncate, int& fdOut) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return IoCodeFromErrno(errno, (flags & O_ACCMODE) != O_RDONLY);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return kIoAccessDenied;
+    }
+    int rc;
+    do {
+        rc = ::flock(fd, lockOp | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        const int err = errno;
+        ::close(fd);
+        return err == EWOULDBLOCK ? kIoSharingViolation : IoCodeFromErrno(err);
+    }
+    if (truncate && ::ftruncate(fd, 0) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return IoCodeFromErrno(err, true);
+    }
+    fdOut = fd;
+    return kIoOk;
+}
+
+// The open-and-retry loop shared by ResetFile and RewriteFile.
+bool OpenShared(UntypedFile& file, std::string& openedPath, int& fdOut, int flags, int lockOp,
+                bool truncate, bool notFoundIsResult, int retries) {
+    if (retries < 0) retries = 0;  // a negative count would retry without waiting, forever
+    int lastSecond = retries > 0 ? CurSecond() : 0;
+    for (;;) {
+        int saved = ErrorModeOff();
+        const std::string path = ResolvePath(file.Name());
+        int fd = -1;
+        const int code = TryOpen(path, flags, lockOp, truncate, fd);
+        RestoreErrorMode(saved);
+        if (code == kIoOk) {
+            g_fileResult = kFileOk;
+            openedPath = path;
+            fdOut = fd;
+            return true;
+        }
+        if (code == kIoFileNotFound && notFoundIsResult) {
+            g_fileResult = kFileNotFound;
+            return false;
+        }
+        if (!IsSharingCode(code)) RaiseRunError(code);
+        g_fileResult = kFileInUse;
+        if (retries > 0) WaitNextSecond(lastSecond, retries);
+        if (retries == 0) return false;
+    }
+}
+
+}  // namespace
+
+int FileResult() { return g_fileResult; }
+
+std::uint8_t FileModeOf(int modeIndex) {
+    const int index = modeIndex & 0x7F;
+    if (index > 11) RaiseRunError(201);
+    static constexpr std::uint8_t kShare[] = {0x40, 0x30, 0x20, 0x10};
+    return static_cast<std::uint8_t>(kShare[index % 4] | (index / 4));
+}
+
+UntypedFile::~UntypedFile() { Close(); }
+
+UntypedFile::UntypedFile(UntypedFile&& other) noexcept
+    : name_(std::move(other.name_)),
+      openedPath_(std::move(other.openedPath_)),
+      fd_(other.fd_),
+      recordSize_(other.recordSize_) {
+    other.fd_ = -1;
+    other.openedPath_.clear();
+}
+
+UntypedFile& UntypedFile::operator=(UntypedFile&& other) noexcept {
+    if (this != &other) {
+        Close();
+        name_ = std::move(other.name_);
+        openedPath_ = std::move(other.openedPath_);
+        fd_ = other.fd_;
+        recordSize_ = other.recordSize_;
+        other.fd_ = -1;
+        other.openedPath_.clear();
+    }
+    return *this;
+}
+
+void UntypedFile::Assign(std::string name) {
+    Close();
+    name_ = std::move(name);
+}
+
+void UntypedFile::Close() {
+    if (fd_ >= 0) {
+        ::close(fd_);  // closing the last descriptor releases the lock
+        fd_ = -1;
+    }
+    openedPath_.clear();
+}
+
+int UntypedFile::BlockRead(void* buffer, std::size_t count, std::size_t* done) {
+    if (done) *done = 0;
+    if (fd_ < 0) return kIoFileNotOpen;
+    const std::size_t want = count * recordSize_;
+    std::size_t got = 0;
+    auto* p = static_cast<char*>(buffer);
+    while (got < want) {
+        const ssize_t n = ::read(fd_, p + got, want - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return IoCodeFromErrno(errno);
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    // A partial last record is not counted; step back over it so the position stays whole.
+    const std::size_t whole = got / recordSize_;
+    if (got % recordSize_ != 0)
+        ::lseek(fd_, -static_cast<off_t>(got % recordSize_), SEEK_CUR);
+    if (done) {
+        *done = whole;
+        return kIoOk;
+    }
+    return whole < count ? kIoReadPastEnd : kIoOk;
+}
+
+int UntypedFile::BlockWrite(const void* buffer, std::size_t count, std::size_t* done) {
+    if (done) *done = 0;
+    if (fd_ < 0) return kIoFileNotOpen;
+    const std::size_t want = count * recordSize_;
+    std::size_t put = 0;
+    const auto* p = static_cast<const char*>(buffer);
+    while (put < want) {
+        const ssize_t n = ::write(fd_, p + put, want - put);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (done && errno == ENOSPC) break;
+            return IoCodeFromErrno(errno, true);
+        }
+        if (n == 0) break;
+        put += static_cast<std::size_t>(n);
+    }
+    if (done) {
+        *done = put / recordSize_;
+        return kIoOk;
+    }
+    return put < want ? kIoDiskWriteError : kIoOk;
+}
+
+int UntypedFile::Seek(std::int64_t record) {
+    if (fd_ < 0) return kIoFileNotOpen;
+    if (record < 0) return kIoInvalidArgument;
+    if (::lseek(fd_, static_cast<off_t>(record * static_cast<std::int64_t>(recordSize_)),
+                SEEK_SET) < 0)
+        return IoCodeFromErrno(errno);
+    return kIoOk;
+}
+
+int UntypedFile::FilePos(std::int64_t& record) const {
+    record = 0;
+    if (fd_ < 0) return kIoFileNotOpen;
+    const off_t pos = ::lseek(fd_, 0, SEEK_CUR);
+    if (pos < 0) return IoCodeFromErrno(errno);
+    record = static_cast<std::int64_t>(pos) / static_cast<std::int64_t>(recordSize_);
+    return kIoOk;
+}
+
+int UntypedFile::FileSize(std::int64_t& records) const {
+    records = 0;
+    if (fd_ < 0) return kIoFileNotOpen;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return IoCodeFromErrno(errno);
+    records = static_cast<std::int64_t>(st.st_size) / static_cast<std::int64_t>(recordSize_);
+    return kIoOk;
+}
+
+int UntypedFile::Truncate() {
+    if (fd_ < 0) return kIoFileNotOpen;
+    const off_t pos = ::lseek(fd_, 0, SEEK_CUR);
+    if (pos < 0 || ::ftruncate(fd_, pos) != 0) return IoCodeFromErrno(errno, true);
+    return kIoOk;
+}
+
+int UntypedFile::Flush() {
+    if (fd_ < 0) return kIoFileNotOpen;
+    if (::fsync(fd_) != 0) return IoCodeFromErrno(errno, true);
+    return kIoOk;
+}
+
+bool ResetFile(UntypedFile& file, int recordSize, int modeIndex, int retries) {
+    const std::uint8_t mode = FileModeOf(modeIndex);
+    file.Close();
+    if (recordSize < 1) RaiseRunError(kIoInvalidArgument);
+    file.recordSize_ = static_cast<std::size_t>(recordSize);
+    static constexpr int kAccess[] = {O_RDONLY, O_WRONLY, O_RDWR};
+    const int flags = kAccess[mode & 0x0F];
+    const int lockOp = (mode & 0xF0) == 0x40 ? LOCK_SH : LOCK_EX;
+    return OpenShared(file, file.openedPath_, file.fd_, flags, lockOp, false, true, retries);
+}
+
+bool RewriteFile(UntypedFile& file, int recordSize, int retries) {
+    file.Close();
+    if (recordSize < 1) RaiseRunError(kIoInvalidArgument);
+    file.recordSize_ = static_cast<std::size_t>(recordSize);
+    return OpenShared(file, file.openedPath_, file.fd_, O_RDWR | O_CREAT, LOCK_SH, true, false,
+                      retries);
+}
+
+int CurSecond() {
+    int y, mo, d, h, mi, s, ms;
+    DecodeOleDate(NowOleDate(), y, mo, d, h, mi, s, ms);
+    return s;
+}
+
+void WaitNextSecond(int& lastSecond, int& retries) {
+    // Sleeps to the next turn of the second and checks the clock again; a clock that does
+    // not move (a fixed test clock) ends the wait after two seconds of sleeping.
+    int slept = 0;
+    int now = CurSecond();
+    while (now == lastSecond && slept < 2000) {
+        int y, mo, d, h, mi, s, ms;
+        DecodeOleDate(NowOleDate(), y, mo, d, h, mi, s, ms);
+        const int step = ms < 1000 ? 1000 - ms : 1;
+        SleepMs(step);
+        slept += step;
+        now = CurSecond();
+    }
+    lastSecond = now;
+    --retries;
+}
+
+}  // namespace lyro

@@ -1,0 +1,241 @@
+#include "store/util/sysutil.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "store/util/notifier.h"
+#include "store/util/paths.h"
+#include "store/util/src/dirsearch.h"
+#include "store/util/strutil.h"
+
+namespace lyro {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFailCriticalErrors = 1;
+int g_errorMode = 0;
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The directory as the caller wrote it, ending in one separator ("/" for a path that uses
+// "/", else "\\"), to put in front of a found name.
+std::string DirPrefix(std::string_view dir) {
+    if (dir.empty() || IsSeparator(dir.back())) return std::string(dir);
+    return std::string(dir) + (dir.find('/') != std::string_view::npos ? "/" : "\\");
+}
+
+// Directory and name joined with one separator, in the file system's form.
+std::string Join(std::string_view dir, std::string_view name) {
+    return JoinPath(ResolvePath(dir), name);
+}
+
+// File-system types that live on another machine.
+bool IsNetworkFsType(unsigned long type) {
+    switch (type) {
+        case 0x6969UL:      // NFS
+        case 0x517BUL:      // SMB
+        case 0xFF534D42UL:  // CIFS
+        case 0xFE534D42UL:  // SMB2
+        case 0x5346414FUL:  // AFS
+        case 0x6B414653UL:  // kAFS
+        case 0x73757245UL:  // Coda
+        case 0x01021997UL:  // 9P
+        case 0x00C36400UL:  // Ceph
+        case 0x564C4D46UL:  // NCP
+        case 0x47504653UL:  // GPFS
+        case 0x0BD00BD0UL:  // Lustre
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The program's version information, compiled in (Linux files carry no version resource).
+struct VersionString {
+    const char* name;
+    const char* value;
+};
+constexpr VersionString kProgramStrings[] = {
+    {"CompanyName", "Tavlund Informatik"},
+    {"FileVersion", "1.2.0.17"},
+    {"ProductVersion", "1.2.0.17"},
+};
+
+bool IsRunningProgram(std::string_view file) {
+    if (file.empty()) return true;
+    std::error_code ec;
+    return fs::equivalent(fs::path(ResolvePath(file)), fs::path("/proc/self/exe"), ec) && !ec;
+}
+
+}  // namespace
+
+bool DirExists(std::string_view path) {
+    if (path.empty()) return false;
+    std::error_code ec;
+    return fs::is_directory(fs::path(ResolvePath(path)), ec);
+}
+
+bool MakeDir(std::string_view path) {
+    if (path.empty()) return false;
+    const std::string p = ResolvePath(path);
+    std::error_code ec;
+    const auto st = fs::status(fs::path(p), ec);
+    if (fs::exists(st)) return fs::is_directory(st);
+    return ::mkdir(p.c_str(), 0777) == 0;
+}
+
+bool RemoveDir(std::string_view path) {
+    const std::string p = ResolvePath(path);
+    std::error_code ec;
+    const auto st = fs::symlink_status(fs::path(p), ec);
+    if (p.empty() || !fs::exists(st)) return true;
+    if (!fs::is_directory(st)) return false;
+    return ::rmdir(p.c_str()) == 0;
+}
+
+bool DirWritable(std::string_view dir) {
+    int saved = ErrorModeOff();
+    const std::string probe = Join(dir, "$A$B$C$D.TMP");
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    RestoreErrorMode(saved);
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+bool CanCreateSubDir(std::string_view dir, std::string_view sub) {
+    if (DirExists(dir)) {
+        const std::string full = Join(dir, sub);
+        if (DirExists(full)) return DirWritable(full);
+        if (::mkdir(full.c_str(), 0777) != 0) return false;
+        ::rmdir(full.c_str());
+        return true;
+    }
+    std::string p(dir);
+    // A network path: the share root (\\server\share\) must exist.
+    if (p.size() > 2 && IsSeparator(p[0]) && IsSeparator(p[1])) {
+        std::size_t cut = p.find_first_of("\\/", 2);
+        if (cut != std::string::npos) cut = p.find_first_of("\\/", cut + 1);
+        const std::string root = cut == std::string::npos ? p : p.substr(0, cut + 1);
+        if (!DirExists(root)) return false;
+    }
+    while (!p.empty() && !DirExists(p)) {
+        const std::size_t cut = p.find_last_of("\\/");
+        if (cut == std::string::npos) p.clear();
+        else if (cut == 0) p = p.substr(0, 1);  // the root of the file system
+        else p = p.substr(0, cut);
+    }
+    return !p.empty() && DirWritable(p);
+}
+
+bool IsRemoteDrive(std::string_view path) {
+    if (path.empty()) return false;
+    const bool letter = (path.size() == 1 || (path.size() == 2 && path[1] == ':')) &&
+                        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    if (letter) return false;
+    fs::path p(ResolvePath(path));
+    std::error_code ec;
+    while (!p.empty() && !fs::exists(p, ec)) {
+        const fs::path parent = p.parent_path();
+        if (parent == p) break;
+        p = parent;
+    }
+    if (p.empty()) p = ".";
+    struct statfs info {};
+    if (::statfs(p.c_str(), &info) != 0) return false;
+    return IsNetworkFsType(static_cast<unsigned long>(info.f_type));
+}
+
+int ErrorModeOff() {
+    const int previous = g_errorMode;
+    g_errorMode = kFailCriticalErrors;
+    return previous;
+}
+
+void RestoreErrorMode(int& saved) {
+    g_errorMode = saved;
+    saved = 0;
+}
+
+void FindFiles(std::string_view dir, std::string_view mask, bool stopAtFirst,
+               std::vector<std::string>& list, bool inSubDirs, bool fullPath) {
+    if (stopAtFirst && !list.empty()) return;
+    const std::string base = dir.empty() ? std::string() : ResolvePath(dir);
+    const std::string shown = DirPrefix(dir);
+    auto addFrom = [&](const std::string& searchDir, const std::string& prefix) {
+        for (const std::string& name :
+             detail::MatchingEntries(searchDir, mask, stopAtFirst ? 1 : 0)) {
+            list.push_back(fullPath ? prefix + name : name);
+            if (stopAtFirst) return true;
+        }
+        return false;
+    };
+    if (!inSubDirs) {
+        addFrom(base, shown);
+        return;
+    }
+    for (const std::string& sub : detail::SubDirectories(base)) {
+        const std::string prefix = DirPrefix(shown + sub);
+        if (addFrom(JoinPath(base.empty() ? "." : base, sub), prefix)) return;
+    }
+}
+
+std::string ShortPathName(std::string_view path) { return std::string(path); }
+
+int GetWinVersionEx() { return kWinVersionOther; }
+
+bool IsXPOrLater() { return true; }
+
+bool GetBuildInfo(std::string_view file, int& major, int& minor, int& release, int& build,
+                  const std::vector<std::string>& names, std::vector<std::string>* strings) {
+    major = minor = release = build = 0;
+    if (names.size() >= 2 && strings == nullptr)
+        throw Exception("String ikke initialiseret i GetBuildInfo!");
+    if (!IsRunningProgram(file)) return false;
+    major = kProgramVersionMajor;
+    minor = kProgramVersionMinor;
+    release = kProgramVersionRelease;
+    build = kProgramVersionBuild;
+    if (names.size() >= 2) {
+        for (const std::string& name : names)
+            for (const auto& s : kProgramStrings)
+                if (name == s.name) strings->push_back(s.value);
+    }
+    return true;
+}
+
+std::string BuildInfoStr(std::string_view file) {
+    try {
+        int major, minor, release, build;
+        GetBuildInfo(file, major, minor, release, build, {"FileVersion"}, nullptr);
+        return std::to_string(major) + "." + std::to_string(minor) + std::to_string(release) +
+               " build " + std::to_string(build);
+    } catch (...) {
+        return "NA";
+    }
+}
+
+bool CheckRequiredFiles(const std::vector<std::string>& files, bool silent) {
+    std::string missing;
+    bool all = true;
+    for (const std::string& file : files) {
+        std::error_code ec;
+        if (!fs::is_regular_file(fs::path(ResolvePath(file)), ec)) {
+            all = false;
+            missing += file + "\r";
+        }
+    }
+    if (!all && !silent)
+        Notify(NoticeKind::Error,
+               "Følgende nødvendige fil(er) kunne ikke findes: \r" + missing);
+    return all;
+}
+
+}  // namespace lyro

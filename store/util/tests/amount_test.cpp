@@ -1,0 +1,74 @@
+#include "store/util/amount.h"
+
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "store/util/exception.h"
+
+namespace lyro {
+namespace {
+
+TEST(Amount, RoundDecimalsHalfAwayFromZero) {
+    const struct { int n; double x, r; } cases[] = {
+        {2, 0.125, 0.13},   {2, -0.125, -0.13}, {2, 2.675, 2.67}, {0, 2.5, 3},
+        {0, -2.5, -3},      {0, 0.4999, 0},     {1, 0.25, 0.3}, {1, -0.25, -0.3}, {8, 1e-9, 0},
+        {2, 1849.9999999999998, 1850}, {0, 1e15 + 0.5, 1e15 + 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RoundDecimals(c.n, c.x), c.r) << c.n << " " << c.x;
+    const double z = RoundDecimals(0, -0.4);
+    EXPECT_EQ(z, 0.0);
+    EXPECT_FALSE(std::signbit(z));
+}
+
+TEST(Amount, RoundDecimalsOutOfRange) {
+    for (int n : {9, -1}) {
+        try {
+            RoundDecimals(n, 1.0);
+            FAIL() << n;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), "RunError:255");
+        }
+    }
+}
+
+TEST(Amount, FormatAmount) {
+    const struct { int w, d; bool sep; double x; const char* text; } cases[] = {
+        {12, 2, true, 1234567.891, "1.234.567,89"},
+        {10, 2, true, 1234567.891, "**********"},
+        {0, 0, false, -2.5, "-3"},
+        {0, 0, true, 1234, "1.234"},
+        {0, 0, true, 123, "123"},
+        {0, 0, true, -1234, "-1.234"},
+        {0, 0, true, -123456, "-123.456"},
+        {8, 2, false, -0.001, "    0,00"},
+        {6, 2, true, 1000, "******"},
+        {9, 2, true, 1000, " 1.000,00"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatAmount(c.w, c.d, c.sep, c.x), c.text) << c.x;
+}
+
+TEST(Amount, LongAmountsAreNotCut) {
+    // 1e40 has 41 digits; the text is neither cut nor "*"-filled without a width.
+    const std::string text = FormatAmount(0, 2, false, 1e40);
+    EXPECT_EQ(text.size(), 44u);
+    EXPECT_EQ(text.substr(0, 5), "10000");
+    EXPECT_EQ(text.substr(text.size() - 3), ",00");
+    EXPECT_EQ(FormatAmount(40, 2, false, 1e40), std::string(40, '*'));
+    EXPECT_EQ(FormatAmount(0, 0, true, -1e33).size(), 1u + 34 + 11);
+}
+
+TEST(Amount, IntToWidthStrAndZeroIfTiny) {
+    EXPECT_EQ(IntToWidthStr(42, 5), "   42");
+    EXPECT_EQ(IntToWidthStr(-42, 3), "-42");
+    EXPECT_EQ(IntToWidthStr(12345, 3), "***");
+    EXPECT_EQ(IntToWidthStr(12345, 0), "12345");
+    EXPECT_EQ(ZeroIfTiny(0.0009), 0.0);
+    EXPECT_EQ(ZeroIfTiny(-0.0009), 0.0);
+    EXPECT_EQ(ZeroIfTiny(0.001), 0.001);
+    EXPECT_EQ(ZeroIfTiny(-0.001), -0.001);
+}
+
+}  // namespace
+}  // namespace lyro

@@ -1,0 +1,287 @@
+#include "store/util/fileshare.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "store/util/clock.h"
+#include "store/util/exception.h"
+#include "tempdir.h"
+
+namespace lyro {
+namespace {
+
+// Another process that holds a file with a flock lock until told to let go.
+class Holder {
+public:
+    Holder(const std::string& path, int lockOp) {
+        if (::pipe(toChild_) != 0 || ::pipe(fromChild_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            char c = 'F';
+            const int fd = ::open(path.c_str(), O_RDWR);
+            if (fd >= 0 && ::flock(fd, lockOp) == 0) c = 'L';
+            (void)!::write(fromChild_[1], &c, 1);
+            (void)!::read(toChild_[0], &c, 1);
+            ::close(fd);
+            c = 'U';
+            (void)!::write(fromChild_[1], &c, 1);
+            ::_exit(0);
+        }
+        char c = 0;
+        locked_ = ::read(fromChild_[0], &c, 1) == 1 && c == 'L';
+    }
+    ~Holder() {
+        Release();
+        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+        for (int fd : {toChild_[0], toChild_[1], fromChild_[0], fromChild_[1]}) ::close(fd);
+    }
+    bool Locked() const { return locked_; }
+    // Lets go of the file and waits until the other process has closed it.
+    void Release() {
+        if (released_ || pid_ <= 0) return;
+        released_ = true;
+        char c = 'R';
+        (void)!::write(toChild_[1], &c, 1);
+        (void)!::read(fromChild_[0], &c, 1);
+    }
+
+private:
+    int toChild_[2] = {-1, -1};
+    int fromChild_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    bool locked_ = false;
+    bool released_ = false;
+};
+
+// A sleeper that moves a fixed clock on instead of waiting, and counts its calls.
+class TickingSleeper : public Sleeper {
+public:
+    explicit TickingSleeper(FixedClock& clock) : clock_(clock) {}
+    void SleepMs(int ms) override {
+        ++calls;
+        totalMs += ms;
+        clock_.AdvanceSeconds(ms / 1000.0);
+        if (onSleep) onSleep(calls);
+    }
+    int calls = 0;
+    long totalMs = 0;
+    std::function<void(int)> onSleep;
+
+private:
+    FixedClock& clock_;
+};
+
+class SharedOpen : public ::testing::Test {
+protected:
+    SharedOpen()
+        : clock_(EncodeOleDate(2009, 6, 1, 12, 0, 0, 250)),
+          sleeper_(clock_),
+          scopeClock_(&clock_),
+          scopeSleeper_(&sleeper_) {}
+
+    std::string ReadAll(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    test::TempDir dir_;
+    FixedClock clock_;
+    TickingSleeper sleeper_;
+    ScopedClock scopeClock_;
+    ScopedSleeper scopeSleeper_;
+};
+
+TEST_F(SharedOpen, ModeBytes) {
+    const struct { int index; int mode; } cases[] = {
+        {0, 0x40}, {1, 0x30}, {2, 0x20}, {3, 0x10}, {4, 0x41}, {7, 0x11},
+        {8, 0x42}, {11, 0x12}, {128, 0x40}, {139, 0x12},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FileModeOf(c.index), c.mode) << c.index;
+    for (int bad : {12, 127, 140}) {
+        try {
+            FileModeOf(bad);
+            FAIL() << bad;
+        } catch (const ERunError& e) {
+            EXPECT_EQ(e.Code(), 201);
+        }
+    }
+}
+
+TEST_F(SharedOpen, MissingFileIsNotFoundWithoutWaiting) {
+    UntypedFile f(dir_ / "missing.dat");
+    EXPECT_FALSE(ResetFile(f, 1, 0, 5));
+    EXPECT_EQ(FileResult(), kFileNotFound);
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_EQ(sleeper_.calls, 0);
+}
+
+TEST_F(SharedOpen, FileHeldByAnotherProcess) {
+    const std::string path = dir_.Write("KUNDE.9D1", "data");
+    Holder holder(path, LOCK_EX);
+    ASSERT_TRUE(holder.Locked());
+
+    UntypedFile f(path);
+    EXPECT_FALSE(ResetFile(f, 1, 0, 0));  // at once
+    EXPECT_EQ(FileResult(), kFileInUse);
+    EXPECT_EQ(sleeper_.calls, 0);
+
+    EXPECT_FALSE(ResetFile(f, 1, 0, 3));  // after exactly three waits of one second
+    EXPECT_EQ(FileResult(), kFileInUse);
+    EXPECT_EQ(sleeper_.calls, 3);
+    EXPECT_NEAR(sleeper_.totalMs, 2750, 1);
+
+    // Creating the file anew must not empty it under the holder's lock either.
+    EXPECT_FALSE(RewriteFile(f, 1, 2));
+    EXPECT_EQ(FileResult(), kFileInUse);
+    EXPECT_EQ(ReadAll(path), "data");
+
+    // The holder lets go during the second wait: the next attempt opens the file.
+    sleeper_.calls = 0;
+    sleeper_.onSleep = [&](int call) {
+        if (call == 2) holder.Release();
+    };
+    EXPECT_TRUE(ResetFile(f, 1, 0, 10));
+    EXPECT_EQ(FileResult(), kFileOk);
+    EXPECT_EQ(sleeper_.calls, 2);
+    char buf[4];
+    EXPECT_EQ(f.BlockRead(buf, 4), 0);
+    EXPECT_EQ(std::string(buf, 4), "data");
+}
+
+TEST_F(SharedOpen, SharingModesAgainstASharedHolder) {
+    const std::string path = dir_.Write("KUNDELST.LST", "list");
+    Holder holder(path, LOCK_SH);
+    ASSERT_TRUE(holder.Locked());
+    UntypedFile f(path);
+    EXPECT_TRUE(ResetFile(f, 1, 0, 0));  // read, deny none
+    f.Close();
+    EXPECT_TRUE(ResetFile(f, 1, 8, 0));  // read-write, deny none
+    f.Close();
+    for (int index : {1, 2, 3, 11}) {
+        EXPECT_FALSE(ResetFile(f, 1, index, 0)) << index;
+        EXPECT_EQ(FileResult(), kFileInUse);
+    }
+    EXPECT_TRUE(RewriteFile(f, 1, 0));  // deny none: others may go on reading
+}
+
+TEST_F(SharedOpen, TwoHandlesInOneProcessAndTheirRelease) {
+    const std::string path = dir_.Write("a.dat");
+    UntypedFile first(path), second(path);
+    ASSERT_TRUE(ResetFile(first, 1, 11, 0));
+    EXPECT_FALSE(ResetFile(second, 1, 0, 0));
+    EXPECT_EQ(FileResult(), kFileInUse);
+    UntypedFile moved(std::move(first));
+    EXPECT_FALSE(first.IsOpen());
+    EXPECT_TRUE(moved.IsOpen());
+    EXPECT_FALSE(ResetFile(second, 1, 0, 0));
+    moved.Close();
+    EXPECT_TRUE(ResetFile(second, 1, 0, 0));
+    {
+        UntypedFile scoped(path);
+        second.Close();
+        ASSERT_TRUE(ResetFile(scoped, 1, 3, 0));
+    }  // the destructor lets go
+    EXPECT_TRUE(ResetFile(second, 1, 3, 0));
+}
+
+TEST_F(SharedOpen, RecordsReadWriteAndPositions) {
+    UntypedFile f(dir_ / "rec.dat");
+    ASSERT_TRUE(RewriteFile(f, 4, 0));
+    EXPECT_EQ(f.BlockWrite("abcdefghij", 2), 0);
+    std::int64_t n = -1;
+    EXPECT_EQ(f.FileSize(n), 0);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(f.FilePos(n), 0);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(f.Seek(1), 0);
+    char buf[8] = {};
+    EXPECT_EQ(f.BlockRead(buf, 1), 0);
+    EXPECT_EQ(std::string(buf, 4), "efgh");
+    EXPECT_EQ(f.BlockRead(buf, 1), 100);  // past the end
+    std::size_t done = 9;
+    EXPECT_EQ(f.Seek(1), 0);
+    EXPECT_EQ(f.BlockRead(buf, 2, &done), 0);
+    EXPECT_EQ(done, 1u);
+    EXPECT_EQ(f.Seek(1), 0);
+    EXPECT_EQ(f.Truncate(), 0);
+    EXPECT_EQ(f.FileSize(n), 0);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(f.Flush(), 0);
+    f.Close();
+    EXPECT_EQ(f.BlockRead(buf, 1), 103);
+    EXPECT_EQ(ReadAll(dir_ / "rec.dat"), "abcd");
+
+    // Rewriting empties an existing file.
+    ASSERT_TRUE(RewriteFile(f, 1, 0));
+    f.Close();
+    EXPECT_EQ(ReadAll(dir_ / "rec.dat"), "");
+}
+
+TEST_F(SharedOpen, NamesFromWindowsSharesAndOtherErrors) {
+    dir_.Write("Data/KUNDE.DAT", "k");
+    UntypedFile f(dir_.Path() + "\\data\\kunde.dat");
+    ASSERT_TRUE(ResetFile(f, 1, 0, 0));
+    EXPECT_EQ(f.OpenedPath(), dir_.Path() + "/Data/KUNDE.DAT");
+    f.Close();
+
+    // A directory cannot be opened as a file: an access error, so "in use".
+    f.Assign(dir_.Path());
+    EXPECT_FALSE(ResetFile(f, 1, 0, 0));
+    EXPECT_EQ(FileResult(), kFileInUse);
+
+    // Any other input-output error escapes as the run-time error with its code.
+    f.Assign(dir_.Path() + "/Data/KUNDE.DAT/x");
+    try {
+        ResetFile(f, 1, 0, 0);
+        FAIL();
+    } catch (const ERunError& e) {
+        EXPECT_STREQ(e.what(), "RunError:20");
+    }
+    // Creating in a missing directory is no "not found" case for RewriteFile.
+    f.Assign(dir_ / "nodir/new.dat");
+    try {
+        RewriteFile(f, 1, 0);
+        FAIL();
+    } catch (const ERunError& e) {
+        EXPECT_EQ(e.Code(), 2);
+    }
+}
+
+TEST_F(SharedOpen, WaitNextSecondFollowsTheClock) {
+    int last = CurSecond();
+    EXPECT_EQ(last, 0);
+    int retries = 2;
+    WaitNextSecond(last, retries);
+    EXPECT_EQ(last, 1);
+    EXPECT_EQ(retries, 1);
+    EXPECT_EQ(sleeper_.calls, 1);
+}
+
+TEST(WaitNextSecond, AClockThatStandsStillDoesNotHang) {
+    FixedClock clock(EncodeOleDate(2009, 6, 1, 12, 0, 0));
+    struct Counting : Sleeper {
+        int calls = 0;
+        void SleepMs(int) override { ++calls; }
+    } sleeper;
+    ScopedClock c(&clock);
+    ScopedSleeper s(&sleeper);
+    int last = CurSecond();
+    int retries = 1;
+    WaitNextSecond(last, retries);
+    EXPECT_EQ(retries, 0);
+    EXPECT_EQ(sleeper.calls, 2);
+}
+
+}  // namespace
+}  // namespace lyro

@@ -1,0 +1,181 @@
+#include "store/util/sysutil.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "store/util/notifier.h"
+#include "store/util/strutil.h"
+#include "tempdir.h"
+
+namespace lyro {
+namespace {
+
+struct RecordingNotifier : Notifier {
+    std::vector<std::pair<NoticeKind, std::string>> notices;
+    void Notify(NoticeKind kind, const std::string& text) override {
+        notices.emplace_back(kind, text);
+    }
+};
+
+TEST(SysUtil, DirectoriesAndFiles) {
+    test::TempDir dir;
+    const std::string file = dir.Write("fil.txt");
+    EXPECT_TRUE(DirExists(dir.Path()));
+    EXPECT_FALSE(DirExists(file));
+    EXPECT_FALSE(MakeDir(file));
+    EXPECT_TRUE(MakeDir(dir.Path()));
+    EXPECT_TRUE(MakeDir(dir / "ny"));
+    EXPECT_TRUE(DirExists(dir / "ny"));
+    EXPECT_TRUE(RemoveDir(dir / "ny"));
+    EXPECT_FALSE(DirExists(dir / "ny"));
+    EXPECT_TRUE(RemoveDir(dir / "findes-ikke"));
+    EXPECT_FALSE(RemoveDir(file));
+    EXPECT_FALSE(MakeDir(dir / "a/b"));  // one level only
+
+    EXPECT_TRUE(ExistFile(file));
+    EXPECT_TRUE(ExistFile(dir.Path() + "\\FIL.TXT"));
+    EXPECT_TRUE(ExistFile(dir.Path()));
+    EXPECT_TRUE(ExistFile(dir / "*.TXT"));
+    EXPECT_TRUE(ExistFile(dir / "f?l.*"));
+    EXPECT_FALSE(ExistFile(dir / "*.doc"));
+    EXPECT_FALSE(ExistFile(dir / "andet.txt"));
+    EXPECT_TRUE(EraseFile(dir.Path() + "/FIL.txt"));
+    EXPECT_FALSE(ExistFile(file));
+    EXPECT_FALSE(EraseFile(file));
+    EXPECT_FALSE(EraseFile(dir.Path()));
+}
+
+TEST(SysUtil, Writability) {
+    test::TempDir dir;
+    EXPECT_TRUE(DirWritable(dir.Path()));
+    EXPECT_FALSE(ExistFile(dir / "$A$B$C$D.TMP"));
+    EXPECT_FALSE(DirWritable(dir / "mangler"));
+    EXPECT_FALSE(DirWritable("/proc"));  // not writable, not even for root
+
+    EXPECT_TRUE(CanCreateSubDir(dir.Path(), "2009"));
+    EXPECT_FALSE(DirExists(dir / "2009"));  // the test directory is removed again
+    dir.MkDir("2009");
+    EXPECT_TRUE(CanCreateSubDir(dir.Path(), "2009"));
+    EXPECT_FALSE(CanCreateSubDir("/proc", "2009"));
+    // A directory that does not exist: its nearest existing parent decides.
+    EXPECT_TRUE(CanCreateSubDir(dir / "x/y/z", "2009"));
+    EXPECT_FALSE(CanCreateSubDir("/proc/lyro-missing/a", "2009"));
+    EXPECT_FALSE(CanCreateSubDir("relative-missing", "2009"));
+    // A network path whose share root is missing.
+    EXPECT_FALSE(CanCreateSubDir("\\\\lyro-no-server\\share\\data", "2009"));
+}
+
+TEST(SysUtil, RemoteDrives) {
+    test::TempDir dir;
+    EXPECT_FALSE(IsRemoteDrive("F"));
+    EXPECT_FALSE(IsRemoteDrive("F:"));
+    EXPECT_FALSE(IsRemoteDrive("/proc"));
+    EXPECT_FALSE(IsRemoteDrive(dir / "mangler/endnu"));
+}
+
+TEST(SysUtil, ErrorMode) {
+    int saved = ErrorModeOff();
+    EXPECT_EQ(saved, 0);
+    int inner = ErrorModeOff();
+    EXPECT_EQ(inner, 1);
+    RestoreErrorMode(inner);
+    EXPECT_EQ(inner, 0);
+    RestoreErrorMode(saved);
+    EXPECT_EQ(ErrorModeOff(), 0);
+    int zero = 0;
+    RestoreErrorMode(zero);
+}
+
+TEST(SysUtil, FindFiles) {
+    test::TempDir dir;
+    dir.Write("b.9D1");
+    dir.Write("A.9D2");
+    dir.Write("c.txt");
+    dir.Write("2008/x.9D1");
+    dir.Write("2009/y.9d3");
+    dir.Write("2009/z.txt");
+
+    std::vector<std::string> list;
+    FindFiles(dir.Path(), "*.9D?", false, list, false, false);
+    EXPECT_EQ(list, (std::vector<std::string>{"A.9D2", "b.9D1"}));
+
+    list.clear();
+    FindFiles(dir.Path(), "*.9D?", false, list, false, true);
+    EXPECT_EQ(list, (std::vector<std::string>{dir / "A.9D2", dir / "b.9D1"}));
+
+    list.clear();
+    FindFiles(dir.Path(), "*.9D?", false, list, true, true);
+    EXPECT_EQ(list, (std::vector<std::string>{dir / "2008/x.9D1", dir / "2009/y.9d3"}));
+
+    list.clear();
+    FindFiles(dir.Path(), "*.*", false, list, true, false);
+    EXPECT_EQ(list, (std::vector<std::string>{"x.9D1", "y.9d3", "z.txt"}));
+
+    list.clear();
+    FindFiles(dir.Path(), "*", true, list, false, false);
+    EXPECT_EQ(list.size(), 1u);
+
+    // With stop at first a list that already holds entries is left as it is.
+    list = {"forrige"};
+    FindFiles(dir.Path(), "*", true, list, false, false);
+    EXPECT_EQ(list, (std::vector<std::string>{"forrige"}));
+    FindFiles(dir.Path(), "c.*", false, list, false, false);
+    EXPECT_EQ(list, (std::vector<std::string>{"forrige", "c.txt"}));
+
+    list.clear();
+    FindFiles(dir / "mangler", "*", false, list, true, false);
+    EXPECT_TRUE(list.empty());
+}
+
+TEST(SysUtil, VersionsAndPlatform) {
+    EXPECT_EQ(BuildInfoStr(""), "1.20 build 17");
+    EXPECT_EQ(BuildInfoStr("/proc/self/exe"), "1.20 build 17");
+    EXPECT_EQ(BuildInfoStr("/etc/hostname-lyro-missing"), "0.00 build 0");
+    EXPECT_EQ(BuildInfoStr("/bin/sh"), "0.00 build 0");
+    EXPECT_EQ(GetWinVersionEx(), 10);
+    EXPECT_TRUE(IsXPOrLater());
+    EXPECT_EQ(ShortPathName("C:\\Program Files\\x.exe"), "C:\\Program Files\\x.exe");
+
+    int major, minor, release, build;
+    std::vector<std::string> strings;
+    EXPECT_TRUE(GetBuildInfo("", major, minor, release, build, {"FileVersion", "CompanyName",
+                                                               "Ukendt"}, &strings));
+    EXPECT_EQ(major, 1);
+    EXPECT_EQ(minor, 2);
+    EXPECT_EQ(release, 0);
+    EXPECT_EQ(build, 17);
+    EXPECT_EQ(strings, (std::vector<std::string>{"1.2.0.17", "Tavlund Informatik"}));
+    try {
+        GetBuildInfo("", major, minor, release, build, {"a", "b"}, nullptr);
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "String ikke initialiseret i GetBuildInfo!");
+    }
+}
+
+TEST(SysUtil, CheckRequiredFiles) {
+    test::TempDir dir;
+    const std::string present = dir.Write("RO2009.so");
+    dir.MkDir("help");
+    const std::vector<std::string> files = {present, dir / "mangler.chm", dir / "help"};
+    RecordingNotifier notifier;
+    ScopedNotifier scope(&notifier);
+
+    EXPECT_FALSE(CheckRequiredFiles(files, true));
+    EXPECT_TRUE(notifier.notices.empty());
+
+    EXPECT_FALSE(CheckRequiredFiles(files, false));
+    ASSERT_EQ(notifier.notices.size(), 1u);
+    EXPECT_EQ(notifier.notices[0].first, NoticeKind::Error);
+    EXPECT_EQ(notifier.notices[0].second,
+              "Følgende nødvendige fil(er) kunne ikke findes: \r" + (dir / "mangler.chm") +
+                  "\r" + (dir / "help") + "\r");
+
+    EXPECT_TRUE(CheckRequiredFiles({present}, false));
+    EXPECT_EQ(notifier.notices.size(), 1u);
+}
+
+}  // namespace
+}  // namespace lyro
