@@ -1,12 +1,15 @@
 // Share limit control: thresholds, limit values, limit dates and the control export.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <numeric>
+#include <string>
 #include <unordered_set>
 
 #include "calclib/ro2009.h"
 #include "calclib/src/dates.h"
 #include "calclib/src/errors.h"
+#include "calclib/src/limit_pairing.h"
 #include "calclib/src/rounding.h"
 #include "calclib/src/share_limits.h"
 
@@ -269,8 +272,39 @@ int GraenseOverskredetTreAar(const TDato& salgsDato, int person, int flag, int e
                                     efter2000);
 }
 
+namespace {
+struct Kache2005 {
+    int Aktiv = 0;
+    bool Sat[2] = {false, false};
+    double Vaerdi[2] = {0.0, 0.0};
+};
+Kache2005& K2005() {
+    static Kache2005 k;
+    return k;
+}
+}  // namespace
+
+Graense2005Kache::Graense2005Kache() {
+    Kache2005& k = K2005();
+    if (k.Aktiv++ == 0) k.Sat[0] = k.Sat[1] = false;
+}
+
+Graense2005Kache::~Graense2005Kache() { --K2005().Aktiv; }
+
 int GraenseOverskredet2005(int person, int flag) {
-    return GraenseOverskredet(2005, GraenseVaerdi(D31122005(), flag != 0 ? person : 0), flag, 1);
+    const int hvem = TjekPerson(flag != 0 ? person : 0, "graenseperson");
+    Kache2005& k = K2005();
+    double vaerdi;
+    if (k.Aktiv > 0 && k.Sat[hvem]) {
+        vaerdi = k.Vaerdi[hvem];
+    } else {
+        vaerdi = GraenseVaerdi(D31122005(), hvem);
+        if (k.Aktiv > 0) {
+            k.Sat[hvem] = true;
+            k.Vaerdi[hvem] = vaerdi;
+        }
+    }
+    return GraenseOverskredet(2005, vaerdi, flag, 1);
 }
 
 std::vector<TDato> OpbygGraenseDatoer(int person, int civilstand) {
@@ -315,36 +349,6 @@ void SaetKurs19930519(const TAktieRec& aktie, TGraenseRec& graense) {
     if (aktie.K190593 > 0 && AntalVaerdier(graense) > 0 &&
         DatoNoegle(graense.Vaerdier[0].GraenseDato) == DatoNoegle(D19930519())) {
         graense.Vaerdier[0].GraenseKurs = aktie.K190593;
-    }
-}
-
-void ParGraenseOgAarligOpl(int flag, int person) {
-    TjekPerson(person, "graenseperson");
-    TAktieAll& a = AktieBlok();
-    std::vector<TGraenseRec>& graenser = a.Graenser[person];
-    for (int i = 0; i < a.NumberOfAktier; ++i) {
-        TAktieRec& s = a.Aktie(i);
-        const int nAarl = std::max(0, std::min<int>(s.NAarl, static_cast<int>(s.Aarl.size())));
-        for (TGraenseRec& g : graenser) {
-            if (KodeSammenlign(g.AktFond, s.Kode) != 0) continue;
-            const int n = AntalVaerdier(g);
-            for (int v = 0; v < n; ++v) {
-                TDekGranseVardiRec& vr = g.Vaerdier[static_cast<std::size_t>(v)];
-                if (DagAf(vr.GraenseDato) != 31 || MaanedAf(vr.GraenseDato) != 11) continue;
-                const std::int64_t dag = DagNr(vr.GraenseDato);
-                for (int k = 0; k < nAarl; ++k) {
-                    TDekAarligOplAktieRec& r = s.Aarl[static_cast<std::size_t>(k)];
-                    if (r.Ejer != person || DagNr(r.Dato) != dag) continue;
-                    if (r.Kurs == 0) {
-                        r.Kurs = vr.GraenseKurs;
-                    } else {
-                        vr.GraenseKurs = 0.01 * r.ValKursUdb * r.Kurs;
-                    }
-                    break;
-                }
-            }
-            if (flag == 0) SaetKurs19930519(s, g);
-        }
     }
 }
 

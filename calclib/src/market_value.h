@@ -26,7 +26,7 @@ public:
     // papir: the share whose principle block, annual rows and code are read; its movements
     // are the calculator's input unless SaetBevagelser names another list.
     TLagerprincipAktieAbs(int beskatning, int person, int civilstand, const TDato& slutDato,
-                          const TAktieRec& papir);
+                          TAktieRec& papir);
     virtual ~TLagerprincipAktieAbs() = default;
     TLagerprincipAktieAbs(const TLagerprincipAktieAbs&) = delete;
     TLagerprincipAktieAbs& operator=(const TLagerprincipAktieAbs&) = delete;
@@ -66,7 +66,7 @@ protected:
     void TilfoejKursBevagelse(const TDato& dato, double kurs);
 
     const TAktieRec& papir_;
-    TAktieRec* bogfoer_ = nullptr;  // null: post into a copy-free target chosen by the caller
+    TAktieRec* bogfoer_;  // where PeriodeAvance posts; the paper itself unless told otherwise
     const TBevagelseAktieRec* bev_ = nullptr;
     int antalBev_ = 0;
     int beskatning_;
@@ -105,12 +105,12 @@ public:
 
 // Runs the share's calculator for one person inside the gain engine: the movements are the
 // gain engine's working list (scratch.Bev[0 .. antalArbejdsBev)); annual rows and principle
-// are read from `aktie`; gains are posted into the scratch share; the sales go into the
-// person's current TSalgRec (AktuelSalgRec). The share's own movements are left as they are,
-// so the other person and later calls of the cycle still see them. Returns the number of
-// sales kept and adds it to `taeller`.
-int BeregnLagerprincipAktie(TAktieRec& scratch, const TAktieRec& aktie, int person,
-                            int civilstand, int antalArbejdsBev, int& taeller);
+// are read from `aktie`; gains are posted into the scratch share, whose sums the engine
+// copies back; the sales are appended to `salg`. The share's own movements are left as they
+// are, so the other person and later calls of the cycle still see them. Returns the number
+// of sales appended.
+int BeregnLagerprincipAktie(TAktieRec& scratch, TAktieRec& aktie, int person, int civilstand,
+                            int antalArbejdsBev, TSalgRec& salg);
 
 // ---- Bonds ----
 

@@ -3,6 +3,7 @@
 // person's earlier acquisitions; every matched part is a sale line with its tax class, booked
 // into the paper's result halves and the yearly totals of Arbejdsbuffer.
 #include "calclib/src/globals.h"
+#include "calclib/src/share_limits.h"  // GraenseOverskredet2005 and the limit tests
 
 namespace lyro::calc {
 
@@ -54,13 +55,5 @@ void TilbagefoerAvance(TAktieRec& papir, int klasse, double beloeb, const TDato&
 // The same halves; every amount of a year goes to double 6 (Danish) or 7 (foreign).
 void BogfoerAvanceModificeret(TAktieRec& papir, int klasse, double beloeb,
                               const TDato& salgsDato, int person);
-
-// The mark-to-market calculators of shares register here. The function computes the sales
-// of `person` in the scratch share (whose movements are the person's working list) into
-// `salg` for FraAar..TilAar and returns the number of sales it appended. With none
-// registered a share under the principle gets no sales.
-using LagerprincipAktieBeregner = int (*)(TAktieRec& scratch, int aktie, int person,
-                                          int civilstand, TSalgRec& salg);
-void SaetLagerprincipAktieBeregner(LagerprincipAktieBeregner beregner);
 
 }  // namespace lyro::calc

@@ -52,12 +52,22 @@ int GraenseOverskredetTreAar(const TDato& salgsDato, int person, int flag, int e
 // person 1) exceed the 2005 threshold.
 int GraenseOverskredet2005(int person, int flag);
 
+// While an object of this class lives, GraenseOverskredet2005 reads the values at 31 December
+// 2005 once per person (the limit records must not change meanwhile).
+class Graense2005Kache {
+public:
+    Graense2005Kache();
+    ~Graense2005Kache();
+    Graense2005Kache(const Graense2005Kache&) = delete;
+    Graense2005Kache& operator=(const Graense2005Kache&) = delete;
+};
+
 // The person's limit dates, ascending and without duplicates.
 std::vector<TDato> OpbygGraenseDatoer(int person, int civilstand);
 
-// Pairs the person's 31 December limit values with the shares' annual rows; with flag 0 the
-// first value of each record then takes the share's 19 May 1993 price.
-void ParGraenseOgAarligOpl(int flag, int person);
+// The first value of the record takes the share's 19 May 1993 price when that is positive and
+// the value is dated 19 May 1993. (The pairing of limit values with the annual rows,
+// ParGraenseOgAarligOpl, is declared in limit_pairing.h.)
 void SaetKurs19930519(const TAktieRec& aktie, TGraenseRec& graense);
 
 // True when the share has a movement of the person.

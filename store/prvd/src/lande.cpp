@@ -1,6 +1,7 @@
 #include "store/prvd/lande.h"
 
 #include "store/objstream/strmdsk.h"
+#include "store/objstream/objlist.h"
 #include "store/objstream/values.h"
 #include "store/prvd/src/nested.h"
 #include "store/util/strutil.h"

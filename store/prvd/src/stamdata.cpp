@@ -31,12 +31,12 @@ TPrvdStamdataObj::TPrvdStamdataObj() { SetBookMarkStr("STAMDATA"); }
 
 void TPrvdStamdataObj::Store(TStrmDskObj& strm) {
     TPrvdDataBlockObj::Store(strm);
-    strm.Write(rec_.data(), rec_.size());
+    strm.Write(rec_.data(), static_cast<int>(rec_.size()));
 }
 
 void TPrvdStamdataObj::Load(TStrmDskObj& strm) {
     TPrvdDataBlockObj::Load(strm);
-    strm.ReadExact(rec_.data(), rec_.size(), kId);
+    strm.ReadExact(rec_.data(), static_cast<int>(rec_.size()));
     RepairStamdataOnLoad(rec_);
 }
 

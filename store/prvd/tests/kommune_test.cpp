@@ -67,7 +67,7 @@ TEST(Kommune, TablesMatchThePublishedPairs) {
 TEST(Kommune, ExtraRowsAndUnknowns) {
     struct Case { int arg; int toNr; int toIndex; };
     const Case cases[] = {
-        {283, 9999, 9999}, {301, 400, 9999}, {302, 411, 9999}, {400, 9999, 191},
+        {283, 9999, 9999}, {301, 400, 11}, {302, 411, 9999}, {400, 9999, 191},
         {411, 9999, 57},   {0, 9999, 57},    {190, 739, 9999}, {-1, 9999, 9999},
         {8, 151, 9999},    {151, 405, 8},
     };

@@ -19,11 +19,11 @@ TEST(PrvdHeader, NewHeaderIsThe57CharacterText) {
 }
 
 TEST(PrvdHeader, NewHeaderRefusesADescriptionBeyond240) {
-    EXPECT_EQ(NewPrvdHeader(std::string(240 - 56, 'x')).size(), 240u);
-    EXPECT_THROW(NewPrvdHeader(std::string(240 - 55, 'x')), ESSISTooLong);
+    EXPECT_EQ(NewPrvdHeader(std::string(240 - 57, 'x')).size(), 240u);
+    EXPECT_THROW(NewPrvdHeader(std::string(240 - 56, 'x')), ESSISTooLong);
     // The limit counts Windows-1252 characters: "ø" is one.
     std::string d;
-    for (int i = 0; i < 240 - 56; ++i) d += "\xC3\xB8";
+    for (int i = 0; i < 240 - 57; ++i) d += "\xC3\xB8";
     EXPECT_NO_THROW(NewPrvdHeader(d));
 }
 

@@ -41,6 +41,13 @@ int TryOpen(const std::string& path, int flags, int lockOp, bool truncate, int& 
     do {
         rc = ::flock(fd, lockOp | LOCK_NB);
     } while (rc != 0 && errno == EINTR);
+    if (rc != 0 && errno == EBADF) {
+        // Network file systems emulate flock with record locks, which need write access for
+        // an exclusive lock and read access for a shared one: take the other kind instead.
+        do {
+            rc = ::flock(fd, (lockOp == LOCK_EX ? LOCK_SH : LOCK_EX) | LOCK_NB);
+        } while (rc != 0 && errno == EINTR);
+    }
     if (rc != 0) {
         const int err = errno;
         ::close(fd);

@@ -56,7 +56,16 @@ TEST(Amount, LongAmountsAreNotCut) {
     EXPECT_EQ(text.substr(0, 5), "10000");
     EXPECT_EQ(text.substr(text.size() - 3), ",00");
     EXPECT_EQ(FormatAmount(40, 2, false, 1e40), std::string(40, '*'));
-    EXPECT_EQ(FormatAmount(0, 0, true, -1e33).size(), 1u + 34 + 11);
+    // Grouping runs through the whole number: 34 digits give 11 points.
+    const std::string grouped = FormatAmount(0, 0, true, -1e34);
+    std::string plain = FormatAmount(0, 0, false, -1e34);
+    ASSERT_EQ(plain.size(), 1u + 34);
+    EXPECT_EQ(grouped.size(), 1u + 34 + 11);
+    EXPECT_EQ(grouped.substr(0, 10), "-9.999.999");
+    std::string stripped;
+    for (char c : grouped)
+        if (c != '.') stripped += c;
+    EXPECT_EQ(stripped, plain);
 }
 
 TEST(Amount, IntToWidthStrAndZeroIfTiny) {

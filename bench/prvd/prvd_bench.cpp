@@ -1,0 +1,160 @@
+// Customer list of 20,000 entries and a customer data file of 200 blocks: reading and writing.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "store/prvd/kundelist.h"
+#include "store/prvd/privdata.h"
+#include "store/prvd/smallblocks.h"
+#include "store/prvd/stamdata.h"
+
+namespace {
+
+using namespace lyro;
+
+std::string TempDir() {
+    static std::string dir = [] {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "lyro-prvd-bench-XXXXXX").string();
+        if (mkdtemp(tmpl.data()) == nullptr) std::abort();
+        return tmpl;
+    }();
+    return dir;
+}
+
+constexpr int kEntries = 20000;
+constexpr int kBlocks = 200;
+
+void FillList(TPrvdKundeListObj& list) {
+    for (int i = 0; i < kEntries; ++i) {
+        auto e = std::make_unique<TPrvdKundeBlockObj>();
+        e->KundeId = "K" + std::to_string(100000 + i);
+        e->LoebeNr = static_cast<std::uint16_t>(1 + i % 9);
+        e->Navn = "Kunde nummer " + std::to_string(i) + " S\xC3\xB8rensen";
+        e->OprOpr = "ABC";
+        e->OprDato = static_cast<std::uint16_t>(39000 + i % 1000);
+        e->RetOpr = "DEF";
+        e->RetDato = static_cast<std::uint16_t>(39500 + i % 1000);
+        e->OptDato = 40000.5 + i;
+        e->Year = 2009;
+        list.Add(std::move(e));
+    }
+}
+
+std::string ListFile() {
+    static std::string file = [] {
+        std::string f = TempDir() + "/KUNDELST.LST";
+        TPrvdKundeListObj list;
+        FillList(list);
+        list.SaveAllToFile(f, true);
+        return f;
+    }();
+    return file;
+}
+
+void BM_KundeListSave20000(benchmark::State& state) {
+    TPrvdKundeListObj list;
+    FillList(list);
+    const std::string f = TempDir() + "/SAVE.LST";
+    for (auto _ : state) benchmark::DoNotOptimize(list.SaveAllToFile(f, true));
+    state.SetItemsProcessed(state.iterations() * kEntries);
+}
+BENCHMARK(BM_KundeListSave20000)->Unit(benchmark::kMillisecond);
+
+void BM_KundeListLoad20000(benchmark::State& state) {
+    const std::string f = ListFile();
+    for (auto _ : state) {
+        TPrvdKundeListObj list;
+        list.LoadFromFile(f, [](const TPrvdKundeBlockObj&) { return true; });
+        if (list.Count() != kEntries) state.SkipWithError("wrong count");
+    }
+    state.SetItemsProcessed(state.iterations() * kEntries);
+}
+BENCHMARK(BM_KundeListLoad20000)->Unit(benchmark::kMillisecond);
+
+void BM_KundeListSort20000(benchmark::State& state) {
+    TPrvdKundeListObj list;
+    FillList(list);
+    for (auto _ : state) list.SortBy(2, false);
+}
+BENCHMARK(BM_KundeListSort20000)->Unit(benchmark::kMillisecond);
+
+void BM_WriteKundeIn20000(benchmark::State& state) {
+    const std::string f = ListFile();
+    TPrvdKundeListObj list;
+    TPrvdKundeBlockObj e;
+    e.KundeId = "K110000";
+    e.Navn = "Opdateret";
+    for (auto _ : state) {
+        if (!list.WriteKunde(f, false, true, e)) state.SkipWithError(list.ErrorText.c_str());
+    }
+}
+BENCHMARK(BM_WriteKundeIn20000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadKundeIn20000(benchmark::State& state) {
+    const std::string f = ListFile();
+    TPrvdKundeListObj list;
+    for (auto _ : state) benchmark::DoNotOptimize(list.ReadKunde(f, "K119999"));
+}
+BENCHMARK(BM_ReadKundeIn20000)->Unit(benchmark::kMillisecond);
+
+void FillStore(TPrivDataObj& store) {
+    auto sd = std::make_unique<TPrvdStamdataObj>();
+    sd->SetKundeTekst("Bench");
+    store.AddBlock(std::move(sd));
+    for (int i = 1; i < kBlocks; ++i) {
+        auto k = std::make_unique<TPrvdLbnrKommentarObj>();
+        k->SetBookMarkStr("BLOK" + std::to_string(i));
+        k->SetKommentar(std::string(200, static_cast<char>('a' + i % 26)));
+        store.AddBlock(std::move(k));
+    }
+}
+
+std::string DataFile() {
+    static std::string file = [] {
+        std::string f = TempDir() + "/1234.9D1";
+        TPrivDataObj store;
+        FillStore(store);
+        store.WriteAllBlocks(f, true);
+        return f;
+    }();
+    return file;
+}
+
+void BM_DataFileWriteAll200(benchmark::State& state) {
+    TPrivDataObj store;
+    FillStore(store);
+    const std::string f = TempDir() + "/ALL.9D1";
+    for (auto _ : state) benchmark::DoNotOptimize(store.WriteAllBlocks(f, true));
+    state.SetItemsProcessed(state.iterations() * kBlocks);
+}
+BENCHMARK(BM_DataFileWriteAll200)->Unit(benchmark::kMillisecond);
+
+void BM_DataFileReadAll200(benchmark::State& state) {
+    const std::string f = DataFile();
+    for (auto _ : state) {
+        TPrivDataObj store;
+        store.ReadAllBlocks(f);
+        if (store.BlockCount() != kBlocks) state.SkipWithError("wrong count");
+    }
+    state.SetItemsProcessed(state.iterations() * kBlocks);
+}
+BENCHMARK(BM_DataFileReadAll200)->Unit(benchmark::kMillisecond);
+
+void BM_DataFileReadStamdata200(benchmark::State& state) {
+    const std::string f = DataFile();
+    for (auto _ : state) benchmark::DoNotOptimize(ReadStamdata(f));
+}
+BENCHMARK(BM_DataFileReadStamdata200)->Unit(benchmark::kMillisecond);
+
+void BM_DataFileWriteStamdata200(benchmark::State& state) {
+    const std::string f = DataFile();
+    auto sd = ReadStamdata(f);
+    for (auto _ : state) benchmark::DoNotOptimize(WriteStamdata(f, *sd));
+}
+BENCHMARK(BM_DataFileWriteStamdata200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,41 @@
+#pragma once
+// Bond gains and losses of disposals: matching against holdings, acquisition-price rules, the
+// tax category of a gain and its posting in the person's result block.
+#include "calclib/src/papers.h"
+
+namespace lyro::calc {
+
+// Tax categories of a bond gain (TSalgSkatObl).
+enum TSalgSkatObl : int {
+    ssoKapIndk = 0,    // capital income
+    ssoSkattefri = 1,  // tax-free
+    ssoPersIndk = 2,   // personal income
+    ssoSelskab = 3,    // company
+};
+inline constexpr int kSumRaekke = 20;  // Beskatning of a sale's summary line
+
+// The category of gain g on the bond for the customer's Beskatning.
+int SalgsKategoriObligation(const TObligationRec& o, double gevinst, int beskatning);
+
+// Posts gain g of category `kategori` dated `dato` in the person's result block of the bond:
+// capital income in Gevinst2/Tab2, personal income in Gevinst3/Tab3, in the half of the
+// income year the date falls in (IndkAar - 1 or IndkAar).
+void BogfoerAvanceObligation(TObligationRec& o, int kategori, double gevinst, const TDato& dato,
+                             int person);
+
+// The acquisition price of addition `b` for the person under the transition prices of the
+// bond (31.12.1997, 31.12.1990, 16.06.1992); may set the person's BenytKurs.
+double AnskaffelsesKursObligation(TObligationRec& o, const TBevagelseOblRec& b, int person,
+                                  int beskatning);
+
+// Gains of one bond and person into the person's sales heads at `index` (advanced for every
+// TSalgRec used).
+void BeregnAvanceEnkeltObligation(int obligation, int person, int& index);
+void BeregnAvanceObligationKerne(int obligation, int person, int& index);
+
+// The person's TSalgRec at `index`, created when the sizing left no room for it.
+TSalgRec& SalgRecAt(int person, int index);
+// Sale s of the record, with room for `linier` lines (summary line included).
+TSalgDato& SalgAt(TSalgRec& rec, int s, int linier);
+
+}  // namespace lyro::calc

@@ -1,0 +1,82 @@
+#pragma once
+// What the share gain engine and its transition rules share while one sale is computed.
+#include <cstdint>
+#include <vector>
+
+#include "calclib/src/globals.h"
+#include "calclib/src/share_limits.h"
+
+namespace lyro::calc {
+
+// The limit data of one person's pass: the engine's limit-date list with the value at every
+// date, and the exceeded dates already found per number of dates searched.
+struct GraenseData {
+    bool Bygget = false;
+    int Person = 0;  // the limit person
+    GraenseVaerdiTabel Tabel;
+    std::vector<std::int64_t> DagNr;  // of GraenseDatoer
+    std::vector<double> Vaerdi;       // GraenseVaerdi at each date
+    std::vector<int> Aar;             // IndkomstAar of each date
+    std::vector<int> Fundet[2];       // per after-2000 flag: index of the exceeded date, -1
+                                      // none, -2 not computed; per number of dates searched
+    int KurserFraIndeks = -1;         // the date KurserVedOverskridelse was taken from
+};
+
+// One sale of the realisation core.
+struct SalgsKontekst {
+    TAktieAll& Blok;
+    TAktieRec& S;                            // the scratch share
+    std::vector<TBevagelseAktieRec>& W;      // its working list
+    GraenseData& Graense;
+    int Person = 0;
+    int Civilstand = 0;
+    int Beskatning = 1;
+    int Aktie = 0;                           // index of the real share
+    int J = 0;                               // the sale's entry in W
+    TDato SalgsDato{};
+    std::int64_t SalgsDagNr = 0;
+    const std::vector<int>* Levende = nullptr;  // entries before J with NomRest > 0
+
+    // Exceeded limit date of this sale; position of the share among the limit records.
+    bool HarOverskridelse = false;
+    std::int64_t OverskridelsesDagNr = 0;
+    int Position = -1;
+
+    // Main-shareholder position: the latest acquisition before the sale with Hoved 1 dated
+    // before 19 May 1993, and whether the position is still positive.
+    int HovedIndeks = -1;
+    bool HovedPositiv = false;
+
+    // Rules that touch many entries run once per sale.
+    bool OverskridelseAnvendt = false;
+    bool Kurs1993Anvendt = false;
+    bool GnsBeregnet = false;
+    double Gns1993 = 0.0;
+
+    SalgsKontekst(TAktieAll& blok, TAktieRec& s, std::vector<TBevagelseAktieRec>& w,
+                  GraenseData& g)
+        : Blok(blok), S(s), W(w), Graense(g) {}
+};
+
+// Builds the person's limit data at the first sale of a pass.
+void ByggGraenseData(TAktieAll& blok, GraenseData& g, int limitPerson, int civilstand);
+
+// Sets OverskridelsesDato, KurserVedOverskridelse and the share's position for the sale.
+void FindOverskridelsesDato(SalgsKontekst& k, int efter2000);
+
+// 1 when entry i belongs to the main-shareholder position of the sale.
+int HovedaktionaerPosition(const SalgsKontekst& k, int i);
+
+// The transition price of entry i (price per 100, or 0).
+double OvergangsKurs(SalgsKontekst& k, int i);
+
+// The three-year average over the entries before the sale.
+void TreAarsGennemsnit(SalgsKontekst& k, int indgangsvaerdiFlag, double salgKurs);
+
+// Limits the loss of a line matched against entry i to the loss at the 19 May 1993 price.
+void TabsBegraensning(SalgsKontekst& k, TDekSalgLinie& linie, int i);
+
+// The main-shareholder reduction of a sale's lines 1..n; returns the sale's reduction.
+double BeregnNedslag(SalgsKontekst& k, TSalgDato& salg, int n);
+
+}  // namespace lyro::calc

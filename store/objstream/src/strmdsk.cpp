@@ -1,0 +1,654 @@
+#include "store/objstream/strmdsk.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+#include "store/objstream/bookmarks.h"
+#include "store/objstream/buffdsk.h"
+#include "store/objstream/dskfile.h"
+#include "store/util/codec.h"
+#include "store/util/fileshare.h"
+#include "store/util/iocode.h"
+#include "store/util/paths.h"
+#include "store/util/strutil.h"
+
+namespace lyro {
+
+namespace {
+
+const char kHeadId[] = "DSTRMHEAD";
+const char kTailId[] = "DSTRMTAIL";
+
+// Keeps the id of the object being loaded for the damaged-file errors of the field readers.
+class LoadingId {
+public:
+    LoadingId(std::int16_t& slot, std::int16_t id) : slot_(slot), saved_(slot) { slot = id; }
+    ~LoadingId() { slot_ = saved_; }
+
+private:
+    std::int16_t& slot_;
+    std::int16_t saved_;
+};
+
+std::string Dashed(std::string s) {
+    for (char& c : s)
+        if (c != ' ') c = '-';
+    return s;
+}
+
+}  // namespace
+
+// TStrmHeadRec
+
+TStrmHeadRec TStrmHeadRec::Fresh(const std::string& userStr) {
+    TStrmHeadRec h;
+    h.Bytes[0] = 9;
+    std::memcpy(&h.Bytes[1], kHeadId, 9);
+    h.Bytes[10] = 100;
+    h.Bytes[11] = 0;
+    h.SetUserStr(userStr);
+    return h;
+}
+
+bool TStrmHeadRec::Valid() const {
+    return Bytes[0] == 9 && std::memcmp(&Bytes[1], kHeadId, 9) == 0 && Version() == 100;
+}
+
+std::uint16_t TStrmHeadRec::Version() const {
+    return static_cast<std::uint16_t>(Bytes[10] | (Bytes[11] << 8));
+}
+
+std::string TStrmHeadRec::UserStr() const {
+    return Cp1252ToUtf8(std::string(reinterpret_cast<const char*>(&Bytes[13]), Bytes[12]));
+}
+
+void TStrmHeadRec::SetUserStr(const std::string& userStr) {
+    std::string b = Utf8ToCp1252(userStr).substr(0, 255);
+    Bytes[12] = static_cast<unsigned char>(b.size());
+    std::memcpy(&Bytes[13], b.data(), b.size());
+}
+
+bool IsTrailer(const unsigned char* b) { return b[0] == 9 && std::memcmp(b + 1, kTailId, 9) == 0; }
+
+// TStrmDskObj
+
+TStrmDskObj::TStrmDskObj()
+    : Header(TStrmHeadRec::Fresh("DEFAULT TSTRMHEADREC.USERSTR")), tail_(std::make_unique<TStrmTail>()) {}
+
+TStrmDskObj::~TStrmDskObj() {
+    if (mode_ == kWriteMode && std::uncaught_exceptions() > uncaughtAtOpen_) {
+        DiscardWrite();  // a write abandoned by an exception leaves the old file as it was
+        return;
+    }
+    try {
+        Close();
+    } catch (...) {
+        DiscardWrite();
+    }
+}
+
+void TStrmDskObj::AfterCreateObj(TObjStrmBase& /*obj*/) {}
+
+void TStrmDskObj::MakeBuffer(std::uint8_t bufMode) {
+    bool ok = false;
+    buffer_ = std::make_unique<TBuffDskObj>(BufferSize, ok);
+    if (!ok) {
+        BufferSize = 0;
+        buffer_ = std::make_unique<TBuffDskObj>(0, ok);
+    }
+    buffer_->SetMode(bufMode);
+    buffer_->SetFile(file_.get());
+}
+
+void TStrmDskObj::OpenReadStrm(const std::string& fileName) {
+    const std::string path = ResolvePath(fileName);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        throw ESDFileNotFound("\n\rOpenReadStrm: File not found:\n\r" + fileName + "\n\r");
+    if (mode_ != kClosed) throw ESDIsOpen("OpenReadStrm: Stream already open");
+    auto original = std::make_unique<UntypedFile>(fileName);
+    bool opened = !S_ISDIR(st.st_mode) && ResetFile(*original, 1, ShareMode, ReadRetries);
+    if (!opened) {
+        int r = S_ISDIR(st.st_mode) ? kFileInUse : FileResult();
+        switch (r) {
+            case kFileOk: throw ESDOtherError("OpenReadStrm: Resetfile=false,FileResult=FileOk");
+            case kFileInUse: throw ESDFileInUse("OpenReadStrm: File in use");
+            case kFileNotFound: throw ESDFileNotFound("OpenReadStrm: File not found");
+            default: throw ESDOtherError("OpenReadStrm: SysMulti.FileResult wrong:" + std::to_string(r));
+        }
+    }
+    original_ = std::move(original);
+    file_ = std::make_unique<TDskFile>();
+    file_->Borrow(original_->Handle());
+    try {
+        fileSizeAtOpen_ = file_->Size();
+    } catch (const EInOutError& e) {
+        ReleaseFiles();
+        throw ESDReadError("OpenReadStrm: IO-error:" + std::to_string(e.ErrorCode()), e.ErrorCode());
+    }
+    sizeLimit_ = fileSizeAtOpen_;
+    mode_ = kReadMode;
+    MakeBuffer(TBuffDskObj::kRead);
+    ReadTail();
+}
+
+void TStrmDskObj::ReadTail() {
+    tail_ = std::make_unique<TStrmTail>();
+    tailPos_ = -1;
+    tailDamaged_ = false;
+    if (fileSizeAtOpen_ < kTrailerSize) return;
+    std::int64_t remembered = 0;
+    try {
+        remembered = GetStrmPos();
+        unsigned char t[kTrailerSize] = {};
+        buffer_->Seek(fileSizeAtOpen_ - kTrailerSize);
+        if (Read(t, kTrailerSize) == kTrailerSize && IsTrailer(t)) {
+            std::int64_t tp = static_cast<std::int32_t>(t[11] | (t[12] << 8) | (t[13] << 16) |
+                                                        (static_cast<std::uint32_t>(t[14]) << 24));
+            tailPos_ = tp;
+            tailDamaged_ = true;
+            if (tp >= 0 && tp <= fileSizeAtOpen_ - kTrailerSize) {
+                buffer_->Seek(tp);
+                std::unique_ptr<TStrmTail> tail = ReadNextAs<TStrmTail>();
+                bool sound = true;
+                for (int i = 0; i < tail->BookMarks().Count(); ++i) {
+                    std::int64_t p = tail->BookMarks().Get(static_cast<std::uint16_t>(i))->Pos;
+                    if (p < 0 || p > tp) sound = false;
+                }
+                if (sound) {
+                    tail_ = std::move(tail);
+                    tailDamaged_ = false;
+                }
+            }
+        }
+    } catch (const std::exception&) {
+        // A tail that cannot be read leaves the stream with no bookmarks.
+    }
+    try {
+        buffer_->Seek(remembered);
+    } catch (const std::exception&) {
+    }
+}
+
+void TStrmDskObj::OpenReadShared(const std::string& fileName, std::uint8_t shareMode) {
+    ShareMode = shareMode;
+    OpenReadStrm(fileName);
+    int index = shareMode & 0x7F;
+    if (index >= 4 && index <= 11) DeleteTail();
+}
+
+bool TStrmDskObj::DeleteTail() {
+    if (mode_ == kClosed) return false;
+    try {
+        std::int64_t remembered = GetStrmPos();
+        if (buffer_->Mode() == TBuffDskObj::kWrite) buffer_->Flush(false);
+        if (fileSizeAtOpen_ >= kTrailerSize) {
+            unsigned char t[kTrailerSize] = {};
+            file_->Seek(fileSizeAtOpen_ - kTrailerSize);
+            if (file_->Read(t, kTrailerSize) == kTrailerSize && IsTrailer(t)) {
+                std::int64_t tp = static_cast<std::int32_t>(t[11] | (t[12] << 8) | (t[13] << 16) |
+                                                            (static_cast<std::uint32_t>(t[14]) << 24));
+                // Never lengthen the file for a tail position outside it.
+                if (tp >= 0 && tp <= fileSizeAtOpen_ - kTrailerSize) {
+                    file_->Truncate(tp);
+                    sizeLimit_ = tp;
+                }
+            }
+        }
+        buffer_->Seek(std::min(remembered, sizeLimit_));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TStrmDskObj::StartTempFile(const std::string& target, int modeFrom) {
+    std::string tmpl = target + ".tmp~XXXXXX";
+    int fd = ::mkstemp(tmpl.data());
+    if (fd < 0) {
+        int code = IoCodeFromErrno(errno, true);
+        if (code == kIoAccessDenied) throw ESDFileInUse("OpenWriteStrm: File in use");
+        RaiseRunError(code);
+    }
+    if (modeFrom >= 0) {
+        ::fchmod(fd, static_cast<mode_t>(modeFrom & 07777));
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, static_cast<mode_t>(0666 & ~mask));
+    }
+    file_ = std::make_unique<TDskFile>();
+    file_->Attach(fd);
+    tempPath_ = tmpl;
+    targetPath_ = target;
+    uncaughtAtOpen_ = std::uncaught_exceptions();
+}
+
+void TStrmDskObj::OpenWriteStrm(const std::string& fileName) {
+    if (mode_ != kClosed) throw ESDIsOpen("OpenWriteStrm: Stream already open");
+    const std::string path = ResolvePath(fileName);
+    struct stat st {};
+    int modeFrom = -1;
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) throw ESDFileInUse("OpenWriteStrm: File in use");
+        // Others may go on reading the old file; an exclusive holder makes it "in use".
+        auto lock = std::make_unique<UntypedFile>(fileName);
+        if (!ResetFile(*lock, 1, 0, WriteRetries)) {
+            int r = FileResult();
+            switch (r) {
+                case kFileOk: throw ESDOtherError("OpenWriteStrm: ReWritefile=false,FileResult=FileOk");
+                case kFileInUse: throw ESDFileInUse("OpenWriteStrm: File in use");
+                case kFileNotFound: break;  // gone meanwhile: nothing to hold
+                default: throw ESDOtherError("OpenWriteStrm: SysMulti.FileResult wrong:" + std::to_string(r));
+            }
+        } else {
+            targetLock_ = std::move(lock);
+        }
+        modeFrom = static_cast<int>(st.st_mode);
+    }
+    try {
+        StartTempFile(path, modeFrom);
+    } catch (...) {
+        targetLock_.reset();
+        throw;
+    }
+    mode_ = kWriteMode;
+    fileSizeAtOpen_ = 0;
+    sizeLimit_ = 0;
+    MakeBuffer(TBuffDskObj::kWrite);
+    tail_ = std::make_unique<TStrmTail>();
+    tailPos_ = -1;
+    tailDamaged_ = false;
+}
+
+void TStrmDskObj::ReleaseFiles() noexcept {
+    buffer_.reset();
+    file_.reset();
+    original_.reset();
+    targetLock_.reset();
+    tempPath_.clear();
+    targetPath_.clear();
+    mode_ = kClosed;
+}
+
+void TStrmDskObj::DiscardWrite() noexcept {
+    std::string temp = tempPath_;
+    file_.reset();
+    if (!temp.empty()) ::unlink(temp.c_str());
+    ReleaseFiles();
+}
+
+void TStrmDskObj::CommitWrite() {
+    try {
+        file_->Sync();
+    } catch (const EInOutError& e) {
+        throw ESDWriteError("TStrmDskObj.Write: IO-error:" + std::to_string(e.ErrorCode()), e.ErrorCode());
+    }
+    if (::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) {
+        int code = IoCodeFromErrno(errno, true);
+        throw ESDWriteError("TStrmDskObj.Write: IO-error:" + std::to_string(code), code);
+    }
+    tempPath_.clear();
+    std::string dir = targetPath_;
+    std::size_t slash = dir.find_last_of('/');
+    dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : dir.substr(0, slash));
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    ReleaseFiles();  // the lock on the old file goes only now
+}
+
+void TStrmDskObj::Close() {
+    if (mode_ == kClosed) return;
+    if (mode_ == kWriteMode) {
+        try {
+            buffer_->Flush(false);
+            std::int64_t end = file_->Size();
+            buffer_->Seek(end);
+            tail_->TailPos = static_cast<std::int32_t>(end);
+            tail_->Store(*this);
+            buffer_->Flush(false);
+            CommitWrite();
+        } catch (const EInOutError& e) {
+            DiscardWrite();
+            throw ESDWriteError("TStrmDskObj.Write: IO-error:" + std::to_string(e.ErrorCode()), e.ErrorCode());
+        } catch (...) {
+            DiscardWrite();
+            throw;
+        }
+        return;
+    }
+    try {
+        if (buffer_ && buffer_->Mode() == TBuffDskObj::kWrite) buffer_->Flush(false);
+    } catch (const EInOutError& e) {
+        ReleaseFiles();
+        throw ESDWriteError("TStrmDskObj.Write: IO-error:" + std::to_string(e.ErrorCode()), e.ErrorCode());
+    }
+    ReleaseFiles();
+}
+
+std::string TStrmDskObj::ReadHeaderStr() {
+    if (mode_ != kReadMode) throw ESDNotReadMode("TStrmDskObj.ReadHeaderStr: Not in readmode");
+    int got = 0;
+    try {
+        if (buffer_->Mode() == TBuffDskObj::kWrite) SwitchBuffer(TBuffDskObj::kRead);
+        buffer_->Read(Header.Bytes.data(), TStrmHeadRec::kSize, got);
+    } catch (const EInOutError& e) {
+        throw ESDPosError("TStrmDskObj.ReadHeaderStr: IO-error:" + std::to_string(e.ErrorCode()), e.ErrorCode());
+    }
+    if (got < TStrmHeadRec::kSize || !Header.Valid())
+        throw ESDInvalidHeader("TStrmDskObj.ReadHeaderStr: Invalid stream header");
+    return Header.UserStr();
+}
+
+void TStrmDskObj::WriteHeaderStr(const std::string& userStr) {
+    if (mode_ != kWriteMode) throw ESDNotWriteMode("TStrmDskObj.WriteHeaderStr: Not in write mode");
+    Header = TStrmHeadRec::Fresh(userStr);
+    try {
+        int written = 0;
+        buffer_->Write(Header.Bytes.data(), TStrmHeadRec::kSize, written);
+    } catch (const EInOutError& e) {
+        throw ESDPosError("TStrmDskObj.WriteHeaderStr: IO-error:" + std::to_string(e.ErrorCode()), e.ErrorCode());
+    }
+}
+
+void TStrmDskObj::SwitchBuffer(std::uint8_t bufMode) {
+    if (buffer_->Mode() == bufMode) return;
+    if (buffer_->Mode() == TBuffDskObj::kWrite) buffer_->Flush(false);
+    buffer_->SetMode(bufMode);
+}
+
+void TStrmDskObj::BufferWrite(const void* buf, int count) {
+    try {
+        if (buffer_->Mode() != TBuffDskObj::kWrite) SwitchBuffer(TBuffDskObj::kWrite);
+        int written = 0;
+        buffer_->Write(buf, count, written);
+    } catch (const EInOutError& e) {
+        throw ESDWriteError("TStrmDskObj.Write: IO-error:" + std::to_string(e.ErrorCode()), e.ErrorCode());
+    }
+}
+
+void TStrmDskObj::Write(const void* buf, int count) {
+    if (mode_ != kWriteMode && !(mode_ == kReadMode && (ShareMode & 0x7F) == 11))
+        throw ESDNotWriteMode("TStrmDskObj.Write: Not in writemode");
+    BufferWrite(buf, count);
+    if (mode_ == kReadMode) sizeLimit_ = std::max(sizeLimit_, buffer_->GetPos());
+}
+
+int TStrmDskObj::Read(void* buf, int count) {
+    if (mode_ != kReadMode) throw ESDNotReadMode("TStrmDskObj.Read: Not in readmode");
+    int got = 0;
+    try {
+        if (buffer_->Mode() != TBuffDskObj::kRead) SwitchBuffer(TBuffDskObj::kRead);
+        buffer_->Read(buf, count, got);
+    } catch (const EInOutError& e) {
+        throw ESDReadError("TStrmDskObj.Read: IO-error:" + std::to_string(e.ErrorCode()), e.ErrorCode());
+    }
+    return got;
+}
+
+void TStrmDskObj::WriteId(std::int16_t id, const std::string& text) {
+    if (saveLog_ != nullptr) WrSaveTxt(std::to_string(id), text);
+    WriteInt16(id);
+}
+
+std::int64_t TStrmDskObj::GetStrmPos() {
+    if (mode_ == kClosed) throw ESDNotOpen("TStrmDskObj.GetStrmPos: Streamfile not open");
+    try {
+        return buffer_->GetPos();
+    } catch (const EInOutError& e) {
+        throw ESDPosError("TStrmDskObj.GetStrmPos: FilePos IO-error:" + std::to_string(e.ErrorCode()),
+                          e.ErrorCode());
+    }
+}
+
+// Stored values.
+
+void TStrmDskObj::WriteByte(std::uint8_t v) { Write(&v, 1); }
+
+void TStrmDskObj::WriteInt16(std::int16_t v) { WriteUInt16(static_cast<std::uint16_t>(v)); }
+
+void TStrmDskObj::WriteUInt16(std::uint16_t v) {
+    unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
+    Write(b, 2);
+}
+
+void TStrmDskObj::WriteInt32(std::int32_t v) {
+    auto u = static_cast<std::uint32_t>(v);
+    unsigned char b[4];
+    for (int i = 0; i < 4; ++i) b[i] = static_cast<unsigned char>(u >> (8 * i));
+    Write(b, 4);
+}
+
+void TStrmDskObj::WriteDouble(double v) {
+    std::uint64_t u;
+    std::memcpy(&u, &v, 8);
+    unsigned char b[8];
+    for (int i = 0; i < 8; ++i) b[i] = static_cast<unsigned char>(u >> (8 * i));
+    Write(b, 8);
+}
+
+void TStrmDskObj::WriteShortStr(const std::string& utf8) { WriteShortBytes(Utf8ToCp1252(utf8)); }
+
+void TStrmDskObj::WriteLongStr(const std::string& utf8) { WriteLongBytes(Utf8ToCp1252(utf8)); }
+
+void TStrmDskObj::WriteShortBytes(const std::string& bytes) {
+    std::size_t n = std::min<std::size_t>(bytes.size(), 255);
+    unsigned char len = static_cast<unsigned char>(n);
+    Write(&len, 1);
+    if (n > 0) Write(bytes.data(), static_cast<int>(n));
+}
+
+void TStrmDskObj::WriteLongBytes(const std::string& bytes) {
+    if (bytes.size() > 0x7FFFFFFFu) throw ESDWriteError("TStrmDskObj.Write: IO-error:" + std::to_string(kIoDiskWriteError), kIoDiskWriteError);
+    WriteInt32(static_cast<std::int32_t>(bytes.size()));
+    if (!bytes.empty()) Write(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+void TStrmDskObj::ReadExact(void* buf, int count) {
+    std::int64_t at = mode_ == kReadMode ? buffer_->GetPos() : 0;
+    if (Read(buf, count) < count)
+        throw ESDLoadError("TStrmDskObj.Read: Unexpected end of file at " + std::to_string(at), loadingId_);
+}
+
+void TStrmDskObj::CheckCount(std::int64_t count, int itemSize) {
+    std::int64_t rest = mode_ == kReadMode ? sizeLimit_ - buffer_->GetPos() : 0;
+    if (count < 0 || count * std::max(itemSize, 1) > rest)
+        throw ESDLoadError("TStrmDskObj.Read: Count out of range:" + std::to_string(count), loadingId_);
+}
+
+std::uint8_t TStrmDskObj::ReadByte() {
+    std::uint8_t v;
+    ReadExact(&v, 1);
+    return v;
+}
+
+std::int16_t TStrmDskObj::ReadInt16() { return static_cast<std::int16_t>(ReadUInt16()); }
+
+std::uint16_t TStrmDskObj::ReadUInt16() {
+    unsigned char b[2];
+    ReadExact(b, 2);
+    return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
+}
+
+std::int32_t TStrmDskObj::ReadInt32() {
+    unsigned char b[4];
+    ReadExact(b, 4);
+    std::uint32_t u = 0;
+    for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(b[i]) << (8 * i);
+    return static_cast<std::int32_t>(u);
+}
+
+double TStrmDskObj::ReadDouble() {
+    unsigned char b[8];
+    ReadExact(b, 8);
+    std::uint64_t u = 0;
+    for (int i = 0; i < 8; ++i) u |= static_cast<std::uint64_t>(b[i]) << (8 * i);
+    double v;
+    std::memcpy(&v, &u, 8);
+    return v;
+}
+
+std::string TStrmDskObj::ReadShortBytes() {
+    std::uint8_t n = ReadByte();
+    std::string s(n, '\0');
+    if (n > 0) ReadExact(s.data(), n);
+    return s;
+}
+
+std::string TStrmDskObj::ReadLongBytes() {
+    std::int32_t n = ReadInt32();
+    CheckCount(n, 1);
+    std::string s(static_cast<std::size_t>(n), '\0');
+    if (n > 0) ReadExact(s.data(), n);
+    return s;
+}
+
+std::string TStrmDskObj::ReadShortStr() { return Cp1252ToUtf8(ReadShortBytes()); }
+
+std::string TStrmDskObj::ReadLongStr() { return Cp1252ToUtf8(ReadLongBytes()); }
+
+// Objects.
+
+std::unique_ptr<TObjStrmBase> TStrmDskObj::FinishRead(std::int64_t pos, std::int16_t id, const char* meth,
+                                                      std::int16_t shownId) {
+    struct Level {
+        TStrmDskObj& s;
+        bool on;
+        ~Level() {
+            if (on) --s.loadLevel_;
+        }
+    } level{*this, loadLog_ != nullptr};
+    if (level.on) {
+        WrLoadTxt(pos, id);
+        ++loadLevel_;
+    }
+    std::unique_ptr<TObjStrmBase> obj;
+    {
+        LoadingId loading(loadingId_, id);
+        obj = CreateObj(id);
+        if (obj && CallAfterCreate) AfterCreateObj(*obj);
+    }
+    if (!obj) throw ESDIdNotFound(std::string(meth) + "ID not found:" + std::to_string(shownId), id);
+    return obj;
+}
+
+std::unique_ptr<TObjStrmBase> TStrmDskObj::ReadNext() {
+    std::int64_t p = 0;
+    if (loadLog_ != nullptr) {
+        try {
+            p = GetStrmPos();
+        } catch (const ESDIOError& e) {
+            throw ESDIdNotFound("TStrmDskObj.ReadNext: Filepod-error:" + std::to_string(e.IOCode), e.IOCode);
+        }
+    }
+    try {
+        unsigned char b[2] = {0, 0};
+        int got = Read(b, 2);
+        auto id = static_cast<std::int16_t>(b[0] | (b[1] << 8));
+        if (got < 2) throw ESDIdNotFound("TStrmDskObj.ReadNext: ID not found:" + std::to_string(id), id);
+        return FinishRead(p, id, "TStrmDskObj.ReadNext: ", id);
+    } catch (const ESDIOError&) {
+        return nullptr;
+    }
+}
+
+std::unique_ptr<TObjStrmBase> TStrmDskObj::ReadNextID(std::int16_t id) {
+    try {
+        std::int64_t p = GetStrmPos();
+        unsigned char b[2] = {0, 0};
+        int got = Read(b, 2);
+        auto r = static_cast<std::int16_t>(b[0] | (b[1] << 8));
+        if (got < 2 || r != id) {
+            buffer_->Seek(p);
+            throw ESDIdWrong("TStrmDskObj.ReadNextID: ID wrong:RegId=" + std::to_string(id), r);
+        }
+        return FinishRead(p, r, "TStrmDskObj.ReadNextID: ", id);
+    } catch (const ESDIOError&) {
+        return nullptr;
+    }
+}
+
+void TStrmDskObj::RaiseNotRead(std::int16_t id) {
+    throw ESDLoadError("TStrmDskObj.ReadNextID: Object not read:" + std::to_string(id), id);
+}
+
+// Bookmarks.
+
+TStrmBookMarks& TStrmDskObj::GetBookMarks() { return tail_->BookMarks(); }
+
+TStrmBookMark& TStrmDskObj::AddBookMark(std::int16_t tag, const std::string& name) {
+    if (mode_ == kClosed) throw ESDNotWriteMode("AddBookMark: Not in write mode");
+    std::int64_t pos = GetStrmPos();
+    TStrmBookMark& bm = tail_->BookMarks().Add();
+    bm.Tag = tag;
+    bm.SetName(name);
+    bm.Pos = static_cast<std::int32_t>(pos);
+    return bm;
+}
+
+std::unique_ptr<TObjStrmBase> TStrmDskObj::ReadBookMark(const std::string& name) {
+    if (mode_ != kReadMode) throw ESDNotReadMode("TStrmDskObj.ReadBookMark: Not in read mode");
+    int i = tail_->BookMarks().IndexOf(name);
+    if (i < 0) return nullptr;
+    if (buffer_->Mode() != TBuffDskObj::kRead) SwitchBuffer(TBuffDskObj::kRead);
+    buffer_->Seek(tail_->BookMarks().Get(static_cast<std::uint16_t>(i))->Pos);
+    return ReadNext();
+}
+
+std::unique_ptr<TStrmBookMarkHeader> TStrmDskObj::ReadBookMarkHeader(const std::string& name) {
+    if (mode_ != kReadMode) throw ESDNotReadMode("TStrmDskObj.ReadBookMarkHeader: Not in read mode");
+    try {
+        std::unique_ptr<TObjStrmBase> obj = ReadBookMark(name);
+        if (!IsObjOfClass<TStrmBookMarkHeader>(obj.get())) return nullptr;
+        return std::unique_ptr<TStrmBookMarkHeader>(static_cast<TStrmBookMarkHeader*>(obj.release()));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+// Logs.
+
+void TStrmDskObj::SetSaveLog(bool on, std::ostream* f) {
+    saveLog_ = on ? f : nullptr;
+    if (saveLog_ == nullptr) return;
+    std::string head = OverlayStr("FILPOS", "REGID", 10);
+    *saveLog_ << head << '\n' << Dashed(head) << '\n';
+}
+
+void TStrmDskObj::SetLoadLog(bool on, std::ostream* f) {
+    loadLog_ = on ? f : nullptr;
+    if (loadLog_ == nullptr) return;
+    std::string head = OverlayStr(OverlayStr("FILPOS", "LEVEL", 10), "REGID", 16);
+    *loadLog_ << head << '\n' << Dashed(head) << '\n';
+}
+
+void TStrmDskObj::WrSaveTxt(const std::string& idText, const std::string& text) {
+    if (saveLog_ == nullptr) return;
+    *saveLog_ << OverlayStr(std::to_string(GetStrmPos()), idText, 10) << text << '\n';
+    if (!*saveLog_) throw ESDWriteError("TStrmDskObj.WrSaveTxt: IO-error:" + std::to_string(kIoDiskWriteError), kIoDiskWriteError);
+}
+
+void TStrmDskObj::WrLoadTxt(std::int64_t pos, std::int16_t id) {
+    if (loadLog_ == nullptr) return;
+    std::string line = OverlayStr(OverlayStr(std::to_string(pos), std::to_string(loadLevel_), 10),
+                                  std::to_string(id), LoadIndent * loadLevel_ + 16);
+    *loadLog_ << line;
+    if (!LogNames) *loadLog_ << '\n';
+    if (!*loadLog_) throw ESDWriteError("TStrmDskObj.WrLoadTxt: IO-error:" + std::to_string(kIoDiskWriteError), kIoDiskWriteError);
+}
+
+void TStrmDskObj::CompleteLoadLog(const std::string& text) {
+    if (loadLog_ != nullptr) *loadLog_ << text << '\n';
+}
+
+}  // namespace lyro

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <sstream>
+
+#include "store/objstream/bookmarks.h"
+#include "store/objstream/dskfile.h"
+#include "store/objstream/objlist.h"
+#include "store/objstream/strmdsk.h"
+#include "store/objstream/values.h"
+#include "store/objstream/tests/bytes.h"
+
+namespace lyro {
+namespace {
+
+using namespace lyro::test;
+
+TEST(StreamFile, EmptyFileIs292BytesAndReadsBack) {
+    TempDir dir;
+    {
+        TStrmDskObj s;
+        s.OpenWriteStrm(dir / "e.str");
+        s.WriteHeaderStr("KUNDE");
+        s.Close();
+    }
+    Bytes b = readFile(dir / "e.str");
+    ASSERT_EQ(b.size(), 292u);
+    EXPECT_EQ(b, header("KUNDE") + Bytes("\x78\x00\x73\x00\x69\x00\x00\x00\x00", 9) + Bytes(1, 9) +
+                     "DSTRMTAIL" + Bytes(1, 0) + Bytes("\x0C\x01\x00\x00", 4));
+    TStrmDskObj r;
+    r.OpenReadStrm(dir / "e.str");
+    EXPECT_EQ(r.ReadHeaderStr(), "KUNDE");
+    EXPECT_EQ(r.GetBookMarks().Count(), 0);
+}
+
+TEST(StreamFile, BookmarksAreFoundByExactName) {
+    TempDir dir;
+    {
+        TStrmDskObj s;
+        s.BufferSize = 4096;
+        s.OpenWriteStrm(dir / "b.str");
+        s.WriteHeaderStr("U");
+        s.AddBookMark(5, "A");
+        TObjInteger(1).Store(s);
+        TObjInteger(2).Store(s);  // belongs to the block of A
+        s.AddBookMark(0, "A");    // a second A: lookups find the first
+        TObjInteger(3).Store(s);
+        s.Close();
+    }
+    EXPECT_EQ(readFile(dir / "b.str"),
+              file("U", {{"A", 5, objInteger(1)}, {"", 0, objInteger(2)}, {"A", 0, objInteger(3)}}));
+    TStrmDskObj r;
+    r.OpenReadStrm(dir / "b.str");
+    EXPECT_EQ(r.GetBookMarks().Get(0)->Pos, 268);
+    auto a = r.ReadBookMark("A");
+    ASSERT_TRUE(IsObjOfClass<TObjInteger>(a.get()));
+    EXPECT_EQ(static_cast<TObjInteger&>(*a).Value, 1);
+    EXPECT_EQ(r.ReadBookMark("a"), nullptr);
+    EXPECT_EQ(r.ReadBookMarkHeader("A"), nullptr);
+}
+
+TEST(StreamFile, FilesWithoutTrailerOpenWithoutBookmarks) {
+    TempDir dir;
+    const Bytes good = file("U", {{"A", 0, objInteger(1)}});
+    const Bytes cases[] = {
+        Bytes("short"),
+        header("U") + objInteger(1),
+        good.substr(0, good.size() - 1),
+        // A trailer whose tail position lies outside the file, or before a readable tail.
+        header("U") + objInteger(1) + sstr("DSTRMTAIL") + Bytes(1, 0) + le32(99999),
+        header("U") + objInteger(1) + sstr("DSTRMTAIL") + Bytes(1, 0) + le32(-5),
+        header("U") + objInteger(1) + sstr("DSTRMTAIL") + Bytes(1, 0) + le32(268),
+    };
+    for (const Bytes& c : cases) {
+        writeFile(dir / "t.str", c);
+        TStrmDskObj r;
+        ASSERT_NO_THROW(r.OpenReadStrm(dir / "t.str"));
+        EXPECT_EQ(r.GetBookMarks().Count(), 0);
+        EXPECT_EQ(r.ReadBookMark("A"), nullptr);
+    }
+}
+
+TEST(StreamFile, InvalidHeaderAndMissingFile) {
+    TempDir dir;
+    writeFile(dir / "h.str", Bytes(300, 'x'));
+    TStrmDskObj r;
+    r.OpenReadStrm(dir / "h.str");
+    EXPECT_THROW(r.ReadHeaderStr(), ESDInvalidHeader);
+    r.Close();
+    try {
+        r.OpenReadStrm(dir / "none.str");
+        FAIL();
+    } catch (const ESDFileNotFound& e) {
+        EXPECT_EQ(e.Message(), "\n\rOpenReadStrm: File not found:\n\r" + (dir / "none.str") + "\n\r");
+    }
+    EXPECT_THROW(r.ReadNext(), ESDNotReadMode);
+    EXPECT_THROW(r.AddBookMark(0, "x"), ESDNotWriteMode);
+    EXPECT_THROW(r.GetStrmPos(), ESDNotOpen);
+}
+
+TEST(StreamFile, IdErrorsCarryTextsAndRestoreThePosition) {
+    TempDir dir;
+    writeFile(dir / "i.str", file("U", {{"", 0, le16(117)}, {"", 0, objInteger(9)}}));
+    TStrmDskObj r;
+    r.OpenReadStrm(dir / "i.str");
+    r.ReadHeaderStr();
+    try {
+        r.ReadNext();
+        FAIL();
+    } catch (const ESDIdNotFound& e) {
+        EXPECT_EQ(e.Message(), "TStrmDskObj.ReadNext: ID not found:117");
+        EXPECT_EQ(e.Id, 117);
+    }
+    EXPECT_EQ(r.GetStrmPos(), 270);
+    try {
+        r.ReadNextID(112);
+        FAIL();
+    } catch (const ESDIdWrong& e) {
+        EXPECT_EQ(e.Message(), "TStrmDskObj.ReadNextID: ID wrong:RegId=112");
+        EXPECT_EQ(e.Id, 102);
+    }
+    EXPECT_EQ(r.GetStrmPos(), 270);
+    auto obj = r.ReadNextID(102);
+    ASSERT_NE(obj, nullptr);
+    EXPECT_EQ(static_cast<TObjInteger&>(*obj).Value, 9);
+}
+
+TEST(StreamFile, DamagedContentsGiveLoadErrors) {
+    TempDir dir;
+    const Bytes cases[] = {
+        le16(112) + le32(0x7FFFFFFF) + "abc",                 // string length 2^31-1
+        le16(112) + le32(-1),                                 // negative length
+        le16(105) + le16(30000) + objInteger(1),              // count beyond the file
+        le16(108) + le32(0x40000000),                         // long list count
+        le16(116) + le32(0x7FFFFFFF),                         // double list count
+        le16(111) + le16(102) + le32(1),                      // wrong nested class
+    };
+    for (const Bytes& c : cases) {
+        writeFile(dir / "d.str", header("U") + c);  // no tail: the file ends after the object
+        TStrmDskObj r;
+        r.OpenReadStrm(dir / "d.str");
+        r.ReadHeaderStr();
+        EXPECT_THROW(r.ReadNext(), ESDLoadError);
+    }
+    // A file cut inside an object.
+    writeFile(dir / "d.str", header("U") + objInteger(5).substr(0, 4));
+    TStrmDskObj r;
+    r.OpenReadStrm(dir / "d.str");
+    r.ReadHeaderStr();
+    try {
+        r.ReadNext();
+        FAIL();
+    } catch (const ESDLoadError& e) {
+        EXPECT_EQ(e.Id, 102);
+    }
+    EXPECT_THROW(r.ReadNext(), ESDIdNotFound);  // at the end of the file
+}
+
+TEST(StreamFile, WriteIsAtomic) {
+    TempDir dir;
+    const Bytes old = file("OLD", {{"A", 0, objInteger(1)}});
+    writeFile(dir / "w.str", old);
+    {
+        TStrmDskObj s;
+        s.OpenWriteStrm(dir / "w.str");
+        s.WriteHeaderStr("NEW");
+        TObjString big(std::string(10000, 'z'));
+        TDskFile::FailWritesAfter(3000);
+        EXPECT_THROW(big.Store(s), ESDWriteError);
+        TDskFile::FailWritesAfter(-1);
+        EXPECT_EQ(readFile(dir / "w.str"), old);
+        EXPECT_THROW(s.Close(), ESDWriteError);  // a failed write is never put in place
+    }
+    EXPECT_EQ(readFile(dir / "w.str"), old);
+    {
+        try {
+            TStrmDskObj s;
+            s.OpenWriteStrm(dir / "w.str");
+            s.WriteHeaderStr("NEW");
+            throw std::runtime_error("caller failed");
+        } catch (const std::runtime_error&) {
+        }
+    }
+    EXPECT_EQ(readFile(dir / "w.str").substr(0, 268), header("NEW"));
+    writeFile(dir / "w.str", old);
+    {
+        try {
+            TStrmDskObj s;
+            s.OpenWriteStrm(dir / "w.str");
+            s.WriteHeaderStr("NEWER");
+            throw std::runtime_error("caller failed");
+        } catch (const std::runtime_error&) {
+        }
+    }
+    EXPECT_EQ(readFile(dir / "w.str"), old);
+    EXPECT_EQ(dir.entries(), 1u);
+}
+
+TEST(StreamFile, FileHeldExclusivelyIsInUse) {
+    TempDir dir;
+    writeFile(dir / "u.str", file("U", {}));
+    int fd = ::open((dir / "u.str").c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    TStrmDskObj r;
+    try {
+        r.OpenReadStrm(dir / "u.str");
+        FAIL();
+    } catch (const ESDFileInUse& e) {
+        EXPECT_EQ(e.Message(), "OpenReadStrm: File in use");
+    }
+    EXPECT_THROW(r.OpenWriteStrm(dir / "u.str"), ESDFileInUse);
+    EXPECT_THROW(r.UpdateBookMark(dir / "u.str", "A", *std::make_unique<TObjInteger>(1)), ESDFileInUse);
+    ::close(fd);
+    EXPECT_EQ(readFile(dir / "u.str"), file("U", {}));
+}
+
+TEST(StreamFile, LogsWriteTheirColumns) {
+    TempDir dir;
+    std::ostringstream save, load;
+    {
+        TStrmDskObj s;
+        s.SetSaveLog(true, &save);
+        s.LogNames = true;
+        s.OpenWriteStrm(dir / "l.str");
+        s.WriteHeaderStr("U");
+        TObjInteger(1).Store(s);
+        s.SetSaveLog(false, nullptr);
+        s.Close();
+    }
+    EXPECT_EQ(save.str(), "FILPOS   REGID\n------   -----\n268      102\n");
+    TStrmDskObj r;
+    r.SetLoadLog(true, &load);
+    r.OpenReadStrm(dir / "l.str");
+    load.str("");
+    r.ReadHeaderStr();
+    r.ReadNext();
+    EXPECT_EQ(load.str(), "268      0     102\n");
+}
+
+}  // namespace
+}  // namespace lyro

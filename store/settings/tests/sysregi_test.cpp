@@ -1,0 +1,113 @@
+#include "store/settings/sysregi.h"
+
+#include <gtest/gtest.h>
+
+#include "store/settings/tests/settings_fixture.h"
+
+namespace lyro {
+namespace {
+
+using testing_support::SettingsTest;
+using SysRegiTest = SettingsTest;
+
+const std::string kKey = "Software\\Tavlund Informatik\\LY:Duderuvavo 2009\\Generel";
+
+std::string MessageOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const ERegistryException& e) {
+        return e.Message();
+    }
+    return "(no exception)";
+}
+
+TEST_F(SysRegiTest, ValuesRoundTripAndMissingOnesGiveTheDefault) {
+    EXPECT_EQ(ReadStrFromRegDB(0, kKey, "Navn", "def"), "def");
+    EXPECT_EQ(ReadIntFromRegDB(0, kKey, "Tal", 9), 9);
+    EXPECT_TRUE(ReadBoolFromRegDB(0, kKey, "Flag", true));
+    EXPECT_DOUBLE_EQ(ReadDateFromRegDB(0, kKey, "Dato", 1.5), 1.5);
+    WriteStrToRegDB(0, kKey, "Navn", "Ærø");
+    WriteIntToRegDB(0, kKey, "Tal", -3);
+    WriteBoolToRegDB(0, kKey, "Flag", false);
+    WriteDateToRegDB(0, kKey, "Dato", 40000.25);
+    EXPECT_EQ(ReadStrFromRegDB(0, kKey, "navn", "def"), "Ærø");
+    EXPECT_EQ(ReadIntFromRegDB(0, kKey, "TAL", 9), -3);
+    EXPECT_FALSE(ReadBoolFromRegDB(0, kKey, "flag", true));
+    EXPECT_DOUBLE_EQ(ReadDateFromRegDB(0, kKey, "dato", 1.5), 40000.25);
+    EXPECT_EQ(ReadStrFromRegDB(0, kKey, "Mangler", "def"), "def");
+    // Root 1 is the other hive; any other root is the default hive.
+    EXPECT_EQ(ReadStrFromRegDB(1, kKey, "Navn", "def"), "def");
+    EXPECT_EQ(ReadStrFromRegDB(7, kKey, "Navn", "def"), "Ærø");
+    // A Boolean written as 1 is an integer; any non-zero integer reads as true.
+    WriteIntToRegDB(0, kKey, "Flag", -1);
+    EXPECT_TRUE(ReadBoolFromRegDB(0, kKey, "Flag", false));
+    EXPECT_THROW(ReadIntFromRegDB(0, kKey, "Navn", 0), ERegistryException);
+    EXPECT_THROW(ReadStrFromRegDB(0, kKey, "Tal", ""), ERegistryException);
+    EXPECT_THROW(ReadDateFromRegDB(0, kKey, "Tal", 0), ERegistryException);
+}
+
+TEST_F(SysRegiTest, GetRegDBModes) {
+    EXPECT_EQ(GetRegDB(0, kKey, "V", 1), nullptr);  // key missing
+    auto created = GetRegDB(0, kKey, "V", 0);
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->CurrentPath(), kKey);
+    EXPECT_TRUE(RegDBKeyExists(0, kKey));
+    EXPECT_EQ(GetRegDB(0, kKey, "V", 1), nullptr);  // key without the value
+    EXPECT_FALSE(RegDBValueExists(0, kKey, "V"));
+    created->WriteString("V", "x");
+    auto reading = GetRegDB(0, kKey, "v", 1);
+    ASSERT_NE(reading, nullptr);
+    EXPECT_THROW(reading->WriteString("V", "y"), ERegistryException);  // read-only
+    EXPECT_TRUE(RegDBValueExists(0, kKey, "V"));
+    EXPECT_EQ(GetRegDB(0, kKey, "V", 2), nullptr);
+    EXPECT_EQ(GetRegDB(0, kKey, "V", -1), nullptr);
+}
+
+TEST_F(SysRegiTest, DeletingKeysAndValues) {
+    WriteStrToRegDB(0, kKey + "\\Under", "V", "x");
+    WriteStrToRegDB(0, kKey, "V", "x");
+    EXPECT_FALSE(DeleteRegDBValue(0, kKey, "Mangler"));
+    EXPECT_FALSE(DeleteRegDBValue(0, kKey + "\\Mangler", "V"));
+    EXPECT_TRUE(DeleteRegDBValue(0, kKey, "v"));
+    EXPECT_FALSE(RegDBValueExists(0, kKey, "V"));
+    EXPECT_FALSE(DeleteRegDBKey(0, kKey + "\\Mangler"));
+    EXPECT_TRUE(DeleteRegDBKey(0, kKey));
+    EXPECT_FALSE(RegDBKeyExists(0, kKey + "\\Under"));
+    EXPECT_FALSE(RegDBKeyExists(0, kKey));
+}
+
+TEST_F(SysRegiTest, FailuresRaiseWithTheRoutinesName) {
+    // A store that cannot be made: the write cannot open its key.
+    std::filesystem::create_directories(RegistryDir().parent_path());
+    WriteBytes(RegistryDir(), "not a folder");
+    EXPECT_EQ(MessageOf([] { WriteStrToRegDB(0, kKey, "V", "x"); }),
+              "SysRegi.WriteStrToRegDB: \"Registry\" not assigned.");
+    EXPECT_EQ(MessageOf([] { WriteIntToRegDB(0, kKey, "V", 1); }),
+              "SysRegi.WriteIntToRegDB: \"Registry\" not assigned.");
+    EXPECT_EQ(MessageOf([] { WriteBoolToRegDB(0, kKey, "V", true); }),
+              "SysRegi.WriteBoolToRegDB: \"Registry\" not assigned.");
+    EXPECT_EQ(MessageOf([] { WriteDateToRegDB(0, kKey, "V", 1.0); }),
+              "SysRegi.WriteDateToRegDB: \"Registry\" not assigned.");
+    std::filesystem::remove(RegistryDir());
+
+    // A damaged store: every routine names itself in front of the cause.
+    std::filesystem::create_directories(RegistryDir());
+    WriteBytes(HiveFile(), "damaged\n");
+    const std::pair<std::string, std::function<void()>> cases[] = {
+        {"SysRegi.GetRegDB: ", [] { GetRegDB(0, kKey, "V", 0); }},
+        {"SysRegi.GetRegDB: ", [] { ReadStrFromRegDB(0, kKey, "V", ""); }},
+        {"SysRegi.GetRegDB: ", [] { WriteStrToRegDB(0, kKey, "V", ""); }},
+        {"SysRegi.RegDBKeyExists: ", [] { RegDBKeyExists(0, kKey); }},
+        {"SysRegi.RegDBValueExists: ", [] { RegDBValueExists(0, kKey, "V"); }},
+        {"SysRegi.RegDBKeyExists: ", [] { DeleteRegDBKey(0, kKey); }},
+        {"SysRegi.RegDBKeyExists: ", [] { DeleteRegDBValue(0, kKey, "V"); }},
+    };
+    for (const auto& [prefix, call] : cases) {
+        const std::string message = MessageOf(call);
+        EXPECT_EQ(message.rfind(prefix, 0), 0u) << message;
+        EXPECT_NE(message.find("Damaged registry file"), std::string::npos) << message;
+    }
+}
+
+}  // namespace
+}  // namespace lyro
