@@ -108,7 +108,7 @@ public:
 // are read from `aktie`; gains are posted into the scratch share, whose sums the engine
 // copies back; the sales are appended to `salg`. The share's own movements are left as they
 // are, so the other person and later calls of the cycle still see them. Returns the number
-// of sales appended.
+// of sales `salg` holds afterwards (those the engine kept before included).
 int BeregnLagerprincipAktie(TAktieRec& scratch, TAktieRec& aktie, int person, int civilstand,
                             int antalArbejdsBev, TSalgRec& salg);
 

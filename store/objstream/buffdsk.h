@@ -3,6 +3,7 @@
 // become block reads and writes; the logical position is tracked so the stream can note
 // bookmark positions and jump back. A buffer size of 0 makes it a pass-through.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,21 @@ public:
     std::int64_t BufPos() const { return bufPos_; }
 
     static std::string ModeName(std::uint8_t mode);
+
+    // The common case of Read and Write, served from the buffer without changing its state
+    // beyond the index: false when the full operation is needed.
+    bool TryReadFast(void* dest, int count) {
+        if (mode_ != kRead || nextIdx_ == 0 || count <= 0 || lastIdx_ - nextIdx_ + 1 <= count) return false;
+        std::memcpy(dest, buffer_.get() + nextIdx_ - 1, static_cast<std::size_t>(count));
+        nextIdx_ += count;
+        return true;
+    }
+    bool TryWriteFast(const void* src, int count) {
+        if (mode_ != kWrite || bufSize_ == 0 || count <= 0 || count > bufSize_ - lastIdx_) return false;
+        std::memcpy(buffer_.get() + lastIdx_, src, static_cast<std::size_t>(count));
+        lastIdx_ += count;
+        return true;
+    }
 
 private:
     bool Usable(bool needFile) const;

@@ -205,6 +205,8 @@ private:
     std::string tempPath_;              // write mode: the sibling written meanwhile
     std::unique_ptr<UntypedFile> targetLock_;  // write mode: the existing target, locked
     int uncaughtAtOpen_ = 0;
+    int writeError_ = 0;
+    int loadDepth_ = 0;                 // nesting of the objects being loaded                // a write failed: Close puts nothing in place
 };
 
 // Removes the len bytes at pos from an open file by moving the rest down in chunks of 4096

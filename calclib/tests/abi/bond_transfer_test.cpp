@@ -34,13 +34,13 @@ TEST(Obligation, EfterbehandlingDannerRaekkerForPerson1) {
     auto r = Raekker(0);
     ASSERT_EQ(r.size(), 3u);
     for (std::size_t k = 0; k < r.size(); ++k) {
-        EXPECT_EQ(r[k].Person, 0);
-        EXPECT_EQ(r[k].Aar, 2007 + static_cast<int>(k));
+        EXPECT_EQ(+r[k].Person, 0);
+        EXPECT_EQ(+r[k].Aar, 2007 + static_cast<int>(k));
         EXPECT_EQ(std::string(r[k].Dato.Tekst), "3112" + std::to_string(2007 + k));
-        EXPECT_EQ(r[k].Kurs, 100.0);
-        EXPECT_EQ(r[k].Indeks, 100.0);
-        EXPECT_EQ(r[k].ValKursUdb, 100.0);
-        EXPECT_EQ(r[k].Rente, 0.0);
+        EXPECT_EQ(+r[k].Kurs, 100.0);
+        EXPECT_EQ(+r[k].Indeks, 100.0);
+        EXPECT_EQ(+r[k].ValKursUdb, 100.0);
+        EXPECT_EQ(+r[k].Rente, 0.0);
         EXPECT_STREQ(r[k].Valuta, "DKK");
     }
 
@@ -53,13 +53,13 @@ TEST(Obligation, EfterbehandlingDannerRaekkerForPerson1) {
     auto fremmed = OblAarl(1, 2008, "31122008", 55);  // person 2 has no rows: dropped
     _OverFoer_TAarligOplObligationRec(0, 0, &fremmed);
     r = Raekker(0);
-    EXPECT_EQ(r[1].Kurs, 99.5);
-    EXPECT_EQ(r[1].Indeks, 100.0);
-    EXPECT_EQ(r[1].ValKursUdb, 100.0);
-    EXPECT_EQ(r[1].Rente, 400.0);
-    EXPECT_EQ(r[1].UdbytteKI, 3.0);
-    EXPECT_EQ(r[0].Kurs, 100.0);
-    EXPECT_EQ(r[2].Kurs, 100.0);
+    EXPECT_EQ(+r[1].Kurs, 99.5);
+    EXPECT_EQ(+r[1].Indeks, 100.0);
+    EXPECT_EQ(+r[1].ValKursUdb, 100.0);
+    EXPECT_EQ(+r[1].Rente, 400.0);
+    EXPECT_EQ(+r[1].UdbytteKI, 3.0);
+    EXPECT_EQ(+r[0].Kurs, 100.0);
+    EXPECT_EQ(+r[2].Kurs, 100.0);
 
     // A bond without movements keeps the caller's records.
     auto tom = OblRec("DK0009922320", 0, 2);
@@ -78,10 +78,10 @@ TEST(Obligation, BeggePersonerSorteretEfterDato) {
     _OverFoer_TBevagelseObligationRec(1, 0, &m1);
     const auto r = Raekker(0);
     ASSERT_EQ(r.size(), 3u);
-    EXPECT_EQ(r[0].Aar, 2008);
-    EXPECT_EQ(r[0].Person, 1);
-    EXPECT_EQ(r[1].Aar, 2009);
-    EXPECT_EQ(r[2].Aar, 2009);
+    EXPECT_EQ(+r[0].Aar, 2008);
+    EXPECT_EQ(+r[0].Person, 1);
+    EXPECT_EQ(+r[1].Aar, 2009);
+    EXPECT_EQ(+r[2].Aar, 2009);
 }
 
 struct Rente {

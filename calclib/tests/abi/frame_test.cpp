@@ -42,14 +42,14 @@ TEST(Ramme, SalgsLinieLaesesFeltForFelt) {
     f64(53, 33.5);
     TDekSalgLinie l;
     std::memcpy(&l, buf, sizeof l);
-    EXPECT_EQ(l.Beskatning, 20);
-    EXPECT_EQ(l.NomSalg, 1000.0);
+    EXPECT_EQ(+l.Beskatning, 20);
+    EXPECT_EQ(+l.NomSalg, 1000.0);
     EXPECT_STREQ(l.Dato.Tekst, "15032009");
-    EXPECT_EQ(l.Kurs, 98.5);
-    EXPECT_EQ(l.SalgsSum, 985.0);
-    EXPECT_EQ(l.AnskfSum, 950.0);
-    EXPECT_EQ(l.Nedslag, 1.5);
-    EXPECT_EQ(l.Avance, 33.5);
+    EXPECT_EQ(+l.Kurs, 98.5);
+    EXPECT_EQ(+l.SalgsSum, 985.0);
+    EXPECT_EQ(+l.AnskfSum, 950.0);
+    EXPECT_EQ(+l.Nedslag, 1.5);
+    EXPECT_EQ(+l.Avance, 33.5);
 }
 
 TEST(Ramme, OpretOgFrigivAlleArter) {

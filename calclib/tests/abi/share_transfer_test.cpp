@@ -2,6 +2,7 @@
 // default annual rows, annual statements, restated share counts and the limits.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -42,16 +43,16 @@ TEST_F(EnAktie, EfterbehandlingDannerRaekkerPrPersonOgAar) {
     ASSERT_EQ(r.size(), 7u);
     int p1 = 0, p2 = 0;
     for (std::size_t k = 0; k < r.size(); ++k) {
-        EXPECT_EQ(std::string(r[k].Dato.Tekst), "3112" + std::to_string(r[k].Aar));
-        EXPECT_EQ(r[k].Kurs, 100.0);
-        EXPECT_EQ(r[k].ValKursUdb, 100.0);
+        EXPECT_EQ(std::string(r[k].Dato.Tekst), "3112" + std::to_string(+r[k].Aar));
+        EXPECT_EQ(+r[k].Kurs, 100.0);
+        EXPECT_EQ(+r[k].ValKursUdb, 100.0);
         EXPECT_STREQ(r[k].Valuta, "SEK");  // the share's first movement
-        EXPECT_EQ(r[k].UdbytteKI, 0.0);
+        EXPECT_EQ(+r[k].UdbytteKI, 0.0);
         if (k > 0) {
-            EXPECT_GE(r[k].Aar, r[k - 1].Aar);
+            EXPECT_GE(+r[k].Aar, +r[k - 1].Aar);
         }
         (r[k].Ejer == 0 ? p1 : p2)++;
-        EXPECT_GE(r[k].Aar, r[k].Ejer == 0 ? 2005 : 2008);
+        EXPECT_GE(+r[k].Aar, +r[k].Ejer == 0 ? 2005 : 2008);
     }
     EXPECT_EQ(p1, 5);
     EXPECT_EQ(p2, 2);
@@ -76,20 +77,20 @@ TEST_F(EnAktie, AarligeOplysningerLanderIEjerensAar) {
     int fundet = 0;
     for (const auto& x : r) {
         if (x.Ejer == 1 && x.Aar == 2009) {
-            EXPECT_EQ(x.Kurs, 210.0);
-            EXPECT_EQ(x.UdbytteKI, 40.0);
+            EXPECT_EQ(+x.Kurs, 210.0);
+            EXPECT_EQ(+x.UdbytteKI, 40.0);
             ++fundet;
         } else if (x.Ejer == 0 && x.Aar == 2006) {
-            EXPECT_EQ(x.Kurs, 130.0);
-            EXPECT_EQ(x.ValKursUdb, 100.0);
-            EXPECT_EQ(x.UdbytteAI, 12.5);
-            EXPECT_EQ(x.EjerskabOver5Pct, 1);
+            EXPECT_EQ(+x.Kurs, 130.0);
+            EXPECT_EQ(+x.ValKursUdb, 100.0);
+            EXPECT_EQ(+x.UdbytteAI, 12.5);
+            EXPECT_EQ(+x.EjerskabOver5Pct, 1);
             ++fundet;
         } else if (x.Ejer == 0 && x.Aar == 2009) {
-            EXPECT_EQ(x.Kurs, 200.0);
+            EXPECT_EQ(+x.Kurs, 200.0);
             ++fundet;
         } else {
-            EXPECT_EQ(x.Kurs, 100.0) << x.Ejer << " " << x.Aar;
+            EXPECT_EQ(+x.Kurs, 100.0) << +x.Ejer << " " << +x.Aar;
         }
     }
     EXPECT_EQ(fundet, 3);
@@ -103,7 +104,7 @@ TEST_F(EnAktie, OplysningUdenRaekkeKasseres) {
     _OverFoer_TAarligOplAktRec(0, 0, &s1);
     _OverFoer_TAarligOplAktRec(0, 0, &s2);
     _OverFoer_TAarligOplAktRec(0, 0, &s3);
-    for (const auto& x : Raekker(0)) EXPECT_EQ(x.Kurs, 100.0) << x.Ejer << " " << x.Aar;
+    for (const auto& x : Raekker(0)) EXPECT_EQ(+x.Kurs, 100.0) << +x.Ejer << " " << +x.Aar;
 }
 
 TEST(AktieUdenBevaegelser, GiverIngenRaekkerTilbage) {
@@ -135,7 +136,7 @@ TEST(AktieUdenBevaegelser, ForskudtPeriodeBrugerIndkomstAaret) {
     const auto r = Raekker(0);
     ASSERT_EQ(r.size(), 2u);
     EXPECT_STREQ(r[0].Dato.Tekst, "30062008");
-    EXPECT_EQ(r[0].Aar, 2008);
+    EXPECT_EQ(+r[0].Aar, 2008);
     EXPECT_STREQ(r[1].Dato.Tekst, "30062009");
 }
 
@@ -182,17 +183,23 @@ TEST(Graenser, OverfoeresOgModtagesUaendret) {
     _Modtag_TGraenseRec(&ud, 0, 0);
     EXPECT_STREQ(ud.AktFond, "DK0010244425");
     EXPECT_EQ(ud.AktFond[12], '\0');
-    EXPECT_EQ(ud.NGrDato, 2);
-    EXPECT_EQ(ud.AvanceIndgangsvrdiFaktisk, 1);
+    EXPECT_EQ(+ud.NGrDato, 2);
+    EXPECT_EQ(+ud.AvanceIndgangsvrdiFaktisk, 1);
     TDekGranseVardiRec vu{};
     _Modtag_TGranseVardiRec(&vu, 0, 0, 0);  // not sent: empty date, zero amounts
     EXPECT_STREQ(vu.GraenseDato.Tekst, "01011900");
-    EXPECT_EQ(vu.GraenseKurs, 0.0);
+    EXPECT_EQ(+vu.GraenseKurs, 0.0);
     _Modtag_TGranseVardiRec(&vu, 0, 0, 1);
     EXPECT_STREQ(vu.GraenseDato.Tekst, "31122005");
-    EXPECT_EQ(vu.GraenseKurs, 250.0);
-    EXPECT_EQ(vu.GraenseNom, 40.0);
-    EXPECT_EQ(vu.GraenseStkStr, 100.0);
+    EXPECT_EQ(+vu.GraenseKurs, 250.0);
+    EXPECT_EQ(+vu.GraenseNom, 40.0);
+    EXPECT_EQ(+vu.GraenseStkStr, 100.0);
+
+    // A code sent without its terminator is cut to 12 characters, never read past the field.
+    std::memset(g.AktFond, 'X', sizeof g.AktFond);
+    _OverFoer_TGraenseRec(0, 1, &g);
+    _Modtag_TGraenseRec(&ud, 0, 1);
+    EXPECT_EQ(std::string(ud.AktFond), std::string(12, 'X'));
 
     EXPECT_THROW(_Modtag_TGranseVardiRec(&vu, 0, 1, 1), std::exception);  // NGrDato 1
     EXPECT_THROW(_Modtag_TGraenseRec(&ud, 0, 2), std::exception);

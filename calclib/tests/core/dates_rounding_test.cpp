@@ -41,7 +41,7 @@ TEST(Datoer, DagNrFaktiskOgSplit) {
     const BrudtDato b = SplitDato(D("28022009"));
     EXPECT_EQ(b.Dag, 28);
     EXPECT_EQ(b.Maaned, 1);
-    EXPECT_EQ(b.Aar, 109);
+    EXPECT_EQ(+b.Aar, 109);
     EXPECT_EQ(AarAf(D("28022009")), 2009);
     EXPECT_EQ(DageMellem(D("31122008"), D("01032009")), 60);
 }

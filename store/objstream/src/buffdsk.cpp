@@ -176,6 +176,11 @@ void TBuffDskObj::Seek(std::int64_t pos) {
         return;
     }
     if (mode_ == kWrite) Flush(false);
+    if (mode_ == kRead && nextIdx_ > 0 && pos >= bufPos_ && pos < bufPos_ + lastIdx_) {
+        // The place is in the buffer already: only the index moves.
+        nextIdx_ = static_cast<int>(pos - bufPos_) + 1;
+        return;
+    }
     file_->Seek(pos);
     EmptyReadBuffer();
     bufPos_ = pos;

@@ -228,6 +228,7 @@ void TStrmDskObj::StartTempFile(const std::string& target, int modeFrom) {
     file_->Attach(fd);
     tempPath_ = tmpl;
     targetPath_ = target;
+    writeError_ = 0;
     uncaughtAtOpen_ = std::uncaught_exceptions();
 }
 
@@ -310,6 +311,11 @@ void TStrmDskObj::CommitWrite() {
 void TStrmDskObj::Close() {
     if (mode_ == kClosed) return;
     if (mode_ == kWriteMode) {
+        if (writeError_ != 0) {
+            int code = writeError_;
+            DiscardWrite();
+            throw ESDWriteError("TStrmDskObj.Write: IO-error:" + std::to_string(code), code);
+        }
         try {
             buffer_->Flush(false);
             std::int64_t end = file_->Size();
@@ -373,11 +379,13 @@ void TStrmDskObj::BufferWrite(const void* buf, int count) {
         int written = 0;
         buffer_->Write(buf, count, written);
     } catch (const EInOutError& e) {
+        writeError_ = e.ErrorCode() != 0 ? e.ErrorCode() : kIoDiskWriteError;
         throw ESDWriteError("TStrmDskObj.Write: IO-error:" + std::to_string(e.ErrorCode()), e.ErrorCode());
     }
 }
 
 void TStrmDskObj::Write(const void* buf, int count) {
+    if (mode_ == kWriteMode && buffer_->TryWriteFast(buf, count)) return;
     if (mode_ != kWriteMode && !(mode_ == kReadMode && (ShareMode & 0x7F) == 11))
         throw ESDNotWriteMode("TStrmDskObj.Write: Not in writemode");
     BufferWrite(buf, count);
@@ -386,6 +394,7 @@ void TStrmDskObj::Write(const void* buf, int count) {
 
 int TStrmDskObj::Read(void* buf, int count) {
     if (mode_ != kReadMode) throw ESDNotReadMode("TStrmDskObj.Read: Not in readmode");
+    if (buffer_->TryReadFast(buf, count)) return count;
     int got = 0;
     try {
         if (buffer_->Mode() != TBuffDskObj::kRead) SwitchBuffer(TBuffDskObj::kRead);
@@ -455,9 +464,10 @@ void TStrmDskObj::WriteLongBytes(const std::string& bytes) {
 }
 
 void TStrmDskObj::ReadExact(void* buf, int count) {
-    std::int64_t at = mode_ == kReadMode ? buffer_->GetPos() : 0;
-    if (Read(buf, count) < count)
-        throw ESDLoadError("TStrmDskObj.Read: Unexpected end of file at " + std::to_string(at), loadingId_);
+    int got = Read(buf, count);
+    if (got < count)
+        throw ESDLoadError("TStrmDskObj.Read: Unexpected end of file at " + std::to_string(buffer_->GetPos() - got),
+                           loadingId_);
 }
 
 void TStrmDskObj::CheckCount(std::int64_t count, int itemSize) {
@@ -532,6 +542,15 @@ std::unique_ptr<TObjStrmBase> TStrmDskObj::FinishRead(std::int64_t pos, std::int
         WrLoadTxt(pos, id);
         ++loadLevel_;
     }
+    // A damaged file must not nest objects deeper than any stored class does.
+    constexpr int kMaxDepth = 200;
+    if (loadDepth_ >= kMaxDepth)
+        throw ESDLoadError("TStrmDskObj.ReadNext: Objects nested too deep:" + std::to_string(id), id);
+    struct Depth {
+        int& d;
+        explicit Depth(int& x) : d(x) { ++d; }
+        ~Depth() { --d; }
+    } depth(loadDepth_);
     std::unique_ptr<TObjStrmBase> obj;
     {
         LoadingId loading(loadingId_, id);

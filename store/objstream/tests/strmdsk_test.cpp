@@ -178,23 +178,18 @@ TEST(StreamFile, WriteIsAtomic) {
         try {
             TStrmDskObj s;
             s.OpenWriteStrm(dir / "w.str");
-            s.WriteHeaderStr("NEW");
-            throw std::runtime_error("caller failed");
-        } catch (const std::runtime_error&) {
-        }
-    }
-    EXPECT_EQ(readFile(dir / "w.str").substr(0, 268), header("NEW"));
-    writeFile(dir / "w.str", old);
-    {
-        try {
-            TStrmDskObj s;
-            s.OpenWriteStrm(dir / "w.str");
             s.WriteHeaderStr("NEWER");
-            throw std::runtime_error("caller failed");
+            throw std::runtime_error("caller failed");  // the stream goes while this unwinds
         } catch (const std::runtime_error&) {
         }
     }
     EXPECT_EQ(readFile(dir / "w.str"), old);
+    {
+        TStrmDskObj s;
+        s.OpenWriteStrm(dir / "w.str");
+        s.WriteHeaderStr("NEW");
+    }  // destroyed normally: closed as by Close
+    EXPECT_EQ(readFile(dir / "w.str"), file("NEW", {}));
     EXPECT_EQ(dir.entries(), 1u);
 }
 

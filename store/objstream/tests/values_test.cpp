@@ -179,7 +179,7 @@ TEST(StoredValues, EveryClassStoresItsLayoutAndRoundTrips) {
         EXPECT_EQ(StoreBytes(dir, static_cast<TObjStrmBase&>(*clone)), c.bytes);
         if (c.id != TObjFont::kId) {
             EXPECT_TRUE(loaded->IsEqual(clone.get()));
-            if (c.make) EXPECT_TRUE(c.make()->IsEqual(loaded.get()));
+            if (c.make) { EXPECT_TRUE(c.make()->IsEqual(loaded.get())); }
         }
     }
     EXPECT_EQ(ids, (std::set<int>{100, 101, 102, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116,

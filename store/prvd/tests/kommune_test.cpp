@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <sstream>
 #include <set>
 #include <string>
 
@@ -43,14 +43,15 @@ const char* const kTable =
     "281=499, 282=685";
 
 TEST(Kommune, TablesMatchThePublishedPairs) {
-    const std::string t = kTable;
-    const std::regex pair(R"((\d+)=(\d+))");
+    std::istringstream in(kTable);
+    std::string pair;
     int count = 0;
     std::set<int> numbers;
-    for (auto it = std::sregex_iterator(t.begin(), t.end(), pair); it != std::sregex_iterator();
-         ++it) {
-        const auto index = static_cast<std::int16_t>(std::stoi((*it)[1]));
-        const auto nr = static_cast<std::int16_t>(std::stoi((*it)[2]));
+    while (std::getline(in, pair, ',')) {
+        const std::size_t eq = pair.find('=');
+        ASSERT_NE(eq, std::string::npos);
+        const auto index = static_cast<std::int16_t>(std::stoi(pair.substr(0, eq)));
+        const auto nr = static_cast<std::int16_t>(std::stoi(pair.substr(eq + 1)));
         EXPECT_EQ(KommuneIndexToNr(index), nr) << index;
         EXPECT_EQ(KommuneNrToIndex(nr), index) << nr;
         numbers.insert(nr);

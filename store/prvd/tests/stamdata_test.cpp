@@ -37,7 +37,7 @@ Bytes Repaired(Bytes r) {
     put16(r, 1629, 151);
     put16(r, 1631, 400);
     r[1633] = 1;
-    std::fill(r.begin() + 1688, r.end(), 0);
+    for (std::size_t i = 1688; i < 1715; ++i) r[i] = 0;
     put32(r, 1241, DMYToWordDate(1, 1, 2008));
     return r;
 }
@@ -227,7 +227,7 @@ TEST(Stamdata, RefusedVersionAndDamagedFile) {
     StreamFile cut;
     cut.userStr = StdHeader();
     Bytes block = StamdataBlock(PatternRecord());
-    block.resize(block.size() - 700);
+    block.erase(block.end() - 700, block.end());
     cut.items.push_back({"STAMDATA", block, 0});
     WriteFile(file, cut.Build());
     EXPECT_THROW(ReadStamdata(file), ESDLoadError);

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "store/util/exception.h"
@@ -119,8 +121,15 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t ma
     return ReadAll(fd.Get(), path, maxBytes);
 }
 
-bool UpdateFileLocked(const std::string& path, bool createMissing,
+bool UpdateFileLocked(const std::string& givenPath, bool createMissing,
                       const std::function<std::optional<std::string>(const std::string&)>& change) {
+    // A link is followed, so the rename replaces the file it points to and not the link.
+    std::string path = givenPath;
+    std::error_code ec;
+    if (std::filesystem::is_symlink(givenPath, ec)) {
+        const auto target = std::filesystem::canonical(givenPath, ec);
+        if (!ec) path = target.string();
+    }
     // Another writer may rename a new file over the one we locked; then we lock again.
     for (int attempt = 0; attempt < 1000; ++attempt) {
         bool created = false;

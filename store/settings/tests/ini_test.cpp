@@ -186,5 +186,14 @@ TEST_F(IniTest, TheWindowsFolderIsReadOnce) {
     EXPECT_TRUE(std::filesystem::is_directory(Root() / "andet"));
 }
 
+TEST_F(IniTest, AWriteThroughALinkChangesTheFileItPointsTo) {
+    std::filesystem::create_directories(Root() / "delt");
+    WriteBytes(Root() / "delt" / "KVDATA.INI", "[KVPath]\r\nKVSti=C:\\a\r\n");
+    std::filesystem::create_symlink(Root() / "delt" / "KVDATA.INI", WinDir() / "KVDATA.INI");
+    WriteIniStr("KVDATA.INI", "KVPath", "KVSti", "C:\\b");
+    EXPECT_TRUE(std::filesystem::is_symlink(WinDir() / "KVDATA.INI"));
+    EXPECT_EQ(ReadBytes(Root() / "delt" / "KVDATA.INI"), "[KVPath]\r\nKVSti=C:\\b\r\n");
+}
+
 }  // namespace
 }  // namespace lyro

@@ -1,5 +1,7 @@
 #include "store/settings/sysregi.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "store/settings/tests/settings_fixture.h"

@@ -1,0 +1,205 @@
+// Status, overviews and accounting notes of bond 0 for one person or both.
+#include <cmath>
+#include <cstring>
+
+#include "calclib/ro2009.h"
+#include "calclib/src/bond_sums.h"
+#include "calclib/src/dates.h"
+#include "calclib/src/errors.h"
+#include "calclib/src/globals.h"
+#include "calclib/src/overview_common.h"
+#include "calclib/src/rounding.h"
+
+using namespace lyro;
+using namespace lyro::calc;
+
+namespace {
+
+constexpr int kAar = kIndkomstAar;
+constexpr int kFoersteAar = 1901;
+
+// Bond 0 with its movements' working nominals reset.
+TObligationRec& FoersteObligation() {
+    TObligationRec& o = ObligationsBlok().Obligation(0);
+    NulstilNominelObligation(o);
+    return o;
+}
+
+int AntalDec() { return PeriodeBlok().AntalDec; }
+double R(double x) { return Afrund(x, AntalDec()); }
+
+// Nominal of the holding before the start of year aar + 1.
+double Beholdning(const TObligationRec& o, int p, int aar) {
+    return BevSumObligation(o, p, kFoersteAar, aar, 2, 0);
+}
+// Market value of `nom` at the end of year aar.
+double Markedsvaerdi(const TObligationRec& o, int p, int aar, double nom) {
+    return 0.01 * KursfaktorAarsslut(o, p, aar, 1) * nom;
+}
+double Tilgang(const TObligationRec& o, int p, int fra, int til, int beloeb) {
+    return BevSumObligation(o, p, fra, til, 0, beloeb);
+}
+double Afgang(const TObligationRec& o, int p, int fra, int til, int beloeb) {
+    return BevSumObligation(o, p, fra, til, 1, beloeb);
+}
+// First-in-first-out cost of the disposals before the start of year aar + 1.
+double FifoFoer(const TObligationRec& o, int p, int aar) {
+    return FifoAnskaffelseMellem(o, p, TomDato(), AarStart(aar + 1));
+}
+
+// The total overview has something to show: a holding before the income year (counted in
+// whole nominal up to the first movement of the year) or a movement in the year.
+bool HarTotalOversigt(const TObligationRec& o, int p) {
+    const TDato slutFoer = AarSlut(kAar - 1), startEfter = AarStart(kAar + 1);
+    double beholdning = 0;
+    for (const TBevagelseOblRec& b : o.Bev) {
+        if (!ErPersonens(b.Person, p)) continue;
+        if (SammenlignDato(slutFoer, b.Dato) == 1) break;
+        beholdning = std::trunc(beholdning + b.NomBelob);
+    }
+    if (beholdning > 0) return true;
+    for (const TBevagelseOblRec& b : o.Bev)
+        if (ErPersonens(b.Person, p) && SammenlignDato(slutFoer, b.Dato) == 1 &&
+            SammenlignDato(b.Dato, startEfter) == 1)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+extern "C" {
+
+void _BeregnStatusObligation(std::int32_t personValgt, TDekStatusOblOutput* out) {
+    TDekStatusOblOutput& ud = TjekPeger(out, "TDekStatusOblOutput");
+    const int p = TjekPersonValgt(personValgt, "status");
+    TObligationRec& o = FoersteObligation();
+    const int t = o.TilAar;
+    const double nominel = Beholdning(o, p, t);
+    std::memset(&ud, 0, sizeof ud);
+    ud.Nominel = nominel;
+    ud.KursVaerdi = Afrund(Markedsvaerdi(o, p, t, nominel), 2);
+    ud.AnskSum = R(GnsAnskaffelseObligation(o, p, AarStart(t + 1), t, 2, 0, 0));
+}
+
+void _BeregnOvsOgNoteObligation(std::int32_t personValgt, std::int32_t rgnSkPrincip,
+                                TDekOvsKursOvsNomNoteOutput* out) {
+    TDekOvsKursOvsNomNoteOutput& ud = TjekPeger(out, "TDekOvsKursOvsNomNoteOutput");
+    const int p = TjekPersonValgt(personValgt, "oversigt");
+    std::memset(&ud, 0, sizeof ud);
+    TObligationRec& o = FoersteObligation();
+
+    // Nominal and market-value overview of the paper's own years.
+    const int f = o.FraAar, t = o.TilAar;
+    const double nomPrimo = Beholdning(o, p, f - 1);
+    const double nomTilgang = Tilgang(o, p, f, t, 0);
+    const double nomAfgang = Afgang(o, p, f, t, 0);
+    ud.OvsNomPrimo = nomPrimo;
+    ud.OvsNomTilgang = nomTilgang;
+    ud.OvsNomAfgang = nomAfgang;
+    ud.OvsNomUltimo = nomPrimo + nomTilgang + nomAfgang;
+
+    const double kPrimo = Afrund(Markedsvaerdi(o, p, f - 1, nomPrimo), 2);
+    const double kUltimo = Afrund(Markedsvaerdi(o, p, t, Beholdning(o, p, t)), 2);
+    const double kTilgang = Afrund(Tilgang(o, p, f, t, 1), 2);
+    const double kAfgang = Afrund(Afgang(o, p, f, t, 1), 2);
+    ud.OvsKursPrimo = kPrimo;
+    ud.OvsKursTilgang = kTilgang;
+    ud.OvsKursAfgang = kAfgang;
+    ud.OvsKursUltimo = kUltimo;
+    ud.OvsKursKursReg = KursReg(kPrimo, kTilgang, kAfgang, kUltimo);
+
+    // The note of the customer's accounting principle, for the income year.
+    o.FraAar = o.TilAar = kAar;
+    double primo = 0, ultimo = 0, afgang = 0;
+    const double tilgang = Tilgang(o, p, kAar, kAar, 1);
+    if (rgnSkPrincip == 1) {
+        primo = Markedsvaerdi(o, p, kAar - 1, Beholdning(o, p, kAar - 1));
+        ultimo = Markedsvaerdi(o, p, kAar, Beholdning(o, p, kAar));
+        afgang = Afgang(o, p, kAar, kAar, 1);
+    } else if (rgnSkPrincip == 2) {
+        primo = Tilgang(o, p, kFoersteAar, kAar - 1, 1) -
+                FifoAnskaffelseAfgang(o, p, 0, 2, kAar - 1);
+        ultimo = Tilgang(o, p, kFoersteAar, kAar, 1) - FifoAnskaffelseAfgang(o, p, 0, 2, kAar);
+        afgang = -FifoAnskaffelseAfgang(o, p, 0, kAar, kAar);
+    }
+    ud.NotePrimo = primo;
+    ud.NoteTilgang = tilgang;
+    ud.NoteAfgang = afgang;
+    ud.NoteUltimo = ultimo;
+    ud.NoteKursReg = KursReg(primo, tilgang, afgang, ultimo);
+}
+
+void _BeregnNoteRegnskabObligation(std::int32_t personValgt, std::int16_t medOpskrivning,
+                                   std::int16_t medRegulering, std::int16_t anskPrincip,
+                                   TDekRegnskabNoteROOutput* out) {
+    TDekRegnskabNoteROOutput& ud = TjekPeger(out, "TDekRegnskabNoteROOutput");
+    const int p = TjekPersonValgt(personValgt, "regnskabsnote");
+    std::memset(&ud, 0, sizeof ud);
+    TObligationRec& o = FoersteObligation();
+    o.FraAar = o.TilAar = kAar;
+
+    double ansPrimo, ansAfgang;
+    if (anskPrincip == 1) {
+        ansPrimo = R(GnsAnskaffelseObligation(o, p, AarStart(kAar), kAar, 2, 0, 0));
+        ansAfgang = R(GnsAnskaffelseObligation(o, p, AarStart(kAar + 1), kAar, 1, 0, 0));
+    } else {
+        ansPrimo = Tilgang(o, p, kFoersteAar, kAar - 1, 1) - FifoFoer(o, p, kAar - 1);
+        ansAfgang = -FifoAnskaffelseMellem(o, p, AarSlut(kAar - 1), AarStart(kAar + 1));
+    }
+    const double ansTilgang = Tilgang(o, p, kAar, kAar, 1);
+    ud.AnsPrimo = ansPrimo;
+    ud.AnsTilgang = ansTilgang;
+    ud.AnsAfgang = ansAfgang;
+    ud.AnsUltimo = ansPrimo + ansTilgang + ansAfgang;
+
+    const double primoVaerdi = Markedsvaerdi(o, p, kAar - 1, Beholdning(o, p, kAar - 1));
+    const double slutNominel = Beholdning(o, p, kAar);
+    const double ultimoVaerdi = Markedsvaerdi(o, p, kAar, slutNominel);
+    NoteOpskrivninger(ud, primoVaerdi, ultimoVaerdi, medOpskrivning, medRegulering);
+    ud.AnskDato = o.Bev.empty() ? TomDato() : o.Bev.front().Dato;
+    NoteTreAar(ud, anskPrincip, Tilgang(o, p, kAar - 2, kAar, 1), slutNominel,
+               Tilgang(o, p, kAar - 2, kAar, 0));
+}
+
+void _BeregnTotalOvsObligation(std::int32_t personValgt, TDekTotalOvsOutput* out) {
+    TDekTotalOvsOutput& ud = TjekPeger(out, "TDekTotalOvsOutput");
+    const int p = TjekPersonValgt(personValgt, "totaloversigt");
+    std::memset(&ud, 0, sizeof ud);
+    TObligationRec& o = FoersteObligation();
+    o.FraAar = o.TilAar = kAar;
+    if (!HarTotalOversigt(o, p)) return;
+
+    const double nPrimo = Beholdning(o, p, kAar - 1);
+    const double nTilgang = Tilgang(o, p, kAar, kAar, 0);
+    const double nAfgang = Afgang(o, p, kAar, kAar, 0);
+    const double nUltimo = nPrimo + nTilgang + nAfgang;
+    ud.NominelPrimo = nPrimo;
+    ud.NominelTilgang = nTilgang;
+    ud.NominelAfgang = nAfgang;
+    ud.NominelUltimo = nUltimo;
+
+    const double pP = 0.01 * KursfaktorAarsslut(o, p, kAar, 0);
+    const double pU = 0.01 * KursfaktorAarsslut(o, p, kAar, 1);
+    const double kTilgang = R(Tilgang(o, p, kAar, kAar, 1));
+    const double kAfgang = R(Afgang(o, p, kAar, kAar, 1));
+    ud.KursPrimo = R(pP * nPrimo);
+    ud.KursTilgang = kTilgang;
+    ud.KursAfgang = kAfgang;
+    ud.KursUltimo = R(pU * nUltimo);
+    TotalKursRegulering(ud, pP, pU, AntalDec());
+
+    // The average cost of the opening holding is taken before the end of the year before.
+    ud.AnskGnsPrimo = R(GnsAnskaffelseObligation(o, p, AarSlut(kAar - 1), kAar, 2, 0, 0));
+    ud.AnskGnsTilgang = kTilgang;
+    ud.AnskGnsAfgang = R(GnsAnskaffelseObligation(o, p, AarStart(kAar + 1), kAar, 1, 0, 0));
+    ud.AnskGnsUltimo = R(GnsAnskaffelseObligation(o, p, AarStart(kAar + 1), kAar, 2, 0, 0));
+
+    ud.AnskLifoPrimo = R(Tilgang(o, p, kFoersteAar, kAar - 1, 1) - FifoFoer(o, p, kAar - 1));
+    ud.AnskLifoTilgang = kTilgang;
+    ud.AnskLifoAfgang =
+        R(-FifoAnskaffelseMellem(o, p, AarSlut(kAar - 1), AarStart(kAar + 1)));
+    ud.AnskLifoUltimo = R(Tilgang(o, p, kFoersteAar, kAar, 1) - FifoFoer(o, p, kAar));
+    TotalAfledteKolonner(ud);
+}
+
+}  // extern "C"

@@ -1,0 +1,260 @@
+// The market-value principle for bonds: holdings revalued at every year-end price (or at the
+// modified prices), each revaluation and each real disposal becoming a sale with its lines.
+#include <cmath>
+#include <memory>
+
+#include "calclib/src/bond_gain.h"
+#include "calclib/src/bond_sums.h"
+#include "calclib/src/dates.h"
+#include "calclib/src/errors.h"
+#include "calclib/src/market_value.h"
+#include "calclib/src/market_value_common.h"
+#include "calclib/src/rounding.h"
+#include "calclib/src/rules.h"
+
+namespace lyro::calc {
+
+namespace {
+constexpr int kSumLinie = 20;
+}  // namespace
+
+// ---- TLagerprincipOblAbs ----
+
+TLagerprincipOblAbs::TLagerprincipOblAbs(int beskatning, int person, int ikkeBrugt,
+                                         const TDato& slutDato, TObligationRec& papir)
+    : papir_(papir),
+      beskatning_(beskatning),
+      person_(TjekPerson(person, "markedsværdiprincip")),
+      ikkeBrugt_(ikkeBrugt),
+      slutDato_(slutDato) {}
+
+int TLagerprincipOblAbs::SalgsKategori(const TObligationRec& papir, double g,
+                                       int beskatning) const {
+    return SalgsKategoriObligation(papir, g, beskatning);
+}
+
+void TLagerprincipOblAbs::IndlaesEgneBevagelser(const TObligationRec& papir) {
+    const int n = std::min<int>(papir.NBev, static_cast<int>(papir.Bev.size()));
+    for (int j = 0; j < n; ++j) {
+        const TBevagelseOblRec& m = papir.Bev[static_cast<std::size_t>(j)];
+        if (m.Person != person_) continue;
+        const bool tilgang = m.NomBev > 0 && m.NomRest > 0;
+        const bool afgang =
+            m.NomBev < 0 && papir.Beregningsprincip.OmfatterDato(person_, m.Dato) != 0;
+        if (tilgang || afgang) Bevagelser.push_back(m);
+    }
+}
+
+void TLagerprincipOblAbs::TilfoejKursBevagelse(const TDato& dato, double kurs) {
+    TBevagelseOblRec k;
+    k.Person = person_;
+    k.Dato = dato;
+    k.ValoerDato = dato;
+    k.Kl = 0;
+    k.NomBelob = 0;
+    k.NomBev = 0;
+    k.NomRest = 0;
+    k.Kurs = kurs;
+    k.AnskKurs = kurs;
+    Bevagelser.push_back(k);
+}
+
+void TLagerprincipOblAbs::IndlaesBevagelser(const TObligationRec& papir) {
+    IndlaesEgneBevagelser(papir);
+}
+
+bool TLagerprincipOblAbs::AarIPeriode(const TBevagelseOblRec& m, int fra, int til) const {
+    const int aar = IndkomstAar(m.Dato);
+    return aar >= fra && aar <= til;
+}
+
+void TLagerprincipOblAbs::AfhaendSalg(TBevagelseOblRec& m) {
+    const bool kursBev = ErKursBevagelse(m);
+    std::size_t k = 0;
+    while (k < Beholdninger.size()) {
+        TBevagelseOblRec& h = Beholdninger[k];
+        if (!kursBev && m.NomRest == 0) break;
+        if (SammenlignDato(m.Dato, h.Dato) == 1) break;
+        const double antal = lager::LinieAntal(h, m, kursBev);
+        TDekSalgLinie l = NySalgLinie();
+        l.NomSalg = antal;
+        l.Dato = h.Dato;
+        l.AnskfSum = Afrund(h.AnskKurs * 0.01 * antal, 2);
+        l.SalgsSum = Afrund(m.AnskKurs * 0.01 * antal, 2);
+        l.Kurs = antal != 0 ? l.AnskfSum / antal * 100 : 0.0;
+        l.Nedslag = 0;
+        l.Avance = l.SalgsSum - l.AnskfSum;
+        l.Beskatning = 1;
+        SalgsLinier.push_back(l);
+        if (kursBev) {
+            h.AnskKurs = m.AnskKurs;
+            h.Dato = m.Dato;
+        } else {
+            m.NomRest += antal;
+            h.NomRest -= antal;
+        }
+        if (h.NomRest == 0) {
+            Beholdninger.erase(Beholdninger.begin() + static_cast<std::ptrdiff_t>(k));
+        } else {
+            ++k;
+        }
+    }
+}
+
+void TLagerprincipOblAbs::LavSalgsLinier(TBevagelseOblRec& m) {
+    AfhaendSalg(m);
+    TDekSalgLinie sum = NySalgLinie();
+    sum.Dato = m.Dato;
+    sum.Kurs = m.Kurs;
+    for (const TDekSalgLinie& l : SalgsLinier) {
+        sum.NomSalg += l.NomSalg;
+        sum.SalgsSum += l.SalgsSum;
+        sum.AnskfSum += l.AnskfSum;
+        sum.Nedslag += l.Nedslag;
+        sum.Avance += l.Avance;
+    }
+    sum.Beskatning = SalgsKategori(papir_, sum.Avance, beskatning_);
+    for (TDekSalgLinie& l : SalgsLinier) l.Beskatning = sum.Beskatning;
+    PeriodeAvance(papir_, person_, sum, m);
+    sum.Beskatning = kSumLinie;
+    SalgsLinier.insert(SalgsLinier.begin(), sum);
+}
+
+bool TLagerprincipOblAbs::Beregn(int fraAar, int tilAar, TSalgRec& salg) {
+    Bevagelser.clear();
+    Beholdninger.clear();
+    IndlaesBevagelser(papir_);
+    lager::SorterBevagelser(Bevagelser);
+
+    bool resultat = false;
+    for (std::size_t j = 0; j < Bevagelser.size(); ++j) {
+        TBevagelseOblRec& m = Bevagelser[j];
+        if (m.NomBev > 0) {
+            Beholdninger.push_back(m);
+            continue;
+        }
+        if (Beholdninger.empty()) continue;
+        SalgsLinier.clear();
+        LavSalgsLinier(m);
+        if (AarIPeriode(m, fraAar, tilAar)) TilfoejSalg(salg, SalgsLinier);
+        resultat = true;
+    }
+    KopierTekst(salg.Isin, papir_.Kode);
+    return resultat;
+}
+
+// ---- TLagerprincipObligation ----
+
+void TLagerprincipObligation::IndlaesBevagelser(const TObligationRec& papir) {
+    IndlaesEgneBevagelser(papir);
+    // A price movement at each period end the principle covers, from the income year of the
+    // person's first movement on, at the person's year-end price (the index is not applied).
+    const int n = std::min<int>(papir.NBev, static_cast<int>(papir.Bev.size()));
+    int foerste = 0;
+    bool fundet = false;
+    for (int j = 0; j < n; ++j) {
+        const TBevagelseOblRec& m = papir.Bev[static_cast<std::size_t>(j)];
+        if (m.Person != person_) continue;
+        const int aar = IndkomstAar(m.Dato);
+        if (!fundet || aar < foerste) foerste = aar;
+        fundet = true;
+    }
+    if (!fundet) return;
+    foerste = std::max(foerste, lager::kFoersteMuligeAar);
+    const int sidste = IndkomstAar(slutDato_);
+    for (int y = foerste; y <= sidste; ++y) {
+        const TDato slut = DatoIAar(y, slutDato_);
+        if (papir.Beregningsprincip.OmfatterDato(person_, slut) == 0) continue;
+        const int r = FindAarligOplObligation(papir, y, person_);
+        if (r < 0) continue;
+        const TDekAarligOplOblRec& raekke = papir.Aarl[static_cast<std::size_t>(r)];
+        TilfoejKursBevagelse(slut, raekke.ValKursUdb * 0.01 * raekke.Kurs);
+    }
+}
+
+void TLagerprincipObligation::PeriodeAvance(TObligationRec& papir, int person,
+                                            const TDekSalgLinie& sum, const TBevagelseOblRec&) {
+    BogfoerAvanceObligation(papir, sum.Beskatning, sum.Avance, sum.Dato, person);
+}
+
+// ---- TLagerprincipObligationModificeret ----
+
+int TLagerprincipObligationModificeret::SalgsKategori(const TObligationRec& papir, double g,
+                                                      int beskatning) const {
+    int k = 0;
+    if (g > 0) {
+        if (beskatning == 2) {
+            k = 3;
+        } else if (papir.VedlNaering == 1 && papir.InvBevis == 1) {
+            k = 2;
+        }
+    } else {
+        if (beskatning == 2) k = 3;
+        if (papir.VedlNaering == 1) k = 2;
+    }
+    return k;
+}
+
+void TLagerprincipObligationModificeret::IndlaesBevagelser(const TObligationRec& papir) {
+    IndlaesEgneBevagelser(papir);
+    for (const TDekModificeretKurs& k : papir.Beregningsprincip.ModifKurser) {
+        TilfoejKursBevagelse(k.Dato, k.Kurs);
+    }
+}
+
+bool TLagerprincipObligationModificeret::AarIPeriode(const TBevagelseOblRec& m, int fra,
+                                                     int til) const {
+    TDato d = m.Dato;
+    if (ErKursBevagelse(m)) LaegDageTil(d, 1);
+    const int aar = IndkomstAar(d);
+    return aar >= fra && aar <= til;
+}
+
+void TLagerprincipObligationModificeret::PeriodeAvance(TObligationRec& papir, int person,
+                                                       const TDekSalgLinie& sum,
+                                                       const TBevagelseOblRec& m) {
+    TDato d = sum.Dato;
+    if (ErKursBevagelse(m)) LaegDageTil(d, 1);
+    BogfoerAvanceObligationModificeret(papir, sum.Beskatning, sum.Avance, d, person);
+}
+
+void BogfoerAvanceObligationModificeret(TObligationRec& papir, int kategori, double gevinst,
+                                        const TDato& dato, int person) {
+    const int p = TjekPerson(person, "obligationsresultat");
+    if (kategori != 0) return;
+    const int aar = IndkomstAar(dato);
+    const bool udenlandsk = ErUdenlandsk(papir.Kode) != 0;
+    for (int h = 0; h < 2; ++h) {
+        if (aar != papir.IndkAar - 1 + h) continue;
+        PersonResultatHalvdel& halv = papir.Resultat[p].Halvdel[h];
+        if (udenlandsk) {
+            halv.Gevinst3 += gevinst;
+        } else {
+            halv.Gevinst2 += gevinst;
+        }
+    }
+}
+
+// ---- Inside the bond gain pass ----
+
+void BeregnLagerprincipObligation(int obligation, int person, int& index) {
+    TObligationAll& o = ObligationsBlok();
+    TObligationRec& b = o.Obligation(obligation);
+    const int p = TjekPerson(person, "markedsværdiprincip");
+    TjekAntal(index, "salgsposter");
+    std::unique_ptr<TLagerprincipOblAbs> k;
+    if (b.Beregningsprincip.PrincipPerson[p] == 2) {
+        k = std::make_unique<TLagerprincipObligationModificeret>(o.Beskatning, p, 0,
+                                                                 o.Periode.SlutDato, b);
+    } else {
+        k = std::make_unique<TLagerprincipObligation>(o.Beskatning, p, 0, o.Periode.SlutDato,
+                                                      b);
+    }
+    TPersonSalg& salg = o.Salg[p];
+    const auto i = static_cast<std::size_t>(index);
+    if (salg.Papirer.size() <= i) salg.Papirer.resize(i + 1);
+    if (k->Beregn(o.FraAar, o.TilAar, salg.Papirer[i])) ++index;
+    salg.Antal = index;
+}
+
+}  // namespace lyro::calc

@@ -1,0 +1,803 @@
+// The share gain engine: the driver over shares and persons, the working list of a person's
+// movements, the realisation core that turns every disposal into a sale with matched lines,
+// the tax class of a line and the booking of gains.
+#include "calclib/src/share_gain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "calclib/ro2009.h"
+#include "calclib/src/dates.h"
+#include "calclib/src/errors.h"
+#include "calclib/src/market_value.h"
+#include "calclib/src/rounding.h"
+#include "calclib/src/rules.h"
+#include "calclib/src/share_gain_context.h"
+#include "calclib/src/share_holdings.h"
+
+namespace lyro::calc {
+
+namespace {
+
+// The working list of one share and person can grow with every bonus issue spread over the
+// holdings; beyond this many entries the run is refused instead of exhausting memory.
+constexpr std::size_t kMaksArbejdsliste = 2000000;
+
+struct FasteDatoer {
+    TDato D19930519 = Dato("19051993");
+    TDato D31121998 = Dato("31121998");
+    TDato D31122005 = Dato("31122005");
+    TDato D01012006 = Dato("01012006");
+    std::int64_t N19930519 = DagNr(D19930519);
+    std::int64_t N01032000 = DagNr(Dato("01032000"));
+    std::int64_t N31122005 = DagNr(D31122005);
+    std::int64_t N01012006 = DagNr(D01012006);
+};
+
+const FasteDatoer& F() {
+    static const FasteDatoer f;
+    return f;
+}
+
+int AntalBev(const TAktieRec& s) {
+    return std::max(0, std::min<int>(s.NBev, static_cast<int>(s.Bev.size())));
+}
+
+// ---- Booking windows ----
+
+// Day numbers of the windows of the result halves and of the income years 2002-2009, for one
+// period and income year (computed once and reused while they stay the same).
+struct Vinduer {
+    TDato Start{}, Slut{};
+    int IndkAar = -1;
+    std::int64_t Halv[2][2] = {{0, 0}, {0, 0}};  // after [h][0], before [h][1]
+    std::int64_t Aar[8][2] = {};                 // 2002 .. 2009
+};
+
+const Vinduer& HentVinduer(int indkAar) {
+    static Vinduer v;
+    const TPeriodeRec& p = PeriodeBlok();
+    if (v.IndkAar == indkAar && std::memcmp(v.Start.Tekst, p.StartDato.Tekst, 9) == 0 &&
+        std::memcmp(v.Slut.Tekst, p.SlutDato.Tekst, 9) == 0) {
+        return v;
+    }
+    v.Start = p.StartDato;
+    v.Slut = p.SlutDato;
+    v.IndkAar = indkAar;
+    for (int h = 0; h < 2; ++h) {
+        v.Halv[h][0] = DagNr(DatoIAar(indkAar - 2 + h, p.SlutDato));
+        v.Halv[h][1] = DagNr(DatoIAar(indkAar + h, p.StartDato));
+    }
+    for (int y = 2002; y <= 2009; ++y) {
+        v.Aar[y - 2002][0] = DagNr(DatoIAar(y - 1, p.SlutDato));
+        v.Aar[y - 2002][1] = DagNr(DatoIAar(y + 1, p.StartDato));
+    }
+    return v;
+}
+
+// The gain and loss sums of a class in a half; nullptr for classes not booked there.
+void Summer(PersonResultatHalvdel& h, int klasse, double*& gevinst, double*& tab) {
+    switch (klasse) {
+        case 0:
+        case 1:
+        case 8:
+            gevinst = &h.Gevinst1;
+            tab = &h.Tab1;
+            return;
+        case 2:
+            gevinst = &h.Gevinst2;
+            tab = &h.Tab2;
+            return;
+        case 4:
+            gevinst = &h.Gevinst3;
+            tab = &h.Tab3;
+            return;
+        default:
+            gevinst = tab = nullptr;
+    }
+}
+
+// Adds beloeb to the halves whose window holds the date: a positive amount to the gain sum
+// and any other to the loss sum (fortegn chooses the sum when an amount is undone).
+void BogfoerHalvdele(TAktieRec& papir, int klasse, double beloeb, double fortegn,
+                     std::int64_t dag, int person) {
+    const Vinduer& v = HentVinduer(papir.IndkAar);
+    for (int h = 0; h < 2; ++h) {
+        if (!(dag > v.Halv[h][0] && dag < v.Halv[h][1])) continue;
+        double* gevinst = nullptr;
+        double* tab = nullptr;
+        Summer(papir.Resultat[person].Halvdel[h], klasse, gevinst, tab);
+        if (gevinst == nullptr) continue;
+        *(fortegn > 0 ? gevinst : tab) += beloeb;
+    }
+}
+
+void BogfoerAar(const TAktieRec& papir, int klasse, double beloeb, std::int64_t dag,
+                int person, bool modificeret) {
+    TAktieAll& a = AktieBlok();
+    const Vinduer& v = HentVinduer(papir.IndkAar);
+    const int udl = ErUdenlandsk(papir.Kode);
+    for (int y = 2002; y <= 2009; ++y) {
+        if (!(dag > v.Aar[y - 2002][0] && dag < v.Aar[y - 2002][1])) continue;
+        int felt;
+        if (modificeret) {
+            felt = udl ? kBufLagerModifUdl : kBufLagerModifDansk;
+        } else if (klasse == 2) {
+            felt = udl ? kBufKIUdl : kBufKIDansk;
+        } else if (klasse == 0) {
+            felt = udl ? kBufAINotUdl : kBufAINotDansk;
+        } else if (klasse == 1) {
+            if (dag > F().N31122005) {
+                felt = udl ? kBufAIUnotEfter2005Udl : kBufAIUnotEfter2005Dansk;
+            } else {
+                felt = udl ? kBufAIUnotTil2005Udl : kBufAIUnotTil2005Dansk;
+            }
+        } else {
+            continue;
+        }
+        ArbejdsbufferFelt(a, y, person, felt) += beloeb;
+    }
+}
+
+// ---- Working list ----
+
+// The pool of a disposal's own type, and the pool an earlier entry's type feeds.
+int EgenPulje(int type) {
+    if (type == 1 || type == 7) return 1;
+    if (type == 2 || type == 6) return 2;
+    return 3;
+}
+int TidligerePulje(int type) {
+    if (type == 1 || type == 7) return 1;
+    if (type == 2 || type == 8) return 2;
+    return 3;
+}
+
+void TjekStoerrelse(std::size_t n) {
+    if (n > kMaksArbejdsliste) Fejl("Arbejdslisten af bevaegelser er for stor");
+}
+
+// Takes a disposal's nominal from the earlier entries of its pool, in list order.
+void FordelAfgang(std::vector<TBevagelseAktieRec>& w, std::size_t d) {
+    TBevagelseAktieRec& afgang = w[d];
+    double rest = -afgang.FordeltNom;
+    const int pulje = EgenPulje(afgang.Type);
+    afgang.FordeltNom = 0;
+    for (std::size_t k = 0; k < d && rest > 0; ++k) {
+        TBevagelseAktieRec& e = w[k];
+        if (TidligerePulje(e.Type) != pulje || !(e.FordeltNom > 0)) continue;
+        if (e.FordeltNom < rest) {
+            rest -= e.FordeltNom;
+            e.FordeltNom = 0;
+        } else {
+            e.FordeltNom -= rest;
+            break;
+        }
+    }
+}
+
+void OpbygArbejdsBevagelser(const TAktieRec& s, int person, std::vector<TBevagelseAktieRec>& w) {
+    TAktieAll& a = AktieBlok();
+    const int n = AntalBev(s);
+    w.clear();
+    if (a.PuljeIalt == a.PuljeAktier) {
+        for (int j = 0; j < n; ++j) {
+            const TBevagelseAktieRec& m = s.Bev[static_cast<std::size_t>(j)];
+            if (m.Person == person && m.Type != 1 && m.NomRest != 0) w.push_back(m);
+        }
+        return;
+    }
+    for (int j = 0; j < n; ++j) {
+        const TBevagelseAktieRec& m = s.Bev[static_cast<std::size_t>(j)];
+        if (m.Person != person) continue;
+        const bool fordeles = m.NomBev > 0 && m.NomRest > 0 &&
+                              (m.Type == 1 || m.Type == 2 || m.Type == 7 || m.Type == 8);
+        if (!fordeles) {
+            w.push_back(m);
+            if (m.NomBev < 0) FordelAfgang(w, w.size() - 1);
+            continue;
+        }
+        // Spread the granted shares over the holdings already in the list.
+        double sum = 0.0;
+        for (const TBevagelseAktieRec& e : w) sum += e.FordeltNom;
+        if (!(sum > 0)) continue;  // nothing to spread over
+        const std::size_t foer = w.size();
+        const bool efter2005 = DagNr(m.Dato) > F().N31122005;
+        const double anskKurs = m.NomRest != 0 ? (m.Kurs * m.NomRest + m.Omk) / m.NomRest : 0.0;
+        for (std::size_t k = 0; k < foer; ++k) {
+            if (!(w[k].FordeltNom > 0)) continue;
+            TjekStoerrelse(w.size() + 1);
+            TBevagelseAktieRec e{};
+            e.Person = m.Person;
+            e.Kl = m.Kl;
+            std::memcpy(e.Valuta, m.Valuta, sizeof(e.Valuta));
+            e.ValKurs = m.ValKurs;
+            e.StkStr = m.StkStr;
+            e.Dato = m.Dato;
+            e.Kurs = m.Kurs;
+            e.KursOverfoert = m.KursOverfoert;
+            e.AntStyk = m.AntStyk;
+            e.NyStykvaerdi = m.NyStykvaerdi;
+            e.Type = m.Type;
+            e.Hoved = m.Hoved;
+            e.OvergangBrugt = m.OvergangBrugt;
+            const double x = m.NomRest * w[k].FordeltNom / sum;
+            e.NomBev = e.NomRest = e.FordeltNom = x;
+            e.AnskKurs = anskKurs;
+            e.Omk = 0;
+            if (efter2005) {
+                e.OrgDato = e.Dato;
+                e.OprAnskDato = w[k].OrgDato;
+            } else {
+                e.OrgDato = w[k].OrgDato;
+            }
+            w.push_back(e);
+        }
+        std::stable_sort(w.begin(), w.end(),
+                         [](const TBevagelseAktieRec& x, const TBevagelseAktieRec& y) {
+                             return DagNr(x.OrgDato) < DagNr(y.OrgDato);
+                         });
+    }
+    // Disposals of granted shares and rights are set against acquisitions of their type.
+    for (std::size_t d = 0; d < w.size(); ++d) {
+        const TBevagelseAktieRec& afgang = w[d];
+        if (!(afgang.NomBev < 0)) continue;
+        const int type = afgang.Type;
+        if (type != 1 && type != 2 && type != 7 && type != 8) continue;
+        double rest = -afgang.NomBev;
+        for (std::size_t k = 0; k < d && rest > 0; ++k) {
+            TBevagelseAktieRec& e = w[k];
+            if (!(e.NomBev > 0) || e.Type != type || e.Modregnet != 0) continue;
+            if (DagNr(e.Dato) > F().N31122005 && !ErTomTekst(e.OprAnskDato) &&
+                DagNr(e.OprAnskDato) < F().N01012006) {
+                e.Dato = e.OprAnskDato;
+                e.OrgDato = e.OprAnskDato;
+            }
+            if (rest >= e.NomBev) {
+                e.Modregnet = 1;
+                rest -= e.NomBev;
+            } else {
+                rest = 0;
+            }
+        }
+    }
+}
+
+// Pools of a person's remaining holdings dated on or before a day.
+struct Puljer {
+    double Fondsaktier = 0, Tegningsretter = 0, Ialt = 0;
+    void Tilfoej(const TBevagelseAktieRec& e) {
+        Ialt += e.NomRest;
+        if (BevagelsesKategori(e.Type, 1)) Fondsaktier += e.NomRest;
+        if (BevagelsesKategori(e.Type, 2)) Tegningsretter += e.NomRest;
+    }
+    void Gem(TAktieAll& a) const {
+        a.PuljeFondsaktier = Fondsaktier;
+        a.PuljeTegningsretter = Tegningsretter;
+        a.PuljeIalt = Ialt;
+        a.PuljeAktier = Ialt - Fondsaktier - Tegningsretter;
+    }
+};
+
+// ---- The realisation core ----
+
+class Kerne {
+public:
+    Kerne(TAktieAll& a, TAktieRec& s, int aktie, int person, int civilstand, int& taeller,
+          GraenseData& graense)
+        : a_(a), s_(s), w_(s.Bev), aktie_(aktie), p_(person), c_(civilstand),
+          taeller_(taeller), graense_(graense),
+          salg_(a.Salg[person].Papirer[static_cast<std::size_t>(a.AktuelSalgRec[person])]) {}
+
+    void Koer();
+
+private:
+    void Salg(int j);
+    void Match(SalgsKontekst& k, TSalgDato& sd, int kind, int& n, int graenseFlag);
+    TDekSalgLinie& Linie(TSalgDato& sd, int r) {
+        if (sd.Linier.size() <= static_cast<std::size_t>(r)) {
+            sd.Linier.resize(static_cast<std::size_t>(r) + 1, NySalgLinie());
+            sd.Kapacitet = std::max<std::int32_t>(sd.Kapacitet, r);
+        }
+        return sd.Linier[static_cast<std::size_t>(r)];
+    }
+
+    TAktieAll& a_;
+    TAktieRec& s_;
+    std::vector<TBevagelseAktieRec>& w_;
+    int aktie_, p_, c_;
+    int& taeller_;
+    GraenseData& graense_;
+    TSalgRec& salg_;
+    int k_ = 0;  // sales kept
+    int indgangsFlag_ = 0;
+    std::vector<int> levende_;       // entries before the current one with NomRest > 0
+    std::vector<double> sumNom_;     // NomBev summed over entries 0..i
+    std::vector<double> sumAfgang_;  // the disposals' NomBev summed over entries 0..i
+    int sidsteHoved_ = -1;
+};
+
+void Kerne::Koer() {
+    const int lp = c_ == 2 ? p_ : 0;
+    for (const TGraenseRec& g : a_.Graenser[lp]) {
+        if (std::strncmp(g.AktFond, s_.Kode, sizeof(TIsin)) == 0) {
+            indgangsFlag_ = g.AvanceIndgangsvrdiFaktisk;
+            break;
+        }
+    }
+    const int n = static_cast<int>(w_.size());
+    levende_.reserve(static_cast<std::size_t>(n));
+    sumNom_.assign(static_cast<std::size_t>(n), 0.0);
+    sumAfgang_.assign(static_cast<std::size_t>(n), 0.0);
+    double nom = 0.0, afgang = 0.0;
+    for (int j = 0; j < n; ++j) {
+        const TBevagelseAktieRec& e = w_[static_cast<std::size_t>(j)];
+        if (s_.Beregningsprincip.OmfatterDato(p_, e.Dato) == 0 && e.NomBev < 0) Salg(j);
+        const TBevagelseAktieRec& efter = w_[static_cast<std::size_t>(j)];
+        nom += efter.NomBev;
+        if (efter.NomBev < 0) afgang += efter.NomBev;
+        sumNom_[static_cast<std::size_t>(j)] = nom;
+        sumAfgang_[static_cast<std::size_t>(j)] = afgang;
+        if (efter.Hoved == 1 && efter.NomBev > 0 && DagNr(efter.Dato) < F().N19930519) {
+            sidsteHoved_ = j;
+        }
+        if (efter.NomRest > 0) levende_.push_back(j);
+    }
+    salg_.AntalSalg = k_;
+}
+
+void Kerne::Salg(int j) {
+    TBevagelseAktieRec& e = w_[static_cast<std::size_t>(j)];
+    const int beskatning = a_.Beskatning;
+    if (salg_.Salg.size() <= static_cast<std::size_t>(k_)) salg_.Salg.resize(static_cast<std::size_t>(k_) + 1);
+    TSalgDato& sd = salg_.Salg[static_cast<std::size_t>(k_)];
+    KopierTekst(salg_.Isin, s_.Kode);
+    {
+        TDekSalgLinie& sum = Linie(sd, 0);
+        sum = NySalgLinie();
+        sum.Dato = e.Dato;
+        sum.NomSalg = -e.NomRest;
+    }
+
+    SalgsKontekst k(a_, s_, w_, graense_);
+    k.Person = p_;
+    k.Civilstand = c_;
+    k.Beskatning = beskatning;
+    k.Aktie = aktie_;
+    k.J = j;
+    k.SalgsDato = e.Dato;
+    k.SalgsDagNr = DagNr(e.Dato);
+    k.Levende = &levende_;
+    k.HovedIndeks = sidsteHoved_;
+    if (sidsteHoved_ >= 0) {
+        const auto h = static_cast<std::size_t>(sidsteHoved_);
+        const double nominel = sumNom_[h] + (sumAfgang_[static_cast<std::size_t>(j - 1)] - sumAfgang_[h]);
+        k.HovedPositiv = nominel > 0;
+    }
+
+    int graenseFlag = 0;
+    if (beskatning == 1) {
+        const int efter2000 = k.SalgsDagNr >= F().N01032000 ? 1 : 0;
+        if (taeller_ == 0 || !graense_.Bygget) ByggGraenseData(a_, graense_, c_ == 2 ? p_ : 0, c_);
+        FindOverskridelsesDato(k, efter2000);
+        graenseFlag = GraenseOverskredetTreAar(k.SalgsDato, a_.GraenseDatoer, graense_.Tabel, c_,
+                                               efter2000);
+        ++taeller_;
+        for (const int i : levende_) {
+            const double t = OvergangsKurs(k, i);
+            TBevagelseAktieRec& x = w_[static_cast<std::size_t>(i)];
+            if (x.AnskKurs < t && x.OvergangBrugt == 0) {
+                x.AnskKurs = t;
+                x.OvergangBrugt = 1;
+            }
+        }
+    }
+    TreAarsGennemsnit(k, indgangsFlag_, e.Kurs);
+    Linie(sd, 0).Kurs = e.AnskKurs;
+
+    // Pools at the sale date: the holdings before the sale and those after it in the list
+    // that are dated no later (the list is in date order).
+    Puljer puljer;
+    for (const int i : levende_) {
+        const TBevagelseAktieRec& x = w_[static_cast<std::size_t>(i)];
+        if (DagNr(x.Dato) <= k.SalgsDagNr) puljer.Tilfoej(x);
+    }
+    for (std::size_t i = static_cast<std::size_t>(j) + 1; i < w_.size(); ++i) {
+        const TBevagelseAktieRec& x = w_[i];
+        if (DagNr(x.Dato) > k.SalgsDagNr) break;
+        if (x.NomRest > 0) puljer.Tilfoej(x);
+    }
+    puljer.Gem(a_);
+
+    int n = 0;
+    a_.EkstraSum = 0;
+    if (e.Type == 1) {
+        if (a_.PuljeIalt > 0) Match(k, sd, 1, n, graenseFlag);
+    } else if (e.Type == 2 || e.Type == 6) {
+        if (a_.PuljeIalt > 0) Match(k, sd, 2, n, graenseFlag);
+    } else if (a_.PuljeAktier > 0) {
+        Match(k, sd, 3, n, graenseFlag);
+    }
+    a_.LinieAntal = n;
+
+    double anskf = 0.0;
+    for (int r = 1; r <= n; ++r) anskf += sd.Linier[static_cast<std::size_t>(r)].AnskfSum;
+    Linie(sd, 0).AnskfSum = Afrund(anskf, 2);
+    if (beskatning == 1) {
+        const double nedslag = BeregnNedslag(k, sd, n);
+        Linie(sd, 0).Nedslag = nedslag;
+    }
+
+    TDekSalgLinie& sum = Linie(sd, 0);
+    if (e.Type == 2) {
+        const double q = -e.NomRest;
+        sum.Kurs = (q * 0.01 * e.AnskKurs + a_.EkstraSum) / q * 100.0;
+        const double sumKurs = sum.Kurs;
+        for (int r = 1; r <= n; ++r) {
+            TDekSalgLinie& l = sd.Linier[static_cast<std::size_t>(r)];
+            l.SalgsSum = 0.01 * l.NomSalg * sumKurs;
+            l.Avance = l.SalgsSum - l.AnskfSum - l.Nedslag;
+        }
+    }
+    sum.SalgsSum = 0.01 * sum.NomSalg * sum.Kurs;
+    sum.Avance = sum.SalgsSum - sum.AnskfSum - sum.Nedslag;
+
+    const int indkomstAar = IndkomstAar(k.SalgsDato);
+    if (beskatning == 1 && k.SalgsDagNr > F().N31122005 && indkomstAar == 2009) {
+        const int felt = ErUdenlandsk(s_.Kode) ? kBufKortEjetUdl : kBufKortEjetDansk;
+        for (int r = 1; r <= n; ++r) {
+            const TDekSalgLinie& l = sd.Linier[static_cast<std::size_t>(r)];
+            const TDato& ansk = a_.LinieAnskDato[static_cast<std::size_t>(r)];
+            if (l.Avance > 0 && DagNr(ansk) < F().N01012006 &&
+                HeleAarMellem(ansk, k.SalgsDato) < 3 && l.Beskatning != kSsPINaering) {
+                ArbejdsbufferFelt(a_, 2009, p_, felt) += l.Avance;
+            }
+        }
+    }
+
+    sum.Beskatning = kSumRaekke;
+    sd.AntalLinier = n + 1;
+    if (indkomstAar >= a_.FraAar && indkomstAar <= a_.TilAar) ++k_;
+    a_.EkstraSum = 0;
+
+    levende_.erase(std::remove_if(levende_.begin(), levende_.end(),
+                                  [&](int i) { return !(w_[static_cast<std::size_t>(i)].NomRest > 0); }),
+                   levende_.end());
+}
+
+void Kerne::Match(SalgsKontekst& k, TSalgDato& sd, int kind, int& n, int graenseFlag) {
+    const TBevagelseAktieRec& afgang = w_[static_cast<std::size_t>(k.J)];
+    const bool tegningsret = afgang.Type == 2;
+    const double sumKurs = sd.Linier[0].Kurs;
+    const int beskatning = k.Beskatning;
+    const TDato p1998 = DatoIAar(1998, PeriodeBlok().SlutDato);
+    const std::int64_t n1998 = DagNr(p1998);
+    double q = -afgang.NomBev;
+    for (const int i : levende_) {
+        if (!(q > 0)) break;
+        TBevagelseAktieRec& x = w_[static_cast<std::size_t>(i)];
+        if (!BevagelsesKategori(x.Type, kind) || !(x.NomRest > 0)) continue;
+        ++n;
+        const double del = std::min(q, x.NomRest);
+        const double ekstra = tegningsret ? 0.01 * x.Kurs * del + x.Omk : 0.0;
+        a_.EkstraSum += ekstra;
+
+        TDekSalgLinie l = NySalgLinie();
+        l.NomSalg = del;
+        l.Dato = x.Dato;
+        l.AnskfSum = Afrund(x.AnskKurs * 0.01 * del, 2);
+        l.Kurs = l.AnskfSum / del * 100.0;
+        l.Nedslag = 0;
+        l.SalgsSum = del * sumKurs * 0.01;
+        l.Avance = l.SalgsSum - l.AnskfSum - l.Nedslag;
+        if (beskatning == 1 && (x.Hoved == 1 || HovedaktionaerPosition(k, i) == 1)) {
+            // Whole years held up to the end of 1998, kept in Nedslag until the reduction.
+            int aar = 0;
+            if (k.SalgsDagNr < n1998) {
+                aar = HeleAarMellem(x.OrgDato, k.SalgsDato);
+            } else if (DagNr(x.OrgDato) < n1998) {
+                aar = HeleAarMellem(x.OrgDato, F().D31121998);
+            }
+            l.Nedslag = std::min(aar, 25);
+        }
+        const auto r = static_cast<std::size_t>(n);
+        if (a_.LinieAnskDato.size() <= r) a_.LinieAnskDato.resize(r + 1, TomDato());
+        if (a_.LinieEkstra.size() <= r) a_.LinieEkstra.resize(r + 1, 0.0);
+        a_.LinieAnskDato[r] = x.OrgDato;
+        a_.LinieEkstra[r] = ekstra;
+
+        x.NomRest -= del;
+        q -= del;
+
+        const int aarHoldt = HeleAarMellem(x.OrgDato, k.SalgsDato);
+        double v = 0.0;
+        int klasse;
+        if (beskatning == 1) {
+            v = ekstra + 0.01 * (sumKurs - l.Kurs) * l.NomSalg;
+            if (v < 0) {
+                TabsBegraensning(k, l, i);
+                v = ekstra + 0.01 * (sumKurs - l.Kurs) * l.NomSalg;
+                if (v > 0) {
+                    // The cap turns a loss at most into neither gain nor loss.
+                    l.Kurs = sumKurs;
+                    l.AnskfSum = Afrund(0.01 * l.Kurs * l.NomSalg, 2);
+                    l.Avance = 0;
+                    v = 0;
+                }
+            }
+            klasse = SalgsKategori(s_, x, aarHoldt, graenseFlag, k.SalgsDato, c_);
+        } else {
+            klasse = aarHoldt < 3 ? kSsSelskab : kSsSkattefri;
+        }
+        l.Beskatning = klasse;
+        Linie(sd, n) = l;
+        BogfoerAvance(s_, klasse, v, k.SalgsDato, p_);
+    }
+}
+
+// ---- Per share and person ----
+
+void KopierPapirFelter(TAktieRec& til, const TAktieRec& fra, int person) {
+    KopierTekst(til.Kode, fra.Kode);
+    KopierTekst(til.Navn, fra.Navn);
+    til.BorsNot = fra.BorsNot;
+    til.Princip = fra.Princip;
+    til.IndkAar = fra.IndkAar;
+    til.FraAar = fra.FraAar;
+    til.TilAar = fra.TilAar;
+    til.InvBevis = fra.InvBevis;
+    til.HovedAkt = fra.HovedAkt;
+    til.OvDato = fra.OvDato;
+    til.OvKurs = fra.OvKurs;
+    til.OvGraense = fra.OvGraense;
+    til.K190593 = fra.K190593;
+    til.AktDbl = fra.AktDbl;
+    til.AktFlag = fra.AktFlag;
+    til.AktDbl7 = fra.AktDbl7;
+    til.Flag190593 = fra.Flag190593;
+    til.AltKursFlag = fra.AltKursFlag;
+    til.AltKurs = fra.AltKurs;
+    til.AktFlag10 = fra.AktFlag10;
+    til.AktFlag11 = fra.AktFlag11;
+    til.AktFlag12 = fra.AktFlag12;
+    til.AktFlag13 = fra.AktFlag13;
+    til.K190593Pct = fra.K190593Pct;
+    til.AltKursPct = fra.AltKursPct;
+    til.Simulation = fra.Simulation;
+    til.DanskDepot = fra.DanskDepot;
+    til.Beregningsprincip = fra.Beregningsprincip;
+    til.Resultat[person] = fra.Resultat[person];
+}
+
+void BeregnAvanceEnkeltAktie(int i, int person, int civilstand, int& taeller,
+                             GraenseData& graense) {
+    TAktieAll& a = AktieBlok();
+    TAktieRec& s = a.Aktie(i);
+    TAktieRec& scratch = a.Scratch();
+
+    // Pools of the person's holdings at the period end.
+    const std::int64_t slut = DagNr(PeriodeBlok().SlutDato);
+    Puljer puljer;
+    const int n = AntalBev(s);
+    for (int j = 0; j < n; ++j) {
+        const TBevagelseAktieRec& m = s.Bev[static_cast<std::size_t>(j)];
+        if (m.Person == person && m.NomRest > 0 && DagNr(m.Dato) <= slut) puljer.Tilfoej(m);
+    }
+    puljer.Gem(a);
+
+    OpbygArbejdsBevagelser(s, person, scratch.Bev);
+    scratch.NBev = static_cast<std::int32_t>(scratch.Bev.size());
+    KopierPapirFelter(scratch, s, person);
+
+    auto& papirer = a.Salg[person].Papirer;
+    const auto index = static_cast<std::size_t>(a.AktuelSalgRec[person]);
+    if (papirer.size() <= index) {
+        papirer.resize(index + 1);
+        SaetAntalSalg(papirer[index], 0, 0);
+    }
+
+    if (s.Beregningsprincip.PrincipPerson[person] == 0) {
+        Kerne(a, scratch, i, person, civilstand, taeller, graense).Koer();
+    }
+    if (s.Beregningsprincip.ErLagerprincip(person, a.TilAar)) {
+        const int antal = scratch.NBev;
+        scratch.Bev.emplace_back();  // the spare entry after the list
+        TSalgRec& salg = papirer[index];
+        salg.AntalSalg = BeregnLagerprincipAktie(scratch, s, person, civilstand, antal, salg);
+        scratch.Bev.resize(static_cast<std::size_t>(antal));
+    }
+    s.Resultat[person] = scratch.Resultat[person];
+    if (papirer[index].AntalSalg > 0) ++a.AktuelSalgRec[person];
+    a.Kurs1993Valgt = 0;
+}
+
+// The running number of shares of the person never goes below zero.
+bool BeholdningAldrigNegativ(const TAktieRec& s, int person) {
+    const int n = AntalBev(s);
+    double sum = 0.0;
+    for (int j = 0; j < n; ++j) {
+        const TBevagelseAktieRec& m = s.Bev[static_cast<std::size_t>(j)];
+        if (m.Person != person) continue;
+        sum += m.NyStykvaerdi;
+        if (sum < 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---- Public operations ----
+
+int SalgsKategori(const TAktieRec& aktie, const TBevagelseAktieRec& koeb, int aar,
+                  int graenseFlag, const TDato& salgsDato, int civilstand) {
+    const int type = koeb.Type;
+    const std::int64_t salg = DagNr(salgsDato);
+    const bool noteret = aktie.BorsNot == 1;
+    int klasse;
+    if ((type >= 1 && type <= 3) || (type >= 5 && type <= 9)) {
+        if (type == 9 && salg < F().N01012006) {
+            klasse = kSsPINaering;
+        } else if (aar < 3) {
+            klasse = salg > F().N31122005 ? (noteret ? kSsAINot : kSsAIUnot) : kSsKINot;
+        } else if (salg > F().N31122005) {
+            if (!noteret) {
+                klasse = kSsAIUnot;
+            } else if (DagNr(koeb.OrgDato) >= F().N01012006) {
+                klasse = kSsAINot;
+            } else {
+                klasse = GraenseOverskredet2005(koeb.Person, civilstand) == 1 ? kSsAINot
+                                                                               : kSsSkattefri;
+            }
+        } else {
+            klasse = !noteret ? kSsAIUnot : (graenseFlag == 1 ? kSsAINot : kSsSkattefri);
+        }
+    } else {
+        klasse = type;
+    }
+    if (aktie.BorsNot == 0 && aktie.OvKurs > 0) klasse = kSsAIUnotOvg;
+    return klasse;
+}
+
+void BogfoerAvance(TAktieRec& papir, int klasse, double beloeb, const TDato& salgsDato,
+                   int person) {
+    TjekPerson(person, "person");
+    const std::int64_t dag = DagNr(salgsDato);
+    BogfoerHalvdele(papir, klasse, beloeb, beloeb > 0 ? 1.0 : -1.0, dag, person);
+    BogfoerAar(papir, klasse, beloeb, dag, person, false);
+}
+
+void TilbagefoerAvance(TAktieRec& papir, int klasse, double beloeb, const TDato& salgsDato,
+                       int person) {
+    TjekPerson(person, "person");
+    const std::int64_t dag = DagNr(salgsDato);
+    // The amount leaves the sum BogfoerAvance put it in: a gain its gain sum, a loss its
+    // loss sum.
+    BogfoerHalvdele(papir, klasse, -beloeb, beloeb > 0 ? 1.0 : -1.0, dag, person);
+    BogfoerAar(papir, klasse, -beloeb, dag, person, false);
+}
+
+void BogfoerAvanceModificeret(TAktieRec& papir, int klasse, double beloeb,
+                              const TDato& salgsDato, int person) {
+    TjekPerson(person, "person");
+    const std::int64_t dag = DagNr(salgsDato);
+    BogfoerHalvdele(papir, klasse, beloeb, beloeb > 0 ? 1.0 : -1.0, dag, person);
+    BogfoerAar(papir, klasse, beloeb, dag, person, true);
+}
+
+int BeregnAvanceAktier(int foerste, int slut, int civilstand, int personFlag) {
+    TAktieAll& a = AktieBlok();
+    if (foerste < 0 || slut > a.NumberOfAktier || foerste > slut) Fejl("Ugyldigt interval af aktier");
+    const Graense2005Kache kache;
+    NulstilArbejdsbuffer(a);
+
+    // The 19 May 1993 price of a share may come from the person's limit record.
+    for (int i = foerste; i < slut; ++i) {
+        TAktieRec& s = a.Aktie(i);
+        for (int p = 0; p <= (civilstand == 2 ? 1 : 0); ++p) {
+            for (const TGraenseRec& g : a.Graenser[p]) {
+                if (std::strncmp(g.AktFond, s.Kode, sizeof(TIsin)) != 0) continue;
+                if (g.NGrDato > 0 && !g.Vaerdier.empty() &&
+                    DagNr(g.Vaerdier[0].GraenseDato) == F().N19930519 &&
+                    g.Vaerdier[0].GraenseKurs > 0) {
+                    s.K190593 = g.Vaerdier[0].GraenseKurs;
+                }
+                break;
+            }
+        }
+    }
+
+    TAktieRec& scratch = a.Scratch();
+    scratch.Bev.clear();
+    scratch.NBev = 0;
+    for (int i = foerste; i < slut; ++i) {
+        TAktieRec& s = a.Aktie(i);
+        const int n = AntalBev(s);
+        if (n == 0) continue;
+        double stkStr = 100.0;
+        for (int j = 0; j < n; ++j) {
+            const TBevagelseAktieRec& m = s.Bev[static_cast<std::size_t>(j)];
+            if (DagNr(m.Dato) <= F().N19930519) stkStr = m.StkStr;
+        }
+        if (stkStr == 0) stkStr = 100.0;
+        s.K190593Pct = s.K190593 / stkStr * 100.0;
+    }
+
+    bool person2 = false;
+    for (int i = foerste; i < slut && !person2; ++i) person2 = HarBevagelser(a.Aktie(i), 1) != 0;
+
+    for (int p = 0; p <= 1; ++p) {
+        if (p == 1 && (personFlag == 0 || !person2)) break;
+        a.AktuelSalgRec[p] = 0;
+        a.Kurs1993Valgt = 0;
+        a.OverskridelsesDato = F().D19930519;
+        a.KurserVedOverskridelse.clear();
+        a.GraenseDatoer.clear();
+        a.LinieAntal = 0;
+        a.EkstraSum = 0;
+        GraenseData graense;
+
+        // The papers with sales of the person: under the principle or with a disposal whose
+        // income year is kept.
+        int antalPapirer = 0;
+        for (int i = foerste; i < slut; ++i) {
+            const TAktieRec& s = a.Aktie(i);
+            bool med = s.Beregningsprincip.ErLagerprincip(p, a.TilAar);
+            const int n = AntalBev(s);
+            for (int j = 0; j < n && !med; ++j) {
+                const TBevagelseAktieRec& m = s.Bev[static_cast<std::size_t>(j)];
+                if (m.Person != p || !(m.NomBev < 0)) continue;
+                const int aar = IndkomstAar(m.Dato);
+                med = aar >= a.FraAar && aar <= a.TilAar;
+            }
+            if (med) ++antalPapirer;
+        }
+        TPersonSalg& ps = a.Salg[p];
+        ps.Antal = 0;
+        ps.Papirer.clear();
+        ps.Papirer.resize(static_cast<std::size_t>(antalPapirer) + 1);
+        for (TSalgRec& r : ps.Papirer) SaetAntalSalg(r, 0, 0);
+
+        int taeller = 0;
+        for (int i = foerste; i < slut; ++i) {
+            TAktieRec& s = a.Aktie(i);
+            s.Resultat[p].Nulstil();
+            if (HarBevagelser(s, p) && HarAfgangEllerPrincip(s, p) && BeholdningAldrigNegativ(s, p)) {
+                BeregnAvanceEnkeltAktie(i, p, civilstand, taeller, graense);
+            }
+        }
+        ps.Antal = antalPapirer;
+    }
+    return 1;
+}
+
+int BeregnAktieAvance(int civilstand, int personFlag, int fraAar, int tilAar) {
+    TAktieAll& a = AktieBlok();
+    a.FraAar = fraAar == 0 ? kIndkomstAar : fraAar;
+    a.TilAar = tilAar == 0 ? kIndkomstAar : tilAar;
+    NyeStykvaerdier(a);
+    for (int i = 0; i < a.NumberOfAktier; ++i) {
+        TAktieRec& s = a.Aktie(i);
+        if (s.BorsNot != 0 || s.InvBevis != 1) continue;
+        const int n = AntalBev(s);
+        for (int j = 0; j < n; ++j) {
+            const TBevagelseAktieRec& m = s.Bev[static_cast<std::size_t>(j)];
+            if (m.NomBev < 0 && DagNr(m.Dato) > F().N31122005) {
+                s.BorsNot = 1;
+                break;
+            }
+        }
+    }
+    return BeregnAvanceAktier(0, a.NumberOfAktier, civilstand, personFlag);
+}
+
+}  // namespace lyro::calc
+
+extern "C" {
+
+std::int32_t _BeregnAktieAvance(std::int32_t civilstand, std::int32_t personValgt,
+                                std::int32_t fraAar, std::int32_t tilAar) {
+    return lyro::calc::BeregnAktieAvance(civilstand, personValgt, fraAar, tilAar);
+}
+
+}  // extern "C"

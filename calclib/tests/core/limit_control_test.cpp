@@ -1,0 +1,293 @@
+// The share limits: thresholds, the limit-date list, the annual pairing and the control.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "calclib/src/share_limits.h"
+#include "calclib/tests/fixture_shares.h"
+
+namespace lyro::calc::test {
+namespace {
+
+// ---- Thresholds ----
+
+struct TaerskelTilfaelde {
+    int Aar;
+    double Enlig;
+    double Gift;
+};
+
+class TaerskelTest : public ::testing::TestWithParam<TaerskelTilfaelde> {};
+
+// The comparison is strict: the threshold itself is not exceeded, one krone more is. The
+// married amount applies only with flag 0 (married), GiftHeleAaret 1 and a sale after
+// 1 March 2000.
+TEST_P(TaerskelTest, StrengtOverGraensen) {
+    const TaerskelTilfaelde t = GetParam();
+    {
+        Kalenderaar2009 c(1, 0, 0, 1, /*giftHeleAaret=*/1);
+        EXPECT_EQ(GraenseOverskredet(t.Aar, t.Enlig, 1, 1), 0);
+        EXPECT_EQ(GraenseOverskredet(t.Aar, t.Enlig + 1, 1, 1), 1);
+        EXPECT_EQ(GraenseOverskredet(t.Aar, t.Gift, 0, 1), 0);
+        EXPECT_EQ(GraenseOverskredet(t.Aar, t.Gift + 1, 0, 1), 1);
+        // Before 1 March 2000 (after-2000 flag 0) the single amount applies to a couple.
+        EXPECT_EQ(GraenseOverskredet(t.Aar, t.Enlig + 1, 0, 0), 1);
+    }
+    {
+        // Not married the whole year: the single amount.
+        Kalenderaar2009 c(1, 0, 0, 1, /*giftHeleAaret=*/0);
+        EXPECT_EQ(GraenseOverskredet(t.Aar, t.Enlig + 1, 0, 1), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Aar, TaerskelTest,
+    ::testing::Values(TaerskelTilfaelde{1993, 100000, 100000}, TaerskelTilfaelde{1994, 103000, 103000},
+                      TaerskelTilfaelde{1995, 103800, 103800}, TaerskelTilfaelde{1996, 106600, 106600},
+                      TaerskelTilfaelde{1997, 107300, 214600}, TaerskelTilfaelde{1998, 110200, 220400},
+                      TaerskelTilfaelde{1999, 113300, 226600}, TaerskelTilfaelde{2000, 117300, 234600},
+                      TaerskelTilfaelde{2001, 121400, 242800}, TaerskelTilfaelde{2002, 125100, 250100},
+                      TaerskelTilfaelde{2003, 129500, 258900}, TaerskelTilfaelde{2004, 133700, 267300},
+                      TaerskelTilfaelde{2005, 136600, 273100}, TaerskelTilfaelde{2006, 139700, 279400}));
+
+TEST(Taerskel, AndreAarHarIngenGraense) {
+    Kalenderaar2009 c(1, 0, 0);
+    EXPECT_EQ(GraenseTaerskel(1992, false), 0.0);
+    EXPECT_EQ(GraenseTaerskel(2007, true), 0.0);
+    EXPECT_EQ(GraenseOverskredet(2007, 1, 1, 1), 1);
+    EXPECT_EQ(GraenseOverskredet(2007, 0, 1, 1), 0);
+}
+
+// ---- The value at a date and the three-year window ----
+
+TEST(GraenseVaerdi, ForsteVaerdiPaaDatoenTaeller) {
+    AktieKunde k;
+    k.Aktie("DK0000000001").Koeb(0, "01022004", 10, 100);
+    k.Aktie("DK0000000002").Koeb(0, "01022004", 10, 100);
+    k.Graense(0, "DK0000000001",
+              {GrVaerdi("31122005", 500.0, 100), GrVaerdi("31122005", 1.0, 1)});
+    k.Graense(0, "DK0000000002", {GrVaerdi("31122005", 366.0, 100, 50.0)});
+    k.Send();
+    std::vector<double> kurser;
+    EXPECT_DOUBLE_EQ(GraenseVaerdiMedKurser(D("31122005"), 0, &kurser), 86600.0);
+    ASSERT_EQ(kurser.size(), 2u);
+    EXPECT_DOUBLE_EQ(kurser[0], 500.0);
+    EXPECT_DOUBLE_EQ(kurser[1], 732.0);  // price per share in percent of a denomination of 50
+    EXPECT_EQ(GraenseVaerdi(D("31122004"), 0), 0.0);
+    // 86600 is below the 2005 amount of 136600.
+    EXPECT_EQ(GraenseOverskredet2005(0, 1), 0);
+}
+
+TEST(GraenseVaerdi, TreAarsVinduetTesterSalgsaaretOgDeToAarFoer) {
+    AktieKunde k;
+    k.Aktie("DK0000000001").Koeb(0, "01022000", 10, 100);
+    k.Graense(0, "DK0000000001",
+              {GrVaerdi("31122001", 1400.0, 100), GrVaerdi("31122002", 1.0, 1)});
+    k.Send();
+    GraenseVaerdiTabel tabel;
+    tabel.Byg(AktieBlok().Graenser[0]);
+    const std::vector<TDato> datoer = {D("31122001"), D("31122002")};
+    // 140000 exceeds the 2001 amount (121400): a sale in 2001, 2002 or 2003 sees it.
+    EXPECT_EQ(GraenseOverskredetTreAar(D("15062003"), datoer, tabel, 1, 1), 1);
+    EXPECT_EQ(GraenseOverskredetTreAar(D("15062001"), datoer, tabel, 1, 1), 1);
+    EXPECT_EQ(GraenseOverskredetTreAar(D("01012004"), datoer, tabel, 1, 1), 0);
+    EXPECT_EQ(GraenseOverskredetTreAar(D("31122000"), datoer, tabel, 1, 1), 0);
+}
+
+// ---- Limit dates ----
+
+TEST(GraenseDatoer, ListenForEnPerson) {
+    AktieKunde k;
+    k.Aktie("DK0000000001")
+        .Koeb(0, "01011990", 10, 100)  // before 19 May 1993: the date 19 May 1993
+        .Koeb(0, "15031998", 10, 100)
+        .Koeb(0, "15031998", 5, 100)                       // a date once only
+        .Koeb(0, "20041999", 10, 0, 0, /*type=*/1)         // bonus shares add no date
+        .Koeb(1, "10101997", 10, 100)                      // person 2
+        .Salg(0, "31122005", 5, 100)                       // on 31 Dec 2005
+        .Koeb(0, "15012007", 10, 100);                     // after 2005: never
+    k.Aktie("DK0000000002", /*noteret=*/false).Koeb(0, "01011995", 10, 100);
+    k.Send();
+
+    auto tekster = [](const std::vector<TDato>& v) {
+        std::vector<std::string> s;
+        for (const TDato& d : v) s.push_back(DatoTekst(d));
+        return s;
+    };
+    const std::vector<std::string> forventet1 = {
+        "19051993", "31121993", "31121994", "31121995", "31121996", "31121997", "15031998",
+        "31121998", "31121999", "31122000", "31122001", "31122002", "31122003", "31122004",
+        "31122005"};
+    EXPECT_EQ(tekster(OpbygGraenseDatoer(0, 2)), forventet1);
+    // Not cohabiting: the movements of both persons.
+    std::vector<std::string> forventet2 = forventet1;
+    forventet2.insert(forventet2.begin() + 5, "10101997");
+    EXPECT_EQ(tekster(OpbygGraenseDatoer(0, 1)), forventet2);
+    // Person 2 alone starts in 1997.
+    EXPECT_EQ(tekster(OpbygGraenseDatoer(1, 2)).front(), "10101997");
+    EXPECT_EQ(tekster(OpbygGraenseDatoer(1, 2)).back(), "31122005");
+}
+
+// ---- The annual pairing ----
+
+TEST(AarligParring, CivilstandBestemmerPersonerne) {
+    for (const int civilstand : {1, 2}) {
+        SCOPED_TRACE(civilstand);
+        AktieKunde k;
+        k.Aktie("DK0000000001").Koeb(0, "01022004", 10, 100).Koeb(1, "01022004", 10, 100);
+        k.Aarl(0, 2005, "31122005", 250.0).Aarl(1, 2005, "31122005", 310.0);
+        k.Graense(0, "DK0000000001", {GrVaerdi("31122005", 1.0, 10)});
+        k.Graense(1, "DK0000000001", {GrVaerdi("31122005", 1.0, 10)});
+        k.Send();
+        _BeregnAarlAktie(civilstand);
+        k.HentGraenser();
+        EXPECT_DOUBLE_EQ(k.Graenser(0)[0].Vaerdier[0].GraenseKurs, 250.0);
+        // Person 2's values meet person 2's own rows, and only when cohabiting.
+        EXPECT_DOUBLE_EQ(k.Graenser(1)[0].Vaerdier[0].GraenseKurs, civilstand == 2 ? 310.0 : 1.0);
+    }
+}
+
+// ---- The control ----
+
+const TDekGranseVardiRec* Vaerdi(const GraenseData& g, const char* dato) {
+    for (const TDekGranseVardiRec& v : g.Vaerdier) {
+        if (DatoTekst(v.GraenseDato) == dato) return &v;
+    }
+    return nullptr;
+}
+
+// A listed share of person 1 with a purchase in 2003, a sale on the 2004 year end and a
+// purchase on the 2005 year end.
+void EnAktie(AktieKunde& k) {
+    k.Aktie("DK0000000001")
+        .Koeb(0, "10022003", 30, 120)
+        .Salg(0, "31122004", 10, 150)
+        .Koeb(0, "31122005", 5, 160);
+}
+
+TEST(GranseKontrol, ByggerRecordsOgTaellerBeholdningen) {
+    AktieKunde k;
+    EnAktie(k);
+    k.Send();
+    EXPECT_EQ(_BeregnGranseKontrol(1), 1);
+    k.HentGraenser();
+    ASSERT_EQ(k.Graenser(0).size(), 1u);
+    EXPECT_TRUE(k.Graenser(1).empty());
+    const GraenseData& g = k.Graenser(0)[0];
+    EXPECT_EQ(std::string(g.Rec.AktFond), "DK0000000001");
+    std::vector<std::string> datoer;
+    for (const TDekGranseVardiRec& v : g.Vaerdier) datoer.push_back(DatoTekst(v.GraenseDato));
+    EXPECT_EQ(datoer, (std::vector<std::string>{"10022003", "31122003", "31122004", "31122005"}));
+
+    // Nothing held yet on 31 Dec 2002 is not a date; on the purchase date the purchase counts.
+    EXPECT_DOUBLE_EQ(Vaerdi(g, "10022003")->GraenseNom, 30);
+    // A sale on a limit date still counts in that date's holding, a purchase counts too.
+    EXPECT_DOUBLE_EQ(Vaerdi(g, "31122004")->GraenseNom, 30);
+    EXPECT_DOUBLE_EQ(Vaerdi(g, "31122005")->GraenseNom, 25);
+    EXPECT_DOUBLE_EQ(Vaerdi(g, "31122005")->GraenseStkStr, 100);
+}
+
+TEST(GranseKontrol, IngenBeholdningGiverKurs100) {
+    AktieKunde k;
+    k.Aktie("DK0000000001").Koeb(0, "10022003", 30, 120).Salg(0, "15062003", 30, 150);
+    k.Send();
+    EXPECT_EQ(_BeregnGranseKontrol(1), 1);
+    k.HentGraenser();
+    const TDekGranseVardiRec* v = Vaerdi(k.Graenser(0)[0], "31122004");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->GraenseNom, 0);
+    EXPECT_EQ(v->GraenseKurs, 100.0);
+    EXPECT_EQ(v->GraenseStkStr, 100.0);
+}
+
+// The control reports a change once; sent back unchanged the records give 0, whether the
+// caller resends them in a new cycle or calls again in the same one. This holds for every
+// civil status (read literally, a married or single customer always got 1).
+TEST(GranseKontrol, AndetKaldGiverNul) {
+    for (const int civilstand : {0, 1, 2}) {
+        SCOPED_TRACE(civilstand);
+        AktieKunde k;
+        EnAktie(k);
+        k.Koeb(1, "05052004", 20, 110).Salg(1, "05052009", 20, 150);
+        k.Send();
+        EXPECT_EQ(_BeregnGranseKontrol(civilstand), 1);
+        EXPECT_EQ(_BeregnGranseKontrol(civilstand), 0);
+        k.HentGraenser();
+        EXPECT_EQ(k.Graenser(1).empty(), civilstand != 2);
+        k.Send();
+        EXPECT_EQ(_BeregnGranseKontrol(civilstand), 0);
+    }
+}
+
+TEST(GranseKontrol, SamlevendeMeldTilNaarEnAfDemAendres) {
+    AktieKunde k;
+    EnAktie(k);
+    k.Koeb(1, "05052004", 20, 110).Salg(1, "05052009", 20, 150);
+    k.Send();
+    EXPECT_EQ(_BeregnGranseKontrol(2), 1);
+    k.HentGraenser();
+    // Only person 1's holding on one date is changed by hand: the control reports it.
+    k.Graenser(0)[0].Vaerdier[0].GraenseNom = 7;
+    k.Send();
+    EXPECT_EQ(_BeregnGranseKontrol(2), 1);
+    k.HentGraenser();
+    EXPECT_EQ(k.Graenser(0)[0].Vaerdier[0].GraenseNom, 30);
+    ASSERT_EQ(k.Graenser(1).size(), 1u);
+    EXPECT_EQ(Vaerdi(k.Graenser(1)[0], "31122005")->GraenseNom, 20);
+}
+
+TEST(GranseKontrol, NyVaerdiFoerForsteBevaegelseFaarKurs100) {
+    AktieKunde k;
+    k.Aktie("DK0000000001").Koeb(0, "10022004", 30, 120).Salg(0, "15062009", 30, 150);
+    k.Aktie("DK0000000002").Koeb(0, "10022003", 10, 120);
+    k.Send();
+    EXPECT_EQ(_BeregnGranseKontrol(1), 1);
+    k.HentGraenser();
+    ASSERT_EQ(k.Graenser(0).size(), 2u);
+    // The first share's record has a value at the other share's date (10 Feb 2003), before
+    // its own first movement: price 100 until the holding is counted (0 shares -> 100 too).
+    const TDekGranseVardiRec* v = Vaerdi(k.Graenser(0)[0], "10022003");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->GraenseKurs, 100.0);
+    EXPECT_EQ(v->GraenseNom, 0.0);
+}
+
+TEST(GranseKontrol, UkendtKodeFjernesOgManglendeDatoTilfoejes) {
+    AktieKunde k;
+    EnAktie(k);
+    k.Graense(0, "DK0000000000", {GrVaerdi("31122005", 100, 1)});
+    k.Graense(0, "DK0000000001", {GrVaerdi("10022003", 150, 30)});
+    k.Send();
+    EXPECT_EQ(_BeregnGranseKontrol(1), 1);
+    k.HentGraenser();
+    ASSERT_EQ(k.Graenser(0).size(), 1u);
+    EXPECT_EQ(std::string(k.Graenser(0)[0].Rec.AktFond), "DK0000000001");
+    EXPECT_EQ(k.Graenser(0)[0].Vaerdier.size(), 4u);
+    // The entry price the user gave is kept.
+    EXPECT_EQ(Vaerdi(k.Graenser(0)[0], "10022003")->GraenseKurs, 150.0);
+}
+
+TEST(GranseKontrol, SelskabFaarNulOgUroerteRecords) {
+    AktieKunde k(/*beskatning=*/2);
+    EnAktie(k);
+    k.Graense(0, "DK0000000001", {GrVaerdi("31122004", 150, 3)});
+    k.Send();
+    EXPECT_EQ(_BeregnGranseKontrol(1), 0);
+    k.HentGraenser();
+    ASSERT_EQ(k.Graenser(0).size(), 1u);
+    ASSERT_EQ(k.Graenser(0)[0].Vaerdier.size(), 1u);
+    EXPECT_EQ(k.Graenser(0)[0].Vaerdier[0].GraenseNom, 3);
+}
+
+TEST(GranseKontrol, UdenAfgangIngenKontrol) {
+    AktieKunde k;
+    k.Aktie("DK0000000001").Koeb(0, "10022003", 30, 120);
+    k.Graense(0, "DK0000000001", {GrVaerdi("31122004", 150, 3)});
+    k.Send();
+    EXPECT_EQ(_BeregnGranseKontrol(1), 0);
+    EXPECT_EQ(_Modtag_TGraensePerson(0), 0);
+}
+
+}  // namespace
+}  // namespace lyro::calc::test
