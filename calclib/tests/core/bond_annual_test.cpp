@@ -2,6 +2,8 @@
 // and the accrued interest of one trade.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "calclib/src/bond_annual.h"
 #include "calclib/src/globals.h"
 #include "calclib/tests/core/bond_fixture.h"
@@ -99,7 +101,7 @@ TEST(BeregnAarlObligation, QuarterlyBondSumsFourTerms) {
     _BeregnAarlObligation();
     // 15.12.2008-15.12.2009 in four terms: 15.12-15.03 (17/366 + 73/365), 15.03-15.06 (92),
     // 15.06-15.09 (92), 15.09-15.12 (91), each of 400 and rounded to 2 decimals.
-    const double forventet = 18.58 + 100.82 + 100.82 + 99.73;
+    const double forventet = 98.58 + 100.82 + 100.82 + 99.73;
     EXPECT_NEAR(c.Rente(0, 0, 2009), forventet, 1e-9);
 }
 
@@ -202,7 +204,9 @@ TEST(BeregnObligationBevHandelsrente, EveryKindYearBoundaryAndMonthEnds) {
         const double r = _BeregnObligationBevHandelsrente(&ikke, &handel, &termin, t.Tilskriv,
                                                           t.Nominel, t.Sats);
         EXPECT_NEAR(r, t.Forventet, 1e-9);
-        if (t.Forventet == 0) EXPECT_FALSE(std::signbit(r));
+        if (t.Forventet == 0) {
+            EXPECT_FALSE(std::signbit(r));
+        }
     }
 }
 

@@ -54,9 +54,14 @@ TStrmBookMark& TStrmBookMarks::Add() {
     return ref;
 }
 
+// The list holds bookmarks only: Add makes them and Load refuses anything else.
+static TStrmBookMark& MarkAt(const TObjList& list, int i) {
+    return *static_cast<TStrmBookMark*>(list.GetItem(i));
+}
+
 int TStrmBookMarks::IndexOf(const std::string& name) const {
     for (int i = 0; i < list_->Count(); ++i)
-        if (list_->ItemAs<TStrmBookMark>(i)->Name == name) return i;
+        if (MarkAt(*list_, i).Name == name) return i;
     return -1;
 }
 
@@ -70,7 +75,7 @@ bool TStrmBookMarks::Delete(int index, std::int64_t& blockLen, bool freeIt, bool
         bool shared = false;
         std::int64_t next = 0;
         for (int i = 0; i < list_->Count(); ++i) {
-            std::int64_t p = list_->ItemAs<TStrmBookMark>(i)->Pos;
+            std::int64_t p = MarkAt(*list_, i).Pos;
             if (p == b->Pos) shared = true;
             if (p > b->Pos && (next == 0 || p < next)) next = p;
         }
@@ -80,7 +85,7 @@ bool TStrmBookMarks::Delete(int index, std::int64_t& blockLen, bool freeIt, bool
         } else if (next > 0) {
             blockLen = next - b->Pos;
             for (int i = 0; i < list_->Count(); ++i) {
-                auto* bm = list_->ItemAs<TStrmBookMark>(i);
+                TStrmBookMark* bm = &MarkAt(*list_, i);
                 if (bm->Pos > b->Pos) bm->Pos = static_cast<std::int32_t>(bm->Pos - blockLen);
             }
         }

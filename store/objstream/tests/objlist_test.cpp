@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "store/objstream/objlist.h"
 
 namespace lyro {
@@ -84,6 +86,24 @@ TEST(ObjStringList, AddGetAndMove) {
     EXPECT_EQ(l.GetString(1), "x");
     EXPECT_EQ(l.GetString(2), "");
     EXPECT_TRUE(l.ContainsText("X", false));
+}
+
+TEST(Dumps, TextDumpOfAList) {
+    TObjList l;
+    l.Add(std::make_unique<TObjString>("abc"));
+    auto w = std::make_unique<TObjWordList>();
+    w->Add(7);
+    l.Add(std::move(w));
+    std::ostringstream out;
+    l.DumpToText(out, 2);
+    EXPECT_EQ(out.str(),
+              "  <TObjList:<TObjString:abc><TObjWordList:7>>\n"
+              "  COUNT=2\n"
+              "       <TObjString:abc>\n"
+              "          Value=abc\n"
+              "       <TObjWordList:7>\n"
+              "       Count=1\n"
+              "       0   7\n");
 }
 
 }  // namespace

@@ -156,6 +156,36 @@ TEST(StreamFile, DamagedContentsGiveLoadErrors) {
         EXPECT_EQ(e.Id, 102);
     }
     EXPECT_THROW(r.ReadNext(), ESDIdNotFound);  // at the end of the file
+    r.Close();
+    // Lists nested far deeper than any stored class nests them.
+    Bytes nested;
+    for (int i = 0; i < 5000; ++i) nested += le16(105) + le16(1);
+    writeFile(dir / "n.str", header("U") + nested + objNil());
+    r.OpenReadStrm(dir / "n.str");
+    r.ReadHeaderStr();
+    EXPECT_THROW(r.ReadNext(), ESDLoadError);
+}
+
+TEST(StreamFile, OpenReadSharedForWritingCutsTheTail) {
+    TempDir dir;
+    writeFile(dir / "s.str", file("U", {{"A", 0, objInteger(1)}}));
+    TStrmDskObj s;
+    s.OpenReadShared(dir / "s.str", 11);
+    EXPECT_EQ(s.GetBookMarks().Count(), 1);
+    s.Close();
+    EXPECT_EQ(readFile(dir / "s.str"), header("U") + objInteger(1));
+}
+
+TEST(StreamFile, CutFileRegionMovesTheRestDown) {
+    TempDir dir;
+    Bytes data;
+    for (int i = 0; i < 10000; ++i) data += static_cast<char>('a' + i % 26);
+    writeFile(dir / "c.bin", data);
+    TDskFile f;
+    f.Attach(::open((dir / "c.bin").c_str(), O_RDWR));
+    EXPECT_EQ(CutFileRegion(f, 100, 5000), 5000);
+    f.Close();
+    EXPECT_EQ(readFile(dir / "c.bin"), data.substr(0, 100) + data.substr(5100));
 }
 
 TEST(StreamFile, WriteIsAtomic) {

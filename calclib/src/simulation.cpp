@@ -1,0 +1,282 @@
+// The simulated sale of one share: twenty variants of a planned disposal, each run through the
+// share gain engine over that share alone.
+#include "calclib/src/simulation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "calclib/ro2009.h"
+#include "calclib/src/dates.h"
+#include "calclib/src/errors.h"
+#include "calclib/src/share_gain.h"
+#include "calclib/src/share_holdings.h"
+
+namespace lyro::calc {
+
+namespace {
+
+bool ErTomDato(const TDato& d) {
+    return ErTomTekst(d) || SammenlignDato(d, TomDato()) == 0;
+}
+
+// The simulated disposal lives as the share's trailing movement while the engine runs and
+// is removed again, also when the engine throws.
+class SimuleretBevagelse {
+public:
+    SimuleretBevagelse(TAktieRec& s, const TBevagelseAktieRec& m) : s_(s), nBev_(s.NBev) {
+        const int n = std::max(0, std::min<int>(s.NBev, static_cast<int>(s.Bev.size())));
+        plads_ = static_cast<std::size_t>(n);
+        if (s.Bev.size() <= plads_) {
+            s.Bev.resize(plads_ + 1);
+            udvidet_ = true;
+        } else {
+            gemt_ = s.Bev[plads_];
+        }
+        s.Bev[plads_] = m;
+        s.NBev = n + 1;
+        s.SimuleringsFlag = 1;
+    }
+    ~SimuleretBevagelse() {
+        if (udvidet_) {
+            s_.Bev.resize(plads_);
+        } else {
+            s_.Bev[plads_] = gemt_;
+        }
+        s_.NBev = nBev_;
+        s_.SimuleringsFlag = 0;
+    }
+    SimuleretBevagelse(const SimuleretBevagelse&) = delete;
+    SimuleretBevagelse& operator=(const SimuleretBevagelse&) = delete;
+
+private:
+    TAktieRec& s_;
+    std::int32_t nBev_;
+    std::size_t plads_ = 0;
+    bool udvidet_ = false;
+    TBevagelseAktieRec gemt_;
+};
+
+// The parcel table of the second mode: v(a) the nominal sold while the sale still includes
+// parcel a, r(a) the acquisition price of the last parcel used, C(a) the acquisition sum of
+// the sale without that parcel. v has one entry more than r and C; its last entry is 0.
+struct ParcelTabel {
+    std::vector<double> v, r, C;
+    int Antal() const { return static_cast<int>(r.size()); }
+    // The last parcel a with f <= v(a); 0 when f exceeds the whole holding.
+    int Find(double f) const {
+        int fundet = 0;
+        for (int a = 0; a < Antal(); ++a) {
+            if (f <= v[static_cast<std::size_t>(a)]) fundet = a;
+        }
+        return fundet;
+    }
+    // The price per 100 that gives gain G when selling f, the sale reaching parcel F.
+    double Kurs(int F, double f, double G) const {
+        const auto k = static_cast<std::size_t>(F);
+        return ((f - v[k + 1]) * r[k] * 0.01 + C[k] + G) / f * 100;
+    }
+};
+
+void SkrivLinie(TDekSimAvanceOutput& ud, int k, double interval, double kurs, double avance) {
+    TDekSimAvanceLinie l{};
+    l.Interval = interval;
+    l.Kurs = kurs;
+    l.Avance = avance;
+    std::memcpy(&ud.Linie[k], &l, sizeof l);
+}
+
+}  // namespace
+
+SimuleretSalg SimulerSalg(TAktieAll& a, int i, int person, double nominel, double kurs,
+                          int civilstand, int personFlag) {
+    TAktieRec& s = a.Aktie(i);
+    const int p = TjekPerson(person, "simulering");
+    const int n = std::max(0, std::min<int>(s.NBev, static_cast<int>(s.Bev.size())));
+
+    TBevagelseAktieRec m;
+    m.Person = p;
+    m.Dato = s.Simulation.SimDato;
+    m.Dato.Tekst[sizeof m.Dato.Tekst - 1] = '\0';
+    m.OrgDato = m.Dato;
+    m.Kl = 0;
+    const double stkStr = StkStrVedAarsslut(s, p, kIndkomstAar, 1);
+    m.StkStr = stkStr;
+    m.NomBev = m.NomRest = m.FordeltNom = -nominel;
+    m.AntStyk = m.NomBev / stkStr;
+    m.NyStykvaerdi = m.AntStyk;
+    m.Kurs = m.AnskKurs = kurs;
+    m.ValKurs = 100.0;
+    m.KursOverfoert = kurs * stkStr / 100.0;
+    m.Omk = 0;
+    m.Type = 3;
+    if (n > 0) {
+        const TBevagelseAktieRec& sidste = s.Bev[static_cast<std::size_t>(n - 1)];
+        m.Hoved = sidste.Hoved;
+        std::memcpy(m.Valuta, sidste.Valuta, sizeof m.Valuta);
+        m.Valuta[sizeof m.Valuta - 1] = '\0';
+    }
+
+    {
+        const SimuleretBevagelse tilfoejet(s, m);
+        BeregnAvanceAktier(i, i + 1, civilstand, personFlag);
+    }
+
+    // The sale of the simulated disposal: the last one kept when its income year is kept,
+    // else the slot the engine overwrote after the kept ones.
+    SimuleretSalg res;
+    const TPersonSalg& ps = a.Salg[p];
+    if (ps.Papirer.empty()) return res;
+    const TSalgRec& rec = ps.Papirer[0];
+    if (rec.Salg.empty()) return res;
+    const int aar = IndkomstAar(m.Dato);
+    const bool beholdt = aar >= a.FraAar && aar <= a.TilAar;
+    int k = beholdt ? rec.AntalSalg - 1 : rec.AntalSalg;
+    k = std::clamp(k, 0, static_cast<int>(rec.Salg.size()) - 1);
+    const TSalgDato& sd = rec.Salg[static_cast<std::size_t>(k)];
+    const int linier = std::min<int>(sd.AntalLinier, static_cast<int>(sd.Linier.size()));
+    if (linier < 1) return res;
+    const TDekSalgLinie sum = sd.Linier[0];
+    res.Avance = 0.01 * sum.NomSalg * sum.Kurs - sum.AnskfSum - sum.Nedslag;
+    res.AnskfSum = sum.AnskfSum;
+    res.MatchedeLinier = linier - 1;
+    if (linier > 1) {
+        const TDekSalgLinie sidste = sd.Linier[static_cast<std::size_t>(linier - 1)];
+        res.SidsteLinieAnskfSum = sidste.AnskfSum;
+        res.SidsteLinieKurs = sidste.Kurs;
+        res.SidsteLinieNomSalg = sidste.NomSalg;
+    }
+    return res;
+}
+
+SimuleringsResultat BeregnSimulering(int i, TDekSimAvanceOutput& ud, int civilstand,
+                                     int personValgt) {
+    SimuleringsResultat resultat;
+    TAktieAll& a = AktieBlok();
+    TAktieRec& s = a.Aktie(i);
+    const TDekSimulation sim = s.Simulation;
+    const double G = sim.OnsketAvance;
+    const double kursInterval = sim.KursInterval;
+    double nomInterval = sim.NominelInterval;
+    double kursSalg = sim.KursSalg;
+
+    TDato simDato = sim.SimDato;
+    simDato.Tekst[sizeof simDato.Tekst - 1] = '\0';
+    if (ErTomDato(simDato)) return resultat;
+    if (!((kursSalg > 0 && nomInterval > 0) || (G > 0 && kursInterval > 0) ||
+          (G > 0 && nomInterval > 0))) {
+        return resultat;
+    }
+    resultat.Koert = true;
+    const int p = personValgt == 1 ? 1 : 0;
+
+    // The holding before the sale date; twenty steps must fit into it in whole hundreds.
+    NyeStykvaerdier(a);
+    double H = 0;
+    {
+        const TDato fra = TomDato();
+        const int n = std::max(0, std::min<int>(s.NBev, static_cast<int>(s.Bev.size())));
+        for (int j = 0; j < n; ++j) {
+            const TBevagelseAktieRec& m = s.Bev[static_cast<std::size_t>(j)];
+            if (m.Person == p && SammenlignDato(fra, m.Dato) == 1 &&
+                SammenlignDato(m.Dato, simDato) == 1) {
+                H += m.NomBev;
+            }
+        }
+    }
+    if (H == 0) H = 1.0;
+    if ((kursSalg > 0 && H - 19 * nomInterval < 0) ||
+        (kursSalg <= 0 && nomInterval > 0 && H - 19 * nomInterval <= 0)) {
+        nomInterval = 100 * std::trunc(H / 1900);
+        s.Simulation.NominelInterval = nomInterval;
+    }
+
+    auto simuler = [&](double nominel, double kurs) {
+        return SimulerSalg(a, i, p, nominel, kurs, civilstand, personValgt);
+    };
+
+    if (kursSalg > 0) {
+        // A fixed price: the whole holding, then one step less, and so on.
+        for (int k = 0; k < CMaxSimLinier; ++k) {
+            const double nominel = H - k * nomInterval;
+            SkrivLinie(ud, k, nominel, kursSalg, simuler(nominel, kursSalg).Avance);
+            resultat.AntalLinier = k + 1;
+        }
+        return resultat;
+    }
+
+    // A desired gain: the parcels of the holding, each with its acquisition price.
+    ParcelTabel t;
+    SimuleretSalg res = simuler(H, 100.0);
+    const int n = std::max(1, res.MatchedeLinier);
+    t.v.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    t.r.assign(static_cast<std::size_t>(n), 0.0);
+    t.C.assign(static_cast<std::size_t>(n), 0.0);
+    t.v[0] = H;
+    for (int pa = 0; pa < res.MatchedeLinier; ++pa) {
+        const auto k = static_cast<std::size_t>(pa);
+        t.C[k] = res.AnskfSum - res.SidsteLinieAnskfSum;
+        t.r[k] = res.SidsteLinieKurs;
+        if (pa < res.MatchedeLinier - 1) {
+            t.v[k + 1] = t.v[k] - res.SidsteLinieNomSalg;
+            res = simuler(t.v[k + 1], 100.0);
+        }
+    }
+
+    int F = 0;
+    double f = H;
+    kursSalg = t.Kurs(0, H, G);
+    for (int k = 0; k < CMaxSimLinier; ++k) {
+        if (f < 1) f = 1;
+        SkrivLinie(ud, k, f, kursSalg, simuler(f, kursSalg).Avance);
+        resultat.AntalLinier = k + 1;
+        s.Simulation.KursSalg = kursSalg;
+        if (k == CMaxSimLinier - 1) break;
+
+        if (nomInterval > 0) {
+            f = f - nomInterval;
+            if (f < 1) f = 1;
+            F = t.Find(f);
+            kursSalg = t.Kurs(F, f, G);
+            continue;
+        }
+        kursSalg = kursSalg + kursInterval;
+        if (kursSalg == 0) kursSalg = 100;
+        // The quantity that gives the gain at this price, searched over the parcels until the
+        // parcel no longer changes; a search that does not settle is given up.
+        bool fast = false;
+        for (int skridt = 0; skridt < kMaksParcelSkridt; ++skridt) {
+            const auto kF = static_cast<std::size_t>(F);
+            if (t.r[kF] == kursSalg) t.r[kF] += 1;
+            f = (t.C[kF] + G - kursSalg * 0.01 * t.v[kF + 1]) / ((kursSalg - t.r[kF]) * 0.01) +
+                t.v[kF + 1];
+            if (!std::isfinite(f)) break;
+            const int nyF = t.Find(f);
+            if (nyF == F) {
+                fast = true;
+                break;
+            }
+            F = nyF;
+        }
+        if (!fast) {
+            resultat.SoegningStoppet = true;
+            resultat.StopLinie = k + 1;
+            for (int rest = k + 1; rest < CMaxSimLinier; ++rest) SkrivLinie(ud, rest, 0, 0, 0);
+            break;
+        }
+    }
+    return resultat;
+}
+
+}  // namespace lyro::calc
+
+extern "C" {
+
+void _BeregnSimAvance(std::int32_t i, lyro::TDekSimAvanceOutput* out, std::int32_t civilstand,
+                      std::int32_t personValgt) {
+    lyro::TDekSimAvanceOutput& ud = lyro::calc::TjekPeger(out, "TDekSimAvanceOutput");
+    lyro::calc::BeregnSimulering(i, ud, civilstand, personValgt);
+}
+
+}  // extern "C"

@@ -1,0 +1,249 @@
+// Bond gains: matching, transition prices, average price of registered bonds, categories,
+// postings and the sales read back through the exports.
+#include <gtest/gtest.h>
+
+#include "calclib/src/bond_gain.h"
+#include "calclib/src/globals.h"
+#include "calclib/tests/core/bond_fixture.h"
+
+namespace lyro::calc::test {
+namespace {
+
+const PersonResultatHalvdel& Halvdel(int bond, int person, int h) {
+    return ObligationsBlok().Obligation(bond).Resultat[person].Halvdel[h];
+}
+
+struct KursTilfaelde {
+    const char* Navn;
+    int Beskatning;
+    const char* KoebDato;
+    double KoebKurs;
+    double K311297, K311290;
+    double AnskfSum;  // of the one matched line, 1000 nominal
+};
+
+TEST(BeregnAvanceObligation, TransitionPricesOfOldHoldings) {
+    const KursTilfaelde tilfaelde[] = {
+        {"person, below the 1997 price", 1, "01031997", 95, 98, 0, 980},
+        {"person, above the 1997 price", 1, "01031997", 99, 98, 0, 990},
+        {"person, bought 1 January 1998", 1, "01011998", 95, 98, 0, 950},
+        {"company, below the 1990 price", 2, "01061990", 95, 0, 97, 970},
+        {"company, bought 28 December 1990", 2, "28121990", 95, 0, 97, 950},
+        {"company ignores the 1997 price", 2, "01031997", 95, 98, 0, 950},
+    };
+    for (const KursTilfaelde& t : tilfaelde) {
+        SCOPED_TRACE(t.Navn);
+        OblCyklus c(t.Beskatning);
+        OblSpec& o = c.Obl("DK0000000001");
+        o.Rec.K311297 = t.K311297;
+        o.Rec.K311290 = t.K311290;
+        o.Koeb(0, t.KoebDato, 1000, t.KoebKurs).Salg(0, "01062009", 1000, 100);
+        c.Send();
+        _BeregnAvanceObligation(0, 0);
+        const auto l = c.Linier(0, "DK0000000001");
+        ASSERT_EQ(l.size(), 2u);
+        EXPECT_EQ(l[0].Beskatning, kSumRaekke);
+        EXPECT_DOUBLE_EQ(l[0].NomSalg, 1000);
+        EXPECT_DOUBLE_EQ(l[0].SalgsSum, 1000);
+        EXPECT_DOUBLE_EQ(l[0].AnskfSum, t.AnskfSum);
+        EXPECT_DOUBLE_EQ(l[0].Avance, 1000 - t.AnskfSum);
+        EXPECT_DOUBLE_EQ(l[1].AnskfSum, t.AnskfSum);
+        EXPECT_DOUBLE_EQ(l[1].Kurs, t.AnskfSum / 10);
+        EXPECT_EQ(Tekst(l[1].Dato), t.KoebDato);
+    }
+}
+
+TEST(BeregnAvanceObligation, BorrowedFundsUseThe1992PriceOnceSet) {
+    OblCyklus c;
+    OblSpec& o = c.Obl("DK0000000002");
+    o.Rec.LaanMidler = 1;
+    o.Rec.K160692 = 97;
+    o.Koeb(0, "01061991", 1000, 95).Koeb(0, "01031992", 1000, 99).Salg(0, "01062009", 2000, 100);
+    c.Send();
+    _BeregnAvanceObligation(0, 0);
+    const auto l = c.Linier(0, "DK0000000002");
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_DOUBLE_EQ(l[1].AnskfSum, 970);
+    EXPECT_DOUBLE_EQ(l[2].AnskfSum, 970);  // 99 but the 1992 price is in use for the person
+    EXPECT_EQ(ObligationsBlok().Obligation(0).BenytKurs[0], 1);
+    // Borrowed funds: the gain is capital income, posted in the income year.
+    EXPECT_EQ(l[1].Beskatning, ssoKapIndk);
+    EXPECT_DOUBLE_EQ(Halvdel(0, 0, 1).Gevinst2, 60);
+}
+
+TEST(BeregnAvanceObligation, RegisteredBondMatchesAtTheAveragePrice) {
+    for (int vp = 0; vp <= 1; ++vp) {
+        SCOPED_TRACE(vp);
+        OblCyklus c;
+        OblSpec& o = c.Obl("DK0000000003");
+        o.Rec.VPRegistreret = static_cast<std::int16_t>(vp);
+        o.Koeb(0, "01022007", 1000, 90)
+            .Koeb(0, "01022008", 1000, 110)
+            .Salg(0, "01022009", 500, 100)
+            .Salg(0, "01032009", 1000, 100);
+        c.Send();
+        _BeregnAvanceObligation(0, 0);
+        const auto l = c.Linier(0, "DK0000000003");
+        ASSERT_EQ(l.size(), 5u);  // 500 from the first; then 500 + 500 from the two
+        if (vp == 1) {
+            EXPECT_DOUBLE_EQ(l[0].AnskfSum, 500);
+            EXPECT_DOUBLE_EQ(l[2].AnskfSum + l[2 + 1].AnskfSum + l[2 + 2].AnskfSum - l[2].AnskfSum,
+                             1000);
+            EXPECT_DOUBLE_EQ(l[2].AnskfSum, 1000);
+        } else {
+            EXPECT_DOUBLE_EQ(l[0].AnskfSum, 450);
+            EXPECT_DOUBLE_EQ(l[2].AnskfSum, 450 + 550);
+        }
+    }
+}
+
+struct KategoriTilfaelde {
+    const char* Kode;
+    double Gevinst;
+    int Beskatning;
+    std::int16_t MindstRente, LaanMidler, InvBevis, VedlNaering;
+    int Kategori;
+};
+
+TEST(SalgsKategoriObligation, Table) {
+    const KategoriTilfaelde tilfaelde[] = {
+        {"DK1", 10, 1, 1, 0, 0, 0, ssoSkattefri},
+        {"DK1", 10, 1, 0, 0, 0, 0, ssoKapIndk},
+        {"DK1", 10, 1, 1, 1, 0, 0, ssoKapIndk},
+        {"DK1", 10, 1, 1, 0, 1, 0, ssoKapIndk},
+        {"DK1", 10, 2, 1, 0, 0, 0, ssoSelskab},
+        {"DK1", 10, 1, 1, 0, 1, 1, ssoPersIndk},
+        {"DK1", 10, 1, 1, 0, 0, 1, ssoSkattefri},
+        {"DK1", 10, 2, 1, 0, 1, 1, ssoSelskab},
+        {"DK1", -10, 1, 1, 0, 0, 0, ssoSkattefri},
+        {"DK1", 0, 1, 1, 0, 0, 0, ssoSkattefri},
+        {"DK1", -10, 2, 1, 0, 0, 0, ssoSelskab},
+        {"DK1", -10, 2, 1, 0, 0, 1, ssoPersIndk},
+        {"SE1", -10, 1, 1, 0, 1, 0, ssoKapIndk},
+        {"DK1", -10, 1, 1, 0, 1, 0, ssoSkattefri},
+        {"SE1", -10, 1, 1, 0, 1, 1, ssoKapIndk},
+    };
+    for (const KategoriTilfaelde& t : tilfaelde) {
+        TObligationRec o;
+        KopierTekst(o.Kode, "DK0000000000");
+        o.Kode[0] = t.Kode[0];
+        o.Kode[1] = t.Kode[1];
+        o.MindstRente = t.MindstRente;
+        o.LaanMidler = t.LaanMidler;
+        o.InvBevis = t.InvBevis;
+        o.VedlNaering = t.VedlNaering;
+        EXPECT_EQ(SalgsKategoriObligation(o, t.Gevinst, t.Beskatning), t.Kategori)
+            << t.Kode << " " << t.Gevinst << " besk " << t.Beskatning;
+    }
+}
+
+TEST(BeregnAvanceObligation, LossPostingByCategory) {
+    for (std::int16_t vedl = 0; vedl <= 1; ++vedl) {
+        SCOPED_TRACE(vedl);
+        OblCyklus c;
+        OblSpec& o = c.Obl("DK0000000004");
+        o.Rec.VedlNaering = vedl;
+        o.Koeb(0, "01022008", 1000, 100).Salg(0, "01062009", 1000, 90);
+        c.Send();
+        _BeregnAvanceObligation(0, 0);
+        const auto l = c.Linier(0, "DK0000000004");
+        ASSERT_EQ(l.size(), 2u);
+        EXPECT_DOUBLE_EQ(l[0].Avance, -100);
+        EXPECT_EQ(l[1].Beskatning, vedl ? ssoPersIndk : ssoSkattefri);
+        EXPECT_DOUBLE_EQ(Halvdel(0, 0, 1).Tab3, vedl ? -100 : 0);
+        EXPECT_DOUBLE_EQ(Halvdel(0, 0, 1).Tab2, 0);
+    }
+}
+
+TEST(BeregnAvanceObligation, SaleOutsideTheYearsStillConsumesHoldings) {
+    OblCyklus c;
+    OblSpec& o = c.Obl("DK0000000005");
+    o.Rec.MindstRente = 0;  // gains are capital income
+    o.Koeb(0, "01022007", 2000, 100)
+        .Koeb(0, "01022008", 1000, 110)
+        .Salg(0, "01062008", 1000, 105)
+        .Salg(0, "01062009", 1000, 120);
+    c.Send();
+    _BeregnAvanceObligation(2009, 2009);
+    const auto l = c.Linier(0, "DK0000000005");
+    ASSERT_EQ(l.size(), 2u);  // only the 2009 sale
+    EXPECT_EQ(Tekst(l[0].Dato), "01062009");
+    EXPECT_DOUBLE_EQ(l[0].AnskfSum, 1000);  // the rest of the 2007 holding
+    EXPECT_DOUBLE_EQ(Halvdel(0, 0, 0).Gevinst2, 50);   // the 2008 sale is still posted
+    EXPECT_DOUBLE_EQ(Halvdel(0, 0, 1).Gevinst2, 200);
+}
+
+TEST(BeregnAvanceObligation, OneSaleMatchesMoreHoldingsThanAnyRunOfAdditions) {
+    OblCyklus c;
+    c.Obl("DK0000000006")
+        .Koeb(0, "01022005", 1000, 100)
+        .Koeb(0, "01022006", 1000, 101)
+        .Salg(0, "01022007", 500, 102)
+        .Koeb(0, "01022008", 1000, 103)
+        .Salg(0, "01022009", 2500, 104);
+    c.Send();
+    _BeregnAvanceObligation(2007, 2009);
+    const auto l = c.Linier(0, "DK0000000006");
+    ASSERT_EQ(l.size(), 2u + 4u);
+    EXPECT_DOUBLE_EQ(l[2].NomSalg, 2500);
+    EXPECT_DOUBLE_EQ(l[3].NomSalg, 500);
+    EXPECT_DOUBLE_EQ(l[4].NomSalg, 1000);
+    EXPECT_DOUBLE_EQ(l[5].NomSalg, 1000);
+    EXPECT_DOUBLE_EQ(l[2].AnskfSum, 500 + 1010 + 1030);
+}
+
+TEST(BeregnAvanceObligation, CostsEnterBothPrices) {
+    OblCyklus c;
+    OblSpec& o = c.Obl("DK0000000007");
+    o.Koeb(0, "01022008", 1000, 101);
+    o.Bev.back().TransOmk = 10;
+    o.Salg(0, "01022009", 1000, 105);
+    o.Bev.back().TransOmk = 5;
+    c.Send();
+    _BeregnAvanceObligation(0, 0);
+    const auto l = c.Linier(0, "DK0000000007");
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_DOUBLE_EQ(l[0].Kurs, 104.5);
+    EXPECT_DOUBLE_EQ(l[0].SalgsSum, 1045);
+    EXPECT_DOUBLE_EQ(l[0].AnskfSum, 1020);
+    EXPECT_DOUBLE_EQ(l[0].Avance, 25);
+    EXPECT_DOUBLE_EQ(l[1].SalgsSum, 1045);
+}
+
+TEST(BeregnAvanceObligation, NegativeHoldingPersonsAndCompanies) {
+    {
+        OblCyklus c;
+        c.Obl("DK0000000008").Koeb(0, "01022008", 1000, 100).Salg(0, "01022009", 1500, 100);
+        c.Obl("DK0000000009").Koeb(1, "01022008", 1000, 100).Salg(1, "01022009", 1000, 110);
+        c.Send();
+        _BeregnAvanceObligation(0, 0);
+        EXPECT_TRUE(c.Linier(0, "DK0000000008").empty());  // holding below 0: no sale
+        EXPECT_EQ(c.Linier(1, "DK0000000009").size(), 2u);  // person 2 on its own
+        EXPECT_TRUE(c.Linier(0, "DK0000000009").empty());
+        // Running the pass again gives the same sales, not more.
+        _BeregnAvanceObligation(0, 0);
+        EXPECT_EQ(c.Linier(1, "DK0000000009").size(), 2u);
+    }
+    {
+        OblCyklus c(2);
+        c.Obl("DK0000000010").Koeb(1, "01022008", 1000, 100).Salg(1, "01022009", 1000, 110);
+        c.Obl("DK0000000011").Koeb(0, "01022008", 1000, 100).Salg(0, "01022009", 1000, 110);
+        c.Send();
+        _BeregnAvanceObligation(0, 0);
+        EXPECT_TRUE(c.Linier(1, "DK0000000010").empty());  // person 2 skipped for a company
+        const auto l = c.Linier(0, "DK0000000011");
+        ASSERT_EQ(l.size(), 2u);
+        EXPECT_EQ(l[1].Beskatning, ssoSelskab);
+    }
+}
+
+TEST(BeregnAvanceObligation, NoMovementsNoSales) {
+    OblCyklus c;
+    c.Obl("DK0000000012");
+    c.Send();
+    EXPECT_NO_THROW(_BeregnAvanceObligation(0, 0));
+    EXPECT_TRUE(c.Linier(0, "DK0000000012").empty());
+}
+
+}  // namespace
+}  // namespace lyro::calc::test

@@ -1,0 +1,326 @@
+// The share gain engine and its transition rules, driven through the exports; the booked
+// sums are read from the result halves and the yearly totals.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "calclib/src/globals.h"
+#include "calclib/src/share_gain.h"
+#include "calclib/tests/fixture_shares.h"
+
+namespace lyro::calc::test {
+namespace {
+
+constexpr const char* kA = "DK0000000001";
+constexpr const char* kB = "DK0000000002";
+constexpr const char* kC = "DK0000000003";
+
+double Buffer(int aar, int person, int felt) {
+    return ArbejdsbufferFelt(AktieBlok(), aar, person, felt);
+}
+
+const PersonResultatHalvdel& Halvdel(int aktie, int person, int h) {
+    return AktieBlok().Aktie(aktie).Resultat[person].Halvdel[h];
+}
+
+// The matched lines of the sales of a paper: every line but the summary lines.
+std::vector<TDekSalgLinie> Matchede(const std::vector<TDekSalgLinie>& linier) {
+    std::vector<TDekSalgLinie> ud;
+    for (const TDekSalgLinie& l : linier) {
+        if (l.Beskatning != kSumRaekke) ud.push_back(l);
+    }
+    return ud;
+}
+
+TEST(AktieAvance, EtSalgModEtKoeb) {
+    AktieKunde k;
+    k.Aktie(kA).Koeb(0, "10012007", 10, 150).Salg(0, "15062009", 10, 200, /*omk=*/100);
+    k.Send();
+    EXPECT_EQ(_BeregnAktieAvance(1, 0, 0, 0), 1);
+    const std::vector<TDekSalgLinie> l = AktieKunde::Linier(0, kA);
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0].Beskatning, kSumRaekke);
+    EXPECT_EQ(DatoTekst(l[0].Dato), "15062009");
+    EXPECT_DOUBLE_EQ(l[0].NomSalg, 1000);
+    EXPECT_DOUBLE_EQ(l[0].Kurs, 190);
+    EXPECT_DOUBLE_EQ(l[0].SalgsSum, 1900);
+    EXPECT_DOUBLE_EQ(l[0].AnskfSum, 1500);
+    EXPECT_DOUBLE_EQ(l[0].Avance, 400);
+    EXPECT_EQ(l[1].Beskatning, kSsAINot);
+    EXPECT_EQ(DatoTekst(l[1].Dato), "10012007");
+    EXPECT_DOUBLE_EQ(l[1].NomSalg, 1000);
+    EXPECT_DOUBLE_EQ(l[1].Kurs, 150);
+    EXPECT_DOUBLE_EQ(l[1].AnskfSum, 1500.00);
+    EXPECT_DOUBLE_EQ(l[1].SalgsSum, 1900.00);
+    EXPECT_DOUBLE_EQ(l[1].Avance, 400.00);
+    // Booked as share income of 2009 in half 1 and in the 2009 totals (Danish, listed).
+    EXPECT_DOUBLE_EQ(Halvdel(0, 0, 1).Gevinst1, 400);
+    EXPECT_DOUBLE_EQ(Halvdel(0, 0, 0).Gevinst1, 0);
+    EXPECT_DOUBLE_EQ(Buffer(2009, 0, kBufAINotDansk), 400);
+    // A second run gives the same, not twice.
+    _BeregnAktieAvance(1, 0, 0, 0);
+    EXPECT_EQ(AktieKunde::Linier(0, kA).size(), 2u);
+    EXPECT_DOUBLE_EQ(Buffer(2009, 0, kBufAINotDansk), 400);
+}
+
+TEST(AktieAvance, ForstKoebtForstSolgt) {
+    AktieKunde k;
+    k.Aktie(kA)
+        .Koeb(0, "01032004", 6, 100)
+        .Koeb(0, "01032005", 6, 110)
+        .Salg(0, "01062007", 9, 150)
+        .Salg(0, "01062008", 3, 150);
+    k.Send();
+    _BeregnAktieAvance(1, 0, 2007, 2008);
+    const std::vector<TDekSalgLinie> l = AktieKunde::Linier(0, kA);
+    ASSERT_EQ(l.size(), 5u);  // two sales: 1 + 2 lines and 1 + 1 line
+    EXPECT_DOUBLE_EQ(l[1].NomSalg, 600);
+    EXPECT_EQ(DatoTekst(l[1].Dato), "01032004");
+    EXPECT_EQ(l[1].Beskatning, kSsSkattefri);  // held 3 years, no 2005 limit exceeded
+    EXPECT_DOUBLE_EQ(l[2].NomSalg, 300);
+    EXPECT_EQ(DatoTekst(l[2].Dato), "01032005");
+    EXPECT_EQ(l[2].Beskatning, kSsAINot);
+    EXPECT_DOUBLE_EQ(l[2].Kurs, 110);
+    // The second purchase keeps 300 for the next sale.
+    EXPECT_DOUBLE_EQ(l[4].NomSalg, 300);
+    EXPECT_EQ(DatoTekst(l[4].Dato), "01032005");
+}
+
+TEST(AktieAvance, BogfoeringIHalvdeleOgAar) {
+    AktieKunde k;
+    k.Aktie(kA).Koeb(0, "10012007", 10, 100).Salg(0, "15062008", 10, 120);
+    k.Aktie(kB).Koeb(0, "10012007", 10, 100).Salg(0, "15062009", 10, 130);
+    k.Aktie(kC).Koeb(0, "10012006", 10, 100).Salg(0, "15062007", 10, 90);
+    k.Send();
+    _BeregnAktieAvance(1, 0, 2007, 2009);
+    EXPECT_DOUBLE_EQ(Halvdel(0, 0, 0).Gevinst1, 200);
+    EXPECT_DOUBLE_EQ(Halvdel(0, 0, 1).Gevinst1, 0);
+    EXPECT_DOUBLE_EQ(Halvdel(1, 0, 1).Gevinst1, 300);
+    EXPECT_DOUBLE_EQ(Halvdel(1, 0, 0).Gevinst1, 0);
+    // A loss of 2007 is in neither half, only in the 2007 totals.
+    EXPECT_DOUBLE_EQ(Halvdel(2, 0, 0).Tab1, 0);
+    EXPECT_DOUBLE_EQ(Halvdel(2, 0, 1).Tab1, 0);
+    EXPECT_DOUBLE_EQ(Buffer(2007, 0, kBufAINotDansk), -100);
+    EXPECT_DOUBLE_EQ(Buffer(2008, 0, kBufAINotDansk), 200);
+    EXPECT_DOUBLE_EQ(Buffer(2009, 0, kBufAINotDansk), 300);
+}
+
+TEST(AktieAvance, SalgUdenforAarenePaavirkerBeholdningen) {
+    AktieKunde k;
+    k.Aktie(kA).Koeb(0, "10012007", 10, 100).Salg(0, "15062008", 4, 120).Salg(0, "15062009", 4, 130);
+    k.Send();
+    _BeregnAktieAvance(1, 0, 2009, 2009);
+    const std::vector<TDekSalgLinie> l = AktieKunde::Linier(0, kA);
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(DatoTekst(l[0].Dato), "15062009");
+    EXPECT_DOUBLE_EQ(l[1].NomSalg, 400);
+    EXPECT_DOUBLE_EQ(Buffer(2008, 0, kBufAINotDansk), 80);  // still booked in its year
+}
+
+TEST(AktieAvance, MereSolgtEndEjetGiverIngenSalg) {
+    AktieKunde k;
+    k.Aktie(kA).Koeb(0, "10012007", 10, 100).Salg(0, "15062009", 15, 130);
+    k.Send();
+    _BeregnAktieAvance(1, 0, 0, 0);
+    EXPECT_TRUE(AktieKunde::Linier(0, kA).empty());
+}
+
+TEST(AktieAvance, Person2KunMedPersonflag) {
+    for (const int flag : {0, 2}) {
+        AktieKunde k;
+        k.Aktie(kA).Koeb(1, "10012007", 10, 100).Salg(1, "15062009", 10, 130);
+        k.Send();
+        _BeregnAktieAvance(1, flag, 0, 0);
+        EXPECT_EQ(AktieKunde::Linier(1, kA).size(), flag == 0 ? 0u : 2u);
+        EXPECT_DOUBLE_EQ(Buffer(2009, 1, kBufAINotDansk), flag == 0 ? 0 : 300);
+    }
+}
+
+// ---- Tax classes ----
+
+struct KlasseTilfaelde {
+    const char* Navn;
+    bool Noteret;
+    double OvKurs;
+    const char* Koebt;
+    const char* Solgt;
+    int Aar;                  // FraAar = TilAar
+    const char* GraenseDato;  // a limit value of person 1 at this date, or nullptr
+    double GraenseKurs;       // price per share of 100 shares held
+    int Klasse;
+};
+
+class KlasseTest : public ::testing::TestWithParam<KlasseTilfaelde> {};
+
+TEST_P(KlasseTest, Klasse) {
+    const KlasseTilfaelde t = GetParam();
+    AktieKunde k;
+    k.Aktie(kA, t.Noteret).Rec.OvKurs = t.OvKurs;
+    k.Koeb(0, t.Koebt, 10, 100).Salg(0, t.Solgt, 10, 150);
+    if (t.GraenseDato != nullptr) k.Graense(0, kA, {GrVaerdi(t.GraenseDato, t.GraenseKurs, 100)});
+    k.Send();
+    _BeregnAktieAvance(1, 0, t.Aar, t.Aar);
+    const std::vector<TDekSalgLinie> l = Matchede(AktieKunde::Linier(0, kA));
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].Beskatning, t.Klasse);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tilfaelde, KlasseTest,
+    ::testing::Values(
+        // Held four years, sold in 2004: taxable when the limit was exceeded in the window.
+        KlasseTilfaelde{"Over2003", true, 0, "01012000", "01062004", 2004, "31122003", 1295.01, kSsAINot},
+        KlasseTilfaelde{"Lig2003", true, 0, "01012000", "01062004", 2004, "31122003", 1295, kSsSkattefri},
+        // Acquired 2002, sold 2009: the holding at 31 Dec 2005 decides.
+        KlasseTilfaelde{"Over2005", true, 0, "15032002", "15062009", 2009, "31122005", 1366.01, kSsAINot},
+        KlasseTilfaelde{"Lig2005", true, 0, "15032002", "15062009", 2009, "31122005", 1366, kSsSkattefri},
+        KlasseTilfaelde{"Koebt2007", true, 0, "15032007", "15062009", 2009, nullptr, 0, kSsAINot},
+        KlasseTilfaelde{"KortFoer2006", true, 0, "15032004", "15062005", 2005, nullptr, 0, kSsKINot},
+        KlasseTilfaelde{"Unoteret", false, 0, "15032002", "15062009", 2009, nullptr, 0, kSsAIUnot},
+        KlasseTilfaelde{"Overtagelse", false, 250, "15032007", "15062009", 2009, nullptr, 0, kSsAIUnotOvg}),
+    [](const ::testing::TestParamInfo<KlasseTilfaelde>& i) { return std::string(i.param.Navn); });
+
+TEST(AktieAvance, SelskabFaarKun11Og10) {
+    AktieKunde k(/*beskatning=*/2);
+    k.Aktie(kA)
+        .Koeb(0, "15032005", 10, 100)
+        .Koeb(0, "15032008", 10, 100, 0, 3, /*hoved=*/1)
+        .Salg(0, "15062009", 20, 150);
+    k.Send();
+    _BeregnAktieAvance(1, 0, 0, 0);
+    const std::vector<TDekSalgLinie> l = AktieKunde::Linier(0, kA);
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(l[1].Beskatning, kSsSkattefri);
+    EXPECT_EQ(l[2].Beskatning, kSsSelskab);
+    EXPECT_EQ(l[0].Nedslag, 0);
+    EXPECT_EQ(l[2].Nedslag, 0);
+    EXPECT_EQ(Halvdel(0, 0, 1).Gevinst1, 0);
+    EXPECT_EQ(Buffer(2009, 0, kBufAINotDansk), 0);
+}
+
+// ---- Transition rules ----
+
+// The limit was first exceeded on 31 Dec 2003; a sale in 2004 gives the holdings acquired
+// more than two whole years before (on or before 31 Dec 2000) the entry price of that date.
+TEST(Overgang, OverskredetGraenseGiverIndgangskurs) {
+    AktieKunde k;
+    k.Aktie(kA).Koeb(0, "31122000", 10, 100).Koeb(0, "01012001", 10, 110).Salg(0, "01062004", 20, 150);
+    k.Graense(0, kA, {GrVaerdi("31122003", 1300, 100)});
+    k.Send();
+    _BeregnAktieAvance(1, 0, 2004, 2004);
+    const std::vector<TDekSalgLinie> l = Matchede(AktieKunde::Linier(0, kA));
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_DOUBLE_EQ(l[0].Kurs, 1300);
+    EXPECT_DOUBLE_EQ(l[1].Kurs, 110);
+    EXPECT_EQ(l[0].Beskatning, kSsAINot);
+}
+
+struct Kurs1993Tilfaelde {
+    const char* Navn;
+    double Koebskurs;
+    double Salgskurs;
+    std::int16_t Fravalgt;
+    double LinieKurs;
+    double Avance;
+};
+
+class Kurs1993Test : public ::testing::TestWithParam<Kurs1993Tilfaelde> {};
+
+// A non-main shareholder's holding of 1990, sold in 1999, with a 19 May 1993 price of 300.
+TEST_P(Kurs1993Test, Linie) {
+    const Kurs1993Tilfaelde t = GetParam();
+    AktieKunde k;
+    AktieData& a = k.Aktie(kA, /*noteret=*/false);
+    a.Rec.Kurs19930519 = 300;
+    a.Rec.Kurs1993Fravalgt = t.Fravalgt;
+    k.Koeb(0, "01061990", 10, t.Koebskurs).Salg(0, "01061999", 10, t.Salgskurs);
+    k.Send();
+    _BeregnAktieAvance(1, 0, 1999, 1999);
+    const std::vector<TDekSalgLinie> l = Matchede(AktieKunde::Linier(0, kA));
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_DOUBLE_EQ(l[0].Kurs, t.LinieKurs);
+    EXPECT_DOUBLE_EQ(l[0].Avance, t.Avance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tilfaelde, Kurs1993Test,
+    ::testing::Values(
+        // Bought below the 1993 price: the 1993 price becomes the acquisition price.
+        Kurs1993Tilfaelde{"Under", 150, 400, 0, 300, 1000},
+        Kurs1993Tilfaelde{"Fravalgt", 150, 400, 1, 150, 2500},
+        // Bought above it: a loss is limited to the loss at the 1993 price ...
+        Kurs1993Tilfaelde{"TabBegraenset", 400, 250, 0, 300, -500},
+        // ... and a loss that the cap would turn into a gain becomes neither.
+        Kurs1993Tilfaelde{"TabBliverNul", 400, 350, 0, 350, 0}),
+    [](const ::testing::TestParamInfo<Kurs1993Tilfaelde>& i) { return std::string(i.param.Navn); });
+
+// The three-year average: the qualifying holdings share one price. Holdings that got the
+// average at an earlier sale count with their remaining nominal at the next one.
+TEST(Overgang, TreAarsGennemsnit) {
+    AktieKunde k;
+    k.Aktie(kA, /*noteret=*/false)
+        .Koeb(0, "01012007", 10, 100)
+        .Koeb(0, "01022007", 10, 200)
+        .Salg(0, "01032008", 10, 300)
+        .Koeb(0, "01042008", 10, 400)
+        .Salg(0, "01052009", 15, 300);
+    k.Send();
+    _BeregnAktieAvance(1, 0, 2008, 2009);
+    const std::vector<TDekSalgLinie> l = Matchede(AktieKunde::Linier(0, kA));
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_DOUBLE_EQ(l[0].Kurs, 150);
+    EXPECT_DOUBLE_EQ(l[1].Kurs, 275);  // (1000 x 150 + 1000 x 400) / 2000
+    EXPECT_DOUBLE_EQ(l[1].NomSalg, 1000);
+    EXPECT_DOUBLE_EQ(l[2].Kurs, 275);
+    EXPECT_DOUBLE_EQ(l[2].NomSalg, 500);
+}
+
+// A main shareholder's holding of 1 July 1985 sold in 2009: 13 whole years to the end of
+// 1998, so 13 % of the line's gain; a holding of 1999 gets none. The reduction comes off the
+// booked gain and creates no loss.
+TEST(Nedslag, HovedaktionaerFaarNedslagPaaGamleKoeb) {
+    AktieKunde k;
+    k.Aktie(kA, /*noteret=*/false)
+        .Koeb(0, "01071985", 10, 100, 0, 3, /*hoved=*/1)
+        .Koeb(0, "01071999", 10, 100, 0, 3, /*hoved=*/1)
+        .Salg(0, "15062009", 20, 250, 0, 3, /*hoved=*/1);
+    k.Send();
+    _BeregnAktieAvance(1, 0, 0, 0);
+    const std::vector<TDekSalgLinie> l = AktieKunde::Linier(0, kA);
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_DOUBLE_EQ(l[1].Nedslag, 195.00);
+    EXPECT_DOUBLE_EQ(l[1].AnskfSum, 1000);
+    EXPECT_DOUBLE_EQ(l[1].Avance, 1305);
+    EXPECT_DOUBLE_EQ(l[2].Nedslag, 0);
+    EXPECT_DOUBLE_EQ(l[2].Avance, 1500);
+    EXPECT_DOUBLE_EQ(l[0].Nedslag, 195);
+    EXPECT_DOUBLE_EQ(l[0].Avance, 5000 - 2000 - 195);
+    EXPECT_EQ(l[1].Beskatning, kSsAIUnot);
+    EXPECT_DOUBLE_EQ(Halvdel(0, 0, 1).Gevinst1, 2805);
+    EXPECT_DOUBLE_EQ(Halvdel(0, 0, 1).Tab1, 0);
+    EXPECT_DOUBLE_EQ(Buffer(2009, 0, kBufAIUnotEfter2005Dansk), 2805);
+}
+
+TEST(Nedslag, GevinstFordelesEfterNominel) {
+    // Two old holdings with different prices: the reduction is spread by nominal over the
+    // lines, and their acquisition sums are restated so that the total stays the same.
+    AktieKunde k;
+    k.Aktie(kA, /*noteret=*/false)
+        .Koeb(0, "01071985", 10, 100, 0, 3, 1)
+        .Koeb(0, "01071986", 30, 300, 0, 3, 1)
+        .Salg(0, "15062009", 40, 400, 0, 3, 1);
+    k.Send();
+    _BeregnAktieAvance(1, 0, 0, 0);
+    const std::vector<TDekSalgLinie> l = AktieKunde::Linier(0, kA);
+    ASSERT_EQ(l.size(), 3u);
+    // Average price 250: gain 6000 in all, 1500 on the first line's 1000 nominal.
+    EXPECT_DOUBLE_EQ(l[1].Nedslag, 195.00);  // 13 % of 1500
+    EXPECT_DOUBLE_EQ(l[2].Nedslag, 540.00);  // 12 % of 4500
+    EXPECT_DOUBLE_EQ(l[1].AnskfSum + l[2].AnskfSum, 10000);
+    EXPECT_DOUBLE_EQ(l[0].Nedslag, 735);
+    EXPECT_DOUBLE_EQ(Halvdel(0, 0, 1).Gevinst1, 6000 - 735);
+}
+
+}  // namespace
+}  // namespace lyro::calc::test
