@@ -58,27 +58,6 @@ private:
     TBevagelseAktieRec gemt_;
 };
 
-// The parcel table of the second mode: v(a) the nominal sold while the sale still includes
-// parcel a, r(a) the acquisition price of the last parcel used, C(a) the acquisition sum of
-// the sale without that parcel. v has one entry more than r and C; its last entry is 0.
-struct ParcelTabel {
-    std::vector<double> v, r, C;
-    int Antal() const { return static_cast<int>(r.size()); }
-    // The last parcel a with f <= v(a); 0 when f exceeds the whole holding.
-    int Find(double f) const {
-        int fundet = 0;
-        for (int a = 0; a < Antal(); ++a) {
-            if (f <= v[static_cast<std::size_t>(a)]) fundet = a;
-        }
-        return fundet;
-    }
-    // The price per 100 that gives gain G when selling f, the sale reaching parcel F.
-    double Kurs(int F, double f, double G) const {
-        const auto k = static_cast<std::size_t>(F);
-        return ((f - v[k + 1]) * r[k] * 0.01 + C[k] + G) / f * 100;
-    }
-};
-
 void SkrivLinie(TDekSimAvanceOutput& ud, int k, double interval, double kurs, double avance) {
     TDekSimAvanceLinie l{};
     l.Interval = interval;
@@ -88,6 +67,32 @@ void SkrivLinie(TDekSimAvanceOutput& ud, int k, double interval, double kurs, do
 }
 
 }  // namespace
+
+int ParcelTabel::Find(double f) const {
+    int fundet = 0;
+    for (int a = 0; a < Antal(); ++a) {
+        if (f <= v[static_cast<std::size_t>(a)]) fundet = a;
+    }
+    return fundet;
+}
+
+double ParcelTabel::Kurs(int F, double f, double G) const {
+    const auto k = static_cast<std::size_t>(F);
+    return ((f - v[k + 1]) * r[k] * 0.01 + C[k] + G) / f * 100;
+}
+
+bool FindMaengde(ParcelTabel& t, int& F, double kurs, double G, double& f) {
+    for (int skridt = 0; skridt < kMaksParcelSkridt; ++skridt) {
+        const auto k = static_cast<std::size_t>(F);
+        if (t.r[k] == kurs) t.r[k] += 1;
+        f = (t.C[k] + G - kurs * 0.01 * t.v[k + 1]) / ((kurs - t.r[k]) * 0.01) + t.v[k + 1];
+        if (!std::isfinite(f)) return false;
+        const int nyF = t.Find(f);
+        if (nyF == F) return true;
+        F = nyF;
+    }
+    return false;
+}
 
 SimuleretSalg SimulerSalg(TAktieAll& a, int i, int person, double nominel, double kurs,
                           int civilstand, int personFlag) {
@@ -243,23 +248,9 @@ SimuleringsResultat BeregnSimulering(int i, TDekSimAvanceOutput& ud, int civilst
         }
         kursSalg = kursSalg + kursInterval;
         if (kursSalg == 0) kursSalg = 100;
-        // The quantity that gives the gain at this price, searched over the parcels until the
-        // parcel no longer changes; a search that does not settle is given up.
-        bool fast = false;
-        for (int skridt = 0; skridt < kMaksParcelSkridt; ++skridt) {
-            const auto kF = static_cast<std::size_t>(F);
-            if (t.r[kF] == kursSalg) t.r[kF] += 1;
-            f = (t.C[kF] + G - kursSalg * 0.01 * t.v[kF + 1]) / ((kursSalg - t.r[kF]) * 0.01) +
-                t.v[kF + 1];
-            if (!std::isfinite(f)) break;
-            const int nyF = t.Find(f);
-            if (nyF == F) {
-                fast = true;
-                break;
-            }
-            F = nyF;
-        }
-        if (!fast) {
+        // The quantity that gives the gain at this price; a search that does not settle is
+        // given up, and the lines from here on stay empty.
+        if (!FindMaengde(t, F, kursSalg, G, f)) {
             resultat.SoegningStoppet = true;
             resultat.StopLinie = k + 1;
             for (int rest = k + 1; rest < CMaxSimLinier; ++rest) SkrivLinie(ud, rest, 0, 0, 0);

@@ -4,6 +4,7 @@
 // back; twenty variants give the twenty lines of the simulation window.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "calclib/src/globals.h"
 
@@ -24,6 +25,27 @@ struct SimuleretSalg {
 SimuleretSalg SimulerSalg(TAktieAll& a, int i, int person, double nominel, double kurs,
                           int civilstand, int personFlag);
 
+// The parcel table of the second mode: v(a) the nominal sold while the sale still includes
+// parcel a, r(a) the acquisition price per 100 of the last parcel used, C(a) the acquisition
+// sum of the sale without that parcel. v has one entry more than r and C; its last entry is 0.
+struct ParcelTabel {
+    std::vector<double> v, r, C;
+    int Antal() const { return static_cast<int>(r.size()); }
+    // The last parcel a with f <= v(a); 0 when f exceeds the whole holding.
+    int Find(double f) const;
+    // The price per 100 that gives gain G when selling f, the sale reaching parcel F.
+    double Kurs(int F, double f, double G) const;
+};
+
+// The most parcel changes of one quantity search before it is given up.
+inline constexpr int kMaksParcelSkridt = 64;
+
+// The quantity f that gives gain G at price `kurs`, starting from parcel F: f is computed for
+// the parcel, the parcel found again for f, and so on until the parcel no longer changes.
+// Returns false when that does not happen within kMaksParcelSkridt steps or f is not a
+// finite number; F and f then hold the last step.
+bool FindMaengde(ParcelTabel& t, int& F, double kurs, double G, double& f);
+
 // The outcome of a whole simulation.
 struct SimuleringsResultat {
     bool Koert = false;              // the run condition held
@@ -31,9 +53,6 @@ struct SimuleringsResultat {
     bool SoegningStoppet = false;    // the parcel search of the second mode did not settle
     int StopLinie = -1;              // the line at which it stopped
 };
-
-// The most parcel searches of one line before it is given up.
-inline constexpr int kMaksParcelSkridt = 64;
 
 // The simulation of share i (its TDekSimulation block). Writes the lines it computes into
 // `ud`; leaves it untouched when the run condition does not hold. When the parcel search of a

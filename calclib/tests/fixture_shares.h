@@ -44,12 +44,13 @@ public:
     AktieKunde& operator=(const AktieKunde&) = delete;
 
     // A new share; the movements and statements that follow belong to it.
-    AktieData& Aktie(const char* kode, bool noteret = true) {
+    AktieKunde& Aktie(const char* kode, bool noteret = true) {
         aktier_.emplace_back();
         aktier_.back().Rec = AktieRec(kode, 0, 0);
         aktier_.back().Rec.BorsNot = noteret ? 1 : 0;
-        return aktier_.back();
+        return *this;
     }
+    // The share added last (its record may be changed before Send).
     AktieData& Sidste() { return aktier_.back(); }
 
     // A purchase of `antal` shares at `kurs` per share (costs omk).

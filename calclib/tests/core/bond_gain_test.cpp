@@ -85,15 +85,13 @@ TEST(BeregnAvanceObligation, RegisteredBondMatchesAtTheAveragePrice) {
         _BeregnAvanceObligation(0, 0);
         const auto l = c.Linier(0, "DK0000000003");
         ASSERT_EQ(l.size(), 5u);  // 500 from the first; then 500 + 500 from the two
-        if (vp == 1) {
-            EXPECT_DOUBLE_EQ(l[0].AnskfSum, 500);
-            EXPECT_DOUBLE_EQ(l[2].AnskfSum + l[2 + 1].AnskfSum + l[2 + 2].AnskfSum - l[2].AnskfSum,
-                             1000);
-            EXPECT_DOUBLE_EQ(l[2].AnskfSum, 1000);
-        } else {
-            EXPECT_DOUBLE_EQ(l[0].AnskfSum, 450);
-            EXPECT_DOUBLE_EQ(l[2].AnskfSum, 450 + 550);
-        }
+        // The first sale takes 500 of the holding bought at 90; the second the other 500 of
+        // it and 500 of the one bought at 110. Registered: all at the average 100.
+        const double l1 = vp ? 500 : 450, l3 = vp ? 500 : 450, l4 = vp ? 500 : 550;
+        EXPECT_DOUBLE_EQ(l[0].AnskfSum, l1);
+        EXPECT_DOUBLE_EQ(l[3].AnskfSum, l3);
+        EXPECT_DOUBLE_EQ(l[4].AnskfSum, l4);
+        EXPECT_DOUBLE_EQ(l[2].AnskfSum, l3 + l4);
     }
 }
 

@@ -156,7 +156,8 @@ class KlasseTest : public ::testing::TestWithParam<KlasseTilfaelde> {};
 TEST_P(KlasseTest, Klasse) {
     const KlasseTilfaelde t = GetParam();
     AktieKunde k;
-    k.Aktie(kA, t.Noteret).Rec.OvKurs = t.OvKurs;
+    k.Aktie(kA, t.Noteret);
+    k.Sidste().Rec.OvKurs = t.OvKurs;
     k.Koeb(0, t.Koebt, 10, 100).Salg(0, t.Solgt, 10, 150);
     if (t.GraenseDato != nullptr) k.Graense(0, kA, {GrVaerdi(t.GraenseDato, t.GraenseKurs, 100)});
     k.Send();
@@ -199,6 +200,57 @@ TEST(AktieAvance, SelskabFaarKun11Og10) {
     EXPECT_EQ(Buffer(2009, 0, kBufAINotDansk), 0);
 }
 
+// A married couple (GiftHeleAaret 1): a sale before 1 March 2000 is tested against the
+// single amount of the limit year, one from that day against the married amount.
+TEST(AktieAvance, GiftTestesFra1Marts2000) {
+    struct Tilfaelde {
+        const char* Solgt;
+        int Klasse;
+    };
+    for (const Tilfaelde t : {Tilfaelde{"15022000", kSsAINot}, Tilfaelde{"01032000", kSsSkattefri}}) {
+        SCOPED_TRACE(t.Solgt);
+        AktieKunde k(/*beskatning=*/1, /*giftHeleAaret=*/1);
+        k.Aktie(kA).Koeb(0, "01011996", 10, 100).Salg(0, t.Solgt, 10, 150);
+        // 200000 at 31 Dec 1999: above 113300, below twice that.
+        k.Graense(0, kA, {GrVaerdi("31121999", 2000, 100)});
+        k.Send();
+        _BeregnAktieAvance(/*civilstand=*/0, 0, 2000, 2000);
+        const std::vector<TDekSalgLinie> l = Matchede(AktieKunde::Linier(0, kA));
+        ASSERT_EQ(l.size(), 1u);
+        EXPECT_EQ(l[0].Beskatning, t.Klasse);
+    }
+}
+
+// Granted bonus shares are spread over the holding they came with: they keep its acquisition
+// date for the holding period, and a sale of bonus shares is matched against them.
+TEST(AktieAvance, FondsaktierFordelesPaaBeholdningen) {
+    AktieKunde k;
+    k.Aktie(kA)
+        .Koeb(0, "01032003", 10, 100)
+        .Koeb(0, "01062004", 5, 0, 0, /*type=*/1)
+        .Salg(0, "15062009", 5, 200, 0, /*type=*/1);
+    k.Send();
+    _BeregnAktieAvance(1, 0, 0, 0);
+    const std::vector<TDekSalgLinie> l = AktieKunde::Linier(0, kA);
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_DOUBLE_EQ(l[1].NomSalg, 500);
+    EXPECT_EQ(DatoTekst(l[1].Dato), "01062004");
+    EXPECT_DOUBLE_EQ(l[1].AnskfSum, 0);
+    EXPECT_EQ(l[1].Beskatning, kSsSkattefri);  // held since 2003, no 2005 limit exceeded
+}
+
+TEST(AktieAvance, TomPuljeGiverSalgUdenLinier) {
+    AktieKunde k;
+    k.Aktie(kA).Koeb(0, "01032007", 10, 100).Salg(0, "15062009", 5, 20, 0, /*type=*/2);
+    k.Send();
+    _BeregnAktieAvance(1, 0, 0, 0);
+    const std::vector<TDekSalgLinie> l = AktieKunde::Linier(0, kA);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].Beskatning, kSumRaekke);
+    EXPECT_DOUBLE_EQ(l[0].AnskfSum, 0);
+    EXPECT_DOUBLE_EQ(l[0].Avance, 100);
+}
+
 // ---- Transition rules ----
 
 // The limit was first exceeded on 31 Dec 2003; a sale in 2004 gives the holdings acquired
@@ -231,7 +283,8 @@ class Kurs1993Test : public ::testing::TestWithParam<Kurs1993Tilfaelde> {};
 TEST_P(Kurs1993Test, Linie) {
     const Kurs1993Tilfaelde t = GetParam();
     AktieKunde k;
-    AktieData& a = k.Aktie(kA, /*noteret=*/false);
+    k.Aktie(kA, /*noteret=*/false);
+    AktieData& a = k.Sidste();
     a.Rec.Kurs19930519 = 300;
     a.Rec.Kurs1993Fravalgt = t.Fravalgt;
     k.Koeb(0, "01061990", 10, t.Koebskurs).Salg(0, "01061999", 10, t.Salgskurs);

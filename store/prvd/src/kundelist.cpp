@@ -9,6 +9,7 @@
 #include "store/prvd/prvdheader.h"
 #include "store/prvd/prvdstream.h"
 #include "store/util/clock.h"
+#include "store/util/codec.h"
 #include "store/util/danish.h"
 #include "store/util/strutil.h"
 #include "store/util/worddate.h"
@@ -184,11 +185,12 @@ void TPrvdKundeListObj::SortBy(int column, bool descending) {
     std::vector<std::pair<std::string, std::unique_ptr<TPrvdKundeBlockObj>>> pairs;
     pairs.reserve(entries_.size());
     for (auto& e : entries_) {
-        std::string text = e->GetSortText(column);
+        // Converted once, so the comparisons work on the bytes.
+        std::string text = Utf8ToCp1252(e->GetSortText(column));
         pairs.emplace_back(std::move(text), std::move(e));
     }
     std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
-        return DanishCompare(a.first, b.first) < 0;
+        return DanishCompareCp1252(a.first, b.first) < 0;
     });
     if (descending) std::reverse(pairs.begin(), pairs.end());
     entries_.clear();

@@ -1,8 +1,8 @@
 #include "store/util/amount.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <vector>
+#include <system_error>
 
 #include "store/util/exception.h"
 
@@ -25,11 +25,12 @@ double RoundDecimals(int decimals, double value) {
 
 std::string FormatAmount(int width, int decimals, bool thousands, double value) {
     const double rounded = RoundDecimals(decimals, value);
-    // The full number, however long (a fixed-size buffer would cut large amounts).
-    const int len = std::snprintf(nullptr, 0, "%.*f", decimals, rounded);
-    std::vector<char> buf(static_cast<std::size_t>(len > 0 ? len : 0) + 1);
-    std::snprintf(buf.data(), buf.size(), "%.*f", decimals, rounded);
-    std::string s(buf.data());
+    // The full number, however long, with "." as the point whatever the C library's locale
+    // (the largest double has 309 digits, plus sign, point and at most 8 decimals).
+    char buf[400];
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, decimals);
+    std::string s(buf, res.ec == std::errc() ? res.ptr : buf);
     const std::size_t point = s.find('.');
     if (point != std::string::npos) s[point] = ',';
 

@@ -1,5 +1,6 @@
 #include "store/util/amount.h"
 
+#include <clocale>
 #include <cmath>
 #include <string>
 
@@ -47,6 +48,28 @@ TEST(Amount, FormatAmount) {
         {9, 2, true, 1000, " 1.000,00"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatAmount(c.w, c.d, c.sep, c.x), c.text) << c.x;
+}
+
+// The windows layer switches the C library to the user's locale, whose decimal point may be
+// ","; the amount text must not change with it.
+TEST(Amount, FormatAmountIgnoresTheMachineLocale) {
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    const char* commaLocale = nullptr;
+    for (const char* name : {"da_DK.UTF-8", "da_DK.utf8", "de_DE.UTF-8", "de_DE.utf8"})
+        if (std::setlocale(LC_NUMERIC, name)) {
+            commaLocale = name;
+            break;
+        }
+    if (!commaLocale) GTEST_SKIP() << "no locale with a decimal comma installed";
+    const struct { int w, d; bool sep; double x; const char* text; } cases[] = {
+        {12, 2, true, 1234567.891, "1.234.567,89"},
+        {0, 0, true, -1234, "-1.234"},
+        {0, 3, false, 0.5, "0,500"},
+        {8, 2, false, -0.001, "    0,00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatAmount(c.w, c.d, c.sep, c.x), c.text) << commaLocale << " " << c.x;
+    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(Amount, LongAmountsAreNotCut) {
