@@ -39,7 +39,7 @@ TDato Handelsdag(int dag) {
             ++y;
         }
     }
-    char t[16];
+    char t[40];
     std::snprintf(t, sizeof t, "%02d%02d%04d", d, m + 1, y);
     TDato ud{};
     for (int k = 0; k < 8; ++k) ud.Tekst[k] = t[k];
