@@ -34,10 +34,11 @@ double _BeregnObligationBevHandelsrente(const TDato* /*ikkeBrugt*/, const TDato*
     const BrudtDato tb = SplitDato(t);
     const BrudtDato cb = SplitDato(c);
     // The coupon date's day and month in the trade's year; a 29 February in a year without
-    // one becomes the 28th.
-    int maaned = cb.Maaned + 1;
+    // one becomes the 28th. Only that case is cut: any other day or month out of range is a
+    // damaged date and fails in SerialDato.
+    const int maaned = cb.Maaned + 1;
     int dag = cb.Dag;
-    RetDato(tb.Aar + 1900, maaned, dag);
+    if (maaned == 2 && dag == 29 && ErSkudaar(tb.Aar + 1900) == 0) dag = 28;
     double p = SerialDato(tb.Aar + 1900, maaned, dag);
 
     FlytMaaneder(p, skridt);

@@ -18,7 +18,9 @@ namespace {
 // pass walk through thousands of empty years.
 constexpr int kTidligsteAar = 1900;
 
-int DageIAar(int aar) { return 365 + ErSkudaar(aar); }
+int DageIAar(int aar) {
+    return 365 + ErSkudaar(aar);
+}
 
 void SorterBevagelser(TObligationRec& o, bool efterValoer) {
     if (efterValoer) {
@@ -74,16 +76,14 @@ TDato NaesteTermin(const TDato& fra, int tilskriv) {
 double DagBroek(const TDato& fra, const TDato& til) {
     const int aarFra = AarAf(fra), aarTil = AarAf(til);
     const int dageFra = DageIAar(aarFra), dageTil = DageIAar(aarTil);
-    if (dageFra == dageTil)
-        return static_cast<double>(DageMellem(fra, til)) / dageFra;
+    if (dageFra == dageTil) return static_cast<double>(DageMellem(fra, til)) / dageFra;
     const TDato nytaarEfterFra = LavDato(1, 1, aarFra + 1);
     const TDato nytaarTil = LavDato(1, 1, aarTil);
     return static_cast<double>(DageMellem(fra, nytaarEfterFra)) / dageFra +
            static_cast<double>(DageMellem(nytaarTil, til)) / dageTil;
 }
 
-double DagBroekObligation(const TObligationRec& o, int person, const TDato& fra,
-                          const TDato& til) {
+double DagBroekObligation(const TObligationRec& o, int person, const TDato& fra, const TDato& til) {
     const double broek = DagBroek(fra, til);
     double rente = 0;
     for (const TBevagelseOblRec& b : o.Bev) {

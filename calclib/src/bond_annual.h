@@ -21,8 +21,7 @@ double DagBroek(const TDato& fra, const TDato& til);
 
 // The coupon interest of one term for the person: every movement with a value date before the
 // term end adds Afrund(NomBev x RenteSats x 0.01 x fraction, 2).
-double DagBroekObligation(const TObligationRec& o, int person, const TDato& fra,
-                          const TDato& til);
+double DagBroekObligation(const TObligationRec& o, int person, const TDato& fra, const TDato& til);
 
 // The first income year of the annual pass: the earliest first year over all bonds and both
 // persons (2009 without movements).

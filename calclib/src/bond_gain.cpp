@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "calclib/ro2009.h"
-#include "calclib/src/market_value.h"
 #include "calclib/src/bond_sums.h"
 #include "calclib/src/dates.h"
 #include "calclib/src/errors.h"
 #include "calclib/src/globals.h"
+#include "calclib/src/market_value.h"
 #include "calclib/src/rounding.h"
 #include "calclib/src/rules.h"
 
@@ -18,7 +18,9 @@ namespace lyro::calc {
 
 namespace {
 
-bool Foer(const TDato& a, const TDato& b) { return SammenlignDato(a, b) == 1; }
+bool Foer(const TDato& a, const TDato& b) {
+    return SammenlignDato(a, b) == 1;
+}
 
 const TDato& Dato01011998() {
     static const TDato d = Dato("01011998");
@@ -137,7 +139,7 @@ int SalgsKategoriObligation(const TObligationRec& o, double gevinst, int beskatn
     int k;
     if (gevinst > 0) {
         k = (o.MindstRente == 1 && o.LaanMidler != 1 && o.InvBevis != 1) ? ssoSkattefri
-                                                                          : ssoKapIndk;
+                                                                         : ssoKapIndk;
         if (beskatning == 2) {
             k = ssoSelskab;
         } else if (o.VedlNaering == 1 && o.InvBevis == 1) {

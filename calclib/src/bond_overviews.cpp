@@ -25,8 +25,12 @@ TObligationRec& FoersteObligation() {
     return o;
 }
 
-int AntalDec() { return PeriodeBlok().AntalDec; }
-double R(double x) { return Afrund(x, AntalDec()); }
+int AntalDec() {
+    return PeriodeBlok().AntalDec;
+}
+double R(double x) {
+    return Afrund(x, AntalDec());
+}
 
 // Nominal of the holding before the start of year aar + 1.
 double Beholdning(const TObligationRec& o, int p, int aar) {
@@ -117,8 +121,8 @@ void _BeregnOvsOgNoteObligation(std::int32_t personValgt, std::int32_t rgnSkPrin
         ultimo = Markedsvaerdi(o, p, kAar, Beholdning(o, p, kAar));
         afgang = Afgang(o, p, kAar, kAar, 1);
     } else if (rgnSkPrincip == 2) {
-        primo = Tilgang(o, p, kFoersteAar, kAar - 1, 1) -
-                FifoAnskaffelseAfgang(o, p, 0, 2, kAar - 1);
+        primo =
+            Tilgang(o, p, kFoersteAar, kAar - 1, 1) - FifoAnskaffelseAfgang(o, p, 0, 2, kAar - 1);
         ultimo = Tilgang(o, p, kFoersteAar, kAar, 1) - FifoAnskaffelseAfgang(o, p, 0, 2, kAar);
         afgang = -FifoAnskaffelseAfgang(o, p, 0, kAar, kAar);
     }
@@ -196,8 +200,7 @@ void _BeregnTotalOvsObligation(std::int32_t personValgt, TDekTotalOvsOutput* out
 
     ud.AnskLifoPrimo = R(Tilgang(o, p, kFoersteAar, kAar - 1, 1) - FifoFoer(o, p, kAar - 1));
     ud.AnskLifoTilgang = kTilgang;
-    ud.AnskLifoAfgang =
-        R(-FifoAnskaffelseMellem(o, p, AarSlut(kAar - 1), AarStart(kAar + 1)));
+    ud.AnskLifoAfgang = R(-FifoAnskaffelseMellem(o, p, AarSlut(kAar - 1), AarStart(kAar + 1)));
     ud.AnskLifoUltimo = R(Tilgang(o, p, kFoersteAar, kAar, 1) - FifoFoer(o, p, kAar));
     TotalAfledteKolonner(ud);
 }

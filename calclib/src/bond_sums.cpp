@@ -23,8 +23,12 @@ std::size_t AntalRaekker(const TObligationRec& o) {
     return std::min(o.Aarl.size(), static_cast<std::size_t>(o.NAarl));
 }
 
-bool Foer(const TDato& a, const TDato& b) { return SammenlignDato(a, b) == 1; }
-bool IkkeEfter(const TDato& a, const TDato& b) { return SammenlignDato(a, b) >= 0; }
+bool Foer(const TDato& a, const TDato& b) {
+    return SammenlignDato(a, b) == 1;
+}
+bool IkkeEfter(const TDato& a, const TDato& b) {
+    return SammenlignDato(a, b) >= 0;
+}
 
 // Cost per nominal of an addition.
 double KostPrNominel(const TBevagelseOblRec& b) {
@@ -36,8 +40,8 @@ double KostPrNominel(const TBevagelseOblRec& b) {
 // earlier additions. `del` gets (disposal index, addition index, matched nominal); `efter`
 // gets the disposal index once the disposal is matched. The movements are not changed.
 template <class Del, class Efter>
-void FifoGennemloeb(const TObligationRec& o, int person, std::size_t n, const TDato& til,
-                    Del&& del, Efter&& efter) {
+void FifoGennemloeb(const TObligationRec& o, int person, std::size_t n, const TDato& til, Del&& del,
+                    Efter&& efter) {
     std::vector<double> rest(n, 0.0);
     for (std::size_t j = 0; j < n; ++j) {
         const TBevagelseOblRec& b = o.Bev[j];
@@ -66,8 +70,12 @@ int TjekPersonValgt(std::int64_t person, const char* hvad) {
     return static_cast<int>(person);
 }
 
-TDato AarStart(int aar) { return DatoIAar(aar, PeriodeBlok().StartDato); }
-TDato AarSlut(int aar) { return DatoIAar(aar, PeriodeBlok().SlutDato); }
+TDato AarStart(int aar) {
+    return DatoIAar(aar, PeriodeBlok().StartDato);
+}
+TDato AarSlut(int aar) {
+    return DatoIAar(aar, PeriodeBlok().SlutDato);
+}
 
 void NulstilNominelObligation(TObligationRec& o) {
     for (TBevagelseOblRec& b : o.Bev) {
@@ -200,8 +208,8 @@ double AnskaffelseAfgangPrimo(const TObligationRec& o, int person, int aar) {
             const TBevagelseOblRec& s = o.Bev[k];
             if (!Foer(fra, s.Dato)) return;
             // The first k movements: those before the disposal, on its date included.
-            const double kurs = GnsAnskaffelseObligation(o, person, s.Dato, aar, 3, 1,
-                                                         static_cast<int>(k));
+            const double kurs =
+                GnsAnskaffelseObligation(o, person, s.Dato, aar, 3, 1, static_cast<int>(k));
             sum += 0.01 * kurs * q;
         },
         [](std::size_t) {});

@@ -11,7 +11,9 @@
 namespace lyro::calc {
 
 // True when a movement or row of owner `ejer` belongs to the selection `person`.
-inline bool ErPersonens(std::int32_t ejer, int person) { return person == 2 || ejer == person; }
+inline bool ErPersonens(std::int32_t ejer, int person) {
+    return person == 2 || ejer == person;
+}
 
 // Throws unless the selection is 0, 1 or 2.
 int TjekPersonValgt(std::int64_t person, const char* hvad);

@@ -188,7 +188,9 @@ void LaegDageTil(TDato& d, int n) {
 
 void DatoIAar(TDato& ud, int aar, const TDato& d) {
     const BrudtDato b = SplitDato(d);
-    LavDato(b.Dag, b.Maaned + 1, AarAf(d) + aar - kIndkomstAar, ud);
+    // The year comes from the caller's records: add in 64 bits so no value overflows.
+    const std::int64_t ny = std::int64_t{AarAf(d)} + aar - kIndkomstAar;
+    LavDato(b.Dag, b.Maaned + 1, static_cast<int>(ny), ud);
 }
 
 TDato DatoIAar(int aar, const TDato& d) {

@@ -70,6 +70,7 @@ TObligationAll& ObligationsBlok() {
 }
 
 void FrigivAlt() {
+    NySalgsVersion();
     G().Periode.reset();
     G().Aktier.reset();
     G().Obligationer.reset();

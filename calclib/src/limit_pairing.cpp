@@ -36,8 +36,8 @@ void ParGraenseOgAarligOpl(int flag, int person) {
         TAktieRec& aktie = a.Aktie(i);
         for (TGraenseRec& graense : a.Graenser[person]) {
             if (!SammeTekst(graense.AktFond, aktie.Kode, sizeof graense.AktFond)) continue;
-            const std::size_t nv = std::min(
-                graense.Vaerdier.size(), static_cast<std::size_t>(std::max(graense.NGrDato, 0)));
+            const std::size_t nv = std::min(graense.Vaerdier.size(),
+                                            static_cast<std::size_t>(std::max(graense.NGrDato, 0)));
             for (std::size_t v = 0; v < nv; ++v) {
                 TDekGranseVardiRec& vaerdi = graense.Vaerdier[v];
                 if (!Er31December(vaerdi.GraenseDato)) continue;

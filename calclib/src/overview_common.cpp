@@ -9,8 +9,7 @@ namespace lyro::calc {
 void TotalKursRegulering(TDekTotalOvsOutput& ud, double pP, double pU, int antalDec) {
     const double nP = ud.NominelPrimo, nT = ud.NominelTilgang, nA = ud.NominelAfgang,
                  nU = ud.NominelUltimo;
-    const double kP = ud.KursPrimo, kT = ud.KursTilgang, kA = ud.KursAfgang,
-                 kU = ud.KursUltimo;
+    const double kP = ud.KursPrimo, kT = ud.KursTilgang, kA = ud.KursAfgang, kU = ud.KursUltimo;
     double regPrimo = 0, regAfgang = 0, regTilgang = 0;
     if (nP > 0 && nT > 0) {
         if (-nA <= nP) {

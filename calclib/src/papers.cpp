@@ -54,7 +54,15 @@ TDekSalgLinie NySalgLinie() {
     return l;
 }
 
+namespace {
+std::uint64_t salgsVersion = 1;
+}  // namespace
+
+std::uint64_t SalgsVersion() { return salgsVersion; }
+void NySalgsVersion() { ++salgsVersion; }
+
 void SaetAntalSalg(TSalgRec& rec, int n, int m) {
+    NySalgsVersion();
     TjekAntal(n, "salg");
     TjekAntal(m < 0 ? 0 : m, "salgslinier");
     rec.Salg.clear();

@@ -197,6 +197,11 @@ TDekSalgLinie NySalgLinie();
 // constructed lines and a capacity of m.
 void SaetAntalSalg(TSalgRec& rec, int n, int m);
 
+// A number that changes whenever sales lists are sized anew (every gain run does) or the
+// blocks are released, so a reader can tell that positions it remembered are stale.
+std::uint64_t SalgsVersion();
+void NySalgsVersion();
+
 // Copies a text of at most n - 1 characters and its terminator; the last byte is always 0.
 template <std::size_t N, std::size_t M>
 void KopierTekst(char (&til)[N], const char (&fra)[M]) {

@@ -33,26 +33,52 @@ TPersonSalg* Salg(std::int32_t salgType, std::int32_t person) {
     return &o->Salg[p];
 }
 
-// Walks the lines of every sale of every TSalgRec of the paper, in order; stops when
-// `besoeg` returns true.
+// A position among the sale lines of a person: TSalgRec r, sale s, line l.
+struct Position {
+    std::size_t R = 0, S = 0, L = 0;
+};
+
+// Walks the lines of every sale of every TSalgRec of the paper, in order, from `fra` on;
+// stops when `besoeg` (line, position) returns true.
 template <class F>
-void GennemgaaLinier(const TPersonSalg& ps, const char (&isin)[13], F besoeg) {
+void GennemgaaLinier(const TPersonSalg& ps, const char (&isin)[13], Position fra, F besoeg) {
     const std::size_t np = std::min<std::size_t>(
         static_cast<std::size_t>(std::max(0, ps.Antal)), ps.Papirer.size());
-    for (std::size_t r = 0; r < np; ++r) {
+    for (std::size_t r = fra.R; r < np; ++r) {
         const TSalgRec& rec = ps.Papirer[r];
         if (!SammeTekst(rec.Isin, isin, sizeof(rec.Isin))) continue;
         const std::size_t ns = std::min<std::size_t>(
             static_cast<std::size_t>(std::max(0, rec.AntalSalg)), rec.Salg.size());
-        for (std::size_t s = 0; s < ns; ++s) {
+        for (std::size_t s = r == fra.R ? fra.S : 0; s < ns; ++s) {
             const TSalgDato& sd = rec.Salg[s];
             const std::size_t nl = std::min<std::size_t>(
                 static_cast<std::size_t>(std::max(0, sd.AntalLinier)), sd.Linier.size());
-            for (std::size_t l = 0; l < nl; ++l) {
-                if (besoeg(sd.Linier[l])) return;
+            for (std::size_t l = (r == fra.R && s == fra.S) ? fra.L : 0; l < nl; ++l) {
+                if (besoeg(sd.Linier[l], Position{r, s, l})) return;
             }
         }
     }
+}
+
+template <class F>
+void GennemgaaLinier(const TPersonSalg& ps, const char (&isin)[13], F besoeg) {
+    GennemgaaLinier(ps, isin, Position{},
+                    [&](const TDekSalgLinie& linie, const Position&) { return besoeg(linie); });
+}
+
+// Where the next line of a reading in order lies, so that reading every line of a paper
+// does not walk from the first line for each one. Valid while the sales are unchanged.
+struct Markoer {
+    std::uint64_t Version = 0;
+    const TPersonSalg* Salg = nullptr;
+    char Isin[13] = {};
+    std::int32_t Index = -1;  // the line number the position holds
+    Position Pos;
+};
+
+Markoer& SidsteLaesning() {
+    static Markoer m;
+    return m;
 }
 
 }  // namespace
@@ -109,15 +135,28 @@ void _Modtag_SalgsLinier(TDekSalgLinie* out, const TDekModtagSalgsLinier* rec) {
     const std::int32_t index = r.Index;
     const TPersonSalg* ps = Salg(r.SalgType, r.Person);
     if (ps == nullptr) Fejl("Ingen salgslinier: blokken er ikke oprettet");
-    std::int32_t nr = 0;
+    Markoer& m = SidsteLaesning();
+    const bool fortsaet = m.Version == SalgsVersion() && m.Salg == ps && index == m.Index &&
+                          SammeTekst(m.Isin, isin, sizeof(isin));
+    std::int32_t nr = fortsaet ? index : 0;
     bool fundet = false;
-    GennemgaaLinier(*ps, isin, [&](const TDekSalgLinie& linie) {
-        if (nr++ == index) {
-            ud = linie;
-            fundet = true;
-        }
-        return fundet;
-    });
+    Position pos;
+    GennemgaaLinier(*ps, isin, fortsaet ? m.Pos : Position{},
+                    [&](const TDekSalgLinie& linie, const Position& p) {
+                        if (nr++ == index) {
+                            ud = linie;
+                            fundet = true;
+                            pos = p;
+                        }
+                        return fundet;
+                    });
+    if (fundet) {
+        m.Version = SalgsVersion();
+        m.Salg = ps;
+        KopierTekst(m.Isin, isin);
+        m.Index = index + 1;
+        m.Pos = Position{pos.R, pos.S, pos.L + 1};
+    }
     if (!fundet) Fejl("Salgslinie findes ikke: " + std::to_string(index));
 }
 

@@ -315,10 +315,14 @@ private:
     std::vector<int> levende_;       // entries before the current one with NomRest > 0
     std::vector<double> sumNom_;     // NomBev summed over entries 0..i
     std::vector<double> sumAfgang_;  // the disposals' NomBev summed over entries 0..i
+    std::vector<std::int64_t> dagNr_;  // day number of each entry's date
+    std::vector<std::int64_t> orgDagNr_;  // day number of each entry's acquisition date
     int sidsteHoved_ = -1;
+    std::int64_t n1998_ = 0;  // the period end of 1998
 };
 
 void Kerne::Koer() {
+    n1998_ = DagNr(DatoIAar(1998, PeriodeBlok().SlutDato));
     const int lp = c_ == 2 ? p_ : 0;
     for (const TGraenseRec& g : a_.Graenser[lp]) {
         if (std::strncmp(g.AktFond, s_.Kode, sizeof(TIsin)) == 0) {
@@ -328,6 +332,12 @@ void Kerne::Koer() {
     }
     const int n = static_cast<int>(w_.size());
     levende_.reserve(static_cast<std::size_t>(n));
+    dagNr_.resize(static_cast<std::size_t>(n));
+    orgDagNr_.resize(static_cast<std::size_t>(n));
+    for (std::size_t j = 0; j < static_cast<std::size_t>(n); ++j) {
+        dagNr_[j] = DagNr(w_[j].Dato);
+        orgDagNr_[j] = DagNr(w_[j].OrgDato);
+    }
     sumNom_.assign(static_cast<std::size_t>(n), 0.0);
     sumAfgang_.assign(static_cast<std::size_t>(n), 0.0);
     double nom = 0.0, afgang = 0.0;
@@ -339,7 +349,7 @@ void Kerne::Koer() {
         if (efter.NomBev < 0) afgang += efter.NomBev;
         sumNom_[static_cast<std::size_t>(j)] = nom;
         sumAfgang_[static_cast<std::size_t>(j)] = afgang;
-        if (efter.Hoved == 1 && efter.NomBev > 0 && DagNr(efter.Dato) < F().N19930519) {
+        if (efter.Hoved == 1 && efter.NomBev > 0 && dagNr_[static_cast<std::size_t>(j)] < F().N19930519) {
             sidsteHoved_ = j;
         }
         if (efter.NomRest > 0) levende_.push_back(j);
@@ -367,8 +377,9 @@ void Kerne::Salg(int j) {
     k.Aktie = aktie_;
     k.J = j;
     k.SalgsDato = e.Dato;
-    k.SalgsDagNr = DagNr(e.Dato);
+    k.SalgsDagNr = dagNr_[static_cast<std::size_t>(j)];
     k.Levende = &levende_;
+    k.OrgDagNr = &orgDagNr_;
     k.HovedIndeks = sidsteHoved_;
     if (sidsteHoved_ >= 0) {
         const auto h = static_cast<std::size_t>(sidsteHoved_);
@@ -381,8 +392,7 @@ void Kerne::Salg(int j) {
         const int efter2000 = k.SalgsDagNr >= F().N01032000 ? 1 : 0;
         if (taeller_ == 0 || !graense_.Bygget) ByggGraenseData(a_, graense_, c_ == 2 ? p_ : 0, c_);
         FindOverskridelsesDato(k, efter2000);
-        graenseFlag = GraenseOverskredetTreAar(k.SalgsDato, a_.GraenseDatoer, graense_.Tabel, c_,
-                                               efter2000);
+        graenseFlag = GraenseOverskredetTreAar(k, efter2000);
         ++taeller_;
         for (const int i : levende_) {
             const double t = OvergangsKurs(k, i);
@@ -401,11 +411,11 @@ void Kerne::Salg(int j) {
     Puljer puljer;
     for (const int i : levende_) {
         const TBevagelseAktieRec& x = w_[static_cast<std::size_t>(i)];
-        if (DagNr(x.Dato) <= k.SalgsDagNr) puljer.Tilfoej(x);
+        if (dagNr_[static_cast<std::size_t>(i)] <= k.SalgsDagNr) puljer.Tilfoej(x);
     }
     for (std::size_t i = static_cast<std::size_t>(j) + 1; i < w_.size(); ++i) {
         const TBevagelseAktieRec& x = w_[i];
-        if (DagNr(x.Dato) > k.SalgsDagNr) break;
+        if (dagNr_[i] > k.SalgsDagNr) break;
         if (x.NomRest > 0) puljer.Tilfoej(x);
     }
     puljer.Gem(a_);
@@ -471,8 +481,7 @@ void Kerne::Match(SalgsKontekst& k, TSalgDato& sd, int kind, int& n, int graense
     const bool tegningsret = afgang.Type == 2;
     const double sumKurs = sd.Linier[0].Kurs;
     const int beskatning = k.Beskatning;
-    const TDato p1998 = DatoIAar(1998, PeriodeBlok().SlutDato);
-    const std::int64_t n1998 = DagNr(p1998);
+    const std::int64_t n1998 = n1998_;
     double q = -afgang.NomBev;
     for (const int i : levende_) {
         if (!(q > 0)) break;
@@ -496,7 +505,7 @@ void Kerne::Match(SalgsKontekst& k, TSalgDato& sd, int kind, int& n, int graense
             int aar = 0;
             if (k.SalgsDagNr < n1998) {
                 aar = HeleAarMellem(x.OrgDato, k.SalgsDato);
-            } else if (DagNr(x.OrgDato) < n1998) {
+            } else if (orgDagNr_[static_cast<std::size_t>(i)] < n1998) {
                 aar = HeleAarMellem(x.OrgDato, F().D31121998);
             }
             l.Nedslag = std::min(aar, 25);

@@ -20,6 +20,8 @@ struct GraenseData {
     std::vector<int> Fundet[2];       // per after-2000 flag: index of the exceeded date, -1
                                       // none, -2 not computed; per number of dates searched
     int KurserFraIndeks = -1;         // the date KurserVedOverskridelse was taken from
+    std::vector<int> AntalOverskredet[2];  // per after-2000 flag: exceeded dates among the
+                                           // first k dates (built on first use)
 };
 
 // One sale of the realisation core.
@@ -36,6 +38,7 @@ struct SalgsKontekst {
     TDato SalgsDato{};
     std::int64_t SalgsDagNr = 0;
     const std::vector<int>* Levende = nullptr;  // entries before J with NomRest > 0
+    const std::vector<std::int64_t>* OrgDagNr = nullptr;  // day number of each OrgDato
 
     // Exceeded limit date of this sale; position of the share among the limit records.
     bool HarOverskridelse = false;
@@ -66,6 +69,10 @@ void FindOverskridelsesDato(SalgsKontekst& k, int efter2000);
 
 // 1 when entry i belongs to the main-shareholder position of the sale.
 int HovedaktionaerPosition(const SalgsKontekst& k, int i);
+
+// The limit flag of the sale: 1 when the limit was exceeded at a limit date inside the
+// three-year window of the sale date (GraenseOverskredetTreAar over the engine's list).
+int GraenseOverskredetTreAar(SalgsKontekst& k, int efter2000);
 
 // The transition price of entry i (price per 100, or 0).
 double OvergangsKurs(SalgsKontekst& k, int i);

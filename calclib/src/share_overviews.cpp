@@ -23,7 +23,7 @@ constexpr int kAar = kIndkomstAar;
 // Share 0 after the derivation pass, seen for one person. For both persons (selection 2) a
 // copy of the share whose movements and annual rows all count as person 1's.
 class AktieVisning {
-public:
+  public:
     explicit AktieVisning(std::int32_t personValgt) {
         const int p = TjekPersonValgt(personValgt, "aktie");
         TAktieAll& a = AktieBlok();
@@ -50,7 +50,7 @@ public:
         aktie_->FraAar = aktie_->TilAar = kAar;
     }
 
-private:
+  private:
     TAktieRec* original_ = nullptr;
     TAktieRec* aktie_ = nullptr;
     std::unique_ptr<TAktieRec> kopi_;
@@ -62,8 +62,12 @@ const TDato& Begyndelse() {
     return d;
 }
 
-int AntalDec() { return PeriodeBlok().AntalDec; }
-double R(double x) { return Afrund(x, AntalDec()); }
+int AntalDec() {
+    return PeriodeBlok().AntalDec;
+}
+double R(double x) {
+    return Afrund(x, AntalDec());
+}
 
 constexpr int kAlle = 2, kTilgange = 0, kAfgange = 1;
 constexpr int kNominel = 0, kBeloeb = 1, kAfledtAntal = 4;
@@ -80,10 +84,9 @@ double Sum(AktieVisning& v, int fra, int til, int fortegn, int kind) {
 double PrisPrNominel(AktieVisning& v, int aar, int flag) {
     const TAktieRec& s = v.S();
     const int r = FindAarligOplRaekkeSidst(s, aar - 1 + flag, v.P());
-    const double kurs =
-        r < 0 ? 0.0
-              : s.Aarl[static_cast<std::size_t>(r)].Kurs * 0.01 *
-                    s.Aarl[static_cast<std::size_t>(r)].ValKursUdb;
+    const double kurs = r < 0 ? 0.0
+                              : s.Aarl[static_cast<std::size_t>(r)].Kurs * 0.01 *
+                                    s.Aarl[static_cast<std::size_t>(r)].ValKursUdb;
     return kurs / StkStrVedAarsslut(s, v.P(), aar, flag);
 }
 
@@ -185,8 +188,7 @@ void _BeregnOvsOgNoteAktie(std::int32_t personValgt, std::int32_t rgnSkPrincip,
     }
     const double kursReg = KursReg(primo, tilgang, afgang, ultimo);
     // Under the cost principles a small difference is taken as rounding, off the closing value.
-    if ((rgnSkPrincip == 2 || rgnSkPrincip == 3) && kursReg > -5 && kursReg < 5)
-        ultimo -= kursReg;
+    if ((rgnSkPrincip == 2 || rgnSkPrincip == 3) && kursReg > -5 && kursReg < 5) ultimo -= kursReg;
     ud.NotePrimo = primo;
     ud.NoteTilgang = tilgang;
     ud.NoteAfgang = afgang;
@@ -217,8 +219,7 @@ void _BeregnNoteRegnskabAktie(std::int32_t personValgt, std::int16_t medOpskrivn
     ud.AnsUltimo = ansPrimo + ansTilgang + ansAfgang;
 
     const double slutNominel = Sum(v, 0, kAar, kAlle, kNominel);
-    const double primoVaerdi =
-        R(PrisPrNominel(v, kAar, 0) * Sum(v, 0, kAar - 1, kAlle, kNominel));
+    const double primoVaerdi = R(PrisPrNominel(v, kAar, 0) * Sum(v, 0, kAar - 1, kAlle, kNominel));
     const double ultimoVaerdi = R(PrisPrNominel(v, kAar, 1) * slutNominel);
     NoteOpskrivninger(ud, primoVaerdi, ultimoVaerdi, medOpskrivning, medRegulering);
     const TAktieRec& s = v.S();

@@ -214,16 +214,17 @@ SimuleringsResultat BeregnSimulering(int i, TDekSimAvanceOutput& ud, int civilst
     // A desired gain: the parcels of the holding, each with its acquisition price.
     ParcelTabel t;
     SimuleretSalg res = simuler(H, 100.0);
-    const int n = std::max(1, res.MatchedeLinier);
+    const int parceller = res.MatchedeLinier;
+    const int n = std::max(1, parceller);
     t.v.assign(static_cast<std::size_t>(n) + 1, 0.0);
     t.r.assign(static_cast<std::size_t>(n), 0.0);
     t.C.assign(static_cast<std::size_t>(n), 0.0);
     t.v[0] = H;
-    for (int pa = 0; pa < res.MatchedeLinier; ++pa) {
+    for (int pa = 0; pa < parceller; ++pa) {
         const auto k = static_cast<std::size_t>(pa);
         t.C[k] = res.AnskfSum - res.SidsteLinieAnskfSum;
         t.r[k] = res.SidsteLinieKurs;
-        if (pa < res.MatchedeLinier - 1) {
+        if (pa < parceller - 1) {
             t.v[k + 1] = t.v[k] - res.SidsteLinieNomSalg;
             res = simuler(t.v[k + 1], 100.0);
         }

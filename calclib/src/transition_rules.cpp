@@ -43,8 +43,10 @@ bool StyretAfOverskridelse(const SalgsKontekst& k, const TBevagelseAktieRec& x) 
 // exceeded date.
 bool Kvalificerer1993(const SalgsKontekst& k, int idx) {
     const TBevagelseAktieRec& x = k.W[static_cast<std::size_t>(idx)];
-    return x.Hoved == 2 && HovedaktionaerPosition(k, idx) == 0 && x.Type != 4 && x.Type != 9 &&
-           HeleAarMellem(x.OrgDato, k.SalgsDato) > 2 && DagNr(x.OrgDato) < Nr19930519() &&
+    const std::int64_t org = k.OrgDagNr != nullptr ? (*k.OrgDagNr)[static_cast<std::size_t>(idx)]
+                                                   : DagNr(x.OrgDato);
+    return x.Hoved == 2 && x.Type != 4 && x.Type != 9 && org < Nr19930519() &&
+           HovedaktionaerPosition(k, idx) == 0 && HeleAarMellem(x.OrgDato, k.SalgsDato) > 2 &&
            !StyretAfOverskridelse(k, x);
 }
 
@@ -68,6 +70,8 @@ void ByggGraenseData(TAktieAll& blok, GraenseData& g, int limitPerson, int civil
     g.Fundet[0].assign(n + 1, -2);
     g.Fundet[1].assign(n + 1, -2);
     g.KurserFraIndeks = -1;
+    g.AntalOverskredet[0].clear();
+    g.AntalOverskredet[1].clear();
     // Position of every listed share among the limit records.
     const std::vector<TGraenseRec>& graenser = blok.Graenser[limitPerson];
     blok.NoteretPosition.assign(static_cast<std::size_t>(blok.NumberOfAktier), -1);
@@ -126,6 +130,37 @@ void FindOverskridelsesDato(SalgsKontekst& k, int efter2000) {
     k.Position = k.Aktie < static_cast<int>(blok.NoteretPosition.size())
                      ? blok.NoteretPosition[static_cast<std::size_t>(k.Aktie)]
                      : -1;
+}
+
+int GraenseOverskredetTreAar(SalgsKontekst& k, int efter2000) {
+    GraenseData& g = k.Graense;
+    std::vector<int>& antal = g.AntalOverskredet[efter2000 != 0 ? 1 : 0];
+    if (antal.empty()) {
+        // Whether each date's value (in whole kroner) exceeds the threshold of its year.
+        antal.assign(g.DagNr.size() + 1, 0);
+        for (std::size_t t = 0; t < g.DagNr.size(); ++t) {
+            const int over =
+                GraenseOverskredet(g.Aar[t], KronerMod0(g.Vaerdi[t]), k.Civilstand, efter2000);
+            antal[t + 1] = antal[t] + over;
+        }
+    }
+    // The window excludes both ends; a calendar-year period tests the limit dates of the
+    // sale's year and the two years before.
+    const TPeriodeRec& periode = PeriodeBlok();
+    std::int64_t fra, til;
+    if (DagAf(periode.SlutDato) == 31 && MaanedAf(periode.SlutDato) == 11) {
+        const int aar = AarAf(k.SalgsDato) - 1900;
+        fra = DagNrFaktisk(BrudtDato{31, 11, aar - 3});
+        til = DagNrFaktisk(BrudtDato{1, 0, aar + 1});
+    } else {
+        const int ia = IndkomstAar(k.SalgsDato);
+        fra = DagNr(DatoIAar(ia - 3, periode.SlutDato));
+        til = DagNr(DatoIAar(ia + 1, periode.StartDato));
+    }
+    const auto lo = std::upper_bound(g.DagNr.begin(), g.DagNr.end(), fra) - g.DagNr.begin();
+    const auto hi = std::lower_bound(g.DagNr.begin(), g.DagNr.end(), til) - g.DagNr.begin();
+    if (hi <= lo) return 0;
+    return antal[static_cast<std::size_t>(hi)] - antal[static_cast<std::size_t>(lo)] > 0 ? 1 : 0;
 }
 
 int HovedaktionaerPosition(const SalgsKontekst& k, int i) {

@@ -33,6 +33,41 @@ inline TDekGranseVardiRec GrVaerdi(const char* dato, double kurs, double nom,
     return v;
 }
 
+// Unpacked copies of a sale line and a limit value, whose fields tests may bind to.
+struct SalgsLinie {
+    std::int32_t Beskatning = 0;
+    double NomSalg = 0;
+    TDato Dato{};
+    double Kurs = 0, SalgsSum = 0, AnskfSum = 0, Nedslag = 0, Avance = 0;
+};
+
+inline SalgsLinie Udpak(const TDekSalgLinie& l) {
+    SalgsLinie u;
+    u.Beskatning = l.Beskatning;
+    u.NomSalg = l.NomSalg;
+    u.Dato = l.Dato;
+    u.Kurs = l.Kurs;
+    u.SalgsSum = l.SalgsSum;
+    u.AnskfSum = l.AnskfSum;
+    u.Nedslag = l.Nedslag;
+    u.Avance = l.Avance;
+    return u;
+}
+
+struct GraenseVaerdiU {
+    TDato GraenseDato{};
+    double GraenseKurs = 0, GraenseNom = 0, GraenseStkStr = 0;
+};
+
+inline GraenseVaerdiU Udpak(const TDekGranseVardiRec& v) {
+    GraenseVaerdiU u;
+    u.GraenseDato = v.GraenseDato;
+    u.GraenseKurs = v.GraenseKurs;
+    u.GraenseNom = v.GraenseNom;
+    u.GraenseStkStr = v.GraenseStkStr;
+    return u;
+}
+
 class AktieKunde {
 public:
     explicit AktieKunde(std::int32_t beskatning = 1, std::int32_t giftHeleAaret = 0)
@@ -138,20 +173,22 @@ public:
     }
 
     // Every sale line of the person and paper, summary lines included.
-    static std::vector<TDekSalgLinie> Linier(std::int32_t person, const char* kode) {
+    static std::vector<SalgsLinie> Linier(std::int32_t person, const char* kode) {
         TDekCountSalgsLinier c{};
         c.Person = person;
         c.SalgType = 0;
         Tekst(c.ISINKode, kode);
         const std::int32_t antal = _Count_SalgsLinier(&c);
-        std::vector<TDekSalgLinie> ud(static_cast<std::size_t>(antal));
+        std::vector<SalgsLinie> ud;
         TDekModtagSalgsLinier m{};
         m.Person = person;
         m.SalgType = 0;
         Tekst(m.ISINKode, kode);
         for (std::int32_t k = 0; k < antal; ++k) {
             m.Index = k;
-            _Modtag_SalgsLinier(&ud[static_cast<std::size_t>(k)], &m);
+            TDekSalgLinie l{};
+            _Modtag_SalgsLinier(&l, &m);
+            ud.push_back(Udpak(l));
         }
         return ud;
     }

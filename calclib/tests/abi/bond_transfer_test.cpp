@@ -125,6 +125,14 @@ TEST(Handelsrente, UgyldigDatoKaster) {
                  std::exception);
     EXPECT_THROW(_BeregnObligationBevHandelsrente(nullptr, &c, nullptr, 1, 1000, 4),
                  std::exception);
+    // A damaged coupon date fails too; only 29 February is cut to a year without one.
+    const TDato h = D("01062009");
+    for (const char* termin : {"31042001", "15132001", "00032001", "30022008", ""}) {
+        const TDato t = D(termin);
+        EXPECT_THROW(_BeregnObligationBevHandelsrente(nullptr, &h, &t, 1, 1000, 4),
+                     std::exception)
+            << termin;
+    }
 }
 
 }  // namespace

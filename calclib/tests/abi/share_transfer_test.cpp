@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,32 @@ TEST(AktieUdenBevaegelser, GiverIngenRaekkerTilbage) {
     auto bev = AktieBev(0, "01022009", 5, 100);
     _OverFoer_TBevagelseAktRec(0, 1, &bev);
     EXPECT_EQ(_Count_AarligOplAkt(1), 1);
+}
+
+// A movement with a damaged date gives its owner a first year far back; a statement with a
+// year at the top of the int32 range then links the owner's statements without overflowing
+// the year offset, is dropped (no such row), and later statements still land.
+TEST(AarligOplysning, SkaevtAarLoeberIkkeOver) {
+    Kalenderaar2009 c(1, 1, 0);
+    auto a = AktieRec("DK0010244425", 2, 2);
+    _OverFoer_TAktieRec(0, &a);
+    auto b0 = AktieBev(0, "0101-500", 10, 100);  // year read as -2500
+    auto b1 = AktieBev(0, "01032009", 10, 100);
+    _OverFoer_TBevagelseAktRec(0, 0, &b0);
+    _OverFoer_TBevagelseAktRec(1, 0, &b1);
+    auto skaev = AktieAarl(0, std::numeric_limits<std::int32_t>::max(), "31122009", 999);
+    _OverFoer_TAarligOplAktRec(0, 0, &skaev);
+    auto god = AktieAarl(0, 2009, "31122009", 150);
+    _OverFoer_TAarligOplAktRec(1, 0, &god);
+    int fundet = 0;
+    for (const auto& x : Raekker(0)) {
+        EXPECT_NE(+x.Kurs, 999.0);
+        if (x.Aar == 2009) {
+            EXPECT_EQ(+x.Kurs, 150.0);
+            ++fundet;
+        }
+    }
+    EXPECT_EQ(fundet, 1);
 }
 
 TEST(AktieUdenBevaegelser, ForskudtPeriodeBrugerIndkomstAaret) {

@@ -1,10 +1,11 @@
 // The bond annual pass: coupon dates, day fractions, the year's interest per person and year,
 // and the accrued interest of one trade.
+#include "calclib/src/bond_annual.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "calclib/src/bond_annual.h"
 #include "calclib/src/globals.h"
 #include "calclib/tests/core/bond_fixture.h"
 
@@ -150,10 +151,10 @@ TEST(BeregnAarlObligation, EdgeCases) {
     // (value date before the term end), plus the 15 received.
     EXPECT_NEAR(c.Rente(1, 0, 2009), 39.94 - 39.94 + 15, 1e-9);
     for (const TDekAarligOplOblRec& r : c.Raekker(1)) {
-        EXPECT_EQ(r.Person, 0);
-        EXPECT_EQ(r.Kurs, 100.0);
-        EXPECT_EQ(r.Indeks, 100.0);
-        EXPECT_EQ(r.ValKursUdb, 100.0);
+        EXPECT_EQ(int{r.Person}, 0);
+        EXPECT_DOUBLE_EQ(r.Kurs, 100.0);
+        EXPECT_DOUBLE_EQ(r.Indeks, 100.0);
+        EXPECT_DOUBLE_EQ(r.ValKursUdb, 100.0);
     }
     EXPECT_EQ(c.Rente(1, 1, 2009), -1);
 }

@@ -34,7 +34,7 @@ struct OblSpec {
 };
 
 class OblCyklus {
-public:
+  public:
     explicit OblCyklus(int beskatning = 1, const char* start = "01012009",
                        const char* slut = "31122009")
         : beskatning_(beskatning), start_(D(start)), slut_(D(slut)) {}
@@ -100,12 +100,14 @@ public:
         return v;
     }
 
-private:
+  private:
     std::int32_t beskatning_;
     TDato start_, slut_;
     std::vector<OblSpec> spec_;
 };
 
-inline std::string Tekst(const TDato& d) { return std::string(d.Tekst, strnlen(d.Tekst, 9)); }
+inline std::string Tekst(const TDato& d) {
+    return std::string(d.Tekst, strnlen(d.Tekst, 9));
+}
 
 }  // namespace lyro::calc::test

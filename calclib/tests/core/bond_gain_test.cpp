@@ -1,8 +1,9 @@
 // Bond gains: matching, transition prices, average price of registered bonds, categories,
 // postings and the sales read back through the exports.
+#include "calclib/src/bond_gain.h"
+
 #include <gtest/gtest.h>
 
-#include "calclib/src/bond_gain.h"
 #include "calclib/src/globals.h"
 #include "calclib/tests/core/bond_fixture.h"
 
@@ -42,7 +43,7 @@ TEST(BeregnAvanceObligation, TransitionPricesOfOldHoldings) {
         _BeregnAvanceObligation(0, 0);
         const auto l = c.Linier(0, "DK0000000001");
         ASSERT_EQ(l.size(), 2u);
-        EXPECT_EQ(l[0].Beskatning, kSumRaekke);
+        EXPECT_EQ(int{l[0].Beskatning}, kSumRaekke);
         EXPECT_DOUBLE_EQ(l[0].NomSalg, 1000);
         EXPECT_DOUBLE_EQ(l[0].SalgsSum, 1000);
         EXPECT_DOUBLE_EQ(l[0].AnskfSum, t.AnskfSum);
@@ -67,7 +68,7 @@ TEST(BeregnAvanceObligation, BorrowedFundsUseThe1992PriceOnceSet) {
     EXPECT_DOUBLE_EQ(l[2].AnskfSum, 970);  // 99 but the 1992 price is in use for the person
     EXPECT_EQ(ObligationsBlok().Obligation(0).BenytKurs[0], 1);
     // Borrowed funds: the gain is capital income, posted in the income year.
-    EXPECT_EQ(l[1].Beskatning, ssoKapIndk);
+    EXPECT_EQ(int{l[1].Beskatning}, ssoKapIndk);
     EXPECT_DOUBLE_EQ(Halvdel(0, 0, 1).Gevinst2, 60);
 }
 
@@ -105,20 +106,13 @@ struct KategoriTilfaelde {
 
 TEST(SalgsKategoriObligation, Table) {
     const KategoriTilfaelde tilfaelde[] = {
-        {"DK1", 10, 1, 1, 0, 0, 0, ssoSkattefri},
-        {"DK1", 10, 1, 0, 0, 0, 0, ssoKapIndk},
-        {"DK1", 10, 1, 1, 1, 0, 0, ssoKapIndk},
-        {"DK1", 10, 1, 1, 0, 1, 0, ssoKapIndk},
-        {"DK1", 10, 2, 1, 0, 0, 0, ssoSelskab},
-        {"DK1", 10, 1, 1, 0, 1, 1, ssoPersIndk},
-        {"DK1", 10, 1, 1, 0, 0, 1, ssoSkattefri},
-        {"DK1", 10, 2, 1, 0, 1, 1, ssoSelskab},
-        {"DK1", -10, 1, 1, 0, 0, 0, ssoSkattefri},
-        {"DK1", 0, 1, 1, 0, 0, 0, ssoSkattefri},
-        {"DK1", -10, 2, 1, 0, 0, 0, ssoSelskab},
-        {"DK1", -10, 2, 1, 0, 0, 1, ssoPersIndk},
-        {"SE1", -10, 1, 1, 0, 1, 0, ssoKapIndk},
-        {"DK1", -10, 1, 1, 0, 1, 0, ssoSkattefri},
+        {"DK1", 10, 1, 1, 0, 0, 0, ssoSkattefri},  {"DK1", 10, 1, 0, 0, 0, 0, ssoKapIndk},
+        {"DK1", 10, 1, 1, 1, 0, 0, ssoKapIndk},    {"DK1", 10, 1, 1, 0, 1, 0, ssoKapIndk},
+        {"DK1", 10, 2, 1, 0, 0, 0, ssoSelskab},    {"DK1", 10, 1, 1, 0, 1, 1, ssoPersIndk},
+        {"DK1", 10, 1, 1, 0, 0, 1, ssoSkattefri},  {"DK1", 10, 2, 1, 0, 1, 1, ssoSelskab},
+        {"DK1", -10, 1, 1, 0, 0, 0, ssoSkattefri}, {"DK1", 0, 1, 1, 0, 0, 0, ssoSkattefri},
+        {"DK1", -10, 2, 1, 0, 0, 0, ssoSelskab},   {"DK1", -10, 2, 1, 0, 0, 1, ssoPersIndk},
+        {"SE1", -10, 1, 1, 0, 1, 0, ssoKapIndk},   {"DK1", -10, 1, 1, 0, 1, 0, ssoSkattefri},
         {"SE1", -10, 1, 1, 0, 1, 1, ssoKapIndk},
     };
     for (const KategoriTilfaelde& t : tilfaelde) {
@@ -147,7 +141,7 @@ TEST(BeregnAvanceObligation, LossPostingByCategory) {
         const auto l = c.Linier(0, "DK0000000004");
         ASSERT_EQ(l.size(), 2u);
         EXPECT_DOUBLE_EQ(l[0].Avance, -100);
-        EXPECT_EQ(l[1].Beskatning, vedl ? ssoPersIndk : ssoSkattefri);
+        EXPECT_EQ(int{l[1].Beskatning}, vedl ? ssoPersIndk : ssoSkattefri);
         EXPECT_DOUBLE_EQ(Halvdel(0, 0, 1).Tab3, vedl ? -100 : 0);
         EXPECT_DOUBLE_EQ(Halvdel(0, 0, 1).Tab2, 0);
     }
@@ -166,8 +160,8 @@ TEST(BeregnAvanceObligation, SaleOutsideTheYearsStillConsumesHoldings) {
     const auto l = c.Linier(0, "DK0000000005");
     ASSERT_EQ(l.size(), 2u);  // only the 2009 sale
     EXPECT_EQ(Tekst(l[0].Dato), "01062009");
-    EXPECT_DOUBLE_EQ(l[0].AnskfSum, 1000);  // the rest of the 2007 holding
-    EXPECT_DOUBLE_EQ(Halvdel(0, 0, 0).Gevinst2, 50);   // the 2008 sale is still posted
+    EXPECT_DOUBLE_EQ(l[0].AnskfSum, 1000);            // the rest of the 2007 holding
+    EXPECT_DOUBLE_EQ(Halvdel(0, 0, 0).Gevinst2, 50);  // the 2008 sale is still posted
     EXPECT_DOUBLE_EQ(Halvdel(0, 0, 1).Gevinst2, 200);
 }
 
@@ -215,7 +209,7 @@ TEST(BeregnAvanceObligation, NegativeHoldingPersonsAndCompanies) {
         c.Obl("DK0000000009").Koeb(1, "01022008", 1000, 100).Salg(1, "01022009", 1000, 110);
         c.Send();
         _BeregnAvanceObligation(0, 0);
-        EXPECT_TRUE(c.Linier(0, "DK0000000008").empty());  // holding below 0: no sale
+        EXPECT_TRUE(c.Linier(0, "DK0000000008").empty());   // holding below 0: no sale
         EXPECT_EQ(c.Linier(1, "DK0000000009").size(), 2u);  // person 2 on its own
         EXPECT_TRUE(c.Linier(0, "DK0000000009").empty());
         // Running the pass again gives the same sales, not more.
@@ -231,8 +225,25 @@ TEST(BeregnAvanceObligation, NegativeHoldingPersonsAndCompanies) {
         EXPECT_TRUE(c.Linier(1, "DK0000000010").empty());  // person 2 skipped for a company
         const auto l = c.Linier(0, "DK0000000011");
         ASSERT_EQ(l.size(), 2u);
-        EXPECT_EQ(l[1].Beskatning, ssoSelskab);
+        EXPECT_EQ(int{l[1].Beskatning}, ssoSelskab);
     }
+}
+
+TEST(BeregnAvanceObligation, BondUnderTheMarketValuePrincipleWithoutDisposals) {
+    OblCyklus c;
+    OblSpec& o = c.Obl("DK0000000013");
+    o.Rec.BeregningsPrincipP1 = 1;
+    o.Koeb(0, "01022008", 1000, 95).Kurs(0, 2008, 98).Kurs(0, 2009, 99);
+    c.Send();
+    _BeregnAvanceObligation(2008, 2009);
+    // One revaluation at each period end: 950 -> 980 -> 990.
+    const auto l = c.Linier(0, "DK0000000013");
+    ASSERT_EQ(l.size(), 4u);
+    EXPECT_DOUBLE_EQ(l[1].NomSalg, 1000);
+    EXPECT_DOUBLE_EQ(l[1].AnskfSum, 950);
+    EXPECT_DOUBLE_EQ(l[1].SalgsSum, 980);
+    EXPECT_DOUBLE_EQ(l[0].Avance, 30);
+    EXPECT_DOUBLE_EQ(l[2].Avance, 10);
 }
 
 TEST(BeregnAvanceObligation, NoMovementsNoSales) {

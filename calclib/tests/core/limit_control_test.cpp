@@ -1,6 +1,7 @@
 // The share limits: thresholds, the limit-date list, the annual pairing and the control.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,19 +143,19 @@ TEST(AarligParring, CivilstandBestemmerPersonerne) {
         k.Send();
         _BeregnAarlAktie(civilstand);
         k.HentGraenser();
-        EXPECT_DOUBLE_EQ(k.Graenser(0)[0].Vaerdier[0].GraenseKurs, 250.0);
+        EXPECT_DOUBLE_EQ(Udpak(k.Graenser(0)[0].Vaerdier[0]).GraenseKurs, 250.0);
         // Person 2's values meet person 2's own rows, and only when cohabiting.
-        EXPECT_DOUBLE_EQ(k.Graenser(1)[0].Vaerdier[0].GraenseKurs, civilstand == 2 ? 310.0 : 1.0);
+        EXPECT_DOUBLE_EQ(Udpak(k.Graenser(1)[0].Vaerdier[0]).GraenseKurs, civilstand == 2 ? 310.0 : 1.0);
     }
 }
 
 // ---- The control ----
 
-const TDekGranseVardiRec* Vaerdi(const GraenseData& g, const char* dato) {
+std::optional<GraenseVaerdiU> Vaerdi(const GraenseData& g, const char* dato) {
     for (const TDekGranseVardiRec& v : g.Vaerdier) {
-        if (DatoTekst(v.GraenseDato) == dato) return &v;
+        if (DatoTekst(v.GraenseDato) == dato) return Udpak(v);
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 // A listed share of person 1 with a purchase in 2003, a sale on the 2004 year end and a
@@ -194,8 +195,8 @@ TEST(GranseKontrol, IngenBeholdningGiverKurs100) {
     k.Send();
     EXPECT_EQ(_BeregnGranseKontrol(1), 1);
     k.HentGraenser();
-    const TDekGranseVardiRec* v = Vaerdi(k.Graenser(0)[0], "31122004");
-    ASSERT_NE(v, nullptr);
+    const std::optional<GraenseVaerdiU> v = Vaerdi(k.Graenser(0)[0], "31122004");
+    ASSERT_TRUE(v.has_value());
     EXPECT_EQ(v->GraenseNom, 0);
     EXPECT_EQ(v->GraenseKurs, 100.0);
     EXPECT_EQ(v->GraenseStkStr, 100.0);
@@ -232,7 +233,7 @@ TEST(GranseKontrol, SamlevendeMeldTilNaarEnAfDemAendres) {
     k.Send();
     EXPECT_EQ(_BeregnGranseKontrol(2), 1);
     k.HentGraenser();
-    EXPECT_EQ(k.Graenser(0)[0].Vaerdier[0].GraenseNom, 30);
+    EXPECT_EQ(Udpak(k.Graenser(0)[0].Vaerdier[0]).GraenseNom, 30);
     ASSERT_EQ(k.Graenser(1).size(), 1u);
     EXPECT_EQ(Vaerdi(k.Graenser(1)[0], "31122005")->GraenseNom, 20);
 }
@@ -247,8 +248,8 @@ TEST(GranseKontrol, NyVaerdiFoerForsteBevaegelseFaarKurs100) {
     ASSERT_EQ(k.Graenser(0).size(), 2u);
     // The first share's record has a value at the other share's date (10 Feb 2003), before
     // its own first movement: price 100 until the holding is counted (0 shares -> 100 too).
-    const TDekGranseVardiRec* v = Vaerdi(k.Graenser(0)[0], "10022003");
-    ASSERT_NE(v, nullptr);
+    const std::optional<GraenseVaerdiU> v = Vaerdi(k.Graenser(0)[0], "10022003");
+    ASSERT_TRUE(v.has_value());
     EXPECT_EQ(v->GraenseKurs, 100.0);
     EXPECT_EQ(v->GraenseNom, 0.0);
 }
@@ -277,7 +278,7 @@ TEST(GranseKontrol, SelskabFaarNulOgUroerteRecords) {
     k.HentGraenser();
     ASSERT_EQ(k.Graenser(0).size(), 1u);
     ASSERT_EQ(k.Graenser(0)[0].Vaerdier.size(), 1u);
-    EXPECT_EQ(k.Graenser(0)[0].Vaerdier[0].GraenseNom, 3);
+    EXPECT_EQ(Udpak(k.Graenser(0)[0].Vaerdier[0]).GraenseNom, 3);
 }
 
 TEST(GranseKontrol, UdenAfgangIngenKontrol) {

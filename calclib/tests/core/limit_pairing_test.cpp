@@ -1,8 +1,9 @@
 // Pairing of a person's 31 December limit values with the shares' annual rows.
+#include "calclib/src/limit_pairing.h"
+
 #include <gtest/gtest.h>
 
 #include "calclib/src/globals.h"
-#include "calclib/src/limit_pairing.h"
 #include "calclib/tests/fixture_shares.h"
 
 namespace lyro::calc::test {
@@ -27,11 +28,11 @@ void Kunde(AktieKunde& k) {
     k.Aarl(0, 2005, "31122005", 120).Aarl(0, 2004, "31122004", 0);
     k.Sidste().Aarl[0].ValKursUdb = 745;
     const std::vector<TDekGranseVardiRec> vaerdier = {
-        GrVaerdi("19051993", 10, 0),  // the 19 May 1993 price with flag 0
-        GrVaerdi("31122003", 66, 0),  // no annual row of 2003: keeps its price
-        GrVaerdi("31122004", 77, 10), // the row has no price: the row takes it
-        GrVaerdi("15062004", 55, 10), // not a year end
-        GrVaerdi("31122005", 50, 10), // the row's price in DKK
+        GrVaerdi("19051993", 10, 0),   // the 19 May 1993 price with flag 0
+        GrVaerdi("31122003", 66, 0),   // no annual row of 2003: keeps its price
+        GrVaerdi("31122004", 77, 10),  // the row has no price: the row takes it
+        GrVaerdi("15062004", 55, 10),  // not a year end
+        GrVaerdi("31122005", 50, 10),  // the row's price in DKK
     };
     k.Graense(0, "DK0000000001", vaerdier).Graense(1, "DK0000000001", vaerdier);
     k.Send();

@@ -13,6 +13,12 @@
 namespace lyro::calc::test {
 namespace {
 
+// A packed record field as a value (the assertions take their arguments by reference).
+template <class T>
+T W(T v) {
+    return v;
+}
+
 // A sale line as the test expects it.
 struct Linie {
     int Beskatning;  // 20 summary, -1 any matched category
@@ -30,15 +36,15 @@ void ForventLinier(const std::vector<TDekSalgLinie>& faktisk, const std::vector<
         const TDekSalgLinie l = faktisk[k];
         const Linie& f = forventet[k];
         if (f.Beskatning == 20) {
-            EXPECT_EQ(l.Beskatning, 20);
+            EXPECT_EQ(W(l.Beskatning), 20);
         } else {
-            EXPECT_NE(l.Beskatning, 20);
+            EXPECT_NE(W(l.Beskatning), 20);
         }
-        EXPECT_DOUBLE_EQ(l.NomSalg, f.NomSalg);
+        EXPECT_DOUBLE_EQ(W(l.NomSalg), f.NomSalg);
         EXPECT_EQ(std::string(l.Dato.Tekst), f.Dato);
-        EXPECT_NEAR(l.AnskfSum, f.AnskfSum, 1e-9);
-        EXPECT_NEAR(l.SalgsSum, f.SalgsSum, 1e-9);
-        EXPECT_NEAR(l.Avance, f.Avance, 1e-9);
+        EXPECT_NEAR(W(l.AnskfSum), f.AnskfSum, 1e-9);
+        EXPECT_NEAR(W(l.SalgsSum), f.SalgsSum, 1e-9);
+        EXPECT_NEAR(W(l.Avance), f.Avance, 1e-9);
     }
 }
 
@@ -82,8 +88,8 @@ TEST(Markedsvaerdi, BroekdeleAfNominelAfskaeresILinierne) {
     _BeregnAktieAvance(1, 0, 2008, 2008);
     const auto l = NQKunde::Linier(0, "DK0010000001");
     ASSERT_EQ(l.size(), 2u);
-    EXPECT_DOUBLE_EQ(l[1].NomSalg, 1000);
-    EXPECT_NEAR(l[1].AnskfSum, 950, 1e-9);
+    EXPECT_DOUBLE_EQ(W(l[1].NomSalg), 1000);
+    EXPECT_NEAR(W(l[1].AnskfSum), 950, 1e-9);
 }
 
 TEST(Markedsvaerdi, KunAlmindeligeAktietyperIndgaar) {
@@ -112,8 +118,8 @@ TEST(Markedsvaerdi, ModificeretKursPrimo2008HoererTil2009) {
     // Posted in 2009 as a mark-to-market gain of a Danish share.
     TDekAktieAvanceUdskrift u{};
     _Modtag_AktieAvanceSkatFelter(&u);
-    EXPECT_DOUBLE_EQ(u.UdskriftA.P1, 30);
-    EXPECT_DOUBLE_EQ(u.UdskriftB.P1, 0);
+    EXPECT_DOUBLE_EQ(W(u.UdskriftA.P1), 30);
+    EXPECT_DOUBLE_EQ(W(u.UdskriftB.P1), 0);
 }
 
 // The share's own movements stay in place after a person's run under the principle: the
@@ -132,14 +138,14 @@ TEST(Markedsvaerdi, AktiensBevaegelserBevaresTilResten) {
     ASSERT_EQ(s.NBev, 3);
 
     _BeregnAktieAvance(2, 1, 2008, 2009);
-    EXPECT_EQ(s.NBev, 3);
+    EXPECT_EQ(W(s.NBev), 3);
     EXPECT_EQ(s.Bev[1].Person, 1);
     EXPECT_EQ(std::string(s.Bev[2].Dato.Tekst), "01062009");
     const auto person1 = NQKunde::Linier(0, "DK0010000001");
     const auto person2 = NQKunde::Linier(1, "DK0010000001");
     EXPECT_EQ(person1.size(), 4u);
     ASSERT_EQ(person2.size(), 2u);
-    EXPECT_NEAR(person2[0].Avance, 200, 1e-9);  // 2000 nominal from 50 to 60
+    EXPECT_NEAR(W(person2[0].Avance), 200, 1e-9);  // 2000 nominal from 50 to 60
 
     // A second run of the same cycle gives the same lines.
     _BeregnAktieAvance(2, 1, 2008, 2009);
@@ -167,8 +173,8 @@ TEST(Markedsvaerdi, ObligationOmvurderesTilAarsKurs) {
     EXPECT_NEAR(r.Halvdel[0].Gevinst2, 30, 1e-9);
     EXPECT_EQ(r.Halvdel[1].Tab2, 0);
     ASSERT_EQ(linier.size(), 4u);
-    EXPECT_EQ(linier[1].Beskatning, 0);
-    EXPECT_EQ(linier[3].Beskatning, 1);
+    EXPECT_EQ(W(linier[1].Beskatning), 0);
+    EXPECT_EQ(W(linier[3].Beskatning), 1);
 }
 
 TEST(Markedsvaerdi, ModificeretObligationBogfoererTabIGevinst2) {
@@ -213,7 +219,7 @@ TEST(Markedsvaerdi, ModificeretObligationsKategori) {
         _BeregnAvanceObligation(0, 0);
         const auto l = NQKunde::Linier(0, "DK0020000001", 1);
         ASSERT_EQ(l.size(), 2u);
-        EXPECT_EQ(l[1].Beskatning, t.kategori);
+        EXPECT_EQ(W(l[1].Beskatning), t.kategori);
     }
 }
 

@@ -60,9 +60,9 @@ struct NoteTilfaelde {
 
 TEST(BeregnOvsOgNoteObligation, OverviewAndTheNoteOfEachPrinciple) {
     const NoteTilfaelde tilfaelde[] = {
-        {1, 1960, 500, -495, 2020, 55},    // market value
-        {2, 1920, 500, -475, 1945, 0},     // cost, first in first out
-        {3, 0, 500, 0, 0, -500},           // not for bonds: only the additions
+        {1, 1960, 500, -495, 2020, 55},  // market value
+        {2, 1920, 500, -475, 1945, 0},   // cost, first in first out
+        {3, 0, 500, 0, 0, -500},         // not for bonds: only the additions
         {0, 0, 500, 0, 0, -500},
     };
     for (const NoteTilfaelde& t : tilfaelde) {
@@ -101,8 +101,7 @@ TEST(BeregnNoteRegnskabObligation, CostWriteUpsWriteDownsAndTheThreeYearSplit) {
     const RegnskabTilfaelde tilfaelde[] = {
         {"average cost, write-ups", 101, 1, 1, 1, 1920, -480, 1940, 40, 40, 0, 80, 0, 2020,
          2020.0 / 2000 * 1500},
-        {"no write-ups", 101, 0, 1, 1, 1920, -480, 1940, 0, 0, 0, 0, 0, 1940,
-         1940.0 / 2000 * 1500},
+        {"no write-ups", 101, 0, 1, 1, 1920, -480, 1940, 0, 0, 0, 0, 0, 1940, 1940.0 / 2000 * 1500},
         {"no write-ups, fifo", 101, 0, 1, 2, 1920, -475, 1945, 0, 0, 0, 0, 0, 1945, 970 + 500},
         {"write-ups without regulation", 101, 1, 0, 1, 1920, -480, 1940, 0, 0, 0, 0, 0, 1940,
          1940.0 / 2000 * 1500},
@@ -190,10 +189,7 @@ TEST(BeregnTotalOvsObligation, EdgeCases) {
     {
         // Bought on the last day of 2008: in the opening holding, not in its average cost.
         OblCyklus c;
-        c.Obl("DK0000000004")
-            .Koeb(0, "31122008", 1000, 100)
-            .Kurs(0, 2008, 100)
-            .Kurs(0, 2009, 100);
+        c.Obl("DK0000000004").Koeb(0, "31122008", 1000, 100).Kurs(0, 2008, 100).Kurs(0, 2009, 100);
         c.Send();
         TDekTotalOvsOutput t{};
         _BeregnTotalOvsObligation(0, &t);

@@ -91,21 +91,19 @@ TEST(BeregnOvsOgNoteAktie, SmallDifferencesUnderTheCostPrinciplesComeOffTheClosi
     // A cost-only movement of the year counts among the additions but not in the average cost
     // of the holding, so the note's price adjustment under average cost is minus those costs.
     for (const double omk : {3.0, 5.0}) {
-        {
-            const int princip = 2;
-            SCOPED_TRACE(omk);
-            AktieKunde k;
-            k.Aktie("DK0000000003")
-                .Koeb(0, "01022008", 10, 100)
-                .Koeb(0, "01052009", 0, 0, omk)
-                .Aarl(0, 2008, "31122008", 100)
-                .Aarl(0, 2009, "31122009", 100);
-            k.Send();
-            TDekOvsKursOvsNomNoteOutput o{};
-            _BeregnOvsOgNoteAktie(0, princip, &o);
-            EXPECT_NEAR(o.NoteKursReg, -omk, 1e-9);
-            EXPECT_NEAR(o.NoteUltimo, omk < 5 ? 1000 + omk : 1000, 1e-9);
-        }
+        SCOPED_TRACE(omk);
+        AktieKunde k;
+        k.Aktie("DK0000000003")
+            .Koeb(0, "01022008", 10, 100)
+            .Koeb(0, "01052009", 0, 0, omk)
+            .Aarl(0, 2008, "31122008", 100)
+            .Aarl(0, 2009, "31122009", 100);
+        k.Send();
+        TDekOvsKursOvsNomNoteOutput o{};
+        _BeregnOvsOgNoteAktie(0, 2, &o);
+        EXPECT_NEAR(o.NoteKursReg, -omk, 1e-9);
+        // Within 5 either way the closing value absorbs it; the adjustment is still shown.
+        EXPECT_NEAR(o.NoteUltimo, omk < 5 ? 1000 + omk : 1000, 1e-9);
     }
 }
 

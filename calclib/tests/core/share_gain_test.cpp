@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "calclib/ro2009.h"
 #include "calclib/src/globals.h"
 #include "calclib/src/share_gain.h"
 #include "calclib/tests/fixture_shares.h"
@@ -25,9 +26,9 @@ const PersonResultatHalvdel& Halvdel(int aktie, int person, int h) {
 }
 
 // The matched lines of the sales of a paper: every line but the summary lines.
-std::vector<TDekSalgLinie> Matchede(const std::vector<TDekSalgLinie>& linier) {
-    std::vector<TDekSalgLinie> ud;
-    for (const TDekSalgLinie& l : linier) {
+std::vector<SalgsLinie> Matchede(const std::vector<SalgsLinie>& linier) {
+    std::vector<SalgsLinie> ud;
+    for (const SalgsLinie& l : linier) {
         if (l.Beskatning != kSumRaekke) ud.push_back(l);
     }
     return ud;
@@ -38,7 +39,7 @@ TEST(AktieAvance, EtSalgModEtKoeb) {
     k.Aktie(kA).Koeb(0, "10012007", 10, 150).Salg(0, "15062009", 10, 200, /*omk=*/100);
     k.Send();
     EXPECT_EQ(_BeregnAktieAvance(1, 0, 0, 0), 1);
-    const std::vector<TDekSalgLinie> l = AktieKunde::Linier(0, kA);
+    const std::vector<SalgsLinie> l = AktieKunde::Linier(0, kA);
     ASSERT_EQ(l.size(), 2u);
     EXPECT_EQ(l[0].Beskatning, kSumRaekke);
     EXPECT_EQ(DatoTekst(l[0].Dato), "15062009");
@@ -73,7 +74,7 @@ TEST(AktieAvance, ForstKoebtForstSolgt) {
         .Salg(0, "01062008", 3, 150);
     k.Send();
     _BeregnAktieAvance(1, 0, 2007, 2008);
-    const std::vector<TDekSalgLinie> l = AktieKunde::Linier(0, kA);
+    const std::vector<SalgsLinie> l = AktieKunde::Linier(0, kA);
     ASSERT_EQ(l.size(), 5u);  // two sales: 1 + 2 lines and 1 + 1 line
     EXPECT_DOUBLE_EQ(l[1].NomSalg, 600);
     EXPECT_EQ(DatoTekst(l[1].Dato), "01032004");
@@ -111,7 +112,7 @@ TEST(AktieAvance, SalgUdenforAarenePaavirkerBeholdningen) {
     k.Aktie(kA).Koeb(0, "10012007", 10, 100).Salg(0, "15062008", 4, 120).Salg(0, "15062009", 4, 130);
     k.Send();
     _BeregnAktieAvance(1, 0, 2009, 2009);
-    const std::vector<TDekSalgLinie> l = AktieKunde::Linier(0, kA);
+    const std::vector<SalgsLinie> l = AktieKunde::Linier(0, kA);
     ASSERT_EQ(l.size(), 2u);
     EXPECT_EQ(DatoTekst(l[0].Dato), "15062009");
     EXPECT_DOUBLE_EQ(l[1].NomSalg, 400);
@@ -135,6 +136,29 @@ TEST(AktieAvance, Person2KunMedPersonflag) {
         EXPECT_EQ(AktieKunde::Linier(1, kA).size(), flag == 0 ? 0u : 2u);
         EXPECT_DOUBLE_EQ(Buffer(2009, 1, kBufAINotDansk), flag == 0 ? 0 : 300);
     }
+}
+
+// The yearly totals of a run as the tax-form print fields read them: share income of listed
+// shares (Danish 502, foreign 504) and of unlisted shares (312), per person, rounded down.
+TEST(AktieAvance, SkatteFelterFraKoersel) {
+    AktieKunde k;
+    k.Aktie(kA).Koeb(0, "10012007", 10, 150).Salg(0, "15062009", 10, 190.05);
+    k.Aktie("SE0000000001").Koeb(0, "10012007", 10, 100).Salg(0, "15062009", 10, 98.97);
+    k.Aktie(kC, /*noteret=*/false).Koeb(0, "10012007", 10, 100).Salg(0, "15062009", 10, 120);
+    k.Aktie("DK0000000004").Koeb(1, "10012007", 10, 100).Salg(1, "15062009", 10, 105);
+    k.Send();
+    _BeregnAktieAvance(1, 2, 0, 0);
+    TDekAktieAvanceUdskrift u{};
+    _Modtag_AktieAvanceSkatFelter(&u);
+    const double f502p1 = u.Felt502Udskrift.P1, f502p2 = u.Felt502Udskrift.P2;
+    const double f504 = u.Felt504Udskrift.P1, f312 = u.Felt312Udskrift.P1;
+    const double f314 = u.Felt314Udskrift.P1, f828 = u.Felt828Udskrift.P1;
+    EXPECT_EQ(f502p1, 400);  // 400.50
+    EXPECT_EQ(f504, -11);    // -10.30
+    EXPECT_EQ(f312, 200);
+    EXPECT_EQ(f314, 0);
+    EXPECT_EQ(f828, 0);
+    EXPECT_EQ(f502p2, 50);
 }
 
 // ---- Tax classes ----
@@ -162,7 +186,7 @@ TEST_P(KlasseTest, Klasse) {
     if (t.GraenseDato != nullptr) k.Graense(0, kA, {GrVaerdi(t.GraenseDato, t.GraenseKurs, 100)});
     k.Send();
     _BeregnAktieAvance(1, 0, t.Aar, t.Aar);
-    const std::vector<TDekSalgLinie> l = Matchede(AktieKunde::Linier(0, kA));
+    const std::vector<SalgsLinie> l = Matchede(AktieKunde::Linier(0, kA));
     ASSERT_EQ(l.size(), 1u);
     EXPECT_EQ(l[0].Beskatning, t.Klasse);
 }
@@ -190,7 +214,7 @@ TEST(AktieAvance, SelskabFaarKun11Og10) {
         .Salg(0, "15062009", 20, 150);
     k.Send();
     _BeregnAktieAvance(1, 0, 0, 0);
-    const std::vector<TDekSalgLinie> l = AktieKunde::Linier(0, kA);
+    const std::vector<SalgsLinie> l = AktieKunde::Linier(0, kA);
     ASSERT_EQ(l.size(), 3u);
     EXPECT_EQ(l[1].Beskatning, kSsSkattefri);
     EXPECT_EQ(l[2].Beskatning, kSsSelskab);
@@ -215,7 +239,7 @@ TEST(AktieAvance, GiftTestesFra1Marts2000) {
         k.Graense(0, kA, {GrVaerdi("31121999", 2000, 100)});
         k.Send();
         _BeregnAktieAvance(/*civilstand=*/0, 0, 2000, 2000);
-        const std::vector<TDekSalgLinie> l = Matchede(AktieKunde::Linier(0, kA));
+        const std::vector<SalgsLinie> l = Matchede(AktieKunde::Linier(0, kA));
         ASSERT_EQ(l.size(), 1u);
         EXPECT_EQ(l[0].Beskatning, t.Klasse);
     }
@@ -231,7 +255,7 @@ TEST(AktieAvance, FondsaktierFordelesPaaBeholdningen) {
         .Salg(0, "15062009", 5, 200, 0, /*type=*/1);
     k.Send();
     _BeregnAktieAvance(1, 0, 0, 0);
-    const std::vector<TDekSalgLinie> l = AktieKunde::Linier(0, kA);
+    const std::vector<SalgsLinie> l = AktieKunde::Linier(0, kA);
     ASSERT_EQ(l.size(), 2u);
     EXPECT_DOUBLE_EQ(l[1].NomSalg, 500);
     EXPECT_EQ(DatoTekst(l[1].Dato), "01062004");
@@ -244,7 +268,7 @@ TEST(AktieAvance, TomPuljeGiverSalgUdenLinier) {
     k.Aktie(kA).Koeb(0, "01032007", 10, 100).Salg(0, "15062009", 5, 20, 0, /*type=*/2);
     k.Send();
     _BeregnAktieAvance(1, 0, 0, 0);
-    const std::vector<TDekSalgLinie> l = AktieKunde::Linier(0, kA);
+    const std::vector<SalgsLinie> l = AktieKunde::Linier(0, kA);
     ASSERT_EQ(l.size(), 1u);
     EXPECT_EQ(l[0].Beskatning, kSumRaekke);
     EXPECT_DOUBLE_EQ(l[0].AnskfSum, 0);
@@ -261,7 +285,7 @@ TEST(Overgang, OverskredetGraenseGiverIndgangskurs) {
     k.Graense(0, kA, {GrVaerdi("31122003", 1300, 100)});
     k.Send();
     _BeregnAktieAvance(1, 0, 2004, 2004);
-    const std::vector<TDekSalgLinie> l = Matchede(AktieKunde::Linier(0, kA));
+    const std::vector<SalgsLinie> l = Matchede(AktieKunde::Linier(0, kA));
     ASSERT_EQ(l.size(), 2u);
     EXPECT_DOUBLE_EQ(l[0].Kurs, 1300);
     EXPECT_DOUBLE_EQ(l[1].Kurs, 110);
@@ -290,7 +314,7 @@ TEST_P(Kurs1993Test, Linie) {
     k.Koeb(0, "01061990", 10, t.Koebskurs).Salg(0, "01061999", 10, t.Salgskurs);
     k.Send();
     _BeregnAktieAvance(1, 0, 1999, 1999);
-    const std::vector<TDekSalgLinie> l = Matchede(AktieKunde::Linier(0, kA));
+    const std::vector<SalgsLinie> l = Matchede(AktieKunde::Linier(0, kA));
     ASSERT_EQ(l.size(), 1u);
     EXPECT_DOUBLE_EQ(l[0].Kurs, t.LinieKurs);
     EXPECT_DOUBLE_EQ(l[0].Avance, t.Avance);
@@ -320,7 +344,7 @@ TEST(Overgang, TreAarsGennemsnit) {
         .Salg(0, "01052009", 15, 300);
     k.Send();
     _BeregnAktieAvance(1, 0, 2008, 2009);
-    const std::vector<TDekSalgLinie> l = Matchede(AktieKunde::Linier(0, kA));
+    const std::vector<SalgsLinie> l = Matchede(AktieKunde::Linier(0, kA));
     ASSERT_EQ(l.size(), 3u);
     EXPECT_DOUBLE_EQ(l[0].Kurs, 150);
     EXPECT_DOUBLE_EQ(l[1].Kurs, 275);  // (1000 x 150 + 1000 x 400) / 2000
@@ -340,7 +364,7 @@ TEST(Nedslag, HovedaktionaerFaarNedslagPaaGamleKoeb) {
         .Salg(0, "15062009", 20, 250, 0, 3, /*hoved=*/1);
     k.Send();
     _BeregnAktieAvance(1, 0, 0, 0);
-    const std::vector<TDekSalgLinie> l = AktieKunde::Linier(0, kA);
+    const std::vector<SalgsLinie> l = AktieKunde::Linier(0, kA);
     ASSERT_EQ(l.size(), 3u);
     EXPECT_DOUBLE_EQ(l[1].Nedslag, 195.00);
     EXPECT_DOUBLE_EQ(l[1].AnskfSum, 1000);
@@ -365,7 +389,7 @@ TEST(Nedslag, GevinstFordelesEfterNominel) {
         .Salg(0, "15062009", 40, 400, 0, 3, 1);
     k.Send();
     _BeregnAktieAvance(1, 0, 0, 0);
-    const std::vector<TDekSalgLinie> l = AktieKunde::Linier(0, kA);
+    const std::vector<SalgsLinie> l = AktieKunde::Linier(0, kA);
     ASSERT_EQ(l.size(), 3u);
     // Average price 250: gain 6000 in all, 1500 on the first line's 1000 nominal.
     EXPECT_DOUBLE_EQ(l[1].Nedslag, 195.00);  // 13 % of 1500

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "calclib/ro2009.h"
 #include "calclib/src/errors.h"
@@ -279,6 +280,21 @@ TEST(Princip, OverfoeresMedAktien) {
     ASSERT_EQ(bp.ModifKurser.size(), 2u);
     EXPECT_STREQ(bp.ModifKurser[1].Dato.Tekst, "31122008");
     EXPECT_EQ(+bp.ModifKurser[1].Kurs, 123.5);
+}
+
+// A first year under the principle that no date can reach covers no date, whatever its size
+// (the year offset is formed without overflow).
+TEST(Princip, FoersteAarUdenForDatoerneDaekkerIntet) {
+    Kalenderaar2009 c(1, 1, 0);
+    for (const std::int32_t aar : {std::numeric_limits<std::int32_t>::max(), 99999}) {
+        auto a = AktieRec("DK0010244425", 0, 0);
+        a.IndkomstAarP1 = aar;
+        _OverFoer_TAktieRec(0, &a);
+        const TBeregningsprincip& bp = AktieBlok().Aktie(0).Beregningsprincip;
+        EXPECT_EQ(bp.LagerFoersteAar[0], aar);
+        EXPECT_EQ(bp.OmfatterDato(0, D("31122009")), 0) << aar;
+        EXPECT_FALSE(bp.ErLagerprincip(0, 2009)) << aar;
+    }
 }
 
 // The sales of one person: two TSalgRec of the same paper are read as one, line by line; a

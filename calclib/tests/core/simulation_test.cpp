@@ -12,6 +12,12 @@
 namespace lyro::calc::test {
 namespace {
 
+// A packed record field as a value (the assertions take their arguments by reference).
+template <class T>
+T W(T v) {
+    return v;
+}
+
 TDekSimulation Sim(const char* dato, double kursSalg, double onsketAvance, double kursInterval,
                    double nominelInterval) {
     TDekSimulation s{};
@@ -49,11 +55,11 @@ TEST(Simulering, FastKursTrinPasserIBeholdningen) {
         for (int n = 0; n < CMaxSimLinier; ++n) {
             SCOPED_TRACE(n);
             const TDekSimAvanceLinie l = Linie(ud, n);
-            EXPECT_DOUBLE_EQ(l.Interval, H - n * t.trin);
-            EXPECT_DOUBLE_EQ(l.Kurs, 120);
-            EXPECT_NEAR(l.Avance, 0.2 * (H - n * t.trin), 1e-6);
+            EXPECT_DOUBLE_EQ(W(l.Interval), H - n * t.trin);
+            EXPECT_DOUBLE_EQ(W(l.Kurs), 120);
+            EXPECT_NEAR(W(l.Avance), 0.2 * (H - n * t.trin), 1e-6);
         }
-        EXPECT_DOUBLE_EQ(AktieBlok().Aktie(0).Simulation.NominelInterval, t.trin);
+        EXPECT_DOUBLE_EQ(W(AktieBlok().Aktie(0).Simulation.NominelInterval), t.trin);
     }
 }
 
@@ -74,18 +80,18 @@ TEST(Simulering, OensketAvanceGiverKursenPaaLinie0OgSammeAvanceOverAlt) {
         TDekSimAvanceOutput ud{};
         _BeregnSimAvance(0, &ud, 1, 0);
         const TDekSimAvanceLinie l0 = Linie(ud, 0);
-        EXPECT_DOUBLE_EQ(l0.Interval, 4000);
-        EXPECT_NEAR(l0.Kurs, 120, 1e-9);
+        EXPECT_DOUBLE_EQ(W(l0.Interval), 4000);
+        EXPECT_NEAR(W(l0.Kurs), 120, 1e-9);
         for (int n = 0; n < CMaxSimLinier; ++n) {
             SCOPED_TRACE(n);
             const TDekSimAvanceLinie l = Linie(ud, n);
-            EXPECT_GE(l.Interval, 1);
-            EXPECT_NEAR(l.Avance, 600, 0.02);
-            if (!kursTrin) EXPECT_DOUBLE_EQ(l.Interval, 4000 - 100 * n);
-            if (kursTrin) EXPECT_NEAR(l.Kurs, 120 + 5 * n, 1e-9);
+            EXPECT_GE(W(l.Interval), 1);
+            EXPECT_NEAR(W(l.Avance), 600, 0.02);
+            if (!kursTrin) EXPECT_DOUBLE_EQ(W(l.Interval), 4000 - 100 * n);
+            if (kursTrin) EXPECT_NEAR(W(l.Kurs), 120 + 5 * n, 1e-9);
         }
         if (kursTrin) {
-            EXPECT_NEAR(Linie(ud, 2).Interval, 2000, 1e-6);  // at 130 the first parcel alone
+            EXPECT_NEAR(W(Linie(ud, 2).Interval), 2000, 1e-6);  // at 130 the first parcel alone
         }
     }
 }
@@ -125,9 +131,9 @@ TEST(Simulering, AktienErSomFoerBagefter) {
 
     TDekSimAvanceOutput ud{};
     _BeregnSimAvance(0, &ud, 1, 0);
-    EXPECT_EQ(s.NBev, nBev);
+    EXPECT_EQ(W(s.NBev), nBev);
     EXPECT_EQ(s.Bev.size(), plads);
-    EXPECT_EQ(s.SimuleringsFlag, 0);
+    EXPECT_EQ(W(s.SimuleringsFlag), 0);
     // A gain run after the simulation gives the lines of before.
     _BeregnAktieAvance(1, 0, 0, 0);
     const auto efter = NQKunde::Linier(0, "DK0010000001");

@@ -71,6 +71,10 @@ void TPrivDataObj::DumpToText(std::ostream& f, int indent) const {
     TObjStrmBase::DumpToText(f, indent);
     f << Spaces(indent + 3) << "StrmLoadFile =" << StrmLoadFile << '\n';
     f << Spaces(indent + 3) << "StrmSaveFile =" << StrmSaveFile << '\n';
+    // The block list dumps as a TObjList: its description, the count, then the blocks.
+    std::string desc = "<TObjList:";
+    for (const auto& b : blocks_) desc += b->GetDescription();
+    f << Spaces(indent + 3) << desc << ">\n";
     f << Spaces(indent + 3) << "COUNT=" << blocks_.size() << '\n';
     for (const auto& b : blocks_) b->DumpToText(f, indent + 3 + 5);
 }

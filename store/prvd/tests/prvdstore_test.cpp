@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "store/objstream/bookmarks.h"
 #include "store/objstream/strmerrors.h"
@@ -353,6 +354,27 @@ TEST(PrvdStore, WholeFileOperations) {
 
     auto clone = CloneAs(store);
     EXPECT_EQ(clone->BlockCount(), 2);
+}
+
+// The store dumps its block list as a list: its description line, the count, then the blocks.
+TEST(PrvdStore, TextDumpListsTheBlocks) {
+    TPrivDataObj store;
+    auto k = std::make_unique<TPrvdLbnrKommentarObj>();
+    k->SetKommentar("a");
+    store.AddBlock(std::move(k));
+    std::ostringstream out;
+    store.DumpToText(out, 0);
+    EXPECT_EQ(out.str(),
+              "<TPrivDataObj:100>\n"
+              "   StrmLoadFile =\n"
+              "   StrmSaveFile =\n"
+              "   <TObjList:<TPrvdLbnrKommentarObj:8090>>\n"
+              "   COUNT=1\n"
+              "        <TPrvdLbnrKommentarObj:8090>\n"
+              "           DescStr     =\n"
+              "           BookMarkStr =LBNRKOMMENTAR\n"
+              "           Version     =0\n"
+              "           Kommentar       =a\n");
 }
 
 TEST(PrvdStore, WriteBlockReplacesAndKeepsOtherBlocks) {

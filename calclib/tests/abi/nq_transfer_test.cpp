@@ -1,0 +1,234 @@
+// The transfer for the sibling personal-tax program through the exports: which papers and
+// persons get records, what the share and bond records hold, and where the amounts land in the
+// fourteen tax-return fields and the print fields.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "calclib/tests/nq_fixture.h"
+
+namespace lyro::calc::test {
+namespace {
+
+// A packed record field as a value (the assertions take their arguments by reference).
+template <class T>
+T W(T v) {
+    return v;
+}
+
+TDekGenerelSkat NQ(std::int32_t civilstand = 1) {
+    TDekGenerelSkat ud;
+    std::memset(&ud, 0x77, sizeof ud);
+    _BeregnOverfoerNQSkat(civilstand, 0, 0, &ud);
+    return ud;
+}
+
+// A listed Danish share bought in 2008, with a 2009 dividend of 1000 from which tax was
+// withheld.
+void AktieMedUdbytte(NQKunde& k, std::int32_t person, bool noteret, std::int16_t danskDepot,
+                     std::int16_t over5) {
+    NQAktie& a = k.Aktie("DK0010000001", noteret);
+    a.Rec.DanskDepot = danskDepot;
+    k.AktieBev(person, "01032008", 10, 100).AktieAarl(person, 2009, 100);
+    TDekAarligOplAktieRec& r = k.SidsteAktieAarl();
+    r.UdbytteAI = 1000;
+    r.UdbytteSkat = 280;
+    r.EjerskabOver5Pct = over5;
+}
+
+TEST(NQOverfoersel, KunPerson2EjerAktien) {
+    NQKunde k;
+    AktieMedUdbytte(k, 1, true, 1, 0);
+    k.Send();
+    const TDekGenerelSkat ud = NQ(2);
+    const auto recs = NQKunde::AktRecs();
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(W(recs[0].AndelPerson1), 0.0);
+    EXPECT_EQ(W(recs[0].AktieType), 1);
+    EXPECT_EQ(W(recs[0].UdbytteMIndeholdtSkatUltimo), 1000);
+    EXPECT_EQ(W(ud.Felt501.P2), 1000);
+    EXPECT_EQ(W(ud.Felt501.P1), 0);
+}
+
+TEST(NQOverfoersel, UdbytteMedIndeholdtSkatFinderSitFelt) {
+    struct Tilfaelde {
+        bool noteret;
+        std::int16_t danskDepot, over5;
+        const char* felt;
+    };
+    const Tilfaelde tabel[] = {
+        {true, 1, 0, "501"},
+        {true, 0, 0, "505"},
+        {false, 1, 1, "B"},
+        {false, 1, 0, "C"},
+    };
+    for (const Tilfaelde& t : tabel) {
+        SCOPED_TRACE(t.felt);
+        NQKunde k;
+        AktieMedUdbytte(k, 0, t.noteret, t.danskDepot, t.over5);
+        k.Send();
+        const TDekGenerelSkat ud = NQ();
+        const std::string felt = t.felt;
+        EXPECT_EQ(W(ud.Felt501.P1), felt == "501" ? 1000 : 0);
+        EXPECT_EQ(W(ud.Felt505.P1), felt == "505" ? 1000 : 0);
+        EXPECT_EQ(W(ud.FeltB.P1), felt == "B" ? 1000 : 0);
+        EXPECT_EQ(W(ud.FeltC.P1), felt == "C" ? 1000 : 0);
+        EXPECT_EQ(W(ud.Felt502.P1), 0);
+        EXPECT_EQ(W(ud.Felt312.P1), 0);
+    }
+}
+
+TEST(NQOverfoersel, UdenlandskePapirer) {
+    for (const std::int16_t princip : {0, 1}) {
+        SCOPED_TRACE(princip);
+        NQKunde k;
+        k.Aktie("SE0010000001");
+        k.AktieBev(0, "01032008", 10, 100);
+        NQObl& o = k.Obl("SE0020000001");
+        o.Rec.BeregningsPrincipP1 = princip;
+        k.OblBev(0, "01032008", 1000, 100);
+        k.Send();
+        NQ();
+        EXPECT_EQ(_Count_OverforselAktieNQ(), 0);
+        EXPECT_EQ(_Count_OverforselAktieInvNQ(), 0);
+        EXPECT_EQ(_Count_OverforselOblNQ(), princip);
+    }
+}
+
+TEST(NQOverfoersel, AktieGevinstOgPostering) {
+    NQKunde k;
+    k.Aktie("DK0010000001");
+    k.AktieBev(0, "01032008", 10, 100).AktieBev(0, "01062009", -10, 200.075);
+    k.Send();
+    const TDekGenerelSkat ud = NQ();
+    const auto recs = NQKunde::AktRecs();
+    ASSERT_EQ(recs.size(), 1u);
+    const TDekAktRec r = recs[0];
+    EXPECT_EQ(std::string(r.Tekst), "DK0010000001");
+    EXPECT_EQ(std::string(r.FondsKode), "DK0010000001");
+    EXPECT_EQ(std::string(r.SeNrRegNr), "  ");
+    EXPECT_EQ(std::string(r.KontoNrDepotNr), "  ");
+    EXPECT_EQ(W(r.AndelPerson1), 100.0);
+    EXPECT_EQ(W(r.NomVaerdiPrimo), 10);
+    EXPECT_EQ(W(r.NomVaerdiUltimo), 0);
+    EXPECT_EQ(W(r.TilgangNomVaerdiPrimo), 10);
+    EXPECT_EQ(W(r.TilgangKoebsPrisPrimo), 1000);
+    EXPECT_EQ(W(r.AfgangNomVaerdiUltimo), 10);
+    EXPECT_DOUBLE_EQ(W(r.AfgangSalgsprisUltimo), 2000.75);
+    EXPECT_DOUBLE_EQ(W(r.SkatPlKursAvanceAIUltimo), 1000.75);
+    EXPECT_DOUBLE_EQ(W(r.RealGevinstTabUltimo), 1000.75);
+    EXPECT_EQ(W(r.AnskafSumPrimo), 1000);
+    EXPECT_EQ(W(r.AnskafSumUltimo), 0);
+    // The listed-share gain of 2009 is rounded down into field 502 and its print field.
+    EXPECT_EQ(W(ud.Felt502.P1), 1000);
+    TDekAktieAvanceUdskrift u{};
+    _Modtag_AktieAvanceSkatFelter(&u);
+    EXPECT_EQ(W(u.Felt502Udskrift.P1), 1000);
+    EXPECT_EQ(W(u.Felt502Udskrift.P2), 0);
+}
+
+TEST(NQOverfoersel, ObligationsGevinstRundesNedTilHeleKroner) {
+    NQKunde k;
+    NQObl& o = k.Obl("DK0020000001");
+    o.Rec.MindstRente = 0;  // the gain is capital income
+    k.OblBev(0, "01032009", 10000, 90).OblBev(0, "01062009", -10000, 102.3499);
+    k.Send();
+    const TDekGenerelSkat ud = NQ();
+    const auto recs = NQKunde::OblRecs();
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_DOUBLE_EQ(W(recs[0].SkatPlKursAvanceUltimo), 1234.99);
+    EXPECT_EQ(W(recs[0].OblType), 2);
+    EXPECT_EQ(W(ud.Felt214.P1), 1234);
+    TDekObligationAvanceUdskrift u;
+    std::memset(&u, 0x77, sizeof u);
+    _Modtag_ObligationAvanceSkatFelter(&u);
+    EXPECT_EQ(W(u.Felt214Udskrift.P1), 1234);
+    EXPECT_EQ(W(u.Felt239Udskrift.P1), 0);
+    EXPECT_EQ(W(u.UdskriftC.P2), 0);
+}
+
+TEST(NQOverfoersel, NegativtBeloebRundesNedTilNaesteHeleKrone) {
+    NQKunde k;
+    NQObl& o = k.Obl("DK0020000001");
+    o.Rec.BeregningsPrincipP1 = 2;
+    o.Modif.push_back(ModifKurs("31122008", 98.97));
+    k.OblBev(0, "01032008", 1000, 100);
+    k.Send();
+    const TDekGenerelSkat ud = NQ();
+    const auto recs = NQKunde::OblRecs();
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_DOUBLE_EQ(W(recs[0].AvanceKIUltimo), -10.30);
+    EXPECT_EQ(W(recs[0].SkatPlKursAvanceUltimo), 0);
+    EXPECT_EQ(W(ud.Felt239.P1), -11);
+}
+
+TEST(NQOverfoersel, InvesteringsbevisUdlodning) {
+    for (const bool medSkat : {false, true}) {
+        SCOPED_TRACE(medSkat);
+        NQKunde k;
+        NQAktie& a = k.Aktie("DK0030000001");
+        a.Rec.InvBevis = 1;
+        k.AktieBev(0, "01032008", 10, 100).AktieAarl(0, 2009, 100);
+        TDekAarligOplAktieRec& r = k.SidsteAktieAarl();
+        r.UdbytteAI = 400;
+        r.UdbytteKI = 300;
+        r.UdbytteSkat = medSkat ? 100 : 0;
+        k.Send();
+        const TDekGenerelSkat ud = NQ();
+        const auto recs = NQKunde::AktInvRecs();
+        ASSERT_EQ(recs.size(), 1u);
+        EXPECT_EQ(W(recs[0].InvType), 1);
+        EXPECT_EQ(W(recs[0].UdlodningAIUltimo), medSkat ? 400 : 0);
+        EXPECT_EQ(W(recs[0].UdlodningAIudenSkatUltimo), medSkat ? 0 : 400);
+        EXPECT_EQ(W(ud.Felt505.P1), medSkat ? 400 : 0);  // not reported as over 5 %
+        EXPECT_EQ(W(ud.Felt502.P1), medSkat ? 0 : 400);
+        EXPECT_EQ(W(ud.Felt247.P1), medSkat ? 300 : 0);
+        EXPECT_EQ(W(ud.Felt214.P1), medSkat ? 0 : 300);
+    }
+}
+
+TEST(NQOverfoersel, AktieSkatteFelterFoerGevinstkoerselErNul) {
+    NQKunde k;
+    k.Aktie("DK0010000001");
+    k.AktieBev(0, "01032008", 10, 100);
+    k.Send();
+    TDekAktieAvanceUdskrift u;
+    std::memset(&u, 0x77, sizeof u);
+    _Modtag_AktieAvanceSkatFelter(&u);
+    const TDekAktieAvanceUdskrift nul{};
+    EXPECT_EQ(std::memcmp(&u, &nul, sizeof u), 0);
+}
+
+TEST(NQOverfoersel, SelskabFaarIntetOgRecordenErUroert) {
+    NQKunde k(2);
+    k.Aktie("DK0010000001");
+    k.AktieBev(0, "01032008", 10, 100).AktieBev(0, "01062009", -10, 200);
+    k.Send();
+    TDekGenerelSkat ud;
+    for (std::size_t b = 0; b < sizeof ud; ++b) reinterpret_cast<unsigned char*>(&ud)[b] = static_cast<unsigned char>(b * 7 + 3);
+    TDekGenerelSkat foer;
+    std::memcpy(&foer, &ud, sizeof ud);
+    _BeregnOverfoerNQSkat(1, 0, 0, &ud);
+    EXPECT_EQ(std::memcmp(&ud, &foer, sizeof ud), 0);
+    EXPECT_EQ(_Count_OverforselAktieNQ(), 0);
+    EXPECT_EQ(_Count_OverforselOblNQ(), 0);
+}
+
+TEST(NQOverfoersel, ModtagUdenforListenKaster) {
+    NQKunde k;
+    k.Aktie("DK0010000001");
+    k.AktieBev(0, "01032008", 10, 100);
+    k.Send();
+    NQ();
+    ASSERT_EQ(_Count_OverforselAktieNQ(), 1);
+    TDekAktRec r{};
+    EXPECT_THROW(_Modtag_OverforselAktieRecNQ(&r, 1), std::exception);
+    EXPECT_THROW(_Modtag_OverforselAktieRecNQ(&r, -1), std::exception);
+    TDekInvRec inv{};
+    EXPECT_THROW(_Modtag_OverforselOblInvRecNQ(&inv, 0), std::exception);
+    EXPECT_THROW(_Modtag_OverforselAktieRecNQ(nullptr, 0), std::exception);
+}
+
+}  // namespace
+}  // namespace lyro::calc::test
