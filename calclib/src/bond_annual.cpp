@@ -2,6 +2,7 @@
 #include "calclib/src/bond_annual.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "calclib/ro2009.h"
 #include "calclib/src/bond_sums.h"
@@ -22,20 +23,93 @@ int DageIAar(int aar) {
     return 365 + ErSkudaar(aar);
 }
 
+// Sorts the bond's movements by value date, or by trade date and then Kl; equal keys keep
+// their order. The dates are read once each.
 void SorterBevagelser(TObligationRec& o, bool efterValoer) {
-    if (efterValoer) {
-        std::stable_sort(o.Bev.begin(), o.Bev.end(),
-                         [](const TBevagelseOblRec& a, const TBevagelseOblRec& b) {
-                             return SammenlignDato(a.ValoerDato, b.ValoerDato) == 1;
-                         });
-    } else {
-        std::stable_sort(o.Bev.begin(), o.Bev.end(),
-                         [](const TBevagelseOblRec& a, const TBevagelseOblRec& b) {
-                             const int c = SammenlignDato(a.Dato, b.Dato);
-                             if (c != 0) return c == 1;
-                             return a.Kl < b.Kl;
-                         });
+    const std::size_t n = o.Bev.size();
+    std::vector<std::int64_t> dag(n);
+    std::vector<std::size_t> orden(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        dag[k] = calc::DagNr(efterValoer ? o.Bev[k].ValoerDato : o.Bev[k].Dato);
+        orden[k] = k;
     }
+    std::stable_sort(orden.begin(), orden.end(), [&](std::size_t a, std::size_t b) {
+        if (dag[a] != dag[b]) return dag[a] < dag[b];
+        return !efterValoer && o.Bev[a].Kl < o.Bev[b].Kl;
+    });
+    std::vector<TBevagelseOblRec> sorteret;
+    sorteret.reserve(n);
+    for (const std::size_t k : orden) sorteret.push_back(o.Bev[k]);
+    o.Bev = std::move(sorteret);
+}
+
+// The value dates of a bond's movements as income years and day numbers, read once for all
+// the years of a pass.
+struct ValoerDatoer {
+    std::vector<int> Aar;
+    std::vector<std::int64_t> DagNr;
+};
+
+ValoerDatoer LaesValoer(const TObligationRec& o) {
+    ValoerDatoer v;
+    v.Aar.reserve(o.Bev.size());
+    v.DagNr.reserve(o.Bev.size());
+    for (const TBevagelseOblRec& b : o.Bev) {
+        v.Aar.push_back(IndkomstAar(b.ValoerDato));
+        v.DagNr.push_back(calc::DagNr(b.ValoerDato));
+    }
+    return v;
+}
+
+// The coupon interest of one term: every movement of the person with a value date before the
+// term end adds Afrund(NomBev x RenteSats x 0.01 x fraction, 2).
+double KuponTermin(const TObligationRec& o, int person, const TDato& fra, const TDato& til,
+                   const ValoerDatoer& v) {
+    const double broek = DagBroek(fra, til);
+    const std::int64_t slut = calc::DagNr(til);
+    double rente = 0;
+    for (std::size_t k = 0; k < o.Bev.size(); ++k) {
+        const TBevagelseOblRec& b = o.Bev[k];
+        if (b.Person != person || !(v.DagNr[k] < slut)) continue;
+        rente += Afrund(b.NomBev * o.RenteSats * 0.01 * broek, 2);
+    }
+    return rente;
+}
+
+// Interest of year aar for the person in the bond, into the person's row of that year.
+void BeregnRenteAar(TObligationRec& o, int aar, int person, const ValoerDatoer& v) {
+    const int r = FindAarligOplObligation(o, aar, person);
+    if (r < 0) return;
+    TDekAarligOplOblRec& raekke = o.Aarl[static_cast<std::size_t>(r)];
+    if (o.InvBevis == 1) {
+        raekke.Rente = 0;
+        return;
+    }
+    if (!HarBevagelserObligation(o, person)) return;
+
+    double handelsRenter = 0, beholdning = 0;
+    for (std::size_t k = 0; k < o.Bev.size(); ++k) {
+        const TBevagelseOblRec& b = o.Bev[k];
+        if (b.Person != person) continue;
+        if (v.Aar[k] == aar) handelsRenter += b.HandelsRt;
+        if (v.Aar[k] <= aar) beholdning += b.NomBev;
+    }
+    double rente = 0;
+    if (beholdning > 0 || handelsRenter > 0) {
+        const TDato termin = SidsteTerminIAar(o, aar);
+        TDato fra;
+        LaegTilDato(fra, DagAf(termin), MaanedAf(termin) + 1, AarAf(termin), -1, 3);
+        const int antalTerminer = o.Tilskriv == 2 ? 2 : o.Tilskriv == 3 ? 4 : 1;
+        double kupon = 0;
+        for (int t = 0; t < antalTerminer; ++t) {
+            const TDato til = NaesteTermin(fra, o.Tilskriv);
+            kupon += KuponTermin(o, person, fra, til, v);
+            fra = til;
+        }
+        rente = kupon + handelsRenter;
+        rente = 0.01 * ValKursAarsslut(o, person, aar) * rente;
+    }
+    raekke.Rente = rente;
 }
 
 }  // namespace
@@ -84,13 +158,7 @@ double DagBroek(const TDato& fra, const TDato& til) {
 }
 
 double DagBroekObligation(const TObligationRec& o, int person, const TDato& fra, const TDato& til) {
-    const double broek = DagBroek(fra, til);
-    double rente = 0;
-    for (const TBevagelseOblRec& b : o.Bev) {
-        if (b.Person != person || SammenlignDato(b.ValoerDato, til) != 1) continue;
-        rente += Afrund(b.NomBev * o.RenteSats * 0.01 * broek, 2);
-    }
-    return rente;
+    return KuponTermin(o, person, fra, til, LaesValoer(o));
 }
 
 int AarligOplStartAlle() {
@@ -103,41 +171,8 @@ int AarligOplStartAlle() {
 }
 
 void BeregnAarligOplObligationAar(int aar, int person) {
-    TObligationAll& ob = ObligationsBlok();
-    for (TObligationRec& o : ob.Obligationer) {
-        const int r = FindAarligOplObligation(o, aar, person);
-        if (r < 0) continue;
-        TDekAarligOplOblRec& raekke = o.Aarl[static_cast<std::size_t>(r)];
-        if (o.InvBevis == 1) {
-            raekke.Rente = 0;
-            continue;
-        }
-        if (!HarBevagelserObligation(o, person)) continue;
-
-        double handelsRenter = 0, beholdning = 0;
-        for (const TBevagelseOblRec& b : o.Bev) {
-            if (b.Person != person) continue;
-            const int valoerAar = IndkomstAar(b.ValoerDato);
-            if (valoerAar == aar) handelsRenter += b.HandelsRt;
-            if (valoerAar <= aar) beholdning += b.NomBev;
-        }
-        double rente = 0;
-        if (beholdning > 0 || handelsRenter > 0) {
-            const TDato termin = SidsteTerminIAar(o, aar);
-            TDato fra;
-            LaegTilDato(fra, DagAf(termin), MaanedAf(termin) + 1, AarAf(termin), -1, 3);
-            const int antalTerminer = o.Tilskriv == 2 ? 2 : o.Tilskriv == 3 ? 4 : 1;
-            double kupon = 0;
-            for (int t = 0; t < antalTerminer; ++t) {
-                const TDato til = NaesteTermin(fra, o.Tilskriv);
-                kupon += DagBroekObligation(o, person, fra, til);
-                fra = til;
-            }
-            rente = kupon + handelsRenter;
-            rente = 0.01 * ValKursAarsslut(o, person, aar) * rente;
-        }
-        raekke.Rente = rente;
-    }
+    for (TObligationRec& o : ObligationsBlok().Obligationer)
+        BeregnRenteAar(o, aar, person, LaesValoer(o));
 }
 
 }  // namespace lyro::calc
@@ -149,13 +184,13 @@ extern "C" void _BeregnAarlObligation() {
     if (ob.NumberOfObl <= 0 || ob.Obligationer.empty()) return;
     for (TObligationRec& o : ob.Obligationer) SorterBevagelser(o, true);
     const int start = AarligOplStartAlle();
-    TObligationRec& foerste = ob.Obligationer.front();
-    for (int person = 0; person < 2; ++person) {
-        for (int aar = start; aar <= kIndkomstAar; ++aar) {
-            foerste.IndkAar = aar;
-            BeregnAarligOplObligationAar(aar, person);
-        }
-        foerste.IndkAar = kIndkomstAar;
+    // Each bond's rows depend only on that bond, so the years of both persons are computed bond
+    // by bond, with the value dates read once per bond.
+    for (TObligationRec& o : ob.Obligationer) {
+        const ValoerDatoer v = LaesValoer(o);
+        for (int person = 0; person < 2; ++person)
+            for (int aar = start; aar <= kIndkomstAar; ++aar) BeregnRenteAar(o, aar, person, v);
     }
+    ob.Obligationer.front().IndkAar = kIndkomstAar;
     for (TObligationRec& o : ob.Obligationer) SorterBevagelser(o, false);
 }

@@ -150,7 +150,11 @@ TEST(BeregnAarlObligation, EdgeCases) {
     // 2009: coupon 40 x (184/366 + 181/365) for the addition, the same less for the disposal
     // (value date before the term end), plus the 15 received.
     EXPECT_NEAR(c.Rente(1, 0, 2009), 39.94 - 39.94 + 15, 1e-9);
-    for (const TDekAarligOplOblRec& r : c.Raekker(1)) {
+    const auto raekker = c.Raekker(1);
+    ASSERT_EQ(raekker.size(), 2u);  // 2008 and 2009
+    EXPECT_EQ(int{raekker[0].Aar}, 2008);
+    EXPECT_EQ(int{raekker[1].Aar}, 2009);
+    for (const TDekAarligOplOblRec& r : raekker) {
         EXPECT_EQ(int{r.Person}, 0);
         EXPECT_DOUBLE_EQ(r.Kurs, 100.0);
         EXPECT_DOUBLE_EQ(r.Indeks, 100.0);

@@ -269,6 +269,38 @@ TEST(GranseKontrol, UkendtKodeFjernesOgManglendeDatoTilfoejes) {
     EXPECT_EQ(Vaerdi(k.Graenser(0)[0], "10022003")->GraenseKurs, 150.0);
 }
 
+// Records that name no share (a code no share has, a short code, the placeholder of a gone
+// share) are dropped once; the control then settles.
+TEST(GranseKontrol, RecordsUdenAktieFjernes) {
+    AktieKunde k;
+    EnAktie(k);
+    k.Graense(0, "ABC", {GrVaerdi("31122005", 100, 1)});
+    k.Graense(0, "DK0000000001", {GrVaerdi("10022003", 150, 30)});
+    k.Graense(0, "ZZ999999999", {GrVaerdi("31122005", 100, 1)});
+    k.Send();
+    EXPECT_EQ(_BeregnGranseKontrol(1), 1);
+    k.HentGraenser();
+    ASSERT_EQ(k.Graenser(0).size(), 1u);
+    EXPECT_EQ(std::string(k.Graenser(0)[0].Rec.AktFond), "DK0000000001");
+    k.Send();
+    EXPECT_EQ(_BeregnGranseKontrol(1), 0);
+}
+
+// The 19 May 1993 price of the share is the entry price of the record's first value.
+TEST(GranseKontrol, Kurs19930519GaarTilForsteVaerdi) {
+    AktieKunde k;
+    k.Aktie("DK0000000001").Koeb(0, "01011990", 10, 100).Salg(0, "15062009", 10, 150);
+    k.Sidste().Rec.Kurs19930519 = 300;
+    k.Send();
+    EXPECT_EQ(_BeregnGranseKontrol(1), 1);
+    k.HentGraenser();
+    k.Send();
+    EXPECT_EQ(_BeregnGranseKontrol(1), 0);
+    k.HentGraenser();
+    EXPECT_EQ(DatoTekst(k.Graenser(0)[0].Vaerdier[0].GraenseDato), "19051993");
+    EXPECT_EQ(Udpak(k.Graenser(0)[0].Vaerdier[0]).GraenseKurs, 300.0);
+}
+
 TEST(GranseKontrol, SelskabFaarNulOgUroerteRecords) {
     AktieKunde k(/*beskatning=*/2);
     EnAktie(k);

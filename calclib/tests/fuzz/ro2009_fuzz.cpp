@@ -83,7 +83,8 @@ void Trin(Laeser& l) {
             TDato s{}, e{};
             std::memcpy(s.Tekst, brudt ? "01072008" : "01012009", 8);
             std::memcpy(e.Tekst, brudt ? "30062009" : "31122009", 8);
-            _PrepareOverFoersel_TAktier(l.U8() % 6, l.U8() % 3, l.U8() % 2, &s, &e, l.U8() % 5);
+            const std::int32_t n = l.U8() % 6, besk = l.U8() % 3, gift = l.U8() % 2;
+            _PrepareOverFoersel_TAktier(n, besk, gift, &s, &e, l.U8() % 5);
             break;
         }
         case 3: {
@@ -91,7 +92,8 @@ void Trin(Laeser& l) {
             TDato s{}, e{};
             std::memcpy(s.Tekst, brudt ? "01072008" : "01012009", 8);
             std::memcpy(e.Tekst, brudt ? "30062009" : "31122009", 8);
-            _PrepareOverFoersel_TObligation(l.U8() % 6, l.U8() % 3, &s, &e, l.U8() % 5);
+            const std::int32_t n = l.U8() % 6, besk = l.U8() % 3;
+            _PrepareOverFoersel_TObligation(n, besk, &s, &e, l.U8() % 5);
             break;
         }
         case 4: {
@@ -146,7 +148,11 @@ void Trin(Laeser& l) {
             _OverFoer_TOblModificeretLagerprincipKurser(k, i, &r);
             break;
         }
-        case 12: _OverFoer_TGraensePerson(l.Indeks(2), l.U8() % 6); break;
+        case 12: {
+            const auto p = l.Indeks(2);
+            _OverFoer_TGraensePerson(p, l.U8() % 6);
+            break;
+        }
         case 13: {
             const auto p = l.Indeks(2);
             const auto n = l.Indeks(6);
@@ -176,7 +182,8 @@ void Trin(Laeser& l) {
         case 19: {
             TDekSimAvanceOutput ud{};
             const auto i = l.Indeks(6);
-            _BeregnSimAvance(i, &ud, l.U8() % 4, l.U8() % 3);
+            const std::int32_t c = l.U8() % 4;
+            _BeregnSimAvance(i, &ud, c, l.U8() % 3);
             break;
         }
         case 20: {
@@ -186,12 +193,15 @@ void Trin(Laeser& l) {
         }
         case 21: {
             TDekOvsKursOvsNomNoteOutput ud{};
-            _BeregnOvsOgNoteAktie(l.U8() % 3, l.U8() % 4, &ud);
+            const std::int32_t pv = l.U8() % 3;
+            _BeregnOvsOgNoteAktie(pv, l.U8() % 4, &ud);
             break;
         }
         case 22: {
             TDekRegnskabNoteROOutput ud{};
-            _BeregnNoteRegnskabAktie(l.U8() % 3, l.U8() % 2, l.U8() % 2, l.U8() % 3, &ud);
+            const std::int32_t pv = l.U8() % 3;
+            const std::int16_t ops = l.U8() % 2, reg = l.U8() % 2;
+            _BeregnNoteRegnskabAktie(pv, ops, reg, l.U8() % 3, &ud);
             break;
         }
         case 23: {
@@ -214,9 +224,12 @@ void Trin(Laeser& l) {
         }
         case 27: {
             TDekOvsKursOvsNomNoteOutput ud{};
-            _BeregnOvsOgNoteObligation(l.U8() % 3, l.U8() % 4, &ud);
+            const std::int32_t pv = l.U8() % 3;
+            _BeregnOvsOgNoteObligation(pv, l.U8() % 4, &ud);
             TDekRegnskabNoteROOutput note{};
-            _BeregnNoteRegnskabObligation(l.U8() % 3, l.U8() % 2, l.U8() % 2, l.U8() % 3, &note);
+            const std::int32_t pv2 = l.U8() % 3;
+            const std::int16_t ops = l.U8() % 2, reg = l.U8() % 2;
+            _BeregnNoteRegnskabObligation(pv2, ops, reg, l.U8() % 3, &note);
             break;
         }
         case 28: {

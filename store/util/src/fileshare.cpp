@@ -20,6 +20,7 @@ int g_fileResult = kFileOk;
 
 constexpr int kIoFileNotOpen = 103;
 constexpr int kIoInvalidArgument = EINVAL;
+constexpr int kIoReplaced = -1;  // internal: the name was renamed over while we locked
 
 bool IsSharingCode(int code) {
     return code == kIoAccessDenied || code == kIoSharingViolation || code == 162 || code == 163;
@@ -53,6 +54,14 @@ int TryOpen(const std::string& path, int flags, int lockOp, bool truncate, int& 
         ::close(fd);
         return err == EWOULDBLOCK ? kIoSharingViolation : IoCodeFromErrno(err);
     }
+    // Another user's atomic save renames a new file over the name; a lock taken on the file it
+    // replaced protects nothing. The caller opens again when the name now names another file.
+    struct stat byName {};
+    if (::fstat(fd, &st) == 0 && ::stat(path.c_str(), &byName) == 0 &&
+        (st.st_ino != byName.st_ino || st.st_dev != byName.st_dev)) {
+        ::close(fd);
+        return kIoReplaced;
+    }
     if (truncate && ::ftruncate(fd, 0) != 0) {
         const int err = errno;
         ::close(fd);
@@ -71,7 +80,10 @@ bool OpenShared(UntypedFile& file, std::string& openedPath, int& fdOut, int flag
         int saved = ErrorModeOff();
         const std::string path = ResolvePath(file.Name());
         int fd = -1;
-        const int code = TryOpen(path, flags, lockOp, truncate, fd);
+        int code = TryOpen(path, flags, lockOp, truncate, fd);
+        for (int again = 0; code == kIoReplaced && again < 100; ++again)
+            code = TryOpen(path, flags, lockOp, truncate, fd);
+        if (code == kIoReplaced) code = kIoSharingViolation;
         RestoreErrorMode(saved);
         if (code == kIoOk) {
             g_fileResult = kFileOk;
