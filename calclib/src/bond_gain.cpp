@@ -58,29 +58,17 @@ bool Omfattet(const TObligationRec& o, int person, int tilAar) {
 }
 
 // Room for the person's sales: one TSalgRec per bond with a disposal of the person or under
-// the principle, plus one; each with room for the most sales one bond can give (its disposals
-// of the person and its income years up to the period end), plus one. Lines are sized when a
-// sale is written, to exactly the holdings it matched.
+// the principle, plus one. The sales of a record and the lines of a sale are added as they are
+// written, each sale with exactly the lines of the holdings it matched, so memory follows the
+// sales actually made.
 void DimensionerSalg(TObligationAll& ob, int person) {
-    int papirer = 0, salg = 0;
-    const int slutAar = IndkomstAar(PeriodeBlok().SlutDato);
-    for (const TObligationRec& o : ob.Obligationer) {
-        if (!HarAfgang(o, person) && !Omfattet(o, person, ob.TilAar)) continue;
-        ++papirer;
-        int afgange = 0;
-        for (const TBevagelseOblRec& b : o.Bev)
-            if (b.Person == person && b.NomBev < 0) ++afgange;
-        int aar = 0;
-        if (!o.Bev.empty()) {
-            const int foerste = IndkomstAar(o.Bev.front().Dato);
-            aar = std::clamp(slutAar - foerste + 1, 0, static_cast<int>(kMaksAntal));
-        }
-        salg = std::max(salg, afgange + aar + 1);
-    }
+    std::size_t papirer = 0;
+    for (const TObligationRec& o : ob.Obligationer)
+        if (HarAfgang(o, person) || Omfattet(o, person, ob.TilAar)) ++papirer;
     TPersonSalg& ps = ob.Salg[person];
     ps = TPersonSalg{};
-    ps.Papirer.resize(static_cast<std::size_t>(papirer) + 1);
-    for (TSalgRec& rec : ps.Papirer) SaetAntalSalg(rec, salg, 0);
+    ps.Papirer.resize(papirer + 1);
+    for (TSalgRec& rec : ps.Papirer) SaetAntalSalg(rec, 0, 0);
 }
 
 // Average price of the person's earlier additions with something left; a registered bond
@@ -157,8 +145,9 @@ int SalgsKategoriObligation(const TObligationRec& o, double gevinst, int beskatn
 void BogfoerAvanceObligation(TObligationRec& o, int kategori, double gevinst, const TDato& dato,
                              int person) {
     TjekPerson(person, "bogføring");
+    const int indkAar = TjekAar(o.IndkAar, "indkomstår");
     for (int h = 0; h < 2; ++h) {
-        const int aar = o.IndkAar - 1 + h;
+        const int aar = indkAar - 1 + h;
         if (!Foer(AarSlut(aar - 1), dato) || !Foer(dato, AarStart(aar + 1))) continue;
         PersonResultatHalvdel& r = o.Resultat[person].Halvdel[h];
         if (kategori == ssoKapIndk) {

@@ -70,6 +70,12 @@ int TjekPersonValgt(std::int64_t person, const char* hvad) {
     return static_cast<int>(person);
 }
 
+int TjekAar(std::int64_t aar, const char* hvad) {
+    if (aar < 1 || aar > 9998)
+        Fejl(std::string("Ugyldigt år (") + hvad + "): " + std::to_string(aar));
+    return static_cast<int>(aar);
+}
+
 TDato AarStart(int aar) {
     return DatoIAar(aar, PeriodeBlok().StartDato);
 }
@@ -217,7 +223,7 @@ double AnskaffelseAfgangPrimo(const TObligationRec& o, int person, int aar) {
 }
 
 double UdlodningAarslutObligation(const TObligationRec& o, int offset, int art, int person) {
-    const int aar = o.IndkAar + offset - 1;
+    const int aar = TjekAar(std::int64_t{o.IndkAar} + offset - 1, "udlodning");
     for (std::size_t r = AntalRaekker(o); r-- > 0;) {
         const TDekAarligOplOblRec& a = o.Aarl[r];
         if (!ErPersonens(a.Person, person) || AarAf(a.Dato) != aar) continue;

@@ -18,6 +18,10 @@ inline bool ErPersonens(std::int32_t ejer, int person) {
 // Throws unless the selection is 0, 1 or 2.
 int TjekPersonValgt(std::int64_t person, const char* hvad);
 
+// Throws unless the year from the caller's records lies in 1 .. 9998, so that the year
+// before and after it are dates of four digits; returns it.
+int TjekAar(std::int64_t aar, const char* hvad);
+
 // Start and end of income year y of the current period.
 TDato AarStart(int aar);
 TDato AarSlut(int aar);

@@ -136,7 +136,7 @@ extern "C" {
 void _BeregnStatusAktie(std::int32_t personValgt, TDekStatusAktieOutput* out) {
     TDekStatusAktieOutput& ud = TjekPeger(out, "TDekStatusAktieOutput");
     AktieVisning v(personValgt);
-    const int t = v.S().TilAar;
+    const int t = TjekAar(v.S().TilAar, "TilAar");
     std::memset(&ud, 0, sizeof ud);
     ud.Nominel = Sum(v, 0, t, kAlle, kAfledtAntal);
     ud.KursVaerdi = R(PrisPrNominel(v, t, 1) * Sum(v, 0, t, kAlle, kNominel));
@@ -149,7 +149,7 @@ void _BeregnOvsOgNoteAktie(std::int32_t personValgt, std::int32_t rgnSkPrincip,
     std::memset(&ud, 0, sizeof ud);
     AktieVisning v(personValgt);
 
-    const int f = v.S().FraAar, t = v.S().TilAar;
+    const int f = TjekAar(v.S().FraAar, "FraAar"), t = TjekAar(v.S().TilAar, "TilAar");
     const double nomPrimo = Sum(v, 0, f - 1, kAlle, kNominel);
     const double nomTilgang = Sum(v, f, t, kTilgange, kNominel);
     const double nomAfgang = Sum(v, f, t, kAfgange, kNominel);

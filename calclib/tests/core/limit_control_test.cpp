@@ -204,7 +204,7 @@ TEST(GranseKontrol, IngenBeholdningGiverKurs100) {
 
 // The control reports a change once; sent back unchanged the records give 0, whether the
 // caller resends them in a new cycle or calls again in the same one. This holds for every
-// civil status (read literally, a married or single customer always got 1).
+// civil status: a married or single customer's person 1 stands for both persons.
 TEST(GranseKontrol, AndetKaldGiverNul) {
     for (const int civilstand : {0, 1, 2}) {
         SCOPED_TRACE(civilstand);

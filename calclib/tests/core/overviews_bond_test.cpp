@@ -38,6 +38,18 @@ TEST(BeregnStatusObligation, HoldingMarketValueAndAverageCost) {
     EXPECT_THROW(_BeregnStatusObligation(0, nullptr), std::exception);
 }
 
+TEST(BeregnStatusObligation, YearsOutsideFourDigitDatesAreRejected) {
+    for (const std::int32_t aar : {0, 9999, 2147483647}) {
+        OblCyklus c;
+        c.Obl("DK0000000009").Koeb(0, "01022008", 1000, 95).Rec.TilAar = aar;
+        c.Send();
+        TDekStatusOblOutput s{};
+        EXPECT_THROW(_BeregnStatusObligation(0, &s), std::exception) << aar;
+        TDekOvsKursOvsNomNoteOutput o{};
+        EXPECT_THROW(_BeregnOvsOgNoteObligation(0, 1, &o), std::exception) << aar;
+    }
+}
+
 TEST(BeregnStatusObligation, BothPersonsAddUp) {
     OblCyklus c;
     c.Obl("DK0000000002")
