@@ -87,8 +87,11 @@ TEST(Simulering, OensketAvanceGiverKursenPaaLinie0OgSammeAvanceOverAlt) {
             const TDekSimAvanceLinie l = Linie(ud, n);
             EXPECT_GE(W(l.Interval), 1);
             EXPECT_NEAR(W(l.Avance), 600, 0.02);
-            if (!kursTrin) EXPECT_DOUBLE_EQ(W(l.Interval), 4000 - 100 * n);
-            if (kursTrin) EXPECT_NEAR(W(l.Kurs), 120 + 5 * n, 1e-9);
+            if (kursTrin) {
+                EXPECT_NEAR(W(l.Kurs), 120 + 5 * n, 1e-9);
+            } else {
+                EXPECT_DOUBLE_EQ(W(l.Interval), 4000 - 100 * n);
+            }
         }
         if (kursTrin) {
             EXPECT_NEAR(W(Linie(ud, 2).Interval), 2000, 1e-6);  // at 130 the first parcel alone
