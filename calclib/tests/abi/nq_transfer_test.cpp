@@ -128,6 +128,22 @@ TEST(NQOverfoersel, AktieGevinstOgPostering) {
     EXPECT_EQ(W(u.Felt502Udskrift.P2), 0);
 }
 
+// Two gains of 0.20 and 12.80 are held as 12.999999999999886 in the yearly totals; rounded
+// down to whole kroner they still give 13 (the total is first rounded to 2 decimals).
+TEST(NQOverfoersel, SumMedBinaerStoejMisterIngenKrone) {
+    NQKunde k;
+    k.Aktie("DK0010000001");
+    k.AktieBev(0, "01032008", 10, 100).AktieBev(0, "01062009", -10, 100.02);
+    k.Aktie("DK0010000002");
+    k.AktieBev(0, "01032008", 10, 100).AktieBev(0, "01062009", -10, 101.28);
+    k.Send();
+    const TDekGenerelSkat ud = NQ();
+    EXPECT_EQ(W(ud.Felt502.P1), 13);
+    TDekAktieAvanceUdskrift u{};
+    _Modtag_AktieAvanceSkatFelter(&u);
+    EXPECT_EQ(W(u.Felt502Udskrift.P1), 13);
+}
+
 TEST(NQOverfoersel, ObligationsGevinstRundesNedTilHeleKroner) {
     NQKunde k;
     NQObl& o = k.Obl("DK0020000001");
