@@ -96,9 +96,10 @@ void BeregnRenteAar(TObligationRec& o, int aar, int person, const ValoerDatoer& 
     }
     double rente = 0;
     if (beholdning > 0 || handelsRenter > 0) {
-        const TDato termin = SidsteTerminIAar(o, aar);
-        TDato fra;
-        LaegTilDato(fra, DagAf(termin), MaanedAf(termin) + 1, AarAf(termin), -1, 3);
+        // The term year starts one year before the coupon date, on a month end when that is.
+        double start = SerialDato(SidsteTerminIAar(o, aar));
+        FlytMaaneder(start, -12);
+        TDato fra = DatoFraSerial(start);
         const int antalTerminer = o.Tilskriv == 2 ? 2 : o.Tilskriv == 3 ? 4 : 1;
         double kupon = 0;
         for (int t = 0; t < antalTerminer; ++t) {
@@ -131,14 +132,22 @@ TDato SidsteTerminIAar(const TObligationRec& o, int aar) {
     // January lands in the year before and every search ends.
     int m = MaanedAf(o.Termin);
     if (m < 0 || m > 11) Fejl("Ugyldig termindato");
+    // A coupon on the last day of its month stays on month ends, as the terms step
+    // (NaesteTermin): 30.06 half-yearly pays on 30.06 and 31.12.
+    const bool maanedsSlut = dag >= DageIMaaned(m + 1, AarAf(o.Termin));
+    auto terminDag = [&](int maaned, int i_aar) {
+        const int laengde = DageIMaaned(maaned, i_aar);
+        return maanedsSlut ? laengde : std::min(dag, laengde);
+    };
+    const int slutAar = aar + (AarAf(p.SlutDato) - kIndkomstAar);
     while (m > slutMaaned) m -= skridt;
     while (m + skridt <= slutMaaned) m += skridt;
-    if (m == slutMaaned && dag > slutDag) m -= skridt;
+    if (m == slutMaaned && terminDag(slutMaaned + 1, slutAar) > slutDag) m -= skridt;
 
     const int aarForskydning = m >= 0 ? 0 : -((-m + 11) / 12);
     const int maaned = m - 12 * aarForskydning + 1;  // 1-12
-    const int terminAar = aar + (AarAf(p.SlutDato) - kIndkomstAar) + aarForskydning;
-    return LavDato(std::min(dag, DageIMaaned(maaned, terminAar)), maaned, terminAar);
+    const int terminAar = slutAar + aarForskydning;
+    return LavDato(terminDag(maaned, terminAar), maaned, terminAar);
 }
 
 TDato NaesteTermin(const TDato& fra, int tilskriv) {

@@ -20,43 +20,47 @@ void Append(std::string& out, char32_t cp) {
     }
 }
 
+char32_t NextCodePoint(std::string_view text, std::size_t& i) {
+    const auto b0 = static_cast<unsigned char>(text[i++]);
+    if (b0 < 0x80) return b0;
+    int extra;
+    char32_t cp;
+    if ((b0 & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = b0 & 0x1F;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = b0 & 0x0F;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = b0 & 0x07;
+    } else {
+        return 0xFFFD;
+    }
+    for (int k = 0; k < extra; ++k) {
+        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+            return 0xFFFD;
+        cp = (cp << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+        ++i;
+    }
+    return cp;
+}
+
 std::u32string Decode(std::string_view text) {
     std::u32string out;
     out.reserve(text.size());
     std::size_t i = 0;
-    while (i < text.size()) {
-        const auto b0 = static_cast<unsigned char>(text[i++]);
-        if (b0 < 0x80) {
-            out += b0;
-            continue;
-        }
-        int extra;
-        char32_t cp;
-        if ((b0 & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = b0 & 0x1F;
-        } else if ((b0 & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = b0 & 0x0F;
-        } else if ((b0 & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = b0 & 0x07;
-        } else {
-            out += 0xFFFD;
-            continue;
-        }
-        bool ok = true;
-        for (int k = 0; k < extra; ++k) {
-            if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
-            ++i;
-        }
-        out += ok ? cp : char32_t{0xFFFD};
-    }
+    while (i < text.size()) out += NextCodePoint(text, i);
     return out;
+}
+
+std::size_t Length(std::string_view text) {
+    std::size_t n = 0, i = 0;
+    while (i < text.size()) {
+        NextCodePoint(text, i);
+        ++n;
+    }
+    return n;
 }
 
 std::string Encode(std::u32string_view chars) {
@@ -66,6 +70,5 @@ std::string Encode(std::u32string_view chars) {
     return out;
 }
 
-std::size_t Length(std::string_view text) { return Decode(text).size(); }
 
 }  // namespace lyro::utf8
