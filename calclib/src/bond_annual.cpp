@@ -135,8 +135,8 @@ TDato SidsteTerminIAar(const TObligationRec& o, int aar) {
     // A coupon on the last day of its month stays on month ends, as the terms step
     // (NaesteTermin): 30.06 half-yearly pays on 30.06 and 31.12.
     const bool maanedsSlut = dag >= DageIMaaned(m + 1, AarAf(o.Termin));
-    auto terminDag = [&](int maaned, int i_aar) {
-        const int laengde = DageIMaaned(maaned, i_aar);
+    auto terminDag = [&](int maaned, int iAar) {
+        const int laengde = DageIMaaned(maaned, iAar);
         return maanedsSlut ? laengde : std::min(dag, laengde);
     };
     const int slutAar = aar + (AarAf(p.SlutDato) - kIndkomstAar);

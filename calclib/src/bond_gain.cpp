@@ -89,6 +89,18 @@ void GnsKursObligation(TObligationRec& o, int person, std::size_t k) {
     }
 }
 
+// The cost price per 100 nominal in DKK as the transfer computes it. A run replaces the prices
+// of earlier additions (transition prices, the registered average), so every run starts from
+// the transferred prices again and a second run in the cycle matches as the first did.
+void NulstilAnskKurs(TObligationRec& o) {
+    for (TBevagelseOblRec& m : o.Bev)
+        m.AnskKurs = m.NomBelob != 0 ? (m.Kurs * 0.01 * m.Indeks * 0.01 * m.NomBelob * m.ValKurs *
+                                            0.01 +
+                                        m.TransOmk) /
+                                           m.NomBelob * 100
+                                     : 0.0;
+}
+
 TDekSalgLinie LavSalgLinieObligation(const TBevagelseOblRec& a, double nom, double salgsKurs) {
     TDekSalgLinie l = NySalgLinie();
     l.NomSalg = nom;
@@ -264,7 +276,10 @@ extern "C" void _BeregnAvanceObligation(std::int32_t fraAar, std::int32_t tilAar
     TObligationAll& ob = ObligationsBlok();
     ob.FraAar = fraAar == 0 ? kIndkomstAar : fraAar;
     ob.TilAar = tilAar == 0 ? kIndkomstAar : tilAar;
-    for (TObligationRec& o : ob.Obligationer) NulstilNominelObligation(o);
+    for (TObligationRec& o : ob.Obligationer) {
+        NulstilNominelObligation(o);
+        NulstilAnskKurs(o);
+    }
 
     const int antalPersoner = ob.Beskatning == 2 ? 1 : 2;
     for (int p = 0; p < 2; ++p) ob.Salg[p] = TPersonSalg{};

@@ -29,7 +29,11 @@ TEST(SidsteTerminIAar, EndsForEveryKindAtTheLastCouponOnOrBeforeThePeriodEnd) {
         {1, "15121990", "01072008", "30062009", "15122008"},  // yearly after the end month
         {4, "15121990", "01072008", "30062009", "15122008"},
         {2, "15121990", "01042008", "31032009", "15122008"},  // no coupon month up to March
-        {2, "31121990", "01072008", "30062009", "31122008"},  // coupon day after the end day
+        // A coupon on a month end stays on month ends: 31.12 half-yearly pays on 30.06.
+        {2, "31121990", "01072008", "30062009", "30062009"},
+        {2, "30061990", "01012009", "31122009", "31122009"},
+        {2, "31081990", "01042008", "31032009", "28022009"},
+        {2, "15121990", "15062008", "14062009", "15122008"},  // coupon day after the end day
         {2, "30061990", "01072008", "30062009", "30062009"},  // coupon on the period end
         {3, "31051990", "01012009", "31122009", "30112009"},  // day cut to the month's length
     };
@@ -93,6 +97,26 @@ TEST(BeregnAarlObligation, HalfYearlyBondSumsTheTwoTermsEndingAtTheLastCoupon) {
     EXPECT_NEAR(c.Rente(0, 0, 2009), 247.54 + 252.05, 1e-9);
     // 15.09.2007-15.03.2008 (108/365 + 74/366) and 15.03.2008-15.09.2008 (184/366).
     EXPECT_NEAR(c.Rente(0, 0, 2008), 249.04 + 251.37, 1e-9);
+}
+
+TEST(BeregnAarlObligation, MonthEndCouponsSumTermsOfExactlyOneYear) {
+    {
+        // 30.06/31.12: 31.12.2008-30.06.2009 (1/366 + 180/365) and 30.06-31.12.2009 (184/365).
+        OblCyklus c;
+        c.Obl("DK0000000010", 5.0, 2, "30061990").Koeb(0, "01022008", 10000, 100);
+        c.Send();
+        _BeregnAarlObligation();
+        EXPECT_NEAR(c.Rente(0, 0, 2009), 247.94 + 252.05, 1e-9);
+    }
+    {
+        // Period to 30.06: the 30.06.2009 coupon belongs to 2009, so a holding bought on
+        // 01.01.2009 earns the term 31.12.2008-30.06.2009.
+        OblCyklus c(1, "01072008", "30062009");
+        c.Obl("DK0000000011", 5.0, 2, "31121990").Koeb(0, "01012009", 10000, 100);
+        c.Send();
+        _BeregnAarlObligation();
+        EXPECT_NEAR(c.Rente(0, 0, 2009), 247.94, 1e-9);
+    }
 }
 
 TEST(BeregnAarlObligation, QuarterlyBondSumsFourTerms) {
@@ -193,12 +217,17 @@ TEST(BeregnObligationBevHandelsrente, EveryKindYearBoundaryAndMonthEnds) {
         // 01.07.2008-01.03.2009: 184/366 + 59/365 of 4000.
         {"yearly across 2008/2009", "01032009", "01072000", 1, 100000, 4, -2657.50},
         {"monthly counts as yearly", "01032009", "01072000", 4, 100000, 4, -2657.50},
+        {"no kind counts as yearly", "01032009", "01072000", 0, 100000, 4, -2657.50},
+        // 01.07.2007-01.03.2008: 184/365 + 60/366 of 4000.
+        {"yearly across 2007/2008", "01032008", "01072000", 1, 100000, 4, -2672.18},
         // 15.09.2008-01.03.2009: 108/366 + 59/365 of 500.
         {"half-yearly", "01032009", "15032000", 2, 10000, 5, -228.36},
         // 15.12.2008-10.02.2009: 17/366 + 40/365 of 1200.
         {"quarterly", "10022009", "15032000", 3, 20000, 6, -187.24},
         // Coupons 31.08 and the last day of February: 28.02.2009-15.03.2009 is 15 days.
         {"half-yearly month end", "15032009", "31082000", 2, 10000, 5, -20.55},
+        // Coupons 30.06 and 31.12: 31.12.2008-15.01.2009 is 1/366 + 14/365 of 500.
+        {"half-yearly month end across 2008/2009", "15012009", "30062000", 2, 10000, 5, -20.54},
         // Coupons on month ends (30.11, 28.02, 31.05, 31.08): 31.05.2009 is a coupon date.
         {"quarterly month end", "31052009", "30112000", 3, 100000, 4, 0.0},
         {"quarterly month end, a day on", "01062009", "30112000", 3, 100000, 4, -10.96},

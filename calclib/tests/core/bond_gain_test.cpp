@@ -96,6 +96,39 @@ TEST(BeregnAvanceObligation, RegisteredBondMatchesAtTheAveragePrice) {
     }
 }
 
+TEST(BeregnAvanceObligation, ASecondRunStartsFromTheTransferredPrices) {
+    // Registered: the 2009 sale averages 500 left at 90 with 1000 at 110 (103.33) and gives
+    // both holdings that price; the 2008 sale before it must still match at 90 when the pass
+    // runs again in the same cycle.
+    OblCyklus c;
+    OblSpec& o = c.Obl("DK0000000014");
+    o.Rec.VPRegistreret = 1;
+    o.Koeb(0, "01022007", 1000, 90)
+        .Salg(0, "01032008", 500, 100)
+        .Koeb(0, "01042008", 1000, 110)
+        .Salg(0, "01022009", 1000, 100);
+    c.Send();
+    std::vector<TDekSalgLinie> foer;
+    for (int koersel = 0; koersel < 2; ++koersel) {
+        SCOPED_TRACE(koersel);
+        _BeregnAvanceObligation(2008, 2009);
+        const auto l = c.Linier(0, "DK0000000014");
+        ASSERT_EQ(l.size(), 5u);
+        EXPECT_DOUBLE_EQ(l[1].AnskfSum, 450);
+        EXPECT_DOUBLE_EQ(l[3].AnskfSum, 516.67);
+        EXPECT_DOUBLE_EQ(l[2].AnskfSum, 1033.34);
+        if (koersel == 0) {
+            foer = l;
+        } else {
+            for (std::size_t k = 0; k < l.size(); ++k) {
+                EXPECT_DOUBLE_EQ(l[k].AnskfSum, foer[k].AnskfSum) << k;
+                EXPECT_DOUBLE_EQ(l[k].Kurs, foer[k].Kurs) << k;
+                EXPECT_DOUBLE_EQ(l[k].Avance, foer[k].Avance) << k;
+            }
+        }
+    }
+}
+
 struct KategoriTilfaelde {
     const char* Kode;
     double Gevinst;
