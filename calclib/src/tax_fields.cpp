@@ -41,7 +41,6 @@ void FyldGenerelSkat(const TAktieAll& a, const TObligationAll& o, TDekGenerelSka
     // The share engine's yearly totals of 2008 and 2009.
     for (int p = 0; p < 2; ++p) {
         if (Buffer(a, 2008, p, 0) >= 0) f.Laeg(kA, p, Buffer(a, 2008, p, 0));
-        f.v[k239][p] += Buffer(a, 2009, p, 6);  // not rounded
         f.Laeg(k312, p, Buffer(a, 2009, p, 16));
         if (Buffer(a, 2008, p, 4) >= 0) f.Laeg(kD, p, Buffer(a, 2008, p, 4));
         f.Laeg(kD, p, Buffer(a, 2008, p, 8));
@@ -78,15 +77,21 @@ void FyldGenerelSkat(const TAktieAll& a, const TObligationAll& o, TDekGenerelSka
         f.Laeg(k214, p, r.SkatPlKursAvanceUltimo);
         f.Laeg(k233, p, r.RenteIndtaegtUltimo);
         f.Laeg(k233, p, r.HandelsRenterUltimo);
-        f.Laeg(k239, p, r.AvanceKIUltimo);
     }
     for (const TDekInvRec& r : o.InvRecNQ) {
         const int p = nq::PersonAf(r);
         f.Laeg(kA, p, r.SkatPlKursAvanceKIPrimo);
         f.Laeg(k233, p, r.UdlodningKIudenSkatUltimo);
-        f.Laeg(k239, p, r.SkatPlKursAvanceKIUltimo);
         f.Laeg(k247, p, r.UdlodningKIUltimo);
     }
+    // Field 239 keeps the order of its terms: the certificates' gains, the mark-to-market
+    // total of the shares (not rounded), the bonds' gains. Once the unrounded total is in,
+    // the order of the additions shows in the last bit.
+    for (const TDekInvRec& r : o.InvRecNQ) {
+        f.Laeg(k239, nq::PersonAf(r), r.SkatPlKursAvanceKIUltimo);
+    }
+    for (int p = 0; p < 2; ++p) f.v[k239][p] += Buffer(a, 2009, p, 6);
+    for (const TDekOblRec& r : o.AktRecNQ) f.Laeg(k239, nq::PersonAf(r), r.AvanceKIUltimo);
     Skriv(ud.FeltA, f.v[kA]);
     Skriv(ud.Felt214, f.v[k214]);
     Skriv(ud.Felt233, f.v[k233]);

@@ -286,9 +286,11 @@ double BeregnNedslag(SalgsKontekst& k, TSalgDato& salg, int n) {
     if (m == 0) return 0.0;
 
     std::vector<double> andel(static_cast<std::size_t>(m) + 1, 0.0);
+    std::vector<char> medAar(static_cast<std::size_t>(m) + 1, 0);
     for (int r = 1; r <= m; ++r) {
         TDekSalgLinie& x = l[static_cast<std::size_t>(r)];
         const double aar = x.Nedslag;
+        medAar[static_cast<std::size_t>(r)] = aar > 0 ? 1 : 0;
         // Undo the gain booked for the line; it is booked again below, reduced.
         TilbagefoerAvance(k.S, x.Beskatning, 0.01 * (sumKurs - x.Kurs) * x.NomSalg, k.SalgsDato,
                           k.Person);
@@ -303,9 +305,13 @@ double BeregnNedslag(SalgsKontekst& k, TSalgDato& salg, int n) {
             x.Nedslag = 0.0;
         }
     }
+    // The gain is spread over the lines with years only: TG and TN are theirs, so a line
+    // without years keeps its own acquisition sum (spreading TG over it as well would move
+    // acquisition sums between the lines and leave them no longer adding up to the sale's).
     double andre = 0.0;
     for (int r = 1; r <= m; ++r) {
         TDekSalgLinie& x = l[static_cast<std::size_t>(r)];
+        if (medAar[static_cast<std::size_t>(r)] == 0) continue;
         if (r < m) {
             x.AnskfSum = Afrund(0.01 * x.NomSalg * sumKurs - andel[static_cast<std::size_t>(r)], 2);
             andre += x.AnskfSum;

@@ -128,7 +128,7 @@ TEST(NQOverfoersel, AktieGevinstOgPostering) {
     EXPECT_EQ(W(u.Felt502Udskrift.P2), 0);
 }
 
-// Two gains of 0.20 and 12.80 are held as 12.999999999999886 in the yearly totals; rounded
+// Two gains of 0.20 and 12.80 are held as 12.999999999999829 in the yearly totals; rounded
 // down to whole kroner they still give 13 (the total is first rounded to 2 decimals).
 TEST(NQOverfoersel, SumMedBinaerStoejMisterIngenKrone) {
     NQKunde k;
@@ -177,6 +177,40 @@ TEST(NQOverfoersel, NegativtBeloebRundesNedTilNaesteHeleKrone) {
     EXPECT_DOUBLE_EQ(W(recs[0].AvanceKIUltimo), -10.30);
     EXPECT_EQ(W(recs[0].SkatPlKursAvanceUltimo), 0);
     EXPECT_EQ(W(ud.Felt239.P1), -11);
+}
+
+// Field 239 adds its terms in the stated order: the bond certificates' gains, then the share
+// mark-to-market total (not rounded), then the bonds' modified gains. With a total of 0.01 the
+// order shows in the last bit of the sum.
+TEST(NQOverfoersel, Felt239LaeggerLeddeneISinRaekkefoelge) {
+    NQKunde k;
+    NQAktie& a = k.Aktie("DK0010000001");
+    a.Rec.BeregningsPrincipP1 = 2;
+    a.Modif.push_back(ModifKurs("30062009", 95.001));
+    k.AktieBev(0, "01032008", 10, 95);
+    NQObl& inv = k.Obl("DK0020000001");
+    inv.Rec.InvBevis = 1;
+    inv.Rec.BeregningsPrincipP1 = 2;
+    inv.Modif.push_back(ModifKurs("30062009", 103));
+    k.OblBev(0, "01032009", 100000, 100);
+    NQObl& obl = k.Obl("DK0020000002");
+    obl.Rec.BeregningsPrincipP1 = 2;
+    obl.Modif.push_back(ModifKurs("30062009", 103));
+    k.OblBev(0, "01032009", 1000000, 100);
+    k.Send();
+    const TDekGenerelSkat ud = NQ();
+    ASSERT_EQ(NQKunde::OblInvRecs().size(), 1u);
+    ASSERT_EQ(NQKunde::OblRecs().size(), 1u);
+    EXPECT_DOUBLE_EQ(W(NQKunde::OblInvRecs()[0].SkatPlKursAvanceKIUltimo), 3000);
+    EXPECT_DOUBLE_EQ(W(NQKunde::OblRecs()[0].AvanceKIUltimo), 30000);
+    TDekAktieAvanceUdskrift u{};
+    _Modtag_AktieAvanceSkatFelter(&u);
+    const double total = u.UdskriftA.P1;
+    EXPECT_NEAR(total, 0.01, 1e-9);
+    const double iRaekkefoelge = (3000.0 + total) + 30000.0;
+    ASSERT_NE(iRaekkefoelge, (total + 30000.0) + 3000.0);  // the case tells the orders apart
+    EXPECT_EQ(W(ud.Felt239.P1), iRaekkefoelge);
+    EXPECT_EQ(W(ud.Felt239.P2), 0);
 }
 
 TEST(NQOverfoersel, InvesteringsbevisUdlodning) {

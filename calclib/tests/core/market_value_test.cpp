@@ -68,6 +68,28 @@ TEST(Markedsvaerdi, AktieOmvurderesVedHvertAarsskifte) {
                    {-1, 1000, "31122008", 980, 1010, 30}});
 }
 
+// The annual row holds the price of one share; the holding counts per 100 nominal. 1000
+// nominal bought at 95 % and valued at 98 % at the end of 2008 gains 30 whatever the
+// denomination.
+TEST(Markedsvaerdi, AarsKursPrStykRegnesOmTilProcentAfStykstoerrelsen) {
+    struct Tilfaelde {
+        double stkStr, antal, kursPrStyk, aarsKursPrStyk;
+    };
+    for (const Tilfaelde t : {Tilfaelde{100, 10, 95, 98}, Tilfaelde{1000, 1, 950, 980},
+                              Tilfaelde{20, 50, 19, 19.6}}) {
+        SCOPED_TRACE(t.stkStr);
+        NQKunde k(1, 1);
+        NQAktie& a = k.Aktie("DK0010000001");
+        a.Rec.BeregningsPrincipP1 = 1;
+        a.Bev.push_back(test::AktieBev(0, "01032008", t.antal, t.kursPrStyk, t.stkStr));
+        k.AktieAarl(0, 2008, t.aarsKursPrStyk);
+        k.Send();
+        _BeregnAktieAvance(1, 0, 2008, 2008);
+        ForventLinier(NQKunde::Linier(0, "DK0010000001"),
+                      {{20, 1000, "31122008", 950, 980, 30}, {-1, 1000, "01032008", 950, 980, 30}});
+    }
+}
+
 TEST(Markedsvaerdi, SalgEfterOmvurderingMatchesTilOmvurderetKurs) {
     NQKunde k(1, 1);
     AktieUnderPrincip(k);

@@ -173,6 +173,7 @@ struct KlasseTilfaelde {
     const char* GraenseDato;  // a limit value of person 1 at this date, or nullptr
     double GraenseKurs;       // price per share of 100 shares held
     int Klasse;
+    std::int16_t Type = 3;    // of the purchase and the sale
 };
 
 class KlasseTest : public ::testing::TestWithParam<KlasseTilfaelde> {};
@@ -182,7 +183,7 @@ TEST_P(KlasseTest, Klasse) {
     AktieKunde k;
     k.Aktie(kA, t.Noteret);
     k.Sidste().Rec.OvKurs = t.OvKurs;
-    k.Koeb(0, t.Koebt, 10, 100).Salg(0, t.Solgt, 10, 150);
+    k.Koeb(0, t.Koebt, 10, 100, 0, t.Type).Salg(0, t.Solgt, 10, 150, 0, t.Type);
     if (t.GraenseDato != nullptr) k.Graense(0, kA, {GrVaerdi(t.GraenseDato, t.GraenseKurs, 100)});
     k.Send();
     _BeregnAktieAvance(1, 0, t.Aar, t.Aar);
@@ -201,6 +202,13 @@ INSTANTIATE_TEST_SUITE_P(
         KlasseTilfaelde{"Over2005", true, 0, "15032002", "15062009", 2009, "31122005", 1366.01, kSsAINot},
         KlasseTilfaelde{"Lig2005", true, 0, "15032002", "15062009", 2009, "31122005", 1366, kSsSkattefri},
         KlasseTilfaelde{"Koebt2007", true, 0, "15032007", "15062009", 2009, nullptr, 0, kSsAINot},
+        // Held three years and sold after 2005: bought on or after 1 Jan 2006 is taxable
+        // whatever the 2005 holding, bought before it is not (2005 limit not exceeded).
+        KlasseTilfaelde{"Koebt01012006", true, 0, "01012006", "15062009", 2009, nullptr, 0, kSsAINot},
+        KlasseTilfaelde{"Koebt31122005", true, 0, "31122005", "15062009", 2009, nullptr, 0, kSsSkattefri},
+        // Shares received as payment in a business: personal income when sold before 2006.
+        KlasseTilfaelde{"Vederlag2005", true, 0, "15032004", "31122005", 2005, nullptr, 0, kSsPINaering, 9},
+        KlasseTilfaelde{"Vederlag2006", true, 0, "15032004", "02012006", 2006, nullptr, 0, kSsAINot, 9},
         KlasseTilfaelde{"KortFoer2006", true, 0, "15032004", "15062005", 2005, nullptr, 0, kSsKINot},
         KlasseTilfaelde{"Unoteret", false, 0, "15032002", "15062009", 2009, nullptr, 0, kSsAIUnot},
         KlasseTilfaelde{"Overtagelse", false, 250, "15032007", "15062009", 2009, nullptr, 0, kSsAIUnotOvg}),
@@ -208,10 +216,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AktieAvance, SelskabFaarKun11Og10) {
     AktieKunde k(/*beskatning=*/2);
+    // The first purchase is a main shareholder's of 1985: a person would get a reduction.
     k.Aktie(kA)
-        .Koeb(0, "15032005", 10, 100)
+        .Koeb(0, "01071985", 10, 100, 0, 3, /*hoved=*/1)
         .Koeb(0, "15032008", 10, 100, 0, 3, /*hoved=*/1)
-        .Salg(0, "15062009", 20, 150);
+        .Salg(0, "15062009", 20, 150, 0, 3, /*hoved=*/1);
     k.Send();
     _BeregnAktieAvance(1, 0, 0, 0);
     const std::vector<SalgsLinie> l = AktieKunde::Linier(0, kA);
@@ -219,7 +228,9 @@ TEST(AktieAvance, SelskabFaarKun11Og10) {
     EXPECT_EQ(l[1].Beskatning, kSsSkattefri);
     EXPECT_EQ(l[2].Beskatning, kSsSelskab);
     EXPECT_EQ(l[0].Nedslag, 0);
+    EXPECT_EQ(l[1].Nedslag, 0);
     EXPECT_EQ(l[2].Nedslag, 0);
+    EXPECT_DOUBLE_EQ(l[1].Avance, 500);
     EXPECT_EQ(Halvdel(0, 0, 1).Gevinst1, 0);
     EXPECT_EQ(Buffer(2009, 0, kBufAINotDansk), 0);
 }
@@ -397,6 +408,126 @@ TEST(Nedslag, GevinstFordelesEfterNominel) {
     EXPECT_DOUBLE_EQ(l[1].AnskfSum + l[2].AnskfSum, 10000);
     EXPECT_DOUBLE_EQ(l[0].Nedslag, 735);
     EXPECT_DOUBLE_EQ(Halvdel(0, 0, 1).Gevinst1, 6000 - 735);
+}
+
+// ---- Booking by class ----
+
+// Where one line's gain (or loss) of 500 goes: the sum of the result half of the income year
+// 2009 and the double of Arbejdsbuffer of the sale's year.
+struct BogfoeringTilfaelde {
+    const char* Navn;
+    const char* Kode;
+    bool Noteret;
+    std::int16_t Type;
+    const char* Koebt;
+    const char* Solgt;
+    double Salgskurs;  // bought at 100
+    int Klasse;
+    int Aar;           // of the sale
+    int Felt;          // the Arbejdsbuffer double that takes the amount, -1 none
+    double Gevinst1, Tab1, Gevinst3;  // half 1 (the income year 2009)
+};
+
+class BogfoeringTest : public ::testing::TestWithParam<BogfoeringTilfaelde> {};
+
+TEST_P(BogfoeringTest, Klasse) {
+    const BogfoeringTilfaelde t = GetParam();
+    AktieKunde k;
+    k.Aktie(t.Kode, t.Noteret).Koeb(0, t.Koebt, 10, 100, 0, t.Type).Salg(0, t.Solgt, 10, t.Salgskurs, 0, t.Type);
+    k.Send();
+    _BeregnAktieAvance(1, 0, t.Aar, t.Aar);
+    const std::vector<SalgsLinie> l = Matchede(AktieKunde::Linier(0, t.Kode));
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].Beskatning, t.Klasse);
+    const double beloeb = (t.Salgskurs - 100) * 10;
+    for (int felt = 0; felt < 22; ++felt) {
+        SCOPED_TRACE(felt);
+        EXPECT_DOUBLE_EQ(Buffer(t.Aar, 0, felt), felt == t.Felt ? beloeb : 0.0);
+    }
+    EXPECT_DOUBLE_EQ(Halvdel(0, 0, 1).Gevinst1, t.Gevinst1);
+    EXPECT_DOUBLE_EQ(Halvdel(0, 0, 1).Tab1, t.Tab1);
+    EXPECT_DOUBLE_EQ(Halvdel(0, 0, 1).Gevinst3, t.Gevinst3);
+    EXPECT_DOUBLE_EQ(Halvdel(0, 0, 1).Gevinst2 + Halvdel(0, 0, 1).Tab2 + Halvdel(0, 0, 1).Tab3, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tilfaelde, BogfoeringTest,
+    ::testing::Values(
+        BogfoeringTilfaelde{"KapitalDansk", kA, true, 3, "15032004", "15062005", 150, kSsKINot, 2005, kBufKIDansk, 0, 0, 0},
+        BogfoeringTilfaelde{"KapitalUdl", "SE0000000001", true, 3, "15032004", "15062005", 150, kSsKINot, 2005, kBufKIUdl, 0, 0, 0},
+        BogfoeringTilfaelde{"UnoteretTil2005", kA, false, 3, "15032001", "15062005", 150, kSsAIUnot, 2005, kBufAIUnotTil2005Dansk, 0, 0, 0},
+        BogfoeringTilfaelde{"UnoteretEfter2005Udl", "SE0000000001", false, 3, "15032007", "15062009", 150, kSsAIUnot, 2009, kBufAIUnotEfter2005Udl, 500, 0, 0},
+        BogfoeringTilfaelde{"NoteretTab", kA, true, 3, "15032007", "15062009", 50, kSsAINot, 2009, kBufAINotDansk, 0, -500, 0},
+        // Trade shares: personal income, in no double of the share engine.
+        BogfoeringTilfaelde{"Naering", kA, true, 4, "15032007", "15062009", 150, kSsPINaering, 2009, -1, 0, 0, 500}),
+    [](const ::testing::TestParamInfo<BogfoeringTilfaelde>& i) { return std::string(i.param.Navn); });
+
+// The 31 Dec 2005 test of a sale after 2005 reads the limit values of the selling person when
+// cohabiting, otherwise those of person 1, and against the married amount for a couple married
+// the whole year. Person 2 sells a listed share bought in 2002.
+TEST(AktieAvance, Graense2005PersonOgGift) {
+    struct Tilfaelde {
+        int Civilstand;
+        std::int32_t Gift;
+        double Person1, Person2;  // value at 31 Dec 2005 (kroner)
+        int Klasse;
+    };
+    for (const Tilfaelde t : {Tilfaelde{0, 1, 200000, 0, kSsSkattefri},  // married: 273100
+                              Tilfaelde{0, 0, 200000, 0, kSsAINot},      // single: 136600
+                              Tilfaelde{1, 0, 200000, 0, kSsSkattefri},  // person 2's own (none)
+                              Tilfaelde{2, 0, 200000, 0, kSsSkattefri},
+                              Tilfaelde{2, 0, 0, 200000, kSsAINot}}) {
+        SCOPED_TRACE(std::to_string(t.Civilstand) + "/" + std::to_string(t.Gift) + "/" +
+                     std::to_string(t.Person2));
+        AktieKunde k(/*beskatning=*/1, t.Gift);
+        k.Aktie(kA).Koeb(1, "15032002", 10, 100).Salg(1, "15062009", 10, 150);
+        k.Graense(0, kA, {GrVaerdi("31122005", t.Person1 / 100, 100)});
+        k.Graense(1, kA, {GrVaerdi("31122005", t.Person2 / 100, 100)});
+        k.Send();
+        _BeregnAktieAvance(t.Civilstand, /*personFlag=*/1, 0, 0);
+        const std::vector<SalgsLinie> l = Matchede(AktieKunde::Linier(1, kA));
+        ASSERT_EQ(l.size(), 1u);
+        EXPECT_EQ(l[0].Beskatning, t.Klasse);
+    }
+}
+
+// A line without reduction years keeps its own acquisition sum: only the lines with years
+// share their gain, so the lines still add up to the sale. Person 1's listed holding of 1985
+// (not a main shareholder) sold in 2009 with a 19 May 1993 price of 300, together with a main
+// shareholder's holding bought at 100. When that purchase lies before 19 May 1993 the 1985
+// holding belongs to its position: both lines get years (13 and 8) and share the gain 2000;
+// otherwise the 1985 holding gets the 1993 price and no years, and the later purchase years but
+// no reduction (bought after 19 May 1993).
+TEST(Nedslag, HovedaktionaerPositionOgLinjerUdenAar) {
+    struct Tilfaelde {
+        const char* HovedKoebt;
+        double Kurs1, Nedslag1, AnskfSum1, Avance1;
+        double Kurs2, Nedslag2, AnskfSum2, Avance2;
+    };
+    for (const Tilfaelde t : {Tilfaelde{"01011990", 100, 130, 1000, 870, 100, 80, 1000, 920},
+                              Tilfaelde{"01061993", 300, 0, 3000, -1000, 100, 0, 1000, 1000}}) {
+        SCOPED_TRACE(t.HovedKoebt);
+        AktieKunde k;
+        k.Aktie(kA);
+        k.Sidste().Rec.Kurs19930519 = 300;
+        k.Koeb(0, "01011985", 10, 100, 0, 3, /*hoved=*/2)
+            .Koeb(0, t.HovedKoebt, 10, 100, 0, 3, /*hoved=*/1)
+            .Salg(0, "15062009", 20, 200, 0, 3, /*hoved=*/2);
+        k.Send();
+        _BeregnAktieAvance(1, 0, 0, 0);
+        const std::vector<SalgsLinie> l = AktieKunde::Linier(0, kA);
+        ASSERT_EQ(l.size(), 3u);
+        EXPECT_DOUBLE_EQ(l[1].Kurs, t.Kurs1);
+        EXPECT_DOUBLE_EQ(l[1].Nedslag, t.Nedslag1);
+        EXPECT_DOUBLE_EQ(l[1].AnskfSum, t.AnskfSum1);
+        EXPECT_DOUBLE_EQ(l[1].Avance, t.Avance1);
+        EXPECT_DOUBLE_EQ(l[2].Kurs, t.Kurs2);
+        EXPECT_DOUBLE_EQ(l[2].Nedslag, t.Nedslag2);
+        EXPECT_DOUBLE_EQ(l[2].AnskfSum, t.AnskfSum2);
+        EXPECT_DOUBLE_EQ(l[2].Avance, t.Avance2);
+        EXPECT_DOUBLE_EQ(l[1].AnskfSum + l[2].AnskfSum, l[0].AnskfSum);
+        EXPECT_DOUBLE_EQ(l[1].Avance + l[2].Avance, l[0].Avance);
+    }
 }
 
 }  // namespace
