@@ -504,8 +504,8 @@ TEST(Nedslag, HovedaktionaerPositionOgLinjerUdenAar) {
         double Kurs1, Nedslag1, AnskfSum1, Avance1;
         double Kurs2, Nedslag2, AnskfSum2, Avance2;
     };
-    for (const Tilfaelde t : {Tilfaelde{"01011990", 100, 130, 1000, 870, 100, 80, 1000, 920},
-                              Tilfaelde{"01061993", 300, 0, 3000, -1000, 100, 0, 1000, 1000}}) {
+    for (const Tilfaelde& t : {Tilfaelde{"01011990", 100, 130, 1000, 870, 100, 80, 1000, 920},
+                               Tilfaelde{"01061993", 300, 0, 3000, -1000, 100, 0, 1000, 1000}}) {
         SCOPED_TRACE(t.HovedKoebt);
         AktieKunde k;
         k.Aktie(kA);
