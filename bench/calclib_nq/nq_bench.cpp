@@ -5,77 +5,16 @@
 // every transfer record and the print fields, free.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <string>
 #include <vector>
 
+#include "bench/calclib_support/kunder.h"
 #include "calclib/ro2009.h"
-#include "calclib/tests/support/fixtures.h"
 
 namespace {
 
 using namespace lyro;
-using lyro::calc::test::AktieBev;
-using lyro::calc::test::AktieRec;
-
-enum class Moenster { Lager, Opsparing };
-
-// ---- The share customer (as in the share benchmark) ----
-
-TDato Handelsdag(int dag) {
-    static const int dage[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    int d = 2 + dag, m = 0, y = 2003;
-    while (true) {
-        const bool skud = y % 4 == 0;
-        const int i = dage[m] + (m == 1 && skud ? 1 : 0);
-        if (d <= i) break;
-        d -= i;
-        if (++m == 12) {
-            m = 0;
-            ++y;
-        }
-    }
-    char t[40];
-    std::snprintf(t, sizeof t, "%02d%02d%04d", d, m + 1, y);
-    TDato ud{};
-    for (int k = 0; k < 8; ++k) ud.Tekst[k] = t[k];
-    return ud;
-}
-
-struct Aktie {
-    TDekAktieRec Rec;
-    std::vector<TDekBevagelseAktieRec> Bev;
-};
-
-Aktie LavAktie(int nr, int n, Moenster m) {
-    char kode[16];
-    std::snprintf(kode, sizeof kode, "DK%010d", nr);
-    Aktie a{AktieRec(kode, n, 0), {}};
-    a.Rec.DanskDepot = 1;
-    a.Bev.reserve(static_cast<std::size_t>(n));
-    for (int k = 0; k < n; ++k) {
-        const int dag = static_cast<int>(static_cast<std::int64_t>(k) * 2400 / n) + nr % 7;
-        const bool salg = m == Moenster::Lager ? (k >= 10 && k % 2 == 1) : (k % 3 == 2);
-        const double kurs = 100.0 + (k % 50) + nr % 13;
-        TDekBevagelseAktieRec b = AktieBev(0, "01012003", salg ? -10.0 : 10.0,
-                                           kurs + (salg ? 5 : 0), 100.0, 100.0,
-                                           salg ? 25.0 : 20.0);
-        b.AktDato = Handelsdag(dag);
-        a.Bev.push_back(b);
-    }
-    return a;
-}
-
-// ---- The bonds (as in the bond benchmark) ----
-
-TDato Dato(int dag, int maaned, int aar) {
-    TDato d{};
-    std::snprintf(d.Tekst, sizeof d.Tekst, "%02d%02d%04d", dag, maaned, aar);
-    return d;
-}
+using namespace lyro::bench;
 
 struct Obligation {
     TDekObligationRec Rec;
@@ -83,29 +22,8 @@ struct Obligation {
 };
 
 Obligation LavObligation(int i, int n) {
-    Obligation o{};
-    char kode[13];
-    std::snprintf(kode, sizeof kode, "DK%010d", 500000 + i);
-    calc::test::Tekst(o.Rec.FondsKode, kode);
-    calc::test::Tekst(o.Rec.Navn, kode);
-    o.Rec.RenteSats = 4 + i % 3;
-    o.Rec.Tilskriv = 1 + i % 3;
-    o.Rec.Termin = Dato(1 + i % 28, 1 + i % 12, 1990);
-    o.Rec.NBev = n;
-    o.Rec.MindstRente = static_cast<std::int16_t>(i % 2);
-    o.Rec.IndkAar = o.Rec.FraAar = o.Rec.TilAar = 2009;
-    o.Rec.FraDato = o.Rec.TilDato = Dato(1, 1, 1900);
-    for (int k = 0; k < n; ++k) {
-        TDekBevagelseOblRec b{};
-        calc::test::Tekst(b.Valuta, "DKK");
-        b.ValKurs = 100;
-        b.NomBelob = k % 2 == 0 ? 1000 : -600;
-        b.Dato = b.ValoerDato = Dato(15, k % 10 + 1, 2000 + k / 10);
-        b.Kurs = 95 + (k * 7 + i) % 11;
-        b.Indeks = 100;
-        b.HandelsRt = k % 2 == 0 ? -12.5 : 8.25;
-        o.Bev.push_back(b);
-    }
+    Obligation o{ObligationRec(i, 500000 + i, n), {}};
+    for (int k = 0; k < n; ++k) o.Bev.push_back(ObligationBev(i, k));
     return o;
 }
 
@@ -117,7 +35,10 @@ struct Kunde {
 
 Kunde LavKunde(Moenster m) {
     Kunde k;
-    for (int i = 0; i < 500; ++i) k.Aktier.push_back(LavAktie(i + 1, 200, m));
+    for (int i = 0; i < 500; ++i) {
+        k.Aktier.push_back(LavAktie(i + 1, 200, m));
+        k.Aktier.back().Rec.DanskDepot = 1;
+    }
     for (int i = 0; i < 500; ++i) k.Obligationer.push_back(LavObligation(i, 100));
     k.Bevaegelser = 500 * 200 + 500 * 100;
     return k;

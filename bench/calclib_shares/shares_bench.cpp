@@ -8,71 +8,17 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <string>
 #include <vector>
 
+#include "bench/calclib_support/kunder.h"
 #include "calclib/ro2009.h"
 #include "calclib/tests/support/fixtures.h"
 
 namespace {
 
 using namespace lyro;
-using lyro::calc::test::AktieBev;
-using lyro::calc::test::AktieRec;
-
-enum class Moenster { Lager, Opsparing };
-
-// Day k of the trading calendar from 2 January 2003 (weekends kept; the date text is all
-// the library reads).
-TDato Handelsdag(int dag) {
-    static const int dage[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    int d = 2 + dag, m = 0, y = 2003;
-    while (true) {
-        const bool skud = y % 4 == 0;
-        const int i = dage[m] + (m == 1 && skud ? 1 : 0);
-        if (d <= i) break;
-        d -= i;
-        if (++m == 12) {
-            m = 0;
-            ++y;
-        }
-    }
-    char t[40];
-    std::snprintf(t, sizeof t, "%02d%02d%04d", d, m + 1, y);
-    TDato ud{};
-    for (int k = 0; k < 8; ++k) ud.Tekst[k] = t[k];
-    return ud;
-}
-
-struct Aktie {
-    TDekAktieRec Rec;
-    std::vector<TDekBevagelseAktieRec> Bev;
-};
-
-// n movements spread over 2003 to mid 2009 (about 2,400 days).
-Aktie LavAktie(int nr, int n, Moenster m) {
-    char kode[16];
-    std::snprintf(kode, sizeof kode, "DK%010d", nr);
-    Aktie a{AktieRec(kode, n, 0), {}};
-    a.Bev.reserve(static_cast<std::size_t>(n));
-    for (int k = 0; k < n; ++k) {
-        const int dag = static_cast<int>(static_cast<std::int64_t>(k) * 2400 / n) + nr % 7;
-        bool salg;
-        if (m == Moenster::Lager) {
-            salg = k >= 10 && k % 2 == 1;  // ten lots first, then buy and sell in turn
-        } else {
-            salg = k % 3 == 2;  // buy, buy, sell
-        }
-        const double kurs = 100.0 + (k % 50) + nr % 13;
-        TDekBevagelseAktieRec b = AktieBev(0, "01012003", salg ? -10.0 : 10.0, kurs + (salg ? 5 : 0),
-                                           100.0, 100.0, salg ? 25.0 : 20.0);
-        b.AktDato = Handelsdag(dag);
-        a.Bev.push_back(b);
-    }
-    return a;
-}
+using namespace lyro::bench;
 
 struct Kunde {
     std::vector<Aktie> Aktier;

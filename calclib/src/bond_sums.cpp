@@ -23,9 +23,6 @@ std::size_t AntalRaekker(const TObligationRec& o) {
     return std::min(o.Aarl.size(), static_cast<std::size_t>(o.NAarl));
 }
 
-bool Foer(const TDato& a, const TDato& b) {
-    return SammenlignDato(a, b) == 1;
-}
 bool IkkeEfter(const TDato& a, const TDato& b) {
     return SammenlignDato(a, b) >= 0;
 }
@@ -47,11 +44,16 @@ void FifoGennemloeb(const TObligationRec& o, int person, std::size_t n, const TD
         const TBevagelseOblRec& b = o.Bev[j];
         if (ErPersonens(b.Person, person) && b.NomBev > 0) rest[j] = b.NomBev;
     }
+    const std::int64_t dagTil = DagNr(til);
+    // Additions before this index are used up: a remainder only falls during the walk.
+    std::size_t foersteAaben = 0;
     for (std::size_t k = 0; k < n; ++k) {
         const TBevagelseOblRec& s = o.Bev[k];
-        if (!ErPersonens(s.Person, person) || !(s.NomBev < 0) || !Foer(s.Dato, til)) continue;
+        if (!ErPersonens(s.Person, person) || !(s.NomBev < 0) || !(DagNr(s.Dato) < dagTil))
+            continue;
         double mangler = -s.NomBev;
-        for (std::size_t j = 0; j < k && mangler > 0; ++j) {
+        while (foersteAaben < k && rest[foersteAaben] <= 0) ++foersteAaben;
+        for (std::size_t j = foersteAaben; j < k && mangler > 0; ++j) {
             if (rest[j] <= 0) continue;
             const double q = std::min(rest[j], mangler);
             rest[j] -= q;
@@ -60,6 +62,63 @@ void FifoGennemloeb(const TObligationRec& o, int person, std::size_t n, const TD
         }
         efter(k);
     }
+}
+
+// What GnsAnskaffelseObligation needs besides the movements: the reference date (as a day
+// number) and the year-end price factor.
+struct GnsGrundlag {
+    int Mode = 0;
+    int Primo = 0;
+    int Person = 0;
+    std::int64_t DagRef = 0;
+    double PrimoKurs = 0;
+};
+
+GnsGrundlag LavGnsGrundlag(const TObligationRec& o, int person, int aar, int mode, int primo) {
+    const TDato ref = mode == 2 ? TomDato() : AarSlut(aar - 1);
+    const int prisAar = (mode == 1 || mode == 2) ? aar + 1 : aar;
+    GnsGrundlag g;
+    g.Mode = mode;
+    g.Primo = primo;
+    g.Person = person;
+    g.DagRef = DagNr(ref);
+    g.PrimoKurs = primo == 1 ? KursfaktorAarsslut(o, person, prisAar, 0) : 0.0;
+    return g;
+}
+
+// GnsAnskaffelseObligation over the first n movements up to day number dagD; dagAf(k) gives
+// the day number of movement k.
+template <class DagAf>
+double GnsTilDag(const TObligationRec& o, const GnsGrundlag& g, std::int64_t dagD, std::size_t n,
+                 DagAf dagAf) {
+    const int mode = g.Mode;
+    const double primoKurs = g.PrimoKurs;
+    double kost = 0, nom = 0, afgang = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const TBevagelseOblRec& b = o.Bev[k];
+        if (!ErPersonens(b.Person, g.Person)) continue;
+        const std::int64_t dag = dagAf(k);
+        if (!(dag < dagD || (mode == 3 && dag == dagD))) continue;
+        const bool primoVaerdi = g.Primo == 1 && dag <= g.DagRef;
+        if (b.NomBev > 0) {
+            kost += primoVaerdi ? 0.01 * primoKurs * b.NomBev : BevBeloebObligation(b);
+            nom += b.NomBev;
+        } else if (b.NomBev < 0) {
+            const double andel = nom != 0 ? b.NomBev * kost / nom : 0.0;
+            if (primoVaerdi) {
+                kost += 0.01 * primoKurs * b.NomBev;
+            } else if (mode == 3) {
+                kost += BevBeloebObligation(b);
+            } else {
+                kost += andel;
+            }
+            nom += b.NomBev;
+            if (mode == 1 && g.DagRef < dag) afgang += andel;
+        }
+    }
+    if (mode == 1) return afgang;
+    if (mode == 2) return kost;
+    return nom != 0 ? kost / nom * 100 : 0.0;
 }
 
 }  // namespace
@@ -131,12 +190,13 @@ double BevBeloebObligation(const TBevagelseOblRec& b) {
 
 double BevSumObligation(const TObligationRec& o, int person, int fraAar, int tilAar, int art,
                         int beloeb) {
-    const TDato fra = AarSlut(fraAar - 1);
-    const TDato til = AarStart(tilAar + 1);
+    const std::int64_t fra = DagNr(AarSlut(fraAar - 1));
+    const std::int64_t til = DagNr(AarStart(tilAar + 1));
     double sum = 0;
     for (const TBevagelseOblRec& b : o.Bev) {
         if (!ErPersonens(b.Person, person)) continue;
-        if (!Foer(fra, b.Dato) || !Foer(b.Dato, til)) continue;
+        const std::int64_t dag = DagNr(b.Dato);
+        if (!(fra < dag) || !(dag < til)) continue;
         if (art == 0 && !(b.NomBev > 0)) continue;
         if (art == 1 && !(b.NomBev < 0)) continue;
         sum += beloeb != 0 ? BevBeloebObligation(b) : b.NomBev;
@@ -146,36 +206,9 @@ double BevSumObligation(const TObligationRec& o, int person, int fraAar, int til
 
 double GnsAnskaffelseObligation(const TObligationRec& o, int person, const TDato& d, int aar,
                                 int mode, int primo, int antal) {
-    const TDato ref = mode == 2 ? TomDato() : AarSlut(aar - 1);
-    const int prisAar = (mode == 1 || mode == 2) ? aar + 1 : aar;
-    const double primoKurs = primo == 1 ? KursfaktorAarsslut(o, person, prisAar, 0) : 0.0;
-    double kost = 0, nom = 0, afgang = 0;
-    const std::size_t n = AntalBev(o, antal);
-    for (std::size_t k = 0; k < n; ++k) {
-        const TBevagelseOblRec& b = o.Bev[k];
-        if (!ErPersonens(b.Person, person)) continue;
-        const int c = SammenlignDato(b.Dato, d);
-        if (!(c == 1 || (mode == 3 && c == 0))) continue;
-        const bool primoVaerdi = primo == 1 && IkkeEfter(b.Dato, ref);
-        if (b.NomBev > 0) {
-            kost += primoVaerdi ? 0.01 * primoKurs * b.NomBev : BevBeloebObligation(b);
-            nom += b.NomBev;
-        } else if (b.NomBev < 0) {
-            const double andel = nom != 0 ? b.NomBev * kost / nom : 0.0;
-            if (primoVaerdi) {
-                kost += 0.01 * primoKurs * b.NomBev;
-            } else if (mode == 3) {
-                kost += BevBeloebObligation(b);
-            } else {
-                kost += andel;
-            }
-            nom += b.NomBev;
-            if (mode == 1 && Foer(ref, b.Dato)) afgang += andel;
-        }
-    }
-    if (mode == 1) return afgang;
-    if (mode == 2) return kost;
-    return nom != 0 ? kost / nom * 100 : 0.0;
+    const GnsGrundlag g = LavGnsGrundlag(o, person, aar, mode, primo);
+    return GnsTilDag(o, g, DagNr(d), AntalBev(o, antal),
+                     [&o](std::size_t k) { return DagNr(o.Bev[k].Dato); });
 }
 
 double FifoAnskaffelseMellem(const TObligationRec& o, int person, const TDato& fra,
@@ -207,15 +240,24 @@ double FifoAnskaffelseAfgang(const TObligationRec& o, int person, int antal, int
 double AnskaffelseAfgangPrimo(const TObligationRec& o, int person, int aar) {
     const TDato fra = AarSlut(aar - 1);
     const TDato til = AarStart(aar + 1);
+    const std::int64_t dagFra = DagNr(fra);
+    const GnsGrundlag g = LavGnsGrundlag(o, person, aar, 3, 1);
+    // Each date is read once, and the average price is made once per disposal.
+    std::vector<std::int64_t> dage(o.Bev.size());
+    for (std::size_t k = 0; k < dage.size(); ++k) dage[k] = DagNr(o.Bev[k].Dato);
+    const auto dagAf = [&dage](std::size_t k) { return dage[k]; };
+    std::size_t kursK = o.Bev.size();
+    double kurs = 0;
     double sum = 0;
     FifoGennemloeb(
         o, person, o.Bev.size(), til,
         [&](std::size_t k, std::size_t, double q) {
-            const TBevagelseOblRec& s = o.Bev[k];
-            if (!Foer(fra, s.Dato)) return;
+            if (!(dagFra < dagAf(k))) return;
             // The first k movements: those before the disposal, on its date included.
-            const double kurs =
-                GnsAnskaffelseObligation(o, person, s.Dato, aar, 3, 1, static_cast<int>(k));
+            if (k != kursK) {
+                kurs = GnsTilDag(o, g, dagAf(k), AntalBev(o, static_cast<int>(k)), dagAf);
+                kursK = k;
+            }
             sum += 0.01 * kurs * q;
         },
         [](std::size_t) {});

@@ -1,6 +1,7 @@
 #include "calclib/src/dates.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -17,15 +18,57 @@ int Ciffer(char c) { return static_cast<int>(c) - '0'; }
 int To(const char* p) { return Ciffer(p[0]) * 10 + Ciffer(p[1]); }
 
 // Leap years among 1900 .. 1900 + y - 1 by the Gregorian rule (0 when y <= 0).
-std::int64_t SkudaarFoer(std::int64_t y) {
+constexpr std::int64_t SkudaarFoer(std::int64_t y) {
     if (y <= 0) return 0;
     const std::int64_t sidste = 1900 + y - 1;
     auto op_til = [](std::int64_t aar) { return aar / 4 - aar / 100 + aar / 400; };
     return op_til(sidste) - op_til(1899);
 }
 
-bool GregorianskSkudaar(std::int64_t aar) {
+constexpr bool GregorianskSkudaar(std::int64_t aar) {
     return (aar % 4 == 0 && aar % 100 != 0) || aar % 400 == 0;
+}
+
+// Day number of 31 December before each year 1900 .. 2155 (years since 1900 as index) and
+// whether the year is a leap year: the years dates normally have are looked up, not computed.
+struct AarData {
+    std::int64_t DageFoer = 0;
+    bool Skud = false;
+};
+constexpr int kTabelAar = 256;
+constexpr std::array<AarData, kTabelAar> kAarTabel = [] {
+    std::array<AarData, kTabelAar> t{};
+    for (int a = 0; a < kTabelAar; ++a) {
+        t[static_cast<std::size_t>(a)].DageFoer = 365 * std::int64_t{a} + SkudaarFoer(a);
+        t[static_cast<std::size_t>(a)].Skud = GregorianskSkudaar(1900 + std::int64_t{a});
+    }
+    return t;
+}();
+
+inline BrudtDato Del(const TDato& d) {
+    BrudtDato b;
+    if (d.Tekst[0] == '\0') return b;
+    b.Dag = To(d.Tekst);
+    b.Maaned = To(d.Tekst + 2) - 1;
+    b.Aar = To(d.Tekst + 4) * 100 + To(d.Tekst + 6) - 1900;
+    return b;
+}
+
+inline std::int64_t DagNummer(const BrudtDato& b) {
+    static constexpr int foer[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    std::int64_t n;
+    bool skud;
+    if (b.Aar >= 0 && b.Aar < kTabelAar) {
+        const AarData& a = kAarTabel[static_cast<std::size_t>(b.Aar)];
+        n = a.DageFoer;
+        skud = a.Skud;
+    } else {
+        n = 365 * static_cast<std::int64_t>(b.Aar) + SkudaarFoer(b.Aar);
+        skud = GregorianskSkudaar(1900 + static_cast<std::int64_t>(b.Aar));
+    }
+    if (b.Maaned >= 0 && b.Maaned < 12) n += foer[b.Maaned];
+    if (skud && b.Maaned > 1) n += 1;
+    return n + b.Dag;
 }
 
 // Days from 1 January 1970 of a proleptic Gregorian date.
@@ -88,31 +131,20 @@ TDato LavDato(int dag, int maaned, int aar) {
     return d;
 }
 
-BrudtDato SplitDato(const TDato& d) {
-    BrudtDato b;
-    if (ErTomTekst(d)) return b;
-    b.Dag = To(d.Tekst);
-    b.Maaned = To(d.Tekst + 2) - 1;
-    b.Aar = To(d.Tekst + 4) * 100 + To(d.Tekst + 6) - 1900;
-    return b;
-}
+BrudtDato SplitDato(const TDato& d) { return Del(d); }
 
 int AarAf(const TDato& d) { return SplitDato(d).Aar + 1900; }
 int DagAf(const TDato& d) { return SplitDato(d).Dag; }
 int MaanedAf(const TDato& d) { return SplitDato(d).Maaned; }
 
-std::int64_t DagNrFaktisk(const BrudtDato& b) {
-    static const int foer[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-    std::int64_t n = 365 * static_cast<std::int64_t>(b.Aar) + SkudaarFoer(b.Aar);
-    if (b.Maaned >= 0 && b.Maaned < 12) n += foer[b.Maaned];
-    if (GregorianskSkudaar(1900 + static_cast<std::int64_t>(b.Aar)) && b.Maaned > 1) n += 1;
-    return n + b.Dag;
-}
+std::int64_t DagNrFaktisk(const BrudtDato& b) { return DagNummer(b); }
 
-std::int64_t DagNr(const TDato& d) { return DagNrFaktisk(SplitDato(d)); }
+std::int64_t DagNr(const TDato& d) { return DagNummer(Del(d)); }
 
 int SammenlignDato(const TDato& a, const TDato& b) {
-    const auto na = DagNr(a), nb = DagNr(b);
+    // Only the first eight characters are read: the same text is the same day.
+    if (std::memcmp(a.Tekst, b.Tekst, 8) == 0) return 0;
+    const auto na = DagNummer(Del(a)), nb = DagNummer(Del(b));
     if (na < nb) return 1;
     if (na > nb) return -1;
     return 0;

@@ -69,50 +69,13 @@ bool TLagerprincipOblAbs::AarIPeriode(const TBevagelseOblRec& m, int fra, int ti
 }
 
 void TLagerprincipOblAbs::AfhaendSalg(TBevagelseOblRec& m) {
-    const bool kursBev = ErKursBevagelse(m);
-    std::size_t k = 0;
-    while (k < Beholdninger.size()) {
-        TBevagelseOblRec& h = Beholdninger[k];
-        if (!kursBev && m.NomRest == 0) break;
-        if (SammenlignDato(m.Dato, h.Dato) == 1) break;
-        const double antal = lager::LinieAntal(h, m, kursBev);
-        TDekSalgLinie l = NySalgLinie();
-        l.NomSalg = antal;
-        l.Dato = h.Dato;
-        l.AnskfSum = Afrund(h.AnskKurs * 0.01 * antal, 2);
-        l.SalgsSum = Afrund(m.AnskKurs * 0.01 * antal, 2);
-        l.Kurs = antal != 0 ? l.AnskfSum / antal * 100 : 0.0;
-        l.Nedslag = 0;
-        l.Avance = l.SalgsSum - l.AnskfSum;
-        l.Beskatning = 1;
-        SalgsLinier.push_back(l);
-        if (kursBev) {
-            h.AnskKurs = m.AnskKurs;
-            h.Dato = m.Dato;
-        } else {
-            m.NomRest += antal;
-            h.NomRest -= antal;
-        }
-        if (h.NomRest == 0) {
-            Beholdninger.erase(Beholdninger.begin() + static_cast<std::ptrdiff_t>(k));
-        } else {
-            ++k;
-        }
-    }
+    lager::AfhaendMod(Beholdninger, SalgsLinier, m, ErKursBevagelse(m),
+                      [](const TBevagelseOblRec&) { return 1; });
 }
 
 void TLagerprincipOblAbs::LavSalgsLinier(TBevagelseOblRec& m) {
     AfhaendSalg(m);
-    TDekSalgLinie sum = NySalgLinie();
-    sum.Dato = m.Dato;
-    sum.Kurs = m.Kurs;
-    for (const TDekSalgLinie& l : SalgsLinier) {
-        sum.NomSalg += l.NomSalg;
-        sum.SalgsSum += l.SalgsSum;
-        sum.AnskfSum += l.AnskfSum;
-        sum.Nedslag += l.Nedslag;
-        sum.Avance += l.Avance;
-    }
+    TDekSalgLinie sum = lager::SumLinie(SalgsLinier, m);
     sum.Beskatning = SalgsKategori(papir_, sum.Avance, beskatning_);
     for (TDekSalgLinie& l : SalgsLinier) l.Beskatning = sum.Beskatning;
     PeriodeAvance(papir_, person_, sum, m);
@@ -204,17 +167,13 @@ void TLagerprincipObligationModificeret::IndlaesBevagelser(const TObligationRec&
 
 bool TLagerprincipObligationModificeret::AarIPeriode(const TBevagelseOblRec& m, int fra,
                                                      int til) const {
-    TDato d = m.Dato;
-    if (ErKursBevagelse(m)) LaegDageTil(d, 1);
-    const int aar = IndkomstAar(d);
-    return aar >= fra && aar <= til;
+    return lager::ModificeretAarIPeriode(m, fra, til);
 }
 
 void TLagerprincipObligationModificeret::PeriodeAvance(TObligationRec& papir, int person,
                                                        const TDekSalgLinie& sum,
                                                        const TBevagelseOblRec& m) {
-    TDato d = sum.Dato;
-    if (ErKursBevagelse(m)) LaegDageTil(d, 1);
+    const TDato d = lager::ModificeretDato(sum.Dato, m);
     BogfoerAvanceObligationModificeret(papir, sum.Beskatning, sum.Avance, d, person);
 }
 

@@ -128,51 +128,13 @@ void TLagerprincipAktieAbs::GnsKursTreAar(const TBevagelseAktieRec& m) {
 }
 
 void TLagerprincipAktieAbs::AfhaendSalg(TBevagelseAktieRec& m) {
-    const bool kursBev = ErKursBevagelse(m);
-    std::size_t k = 0;
-    while (k < Beholdninger.size()) {
-        TBevagelseAktieRec& h = Beholdninger[k];
-        if (!kursBev && m.NomRest == 0) break;
-        if (SammenlignDato(m.Dato, h.Dato) == 1) break;
-        const double antal = lager::LinieAntal(h, m, kursBev);
-        TDekSalgLinie l = NySalgLinie();
-        l.NomSalg = antal;
-        l.Dato = h.Dato;
-        l.AnskfSum = Afrund(h.AnskKurs * 0.01 * antal, 2);
-        l.SalgsSum = Afrund(m.AnskKurs * 0.01 * antal, 2);
-        l.Kurs = antal != 0 ? l.AnskfSum / antal * 100 : 0.0;
-        l.Nedslag = 0;
-        l.Avance = l.SalgsSum - l.AnskfSum;
-        l.Beskatning = SalgsKategori(h, m);
-        SalgsLinier.push_back(l);
-        if (kursBev) {
-            h.AnskKurs = m.AnskKurs;
-            h.Dato = m.Dato;
-        } else {
-            m.NomRest += antal;
-            h.NomRest -= antal;
-        }
-        if (h.NomRest == 0) {
-            Beholdninger.erase(Beholdninger.begin() + static_cast<std::ptrdiff_t>(k));
-        } else {
-            ++k;
-        }
-    }
+    lager::AfhaendMod(Beholdninger, SalgsLinier, m, ErKursBevagelse(m),
+                      [this, &m](const TBevagelseAktieRec& h) { return SalgsKategori(h, m); });
 }
 
 void TLagerprincipAktieAbs::LavSalgsLinier(TBevagelseAktieRec& m) {
     AfhaendSalg(m);
-    TDekSalgLinie sum = NySalgLinie();
-    sum.Dato = m.Dato;
-    sum.Kurs = m.Kurs;
-    for (const TDekSalgLinie& l : SalgsLinier) {
-        sum.NomSalg += l.NomSalg;
-        sum.SalgsSum += l.SalgsSum;
-        sum.AnskfSum += l.AnskfSum;
-        sum.Nedslag += l.Nedslag;
-        sum.Avance += l.Avance;
-        sum.Beskatning = l.Beskatning;
-    }
+    TDekSalgLinie sum = lager::SumLinie(SalgsLinier, m);
     PeriodeAvance(*bogfoer_, person_, sum, m);
     sum.Beskatning = kSumRaekke;
     SalgsLinier.insert(SalgsLinier.begin(), sum);
@@ -248,17 +210,13 @@ void TLagerprincipAktieModificeret::IndlaesBevagelser(const TAktieRec& papir,
 
 bool TLagerprincipAktieModificeret::AarIPeriode(const TBevagelseAktieRec& m, int fra,
                                                 int til) const {
-    TDato d = m.Dato;
-    if (ErKursBevagelse(m)) LaegDageTil(d, 1);
-    const int aar = IndkomstAar(d);
-    return aar >= fra && aar <= til;
+    return lager::ModificeretAarIPeriode(m, fra, til);
 }
 
 void TLagerprincipAktieModificeret::PeriodeAvance(TAktieRec& papir, int person,
                                                   const TDekSalgLinie& sum,
                                                   const TBevagelseAktieRec& m) {
-    TDato d = sum.Dato;
-    if (ErKursBevagelse(m)) LaegDageTil(d, 1);
+    const TDato d = lager::ModificeretDato(sum.Dato, m);
     BogfoerAvanceModificeret(papir, sum.Beskatning, sum.Avance, d, person);
 }
 

@@ -31,6 +31,17 @@ struct OblTal {
     double Rente[2] = {0, 0};
 };
 
+// Purchases, sales and realised gain, Primo and Ultimo, as the figures hold them.
+template <class Rec>
+void FyldKoebSalg(Rec& rec, const OblTal& t) {
+    rec.TilgangKoebsPrisPrimo = t.TilgangKoebsPris[0];
+    rec.TilgangKoebsPrisUltimo = t.TilgangKoebsPris[1];
+    rec.AfgangSalgsprisPrimo = t.AfgangSalgspris[0];
+    rec.AfgangSalgsprisUltimo = t.AfgangSalgspris[1];
+    rec.RealGevinstTabPrimo = t.RealGevinstTab[0];
+    rec.RealGevinstTabUltimo = t.RealGevinstTab[1];
+}
+
 class OblBeregning {
 public:
     OblBeregning(TObligationRec& b, int person)
@@ -111,12 +122,7 @@ TDekOblRec LavNQOblRec(TObligationRec& b, int person) {
     rec.TilgangNomVaerdiUltimo = o.r(t.TilgangNom[1]);
     rec.AfgangNomVaerdiPrimo = o.r(t.AfgangNom[0]);
     rec.AfgangNomVaerdiUltimo = o.r(t.AfgangNom[1]);
-    rec.TilgangKoebsPrisPrimo = t.TilgangKoebsPris[0];
-    rec.TilgangKoebsPrisUltimo = t.TilgangKoebsPris[1];
-    rec.AfgangSalgsprisPrimo = t.AfgangSalgspris[0];
-    rec.AfgangSalgsprisUltimo = t.AfgangSalgspris[1];
-    rec.RealGevinstTabPrimo = t.RealGevinstTab[0];
-    rec.RealGevinstTabUltimo = t.RealGevinstTab[1];
+    FyldKoebSalg(rec, t);
     rec.KursReguVedrAfgangPrimo = o.r(t.AfgangSalgspris[0] - t.AnskAfgangPrimo[0]);
     rec.KursReguVedrAfgangUltimo = o.r(t.AfgangSalgspris[1] - t.AnskAfgangPrimo[1]);
     rec.KursReguVedrPrimoBehold =
@@ -148,12 +154,7 @@ TDekInvRec LavNQInvRecObligation(TObligationRec& b, int person) {
     rec.KursVaerdiUltimo = t.KursVaerdi[1];
     rec.AnskafSumPrimo = t.AnskafSum[0];
     rec.AnskafSumUltimo = t.AnskafSum[1];
-    rec.TilgangKoebsPrisPrimo = t.TilgangKoebsPris[0];
-    rec.TilgangKoebsPrisUltimo = t.TilgangKoebsPris[1];
-    rec.AfgangSalgsprisPrimo = t.AfgangSalgspris[0];
-    rec.AfgangSalgsprisUltimo = t.AfgangSalgspris[1];
-    rec.RealGevinstTabPrimo = t.RealGevinstTab[0];
-    rec.RealGevinstTabUltimo = t.RealGevinstTab[1];
+    FyldKoebSalg(rec, t);
     rec.KursReguVedrAfgangPrimo = rec.AfgangSalgsprisPrimo - o.r(t.AnskAfgangPrimo[0]);
     rec.KursReguVedrAfgangUltimo = rec.AfgangSalgsprisUltimo - o.r(t.AnskAfgangPrimo[1]);
     rec.KursReguVedrPrimoBehold =

@@ -17,6 +17,18 @@ int SynligeRaekker(bool efterbehandlet, std::int32_t nAarl, std::size_t plads) {
     return static_cast<int>(std::min<std::int64_t>(nAarl, static_cast<std::int64_t>(plads)));
 }
 
+template <class Papir>
+int SynligeRaekker(const Papir& papir) {
+    return SynligeRaekker(papir.Efterbehandlet, papir.NAarl, papir.Aarl.size());
+}
+
+// Copies visible annual row k of the paper; the index is checked.
+template <class Rec, class Papir>
+void ModtagRaekke(Rec& ud, const Papir& papir, std::int32_t k) {
+    TjekIndeks(k, SynligeRaekker(papir), "årlig oplysning");
+    ud = papir.Aarl[static_cast<std::size_t>(k)];
+}
+
 TPersonSalg* Salg(std::int32_t salgType, std::int32_t person) {
     const int p = TjekPerson(person, "salg");
     if (salgType == 0) {
@@ -88,29 +100,23 @@ extern "C" {
 std::int32_t _Count_AarligOplAkt(std::int32_t i) {
     TAktieAll* a = AktieBlokHvis();
     if (a == nullptr) return 0;
-    const TAktieRec& s = a->Aktie(i);
-    return SynligeRaekker(s.Efterbehandlet, s.NAarl, s.Aarl.size());
+    return SynligeRaekker(a->Aktie(i));
 }
 
 void _Modtag_TAarligOplAktieRec(TDekAarligOplAktieRec* out, std::int32_t i, std::int32_t k) {
     TDekAarligOplAktieRec& ud = TjekPeger(out, "TDekAarligOplAktieRec");
-    const TAktieRec& s = AktieBlok().Aktie(i);
-    TjekIndeks(k, SynligeRaekker(s.Efterbehandlet, s.NAarl, s.Aarl.size()), "årlig oplysning");
-    ud = s.Aarl[static_cast<std::size_t>(k)];
+    ModtagRaekke(ud, AktieBlok().Aktie(i), k);
 }
 
 std::int32_t _Count_AarligOplObligation(std::int32_t i) {
     TObligationAll* o = ObligationsBlokHvis();
     if (o == nullptr) return 0;
-    const TObligationRec& b = o->Obligation(i);
-    return SynligeRaekker(b.Efterbehandlet, b.NAarl, b.Aarl.size());
+    return SynligeRaekker(o->Obligation(i));
 }
 
 void _Modtag_TAarligOplObligationRec(TDekAarligOplOblRec* out, std::int32_t i, std::int32_t k) {
     TDekAarligOplOblRec& ud = TjekPeger(out, "TDekAarligOplOblRec");
-    const TObligationRec& b = ObligationsBlok().Obligation(i);
-    TjekIndeks(k, SynligeRaekker(b.Efterbehandlet, b.NAarl, b.Aarl.size()), "årlig oplysning");
-    ud = b.Aarl[static_cast<std::size_t>(k)];
+    ModtagRaekke(ud, ObligationsBlok().Obligation(i), k);
 }
 
 std::int32_t _Count_SalgsLinier(const TDekCountSalgsLinier* rec) {

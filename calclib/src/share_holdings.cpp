@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "calclib/ro2009.h"
 #include "calclib/src/dates.h"
@@ -27,9 +28,6 @@ const TBevagelseAktieRec& Bev(const TAktieRec& s, int j) {
     return s.Bev[static_cast<std::size_t>(j)];
 }
 
-bool Foer(const TDato& a, const TDato& b) { return SammenlignDato(a, b) == 1; }
-bool Efter(const TDato& a, const TDato& b) { return SammenlignDato(a, b) == -1; }
-
 double Vaerdi(const TBevagelseAktieRec& b) { return b.NomBev * b.Kurs * 0.01 + b.Omk; }
 
 const TDato& SlutDato() { return PeriodeBlok().SlutDato; }
@@ -50,12 +48,22 @@ double MatchAfgange(TAktieRec& s, int person, int n, const TDato& fra, const TDa
                     Vaerdisaetter vaerdi) {
     double sum = 0;
     const int m = Foerste(s, n);
+    const std::int64_t dagFra = DagNr(fra), dagTil = DagNr(til);
+    // Acquisitions before this index are used up: NomRest only falls during the walk.
+    int foersteAaben = 0;
     for (int k = 0; k < m; ++k) {
         const TBevagelseAktieRec& afg = Bev(s, k);
-        if (afg.Person != person || afg.NomBev >= 0 || !Foer(afg.Dato, til)) continue;
+        if (afg.Person != person || afg.NomBev >= 0) continue;
+        const std::int64_t dag = DagNr(afg.Dato);
+        if (!(dag < dagTil)) continue;
         double rest = -afg.NomBev;
-        const bool medtag = Efter(afg.Dato, fra);
-        for (int j = 0; j < k && rest > 0; ++j) {
+        const bool medtag = dag > dagFra;
+        while (foersteAaben < k) {
+            const TBevagelseAktieRec& b = Bev(s, foersteAaben);
+            if (!(b.Person != person || b.NomBev <= 0 || b.NomRest <= 0)) break;
+            ++foersteAaben;
+        }
+        for (int j = foersteAaben; j < k && rest > 0; ++j) {
             TBevagelseAktieRec& tilg = s.Bev[static_cast<std::size_t>(j)];
             if (tilg.Person != person || tilg.NomBev <= 0 || tilg.NomRest <= 0) continue;
             const double del = std::min(rest, tilg.NomRest);
@@ -66,6 +74,96 @@ double MatchAfgange(TAktieRec& s, int person, int n, const TDato& fra, const TDa
     }
     GendanNomRest(s, person);
     return sum;
+}
+
+// What a valuation of the person's holding in year y needs besides the movements: the
+// year-end date (as a day number), the year-end price and the denomination held then.
+struct VaerdiGrundlag {
+    int Kind = 0;
+    int AarsslutFlag = 0;
+    int Person = 0;
+    std::int64_t DagAarsslut = 0;
+    double Pris = 0;
+    double StkStr = 0;
+};
+
+VaerdiGrundlag LavVaerdiGrundlag(const TAktieRec& s, int y, int kind, int aarsslutFlag,
+                                 int person) {
+    const TDato e = kind == 2 ? TomDato() : DatoIAar(y - 1, SlutDato());
+    const int flag = (kind == 1 || kind == 2) ? 1 : 0;
+    VaerdiGrundlag g;
+    g.Kind = kind;
+    g.AarsslutFlag = aarsslutFlag;
+    g.Person = person;
+    g.DagAarsslut = DagNr(e);
+    g.Pris = AarsKursDKK(s, person, y, flag);
+    g.StkStr = StkStrVedAarsslut(s, person, y, flag);
+    return g;
+}
+
+// The valuation of VaerdiPaaDato over the first m movements up to day number dagD; dagAf(j)
+// gives the day number of movement j.
+template <class DagAf>
+double VaerdiTilDag(const TAktieRec& s, const VaerdiGrundlag& g, std::int64_t dagD, int m,
+                    DagAf dagAf) {
+    const int kind = g.Kind;
+    const double pris = g.Pris;
+    const double stkStr = g.StkStr;
+    double v = 0, nom = 0, sumA = 0;
+    for (int j = 0; j < m; ++j) {
+        const TBevagelseAktieRec& b = Bev(s, j);
+        if (b.Person != g.Person) continue;
+        const std::int64_t dag = dagAf(j);
+        if (!(dag < dagD || (dag == dagD && (kind == 3 || kind == 4)))) continue;
+        const bool efterAarsslut = dag > g.DagAarsslut;
+        const bool foerAarsslut = g.AarsslutFlag == 1 && !efterAarsslut;
+        if (b.NomBev > 0) {
+            v += foerAarsslut ? pris * b.NomBev / stkStr : Vaerdi(b);
+            nom += b.NomBev;
+        } else if (b.NomBev < 0) {
+            const double gns = nom != 0 ? v * b.NomBev / nom : 0.0;
+            double vaerdi;
+            if (foerAarsslut) {
+                vaerdi = pris * b.NomBev / stkStr;
+            } else if (kind == 3) {
+                vaerdi = Vaerdi(b);
+            } else {
+                vaerdi = gns;
+            }
+            v += vaerdi;
+            nom += b.NomBev;
+            if (kind == 1 && efterAarsslut) sumA += gns;
+        }
+    }
+    switch (kind) {
+        case 1: return sumA;
+        case 2: return v;
+        case 3: case 4: return nom != 0 ? v / nom * 100 : 0.0;
+        default: return 0.0;
+    }
+}
+
+// Disposals of year y matched first in, first out, each part valued at the average price
+// (VaerdiPaaDato of the given kind) of the holding before the disposal. The valuation depends
+// only on the disposal, so it is made once per disposal, from day numbers read once.
+double AfgangTilGnsKurs(TAktieRec& s, int y, int person, int kind, int aarsslutFlag) {
+    const TDato fra = DatoIAar(y - 1, SlutDato());
+    const TDato til = DatoIAar(y + 1, StartDato());
+    const VaerdiGrundlag g = LavVaerdiGrundlag(s, y, kind, aarsslutFlag, person);
+    const int n = AntalBev(s);
+    std::vector<std::int64_t> dage(static_cast<std::size_t>(n));
+    for (int j = 0; j < n; ++j) dage[static_cast<std::size_t>(j)] = DagNr(Bev(s, j).Dato);
+    const auto dagAf = [&dage](int j) { return dage[static_cast<std::size_t>(j)]; };
+    int kursK = -1;
+    double kurs = 0;
+    return MatchAfgange(s, person, n, fra, til,
+                        [&](int k, const TBevagelseAktieRec&, double del) {
+                            if (k != kursK) {
+                                kurs = VaerdiTilDag(s, g, dagAf(k), Foerste(s, k), dagAf);
+                                kursK = k;
+                            }
+                            return kurs * del * 0.01;
+                        });
 }
 
 }  // namespace
@@ -157,9 +255,12 @@ double SumBevagelserMellem(const TAktieRec& s, int person, int n, const TDato& f
                            const TDato& til, int fortegn, int kind) {
     double sum = 0;
     const int m = Foerste(s, n);
+    const std::int64_t dagFra = DagNr(fra), dagTil = DagNr(til);
     for (int j = 0; j < m; ++j) {
         const TBevagelseAktieRec& b = Bev(s, j);
-        if (b.Person != person || !Efter(b.Dato, fra) || !Foer(b.Dato, til)) continue;
+        if (b.Person != person) continue;
+        const std::int64_t dag = DagNr(b.Dato);
+        if (!(dag > dagFra) || !(dag < dagTil)) continue;
         double v = 0;
         switch (kind) {
             case 0: v = b.NomBev; break;
@@ -176,12 +277,12 @@ double SumBevagelserMellem(const TAktieRec& s, int person, int n, const TDato& f
 }
 
 double StkStrVedAarsslut(const TAktieRec& s, int person, int y, int flag) {
-    const TDato graense = DatoIAar(y - 1 + flag, SlutDato());
+    const std::int64_t graense = DagNr(DatoIAar(y - 1 + flag, SlutDato()));
     double stkStr = 0;
     bool fundet = false;
     for (int j = 0; j < AntalBev(s); ++j) {
         const TBevagelseAktieRec& b = Bev(s, j);
-        if (b.Person == person && !Efter(b.Dato, graense)) {
+        if (b.Person == person && !(DagNr(b.Dato) > graense)) {
             stkStr = b.StkStr;
             fundet = true;
         }
@@ -190,11 +291,11 @@ double StkStrVedAarsslut(const TAktieRec& s, int person, int y, int flag) {
 }
 
 double AarsKursDKK(const TAktieRec& s, int person, int y, int flag) {
-    const TDato dato = DatoIAar(y - 1 + flag, SlutDato());
+    const std::int64_t dato = DagNr(DatoIAar(y - 1 + flag, SlutDato()));
     double kurs = 0;
     for (int k = 0; k < AntalRaekker(s); ++k) {
         const TDekAarligOplAktieRec& r = s.Aarl[static_cast<std::size_t>(k)];
-        if (r.Ejer == person && SammenlignDato(r.Dato, dato) == 0) {
+        if (r.Ejer == person && DagNr(r.Dato) == dato) {
             kurs = r.Kurs * 0.01 * r.ValKursUdb;
         }
     }
@@ -203,42 +304,9 @@ double AarsKursDKK(const TAktieRec& s, int person, int y, int flag) {
 
 double VaerdiPaaDato(const TAktieRec& s, const TDato& d, int y, int kind, int aarsslutFlag, int n,
                      int person) {
-    const TDato e = kind == 2 ? TomDato() : DatoIAar(y - 1, SlutDato());
-    const int flag = (kind == 1 || kind == 2) ? 1 : 0;
-    const double pris = AarsKursDKK(s, person, y, flag);
-    const double stkStr = StkStrVedAarsslut(s, person, y, flag);
-    double v = 0, nom = 0, sumA = 0;
-    const int m = Foerste(s, n);
-    for (int j = 0; j < m; ++j) {
-        const TBevagelseAktieRec& b = Bev(s, j);
-        if (b.Person != person) continue;
-        const int c = SammenlignDato(b.Dato, d);
-        if (!(c == 1 || (c == 0 && (kind == 3 || kind == 4)))) continue;
-        const bool foerAarsslut = aarsslutFlag == 1 && !Efter(b.Dato, e);
-        if (b.NomBev > 0) {
-            v += foerAarsslut ? pris * b.NomBev / stkStr : Vaerdi(b);
-            nom += b.NomBev;
-        } else if (b.NomBev < 0) {
-            const double gns = nom != 0 ? v * b.NomBev / nom : 0.0;
-            double vaerdi;
-            if (foerAarsslut) {
-                vaerdi = pris * b.NomBev / stkStr;
-            } else if (kind == 3) {
-                vaerdi = Vaerdi(b);
-            } else {
-                vaerdi = gns;
-            }
-            v += vaerdi;
-            nom += b.NomBev;
-            if (kind == 1 && Efter(b.Dato, e)) sumA += gns;
-        }
-    }
-    switch (kind) {
-        case 1: return sumA;
-        case 2: return v;
-        case 3: case 4: return nom != 0 ? v / nom * 100 : 0.0;
-        default: return 0.0;
-    }
+    const VaerdiGrundlag g = LavVaerdiGrundlag(s, y, kind, aarsslutFlag, person);
+    return VaerdiTilDag(s, g, DagNr(d), Foerste(s, n),
+                        [&s](int j) { return DagNr(Bev(s, j).Dato); });
 }
 
 double FifoAnskaffelseAfgangAktie(TAktieRec& s, int person, int n, const TDato& fra,
@@ -250,23 +318,11 @@ double FifoAnskaffelseAfgangAktie(TAktieRec& s, int person, int n, const TDato& 
 }
 
 double GnsAnskaffelseAfgangAktie(TAktieRec& s, int y, int person) {
-    const TDato fra = DatoIAar(y - 1, SlutDato());
-    const TDato til = DatoIAar(y + 1, StartDato());
-    return MatchAfgange(s, person, AntalBev(s), fra, til,
-                        [&s, y, person](int k, const TBevagelseAktieRec&, double del) {
-                            return VaerdiPaaDato(s, Bev(s, k).Dato, y, 4, 2, k, person) * del *
-                                   0.01;
-                        });
+    return AfgangTilGnsKurs(s, y, person, 4, 2);
 }
 
 double AnskaffelseAfgangPrimoAktie(TAktieRec& s, int y, int person) {
-    const TDato fra = DatoIAar(y - 1, SlutDato());
-    const TDato til = DatoIAar(y + 1, StartDato());
-    return MatchAfgange(s, person, AntalBev(s), fra, til,
-                        [&s, y, person](int k, const TBevagelseAktieRec&, double del) {
-                            return VaerdiPaaDato(s, Bev(s, k).Dato, y, 3, 1, k, person) * del *
-                                   0.01;
-                        });
+    return AfgangTilGnsKurs(s, y, person, 3, 1);
 }
 
 double UdbytteAarligOpl(const TAktieRec& s, int kind, int a, int person) {

@@ -15,9 +15,7 @@ void _OverFoer_TObligationRec(std::int32_t i, const TDekObligationRec* rec) {
     const TDekObligationRec& r = TjekPeger(rec, "TDekObligationRec");
     TObligationAll& o = ObligationsBlok();
     o.Obligation(i);
-    TjekAntal(r.NBev, "NBev");
-    TjekAntal(r.NAarl, "NAarl");
-    TjekAntal(r.AntalModifKurser, "AntalModifKurser");
+    TjekPapirAntal(r);
 
     TObligationRec b;
     KopierTekst(b.Kode, r.FondsKode);
@@ -42,14 +40,7 @@ void _OverFoer_TObligationRec(std::int32_t i, const TDekObligationRec* rec) {
     b.Princip = r.Princip;
     b.VPRegistreret = r.VPRegistreret;
 
-    TBeregningsprincip& bp = b.Beregningsprincip;
-    bp.PrincipPerson[0] = static_cast<std::uint8_t>(r.BeregningsPrincipP1 & 0xFF);
-    bp.PrincipPerson[1] = static_cast<std::uint8_t>(r.BeregningsPrincipP2 & 0xFF);
-    if (r.IndkomstAarP1 > 0) bp.SaetFoersteAar(0, r.IndkomstAarP1);
-    if (r.IndkomstAarP2 > 0) bp.SaetFoersteAar(1, r.IndkomstAarP2);
-    KopierTekst(bp.KaldFraDato.Tekst, r.FraDato.Tekst);
-    KopierTekst(bp.KaldTilDato.Tekst, r.TilDato.Tekst);
-    bp.SaetAntalKurser(r.AntalModifKurser);
+    FyldBeregningsprincip(b.Beregningsprincip, r);
 
     b.Resultat[0].Nulstil();
     b.Resultat[1].Nulstil();

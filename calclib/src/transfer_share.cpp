@@ -35,9 +35,7 @@ void _OverFoer_TAktieRec(std::int32_t i, const TDekAktieRec* rec) {
     const TDekAktieRec& r = TjekPeger(rec, "TDekAktieRec");
     TAktieAll& a = AktieBlok();
     a.Aktie(i);
-    TjekAntal(r.NBev, "NBev");
-    TjekAntal(r.NAarl, "NAarl");
-    TjekAntal(r.AntalModifKurser, "AntalModifKurser");
+    TjekPapirAntal(r);
 
     TAktieRec s;
     KopierTekst(s.Kode, r.AktFond);
@@ -71,14 +69,7 @@ void _OverFoer_TAktieRec(std::int32_t i, const TDekAktieRec* rec) {
     s.Simulation.SimDato.Tekst[sizeof(TDato) - 1] = '\0';
     s.SimuleringsFlag = 0;
 
-    TBeregningsprincip& bp = s.Beregningsprincip;
-    bp.PrincipPerson[0] = static_cast<std::uint8_t>(r.BeregningsPrincipP1 & 0xFF);
-    bp.PrincipPerson[1] = static_cast<std::uint8_t>(r.BeregningsPrincipP2 & 0xFF);
-    if (r.IndkomstAarP1 > 0) bp.SaetFoersteAar(0, r.IndkomstAarP1);
-    if (r.IndkomstAarP2 > 0) bp.SaetFoersteAar(1, r.IndkomstAarP2);
-    KopierTekst(bp.KaldFraDato.Tekst, r.FraDato.Tekst);
-    KopierTekst(bp.KaldTilDato.Tekst, r.TilDato.Tekst);
-    bp.SaetAntalKurser(r.AntalModifKurser);
+    FyldBeregningsprincip(s.Beregningsprincip, r);
 
     s.Resultat[0].Nulstil();
     s.Resultat[1].Nulstil();

@@ -183,6 +183,9 @@ private:
                                              std::int16_t shownId);
     void StartTempFile(const std::string& target, int modeFrom);
     void DiscardWrite() noexcept;
+    // From a catch block of a write into the temp file: drops the temp file and raises again,
+    // an input-output error as the stream's write error.
+    [[noreturn]] void DiscardAndRethrow();
     void CommitWrite();
     void ReleaseFiles() noexcept;
     bool EditBookMark(const std::string& fileName, const char* meth, const std::string& name,

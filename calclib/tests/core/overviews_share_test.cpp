@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "calclib/tests/fixture_shares.h"
+#include "calclib/tests/support/overview_checks.h"
 
 namespace lyro::calc::test {
 namespace {
@@ -51,11 +52,6 @@ TEST(BeregnStatusAktie, BothPersonsTogether) {
     EXPECT_DOUBLE_EQ(s.AnskSum, 2910);
 }
 
-struct NoteTilfaelde {
-    int Princip;
-    double Primo, Tilgang, Afgang, Ultimo, KursReg;
-};
-
 TEST(BeregnOvsOgNoteAktie, OverviewAndTheNoteOfEachPrinciple) {
     const NoteTilfaelde tilfaelde[] = {
         {1, 1960, 500, -495, 2020, 55},  // market value
@@ -70,20 +66,7 @@ TEST(BeregnOvsOgNoteAktie, OverviewAndTheNoteOfEachPrinciple) {
         TDekOvsKursOvsNomNoteOutput o;
         std::memset(&o, 0x7f, sizeof o);
         _BeregnOvsOgNoteAktie(0, t.Princip, &o);
-        EXPECT_DOUBLE_EQ(o.OvsNomPrimo, 2000);
-        EXPECT_DOUBLE_EQ(o.OvsNomTilgang, 500);
-        EXPECT_DOUBLE_EQ(o.OvsNomAfgang, -500);
-        EXPECT_DOUBLE_EQ(o.OvsNomUltimo, 2000);
-        EXPECT_DOUBLE_EQ(o.OvsKursPrimo, 1960);
-        EXPECT_DOUBLE_EQ(o.OvsKursTilgang, 500);
-        EXPECT_DOUBLE_EQ(o.OvsKursAfgang, -495);
-        EXPECT_DOUBLE_EQ(o.OvsKursUltimo, 2020);
-        EXPECT_DOUBLE_EQ(o.OvsKursKursReg, 55);
-        EXPECT_NEAR(o.NotePrimo, t.Primo, 1e-9);
-        EXPECT_NEAR(o.NoteTilgang, t.Tilgang, 1e-9);
-        EXPECT_NEAR(o.NoteAfgang, t.Afgang, 1e-9);
-        EXPECT_NEAR(o.NoteUltimo, t.Ultimo, 1e-9);
-        EXPECT_NEAR(o.NoteKursReg, t.KursReg, 1e-9);
+        ForventOversigtOgNote(o, t);
     }
 }
 

@@ -73,81 +73,73 @@ void SmaaAntal(Rec& r) {
     r.AntalModifKurser = static_cast<std::int32_t>(static_cast<std::uint32_t>(r.AntalModifKurser) % 4);
 }
 
+// Start and end of the accounting period: a calendar year or a broken one.
+void Periode(Laeser& l, TDato& s, TDato& e) {
+    const bool brudt = l.U8() & 1;
+    std::memcpy(s.Tekst, brudt ? "01072008" : "01012009", 8);
+    std::memcpy(e.Tekst, brudt ? "30062009" : "31122009", 8);
+}
+
+// A share or bond record (small counts), then the index it goes to.
+template <class Rec, class Fn>
+void PapirRec(Laeser& l, Fn overfoer) {
+    auto r = l.Record<Rec>();
+    SmaaAntal(r);
+    overfoer(l.Indeks(6), &r);
+}
+
+// Movement j of paper i.
+template <class Rec, class Fn>
+void Bevaegelse(Laeser& l, Fn overfoer) {
+    const auto j = l.Indeks(24);
+    const auto i = l.Indeks(6);
+    auto r = l.Record<Rec>();
+    overfoer(j, i, &r);
+}
+
+// An annual statement of paper i.
+template <class Rec, class Fn>
+void AarligOpl(Laeser& l, Fn overfoer) {
+    const auto i = l.Indeks(6);
+    auto r = l.Record<Rec>();
+    overfoer(0, i, &r);
+}
+
+// Modified price k of paper i.
+template <class Fn>
+void ModifKurs(Laeser& l, Fn overfoer) {
+    const auto k = l.Indeks(4);
+    const auto i = l.Indeks(6);
+    auto r = l.Record<TDekModificeretKurs>();
+    overfoer(k, i, &r);
+}
+
 void Trin(Laeser& l) {
     switch (l.U8() % 40) {
         case 0: _CreateGlobals(l.U8() % 5); break;
         case 1: _FreeGlobals(l.U8() % 5); break;
         case 2: {
-            // Start and end of the accounting period: a calendar year or a broken one.
-            const bool brudt = l.U8() & 1;
             TDato s{}, e{};
-            std::memcpy(s.Tekst, brudt ? "01072008" : "01012009", 8);
-            std::memcpy(e.Tekst, brudt ? "30062009" : "31122009", 8);
+            Periode(l, s, e);
             const std::int32_t n = l.U8() % 6, besk = l.U8() % 3, gift = l.U8() % 2;
             _PrepareOverFoersel_TAktier(n, besk, gift, &s, &e, l.U8() % 5);
             break;
         }
         case 3: {
-            const bool brudt = l.U8() & 1;
             TDato s{}, e{};
-            std::memcpy(s.Tekst, brudt ? "01072008" : "01012009", 8);
-            std::memcpy(e.Tekst, brudt ? "30062009" : "31122009", 8);
+            Periode(l, s, e);
             const std::int32_t n = l.U8() % 6, besk = l.U8() % 3;
             _PrepareOverFoersel_TObligation(n, besk, &s, &e, l.U8() % 5);
             break;
         }
-        case 4: {
-            auto r = l.Record<TDekAktieRec>();
-            SmaaAntal(r);
-            _OverFoer_TAktieRec(l.Indeks(6), &r);
-            break;
-        }
-        case 5: {
-            const auto j = l.Indeks(24);
-            const auto i = l.Indeks(6);
-            auto r = l.Record<TDekBevagelseAktieRec>();
-            _OverFoer_TBevagelseAktRec(j, i, &r);
-            break;
-        }
-        case 6: {
-            const auto i = l.Indeks(6);
-            auto r = l.Record<TDekAarligOplAktieRec>();
-            _OverFoer_TAarligOplAktRec(0, i, &r);
-            break;
-        }
-        case 7: {
-            const auto k = l.Indeks(4);
-            const auto i = l.Indeks(6);
-            auto r = l.Record<TDekModificeretKurs>();
-            _OverFoer_TAktieModificeretLagerprincipKurser(k, i, &r);
-            break;
-        }
-        case 8: {
-            auto r = l.Record<TDekObligationRec>();
-            SmaaAntal(r);
-            _OverFoer_TObligationRec(l.Indeks(6), &r);
-            break;
-        }
-        case 9: {
-            const auto j = l.Indeks(24);
-            const auto i = l.Indeks(6);
-            auto r = l.Record<TDekBevagelseOblRec>();
-            _OverFoer_TBevagelseObligationRec(j, i, &r);
-            break;
-        }
-        case 10: {
-            const auto i = l.Indeks(6);
-            auto r = l.Record<TDekAarligOplOblRec>();
-            _OverFoer_TAarligOplObligationRec(0, i, &r);
-            break;
-        }
-        case 11: {
-            const auto k = l.Indeks(4);
-            const auto i = l.Indeks(6);
-            auto r = l.Record<TDekModificeretKurs>();
-            _OverFoer_TOblModificeretLagerprincipKurser(k, i, &r);
-            break;
-        }
+        case 4: PapirRec<TDekAktieRec>(l, _OverFoer_TAktieRec); break;
+        case 5: Bevaegelse<TDekBevagelseAktieRec>(l, _OverFoer_TBevagelseAktRec); break;
+        case 6: AarligOpl<TDekAarligOplAktieRec>(l, _OverFoer_TAarligOplAktRec); break;
+        case 7: ModifKurs(l, _OverFoer_TAktieModificeretLagerprincipKurser); break;
+        case 8: PapirRec<TDekObligationRec>(l, _OverFoer_TObligationRec); break;
+        case 9: Bevaegelse<TDekBevagelseOblRec>(l, _OverFoer_TBevagelseObligationRec); break;
+        case 10: AarligOpl<TDekAarligOplOblRec>(l, _OverFoer_TAarligOplObligationRec); break;
+        case 11: ModifKurs(l, _OverFoer_TOblModificeretLagerprincipKurser); break;
         case 12: {
             const auto p = l.Indeks(2);
             _OverFoer_TGraensePerson(p, l.U8() % 6);

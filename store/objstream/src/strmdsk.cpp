@@ -286,6 +286,15 @@ void TStrmDskObj::DiscardWrite() noexcept {
     ReleaseFiles();
 }
 
+void TStrmDskObj::DiscardAndRethrow() {
+    DiscardWrite();
+    try {
+        throw;
+    } catch (const EInOutError& e) {
+        throw ESDWriteError("TStrmDskObj.Write: IO-error:" + std::to_string(e.ErrorCode()), e.ErrorCode());
+    }
+}
+
 void TStrmDskObj::CommitWrite() {
     try {
         file_->Sync();
@@ -324,12 +333,8 @@ void TStrmDskObj::Close() {
             tail_->Store(*this);
             buffer_->Flush(false);
             CommitWrite();
-        } catch (const EInOutError& e) {
-            DiscardWrite();
-            throw ESDWriteError("TStrmDskObj.Write: IO-error:" + std::to_string(e.ErrorCode()), e.ErrorCode());
         } catch (...) {
-            DiscardWrite();
-            throw;
+            DiscardAndRethrow();
         }
         return;
     }

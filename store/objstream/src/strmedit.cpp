@@ -86,12 +86,8 @@ void TStrmDskObj::UpdateHeaderStr(const std::string& fileName, const std::string
         if (fileSizeAtOpen_ > TStrmHeadRec::kSize) CopyRange(src, *file_, TStrmHeadRec::kSize, fileSizeAtOpen_);
         keepSrc.reset();
         CommitWrite();
-    } catch (const EInOutError& e) {
-        DiscardWrite();
-        throw ESDWriteError("TStrmDskObj.Write: IO-error:" + std::to_string(e.ErrorCode()), e.ErrorCode());
     } catch (...) {
-        DiscardWrite();
-        throw;
+        DiscardAndRethrow();
     }
 }
 
@@ -161,12 +157,8 @@ bool TStrmDskObj::EditBookMark(const std::string& fileName, const char* meth, co
         }
         Close();  // writes the tail and the trailer, then puts the new file in place
         return true;
-    } catch (const EInOutError& e) {
-        DiscardWrite();
-        throw ESDWriteError("TStrmDskObj.Write: IO-error:" + std::to_string(e.ErrorCode()), e.ErrorCode());
     } catch (...) {
-        DiscardWrite();
-        throw;
+        DiscardAndRethrow();
     }
 }
 

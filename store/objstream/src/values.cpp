@@ -54,6 +54,23 @@ void DumpValuesList(TDumpLines& lines, int level, const std::vector<V>& values) 
         lines.AddLine(level + 1, OverlayStr(std::to_string(i), ValueText(values[i]), 5));
 }
 
+template <class V>
+void DumpValuesTree(TDumpTreeWriter& writer, const std::vector<V>& values) {
+    writer.WriteInteger("Count", static_cast<long long>(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if constexpr (std::is_floating_point_v<V>)
+            writer.WriteFloat("Item_" + std::to_string(i), "", values[i]);
+        else
+            writer.WriteInteger("Item_" + std::to_string(i), values[i]);
+    }
+}
+
+template <class V>
+int IndexOfValue(const std::vector<V>& values, V value) {
+    auto it = std::find(values.begin(), values.end(), value);
+    return it == values.end() ? -1 : static_cast<int>(it - values.begin());
+}
+
 [[noreturn]] void NotImplemented() { throw Exception("not implemented yet"); }
 
 }  // namespace
@@ -197,10 +214,7 @@ int TObjWordList::Add(std::uint16_t value) {
 
 void TObjWordList::SetCount(int n) { values_.resize(static_cast<std::size_t>(std::max(n, 0)), 0); }
 
-int TObjWordList::IndexOf(std::uint16_t value) const {
-    auto it = std::find(values_.begin(), values_.end(), value);
-    return it == values_.end() ? -1 : static_cast<int>(it - values_.begin());
-}
+int TObjWordList::IndexOf(std::uint16_t value) const { return IndexOfValue(values_, value); }
 
 void TObjWordList::Store(TStrmDskObj& strm) {
     if (values_.size() > 65535)
@@ -241,8 +255,7 @@ void TObjWordList::DumpToText(std::ostream& f, int indent) const {
 
 void TObjWordList::DumpTree(const std::string& name, TDumpTreeWriter& writer) const {
     TObjStrmBase::DumpTree(name, writer);
-    writer.WriteInteger("Count", Count());
-    for (int i = 0; i < Count(); ++i) writer.WriteInteger("Item_" + std::to_string(i), values_[static_cast<std::size_t>(i)]);
+    DumpValuesTree(writer, values_);
     CloseTreeElement<TObjWordList>(name, writer);
 }
 
@@ -264,10 +277,7 @@ void TObjLongList::SetArr(int index, std::int32_t value) {
 
 void TObjLongList::SetCount(int n) { values_.resize(static_cast<std::size_t>(std::max(n, 0)), 0); }
 
-int TObjLongList::IndexOf(std::int32_t value) const {
-    auto it = std::find(values_.begin(), values_.end(), value);
-    return it == values_.end() ? -1 : static_cast<int>(it - values_.begin());
-}
+int TObjLongList::IndexOf(std::int32_t value) const { return IndexOfValue(values_, value); }
 
 void TObjLongList::Store(TStrmDskObj& strm) {
     TObjStrmBase::Store(strm);
@@ -306,8 +316,7 @@ void TObjLongList::DumpToText(std::ostream& f, int indent) const {
 
 void TObjLongList::DumpTree(const std::string& name, TDumpTreeWriter& writer) const {
     TObjStrmBase::DumpTree(name, writer);
-    writer.WriteInteger("Count", Count());
-    for (int i = 0; i < Count(); ++i) writer.WriteInteger("Item_" + std::to_string(i), values_[static_cast<std::size_t>(i)]);
+    DumpValuesTree(writer, values_);
     CloseTreeElement<TObjLongList>(name, writer);
 }
 
@@ -364,8 +373,7 @@ void TObjDoubleList::DumpToText(std::ostream& f, int indent) const {
 
 void TObjDoubleList::DumpTree(const std::string& name, TDumpTreeWriter& writer) const {
     TObjStrmBase::DumpTree(name, writer);
-    writer.WriteInteger("Count", Count());
-    for (int i = 0; i < Count(); ++i) writer.WriteFloat("Item_" + std::to_string(i), "", values_[static_cast<std::size_t>(i)]);
+    DumpValuesTree(writer, values_);
     CloseTreeElement<TObjDoubleList>(name, writer);
 }
 

@@ -29,6 +29,23 @@ private:
     std::ofstream save_;
 };
 
+// A new file holding one block under its bookmark (with the bookmark header before the block,
+// when there is one).
+void WriteOneBlockFile(TPrvdStrmObj& s, const std::string& fileName, const std::string& descStr,
+                       const std::string& name, TStrmBookMarkHeader* bookMarkHeader,
+                       TObjStrmBase& block) {
+    const std::string header = NewPrvdHeader(descStr);
+    s.OpenWriteStrm(fileName);
+    s.WriteHeaderStr(header);
+    s.AddBookMark(0, name);
+    if (bookMarkHeader != nullptr) {
+        bookMarkHeader->SetBookMarkStr(name);
+        bookMarkHeader->Store(s);
+    }
+    block.Store(s);
+    s.Close();
+}
+
 }  // namespace
 
 std::string PrvdBlockName(const TObjStrmBase& block) {
@@ -148,12 +165,7 @@ bool TPrivDataObj::WriteBlock(const std::string& fileName, bool newFile, bool ch
     StoreLogs logs(s, "", StrmSaveFile);
     s.BufferSize = kPrvdBufferSize;
     if (newFile) {
-        const std::string header = NewPrvdHeader(DescStr);
-        s.OpenWriteStrm(fileName);
-        s.WriteHeaderStr(header);
-        s.AddBookMark(0, name);
-        block.Store(s);
-        s.Close();
+        WriteOneBlockFile(s, fileName, DescStr, name, nullptr, block);
         return true;
     }
     s.ReadRetries = kPrvdRetries;
@@ -193,16 +205,7 @@ bool TPrivDataObj::WriteBlockExt(const std::string& fileName, bool newFile, bool
     StoreLogs logs(s, "", StrmSaveFile);
     s.BufferSize = kPrvdBufferSize;
     if (newFile) {
-        const std::string header = NewPrvdHeader(DescStr);
-        s.OpenWriteStrm(fileName);
-        s.WriteHeaderStr(header);
-        s.AddBookMark(0, name);
-        if (bookMarkHeader != nullptr) {
-            bookMarkHeader->SetBookMarkStr(name);
-            bookMarkHeader->Store(s);
-        }
-        block.Store(s);
-        s.Close();
+        WriteOneBlockFile(s, fileName, DescStr, name, bookMarkHeader, block);
         return true;
     }
     s.ReadRetries = kPrvdRetries;

@@ -64,6 +64,14 @@ inline Bytes BlockFields(int classId, const std::string& desc, const std::string
     return b;
 }
 
+// A comment block (TPrvdLbnrKommentarObj): its block fields, then the text as a tagged short string.
+inline Bytes KommentarBlock(const std::string& text) {
+    Bytes b = BlockFields(8090, "", "LBNRKOMMENTAR", 0);
+    le16(b, 107);
+    sstr(b, text);
+    return b;
+}
+
 // A whole stream file: 268-byte header with the user string, the objects each optionally
 // under a bookmark, then the tail with the bookmark list and the 15-byte trailer.
 struct StreamFile {

@@ -80,13 +80,6 @@ Bytes IdObject(int id, std::int32_t v) {
     return b;
 }
 
-Bytes KommentarBlock(const std::string& text) {
-    Bytes b = BlockFields(8090, "", "LBNRKOMMENTAR", 0);
-    le16(b, 107);
-    sstr(b, text);
-    return b;
-}
-
 Bytes OverfoerselBlock(const std::vector<std::string>& texts) {
     Bytes b = BlockFields(8100, "Overf", "OVERFOERSEL", 1);
     for (const auto& t : texts) {

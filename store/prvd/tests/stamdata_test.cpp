@@ -56,13 +56,6 @@ Bytes StamdataBlock(const Bytes& rec, const std::string& desc = "Stamdata",
     return b;
 }
 
-Bytes KommentarBlock(const std::string& text) {
-    Bytes b = BlockFields(8090, "", "LBNRKOMMENTAR", 0);
-    le16(b, 107);
-    sstr(b, text);
-    return b;
-}
-
 std::string OldHeader() {
     return Header({"PRVD STREAM", "100", "NORM", "100", "100", "101", "100", "100", "200", "102",
                    "100", "100", "Gammel"});

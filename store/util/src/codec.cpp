@@ -3,7 +3,7 @@
 #include <array>
 #include <unordered_map>
 
-#include "store/util/src/utf8.h"
+#include "store/util/utf8.h"
 
 namespace lyro {
 namespace {

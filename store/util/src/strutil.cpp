@@ -5,7 +5,7 @@
 
 #include "store/util/codec.h"
 #include "store/util/danish.h"
-#include "store/util/src/utf8.h"
+#include "store/util/utf8.h"
 
 namespace lyro {
 namespace {

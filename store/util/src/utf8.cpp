@@ -1,4 +1,4 @@
-#include "store/util/src/utf8.h"
+#include "store/util/utf8.h"
 
 namespace lyro::utf8 {
 

@@ -5,7 +5,7 @@
 #include "store/util/clock.h"
 #include "store/util/exception.h"
 #include "store/util/src/dateparse.h"
-#include "store/util/src/utf8.h"
+#include "store/util/utf8.h"
 
 namespace lyro {
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-// Character-wise access to UTF-8 texts for the string routines.
+// Character-wise access to UTF-8 texts.
 #include <string>
 #include <string_view>
 #include <vector>
