@@ -145,9 +145,11 @@ TEST_F(Edit, FailedEditLeavesTheFileByteIdentical) {
         s.BufferSize = 4096;
         TDskFile::FailWritesAfter(budget);
         EXPECT_THROW(s.UpdateBookMark(path, "B", big), ESDWriteError);
-        if (budget < 300) {  // a deletion writes some 300 bytes
+        if (budget < 300) {  // a deletion, or a new header text, writes some 300 bytes
             TDskFile::FailWritesAfter(budget);
             EXPECT_THROW(s.DeleteBookMark(path, "A"), ESDWriteError);
+            TDskFile::FailWritesAfter(budget);
+            EXPECT_THROW(s.UpdateHeaderStr(path, "NY"), ESDWriteError);
         }
         TDskFile::FailWritesAfter(-1);
         EXPECT_EQ(readFile(path), kOriginal);

@@ -246,6 +246,28 @@ TEST(StoredValues, ShortStringLengthsAndSizes) {
     EXPECT_EQ(StoreBytes(dir, doubles).size(), 6u);
 }
 
+// The count of a list is an int16: 32767 items store and load in order; a longer list is
+// refused before anything is written, instead of storing a count that loses items.
+TEST(StoredValues, ListOfAtMost32767Items) {
+    TempDir dir;
+    TObjList l;
+    for (int i = 0; i < 32767; ++i) l.Add(std::make_unique<TObjInteger>(i));
+    Bytes want = le16(105) + le16(32767);
+    for (int i = 0; i < 32767; ++i) want += objInteger(i);
+    EXPECT_EQ(StoreBytes(dir, l), want);
+    auto loaded = LoadBytes(dir, want);
+    ASSERT_TRUE(IsObjOfClass<TObjList>(loaded.get()));
+    EXPECT_TRUE(l.IsEqual(loaded.get()));
+
+    l.Add(std::make_unique<TObjInteger>(32767));
+    TStrmDskObj s;
+    s.OpenWriteStrm(dir / "long.str");
+    s.WriteHeaderStr("U");
+    EXPECT_THROW(l.Store(s), Exception);
+    EXPECT_EQ(s.GetStrmPos(), 268);  // nothing of the list was written
+    s.Close();
+}
+
 TEST(StoredValues, IndexErrorsCarryTheirTexts) {
     TObjWordList w(3);
     TObjLongList l(3);
