@@ -109,7 +109,7 @@ TDekOblRec LavNQOblRec(TObligationRec& b, int person) {
     rec.HandelsRenterPrimo = 0;
     rec.HandelsRenterUltimo = 0;
     const PersonResultat& res = b.Resultat[o.p_];
-    if (b.Beregningsprincip.ErModificeret()) {
+    if (ErModificeretObl(b)) {
         rec.AvanceKIPrimo = o.r(res.Halvdel[0].Gevinst2);
         rec.AvanceKIUltimo = o.r(res.Halvdel[1].Gevinst2);
         rec.AvancePIPrimo = o.r(res.Halvdel[0].Gevinst3);
@@ -171,7 +171,7 @@ TDekInvRec LavNQInvRecObligation(TObligationRec& b, int person) {
     rec.AvancePIPrimo = o.r(res.Halvdel[0].Gevinst3);
     rec.AvancePIUltimo = o.r(res.Halvdel[1].Gevinst3);
     if (b.IndkAar > 2000) {
-        const bool modif = b.Beregningsprincip.ErModificeret();
+        const bool modif = ErModificeretObl(b) != 0;
         for (int h = 0; h < 2; ++h) {
             const double ki = o.r(UdlodningAarslutObligation(b, h, 0, o.p_));
             const double ejBeskat = o.r(UdlodningAarslutObligation(b, h, 3, o.p_));
@@ -202,7 +202,7 @@ void OpbygNQListerObligation(TObligationAll& o) {
     o.InvRecNQ.clear();
     for (int i = 0; i < o.NumberOfObl; ++i) {
         TObligationRec& b = o.Obligation(i);
-        if (ErUdenlandsk(b.Kode) != 0 && !b.Beregningsprincip.ErLagerprincip(0, 0)) continue;
+        if (MedINQListe(b) == 0) continue;
         for (int p = 0; p < 2; ++p) {
             if (HarBevagelserObligation(b, p) == 0) continue;
             if (b.InvBevis == 1) {

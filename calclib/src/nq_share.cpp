@@ -186,11 +186,7 @@ TDekInvRec LavNQInvRecAktie(TAktieRec& s, int person) {
 
     // Distributions go to the fields "with tax" when the share is under the modified principle
     // or the person's last annual row has dividend tax withheld.
-    const int sidste = FindAarligOplEjer(s, b.p_);
-    const bool medSkat =
-        s.Beregningsprincip.ErModificeret() ||
-        (sidste >= 0 && sidste < static_cast<int>(s.Aarl.size()) &&
-         s.Aarl[static_cast<std::size_t>(sidste)].UdbytteSkat > 0);
+    const bool medSkat = MedIndeholdtSkat(s, FindAarligOplEjer(s, b.p_)) != 0;
     for (int h = 0; h < 2; ++h) {
         const double ki = b.r(UdbytteAarligOpl(s, 0, h, b.p_));
         const double ai = b.r(UdbytteAarligOpl(s, 1, h, b.p_));

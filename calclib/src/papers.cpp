@@ -5,6 +5,7 @@
 #include "calclib/src/dates.h"
 #include "calclib/src/errors.h"
 #include "calclib/src/globals.h"
+#include "calclib/src/rules.h"
 
 namespace lyro::calc {
 
@@ -46,6 +47,20 @@ void TBeregningsprincip::SaetKurs(int k, const TDekModificeretKurs& kurs) {
     TDekModificeretKurs& m = ModifKurser[static_cast<std::size_t>(k)];
     KopierTekst(m.Dato.Tekst, kurs.Dato.Tekst);
     m.Kurs = kurs.Kurs;
+}
+
+int MedIndeholdtSkat(const TAktieRec& s, int k) {
+    if (s.Beregningsprincip.ErModificeret()) return 1;
+    if (k < 0 || k >= static_cast<int>(s.Aarl.size())) return 0;
+    return s.Aarl[static_cast<std::size_t>(k)].UdbytteSkat > 0 ? 1 : 0;
+}
+
+int MedINQListe(const TObligationRec& b) {
+    return (b.Beregningsprincip.ErLagerprincip(0, 0) || ErUdenlandsk(b.Kode) == 0) ? 1 : 0;
+}
+
+int ErModificeretObl(const TObligationRec& b) {
+    return b.Beregningsprincip.ErModificeret() ? 1 : 0;
 }
 
 TDekSalgLinie NySalgLinie() {

@@ -154,6 +154,7 @@ struct TObligationRec : TPapirBaseRec {
     std::int16_t BorsNoteret = 0;
     double K311297 = 0;
     std::int16_t BenytKurs[2] = {0, 0};  // per person
+    std::int16_t BenytKursOverfoert = 0;  // as transferred; every gain run starts from it
     double K160692 = 0;
     double K311290 = 0;
     std::vector<TBevagelseOblRec> Bev;        // NBev entries
@@ -161,6 +162,17 @@ struct TObligationRec : TPapirBaseRec {
     bool Efterbehandlet = false;
     std::int32_t VPRegistreret = 0;
 };
+
+// ---- Record predicates of the transfer builders ----
+// 1 when either person of share s is under the modified principle, or annual row k of the
+// share has dividend tax withheld (UdbytteSkat above 0); a row index outside the share's rows
+// counts as a row without tax.
+int MedIndeholdtSkat(const TAktieRec& s, int k);
+// 1 when bond b belongs in the transfer lists: person 1 is under the market-value principle
+// for some year, or the bond is Danish.
+int MedINQListe(const TObligationRec& b);
+// 1 when either person of bond b is under the modified principle.
+int ErModificeretObl(const TObligationRec& b);
 
 // ---- Limits ----
 struct TGraenseRec {

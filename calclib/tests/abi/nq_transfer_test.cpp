@@ -238,6 +238,93 @@ TEST(NQOverfoersel, InvesteringsbevisUdlodning) {
     }
 }
 
+// The distributions of an investment-certificate share go to the fields "with tax" when
+// either person of the share is under the modified principle or the owner's last annual row
+// has tax withheld; the ordinary principle does not move them.
+TEST(NQOverfoersel, InvesteringsbevisUdlodningFoelgerModificeretPrincip) {
+    struct Tilfaelde {
+        std::int16_t p1, p2;
+        double skat;
+        bool medSkat;
+    };
+    const Tilfaelde tabel[] = {
+        {0, 0, 0, false}, {0, 0, 100, true}, {2, 0, 0, true}, {0, 2, 0, true}, {1, 0, 0, false},
+    };
+    for (const Tilfaelde& t : tabel) {
+        SCOPED_TRACE(::testing::Message() << t.p1 << "/" << t.p2 << " skat " << t.skat);
+        NQKunde k;
+        NQAktie& a = k.Aktie("DK0030000001");
+        a.Rec.InvBevis = 1;
+        a.Rec.BeregningsPrincipP1 = t.p1;
+        a.Rec.BeregningsPrincipP2 = t.p2;
+        k.AktieBev(0, "01032008", 10, 100).AktieAarl(0, 2009, 100);
+        TDekAarligOplAktieRec& r = k.SidsteAktieAarl();
+        r.UdbytteAI = 400;
+        r.UdbytteKI = 300;
+        r.UdbytteSkat = t.skat;
+        k.Send();
+        NQ();
+        const auto recs = NQKunde::AktInvRecs();
+        ASSERT_EQ(recs.size(), 1u);
+        EXPECT_EQ(W(recs[0].UdlodningAIUltimo), t.medSkat ? 400 : 0);
+        EXPECT_EQ(W(recs[0].UdlodningKIUltimo), t.medSkat ? 300 : 0);
+        EXPECT_EQ(W(recs[0].UdlodningAIudenSkatUltimo), t.medSkat ? 0 : 400);
+        EXPECT_EQ(W(recs[0].UdlodningKIudenSkatUltimo), t.medSkat ? 0 : 300);
+    }
+}
+
+// A bond certificate's capital-income distribution goes to UdlodningKI under the modified
+// principle and to UdlodningKIudenSkat otherwise; the untaxed part always to UdlodningEjBeskat.
+TEST(NQOverfoersel, ObligationsbevisUdlodningFoelgerModificeretPrincip) {
+    for (const std::int16_t princip : {0, 1, 2}) {
+        SCOPED_TRACE(princip);
+        NQKunde k;
+        NQObl& o = k.Obl("DK0020000001");
+        o.Rec.InvBevis = 1;
+        o.Rec.BeregningsPrincipP1 = princip;
+        k.OblBev(0, "01032008", 1000, 100).OblAarl(0, 2009, 100);
+        TDekAarligOplOblRec& r = o.Aarl.back();
+        r.UdbytteKI = 300;
+        r.UdbytteEjSk = 50;
+        k.Send();
+        NQ();
+        const auto recs = NQKunde::OblInvRecs();
+        ASSERT_EQ(recs.size(), 1u);
+        EXPECT_EQ(W(recs[0].InvType), 2);
+        EXPECT_EQ(W(recs[0].UdlodningKIUltimo), princip == 2 ? 300 : 0);
+        EXPECT_EQ(W(recs[0].UdlodningKIudenSkatUltimo), princip == 2 ? 0 : 300);
+        EXPECT_EQ(W(recs[0].UdlodningEjBeskatUltimo), 50);
+    }
+}
+
+// A foreign bond is listed only when person 1 is under the market-value principle, for the
+// whole holding or from a first year on; the principle of person 2 does not list it.
+TEST(NQOverfoersel, UdenlandskObligationKunMedPerson1sPrincip) {
+    struct Tilfaelde {
+        std::int16_t p1, p2;
+        std::int32_t aarP1, aarP2;
+        std::int32_t antal;
+    };
+    const Tilfaelde tabel[] = {
+        {0, 0, 0, 0, 0}, {1, 0, 0, 0, 1}, {2, 0, 0, 0, 1},
+        {0, 1, 0, 0, 0}, {0, 0, 2008, 0, 1}, {0, 0, 0, 2008, 0},
+    };
+    for (const Tilfaelde& t : tabel) {
+        SCOPED_TRACE(::testing::Message() << t.p1 << "/" << t.p2 << " aar " << t.aarP1 << "/"
+                                          << t.aarP2);
+        NQKunde k;
+        NQObl& o = k.Obl("SE0020000001");
+        o.Rec.BeregningsPrincipP1 = t.p1;
+        o.Rec.BeregningsPrincipP2 = t.p2;
+        o.Rec.IndkomstAarP1 = t.aarP1;
+        o.Rec.IndkomstAarP2 = t.aarP2;
+        k.OblBev(0, "01032008", 1000, 100);
+        k.Send();
+        NQ();
+        EXPECT_EQ(_Count_OverforselOblNQ(), t.antal);
+    }
+}
+
 TEST(NQOverfoersel, AktieSkatteFelterFoerGevinstkoerselErNul) {
     NQKunde k;
     k.Aktie("DK0010000001");
