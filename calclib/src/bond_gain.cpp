@@ -279,6 +279,9 @@ extern "C" void _BeregnAvanceObligation(std::int32_t fraAar, std::int32_t tilAar
     for (TObligationRec& o : ob.Obligationer) {
         NulstilNominelObligation(o);
         NulstilAnskKurs(o);
+        // The 17.06.1992 price a run has taken into use applies for the rest of that run;
+        // the next run starts from the bond's own choice again and so matches as this one.
+        o.BenytKurs[0] = o.BenytKurs[1] = o.BenytKursOverfoert;
     }
 
     const int antalPersoner = ob.Beskatning == 2 ? 1 : 2;

@@ -621,14 +621,17 @@ void BeregnAvanceEnkeltAktie(int i, int person, int civilstand, int& taeller,
     a.Kurs1993Valgt = 0;
 }
 
-// The running number of shares of the person never goes below zero.
+// The running number of shares of the person never goes below zero. The count is rounded to
+// 2 decimals after each movement, as the bond holdings are: fractional counts (0.3 bought,
+// 0.1 and 0.2 sold) leave binary noise below zero that must not cost a fully sold share its
+// gains.
 bool BeholdningAldrigNegativ(const TAktieRec& s, int person) {
     const int n = AntalBev(s);
     double sum = 0.0;
     for (int j = 0; j < n; ++j) {
         const TBevagelseAktieRec& m = s.Bev[static_cast<std::size_t>(j)];
         if (m.Person != person) continue;
-        sum += m.NyStykvaerdi;
+        sum = Afrund(sum + m.NyStykvaerdi, 2);
         if (sum < 0) return false;
     }
     return true;

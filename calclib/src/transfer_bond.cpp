@@ -31,7 +31,7 @@ void _OverFoer_TObligationRec(std::int32_t i, const TDekObligationRec* rec) {
     b.BorsNoteret = r.BorsNoteret;
     b.InvBevis = r.InvBevis;
     b.K311297 = r.K311297;
-    b.BenytKurs[0] = b.BenytKurs[1] = r.BenytKurs;
+    b.BenytKurs[0] = b.BenytKurs[1] = b.BenytKursOverfoert = r.BenytKurs;
     b.K160692 = r.K160692;
     b.K311290 = r.K311290;
     b.FraAar = r.FraAar;

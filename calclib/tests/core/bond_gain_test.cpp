@@ -72,6 +72,30 @@ TEST(BeregnAvanceObligation, BorrowedFundsUseThe1992PriceOnceSet) {
     EXPECT_DOUBLE_EQ(Halvdel(0, 0, 1).Gevinst2, 60);
 }
 
+// The 1992 price taken into use by one run does not carry over into the next: the holding of
+// 1991 at 99 is matched at 99 by every run (the holding of 1992 at 95 sets the flag only after
+// it was passed), and a bond whose own choice is the 1992 price uses it from the start.
+TEST(BeregnAvanceObligation, EveryRunStartsFromTheBondsOwn1992Choice) {
+    for (const std::int16_t benyt : {0, 1}) {
+        SCOPED_TRACE(benyt);
+        OblCyklus c;
+        OblSpec& o = c.Obl("DK0000000002");
+        o.Rec.LaanMidler = 1;
+        o.Rec.K160692 = 97;
+        o.Rec.BenytKurs = benyt;
+        o.Koeb(0, "01061991", 1000, 99).Koeb(0, "01031992", 1000, 95).Salg(0, "01062009", 1000, 100);
+        c.Send();
+        for (int koersel = 0; koersel < 2; ++koersel) {
+            SCOPED_TRACE(koersel);
+            _BeregnAvanceObligation(0, 0);
+            const auto l = c.Linier(0, "DK0000000002");
+            ASSERT_EQ(l.size(), 2u);
+            EXPECT_DOUBLE_EQ(l[1].AnskfSum, benyt ? 970 : 990);
+            EXPECT_EQ(ObligationsBlok().Obligation(0).BenytKurs[0], 1);
+        }
+    }
+}
+
 TEST(BeregnAvanceObligation, RegisteredBondMatchesAtTheAveragePrice) {
     for (int vp = 0; vp <= 1; ++vp) {
         SCOPED_TRACE(vp);

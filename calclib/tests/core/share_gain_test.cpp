@@ -127,6 +127,36 @@ TEST(AktieAvance, MereSolgtEndEjetGiverIngenSalg) {
     EXPECT_TRUE(AktieKunde::Linier(0, kA).empty());
 }
 
+// Fractional counts: 0.3 shares bought, sold as 0.1 and 0.2, leave a running count of
+// -2.8e-17 in binary; counted to 2 decimals the holding is exactly sold and both sales keep
+// their gains. A sale of 0.01 more than held still leaves the share without sales.
+TEST(AktieAvance, BroekdeleAfAktierTaellesTilToDecimaler) {
+    struct Tilfaelde {
+        double AndetSalg;
+        std::size_t Linier;
+        double Gevinst;
+    };
+    for (const Tilfaelde t : {Tilfaelde{0.2, 4u, 15.0}, Tilfaelde{0.21, 0u, 0.0}}) {
+        SCOPED_TRACE(t.AndetSalg);
+        AktieKunde k;
+        k.Aktie(kA)
+            .Koeb(0, "10012007", 0.3, 100)
+            .Salg(0, "15052009", 0.1, 150)
+            .Salg(0, "15062009", t.AndetSalg, 150);
+        k.Send();
+        _BeregnAktieAvance(1, 0, 0, 0);
+        const std::vector<SalgsLinie> l = AktieKunde::Linier(0, kA);
+        ASSERT_EQ(l.size(), t.Linier);
+        if (!l.empty()) {
+            EXPECT_DOUBLE_EQ(l[1].NomSalg, 10);
+            EXPECT_DOUBLE_EQ(l[3].NomSalg, 20);
+            EXPECT_DOUBLE_EQ(l[3].Avance, 10);
+        }
+        EXPECT_DOUBLE_EQ(Buffer(2009, 0, kBufAINotDansk), t.Gevinst);
+        EXPECT_DOUBLE_EQ(Halvdel(0, 0, 1).Gevinst1, t.Gevinst);
+    }
+}
+
 TEST(AktieAvance, Person2KunMedPersonflag) {
     for (const int flag : {0, 2}) {
         AktieKunde k;
