@@ -186,6 +186,28 @@ TEST_F(IniTest, TheWindowsFolderIsReadOnce) {
     EXPECT_TRUE(std::filesystem::is_directory(Root() / "andet"));
 }
 
+TEST_F(IniTest, ALongWindowsFolderIsNeverCut) {
+    const auto longDir = Root() / std::string(120, 'w') / "windows";
+    testing_support::ScopedEnv env("LYRO_WINDIR", longDir.string());
+    settings_detail::ResetWindowsDirForTesting();
+    EXPECT_EQ(WindowsDir(), longDir.string() + "/");
+    WriteIniStr("kort.ini", "S", "I", "v");
+    EXPECT_EQ(ReadBytes(longDir / "kort.ini"), "[S]\r\nI=v\r\n");
+    EXPECT_EQ(ReadIniStr("kort.ini", "S", "I", ""), "v");
+    EXPECT_EQ(DefaultIniFile(), longDir.string() + "/" + DefaultIniName());
+}
+
+TEST_F(IniTest, ADefaultIniFileThatCannotBeMadeHasNoName) {
+    WriteBytes(Root() / "fil", "x");
+    testing_support::ScopedEnv env("LYRO_WINDIR", (Root() / "fil" / "windows").string());
+    settings_detail::ResetWindowsDirForTesting();
+    EXPECT_EQ(DefaultIniFile(), "");
+    EXPECT_EQ(IniFileName(""), "");
+    EXPECT_EQ(ReadIniInt("", "S", "I", 7), 7);
+    EXPECT_THROW(WriteIniInt("", "S", "I", 1), EIniFileException);
+    EXPECT_EQ(ReadBytes(Root() / "fil"), "x");
+}
+
 TEST_F(IniTest, AWriteThroughALinkChangesTheFileItPointsTo) {
     std::filesystem::create_directories(Root() / "delt");
     WriteBytes(Root() / "delt" / "KVDATA.INI", "[KVPath]\r\nKVSti=C:\\a\r\n");

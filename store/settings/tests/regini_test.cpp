@@ -1,6 +1,8 @@
 #include "store/settings/regini.h"
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,37 @@ namespace {
 
 using testing_support::RecordingNotifier;
 using testing_support::SettingsTest;
+
+// Reports the names of the files opened in a folder.
+class OpenWatch {
+public:
+    explicit OpenWatch(const std::string& dir) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (fd_ >= 0) ::inotify_add_watch(fd_, dir.c_str(), IN_OPEN);
+    }
+    ~OpenWatch() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+    bool Ok() const { return fd_ >= 0; }
+    // The names opened since the last call.
+    std::vector<std::string> Opened() {
+        std::vector<std::string> names;
+        alignas(inotify_event) char buf[4096];
+        ssize_t n;
+        while ((n = ::read(fd_, buf, sizeof buf)) > 0) {
+            for (char* p = buf; p < buf + n;) {
+                const auto* ev = reinterpret_cast<const inotify_event*>(p);
+                if (ev->len > 0) names.emplace_back(ev->name);
+                p += sizeof(inotify_event) + ev->len;
+            }
+        }
+        return names;
+    }
+
+private:
+    int fd_;
+};
 
 class RegIniTest : public SettingsTest {
 protected:
@@ -78,6 +111,32 @@ TEST_F(RegIniTest, ReadingPrefersTheRegistryThenTheIniFileThenTheDefault) {
     EXPECT_EQ(ReadRegIniStr(0, "", 1, "DefaultAdresse", "PostBy", Ini(), "DefaultAdresse",
                             "Postby", false, "Århus C"),
               "Århus C");
+}
+
+TEST_F(RegIniTest, AValueInTheRegistryIsReadWithoutOpeningTheIniFile) {
+    WriteBytes(Ini(), "[Multiuser]\r\nCheckLock=0\r\n[KundeListe]\r\nValgt=101\r\n"
+                      "[DefaultAdresse]\r\nPostby=Odense\r\n");
+    OpenWatch watch(WinDir().string());
+    ASSERT_TRUE(watch.Ok());
+    // The INI file is opened when the registry has no value (so the watch sees opens) ...
+    EXPECT_EQ(ReadRegIniInt(0, "", 1, "Kundeliste", "SortKey", Ini(), "KundeListe", "Valgt",
+                            false, 102),
+              101);
+    EXPECT_EQ(watch.Opened(), std::vector<std::string>{"KVDATA.INI"});
+    // ... and left alone for every type when the registry has one.
+    WriteBoolToRegDB(0, RegDBAppKey("Multiuser"), "CheckLock", true);
+    WriteIntToRegDB(0, RegDBAppKey("Kundeliste"), "SortKey", 104);
+    WriteStrToRegDB(0, RegDBAppKey("DefaultAdresse"), "PostBy", "Århus C");
+    watch.Opened();
+    EXPECT_TRUE(ReadRegIniBool(0, "", 1, "Multiuser", "CheckLock", Ini(), "Multiuser",
+                               "CheckLock", false, false));
+    EXPECT_EQ(ReadRegIniInt(0, "", 1, "Kundeliste", "SortKey", Ini(), "KundeListe", "Valgt",
+                            false, 102),
+              104);
+    EXPECT_EQ(ReadRegIniStr(0, "", 1, "DefaultAdresse", "PostBy", Ini(), "DefaultAdresse",
+                            "Postby", false, "8000"),
+              "Århus C");
+    EXPECT_TRUE(watch.Opened().empty());
 }
 
 TEST_F(RegIniTest, ReadingWithDeleteIniRemovesTheEntryWhicheverSourceGaveIt) {

@@ -1,7 +1,9 @@
 #include "store/util/fileshare.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +17,21 @@
 #include "store/util/clock.h"
 #include "store/util/exception.h"
 #include "tempdir.h"
+
+// Runs once before the next lock is taken, to act out what another user does in that moment.
+static std::function<void()> g_beforeNextLock;
+
+// Every flock of this test program passes here first.
+extern "C" int flock(int fd, int operation) noexcept {
+    if (g_beforeNextLock) {
+        auto hook = std::move(g_beforeNextLock);
+        g_beforeNextLock = nullptr;
+        hook();
+    }
+    using Flock = int (*)(int, int);
+    static const auto real = reinterpret_cast<Flock>(::dlsym(RTLD_NEXT, "flock"));
+    return real(fd, operation);
+}
 
 namespace lyro {
 namespace {
@@ -256,6 +273,25 @@ TEST_F(SharedOpen, NamesFromWindowsSharesAndOtherErrors) {
     } catch (const ERunError& e) {
         EXPECT_EQ(e.Code(), 2);
     }
+}
+
+// Another user saves by renaming a new file over the name. When that happens between our open
+// and our lock, the lock sits on the replaced file: the open must be made again on the new one.
+TEST_F(SharedOpen, ANameRenamedOverWhileLockingIsOpenedAgain) {
+    const std::string path = dir_.Write("KUNDELST.LST", "old");
+    const std::string saved = dir_.Write("KUNDELST.NEW", "new");
+    g_beforeNextLock = [&] { ASSERT_EQ(::rename(saved.c_str(), path.c_str()), 0); };
+    UntypedFile f(path);
+    ASSERT_TRUE(ResetFile(f, 1, 3, 0));
+    EXPECT_FALSE(g_beforeNextLock);  // the save really came in between
+    struct stat held {}, named {};
+    ASSERT_EQ(::fstat(f.Handle(), &held), 0);
+    ASSERT_EQ(::stat(path.c_str(), &named), 0);
+    EXPECT_EQ(held.st_ino, named.st_ino);
+    char buf[3];
+    ASSERT_EQ(f.BlockRead(buf, 3), 0);
+    EXPECT_EQ(std::string(buf, 3), "new");
+    EXPECT_EQ(FileResult(), kFileOk);
 }
 
 TEST_F(SharedOpen, WaitNextSecondFollowsTheClock) {

@@ -1,0 +1,42 @@
+#include "store/util/iocode.h"
+
+#include <cerrno>
+
+#include <gtest/gtest.h>
+
+#include "store/util/exception.h"
+
+namespace lyro {
+namespace {
+
+TEST(IoCode, ErrnoKeepsTheOriginalNumbering) {
+    const struct { int err; bool writing; int code; } cases[] = {
+        {0, false, 0},        {ENOENT, false, 2},   {EMFILE, false, 4},   {EACCES, false, 5},
+        {EPERM, true, 5},     {EISDIR, false, 5},   {EROFS, true, 5},     {EBADF, false, 6},
+        {ENOMEM, false, 8},   {ENOSPC, true, 101},  {EIO, true, 101},     {ENOSPC, false, ENOSPC},
+        {EIO, false, EIO},    {ENOTDIR, false, ENOTDIR}, {EAGAIN, true, EAGAIN},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IoCodeFromErrno(c.err, c.writing), c.code) << c.err << " " << c.writing;
+}
+
+TEST(IoCode, RunTimeStandInsKeepTheirNames) {
+    const auto classOf = [](auto raise) -> std::string {
+        try {
+            raise();
+        } catch (const Exception& e) {
+            return std::string(e.ClassName()) + " " + e.Message();
+        }
+        return "(none)";
+    };
+    EXPECT_EQ(classOf([] { RaiseRunError(201); }), "Exception RunError:201");
+    EXPECT_EQ(classOf([] { throw EInOutError("x", 101); }), "EInOutError x");
+    EXPECT_EQ(classOf([] { throw EListError("y"); }), "EListError y");
+    EXPECT_EQ(classOf([] { throw EConvertError("z"); }), "EConvertError z");
+    EXPECT_EQ(classOf([] { throw EInvalidCast("w"); }), "EInvalidCast w");
+    EXPECT_EQ(classOf([] { RaiseIndexError("TObjList", "GetItem", 7); }),
+              "Exception TObjList.GetItem: Index error: 7");
+}
+
+}  // namespace
+}  // namespace lyro
