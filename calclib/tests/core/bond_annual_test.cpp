@@ -231,6 +231,10 @@ TEST(BeregnObligationBevHandelsrente, EveryKindYearBoundaryAndMonthEnds) {
         // Coupons on month ends (30.11, 28.02, 31.05, 31.08): 31.05.2009 is a coupon date.
         {"quarterly month end", "31052009", "30112000", 3, 100000, 4, 0.0},
         {"quarterly month end, a day on", "01062009", "30112000", 3, 100000, 4, -10.96},
+        // Month-end coupons across 2008/2009: yearly 31.12 (1/366 + 14/365 of 4000), and
+        // quarterly 30.11 whose last coupon is 30.11.2008 (32/366 + 14/365 of 4000).
+        {"yearly month end across 2008/2009", "15012009", "31122000", 1, 100000, 4, -164.35},
+        {"quarterly month end across 2008/2009", "15012009", "30112000", 3, 100000, 4, -503.15},
     };
     for (const HandelsrenteTilfaelde& t : tilfaelde) {
         SCOPED_TRACE(t.Navn);
