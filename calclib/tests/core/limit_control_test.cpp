@@ -94,6 +94,14 @@ TEST(GraenseVaerdi, TreAarsVinduetTesterSalgsaaretOgDeToAarFoer) {
     EXPECT_EQ(GraenseOverskredetTreAar(D("15062001"), datoer, tabel, 1, 1), 1);
     EXPECT_EQ(GraenseOverskredetTreAar(D("01012004"), datoer, tabel, 1, 1), 0);
     EXPECT_EQ(GraenseOverskredetTreAar(D("31122000"), datoer, tabel, 1, 1), 0);
+
+    // 225 x 575.56 is 129501 kroner, held as 129500.99999999999: rounded to 2 decimals before
+    // it is cut to whole kroner, it exceeds the 2003 amount (129500).
+    TGraenseRec g;
+    g.Vaerdier = {GrVaerdi("31122003", 575.56, 225)};
+    g.NGrDato = 1;
+    tabel.Byg({g});
+    EXPECT_EQ(GraenseOverskredetTreAar(D("15062004"), {D("31122003")}, tabel, 1, 1), 1);
 }
 
 // ---- Limit dates ----

@@ -244,6 +244,19 @@ INSTANTIATE_TEST_SUITE_P(
         KlasseTilfaelde{"Overtagelse", false, 250, "15032007", "15062009", 2009, nullptr, 0, kSsAIUnotOvg}),
     [](const ::testing::TestParamInfo<KlasseTilfaelde>& i) { return std::string(i.param.Navn); });
 
+// A limit value is cut to whole kroner after rounding to 2 decimals: 225 shares at 575.56 are
+// 129501 kroner, held in binary as 129500.99999999999, and exceed the 2003 amount of 129500.
+TEST(AktieAvance, GraenseVaerdiIHeleKronerEfterToDecimaler) {
+    AktieKunde k;
+    k.Aktie(kA).Koeb(0, "01012000", 10, 100).Salg(0, "01062004", 10, 150);
+    k.Graense(0, kA, {GrVaerdi("31122003", 575.56, 225)});
+    k.Send();
+    _BeregnAktieAvance(1, 0, 2004, 2004);
+    const std::vector<SalgsLinie> l = Matchede(AktieKunde::Linier(0, kA));
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].Beskatning, kSsAINot);
+}
+
 TEST(AktieAvance, SelskabFaarKun11Og10) {
     AktieKunde k(/*beskatning=*/2);
     // The first purchase is a main shareholder's of 1985: a person would get a reduction.
