@@ -117,6 +117,10 @@ public:
     // Objects; the caller owns what they return.
     std::unique_ptr<TObjStrmBase> ReadNext();
     std::unique_ptr<TObjStrmBase> ReadNextID(std::int16_t id);
+    // The code of the last input-output error since the open that a reader answered with no
+    // object (ReadNext, ReadNextID, and the tail read at the open); 0 when there was none. A
+    // caller that finds no object at an existing bookmark tells damage from absence by it.
+    int ReadIOError() const { return readIOError_; }
     // ReadNextID of T's id, as a T; ESDLoadError when no such object could be read.
     template <class T>
     std::unique_ptr<T> ReadNextAs() {
@@ -208,8 +212,9 @@ private:
     std::string tempPath_;              // write mode: the sibling written meanwhile
     std::unique_ptr<UntypedFile> targetLock_;  // write mode: the existing target, locked
     int uncaughtAtOpen_ = 0;
-    int writeError_ = 0;
-    int loadDepth_ = 0;                 // nesting of the objects being loaded                // a write failed: Close puts nothing in place
+    int writeError_ = 0;                // a write failed: Close puts nothing in place
+    int loadDepth_ = 0;                 // nesting of the objects being loaded
+    int readIOError_ = 0;               // see ReadIOError
 };
 
 // Removes the len bytes at pos from an open file by moving the rest down in chunks of 4096

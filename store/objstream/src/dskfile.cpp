@@ -16,6 +16,7 @@ namespace lyro {
 namespace {
 
 std::atomic<long long> g_writeBudget{-1};
+std::atomic<long long> g_readBudget{-1};
 
 [[noreturn]] void RaiseIo(const char* what, int err, bool writing) {
     int code = IoCodeFromErrno(err, writing);
@@ -25,6 +26,7 @@ std::atomic<long long> g_writeBudget{-1};
 }  // namespace
 
 void TDskFile::FailWritesAfter(long long bytes) { g_writeBudget.store(bytes); }
+void TDskFile::FailReadsAfter(long long reads) { g_readBudget.store(reads); }
 
 TDskFile::~TDskFile() { Close(); }
 
@@ -71,6 +73,11 @@ std::int64_t TDskFile::Size() const {
 
 std::size_t TDskFile::Read(void* dest, std::size_t count) {
     if (fd_ < 0) RaiseIo("Read", EBADF, false);
+    long long budget = g_readBudget.load();
+    if (budget >= 0) {
+        if (budget == 0) RaiseIo("Read", EIO, false);
+        g_readBudget.store(budget - 1);
+    }
     auto* p = static_cast<unsigned char*>(dest);
     std::size_t got = 0;
     while (got < count) {

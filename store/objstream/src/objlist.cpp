@@ -103,7 +103,9 @@ void TObjList::Load(TStrmDskObj& strm) {
     items_.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         std::unique_ptr<TObjStrmBase> obj = strm.ReadNext();
-        if (obj) items_.push_back(std::move(obj));  // nothing after an input-output error
+        // No object means an input-output error: the list must not come back shorter.
+        if (!obj) throw ESDLoadError("TObjList.Load: Item not read:" + std::to_string(i), kId);
+        items_.push_back(std::move(obj));
     }
 }
 
@@ -242,6 +244,8 @@ void TObjStringListItem::Load(TStrmDskObj& strm) {
     TObjStrmBase::Load(strm);
     theString_ = strm.ReadNextAs<TObjString>();
     std::unique_ptr<TObjStrmBase> obj = strm.ReadNext();
+    // No object (not even the TObjNil stored for none) means an input-output error.
+    if (!obj) throw ESDLoadError("TObjStringListItem.Load: Object not read", kId);
     if (IsObjOfClass<TObjNil>(obj.get())) obj.reset();
     theObject_ = std::move(obj);
 }

@@ -134,6 +134,7 @@ void TStrmDskObj::OpenReadStrm(const std::string& fileName) {
         throw ESDReadError("OpenReadStrm: IO-error:" + std::to_string(e.ErrorCode()), e.ErrorCode());
     }
     sizeLimit_ = fileSizeAtOpen_;
+    readIOError_ = 0;
     mode_ = kReadMode;
     MakeBuffer(TBuffDskObj::kRead);
     ReadTail();
@@ -168,6 +169,8 @@ void TStrmDskObj::ReadTail() {
                 }
             }
         }
+    } catch (const ESDIOError& e) {
+        readIOError_ = e.IOCode != 0 ? e.IOCode : kIoReadPastEnd;
     } catch (const std::exception&) {
         // A tail that cannot be read leaves the stream with no bookmarks.
     }
@@ -581,7 +584,8 @@ std::unique_ptr<TObjStrmBase> TStrmDskObj::ReadNext() {
         auto id = static_cast<std::int16_t>(b[0] | (b[1] << 8));
         if (got < 2) throw ESDIdNotFound("TStrmDskObj.ReadNext: ID not found:" + std::to_string(id), id);
         return FinishRead(p, id, "TStrmDskObj.ReadNext: ", id);
-    } catch (const ESDIOError&) {
+    } catch (const ESDIOError& e) {
+        readIOError_ = e.IOCode != 0 ? e.IOCode : kIoReadPastEnd;
         return nullptr;
     }
 }
@@ -597,7 +601,8 @@ std::unique_ptr<TObjStrmBase> TStrmDskObj::ReadNextID(std::int16_t id) {
             throw ESDIdWrong("TStrmDskObj.ReadNextID: ID wrong:RegId=" + std::to_string(id), r);
         }
         return FinishRead(p, r, "TStrmDskObj.ReadNextID: ", id);
-    } catch (const ESDIOError&) {
+    } catch (const ESDIOError& e) {
+        readIOError_ = e.IOCode != 0 ? e.IOCode : kIoReadPastEnd;
         return nullptr;
     }
 }

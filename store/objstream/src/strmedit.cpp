@@ -132,7 +132,8 @@ bool TStrmDskObj::EditBookMark(const std::string& fileName, const char* meth, co
             if (cutLen == -1) cutLen = contentEnd - old->Pos;  // the last block runs up to the tail
             cutPos = old->Pos;
             tag = old->Tag;
-            if (cutPos < 0 || cutLen < 0 || cutPos + cutLen > contentEnd)
+            // A block never begins inside the header: cutting there would lose the header.
+            if (cutPos < TStrmHeadRec::kSize || cutLen < 0 || cutPos + cutLen > contentEnd)
                 throw ESDLoadError(std::string(meth) + ": Damaged bookmark " + name, TStrmBookMark::kId);
         }
 

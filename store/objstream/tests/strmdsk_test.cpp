@@ -166,6 +166,39 @@ TEST(StreamFile, DamagedContentsGiveLoadErrors) {
     EXPECT_THROW(r.ReadNext(), ESDLoadError);
 }
 
+// An input-output error while an object is read is never taken for a shorter object: a
+// list comes back whole, or the read fails, and a read that gave no object says why.
+TEST(StreamFile, ReadErrorsNeverShortenAnObject) {
+    TempDir dir;
+    const Bytes list = le16(105) + le16(3) + objInteger(1) + objInteger(2) +
+                       le16(113) + objString("s") + objInteger(3);
+    writeFile(dir / "r.str", file("U", {{"L", 0, list}}));
+    bool completed = false;
+    for (long long reads = 0; reads < 200 && !completed; ++reads) {
+        SCOPED_TRACE(reads);
+        TStrmDskObj s;  // unbuffered: every piece is a read of its own
+        TDskFile::FailReadsAfter(reads);
+        try {
+            s.OpenReadStrm(dir / "r.str");
+            std::unique_ptr<TObjStrmBase> obj = s.ReadBookMark("L");
+            if (obj) {
+                ASSERT_TRUE(IsObjOfClass<TObjList>(obj.get()));
+                auto& l = static_cast<TObjList&>(*obj);
+                ASSERT_EQ(l.Count(), 3);
+                auto* item = l.ItemAs<TObjStringListItem>(2);
+                ASSERT_NE(item, nullptr);
+                ASSERT_TRUE(IsObjOfClass<TObjInteger>(item->TheObject()));
+                completed = true;
+            } else {
+                EXPECT_NE(s.ReadIOError(), 0);
+            }
+        } catch (const EStrmDskError&) {
+        }
+        TDskFile::FailReadsAfter(-1);
+    }
+    EXPECT_TRUE(completed);
+}
+
 TEST(StreamFile, OpenReadSharedForWritingCutsTheTail) {
     TempDir dir;
     writeFile(dir / "s.str", file("U", {{"A", 0, objInteger(1)}}));

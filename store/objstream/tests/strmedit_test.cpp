@@ -172,6 +172,20 @@ TEST_F(Edit, DamagedTailRefusesTheEdit) {
     EXPECT_EQ(readFile(path), file("U", {{"", 0, kA}, {"N", 0, objInteger(1)}}));
 }
 
+// A bookmark pointing into the header would make an edit cut the header away.
+TEST_F(Edit, BookmarkInsideTheHeaderRefusesTheEdit) {
+    const std::int64_t b = 268 + static_cast<std::int64_t>(kA.size());
+    const Bytes damaged = header("U") + kA + kB +
+                          tail({{"H", 10, 0}, {"B", b, 0}}, b + static_cast<std::int64_t>(kB.size()));
+    writeFile(path, damaged);
+    TStrmDskObj s;
+    TObjInteger n(1);
+    EXPECT_THROW(s.DeleteBookMark(path, "H"), ESDLoadError);
+    EXPECT_THROW(s.UpdateBookMark(path, "H", n), ESDLoadError);
+    EXPECT_EQ(readFile(path), damaged);
+    EXPECT_EQ(dir.entries(), 1u);
+}
+
 TEST_F(Edit, EditsRequireAClosedStream) {
     TStrmDskObj s;
     s.OpenReadStrm(path);
