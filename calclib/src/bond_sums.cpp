@@ -7,6 +7,7 @@
 
 #include "calclib/src/errors.h"
 #include "calclib/src/globals.h"
+#include "calclib/src/rounding.h"
 
 namespace lyro::calc {
 
@@ -269,9 +270,17 @@ double UdlodningAarslutObligation(const TObligationRec& o, int offset, int art, 
     for (std::size_t r = AntalRaekker(o); r-- > 0;) {
         const TDekAarligOplOblRec& a = o.Aarl[r];
         if (!ErPersonens(a.Person, person) || AarAf(a.Dato) != aar) continue;
-        if (art == 0) return std::trunc(a.ValKursUdb * 0.01 * a.UdbytteKI);
-        if (art == 3) return std::trunc(a.ValKursUdb * 0.01 * a.UdbytteEjSk);
-        return 0.0;
+        double beloeb;
+        if (art == 0) {
+            beloeb = a.ValKursUdb * 0.01 * a.UdbytteKI;
+        } else if (art == 3) {
+            beloeb = a.ValKursUdb * 0.01 * a.UdbytteEjSk;
+        } else {
+            return 0.0;
+        }
+        // Cut to whole kroner after rounding to 2 decimals, so binary noise never loses a krone.
+        const double hele = std::trunc(Afrund(beloeb, 2));
+        return hele == 0 ? 0.0 : hele;
     }
     return 0.0;
 }

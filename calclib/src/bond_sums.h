@@ -73,7 +73,8 @@ double FifoAnskaffelseMellem(const TObligationRec& o, int person, const TDato& f
 double AnskaffelseAfgangPrimo(const TObligationRec& o, int person, int aar);
 
 // Distribution of the person's last row dated in calendar year IndkAar + offset - 1, in DKK and
-// truncated to whole kroner: art 0 UdbytteKI, art 3 UdbytteEjSk; 0 otherwise.
+// cut to whole kroner after rounding to 2 decimals: art 0 UdbytteKI, art 3 UdbytteEjSk; 0
+// otherwise.
 double UdlodningAarslutObligation(const TObligationRec& o, int offset, int art, int person);
 
 }  // namespace lyro::calc

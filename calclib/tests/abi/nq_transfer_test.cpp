@@ -297,6 +297,38 @@ TEST(NQOverfoersel, ObligationsbevisUdlodningFoelgerModificeretPrincip) {
     }
 }
 
+// A bond certificate's distribution in a foreign currency is cut to whole kroner after it is
+// rounded to 2 decimals: 205 % of 400 is held as 819.9999999999999 and must still give 820.
+TEST(NQOverfoersel, ObligationsbevisUdlodningIValutaMisterIngenKrone) {
+    struct Tilfaelde {
+        double valKurs, ki, ejSk;
+        double forventetKI, forventetEjSk;
+    };
+    const Tilfaelde tabel[] = {
+        {205, 400, 660, 820, 1353},   // both products lie just below the whole krone
+        {58, 1750, 3050, 1015, 1769},
+        {205, 400.5, 0.5, 821, 1},    // real fractions are still cut off
+    };
+    for (const Tilfaelde& t : tabel) {
+        SCOPED_TRACE(::testing::Message() << t.valKurs << " x " << t.ki);
+        NQKunde k;
+        NQObl& o = k.Obl("DK0020000001");
+        o.Rec.InvBevis = 1;
+        k.OblBev(0, "01032008", 1000, 100).OblAarl(0, 2009, 100);
+        TDekAarligOplOblRec& r = o.Aarl.back();
+        r.ValKursUdb = t.valKurs;
+        r.UdbytteKI = t.ki;
+        r.UdbytteEjSk = t.ejSk;
+        k.Send();
+        const TDekGenerelSkat ud = NQ();
+        const auto recs = NQKunde::OblInvRecs();
+        ASSERT_EQ(recs.size(), 1u);
+        EXPECT_EQ(W(recs[0].UdlodningKIudenSkatUltimo), t.forventetKI);
+        EXPECT_EQ(W(recs[0].UdlodningEjBeskatUltimo), t.forventetEjSk);
+        EXPECT_EQ(W(ud.Felt233.P1), t.forventetKI);
+    }
+}
+
 // A foreign bond is listed only when person 1 is under the market-value principle, for the
 // whole holding or from a first year on; the principle of person 2 does not list it.
 TEST(NQOverfoersel, UdenlandskObligationKunMedPerson1sPrincip) {
