@@ -146,6 +146,26 @@ TEST(Simulering, AktienErSomFoerBagefter) {
     }
 }
 
+// A planned sale in the next income year is not kept by a gain run over 2009, while a real
+// 2009 sale is: the lines still show the planned sale, not the real one.
+TEST(Simulering, SalgEfterIndkomstaaretViserDetPlanlagteSalg) {
+    NQKunde k(1, 1);
+    NQAktie& a = k.Aktie("DK0010000001");
+    a.Rec.Simulation = Sim("01062010", 120, 0, 0, 1000);
+    k.AktieBev(0, "01032005", 100, 100).AktieBev(0, "01022009", -10, 130);
+    k.Send();
+    _BeregnAktieAvance(1, 0, 0, 0);
+    TDekSimAvanceOutput ud{};
+    _BeregnSimAvance(0, &ud, 1, 0);
+    // 9000 held; twenty steps of 1000 do not fit, so the step is 400.
+    for (int n = 0; n < CMaxSimLinier; ++n) {
+        SCOPED_TRACE(n);
+        const TDekSimAvanceLinie l = Linie(ud, n);
+        EXPECT_DOUBLE_EQ(W(l.Interval), 9000 - 400 * n);
+        EXPECT_NEAR(W(l.Avance), 0.2 * (9000 - 400 * n), 1e-6);
+    }
+}
+
 TEST(Simulering, ParcelSoegningSomIkkeFalderTilRoStopper) {
     // Selling at 130 the first parcel alone needs more than it holds, and adding the second
     // parcel (bought at 200) takes the gain away again: the parcel alternates for ever.
