@@ -36,9 +36,10 @@ public:
     // Test hook: after `bytes` more bytes have been written by any TDskFile, every write fails
     // as on a full disk (code 101). A negative value switches the hook off.
     static void FailWritesAfter(long long bytes);
-    // Test hook: after `reads` more reads by any TDskFile, every read fails with an
-    // input-output error, as on a broken disk or share. A negative value switches it off.
-    static void FailReadsAfter(long long reads);
+    // Test hook: after `reads` more reads by any TDskFile, the next `failing` reads (all of
+    // them when negative) fail with an input-output error, as on a broken disk or share. A
+    // negative `reads` switches the hook off.
+    static void FailReadsAfter(long long reads, long long failing = -1);
 
 private:
     int fd_ = -1;

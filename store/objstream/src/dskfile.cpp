@@ -17,6 +17,7 @@ namespace {
 
 std::atomic<long long> g_writeBudget{-1};
 std::atomic<long long> g_readBudget{-1};
+std::atomic<long long> g_readFailures{-1};
 
 [[noreturn]] void RaiseIo(const char* what, int err, bool writing) {
     int code = IoCodeFromErrno(err, writing);
@@ -26,7 +27,10 @@ std::atomic<long long> g_readBudget{-1};
 }  // namespace
 
 void TDskFile::FailWritesAfter(long long bytes) { g_writeBudget.store(bytes); }
-void TDskFile::FailReadsAfter(long long reads) { g_readBudget.store(reads); }
+void TDskFile::FailReadsAfter(long long reads, long long failing) {
+    g_readFailures.store(failing);
+    g_readBudget.store(reads);
+}
 
 TDskFile::~TDskFile() { Close(); }
 
@@ -74,9 +78,16 @@ std::int64_t TDskFile::Size() const {
 std::size_t TDskFile::Read(void* dest, std::size_t count) {
     if (fd_ < 0) RaiseIo("Read", EBADF, false);
     long long budget = g_readBudget.load();
-    if (budget >= 0) {
-        if (budget == 0) RaiseIo("Read", EIO, false);
+    if (budget > 0) {
         g_readBudget.store(budget - 1);
+    } else if (budget == 0) {
+        long long failing = g_readFailures.load();
+        if (failing == 0) {
+            g_readBudget.store(-1);
+        } else {
+            if (failing > 0) g_readFailures.store(failing - 1);
+            RaiseIo("Read", EIO, false);
+        }
     }
     auto* p = static_cast<unsigned char*>(dest);
     std::size_t got = 0;

@@ -186,6 +186,33 @@ TEST_F(Edit, BookmarkInsideTheHeaderRefusesTheEdit) {
     EXPECT_EQ(dir.entries(), 1u);
 }
 
+// A read that fails once, anywhere in an edit, either fails the edit or leaves no trace: an
+// edit never takes an unreadable trailer for a file without bookmarks.
+TEST_F(Edit, ReadErrorFailsTheEditOrLeavesNoTrace) {
+    const Bytes replaced = fileOrdered("U", {{"A", 1, kA}, {"C", 3, kC}, {"B", 2, objInteger(77)}}, {"A", "C", "B"});
+    const Bytes deleted = file("U", {{"A", 1, kA}, {"C", 3, kC}});
+    for (int buffer : {0, 4096}) {
+        for (long long reads = 0; reads < 30; ++reads) {
+            SCOPED_TRACE(testing::Message() << "buffer " << buffer << ", read " << reads);
+            for (bool remove : {false, true}) {
+                writeFile(path, kOriginal);
+                TStrmDskObj s;
+                s.BufferSize = static_cast<std::uint16_t>(buffer);
+                TObjInteger block(77);
+                TDskFile::FailReadsAfter(reads, 1);
+                try {
+                    EXPECT_TRUE(remove ? s.DeleteBookMark(path, "B") : s.UpdateBookMark(path, "B", block));
+                    EXPECT_EQ(readFile(path), remove ? deleted : replaced);
+                } catch (const Exception&) {
+                    EXPECT_EQ(readFile(path), kOriginal);
+                }
+                TDskFile::FailReadsAfter(-1);
+                EXPECT_EQ(dir.entries(), 1u);
+            }
+        }
+    }
+}
+
 TEST_F(Edit, EditsRequireAClosedStream) {
     TStrmDskObj s;
     s.OpenReadStrm(path);
