@@ -6,16 +6,11 @@
 
 namespace lyro {
 
-// The next object, which must be of class T (ESDIdWrong otherwise); a fresh T when the stream
-// yields none after an input-output error.
+// The next object, which must be of class T (ESDIdWrong otherwise); ESDLoadError when the
+// stream yields none after an input-output error, so that a block never loads emptied.
 template <class T>
 std::unique_ptr<T> LoadNested(TStrmDskObj& strm) {
-    std::unique_ptr<TObjStrmBase> obj = strm.ReadNextID(T::kId);
-    if (auto* t = dynamic_cast<T*>(obj.get())) {
-        obj.release();
-        return std::unique_ptr<T>(t);
-    }
-    return std::make_unique<T>();
+    return strm.ReadNextAs<T>();
 }
 
 }  // namespace lyro

@@ -6,9 +6,12 @@
 #include <sstream>
 
 #include "store/objstream/bookmarks.h"
+#include "store/objstream/dskfile.h"
 #include "store/objstream/strmerrors.h"
 #include "store/objstream/values.h"
+#include "store/prvd/kundelist.h"
 #include "store/prvd/lande.h"
+#include "store/prvd/oprlist.h"
 #include "store/prvd/prvdstream.h"
 #include "store/prvd/smallblocks.h"
 #include "store/prvd/tests/fixture.h"
@@ -397,6 +400,112 @@ TEST(PrvdStore, WriteBlockReplacesAndKeepsOtherBlocks) {
     // Kind 8 already at this program's version: the header is unchanged.
     const Bytes bytes = ReadFile(file);
     EXPECT_EQ(std::string(bytes.begin() + 13, bytes.begin() + 13 + 57), f.userStr);
+}
+
+// An input-output error while a file is read is reported, never taken for a missing block or
+// entry: a caller that took it so would write the file again without it.
+TEST(PrvdStore, ReadErrorsAreReportedNotTakenForMissingBlocks) {
+    TestDir dir;
+    const std::string file = dir.File("X.9D1");
+    {
+        // Blocks larger than the read buffer, so that reading them takes several reads.
+        TPrvdOprListObj oprs;
+        for (int i = 0; i < 60; ++i) {
+            auto o = std::make_unique<TPrvdOprObj>();
+            o->SetOprId(std::to_string(i));
+            o->SetName(std::string(200, 'n'));
+            oprs.Add(std::move(o));
+        }
+        ASSERT_TRUE(WriteOprList(file, oprs));
+        TPrvdLbnrKommentarObj k;
+        k.SetKommentar("plain");
+        ASSERT_TRUE(WriteLbnrKommentar(file, k));
+        TPrvdDataBlockObj ext;
+        ext.SetBookMarkStr("ANLAEG");
+        TStrmBookMarkHeader h;
+        h.Version = 680;
+        TPrivDataObj store;
+        ASSERT_TRUE(store.WriteBlockExt(file, false, false, ext, &h, nullptr));
+    }
+    const std::string list = dir.File("KUNDELST.LST");
+    {
+        TPrvdKundeListObj l;
+        for (int i = 0; i < 100; ++i) {
+            auto e = std::make_unique<TPrvdKundeBlockObj>();
+            e->KundeId = std::to_string(1000 + i);
+            e->Navn = std::string(200, 'k');
+            l.Add(std::move(e));
+        }
+        ASSERT_TRUE(l.SaveAllToFile(list, true));
+    }
+    const Bytes original = ReadFile(file);
+    const Bytes originalList = ReadFile(list);
+
+    TFixedValidator accept(true), refuse(false);
+    int completed = 0;
+    for (long long failing : {-1LL, 1LL})  // every read from then on, or only one
+    for (long long reads = 0; reads < 60; ++reads) {
+        SCOPED_TRACE(testing::Message() << "read " << reads << ", failing " << failing);
+        // Each call either fails or gives the whole result.
+        auto attempt = [&](const char* what, auto&& call) {
+            SCOPED_TRACE(what);
+            TDskFile::FailReadsAfter(reads, failing);
+            try {
+                if (call()) ++completed;
+            } catch (const Exception&) {
+            }
+            TDskFile::FailReadsAfter(-1);
+        };
+        attempt("ReadOprList", [&] {
+            auto l = ReadOprList(file);
+            EXPECT_TRUE(l && l->Count() == 60);
+            return l && l->Count() == 60;
+        });
+        attempt("ReadLbnrKommentar", [&] {
+            auto k = ReadLbnrKommentar(file);
+            EXPECT_TRUE(k && k->GetKommentar() == "plain");
+            return k != nullptr;
+        });
+        attempt("ReadBlockExt", [&] {
+            TPrivDataObj store;
+            std::unique_ptr<TStrmBookMarkHeader> h;
+            auto b = store.ReadBlockExt(file, "ANLAEG", &accept, h);
+            EXPECT_TRUE(b && h && h->Version == 680);
+            return b != nullptr;
+        });
+        attempt("ReadAllBlocks", [&] {
+            TPrivDataObj store;
+            bool ok = store.ReadAllBlocks(file);
+            EXPECT_TRUE(ok && store.BlockCount() == 3);
+            return ok;
+        });
+        attempt("WriteBlockExt", [&] {
+            TPrivDataObj store;
+            TPrvdDataBlockObj nb;
+            nb.SetBookMarkStr("ANLAEG");
+            TStrmBookMarkHeader nh;
+            EXPECT_FALSE(store.WriteBlockExt(file, false, true, nb, &nh, &refuse));
+            return false;
+        });
+        EXPECT_EQ(ReadFile(file), original);
+        attempt("LoadFromFile", [&] {
+            TPrvdKundeListObj l;
+            bool ok = l.LoadFromFile(list, [](const TPrvdKundeBlockObj&) { return true; });
+            EXPECT_TRUE(ok && l.Count() == 100);
+            return ok;
+        });
+        attempt("ReadKunde", [&] {
+            TPrvdKundeListObj l;
+            auto e = l.ReadKunde(list, "1099");
+            EXPECT_TRUE(e && e->KundeId == "1099");
+            return e != nullptr;
+        });
+        EXPECT_EQ(ReadFile(list), originalList);
+    }
+    EXPECT_GT(completed, 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                            std::filesystem::directory_iterator()),
+              2);  // no temp file left behind
 }
 
 }  // namespace
