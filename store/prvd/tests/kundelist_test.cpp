@@ -6,6 +6,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <iterator>
+#include <limits>
+
 #include "store/objstream/strmerrors.h"
 #include "store/prvd/tests/fixture.h"
 #include "store/prvd/tests/testdir.h"
@@ -160,6 +163,62 @@ TEST(KundeList, SortBy) {
     EXPECT_EQ(ids(), "DACB");  // Danish order, case-insensitive: Anders, zebra, Ærlig, Åge
     list.SortBy(0, true);
     EXPECT_EQ(ids(), "DCBA");
+}
+
+// A damaged date field (not a number, infinite, or beyond any date) sorts as 0, never as a
+// wrapped or undefined integer.
+TEST(KundeList, NonFiniteOptDatoSortsAsZero) {
+    TestDir dir;
+    const std::string file = dir.File("KUNDELST.LST");
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double stored;
+        const char* sortText;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<double>::quiet_NaN(), "000000000000000"},
+        {inf, "000000000000000"},
+        {-inf, "000000000000000"},
+        {1e300, "000000000000000"},
+        {-1e300, "000000000000000"},
+        {40000.75 + 693594.0, "000000000040000"},
+    };
+    std::vector<Entry> entries;
+    for (const Case& c : cases) {
+        Entry e = kE1;
+        e.id = std::to_string(entries.size());
+        e.optStored = c.stored;
+        entries.push_back(e);
+    }
+    WriteFile(file, ListFile(entries).Build());
+    TPrvdKundeListObj list;
+    ASSERT_TRUE(list.LoadFromFile(file, nullptr));
+    ASSERT_EQ(list.Count(), static_cast<int>(std::size(cases)));
+    for (int i = 0; i < list.Count(); ++i)
+        EXPECT_EQ(list.GetItem(i)->GetSortText(8), cases[i].sortText) << i;
+    list.SortBy(8, true);
+    EXPECT_EQ(list.GetItem(0)->KundeId, "5");
+}
+
+// An object of another class under an entry's bookmark is never taken for an entry: the load
+// skips it, ReadKunde gives none.
+TEST(KundeList, AnotherObjectUnderAnEntryBookmarkIsNeverAnEntry) {
+    TestDir dir;
+    const std::string file = dir.File("KUNDELST.LST");
+    StreamFile f = ListFile({kE1, kE2});
+    f.items.insert(f.items.begin() + 1, {"9999", KommentarBlock("fremmed"), 0});
+    f.items.push_back({"7777", KommentarBlock("fremmed"), 0});
+    WriteFile(file, f.Build());
+
+    TPrvdKundeListObj list;
+    int filtered = 0;
+    ASSERT_TRUE(list.LoadFromFile(file, [&](const TPrvdKundeBlockObj&) { return ++filtered > 0; }));
+    EXPECT_EQ(filtered, 2);
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.GetItem(0)->KundeId, "1234");
+    EXPECT_EQ(list.GetItem(1)->KundeId, "0042");
+    for (const char* key : {"9999", "7777"}) EXPECT_EQ(list.ReadKunde(file, key), nullptr) << key;
+    EXPECT_TRUE(list.ReadKunde(file, "0042"));
 }
 
 // The list file held exclusively by another process until the test lets go.

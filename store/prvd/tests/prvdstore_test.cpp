@@ -3,17 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "store/objstream/bookmarks.h"
 #include "store/objstream/dskfile.h"
 #include "store/objstream/strmerrors.h"
+#include "store/objstream/substrinstr.h"
 #include "store/objstream/values.h"
 #include "store/prvd/kundelist.h"
 #include "store/prvd/lande.h"
 #include "store/prvd/oprlist.h"
+#include "store/prvd/prvdheader.h"
 #include "store/prvd/prvdstream.h"
 #include "store/prvd/smallblocks.h"
+#include "store/prvd/stamdata.h"
 #include "store/prvd/tests/fixture.h"
 #include "store/prvd/tests/testdir.h"
 
@@ -400,6 +404,99 @@ TEST(PrvdStore, WriteBlockReplacesAndKeepsOtherBlocks) {
     // Kind 8 already at this program's version: the header is unchanged.
     const Bytes bytes = ReadFile(file);
     EXPECT_EQ(std::string(bytes.begin() + 13, bytes.begin() + 13 + 57), f.userStr);
+}
+
+// A stored header in the short form (no version fields) with a long description: adding the
+// version fields would pass the header's length limit, so the edit is refused before
+// anything is written.
+TEST(PrvdStore, AHeaderThatCannotTakeTheVersionsWritesNothing) {
+    TestDir dir;
+    const std::string file = dir.File("H.9D1");
+    StreamFile f;
+    f.userStr = Header({"PRVD STREAM", "100", "NORM", std::string(200, 'd')});
+    f.items.push_back({"LBNRKOMMENTAR", KommentarBlock("gammel"), 0});
+    const Bytes original = f.Build();
+    ASSERT_THROW(UpdatePrvdHeader(f.userStr, 8), ESSISTooLong);
+
+    auto tooLong = [](auto&& write) {
+        try {
+            write();
+        } catch (const ESSISTooLong&) {
+            return true;
+        }
+        return false;
+    };
+    struct Case {
+        const char* what;
+        std::function<bool()> refused;
+    };
+    const Case cases[] = {
+        {"WriteBlock unchecked", [&] {
+             TPrvdLbnrKommentarObj k;
+             k.SetKommentar("ny");
+             TPrivDataObj store;
+             return tooLong([&] { store.WriteBlock(file, false, false, k); });
+         }},
+        {"WriteLbnrKommentar", [&] {
+             TPrvdLbnrKommentarObj k;
+             k.SetKommentar("ny");
+             return tooLong([&] { WriteLbnrKommentar(file, k); });
+         }},
+        {"WriteStamdata", [&] {
+             TPrvdStamdataObj sd;
+             return tooLong([&] { WriteStamdata(file, sd); });
+         }},
+        {"WriteKunde", [&] {
+             TPrvdKundeListObj list;
+             TPrvdKundeBlockObj e;
+             e.KundeId = "1234";
+             return !list.WriteKunde(file, false, true, e) &&
+                    list.ErrorText == kKundeListIoErrorText;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(file, original);
+        EXPECT_TRUE(c.refused());
+        EXPECT_EQ(ReadFile(file), original);
+    }
+}
+
+// A bookmark holding an object of another class than the reader expects gives no block: the
+// object is never used as the block it is not.
+TEST(PrvdStore, AnotherClassUnderABlockBookmarkReadsAsNoBlock) {
+    TestDir dir;
+    const std::string file = dir.File("C.9D1");
+    auto kommentarNamed = [](const std::string& name) {
+        Bytes b = BlockFields(8090, "", name, 0);
+        le16(b, 107);
+        sstr(b, "fremmed");
+        return b;
+    };
+    StreamFile f;
+    f.userStr = StdHeader();
+    f.items.push_back({"STAMDATA", kommentarNamed("STAMDATA"), 0});
+    f.items.push_back({"OPERATOERLIST", kommentarNamed("OPERATOERLIST"), 0});
+    f.items.push_back({"LBNRKOMMENTAR", OverfoerselBlock({"a", "b", "c", "d", "e", "f"}), 0});
+    f.items.push_back({"OVERFOERSEL", KommentarBlock("k"), 0});
+    WriteFile(file, f.Build());
+
+    struct Case {
+        const char* block;
+        std::function<bool()> found;
+    };
+    const Case cases[] = {
+        {"STAMDATA", [&] { return ReadStamdata(file) != nullptr; }},
+        {"OPERATOERLIST", [&] { return ReadOprList(file) != nullptr; }},
+        {"LBNRKOMMENTAR", [&] { return ReadLbnrKommentar(file) != nullptr; }},
+        {"OVERFOERSEL", [&] { return ReadOverfoersel(file) != nullptr; }},
+    };
+    TPrivDataObj store;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        EXPECT_TRUE(store.ReadBlock(file, c.block));  // there is an object under the bookmark
+        EXPECT_FALSE(c.found());
+    }
 }
 
 // An input-output error while a file is read is reported, never taken for a missing block or

@@ -1,6 +1,11 @@
 #include "store/settings/sysini.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
+#include <iterator>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +164,76 @@ TEST_F(IniTest, AFailedWriteRaisesAndLeavesTheFileAsItWas) {
     std::filesystem::create_directory(WinDir() / "mappe.ini");
     EXPECT_THROW(WriteIniStr("mappe.ini", "S", "I", "v"), EIniFileException);
     EXPECT_EQ(ReadIniStr("mappe.ini", "S", "I", "d"), "d");
+}
+
+// Writes of any file fail while this is in scope: the process may not write a single byte to
+// a file (which holds for root too, where a read-only mode would not).
+class NoFileWrites {
+public:
+    NoFileWrites() {
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ok_ = ::getrlimit(RLIMIT_FSIZE, &old_) == 0;
+        rlimit none = old_;
+        none.rlim_cur = 0;
+        ok_ = ok_ && ::setrlimit(RLIMIT_FSIZE, &none) == 0;
+    }
+    ~NoFileWrites() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    NoFileWrites(const NoFileWrites&) = delete;
+    NoFileWrites& operator=(const NoFileWrites&) = delete;
+    bool Ok() const { return ok_; }
+
+private:
+    rlimit old_ {};
+    void (*oldHandler_)(int) = SIG_DFL;
+    bool ok_ = false;
+};
+
+// A file that cannot be written: deleting a key passes over it quietly and the entry stays,
+// as the profile delete does; erasing a section raises. The file is left as it was.
+TEST_F(IniTest, AnUnwritableFileKeepsItsKeyOnDeleteAndRaisesOnErase) {
+    const std::string text = "[A]\r\nx=1\r\ny=2\r\n[B]\r\nz=3\r\n";
+    std::filesystem::create_directory(WinDir() / "mappe.ini");
+    struct Case {
+        const char* what;
+        const char* file;
+        bool limitWrites;  // else the name is a folder
+        bool erase;
+        bool raises;
+    };
+    const Case cases[] = {
+        {"delete, no writes", "x.ini", true, false, false},
+        {"erase, no writes", "x.ini", true, true, true},
+        {"delete, folder", "mappe.ini", false, false, false},
+        {"erase, folder", "mappe.ini", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(WinDir() / "x.ini", text);
+        bool raised = false;
+        {
+            std::optional<NoFileWrites> noWrites;
+            if (c.limitWrites) {
+                noWrites.emplace();
+                ASSERT_TRUE(noWrites->Ok());
+            }
+            try {
+                if (c.erase) EraseIniSection(c.file, "A");
+                else DeleteIniKey(c.file, "B", "z");
+            } catch (const EIniFileException&) {
+                raised = true;
+            }
+        }
+        EXPECT_EQ(raised, c.raises);
+        EXPECT_EQ(ReadBytes(WinDir() / "x.ini"), text);
+        EXPECT_EQ(ReadIniInt("x.ini", "B", "z", 0), 3);
+    }
+    // Nothing is left behind: no temp file beside them.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(WinDir()),
+                            std::filesystem::directory_iterator()),
+              2);
 }
 
 TEST_F(IniTest, TheDefaultIniFileIsMadeInTheWindowsFolder) {

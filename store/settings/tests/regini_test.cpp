@@ -178,6 +178,41 @@ TEST_F(RegIniTest, WritingGoesToTheRegistryAndToTheIniFileOnlyWhenItDiffers) {
     EXPECT_TRUE(notifier_.texts.empty());
 }
 
+// An INI section or key left empty skips the INI step of a write (it would put a stray "[]"
+// or "=value" line into the file); the registry is still written.
+TEST_F(RegIniTest, WritingWithAnEmptyIniSectionOrKeyLeavesTheIniFileAlone) {
+    const std::string text = "[Multiuser]\r\nCheckLock=0\r\n";
+    const std::string fresh = (WinDir() / "NY.INI").string();
+    struct Case {
+        const char* section;
+        const char* ident;
+    };
+    const Case cases[] = {{"", "CheckLock"}, {"Multiuser", ""}, {"", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "[" << c.section << "] " << c.ident);
+        for (const std::string& ini : {Ini(), fresh}) {
+            WriteBytes(Ini(), text);
+            std::filesystem::remove(fresh);
+            bool shown = false, ok = true;
+            WriteRegIniBool(true, 0, "", 1, "Multiuser", "B", false, ini, c.section, c.ident,
+                            true, shown, ok);
+            WriteRegIniInt(true, 0, "", 1, "Multiuser", "I", false, ini, c.section, c.ident, 7,
+                           shown, ok);
+            WriteRegIniStr(true, 0, "", 1, "Multiuser", "S", false, ini, c.section, c.ident,
+                           "v", shown, ok);
+            EXPECT_EQ(ReadBytes(Ini()), text);
+            EXPECT_FALSE(std::filesystem::exists(fresh));
+            EXPECT_TRUE(ok);
+            EXPECT_FALSE(shown);
+            EXPECT_TRUE(ReadBoolFromRegDB(0, RegDBAppKey("Multiuser"), "B", false));
+            EXPECT_EQ(ReadIntFromRegDB(0, RegDBAppKey("Multiuser"), "I", 0), 7);
+            EXPECT_EQ(ReadStrFromRegDB(0, RegDBAppKey("Multiuser"), "S", ""), "v");
+            DeleteRegDBKey(0, RegDBAppKey("Multiuser"));
+        }
+    }
+    EXPECT_TRUE(notifier_.texts.empty());
+}
+
 TEST_F(RegIniTest, AFailingIniWriteWarnsOncePerSeriesAndClearsOk) {
     const std::string ini = (Root() / "ingen mappe" / "KVDATA.INI").string();
     bool shown = false, ok = true;
