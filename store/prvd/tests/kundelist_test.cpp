@@ -202,7 +202,7 @@ TEST(KundeList, NonFiniteOptDatoSortsAsZero) {
 
 // An object of another class under an entry's bookmark is never taken for an entry: the load
 // skips it, ReadKunde gives none.
-TEST(KundeList, AnotherObjectUnderAnEntryBookmarkIsNeverAnEntry) {
+TEST(KundeList, AnotherClassIsNoEntry) {
     TestDir dir;
     const std::string file = dir.File("KUNDELST.LST");
     StreamFile f = ListFile({kE1, kE2});

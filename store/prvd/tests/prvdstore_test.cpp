@@ -409,7 +409,7 @@ TEST(PrvdStore, WriteBlockReplacesAndKeepsOtherBlocks) {
 // A stored header in the short form (no version fields) with a long description: adding the
 // version fields would pass the header's length limit, so the edit is refused before
 // anything is written.
-TEST(PrvdStore, AHeaderThatCannotTakeTheVersionsWritesNothing) {
+TEST(PrvdStore, RefusedHeaderEditWritesNothing) {
     TestDir dir;
     const std::string file = dir.File("H.9D1");
     StreamFile f;
@@ -464,7 +464,7 @@ TEST(PrvdStore, AHeaderThatCannotTakeTheVersionsWritesNothing) {
 
 // A bookmark holding an object of another class than the reader expects gives no block: the
 // object is never used as the block it is not.
-TEST(PrvdStore, AnotherClassUnderABlockBookmarkReadsAsNoBlock) {
+TEST(PrvdStore, AnotherClassIsNoBlock) {
     TestDir dir;
     const std::string file = dir.File("C.9D1");
     auto kommentarNamed = [](const std::string& name) {
