@@ -193,7 +193,7 @@ private:
 
 // A file that cannot be written: deleting a key passes over it quietly and the entry stays,
 // as the profile delete does; erasing a section raises. The file is left as it was.
-TEST_F(IniTest, AnUnwritableFileKeepsItsKeyOnDeleteAndRaisesOnErase) {
+TEST_F(IniTest, UnwritableFileDeleteVsErase) {
     const std::string text = "[A]\r\nx=1\r\ny=2\r\n[B]\r\nz=3\r\n";
     std::filesystem::create_directory(WinDir() / "mappe.ini");
     struct Case {

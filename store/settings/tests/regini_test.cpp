@@ -180,7 +180,7 @@ TEST_F(RegIniTest, WritingGoesToTheRegistryAndToTheIniFileOnlyWhenItDiffers) {
 
 // An INI section or key left empty skips the INI step of a write (it would put a stray "[]"
 // or "=value" line into the file); the registry is still written.
-TEST_F(RegIniTest, WritingWithAnEmptyIniSectionOrKeyLeavesTheIniFileAlone) {
+TEST_F(RegIniTest, EmptySectionOrKeySkipsIni) {
     const std::string text = "[Multiuser]\r\nCheckLock=0\r\n";
     const std::string fresh = (WinDir() / "NY.INI").string();
     struct Case {
