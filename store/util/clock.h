@@ -27,7 +27,8 @@ Sleeper& CurrentSleeper();
 void InstallSleeper(Sleeper* sleeper);
 void SleepMs(int milliseconds);
 
-// Conversions between OLE dates and calendar parts.
+// Conversions between OLE dates and calendar parts. A date outside years 100..9999 or not a
+// number decodes as the epoch, 30.12.1899.
 double EncodeOleDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
                      int millisecond = 0);
 void DecodeOleDate(double ole, int& year, int& month, int& day, int& hour, int& minute,

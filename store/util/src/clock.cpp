@@ -80,6 +80,10 @@ double EncodeOleDate(int year, int month, int day, int hour, int minute, int sec
 
 void DecodeOleDate(double ole, int& year, int& month, int& day, int& hour, int& minute,
                    int& second, int& millisecond) {
+    // A stored date read from a damaged file can hold anything; outside the OLE range
+    // (years 100..9999) or not a number, it shows as the epoch instead of overflowing.
+    constexpr double kOleMin = -657435.0, kOleMax = 2958466.0;
+    if (!std::isfinite(ole) || ole < kOleMin || ole >= kOleMax) ole = 0.0;
     const double whole = std::trunc(ole);
     long long ms = std::llround(std::fabs(ole - whole) * 86400000.0);
     long long days = static_cast<long long>(whole);

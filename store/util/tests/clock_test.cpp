@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+
 namespace lyro {
 namespace {
 
@@ -24,6 +27,21 @@ TEST(Clock, OleDatesEncodeAndDecode) {
         EXPECT_EQ(s, c.s);
         EXPECT_EQ(ms, 0);
     }
+}
+
+TEST(Clock, DamagedOleDatesDecodeAsTheEpoch) {
+    const double damaged[] = {std::nan(""), INFINITY, -INFINITY, 1e300, -1e300, 2958466.0,
+                              -657436.0};
+    for (double ole : damaged) {
+        int y = -1, m = -1, d = -1, h = -1, mi = -1, s = -1, ms = -1;
+        DecodeOleDate(ole, y, m, d, h, mi, s, ms);
+        EXPECT_EQ((std::array<int, 7>{y, m, d, h, mi, s, ms}),
+                  (std::array<int, 7>{1899, 12, 30, 0, 0, 0, 0}))
+            << ole;
+    }
+    int y, m, d, h, mi, s, ms;
+    DecodeOleDate(2958465.5, y, m, d, h, mi, s, ms);  // the last day the range holds
+    EXPECT_EQ((std::array<int, 4>{y, m, d, h}), (std::array<int, 4>{9999, 12, 31, 12}));
 }
 
 TEST(Clock, InstalledClockAndSleeperAreUsed) {
