@@ -121,6 +121,8 @@ public:
     // object (ReadNext, ReadNextID, and the tail read at the open); 0 when there was none. A
     // caller that finds no object at an existing bookmark tells damage from absence by it.
     int ReadIOError() const { return readIOError_; }
+    // Raises that error as ESDReadError with its code; nothing when there was none.
+    void RaiseReadIOError() const;
     // ReadNextID of T's id, as a T; ESDLoadError when no such object could be read.
     template <class T>
     std::unique_ptr<T> ReadNextAs() {
@@ -215,6 +217,7 @@ private:
     int writeError_ = 0;                // a write failed: Close puts nothing in place
     int loadDepth_ = 0;                 // nesting of the objects being loaded
     int readIOError_ = 0;               // see ReadIOError
+    void NoteReadIOError(const ESDIOError& e);
 };
 
 // Removes the len bytes at pos from an open file by moving the rest down in chunks of 4096

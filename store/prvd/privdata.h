@@ -64,8 +64,5 @@ private:
 std::string PrvdBlockName(const TObjStrmBase& block);
 // The stream's header text; a header that is not valid counts as an empty text.
 std::string ReadPrvdHeaderText(TPrvdStrmObj& strm);
-// Raises the input-output error that a reader of the stream met and answered with no object
-// (ESDReadError with its code), so that it is never taken for a missing block or entry.
-void RaiseReadError(const TStrmDskObj& strm);
 
 }  // namespace lyro

@@ -140,6 +140,15 @@ void TStrmDskObj::OpenReadStrm(const std::string& fileName) {
     ReadTail();
 }
 
+void TStrmDskObj::NoteReadIOError(const ESDIOError& e) {
+    readIOError_ = e.IOCode != 0 ? e.IOCode : kIoReadPastEnd;
+}
+
+void TStrmDskObj::RaiseReadIOError() const {
+    if (readIOError_ != 0)
+        throw ESDReadError("TStrmDskObj.Read: IO-error:" + std::to_string(readIOError_), readIOError_);
+}
+
 void TStrmDskObj::ReadTail() {
     tail_ = std::make_unique<TStrmTail>();
     tailPos_ = -1;
@@ -170,7 +179,7 @@ void TStrmDskObj::ReadTail() {
             }
         }
     } catch (const ESDIOError& e) {
-        readIOError_ = e.IOCode != 0 ? e.IOCode : kIoReadPastEnd;
+        NoteReadIOError(e);
     } catch (const std::exception&) {
         // A tail that cannot be read leaves the stream with no bookmarks.
     }
@@ -585,7 +594,7 @@ std::unique_ptr<TObjStrmBase> TStrmDskObj::ReadNext() {
         if (got < 2) throw ESDIdNotFound("TStrmDskObj.ReadNext: ID not found:" + std::to_string(id), id);
         return FinishRead(p, id, "TStrmDskObj.ReadNext: ", id);
     } catch (const ESDIOError& e) {
-        readIOError_ = e.IOCode != 0 ? e.IOCode : kIoReadPastEnd;
+        NoteReadIOError(e);
         return nullptr;
     }
 }
@@ -602,7 +611,7 @@ std::unique_ptr<TObjStrmBase> TStrmDskObj::ReadNextID(std::int16_t id) {
         }
         return FinishRead(p, r, "TStrmDskObj.ReadNextID: ", id);
     } catch (const ESDIOError& e) {
-        readIOError_ = e.IOCode != 0 ? e.IOCode : kIoReadPastEnd;
+        NoteReadIOError(e);
         return nullptr;
     }
 }

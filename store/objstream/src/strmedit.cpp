@@ -115,8 +115,7 @@ bool TStrmDskObj::EditBookMark(const std::string& fileName, const char* meth, co
         // The layout comes from the file's own structure: the tail position the trailer at the
         // very end names, and the bookmark positions checked against it when the tail was read.
         // A trailer or tail that could not be read must not pass for a file without bookmarks.
-        if (readIOError_ != 0)
-            throw ESDReadError("TStrmDskObj.Read: IO-error:" + std::to_string(readIOError_), readIOError_);
+        RaiseReadIOError();
         if (tailDamaged_)
             throw ESDLoadError(std::string(meth) + ": Damaged tail at " + std::to_string(tailPos_), TStrmTail::kId);
         const std::int64_t contentEnd = tailPos_ >= 0 ? tailPos_ : fileSizeAtOpen_;

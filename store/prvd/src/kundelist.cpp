@@ -212,7 +212,7 @@ bool TPrvdKundeListObj::LoadFromFile(const std::string& fileName, const Filter& 
         std::unique_ptr<TPrvdKundeBlockObj> e = AsEntry(std::move(obj));
         if (e && (!filter || filter(*e))) entries.push_back(std::move(e));
     }
-    RaiseReadError(s);
+    s.RaiseReadIOError();
     s.Close();
     entries_ = std::move(entries);
     return true;
@@ -272,7 +272,7 @@ std::unique_ptr<TPrvdKundeBlockObj> TPrvdKundeListObj::ReadKunde(const std::stri
     s.OpenReadStrm(fileName);
     if (!PrvdHeaderOk(ReadPrvdHeaderText(s), 2)) return nullptr;
     std::unique_ptr<TPrvdKundeBlockObj> e = AsEntry(s.ReadBookMark(key));
-    RaiseReadError(s);
+    s.RaiseReadIOError();
     s.Close();
     return e;
 }

@@ -3,7 +3,6 @@
 #include "store/objstream/strmdsk.h"
 #include "store/objstream/objlist.h"
 #include "store/objstream/values.h"
-#include "store/prvd/src/nested.h"
 #include "store/util/strutil.h"
 
 namespace lyro {
@@ -20,8 +19,8 @@ void TPrvdLandeObj::Store(TStrmDskObj& strm) {
 
 void TPrvdLandeObj::Load(TStrmDskObj& strm) {
     TPrvdBaseObj::Load(strm);
-    id_ = LoadNested<TObjString>(strm);
-    name_ = LoadNested<TObjString>(strm);
+    id_ = strm.ReadNextAs<TObjString>();
+    name_ = strm.ReadNextAs<TObjString>();
 }
 
 void TPrvdLandeObj::AssignTo(TObjBase& dest) const {
@@ -52,7 +51,7 @@ void TPrvdLandeListObj::Store(TStrmDskObj& strm) {
 
 void TPrvdLandeListObj::Load(TStrmDskObj& strm) {
     TPrvdDataBlockObj::Load(strm);
-    lande_ = LoadNested<TObjList>(strm);
+    lande_ = strm.ReadNextAs<TObjList>();
 }
 
 void TPrvdLandeListObj::AssignTo(TObjBase& dest) const {

@@ -5,7 +5,6 @@
 #include "store/objstream/objlist.h"
 #include "store/objstream/strmdsk.h"
 #include "store/prvd/privdata.h"
-#include "store/prvd/src/nested.h"
 #include "store/util/codec.h"
 #include "store/util/strutil.h"
 
@@ -58,7 +57,7 @@ void TPrvdOprListObj::Store(TStrmDskObj& strm) {
 
 void TPrvdOprListObj::Load(TStrmDskObj& strm) {
     TPrvdDataBlockObj::Load(strm);
-    oprs_ = LoadNested<TObjList>(strm);
+    oprs_ = strm.ReadNextAs<TObjList>();
 }
 
 void TPrvdOprListObj::AssignTo(TObjBase& dest) const {

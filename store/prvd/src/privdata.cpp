@@ -61,11 +61,6 @@ std::string ReadPrvdHeaderText(TPrvdStrmObj& strm) {
     }
 }
 
-void RaiseReadError(const TStrmDskObj& strm) {
-    if (int code = strm.ReadIOError(); code != 0)
-        throw ESDReadError("TStrmDskObj.Read: IO-error:" + std::to_string(code), code);
-}
-
 std::unique_ptr<TObjBase> TPrivDataObj::Clone() const {
     auto copy = std::make_unique<TPrivDataObj>();
     AssignTo(*copy);
@@ -130,7 +125,7 @@ bool TPrivDataObj::ReadAllBlocks(const std::string& fileName) {
         const std::string name = marks.Get(static_cast<std::uint16_t>(i))->GetName();
         if (auto obj = s.ReadBookMark(name)) blocks.push_back(std::move(obj));
     }
-    RaiseReadError(s);
+    s.RaiseReadIOError();
     s.Close();
     blocks_ = std::move(blocks);
     return true;
@@ -160,7 +155,7 @@ std::unique_ptr<TObjStrmBase> TPrivDataObj::ReadBlock(const std::string& fileNam
     s.OpenReadStrm(fileName);
     if (!PrvdHeaderOk(ReadPrvdHeaderText(s), PrvdBlockKind(blockName))) return nullptr;
     std::unique_ptr<TObjStrmBase> obj = s.ReadBookMark(blockName);
-    RaiseReadError(s);
+    s.RaiseReadIOError();
     s.Close();
     return obj;
 }
@@ -197,11 +192,11 @@ std::unique_ptr<TObjStrmBase> TPrivDataObj::ReadBlockExt(
     s.OpenReadStrm(fileName);
     const std::string text = ReadPrvdHeaderText(s);
     bookMarkHeader = s.ReadBookMarkHeader(blockName);
-    RaiseReadError(s);
+    s.RaiseReadIOError();
     if (!bookMarkHeader) return nullptr;
     if (validator != nullptr && !validator->Validate(text, *bookMarkHeader)) return nullptr;
     std::unique_ptr<TObjStrmBase> obj = s.ReadNext();
-    RaiseReadError(s);
+    s.RaiseReadIOError();
     s.Close();
     return obj;
 }
@@ -222,7 +217,7 @@ bool TPrivDataObj::WriteBlockExt(const std::string& fileName, bool newFile, bool
     if (checkExisting) {
         const std::string text = s.ReadHeaderFile(fileName);
         std::unique_ptr<TStrmBookMarkHeader> stored = s.ReadBookMarkHeaderFile(fileName, name);
-        RaiseReadError(s);  // a header that could not be read is not a missing one
+        s.RaiseReadIOError();  // a header that could not be read is not a missing one
         if (stored && validator != nullptr && !validator->Validate(text, *stored)) return false;
     }
     return s.UpdateBookMarkExt(fileName, name, bookMarkHeader, block);

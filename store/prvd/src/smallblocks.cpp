@@ -3,14 +3,13 @@
 #include "store/objstream/strmdsk.h"
 #include "store/objstream/values.h"
 #include "store/prvd/privdata.h"
-#include "store/prvd/src/nested.h"
 #include "store/util/strutil.h"
 
 namespace lyro {
 namespace {
 
 std::unique_ptr<TObjShortString> LoadShortString(TStrmDskObj& strm) {
-    return LoadNested<TObjShortString>(strm);
+    return strm.ReadNextAs<TObjShortString>();
 }
 
 template <class T>
