@@ -72,6 +72,7 @@ void CheckFieldsOf() {
     auto makeFull = [] {
         auto t = std::make_unique<T>();
         fields::VaryAll(*t);
+        t->AfterLoad();  // what a load would repair is repaired before the comparisons
         return t;
     };
     const std::unique_ptr<T> fullObj = makeFull();

@@ -68,10 +68,7 @@ bool TStrmBookMarks::Delete(int index, std::int64_t& blockLen, bool freeIt, bool
             }
         }
     }
-    if (!freeIt && removed != nullptr) {
-        item.release();
-        removed->reset(b);
-    }
+    if (!freeIt && removed != nullptr) *removed = OwnedAs<TStrmBookMark>(std::move(item));
     return true;
 }
 

@@ -651,7 +651,7 @@ std::unique_ptr<TStrmBookMarkHeader> TStrmDskObj::ReadBookMarkHeader(const std::
     try {
         std::unique_ptr<TObjStrmBase> obj = ReadBookMark(name);
         if (!IsObjOfClass<TStrmBookMarkHeader>(obj.get())) return nullptr;
-        return std::unique_ptr<TStrmBookMarkHeader>(static_cast<TStrmBookMarkHeader*>(obj.release()));
+        return OwnedAs<TStrmBookMarkHeader>(std::move(obj));
     } catch (const std::exception&) {
         return nullptr;
     }
