@@ -142,7 +142,7 @@ void TStrmDskObj::OpenReadStrm(const std::string& fileName) {
         fileSizeAtOpen_ = file_->Size();
     } catch (const EInOutError& e) {
         ReleaseFiles();
-        throw ESDReadError("OpenReadStrm: IO-error:" + std::to_string(e.ErrorCode()), e.ErrorCode());
+        RaiseIOError<ESDReadError>("OpenReadStrm: ", e.ErrorCode());
     }
     sizeLimit_ = fileSizeAtOpen_;
     readIOError_ = 0;
@@ -157,7 +157,7 @@ void TStrmDskObj::NoteReadIOError(const ESDIOError& e) {
 
 void TStrmDskObj::RaiseReadIOError() const {
     if (readIOError_ != 0)
-        throw ESDReadError("TStrmDskObj.Read: IO-error:" + std::to_string(readIOError_), readIOError_);
+        RaiseIOError<ESDReadError>("TStrmDskObj.Read: ", readIOError_);
 }
 
 void TStrmDskObj::ReadTail() {
@@ -314,7 +314,7 @@ void TStrmDskObj::DiscardAndRethrow() {
     try {
         throw;
     } catch (const EInOutError& e) {
-        throw ESDWriteError("TStrmDskObj.Write: IO-error:" + std::to_string(e.ErrorCode()), e.ErrorCode());
+        RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", e.ErrorCode());
     }
 }
 
@@ -322,11 +322,11 @@ void TStrmDskObj::CommitWrite() {
     try {
         file_->Sync();
     } catch (const EInOutError& e) {
-        throw ESDWriteError("TStrmDskObj.Write: IO-error:" + std::to_string(e.ErrorCode()), e.ErrorCode());
+        RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", e.ErrorCode());
     }
     if (::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) {
         int code = IoCodeFromErrno(errno, true);
-        throw ESDWriteError("TStrmDskObj.Write: IO-error:" + std::to_string(code), code);
+        RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", code);
     }
     tempPath_.clear();
     std::string dir = targetPath_;
@@ -346,7 +346,7 @@ void TStrmDskObj::Close() {
         if (writeError_ != 0) {
             int code = writeError_;
             DiscardWrite();
-            throw ESDWriteError("TStrmDskObj.Write: IO-error:" + std::to_string(code), code);
+            RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", code);
         }
         try {
             buffer_->Flush(false);
@@ -365,7 +365,7 @@ void TStrmDskObj::Close() {
         if (buffer_ && buffer_->Mode() == TBuffDskObj::kWrite) buffer_->Flush(false);
     } catch (const EInOutError& e) {
         ReleaseFiles();
-        throw ESDWriteError("TStrmDskObj.Write: IO-error:" + std::to_string(e.ErrorCode()), e.ErrorCode());
+        RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", e.ErrorCode());
     }
     ReleaseFiles();
 }
@@ -377,7 +377,7 @@ std::string TStrmDskObj::ReadHeaderStr() {
         if (buffer_->Mode() == TBuffDskObj::kWrite) SwitchBuffer(TBuffDskObj::kRead);
         buffer_->Read(Header.Bytes.data(), TStrmHeadRec::kSize, got);
     } catch (const EInOutError& e) {
-        throw ESDPosError("TStrmDskObj.ReadHeaderStr: IO-error:" + std::to_string(e.ErrorCode()), e.ErrorCode());
+        RaiseIOError<ESDPosError>("TStrmDskObj.ReadHeaderStr: ", e.ErrorCode());
     }
     if (got < TStrmHeadRec::kSize || !Header.Valid())
         throw ESDInvalidHeader("TStrmDskObj.ReadHeaderStr: Invalid stream header");
@@ -391,7 +391,7 @@ void TStrmDskObj::WriteHeaderStr(const std::string& userStr) {
         int written = 0;
         buffer_->Write(Header.Bytes.data(), TStrmHeadRec::kSize, written);
     } catch (const EInOutError& e) {
-        throw ESDPosError("TStrmDskObj.WriteHeaderStr: IO-error:" + std::to_string(e.ErrorCode()), e.ErrorCode());
+        RaiseIOError<ESDPosError>("TStrmDskObj.WriteHeaderStr: ", e.ErrorCode());
     }
 }
 
@@ -408,7 +408,7 @@ void TStrmDskObj::BufferWrite(const void* buf, int count) {
         buffer_->Write(buf, count, written);
     } catch (const EInOutError& e) {
         writeError_ = e.ErrorCode() != 0 ? e.ErrorCode() : kIoDiskWriteError;
-        throw ESDWriteError("TStrmDskObj.Write: IO-error:" + std::to_string(e.ErrorCode()), e.ErrorCode());
+        RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", e.ErrorCode());
     }
 }
 
@@ -428,7 +428,7 @@ int TStrmDskObj::Read(void* buf, int count) {
         if (buffer_->Mode() != TBuffDskObj::kRead) SwitchBuffer(TBuffDskObj::kRead);
         buffer_->Read(buf, count, got);
     } catch (const EInOutError& e) {
-        throw ESDReadError("TStrmDskObj.Read: IO-error:" + std::to_string(e.ErrorCode()), e.ErrorCode());
+        RaiseIOError<ESDReadError>("TStrmDskObj.Read: ", e.ErrorCode());
     }
     return got;
 }
@@ -443,8 +443,7 @@ std::int64_t TStrmDskObj::GetStrmPos() {
     try {
         return buffer_->GetPos();
     } catch (const EInOutError& e) {
-        throw ESDPosError("TStrmDskObj.GetStrmPos: FilePos IO-error:" + std::to_string(e.ErrorCode()),
-                          e.ErrorCode());
+        RaiseIOError<ESDPosError>("TStrmDskObj.GetStrmPos: FilePos ", e.ErrorCode());
     }
 }
 
@@ -484,7 +483,7 @@ void TStrmDskObj::WriteShortBytes(const std::string& bytes) {
 }
 
 void TStrmDskObj::WriteLongBytes(const std::string& bytes) {
-    if (bytes.size() > 0x7FFFFFFFu) throw ESDWriteError("TStrmDskObj.Write: IO-error:" + std::to_string(kIoDiskWriteError), kIoDiskWriteError);
+    if (bytes.size() > 0x7FFFFFFFu) RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", kIoDiskWriteError);
     WriteInt32(static_cast<std::int32_t>(bytes.size()));
     if (!bytes.empty()) Write(bytes.data(), static_cast<int>(bytes.size()));
 }
@@ -676,7 +675,7 @@ void TStrmDskObj::SetLoadLog(bool on, std::ostream* f) {
 void TStrmDskObj::WrSaveTxt(const std::string& idText, const std::string& text) {
     if (saveLog_ == nullptr) return;
     *saveLog_ << OverlayStr(std::to_string(GetStrmPos()), idText, 10) << text << '\n';
-    if (!*saveLog_) throw ESDWriteError("TStrmDskObj.WrSaveTxt: IO-error:" + std::to_string(kIoDiskWriteError), kIoDiskWriteError);
+    if (!*saveLog_) RaiseIOError<ESDWriteError>("TStrmDskObj.WrSaveTxt: ", kIoDiskWriteError);
 }
 
 void TStrmDskObj::WrLoadTxt(std::int64_t pos, std::int16_t id) {
@@ -685,7 +684,7 @@ void TStrmDskObj::WrLoadTxt(std::int64_t pos, std::int16_t id) {
                                   std::to_string(id), LoadIndent * loadLevel_ + 16);
     *loadLog_ << line;
     if (!LogNames) *loadLog_ << '\n';
-    if (!*loadLog_) throw ESDWriteError("TStrmDskObj.WrLoadTxt: IO-error:" + std::to_string(kIoDiskWriteError), kIoDiskWriteError);
+    if (!*loadLog_) RaiseIOError<ESDWriteError>("TStrmDskObj.WrLoadTxt: ", kIoDiskWriteError);
 }
 
 void TStrmDskObj::CompleteLoadLog(const std::string& text) {
