@@ -1,6 +1,7 @@
 #include "store/objstream/strmdsk.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 
 #include "store/objstream/bookmarks.h"
 #include "store/objstream/buffdsk.h"
@@ -118,6 +120,11 @@ void TStrmDskObj::MakeBuffer(std::uint8_t bufMode) {
     buffer_->SetFile(file_.get());
 }
 
+bool TStrmDskObj::OpenLocked(UntypedFile& file, int modeIndex, int retries) {
+    if (LockWaitMs < 0) return ResetFile(file, 1, modeIndex, retries);
+    return ResetFileWaiting(file, 1, modeIndex, LockWaitMs);
+}
+
 void TStrmDskObj::OpenReadStrm(const std::string& fileName) {
     const std::string path = ResolvePath(fileName);
     struct stat st {};
@@ -125,7 +132,7 @@ void TStrmDskObj::OpenReadStrm(const std::string& fileName) {
         throw ESDFileNotFound("\n\rOpenReadStrm: File not found:\n\r" + fileName + "\n\r");
     if (mode_ != kClosed) throw ESDIsOpen("OpenReadStrm: Stream already open");
     auto original = std::make_unique<UntypedFile>(fileName);
-    bool opened = !S_ISDIR(st.st_mode) && ResetFile(*original, 1, ShareMode, ReadRetries);
+    bool opened = !S_ISDIR(st.st_mode) && OpenLocked(*original, ShareMode, ReadRetries);
     if (!opened) {
         int r = S_ISDIR(st.st_mode) ? kFileInUse : FileResult();
         switch (r) {
@@ -232,14 +239,51 @@ bool TStrmDskObj::DeleteTail() {
     }
 }
 
+std::string TempFilePrefix(const std::string& target) {
+    const std::size_t slash = target.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    // A hidden name without the target's extension: no mask of customer files matches it.
+    for (char& c : base)
+        if (c == '.') c = '_';
+    return dir + "." + base + ".tmp~";
+}
+
+namespace {
+
+// Removes the temp files of the target whose writers are gone: a writer keeps its temp file
+// locked until the rename, so a temp file that can be locked was left by a killed writer.
+void RemoveStaleTempFiles(const std::string& prefix, const std::string& own) {
+    const std::size_t slash = prefix.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? std::string(".") : prefix.substr(0, slash);
+    const std::string start = slash == std::string::npos ? prefix : prefix.substr(slash + 1);
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, start.size(), start) != 0 || name.size() != start.size() + 6) continue;
+        const std::string path = it->path().string();
+        if (path == own) continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
 void TStrmDskObj::StartTempFile(const std::string& target, int modeFrom) {
-    std::string tmpl = target + ".tmp~XXXXXX";
+    const std::string prefix = TempFilePrefix(target);
+    std::string tmpl = prefix + "XXXXXX";
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0) {
         int code = IoCodeFromErrno(errno, true);
         if (code == kIoAccessDenied) throw ESDFileInUse("OpenWriteStrm: File in use");
         RaiseRunError(code);
     }
+    // Held until the file is renamed into place or removed (see RemoveStaleTempFiles).
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    RemoveStaleTempFiles(prefix, tmpl);
     if (modeFrom >= 0) {
         ::fchmod(fd, static_cast<mode_t>(modeFrom & 07777));
     } else {
@@ -264,7 +308,7 @@ void TStrmDskObj::OpenWriteStrm(const std::string& fileName) {
         if (S_ISDIR(st.st_mode)) throw ESDFileInUse("OpenWriteStrm: File in use");
         // Others may go on reading the old file; an exclusive holder makes it "in use".
         auto lock = std::make_unique<UntypedFile>(fileName);
-        if (!ResetFile(*lock, 1, 0, WriteRetries)) {
+        if (!OpenLocked(*lock, 0, WriteRetries)) {
             int r = FileResult();
             switch (r) {
                 case kFileOk: throw ESDOtherError("OpenWriteStrm: ReWritefile=false,FileResult=FileOk");

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "store/util/clock.h"
@@ -17,6 +18,8 @@ namespace lyro {
 namespace {
 
 int g_fileResult = kFileOk;
+
+constexpr int kLockPollMs = 50;
 
 constexpr int kIoFileNotOpen = 103;
 constexpr int kIoInvalidArgument = EINVAL;
@@ -72,10 +75,12 @@ int TryOpen(const std::string& path, int flags, int lockOp, bool truncate, int& 
 }
 
 // The open-and-retry loop shared by ResetFile and RewriteFile.
+// With waitMs not null, polls every kLockPollMs while the file is in use instead of waiting
+// for the turns of the second, until *waitMs is spent; *waitMs keeps what is left.
 bool OpenShared(UntypedFile& file, std::string& openedPath, int& fdOut, int flags, int lockOp,
-                bool truncate, bool notFoundIsResult, int retries) {
+                bool truncate, bool notFoundIsResult, int retries, int* waitMs = nullptr) {
     if (retries < 0) retries = 0;  // a negative count would retry without waiting, forever
-    int lastSecond = retries > 0 ? CurSecond() : 0;
+    int lastSecond = retries > 0 && waitMs == nullptr ? CurSecond() : 0;
     for (;;) {
         int saved = ErrorModeOff();
         const std::string path = ResolvePath(file.Name());
@@ -97,6 +102,13 @@ bool OpenShared(UntypedFile& file, std::string& openedPath, int& fdOut, int flag
         }
         if (!IsSharingCode(code)) RaiseRunError(code);
         g_fileResult = kFileInUse;
+        if (waitMs != nullptr) {
+            if (*waitMs <= 0) return false;
+            const int step = std::min(*waitMs, kLockPollMs);
+            SleepMs(step);
+            *waitMs -= step;
+            continue;
+        }
         if (retries > 0) WaitNextSecond(lastSecond, retries);
         if (retries == 0) return false;
     }
@@ -105,6 +117,8 @@ bool OpenShared(UntypedFile& file, std::string& openedPath, int& fdOut, int flag
 }  // namespace
 
 int FileResult() { return g_fileResult; }
+
+
 
 std::uint8_t FileModeOf(int modeIndex) {
     const int index = modeIndex & 0x7F;
@@ -240,6 +254,14 @@ int UntypedFile::Flush() {
 }
 
 bool ResetFile(UntypedFile& file, int recordSize, int modeIndex, int retries) {
+    return UntypedFile::Reset(file, recordSize, modeIndex, retries, nullptr);
+}
+
+bool ResetFileWaiting(UntypedFile& file, int recordSize, int modeIndex, int& waitMs) {
+    return UntypedFile::Reset(file, recordSize, modeIndex, 0, &waitMs);
+}
+
+bool UntypedFile::Reset(UntypedFile& file, int recordSize, int modeIndex, int retries, int* waitMs) {
     const std::uint8_t mode = FileModeOf(modeIndex);
     file.Close();
     if (recordSize < 1) RaiseRunError(kIoInvalidArgument);
@@ -247,7 +269,7 @@ bool ResetFile(UntypedFile& file, int recordSize, int modeIndex, int retries) {
     static constexpr int kAccess[] = {O_RDONLY, O_WRONLY, O_RDWR};
     const int flags = kAccess[mode & 0x0F];
     const int lockOp = (mode & 0xF0) == 0x40 ? LOCK_SH : LOCK_EX;
-    return OpenShared(file, file.openedPath_, file.fd_, flags, lockOp, false, true, retries);
+    return OpenShared(file, file.openedPath_, file.fd_, flags, lockOp, false, true, retries, waitMs);
 }
 
 bool RewriteFile(UntypedFile& file, int recordSize, int retries) {
