@@ -73,8 +73,9 @@ private:
 bool ResetFile(UntypedFile& file, int recordSize, int modeIndex, int retries);
 // ResetFile that, while the file is in use, tries again every 50 ms (through the installed
 // sleeper) instead of at the turns of the second, until waitMs is spent; waitMs keeps what is
-// left, so several opens of one operation share one budget. A writer polling this way is not
-// shut out by readers whose locks come and go between whole seconds.
+// left, so several opens of one operation share one budget. An exclusive opener waiting this
+// way marks its intent on the file, and shared openers waiting this way hold back while it is
+// marked: readers that come and go cannot shut a writer out.
 bool ResetFileWaiting(UntypedFile& file, int recordSize, int modeIndex, int& waitMs);
 // Creates or truncates the file for reading and writing, letting others read and write it
 // too (deny none: a shared lock); the same retries. A file that another open holds with a
