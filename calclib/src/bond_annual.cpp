@@ -188,7 +188,9 @@ void BeregnAarligOplObligationAar(int aar, int person) {
 
 using namespace lyro::calc;
 
-extern "C" void _BeregnAarlObligation() {
+namespace lyro::calc {
+
+void BeregnAarlObligation() {
     TObligationAll& ob = ObligationsBlok();
     if (ob.NumberOfObl <= 0 || ob.Obligationer.empty()) return;
     for (TObligationRec& o : ob.Obligationer) SorterBevagelser(o, true);
@@ -203,3 +205,5 @@ extern "C" void _BeregnAarlObligation() {
     ob.Obligationer.front().IndkAar = kIndkomstAar;
     for (TObligationRec& o : ob.Obligationer) SorterBevagelser(o, false);
 }
+
+}  // namespace lyro::calc

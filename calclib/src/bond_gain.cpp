@@ -272,7 +272,9 @@ void BeregnAvanceEnkeltObligation(int obligation, int person, int& index) {
 
 using namespace lyro::calc;
 
-extern "C" void _BeregnAvanceObligation(std::int32_t fraAar, std::int32_t tilAar) {
+namespace lyro::calc {
+
+void BeregnAvanceObligation(std::int32_t fraAar, std::int32_t tilAar) {
     TObligationAll& ob = ObligationsBlok();
     ob.FraAar = fraAar == 0 ? kIndkomstAar : fraAar;
     ob.TilAar = tilAar == 0 ? kIndkomstAar : tilAar;
@@ -304,3 +306,5 @@ extern "C" void _BeregnAvanceObligation(std::int32_t fraAar, std::int32_t tilAar
         ob.Salg[p].Antal = index;
     }
 }
+
+}  // namespace lyro::calc

@@ -12,7 +12,6 @@ enum TSalgSkatObl : int {
     ssoPersIndk = 2,   // personal income
     ssoSelskab = 3,    // company
 };
-inline constexpr int kSumRaekke = 20;  // Beskatning of a sale's summary line
 
 // The category of gain g on the bond for the customer's Beskatning.
 int SalgsKategoriObligation(const TObligationRec& o, double gevinst, int beskatning);
@@ -37,5 +36,8 @@ void BeregnAvanceObligationKerne(int obligation, int person, int& index);
 TSalgRec& SalgRecAt(int person, int index);
 // Sale s of the record, with room for `linier` lines (summary line included).
 TSalgDato& SalgAt(TSalgRec& rec, int s, int linier);
+
+// ---- Behind the exports of the same name with a leading underscore (calclib/ro2009.h).
+void BeregnAvanceObligation(std::int32_t fraAar, std::int32_t tilAar);
 
 }  // namespace lyro::calc

@@ -1,4 +1,6 @@
 // Status, overviews and accounting notes of bond 0 for one person or both.
+#include "calclib/src/bond_overviews.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -71,9 +73,9 @@ bool HarTotalOversigt(const TObligationRec& o, int p) {
 
 }  // namespace
 
-extern "C" {
+namespace lyro::calc {
 
-void _BeregnStatusObligation(std::int32_t personValgt, TDekStatusOblOutput* out) {
+void BeregnStatusObligation(std::int32_t personValgt, TDekStatusOblOutput* out) {
     TDekStatusOblOutput& ud = TjekPeger(out, "TDekStatusOblOutput");
     const int p = TjekPersonValgt(personValgt, "status");
     TObligationRec& o = FoersteObligation();
@@ -85,7 +87,7 @@ void _BeregnStatusObligation(std::int32_t personValgt, TDekStatusOblOutput* out)
     ud.AnskSum = R(GnsAnskaffelseObligation(o, p, AarStart(t + 1), t, 2, 0, 0));
 }
 
-void _BeregnOvsOgNoteObligation(std::int32_t personValgt, std::int32_t rgnSkPrincip,
+void BeregnOvsOgNoteObligation(std::int32_t personValgt, std::int32_t rgnSkPrincip,
                                 TDekOvsKursOvsNomNoteOutput* out) {
     TDekOvsKursOvsNomNoteOutput& ud = TjekPeger(out, "TDekOvsKursOvsNomNoteOutput");
     const int p = TjekPersonValgt(personValgt, "oversigt");
@@ -133,7 +135,7 @@ void _BeregnOvsOgNoteObligation(std::int32_t personValgt, std::int32_t rgnSkPrin
     ud.NoteKursReg = KursReg(primo, tilgang, afgang, ultimo);
 }
 
-void _BeregnNoteRegnskabObligation(std::int32_t personValgt, std::int16_t medOpskrivning,
+void BeregnNoteRegnskabObligation(std::int32_t personValgt, std::int16_t medOpskrivning,
                                    std::int16_t medRegulering, std::int16_t anskPrincip,
                                    TDekRegnskabNoteROOutput* out) {
     TDekRegnskabNoteROOutput& ud = TjekPeger(out, "TDekRegnskabNoteROOutput");
@@ -165,7 +167,7 @@ void _BeregnNoteRegnskabObligation(std::int32_t personValgt, std::int16_t medOps
                Tilgang(o, p, kAar - 2, kAar, 0));
 }
 
-void _BeregnTotalOvsObligation(std::int32_t personValgt, TDekTotalOvsOutput* out) {
+void BeregnTotalOvsObligation(std::int32_t personValgt, TDekTotalOvsOutput* out) {
     TDekTotalOvsOutput& ud = TjekPeger(out, "TDekTotalOvsOutput");
     const int p = TjekPersonValgt(personValgt, "totaloversigt");
     std::memset(&ud, 0, sizeof ud);
@@ -205,4 +207,4 @@ void _BeregnTotalOvsObligation(std::int32_t personValgt, TDekTotalOvsOutput* out
     TotalAfledteKolonner(ud);
 }
 
-}  // extern "C"
+}  // namespace lyro::calc

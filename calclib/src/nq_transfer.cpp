@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "calclib/ro2009.h"
+#include "calclib/src/bond_annual.h"
+#include "calclib/src/bond_gain.h"
 #include "calclib/src/errors.h"
 #include "calclib/src/nq_transfer.h"
 #include "calclib/src/share_gain.h"
@@ -10,9 +12,9 @@
 using namespace lyro;
 using namespace lyro::calc;
 
-extern "C" {
+namespace lyro::calc {
 
-void _BeregnOverfoerNQSkat(std::int32_t civilstand, std::int32_t /*indgVrdi*/,
+void BeregnOverfoerNQSkat(std::int32_t civilstand, std::int32_t /*indgVrdi*/,
                            std::int32_t /*indeksering*/, TDekGenerelSkat* out) {
     TDekGenerelSkat& ud = TjekPeger(out, "TDekGenerelSkat");
     TAktieAll& a = AktieBlok();
@@ -24,10 +26,10 @@ void _BeregnOverfoerNQSkat(std::int32_t civilstand, std::int32_t /*indgVrdi*/,
     std::memset(&ud, 0, sizeof ud);
     BeregnAktieAvance(civilstand, 2, 0, 0);
     OpbygNQListerAktie(a);
-    _BeregnAarlObligation();
-    _BeregnAvanceObligation(0, 0);
+    BeregnAarlObligation();
+    BeregnAvanceObligation(0, 0);
     OpbygNQListerObligation(o);
     FyldGenerelSkat(a, o, ud);
 }
 
-}  // extern "C"
+}  // namespace lyro::calc

@@ -183,7 +183,10 @@ struct TGraenseRec {
 };
 
 // ---- Sales ----
-// A sale: line 0 is its summary line (Beskatning 20), then one line per matched holding.
+// The Beskatning of a sale's summary line, for shares and bonds alike.
+inline constexpr int kSumRaekke = 20;
+
+// A sale: line 0 is its summary line (Beskatning kSumRaekke), then one line per matched holding.
 struct TSalgDato {
     std::int32_t AntalLinier = 0;
     std::vector<TDekSalgLinie> Linier;

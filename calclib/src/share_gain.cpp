@@ -804,12 +804,3 @@ int BeregnAktieAvance(int civilstand, int personFlag, int fraAar, int tilAar) {
 }
 
 }  // namespace lyro::calc
-
-extern "C" {
-
-std::int32_t _BeregnAktieAvance(std::int32_t civilstand, std::int32_t personValgt,
-                                std::int32_t fraAar, std::int32_t tilAar) {
-    return lyro::calc::BeregnAktieAvance(civilstand, personValgt, fraAar, tilAar);
-}
-
-}  // extern "C"

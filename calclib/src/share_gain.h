@@ -7,7 +7,7 @@
 
 namespace lyro::calc {
 
-// Tax classes of share sale lines (TSalgSkat) and the mark of a sale's summary line.
+// Tax classes of share sale lines (TSalgSkat).
 inline constexpr int kSsAINot = 0;
 inline constexpr int kSsAIUnot = 1;
 inline constexpr int kSsKINot = 2;
@@ -15,7 +15,6 @@ inline constexpr int kSsPINaering = 4;
 inline constexpr int kSsAIUnotOvg = 8;
 inline constexpr int kSsSkattefri = 10;
 inline constexpr int kSsSelskab = 11;
-inline constexpr int kSumRaekke = 20;
 
 // Indexes of the share engine's doubles within a person's 22 of one year of Arbejdsbuffer.
 inline constexpr int kBufKIDansk = 0;

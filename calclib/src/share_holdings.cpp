@@ -376,16 +376,10 @@ int FindAarligOplRaekkeSidst(const TAktieRec& s, int aar, int person) {
     return fundet;
 }
 
-}  // namespace lyro::calc
-
-extern "C" {
-
-void _BeregnNyeStykvaerdier() { lyro::calc::NyeStykvaerdier(lyro::calc::AktieBlok()); }
-
-double _Modtag_NyeStykvaerdier(std::int32_t bev) {
-    lyro::calc::TAktieRec& s = lyro::calc::AktieBlok().Aktie(0);
-    lyro::calc::TjekIndeks(bev, s.NBev, "bevægelse");
+double Modtag_NyeStykvaerdier(std::int32_t bev) {
+    TAktieRec& s = AktieBlok().Aktie(0);
+    TjekIndeks(bev, s.NBev, "bevægelse");
     return s.Bev[static_cast<std::size_t>(bev)].NyStykvaerdi;
 }
 
-}  // extern "C"
+}  // namespace lyro::calc

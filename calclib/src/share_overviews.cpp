@@ -1,4 +1,6 @@
 // Status, overviews and accounting notes of share 0 for one person or both.
+#include "calclib/src/share_overviews.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -131,9 +133,9 @@ bool HarTotalOversigt(AktieVisning& v) {
 
 }  // namespace
 
-extern "C" {
+namespace lyro::calc {
 
-void _BeregnStatusAktie(std::int32_t personValgt, TDekStatusAktieOutput* out) {
+void BeregnStatusAktie(std::int32_t personValgt, TDekStatusAktieOutput* out) {
     TDekStatusAktieOutput& ud = TjekPeger(out, "TDekStatusAktieOutput");
     AktieVisning v(personValgt);
     const int t = TjekAar(v.S().TilAar, "TilAar");
@@ -143,7 +145,7 @@ void _BeregnStatusAktie(std::int32_t personValgt, TDekStatusAktieOutput* out) {
     ud.AnskSum = R(GnsKost(v, t));
 }
 
-void _BeregnOvsOgNoteAktie(std::int32_t personValgt, std::int32_t rgnSkPrincip,
+void BeregnOvsOgNoteAktie(std::int32_t personValgt, std::int32_t rgnSkPrincip,
                            TDekOvsKursOvsNomNoteOutput* out) {
     TDekOvsKursOvsNomNoteOutput& ud = TjekPeger(out, "TDekOvsKursOvsNomNoteOutput");
     std::memset(&ud, 0, sizeof ud);
@@ -196,7 +198,7 @@ void _BeregnOvsOgNoteAktie(std::int32_t personValgt, std::int32_t rgnSkPrincip,
     ud.NoteKursReg = kursReg;
 }
 
-void _BeregnNoteRegnskabAktie(std::int32_t personValgt, std::int16_t medOpskrivning,
+void BeregnNoteRegnskabAktie(std::int32_t personValgt, std::int16_t medOpskrivning,
                               std::int16_t medRegulering, std::int16_t anskPrincip,
                               TDekRegnskabNoteROOutput* out) {
     TDekRegnskabNoteROOutput& ud = TjekPeger(out, "TDekRegnskabNoteROOutput");
@@ -228,7 +230,7 @@ void _BeregnNoteRegnskabAktie(std::int32_t personValgt, std::int16_t medOpskrivn
                Sum(v, kAar - 2, kAar, kTilgange, kNominel));
 }
 
-void _BeregnTotalOvsAktie(std::int32_t personValgt, TDekTotalOvsOutput* out) {
+void BeregnTotalOvsAktie(std::int32_t personValgt, TDekTotalOvsOutput* out) {
     TDekTotalOvsOutput& ud = TjekPeger(out, "TDekTotalOvsOutput");
     std::memset(&ud, 0, sizeof ud);
     AktieVisning v(personValgt);
@@ -266,4 +268,4 @@ void _BeregnTotalOvsAktie(std::int32_t personValgt, TDekTotalOvsOutput* out) {
     TotalAfledteKolonner(ud);
 }
 
-}  // extern "C"
+}  // namespace lyro::calc

@@ -262,13 +262,3 @@ SimuleringsResultat BeregnSimulering(int i, TDekSimAvanceOutput& ud, int civilst
 }
 
 }  // namespace lyro::calc
-
-extern "C" {
-
-void _BeregnSimAvance(std::int32_t i, lyro::TDekSimAvanceOutput* out, std::int32_t civilstand,
-                      std::int32_t personValgt) {
-    lyro::TDekSimAvanceOutput& ud = lyro::calc::TjekPeger(out, "TDekSimAvanceOutput");
-    lyro::calc::BeregnSimulering(i, ud, civilstand, personValgt);
-}
-
-}  // extern "C"

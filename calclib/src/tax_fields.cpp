@@ -1,5 +1,7 @@
 // The tax-return fields and the gain reports' print fields, and the read-back of the four
 // transfer lists.
+#include "calclib/src/tax_fields.h"
+
 #include <cstring>
 
 #include "calclib/ro2009.h"
@@ -162,16 +164,16 @@ void KopierElement(Rec* ud, const std::vector<Rec>& liste, std::int32_t n, const
 
 }  // namespace
 
-extern "C" {
+namespace lyro::calc {
 
-void _Modtag_AktieAvanceSkatFelter(TDekAktieAvanceUdskrift* out) {
+void Modtag_AktieAvanceSkatFelter(TDekAktieAvanceUdskrift* out) {
     TDekAktieAvanceUdskrift& ud = TjekPeger(out, "TDekAktieAvanceUdskrift");
     const TAktieAll& a = AktieBlok();
     std::memset(&ud, 0, sizeof ud);
     FyldAktieAvanceUdskrift(a, ud);
 }
 
-void _Modtag_ObligationAvanceSkatFelter(TDekObligationAvanceUdskrift* out) {
+void Modtag_ObligationAvanceSkatFelter(TDekObligationAvanceUdskrift* out) {
     TDekObligationAvanceUdskrift& ud = TjekPeger(out, "TDekObligationAvanceUdskrift");
     TObligationAll& o = ObligationsBlok();
     std::memset(&ud, 0, sizeof ud);
@@ -179,36 +181,36 @@ void _Modtag_ObligationAvanceSkatFelter(TDekObligationAvanceUdskrift* out) {
     FyldObligationAvanceUdskrift(o, ud);
 }
 
-std::int32_t _Count_OverforselAktieNQ() {
+std::int32_t Count_OverforselAktieNQ() {
     return static_cast<std::int32_t>(AktieBlok().AktRecNQ.size());
 }
 
-std::int32_t _Count_OverforselAktieInvNQ() {
+std::int32_t Count_OverforselAktieInvNQ() {
     return static_cast<std::int32_t>(AktieBlok().InvRecNQ.size());
 }
 
-std::int32_t _Count_OverforselOblNQ() {
+std::int32_t Count_OverforselOblNQ() {
     return static_cast<std::int32_t>(ObligationsBlok().AktRecNQ.size());
 }
 
-std::int32_t _Count_OverforselOblInvNQ() {
+std::int32_t Count_OverforselOblInvNQ() {
     return static_cast<std::int32_t>(ObligationsBlok().InvRecNQ.size());
 }
 
-void _Modtag_OverforselAktieRecNQ(TDekAktRec* out, std::int32_t n) {
+void Modtag_OverforselAktieRecNQ(TDekAktRec* out, std::int32_t n) {
     KopierElement(out, AktieBlok().AktRecNQ, n, "TDekAktRec");
 }
 
-void _Modtag_OverforselAktieInvRecNQ(TDekInvRec* out, std::int32_t n) {
+void Modtag_OverforselAktieInvRecNQ(TDekInvRec* out, std::int32_t n) {
     KopierElement(out, AktieBlok().InvRecNQ, n, "TDekInvRec");
 }
 
-void _Modtag_OverforselOblRecNQ(TDekOblRec* out, std::int32_t n) {
+void Modtag_OverforselOblRecNQ(TDekOblRec* out, std::int32_t n) {
     KopierElement(out, ObligationsBlok().AktRecNQ, n, "TDekOblRec");
 }
 
-void _Modtag_OverforselOblInvRecNQ(TDekInvRec* out, std::int32_t n) {
+void Modtag_OverforselOblInvRecNQ(TDekInvRec* out, std::int32_t n) {
     KopierElement(out, ObligationsBlok().InvRecNQ, n, "TDekInvRec");
 }
 
-}  // extern "C"
+}  // namespace lyro::calc

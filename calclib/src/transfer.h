@@ -33,4 +33,27 @@ void FyldBeregningsprincip(TBeregningsprincip& bp, const Rec& r) {
 void KoblAarligOpl(std::int32_t (&koblet)[2], std::int32_t (&forskydning)[2],
                    const std::int32_t (&foersteAar)[2], int ejer, int aar);
 
+// ---- Behind the exports of the same name with a leading underscore (calclib/ro2009.h).
+void OverFoer_TObligationRec(std::int32_t i, const TDekObligationRec* rec);
+void OverFoer_TBevagelseObligationRec(std::int32_t j, std::int32_t i,
+                                      const TDekBevagelseOblRec* rec);
+void OverFoer_TAarligOplObligationRec(std::int32_t /*k*/, std::int32_t i,
+                                      const TDekAarligOplOblRec* rec);
+void OverFoer_TOblModificeretLagerprincipKurser(std::int32_t k, std::int32_t i,
+                                                const TDekModificeretKurs* rec);
+void OverFoer_TGraensePerson(std::int32_t p, std::int32_t count);
+void OverFoer_TGraenseRec(std::int32_t p, std::int32_t n, const TDekGraenseRec* rec);
+void OverFoer_TGranseVardiRec(std::int32_t p, std::int32_t v, std::int32_t n,
+                              const TDekGranseVardiRec* rec);
+std::int32_t Modtag_TGraensePerson(std::int32_t p);
+void Modtag_TGraenseRec(TDekGraenseRec* out, std::int32_t p, std::int32_t n);
+void Modtag_TGranseVardiRec(TDekGranseVardiRec* out, std::int32_t p, std::int32_t n,
+                            std::int32_t v);
+void OverFoer_TAktieRec(std::int32_t i, const TDekAktieRec* rec);
+void OverFoer_TBevagelseAktRec(std::int32_t j, std::int32_t i, const TDekBevagelseAktieRec* rec);
+void OverFoer_TAarligOplAktRec(std::int32_t /*k*/, std::int32_t i,
+                               const TDekAarligOplAktieRec* rec);
+void OverFoer_TAktieModificeretLagerprincipKurser(std::int32_t k, std::int32_t i,
+                                                  const TDekModificeretKurs* rec);
+
 }  // namespace lyro::calc

@@ -9,9 +9,9 @@
 using namespace lyro;
 using namespace lyro::calc;
 
-extern "C" {
+namespace lyro::calc {
 
-void _OverFoer_TObligationRec(std::int32_t i, const TDekObligationRec* rec) {
+void OverFoer_TObligationRec(std::int32_t i, const TDekObligationRec* rec) {
     const TDekObligationRec& r = TjekPeger(rec, "TDekObligationRec");
     TObligationAll& o = ObligationsBlok();
     o.Obligation(i);
@@ -49,7 +49,7 @@ void _OverFoer_TObligationRec(std::int32_t i, const TDekObligationRec* rec) {
     o.Obligation(i) = std::move(b);
 }
 
-void _OverFoer_TBevagelseObligationRec(std::int32_t j, std::int32_t i,
+void OverFoer_TBevagelseObligationRec(std::int32_t j, std::int32_t i,
                                        const TDekBevagelseOblRec* rec) {
     const TDekBevagelseOblRec& r = TjekPeger(rec, "TDekBevagelseOblRec");
     TObligationAll& o = ObligationsBlok();
@@ -83,7 +83,7 @@ void _OverFoer_TBevagelseObligationRec(std::int32_t j, std::int32_t i,
     }
 }
 
-void _OverFoer_TAarligOplObligationRec(std::int32_t /*k*/, std::int32_t i,
+void OverFoer_TAarligOplObligationRec(std::int32_t /*k*/, std::int32_t i,
                                        const TDekAarligOplOblRec* rec) {
     const TDekAarligOplOblRec& r = TjekPeger(rec, "TDekAarligOplOblRec");
     TObligationAll& o = ObligationsBlok();
@@ -109,10 +109,10 @@ void _OverFoer_TAarligOplObligationRec(std::int32_t /*k*/, std::int32_t i,
     if (row.Aar == 0) row.Aar = AarAf(r.Dato);
 }
 
-void _OverFoer_TOblModificeretLagerprincipKurser(std::int32_t k, std::int32_t i,
+void OverFoer_TOblModificeretLagerprincipKurser(std::int32_t k, std::int32_t i,
                                                  const TDekModificeretKurs* rec) {
     const TDekModificeretKurs& r = TjekPeger(rec, "modificeret kurs");
     ObligationsBlok().Obligation(i).Beregningsprincip.SaetKurs(k, r);
 }
 
-}  // extern "C"
+}  // namespace lyro::calc

@@ -29,9 +29,9 @@ void KoblAarligOpl(std::int32_t (&koblet)[2], std::int32_t (&forskydning)[2],
 
 }  // namespace lyro::calc
 
-extern "C" {
+namespace lyro::calc {
 
-void _OverFoer_TAktieRec(std::int32_t i, const TDekAktieRec* rec) {
+void OverFoer_TAktieRec(std::int32_t i, const TDekAktieRec* rec) {
     const TDekAktieRec& r = TjekPeger(rec, "TDekAktieRec");
     TAktieAll& a = AktieBlok();
     a.Aktie(i);
@@ -78,7 +78,7 @@ void _OverFoer_TAktieRec(std::int32_t i, const TDekAktieRec* rec) {
     a.Aktie(i) = std::move(s);
 }
 
-void _OverFoer_TBevagelseAktRec(std::int32_t j, std::int32_t i, const TDekBevagelseAktieRec* rec) {
+void OverFoer_TBevagelseAktRec(std::int32_t j, std::int32_t i, const TDekBevagelseAktieRec* rec) {
     const TDekBevagelseAktieRec& r = TjekPeger(rec, "TDekBevagelseAktieRec");
     TAktieAll& a = AktieBlok();
     TAktieRec& s = a.Aktie(i);
@@ -106,7 +106,7 @@ void _OverFoer_TBevagelseAktRec(std::int32_t j, std::int32_t i, const TDekBevage
     }
 }
 
-void _OverFoer_TAarligOplAktRec(std::int32_t /*k*/, std::int32_t i,
+void OverFoer_TAarligOplAktRec(std::int32_t /*k*/, std::int32_t i,
                                 const TDekAarligOplAktieRec* rec) {
     const TDekAarligOplAktieRec& r = TjekPeger(rec, "TDekAarligOplAktieRec");
     TAktieAll& a = AktieBlok();
@@ -137,10 +137,10 @@ void _OverFoer_TAarligOplAktRec(std::int32_t /*k*/, std::int32_t i,
     if (row.Aar == 0) row.Aar = AarAf(r.Dato);
 }
 
-void _OverFoer_TAktieModificeretLagerprincipKurser(std::int32_t k, std::int32_t i,
+void OverFoer_TAktieModificeretLagerprincipKurser(std::int32_t k, std::int32_t i,
                                                    const TDekModificeretKurs* rec) {
     const TDekModificeretKurs& r = TjekPeger(rec, "modificeret kurs");
     AktieBlok().Aktie(i).Beregningsprincip.SaetKurs(k, r);
 }
 
-}  // extern "C"
+}  // namespace lyro::calc

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "calclib/tests/core/bond_fixture.h"
+#include "calclib/tests/support/bond_fixture.h"
 #include "calclib/tests/support/overview_checks.h"
 
 namespace lyro::calc::test {

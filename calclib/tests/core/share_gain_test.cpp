@@ -8,7 +8,7 @@
 #include "calclib/ro2009.h"
 #include "calclib/src/globals.h"
 #include "calclib/src/share_gain.h"
-#include "calclib/tests/fixture_shares.h"
+#include "calclib/tests/support/fixture_shares.h"
 
 namespace lyro::calc::test {
 namespace {

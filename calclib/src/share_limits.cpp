@@ -544,13 +544,3 @@ int BeregnGranseKontrol(int civilstand) {
 }
 
 }  // namespace lyro::calc
-
-extern "C" {
-
-void _BeregnAarlAktie(std::int32_t civilstand) { lyro::calc::BeregnAarlAktie(civilstand); }
-
-std::int32_t _BeregnGranseKontrol(std::int32_t civilstand) {
-    return lyro::calc::BeregnGranseKontrol(civilstand);
-}
-
-}  // extern "C"

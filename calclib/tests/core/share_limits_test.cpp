@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "calclib/src/share_limits.h"
-#include "calclib/tests/fixture_shares.h"
+#include "calclib/tests/support/fixture_shares.h"
 
 namespace lyro::calc::test {
 namespace {
