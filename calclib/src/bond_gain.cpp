@@ -276,6 +276,8 @@ namespace lyro::calc {
 
 void BeregnAvanceObligation(std::int32_t fraAar, std::int32_t tilAar) {
     TObligationAll& ob = ObligationsBlok();
+    TjekRecordAar(fraAar, "fra år");
+    TjekRecordAar(tilAar, "til år");
     ob.FraAar = fraAar == 0 ? kIndkomstAar : fraAar;
     ob.TilAar = tilAar == 0 ? kIndkomstAar : tilAar;
     for (TObligationRec& o : ob.Obligationer) {

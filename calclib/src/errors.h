@@ -32,6 +32,14 @@ void TjekIndeks(std::int64_t index, std::int64_t antal, const char* hvad);
 // Throws unless 0 <= antal <= kMaksAntal.
 void TjekAntal(std::int64_t antal, const char* hvad);
 
+// The years a record or a caller may give, so that no arithmetic on a year can overflow.
+inline constexpr int kFoersteTilladteAar = 1900;
+inline constexpr int kSidsteTilladteAar = 2100;
+
+// Throws unless aar is 0 (not given) or within kFoersteTilladteAar..kSidsteTilladteAar;
+// returns aar. `hvad` names the year in the message.
+int TjekRecordAar(std::int64_t aar, const char* hvad);
+
 // Throws unless p is 0 (person 1) or 1 (person 2); returns p.
 int TjekPerson(std::int64_t p, const char* hvad);
 

@@ -785,6 +785,8 @@ int BeregnAvanceAktier(int foerste, int slut, int civilstand, int personFlag) {
 
 int BeregnAktieAvance(int civilstand, int personFlag, int fraAar, int tilAar) {
     TAktieAll& a = AktieBlok();
+    TjekRecordAar(fraAar, "fra år");
+    TjekRecordAar(tilAar, "til år");
     a.FraAar = fraAar == 0 ? kIndkomstAar : fraAar;
     a.TilAar = tilAar == 0 ? kIndkomstAar : tilAar;
     NyeStykvaerdier(a);

@@ -7,12 +7,17 @@
 
 namespace lyro::calc {
 
-// The counts a paper's record announces, checked before anything is sized by them.
+// The counts a paper's record announces, checked before anything is sized by them, and the
+// years that the engines compute with. (The owners' first years under the mark-to-market
+// principle are only compared with other years, so any number is harmless there.)
 template <class Rec>
 void TjekPapirAntal(const Rec& r) {
     TjekAntal(r.NBev, "NBev");
     TjekAntal(r.NAarl, "NAarl");
     TjekAntal(r.AntalModifKurser, "AntalModifKurser");
+    TjekRecordAar(r.IndkAar, "IndkAar");
+    TjekRecordAar(r.FraAar, "FraAar");
+    TjekRecordAar(r.TilAar, "TilAar");
 }
 
 // The paper's principle block from its record: the principle of each person, the first

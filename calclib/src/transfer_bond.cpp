@@ -89,7 +89,7 @@ void OverFoer_TAarligOplObligationRec(std::int32_t /*k*/, std::int32_t i,
     TObligationAll& o = ObligationsBlok();
     TObligationRec& b = o.Obligation(i);
     const int ejer = TjekPerson(r.Person, "årlig oplysning");
-    const int aar = r.Aar;
+    const int aar = TjekRecordAar(r.Aar, "årlig oplysning");
 
     KoblAarligOpl(o.AarligOplKoblet, o.AarForskydning, o.FoersteAar, ejer, aar);
     if (o.AarligOplKoblet[ejer] != 1) return;

@@ -112,7 +112,7 @@ void OverFoer_TAarligOplAktRec(std::int32_t /*k*/, std::int32_t i,
     TAktieAll& a = AktieBlok();
     TAktieRec& s = a.Aktie(i);
     const int ejer = TjekPerson(r.Ejer, "årlig oplysning");
-    const int aar = r.Aar;
+    const int aar = TjekRecordAar(r.Aar, "årlig oplysning");
 
     KoblAarligOpl(a.AarligOplKoblet, a.AarForskydning, a.FoersteAar, ejer, aar);
     if (a.AarligOplKoblet[ejer] != 1) return;
