@@ -140,7 +140,7 @@ int SalgsKategoriObligation(const TObligationRec& o, double gevinst, int beskatn
     if (gevinst > 0) {
         k = (o.MindstRente == 1 && o.LaanMidler != 1 && o.InvBevis != 1) ? ssoSkattefri
                                                                          : ssoKapIndk;
-        if (beskatning == 2) {
+        if (beskatning == bSelskab) {
             k = ssoSelskab;
         } else if (o.VedlNaering == 1 && o.InvBevis == 1) {
             k = ssoPersIndk;
@@ -148,7 +148,7 @@ int SalgsKategoriObligation(const TObligationRec& o, double gevinst, int beskatn
         return k;
     }
     k = ssoSkattefri;
-    if (beskatning == 2) k = ssoSelskab;
+    if (beskatning == bSelskab) k = ssoSelskab;
     if (o.VedlNaering == 1) k = ssoPersIndk;
     if (o.InvBevis == 1 && ErUdenlandsk(o.Kode) == 1) k = ssoKapIndk;
     return k;
@@ -173,8 +173,8 @@ void BogfoerAvanceObligation(TObligationRec& o, int kategori, double gevinst, co
 double AnskaffelsesKursObligation(TObligationRec& o, const TBevagelseOblRec& b, int person,
                                   int beskatning) {
     double kurs = b.AnskKurs;
-    if (beskatning == 1 && kurs < o.K311297 && Foer(b.Dato, Dato01011998())) kurs = o.K311297;
-    if (beskatning == 2 && kurs < o.K311290 && Foer(b.Dato, Dato28121990())) kurs = o.K311290;
+    if (beskatning == bPerson && kurs < o.K311297 && Foer(b.Dato, Dato01011998())) kurs = o.K311297;
+    if (beskatning == bSelskab && kurs < o.K311290 && Foer(b.Dato, Dato28121990())) kurs = o.K311290;
     if (o.LaanMidler == 1 && o.BenytKurs[person] == 0 && kurs < o.K160692 &&
         Foer(b.Dato, Dato17061992())) {
         kurs = o.K160692;
@@ -288,7 +288,7 @@ void BeregnAvanceObligation(std::int32_t fraAar, std::int32_t tilAar) {
         o.BenytKurs[0] = o.BenytKurs[1] = o.BenytKursOverfoert;
     }
 
-    const int antalPersoner = ob.Beskatning == 2 ? 1 : 2;
+    const int antalPersoner = ob.Beskatning == bSelskab ? 1 : 2;
     for (int p = 0; p < 2; ++p) ob.Salg[p] = TPersonSalg{};
     for (int p = 0; p < antalPersoner; ++p) {
         for (TObligationRec& o : ob.Obligationer) o.Resultat[p].Nulstil();

@@ -14,10 +14,6 @@
 
 namespace lyro::calc {
 
-namespace {
-constexpr int kSumLinie = 20;
-}  // namespace
-
 // ---- TLagerprincipOblAbs ----
 
 TLagerprincipOblAbs::TLagerprincipOblAbs(int beskatning, int person, int ikkeBrugt,
@@ -79,7 +75,7 @@ void TLagerprincipOblAbs::LavSalgsLinier(TBevagelseOblRec& m) {
     sum.Beskatning = SalgsKategori(papir_, sum.Avance, beskatning_);
     for (TDekSalgLinie& l : SalgsLinier) l.Beskatning = sum.Beskatning;
     PeriodeAvance(papir_, person_, sum, m);
-    sum.Beskatning = kSumLinie;
+    sum.Beskatning = kSumRaekke;
     SalgsLinier.insert(SalgsLinier.begin(), sum);
 }
 
@@ -144,16 +140,16 @@ void TLagerprincipObligation::PeriodeAvance(TObligationRec& papir, int person,
 
 int TLagerprincipObligationModificeret::SalgsKategori(const TObligationRec& papir, double g,
                                                       int beskatning) const {
-    int k = 0;
+    int k = ssoKapIndk;
     if (g > 0) {
-        if (beskatning == 2) {
-            k = 3;
+        if (beskatning == bSelskab) {
+            k = ssoSelskab;
         } else if (papir.VedlNaering == 1 && papir.InvBevis == 1) {
-            k = 2;
+            k = ssoPersIndk;
         }
     } else {
-        if (beskatning == 2) k = 3;
-        if (papir.VedlNaering == 1) k = 2;
+        if (beskatning == bSelskab) k = ssoSelskab;
+        if (papir.VedlNaering == 1) k = ssoPersIndk;
     }
     return k;
 }

@@ -17,7 +17,7 @@ namespace lyro::calc {
 
 namespace {
 
-bool AlmindeligType(int type) { return type == 0 || type == 3 || type == 4; }
+bool AlmindeligType(int type) { return type == aktNoType || type == aktAktie || type == aktNaering; }
 
 }  // namespace
 
@@ -81,7 +81,7 @@ void TLagerprincipAktieAbs::TilfoejKursBevagelse(const TDato& dato, double kurs)
     k.NomRest = 0;
     k.Kurs = kurs;
     k.AnskKurs = kurs;
-    k.Type = 3;
+    k.Type = aktAktie;
     Bevagelser.push_back(k);
 }
 
@@ -98,7 +98,7 @@ bool TLagerprincipAktieAbs::AarIPeriode(const TBevagelseAktieRec& m, int fra, in
 int TLagerprincipAktieAbs::SalgsKategori(const TBevagelseAktieRec& h,
                                          const TBevagelseAktieRec& m) const {
     const int aar = HeleAarMellem(h.Dato, m.Dato);
-    if (beskatning_ != 1) return (h.Type == 4 || aar < 3) ? kSsSelskab : kSsSkattefri;
+    if (beskatning_ != bPerson) return (h.Type == aktNaering || aar < 3) ? kSsSelskab : kSsSkattefri;
     return lyro::calc::SalgsKategori(papir_, h, aar, TreAarsGraenseFlag, m.Dato, civilstand_);
 }
 

@@ -141,7 +141,7 @@ TDekInvRec LavNQInvRecObligation(TObligationRec& b, int person) {
     const OblTal t = o.Beregn();
     TDekInvRec rec{};
     nq::FyldHoved(rec, b.Navn, b.Kode, o.p_);
-    rec.InvType = 2;
+    rec.InvType = nq::kNQInvObligation;
     // Certificates of 100 nominal.
     rec.NomVaerdiPrimo = o.r(0.01 * t.Nominel[0]);
     rec.NomVaerdiUltimo = o.r(0.01 * t.Nominel[1]);

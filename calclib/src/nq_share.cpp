@@ -147,9 +147,10 @@ TDekAktRec LavNQAktRec(TAktieRec& s, int person) {
     TDekAktRec rec{};
     nq::FyldHoved(rec, s.Navn, s.Kode, b.p_);
     if (s.BorsNot == 0) {
-        rec.AktieType = 2;
+        rec.AktieType = nq::kNQAktieUnoteret;
     } else {
-        rec.AktieType = s.DanskDepot == 1 ? 1 : 3;
+        rec.AktieType =
+            s.DanskDepot == 1 ? nq::kNQAktieDanskDepot : nq::kNQAktieUdenlandskDepot;
     }
     FyldFaelles(rec, b.Beregn());
 
@@ -181,7 +182,7 @@ TDekInvRec LavNQInvRecAktie(TAktieRec& s, int person) {
     const AktieBeregning b(s, person);
     TDekInvRec rec{};
     nq::FyldHoved(rec, s.Navn, s.Kode, b.p_);
-    rec.InvType = 1;
+    rec.InvType = nq::kNQInvAktie;
     FyldFaelles(rec, b.Beregn());
 
     // Distributions go to the fields "with tax" when the share is under the modified principle

@@ -20,7 +20,7 @@ void BeregnOverfoerNQSkat(std::int32_t civilstand, std::int32_t /*indgVrdi*/,
     TAktieAll& a = AktieBlok();
     // Only a customer taxed as a person gets a transfer; a company's record is left as it
     // was passed.
-    if (a.Beskatning != 1) return;
+    if (a.Beskatning != bPerson) return;
     TObligationAll& o = ObligationsBlok();
 
     std::memset(&ud, 0, sizeof ud);

@@ -6,6 +6,14 @@
 
 namespace lyro::calc::nq {
 
+// AktieType of a share's transfer record.
+inline constexpr int kNQAktieDanskDepot = 1;       // listed, in a Danish depot
+inline constexpr int kNQAktieUnoteret = 2;         // unlisted
+inline constexpr int kNQAktieUdenlandskDepot = 3;  // listed, in a foreign depot
+// InvType of an investment-certificate record.
+inline constexpr int kNQInvAktie = 1;
+inline constexpr int kNQInvObligation = 2;
+
 // Tekst = the paper's name, AndelPerson1 100 for person 1 and 0 for person 2, SeNrRegNr and
 // KontoNrDepotNr two blanks, FondsKode the paper's code.
 template <class Rec, std::size_t N, std::size_t K>

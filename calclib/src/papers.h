@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calclib/ro2009_records.h"
+#include "calclib/src/codes.h"
 
 namespace lyro::calc {
 

@@ -37,13 +37,13 @@ TPersonSalg* Salg(std::int32_t salgType, std::int32_t person) {
         TAktieAll* a = AktieBlokHvis();
         if (a == nullptr) return nullptr;
         if (a->FraAar == 0) a->FraAar = 1900;
-        if (a->TilAar == 0) a->TilAar = 2009;
+        if (a->TilAar == 0) a->TilAar = kIndkomstAar;
         return &a->Salg[p];
     }
     TObligationAll* o = ObligationsBlokHvis();
     if (o == nullptr) return nullptr;
     if (o->FraAar == 0) o->FraAar = 1900;
-    if (o->TilAar == 0) o->TilAar = 2009;
+    if (o->TilAar == 0) o->TilAar = kIndkomstAar;
     return &o->Salg[p];
 }
 

@@ -52,7 +52,7 @@ struct Vinduer {
     TDato Start{}, Slut{};
     int IndkAar = -1;
     std::int64_t Halv[2][2] = {{0, 0}, {0, 0}};  // after [h][0], before [h][1]
-    std::int64_t Aar[8][2] = {};                 // 2002 .. 2009
+    std::int64_t Aar[kIndkomstAar - kArbejdsbufferFoersteAar + 1][2] = {};  // 2002 .. 2009
 };
 
 const Vinduer& HentVinduer(int indkAar) {
@@ -69,9 +69,9 @@ const Vinduer& HentVinduer(int indkAar) {
         v.Halv[h][0] = DagNr(DatoIAar(indkAar - 2 + h, p.SlutDato));
         v.Halv[h][1] = DagNr(DatoIAar(indkAar + h, p.StartDato));
     }
-    for (int y = 2002; y <= 2009; ++y) {
-        v.Aar[y - 2002][0] = DagNr(DatoIAar(y - 1, p.SlutDato));
-        v.Aar[y - 2002][1] = DagNr(DatoIAar(y + 1, p.StartDato));
+    for (int y = kArbejdsbufferFoersteAar; y <= kIndkomstAar; ++y) {
+        v.Aar[y - kArbejdsbufferFoersteAar][0] = DagNr(DatoIAar(y - 1, p.SlutDato));
+        v.Aar[y - kArbejdsbufferFoersteAar][1] = DagNr(DatoIAar(y + 1, p.StartDato));
     }
     return v;
 }
@@ -118,8 +118,9 @@ void BogfoerAar(const TAktieRec& papir, int klasse, double beloeb, std::int64_t 
     TAktieAll& a = AktieBlok();
     const Vinduer& v = HentVinduer(papir.IndkAar);
     const int udl = ErUdenlandsk(papir.Kode);
-    for (int y = 2002; y <= 2009; ++y) {
-        if (!(dag > v.Aar[y - 2002][0] && dag < v.Aar[y - 2002][1])) continue;
+    for (int y = kArbejdsbufferFoersteAar; y <= kIndkomstAar; ++y) {
+        const std::int64_t(&vindue)[2] = v.Aar[y - kArbejdsbufferFoersteAar];
+        if (!(dag > vindue[0] && dag < vindue[1])) continue;
         int felt;
         if (modificeret) {
             felt = udl ? kBufLagerModifUdl : kBufLagerModifDansk;
@@ -144,13 +145,13 @@ void BogfoerAar(const TAktieRec& papir, int klasse, double beloeb, std::int64_t 
 
 // The pool of a disposal's own type, and the pool an earlier entry's type feeds.
 int EgenPulje(int type) {
-    if (type == 1 || type == 7) return 1;
-    if (type == 2 || type == 6) return 2;
+    if (type == aktFondsAktie || type == aktFondUdn) return 1;
+    if (type == aktTegningsRet || type == aktTegnTilkb) return 2;
     return 3;
 }
 int TidligerePulje(int type) {
-    if (type == 1 || type == 7) return 1;
-    if (type == 2 || type == 8) return 2;
+    if (type == aktFondsAktie || type == aktFondUdn) return 1;
+    if (type == aktTegningsRet || type == aktTegnUdn) return 2;
     return 3;
 }
 
@@ -184,7 +185,7 @@ void OpbygArbejdsBevagelser(const TAktieRec& s, int person, std::vector<TBevagel
     if (a.PuljeIalt == a.PuljeAktier) {
         for (int j = 0; j < n; ++j) {
             const TBevagelseAktieRec& m = s.Bev[static_cast<std::size_t>(j)];
-            if (m.Person == person && m.Type != 1 && m.NomRest != 0) w.push_back(m);
+            if (m.Person == person && m.Type != aktFondsAktie && m.NomRest != 0) w.push_back(m);
         }
         return;
     }
@@ -192,7 +193,8 @@ void OpbygArbejdsBevagelser(const TAktieRec& s, int person, std::vector<TBevagel
         const TBevagelseAktieRec& m = s.Bev[static_cast<std::size_t>(j)];
         if (m.Person != person) continue;
         const bool fordeles = m.NomBev > 0 && m.NomRest > 0 &&
-                              (m.Type == 1 || m.Type == 2 || m.Type == 7 || m.Type == 8);
+                              (m.Type == aktFondsAktie || m.Type == aktTegningsRet ||
+                               m.Type == aktFondUdn || m.Type == aktTegnUdn);
         if (!fordeles) {
             w.push_back(m);
             if (m.NomBev < 0) FordelAfgang(w, w.size() - 1);
@@ -349,7 +351,7 @@ void Kerne::Koer() {
         if (efter.NomBev < 0) afgang += efter.NomBev;
         sumNom_[static_cast<std::size_t>(j)] = nom;
         sumAfgang_[static_cast<std::size_t>(j)] = afgang;
-        if (efter.Hoved == 1 && efter.NomBev > 0 && dagNr_[static_cast<std::size_t>(j)] < F().N19930519) {
+        if (efter.Hoved == asHovedAktienar && efter.NomBev > 0 && dagNr_[static_cast<std::size_t>(j)] < F().N19930519) {
             sidsteHoved_ = j;
         }
         if (efter.NomRest > 0) levende_.push_back(j);
@@ -388,7 +390,7 @@ void Kerne::Salg(int j) {
     }
 
     int graenseFlag = 0;
-    if (beskatning == 1) {
+    if (beskatning == bPerson) {
         const int efter2000 = k.SalgsDagNr >= F().N01032000 ? 1 : 0;
         if (taeller_ == 0 || !graense_.Bygget) ByggGraenseData(a_, graense_, c_ == 2 ? p_ : 0, c_);
         FindOverskridelsesDato(k, efter2000);
@@ -422,9 +424,9 @@ void Kerne::Salg(int j) {
 
     int n = 0;
     a_.EkstraSum = 0;
-    if (e.Type == 1) {
+    if (e.Type == aktFondsAktie) {
         if (a_.PuljeIalt > 0) Match(k, sd, 1, n, graenseFlag);
-    } else if (e.Type == 2 || e.Type == 6) {
+    } else if (e.Type == aktTegningsRet || e.Type == aktTegnTilkb) {
         if (a_.PuljeIalt > 0) Match(k, sd, 2, n, graenseFlag);
     } else if (a_.PuljeAktier > 0) {
         Match(k, sd, 3, n, graenseFlag);
@@ -434,13 +436,13 @@ void Kerne::Salg(int j) {
     double anskf = 0.0;
     for (int r = 1; r <= n; ++r) anskf += sd.Linier[static_cast<std::size_t>(r)].AnskfSum;
     Linie(sd, 0).AnskfSum = Afrund(anskf, 2);
-    if (beskatning == 1) {
+    if (beskatning == bPerson) {
         const double nedslag = BeregnNedslag(k, sd, n);
         Linie(sd, 0).Nedslag = nedslag;
     }
 
     TDekSalgLinie& sum = Linie(sd, 0);
-    if (e.Type == 2) {
+    if (e.Type == aktTegningsRet) {
         const double q = -e.NomRest;
         sum.Kurs = (q * 0.01 * e.AnskKurs + a_.EkstraSum) / q * 100.0;
         const double sumKurs = sum.Kurs;
@@ -454,14 +456,14 @@ void Kerne::Salg(int j) {
     sum.Avance = sum.SalgsSum - sum.AnskfSum - sum.Nedslag;
 
     const int indkomstAar = IndkomstAar(k.SalgsDato);
-    if (beskatning == 1 && k.SalgsDagNr > F().N31122005 && indkomstAar == 2009) {
+    if (beskatning == bPerson && k.SalgsDagNr > F().N31122005 && indkomstAar == kIndkomstAar) {
         const int felt = ErUdenlandsk(s_.Kode) ? kBufKortEjetUdl : kBufKortEjetDansk;
         for (int r = 1; r <= n; ++r) {
             const TDekSalgLinie& l = sd.Linier[static_cast<std::size_t>(r)];
             const TDato& ansk = a_.LinieAnskDato[static_cast<std::size_t>(r)];
             if (l.Avance > 0 && DagNr(ansk) < F().N01012006 &&
                 HeleAarMellem(ansk, k.SalgsDato) < 3 && l.Beskatning != kSsPINaering) {
-                ArbejdsbufferFelt(a_, 2009, p_, felt) += l.Avance;
+                ArbejdsbufferFelt(a_, kIndkomstAar, p_, felt) += l.Avance;
             }
         }
     }
@@ -478,7 +480,7 @@ void Kerne::Salg(int j) {
 
 void Kerne::Match(SalgsKontekst& k, TSalgDato& sd, int kind, int& n, int graenseFlag) {
     const TBevagelseAktieRec& afgang = w_[static_cast<std::size_t>(k.J)];
-    const bool tegningsret = afgang.Type == 2;
+    const bool tegningsret = afgang.Type == aktTegningsRet;
     const double sumKurs = sd.Linier[0].Kurs;
     const int beskatning = k.Beskatning;
     const std::int64_t n1998 = n1998_;
@@ -500,7 +502,7 @@ void Kerne::Match(SalgsKontekst& k, TSalgDato& sd, int kind, int& n, int graense
         l.Nedslag = 0;
         l.SalgsSum = del * sumKurs * 0.01;
         l.Avance = l.SalgsSum - l.AnskfSum - l.Nedslag;
-        if (beskatning == 1 && (x.Hoved == 1 || HovedaktionaerPosition(k, i) == 1)) {
+        if (beskatning == bPerson && (x.Hoved == asHovedAktienar || HovedaktionaerPosition(k, i) == 1)) {
             // Whole years held up to the end of 1998, kept in Nedslag until the reduction.
             int aar = 0;
             if (k.SalgsDagNr < n1998) {
@@ -522,7 +524,7 @@ void Kerne::Match(SalgsKontekst& k, TSalgDato& sd, int kind, int& n, int graense
         const int aarHoldt = HeleAarMellem(x.OrgDato, k.SalgsDato);
         double v = 0.0;
         int klasse;
-        if (beskatning == 1) {
+        if (beskatning == bPerson) {
             v = ekstra + 0.01 * (sumKurs - l.Kurs) * l.NomSalg;
             if (v < 0) {
                 TabsBegraensning(k, l, i);
@@ -648,7 +650,7 @@ int SalgsKategori(const TAktieRec& aktie, const TBevagelseAktieRec& koeb, int aa
     const bool noteret = aktie.BorsNot == 1;
     int klasse;
     if ((type >= 1 && type <= 3) || (type >= 5 && type <= 9)) {
-        if (type == 9 && salg < F().N01012006) {
+        if (type == aktVederlagsNaering && salg < F().N01012006) {
             klasse = kSsPINaering;
         } else if (aar < 3) {
             klasse = salg > F().N31122005 ? (noteret ? kSsAINot : kSsAIUnot) : kSsKINot;
@@ -706,7 +708,7 @@ int BeregnAvanceAktier(int foerste, int slut, int civilstand, int personFlag) {
     // The 19 May 1993 price of a share may come from the person's limit record.
     for (int i = foerste; i < slut; ++i) {
         TAktieRec& s = a.Aktie(i);
-        for (int p = 0; p <= (civilstand == 2 ? 1 : 0); ++p) {
+        for (int p = 0; p <= (civilstand == kSamlevende ? 1 : 0); ++p) {
             for (const TGraenseRec& g : a.Graenser[p]) {
                 if (std::strncmp(g.AktFond, s.Kode, sizeof(TIsin)) != 0) continue;
                 if (g.NGrDato > 0 && !g.Vaerdier.empty() &&

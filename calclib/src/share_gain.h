@@ -16,20 +16,6 @@ inline constexpr int kSsAIUnotOvg = 8;
 inline constexpr int kSsSkattefri = 10;
 inline constexpr int kSsSelskab = 11;
 
-// Indexes of the share engine's doubles within a person's 22 of one year of Arbejdsbuffer.
-inline constexpr int kBufKIDansk = 0;
-inline constexpr int kBufKIUdl = 1;
-inline constexpr int kBufAINotDansk = 4;
-inline constexpr int kBufAINotUdl = 5;
-inline constexpr int kBufLagerModifDansk = 6;
-inline constexpr int kBufLagerModifUdl = 7;
-inline constexpr int kBufAIUnotTil2005Dansk = 8;
-inline constexpr int kBufAIUnotTil2005Udl = 9;
-inline constexpr int kBufAIUnotEfter2005Dansk = 16;
-inline constexpr int kBufAIUnotEfter2005Udl = 17;
-inline constexpr int kBufKortEjetDansk = 20;
-inline constexpr int kBufKortEjetUdl = 21;
-
 // The export's work: FraAar/TilAar (0 -> 2009), the derivation pass, unlisted investment
 // certificates with a disposal after 2005 become listed, then the driver over all shares.
 // Always 1.

@@ -45,7 +45,7 @@ bool Kvalificerer1993(const SalgsKontekst& k, int idx) {
     const TBevagelseAktieRec& x = k.W[static_cast<std::size_t>(idx)];
     const std::int64_t org = k.OrgDagNr != nullptr ? (*k.OrgDagNr)[static_cast<std::size_t>(idx)]
                                                    : DagNr(x.OrgDato);
-    return x.Hoved == 2 && x.Type != 4 && x.Type != 9 && org < Nr19930519() &&
+    return x.Hoved == asEjHovedAktionar && x.Type != aktNaering && x.Type != aktVederlagsNaering && org < Nr19930519() &&
            HovedaktionaerPosition(k, idx) == 0 && HeleAarMellem(x.OrgDato, k.SalgsDato) > 2 &&
            !StyretAfOverskridelse(k, x);
 }
@@ -179,7 +179,7 @@ double OvergangsKurs(SalgsKontekst& k, int i) {
                 const double kurs = kurser[static_cast<std::size_t>(k.Position)];
                 for (const int idx : *k.Levende) {
                     TBevagelseAktieRec& x = k.W[static_cast<std::size_t>(idx)];
-                    if (x.Type != 4 && HeleAarMellem(x.OrgDato, k.Blok.OverskridelsesDato) > 2) {
+                    if (x.Type != aktNaering && HeleAarMellem(x.OrgDato, k.Blok.OverskridelsesDato) > 2) {
                         x.AnskKurs = kurs;
                     }
                 }
@@ -187,7 +187,7 @@ double OvergangsKurs(SalgsKontekst& k, int i) {
         }
         return 0.0;
     }
-    if (k.Beskatning != 1 || !Kvalificerer1993(k, i)) return 0.0;
+    if (k.Beskatning != bPerson || !Kvalificerer1993(k, i)) return 0.0;
 
     if (!k.GnsBeregnet) {
         // Average acquisition price per 100 of the person's qualifying holdings.
@@ -260,7 +260,7 @@ void TreAarsGennemsnit(SalgsKontekst& k, int indgangsvaerdiFlag, double salgKurs
 void TabsBegraensning(SalgsKontekst& k, TDekSalgLinie& linie, int i) {
     const TBevagelseAktieRec& x = k.W[static_cast<std::size_t>(i)];
     const TAktieRec& s = k.S;
-    if (x.Hoved != 2 || x.Type == 4 || x.Type == 9) return;
+    if (x.Hoved != asEjHovedAktionar || x.Type == aktNaering || x.Type == aktVederlagsNaering) return;
     if (HeleAarMellem(x.OrgDato, k.SalgsDato) <= 2 || DagNr(x.OrgDato) >= Nr19930519()) return;
     if (s.Flag190593 != 0 || !(linie.Kurs > s.K190593Pct)) return;
     linie.Kurs = s.K190593Pct;

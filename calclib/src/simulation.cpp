@@ -115,7 +115,7 @@ SimuleretSalg SimulerSalg(TAktieAll& a, int i, int person, double nominel, doubl
     m.ValKurs = 100.0;
     m.KursOverfoert = kurs * stkStr / 100.0;
     m.Omk = 0;
-    m.Type = 3;
+    m.Type = aktAktie;
     if (n > 0) {
         const TBevagelseAktieRec& sidste = s.Bev[static_cast<std::size_t>(n - 1)];
         m.Hoved = sidste.Hoved;
