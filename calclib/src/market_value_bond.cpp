@@ -69,6 +69,8 @@ void TLagerprincipOblAbs::AfhaendSalg(TBevagelseOblRec& m) {
                       [](const TBevagelseOblRec&) { return 1; });
 }
 
+// Unlike a share's sale, a bond's sale takes one category for the whole sale, from the sign
+// of its total gain, and every line carries it.
 void TLagerprincipOblAbs::LavSalgsLinier(TBevagelseOblRec& m) {
     AfhaendSalg(m);
     TDekSalgLinie sum = lager::SumLinie(SalgsLinier, m);
@@ -83,27 +85,19 @@ bool TLagerprincipOblAbs::Beregn(int fraAar, int tilAar, TSalgRec& salg) {
     Bevagelser.clear();
     Beholdninger.clear();
     IndlaesBevagelser(papir_);
-    lager::SorterBevagelser(Bevagelser);
-
-    bool resultat = false;
-    for (std::size_t j = 0; j < Bevagelser.size(); ++j) {
-        TBevagelseOblRec& m = Bevagelser[j];
-        if (m.NomBev > 0) {
-            Beholdninger.push_back(m);
-            continue;
-        }
-        if (Beholdninger.empty()) continue;
-        SalgsLinier.clear();
-        LavSalgsLinier(m);
-        if (AarIPeriode(m, fraAar, tilAar)) TilfoejSalg(salg, SalgsLinier);
-        resultat = true;
-    }
+    const bool resultat = lager::GennemgaaBevagelser(
+        Bevagelser, Beholdninger, SalgsLinier, salg, [](TBevagelseOblRec&) {},
+        [this](TBevagelseOblRec& m) { LavSalgsLinier(m); },
+        [&](const TBevagelseOblRec& m) { return AarIPeriode(m, fraAar, tilAar); });
     KopierTekst(salg.Isin, papir_.Kode);
     return resultat;
 }
 
 // ---- TLagerprincipObligation ----
 
+// As the shares' year-end price movements, but from the person's earliest movement (a share's
+// list is the gain engine's sorted working list, whose first movement is the earliest) and at
+// the price per 100 nominal as the statement holds it (a share's price is per share).
 void TLagerprincipObligation::IndlaesBevagelser(const TObligationRec& papir) {
     IndlaesEgneBevagelser(papir);
     // A price movement at each period end the principle covers, from the income year of the

@@ -145,26 +145,11 @@ bool TLagerprincipAktieAbs::Beregn(int fraAar, int tilAar, TSalgRec& salg) {
     Bevagelser.clear();
     Beholdninger.clear();
     IndlaesBevagelser(papir_, bev_, antalBev_);
-    lager::SorterBevagelser(Bevagelser);
-
-    bool resultat = false;
-    bool gnsBeregnet = false;
-    for (std::size_t j = 0; j < Bevagelser.size(); ++j) {
-        TBevagelseAktieRec& m = Bevagelser[j];
-        if (m.NomBev > 0) {
-            Beholdninger.push_back(m);
-            continue;
-        }
-        if (Beholdninger.empty()) continue;
-        if (!gnsBeregnet) {
-            GnsKursTreAar(m);
-            gnsBeregnet = true;
-        }
-        SalgsLinier.clear();
-        LavSalgsLinier(m);
-        if (AarIPeriode(m, fraAar, tilAar)) TilfoejSalg(salg, SalgsLinier);
-        resultat = true;
-    }
+    const bool resultat = lager::GennemgaaBevagelser(
+        Bevagelser, Beholdninger, SalgsLinier, salg,
+        [this](TBevagelseAktieRec& m) { GnsKursTreAar(m); },
+        [this](TBevagelseAktieRec& m) { LavSalgsLinier(m); },
+        [&](const TBevagelseAktieRec& m) { return AarIPeriode(m, fraAar, tilAar); });
     KopierTekst(salg.Isin, papir_.Kode);
     return resultat;
 }

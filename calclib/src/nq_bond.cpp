@@ -198,20 +198,11 @@ TDekInvRec LavNQInvRecObligation(TObligationRec& b, int person) {
 }
 
 void OpbygNQListerObligation(TObligationAll& o) {
-    o.AktRecNQ.clear();
-    o.InvRecNQ.clear();
-    for (int i = 0; i < o.NumberOfObl; ++i) {
-        TObligationRec& b = o.Obligation(i);
-        if (MedINQListe(b) == 0) continue;
-        for (int p = 0; p < 2; ++p) {
-            if (HarBevagelserObligation(b, p) == 0) continue;
-            if (b.InvBevis == 1) {
-                o.InvRecNQ.push_back(LavNQInvRecObligation(b, p));
-            } else {
-                o.AktRecNQ.push_back(LavNQOblRec(b, p));
-            }
-        }
-    }
+    nq::OpbygLister(
+        o.AktRecNQ, o.InvRecNQ, o.NumberOfObl,
+        [&o](int i) -> TObligationRec& { return o.Obligation(i); },
+        [](const TObligationRec& b) { return MedINQListe(b) != 0; }, HarBevagelserObligation,
+        LavNQOblRec, LavNQInvRecObligation);
 }
 
 }  // namespace lyro::calc

@@ -228,20 +228,11 @@ TDekInvRec LavNQInvRecAktie(TAktieRec& s, int person) {
 }
 
 void OpbygNQListerAktie(TAktieAll& a) {
-    a.AktRecNQ.clear();
-    a.InvRecNQ.clear();
-    for (int i = 0; i < a.NumberOfAktier; ++i) {
-        TAktieRec& s = a.Aktie(i);
-        if (ErUdenlandsk(s.Kode) != 0) continue;
-        for (int p = 0; p < 2; ++p) {
-            if (HarBevagelser(s, p) == 0) continue;
-            if (s.InvBevis == 1) {
-                a.InvRecNQ.push_back(LavNQInvRecAktie(s, p));
-            } else {
-                a.AktRecNQ.push_back(LavNQAktRec(s, p));
-            }
-        }
-    }
+    nq::OpbygLister(
+        a.AktRecNQ, a.InvRecNQ, a.NumberOfAktier,
+        [&a](int i) -> TAktieRec& { return a.Aktie(i); },
+        [](const TAktieRec& s) { return ErUdenlandsk(s.Kode) == 0; }, HarBevagelser,
+        LavNQAktRec, LavNQInvRecAktie);
 }
 
 }  // namespace lyro::calc

@@ -155,20 +155,11 @@ void BeregnOvsOgNoteAktie(std::int32_t personValgt, std::int32_t rgnSkPrincip,
     const double nomPrimo = Sum(v, 0, f - 1, kAlle, kNominel);
     const double nomTilgang = Sum(v, f, t, kTilgange, kNominel);
     const double nomAfgang = Sum(v, f, t, kAfgange, kNominel);
-    ud.OvsNomPrimo = nomPrimo;
-    ud.OvsNomTilgang = nomTilgang;
-    ud.OvsNomAfgang = nomAfgang;
-    ud.OvsNomUltimo = nomPrimo + nomTilgang + nomAfgang;
-
     const double kPrimo = R(PrisPrNominel(v, f, 0) * nomPrimo);
     const double kUltimo = R(PrisPrNominel(v, t, 1) * Sum(v, 0, t, kAlle, kNominel));
     const double kTilgang = R(Sum(v, f, t, kTilgange, kBeloeb));
     const double kAfgang = R(Sum(v, f, t, kAfgange, kBeloeb));
-    ud.OvsKursPrimo = kPrimo;
-    ud.OvsKursTilgang = kTilgang;
-    ud.OvsKursAfgang = kAfgang;
-    ud.OvsKursUltimo = kUltimo;
-    ud.OvsKursKursReg = KursReg(kPrimo, kTilgang, kAfgang, kUltimo);
+    FyldOversigt(ud, nomPrimo, nomTilgang, nomAfgang, kPrimo, kTilgang, kAfgang, kUltimo);
 
     v.SaetIndkomstAar();
     double primo = 0, tilgang = 0, afgang = 0, ultimo = 0;
@@ -191,11 +182,7 @@ void BeregnOvsOgNoteAktie(std::int32_t personValgt, std::int32_t rgnSkPrincip,
     const double kursReg = KursReg(primo, tilgang, afgang, ultimo);
     // Under the cost principles a small difference is taken as rounding, off the closing value.
     if ((rgnSkPrincip == 2 || rgnSkPrincip == 3) && kursReg > -5 && kursReg < 5) ultimo -= kursReg;
-    ud.NotePrimo = primo;
-    ud.NoteTilgang = tilgang;
-    ud.NoteAfgang = afgang;
-    ud.NoteUltimo = ultimo;
-    ud.NoteKursReg = kursReg;
+    FyldNote(ud, primo, tilgang, afgang, ultimo, kursReg);
 }
 
 void BeregnNoteRegnskabAktie(std::int32_t personValgt, std::int16_t medOpskrivning,
@@ -214,11 +201,7 @@ void BeregnNoteRegnskabAktie(std::int32_t personValgt, std::int16_t medOpskrivni
         ansPrimo = R(FifoKost(v, kAar - 1));
         ansAfgang = R(FifoAfgang(v, kAar));
     }
-    const double ansTilgang = R(Sum(v, kAar, kAar, kTilgange, kBeloeb));
-    ud.AnsPrimo = ansPrimo;
-    ud.AnsTilgang = ansTilgang;
-    ud.AnsAfgang = ansAfgang;
-    ud.AnsUltimo = ansPrimo + ansTilgang + ansAfgang;
+    FyldAnskaffelse(ud, ansPrimo, R(Sum(v, kAar, kAar, kTilgange, kBeloeb)), ansAfgang);
 
     const double slutNominel = Sum(v, 0, kAar, kAlle, kNominel);
     const double primoVaerdi = R(PrisPrNominel(v, kAar, 0) * Sum(v, 0, kAar - 1, kAlle, kNominel));
@@ -240,11 +223,7 @@ void BeregnTotalOvsAktie(std::int32_t personValgt, TDekTotalOvsOutput* out) {
     const double nPrimo = Sum(v, 0, kAar - 1, kAlle, kNominel);
     const double nTilgang = Sum(v, kAar, kAar, kTilgange, kNominel);
     const double nAfgang = Sum(v, kAar, kAar, kAfgange, kNominel);
-    const double nUltimo = nPrimo + nTilgang + nAfgang;
-    ud.NominelPrimo = nPrimo;
-    ud.NominelTilgang = nTilgang;
-    ud.NominelAfgang = nAfgang;
-    ud.NominelUltimo = nUltimo;
+    const double nUltimo = FyldTotalNominel(ud, nPrimo, nTilgang, nAfgang);
 
     const double pP = PrisPrNominel(v, kAar, 0);
     const double pU = PrisPrNominel(v, kAar, 1);

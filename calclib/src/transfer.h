@@ -38,6 +38,28 @@ void FyldBeregningsprincip(TBeregningsprincip& bp, const Rec& r) {
 void KoblAarligOpl(std::int32_t (&koblet)[2], std::int32_t (&forskydning)[2],
                    const std::int32_t (&foersteAar)[2], int ejer, int aar);
 
+// The row of `papir` that an annual statement of owner `ejer` for year `aar` fills, after the
+// statement has linked the owner's statements of block `blok`: nullptr while they are not
+// linked, or when `find` (the paper kind's search for the first row of that owner and year)
+// finds none; the statement is then dropped, so it never overwrites another owner's row.
+template <class Blok, class Papir, class Find>
+auto* AarligOplRaekke(Blok& blok, Papir& papir, int ejer, int aar, Find find) {
+    using Raekke = typename decltype(papir.Aarl)::value_type;
+    KoblAarligOpl(blok.AarligOplKoblet, blok.AarForskydning, blok.FoersteAar, ejer, aar);
+    if (blok.AarligOplKoblet[ejer] != 1) return static_cast<Raekke*>(nullptr);
+    const int k = find(papir, aar, ejer);
+    if (k < 0) return static_cast<Raekke*>(nullptr);
+    return &papir.Aarl[static_cast<std::size_t>(k)];
+}
+
+// After a paper's last movement: its post-processing, then the links of the annual statements
+// start over for the next paper.
+template <class Blok, class Efterbehandl>
+void EfterSidsteBevaegelse(Blok& blok, Efterbehandl efterbehandl) {
+    efterbehandl();
+    for (int p = 0; p < 2; ++p) blok.AarForskydning[p] = blok.AarligOplKoblet[p] = 0;
+}
+
 // ---- Behind the exports of the same name with a leading underscore (calclib/ro2009.h).
 void OverFoer_TObligationRec(std::int32_t i, const TDekObligationRec* rec);
 void OverFoer_TBevagelseObligationRec(std::int32_t j, std::int32_t i,

@@ -77,10 +77,7 @@ void OverFoer_TBevagelseObligationRec(std::int32_t j, std::int32_t i,
                                  : 0.0;
     b.Bev[static_cast<std::size_t>(j)] = m;
 
-    if (j == b.NBev - 1) {
-        EfterbehandlObligation(o, i);
-        for (int p = 0; p < 2; ++p) o.AarForskydning[p] = o.AarligOplKoblet[p] = 0;
-    }
+    if (j == b.NBev - 1) EfterSidsteBevaegelse(o, [&] { EfterbehandlObligation(o, i); });
 }
 
 void OverFoer_TAarligOplObligationRec(std::int32_t /*k*/, std::int32_t i,
@@ -90,12 +87,9 @@ void OverFoer_TAarligOplObligationRec(std::int32_t /*k*/, std::int32_t i,
     TObligationRec& b = o.Obligation(i);
     const int ejer = TjekPerson(r.Person, "årlig oplysning");
     const int aar = TjekRecordAar(r.Aar, "årlig oplysning");
-
-    KoblAarligOpl(o.AarligOplKoblet, o.AarForskydning, o.FoersteAar, ejer, aar);
-    if (o.AarligOplKoblet[ejer] != 1) return;
-    const int raekke = FindAarligOplRaekkeObligation(b, aar, ejer);
-    if (raekke < 0) return;  // no row of that owner and year: dropped
-    TDekAarligOplOblRec& row = b.Aarl[static_cast<std::size_t>(raekke)];
+    TDekAarligOplOblRec* raekke = AarligOplRaekke(o, b, ejer, aar, FindAarligOplRaekkeObligation);
+    if (raekke == nullptr) return;
+    TDekAarligOplOblRec& row = *raekke;
     row.Kurs = r.Kurs;
     row.Rente = r.Rente;
     row.Person = r.Person;
