@@ -26,8 +26,8 @@ int AarAfSerial(double s) {
 namespace lyro::calc {
 
 double BeregnObligationBevHandelsrente(const TDato* /*ikkeBrugt*/, const TDato* handelsDato,
-                                        const TDato* terminDato, std::int32_t tilskriv,
-                                        double nominel, double rentesats) {
+                                       const TDato* terminDato, std::int32_t tilskriv,
+                                       double nominel, double rentesats) {
     const TDato& t = TjekPeger(handelsDato, "handelsdato");
     const TDato& c = TjekPeger(terminDato, "termindato");
     const int skridt = tilskriv == 2 ? 6 : tilskriv == 3 ? 3 : 12;

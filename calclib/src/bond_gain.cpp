@@ -174,7 +174,8 @@ double AnskaffelsesKursObligation(TObligationRec& o, const TBevagelseOblRec& b, 
                                   int beskatning) {
     double kurs = b.AnskKurs;
     if (beskatning == bPerson && kurs < o.K311297 && Foer(b.Dato, Dato01011998())) kurs = o.K311297;
-    if (beskatning == bSelskab && kurs < o.K311290 && Foer(b.Dato, Dato28121990())) kurs = o.K311290;
+    if (beskatning == bSelskab && kurs < o.K311290 && Foer(b.Dato, Dato28121990()))
+        kurs = o.K311290;
     if (o.LaanMidler == 1 && o.BenytKurs[person] == 0 && kurs < o.K160692 &&
         Foer(b.Dato, Dato17061992())) {
         kurs = o.K160692;

@@ -88,7 +88,7 @@ void BeregnStatusObligation(std::int32_t personValgt, TDekStatusOblOutput* out) 
 }
 
 void BeregnOvsOgNoteObligation(std::int32_t personValgt, std::int32_t rgnSkPrincip,
-                                TDekOvsKursOvsNomNoteOutput* out) {
+                               TDekOvsKursOvsNomNoteOutput* out) {
     TDekOvsKursOvsNomNoteOutput& ud = TjekPeger(out, "TDekOvsKursOvsNomNoteOutput");
     const int p = TjekPersonValgt(personValgt, "oversigt");
     std::memset(&ud, 0, sizeof ud);
@@ -124,8 +124,8 @@ void BeregnOvsOgNoteObligation(std::int32_t personValgt, std::int32_t rgnSkPrinc
 }
 
 void BeregnNoteRegnskabObligation(std::int32_t personValgt, std::int16_t medOpskrivning,
-                                   std::int16_t medRegulering, std::int16_t anskPrincip,
-                                   TDekRegnskabNoteROOutput* out) {
+                                  std::int16_t medRegulering, std::int16_t anskPrincip,
+                                  TDekRegnskabNoteROOutput* out) {
     TDekRegnskabNoteROOutput& ud = TjekPeger(out, "TDekRegnskabNoteROOutput");
     const int p = TjekPersonValgt(personValgt, "regnskabsnote");
     std::memset(&ud, 0, sizeof ud);

@@ -48,8 +48,8 @@ void FreeGlobals(std::int32_t kind) {
 }
 
 void PrepareOverFoersel_TAktier(std::int32_t numberOfAktier, std::int32_t beskatning,
-                                 std::int32_t giftHeleAaret, const TDato* startDato,
-                                 const TDato* slutDato, std::int32_t antalDec) {
+                                std::int32_t giftHeleAaret, const TDato* startDato,
+                                const TDato* slutDato, std::int32_t antalDec) {
     const TDato start = Kopi(TjekPeger(startDato, "StartDato"));
     const TDato slut = Kopi(TjekPeger(slutDato, "SlutDato"));
     TjekAntal(numberOfAktier, "aktier");
@@ -66,8 +66,8 @@ void PrepareOverFoersel_TAktier(std::int32_t numberOfAktier, std::int32_t beskat
 }
 
 void PrepareOverFoersel_TObligation(std::int32_t numberOfObl, std::int32_t beskatning,
-                                     const TDato* startDato, const TDato* slutDato,
-                                     std::int32_t antalDec) {
+                                    const TDato* startDato, const TDato* slutDato,
+                                    std::int32_t antalDec) {
     const TDato start = Kopi(TjekPeger(startDato, "StartDato"));
     const TDato slut = Kopi(TjekPeger(slutDato, "SlutDato"));
     TjekAntal(numberOfObl, "obligationer");

@@ -46,8 +46,9 @@ double& ArbejdsbufferFelt(TAktieAll& a, int aar, int person, int felt) {
                kArbejdsbufferSidsteAar - kArbejdsbufferFoersteAar + 1, "arbejdsbufferår");
     TjekPerson(person, "arbejdsbuffer");
     TjekIndeks(felt, kArbejdsbufferPrPerson, "arbejdsbufferfelt");
-    return a.Arbejdsbuffer[static_cast<std::size_t>((aar - kArbejdsbufferFoersteAar) * kArbejdsbufferPrAar +
-                                                    person * kArbejdsbufferPrPerson + felt)];
+    const int k = (aar - kArbejdsbufferFoersteAar) * kArbejdsbufferPrAar +
+                  person * kArbejdsbufferPrPerson + felt;
+    return a.Arbejdsbuffer[static_cast<std::size_t>(k)];
 }
 
 TPeriodeRec* PeriodeBlokHvis() { return G().Periode.get(); }

@@ -17,7 +17,9 @@ namespace lyro::calc {
 
 namespace {
 
-bool AlmindeligType(int type) { return type == aktNoType || type == aktAktie || type == aktNaering; }
+bool AlmindeligType(int type) {
+    return type == aktNoType || type == aktAktie || type == aktNaering;
+}
 
 }  // namespace
 
@@ -98,7 +100,8 @@ bool TLagerprincipAktieAbs::AarIPeriode(const TBevagelseAktieRec& m, int fra, in
 int TLagerprincipAktieAbs::SalgsKategori(const TBevagelseAktieRec& h,
                                          const TBevagelseAktieRec& m) const {
     const int aar = HeleAarMellem(h.Dato, m.Dato);
-    if (beskatning_ != bPerson) return (h.Type == aktNaering || aar < 3) ? kSsSelskab : kSsSkattefri;
+    if (beskatning_ != bPerson)
+        return (h.Type == aktNaering || aar < 3) ? kSsSelskab : kSsSkattefri;
     return lyro::calc::SalgsKategori(papir_, h, aar, TreAarsGraenseFlag, m.Dato, civilstand_);
 }
 

@@ -15,7 +15,7 @@ using namespace lyro::calc;
 namespace lyro::calc {
 
 void BeregnOverfoerNQSkat(std::int32_t civilstand, std::int32_t /*indgVrdi*/,
-                           std::int32_t /*indeksering*/, TDekGenerelSkat* out) {
+                          std::int32_t /*indeksering*/, TDekGenerelSkat* out) {
     TDekGenerelSkat& ud = TjekPeger(out, "TDekGenerelSkat");
     TAktieAll& a = AktieBlok();
     // Only a customer taxed as a person gets a transfer; a company's record is left as it

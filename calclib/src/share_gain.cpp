@@ -351,7 +351,8 @@ void Kerne::Koer() {
         if (efter.NomBev < 0) afgang += efter.NomBev;
         sumNom_[static_cast<std::size_t>(j)] = nom;
         sumAfgang_[static_cast<std::size_t>(j)] = afgang;
-        if (efter.Hoved == asHovedAktienar && efter.NomBev > 0 && dagNr_[static_cast<std::size_t>(j)] < F().N19930519) {
+        if (efter.Hoved == asHovedAktienar && efter.NomBev > 0 &&
+            dagNr_[static_cast<std::size_t>(j)] < F().N19930519) {
             sidsteHoved_ = j;
         }
         if (efter.NomRest > 0) levende_.push_back(j);
@@ -502,7 +503,8 @@ void Kerne::Match(SalgsKontekst& k, TSalgDato& sd, int kind, int& n, int graense
         l.Nedslag = 0;
         l.SalgsSum = del * sumKurs * 0.01;
         l.Avance = l.SalgsSum - l.AnskfSum - l.Nedslag;
-        if (beskatning == bPerson && (x.Hoved == asHovedAktienar || HovedaktionaerPosition(k, i) == 1)) {
+        if (beskatning == bPerson &&
+            (x.Hoved == asHovedAktienar || HovedaktionaerPosition(k, i) == 1)) {
             // Whole years held up to the end of 1998, kept in Nedslag until the reduction.
             int aar = 0;
             if (k.SalgsDagNr < n1998) {

@@ -45,9 +45,9 @@ bool Kvalificerer1993(const SalgsKontekst& k, int idx) {
     const TBevagelseAktieRec& x = k.W[static_cast<std::size_t>(idx)];
     const std::int64_t org = k.OrgDagNr != nullptr ? (*k.OrgDagNr)[static_cast<std::size_t>(idx)]
                                                    : DagNr(x.OrgDato);
-    return x.Hoved == asEjHovedAktionar && x.Type != aktNaering && x.Type != aktVederlagsNaering && org < Nr19930519() &&
-           HovedaktionaerPosition(k, idx) == 0 && HeleAarMellem(x.OrgDato, k.SalgsDato) > 2 &&
-           !StyretAfOverskridelse(k, x);
+    return x.Hoved == asEjHovedAktionar && x.Type != aktNaering && x.Type != aktVederlagsNaering &&
+           org < Nr19930519() && HovedaktionaerPosition(k, idx) == 0 &&
+           HeleAarMellem(x.OrgDato, k.SalgsDato) > 2 && !StyretAfOverskridelse(k, x);
 }
 
 }  // namespace
@@ -179,7 +179,8 @@ double OvergangsKurs(SalgsKontekst& k, int i) {
                 const double kurs = kurser[static_cast<std::size_t>(k.Position)];
                 for (const int idx : *k.Levende) {
                     TBevagelseAktieRec& x = k.W[static_cast<std::size_t>(idx)];
-                    if (x.Type != aktNaering && HeleAarMellem(x.OrgDato, k.Blok.OverskridelsesDato) > 2) {
+                    if (x.Type != aktNaering &&
+                        HeleAarMellem(x.OrgDato, k.Blok.OverskridelsesDato) > 2) {
                         x.AnskKurs = kurs;
                     }
                 }
@@ -260,7 +261,8 @@ void TreAarsGennemsnit(SalgsKontekst& k, int indgangsvaerdiFlag, double salgKurs
 void TabsBegraensning(SalgsKontekst& k, TDekSalgLinie& linie, int i) {
     const TBevagelseAktieRec& x = k.W[static_cast<std::size_t>(i)];
     const TAktieRec& s = k.S;
-    if (x.Hoved != asEjHovedAktionar || x.Type == aktNaering || x.Type == aktVederlagsNaering) return;
+    if (x.Hoved != asEjHovedAktionar || x.Type == aktNaering || x.Type == aktVederlagsNaering)
+        return;
     if (HeleAarMellem(x.OrgDato, k.SalgsDato) <= 2 || DagNr(x.OrgDato) >= Nr19930519()) return;
     if (s.Flag190593 != 0 || !(linie.Kurs > s.K190593Pct)) return;
     linie.Kurs = s.K190593Pct;

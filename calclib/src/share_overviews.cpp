@@ -146,7 +146,7 @@ void BeregnStatusAktie(std::int32_t personValgt, TDekStatusAktieOutput* out) {
 }
 
 void BeregnOvsOgNoteAktie(std::int32_t personValgt, std::int32_t rgnSkPrincip,
-                           TDekOvsKursOvsNomNoteOutput* out) {
+                          TDekOvsKursOvsNomNoteOutput* out) {
     TDekOvsKursOvsNomNoteOutput& ud = TjekPeger(out, "TDekOvsKursOvsNomNoteOutput");
     std::memset(&ud, 0, sizeof ud);
     AktieVisning v(personValgt);
@@ -186,8 +186,8 @@ void BeregnOvsOgNoteAktie(std::int32_t personValgt, std::int32_t rgnSkPrincip,
 }
 
 void BeregnNoteRegnskabAktie(std::int32_t personValgt, std::int16_t medOpskrivning,
-                              std::int16_t medRegulering, std::int16_t anskPrincip,
-                              TDekRegnskabNoteROOutput* out) {
+                             std::int16_t medRegulering, std::int16_t anskPrincip,
+                             TDekRegnskabNoteROOutput* out) {
     TDekRegnskabNoteROOutput& ud = TjekPeger(out, "TDekRegnskabNoteROOutput");
     std::memset(&ud, 0, sizeof ud);
     AktieVisning v(personValgt);

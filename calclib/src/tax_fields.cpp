@@ -17,8 +17,8 @@ namespace {
 // Double `felt` of person p in income year aar of the share engine's yearly totals; 0 when
 // the buffer has not been made.
 double Buffer(const TAktieAll& a, int aar, int p, int felt) {
-    const std::size_t k = static_cast<std::size_t>((aar - kArbejdsbufferFoersteAar) * kArbejdsbufferPrAar +
-                                                   p * kArbejdsbufferPrPerson + felt);
+    const std::size_t k = static_cast<std::size_t>(
+        (aar - kArbejdsbufferFoersteAar) * kArbejdsbufferPrAar + p * kArbejdsbufferPrPerson + felt);
     return k < a.Arbejdsbuffer.size() ? a.Arbejdsbuffer[k] : 0.0;
 }
 

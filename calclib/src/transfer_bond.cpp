@@ -50,7 +50,7 @@ void OverFoer_TObligationRec(std::int32_t i, const TDekObligationRec* rec) {
 }
 
 void OverFoer_TBevagelseObligationRec(std::int32_t j, std::int32_t i,
-                                       const TDekBevagelseOblRec* rec) {
+                                      const TDekBevagelseOblRec* rec) {
     const TDekBevagelseOblRec& r = TjekPeger(rec, "TDekBevagelseOblRec");
     TObligationAll& o = ObligationsBlok();
     TObligationRec& b = o.Obligation(i);
@@ -81,7 +81,7 @@ void OverFoer_TBevagelseObligationRec(std::int32_t j, std::int32_t i,
 }
 
 void OverFoer_TAarligOplObligationRec(std::int32_t /*k*/, std::int32_t i,
-                                       const TDekAarligOplOblRec* rec) {
+                                      const TDekAarligOplOblRec* rec) {
     const TDekAarligOplOblRec& r = TjekPeger(rec, "TDekAarligOplOblRec");
     TObligationAll& o = ObligationsBlok();
     TObligationRec& b = o.Obligation(i);
@@ -104,7 +104,7 @@ void OverFoer_TAarligOplObligationRec(std::int32_t /*k*/, std::int32_t i,
 }
 
 void OverFoer_TOblModificeretLagerprincipKurser(std::int32_t k, std::int32_t i,
-                                                 const TDekModificeretKurs* rec) {
+                                                const TDekModificeretKurs* rec) {
     const TDekModificeretKurs& r = TjekPeger(rec, "modificeret kurs");
     ObligationsBlok().Obligation(i).Beregningsprincip.SaetKurs(k, r);
 }

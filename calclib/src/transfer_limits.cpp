@@ -45,7 +45,7 @@ void OverFoer_TGraenseRec(std::int32_t p, std::int32_t n, const TDekGraenseRec* 
 }
 
 void OverFoer_TGranseVardiRec(std::int32_t p, std::int32_t v, std::int32_t n,
-                               const TDekGranseVardiRec* rec) {
+                              const TDekGranseVardiRec* rec) {
     const TDekGranseVardiRec& r = TjekPeger(rec, "TDekGranseVardiRec");
     TGraenseRec& g = Graense(AktieBlok(), p, n);
     TjekIndeks(v, AntalVaerdier(g), "grænseværdi");
@@ -71,7 +71,7 @@ void Modtag_TGraenseRec(TDekGraenseRec* out, std::int32_t p, std::int32_t n) {
 }
 
 void Modtag_TGranseVardiRec(TDekGranseVardiRec* out, std::int32_t p, std::int32_t n,
-                             std::int32_t v) {
+                            std::int32_t v) {
     TDekGranseVardiRec& ud = TjekPeger(out, "TDekGranseVardiRec");
     const TGraenseRec& g = Graense(AktieBlok(), p, n);
     TjekIndeks(v, AntalVaerdier(g), "grænseværdi");

@@ -84,7 +84,7 @@ void OverFoer_TBevagelseAktRec(std::int32_t j, std::int32_t i, const TDekBevagel
 }
 
 void OverFoer_TAarligOplAktRec(std::int32_t /*k*/, std::int32_t i,
-                                const TDekAarligOplAktieRec* rec) {
+                               const TDekAarligOplAktieRec* rec) {
     const TDekAarligOplAktieRec& r = TjekPeger(rec, "TDekAarligOplAktieRec");
     TAktieAll& a = AktieBlok();
     TAktieRec& s = a.Aktie(i);
@@ -110,7 +110,7 @@ void OverFoer_TAarligOplAktRec(std::int32_t /*k*/, std::int32_t i,
 }
 
 void OverFoer_TAktieModificeretLagerprincipKurser(std::int32_t k, std::int32_t i,
-                                                   const TDekModificeretKurs* rec) {
+                                                  const TDekModificeretKurs* rec) {
     const TDekModificeretKurs& r = TjekPeger(rec, "modificeret kurs");
     AktieBlok().Aktie(i).Beregningsprincip.SaetKurs(k, r);
 }
