@@ -205,6 +205,8 @@ struct KlasseTilfaelde {
     int Klasse;
     std::int16_t Type = 3;    // of the purchase and the sale
 };
+// Test listings and failures name the case, not its bytes.
+void PrintTo(const KlasseTilfaelde& t, std::ostream* os) { *os << t.Navn; }
 
 class KlasseTest : public ::testing::TestWithParam<KlasseTilfaelde> {};
 
@@ -354,6 +356,8 @@ struct Kurs1993Tilfaelde {
     double LinieKurs;
     double Avance;
 };
+// Test listings and failures name the case, not its bytes.
+void PrintTo(const Kurs1993Tilfaelde& t, std::ostream* os) { *os << t.Navn; }
 
 class Kurs1993Test : public ::testing::TestWithParam<Kurs1993Tilfaelde> {};
 
@@ -470,6 +474,8 @@ struct BogfoeringTilfaelde {
     int Felt;          // the Arbejdsbuffer double that takes the amount, -1 none
     double Gevinst1, Tab1, Gevinst3;  // half 1 (the income year 2009)
 };
+// Test listings and failures name the case, not its bytes.
+void PrintTo(const BogfoeringTilfaelde& t, std::ostream* os) { *os << t.Navn; }
 
 class BogfoeringTest : public ::testing::TestWithParam<BogfoeringTilfaelde> {};
 

@@ -18,6 +18,10 @@ struct TaerskelTilfaelde {
     double Enlig;
     double Gift;
 };
+// Test listings and failures name the year and its two amounts, not their bytes.
+void PrintTo(const TaerskelTilfaelde& t, std::ostream* os) {
+    *os << t.Aar << ": " << t.Enlig << " / " << t.Gift;
+}
 
 class TaerskelTest : public ::testing::TestWithParam<TaerskelTilfaelde> {};
 
@@ -50,7 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TaerskelTilfaelde{1999, 113300, 226600}, TaerskelTilfaelde{2000, 117300, 234600},
                       TaerskelTilfaelde{2001, 121400, 242800}, TaerskelTilfaelde{2002, 125100, 250100},
                       TaerskelTilfaelde{2003, 129500, 258900}, TaerskelTilfaelde{2004, 133700, 267300},
-                      TaerskelTilfaelde{2005, 136600, 273100}, TaerskelTilfaelde{2006, 139700, 279400}));
+                      TaerskelTilfaelde{2005, 136600, 273100}, TaerskelTilfaelde{2006, 139700, 279400}),
+    [](const ::testing::TestParamInfo<TaerskelTilfaelde>& i) {
+        return "Aar" + std::to_string(i.param.Aar);
+    });
 
 TEST(Taerskel, AndreAarHarIngenGraense) {
     Kalenderaar2009 c(1, 0, 0);
