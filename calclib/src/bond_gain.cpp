@@ -18,6 +18,9 @@ namespace lyro::calc {
 
 namespace {
 
+// Half a hundredth of a nominal: the noise below which a rest counts as 0.
+constexpr double kNominelStoej = 0.005;
+
 bool Foer(const TDato& a, const TDato& b) {
     return SammenlignDato(a, b) == 1;
 }
@@ -115,12 +118,19 @@ TDekSalgLinie LavSalgLinieObligation(const TBevagelseOblRec& a, double nom, doub
 }
 
 // Matches the sale nominal against the person's earlier additions, one line per addition.
+// Nominals are compared to 2 decimals, as the holdings are counted: a rest of the sale or of
+// an addition below half a hundredth counts as 0, so binary noise of fractional nominals
+// never becomes a line of its own.
 void FordelSalgObligation(TObligationRec& o, int person, std::size_t k, double salgNom,
                           double salgsKurs, std::vector<TDekSalgLinie>& linier) {
     double rest = salgNom;
-    for (std::size_t j = 0; j < k && rest > 0; ++j) {
+    for (std::size_t j = 0; j < k && rest >= kNominelStoej; ++j) {
         TBevagelseOblRec& a = o.Bev[j];
         if (a.Person != person || !(a.NomBev > 0) || !(a.NomRest > 0)) continue;
+        if (a.NomRest < kNominelStoej) {
+            a.NomRest = 0;
+            continue;
+        }
         if (a.NomRest >= rest) {
             linier.push_back(LavSalgLinieObligation(a, rest, salgsKurs));
             a.NomRest -= rest;
@@ -130,6 +140,8 @@ void FordelSalgObligation(TObligationRec& o, int person, std::size_t k, double s
             rest -= a.NomRest;
             a.NomRest = 0;
         }
+        if (a.NomRest < kNominelStoej) a.NomRest = 0;
+        if (rest < kNominelStoej) rest = 0;
     }
 }
 

@@ -490,6 +490,14 @@ void Kerne::Match(SalgsKontekst& k, TSalgDato& sd, int kind, int& n, int graense
         if (!(q > 0)) break;
         TBevagelseAktieRec& x = w_[static_cast<std::size_t>(i)];
         if (!BevagelsesKategori(x.Type, kind) || !(x.NomRest > 0)) continue;
+        // Quantities are compared at the precision of share counts: a rest below half a
+        // hundredth of a share is binary noise, never a line of its own.
+        const double stoej = kHalvHundrededelStk * std::fabs(x.StkStr);
+        if (x.NomRest < stoej) {
+            x.NomRest = 0;
+            continue;
+        }
+        if (q < stoej) break;
         ++n;
         const double del = std::min(q, x.NomRest);
         const double ekstra = tegningsret ? 0.01 * x.Kurs * del + x.Omk : 0.0;
@@ -522,6 +530,10 @@ void Kerne::Match(SalgsKontekst& k, TSalgDato& sd, int kind, int& n, int graense
 
         x.NomRest -= del;
         q -= del;
+        // A rest of the acquisition below the noise is used up; a rest of the sale below it
+        // ends the walk.
+        if (x.NomRest < stoej) x.NomRest = 0;
+        if (q < stoej) q = 0;
 
         const int aarHoldt = HeleAarMellem(x.OrgDato, k.SalgsDato);
         double v = 0.0;
@@ -651,7 +663,8 @@ int SalgsKategori(const TAktieRec& aktie, const TBevagelseAktieRec& koeb, int aa
     const std::int64_t salg = DagNr(salgsDato);
     const bool noteret = aktie.BorsNot == 1;
     int klasse;
-    if ((type >= 1 && type <= 3) || (type >= 5 && type <= 9)) {
+    if ((type >= aktFondsAktie && type <= aktAktie) ||
+        (type >= aktFondsTilkb && type <= aktVederlagsNaering)) {
         if (type == aktVederlagsNaering && salg < F().N01012006) {
             klasse = kSsPINaering;
         } else if (aar < 3) {

@@ -7,6 +7,10 @@
 
 namespace lyro::calc {
 
+// Half a hundredth of a share: a rest of a sale or of an acquisition below this many shares
+// (times the acquisition's denomination, in nominal) is binary noise and counts as 0.
+inline constexpr double kHalvHundrededelStk = 0.005;
+
 // Tax classes of share sale lines (TSalgSkat).
 inline constexpr int kSsAINot = 0;
 inline constexpr int kSsAIUnot = 1;

@@ -96,6 +96,39 @@ TEST(BeregnAvanceObligation, EveryRunStartsFromTheBondsOwn1992Choice) {
     }
 }
 
+// Binary noise in the matching of fractional nominals. 0.3 nominal less the sale of 0.1
+// leaves 0.19999999999999998; the sale of 0.2 takes it and keeps a rest of 2.8e-17, which
+// read literally becomes a line against the later purchase of 1000. Compared to 2 decimals
+// (half a hundredth, 0.005) the rest is 0: the second sale has one line of 0.2, and the
+// later purchase is left whole for the third sale of 1000 (one line, cost 1000 x 0.97 = 970).
+TEST(BeregnAvanceObligation, NoiseBelowHalfAHundredthMakesNoLine) {
+    OblCyklus c;
+    c.Obl("DK0000000007")
+        .Koeb(0, "01022008", 0.3, 95)
+        .Koeb(0, "01032008", 1000, 97)
+        .Salg(0, "01052009", 0.1, 100)
+        .Salg(0, "01062009", 0.2, 100)
+        .Salg(0, "01072009", 1000, 100);
+    c.Send();
+    _BeregnAvanceObligation(0, 0);
+    std::vector<std::vector<TDekSalgLinie>> salg;
+    for (const TDekSalgLinie& l : c.Linier(0, "DK0000000007")) {
+        if (l.Beskatning == 20) {
+            salg.emplace_back();
+        } else {
+            ASSERT_FALSE(salg.empty());
+            EXPECT_GE(+l.NomSalg, 0.005);
+            salg.back().push_back(l);
+        }
+    }
+    ASSERT_EQ(salg.size(), 3u);
+    ASSERT_EQ(salg[1].size(), 1u);
+    EXPECT_NEAR(salg[1][0].NomSalg, 0.2, 1e-12);
+    ASSERT_EQ(salg[2].size(), 1u);
+    EXPECT_DOUBLE_EQ(+salg[2][0].NomSalg, 1000);
+    EXPECT_DOUBLE_EQ(+salg[2][0].AnskfSum, 970);
+}
+
 TEST(BeregnAvanceObligation, RegisteredBondMatchesAtTheAveragePrice) {
     for (int vp = 0; vp <= 1; ++vp) {
         SCOPED_TRACE(vp);

@@ -157,6 +157,52 @@ TEST(AktieAvance, BroekdeleAfAktierTaellesTilToDecimaler) {
     }
 }
 
+// Binary noise in the matching. 0.57 shares of denomination 100 are 0.57 x 100 =
+// 56.99999999999999 nominal; the sale of 0.5 (50) leaves 6.999999999999993, and the sale of
+// 0.07 (0.07 x 100 = 7.000000000000001) takes that and keeps a rest of about 8e-15 nominal, which
+// read literally is matched against the later lot as a line of 0.00 shares at price 0.00.
+// Compared at half a hundredth of a share (0.005 x 100 = 0.5 nominal) the rest is 0: the
+// second sale has one line, and the later lot of 1 share is left whole for the third sale of
+// 1 share (one line of 100 nominal from the later lot, gain 100 x (150 - 120) / 100 = 30).
+// A genuine rest of 0.01 share (sold 0.06: 57 - 50 - 6 = 1 nominal) is matched as before:
+// the third sale takes 1 nominal from the first lot and 99 from the later one.
+TEST(AktieAvance, StoejUnderEnHalvHundrededelAktieGiverIngenLinie) {
+    struct Tilfaelde {
+        double AndetSalg;
+        std::vector<double> TredjeSalgsLinier;  // NomSalg of the third sale's matched lines
+    };
+    for (const Tilfaelde& t : {Tilfaelde{0.07, {100}}, Tilfaelde{0.06, {1, 99}}}) {
+        SCOPED_TRACE(t.AndetSalg);
+        AktieKunde k;
+        k.Aktie(kA)
+            .Koeb(0, "10012007", 0.57, 100)
+            .Koeb(0, "10022007", 1, 120)
+            .Salg(0, "15052009", 0.5, 150)
+            .Salg(0, "15062009", t.AndetSalg, 150)
+            .Salg(0, "15072009", 1, 150);
+        k.Send();
+        _BeregnAktieAvance(1, 0, 0, 0);
+        const std::vector<SalgsLinie> l = AktieKunde::Linier(0, kA);
+        // Summary lines are those whose Beskatning is 20; every other line is a match.
+        std::vector<std::vector<double>> salg;
+        for (const SalgsLinie& x : l) {
+            if (x.Beskatning == 20) {
+                salg.emplace_back();
+            } else {
+                ASSERT_FALSE(salg.empty());
+                EXPECT_GE(x.NomSalg, 0.5) << "a line below half a hundredth of a share";
+                salg.back().push_back(x.NomSalg);
+            }
+        }
+        ASSERT_EQ(salg.size(), 3u);
+        ASSERT_EQ(salg[1].size(), 1u);
+        EXPECT_NEAR(salg[1][0], t.AndetSalg * 100, 1e-9);
+        ASSERT_EQ(salg[2].size(), t.TredjeSalgsLinier.size());
+        for (std::size_t i = 0; i < salg[2].size(); ++i)
+            EXPECT_NEAR(salg[2][i], t.TredjeSalgsLinier[i], 1e-9);
+    }
+}
+
 TEST(AktieAvance, Person2KunMedPersonflag) {
     for (const int flag : {0, 2}) {
         AktieKunde k;
