@@ -479,6 +479,10 @@ int OpdaterGraenseVaerdier(int civilstand, int person, const std::vector<TDato>&
             break;
         }
     }
+    // Records that no walked share matched are dropped wherever their codes sort, as those
+    // sorting before a share are above: afterwards there is one record per walked listed
+    // share with movements, each with every list date before 2006.
+    graenser.erase(graenser.begin() + static_cast<std::ptrdiff_t>(r), graenser.end());
 
     // Count the holdings at every limit date.
     std::unordered_map<std::string, int> aktieAfKode;

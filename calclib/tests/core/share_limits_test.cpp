@@ -236,6 +236,29 @@ TEST(GranseKontrol, AndetKaldGiverNul) {
     }
 }
 
+// A limit record of a share that is gone (no share of its code is listed) is dropped wherever
+// its code sorts. EnAktie's list dates are 10.02.2003, 31.12.2003, 31.12.2004 and 31.12.2005;
+// the gone share's record holds 300 shares at 500 on 31.12.2003 (a value of 150000, above the
+// 2003 threshold of 129500). Read literally, a record sorting before DK0000000001 is dropped
+// but one sorting after it is kept with that one old value and never completed to the four
+// dates. Soundly both give the same: one record, DK0000000001, with all four dates.
+TEST(GranseKontrol, RecordAfForsvundenAktieFjernesHvorKodenEndSorterer) {
+    for (const char* gammel : {"DK0000000000", "DK9999999999"}) {
+        SCOPED_TRACE(gammel);
+        AktieKunde k;
+        EnAktie(k);
+        k.Graense(0, gammel, {GrVaerdi("31122003", 500, 300)});
+        k.Send();
+        EXPECT_EQ(_BeregnGranseKontrol(1), 1);
+        k.HentGraenser();
+        ASSERT_EQ(k.Graenser(0).size(), 1u);
+        const GraenseData& g = k.Graenser(0)[0];
+        EXPECT_EQ(std::string(g.Rec.AktFond), "DK0000000001");
+        EXPECT_EQ(g.Rec.NGrDato, 4);
+        EXPECT_EQ(g.Vaerdier.size(), 4u);
+    }
+}
+
 TEST(GranseKontrol, SamlevendeMeldTilNaarEnAfDemAendres) {
     AktieKunde k;
     EnAktie(k);
