@@ -227,9 +227,12 @@ void TreAarsGennemsnit(SalgsKontekst& k, int indgangsvaerdiFlag, double salgKurs
         TBevagelseAktieRec& x = k.W[static_cast<std::size_t>(idx)];
         if (x.TreAarsFlag == 0) {
             if (OpfylderTreAarsRegel(x, k.S, k.SalgsDato, k.Beskatning, flag2005) == 1) {
+                // B counts the same nominal as N and A (what is still held), so GB is the
+                // average purchase price of that nominal, also for a lot partly sold before
+                // it qualified.
                 n += x.NomRest;
                 a += x.NomRest * x.AnskKurs * 0.01;
-                b += x.NomBev * x.Kurs * 0.01;
+                b += x.NomRest * x.Kurs * 0.01;
             }
         } else {
             // A holding given the average at an earlier sale keeps counting with its nominal.

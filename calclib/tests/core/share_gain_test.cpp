@@ -203,6 +203,31 @@ TEST(AktieAvance, StoejUnderEnHalvHundrededelAktieGiverIngenLinie) {
     }
 }
 
+// The three-year average with the actual acquisition values (AvanceIndgangsvrdiFaktisk 1) of
+// an unlisted share. Bought 01.06.1993: 100 shares of 100 at 100 with costs 1000, so nominal
+// 10000, Kurs 100, AnskKurs (100 x 0.01 x 10000 + 1000) / 10000 x 100 = 110. Sold 40 shares
+// on 01.10.1993: held under three years and before 17.11.1993, so the lot does not qualify
+// yet; 6000 nominal are left. Sold 10 shares at 200 on 01.06.2009: the lot qualifies with
+// N = 6000, A = 6000 x 110 x 0.01 = 6600, GA = 110. B soundly takes the same nominal:
+// 6000 x 100 x 0.01 = 6000, GB = 100; the sale price 200 is not below GB, so the price is
+// GB = 100 and the line of 1000 nominal costs 1000.00 and gains 2000 - 1000 = 1000.00. Read
+// literally B takes the whole NomBev: 10000 x 100 x 0.01 = 10000, GB = 166.67, cost 1666.67.
+TEST(AktieAvance, TreAarsGennemsnitRegnerMedDenNominelDerStadigEjes) {
+    AktieKunde k;
+    k.Aktie(kA, /*noteret=*/false)
+        .Koeb(0, "01061993", 100, 100, /*omk=*/1000)
+        .Salg(0, "01101993", 40, 120)
+        .Salg(0, "01062009", 10, 200);
+    k.Graense(0, kA, {}, /*indgangsvaerdiFaktisk=*/1);
+    k.Send();
+    _BeregnAktieAvance(1, 0, 0, 0);
+    const std::vector<SalgsLinie> l = AktieKunde::Linier(0, kA);
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_DOUBLE_EQ(l[1].NomSalg, 1000);
+    EXPECT_DOUBLE_EQ(l[1].AnskfSum, 1000);
+    EXPECT_DOUBLE_EQ(l[1].Avance, 1000);
+}
+
 TEST(AktieAvance, Person2KunMedPersonflag) {
     for (const int flag : {0, 2}) {
         AktieKunde k;
