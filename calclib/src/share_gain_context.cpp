@@ -99,12 +99,16 @@ void FindOverskridelsesDato(SalgsKontekst& k, int efter2000) {
         std::size_t start = 0;
         bool over1993 = false;
         if (!liste.empty() && g.DagNr[0] == Nr19930519()) {
-            over1993 = GraenseOverskredet(1993, g.Vaerdi[0], k.Civilstand, efter2000) == 1;
+            over1993 =
+                GraenseOverskredet(1993, Afrund(g.Vaerdi[0], 2), k.Civilstand, efter2000) == 1;
             start = 1;
         }
+        // Every value is rounded to 2 decimals (not cut to kroner) before it is compared, so
+        // binary noise never decides a threshold.
         int f = -1, forrige = -1;
         for (std::size_t t = start; t < m; ++t) {
-            if (GraenseOverskredet(g.Aar[t], g.Vaerdi[t], k.Civilstand, efter2000) != 1) continue;
+            if (GraenseOverskredet(g.Aar[t], Afrund(g.Vaerdi[t], 2), k.Civilstand, efter2000) != 1)
+                continue;
             if (forrige < 0 || HeleAarMellem(liste[static_cast<std::size_t>(forrige)], liste[t]) > 2) {
                 f = static_cast<int>(t);
             }

@@ -304,7 +304,8 @@ int GraenseOverskredet2005(int person, int flag) {
             k.Vaerdi[hvem] = vaerdi;
         }
     }
-    return GraenseOverskredet(2005, vaerdi, flag, 1);
+    // Rounded to 2 decimals (not cut to kroner), so binary noise never decides the threshold.
+    return GraenseOverskredet(2005, Afrund(vaerdi, 2), flag, 1);
 }
 
 std::vector<TDato> OpbygGraenseDatoer(int person, int civilstand) {

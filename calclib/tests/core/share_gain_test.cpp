@@ -228,6 +228,41 @@ TEST(AktieAvance, TreAarsGennemsnitRegnerMedDenNominelDerStadigEjes) {
     EXPECT_DOUBLE_EQ(l[1].Avance, 1000);
 }
 
+// Limit values that are the threshold exactly, held in binary just above it. The entry values
+// 3 x 45000.05 = 135000.15000000002 and 1 x 1599.85 add up to 136600.00000000003 on
+// 31.12.2005, the 2005 threshold for a single person (136600); rounded to 2 decimals the
+// value is 136600.00, which does not exceed it. A listed share bought in 2002 and sold in 2009
+// is then tax-free (class 10); read literally the noise makes it taxed (class 0).
+TEST(AktieAvance, Graense2005AfrundesTilToDecimalerFoerSammenligning) {
+    AktieKunde k;
+    k.Aktie(kA).Koeb(0, "01022002", 10, 100).Salg(0, "01062009", 10, 150);
+    k.Graense(0, kA, {GrVaerdi("31122005", 45000.05, 3)});
+    k.Graense(0, "DK0000000002", {GrVaerdi("31122005", 1599.85, 1)});
+    k.Send();
+    _BeregnAktieAvance(1, 0, 0, 0);
+    const std::vector<SalgsLinie> l = AktieKunde::Linier(0, kA);
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[1].Beskatning, kSsSkattefri);
+}
+
+// The same for the search of the exceeded date: on 31.12.2003 the entry values
+// 10 x 12000.02 = 120000.20000000001 and 1 x 9499.8 add up to 129500.00000000001, the 2003
+// threshold (129500). Rounded to 2 decimals the limit is not exceeded, so the lot bought on
+// 01.02.2000 (10 shares of 100 at 100) keeps its own price: the sale of 01.06.2004 costs
+// 10 x 100 = 1000.00. Read literally 31.12.2003 becomes the exceeded date and the lot takes
+// the entry price there, 12000.02 per share: 1000 x 12000.02 x 0.01 = 120000.20.
+TEST(AktieAvance, OverskridelsesDatoAfrundesTilToDecimalerFoerSammenligning) {
+    AktieKunde k;
+    k.Aktie(kA).Koeb(0, "01022000", 10, 100).Salg(0, "01062004", 10, 150);
+    k.Graense(0, kA, {GrVaerdi("31122003", 12000.02, 10)});
+    k.Graense(0, "DK0000000002", {GrVaerdi("31122003", 9499.8, 1)});
+    k.Send();
+    _BeregnAktieAvance(1, 0, 2004, 2004);
+    const std::vector<SalgsLinie> l = AktieKunde::Linier(0, kA);
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_DOUBLE_EQ(l[1].AnskfSum, 1000);
+}
+
 TEST(AktieAvance, Person2KunMedPersonflag) {
     for (const int flag : {0, 2}) {
         AktieKunde k;
