@@ -182,17 +182,35 @@ void BogfoerAvanceObligation(TObligationRec& o, int kategori, double gevinst, co
     }
 }
 
-double AnskaffelsesKursObligation(TObligationRec& o, const TBevagelseOblRec& b, int person,
-                                  int beskatning) {
+namespace {
+
+// The price of an addition after the 31.12.1997 rule (persons) and the 31.12.1990 rule
+// (companies).
+double KursEfter1997Og1990(const TObligationRec& o, const TBevagelseOblRec& b, int beskatning) {
     double kurs = b.AnskKurs;
     if (beskatning == bPerson && kurs < o.K311297 && Foer(b.Dato, Dato01011998())) kurs = o.K311297;
     if (beskatning == bSelskab && kurs < o.K311290 && Foer(b.Dato, Dato28121990()))
         kurs = o.K311290;
-    if (o.LaanMidler == 1 && o.BenytKurs[person] == 0 && kurs < o.K160692 &&
-        Foer(b.Dato, Dato17061992())) {
-        kurs = o.K160692;
-        o.BenytKurs[person] = 1;
+    return kurs;
+}
+
+}  // namespace
+
+void AfgoerBenytKurs(TObligationRec& o, int person, std::size_t k, int beskatning) {
+    if (o.LaanMidler != 1 || o.BenytKurs[person] != 0) return;
+    for (std::size_t j = 0; j < k && j < o.Bev.size(); ++j) {
+        const TBevagelseOblRec& a = o.Bev[j];
+        if (a.Person != person || !(a.NomBev > 0) || !Foer(a.Dato, Dato17061992())) continue;
+        if (KursEfter1997Og1990(o, a, beskatning) < o.K160692) {
+            o.BenytKurs[person] = 1;
+            return;
+        }
     }
+}
+
+double AnskaffelsesKursObligation(const TObligationRec& o, const TBevagelseOblRec& b,
+                                  int person, int beskatning) {
+    double kurs = KursEfter1997Og1990(o, b, beskatning);
     if (o.LaanMidler == 1 && o.BenytKurs[person] != 0 && Foer(b.Dato, Dato17061992()))
         kurs = o.K160692;
     return kurs;
@@ -235,6 +253,9 @@ void BeregnAvanceObligationKerne(int obligation, int person, int& index) {
         sum.NomSalg = -m.NomRest;
         sum.Kurs = m.AnskKurs;
 
+        // The person's 17.06.1992 price is decided before any earlier addition is priced, so
+        // every addition of the run gets one price whatever the order of the lots.
+        AfgoerBenytKurs(o, person, k, ob.Beskatning);
         for (std::size_t j = 0; j < k; ++j) {
             TBevagelseOblRec& a = o.Bev[j];
             if (a.Person == person && a.NomBev > 0)
