@@ -284,10 +284,11 @@ struct Puljer {
 
 // ---- The realisation core ----
 
-class Kerne {
+// The realisation core (BeregnAvanceAktieKerne) of one share and person on the scratch share.
+class BeregnAvanceAktieKerne {
 public:
-    Kerne(TAktieAll& a, TAktieRec& s, int aktie, int person, int civilstand, int& taeller,
-          GraenseData& graense)
+    BeregnAvanceAktieKerne(TAktieAll& a, TAktieRec& s, int aktie, int person, int civilstand,
+                           int& taeller, GraenseData& graense)
         : a_(a), s_(s), w_(s.Bev), aktie_(aktie), p_(person), c_(civilstand),
           taeller_(taeller), graense_(graense),
           salg_(a.Salg[person].Papirer[static_cast<std::size_t>(a.AktuelSalgRec[person])]) {}
@@ -296,7 +297,7 @@ public:
 
 private:
     void Salg(int j);
-    void Match(SalgsKontekst& k, TSalgDato& sd, int kind, int& n, int graenseFlag);
+    void FordelSalgPaaKoeb(SalgsKontekst& k, TSalgDato& sd, int kind, int& n, int graenseFlag);
     TDekSalgLinie& Linie(TSalgDato& sd, int r) {
         if (sd.Linier.size() <= static_cast<std::size_t>(r)) {
             sd.Linier.resize(static_cast<std::size_t>(r) + 1, NySalgLinie());
@@ -323,9 +324,9 @@ private:
     std::int64_t n1998_ = 0;  // the period end of 1998
 };
 
-void Kerne::Koer() {
+void BeregnAvanceAktieKerne::Koer() {
     n1998_ = DagNr(DatoIAar(1998, PeriodeBlok().SlutDato));
-    const int lp = c_ == 2 ? p_ : 0;
+    const int lp = c_ == kSamlevende ? p_ : 0;
     for (const TGraenseRec& g : a_.Graenser[lp]) {
         if (std::strncmp(g.AktFond, s_.Kode, sizeof(TIsin)) == 0) {
             indgangsFlag_ = g.AvanceIndgangsvrdiFaktisk;
@@ -360,7 +361,7 @@ void Kerne::Koer() {
     salg_.AntalSalg = k_;
 }
 
-void Kerne::Salg(int j) {
+void BeregnAvanceAktieKerne::Salg(int j) {
     TBevagelseAktieRec& e = w_[static_cast<std::size_t>(j)];
     const int beskatning = a_.Beskatning;
     if (salg_.Salg.size() <= static_cast<std::size_t>(k_)) salg_.Salg.resize(static_cast<std::size_t>(k_) + 1);
@@ -426,11 +427,11 @@ void Kerne::Salg(int j) {
     int n = 0;
     a_.EkstraSum = 0;
     if (e.Type == aktFondsAktie) {
-        if (a_.PuljeIalt > 0) Match(k, sd, 1, n, graenseFlag);
+        if (a_.PuljeIalt > 0) FordelSalgPaaKoeb(k, sd, 1, n, graenseFlag);
     } else if (e.Type == aktTegningsRet || e.Type == aktTegnTilkb) {
-        if (a_.PuljeIalt > 0) Match(k, sd, 2, n, graenseFlag);
+        if (a_.PuljeIalt > 0) FordelSalgPaaKoeb(k, sd, 2, n, graenseFlag);
     } else if (a_.PuljeAktier > 0) {
-        Match(k, sd, 3, n, graenseFlag);
+        FordelSalgPaaKoeb(k, sd, 3, n, graenseFlag);
     }
     a_.LinieAntal = n;
 
@@ -479,7 +480,8 @@ void Kerne::Salg(int j) {
                    levende_.end());
 }
 
-void Kerne::Match(SalgsKontekst& k, TSalgDato& sd, int kind, int& n, int graenseFlag) {
+void BeregnAvanceAktieKerne::FordelSalgPaaKoeb(SalgsKontekst& k, TSalgDato& sd, int kind,
+                                               int& n, int graenseFlag) {
     const TBevagelseAktieRec& afgang = w_[static_cast<std::size_t>(k.J)];
     const bool tegningsret = afgang.Type == aktTegningsRet;
     const double sumKurs = sd.Linier[0].Kurs;
@@ -623,7 +625,7 @@ void BeregnAvanceEnkeltAktie(int i, int person, int civilstand, int& taeller,
     }
 
     if (s.Beregningsprincip.PrincipPerson[person] == 0) {
-        Kerne(a, scratch, i, person, civilstand, taeller, graense).Koer();
+        BeregnAvanceAktieKerne(a, scratch, i, person, civilstand, taeller, graense).Koer();
     }
     if (s.Beregningsprincip.ErLagerprincip(person, a.TilAar)) {
         const int antal = scratch.NBev;
