@@ -60,11 +60,13 @@ void ByggGraenseData(TAktieAll& blok, GraenseData& g, int limitPerson, int civil
     const std::size_t n = blok.GraenseDatoer.size();
     g.DagNr.resize(n);
     g.Vaerdi.resize(n);
+    g.Vaerdi2Dec.resize(n);
     g.Aar.resize(n);
     for (std::size_t k = 0; k < n; ++k) {
         const TDato& d = blok.GraenseDatoer[k];
         g.DagNr[k] = DagNr(d);
         g.Vaerdi[k] = g.Tabel.Vaerdi(d);
+        g.Vaerdi2Dec[k] = Afrund(g.Vaerdi[k], 2);
         g.Aar[k] = IndkomstAar(d);
     }
     g.Fundet[0].assign(n + 1, -2);
@@ -99,16 +101,14 @@ void FindOverskridelsesDato(SalgsKontekst& k, int efter2000) {
         std::size_t start = 0;
         bool over1993 = false;
         if (!liste.empty() && g.DagNr[0] == Nr19930519()) {
-            over1993 =
-                GraenseOverskredet(1993, Afrund(g.Vaerdi[0], 2), k.Civilstand, efter2000) == 1;
+            over1993 = GraenseOverskredet(1993, g.Vaerdi2Dec[0], k.Civilstand, efter2000) == 1;
             start = 1;
         }
         // Every value is rounded to 2 decimals (not cut to kroner) before it is compared, so
         // binary noise never decides a threshold.
         int f = -1, forrige = -1;
         for (std::size_t t = start; t < m; ++t) {
-            if (GraenseOverskredet(g.Aar[t], Afrund(g.Vaerdi[t], 2), k.Civilstand, efter2000) != 1)
-                continue;
+            if (GraenseOverskredet(g.Aar[t], g.Vaerdi2Dec[t], k.Civilstand, efter2000) != 1) continue;
             if (forrige < 0 || HeleAarMellem(liste[static_cast<std::size_t>(forrige)], liste[t]) > 2) {
                 f = static_cast<int>(t);
             }
