@@ -184,12 +184,6 @@ void BeregnAarligOplObligationAar(int aar, int person) {
         BeregnRenteAar(o, aar, person, LaesValoer(o));
 }
 
-}  // namespace lyro::calc
-
-using namespace lyro::calc;
-
-namespace lyro::calc {
-
 void BeregnAarlObligation() {
     TObligationAll& ob = ObligationsBlok();
     if (ob.NumberOfObl <= 0 || ob.Obligationer.empty()) return;

@@ -302,12 +302,6 @@ void BeregnAvanceEnkeltObligation(int obligation, int person, int& index) {
     ob.Salg[person].Antal = index;
 }
 
-}  // namespace lyro::calc
-
-using namespace lyro::calc;
-
-namespace lyro::calc {
-
 void BeregnAvanceObligation(std::int32_t fraAar, std::int32_t tilAar) {
     TObligationAll& ob = ObligationsBlok();
     TjekRecordAar(fraAar, "fra år");

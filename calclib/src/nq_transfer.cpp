@@ -9,9 +9,6 @@
 #include "calclib/src/nq_transfer.h"
 #include "calclib/src/share_gain.h"
 
-using namespace lyro;
-using namespace lyro::calc;
-
 namespace lyro::calc {
 
 void BeregnOverfoerNQSkat(std::int32_t civilstand, std::int32_t /*indgVrdi*/,

@@ -6,9 +6,6 @@
 #include "calclib/src/globals.h"
 #include "calclib/src/transfer.h"
 
-using namespace lyro;
-using namespace lyro::calc;
-
 namespace lyro::calc {
 
 void OverFoer_TObligationRec(std::int32_t i, const TDekObligationRec* rec) {

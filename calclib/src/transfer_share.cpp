@@ -6,9 +6,6 @@
 #include "calclib/src/share_holdings.h"
 #include "calclib/src/transfer.h"
 
-using namespace lyro;
-using namespace lyro::calc;
-
 namespace lyro::calc {
 
 void OverFoer_TAktieRec(std::int32_t i, const TDekAktieRec* rec) {
