@@ -1,4 +1,7 @@
-// Transfer records of bonds for the sibling personal-tax program.
+// Transfer records of bonds for the sibling personal-tax program. The lists are built as the
+// shares' are (nq::OpbygLister); the records themselves differ from the shares': a bond's
+// figures come from the bond sums (index, interest, FIFO and average cost of nominal) and a
+// certificate counts its nominal in units of 100, where a share counts shares.
 #include "calclib/src/bond_sums.h"
 #include "calclib/src/dates.h"
 #include "calclib/src/errors.h"

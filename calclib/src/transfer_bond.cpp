@@ -1,4 +1,7 @@
-// Transfer of bonds, their movements, annual statements and modified prices.
+// Transfer of bonds, their movements, annual statements and modified prices. The steps shared
+// with the shares are in transfer.h; what differs is the records' fields, a bond movement's
+// price per 100 nominal computed here (a share's is derived later, per denomination), and
+// that a bond keeps no spare movement slot (a share keeps one for the simulated sale).
 #include "calclib/ro2009.h"
 #include "calclib/src/bond_post.h"
 #include "calclib/src/dates.h"
