@@ -254,7 +254,7 @@ TEST(GranseKontrol, RecordAfForsvundenAktieFjernesHvorKodenEndSorterer) {
         ASSERT_EQ(k.Graenser(0).size(), 1u);
         const GraenseData& g = k.Graenser(0)[0];
         EXPECT_EQ(std::string(g.Rec.AktFond), "DK0000000001");
-        EXPECT_EQ(g.Rec.NGrDato, 4);
+        EXPECT_EQ(+g.Rec.NGrDato, 4);
         EXPECT_EQ(g.Vaerdier.size(), 4u);
     }
 }
