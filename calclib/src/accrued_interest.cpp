@@ -1,4 +1,6 @@
 // Accrued interest of one bond trade (needs no globals).
+#include "calclib/src/accrued_interest.h"
+
 #include <cmath>
 
 #include "calclib/ro2009.h"
@@ -21,11 +23,11 @@ int AarAfSerial(double s) {
 
 }  // namespace
 
-extern "C" {
+namespace lyro::calc {
 
-double _BeregnObligationBevHandelsrente(const TDato* /*ikkeBrugt*/, const TDato* handelsDato,
-                                        const TDato* terminDato, std::int32_t tilskriv,
-                                        double nominel, double rentesats) {
+double BeregnObligationBevHandelsrente(const TDato* /*ikkeBrugt*/, const TDato* handelsDato,
+                                       const TDato* terminDato, std::int32_t tilskriv,
+                                       double nominel, double rentesats) {
     const TDato& t = TjekPeger(handelsDato, "handelsdato");
     const TDato& c = TjekPeger(terminDato, "termindato");
     const int skridt = tilskriv == 2 ? 6 : tilskriv == 3 ? 3 : 12;
@@ -62,4 +64,4 @@ double _BeregnObligationBevHandelsrente(const TDato* /*ikkeBrugt*/, const TDato*
     return r;
 }
 
-}  // extern "C"
+}  // namespace lyro::calc

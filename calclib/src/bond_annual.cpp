@@ -184,11 +184,7 @@ void BeregnAarligOplObligationAar(int aar, int person) {
         BeregnRenteAar(o, aar, person, LaesValoer(o));
 }
 
-}  // namespace lyro::calc
-
-using namespace lyro::calc;
-
-extern "C" void _BeregnAarlObligation() {
+void BeregnAarlObligation() {
     TObligationAll& ob = ObligationsBlok();
     if (ob.NumberOfObl <= 0 || ob.Obligationer.empty()) return;
     for (TObligationRec& o : ob.Obligationer) SorterBevagelser(o, true);
@@ -203,3 +199,5 @@ extern "C" void _BeregnAarlObligation() {
     ob.Obligationer.front().IndkAar = kIndkomstAar;
     for (TObligationRec& o : ob.Obligationer) SorterBevagelser(o, false);
 }
+
+}  // namespace lyro::calc

@@ -30,4 +30,7 @@ int AarligOplStartAlle();
 // Interest of year aar for the person in every bond that has the person's row of that year.
 void BeregnAarligOplObligationAar(int aar, int person);
 
+// ---- Behind the exports of the same name with a leading underscore (calclib/ro2009.h).
+void BeregnAarlObligation();
+
 }  // namespace lyro::calc

@@ -18,6 +18,9 @@ namespace lyro::calc {
 
 namespace {
 
+// Half a hundredth of a nominal: the noise below which a rest counts as 0.
+constexpr double kNominelStoej = 0.005;
+
 bool Foer(const TDato& a, const TDato& b) {
     return SammenlignDato(a, b) == 1;
 }
@@ -115,12 +118,19 @@ TDekSalgLinie LavSalgLinieObligation(const TBevagelseOblRec& a, double nom, doub
 }
 
 // Matches the sale nominal against the person's earlier additions, one line per addition.
+// Nominals are compared to 2 decimals, as the holdings are counted: a rest of the sale or of
+// an addition below half a hundredth counts as 0, so binary noise of fractional nominals
+// never becomes a line of its own.
 void FordelSalgObligation(TObligationRec& o, int person, std::size_t k, double salgNom,
                           double salgsKurs, std::vector<TDekSalgLinie>& linier) {
     double rest = salgNom;
-    for (std::size_t j = 0; j < k && rest > 0; ++j) {
+    for (std::size_t j = 0; j < k && rest >= kNominelStoej; ++j) {
         TBevagelseOblRec& a = o.Bev[j];
         if (a.Person != person || !(a.NomBev > 0) || !(a.NomRest > 0)) continue;
+        if (a.NomRest < kNominelStoej) {
+            a.NomRest = 0;
+            continue;
+        }
         if (a.NomRest >= rest) {
             linier.push_back(LavSalgLinieObligation(a, rest, salgsKurs));
             a.NomRest -= rest;
@@ -130,6 +140,8 @@ void FordelSalgObligation(TObligationRec& o, int person, std::size_t k, double s
             rest -= a.NomRest;
             a.NomRest = 0;
         }
+        if (a.NomRest < kNominelStoej) a.NomRest = 0;
+        if (rest < kNominelStoej) rest = 0;
     }
 }
 
@@ -140,7 +152,7 @@ int SalgsKategoriObligation(const TObligationRec& o, double gevinst, int beskatn
     if (gevinst > 0) {
         k = (o.MindstRente == 1 && o.LaanMidler != 1 && o.InvBevis != 1) ? ssoSkattefri
                                                                          : ssoKapIndk;
-        if (beskatning == 2) {
+        if (beskatning == bSelskab) {
             k = ssoSelskab;
         } else if (o.VedlNaering == 1 && o.InvBevis == 1) {
             k = ssoPersIndk;
@@ -148,7 +160,7 @@ int SalgsKategoriObligation(const TObligationRec& o, double gevinst, int beskatn
         return k;
     }
     k = ssoSkattefri;
-    if (beskatning == 2) k = ssoSelskab;
+    if (beskatning == bSelskab) k = ssoSelskab;
     if (o.VedlNaering == 1) k = ssoPersIndk;
     if (o.InvBevis == 1 && ErUdenlandsk(o.Kode) == 1) k = ssoKapIndk;
     return k;
@@ -170,16 +182,35 @@ void BogfoerAvanceObligation(TObligationRec& o, int kategori, double gevinst, co
     }
 }
 
-double AnskaffelsesKursObligation(TObligationRec& o, const TBevagelseOblRec& b, int person,
-                                  int beskatning) {
+namespace {
+
+// The price of an addition after the 31.12.1997 rule (persons) and the 31.12.1990 rule
+// (companies).
+double KursEfter1997Og1990(const TObligationRec& o, const TBevagelseOblRec& b, int beskatning) {
     double kurs = b.AnskKurs;
-    if (beskatning == 1 && kurs < o.K311297 && Foer(b.Dato, Dato01011998())) kurs = o.K311297;
-    if (beskatning == 2 && kurs < o.K311290 && Foer(b.Dato, Dato28121990())) kurs = o.K311290;
-    if (o.LaanMidler == 1 && o.BenytKurs[person] == 0 && kurs < o.K160692 &&
-        Foer(b.Dato, Dato17061992())) {
-        kurs = o.K160692;
-        o.BenytKurs[person] = 1;
+    if (beskatning == bPerson && kurs < o.K311297 && Foer(b.Dato, Dato01011998())) kurs = o.K311297;
+    if (beskatning == bSelskab && kurs < o.K311290 && Foer(b.Dato, Dato28121990()))
+        kurs = o.K311290;
+    return kurs;
+}
+
+}  // namespace
+
+void AfgoerBenytKurs(TObligationRec& o, int person, std::size_t k, int beskatning) {
+    if (o.LaanMidler != 1 || o.BenytKurs[person] != 0) return;
+    for (std::size_t j = 0; j < k && j < o.Bev.size(); ++j) {
+        const TBevagelseOblRec& a = o.Bev[j];
+        if (a.Person != person || !(a.NomBev > 0) || !Foer(a.Dato, Dato17061992())) continue;
+        if (KursEfter1997Og1990(o, a, beskatning) < o.K160692) {
+            o.BenytKurs[person] = 1;
+            return;
+        }
     }
+}
+
+double AnskaffelsesKursObligation(const TObligationRec& o, const TBevagelseOblRec& b,
+                                  int person, int beskatning) {
+    double kurs = KursEfter1997Og1990(o, b, beskatning);
     if (o.LaanMidler == 1 && o.BenytKurs[person] != 0 && Foer(b.Dato, Dato17061992()))
         kurs = o.K160692;
     return kurs;
@@ -222,6 +253,9 @@ void BeregnAvanceObligationKerne(int obligation, int person, int& index) {
         sum.NomSalg = -m.NomRest;
         sum.Kurs = m.AnskKurs;
 
+        // The person's 17.06.1992 price is decided before any earlier addition is priced, so
+        // every addition of the run gets one price whatever the order of the lots.
+        AfgoerBenytKurs(o, person, k, ob.Beskatning);
         for (std::size_t j = 0; j < k; ++j) {
             TBevagelseOblRec& a = o.Bev[j];
             if (a.Person == person && a.NomBev > 0)
@@ -268,12 +302,10 @@ void BeregnAvanceEnkeltObligation(int obligation, int person, int& index) {
     ob.Salg[person].Antal = index;
 }
 
-}  // namespace lyro::calc
-
-using namespace lyro::calc;
-
-extern "C" void _BeregnAvanceObligation(std::int32_t fraAar, std::int32_t tilAar) {
+void BeregnAvanceObligation(std::int32_t fraAar, std::int32_t tilAar) {
     TObligationAll& ob = ObligationsBlok();
+    TjekRecordAar(fraAar, "fra år");
+    TjekRecordAar(tilAar, "til år");
     ob.FraAar = fraAar == 0 ? kIndkomstAar : fraAar;
     ob.TilAar = tilAar == 0 ? kIndkomstAar : tilAar;
     for (TObligationRec& o : ob.Obligationer) {
@@ -284,7 +316,7 @@ extern "C" void _BeregnAvanceObligation(std::int32_t fraAar, std::int32_t tilAar
         o.BenytKurs[0] = o.BenytKurs[1] = o.BenytKursOverfoert;
     }
 
-    const int antalPersoner = ob.Beskatning == 2 ? 1 : 2;
+    const int antalPersoner = ob.Beskatning == bSelskab ? 1 : 2;
     for (int p = 0; p < 2; ++p) ob.Salg[p] = TPersonSalg{};
     for (int p = 0; p < antalPersoner; ++p) {
         for (TObligationRec& o : ob.Obligationer) o.Resultat[p].Nulstil();
@@ -304,3 +336,5 @@ extern "C" void _BeregnAvanceObligation(std::int32_t fraAar, std::int32_t tilAar
         ob.Salg[p].Antal = index;
     }
 }
+
+}  // namespace lyro::calc

@@ -12,7 +12,6 @@ enum TSalgSkatObl : int {
     ssoPersIndk = 2,   // personal income
     ssoSelskab = 3,    // company
 };
-inline constexpr int kSumRaekke = 20;  // Beskatning of a sale's summary line
 
 // The category of gain g on the bond for the customer's Beskatning.
 int SalgsKategoriObligation(const TObligationRec& o, double gevinst, int beskatning);
@@ -23,10 +22,17 @@ int SalgsKategoriObligation(const TObligationRec& o, double gevinst, int beskatn
 void BogfoerAvanceObligation(TObligationRec& o, int kategori, double gevinst, const TDato& dato,
                              int person);
 
+// At a disposal (movement k), before any earlier addition is priced: the person's BenytKurs
+// stays set once set (transferred or set earlier in the run), and is set for a bond bought
+// with borrowed money when an earlier addition of the person dated before 17.06.1992 is
+// priced below K160692 after the 31.12.1997 and 31.12.1990 rules.
+void AfgoerBenytKurs(TObligationRec& o, int person, std::size_t k, int beskatning);
+
 // The acquisition price of addition `b` for the person under the transition prices of the
-// bond (31.12.1997, 31.12.1990, 16.06.1992); may set the person's BenytKurs.
-double AnskaffelsesKursObligation(TObligationRec& o, const TBevagelseOblRec& b, int person,
-                                  int beskatning);
+// bond: the 31.12.1997 rule (persons), the 31.12.1990 rule (companies), then K160692 for every
+// addition before 17.06.1992 while the person's BenytKurs is set.
+double AnskaffelsesKursObligation(const TObligationRec& o, const TBevagelseOblRec& b,
+                                  int person, int beskatning);
 
 // Gains of one bond and person into the person's sales heads at `index` (advanced for every
 // TSalgRec used).
@@ -37,5 +43,8 @@ void BeregnAvanceObligationKerne(int obligation, int person, int& index);
 TSalgRec& SalgRecAt(int person, int index);
 // Sale s of the record, with room for `linier` lines (summary line included).
 TSalgDato& SalgAt(TSalgRec& rec, int s, int linier);
+
+// ---- Behind the exports of the same name with a leading underscore (calclib/ro2009.h).
+void BeregnAvanceObligation(std::int32_t fraAar, std::int32_t tilAar);
 
 }  // namespace lyro::calc

@@ -1,4 +1,6 @@
 // Status, overviews and accounting notes of bond 0 for one person or both.
+#include "calclib/src/bond_overviews.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -71,9 +73,9 @@ bool HarTotalOversigt(const TObligationRec& o, int p) {
 
 }  // namespace
 
-extern "C" {
+namespace lyro::calc {
 
-void _BeregnStatusObligation(std::int32_t personValgt, TDekStatusOblOutput* out) {
+void BeregnStatusObligation(std::int32_t personValgt, TDekStatusOblOutput* out) {
     TDekStatusOblOutput& ud = TjekPeger(out, "TDekStatusOblOutput");
     const int p = TjekPersonValgt(personValgt, "status");
     TObligationRec& o = FoersteObligation();
@@ -85,8 +87,8 @@ void _BeregnStatusObligation(std::int32_t personValgt, TDekStatusOblOutput* out)
     ud.AnskSum = R(GnsAnskaffelseObligation(o, p, AarStart(t + 1), t, 2, 0, 0));
 }
 
-void _BeregnOvsOgNoteObligation(std::int32_t personValgt, std::int32_t rgnSkPrincip,
-                                TDekOvsKursOvsNomNoteOutput* out) {
+void BeregnOvsOgNoteObligation(std::int32_t personValgt, std::int32_t rgnSkPrincip,
+                               TDekOvsKursOvsNomNoteOutput* out) {
     TDekOvsKursOvsNomNoteOutput& ud = TjekPeger(out, "TDekOvsKursOvsNomNoteOutput");
     const int p = TjekPersonValgt(personValgt, "oversigt");
     std::memset(&ud, 0, sizeof ud);
@@ -97,20 +99,11 @@ void _BeregnOvsOgNoteObligation(std::int32_t personValgt, std::int32_t rgnSkPrin
     const double nomPrimo = Beholdning(o, p, f - 1);
     const double nomTilgang = Tilgang(o, p, f, t, 0);
     const double nomAfgang = Afgang(o, p, f, t, 0);
-    ud.OvsNomPrimo = nomPrimo;
-    ud.OvsNomTilgang = nomTilgang;
-    ud.OvsNomAfgang = nomAfgang;
-    ud.OvsNomUltimo = nomPrimo + nomTilgang + nomAfgang;
-
     const double kPrimo = Afrund(Markedsvaerdi(o, p, f - 1, nomPrimo), 2);
     const double kUltimo = Afrund(Markedsvaerdi(o, p, t, Beholdning(o, p, t)), 2);
     const double kTilgang = Afrund(Tilgang(o, p, f, t, 1), 2);
     const double kAfgang = Afrund(Afgang(o, p, f, t, 1), 2);
-    ud.OvsKursPrimo = kPrimo;
-    ud.OvsKursTilgang = kTilgang;
-    ud.OvsKursAfgang = kAfgang;
-    ud.OvsKursUltimo = kUltimo;
-    ud.OvsKursKursReg = KursReg(kPrimo, kTilgang, kAfgang, kUltimo);
+    FyldOversigt(ud, nomPrimo, nomTilgang, nomAfgang, kPrimo, kTilgang, kAfgang, kUltimo);
 
     // The note of the customer's accounting principle, for the income year.
     o.FraAar = o.TilAar = kAar;
@@ -126,16 +119,13 @@ void _BeregnOvsOgNoteObligation(std::int32_t personValgt, std::int32_t rgnSkPrin
         ultimo = Tilgang(o, p, kFoersteAar, kAar, 1) - FifoAnskaffelseAfgang(o, p, 0, 2, kAar);
         afgang = -FifoAnskaffelseAfgang(o, p, 0, kAar, kAar);
     }
-    ud.NotePrimo = primo;
-    ud.NoteTilgang = tilgang;
-    ud.NoteAfgang = afgang;
-    ud.NoteUltimo = ultimo;
-    ud.NoteKursReg = KursReg(primo, tilgang, afgang, ultimo);
+    // Unlike the shares' note, a small adjustment is kept as it is.
+    FyldNote(ud, primo, tilgang, afgang, ultimo, KursReg(primo, tilgang, afgang, ultimo));
 }
 
-void _BeregnNoteRegnskabObligation(std::int32_t personValgt, std::int16_t medOpskrivning,
-                                   std::int16_t medRegulering, std::int16_t anskPrincip,
-                                   TDekRegnskabNoteROOutput* out) {
+void BeregnNoteRegnskabObligation(std::int32_t personValgt, std::int16_t medOpskrivning,
+                                  std::int16_t medRegulering, std::int16_t anskPrincip,
+                                  TDekRegnskabNoteROOutput* out) {
     TDekRegnskabNoteROOutput& ud = TjekPeger(out, "TDekRegnskabNoteROOutput");
     const int p = TjekPersonValgt(personValgt, "regnskabsnote");
     std::memset(&ud, 0, sizeof ud);
@@ -150,11 +140,7 @@ void _BeregnNoteRegnskabObligation(std::int32_t personValgt, std::int16_t medOps
         ansPrimo = Tilgang(o, p, kFoersteAar, kAar - 1, 1) - FifoFoer(o, p, kAar - 1);
         ansAfgang = -FifoAnskaffelseMellem(o, p, AarSlut(kAar - 1), AarStart(kAar + 1));
     }
-    const double ansTilgang = Tilgang(o, p, kAar, kAar, 1);
-    ud.AnsPrimo = ansPrimo;
-    ud.AnsTilgang = ansTilgang;
-    ud.AnsAfgang = ansAfgang;
-    ud.AnsUltimo = ansPrimo + ansTilgang + ansAfgang;
+    FyldAnskaffelse(ud, ansPrimo, Tilgang(o, p, kAar, kAar, 1), ansAfgang);
 
     const double primoVaerdi = Markedsvaerdi(o, p, kAar - 1, Beholdning(o, p, kAar - 1));
     const double slutNominel = Beholdning(o, p, kAar);
@@ -165,7 +151,7 @@ void _BeregnNoteRegnskabObligation(std::int32_t personValgt, std::int16_t medOps
                Tilgang(o, p, kAar - 2, kAar, 0));
 }
 
-void _BeregnTotalOvsObligation(std::int32_t personValgt, TDekTotalOvsOutput* out) {
+void BeregnTotalOvsObligation(std::int32_t personValgt, TDekTotalOvsOutput* out) {
     TDekTotalOvsOutput& ud = TjekPeger(out, "TDekTotalOvsOutput");
     const int p = TjekPersonValgt(personValgt, "totaloversigt");
     std::memset(&ud, 0, sizeof ud);
@@ -176,11 +162,7 @@ void _BeregnTotalOvsObligation(std::int32_t personValgt, TDekTotalOvsOutput* out
     const double nPrimo = Beholdning(o, p, kAar - 1);
     const double nTilgang = Tilgang(o, p, kAar, kAar, 0);
     const double nAfgang = Afgang(o, p, kAar, kAar, 0);
-    const double nUltimo = nPrimo + nTilgang + nAfgang;
-    ud.NominelPrimo = nPrimo;
-    ud.NominelTilgang = nTilgang;
-    ud.NominelAfgang = nAfgang;
-    ud.NominelUltimo = nUltimo;
+    const double nUltimo = FyldTotalNominel(ud, nPrimo, nTilgang, nAfgang);
 
     const double pP = 0.01 * KursfaktorAarsslut(o, p, kAar, 0);
     const double pU = 0.01 * KursfaktorAarsslut(o, p, kAar, 1);
@@ -205,4 +187,4 @@ void _BeregnTotalOvsObligation(std::int32_t personValgt, TDekTotalOvsOutput* out
     TotalAfledteKolonner(ud);
 }
 
-}  // extern "C"
+}  // namespace lyro::calc

@@ -1,5 +1,7 @@
 // The cycle exports: create, prepare and free the module blocks; the size table and the
 // version number.
+#include "calclib/src/cycle.h"
+
 #include <cstring>
 
 #include "calclib/ro2009.h"
@@ -27,9 +29,9 @@ TDato Kopi(const TDato& d) {
 
 }  // namespace
 
-extern "C" {
+namespace lyro::calc {
 
-void _CreateGlobals(std::int32_t kind) {
+void CreateGlobals(std::int32_t kind) {
     // Blocks left by an earlier create (a cycle that was never freed) are released first.
     FrigivAlt();
     if (kind <= 0) return;
@@ -38,16 +40,16 @@ void _CreateGlobals(std::int32_t kind) {
     if (kind == 2 || kind == 3) G().Obligationer = std::make_unique<TObligationAll>();
 }
 
-void _FreeGlobals(std::int32_t kind) {
+void FreeGlobals(std::int32_t kind) {
     if (kind <= 0) return;
     G().Periode.reset();
     if (kind == 1 || kind == 3) G().Aktier.reset();
     if (kind == 2 || kind == 3) G().Obligationer.reset();
 }
 
-void _PrepareOverFoersel_TAktier(std::int32_t numberOfAktier, std::int32_t beskatning,
-                                 std::int32_t giftHeleAaret, const TDato* startDato,
-                                 const TDato* slutDato, std::int32_t antalDec) {
+void PrepareOverFoersel_TAktier(std::int32_t numberOfAktier, std::int32_t beskatning,
+                                std::int32_t giftHeleAaret, const TDato* startDato,
+                                const TDato* slutDato, std::int32_t antalDec) {
     const TDato start = Kopi(TjekPeger(startDato, "StartDato"));
     const TDato slut = Kopi(TjekPeger(slutDato, "SlutDato"));
     TjekAntal(numberOfAktier, "aktier");
@@ -63,9 +65,9 @@ void _PrepareOverFoersel_TAktier(std::int32_t numberOfAktier, std::int32_t beska
     a.Periode.Saet(start, slut);
 }
 
-void _PrepareOverFoersel_TObligation(std::int32_t numberOfObl, std::int32_t beskatning,
-                                     const TDato* startDato, const TDato* slutDato,
-                                     std::int32_t antalDec) {
+void PrepareOverFoersel_TObligation(std::int32_t numberOfObl, std::int32_t beskatning,
+                                    const TDato* startDato, const TDato* slutDato,
+                                    std::int32_t antalDec) {
     const TDato start = Kopi(TjekPeger(startDato, "StartDato"));
     const TDato slut = Kopi(TjekPeger(slutDato, "SlutDato"));
     TjekAntal(numberOfObl, "obligationer");
@@ -79,12 +81,12 @@ void _PrepareOverFoersel_TObligation(std::int32_t numberOfObl, std::int32_t besk
     o.Periode.Saet(start, slut);
 }
 
-void _RecordSize(TDekCheckSizeof* out) {
+void RecordSize(TDekCheckSizeof* out) {
     TDekCheckSizeof& ud = TjekPeger(out, "TDekCheckSizeof");
     static_assert(sizeof kRecordSizes == sizeof ud);
     std::memcpy(&ud, kRecordSizes, sizeof ud);
 }
 
-double _Modtag_VersionsNummer() { return 5.7; }
+double Modtag_VersionsNummer() { return 5.7; }
 
-}  // extern "C"
+}  // namespace lyro::calc

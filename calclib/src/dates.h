@@ -9,11 +9,9 @@
 #include <cstdint>
 
 #include "calclib/ro2009_records.h"
+#include "calclib/src/codes.h"
 
 namespace lyro::calc {
-
-// The income year of this edition.
-inline constexpr int kIndkomstAar = 2009;
 
 // Day, month counted from 0 and years since 1900.
 struct BrudtDato {

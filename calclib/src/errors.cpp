@@ -17,6 +17,12 @@ void TjekAntal(std::int64_t antal, const char* hvad) {
     }
 }
 
+int TjekRecordAar(std::int64_t aar, const char* hvad) {
+    if (aar != 0 && (aar < kFoersteTilladteAar || aar > kSidsteTilladteAar))
+        Fejl(std::string("Ugyldigt år: ") + hvad + " " + std::to_string(aar));
+    return static_cast<int>(aar);
+}
+
 int TjekPerson(std::int64_t p, const char* hvad) {
     if (p != 0 && p != 1) Fejl(std::string("Ugyldig person: ") + hvad + " " + std::to_string(p));
     return static_cast<int>(p);

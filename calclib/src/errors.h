@@ -3,13 +3,23 @@
 // index, count, person, record pointer or date throws EBeregningsFejl, which crosses the
 // exported function into the caller's guard.
 #include <cstdint>
+#include <exception>
 #include <string>
-
-#include "store/util/exception.h"
 
 namespace lyro::calc {
 
-LYRO_DECLARE_EXCEPTION(EBeregningsFejl, Exception);
+// The library's own error: it depends on nothing outside calclib/, and its callers catch
+// std::exception. The message is UTF-8.
+class EBeregningsFejl : public std::exception {
+public:
+    explicit EBeregningsFejl(std::string tekst) : tekst_(std::move(tekst)) {}
+    const char* what() const noexcept override { return tekst_.c_str(); }
+    const std::string& Message() const noexcept { return tekst_; }
+    const char* ClassName() const noexcept { return "EBeregningsFejl"; }
+
+private:
+    std::string tekst_;
+};
 
 // Largest count the library accepts for papers, movements, rows, limits and prices.
 inline constexpr std::int64_t kMaksAntal = 100000;
@@ -21,6 +31,14 @@ void TjekIndeks(std::int64_t index, std::int64_t antal, const char* hvad);
 
 // Throws unless 0 <= antal <= kMaksAntal.
 void TjekAntal(std::int64_t antal, const char* hvad);
+
+// The years a record or a caller may give, so that no arithmetic on a year can overflow.
+inline constexpr int kFoersteTilladteAar = 1900;
+inline constexpr int kSidsteTilladteAar = 2100;
+
+// Throws unless aar is 0 (not given) or within kFoersteTilladteAar..kSidsteTilladteAar;
+// returns aar. `hvad` names the year in the message.
+int TjekRecordAar(std::int64_t aar, const char* hvad);
 
 // Throws unless p is 0 (person 1) or 1 (person 2); returns p.
 int TjekPerson(std::int64_t p, const char* hvad);

@@ -45,9 +45,10 @@ double& ArbejdsbufferFelt(TAktieAll& a, int aar, int person, int felt) {
     TjekIndeks(aar - kArbejdsbufferFoersteAar,
                kArbejdsbufferSidsteAar - kArbejdsbufferFoersteAar + 1, "arbejdsbufferår");
     TjekPerson(person, "arbejdsbuffer");
-    TjekIndeks(felt, 22, "arbejdsbufferfelt");
-    return a.Arbejdsbuffer[static_cast<std::size_t>((aar - kArbejdsbufferFoersteAar) * 44 +
-                                                    person * 22 + felt)];
+    TjekIndeks(felt, kArbejdsbufferPrPerson, "arbejdsbufferfelt");
+    const int k = (aar - kArbejdsbufferFoersteAar) * kArbejdsbufferPrAar +
+                  person * kArbejdsbufferPrPerson + felt;
+    return a.Arbejdsbuffer[static_cast<std::size_t>(k)];
 }
 
 TPeriodeRec* PeriodeBlokHvis() { return G().Periode.get(); }

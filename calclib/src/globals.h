@@ -85,6 +85,22 @@ struct TAktieAll {
 inline constexpr int kArbejdsbufferDoubles = 396;
 inline constexpr int kArbejdsbufferFoersteAar = 2002;
 inline constexpr int kArbejdsbufferSidsteAar = 2010;
+inline constexpr int kArbejdsbufferPrPerson = 22;  // doubles of one person in one year
+inline constexpr int kArbejdsbufferPrAar = 2 * kArbejdsbufferPrPerson;
+
+// Indexes of the share engine's doubles within a person's 22 of one year of Arbejdsbuffer.
+inline constexpr int kBufKIDansk = 0;
+inline constexpr int kBufKIUdl = 1;
+inline constexpr int kBufAINotDansk = 4;
+inline constexpr int kBufAINotUdl = 5;
+inline constexpr int kBufLagerModifDansk = 6;
+inline constexpr int kBufLagerModifUdl = 7;
+inline constexpr int kBufAIUnotTil2005Dansk = 8;
+inline constexpr int kBufAIUnotTil2005Udl = 9;
+inline constexpr int kBufAIUnotEfter2005Dansk = 16;
+inline constexpr int kBufAIUnotEfter2005Udl = 17;
+inline constexpr int kBufKortEjetDansk = 20;
+inline constexpr int kBufKortEjetUdl = 21;
 
 // Zeroes Arbejdsbuffer at its full size.
 void NulstilArbejdsbuffer(TAktieAll& a);

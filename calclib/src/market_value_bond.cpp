@@ -14,10 +14,6 @@
 
 namespace lyro::calc {
 
-namespace {
-constexpr int kSumLinie = 20;
-}  // namespace
-
 // ---- TLagerprincipOblAbs ----
 
 TLagerprincipOblAbs::TLagerprincipOblAbs(int beskatning, int person, int ikkeBrugt,
@@ -73,13 +69,15 @@ void TLagerprincipOblAbs::AfhaendSalg(TBevagelseOblRec& m) {
                       [](const TBevagelseOblRec&) { return 1; });
 }
 
+// Unlike a share's sale, a bond's sale takes one category for the whole sale, from the sign
+// of its total gain, and every line carries it.
 void TLagerprincipOblAbs::LavSalgsLinier(TBevagelseOblRec& m) {
     AfhaendSalg(m);
     TDekSalgLinie sum = lager::SumLinie(SalgsLinier, m);
     sum.Beskatning = SalgsKategori(papir_, sum.Avance, beskatning_);
     for (TDekSalgLinie& l : SalgsLinier) l.Beskatning = sum.Beskatning;
     PeriodeAvance(papir_, person_, sum, m);
-    sum.Beskatning = kSumLinie;
+    sum.Beskatning = kSumRaekke;
     SalgsLinier.insert(SalgsLinier.begin(), sum);
 }
 
@@ -87,27 +85,19 @@ bool TLagerprincipOblAbs::Beregn(int fraAar, int tilAar, TSalgRec& salg) {
     Bevagelser.clear();
     Beholdninger.clear();
     IndlaesBevagelser(papir_);
-    lager::SorterBevagelser(Bevagelser);
-
-    bool resultat = false;
-    for (std::size_t j = 0; j < Bevagelser.size(); ++j) {
-        TBevagelseOblRec& m = Bevagelser[j];
-        if (m.NomBev > 0) {
-            Beholdninger.push_back(m);
-            continue;
-        }
-        if (Beholdninger.empty()) continue;
-        SalgsLinier.clear();
-        LavSalgsLinier(m);
-        if (AarIPeriode(m, fraAar, tilAar)) TilfoejSalg(salg, SalgsLinier);
-        resultat = true;
-    }
+    const bool resultat = lager::GennemgaaBevagelser(
+        Bevagelser, Beholdninger, SalgsLinier, salg, [](TBevagelseOblRec&) {},
+        [this](TBevagelseOblRec& m) { LavSalgsLinier(m); },
+        [&](const TBevagelseOblRec& m) { return AarIPeriode(m, fraAar, tilAar); });
     KopierTekst(salg.Isin, papir_.Kode);
     return resultat;
 }
 
 // ---- TLagerprincipObligation ----
 
+// As the shares' year-end price movements, but from the person's earliest movement (a share's
+// list is the gain engine's sorted working list, whose first movement is the earliest) and at
+// the price per 100 nominal as the statement holds it (a share's price is per share).
 void TLagerprincipObligation::IndlaesBevagelser(const TObligationRec& papir) {
     IndlaesEgneBevagelser(papir);
     // A price movement at each period end the principle covers, from the income year of the
@@ -144,16 +134,16 @@ void TLagerprincipObligation::PeriodeAvance(TObligationRec& papir, int person,
 
 int TLagerprincipObligationModificeret::SalgsKategori(const TObligationRec& papir, double g,
                                                       int beskatning) const {
-    int k = 0;
+    int k = ssoKapIndk;
     if (g > 0) {
-        if (beskatning == 2) {
-            k = 3;
+        if (beskatning == bSelskab) {
+            k = ssoSelskab;
         } else if (papir.VedlNaering == 1 && papir.InvBevis == 1) {
-            k = 2;
+            k = ssoPersIndk;
         }
     } else {
-        if (beskatning == 2) k = 3;
-        if (papir.VedlNaering == 1) k = 2;
+        if (beskatning == bSelskab) k = ssoSelskab;
+        if (papir.VedlNaering == 1) k = ssoPersIndk;
     }
     return k;
 }

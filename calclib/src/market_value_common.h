@@ -84,6 +84,34 @@ void AfhaendMod(std::vector<Bevagelse>& beholdninger, std::vector<TDekSalgLinie>
     }
 }
 
+// The walk both calculators make over their sorted movements: an addition joins the holdings;
+// a disposal or price movement with holdings before it becomes a sale, whose lines `lavSalg`
+// makes into `linier` (emptied first), and which joins `salg` when `iPeriode` says its income
+// year lies in the years asked for. `foerFoersteSalg` runs once, before the first sale (the
+// shares' three-year average; the bonds have none). True when at least one sale was made.
+template <class Bevagelse, class FoerFoersteSalg, class LavSalg, class IPeriode>
+bool GennemgaaBevagelser(std::vector<Bevagelse>& bevagelser,
+                         std::vector<Bevagelse>& beholdninger,
+                         std::vector<TDekSalgLinie>& linier, TSalgRec& salg,
+                         FoerFoersteSalg foerFoersteSalg, LavSalg lavSalg, IPeriode iPeriode) {
+    SorterBevagelser(bevagelser);
+    bool resultat = false;
+    for (std::size_t j = 0; j < bevagelser.size(); ++j) {
+        Bevagelse& m = bevagelser[j];
+        if (m.NomBev > 0) {
+            beholdninger.push_back(m);
+            continue;
+        }
+        if (beholdninger.empty()) continue;
+        if (!resultat) foerFoersteSalg(m);
+        linier.clear();
+        lavSalg(m);
+        if (iPeriode(m)) TilfoejSalg(salg, linier);
+        resultat = true;
+    }
+    return resultat;
+}
+
 // The summary line of a sale: date and price of m, the lines' quantities, amounts and gains
 // added in line order; Beskatning is that of the last line (NySalgLinie's when none).
 template <class Bevagelse>

@@ -17,7 +17,9 @@ namespace lyro::calc {
 
 namespace {
 
-bool AlmindeligType(int type) { return type == 0 || type == 3 || type == 4; }
+bool AlmindeligType(int type) {
+    return type == aktNoType || type == aktAktie || type == aktNaering;
+}
 
 }  // namespace
 
@@ -81,7 +83,7 @@ void TLagerprincipAktieAbs::TilfoejKursBevagelse(const TDato& dato, double kurs)
     k.NomRest = 0;
     k.Kurs = kurs;
     k.AnskKurs = kurs;
-    k.Type = 3;
+    k.Type = aktAktie;
     Bevagelser.push_back(k);
 }
 
@@ -98,7 +100,8 @@ bool TLagerprincipAktieAbs::AarIPeriode(const TBevagelseAktieRec& m, int fra, in
 int TLagerprincipAktieAbs::SalgsKategori(const TBevagelseAktieRec& h,
                                          const TBevagelseAktieRec& m) const {
     const int aar = HeleAarMellem(h.Dato, m.Dato);
-    if (beskatning_ != 1) return (h.Type == 4 || aar < 3) ? kSsSelskab : kSsSkattefri;
+    if (beskatning_ != bPerson)
+        return (h.Type == aktNaering || aar < 3) ? kSsSelskab : kSsSkattefri;
     return lyro::calc::SalgsKategori(papir_, h, aar, TreAarsGraenseFlag, m.Dato, civilstand_);
 }
 
@@ -145,26 +148,11 @@ bool TLagerprincipAktieAbs::Beregn(int fraAar, int tilAar, TSalgRec& salg) {
     Bevagelser.clear();
     Beholdninger.clear();
     IndlaesBevagelser(papir_, bev_, antalBev_);
-    lager::SorterBevagelser(Bevagelser);
-
-    bool resultat = false;
-    bool gnsBeregnet = false;
-    for (std::size_t j = 0; j < Bevagelser.size(); ++j) {
-        TBevagelseAktieRec& m = Bevagelser[j];
-        if (m.NomBev > 0) {
-            Beholdninger.push_back(m);
-            continue;
-        }
-        if (Beholdninger.empty()) continue;
-        if (!gnsBeregnet) {
-            GnsKursTreAar(m);
-            gnsBeregnet = true;
-        }
-        SalgsLinier.clear();
-        LavSalgsLinier(m);
-        if (AarIPeriode(m, fraAar, tilAar)) TilfoejSalg(salg, SalgsLinier);
-        resultat = true;
-    }
+    const bool resultat = lager::GennemgaaBevagelser(
+        Bevagelser, Beholdninger, SalgsLinier, salg,
+        [this](TBevagelseAktieRec& m) { GnsKursTreAar(m); },
+        [this](TBevagelseAktieRec& m) { LavSalgsLinier(m); },
+        [&](const TBevagelseAktieRec& m) { return AarIPeriode(m, fraAar, tilAar); });
     KopierTekst(salg.Isin, papir_.Kode);
     return resultat;
 }

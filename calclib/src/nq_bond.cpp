@@ -1,4 +1,7 @@
-// Transfer records of bonds for the sibling personal-tax program.
+// Transfer records of bonds for the sibling personal-tax program. The lists are built as the
+// shares' are (nq::OpbygLister); the records themselves differ from the shares': a bond's
+// figures come from the bond sums (index, interest, FIFO and average cost of nominal) and a
+// certificate counts its nominal in units of 100, where a share counts shares.
 #include "calclib/src/bond_sums.h"
 #include "calclib/src/dates.h"
 #include "calclib/src/errors.h"
@@ -141,7 +144,7 @@ TDekInvRec LavNQInvRecObligation(TObligationRec& b, int person) {
     const OblTal t = o.Beregn();
     TDekInvRec rec{};
     nq::FyldHoved(rec, b.Navn, b.Kode, o.p_);
-    rec.InvType = 2;
+    rec.InvType = nq::kNQInvObligation;
     // Certificates of 100 nominal.
     rec.NomVaerdiPrimo = o.r(0.01 * t.Nominel[0]);
     rec.NomVaerdiUltimo = o.r(0.01 * t.Nominel[1]);
@@ -198,20 +201,11 @@ TDekInvRec LavNQInvRecObligation(TObligationRec& b, int person) {
 }
 
 void OpbygNQListerObligation(TObligationAll& o) {
-    o.AktRecNQ.clear();
-    o.InvRecNQ.clear();
-    for (int i = 0; i < o.NumberOfObl; ++i) {
-        TObligationRec& b = o.Obligation(i);
-        if (MedINQListe(b) == 0) continue;
-        for (int p = 0; p < 2; ++p) {
-            if (HarBevagelserObligation(b, p) == 0) continue;
-            if (b.InvBevis == 1) {
-                o.InvRecNQ.push_back(LavNQInvRecObligation(b, p));
-            } else {
-                o.AktRecNQ.push_back(LavNQOblRec(b, p));
-            }
-        }
-    }
+    nq::OpbygLister(
+        o.AktRecNQ, o.InvRecNQ, o.NumberOfObl,
+        [&o](int i) -> TObligationRec& { return o.Obligation(i); },
+        [](const TObligationRec& b) { return MedINQListe(b) != 0; }, HarBevagelserObligation,
+        LavNQOblRec, LavNQInvRecObligation);
 }
 
 }  // namespace lyro::calc

@@ -147,9 +147,10 @@ TDekAktRec LavNQAktRec(TAktieRec& s, int person) {
     TDekAktRec rec{};
     nq::FyldHoved(rec, s.Navn, s.Kode, b.p_);
     if (s.BorsNot == 0) {
-        rec.AktieType = 2;
+        rec.AktieType = nq::kNQAktieUnoteret;
     } else {
-        rec.AktieType = s.DanskDepot == 1 ? 1 : 3;
+        rec.AktieType =
+            s.DanskDepot == 1 ? nq::kNQAktieDanskDepot : nq::kNQAktieUdenlandskDepot;
     }
     FyldFaelles(rec, b.Beregn());
 
@@ -181,7 +182,7 @@ TDekInvRec LavNQInvRecAktie(TAktieRec& s, int person) {
     const AktieBeregning b(s, person);
     TDekInvRec rec{};
     nq::FyldHoved(rec, s.Navn, s.Kode, b.p_);
-    rec.InvType = 1;
+    rec.InvType = nq::kNQInvAktie;
     FyldFaelles(rec, b.Beregn());
 
     // Distributions go to the fields "with tax" when the share is under the modified principle
@@ -227,20 +228,11 @@ TDekInvRec LavNQInvRecAktie(TAktieRec& s, int person) {
 }
 
 void OpbygNQListerAktie(TAktieAll& a) {
-    a.AktRecNQ.clear();
-    a.InvRecNQ.clear();
-    for (int i = 0; i < a.NumberOfAktier; ++i) {
-        TAktieRec& s = a.Aktie(i);
-        if (ErUdenlandsk(s.Kode) != 0) continue;
-        for (int p = 0; p < 2; ++p) {
-            if (HarBevagelser(s, p) == 0) continue;
-            if (s.InvBevis == 1) {
-                a.InvRecNQ.push_back(LavNQInvRecAktie(s, p));
-            } else {
-                a.AktRecNQ.push_back(LavNQAktRec(s, p));
-            }
-        }
-    }
+    nq::OpbygLister(
+        a.AktRecNQ, a.InvRecNQ, a.NumberOfAktier,
+        [&a](int i) -> TAktieRec& { return a.Aktie(i); },
+        [](const TAktieRec& s) { return ErUdenlandsk(s.Kode) == 0; }, HarBevagelser,
+        LavNQAktRec, LavNQInvRecAktie);
 }
 
 }  // namespace lyro::calc

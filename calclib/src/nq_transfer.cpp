@@ -3,31 +3,30 @@
 #include <cstring>
 
 #include "calclib/ro2009.h"
+#include "calclib/src/bond_annual.h"
+#include "calclib/src/bond_gain.h"
 #include "calclib/src/errors.h"
 #include "calclib/src/nq_transfer.h"
 #include "calclib/src/share_gain.h"
 
-using namespace lyro;
-using namespace lyro::calc;
+namespace lyro::calc {
 
-extern "C" {
-
-void _BeregnOverfoerNQSkat(std::int32_t civilstand, std::int32_t /*indgVrdi*/,
-                           std::int32_t /*indeksering*/, TDekGenerelSkat* out) {
+void BeregnOverfoerNQSkat(std::int32_t civilstand, std::int32_t /*indgVrdi*/,
+                          std::int32_t /*indeksering*/, TDekGenerelSkat* out) {
     TDekGenerelSkat& ud = TjekPeger(out, "TDekGenerelSkat");
     TAktieAll& a = AktieBlok();
     // Only a customer taxed as a person gets a transfer; a company's record is left as it
     // was passed.
-    if (a.Beskatning != 1) return;
+    if (a.Beskatning != bPerson) return;
     TObligationAll& o = ObligationsBlok();
 
     std::memset(&ud, 0, sizeof ud);
     BeregnAktieAvance(civilstand, 2, 0, 0);
     OpbygNQListerAktie(a);
-    _BeregnAarlObligation();
-    _BeregnAvanceObligation(0, 0);
+    BeregnAarlObligation();
+    BeregnAvanceObligation(0, 0);
     OpbygNQListerObligation(o);
     FyldGenerelSkat(a, o, ud);
 }
 
-}  // extern "C"
+}  // namespace lyro::calc

@@ -31,4 +31,8 @@ void FyldAktieAvanceUdskrift(const TAktieAll& a, TDekAktieAvanceUdskrift& ud);
 // The print fields of the bond gain report from the bond lists as they stand.
 void FyldObligationAvanceUdskrift(const TObligationAll& o, TDekObligationAvanceUdskrift& ud);
 
+// ---- Behind the exports of the same name with a leading underscore (calclib/ro2009.h).
+void BeregnOverfoerNQSkat(std::int32_t civilstand, std::int32_t /*indgVrdi*/,
+                          std::int32_t /*indeksering*/, TDekGenerelSkat* out);
+
 }  // namespace lyro::calc

@@ -98,4 +98,43 @@ void NoteTreAar(TDekRegnskabNoteROOutput& ud, int anskPrincip, double tilgangBel
     ud.VaerdiOver3Aar = vaerdi - under;
 }
 
+void FyldOversigt(TDekOvsKursOvsNomNoteOutput& ud, double nomPrimo, double nomTilgang,
+                  double nomAfgang, double kPrimo, double kTilgang, double kAfgang,
+                  double kUltimo) {
+    ud.OvsNomPrimo = nomPrimo;
+    ud.OvsNomTilgang = nomTilgang;
+    ud.OvsNomAfgang = nomAfgang;
+    ud.OvsNomUltimo = nomPrimo + nomTilgang + nomAfgang;
+    ud.OvsKursPrimo = kPrimo;
+    ud.OvsKursTilgang = kTilgang;
+    ud.OvsKursAfgang = kAfgang;
+    ud.OvsKursUltimo = kUltimo;
+    ud.OvsKursKursReg = KursReg(kPrimo, kTilgang, kAfgang, kUltimo);
+}
+
+void FyldNote(TDekOvsKursOvsNomNoteOutput& ud, double primo, double tilgang, double afgang,
+              double ultimo, double kursReg) {
+    ud.NotePrimo = primo;
+    ud.NoteTilgang = tilgang;
+    ud.NoteAfgang = afgang;
+    ud.NoteUltimo = ultimo;
+    ud.NoteKursReg = kursReg;
+}
+
+void FyldAnskaffelse(TDekRegnskabNoteROOutput& ud, double primo, double tilgang,
+                     double afgang) {
+    ud.AnsPrimo = primo;
+    ud.AnsTilgang = tilgang;
+    ud.AnsAfgang = afgang;
+    ud.AnsUltimo = primo + tilgang + afgang;
+}
+
+double FyldTotalNominel(TDekTotalOvsOutput& ud, double primo, double tilgang, double afgang) {
+    ud.NominelPrimo = primo;
+    ud.NominelTilgang = tilgang;
+    ud.NominelAfgang = afgang;
+    ud.NominelUltimo = primo + tilgang + afgang;
+    return ud.NominelUltimo;
+}
+
 }  // namespace lyro::calc

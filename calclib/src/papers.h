@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calclib/ro2009_records.h"
+#include "calclib/src/codes.h"
 
 namespace lyro::calc {
 
@@ -183,7 +184,10 @@ struct TGraenseRec {
 };
 
 // ---- Sales ----
-// A sale: line 0 is its summary line (Beskatning 20), then one line per matched holding.
+// The Beskatning of a sale's summary line, for shares and bonds alike.
+inline constexpr int kSumRaekke = 20;
+
+// A sale: line 0 is its summary line (Beskatning kSumRaekke), then one line per matched holding.
 struct TSalgDato {
     std::int32_t AntalLinier = 0;
     std::vector<TDekSalgLinie> Linier;

@@ -1,4 +1,6 @@
 // Read-back of annual rows and sale lines.
+#include "calclib/src/readback.h"
+
 #include <cstring>
 
 #include "calclib/ro2009.h"
@@ -35,13 +37,13 @@ TPersonSalg* Salg(std::int32_t salgType, std::int32_t person) {
         TAktieAll* a = AktieBlokHvis();
         if (a == nullptr) return nullptr;
         if (a->FraAar == 0) a->FraAar = 1900;
-        if (a->TilAar == 0) a->TilAar = 2009;
+        if (a->TilAar == 0) a->TilAar = kIndkomstAar;
         return &a->Salg[p];
     }
     TObligationAll* o = ObligationsBlokHvis();
     if (o == nullptr) return nullptr;
     if (o->FraAar == 0) o->FraAar = 1900;
-    if (o->TilAar == 0) o->TilAar = 2009;
+    if (o->TilAar == 0) o->TilAar = kIndkomstAar;
     return &o->Salg[p];
 }
 
@@ -95,31 +97,31 @@ Markoer& SidsteLaesning() {
 
 }  // namespace
 
-extern "C" {
+namespace lyro::calc {
 
-std::int32_t _Count_AarligOplAkt(std::int32_t i) {
+std::int32_t Count_AarligOplAkt(std::int32_t i) {
     TAktieAll* a = AktieBlokHvis();
     if (a == nullptr) return 0;
     return SynligeRaekker(a->Aktie(i));
 }
 
-void _Modtag_TAarligOplAktieRec(TDekAarligOplAktieRec* out, std::int32_t i, std::int32_t k) {
+void Modtag_TAarligOplAktieRec(TDekAarligOplAktieRec* out, std::int32_t i, std::int32_t k) {
     TDekAarligOplAktieRec& ud = TjekPeger(out, "TDekAarligOplAktieRec");
     ModtagRaekke(ud, AktieBlok().Aktie(i), k);
 }
 
-std::int32_t _Count_AarligOplObligation(std::int32_t i) {
+std::int32_t Count_AarligOplObligation(std::int32_t i) {
     TObligationAll* o = ObligationsBlokHvis();
     if (o == nullptr) return 0;
     return SynligeRaekker(o->Obligation(i));
 }
 
-void _Modtag_TAarligOplObligationRec(TDekAarligOplOblRec* out, std::int32_t i, std::int32_t k) {
+void Modtag_TAarligOplObligationRec(TDekAarligOplOblRec* out, std::int32_t i, std::int32_t k) {
     TDekAarligOplOblRec& ud = TjekPeger(out, "TDekAarligOplOblRec");
     ModtagRaekke(ud, ObligationsBlok().Obligation(i), k);
 }
 
-std::int32_t _Count_SalgsLinier(const TDekCountSalgsLinier* rec) {
+std::int32_t Count_SalgsLinier(const TDekCountSalgsLinier* rec) {
     const TDekCountSalgsLinier& r = TjekPeger(rec, "TDekCountSalgsLinier");
     char isin[13];
     KopierTekst(isin, r.ISINKode);
@@ -133,7 +135,7 @@ std::int32_t _Count_SalgsLinier(const TDekCountSalgsLinier* rec) {
     return antal;
 }
 
-void _Modtag_SalgsLinier(TDekSalgLinie* out, const TDekModtagSalgsLinier* rec) {
+void Modtag_SalgsLinier(TDekSalgLinie* out, const TDekModtagSalgsLinier* rec) {
     TDekSalgLinie& ud = TjekPeger(out, "TDekSalgLinie");
     const TDekModtagSalgsLinier& r = TjekPeger(rec, "TDekModtagSalgsLinier");
     char isin[13];
@@ -166,4 +168,4 @@ void _Modtag_SalgsLinier(TDekSalgLinie* out, const TDekModtagSalgsLinier* rec) {
     if (!fundet) Fejl("Salgslinie findes ikke: " + std::to_string(index));
 }
 
-}  // extern "C"
+}  // namespace lyro::calc

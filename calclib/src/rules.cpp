@@ -19,16 +19,16 @@ int OpfylderTreAarsRegel(TBevagelseAktieRec& h, const TAktieRec& s, const TDato&
     h.TreAarsFlag = 0;
     const TDato& a = h.OrgDato;
     const int aar = HeleAarMellem(a, t);
-    const bool tegningsret = h.Type == 2 || h.Type == 6;
+    const bool tegningsret = h.Type == aktTegningsRet || h.Type == aktTegnTilkb;
     int r = 0;
     if (h.NomRest <= 0) {
         r = 0;
     } else if (h.Person >= 0 && h.Person <= 1 &&
                s.Beregningsprincip.OmfatterDato(h.Person, h.Dato) != 0) {
         r = 0;
-    } else if (h.Type == 4) {
+    } else if (h.Type == aktNaering) {
         r = 1;
-    } else if (beskatning == 1 && s.BorsNot == 1) {
+    } else if (beskatning == bPerson && s.BorsNot == 1) {
         if (efter(t, k31122005) && tegningsret) {
             r = 0;
         } else if (aar >= 3) {
@@ -38,7 +38,7 @@ int OpfylderTreAarsRegel(TBevagelseAktieRec& h, const TAktieRec& s, const TDato&
         } else {
             r = (flag2005 != 0 || efter(a, k31122005)) ? 1 : 0;
         }
-    } else if (beskatning == 1) {
+    } else if (beskatning == bPerson) {
         r = (efter(t, k17111993) || aar >= 3) ? 1 : 0;
     } else {
         if (efter(t, k31122005) && s.BorsNot == 1 && tegningsret) {

@@ -52,7 +52,7 @@ struct Vinduer {
     TDato Start{}, Slut{};
     int IndkAar = -1;
     std::int64_t Halv[2][2] = {{0, 0}, {0, 0}};  // after [h][0], before [h][1]
-    std::int64_t Aar[8][2] = {};                 // 2002 .. 2009
+    std::int64_t Aar[kIndkomstAar - kArbejdsbufferFoersteAar + 1][2] = {};  // 2002 .. 2009
 };
 
 const Vinduer& HentVinduer(int indkAar) {
@@ -69,9 +69,9 @@ const Vinduer& HentVinduer(int indkAar) {
         v.Halv[h][0] = DagNr(DatoIAar(indkAar - 2 + h, p.SlutDato));
         v.Halv[h][1] = DagNr(DatoIAar(indkAar + h, p.StartDato));
     }
-    for (int y = 2002; y <= 2009; ++y) {
-        v.Aar[y - 2002][0] = DagNr(DatoIAar(y - 1, p.SlutDato));
-        v.Aar[y - 2002][1] = DagNr(DatoIAar(y + 1, p.StartDato));
+    for (int y = kArbejdsbufferFoersteAar; y <= kIndkomstAar; ++y) {
+        v.Aar[y - kArbejdsbufferFoersteAar][0] = DagNr(DatoIAar(y - 1, p.SlutDato));
+        v.Aar[y - kArbejdsbufferFoersteAar][1] = DagNr(DatoIAar(y + 1, p.StartDato));
     }
     return v;
 }
@@ -118,8 +118,9 @@ void BogfoerAar(const TAktieRec& papir, int klasse, double beloeb, std::int64_t 
     TAktieAll& a = AktieBlok();
     const Vinduer& v = HentVinduer(papir.IndkAar);
     const int udl = ErUdenlandsk(papir.Kode);
-    for (int y = 2002; y <= 2009; ++y) {
-        if (!(dag > v.Aar[y - 2002][0] && dag < v.Aar[y - 2002][1])) continue;
+    for (int y = kArbejdsbufferFoersteAar; y <= kIndkomstAar; ++y) {
+        const std::int64_t(&vindue)[2] = v.Aar[y - kArbejdsbufferFoersteAar];
+        if (!(dag > vindue[0] && dag < vindue[1])) continue;
         int felt;
         if (modificeret) {
             felt = udl ? kBufLagerModifUdl : kBufLagerModifDansk;
@@ -144,13 +145,13 @@ void BogfoerAar(const TAktieRec& papir, int klasse, double beloeb, std::int64_t 
 
 // The pool of a disposal's own type, and the pool an earlier entry's type feeds.
 int EgenPulje(int type) {
-    if (type == 1 || type == 7) return 1;
-    if (type == 2 || type == 6) return 2;
+    if (type == aktFondsAktie || type == aktFondUdn) return 1;
+    if (type == aktTegningsRet || type == aktTegnTilkb) return 2;
     return 3;
 }
 int TidligerePulje(int type) {
-    if (type == 1 || type == 7) return 1;
-    if (type == 2 || type == 8) return 2;
+    if (type == aktFondsAktie || type == aktFondUdn) return 1;
+    if (type == aktTegningsRet || type == aktTegnUdn) return 2;
     return 3;
 }
 
@@ -184,7 +185,7 @@ void OpbygArbejdsBevagelser(const TAktieRec& s, int person, std::vector<TBevagel
     if (a.PuljeIalt == a.PuljeAktier) {
         for (int j = 0; j < n; ++j) {
             const TBevagelseAktieRec& m = s.Bev[static_cast<std::size_t>(j)];
-            if (m.Person == person && m.Type != 1 && m.NomRest != 0) w.push_back(m);
+            if (m.Person == person && m.Type != aktFondsAktie && m.NomRest != 0) w.push_back(m);
         }
         return;
     }
@@ -192,7 +193,8 @@ void OpbygArbejdsBevagelser(const TAktieRec& s, int person, std::vector<TBevagel
         const TBevagelseAktieRec& m = s.Bev[static_cast<std::size_t>(j)];
         if (m.Person != person) continue;
         const bool fordeles = m.NomBev > 0 && m.NomRest > 0 &&
-                              (m.Type == 1 || m.Type == 2 || m.Type == 7 || m.Type == 8);
+                              (m.Type == aktFondsAktie || m.Type == aktTegningsRet ||
+                               m.Type == aktFondUdn || m.Type == aktTegnUdn);
         if (!fordeles) {
             w.push_back(m);
             if (m.NomBev < 0) FordelAfgang(w, w.size() - 1);
@@ -282,10 +284,11 @@ struct Puljer {
 
 // ---- The realisation core ----
 
-class Kerne {
+// The realisation core (BeregnAvanceAktieKerne) of one share and person on the scratch share.
+class BeregnAvanceAktieKerne {
 public:
-    Kerne(TAktieAll& a, TAktieRec& s, int aktie, int person, int civilstand, int& taeller,
-          GraenseData& graense)
+    BeregnAvanceAktieKerne(TAktieAll& a, TAktieRec& s, int aktie, int person, int civilstand,
+                           int& taeller, GraenseData& graense)
         : a_(a), s_(s), w_(s.Bev), aktie_(aktie), p_(person), c_(civilstand),
           taeller_(taeller), graense_(graense),
           salg_(a.Salg[person].Papirer[static_cast<std::size_t>(a.AktuelSalgRec[person])]) {}
@@ -294,7 +297,7 @@ public:
 
 private:
     void Salg(int j);
-    void Match(SalgsKontekst& k, TSalgDato& sd, int kind, int& n, int graenseFlag);
+    void FordelSalgPaaKoeb(SalgsKontekst& k, TSalgDato& sd, int kind, int& n, int graenseFlag);
     TDekSalgLinie& Linie(TSalgDato& sd, int r) {
         if (sd.Linier.size() <= static_cast<std::size_t>(r)) {
             sd.Linier.resize(static_cast<std::size_t>(r) + 1, NySalgLinie());
@@ -321,9 +324,9 @@ private:
     std::int64_t n1998_ = 0;  // the period end of 1998
 };
 
-void Kerne::Koer() {
+void BeregnAvanceAktieKerne::Koer() {
     n1998_ = DagNr(DatoIAar(1998, PeriodeBlok().SlutDato));
-    const int lp = c_ == 2 ? p_ : 0;
+    const int lp = c_ == kSamlevende ? p_ : 0;
     for (const TGraenseRec& g : a_.Graenser[lp]) {
         if (std::strncmp(g.AktFond, s_.Kode, sizeof(TIsin)) == 0) {
             indgangsFlag_ = g.AvanceIndgangsvrdiFaktisk;
@@ -349,7 +352,8 @@ void Kerne::Koer() {
         if (efter.NomBev < 0) afgang += efter.NomBev;
         sumNom_[static_cast<std::size_t>(j)] = nom;
         sumAfgang_[static_cast<std::size_t>(j)] = afgang;
-        if (efter.Hoved == 1 && efter.NomBev > 0 && dagNr_[static_cast<std::size_t>(j)] < F().N19930519) {
+        if (efter.Hoved == asHovedAktienar && efter.NomBev > 0 &&
+            dagNr_[static_cast<std::size_t>(j)] < F().N19930519) {
             sidsteHoved_ = j;
         }
         if (efter.NomRest > 0) levende_.push_back(j);
@@ -357,7 +361,7 @@ void Kerne::Koer() {
     salg_.AntalSalg = k_;
 }
 
-void Kerne::Salg(int j) {
+void BeregnAvanceAktieKerne::Salg(int j) {
     TBevagelseAktieRec& e = w_[static_cast<std::size_t>(j)];
     const int beskatning = a_.Beskatning;
     if (salg_.Salg.size() <= static_cast<std::size_t>(k_)) salg_.Salg.resize(static_cast<std::size_t>(k_) + 1);
@@ -388,7 +392,7 @@ void Kerne::Salg(int j) {
     }
 
     int graenseFlag = 0;
-    if (beskatning == 1) {
+    if (beskatning == bPerson) {
         const int efter2000 = k.SalgsDagNr >= F().N01032000 ? 1 : 0;
         if (taeller_ == 0 || !graense_.Bygget) ByggGraenseData(a_, graense_, c_ == 2 ? p_ : 0, c_);
         FindOverskridelsesDato(k, efter2000);
@@ -422,25 +426,25 @@ void Kerne::Salg(int j) {
 
     int n = 0;
     a_.EkstraSum = 0;
-    if (e.Type == 1) {
-        if (a_.PuljeIalt > 0) Match(k, sd, 1, n, graenseFlag);
-    } else if (e.Type == 2 || e.Type == 6) {
-        if (a_.PuljeIalt > 0) Match(k, sd, 2, n, graenseFlag);
+    if (e.Type == aktFondsAktie) {
+        if (a_.PuljeIalt > 0) FordelSalgPaaKoeb(k, sd, 1, n, graenseFlag);
+    } else if (e.Type == aktTegningsRet || e.Type == aktTegnTilkb) {
+        if (a_.PuljeIalt > 0) FordelSalgPaaKoeb(k, sd, 2, n, graenseFlag);
     } else if (a_.PuljeAktier > 0) {
-        Match(k, sd, 3, n, graenseFlag);
+        FordelSalgPaaKoeb(k, sd, 3, n, graenseFlag);
     }
     a_.LinieAntal = n;
 
     double anskf = 0.0;
     for (int r = 1; r <= n; ++r) anskf += sd.Linier[static_cast<std::size_t>(r)].AnskfSum;
     Linie(sd, 0).AnskfSum = Afrund(anskf, 2);
-    if (beskatning == 1) {
+    if (beskatning == bPerson) {
         const double nedslag = BeregnNedslag(k, sd, n);
         Linie(sd, 0).Nedslag = nedslag;
     }
 
     TDekSalgLinie& sum = Linie(sd, 0);
-    if (e.Type == 2) {
+    if (e.Type == aktTegningsRet) {
         const double q = -e.NomRest;
         sum.Kurs = (q * 0.01 * e.AnskKurs + a_.EkstraSum) / q * 100.0;
         const double sumKurs = sum.Kurs;
@@ -454,14 +458,14 @@ void Kerne::Salg(int j) {
     sum.Avance = sum.SalgsSum - sum.AnskfSum - sum.Nedslag;
 
     const int indkomstAar = IndkomstAar(k.SalgsDato);
-    if (beskatning == 1 && k.SalgsDagNr > F().N31122005 && indkomstAar == 2009) {
+    if (beskatning == bPerson && k.SalgsDagNr > F().N31122005 && indkomstAar == kIndkomstAar) {
         const int felt = ErUdenlandsk(s_.Kode) ? kBufKortEjetUdl : kBufKortEjetDansk;
         for (int r = 1; r <= n; ++r) {
             const TDekSalgLinie& l = sd.Linier[static_cast<std::size_t>(r)];
             const TDato& ansk = a_.LinieAnskDato[static_cast<std::size_t>(r)];
             if (l.Avance > 0 && DagNr(ansk) < F().N01012006 &&
                 HeleAarMellem(ansk, k.SalgsDato) < 3 && l.Beskatning != kSsPINaering) {
-                ArbejdsbufferFelt(a_, 2009, p_, felt) += l.Avance;
+                ArbejdsbufferFelt(a_, kIndkomstAar, p_, felt) += l.Avance;
             }
         }
     }
@@ -476,9 +480,10 @@ void Kerne::Salg(int j) {
                    levende_.end());
 }
 
-void Kerne::Match(SalgsKontekst& k, TSalgDato& sd, int kind, int& n, int graenseFlag) {
+void BeregnAvanceAktieKerne::FordelSalgPaaKoeb(SalgsKontekst& k, TSalgDato& sd, int kind,
+                                               int& n, int graenseFlag) {
     const TBevagelseAktieRec& afgang = w_[static_cast<std::size_t>(k.J)];
-    const bool tegningsret = afgang.Type == 2;
+    const bool tegningsret = afgang.Type == aktTegningsRet;
     const double sumKurs = sd.Linier[0].Kurs;
     const int beskatning = k.Beskatning;
     const std::int64_t n1998 = n1998_;
@@ -487,6 +492,14 @@ void Kerne::Match(SalgsKontekst& k, TSalgDato& sd, int kind, int& n, int graense
         if (!(q > 0)) break;
         TBevagelseAktieRec& x = w_[static_cast<std::size_t>(i)];
         if (!BevagelsesKategori(x.Type, kind) || !(x.NomRest > 0)) continue;
+        // Quantities are compared at the precision of share counts: a rest below half a
+        // hundredth of a share is binary noise, never a line of its own.
+        const double stoej = kHalvHundrededelStk * std::fabs(x.StkStr);
+        if (x.NomRest < stoej) {
+            x.NomRest = 0;
+            continue;
+        }
+        if (q < stoej) break;
         ++n;
         const double del = std::min(q, x.NomRest);
         const double ekstra = tegningsret ? 0.01 * x.Kurs * del + x.Omk : 0.0;
@@ -500,7 +513,8 @@ void Kerne::Match(SalgsKontekst& k, TSalgDato& sd, int kind, int& n, int graense
         l.Nedslag = 0;
         l.SalgsSum = del * sumKurs * 0.01;
         l.Avance = l.SalgsSum - l.AnskfSum - l.Nedslag;
-        if (beskatning == 1 && (x.Hoved == 1 || HovedaktionaerPosition(k, i) == 1)) {
+        if (beskatning == bPerson &&
+            (x.Hoved == asHovedAktienar || HovedaktionaerPosition(k, i) == 1)) {
             // Whole years held up to the end of 1998, kept in Nedslag until the reduction.
             int aar = 0;
             if (k.SalgsDagNr < n1998) {
@@ -518,11 +532,15 @@ void Kerne::Match(SalgsKontekst& k, TSalgDato& sd, int kind, int& n, int graense
 
         x.NomRest -= del;
         q -= del;
+        // A rest of the acquisition below the noise is used up; a rest of the sale below it
+        // ends the walk.
+        if (x.NomRest < stoej) x.NomRest = 0;
+        if (q < stoej) q = 0;
 
         const int aarHoldt = HeleAarMellem(x.OrgDato, k.SalgsDato);
         double v = 0.0;
         int klasse;
-        if (beskatning == 1) {
+        if (beskatning == bPerson) {
             v = ekstra + 0.01 * (sumKurs - l.Kurs) * l.NomSalg;
             if (v < 0) {
                 TabsBegraensning(k, l, i);
@@ -607,7 +625,7 @@ void BeregnAvanceEnkeltAktie(int i, int person, int civilstand, int& taeller,
     }
 
     if (s.Beregningsprincip.PrincipPerson[person] == 0) {
-        Kerne(a, scratch, i, person, civilstand, taeller, graense).Koer();
+        BeregnAvanceAktieKerne(a, scratch, i, person, civilstand, taeller, graense).Koer();
     }
     if (s.Beregningsprincip.ErLagerprincip(person, a.TilAar)) {
         const int antal = scratch.NBev;
@@ -647,8 +665,9 @@ int SalgsKategori(const TAktieRec& aktie, const TBevagelseAktieRec& koeb, int aa
     const std::int64_t salg = DagNr(salgsDato);
     const bool noteret = aktie.BorsNot == 1;
     int klasse;
-    if ((type >= 1 && type <= 3) || (type >= 5 && type <= 9)) {
-        if (type == 9 && salg < F().N01012006) {
+    if ((type >= aktFondsAktie && type <= aktAktie) ||
+        (type >= aktFondsTilkb && type <= aktVederlagsNaering)) {
+        if (type == aktVederlagsNaering && salg < F().N01012006) {
             klasse = kSsPINaering;
         } else if (aar < 3) {
             klasse = salg > F().N31122005 ? (noteret ? kSsAINot : kSsAIUnot) : kSsKINot;
@@ -706,7 +725,7 @@ int BeregnAvanceAktier(int foerste, int slut, int civilstand, int personFlag) {
     // The 19 May 1993 price of a share may come from the person's limit record.
     for (int i = foerste; i < slut; ++i) {
         TAktieRec& s = a.Aktie(i);
-        for (int p = 0; p <= (civilstand == 2 ? 1 : 0); ++p) {
+        for (int p = 0; p <= (civilstand == kSamlevende ? 1 : 0); ++p) {
             for (const TGraenseRec& g : a.Graenser[p]) {
                 if (std::strncmp(g.AktFond, s.Kode, sizeof(TIsin)) != 0) continue;
                 if (g.NGrDato > 0 && !g.Vaerdier.empty() &&
@@ -785,6 +804,8 @@ int BeregnAvanceAktier(int foerste, int slut, int civilstand, int personFlag) {
 
 int BeregnAktieAvance(int civilstand, int personFlag, int fraAar, int tilAar) {
     TAktieAll& a = AktieBlok();
+    TjekRecordAar(fraAar, "fra år");
+    TjekRecordAar(tilAar, "til år");
     a.FraAar = fraAar == 0 ? kIndkomstAar : fraAar;
     a.TilAar = tilAar == 0 ? kIndkomstAar : tilAar;
     NyeStykvaerdier(a);
@@ -804,12 +825,3 @@ int BeregnAktieAvance(int civilstand, int personFlag, int fraAar, int tilAar) {
 }
 
 }  // namespace lyro::calc
-
-extern "C" {
-
-std::int32_t _BeregnAktieAvance(std::int32_t civilstand, std::int32_t personValgt,
-                                std::int32_t fraAar, std::int32_t tilAar) {
-    return lyro::calc::BeregnAktieAvance(civilstand, personValgt, fraAar, tilAar);
-}
-
-}  // extern "C"

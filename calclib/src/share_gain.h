@@ -7,7 +7,11 @@
 
 namespace lyro::calc {
 
-// Tax classes of share sale lines (TSalgSkat) and the mark of a sale's summary line.
+// Half a hundredth of a share: a rest of a sale or of an acquisition below this many shares
+// (times the acquisition's denomination, in nominal) is binary noise and counts as 0.
+inline constexpr double kHalvHundrededelStk = 0.005;
+
+// Tax classes of share sale lines (TSalgSkat).
 inline constexpr int kSsAINot = 0;
 inline constexpr int kSsAIUnot = 1;
 inline constexpr int kSsKINot = 2;
@@ -15,21 +19,6 @@ inline constexpr int kSsPINaering = 4;
 inline constexpr int kSsAIUnotOvg = 8;
 inline constexpr int kSsSkattefri = 10;
 inline constexpr int kSsSelskab = 11;
-inline constexpr int kSumRaekke = 20;
-
-// Indexes of the share engine's doubles within a person's 22 of one year of Arbejdsbuffer.
-inline constexpr int kBufKIDansk = 0;
-inline constexpr int kBufKIUdl = 1;
-inline constexpr int kBufAINotDansk = 4;
-inline constexpr int kBufAINotUdl = 5;
-inline constexpr int kBufLagerModifDansk = 6;
-inline constexpr int kBufLagerModifUdl = 7;
-inline constexpr int kBufAIUnotTil2005Dansk = 8;
-inline constexpr int kBufAIUnotTil2005Udl = 9;
-inline constexpr int kBufAIUnotEfter2005Dansk = 16;
-inline constexpr int kBufAIUnotEfter2005Udl = 17;
-inline constexpr int kBufKortEjetDansk = 20;
-inline constexpr int kBufKortEjetUdl = 21;
 
 // The export's work: FraAar/TilAar (0 -> 2009), the derivation pass, unlisted investment
 // certificates with a disposal after 2005 become listed, then the driver over all shares.

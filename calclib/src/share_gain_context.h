@@ -16,6 +16,7 @@ struct GraenseData {
     GraenseVaerdiTabel Tabel;
     std::vector<std::int64_t> DagNr;  // of GraenseDatoer
     std::vector<double> Vaerdi;       // GraenseVaerdi at each date
+    std::vector<double> Vaerdi2Dec;   // the same rounded to 2 decimals (the exceeded-date search)
     std::vector<int> Aar;             // IndkomstAar of each date
     std::vector<int> Fundet[2];       // per after-2000 flag: index of the exceeded date, -1
                                       // none, -2 not computed; per number of dates searched

@@ -244,10 +244,15 @@ int EfterbehandlAktie(TAktieAll& a, std::int64_t i) {
 
 int BevagelsesKategori(int type, int kind) {
     switch (kind) {
-        case 1: return (type == 1 || type == 7) ? 1 : 0;
-        case 2: return (type == 2 || type == 6) ? 1 : 0;
-        case 3: return (type == 3 || type == 4 || type == 5 || type == 8 || type == 9) ? 1 : 0;
-        default: return (type >= 1 && type <= 8 && type != 4) ? 1 : 0;
+        case 1: return (type == aktFondsAktie || type == aktFondUdn) ? 1 : 0;
+        case 2: return (type == aktTegningsRet || type == aktTegnTilkb) ? 1 : 0;
+        case 3:
+            return (type == aktAktie || type == aktNaering || type == aktFondsTilkb ||
+                    type == aktTegnUdn || type == aktVederlagsNaering)
+                       ? 1
+                       : 0;
+        default:
+            return (type >= aktFondsAktie && type <= aktTegnUdn && type != aktNaering) ? 1 : 0;
     }
 }
 
@@ -376,16 +381,10 @@ int FindAarligOplRaekkeSidst(const TAktieRec& s, int aar, int person) {
     return fundet;
 }
 
-}  // namespace lyro::calc
-
-extern "C" {
-
-void _BeregnNyeStykvaerdier() { lyro::calc::NyeStykvaerdier(lyro::calc::AktieBlok()); }
-
-double _Modtag_NyeStykvaerdier(std::int32_t bev) {
-    lyro::calc::TAktieRec& s = lyro::calc::AktieBlok().Aktie(0);
-    lyro::calc::TjekIndeks(bev, s.NBev, "bevægelse");
+double Modtag_NyeStykvaerdier(std::int32_t bev) {
+    TAktieRec& s = AktieBlok().Aktie(0);
+    TjekIndeks(bev, s.NBev, "bevægelse");
     return s.Bev[static_cast<std::size_t>(bev)].NyStykvaerdi;
 }
 
-}  // extern "C"
+}  // namespace lyro::calc

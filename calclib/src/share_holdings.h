@@ -58,4 +58,7 @@ int FindAarligOplRaekkeNoejagtig(const TAktieRec& s, int aar, int person);
 // Last row with that owner and year, -1 when none.
 int FindAarligOplRaekkeSidst(const TAktieRec& s, int aar, int person);
 
+// ---- Behind the exports of the same name with a leading underscore (calclib/ro2009.h).
+double Modtag_NyeStykvaerdier(std::int32_t bev);
+
 }  // namespace lyro::calc

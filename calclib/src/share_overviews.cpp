@@ -1,4 +1,6 @@
 // Status, overviews and accounting notes of share 0 for one person or both.
+#include "calclib/src/share_overviews.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -131,9 +133,9 @@ bool HarTotalOversigt(AktieVisning& v) {
 
 }  // namespace
 
-extern "C" {
+namespace lyro::calc {
 
-void _BeregnStatusAktie(std::int32_t personValgt, TDekStatusAktieOutput* out) {
+void BeregnStatusAktie(std::int32_t personValgt, TDekStatusAktieOutput* out) {
     TDekStatusAktieOutput& ud = TjekPeger(out, "TDekStatusAktieOutput");
     AktieVisning v(personValgt);
     const int t = TjekAar(v.S().TilAar, "TilAar");
@@ -143,8 +145,8 @@ void _BeregnStatusAktie(std::int32_t personValgt, TDekStatusAktieOutput* out) {
     ud.AnskSum = R(GnsKost(v, t));
 }
 
-void _BeregnOvsOgNoteAktie(std::int32_t personValgt, std::int32_t rgnSkPrincip,
-                           TDekOvsKursOvsNomNoteOutput* out) {
+void BeregnOvsOgNoteAktie(std::int32_t personValgt, std::int32_t rgnSkPrincip,
+                          TDekOvsKursOvsNomNoteOutput* out) {
     TDekOvsKursOvsNomNoteOutput& ud = TjekPeger(out, "TDekOvsKursOvsNomNoteOutput");
     std::memset(&ud, 0, sizeof ud);
     AktieVisning v(personValgt);
@@ -153,20 +155,11 @@ void _BeregnOvsOgNoteAktie(std::int32_t personValgt, std::int32_t rgnSkPrincip,
     const double nomPrimo = Sum(v, 0, f - 1, kAlle, kNominel);
     const double nomTilgang = Sum(v, f, t, kTilgange, kNominel);
     const double nomAfgang = Sum(v, f, t, kAfgange, kNominel);
-    ud.OvsNomPrimo = nomPrimo;
-    ud.OvsNomTilgang = nomTilgang;
-    ud.OvsNomAfgang = nomAfgang;
-    ud.OvsNomUltimo = nomPrimo + nomTilgang + nomAfgang;
-
     const double kPrimo = R(PrisPrNominel(v, f, 0) * nomPrimo);
     const double kUltimo = R(PrisPrNominel(v, t, 1) * Sum(v, 0, t, kAlle, kNominel));
     const double kTilgang = R(Sum(v, f, t, kTilgange, kBeloeb));
     const double kAfgang = R(Sum(v, f, t, kAfgange, kBeloeb));
-    ud.OvsKursPrimo = kPrimo;
-    ud.OvsKursTilgang = kTilgang;
-    ud.OvsKursAfgang = kAfgang;
-    ud.OvsKursUltimo = kUltimo;
-    ud.OvsKursKursReg = KursReg(kPrimo, kTilgang, kAfgang, kUltimo);
+    FyldOversigt(ud, nomPrimo, nomTilgang, nomAfgang, kPrimo, kTilgang, kAfgang, kUltimo);
 
     v.SaetIndkomstAar();
     double primo = 0, tilgang = 0, afgang = 0, ultimo = 0;
@@ -189,16 +182,12 @@ void _BeregnOvsOgNoteAktie(std::int32_t personValgt, std::int32_t rgnSkPrincip,
     const double kursReg = KursReg(primo, tilgang, afgang, ultimo);
     // Under the cost principles a small difference is taken as rounding, off the closing value.
     if ((rgnSkPrincip == 2 || rgnSkPrincip == 3) && kursReg > -5 && kursReg < 5) ultimo -= kursReg;
-    ud.NotePrimo = primo;
-    ud.NoteTilgang = tilgang;
-    ud.NoteAfgang = afgang;
-    ud.NoteUltimo = ultimo;
-    ud.NoteKursReg = kursReg;
+    FyldNote(ud, primo, tilgang, afgang, ultimo, kursReg);
 }
 
-void _BeregnNoteRegnskabAktie(std::int32_t personValgt, std::int16_t medOpskrivning,
-                              std::int16_t medRegulering, std::int16_t anskPrincip,
-                              TDekRegnskabNoteROOutput* out) {
+void BeregnNoteRegnskabAktie(std::int32_t personValgt, std::int16_t medOpskrivning,
+                             std::int16_t medRegulering, std::int16_t anskPrincip,
+                             TDekRegnskabNoteROOutput* out) {
     TDekRegnskabNoteROOutput& ud = TjekPeger(out, "TDekRegnskabNoteROOutput");
     std::memset(&ud, 0, sizeof ud);
     AktieVisning v(personValgt);
@@ -212,11 +201,7 @@ void _BeregnNoteRegnskabAktie(std::int32_t personValgt, std::int16_t medOpskrivn
         ansPrimo = R(FifoKost(v, kAar - 1));
         ansAfgang = R(FifoAfgang(v, kAar));
     }
-    const double ansTilgang = R(Sum(v, kAar, kAar, kTilgange, kBeloeb));
-    ud.AnsPrimo = ansPrimo;
-    ud.AnsTilgang = ansTilgang;
-    ud.AnsAfgang = ansAfgang;
-    ud.AnsUltimo = ansPrimo + ansTilgang + ansAfgang;
+    FyldAnskaffelse(ud, ansPrimo, R(Sum(v, kAar, kAar, kTilgange, kBeloeb)), ansAfgang);
 
     const double slutNominel = Sum(v, 0, kAar, kAlle, kNominel);
     const double primoVaerdi = R(PrisPrNominel(v, kAar, 0) * Sum(v, 0, kAar - 1, kAlle, kNominel));
@@ -228,7 +213,7 @@ void _BeregnNoteRegnskabAktie(std::int32_t personValgt, std::int16_t medOpskrivn
                Sum(v, kAar - 2, kAar, kTilgange, kNominel));
 }
 
-void _BeregnTotalOvsAktie(std::int32_t personValgt, TDekTotalOvsOutput* out) {
+void BeregnTotalOvsAktie(std::int32_t personValgt, TDekTotalOvsOutput* out) {
     TDekTotalOvsOutput& ud = TjekPeger(out, "TDekTotalOvsOutput");
     std::memset(&ud, 0, sizeof ud);
     AktieVisning v(personValgt);
@@ -238,11 +223,7 @@ void _BeregnTotalOvsAktie(std::int32_t personValgt, TDekTotalOvsOutput* out) {
     const double nPrimo = Sum(v, 0, kAar - 1, kAlle, kNominel);
     const double nTilgang = Sum(v, kAar, kAar, kTilgange, kNominel);
     const double nAfgang = Sum(v, kAar, kAar, kAfgange, kNominel);
-    const double nUltimo = nPrimo + nTilgang + nAfgang;
-    ud.NominelPrimo = nPrimo;
-    ud.NominelTilgang = nTilgang;
-    ud.NominelAfgang = nAfgang;
-    ud.NominelUltimo = nUltimo;
+    const double nUltimo = FyldTotalNominel(ud, nPrimo, nTilgang, nAfgang);
 
     const double pP = PrisPrNominel(v, kAar, 0);
     const double pU = PrisPrNominel(v, kAar, 1);
@@ -266,4 +247,4 @@ void _BeregnTotalOvsAktie(std::int32_t personValgt, TDekTotalOvsOutput* out) {
     TotalAfledteKolonner(ud);
 }
 
-}  // extern "C"
+}  // namespace lyro::calc

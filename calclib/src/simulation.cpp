@@ -115,7 +115,7 @@ SimuleretSalg SimulerSalg(TAktieAll& a, int i, int person, double nominel, doubl
     m.ValKurs = 100.0;
     m.KursOverfoert = kurs * stkStr / 100.0;
     m.Omk = 0;
-    m.Type = 3;
+    m.Type = aktAktie;
     if (n > 0) {
         const TBevagelseAktieRec& sidste = s.Bev[static_cast<std::size_t>(n - 1)];
         m.Hoved = sidste.Hoved;
@@ -262,13 +262,3 @@ SimuleringsResultat BeregnSimulering(int i, TDekSimAvanceOutput& ud, int civilst
 }
 
 }  // namespace lyro::calc
-
-extern "C" {
-
-void _BeregnSimAvance(std::int32_t i, lyro::TDekSimAvanceOutput* out, std::int32_t civilstand,
-                      std::int32_t personValgt) {
-    lyro::TDekSimAvanceOutput& ud = lyro::calc::TjekPeger(out, "TDekSimAvanceOutput");
-    lyro::calc::BeregnSimulering(i, ud, civilstand, personValgt);
-}
-
-}  // extern "C"

@@ -1,5 +1,7 @@
 // The tax-return fields and the gain reports' print fields, and the read-back of the four
 // transfer lists.
+#include "calclib/src/tax_fields.h"
+
 #include <cstring>
 
 #include "calclib/ro2009.h"
@@ -15,8 +17,8 @@ namespace {
 // Double `felt` of person p in income year aar of the share engine's yearly totals; 0 when
 // the buffer has not been made.
 double Buffer(const TAktieAll& a, int aar, int p, int felt) {
-    const std::size_t k = static_cast<std::size_t>((aar - kArbejdsbufferFoersteAar) * 44 +
-                                                   p * 22 + felt);
+    const std::size_t k = static_cast<std::size_t>(
+        (aar - kArbejdsbufferFoersteAar) * kArbejdsbufferPrAar + p * kArbejdsbufferPrPerson + felt);
     return k < a.Arbejdsbuffer.size() ? a.Arbejdsbuffer[k] : 0.0;
 }
 
@@ -40,25 +42,27 @@ void FyldGenerelSkat(const TAktieAll& a, const TObligationAll& o, TDekGenerelSka
     Felter f;
     // The share engine's yearly totals of 2008 and 2009.
     for (int p = 0; p < 2; ++p) {
-        if (Buffer(a, 2008, p, 0) >= 0) f.Laeg(kA, p, Buffer(a, 2008, p, 0));
-        f.Laeg(k312, p, Buffer(a, 2009, p, 16));
-        if (Buffer(a, 2008, p, 4) >= 0) f.Laeg(kD, p, Buffer(a, 2008, p, 4));
-        f.Laeg(kD, p, Buffer(a, 2008, p, 8));
-        f.Laeg(k502, p, Buffer(a, 2009, p, 4));
-        f.Laeg(k502, p, Buffer(a, 2009, p, 8));
-        f.Laeg(k828, p, Buffer(a, 2009, p, 20));
+        const double ki2008 = Buffer(a, kIndkomstAar - 1, p, kBufKIDansk);
+        if (ki2008 >= 0) f.Laeg(kA, p, ki2008);
+        f.Laeg(k312, p, Buffer(a, kIndkomstAar, p, kBufAIUnotEfter2005Dansk));
+        const double ai2008 = Buffer(a, kIndkomstAar - 1, p, kBufAINotDansk);
+        if (ai2008 >= 0) f.Laeg(kD, p, ai2008);
+        f.Laeg(kD, p, Buffer(a, kIndkomstAar - 1, p, kBufAIUnotTil2005Dansk));
+        f.Laeg(k502, p, Buffer(a, kIndkomstAar, p, kBufAINotDansk));
+        f.Laeg(k502, p, Buffer(a, kIndkomstAar, p, kBufAIUnotTil2005Dansk));
+        f.Laeg(k828, p, Buffer(a, kIndkomstAar, p, kBufKortEjetDansk));
     }
     for (const TDekAktRec& r : a.AktRecNQ) {
         const int p = nq::PersonAf(r);
         const int type = r.AktieType;
-        if (type == 2) {
+        if (type == nq::kNQAktieUnoteret) {
             f.Laeg(r.EjerOver5Pct == 1 ? kB : kC, p, r.UdbytteMIndeholdtSkatUltimo);
             f.Laeg(k312, p, r.UdbytteUIndeholdtSkatUltimo);
         } else {
             f.Laeg(k502, p, r.UdbytteUIndeholdtSkatUltimo);
         }
-        if (type == 1) f.Laeg(k501, p, r.UdbytteMIndeholdtSkatUltimo);
-        if (type == 3) f.Laeg(k505, p, r.UdbytteMIndeholdtSkatUltimo);
+        if (type == nq::kNQAktieDanskDepot) f.Laeg(k501, p, r.UdbytteMIndeholdtSkatUltimo);
+        if (type == nq::kNQAktieUdenlandskDepot) f.Laeg(k505, p, r.UdbytteMIndeholdtSkatUltimo);
         f.Laeg(kD, p, r.UdbytteUIndeholdtSkatPrimo);
     }
     for (const TDekInvRec& r : a.InvRecNQ) {
@@ -90,7 +94,8 @@ void FyldGenerelSkat(const TAktieAll& a, const TObligationAll& o, TDekGenerelSka
     for (const TDekInvRec& r : o.InvRecNQ) {
         f.Laeg(k239, nq::PersonAf(r), r.SkatPlKursAvanceKIUltimo);
     }
-    for (int p = 0; p < 2; ++p) f.v[k239][p] += Buffer(a, 2009, p, 6);
+    for (int p = 0; p < 2; ++p)
+        f.v[k239][p] += Buffer(a, kIndkomstAar, p, kBufLagerModifDansk);
     for (const TDekOblRec& r : o.AktRecNQ) f.Laeg(k239, nq::PersonAf(r), r.AvanceKIUltimo);
     Skriv(ud.FeltA, f.v[kA]);
     Skriv(ud.Felt214, f.v[k214]);
@@ -111,13 +116,14 @@ void FyldGenerelSkat(const TAktieAll& a, const TObligationAll& o, TDekGenerelSka
 void FyldAktieAvanceUdskrift(const TAktieAll& a, TDekAktieAvanceUdskrift& ud) {
     double f502[2], f504[2], f312[2], f314[2], f828[2], uA[2], uB[2];
     for (int p = 0; p < 2; ++p) {
-        f502[p] = AfrundNed(Buffer(a, 2009, p, 4));
-        f504[p] = AfrundNed(Buffer(a, 2009, p, 5));
-        f312[p] = AfrundNed(Buffer(a, 2009, p, 16));
-        f314[p] = AfrundNed(Buffer(a, 2009, p, 17));
-        f828[p] = AfrundNed(Buffer(a, 2009, p, 20)) + AfrundNed(Buffer(a, 2009, p, 21));
-        uA[p] = Buffer(a, 2009, p, 6);
-        uB[p] = Buffer(a, 2009, p, 7);
+        f502[p] = AfrundNed(Buffer(a, kIndkomstAar, p, kBufAINotDansk));
+        f504[p] = AfrundNed(Buffer(a, kIndkomstAar, p, kBufAINotUdl));
+        f312[p] = AfrundNed(Buffer(a, kIndkomstAar, p, kBufAIUnotEfter2005Dansk));
+        f314[p] = AfrundNed(Buffer(a, kIndkomstAar, p, kBufAIUnotEfter2005Udl));
+        f828[p] = AfrundNed(Buffer(a, kIndkomstAar, p, kBufKortEjetDansk)) +
+                  AfrundNed(Buffer(a, kIndkomstAar, p, kBufKortEjetUdl));
+        uA[p] = Buffer(a, kIndkomstAar, p, kBufLagerModifDansk);
+        uB[p] = Buffer(a, kIndkomstAar, p, kBufLagerModifUdl);
     }
     Skriv(ud.Felt502Udskrift, f502);
     Skriv(ud.Felt504Udskrift, f504);
@@ -162,16 +168,16 @@ void KopierElement(Rec* ud, const std::vector<Rec>& liste, std::int32_t n, const
 
 }  // namespace
 
-extern "C" {
+namespace lyro::calc {
 
-void _Modtag_AktieAvanceSkatFelter(TDekAktieAvanceUdskrift* out) {
+void Modtag_AktieAvanceSkatFelter(TDekAktieAvanceUdskrift* out) {
     TDekAktieAvanceUdskrift& ud = TjekPeger(out, "TDekAktieAvanceUdskrift");
     const TAktieAll& a = AktieBlok();
     std::memset(&ud, 0, sizeof ud);
     FyldAktieAvanceUdskrift(a, ud);
 }
 
-void _Modtag_ObligationAvanceSkatFelter(TDekObligationAvanceUdskrift* out) {
+void Modtag_ObligationAvanceSkatFelter(TDekObligationAvanceUdskrift* out) {
     TDekObligationAvanceUdskrift& ud = TjekPeger(out, "TDekObligationAvanceUdskrift");
     TObligationAll& o = ObligationsBlok();
     std::memset(&ud, 0, sizeof ud);
@@ -179,36 +185,36 @@ void _Modtag_ObligationAvanceSkatFelter(TDekObligationAvanceUdskrift* out) {
     FyldObligationAvanceUdskrift(o, ud);
 }
 
-std::int32_t _Count_OverforselAktieNQ() {
+std::int32_t Count_OverforselAktieNQ() {
     return static_cast<std::int32_t>(AktieBlok().AktRecNQ.size());
 }
 
-std::int32_t _Count_OverforselAktieInvNQ() {
+std::int32_t Count_OverforselAktieInvNQ() {
     return static_cast<std::int32_t>(AktieBlok().InvRecNQ.size());
 }
 
-std::int32_t _Count_OverforselOblNQ() {
+std::int32_t Count_OverforselOblNQ() {
     return static_cast<std::int32_t>(ObligationsBlok().AktRecNQ.size());
 }
 
-std::int32_t _Count_OverforselOblInvNQ() {
+std::int32_t Count_OverforselOblInvNQ() {
     return static_cast<std::int32_t>(ObligationsBlok().InvRecNQ.size());
 }
 
-void _Modtag_OverforselAktieRecNQ(TDekAktRec* out, std::int32_t n) {
+void Modtag_OverforselAktieRecNQ(TDekAktRec* out, std::int32_t n) {
     KopierElement(out, AktieBlok().AktRecNQ, n, "TDekAktRec");
 }
 
-void _Modtag_OverforselAktieInvRecNQ(TDekInvRec* out, std::int32_t n) {
+void Modtag_OverforselAktieInvRecNQ(TDekInvRec* out, std::int32_t n) {
     KopierElement(out, AktieBlok().InvRecNQ, n, "TDekInvRec");
 }
 
-void _Modtag_OverforselOblRecNQ(TDekOblRec* out, std::int32_t n) {
+void Modtag_OverforselOblRecNQ(TDekOblRec* out, std::int32_t n) {
     KopierElement(out, ObligationsBlok().AktRecNQ, n, "TDekOblRec");
 }
 
-void _Modtag_OverforselOblInvRecNQ(TDekInvRec* out, std::int32_t n) {
+void Modtag_OverforselOblInvRecNQ(TDekInvRec* out, std::int32_t n) {
     KopierElement(out, ObligationsBlok().InvRecNQ, n, "TDekInvRec");
 }
 
-}  // extern "C"
+}  // namespace lyro::calc

@@ -1,4 +1,7 @@
-// Transfer of bonds, their movements, annual statements and modified prices.
+// Transfer of bonds, their movements, annual statements and modified prices. The steps shared
+// with the shares are in transfer.h; what differs is the records' fields, a bond movement's
+// price per 100 nominal computed here (a share's is derived later, per denomination), and
+// that a bond keeps no spare movement slot (a share keeps one for the simulated sale).
 #include "calclib/ro2009.h"
 #include "calclib/src/bond_post.h"
 #include "calclib/src/dates.h"
@@ -6,12 +9,9 @@
 #include "calclib/src/globals.h"
 #include "calclib/src/transfer.h"
 
-using namespace lyro;
-using namespace lyro::calc;
+namespace lyro::calc {
 
-extern "C" {
-
-void _OverFoer_TObligationRec(std::int32_t i, const TDekObligationRec* rec) {
+void OverFoer_TObligationRec(std::int32_t i, const TDekObligationRec* rec) {
     const TDekObligationRec& r = TjekPeger(rec, "TDekObligationRec");
     TObligationAll& o = ObligationsBlok();
     o.Obligation(i);
@@ -49,8 +49,8 @@ void _OverFoer_TObligationRec(std::int32_t i, const TDekObligationRec* rec) {
     o.Obligation(i) = std::move(b);
 }
 
-void _OverFoer_TBevagelseObligationRec(std::int32_t j, std::int32_t i,
-                                       const TDekBevagelseOblRec* rec) {
+void OverFoer_TBevagelseObligationRec(std::int32_t j, std::int32_t i,
+                                      const TDekBevagelseOblRec* rec) {
     const TDekBevagelseOblRec& r = TjekPeger(rec, "TDekBevagelseOblRec");
     TObligationAll& o = ObligationsBlok();
     TObligationRec& b = o.Obligation(i);
@@ -77,25 +77,19 @@ void _OverFoer_TBevagelseObligationRec(std::int32_t j, std::int32_t i,
                                  : 0.0;
     b.Bev[static_cast<std::size_t>(j)] = m;
 
-    if (j == b.NBev - 1) {
-        EfterbehandlObligation(o, i);
-        for (int p = 0; p < 2; ++p) o.AarForskydning[p] = o.AarligOplKoblet[p] = 0;
-    }
+    if (j == b.NBev - 1) EfterSidsteBevaegelse(o, [&] { EfterbehandlObligation(o, i); });
 }
 
-void _OverFoer_TAarligOplObligationRec(std::int32_t /*k*/, std::int32_t i,
-                                       const TDekAarligOplOblRec* rec) {
+void OverFoer_TAarligOplObligationRec(std::int32_t /*k*/, std::int32_t i,
+                                      const TDekAarligOplOblRec* rec) {
     const TDekAarligOplOblRec& r = TjekPeger(rec, "TDekAarligOplOblRec");
     TObligationAll& o = ObligationsBlok();
     TObligationRec& b = o.Obligation(i);
     const int ejer = TjekPerson(r.Person, "årlig oplysning");
-    const int aar = r.Aar;
-
-    KoblAarligOpl(o.AarligOplKoblet, o.AarForskydning, o.FoersteAar, ejer, aar);
-    if (o.AarligOplKoblet[ejer] != 1) return;
-    const int raekke = FindAarligOplRaekkeObligation(b, aar, ejer);
-    if (raekke < 0) return;  // no row of that owner and year: dropped
-    TDekAarligOplOblRec& row = b.Aarl[static_cast<std::size_t>(raekke)];
+    const int aar = TjekRecordAar(r.Aar, "årlig oplysning");
+    TDekAarligOplOblRec* raekke = AarligOplRaekke(o, b, ejer, aar, FindAarligOplRaekkeObligation);
+    if (raekke == nullptr) return;
+    TDekAarligOplOblRec& row = *raekke;
     row.Kurs = r.Kurs;
     row.Rente = r.Rente;
     row.Person = r.Person;
@@ -109,10 +103,10 @@ void _OverFoer_TAarligOplObligationRec(std::int32_t /*k*/, std::int32_t i,
     if (row.Aar == 0) row.Aar = AarAf(r.Dato);
 }
 
-void _OverFoer_TOblModificeretLagerprincipKurser(std::int32_t k, std::int32_t i,
-                                                 const TDekModificeretKurs* rec) {
+void OverFoer_TOblModificeretLagerprincipKurser(std::int32_t k, std::int32_t i,
+                                                const TDekModificeretKurs* rec) {
     const TDekModificeretKurs& r = TjekPeger(rec, "modificeret kurs");
     ObligationsBlok().Obligation(i).Beregningsprincip.SaetKurs(k, r);
 }
 
-}  // extern "C"
+}  // namespace lyro::calc

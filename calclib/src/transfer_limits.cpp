@@ -1,5 +1,6 @@
 // Transfer of the share limits and their read-back.
 #include "calclib/ro2009.h"
+#include "calclib/src/transfer.h"
 #include "calclib/src/dates.h"
 #include "calclib/src/errors.h"
 #include "calclib/src/globals.h"
@@ -21,16 +22,16 @@ std::int64_t AntalVaerdier(const TGraenseRec& g) {
 
 }  // namespace
 
-extern "C" {
+namespace lyro::calc {
 
-void _OverFoer_TGraensePerson(std::int32_t p, std::int32_t count) {
+void OverFoer_TGraensePerson(std::int32_t p, std::int32_t count) {
     TAktieAll& a = AktieBlok();
     TjekPerson(p, "grænseperson");
     TjekAntal(count, "grænser");
     a.Graenser[p].assign(static_cast<std::size_t>(count), TGraenseRec{});
 }
 
-void _OverFoer_TGraenseRec(std::int32_t p, std::int32_t n, const TDekGraenseRec* rec) {
+void OverFoer_TGraenseRec(std::int32_t p, std::int32_t n, const TDekGraenseRec* rec) {
     const TDekGraenseRec& r = TjekPeger(rec, "TDekGraenseRec");
     TGraenseRec& g = Graense(AktieBlok(), p, n);
     TjekAntal(r.NGrDato, "NGrDato");
@@ -43,8 +44,8 @@ void _OverFoer_TGraenseRec(std::int32_t p, std::int32_t n, const TDekGraenseRec*
     g.Vaerdier.assign(static_cast<std::size_t>(r.NGrDato), tom);
 }
 
-void _OverFoer_TGranseVardiRec(std::int32_t p, std::int32_t v, std::int32_t n,
-                               const TDekGranseVardiRec* rec) {
+void OverFoer_TGranseVardiRec(std::int32_t p, std::int32_t v, std::int32_t n,
+                              const TDekGranseVardiRec* rec) {
     const TDekGranseVardiRec& r = TjekPeger(rec, "TDekGranseVardiRec");
     TGraenseRec& g = Graense(AktieBlok(), p, n);
     TjekIndeks(v, AntalVaerdier(g), "grænseværdi");
@@ -53,14 +54,14 @@ void _OverFoer_TGranseVardiRec(std::int32_t p, std::int32_t v, std::int32_t n,
     ud.GraenseDato.Tekst[sizeof(TDato) - 1] = '\0';
 }
 
-std::int32_t _Modtag_TGraensePerson(std::int32_t p) {
+std::int32_t Modtag_TGraensePerson(std::int32_t p) {
     TjekPerson(p, "grænseperson");
     TAktieAll* a = AktieBlokHvis();
     if (a == nullptr) return 0;
     return static_cast<std::int32_t>(a->Graenser[p].size());
 }
 
-void _Modtag_TGraenseRec(TDekGraenseRec* out, std::int32_t p, std::int32_t n) {
+void Modtag_TGraenseRec(TDekGraenseRec* out, std::int32_t p, std::int32_t n) {
     TDekGraenseRec& ud = TjekPeger(out, "TDekGraenseRec");
     const TGraenseRec& g = Graense(AktieBlok(), p, n);
     ud = TDekGraenseRec{};
@@ -69,12 +70,12 @@ void _Modtag_TGraenseRec(TDekGraenseRec* out, std::int32_t p, std::int32_t n) {
     ud.AvanceIndgangsvrdiFaktisk = g.AvanceIndgangsvrdiFaktisk;
 }
 
-void _Modtag_TGranseVardiRec(TDekGranseVardiRec* out, std::int32_t p, std::int32_t n,
-                             std::int32_t v) {
+void Modtag_TGranseVardiRec(TDekGranseVardiRec* out, std::int32_t p, std::int32_t n,
+                            std::int32_t v) {
     TDekGranseVardiRec& ud = TjekPeger(out, "TDekGranseVardiRec");
     const TGraenseRec& g = Graense(AktieBlok(), p, n);
     TjekIndeks(v, AntalVaerdier(g), "grænseværdi");
     ud = g.Vaerdier[static_cast<std::size_t>(v)];
 }
 
-}  // extern "C"
+}  // namespace lyro::calc

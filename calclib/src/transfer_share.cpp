@@ -1,7 +1,4 @@
 // Transfer of shares, their movements, annual statements and modified prices.
-#include <algorithm>
-#include <limits>
-
 #include "calclib/ro2009.h"
 #include "calclib/src/dates.h"
 #include "calclib/src/errors.h"
@@ -9,29 +6,9 @@
 #include "calclib/src/share_holdings.h"
 #include "calclib/src/transfer.h"
 
-using namespace lyro;
-using namespace lyro::calc;
-
 namespace lyro::calc {
 
-// Step 2 of the annual-statement transfer, shared by shares and bonds: the first statement of
-// an owner that reaches the owner's first year links the statements of that owner.
-void KoblAarligOpl(std::int32_t (&koblet)[2], std::int32_t (&forskydning)[2],
-                   const std::int32_t (&foersteAar)[2], int ejer, int aar) {
-    if (aar >= foersteAar[ejer] && koblet[ejer] == 0) {
-        koblet[ejer] = 1;
-        // In 64 bits: a damaged year in a statement must not overflow the difference.
-        const std::int64_t forskel = std::int64_t{aar} - foersteAar[ejer];
-        forskydning[ejer] = static_cast<std::int32_t>(
-            std::min<std::int64_t>(forskel, std::numeric_limits<std::int32_t>::max()));
-    }
-}
-
-}  // namespace lyro::calc
-
-extern "C" {
-
-void _OverFoer_TAktieRec(std::int32_t i, const TDekAktieRec* rec) {
+void OverFoer_TAktieRec(std::int32_t i, const TDekAktieRec* rec) {
     const TDekAktieRec& r = TjekPeger(rec, "TDekAktieRec");
     TAktieAll& a = AktieBlok();
     a.Aktie(i);
@@ -78,7 +55,7 @@ void _OverFoer_TAktieRec(std::int32_t i, const TDekAktieRec* rec) {
     a.Aktie(i) = std::move(s);
 }
 
-void _OverFoer_TBevagelseAktRec(std::int32_t j, std::int32_t i, const TDekBevagelseAktieRec* rec) {
+void OverFoer_TBevagelseAktRec(std::int32_t j, std::int32_t i, const TDekBevagelseAktieRec* rec) {
     const TDekBevagelseAktieRec& r = TjekPeger(rec, "TDekBevagelseAktieRec");
     TAktieAll& a = AktieBlok();
     TAktieRec& s = a.Aktie(i);
@@ -100,27 +77,19 @@ void _OverFoer_TBevagelseAktRec(std::int32_t j, std::int32_t i, const TDekBevage
     b.Person = person;
     s.Bev[static_cast<std::size_t>(j)] = b;
 
-    if (j == s.NBev - 1) {
-        EfterbehandlAktie(a, i);
-        for (int p = 0; p < 2; ++p) a.AarForskydning[p] = a.AarligOplKoblet[p] = 0;
-    }
+    if (j == s.NBev - 1) EfterSidsteBevaegelse(a, [&] { EfterbehandlAktie(a, i); });
 }
 
-void _OverFoer_TAarligOplAktRec(std::int32_t /*k*/, std::int32_t i,
-                                const TDekAarligOplAktieRec* rec) {
+void OverFoer_TAarligOplAktRec(std::int32_t /*k*/, std::int32_t i,
+                               const TDekAarligOplAktieRec* rec) {
     const TDekAarligOplAktieRec& r = TjekPeger(rec, "TDekAarligOplAktieRec");
     TAktieAll& a = AktieBlok();
     TAktieRec& s = a.Aktie(i);
     const int ejer = TjekPerson(r.Ejer, "årlig oplysning");
-    const int aar = r.Aar;
-
-    KoblAarligOpl(a.AarligOplKoblet, a.AarForskydning, a.FoersteAar, ejer, aar);
-    if (a.AarligOplKoblet[ejer] != 1) return;
-    // Only the row of the same owner and year takes the statement; a statement without such
-    // a row is dropped (it must not overwrite another owner's row).
-    const int raekke = FindAarligOplRaekkeNoejagtig(s, aar, ejer);
-    if (raekke < 0) return;
-    TDekAarligOplAktieRec& row = s.Aarl[static_cast<std::size_t>(raekke)];
+    const int aar = TjekRecordAar(r.Aar, "årlig oplysning");
+    TDekAarligOplAktieRec* raekke = AarligOplRaekke(a, s, ejer, aar, FindAarligOplRaekkeNoejagtig);
+    if (raekke == nullptr) return;
+    TDekAarligOplAktieRec& row = *raekke;
     row.Kurs = r.Kurs;
     KopierTekst(row.Valuta, r.Valuta);
     row.ValKursUdb = r.ValKursUdb == 0 ? 100.0 : r.ValKursUdb;
@@ -137,10 +106,10 @@ void _OverFoer_TAarligOplAktRec(std::int32_t /*k*/, std::int32_t i,
     if (row.Aar == 0) row.Aar = AarAf(r.Dato);
 }
 
-void _OverFoer_TAktieModificeretLagerprincipKurser(std::int32_t k, std::int32_t i,
-                                                   const TDekModificeretKurs* rec) {
+void OverFoer_TAktieModificeretLagerprincipKurser(std::int32_t k, std::int32_t i,
+                                                  const TDekModificeretKurs* rec) {
     const TDekModificeretKurs& r = TjekPeger(rec, "modificeret kurs");
     AktieBlok().Aktie(i).Beregningsprincip.SaetKurs(k, r);
 }
 
-}  // extern "C"
+}  // namespace lyro::calc

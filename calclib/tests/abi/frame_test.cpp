@@ -140,6 +140,36 @@ TEST(Ramme, UgyldigeIndeksOgAntalKaster) {
     EXPECT_THROW(_PrepareOverFoersel_TAktier(1, 1, 0, nullptr, &s, 2), std::exception);
 }
 
+// Years that records and callers give are refused outside 1900-2100 where they enter, so no
+// arithmetic on them can overflow (a bond's IndkAar of 2147483647 once overflowed aar + 1);
+// 0 means "not given" and the two ends are accepted.
+TEST(Ramme, AarUdenFor1900Til2100Afvises) {
+    for (const std::int32_t aar : {0, 1900, 2009, 2100, 1899, 2101, 2147483647, -1}) {
+        SCOPED_TRACE(aar);
+        const bool gyldig = aar == 0 || (aar >= 1900 && aar <= 2100);
+        Kalenderaar2009 c(3, 1, 1);
+        auto a = AktieRec("DK0010244425", 0, 0);
+        a.IndkAar = aar;
+        auto o = OblRec("DK0000000001", 0, 0, 4.0, 1, "01012009");
+        o.TilAar = aar;
+        TDekAarligOplAktieRec aarl{};
+        aarl.Aar = aar;
+        if (gyldig) {
+            EXPECT_NO_THROW(_OverFoer_TAktieRec(0, &a));
+            EXPECT_NO_THROW(_OverFoer_TObligationRec(0, &o));
+            EXPECT_NO_THROW(_OverFoer_TAarligOplAktRec(0, 0, &aarl));
+            EXPECT_NO_THROW(_BeregnAktieAvance(1, 0, aar, 0));
+            EXPECT_NO_THROW(_BeregnAvanceObligation(0, aar));
+        } else {
+            EXPECT_THROW(_OverFoer_TAktieRec(0, &a), std::exception);
+            EXPECT_THROW(_OverFoer_TObligationRec(0, &o), std::exception);
+            EXPECT_THROW(_OverFoer_TAarligOplAktRec(0, 0, &aarl), std::exception);
+            EXPECT_THROW(_BeregnAktieAvance(1, 0, aar, 0), std::exception);
+            EXPECT_THROW(_BeregnAvanceObligation(0, aar), std::exception);
+        }
+    }
+}
+
 TEST(Ramme, FejlErEnStdException) {
     _FreeGlobals(3);
     try {

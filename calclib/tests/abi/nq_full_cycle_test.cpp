@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "calclib/tests/nq_fixture.h"
+#include "calclib/tests/support/nq_fixture.h"
 
 namespace lyro::calc::test {
 namespace {

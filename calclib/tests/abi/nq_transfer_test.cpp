@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "calclib/tests/nq_fixture.h"
+#include "calclib/tests/support/nq_fixture.h"
 
 namespace lyro::calc::test {
 namespace {

@@ -136,7 +136,7 @@ TEST(AarligOplysning, SkaevtAarLoeberIkkeOver) {
     _OverFoer_TBevagelseAktRec(0, 0, &b0);
     _OverFoer_TBevagelseAktRec(1, 0, &b1);
     auto skaev = AktieAarl(0, std::numeric_limits<std::int32_t>::max(), "31122009", 999);
-    _OverFoer_TAarligOplAktRec(0, 0, &skaev);
+    EXPECT_THROW(_OverFoer_TAarligOplAktRec(0, 0, &skaev), std::exception);
     auto god = AktieAarl(0, 2009, "31122009", 150);
     _OverFoer_TAarligOplAktRec(1, 0, &god);
     int fundet = 0;

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "calclib/src/globals.h"
-#include "calclib/tests/core/bond_fixture.h"
+#include "calclib/tests/support/bond_fixture.h"
 
 namespace lyro::calc::test {
 namespace {

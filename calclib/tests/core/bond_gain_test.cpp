@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "calclib/src/globals.h"
-#include "calclib/tests/core/bond_fixture.h"
+#include "calclib/tests/support/bond_fixture.h"
 
 namespace lyro::calc::test {
 namespace {
@@ -72,9 +72,41 @@ TEST(BeregnAvanceObligation, BorrowedFundsUseThe1992PriceOnceSet) {
     EXPECT_DOUBLE_EQ(Halvdel(0, 0, 1).Gevinst2, 60);
 }
 
-// The 1992 price taken into use by one run does not carry over into the next: the holding of
-// 1991 at 99 is matched at 99 by every run (the holding of 1992 at 95 sets the flag only after
-// it was passed), and a bond whose own choice is the 1992 price uses it from the start.
+// The 1992 price is decided at each disposal before any earlier purchase is priced. Borrowed
+// funds, K160692 = 97; bought 01.06.1991 1000 at 99 and 01.03.1992 1000 at 95; sold 500 on
+// 01.05.2009 and 500 on 01.06.2009, both matched against the 1991 purchase. The 1992
+// purchase is priced below 97 before 17.06.1992, so the flag is set at the first disposal and
+// every purchase before 17.06.1992 takes 97: each sale costs 500 x 97 x 0.01 = 485.00 and
+// gains 500 - 485 = 15.00 (the 1992 purchase is left at 970 for 1000). Read literally the 1991
+// purchase is priced at 99 before the 1992 one sets the flag: the first sale costs 495.00 and
+// the second 485.00, two prices for one purchase in one run.
+TEST(BeregnAvanceObligation, The1992PriceIsDecidedBeforeAnyPurchaseIsPriced) {
+    OblCyklus c;
+    OblSpec& o = c.Obl("DK0000000002");
+    o.Rec.LaanMidler = 1;
+    o.Rec.K160692 = 97;
+    o.Koeb(0, "01061991", 1000, 99)
+        .Koeb(0, "01031992", 1000, 95)
+        .Salg(0, "01052009", 500, 100)
+        .Salg(0, "01062009", 500, 100);
+    c.Send();
+    _BeregnAvanceObligation(0, 0);
+    const auto l = c.Linier(0, "DK0000000002");
+    ASSERT_EQ(l.size(), 4u);
+    for (const std::size_t linie : {1u, 3u}) {
+        SCOPED_TRACE(linie);
+        EXPECT_DOUBLE_EQ(l[linie].NomSalg, 500);
+        EXPECT_DOUBLE_EQ(l[linie].Kurs, 97);
+        EXPECT_DOUBLE_EQ(l[linie].AnskfSum, 485);
+        EXPECT_DOUBLE_EQ(l[linie].Avance, 15);
+    }
+    EXPECT_EQ(ObligationsBlok().Obligation(0).BenytKurs[0], 1);
+}
+
+// The 1992 price taken into use by one run does not carry over into the next: every run
+// decides it afresh at the disposal from the bond's own choice, and the holding of 1992 at 95
+// (below 97 before 17.06.1992) sets it before any holding is priced, so the holding of 1991 at
+// 99 is matched at 97 by every run, as it is when the bond's own choice is the 1992 price.
 TEST(BeregnAvanceObligation, EveryRunStartsFromTheBondsOwn1992Choice) {
     for (const std::int16_t benyt : {0, 1}) {
         SCOPED_TRACE(benyt);
@@ -90,10 +122,43 @@ TEST(BeregnAvanceObligation, EveryRunStartsFromTheBondsOwn1992Choice) {
             _BeregnAvanceObligation(0, 0);
             const auto l = c.Linier(0, "DK0000000002");
             ASSERT_EQ(l.size(), 2u);
-            EXPECT_DOUBLE_EQ(l[1].AnskfSum, benyt ? 970 : 990);
+            EXPECT_DOUBLE_EQ(l[1].AnskfSum, 970);
             EXPECT_EQ(ObligationsBlok().Obligation(0).BenytKurs[0], 1);
         }
     }
+}
+
+// Binary noise in the matching of fractional nominals. 0.3 nominal less the sale of 0.1
+// leaves 0.19999999999999998; the sale of 0.2 takes it and keeps a rest of 2.8e-17, which
+// read literally becomes a line against the later purchase of 1000. Compared to 2 decimals
+// (half a hundredth, 0.005) the rest is 0: the second sale has one line of 0.2, and the
+// later purchase is left whole for the third sale of 1000 (one line, cost 1000 x 0.97 = 970).
+TEST(BeregnAvanceObligation, NoiseBelowHalfAHundredthMakesNoLine) {
+    OblCyklus c;
+    c.Obl("DK0000000007")
+        .Koeb(0, "01022008", 0.3, 95)
+        .Koeb(0, "01032008", 1000, 97)
+        .Salg(0, "01052009", 0.1, 100)
+        .Salg(0, "01062009", 0.2, 100)
+        .Salg(0, "01072009", 1000, 100);
+    c.Send();
+    _BeregnAvanceObligation(0, 0);
+    std::vector<std::vector<TDekSalgLinie>> salg;
+    for (const TDekSalgLinie& l : c.Linier(0, "DK0000000007")) {
+        if (l.Beskatning == 20) {
+            salg.emplace_back();
+        } else {
+            ASSERT_FALSE(salg.empty());
+            EXPECT_GE(+l.NomSalg, 0.005);
+            salg.back().push_back(l);
+        }
+    }
+    ASSERT_EQ(salg.size(), 3u);
+    ASSERT_EQ(salg[1].size(), 1u);
+    EXPECT_NEAR(salg[1][0].NomSalg, 0.2, 1e-12);
+    ASSERT_EQ(salg[2].size(), 1u);
+    EXPECT_DOUBLE_EQ(+salg[2][0].NomSalg, 1000);
+    EXPECT_DOUBLE_EQ(+salg[2][0].AnskfSum, 970);
 }
 
 TEST(BeregnAvanceObligation, RegisteredBondMatchesAtTheAveragePrice) {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "calclib/src/globals.h"
-#include "calclib/tests/fixture_shares.h"
+#include "calclib/tests/support/fixture_shares.h"
 
 namespace lyro::calc::test {
 namespace {

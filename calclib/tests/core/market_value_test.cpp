@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "calclib/src/globals.h"
-#include "calclib/tests/nq_fixture.h"
+#include "calclib/tests/support/nq_fixture.h"
 
 namespace lyro::calc::test {
 namespace {

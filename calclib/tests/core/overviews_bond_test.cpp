@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "calclib/tests/core/bond_fixture.h"
+#include "calclib/tests/support/bond_fixture.h"
 #include "calclib/tests/support/overview_checks.h"
 
 namespace lyro::calc::test {
@@ -43,6 +43,11 @@ TEST(BeregnStatusObligation, YearsOutsideFourDigitDatesAreRejected) {
     for (const std::int32_t aar : {0, 9999, 2147483647}) {
         OblCyklus c;
         c.Obl("DK0000000009").Koeb(0, "01022008", 1000, 95).Rec.TilAar = aar;
+        if (aar != 0) {
+            // A year outside 1900-2100 is refused as soon as the record arrives.
+            EXPECT_THROW(c.Send(), std::exception) << aar;
+            continue;
+        }
         c.Send();
         TDekStatusOblOutput s{};
         EXPECT_THROW(_BeregnStatusObligation(0, &s), std::exception) << aar;

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "calclib/tests/fixture_shares.h"
+#include "calclib/tests/support/fixture_shares.h"
 #include "calclib/tests/support/overview_checks.h"
 
 namespace lyro::calc::test {

@@ -8,7 +8,7 @@
 #include "calclib/ro2009.h"
 #include "calclib/src/globals.h"
 #include "calclib/src/share_gain.h"
-#include "calclib/tests/fixture_shares.h"
+#include "calclib/tests/support/fixture_shares.h"
 
 namespace lyro::calc::test {
 namespace {
@@ -157,6 +157,112 @@ TEST(AktieAvance, BroekdeleAfAktierTaellesTilToDecimaler) {
     }
 }
 
+// Binary noise in the matching. 0.57 shares of denomination 100 are 0.57 x 100 =
+// 56.99999999999999 nominal; the sale of 0.5 (50) leaves 6.999999999999993, and the sale of
+// 0.07 (0.07 x 100 = 7.000000000000001) takes that and keeps a rest of about 8e-15 nominal, which
+// read literally is matched against the later lot as a line of 0.00 shares at price 0.00.
+// Compared at half a hundredth of a share (0.005 x 100 = 0.5 nominal) the rest is 0: the
+// second sale has one line, and the later lot of 1 share is left whole for the third sale of
+// 1 share (one line of 100 nominal from the later lot, gain 100 x (150 - 120) / 100 = 30).
+// A genuine rest of 0.01 share (sold 0.06: 57 - 50 - 6 = 1 nominal) is matched as before:
+// the third sale takes 1 nominal from the first lot and 99 from the later one.
+TEST(AktieAvance, StoejUnderEnHalvHundrededelAktieGiverIngenLinie) {
+    struct Tilfaelde {
+        double AndetSalg;
+        std::vector<double> TredjeSalgsLinier;  // NomSalg of the third sale's matched lines
+    };
+    for (const Tilfaelde& t : {Tilfaelde{0.07, {100}}, Tilfaelde{0.06, {1, 99}}}) {
+        SCOPED_TRACE(t.AndetSalg);
+        AktieKunde k;
+        k.Aktie(kA)
+            .Koeb(0, "10012007", 0.57, 100)
+            .Koeb(0, "10022007", 1, 120)
+            .Salg(0, "15052009", 0.5, 150)
+            .Salg(0, "15062009", t.AndetSalg, 150)
+            .Salg(0, "15072009", 1, 150);
+        k.Send();
+        _BeregnAktieAvance(1, 0, 0, 0);
+        const std::vector<SalgsLinie> l = AktieKunde::Linier(0, kA);
+        // Summary lines are those whose Beskatning is 20; every other line is a match.
+        std::vector<std::vector<double>> salg;
+        for (const SalgsLinie& x : l) {
+            if (x.Beskatning == 20) {
+                salg.emplace_back();
+            } else {
+                ASSERT_FALSE(salg.empty());
+                EXPECT_GE(x.NomSalg, 0.5) << "a line below half a hundredth of a share";
+                salg.back().push_back(x.NomSalg);
+            }
+        }
+        ASSERT_EQ(salg.size(), 3u);
+        ASSERT_EQ(salg[1].size(), 1u);
+        EXPECT_NEAR(salg[1][0], t.AndetSalg * 100, 1e-9);
+        ASSERT_EQ(salg[2].size(), t.TredjeSalgsLinier.size());
+        for (std::size_t i = 0; i < salg[2].size(); ++i)
+            EXPECT_NEAR(salg[2][i], t.TredjeSalgsLinier[i], 1e-9);
+    }
+}
+
+// The three-year average with the actual acquisition values (AvanceIndgangsvrdiFaktisk 1) of
+// an unlisted share. Bought 01.06.1993: 100 shares of 100 at 100 with costs 1000, so nominal
+// 10000, Kurs 100, AnskKurs (100 x 0.01 x 10000 + 1000) / 10000 x 100 = 110. Sold 40 shares
+// on 01.10.1993: held under three years and before 17.11.1993, so the lot does not qualify
+// yet; 6000 nominal are left. Sold 10 shares at 200 on 01.06.2009: the lot qualifies with
+// N = 6000, A = 6000 x 110 x 0.01 = 6600, GA = 110. B soundly takes the same nominal:
+// 6000 x 100 x 0.01 = 6000, GB = 100; the sale price 200 is not below GB, so the price is
+// GB = 100 and the line of 1000 nominal costs 1000.00 and gains 2000 - 1000 = 1000.00. Read
+// literally B takes the whole NomBev: 10000 x 100 x 0.01 = 10000, GB = 166.67, cost 1666.67.
+TEST(AktieAvance, TreAarsGennemsnitRegnerMedDenNominelDerStadigEjes) {
+    AktieKunde k;
+    k.Aktie(kA, /*noteret=*/false)
+        .Koeb(0, "01061993", 100, 100, /*omk=*/1000)
+        .Salg(0, "01101993", 40, 120)
+        .Salg(0, "01062009", 10, 200);
+    k.Graense(0, kA, {}, /*indgangsvaerdiFaktisk=*/1);
+    k.Send();
+    _BeregnAktieAvance(1, 0, 0, 0);
+    const std::vector<SalgsLinie> l = AktieKunde::Linier(0, kA);
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_DOUBLE_EQ(l[1].NomSalg, 1000);
+    EXPECT_DOUBLE_EQ(l[1].AnskfSum, 1000);
+    EXPECT_DOUBLE_EQ(l[1].Avance, 1000);
+}
+
+// Limit values that are the threshold exactly, held in binary just above it. The entry values
+// 3 x 45000.05 = 135000.15000000002 and 1 x 1599.85 add up to 136600.00000000003 on
+// 31.12.2005, the 2005 threshold for a single person (136600); rounded to 2 decimals the
+// value is 136600.00, which does not exceed it. A listed share bought in 2002 and sold in 2009
+// is then tax-free (class 10); read literally the noise makes it taxed (class 0).
+TEST(AktieAvance, Graense2005AfrundesTilToDecimalerFoerSammenligning) {
+    AktieKunde k;
+    k.Aktie(kA).Koeb(0, "01022002", 10, 100).Salg(0, "01062009", 10, 150);
+    k.Graense(0, kA, {GrVaerdi("31122005", 45000.05, 3)});
+    k.Graense(0, "DK0000000002", {GrVaerdi("31122005", 1599.85, 1)});
+    k.Send();
+    _BeregnAktieAvance(1, 0, 0, 0);
+    const std::vector<SalgsLinie> l = AktieKunde::Linier(0, kA);
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[1].Beskatning, kSsSkattefri);
+}
+
+// The same for the search of the exceeded date: on 31.12.2003 the entry values
+// 10 x 12000.02 = 120000.20000000001 and 1 x 9499.8 add up to 129500.00000000001, the 2003
+// threshold (129500). Rounded to 2 decimals the limit is not exceeded, so the lot bought on
+// 01.02.2000 (10 shares of 100 at 100) keeps its own price: the sale of 01.06.2004 costs
+// 10 x 100 = 1000.00. Read literally 31.12.2003 becomes the exceeded date and the lot takes
+// the entry price there, 12000.02 per share: 1000 x 12000.02 x 0.01 = 120000.20.
+TEST(AktieAvance, OverskridelsesDatoAfrundesTilToDecimalerFoerSammenligning) {
+    AktieKunde k;
+    k.Aktie(kA).Koeb(0, "01022000", 10, 100).Salg(0, "01062004", 10, 150);
+    k.Graense(0, kA, {GrVaerdi("31122003", 12000.02, 10)});
+    k.Graense(0, "DK0000000002", {GrVaerdi("31122003", 9499.8, 1)});
+    k.Send();
+    _BeregnAktieAvance(1, 0, 2004, 2004);
+    const std::vector<SalgsLinie> l = AktieKunde::Linier(0, kA);
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_DOUBLE_EQ(l[1].AnskfSum, 1000);
+}
+
 TEST(AktieAvance, Person2KunMedPersonflag) {
     for (const int flag : {0, 2}) {
         AktieKunde k;
@@ -205,6 +311,8 @@ struct KlasseTilfaelde {
     int Klasse;
     std::int16_t Type = 3;    // of the purchase and the sale
 };
+// Test listings and failures name the case, not its bytes.
+void PrintTo(const KlasseTilfaelde& t, std::ostream* os) { *os << t.Navn; }
 
 class KlasseTest : public ::testing::TestWithParam<KlasseTilfaelde> {};
 
@@ -354,6 +462,8 @@ struct Kurs1993Tilfaelde {
     double LinieKurs;
     double Avance;
 };
+// Test listings and failures name the case, not its bytes.
+void PrintTo(const Kurs1993Tilfaelde& t, std::ostream* os) { *os << t.Navn; }
 
 class Kurs1993Test : public ::testing::TestWithParam<Kurs1993Tilfaelde> {};
 
@@ -470,6 +580,8 @@ struct BogfoeringTilfaelde {
     int Felt;          // the Arbejdsbuffer double that takes the amount, -1 none
     double Gevinst1, Tab1, Gevinst3;  // half 1 (the income year 2009)
 };
+// Test listings and failures name the case, not its bytes.
+void PrintTo(const BogfoeringTilfaelde& t, std::ostream* os) { *os << t.Navn; }
 
 class BogfoeringTest : public ::testing::TestWithParam<BogfoeringTilfaelde> {};
 

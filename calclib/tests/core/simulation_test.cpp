@@ -7,7 +7,7 @@
 
 #include "calclib/src/globals.h"
 #include "calclib/src/simulation.h"
-#include "calclib/tests/nq_fixture.h"
+#include "calclib/tests/support/nq_fixture.h"
 
 namespace lyro::calc::test {
 namespace {

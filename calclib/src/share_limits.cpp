@@ -62,7 +62,7 @@ void SorterVaerdier(TGraenseRec& g) {
 
 // Movements of a share that the limit control counts: person p only when civilstand is 2.
 bool Medtaeller(const TBevagelseAktieRec& b, int person, int civilstand) {
-    return civilstand != 2 || b.Person == person;
+    return civilstand != kSamlevende || b.Person == person;
 }
 
 int AntalBev(const TAktieRec& s) {
@@ -304,7 +304,8 @@ int GraenseOverskredet2005(int person, int flag) {
             k.Vaerdi[hvem] = vaerdi;
         }
     }
-    return GraenseOverskredet(2005, vaerdi, flag, 1);
+    // Rounded to 2 decimals (not cut to kroner), so binary noise never decides the threshold.
+    return GraenseOverskredet(2005, Afrund(vaerdi, 2), flag, 1);
 }
 
 std::vector<TDato> OpbygGraenseDatoer(int person, int civilstand) {
@@ -325,10 +326,10 @@ std::vector<TDato> OpbygGraenseDatoer(int person, int civilstand) {
         const int n = AntalBev(s);
         for (int j = 0; j < n; ++j) {
             const TBevagelseAktieRec& b = s.Bev[static_cast<std::size_t>(j)];
-            if (civilstand == 2 && b.Person != person) continue;
+            if (civilstand == kSamlevende && b.Person != person) continue;
             foersteAar = std::min(foersteAar, IndkomstAar(b.Dato));
             const std::int64_t dag = DagNr(b.Dato);
-            if (dag >= n31122005 || b.Type == 1 || b.Type == 2) continue;
+            if (dag >= n31122005 || b.Type == aktFondsAktie || b.Type == aktTegningsRet) continue;
             tilfoej(dag <= n19930519 ? D19930519() : b.Dato);
         }
     }
@@ -372,7 +373,7 @@ bool HarAfgangEllerPrincip(const TAktieRec& aktie, int person) {
 
 void BeregnAarlAktie(int civilstand) {
     ParGraenseOgAarligOpl(1, 0);
-    if (civilstand == 2) ParGraenseOgAarligOpl(1, 1);
+    if (civilstand == kSamlevende) ParGraenseOgAarligOpl(1, 1);
 }
 
 void OmbygGraenser(int person, int civilstand, const std::vector<TDato>& datoer) {
@@ -380,8 +381,8 @@ void OmbygGraenser(int person, int civilstand, const std::vector<TDato>& datoer)
     std::vector<TGraenseRec>& graenser = AktieBlok().Graenser[person];
     const bool behold =
         !graenser.empty() &&
-        ((person == 0 && civilstand != 2 && NogenHarAfgangEllerPrincip(person, true)) ||
-         (civilstand == 2 && NogenHarAfgangEllerPrincip(person, false)));
+        ((person == 0 && civilstand != kSamlevende && NogenHarAfgangEllerPrincip(person, true)) ||
+         (civilstand == kSamlevende && NogenHarAfgangEllerPrincip(person, false)));
     if (!behold) {
         graenser.clear();
         return;
@@ -428,7 +429,7 @@ int OpdaterGraenseVaerdier(int civilstand, int person, const std::vector<TDato>&
     for (const int i : orden) {
         const TAktieRec& s = a.Aktie(i);
         if (s.BorsNot != 1) continue;
-        if (civilstand == 2 && !HarAfgangEllerPrincip(s, person)) continue;
+        if (civilstand == kSamlevende && !HarAfgangEllerPrincip(s, person)) continue;
         const bool harBev = s.NBev > 0;
         while (true) {
             if (r < graenser.size() && KodeSammenlign(graenser[r].AktFond, s.Kode) < 0) {
@@ -479,6 +480,10 @@ int OpdaterGraenseVaerdier(int civilstand, int person, const std::vector<TDato>&
             break;
         }
     }
+    // Records that no walked share matched are dropped wherever their codes sort, as those
+    // sorting before a share are above: afterwards there is one record per walked listed
+    // share with movements, each with every list date before 2006.
+    graenser.erase(graenser.begin() + static_cast<std::ptrdiff_t>(r), graenser.end());
 
     // Count the holdings at every limit date.
     std::unordered_map<std::string, int> aktieAfKode;
@@ -520,14 +525,14 @@ int BeregnGranseKontrol(int civilstand) {
             break;
         }
     }
-    if (a.Beskatning == 2) return 0;
+    if (a.Beskatning == bSelskab) return 0;
 
     // Person 1 stands for the household unless the two are cohabiting; then each person is
     // controlled on its own and a change of either is reported.
     int resultat = 0;
-    const int sidstePerson = civilstand == 2 ? 1 : 0;
+    const int sidstePerson = civilstand == kSamlevende ? 1 : 0;
     for (int p = 0; p <= sidstePerson; ++p) {
-        const bool begge = civilstand != 2;
+        const bool begge = civilstand != kSamlevende;
         const bool koeres = NogenNoteretHarBevagelse(p, begge) && NogenHarAfgangEllerPrincip(p, begge);
         if (!koeres) {
             a.Graenser[p].clear();
@@ -539,18 +544,8 @@ int BeregnGranseKontrol(int civilstand) {
         if (OpdaterGraenseVaerdier(civilstand, p, datoer) != 0) resultat = 1;
         ParGraenseOgAarligOpl(1, p);
     }
-    if (civilstand != 2) a.Graenser[1].clear();
+    if (civilstand != kSamlevende) a.Graenser[1].clear();
     return resultat;
 }
 
 }  // namespace lyro::calc
-
-extern "C" {
-
-void _BeregnAarlAktie(std::int32_t civilstand) { lyro::calc::BeregnAarlAktie(civilstand); }
-
-std::int32_t _BeregnGranseKontrol(std::int32_t civilstand) {
-    return lyro::calc::BeregnGranseKontrol(civilstand);
-}
-
-}  // extern "C"

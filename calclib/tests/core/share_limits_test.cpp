@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "calclib/src/share_limits.h"
-#include "calclib/tests/fixture_shares.h"
+#include "calclib/tests/support/fixture_shares.h"
 
 namespace lyro::calc::test {
 namespace {
@@ -18,6 +18,10 @@ struct TaerskelTilfaelde {
     double Enlig;
     double Gift;
 };
+// Test listings and failures name the year and its two amounts, not their bytes.
+void PrintTo(const TaerskelTilfaelde& t, std::ostream* os) {
+    *os << t.Aar << ": " << t.Enlig << " / " << t.Gift;
+}
 
 class TaerskelTest : public ::testing::TestWithParam<TaerskelTilfaelde> {};
 
@@ -50,7 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TaerskelTilfaelde{1999, 113300, 226600}, TaerskelTilfaelde{2000, 117300, 234600},
                       TaerskelTilfaelde{2001, 121400, 242800}, TaerskelTilfaelde{2002, 125100, 250100},
                       TaerskelTilfaelde{2003, 129500, 258900}, TaerskelTilfaelde{2004, 133700, 267300},
-                      TaerskelTilfaelde{2005, 136600, 273100}, TaerskelTilfaelde{2006, 139700, 279400}));
+                      TaerskelTilfaelde{2005, 136600, 273100}, TaerskelTilfaelde{2006, 139700, 279400}),
+    [](const ::testing::TestParamInfo<TaerskelTilfaelde>& i) {
+        return "Aar" + std::to_string(i.param.Aar);
+    });
 
 TEST(Taerskel, AndreAarHarIngenGraense) {
     Kalenderaar2009 c(1, 0, 0);
@@ -226,6 +233,29 @@ TEST(GranseKontrol, AndetKaldGiverNul) {
         EXPECT_EQ(k.Graenser(1).empty(), civilstand != 2);
         k.Send();
         EXPECT_EQ(_BeregnGranseKontrol(civilstand), 0);
+    }
+}
+
+// A limit record of a share that is gone (no share of its code is listed) is dropped wherever
+// its code sorts. EnAktie's list dates are 10.02.2003, 31.12.2003, 31.12.2004 and 31.12.2005;
+// the gone share's record holds 300 shares at 500 on 31.12.2003 (a value of 150000, above the
+// 2003 threshold of 129500). Read literally, a record sorting before DK0000000001 is dropped
+// but one sorting after it is kept with that one old value and never completed to the four
+// dates. Soundly both give the same: one record, DK0000000001, with all four dates.
+TEST(GranseKontrol, RecordAfForsvundenAktieFjernesHvorKodenEndSorterer) {
+    for (const char* gammel : {"DK0000000000", "DK9999999999"}) {
+        SCOPED_TRACE(gammel);
+        AktieKunde k;
+        EnAktie(k);
+        k.Graense(0, gammel, {GrVaerdi("31122003", 500, 300)});
+        k.Send();
+        EXPECT_EQ(_BeregnGranseKontrol(1), 1);
+        k.HentGraenser();
+        ASSERT_EQ(k.Graenser(0).size(), 1u);
+        const GraenseData& g = k.Graenser(0)[0];
+        EXPECT_EQ(std::string(g.Rec.AktFond), "DK0000000001");
+        EXPECT_EQ(+g.Rec.NGrDato, 4);
+        EXPECT_EQ(g.Vaerdier.size(), 4u);
     }
 }
 

@@ -45,9 +45,9 @@ bool Kvalificerer1993(const SalgsKontekst& k, int idx) {
     const TBevagelseAktieRec& x = k.W[static_cast<std::size_t>(idx)];
     const std::int64_t org = k.OrgDagNr != nullptr ? (*k.OrgDagNr)[static_cast<std::size_t>(idx)]
                                                    : DagNr(x.OrgDato);
-    return x.Hoved == 2 && x.Type != 4 && x.Type != 9 && org < Nr19930519() &&
-           HovedaktionaerPosition(k, idx) == 0 && HeleAarMellem(x.OrgDato, k.SalgsDato) > 2 &&
-           !StyretAfOverskridelse(k, x);
+    return x.Hoved == asEjHovedAktionar && x.Type != aktNaering && x.Type != aktVederlagsNaering &&
+           org < Nr19930519() && HovedaktionaerPosition(k, idx) == 0 &&
+           HeleAarMellem(x.OrgDato, k.SalgsDato) > 2 && !StyretAfOverskridelse(k, x);
 }
 
 }  // namespace
@@ -60,11 +60,13 @@ void ByggGraenseData(TAktieAll& blok, GraenseData& g, int limitPerson, int civil
     const std::size_t n = blok.GraenseDatoer.size();
     g.DagNr.resize(n);
     g.Vaerdi.resize(n);
+    g.Vaerdi2Dec.resize(n);
     g.Aar.resize(n);
     for (std::size_t k = 0; k < n; ++k) {
         const TDato& d = blok.GraenseDatoer[k];
         g.DagNr[k] = DagNr(d);
         g.Vaerdi[k] = g.Tabel.Vaerdi(d);
+        g.Vaerdi2Dec[k] = Afrund(g.Vaerdi[k], 2);
         g.Aar[k] = IndkomstAar(d);
     }
     g.Fundet[0].assign(n + 1, -2);
@@ -99,12 +101,14 @@ void FindOverskridelsesDato(SalgsKontekst& k, int efter2000) {
         std::size_t start = 0;
         bool over1993 = false;
         if (!liste.empty() && g.DagNr[0] == Nr19930519()) {
-            over1993 = GraenseOverskredet(1993, g.Vaerdi[0], k.Civilstand, efter2000) == 1;
+            over1993 = GraenseOverskredet(1993, g.Vaerdi2Dec[0], k.Civilstand, efter2000) == 1;
             start = 1;
         }
+        // Every value is rounded to 2 decimals (not cut to kroner) before it is compared, so
+        // binary noise never decides a threshold.
         int f = -1, forrige = -1;
         for (std::size_t t = start; t < m; ++t) {
-            if (GraenseOverskredet(g.Aar[t], g.Vaerdi[t], k.Civilstand, efter2000) != 1) continue;
+            if (GraenseOverskredet(g.Aar[t], g.Vaerdi2Dec[t], k.Civilstand, efter2000) != 1) continue;
             if (forrige < 0 || HeleAarMellem(liste[static_cast<std::size_t>(forrige)], liste[t]) > 2) {
                 f = static_cast<int>(t);
             }
@@ -179,7 +183,8 @@ double OvergangsKurs(SalgsKontekst& k, int i) {
                 const double kurs = kurser[static_cast<std::size_t>(k.Position)];
                 for (const int idx : *k.Levende) {
                     TBevagelseAktieRec& x = k.W[static_cast<std::size_t>(idx)];
-                    if (x.Type != 4 && HeleAarMellem(x.OrgDato, k.Blok.OverskridelsesDato) > 2) {
+                    if (x.Type != aktNaering &&
+                        HeleAarMellem(x.OrgDato, k.Blok.OverskridelsesDato) > 2) {
                         x.AnskKurs = kurs;
                     }
                 }
@@ -187,7 +192,7 @@ double OvergangsKurs(SalgsKontekst& k, int i) {
         }
         return 0.0;
     }
-    if (k.Beskatning != 1 || !Kvalificerer1993(k, i)) return 0.0;
+    if (k.Beskatning != bPerson || !Kvalificerer1993(k, i)) return 0.0;
 
     if (!k.GnsBeregnet) {
         // Average acquisition price per 100 of the person's qualifying holdings.
@@ -226,9 +231,12 @@ void TreAarsGennemsnit(SalgsKontekst& k, int indgangsvaerdiFlag, double salgKurs
         TBevagelseAktieRec& x = k.W[static_cast<std::size_t>(idx)];
         if (x.TreAarsFlag == 0) {
             if (OpfylderTreAarsRegel(x, k.S, k.SalgsDato, k.Beskatning, flag2005) == 1) {
+                // B counts the same nominal as N and A (what is still held), so GB is the
+                // average purchase price of that nominal, also for a lot partly sold before
+                // it qualified.
                 n += x.NomRest;
                 a += x.NomRest * x.AnskKurs * 0.01;
-                b += x.NomBev * x.Kurs * 0.01;
+                b += x.NomRest * x.Kurs * 0.01;
             }
         } else {
             // A holding given the average at an earlier sale keeps counting with its nominal.
@@ -260,7 +268,8 @@ void TreAarsGennemsnit(SalgsKontekst& k, int indgangsvaerdiFlag, double salgKurs
 void TabsBegraensning(SalgsKontekst& k, TDekSalgLinie& linie, int i) {
     const TBevagelseAktieRec& x = k.W[static_cast<std::size_t>(i)];
     const TAktieRec& s = k.S;
-    if (x.Hoved != 2 || x.Type == 4 || x.Type == 9) return;
+    if (x.Hoved != asEjHovedAktionar || x.Type == aktNaering || x.Type == aktVederlagsNaering)
+        return;
     if (HeleAarMellem(x.OrgDato, k.SalgsDato) <= 2 || DagNr(x.OrgDato) >= Nr19930519()) return;
     if (s.Flag190593 != 0 || !(linie.Kurs > s.K190593Pct)) return;
     linie.Kurs = s.K190593Pct;
