@@ -176,6 +176,9 @@ protected:
 
     // The clip set, in device pixels (valid when HasClip()).
     const CanvasRect& DeviceClip() const { return deviceClip_; }
+    // Copies the whole drawing state (font, pen, brush, pen position, alignment, background
+    // mode, mapping, clip) to another canvas, for a canvas that forwards to another.
+    void CopyStateTo(Canvas& target) const;
 
 private:
     CanvasFont font_;

@@ -130,6 +130,18 @@ CanvasRect Canvas::ClipRect() const {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
+void Canvas::CopyStateTo(Canvas& target) const {
+    target.font_ = font_;
+    target.pen_ = pen_;
+    target.brush_ = brush_;
+    target.penPos_ = penPos_;
+    target.textAlign_ = textAlign_;
+    target.bkMode_ = bkMode_;
+    target.mapping_ = mapping_;
+    target.hasClip_ = hasClip_;
+    target.deviceClip_ = deviceClip_;
+}
+
 void Canvas::MoveTo(int32_t x, int32_t y) { penPos_ = {x, y}; }
 
 void Canvas::LineTo(int32_t x, int32_t y) {
