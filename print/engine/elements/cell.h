@@ -28,8 +28,8 @@ struct TCellFields {
     std::uint16_t WidthPix = 0;
     float LMargin = 0;
     float RMargin = 0;
-    float DecimPos = 0;  // decimal separator from the right edge in a DecimCell
-    float XPos = 0;      // from the table's left edge
+    float DecimPos = 0;         // decimal separator from the right edge in a DecimCell
+    float XPos = 0;             // from the table's left edge
     std::uint16_t XPosPix = 0;  // 0 for the first cell, else the pixel width of its own Width
     std::int32_t TopLinW = 1;
     std::int32_t BotLinW = 0;

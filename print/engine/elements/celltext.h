@@ -24,7 +24,8 @@ inline constexpr char kCellDecimalSeparator = ',';
 //   RightCell  x + Width - RMargin - w, or x when that overflows the cell
 //   DecimCell  x + Width - DecimPos - v (v: the width up to the last decimal separator, the
 //              whole text without one), or x when that overflows
-double CellTextX(const TCellObj& cell, double x, const std::string& text, const TextMeasure& measure);
+double CellTextX(const TCellObj& cell, double x, const std::string& text,
+                 const TextMeasure& measure);
 
 // Start of one line of a wrapped cell text of the given width: left and centre as above,
 // right and decimal both as RightCell.

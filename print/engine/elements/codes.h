@@ -26,8 +26,21 @@ inline constexpr char CellLineBreakChar = '_';
 
 // Kinds of TCodeSingObj.
 struct SingKind {
-    enum : std::uint8_t { SRT, HRT, SPG, HPG, TAB, BLOCK, TMP, CR, TBLON, TBLHEAD, SUMCOL,
-                          HORZCOPYON, CELLNOWRAP };
+    enum : std::uint8_t {
+        SRT,
+        HRT,
+        SPG,
+        HPG,
+        TAB,
+        BLOCK,
+        TMP,
+        CR,
+        TBLON,
+        TBLHEAD,
+        SUMCOL,
+        HORZCOPYON,
+        CELLNOWRAP
+    };
 };
 // Kinds of TCodeIntegerObj.
 struct IntegerKind {
@@ -39,13 +52,34 @@ struct LongIntKind {
 };
 // Kinds of TCodeDoubleObj.
 struct DoubleKind {
-    enum : std::uint8_t { LINESPACE, LMARGIN, RMARGIN, TMARGIN, BMARGIN, HORZPOS, VERTPOS,
-                          HORZPOSREL, VERTPOSREL, EXTLEAD, LINDENT, RINDENT, DOUBLE };
+    enum : std::uint8_t {
+        LINESPACE,
+        LMARGIN,
+        RMARGIN,
+        TMARGIN,
+        BMARGIN,
+        HORZPOS,
+        VERTPOS,
+        HORZPOSREL,
+        VERTPOSREL,
+        EXTLEAD,
+        LINDENT,
+        RINDENT,
+        DOUBLE
+    };
 };
 // Kinds of TCodeBooleanObj.
 struct BooleanKind {
-    enum : std::uint8_t { BOOLEAN_NONE, BOLD, ITALIC, UNDERLINE, STRIKEOUT, PORTRAIT, TABLEON,
-                          TBLLINESON };
+    enum : std::uint8_t {
+        BOOLEAN_NONE,
+        BOLD,
+        ITALIC,
+        UNDERLINE,
+        STRIKEOUT,
+        PORTRAIT,
+        TABLEON,
+        TBLLINESON
+    };
 };
 // Kinds of TCodeTxtObj.
 struct TxtKind {
@@ -140,7 +174,8 @@ class TCodeStrObj : public TCodeBaseObj {
 public:
     LYRO_STORED_CLASS(TCodeStrObj, 2060)
     TCodeStrObj() = default;
-    TCodeStrObj(std::uint8_t strKind, std::string text) : strKind_(strKind), text_(std::move(text)) {}
+    TCodeStrObj(std::uint8_t strKind, std::string text)
+        : strKind_(strKind), text_(std::move(text)) {}
 
     const std::string& GetText() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
@@ -238,7 +273,8 @@ public:
 };
 
 // Dump helpers shared by the elements: indent blanks, then the value written into the label
-// from column 20 (OverlayStr), or right after a label that reaches column 20; amounts with width 8 and 3 decimals.
+// from column 20 (OverlayStr), or right after a label that reaches column 20; amounts with width 8
+// and 3 decimals.
 void DumpValue(std::ostream& f, int indent, std::string_view label, std::string_view value);
 std::string DumpAmount(double value);
 

@@ -66,9 +66,9 @@ public:
     // The cell at index; an empty table first gets a default cell, an index beyond the last
     // cell appends copies of the last cell's fields until it exists.
     TCellObj& GetCell(std::uint16_t index);
-    const TCellObj* CellAt(int index) const;  // nullptr out of range
+    const TCellObj* CellAt(int index) const;      // nullptr out of range
     int AddCell(std::unique_ptr<TCellObj> cell);  // its index
-    bool DeleteCell(std::uint16_t index);       // false beyond the last cell
+    bool DeleteCell(std::uint16_t index);         // false beyond the last cell
     double TotalWidth() const;
 
     // Cells' pixel sizes and left edges; run after every change of the cells, a width or the
@@ -89,7 +89,8 @@ public:
                                   double descent) const;
     // Baseline of wrapped line i (1..SegmentCount) when the last one sits on lastBaseline;
     // false for i outside the segments.
-    bool SegmentBaseline(const TCodeWrapObj& wrap, int i, double lastBaseline, double& baseline) const;
+    bool SegmentBaseline(const TCodeWrapObj& wrap, int i, double lastBaseline,
+                         double& baseline) const;
 
     // The pixel rectangle of cell index in a row at (top, left) cm, snapped to prevBottom and
     // to the previous cell's right edge; false without cells or for an index outside them.
@@ -119,12 +120,12 @@ private:
 
 // The engine-wide state of table drawing, shared by every table and document of the process.
 struct TTableDrawState {
-    bool RulesOn = true;     // rules and shading are drawn only while on (TBLLINESON codes)
-    int LastRowBottom = 0;   // bottom pixel of the last drawn row
+    bool RulesOn = true;    // rules and shading are drawn only while on (TBLLINESON codes)
+    int LastRowBottom = 0;  // bottom pixel of the last drawn row
     struct CommonBottom {
         bool Present = false;
         int Left = 0, Row = 0, Length = 0, Width = 0;
-    } LastCommonBottom;      // the last common bottom rule drawn
+    } LastCommonBottom;  // the last common bottom rule drawn
 };
 TTableDrawState& TableDrawState();
 // A new document job: forgets the last row and the last common bottom rule.

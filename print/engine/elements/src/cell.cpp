@@ -39,11 +39,16 @@ bool TCellObj::IsEqual(const TObjBase* other) const {
 namespace {
 std::string CellTypText(std::uint8_t typ) {
     switch (typ) {
-        case CellTyp::LeftCell: return "CellTyp=LeftCell";
-        case CellTyp::CenterCell: return "CellTyp=CenterCell";
-        case CellTyp::RightCell: return "CellTyp=RightCell";
-        case CellTyp::DecimCell: return "CellTyp=DecimCell";
-        default: return "Ukendt CellTyp=" + std::to_string(typ);
+        case CellTyp::LeftCell:
+            return "CellTyp=LeftCell";
+        case CellTyp::CenterCell:
+            return "CellTyp=CenterCell";
+        case CellTyp::RightCell:
+            return "CellTyp=RightCell";
+        case CellTyp::DecimCell:
+            return "CellTyp=DecimCell";
+        default:
+            return "Ukendt CellTyp=" + std::to_string(typ);
     }
 }
 }  // namespace

@@ -4,7 +4,8 @@
 
 namespace lyro {
 
-double CellTextX(const TCellObj& cell, double x, const std::string& text, const TextMeasure& measure) {
+double CellTextX(const TCellObj& cell, double x, const std::string& text,
+                 const TextMeasure& measure) {
     const double width = cell.GetWidth();
     switch (cell.GetCellTyp()) {
         case CellTyp::CenterCell:
@@ -15,12 +16,14 @@ double CellTextX(const TCellObj& cell, double x, const std::string& text, const 
         }
         case CellTyp::DecimCell: {
             const std::size_t sep = text.rfind(kCellDecimalSeparator);
-            const double v = measure(sep == std::string::npos ? std::string_view(text)
-                                                              : std::string_view(text).substr(0, sep));
+            const double v =
+                measure(sep == std::string::npos ? std::string_view(text)
+                                                 : std::string_view(text).substr(0, sep));
             const double free = width - cell.GetDecimPos() - v;
             return free < 0 ? x : x + free;
         }
-        default: return x + cell.GetLMargin();
+        default:
+            return x + cell.GetLMargin();
     }
 }
 
@@ -34,7 +37,8 @@ double WrappedLineX(const TCellObj& cell, double x, double lineWidth) {
             const double free = width - cell.GetRMargin() - lineWidth;
             return free < 0 ? x : x + free;
         }
-        default: return x + cell.GetLMargin();
+        default:
+            return x + cell.GetLMargin();
     }
 }
 
@@ -46,7 +50,8 @@ int AsteriskCount(int cellPixels, int width100Pixels) {
 std::optional<TCellLeader> CellLeader(const TCellObj& cell, double textStart, double drawnWidth,
                                       const TextMeasure& measure) {
     if (cell.GetCellTyp() != CellTyp::LeftCell || !cell.GetFillOn()) return std::nullopt;
-    const std::string unit = std::string(1, cell.GetFillChar()) + std::string(cell.GetFillSpaces(), ' ');
+    const std::string unit =
+        std::string(1, cell.GetFillChar()) + std::string(cell.GetFillSpaces(), ' ');
     std::string fifty;
     for (int i = 0; i < 50; ++i) fifty += unit;
     const double unitWidth = measure(fifty) / 50;

@@ -33,26 +33,30 @@ std::string KindName(const std::array<const char*, N>& names, std::uint8_t kind,
 }
 
 constexpr std::array<const char*, 13> kSingNames = {
-    "SRT", "HRT", "SPG", "HPG", "TAB", "BLOCK", "TMP", "CR", "TBLON", "TBLHEAD", "SUMCOL",
-    "HORZCOPYON", "CELLNOWRAP"};
-constexpr std::array<const char*, 5> kIntegerLabels = {"INTEGER_NONE:", "FONTSIZE:", "BEGINCELL:",
-                                                       "ENDCELL:", "SUMCOLINT:"};
+    "SRT", "HRT",   "SPG",     "HPG",    "TAB",        "BLOCK",     "TMP",
+    "CR",  "TBLON", "TBLHEAD", "SUMCOL", "HORZCOPYON", "CELLNOWRAP"};
+constexpr std::array<const char*, 5> kIntegerLabels = {
+    "INTEGER_NONE:", "FONTSIZE:", "BEGINCELL:", "ENDCELL:", "SUMCOLINT:"};
 constexpr std::array<const char*, 2> kLongIntLabels = {"LONGINT_NONE:", "FONTCOLOR:"};
 constexpr std::array<const char*, 13> kDoubleLabels = {
-    "LINESPACE:", "LMARGIN:", "RMARGIN:", "TMARGIN:", "BMARGIN:", "HORZPOS:", "VERTPOS:",
+    "LINESPACE:",  "LMARGIN:",    "RMARGIN:", "TMARGIN:", "BMARGIN:", "HORZPOS:", "VERTPOS:",
     "HORZPOSREL:", "VERTPOSREL:", "EXTLEAD:", "LINDENT:", "RINDENT:", "DOUBLE:"};
 constexpr std::array<const char*, 8> kBooleanLabels = {
-    "BOOLEAN_NONE:", "BOLD:", "ITALIC:", "UNDERLINE:", "STRIKEOUT:", "PORTRAIT:", "TABLEON:",
-    "TBLLINESON:"};
-constexpr std::array<const char*, 6> kTxtLabels = {"TXT_NONE:",  "FONTNAME:",     "USERCODE1:",
-                                                   "USERCODE2:", "TBLUSERCODE1:", "TBLUSERCODE2:"};
+    "BOOLEAN_NONE:", "BOLD:",     "ITALIC:",  "UNDERLINE:",
+    "STRIKEOUT:",    "PORTRAIT:", "TABLEON:", "TBLLINESON:"};
+constexpr std::array<const char*, 6> kTxtLabels = {
+    "TXT_NONE:", "FONTNAME:", "USERCODE1:", "USERCODE2:", "TBLUSERCODE1:", "TBLUSERCODE2:"};
 
 std::string CellLineRuleName(std::uint8_t rule) {
     switch (rule) {
-        case TCellLineObj::None: return "None";
-        case TCellLineObj::Sing: return "Sing";
-        case TCellLineObj::Dobb: return "Dobb";
-        default: return std::to_string(rule);
+        case TCellLineObj::None:
+            return "None";
+        case TCellLineObj::Sing:
+            return "Sing";
+        case TCellLineObj::Dobb:
+            return "Dobb";
+        default:
+            return std::to_string(rule);
     }
 }
 
@@ -64,7 +68,9 @@ void DumpValue(std::ostream& f, int indent, std::string_view label, std::string_
     f << Spaces(indent) << OverlayStr(label, value, column) << '\n';
 }
 
-std::string DumpAmount(double value) { return FormatAmount(8, 3, false, value); }
+std::string DumpAmount(double value) {
+    return FormatAmount(8, 3, false, value);
+}
 
 // TCodeSingObj
 
@@ -86,7 +92,8 @@ bool TCodeSingObj::IsEqual(const TObjBase* other) const {
 // TCodeIntegerObj
 
 std::string TCodeIntegerObj::GetDescription() const {
-    return Bracketed(KindName(kIntegerLabels, Kind, "IntegerObj:") + std::to_string(Value), kValueCut);
+    return Bracketed(KindName(kIntegerLabels, Kind, "IntegerObj:") + std::to_string(Value),
+                     kValueCut);
 }
 
 void TCodeIntegerObj::AssignTo(TObjBase& dest) const {
@@ -125,8 +132,8 @@ bool TCodeLongIntObj::IsEqual(const TObjBase* other) const {
 // TCodeDoubleObj
 
 std::string TCodeDoubleObj::GetDescription() const {
-    return Bracketed(KindName(kDoubleLabels, Kind, "DoubleObj:") + FormatAmount(10, 3, false, Value),
-                     kValueCut);
+    return Bracketed(
+        KindName(kDoubleLabels, Kind, "DoubleObj:") + FormatAmount(10, 3, false, Value), kValueCut);
 }
 
 void TCodeDoubleObj::AssignTo(TObjBase& dest) const {
@@ -164,7 +171,9 @@ bool TCodeBooleanObj::IsEqual(const TObjBase* other) const {
 
 // TCodeStrObj
 
-std::string TCodeStrObj::GetDescription() const { return "\"" + Cut(text_, kTextCut) + "\""; }
+std::string TCodeStrObj::GetDescription() const {
+    return "\"" + Cut(text_, kTextCut) + "\"";
+}
 
 void TCodeStrObj::AssignTo(TObjBase& dest) const {
     TCodeBaseObj::AssignTo(dest);
@@ -243,15 +252,16 @@ void TCodeWrapObj::AssignTo(TObjBase& dest) const {
 bool TCodeWrapObj::IsEqual(const TObjBase* other) const {
     if (!TCodeStrObj::IsEqual(other)) return false;
     const auto& o = static_cast<const TCodeWrapObj&>(*other);
-    return Same(o.separator_ == separator_ && o.MaxDescent == MaxDescent && o.MaxAscent == MaxAscent &&
-            o.widths_ == widths_);
+    return Same(o.separator_ == separator_ && o.MaxDescent == MaxDescent &&
+                o.MaxAscent == MaxAscent && o.widths_ == widths_);
 }
 
 // TCodeWrap0Obj
 
 std::string TCodeWrap0Obj::GetDescription() const {
     return "<WRAP0:" + TCodeBaseObj::GetDescription() + ": " + DumpAmount(LineHeight) + "," +
-           DumpAmount(BaseLinePos) + "," + DumpAmount(MaxDescent) + "," + DumpAmount(MaxAscent) + ">";
+           DumpAmount(BaseLinePos) + "," + DumpAmount(MaxDescent) + "," + DumpAmount(MaxAscent) +
+           ">";
 }
 
 void TCodeWrap0Obj::AssignTo(TObjBase& dest) const {
@@ -267,7 +277,7 @@ bool TCodeWrap0Obj::IsEqual(const TObjBase* other) const {
     if (!TCodeBaseObj::IsEqual(other)) return false;
     const auto& o = static_cast<const TCodeWrap0Obj&>(*other);
     return Same(o.LineHeight == LineHeight && o.BaseLinePos == BaseLinePos &&
-            o.MaxDescent == MaxDescent && o.MaxAscent == MaxAscent);
+                o.MaxDescent == MaxDescent && o.MaxAscent == MaxAscent);
 }
 
 void TCodeWrap0Obj::DumpToText(std::ostream& f, int indent) const {
@@ -290,8 +300,9 @@ void TCellLineObj::AssignTo(TObjBase& dest) const {
 bool TCellLineObj::IsEqual(const TObjBase* other) const {
     if (!TCodeBaseObj::IsEqual(other)) return false;
     const auto& o = static_cast<const TCellLineObj&>(*other);
-    return Same(o.FirstColl == FirstColl && o.NrOfColls == NrOfColls &&
-            std::equal(std::begin(CellLineArr), std::end(CellLineArr), std::begin(o.CellLineArr)));
+    return Same(
+        o.FirstColl == FirstColl && o.NrOfColls == NrOfColls &&
+        std::equal(std::begin(CellLineArr), std::end(CellLineArr), std::begin(o.CellLineArr)));
 }
 
 void TCellLineObj::DumpToText(std::ostream& f, int indent) const {

@@ -14,7 +14,9 @@ TLineObj::CodeList CloneCodes(const TLineObj::CodeList& codes) {
     return out;
 }
 
-const char* TrueFalse(bool b) { return b ? "= TRUE" : "= FALSE"; }
+const char* TrueFalse(bool b) {
+    return b ? "= TRUE" : "= FALSE";
+}
 
 }  // namespace
 
@@ -52,8 +54,8 @@ bool TLineObj::DeleteCode(std::uint16_t index, CodePtr* removed) {
 bool TLineObj::InsertCodes(const CodeList& codes, std::uint16_t index, bool before) {
     CodeList clones = CloneCodes(codes);  // first, so a line may insert its own codes
     const std::size_t at = index < codes_.size() ? index + (before ? 0 : 1) : codes_.size();
-    codes_.insert(codes_.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(clones.begin()),
-                  std::make_move_iterator(clones.end()));
+    codes_.insert(codes_.begin() + static_cast<std::ptrdiff_t>(at),
+                  std::make_move_iterator(clones.begin()), std::make_move_iterator(clones.end()));
     return true;
 }
 
@@ -140,9 +142,13 @@ void TLineObj::DumpToText(std::ostream& f, int indent) const {
 
 // TPageObj
 
-TPageObj::TPageObj() { lines_.push_back(std::make_unique<TLineObj>()); }
+TPageObj::TPageObj() {
+    lines_.push_back(std::make_unique<TLineObj>());
+}
 
-std::unique_ptr<TPageObj> TPageObj::CopyPage() const { return CloneAs(*this); }
+std::unique_ptr<TPageObj> TPageObj::CopyPage() const {
+    return CloneAs(*this);
+}
 
 TLineObj* TPageObj::GetLine(std::uint16_t index) const {
     return index < lines_.size() ? lines_[index].get() : nullptr;
@@ -154,9 +160,13 @@ TPageObj::LinePtr TPageObj::PutLine(std::uint16_t index, LinePtr line) {
     return line;
 }
 
-TLineObj* TPageObj::LastLine() const { return lines_.empty() ? nullptr : lines_.back().get(); }
+TLineObj* TPageObj::LastLine() const {
+    return lines_.empty() ? nullptr : lines_.back().get();
+}
 
-int TPageObj::NewLine() { return AddLine(std::make_unique<TLineObj>()); }
+int TPageObj::NewLine() {
+    return AddLine(std::make_unique<TLineObj>());
+}
 
 int TPageObj::AddLine(LinePtr line) {
     lines_.push_back(std::move(line));

@@ -14,7 +14,9 @@ namespace {
 
 // Two pixel values closer than this are taken as one edge.
 constexpr int kSnap = 4;
-int Snap(int value, int reference) { return std::abs(value - reference) <= kSnap ? reference : value; }
+int Snap(int value, int reference) {
+    return std::abs(value - reference) <= kSnap ? reference : value;
+}
 
 // Below this a second bottom rule is not drawn.
 constexpr double kNoSecondBotLine = 0.0001;
@@ -37,11 +39,15 @@ void ResetTableDrawJob() {
     s.LastCommonBottom = {};
 }
 
-void ResetTableDrawStateForTesting() { TableDrawState() = TTableDrawState{}; }
+void ResetTableDrawStateForTesting() {
+    TableDrawState() = TTableDrawState{};
+}
 
 // Cells
 
-void TTableObj::SetMapping(const TTransObj* mapping) { mapping_ = mapping; }
+void TTableObj::SetMapping(const TTransObj* mapping) {
+    mapping_ = mapping;
+}
 
 TCellObj& TTableObj::GetCell(std::uint16_t index) {
     bool added = false;
@@ -60,7 +66,8 @@ TCellObj& TTableObj::GetCell(std::uint16_t index) {
 }
 
 const TCellObj* TTableObj::CellAt(int index) const {
-    return index >= 0 && index < CellCount() ? cells_[static_cast<std::size_t>(index)].get() : nullptr;
+    return index >= 0 && index < CellCount() ? cells_[static_cast<std::size_t>(index)].get()
+                                             : nullptr;
 }
 
 int TTableObj::AddCell(std::unique_ptr<TCellObj> cell) {
@@ -117,7 +124,9 @@ void TTableObj::SetTableHeight(double height) {
     }
 }
 
-double TTableObj::GetTableHeight() const { return regions_[regionIndex_ & 1].TableHeight; }
+double TTableObj::GetTableHeight() const {
+    return regions_[regionIndex_ & 1].TableHeight;
+}
 
 // D = total - available is spread over the autowidth cells in proportion to their widths
 // (shrinking a too-wide table, widening a narrow one). A table without autowidth cells makes
@@ -175,7 +184,8 @@ TRowMetrics TTableObj::RowMetricsWrapped(bool useFixedHeight, const TLineObj& li
         const int n = wrap.SegmentCount();
         if (n <= 1) continue;
         const double w = static_cast<double>(wrap.MaxAscent) + wrap.MaxDescent;
-        const double ti = w * n * (1 + CellLineFact) + w * (CellUpFact + CellDownFact - CellLineFact);
+        const double ti =
+            w * n * (1 + CellLineFact) + w * (CellUpFact + CellDownFact - CellLineFact);
         const double bi = ti - w * CellDownFact - wrap.MaxDescent;
         t = any ? std::max(t, ti) : ti;
         b = any ? std::max(b, bi) : bi;
@@ -282,7 +292,8 @@ int TTableObj::DrawRow(double rowHeight, double top, double left) {
                 penWidth(f.TopLinW);
                 line(x, y, right, y);
             }
-            if ((commonBot == 0 || shaded) && (f.BotLinW > 0 || f.SecondBotLine > kNoSecondBotLine)) {
+            if ((commonBot == 0 || shaded) &&
+                (f.BotLinW > 0 || f.SecondBotLine > kNoSecondBotLine)) {
                 penWidth(f.BotLinW);
                 line(x, bottom, right, bottom);
                 if (f.SecondBotLine > kNoSecondBotLine) {

@@ -36,7 +36,8 @@ TEST(CellText, AlignmentAndOverflow) {
         {"centre: (4 + 0.25 - 0.5) / 2 - 0.25", CellTyp::CenterCell, 4, "abcd", 11.625},
         {"right: 4 - 0.5 - 0.5", CellTyp::RightCell, 4, "abcd", 13},
         {"right: narrow but fitting", CellTyp::RightCell, 1.5f, "abcd", 10.5},
-        {"right: too wide starts at the cell edge, not the margin", CellTyp::RightCell, 1, "abcde", 10},
+        {"right: too wide starts at the cell edge, not the margin", CellTyp::RightCell, 1, "abcde",
+         10},
         {"decimal: up to the last comma", CellTyp::DecimCell, 4, "1.234,56", 12.875},
         {"decimal: no comma, the whole text", CellTyp::DecimCell, 4, "1.234", 12.875},
         {"decimal: too wide", CellTyp::DecimCell, 0.5f, "12345,6", 10},
@@ -62,8 +63,7 @@ TEST(CellText, WrappedLinesAlignDecimalAsRight) {
         {CellTyp::DecimCell, 1, 12.5},
         {CellTyp::RightCell, 3.75, 10},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         TCellObj cell;
         cell.SetFields(Cell(c.typ, 4));
         EXPECT_DOUBLE_EQ(WrappedLineX(cell, 10, c.lineWidth), c.x) << int(c.typ);
@@ -78,9 +78,10 @@ TEST(CellText, AsteriskRun) {
     ASSERT_EQ(width100, 5000);
     const struct {
         int cellPx, width100Px, count;
-    } cases[] = {{437, width100, 8}, {400, width100, 8}, {399, width100, 7}, {49, width100, 0},
-                 {100, 333, 30}, {100, 0, 0}};
-    for (const auto& c : cases) EXPECT_EQ(AsteriskCount(c.cellPx, c.width100Px), c.count) << c.cellPx;
+    } cases[] = {{437, width100, 8}, {400, width100, 8}, {399, width100, 7},
+                 {49, width100, 0},  {100, 333, 30},     {100, 0, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AsteriskCount(c.cellPx, c.width100Px), c.count) << c.cellPx;
 }
 
 TEST(CellText, Leader) {

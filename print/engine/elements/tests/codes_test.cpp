@@ -30,7 +30,8 @@ TEST(PrintCodes, DescriptionsNameTheKindOrTheClassFallback) {
         {std::make_unique<TCodeDoubleObj>(DoubleKind::DOUBLE, -0.0005), "<DOUBLE:    -0,001>"},
         {std::make_unique<TCodeDoubleObj>(13, 2), "<DoubleObj:     2,000>"},
         // Width 10 holds no more than 10 characters: a wider amount is all "*".
-        {std::make_unique<TCodeDoubleObj>(DoubleKind::VERTPOSREL, 12345678.0), "<VERTPOSREL:**********>"},
+        {std::make_unique<TCodeDoubleObj>(DoubleKind::VERTPOSREL, 12345678.0),
+         "<VERTPOSREL:**********>"},
         {std::make_unique<TCodeBooleanObj>(BooleanKind::TBLLINESON, true), "<TBLLINESON:true>"},
         {std::make_unique<TCodeBooleanObj>(9, true), "<BooleanObj:true>"},
         {std::make_unique<TCodeStrObj>(StrKind::TextRun, "Kurs 1.234,50"), "\"Kurs 1.234,50\""},
@@ -38,15 +39,18 @@ TEST(PrintCodes, DescriptionsNameTheKindOrTheClassFallback) {
         {std::make_unique<TCodeTxtObj>(TxtKind::TBLUSERCODE2, "X"), "<TBLUSERCODE2:X>"},
         {std::make_unique<TCodeTxtObj>(6, "X"), "<TCodeTxtObj:X>"},
         {std::make_unique<TCodeWrapObj>("a_b"), "<WRAP:\"a_b\">"},
-        {std::make_unique<TCodeWrap0Obj>(), "<WRAP0:<TCodeWrap0Obj:2081>:    0,000,   0,000,   0,000,   0,000>"},
+        {std::make_unique<TCodeWrap0Obj>(),
+         "<WRAP0:<TCodeWrap0Obj:2081>:    0,000,   0,000,   0,000,   0,000>"},
         {std::make_unique<TCellLineObj>(), "<CellLine>"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.code->GetDescription(), c.description) << c.code->ClassName();
+    for (const auto& c : cases)
+        EXPECT_EQ(c.code->GetDescription(), c.description) << c.code->ClassName();
 }
 
 TEST(PrintCodes, DescriptionsCutTheBracketContent) {
     // Value codes are cut at 32 characters, which no label with its value reaches.
-    EXPECT_EQ(TCodeLongIntObj(9, -2147483647 - 1).GetDescription(), "<TCodeLongIntObj:-2147483648>");
+    EXPECT_EQ(TCodeLongIntObj(9, -2147483647 - 1).GetDescription(),
+              "<TCodeLongIntObj:-2147483648>");
     // Text codes: 64 characters, counted as characters (a Danish letter is one).
     const std::string seventy(70, 'x');
     EXPECT_EQ(TCodeStrObj(0, seventy).GetDescription(), "\"" + std::string(64, 'x') + "\"");
@@ -67,17 +71,15 @@ TEST(PrintCodes, WrappedTextSegments) {
         std::vector<std::string> segments;
     };
     const Case cases[] = {
-        {"", 1, {""}},
-        {"Aktier i alt", 1, {"Aktier i alt"}},
-        {"a_b_", 3, {"a", "b", ""}},
-        {"_x", 2, {"", "x"}},
-        {"æ__ø", 3, {"æ", "", "ø"}},
+        {"", 1, {""}},        {"Aktier i alt", 1, {"Aktier i alt"}}, {"a_b_", 3, {"a", "b", ""}},
+        {"_x", 2, {"", "x"}}, {"æ__ø", 3, {"æ", "", "ø"}},
     };
     for (const auto& c : cases) {
         TCodeWrapObj w(c.text);
         EXPECT_EQ(w.SegmentCount(), c.count) << c.text;
         EXPECT_EQ(w.Separator(), '_');
-        for (int i = 0; i < c.count; ++i) EXPECT_EQ(w.Segment(i), c.segments[i]) << c.text << " " << i;
+        for (int i = 0; i < c.count; ++i)
+            EXPECT_EQ(w.Segment(i), c.segments[i]) << c.text << " " << i;
         EXPECT_EQ(w.Segment(c.count), "") << c.text;
         EXPECT_EQ(w.Segment(-1), "") << c.text;
         EXPECT_EQ(w.SegmentWidth(c.count - 1), 0.0f);

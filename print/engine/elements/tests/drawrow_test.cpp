@@ -78,8 +78,8 @@ TEST_F(DrawRowTest, ShadedCellFillsBelowItsTopAndDrawsItsOwnRules) {
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_EQ(fills[0].args, (std::vector<int32_t>{29, 12, 49, 16}));  // y + 2 to bottom + 2
     EXPECT_EQ(fills[0].brush.color, 0xC0C0C0u);
-    EXPECT_EQ(Drawn(), (Texts{"10,10-10,14/1",
-                              "29,10-49,10/1", "29,14-49,14/1", "29,10-29,14/1",  // the shaded cell
+    EXPECT_EQ(Drawn(), (Texts{"10,10-10,14/1", "29,10-49,10/1", "29,14-49,14/1",
+                              "29,10-29,14/1",  // the shaded cell
                               "49,10-49,14/1", "10,10-69,10/1", "10,14-69,14/1"}));
     // Pen, its position and brush are as before.
     EXPECT_EQ(canvas.Pen(), pen);
@@ -93,8 +93,8 @@ TEST_F(DrawRowTest, CellRulesFramesAndSecondBottomRule) {
     table.GetCell(2).SetRightLinW(3);
     table.GetCell(2).SetFrameColor(0x0000FF);
     EXPECT_EQ(table.DrawRow(0.5, 1.0, 1.0), 8);
-    EXPECT_EQ(Drawn(), (Texts{"10,14-29,14/2", "10,10-10,14/1",
-                              "29,14-49,14/0", "29,11-49,11/0", "29,10-29,14/1",  // second: 3 px above
+    EXPECT_EQ(Drawn(), (Texts{"10,14-29,14/2", "10,10-10,14/1", "29,14-49,14/0", "29,11-49,11/0",
+                              "29,10-29,14/1",  // second: 3 px above
                               "49,10-49,14/1", "69,10-69,14/3", "10,10-69,10/1"}));
     const auto calls = Recorded().CallsOf("LINE");
     EXPECT_EQ(calls[6].pen.color, 0x0000FFu);
@@ -109,13 +109,14 @@ TEST_F(DrawRowTest, RowRulesAloneWithTheRuleSwitchOffThenCleared) {
     table.GetCell(2).SetShadeColor(0xC0C0C0);
     // Row 10 to 29, middle 19.
     EXPECT_EQ(table.DrawRow(2.0, 1.0, 1.0), 5);
-    EXPECT_EQ(Drawn(), (Texts{"10,10-29,10/1", "10,15-29,15/1",  // double top: 5 apart
-                              "29,17-49,17/1",                  // centre: middle - 2
+    EXPECT_EQ(Drawn(), (Texts{"10,10-29,10/1", "10,15-29,15/1",     // double top: 5 apart
+                              "29,17-49,17/1",                      // centre: middle - 2
                               "49,29-69,29/1", "49,24-69,24/1"}));  // double bottom
     EXPECT_TRUE(Recorded().CallsOf("FILLRECT").empty());
     EXPECT_EQ(TableDrawState().LastRowBottom, 29);
     for (int i = 0; i < 3; ++i)
-        for (int pos = 0; pos < 3; ++pos) EXPECT_EQ(table.CellAt(i)->GetRowRule(pos), RowRule::None);
+        for (int pos = 0; pos < 3; ++pos)
+            EXPECT_EQ(table.CellAt(i)->GetRowRule(pos), RowRule::None);
     Recorded().ClearLog();
     EXPECT_EQ(table.DrawRow(2.0, 1.0, 1.0), 0);
     EXPECT_TRUE(Recorded().Calls().empty());
@@ -140,7 +141,19 @@ TEST_F(DrawRowTest, FixedHeightAndEmptyTables) {
     TTableObj unmapped;
     unmapped.GetCell(0);
     EXPECT_EQ(unmapped.DrawRow(1, 1, 1), 0);
-    ResetTableDrawJob();
+}
+
+TEST_F(DrawRowTest, ResetsOfTheSharedDrawingState) {
+    for (int i = 0; i < 3; ++i) table.GetCell(i).SetBotLinW(1);
+    table.DrawRow(0.5, 1.0, 1.0);
+    TableDrawState().RulesOn = false;
+    ResetTableDrawJob();  // a new job: the rows before are forgotten, the switch stays
+    EXPECT_EQ(TableDrawState().LastRowBottom, 0);
+    EXPECT_FALSE(TableDrawState().LastCommonBottom.Present);
+    EXPECT_FALSE(TableDrawState().RulesOn);
+    table.DrawRow(0.5, 1.0, 1.0);
+    ResetPrintEngineForTesting();  // everything back to the start
+    EXPECT_TRUE(TableDrawState().RulesOn);
     EXPECT_EQ(TableDrawState().LastRowBottom, 0);
 }
 

@@ -69,7 +69,8 @@ TEST(PrintDump, PageWithOneElementOfEachClass) {
     std::ostringstream out;
     page->DumpPage(out, 0);
     SetPtrToHexNumbering(false);
-    const std::string golden = ReadFile(std::string(LYRO_ELEMENTS_TEST_DIR) + "/golden/page_dump.txt");
+    const std::string golden =
+        ReadFile(std::string(LYRO_ELEMENTS_TEST_DIR) + "/golden/page_dump.txt");
     EXPECT_EQ(out.str(), golden);
     if (out.str() != golden) std::ofstream("page_dump.actual.txt", std::ios::binary) << out.str();
 }

@@ -38,12 +38,12 @@ TEST(PrintLine, InsertingCodesKeepsTheirOrder) {
         const char* expected;
     };
     const Case cases[] = {
-        {{}, 0, true, "a|b|c"},                // into an empty line
-        {{"x", "y"}, 2, true, "x|y|a|b|c"},    // at the count: appended
-        {{"x", "y"}, 7, false, "x|y|a|b|c"},   // beyond the end: appended
-        {{"x", "y"}, 0, true, "a|b|c|x|y"},    // before the first
-        {{"x", "y"}, 0, false, "x|a|b|c|y"},   // after the first
-        {{"x", "y"}, 1, false, "x|y|a|b|c"},   // after the last
+        {{}, 0, true, "a|b|c"},               // into an empty line
+        {{"x", "y"}, 2, true, "x|y|a|b|c"},   // at the count: appended
+        {{"x", "y"}, 7, false, "x|y|a|b|c"},  // beyond the end: appended
+        {{"x", "y"}, 0, true, "a|b|c|x|y"},   // before the first
+        {{"x", "y"}, 0, false, "x|a|b|c|y"},  // after the first
+        {{"x", "y"}, 1, false, "x|y|a|b|c"},  // after the last
     };
     for (const auto& c : cases) {
         auto line = LineOf(c.target);

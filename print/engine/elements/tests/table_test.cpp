@@ -91,10 +91,10 @@ TEST_F(TableTest, FitToWidth) {
         float auto1, auto2;
     };
     const Case cases[] = {
-        {15, 2, 3},   // D = 5: x 0.5
-        {25, 6, 9},   // D = -5: x 1.5
-        {10, 4, 6},   // D = 10 is not below A: unchanged
-        {20, 4, 6},   // D = 0
+        {15, 2, 3},  // D = 5: x 0.5
+        {25, 6, 9},  // D = -5: x 1.5
+        {10, 4, 6},  // D = 10 is not below A: unchanged
+        {20, 4, 6},  // D = 0
     };
     for (const auto& c : cases) {
         TTableObj t;
@@ -139,7 +139,7 @@ TEST_F(TableTest, MergeVerticalRules) {
     EXPECT_EQ(table.MergeVerticalRules(), 2);
     EXPECT_EQ(table.CellAt(0)->GetRightLinW(), 3);  // 2 | 3 -> 3 | 0
     EXPECT_EQ(table.CellAt(1)->GetLeftLinW(), 0);
-    EXPECT_EQ(table.CellAt(2)->GetLeftLinW(), 4);  // no rule on the left side: kept
+    EXPECT_EQ(table.CellAt(2)->GetLeftLinW(), 4);   // no rule on the left side: kept
     EXPECT_EQ(table.CellAt(2)->GetRightLinW(), 1);  // 1 | 1 -> 1 | 0
     EXPECT_EQ(table.CellAt(3)->GetLeftLinW(), 0);
     EXPECT_EQ(table.MergeVerticalRules(), 0);
@@ -193,7 +193,7 @@ TEST_F(TableTest, RowMetricsOfWrappedCells) {
         TLineObj line;
         line.AddCode(std::make_unique<TCodeStrObj>(0, "plain"));
         line.AddCode(Wrapped(c.n, c.ascent, c.descent));
-        line.AddCode(Wrapped(1, 5, 5));  // one line: not a wrapped cell
+        line.AddCode(Wrapped(1, 5, 5));                  // one line: not a wrapped cell
         line.AddCode(std::make_unique<TDerivedWrap>());  // not exactly a wrap code
         const TRowMetrics m = table.RowMetricsWrapped(true, line, 0.4, 0.1);
         EXPECT_NEAR(m.Height, c.height, 1e-6) << c.why;

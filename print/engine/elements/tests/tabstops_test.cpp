@@ -83,7 +83,7 @@ TEST(PrintTabStops, Dump) {
     t.DumpToText(out, 2);
     EXPECT_EQ(out.str(),
               "  <CodeTab Object>\n"
-              "      0         3,000   \n"    // index at 5, position at 12, letter at 22
+              "      0         3,000   \n"  // index at 5, position at 12, letter at 22
               "      1        12,250  D\n");
 }
 
