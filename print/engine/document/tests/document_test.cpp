@@ -2,6 +2,9 @@
 // definitions.
 #include "docfixture.h"
 
+#include <sstream>
+
+#include "print/engine/document/analyse.h"
 #include "store/util/notifier.h"
 
 namespace lyro {
@@ -152,6 +155,35 @@ TEST_F(DocTest, TextWidthUsesPrinterMetricsWhileBuildingAlsoInPreview) {
     doc->FinishDocument();
     EXPECT_FALSE(IsotropicPreview);
     EXPECT_EQ(screen.Mapping().mode, MapMode::Anisotropic);
+}
+
+}  // namespace
+}  // namespace lyro
+
+namespace lyro {
+namespace {
+
+using test::DocTest;
+
+TEST_F(DocTest, TheAnalysisCountsCodesByKindAndClass) {
+    Start();
+    doc->AddText("#Ben#b to #Btre");
+    doc->AddUserCode(false, "SIDE");
+    doc->EndLine();
+    TAnalyseObj a;
+    a.Analyse(*doc);
+    EXPECT_EQ(a.Count("BOLD on"), 2);
+    EXPECT_EQ(a.Count("BOLD off"), 1);
+    EXPECT_EQ(a.Count("StrObj"), 4);
+    EXPECT_EQ(a.Count("TxtObj"), 1);
+    std::ostringstream out;
+    a.WriteTo(out, 0);
+    const std::string text = out.str();
+    EXPECT_EQ(text.rfind("****ANALYSE****:", 0), 0u);
+    EXPECT_NE(text.find("\n         2 : <BOLD on>\n         1 : <BOLD off>\n"), std::string::npos);
+    EXPECT_NE(text.find("\n         0 : <>\n"), std::string::npos) << "kind 0 has no name";
+    EXPECT_NE(text.find("\n         4 : <StrObj>\n"), std::string::npos);
+    doc->FinishDocument();
 }
 
 }  // namespace
