@@ -480,7 +480,15 @@ void TDocuObj::EndTableHeadDef() {
         }
     }
     TableHead->Height = MeasurePagePart(head);
-    for (const auto& l : head.Lines()) l->InsertCode(0, std::make_unique<TCodeSingObj>(SingKind::TBLHEAD), true);
+    for (const auto& l : head.Lines()) {
+        // The head prints in the font each of its lines was built with, wherever it is repeated.
+        const int lead = FindSettingsLead(*l);
+        if (lead >= 0) {
+            const auto* marker = static_cast<const TSettingsLeadObj*>(l->GetSpecial(lead));
+            l->InsertCodes(marker->AllSettingsCodes(true), 0, true);
+        }
+        l->InsertCode(0, std::make_unique<TCodeSingObj>(SingKind::TBLHEAD), true);
+    }
     Settings = saved_.Settings;
     PageNo = saved_.PageNo;
     LineNo = saved_.LineNo;
