@@ -38,6 +38,8 @@ class TPrinterCanvas : public Canvas {
 public:
     explicit TPrinterCanvas(TKVPrinter& printer) : printer_(printer) {}
     TDeviceCaps DeviceCaps() const override;
+    // Takes the printer's context and rescales the font to its resolution (jobs start so).
+    void Refresh();
 
 protected:
     void Changing() override;
@@ -114,6 +116,8 @@ private:
     void ClearList();
 
     std::shared_ptr<PrinterBackend> backend_;
+    TPrinterCanvas& PrinterCanvas();
+
     std::unique_ptr<TPrinterCanvas> canvas_;
     int pageNo_ = 0;
     bool listBuilt_ = false;

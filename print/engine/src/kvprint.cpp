@@ -64,6 +64,8 @@ void TPrinterCanvas::UpdateFont(const TDeviceCaps& caps) {
     SetFont(f);
 }
 
+void TPrinterCanvas::Refresh() { Target(); }
+
 Canvas& TPrinterCanvas::Target() {
     Canvas& t = printer_.InformationContext().DeviceCanvas();
     UpdateFont(t.DeviceCaps());
@@ -276,15 +278,17 @@ TDeviceCaps TKVPrinter::DeviceCaps() { return InformationContext().DeviceCanvas(
 int TKVPrinter::PrintableWidth() { return DeviceCaps().HORZRES; }
 int TKVPrinter::PrintableHeight() { return DeviceCaps().VERTRES; }
 
-Canvas& TKVPrinter::GetCanvas() {
+TPrinterCanvas& TKVPrinter::PrinterCanvas() {
     if (!canvas_) canvas_ = std::make_unique<TPrinterCanvas>(*this);
     return *canvas_;
 }
 
+Canvas& TKVPrinter::GetCanvas() { return PrinterCanvas(); }
+
 void TKVPrinter::BeginDocument() {
     CheckPrinting(false);
     SetState(HandleState::Device);
-    GetCanvas();
+    PrinterCanvas().Refresh();
     device_->StartDoc(JobTitle);
     printing_ = true;
     realJob_ = true;
@@ -307,6 +311,7 @@ void TKVPrinter::NextPage() {
         device_->StartPage();
     }
     ++pageNo_;
+    PrinterCanvas().Refresh();
 }
 
 void TKVPrinter::EndDoc() {
@@ -331,7 +336,7 @@ void TKVPrinter::Abort() {
 void TKVPrinter::BeginWithoutJob() {
     CheckPrinting(false);
     SetState(HandleState::Device);
-    GetCanvas();
+    PrinterCanvas().Refresh();
     printing_ = true;
     realJob_ = false;
     aborted_ = false;

@@ -5,6 +5,7 @@
 #include "print/engine/prtglo.h"
 #include "print/engine/scriptedprinter.h"
 #include "print/engine/transobj.h"
+#include "store/util/notifier.h"
 
 namespace lyro {
 namespace {
@@ -183,6 +184,18 @@ TEST(PrtGlo, NumberTextsAndNearZero) {
         IsNumberString(k.text, is);
         EXPECT_EQ(is, k.number) << k.text;
     }
+    struct Notices : Notifier {
+        void Notify(NoticeKind kind, const std::string& text) override {
+            seen.push_back((kind == NoticeKind::Warning ? "W:" : "?:") + text);
+        }
+        std::vector<std::string> seen;
+    } notices;
+    {
+        ScopedNotifier scoped(&notices);
+        PrtWarning("Tabelhoved mangler");
+    }
+    PrtWarning("ingen modtager");  // nothing installed: goes nowhere, no crash
+    EXPECT_EQ(notices.seen, (std::vector<std::string>{"W:Tabelhoved mangler"}));
     EXPECT_TRUE(IsNearZero(0.000999));
     EXPECT_TRUE(IsNearZero(-0.000999));
     EXPECT_FALSE(IsNearZero(0.001));
