@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "layout.h"
 #include "print/engine/headfoot/printdlg.h"
+#include "store/objstream/strmdsk.h"
 #include "store/util/tests/tempdir.h"
 
 namespace lyro {
@@ -51,6 +56,38 @@ TEST(PrintKode, ParserAppliesEveryEntryInOrder) {
     EXPECT_TRUE(copy->Codes().GetItem(1)->IsEqual(parser.Codes().GetItem(1)));
     EXPECT_FALSE(copy->Codes().GetItem(0)->IsEqual(parser.Codes().GetItem(1)));
     EXPECT_STREQ(copy->Codes().ClassName(), "TKodeList");
+}
+
+// The first bytes an object stores in a stream file (after the 268-byte header).
+std::string StoredBytes(const test::TempDir& dir, TObjStrmBase& obj, std::size_t n) {
+    TStrmDskObj s;
+    s.OpenWriteStrm(dir / "store.str");
+    s.WriteHeaderStr("U");
+    obj.Store(s);
+    s.Close();
+    std::ifstream in(dir / "store.str", std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return all.substr(268, n);
+}
+
+std::string le16(int v) {
+    return headfoot_test::le32(v).substr(0, 2);
+}
+// A tagged TObjString: its id and a 32-bit length.
+std::string objString(const std::string& s) {
+    return le16(112) + headfoot_test::le32(static_cast<std::int32_t>(s.size())) + s;
+}
+
+TEST(PrintKode, EntriesAndTablesStoreTheirStrings) {
+    test::TempDir dir;
+    TKode kode("Dato", "%Dato%", "12-12-2026");
+    const std::string entry =
+        le16(11900) + objString("Dato") + objString("%Dato%") + objString("12-12-2026");
+    EXPECT_EQ(StoredBytes(dir, kode, entry.size()), entry);
+    TKodeParser parser;
+    parser.Add(std::make_unique<TKode>("Dato", "%Dato%", "12-12-2026"));
+    const std::string table = le16(11950) + le16(105) + le16(1) + entry;
+    EXPECT_EQ(StoredBytes(dir, parser, table.size()), table);
 }
 
 // The parser of a test: a date and a customer name.

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-namespace lyro::test {
+namespace lyro::headfoot_test {
 
 inline std::string le32(std::int32_t v) {
     std::string s(4, '\0');
@@ -81,4 +81,4 @@ struct NewCells {
     }
 };
 
-}  // namespace lyro::test
+}  // namespace lyro::headfoot_test

@@ -17,7 +17,8 @@
 namespace lyro {
 namespace {
 
-using namespace lyro::test;
+using namespace lyro::headfoot_test;
+using lyro::test::TempDir;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
