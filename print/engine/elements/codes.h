@@ -113,60 +113,59 @@ public:
     std::uint8_t Kind = 0;
 };
 
-// Kind and a 32-bit integer: a size in points or a cell index.
-class TCodeIntegerObj : public TCodeBaseObj {
+// The value codes: a kind and one value. Copy and comparison (exact, also for Doubles) are the
+// same for all four; each class describes its own kinds.
+template <class Self, class V>
+class TCodeValueObj : public TCodeBaseObj {
+public:
+    TCodeValueObj() = default;
+    TCodeValueObj(std::uint8_t kind, V value) : Kind(kind), Value(value) {}
+    void AssignTo(TObjBase& dest) const override {
+        TCodeBaseObj::AssignTo(dest);
+        auto& d = DestAs<Self>(dest);
+        d.Kind = Kind;
+        d.Value = Value;
+    }
+    bool IsEqual(const TObjBase* other) const override {
+        if (!TCodeBaseObj::IsEqual(other)) return false;
+        const auto& o = static_cast<const Self&>(*other);
+        return Same(o.Kind == Kind && o.Value == Value);
+    }
+
+    std::uint8_t Kind = 0;
+    V Value{};
+};
+
+// A size in points or a cell index.
+class TCodeIntegerObj : public TCodeValueObj<TCodeIntegerObj, std::int32_t> {
 public:
     LYRO_STORED_CLASS(TCodeIntegerObj, 2020)
-    TCodeIntegerObj() = default;
-    TCodeIntegerObj(std::uint8_t kind, std::int32_t value) : Kind(kind), Value(value) {}
+    using TCodeValueObj::TCodeValueObj;
     std::string GetDescription() const override;  // "<FONTSIZE:12>"
-    void AssignTo(TObjBase& dest) const override;
-    bool IsEqual(const TObjBase* other) const override;
-
-    std::uint8_t Kind = 0;
-    std::int32_t Value = 0;
 };
 
-// Kind and a 32-bit integer: a colour (red in the low byte, then green, then blue).
-class TCodeLongIntObj : public TCodeBaseObj {
+// A colour (red in the low byte, then green, then blue).
+class TCodeLongIntObj : public TCodeValueObj<TCodeLongIntObj, std::int32_t> {
 public:
     LYRO_STORED_CLASS(TCodeLongIntObj, 2030)
-    TCodeLongIntObj() = default;
-    TCodeLongIntObj(std::uint8_t kind, std::int32_t value) : Kind(kind), Value(value) {}
+    using TCodeValueObj::TCodeValueObj;
     std::string GetDescription() const override;  // "<FONTCOLOR:255>"
-    void AssignTo(TObjBase& dest) const override;
-    bool IsEqual(const TObjBase* other) const override;
-
-    std::uint8_t Kind = 0;
-    std::int32_t Value = 0;
 };
 
-// Kind and a Double: centimetres or a factor.
-class TCodeDoubleObj : public TCodeBaseObj {
+// Centimetres or a factor.
+class TCodeDoubleObj : public TCodeValueObj<TCodeDoubleObj, double> {
 public:
     LYRO_STORED_CLASS(TCodeDoubleObj, 2040)
-    TCodeDoubleObj() = default;
-    TCodeDoubleObj(std::uint8_t kind, double value) : Kind(kind), Value(value) {}
+    using TCodeValueObj::TCodeValueObj;
     std::string GetDescription() const override;  // "<LMARGIN:     1,500>"
-    void AssignTo(TObjBase& dest) const override;
-    bool IsEqual(const TObjBase* other) const override;  // exact floating comparison
-
-    std::uint8_t Kind = 0;
-    double Value = 0;
 };
 
-// Kind and a Boolean.
-class TCodeBooleanObj : public TCodeBaseObj {
+// On or off.
+class TCodeBooleanObj : public TCodeValueObj<TCodeBooleanObj, bool> {
 public:
     LYRO_STORED_CLASS(TCodeBooleanObj, 2050)
-    TCodeBooleanObj() = default;
-    TCodeBooleanObj(std::uint8_t kind, bool value) : Kind(kind), Value(value) {}
+    using TCodeValueObj::TCodeValueObj;
     std::string GetDescription() const override;  // "<BOLD:true>"
-    void AssignTo(TObjBase& dest) const override;
-    bool IsEqual(const TObjBase* other) const override;
-
-    std::uint8_t Kind = 0;
-    bool Value = false;
 };
 
 // A text run.

@@ -96,37 +96,11 @@ std::string TCodeIntegerObj::GetDescription() const {
                      kValueCut);
 }
 
-void TCodeIntegerObj::AssignTo(TObjBase& dest) const {
-    TCodeBaseObj::AssignTo(dest);
-    auto& d = DestAs<TCodeIntegerObj>(dest);
-    d.Kind = Kind;
-    d.Value = Value;
-}
-
-bool TCodeIntegerObj::IsEqual(const TObjBase* other) const {
-    if (!TCodeBaseObj::IsEqual(other)) return false;
-    const auto& o = static_cast<const TCodeIntegerObj&>(*other);
-    return Same(o.Kind == Kind && o.Value == Value);
-}
-
 // TCodeLongIntObj
 
 std::string TCodeLongIntObj::GetDescription() const {
     return Bracketed(KindName(kLongIntLabels, Kind, "TCodeLongIntObj:") + std::to_string(Value),
                      kValueCut);
-}
-
-void TCodeLongIntObj::AssignTo(TObjBase& dest) const {
-    TCodeBaseObj::AssignTo(dest);
-    auto& d = DestAs<TCodeLongIntObj>(dest);
-    d.Kind = Kind;
-    d.Value = Value;
-}
-
-bool TCodeLongIntObj::IsEqual(const TObjBase* other) const {
-    if (!TCodeBaseObj::IsEqual(other)) return false;
-    const auto& o = static_cast<const TCodeLongIntObj&>(*other);
-    return Same(o.Kind == Kind && o.Value == Value);
 }
 
 // TCodeDoubleObj
@@ -136,37 +110,11 @@ std::string TCodeDoubleObj::GetDescription() const {
         KindName(kDoubleLabels, Kind, "DoubleObj:") + FormatAmount(10, 3, false, Value), kValueCut);
 }
 
-void TCodeDoubleObj::AssignTo(TObjBase& dest) const {
-    TCodeBaseObj::AssignTo(dest);
-    auto& d = DestAs<TCodeDoubleObj>(dest);
-    d.Kind = Kind;
-    d.Value = Value;
-}
-
-bool TCodeDoubleObj::IsEqual(const TObjBase* other) const {
-    if (!TCodeBaseObj::IsEqual(other)) return false;
-    const auto& o = static_cast<const TCodeDoubleObj&>(*other);
-    return Same(o.Kind == Kind && o.Value == Value);
-}
-
 // TCodeBooleanObj
 
 std::string TCodeBooleanObj::GetDescription() const {
     return Bracketed(KindName(kBooleanLabels, Kind, "BooleanObj:") + (Value ? "true" : "false"),
                      kValueCut);
-}
-
-void TCodeBooleanObj::AssignTo(TObjBase& dest) const {
-    TCodeBaseObj::AssignTo(dest);
-    auto& d = DestAs<TCodeBooleanObj>(dest);
-    d.Kind = Kind;
-    d.Value = Value;
-}
-
-bool TCodeBooleanObj::IsEqual(const TObjBase* other) const {
-    if (!TCodeBaseObj::IsEqual(other)) return false;
-    const auto& o = static_cast<const TCodeBooleanObj&>(*other);
-    return Same(o.Kind == Kind && o.Value == Value);
 }
 
 // TCodeStrObj
