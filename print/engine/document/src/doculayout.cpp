@@ -29,8 +29,9 @@ bool HasTblHeadCode(const TLineObj& line) {
 // neither the table-head marker's nor a repeated head line.
 bool ShowsText(const TLineObj& line) {
     if (HasTblHeadCode(line)) return false;
-    for (const auto& c : line.Codes()) {
+    for (const auto& c : line.Codes())
         if (IsObjOfClass<TTblHeadObj>(c.get())) return false;
+    for (const auto& c : line.Codes()) {
         if (IsObjOfClass<TCodeStrObj>(c.get()) || IsObjOfClass<TCodeWrapObj>(c.get())) {
             const std::string& t = static_cast<const TCodeStrObj*>(c.get())->GetText();
             if (t.find_first_not_of(' ') != std::string::npos) return true;
@@ -362,15 +363,9 @@ void TDocuObj::PageBreak() {
     if (kept && kept->CodeCount() == 0 && CurrentPage->LineCount() > 0) {
         const bool allHead = std::all_of(CurrentPage->Lines().begin(), CurrentPage->Lines().end(),
                                          [](const auto& l) { return HasTblHeadCode(*l); });
-        if (allHead) {
-            CurrentLine = nullptr;
-            StartNewLine(TableOn);
-            CurrentLine = CurrentPage->GetLine(static_cast<std::uint16_t>(CurrentPage->NewLine()));
-            CurrentPage->DeleteLine(static_cast<std::uint16_t>(CurrentPage->LineCount() - 1));
-            CurrentLine = CurrentPage->LastLine();
-        } else {
-            CurrentLine = CurrentPage->LastLine();
-        }
+        CurrentLine = CurrentPage->LastLine();
+        // Below repeated head lines a fresh line takes what follows.
+        if (allHead) StartNewLine(TableOn);
     } else if (kept) {
         if (!CurrentLine) {
             CurrentLine = CurrentPage->GetLine(static_cast<std::uint16_t>(CurrentPage->NewLine()));

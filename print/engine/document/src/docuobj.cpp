@@ -21,20 +21,6 @@ bool IsTxtOfKind(const TObjBase* c, std::uint8_t kind) {
     return IsObjOfClass<TCodeTxtObj>(c) && static_cast<const TCodeTxtObj*>(c)->TxtKind == kind;
 }
 
-int IndexOfLine(const TPageObj& page, const TLineObj* line) {
-    for (int i = 0; i < page.LineCount(); ++i)
-        if (page.Lines()[i].get() == line) return i;
-    return -1;
-}
-
-bool HasTblHeadCode(const TLineObj& line) {
-    for (const auto& c : line.Codes())
-        if (IsObjOfClass<TCodeSingObj>(c.get()) &&
-            static_cast<const TCodeSingObj*>(c.get())->Kind == SingKind::TBLHEAD)
-            return true;
-    return false;
-}
-
 }  // namespace
 
 TDocuObj::TDocuObj() { Reset(true); }

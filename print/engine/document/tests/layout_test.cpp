@@ -161,11 +161,15 @@ TEST_F(TableDocTest, SuppressEmptyPagesMakesNoPageForAHeadOnlyPage) {
     const int pages = doc->PageCount();
     doc->EndPage();
     EXPECT_EQ(doc->PageCount(), pages + 1);
+    EXPECT_EQ(BodyTexts(pages).size(), 2u) << "the new page starts with the head";
+    EXPECT_EQ(doc->CurrentLine->CodeCount(), 0) << "what follows goes below the head";
     doc->EndPage();  // the new page shows only the head
     EXPECT_EQ(doc->PageCount(), pages + 1);
     SuppressEmptyPages = false;
     doc->EndPage();
     EXPECT_EQ(doc->PageCount(), pages + 2) << "without the switch the page is made";
+    Row("efter", "2");
+    EXPECT_EQ(BodyTexts(pages + 1), (std::vector<std::string>{"NavnBeløb", "ENHED", "efter2"}));
     doc->FinishDocument();
 }
 
