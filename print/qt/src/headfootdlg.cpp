@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -564,6 +565,13 @@ void TfHeaderFooterDlg::ShowCell(int page) {
 
 void TfHeaderFooterDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (dlg_.Position == TPosition::poScreenCenter || dlg_.Position == TPosition::poDesktopCenter) {
+        if (const QScreen* s = screen()) {
+            QRect r = frameGeometry();
+            r.moveCenter(s->availableGeometry().center());
+            move(r.topLeft());
+        }
+    }
     for (int page = 0; page < 2; ++page) {
         for (int line = 0; line < 3; ++line)
             tabs_[page].lines[line]->setChecked(dlg_.IncludeLines(page)[line]);

@@ -249,8 +249,15 @@ TEST_F(HeadFootEditorTest, FrameAndFontDialogsSetEverySelectedCell) {
     OnModal([](QWidget* w) {
         EXPECT_EQ(w->windowTitle(), "Definition af ramme");
         EXPECT_EQ(w->property("helpContext").toInt(), 4514);
-        w->findChild<QCheckBox*>("CbTop")->setChecked(true);
+        w->findChild<QCheckBox*>("CbTop")->click();
         w->findChild<QSpinBox*>("OpfTop")->setValue(3);
+        // The example shows the ticked sides in black, the others in its own colour.
+        auto* example = w->findChild<QWidget*>("PbEks");
+        ASSERT_NE(example, nullptr);
+        const QImage shot = example->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(shot.width() / 2, 0), QColor(0, 0, 0));
+        EXPECT_EQ(shot.pixelColor(0, shot.height() / 2),
+                  example->palette().color(QPalette::Window));
         w->findChild<QCheckBox*>("CbRight")->setChecked(true);
         w->findChild<QPushButton*>("BtnOk")->click();
     });
@@ -325,6 +332,11 @@ TEST_F(HeadFootEditorTest, LineSwitchesAndMarginOption) {
     window = std::make_unique<TfHeaderFooterDlg>(*footer);
     window->show();
     EXPECT_FALSE(Find<QCheckBox>("cbHeaderMargin")->isVisible());
+    std::vector<int> helped;
+    SetPrintHelpOpener([&](int context) { helped.push_back(context); });
+    Find<QPushButton>("Button1")->click();
+    SetPrintHelpOpener(nullptr);
+    EXPECT_EQ(helped, std::vector<int>{4550});
     EXPECT_EQ(window->windowTitle(), "Definition af bundtekster");
     EXPECT_EQ(window->findChild<QTabWidget*>("OnbPages")->tabText(1), "Rest. sider - bundtekster");
 }
