@@ -40,6 +40,10 @@ bool MatchWildcard(std::string_view text, std::string_view mask);
 // String and file-name routines.
 std::string WordToHex(std::uint16_t value);  // four upper-case hex digits
 std::string PtrToHex(const void* pointer);   // ":" and eight hex digits
+// Test mode of PtrToHex: addresses are numbered in the order first seen (":00000001", ...),
+// so that dumps holding addresses can be compared with golden texts. Each switch (on or off)
+// forgets the numbers given so far.
+void SetPtrToHexNumbering(bool on);
 std::string LongToStr(long long value);
 std::string CharStr(char32_t ch, int n);
 std::string PadRight(std::string_view text, int n);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 #include "store/util/codec.h"
 #include "store/util/danish.h"
@@ -113,9 +114,26 @@ std::string WordToHex(std::uint16_t value) {
     return buf;
 }
 
+namespace {
+struct PtrNumbering {
+    bool on = false;
+    std::unordered_map<const void*, std::uintptr_t> seen;
+};
+PtrNumbering& Numbering() {
+    static PtrNumbering numbering;
+    return numbering;
+}
+}  // namespace
+
+void SetPtrToHexNumbering(bool on) {
+    Numbering().on = on;
+    Numbering().seen.clear();
+}
+
 std::string PtrToHex(const void* pointer) {
     char buf[16];
-    const auto v = reinterpret_cast<std::uintptr_t>(pointer);
+    auto v = reinterpret_cast<std::uintptr_t>(pointer);
+    if (PtrNumbering& n = Numbering(); n.on) v = n.seen.try_emplace(pointer, n.seen.size() + 1).first->second;
     std::snprintf(buf, sizeof buf, ":%08X", static_cast<unsigned>(v & 0xFFFFFFFFu));
     return buf;
 }

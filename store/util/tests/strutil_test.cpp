@@ -70,6 +70,12 @@ TEST(StrUtil, NumbersAndPadding) {
     EXPECT_EQ(WordToHex(10), "000A");
     const std::string hex = PtrToHex(reinterpret_cast<const void*>(0x12AB));
     EXPECT_EQ(hex, ":000012AB");
+    // Test numbering: first-seen order, the same address keeps its number, off gives addresses.
+    int a = 0, b = 0;
+    SetPtrToHexNumbering(true);
+    EXPECT_EQ(PtrToHex(&b) + PtrToHex(&a) + PtrToHex(&b), ":00000001:00000002:00000001");
+    SetPtrToHexNumbering(false);
+    EXPECT_EQ(PtrToHex(reinterpret_cast<const void*>(0x12AB)), ":000012AB");
     EXPECT_EQ(LongToStr(-2147483648LL), "-2147483648");
     EXPECT_EQ(CharStr('*', 3), "***");
     EXPECT_EQ(CharStr(U'ø', 2), "øø");

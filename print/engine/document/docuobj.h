@@ -1,0 +1,185 @@
+#pragma once
+// The print document: build calls turn settings and text with inline "#" codes into the codes
+// of lines; ended lines are placed with printer metrics, pages break when full, the table
+// head repeats, the four header and footer definitions are captured at the start through the
+// virtual operations, and placeholders are resolved when pages are made and when the
+// document is finished. Lengths are centimetres.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "print/engine/document/containers.h"
+#include "print/engine/document/settings.h"
+
+namespace lyro {
+
+class TTransObj;
+
+// Area of the document being built.
+struct DocArea {
+    enum : std::uint8_t { None = 0, Body = 1, Header = 2, Footer = 3, Block = 4 };
+};
+
+struct TLineMetrics {
+    double Ascent = 0, Descent = 0;  // cm
+};
+
+// Heights of 12 points in cm: the first line's provisional baseline per unit of line spacing.
+inline constexpr double kTwelvePointsCm = 12 * 2.54 / 72;
+
+class TDocuObj : public TObjBase {
+public:
+    TDocuObj();
+    ~TDocuObj() override;
+    const char* ClassName() const override { return "TDocuObj"; }
+
+    // The six events; the defaults do nothing (IsStringANumber: IsNumberString).
+    virtual void GetHeader(bool isFormHeader) { (void)isFormHeader; }
+    virtual void GetFooter(bool isFormFooter) { (void)isFormFooter; }
+    virtual void GetUserCode1(std::uint8_t mode, std::string& codeStr) { (void)mode, (void)codeStr; }
+    virtual void GetUserCode2(std::uint8_t mode, std::uint16_t page, std::uint16_t totPages,
+                              std::string& codeStr) {
+        (void)mode, (void)page, (void)totPages, (void)codeStr;
+    }
+    virtual void GetTableCode1(std::uint8_t mode, std::string& codeStr) { (void)mode, (void)codeStr; }
+    virtual void IsStringANumber(const std::string& s, bool& isNumber);
+
+    // Life cycle.
+    void Reset(bool full);
+    void StartDocument(TTransObj* trans);
+    void FinishDocument();
+    void DiscardDocument();
+
+    // Setters (codes while building; see the rules of each).
+    void SetLineSpace(double x);
+    void SetLMargin(double x);
+    void SetRMargin(double x);
+    void SetTMargin(double x);
+    void SetBMargin(double x);
+    void SetFontName(const std::string& s);
+    void SetFontSize(std::int32_t n);
+    void SetBold(bool b);
+    void SetItalic(bool b);
+    void SetUnderline(bool b);
+    void SetStrikeOut(bool b);
+    void SetFontColor(std::int32_t c);
+    void SetOrientation(std::uint8_t o);
+    void SetTableOn(bool b);
+    // The setters in record order (orientation only while no print job runs).
+    void ApplySettingsRec(const TSettingsRec& rec);
+
+    // Build operations.
+    void AddText(const std::string& text);
+    void AddTab();
+    void AddUserCode(bool isCode1, const std::string& name);
+    void AddTableUserCode(bool isCode1, const std::string& name);
+    void InsertTabDef(const TCodeTabObj& tabs);
+    void InsertTableDef(TTableObj* table);  // the table comes in force; a copy goes in the line
+    void BeginCell(std::int32_t index);
+    void EndCell();
+    void BeginTableHeadDef();
+    void EndTableHeadDef();
+    void EndLine();
+    void EndPage();
+
+    // Width of a text in cm with the font in force (printer metrics while building).
+    double TextWidth(const std::string& s);
+    // Sum of the heights of a page part's lines, replaying their font codes.
+    double MeasurePagePart(const TPageObj& part);
+    // The font in force's ascent and descent in cm.
+    TLineMetrics FontMetrics();
+    // Changes the settings and the canvas font as a font code says, making no code.
+    void ApplyFontCode(const TCodeBaseObj& code);
+    TSettingsRec& SettingsRec() { return Settings; }
+    // Sets the target canvas's font from the settings (name, size, style, colour).
+    void UpdateCanvasFont();
+
+    int PageCount() const { return static_cast<int>(Pages.size()); }
+
+    // --- state (read by the layout, the output and tests) ---
+    TSettingsRec Settings;
+    std::uint16_t PageNo = 0, LineNo = 0, CodeNo = 0;
+    std::uint8_t Area = DocArea::None;
+    std::uint8_t TableDefState = 0, SavedTableDefState = 0;
+    double BodyHeight = 0;
+    std::int32_t CurrentCell = -1;
+    double ExtraLeading = 0.8;
+    std::unique_ptr<THeaderObj> FormHeaderDef, PageHeaderDef;
+    std::unique_ptr<TFooterObj> PageFooterDef, FormFooterDef;
+    std::vector<std::unique_ptr<TDocuPageObj>> Pages;
+    TLineObj* CurrentLine = nullptr;
+    TPageObj* CurrentPage = nullptr;
+    TDocuPageObj* CurrentDocuPage = nullptr;
+    THeaderObj* CurrentHeader = nullptr;
+    TFooterObj* CurrentFooter = nullptr;
+    TTransObj* Trans = nullptr;
+    std::unique_ptr<TCodeTabObj> Tabs;
+    TTableObj* Table = nullptr;     // in force (owned by OwnedTable or by a line's code)
+    TTableObj* RowTable = nullptr;  // in force when the last line was placed
+    std::unique_ptr<TTblHeadObj> TableHead;
+    std::unique_ptr<TTblFootObj> TableFoot;
+    bool Building = false;
+    bool TableOn = false;
+    double LastBaseline = 0, LastDescent = 0, CurrentY = 0;
+    TLineMetrics LineMetrics;
+    std::int32_t OpenHeadDefs = 0;
+    std::uint8_t Mode = 0;
+    std::uint8_t PrintRange = 0;
+    std::int32_t FromPage = 0, ToPage = 0;
+    bool Collate = false;
+    std::int32_t Copies = 1;
+    bool Force = false;
+    std::uint8_t LastAction = 0;
+    bool NoPageBreak = false;
+    bool FirstPage = true;
+    bool Fresh = true;
+    bool ListsAlive = true;
+
+private:
+    struct SavedStateRec {
+        TSettingsRec Settings;
+        std::uint16_t PageNo = 0, LineNo = 0, CodeNo = 0;
+        std::uint8_t Area = 0;
+        std::int32_t CurrentCell = -1;
+        double ExtraLeading = 0.8;
+        TLineObj* CurrentLine = nullptr;
+        TPageObj* CurrentPage = nullptr;
+        double LastBaseline = 0, LastDescent = 0, CurrentY = 0;
+    };
+
+    void Append(std::unique_ptr<TCodeBaseObj> code);
+    void AppendText(const std::string& text);
+    void FoldFontMetrics();
+    void SetArea(std::uint8_t area);
+    void ClearPlacement();
+    void CopySettingsToModeContainer();
+    void EnsureSettingsMarker(TLineObj& line);
+    double PlainLineHeight() const;
+    // Geometry of a plain line from its metrics; false when its height is near zero.
+    bool PlainLineGeometry(TLineObj& line);
+    bool TableRowGeometry(TLineObj& line);
+    void PlacePlainLine();
+    void PlaceTableRow();
+    bool PrepareTableRow();
+    void AdvanceTo(TLineObj& line);
+    void StartNewLine(bool tableRow);
+    bool PageFull(double lineHeight);
+    void PageBreak();
+    bool PageShowsNothing() const;
+    void BuildFooter(TDocuPageObj& page, bool formFooter);
+    void BuildHeader(TDocuPageObj& page, bool formHeader);
+    void Capture(int which);
+    void ResolveUserCode1(TPageObj& part, std::uint8_t mode);
+    void ResolveTableCode1(TPageObj& part, std::uint8_t mode);
+    void ResolveUserCode2(TPageObj& part, std::uint8_t mode, std::uint16_t page, std::uint16_t total);
+    void CollectPlaceholders(std::vector<std::string>& names) const;
+
+    std::unique_ptr<TTableObj> ownedTable_;  // the document's own table in force
+    std::unique_ptr<TTableObj> savedOwnedTable_;
+    TTableObj* savedTable_ = nullptr;
+    std::unique_ptr<TTblHeadObj> savedTableHead_;
+    SavedStateRec saved_;
+};
+
+}  // namespace lyro

@@ -1,0 +1,297 @@
+// Finishing passes and cell wrapping.
+#include "print/engine/document/divcalc.h"
+
+#include <algorithm>
+
+#include "print/engine/document/component.h"
+#include "print/engine/document/docuobj.h"
+#include "print/engine/prtglo.h"
+#include "store/util/strutil.h"
+
+namespace lyro {
+
+bool SuppressEmptyPages = false;
+bool PadCellLines = false;
+
+namespace {
+
+void ResetLayoutSwitches() {
+    SuppressEmptyPages = false;
+    PadCellLines = false;
+    RegisterActivePrintComponent(nullptr);
+}
+const bool kRegistered = (AddPrintEngineReset(&ResetLayoutSwitches), true);
+
+bool IsPlainText(const TObjBase* c) { return IsObjOfClass<TCodeStrObj>(c); }
+
+bool IsHeadMarker(const TObjBase* c) {
+    if (IsObjOfClass<TTblHeadObj>(c)) return true;
+    const auto* s = dynamic_cast<const TCodeSingObj*>(c);
+    return s && IsObjOfClass<TCodeSingObj>(c) && s->Kind == SingKind::TBLHEAD;
+}
+
+void MergeLine(TLineObj& line) {
+    for (int i = 0; i + 1 < line.CodeCount();) {
+        auto* a = line.GetCode(static_cast<std::uint16_t>(i));
+        auto* b = line.GetCode(static_cast<std::uint16_t>(i + 1));
+        if (IsPlainText(a) && IsPlainText(b)) {
+            auto* sa = static_cast<TCodeStrObj*>(a);
+            sa->SetText(sa->GetText() + static_cast<TCodeStrObj*>(b)->GetText());
+            line.DeleteCode(static_cast<std::uint16_t>(i + 1));
+        } else {
+            ++i;
+        }
+    }
+}
+
+void MergePart(TPageObj* page) {
+    if (!page) return;
+    for (const auto& l : page->Lines()) MergeLine(*l);
+}
+
+std::string TrimBlanks(const std::string& s) {
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    const auto e = s.find_last_not_of(' ');
+    return s.substr(b, e - b + 1);
+}
+
+std::size_t NextCharEnd(const std::string& s, std::size_t i) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    return i;
+}
+
+std::string Without(const std::string& s, const std::string& marker) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size();) {
+        if (s.compare(i, marker.size(), marker) == 0) {
+            i += marker.size();
+        } else {
+            out += s[i++];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void TDivCalcObj::MergeAdjacentTexts(TDocuObj& d) const {
+    for (const auto& p : d.Pages) {
+        MergePart(p->Header->Page.get());
+        MergePart(p->Body->Page.get());
+        MergePart(p->Footer->Page.get());
+    }
+}
+
+bool TDivCalcObj::HasNoText(const TLineObj& line) const {
+    for (const auto& c : line.Codes())
+        if (IsObjOfClass<TCodeStrObj>(c.get()) || IsObjOfClass<TCodeTxtObj>(c.get())) return false;
+    return true;
+}
+
+bool TDivCalcObj::IsLineEmpty(const TLineObj& line) const {
+    for (const auto& c : line.Codes()) {
+        if (IsHeadMarker(c.get())) return true;
+        if (IsPlainText(c.get()) || IsObjOfClass<TCodeWrapObj>(c.get())) return false;
+    }
+    return true;
+}
+
+bool TDivCalcObj::IsPageEmpty(const TPageObj& page) const {
+    return std::all_of(page.Lines().begin(), page.Lines().end(),
+                       [&](const auto& l) { return IsLineEmpty(*l); });
+}
+
+int TDivCalcObj::TrailingEmptyPages(const TDocuObj& d) const {
+    const int n = d.PageCount();
+    if (n < 2) return 0;
+    int count = 0;
+    for (int i = n - 1; i >= 0 && IsPageEmpty(*d.Pages[i]->Body->Page); --i) ++count;
+    return count;
+}
+
+std::vector<TWrappedLine> TDivCalcObj::WrapText(TDocuObj& d, const std::string& text, bool noWrap,
+                                               double width, bool& numberCheck) const {
+    auto w = [&](const std::string& s) { return d.TextWidth(s); };
+    if (text.empty() || noWrap) return {{text, static_cast<float>(w(text))}};
+    if (numberCheck) {
+        numberCheck = false;
+        bool isNumber = false;
+        d.IsStringANumber(text, isNumber);
+        if (isNumber) {
+            const double tw = w(text);
+            if (tw <= width) return {{text, static_cast<float>(tw)}};
+            const double w50 = w(std::string(50, '*'));
+            const int n = w50 > 0 ? static_cast<int>(width / (w50 / 50)) : 0;
+            numberCheck = true;
+            const std::string stars(static_cast<std::size_t>(std::max(0, n)), '*');
+            return {{stars, static_cast<float>(w(stars))}};
+        }
+    }
+    std::vector<TWrappedLine> lines;
+    const std::string marker = SoftHyphenMarker;
+    std::string rest = TrimBlanks(text);
+    if (rest.find(marker) != std::string::npos) {
+        const std::string plain = Without(rest, marker);
+        if (w(plain) <= width) return {{plain, static_cast<float>(w(plain))}};
+    }
+    while (!rest.empty()) {
+        // Break points: after a blank (the blank dropped) or at a marker (a "-" shown).
+        std::string line;
+        std::size_t taken = 0;
+        const std::string all = Without(rest, marker);
+        if (w(all) <= width) {
+            line = all;
+            taken = rest.size();
+        } else {
+            std::size_t best = 0;
+            std::string bestLine;
+            for (std::size_t i = 0; i < rest.size();) {
+                const bool atBlank = rest[i] == ' ';
+                const bool atMarker = rest.compare(i, marker.size(), marker) == 0;
+                if (atBlank || atMarker) {
+                    std::string candidate = TrimBlanks(Without(rest.substr(0, i), marker));
+                    if (atMarker && !candidate.empty()) candidate += "-";
+                    if (!candidate.empty() && w(candidate) <= width) {
+                        best = i + (atMarker ? marker.size() : 1);
+                        bestLine = candidate;
+                    } else if (!candidate.empty()) {
+                        break;
+                    }
+                    i += atMarker ? marker.size() : 1;
+                } else {
+                    i = NextCharEnd(rest, i);
+                }
+            }
+            if (best > 0) {
+                line = bestLine;
+                taken = best;
+            } else {
+                // No break point fits: characters from the front while the line fits.
+                std::size_t i = 0;
+                while (i < rest.size()) {
+                    const std::size_t next = NextCharEnd(rest, i);
+                    const std::string grown = Without(rest.substr(0, next), marker);
+                    if (w(grown) > width) break;
+                    i = next;
+                }
+                line = Without(rest.substr(0, i), marker);
+                taken = i;
+            }
+        }
+        if (taken == 0) {
+            if (lines.empty()) lines.push_back({"", 0});
+            break;
+        }
+        lines.push_back({line, static_cast<float>(w(line))});
+        rest = TrimBlanks(rest.substr(taken));
+    }
+    if (lines.empty()) lines.push_back({"", 0});
+    return lines;
+}
+
+std::unique_ptr<TLineObj> TDivCalcObj::WrapTableLine(TDocuObj& d, const TLineObj& line,
+                                                     bool& numberOverflow, TTableObj* table) const {
+    numberOverflow = false;
+    const TSettingsRec savedSettings = d.Settings;
+    TTableObj* const savedTable = d.Table;
+    std::vector<TWrapRecObj> records;
+    int cell = -1;
+    bool wrapOn = true;
+    TTableObj* inForce = table;
+    for (int i = 0; i < line.CodeCount(); ++i) {
+        const TCodeBaseObj* c = line.Codes()[i].get();
+        if (IsObjOfClass<TCodeBooleanObj>(c) || IsObjOfClass<TCodeTxtObj>(c)) {
+            d.ApplyFontCode(*c);
+        } else if (IsObjOfClass<TCodeIntegerObj>(c)) {
+            const auto* ic = static_cast<const TCodeIntegerObj*>(c);
+            if (ic->Kind == IntegerKind::FONTSIZE) {
+                d.ApplyFontCode(*c);
+            } else if (ic->Kind == IntegerKind::BEGINCELL) {
+                if (cell >= 0)
+                    cell = -1;
+                else if (inForce && ic->Value >= 0 && inForce->CellCount() > ic->Value)
+                    cell = ic->Value;
+            } else if (ic->Kind == IntegerKind::ENDCELL) {
+                cell = -1;
+                wrapOn = true;
+            }
+        } else if (IsObjOfClass<TTableObj>(c)) {
+            inForce = const_cast<TTableObj*>(static_cast<const TTableObj*>(c));
+        } else if (IsObjOfClass<TCodeSingObj>(c)) {
+            if (static_cast<const TCodeSingObj*>(c)->Kind == SingKind::CELLNOWRAP) wrapOn = false;
+        } else if (IsPlainText(c) && cell >= 0) {
+            const TCellObj* cellObj = inForce->CellAt(cell);
+            const double avail = cellObj->GetWidth() - cellObj->GetLMargin() - cellObj->GetRMargin();
+            const bool check = cellObj->GetCellTyp() == CellTyp::RightCell ||
+                               cellObj->GetCellTyp() == CellTyp::DecimCell;
+            const std::string& text = static_cast<const TCodeStrObj*>(c)->GetText();
+            std::vector<std::string> paragraphs;
+            if (text.find(CellLineBreakChar) != std::string::npos) {
+                std::size_t start = 0, at;
+                while ((at = text.find(CellLineBreakChar, start)) != std::string::npos) {
+                    paragraphs.push_back(text.substr(start, at - start));
+                    start = at + 1;
+                }
+                paragraphs.push_back(text.substr(start));
+            } else {
+                paragraphs.push_back(text);
+            }
+            TWrapRecObj rec;
+            rec.Cell = cell;
+            rec.CodeIndex = i;
+            bool previousOverflow = true;  // the first paragraph is always checked
+            for (const std::string& p : paragraphs) {
+                bool nc = check && previousOverflow;
+                auto lines = WrapText(d, p, !wrapOn, avail, nc);
+                previousOverflow = nc;
+                rec.NumberOverflow = rec.NumberOverflow || nc;
+                rec.Lines.insert(rec.Lines.end(), lines.begin(), lines.end());
+            }
+            const TLineMetrics m = d.FontMetrics();
+            rec.Ascent = m.Ascent;
+            rec.Descent = m.Descent;
+            records.push_back(std::move(rec));
+        }
+    }
+    d.Settings = savedSettings;
+    d.UpdateCanvasFont();
+    d.Table = savedTable;
+
+    std::size_t m = 0;
+    bool anyOverflow = false;
+    for (const auto& r : records) {
+        m = std::max(m, r.Lines.size());
+        anyOverflow = anyOverflow || r.NumberOverflow;
+    }
+    numberOverflow = anyOverflow;
+    if (m <= 1 && !anyOverflow) return nullptr;
+    auto copy = CloneAs(line);
+    for (auto& r : records) {
+        const TCellObj* cellObj = inForce ? inForce->CellAt(r.Cell) : nullptr;
+        if (m > 1 && PadCellLines) {
+            const float blank = static_cast<float>(d.TextWidth(" "));
+            while (r.Lines.size() < m) r.Lines.push_back({" ", blank});
+        }
+        if (m > 1 && r.Lines.size() > 1) {
+            std::string joined;
+            for (std::size_t k = 0; k < r.Lines.size(); ++k) {
+                if (k) joined += CellLineBreakChar;
+                joined += r.Lines[k].Text;
+            }
+            auto wrap = std::make_unique<TCodeWrapObj>(joined);
+            for (std::size_t k = 0; k < r.Lines.size(); ++k)
+                wrap->SetSegmentWidth(static_cast<int>(k), r.Lines[k].Width);
+            wrap->MaxAscent = static_cast<float>(r.Ascent);
+            wrap->MaxDescent = static_cast<float>(r.Descent);
+            copy->PutCode(static_cast<std::uint16_t>(r.CodeIndex), std::move(wrap));
+        } else if (r.Lines.size() == 1 && (r.NumberOverflow || (cellObj && cellObj->Fields().FillOn))) {
+            copy->PutCode(static_cast<std::uint16_t>(r.CodeIndex),
+                          std::make_unique<TCodeStrObj>(StrKind::TextRun, r.Lines[0].Text));
+        }
+    }
+    return copy;
+}
+
+}  // namespace lyro

@@ -1,0 +1,109 @@
+// The settings record, its codes and the settings marker.
+#include "print/engine/document/settings.h"
+
+#include <ostream>
+
+#include "print/engine/document/component.h"
+#include "print/engine/elements/line.h"
+#include "store/util/amount.h"
+#include "store/util/strutil.h"
+
+namespace lyro {
+namespace {
+
+TActivePrintComponent*& Slot() {
+    static TActivePrintComponent* active = nullptr;
+    return active;
+}
+
+}  // namespace
+
+void RegisterActivePrintComponent(TActivePrintComponent* component) { Slot() = component; }
+TActivePrintComponent* ActivePrintComponent() { return Slot(); }
+
+TSettingsRec InitSettingsRec() {
+    TSettingsRec r;
+    if (const TActivePrintComponent* c = ActivePrintComponent()) {
+        r.LMargin = c->LeftMargin();
+        r.RMargin = c->RightMargin();
+        r.Orientation = c->PrintOrient();
+    }
+    return r;
+}
+
+CodeList TSettingsObj::SettingsCodes(const TSettingsRec& ref, bool all, bool fontOnly) const {
+    CodeList out;
+    auto dbl = [&](std::uint8_t kind, double v, double r) {
+        if (all || v != r) out.push_back(std::make_unique<TCodeDoubleObj>(kind, v));
+    };
+    auto boolean = [&](std::uint8_t kind, bool v, bool r) {
+        if (all || v != r) out.push_back(std::make_unique<TCodeBooleanObj>(kind, v));
+    };
+    if (!fontOnly) {
+        dbl(DoubleKind::LINESPACE, Rec.LineSpace, ref.LineSpace);
+        dbl(DoubleKind::LMARGIN, Rec.LMargin, ref.LMargin);
+        dbl(DoubleKind::RMARGIN, Rec.RMargin, ref.RMargin);
+        dbl(DoubleKind::TMARGIN, Rec.TMargin, ref.TMargin);
+        dbl(DoubleKind::BMARGIN, Rec.BMargin, ref.BMargin);
+        dbl(DoubleKind::LINDENT, Rec.LIndent, ref.LIndent);
+        dbl(DoubleKind::RINDENT, Rec.RIndent, ref.RIndent);
+    }
+    if (all || Rec.FontName != ref.FontName)
+        out.push_back(std::make_unique<TCodeTxtObj>(TxtKind::FONTNAME, Rec.FontName));
+    if (all || Rec.FontSize != ref.FontSize)
+        out.push_back(std::make_unique<TCodeIntegerObj>(IntegerKind::FONTSIZE, Rec.FontSize));
+    boolean(BooleanKind::BOLD, Rec.Bold, ref.Bold);
+    boolean(BooleanKind::ITALIC, Rec.Italic, ref.Italic);
+    boolean(BooleanKind::UNDERLINE, Rec.Underline, ref.Underline);
+    boolean(BooleanKind::STRIKEOUT, Rec.StrikeOut, ref.StrikeOut);
+    if (all || Rec.FontColor != ref.FontColor)
+        out.push_back(std::make_unique<TCodeLongIntObj>(LongIntKind::FONTCOLOR, Rec.FontColor));
+    if (!fontOnly && (all || Rec.Orientation != ref.Orientation))
+        out.push_back(std::make_unique<TCodeBooleanObj>(BooleanKind::PORTRAIT,
+                                                        Rec.Orientation == poPortrait));
+    return out;
+}
+
+void TSettingsObj::AssignTo(TObjBase& dest) const {
+    TCodeBaseObj::AssignTo(dest);
+    DestAs<TSettingsObj>(dest).Rec = Rec;
+}
+
+bool TSettingsObj::IsEqual(const TObjBase* other) const {
+    return TCodeBaseObj::IsEqual(other) && static_cast<const TSettingsObj*>(other)->Rec == Rec;
+}
+
+void TSettingsObj::DumpToText(std::ostream& f, int indent) const {
+    f << Spaces(indent) << "****" << GetDescription() << "****\n";
+    DumpSettingsRec(f, indent, Rec);
+}
+
+int FindSettingsLead(const TLineObj& line) {
+    const TObjList& list = line.SpecObjList();
+    for (int i = 0; i < list.Count(); ++i)
+        if (IsObjOfClass<TSettingsLeadObj>(list.GetItem(i))) return i;
+    return -1;
+}
+
+void DumpSettingsRec(std::ostream& f, int indent, const TSettingsRec& r) {
+    auto line = [&](const char* name, const std::string& value) {
+        f << Spaces(indent) << OverlayStr(OverlayStr("", name, 3), value, 20) << "\n";
+    };
+    auto amount = [](double v) { return TrimBoth(FormatAmount(10, 3, true, v)); };
+    auto flag = [](bool b) { return std::string(b ? "TRUE" : "FALSE"); };
+    line("LINESPACE", amount(r.LineSpace));
+    line("OLMARGIN", amount(r.LMargin));
+    line("ORMARGIN", amount(r.RMargin));
+    line("OTMARGIN", amount(r.TMargin));
+    line("OBMARGIN", amount(r.BMargin));
+    line("FONTNAME", r.FontName);
+    line("FONTSIZE", std::to_string(r.FontSize));
+    line("BOLD", flag(r.Bold));
+    line("ITALIC", flag(r.Italic));
+    line("UNDERLINE", flag(r.Underline));
+    line("STRIKEOUT", flag(r.StrikeOut));
+    line("FONTCOLOR", std::to_string(r.FontColor));
+    line("ORIENT", r.Orientation == poPortrait ? "Portrait" : "LandScape");
+}
+
+}  // namespace lyro

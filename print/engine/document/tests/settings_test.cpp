@@ -1,0 +1,105 @@
+// Settings records, their codes, the settings marker and the engine's process-wide switches.
+#include "docfixture.h"
+
+#include <sstream>
+
+#include "print/engine/document/settings.h"
+#include "store/util/notifier.h"
+
+namespace lyro {
+namespace {
+
+std::vector<std::string> Descriptions(const CodeList& codes) {
+    std::vector<std::string> out;
+    for (const auto& c : codes) out.push_back(c->GetDescription());
+    return out;
+}
+
+TEST(SettingsCodes, OneCodePerChangedFieldInRecordOrder) {
+    TSettingsRec ref;
+    TSettingsObj s;
+    s.Rec.LMargin = 2;
+    s.Rec.FontName = "Arial";
+    s.Rec.Bold = true;
+    s.Rec.Orientation = poPortrait;
+    EXPECT_EQ(Descriptions(s.SettingsCodes(ref, false, false)),
+              (std::vector<std::string>{"<LMARGIN:     2,000>", "<FONTNAME:Arial>", "<BOLD:true>",
+                                        "<PORTRAIT:true>"}));
+    EXPECT_EQ(Descriptions(s.SettingsCodes(ref, false, true)),
+              (std::vector<std::string>{"<FONTNAME:Arial>", "<BOLD:true>"}));
+    EXPECT_EQ(s.AllSettingsCodes(false).size(), 15u);
+    EXPECT_EQ(Descriptions(s.AllSettingsCodes(true)),
+              (std::vector<std::string>{"<FONTNAME:Arial>", "<FONTSIZE:12>", "<BOLD:true>",
+                                        "<ITALIC:false>", "<UNDERLINE:false>", "<STRIKEOUT:false>",
+                                        "<FONTCOLOR:0>"}));
+    std::ostringstream dump;
+    DumpSettingsRec(dump, 0, s.Rec);
+    EXPECT_NE(dump.str().find("  OLMARGIN         2,000\n"), std::string::npos) << dump.str();
+    EXPECT_NE(dump.str().find("  ORIENT           Portrait\n"), std::string::npos);
+}
+
+TEST(SettingsRec, DefaultsAndTheActiveComponent) {
+    TSettingsRec r = InitSettingsRec();
+    EXPECT_EQ(r.FontName, "Times New Roman");
+    EXPECT_EQ(r.FontSize, 12);
+    EXPECT_EQ(r.Orientation, poLandscape);
+    test::FakeComponent c;
+    RegisterActivePrintComponent(&c);
+    r = InitSettingsRec();
+    EXPECT_EQ(r.Orientation, poPortrait);
+    SuppressEmptyPages = PadCellLines = true;
+    ResetPrintEngineForTesting();
+    EXPECT_EQ(ActivePrintComponent(), nullptr);
+    EXPECT_FALSE(SuppressEmptyPages);
+    EXPECT_FALSE(PadCellLines);
+}
+
+using test::DocTest;
+
+TEST_F(DocTest, LinesCarryTheSettingsTheyBeganWithAndTheHeadRepeatsItsFont) {
+    Start();
+    doc->SetFontName("Arial");
+    doc->AddText("a");
+    doc->EndLine();
+    ASSERT_EQ(doc->Pages[0]->Body->Settings.FontName, "Arial") << "the body takes the settings at its first line end";
+    const TLineObj& second = *doc->CurrentLine;
+    const int lead = FindSettingsLead(second);
+    ASSERT_GE(lead, 0);
+    EXPECT_EQ(static_cast<const TSettingsLeadObj*>(second.GetSpecial(lead))->Rec.FontName, "Arial");
+
+    doc->SetTableOn(true);
+    doc->BeginTableHeadDef();
+    doc->SetFontName("Courier");
+    doc->AddText("hoved");
+    doc->EndLine();
+    doc->EndTableHeadDef();
+    const TLineObj& head = *doc->TableHead->Page->GetLine(0);
+    std::vector<std::string> codes;
+    for (const auto& c : head.Codes()) codes.push_back(c->GetDescription());
+    ASSERT_GE(codes.size(), 3u);
+    EXPECT_EQ(codes[0], "<TBLHEAD>");
+    // A part's first line is marked when it ends, with the font it was built in.
+    EXPECT_EQ(codes[1], "<FONTNAME:Courier>");
+    EXPECT_EQ(doc->Settings.FontName, "Arial") << "the settings before the head are back";
+    doc->FinishDocument();
+}
+
+TEST_F(DocTest, DiscardingWithAnOpenHeadDefinitionWarns) {
+    struct Notices : Notifier {
+        void Notify(NoticeKind, const std::string& text) override { seen.push_back(text); }
+        std::vector<std::string> seen;
+    } notices;
+    ScopedNotifier scoped(&notices);
+    Start();
+    doc->BeginTableHeadDef();
+    doc->DiscardDocument();
+    EXPECT_EQ(notices.seen, (std::vector<std::string>{"DestroyProc: OTblHeadCount=1"}));
+    EXPECT_FALSE(doc->ListsAlive);
+    doc->StartDocument(trans.get());  // a discarded document starts afresh
+    EXPECT_EQ(doc->PageCount(), 1);
+    EXPECT_EQ(doc->OpenHeadDefs, 0);
+    doc->FinishDocument();
+}
+
+}  // namespace
+}  // namespace lyro

@@ -1,0 +1,28 @@
+#pragma once
+// Base of the print codes that carry their own position (centimetres) instead of flowing
+// with the text. A table uses its X as its left offset from the document's left margin.
+#include <ostream>
+
+#include "print/engine/elements/codes.h"
+
+namespace lyro {
+
+class TPosCodeObj : public TCodeBaseObj {
+public:
+    LYRO_STORED_CLASS(TPosCodeObj, 2120)
+
+    double GetX() const { return CoorX; }
+    void SetX(double x) { CoorX = x; }
+    double GetY() const { return CoorY; }
+    void SetY(double y) { CoorY = y; }
+
+    void AssignTo(TObjBase& dest) const override;
+    bool IsEqual(const TObjBase* other) const override;
+    // The description line, then "   CoorX=" and "   CoorY=".
+    void DumpToText(std::ostream& f, int indent) const override;
+
+    double CoorX = 0;
+    double CoorY = 0;
+};
+
+}  // namespace lyro

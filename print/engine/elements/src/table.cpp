@@ -1,0 +1,415 @@
+#include "print/engine/elements/table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "print/engine/canvas.h"
+#include "print/engine/elements/line.h"
+#include "print/engine/transobj.h"
+#include "store/util/strutil.h"
+
+namespace lyro {
+namespace {
+
+// Two pixel values closer than this are taken as one edge.
+constexpr int kSnap = 4;
+int Snap(int value, int reference) {
+    return std::abs(value - reference) <= kSnap ? reference : value;
+}
+
+// Below this a second bottom rule is not drawn.
+constexpr double kNoSecondBotLine = 0.0001;
+
+}  // namespace
+
+// Engine-wide drawing state
+
+TTableDrawState& TableDrawState() {
+    static TTableDrawState state = [] {
+        AddPrintEngineReset(&ResetTableDrawStateForTesting);
+        return TTableDrawState{};
+    }();
+    return state;
+}
+
+void ResetTableDrawJob() {
+    TTableDrawState& s = TableDrawState();
+    s.LastRowBottom = 0;
+    s.LastCommonBottom = {};
+}
+
+void ResetTableDrawStateForTesting() {
+    TableDrawState() = TTableDrawState{};
+}
+
+// Cells
+
+void TTableObj::SetMapping(const TTransObj* mapping) {
+    mapping_ = mapping;
+}
+
+TCellObj& TTableObj::GetCell(std::uint16_t index) {
+    bool added = false;
+    if (cells_.empty()) {
+        cells_.push_back(std::make_unique<TCellObj>());
+        added = true;
+    }
+    while (index >= cells_.size()) {
+        auto copy = std::make_unique<TCellObj>();
+        copy->SetFields(cells_.back()->Fields());
+        cells_.push_back(std::move(copy));
+        added = true;
+    }
+    if (added) RecalcGeometry();
+    return *cells_[index];
+}
+
+const TCellObj* TTableObj::CellAt(int index) const {
+    return index >= 0 && index < CellCount() ? cells_[static_cast<std::size_t>(index)].get()
+                                             : nullptr;
+}
+
+int TTableObj::AddCell(std::unique_ptr<TCellObj> cell) {
+    cells_.push_back(std::move(cell));
+    RecalcGeometry();
+    return CellCount() - 1;
+}
+
+bool TTableObj::DeleteCell(std::uint16_t index) {
+    if (index >= cells_.size()) return false;
+    cells_.erase(cells_.begin() + index);
+    RecalcGeometry();
+    return true;
+}
+
+double TTableObj::TotalWidth() const {
+    double total = 0;
+    for (const auto& c : cells_) total += c->GetWidth();
+    return total;
+}
+
+// Geometry
+
+void TTableObj::RecalcGeometry() {
+    const auto pixW = [&](double cm) { return mapping_ ? mapping_->WidthToDevice(cm) : 0; };
+    const auto pixH = [&](double cm) { return mapping_ ? mapping_->HeightToDevice(cm) : 0; };
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        TCellFields& f = cells_[i]->f_;
+        f.HeightPix = static_cast<std::uint16_t>(pixH(f.Height));
+        f.WidthPix = static_cast<std::uint16_t>(pixW(f.Width));
+        if (i == 0) {
+            f.XPos = 0;
+            f.XPosPix = 0;
+        } else {
+            const TCellFields& prev = cells_[i - 1]->f_;
+            f.XPos = prev.XPos + prev.Width;
+            f.XPosPix = static_cast<std::uint16_t>(pixW(f.Width));
+        }
+    }
+}
+
+void TTableObj::SetTableHeight(double height) {
+    TTableRegion& r = regions_[regionIndex_ & 1];
+    if (std::fabs(height) < 0.001) {
+        r.TableHeightCalled = false;
+        r.TableHeight = 0;
+        return;
+    }
+    r.TableHeightCalled = true;
+    r.TableHeight = static_cast<float>(height);
+    if (regionIndex_ == 0) {
+        for (auto& c : cells_) c->f_.Height = static_cast<float>(height);
+        RecalcGeometry();
+    }
+}
+
+double TTableObj::GetTableHeight() const {
+    return regions_[regionIndex_ & 1].TableHeight;
+}
+
+// D = total - available is spread over the autowidth cells in proportion to their widths
+// (shrinking a too-wide table, widening a narrow one). A table without autowidth cells makes
+// its last cell one. Nothing changes when the autowidth cells are not wider than D.
+void TTableObj::FitToWidth(double available) {
+    if (cells_.empty()) return;
+    const double d = TotalWidth() - available;
+    double a = 0;
+    for (const auto& c : cells_)
+        if (c->GetAutowidth()) a += c->GetWidth();
+    if (a == 0) {
+        cells_.back()->SetAutowidth(true);
+        a = cells_.back()->GetWidth();
+    }
+    if (!(a > 0) || d >= a) return;
+    for (auto& c : cells_)
+        if (c->GetAutowidth()) c->SetWidth(static_cast<float>(c->GetWidth() * (1 - d / a)));
+    RecalcGeometry();
+}
+
+int TTableObj::MergeVerticalRules() {
+    int merged = 0;
+    for (std::size_t k = 1; k < cells_.size(); ++k) {
+        TCellFields& left = cells_[k - 1]->f_;
+        TCellFields& right = cells_[k]->f_;
+        if (left.RightLinW > 0 && right.LeftLinW > 0) {
+            left.RightLinW = std::max(left.RightLinW, right.LeftLinW);
+            right.LeftLinW = 0;
+            ++merged;
+        }
+    }
+    return merged;
+}
+
+// Row metrics
+
+TRowMetrics TTableObj::RowMetrics(double ascent, double descent, bool useFixedHeight) const {
+    const double e = ascent + descent;
+    const TTableRegion& r = Region(regionIndex_);
+    if (useFixedHeight && r.TableHeightCalled)
+        return {r.TableHeight, ascent + (r.TableHeight - e) / 2};
+    return {e * (1 + CellUpFact + CellDownFact), e * CellUpFact + ascent};
+}
+
+// A row with wrapped cells is as high as its tallest wrapped cell and puts the last lines of
+// all cells on one baseline; it is never lower than a plain row, and keeps a plain row's room
+// below the baseline.
+TRowMetrics TTableObj::RowMetricsWrapped(bool useFixedHeight, const TLineObj& line, double ascent,
+                                         double descent) const {
+    bool any = false;
+    double t = 0, b = 0;
+    for (const auto& code : line.Codes()) {
+        if (!IsObjOfClass<TCodeWrapObj>(code.get())) continue;
+        const auto& wrap = static_cast<const TCodeWrapObj&>(*code);
+        const int n = wrap.SegmentCount();
+        if (n <= 1) continue;
+        const double w = static_cast<double>(wrap.MaxAscent) + wrap.MaxDescent;
+        const double ti =
+            w * n * (1 + CellLineFact) + w * (CellUpFact + CellDownFact - CellLineFact);
+        const double bi = ti - w * CellDownFact - wrap.MaxDescent;
+        t = any ? std::max(t, ti) : ti;
+        b = any ? std::max(b, bi) : bi;
+        any = true;
+    }
+    if (!any) return RowMetrics(ascent, descent, useFixedHeight);
+    const TRowMetrics plain = RowMetrics(ascent, descent, false);
+    const double h = plain.Height, bl = plain.Baseline;
+    if (b < bl) {
+        t = bl + t - b;
+        b = bl;
+    }
+    if (t < h) {
+        b = b + h - t;
+        t = h;
+    }
+    if (t - b < h - bl) t = b + h - bl;
+    return {t, b};
+}
+
+bool TTableObj::SegmentBaseline(const TCodeWrapObj& wrap, int i, double lastBaseline,
+                                double& baseline) const {
+    const int n = wrap.SegmentCount();
+    if (i < 1 || i > n) return false;
+    baseline = lastBaseline - (n - i) * (static_cast<double>(wrap.MaxAscent) + wrap.MaxDescent) *
+                                  (1 + CellLineFact);
+    return true;
+}
+
+// Cell rectangle and row drawing
+
+bool TTableObj::CellRect(int index, int prevBottom, double rowHeight, double top, double left,
+                         CanvasRect& rect) const {
+    if (cells_.empty() || index < 0 || index >= CellCount() || mapping_ == nullptr) return false;
+    int prevRight = 0;
+    for (int i = 0; i <= index; ++i) {
+        const TCellFields& f = cells_[static_cast<std::size_t>(i)]->f_;
+        const int x = mapping_->XToDevice(left + f.XPos);
+        const int y = mapping_->YToDevice(top);
+        const int h = mapping_->HeightToDevice(std::max<double>(rowHeight, f.Height));
+        if (i == 0) rect.bottom = y + h - 1;
+        rect.top = Snap(y, prevBottom);
+        rect.left = Snap(x, prevRight);
+        rect.right = x + mapping_->WidthToDevice(f.Width) - 1;
+        prevRight = rect.right;
+    }
+    return true;
+}
+
+int TTableObj::DrawRow(double rowHeight, double top, double left) {
+    if (cells_.empty() || mapping_ == nullptr) return 0;
+    Canvas& canvas = mapping_->GetCanvas();
+    TTableDrawState& state = TableDrawState();
+    int segments = 0;
+    const auto line = [&](int x1, int y1, int x2, int y2) {
+        canvas.MoveTo(x1, y1);
+        canvas.LineTo(x2, y2);
+        ++segments;
+    };
+    const auto penWidth = [&](int width) {
+        CanvasPen pen = canvas.Pen();
+        pen.width = width;
+        canvas.SetPen(pen);
+    };
+
+    // 1. The row height and the canvas state to restore.
+    const double height = std::max(GetTableHeight(), rowHeight);
+    const CanvasPen savedPen = canvas.Pen();
+    const CanvasPoint savedPos = canvas.PenPos();
+    const CanvasBrush savedBrush = canvas.Brush();
+
+    // 2. Rules shared by every cell.
+    int commonTop = cells_.front()->f_.TopLinW;
+    int commonBot = cells_.front()->f_.BotLinW;
+    for (const auto& c : cells_) {
+        if (c->f_.TopLinW != commonTop) commonTop = 0;
+        if (c->f_.BotLinW != commonBot) commonBot = 0;
+    }
+
+    int bottom = 0, y = 0, firstLeft = 0, prevRight = 0;
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        TCellFields& f = cells_[i]->f_;
+        // 3. The cell's edges; the row bottom and the right edge from the unsnapped values.
+        CanvasPen pen = canvas.Pen();
+        pen.color = static_cast<std::uint32_t>(f.FrameColor);
+        canvas.SetPen(pen);
+        int x = mapping_->XToDevice(left + f.XPos);
+        y = mapping_->YToDevice(top);
+        if (i == 0) bottom = y + mapping_->HeightToDevice(height) - 1;
+        const int right = x + mapping_->WidthToDevice(f.Width) - 1;
+        y = Snap(y, state.LastRowBottom);
+        x = Snap(x, prevRight);
+        if (i == 0) firstLeft = x;
+        prevRight = right;
+
+        // 4. Shading and the cell's own rules.
+        if (state.RulesOn) {
+            const bool shaded = f.ShadeColor != kNoShade;
+            if (shaded) {
+                canvas.SetBrush({BrushStyle::Solid, static_cast<std::uint32_t>(f.ShadeColor)});
+                canvas.FillRect({x, y + 2, right, bottom + 2});
+            }
+            if ((commonTop == 0 || shaded) && f.TopLinW > 0) {
+                penWidth(f.TopLinW);
+                line(x, y, right, y);
+            }
+            if ((commonBot == 0 || shaded) &&
+                (f.BotLinW > 0 || f.SecondBotLine > kNoSecondBotLine)) {
+                penWidth(f.BotLinW);
+                line(x, bottom, right, bottom);
+                if (f.SecondBotLine > kNoSecondBotLine) {
+                    const int d = mapping_->HeightToDevice(f.SecondBotLine);
+                    line(x, bottom - d, right, bottom - d);
+                }
+            }
+            if (f.LeftLinW > 0) {
+                penWidth(f.LeftLinW);
+                line(x, y, x, bottom);
+            }
+            if (f.RightLinW > 0) {
+                penWidth(f.RightLinW);
+                line(right, y, right, bottom);
+            }
+        }
+
+        // 5. The one-row rules, whatever the switch; double = two lines 5 pixels apart.
+        penWidth(1);
+        const int mid = (y + bottom) / 2;
+        const auto rowRule = [&](std::uint8_t rule, int at, int second) {
+            if (rule == RowRule::None) return;
+            line(x, at, right, at);
+            if (rule == RowRule::Double) line(x, second, right, second);
+        };
+        rowRule(f.RowRules[TCellLineObj::Top], y, y + 5);
+        rowRule(f.RowRules[TCellLineObj::Center], mid - 5 / 2, mid - 5 / 2 + 5);
+        rowRule(f.RowRules[TCellLineObj::Bot], bottom, bottom - 5);
+        cells_[i]->ClearRowRules();
+    }
+
+    // 6. The rules shared by all cells, once across the row. A common top rule is left out
+    // under the common bottom rule of the row before when that lies at the same place and is
+    // at least as wide.
+    if (state.RulesOn) {
+        const int lastRight = prevRight;
+        if (commonTop > 0) {
+            const auto& prev = state.LastCommonBottom;
+            const bool covered = prev.Present && std::abs(prev.Row - y) <= kSnap &&
+                                 std::abs(prev.Left - firstLeft) <= kSnap &&
+                                 std::abs(prev.Left + prev.Length - lastRight) <= kSnap &&
+                                 prev.Width >= commonTop;
+            if (!covered) {
+                penWidth(commonTop);
+                line(firstLeft, y, lastRight, y);
+            }
+        }
+        if (commonBot > 0) {
+            penWidth(commonBot);
+            line(firstLeft, bottom, lastRight, bottom);
+            state.LastCommonBottom = {true, firstLeft, bottom, lastRight - firstLeft, commonBot};
+        } else {
+            state.LastCommonBottom = {};
+        }
+    }
+
+    // 7.
+    state.LastRowBottom = bottom;
+    canvas.SetPen(savedPen);
+    canvas.MoveTo(savedPos.x, savedPos.y);
+    canvas.SetBrush(savedBrush);
+    return segments;
+}
+
+// Copies, comparison, dump
+
+void TTableObj::AssignTo(TObjBase& dest) const {
+    std::vector<std::unique_ptr<TCellObj>> cells;
+    cells.reserve(cells_.size());
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        if (!IsObjOfClass<TCellObj>(cells_[i].get()))
+            throw EPrtTableWidth("CellError: i=" + std::to_string(i));
+        cells.push_back(CloneAs(*cells_[i]));
+    }
+    TPosCodeObj::AssignTo(dest);
+    auto& d = DestAs<TTableObj>(dest);
+    d.CellLineFact = CellLineFact;
+    d.CellUpFact = CellUpFact;
+    d.CellDownFact = CellDownFact;
+    d.regions_[0] = regions_[0];
+    d.regions_[1] = regions_[1];
+    d.regionIndex_ = regionIndex_;
+    d.cells_ = std::move(cells);
+    d.mapping_ = mapping_;
+    d.document_ = document_;
+}
+
+bool TTableObj::IsEqual(const TObjBase* other) const {
+    if (!TPosCodeObj::IsEqual(other)) return false;
+    const auto& o = static_cast<const TTableObj&>(*other);
+    if (!(o.CellLineFact == CellLineFact && o.CellUpFact == CellUpFact &&
+          o.CellDownFact == CellDownFact && o.regions_[0] == regions_[0] &&
+          o.regions_[1] == regions_[1] && o.regionIndex_ == regionIndex_ &&
+          o.cells_.size() == cells_.size()))
+        return Same(false);
+    for (std::size_t i = 0; i < cells_.size(); ++i)
+        if (!cells_[i]->IsEqual(o.cells_[i].get())) return false;
+    return true;
+}
+
+void TTableObj::DumpToText(std::ostream& f, int indent) const {
+    const TTableRegion& r = regions_[0];
+    f << Spaces(indent) << "****TTableObj****" << PtrToHex(this) << '\n';
+    const int in5 = indent + 5, in8 = indent + 8;
+    DumpValue(f, in5, "CellUpFact   =", DumpAmount(CellUpFact));
+    DumpValue(f, in5, "CellDownFact =", DumpAmount(CellDownFact));
+    DumpValue(f, in5, "CellCount    =", std::to_string(CellCount()));
+    f << Spaces(in5) << "**Reg_Body**\n";
+    DumpValue(f, in8, "TableHeightCalled =", BoolToTrueFalse(r.TableHeightCalled));
+    DumpValue(f, in8, "TableHeight       =", DumpAmount(r.TableHeight));
+    DumpValue(f, in8, "TableLMarginCalled =", BoolToTrueFalse(r.TableLMarginCalled));
+    DumpValue(f, in8, "TableLMargin       =", DumpAmount(r.TableLMargin));
+    DumpValue(f, in8, "TableRMarginCalled =", BoolToTrueFalse(r.TableRMarginCalled));
+    DumpValue(f, in8, "TableRMargin       =", DumpAmount(r.TableRMargin));
+    f << Spaces(in5) << "*Table-Body*\n";
+    for (const auto& c : cells_) c->DumpToText(f, in8);
+}
+
+}  // namespace lyro

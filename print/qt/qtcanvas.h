@@ -1,0 +1,72 @@
+#pragma once
+// The canvas on Qt paint devices: a printer, a PDF writer or an image. Everything is drawn in
+// device pixels: logical coordinates go through the canvas mapping first, so the GDI rules
+// hold exactly (the end pixel of a line left out, the right and bottom edges of a rectangle
+// excluded, one-pixel pens whatever the mapping). Fonts: pixel size = em height, no hinting,
+// no kerning; the common Windows names map to the Liberation fonts.
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <memory>
+#include <string>
+
+#include "print/engine/canvas.h"
+
+namespace lyro {
+
+// "Times New Roman" -> Liberation Serif; "MS Sans Serif", "Arial" -> Liberation Sans;
+// "Courier New", "Courier" -> Liberation Mono; other names stay (case-insensitive).
+QString SubstituteFontFamily(const std::string& name);
+// The Qt font of a canvas font at an em height in pixels (fractional for drawing).
+QFont MakeQFont(const CanvasFont& font, double emPixels);
+// The em height of a font height in pixels (negative = em, positive = cell height).
+double EmPixels(const CanvasFont& font, double height);
+// 0x00BBGGRR to a Qt colour.
+QColor ToQColor(uint32_t color);
+
+class QtCanvas : public Canvas {
+public:
+    explicit QtCanvas(const TDeviceCaps& caps) : caps_(caps) {}
+    TDeviceCaps DeviceCaps() const override { return caps_; }
+    void SetDeviceCaps(const TDeviceCaps& caps) { caps_ = caps; }
+    // The painter drawing goes to; nullptr discards drawing (measuring still works).
+    void SetPainter(QPainter* painter) { painter_ = painter; }
+    QPainter* Painter() const { return painter_; }
+
+protected:
+    void DoLine(CanvasPoint from, CanvasPoint to) override;
+    void DoFillRect(const CanvasRect& rect) override;
+    void DoRectangle(const CanvasRect& rect) override;
+    void DoText(int32_t x, int32_t y, const std::string& text, const CanvasRect* clip) override;
+    bool DoPicture(const CanvasRect& rect, const std::string& fileName) override;
+    CanvasSize DoTextExtent(const std::string& text) override;
+    bool DoTextMetrics(CanvasTextMetrics& metrics) override;
+
+private:
+    QRect DeviceRect(const CanvasRect& rect) const;
+    // Device pixels per logical unit on each axis.
+    double ScaleX() const;
+    double ScaleY() const;
+    void ApplyClip(const QRect* extra);
+
+    TDeviceCaps caps_;
+    QPainter* painter_ = nullptr;
+};
+
+// A canvas on an image (the preview), painting for its whole life.
+class QtImageCanvas : public QtCanvas {
+public:
+    explicit QtImageCanvas(QImage& image);
+    ~QtImageCanvas() override;
+
+private:
+    static TDeviceCaps CapsOf(const QImage& image);
+    QPainter painter_;
+};
+
+}  // namespace lyro
+
+namespace lyro {
+// Makes the toolkit's picture loader the one that reads picture sizes (every format Qt reads).
+void InstallQtPictureSizeReader();
+}  // namespace lyro

@@ -1,0 +1,38 @@
+#pragma once
+// The printing system on Qt: the system's printers (QPrinterInfo) and the built-in "PDF-fil"
+// printer, the default when the system has none. PDF-fil writes A4 with a 5 mm border (the
+// unprintable area of a printer) at 600 dpi to "Udskrift dd-mm-yyyy hh.mm.ss.pdf" in the
+// user's documents folder (else $HOME), never over an existing file: the job is written to a
+// temporary sibling that EndDoc renames; an aborted job leaves nothing. Printers print at
+// 600 dpi or more.
+#include <QString>
+#include <memory>
+#include <string>
+
+#include "print/engine/printerbackend.h"
+
+namespace lyro {
+
+inline constexpr const char* kPdfPrinterName = "PDF-fil";
+
+class QtPrinterBackend : public PrinterBackend {
+public:
+    std::vector<std::string> PrinterNames() override;
+    std::string DefaultPrinterName() override;
+    std::unique_ptr<TDeviceMode> DocumentProperties(const std::string& device) override;
+    std::unique_ptr<PrinterDevice> CreateDevice(const std::string& device, const std::string& port,
+                                                const TDeviceMode* mode,
+                                                bool informationOnly) override;
+
+    // Where PDF-fil writes: empty = the documents folder, else $HOME (tests set a folder).
+    QString pdfFolder;
+    // Whether the system's printers are listed (tests switch them off).
+    bool listSystemPrinters = true;
+};
+
+// The folder PDF-fil writes to: the documents folder when it exists, else $HOME.
+QString PdfOutputFolder();
+// "Udskrift dd-mm-yyyy hh.mm.ss.pdf" from the installed clock.
+QString PdfFileName();
+
+}  // namespace lyro

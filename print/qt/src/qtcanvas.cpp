@@ -1,0 +1,266 @@
+// Drawing and measuring on Qt paint devices.
+#include "print/qt/qtcanvas.h"
+
+#include <QFontMetricsF>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace lyro {
+namespace {
+
+QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+Qt::PenStyle ToQt(PenStyle s) {
+    switch (s) {
+        case PenStyle::Dash: return Qt::DashLine;
+        case PenStyle::Dot: return Qt::DotLine;
+        case PenStyle::DashDot: return Qt::DashDotLine;
+        case PenStyle::DashDotDot: return Qt::DashDotDotLine;
+        case PenStyle::Clear: return Qt::NoPen;
+        default: return Qt::SolidLine;
+    }
+}
+
+int Sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+
+}  // namespace
+
+QString SubstituteFontFamily(const std::string& name) {
+    const QString n = Q(name).trimmed();
+    if (n.compare("Times New Roman", Qt::CaseInsensitive) == 0) return "Liberation Serif";
+    if (n.compare("MS Sans Serif", Qt::CaseInsensitive) == 0 ||
+        n.compare("Arial", Qt::CaseInsensitive) == 0)
+        return "Liberation Sans";
+    if (n.compare("Courier New", Qt::CaseInsensitive) == 0 ||
+        n.compare("Courier", Qt::CaseInsensitive) == 0)
+        return "Liberation Mono";
+    return n;
+}
+
+QFont MakeQFont(const CanvasFont& font, double emPixels) {
+    QFont f(SubstituteFontFamily(font.name));
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(false);
+    f.setStyleStrategy(QFont::PreferOutline);
+    // Qt's pixel sizes are whole numbers: the size is rounded (callers scale fractional ones).
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(emPixels))));
+    f.setBold(font.style & fsBold);
+    f.setItalic(font.style & fsItalic);
+    f.setUnderline(font.style & fsUnderline);
+    f.setStrikeOut(font.style & fsStrikeOut);
+    if (font.pitch == FontPitch::Fixed) f.setFixedPitch(true);
+    return f;
+}
+
+double EmPixels(const CanvasFont& font, double height) {
+    if (height <= 0) return -height;
+    // A cell height: the em is the height without the internal leading.
+    const QFontMetricsF fm(MakeQFont(font, 1000));
+    const double cell = fm.ascent() + fm.descent();
+    return cell > 0 ? height * 1000 / cell : height;
+}
+
+QColor ToQColor(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+double QtCanvas::ScaleX() const {
+    const CanvasMapping& m = Mapping();
+    if (m.mode == MapMode::Text) return 1;
+    int64_t ex = 0, ey = 0;
+    m.EffectiveViewportExt(ex, ey);
+    return std::fabs(double(ex) / m.windowExtX);
+}
+
+double QtCanvas::ScaleY() const {
+    const CanvasMapping& m = Mapping();
+    if (m.mode == MapMode::Text) return 1;
+    int64_t ex = 0, ey = 0;
+    m.EffectiveViewportExt(ex, ey);
+    return std::fabs(double(ey) / m.windowExtY);
+}
+
+QRect QtCanvas::DeviceRect(const CanvasRect& r) const {
+    const CanvasPoint a = Mapping().ToDevice({r.left, r.top});
+    const CanvasPoint b = Mapping().ToDevice({r.right, r.bottom});
+    const int l = std::min(a.x, b.x), t = std::min(a.y, b.y);
+    const int rr = std::max(a.x, b.x), bb = std::max(a.y, b.y);
+    return QRect(l, t, rr - l, bb - t);  // right and bottom excluded
+}
+
+void QtCanvas::ApplyClip(const QRect* extra) {
+    if (HasClip()) {
+        const CanvasRect& d = DeviceClip();
+        QRect clip(d.left, d.top, d.right - d.left, d.bottom - d.top);
+        if (extra) clip = clip.intersected(*extra);
+        painter_->setClipRect(clip);
+    } else if (extra) {
+        painter_->setClipRect(*extra);
+    } else {
+        painter_->setClipping(false);
+    }
+}
+
+void QtCanvas::DoLine(CanvasPoint from, CanvasPoint to) {
+    if (!painter_ || Pen().style == PenStyle::Clear) return;
+    const CanvasPoint a = Mapping().ToDevice(from);
+    const CanvasPoint b = Mapping().ToDevice(to);
+    if (a == b) return;
+    painter_->save();
+    ApplyClip(nullptr);
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    const double width = Pen().width <= 1 ? 0 : Pen().width * ScaleX();
+    if (width < 1.5) {
+        // One device pixel; the end pixel is left out.
+        painter_->setPen(QPen(ToQColor(Pen().color), 0, ToQt(Pen().style)));
+        const int dx = b.x - a.x, dy = b.y - a.y;
+        const int steps = std::max(std::abs(dx), std::abs(dy));
+        QPoint end;
+        if (std::abs(dx) >= std::abs(dy))
+            end = QPoint(b.x - Sign(dx), a.y + static_cast<int>(std::lround(double(dy) * (steps - 1) / steps)));
+        else
+            end = QPoint(a.x + static_cast<int>(std::lround(double(dx) * (steps - 1) / steps)), b.y - Sign(dy));
+        if (end == QPoint(a.x, a.y))
+            painter_->drawPoint(end);
+        else
+            painter_->drawLine(QPoint(a.x, a.y), end);
+    } else {
+        QPen pen(ToQColor(Pen().color), width, ToQt(Pen().style), Qt::RoundCap, Qt::RoundJoin);
+        painter_->setPen(pen);
+        painter_->drawLine(QPointF(a.x + 0.5, a.y + 0.5), QPointF(b.x + 0.5, b.y + 0.5));
+    }
+    painter_->restore();
+}
+
+void QtCanvas::DoFillRect(const CanvasRect& rect) {
+    if (!painter_ || Brush().style == BrushStyle::Clear) return;
+    painter_->save();
+    ApplyClip(nullptr);
+    painter_->fillRect(DeviceRect(rect), ToQColor(Brush().color));
+    painter_->restore();
+}
+
+void QtCanvas::DoRectangle(const CanvasRect& rect) {
+    if (!painter_) return;
+    const QRect r = DeviceRect(rect);
+    if (r.width() <= 0 || r.height() <= 0) return;
+    painter_->save();
+    ApplyClip(nullptr);
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    if (Brush().style == BrushStyle::Solid) painter_->fillRect(r, ToQColor(Brush().color));
+    if (Pen().style != PenStyle::Clear) {
+        const double width = Pen().width <= 1 ? 0 : Pen().width * ScaleX();
+        painter_->setPen(QPen(ToQColor(Pen().color), width < 1.5 ? 0 : width, ToQt(Pen().style),
+                              Qt::SquareCap, Qt::MiterJoin));
+        painter_->setBrush(Qt::NoBrush);
+        // An aliased one-pixel outline of QRect(l, t, w - 1, h - 1) covers l .. r - 1.
+        painter_->drawRect(r.adjusted(0, 0, -1, -1));
+    }
+    painter_->restore();
+}
+
+void QtCanvas::DoText(int32_t x, int32_t y, const std::string& text, const CanvasRect* clip) {
+    if (!painter_ || text.empty()) return;
+    const double em = EmPixels(Font(), Font().height) * ScaleY();
+    if (em <= 0) return;
+    // Qt takes whole pixel sizes: a fractional size (the preview) is drawn 100 times larger
+    // on a painter scaled down, so small fonts keep their proportions.
+    const double factor = std::fabs(em - std::round(em)) < 1e-9 ? 1 : 100;
+    const QFont font = MakeQFont(Font(), em * factor);
+    const QFontMetricsF fm(font);
+    const CanvasPoint p = Mapping().ToDevice({x, y});
+    const double baseline = GetTextAlign() == TextAlign::Baseline ? 0 : fm.ascent() / factor;
+    painter_->save();
+    QRect extra;
+    if (clip) extra = DeviceRect(*clip);
+    ApplyClip(clip ? &extra : nullptr);
+    painter_->translate(p.x, p.y + baseline);
+    if (Font().orientation != 0) painter_->rotate(-Font().orientation / 10.0);
+    painter_->scale(1 / factor, 1 / factor);
+    const QString s = Q(text);
+    if (Brush().style == BrushStyle::Solid && GetBkMode() == BkMode::Opaque)
+        painter_->fillRect(QRectF(0, -fm.ascent(), fm.horizontalAdvance(s), fm.ascent() + fm.descent()),
+                           ToQColor(Brush().color));
+    painter_->setFont(font);
+    painter_->setPen(ToQColor(Font().color));
+    painter_->drawText(QPointF(0, 0), s);
+    painter_->restore();
+}
+
+bool QtCanvas::DoPicture(const CanvasRect& rect, const std::string& fileName) {
+    QImage image;
+    if (!image.load(Q(fileName))) return false;
+    if (!painter_) return true;
+    painter_->save();
+    ApplyClip(nullptr);
+    painter_->drawImage(DeviceRect(rect), image);
+    painter_->restore();
+    return true;
+}
+
+CanvasSize QtCanvas::DoTextExtent(const std::string& text) {
+    const double em = EmPixels(Font(), Font().height);
+    if (em <= 0) return {};
+    const QFontMetricsF fm(MakeQFont(Font(), em));
+    return {static_cast<int32_t>(std::lround(fm.horizontalAdvance(Q(text)))),
+            static_cast<int32_t>(std::lround(fm.ascent()) + std::lround(fm.descent()))};
+}
+
+bool QtCanvas::DoTextMetrics(CanvasTextMetrics& m) {
+    const double em = EmPixels(Font(), Font().height);
+    if (em <= 0) return false;
+    const QFontMetricsF fm(MakeQFont(Font(), em));
+    m.ascent = static_cast<int32_t>(std::lround(fm.ascent()));
+    m.descent = static_cast<int32_t>(std::lround(fm.descent()));
+    m.height = m.ascent + m.descent;
+    m.internalLeading = std::max(0, m.height - static_cast<int32_t>(std::lround(em)));
+    m.externalLeading = static_cast<int32_t>(std::lround(std::max(0.0, fm.leading())));
+    m.aveCharWidth = static_cast<int32_t>(std::lround(fm.averageCharWidth()));
+    m.maxCharWidth = static_cast<int32_t>(std::lround(fm.maxWidth()));
+    return true;
+}
+
+TDeviceCaps QtImageCanvas::CapsOf(const QImage& image) {
+    TDeviceCaps c;
+    c.TECHNOLOGY = 1;  // raster display
+    c.HORZRES = image.width();
+    c.VERTRES = image.height();
+    const double dpiX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() * 0.0254 : 96;
+    const double dpiY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() * 0.0254 : 96;
+    c.LOGPIXELSX = static_cast<int32_t>(std::lround(dpiX));
+    c.LOGPIXELSY = static_cast<int32_t>(std::lround(dpiY));
+    c.HORZSIZE = static_cast<int32_t>(std::lround(image.width() * 25.4 / dpiX));
+    c.VERTSIZE = static_cast<int32_t>(std::lround(image.height() * 25.4 / dpiY));
+    c.BITSPIXEL = image.depth();
+    c.PLANES = 1;
+    return c;
+}
+
+QtImageCanvas::QtImageCanvas(QImage& image) : QtCanvas(CapsOf(image)), painter_(&image) {
+    SetPainter(&painter_);
+}
+
+QtImageCanvas::~QtImageCanvas() {
+    SetPainter(nullptr);
+    painter_.end();
+}
+
+}  // namespace lyro
+
+#include <QImageReader>
+
+#include "print/engine/elements/positioned.h"
+
+namespace lyro {
+
+void InstallQtPictureSizeReader() {
+    SetPictureSizeReader([](const std::string& fileName, int32_t& w, int32_t& h) {
+        QImage image;
+        if (!image.load(QString::fromStdString(fileName)) || image.isNull()) return false;
+        w = image.width();
+        h = image.height();
+        return true;
+    });
+}
+
+}  // namespace lyro

@@ -1,0 +1,268 @@
+// The Qt printing system and its two kinds of device: PDF-fil and the system's printers.
+#include "print/qt/qtprinter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "print/engine/kvprint.h"
+#include "print/qt/qtcanvas.h"
+#include "store/util/clock.h"
+#include "store/util/notifier.h"
+
+namespace lyro {
+namespace {
+
+constexpr int kPdfDpi = 600;
+constexpr double kPdfBorderMm = 5;
+
+QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+QPageLayout::Orientation OrientationOf(const TDeviceMode* mode) {
+    return mode && mode->orientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
+                                                           : QPageLayout::Portrait;
+}
+
+QPageLayout PdfLayout(const TDeviceMode* mode) {
+    return QPageLayout(QPageSize(QPageSize::A4), OrientationOf(mode),
+                       QMarginsF(kPdfBorderMm, kPdfBorderMm, kPdfBorderMm, kPdfBorderMm),
+                       QPageLayout::Millimeter);
+}
+
+TDeviceCaps CapsOf(const QRect& pixels, const QRectF& mm, int dpi) {
+    TDeviceCaps c;
+    c.TECHNOLOGY = 2;  // raster printer
+    c.HORZRES = pixels.width();
+    c.VERTRES = pixels.height();
+    c.HORZSIZE = static_cast<int32_t>(std::lround(mm.width()));
+    c.VERTSIZE = static_cast<int32_t>(std::lround(mm.height()));
+    c.LOGPIXELSX = c.LOGPIXELSY = dpi;
+    c.ASPECTX = c.ASPECTY = dpi;
+    c.BITSPIXEL = 24;
+    c.PLANES = 1;
+    return c;
+}
+
+// Renames without replacing: false with errno EEXIST when the target exists. A file system
+// without hard links falls back to a rename after a check.
+bool RenameNoReplace(const QString& from, const QString& to) {
+    const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
+    if (::link(a.constData(), b.constData()) == 0) {
+        ::unlink(a.constData());
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    if (::access(b.constData(), F_OK) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(a.constData(), b.constData()) == 0;
+}
+
+void SyncFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+class PdfDevice : public PrinterDevice {
+public:
+    PdfDevice(const TDeviceMode* mode, QString folder)
+        : layout_(PdfLayout(mode)),
+          canvas_(CapsOf(layout_.paintRectPixels(kPdfDpi), layout_.paintRect(QPageLayout::Millimeter),
+                         kPdfDpi)),
+          folder_(std::move(folder)) {}
+    ~PdfDevice() override { Discard(); }
+
+    Canvas& DeviceCanvas() override { return canvas_; }
+
+    void StartDoc(const std::string& title) override {
+        Discard();
+        QDir().mkpath(folder_);
+        temp_ = QDir(folder_).filePath(".Udskrift-" + QString::number(::getpid()) + "-" +
+                                        QString::number(++counter_) + ".pdf.tmp");
+        writer_ = std::make_unique<QPdfWriter>(temp_);
+        writer_->setResolution(kPdfDpi);
+        writer_->setPageLayout(layout_);
+        writer_->setTitle(Q(title));
+        writer_->setCreator("LyRo09");
+        pages_ = 0;
+    }
+
+    void StartPage() override {
+        if (!writer_) throw EPrinter(kPrnNotPrinting);
+        if (pages_ == 0) {
+            if (!painter_.begin(writer_.get())) {
+                Discard();
+                throw EPrinter("Udskriften kunne ikke skrives i " + folder_.toStdString());
+            }
+        } else {
+            writer_->newPage();
+        }
+        ++pages_;
+        canvas_.SetPainter(&painter_);
+    }
+
+    void EndPage() override { canvas_.SetPainter(nullptr); }
+
+    void EndDoc() override {
+        if (!writer_) return;
+        canvas_.SetPainter(nullptr);
+        if (painter_.isActive()) painter_.end();
+        writer_.reset();
+        SyncFile(temp_);
+        const QString base = PdfFileName();
+        QString target = QDir(folder_).filePath(base);
+        bool done = false;
+        for (int n = 2; !done && n < 1000; ++n) {
+            done = RenameNoReplace(temp_, target);
+            if (!done && errno != EEXIST) break;
+            if (!done) {
+                QString stem = base;
+                stem.chop(4);
+                target = QDir(folder_).filePath(stem + " (" + QString::number(n) + ").pdf");
+            }
+        }
+        if (!done) {
+            QFile::remove(temp_);
+            temp_.clear();
+            throw EPrinter("Udskriften kunne ikke gemmes i " + folder_.toStdString());
+        }
+        temp_.clear();
+        Notify(NoticeKind::Information, "Udskriften er gemt i " + target.toStdString());
+    }
+
+    void AbortDoc() override { Discard(); }
+
+private:
+    void Discard() {
+        canvas_.SetPainter(nullptr);
+        if (painter_.isActive()) painter_.end();
+        writer_.reset();
+        if (!temp_.isEmpty()) QFile::remove(temp_);
+        temp_.clear();
+    }
+
+    QPageLayout layout_;
+    QtCanvas canvas_;
+    QString folder_;
+    QString temp_;
+    std::unique_ptr<QPdfWriter> writer_;
+    QPainter painter_;
+    int pages_ = 0;
+    static inline int counter_ = 0;
+};
+
+class SystemPrinterDevice : public PrinterDevice {
+public:
+    SystemPrinterDevice(const QString& name, const TDeviceMode* mode)
+        : printer_(QPrinter::HighResolution), canvas_(TDeviceCaps{}) {
+        printer_.setPrinterName(name);
+        if (printer_.resolution() < kPdfDpi) printer_.setResolution(kPdfDpi);
+        printer_.setPageOrientation(OrientationOf(mode));
+        if (mode) {
+            printer_.setCopyCount(std::max<int>(1, mode->copies));
+            printer_.setCollateCopies(mode->collate);
+        }
+        canvas_.SetDeviceCaps(CapsOf(printer_.pageRect(QPrinter::DevicePixel).toRect(),
+                                     printer_.pageRect(QPrinter::Millimeter),
+                                     printer_.resolution()));
+    }
+    ~SystemPrinterDevice() override {
+        canvas_.SetPainter(nullptr);
+        if (painter_.isActive()) painter_.end();
+    }
+    Canvas& DeviceCanvas() override { return canvas_; }
+    void StartDoc(const std::string& title) override {
+        printer_.setDocName(Q(title));
+        pages_ = 0;
+    }
+    void StartPage() override {
+        if (pages_ == 0) {
+            if (!painter_.begin(&printer_)) throw EPrinter(kPrnInvalidPrinter);
+        } else {
+            printer_.newPage();
+        }
+        ++pages_;
+        canvas_.SetPainter(&painter_);
+    }
+    void EndPage() override { canvas_.SetPainter(nullptr); }
+    void EndDoc() override {
+        canvas_.SetPainter(nullptr);
+        if (painter_.isActive()) painter_.end();
+    }
+    void AbortDoc() override {
+        canvas_.SetPainter(nullptr);
+        printer_.abort();
+        if (painter_.isActive()) painter_.end();
+    }
+
+private:
+    QPrinter printer_;
+    QtCanvas canvas_;
+    QPainter painter_;
+    int pages_ = 0;
+};
+
+}  // namespace
+
+QString PdfOutputFolder() {
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!docs.isEmpty() && QFileInfo(docs).isDir()) return docs;
+    const QString home = qEnvironmentVariable("HOME");
+    return home.isEmpty() ? QDir::homePath() : home;
+}
+
+QString PdfFileName() {
+    int y, mo, d, h, mi, s, ms;
+    DecodeOleDate(NowOleDate(), y, mo, d, h, mi, s, ms);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "Udskrift %02d-%02d-%04d %02d.%02d.%02d.pdf", d, mo, y, h, mi, s);
+    return QString::fromUtf8(buf);
+}
+
+std::vector<std::string> QtPrinterBackend::PrinterNames() {
+    std::vector<std::string> names;
+    if (listSystemPrinters)
+        for (const QString& n : QPrinterInfo::availablePrinterNames()) names.push_back(n.toStdString());
+    names.push_back(kPdfPrinterName);
+    return names;
+}
+
+std::string QtPrinterBackend::DefaultPrinterName() {
+    if (listSystemPrinters) {
+        const QString d = QPrinterInfo::defaultPrinterName();
+        if (!d.isEmpty()) return d.toStdString();
+    }
+    return kPdfPrinterName;
+}
+
+std::unique_ptr<TDeviceMode> QtPrinterBackend::DocumentProperties(const std::string& device) {
+    if (device != kPdfPrinterName && QPrinterInfo::printerInfo(Q(device)).isNull()) return nullptr;
+    return std::make_unique<TDeviceMode>();
+}
+
+std::unique_ptr<PrinterDevice> QtPrinterBackend::CreateDevice(const std::string& device,
+                                                              const std::string&,
+                                                              const TDeviceMode* mode, bool) {
+    if (device == kPdfPrinterName)
+        return std::make_unique<PdfDevice>(mode, pdfFolder.isEmpty() ? PdfOutputFolder() : pdfFolder);
+    if (!listSystemPrinters || QPrinterInfo::printerInfo(Q(device)).isNull()) return nullptr;
+    return std::make_unique<SystemPrinterDevice>(Q(device), mode);
+}
+
+}  // namespace lyro

@@ -1,0 +1,91 @@
+// The printer setup dialog on the scripted printing system.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+
+#include "print/engine/kvprint.h"
+#include "print/engine/prtglo.h"
+#include "print/engine/scriptedprinter.h"
+#include "print/qt/printersetupdlg.h"
+#include "qtapp.h"
+
+namespace lyro {
+namespace {
+
+class SetupDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::EnsureQtApp();
+        backend = std::make_shared<ScriptedPrinterBackend>(
+            std::vector<std::string>{"Laser", "Farve", "PDF-fil"}, "Laser");
+        InstallPrinterBackend(backend);
+    }
+    void TearDown() override {
+        InstallPrinterBackend(nullptr);
+        ResetPrintEngineForTesting();
+    }
+    // Runs the dialog; `act` gets the open window and closes it.
+    bool Run(std::function<void(QWidget*)> act) {
+        QTimer::singleShot(0, [act] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr);
+            act(w);
+        });
+        return RunPrinterSetup();
+    }
+    std::shared_ptr<ScriptedPrinterBackend> backend;
+};
+
+TEST_F(SetupDialogTest, OkOnAnotherEntrySelectsItWithTheChosenOrientation) {
+    QPoint placed;
+    const bool ok = Run([&](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), "Printervalg");
+        auto* list = w->findChild<QListWidget*>("lbPrintere");
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->count(), 3);
+        EXPECT_EQ(list->currentRow(), 0) << "the current printer is marked";
+        EXPECT_TRUE(w->findChild<QRadioButton*>("rbStaaende")->isChecked());
+        placed = w->pos();
+        list->setCurrentRow(2);
+        w->findChild<QRadioButton*>("rbLiggende")->setChecked(true);
+        w->findChild<QPushButton*>("btnOK")->click();
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(Printer().CurrentIndex(), 2);
+    EXPECT_EQ(Printer().PaperOrientation(), TPrinterOrientation::poLandscape);
+    EXPECT_EQ(Printer().PrintableWidth(), 7016);
+}
+
+TEST_F(SetupDialogTest, AnnullerChangesNothing) {
+    Printer().SelectIndex(1);
+    const bool ok = Run([](QWidget* w) {
+        w->findChild<QListWidget*>("lbPrintere")->setCurrentRow(0);
+        w->findChild<QRadioButton*>("rbLiggende")->setChecked(true);
+        w->findChild<QPushButton*>("btnAnnuller")->click();
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(Printer().CurrentIndex(), 1);
+    EXPECT_EQ(Printer().PaperOrientation(), TPrinterOrientation::poPortrait);
+}
+
+TEST_F(SetupDialogTest, TheWindowIsCentredAcrossAndAThirdDown) {
+    EXPECT_EQ(TfPrinterSetup::PlaceOnScreen(QRect(0, 0, 1000, 800), QSize(300, 200)),
+              QPoint(350, 200));
+    EXPECT_EQ(TfPrinterSetup::PlaceOnScreen(QRect(0, 0, 1001, 801), QSize(300, 200)),
+              QPoint(350, 200)) << "quotients truncated";
+    QPoint placed, expected;
+    Run([&](QWidget* w) {
+        placed = w->frameGeometry().topLeft();
+        expected = TfPrinterSetup::PlaceOnScreen(w->screen()->geometry(), w->frameGeometry().size());
+        w->findChild<QPushButton*>("btnAnnuller")->click();
+    });
+    EXPECT_EQ(placed, expected);
+}
+
+}  // namespace
+}  // namespace lyro

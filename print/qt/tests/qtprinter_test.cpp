@@ -1,0 +1,189 @@
+// The Qt printing system with PDF-fil: measuring without a job, the page, text jobs read back
+// with pdftotext, file naming and aborted jobs.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <cmath>
+#include <map>
+#include <QTemporaryDir>
+
+#include "print/engine/kvprint.h"
+#include "print/engine/prtglo.h"
+#include "print/engine/textprinter.h"
+#include "print/qt/qtprinter.h"
+#include "qtapp.h"
+#include "store/util/clock.h"
+#include "store/util/notifier.h"
+
+namespace lyro {
+namespace {
+
+class Notices : public Notifier {
+public:
+    void Notify(NoticeKind kind, const std::string& text) override {
+        texts.push_back((kind == NoticeKind::Information ? "I:" : "W:") + text);
+    }
+    std::vector<std::string> texts;
+};
+
+class PdfTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::EnsureQtApp();
+        ASSERT_TRUE(folder.isValid());
+        backend = std::make_shared<QtPrinterBackend>();
+        backend->listSystemPrinters = false;
+        backend->pdfFolder = folder.path();
+        InstallPrinterBackend(backend);
+    }
+    void TearDown() override {
+        InstallPrinterBackend(nullptr);
+        ResetPrintEngineForTesting();
+    }
+    QStringList Files() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden); }
+    std::string PdfText(const QString& file, bool layout) const {
+        QProcess p;
+        QStringList args;
+        if (layout) args << "-layout";
+        args << QDir(folder.path()).filePath(file) << "-";
+        p.start("pdftotext", args);
+        p.waitForFinished(60000);
+        return p.readAllStandardOutput().toStdString();
+    }
+    void UseCourier12() {
+        CanvasFont f;
+        f.name = "Courier";
+        f.pixelsPerInch = 600;
+        f.SetSize(12);
+        Printer().GetCanvas().SetFont(f);
+    }
+
+    QTemporaryDir folder;
+    std::shared_ptr<QtPrinterBackend> backend;
+    FixedClock clock{EncodeOleDate(2026, 12, 12, 9, 5, 7)};
+    ScopedClock scopedClock{&clock};
+};
+
+TEST_F(PdfTest, PdfFilIsTheDefaultAndMeasuresWithoutAJob) {
+    TKVPrinter& p = Printer();
+    EXPECT_EQ(p.PrinterList(), (std::vector<std::string>{"PDF-fil"}));
+    EXPECT_EQ(p.CurrentIndex(), 0);
+    const TDeviceCaps caps = p.DeviceCaps();
+    EXPECT_EQ(caps.HORZSIZE, 200);
+    EXPECT_EQ(caps.VERTSIZE, 287);
+    EXPECT_EQ(caps.LOGPIXELSY, 600);
+    EXPECT_EQ(caps.HORZRES, 4724) << "200 mm at 600 dpi";
+    EXPECT_EQ(caps.VERTRES, 6783) << "Qt's A4 is 595 x 842 pt: 297.04 mm less 10 mm";
+
+    p.BeginWithoutJob();
+    Canvas& c = p.GetCanvas();
+    EXPECT_EQ(c.Font().pixelsPerInch, 600) << "the job-less begin rescales the font";
+    c.SetFontName("Arial");
+    c.SetFontHeight(-83);
+    EXPECT_EQ(c.TextWidth("Udskrift"), 281);
+    c.SetFontName("Times New Roman");
+    c.SetFontHeight(-100);
+    EXPECT_EQ(c.TextWidth("Udskrift"), 333);
+    c.TextOut(100, 100, "kasseret");
+    p.EndWithoutJob();
+    EXPECT_TRUE(Files().isEmpty()) << "the job-less pair writes nothing";
+
+    p.SetPaperOrientation(TPrinterOrientation::poLandscape);
+    EXPECT_EQ(p.DeviceCaps().HORZSIZE, 287);
+}
+
+TEST_F(PdfTest, TwoHundredNumberedLinesComeOutOnceEachInOrder) {
+    Notices notices;
+    ScopedNotifier scoped(&notices);
+    UseCourier12();
+    TPrnTextFile f;
+    AssignPrn(f);
+    f.Rewrite();
+    for (int i = 1; i <= 200; ++i) f.WriteLn("Linje nummer " + std::to_string(i));
+    f.Close();
+    ASSERT_EQ(Files(), QStringList{"Udskrift 12-12-2026 09.05.07.pdf"});
+    const std::string text = PdfText(Files()[0], false);
+    std::size_t pos = 0;
+    for (int i = 1; i <= 200; ++i) {
+        const std::string line = "Linje nummer " + std::to_string(i) + "\n";
+        const std::size_t at = text.find(line, pos);
+        ASSERT_NE(at, std::string::npos) << "line " << i << " missing or out of order";
+        EXPECT_EQ(text.find(line, at + 1), std::string::npos) << "line " << i << " twice";
+        pos = at + line.size();
+    }
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 4) << "pages: 4";
+    const std::string saved = QDir(folder.path()).filePath(Files()[0]).toStdString();
+    EXPECT_EQ(notices.texts, (std::vector<std::string>{"I:Udskriften er gemt i " + saved}));
+}
+
+TEST_F(PdfTest, ATabPutsTheNextLetterInColumnNine) {
+    UseCourier12();
+    TPrnTextFile f;
+    AssignPrn(f);
+    f.Rewrite();
+    f.WriteLn("a\tb");
+    f.Close();
+    // Word boxes from pdftotext: b starts 8 widths of "a" to the right of a: column 9.
+    QProcess p;
+    p.start("pdftotext", {"-bbox", QDir(folder.path()).filePath(Files()[0]), "-"});
+    p.waitForFinished(60000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    QRegularExpression word(R"re(xMin="([0-9.]+)"[^>]*xMax="([0-9.]+)"[^>]*>([^<]*)</word>)re");
+    std::map<QString, std::pair<double, double>> boxes;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        boxes[m.captured(3)] = {m.captured(1).toDouble(), m.captured(2).toDouble()};
+    }
+    ASSERT_TRUE(boxes.count("a") && boxes.count("b")) << html.toStdString();
+    const double width = boxes["a"].second - boxes["a"].first;
+    EXPECT_EQ(std::lround((boxes["b"].first - boxes["a"].first) / width) + 1, 9);
+}
+
+TEST_F(PdfTest, AnExistingFileIsNeverOverwrittenAndAnAbortedJobLeavesNothing) {
+    Printer().BeginDocument();
+    Printer().EndDoc();
+    Printer().BeginDocument();
+    Printer().EndDoc();
+    EXPECT_EQ(Files(), (QStringList{"Udskrift 12-12-2026 09.05.07 (2).pdf",
+                                    "Udskrift 12-12-2026 09.05.07.pdf"}));
+    clock.AdvanceSeconds(1);
+    Printer().BeginDocument();
+    Printer().GetCanvas().TextOut(10, 100, "aflyst");
+    Printer().NextPage();
+    Printer().Abort();
+    EXPECT_EQ(Files().size(), 2) << "no file and no temporary file from the aborted job";
+}
+
+TEST_F(PdfTest, AMissingFolderIsCreatedAndAnUnwritableOneIsReported) {
+    backend->pdfFolder = folder.filePath("ny/mappe");
+    InstallPrinterBackend(backend);
+    Printer().BeginDocument();
+    Printer().EndDoc();
+    EXPECT_EQ(QDir(backend->pdfFolder).entryList(QDir::Files).size(), 1);
+
+    backend->pdfFolder = "/proc/ikke-skrivbar";
+    InstallPrinterBackend(backend);
+    EXPECT_THROW(Printer().BeginDocument(), EPrinter);
+    EXPECT_FALSE(Printer().IsPrinting());
+}
+
+TEST(PdfNames, FileNameAndFolder) {
+    FixedClock clock(EncodeOleDate(2009, 1, 2, 3, 4, 5));
+    ScopedClock scoped(&clock);
+    EXPECT_EQ(PdfFileName(), "Udskrift 02-01-2009 03.04.05.pdf");
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldXdg = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath("cfg").toUtf8());
+    EXPECT_EQ(PdfOutputFolder(), home.path()) << "no documents folder: $HOME";
+    QDir(home.path()).mkdir("Documents");
+    EXPECT_EQ(PdfOutputFolder(), home.filePath("Documents"));
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldXdg);
+}
+
+}  // namespace
+}  // namespace lyro
