@@ -103,3 +103,24 @@ TEST_F(DocTest, DiscardingWithAnOpenHeadDefinitionWarns) {
 
 }  // namespace
 }  // namespace lyro
+
+namespace lyro {
+namespace {
+
+using OrientationTest = test::DocTest;
+
+TEST_F(OrientationTest, WhileThePrinterIsBusyTheDocumentKeepsBuilding) {
+    Start();
+    Printer().BeginWithoutJob();
+    doc->CurrentLine->ClearCodes();
+    EXPECT_NO_THROW(doc->SetOrientation(poPortrait));
+    EXPECT_EQ(doc->CurrentLine->CodeCount(), 1) << "the PORTRAIT code is kept";
+    EXPECT_EQ(doc->Settings.Orientation, poPortrait);
+    Printer().EndWithoutJob();
+    doc->SetOrientation(poLandscape);
+    EXPECT_EQ(Printer().PaperOrientation(), TPrinterOrientation::poLandscape) << "the printer follows when free";
+    doc->FinishDocument();
+}
+
+}  // namespace
+}  // namespace lyro
