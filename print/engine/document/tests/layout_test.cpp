@@ -37,6 +37,19 @@ TEST_F(DocTest, PagesHoldAsManyLinesAsTheHeightAllows) {
     }
     again->FinishDocument();
     EXPECT_EQ(LinesPerPage(*again), (std::vector<int>{37, 37, 37, 37, 2}));
+    // A preview paginates like the print: its canvas (0.1 mm units, 12 pt = 42 units) would
+    // give lines of 0.756 cm and 38 a page.
+    RecordingCanvas screen;
+    TTransObj preview(&screen);
+    auto shown = std::make_unique<test::ScriptedDocument>();
+    shown->StartDocument(&preview);
+    for (int i = 1; i <= 150; ++i) {
+        shown->SetFontSize(12);
+        shown->AddText("Linje " + std::to_string(i));
+        shown->EndLine();
+    }
+    shown->FinishDocument();
+    EXPECT_EQ(LinesPerPage(*shown), (std::vector<int>{37, 37, 37, 37, 2}));
     EXPECT_EQ(BodyTexts(1).front(), "Linje 38");
     const TLineObj& first = *doc->Pages[1]->Body->Page->GetLine(0);
     EXPECT_NEAR(first.PosFromTop, 0.42332 * 0.8 + 80 * 29.7 / 7016, 1e-4) << "the moved line starts the page";
