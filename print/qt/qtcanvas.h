@@ -65,3 +65,8 @@ private:
 };
 
 }  // namespace lyro
+
+namespace lyro {
+// Makes the toolkit's picture loader the one that reads picture sizes (every format Qt reads).
+void InstallQtPictureSizeReader();
+}  // namespace lyro

@@ -246,3 +246,21 @@ QtImageCanvas::~QtImageCanvas() {
 }
 
 }  // namespace lyro
+
+#include <QImageReader>
+
+#include "print/engine/elements/positioned.h"
+
+namespace lyro {
+
+void InstallQtPictureSizeReader() {
+    SetPictureSizeReader([](const std::string& fileName, int32_t& w, int32_t& h) {
+        QImage image;
+        if (!image.load(QString::fromStdString(fileName)) || image.isNull()) return false;
+        w = image.width();
+        h = image.height();
+        return true;
+    });
+}
+
+}  // namespace lyro

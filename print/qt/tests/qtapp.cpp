@@ -11,7 +11,10 @@ void EnsureQtApp() {
     static int argc = 1;
     static char name[] = "lyro_print_qt_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Never destroyed: at exit Qt's own globals (input devices made by QTest's key events)
+    // may already be gone.
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
 }
 
 }  // namespace lyro::test

@@ -1,0 +1,366 @@
+// The page header and footer editor, offscreen: edits to the selected cells of each tab,
+// codes, frames and fonts through their dialogs, copying the first page, the shade drawn in
+// the grid, the margin option, and Execute through the installed editor.
+#include "print/qt/headfootdlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "qtapp.h"
+#include "store/util/tests/tempdir.h"
+
+namespace lyro {
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class HeadFootEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::EnsureQtApp();
+        dlg = CreateFormPrintHeaderDlg();
+        dlg->FileName = dir / "user/PrnHead.dat";
+        dlg->LoadFromFile();
+        SetHeadFootQuestion([this](const std::string& text, int) {
+            asked.push_back(text);
+            return answer;
+        });
+    }
+    void TearDown() override {
+        window.reset();
+        SetHeadFootQuestion(nullptr);
+        SetHeadFootEditor(nullptr);
+    }
+    TfHeaderFooterDlg& Open() {
+        window = std::make_unique<TfHeaderFooterDlg>(*dlg);
+        window->show();
+        return *window;
+    }
+    template <class T>
+    T* Find(const QString& name) {
+        T* w = window->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    // Selects cells first..last (numbers 1 to 9, a rectangle) on a tab.
+    void Select(int page, int first, int last) {
+        window->findChild<QTabWidget*>("OnbPages")->setCurrentIndex(page);
+        QTableWidget* g = window->Grid(page);
+        g->clearSelection();
+        g->setCurrentCell((first - 1) / 3, (first - 1) % 3);
+        g->setRangeSelected(QTableWidgetSelectionRange((first - 1) / 3, (first - 1) % 3,
+                                                       (last - 1) / 3, (last - 1) % 3),
+                            true);
+    }
+    std::string Text(int page, int cell) { return dlg->Cells(page).Items(cell - 1).Text; }
+    // Runs `act` on the modal window that opens next.
+    static void OnModal(std::function<void(QWidget*)> act) {
+        QTimer::singleShot(0, [act] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr);
+            act(w);
+        });
+    }
+
+    test::TempDir dir;
+    std::unique_ptr<TPrintHeaderDlg> dlg;
+    std::unique_ptr<TfHeaderFooterDlg> window;
+    std::vector<std::string> asked;
+    int answer = kAnswerYes;
+};
+
+TEST_F(HeadFootEditorTest, TypingGoesToEverySelectedCellOfItsOwnTab) {
+    Open();
+    Select(0, 4, 6);
+    QTest::keyClicks(Find<QLineEdit>("OpfTextP1"), "Side %Side%");
+    for (int n : {4, 5, 6}) EXPECT_EQ(Text(0, n), "Side %Side%") << n;
+    for (int n : {1, 2, 3, 7, 8, 9}) EXPECT_EQ(Text(0, n), "") << n;
+
+    Select(0, 2, 2);
+    QLineEdit* text = Find<QLineEdit>("OpfTextP1");
+    EXPECT_EQ(text->text(), "");
+    QTest::keyClicks(text, "Kunde");
+    EXPECT_EQ(Text(0, 2), "Kunde");
+    EXPECT_EQ(Text(0, 5), "Side %Side%");
+
+    // The remaining pages take the values of their own tab's controls.
+    Select(1, 7, 9);
+    QTest::keyClicks(Find<QLineEdit>("OpfTextP2"), "Bund");
+    Find<QDoubleSpinBox>("OpfWidthP2")->setValue(3.25);
+    Find<QComboBox>("CbAdjustmentP2")->setCurrentIndex(2);
+    Find<QCheckBox>("CbClipP2")->setChecked(true);
+    for (int n : {7, 8, 9}) {
+        const TPrtCell& c = dlg->Cells(1).Items(n - 1);
+        EXPECT_EQ(c.Text, "Bund");
+        EXPECT_EQ(c.Width, 3.25);
+        EXPECT_EQ(c.Adjustment, CellAdjustment::Centre);
+        EXPECT_TRUE(c.Clip);
+    }
+    EXPECT_EQ(dlg->Cells(1).Items(5).Width, 5.0);
+    EXPECT_EQ(Text(0, 7), "");
+    EXPECT_FALSE(dlg->Cells(0).Items(6).Clip);
+}
+
+TEST_F(HeadFootEditorTest, ShowingACellIsNotAnEdit) {
+    TPrtCell& one = dlg->Cells(0).Items(0);
+    one.Text = "Første";
+    one.SetShadePercent(20);
+    one.Adjustment = CellAdjustment::Right;
+    one.Font.Style = TFontData::fsBold | TFontData::fsUnderline;
+    TPrtCell& two = dlg->Cells(0).Items(1);
+    two.Text = "Anden";
+    two.Width = 2.5;
+    Open();
+    EXPECT_EQ(Find<QLineEdit>("OpfTextP1")->text(), "Første");
+    EXPECT_EQ(Find<QSpinBox>("OpfShadesP1")->value(), 20);
+    EXPECT_EQ(Find<QComboBox>("CbAdjustmentP1")->currentIndex(), 1);
+    EXPECT_EQ(Find<QLabel>("LbAttrP1")->text(), "Fed, Understreget");
+    EXPECT_EQ(Find<QLabel>("LbSizeP1")->text(), "8");
+    EXPECT_EQ(Find<QLabel>("LbFontNameP1")->text(), "MS Sans Serif");
+    EXPECT_TRUE(Find<QLineEdit>("OpfTextP1")->font().bold());
+    Select(0, 2, 2);
+    EXPECT_EQ(Find<QLineEdit>("OpfTextP1")->text(), "Anden");
+    EXPECT_EQ(Find<QDoubleSpinBox>("OpfWidthP1")->value(), 2.5);
+    EXPECT_EQ(Find<QLabel>("LbAttrP1")->text(), "");
+    EXPECT_EQ(one.Text, "Første");
+    EXPECT_EQ(one.ShadesPct, 20);
+    EXPECT_EQ(one.Adjustment, CellAdjustment::Right);
+    EXPECT_EQ(two.Width, 2.5);
+    EXPECT_EQ(two.ShadesPct, 0);
+}
+
+TEST_F(HeadFootEditorTest, ShadePercentSetsColourAndPaintsTheGrey) {
+    Open();
+    Select(0, 5, 5);
+    Find<QSpinBox>("OpfShadesP1")->setValue(50);
+    const TPrtCell& five = dlg->Cells(0).Items(4);
+    EXPECT_EQ(five.ShadesPct, 50);
+    EXPECT_EQ(five.Shades, 0x7F7F7F);
+    EXPECT_EQ(Find<QWidget>("PnlColorP1")->palette().color(QPalette::Window),
+              QColor(127, 127, 127));
+    QTableWidget* g = window->Grid(0);
+    QApplication::processEvents();
+    const QImage shot = g->viewport()->grab().toImage();
+    const QRect r = g->visualRect(g->model()->index(1, 1));
+    EXPECT_EQ(shot.pixelColor(r.right() - 3, r.bottom() - 3), QColor(127, 127, 127));
+    const QRect white = g->visualRect(g->model()->index(0, 0));
+    EXPECT_EQ(shot.pixelColor(white.right() - 3, white.bottom() - 3), QColor(255, 255, 255));
+    // A shown frame side is drawn black, the others in the fill colour.
+    dlg->Cells(0).Items(4).FrameArr[FrameSide::Left].Shown = true;
+    g->viewport()->update();
+    QApplication::processEvents();
+    const QImage framed = g->viewport()->grab().toImage();
+    EXPECT_EQ(framed.pixelColor(r.left(), r.center().y()), QColor(0, 0, 0));
+    EXPECT_EQ(framed.pixelColor(r.right(), r.center().y()), QColor(127, 127, 127));
+    ASSERT_TRUE(window->grab().save("/tmp/lyro_headfootdlg.png"));
+}
+
+TEST_F(HeadFootEditorTest, CodeIsAppendedToEachSelectedCell) {
+    dlg->Cells(0).Items(0).Text = "Udskrevet ";
+    Open();
+    Select(0, 1, 2);
+    OnModal([](QWidget* w) {
+        auto* list = w->findChild<QListWidget*>("LbPrtCodes");
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->count(), 13) << "the enabled codes only";
+        const auto items = list->findItems("Dato", Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        list->setCurrentItem(items[0]);
+        w->findChild<QPushButton*>("BtnOk")->click();
+    });
+    Find<QPushButton>("BtnCodesP1")->click();
+    EXPECT_EQ(Text(0, 1), "Udskrevet %Dato%");
+    EXPECT_EQ(Text(0, 2), "%Dato%");
+    EXPECT_EQ(Text(0, 3), "");
+
+    // One cell: the field's text plus the code; Annuller and a double-click.
+    Select(0, 3, 3);
+    OnModal([](QWidget* w) { w->findChild<QPushButton*>("BtnCancel")->click(); });
+    Find<QPushButton>("BtnCodesP1")->click();
+    EXPECT_EQ(Text(0, 3), "");
+    OnModal([](QWidget* w) {
+        auto* list = w->findChild<QListWidget*>("LbPrtCodes");
+        QListWidgetItem* item = list->findItems("Side", Qt::MatchExactly).value(0);
+        ASSERT_NE(item, nullptr);
+        list->setCurrentItem(item);
+        emit list->itemDoubleClicked(item);
+    });
+    window->ChooseCode();
+    EXPECT_EQ(Text(0, 3), "%Side%");
+    EXPECT_EQ(Find<QLineEdit>("OpfTextP1")->text(), "%Side%");
+}
+
+TEST_F(HeadFootEditorTest, CopiedFirstPageSharesItsCellsUntilSaved) {
+    dlg->IncludeLinePageOne = {true, false, true};
+    dlg->Cells(0).Items(0).Text = "Forside";
+    Open();
+    answer = kAnswerNo;
+    Find<QPushButton>("BtnCopy")->click();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0],
+              "Ønsker du at kopiere \"Forside - toptekster\" til \"Rest. sider - toptekster\" ?");
+    EXPECT_EQ(Text(1, 1), "");
+
+    answer = kAnswerYes;
+    Find<QPushButton>("BtnCopy")->click();
+    EXPECT_EQ(Text(1, 1), "Forside");
+    EXPECT_EQ(dlg->IncludeLineRemainPages, (std::array<bool, 3>{true, false, true}));
+    Select(1, 1, 1);
+    EXPECT_EQ(Find<QLineEdit>("OpfTextP2")->text(), "Forside");
+    QTest::keyClicks(Find<QLineEdit>("OpfTextP2"), " og resten");
+    EXPECT_EQ(Text(0, 1), "Forside og resten");
+    Select(1, 4, 4);
+    Find<QSpinBox>("OpfShadesP2")->setValue(30);
+    EXPECT_EQ(dlg->Cells(0).Items(3).ShadesPct, 30);
+
+    window.reset();
+    dlg->SaveToFile();
+    dlg->LoadFromFile();
+    for (int i = 0; i < kHeadFootCells; ++i)
+        EXPECT_TRUE(SameCell(dlg->Cells(0).Items(i), dlg->Cells(1).Items(i))) << i;
+    EXPECT_NE(&dlg->Cells(0).Items(0), &dlg->Cells(1).Items(0)) << "separate after a reload";
+    EXPECT_EQ(Text(1, 1), "Forside og resten");
+}
+
+TEST_F(HeadFootEditorTest, FrameAndFontDialogsSetEverySelectedCell) {
+    Open();
+    Select(0, 2, 3);
+    OnModal([](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), "Definition af ramme");
+        EXPECT_EQ(w->property("helpContext").toInt(), 4514);
+        w->findChild<QCheckBox*>("CbTop")->click();
+        w->findChild<QSpinBox*>("OpfTop")->setValue(3);
+        // The example shows the ticked sides in black, the others in its own colour.
+        auto* example = w->findChild<QWidget*>("PbEks");
+        ASSERT_NE(example, nullptr);
+        const QImage shot = example->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(shot.width() / 2, 0), QColor(0, 0, 0));
+        EXPECT_EQ(shot.pixelColor(0, shot.height() / 2),
+                  example->palette().color(QPalette::Window));
+        w->findChild<QCheckBox*>("CbRight")->setChecked(true);
+        w->findChild<QPushButton*>("BtnOk")->click();
+    });
+    Find<QPushButton>("BtnFrameP1")->click();
+    for (int n : {2, 3}) {
+        const auto& f = dlg->Cells(0).Items(n - 1).FrameArr;
+        EXPECT_EQ(f[FrameSide::Top], (TPrtFrame{true, 3})) << n;
+        EXPECT_EQ(f[FrameSide::Right], (TPrtFrame{true, 1})) << n;
+        EXPECT_FALSE(f[FrameSide::Left].Shown);
+    }
+    EXPECT_FALSE(dlg->Cells(0).Items(0).FrameArr[FrameSide::Top].Shown);
+
+    OnModal([](QWidget* w) {
+        auto* fonts = qobject_cast<QFontDialog*>(w);
+        ASSERT_NE(fonts, nullptr);
+        QFont f("Liberation Serif", 14);
+        f.setBold(true);
+        f.setItalic(true);
+        fonts->setCurrentFont(f);
+        fonts->accept();
+    });
+    Find<QPushButton>("BtnFontsP1")->click();
+    for (int n : {2, 3}) {
+        const TFontData& f = dlg->Cells(0).Items(n - 1).Font;
+        EXPECT_EQ(f.Name, "Liberation Serif");
+        EXPECT_EQ(f.Size(), 14);
+        EXPECT_EQ(f.Style, TFontData::fsBold | TFontData::fsItalic);
+        EXPECT_EQ(f.Color, TFontData{}.Color) << "the colour is not taken";
+    }
+    EXPECT_EQ(Find<QLabel>("LbAttrP1")->text(), "Fed, Italic");
+    EXPECT_EQ(Find<QLabel>("LbSizeP1")->text(), "14");
+    EXPECT_EQ(dlg->Cells(0).Items(0).Font.Name, "MS Sans Serif");
+}
+
+TEST_F(HeadFootEditorTest, MenuTogglesTheFlagOfTheCurrentTab) {
+    Open();
+    Select(1, 5, 5);
+    QMenu* menu = window->findChild<QMenu*>("PopupMenu");
+    ASSERT_NE(menu, nullptr);
+    QStringList captions;
+    QAction* wrap = nullptr;
+    for (QAction* a : menu->actions()) {
+        captions << (a->isSeparator() ? "-" : a->text());
+        if (a->text() == "Orddeling") wrap = a;
+    }
+    EXPECT_EQ(captions, (QStringList{"Tekst", "Bredde", "Skygger", "Justering", "Orddeling",
+                                     "Ordklip", "Autobredde", "-", "Ramme", "Koder", "-",
+                                     "Vælg skrifttype"}));
+    ASSERT_TRUE(wrap->isChecked()) << "a new cell wraps";
+    wrap->trigger();
+    EXPECT_FALSE(dlg->Cells(1).Items(4).Wrap);
+    EXPECT_FALSE(Find<QCheckBox>("CbWrapP2")->isChecked());
+    EXPECT_TRUE(dlg->Cells(0).Items(4).Wrap);
+}
+
+TEST_F(HeadFootEditorTest, LineSwitchesAndMarginOption) {
+    dlg->IncludeLinePageOne = {false, true, false};
+    dlg->Margin = true;
+    Open();
+    EXPECT_TRUE(Find<QCheckBox>("CbLine2P1")->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>("CbLine1P1")->isChecked());
+    QCheckBox* margin = Find<QCheckBox>("cbHeaderMargin");
+    EXPECT_TRUE(margin->isVisible());
+    EXPECT_TRUE(margin->isChecked());
+    margin->click();
+    EXPECT_FALSE(dlg->Margin);
+    Find<QCheckBox>("CbLine3P2")->click();
+    EXPECT_EQ(dlg->IncludeLineRemainPages, (std::array<bool, 3>{false, false, true}));
+
+    window.reset();
+    auto footer = CreateFormPrintFooterDlg();
+    window = std::make_unique<TfHeaderFooterDlg>(*footer);
+    window->show();
+    EXPECT_FALSE(Find<QCheckBox>("cbHeaderMargin")->isVisible());
+    std::vector<int> helped;
+    SetPrintHelpOpener([&](int context) { helped.push_back(context); });
+    Find<QPushButton>("Button1")->click();
+    SetPrintHelpOpener(nullptr);
+    EXPECT_EQ(helped, std::vector<int>{4550});
+    EXPECT_EQ(window->windowTitle(), "Definition af bundtekster");
+    EXPECT_EQ(window->findChild<QTabWidget*>("OnbPages")->tabText(1), "Rest. sider - bundtekster");
+}
+
+TEST_F(HeadFootEditorTest, ExecuteOpensTheEditorAndSavesOnOk) {
+    InstallHeadFootEditor();
+    OnModal([](QWidget* w) {
+        auto* text = w->findChild<QLineEdit*>("OpfTextP1");
+        ASSERT_NE(text, nullptr);
+        QTest::keyClicks(text, "%Dato%");
+        w->findChild<QPushButton*>("BtnOk")->click();
+    });
+    EXPECT_TRUE(dlg->Execute());
+    const std::string saved = ReadAll(dlg->FileName);
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(dlg->GetCells(0).Items(0).Text, "%Dato%");
+
+    OnModal([](QWidget* w) {
+        QTest::keyClicks(w->findChild<QLineEdit*>("OpfTextP1"), "X");
+        w->findChild<QPushButton*>("BtnCancel")->click();
+    });
+    EXPECT_FALSE(dlg->Execute());
+    EXPECT_EQ(ReadAll(dlg->FileName), saved);
+}
+
+}  // namespace
+}  // namespace lyro
