@@ -1,6 +1,8 @@
 // Page layout: the page-full test, page breaks, footers, empty pages and the table head.
 #include "docfixture.h"
 
+#include "print/engine/elements/positioned.h"
+
 namespace lyro {
 namespace {
 
@@ -78,6 +80,26 @@ TEST_F(DocTest, FormAndPageFootersByFormFooterOnFirstPage) {
     EXPECT_EQ(footers(true, 3), (std::vector<std::string>{"form", "page", "page"}));
     EXPECT_EQ(footers(false, 3), (std::vector<std::string>{"page", "page", "form"}));
     EXPECT_EQ(footers(false, 1), (std::vector<std::string>{"form"}));
+}
+
+TEST(EmptyLines, TextWrappedTextAndPicturesCountBeforeTheHeadMarker) {
+    TDivCalcObj dc;
+    struct Case { const char* what; std::function<void(TLineObj&)> fill; bool empty; };
+    const std::vector<Case> cases = {
+        {"no codes", [](TLineObj&) {}, true},
+        {"a font code", [](TLineObj& l) { l.AddCode(std::make_unique<TCodeBooleanObj>(BooleanKind::BOLD, true)); }, true},
+        {"a text run", [](TLineObj& l) { l.AddCode(std::make_unique<TCodeStrObj>(StrKind::TextRun, "x")); }, false},
+        {"a picture", [](TLineObj& l) { l.AddCode(std::make_unique<TPicObj>("mangler.png")); }, false},
+        {"text after TBLHEAD", [](TLineObj& l) {
+             l.AddCode(std::make_unique<TCodeSingObj>(SingKind::TBLHEAD));
+             l.AddCode(std::make_unique<TCodeStrObj>(StrKind::TextRun, "x"));
+         }, true},
+    };
+    for (const Case& k : cases) {
+        TLineObj line;
+        k.fill(line);
+        EXPECT_EQ(dc.IsLineEmpty(line), k.empty) << k.what;
+    }
 }
 
 TEST_F(DocTest, EmptyPagesAtTheEndAreRemovedButOneAlwaysStays) {
