@@ -41,7 +41,8 @@ public:
     // Pages at the end whose body is empty, up to the first that is not; 0 below two pages.
     int TrailingEmptyPages(const TDocuObj& document) const;
     bool IsPageEmpty(const TPageObj& page) const;
-    // No plain or wrapped text before the line's first table-head marker or TBLHEAD code.
+    // No plain or wrapped text or picture before the line's first table-head marker or TBLHEAD
+    // code.
     bool IsLineEmpty(const TLineObj& line) const;
     // No plain or named text code.
     bool HasNoText(const TLineObj& line) const;

@@ -87,7 +87,7 @@ public:
     double TextWidth(const std::string& s);
     // Sum of the heights of a page part's lines, replaying their font codes.
     double MeasurePagePart(const TPageObj& part);
-    // The font in force's ascent and descent in cm.
+    // The font in force's ascent and descent in cm (printer metrics while building).
     TLineMetrics FontMetrics();
     // Changes the settings and the canvas font as a font code says, making no code.
     void ApplyFontCode(const TCodeBaseObj& code);
@@ -151,6 +151,7 @@ private:
     void Append(std::unique_ptr<TCodeBaseObj> code);
     void AppendText(const std::string& text);
     void FoldFontMetrics();
+    bool MeasureFont(TLineMetrics& m);
     void SetArea(std::uint8_t area);
     void ClearPlacement();
     void CopySettingsToModeContainer();

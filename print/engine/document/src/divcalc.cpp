@@ -5,6 +5,7 @@
 
 #include "print/engine/document/component.h"
 #include "print/engine/document/docuobj.h"
+#include "print/engine/elements/positioned.h"
 #include "print/engine/prtglo.h"
 #include "store/util/strutil.h"
 
@@ -93,7 +94,9 @@ bool TDivCalcObj::HasNoText(const TLineObj& line) const {
 bool TDivCalcObj::IsLineEmpty(const TLineObj& line) const {
     for (const auto& c : line.Codes()) {
         if (IsHeadMarker(c.get())) return true;
-        if (IsPlainText(c.get()) || IsObjOfClass<TCodeWrapObj>(c.get())) return false;
+        if (IsPlainText(c.get()) || IsObjOfClass<TCodeWrapObj>(c.get()) ||
+            IsObjOfClass<TPicObj>(c.get()))
+            return false;
     }
     return true;
 }

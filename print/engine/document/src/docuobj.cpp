@@ -207,33 +207,50 @@ void TDocuObj::UpdateCanvasFont() {
     }
 }
 
-TLineMetrics TDocuObj::FontMetrics() {
-    TLineMetrics m;
-    if (!Trans) return m;
+bool TDocuObj::MeasureFont(TLineMetrics& m) {
+    if (!Trans) return false;
     try {
         CanvasTextMetrics tm;
-        if (!Trans->GetCanvas().GetTextMetrics(tm)) return m;
+        if (Building && !Trans->IsPrinter()) {
+            // While building, a preview measures like the print: the printer's metrics for the
+            // font in force, so both break lines and pages alike.
+            TShadowDC* dc = Trans->ShadowDC();
+            if (!dc) return false;
+            dc->AssignFont(Trans->GetCanvas().Font());
+            dc->SetFontPoints(Settings.FontSize);
+            Canvas& printer = Printer().GetCanvas();
+            const CanvasFont previous = printer.Font();
+            printer.SetFont(dc->Font);
+            const bool ok = printer.GetTextMetrics(tm);
+            printer.SetFont(previous);
+            if (!ok || Trans->PageHeightPx == 0) return false;
+            m.Ascent = tm.ascent * Trans->PageHeightCm / Trans->PageHeightPx;
+            m.Descent = tm.descent * Trans->PageHeightCm / Trans->PageHeightPx;
+            return true;
+        }
+        if (!Trans->GetCanvas().GetTextMetrics(tm)) return false;
         m.Ascent = Trans->DeviceToHeight(tm.ascent);
         m.Descent = Trans->DeviceToHeight(tm.descent);
+        return true;
     } catch (const Exception&) {
+        return false;
     }
+}
+
+TLineMetrics TDocuObj::FontMetrics() {
+    TLineMetrics m;
+    if (!MeasureFont(m)) m = {};
     return m;
 }
 
 void TDocuObj::FoldFontMetrics() {
-    if (!Trans) return;
-    CanvasTextMetrics tm;
-    try {
-        if (!Trans->GetCanvas().GetTextMetrics(tm)) return;
-    } catch (const Exception&) {
-        return;
-    }
-    const double a = Trans->DeviceToHeight(tm.ascent), d = Trans->DeviceToHeight(tm.descent);
+    TLineMetrics m;
+    if (!MeasureFont(m)) return;
     if (LastAction == 1) {
-        LineMetrics = {a, d};
+        LineMetrics = m;
     } else {
-        LineMetrics.Ascent = std::max(LineMetrics.Ascent, a);
-        LineMetrics.Descent = std::max(LineMetrics.Descent, d);
+        LineMetrics.Ascent = std::max(LineMetrics.Ascent, m.Ascent);
+        LineMetrics.Descent = std::max(LineMetrics.Descent, m.Descent);
     }
 }
 

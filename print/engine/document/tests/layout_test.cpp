@@ -1,6 +1,8 @@
 // Page layout: the page-full test, page breaks, footers, empty pages and the table head.
 #include "docfixture.h"
 
+#include "print/engine/elements/positioned.h"
+
 namespace lyro {
 namespace {
 
@@ -37,6 +39,19 @@ TEST_F(DocTest, PagesHoldAsManyLinesAsTheHeightAllows) {
     }
     again->FinishDocument();
     EXPECT_EQ(LinesPerPage(*again), (std::vector<int>{37, 37, 37, 37, 2}));
+    // A preview paginates like the print: its canvas (0.1 mm units, 12 pt = 42 units) would
+    // give lines of 0.756 cm and 38 a page.
+    RecordingCanvas screen;
+    TTransObj preview(&screen);
+    auto shown = std::make_unique<test::ScriptedDocument>();
+    shown->StartDocument(&preview);
+    for (int i = 1; i <= 150; ++i) {
+        shown->SetFontSize(12);
+        shown->AddText("Linje " + std::to_string(i));
+        shown->EndLine();
+    }
+    shown->FinishDocument();
+    EXPECT_EQ(LinesPerPage(*shown), (std::vector<int>{37, 37, 37, 37, 2}));
     EXPECT_EQ(BodyTexts(1).front(), "Linje 38");
     const TLineObj& first = *doc->Pages[1]->Body->Page->GetLine(0);
     EXPECT_NEAR(first.PosFromTop, 0.42332 * 0.8 + 80 * 29.7 / 7016, 1e-4) << "the moved line starts the page";
@@ -65,6 +80,26 @@ TEST_F(DocTest, FormAndPageFootersByFormFooterOnFirstPage) {
     EXPECT_EQ(footers(true, 3), (std::vector<std::string>{"form", "page", "page"}));
     EXPECT_EQ(footers(false, 3), (std::vector<std::string>{"page", "page", "form"}));
     EXPECT_EQ(footers(false, 1), (std::vector<std::string>{"form"}));
+}
+
+TEST(EmptyLines, TextWrappedTextAndPicturesCountBeforeTheHeadMarker) {
+    TDivCalcObj dc;
+    struct Case { const char* what; std::function<void(TLineObj&)> fill; bool empty; };
+    const std::vector<Case> cases = {
+        {"no codes", [](TLineObj&) {}, true},
+        {"a font code", [](TLineObj& l) { l.AddCode(std::make_unique<TCodeBooleanObj>(BooleanKind::BOLD, true)); }, true},
+        {"a text run", [](TLineObj& l) { l.AddCode(std::make_unique<TCodeStrObj>(StrKind::TextRun, "x")); }, false},
+        {"a picture", [](TLineObj& l) { l.AddCode(std::make_unique<TPicObj>("mangler.png")); }, false},
+        {"text after TBLHEAD", [](TLineObj& l) {
+             l.AddCode(std::make_unique<TCodeSingObj>(SingKind::TBLHEAD));
+             l.AddCode(std::make_unique<TCodeStrObj>(StrKind::TextRun, "x"));
+         }, true},
+    };
+    for (const Case& k : cases) {
+        TLineObj line;
+        k.fill(line);
+        EXPECT_EQ(dc.IsLineEmpty(line), k.empty) << k.what;
+    }
 }
 
 TEST_F(DocTest, EmptyPagesAtTheEndAreRemovedButOneAlwaysStays) {

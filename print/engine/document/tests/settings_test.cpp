@@ -5,6 +5,7 @@
 
 #include "print/engine/document/settings.h"
 #include "store/util/notifier.h"
+#include "store/util/strutil.h"
 
 namespace lyro {
 namespace {
@@ -99,6 +100,60 @@ TEST_F(DocTest, DiscardingWithAnOpenHeadDefinitionWarns) {
     EXPECT_EQ(doc->PageCount(), 1);
     EXPECT_EQ(doc->OpenHeadDefs, 0);
     doc->FinishDocument();
+}
+
+}  // namespace
+}  // namespace lyro
+
+namespace lyro {
+namespace {
+
+using OrientationTest = test::DocTest;
+
+TEST_F(OrientationTest, WhileThePrinterIsBusyTheDocumentKeepsBuilding) {
+    Start();
+    Printer().BeginWithoutJob();
+    doc->CurrentLine->ClearCodes();
+    EXPECT_NO_THROW(doc->SetOrientation(poPortrait));
+    EXPECT_EQ(doc->CurrentLine->CodeCount(), 1) << "the PORTRAIT code is kept";
+    EXPECT_EQ(doc->Settings.Orientation, poPortrait);
+    Printer().EndWithoutJob();
+    doc->SetOrientation(poLandscape);
+    EXPECT_EQ(Printer().PaperOrientation(), TPrinterOrientation::poLandscape) << "the printer follows when free";
+    doc->FinishDocument();
+}
+
+}  // namespace
+}  // namespace lyro
+
+namespace lyro {
+namespace {
+
+TEST(ContainerDumps, FramesAroundSettingsTabsAndLines) {
+    SetPtrToHexNumbering(true);
+    struct Case { std::function<void(std::ostream&)> dump; std::vector<std::string> starts; };
+    const std::vector<Case> cases = {
+        {[](std::ostream& f) { THeaderObj().DumpToText(f, 0); }, {"**** HEADER ****", "     LINESPACE"}},
+        {[](std::ostream& f) { TFooterObj().DumpToText(f, 0); }, {"**** FOOTER ****"}},
+        {[](std::ostream& f) { TSingDocuObj().DumpToText(f, 0); },
+         {"****TSingDocuObj****", "**** BEGIN BODY **** -----------------------"}},
+        {[](std::ostream& f) { TTblHeadObj().DumpToText(f, 0); }, {"****TTblHeadObj****:0000000"}},
+        {[](std::ostream& f) { TTblFootObj().DumpToText(f, 0); }, {"****TTblFootObj****:0000000"}},
+    };
+    for (const Case& k : cases) {
+        std::ostringstream out;
+        k.dump(out);
+        std::istringstream in(out.str());
+        std::string line;
+        for (const std::string& start : k.starts) {
+            ASSERT_TRUE(std::getline(in, line)) << out.str();
+            EXPECT_EQ(line.substr(0, start.size()), start) << out.str();
+        }
+    }
+    std::ostringstream body;
+    TSingDocuObj().DumpToText(body, 0);
+    EXPECT_NE(body.str().find("**** END BODY **** -------------------------\n"), std::string::npos);
+    SetPtrToHexNumbering(false);
 }
 
 }  // namespace
