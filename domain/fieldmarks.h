@@ -28,6 +28,9 @@ inline constexpr unsigned kNoAssign = 1u << 8;
 inline constexpr unsigned kNoSame = 1u << 9;
 // Copied and compared by Assign and SameAs only with Deep.
 inline constexpr unsigned kDeepOnly = 1u << 10;
+// An owned business sub-object (fields::Owned of a TBusinessObj): assigned and compared
+// through its own Assign and SameAs, only with Deep. Set by OwnedBusiness (zazbasis.h).
+inline constexpr unsigned kSubObject = 1u << 11;
 // A field the layout holds a second time: only stored and read (each read overwrites the
 // member); the first entry of the member does all the rest.
 inline constexpr unsigned kStoredAgain =

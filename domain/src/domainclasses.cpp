@@ -3,7 +3,9 @@
 namespace lyro {
 
 std::unique_ptr<TObjStrmBase> CreateDomainObj(std::int16_t id, TStrmDskObj& strm) {
-    return TBusinessBaseClasses::Create(id, strm);
+    if (auto obj = TBusinessBaseClasses::Create(id, strm)) return obj;
+    if (auto obj = TCustomerClasses::Create(id, strm)) return obj;
+    return TBareCustomerClasses::Create(id, strm);
 }
 
 }  // namespace lyro

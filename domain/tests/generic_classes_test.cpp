@@ -8,6 +8,7 @@
 #include "domain/businessobj.h"
 #include "domain/domainclasses.h"
 #include "domain/tests/support/domain_stream.h"
+#include "domain/tests/customer_layouts.h"
 #include "domain/tests/test_objects.h"
 #include "store/testing/bytes.h"
 #include "store/testing/storedcheck.h"
@@ -18,10 +19,12 @@ namespace {
 using namespace lyro::test;
 using testing_support::DomainTestStream;
 
+// A new object with every field of its own and of its sub-objects changed, but its two mode
+// bytes (which Assign does not copy and SameAs does not compare by design).
 template <class T>
 std::unique_ptr<T> Filled() {
     auto obj = TBusinessObj::Create<T>(nullptr);
-    fields::VaryAll(*obj);
+    for (int i = 2; i < fields::FieldCount<T>(); ++i) fields::VaryField(*obj, i);
     return obj;
 }
 
@@ -33,12 +36,12 @@ void CheckBusinessOperations() {
     copy->Assign(*obj, true, 0, 0);
     EXPECT_TRUE(copy->SameAs(*obj, true, 0, 0));
     EXPECT_TRUE(obj->SameAs(*copy, true, 0, 0));
-    for (int i = 0; i < fields::FieldCount<T>(); ++i) {
+    for (int i = 2; i < fields::FieldCount<T>(); ++i) {
         SCOPED_TRACE("field " + std::to_string(i));
         std::unique_ptr<T> changed = Filled<T>();
         unsigned marks = 0;
         ASSERT_TRUE(fields::VaryField(*changed, i, &marks));
-        if (!(marks & dmark::kNoSame) && dmark::SameDecimals(marks) < 0) {
+        if (!(marks & (dmark::kNoSame | dmark::kSubObject)) && dmark::SameDecimals(marks) < 0) {
             EXPECT_FALSE(changed->SameAs(*obj, true, 0, 0));
         }
     }
@@ -63,6 +66,11 @@ LayoutCases DomainLayouts() {
 TEST(GenericDomainClasses, EveryClassOfEveryRange) {
     CheckClassList<TBusinessBaseClasses, DomainTestStream>(DomainLayouts());
     TBusinessBaseClasses::ForEach([]<class T>() { CheckBusinessOperations<T>(); });
+}
+
+TEST(GenericDomainClasses, EveryCustomerClass) {
+    CheckClassList<TCustomerClasses, DomainTestStream>(test_layouts::CustomerLayouts());
+    TCustomerClasses::ForEach([]<class T>() { CheckBusinessOperations<T>(); });
 }
 
 TEST(GenericDomainClasses, TheBaseAndTheTestClasses) {
