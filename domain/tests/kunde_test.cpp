@@ -116,6 +116,11 @@ TEST(KundeStored, EveryFieldSubgroupsAndTwoPersonLimitsRoundTrip) {
     EXPECT_EQ(back->GetUndergruppe(0)->GruppeId, 2);
     EXPECT_EQ(back->GetGraenser().GetAktieGraenseAll(1)->GetAktieGranser(0)->GetGranseObj(1)->GraenseKurs, 102);
     EXPECT_EQ(back->GetUndergruppe(1)->Owner(), back.get());
+    TGranseObj* value = back->GetGraenser().GetAktieGraenseAll(0)->GetAktieGranser(0)->GetGranseObj(0);
+    EXPECT_EQ(value->GetKunde(), back.get());  // found up the owner chain
+    EXPECT_EQ(GetOwnerKunde(nullptr), nullptr);
+    auto loose = TBusinessObj::Create<TGranseObj>(nullptr);
+    EXPECT_EQ(loose->GetKunde(), nullptr);
 
     // The 40 bytes of the percentages and reserved integers, from the layout.
     const Bytes block = f64(12.5) + f64(17.25) + f64(17.25) + le32(3) + le32(4) + le32(3) + le32(4);
