@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "domain/tests/support/message_of.h"
+
 #include "domain/appcontroller.h"
 #include "domain/businessobjlist.h"
 #include "domain/domainclasses.h"
@@ -16,6 +18,8 @@
 namespace lyro {
 namespace {
 
+using testing_support::MessageOf;
+
 using namespace lyro::test;
 using test_objects::Item;
 using test_objects::TKunde;
@@ -25,15 +29,6 @@ using test_objects::TestStream;
 Bytes StoredBytes(TObjStrmBase& obj) { return test::StoredBytes<TestStream>(obj); }
 std::unique_ptr<TObjStrmBase> LoadFromBytes(const Bytes& bytes) {
     return test::LoadedFrom<TestStream>(bytes);
-}
-
-std::string MessageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "(no exception)";
 }
 
 // The TBusinessObj part from the layout: id, the two mode bytes, Name as a tagged TObjString.

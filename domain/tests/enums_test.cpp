@@ -4,19 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "domain/tests/support/message_of.h"
+
 #include "store/util/exception.h"
 
 namespace lyro {
 namespace {
 
-std::string MessageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "(no exception)";
-}
+using testing_support::MessageOf;
 
 std::string NoText(const char* type, const char* name) {
     return std::string(type) + "ToStr fejl: '" + name + "' har ingen streng-repræsentation.";

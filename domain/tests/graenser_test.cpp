@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "domain/tests/support/message_of.h"
+
 #include "domain/graenser.h"
 #include "domain/kunde.h"
 #include "domain/lossrecords.h"
@@ -17,18 +19,11 @@
 namespace lyro {
 namespace {
 
+using testing_support::MessageOf;
+
 using namespace lyro::test;
 using namespace lyro::test_layouts;
 using testing_support::DomainTestStream;
-
-std::string MessageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "(no exception)";
-}
 
 template <class T>
 std::unique_ptr<T> New() {
