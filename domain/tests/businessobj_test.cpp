@@ -103,9 +103,19 @@ TEST(BusinessObjStored, AtMost32767Items) {
 TEST(DomainFactory, KnowsTheDomainIdsOnly) {
     auto list = TBusinessObj::Create<TBusinessObjList>(nullptr);
     EXPECT_NE(dynamic_cast<TBusinessObjList*>(LoadFromBytes(StoredBytes(*list)).get()), nullptr);
-    EXPECT_TRUE(TBusinessBaseClasses::Knows(9001));
-    EXPECT_FALSE(TBusinessBaseClasses::Knows(9000));
-    EXPECT_FALSE(TBusinessBaseClasses::Knows(12520));  // the customer block is the bridge's
+    auto knows = [](int id) {
+        return TBusinessBaseClasses::Knows(static_cast<std::int16_t>(id)) ||
+               TCustomerClasses::Knows(static_cast<std::int16_t>(id)) ||
+               TBareCustomerClasses::Knows(static_cast<std::int16_t>(id));
+    };
+    // The ids of the customer block built so far; the customer block itself (12520) is the
+    // bridge's, 9000 is never stored in a file, and the results (15400, 15600, 15900, 16000)
+    // are never stored (15400 and 15600 name obsolete classes there).
+    for (int id : {9001, 12600, 12700, 14600, 14700, 14800, 14900, 15000, 15200, 15300, 16100,
+                   16200, 16300, 16400, 16700, 16800, 17500, 17900, 18000})
+        EXPECT_TRUE(knows(id)) << id;
+    for (int id : {9000, 12520, 15400, 15600, 15900, 16000, 105, 8010})
+        EXPECT_FALSE(knows(id)) << id;
 }
 
 // ---- Part 2.101's edge cases ----
