@@ -34,7 +34,7 @@ public:
     // A new object of the id, loaded from strm; nullptr when the id is none of the list's.
     static std::unique_ptr<TObjStrmBase> Create(std::int16_t id, TStrmDskObj& strm) {
         std::unique_ptr<TObjStrmBase> obj;
-        ((id == Ts::kId ? (obj = strm.template LoadNew<Ts>(), true) : false) || ...);
+        (void)((id == Ts::kId ? (obj = strm.template LoadNew<Ts>(), true) : false) || ...);
         return obj;
     }
     static bool Knows(std::int16_t id) { return ((id == Ts::kId) || ...); }

@@ -10,7 +10,7 @@
 //
 // A field is a codec, an accessor (a member pointer, or a lambda `[](auto& o) -> auto& {...}`
 // for an array element or a nested member) and data: its dump names, marks and the version
-// bands in which the stored layout holds it. TFielded (objbase.h) runs the visitors; a layer
+// bands in which the stored layout holds it. TFielded (below) runs the visitors; a layer
 // with operations of its own (a deep Assign, SameAs) calls CopyFields / EqualFields itself.
 //
 // A codec is a struct of static functions on its value type (see CInt32): Write and Read are

@@ -6,9 +6,9 @@
 // phases: the stream's factory makes a blank object of the id, then calls the virtual Load,
 // which reads the fields in exactly the order Store wrote them.
 //
-// Adding a stored class: name its fields once, in layout order (fields.h has the codecs,
-// marks and version bands), derive through TFielded, and add the class to its id range's list
-// (classlist.h); Store, Load, AssignTo, IsEqual, the dumps and the factory follow.
+// Adding a stored class: name its fields once, in layout order (fields.h has TFielded, the
+// codecs, marks and version bands), derive through TFielded, and add the class to its id
+// range's list (classlist.h); Store, Load, AssignTo, IsEqual, the dumps and the factory follow.
 //
 //   class TMyThing : public TFielded<TMyThing, TObjStrmBase> {
 //   public:

@@ -100,8 +100,9 @@ void CheckFieldsOf() {
             EXPECT_NE(EqualIfComparable(full, *changed), std::optional<bool>(true)) << "IsEqual misses the field";
             EXPECT_NE(EqualIfComparable(*changed, full), std::optional<bool>(true)) << "IsEqual misses the field";
         }
-        if (!(marks & (fields::kSetByStore | fields::kOldLayout)))
+        if (!(marks & (fields::kSetByStore | fields::kOldLayout))) {
             EXPECT_NE(StoredBytes<Strm>(*changed), bytes) << "Store misses the field";
+        }
         if (!(fields::AllMarks<T>() & fields::kNoCopy)) {
             auto copy = CloneAs(*changed);
             EXPECT_NE(EqualIfComparable(*copy, *changed), std::optional<bool>(false)) << "AssignTo misses the field";

@@ -165,8 +165,7 @@ bool TPrivDataObj::WriteBlock(const std::string& fileName, bool newFile, bool ch
         WriteOneBlockFile(s, fileName, DescStr, name, nullptr, block);
         return true;
     }
-    s.ReadRetries = kPrvdRetries;
-    s.WriteRetries = kPrvdRetries;
+    s.LockWaitMs = kPrvdLockWaitMs;  // one budget for the reads and writes of the call
     const TPrvdBlockKind kind = PrvdBlockKind(name);
     const std::string text = s.ReadHeaderFile(fileName);
     if (checkHeader && !PrvdHeaderOk(text, kind)) return true;
@@ -209,8 +208,7 @@ bool TPrivDataObj::WriteBlockExt(const std::string& fileName, bool newFile, bool
         WriteOneBlockFile(s, fileName, DescStr, name, bookMarkHeader, block);
         return true;
     }
-    s.ReadRetries = kPrvdRetries;
-    s.WriteRetries = kPrvdRetries;
+    s.LockWaitMs = kPrvdLockWaitMs;  // one budget for the reads and writes of the call
     if (checkExisting) {
         const std::string text = s.ReadHeaderFile(fileName);
         std::unique_ptr<TStrmBookMarkHeader> stored = s.ReadBookMarkHeaderFile(fileName, name);

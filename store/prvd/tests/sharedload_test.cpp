@@ -56,6 +56,11 @@ TEST(SharedLoad, WriterKilledAtRandomLeavesOldOrNewAndNoStrayFiles) {
     ASSERT_NE(withA, withB);
 
     const std::string tempStart = TempFilePrefix(file).substr(dir.Path().size() + 1);
+    // The kills fall anywhere in the first few writes, however fast this build writes.
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(WriteLbnrKommentar(file, b));
+    const long writeUs = std::chrono::duration_cast<std::chrono::microseconds>(
+                             std::chrono::steady_clock::now() - t0).count() / 3;
     std::mt19937 random(12345);
     int leftTemp = 0;
     for (int round = 0; round < 200; ++round) {
@@ -64,7 +69,7 @@ TEST(SharedLoad, WriterKilledAtRandomLeavesOldOrNewAndNoStrayFiles) {
         if (child == 0) {
             for (int i = 0;; ++i) WriteLbnrKommentar(file, i % 2 == 0 ? a : b);
         }
-        PauseMicroseconds(std::uniform_int_distribution<long>(0, 3000)(random));
+        PauseMicroseconds(std::uniform_int_distribution<long>(0, 3 * writeUs + 500)(random));
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
 

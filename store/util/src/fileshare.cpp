@@ -29,9 +29,8 @@ bool IsSharingCode(int code) {
     return code == kIoAccessDenied || code == kIoSharingViolation || code == 162 || code == 163;
 }
 
-// Opens the file with the flags and takes the lock; an input-output code (0 ok).
-int TryOpen(const std::string& path, int flags, int lockOp, bool truncate, int& fdOut) {
-    int fd;
+// Opens the file (not a folder) with the flags; an input-output code (0 ok).
+int OpenFile(const std::string& path, int flags, int& fd) {
     do {
         fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
@@ -39,8 +38,14 @@ int TryOpen(const std::string& path, int flags, int lockOp, bool truncate, int& 
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
+        fd = -1;
         return kIoAccessDenied;
     }
+    return kIoOk;
+}
+
+// Takes the flock without waiting: 0, or the errno.
+int LockNow(int fd, int lockOp) {
     int rc;
     do {
         rc = ::flock(fd, lockOp | LOCK_NB);
@@ -52,16 +57,26 @@ int TryOpen(const std::string& path, int flags, int lockOp, bool truncate, int& 
             rc = ::flock(fd, (lockOp == LOCK_EX ? LOCK_SH : LOCK_EX) | LOCK_NB);
         } while (rc != 0 && errno == EINTR);
     }
-    if (rc != 0) {
-        const int err = errno;
+    return rc == 0 ? 0 : errno;
+}
+
+// Another user's atomic save renames a new file over the name; a lock taken on the file it
+// replaced protects nothing. True when the name now names another file than fd.
+bool Replaced(int fd, const std::string& path) {
+    struct stat st {}, byName {};
+    return ::fstat(fd, &st) == 0 && ::stat(path.c_str(), &byName) == 0 &&
+           (st.st_ino != byName.st_ino || st.st_dev != byName.st_dev);
+}
+
+// Opens the file with the flags and takes the lock; an input-output code (0 ok).
+int TryOpen(const std::string& path, int flags, int lockOp, bool truncate, int& fdOut) {
+    int fd;
+    if (const int code = OpenFile(path, flags, fd); code != kIoOk) return code;
+    if (const int err = LockNow(fd, lockOp); err != 0) {
         ::close(fd);
         return err == EWOULDBLOCK ? kIoSharingViolation : IoCodeFromErrno(err);
     }
-    // Another user's atomic save renames a new file over the name; a lock taken on the file it
-    // replaced protects nothing. The caller opens again when the name now names another file.
-    struct stat byName {};
-    if (::fstat(fd, &st) == 0 && ::stat(path.c_str(), &byName) == 0 &&
-        (st.st_ino != byName.st_ino || st.st_dev != byName.st_dev)) {
+    if (Replaced(fd, path)) {  // the caller opens again
         ::close(fd);
         return kIoReplaced;
     }
@@ -113,21 +128,13 @@ bool GateHeldByAWriter(int fd) {
 int OpenWaiting(const std::string& path, int flags, int lockOp, int& waitMs, int& fdOut) {
     for (int again = 0; again < 100; ++again) {  // the name renamed over: open it anew
         int fd;
-        do {
-            fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
-        } while (fd < 0 && errno == EINTR);
-        if (fd < 0) return IoCodeFromErrno(errno, (flags & O_ACCMODE) != O_RDONLY);
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-            ::close(fd);
-            return kIoAccessDenied;
-        }
+        if (const int code = OpenFile(path, flags, fd); code != kIoOk) return code;
         int gate = 0;
         for (;;) {
             bool locked = false;
             if (lockOp == LOCK_EX && gate == 0) gate = TakeGate(fd);
             const bool mayTry = lockOp == LOCK_EX ? gate != 0 : !GateHeldByAWriter(fd);
-            if (mayTry) locked = ::flock(fd, lockOp | LOCK_NB) == 0;
+            if (mayTry) locked = LockNow(fd, lockOp) == 0;
             if (locked) break;
             if (waitMs <= 0) {
                 ::close(fd);
@@ -138,9 +145,7 @@ int OpenWaiting(const std::string& path, int flags, int lockOp, int& waitMs, int
             waitMs -= step;
         }
         if (gate == 1) DropGate(fd);
-        struct stat byName {};
-        if (::fstat(fd, &st) == 0 && ::stat(path.c_str(), &byName) == 0 &&
-            (st.st_ino != byName.st_ino || st.st_dev != byName.st_dev)) {
+        if (Replaced(fd, path)) {
             ::close(fd);
             continue;
         }
