@@ -39,6 +39,8 @@ private:
 LYRO_DECLARE_EXCEPTION(EListError, Exception);
 LYRO_DECLARE_EXCEPTION(EConvertError, Exception);
 LYRO_DECLARE_EXCEPTION(EInvalidCast, Exception);
+// Raised by an operation a class must override but did not.
+LYRO_DECLARE_EXCEPTION(EAbstractError, Exception);
 
 // The run-time error: message "RunError:" followed by the code in decimal.
 class ERunError : public Exception {

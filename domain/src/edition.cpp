@@ -1,0 +1,10 @@
+#include "domain/edition.h"
+
+namespace lyro {
+
+std::int32_t FileVersionBeingRead = kCustomerFileVersion;
+TKunde* OpenKunde = nullptr;
+std::uint8_t TestSwitch = 0;
+std::uint8_t AutoLibraryMemory = 1;
+
+}  // namespace lyro

@@ -1,0 +1,14 @@
+#include "domain/errors.h"
+
+#include "store/settings/readsetting.h"
+
+namespace lyro {
+
+std::string WithHotlineSentence(const std::string& text) {
+    return text +
+           " (Hvis denne besked opstår, er der sket en utilsigtet fejl, du bedes ringe til "
+           "hotline på tlf. " +
+           SupportTelephone() + ").";
+}
+
+}  // namespace lyro

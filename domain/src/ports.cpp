@@ -1,0 +1,143 @@
+// The neutral stand-ins of the domain's ports: each call notes a diagnostic and does the
+// neutral thing (nothing computed, results unchanged, 0, the default answer).
+#include <utility>
+
+#include "domain/calcservice.h"
+#include "domain/diagnostics.h"
+#include "domain/grensekontrol.h"
+#include "domain/runcontext.h"
+#include "domain/userinteraction.h"
+
+namespace lyro {
+namespace {
+
+void NoteUninstalled(const char* port, const char* call) {
+    NoteDiagnostic(std::string(port) + "." + call + " called with nothing installed");
+}
+
+class NeutralCalcService final : public CalcService {
+public:
+    void SetKunde(TKunde*) override { Note("SetKunde"); }
+    void BeregnAarlAktie(const std::string&) override { Note("BeregnAarlAktie"); }
+    void BeregnAarlObligation(const std::string&) override { Note("BeregnAarlObligation"); }
+    void BeregnNyeStykvaerdier(const std::string&) override { Note("BeregnNyeStykvaerdier"); }
+    void BeregnStatusAktie(TAktie&, TDekStatusAktieOutput&) override { Note("BeregnStatusAktie"); }
+    void BeregnStatusObligation(TObligation&, TDekStatusOblOutput&) override {
+        Note("BeregnStatusObligation");
+    }
+    void BeregnOvsOgNoteAktie(TAktie&, TDekOvsKursOvsNomNoteOutput&) override {
+        Note("BeregnOvsOgNoteAktie");
+    }
+    void BeregnOvsOgNoteObligation(TObligation&, TDekOvsKursOvsNomNoteOutput&) override {
+        Note("BeregnOvsOgNoteObligation");
+    }
+    void BeregnAvanceAktie(bool) override { Note("BeregnAvanceAktie"); }
+    void BeregnAvanceObligation(bool, bool) override { Note("BeregnAvanceObligation"); }
+    double BeregnObligationBevHandelsrente(std::uint8_t, double, double, double, double) override {
+        Note("BeregnObligationBevHandelsrente");
+        return 0;
+    }
+
+private:
+    static void Note(const char* call) { NoteUninstalled("CalcService", call); }
+};
+
+class NeutralUserInteraction final : public UserInteraction {
+public:
+    int ShowMessageDlgCentered(const std::string& text, TMsgDlgType, TMsgDlgButtons buttons,
+                               int) override {
+        NoteDiagnostic("ShowMessageDlgCentered with nothing installed: " + text);
+        return DefaultModalResult(buttons);
+    }
+    AktieSplitAnswer ShowAktieSplit(TAktie&, std::uint8_t, int) override {
+        NoteUninstalled("UserInteraction", "ShowAktieSplit");
+        return {};
+    }
+    void ReportCalcError(const std::exception& error) override {
+        NoteDiagnostic(std::string("ReportCalcError with nothing installed: ") + error.what());
+    }
+};
+
+class NeutralRunContext final : public RunContext {
+public:
+    std::string ProgramFolder() const override { return Empty("ProgramFolder"); }
+    std::string CustomerFileName() const override { return Empty("CustomerFileName"); }
+    std::string CustomerNumber() const override { return Empty("CustomerNumber"); }
+    bool StandAlone() const override { return False("StandAlone"); }
+    std::string CreatorInitials() const override { return Empty("CreatorInitials"); }
+    WordDate CreatorDate() const override {
+        Note("CreatorDate");
+        return 0;
+    }
+    void SetCreator(const std::string&, WordDate) override { Note("SetCreator"); }
+    std::string CurrentOperator() const override { return Empty("CurrentOperator"); }
+    bool PriceDatabasePresent() const override { return False("PriceDatabasePresent"); }
+    std::string PriceDatabasePath() const override { return Empty("PriceDatabasePath"); }
+    void InitNewStamdata(TPrvdStamdataObj&) override { Note("InitNewStamdata"); }
+
+private:
+    static void Note(const char* call) { NoteUninstalled("RunContext", call); }
+    static std::string Empty(const char* call) {
+        Note(call);
+        return {};
+    }
+    static bool False(const char* call) {
+        Note(call);
+        return false;
+    }
+};
+
+GranseKontrolHook& GranseHook() {
+    static GranseKontrolHook hook;
+    return hook;
+}
+
+}  // namespace
+
+CalcService& Calc() {
+    static NeutralCalcService neutral;
+    CalcService* s = InstalledPort<CalcService>();
+    return s != nullptr ? *s : neutral;
+}
+
+UserInteraction& Ui() {
+    static NeutralUserInteraction neutral;
+    UserInteraction* s = InstalledPort<UserInteraction>();
+    return s != nullptr ? *s : neutral;
+}
+
+RunContext& Ctx() {
+    static NeutralRunContext neutral;
+    RunContext* s = InstalledPort<RunContext>();
+    return s != nullptr ? *s : neutral;
+}
+
+int DefaultModalResult(TMsgDlgButtons buttons) {
+    if (buttons & mbOK) return mrOk;
+    if (buttons & mbYes) return mrYes;
+    static constexpr std::pair<TMsgDlgBtn, TModalResult> kOrder[] = {
+        {mbNo, mrNo},       {mbCancel, mrCancel}, {mbAbort, mrAbort},
+        {mbRetry, mrRetry}, {mbIgnore, mrIgnore}, {mbAll, mrAll},
+        {mbNoToAll, mrNoToAll}, {mbYesToAll, mrYesToAll}};
+    for (const auto& [button, result] : kOrder)
+        if (buttons & button) return result;
+    return mrNone;
+}
+
+void InstallGranseKontrol(GranseKontrolHook hook) { GranseHook() = std::move(hook); }
+
+int RunGranseKontrol() {
+    if (!GranseHook()) {
+        NoteUninstalled("RunGranseKontrol", "call");
+        return 0;
+    }
+    return GranseHook()();
+}
+
+ScopedGranseKontrol::ScopedGranseKontrol(GranseKontrolHook hook) : previous_(GranseHook()) {
+    GranseHook() = std::move(hook);
+}
+
+ScopedGranseKontrol::~ScopedGranseKontrol() { GranseHook() = std::move(previous_); }
+
+}  // namespace lyro

@@ -1,0 +1,114 @@
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "domain/calcservice.h"
+#include "domain/diagnostics.h"
+#include "domain/grensekontrol.h"
+#include "domain/runcontext.h"
+#include "domain/tests/support/fake_runcontext.h"
+#include "domain/tests/support/recording_calc.h"
+#include "domain/tests/support/scripted_ui.h"
+#include "domain/userinteraction.h"
+
+namespace lyro {
+namespace {
+
+using testing_support::FakeRunContext;
+using testing_support::RecordingCalcService;
+using testing_support::ScriptedUserInteraction;
+
+// A paper the ports only pass on by reference; never dereferenced.
+TAktie& SomeAktie() { return *reinterpret_cast<TAktie*>(alignof(std::max_align_t)); }
+TObligation& SomeObligation() {
+    return *reinterpret_cast<TObligation*>(alignof(std::max_align_t));
+}
+
+TEST(Ports, UninstalledAnswerNeutrallyAndNoteIt) {
+    int notes = DiagnosticCount();
+    Calc().SetKunde(nullptr);
+    Calc().BeregnAarlAktie("");
+    Calc().BeregnAvanceObligation(true, true);
+    EXPECT_EQ(Calc().BeregnObligationBevHandelsrente(1, 5, 40000, 40100, 1000), 0);
+    TDekStatusAktieOutput status{1, 2, 3};
+    Calc().BeregnStatusAktie(SomeAktie(), status);
+    EXPECT_EQ(status.Nominel, 1);  // unchanged
+    EXPECT_EQ(status.AnskSum, 3);
+    TDekOvsKursOvsNomNoteOutput note{};
+    note.NoteUltimo = 9;
+    Calc().BeregnOvsOgNoteObligation(SomeObligation(), note);
+    EXPECT_EQ(note.NoteUltimo, 9);
+    EXPECT_EQ(DiagnosticCount(), notes + 6);
+    EXPECT_NE(LastDiagnostic().find("BeregnOvsOgNoteObligation"), std::string::npos);
+
+    notes = DiagnosticCount();
+    EXPECT_EQ(Ui().ShowMessageDlgCentered("Spørgsmål?", mtConfirmation, mbYes | mbNo, 0), mrYes);
+    EXPECT_EQ(Ui().ShowMessageDlgCentered("Besked", mtWarning, mbOK, 0), mrOk);
+    const AktieSplitAnswer split = Ui().ShowAktieSplit(SomeAktie(), 0, 3);
+    EXPECT_FALSE(split.Ok);
+    Ui().ReportCalcError(std::runtime_error("DllBeregnAktieAvance: fejl"));
+    EXPECT_NE(LastDiagnostic().find("DllBeregnAktieAvance: fejl"), std::string::npos);
+    EXPECT_EQ(RunGranseKontrol(), 0);
+    EXPECT_EQ(Ctx().ProgramFolder(), "");
+    EXPECT_EQ(Ctx().CustomerFileName(), "");
+    EXPECT_FALSE(Ctx().StandAlone());
+    EXPECT_FALSE(Ctx().PriceDatabasePresent());
+    EXPECT_EQ(Ctx().CreatorDate(), 0);
+    EXPECT_EQ(DiagnosticCount(), notes + 10);
+}
+
+TEST(Ports, DefaultAnswerIsTheDefaultButton) {
+    EXPECT_EQ(DefaultModalResult(mbYes | mbNo | mbCancel), mrYes);
+    EXPECT_EQ(DefaultModalResult(mbOK | mbCancel), mrOk);
+    EXPECT_EQ(DefaultModalResult(mbNo | mbCancel), mrNo);
+    EXPECT_EQ(DefaultModalResult(mbCancel), mrCancel);
+    EXPECT_EQ(DefaultModalResult(0), mrNone);
+}
+
+TEST(Ports, InstalledFakesAreUsedAndScopesRestore) {
+    RecordingCalcService calc;
+    calc.Handelsrente = 12.5;
+    calc.StatusAktie = {10, 20, 30};
+    ScriptedUserInteraction ui;
+    ui.Answers = {mrNo};
+    ui.SplitAnswers = {{true, 2}};
+    FakeRunContext run;
+    run.Folder = "/opt/lyro";
+    {
+        ScopedPort<CalcService> c(&calc);
+        ScopedPort<UserInteraction> u(&ui);
+        ScopedPort<RunContext> r(&run);
+        ScopedGranseKontrol g([] { return 4; });
+        Calc().BeregnAarlAktie("DK0010274414");
+        EXPECT_EQ(Calc().BeregnObligationBevHandelsrente(2, 4.5, 1, 2, 100), 12.5);
+        TDekStatusAktieOutput status{};
+        Calc().BeregnStatusAktie(SomeAktie(), status);
+        EXPECT_EQ(status.KursVaerdi, 20);
+        EXPECT_EQ(Ui().ShowMessageDlgCentered("Gem?", mtConfirmation, mbYes | mbNo, 7), mrNo);
+        EXPECT_EQ(Ui().ShowMessageDlgCentered("Igen?", mtConfirmation, mbYes | mbNo, 0), mrYes);
+        const AktieSplitAnswer a = Ui().ShowAktieSplit(SomeAktie(), 1, 4);
+        EXPECT_TRUE(a.Ok);
+        EXPECT_EQ(a.Choice, 2);
+        EXPECT_EQ(RunGranseKontrol(), 4);
+        EXPECT_EQ(Ctx().ProgramFolder(), "/opt/lyro");
+        Ctx().SetCreator("ABC", 40000);
+        EXPECT_EQ(run.Creator, "ABC");
+    }
+    EXPECT_EQ(calc.Calls, (std::vector<std::string>{"BeregnAarlAktie(DK0010274414)",
+                                                    "BeregnObligationBevHandelsrente(2,4.500000,"
+                                                    "1.000000,2.000000,100.000000)",
+                                                    "BeregnStatusAktie"}));
+    ASSERT_EQ(ui.Messages.size(), 2u);
+    EXPECT_EQ(ui.Messages[0].Text, "Gem?");
+    EXPECT_EQ(ui.Messages[0].HelpContext, 7);
+    ASSERT_EQ(ui.SplitCalls.size(), 1u);
+    EXPECT_EQ(ui.SplitCalls[0].Owner, 1);
+    EXPECT_EQ(ui.SplitCalls[0].Index, 4);
+    // Back to the stand-ins.
+    EXPECT_EQ(&Calc() == &calc, false);
+    EXPECT_EQ(RunGranseKontrol(), 0);
+    EXPECT_EQ(Ctx().ProgramFolder(), "");
+}
+
+}  // namespace
+}  // namespace lyro

@@ -1,0 +1,37 @@
+#pragma once
+// A calculation service for tests: records every call as one line ("BeregnAarlAktie(DK...)")
+// and answers the accrued-interest call with a value the test sets.
+#include <string>
+#include <vector>
+
+#include "domain/calcservice.h"
+
+namespace lyro::testing_support {
+
+class RecordingCalcService : public CalcService {
+public:
+    void SetKunde(TKunde* kunde) override;
+    void BeregnAarlAktie(const std::string& isin) override;
+    void BeregnAarlObligation(const std::string& isin) override;
+    void BeregnNyeStykvaerdier(const std::string& isin) override;
+    void BeregnStatusAktie(TAktie& aktie, TDekStatusAktieOutput& result) override;
+    void BeregnStatusObligation(TObligation& obligation, TDekStatusOblOutput& result) override;
+    void BeregnOvsOgNoteAktie(TAktie& aktie, TDekOvsKursOvsNomNoteOutput& result) override;
+    void BeregnOvsOgNoteObligation(TObligation& obligation,
+                                   TDekOvsKursOvsNomNoteOutput& result) override;
+    void BeregnAvanceAktie(bool skatFelter) override;
+    void BeregnAvanceObligation(bool salgsLinier, bool skatFelter) override;
+    double BeregnObligationBevHandelsrente(std::uint8_t tilskrivning, double rentesats,
+                                           double terminsdato, double valoerdato,
+                                           double nominel) override;
+
+    std::vector<std::string> Calls;
+    TKunde* BoundKunde = nullptr;
+    // What the status and overview calls put into their result.
+    TDekStatusAktieOutput StatusAktie{};
+    TDekStatusOblOutput StatusObligation{};
+    TDekOvsKursOvsNomNoteOutput OvsOgNote{};
+    double Handelsrente = 0;
+};
+
+}  // namespace lyro::testing_support

@@ -1,0 +1,30 @@
+#pragma once
+// Readers of the program's own settings: a value under the program's registry key
+// "Software\Tavlund Informatik\LY:Duderuvavo 2009\<Section>" when it exists there, else the
+// entry of the program's INI file "ZUZAZ09.ini" in the Windows folder, else Default.
+#include <cstdint>
+#include <string>
+
+namespace lyro {
+
+// The program's own INI file: "ZUZAZ", the two-digit income year and ".ini".
+inline constexpr const char* kProgramIniName = "ZUZAZ09.ini";
+
+// Root 0 is HKEY_CURRENT_USER, 1 HKEY_LOCAL_MACHINE. A registry value that cannot be read
+// (another type) gives Default. ReadSettingStr reads at most 100 characters from the INI file.
+bool ReadSettingBool(std::uint8_t Root, const std::string& Section, const std::string& Name,
+                     bool Default);
+std::int32_t ReadSettingInt(std::uint8_t Root, const std::string& Section,
+                            const std::string& Name, std::int32_t Default);
+std::string ReadSettingStr(std::uint8_t Root, const std::string& Section, const std::string& Name,
+                           const std::string& Default);
+// The registry's date value; else the INI entry read as text and converted by ParseDateText
+// with Default, so an entry missing from both places gives 0, not Default.
+double ReadSettingDate(std::uint8_t Root, const std::string& Section, const std::string& Name,
+                       double Default);
+
+// The support telephone number: the setting "SupportTelefon" of section "Generel", by
+// default kSupportTelephone.
+std::string SupportTelephone();
+
+}  // namespace lyro

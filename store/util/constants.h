@@ -1,0 +1,13 @@
+#pragma once
+// Constants the system leaves to the implementer, defined here once. The settings layer may
+// override them (store/settings/readsetting.h).
+
+namespace lyro {
+
+// The support telephone number shown in the texts of internal errors.
+inline constexpr const char* kSupportTelephone = "70 10 20 30";
+
+// How a date is shown: day, month and four-digit year separated by "-".
+inline constexpr const char* kDateFormat = "dd-mm-yyyy";
+
+}  // namespace lyro

@@ -1,0 +1,32 @@
+#pragma once
+// Conversions between date texts, date-time values (OLE dates) and word dates, shared by the
+// domain model, the calculation bridge and the windows. A date-time of 0 means no date.
+#include <string>
+#include <string_view>
+
+#include "store/util/worddate.h"
+
+namespace lyro {
+
+// The characters ".", "-" and "/" removed and the text trimmed; 0 when what remains is not 8
+// characters or not a positive number; the date it gives as "ddmmyyyy"; Default when those
+// digits are no valid date. Never raises.
+double ParseDateText(std::string_view text, double Default);
+// The word date of the date's day; kNoWordDate when it has none (before 1900 or after 2078).
+WordDate DateToWordDate(double date);
+// kNoWordDate gives 0 (no date); any other word date its date.
+double WordDateToDate(WordDate date);
+// The same day and month in the next year, the time dropped. 29 February before a common
+// year raises EConvertError.
+double AddOneYear(double date);
+int YearOfDate(double date);
+// The date's day and month in the year of yearText; 0 when that is no valid date.
+double DateInYear(std::string_view yearText, double date);
+// The date's day and month as "ddmm".
+std::string DateToDdmm(double date);
+// The date as "dd-mm-yyyy" (kDateFormat).
+std::string DateToText(double date);
+// True when day, month and year (100 to 9999, the range of date-time values) make a calendar date.
+bool IsCalendarDate(int day, int month, int year);
+
+}  // namespace lyro

@@ -1,0 +1,91 @@
+#include "store/util/dateconv.h"
+
+#include <cmath>
+
+#include "store/util/clock.h"
+#include "store/util/exception.h"
+#include "store/util/strutil.h"
+
+namespace lyro {
+namespace {
+
+bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+void DayParts(double date, int& day, int& month, int& year) {
+    int h, mi, s, ms;
+    DecodeOleDate(date, year, month, day, h, mi, s, ms);
+}
+
+std::string Pad(int v, std::size_t width) {
+    std::string s = std::to_string(v);
+    while (s.size() < width) s = "0" + s;
+    return s;
+}
+
+}  // namespace
+
+bool IsCalendarDate(int day, int month, int year) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
+    return day <= (month == 2 && IsLeap(year) ? 29 : kDays[month - 1]);
+}
+
+double ParseDateText(std::string_view text, double Default) {
+    std::string s;
+    for (char c : text)
+        if (c != '.' && c != '-' && c != '/') s += c;
+    s = TrimBoth(s);
+    if (s.size() != 8 || !IsDigits(s) || std::stol(s) <= 0) return 0;
+    const int day = std::stoi(s.substr(0, 2));
+    const int month = std::stoi(s.substr(2, 2));
+    const int year = std::stoi(s.substr(4, 4));
+    if (!IsCalendarDate(day, month, year)) return Default;
+    return EncodeOleDate(year, month, day);
+}
+
+WordDate DateToWordDate(double date) {
+    if (!std::isfinite(date)) return kNoWordDate;
+    int day, month, year;
+    DayParts(date, day, month, year);
+    return DMYToWordDate(day, month, year);
+}
+
+double WordDateToDate(WordDate date) {
+    if (date == kNoWordDate) return 0;
+    int day, month, year;
+    WordDateToDMY(date, day, month, year);
+    return EncodeOleDate(year, month, day);
+}
+
+double AddOneYear(double date) {
+    int day, month, year;
+    DayParts(date, day, month, year);
+    if (!IsCalendarDate(day, month, year + 1)) throw EConvertError("Invalid argument to date encode");
+    return EncodeOleDate(year + 1, month, day);
+}
+
+int YearOfDate(double date) {
+    int day, month, year;
+    DayParts(date, day, month, year);
+    return year;
+}
+
+double DateInYear(std::string_view yearText, double date) {
+    int day, month, year;
+    DayParts(date, day, month, year);
+    return ParseDateText(Pad(day, 2) + "-" + Pad(month, 2) + std::string(yearText), 0);
+}
+
+std::string DateToDdmm(double date) {
+    int day, month, year;
+    DayParts(date, day, month, year);
+    return Pad(day, 2) + Pad(month, 2);
+}
+
+std::string DateToText(double date) {
+    int day, month, year;
+    DayParts(date, day, month, year);
+    return Pad(day, 2) + "-" + Pad(month, 2) + "-" + Pad(year, 4);
+}
+
+}  // namespace lyro
