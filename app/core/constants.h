@@ -3,6 +3,8 @@
 // to the office installing the program: each can be set in the settings (section "Support",
 // see support.h); the version check asks localhost until an office configures a host, so no
 // traffic leaves the machine.
+#include "domain/edition.h"
+
 namespace lyro::app {
 
 inline constexpr const char* kProgramBinary = "LyRo09";
@@ -12,11 +14,12 @@ inline constexpr const char* kTaxProgramName = "LY:Zira";
 inline constexpr const char* kTaxProgramTitle = "LY:Zira 2009";
 
 // The income year.
-inline constexpr int kIncomeYear = 2009;
-inline constexpr const char* kYearText = "2009";
-inline constexpr const char* kYear2Text = "09";
+// The income year (the texts are the domain's edition constants).
+inline constexpr int kIncomeYearNumber = 2009;
+inline constexpr const char* kYearText = lyro::kIncomeYear;
+inline constexpr const char* kYear2Text = lyro::kIncomeYearShort;
 inline constexpr const char* kYearDigit = "9";
-inline constexpr const char* kYearSpanText = "2008..2009";
+inline constexpr const char* kYearSpanText = lyro::kYearSpan;
 
 inline constexpr const char* kVersionText = "1.20";
 inline constexpr const char* kBuildText = "17";
@@ -26,14 +29,14 @@ inline constexpr int kProgramId = 4;
 // Files.
 inline constexpr const char* kProgramIniPrefix = "ZUZAZ";      // + "09.ini"
 inline constexpr const char* kSettingsFolder = "Indstillinger";
-inline constexpr const char* kSettingsIni = "ly.ini";
+inline constexpr const char* kSettingsIni = lyro::kFamilySettingsFile;
 inline constexpr const char* kOldPathsIni = "KVDATA.INI";
 inline constexpr const char* kCalcLibraryFile = "libRO2009.so";
 inline constexpr const char* kHelpFolder = "help";
 inline constexpr const char* kHelpIndex = "index.html";
-inline constexpr const char* kTextCallLog = "1DLLLOG.TXT";
-inline constexpr const char* kXmlCallLog = "DLLDATALOG.XML";
-inline constexpr const char* kPostcodeFile = "pbk2007.xml";
+inline constexpr const char* kTextCallLog = lyro::kTextCallLogFile;
+inline constexpr const char* kXmlCallLog = lyro::kXmlCallLogFile;
+inline constexpr const char* kPostcodeFile = lyro::kPostcodeRegisterFile;
 inline constexpr const char* kPageHeaderFile = "PrnHead.dat";
 inline constexpr const char* kPageFooterFile = "PrnFood.dat";
 inline constexpr const char* kInstanceLockFile = "LyRo09.lock";

@@ -1,51 +1,41 @@
 #pragma once
-// The seams through which the core talks to the user and the desktop: the message service
-// (the centred message dialog, its owner opaque to the core, and the plain screen-centred
-// message box) and the URL launcher (mail client and browser). The windows install the real
-// ones at start-up; tests install the recording doubles of testing/. With nothing installed
-// a message is not shown and the call gives its default answer.
+// The seams through which the core talks to the user and the desktop. The message service is
+// the domain's user interaction (the centred message dialog over the main window, the split
+// dialog, the calculation-error report) with two more calls: the centred dialog over a given
+// owner, opaque to the core, and the plain message box centred on the screen. The URL
+// launcher opens the mail client and the browser. The windows install the real ones at
+// start-up; tests install the recording doubles of app/core/testing. With nothing installed
+// a message is not shown and the call gives the dialog's default answer.
 #include <string>
+
+#include "domain/port.h"
+#include "domain/userinteraction.h"
 
 namespace lyro::app {
 
-// Dialog types as the system numbers them.
-enum class TMsgDlgType { mtWarning = 0, mtError = 1, mtInformation = 2, mtConfirmation = 3 };
+using lyro::TMsgDlgButtons;
+using lyro::TMsgDlgType;
 
-// A set of buttons.
-using TMsgDlgButtons = unsigned;
-inline constexpr TMsgDlgButtons mbYes = 1u << 0;
-inline constexpr TMsgDlgButtons mbNo = 1u << 1;
-inline constexpr TMsgDlgButtons mbOK = 1u << 2;
-inline constexpr TMsgDlgButtons mbCancel = 1u << 3;
-inline constexpr TMsgDlgButtons mbHelp = 1u << 4;
 inline constexpr TMsgDlgButtons mbYesNo = mbYes | mbNo;
 inline constexpr TMsgDlgButtons mbYesNoCancel = mbYes | mbNo | mbCancel;
 inline constexpr TMsgDlgButtons mbOKCancel = mbOK | mbCancel;
 
-// Modal results.
-inline constexpr int mrNone = 0;
-inline constexpr int mrOk = 1;
-inline constexpr int mrCancel = 2;
-inline constexpr int mrYes = 6;
-inline constexpr int mrNo = 7;
-
-// The window a centred dialog is placed over; nullptr means the main window. The core never
-// looks inside it.
+// The window a centred dialog is placed over; nullptr means the main window.
 using MessageOwner = const void*;
 
-// The answer a dialog gives when nobody is asked: No for a question, Cancel when it is
-// offered without No, else OK.
-int DefaultAnswer(TMsgDlgButtons Buttons);
-
-class MessageService {
+class MessageService : public UserInteraction {
 public:
-    virtual ~MessageService() = default;
-    // The centred message dialog: over Owner (nullptr: the main window); the modal result.
+    // The domain's call: centred on the main window.
+    int ShowMessageDlgCentered(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                               int helpContext) override {
+        return ShowMessageDlgCentered(text, type, buttons, nullptr, helpContext);
+    }
+    // Centred over Owner (nullptr: the main window); the modal result.
     virtual int ShowMessageDlgCentered(const std::string& Text, TMsgDlgType DlgType,
                                        TMsgDlgButtons Buttons, MessageOwner Owner,
                                        int HelpCtx) = 0;
-    // The plain message box, centred on the screen (used before the main window exists and
-    // for the warning boxes of the lock and path checks).
+    // The plain message box, centred on the screen (before the main window exists, and the
+    // warning boxes of the lock and path checks).
     virtual int MessageDlg(const std::string& Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
                            int HelpCtx) = 0;
 };
@@ -58,13 +48,14 @@ public:
     virtual bool OpenUrl(const std::string& Url) = 0;
 };
 
-MessageService* CurrentMessageService();
-// Installs the service; nullptr removes it. The caller keeps ownership.
+// Installs the service, also as the domain's user interaction; nullptr removes both. The
+// caller keeps ownership.
 void InstallMessageService(MessageService* service);
-UrlLauncher* CurrentUrlLauncher();
+MessageService* CurrentMessageService();
 void InstallUrlLauncher(UrlLauncher* launcher);
+UrlLauncher* CurrentUrlLauncher();
 
-// Through the installed service, or the default answer.
+// Through the installed service, or the default answer (DefaultModalResult).
 int ShowMessageDlgCentered(const std::string& Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
                            MessageOwner Owner = nullptr, int HelpCtx = 0);
 int MessageDlg(const std::string& Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
@@ -72,18 +63,23 @@ int MessageDlg(const std::string& Text, TMsgDlgType DlgType, TMsgDlgButtons Butt
 // False when no launcher is installed.
 bool OpenUrl(const std::string& Url);
 
-// Installs a service or launcher for the lifetime of the object.
+// Installs a service (and the domain port) for the lifetime of the object.
 class ScopedMessageService {
 public:
-    explicit ScopedMessageService(MessageService* s) : previous_(CurrentMessageService()) {
+    explicit ScopedMessageService(MessageService* s)
+        : previous_(CurrentMessageService()), previousUi_(InstalledPort<UserInteraction>()) {
         InstallMessageService(s);
     }
-    ~ScopedMessageService() { InstallMessageService(previous_); }
+    ~ScopedMessageService() {
+        InstallMessageService(previous_);
+        InstallPort<UserInteraction>(previousUi_);
+    }
     ScopedMessageService(const ScopedMessageService&) = delete;
     ScopedMessageService& operator=(const ScopedMessageService&) = delete;
 
 private:
     MessageService* previous_;
+    UserInteraction* previousUi_;
 };
 
 class ScopedUrlLauncher {
