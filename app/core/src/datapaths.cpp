@@ -126,7 +126,9 @@ std::string NormalizedPath(const std::string& Path) {
 // path that exists on one machine only still matches its twin.
 bool ArePathsDifferent(const std::string& A, const std::string& B) {
     if (A.empty() || B.empty()) return A != B;
-    if (FolderExists(A) && FolderExists(B)) return NormalizedPath(A) != NormalizedPath(B);
+    const std::string na = NormalizedPath(A);
+    const std::string nb = NormalizedPath(B);
+    if (FolderExists(na) && FolderExists(nb)) return na != nb;
     const std::string a = DropBackSlash(A);
     const std::string b = DropBackSlash(B);
     if (LastComponent(a) != LastComponent(b)) return true;
