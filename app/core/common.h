@@ -52,6 +52,17 @@ struct PictureFieldSpec {
 const PictureFieldSpec* PictureFieldType(int FieldType);
 // The number of characters after the first "." of a mask; 0 without ".".
 int MaskDecimals(const std::string& Mask);
+// Everything the field type sets on a picture field: types 0 to 2 are left-aligned text
+// fields, 3 to 31 right-aligned numbers with the mask's decimals; the maximum length is the
+// mask's. False for other types (the field keeps its mask).
+struct PictureFieldSettings {
+    std::string Mask;
+    TFieldDataType DataType = TFieldDataType::Double;
+    bool RightAligned = false;
+    int DecimalPlaces = 0;
+    int MaxLength = 0;
+};
+bool GetPictureFieldSettings(int FieldType, PictureFieldSettings& Settings);
 
 // A text edit by field type: types 0 to 3 are left-aligned with a length (0 none) and upper
 // case for 0 and 1; other types are right-aligned and keep their length.
@@ -78,6 +89,11 @@ void RejectDigitKey(char32_t& Key);
 // The index of the first item whose text, trimmed and upper-cased, equals Text trimmed and
 // upper-cased; -1 when none.
 int SelectComboIndex(const std::vector<std::string>& Items, const std::string& Text);
+
+// The index the ISIN and name combos of a paper list select for Text: the paper whose ISIN
+// matches, else the one whose name matches (trimmed, upper-cased), else -1.
+int PaperComboIndex(const std::vector<std::string>& Isins, const std::vector<std::string>& Names,
+                    const std::string& Text);
 
 // --- Settings ---
 

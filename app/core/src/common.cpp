@@ -147,6 +147,17 @@ int MaskDecimals(const std::string& Mask) {
     return dot == std::string::npos ? 0 : static_cast<int>(utf8::Length(Mask.substr(dot + 1)));
 }
 
+bool GetPictureFieldSettings(int FieldType, PictureFieldSettings& Settings) {
+    const PictureFieldSpec* spec = PictureFieldType(FieldType);
+    if (!spec) return false;
+    Settings.Mask = spec->Mask;
+    Settings.DataType = spec->DataType;
+    Settings.RightAligned = FieldType >= 3;
+    Settings.DecimalPlaces = FieldType >= 3 ? MaskDecimals(spec->Mask) : 0;
+    Settings.MaxLength = static_cast<int>(utf8::Length(spec->Mask));
+    return true;
+}
+
 EditFieldSpec EditType(int FieldType) {
     switch (FieldType) {
         case 0: return {true, true, 3};
@@ -190,6 +201,12 @@ int SelectComboIndex(const std::vector<std::string>& Items, const std::string& T
     for (std::size_t i = 0; i < Items.size(); ++i)
         if (UpperTrim(Items[i]) == wanted) return static_cast<int>(i);
     return -1;
+}
+
+int PaperComboIndex(const std::vector<std::string>& Isins, const std::vector<std::string>& Names,
+                    const std::string& Text) {
+    const int byIsin = SelectComboIndex(Isins, Text);
+    return byIsin >= 0 ? byIsin : SelectComboIndex(Names, Text);
 }
 
 bool UseCustomerList() {

@@ -67,6 +67,17 @@ TEST(Common, FieldTypes) {
     EXPECT_EQ(PictureFieldType(32), nullptr);
     EXPECT_EQ(MaskDecimals("99,999"), 0);
 
+    PictureFieldSettings field;
+    ASSERT_TRUE(GetPictureFieldSettings(5, field));
+    EXPECT_EQ(field.DecimalPlaces, 5);
+    EXPECT_EQ(field.MaxLength, 16);
+    EXPECT_TRUE(field.RightAligned);
+    ASSERT_TRUE(GetPictureFieldSettings(1, field));
+    EXPECT_FALSE(field.RightAligned);
+    EXPECT_EQ(field.MaxLength, 12);
+    EXPECT_EQ(field.DataType, TFieldDataType::String);
+    EXPECT_FALSE(GetPictureFieldSettings(40, field));
+
     EXPECT_EQ(NumEditMaxLength(8, 2), 13);
     EXPECT_EQ(NumEditMaxLength(3, 0), 3);
     int digits = 0, decimals = 0;
@@ -95,6 +106,11 @@ TEST(Common, SmallControlHelpers) {
     EXPECT_EQ(key, U'a');
     EXPECT_EQ(SelectComboIndex({"Person", " selskab "}, "SELSKAB"), 1);
     EXPECT_EQ(SelectComboIndex({"Person"}, "Ingen"), -1);
+    const std::vector<std::string> isins = {"DK0010244425", "DK0060534915"};
+    const std::vector<std::string> names = {"Danske Bank", "Novo Nordisk B"};
+    EXPECT_EQ(PaperComboIndex(isins, names, "dk0060534915"), 1);
+    EXPECT_EQ(PaperComboIndex(isins, names, " danske bank"), 0);
+    EXPECT_EQ(PaperComboIndex(isins, names, "Carlsberg"), -1);
     std::string path;
     EXPECT_TRUE(GetExcelPath(path));
 

@@ -72,3 +72,29 @@ TEST_F(SearchTest, PresetTermSearchesWithoutDialogAndCancelSearchesNothing) {
 
 }  // namespace
 }  // namespace lyro::app::test
+
+#include "app/core/support.h"
+#include "store/settings/sysini.h"
+
+namespace lyro::app::test {
+namespace {
+
+class SupportTest : public CoreTest {};
+
+// The contact details are empty and the version host is localhost until the office sets
+// them, in the registry or in the program's INI file.
+TEST_F(SupportTest, ConstantsAndTheirSettings) {
+    EXPECT_EQ(SupportMail(), "");
+    EXPECT_EQ(WebAddress(), "");
+    EXPECT_EQ(PortalHost(), "");
+    EXPECT_EQ(CompanyName(), "");
+    EXPECT_EQ(VersionCheckHost(), "localhost");
+    EXPECT_FALSE(SupportPhone().empty());
+    WriteIniStr("ZUZAZ09.ini", "Support", "Mail", "support@kontor.dk");
+    WriteStrToRegDB(0, RegDBAppKey("Support"), "VersionHost", "versions.kontor.dk");
+    EXPECT_EQ(SupportMail(), "support@kontor.dk");
+    EXPECT_EQ(VersionCheckHost(), "versions.kontor.dk");
+}
+
+}  // namespace
+}  // namespace lyro::app::test
