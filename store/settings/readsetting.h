@@ -19,12 +19,12 @@ std::int32_t ReadSettingInt(std::uint8_t Root, const std::string& Section,
 std::string ReadSettingStr(std::uint8_t Root, const std::string& Section, const std::string& Name,
                            const std::string& Default);
 // The registry's date value; else the INI entry read as text and converted by ParseDateText
-// with Default, so an entry missing from both places gives 0, not Default.
+// with Default; an entry missing from both places gives Default.
 double ReadSettingDate(std::uint8_t Root, const std::string& Section, const std::string& Name,
                        double Default);
 
-// The support telephone number: the setting "SupportTelefon" of section "Generel", by
-// default kSupportTelephone.
+// The support telephone number: the setting "Telefon" of section "Support", by default
+// kSupportTelephone.
 std::string SupportTelephone();
 
 }  // namespace lyro

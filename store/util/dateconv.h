@@ -16,8 +16,8 @@ double ParseDateText(std::string_view text, double Default);
 WordDate DateToWordDate(double date);
 // kNoWordDate gives 0 (no date); any other word date its date.
 double WordDateToDate(WordDate date);
-// The same day and month in the next year, the time dropped. 29 February before a common
-// year raises EConvertError.
+// The same day and month in the next year, the time dropped; 29 February before a common year
+// gives 28 February.
 double AddOneYear(double date);
 int YearOfDate(double date);
 // The date's day and month in the year of yearText; 0 when that is no valid date.

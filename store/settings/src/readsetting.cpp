@@ -58,12 +58,13 @@ std::string ReadSettingStr(std::uint8_t Root, const std::string& Section, const 
 double ReadSettingDate(std::uint8_t Root, const std::string& Section, const std::string& Name,
                        double Default) {
     return ReadProgramSetting<double>(Root, Section, Name, Default, ReadDateFromRegDB, [&] {
-        return ParseDateText(ReadIniStr(kProgramIniName, Section, Name, ""), Default);
+        const std::string text = ReadIniStr(kProgramIniName, Section, Name, "");
+        return text.empty() ? Default : ParseDateText(text, Default);
     });
 }
 
 std::string SupportTelephone() {
-    return ReadSettingStr(0, "Generel", "SupportTelefon", kSupportTelephone);
+    return ReadSettingStr(0, "Support", "Telefon", kSupportTelephone);
 }
 
 }  // namespace lyro

@@ -41,9 +41,11 @@ TEST_F(ReadSettingTest, UnreadableRegistryValueGivesDefault) {
     EXPECT_EQ(ReadSettingInt(0, "Generel", "N", 5), 5);
 }
 
-TEST_F(ReadSettingTest, DatesFromIniTextMissingGivesZero) {
+TEST_F(ReadSettingTest, DatesFromIniTextMissingGivesDefault) {
     const double def = EncodeOleDate(2000, 1, 1);
-    EXPECT_EQ(ReadSettingDate(0, "VersionKontrol", "Sidst", def), 0);
+    EXPECT_EQ(ReadSettingDate(0, "VersionKontrol", "Sidst", def), def);
+    WriteIniStr(kProgramIniName, "VersionKontrol", "Sidst", "150309");
+    EXPECT_EQ(ReadSettingDate(0, "VersionKontrol", "Sidst", def), 0);  // not 8 digits
     WriteIniStr(kProgramIniName, "VersionKontrol", "Sidst", "15-03-2009");
     EXPECT_EQ(ReadSettingDate(0, "VersionKontrol", "Sidst", def), EncodeOleDate(2009, 3, 15));
     WriteIniStr(kProgramIniName, "VersionKontrol", "Sidst", "31-02-2009");
@@ -54,7 +56,7 @@ TEST_F(ReadSettingTest, DatesFromIniTextMissingGivesZero) {
 
 TEST_F(ReadSettingTest, SupportTelephoneCanBeOverridden) {
     EXPECT_EQ(SupportTelephone(), kSupportTelephone);
-    WriteIniStr(kProgramIniName, "Generel", "SupportTelefon", "12 34 56 78");
+    WriteIniStr(kProgramIniName, "Support", "Telefon", "12 34 56 78");
     EXPECT_EQ(SupportTelephone(), "12 34 56 78");
 }
 

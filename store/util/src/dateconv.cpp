@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "store/util/clock.h"
-#include "store/util/exception.h"
 #include "store/util/strutil.h"
 
 namespace lyro {
@@ -60,7 +59,7 @@ double WordDateToDate(WordDate date) {
 double AddOneYear(double date) {
     int day, month, year;
     DayParts(date, day, month, year);
-    if (!IsCalendarDate(day, month, year + 1)) throw EConvertError("Invalid argument to date encode");
+    if (!IsCalendarDate(day, month, year + 1)) day = 28;  // 29 February before a common year
     return EncodeOleDate(year + 1, month, day);
 }
 

@@ -47,7 +47,7 @@ TEST(DateConversions, YearsAndDayMonth) {
     EXPECT_EQ(YearOfDate(d), 2008);
     EXPECT_EQ(DateToDdmm(EncodeOleDate(2009, 12, 31)), "3112");
     EXPECT_EQ(AddOneYear(EncodeOleDate(2009, 3, 15, 12, 0)), EncodeOleDate(2010, 3, 15));
-    EXPECT_THROW(AddOneYear(d), EConvertError);
+    EXPECT_EQ(AddOneYear(d), EncodeOleDate(2009, 2, 28));
     EXPECT_EQ(DateInYear("2009", d), 0);  // 29-02-2009 does not exist
     EXPECT_EQ(DateInYear("2009", EncodeOleDate(2004, 7, 1)), EncodeOleDate(2009, 7, 1));
 }
