@@ -19,82 +19,7 @@ namespace {
 
 std::string Padded(long long v, int width) { return ZeroPad(std::to_string(v), width); }
 
-std::string OleDateTimeText(double ole) {
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-    DecodeOleDate(ole, y, mo, d, h, mi, s, ms);
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d:%02d", d, mo, y, h, mi, s);
-    return buf;
-}
-
-// The entry behind an object read from a list file, nullptr for any other object.
-std::unique_ptr<TPrvdKundeBlockObj> AsEntry(std::unique_ptr<TObjStrmBase> obj) {
-    auto* e = dynamic_cast<TPrvdKundeBlockObj*>(obj.get());
-    if (e == nullptr) return nullptr;
-    obj.release();
-    return std::unique_ptr<TPrvdKundeBlockObj>(e);
-}
-
 }  // namespace
-
-void TPrvdKundeBlockObj::Store(TStrmDskObj& strm) {
-    TPrvdBaseObj::Store(strm);
-    strm.WriteShortStr(KundeId);
-    strm.WriteUInt16(LoebeNr);
-    strm.WriteShortStr(Navn);
-    strm.WriteShortStr(OprOpr);
-    strm.WriteUInt16(OprDato);
-    strm.WriteShortStr(RetOpr);
-    strm.WriteUInt16(RetDato);
-    strm.WriteShortStr(OptOpr);
-    strm.WriteDouble(OptDato != 0 ? OptDato + kOptDatoOffset : 0.0);
-    strm.WriteUInt16(Year);
-}
-
-void TPrvdKundeBlockObj::Load(TStrmDskObj& strm) {
-    TPrvdBaseObj::Load(strm);
-    KundeId = strm.ReadShortStr();
-    LoebeNr = strm.ReadUInt16();
-    Navn = strm.ReadShortStr();
-    OprOpr = strm.ReadShortStr();
-    OprDato = strm.ReadUInt16();
-    RetOpr = strm.ReadShortStr();
-    RetDato = strm.ReadUInt16();
-    OptOpr = strm.ReadShortStr();
-    const double stored = strm.ReadDouble();
-    OptDato = stored != 0 ? stored - kOptDatoOffset : 0.0;
-    Year = strm.ReadUInt16();
-}
-
-void TPrvdKundeBlockObj::AssignTo(TObjBase& dest) const {
-    TPrvdBaseObj::AssignTo(dest);
-    auto& d = DestAs<TPrvdKundeBlockObj>(dest);
-    d.KundeId = KundeId;
-    d.LoebeNr = LoebeNr;
-    d.Navn = Navn;
-    d.OprOpr = OprOpr;
-    d.OprDato = OprDato;
-    d.RetOpr = RetOpr;
-    d.RetDato = RetDato;
-    d.OptOpr = OptOpr;
-    d.OptDato = OptDato;
-    d.Year = Year;
-}
-
-void TPrvdKundeBlockObj::DumpToText(std::ostream& f, int indent) const {
-    TPrvdBaseObj::DumpToText(f, indent);
-    const std::string pad = Spaces(indent + 3);
-    f << pad << "KundeId     =" << KundeId << '\n';
-    f << pad << "LoebeNr     =" << LoebeNr << '\n';
-    f << pad << "Navn        =" << Navn << '\n';
-    f << pad << "OprOpr      =" << OprOpr << '\n';
-    f << pad << "OprDato     =" << WordDateToDateStr(OprDato, '.', true) << '\n';
-    f << pad << "RetOpr      =" << RetOpr << '\n';
-    f << pad << "RetDato     =" << WordDateToDateStr(RetDato, '.', true) << '\n';
-    f << pad << "OptOpr      =" << OptOpr << '\n';
-    f << pad << "OptDato     =" << OleDateTimeText(OptDato) << '\n';
-    f << pad << "Year        =" << Year << '\n';
-}
 
 std::string TPrvdKundeBlockObj::GetSortText(int column) const {
     switch (column) {
@@ -200,6 +125,7 @@ void TPrvdKundeListObj::SortBy(int column, bool descending) {
 bool TPrvdKundeListObj::LoadFromFile(const std::string& fileName, const Filter& filter) {
     TPrvdStrmObj s;
     s.BufferSize = kPrvdBufferSize;
+    s.LockWaitMs = kPrvdLockWaitMs;  // an in-place write of another user is waited for
     s.OpenReadStrm(fileName);
     if (!PrvdHeaderOk(ReadPrvdHeaderText(s), 0)) return false;
     std::vector<std::unique_ptr<TPrvdKundeBlockObj>> entries;
@@ -209,7 +135,7 @@ bool TPrvdKundeListObj::LoadFromFile(const std::string& fileName, const Filter& 
         // The entries follow each other in bookmark order; read on where that holds.
         std::unique_ptr<TObjStrmBase> obj =
             i > 0 && s.GetStrmPos() == m->Pos ? s.ReadNext() : s.ReadBookMark(m->GetName());
-        std::unique_ptr<TPrvdKundeBlockObj> e = AsEntry(std::move(obj));
+        std::unique_ptr<TPrvdKundeBlockObj> e = OwnedAs<TPrvdKundeBlockObj>(std::move(obj));
         if (e && (!filter || filter(*e))) entries.push_back(std::move(e));
     }
     s.RaiseReadIOError();
@@ -249,8 +175,7 @@ bool TPrvdKundeListObj::WriteKunde(const std::string& fileName, bool newFile, bo
     try {
         TPrvdStrmObj s;
         s.BufferSize = kPrvdBufferSize;
-        s.ReadRetries = kPrvdRetries;
-        s.WriteRetries = kPrvdRetries;
+        s.LockWaitMs = kPrvdLockWaitMs;  // one budget for the reads and writes of the call
         const std::string text = s.ReadHeaderFile(fileName);
         if (checkHeader && !PrvdHeaderOk(text, 2)) return true;
         const std::string updated = UpdatePrvdHeader(text, 2);
@@ -269,22 +194,28 @@ std::unique_ptr<TPrvdKundeBlockObj> TPrvdKundeListObj::ReadKunde(const std::stri
                                                                  const std::string& key) {
     TPrvdStrmObj s;
     s.BufferSize = kPrvdBufferSize;
+    s.LockWaitMs = kPrvdLockWaitMs;
     s.OpenReadStrm(fileName);
     if (!PrvdHeaderOk(ReadPrvdHeaderText(s), 2)) return nullptr;
-    std::unique_ptr<TPrvdKundeBlockObj> e = AsEntry(s.ReadBookMark(key));
+    std::unique_ptr<TPrvdKundeBlockObj> e = OwnedAs<TPrvdKundeBlockObj>(s.ReadBookMark(key));
     s.RaiseReadIOError();
     s.Close();
     return e;
 }
 
 bool TPrvdKundeListObj::DeleteKunde(const std::string& fileName, const std::string& key) {
+    ErrorText.clear();
     try {
         TPrvdStrmObj s;
         s.BufferSize = kPrvdBufferSize;
+        s.LockWaitMs = kPrvdLockWaitMs;  // another user's write is waited for, as WriteKunde does
         return s.DeleteBookMark(fileName, key);
-    } catch (...) {
-        return false;
+    } catch (const ESDFileInUse&) {
+        ErrorText = kKundeListInUseText;
+    } catch (const std::exception&) {
+        ErrorText = kKundeListIoErrorText;
     }
+    return false;
 }
 
 }  // namespace lyro
