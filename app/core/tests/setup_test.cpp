@@ -132,8 +132,9 @@ TEST_F(SetupTest, TaxProgramAndPriceDatabaseAreFound) {
     Write(ProgramDir() / "qzwlsde");
     auto setup = Make({});
     EXPECT_EQ(setup->TaxProgramFolder, zira);
-    // The run-mode decision has the last word.
+    // The run-mode decision has the last word, and the year folder stays the data path's.
     EXPECT_TRUE(setup->RunStandAlone);
+    EXPECT_EQ(setup->GetDataYearPath(), (Root() / "data" / "2009").string());
     EXPECT_TRUE(setup->PriceDatabasePresent());
     EXPECT_EQ(setup->PriceDatabasePath(), (ProgramDir() / "qzwlsde").string());
     EXPECT_EQ(setup->ProgramFolder(), ProgramDir().string() + "/");
