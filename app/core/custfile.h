@@ -1,0 +1,76 @@
+#pragma once
+// Customer data files: the parts of their names (customer number, ".", year digit, "D", run
+// number: 12345.9D1) and the ".LCK" lock file beside an open one (12345.LCK), which is the
+// only coordination between program instances sharing a data folder.
+#include <string>
+
+namespace lyro::app {
+
+// "9": the last digit of the income year, the character after the "." of this year's files.
+std::string GetYearDigit();
+
+// The name with its first "." and the three characters after it removed (12345.9D1 gives
+// 12345); unchanged without ".".
+std::string KundenummerOfFileName(const std::string& Name);
+// The last character as a text ("1" for 12345.9D1); empty for an empty name.
+std::string LoebenummerOfFileName(const std::string& Name);
+// Always empty.
+std::string LoebenummerTekstOfFileName(const std::string& Name);
+// The name cut before its last "."; empty when it has none; at most 76 characters.
+std::string StripExtension(const std::string& Name);
+// The lock file of a customer file: the same folder and name with the extension ".LCK".
+std::string LockFileNameOf(const std::string& CustomerFile);
+
+// Creates the folder of a file path with all missing levels; errors are ignored.
+void ForceFolder(const std::string& Path);
+// Blanks trimmed and one trailing separator dropped.
+std::string TrimTrailingBackslash(const std::string& Path);
+
+// The setting CheckLock of section Multiuser (default on): whether lock files are made.
+bool CheckLockEnabled();
+
+// One held lock file: the open lock file with an open-file-description lock on it (flock
+// where the file system has none). Destroying it releases the lock like UnlockCustomerFile.
+class TLockHandle {
+public:
+    TLockHandle() = default;
+    ~TLockHandle();
+    TLockHandle(TLockHandle&& other) noexcept;
+    TLockHandle& operator=(TLockHandle&& other) noexcept;
+    TLockHandle(const TLockHandle&) = delete;
+    TLockHandle& operator=(const TLockHandle&) = delete;
+
+    bool Held() const { return fd_ >= 0; }
+    // The path of the held lock file as opened; empty when none is held.
+    const std::string& Path() const { return path_; }
+    // Whether Name is the file this handle holds (the same file on disk, whatever spelling).
+    bool Holds(const std::string& Name) const;
+    // Deletes the lock file when it is still the one this handle locked, then closes it.
+    void Release();
+
+private:
+    friend bool LockCustomerFile(const std::string&, const std::string&, bool, int, bool,
+                                 TLockHandle&);
+    int fd_ = -1;
+    std::string path_;
+    unsigned long long dev_ = 0;
+    unsigned long long ino_ = 0;
+};
+
+// True when the customer may be used. Lock files on drive A or B are not made; any Mode but 2
+// gives false; with CheckLock off or Create false nothing is made. Otherwise the lock file is
+// created (or a left-over one taken over) and locked into Handle; a lock file that another
+// open holds gives a warning box naming CustomerId and false. A lock Handle already holds is
+// released when the new one is taken.
+bool LockCustomerFile(const std::string& CustomerId, const std::string& LockFileName,
+                      bool Deleting, int Mode, bool Create, TLockHandle& Handle);
+// Releases Handle when it holds LockFileName; a lock file held by anybody else is left alone.
+void UnlockCustomerFile(const std::string& LockFileName, TLockHandle& Handle);
+
+// The program's one customer lock (at most one is held) and the calls on it.
+TLockHandle& CustomerLockHandle();
+bool LockCustomerFile(const std::string& CustomerId, const std::string& LockFileName,
+                      bool Deleting, int Mode, bool Create);
+void UnlockCustomerFile(const std::string& LockFileName);
+
+}  // namespace lyro::app

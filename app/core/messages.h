@@ -1,0 +1,98 @@
+#pragma once
+// The seams through which the core talks to the user and the desktop. The message service is
+// the domain's user interaction (the centred message dialog over the main window, the split
+// dialog, the calculation-error report) with two more calls: the centred dialog over a given
+// owner, opaque to the core, and the plain message box centred on the screen. The URL
+// launcher opens the mail client and the browser. The windows install the real ones at
+// start-up; tests install the recording doubles of app/core/testing. With nothing installed
+// a message is not shown and the call gives the dialog's default answer.
+#include <string>
+
+#include "domain/port.h"
+#include "domain/userinteraction.h"
+
+namespace lyro::app {
+
+using lyro::TMsgDlgButtons;
+using lyro::TMsgDlgType;
+
+inline constexpr TMsgDlgButtons mbYesNo = mbYes | mbNo;
+inline constexpr TMsgDlgButtons mbYesNoCancel = mbYes | mbNo | mbCancel;
+inline constexpr TMsgDlgButtons mbOKCancel = mbOK | mbCancel;
+
+// The window a centred dialog is placed over; nullptr means the main window.
+using MessageOwner = const void*;
+
+class MessageService : public UserInteraction {
+public:
+    // The domain's call: centred on the main window.
+    int ShowMessageDlgCentered(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                               int helpContext) override {
+        return ShowMessageDlgCentered(text, type, buttons, nullptr, helpContext);
+    }
+    // Centred over Owner (nullptr: the main window); the modal result.
+    virtual int ShowMessageDlgCentered(const std::string& Text, TMsgDlgType DlgType,
+                                       TMsgDlgButtons Buttons, MessageOwner Owner,
+                                       int HelpCtx) = 0;
+    // The plain message box, centred on the screen (before the main window exists, and the
+    // warning boxes of the lock and path checks).
+    virtual int MessageDlg(const std::string& Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+                           int HelpCtx) = 0;
+};
+
+class UrlLauncher {
+public:
+    virtual ~UrlLauncher() = default;
+    // Opens a web address in the browser or a "mailto:" address in the mail client; false
+    // when nothing could be started.
+    virtual bool OpenUrl(const std::string& Url) = 0;
+};
+
+// Installs the service, also as the domain's user interaction; nullptr removes both. The
+// caller keeps ownership.
+void InstallMessageService(MessageService* service);
+MessageService* CurrentMessageService();
+void InstallUrlLauncher(UrlLauncher* launcher);
+UrlLauncher* CurrentUrlLauncher();
+
+// Through the installed service, or the default answer (DefaultModalResult).
+int ShowMessageDlgCentered(const std::string& Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+                           MessageOwner Owner = nullptr, int HelpCtx = 0);
+int MessageDlg(const std::string& Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+               int HelpCtx = 0);
+// False when no launcher is installed.
+bool OpenUrl(const std::string& Url);
+
+// Installs a service (and the domain port) for the lifetime of the object.
+class ScopedMessageService {
+public:
+    explicit ScopedMessageService(MessageService* s)
+        : previous_(CurrentMessageService()), previousUi_(InstalledPort<UserInteraction>()) {
+        InstallMessageService(s);
+    }
+    ~ScopedMessageService() {
+        InstallMessageService(previous_);
+        InstallPort<UserInteraction>(previousUi_);
+    }
+    ScopedMessageService(const ScopedMessageService&) = delete;
+    ScopedMessageService& operator=(const ScopedMessageService&) = delete;
+
+private:
+    MessageService* previous_;
+    UserInteraction* previousUi_;
+};
+
+class ScopedUrlLauncher {
+public:
+    explicit ScopedUrlLauncher(UrlLauncher* l) : previous_(CurrentUrlLauncher()) {
+        InstallUrlLauncher(l);
+    }
+    ~ScopedUrlLauncher() { InstallUrlLauncher(previous_); }
+    ScopedUrlLauncher(const ScopedUrlLauncher&) = delete;
+    ScopedUrlLauncher& operator=(const ScopedUrlLauncher&) = delete;
+
+private:
+    UrlLauncher* previous_;
+};
+
+}  // namespace lyro::app

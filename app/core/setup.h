@@ -1,0 +1,156 @@
+#pragma once
+// The one setup object of a run: it parses the command line, finds the paths, decides whether
+// the program runs stand-alone or was started by the tax program with a customer file (the
+// integrated run), checks the caller's version range, and holds the open customer file's
+// name, its creating operator and the current operator. It is the domain's run context. The
+// busy popup and the customer-file loaders belong to the windows and the bridge: they are
+// hooks here.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/datapaths.h"
+#include "domain/runcontext.h"
+#include "store/objstream/objbase.h"
+#include "store/util/worddate.h"
+
+namespace lyro {
+class TPrvdStamdataObj;
+}
+
+namespace lyro::app {
+
+// The firm's details the print codes read; nothing in this program fills them.
+struct FirmDetailsRec {
+    std::string Adresse1;  // 40 characters
+    std::string Adresse2;  // 40
+    std::string Telefon;   // 8
+    std::string Fax;       // 8
+    std::string Email;     // 40
+};
+
+// What the setup object asks of the layers above the core.
+struct SetupHooks {
+    // Creates and frees the shared busy popup.
+    std::function<void()> CreatePopup;
+    std::function<void()> FreePopup;
+    // Creates the customer store's loader list with the three loaders of the customer
+    // block and the transfer blocks, and frees it.
+    std::function<void()> RegisterLoaders;
+    std::function<void()> FreeLoaders;
+    // Asks the application to end (the user chose to return to the tax program).
+    std::function<void()> RequestTermination;
+};
+
+// The per-person percentage of new master data by income-year index.
+double DefaultRateOf(int Year);
+// The low byte of the year minus 209, at most 9 (2002 gives 1, 2009 gives 8).
+int YearIndex(int Year);
+
+// Fills Rec with the master data of a new customer for the income year YearText (the record
+// is zeroed first). MunicipalityIndex counts for 2005 only; Flag is kept for the callers.
+void InitNewStamdata(int MunicipalityIndex, std::uint8_t Flag, const std::string& YearText,
+                     double Rate, const std::string& OperatorInitials, TPrvdStamdataObj& Rec);
+
+class TAnSetupObj : public TObjBase, public RunContext {
+public:
+    // Creates the setup object for the parameters (without the program name) and installs it
+    // as the domain's run context until it is destroyed.
+    static std::unique_ptr<TAnSetupObj> Create(const std::vector<std::string>& Params,
+                                               SetupHooks Hooks = {});
+    // Writes the run mode (IsStandAlone, section Generel) and frees what it created; a
+    // failing write is reported as an error notice.
+    ~TAnSetupObj() override;
+    TAnSetupObj(const TAnSetupObj&) = delete;
+    TAnSetupObj& operator=(const TAnSetupObj&) = delete;
+
+    const char* ClassName() const override { return "TAnSetupObj"; }
+
+    // --- Run mode ---
+    bool RunStandAlone = true;
+    bool StartedWithFile = false;
+    bool StopRequested = false;
+    bool IntegratedRun() const { return !RunStandAlone; }
+    // True in a stand-alone run; in an integrated run, whether this module's version lies in
+    // the caller's range (else the version message and false).
+    bool StartCheck();
+
+    // --- Paths ---
+    const TGlobalRec& Paths() const { return paths_; }
+    TGlobalRec& Paths() { return paths_; }
+    std::string GetDataPath() const { return paths_.DataPath; }
+    std::string GetArchivePath() const { return paths_.ArchivePath; }
+    std::string GetDataYearPath() const { return paths_.DataYearPath; }
+    std::string GetArchiveYearPath() const { return paths_.ArchiveYearPath; }
+    std::string GetSystemPath() const { return paths_.SystemPath; }
+    // The start file's name from the command line, without folder.
+    std::string GetStartFileName() const;
+    // Fills the paths from the settings (again after a settings change).
+    void InitPaths();
+    // The current directory at creation, with a trailing separator.
+    const std::string& StartDirectory() const { return startDirectory_; }
+
+    // --- The open customer file ---
+    std::string GetCustomerFileName() const { return customerFileName_; }
+    void SetCustomerFileName(const std::string& FileName) { customerFileName_ = FileName; }
+    void ClearCustomerFileName() { customerFileName_.clear(); }
+    // The file's name without folder, cut before its first "."; empty when none is open.
+    std::string GetCustomerNumber() const;
+    bool CustomerLoaded = false;
+    // Locks FileName for the customer, the lock of another file being released once the new
+    // one is held; true when the lock FAILED (the message has been shown).
+    bool SetLockedFile(const std::string& FileName);
+    // The customer file whose lock is held; empty when none.
+    const std::string& LockedFile() const { return lockedFile_; }
+    // Releases the held lock (the close of a customer).
+    void ReleaseLockedFile();
+
+    // --- Years, operators, price database, rate ---
+    std::string YearText = "2009";
+    std::string Year2Text = "09";
+    std::string YearDigit = "9";
+    std::string TaxProgramFolder;
+    bool PriceDbPresent = false;
+    std::string PriceDbFileName;
+    double DefaultRate = 0;
+    std::string CurrentInitials;
+    std::string CreatorInitialsField;
+    WordDate CreatorDateField = 0;
+    bool IsXPOrLaterFlag = true;
+    FirmDetailsRec FirmDetails;
+    // The master-data object of new customers.
+    TPrvdStamdataObj& Stamdata() { return *stamdata_; }
+
+    // The steps of creation, public for the tests.
+    void FindTaxProgram();
+    bool DecideRunMode();
+    void SetDefaultRate() { DefaultRate = DefaultRateOf(2009); }
+
+    // --- RunContext ---
+    std::string ProgramFolder() const override;
+    std::string CustomerFileName() const override { return customerFileName_; }
+    std::string CustomerNumber() const override { return GetCustomerNumber(); }
+    bool StandAlone() const override { return RunStandAlone; }
+    std::string CreatorInitials() const override { return CreatorInitialsField; }
+    WordDate CreatorDate() const override { return CreatorDateField; }
+    void SetCreator(const std::string& initials, WordDate date) override;
+    std::string CurrentOperator() const override { return CurrentInitials; }
+    bool PriceDatabasePresent() const override { return PriceDbPresent; }
+    std::string PriceDatabasePath() const override { return PriceDbFileName; }
+    void InitNewStamdata(TPrvdStamdataObj& record) override;
+
+private:
+    explicit TAnSetupObj(SetupHooks hooks);
+
+    SetupHooks hooks_;
+    TGlobalRec paths_;
+    std::string customerFileName_;
+    std::string lockedFile_;
+    std::string startDirectory_;
+    std::unique_ptr<TPrvdStamdataObj> stamdata_;
+    RunContext* previousContext_ = nullptr;
+};
+
+}  // namespace lyro::app

@@ -1,0 +1,230 @@
+#include "app/core/custfile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "app/core/constants.h"
+#include "app/core/messages.h"
+#include "store/settings/regini.h"
+#include "store/settings/sysini.h"
+#include "store/util/paths.h"
+#include "store/util/strutil.h"
+#include "store/util/sysutil.h"
+#include "store/util/utf8.h"
+
+namespace lyro::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A path on the floppy drives A or B, which are never locked.
+bool OnFloppyDrive(const std::string& path) {
+    return path.size() >= 2 && path[1] == ':' &&
+           (path[0] == 'A' || path[0] == 'a' || path[0] == 'B' || path[0] == 'b');
+}
+
+// The lock an open-file description takes: an OFD record lock on the whole file, or flock on
+// file systems that refuse OFD locks. False when another open holds it.
+bool TryLock(int fd, bool& inUse) {
+    struct flock fl{};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
+    if (errno == EAGAIN || errno == EACCES) {
+        inUse = true;
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    inUse = errno == EWOULDBLOCK;
+    return false;
+}
+
+bool SameFile(int fd, const std::string& path, unsigned long long& dev, unsigned long long& ino) {
+    struct stat byFd{}, byName{};
+    if (::fstat(fd, &byFd) != 0 || ::stat(path.c_str(), &byName) != 0) return false;
+    if (byFd.st_dev != byName.st_dev || byFd.st_ino != byName.st_ino) return false;
+    dev = byFd.st_dev;
+    ino = byFd.st_ino;
+    return true;
+}
+
+std::string BusyText(const std::string& id, const std::string& lockName, bool deleting,
+                     bool exists) {
+    if (deleting) return "Kunde nr. " + id + " er optaget - filerne bliver ikke slettet ";
+    const std::string busy =
+        "Kunde nr. " + id + " er optaget. Vælg en anden kunde, eller vent til kunden er ledig";
+    if (exists) return busy;
+    const std::string base = StripExtension(FileNamePart(lockName));
+    if (utf8::Length(base) > 8 && IsRemoteDrive(DirPart(lockName)))
+        return "Kunde nr. " + id + " kan ikke låses. \r\n" +
+               "Check om netværket kan håndtere filnavne på mere end 8 tegn";
+    return busy;
+}
+
+// For calls whose failure changes nothing.
+void IgnoreFailure(int) {}
+
+// Attempts before giving up when the lock file keeps being replaced under us.
+constexpr int kLockAttempts = 8;
+
+}  // namespace
+
+std::string GetYearDigit() { return kYearDigit; }
+
+std::string KundenummerOfFileName(const std::string& Name) {
+    const std::size_t dot = Name.find('.');
+    if (dot == std::string::npos) return Name;
+    std::string out = Name;
+    // The point and the three characters after it (characters, not bytes).
+    std::size_t end = dot + 1;
+    for (int i = 0; i < 3 && end < out.size(); ++i) utf8::NextCodePoint(out, end);
+    out.erase(dot, end - dot);
+    return out;
+}
+
+std::string LoebenummerOfFileName(const std::string& Name) {
+    const std::u32string chars = utf8::Decode(Name);
+    if (chars.empty()) return {};
+    return utf8::Encode(chars.substr(chars.size() - 1));
+}
+
+std::string LoebenummerTekstOfFileName(const std::string&) { return {}; }
+
+std::string StripExtension(const std::string& Name) {
+    const std::size_t dot = Name.rfind('.');
+    if (dot == std::string::npos) return {};
+    const std::u32string chars = utf8::Decode(Name.substr(0, dot));
+    return utf8::Encode(std::u32string_view(chars).substr(0, 76));
+}
+
+std::string LockFileNameOf(const std::string& CustomerFile) {
+    const std::size_t sep = CustomerFile.find_last_of("\\/");
+    const std::size_t dot = CustomerFile.rfind('.');
+    if (dot == std::string::npos || (sep != std::string::npos && dot < sep))
+        return CustomerFile + kLockExtension;
+    return CustomerFile.substr(0, dot) + kLockExtension;
+}
+
+void ForceFolder(const std::string& Path) {
+    const std::string dir = DirPart(NormalizeSeparators(Path));
+    if (dir.empty()) return;
+    std::error_code ec;
+    fs::create_directories(ResolvePath(dir), ec);
+}
+
+std::string TrimTrailingBackslash(const std::string& Path) { return TrimDirName(Path); }
+
+bool CheckLockEnabled() {
+    return ReadRegIniBool(0, "", 1, "Multiuser", "CheckLock", DefaultIniFile(), "Multiuser",
+                          "CheckLock", false, true);
+}
+
+TLockHandle::~TLockHandle() { Release(); }
+
+TLockHandle::TLockHandle(TLockHandle&& other) noexcept
+    : fd_(other.fd_), path_(std::move(other.path_)), dev_(other.dev_), ino_(other.ino_) {
+    other.fd_ = -1;
+    other.path_.clear();
+}
+
+TLockHandle& TLockHandle::operator=(TLockHandle&& other) noexcept {
+    if (this != &other) {
+        Release();
+        fd_ = other.fd_;
+        path_ = std::move(other.path_);
+        dev_ = other.dev_;
+        ino_ = other.ino_;
+        other.fd_ = -1;
+        other.path_.clear();
+    }
+    return *this;
+}
+
+bool TLockHandle::Holds(const std::string& Name) const {
+    if (!Held()) return false;
+    struct stat st{};
+    if (::stat(ResolvePath(Name).c_str(), &st) != 0) return false;
+    return st.st_dev == dev_ && st.st_ino == ino_;
+}
+
+void TLockHandle::Release() {
+    if (!Held()) return;
+    // Deleted before closing, so nobody can take the name between the two; and only while
+    // the name still is the file we locked.
+    unsigned long long dev = 0, ino = 0;
+    if (SameFile(fd_, path_, dev, ino)) ::unlink(path_.c_str());
+    ::close(fd_);
+    fd_ = -1;
+    path_.clear();
+}
+
+bool LockCustomerFile(const std::string& CustomerId, const std::string& LockFileName,
+                      bool Deleting, int Mode, bool Create, TLockHandle& Handle) {
+    if (OnFloppyDrive(LockFileName)) return true;
+    if (Mode != 2) return false;
+    if (!CheckLockEnabled() || !Create) return true;
+
+    const std::string path = ResolvePath(LockFileName);
+    if (Handle.Holds(path)) return true;
+    bool inUse = false;
+    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) break;
+        inUse = false;
+        if (!TryLock(fd, inUse)) {
+            ::close(fd);
+            break;
+        }
+        // The name may have been deleted (or replaced) by its holder between our open and our
+        // lock: then the lock is on a file nobody else will look at, so try again.
+        unsigned long long dev = 0, ino = 0;
+        if (!SameFile(fd, path, dev, ino)) {
+            ::close(fd);
+            continue;
+        }
+        // Nothing in the file matters, so a failing truncate still leaves a held lock. The
+        // file is made writable for every user of the shared folder, so that whoever finds
+        // it left over can take it over.
+        IgnoreFailure(::ftruncate(fd, 0));
+        IgnoreFailure(::fchmod(fd, 0666));
+        TLockHandle fresh;
+        fresh.fd_ = fd;
+        fresh.path_ = path;
+        fresh.dev_ = dev;
+        fresh.ino_ = ino;
+        Handle = std::move(fresh);
+        return true;
+    }
+    std::error_code ec;
+    const bool exists = inUse || fs::exists(path, ec);
+    MessageDlg(BusyText(CustomerId, LockFileName, Deleting, exists), TMsgDlgType::mtWarning, mbOK);
+    return false;
+}
+
+void UnlockCustomerFile(const std::string& LockFileName, TLockHandle& Handle) {
+    if (!Handle.Held()) return;
+    if (Handle.Holds(LockFileName) || ResolvePath(LockFileName) == Handle.Path()) Handle.Release();
+}
+
+TLockHandle& CustomerLockHandle() {
+    static TLockHandle handle;
+    return handle;
+}
+
+bool LockCustomerFile(const std::string& CustomerId, const std::string& LockFileName,
+                      bool Deleting, int Mode, bool Create) {
+    return LockCustomerFile(CustomerId, LockFileName, Deleting, Mode, Create,
+                            CustomerLockHandle());
+}
+
+void UnlockCustomerFile(const std::string& LockFileName) {
+    UnlockCustomerFile(LockFileName, CustomerLockHandle());
+}
+
+}  // namespace lyro::app

@@ -1,0 +1,368 @@
+#include "app/core/datapaths.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "app/core/constants.h"
+#include "app/core/messages.h"
+#include "store/settings/appfolders.h"
+#include "store/settings/regini.h"
+#include "store/settings/sysini.h"
+#include "store/settings/sysregi.h"
+#include "store/util/paths.h"
+#include "store/util/strutil.h"
+#include "store/util/sysutil.h"
+
+namespace lyro::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kPathSection = "PathSetting";
+constexpr const char* kRegPathKey = "DataPlaceringer";
+constexpr const char* kOldSection = "KVPath";
+
+std::string& SystemKeyName() {
+    static std::string name = "KVSystem";
+    return name;
+}
+
+bool IsSep(char c) { return c == '\\' || c == '/'; }
+
+bool FolderExists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_directory(ResolvePath(path), ec);
+}
+
+// Whether some direct subfolder of dir (all of them, or those with all-digit names) holds a
+// subfolder of its own.
+bool HoldsSubfolder(const std::string& dir) {
+    std::error_code ec;
+    for (fs::directory_iterator it(ResolvePath(dir), ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_directory(ec)) return true;
+    return false;
+}
+
+bool DigitFolderHoldsSubfolder(const std::string& dir) {
+    std::error_code ec;
+    for (fs::directory_iterator it(ResolvePath(dir), ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_directory(ec) && IsDigits(it->path().filename().string()) &&
+            HoldsSubfolder(it->path().string()))
+            return true;
+    return false;
+}
+
+// The part after the last separator, and the part before it.
+std::string LastComponent(const std::string& path) {
+    const std::size_t cut = path.find_last_of("\\/");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+std::string ParentPart(const std::string& path) {
+    const std::size_t cut = path.find_last_of("\\/");
+    return cut == std::string::npos ? std::string() : path.substr(0, cut);
+}
+
+std::string OldPathsIni() { return kOldPathsIni; }
+
+void Warn(const std::string& text) { MessageDlg(text, TMsgDlgType::mtWarning, mbOK); }
+
+}  // namespace
+
+void SetSystemPathKey(const std::string& Name) { SystemKeyName() = Name; }
+const std::string& SystemPathKey() { return SystemKeyName(); }
+
+std::string YearFolderOf(const std::string& Path, const std::string& Year) {
+    if (Path.empty()) return {};
+    return AddBackSlash(Path) + Year;
+}
+
+void ReadDataPaths(const std::string& Year, std::string& Data, std::string& Archive,
+                   const std::string& IniName, const std::string& SettingsFolder,
+                   std::string& ProgramFolderOut, std::string& System, std::string& ArchiveYear,
+                   std::string& DataYear) {
+    ProgramFolderOut = DropBackSlash(ProgramFolder());
+    const std::string settingsIni = ResolvePath(JoinPath(SettingsFolder, IniName));
+    const std::string regKey = CommonRegKey(kRegPathKey);
+
+    System = ReadIniStr(settingsIni, kPathSection, SystemPathKey(), "");
+    WriteStrToRegDB(0, regKey, "SystemSti", System);
+
+    Data = ReadRegIniStr(0, "", 0, kRegPathKey, "DataSti", OldPathsIni(), kOldSection, "KVSti",
+                         false, "");
+    if (Data.empty()) Data = ReadIniStr(settingsIni, kPathSection, "DefaultDataSti", "");
+    WriteStrToRegDB(0, regKey, "DataSti", Data);
+
+    Archive = ReadRegIniStr(0, "", 0, kRegPathKey, "ArkivSti", OldPathsIni(), kOldSection,
+                            "KVArkivSti", false, "");
+    if (Archive.empty()) Archive = ReadIniStr(settingsIni, kPathSection, "DefaultArkivSti", "");
+    WriteStrToRegDB(0, regKey, "ArkivSti", Archive);
+
+    // An empty data path still gets the year (as the family's programs have it); the
+    // commands that need the data path test the data path itself.
+    DataYear = AddBackSlash(Data) + Year;
+    ArchiveYear = YearFolderOf(Archive, Year);
+}
+
+void InitPaths(TGlobalRec& Rec) {
+    ReadDataPaths(kYearText, Rec.DataPath, Rec.ArchivePath, kSettingsIni,
+                  ProgramFolder() + kSettingsFolder, Rec.ProgramFolder, Rec.SystemPath,
+                  Rec.ArchiveYearPath, Rec.DataYearPath);
+}
+
+std::string NormalizedPath(const std::string& Path) {
+    std::error_code ec;
+    fs::path p = fs::absolute(fs::path(ResolvePath(Path)), ec);
+    fs::path canon = fs::weakly_canonical(p, ec);
+    if (ec) canon = p.lexically_normal();
+    std::string out = canon.string();
+    while (out.size() > 1 && out.back() == '/') out.pop_back();
+    return out;
+}
+
+// Empty paths differ when their texts do; two existing folders differ when their normalised
+// forms do; otherwise the paths are compared from their last component backwards, so that a
+// path that exists on one machine only still matches its twin.
+bool ArePathsDifferent(const std::string& A, const std::string& B) {
+    if (A.empty() || B.empty()) return A != B;
+    const std::string na = NormalizedPath(A);
+    const std::string nb = NormalizedPath(B);
+    if (FolderExists(na) && FolderExists(nb)) return na != nb;
+    const std::string a = DropBackSlash(A);
+    const std::string b = DropBackSlash(B);
+    if (LastComponent(a) != LastComponent(b)) return true;
+    const std::string pa = ParentPart(a);
+    const std::string pb = ParentPart(b);
+    if (pa == a || pb == b) return pa != pb;
+    return ArePathsDifferent(pa, pb);
+}
+
+bool IsInUncServerPart(const std::string& Text, int CaretPos) {
+    if (Text.size() <= 3 || !IsSep(Text[0]) || !IsSep(Text[1]) || CaretPos <= 2) return false;
+    // The 1-based position of the next separator within the text after the leading two; a
+    // server name not yet ended by one reaches past the text.
+    const std::size_t next = Text.find_first_of("\\/", 2);
+    const long long sepPos = next == std::string::npos ? static_cast<long long>(Text.size()) - 1
+                                                       : static_cast<long long>(next) - 1;
+    return CaretPos - 2 < sepPos;
+}
+
+bool PathsAcceptable(const std::string& Data, const std::string& Archive, bool CheckArchive,
+                     const std::string& YearSub) {
+    const std::string data = TrimDirName(Data);
+    const std::string archive = TrimDirName(Archive);
+    if (data.empty() || !CanCreateSubDir(ResolvePath(data), YearSub)) return false;
+    if (CheckArchive && !archive.empty() && !CanCreateSubDir(ResolvePath(archive), YearSub))
+        return false;
+    return archive.empty() || NormalizedPath(data) != NormalizedPath(archive);
+}
+
+bool DataPlacOkEnabled(const std::string& Text, int CaretPos, const std::string& Data,
+                       const std::string& Archive, bool CheckArchive) {
+    if (IsInUncServerPart(Text, CaretPos)) return false;
+    return PathsAcceptable(Data, Archive, CheckArchive, kYearText);
+}
+
+bool EndsInNumericFolder(const std::string& Path) {
+    return IsDigits(LastComponent(TrimDirName(Path)));
+}
+
+bool CheckYearFolders(const std::string& Product, const std::string& Data,
+                      const std::string& Archive, const std::string& Year) {
+    const std::string yearFolder = AddBackSlash(Data) + Year;
+    const std::string head = Product + " " + Year + " kundefiler læses i mappen " + yearFolder + ".";
+    if (HoldsSubfolder(yearFolder)) {
+        Warn(head + "\n\r\n\r" +
+             "Denne mappe må kun indeholde filer. Mappen indeholder i øjeblikket også undermapper." +
+             "\n\r" + "Kontrollér derfor indholdet af din datasti.");
+        return false;
+    }
+    if (DigitFolderHoldsSubfolder(Data)) {
+        Warn(head + "\n\r" + "Andre årganges kundefiler læses i tilsvarende årstalsmappper under " +
+             Data + "." + "\n\r\n\r" +
+             "Disse mapper må kun indeholde filer. Mappen indeholder i øjeblikket også undermapper." +
+             "\n\r" + "Kontrollér derfor indholdet af din datasti.");
+        return false;
+    }
+    if (!Archive.empty() && DigitFolderHoldsSubfolder(Archive)) {
+        Warn("Mapperne under arkivstien må kun indeholde filer.\n\rMindst en af mapperne indeholder "
+             "i øjeblikket også undermapper.\n\rKontrollér derfor indholdet af din arkivsti.");
+        return false;
+    }
+    return true;
+}
+
+bool DataPlacAccept(const std::string& Data, const std::string& Archive) {
+    const std::string data = TrimDirName(Data);
+    const std::string archive = TrimDirName(Archive);
+    if (EndsInNumericFolder(data)) {
+        MessageDlg("Datastien må ikke slutte med en mappe med et numerisk navn",
+                   TMsgDlgType::mtError, mbOK);
+        return false;
+    }
+    if (!archive.empty() && EndsInNumericFolder(archive)) {
+        MessageDlg("Arkivstien må ikke slutte med en mappe med et numerisk navn",
+                   TMsgDlgType::mtError, mbOK);
+        return false;
+    }
+    if (!CheckYearFolders(kProductName, ResolvePath(data), archive.empty() ? "" : ResolvePath(archive),
+                          kYearText))
+        return false;
+    std::error_code ec;
+    fs::create_directories(ResolvePath(JoinPath(data, kYearText)), ec);
+    if (!archive.empty()) fs::create_directories(ResolvePath(JoinPath(archive, kYearText)), ec);
+    return true;
+}
+
+void StoreDataPaths(TGlobalRec& Rec, const std::string& DataText, const std::string& ArchiveText) {
+    Rec.DataPath = TrimDirName(DataText);
+    Rec.ArchivePath = TrimDirName(ArchiveText);
+    Rec.DataYearPath = AddBackSlash(Rec.DataPath) + kYearText;
+    Rec.ArchiveYearPath = YearFolderOf(Rec.ArchivePath, kYearText);
+    const std::string key = CommonRegKey(kRegPathKey);
+    WriteStrToRegDB(0, key, "DataSti", Rec.DataPath);
+    WriteStrToRegDB(0, key, "ArkivSti", Rec.ArchivePath);
+}
+
+bool NoWriteAccess() {
+    try {
+        const std::string ini = OldPathsIni();
+        WriteIniBool(ini, kOldSection, "KVReadOnly", false);
+        DeleteIniKey(ini, kOldSection, "KVReadOnly");
+        return false;
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+std::string ConvertToOld(const std::string& Path) {
+    if (TrimBoth(Path).empty()) return {};
+    return NormalizedPath(TrimBoth(Path));
+}
+
+void CheckOldPaths(TGlobalRec& Rec, const OldPathsDialog& Dialog) {
+    const std::string ini = ResolvePath(WindowsDir() + OldPathsIni());
+    if (!ExistFile(ini)) return;
+    const std::string regKey = CommonRegKey(kRegPathKey);
+    if (!ReadBoolFromRegDB(0, regKey, "CheckStier", true)) return;
+
+    OldPathsChoice choice;
+    choice.OldArchive = ReadIniStr(OldPathsIni(), kOldSection, "KVArkivSti", "");
+    choice.OldData = ReadIniStr(OldPathsIni(), kOldSection, "KVSti", "");
+    choice.CurArchive = Rec.ArchivePath;
+    choice.CurData = Rec.DataPath;
+    const bool archiveDiffers = ArePathsDifferent(choice.OldArchive, choice.CurArchive);
+    const bool dataDiffers = ArePathsDifferent(choice.OldData, choice.CurData);
+    if (!archiveDiffers && !dataDiffers) return;
+
+    const bool writeAccess = !NoWriteAccess();
+    if (!Dialog || !Dialog(choice, archiveDiffers, writeAccess)) return;
+
+    WriteBoolToRegDB(0, regKey, "CheckStier", choice.AskAgain);
+    if (writeAccess) {
+        try {
+            if (archiveDiffers) WriteIniStr(OldPathsIni(), kOldSection, "KVArkivSti", choice.OldArchive);
+            if (dataDiffers) WriteIniStr(OldPathsIni(), kOldSection, "KVSti", choice.OldData);
+        } catch (const std::exception&) {
+            // The access test passed a moment ago; a file that turned read-only since keeps
+            // its old values, as it would have without access.
+        }
+    }
+    if (archiveDiffers) {
+        WriteStrToRegDB(0, regKey, "ArkivSti", choice.CurArchive);
+        Rec.ArchivePath = choice.CurArchive;
+    }
+    if (dataDiffers) {
+        WriteStrToRegDB(0, regKey, "DataSti", choice.CurData);
+        Rec.DataPath = choice.CurData;
+    }
+}
+
+OldPathsChoice OldPathsForAction(OldPathsAction Action, const OldPathsChoice& Initial,
+                                 bool WriteAccess) {
+    OldPathsChoice c = Initial;
+    switch (Action) {
+        case OldPathsAction::Nothing:
+        case OldPathsAction::Edit:
+            break;
+        case OldPathsAction::UseOld:
+            c.CurData = Initial.OldData;
+            c.CurArchive = Initial.OldArchive;
+            break;
+        case OldPathsAction::UseCurrent:
+            if (WriteAccess) {
+                c.OldData = ConvertToOld(Initial.CurData);
+                c.OldArchive = ConvertToOld(Initial.CurArchive);
+            }
+            break;
+    }
+    return c;
+}
+
+std::string DocumentsFolder() {
+    if (const char* docs = std::getenv("XDG_DOCUMENTS_DIR"); docs && *docs && FolderExists(docs))
+        return docs;
+    const char* home = std::getenv("HOME");
+    const std::string base = (home && *home) ? home : "/";
+    const std::string documents = JoinPath(base, "Documents");
+    return FolderExists(documents) ? ResolvePath(documents) : base;
+}
+
+std::string BrowseStartFolder(const std::string& ComboText) {
+    const std::string text = TrimBoth(ComboText);
+    if (FolderExists(text)) return ResolvePath(text);
+    return DocumentsFolder();
+}
+
+std::string DirDlgStartFolder(const std::string& DirStr) {
+    std::string start = TrimTrailing(DirStr);
+    if (start.empty()) start = "/";
+    std::error_code ec;
+    std::string p = fs::absolute(fs::path(NormalizeSeparators(start)), ec).lexically_normal().string();
+    while (!p.empty() && !FolderExists(p)) {
+        const std::size_t cut = p.find_last_of('/');
+        if (cut == std::string::npos) p.clear();
+        else if (cut == 0) p = p == "/" ? std::string() : "/";
+        else p = p.substr(0, cut);
+    }
+    if (p.size() > 1 && p.back() == '/') p.pop_back();
+    return p.empty() ? "/" : ResolvePath(p);
+}
+
+bool DirDlgCreateFolder(const std::string& Parent, const std::string& Name, std::string& Created) {
+    const std::string path = AddBackSlash(Parent) + Name;
+    Created.clear();
+    std::error_code ec;
+    const std::string resolved = ResolvePath(path);
+    bool failed = fs::exists(resolved, ec);
+    if (!failed) {
+        // Every missing level from the root down; the first that fails ends it.
+        fs::path level;
+        for (const fs::path& part : fs::path(resolved)) {
+            level /= part;
+            if (fs::is_directory(level, ec)) continue;
+            if (!fs::create_directory(level, ec)) {
+                failed = true;
+                break;
+            }
+        }
+    }
+    if (failed) {
+        Warn("Kan ikke oprette bibliotek:\n\r    " + path);
+        return false;
+    }
+    Created = resolved;
+    return true;
+}
+
+bool DirDlgDeleteFolder(const std::string& Folder) {
+    if (MessageDlg("Slet bibliotek:\n\r\n\r" + Folder, TMsgDlgType::mtConfirmation, mbOKCancel) !=
+        mrOk)
+        return false;
+    if (RemoveDir(ResolvePath(Folder)) && !FolderExists(Folder)) return true;
+    Warn("Kan ikke slette bibliotek:\n\r\n\r" + Folder);
+    return false;
+}
+
+}  // namespace lyro::app

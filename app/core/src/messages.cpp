@@ -1,0 +1,33 @@
+#include "app/core/messages.h"
+
+namespace lyro::app {
+
+void InstallMessageService(MessageService* service) {
+    InstallPort<MessageService>(service);
+    InstallPort<UserInteraction>(service);
+}
+
+MessageService* CurrentMessageService() { return InstalledPort<MessageService>(); }
+void InstallUrlLauncher(UrlLauncher* launcher) { InstallPort<UrlLauncher>(launcher); }
+UrlLauncher* CurrentUrlLauncher() { return InstalledPort<UrlLauncher>(); }
+
+int ShowMessageDlgCentered(const std::string& Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+                           MessageOwner Owner, int HelpCtx) {
+    if (MessageService* s = CurrentMessageService())
+        return s->ShowMessageDlgCentered(Text, DlgType, Buttons, Owner, HelpCtx);
+    return DefaultModalResult(Buttons);
+}
+
+int MessageDlg(const std::string& Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+               int HelpCtx) {
+    if (MessageService* s = CurrentMessageService())
+        return s->MessageDlg(Text, DlgType, Buttons, HelpCtx);
+    return DefaultModalResult(Buttons);
+}
+
+bool OpenUrl(const std::string& Url) {
+    if (UrlLauncher* l = CurrentUrlLauncher()) return l->OpenUrl(Url);
+    return false;
+}
+
+}  // namespace lyro::app

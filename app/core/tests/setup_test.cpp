@@ -1,0 +1,226 @@
+#include "app/core/setup.h"
+
+#include <gtest/gtest.h>
+
+#include "app/core/cmdline.h"
+#include "app/core/custfile.h"
+#include "app/core/tests/fixture.h"
+#include "store/prvd/stamdata.h"
+#include "store/prvd/stamdatarec.h"
+#include "store/settings/regini.h"
+#include "store/settings/sysini.h"
+#include "store/settings/sysregi.h"
+#include "store/util/clock.h"
+#include "store/util/cpr.h"
+#include "store/prvd/kommune.h"
+#include <cstring>
+
+namespace lyro::app::test {
+namespace {
+
+class SetupTest : public CoreTest {
+protected:
+    SetupTest() {
+        Write(ProgramDir() / "Indstillinger" / "ly.ini",
+              "[PathSetting]\r\nKVSystem=" + (Root() / "sys").string() +
+                  "\r\nDefaultDataSti=" + (Root() / "data").string() + "\r\n");
+    }
+    static bool IsStandAloneWritten() {
+        return ReadBoolFromRegDB(0, RegDBAppKey("Generel"), "IsStandAlone", false);
+    }
+    std::unique_ptr<TAnSetupObj> Make(const std::vector<std::string>& params) {
+        hooks.RequestTermination = [this] { ++terminations; };
+        hooks.CreatePopup = [this] { log += "popup;"; };
+        hooks.FreePopup = [this] { log += "~popup;"; };
+        hooks.RegisterLoaders = [this] { log += "loaders;"; };
+        hooks.FreeLoaders = [this] { log += "~loaders;"; };
+        return TAnSetupObj::Create(params, hooks);
+    }
+    SetupHooks hooks;
+    int terminations = 0;
+    std::string log;
+};
+
+// /W=4 with /K= naming an existing file: integrated; the income year's data folder is the
+// file's folder; the version range of /M= and /X= decides the start check.
+TEST_F(SetupTest, IntegratedRunWithAnExistingFile) {
+    const std::string file = Write(Root() / "zira" / "2009" / "12345.9D1");
+    auto setup = Make({"/W=4", "/K=" + file, "/M=1.00", "/X=1.99"});
+    EXPECT_TRUE(setup->StartedWithFile);
+    EXPECT_TRUE(setup->IntegratedRun());
+    EXPECT_FALSE(setup->StandAlone());
+    EXPECT_EQ(setup->GetDataYearPath(), (Root() / "zira" / "2009").string());
+    EXPECT_EQ(setup->GetDataPath(), (Root() / "data").string());
+    EXPECT_EQ(setup->GetStartFileName(), "12345.9D1");
+    EXPECT_TRUE(setup->StartCheck());
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(&Ctx(), setup.get());
+    setup->InitPaths();
+    EXPECT_EQ(setup->GetDataYearPath(), (Root() / "zira" / "2009").string());
+    setup.reset();
+    EXPECT_FALSE(IsStandAloneWritten());
+    EXPECT_EQ(log, "popup;loaders;~loaders;~popup;");
+    EXPECT_NE(&Ctx(), nullptr);
+}
+
+TEST_F(SetupTest, StartCheckOutsideTheCallersRangeFails) {
+    const std::string file = Write(Root() / "zira" / "12345.9D1");
+    for (const std::vector<std::string>& range :
+         {std::vector<std::string>{"/M=1.00", "/X=1.10"}, std::vector<std::string>{}}) {
+        ui.shown.clear();
+        std::vector<std::string> params = {"/W=4", "/K=" + file};
+        params.insert(params.end(), range.begin(), range.end());
+        auto setup = Make(params);
+        ASSERT_TRUE(setup->IntegratedRun());
+        EXPECT_FALSE(setup->StartCheck());
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.shown[0].DlgType, mtInformation);
+    }
+    EXPECT_EQ(ui.shown[0].Text,
+              "Anlægskartotekmodulet har forkert versionsnummer: 1.20. Det benyttede skattemodul "
+              "accepterer kun et Anlægskartotekmodul med versionsnummer mellem  og . Opdatér "
+              "snarest.");
+}
+
+// /W=4 with a missing file: the question; No runs stand-alone with the normal paths, Yes
+// asks the program to end, and the run mode written is stand-alone.
+TEST_F(SetupTest, CallerNamesAMissingFile) {
+    const std::string missing = (Root() / "zira" / "404.9D1").string();
+    ui.Script({mrNo});
+    {
+        auto setup = Make({"/W=4", "/K=" + missing});
+        EXPECT_FALSE(setup->StopRequested);
+        EXPECT_TRUE(setup->RunStandAlone);
+        EXPECT_EQ(setup->GetDataYearPath(), (Root() / "data" / "2009").string());
+        EXPECT_TRUE(setup->StartCheck());
+    }
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].Text,
+              "Kunden 404.9D1 eksisterer ikke i dit datakatalog (" + (Root() / "zira").string() +
+                  "/). Vil du vende tilbage til LY:Zira? (Hvis ikke startes LY:Duderuvavo som "
+                  "'stand alone' version).");
+    EXPECT_EQ(ui.shown[0].DlgType, mtConfirmation);
+    EXPECT_EQ(terminations, 0);
+
+    ui.Script({mrYes});
+    {
+        auto setup = Make({"/W=4", "/K=" + missing});
+        EXPECT_TRUE(setup->StopRequested);
+        EXPECT_TRUE(setup->StandAlone());
+    }
+    EXPECT_EQ(terminations, 1);
+    EXPECT_TRUE(IsStandAloneWritten());
+}
+
+// An existing file without /W=4 is a stand-alone start; a "|" in the name is a blank.
+TEST_F(SetupTest, ExistingFileWithoutCallerIsStandAlone) {
+    const std::string file = Write(Root() / "zira" / "my customer.9D1");
+    auto setup = Make({"/K=" + (Root() / "zira").string() + "/my|customer.9D1"});
+    EXPECT_TRUE(setup->RunStandAlone);
+    EXPECT_FALSE(setup->StartedWithFile);
+    EXPECT_EQ(setup->GetStartFileName(), "my customer.9D1");
+    EXPECT_TRUE(ui.shown.empty());
+
+    auto integrated = Make({"/W=4", "/K=" + (Root() / "zira").string() + "/my|customer.9D1"});
+    EXPECT_TRUE(integrated->StartedWithFile);
+}
+
+TEST_F(SetupTest, TaxProgramAndPriceDatabaseAreFound) {
+    const std::string zira = (Root() / "zira-install").string();
+    Write(Root() / "zira-install" / "LYSKAT09.exe");
+    WriteStrToRegDB(0, CommonRegKey("ProgramInfo"), "InstalledIn", zira);
+    Write(ProgramDir() / "qzwlsde");
+    auto setup = Make({});
+    EXPECT_EQ(setup->TaxProgramFolder, zira);
+    // The run-mode decision has the last word, and the year folder stays the data path's.
+    EXPECT_TRUE(setup->RunStandAlone);
+    EXPECT_EQ(setup->GetDataYearPath(), (Root() / "data" / "2009").string());
+    EXPECT_TRUE(setup->PriceDatabasePresent());
+    EXPECT_EQ(setup->PriceDatabasePath(), (ProgramDir() / "qzwlsde").string());
+    EXPECT_EQ(setup->ProgramFolder(), ProgramDir().string() + "/");
+    EXPECT_EQ(setup->DefaultRate, 24.0);
+    EXPECT_EQ(YearIndex(2002), 1);
+    EXPECT_EQ(YearIndex(2009), 8);
+    EXPECT_EQ(DefaultRateOf(2006), 32.0);
+}
+
+TEST_F(SetupTest, CustomerFileAndItsLock) {
+    auto setup = Make({});
+    EXPECT_EQ(setup->GetCustomerNumber(), "");
+    const std::string a = Write(Root() / "data" / "2009" / "11111.9D1");
+    const std::string b = Write(Root() / "data" / "2009" / "22222.9D1");
+    setup->SetCustomerFileName(a);
+    EXPECT_EQ(setup->CustomerNumber(), "11111");
+
+    EXPECT_FALSE(setup->SetLockedFile(a));
+    EXPECT_TRUE(fs::exists(LockFileNameOf(a)));
+    // The file already locked keeps its lock.
+    EXPECT_FALSE(setup->SetLockedFile(a));
+    EXPECT_TRUE(fs::exists(LockFileNameOf(a)));
+
+    // Another holder of b: the lock fails and a stays locked.
+    TLockHandle other;
+    ASSERT_TRUE(LockCustomerFile("x", LockFileNameOf(b), false, 2, true, other));
+    EXPECT_TRUE(setup->SetLockedFile(b));
+    EXPECT_EQ(ui.Texts().at(0),
+              "Kunde nr. 22222.9D1 er optaget. Vælg en anden kunde, eller vent til kunden er ledig");
+    EXPECT_TRUE(fs::exists(LockFileNameOf(a)));
+    EXPECT_EQ(setup->LockedFile(), a);
+
+    other.Release();
+    EXPECT_FALSE(setup->SetLockedFile(b));
+    EXPECT_FALSE(fs::exists(LockFileNameOf(a)));
+    EXPECT_TRUE(fs::exists(LockFileNameOf(b)));
+    setup->ReleaseLockedFile();
+    EXPECT_FALSE(fs::exists(LockFileNameOf(b)));
+    EXPECT_EQ(setup->LockedFile(), "");
+}
+
+// The master data of a new customer, by the table of defaults.
+TEST_F(SetupTest, NewMasterData) {
+    FixedClock clock(EncodeOleDate(2009, 6, 15));
+    ScopedClock useClock(&clock);
+    WriteStrToRegDB(0, RegDBAppKey("DefaultAdresse"), "Kommune", "101");
+    WriteIniStr(DefaultIniFile(), "DefaultAdresse", "Postby", "Vejle");
+    auto setup = Make({});
+    setup->CurrentInitials = "ABC";
+    TPrvdStamdataObj master;
+    master.Rec().fill(0xEE);
+    setup->InitNewStamdata(master);
+    using namespace stamdata;
+    const StamdataRec& r = master.Rec();
+    const WordDate jan1 = DateStrToWordDate("01.01.2009");
+    const WordDate dec31 = DateStrToWordDate("31.12.2009");
+    EXPECT_EQ(static_cast<std::uint32_t>(RecInt32(r, Person1Cpr)), CprStrToLong("1010700000"));
+    EXPECT_EQ(RecInt32(r, Person2Cpr), RecInt32(r, Person1Cpr));
+    EXPECT_EQ(master.GetOprOpr(), "ABC");
+    EXPECT_EQ(master.GetRetOpr(), "ABC");
+    EXPECT_EQ(RecWord(r, OprDato), DateStrToWordDate("15.06.2009"));
+    EXPECT_EQ(RecByte(r, CivilKode), 1);
+    EXPECT_EQ(RecInt32(r, PostNr), 8000);
+    EXPECT_EQ(RecText(r, PostBy, 51), "Vejle");
+    double rate = 0;
+    std::memcpy(&rate, r.data() + 1219, sizeof rate);
+    EXPECT_EQ(rate, 24.0);
+    for (std::size_t at : {1157u, 1159u, 1233u, 1235u}) EXPECT_EQ(RecWord(r, at), jan1) << at;
+    for (std::size_t at : {1237u, 1239u, 1294u, 1296u, 1298u, 1300u})
+        EXPECT_EQ(RecWord(r, at), dec31) << at;
+    EXPECT_EQ(RecInt32(r, PeriodeStart), jan1);
+    EXPECT_EQ(RecInt32(r, PeriodeSlut), dec31);
+    EXPECT_EQ(RecInt16(r, KommuneNr), 101);
+    EXPECT_EQ(RecInt16(r, KommuneIndex), KommuneNrToIndex(101));
+    EXPECT_EQ(RecInt16(r, KommuneNrAfledt + 2), 999);
+    EXPECT_EQ(RecByte(r, 1293), 2);
+    EXPECT_EQ(RecByte(r, AutoSelect), 0);
+    EXPECT_EQ(RecByte(r, 969), 0);
+    EXPECT_EQ(RecByte(r, 1700), 0);
+
+    // 2005 takes the municipality from the index given.
+    InitNewStamdata(5, 0, "2005", 32.0, "", master);
+    EXPECT_EQ(RecInt16(master.Rec(), KommuneIndex), 5);
+    EXPECT_EQ(RecInt16(master.Rec(), KommuneNr), KommuneIndexToNr(5));
+    EXPECT_EQ(RecInt16(master.Rec(), KommuneNrAfledt), 0);
+}
+
+}  // namespace
+}  // namespace lyro::app::test
