@@ -25,7 +25,7 @@
 #include <iterator>
 
 #include "qtapp.h"
-#include "store/util/tests/tempdir.h"
+#include "store/testing/tempdir.h"
 
 namespace lyro {
 namespace {

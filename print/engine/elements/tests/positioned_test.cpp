@@ -9,7 +9,7 @@
 
 #include "printfixture.h"
 #include "store/util/strutil.h"
-#include "store/util/tests/tempdir.h"
+#include "store/testing/tempdir.h"
 
 namespace lyro {
 namespace {

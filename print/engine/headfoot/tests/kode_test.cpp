@@ -10,7 +10,7 @@
 #include "layout.h"
 #include "print/engine/headfoot/printdlg.h"
 #include "store/objstream/strmdsk.h"
-#include "store/util/tests/tempdir.h"
+#include "store/testing/tempdir.h"
 
 namespace lyro {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "layout.h"
 #include "print/engine/headfoot/headfootfile.h"
-#include "store/util/tests/tempdir.h"
+#include "store/testing/tempdir.h"
 
 namespace lyro {
 namespace {
