@@ -45,6 +45,7 @@ function(lyro_fuzz name)
                    -timeout=10 -rss_limit_mb=2048 ${work} ${A_CORPUS})
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 900)
   file(MAKE_DIRECTORY ${work})
+  set_property(GLOBAL APPEND PROPERTY LYRO_FUZZ_TARGETS ${name})
 endfunction()
 
 # lyro_bench(<name> SOURCES ... DEPS ...): a Google Benchmark executable (not a test).
