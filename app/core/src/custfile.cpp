@@ -67,6 +67,9 @@ std::string BusyText(const std::string& id, const std::string& lockName, bool de
     return busy;
 }
 
+// For calls whose failure changes nothing.
+void IgnoreFailure(int) {}
+
 // Attempts before giving up when the lock file keeps being replaced under us.
 constexpr int kLockAttempts = 8;
 
@@ -185,9 +188,11 @@ bool LockCustomerFile(const std::string& CustomerId, const std::string& LockFile
             ::close(fd);
             continue;
         }
-        if (::ftruncate(fd, 0) != 0) {
-            // Nothing in the file matters; an unwritable file is still a held lock.
-        }
+        // Nothing in the file matters, so a failing truncate still leaves a held lock. The
+        // file is made writable for every user of the shared folder, so that whoever finds
+        // it left over can take it over.
+        IgnoreFailure(::ftruncate(fd, 0));
+        IgnoreFailure(::fchmod(fd, 0666));
         TLockHandle fresh;
         fresh.fd_ = fd;
         fresh.path_ = path;

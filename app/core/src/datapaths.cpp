@@ -140,10 +140,11 @@ bool ArePathsDifferent(const std::string& A, const std::string& B) {
 
 bool IsInUncServerPart(const std::string& Text, int CaretPos) {
     if (Text.size() <= 3 || !IsSep(Text[0]) || !IsSep(Text[1]) || CaretPos <= 2) return false;
+    // The 1-based position of the next separator within the text after the leading two; a
+    // server name not yet ended by one reaches past the text.
     const std::size_t next = Text.find_first_of("\\/", 2);
-    // 1-based position of that separator; none counts as beyond the text.
-    const long long sepPos = next == std::string::npos ? static_cast<long long>(Text.size()) + 1
-                                                       : static_cast<long long>(next) + 1;
+    const long long sepPos = next == std::string::npos ? static_cast<long long>(Text.size()) - 1
+                                                       : static_cast<long long>(next) - 1;
     return CaretPos - 2 < sepPos;
 }
 

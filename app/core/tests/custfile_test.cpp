@@ -94,6 +94,9 @@ TEST_F(LockTest, StaleLockFileIsTaken) {
     EXPECT_TRUE(LockCustomerFile("12345.9D1", LockName(), false, 2, true, h));
     EXPECT_TRUE(ui.shown.empty());
     EXPECT_EQ(Read(LockName()), "");
+    // Every user of the shared folder can take it over once it is left.
+    const auto perms = fs::status(LockName()).permissions();
+    EXPECT_EQ(perms & fs::perms::others_write, fs::perms::others_write);
 }
 
 // CheckLock off, Create false, other modes and the floppy drives: no lock file.

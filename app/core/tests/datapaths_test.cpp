@@ -89,6 +89,7 @@ TEST(DataPlac, UncServerPart) {
     EXPECT_TRUE(IsInUncServerPart("\\\\srv", 5));
     EXPECT_TRUE(IsInUncServerPart("\\\\srv\\share", 5));
     EXPECT_FALSE(IsInUncServerPart("\\\\srv\\share", 10));
+    EXPECT_FALSE(IsInUncServerPart("\\\\srv\\share", 6));
     EXPECT_FALSE(IsInUncServerPart("\\\\s", 3));
     EXPECT_FALSE(IsInUncServerPart("/srv/data", 5));
     EXPECT_FALSE(DataPlacOkEnabled("\\\\srv", 5, "\\\\srv", "", true));

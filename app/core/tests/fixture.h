@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 
@@ -17,29 +16,14 @@
 #include "app/core/testing/recording_services.h"
 #include "store/settings/appfolders.h"
 #include "store/settings/src/folders.h"
+#include "store/settings/tests/settings_fixture.h"
 #include "store/util/notifier.h"
 
 namespace lyro::app::test {
 
 namespace fs = std::filesystem;
 
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testing_support::ScopedEnv;
 
 inline fs::path MakeTempRoot() {
     std::string templ = (fs::temp_directory_path() / "lyro_app_XXXXXX").string();
