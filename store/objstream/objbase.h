@@ -6,24 +6,23 @@
 // phases: the stream's factory makes a blank object of the id, then calls the virtual Load,
 // which reads the fields in exactly the order Store wrote them.
 //
-// Adding a stored class (see TObjInteger in values.h for the whole pattern):
+// Adding a stored class: name its fields once, in layout order (fields.h has the codecs,
+// marks and version bands), derive through TFielded, and add the class to its id range's list
+// (classlist.h); Store, Load, AssignTo, IsEqual, the dumps and the factory follow.
 //
-//   class TMyThing : public TObjStrmBase {
+//   class TMyThing : public TFielded<TMyThing, TObjStrmBase> {
 //   public:
 //       LYRO_STORED_CLASS(TMyThing, 12345)        // id, ClassName, GetId, Clone
-//       void Store(TStrmDskObj& s) override { TObjStrmBase::Store(s); s.WriteInt32(count_); }
-//       void Load(TStrmDskObj& s) override { TObjStrmBase::Load(s); count_ = s.ReadInt32(); }
-//       void AssignTo(TObjBase& dest) const override {
-//           TObjStrmBase::AssignTo(dest); DestAs<TMyThing>(dest).count_ = count_; }
-//       bool IsEqual(const TObjBase* other) const override {
-//           return TObjStrmBase::IsEqual(other) &&
-//                  static_cast<const TMyThing*>(other)->count_ == count_; }
-//   private:
-//       std::int32_t count_ = 0;
+//       template <class V> static void Fields(V& v) {
+//           v(fields::Int32(&TMyThing::Count, "Count"));
+//           v(fields::ShortStr(&TMyThing::Name, "Name").Since(110));  // added by version 110
+//       }
+//       std::int32_t Count = 0;
+//       std::string Name;
 //   };
 //
-// and one line in the factory of the stream class that owns the id range
-// (`case TMyThing::kId: return LoadNew<TMyThing>();`, see strmdsk.h).
+// An operation that does not follow from the fields (an order-free comparison, a repair after
+// loading: AfterLoad) is a hand-written override with a comment saying why.
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -63,6 +62,11 @@ public:
     int Level = 0;
     int ElementCount = 0;
 };
+
+namespace fields {
+// The dumps a field takes part in (TObjStrmBase::kDumps: a class's default).
+enum Dump : unsigned { kDumpNone = 0, kDumpList = 1, kDumpText = 2, kDumpTree = 4, kDumpAll = 7 };
+}  // namespace fields
 
 class TObjBase {
 public:
@@ -107,6 +111,8 @@ protected:
 class TObjStrmBase : public TObjBase {
 public:
     static constexpr std::int16_t kId = 100;
+    // The dumps the fields of a class derived through TFielded take part in by default.
+    static constexpr unsigned kDumps = fields::kDumpAll;
     const char* ClassName() const override { return "TObjStrmBase"; }
     std::string GetDescription() const override;
     std::unique_ptr<TObjBase> Clone() const override;
@@ -118,6 +124,8 @@ public:
     virtual std::string GetValueText() const { return ""; }
     // The second phase of loading: the class id has been read; reads the fields.
     virtual void Load(TStrmDskObj& strm);
+    // Runs once the factory has loaded the whole object: repairs of what was read.
+    virtual void AfterLoad() {}
 
 protected:
     // Closes the element DumpTree opened, when this object is exactly of class T.
@@ -142,10 +150,22 @@ protected:
 // Clone with the static type kept (the object must be of class T or a descendant whose
 // Clone gives a T).
 template <class T>
+std::unique_ptr<T> CloneAs(const T& obj);
+
+// The object as a T, taking it over; nullptr (and the object freed) when it is of another class.
+template <class T, class B>
+std::unique_ptr<T> OwnedAs(std::unique_ptr<B> obj) {
+    T* t = dynamic_cast<T*>(obj.get());
+    if (t == nullptr) return nullptr;
+    obj.release();
+    return std::unique_ptr<T>(t);
+}
+
+template <class T>
 std::unique_ptr<T> CloneAs(const T& obj) {
-    std::unique_ptr<TObjBase> c = obj.Clone();
-    if (dynamic_cast<T*>(c.get()) == nullptr) throw EInvalidCast("Invalid class typecast");
-    return std::unique_ptr<T>(static_cast<T*>(c.release()));
+    std::unique_ptr<T> c = OwnedAs<T>(obj.Clone());
+    if (!c) throw EInvalidCast("Invalid class typecast");
+    return c;
 }
 
 // Object guards.

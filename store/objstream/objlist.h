@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "store/objstream/fields.h"
 #include "store/objstream/objbase.h"
 #include "store/objstream/values.h"
 
@@ -20,10 +21,14 @@ public:
 
 // int16 Count, then Count tagged objects. Owns its items; Delete, PutItem and RemoveAll hand
 // them back to the caller instead of freeing them.
-class TObjList : public TObjStrmBase {
+class TObjList : public TFielded<TObjList, TObjStrmBase> {
 public:
     LYRO_STORED_CLASS(TObjList, 105)
     using Item = std::unique_ptr<TObjBase>;
+    template <class V>
+    static void Fields(V& v) {
+        v(fields::OwnedList<TObjBase, fields::CInt16>(&TObjList::items_, "COUNT").Tree("Count").Indent(0));
+    }
 
     int Count() const { return static_cast<int>(items_.size()); }
     TObjBase* GetItem(int index) const;
@@ -45,15 +50,11 @@ public:
     std::vector<Item> RemoveAll() { return DeleteAll(false); }
     void SortByKey(const TObjListSortBase& sorter, bool ascending);
 
+    // Refuses a list the int16 count cannot hold or an item that cannot be stored, then
+    // stores the fields.
     void Store(TStrmDskObj& strm) override;
-    void Load(TStrmDskObj& strm) override;
-    void AssignTo(TObjBase& dest) const override;
-    bool IsEqual(const TObjBase* other) const override;
     std::string GetDescription() const override;
     bool ContainsText(const std::string& text, bool matchCase) const override;
-    void DumpToList(TDumpLines& lines, int level) const override;
-    void DumpToText(std::ostream& f, int indent) const override;
-    void DumpTree(const std::string& name, TDumpTreeWriter& writer) const override;
     std::string GetValueText() const override { return ClassName(); }
 
 private:
@@ -85,10 +86,27 @@ private:
     int Search(const TSortedObjBase& key, bool& found) const;
 };
 
+// An owned object of any stored class that may be absent: stored tagged, TObjNil for none.
+struct COwnedOrNil {
+    using Value = std::unique_ptr<TObjBase>;
+    static void Write(TStrmDskObj& s, const Value& v);
+    static void Read(TStrmDskObj& s, Value& v, const TObjStrmBase& owner);
+    static bool Equal(const Value& a, const Value& b) { return a && b ? a->IsEqual(b.get()) : !a && !b; }
+    static void Copy(const Value& src, Value& dst) { dst = src ? src->Clone() : nullptr; }
+    static void DumpTree(TDumpTreeWriter& w, const std::string& name, const Value& v);
+    static void Vary(Value& v);
+};
+
 // Tagged TObjString TheString, then TheObject tagged (TObjNil when there is none).
-class TObjStringListItem : public TObjStrmBase {
+class TObjStringListItem : public TFielded<TObjStringListItem, TObjStrmBase> {
 public:
     LYRO_STORED_CLASS(TObjStringListItem, 113)
+    static constexpr unsigned kDumps = fields::kDumpTree;
+    template <class V>
+    static void Fields(V& v) {
+        v(fields::Owned<TObjString>(&TObjStringListItem::theString_, "TheString"));
+        v(fields::Field<COwnedOrNil>(&TObjStringListItem::theObject_, "TheObject"));
+    }
     TObjStringListItem();
     ~TObjStringListItem() override;
     TObjString& TheString() { return *theString_; }
@@ -96,12 +114,10 @@ public:
     TObjBase* TheObject() const { return theObject_.get(); }
     void SetTheObject(std::unique_ptr<TObjBase> obj) { theObject_ = std::move(obj); }
 
+    // Both refuse an object that cannot be stored, then run the fields.
     void Store(TStrmDskObj& strm) override;
-    void Load(TStrmDskObj& strm) override;
-    void AssignTo(TObjBase& dest) const override;
-    bool IsEqual(const TObjBase* other) const override;
-    bool ContainsText(const std::string& text, bool matchCase) const override;
     void DumpTree(const std::string& name, TDumpTreeWriter& writer) const override;
+    bool ContainsText(const std::string& text, bool matchCase) const override;
     std::string GetValueText() const override { return ClassName(); }
 
 private:
@@ -110,9 +126,13 @@ private:
 };
 
 // One tagged TObjList of TObjStringListItem.
-class TObjStringList : public TObjStrmBase {
+class TObjStringList : public TFielded<TObjStringList, TObjStrmBase> {
 public:
     LYRO_STORED_CLASS(TObjStringList, 111)
+    template <class V>
+    static void Fields(V& v) {
+        v(fields::Owned<TObjList>(&TObjStringList::theList_, "TheList").Indent(0));
+    }
     TObjStringList();
     ~TObjStringList() override;
     int Count() const { return theList_->Count(); }
@@ -122,15 +142,8 @@ public:
     TObjList& TheList() { return *theList_; }
     const TObjList& TheList() const { return *theList_; }
 
-    void Store(TStrmDskObj& strm) override;
-    void Load(TStrmDskObj& strm) override;
-    void AssignTo(TObjBase& dest) const override;
-    bool IsEqual(const TObjBase* other) const override;
     std::string GetDescription() const override;
     bool ContainsText(const std::string& text, bool matchCase) const override;
-    void DumpToList(TDumpLines& lines, int level) const override;
-    void DumpToText(std::ostream& f, int indent) const override;
-    void DumpTree(const std::string& name, TDumpTreeWriter& writer) const override;
     std::string GetValueText() const override { return ClassName(); }
 
 private:

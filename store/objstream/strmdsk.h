@@ -18,6 +18,7 @@
 #include <ostream>
 #include <string>
 
+#include "store/objstream/objbase.h"
 #include "store/objstream/strmerrors.h"
 
 namespace lyro {
@@ -46,8 +47,14 @@ struct TStrmHeadRec {
 };
 
 // The 15-byte trailer: string[10] "DSTRMTAIL" (length 9 and one byte 0), int32 TailPos.
-constexpr int kTrailerSize = 15;
-bool IsTrailer(const unsigned char* bytes15);
+struct TStrmTrailerRec {
+    static constexpr int kSize = 15;
+    std::array<unsigned char, kSize> Bytes{};
+
+    static TStrmTrailerRec Fresh(std::int32_t tailPos);
+    bool Valid() const;
+    std::int32_t TailPos() const;
+};
 
 class TStrmDskObj {
 public:
@@ -69,8 +76,14 @@ public:
     std::unique_ptr<TObjStrmBase> LoadNew() {
         auto obj = std::make_unique<T>();
         obj->Load(*this);
+        obj->AfterLoad();
         return obj;
     }
+
+    // The version of the block being read (its bookmark header's Version), set for the extent
+    // of that block by TBlockVersionScope; kNoBlockVersion outside one (the current layout).
+    static constexpr std::int32_t kNoBlockVersion = 0x7FFFFFFF;
+    std::int32_t BlockVersion() const { return blockVersion_; }
 
     // Opening and closing.
     void OpenReadStrm(const std::string& fileName);
@@ -126,11 +139,9 @@ public:
     // ReadNextID of T's id, as a T; ESDLoadError when no such object could be read.
     template <class T>
     std::unique_ptr<T> ReadNextAs() {
-        std::unique_ptr<TObjStrmBase> obj = ReadNextID(T::kId);
-        T* t = dynamic_cast<T*>(obj.get());
-        if (t == nullptr) RaiseNotRead(T::kId);
-        obj.release();
-        return std::unique_ptr<T>(t);
+        std::unique_ptr<T> t = OwnedAs<T>(ReadNextID(T::kId));
+        if (!t) RaiseNotRead(T::kId);
+        return t;
     }
 
     // Bookmarks.
@@ -180,6 +191,10 @@ protected:
     [[noreturn]] void RaiseNotRead(std::int16_t id);
 
 private:
+    friend class TBlockVersionScope;
+    std::int32_t blockVersion_ = kNoBlockVersion;
+
+private:
     void MakeBuffer(std::uint8_t bufMode);
     void ReadTail();
     bool DeleteTail();
@@ -218,6 +233,22 @@ private:
     int loadDepth_ = 0;                 // nesting of the objects being loaded
     int readIOError_ = 0;               // see ReadIOError
     void NoteReadIOError(const ESDIOError& e);
+};
+
+// Sets the stream's block version for its lifetime and restores the one before.
+class TBlockVersionScope {
+public:
+    TBlockVersionScope(TStrmDskObj& strm, std::int32_t version)
+        : strm_(strm), before_(strm.blockVersion_) {
+        strm_.blockVersion_ = version;
+    }
+    ~TBlockVersionScope() { strm_.blockVersion_ = before_; }
+    TBlockVersionScope(const TBlockVersionScope&) = delete;
+    TBlockVersionScope& operator=(const TBlockVersionScope&) = delete;
+
+private:
+    TStrmDskObj& strm_;
+    std::int32_t before_;
 };
 
 // Removes the len bytes at pos from an open file by moving the rest down in chunks of 4096

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "store/objstream/fields.h"
 #include "store/objstream/objbase.h"
 #include "store/objstream/strmdsk.h"
 
@@ -18,51 +19,34 @@ public:
 };
 
 // int32 Value.
-class TObjInteger : public TObjStrmBase {
+class TObjInteger : public TFielded<TObjInteger, TObjStrmBase> {
 public:
     LYRO_STORED_CLASS(TObjInteger, 102)
     explicit TObjInteger(std::int32_t value = 0) : Value(value) {}
-
-    void Store(TStrmDskObj& strm) override {
-        TObjStrmBase::Store(strm);
-        strm.WriteInt32(Value);
+    template <class V>
+    static void Fields(V& v) {
+        v(fields::Int32(&TObjInteger::Value, "Value").Tree("VALUE").TreeText().Dump(fields::kDumpList | fields::kDumpTree));
     }
-    void Load(TStrmDskObj& strm) override {
-        TObjStrmBase::Load(strm);
-        Value = strm.ReadInt32();
-    }
-    void AssignTo(TObjBase& dest) const override {
-        TObjStrmBase::AssignTo(dest);
-        DestAs<TObjInteger>(dest).Value = Value;
-    }
-    bool IsEqual(const TObjBase* other) const override {
-        return TObjStrmBase::IsEqual(other) && static_cast<const TObjInteger*>(other)->Value == Value;
-    }
-    void DumpToList(TDumpLines& lines, int level) const override;
-    void DumpTree(const std::string& name, TDumpTreeWriter& writer) const override;
     std::string GetValueText() const override { return ClassName(); }
 
     std::int32_t Value;
 };
 
 // Short string (at most 255 characters). The value is kept as its Windows-1252 bytes.
-class TObjShortString : public TObjStrmBase {
+class TObjShortString : public TFielded<TObjShortString, TObjStrmBase> {
 public:
     LYRO_STORED_CLASS(TObjShortString, 107)
+    template <class V>
+    static void Fields(V& v) {
+        v(fields::ShortBytes(&TObjShortString::bytes_, "Value").Tree("VALUE"));
+    }
     std::string GetValue() const;                  // UTF-8
     void SetValue(const std::string& utf8);        // cut to 255 characters
     const std::string& GetBytes() const { return bytes_; }
     void SetBytes(const std::string& bytes);       // cut to 255 bytes
 
-    void Store(TStrmDskObj& strm) override;
-    void Load(TStrmDskObj& strm) override;
-    void AssignTo(TObjBase& dest) const override;
-    bool IsEqual(const TObjBase* other) const override;
     std::string GetDescription() const override;
     bool ContainsText(const std::string& text, bool matchCase) const override;
-    void DumpToList(TDumpLines& lines, int level) const override;
-    void DumpToText(std::ostream& f, int indent) const override;
-    void DumpTree(const std::string& name, TDumpTreeWriter& writer) const override;
     std::string GetValueText() const override { return ClassName(); }
 
 private:
@@ -71,25 +55,22 @@ private:
 
 // Long string. The value is kept as its Windows-1252 bytes, so it also carries binary data
 // (TObjBuffer) unchanged.
-class TObjString : public TObjStrmBase {
+class TObjString : public TFielded<TObjString, TObjStrmBase> {
 public:
     LYRO_STORED_CLASS(TObjString, 112)
     TObjString() = default;
     explicit TObjString(const std::string& utf8) { SetValue(utf8); }
+    template <class V>
+    static void Fields(V& v) {
+        v(fields::LongBytes(&TObjString::bytes_, "Value").Tree("VALUE"));
+    }
     std::string GetValue() const;
     void SetValue(const std::string& utf8);
     const std::string& GetBytes() const { return bytes_; }
     void SetBytes(std::string bytes) { bytes_ = std::move(bytes); }
 
-    void Store(TStrmDskObj& strm) override;
-    void Load(TStrmDskObj& strm) override;
-    void AssignTo(TObjBase& dest) const override;
-    bool IsEqual(const TObjBase* other) const override;
     std::string GetDescription() const override;
     bool ContainsText(const std::string& text, bool matchCase) const override;
-    void DumpToList(TDumpLines& lines, int level) const override;
-    void DumpToText(std::ostream& f, int indent) const override;
-    void DumpTree(const std::string& name, TDumpTreeWriter& writer) const override;
     std::string GetValueText() const override { return ClassName(); }
 
 private:
@@ -97,9 +78,14 @@ private:
 };
 
 // uint16 Count, then Count 16-bit values.
-class TObjWordList : public TObjStrmBase {
+class TObjWordList : public TFielded<TObjWordList, TObjStrmBase> {
 public:
     LYRO_STORED_CLASS(TObjWordList, 106)
+    template <class V>
+    static void Fields(V& v) {
+        v(fields::Field<fields::CValueList<fields::CUInt16, fields::CUInt16>>(&TObjWordList::values_, "Count")
+              .Indent(0));
+    }
     explicit TObjWordList(int count = 0);
     int Count() const { return static_cast<int>(values_.size()); }
     std::uint16_t GetArr(std::uint16_t index) const;
@@ -109,14 +95,9 @@ public:
     void SetCount(int n);
     int IndexOf(std::uint16_t value) const;
 
+    // Refuses more values than the count holds, then stores the fields.
     void Store(TStrmDskObj& strm) override;
-    void Load(TStrmDskObj& strm) override;
-    void AssignTo(TObjBase& dest) const override;
-    bool IsEqual(const TObjBase* other) const override;
     std::string GetDescription() const override;
-    void DumpToList(TDumpLines& lines, int level) const override;
-    void DumpToText(std::ostream& f, int indent) const override;
-    void DumpTree(const std::string& name, TDumpTreeWriter& writer) const override;
     std::string GetValueText() const override { return ClassName(); }
 
 private:
@@ -124,9 +105,14 @@ private:
 };
 
 // int32 Count, then Count int32 values.
-class TObjLongList : public TObjStrmBase {
+class TObjLongList : public TFielded<TObjLongList, TObjStrmBase> {
 public:
     LYRO_STORED_CLASS(TObjLongList, 108)
+    template <class V>
+    static void Fields(V& v) {
+        v(fields::Field<fields::CValueList<fields::CInt32, fields::CInt32>>(&TObjLongList::values_, "Count")
+              .Indent(0));
+    }
     explicit TObjLongList(std::int32_t count = 0);
     int Count() const { return static_cast<int>(values_.size()); }
     std::int32_t GetArr(int index) const;
@@ -134,14 +120,7 @@ public:
     void SetCount(int n);
     int IndexOf(std::int32_t value) const;
 
-    void Store(TStrmDskObj& strm) override;
-    void Load(TStrmDskObj& strm) override;
-    void AssignTo(TObjBase& dest) const override;
-    bool IsEqual(const TObjBase* other) const override;
     std::string GetDescription() const override;
-    void DumpToList(TDumpLines& lines, int level) const override;
-    void DumpToText(std::ostream& f, int indent) const override;
-    void DumpTree(const std::string& name, TDumpTreeWriter& writer) const override;
     std::string GetValueText() const override { return ClassName(); }
 
 private:
@@ -149,23 +128,21 @@ private:
 };
 
 // int32 Count, then Count doubles.
-class TObjDoubleList : public TObjStrmBase {
+class TObjDoubleList : public TFielded<TObjDoubleList, TObjStrmBase> {
 public:
     LYRO_STORED_CLASS(TObjDoubleList, 116)
+    template <class V>
+    static void Fields(V& v) {
+        v(fields::Field<fields::CValueList<fields::CInt32, fields::CDouble>>(&TObjDoubleList::values_, "Count")
+              .Indent(0));
+    }
     explicit TObjDoubleList(std::int32_t count = 0);
     int Count() const { return static_cast<int>(values_.size()); }
     double GetArr(int index) const;               // 0 at or beyond the count
     void SetArr(int index, double value);         // ignored at or beyond the count
     void SetCount(int n);
 
-    void Store(TStrmDskObj& strm) override;
-    void Load(TStrmDskObj& strm) override;
-    void AssignTo(TObjBase& dest) const override;
-    bool IsEqual(const TObjBase* other) const override;
     std::string GetDescription() const override;
-    void DumpToList(TDumpLines& lines, int level) const override;
-    void DumpToText(std::ostream& f, int indent) const override;
-    void DumpTree(const std::string& name, TDumpTreeWriter& writer) const override;
     std::string GetValueText() const override { return ClassName(); }
 
 private:
@@ -173,9 +150,13 @@ private:
 };
 
 // A set of int32 values held in an owned TObjLongList; order does not count for equality.
-class TObjLongSet : public TObjStrmBase {
+class TObjLongSet : public TFielded<TObjLongSet, TObjStrmBase> {
 public:
     LYRO_STORED_CLASS(TObjLongSet, 109)
+    template <class V>
+    static void Fields(V& v) {
+        v(fields::Owned<TObjLongList>(&TObjLongSet::theList_, "TheList").Indent(0));
+    }
     TObjLongSet();
     ~TObjLongSet() override;
     int Count() const;
@@ -183,14 +164,9 @@ public:
     bool Contains(std::int32_t value) const;
     const TObjLongList& TheList() const { return *theList_; }
 
-    void Store(TStrmDskObj& strm) override;
-    void Load(TStrmDskObj& strm) override;
-    void AssignTo(TObjBase& dest) const override;
+    // By hand: a set compares its values in any order.
     bool IsEqual(const TObjBase* other) const override;
     std::string GetDescription() const override;
-    void DumpToList(TDumpLines& lines, int level) const override;
-    void DumpToText(std::ostream& f, int indent) const override;
-    void DumpTree(const std::string& name, TDumpTreeWriter& writer) const override;
     std::string GetValueText() const override { return ClassName(); }
 
 private:
@@ -198,9 +174,15 @@ private:
 };
 
 // ElementCount times ElementSize raw bytes, held in an owned TObjString.
-class TObjBuffer : public TObjStrmBase {
+class TObjBuffer : public TFielded<TObjBuffer, TObjStrmBase> {
 public:
     LYRO_STORED_CLASS(TObjBuffer, 130)
+    template <class V>
+    static void Fields(V& v) {
+        v(fields::Int32(&TObjBuffer::elementCount_, "ElementCount").Indent(0));
+        v(fields::Int32(&TObjBuffer::elementSize_, "ElementSize").Indent(0));
+        v(fields::Owned<TObjString>(&TObjBuffer::buffString_, "BuffString").Dump(fields::kDumpTree));
+    }
     // BuffString of elementSize * elementCount blanks; a negative size or count raises.
     explicit TObjBuffer(std::int32_t elementSize = 0, std::int32_t elementCount = 0);
     ~TObjBuffer() override;
@@ -209,14 +191,7 @@ public:
     TObjString& BuffString() { return *buffString_; }
     const TObjString& BuffString() const { return *buffString_; }
 
-    void Store(TStrmDskObj& strm) override;
-    void Load(TStrmDskObj& strm) override;
-    void AssignTo(TObjBase& dest) const override;
-    bool IsEqual(const TObjBase* other) const override;
     std::string GetDescription() const override;
-    void DumpToList(TDumpLines& lines, int level) const override;
-    void DumpToText(std::ostream& f, int indent) const override;
-    void DumpTree(const std::string& name, TDumpTreeWriter& writer) const override;
     std::string GetValueText() const override { return ClassName(); }
 
 private:
@@ -239,22 +214,44 @@ struct TFontData {
     void SetSize(std::int32_t points);
 };
 
+// The stored Size of a font: derived from Height on writing, setting Height on reading.
+struct CFontSize {
+    using Value = TFontData;
+    static void Write(TStrmDskObj& s, const TFontData& f) { s.WriteInt32(f.Size()); }
+    static void Read(TStrmDskObj& s, TFontData& f) { f.SetSize(s.ReadInt32()); }
+    static bool Equal(const TFontData& a, const TFontData& b) { return a.Size() == b.Size(); }
+    static std::string Text(const TFontData& f) { return std::to_string(f.Size()); }
+    static void Vary(TFontData& f) { f.SetSize(f.Size() + 2); }
+};
+
 // Tagged TObjString Name; int32 Height; int32 Size; byte Pitch; byte Style; int32 Color.
-class TObjFont : public TObjStrmBase {
+class TObjFont : public TFielded<TObjFont, TObjStrmBase> {
 public:
     LYRO_STORED_CLASS(TObjFont, 114)
+    static constexpr unsigned kDumps = fields::kDumpText;
+    template <class V>
+    static void Fields(V& v) {
+        using fields::Nested;
+        v(fields::TaggedLongStr(Nested(&TObjFont::Font, &TFontData::Name), "Name"));
+        v(fields::Int32(Nested(&TObjFont::Font, &TFontData::Height), "Height").Label("Height ="));
+        v(fields::Field<CFontSize>(&TObjFont::Font, "Size").Label("Size   =").NoCopy().NoCompare());
+        v(fields::Byte(Nested(&TObjFont::Font, &TFontData::Pitch), "Pitch").Label("Pitch  =").Text(&PitchText));
+        v(fields::Byte(Nested(&TObjFont::Font, &TFontData::Style), "Style").Label("Style  =").Text(&StyleText));
+        v(fields::Int32(Nested(&TObjFont::Font, &TFontData::Color), "Color").Label("Color  ="));
+    }
     TFontData Font;
 
-    void Store(TStrmDskObj& strm) override;
-    void Load(TStrmDskObj& strm) override;
-    void AssignTo(TObjBase& dest) const override;
     std::string GetDescription() const override;
-    bool ContainsText(const std::string& text, bool matchCase) const override;  // raises
-    bool IsEqual(const TObjBase* other) const override;                         // raises
-    void DumpToList(TDumpLines& lines, int level) const override;               // raises
-    void DumpToText(std::ostream& f, int indent) const override;
-    void DumpTree(const std::string& name, TDumpTreeWriter& writer) const override;  // raises
+    // By hand: these four raise "not implemented yet", as the system's font object does.
+    bool ContainsText(const std::string& text, bool matchCase) const override;
+    bool IsEqual(const TObjBase* other) const override;
+    void DumpToList(TDumpLines& lines, int level) const override;
+    void DumpTree(const std::string& name, TDumpTreeWriter& writer) const override;
     std::string GetValueText() const override { return ClassName(); }
+
+private:
+    static std::string PitchText(const std::uint8_t& pitch);
+    static std::string StyleText(const std::uint8_t& styles);
 };
 
 }  // namespace lyro

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "store/objstream/fields.h"
 #include "store/prvd/prvdblock.h"
 
 namespace lyro {
@@ -21,17 +22,36 @@ inline constexpr const char* kKundeListIoErrorText = "Der er opst\xC3\xA5" "et e
 // The difference between the OLE date and the day count the list file stores.
 constexpr double kOptDatoOffset = 693594.0;
 
+// The entry's OptDato: a date-time stored as its value plus 693594 (0 stored as 0), shown
+// dd.mm.yyyy hh:mm:ss.
+struct CKundeOptDato : fields::CDouble {
+    static void Write(TStrmDskObj& s, const double& v) { s.WriteDouble(v != 0 ? v + kOptDatoOffset : 0.0); }
+    static void Read(TStrmDskObj& s, double& v) {
+        const double stored = s.ReadDouble();
+        v = stored != 0 ? stored - kOptDatoOffset : 0.0;
+    }
+    static std::string Text(const double& v) { return fields::OleDateTimeText(v, '.'); }
+};
+
 // One customer list entry. Texts are short strings; dates are word dates (65535 none) except
-// OptDato, a date-time stored as its value plus 693594 (0 stored as 0).
-class TPrvdKundeBlockObj : public TPrvdBaseObj {
+// OptDato (see CKundeOptDato). ErrorText is not stored and not copied.
+class TPrvdKundeBlockObj : public TFielded<TPrvdKundeBlockObj, TPrvdBaseObj> {
 public:
     LYRO_STORED_CLASS(TPrvdKundeBlockObj, 8060)
-
-    void Store(TStrmDskObj& strm) override;
-    void Load(TStrmDskObj& strm) override;
-    // Copies the stored fields (not ErrorText).
-    void AssignTo(TObjBase& dest) const override;
-    void DumpToText(std::ostream& f, int indent) const override;
+    template <class V>
+    static void Fields(V& v) {
+        using T = TPrvdKundeBlockObj;
+        v(fields::ShortStr(&T::KundeId, "KundeId").Label("KundeId     ="));
+        v(fields::UInt16(&T::LoebeNr, "LoebeNr").Label("LoebeNr     ="));
+        v(fields::ShortStr(&T::Navn, "Navn").Label("Navn        ="));
+        v(fields::ShortStr(&T::OprOpr, "OprOpr").Label("OprOpr      ="));
+        v(fields::WordDate(&T::OprDato, "OprDato").Label("OprDato     ="));
+        v(fields::ShortStr(&T::RetOpr, "RetOpr").Label("RetOpr      ="));
+        v(fields::WordDate(&T::RetDato, "RetDato").Label("RetDato     ="));
+        v(fields::ShortStr(&T::OptOpr, "OptOpr").Label("OptOpr      ="));
+        v(fields::Field<CKundeOptDato>(&T::OptDato, "OptDato").Label("OptDato     ="));
+        v(fields::UInt16(&T::Year, "Year").Label("Year        ="));
+    }
 
     const std::string& GetKey() const { return KundeId; }
     // The text by which the entry is sorted in a column (0 to 11; others give "").

@@ -5,23 +5,20 @@
 #include <memory>
 #include <string>
 
+#include "store/objstream/objlist.h"
 #include "store/prvd/prvdblock.h"
 
 namespace lyro {
 
-class TObjString;
-class TObjList;
 
-class TPrvdLandeObj : public TPrvdBaseObj {
+class TPrvdLandeObj : public TFielded<TPrvdLandeObj, TPrvdBaseObj> {
 public:
     LYRO_STORED_CLASS(TPrvdLandeObj, 8070)
-    TPrvdLandeObj();
-    ~TPrvdLandeObj() override;
-
-    void Store(TStrmDskObj& strm) override;
-    void Load(TStrmDskObj& strm) override;
-    void AssignTo(TObjBase& dest) const override;
-    void DumpToText(std::ostream& f, int indent) const override;
+    template <class V>
+    static void Fields(V& v) {
+        v(fields::TaggedLong(&TPrvdLandeObj::id_, "Id").Label("Id          ="));
+        v(fields::TaggedLong(&TPrvdLandeObj::name_, "Name").Label("Name        ="));
+    }
 
     std::string GetLandId() const;
     void SetLandId(const std::string& s);
@@ -29,20 +26,19 @@ public:
     void SetName(const std::string& s);
 
 private:
-    std::unique_ptr<TObjString> id_;
-    std::unique_ptr<TObjString> name_;
+    std::string id_;    // Windows-1252
+    std::string name_;  // Windows-1252
 };
 
-class TPrvdLandeListObj : public TPrvdDataBlockObj {
+class TPrvdLandeListObj : public TFielded<TPrvdLandeListObj, TPrvdDataBlockObj> {
 public:
     LYRO_STORED_CLASS(TPrvdLandeListObj, 8080)
+    template <class V>
+    static void Fields(V& v) {
+        v(fields::Owned<TObjList>(&TPrvdLandeListObj::lande_, "Lande"));
+    }
     TPrvdLandeListObj();
     ~TPrvdLandeListObj() override;
-
-    void Store(TStrmDskObj& strm) override;
-    void Load(TStrmDskObj& strm) override;
-    void AssignTo(TObjBase& dest) const override;
-    void DumpToText(std::ostream& f, int indent) const override;
 
     TObjList& Lande() { return *lande_; }
     const TObjList& Lande() const { return *lande_; }

@@ -6,22 +6,21 @@
 #include <memory>
 #include <string>
 
+#include "store/objstream/objlist.h"
 #include "store/prvd/prvdblock.h"
 
 namespace lyro {
 
-class TObjList;
-
 // One operator: Name (short string) and the initials, stored as 4 bytes (a length byte 0 to 3
 // and three character positions).
-class TPrvdOprObj : public TPrvdBaseObj {
+class TPrvdOprObj : public TFielded<TPrvdOprObj, TPrvdBaseObj> {
 public:
     LYRO_STORED_CLASS(TPrvdOprObj, 8040)
-
-    void Store(TStrmDskObj& strm) override;
-    void Load(TStrmDskObj& strm) override;
-    void AssignTo(TObjBase& dest) const override;
-    void DumpToText(std::ostream& f, int indent) const override;
+    template <class V>
+    static void Fields(V& v) {
+        v(fields::ShortStr(&TPrvdOprObj::name_, "Name").Label("Name        ="));
+        v(fields::RawBytes<4>(&TPrvdOprObj::id_, "Id").Label("Id          =").Text(&IdText));
+    }
 
     const std::string& GetName() const { return name_; }
     void SetName(const std::string& s) { name_ = s; }
@@ -30,20 +29,20 @@ public:
     void SetOprId(const std::string& s);  // cut to 3 characters
 
 private:
+    static std::string IdText(const std::array<std::uint8_t, 4>& id);
     std::string name_;
     std::array<std::uint8_t, 4> id_{};
 };
 
-class TPrvdOprListObj : public TPrvdDataBlockObj {
+class TPrvdOprListObj : public TFielded<TPrvdOprListObj, TPrvdDataBlockObj> {
 public:
     LYRO_STORED_CLASS(TPrvdOprListObj, 8050)
+    template <class V>
+    static void Fields(V& v) {
+        v(fields::Owned<TObjList>(&TPrvdOprListObj::oprs_, "Oprs"));
+    }
     TPrvdOprListObj();
     ~TPrvdOprListObj() override;
-
-    void Store(TStrmDskObj& strm) override;
-    void Load(TStrmDskObj& strm) override;
-    void AssignTo(TObjBase& dest) const override;
-    void DumpToText(std::ostream& f, int indent) const override;
 
     int Count() const;
     // nullptr when the index is not below the count.

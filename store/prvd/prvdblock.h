@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "store/objstream/fields.h"
 #include "store/objstream/objbase.h"
 
 namespace lyro {
@@ -15,17 +16,21 @@ class TStrmBookMarkHeader;
 class TPrvdBaseObj : public TObjStrmBase {
 public:
     LYRO_STORED_CLASS(TPrvdBaseObj, 8010)
+    // The customer store's classes dump their fields as text lines only.
+    static constexpr unsigned kDumps = fields::kDumpText;
 };
 
 // A named, versioned block: DescStr and BookMarkStr as short strings, Version as int32.
-class TPrvdDataBlockObj : public TPrvdBaseObj {
+class TPrvdDataBlockObj : public TFielded<TPrvdDataBlockObj, TPrvdBaseObj> {
 public:
     LYRO_STORED_CLASS(TPrvdDataBlockObj, 8020)
-
-    void Store(TStrmDskObj& strm) override;
-    void Load(TStrmDskObj& strm) override;
-    void AssignTo(TObjBase& dest) const override;
-    void DumpToText(std::ostream& f, int indent) const override;
+    template <class V>
+    static void Fields(V& v) {
+        using T = TPrvdDataBlockObj;
+        v(fields::ShortStr(&T::descStr_, "DescStr").Label("DescStr     ="));
+        v(fields::ShortStr(&T::bookMarkStr_, "BookMarkStr").Label("BookMarkStr ="));
+        v(fields::Int32(&T::Version, "Version").Label("Version     ="));
+    }
 
     const std::string& GetDescStr() const { return descStr_; }
     void SetDescStr(const std::string& s) { descStr_ = s; }

@@ -1,6 +1,7 @@
 #pragma once
 // The two small blocks of a customer data file: the run-number comment "LBNRKOMMENTAR" and the
 // transfer block "OVERFOERSEL" with the file names of the earlier years' customer files.
+#include <array>
 #include <memory>
 #include <string>
 
@@ -8,39 +9,39 @@
 
 namespace lyro {
 
-class TObjShortString;
-
-class TPrvdLbnrKommentarObj : public TPrvdDataBlockObj {
+class TPrvdLbnrKommentarObj : public TFielded<TPrvdLbnrKommentarObj, TPrvdDataBlockObj> {
 public:
     LYRO_STORED_CLASS(TPrvdLbnrKommentarObj, 8090)
+    template <class V>
+    static void Fields(V& v) {
+        v(fields::TaggedShort(&TPrvdLbnrKommentarObj::kommentar_, "Kommentar").Label("Kommentar       ="));
+    }
     TPrvdLbnrKommentarObj();
-    ~TPrvdLbnrKommentarObj() override;
-
-    void Store(TStrmDskObj& strm) override;
-    void Load(TStrmDskObj& strm) override;
-    void AssignTo(TObjBase& dest) const override;
-    void DumpToText(std::ostream& f, int indent) const override;
 
     std::string GetKommentar() const;
     void SetKommentar(const std::string& s);
 
 private:
-    std::unique_ptr<TObjShortString> kommentar_;
+    std::string kommentar_;  // Windows-1252, at most 255 bytes
 };
 
-class TPrvdOverfoerselObj : public TPrvdDataBlockObj {
+class TPrvdOverfoerselObj : public TFielded<TPrvdOverfoerselObj, TPrvdDataBlockObj> {
 public:
     LYRO_STORED_CLASS(TPrvdOverfoerselObj, 8100)
-    TPrvdOverfoerselObj();
-    ~TPrvdOverfoerselObj() override;
-
-    void Store(TStrmDskObj& strm) override;
-    void Load(TStrmDskObj& strm) override;
-    void AssignTo(TObjBase& dest) const override;
-    void DumpToText(std::ostream& f, int indent) const override;
-
     // The six texts in stored order.
     enum Field { SidsteAar, ForrigeAar, SidsteSkat, SidsteVirk, SidsteNQ, SidsteRO, kFieldCount };
+    template <class V>
+    static void Fields(V& v) {
+        using fields::At;
+        using T = TPrvdOverfoerselObj;
+        v(fields::TaggedShort(At(&T::fields_, SidsteAar), "SidsteAar").Label("SidsteAar       ="));
+        v(fields::TaggedShort(At(&T::fields_, ForrigeAar), "ForrigeAar").Label("ForrigeAar      ="));
+        v(fields::TaggedShort(At(&T::fields_, SidsteSkat), "SidsteSkat").Label("SidsteSkat      ="));
+        v(fields::TaggedShort(At(&T::fields_, SidsteVirk), "SidsteVirk").Label("SidsteVirk      ="));
+        v(fields::TaggedShort(At(&T::fields_, SidsteNQ), "SidsteNQ").Label("SidsteNQ        ="));
+        v(fields::TaggedShort(At(&T::fields_, SidsteRO), "SidsteRO").Label("SidsteRO        ="));
+    }
+    TPrvdOverfoerselObj();
     std::string Get(Field f) const;
     void Set(Field f, const std::string& s);
 
@@ -50,7 +51,7 @@ public:
     void SetForrigeAar(const std::string& s) { Set(ForrigeAar, s); }
 
 private:
-    std::unique_ptr<TObjShortString> fields_[kFieldCount];
+    std::array<std::string, kFieldCount> fields_;  // Windows-1252, at most 255 bytes each
 };
 
 // nullptr when the file has no such block (or the header check refuses it).

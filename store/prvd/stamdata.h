@@ -10,16 +10,18 @@
 
 namespace lyro {
 
-class TPrvdStamdataObj : public TPrvdDataBlockObj {
+class TPrvdStamdataObj : public TFielded<TPrvdStamdataObj, TPrvdDataBlockObj> {
 public:
     LYRO_STORED_CLASS(TPrvdStamdataObj, 8030)
+    template <class V>
+    static void Fields(V& v) {
+        // The dump names the record without its contents.
+        v(fields::RawBytes<kStamdataRecSize>(&TPrvdStamdataObj::rec_, "STAMDATA-REC").Label("STAMDATA-REC:"));
+    }
     TPrvdStamdataObj();
 
-    void Store(TStrmDskObj& strm) override;
-    // Reads the block fields and the record, then makes the repairs of a loaded record.
-    void Load(TStrmDskObj& strm) override;
-    void AssignTo(TObjBase& dest) const override;
-    void DumpToText(std::ostream& f, int indent) const override;
+    // The repairs of a loaded record.
+    void AfterLoad() override;
 
     StamdataRec& Rec() { return rec_; }
     const StamdataRec& Rec() const { return rec_; }

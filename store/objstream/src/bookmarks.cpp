@@ -15,28 +15,6 @@ void TStrmBookMark::SetName(const std::string& name) {
     Name = Cp1252ToUtf8(Utf8ToCp1252(name).substr(0, 255));
 }
 
-void TStrmBookMark::Store(TStrmDskObj& strm) {
-    TObjStrmBase::Store(strm);
-    strm.WriteInt32(Pos);
-    strm.WriteInt16(Tag);
-    strm.WriteShortStr(Name);
-}
-
-void TStrmBookMark::Load(TStrmDskObj& strm) {
-    TObjStrmBase::Load(strm);
-    Pos = strm.ReadInt32();
-    Tag = strm.ReadInt16();
-    Name = strm.ReadShortStr();
-}
-
-void TStrmBookMark::AssignTo(TObjBase& dest) const {
-    TObjStrmBase::AssignTo(dest);
-    auto& d = DestAs<TStrmBookMark>(dest);
-    d.Pos = Pos;
-    d.Tag = Tag;
-    d.Name = Name;
-}
-
 // TStrmBookMarks
 
 TStrmBookMarks::TStrmBookMarks() : list_(std::make_unique<TObjList>()) {}
@@ -90,35 +68,25 @@ bool TStrmBookMarks::Delete(int index, std::int64_t& blockLen, bool freeIt, bool
             }
         }
     }
-    if (!freeIt && removed != nullptr) {
-        item.release();
-        removed->reset(b);
-    }
+    if (!freeIt && removed != nullptr) *removed = OwnedAs<TStrmBookMark>(std::move(item));
     return true;
 }
 
-void TStrmBookMarks::Store(TStrmDskObj& strm) {
-    TObjStrmBase::Store(strm);
-    list_->Store(strm);
-    strm.WriteByte(Reserved);
-}
-
 void TStrmBookMarks::Load(TStrmDskObj& strm) {
-    TObjStrmBase::Load(strm);
-    list_ = strm.ReadNextAs<TObjList>();
+    TFielded::Load(strm);
     for (int i = 0; i < list_->Count(); ++i)
         if (list_->ItemAs<TStrmBookMark>(i) == nullptr)
             throw ESDLoadError(std::string("TStrmBookMarks.Load: Not a bookmark:") +
                                    list_->GetItem(i)->ClassName(),
                                kId);
-    Reserved = strm.ReadByte();
 }
 
-void TStrmBookMarks::AssignTo(TObjBase& dest) const {
-    TObjStrmBase::AssignTo(dest);
-    auto& d = DestAs<TStrmBookMarks>(dest);
-    d.list_ = CloneAs(*list_);
-    d.Reserved = Reserved;
+void TStrmBookMarks::AddTestMark(std::unique_ptr<TObjList>& list) {
+    auto bm = std::make_unique<TStrmBookMark>();
+    bm->Pos = 300 + list->Count();
+    bm->Tag = 1;
+    bm->Name = "B" + std::to_string(list->Count());
+    list->Add(std::move(bm));
 }
 
 // TStrmTail
@@ -126,83 +94,36 @@ void TStrmBookMarks::AssignTo(TObjBase& dest) const {
 TStrmTail::TStrmTail() : bookMarks_(std::make_unique<TStrmBookMarks>()) {}
 TStrmTail::~TStrmTail() = default;
 
-void TStrmTail::Store(TStrmDskObj& strm) {
-    TObjStrmBase::Store(strm);
-    bookMarks_->Store(strm);
-    unsigned char trailer[kTrailerSize] = {9, 'D', 'S', 'T', 'R', 'M', 'T', 'A', 'I', 'L', 0};
-    std::uint32_t p = static_cast<std::uint32_t>(TailPos);
-    for (int i = 0; i < 4; ++i) trailer[11 + i] = static_cast<unsigned char>(p >> (8 * i));
-    strm.Write(trailer, kTrailerSize);
+void CTrailer::Write(TStrmDskObj& s, const std::int32_t& tailPos) {
+    const TStrmTrailerRec t = TStrmTrailerRec::Fresh(tailPos);
+    s.Write(t.Bytes.data(), TStrmTrailerRec::kSize);
 }
 
-void TStrmTail::Load(TStrmDskObj& strm) {
-    TObjStrmBase::Load(strm);
-    bookMarks_ = strm.ReadNextAs<TStrmBookMarks>();
-    unsigned char trailer[kTrailerSize];
-    strm.ReadExact(trailer, kTrailerSize);
-    std::uint32_t p = 0;
-    for (int i = 0; i < 4; ++i) p |= static_cast<std::uint32_t>(trailer[11 + i]) << (8 * i);
-    TailPos = static_cast<std::int32_t>(p);
-}
-
-void TStrmTail::AssignTo(TObjBase& dest) const {
-    TObjStrmBase::AssignTo(dest);
-    auto& d = DestAs<TStrmTail>(dest);
-    d.TailPos = TailPos;
-    d.bookMarks_ = CloneAs(*bookMarks_);
+void CTrailer::Read(TStrmDskObj& s, std::int32_t& tailPos) {
+    TStrmTrailerRec t;
+    s.ReadExact(t.Bytes.data(), TStrmTrailerRec::kSize);
+    tailPos = t.TailPos();
 }
 
 // TStrmBookMarkHeader
 
-TStrmBookMarkHeader::TStrmBookMarkHeader()
-    : bookMarkStr_(std::make_unique<TObjString>()),
-      wrProgId_(std::make_unique<TObjString>()),
-      descStr_(std::make_unique<TObjString>()),
-      versionStr_(std::make_unique<TObjString>()) {}
-
-TStrmBookMarkHeader::~TStrmBookMarkHeader() = default;
+void TStrmBookMarkHeader::SetDescStr(const std::string& s) { descStr_ = Utf8ToCp1252(s); }
+void TStrmBookMarkHeader::SetVersionStr(const std::string& s) { versionStr_ = Utf8ToCp1252(s); }
+void TStrmBookMarkHeader::SetBookMarkStr(const std::string& s) { bookMarkStr_ = Utf8ToCp1252(s); }
+void TStrmBookMarkHeader::SetWrProgId(const std::string& s) { wrProgId_ = Utf8ToCp1252(s); }
+std::string TStrmBookMarkHeader::DescStr() const { return Cp1252ToUtf8(descStr_); }
+std::string TStrmBookMarkHeader::VersionStr() const { return Cp1252ToUtf8(versionStr_); }
+std::string TStrmBookMarkHeader::BookMarkStr() const { return Cp1252ToUtf8(bookMarkStr_); }
+std::string TStrmBookMarkHeader::WrProgId() const { return Cp1252ToUtf8(wrProgId_); }
 
 void TStrmBookMarkHeader::Store(TStrmDskObj& strm) {
     WrDateTime = NowOleDate();
-    TObjStrmBase::Store(strm);
-    strm.WriteInt32(Version);
-    bookMarkStr_->Store(strm);
-    wrProgId_->Store(strm);
-    descStr_->Store(strm);
-    versionStr_->Store(strm);
-    strm.WriteInt32(WrProgVersion);
-    strm.WriteDouble(WrDateTime);
-}
-
-void TStrmBookMarkHeader::Load(TStrmDskObj& strm) {
-    TObjStrmBase::Load(strm);
-    Version = strm.ReadInt32();
-    bookMarkStr_ = strm.ReadNextAs<TObjString>();
-    wrProgId_ = strm.ReadNextAs<TObjString>();
-    descStr_ = strm.ReadNextAs<TObjString>();
-    versionStr_ = strm.ReadNextAs<TObjString>();
-    WrProgVersion = strm.ReadInt32();
-    WrDateTime = strm.ReadDouble();
-}
-
-void TStrmBookMarkHeader::AssignTo(TObjBase& dest) const {
-    TObjStrmBase::AssignTo(dest);
-    auto& d = DestAs<TStrmBookMarkHeader>(dest);
-    d.Version = Version;
-    d.WrProgVersion = WrProgVersion;
-    d.WrDateTime = WrDateTime;
-    d.bookMarkStr_ = CloneAs(*bookMarkStr_);
-    d.wrProgId_ = CloneAs(*wrProgId_);
-    d.descStr_ = CloneAs(*descStr_);
-    d.versionStr_ = CloneAs(*versionStr_);
+    TFielded::Store(strm);
 }
 
 void TStrmBookMarkHeader::DumpToText(std::ostream& f, int indent) const {
     TObjStrmBase::DumpToText(f, indent);
-    int y, mo, d, h, mi, s, ms;
-    DecodeOleDate(WrDateTime, y, mo, d, h, mi, s, ms);
-    char when[40];
-    std::snprintf(when, sizeof when, "%02d-%02d-%04d %02d:%02d:%02d", d, mo, y, h, mi, s);
+    const std::string when = fields::COleDate::Text(WrDateTime);
     const std::string pad = Spaces(indent + 3);
     f << pad << "Version        =" << Version << '\n'
       << pad << "VersionStr     =" << VersionStr() << '\n'

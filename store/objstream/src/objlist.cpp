@@ -91,38 +91,7 @@ void TObjList::Store(TStrmDskObj& strm) {
     for (const auto& item : items_)
         if (dynamic_cast<TObjStrmBase*>(item.get()) == nullptr)
             throw EInvalidCast(std::string("TObjList.Store: ") + (item ? item->ClassName() : "nil"));
-    TObjStrmBase::Store(strm);
-    strm.WriteInt16(static_cast<std::int16_t>(Count()));
-    for (auto& item : items_) static_cast<TObjStrmBase*>(item.get())->Store(strm);
-}
-
-void TObjList::Load(TStrmDskObj& strm) {
-    TObjStrmBase::Load(strm);
-    std::int16_t n = strm.ReadInt16();
-    strm.CheckCount(n, 2);
-    items_.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        std::unique_ptr<TObjStrmBase> obj = strm.ReadNext();
-        // No object means an input-output error: the list must not come back shorter.
-        if (!obj) throw ESDLoadError("TObjList.Load: Item not read:" + std::to_string(i), kId);
-        items_.push_back(std::move(obj));
-    }
-}
-
-void TObjList::AssignTo(TObjBase& dest) const {
-    TObjStrmBase::AssignTo(dest);
-    auto& d = DestAs<TObjList>(dest);
-    d.items_.clear();
-    for (const auto& item : items_) d.items_.push_back(item->Clone());
-}
-
-bool TObjList::IsEqual(const TObjBase* other) const {
-    if (!TObjStrmBase::IsEqual(other)) return false;
-    auto* o = static_cast<const TObjList*>(other);
-    if (o->Count() != Count()) return NotEqual() && false;
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (!items_[i]->IsEqual(o->items_[i].get())) return NotEqual() && false;
-    return true;
+    TFielded::Store(strm);
 }
 
 std::string TObjList::GetDescription() const {
@@ -134,31 +103,6 @@ std::string TObjList::GetDescription() const {
 bool TObjList::ContainsText(const std::string& text, bool matchCase) const {
     return std::any_of(items_.begin(), items_.end(),
                        [&](const Item& i) { return i->ContainsText(text, matchCase); });
-}
-
-void TObjList::DumpToList(TDumpLines& lines, int level) const {
-    TObjStrmBase::DumpToList(lines, level);
-    int itemLevel = level;
-    if (lines.Enabled) {
-        lines.AddField(level + 1, 20, std::to_string(Count()), "COUNT");
-        itemLevel = level + 1;
-    }
-    for (const auto& item : items_) item->DumpToList(lines, itemLevel);
-}
-
-void TObjList::DumpToText(std::ostream& f, int indent) const {
-    TObjStrmBase::DumpToText(f, indent);
-    f << Spaces(indent) << "COUNT=" << Count() << '\n';
-    for (const auto& item : items_) item->DumpToText(f, indent + 5);
-}
-
-void TObjList::DumpTree(const std::string& name, TDumpTreeWriter& writer) const {
-    TObjStrmBase::DumpTree(name, writer);
-    writer.WriteInteger("Count", Count());
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (auto* s = dynamic_cast<const TObjStrmBase*>(items_[i].get()))
-            s->DumpTree("Item_" + std::to_string(i), writer);
-    CloseTreeElement<TObjList>(name, writer);
 }
 
 // TSortedObjBase
@@ -228,58 +172,55 @@ std::unique_ptr<TSortedObjList> TSortedObjList::CopyList() const {
 TObjStringListItem::TObjStringListItem() : theString_(std::make_unique<TObjString>()) {}
 TObjStringListItem::~TObjStringListItem() = default;
 
+// The object of an item must be a stored one; message texts name the operation.
+static void CheckStorable(const TObjBase* obj, const char* what) {
+    if (obj != nullptr && dynamic_cast<const TObjStrmBase*>(obj) == nullptr)
+        throw Exception(std::string(what) + obj->ClassName());
+}
+
 void TObjStringListItem::Store(TStrmDskObj& strm) {
-    auto* obj = dynamic_cast<TObjStrmBase*>(theObject_.get());
-    if (theObject_ && obj == nullptr)
-        throw Exception(std::string("TObjStringListItem.Save:") + theObject_->ClassName());
-    TObjStrmBase::Store(strm);
-    theString_->Store(strm);
-    if (obj != nullptr)
-        obj->Store(strm);
-    else
-        TObjNil().Store(strm);
+    CheckStorable(theObject_.get(), "TObjStringListItem.Save:");
+    TFielded::Store(strm);
 }
 
-void TObjStringListItem::Load(TStrmDskObj& strm) {
-    TObjStrmBase::Load(strm);
-    theString_ = strm.ReadNextAs<TObjString>();
-    std::unique_ptr<TObjStrmBase> obj = strm.ReadNext();
-    // No object (not even the TObjNil stored for none) means an input-output error.
-    if (!obj) throw ESDLoadError("TObjStringListItem.Load: Object not read", kId);
-    if (IsObjOfClass<TObjNil>(obj.get())) obj.reset();
-    theObject_ = std::move(obj);
-}
-
-void TObjStringListItem::AssignTo(TObjBase& dest) const {
-    TObjStrmBase::AssignTo(dest);
-    auto& d = DestAs<TObjStringListItem>(dest);
-    d.theString_->SetBytes(theString_->GetBytes());
-    d.theObject_ = theObject_ ? theObject_->Clone() : nullptr;
-}
-
-bool TObjStringListItem::IsEqual(const TObjBase* other) const {
-    if (!TObjStrmBase::IsEqual(other)) return false;
-    auto* o = static_cast<const TObjStringListItem*>(other);
-    if (!theString_->IsEqual(o->theString_.get())) return NotEqual() && false;
-    if (theObject_ && o->theObject_) return theObject_->IsEqual(o->theObject_.get());
-    return !theObject_ && !o->theObject_;
+void TObjStringListItem::DumpTree(const std::string& name, TDumpTreeWriter& writer) const {
+    CheckStorable(theObject_.get(), "TObjStringListItem.SaveTxt: ");
+    TFielded::DumpTree(name, writer);
 }
 
 bool TObjStringListItem::ContainsText(const std::string& text, bool matchCase) const {
     return theString_->ContainsText(text, matchCase);
 }
 
-void TObjStringListItem::DumpTree(const std::string& name, TDumpTreeWriter& writer) const {
-    auto* obj = dynamic_cast<const TObjStrmBase*>(theObject_.get());
-    if (theObject_ && obj == nullptr)
-        throw Exception(std::string("TObjStringListItem.SaveTxt: ") + theObject_->ClassName());
-    TObjStrmBase::DumpTree(name, writer);
-    theString_->DumpTree("TheString", writer);
-    if (obj != nullptr)
-        obj->DumpTree("TheObject", writer);
+void COwnedOrNil::Write(TStrmDskObj& s, const Value& v) {
+    if (v)
+        static_cast<TObjStrmBase&>(*v).Store(s);
     else
-        TObjNil().DumpTree("Nil", writer);
-    CloseTreeElement<TObjStringListItem>(name, writer);
+        TObjNil().Store(s);
+}
+
+void COwnedOrNil::Read(TStrmDskObj& s, Value& v, const TObjStrmBase& owner) {
+    std::unique_ptr<TObjStrmBase> obj = s.ReadNext();
+    // No object (not even the TObjNil stored for none) means an input-output error.
+    if (!obj) fields::RaiseNotLoaded(owner, "Object not read");
+    if (IsObjOfClass<TObjNil>(obj.get())) obj.reset();
+    v = std::move(obj);
+}
+
+void COwnedOrNil::DumpTree(TDumpTreeWriter& w, const std::string& name, const Value& v) {
+    if (v)
+        static_cast<const TObjStrmBase&>(*v).DumpTree(name, w);
+    else
+        TObjNil().DumpTree("Nil", w);
+}
+
+void COwnedOrNil::Vary(Value& v) {
+    if (!v)
+        v = std::make_unique<TObjInteger>(1);
+    else if (auto* i = dynamic_cast<TObjInteger*>(v.get()))
+        ++i->Value;
+    else
+        v.reset();
 }
 
 // TObjStringList
@@ -306,46 +247,10 @@ void TObjStringList::Move(int curIndex, int newIndex) {
     theList_->Move(curIndex, newIndex);
 }
 
-void TObjStringList::Store(TStrmDskObj& strm) {
-    TObjStrmBase::Store(strm);
-    theList_->Store(strm);
-}
-
-void TObjStringList::Load(TStrmDskObj& strm) {
-    TObjStrmBase::Load(strm);
-    theList_ = strm.ReadNextAs<TObjList>();
-}
-
-void TObjStringList::AssignTo(TObjBase& dest) const {
-    TObjStrmBase::AssignTo(dest);
-    DestAs<TObjStringList>(dest).theList_ = CloneAs(*theList_);
-}
-
-bool TObjStringList::IsEqual(const TObjBase* other) const {
-    return TObjStrmBase::IsEqual(other) &&
-           theList_->IsEqual(static_cast<const TObjStringList*>(other)->theList_.get());
-}
-
 std::string TObjStringList::GetDescription() const { return std::string("<") + ClassName() + ">"; }
 
 bool TObjStringList::ContainsText(const std::string& text, bool matchCase) const {
     return theList_->ContainsText(text, matchCase);
-}
-
-void TObjStringList::DumpToList(TDumpLines& lines, int level) const {
-    TObjStrmBase::DumpToList(lines, level);
-    theList_->DumpToList(lines, level);
-}
-
-void TObjStringList::DumpToText(std::ostream& f, int indent) const {
-    TObjStrmBase::DumpToText(f, indent);
-    theList_->DumpToText(f, indent);
-}
-
-void TObjStringList::DumpTree(const std::string& name, TDumpTreeWriter& writer) const {
-    TObjStrmBase::DumpTree(name, writer);
-    theList_->DumpTree("TheList", writer);
-    CloseTreeElement<TObjStringList>(name, writer);
 }
 
 }  // namespace lyro

@@ -16,6 +16,7 @@
 #include "store/util/codec.h"
 #include "store/util/fileshare.h"
 #include "store/util/iocode.h"
+#include "store/util/lebytes.h"
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
 
@@ -61,9 +62,7 @@ bool TStrmHeadRec::Valid() const {
     return Bytes[0] == 9 && std::memcmp(&Bytes[1], kHeadId, 9) == 0 && Version() == 100;
 }
 
-std::uint16_t TStrmHeadRec::Version() const {
-    return static_cast<std::uint16_t>(Bytes[10] | (Bytes[11] << 8));
-}
+std::uint16_t TStrmHeadRec::Version() const { return GetLE<std::uint16_t>(&Bytes[10]); }
 
 std::string TStrmHeadRec::UserStr() const {
     return Cp1252ToUtf8(std::string(reinterpret_cast<const char*>(&Bytes[13]), Bytes[12]));
@@ -75,7 +74,19 @@ void TStrmHeadRec::SetUserStr(const std::string& userStr) {
     std::memcpy(&Bytes[13], b.data(), b.size());
 }
 
-bool IsTrailer(const unsigned char* b) { return b[0] == 9 && std::memcmp(b + 1, kTailId, 9) == 0; }
+// TStrmTrailerRec
+
+TStrmTrailerRec TStrmTrailerRec::Fresh(std::int32_t tailPos) {
+    TStrmTrailerRec t;
+    t.Bytes[0] = 9;
+    std::memcpy(&t.Bytes[1], kTailId, 9);
+    PutLE(&t.Bytes[11], tailPos);
+    return t;
+}
+
+bool TStrmTrailerRec::Valid() const { return Bytes[0] == 9 && std::memcmp(&Bytes[1], kTailId, 9) == 0; }
+
+std::int32_t TStrmTrailerRec::TailPos() const { return GetLE<std::int32_t>(&Bytes[11]); }
 
 // TStrmDskObj
 
@@ -153,15 +164,15 @@ void TStrmDskObj::ReadTail() {
     tail_ = std::make_unique<TStrmTail>();
     tailPos_ = -1;
     tailDamaged_ = false;
+    constexpr int kTrailerSize = TStrmTrailerRec::kSize;
     if (fileSizeAtOpen_ < kTrailerSize) return;
     std::int64_t remembered = 0;
     try {
         remembered = GetStrmPos();
-        unsigned char t[kTrailerSize] = {};
+        TStrmTrailerRec t;
         buffer_->Seek(fileSizeAtOpen_ - kTrailerSize);
-        if (Read(t, kTrailerSize) == kTrailerSize && IsTrailer(t)) {
-            std::int64_t tp = static_cast<std::int32_t>(t[11] | (t[12] << 8) | (t[13] << 16) |
-                                                        (static_cast<std::uint32_t>(t[14]) << 24));
+        if (Read(t.Bytes.data(), kTrailerSize) == kTrailerSize && t.Valid()) {
+            std::int64_t tp = t.TailPos();
             tailPos_ = tp;
             tailDamaged_ = true;
             if (tp >= 0 && tp <= fileSizeAtOpen_ - kTrailerSize) {
@@ -201,12 +212,12 @@ bool TStrmDskObj::DeleteTail() {
     try {
         std::int64_t remembered = GetStrmPos();
         if (buffer_->Mode() == TBuffDskObj::kWrite) buffer_->Flush(false);
+        constexpr int kTrailerSize = TStrmTrailerRec::kSize;
         if (fileSizeAtOpen_ >= kTrailerSize) {
-            unsigned char t[kTrailerSize] = {};
+            TStrmTrailerRec t;
             file_->Seek(fileSizeAtOpen_ - kTrailerSize);
-            if (file_->Read(t, kTrailerSize) == kTrailerSize && IsTrailer(t)) {
-                std::int64_t tp = static_cast<std::int32_t>(t[11] | (t[12] << 8) | (t[13] << 16) |
-                                                            (static_cast<std::uint32_t>(t[14]) << 24));
+            if (file_->Read(t.Bytes.data(), kTrailerSize) == kTrailerSize && t.Valid()) {
+                std::int64_t tp = t.TailPos();
                 // Never lengthen the file for a tail position outside it.
                 if (tp >= 0 && tp <= fileSizeAtOpen_ - kTrailerSize) {
                     file_->Truncate(tp);
@@ -444,22 +455,20 @@ void TStrmDskObj::WriteByte(std::uint8_t v) { Write(&v, 1); }
 void TStrmDskObj::WriteInt16(std::int16_t v) { WriteUInt16(static_cast<std::uint16_t>(v)); }
 
 void TStrmDskObj::WriteUInt16(std::uint16_t v) {
-    unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
+    unsigned char b[2];
+    PutLE(b, v);
     Write(b, 2);
 }
 
 void TStrmDskObj::WriteInt32(std::int32_t v) {
-    auto u = static_cast<std::uint32_t>(v);
     unsigned char b[4];
-    for (int i = 0; i < 4; ++i) b[i] = static_cast<unsigned char>(u >> (8 * i));
+    PutLE(b, v);
     Write(b, 4);
 }
 
 void TStrmDskObj::WriteDouble(double v) {
-    std::uint64_t u;
-    std::memcpy(&u, &v, 8);
     unsigned char b[8];
-    for (int i = 0; i < 8; ++i) b[i] = static_cast<unsigned char>(u >> (8 * i));
+    PutLE(b, v);
     Write(b, 8);
 }
 
@@ -504,25 +513,19 @@ std::int16_t TStrmDskObj::ReadInt16() { return static_cast<std::int16_t>(ReadUIn
 std::uint16_t TStrmDskObj::ReadUInt16() {
     unsigned char b[2];
     ReadExact(b, 2);
-    return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
+    return GetLE<std::uint16_t>(b);
 }
 
 std::int32_t TStrmDskObj::ReadInt32() {
     unsigned char b[4];
     ReadExact(b, 4);
-    std::uint32_t u = 0;
-    for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(b[i]) << (8 * i);
-    return static_cast<std::int32_t>(u);
+    return GetLE<std::int32_t>(b);
 }
 
 double TStrmDskObj::ReadDouble() {
     unsigned char b[8];
     ReadExact(b, 8);
-    std::uint64_t u = 0;
-    for (int i = 0; i < 8; ++i) u |= static_cast<std::uint64_t>(b[i]) << (8 * i);
-    double v;
-    std::memcpy(&v, &u, 8);
-    return v;
+    return GetLE<double>(b);
 }
 
 std::string TStrmDskObj::ReadShortBytes() {
@@ -590,7 +593,7 @@ std::unique_ptr<TObjStrmBase> TStrmDskObj::ReadNext() {
     try {
         unsigned char b[2] = {0, 0};
         int got = Read(b, 2);
-        auto id = static_cast<std::int16_t>(b[0] | (b[1] << 8));
+        auto id = GetLE<std::int16_t>(b);
         if (got < 2) throw ESDIdNotFound("TStrmDskObj.ReadNext: ID not found:" + std::to_string(id), id);
         return FinishRead(p, id, "TStrmDskObj.ReadNext: ", id);
     } catch (const ESDIOError& e) {
@@ -604,7 +607,7 @@ std::unique_ptr<TObjStrmBase> TStrmDskObj::ReadNextID(std::int16_t id) {
         std::int64_t p = GetStrmPos();
         unsigned char b[2] = {0, 0};
         int got = Read(b, 2);
-        auto r = static_cast<std::int16_t>(b[0] | (b[1] << 8));
+        auto r = GetLE<std::int16_t>(b);
         if (got < 2 || r != id) {
             buffer_->Seek(p);
             throw ESDIdWrong("TStrmDskObj.ReadNextID: ID wrong:RegId=" + std::to_string(id), r);
@@ -648,7 +651,7 @@ std::unique_ptr<TStrmBookMarkHeader> TStrmDskObj::ReadBookMarkHeader(const std::
     try {
         std::unique_ptr<TObjStrmBase> obj = ReadBookMark(name);
         if (!IsObjOfClass<TStrmBookMarkHeader>(obj.get())) return nullptr;
-        return std::unique_ptr<TStrmBookMarkHeader>(static_cast<TStrmBookMarkHeader*>(obj.release()));
+        return OwnedAs<TStrmBookMarkHeader>(std::move(obj));
     } catch (const std::exception&) {
         return nullptr;
     }

@@ -4,7 +4,7 @@
 
 #include "store/objstream/buffdsk.h"
 #include "store/objstream/dskfile.h"
-#include "store/objstream/tests/bytes.h"
+#include "store/testing/bytes.h"
 
 namespace lyro {
 namespace {

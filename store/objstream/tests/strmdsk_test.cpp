@@ -10,7 +10,7 @@
 #include "store/objstream/objlist.h"
 #include "store/objstream/strmdsk.h"
 #include "store/objstream/values.h"
-#include "store/objstream/tests/bytes.h"
+#include "store/testing/bytes.h"
 
 namespace lyro {
 namespace {

@@ -5,7 +5,7 @@
 #include "store/objstream/strmdsk.h"
 #include "store/objstream/values.h"
 #include "store/util/clock.h"
-#include "store/objstream/tests/bytes.h"
+#include "store/testing/bytes.h"
 
 namespace lyro {
 namespace {

@@ -4,11 +4,13 @@
 #include <set>
 
 #include "store/objstream/bookmarks.h"
+#include "store/objstream/objclasses.h"
 #include "store/objstream/objlist.h"
 #include "store/objstream/strmdsk.h"
 #include "store/objstream/values.h"
 #include "store/util/clock.h"
-#include "store/objstream/tests/bytes.h"
+#include "store/testing/bytes.h"
+#include "store/testing/storedcheck.h"
 
 namespace lyro {
 namespace {
@@ -184,6 +186,16 @@ TEST(StoredValues, EveryClassStoresItsLayoutAndRoundTrips) {
     }
     EXPECT_EQ(ids, (std::set<int>{100, 101, 102, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116,
                                   120, 130, 131}));
+}
+
+// Every class of the range: its layout, and each field of its list stored, loaded, copied and
+// compared.
+TEST(StoredValues, GenericTestOverEveryClassOfTheRange) {
+    FixedClock clock(kWhen);
+    ScopedClock scoped(&clock);
+    LayoutCases layouts;
+    for (const Case& c : Cases()) layouts[c.id] = {c.make, c.bytes};
+    CheckClassList<TObjStreamClasses>(layouts);
 }
 
 TEST(StoredValues, FontKeepsItsFieldsAndRefusesComparison) {

@@ -19,82 +19,7 @@ namespace {
 
 std::string Padded(long long v, int width) { return ZeroPad(std::to_string(v), width); }
 
-std::string OleDateTimeText(double ole) {
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-    DecodeOleDate(ole, y, mo, d, h, mi, s, ms);
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d:%02d", d, mo, y, h, mi, s);
-    return buf;
-}
-
-// The entry behind an object read from a list file, nullptr for any other object.
-std::unique_ptr<TPrvdKundeBlockObj> AsEntry(std::unique_ptr<TObjStrmBase> obj) {
-    auto* e = dynamic_cast<TPrvdKundeBlockObj*>(obj.get());
-    if (e == nullptr) return nullptr;
-    obj.release();
-    return std::unique_ptr<TPrvdKundeBlockObj>(e);
-}
-
 }  // namespace
-
-void TPrvdKundeBlockObj::Store(TStrmDskObj& strm) {
-    TPrvdBaseObj::Store(strm);
-    strm.WriteShortStr(KundeId);
-    strm.WriteUInt16(LoebeNr);
-    strm.WriteShortStr(Navn);
-    strm.WriteShortStr(OprOpr);
-    strm.WriteUInt16(OprDato);
-    strm.WriteShortStr(RetOpr);
-    strm.WriteUInt16(RetDato);
-    strm.WriteShortStr(OptOpr);
-    strm.WriteDouble(OptDato != 0 ? OptDato + kOptDatoOffset : 0.0);
-    strm.WriteUInt16(Year);
-}
-
-void TPrvdKundeBlockObj::Load(TStrmDskObj& strm) {
-    TPrvdBaseObj::Load(strm);
-    KundeId = strm.ReadShortStr();
-    LoebeNr = strm.ReadUInt16();
-    Navn = strm.ReadShortStr();
-    OprOpr = strm.ReadShortStr();
-    OprDato = strm.ReadUInt16();
-    RetOpr = strm.ReadShortStr();
-    RetDato = strm.ReadUInt16();
-    OptOpr = strm.ReadShortStr();
-    const double stored = strm.ReadDouble();
-    OptDato = stored != 0 ? stored - kOptDatoOffset : 0.0;
-    Year = strm.ReadUInt16();
-}
-
-void TPrvdKundeBlockObj::AssignTo(TObjBase& dest) const {
-    TPrvdBaseObj::AssignTo(dest);
-    auto& d = DestAs<TPrvdKundeBlockObj>(dest);
-    d.KundeId = KundeId;
-    d.LoebeNr = LoebeNr;
-    d.Navn = Navn;
-    d.OprOpr = OprOpr;
-    d.OprDato = OprDato;
-    d.RetOpr = RetOpr;
-    d.RetDato = RetDato;
-    d.OptOpr = OptOpr;
-    d.OptDato = OptDato;
-    d.Year = Year;
-}
-
-void TPrvdKundeBlockObj::DumpToText(std::ostream& f, int indent) const {
-    TPrvdBaseObj::DumpToText(f, indent);
-    const std::string pad = Spaces(indent + 3);
-    f << pad << "KundeId     =" << KundeId << '\n';
-    f << pad << "LoebeNr     =" << LoebeNr << '\n';
-    f << pad << "Navn        =" << Navn << '\n';
-    f << pad << "OprOpr      =" << OprOpr << '\n';
-    f << pad << "OprDato     =" << WordDateToDateStr(OprDato, '.', true) << '\n';
-    f << pad << "RetOpr      =" << RetOpr << '\n';
-    f << pad << "RetDato     =" << WordDateToDateStr(RetDato, '.', true) << '\n';
-    f << pad << "OptOpr      =" << OptOpr << '\n';
-    f << pad << "OptDato     =" << OleDateTimeText(OptDato) << '\n';
-    f << pad << "Year        =" << Year << '\n';
-}
 
 std::string TPrvdKundeBlockObj::GetSortText(int column) const {
     switch (column) {
@@ -209,7 +134,7 @@ bool TPrvdKundeListObj::LoadFromFile(const std::string& fileName, const Filter& 
         // The entries follow each other in bookmark order; read on where that holds.
         std::unique_ptr<TObjStrmBase> obj =
             i > 0 && s.GetStrmPos() == m->Pos ? s.ReadNext() : s.ReadBookMark(m->GetName());
-        std::unique_ptr<TPrvdKundeBlockObj> e = AsEntry(std::move(obj));
+        std::unique_ptr<TPrvdKundeBlockObj> e = OwnedAs<TPrvdKundeBlockObj>(std::move(obj));
         if (e && (!filter || filter(*e))) entries.push_back(std::move(e));
     }
     s.RaiseReadIOError();
@@ -271,7 +196,7 @@ std::unique_ptr<TPrvdKundeBlockObj> TPrvdKundeListObj::ReadKunde(const std::stri
     s.BufferSize = kPrvdBufferSize;
     s.OpenReadStrm(fileName);
     if (!PrvdHeaderOk(ReadPrvdHeaderText(s), 2)) return nullptr;
-    std::unique_ptr<TPrvdKundeBlockObj> e = AsEntry(s.ReadBookMark(key));
+    std::unique_ptr<TPrvdKundeBlockObj> e = OwnedAs<TPrvdKundeBlockObj>(s.ReadBookMark(key));
     s.RaiseReadIOError();
     s.Close();
     return e;

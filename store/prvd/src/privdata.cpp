@@ -71,13 +71,8 @@ void TPrivDataObj::AssignTo(TObjBase& dest) const {
     TObjStrmBase::AssignTo(dest);
     auto& d = DestAs<TPrivDataObj>(dest);
     std::vector<std::unique_ptr<TObjStrmBase>> blocks;
-    for (const auto& b : blocks_) {
-        std::unique_ptr<TObjBase> c = b->Clone();
-        if (auto* s = dynamic_cast<TObjStrmBase*>(c.get())) {
-            c.release();
-            blocks.emplace_back(s);
-        }
-    }
+    for (const auto& b : blocks_)
+        if (auto c = OwnedAs<TObjStrmBase>(b->Clone())) blocks.push_back(std::move(c));
     d.blocks_ = std::move(blocks);
     d.StrmLoadFile = StrmLoadFile;
     d.StrmSaveFile = StrmSaveFile;
@@ -195,6 +190,8 @@ std::unique_ptr<TObjStrmBase> TPrivDataObj::ReadBlockExt(
     s.RaiseReadIOError();
     if (!bookMarkHeader) return nullptr;
     if (validator != nullptr && !validator->Validate(text, *bookMarkHeader)) return nullptr;
+    // The block is read in the layout of the version its header names.
+    TBlockVersionScope version(s, bookMarkHeader->Version);
     std::unique_ptr<TObjStrmBase> obj = s.ReadNext();
     s.RaiseReadIOError();
     s.Close();

@@ -1,11 +1,6 @@
 #include "store/prvd/prvdstream.h"
 
-#include "store/prvd/kundelist.h"
-#include "store/prvd/lande.h"
-#include "store/prvd/oprlist.h"
-#include "store/prvd/prvdblock.h"
-#include "store/prvd/smallblocks.h"
-#include "store/prvd/stamdata.h"
+#include "store/prvd/prvdclasses.h"
 
 namespace lyro {
 namespace {
@@ -24,19 +19,7 @@ std::unique_ptr<TObjStrmBase> TPrvdStrmObj::CreateObj(std::int16_t id) {
 }
 
 std::unique_ptr<TObjStrmBase> CreatePrvdObj(std::int16_t id, TStrmDskObj& strm) {
-    switch (id) {
-        case TPrvdBaseObj::kId: return strm.LoadNew<TPrvdBaseObj>();
-        case TPrvdDataBlockObj::kId: return strm.LoadNew<TPrvdDataBlockObj>();
-        case TPrvdStamdataObj::kId: return strm.LoadNew<TPrvdStamdataObj>();
-        case TPrvdOprObj::kId: return strm.LoadNew<TPrvdOprObj>();
-        case TPrvdOprListObj::kId: return strm.LoadNew<TPrvdOprListObj>();
-        case TPrvdKundeBlockObj::kId: return strm.LoadNew<TPrvdKundeBlockObj>();
-        case TPrvdLandeObj::kId: return strm.LoadNew<TPrvdLandeObj>();
-        case TPrvdLandeListObj::kId: return strm.LoadNew<TPrvdLandeListObj>();
-        case TPrvdLbnrKommentarObj::kId: return strm.LoadNew<TPrvdLbnrKommentarObj>();
-        case TPrvdOverfoerselObj::kId: return strm.LoadNew<TPrvdOverfoerselObj>();
-        default: return nullptr;
-    }
+    return TPrvdClasses::Create(id, strm);
 }
 
 std::unique_ptr<TObjStrmBase> TPrvdObjLoad::CreateObj(std::int16_t, TStrmDskObj&) {

@@ -1,6 +1,5 @@
 #include "store/prvd/stamdata.h"
 
-#include "store/objstream/strmdsk.h"
 #include "store/prvd/privdata.h"
 #include "store/util/strutil.h"
 
@@ -29,26 +28,7 @@ private:
 
 TPrvdStamdataObj::TPrvdStamdataObj() { SetBookMarkStr("STAMDATA"); }
 
-void TPrvdStamdataObj::Store(TStrmDskObj& strm) {
-    TPrvdDataBlockObj::Store(strm);
-    strm.Write(rec_.data(), static_cast<int>(rec_.size()));
-}
-
-void TPrvdStamdataObj::Load(TStrmDskObj& strm) {
-    TPrvdDataBlockObj::Load(strm);
-    strm.ReadExact(rec_.data(), static_cast<int>(rec_.size()));
-    RepairStamdataOnLoad(rec_);
-}
-
-void TPrvdStamdataObj::AssignTo(TObjBase& dest) const {
-    TPrvdDataBlockObj::AssignTo(dest);
-    DestAs<TPrvdStamdataObj>(dest).rec_ = rec_;
-}
-
-void TPrvdStamdataObj::DumpToText(std::ostream& f, int indent) const {
-    TPrvdDataBlockObj::DumpToText(f, indent);
-    f << Spaces(indent + 3) << "STAMDATA-REC:" << '\n';
-}
+void TPrvdStamdataObj::AfterLoad() { RepairStamdataOnLoad(rec_); }
 
 void TPrvdStamdataObj::Clear() { rec_.fill(0); }
 
@@ -70,11 +50,8 @@ void TPrvdStamdataObj::SetAdresseLinje(int gruppe, int linje, const std::string&
 
 std::unique_ptr<TPrvdStamdataObj> ReadStamdata(const std::string& fileName) {
     TPrivDataObj store;
-    std::unique_ptr<TObjStrmBase> obj = store.ReadBlock(fileName, "STAMDATA");
-    auto* sd = dynamic_cast<TPrvdStamdataObj*>(obj.get());
-    if (sd == nullptr) return nullptr;
-    obj.release();
-    std::unique_ptr<TPrvdStamdataObj> result(sd);
+    std::unique_ptr<TPrvdStamdataObj> result = OwnedAs<TPrvdStamdataObj>(store.ReadBlock(fileName, "STAMDATA"));
+    if (!result) return nullptr;
     ExchangeStamdataFields(result->Rec());
     return result;
 }

@@ -1,5 +1,7 @@
 #include "store/prvd/stamdatarec.h"
 
+#include "store/util/lebytes.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -22,30 +24,28 @@ bool ValidWordDate(WordDate w) {
 std::uint8_t RecByte(const StamdataRec& r, std::size_t at) { return r.at(at); }
 void SetRecByte(StamdataRec& r, std::size_t at, std::uint8_t v) { r.at(at) = v; }
 
-std::uint16_t RecWord(const StamdataRec& r, std::size_t at) {
-    return static_cast<std::uint16_t>(r.at(at) | (r.at(at + 1) << 8));
+namespace {
+// The record bytes at..at+n-1; std::out_of_range when they pass the record's end.
+unsigned char* RecAt(StamdataRec& r, std::size_t at, std::size_t n) {
+    (void)r.at(at + n - 1);
+    return r.data() + at;
 }
+const unsigned char* RecAt(const StamdataRec& r, std::size_t at, std::size_t n) {
+    (void)r.at(at + n - 1);
+    return r.data() + at;
+}
+}  // namespace
+
+std::uint16_t RecWord(const StamdataRec& r, std::size_t at) { return GetLE<std::uint16_t>(RecAt(r, at, 2)); }
 std::int16_t RecInt16(const StamdataRec& r, std::size_t at) {
     return static_cast<std::int16_t>(RecWord(r, at));
 }
-void SetRecWord(StamdataRec& r, std::size_t at, std::uint16_t v) {
-    r.at(at) = static_cast<std::uint8_t>(v & 0xFF);
-    r.at(at + 1) = static_cast<std::uint8_t>(v >> 8);
-}
+void SetRecWord(StamdataRec& r, std::size_t at, std::uint16_t v) { PutLE(RecAt(r, at, 2), v); }
 void SetRecInt16(StamdataRec& r, std::size_t at, std::int16_t v) {
     SetRecWord(r, at, static_cast<std::uint16_t>(v));
 }
-std::int32_t RecInt32(const StamdataRec& r, std::size_t at) {
-    const std::uint32_t u = static_cast<std::uint32_t>(r.at(at)) |
-                            (static_cast<std::uint32_t>(r.at(at + 1)) << 8) |
-                            (static_cast<std::uint32_t>(r.at(at + 2)) << 16) |
-                            (static_cast<std::uint32_t>(r.at(at + 3)) << 24);
-    return static_cast<std::int32_t>(u);
-}
-void SetRecInt32(StamdataRec& r, std::size_t at, std::int32_t v) {
-    const auto u = static_cast<std::uint32_t>(v);
-    for (std::size_t i = 0; i < 4; ++i) r.at(at + i) = static_cast<std::uint8_t>(u >> (8 * i));
-}
+std::int32_t RecInt32(const StamdataRec& r, std::size_t at) { return GetLE<std::int32_t>(RecAt(r, at, 4)); }
+void SetRecInt32(StamdataRec& r, std::size_t at, std::int32_t v) { PutLE(RecAt(r, at, 4), v); }
 
 std::string RecText(const StamdataRec& r, std::size_t at, std::size_t width) {
     const std::size_t len = std::min<std::size_t>(r.at(at), width - 1);

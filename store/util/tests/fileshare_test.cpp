@@ -16,7 +16,7 @@
 
 #include "store/util/clock.h"
 #include "store/util/exception.h"
-#include "tempdir.h"
+#include "store/testing/tempdir.h"
 
 // Runs once before the next lock is taken, to act out what another user does in that moment.
 static std::function<void()> g_beforeNextLock;

@@ -7,7 +7,7 @@
 
 #include "store/util/notifier.h"
 #include "store/util/strutil.h"
-#include "tempdir.h"
+#include "store/testing/tempdir.h"
 
 namespace lyro {
 namespace {

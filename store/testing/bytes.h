@@ -1,16 +1,15 @@
 #pragma once
 // Tiny helpers that build stream-file bytes straight from the layout tables, independent of
-// the production writer.
-#include <unistd.h>
-
+// the production writer (shared by the tests of every layer).
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "store/testing/tempdir.h"
 
 namespace lyro::test {
 
@@ -102,28 +101,5 @@ inline void writeFile(const std::string& path, const Bytes& b) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(b.data(), static_cast<std::streamsize>(b.size()));
 }
-
-// A fresh temporary folder, removed at the end.
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "objstrm.XXXXXX").string();
-        path_ = ::mkdtemp(tmpl.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
-    std::size_t entries() const {
-        std::size_t n = 0;
-        for (auto it = std::filesystem::directory_iterator(path_); it != std::filesystem::directory_iterator(); ++it) ++n;
-        return n;
-    }
-
-private:
-    std::string path_;
-};
 
 }  // namespace lyro::test

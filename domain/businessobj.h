@@ -1,0 +1,186 @@
+#pragma once
+// The business-object base of the domain model.
+//
+// Every object of the customer file is a TBusinessObj: a stored object with a name, an owner,
+// the list of its dependants and one uniform set of operations (Init, Assign, SameAs,
+// NewInstance, Validate, CollectWarnings, Calculate) through which editors, the calculation
+// bridge and the reports drive it. TBusinessObjList is an owned or shared list of them.
+//
+// Life cycle: TBusinessObj::Create<T>(owner) makes a new object (Init with both parts);
+// the stream's factory makes a blank object and calls Load, which runs Init(nullptr, part 0)
+// before it reads the fields. Between Init and destruction the object is in the controller's
+// LiveObjects. Owner and Dependants only record a relation; they own nothing.
+//
+// Adding a business class (see TBusinessObjList for a list, fieldmarks.h for the marks):
+//
+//   class TValutaLike : public TBusinessFielded<TValutaLike, TBusinessObj> {
+//   public:
+//       LYRO_BUSINESS_CLASS(TValutaLike, 16700)   // id, name, Clone, NewInstance, class test
+//       template <class V> static void Fields(V& v) {
+//           v(fields::ShortStr(&TValutaLike::Kode, "Kode"));
+//           v(fields::Double(&TValutaLike::Kurs, "Kurs").Mark(dmark::SameRounded(4)));
+//       }
+//       void Init(TBusinessObj* owner, TInitParts parts) override;   // defaults, when any
+//       std::string Kode;
+//       double Kurs = 0;
+//   };
+//
+// and the class in the domain's class list (domainclasses.h). Store, Load, AssignTo, IsEqual,
+// the dumps, Assign and SameAs follow from the field list; the generic test covers the class.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "domain/errors.h"
+#include "domain/fieldmarks.h"
+#include "store/objstream/fields.h"
+#include "store/objstream/objbase.h"
+
+namespace lyro {
+
+class TBusinessObj;
+
+// The parts Init puts in their initial state: part 0 the plain fields and the registration,
+// part 1 the defaults of the stored fields and the owned sub-objects.
+using TInitParts = unsigned;
+inline constexpr TInitParts kInitPart0 = 1;
+inline constexpr TInitParts kInitPart1 = 2;
+inline constexpr TInitParts kInitBoth = kInitPart0 | kInitPart1;
+
+// Frees the object only when the entry owns it.
+struct TItemDeleter {
+    bool Owns = true;
+    void operator()(TBusinessObj* obj) const;
+};
+// One entry of a business-object list: an owned object or a reference.
+using TBusinessItemPtr = std::unique_ptr<TBusinessObj, TItemDeleter>;
+
+// A list of references to business objects; with OwnsItems (fixed by the constructor) the
+// list frees its items when it is destroyed or cleared.
+class TBusinessObjBasicList {
+public:
+    explicit TBusinessObjBasicList(bool ownsItems) : ownsItems_(ownsItems) {}
+    TBusinessObjBasicList(const TBusinessObjBasicList&) = delete;
+    TBusinessObjBasicList& operator=(const TBusinessObjBasicList&) = delete;
+
+    bool OwnsItems() const { return ownsItems_; }
+    int Count() const { return static_cast<int>(items_.size()); }
+    // EListError outside 0..Count-1.
+    TBusinessObj* GetItem(int index) const;
+    int Add(TBusinessObj* item);
+    int IndexOf(const TBusinessObj* item) const;
+    // Takes the first entry of the item out; its former index or -1. Frees nothing.
+    int Remove(const TBusinessObj* item);
+    void Delete(int index);
+    // Empties the list, freeing the items when the list owns them.
+    void Clear() { items_.clear(); }
+
+private:
+    bool ownsItems_;
+    std::vector<TBusinessItemPtr> items_;
+};
+
+class TBusinessObj : public TFielded<TBusinessObj, TObjStrmBase> {
+public:
+    LYRO_STORED_CLASS(TBusinessObj, 9000)
+    TBusinessObj() = default;
+    // Leaves the owner's Dependants, clears the Owner of its own dependants and leaves the
+    // controller's LiveObjects.
+    ~TBusinessObj() override;
+
+    // A new object of class T with that owner: Init(owner, both parts).
+    template <class T>
+    static std::unique_ptr<T> Create(TBusinessObj* owner) {
+        auto obj = std::make_unique<T>();
+        obj->Init(owner, kInitBoth);
+        return obj;
+    }
+
+    template <class V>
+    static void Fields(V& v) {
+        v(fields::Byte(&TBusinessObj::AssignMode, "AssignMode")
+              .Mark(dmark::kNoAssign | dmark::kNoSame));
+        v(fields::Byte(&TBusinessObj::CompareMode, "CompareMode")
+              .Mark(dmark::kNoAssign | dmark::kNoSame));
+        v(fields::TaggedLongStr(&TBusinessObj::Name, "Name").Mark(dmark::kNoSame));
+    }
+    // Init(nullptr, part 0), then the stored fields.
+    void Load(TStrmDskObj& strm) override;
+
+    // Part 0: modes 0, Name the class name, empty Dependants, SetOwner(owner), registration.
+    // Overrides call the inherited Init first.
+    virtual void Init(TBusinessObj* owner, TInitParts parts);
+    // Copies Source's state: Source must be of this object's class or a descendant, else
+    // EBusinessObjError "%s er ikke assignment kompatibel med %s" and nothing is copied. The
+    // base copies Name, and Source's Dependants references when AssignMode is not 0.
+    virtual void Assign(const TBusinessObj& source, bool deep, std::int32_t reserved1,
+                        std::int32_t reserved2);
+    // False when Other is not of this object's class or a descendant; CompareMode 0: true;
+    // 1: the Dependants by reference; 2: pairwise by SameAs; another mode raises
+    // EBusinessObjError "Der opstod en ukendt fejl" at the first pair. Name is not compared.
+    virtual bool SameAs(const TBusinessObj& other, bool deep, std::int32_t reserved1,
+                        std::int32_t reserved2) const;
+    // A new, initialised object of this object's class with that owner (not a copy).
+    virtual std::unique_ptr<TBusinessObj> NewInstance(TBusinessObj* owner) const;
+    // The base: Message empty, ErrorFieldId -1, true.
+    virtual bool Validate(TBusinessObj* context, std::uint8_t stage, bool deep,
+                          std::int32_t reserved, std::string& message,
+                          std::int32_t& errorFieldId);
+    // The base adds nothing. True when Warnings holds no text after the call.
+    virtual bool CollectWarnings(TBusinessObj* context, std::uint8_t stage, bool deep,
+                                 std::int32_t reserved, std::vector<std::string>& warnings);
+    // The base leaves Value unchanged.
+    virtual void Calculate(TBusinessObj* context, bool deep, std::int32_t suppress,
+                           std::int32_t kind, double& value);
+    // Whether obj is an instance of this object's class or of a descendant of it.
+    virtual bool IsInstanceOfMyClass(const TBusinessObj& obj) const;
+
+    TBusinessObj* Owner() const { return owner_; }
+    // Leaves the current owner's Dependants and joins the new owner's (nullptr: none).
+    void SetOwner(TBusinessObj* newOwner);
+    const TBusinessObjBasicList& Dependants() const { return dependants_; }
+
+    std::uint8_t AssignMode = 0;
+    std::uint8_t CompareMode = 0;
+    std::string Name;
+
+private:
+    void ForgetDependants();
+
+    TBusinessObj* owner_ = nullptr;
+    TBusinessObjBasicList dependants_{false};
+};
+
+// Declares what every business class has: id, name, Clone, NewInstance and the class test.
+#define LYRO_BUSINESS_CLASS(Name, Id)                                                     \
+    LYRO_STORED_CLASS(Name, Id)                                                           \
+    bool IsInstanceOfMyClass(const TBusinessObj& obj) const override {                    \
+        return dynamic_cast<const Name*>(&obj) != nullptr;                                \
+    }                                                                                     \
+    std::unique_ptr<TBusinessObj> NewInstance(TBusinessObj* owner) const override {       \
+        return TBusinessObj::Create<Name>(owner);                                         \
+    }
+
+// The stored operations and the business Assign and SameAs of a class derived from its field
+// list: Assign and SameAs run the inherited operation (which checks the class) and then the
+// class's own fields by their marks. A class with more to do overrides them and calls these.
+template <class Self, class Base>
+class TBusinessFielded : public TFielded<Self, Base> {
+public:
+    void Assign(const TBusinessObj& source, bool deep, std::int32_t reserved1,
+                std::int32_t reserved2) override {
+        Base::Assign(source, deep, reserved1, reserved2);
+        dfields::AssignFields(static_cast<const Self&>(source), static_cast<Self&>(*this), deep,
+                              reserved1, reserved2);
+    }
+    bool SameAs(const TBusinessObj& other, bool deep, std::int32_t reserved1,
+                std::int32_t reserved2) const override {
+        return Base::SameAs(other, deep, reserved1, reserved2) &&
+               dfields::SameFields(static_cast<const Self&>(*this),
+                                   static_cast<const Self&>(other), deep, reserved1, reserved2);
+    }
+};
+
+}  // namespace lyro

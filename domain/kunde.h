@@ -1,0 +1,175 @@
+#pragma once
+// TKunde (12600): the customer, root of the customer file's object tree. It holds the master
+// data, the two persons, the lists of shares, bonds and subgroups, the share limits and a few
+// results and settings of the open customer that are not stored.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calclib/ro2009_records.h"
+#include "domain/graenser.h"
+#include "domain/person.h"
+#include "domain/results.h"
+#include "domain/undergruppe.h"
+#include "domain/zazbasis.h"
+
+namespace lyro {
+
+class TKunde : public TZazFielded<TKunde> {
+public:
+    LYRO_BUSINESS_CLASS(TKunde, 12600)
+
+    // The stored form of file version 680, in layout order.
+    template <class V>
+    static void Fields(V& v) {
+        using T = TKunde;
+        constexpr unsigned kKeptAsRead = dmark::kNoAssign | dmark::kNoSame;
+        v(fields::TaggedLongStr(&T::KundeTekst, "KundeTekst"));
+        v(fields::TaggedLongStr(&T::Adresse1, "Adresse1"));
+        v(fields::TaggedLongStr(&T::Adresse2, "Adresse2"));
+        v(fields::TaggedLongStr(&T::Adresse3, "Adresse3"));
+        v(fields::TaggedLongStr(&T::Adresse4, "Adresse4"));
+        v(fields::Int32(&T::PostNr, "PostNr"));
+        v(fields::TaggedLongStr(&T::PostBy, "PostBy"));
+        v(fields::TaggedLongStr(&T::Telefon, "Telefon"));
+        v(fields::TaggedLongStr(&T::SeNr, "SeNr"));
+        v(fields::Byte(&T::Civilstand, "Civilstand"));
+        v(fields::Byte(&T::GiftHeleAaret, "GiftHeleAaret"));
+        v(fields::Byte(&T::Beskatning, "Beskatning"));
+        v(fields::Byte(&T::Regnskabsprincip, "Regnskabsprincip"));
+        v(fields::Int32(&T::ReservInt2, "ReservInt2"));
+        // 40 bytes: both percentages, the second again with the two reserved integers, and the
+        // two integers once more; each member ends with the value read last.
+        v(fields::Double(&T::AfskrivningsprocentP1, "AfskrivningsprocentP1"));
+        v(fields::Double(&T::AfskrivningsprocentP2, "AfskrivningsprocentP2"));
+        v(fields::Double(&T::AfskrivningsprocentP2, "AfskrivningsprocentP2").Mark(dmark::kStoredAgain));
+        v(fields::Int32(&T::ReservInt3, "ReservInt3"));
+        v(fields::Int32(&T::ReservInt4, "ReservInt4"));
+        v(fields::Int32(&T::ReservInt3, "ReservInt3").Mark(dmark::kStoredAgain));
+        v(fields::Int32(&T::ReservInt4, "ReservInt4").Mark(dmark::kStoredAgain));
+        v(fields::RawBytes<16>(&T::ReservBlok, "ReservBlok").Mark(kKeptAsRead));
+        v(fields::Int32(&T::ReservInt1, "ReservInt1").Mark(kKeptAsRead));
+        v(fields::OleDate(&T::StartDato, "StartDato"));
+        v(fields::OleDate(&T::SlutDato, "SlutDato"));
+        v(fields::Byte(&T::PersonValgt, "PersonValgt"));
+        v(fields::TaggedLongStr(&T::ReservTekst, "ReservTekst"));
+        v(fields::Byte(&T::VurderingFast, "VurderingFast"));
+        v(fields::Byte(&T::VrdiansSlutkurs, "VrdiansSlutkurs"));
+        v(fields::Byte(&T::PrincipGns, "PrincipGns"));
+        v(fields::TaggedLongStr(&T::Email, "Email"));
+        v(OwnedBusiness<TPerson>(&T::Person1, "Person1"));
+        v(OwnedBusiness<TPerson>(&T::Person2, "Person2"));
+        v(OwnedListField(&T::AktieList, "AktieList"));
+        v(OwnedListField(&T::ObligationList, "ObligationList"));
+        v(OwnedListField(&T::UndergruppeList, "UndergruppeList"));
+        v(OwnedBusiness<TAktieGranserPerson>(&T::Graenser, "Graenser"));
+    }
+
+    // Part 0: the calculation dates and arguments 0, a new SimAvance; part 1: every stored
+    // field its default, new persons, lists, limits and grid positions.
+    void Init(TBusinessObj* owner, TInitParts parts) override;
+    // The stored fields but ReservInt1 and ReservBlok, the calculation dates and arguments and
+    // HuskTabel; with Deep the lists, persons, limits and grid positions. Then FixOwners.
+    void Assign(const TBusinessObj& source, bool deep, std::int32_t reserved1,
+                std::int32_t reserved2) override;
+    void FixOwners() override;
+    // Stage 0: the master data; stage 1: the accounting period; with Deep then the share,
+    // bond and subgroup lists with the customer as Context.
+    bool Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std::int32_t reserved,
+                  std::string& message, std::int32_t& errorFieldId) override;
+    // The business-object part, Init part 1 (the defaults a layout may lack), the fields.
+    void Load(TStrmDskObj& strm) override;
+    // After the load: a selected person above 1 becomes 0, the share limits are sorted, the
+    // owners set and the limit check marked as not run.
+    void AfterLoad() override;
+
+    // Subgroups.
+    int UndergruppeCount() const { return UndergruppeList ? UndergruppeList->Count() : 0; }
+    // nullptr beyond the last.
+    TUndergruppeObj* GetUndergruppe(int index) const;
+    int IndexOfUndergruppe(std::int32_t id) const;
+    // A new subgroup owned by the customer, not in the list, with the lowest free id from 1.
+    std::unique_ptr<TUndergruppeObj> NewUndergruppe();
+    // Appends and sorts by CompareUndergruppeNavn; the subgroup's index.
+    int AddUndergruppe(std::unique_ptr<TUndergruppeObj> subgroup);
+    // Removes and frees the subgroup and clears the caller's pointer.
+    void DeleteUndergruppe(TUndergruppeObj*& subgroup);
+    // "[Ingen undergruppe tildelt]", then every subgroup's name.
+    void FillUndergrupper(std::vector<std::string>& list) const;
+    bool AnyUndergruppeValgt() const;
+
+    // Persons and period.
+    void SetPersonValgt(std::uint8_t person) { PersonValgt = person; }
+    bool IsPerson1Valgt() const { return PersonValgt == 0; }
+    double GetAfskrivningsprocent(int index) const;
+    void SetAfskrivningsprocent(int index, double value);
+    const std::string& GetReservTekst() const { return ReservTekst; }
+    void SetReservTekst(const std::string& text) { ReservTekst = text; }
+    void SetStartdato(double date) { StartDato = date; }
+    void SetSlutdato(double date) { SlutDato = date; }
+    // Person lines for a pick list ("Person 1: <name>", ... or "Selskab: <name>").
+    void FillPersoner(std::vector<std::string>& list) const;
+    // Sets SlutDato to the end of a one-year period from StartDato when it differs; with ask
+    // only after the user's Yes.
+    void CheckRegnskabsperiode(bool ask);
+    // Whether the date's day and month come before StartDato's in the calendar year.
+    bool DatoFoerPeriodeStart(double date) const;
+    // Whether entry values apply to the selected person; message tells why not.
+    bool IndgangsvaerdierRelevante(std::string& message, bool strict) const;
+
+    // Share limits.
+    // The limit check's count when no person has limits yet; else 0.
+    int EnsureGraenser();
+    // The limit check's count the first time after a load; else 0.
+    int EnsureGranseKontrol();
+    void RenameGraenseIsin(const std::string& oldIsin, const std::string& newIsin);
+
+    TPerson& GetPerson1() const { return *Person1; }
+    TPerson& GetPerson2() const { return *Person2; }
+    TAktieGranserPerson& GetGraenser() const { return *Graenser; }
+    TSimAvance& GetSimAvance() const { return *SimAvance; }
+    // Takes over a new simulation result; the old one is freed.
+    void SetSimAvance(std::unique_ptr<TSimAvance> sim);
+    THuskTabObj& HuskTab(int index) const { return *HuskTabs[static_cast<std::size_t>(index)]; }
+
+    // Stored.
+    std::string KundeTekst, Adresse1, Adresse2, Adresse3, Adresse4;
+    std::int32_t PostNr = 0;
+    std::string PostBy, Telefon, SeNr;
+    std::uint8_t Civilstand = 0, GiftHeleAaret = 0, Beskatning = 0, Regnskabsprincip = 0;
+    std::int32_t ReservInt2 = 0;
+    double AfskrivningsprocentP1 = 0, AfskrivningsprocentP2 = 0;
+    std::int32_t ReservInt3 = 0, ReservInt4 = 0;
+    std::array<std::uint8_t, 16> ReservBlok{};
+    std::int32_t ReservInt1 = 0;
+    double StartDato = 0, SlutDato = 0;
+    std::uint8_t PersonValgt = 0;
+    std::string ReservTekst;
+    std::uint8_t VurderingFast = 0, VrdiansSlutkurs = 0, PrincipGns = 0;
+    std::string Email;
+    std::unique_ptr<TPerson> Person1 = std::make_unique<TPerson>();
+    std::unique_ptr<TPerson> Person2 = std::make_unique<TPerson>();
+    std::unique_ptr<TBusinessObjList> AktieList = std::make_unique<TBusinessObjList>();
+    std::unique_ptr<TBusinessObjList> ObligationList = std::make_unique<TBusinessObjList>();
+    std::unique_ptr<TBusinessObjList> UndergruppeList = std::make_unique<TBusinessObjList>();
+    std::unique_ptr<TAktieGranserPerson> Graenser = std::make_unique<TAktieGranserPerson>();
+
+    // Not stored.
+    double BeregnFraDato = 0, BeregnTilDato = 0;
+    std::int32_t IndgVrdi = 0, Indeksering = 0;
+    TDekAktieAvanceUdskrift AktieSkatFelter{};
+    TDekObligationAvanceUdskrift ObligationSkatFelter{};
+    std::uint8_t PanelSkift = 0;
+    std::uint8_t HuskTabel = 0;
+    std::uint8_t GranseKontrolKoert = 0;
+
+private:
+    std::unique_ptr<TSimAvance> SimAvance = std::make_unique<TSimAvance>();
+    std::array<std::unique_ptr<THuskTabObj>, 4> HuskTabs{
+        std::make_unique<THuskTabObj>(), std::make_unique<THuskTabObj>(),
+        std::make_unique<THuskTabObj>(), std::make_unique<THuskTabObj>()};
+};
+
+}  // namespace lyro

@@ -1,0 +1,146 @@
+#include "domain/businessobj.h"
+
+#include <algorithm>
+
+#include "domain/appcontroller.h"
+#include "store/util/exception.h"
+
+namespace lyro {
+
+void TItemDeleter::operator()(TBusinessObj* obj) const {
+    if (Owns) std::default_delete<TBusinessObj>()(obj);
+}
+
+// ---- TBusinessObjBasicList ----
+
+TBusinessObj* TBusinessObjBasicList::GetItem(int index) const {
+    if (index < 0 || index >= Count())
+        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    return items_[static_cast<std::size_t>(index)].get();
+}
+
+int TBusinessObjBasicList::Add(TBusinessObj* item) {
+    items_.emplace_back(item, TItemDeleter{ownsItems_});
+    return Count() - 1;
+}
+
+int TBusinessObjBasicList::IndexOf(const TBusinessObj* item) const {
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].get() == item) return static_cast<int>(i);
+    return -1;
+}
+
+int TBusinessObjBasicList::Remove(const TBusinessObj* item) {
+    const int i = IndexOf(item);
+    if (i >= 0) {
+        (void)items_[static_cast<std::size_t>(i)].release();
+        items_.erase(items_.begin() + i);
+    }
+    return i;
+}
+
+void TBusinessObjBasicList::Delete(int index) {
+    (void)GetItem(index);
+    (void)items_[static_cast<std::size_t>(index)].release();
+    items_.erase(items_.begin() + index);
+}
+
+// ---- TBusinessObj ----
+
+TBusinessObj::~TBusinessObj() {
+    if (owner_ != nullptr) owner_->dependants_.Remove(this);
+    ForgetDependants();
+    AppController().RemoveLiveObject(this);
+}
+
+void TBusinessObj::ForgetDependants() {
+    // A dependant outliving this object must not keep a reference to it.
+    // (Entries copied by Assign with AssignMode set belong to another owner and stay its.)
+    for (int i = 0; i < dependants_.Count(); ++i) {
+        TBusinessObj* d = dependants_.GetItem(i);
+        if (d->owner_ == this) d->owner_ = nullptr;
+    }
+    dependants_.Clear();
+}
+
+void TBusinessObj::Load(TStrmDskObj& strm) {
+    TObjStrmBase::Load(strm);
+    Init(nullptr, kInitPart0);
+    fields::LoadFields(*this, strm);
+}
+
+void TBusinessObj::Init(TBusinessObj* owner, TInitParts parts) {
+    if (parts & kInitPart0) {
+        AssignMode = 0;
+        CompareMode = 0;
+        Name = ClassName();
+        ForgetDependants();
+        SetOwner(owner);
+        AppController().AddLiveObject(this);
+    }
+}
+
+void TBusinessObj::SetOwner(TBusinessObj* newOwner) {
+    if (owner_ != nullptr) owner_->dependants_.Remove(this);
+    owner_ = newOwner;
+    if (owner_ != nullptr) owner_->dependants_.Add(this);
+}
+
+bool TBusinessObj::IsInstanceOfMyClass(const TBusinessObj&) const { return true; }
+
+void TBusinessObj::Assign(const TBusinessObj& source, bool deep, std::int32_t reserved1,
+                          std::int32_t reserved2) {
+    if (!IsInstanceOfMyClass(source))
+        throw EBusinessObjError(std::string(source.ClassName()) +
+                                " er ikke assignment kompatibel med " + ClassName());
+    if (&source == this) return;
+    dfields::AssignFields(source, *this, deep, reserved1, reserved2);
+    if (AssignMode != 0) {
+        // The references only: the dependants keep their own Owner.
+        dependants_.Clear();
+        for (int i = 0; i < source.dependants_.Count(); ++i)
+            dependants_.Add(source.dependants_.GetItem(i));
+    }
+}
+
+bool TBusinessObj::SameAs(const TBusinessObj& other, bool deep, std::int32_t reserved1,
+                          std::int32_t reserved2) const {
+    if (!IsInstanceOfMyClass(other)) return false;
+    if (CompareMode == 0) return true;
+    if (dependants_.Count() != other.dependants_.Count()) return false;
+    for (int i = 0; i < dependants_.Count(); ++i) {
+        const TBusinessObj* mine = dependants_.GetItem(i);
+        const TBusinessObj* theirs = other.dependants_.GetItem(i);
+        switch (CompareMode) {
+            case 1:
+                if (mine != theirs) return false;
+                break;
+            case 2:
+                if (!mine->SameAs(*theirs, deep, reserved1, reserved2)) return false;
+                break;
+            default:
+                throw EBusinessObjError("Der opstod en ukendt fejl");
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<TBusinessObj> TBusinessObj::NewInstance(TBusinessObj* owner) const {
+    return Create<TBusinessObj>(owner);
+}
+
+bool TBusinessObj::Validate(TBusinessObj*, std::uint8_t, bool, std::int32_t, std::string& message,
+                            std::int32_t& errorFieldId) {
+    message.clear();
+    errorFieldId = -1;
+    return true;
+}
+
+bool TBusinessObj::CollectWarnings(TBusinessObj*, std::uint8_t, bool, std::int32_t,
+                                   std::vector<std::string>& warnings) {
+    return warnings.empty();
+}
+
+void TBusinessObj::Calculate(TBusinessObj*, bool, std::int32_t, std::int32_t, double&) {}
+
+}  // namespace lyro

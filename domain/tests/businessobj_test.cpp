@@ -1,0 +1,318 @@
+#include "domain/businessobj.h"
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "domain/appcontroller.h"
+#include "domain/businessobjlist.h"
+#include "domain/domainclasses.h"
+#include "domain/tests/support/domain_stream.h"
+#include "domain/tests/test_objects.h"
+#include "store/objstream/strmerrors.h"
+#include "store/testing/bytes.h"
+#include "store/testing/storedcheck.h"
+
+namespace lyro {
+namespace {
+
+using namespace lyro::test;
+using test_objects::Item;
+using test_objects::TKunde;
+using test_objects::TTestItem;
+using test_objects::TestStream;
+
+Bytes StoredBytes(TObjStrmBase& obj) { return test::StoredBytes<TestStream>(obj); }
+std::unique_ptr<TObjStrmBase> LoadFromBytes(const Bytes& bytes) {
+    return test::LoadedFrom<TestStream>(bytes);
+}
+
+std::string MessageOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return "(no exception)";
+}
+
+// The TBusinessObj part from the layout: id, the two mode bytes, Name as a tagged TObjString.
+Bytes BusinessPart(int id, const Bytes& name, int assignMode = 0, int compareMode = 0) {
+    return le16(id) + Bytes(1, static_cast<char>(assignMode)) +
+           Bytes(1, static_cast<char>(compareMode)) + objString(name);
+}
+Bytes TestItemBytes(const Bytes& name, std::int32_t value, double kurs, int flag,
+                    std::int32_t secret) {
+    return BusinessPart(12650, name) + le32(value) + f64(kurs) + Bytes(1, static_cast<char>(flag)) +
+           le32(secret);
+}
+
+TEST(BusinessObjStored, CustomerPartIsItsLayout) {
+    auto kunde = TBusinessObj::Create<TKunde>(nullptr);
+    EXPECT_EQ(StoredBytes(*kunde), Bytes("\x38\x31\x00\x00\x70\x00\x06\x00\x00\x00TKunde", 16));
+    EXPECT_EQ(StoredBytes(*kunde), BusinessPart(12600, "TKunde"));
+}
+
+TEST(BusinessObjStored, ListOfTwoItemsRoundTrips) {
+    auto list = TBusinessObj::Create<TBusinessObjList>(nullptr);
+    auto a = Item(7, "Første");
+    a->Kurs = 101.25;
+    a->Flag = 1;
+    a->Secret = -3;
+    list->Add(std::move(a));
+    list->Add(Item(-2));
+    list->PrefixMessages = 0;
+    list->AssignMode = 1;
+    const Bytes expected = BusinessPart(9001, "TBusinessObjList", 1, 0) + le16(105) + le16(2) +
+                           TestItemBytes("F\xF8rste", 7, 101.25, 1, -3) +
+                           TestItemBytes("TTestItem", -2, 0, 0, 0) + Bytes(1, '\0') +
+                           Bytes(1, '\0');
+    ASSERT_EQ(StoredBytes(*list), expected);
+
+    std::unique_ptr<TObjStrmBase> loaded = LoadFromBytes(expected);
+    auto* back = dynamic_cast<TBusinessObjList*>(loaded.get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->IsEqual(list.get()));
+    EXPECT_EQ(back->ItemAs<TTestItem>(0)->Name, "Første");
+    EXPECT_EQ(back->KeepItemOwner, 0);
+    EXPECT_TRUE(back->OwnsItem(0));  // read items are owned, whatever OwnsItems says
+    EXPECT_TRUE(AppController().IsLive(back->GetItem(1)));
+    EXPECT_EQ(StoredBytes(*back), expected);
+}
+
+TEST(BusinessObjStored, DamagedListsFailTheLoad) {
+    // An item of another class.
+    const Bytes wrongItem = BusinessPart(9001, "L") + le16(105) + le16(1) + objInteger(5) +
+                            Bytes(2, '\0');
+    EXPECT_THROW(LoadFromBytes(wrongItem), ESDLoadError);
+    // Not a TObjList where the items belong.
+    const Bytes noList = BusinessPart(9001, "L") + objInteger(5) + Bytes(2, '\0');
+    EXPECT_THROW(LoadFromBytes(noList), ESDLoadError);
+    // A count beyond the file.
+    const Bytes longCount = BusinessPart(9001, "L") + le16(105) + le16(30000);
+    EXPECT_THROW(LoadFromBytes(longCount), ESDLoadError);
+    // Name not a TObjString.
+    const Bytes badName = le16(9001) + Bytes(2, '\0') + objInteger(1);
+    EXPECT_THROW(LoadFromBytes(badName), ESDLoadError);
+}
+
+TEST(BusinessObjStored, AtMost32767Items) {
+    auto list = TBusinessObj::Create<TBusinessObjList>(nullptr);
+    auto shared = TBusinessObj::Create<TBusinessObjList>(nullptr);
+    for (int i = 0; i < 32768; ++i) list->AddRef(shared.get());
+    EXPECT_EQ(MessageOf([&] { StoredBytes(*list); }), "TObjList.Store: Too many items:32768");
+    (void)list->Delete(0);
+    EXPECT_NO_THROW(StoredBytes(*list));
+}
+
+TEST(DomainFactory, KnowsTheDomainIdsOnly) {
+    auto list = TBusinessObj::Create<TBusinessObjList>(nullptr);
+    EXPECT_NE(dynamic_cast<TBusinessObjList*>(LoadFromBytes(StoredBytes(*list)).get()), nullptr);
+    EXPECT_TRUE(TBusinessBaseClasses::Knows(9001));
+    EXPECT_FALSE(TBusinessBaseClasses::Knows(9000));
+    EXPECT_FALSE(TBusinessBaseClasses::Knows(12520));  // the customer block is the bridge's
+}
+
+// ---- Part 2.101's edge cases ----
+
+TEST(BusinessObjEdgeCases, AssignChecksTheClassAndCopiesNothingOnFailure) {
+    auto base = TBusinessObj::Create<TBusinessObj>(nullptr);
+    auto list = TBusinessObj::Create<TBusinessObjList>(nullptr);
+    list->Name = "Min liste";
+    EXPECT_EQ(MessageOf([&] { list->Assign(*base, true, 0, 0); }),
+              "TBusinessObj er ikke assignment kompatibel med TBusinessObjList");
+    EXPECT_EQ(list->Name, "Min liste");
+    try {
+        list->Assign(*base, true, 0, 0);
+    } catch (const EBusinessObjError& e) {
+        EXPECT_STREQ(e.ClassName(), "EBusinessObjError");
+    }
+    base->Assign(*list, true, 0, 0);  // a descendant is fine
+    EXPECT_EQ(base->Name, "Min liste");
+}
+
+TEST(BusinessObjEdgeCases, SameAsByClassModesAndMarks) {
+    auto a = Item(1, "A");
+    auto b = Item(1, "B");
+    auto base = TBusinessObj::Create<TBusinessObj>(nullptr);
+    EXPECT_TRUE(a->SameAs(*b, true, 0, 0));  // Name is not compared
+    EXPECT_TRUE(base->SameAs(*a, true, 0, 0));
+    EXPECT_FALSE(a->SameAs(*base, true, 0, 0));
+    b->Kurs = 0.004;  // rounds to 0,00
+    b->Flag = 1;      // not compared
+    EXPECT_TRUE(a->SameAs(*b, true, 0, 0));
+    b->Kurs = 0.005;
+    EXPECT_FALSE(a->SameAs(*b, true, 0, 0));
+    EXPECT_FALSE(a->IsEqual(b.get()));  // IsEqual compares every stored field exactly
+
+    // Compare modes over the dependants.
+    auto x = TBusinessObj::Create<TBusinessObj>(nullptr);
+    auto y = TBusinessObj::Create<TBusinessObj>(nullptr);
+    auto dx = Item(1, "d");
+    auto dy = Item(1, "d");
+    dx->SetOwner(x.get());
+    dy->SetOwner(y.get());
+    x->CompareMode = 1;
+    EXPECT_FALSE(x->SameAs(*y, true, 0, 0));  // other references
+    x->CompareMode = 2;
+    EXPECT_TRUE(x->SameAs(*y, true, 0, 0));
+    dy->Value = 2;
+    EXPECT_FALSE(x->SameAs(*y, true, 0, 0));
+    x->CompareMode = 3;
+    EXPECT_EQ(MessageOf([&] { x->SameAs(*y, true, 0, 0); }), "Der opstod en ukendt fejl");
+    dy->SetOwner(nullptr);
+    EXPECT_FALSE(x->SameAs(*y, true, 0, 0));  // counts differ: no pair is reached
+}
+
+TEST(BusinessObjEdgeCases, AssignCopiesByMarks) {
+    auto a = Item(5, "Kilde");
+    a->Kurs = 1.5;
+    a->Secret = 9;
+    a->AssignMode = 1;
+    auto b = TBusinessObj::Create<TTestItem>(nullptr);
+    b->CompareMode = 2;
+    b->Assign(*a, false, 0, 0);
+    EXPECT_EQ(b->Value, 5);
+    EXPECT_EQ(b->Kurs, 1.5);
+    EXPECT_EQ(b->Name, "Kilde");
+    EXPECT_EQ(b->Secret, 0);  // not copied
+    EXPECT_EQ(b->AssignMode, 0);  // modes are not copied
+    EXPECT_EQ(b->CompareMode, 2);
+}
+
+TEST(BusinessObjEdgeCases, ListValidationPrefixesTheFirstFailure) {
+    auto list = TBusinessObj::Create<TBusinessObjList>(nullptr);
+    std::string message = "gammel";
+    std::int32_t field = 99;
+    EXPECT_TRUE(list->Validate(nullptr, 0, true, 0, message, field));
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(field, -1);
+
+    list->Add(Item(1, "Aktie A"));
+    list->Add(Item(-1, "Aktie B"));
+    list->Add(Item(-5, "Aktie C"));
+    EXPECT_FALSE(list->Validate(nullptr, 0, true, 0, message, field));
+    EXPECT_EQ(message, "Aktie B: Værdien må ikke være negativ.");
+    EXPECT_EQ(field, 12651);
+    EXPECT_EQ(list->ItemAs<TTestItem>(0)->LastContext, list.get());
+    EXPECT_EQ(list->ItemAs<TTestItem>(2)->LastContext, nullptr);  // not asked
+    list->PrefixMessages = 0;
+    EXPECT_FALSE(list->Validate(nullptr, 0, true, 0, message, field));
+    EXPECT_EQ(message, "Værdien må ikke være negativ.");
+}
+
+TEST(BusinessObjEdgeCases, WarningsAndCalculation) {
+    auto list = TBusinessObj::Create<TBusinessObjList>(nullptr);
+    std::vector<std::string> warnings{"Fra før"};
+    EXPECT_FALSE(list->CollectWarnings(nullptr, 0, true, 0, warnings));  // an earlier text counts
+    auto base = TBusinessObj::Create<TBusinessObj>(nullptr);
+    EXPECT_FALSE(base->CollectWarnings(nullptr, 0, true, 0, warnings));
+
+    list->Add(Item(0, "Nul"));
+    list->Add(Item(4, "Fire"));
+    list->Add(Item(0, "Nul igen"));
+    EXPECT_FALSE(list->CollectWarnings(nullptr, 0, true, 0, warnings));
+    // Only the texts an item added get its name, and only while it answered false; the
+    // second zero answers false anyway because texts were there before it.
+    EXPECT_EQ(warnings, (std::vector<std::string>{"Fra før", "Nul: Værdien er 0.",
+                                                  "Nul igen: Værdien er 0."}));
+    double value = 100;
+    list->Calculate(nullptr, true, 0, 0, value);
+    EXPECT_EQ(value, 4);
+    base->Calculate(nullptr, true, 0, 0, value);
+    EXPECT_EQ(value, 4);
+}
+
+TEST(BusinessObjEdgeCases, ListsSharingItems) {
+    auto a = Item(1, "a");
+    auto b = Item(2, "b");
+    auto shared = TBusinessObj::Create<TBusinessObjList>(nullptr);  // OwnsItems 0
+    shared->AddRef(a.get());
+    shared->AddRef(b.get());
+    {
+        auto other = TBusinessObj::Create<TBusinessObjList>(nullptr);
+        other->Assign(*shared, true, 0, 0);
+        EXPECT_EQ(other->GetItem(1), b.get());
+        EXPECT_FALSE(other->OwnsItem(1));
+        shared.reset();  // freeing either list leaves the items alive
+    }
+    EXPECT_EQ(a->Value + b->Value, 3);
+
+    // A list that owned what it shares keeps owning it across an Assign from its sharer.
+    auto owner = TBusinessObj::Create<TBusinessObjList>(nullptr);
+    owner->Add(Item(3, "c"));
+    auto sharer = TBusinessObj::Create<TBusinessObjList>(nullptr);
+    sharer->Assign(*owner, true, 0, 0);
+    owner->Assign(*sharer, true, 0, 0);
+    EXPECT_TRUE(owner->OwnsItem(0));
+    EXPECT_EQ(owner->ItemAs<TTestItem>(0)->Value, 3);
+}
+
+TEST(BusinessObjEdgeCases, DeepCopiesAndTheirOwners) {
+    auto holder = TBusinessObj::Create<TBusinessObj>(nullptr);
+    auto source = TBusinessObj::Create<TBusinessObjList>(nullptr);
+    source->Add(TBusinessObj::Create<TTestItem>(holder.get()));
+    source->ItemAs<TTestItem>(0)->Value = 8;
+
+    std::unique_ptr<TBusinessObj> copy = source->NewInstance(nullptr);
+    auto& list = static_cast<TBusinessObjList&>(*copy);
+    EXPECT_EQ(list.OwnsItems, 1);
+    list.Assign(*source, true, 0, 0);
+    EXPECT_EQ(list.ItemAs<TTestItem>(0)->Owner(), nullptr);
+    EXPECT_NE(list.GetItem(0), source->GetItem(0));
+    EXPECT_TRUE(list.SameAs(*source, true, 0, 0));
+    source->KeepItemOwner = 1;
+    list.Assign(*source, true, 0, 0);
+    EXPECT_EQ(list.GetItem(0)->Owner(), holder.get());
+    EXPECT_EQ(holder->Dependants().Count(), 2);
+    source.reset();  // the copies outlive their source
+    EXPECT_EQ(list.ItemAs<TTestItem>(0)->Value, 8);
+    list.ItemAs<TTestItem>(0)->Value = 9;
+    EXPECT_EQ(list.ItemAs<TTestItem>(0)->Value, 9);
+}
+
+TEST(BusinessObjEdgeCases, OwnersDependantsAndLiveObjects) {
+    auto owner = TBusinessObj::Create<TBusinessObj>(nullptr);
+    auto other = TBusinessObj::Create<TBusinessObj>(nullptr);
+    auto item = Item(1);
+    const TBusinessObj* raw = item.get();
+    EXPECT_TRUE(AppController().IsLive(raw));
+    item->SetOwner(owner.get());
+    item->SetOwner(other.get());
+    EXPECT_EQ(owner->Dependants().Count(), 0);
+    EXPECT_EQ(other->Dependants().GetItem(0), raw);
+    other.reset();  // the dependant forgets its owner
+    EXPECT_EQ(item->Owner(), nullptr);
+    item.reset();
+    EXPECT_FALSE(AppController().IsLive(raw));
+    EXPECT_THROW(owner->Dependants().GetItem(0), EListError);
+}
+
+TEST(BusinessObjList, ItemAccess) {
+    auto list = TBusinessObj::Create<TBusinessObjList>(nullptr);
+    auto outside = Item(0, "ude");
+    list->Add(Item(3, "c"));
+    list->Add(Item(1, "a"));
+    list->AddRef(outside.get());
+    list->Sort([](const TBusinessObj& x, const TBusinessObj& y) {
+        return x.Name.compare(y.Name);
+    });
+    EXPECT_EQ(list->GetItem(0)->Name, "a");
+    EXPECT_EQ(list->GetItem(2)->Name, "ude");
+    EXPECT_EQ(MessageOf([&] { list->GetItem(3); }), "List index out of bounds (3)");
+    EXPECT_THROW(list->GetItem(-1), EListError);
+
+    TBusinessObjList::TRemoved r = list->Remove(outside.get());
+    EXPECT_EQ(r.Index, 2);
+    EXPECT_EQ(r.Item, nullptr);  // a reference: the caller owned it all along
+    EXPECT_EQ(list->Remove(outside.get()).Index, -1);
+    std::unique_ptr<TBusinessObj> taken = list->Delete(0);
+    EXPECT_EQ(taken->Name, "a");
+    std::unique_ptr<TBusinessObj> old = list->PutItem(0, Item(7, "g"));
+    EXPECT_EQ(old->Name, "c");
+    EXPECT_EQ(list->Clear(false).size(), 1u);
+    EXPECT_EQ(list->Count(), 0);
+}
+
+}  // namespace
+}  // namespace lyro

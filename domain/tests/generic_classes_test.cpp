@@ -1,0 +1,88 @@
+// The generic test over every stored class of the domain (store/testing/storedcheck.h): each
+// class's layout case, then every field set, stored, loaded, compared and cloned, then each
+// field changed alone. On the same objects the domain's own operations: a copy made with
+// NewInstance and a deep Assign is SameAs the original, and each field that SameAs compares
+// exactly makes it differ when changed alone.
+#include <gtest/gtest.h>
+
+#include "domain/businessobj.h"
+#include "domain/domainclasses.h"
+#include "domain/tests/support/domain_stream.h"
+#include "domain/tests/customer_layouts.h"
+#include "domain/tests/test_objects.h"
+#include "store/testing/bytes.h"
+#include "store/testing/storedcheck.h"
+
+namespace lyro {
+namespace {
+
+using namespace lyro::test;
+using testing_support::DomainTestStream;
+
+// A new object with every field of its own and of its sub-objects changed, but its two mode
+// bytes (which Assign does not copy and SameAs does not compare by design).
+template <class T>
+std::unique_ptr<T> Filled() {
+    auto obj = TBusinessObj::Create<T>(nullptr);
+    for (int i = 2; i < fields::FieldCount<T>(); ++i) fields::VaryField(*obj, i);
+    return obj;
+}
+
+template <class T>
+void CheckBusinessOperations() {
+    SCOPED_TRACE(T().ClassName());
+    std::unique_ptr<T> obj = Filled<T>();
+    std::unique_ptr<TBusinessObj> copy = obj->NewInstance(nullptr);
+    copy->Assign(*obj, true, 0, 0);
+    EXPECT_TRUE(copy->SameAs(*obj, true, 0, 0));
+    EXPECT_TRUE(obj->SameAs(*copy, true, 0, 0));
+    for (int i = 2; i < fields::FieldCount<T>(); ++i) {
+        SCOPED_TRACE("field " + std::to_string(i));
+        std::unique_ptr<T> changed = Filled<T>();
+        unsigned marks = 0;
+        ASSERT_TRUE(fields::VaryField(*changed, i, &marks));
+        if (!(marks & (dmark::kNoSame | dmark::kSubObject)) && dmark::SameDecimals(marks) < 0) {
+            EXPECT_FALSE(changed->SameAs(*obj, true, 0, 0));
+        }
+    }
+}
+
+// The layouts, from the tables: the TBusinessObj part, then the class's own fields.
+LayoutCases DomainLayouts() {
+    LayoutCases c;
+    c[TBusinessObjList::kId] = {
+        [] {
+            auto list = TBusinessObj::Create<TBusinessObjList>(nullptr);
+            list->Add(TBusinessObj::Create<TBusinessObjList>(nullptr));
+            list->OwnsItems = 1;
+            return list;
+        },
+        le16(9001) + Bytes(2, '\0') + objString("TBusinessObjList") + le16(105) + le16(1) +
+            le16(9001) + Bytes(2, '\0') + objString("TBusinessObjList") + le16(105) + le16(0) +
+            Bytes{'\0', '\1'} + Bytes{'\1', '\1'}};
+    return c;
+}
+
+TEST(GenericDomainClasses, EveryClassOfEveryRange) {
+    CheckClassList<TBusinessBaseClasses, DomainTestStream>(DomainLayouts());
+    TBusinessBaseClasses::ForEach([]<class T>() { CheckBusinessOperations<T>(); });
+}
+
+TEST(GenericDomainClasses, EveryCustomerClass) {
+    CheckClassList<TCustomerClasses, DomainTestStream>(test_layouts::CustomerLayouts());
+    TCustomerClasses::ForEach([]<class T>() { CheckBusinessOperations<T>(); });
+}
+
+TEST(GenericDomainClasses, TheBaseAndTheTestClasses) {
+    LayoutCases base;
+    base[TBusinessObj::kId] = {[] { return TBusinessObj::Create<TBusinessObj>(nullptr); },
+                               le16(9000) + Bytes(2, '\0') + objString("TBusinessObj")};
+    CheckLayoutOf<TBusinessObj, test_objects::TestStream>(base);
+    CheckFieldsOf<TBusinessObj, test_objects::TestStream>();
+    CheckFieldsOf<test_objects::TTestItem, test_objects::TestStream>();
+    CheckBusinessOperations<TBusinessObj>();
+    CheckBusinessOperations<test_objects::TTestItem>();
+}
+
+}  // namespace
+}  // namespace lyro

@@ -1,0 +1,27 @@
+#pragma once
+// TValuta (16700): a currency with its rate in DKK per 100 units.
+#include <string>
+
+#include "domain/businessobj.h"
+
+namespace lyro {
+
+class TValuta : public TBusinessFielded<TValuta, TBusinessObj> {
+public:
+    LYRO_BUSINESS_CLASS(TValuta, 16700)
+    template <class V>
+    static void Fields(V& v) {
+        v(fields::TaggedLongStr(&TValuta::ValutaKode, "ValutaKode"));
+        v(fields::Double(&TValuta::ValutaKurs, "ValutaKurs"));
+    }
+    // Part 0: "DKK" and 100.
+    void Init(TBusinessObj* owner, TInitParts parts) override;
+    // Stage 0: "Valutakode skal angives." (16701), "Valutakurs skal angives." (16702).
+    bool Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std::int32_t reserved,
+                  std::string& message, std::int32_t& errorFieldId) override;
+
+    std::string ValutaKode;
+    double ValutaKurs = 0;
+};
+
+}  // namespace lyro

@@ -1,0 +1,81 @@
+#pragma once
+// TZazBasis: the base of every object of the customer file. It finds the customer above an
+// object and sets the owners of the sub-objects an object owns (after loading and copying).
+#include <cstdint>
+#include <memory>
+
+#include "domain/businessobj.h"
+#include "domain/businessobjlist.h"
+
+namespace lyro {
+
+class TKunde;
+
+class TZazBasis : public TBusinessObj {
+public:
+    const char* ClassName() const override { return "TZazBasis"; }
+    bool IsInstanceOfMyClass(const TBusinessObj& obj) const override {
+        return dynamic_cast<const TZazBasis*>(&obj) != nullptr;
+    }
+    std::unique_ptr<TBusinessObj> NewInstance(TBusinessObj* owner) const override {
+        return Create<TZazBasis>(owner);
+    }
+    // Part 0 clears the transient flag.
+    void Init(TBusinessObj* owner, TInitParts parts) override;
+    // Also copies the transient flag.
+    void Assign(const TBusinessObj& source, bool deep, std::int32_t reserved1,
+                std::int32_t reserved2) override;
+    // Sets the owners of what was read.
+    void AfterLoad() override { FixOwners(); }
+
+    // The object itself when it is a TKunde, else the first TKunde up the Owner chain;
+    // nullptr when the chain ends without one.
+    TKunde* GetKunde();
+    // Sets the Owner of every sub-object the object owns to the object.
+    virtual void FixOwners() {}
+
+    // A transient mark: not stored, not compared, copied by Assign.
+    std::uint8_t TransientFlag = 0;
+};
+
+// A new list that owns and deeply copies its items and keeps their owners when it copies
+// (OwnsItems 1, KeepItemOwner 1), owned by owner.
+std::unique_ptr<TBusinessObjList> NewOwnedList(TBusinessObj* owner);
+// The list and each of its items get owner as Owner; the list keeps its items' owners on
+// copies (KeepItemOwner 1, which is not stored). Nothing for a missing list.
+void FixListOwners(TBusinessObjList* list, TBusinessObj* owner);
+// Item index of the list as a T; outside 0..Count-1 (or no list) raises Exception
+// "<className>.<getter>: Index error: <index>".
+template <class T>
+T* ListItem(const TBusinessObjList* list, int index, const char* className, const char* getter) {
+    if (list == nullptr || index < 0 || index >= list->Count())
+        RaiseIndexError(className, getter, index);
+    return static_cast<T*>(list->GetItem(index));
+}
+// Removes the item from the list and frees it when the list owned it.
+void DeleteListItem(TBusinessObjList* list, const TBusinessObj* item);
+
+// An owned business object stored tagged; Assign and SameAs only with Deep.
+template <class T, class A>
+auto OwnedBusiness(A acc, const char* name) {
+    return fields::Owned<T>(acc, name).Mark(dmark::kSubObject);
+}
+// An owned list of business objects, the same way.
+template <class A>
+auto OwnedListField(A acc, const char* name) {
+    return OwnedBusiness<TBusinessObjList>(acc, name);
+}
+
+// A customer-file class derived from its field list: the business operations of
+// TBusinessFielded, and a deep Assign ends with FixOwners.
+template <class Self, class Base = TZazBasis>
+class TZazFielded : public TBusinessFielded<Self, Base> {
+public:
+    void Assign(const TBusinessObj& source, bool deep, std::int32_t reserved1,
+                std::int32_t reserved2) override {
+        TBusinessFielded<Self, Base>::Assign(source, deep, reserved1, reserved2);
+        this->FixOwners();
+    }
+};
+
+}  // namespace lyro

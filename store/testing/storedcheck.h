@@ -1,0 +1,140 @@
+#pragma once
+// The generic test of stored classes, run over one id range's class list:
+//  - every class has a layout case: a sample set through the class's own interface and the
+//    bytes its layout prescribes (built with bytes.h); the sample stores exactly those bytes
+//    and the bytes load into an object that stores them again. A field left out of a class's
+//    list, or stored in another order, fails here.
+//  - an object with every field of its list set away from its default is stored, loaded,
+//    compared with IsEqual and by bytes, and cloned;
+//  - each field is changed in turn: IsEqual must fail both ways (unless the field is marked
+//    not compared) and the stored bytes must differ (unless Store sets the field itself).
+//
+//   TEST(MyClasses, EveryClass) {
+//       lyro::test::CheckClassList<TMyClasses, TMyStream>(MyLayoutCases());
+//   }
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "store/objstream/fields.h"
+#include "store/objstream/strmdsk.h"
+#include "store/testing/bytes.h"
+
+namespace lyro::test {
+
+struct LayoutCase {
+    std::function<std::unique_ptr<TObjStrmBase>()> make;  // nullptr: the bytes are only loaded
+    Bytes bytes;                                          // the object's bytes, class id first
+};
+using LayoutCases = std::map<int, LayoutCase>;
+
+// The bytes an object stores, as they stand between the header and the tail of a file.
+template <class Strm = TStrmDskObj>
+Bytes StoredBytes(TObjStrmBase& obj) {
+    TempDir dir;
+    Strm s;
+    s.OpenWriteStrm(dir / "store.str");
+    s.WriteHeaderStr("U");
+    const std::int64_t from = s.GetStrmPos();
+    obj.Store(s);
+    const std::int64_t to = s.GetStrmPos();
+    s.Close();
+    return readFile(dir / "store.str").substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+}
+
+// The object that a file holding the given object bytes gives back (nullptr: none).
+template <class Strm = TStrmDskObj>
+std::unique_ptr<TObjStrmBase> LoadedFrom(const Bytes& objBytes) {
+    TempDir dir;
+    writeFile(dir / "load.str", file("U", {{"", 0, objBytes}}));
+    Strm s;
+    s.OpenReadStrm(dir / "load.str");
+    s.ReadHeaderStr();
+    return s.ReadNext();
+}
+
+// IsEqual, or nothing for a class whose IsEqual raises by design.
+inline std::optional<bool> EqualIfComparable(const TObjBase& a, const TObjBase& b) {
+    try {
+        return a.IsEqual(&b);
+    } catch (const Exception&) {
+        return std::nullopt;
+    }
+}
+
+template <class T, class Strm>
+void CheckFieldsOf() {
+    // Every field set away from its default survives storing, loading and cloning.
+    auto makeFull = [] {
+        auto t = std::make_unique<T>();
+        fields::VaryAll(*t);
+        t->AfterLoad();  // what a load would repair is repaired before the comparisons
+        return t;
+    };
+    const std::unique_ptr<T> fullObj = makeFull();
+    T& full = *fullObj;
+    const Bytes bytes = StoredBytes<Strm>(full);
+    std::unique_ptr<TObjStrmBase> loaded = LoadedFrom<Strm>(bytes);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetId(), T::kId);
+    EXPECT_EQ(StoredBytes<Strm>(*loaded), bytes) << "loaded again and stored";
+    EXPECT_NE(EqualIfComparable(full, *loaded), std::optional<bool>(false)) << "loaded object differs";
+    if (!(fields::AllMarks<T>() & fields::kNoCopy)) {
+        auto clone = CloneAs(full);
+        EXPECT_EQ(StoredBytes<Strm>(*clone), bytes) << "clone stores other bytes";
+        EXPECT_NE(EqualIfComparable(full, *clone), std::optional<bool>(false)) << "clone differs";
+    }
+
+    // Each field changed alone makes a difference.
+    const int count = fields::FieldCount<T>();
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE("field " + std::to_string(i));
+        std::unique_ptr<T> changed = makeFull();
+        unsigned marks = 0;
+        ASSERT_TRUE(fields::VaryField(*changed, i, &marks)) << "the test cannot change this field";
+        if (!(marks & fields::kNoCompare)) {
+            EXPECT_NE(EqualIfComparable(full, *changed), std::optional<bool>(true)) << "IsEqual misses the field";
+            EXPECT_NE(EqualIfComparable(*changed, full), std::optional<bool>(true)) << "IsEqual misses the field";
+        }
+        if (!(marks & fields::kSetByStore))
+            EXPECT_NE(StoredBytes<Strm>(*changed), bytes) << "Store misses the field";
+        if (!(fields::AllMarks<T>() & fields::kNoCopy)) {
+            auto copy = CloneAs(*changed);
+            EXPECT_NE(EqualIfComparable(*copy, *changed), std::optional<bool>(false)) << "AssignTo misses the field";
+        }
+    }
+}
+
+template <class T, class Strm>
+void CheckLayoutOf(const LayoutCases& layouts) {
+    auto it = layouts.find(T::kId);
+    ASSERT_NE(it, layouts.end()) << "no layout case for the class";
+    const LayoutCase& c = it->second;
+    if (c.make) {
+        std::unique_ptr<TObjStrmBase> sample = c.make();
+        EXPECT_EQ(sample->GetId(), T::kId);
+        EXPECT_EQ(StoredBytes<Strm>(*sample), c.bytes) << "the sample does not store its layout";
+    }
+    std::unique_ptr<TObjStrmBase> loaded = LoadedFrom<Strm>(c.bytes);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetId(), T::kId);
+    EXPECT_EQ(StoredBytes<Strm>(*loaded), c.bytes) << "the layout does not load and store again";
+}
+
+// The generic test over every class of an id range's list (a TClassRange).
+template <class List, class Strm = TStrmDskObj>
+void CheckClassList(const LayoutCases& layouts) {
+    List::ForEach([&]<class T>() {
+        SCOPED_TRACE(std::string(T().ClassName()) + " (" + std::to_string(T::kId) + ")");
+        CheckLayoutOf<T, Strm>(layouts);
+        CheckFieldsOf<T, Strm>();
+    });
+    for (const auto& [id, c] : layouts)
+        EXPECT_TRUE(List::Knows(static_cast<std::int16_t>(id))) << id << " is not in the class list";
+}
+
+}  // namespace lyro::test
