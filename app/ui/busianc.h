@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/editedobject.h"
+#include "domain/businessobj.h"
 #include "app/ui/basedlg.h"
 #include "store/util/exception.h"
 
@@ -31,30 +31,31 @@ public:
     explicit TfBusinessAnc(QWidget* parent = nullptr, TFormBorderStyle border = bsSizeable);
     ~TfBusinessAnc() override;
 
-    EditedObject* BusinessObj() const { return businessObj_; }
+    TBusinessObj* BusinessObj() const { return businessObj_; }
     std::uint8_t AssignMode = 1;
     std::int32_t AssignParam = 0;
-    const EditedObject* Backup() const { return backup_.get(); }
+    const TBusinessObj* Backup() const { return backup_.get(); }
     // Size limits; 0 means none. Applied by ApplySizeLimits.
     std::int32_t MinHeight = 0, MaxHeight = 0, MinWidth = 0, MaxWidth = 0;
     void ApplySizeLimits();
     // Called with the form when an object is bound.
     std::function<void(TfBusinessAnc*)> OnBind;
 
-    virtual void ObjToControls(EditedObject&) {}
-    virtual void ControlsToObj(EditedObject&) {}
-    // Binds Obj (not owned) and makes the backup: a new instance assigned from Obj.
-    virtual void SetBusinessObj(EditedObject* Obj, std::uint8_t Mode, std::int32_t Param);
+    virtual void ObjToControls(TBusinessObj&) {}
+    virtual void ControlsToObj(TBusinessObj&) {}
+    // Binds Obj (not owned) and makes the backup: a new instance with no owner, assigned from
+    // Obj (Mode 1: with the objects it owns).
+    virtual void SetBusinessObj(TBusinessObj* Obj, std::uint8_t Mode, std::int32_t Param);
     virtual bool IsModified() { return false; }
     virtual void FocusField(int) {}
 
     // Validates Obj for each field group in order; the first failure stops, its message shown
     // as an error unless Silent, ErrorFieldId as the object set it.
-    bool ValidateFields(EditedObject& Obj, const std::vector<std::uint8_t>& FieldIds,
+    bool ValidateFields(TBusinessObj& Obj, const std::vector<std::uint8_t>& FieldIds,
                         std::uint8_t Mode, std::int32_t Param, bool Silent, int& ErrorFieldId);
     // Collects the warnings of the field groups and shows each unless Silent; true when there
     // were warnings.
-    bool CollectWarnings(EditedObject& Obj, const std::vector<std::uint8_t>& FieldIds,
+    bool CollectWarnings(TBusinessObj& Obj, const std::vector<std::uint8_t>& FieldIds,
                          std::uint8_t Mode, std::int32_t Param, bool Silent);
 
 protected:
@@ -62,8 +63,8 @@ protected:
     void RequireObject() const;
 
 private:
-    EditedObject* businessObj_ = nullptr;
-    std::unique_ptr<EditedObject> backup_;
+    TBusinessObj* businessObj_ = nullptr;
+    std::unique_ptr<TBusinessObj> backup_;
 };
 
 class TfNonModalAnc : public TfBusinessAnc {

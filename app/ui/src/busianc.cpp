@@ -37,24 +37,27 @@ void TfBusinessAnc::RequireObject() const {
     if (!businessObj_) throw EfBusinessAnc(kNotAssigned);
 }
 
-void TfBusinessAnc::SetBusinessObj(EditedObject* Obj, std::uint8_t Mode, std::int32_t Param) {
+void TfBusinessAnc::SetBusinessObj(TBusinessObj* Obj, std::uint8_t Mode, std::int32_t Param) {
     businessObj_ = Obj;
     AssignMode = Mode;
     AssignParam = Param;
     if (OnBind) OnBind(this);
     backup_.reset();
     if (Obj) {
-        backup_ = Obj->NewInstance();
-        backup_->Assign(*Obj, Mode, Param);
+        backup_ = Obj->NewInstance(nullptr);
+        backup_->Assign(*Obj, Mode != 0, Param, 0);
     }
 }
 
-bool TfBusinessAnc::ValidateFields(EditedObject& Obj, const std::vector<std::uint8_t>& FieldIds,
+bool TfBusinessAnc::ValidateFields(TBusinessObj& Obj, const std::vector<std::uint8_t>& FieldIds,
                                    std::uint8_t Mode, std::int32_t Param, bool Silent,
                                    int& ErrorFieldId) {
     for (std::uint8_t id : FieldIds) {
         std::string message;
-        if (!Obj.Validate(nullptr, id, Mode, Param, message, ErrorFieldId)) {
+        std::int32_t errorId = ErrorFieldId;
+        const bool ok = Obj.Validate(nullptr, id, Mode != 0, Param, message, errorId);
+        ErrorFieldId = errorId;
+        if (!ok) {
             if (!Silent) MessageDlg(message, mtError, mbOK, 0);
             return false;
         }
@@ -62,10 +65,10 @@ bool TfBusinessAnc::ValidateFields(EditedObject& Obj, const std::vector<std::uin
     return true;
 }
 
-bool TfBusinessAnc::CollectWarnings(EditedObject& Obj, const std::vector<std::uint8_t>& FieldIds,
+bool TfBusinessAnc::CollectWarnings(TBusinessObj& Obj, const std::vector<std::uint8_t>& FieldIds,
                                     std::uint8_t Mode, std::int32_t Param, bool Silent) {
     std::vector<std::string> warnings;
-    for (std::uint8_t id : FieldIds) Obj.CollectWarnings(nullptr, id, Mode, Param, warnings);
+    for (std::uint8_t id : FieldIds) Obj.CollectWarnings(nullptr, id, Mode != 0, Param, warnings);
     if (!Silent)
         for (const std::string& w : warnings) MessageDlg(w, mtWarning, mbOK, 0);
     return !warnings.empty();
@@ -126,7 +129,7 @@ void TfModalAnc::CloseCheck(const std::vector<std::uint8_t>& ValidateIds,
                             const std::vector<std::uint8_t>& WarningIds, std::uint8_t Mode,
                             std::int32_t Param, bool& CanClose, int& ResultCode) {
     RequireObject();
-    EditedObject& obj = *BusinessObj();
+    TBusinessObj& obj = *BusinessObj();
     if (IsModified() && !OKPressed) {
         switch (Ask(SaveQuestion, mtConfirmation, mbYesNoCancel)) {
             case mrCancel: CanClose = false; break;
@@ -135,13 +138,13 @@ void TfModalAnc::CloseCheck(const std::vector<std::uint8_t>& ValidateIds,
                 OKPressed = true;
                 ResultCode = mrOk;
                 break;
-            case mrNo: obj.Assign(*Backup(), Mode, Param); break;
+            case mrNo: obj.Assign(*Backup(), Mode != 0, Param, 0); break;
             default: break;
         }
     }
     if (CanClose && OKPressed) {
         bool valid = false;
-        int errorFieldId = -1;
+        std::int32_t errorFieldId = -1;
         std::string message;
         try {
             ControlsToObj(obj);
@@ -150,8 +153,9 @@ void TfModalAnc::CloseCheck(const std::vector<std::uint8_t>& ValidateIds,
             // what() ends at the NUL before the fault text.
             message = e.what();
         }
+        // The form is no business object: the checks run without a context.
         for (std::size_t i = 0; valid && i < ValidateIds.size(); ++i)
-            valid = obj.Validate(this, ValidateIds[i], Mode, Param, message, errorFieldId);
+            valid = obj.Validate(nullptr, ValidateIds[i], Mode != 0, Param, message, errorFieldId);
         if (!valid) {
             Ask(message, mtError, mbOK);
             if (errorFieldId > -1) FocusField(errorFieldId);

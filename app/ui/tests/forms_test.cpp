@@ -34,11 +34,11 @@ public:
         edit->setGeometry(10, 10, 120, 22);
         this->resize(340, 140);
     }
-    void ObjToControls(EditedObject& obj) override {
+    void ObjToControls(TBusinessObj& obj) override {
         edit->setText(QString::number(static_cast<ScriptedObject&>(obj).Value));
         edit->setModified(false);
     }
-    void ControlsToObj(EditedObject& obj) override {
+    void ControlsToObj(TBusinessObj& obj) override {
         if (edit->text() == QStringLiteral("x"))
             throw EBusinessObjError(std::string("Ugyldigt tal\0fejltekst", 22));
         auto& o = static_cast<ScriptedObject&>(obj);
@@ -239,7 +239,7 @@ TEST_F(CloseCheckTest, WithoutAnObjectTheProtocolRaises) {
     EXPECT_THROW(panel.RefreshRows(), EfBusinessAnc);
     panel.SetBusinessObj(&obj, 1, 0);
     EXPECT_TRUE(panel.CommitData(true, false));
-    TfModalAnc dlg;
+    ValueDlg<TfModalAnc> dlg;
     bool canClose = true;
     int result = 2;
     try {

@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "app/core/editedobject.h"
+#include "domain/businessobj.h"
 #include "domain/errors.h"
 
 namespace lyro::app::testing {
@@ -39,9 +39,11 @@ inline void SaveShot(QWidget* w, const QString& name) {
     w->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
-// A business object with a value and owned parts (the deep state).
-class ScriptedObject : public EditedObject {
+// A business object with a value and owned parts (the deep state), whose checks and warnings
+// a test sets.
+class ScriptedObject : public TBusinessObj {
 public:
+    LYRO_BUSINESS_CLASS(ScriptedObject, 9990)
     int Value = 0;
     std::vector<int> Parts;
     // The failing group, its message and field id; -1: every group passes.
@@ -51,24 +53,24 @@ public:
     std::vector<std::string> WarningTexts;
     int ValidateCalls = 0;
 
-    std::unique_ptr<EditedObject> NewInstance() const override { return std::make_unique<ScriptedObject>(); }
-    void Assign(const EditedObject& Source, std::uint8_t Deep, std::int32_t) override {
-        const auto* s = dynamic_cast<const ScriptedObject*>(&Source);
-        if (!s) throw EBusinessObjError("Assign: forkert klasse");
-        Value = s->Value;
-        if (Deep) Parts = s->Parts;
+    void Assign(const TBusinessObj& Source, bool Deep, std::int32_t R1, std::int32_t R2) override {
+        TBusinessObj::Assign(Source, Deep, R1, R2);
+        const auto& s = static_cast<const ScriptedObject&>(Source);
+        Value = s.Value;
+        if (Deep) Parts = s.Parts;
     }
-    bool Validate(const void*, int Stage, std::uint8_t, std::int32_t, std::string& Message,
-                  int& ErrorFieldId) override {
+    bool Validate(TBusinessObj*, std::uint8_t Stage, bool, std::int32_t, std::string& Message,
+                  std::int32_t& ErrorFieldId) override {
         ++ValidateCalls;
         if (Stage != FailStage) return true;
         Message = FailMessage;
         ErrorFieldId = FailFieldId;
         return false;
     }
-    void CollectWarnings(const void*, int Stage, std::uint8_t, std::int32_t,
+    bool CollectWarnings(TBusinessObj*, std::uint8_t Stage, bool, std::int32_t,
                          std::vector<std::string>& Warnings) override {
         if (Stage == 1) Warnings.insert(Warnings.end(), WarningTexts.begin(), WarningTexts.end());
+        return Warnings.empty();
     }
 };
 
