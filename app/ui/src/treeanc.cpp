@@ -1,6 +1,9 @@
 #include "app/ui/treeanc.h"
 
 #include <QFrame>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
@@ -31,7 +34,14 @@ void ShowAppExceptionBox(const std::exception& e, QWidget* owner) {
 
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(QString::fromUtf8(kProductTitle));
+    // Qt's own dialogs and buttons in Danish.
+    auto* translator = new QTranslator(this);
+    if (translator->load(QLocale(QLocale::Danish, QLocale::Denmark), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
+}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {

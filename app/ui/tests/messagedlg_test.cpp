@@ -213,3 +213,14 @@ TEST(AppException, TheSupportLineOnlyWithATelephone) {
 
 }  // namespace
 }  // namespace lyro::app
+
+namespace lyro::app {
+namespace {
+
+TEST(Application, QtSpeaksDanish) {
+    EXPECT_EQ(QApplication::applicationName(), QStringLiteral("LY:Duderuvavo 2009"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annuller"));
+}
+
+}  // namespace
+}  // namespace lyro::app
