@@ -1,6 +1,8 @@
 #include "app/ui/picturefield.h"
 
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QValidator>
 
 #include "store/util/amount.h"
@@ -104,7 +106,11 @@ void TOvcPictureFieldEx::paintEvent(QPaintEvent* e) {
         return;
     }
     QPainter p(this);
-    const QRect r = rect();
+    // The edit's own frame, the client area in the field's colour (or the disabled colours).
+    QStyleOptionFrame frame;
+    initStyleOption(&frame);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &p, this);
+    const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &frame, this);
     const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
     p.fillRect(r, palette().color(group, QPalette::Base));
     p.setPen(palette().color(group, QPalette::Text));

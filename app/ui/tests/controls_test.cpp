@@ -269,14 +269,16 @@ TEST(ProPanel, WideningKeepsSharesAndSpreadsTheRemainder) {
     QWidget form;
     form.resize(100, 60);
     auto* panel = new TProPanel(&form);
+    panel->setFrameStyle(QFrame::Box);
     panel->setGeometry(0, 0, 100, 60);
     std::vector<QPushButton*> buttons;
     for (int i = 0; i < 3; ++i) {
-        buttons.push_back(new QPushButton(panel));
+        buttons.push_back(new QPushButton(QString::number(i + 1), panel));
         buttons.back()->setGeometry(i * 33, 5, 33, 20);
     }
     form.show();
     panel->resize(101, 60);  // the first resize records the design
+    form.resize(1000, 60);
     panel->resize(1000, 60);
     EXPECT_EQ(panel->Layout().ColumnCount(), 3);
     // Each 0.33 of 1000 = 330; 1000 - 990 - 1 (margin) = 9 pixels spread, 3 per column.
@@ -289,7 +291,9 @@ TEST(ProPanel, WideningKeepsSharesAndSpreadsTheRemainder) {
 
 TEST(StandardButtons, SeventyFiveByTwentyFiveUnlessScaled) {
     QWidget form;
+    form.resize(260, 40);
     TKVBtn b(&form);
+    b.setText(QStringLiteral("OK"));
     b.SetBounds(10, 20, 200, 60);
     EXPECT_EQ(b.geometry(), QRect(10, 20, 75, 25));
     const double previous = DpiFactor();
@@ -300,6 +304,8 @@ TEST(StandardButtons, SeventyFiveByTwentyFiveUnlessScaled) {
     b.SetBounds(10, 20, 94, 31);
     EXPECT_EQ(b.geometry(), QRect(10, 20, 75, 25));
     DpiFactor() = previous;
+    b.SetBounds(8, 8, 0, 0);
+    EXPECT_EQ(b.size(), QSize(75, 25));
 
     TKVBmpBtn glyph(&form);
     QPixmap pm(16, 16);
@@ -307,8 +313,11 @@ TEST(StandardButtons, SeventyFiveByTwentyFiveUnlessScaled) {
     glyph.setIcon(QIcon(pm));
     glyph.setText(QStringLiteral("&Gem"));
     EXPECT_FALSE(BitmapButtonGlyphsHidden());
+    glyph.SetBounds(90, 8, 75, 25);
     TKVBmpBtn before(&form);
     before.setIcon(QIcon(pm));
+    before.setText(QStringLiteral("Før"));
+    before.SetBounds(170, 8, 75, 25);
     before.Loaded();
     EXPECT_FALSE(before.icon().isNull());
     HideBitmapButtonGlyphs();
