@@ -7,6 +7,17 @@
 
 #include "app/ui/treeanc.h"
 
+// Under LeakSanitizer: what Qt and fontconfig keep for the life of the process (font caches,
+// plugin and platform singletons) is not ours to free. Nothing else is suppressed.
+extern "C" const char* __lsan_default_suppressions() {
+    if (std::getenv("LYRO_LSAN_ALL")) return "";  // to see every leak once
+    return "leak:libfontconfig.so\n"
+           "leak:libQt6Core.so\n"
+           "leak:libQt6Gui.so\n"
+           "leak:libQt6Widgets.so\n"
+           "leak:libqoffscreen.so\n";
+}
+
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     char dir[] = "/tmp/lyro_appui_XXXXXX";
