@@ -19,6 +19,8 @@ public:
     ~TfGABaseDialog() override;
 
     TDialogPos* DialogPos() const { return dialogPos_; }
+    // Placed in the middle of the screen when first shown (before a stored place applies).
+    bool ScreenCentred = false;
     TFormBorderStyle BorderStyle() const { return border_; }
     int HelpContext = 0;
 

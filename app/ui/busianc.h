@@ -35,7 +35,7 @@ public:
     std::uint8_t AssignMode = 1;
     std::int32_t AssignParam = 0;
     const TBusinessObj* Backup() const { return backup_.get(); }
-    // Size limits; 0 means none. Applied by ApplySizeLimits.
+    // Size limits; 0 means none. Applied when the form is shown.
     std::int32_t MinHeight = 0, MaxHeight = 0, MinWidth = 0, MaxWidth = 0;
     void ApplySizeLimits();
     // Called with the form when an object is bound.
@@ -59,6 +59,7 @@ public:
                          std::uint8_t Mode, std::int32_t Param, bool Silent);
 
 protected:
+    void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
     void RequireObject() const;
 

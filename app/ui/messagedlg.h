@@ -11,6 +11,8 @@
 #include <QWidget>
 
 #include "app/core/messages.h"
+#include "app/core/startup.h"
+#include "store/util/notifier.h"
 
 class QMessageBox;
 
@@ -54,6 +56,23 @@ int ExecMessageBox(QMessageBox& Box, int HelpCtx);
 class QtUrlLauncher : public UrlLauncher {
 public:
     bool OpenUrl(const std::string& Url) override;
+};
+
+// The window services of a run, installed for the object's lifetime: the message service, the
+// desktop launcher, and the lower layers' notices shown through the message service.
+class WindowServices {
+public:
+    WindowServices();
+    WindowServices(const WindowServices&) = delete;
+    WindowServices& operator=(const WindowServices&) = delete;
+
+private:
+    QtMessageService messages_;
+    QtUrlLauncher launcher_;
+    MessageNotifier notifier_;
+    ScopedMessageService scopedMessages_;
+    ScopedUrlLauncher scopedLauncher_;
+    ScopedNotifier scopedNotifier_;
 };
 
 }  // namespace lyro::app

@@ -1,9 +1,12 @@
 #include "app/ui/basedlg.h"
 
 #include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/core/centring.h"
 #include "app/core/common.h"
 #include "app/core/messages.h"
 #include "app/ui/busy.h"
@@ -23,6 +26,14 @@ void TfGABaseDialog::showEvent(QShowEvent* e) {
     if (!restored_) {
         // The form is complete (its name set) only once its constructors have run.
         restored_ = true;
+        if (ScreenCentred) {
+            if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+                const QRect s = screen->availableGeometry();
+                int left = 0, top = 0;
+                CentreOver({s.left(), s.top(), s.width(), s.height()}, width(), height(), left, top);
+                move(left, top);
+            }
+        }
         dialogPos_->Restore();
     }
     QDialog::showEvent(e);
@@ -48,6 +59,7 @@ int NearestHelpContext(const QWidget* w) {
 }
 
 TfKVDlg::TfKVDlg(QWidget* parent) : TfKVMothr(parent, bsDialog) {
+    ScreenCentred = true;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

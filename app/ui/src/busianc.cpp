@@ -27,6 +27,11 @@ void TfBusinessAnc::ApplySizeLimits() {
     if (MaxHeight > 0) setMaximumHeight(MaxHeight);
 }
 
+void TfBusinessAnc::showEvent(QShowEvent* e) {
+    ApplySizeLimits();
+    TfGABaseDialog::showEvent(e);
+}
+
 void TfBusinessAnc::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange && isActiveWindow())
         AppController().AddActiveForm(this);
@@ -77,6 +82,7 @@ bool TfBusinessAnc::CollectWarnings(TBusinessObj& Obj, const std::vector<std::ui
 // --- TfModalAnc ---
 
 TfModalAnc::TfModalAnc(QWidget* parent, TFormBorderStyle border) : TfBusinessAnc(parent, border) {
+    ScreenCentred = true;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

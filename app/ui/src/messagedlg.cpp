@@ -183,6 +183,9 @@ void QtMessageService::ReportCalcError(const std::exception& error) {
     MessageDlg(error.what(), mtError, mbOK, 0);
 }
 
+WindowServices::WindowServices()
+    : scopedMessages_(&messages_), scopedLauncher_(&launcher_), scopedNotifier_(&notifier_) {}
+
 bool QtUrlLauncher::OpenUrl(const std::string& Url) {
     return QDesktopServices::openUrl(QUrl(QString::fromStdString(Url)));
 }

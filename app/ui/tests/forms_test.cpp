@@ -1,7 +1,9 @@
 // The form ancestors: the close check of the modal editors against a scripted object and a
 // scripted message service, the load/save dialogs, the docked panel's checks and the memory of
 // a dialog's place.
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -261,6 +263,20 @@ TEST_F(CloseCheckTest, ActivationIsRecordedAndForgottenWhenTheFormGoes) {
     const void* gone = form.get();
     form.reset();
     EXPECT_EQ(std::count(forms.begin(), forms.end(), gone), 0);
+}
+
+TEST(ModalForm, ShownInTheScreensMiddleWithinItsSizeLimits) {
+    ValueDlg<TfModalAnc> dlg;
+    dlg.setObjectName(QStringLiteral("fCentredOnce"));
+    dlg.MinWidth = 400;
+    dlg.MaxHeight = 150;
+    dlg.resize(300, 300);
+    dlg.show();
+    EXPECT_EQ(dlg.width(), 400);
+    EXPECT_EQ(dlg.height(), 150);
+    const QRect s = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(dlg.x(), s.left() + s.width() / 2 - 200);
+    EXPECT_EQ(dlg.y(), s.top() + s.height() / 2 - 75);
 }
 
 TEST(FormList, OwningListFreesItsForms) {

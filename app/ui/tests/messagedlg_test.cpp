@@ -224,3 +224,19 @@ TEST(Application, QtSpeaksDanish) {
 
 }  // namespace
 }  // namespace lyro::app
+
+namespace lyro::app {
+namespace {
+
+TEST(WindowServicesTest, NoticesOfTheLowerLayersAreShownInTheBox) {
+    WindowServices services;
+    EXPECT_NE(dynamic_cast<QtMessageService*>(CurrentMessageService()), nullptr);
+    SeenBox seen;
+    AnswerBox(seen, QStringLiteral("OK"));
+    Notify(NoticeKind::Warning, "Filen kunne ikke skrives");
+    EXPECT_EQ(seen.Title, QStringLiteral("Advarsel"));
+    EXPECT_EQ(seen.Text, QStringLiteral("Filen kunne ikke skrives"));
+}
+
+}  // namespace
+}  // namespace lyro::app
