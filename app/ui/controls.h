@@ -12,7 +12,12 @@
 
 #include "app/core/propanel.h"
 
+class QValidator;
+
 namespace lyro::app {
+
+// A validator that turns every letter typed into upper case; owned by Parent.
+QValidator* NewUpperCaseValidator(QObject* Parent);
 
 // A plain edit; AutoSelect selects the whole text when the field is entered.
 class TPBEdit : public QLineEdit {

@@ -38,15 +38,6 @@ void SetBackground(QWidget* w, const QColor& c) {
     w->setPalette(p);
 }
 
-class UpperCase : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
 void SetColorsOfChildren(QWidget* panel, const QColor& c) {
     for (QObject* o : panel->children()) {
         auto* w = qobject_cast<QWidget*>(o);
@@ -175,7 +166,7 @@ void SetEditType(QLineEdit* Edit, int FieldType) {
     const EditFieldSpec spec = EditType(FieldType);
     Edit->setAlignment((spec.LeftAligned ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
     if (auto* pb = qobject_cast<TPBEdit*>(Edit)) pb->AutoSelect = true;
-    if (spec.UpperCase) Edit->setValidator(new UpperCase(Edit));
+    if (spec.UpperCase) Edit->setValidator(NewUpperCaseValidator(Edit));
     if (spec.MaxLength > 0) Edit->setMaxLength(spec.MaxLength);
 }
 

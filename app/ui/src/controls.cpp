@@ -47,7 +47,9 @@ private:
 
 TPBEdit::TPBEdit(QWidget* parent) : QLineEdit(parent) {}
 
-void TPBEdit::SetUpperCase(bool Upper) { setValidator(Upper ? new UpperCaseValidator(this) : nullptr); }
+QValidator* NewUpperCaseValidator(QObject* Parent) { return new UpperCaseValidator(Parent); }
+
+void TPBEdit::SetUpperCase(bool Upper) { setValidator(Upper ? NewUpperCaseValidator(this) : nullptr); }
 
 void TPBEdit::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
