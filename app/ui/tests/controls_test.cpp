@@ -137,6 +137,22 @@ TEST_F(CprEditTest, EnterOnABadNumberIsSwallowedAndOnAGoodOneReachesTheDefaultBu
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
+TEST_F(CprEditTest, AfterEnterFollowsTheFocusAndBeforeExitCanSkipTheCheck) {
+    auto* cpr = Add<TCPREdit>();
+    auto* date = Add<TDateEd>();
+    Show(other);
+    int entered = 0;
+    cpr->AfterEnter = [&](QObject* sender) { entered += sender == cpr; };
+    cpr->BeforeExit = [](QObject*, bool& doValidate) { doValidate = false; };
+    TypeAndLeave(cpr, QStringLiteral("3102091234"));
+    EXPECT_EQ(entered, 1);
+    EXPECT_TRUE(ui.shown.empty());
+    // A click into an empty date edit selects the whole mask, so typing starts at the front.
+    QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 5, date->height() / 2));
+    EXPECT_EQ(date->selectionStart(), 0);
+    EXPECT_EQ(date->selectionLength(), 10);
+}
+
 TEST(CprEdit, ErrorTextsAndFallback) {
     RecordingMessageService ui;
     ScopedMessageService scoped(&ui);

@@ -178,6 +178,19 @@ TEST(BusyPopup, WidensInStepsOfTenUntilTheTitleFits) {
     QApplication::restoreOverrideCursor();
 }
 
+TEST(BusyPopup, LosingTheActivationHidesItAndPutsTheCursorBack) {
+    TfPopup popup;
+    popup.ShowMessage(QStringLiteral("Henter..."));
+    popup.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&popup));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST(AppException, AThrowInASlotIsShownAndTheProgramGoesOn) {
     QtMessageService qt;
     ScopedMessageService scoped(&qt);
