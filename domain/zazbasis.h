@@ -38,6 +38,10 @@ public:
     std::uint8_t TransientFlag = 0;
 };
 
+// The customer above an object of the customer file: the object itself or the first TKunde
+// up its Owner chain; nullptr for nullptr or when the chain ends without one.
+TKunde* GetOwnerKunde(TBusinessObj* obj);
+
 // A new list that owns and deeply copies its items and keeps their owners when it copies
 // (OwnsItems 1, KeepItemOwner 1), owned by owner.
 std::unique_ptr<TBusinessObjList> NewOwnedList(TBusinessObj* owner);

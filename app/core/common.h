@@ -5,8 +5,13 @@
 // (Dates, CPR and ISIN checks and the settings readers are in store/util and store/settings.)
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace lyro {
+class THuskTabObj;
+}
 
 namespace lyro::app {
 
@@ -120,18 +125,12 @@ public:
     virtual void RepaintTable() = 0;
 };
 
-// A remembered grid position: top row, leftmost column, active row and column.
-struct THuskTabPos {
-    std::int32_t TopRow = 0;
-    std::int32_t LeftCol = 0;
-    std::int32_t Row = 0;
-    std::int32_t Col = 0;
-};
-
-THuskTabPos SaveTablePos(const TTablePosition& Table, int Row, int Col);
+// A new position object (no owner; the caller owns it) holding the grid's top row and
+// leftmost column and the given row and column.
+std::unique_ptr<THuskTabObj> SaveTablePos(const TTablePosition& Table, int Row, int Col);
 // With Remember the grid scrolls to the remembered place and goes to the remembered cell (its
 // row lowered in Pos until it is below the line count); otherwise to cell 0, 0. Then the
 // leftmost column becomes 0 and the grid is repainted.
-void RestoreTablePos(TTablePosition& Table, bool Remember, THuskTabPos& Pos);
+void RestoreTablePos(TTablePosition& Table, bool Remember, THuskTabObj& Pos);
 
 }  // namespace lyro::app

@@ -15,8 +15,10 @@ void TZazBasis::Assign(const TBusinessObj& source, bool deep, std::int32_t reser
     TransientFlag = static_cast<const TZazBasis&>(source).TransientFlag;
 }
 
-TKunde* TZazBasis::GetKunde() {
-    for (TBusinessObj* o = this; o != nullptr; o = o->Owner())
+TKunde* TZazBasis::GetKunde() { return GetOwnerKunde(this); }
+
+TKunde* GetOwnerKunde(TBusinessObj* obj) {
+    for (TBusinessObj* o = obj; o != nullptr; o = o->Owner())
         if (auto* k = dynamic_cast<TKunde*>(o)) return k;
     return nullptr;
 }

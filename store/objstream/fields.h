@@ -52,12 +52,15 @@ enum Mark : unsigned {
     kDeepOnly = 4,    // copied and compared only with Deep (owned sub-objects of the domain)
     kSetByStore = 8,  // Store sets it (a time stamp): a test's change does not reach the bytes
     kTreeText = 16,   // the tree dump writes the value as a string (WriteString)
+    kOldLayout = 32,  // (reported by VaryField) only older layouts hold the field: not stored
 };
 
 // Up to four version bands; none means every version.
 struct TBands {
     std::array<TVersionBand, 4> Bands{};
     int Count = 0;
+    // Whether the current layout (what Store writes) holds the field.
+    bool Current() const { return Contains(kAnyVersion); }
     bool Contains(std::int32_t v) const {
         if (Count == 0) return true;
         for (int i = 0; i < Count; ++i)
@@ -379,7 +382,9 @@ struct StoreVisitor {
     const Self& obj;
     TStrmDskObj& strm;
     template <class F>
-    void operator()(const F& f) { F::Codec::Write(strm, f.Get(obj)); }
+    void operator()(const F& f) {
+        if (f.Bands.Current()) F::Codec::Write(strm, f.Get(obj));
+    }
 };
 
 template <class Self>
@@ -508,7 +513,8 @@ struct VaryVisitor {
     unsigned marks = 0;
     template <class F>
     void operator()(const F& f) {
-        if (target < 0 || index == target) {
+        // Setting every field leaves out those only older layouts hold: a load would not keep them.
+        if ((target < 0 && f.Bands.Current()) || index == target) {
             auto& v = f.Get(obj);
             if (f.VaryFn != nullptr) {
                 f.VaryFn(v);
@@ -517,7 +523,7 @@ struct VaryVisitor {
                 F::Codec::Vary(v);
                 changed = true;
             }
-            marks = f.Marks;
+            marks = f.Marks | (f.Bands.Current() ? 0u : unsigned{kOldLayout});
         }
         ++index;
     }

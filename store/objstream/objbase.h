@@ -35,9 +35,6 @@ namespace lyro {
 
 class TStrmDskObj;
 
-// Base of the exceptions of the object layer; never raised itself.
-LYRO_DECLARE_EXCEPTION(EObjError, Exception);
-
 // Text collector of DumpToList (diagnostics; the caller supplies it).
 class TDumpLines {
 public:

@@ -184,6 +184,10 @@ public:
     bool CallAfterCreate = false;
     int ReadRetries = 0;
     int WriteRetries = 0;
+    // -1: opens wait for another user's lock by ReadRetries / WriteRetries. From 0 on: they
+    // poll for it (ResetFileWaiting), all opens of this object drawing on this many
+    // milliseconds; the retries are then not used.
+    int LockWaitMs = -1;
     // The header last read or written.
     TStrmHeadRec Header;
 
@@ -191,6 +195,8 @@ protected:
     [[noreturn]] void RaiseNotRead(std::int16_t id);
 
 private:
+    // Opens file with the sharing mode, waiting as LockWaitMs or retries say.
+    bool OpenLocked(UntypedFile& file, int modeIndex, int retries);
     friend class TBlockVersionScope;
     std::int32_t blockVersion_ = kNoBlockVersion;
 
@@ -250,6 +256,11 @@ private:
     TStrmDskObj& strm_;
     std::int32_t before_;
 };
+
+// The start of the names of the temp files a write of target creates beside it: hidden, and
+// without the target's extension ("dir/12345.9D9" gives "dir/.12345_9D9.tmp~"; six characters
+// follow).
+std::string TempFilePrefix(const std::string& target);
 
 // Removes the len bytes at pos from an open file by moving the rest down in chunks of 4096
 // bytes and truncating; returns len.

@@ -31,6 +31,12 @@ LYRO_DECLARE_EXCEPTION(ESDWriteError, ESDIOError);
 LYRO_DECLARE_EXCEPTION(ESDReadError, ESDIOError);
 LYRO_DECLARE_EXCEPTION(ESDPosError, ESDIOError);
 
+// Raises E (an ESDIOError) with the text where + "IO-error:" + the code, and the code.
+template <class E>
+[[noreturn]] void RaiseIOError(const std::string& where, int code) {
+    throw E(where + "IO-error:" + std::to_string(code), code);
+}
+
 // Load errors, carrying a class id. A damaged file (a length, count or position that does not
 // fit in the file) raises ESDLoadError itself with the id of the object being read.
 class ESDLoadError : public EStrmDskError {

@@ -104,18 +104,26 @@ public:
     void SortBy(int column, bool descending);
 
     // Reads the entries the filter accepts; false (entries kept) when the header check
-    // refuses the file. The stream's errors raise (a missing file ESDFileNotFound).
+    // refuses the file. Waits for another user's write as WriteKunde does; the stream's errors
+    // raise (a missing file ESDFileNotFound, a list still in use ESDFileInUse).
     bool LoadFromFile(const std::string& fileName, const Filter& filter);
-    // Writes the list as a new file; really false raises.
+    // Writes the list as a new file; really false raises. This replaces the whole list with
+    // the entries this object holds: entries other users wrote since they were loaded are
+    // lost. Only for a list rebuilt from the files of a folder (the list window's rebuild,
+    // RebuildList); every other change of a shared list goes through WriteKunde and
+    // DeleteKunde, which edit one entry in place under the list's lock.
     bool SaveAllToFile(const std::string& fileName, bool really);
     // A new file, or the entry replaced or added in place. Failures on an existing file give
     // false with ErrorText set; the new-file branch raises.
     bool WriteKunde(const std::string& fileName, bool newFile, bool checkHeader,
                     TPrvdKundeBlockObj& entry);
-    // The entry stored under the key, nullptr when absent or refused.
+    // The entry stored under the key, nullptr when absent or refused. Waits for another
+    // user's write as WriteKunde does; a list still in use raises ESDFileInUse.
     std::unique_ptr<TPrvdKundeBlockObj> ReadKunde(const std::string& fileName,
                                                   const std::string& key);
-    // Cuts the entry out of the file; false when absent or on any failure.
+    // Cuts the entry out of the file, waiting for other users as WriteKunde does. False when
+    // there is no such entry (ErrorText empty) or on a failure: ErrorText is then the "in use"
+    // text for a list still held by another user after the wait, else the read/write text.
     bool DeleteKunde(const std::string& fileName, const std::string& key);
 
     std::string StrmLoadFile;

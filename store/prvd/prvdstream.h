@@ -15,6 +15,8 @@ namespace lyro {
 constexpr std::uint16_t kPrvdBufferSize = 4096;
 // Attempts, one second apart, while another user holds a file that is edited in place.
 constexpr int kPrvdRetries = 5;
+// What one operation on the customer list waits, in all, for other users' locks (polling).
+constexpr int kPrvdLockWaitMs = kPrvdRetries * 1000;
 
 class TPrvdStrmObj : public TStrmDskObj {
 public:

@@ -100,7 +100,7 @@ void CheckFieldsOf() {
             EXPECT_NE(EqualIfComparable(full, *changed), std::optional<bool>(true)) << "IsEqual misses the field";
             EXPECT_NE(EqualIfComparable(*changed, full), std::optional<bool>(true)) << "IsEqual misses the field";
         }
-        if (!(marks & fields::kSetByStore))
+        if (!(marks & (fields::kSetByStore | fields::kOldLayout)))
             EXPECT_NE(StoredBytes<Strm>(*changed), bytes) << "Store misses the field";
         if (!(fields::AllMarks<T>() & fields::kNoCopy)) {
             auto copy = CloneAs(*changed);

@@ -37,6 +37,9 @@ private:
 };
 
 LYRO_DECLARE_EXCEPTION(EListError, Exception);
+// Base of the exceptions of the object layer (and of the delimited-fields text); never raised
+// itself.
+LYRO_DECLARE_EXCEPTION(EObjError, Exception);
 LYRO_DECLARE_EXCEPTION(EConvertError, Exception);
 LYRO_DECLARE_EXCEPTION(EInvalidCast, Exception);
 // Raised by an operation a class must override but did not.

@@ -56,7 +56,9 @@ public:
 
 private:
     friend bool ResetFile(UntypedFile&, int, int, int);
+    friend bool ResetFileWaiting(UntypedFile&, int, int, int&);
     friend bool RewriteFile(UntypedFile&, int, int);
+    static bool Reset(UntypedFile& file, int recordSize, int modeIndex, int retries, int* waitMs);
 
     std::string name_;
     std::string openedPath_;
@@ -69,6 +71,12 @@ private:
 // next second and tries again, that many times. True when opened. FileResult: 0, 1 (in use),
 // 2 (not found, no wait). Other input-output errors raise RunError with the code.
 bool ResetFile(UntypedFile& file, int recordSize, int modeIndex, int retries);
+// ResetFile that, while the file is in use, tries again every 50 ms (through the installed
+// sleeper) instead of at the turns of the second, until waitMs is spent; waitMs keeps what is
+// left, so several opens of one operation share one budget. An exclusive opener waiting this
+// way marks its intent on the file, and shared openers waiting this way hold back while it is
+// marked: readers that come and go cannot shut a writer out.
+bool ResetFileWaiting(UntypedFile& file, int recordSize, int modeIndex, int& waitMs);
 // Creates or truncates the file for reading and writing, letting others read and write it
 // too (deny none: a shared lock); the same retries. A file that another open holds with a
 // denying mode is in use and is left untouched (it is truncated only once the lock is ours).

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "domain/undergruppe.h"
 #include "store/settings/appfolders.h"
 #include "store/settings/regini.h"
 #include "store/settings/sysini.h"
@@ -223,24 +224,24 @@ bool GetExcelPath(std::string& Path) {
     return true;
 }
 
-THuskTabPos SaveTablePos(const TTablePosition& Table, int Row, int Col) {
-    THuskTabPos pos;
-    pos.TopRow = Table.GetTopRow();
-    pos.LeftCol = Table.GetLeftCol();
-    pos.Row = Row;
-    pos.Col = Col;
+std::unique_ptr<THuskTabObj> SaveTablePos(const TTablePosition& Table, int Row, int Col) {
+    auto pos = TBusinessObj::Create<THuskTabObj>(nullptr);
+    pos->TopRow = Table.GetTopRow();
+    pos->LeftCol = Table.GetLeftCol();
+    pos->CurRow = Row;
+    pos->CurCol = Col;
     return pos;
 }
 
-void RestoreTablePos(TTablePosition& Table, bool Remember, THuskTabPos& Pos) {
+void RestoreTablePos(TTablePosition& Table, bool Remember, THuskTabObj& Pos) {
     if (Remember) {
         Table.SetAllowRedraw(false);
         Table.SetTopRow(Pos.TopRow);
         Table.SetLeftCol(Pos.LeftCol);
         const int lines = Table.LineCount();
         if (lines > 0) {
-            while (Pos.Row >= lines) --Pos.Row;
-            Table.GoToCell(Pos.Row, Pos.Col);
+            while (Pos.CurRow >= lines) --Pos.CurRow;
+            Table.GoToCell(Pos.CurRow, Pos.CurCol);
         }
         Table.SetAllowRedraw(true);
     } else {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/tests/fixture.h"
+#include "domain/undergruppe.h"
 #include "store/settings/regini.h"
 #include "store/settings/sysini.h"
 #include "store/settings/sysregi.h"
@@ -149,13 +150,15 @@ TEST(Common, TablePositions) {
     FakeTable table;
     table.top = 30;
     table.left = 2;
-    THuskTabPos pos = SaveTablePos(table, 40, 3);
+    const std::unique_ptr<THuskTabObj> saved = SaveTablePos(table, 40, 3);
+    THuskTabObj& pos = *saved;
     EXPECT_EQ(pos.TopRow, 30);
     EXPECT_EQ(pos.LeftCol, 2);
+    EXPECT_EQ(pos.Owner(), nullptr);
 
     table.top = 0;
     RestoreTablePos(table, true, pos);
-    EXPECT_EQ(pos.Row, 11);
+    EXPECT_EQ(pos.CurRow, 11);
     EXPECT_EQ(table.top, 30);
     EXPECT_EQ(table.left, 0);
     EXPECT_EQ(table.log, "noredraw;cell 11,3;redraw;repaint;");

@@ -1,6 +1,7 @@
 #include "store/objstream/strmdsk.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 
 #include "store/objstream/bookmarks.h"
 #include "store/objstream/buffdsk.h"
@@ -118,6 +120,11 @@ void TStrmDskObj::MakeBuffer(std::uint8_t bufMode) {
     buffer_->SetFile(file_.get());
 }
 
+bool TStrmDskObj::OpenLocked(UntypedFile& file, int modeIndex, int retries) {
+    if (LockWaitMs < 0) return ResetFile(file, 1, modeIndex, retries);
+    return ResetFileWaiting(file, 1, modeIndex, LockWaitMs);
+}
+
 void TStrmDskObj::OpenReadStrm(const std::string& fileName) {
     const std::string path = ResolvePath(fileName);
     struct stat st {};
@@ -125,7 +132,7 @@ void TStrmDskObj::OpenReadStrm(const std::string& fileName) {
         throw ESDFileNotFound("\n\rOpenReadStrm: File not found:\n\r" + fileName + "\n\r");
     if (mode_ != kClosed) throw ESDIsOpen("OpenReadStrm: Stream already open");
     auto original = std::make_unique<UntypedFile>(fileName);
-    bool opened = !S_ISDIR(st.st_mode) && ResetFile(*original, 1, ShareMode, ReadRetries);
+    bool opened = !S_ISDIR(st.st_mode) && OpenLocked(*original, ShareMode, ReadRetries);
     if (!opened) {
         int r = S_ISDIR(st.st_mode) ? kFileInUse : FileResult();
         switch (r) {
@@ -142,7 +149,7 @@ void TStrmDskObj::OpenReadStrm(const std::string& fileName) {
         fileSizeAtOpen_ = file_->Size();
     } catch (const EInOutError& e) {
         ReleaseFiles();
-        throw ESDReadError("OpenReadStrm: IO-error:" + std::to_string(e.ErrorCode()), e.ErrorCode());
+        RaiseIOError<ESDReadError>("OpenReadStrm: ", e.ErrorCode());
     }
     sizeLimit_ = fileSizeAtOpen_;
     readIOError_ = 0;
@@ -157,7 +164,7 @@ void TStrmDskObj::NoteReadIOError(const ESDIOError& e) {
 
 void TStrmDskObj::RaiseReadIOError() const {
     if (readIOError_ != 0)
-        throw ESDReadError("TStrmDskObj.Read: IO-error:" + std::to_string(readIOError_), readIOError_);
+        RaiseIOError<ESDReadError>("TStrmDskObj.Read: ", readIOError_);
 }
 
 void TStrmDskObj::ReadTail() {
@@ -232,14 +239,51 @@ bool TStrmDskObj::DeleteTail() {
     }
 }
 
+std::string TempFilePrefix(const std::string& target) {
+    const std::size_t slash = target.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    // A hidden name without the target's extension: no mask of customer files matches it.
+    for (char& c : base)
+        if (c == '.') c = '_';
+    return dir + "." + base + ".tmp~";
+}
+
+namespace {
+
+// Removes the temp files of the target whose writers are gone: a writer keeps its temp file
+// locked until the rename, so a temp file that can be locked was left by a killed writer.
+void RemoveStaleTempFiles(const std::string& prefix, const std::string& own) {
+    const std::size_t slash = prefix.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? std::string(".") : prefix.substr(0, slash);
+    const std::string start = slash == std::string::npos ? prefix : prefix.substr(slash + 1);
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, start.size(), start) != 0 || name.size() != start.size() + 6) continue;
+        const std::string path = it->path().string();
+        if (path == own) continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
 void TStrmDskObj::StartTempFile(const std::string& target, int modeFrom) {
-    std::string tmpl = target + ".tmp~XXXXXX";
+    const std::string prefix = TempFilePrefix(target);
+    std::string tmpl = prefix + "XXXXXX";
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0) {
         int code = IoCodeFromErrno(errno, true);
         if (code == kIoAccessDenied) throw ESDFileInUse("OpenWriteStrm: File in use");
         RaiseRunError(code);
     }
+    // Held until the file is renamed into place or removed (see RemoveStaleTempFiles).
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    RemoveStaleTempFiles(prefix, tmpl);
     if (modeFrom >= 0) {
         ::fchmod(fd, static_cast<mode_t>(modeFrom & 07777));
     } else {
@@ -264,7 +308,7 @@ void TStrmDskObj::OpenWriteStrm(const std::string& fileName) {
         if (S_ISDIR(st.st_mode)) throw ESDFileInUse("OpenWriteStrm: File in use");
         // Others may go on reading the old file; an exclusive holder makes it "in use".
         auto lock = std::make_unique<UntypedFile>(fileName);
-        if (!ResetFile(*lock, 1, 0, WriteRetries)) {
+        if (!OpenLocked(*lock, 0, WriteRetries)) {
             int r = FileResult();
             switch (r) {
                 case kFileOk: throw ESDOtherError("OpenWriteStrm: ReWritefile=false,FileResult=FileOk");
@@ -314,7 +358,7 @@ void TStrmDskObj::DiscardAndRethrow() {
     try {
         throw;
     } catch (const EInOutError& e) {
-        throw ESDWriteError("TStrmDskObj.Write: IO-error:" + std::to_string(e.ErrorCode()), e.ErrorCode());
+        RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", e.ErrorCode());
     }
 }
 
@@ -322,11 +366,11 @@ void TStrmDskObj::CommitWrite() {
     try {
         file_->Sync();
     } catch (const EInOutError& e) {
-        throw ESDWriteError("TStrmDskObj.Write: IO-error:" + std::to_string(e.ErrorCode()), e.ErrorCode());
+        RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", e.ErrorCode());
     }
     if (::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) {
         int code = IoCodeFromErrno(errno, true);
-        throw ESDWriteError("TStrmDskObj.Write: IO-error:" + std::to_string(code), code);
+        RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", code);
     }
     tempPath_.clear();
     std::string dir = targetPath_;
@@ -346,7 +390,7 @@ void TStrmDskObj::Close() {
         if (writeError_ != 0) {
             int code = writeError_;
             DiscardWrite();
-            throw ESDWriteError("TStrmDskObj.Write: IO-error:" + std::to_string(code), code);
+            RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", code);
         }
         try {
             buffer_->Flush(false);
@@ -365,7 +409,7 @@ void TStrmDskObj::Close() {
         if (buffer_ && buffer_->Mode() == TBuffDskObj::kWrite) buffer_->Flush(false);
     } catch (const EInOutError& e) {
         ReleaseFiles();
-        throw ESDWriteError("TStrmDskObj.Write: IO-error:" + std::to_string(e.ErrorCode()), e.ErrorCode());
+        RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", e.ErrorCode());
     }
     ReleaseFiles();
 }
@@ -377,7 +421,7 @@ std::string TStrmDskObj::ReadHeaderStr() {
         if (buffer_->Mode() == TBuffDskObj::kWrite) SwitchBuffer(TBuffDskObj::kRead);
         buffer_->Read(Header.Bytes.data(), TStrmHeadRec::kSize, got);
     } catch (const EInOutError& e) {
-        throw ESDPosError("TStrmDskObj.ReadHeaderStr: IO-error:" + std::to_string(e.ErrorCode()), e.ErrorCode());
+        RaiseIOError<ESDPosError>("TStrmDskObj.ReadHeaderStr: ", e.ErrorCode());
     }
     if (got < TStrmHeadRec::kSize || !Header.Valid())
         throw ESDInvalidHeader("TStrmDskObj.ReadHeaderStr: Invalid stream header");
@@ -391,7 +435,7 @@ void TStrmDskObj::WriteHeaderStr(const std::string& userStr) {
         int written = 0;
         buffer_->Write(Header.Bytes.data(), TStrmHeadRec::kSize, written);
     } catch (const EInOutError& e) {
-        throw ESDPosError("TStrmDskObj.WriteHeaderStr: IO-error:" + std::to_string(e.ErrorCode()), e.ErrorCode());
+        RaiseIOError<ESDPosError>("TStrmDskObj.WriteHeaderStr: ", e.ErrorCode());
     }
 }
 
@@ -408,7 +452,7 @@ void TStrmDskObj::BufferWrite(const void* buf, int count) {
         buffer_->Write(buf, count, written);
     } catch (const EInOutError& e) {
         writeError_ = e.ErrorCode() != 0 ? e.ErrorCode() : kIoDiskWriteError;
-        throw ESDWriteError("TStrmDskObj.Write: IO-error:" + std::to_string(e.ErrorCode()), e.ErrorCode());
+        RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", e.ErrorCode());
     }
 }
 
@@ -428,7 +472,7 @@ int TStrmDskObj::Read(void* buf, int count) {
         if (buffer_->Mode() != TBuffDskObj::kRead) SwitchBuffer(TBuffDskObj::kRead);
         buffer_->Read(buf, count, got);
     } catch (const EInOutError& e) {
-        throw ESDReadError("TStrmDskObj.Read: IO-error:" + std::to_string(e.ErrorCode()), e.ErrorCode());
+        RaiseIOError<ESDReadError>("TStrmDskObj.Read: ", e.ErrorCode());
     }
     return got;
 }
@@ -443,8 +487,7 @@ std::int64_t TStrmDskObj::GetStrmPos() {
     try {
         return buffer_->GetPos();
     } catch (const EInOutError& e) {
-        throw ESDPosError("TStrmDskObj.GetStrmPos: FilePos IO-error:" + std::to_string(e.ErrorCode()),
-                          e.ErrorCode());
+        RaiseIOError<ESDPosError>("TStrmDskObj.GetStrmPos: FilePos ", e.ErrorCode());
     }
 }
 
@@ -484,7 +527,7 @@ void TStrmDskObj::WriteShortBytes(const std::string& bytes) {
 }
 
 void TStrmDskObj::WriteLongBytes(const std::string& bytes) {
-    if (bytes.size() > 0x7FFFFFFFu) throw ESDWriteError("TStrmDskObj.Write: IO-error:" + std::to_string(kIoDiskWriteError), kIoDiskWriteError);
+    if (bytes.size() > 0x7FFFFFFFu) RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", kIoDiskWriteError);
     WriteInt32(static_cast<std::int32_t>(bytes.size()));
     if (!bytes.empty()) Write(bytes.data(), static_cast<int>(bytes.size()));
 }
@@ -676,7 +719,7 @@ void TStrmDskObj::SetLoadLog(bool on, std::ostream* f) {
 void TStrmDskObj::WrSaveTxt(const std::string& idText, const std::string& text) {
     if (saveLog_ == nullptr) return;
     *saveLog_ << OverlayStr(std::to_string(GetStrmPos()), idText, 10) << text << '\n';
-    if (!*saveLog_) throw ESDWriteError("TStrmDskObj.WrSaveTxt: IO-error:" + std::to_string(kIoDiskWriteError), kIoDiskWriteError);
+    if (!*saveLog_) RaiseIOError<ESDWriteError>("TStrmDskObj.WrSaveTxt: ", kIoDiskWriteError);
 }
 
 void TStrmDskObj::WrLoadTxt(std::int64_t pos, std::int16_t id) {
@@ -685,7 +728,7 @@ void TStrmDskObj::WrLoadTxt(std::int64_t pos, std::int16_t id) {
                                   std::to_string(id), LoadIndent * loadLevel_ + 16);
     *loadLog_ << line;
     if (!LogNames) *loadLog_ << '\n';
-    if (!*loadLog_) throw ESDWriteError("TStrmDskObj.WrLoadTxt: IO-error:" + std::to_string(kIoDiskWriteError), kIoDiskWriteError);
+    if (!*loadLog_) RaiseIOError<ESDWriteError>("TStrmDskObj.WrLoadTxt: ", kIoDiskWriteError);
 }
 
 void TStrmDskObj::CompleteLoadLog(const std::string& text) {

@@ -125,6 +125,7 @@ void TPrvdKundeListObj::SortBy(int column, bool descending) {
 bool TPrvdKundeListObj::LoadFromFile(const std::string& fileName, const Filter& filter) {
     TPrvdStrmObj s;
     s.BufferSize = kPrvdBufferSize;
+    s.LockWaitMs = kPrvdLockWaitMs;  // an in-place write of another user is waited for
     s.OpenReadStrm(fileName);
     if (!PrvdHeaderOk(ReadPrvdHeaderText(s), 0)) return false;
     std::vector<std::unique_ptr<TPrvdKundeBlockObj>> entries;
@@ -174,8 +175,7 @@ bool TPrvdKundeListObj::WriteKunde(const std::string& fileName, bool newFile, bo
     try {
         TPrvdStrmObj s;
         s.BufferSize = kPrvdBufferSize;
-        s.ReadRetries = kPrvdRetries;
-        s.WriteRetries = kPrvdRetries;
+        s.LockWaitMs = kPrvdLockWaitMs;  // one budget for the reads and writes of the call
         const std::string text = s.ReadHeaderFile(fileName);
         if (checkHeader && !PrvdHeaderOk(text, 2)) return true;
         const std::string updated = UpdatePrvdHeader(text, 2);
@@ -194,6 +194,7 @@ std::unique_ptr<TPrvdKundeBlockObj> TPrvdKundeListObj::ReadKunde(const std::stri
                                                                  const std::string& key) {
     TPrvdStrmObj s;
     s.BufferSize = kPrvdBufferSize;
+    s.LockWaitMs = kPrvdLockWaitMs;
     s.OpenReadStrm(fileName);
     if (!PrvdHeaderOk(ReadPrvdHeaderText(s), 2)) return nullptr;
     std::unique_ptr<TPrvdKundeBlockObj> e = OwnedAs<TPrvdKundeBlockObj>(s.ReadBookMark(key));
@@ -203,13 +204,18 @@ std::unique_ptr<TPrvdKundeBlockObj> TPrvdKundeListObj::ReadKunde(const std::stri
 }
 
 bool TPrvdKundeListObj::DeleteKunde(const std::string& fileName, const std::string& key) {
+    ErrorText.clear();
     try {
         TPrvdStrmObj s;
         s.BufferSize = kPrvdBufferSize;
+        s.LockWaitMs = kPrvdLockWaitMs;  // another user's write is waited for, as WriteKunde does
         return s.DeleteBookMark(fileName, key);
-    } catch (...) {
-        return false;
+    } catch (const ESDFileInUse&) {
+        ErrorText = kKundeListInUseText;
+    } catch (const std::exception&) {
+        ErrorText = kKundeListIoErrorText;
     }
+    return false;
 }
 
 }  // namespace lyro

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "store/objstream/substrinstr.h"
+#include "store/util/substrinstr.h"
 
 namespace lyro {
 namespace {

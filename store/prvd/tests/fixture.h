@@ -9,32 +9,20 @@
 #include <utility>
 #include <vector>
 
+#include "store/testing/bytes.h"
+
 namespace lyro::fixture {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline void le16(Bytes& b, int v) {
-    b.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    b.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-}
-inline void le32(Bytes& b, std::int64_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF));
-}
-inline void f64(Bytes& b, double d) {
-    std::uint64_t u;
-    std::memcpy(&u, &d, 8);
-    for (int i = 0; i < 8; ++i) b.push_back(static_cast<std::uint8_t>((u >> (8 * i)) & 0xFF));
-}
+inline void append(Bytes& b, const std::string& more) { b.insert(b.end(), more.begin(), more.end()); }
+inline void le16(Bytes& b, int v) { append(b, test::le16(v)); }
+inline void le32(Bytes& b, std::int64_t v) { append(b, test::le32(v)); }
+inline void f64(Bytes& b, double d) { append(b, test::f64(d)); }
 // Short string: length byte and the (Windows-1252) bytes.
-inline void sstr(Bytes& b, const std::string& s) {
-    b.push_back(static_cast<std::uint8_t>(s.size()));
-    b.insert(b.end(), s.begin(), s.end());
-}
+inline void sstr(Bytes& b, const std::string& s) { append(b, test::sstr(s)); }
 // Long string: int32 length and the bytes.
-inline void lstr(Bytes& b, const std::string& s) {
-    le32(b, static_cast<std::int64_t>(s.size()));
-    b.insert(b.end(), s.begin(), s.end());
-}
+inline void lstr(Bytes& b, const std::string& s) { append(b, test::lstr(s)); }
 inline void append(Bytes& b, const Bytes& more) { b.insert(b.end(), more.begin(), more.end()); }
 
 inline std::uint16_t rd16(const Bytes& b, std::size_t at) {
@@ -84,34 +72,11 @@ struct StreamFile {
     std::vector<Item> items;
 
     Bytes Build() const {
-        Bytes b;
-        sstr(b, "DSTRMHEAD");
-        le16(b, 100);
-        Bytes user(256, 0);
-        user[0] = static_cast<std::uint8_t>(userStr.size());
-        std::memcpy(user.data() + 1, userStr.data(), userStr.size());
-        append(b, user);
-        std::vector<std::pair<std::size_t, const Item*>> marks;
-        for (const Item& it : items) {
-            if (!it.bookmark.empty()) marks.emplace_back(b.size(), &it);
-            append(b, it.bytes);
-        }
-        const std::size_t tailPos = b.size();
-        le16(b, 120);
-        le16(b, 115);
-        le16(b, 105);
-        le16(b, static_cast<int>(marks.size()));
-        for (auto& [pos, it] : marks) {
-            le16(b, 110);
-            le32(b, static_cast<std::int64_t>(pos));
-            le16(b, it->tag);
-            sstr(b, it->bookmark);
-        }
-        b.push_back(0);
-        sstr(b, "DSTRMTAIL");
-        b.push_back(0);
-        le32(b, static_cast<std::int64_t>(tailPos));
-        return b;
+        std::vector<test::Block> blocks;
+        for (const Item& it : items)
+            blocks.push_back({it.bookmark, it.tag, std::string(it.bytes.begin(), it.bytes.end())});
+        const std::string f = test::file(userStr, blocks);
+        return Bytes(f.begin(), f.end());
     }
 };
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "store/objstream/substrinstr.h"
+#include "store/util/substrinstr.h"
 #include "store/prvd/tests/fixture.h"
 
 namespace lyro {

@@ -9,7 +9,7 @@
 #include "store/objstream/bookmarks.h"
 #include "store/objstream/dskfile.h"
 #include "store/objstream/strmerrors.h"
-#include "store/objstream/substrinstr.h"
+#include "store/util/substrinstr.h"
 #include "store/objstream/values.h"
 #include "store/prvd/kundelist.h"
 #include "store/prvd/lande.h"

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "store/util/clock.h"
@@ -17,6 +18,8 @@ namespace lyro {
 namespace {
 
 int g_fileResult = kFileOk;
+
+constexpr int kLockPollMs = 50;
 
 constexpr int kIoFileNotOpen = 103;
 constexpr int kIoInvalidArgument = EINVAL;
@@ -71,19 +74,102 @@ int TryOpen(const std::string& path, int flags, int lockOp, bool truncate, int& 
     return kIoOk;
 }
 
+// A writer's intent: an open-file-description record lock on one byte far past any content of
+// the file (record locks and flock locks do not meet). A writer that waits for its exclusive
+// lock holds it; a reader that waits the same way does not take its shared lock while it is
+// held, so the readers already in finish and the writer gets its turn.
+constexpr off_t kGateByte = static_cast<off_t>(1) << 62;
+
+// 1 the gate was taken, 0 another writer holds it, -1 the file system offers no such lock.
+int TakeGate(int fd) {
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kGateByte;
+    fl.l_len = 1;
+    if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return 1;
+    return errno == EAGAIN || errno == EACCES ? 0 : -1;
+}
+
+void DropGate(int fd) {
+    struct flock fl {};
+    fl.l_type = F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kGateByte;
+    fl.l_len = 1;
+    ::fcntl(fd, F_OFD_SETLK, &fl);
+}
+
+bool GateHeldByAWriter(int fd) {
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kGateByte;
+    fl.l_len = 1;
+    return ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+}
+
+// The polling open of ResetFileWaiting: an input-output code (0 ok) and the descriptor.
+int OpenWaiting(const std::string& path, int flags, int lockOp, int& waitMs, int& fdOut) {
+    for (int again = 0; again < 100; ++again) {  // the name renamed over: open it anew
+        int fd;
+        do {
+            fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) return IoCodeFromErrno(errno, (flags & O_ACCMODE) != O_RDONLY);
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+            ::close(fd);
+            return kIoAccessDenied;
+        }
+        int gate = 0;
+        for (;;) {
+            bool locked = false;
+            if (lockOp == LOCK_EX && gate == 0) gate = TakeGate(fd);
+            const bool mayTry = lockOp == LOCK_EX ? gate != 0 : !GateHeldByAWriter(fd);
+            if (mayTry) locked = ::flock(fd, lockOp | LOCK_NB) == 0;
+            if (locked) break;
+            if (waitMs <= 0) {
+                ::close(fd);
+                return kIoSharingViolation;
+            }
+            const int step = std::min(waitMs, kLockPollMs);
+            SleepMs(step);
+            waitMs -= step;
+        }
+        if (gate == 1) DropGate(fd);
+        struct stat byName {};
+        if (::fstat(fd, &st) == 0 && ::stat(path.c_str(), &byName) == 0 &&
+            (st.st_ino != byName.st_ino || st.st_dev != byName.st_dev)) {
+            ::close(fd);
+            continue;
+        }
+        fdOut = fd;
+        return kIoOk;
+    }
+    return kIoSharingViolation;
+}
+
 // The open-and-retry loop shared by ResetFile and RewriteFile.
+// With waitMs not null, OpenWaiting polls every kLockPollMs while the file is in use instead of
+// waiting for the turns of the second, until *waitMs is spent; *waitMs keeps what is left.
 bool OpenShared(UntypedFile& file, std::string& openedPath, int& fdOut, int flags, int lockOp,
-                bool truncate, bool notFoundIsResult, int retries) {
+                bool truncate, bool notFoundIsResult, int retries, int* waitMs = nullptr) {
     if (retries < 0) retries = 0;  // a negative count would retry without waiting, forever
-    int lastSecond = retries > 0 ? CurSecond() : 0;
+    int lastSecond = retries > 0 && waitMs == nullptr ? CurSecond() : 0;
     for (;;) {
         int saved = ErrorModeOff();
         const std::string path = ResolvePath(file.Name());
         int fd = -1;
-        int code = TryOpen(path, flags, lockOp, truncate, fd);
-        for (int again = 0; code == kIoReplaced && again < 100; ++again)
+        int code;
+        if (waitMs != nullptr) {
+            code = OpenWaiting(path, flags, lockOp, *waitMs, fd);
+        } else {
             code = TryOpen(path, flags, lockOp, truncate, fd);
-        if (code == kIoReplaced) code = kIoSharingViolation;
+            for (int again = 0; code == kIoReplaced && again < 100; ++again)
+                code = TryOpen(path, flags, lockOp, truncate, fd);
+            if (code == kIoReplaced) code = kIoSharingViolation;
+        }
         RestoreErrorMode(saved);
         if (code == kIoOk) {
             g_fileResult = kFileOk;
@@ -97,6 +183,7 @@ bool OpenShared(UntypedFile& file, std::string& openedPath, int& fdOut, int flag
         }
         if (!IsSharingCode(code)) RaiseRunError(code);
         g_fileResult = kFileInUse;
+        if (waitMs != nullptr) return false;  // OpenWaiting has spent the budget
         if (retries > 0) WaitNextSecond(lastSecond, retries);
         if (retries == 0) return false;
     }
@@ -105,6 +192,8 @@ bool OpenShared(UntypedFile& file, std::string& openedPath, int& fdOut, int flag
 }  // namespace
 
 int FileResult() { return g_fileResult; }
+
+
 
 std::uint8_t FileModeOf(int modeIndex) {
     const int index = modeIndex & 0x7F;
@@ -240,6 +329,14 @@ int UntypedFile::Flush() {
 }
 
 bool ResetFile(UntypedFile& file, int recordSize, int modeIndex, int retries) {
+    return UntypedFile::Reset(file, recordSize, modeIndex, retries, nullptr);
+}
+
+bool ResetFileWaiting(UntypedFile& file, int recordSize, int modeIndex, int& waitMs) {
+    return UntypedFile::Reset(file, recordSize, modeIndex, 0, &waitMs);
+}
+
+bool UntypedFile::Reset(UntypedFile& file, int recordSize, int modeIndex, int retries, int* waitMs) {
     const std::uint8_t mode = FileModeOf(modeIndex);
     file.Close();
     if (recordSize < 1) RaiseRunError(kIoInvalidArgument);
@@ -247,7 +344,7 @@ bool ResetFile(UntypedFile& file, int recordSize, int modeIndex, int retries) {
     static constexpr int kAccess[] = {O_RDONLY, O_WRONLY, O_RDWR};
     const int flags = kAccess[mode & 0x0F];
     const int lockOp = (mode & 0xF0) == 0x40 ? LOCK_SH : LOCK_EX;
-    return OpenShared(file, file.openedPath_, file.fd_, flags, lockOp, false, true, retries);
+    return OpenShared(file, file.openedPath_, file.fd_, flags, lockOp, false, true, retries, waitMs);
 }
 
 bool RewriteFile(UntypedFile& file, int recordSize, int retries) {

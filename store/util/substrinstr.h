@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "store/objstream/objbase.h"
+#include "store/util/exception.h"
 
 namespace lyro {
 

@@ -1,4 +1,4 @@
-#include "store/objstream/substrinstr.h"
+#include "store/util/substrinstr.h"
 
 #include "store/util/codec.h"
 

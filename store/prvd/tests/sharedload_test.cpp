@@ -1,0 +1,216 @@
+// Several users on one data folder: writers killed at random moments, concurrent writes and
+// deletes, readers reloading while a writer edits in place. Each user is a process of its own.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "store/objstream/strmdsk.h"
+#include "store/prvd/kundelist.h"
+#include "store/prvd/smallblocks.h"
+#include "store/testing/bytes.h"
+#include "store/util/strutil.h"
+
+namespace lyro {
+namespace {
+
+using namespace lyro::test;
+
+std::vector<std::string> Names(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    return names;
+}
+
+void PauseMicroseconds(long us) {
+    timespec t{us / 1000000, (us % 1000000) * 1000};
+    ::nanosleep(&t, nullptr);
+}
+
+// The customer file's two states a write can leave: the comment block with "A" or with "B",
+// the transfer block unchanged.
+TEST(SharedLoad, WriterKilledAtRandomLeavesOldOrNewAndNoStrayFiles) {
+    TempDir dir;
+    const std::string file = dir / "1234.9D9";
+    TPrvdOverfoerselObj transfer;
+    transfer.SetSidsteAar("1234.9D8");
+    ASSERT_TRUE(WriteOverfoersel(file, transfer));
+    TPrvdLbnrKommentarObj a, b;
+    a.SetKommentar(std::string(200, 'a'));
+    b.SetKommentar("B");
+    ASSERT_TRUE(WriteLbnrKommentar(file, b));
+    ASSERT_TRUE(WriteLbnrKommentar(file, a));
+    const Bytes withA = readFile(file);
+    ASSERT_TRUE(WriteLbnrKommentar(file, b));
+    const Bytes withB = readFile(file);
+    ASSERT_NE(withA, withB);
+
+    const std::string tempStart = TempFilePrefix(file).substr(dir.Path().size() + 1);
+    std::mt19937 random(12345);
+    int leftTemp = 0;
+    for (int round = 0; round < 200; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i) WriteLbnrKommentar(file, i % 2 == 0 ? a : b);
+        }
+        PauseMicroseconds(std::uniform_int_distribution<long>(0, 3000)(random));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+
+        const Bytes now = readFile(file);
+        ASSERT_TRUE(now == withA || now == withB) << "round " << round;
+        bool temp = false;
+        for (const std::string& name : Names(dir.Path())) {
+            if (name == "1234.9D9") continue;
+            EXPECT_FALSE(MatchWildcard(UpperStr(name), "*.9D*")) << name;
+            EXPECT_FALSE(MatchWildcard(UpperStr(name), "1234.*")) << name;
+            if (name.compare(0, tempStart.size(), tempStart) == 0) temp = true;
+        }
+        if (temp) ++leftTemp;
+    }
+    // The next write removes what killed writers left.
+    ASSERT_TRUE(WriteLbnrKommentar(file, b));
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"1234.9D9"});
+    EXPECT_EQ(readFile(file), withB);
+    std::printf("[ report   ] after %d of 200 kills a temp file was there until the next write\n", leftTemp);
+}
+
+// Runs fn in n child processes; true when every child ended with exit code 0.
+template <class Fn>
+bool InChildren(int n, Fn fn) {
+    std::vector<pid_t> children;
+    for (int i = 0; i < n; ++i) {
+        const pid_t pid = fork();
+        if (pid == 0) _exit(fn(i));
+        children.push_back(pid);
+    }
+    bool ok = true;
+    for (pid_t pid : children) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            ok = false;
+            std::printf("child %d ended with status %d\n", pid, status);
+        }
+    }
+    return ok;
+}
+
+std::string Key(int process, int n) { return "P" + std::to_string(process) + "-" + std::to_string(n); }
+
+// A write or delete that answers "in use" after its wait is tried again; a delete of a key the
+// process wrote itself must never answer "no such customer".
+int WriteThenDeleteHalf(const std::string& file, int process, int count) {
+    TPrvdKundeListObj list;
+    for (int n = 0; n < count; ++n) {
+        TPrvdKundeBlockObj e;
+        e.KundeId = Key(process, n);
+        e.Navn = "Kunde " + e.KundeId;
+        while (!list.WriteKunde(file, false, true, e))
+            if (list.ErrorText != kKundeListInUseText) return 2;
+    }
+    for (int n = 0; n < count; n += 2) {
+        while (!list.DeleteKunde(file, Key(process, n))) {
+            if (list.ErrorText.empty()) return 3;  // "no such customer" for a key it wrote
+            if (list.ErrorText != kKundeListInUseText) return 4;
+        }
+    }
+    return 0;
+}
+
+TEST(SharedLoad, EightProcessesWriteAndDeleteConcurrently) {
+    TempDir dir;
+    const std::string file = dir / "KUNDELST.LST";
+    TPrvdKundeListObj empty;
+    ASSERT_TRUE(empty.SaveAllToFile(file, true));
+    // LYRO_LOAD_PROCESSES (2 to 8) gives the timings of fewer users; 8 by default.
+    const char* env = std::getenv("LYRO_LOAD_PROCESSES");
+    const int kProcesses = env != nullptr ? std::clamp(std::atoi(env), 2, 8) : 8;
+    constexpr int kEach = 200;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(InChildren(kProcesses, [&](int p) { return WriteThenDeleteHalf(file, p, kEach); }));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    TPrvdKundeListObj list;
+    ASSERT_TRUE(list.LoadFromFile(file, nullptr));
+    std::set<std::string> keys;
+    for (int i = 0; i < list.Count(); ++i) keys.insert(list.GetItem(i)->KundeId);
+    std::set<std::string> expected;
+    for (int p = 0; p < kProcesses; ++p)
+        for (int n = 1; n < kEach; n += 2) expected.insert(Key(p, n));
+    EXPECT_EQ(keys, expected);
+    EXPECT_EQ(list.Count(), static_cast<int>(expected.size()));
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"KUNDELST.LST"});
+    std::printf("[ report   ] %d processes x %d writes and %d deletes: %.1f s\n", kProcesses, kEach, kEach / 2,
+                seconds);
+}
+
+// Four readers reload the list in a loop while one writer writes 20 entries in place: every
+// write lands and no reader meets an error.
+TEST(SharedLoad, ReadersReloadingDoNotShutOutTheWriter) {
+    TempDir dir;
+    const std::string file = dir / "KUNDELST.LST";
+    TPrvdKundeListObj start;
+    for (int n = 0; n < 100; ++n) {
+        auto e = std::make_unique<TPrvdKundeBlockObj>();
+        e->KundeId = "R" + std::to_string(n);
+        start.Add(std::move(e));
+    }
+    ASSERT_TRUE(start.SaveAllToFile(file, true));
+    const std::string stop = dir / "stop";
+
+    std::vector<pid_t> readers;
+    for (int r = 0; r < 4; ++r) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            int loads = 0;
+            while (!std::filesystem::exists(stop)) {
+                try {
+                    TPrvdKundeListObj list;
+                    if (!list.LoadFromFile(file, nullptr) || list.Count() < 100) _exit(5);
+                    ++loads;
+                } catch (const std::exception&) {
+                    _exit(6);
+                }
+            }
+            _exit(loads > 0 ? 0 : 7);
+        }
+        readers.push_back(pid);
+    }
+    const auto begin = std::chrono::steady_clock::now();
+    TPrvdKundeListObj writer;
+    int landed = 0;
+    for (int n = 0; n < 20; ++n) {
+        TPrvdKundeBlockObj e;
+        e.KundeId = "W" + std::to_string(n);
+        if (writer.WriteKunde(file, false, true, e)) ++landed;
+        else
+            std::printf("write %d: %s\n", n, writer.ErrorText.c_str());
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    writeFile(stop, "x");
+    for (pid_t pid : readers) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "reader status " << status;
+    }
+    EXPECT_EQ(landed, 20);
+    TPrvdKundeListObj list;
+    ASSERT_TRUE(list.LoadFromFile(file, nullptr));
+    EXPECT_EQ(list.Count(), 120);
+    std::printf("[ report   ] 20 in-place writes beside 4 reloading readers: %.1f s\n", seconds);
+}
+
+}  // namespace
+}  // namespace lyro
