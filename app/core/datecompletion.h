@@ -1,0 +1,52 @@
+#pragma once
+// The rules of the date and CPR edits: two-digit years completed by a pivot or relative to
+// today, date texts checked as "dd-mm-yyyy" (the date separator is always "-"), refused
+// future and past dates, and the CPR edit's check codes and serial filling.
+#include <string>
+
+namespace lyro::app {
+
+inline constexpr char kDateSeparator = '-';
+
+enum TWhenModify { wmUseEpoch, wmAlwaysFuture, wmAlwaysPast };
+enum TRejectDates { rdNone, rdFuture, rdPast };
+
+struct TSimpleDate {
+    int Year = 0;
+    int Month = 0;
+    int Day = 0;
+};
+
+// The text with four-digit year when it is a six-digit "ddmmyy" date (separators at
+// positions 3 and 6 allowed, exactly two of them), the year placed in the 100 years from
+// Pivot: "dd-mm-yyyy" when the text had separators, "ddmmyyyy" otherwise. Any other text is
+// returned unchanged.
+std::string ExpandTwoDigitYear(const std::string& Text, int Pivot);
+// The text without separators (six characters first expanded with the program's pivot) is
+// eight digits that make a calendar date "ddmmyyyy".
+bool IsValidDateText(const std::string& Text);
+// The text without separators and blanks.
+std::string StripDateText(const std::string& Text);
+// A six-digit valid date completed as the mode says: wmUseEpoch by the program's pivot,
+// wmAlwaysFuture to a date after Today, wmAlwaysPast to one before Today. Other texts are
+// returned unchanged.
+std::string CompleteDate(const std::string& Text, TWhenModify Mode, const TSimpleDate& Today);
+
+// The outcome of a date edit's check.
+enum class DateCheckResult { Valid, Empty, Invalid, Future, Past };
+// Checks an already completed text: Empty when it holds nothing and AllowEmpty; Invalid when
+// it is no eight-digit date; Future / Past when Reject refuses it (today always passes).
+DateCheckResult CheckDateText(const std::string& Text, bool AllowEmpty, TRejectDates Reject,
+                              const TSimpleDate& Today);
+// Today from the installed clock.
+TSimpleDate TodayDate();
+
+// The CPR edit's text (ten characters, blanks where nothing was typed) with "0000" as serial
+// when it is 6 to 10 characters and every character after the sixth is a blank; false when
+// the text does not qualify (then it is left as it is).
+bool FillCprSerial(std::string& Text);
+// The CPR edit's check codes: 1 not 10 characters, 2 not all digits, 3 no valid date of
+// birth, 0 valid (the serial is not examined).
+int CheckCpr(const std::string& Text);
+
+}  // namespace lyro::app

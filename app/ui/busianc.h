@@ -1,0 +1,162 @@
+#pragma once
+// The forms that edit one business object. TfBusinessAnc binds the object and keeps a backup
+// copy, validates by field group and shows warnings; TfModalAnc is the modal editor with OK,
+// Annuller and Hjælp whose close check stores, validates, focuses the failing field and asks
+// whether to save unsaved changes (No puts the backup back); TfZazDlg adds "Ny" (result 4) and
+// asks centred over itself; TfTreePnl is the panel docked in the main window.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "domain/businessobj.h"
+#include "app/ui/basedlg.h"
+#include "store/util/exception.h"
+
+class QFrame;
+class QPushButton;
+
+namespace lyro::app {
+
+// An operation needs a bound object and none is bound.
+LYRO_DECLARE_EXCEPTION(EfBusinessAnc, Exception);
+
+inline constexpr const char* kNotAssigned = "BusinessObj er ikke assigned";
+inline constexpr const char* kSaveQuestion = "Billedets data er ændrede. Skal ændringerne gemmes?";
+
+class TfBusinessAnc : public TfGABaseDialog {
+    Q_OBJECT
+public:
+    explicit TfBusinessAnc(QWidget* parent = nullptr, TFormBorderStyle border = bsSizeable);
+    ~TfBusinessAnc() override;
+
+    TBusinessObj* BusinessObj() const { return businessObj_; }
+    std::uint8_t AssignMode = 1;
+    std::int32_t AssignParam = 0;
+    const TBusinessObj* Backup() const { return backup_.get(); }
+    // Size limits; 0 means none. Applied when the form is shown.
+    std::int32_t MinHeight = 0, MaxHeight = 0, MinWidth = 0, MaxWidth = 0;
+    void ApplySizeLimits();
+    // Called with the form when an object is bound.
+    std::function<void(TfBusinessAnc*)> OnBind;
+
+    virtual void ObjToControls(TBusinessObj&) {}
+    virtual void ControlsToObj(TBusinessObj&) {}
+    // Binds Obj (not owned) and makes the backup: a new instance with no owner, assigned from
+    // Obj (Mode 1: with the objects it owns).
+    virtual void SetBusinessObj(TBusinessObj* Obj, std::uint8_t Mode, std::int32_t Param);
+    virtual bool IsModified() { return false; }
+    virtual void FocusField(int) {}
+
+    // Validates Obj for each field group in order; the first failure stops, its message shown
+    // as an error unless Silent, ErrorFieldId as the object set it.
+    bool ValidateFields(TBusinessObj& Obj, const std::vector<std::uint8_t>& FieldIds,
+                        std::uint8_t Mode, std::int32_t Param, bool Silent, int& ErrorFieldId);
+    // Collects the warnings of the field groups and shows each unless Silent; true when there
+    // were warnings.
+    bool CollectWarnings(TBusinessObj& Obj, const std::vector<std::uint8_t>& FieldIds,
+                         std::uint8_t Mode, std::int32_t Param, bool Silent);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void RequireObject() const;
+
+private:
+    TBusinessObj* businessObj_ = nullptr;
+    std::unique_ptr<TBusinessObj> backup_;
+};
+
+class TfNonModalAnc : public TfBusinessAnc {
+    Q_OBJECT
+public:
+    using TfBusinessAnc::TfBusinessAnc;
+};
+
+class TfModalAnc : public TfBusinessAnc {
+    Q_OBJECT
+public:
+    explicit TfModalAnc(QWidget* parent = nullptr, TFormBorderStyle border = bsDialog);
+
+    bool OKPressed = false;
+    bool LoadOnShow = true;
+    std::string SaveQuestion = kSaveQuestion;
+    bool CloseCheckArmed = true;
+
+    QFrame* pnlBottom;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+    QPushButton* btnHelp;
+    QFrame* pnlClient;
+
+    // Results end here (OK 1, Annuller, Escape and the title bar 2); the close check runs
+    // first and may keep the form open.
+    void done(int r) override;
+    void reject() override { done(mrCancelResult); }
+
+    // The close check: CanClose false keeps the form open. ResultCode is the result the form
+    // closes with (the answer Yes turns it into 1).
+    void CloseCheck(const std::vector<std::uint8_t>& ValidateIds,
+                    const std::vector<std::uint8_t>& WarningIds, std::uint8_t Mode,
+                    std::int32_t Param, bool& CanClose, int& ResultCode);
+
+protected:
+    static constexpr int mrCancelResult = 2;
+    void showEvent(QShowEvent* e) override;
+    virtual void btnOKClick();
+    virtual void btnHelpClick();
+    virtual bool CloseCheckEnabled() const { return CloseCheckArmed; }
+    // The question and error of the close check: the plain box on the screen's middle.
+    virtual int Ask(const std::string& Text, int DlgType, std::uint16_t Buttons);
+};
+
+class TfZazDlg : public TfModalAnc {
+    Q_OBJECT
+public:
+    explicit TfZazDlg(QWidget* parent = nullptr);
+
+    bool ZazCloseCheckArmed = true;
+    QFrame* pnNy;
+    QPushButton* bNy;
+
+protected:
+    void btnHelpClick() override;
+    bool CloseCheckEnabled() const override { return ZazCloseCheckArmed; }
+    // Centred over the dialog itself.
+    int Ask(const std::string& Text, int DlgType, std::uint16_t Buttons) override;
+    virtual void bNyClick();
+};
+
+class TfTreePnl : public TfBusinessAnc {
+    Q_OBJECT
+public:
+    explicit TfTreePnl(QWidget* parent = nullptr);
+    // The base raises EfBusinessAnc without a bound object and otherwise does nothing.
+    virtual void ShowData();
+    // The base raises EfBusinessAnc without a bound object and otherwise returns true.
+    virtual bool CommitData(bool Silent, bool FocusOnError);
+    virtual void RefreshRows();
+};
+
+// An ordered list of business forms; with OwnsItems it frees them when it goes.
+class TfBusinessAncList {
+public:
+    explicit TfBusinessAncList(bool OwnsItems) : owns_(OwnsItems) {}
+    TfBusinessAncList(const TfBusinessAncList&) = delete;
+    TfBusinessAncList& operator=(const TfBusinessAncList&) = delete;
+    void Add(TfBusinessAnc* form) {
+        items_.push_back(form);
+        if (owns_) owned_.emplace_back(form);
+    }
+    int Count() const { return static_cast<int>(items_.size()); }
+    // Raises EListError outside 0 .. Count - 1.
+    TfBusinessAnc* Items(int index) const;
+
+private:
+    bool owns_;
+    std::vector<TfBusinessAnc*> items_;
+    std::vector<std::unique_ptr<TfBusinessAnc>> owned_;
+};
+
+}  // namespace lyro::app

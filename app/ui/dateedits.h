@@ -1,0 +1,96 @@
+#pragma once
+// The CPR-number edit and the date edit: masked edits that check what was typed when the field
+// is left or Enter is pressed, show the error and take the focus back. The checks run queued
+// after the focus change, so no message box opens inside a focus event.
+#include <functional>
+#include <string>
+
+#include <QLineEdit>
+#include <QStringList>
+
+#include "app/core/datecompletion.h"
+
+namespace lyro::app {
+
+class TCustomDateCprEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TCustomDateCprEdit(QWidget* parent = nullptr);
+    // Fired after the control got the focus and the focus change is complete.
+    std::function<void(QObject* Sender)> AfterEnter;
+    // May switch the exit check off (DoValidate false).
+    std::function<void(QObject* Sender, bool& DoValidate)> BeforeExit;
+    bool AllowEmpty = false;
+    // The text the mask shows, blanks where nothing was typed.
+    std::string MaskedText() const { return displayText().toStdString(); }
+    virtual bool IsEmptyText() const = 0;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    // The check of the field (not silent); false keeps the focus here.
+    virtual bool RunCheck() = 0;
+    // What leaving without a check still does.
+    virtual void SkippedCheck() {}
+    // Shows an error and takes the focus back with the caret at the first position.
+    void Refuse(const std::string& Message);
+    bool checking_ = false;
+
+private:
+    void ExitCheck();
+};
+
+enum TRepairSerial { rsYes, rsNo, rsAsk };
+
+class TCPREdit : public TCustomDateCprEdit {
+    Q_OBJECT
+public:
+    explicit TCPREdit(QWidget* parent = nullptr);
+    // Kept for a serial-number check; nothing examines the serial, so they have no effect.
+    bool Accept0000 = true;
+    TRepairSerial RepairSerial = rsNo;
+    std::string RepairMessage = "Løbenummeret er ugyldigt. Ønsker du at rette løbenummeret til 0000?";
+    std::int32_t NoValidateMinVal = 9999;
+    bool UseNoValidateMinVal = false;
+
+    bool FillSerial = true;
+    QStringList ErrorMessages;
+
+    // The ten characters without the dash, blanks where nothing was typed.
+    std::string CprText() const;
+    void SetCprText(const std::string& Text);
+    bool IsEmptyText() const override;
+    // 0 valid, 1 not ten characters, 2 not all digits, 3 no valid date of birth.
+    int CheckCpr(const std::string& Text) const { return lyro::app::CheckCpr(Text); }
+    bool Validate(bool Silent);
+
+protected:
+    bool RunCheck() override { return Validate(false); }
+};
+
+class TDateEd : public TCustomDateCprEdit {
+    Q_OBJECT
+public:
+    explicit TDateEd(QWidget* parent = nullptr);
+    std::string ErrorMessage = "Datoen er ugyldig";
+    QStringList RejectMessages{QStringLiteral("Datoen må ikke være fremtidig"),
+                               QStringLiteral("Datoen må ikke være fortidig")};
+    TRejectDates RejectDates = rdNone;
+    TWhenModify WhenModify = wmUseEpoch;
+
+    bool IsEmptyText() const override;
+    bool ValidateDate() { return CheckDate(false); }
+    bool CheckDate(bool Silent);
+    void CompleteDate();
+    // The date shown (0 when none or not valid); setting 0 empties the field.
+    double Date() const;
+    void SetDate(double Value);
+
+protected:
+    bool RunCheck() override { return CheckDate(false); }
+    void SkippedCheck() override { CompleteDate(); }
+    void mousePressEvent(QMouseEvent* e) override;
+};
+
+}  // namespace lyro::app

@@ -1,0 +1,78 @@
+#pragma once
+// The centred message dialog: every message and question of the program goes through the
+// installed message service, and with the windows running that is QtMessageService, a
+// QMessageBox with the Danish captions and buttons placed over the middle of its owner (the
+// main window when there is no owner or the owner is the docked customer panel), or over the
+// middle of the screen before the main window exists. Also the desktop launcher for help pages,
+// web and mail addresses.
+#include <string>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "app/core/messages.h"
+#include "app/core/startup.h"
+#include "store/util/notifier.h"
+
+class QMessageBox;
+
+namespace lyro::app {
+
+// The main window fTreeMain once it exists (nullptr before and after).
+QWidget* MainForm();
+void SetMainForm(QWidget* form);
+
+// The centred message dialog over a form (nullptr: the main window); the modal result.
+int ShowMessageDlgCentered(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+                           QWidget* Owner, int HelpCtx);
+// Opens the help page of a help context (the contents for 0).
+void ShowHelpContext(int HelpCtx);
+
+// The window a centred dialog belongs over: the main window for no owner and for "fKunde";
+// nullptr when there is none yet.
+QWidget* EffectiveOwner(QWidget* Owner);
+
+class QtMessageService : public MessageService {
+public:
+    using MessageService::ShowMessageDlgCentered;
+    int ShowMessageDlgCentered(const std::string& Text, TMsgDlgType DlgType,
+                               TMsgDlgButtons Buttons, MessageOwner Owner, int HelpCtx) override;
+    int MessageDlg(const std::string& Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+                   int HelpCtx) override;
+    AktieSplitAnswer ShowAktieSplit(TAktie& aktie, std::uint8_t owner, int index) override;
+    void ReportCalcError(const std::exception& error) override;
+};
+
+// The box of a message: caption by type ("Advarsel", "Fejl", "Information", "Bekræft", the
+// program title for a custom box), icon, the Danish buttons of the set, default OK else Yes,
+// Escape Cancel else No else OK. The caller owns it.
+QMessageBox* CreateMessageBox(const std::string& Text, TMsgDlgType DlgType,
+                              TMsgDlgButtons Buttons, QWidget* Parent);
+// Shows a box made by CreateMessageBox modally, the help button opening the help page of
+// HelpCtx without closing the box; the modal result.
+int ExecMessageBox(QMessageBox& Box, int HelpCtx);
+
+// Opens addresses with the desktop's browser and mail client.
+class QtUrlLauncher : public UrlLauncher {
+public:
+    bool OpenUrl(const std::string& Url) override;
+};
+
+// The window services of a run, installed for the object's lifetime: the message service, the
+// desktop launcher, and the lower layers' notices shown through the message service.
+class WindowServices {
+public:
+    WindowServices();
+    WindowServices(const WindowServices&) = delete;
+    WindowServices& operator=(const WindowServices&) = delete;
+
+private:
+    QtMessageService messages_;
+    QtUrlLauncher launcher_;
+    MessageNotifier notifier_;
+    ScopedMessageService scopedMessages_;
+    ScopedUrlLauncher scopedLauncher_;
+    ScopedNotifier scopedNotifier_;
+};
+
+}  // namespace lyro::app

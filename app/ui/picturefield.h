@@ -1,0 +1,55 @@
+#pragma once
+// The picture field: an entry field under a picture mask (see app/core/picturemask.h). While
+// it has the focus it shows the raw entry; otherwise, with DecimalPlacesFixed, it paints its
+// number itself with DecimalPlaces decimals and, with DrawThousandSep, "." between thousands.
+#include <QLineEdit>
+
+#include "app/core/common.h"
+#include "app/core/picturemask.h"
+
+namespace lyro::app {
+
+class TOvcPictureFieldEx : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TOvcPictureFieldEx(QWidget* parent = nullptr);
+
+    void SetPictureMask(const std::string& Mask);
+    const TPictureMask& PictureMask() const { return mask_; }
+    TFieldDataType DataType = TFieldDataType::Double;
+    int DecimalPlaces = 0;
+    // The right-align and right-justify options.
+    void SetRightAligned(bool Right);
+    bool RightAligned() const { return rightAligned_; }
+
+    bool DecimalPlacesFixed() const { return decimalPlacesFixed_; }
+    // False also clears DrawThousandSep.
+    void SetDecimalPlacesFixed(bool Value);
+    bool DrawThousandSep() const { return drawThousandSep_; }
+    // Takes effect only while DecimalPlacesFixed is set.
+    void SetDrawThousandSep(bool Value);
+    bool HasFocus() const { return hasFocus_; }
+
+    // The value of a numeric field (0 when the entry is no number).
+    double AsFloat() const;
+    void SetAsFloat(double Value);
+    // Empties the entry.
+    void ClearValue() { clear(); }
+    // What the field shows now: the entry while focused, else the formatted number.
+    QString PaintedText() const;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    bool CustomPaint(double& value) const;
+    TPictureMask mask_;
+    bool rightAligned_ = false;
+    bool decimalPlacesFixed_ = false;
+    bool drawThousandSep_ = false;
+    bool hasFocus_ = false;
+};
+
+}  // namespace lyro::app

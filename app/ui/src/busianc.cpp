@@ -1,0 +1,234 @@
+#include "app/ui/busianc.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/core/common.h"
+#include "app/core/messages.h"
+#include "app/ui/messagedlg.h"
+#include "domain/appcontroller.h"
+#include "domain/errors.h"
+
+namespace lyro::app {
+
+TfBusinessAnc::TfBusinessAnc(QWidget* parent, TFormBorderStyle border)
+    : TfGABaseDialog(parent, border) {}
+
+TfBusinessAnc::~TfBusinessAnc() { AppController().RemoveActiveForm(this); }
+
+void TfBusinessAnc::ApplySizeLimits() {
+    if (MinWidth > 0) setMinimumWidth(MinWidth);
+    if (MaxWidth > 0) setMaximumWidth(MaxWidth);
+    if (MinHeight > 0) setMinimumHeight(MinHeight);
+    if (MaxHeight > 0) setMaximumHeight(MaxHeight);
+}
+
+void TfBusinessAnc::showEvent(QShowEvent* e) {
+    ApplySizeLimits();
+    TfGABaseDialog::showEvent(e);
+}
+
+void TfBusinessAnc::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        AppController().AddActiveForm(this);
+    TfGABaseDialog::changeEvent(e);
+}
+
+void TfBusinessAnc::RequireObject() const {
+    if (!businessObj_) throw EfBusinessAnc(kNotAssigned);
+}
+
+void TfBusinessAnc::SetBusinessObj(TBusinessObj* Obj, std::uint8_t Mode, std::int32_t Param) {
+    businessObj_ = Obj;
+    AssignMode = Mode;
+    AssignParam = Param;
+    if (OnBind) OnBind(this);
+    backup_.reset();
+    if (Obj) {
+        backup_ = Obj->NewInstance(nullptr);
+        backup_->Assign(*Obj, Mode != 0, Param, 0);
+    }
+}
+
+bool TfBusinessAnc::ValidateFields(TBusinessObj& Obj, const std::vector<std::uint8_t>& FieldIds,
+                                   std::uint8_t Mode, std::int32_t Param, bool Silent,
+                                   int& ErrorFieldId) {
+    for (std::uint8_t id : FieldIds) {
+        std::string message;
+        std::int32_t errorId = ErrorFieldId;
+        const bool ok = Obj.Validate(nullptr, id, Mode != 0, Param, message, errorId);
+        ErrorFieldId = errorId;
+        if (!ok) {
+            if (!Silent) MessageDlg(message, mtError, mbOK, 0);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TfBusinessAnc::CollectWarnings(TBusinessObj& Obj, const std::vector<std::uint8_t>& FieldIds,
+                                    std::uint8_t Mode, std::int32_t Param, bool Silent) {
+    std::vector<std::string> warnings;
+    for (std::uint8_t id : FieldIds) Obj.CollectWarnings(nullptr, id, Mode != 0, Param, warnings);
+    if (!Silent)
+        for (const std::string& w : warnings) MessageDlg(w, mtWarning, mbOK, 0);
+    return !warnings.empty();
+}
+
+// --- TfModalAnc ---
+
+TfModalAnc::TfModalAnc(QWidget* parent, TFormBorderStyle border) : TfBusinessAnc(parent, border) {
+    ScreenCentred = true;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    pnlClient = new QFrame(this);
+    pnlClient->setObjectName(QStringLiteral("pnlClient"));
+    pnlClient->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pnlBottom = new QFrame(this);
+    pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
+    pnlBottom->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pnlBottom->setFixedHeight(ScaleByDpi(33));
+    layout->addWidget(pnlClient, 1);
+    layout->addWidget(pnlBottom);
+    btnOK = MakeStandardButton(pnlBottom, "btnOK", QStringLiteral("OK"), ScaleByDpi(8), ScaleByDpi(4));
+    btnOK->setDefault(true);
+    btnCancel = MakeStandardButton(pnlBottom, "btnCancel", QStringLiteral("Annuller"), ScaleByDpi(88), ScaleByDpi(4));
+    btnHelp = MakeStandardButton(pnlBottom, "btnHelp", QStringLiteral("&Hjælp"), ScaleByDpi(168), ScaleByDpi(4));
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancelResult); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { btnHelpClick(); });
+}
+
+void TfModalAnc::showEvent(QShowEvent* e) {
+    if (LoadOnShow && BusinessObj()) ObjToControls(*BusinessObj());
+    TfBusinessAnc::showEvent(e);
+}
+
+void TfModalAnc::btnOKClick() {
+    OKPressed = true;
+    done(mrOk);
+}
+
+void TfModalAnc::btnHelpClick() { ShowHelpContext(HelpContext); }
+
+int TfModalAnc::Ask(const std::string& Text, int DlgType, std::uint16_t Buttons) {
+    return MessageDlg(Text, static_cast<TMsgDlgType>(DlgType), Buttons, 0);
+}
+
+void TfModalAnc::done(int r) {
+    if (CloseCheckEnabled()) {
+        bool canClose = true;
+        int result = r;
+        CloseCheck({0, 1}, {0, 1}, AssignMode, AssignParam, canClose, result);
+        if (!canClose) return;
+        r = result;
+    }
+    TfBusinessAnc::done(r);
+}
+
+void TfModalAnc::CloseCheck(const std::vector<std::uint8_t>& ValidateIds,
+                            const std::vector<std::uint8_t>& WarningIds, std::uint8_t Mode,
+                            std::int32_t Param, bool& CanClose, int& ResultCode) {
+    RequireObject();
+    TBusinessObj& obj = *BusinessObj();
+    if (IsModified() && !OKPressed) {
+        switch (Ask(SaveQuestion, mtConfirmation, mbYesNoCancel)) {
+            case mrCancel: CanClose = false; break;
+            case mrYes:
+                // Stored and valid data close as OK does, so the caller takes them.
+                OKPressed = true;
+                ResultCode = mrOk;
+                break;
+            case mrNo: obj.Assign(*Backup(), Mode != 0, Param, 0); break;
+            default: break;
+        }
+    }
+    if (CanClose && OKPressed) {
+        bool valid = false;
+        std::int32_t errorFieldId = -1;
+        std::string message;
+        try {
+            ControlsToObj(obj);
+            valid = true;
+        } catch (const EBusinessObjError& e) {
+            // what() ends at the NUL before the fault text.
+            message = e.what();
+        }
+        // The form is no business object: the checks run without a context.
+        for (std::size_t i = 0; valid && i < ValidateIds.size(); ++i)
+            valid = obj.Validate(nullptr, ValidateIds[i], Mode != 0, Param, message, errorFieldId);
+        if (!valid) {
+            Ask(message, mtError, mbOK);
+            if (errorFieldId > -1) FocusField(errorFieldId);
+            CanClose = false;
+        } else {
+            CollectWarnings(obj, WarningIds, Mode, Param, false);
+        }
+    }
+    if (!CanClose) OKPressed = false;
+}
+
+// --- TfZazDlg ---
+
+TfZazDlg::TfZazDlg(QWidget* parent) : TfModalAnc(parent) {
+    btnOK->setText(QStringLiteral("&OK"));
+    btnCancel->setText(QStringLiteral("&Annuller"));
+    btnHelp->setText(QStringLiteral("&Hjælp"));
+    pnNy = new QFrame(pnlBottom);
+    pnNy->setObjectName(QStringLiteral("pnNy"));
+    pnNy->setFixedWidth(ScaleByDpi(83));
+    auto* row = new QHBoxLayout(pnlBottom);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    row->addWidget(pnNy);
+    bNy = MakeStandardButton(pnNy, "bNy", QStringLiteral("&Ny"), 0, ScaleByDpi(3));
+    connect(bNy, &QPushButton::clicked, this, [this] { bNyClick(); });
+}
+
+void TfZazDlg::bNyClick() {
+    // "Ny" stores like OK and tells the caller to open the dialog again for the next entry.
+    OKPressed = true;
+    done(4);
+}
+
+void TfZazDlg::btnHelpClick() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    TfModalAnc::btnHelpClick();
+}
+
+int TfZazDlg::Ask(const std::string& Text, int DlgType, std::uint16_t Buttons) {
+    return ShowMessageDlgCentered(Text, static_cast<TMsgDlgType>(DlgType), Buttons,
+                                  static_cast<QWidget*>(this), 0);
+}
+
+// --- TfTreePnl ---
+
+TfTreePnl::TfTreePnl(QWidget* parent) : TfBusinessAnc(parent, bsNone) {
+    setWindowFlags(Qt::Widget);
+}
+
+void TfTreePnl::ShowData() { RequireObject(); }
+
+bool TfTreePnl::CommitData(bool, bool) {
+    RequireObject();
+    return true;
+}
+
+void TfTreePnl::RefreshRows() { RequireObject(); }
+
+// --- TfBusinessAncList ---
+
+TfBusinessAnc* TfBusinessAncList::Items(int index) const {
+    if (index < 0 || index >= Count()) throw EListError("Listeindeks uden for grænserne (" + std::to_string(index) + ")");
+    return items_[index];
+}
+
+}  // namespace lyro::app

@@ -1,0 +1,147 @@
+#include "app/ui/dateedits.h"
+
+#include <algorithm>
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "app/core/common.h"
+#include "app/core/messages.h"
+#include "store/util/clock.h"
+#include "store/util/dateconv.h"
+#include "store/util/strutil.h"
+
+namespace lyro::app {
+
+TCustomDateCprEdit::TCustomDateCprEdit(QWidget* parent) : QLineEdit(parent) {
+    // 70 pixels, or what the eleven characters of a CPR number need in this font.
+    setFixedWidth(std::max(ScaleByDpi(70), fontMetrics().horizontalAdvance(QStringLiteral("000000-0000")) + 12));
+}
+
+void TCustomDateCprEdit::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    QMetaObject::invokeMethod(this, [this] {
+        if (AfterEnter) AfterEnter(this);
+    }, Qt::QueuedConnection);
+}
+
+void TCustomDateCprEdit::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    // Another window coming up (a message box, a menu) is no leaving of the field.
+    if (checking_ || e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
+        return;
+    QMetaObject::invokeMethod(this, [this] { ExitCheck(); }, Qt::QueuedConnection);
+}
+
+void TCustomDateCprEdit::ExitCheck() {
+    bool doValidate = true;
+    if (BeforeExit) BeforeExit(this, doValidate);
+    if (isModified() && doValidate && !(IsEmptyText() && AllowEmpty)) RunCheck();
+    else SkippedCheck();
+}
+
+void TCustomDateCprEdit::keyPressEvent(QKeyEvent* e) {
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) {
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+    // The key goes on to the form (its default button) only when the field is in order.
+    const bool passOn = !isModified() || (IsEmptyText() && AllowEmpty) || RunCheck();
+    if (passOn) e->ignore();
+    else e->accept();
+}
+
+void TCustomDateCprEdit::Refuse(const std::string& Message) {
+    checking_ = true;
+    setFocus(Qt::OtherFocusReason);
+    setCursorPosition(0);
+    MessageDlg(Message, mtError, mbOK, 0);
+    setFocus(Qt::OtherFocusReason);
+    setCursorPosition(0);
+    checking_ = false;
+}
+
+// --- TCPREdit ---
+
+TCPREdit::TCPREdit(QWidget* parent) : TCustomDateCprEdit(parent) {
+    setInputMask(QStringLiteral("000000-0000; "));
+    ErrorMessages << QStringLiteral("Det angivne CPR-nummer er ugyldigt")
+                  << QStringLiteral("Det angivne CPR-nummer er ugyldigt")
+                  << QStringLiteral("Fødselsdatoen i CPR-nummeret er ugyldig")
+                  << QStringLiteral("Løbenummeret i CPR-nummeret er ugyldigt");
+}
+
+std::string TCPREdit::CprText() const {
+    std::string t = displayText().toStdString();
+    if (t.size() > 6 && t[6] == '-') t.erase(6, 1);
+    return t;
+}
+
+void TCPREdit::SetCprText(const std::string& Text) {
+    const std::string t = Text.size() > 6 ? Text.substr(0, 6) + "-" + Text.substr(6) : Text;
+    setText(QString::fromStdString(t));
+}
+
+bool TCPREdit::IsEmptyText() const { return TrimBoth(CprText()).empty(); }
+
+bool TCPREdit::Validate(bool Silent) {
+    if (FillSerial) {
+        std::string t = CprText();
+        if (FillCprSerial(t)) {
+            SetCprText(t);
+            setModified(true);
+        }
+    }
+    const int code = TrimBoth(CprText()).empty() && AllowEmpty ? 0 : CheckCpr(CprText());
+    if (code == 0) return true;
+    const std::string message = ErrorMessages.size() >= code
+                                    ? ErrorMessages[code - 1].toStdString()
+                                    : std::string("Det angivne CPR-nummer er ugyldigt");
+    if (!Silent) Refuse(message);
+    return false;
+}
+
+// --- TDateEd ---
+
+TDateEd::TDateEd(QWidget* parent) : TCustomDateCprEdit(parent) {
+    setInputMask(QStringLiteral("00-00-0000; "));
+}
+
+bool TDateEd::IsEmptyText() const {
+    return TrimBoth(StripDateText(displayText().toStdString())).empty();
+}
+
+void TDateEd::CompleteDate() {
+    const std::string shown = displayText().toStdString();
+    const std::string done = lyro::app::CompleteDate(shown, WhenModify, TodayDate());
+    if (done != shown) setText(QString::fromStdString(done));
+}
+
+bool TDateEd::CheckDate(bool Silent) {
+    CompleteDate();
+    std::string message;
+    switch (CheckDateText(displayText().toStdString(), AllowEmpty, RejectDates, TodayDate())) {
+        case DateCheckResult::Valid:
+        case DateCheckResult::Empty: return true;
+        case DateCheckResult::Invalid: message = ErrorMessage; break;
+        case DateCheckResult::Future: message = RejectMessages.value(0).toStdString(); break;
+        case DateCheckResult::Past: message = RejectMessages.value(1).toStdString(); break;
+    }
+    if (!Silent) Refuse(message);
+    return false;
+}
+
+double TDateEd::Date() const { return ParseDateText(displayText().toStdString(), 0); }
+
+void TDateEd::SetDate(double Value) {
+    setText(Value == 0 ? QString() : QString::fromStdString(DateToText(Value)));
+    setModified(false);
+}
+
+void TDateEd::mousePressEvent(QMouseEvent* e) {
+    QLineEdit::mousePressEvent(e);
+    if (IsEmptyText()) setSelection(0, 10);
+}
+
+}  // namespace lyro::app

@@ -1,0 +1,123 @@
+#include "app/ui/picturefield.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QValidator>
+
+#include "store/util/amount.h"
+#include "store/util/utf8.h"
+
+namespace lyro::app {
+namespace {
+
+// Keeps the entry within the field's mask.
+class PictureValidator : public QValidator {
+public:
+    explicit PictureValidator(TOvcPictureFieldEx* field) : QValidator(field), field_(field) {}
+    State validate(QString& input, int&) const override {
+        const TPictureMask& mask = field_->PictureMask();
+        if (mask.Mask().empty()) return Acceptable;
+        if (field_->DataType != TFieldDataType::String && mask.IsNumeric())
+            return mask.AcceptsNumericEntry(input.toStdString()) ? Acceptable : Invalid;
+        QString stored;
+        int pos = 0;
+        for (const uint ch : input.toUcs4()) {
+            char32_t out = 0;
+            if (!mask.AcceptTextChar(pos++, static_cast<char32_t>(ch), out)) return Invalid;
+            stored += QString::fromUcs4(reinterpret_cast<const char32_t*>(&out), 1);
+        }
+        input = stored;
+        return Acceptable;
+    }
+
+private:
+    TOvcPictureFieldEx* field_;
+};
+
+}  // namespace
+
+TOvcPictureFieldEx::TOvcPictureFieldEx(QWidget* parent) : QLineEdit(parent) {
+    setValidator(new PictureValidator(this));
+}
+
+void TOvcPictureFieldEx::SetPictureMask(const std::string& Mask) {
+    mask_ = TPictureMask(Mask);
+    setMaxLength(std::max(1, static_cast<int>(utf8::Length(Mask))));
+    update();
+}
+
+void TOvcPictureFieldEx::SetRightAligned(bool Right) {
+    rightAligned_ = Right;
+    setAlignment(Right ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void TOvcPictureFieldEx::SetDecimalPlacesFixed(bool Value) {
+    decimalPlacesFixed_ = Value;
+    if (!Value) drawThousandSep_ = false;
+    update();
+}
+
+void TOvcPictureFieldEx::SetDrawThousandSep(bool Value) {
+    if (decimalPlacesFixed_) drawThousandSep_ = Value;
+    update();
+}
+
+double TOvcPictureFieldEx::AsFloat() const {
+    double v = 0;
+    return ParsePictureNumber(text().toStdString(), v) ? v : 0;
+}
+
+void TOvcPictureFieldEx::SetAsFloat(double Value) {
+    setText(QString::fromStdString(FormatAmount(0, DecimalPlaces, false, Value)));
+}
+
+bool TOvcPictureFieldEx::CustomPaint(double& value) const {
+    return !hasFocus_ && decimalPlacesFixed_ && ParsePictureNumber(text().toStdString(), value);
+}
+
+QString TOvcPictureFieldEx::PaintedText() const {
+    double v = 0;
+    if (CustomPaint(v)) return QString::fromStdString(FixedDecimalsText(v, DecimalPlaces, drawThousandSep_));
+    return text();
+}
+
+void TOvcPictureFieldEx::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    if (!hasFocus_) {
+        hasFocus_ = true;
+        update();
+    }
+    QMetaObject::invokeMethod(this, [this] { selectAll(); }, Qt::QueuedConnection);
+}
+
+void TOvcPictureFieldEx::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    if (hasFocus_) {
+        hasFocus_ = false;
+        update();
+    }
+}
+
+void TOvcPictureFieldEx::paintEvent(QPaintEvent* e) {
+    double v = 0;
+    if (!CustomPaint(v)) {
+        QLineEdit::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    // The edit's own frame, the client area in the field's colour (or the disabled colours).
+    QStyleOptionFrame frame;
+    initStyleOption(&frame);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &p, this);
+    const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &frame, this);
+    const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+    p.fillRect(r, palette().color(group, QPalette::Base));
+    p.setPen(palette().color(group, QPalette::Text));
+    p.setFont(font());
+    const QString t = PaintedText();
+    const QRect area = r.adjusted(1, 1, -3, 0);
+    p.drawText(area, (rightAligned_ ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, t);
+}
+
+}  // namespace lyro::app

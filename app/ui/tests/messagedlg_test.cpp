@@ -1,0 +1,255 @@
+// The centred message dialog, the busy windows and the uncaught-exception box, on real Qt
+// windows answered from a timer.
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/core/testing/recording_services.h"
+#include "app/core/constants.h"
+#include "app/ui/busy.h"
+#include "app/ui/messagedlg.h"
+#include "app/ui/treeanc.h"
+#include "store/settings/sysregi.h"
+#include "store/util/exception.h"
+#include "uitest.h"
+
+namespace lyro::app {
+namespace {
+
+using testing::OnNextModal;
+
+struct SeenBox {
+    QString Title;
+    QString Text;
+    QStringList Buttons;
+    QString DefaultButton;
+    QRect Geometry;
+};
+
+// Records the next box and clicks the button with the given caption (or presses Escape).
+void AnswerBox(SeenBox& seen, const QString& click) {
+    OnNextModal([&seen, click](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        seen.Title = box->windowTitle();
+        seen.Text = box->text();
+        for (QAbstractButton* b : box->buttons()) seen.Buttons << b->text();
+        if (box->defaultButton()) seen.DefaultButton = box->defaultButton()->text();
+        seen.Geometry = box->frameGeometry();
+        testing::SaveShot(box, QStringLiteral("messagebox"));
+        if (click.isEmpty()) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            return;
+        }
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == click) {
+                b->click();
+                return;
+            }
+        ADD_FAILURE() << "no button " << click.toStdString();
+        box->reject();
+    });
+}
+
+class MessageDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override { service_ = std::make_unique<ScopedMessageService>(&qt_); }
+    void TearDown() override {
+        SetMainForm(nullptr);
+        service_.reset();
+    }
+    QtMessageService qt_;
+    std::unique_ptr<ScopedMessageService> service_;
+};
+
+TEST_F(MessageDlgTest, CentredOverTheMainWindowForNoOwnerAndForTheCustomerPanel) {
+    QWidget main;
+    main.setGeometry(100, 80, 640, 420);
+    main.show();
+    SetMainForm(&main);
+    QWidget kunde(&main);
+    kunde.setObjectName(QStringLiteral("fKunde"));
+    QWidget other;
+    other.setObjectName(QStringLiteral("fOther"));
+    other.setGeometry(700, 500, 300, 200);
+    other.show();
+
+    for (QWidget* owner : {static_cast<QWidget*>(nullptr), &kunde, &other}) {
+        SeenBox seen;
+        AnswerBox(seen, QStringLiteral("&Nej"));
+        EXPECT_EQ(ShowMessageDlgCentered("Skal kunden gemmes?", mtConfirmation, mbYesNoCancel, owner, 0), mrNo);
+        const QRect o = (owner == &other ? &other : &main)->frameGeometry();
+        EXPECT_EQ(seen.Geometry.left(), o.left() + o.width() / 2 - seen.Geometry.width() / 2);
+        EXPECT_EQ(seen.Geometry.top(), o.top() + o.height() / 2 - seen.Geometry.height() / 2);
+        EXPECT_EQ(seen.Title, QStringLiteral("Bekræft"));
+        seen.Buttons.sort();
+        EXPECT_EQ(seen.Buttons, (QStringList{"&Ja", "&Nej", "Annuller"}));
+        EXPECT_EQ(seen.DefaultButton, QStringLiteral("&Ja"));
+    }
+}
+
+TEST_F(MessageDlgTest, BeforeTheMainWindowTheBoxIsCentredOnTheScreen) {
+    SeenBox seen;
+    AnswerBox(seen, QStringLiteral("OK"));
+    EXPECT_EQ(ShowMessageDlgCentered("Start\n\rslut", mtWarning, mbOK, static_cast<QWidget*>(nullptr), 0), mrOk);
+    const QRect s = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(seen.Geometry.left(), s.left() + s.width() / 2 - seen.Geometry.width() / 2);
+    EXPECT_EQ(seen.Geometry.top(), s.top() + s.height() / 2 - seen.Geometry.height() / 2);
+    EXPECT_EQ(seen.Title, QStringLiteral("Advarsel"));
+    EXPECT_EQ(seen.Text, QStringLiteral("Start\nslut"));
+}
+
+TEST_F(MessageDlgTest, EscapeGivesCancelElseNoElseOk) {
+    struct Row {
+        TMsgDlgButtons Buttons;
+        int Result;
+    };
+    for (const Row& row : {Row{mbYesNoCancel, mrCancel}, Row{mbYesNo, mrNo}, Row{mbOK, mrOk},
+                           Row{mbOKCancel, mrCancel}}) {
+        SeenBox seen;
+        AnswerBox(seen, QString());
+        EXPECT_EQ(MessageDlg("?", mtInformation, row.Buttons, 0), row.Result) << row.Buttons;
+        EXPECT_EQ(seen.Title, QStringLiteral("Information"));
+    }
+}
+
+TEST_F(MessageDlgTest, HelpOpensTheHelpPageAndTheBoxStays) {
+    testing::RecordingUrlLauncher launcher;
+    ScopedUrlLauncher scoped(&launcher);
+    int boxes = 0;
+    OnNextModal([&](QWidget* w) {
+        ++boxes;
+        auto* box = qobject_cast<QMessageBox*>(w);
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == QStringLiteral("&Hjælp")) b->click();
+        // The same box comes back; now OK.
+        OnNextModal([&](QWidget* again) {
+            ++boxes;
+            for (QAbstractButton* b : qobject_cast<QMessageBox*>(again)->buttons())
+                if (b->text() == QStringLiteral("OK")) b->click();
+        });
+    });
+    EXPECT_EQ(MessageDlg("Se hjælpen", mtError, mbOK | mbHelp, 0), mrOk);
+    EXPECT_EQ(boxes, 2);
+    EXPECT_EQ(launcher.urls.size(), 1u);
+}
+
+TEST(BusyWindow, WidthFollowsTheTextAndTheCursorIsResetAfterHiding) {
+    TfMessage msg;
+    QApplication::setOverrideCursor(Qt::CrossCursor);
+    msg.ShowText(QStringLiteral("Gemmer..."));
+    EXPECT_EQ(msg.width(), 300);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    testing::SaveShot(&msg, QStringLiteral("busy_message"));
+    const QString longText(QStringLiteral("Beregner avancer for alle aktier og obligationer i kundens depoter..."));
+    msg.ShowText(longText);
+    EXPECT_EQ(msg.width(), msg.fontMetrics().horizontalAdvance(longText) + 50);
+    EXPECT_GT(msg.width(), 300);
+    const QRect label = msg.lblMessage->geometry();
+    EXPECT_EQ(label.left() - msg.Panel->contentsRect().left(),
+              msg.Panel->contentsRect().width() / 2 - label.width() / 2);
+    msg.HideText();
+    EXPECT_FALSE(msg.isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(BusyPopup, WidensInStepsOfTenUntilTheTitleFits) {
+    TfPopup popup;
+    popup.setWindowTitle(QString(120, QLatin1Char('W')));
+    QApplication::setOverrideCursor(Qt::CrossCursor);
+    popup.ShowMessage(QStringLiteral("Gemmer ændringer..."));
+    testing::SaveShot(&popup, QStringLiteral("busy_popup"));
+    const int base = popup.Label1->width() + 36;
+    const int extra = popup.frameGeometry().width() - popup.width();
+    const int title = QFontMetrics(QApplication::font()).horizontalAdvance(popup.windowTitle());
+    EXPECT_EQ((popup.width() - base) % 10, 0);
+    EXPECT_GT(popup.width(), base);
+    EXPECT_LE(title, popup.width() + extra - 60);
+    EXPECT_GT(title, popup.width() - 10 + extra - 60);
+    EXPECT_EQ(popup.Bevel1->width(), popup.width() - 16);
+    EXPECT_EQ(popup.Label1->x(), popup.Bevel1->x() + 10);
+    popup.HideMessage();
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::CrossCursor);
+    QApplication::restoreOverrideCursor();
+}
+
+TEST(BusyPopup, LosingTheActivationHidesItAndPutsTheCursorBack) {
+    TfPopup popup;
+    popup.ShowMessage(QStringLiteral("Henter..."));
+    popup.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&popup));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(AppException, AThrowInASlotIsShownAndTheProgramGoesOn) {
+    QtMessageService qt;
+    ScopedMessageService scoped(&qt);
+    TfTreeAnc tree;
+    tree.setObjectName(QStringLiteral("fTreeMain"));
+    SeenBox seen;
+    AnswerBox(seen, QStringLiteral("OK"));
+    bool after = false;
+    QTimer::singleShot(0, &tree, [] { throw Exception(std::string("Noget gik galt\0fejltekst", 25)); });
+    QTimer::singleShot(0, &tree, [&] { after = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(after && !seen.Title.isEmpty(), 5000);
+    EXPECT_EQ(seen.Title, QStringLiteral("LY:Duderuvavo 2009-fejl"));
+    const QStringList lines = seen.Text.split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines[0], QStringLiteral("Noget gik galt"));
+    EXPECT_EQ(lines[1], QString());
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Memory-adresse: :")));
+    EXPECT_EQ(lines[2].size(), 17 + 8);
+    EXPECT_EQ(lines[4], QStringLiteral("Meddel venligst fejlmeddelelse og memory-adresse ved"));
+    EXPECT_EQ(lines[5], QStringLiteral("evt. henvendelse til hotline/support."));
+}
+
+TEST(AppException, TheSupportLineOnlyWithATelephone) {
+    WriteStrToRegDB(0, "Software\\Tavlund Informatik\\" + std::string(kProductTitle) + "\\Support",
+                    "Telefon", "");
+    const std::string without = AppExceptionText("Fejl", 0);
+    EXPECT_EQ(without.find("Support telefon"), std::string::npos);
+    WriteStrToRegDB(0, "Software\\Tavlund Informatik\\" + std::string(kProductTitle) + "\\Support",
+                    "Telefon", "70 10 20 30");
+    EXPECT_NE(AppExceptionText("Fejl", 0).find("\n\nSupport telefon: 70 10 20 30."), std::string::npos);
+    DeleteRegDBValue(0, "Software\\Tavlund Informatik\\" + std::string(kProductTitle) + "\\Support", "Telefon");
+}
+
+}  // namespace
+}  // namespace lyro::app
+
+namespace lyro::app {
+namespace {
+
+TEST(Application, QtSpeaksDanish) {
+    EXPECT_EQ(QApplication::applicationName(), QStringLiteral("LY:Duderuvavo 2009"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annuller"));
+}
+
+}  // namespace
+}  // namespace lyro::app
+
+namespace lyro::app {
+namespace {
+
+TEST(WindowServicesTest, NoticesOfTheLowerLayersAreShownInTheBox) {
+    WindowServices services;
+    EXPECT_NE(dynamic_cast<QtMessageService*>(CurrentMessageService()), nullptr);
+    SeenBox seen;
+    AnswerBox(seen, QStringLiteral("OK"));
+    Notify(NoticeKind::Warning, "Filen kunne ikke skrives");
+    EXPECT_EQ(seen.Title, QStringLiteral("Advarsel"));
+    EXPECT_EQ(seen.Text, QStringLiteral("Filen kunne ikke skrives"));
+}
+
+}  // namespace
+}  // namespace lyro::app

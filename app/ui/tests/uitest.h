@@ -1,0 +1,77 @@
+#pragma once
+// Test support of the windows: answering the next modal window from a timer, saving a grab of
+// a widget for a person to look at, and a business object whose state, checks and warnings a
+// test sets.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+#include <QWidget>
+
+#include "domain/businessobj.h"
+#include "domain/errors.h"
+
+namespace lyro::app::testing {
+
+// Runs Act on the next modal window that opens (from the event loop of its exec).
+inline void OnNextModal(std::function<void(QWidget*)> Act) {
+    auto* timer = new QTimer;
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, Act] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            Act(w);
+        }
+    });
+    timer->start();
+}
+
+// With LYRO_UI_SHOTS set, the widget's grab goes to that folder as <name>.png.
+inline void SaveShot(QWidget* w, const QString& name) {
+    const QByteArray dir = qgetenv("LYRO_UI_SHOTS");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(QString::fromLocal8Bit(dir));
+    w->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// A business object with a value and owned parts (the deep state), whose checks and warnings
+// a test sets.
+class ScriptedObject : public TBusinessObj {
+public:
+    LYRO_BUSINESS_CLASS(ScriptedObject, 9990)
+    int Value = 0;
+    std::vector<int> Parts;
+    // The failing group, its message and field id; -1: every group passes.
+    int FailStage = -1;
+    std::string FailMessage = "Feltet er forkert";
+    int FailFieldId = -1;
+    std::vector<std::string> WarningTexts;
+    int ValidateCalls = 0;
+
+    void Assign(const TBusinessObj& Source, bool Deep, std::int32_t R1, std::int32_t R2) override {
+        TBusinessObj::Assign(Source, Deep, R1, R2);
+        const auto& s = static_cast<const ScriptedObject&>(Source);
+        Value = s.Value;
+        if (Deep) Parts = s.Parts;
+    }
+    bool Validate(TBusinessObj*, std::uint8_t Stage, bool, std::int32_t, std::string& Message,
+                  std::int32_t& ErrorFieldId) override {
+        ++ValidateCalls;
+        if (Stage != FailStage) return true;
+        Message = FailMessage;
+        ErrorFieldId = FailFieldId;
+        return false;
+    }
+    bool CollectWarnings(TBusinessObj*, std::uint8_t Stage, bool, std::int32_t,
+                         std::vector<std::string>& Warnings) override {
+        if (Stage == 1) Warnings.insert(Warnings.end(), WarningTexts.begin(), WarningTexts.end());
+        return Warnings.empty();
+    }
+};
+
+}  // namespace lyro::app::testing

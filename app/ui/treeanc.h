@@ -1,0 +1,74 @@
+#pragma once
+// The tree-window ancestor of the main window: tool bar, tree, splitter and the area where the
+// business panels dock, the File and Help menus, and the handler of exceptions that no code
+// caught. TApplication is the program's QApplication: every exception that leaves an event
+// handler reaches the installed handler, and the program goes on.
+#include <exception>
+#include <functional>
+
+#include <QApplication>
+
+#include "app/ui/busianc.h"
+
+class QFrame;
+class QMenu;
+class QMenuBar;
+class QAction;
+class QSplitter;
+class QTreeWidget;
+
+namespace lyro::app {
+
+class TfTreeAnc;
+
+class TApplication : public QApplication {
+    Q_OBJECT
+public:
+    TApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// The handler of uncaught exceptions (the main window's HandleAppException once it exists,
+// else a plain error box).
+using AppExceptionHandler = std::function<void(const std::exception&)>;
+void SetAppExceptionHandler(AppExceptionHandler handler);
+// Hands an exception to the installed handler.
+void HandleUncaught(const std::exception& e);
+
+// The lines of the uncaught-exception box: the message (up to a NUL), the address, the plea to
+// report both and, when a support telephone is set, the support line.
+std::string AppExceptionText(const std::string& Message, std::uintptr_t Address);
+// "<program title>-fejl".
+std::string AppExceptionTitle();
+
+class TfTreeAnc : public TfNonModalAnc {
+    Q_OBJECT
+public:
+    explicit TfTreeAnc(QWidget* parent = nullptr);
+    ~TfTreeAnc() override;
+
+    TfTreePnl* CurrentPanel = nullptr;
+
+    // Shows an exception no code caught; the program goes on.
+    virtual void HandleAppException(QObject* Sender, const std::exception& E);
+    // The panel's parent becomes pnlMain, it fills it and is shown.
+    void DockPanel(TfTreePnl* Panel);
+
+    QFrame* pnlTool;
+    QFrame* pnlBody;
+    QTreeWidget* TreeView;
+    QSplitter* Splitter;
+    QFrame* pnlMain;
+    QFrame* pnlEmpty;
+    QMenuBar* MainMenu;
+    QMenu* mmiFile;
+    QAction *mmiOpen, *mmiClose, *mmiNew, *mmiSave, *mmiSaveAs, *mmiPrint, *mmiPrintPreview,
+        *mmiPrinterSetup, *mmiExit;
+    QMenu* mmiHelp;
+    QAction *mmiHelpContents, *mmiAbout;
+
+protected:
+    virtual void mmiHelpContentsClick();
+};
+
+}  // namespace lyro::app
