@@ -87,4 +87,16 @@ public:
     }
 };
 
+// The horizontal page of a table too wide for the paper, and a line of it: the document never
+// splits a table across pages sideways, so they are known by name and id only.
+class THorzPageObj : public TObjStrmBase {
+public:
+    LYRO_STORED_CLASS(THorzPageObj, 2270)
+};
+
+class THorzLineObj : public TObjStrmBase {
+public:
+    LYRO_STORED_CLASS(THorzLineObj, 2280)
+};
+
 }  // namespace lyro

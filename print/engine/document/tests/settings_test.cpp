@@ -1,8 +1,12 @@
 // Settings records, their codes, the settings marker and the engine's process-wide switches.
 #include "docfixture.h"
 
+#include <memory>
 #include <sstream>
+#include <utility>
+#include <vector>
 
+#include "print/engine/document/containers.h"
 #include "print/engine/document/settings.h"
 #include "store/util/notifier.h"
 #include "store/util/strutil.h"
@@ -158,3 +162,26 @@ TEST(ContainerDumps, FramesAroundSettingsTabsAndLines) {
 
 }  // namespace
 }  // namespace lyro
+
+// Every container answers its own name and id, also the two that are known by name only.
+TEST(ContainerIds, NamesAndIds) {
+    using namespace lyro;
+    const std::vector<std::pair<std::unique_ptr<TObjStrmBase>, std::pair<const char*, int>>> rows = [] {
+        std::vector<std::pair<std::unique_ptr<TObjStrmBase>, std::pair<const char*, int>>> r;
+        r.emplace_back(std::make_unique<TEmbedPageObj>(), std::pair{"TEmbedPageObj", 2160});
+        r.emplace_back(std::make_unique<TTblHeadObj>(), std::pair{"TTblHeadObj", 2170});
+        r.emplace_back(std::make_unique<TTblFootObj>(), std::pair{"TTblFootObj", 2180});
+        r.emplace_back(std::make_unique<TSingDocuObj>(), std::pair{"TSingDocuObj", 2190});
+        r.emplace_back(std::make_unique<THeaderObj>(), std::pair{"THeaderObj", 2200});
+        r.emplace_back(std::make_unique<TFooterObj>(), std::pair{"TFooterObj", 2210});
+        r.emplace_back(std::make_unique<TDocuPageObj>(), std::pair{"TDocuPageObj", 2220});
+        r.emplace_back(std::make_unique<THorzPageObj>(), std::pair{"THorzPageObj", 2270});
+        r.emplace_back(std::make_unique<THorzLineObj>(), std::pair{"THorzLineObj", 2280});
+        return r;
+    }();
+    for (const auto& [obj, expected] : rows) {
+        EXPECT_STREQ(obj->ClassName(), expected.first);
+        EXPECT_EQ(obj->GetId(), expected.second) << expected.first;
+        EXPECT_STREQ(obj->Clone()->ClassName(), expected.first);
+    }
+}
