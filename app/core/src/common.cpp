@@ -149,13 +149,13 @@ int MaskDecimals(const std::string& Mask) {
 }
 
 bool GetPictureFieldSettings(int FieldType, PictureFieldSettings& Settings) {
-    const PictureFieldSpec* spec = PictureFieldType(FieldType);
-    if (!spec) return false;
-    Settings.Mask = spec->Mask;
-    Settings.DataType = spec->DataType;
+    const PictureFieldSpec* def = PictureFieldType(FieldType);
+    if (!def) return false;
+    Settings.Mask = def->Mask;
+    Settings.DataType = def->DataType;
     Settings.RightAligned = FieldType >= 3;
-    Settings.DecimalPlaces = FieldType >= 3 ? MaskDecimals(spec->Mask) : 0;
-    Settings.MaxLength = static_cast<int>(utf8::Length(spec->Mask));
+    Settings.DecimalPlaces = FieldType >= 3 ? MaskDecimals(def->Mask) : 0;
+    Settings.MaxLength = static_cast<int>(utf8::Length(def->Mask));
     return true;
 }
 

@@ -163,11 +163,11 @@ void SetPictureFieldType(TOvcPictureFieldEx* Field, int FieldType) {
 }
 
 void SetEditType(QLineEdit* Edit, int FieldType) {
-    const EditFieldSpec spec = EditType(FieldType);
-    Edit->setAlignment((spec.LeftAligned ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+    const EditFieldSpec def = EditType(FieldType);
+    Edit->setAlignment((def.LeftAligned ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
     if (auto* pb = qobject_cast<TPBEdit*>(Edit)) pb->AutoSelect = true;
-    if (spec.UpperCase) Edit->setValidator(NewUpperCaseValidator(Edit));
-    if (spec.MaxLength > 0) Edit->setMaxLength(spec.MaxLength);
+    if (def.UpperCase) Edit->setValidator(NewUpperCaseValidator(Edit));
+    if (def.MaxLength > 0) Edit->setMaxLength(def.MaxLength);
 }
 
 void SetNumEditDigits(TPBNumEdit* Edit, int Digits, int Decimals) {
