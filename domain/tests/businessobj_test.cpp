@@ -118,7 +118,7 @@ TEST(DomainFactory, KnowsTheDomainIdsOnly) {
         EXPECT_FALSE(knows(id)) << id;
 }
 
-// ---- Part 2.101's edge cases ----
+// ---- Edge cases of the business-object base ----
 
 TEST(BusinessObjEdgeCases, AssignChecksTheClassAndCopiesNothingOnFailure) {
     auto base = TBusinessObj::Create<TBusinessObj>(nullptr);
