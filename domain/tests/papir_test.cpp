@@ -186,7 +186,8 @@ TEST(PapirCopy, DeepCopiesOwnTheirPartsAndKeepTheTaxLines) {
     EXPECT_EQ(m->Valuta->ValutaKode, "SEK");
     EXPECT_EQ(m->Valuta->Owner(), m);
     EXPECT_EQ(copy->GetAarligOpl(0)->Owner(), copy.get());
-    EXPECT_EQ(copy->Status.Nominel, 7);
+    const double nominel = copy->Status.Nominel;  // a packed record: read by value
+    EXPECT_EQ(nominel, 7);
     EXPECT_EQ(copy->GetExpanded(1, 0), 1);
     EXPECT_EQ(copy->SalgPersonCount(), 2);
     EXPECT_EQ(copy->GetSalgPerson(0)->Owner(), copy.get());
