@@ -11,7 +11,7 @@ namespace lyro::test {
 
 class TwoPageDocument : public TDocuObj {
 public:
-    static constexpr int kRows = 40;
+    static constexpr int kRows = 32;
 
     void GetFooter(bool) override {
         SetFontSize(10);
