@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <map>
+#include <sstream>
 
 #include "print/engine/document/blocks.h"
+#include "store/util/notifier.h"
+#include "store/util/strutil.h"
 
 namespace lyro {
 namespace {
@@ -84,6 +87,59 @@ TEST(BlockTree, DroppingABlockDropsItsWholeSubtree) {
     tree.CloseBlock(bac_DropBlock, s, 0.8);
     EXPECT_EQ(outer.BlockAction, bac_DropBlock);
     EXPECT_EQ(inner.BlockAction, bac_DropBlock);
+}
+
+TEST(BlockTree, DumpShowsEveryBlockWithItsLinesAndChildrenIndented) {
+    TBlockStruct tree;
+    TSettingsRec s;
+    TBlockObj& a = tree.OpenBlock("A", bt_PageProtect, 0.8, s);
+    a.BlockPage->AddLine(TextLine("a0", 1.0));
+    tree.OpenBlock("B", bt_Other, 0.8, s).AfterParLinNr = 0;
+    tree.CloseBlock(bac_DropBlock, s, 0.8);
+    tree.CloseBlock(bac_PageProtect, s, 0.8);
+    tree.Root().ComputeHeights();
+    SetPtrToHexNumbering(true);
+    std::ostringstream out;
+    tree.DumpToText(out, 0);
+    SetPtrToHexNumbering(false);
+    std::vector<std::string> lines;
+    std::istringstream in(out.str());
+    for (std::string l; std::getline(in, l);)
+        if (l.find("Block") != std::string::npos || l.find("HeightPage") != std::string::npos ||
+            l.find("HeightTree") != std::string::npos || l.find("AfterParLinNr") != std::string::npos ||
+            l.find("NrOfLines") != std::string::npos || l.find("Parent") != std::string::npos ||
+            l.find("\"a0\"") != std::string::npos)
+            lines.push_back(l);
+    const std::vector<std::string> expected = {
+        "****TBlockStruct****",
+        "****TBlock****:00000001",
+        "BlockId=           ROOT",
+        "HeightPage=           0,000",
+        "HeightTree=           1,000",
+        "AfterParLinNr=     -1",
+        "ParentBlock=       ",
+        "ParentListNr=      0",
+        "BlockType=         bt_None",
+        "BlockAction=       bac_None",
+        "BlockPage=         nil",
+        "NrOfLines=         0",
+        "     ****TBlock****:00000002",
+        "     BlockId=           ROOT,A",
+        "     HeightPage=           1,000",
+        "     HeightTree=           0,000",
+        "     AfterParLinNr=     -1",
+        "     ParentBlock=       ROOT",
+        "     ParentListNr=      0",
+        "     BlockType=         bt_PageProtect",
+        "     BlockAction=       bac_PageProtect",
+        "     BlockPage=         :00000003",
+        "     NrOfLines=         1",
+        "                  \"a0\"",  // the block's line, its codes 3 + 10 further in
+        "          ****TBlock****:00000005",
+        "          BlockId=           ROOT,A,B",
+    };
+    ASSERT_GE(lines.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expected.size()), expected);
 }
 
 // --- blocks in a table document --------------------------------------------------------
@@ -361,6 +417,27 @@ TEST_F(BlockDocTest, AHeadDefinedInsideABlockIsRepeatedWhenTheBlockMoves) {
     const auto first = std::find_if(placed.begin(), placed.end(), [](const Placed& p) { return p.page == 1; });
     ASSERT_NE(first, placed.end());
     EXPECT_EQ(first->text, "Ny") << "the block's own head tops the new page";
+}
+
+TEST_F(BlockDocTest, MisplacedBlockCallsWarnAndLoseNoRow) {
+    struct Notices : Notifier {
+        void Notify(NoticeKind, const std::string& text) override { seen.push_back(text); }
+        std::vector<std::string> seen;
+    } notices;
+    ScopedNotifier scoped(&notices);
+    StartTable();
+    doc->EndBlock(bac_PageProtect);  // nothing open
+    Row("A");
+    doc->BeginBlock("Ydre", bt_PageProtect);
+    Row("B");
+    doc->BeginBlock("Indre", bt_Other);
+    Row("C");
+    doc->FinishDocument();  // both still open
+    ExpectEveryRowOnceInOrder({"A", "B", "C"});
+    EXPECT_EQ(notices.seen, (std::vector<std::string>{"EndBlock: no open block",
+                                                      "FinishDocument: open block ROOT,Ydre,Indre",
+                                                      "FinishDocument: open block ROOT,Ydre"}));
+    EXPECT_FALSE(doc->Blocks.AnyOpen());
 }
 
 }  // namespace
