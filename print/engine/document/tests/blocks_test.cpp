@@ -211,13 +211,10 @@ protected:
         }
         EXPECT_EQ(got, rows);
     }
-    const Placed& Find(const std::string& text) const {
-        static std::vector<Placed> placed;
-        placed = PlacedLines();
-        for (const auto& p : placed)
+    Placed Find(const std::string& text) const {
+        for (const auto& p : PlacedLines())
             if (p.text == text) return p;
-        static const Placed none{-1, "", 0, 0, 0};
-        return none;
+        return {-1, "", 0, 0, 0};
     }
     static std::vector<std::string> Names(const std::string& prefix, int n) {
         std::vector<std::string> out;
@@ -278,7 +275,7 @@ TEST_F(BlockDocTest, APageProtectedBlockMovesWholeWhenItDoesNotFit) {
         for (int i = 1; i <= 5; ++i) Row("Efter " + std::to_string(i));
         doc->FinishDocument();
         ExpectEveryRowOnceInOrder(Concat({Names("Post", k.before), Names("Blok", k.blockRows), Names("Efter", 5)}));
-        const Placed& first = Find("Blok 1");
+        const Placed first = Find("Blok 1");
         EXPECT_EQ(first.page, k.firstPage) << k.what;
         if (k.belowHead) EXPECT_NEAR(first.pos, firstRowBelowHead, 1e-9) << k.what;
         if (k.blockRows <= perPage)
