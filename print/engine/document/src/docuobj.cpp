@@ -72,6 +72,9 @@ void TDocuObj::Reset(bool full) {
     PageHeaderDef.reset();
     PageFooterDef.reset();
     FormFooterDef.reset();
+    Blocks.Clear();
+    drawTabs_ = nullptr;
+    drawTable_ = nullptr;
     OpenHeadDefs = 0;
     Force = false;
     LastAction = 0;
@@ -92,10 +95,12 @@ void TDocuObj::StartDocument(TTransObj* trans) {
         Force = force;
     }
     ResetTableDrawJob();
+    MergedRulePairs = DrawnRuleSegments = 0;
     Building = true;
     IsotropicPreview = true;
     Trans = trans;
     if (Trans && !Trans->IsPrinter()) Trans->ApplyMapping();
+    Blocks.SetTransform(Trans);
     Table->SetMapping(Trans);
     CurrentHeader->Table->SetMapping(Trans);
     CurrentFooter->Table->SetMapping(Trans);
@@ -126,6 +131,11 @@ void TDocuObj::StartDocument(TTransObj* trans) {
 
 void TDocuObj::FinishDocument() {
     if (Building) {
+        // A block still open would keep its lines off the pages: it is ended first.
+        while (Blocks.AnyOpen()) {
+            PrtWarning("FinishDocument: open block " + Blocks.Current().Path());
+            EndBlock(bac_None);
+        }
         SetArea(DocArea::Footer);
         const TActivePrintComponent* c = ActivePrintComponent();
         const bool formFooterFirst = c && c->FormFooterOnFirstPage();
@@ -172,6 +182,9 @@ void TDocuObj::DiscardDocument() {
     TableHead.reset();
     TableFoot.reset();
     savedTableHead_.reset();
+    Blocks.Clear();
+    drawTabs_ = nullptr;
+    drawTable_ = nullptr;
     CurrentLine = nullptr;
     CurrentPage = nullptr;
     CurrentDocuPage = nullptr;
