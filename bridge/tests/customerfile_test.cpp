@@ -11,7 +11,9 @@
 #include "bridge/transferslot.h"
 #include "domain/edition.h"
 #include "domain/enums.h"
+#include "domain/aktie.h"
 #include "domain/kunde.h"
+#include "domain/obligation.h"
 #include "domain/tests/customer_layouts.h"
 #include "store/objstream/bookmarks.h"
 
@@ -157,6 +159,45 @@ TEST_F(CustomerFile, ASaveKeepsEveryBlockItDoesNotWriteByteForByte) {
     auto back = ReadCustomerFile(Path());
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->KundeTekst, "Ny tekst");
+}
+
+TEST_F(CustomerFile, ACustomerWithPapersReadsBackEqual) {
+    auto kunde = NewKunde();
+    kunde->KundeTekst = "Med papirer";
+    auto aktie = TBusinessObj::Create<TAktie>(kunde.get());
+    aktie->Navn = "Aktie A/S";
+    aktie->FondsKode = "DK0010274414";
+    for (int i = 0; i < 3; ++i) {
+        auto bev = aktie->NewBevagelseAktie();
+        bev->Dato = EncodeOleDate(2009, 2 + i, 1);
+        bev->Antal = 10 + i;
+        bev->Kurs = 101.5;
+        aktie->AddBevagelse(std::move(bev));
+    }
+    auto aarl = aktie->NewAarligOplAktie();
+    aarl->Aar = 2009;
+    aarl->Kurs = 120.25;
+    aktie->AddAarligOpl(std::move(aarl));
+    kunde->AktieList->Add(std::move(aktie));
+    auto obl = TBusinessObj::Create<TObligation>(kunde.get());
+    obl->Navn = "Obligation 4%";
+    obl->FondsKode = "DK0009922320";
+    auto bev = obl->NewBevagelseObligation();
+    bev->Dato = EncodeOleDate(2009, 5, 1);
+    bev->Kurs = 99;
+    obl->AddBevagelse(std::move(bev));
+    kunde->ObligationList->Add(std::move(obl));
+    kunde->FixOwners();
+
+    EXPECT_EQ(Save(*kunde, false), cfCustomerBlockWritten | cfTransferBlockWritten);
+    auto back = ReadCustomerFile(Path());
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->IsEqual(kunde.get()));
+    ASSERT_EQ(back->AktieList->Count(), 1);
+    // Saved again, the customer block stores the same bytes.
+    const Bytes first = BlockRegion(readFile(Path()), "ANLAEG");
+    Save(*back, false);
+    EXPECT_EQ(BlockRegion(readFile(Path()), "ANLAEG"), first);
 }
 
 class TransferCustomerFile : public CustomerFile {
