@@ -176,5 +176,38 @@ TEST_F(KundeCalc, BeregnObligationRenter) {
     EXPECT_EQ(ui.CalcErrors.size(), 1u);
 }
 
+// An editor's backup: copied deeply, the customer edited, then restored from the backup by a
+// deep Assign. Nothing may point into the objects the restore replaced (AddressSanitizer
+// watches this test).
+TEST_F(KundeCalc, RestoredFromItsBackupValidatesAndCalculates) {
+    TwoOfEach();
+    k->GetPerson1().CprNr = "0101701234";
+    k->GetPerson2().CprNr = "0202702345";
+    auto backup = k->NewInstance(nullptr);
+    backup->Assign(*k, true, 0, 0);
+
+    TAktie* a = k->GetAktie(0);
+    k->DeleteAktie(a);
+    AddShare(*k, kIsinC, {{1, Day(2006, 1, 1), 10}});
+    k->GetObligation(1)->GetBevagelse(0)->NominelBelob = -5;
+    k->Assign(*backup, true, 0, 0);
+    backup.reset();
+
+    ASSERT_EQ(k->AktieCount(), 2);
+    for (int i = 0; i < k->AktieCount(); ++i) {
+        TAktie* s = k->GetAktie(i);
+        EXPECT_EQ(s->Owner(), k.get());
+        EXPECT_EQ(s->GetBevagelse(0)->Owner(), s);
+        EXPECT_EQ(s->GetSalgPerson(0)->Owner(), s);
+    }
+    EXPECT_EQ(k->GetObligation(1)->GetBevagelse(0)->GetNominel(), 1000);
+    std::string message;
+    std::int32_t field = 0;
+    EXPECT_TRUE(k->Validate(nullptr, 0, true, 0, message, field)) << message;
+    EXPECT_TRUE(k->Validate(nullptr, 1, true, 0, message, field)) << message;
+    EXPECT_EQ(Run(true, 0, 0).size(), 10u);
+    k.reset();
+}
+
 }  // namespace
 }  // namespace lyro
