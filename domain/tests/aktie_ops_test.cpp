@@ -247,5 +247,22 @@ TEST(Aktie, SaleListAndListingMark) {
     EXPECT_EQ(a.Noteret, nsEjNoteret);
 }
 
+TEST(Aktie, OwnExportColumns) {
+    auto k = NewKunde();
+    TAktie& a = AddShare(*k, kIsin, {});
+    EXPECT_EQ(OwnColumns(a, true), std::vector<std::string>({"Noteret", "Hovedaktionær",
+                                                             "Investeringsbevis", "Dansk depot"}));
+    a.Noteret = nsEjNoteret;
+    a.Hovedaktionaer = asHovedAktienar;
+    a.Investeringsbevis = 1;
+    a.DanskDepot = 0;
+    const auto values = OwnColumns(a, false);
+    ASSERT_EQ(values.size(), 4u);
+    EXPECT_EQ(values[0], NoteringStatToStr(nsEjNoteret));
+    EXPECT_EQ(values[1], AktionarStatToStr(asHovedAktienar));
+    EXPECT_EQ(values[2], "Ja");
+    EXPECT_EQ(values[3], "Nej");
+}
+
 }  // namespace
 }  // namespace lyro

@@ -173,5 +173,34 @@ TEST(Obligation, CalculateFillsStatusInterestAndOverview) {
                                  "BeregnAvanceObligation(1,0)", "BeregnAvanceObligation(1,1)"}));
 }
 
+TEST(Obligation, OwnExportColumnsShowTheTermDateAsDayAndMonth) {
+    auto k = NewKunde();
+    TObligation& o = AddBond(*k, kIsin, {});
+    EXPECT_EQ(OwnColumns(o, true),
+              std::vector<std::string>({"Rentesats", "Tilskrivning", "Terminsdato",
+                                        "Opfyldt mindsterente ved fordrings stiftelse",
+                                        "Erhvervet for lånte midler",
+                                        "Erhvervet ved vederlagsnæring", "I dansk depot",
+                                        "Investeringsbevis",
+                                        "Registreret i værdipapircentralen"}));
+    o.RenteSats = 5.5;
+    o.Tilskriv = tsHalvAar;
+    o.Terminsdato = Day(1900, 3, 7);
+    o.LaanMidler = 1;
+    o.VPRegistreret = 0;
+    EXPECT_EQ(OwnColumns(o, false),
+              std::vector<std::string>({"f:" + std::to_string(5.5), "Halvårlig", "07-03", "Ja",
+                                        "Ja", "Nej", "Ja", "Nej", "Nej"}));
+}
+
+TEST(Obligation, NominelOfTheSelectedPerson) {
+    auto k = NewKunde();
+    TObligation& o = AddBond(*k, kIsin, {{0, Day(2005, 1, 1), 1000}, {1, Day(2005, 2, 1), 300},
+                                          {0, Day(2006, 1, 1), -400}});
+    EXPECT_EQ(o.GetNominelPersonValgt(), 600);
+    k->SetPersonValgt(1);
+    EXPECT_EQ(o.GetNominelPersonValgt(), 300);
+}
+
 }  // namespace
 }  // namespace lyro

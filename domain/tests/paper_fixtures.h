@@ -5,9 +5,11 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "domain/aktie.h"
 #include "domain/enums.h"
+#include "domain/exportrow.h"
 #include "domain/kunde.h"
 #include "domain/obligation.h"
 #include "store/util/clock.h"
@@ -70,6 +72,21 @@ inline TObligation& AddBond(TKunde& k, const std::string& isin, std::initializer
     TObligation* added = o.get();
     k.AddObligation(std::move(o));
     return *added;
+}
+
+// The paper's own export columns as texts; numbers as "f:" and their value.
+inline std::vector<std::string> OwnColumns(const TZuvedoZoruz& paper, bool captions) {
+    std::vector<std::string> row;
+    paper.ExportOwnFields(
+        captions,
+        [](void* user, const TExportValue& v) {
+            auto& r = *static_cast<std::vector<std::string>*>(user);
+            if (auto* t = std::get_if<std::string>(&v)) r.push_back(*t);
+            else if (auto* d = std::get_if<double>(&v)) r.push_back("f:" + std::to_string(*d));
+            else r.push_back("?");
+        },
+        &row);
+    return row;
 }
 
 }  // namespace lyro::test_papers
