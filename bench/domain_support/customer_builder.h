@@ -17,7 +17,7 @@
 #include "store/objstream/strmdsk.h"
 #include "store/util/codes.h"
 #include "store/util/strutil.h"
-#include "store/util/worddate.h"
+#include "store/util/clock.h"
 
 namespace lyro::bench_support {
 
@@ -57,7 +57,7 @@ inline std::unique_ptr<TKunde> BuildCustomer(const CustomerShape& shape) {
         a->AnlagAktivType = atAktie;
         a->Noteret = p % 3 == 0 ? nsEjNoteret : nsNoteret;
         for (int m = 0; m < shape.BevagelserPrAktie; ++m) {
-            auto b = a->NewBevagelse();
+            auto b = a->NewBevagelseAktie();
             b->Bilagnr = std::to_string(m + 1);
             b->Ejer = BenchEjer(m);
             b->Dato = BenchDato(m);
@@ -69,16 +69,17 @@ inline std::unique_ptr<TKunde> BuildCustomer(const CustomerShape& shape) {
             b->NominelBelob = b->Antal * 100;
             b->Kurs = 150 + m % 50;
             b->Omkostninger = 25;
-            a->AddBevagelse(std::move(b));
+            b->IPapir = 1;
+            a->BevagelseList->Add(std::move(b));  // in date order already: no re-sort
         }
         for (int y = 0; y < shape.AarligPrPapir; ++y) {
-            auto r = a->NewAarligOpl();
+            auto r = a->NewAarligOplAktie();
             r->Aar = 2000 + y / 2;
             r->Ejer = static_cast<std::uint8_t>(y % 2);
             r->Dato = EncodeOleDate(r->Aar, 12, 31);
             r->Kurs = 160 + y;
             r->UdbytteAI = 12.5;
-            a->AddAarligOpl(std::move(r));
+            a->AarligOplList->Add(std::move(r));
         }
         k->AktieList->Add(std::move(a));  // numbered in ISIN order: no sort needed
     }
@@ -90,7 +91,7 @@ inline std::unique_ptr<TKunde> BuildCustomer(const CustomerShape& shape) {
         o->RenteSats = 4;
         o->Terminsdato = EncodeOleDate(1900, 10, 1);
         for (int m = 0; m < shape.BevagelserPrObligation; ++m) {
-            auto b = o->NewBevagelse();
+            auto b = o->NewBevagelseObligation();
             b->Bilagnr = std::to_string(m + 1);
             b->Ejer = BenchEjer(m);
             b->Dato = BenchDato(m);
@@ -98,16 +99,17 @@ inline std::unique_ptr<TKunde> BuildCustomer(const CustomerShape& shape) {
             b->PostType = BenchSalg(m) ? ptSalg : ptKob;
             b->NominelBelob = BenchSalg(m) ? -1500 : 1000;
             b->Kurs = 98.5;
-            o->AddBevagelse(std::move(b));
+            b->IPapir = 1;
+            o->BevagelseList->Add(std::move(b));
         }
         for (int y = 0; y < shape.AarligPrPapir; ++y) {
-            auto r = o->NewAarligOpl();
+            auto r = o->NewAarligOplObligation();
             r->Aar = 2000 + y / 2;
             r->Ejer = static_cast<std::uint8_t>(y % 2);
             r->Dato = EncodeOleDate(r->Aar, 12, 31);
             r->Kurs = 99;
             r->Rente = 40;
-            o->AddAarligOpl(std::move(r));
+            o->AarligOplList->Add(std::move(r));
         }
         k->ObligationList->Add(std::move(o));
     }

@@ -5,12 +5,14 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "domain/aktie.h"
 #include "domain/enums.h"
+#include "domain/exportrow.h"
 #include "domain/kunde.h"
 #include "domain/obligation.h"
-#include "store/util/worddate.h"
+#include "store/util/clock.h"
 
 namespace lyro::test_papers {
 
@@ -35,7 +37,7 @@ inline TAktie& AddShare(TKunde& k, const std::string& isin, std::initializer_lis
     a->AnlagAktivType = atAktie;
     a->Noteret = nsNoteret;
     for (const Mov& m : movs) {
-        auto b = a->NewBevagelse();
+        auto b = a->NewBevagelseAktie();
         b->Ejer = m.Ejer;
         b->Dato = m.Dato;
         b->PostType = m.PostType;
@@ -43,6 +45,7 @@ inline TAktie& AddShare(TKunde& k, const std::string& isin, std::initializer_lis
         b->AntalStyk = m.Amount;
         b->Stykstoerrelse = m.Stykstoerrelse;
         b->NominelBelob = m.Amount * m.Stykstoerrelse;
+        b->Kurs = 150;
         a->AddBevagelse(std::move(b));
     }
     TAktie* added = a.get();
@@ -57,17 +60,33 @@ inline TObligation& AddBond(TKunde& k, const std::string& isin, std::initializer
     o->AnlagAktivType = atObligation;
     o->Terminsdato = Day(1900, 1, 1);
     for (const Mov& m : movs) {
-        auto b = o->NewBevagelse();
+        auto b = o->NewBevagelseObligation();
         b->Ejer = m.Ejer;
         b->Dato = m.Dato;
         b->PostType = m.PostType;
         b->NominelBelob = m.Amount;
         b->Valoerdato = m.Dato + 2;
+        b->Kurs = 99;
         o->AddBevagelse(std::move(b));
     }
     TObligation* added = o.get();
     k.AddObligation(std::move(o));
     return *added;
+}
+
+// The paper's own export columns as texts; numbers as "f:" and their value.
+inline std::vector<std::string> OwnColumns(const TZuvedoZoruz& paper, bool captions) {
+    std::vector<std::string> row;
+    paper.ExportOwnFields(
+        captions,
+        [](void* user, const TExportValue& v) {
+            auto& r = *static_cast<std::vector<std::string>*>(user);
+            if (auto* t = std::get_if<std::string>(&v)) r.push_back(*t);
+            else if (auto* d = std::get_if<double>(&v)) r.push_back("f:" + std::to_string(*d));
+            else r.push_back("?");
+        },
+        &row);
+    return row;
 }
 
 }  // namespace lyro::test_papers
