@@ -278,6 +278,10 @@ void FakeRO2009::FailAt(const std::string& exportName, int occurrence, int errno
     failures_.push_back({exportName, occurrence, errnoValue, what});
 }
 
+void FakeRO2009::FailNext(const std::string& exportName, int errnoValue, const std::string& what) {
+    FailAt(exportName, seen_[exportName] + 1, errnoValue, what);
+}
+
 void FakeRO2009::Enter(const std::string& exportName, std::vector<std::int64_t> args) {
     std::string line = exportName + "(";
     for (std::size_t i = 0; i < args.size(); ++i) {

@@ -48,6 +48,10 @@ public:
     void FailAt(const std::string& exportName, int occurrence = 1, int errnoValue = 2,
                 const std::string& what = "library failure");
 
+    // The next call of the export fails so.
+    void FailNext(const std::string& exportName, int errnoValue = 2,
+                  const std::string& what = "library failure");
+
     // ---- What was called
     // "_Name(arg,arg,...)" with the plain arguments (records leave no trace here).
     std::vector<std::string> Calls;
