@@ -81,6 +81,10 @@ public:
                   std::string& message, std::int32_t& errorFieldId) override;
     // The business-object part, Init part 1 (the defaults a layout may lack), the fields.
     void Load(TStrmDskObj& strm) override;
+    // Sorts the shares and the bonds by ISIN first.
+    void Store(TStrmDskObj& strm) override;
+    // Sorts the share and bond lists by CompareIsin of their codes.
+    void SortPapirer();
     // After the load: a selected person above 1 becomes 0, the share limits are sorted, the
     // owners set and the limit check marked as not run.
     void AfterLoad() override;
