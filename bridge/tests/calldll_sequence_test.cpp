@@ -190,15 +190,15 @@ TEST_F(Sequence, PerShareFigureWithoutMovementOfTheSelectedPersonCallsNothing) {
     dll.BeregnNoteRegnskabAktie(a, note);
     dll.BeregnTotalOvsAktie(a, total);
     EXPECT_TRUE(fake.Calls.empty());
-    EXPECT_EQ(status.Nominel, 12.5);
-    EXPECT_EQ(total.KursPrimo, 7);
-    EXPECT_EQ(ovs.NotePrimo, 3);
-    EXPECT_EQ(note.AnsPrimo, 4);
+    EXPECT_EQ(Val(status.Nominel), 12.5);
+    EXPECT_EQ(Val(total.KursPrimo), 7);
+    EXPECT_EQ(Val(ovs.NotePrimo), 3);
+    EXPECT_EQ(Val(note.AnsPrimo), 4);
     // Person 2 selected: the figure is computed into the caller's record.
     kunde->PersonValgt = 1;
     fake.StatusAktie.Nominel = 99;
     dll.BeregnStatusAktie(a, status);
-    EXPECT_EQ(status.Nominel, 99);
+    EXPECT_EQ(Val(status.Nominel), 99);
     EXPECT_EQ(fake.Calls.back(), "_FreeGlobals(1)");
     EXPECT_EQ(fake.CountOf("_BeregnStatusAktie"), 1);
 }
@@ -219,12 +219,12 @@ TEST_F(Sequence, ShareIndexesFollowListOrderAndAnnualRowsBeforeTheFirstYearAreSk
     const auto sent = fake.SentOf("_OverFoer_TAktieRec");
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_STREQ(sent[0].As<TDekAktieRec>().AktFond, "DK0010244425");
-    EXPECT_EQ(sent[0].As<TDekAktieRec>().NAarl, 3);
+    EXPECT_EQ(Val(sent[0].As<TDekAktieRec>().NAarl), 3);
     EXPECT_EQ(fake.CountOf("_OverFoer_TAarligOplAktRec"), 3);
     const auto rows = fake.SentOf("_OverFoer_TAarligOplAktRec");
-    EXPECT_EQ(rows[0].As<TDekAarligOplAktieRec>().Aar, 2008);  // share 0, row k 0
-    EXPECT_EQ(rows[1].As<TDekAarligOplAktieRec>().Aar, 2009);  // share 0, row k 1
-    EXPECT_EQ(rows[2].As<TDekAarligOplAktieRec>().Aar, 2009);  // share 1, row k 0
+    EXPECT_EQ(Val(rows[0].As<TDekAarligOplAktieRec>().Aar), 2008);  // share 0, row k 0
+    EXPECT_EQ(Val(rows[1].As<TDekAarligOplAktieRec>().Aar), 2009);  // share 0, row k 1
+    EXPECT_EQ(Val(rows[2].As<TDekAarligOplAktieRec>().Aar), 2009);  // share 1, row k 0
     const Calls expectedRows = {"_OverFoer_TAarligOplAktRec(0,0)", "_OverFoer_TAarligOplAktRec(1,0)",
                                 "_OverFoer_TAarligOplAktRec(0,1)"};
     Calls actualRows;
