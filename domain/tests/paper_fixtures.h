@@ -16,7 +16,9 @@
 
 namespace lyro::test_papers {
 
-inline double Day(int y, int m, int d) { return EncodeOleDate(y, m, d); }
+inline double Day(int y, int m, int d) {
+    return EncodeOleDate(y, m, d);
+}
 
 // One movement: owner, date, amount (share count or bond nominal), movement type and the
 // share's unit size.
@@ -28,7 +30,9 @@ struct Mov {
     double Stykstoerrelse = 100;
 };
 
-inline std::unique_ptr<TKunde> NewKunde() { return TBusinessObj::Create<TKunde>(nullptr); }
+inline std::unique_ptr<TKunde> NewKunde() {
+    return TBusinessObj::Create<TKunde>(nullptr);
+}
 
 inline TAktie& AddShare(TKunde& k, const std::string& isin, std::initializer_list<Mov> movs) {
     auto a = k.NewAktie();
@@ -81,9 +85,12 @@ inline std::vector<std::string> OwnColumns(const TZuvedoZoruz& paper, bool capti
         captions,
         [](void* user, const TExportValue& v) {
             auto& r = *static_cast<std::vector<std::string>*>(user);
-            if (auto* t = std::get_if<std::string>(&v)) r.push_back(*t);
-            else if (auto* d = std::get_if<double>(&v)) r.push_back("f:" + std::to_string(*d));
-            else r.push_back("?");
+            if (auto* t = std::get_if<std::string>(&v))
+                r.push_back(*t);
+            else if (auto* d = std::get_if<double>(&v))
+                r.push_back("f:" + std::to_string(*d));
+            else
+                r.push_back("?");
         },
         &row);
     return row;
