@@ -17,6 +17,13 @@ const TBevagelseAktie& AsAktie(const TBevagelse& m) {
     return static_cast<const TBevagelseAktie&>(m);
 }
 
+// A value of the first annual record of the year and owner; 0 when there is none.
+double RecordValue(const TAktie& a, std::int32_t aar, std::uint8_t ejer,
+                   double TAarligOplAktie::*value) {
+    const int i = a.IndexOfAarligOpl(aar, ejer);
+    return i >= 0 ? a.GetAarligOpl(i)->*value : 0;
+}
+
 }  // namespace
 
 bool TAktie::Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std::int32_t reserved,
@@ -118,23 +125,19 @@ void TAktie::PropagateStykStr() {
 }
 
 double TAktie::GetUdbytteKI(std::int32_t aar, std::uint8_t ejer) const {
-    const int i = IndexOfAarligOpl(aar, ejer);
-    return i >= 0 ? GetAarligOpl(i)->UdbytteKI : 0;
+    return RecordValue(*this, aar, ejer, &TAarligOplAktie::UdbytteKI);
 }
 
 double TAktie::GetUdbytteAI(std::int32_t aar, std::uint8_t ejer) const {
-    const int i = IndexOfAarligOpl(aar, ejer);
-    return i >= 0 ? GetAarligOpl(i)->UdbytteAI : 0;
+    return RecordValue(*this, aar, ejer, &TAarligOplAktie::UdbytteAI);
 }
 
 double TAktie::GetUdbytteEjSkat(std::int32_t aar, std::uint8_t ejer) const {
-    const int i = IndexOfAarligOpl(aar, ejer);
-    return i >= 0 ? GetAarligOpl(i)->UdbytteEjSkat : 0;
+    return RecordValue(*this, aar, ejer, &TAarligOplAktie::UdbytteEjSkat);
 }
 
 double TAktie::GetUdbytteskat(std::int32_t aar, std::uint8_t ejer) const {
-    const int i = IndexOfAarligOpl(aar, ejer);
-    return i >= 0 ? GetAarligOpl(i)->UdbytteSkat : 0;
+    return RecordValue(*this, aar, ejer, &TAarligOplAktie::UdbytteSkat);
 }
 
 }  // namespace lyro

@@ -16,18 +16,6 @@ using testing_support::RecordingCalcService;
 
 const std::string kIsin = "DK0010274414";
 
-struct Validated {
-    bool Ok;
-    std::string Message;
-    std::int32_t FieldId;
-};
-
-Validated Validate(TBusinessObj& obj, std::uint8_t stage) {
-    Validated v{false, "", -7};
-    v.Ok = obj.Validate(nullptr, stage, false, 0, v.Message, v.FieldId);
-    return v;
-}
-
 TEST(AktieValidate, IsinCodeIsTrimmedAndChecked) {
     struct Case {
         std::string Code;

@@ -18,18 +18,6 @@ using Calls = std::vector<std::string>;
 
 const std::string kIsin = "DK0009923138";
 
-struct Validated {
-    bool Ok;
-    std::string Message;
-    std::int32_t FieldId;
-};
-
-Validated Validate(TBusinessObj& obj, std::uint8_t stage) {
-    Validated v{false, "", -7};
-    v.Ok = obj.Validate(nullptr, stage, false, 0, v.Message, v.FieldId);
-    return v;
-}
-
 TEST(Obligation, NewBondDefaults) {
     auto k = NewKunde();
     auto o = k->NewObligation();

@@ -78,6 +78,20 @@ inline TObligation& AddBond(TKunde& k, const std::string& isin, std::initializer
     return *added;
 }
 
+// The outcome of a validation without context; ErrorFieldId starts as -7 so that a rule that
+// leaves it alone shows.
+struct Validated {
+    bool Ok;
+    std::string Message;
+    std::int32_t FieldId;
+};
+
+inline Validated Validate(TBusinessObj& obj, std::uint8_t stage) {
+    Validated v{false, "", -7};
+    v.Ok = obj.Validate(nullptr, stage, false, 0, v.Message, v.FieldId);
+    return v;
+}
+
 // The paper's own export columns as texts; numbers as "f:" and their value.
 inline std::vector<std::string> OwnColumns(const TZuvedoZoruz& paper, bool captions) {
     std::vector<std::string> row;
