@@ -1,6 +1,7 @@
 // The exact library calls of each share operation, against the fake library.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -231,6 +232,33 @@ TEST_F(Sequence, ShareIndexesFollowListOrderAndAnnualRowsBeforeTheFirstYearAreSk
     for (const auto& c : fake.Calls)
         if (c.rfind("_OverFoer_TAarligOplAktRec", 0) == 0) actualRows.push_back(c);
     EXPECT_EQ(actualRows, expectedRows);
+}
+
+}  // namespace
+}  // namespace lyro::testing_support
+
+namespace lyro::testing_support {
+namespace {
+
+TEST_F(Sequence, ArgumentsComeFromTheBoundCustomer) {
+    TAktie& a = OneShare();
+    AddGraenser(*kunde, 2, {}, {});
+    kunde->Civilstand = 2;
+    kunde->GiftHeleAaret = 1;
+    kunde->PersonValgt = 1;
+    kunde->BeregnFraDato = Date(2008, 3, 1);
+    kunde->BeregnTilDato = Date(2009, 12, 31);
+    kunde->StartDato = Date(2008, 7, 1);
+    kunde->SlutDato = Date(2009, 6, 30);
+    dll.BeregnAvanceAktie(false);
+    EXPECT_EQ(fake.Calls[1], "_PrepareOverFoersel_TAktier(1,1,1,1072008,30062009,0)");
+    EXPECT_EQ(std::count(fake.Calls.begin(), fake.Calls.end(), "_BeregnAktieAvance(2,1,2008,2009)"), 1);
+    EXPECT_EQ(Val(fake.SentOf("_OverFoer_TAktieRec")[0].As<TDekAktieRec>().FraAar), 2008);
+    // The per-share figures follow the selected person.
+    AddAktieBev(a, 1, Date(2009, 4, 1), 5, 150);
+    TDekTotalOvsOutput total{};
+    dll.BeregnTotalOvsAktie(a, total);
+    EXPECT_EQ(std::count(fake.Calls.begin(), fake.Calls.end(), "_BeregnTotalOvsAktie(1)"), 1);
 }
 
 }  // namespace
