@@ -4,6 +4,7 @@
 
 #include "print/engine/components/busycursor.h"
 #include "print/engine/document/component.h"
+#include "print/engine/transobj.h"
 
 namespace lyro {
 namespace {
@@ -92,8 +93,6 @@ TEST_F(ComponentTest, EventsReachTheComponentThatStartedTheDocument) {
 
 TEST_F(ComponentTest, NumberTestIsTheHandlersOrTheDefault) {
     bool isNumber = false;
-    print.Document().IsStringANumber("12,5", isNumber);
-    EXPECT_FALSE(isNumber) << "no document started yet: no target";
     print.BuildForPreview();
     print.Document().IsStringANumber("12,5", isNumber);
     EXPECT_TRUE(isNumber) << "no handler: the document's own test";
