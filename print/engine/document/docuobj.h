@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "print/engine/document/blocks.h"
 #include "print/engine/document/containers.h"
 #include "print/engine/document/settings.h"
 
@@ -95,7 +96,39 @@ public:
     // Sets the target canvas's font from the settings (name, size, style, colour).
     void UpdateCanvasFont();
 
+    // Protected blocks. BeginBlock moves the line in progress into a new block (a child of
+    // the open one); EndBlock closes it and, for the outermost block, places the whole tree on
+    // the pages and leaves a fresh line in progress below it.
+    void BeginBlock(const std::string& name, TBlockType type);
+    void EndBlock(TBlockAction action);
+
+    // --- output of a finished document (any number of times) ---
     int PageCount() const { return static_cast<int>(Pages.size()); }
+    // The paper's width and height in cm (0 without a mapping).
+    double PageWidth() const;
+    double PageHeight() const;
+    // Draws page index (from 0) on the mapping's target; in two-page preview also index + 1
+    // into the right slot. Nothing for an index outside the pages.
+    void DrawPage(int index);
+    // Prints the pages chosen by PrintRange, FromPage and ToPage (indices from 0), Copies
+    // times, collated or not, with a new printer page between every two. ownJob: the document
+    // begins and ends the printer job itself and gives the mapping back to the preview;
+    // otherwise the caller's job runs. A drawing failure in an own job aborts the job and
+    // passes on. Nothing happens without pages.
+    void OutputPages(bool ownJob);
+    // The text dump of the document; a file that cannot be written raises EInOutError.
+    void WriteDebugFile(const std::string& fileName);
+    void WriteDebugDump(std::ostream& f);
+
+    // The line output, used by DrawPage (open for tests of single lines): a page's header,
+    // body and footer; one page part from y0 (cm); one line; the rules and shading of the
+    // table row segment starting at code from; the offset (cm from the left margin) at which
+    // text run index starts.
+    void DrawDocuPage(int index);
+    void DrawPagePart(const TPageObj& part, double y0);
+    void DrawLine(const TLineObj& line, double y0);
+    void TableRowPass(const TLineObj& line, int from, double y0);
+    double TextOffset(const TLineObj& line, int index);
 
     // --- state (read by the layout, the output and tests) ---
     TSettingsRec Settings;
@@ -135,6 +168,10 @@ public:
     bool FirstPage = true;
     bool Fresh = true;
     bool ListsAlive = true;
+    TBlockStruct Blocks;
+    // Drawing statistics for the dump, 0 at the start of a document: merged rule pairs and
+    // drawn rule segments of the table rows.
+    int MergedRulePairs = 0, DrawnRuleSegments = 0;
 
 private:
     struct SavedStateRec {
@@ -175,6 +212,21 @@ private:
     void ResolveTableCode1(TPageObj& part, std::uint8_t mode);
     void ResolveUserCode2(TPageObj& part, std::uint8_t mode, std::uint16_t page, std::uint16_t total);
     void CollectPlaceholders(std::vector<std::string>& names) const;
+
+    // The block replay: one block of the tree, one of its lines, a page break that carries no
+    // line, and whether a line is blank when a block's fit is tested.
+    void ReplayBlock(TBlockObj& block);
+    void ReplayLine(TBlockObj& block, std::unique_ptr<TLineObj> line);
+    void ReplayPageBreak();
+    bool PageHoldsPrintedLine() const;
+    void TidyBlockEnd(TBlockObj& block);
+    // Output helpers: the table in force where a page's body begins; one page as a sheet.
+    TTableObj* TableBeforePage(int index) const;
+    void DrawSheet(int index);
+
+    // Drawing state: the tab table and table in force while lines are drawn.
+    const TCodeTabObj* drawTabs_ = nullptr;
+    TTableObj* drawTable_ = nullptr;
 
     std::unique_ptr<TTableObj> ownedTable_;  // the document's own table in force
     std::unique_ptr<TTableObj> savedOwnedTable_;

@@ -484,6 +484,9 @@ void TDocuObj::EndTableHeadDef() {
         }
         l->InsertCode(0, std::make_unique<TCodeSingObj>(SingKind::TBLHEAD), true);
     }
+    // A head defined inside a protected block is the block's head while it is placed; the
+    // block keeps the finished head (marked and measured), as it is repeated on a new page.
+    if (Blocks.AnyOpen()) Blocks.Current().TableHeadCopy = CloneAs(*TableHead);
     Settings = saved_.Settings;
     PageNo = saved_.PageNo;
     LineNo = saved_.LineNo;

@@ -72,6 +72,9 @@ void TDocuObj::Reset(bool full) {
     PageHeaderDef.reset();
     PageFooterDef.reset();
     FormFooterDef.reset();
+    Blocks.Clear();
+    drawTabs_ = nullptr;
+    drawTable_ = nullptr;
     OpenHeadDefs = 0;
     Force = false;
     LastAction = 0;
@@ -92,10 +95,12 @@ void TDocuObj::StartDocument(TTransObj* trans) {
         Force = force;
     }
     ResetTableDrawJob();
+    MergedRulePairs = DrawnRuleSegments = 0;
     Building = true;
     IsotropicPreview = true;
     Trans = trans;
     if (Trans && !Trans->IsPrinter()) Trans->ApplyMapping();
+    Blocks.SetTransform(Trans);
     Table->SetMapping(Trans);
     CurrentHeader->Table->SetMapping(Trans);
     CurrentFooter->Table->SetMapping(Trans);
@@ -172,6 +177,9 @@ void TDocuObj::DiscardDocument() {
     TableHead.reset();
     TableFoot.reset();
     savedTableHead_.reset();
+    Blocks.Clear();
+    drawTabs_ = nullptr;
+    drawTable_ = nullptr;
     CurrentLine = nullptr;
     CurrentPage = nullptr;
     CurrentDocuPage = nullptr;

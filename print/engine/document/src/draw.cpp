@@ -1,0 +1,466 @@
+// The line output of a finished print document: a page from its header, body and footer, and
+// one line by walking its codes in order: switches change the settings and the canvas font,
+// text runs are drawn at their offset or in their table cell, wrapped cell texts line by
+// line, and every table row segment with content gets its rules and shading first.
+#include <algorithm>
+#include <string>
+
+#include "print/engine/document/docuobj.h"
+#include "print/engine/elements/celltext.h"
+#include "print/engine/elements/positioned.h"
+#include "print/engine/transobj.h"
+
+namespace lyro {
+namespace {
+
+bool IsSing(const TObjBase* c, std::uint8_t kind) {
+    return IsObjOfClass<TCodeSingObj>(c) && static_cast<const TCodeSingObj*>(c)->Kind == kind;
+}
+
+bool IsInteger(const TObjBase* c, std::uint8_t kind) {
+    return IsObjOfClass<TCodeIntegerObj>(c) && static_cast<const TCodeIntegerObj*>(c)->Kind == kind;
+}
+
+// A code that changes the font: a style, the size or the name.
+bool IsFontCode(const TObjBase* c) {
+    if (IsObjOfClass<TCodeBooleanObj>(c)) {
+        const auto k = static_cast<const TCodeBooleanObj*>(c)->Kind;
+        return k >= BooleanKind::BOLD && k <= BooleanKind::STRIKEOUT;
+    }
+    if (IsObjOfClass<TCodeIntegerObj>(c)) return static_cast<const TCodeIntegerObj*>(c)->Kind == IntegerKind::FONTSIZE;
+    if (IsObjOfClass<TCodeTxtObj>(c)) return static_cast<const TCodeTxtObj*>(c)->TxtKind == TxtKind::FONTNAME;
+    return false;
+}
+
+const std::string* RunText(const TObjBase* c) {
+    if (!IsObjOfClass<TCodeStrObj>(c)) return nullptr;
+    const std::string& t = static_cast<const TCodeStrObj*>(c)->GetText();
+    return t.empty() ? nullptr : &t;
+}
+
+// The running state of one line being drawn.
+struct TLineOutput {
+    TSettingsRec StartSettings;
+    bool InCell = false, CellText = false;
+    const TCellObj* Cell = nullptr;
+    double CellX = 0;  // cm from the left margin
+    bool Clip = true;
+    CanvasRect ClipRect;
+    int PrevBottom = 0;
+    bool Overflow = false;
+    bool FillPending = false;
+    double FillStart = 0, TextEnd = 0;
+    int TextY = 0;
+    bool LastWasSegment = false;
+};
+
+}  // namespace
+
+double TDocuObj::PageWidth() const {
+    if (!Trans) return 0;
+    TPageMetrics m;
+    Trans->GetPageMetrics(m);
+    return m.PageWidthCm;
+}
+
+double TDocuObj::PageHeight() const {
+    if (!Trans) return 0;
+    TPageMetrics m;
+    Trans->GetPageMetrics(m);
+    return m.PageHeightCm;
+}
+
+void TDocuObj::DrawPage(int index) {
+    if (PageCount() == 0 || !Trans) return;
+    Trans->ApplyMapping();
+    const bool exists = index >= 0 && index < PageCount();
+    if (Trans->TwoPages && !Trans->IsPrinter()) {
+        if (!exists) return;
+        Trans->SelectPageSlot(1);
+        Trans->ClearPageSlot();
+        Trans->SelectPageSlot(0);
+        Trans->ClearPageSlot();
+        DrawDocuPage(index);
+        if (index + 1 < PageCount()) {
+            Trans->SelectPageSlot(1);
+            Trans->ClearPageSlot();
+            DrawDocuPage(index + 1);
+        }
+        Trans->SelectPageSlot(0);
+        return;
+    }
+    Trans->SelectPageSlot(0);
+    Trans->ClearPageSlot();
+    if (exists) DrawDocuPage(index);
+}
+
+// The body of a page starts with the table that was in force at the end of the bodies before
+// it, so a page drawn on its own (the preview jumps) looks as it does in a printed run.
+TTableObj* TDocuObj::TableBeforePage(int index) const {
+    for (int p = std::min(index, PageCount()) - 1; p >= 0; --p) {
+        const TPageObj& body = *Pages[p]->Body->Page;
+        for (int l = body.LineCount() - 1; l >= 0; --l) {
+            const auto& codes = body.Lines()[l]->Codes();
+            for (auto c = codes.rbegin(); c != codes.rend(); ++c)
+                if (IsObjOfClass<TTableObj>(c->get())) return static_cast<TTableObj*>(c->get());
+        }
+    }
+    return nullptr;
+}
+
+void TDocuObj::DrawDocuPage(int index) {
+    if (index < 0 || index >= PageCount()) return;
+    TDocuPageObj& page = *Pages[index];
+    const TSettingsRec saved = Settings;
+    const auto applyRecord = [&](const TSettingsRec& rec) {
+        Settings = rec;
+        UpdateCanvasFont();
+    };
+    // Header: its own tab stops and table.
+    TTableObj* const previous = TableBeforePage(index);
+    drawTabs_ = page.Header->Tabs.get();
+    drawTable_ = page.Header->Table.get();
+    drawTable_->SetMapping(Trans);
+    applyRecord(page.Header->Settings);
+    DrawPagePart(*page.Header->Page, Settings.TMargin);
+    drawTable_ = previous;
+    // Body.
+    drawTabs_ = page.Body->Tabs.get();
+    applyRecord(page.Body->Settings);
+    DrawPagePart(*page.Body->Page, Settings.TMargin + page.Header->Height);
+    // Footer.
+    TTableObj* const bodyTable = drawTable_;
+    drawTabs_ = page.Footer->Tabs.get();
+    drawTable_ = page.Footer->Table.get();
+    drawTable_->SetMapping(Trans);
+    applyRecord(page.Footer->Settings);
+    DrawPagePart(*page.Footer->Page, PageHeight() - Settings.BMargin - page.Footer->Height);
+    drawTable_ = bodyTable;
+    applyRecord(saved);
+}
+
+void TDocuObj::DrawPagePart(const TPageObj& part, double y0) {
+    for (const auto& line : part.Lines()) DrawLine(*line, y0);
+}
+
+void TDocuObj::TableRowPass(const TLineObj& line, int from, double y0) {
+    if (!line.IsTableOn || !Trans) return;
+    TTableObj* table = drawTable_;
+    bool content = false;
+    std::vector<const TCellLineObj*> cellLines;
+    for (int i = std::max(from, 0); i < line.CodeCount(); ++i) {
+        TCodeBaseObj* c = line.Codes()[i].get();
+        if (IsSing(c, SingKind::CR)) break;
+        if (IsObjOfClass<TTableObj>(c))
+            table = static_cast<TTableObj*>(c);
+        else if (IsObjOfClass<TCellLineObj>(c))
+            cellLines.push_back(static_cast<const TCellLineObj*>(c));
+        else if (IsObjOfClass<TCodeStrObj>(c) || IsObjOfClass<TCodeWrapObj>(c) || IsSing(c, SingKind::TBLON))
+            content = true;
+    }
+    if (line.CodeCount() == 0 || !content || !table) return;
+    // The one-row rules of the segment's cell lines, counted from cell 1.
+    for (const TCellLineObj* cl : cellLines) {
+        const int first = std::max(cl->FirstColl, 1);
+        const int last = std::min(cl->FirstColl + cl->NrOfColls - 1, table->CellCount());
+        for (int n = first; n <= last; ++n)
+            table->GetCell(static_cast<std::uint16_t>(n - 1))
+                .SetRowRules(cl->CellLineArr[TCellLineObj::Top], cl->CellLineArr[TCellLineObj::Center],
+                             cl->CellLineArr[TCellLineObj::Bot]);
+    }
+    table->SetMapping(Trans);
+    MergedRulePairs += table->MergeVerticalRules();
+    DrawnRuleSegments += table->DrawRow(line.Height_Line, y0 + line.PosFromTop - line.LineTop, Settings.LMargin);
+}
+
+double TDocuObj::TextOffset(const TLineObj& line, int index) {
+    const TSettingsRec saved = Settings;
+    const TCodeTabObj* tabs = drawTabs_;
+    double x = 0;
+    int tabCount = 0;
+    const int end = std::min(index, line.CodeCount());
+    for (int i = 0; i < end; ++i) {
+        const TCodeBaseObj* c = line.Codes()[i].get();
+        if (IsFontCode(c)) {
+            ApplyFontCode(*c);
+        } else if (const std::string* t = RunText(c)) {
+            x += TextWidth(*t);
+        } else if (IsSing(c, SingKind::CR)) {
+            x = 0;
+        } else if (IsObjOfClass<TCodeTabObj>(c)) {
+            tabs = static_cast<const TCodeTabObj*>(c);
+        } else if (IsSing(c, SingKind::TAB)) {
+            ++tabCount;
+            double p = 0;
+            std::uint8_t align = TabAlign::None;
+            if (!tabs || !tabs->GetStop(tabCount - 1, p, align)) continue;
+            // The width of the runs from the tab up to run index, and up to its last decimal
+            // separator, each in its font.
+            const TSettingsRec here = Settings;
+            double w = 0, v = -1;
+            for (int k = i + 1; k < end; ++k) {
+                const TCodeBaseObj* d = line.Codes()[k].get();
+                if (IsFontCode(d)) ApplyFontCode(*d);
+                if (const std::string* t = RunText(d)) {
+                    const std::size_t sep = t->rfind(kCellDecimalSeparator);
+                    if (sep != std::string::npos) v = w + TextWidth(t->substr(0, sep));
+                    w += TextWidth(*t);
+                }
+            }
+            Settings = here;
+            UpdateCanvasFont();
+            if (v < 0) v = w;
+            switch (align) {
+                case TabAlign::Right: x = p - w; break;
+                case TabAlign::Centre: x = p - w / 2; break;
+                case TabAlign::Decimal: x = p - v; break;
+                default: x = p; break;
+            }
+        }
+    }
+    Settings = saved;
+    UpdateCanvasFont();
+    return x;
+}
+
+void TDocuObj::DrawLine(const TLineObj& line, double y0) {
+    if (!Trans) return;
+    Canvas& canvas = Trans->GetCanvas();
+    TLineOutput s;
+    s.StartSettings = Settings;
+    s.ClipRect = canvas.ClipRect();
+    s.PrevBottom = TableDrawState().LastRowBottom;
+    if (line.Height_Line <= 0) return;
+    TableRowPass(line, 0, y0);
+    const double baselineY = y0 + line.PosFromTop;
+    const auto measure = [&](std::string_view t) { return TextWidth(std::string(t)); };
+
+    // Draws a text at device (x, y): in a cell with a clear brush, clipped to the cell when
+    // Clip is on.
+    const auto drawText = [&](int x, int y, const std::string& text) {
+        if (!s.CellText) {
+            canvas.TextOut(x, y, text);
+            return;
+        }
+        const CanvasBrush brush = canvas.Brush();
+        canvas.SetBrush({BrushStyle::Clear, brush.color});
+        if (s.Clip)
+            canvas.TextRect(s.ClipRect, x, y, text);
+        else
+            canvas.TextOut(x, y, text);
+        canvas.SetBrush(brush);
+    };
+
+    // The horizontal offset of the next text of the line, measured with the line's start font.
+    const auto offsetAt = [&](int index) {
+        const TSettingsRec current = Settings;
+        Settings = s.StartSettings;
+        UpdateCanvasFont();
+        const double x = TextOffset(line, index);
+        Settings = current;
+        UpdateCanvasFont();
+        return x;
+    };
+
+    const auto openCell = [&](int index, int n) {
+        int end = -1;
+        for (int k = index + 1; k < line.CodeCount(); ++k)
+            if (IsInteger(line.Codes()[k].get(), IntegerKind::ENDCELL)) {
+                end = k;
+                break;
+            }
+        if (end < 0) return;
+        const TCellObj& cell = *drawTable_->CellAt(n);
+        s.Cell = &cell;
+        drawTable_->SetMapping(Trans);
+        s.Clip = cell.GetClipText();
+        CanvasRect r;
+        if (drawTable_->CellRect(n, s.PrevBottom, line.Height_Line, y0 + line.PosFromTop - line.LineTop,
+                                 Settings.LMargin, r))
+            s.ClipRect = r;
+        const double left = drawTable_->CoorX + cell.GetXPos();
+        const double width = cell.GetWidth();
+        const TCodeWrapObj* wrap = nullptr;
+        for (int k = index + 1; k < end && !wrap; ++k)
+            if (IsObjOfClass<TCodeWrapObj>(line.Codes()[k].get()))
+                wrap = static_cast<const TCodeWrapObj*>(line.Codes()[k].get());
+        if (wrap) {
+            // The lines are aligned one by one; a right-aligned cell overflows when one of
+            // them is wider than its room.
+            s.CellX = left;
+            if (cell.GetCellTyp() == CellTyp::RightCell || cell.GetCellTyp() == CellTyp::DecimCell)
+                for (int k = 0; k < wrap->SegmentCount(); ++k)
+                    if (width - cell.GetRMargin() - wrap->SegmentWidth(k) < 0) s.Overflow = true;
+        } else {
+            // The width of the cell's runs up to the end of the cell or a tab, each in its
+            // font, and for a DecimCell up to the last decimal separator.
+            const TSettingsRec here = Settings;
+            double w = 0, v = -1;
+            for (int k = index + 1; k < end; ++k) {
+                const TCodeBaseObj* d = line.Codes()[k].get();
+                if (IsSing(d, SingKind::TAB)) break;
+                if (IsFontCode(d)) ApplyFontCode(*d);
+                if (const std::string* t = RunText(d)) {
+                    const std::size_t sep = t->rfind(kCellDecimalSeparator);
+                    if (sep != std::string::npos) v = w + TextWidth(t->substr(0, sep));
+                    w += TextWidth(*t);
+                }
+            }
+            Settings = here;
+            UpdateCanvasFont();
+            if (v < 0) v = w;
+            switch (cell.GetCellTyp()) {
+                case CellTyp::CenterCell:
+                    s.CellX = left + (width + cell.GetLMargin() - cell.GetRMargin()) / 2 - w / 2;
+                    break;
+                case CellTyp::RightCell:
+                case CellTyp::DecimCell: {
+                    const double free = cell.GetCellTyp() == CellTyp::RightCell
+                                            ? width - cell.GetRMargin() - w
+                                            : width - cell.GetDecimPos() - v;
+                    s.Overflow = free < 0;
+                    s.CellX = s.Overflow ? left : left + free;
+                    break;
+                }
+                default:
+                    s.CellX = left + cell.GetLMargin();
+                    break;
+            }
+        }
+        s.InCell = s.CellText = true;
+        if (cell.GetCellTyp() == CellTyp::LeftCell && cell.GetFillOn()) {
+            s.FillPending = true;
+            s.FillStart = Settings.LMargin + s.CellX;
+        }
+    };
+
+    const auto closeCell = [&]() {
+        if (s.CellText) {
+            if (s.Cell && s.TextY > 0 && s.TextEnd > 0) {
+                const double start = s.FillStart + (s.LastWasSegment ? s.Cell->GetLMargin() : 0);
+                if (const auto leader = CellLeader(*s.Cell, start, s.TextEnd - start, measure))
+                    drawText(Trans->XToDevice(leader->X), s.TextY, leader->Text);
+            }
+            s.CellText = false;
+        }
+        s.InCell = false;
+        s.Cell = nullptr;
+        s.Overflow = false;
+        s.FillPending = false;
+        s.TextEnd = 0;
+        s.TextY = 0;
+    };
+
+    const auto drawRun = [&](int index, const std::string& text) {
+        const double x = s.InCell ? s.CellX : offsetAt(index);
+        const int X = Trans->XToDevice(Settings.LMargin + x);
+        const int Y = Trans->YToDevice(baselineY);
+        drawText(X, Y, text);
+        const double width = TextWidth(text);
+        if (s.InCell) s.CellX += width;
+        if (s.FillPending) {
+            s.TextEnd = Settings.LMargin + x + width;
+            s.TextY = Y;
+            s.LastWasSegment = false;
+        }
+    };
+
+    const auto drawWrapped = [&](const TCodeWrapObj& wrap) {
+        const TCellObj& cell = *s.Cell;
+        const int X = Trans->XToDevice(Settings.LMargin + s.CellX);
+        for (int i = 1; i <= wrap.SegmentCount(); ++i) {
+            double b = 0;
+            if (!drawTable_ || !drawTable_->SegmentBaseline(wrap, i, line.PosFromTop, b)) continue;
+            const int Y = Trans->YToDevice(y0 + b);
+            std::string text = wrap.Segment(i - 1);
+            const double width = wrap.SegmentWidth(i - 1);
+            const double x = WrappedLineX(cell, s.CellX, width);
+            bool number = false;
+            if (s.Overflow) IsStringANumber(text, number);
+            if (number) {
+                // Asterisks across the cell rectangle.
+                const int n = AsteriskCount(s.ClipRect.right - s.ClipRect.left + 1,
+                                            canvas.TextWidth(std::string(100, '*')));
+                drawText(X, Y, std::string(static_cast<std::size_t>(std::max(n, 0)), '*'));
+            } else {
+                drawText(Trans->XToDevice(Settings.LMargin + x), Y, text);
+            }
+            if (s.FillPending) {
+                s.TextEnd = Settings.LMargin + x + width;
+                s.TextY = Y;
+                s.LastWasSegment = true;
+            }
+        }
+    };
+
+    for (int i = 0; i < line.CodeCount(); ++i) {
+        TCodeBaseObj* c = line.Codes()[i].get();
+        if (IsObjOfClass<TCodeBooleanObj>(c)) {
+            const auto& b = static_cast<const TCodeBooleanObj&>(*c);
+            switch (b.Kind) {
+                case BooleanKind::BOLD:
+                case BooleanKind::ITALIC:
+                case BooleanKind::UNDERLINE:
+                case BooleanKind::STRIKEOUT: ApplyFontCode(b); break;
+                case BooleanKind::PORTRAIT: Settings.Orientation = b.Value ? poPortrait : poLandscape; break;
+                case BooleanKind::TABLEON: TableOn = b.Value; break;
+                case BooleanKind::TBLLINESON: TableDrawState().RulesOn = b.Value; break;
+                default: break;
+            }
+        } else if (IsObjOfClass<TCodeStrObj>(c)) {
+            const std::string& t = static_cast<const TCodeStrObj*>(c)->GetText();
+            if (!t.empty()) drawRun(i, t);
+        } else if (IsObjOfClass<TCodeWrapObj>(c)) {
+            if (s.InCell && s.Cell) drawWrapped(static_cast<const TCodeWrapObj&>(*c));
+        } else if (IsObjOfClass<TCodeTxtObj>(c)) {
+            if (static_cast<const TCodeTxtObj*>(c)->TxtKind == TxtKind::FONTNAME) ApplyFontCode(*c);
+        } else if (IsObjOfClass<TCodeIntegerObj>(c)) {
+            const auto& n = static_cast<const TCodeIntegerObj&>(*c);
+            if (n.Kind == IntegerKind::FONTSIZE) {
+                ApplyFontCode(n);
+            } else if (n.Kind == IntegerKind::BEGINCELL) {
+                s.FillPending = false;
+                if (drawTable_ && n.Value >= 0 && drawTable_->CellCount() > n.Value) openCell(i, n.Value);
+            } else if (n.Kind == IntegerKind::ENDCELL) {
+                closeCell();
+            }
+        } else if (IsObjOfClass<TCodeLongIntObj>(c)) {
+            if (static_cast<const TCodeLongIntObj*>(c)->Kind == LongIntKind::FONTCOLOR) ApplyFontCode(*c);
+        } else if (IsSing(c, SingKind::CR)) {
+            TableRowPass(line, i + 1, y0);
+        } else if (IsObjOfClass<TCodeDoubleObj>(c)) {
+            const auto& d = static_cast<const TCodeDoubleObj&>(*c);
+            switch (d.Kind) {
+                case DoubleKind::LMARGIN: Settings.LMargin = d.Value; break;
+                case DoubleKind::RMARGIN: Settings.RMargin = d.Value; break;
+                case DoubleKind::TMARGIN: Settings.TMargin = d.Value; break;
+                case DoubleKind::BMARGIN: Settings.BMargin = d.Value; break;
+                default: break;
+            }
+        } else if (IsObjOfClass<TCodeTabObj>(c)) {
+            drawTabs_ = static_cast<const TCodeTabObj*>(c);
+        } else if (IsObjOfClass<TTableObj>(c)) {
+            drawTable_ = static_cast<TTableObj*>(c);
+        } else if (IsObjOfClass<TStregObj>(c)) {
+            auto& rule = static_cast<TStregObj&>(*c);
+            rule.SettleRule(Settings.LMargin + (s.InCell ? s.CellX : offsetAt(i)), baselineY);
+            rule.DrawRule(*Trans);
+        } else if (IsObjOfClass<TBoxObj>(c)) {
+            static_cast<const TBoxObj&>(*c).DrawBox(*Trans);
+        } else if (IsObjOfClass<TPicObj>(c)) {
+            auto& pic = static_cast<TPicObj&>(*c);
+            if (line.IsTableOn && s.InCell) {
+                pic.DrawPictureInRect(*Trans, s.ClipRect);
+            } else {
+                TPicArea area{PageWidth(), PageHeight(), Settings.LMargin, Settings.RMargin,
+                              Settings.TMargin, Settings.BMargin,
+                              Settings.LMargin + offsetAt(i), baselineY};
+                pic.PlacePicture(*Trans, area);
+            }
+        } else if (IsObjOfClass<TFontExtObj>(c)) {
+            static_cast<TFontExtObj&>(*c).DrawAngledText(*Trans);
+        }
+    }
+}
+
+}  // namespace lyro
