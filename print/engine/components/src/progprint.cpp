@@ -194,11 +194,11 @@ void TProgPrint::EndPage() {
 }
 
 void TProgPrint::BeginBlock(const std::string& name, std::uint8_t blockType) {
-    document_->BeginBlock(name, blockType);
+    document_->BeginBlock(name, static_cast<TBlockType>(blockType));
 }
 
 void TProgPrint::EndBlock(std::uint8_t action) {
-    document_->EndBlock(action);
+    document_->EndBlock(static_cast<TBlockAction>(action));
     // Ending the outermost block puts a copy of the table in force: the table component
     // follows it, so it never writes into a table the document let go.
     if (table_ && table_->BoundTable() != document_->Table) table_->Bind(document_->Table);

@@ -369,9 +369,9 @@ void THiPrintNT::PrintBody() {
     if (blockStarts_ != blockStops_)
         Fail("Der er registreret et ulige antal kald til Start- og StopBlockProtect");
     PrintSectionList(lists_[1]);
-    const std::vector<std::uint8_t> marks = std::move(pendingMarks_);
-    pendingMarks_.clear();
-    EmitMarks(marks);
+    // The marks no section took are emitted after the list. They stay pending, so the next
+    // document built from the same lists (the print after a preview) closes its blocks too.
+    EmitMarks(pendingMarks_);
 }
 
 void THiPrintNT::PrintHeadFoot(const TSectionList& list) {
