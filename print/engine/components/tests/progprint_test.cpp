@@ -2,6 +2,8 @@
 // the table definition, the preview result and a job interrupted by a raising handler.
 #include "compfixture.h"
 
+#include <cstdio>
+
 #include "print/engine/components/busycursor.h"
 #include "print/engine/document/component.h"
 #include "print/engine/transobj.h"
@@ -168,6 +170,70 @@ TEST_F(ComponentTest, ExchangePageSettingsBothWays) {
     EXPECT_EQ(print.PrintOrient(), poPortrait) << "margins only";
     print.ExchangePageSettings(false, true);
     EXPECT_EQ(print.PrintOrient(), poLandscape);
+}
+
+}  // namespace
+}  // namespace lyro
+
+namespace lyro {
+namespace {
+
+using test::ComponentTest;
+
+std::vector<std::string> JobCalls(RecordingCanvas& c) {
+    std::vector<std::string> out;
+    for (const auto& call : c.Calls())
+        if (call.op == "STARTDOC" || call.op == "ENDDOC" || call.op == "ABORTDOC" || call.op == "STARTPAGE")
+            out.push_back(call.op);
+    return out;
+}
+
+TEST_F(ComponentTest, PrintAfterARaisingHandlerSucceeds) {
+    print.OnCreatePrint = [&](TProgPrint& p) {
+        p.AddText("halv");
+        throw Exception("stop");
+    };
+    EXPECT_THROW(print.Print(), Exception);
+    EXPECT_EQ(JobCalls(backend->Canvas()), (std::vector<std::string>{"STARTDOC", "STARTPAGE", "ABORTDOC"}))
+        << "the job ends without output";
+    EXPECT_FALSE(Printer().IsPrinting());
+    EXPECT_FALSE(print.Built());
+    EXPECT_EQ(ActivePrintComponent(), nullptr);
+
+    backend->Canvas().ClearLog();
+    print.SetLeftMargin(1.0);
+    print.OnCreatePrint = [&](TProgPrint& p) {
+        p.AddText("hel");
+        p.EndLine();
+        p.SetLeftMargin(2.5);
+    };
+    print.Print();
+    const auto jobs = JobCalls(backend->Canvas());
+    ASSERT_FALSE(jobs.empty());
+    EXPECT_EQ(jobs.front(), "STARTDOC");
+    EXPECT_EQ(jobs.back(), "ENDDOC");
+    bool printed = false;
+    for (const auto& call : backend->Canvas().CallsOf("TEXTOUT")) printed = printed || call.text == "hel";
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(print.LeftMargin(), 2.5) << "the document's final margin is stored after a print";
+    EXPECT_EQ(print.PageCount(), 0);
+}
+
+TEST_F(ComponentTest, PrintWritesTheDumpWhenAskedTo) {
+    const std::string file = ::testing::TempDir() + "lyro-progprint-dump.txt";
+    std::remove(file.c_str());
+    print.SetPrtDebugFile(file);
+    print.Print();
+    FILE* none = std::fopen(file.c_str(), "r");
+    EXPECT_EQ(none, nullptr) << "off: no dump";
+    if (none) std::fclose(none);
+    std::remove(file.c_str());
+    print.PrtDebugOn = true;
+    print.Print();
+    FILE* f = std::fopen(file.c_str(), "r");
+    EXPECT_NE(f, nullptr);
+    if (f) std::fclose(f);
+    std::remove(file.c_str());
 }
 
 }  // namespace
