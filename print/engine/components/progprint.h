@@ -176,6 +176,7 @@ private:
     void SetMargin(double& stored, double TSettingsRec::*field, void (TDocuObj::*setter)(double), double x);
     // Ends a build that an exception interrupted: nothing stays registered or built.
     void AbandonBuild() noexcept;
+    void DropMapping() noexcept;
 
     std::unique_ptr<TShellDocuObj> document_;
     std::unique_ptr<TTransObj> mapping_;

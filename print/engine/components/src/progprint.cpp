@@ -220,9 +220,7 @@ void TProgPrint::StartDocument(bool forPreview) {
     Target() = this;
     RegisterActivePrintComponent(&registration_);
     active_ = true;
-    // The document lets go of the old mapping before it goes.
-    document_->Trans = nullptr;
-    mapping_.reset();
+    DropMapping();
     if (forPreview && viewer_) {
         mapping_ = std::make_unique<TTransObj>(viewer_->PreviewCanvas());
         int top = 0, left = 0, width = 0, height = 0;
@@ -234,6 +232,12 @@ void TProgPrint::StartDocument(bool forPreview) {
     }
     document_->StartDocument(mapping_.get());
     if (table_) table_->Bind(document_->Table);
+}
+
+void TProgPrint::DropMapping() noexcept {
+    // The document lets go of the mapping before it goes.
+    document_->Trans = nullptr;
+    mapping_.reset();
 }
 
 void TProgPrint::FinishDocument() {
@@ -316,10 +320,13 @@ std::uint8_t TProgPrint::Preview() {
         result = viewer_->ShowPreview();
     } catch (...) {
         AbandonBuild();
+        DropMapping();
         throw;
     }
     built_ = false;
     document_->DiscardDocument();
+    // The mapping drew on the window's surface, which is gone.
+    DropMapping();
     return result;
 }
 

@@ -35,18 +35,14 @@ protected:
             if (const auto* t = dynamic_cast<const TTableObj*>(c.get())) out.push_back(t);
         return out;
     }
-    // The text of every line of a page part that holds text, one string a line; the lines of
-    // a table head a line carries come before it.
+    // The text of every line of a page part that holds text, one string a line (the table-head
+    // marker a line may carry is not printed and not read).
     static std::vector<std::string> Texts(const TPageObj& part) {
         std::vector<std::string> out;
         for (const auto& l : part.Lines()) {
             std::string t;
             bool any = false;
             for (const auto& c : l->Codes()) {
-                if (const auto* head = dynamic_cast<const TTblHeadObj*>(c.get())) {
-                    for (auto& h : Texts(*head->Page)) out.push_back(h);
-                    continue;
-                }
                 if (IsObjOfClass<TCodeStrObj>(c.get()) || IsObjOfClass<TCodeWrapObj>(c.get())) {
                     t += static_cast<const TCodeStrObj*>(c.get())->GetText();
                     any = true;

@@ -98,7 +98,9 @@ TEST_F(SectionTest, CellCodesBecomePlaceholdersBetweenTheirTexts) {
 
 TEST_F(SectionTest, HeadRowRepeatsOnEveryPageAndEveryRowPrintsOnce) {
     Define("R", 1);
+    // As the reports add a head row: repeated on the following pages, and a body row.
     hp.AddSection(2, "R", {"Hoved"});
+    hp.AddSection(1, "R", {"Hoved"});
     for (int i = 1; i <= 120; ++i) hp.AddSection(1, "R", {"r" + std::to_string(i)});
     print.BuildForPreview();
     const auto pages = BodyTexts();
