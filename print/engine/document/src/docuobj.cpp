@@ -131,6 +131,11 @@ void TDocuObj::StartDocument(TTransObj* trans) {
 
 void TDocuObj::FinishDocument() {
     if (Building) {
+        // A block still open would keep its lines off the pages: it is ended first.
+        while (Blocks.AnyOpen()) {
+            PrtWarning("FinishDocument: open block " + Blocks.Current().Path());
+            EndBlock(bac_None);
+        }
         SetArea(DocArea::Footer);
         const TActivePrintComponent* c = ActivePrintComponent();
         const bool formFooterFirst = c && c->FormFooterOnFirstPage();

@@ -41,6 +41,7 @@ const std::string* RunText(const TObjBase* c) {
 // The running state of one line being drawn.
 struct TLineOutput {
     TSettingsRec StartSettings;
+    const TCodeTabObj* StartTabs = nullptr;
     bool InCell = false, CellText = false;
     const TCellObj* Cell = nullptr;
     double CellX = 0;  // cm from the left margin
@@ -194,11 +195,11 @@ double TDocuObj::TextOffset(const TLineObj& line, int index) {
             double p = 0;
             std::uint8_t align = TabAlign::None;
             if (!tabs || !tabs->GetStop(tabCount - 1, p, align)) continue;
-            // The width of the runs from the tab up to run index, and up to its last decimal
-            // separator, each in its font.
+            // The width of the runs from the tab up to run index (itself included), and up
+            // to their last decimal separator, each in its font.
             const TSettingsRec here = Settings;
             double w = 0, v = -1;
-            for (int k = i + 1; k < end; ++k) {
+            for (int k = i + 1; k <= index && k < line.CodeCount(); ++k) {
                 const TCodeBaseObj* d = line.Codes()[k].get();
                 if (IsFontCode(d)) ApplyFontCode(*d);
                 if (const std::string* t = RunText(d)) {
@@ -228,6 +229,7 @@ void TDocuObj::DrawLine(const TLineObj& line, double y0) {
     Canvas& canvas = Trans->GetCanvas();
     TLineOutput s;
     s.StartSettings = Settings;
+    s.StartTabs = drawTabs_;
     s.ClipRect = canvas.ClipRect();
     s.PrevBottom = TableDrawState().LastRowBottom;
     if (line.Height_Line <= 0) return;
@@ -251,13 +253,17 @@ void TDocuObj::DrawLine(const TLineObj& line, double y0) {
         canvas.SetBrush(brush);
     };
 
-    // The horizontal offset of the next text of the line, measured with the line's start font.
+    // The horizontal offset of the next text of the line, measured from the line's start
+    // (its font and tab table).
     const auto offsetAt = [&](int index) {
         const TSettingsRec current = Settings;
+        const TCodeTabObj* const tabs = drawTabs_;
         Settings = s.StartSettings;
+        drawTabs_ = s.StartTabs;
         UpdateCanvasFont();
         const double x = TextOffset(line, index);
         Settings = current;
+        drawTabs_ = tabs;
         UpdateCanvasFont();
         return x;
     };
@@ -376,7 +382,7 @@ void TDocuObj::DrawLine(const TLineObj& line, double y0) {
             const double width = wrap.SegmentWidth(i - 1);
             const double x = WrappedLineX(cell, s.CellX, width);
             bool number = false;
-            if (s.Overflow) IsStringANumber(text, number);
+            if (s.Overflow && !text.empty()) IsStringANumber(text, number);
             if (number) {
                 // Asterisks across the cell rectangle.
                 const int n = AsteriskCount(s.ClipRect.right - s.ClipRect.left + 1,

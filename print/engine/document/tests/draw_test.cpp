@@ -1,0 +1,342 @@
+// The line output on the recording printer (A4 at 600 dpi, 4960 x 7016 pixels for 21 x 29.7
+// cm; Times New Roman 12 pt is 100 pixels high and every character 50 pixels wide): text runs
+// outside and inside cells, wrapped cell texts with asterisks, leaders, row segments and
+// their rules, one-row rule overrides and the switch codes.
+#include "docfixture.h"
+
+#include <algorithm>
+
+#include "print/engine/elements/cell.h"
+
+namespace lyro {
+namespace {
+
+using test::DocTest;
+
+template <class T, class... A>
+std::unique_ptr<TCodeBaseObj> Code(A&&... args) {
+    return std::make_unique<T>(std::forward<A>(args)...);
+}
+
+class DrawTest : public DocTest {
+protected:
+    void SetUp() override {
+        DocTest::SetUp();
+        Start();
+        doc->FinishDocument();
+        Printer().BeginWithoutJob();
+        backend->Canvas().ClearLog();
+    }
+    void TearDown() override {
+        if (Printer().IsPrinting()) Printer().EndWithoutJob();
+        DocTest::TearDown();
+    }
+    // A line of codes at 2 cm from the top of the body: height 0.508 cm, baseline 0.4 cm below
+    // its top.
+    static std::unique_ptr<TLineObj> MakeLine(std::vector<std::unique_ptr<TCodeBaseObj>> codes,
+                                              bool tableRow) {
+        auto line = std::make_unique<TLineObj>();
+        line->Height_Line = 0.508;
+        line->LineTop = 0.4;
+        line->PosFromTop = 2.4;
+        line->IsTableOn = tableRow;
+        for (auto& c : codes) line->AddCode(std::move(c));
+        return line;
+    }
+    static std::unique_ptr<TTableObj> MakeTable(const std::vector<float>& widths) {
+        auto table = std::make_unique<TTableObj>();
+        for (float w : widths) {
+            auto cell = std::make_unique<TCellObj>();
+            cell->SetWidth(w);
+            table->AddCell(std::move(cell));
+        }
+        return table;
+    }
+    // Pixels of a length in cm, and of a number of characters of 12 pt in cm.
+    int Px(double cm) const { return trans->XToDevice(cm); }
+    static double Chars(int n) { return n * 50 * 21.0 / 4960; }
+    std::vector<CanvasCall> Texts() const {
+        std::vector<CanvasCall> out;
+        for (const auto& c : backend->Canvas().Calls())
+            if (c.op == "TEXTOUT" || c.op == "TEXTRECT") out.push_back(c);
+        return out;
+    }
+    // The x of a drawn text (TEXTRECT: after the rectangle).
+    static int TextX(const CanvasCall& c) { return c.op == "TEXTOUT" ? c.args[0] : c.args[4]; }
+};
+
+TEST_F(DrawTest, RunsOutsideACellFollowEachOtherInTheirFonts) {
+    auto tabs = std::make_unique<TCodeTabObj>();
+    tabs->AddStop(TabAlign::Right, 10);
+    CodeList codes;
+    codes.push_back(Code<TCodeStrObj>(StrKind::TextRun, "ab"));
+    codes.push_back(Code<TCodeIntegerObj>(IntegerKind::FONTSIZE, 24));
+    codes.push_back(Code<TCodeStrObj>(StrKind::TextRun, "cd"));
+    codes.push_back(Code<TCodeBooleanObj>(BooleanKind::BOLD, true));
+    codes.push_back(Code<TCodeStrObj>(StrKind::TextRun, "ef"));
+    codes.push_back(Code<TCodeSingObj>(SingKind::TAB));  // no tab table yet: no move
+    codes.push_back(Code<TCodeStrObj>(StrKind::TextRun, "gh"));
+    codes.push_back(Code<TCodeIntegerObj>(IntegerKind::BEGINCELL, 0));  // no ENDCELL: no cell
+    codes.push_back(Code<TCodeStrObj>(StrKind::TextRun, "ij"));
+    codes.push_back(std::move(tabs));
+    codes.push_back(Code<TCodeSingObj>(SingKind::TAB));  // the second TAB: stop 1, none
+    codes.push_back(Code<TCodeStrObj>(StrKind::TextRun, "kl"));
+    codes.push_back(Code<TCodeSingObj>(SingKind::CR));
+    codes.push_back(Code<TCodeStrObj>(StrKind::TextRun, "mn"));
+    auto line = MakeLine(std::move(codes), false);
+    doc->DrawLine(*line, 0);
+    const auto texts = Texts();
+    std::vector<std::string> got;
+    for (const auto& t : texts) got.push_back(t.text + "@" + std::to_string(TextX(t)) + ":" + t.op);
+    // 12 pt "ab" 100 px; 24 pt "cd" 200 px; "ef" bold 24 pt 200 px; and so on.
+    EXPECT_EQ(got, (std::vector<std::string>{"ab@0:TEXTOUT", "cd@100:TEXTOUT", "ef@300:TEXTOUT",
+                                             "gh@500:TEXTOUT", "ij@700:TEXTOUT", "kl@900:TEXTOUT",
+                                             "mn@0:TEXTOUT"}));
+    EXPECT_EQ(texts[0].font.height, -100);
+    EXPECT_EQ(texts[1].font.height, -200);
+    EXPECT_EQ(texts[2].font.style, fsBold);
+    EXPECT_EQ(texts[0].args[1], trans->YToDevice(2.4)) << "on the baseline";
+
+    // A right tab stop at 10 cm (the first TAB of this line) ends the text there.
+    CodeList tabbed;
+    auto stops = std::make_unique<TCodeTabObj>();
+    stops->AddStop(TabAlign::Right, 10);
+    tabbed.push_back(std::move(stops));
+    tabbed.push_back(Code<TCodeStrObj>(StrKind::TextRun, "ab"));
+    tabbed.push_back(Code<TCodeSingObj>(SingKind::TAB));
+    tabbed.push_back(Code<TCodeStrObj>(StrKind::TextRun, "1234"));
+    backend->Canvas().ClearLog();
+    doc->Settings.FontSize = 12;
+    doc->Settings.Bold = false;
+    doc->DrawLine(*MakeLine(std::move(tabbed), false), 0);
+    ASSERT_EQ(Texts().size(), 2u);
+    EXPECT_EQ(TextX(Texts()[1]), Px(10 - Chars(4)));
+}
+
+TEST_F(DrawTest, CellTextIsPlacedByTheCellsAlignment) {
+    auto table = MakeTable({4, 4, 4, 4, 0.5f});
+    TCellObj& left = table->GetCell(0);
+    left.SetLMargin(0.1f);
+    left.SetClipText(false);
+    table->GetCell(1).SetCellTyp(CellTyp::CenterCell);
+    table->GetCell(2).SetCellTyp(CellTyp::RightCell);
+    table->GetCell(2).SetRMargin(0.1f);
+    table->GetCell(3).SetCellTyp(CellTyp::DecimCell);
+    table->GetCell(4).SetCellTyp(CellTyp::RightCell);
+    const char* texts[] = {"abc", "ab", "abcd", "12,50", "123456"};
+    CodeList codes;
+    codes.push_back(std::move(table));
+    for (int i = 0; i < 5; ++i) {
+        codes.push_back(Code<TCodeIntegerObj>(IntegerKind::BEGINCELL, i));
+        codes.push_back(Code<TCodeStrObj>(StrKind::TextRun, texts[i]));
+        codes.push_back(Code<TCodeIntegerObj>(IntegerKind::ENDCELL, i));
+    }
+    doc->Settings.LMargin = 1;
+    auto line = MakeLine(std::move(codes), false);
+    doc->DrawLine(*line, 0);
+    const auto drawn = Texts();
+    ASSERT_EQ(drawn.size(), 5u);
+    struct Expect {
+        const char* what;
+        double x;  // cm from the paper's edge
+        const char* op;
+    };
+    // Left margin 1 + the cell's XPos.
+    const Expect expected[] = {
+        {"left: after the cell's left margin, unclipped", 1 + 0.1, "TEXTOUT"},
+        {"centre", 5 + 2 - Chars(2) / 2, "TEXTRECT"},
+        {"right: before the right margin", 9 + 4 - 0.1 - Chars(4), "TEXTRECT"},
+        {"decimal: the separator at DecimPos 0 from the right", 13 + 4 - Chars(2), "TEXTRECT"},
+        {"too wide for the right cell: from its left edge", 17, "TEXTRECT"},
+    };
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(drawn[i].text, texts[i]);
+        EXPECT_EQ(TextX(drawn[i]), Px(expected[i].x)) << expected[i].what;
+        EXPECT_EQ(drawn[i].op, expected[i].op) << expected[i].what;
+    }
+    // The overflowing text is clipped to its cell's rectangle (its left edge snapped to the
+    // previous cell's right edge, a pixel to the left).
+    EXPECT_EQ(drawn[4].args[0], Px(17) - 1);
+    EXPECT_EQ(drawn[4].args[2], Px(17) + trans->WidthToDevice(0.5) - 1);
+    EXPECT_EQ(drawn[4].args[1], trans->YToDevice(2.0));
+}
+
+TEST_F(DrawTest, NumericSegmentsOfAnOverflowingWrappedCellPrintAsAsterisks) {
+    const auto drawWrapped = [&](float numberWidth) {
+        auto table = MakeTable({2});
+        table->GetCell(0).SetCellTyp(CellTyp::RightCell);
+        auto wrap = std::make_unique<TCodeWrapObj>("123456789_Konto_987654321");
+        wrap->SetSegmentWidth(0, numberWidth);
+        wrap->SetSegmentWidth(1, 1.0f);
+        wrap->SetSegmentWidth(2, numberWidth);
+        wrap->MaxAscent = 0.34f;
+        wrap->MaxDescent = 0.08f;
+        CodeList codes;
+        codes.push_back(std::move(table));
+        codes.push_back(Code<TCodeIntegerObj>(IntegerKind::BEGINCELL, 0));
+        codes.push_back(std::move(wrap));
+        codes.push_back(Code<TCodeIntegerObj>(IntegerKind::ENDCELL, 0));
+        backend->Canvas().ClearLog();
+        doc->DrawLine(*MakeLine(std::move(codes), true), 0);
+        return Texts();
+    };
+    // 2 cm = 472 pixels; 100 asterisks are 5000 pixels: 9 asterisks across the cell.
+    const auto over = drawWrapped(3.0f);
+    ASSERT_EQ(over.size(), 3u);
+    EXPECT_EQ(over[0].text, "*********");
+    EXPECT_EQ(over[1].text, "Konto");
+    EXPECT_EQ(over[2].text, "*********");
+    EXPECT_EQ(TextX(over[0]), Px(0)) << "from the cell's edge";
+    EXPECT_EQ(TextX(over[1]), Px(2 - 1.0)) << "a text segment keeps its place";
+    for (const auto& t : over) {
+        EXPECT_EQ(t.op, "TEXTRECT");
+        EXPECT_EQ(t.args[2] - t.args[0] + 1, 472) << "clipped to the cell";
+    }
+    // The last segment sits on the line's baseline, each earlier one a line higher.
+    EXPECT_EQ(over[2].args[5], trans->YToDevice(2.4));
+    EXPECT_EQ(over[0].args[5], trans->YToDevice(2.4 - 2 * (0.34f + 0.08f) * (1 + 0.05f)));
+    // Segments that fit are printed as they are.
+    const auto fits = drawWrapped(1.5f);
+    ASSERT_EQ(fits.size(), 3u);
+    EXPECT_EQ(fits[0].text, "123456789");
+    EXPECT_EQ(TextX(fits[0]), Px(2 - 1.5));
+}
+
+TEST_F(DrawTest, ALeftCellWithFillEndsWithALeader) {
+    auto table = MakeTable({5});
+    table->GetCell(0).SetFillOn(true);
+    CodeList codes;
+    codes.push_back(std::move(table));
+    codes.push_back(Code<TCodeIntegerObj>(IntegerKind::BEGINCELL, 0));
+    codes.push_back(Code<TCodeStrObj>(StrKind::TextRun, "Navn"));
+    codes.push_back(Code<TCodeIntegerObj>(IntegerKind::ENDCELL, 0));
+    doc->DrawLine(*MakeLine(std::move(codes), false), 0);
+    const auto drawn = Texts();
+    ASSERT_EQ(drawn.size(), 2u);
+    // (5 - 4 characters) / 1 character = 19.6: 19 - 3 = 16 dots, ending at the cell's end.
+    EXPECT_EQ(drawn[1].text, std::string(16, '.'));
+    EXPECT_EQ(TextX(drawn[1]), Px(5 - Chars(16)));
+    EXPECT_EQ(drawn[1].args[5], drawn[0].args[5]) << "on the text's baseline";
+}
+
+TEST_F(DrawTest, ARowSegmentWithoutContentDrawsNoRules) {
+    struct Case {
+        const char* what;
+        std::function<CodeList()> second;  // the codes after the CR
+        int rows;
+    };
+    const Case cases[] = {
+        {"nothing", [] { return CodeList{}; }, 1},
+        {"a table only", [] { CodeList c; c.push_back(MakeTable({3})); return c; }, 1},
+        {"an empty cell", [] {
+             CodeList c;
+             c.push_back(Code<TCodeIntegerObj>(IntegerKind::BEGINCELL, 0));
+             c.push_back(Code<TCodeIntegerObj>(IntegerKind::ENDCELL, 0));
+             return c;
+         }, 1},
+        {"text", [] { CodeList c; c.push_back(Code<TCodeStrObj>(StrKind::TextRun, "x")); return c; }, 2},
+        {"wrapped text", [] { CodeList c; c.push_back(Code<TCodeWrapObj>("a_b")); return c; }, 2},
+        {"TBLON", [] { CodeList c; c.push_back(Code<TCodeSingObj>(SingKind::TBLON)); return c; }, 2},
+    };
+    for (const Case& k : cases) {
+        auto table = MakeTable({3});
+        table->GetCell(0).SetShadeColor(0xC0C0C0);
+        CodeList codes;
+        codes.push_back(std::move(table));
+        codes.push_back(Code<TCodeIntegerObj>(IntegerKind::BEGINCELL, 0));
+        codes.push_back(Code<TCodeStrObj>(StrKind::TextRun, "a"));
+        codes.push_back(Code<TCodeIntegerObj>(IntegerKind::ENDCELL, 0));
+        codes.push_back(Code<TCodeSingObj>(SingKind::CR));
+        for (auto& c : k.second()) codes.push_back(std::move(c));
+        backend->Canvas().ClearLog();
+        const int segments = doc->DrawnRuleSegments;
+        doc->DrawLine(*MakeLine(std::move(codes), true), 0);
+        EXPECT_EQ(static_cast<int>(backend->Canvas().CallsOf("FILLRECT").size()), k.rows) << k.what;
+        EXPECT_GT(doc->DrawnRuleSegments, segments) << k.what;
+    }
+    // A plain line (not a table row) draws no rules at all.
+    CodeList plain;
+    plain.push_back(MakeTable({3}));
+    plain.push_back(Code<TCodeStrObj>(StrKind::TextRun, "a"));
+    backend->Canvas().ClearLog();
+    doc->DrawLine(*MakeLine(std::move(plain), false), 0);
+    EXPECT_TRUE(backend->Canvas().CallsOf("LINE").empty());
+}
+
+TEST_F(DrawTest, ACellLineGivesOneRowADoubleBottomRule) {
+    const auto draw = [&](bool withCellLine) {
+        auto table = MakeTable({3, 3});
+        table->GetCell(1).SetLeftLinW(2);
+        table->GetCell(0).SetRightLinW(1);
+        CodeList codes;
+        codes.push_back(std::move(table));
+        if (withCellLine) {
+            auto cl = std::make_unique<TCellLineObj>();
+            cl->FirstColl = 2;
+            cl->NrOfColls = 5;  // cut at the table's two cells
+            cl->CellLineArr[TCellLineObj::Bot] = TCellLineObj::Dobb;
+            codes.push_back(std::move(cl));
+        }
+        codes.push_back(Code<TCodeIntegerObj>(IntegerKind::BEGINCELL, 1));
+        codes.push_back(Code<TCodeStrObj>(StrKind::TextRun, "Sum"));
+        codes.push_back(Code<TCodeIntegerObj>(IntegerKind::ENDCELL, 1));
+        backend->Canvas().ClearLog();
+        ResetTableDrawJob();
+        doc->DrawLine(*MakeLine(std::move(codes), true), 0);
+        return backend->Canvas().CallsOf("LINE");
+    };
+    const int pairs = doc->MergedRulePairs;
+    const auto plain = draw(false);
+    EXPECT_EQ(doc->MergedRulePairs, pairs + 1) << "the two rules between the cells became one";
+    const auto ruled = draw(true);
+    ASSERT_EQ(ruled.size(), plain.size() + 2);
+    // The two extra lines: across cell 2, at the row's bottom and 5 pixels above it.
+    std::vector<std::string> extra;
+    for (const auto& l : ruled)
+        if (std::none_of(plain.begin(), plain.end(), [&](const CanvasCall& p) { return p.line == l.line; }))
+            extra.push_back(l.line);
+    const int top = trans->YToDevice(2.0);
+    const int bottom = top + trans->HeightToDevice(0.508) - 1;
+    // Cell 2's left edge snaps to cell 1's right edge, a pixel to its left.
+    const int x = Px(3) - 1, right = Px(3) + trans->WidthToDevice(3) - 1;
+    const auto at = [&](int y) {
+        return "LINE " + std::to_string(x) + "," + std::to_string(y) + "-" + std::to_string(right) +
+               "," + std::to_string(y) + " pen=0,1,$000000";
+    };
+    EXPECT_EQ(extra, (std::vector<std::string>{at(bottom), at(bottom - 5)}));
+}
+
+TEST_F(DrawTest, SwitchCodesChangeTheRunningState) {
+    Printer().EndWithoutJob();
+    const TPrinterOrientation orientation = Printer().PaperOrientation();
+    Printer().BeginWithoutJob();
+    doc->Settings.Orientation = poLandscape;
+    CodeList codes;
+    codes.push_back(Code<TCodeBooleanObj>(BooleanKind::PORTRAIT, true));
+    codes.push_back(Code<TCodeBooleanObj>(BooleanKind::TBLLINESON, false));
+    codes.push_back(Code<TCodeDoubleObj>(DoubleKind::LMARGIN, 2.0));
+    codes.push_back(Code<TCodeTxtObj>(TxtKind::FONTNAME, "Arial"));
+    codes.push_back(Code<TCodeLongIntObj>(LongIntKind::FONTCOLOR, 0x0000FF));
+    codes.push_back(Code<TCodeBooleanObj>(9, true));  // an unknown kind: nothing
+    codes.push_back(Code<TCodeStrObj>(StrKind::TextRun, "x"));
+    doc->DrawLine(*MakeLine(std::move(codes), false), 0);
+    EXPECT_EQ(doc->Settings.Orientation, poPortrait);
+    Printer().EndWithoutJob();
+    EXPECT_EQ(Printer().PaperOrientation(), orientation) << "the printer is left alone";
+    Printer().BeginWithoutJob();
+    EXPECT_FALSE(TableDrawState().RulesOn);
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(TextX(Texts()[0]), Px(2.0));
+    EXPECT_EQ(Texts()[0].font.name, "Arial");
+    EXPECT_EQ(Texts()[0].font.color, 0x0000FFu);
+    // A line without height is not drawn.
+    auto flat = MakeLine({}, false);
+    flat->AddCode(Code<TCodeStrObj>(StrKind::TextRun, "y"));
+    flat->Height_Line = 0;
+    backend->Canvas().ClearLog();
+    doc->DrawLine(*flat, 0);
+    EXPECT_TRUE(backend->Canvas().Log().empty());
+}
+
+}  // namespace
+}  // namespace lyro
