@@ -125,6 +125,39 @@ TEST_F(ComponentTest, DeleteAndClearColumns) {
     print.BuildForPreview();
 }
 
+TEST_F(ComponentTest, RepeatedHeadLinesAskTheTableComponentForTheirCodes) {
+    std::vector<int> modes;
+    table.OnGetTableCode1 = [&](TTablePrint& sender, std::uint8_t mode, std::string& s) {
+        EXPECT_EQ(&sender, &table);
+        modes.push_back(mode);
+        s = "Hoved " + s;
+    };
+    print.OnCreatePrint = [&](TProgPrint& p) {
+        p.SetTableOn(true);
+        table.BeginTableHead();
+        table.Cell(0)->SetWidth(5.0);
+        table.BeginCell(0);
+        table.AddTableUserCode(true, "K");
+        table.EndCell();
+        p.EndLine();
+        table.EndTableHead();
+        table.Cell(0)->SetWidth(5.0);
+        for (int i = 0; i < 80; ++i) {
+            table.BeginCell(0);
+            p.AddText("r" + std::to_string(i));
+            table.EndCell();
+            p.EndLine();
+        }
+    };
+    print.BuildForPreview();
+    const auto pages = BodyTexts();
+    ASSERT_GT(pages.size(), 1u);
+    ASSERT_FALSE(modes.empty());
+    EXPECT_EQ(modes.front(), 1) << "head lines repeated on a new page";
+    ASSERT_FALSE(pages[1].empty());
+    EXPECT_EQ(pages[1].front(), "Hoved K");
+}
+
 TEST(TablePrintAlone, CallsThatNeedAPrintComponentDoNothingWithoutOne) {
     TTablePrint t;
     TTableObj tbl;
