@@ -123,3 +123,34 @@ TEST(ReportPdf, HeadRowOnEveryPageRowsOnceAndPageNumbers) {
 
 }  // namespace
 }  // namespace lyro
+
+namespace lyro {
+namespace {
+
+TEST(ReportPdf, AHandlerRaisingInPrintLeavesNoFileAndTheNextPrintWorks) {
+    test::EnsureQtApp();
+    QTemporaryDir folder;
+    auto backend = std::make_shared<QtPrinterBackend>();
+    backend->listSystemPrinters = false;
+    backend->pdfFolder = folder.path();
+    InstallPrinterBackend(backend);
+    TProgPrint print;
+    bool fail = true;
+    print.OnCreatePrint = [&](TProgPrint& p) {
+        p.AddText("Udskrift");
+        p.EndLine();
+        if (fail) throw Exception("fejl");
+    };
+    EXPECT_THROW(print.Print(), Exception);
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "no file, no temp file";
+    fail = false;
+    print.Print();
+    const QStringList files = QDir(folder.path()).entryList({"*.pdf"}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_NE(PdfPageText(QDir(folder.path()).filePath(files[0]), 1).find("Udskrift"), std::string::npos);
+    InstallPrinterBackend(nullptr);
+    ResetPrintEngineForTesting();
+}
+
+}  // namespace
+}  // namespace lyro
