@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "print/engine/elements/fieldcodecs.h"
 #include "store/objstream/objbase.h"
 
 namespace lyro {
@@ -113,23 +114,18 @@ public:
     std::uint8_t Kind = 0;
 };
 
-// The value codes: a kind and one value. Copy and comparison (exact, also for Doubles) are the
-// same for all four; each class describes its own kinds.
-template <class Self, class V>
-class TCodeValueObj : public TCodeBaseObj {
+// The value codes: a kind and one value. Copy and comparison (exact, also for Doubles) come
+// from the one field list of all four; each class describes its own kinds.
+template <class Self, class V, class Codec>
+class TCodeValueObj : public TFielded<Self, TCodeBaseObj> {
 public:
+    static constexpr unsigned kDumps = fields::kDumpNone;  // the stream base's line only
     TCodeValueObj() = default;
     TCodeValueObj(std::uint8_t kind, V value) : Kind(kind), Value(value) {}
-    void AssignTo(TObjBase& dest) const override {
-        TCodeBaseObj::AssignTo(dest);
-        auto& d = DestAs<Self>(dest);
-        d.Kind = Kind;
-        d.Value = Value;
-    }
-    bool IsEqual(const TObjBase* other) const override {
-        if (!TCodeBaseObj::IsEqual(other)) return false;
-        const auto& o = static_cast<const Self&>(*other);
-        return Same(o.Kind == Kind && o.Value == Value);
+    template <class Vis>
+    static void Fields(Vis& v) {
+        v(fields::Byte(&TCodeValueObj::Kind, "Kind"));
+        v(fields::Field<Codec>(&TCodeValueObj::Value, "Value"));
     }
 
     std::uint8_t Kind = 0;
@@ -137,7 +133,7 @@ public:
 };
 
 // A size in points or a cell index.
-class TCodeIntegerObj : public TCodeValueObj<TCodeIntegerObj, std::int32_t> {
+class TCodeIntegerObj : public TCodeValueObj<TCodeIntegerObj, std::int32_t, fields::CInt32> {
 public:
     LYRO_STORED_CLASS(TCodeIntegerObj, 2020)
     using TCodeValueObj::TCodeValueObj;
@@ -145,7 +141,7 @@ public:
 };
 
 // A colour (red in the low byte, then green, then blue).
-class TCodeLongIntObj : public TCodeValueObj<TCodeLongIntObj, std::int32_t> {
+class TCodeLongIntObj : public TCodeValueObj<TCodeLongIntObj, std::int32_t, fields::CInt32> {
 public:
     LYRO_STORED_CLASS(TCodeLongIntObj, 2030)
     using TCodeValueObj::TCodeValueObj;
@@ -153,7 +149,7 @@ public:
 };
 
 // Centimetres or a factor.
-class TCodeDoubleObj : public TCodeValueObj<TCodeDoubleObj, double> {
+class TCodeDoubleObj : public TCodeValueObj<TCodeDoubleObj, double, fields::CDouble> {
 public:
     LYRO_STORED_CLASS(TCodeDoubleObj, 2040)
     using TCodeValueObj::TCodeValueObj;
@@ -161,7 +157,7 @@ public:
 };
 
 // On or off.
-class TCodeBooleanObj : public TCodeValueObj<TCodeBooleanObj, bool> {
+class TCodeBooleanObj : public TCodeValueObj<TCodeBooleanObj, bool, printfields::CBool> {
 public:
     LYRO_STORED_CLASS(TCodeBooleanObj, 2050)
     using TCodeValueObj::TCodeValueObj;
@@ -210,11 +206,20 @@ public:
 // A cell text wrapped into several lines (segments) joined by Separator, with the width of
 // every line and the largest ascent and descent of them (centimetres). The segment count and
 // the widths are fixed when the object is made from its text.
-class TCodeWrapObj : public TCodeStrObj {
+class TCodeWrapObj : public TFielded<TCodeWrapObj, TCodeStrObj> {
 public:
     LYRO_STORED_CLASS(TCodeWrapObj, 2080)
+    static constexpr unsigned kDumps = fields::kDumpNone;
     TCodeWrapObj() : TCodeWrapObj("") {}
     explicit TCodeWrapObj(std::string text);
+    template <class Vis>
+    static void Fields(Vis& v) {
+        using T = TCodeWrapObj;
+        v(fields::Field<printfields::CChar>(&T::separator_, "Separator"));
+        v(fields::Field<printfields::CSingle>(&T::MaxDescent, "MaxDescent"));
+        v(fields::Field<printfields::CSingle>(&T::MaxAscent, "MaxAscent"));
+        v(fields::Field<fields::CValueList<fields::CInt32, printfields::CSingle>>(&T::widths_, "Widths"));
+    }
 
     char Separator() const { return separator_; }
     // 1 + the number of separators in the text (any number: a wide count, never cut to a byte).
@@ -227,8 +232,6 @@ public:
     void SetSegmentWidth(int index, float width);
 
     std::string GetDescription() const override;  // "<WRAP:" + the text run's description + ">"
-    void AssignTo(TObjBase& dest) const override;
-    bool IsEqual(const TObjBase* other) const override;
 
     float MaxDescent = 0;
     float MaxAscent = 0;

@@ -7,17 +7,21 @@
 
 namespace lyro {
 
-class TPosCodeObj : public TCodeBaseObj {
+class TPosCodeObj : public TFielded<TPosCodeObj, TCodeBaseObj> {
 public:
     LYRO_STORED_CLASS(TPosCodeObj, 2120)
+    static constexpr unsigned kDumps = fields::kDumpNone;  // its own dump below
+    template <class Vis>
+    static void Fields(Vis& v) {
+        v(fields::Double(&TPosCodeObj::CoorX, "CoorX"));
+        v(fields::Double(&TPosCodeObj::CoorY, "CoorY"));
+    }
 
     double GetX() const { return CoorX; }
     void SetX(double x) { CoorX = x; }
     double GetY() const { return CoorY; }
     void SetY(double y) { CoorY = y; }
 
-    void AssignTo(TObjBase& dest) const override;
-    bool IsEqual(const TObjBase* other) const override;
     // The description line, then "   CoorX=" and "   CoorY=".
     void DumpToText(std::ostream& f, int indent) const override;
 

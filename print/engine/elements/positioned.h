@@ -38,12 +38,21 @@ struct StregMode {
 };
 
 // A horizontal (StregType 0) or vertical (1) rule of Len cm; pen width in device pixels.
-class TStregObj : public TPosCodeObj {
+class TStregObj : public TFielded<TStregObj, TPosCodeObj> {
 public:
     LYRO_STORED_CLASS(TStregObj, 2130)
+    static constexpr unsigned kDumps = fields::kDumpNone;
+    template <class Vis>
+    static void Fields(Vis& v) {
+        using T = TStregObj;
+        v(fields::Byte(&T::StregType, "StregType"));
+        v(fields::Double(&T::Len, "Len"));
+        v(fields::Byte(&T::PenStyle, "PenStyle"));
+        v(fields::Int32(&T::Color, "Color"));
+        v(fields::Int32(&T::Width, "Width"));
+        v(fields::Byte(&T::StregMode, "StregMode"));
+    }
 
-    void AssignTo(TObjBase& dest) const override;
-    bool IsEqual(const TObjBase* other) const override;
     void DumpToText(std::ostream& f, int indent) const override;
 
     // Settles StregMode: textX is the line's current horizontal text offset, lineY the line's
@@ -61,17 +70,26 @@ public:
 };
 
 // A rectangle of XLen x YLen cm, outlined with its pen and filled with its brush if it has one.
-class TBoxObj : public TPosCodeObj {
+class TBoxObj : public TFielded<TBoxObj, TPosCodeObj> {
 public:
     LYRO_STORED_CLASS(TBoxObj, 2140)
+    static constexpr unsigned kDumps = fields::kDumpNone;
+    template <class Vis>
+    static void Fields(Vis& v) {
+        using T = TBoxObj;
+        v(fields::Double(&T::XLen, "XLen"));
+        v(fields::Double(&T::YLen, "YLen"));
+        v(fields::Byte(&T::PenStyle, "PenStyle"));
+        v(fields::Int32(&T::Color, "Color"));
+        v(fields::Int32(&T::Width, "Width"));
+        v(fields::Field<printfields::CBrush>(&T::Brush, "Brush"));
+    }
 
     double GetXLen() const { return XLen; }
     void SetXLen(double v) { XLen = v; }
     double GetYLen() const { return YLen; }
     void SetYLen(double v) { YLen = v; }
 
-    void AssignTo(TObjBase& dest) const override;
-    bool IsEqual(const TObjBase* other) const override;
     void DumpToText(std::ostream& f, int indent) const override;
 
     void DrawBox(TTransObj& trans) const;
@@ -105,15 +123,27 @@ struct TPicArea {
 
 // A picture file, drawn in its own pixel size or stretched to OXLen x OYLen cm. The file is
 // loaded anew at every drawing.
-class TPicObj : public TPosCodeObj {
+class TPicObj : public TFielded<TPicObj, TPosCodeObj> {
 public:
     LYRO_STORED_CLASS(TPicObj, 2150)
+    static constexpr unsigned kDumps = fields::kDumpNone;
+    template <class Vis>
+    static void Fields(Vis& v) {
+        using T = TPicObj;
+        v(fields::LongStr(&T::FileName, "FileName"));
+        v(fields::Double(&T::OXLen, "OXLen"));
+        v(fields::Double(&T::OYLen, "OYLen"));
+        v(fields::Int32(&T::OXFilePix, "OXFilePix"));
+        v(fields::Int32(&T::OYFilePix, "OYFilePix"));
+        v(fields::Byte(&T::PosXMode, "PosXMode"));
+        v(fields::Byte(&T::PosYMode, "PosYMode"));
+        v(fields::Byte(&T::SizeXMode, "SizeXMode"));
+        v(fields::Byte(&T::SizeYMode, "SizeYMode"));
+    }
     TPicObj() = default;
     // Reads the picture's pixel size (-1 x -1 when missing or not a picture).
     explicit TPicObj(std::string fileName);
 
-    void AssignTo(TObjBase& dest) const override;
-    bool IsEqual(const TObjBase* other) const override;
     void DumpToText(std::ostream& f, int indent) const override;
 
     // Settles the size and position modes (outside a table cell), then draws.
@@ -135,13 +165,19 @@ public:
 };
 
 // A text written at an angle (tenths of a degree, counter-clockwise) in its own font.
-class TFontExtObj : public TPosCodeObj {
+class TFontExtObj : public TFielded<TFontExtObj, TPosCodeObj> {
 public:
     LYRO_STORED_CLASS(TFontExtObj, 2151)
+    static constexpr unsigned kDumps = fields::kDumpNone;
+    template <class Vis>
+    static void Fields(Vis& v) {
+        using T = TFontExtObj;
+        v(fields::Owned<TObjString>(&T::STR, "STR"));
+        v(fields::Int32(&T::Angle, "Angle"));
+        v(fields::Field<printfields::COwnedFont>(&T::FONT, "FONT"));
+    }
     explicit TFontExtObj(const std::string& text = {});
 
-    void AssignTo(TObjBase& dest) const override;
-    bool IsEqual(const TObjBase* other) const override;
     void DumpToText(std::ostream& f, int indent) const override;
 
     void DrawAngledText(TTransObj& trans);

@@ -53,6 +53,12 @@ void JoinAfterCr(TLineObj& target, const TLineObj& line) {
 
 void TDocuObj::BeginBlock(const std::string& name, TBlockType type) {
     if (!Building || !CurrentPage) return;
+    // Blocks group body lines; in a header, a footer or a table-head definition there is
+    // nothing to keep together on a page.
+    if ((Area != DocArea::Body && Area != DocArea::Block) || TableDefState == 1) {
+        PrtWarning("BeginBlock: " + name + " outside the body");
+        return;
+    }
     TBlockObj& block = Blocks.OpenBlock(name, type, ExtraLeading, Settings);
     block.Trans = Trans;
     if (Table) block.TableDef = CloneAs(*Table);

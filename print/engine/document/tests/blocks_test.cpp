@@ -422,8 +422,16 @@ TEST_F(BlockDocTest, MisplacedBlockCallsWarnAndLoseNoRow) {
         std::vector<std::string> seen;
     } notices;
     ScopedNotifier scoped(&notices);
+    doc->onFooter = [](TDocuObj& d, bool) {
+        d.BeginBlock("Fod", bt_PageProtect);  // a footer has nothing to keep together
+        d.AddText("Fod");
+        d.EndLine();
+    };
     StartTable();
     doc->EndBlock(bac_PageProtect);  // nothing open
+    doc->BeginTableHeadDef();
+    doc->BeginBlock("Hoved", bt_PageProtect);
+    doc->EndTableHeadDef();
     Row("A");
     doc->BeginBlock("Ydre", bt_PageProtect);
     Row("B");
@@ -431,7 +439,10 @@ TEST_F(BlockDocTest, MisplacedBlockCallsWarnAndLoseNoRow) {
     Row("C");
     doc->FinishDocument();  // both still open
     ExpectEveryRowOnceInOrder({"A", "B", "C"});
-    EXPECT_EQ(notices.seen, (std::vector<std::string>{"EndBlock: no open block",
+    EXPECT_EQ(notices.seen, (std::vector<std::string>{"BeginBlock: Fod outside the body",
+                                                      "BeginBlock: Fod outside the body",
+                                                      "EndBlock: no open block",
+                                                      "BeginBlock: Hoved outside the body",
                                                       "FinishDocument: open block ROOT,Ydre,Indre",
                                                       "FinishDocument: open block ROOT,Ydre"}));
     EXPECT_FALSE(doc->Blocks.AnyOpen());

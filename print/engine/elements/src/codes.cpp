@@ -160,7 +160,7 @@ bool TCodeTxtObj::IsEqual(const TObjBase* other) const {
 
 // TCodeWrapObj
 
-TCodeWrapObj::TCodeWrapObj(std::string text) : TCodeStrObj(StrKind::TextRun, std::move(text)) {
+TCodeWrapObj::TCodeWrapObj(std::string text) : TFielded(StrKind::TextRun, std::move(text)) {
     const auto& t = GetText();
     widths_.assign(1 + std::count(t.begin(), t.end(), separator_), 0.0f);
 }
@@ -186,22 +186,6 @@ void TCodeWrapObj::SetSegmentWidth(int index, float width) {
 
 std::string TCodeWrapObj::GetDescription() const {
     return "<WRAP:" + TCodeStrObj::GetDescription() + ">";
-}
-
-void TCodeWrapObj::AssignTo(TObjBase& dest) const {
-    TCodeStrObj::AssignTo(dest);
-    auto& d = DestAs<TCodeWrapObj>(dest);
-    d.separator_ = separator_;
-    d.MaxDescent = MaxDescent;
-    d.MaxAscent = MaxAscent;
-    d.widths_ = widths_;
-}
-
-bool TCodeWrapObj::IsEqual(const TObjBase* other) const {
-    if (!TCodeStrObj::IsEqual(other)) return false;
-    const auto& o = static_cast<const TCodeWrapObj&>(*other);
-    return Same(o.separator_ == separator_ && o.MaxDescent == MaxDescent &&
-                o.MaxAscent == MaxAscent && o.widths_ == widths_);
 }
 
 // TCodeWrap0Obj

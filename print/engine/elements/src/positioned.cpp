@@ -51,32 +51,9 @@ private:
     CanvasBrush brush_;
 };
 
-bool SameFont(const TFontData& a, const TFontData& b) {
-    return a.Name == b.Name && a.Height == b.Height && a.Pitch == b.Pitch && a.Style == b.Style &&
-           a.Color == b.Color;
-}
-
 }  // namespace
 
 // TStregObj
-
-void TStregObj::AssignTo(TObjBase& dest) const {
-    TPosCodeObj::AssignTo(dest);
-    auto& d = DestAs<TStregObj>(dest);
-    d.StregType = StregType;
-    d.Len = Len;
-    d.PenStyle = PenStyle;
-    d.Color = Color;
-    d.Width = Width;
-    d.StregMode = StregMode;
-}
-
-bool TStregObj::IsEqual(const TObjBase* other) const {
-    if (!TPosCodeObj::IsEqual(other)) return false;
-    const auto& o = static_cast<const TStregObj&>(*other);
-    return Same(o.StregType == StregType && o.Len == Len && o.PenStyle == PenStyle &&
-                o.Color == Color && o.Width == Width && o.StregMode == StregMode);
-}
 
 void TStregObj::DumpToText(std::ostream& f, int indent) const {
     f << Spaces(indent) << "<StregObj>\n";
@@ -112,24 +89,6 @@ void TStregObj::DrawRule(TTransObj& trans) const {
 
 // TBoxObj
 
-void TBoxObj::AssignTo(TObjBase& dest) const {
-    TPosCodeObj::AssignTo(dest);
-    auto& d = DestAs<TBoxObj>(dest);
-    d.XLen = XLen;
-    d.YLen = YLen;
-    d.PenStyle = PenStyle;
-    d.Color = Color;
-    d.Width = Width;
-    d.Brush = Brush;
-}
-
-bool TBoxObj::IsEqual(const TObjBase* other) const {
-    if (!TPosCodeObj::IsEqual(other)) return false;
-    const auto& o = static_cast<const TBoxObj&>(*other);
-    return Same(o.XLen == XLen && o.YLen == YLen && o.PenStyle == PenStyle && o.Color == Color &&
-                o.Width == Width && o.Brush == Brush);
-}
-
 void TBoxObj::DumpToText(std::ostream& f, int indent) const {
     f << Spaces(indent) << "<BoxObj>\n";
     TPosCodeObj::DumpToText(f, indent + 3);
@@ -162,28 +121,6 @@ TPicObj::TPicObj(std::string fileName) : FileName(std::move(fileName)) {
         OXFilePix = w;
         OYFilePix = h;
     }
-}
-
-void TPicObj::AssignTo(TObjBase& dest) const {
-    TPosCodeObj::AssignTo(dest);
-    auto& d = DestAs<TPicObj>(dest);
-    d.FileName = FileName;
-    d.OXLen = OXLen;
-    d.OYLen = OYLen;
-    d.OXFilePix = OXFilePix;
-    d.OYFilePix = OYFilePix;
-    d.PosXMode = PosXMode;
-    d.PosYMode = PosYMode;
-    d.SizeXMode = SizeXMode;
-    d.SizeYMode = SizeYMode;
-}
-
-bool TPicObj::IsEqual(const TObjBase* other) const {
-    if (!TPosCodeObj::IsEqual(other)) return false;
-    const auto& o = static_cast<const TPicObj&>(*other);
-    return Same(o.FileName == FileName && o.OXLen == OXLen && o.OYLen == OYLen &&
-                o.OXFilePix == OXFilePix && o.OYFilePix == OYFilePix && o.PosXMode == PosXMode &&
-                o.PosYMode == PosYMode && o.SizeXMode == SizeXMode && o.SizeYMode == SizeYMode);
 }
 
 void TPicObj::DumpToText(std::ostream& f, int indent) const {
@@ -254,21 +191,6 @@ void TPicObj::DrawPictureInRect(TTransObj& trans, const CanvasRect& rect) const 
 
 TFontExtObj::TFontExtObj(const std::string& text)
     : STR(std::make_unique<TObjString>(text)), FONT(std::make_unique<TObjFont>()) {}
-
-void TFontExtObj::AssignTo(TObjBase& dest) const {
-    TPosCodeObj::AssignTo(dest);
-    auto& d = DestAs<TFontExtObj>(dest);
-    d.STR = CloneAs(*STR);
-    d.Angle = Angle;
-    d.FONT = CloneAs(*FONT);
-}
-
-bool TFontExtObj::IsEqual(const TObjBase* other) const {
-    if (!TPosCodeObj::IsEqual(other)) return false;
-    const auto& o = static_cast<const TFontExtObj&>(*other);
-    return Same(o.STR->GetBytes() == STR->GetBytes() && o.Angle == Angle &&
-                SameFont(o.FONT->Font, FONT->Font));
-}
 
 void TFontExtObj::DumpToText(std::ostream& f, int indent) const {
     TPosCodeObj::DumpToText(f, indent);
