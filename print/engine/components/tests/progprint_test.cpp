@@ -123,6 +123,7 @@ TEST_F(ComponentTest, PreviewResults) {
     EXPECT_EQ(print.PageCount(), 0);
     viewer.show = [] { return PreviewResult::Closed; };
     EXPECT_EQ(print.Preview(), PreviewResult::Closed);
+    print.SetViewer(nullptr);  // the viewer goes before the component
 }
 
 TEST_F(ComponentTest, HandlerRaisingInABuildLeavesNothingRegisteredAndTheNextBuildWorks) {
