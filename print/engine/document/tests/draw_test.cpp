@@ -7,6 +7,10 @@
 #include <algorithm>
 
 #include "print/engine/elements/cell.h"
+#include "print/engine/elements/positioned.h"
+
+#include <cstdio>
+#include <fstream>
 
 namespace lyro {
 namespace {
@@ -336,6 +340,47 @@ TEST_F(DrawTest, SwitchCodesChangeTheRunningState) {
     backend->Canvas().ClearLog();
     doc->DrawLine(*flat, 0);
     EXPECT_TRUE(backend->Canvas().Log().empty());
+}
+
+TEST_F(DrawTest, PositionedElementsAreSettledAndDrawnWhereTheLineStands) {
+    // A rule after "ab" takes the text's offset and the line's baseline; a picture in an open
+    // cell fills the cell's rectangle; an angled text is written at its own place.
+    const std::string picture = ::testing::TempDir() + "/pr_draw_pic.png";
+    std::ofstream(picture) << "x";
+    backend->Canvas().AddPicture(picture);
+    auto rule = std::make_unique<TStregObj>();
+    rule->StregMode = StregMode::Both;
+    rule->Len = 2;
+    auto table = MakeTable({3, 3});
+    auto pic = std::make_unique<TPicObj>(picture);
+    auto angled = std::make_unique<TFontExtObj>("Skrå");
+    angled->CoorX = 5;
+    angled->CoorY = 6;
+    CodeList codes;
+    codes.push_back(Code<TCodeStrObj>(StrKind::TextRun, "ab"));
+    codes.push_back(std::move(rule));
+    codes.push_back(std::move(table));
+    codes.push_back(Code<TCodeIntegerObj>(IntegerKind::BEGINCELL, 1));
+    codes.push_back(std::move(pic));
+    codes.push_back(Code<TCodeIntegerObj>(IntegerKind::ENDCELL, 1));
+    codes.push_back(std::move(angled));
+    doc->DrawLine(*MakeLine(std::move(codes), true), 0);
+    const auto lines = backend->Canvas().CallsOf("LINE");
+    const int y = trans->YToDevice(2.4);
+    const bool ruleDrawn = std::any_of(lines.begin(), lines.end(), [&](const CanvasCall& l) {
+        return l.args[0] == Px(Chars(2)) && l.args[1] == y && l.args[3] == y &&
+               l.args[2] == Px(Chars(2)) + trans->WidthToDevice(2) - 1;
+    });
+    EXPECT_TRUE(ruleDrawn) << "the rule from the text's end along the baseline";
+    const auto pictures = backend->Canvas().CallsOf("PICTURE");
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].args[0], Px(3) - 1) << "the cell's (snapped) left edge";
+    EXPECT_EQ(pictures[0].args[1], trans->YToDevice(2.0));
+    const auto texts = Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1].text, "Skrå");
+    EXPECT_EQ(texts[1].args[0], Px(5));
+    std::remove(picture.c_str());
 }
 
 }  // namespace
