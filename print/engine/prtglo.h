@@ -2,6 +2,7 @@
 // Shared pieces of the print engine: the component bases through which the print components
 // refer to one another, the engine's exception classes, the warning box and two small tests
 // on numbers, and the reset of the engine's process-wide values for tests.
+#include <cstdint>
 #include <string>
 
 #include "store/util/exception.h"
@@ -15,9 +16,27 @@ public:
     virtual ~TComponentBase() = default;
 };
 class TProgPrint0 : public TComponentBase {};
-class TTabPrint0 : public TComponentBase {};
-class TTablePrint0 : public TComponentBase {};
-class TViewPrint0 : public TComponentBase {};
+// The linked components keep a back link to their print component (set when the print
+// component's link is assigned; not owned).
+class TTabPrint0 : public TComponentBase {
+public:
+    TProgPrint0* ProgPrint = nullptr;
+};
+class TTablePrint0 : public TComponentBase {
+public:
+    TProgPrint0* ProgPrint = nullptr;
+};
+class Canvas;
+// The viewer shows the preview window modally and answers its result (1 closed, 2 print).
+// While the window is shown, PreviewCanvas is the page surface's canvas and PreviewBounds its
+// top, left, width and height in pixels.
+class TViewPrint0 : public TComponentBase {
+public:
+    TProgPrint0* ProgPrint = nullptr;
+    virtual std::uint8_t ShowPreview() = 0;
+    virtual Canvas* PreviewCanvas() = 0;
+    virtual void PreviewBounds(int& top, int& left, int& width, int& height) = 0;
+};
 
 LYRO_DECLARE_EXCEPTION(EPrtError, Exception);
 LYRO_DECLARE_EXCEPTION(EPrtTableError, EPrtError);

@@ -1,0 +1,128 @@
+// Report figures: a table report laid out through the section layer - a repeated head row, a
+// protected block every 10 rows, 8 cells a row - built, paginated and written to PDF-fil
+// (5,000 rows, about 100 pages), and built and paginated alone on the recording printer at
+// 500, 5,000 and 50,000 rows.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+
+#include "print/engine/components/progprint.h"
+#include "print/engine/components/tableprint.h"
+#include "print/engine/kvprint.h"
+#include "print/engine/prtglo.h"
+#include "print/engine/scriptedprinter.h"
+#include "print/engine/sections/hiprintnt.h"
+#include "print/qt/qtprinter.h"
+
+namespace {
+
+using namespace lyro;
+
+constexpr int kCells = 8;
+
+// A print component, its table component and a section layer holding the report.
+struct Report {
+    TProgPrint print;
+    TTablePrint table;
+    THiPrintNT hp;
+    int pages = 0;
+
+    explicit Report(int rows) {
+        print.SetTable(&table);
+        print.SetLeftMargin(1.0);
+        print.SetRightMargin(1.0);
+        hp.ProgPrint = &print;
+        print.OnCreatePrint = [this](TProgPrint&) { hp.PrintBody(); };
+        print.OnGetHeader = [this](TProgPrint&, bool form) { form ? hp.PrintFormHeader() : hp.PrintPageHeader(); };
+        print.OnGetFooter = [this](TProgPrint&, bool form) { form ? hp.PrintFormFooter() : hp.PrintPageFooter(); };
+        print.OnGetUserCode2 = [](TProgPrint&, std::uint8_t, std::uint16_t page, std::uint16_t total,
+                                  std::string& s) { s = std::to_string(page) + " / " + std::to_string(total); };
+        TFontData font;
+        font.Name = "Arial";
+        font.SetSize(9);
+        TFontData bold = font;
+        bold.Style = TFontData::fsBold;
+        hp.DefineSection("Hoved", kCells, 0, {2.3}, {0, 2}, {bold}, {false}, {1}, {1}, {0}, {0});
+        hp.DefineSection("Linie", kCells, 0, {2.3}, {0, 2}, {font}, {false}, {0}, {0}, {0}, {0});
+        hp.DefineSection("Fod", 1, 0, {18.0}, {1}, {font}, {false}, {0}, {0}, {0}, {0});
+        std::vector<std::string> head;
+        for (int c = 0; c < kCells; ++c) head.push_back("Kolonne " + std::to_string(c + 1));
+        hp.AddSection(2, "Hoved", head);
+        hp.AddSection(1, "Hoved", head);
+        std::vector<std::string> texts(kCells);
+        for (int r = 0; r < rows; ++r) {
+            if (r % 10 == 0) hp.StartBlockProtect();
+            texts[0] = "Papir " + std::to_string(r + 1);
+            for (int c = 1; c < kCells; ++c) texts[c] = std::to_string((r + 1) * (c + 7)) + ",00";
+            hp.AddSection(1, "Linie", texts);
+            if (r % 10 == 9 || r == rows - 1) hp.StopBlockProtect();
+        }
+        hp.AddSection(3, "Fod", {"Side #CSIDE#c"});
+        hp.AddSection(5, "Fod", {"Side #CSIDE#c"});
+    }
+};
+
+void BM_TableReportToPdf(benchmark::State& state) {
+    QTemporaryDir folder;
+    auto backend = std::make_shared<QtPrinterBackend>();
+    backend->listSystemPrinters = false;
+    backend->pdfFolder = folder.path();
+    InstallPrinterBackend(backend);
+    Report report(static_cast<int>(state.range(0)));
+    int pages = 0;
+    report.print.OnCreatePrint = [&](TProgPrint& p) {
+        report.hp.PrintBody();
+        // Read once the body is built; the page count itself follows when it is finished.
+        (void)p;
+    };
+    for (auto _ : state) {
+        report.print.Print();
+        state.PauseTiming();
+        for (const QString& f : QDir(folder.path()).entryList({"*.pdf"}, QDir::Files))
+            QFile::remove(QDir(folder.path()).filePath(f));
+        state.ResumeTiming();
+    }
+    // The page count of the same document, built once more without output.
+    report.print.BuildForPreview();
+    pages = report.print.PageCount();
+    report.print.Preview();
+    state.counters["pages"] = pages;
+    state.counters["rows"] = static_cast<double>(state.range(0));
+    InstallPrinterBackend(nullptr);
+    ResetPrintEngineForTesting();
+}
+BENCHMARK(BM_TableReportToPdf)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TableReportBuildAndPaginate(benchmark::State& state) {
+    InstallPrinterBackend(std::make_shared<ScriptedPrinterBackend>());
+    Report report(static_cast<int>(state.range(0)));
+    int pages = 0;
+    for (auto _ : state) {
+        report.print.BuildForPreview();
+        pages = report.print.PageCount();
+        state.PauseTiming();
+        report.print.Preview();  // no viewer: the built document goes
+        state.ResumeTiming();
+    }
+    state.counters["pages"] = pages;
+    InstallPrinterBackend(nullptr);
+    ResetPrintEngineForTesting();
+}
+BENCHMARK(BM_TableReportBuildAndPaginate)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

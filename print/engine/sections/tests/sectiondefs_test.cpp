@@ -1,0 +1,251 @@
+// The section layer's definitions and lists: filling the per-cell lists, the failures with
+// their messages (each leaving the component as it was), the five lists, page ends and the
+// balance of protected blocks.
+#include <gtest/gtest.h>
+
+#include "print/engine/sections/hiprintnt.h"
+
+namespace lyro {
+namespace {
+
+std::string MessageOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Exception& e) {
+        return std::string(e.ClassName()) + ": " + e.Message();
+    }
+    return "";
+}
+
+// DefineSection with every list given as one value unless a test sets it.
+struct DefArgs {
+    std::vector<double> widths{2.0};
+    std::vector<std::uint8_t> justs{0};
+    std::vector<TFontData> fonts{TFontData{}};
+    std::vector<bool> autoWidth{false};
+    std::vector<std::int32_t> top{1}, bot{1}, left{1}, right{1};
+    TSectionDef& Define(THiPrintNT& h, const std::string& name, std::uint8_t cells, double height = 0) const {
+        return h.DefineSection(name, cells, height, widths, justs, fonts, autoWidth, top, bot, left, right);
+    }
+};
+
+TEST(SectionDefs, CellsTakeTheirEntryOrTheListsLastValue) {
+    THiPrintNT h;
+    DefArgs a;
+    a.widths = {3.0};
+    a.justs = {2, 1};
+    a.top = {};  // an empty list keeps the new-cell value
+    TFontData bold;
+    bold.Name = "Arial";
+    bold.Style = TFontData::fsBold;
+    a.fonts = {bold};
+    const TSectionDef& d = a.Define(h, "Rk", 3, 0.5);
+    EXPECT_EQ(d.CellCount(), 3);
+    EXPECT_EQ(d.Height, 0.5);
+    EXPECT_EQ(d.Widths, (std::vector<double>{3.0, 3.0, 3.0}));
+    EXPECT_EQ(d.CellJusts, (std::vector<std::uint8_t>{2, 1, 1}));
+    EXPECT_EQ(d.TopLines, (std::vector<std::int32_t>{1, 1, 1}));
+    EXPECT_EQ(d.Fonts[2].Name, "Arial");
+    // The lists DefineSection does not take keep the new-cell values.
+    EXPECT_EQ(d.Wraps, (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(d.Clips, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(d.Shades[0], 0x00FFFFFF);
+    EXPECT_EQ(d.LeftMargins[1], 0.1);
+    EXPECT_EQ(d.DoubleLineGaps, (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(TSectionDef("x", 2).Height, 20.0) << "only created, not yet defined";
+}
+
+TEST(SectionDefs, ATooLongListIsNamedInListOrder) {
+    struct Case { const char* list; std::function<void(DefArgs&)> lengthen; };
+    const std::vector<Case> cases = {
+        {"Widths", [](DefArgs& a) { a.widths = {1, 2, 3}; a.top = {1, 1, 1}; }},
+        {"CellJusts", [](DefArgs& a) { a.justs = {0, 0, 0}; a.fonts.resize(3); }},
+        {"Fonts", [](DefArgs& a) { a.fonts.resize(3); a.autoWidth = {true, true, true}; }},
+        {"AutoWidth", [](DefArgs& a) { a.autoWidth = {true, true, true}; }},
+        {"TopLines", [](DefArgs& a) { a.top = {1, 1, 1}; a.right = {1, 1, 1}; }},
+        {"BotLines", [](DefArgs& a) { a.bot = {1, 1, 1}; }},
+        {"LeftLines", [](DefArgs& a) { a.left = {1, 1, 1}; }},
+        {"RightLines", [](DefArgs& a) { a.right = {1, 1, 1}; }},
+    };
+    for (const Case& k : cases) {
+        THiPrintNT h;
+        DefArgs a;
+        k.lengthen(a);
+        EXPECT_EQ(MessageOf([&] { a.Define(h, "Række", 2); }),
+                  std::string("EHiPrintNT: Der er angivet for mange ") + k.list +
+                      " i definitionen af sektion \"Række\"")
+            << k.list;
+        EXPECT_TRUE(h.SectionDefs().empty());
+    }
+}
+
+TEST(SectionDefs, NamesCompareWithoutRegardToTheCaseOfAToZ) {
+    THiPrintNT h;
+    DefArgs a;
+    TSectionDef& d = a.Define(h, "Sum", 1);
+    EXPECT_EQ(h.FindSectionDef("SUM"), &d);
+    EXPECT_EQ(h.FindSectionDef("sUm"), &d);
+    EXPECT_EQ(MessageOf([&] { a.Define(h, "sUM", 1); }),
+              "EHiPrintNT: Der findes allerede en sektions-definition med navnet \"sUM\"");
+    a.Define(h, "Æble", 1);
+    EXPECT_EQ(h.FindSectionDef("æble"), nullptr) << "only a to z fold";
+    EXPECT_EQ(h.SectionDefs().size(), 2u);
+}
+
+TEST(SectionDefs, CellOptionsAreCheckedWholeBeforeAnyChange) {
+    THiPrintNT h;
+    DefArgs a;
+    const TSectionDef& d = a.Define(h, "Linie", 2);
+    h.SetSectionCellOptionsFull("linie", {true}, {false, true}, {0x111111}, {0.2}, {0.3, 0.4}, {0.05});
+    EXPECT_EQ(d.Wraps, (std::vector<bool>{true, true}));
+    EXPECT_EQ(d.Clips, (std::vector<bool>{false, true}));
+    EXPECT_EQ(d.Shades, (std::vector<std::int32_t>{0x111111, 0x111111}));
+    EXPECT_EQ(d.RightMargins, (std::vector<double>{0.3, 0.4}));
+    EXPECT_EQ(d.DoubleLineGaps, (std::vector<double>{0.05, 0.05}));
+
+    // A list longer than the cells: the list-index error, and nothing changed (the margins
+    // come before the too-long gap list).
+    EXPECT_EQ(MessageOf([&] { h.SetSectionCellOptionsFull("Linie", {false}, {false}, {0}, {0.9}, {0.9}, {1, 2, 3}); }),
+              "EListError: List index out of bounds (2)");
+    EXPECT_EQ(d.Wraps, (std::vector<bool>{true, true}));
+    EXPECT_EQ(d.LeftMargins, (std::vector<double>{0.2, 0.2}));
+
+    // Empty lists keep what the cells hold; an empty gap list sets every gap to 0.
+    h.SetSectionCellOptionsFull("Linie", {}, {}, {}, {}, {}, {});
+    EXPECT_EQ(d.Wraps, (std::vector<bool>{true, true}));
+    EXPECT_EQ(d.DoubleLineGaps, (std::vector<double>{0, 0}));
+    h.SetSectionCellOptionsFull("Linie", {}, {}, {}, {}, {}, {0.07});
+    h.SetSectionCellOptions("Linie", {}, {}, {}, {}, {});
+    EXPECT_EQ(d.DoubleLineGaps, (std::vector<double>{0, 0})) << "the short form sets no second rule";
+
+    EXPECT_EQ(MessageOf([&] { h.SetSectionCellOptions("Ukendt", {true}, {true}, {0}, {0}, {0}); }),
+              "EHiPrintNT: Ugyldigt sektionsdefinitionsnavn: UKENDT");
+}
+
+TEST(SectionLists, AddSectionFillsTextsAndPutsABlankBeforeTheFirstBodyRow) {
+    THiPrintNT h;
+    DefArgs().Define(h, "Tre", 3);
+    EXPECT_EQ(MessageOf([&] { h.AddSection(1, "Fire", {"a"}); }),
+              "EHiPrintNT: Ugyldigt sektionsdefinitionsnavn: Fire");
+    EXPECT_EQ(MessageOf([&] { h.AddSection(1, "Tre", {"a", "b", "c", "d"}); }),
+              "EHiPrintNT: Der er angivet for mange celletekster (a b c d )");
+    EXPECT_TRUE(h.Body().empty()) << "a failed add adds nothing";
+
+    TSection* s = h.AddSection(1, "tre", {"a"});
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->DefName, "tre");
+    EXPECT_EQ(s->Texts, (std::vector<std::string>{"a", "               ", "               "}));
+    ASSERT_EQ(h.Body().size(), 2u);
+    const auto* blank = dynamic_cast<const TBlankSection*>(h.Body()[0].get());
+    ASSERT_NE(blank, nullptr);
+    EXPECT_EQ(blank->Height, 0.01);
+    EXPECT_EQ(h.Body()[1].get(), s);
+
+    THiPrintNT g;
+    g.AddBlankSection(1, 0.5);
+    EXPECT_EQ(g.Body().size(), 1u) << "a blank section gets no blank before it";
+}
+
+TEST(SectionLists, EachTypeHasItsListAndTypesAboveFiveAddNothing) {
+    THiPrintNT h;
+    DefArgs().Define(h, "R", 1);
+    for (std::uint8_t t = 0; t <= 5; ++t) h.AddSection(t, "R", {std::to_string(t)});
+    EXPECT_EQ(h.PageHeader().size(), 1u);
+    EXPECT_EQ(h.Body().size(), 3u) << "types 1 and 2 after the leading blank";
+    EXPECT_EQ(h.PageFooter().size(), 1u);
+    EXPECT_EQ(h.FormHeader().size(), 1u);
+    EXPECT_EQ(h.FormFooter().size(), 1u);
+    EXPECT_FALSE(h.Body()[1]->HeadRow);
+    EXPECT_TRUE(h.Body()[2]->HeadRow);
+    EXPECT_EQ(h.AddSection(6, "R", {"x"}), nullptr);
+    EXPECT_EQ(h.AddBlankSection(9, 1.0), nullptr);
+    const std::size_t total = h.PageHeader().size() + h.Body().size() + h.PageFooter().size() +
+                              h.FormHeader().size() + h.FormFooter().size();
+    EXPECT_EQ(total, 7u);
+}
+
+TEST(SectionLists, NewPageMarksTheLastBodySection) {
+    THiPrintNT h;
+    TSectionBase* s = h.NewPage();
+    ASSERT_EQ(h.Body().size(), 1u);
+    EXPECT_EQ(s, h.Body()[0].get());
+    EXPECT_EQ(dynamic_cast<TBlankSection*>(s)->Height, 0.1);
+    EXPECT_TRUE(s->PageEnd);
+    DefArgs().Define(h, "R", 1);
+    TSection* r = h.AddSection(1, "R", {"x"});
+    EXPECT_EQ(h.NewPage(), r);
+    EXPECT_TRUE(r->PageEnd);
+}
+
+TEST(SectionLists, BlockMarksTravelWithTheNextBodySectionAndStopsNeverOutnumberStarts) {
+    THiPrintNT h;
+    DefArgs().Define(h, "R", 1);
+    h.StopBlockProtect();
+    EXPECT_TRUE(h.PendingMarks().empty()) << "a stop without an open block is ignored";
+    h.StartBlockProtect();
+    h.StartBlockProtect();
+    h.AddSection(4, "R", {"form header"});
+    EXPECT_EQ(h.PendingMarks().size(), 2u) << "only body sections take the marks";
+    TSection* first = h.AddSection(1, "R", {"a"});
+    EXPECT_EQ(first->BlockMarks, (std::vector<std::uint8_t>{1, 1}));
+    EXPECT_TRUE(h.Body()[0]->BlockMarks.empty()) << "the leading blank takes none";
+    h.StopBlockProtect();
+    h.StopBlockProtect();
+    h.StopBlockProtect();
+    EXPECT_EQ(h.BlockStarts(), 2);
+    EXPECT_EQ(h.BlockStops(), 2);
+    TBlankSection* b = h.AddBlankSection(2, 0.2);
+    EXPECT_EQ(b->BlockMarks, (std::vector<std::uint8_t>{0, 0}));
+    EXPECT_TRUE(b->HeadRow);
+
+    h.StartBlockProtect();
+    h.ClearBody();
+    EXPECT_TRUE(h.Body().empty());
+    EXPECT_TRUE(h.PendingMarks().empty());
+    EXPECT_EQ(h.BlockStarts(), 0);
+    EXPECT_EQ(h.BlockStops(), 0);
+}
+
+TEST(SectionLists, ClearsAndCopies) {
+    THiPrintNT h;
+    EXPECT_EQ(h.Version(), "0.91");
+    h.SetVersion("2.0");
+    EXPECT_EQ(h.Version(), "0.91");
+    DefArgs().Define(h, "R", 2);
+    for (std::uint8_t t : {0, 1, 3, 4, 5}) h.AddSection(t, "R", {"x"});
+    h.ClearPageHeader();
+    h.ClearPageFooter();
+    h.ClearFormHeader();
+    h.ClearFormFooter();
+    h.ClearSectionDefs();
+    EXPECT_TRUE(h.PageHeader().empty() && h.PageFooter().empty() && h.FormHeader().empty() &&
+                h.FormFooter().empty() && h.SectionDefs().empty());
+    EXPECT_EQ(h.Body().size(), 2u);
+
+    TSection s;
+    s.DefName = "R";
+    s.Texts = {"a", "b"};
+    s.BlockMarks = {1};
+    s.PageEnd = true;
+    auto c = CloneAs(s);
+    EXPECT_EQ(c->GetId(), 3030);
+    EXPECT_EQ(c->Texts, s.Texts);
+    EXPECT_EQ(c->BlockMarks, s.BlockMarks);
+    EXPECT_TRUE(c->PageEnd);
+    TSectionDef d("D", 2);
+    d.Fonts[1].Name = "Arial";
+    d.DoubleLineGaps = {0.5};
+    auto dc = CloneAs(d);
+    EXPECT_EQ(dc->GetId(), 3010);
+    EXPECT_EQ(dc->CellCount(), 2);
+    EXPECT_EQ(dc->Fonts[1].Name, "Arial");
+    EXPECT_EQ(dc->DoubleLineGaps, d.DoubleLineGaps);
+    TBlankSection b;
+    b.Height = 0.3;
+    EXPECT_EQ(CloneAs(b)->Height, 0.3);
+    EXPECT_EQ(b.GetId(), 3040);
+    EXPECT_EQ(TSectionBase().GetId(), 3020);
+}
+
+}  // namespace
+}  // namespace lyro
