@@ -1,0 +1,69 @@
+#pragma once
+// Reading and writing a customer data file: the customer block "ANLAEG" with its bookmark
+// header, and a save that writes the customer block followed by the two transfer blocks.
+// Every write edits the file in place: the blocks it does not write (master data, the
+// sibling programs' blocks, blocks it does not know) stay byte for byte as they were.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "bridge/anlaegblock.h"
+#include "store/util/exception.h"
+
+namespace lyro {
+
+class TKunde;
+
+// Failures of the customer file that the caller reports to the user.
+LYRO_DECLARE_EXCEPTION(ECustomerFileError, Exception);
+// The customer block was written by a newer edition (header Version above 680): it is neither
+// read nor overwritten.
+class ECustomerBlockTooNew : public ECustomerFileError {
+public:
+    explicit ECustomerBlockTooNew(std::int32_t version);
+    const char* ClassName() const noexcept override { return "ECustomerBlockTooNew"; }
+    std::int32_t Version;
+};
+// The customer block is present but cannot be read (damaged or cut short); a save must not
+// replace it by an empty customer.
+LYRO_DECLARE_EXCEPTION(ECustomerBlockDamaged, ECustomerFileError);
+
+// What WriteCustomerFile wrote, as a set of flags.
+enum TCustomerFileWritten : unsigned {
+    cfTransferBlockWritten = 4,
+    cfCustomerBlockWritten = 8,
+};
+using TCustomerFileWrittenSet = unsigned;
+
+// The customer block of an existing customer file; nullptr when the file has no such block
+// or the validator refuses its header (a newer version). Errors of the store (not found, in
+// use, damage) raise; a stored object that is not a customer block raises EInvalidCast.
+std::unique_ptr<TAnlaegDataBlockObj> ReadAnlaegData(const std::string& fileName);
+
+// The customer of an existing customer file, owned by the caller; nullptr only when the file
+// has no customer block. A newer block raises ECustomerBlockTooNew (FileVersionBeingRead
+// unchanged), a block that cannot be read ECustomerBlockDamaged; store errors opening the file
+// (not found, in use) pass unchanged.
+std::unique_ptr<TKunde> ReadCustomerFile(const std::string& fileName);
+
+// The Version of the customer block's bookmark header, without reading the block; nullopt
+// when the file has none. Store errors opening the file pass unchanged.
+std::optional<std::int32_t> PeekAnlaegVersion(const std::string& fileName);
+
+// Writes the block under a header of version 680 (a missing file is created). In an existing
+// file a stored customer block must be admitted by the validator (which sets
+// FileVersionBeingRead to its version): a newer one is left untouched and the result is false.
+bool WriteAnlaegData(const std::string& fileName, TAnlaegDataBlockObj& block);
+
+// Saves the customer: the customer block, then the NQ and the tax-program transfer blocks.
+// With computeTransfer and a customer taxed as a person the installed transfer computation
+// fills them (a failure is reported through ReportCalcError and sets transferFailed; what the
+// blocks hold is written all the same); otherwise they are written empty. A failing transfer
+// write sets transferFailed and ends the transfer writes. When the customer block is not
+// written (a newer block in the file) nothing else is written either. An exception writing the
+// customer block raises ECustomerFileError "WriteAnlaegData fejlede".
+TCustomerFileWrittenSet WriteCustomerFile(const std::string& fileName, TKunde& kunde,
+                                          bool computeTransfer, bool& transferFailed);
+
+}  // namespace lyro

@@ -1,0 +1,28 @@
+#pragma once
+// The copy of master data between the file's STAMDATA block, shared with the sibling
+// programs, and the customer: texts, CPR numbers, address, civil status, income year, and the
+// creating and changing operators (kept by the run context while the customer is open).
+#include <string>
+
+namespace lyro {
+
+class TKunde;
+class TPrvdStamdataObj;
+
+// Civil-status byte of the master record: 1 married, 2 unmarried, 3 cohabiting.
+enum TStamdataCivil : unsigned char { scGift = 1, scUgift = 2, scSamlevende = 3 };
+
+// Copies the master data into the customer and the creator into the run context.
+void StamdataToKunde(const TPrvdStamdataObj& stamdata, TKunde& kunde);
+// Copies the customer into the master data (texts cut to their fields), with the creator from
+// the run context, the current operator and today as the last change.
+void KundeToStamdata(const TKunde& kunde, TPrvdStamdataObj& stamdata);
+// Reads the file's master data into the customer; false, the customer unchanged, when the
+// file has none. Store errors pass to the caller.
+bool ReadStamdataIntoKunde(const std::string& fileName, TKunde& kunde);
+// Writes the customer's master data into the file (created when missing), over the master
+// data stored there or, when there is none or it cannot be read, over the defaults of a new
+// customer. Only in a stand-alone run: otherwise nothing is written and the result is false.
+bool WriteStamdataFromKunde(const std::string& fileName, const TKunde& kunde);
+
+}  // namespace lyro
