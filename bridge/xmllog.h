@@ -17,6 +17,7 @@
 
 #include <pugixml.hpp>
 
+#include "bridge/recordtext.h"
 #include "calclib/ro2009_records.h"
 
 namespace lyro {
@@ -115,17 +116,9 @@ private:
 };
 
 // Value texts of the log: an amount rounded half away from zero to 2 decimals with a decimal
-// comma ("-12,50", "0,00" also for -0.001); an integer in decimal.
+// comma ("-12,50", "0,00" also for -0.001); an integer in decimal. Texts are RecordText.
 std::string LogAmount(double value);
 std::string LogInt(long long value);
-// A fixed text field of a library record up to its first zero byte (all n bytes when it has
-// none), converted from Windows-1252.
-std::string LogText(const char* field, std::size_t n);
-template <std::size_t N>
-std::string LogText(const char (&field)[N]) {
-    return LogText(field, N);
-}
-
 // Appends a child element with that text (no text when empty); returns it.
 pugi::xml_node XMLAddTextChild(pugi::xml_node parent, const char* name, const std::string& text);
 // Appends a child element with the attributes "P1" and "P2", the two amounts in that order.

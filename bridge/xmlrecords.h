@@ -1,7 +1,7 @@
 #pragma once
 // The record writers of the call log: each appends one child element per shown field of a
 // library record to the given parent, in the log's order. Amounts are written by LogAmount,
-// integers by LogInt, texts by LogText; the date fields of the records are not shown, except the
+// integers by LogInt, texts by RecordText; the date fields of the records are not shown, except the
 // modified price's "Dato" ("dd-mm-yyyy"). A null parent writes nothing.
 #include <string>
 

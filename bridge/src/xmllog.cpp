@@ -147,12 +147,6 @@ std::string LogAmount(double value) { return FormatDecimals(2, value); }
 
 std::string LogInt(long long value) { return std::to_string(value); }
 
-std::string LogText(const char* field, std::size_t n) {
-    const void* nul = std::memchr(field, 0, n);
-    const std::size_t len = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - field) : n;
-    return Cp1252ToUtf8(std::string_view(field, len));
-}
-
 pugi::xml_node XMLAddTextChild(pugi::xml_node parent, const char* name, const std::string& text) {
     pugi::xml_node child = parent.append_child(name);
     if (!text.empty()) child.text().set(text.c_str());

@@ -10,7 +10,7 @@ namespace {
 // One element per field, named after the field. The field is read by value (records are packed).
 #define LYRO_LOG_AMOUNT(p, r, f) XMLAddTextChild(p, #f, LogAmount((r).f))
 #define LYRO_LOG_INT(p, r, f) XMLAddTextChild(p, #f, LogInt((r).f))
-#define LYRO_LOG_TEXT(p, r, f) XMLAddTextChild(p, #f, LogText((r).f))
+#define LYRO_LOG_TEXT(p, r, f) XMLAddTextChild(p, #f, RecordText((r).f))
 #define LYRO_LOG_PAIR(p, r, f) XMLAddPersonDouble(p, #f, (r).f)
 
 void AddSkat(pugi::xml_node parent, const TDekSkat& skat) {

@@ -79,7 +79,7 @@ TEST_F(XmlLogTest, RootAndVersionComeOnceBeforeTheFirstCallElement) {
     XMLAddAttr(first.Get(), "ResultOverskredet", LogInt(-3));
     XmlLogNode second = log.AddCallNode("DllModtag_VersionsNummer");
     XMLAddAttr(second.Get(), "Version", LogAmount(-12.5));
-    XMLAddTextChild(second.Get(), "Navn", LogText("\xD8rsted A/S & <co>\0garbage", 25));
+    XMLAddTextChild(second.Get(), "Navn", RecordText("\xD8rsted A/S & <co>\0garbage", 25));
     XMLAddPersonDouble(second.Get(), "Felt501", TPersonDouble{-0.001, 1234.5});
     XMLAddTextChild(second.Get(), "Tom", "");
     ASSERT_TRUE(log.SaveToLogFile());
@@ -155,8 +155,8 @@ TEST(LogValues, AmountsIntegersTextsAndDates) {
     for (const auto& [v, text] : amounts) EXPECT_EQ(LogAmount(v), text) << v;
     EXPECT_EQ(LogInt(-7), "-7");
     const char full[4] = {'D', 'K', 'K', 'X'};  // no terminator: the whole field
-    EXPECT_EQ(LogText(full), "DKKX");
-    EXPECT_EQ(LogText("\xE6\xF8\xE5", 4), "æøå");
+    EXPECT_EQ(RecordText(full), "DKKX");
+    EXPECT_EQ(RecordText("\xE6\xF8\xE5", 4), "æøå");
 }
 
 }  // namespace
