@@ -1,105 +1,59 @@
 #pragma once
-// What the calculation wrapper writes into the call logs at each step of a cycle: the decisions
-// (which category opens a call element, whether transfers are logged, whether a text line is
-// written) and the transfer and read-back elements with their attributes. Every element writer
-// takes the parent element and returns the element it appended; with a null parent (category
-// off, no document, a stale node) it writes nothing and returns a null element, so the wrapper
-// can call them unconditionally.
+// What a call log sees of a calculation cycle. TCallDll calls these hooks at the points where
+// the logs write; every hook does nothing by default, and with no observer installed
+// (TCallDll::SetLog(nullptr), the default) no hook is called at all.
+//
+// Categories are those of the operations (1 new unit values, 2 annual share rows, 3 limit
+// check, 4 share gains, 5 simulation, 6..9 the four per-share figures, 10..15 the bond twins,
+// 28 transfer data, 29 version); category 0 marks a record sent into the library, which is
+// logged only when everything is logged.
+#include <cstdint>
 #include <string>
-#include <string_view>
+#include <variant>
+#include <vector>
 
-#include <pugixml.hpp>
-
-#include "bridge/xmllog.h"
 #include "calclib/ro2009_records.h"
 
 namespace lyro {
 
-// The categories of the call elements (one per operation group of the wrapper).
-enum TLogCategory : int {
-    lcNyeStykvaerdier = 1,
-    lcAarlAktie = 2,
-    lcGranseKontrol = 3,
-    lcAvanceAktie = 4,
-    lcSimAvance = 5,
-    lcStatusAktie = 6,
-    lcOvsOgNoteAktie = 7,
-    lcNoteRegnskabAktie = 8,
-    lcTotalOvsAktie = 9,
-    lcAarlObligation = 10,
-    lcAvanceObligation = 11,
-    lcStatusObligation = 12,
-    lcOvsOgNoteObligation = 13,
-    lcNoteRegnskabObligation = 14,
-    lcTotalOvsObligation = 15,
-    lcOverfoerNQSkat = 28,
-    lcVersionsNummer = 29,
+// The record a library call sent or received; monostate when it has none.
+using LoggedRecord =
+    std::variant<std::monostate, const TDato*, const TDekAktieRec*, const TDekBevagelseAktieRec*,
+                 const TDekAarligOplAktieRec*, const TDekModificeretKurs*,
+                 const TDekObligationRec*, const TDekBevagelseOblRec*,
+                 const TDekAarligOplOblRec*, const TDekGraenseRec*, const TDekGranseVardiRec*,
+                 const TDekCountSalgsLinier*, const TDekModtagSalgsLinier*, const TDekSalgLinie*,
+                 const TDekSimAvanceOutput*, const TDekStatusAktieOutput*,
+                 const TDekStatusOblOutput*, const TDekOvsKursOvsNomNoteOutput*,
+                 const TDekRegnskabNoteROOutput*, const TDekTotalOvsOutput*,
+                 const TDekAktieAvanceUdskrift*, const TDekObligationAvanceUdskrift*,
+                 const TDekGenerelSkat*, const TDekAktRec*, const TDekInvRec*, const TDekOblRec*>;
+
+inline constexpr int kLogTransfer = 0;
+
+class CallLogObserver {
+public:
+    virtual ~CallLogObserver() = default;
+    // Whether the element of an operation of this category is written.
+    virtual bool CategoryOn(int /*category*/) const { return false; }
+    // Opens the element of an operation (called only when CategoryOn) and makes it current;
+    // the matching EndOperation makes the element current again that was current before, so
+    // a limit check run inside another operation writes into its own element.
+    virtual void BeginOperation(int /*category*/, const std::string& /*element*/) {}
+    virtual void EndOperation() {}
+    // An attribute of the current operation's element.
+    virtual void Attribute(const std::string& /*name*/, const std::string& /*value*/) {}
+    // After each successful library call, with the call's text-log line. Called inside the
+    // call's guard, so a throw here is reported as that step's failure; after the create and
+    // free calls, which have no guard, a throw propagates as it is. "FreeGlobals" is followed
+    // by an empty line.
+    virtual void TextLine(const std::string& /*line*/) {}
+    // A library call under a category (kLogTransfer for a record sent in): the export's name,
+    // its plain arguments in order, and the record sent or received.
+    virtual void Call(int /*category*/, const char* /*exportName*/,
+                      const std::vector<std::int64_t>& /*args*/, LoggedRecord /*record*/) {}
+    // A value of the operation's result (a new unit value, a count, the version number).
+    virtual void Result(int /*category*/, const std::string& /*name*/, double /*value*/) {}
 };
-
-// True when the installed call log has the category on.
-bool LogCategoryOn(int category);
-// The installed log's new call element when the category is on, else a null handle.
-XmlLogNode OpenCallNode(int category, std::string_view name);
-// The element a transfer is logged under: the call element while the installed log logs every
-// transfer (XmlAll), else a null element.
-pugi::xml_node TransferParent(const XmlLogNode& call);
-// The element a read-back of that category is logged under: the call element while the category
-// is on, else a null element.
-pugi::xml_node ReadBackParent(const XmlLogNode& call, int category);
-// Appends the line to "log.txt" when the installed log's text log is on.
-void TextLogLine(std::string_view line);
-
-// ---- Transfer elements -------------------------------------------------------------------
-pugi::xml_node LogPrepareAktier(pugi::xml_node call, int numberOfAktier, int beskatning,
-                                int giftHeleAaret, int antalDec);
-pugi::xml_node LogAktieRec(pugi::xml_node prepare, int masterIdx, const TDekAktieRec& rec);
-// subIdx: the movement index sent.
-pugi::xml_node LogBevagelseAktRec(pugi::xml_node aktie, int subIdx, int masterIdx,
-                                  const TDekBevagelseAktieRec& rec);
-// subIdx: the row's position in the share's own list (not the index sent).
-pugi::xml_node LogAarligOplAktRec(pugi::xml_node aktie, int subIdx, int masterIdx,
-                                  const TDekAarligOplAktieRec& rec);
-pugi::xml_node LogModificeretKurs(pugi::xml_node paper, int idx, const TDekModificeretKurs& rec);
-pugi::xml_node LogPrepareObligation(pugi::xml_node call, int numberOfObl, int beskatning,
-                                    int antalDec);
-pugi::xml_node LogObligationRec(pugi::xml_node prepare, int masterIdx,
-                                const TDekObligationRec& rec);
-pugi::xml_node LogBevagelseOblRec(pugi::xml_node obligation, int subIdx, int masterIdx,
-                                  const TDekBevagelseOblRec& rec);
-pugi::xml_node LogAarligOplOblRec(pugi::xml_node obligation, int subIdx, int masterIdx,
-                                  const TDekAarligOplOblRec& rec);
-pugi::xml_node LogGraensePerson(pugi::xml_node call, int person, int nGraense);
-pugi::xml_node LogGraenseRec(pugi::xml_node graensePerson, int person, int granse,
-                             const TDekGraenseRec& rec);
-pugi::xml_node LogGranseVardiRec(pugi::xml_node graenseRec, int person, int datoNr,
-                                 const TDekGranseVardiRec& rec);
-
-// ---- Read-back elements ------------------------------------------------------------------
-// Shares: "Count_AarligOplAkt" with "Index", "Aktie" and "Result".
-pugi::xml_node LogCountAarligOplAkt(pugi::xml_node call, int index, const std::string& navn,
-                                    int result);
-pugi::xml_node LogModtagAarligOplAktRec(pugi::xml_node count, int k,
-                                        const TDekAarligOplAktieRec& rec);
-// Bonds: "Count_AarligOplObligation" with "Index", "Obligation" and "Result".
-pugi::xml_node LogCountAarligOplObligation(pugi::xml_node call, int index,
-                                           const std::string& navn, int result);
-pugi::xml_node LogModtagAarligOplOblRec(pugi::xml_node count, int k,
-                                        const TDekAarligOplOblRec& rec);
-pugi::xml_node LogModtagGraensePerson(pugi::xml_node call, int person, int graenseAntal);
-// Returns the "GranseRec" element, under which the limit's values go.
-pugi::xml_node LogModtagGraenseRec(pugi::xml_node graensePerson, int graense,
-                                   const TDekGraenseRec& rec);
-pugi::xml_node LogModtagGranseVardiRec(pugi::xml_node granseRec, int grDato,
-                                       const TDekGranseVardiRec& rec);
-// salgType: 0 shares, 1 bonds.
-pugi::xml_node LogCountSalgLinier(pugi::xml_node call, int person, int salgType,
-                                  const std::string& isin, int result);
-pugi::xml_node LogModtagSalgsLinie(pugi::xml_node count, int salgLinie, const TDekSalgLinie& rec);
-// The new unit value of movement bev, rounded to 2 decimals.
-pugi::xml_node LogModtagNyeStykvaerdier(pugi::xml_node call, int bev, double result);
-
-// ---- The NQ transfer lists ---------------------------------------------------------------
-// "Count_OverforselAktieNQ" and its three siblings, each with "Antal".
-pugi::xml_node LogCountOverforsel(pugi::xml_node lists, const char* name, int antal);
 
 }  // namespace lyro

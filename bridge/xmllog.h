@@ -2,8 +2,8 @@
 // The call logs of the calculation wrapper: the in-memory XML log of every logged calculation
 // (saved as "DLLDATALOG.XML" in the user folder) and the text log "log.txt" (one line per
 // successful library call). One TXMLLog serves both for the whole run; the main window creates
-// it, sets its switches from the command line and installs it with InstallCallLog. The customer
-// dump uses a log object of its own.
+// it, sets its switches from the command line and hands it to the wrapper through an XmlCallLog
+// (xmlcalllog.h). The customer dump uses a log object of its own.
 //
 // Elements handed out by the log are XmlLogNode handles: a handle goes stale when its document
 // is saved, reset or freed, and a stale handle gives a null element, on which every write is a
@@ -35,6 +35,8 @@ public:
     explicit operator bool() const { return !Get().empty(); }
     // The element, or a null element once its document is gone (writes to it do nothing).
     pugi::xml_node Get() const { return token_.expired() ? pugi::xml_node() : node_; }
+    // A handle for another element of the same document (a descendant written under this one).
+    XmlLogNode Derive(pugi::xml_node node) const { return XmlLogNode(token_, node); }
 
 private:
     friend class TXMLLog;
@@ -97,22 +99,6 @@ private:
     std::shared_ptr<const int> token_;  // lives exactly as long as doc_
     std::function<double()> versionSource_;
     bool textLogFailed_ = false;
-};
-
-// The process-wide call log the calculation wrapper writes; nullptr (the default) logs nothing.
-// The caller keeps ownership.
-TXMLLog* CallLog();
-void InstallCallLog(TXMLLog* log);
-
-class ScopedCallLog {
-public:
-    explicit ScopedCallLog(TXMLLog* log) : previous_(CallLog()) { InstallCallLog(log); }
-    ~ScopedCallLog() { InstallCallLog(previous_); }
-    ScopedCallLog(const ScopedCallLog&) = delete;
-    ScopedCallLog& operator=(const ScopedCallLog&) = delete;
-
-private:
-    TXMLLog* previous_;
 };
 
 // Value texts of the log: an amount rounded half away from zero to 2 decimals with a decimal

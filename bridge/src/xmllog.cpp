@@ -7,7 +7,6 @@
 #include <cstring>
 #include <sstream>
 
-#include "calclib/ro2009.h"
 #include "domain/edition.h"
 #include "store/settings/appfolders.h"
 #include "store/settings/atomicfile.h"
@@ -19,8 +18,6 @@
 
 namespace lyro {
 namespace {
-
-TXMLLog* g_callLog = nullptr;
 
 // Writes the whole text at the end of the file, creating it; errno is kept on failure.
 bool AppendToFile(const std::string& path, const std::string& text) {
@@ -43,7 +40,7 @@ bool AppendToFile(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-TXMLLog::TXMLLog() : versionSource_([] { return _Modtag_VersionsNummer(); }) {}
+TXMLLog::TXMLLog() = default;
 
 TXMLLog::~TXMLLog() = default;
 
@@ -100,7 +97,7 @@ XmlLogNode TXMLLog::AddCallNode(std::string_view name) {
 std::string TXMLLog::DocumentText() const {
     if (!doc_) return {};
     std::ostringstream out;
-    doc_->save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
+    doc_->save(out, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
     return out.str();
 }
 
@@ -139,9 +136,6 @@ bool TXMLLog::AppendTextLog(std::string_view line) {
     }
     return false;
 }
-
-TXMLLog* CallLog() { return g_callLog; }
-void InstallCallLog(TXMLLog* log) { g_callLog = log; }
 
 std::string LogAmount(double value) { return FormatDecimals(2, value); }
 

@@ -1,5 +1,6 @@
-#include "bridge/calllog.h"
+#include "bridge/logelements.h"
 
+#include "bridge/xmllog.h"
 #include "bridge/xmlrecords.h"
 
 namespace lyro {
@@ -20,25 +21,6 @@ pugi::xml_node SubRecord(pugi::xml_node paper, const char* name, int subIdx, int
 }
 
 }  // namespace
-
-bool LogCategoryOn(int category) { return CallLog() && CallLog()->Category(category); }
-
-XmlLogNode OpenCallNode(int category, std::string_view name) {
-    if (!LogCategoryOn(category)) return {};
-    return CallLog()->AddCallNode(name);
-}
-
-pugi::xml_node TransferParent(const XmlLogNode& call) {
-    return CallLog() && CallLog()->XmlAll ? call.Get() : pugi::xml_node();
-}
-
-pugi::xml_node ReadBackParent(const XmlLogNode& call, int category) {
-    return LogCategoryOn(category) ? call.Get() : pugi::xml_node();
-}
-
-void TextLogLine(std::string_view line) {
-    if (CallLog() && CallLog()->TextLog) CallLog()->AppendTextLog(line);
-}
 
 pugi::xml_node LogPrepareAktier(pugi::xml_node call, int numberOfAktier, int beskatning,
                                 int giftHeleAaret, int antalDec) {
