@@ -1,0 +1,19 @@
+#pragma once
+// How a failed calculation is shown and recorded, and the limit check on behalf of any caller.
+#include <exception>
+
+namespace lyro {
+
+class TCallDll;
+
+// Shows the fixed apology with the failure's message (cut at its first zero character) and
+// the support telephone through the centred message dialog (error, OK, help context 0), and
+// appends "<customer file>: <whole message>" to TErrLogger.
+void ReportCalcError(const std::exception& error);
+
+// The limit check for the wrapper's bound customer: 0 without a wrapper or a bound customer
+// (no library call); the library's count otherwise; a failure of the standard exception
+// family is reported (ReportCalcError) and gives 0, anything else passes on.
+int RunGranseKontrol(TCallDll* dll);
+
+}  // namespace lyro

@@ -1,0 +1,200 @@
+#pragma once
+// TCallDll: the program's one gateway to the calculation library. Every public operation runs
+// one complete cycle against the library (create its blocks, prepare, send the customer's
+// papers, movements, annual data, modified prices and limits, compute, read the results back
+// into the objects or the caller's record, free the blocks). Every library call but create,
+// free and the accrued interest runs in a guard that turns any failure into the step's own
+// exception (dllexceptions.h); failures of the domain objects pass unwrapped. The blocks are
+// freed on every way out of a cycle, also after a failure.
+//
+// The wrapper reaches the library through an RO2009Api table, so tests run it against a fake.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <type_traits>
+
+#include "bridge/calllog.h"
+#include "bridge/dllguard.h"
+#include "bridge/ro2009api.h"
+#include "calclib/ro2009_records.h"
+#include "domain/calcservice.h"
+
+namespace lyro {
+
+class TBusinessObj;
+class TKunde;
+class TAktie;
+class TObligation;
+class TZuvedoZoruz;
+
+// The kinds of library state a cycle creates and frees.
+enum TDllGlobals : std::int32_t { kGlobalsAktier = 1, kGlobalsObligationer = 2, kGlobalsBegge = 3 };
+// The paper kind of the sale-line queries.
+enum TSalgPapir : std::int32_t { kSalgAktie = 0, kSalgObligation = 1 };
+// The owner filter of the bond transfer meaning both persons.
+inline constexpr std::uint8_t kBeggePersoner = 2;
+
+class TCallDll : public CalcService {
+public:
+    explicit TCallDll(const RO2009Api& api);
+    ~TCallDll() override;
+    TCallDll(const TCallDll&) = delete;
+    TCallDll& operator=(const TCallDll&) = delete;
+
+    // ---- Binding
+    // Binds the wrapper to the customer (nullptr: none); the binding stays until the next call.
+    void SetKunde(TKunde* kunde) override;
+    // The same for any business object: anything but a TKunde raises EInvalidCast.
+    void SetKunde(TBusinessObj& kunde);
+    TKunde* GetKunde() const { return kunde_; }
+    // The call log's observer (not owned; nullptr: none).
+    void SetLog(CallLogObserver* log) { log_ = log; }
+    CallLogObserver* GetLog() const { return log_; }
+    const RO2009Api& Api() const { return api_; }
+
+    // ---- Values of the bound customer for every cycle
+    TDato GetStartDato() const;
+    TDato GetSlutDato() const;
+    // The setting AntalDecimaler of section Print, default 0.
+    std::int32_t GetAntalDec() const;
+    // The years of the calculation's from-date and to-date; 0 (the income year) without one.
+    std::int32_t GetFraAar() const;
+    std::int32_t GetTilAar() const;
+    // 2 for a cohabiting customer, else 1.
+    std::int32_t GetAntalPersoner() const;
+
+    // ---- The library's blocks (no guard; nothing while the automatic-globals switch is off)
+    void CreateGlobals(std::int32_t kind);
+    void FreeGlobals(std::int32_t kind);
+
+    // ---- Steps of a cycle
+    // Announces and sends the share with this code (count 1, index 0, nothing sent when no
+    // share has it), or every share for "".
+    void PrepareOverfoersel_TAktier(const std::string& code);
+    // Announces and sends the bond with this code, or every bond with a movement of the owner
+    // (2: any movement) for "". Returns the bonds sent in the order of their indexes.
+    std::vector<TObligation*> PrepareOverfoersel_TObligation(const std::string& code,
+                                                             std::uint8_t owner);
+    // Sends the share limits of each person below GetAntalPersoner; false (nothing sent) when
+    // the customer has no share.
+    bool Overfoer_TGraensePerson();
+    // Rebuilds the customer's share limits from the library.
+    void Modtag_TGraensePerson();
+    // Reads the annual rows back into the share with the code (index 0) or every share.
+    void ModtagAarligOplAktie(const std::string& code, int category = 2);
+    // Reads the annual rows back into the bonds sent, each under its index.
+    void ModtagAarligOplObligation(const std::vector<TObligation*>& sent, int category = 10);
+    // Reads the sale lines of every share (kSalgAktie) or bond (kSalgObligation) for both
+    // persons into the papers' sale lists.
+    void Count_SalgsLinier(std::int32_t paperKind, int category);
+
+    // ---- Share operations
+    void BeregnNyeStykvaerdier(const std::string& isin) override;
+    void BeregnAarlAktie(const std::string& isin) override;
+    // The library's count of exceeded limits; 0 for a customer without shares.
+    std::int32_t BeregnGranseKontrol();
+    void BeregnAvanceAktie(bool skatFelter) override;
+    // shareIndex: the share's position in the customer's list.
+    void BeregnSimAvance(std::int32_t shareIndex);
+    void BeregnStatusAktie(TAktie& aktie, TDekStatusAktieOutput& result) override;
+    void BeregnOvsOgNoteAktie(TAktie& aktie, TDekOvsKursOvsNomNoteOutput& result) override;
+    void BeregnNoteRegnskabAktie(TAktie& aktie, TDekRegnskabNoteROOutput& result);
+    void BeregnTotalOvsAktie(TAktie& aktie, TDekTotalOvsOutput& result);
+    // Sends every share and computes nothing (developer menu).
+    void TestOverfoersel();
+
+    // ---- Bond operations, accrued interest, transfer data and version (calldll_bonds.cpp)
+    void BeregnAarlObligation(const std::string& isin) override;
+    void BeregnAvanceObligation(bool salgsLinier, bool skatFelter) override;
+    void BeregnStatusObligation(TObligation& obligation, TDekStatusOblOutput& result) override;
+    void BeregnOvsOgNoteObligation(TObligation& obligation,
+                                   TDekOvsKursOvsNomNoteOutput& result) override;
+    void BeregnNoteRegnskabObligation(TObligation& obligation, TDekRegnskabNoteROOutput& result);
+    void BeregnTotalOvsObligation(TObligation& obligation, TDekTotalOvsOutput& result);
+    double BeregnObligationBevHandelsrente(std::uint8_t tilskrivning, double rentesats,
+                                           double terminsdato, double valoerdato,
+                                           double nominel) override;
+
+    // ---- Helpers for the operations
+    // The bound customer; raises EInvalidCast naming the operation when none is bound.
+    TKunde& Kunde(const char* operation) const;
+    // Runs body between CreateGlobals(kind) and FreeGlobals(kind). The blocks are freed on
+    // every way out; when body failed and the free fails too, the second failure goes to the
+    // error log and the first is rethrown.
+    template <class Body>
+    void Cycle(std::int32_t kind, Body&& body);
+    // Opens the operation's log element when its category is on; closes it when destroyed.
+    class LogOperation {
+    public:
+        LogOperation(TCallDll& dll, int category, const char* element);
+        ~LogOperation();
+        LogOperation(const LogOperation&) = delete;
+        LogOperation& operator=(const LogOperation&) = delete;
+        bool On() const { return open_; }
+        // An attribute of the element (nothing when it is not open).
+        void Attr(const std::string& name, const std::string& value);
+
+    private:
+        CallLogObserver* log_;
+        bool open_;
+    };
+
+private:
+    void OverfoerAktie(TAktie& aktie, std::int32_t index);
+    void OverfoerObligation(TObligation& obligation, std::int32_t index, std::uint8_t owner);
+    template <class Calls>
+    void ModtagAarligOpl(typename Calls::Paper& paper, std::int32_t index, int category);
+    // One guarded library call: fn, then its text-log line, both inside the guard of the step
+    // whose exception class is Exc (with the class's own prefix, or the one given).
+    template <class Exc, class Fn>
+    decltype(auto) Step(const char* line, Fn&& fn) {
+        return Step<Exc>(Exc::kPrefix, line, std::forward<Fn>(fn));
+    }
+    template <class Exc, class Fn>
+    decltype(auto) Step(const char* prefix, const char* line, Fn&& fn) {
+        return GuardedStep<Exc>(prefix, [&]() -> decltype(auto) {
+            if constexpr (std::is_void_v<std::invoke_result_t<Fn&>>) {
+                fn();
+                if (log_) log_->TextLine(line);
+            } else {
+                auto result = fn();
+                if (log_) log_->TextLine(line);
+                return result;
+            }
+        });
+    }
+    // The cycle of the four per-share figures: nothing when the selected person has no
+    // movement of the share.
+    template <class Compute>
+    void PerAktieFigure(TAktie& aktie, int category, const char* element, Compute&& compute);
+    void LogCall(int category, const char* exportName, std::vector<std::int64_t> args,
+                 LoggedRecord record = {});
+    void LogText(const char* line);
+    void FreeAfterFailure(std::int32_t kind);
+
+    const RO2009Api& api_;
+    TKunde* kunde_ = nullptr;
+    CallLogObserver* log_ = nullptr;
+};
+
+template <class Body>
+void TCallDll::Cycle(std::int32_t kind, Body&& body) {
+    try {
+        CreateGlobals(kind);
+        body();
+    } catch (...) {
+        FreeAfterFailure(kind);
+        throw;
+    }
+    FreeGlobals(kind);
+}
+
+// The one wrapper of the run (set by the main window; nullptr before and after).
+extern TCallDll* CallDll;
+
+// Installs the wrapper as the domain's calculation service and limit check, and as CallDll;
+// nullptr removes all three.
+void InstallCallDll(TCallDll* dll);
+
+}  // namespace lyro

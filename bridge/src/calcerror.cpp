@@ -1,0 +1,55 @@
+// The error report of a failed calculation, the limit check for any caller and the
+// installation of the one wrapper as the domain's calculation service.
+#include "bridge/calcerror.h"
+
+#include <string>
+
+#include "bridge/calldll.h"
+#include "bridge/errlogger.h"
+#include "domain/grensekontrol.h"
+#include "domain/runcontext.h"
+#include "domain/userinteraction.h"
+#include "store/settings/readsetting.h"
+#include "store/util/exception.h"
+
+namespace lyro {
+namespace {
+
+// The whole message of the failure, the fault text after a zero character included.
+std::string WholeMessage(const std::exception& error) {
+    if (const auto* e = dynamic_cast<const Exception*>(&error)) return e->Message();
+    return error.what();
+}
+
+}  // namespace
+
+void ReportCalcError(const std::exception& error) {
+    const std::string whole = WholeMessage(error);
+    const std::string cut = whole.substr(0, whole.find('\0'));
+    const std::string text = "Der er opstået en utilsigtet fejl ved følgende beregningsrutine:\r\n" +
+                             cut + "\r\n\r\nEvt. henvendelse til hotline/support kan ske på tlf. " +
+                             SupportTelephone() + ".";
+    Ui().ShowMessageDlgCentered(text, mtError, mbOK, 0);
+    TErrLogger::Add(Ctx().CustomerFileName() + ": " + whole);
+}
+
+int RunGranseKontrol(TCallDll* dll) {
+    if (!dll || !dll->GetKunde()) return 0;
+    try {
+        return dll->BeregnGranseKontrol();
+    } catch (const std::exception& e) {
+        ReportCalcError(e);
+        return 0;
+    }
+}
+
+void InstallCallDll(TCallDll* dll) {
+    CallDll = dll;
+    InstallPort<CalcService>(dll);
+    if (dll)
+        InstallGranseKontrol([dll] { return RunGranseKontrol(dll); });
+    else
+        InstallGranseKontrol(nullptr);
+}
+
+}  // namespace lyro

@@ -1,0 +1,460 @@
+// TCallDll: binding, the values of the bound customer, the library's blocks and the steps
+// every cycle is made of (papers and limits in, annual rows, limits and sale lines back).
+#include "bridge/calldll.h"
+
+#include <array>
+#include <type_traits>
+
+#include "bridge/dllexceptions.h"
+#include "bridge/dllguard.h"
+#include "bridge/dlldate.h"
+#include "bridge/records.h"
+#include "domain/aktie.h"
+#include "domain/edition.h"
+#include "domain/kunde.h"
+#include "domain/obligation.h"
+#include "store/settings/readsetting.h"
+#include "store/util/dateconv.h"
+
+namespace lyro {
+
+TCallDll* CallDll = nullptr;
+
+TCallDll::TCallDll(const RO2009Api& api) : api_(api) {}
+
+TCallDll::~TCallDll() = default;
+
+void TCallDll::SetKunde(TKunde* kunde) { kunde_ = kunde; }
+
+void TCallDll::SetKunde(TBusinessObj& kunde) {
+    auto* k = dynamic_cast<TKunde*>(&kunde);
+    if (!k) throw EInvalidCast("Invalid class typecast");
+    kunde_ = k;
+}
+
+TKunde& TCallDll::Kunde(const char* operation) const {
+    if (!kunde_) throw EInvalidCast(std::string("TCallDll.") + operation + ": ingen kunde valgt");
+    return *kunde_;
+}
+
+// ---- Values of the bound customer ------------------------------------------------------
+
+TDato TCallDll::GetStartDato() const {
+    TDato d{};
+    DateToDllDate(d, Kunde("GetStartDato").StartDato);
+    return d;
+}
+
+TDato TCallDll::GetSlutDato() const {
+    TDato d{};
+    DateToDllDate(d, Kunde("GetSlutDato").SlutDato);
+    return d;
+}
+
+std::int32_t TCallDll::GetAntalDec() const { return ReadSettingInt(0, "Print", "AntalDecimaler", 0); }
+
+std::int32_t TCallDll::GetFraAar() const {
+    const double d = Kunde("GetFraAar").BeregnFraDato;
+    return d == 0 ? 0 : YearOfDate(d);
+}
+
+std::int32_t TCallDll::GetTilAar() const {
+    const double d = Kunde("GetTilAar").BeregnTilDato;
+    return d == 0 ? 0 : YearOfDate(d);
+}
+
+std::int32_t TCallDll::GetAntalPersoner() const {
+    return Kunde("GetAntalPersoner").Civilstand == 2 ? 2 : 1;
+}
+
+// ---- The library's blocks --------------------------------------------------------------
+
+void TCallDll::CreateGlobals(std::int32_t kind) {
+    if (!AutoLibraryMemory) return;
+    api_.CreateGlobals(kind);
+    LogText("CreateGlobals");
+}
+
+void TCallDll::FreeGlobals(std::int32_t kind) {
+    if (!AutoLibraryMemory) return;
+    api_.FreeGlobals(kind);
+    LogText("FreeGlobals");
+    LogText("");
+}
+
+void TCallDll::FreeAfterFailure(std::int32_t kind) {
+    try {
+        FreeGlobals(kind);
+    } catch (...) {
+        TErrLogger::Add("DllFreeGlobals:" + CurrentExceptionText());
+    }
+}
+
+void TCallDll::LogText(const char* line) {
+    if (log_) log_->TextLine(line);
+}
+
+void TCallDll::LogCall(int category, const char* exportName, std::vector<std::int64_t> args,
+                       LoggedRecord record) {
+    if (log_) log_->Call(category, exportName, args, record);
+}
+
+TCallDll::LogOperation::LogOperation(TCallDll& dll, int category, const char* element)
+    : log_(dll.log_), open_(log_ && log_->CategoryOn(category)) {
+    if (open_) log_->BeginOperation(category, element);
+}
+
+TCallDll::LogOperation::~LogOperation() {
+    if (open_) log_->EndOperation();
+}
+
+void TCallDll::LogOperation::Attr(const std::string& name, const std::string& value) {
+    if (open_) log_->Attribute(name, value);
+}
+
+// ---- Shares in -------------------------------------------------------------------------
+
+void TCallDll::PrepareOverfoersel_TAktier(const std::string& code) {
+    TKunde& k = Kunde("PrepareOverfoersel_TAktier");
+    const std::int32_t count = code.empty() ? k.AktieCount() : 1;
+    const TDato start = GetStartDato(), slut = GetSlutDato();
+    const std::int32_t dec = GetAntalDec();
+    Step<PrepareOverfoersel_TAktierDllException>("PrepareOverfoersel_TAktier", [&] {
+        api_.PrepareOverFoersel_TAktier(count, k.Beskatning, k.GiftHeleAaret, &start, &slut, dec);
+    });
+    if (log_) LogCall(kLogTransfer, "_PrepareOverFoersel_TAktier",
+                      {count, k.Beskatning, k.GiftHeleAaret, dec}, &start);
+    if (code.empty()) {
+        for (std::int32_t i = 0; i < count; ++i) OverfoerAktie(*k.GetAktie(i), i);
+    } else if (TAktie* aktie = k.FindAktie(code)) {
+        OverfoerAktie(*aktie, 0);
+    }
+}
+
+void TCallDll::OverfoerAktie(TAktie& aktie, std::int32_t index) {
+    if (aktie.ModifKursCount() == 0) aktie.OpdaterModifKurser();
+    TDekAktieRec rec{};
+    AktieToDekAktieRec(rec, aktie, GetFraAar(), GetTilAar());
+    Step<Overfoer_TAktieRecDllException>("Overfoer_TAktieRec",
+                                         [&] { api_.OverFoer_TAktieRec(index, &rec); });
+    if (log_) LogCall(kLogTransfer, "_OverFoer_TAktieRec", {index}, &rec);
+
+    TDekBevagelseAktieRec bev{};
+    const int nBev = aktie.BevagelseCount(kBeggePersoner);
+    for (int j = 0; j < nBev; ++j) {
+        BevagelseAktieToDekRec(bev, *aktie.GetBevagelse(j));
+        Step<OverFoer_TBevagelseAktRecDllException>("OverFoer_TBevagelseAktRec", [&] {
+            api_.OverFoer_TBevagelseAktRec(j, index, &bev);
+        });
+        if (log_) LogCall(kLogTransfer, "_OverFoer_TBevagelseAktRec", {j, index}, &bev);
+    }
+
+    TDekAarligOplAktieRec aarl{};
+    const int foersteAar = aktie.GetFoersteAar();
+    std::int32_t sent = 0;
+    for (int r = 0; r < aktie.AarligOplCount(); ++r) {
+        const TAarligOplAktie& row = *aktie.GetAarligOpl(r);
+        if (row.Aar < foersteAar) continue;
+        AarligOplAktieToDekRec(aarl, row);
+        Step<OverFoer_TAarligOplAktRecDllException>("OverFoer_TAarligOplAktRec", [&] {
+            api_.OverFoer_TAarligOplAktRec(sent, index, &aarl);
+        });
+        if (log_) LogCall(kLogTransfer, "_OverFoer_TAarligOplAktRec", {sent, index, r}, &aarl);
+        ++sent;
+    }
+
+    TDekModificeretKurs kurs{};
+    for (int m = 0; m < aktie.ModifKursCount(); ++m) {
+        ModificeretKursToDekRec(kurs, *aktie.GetModifKurs(m));
+        Step<Overfoer_TAktieRecDllException>(
+            kModifKursStepPrefix, "OverFoer_TModificeretLagerprincipKurser",
+            [&] { api_.OverFoer_TAktieModificeretLagerprincipKurser(m, index, &kurs); });
+        if (log_) LogCall(kLogTransfer, "_OverFoer_TAktieModificeretLagerprincipKurser",
+                          {m, index}, &kurs);
+    }
+}
+
+// ---- Bonds in --------------------------------------------------------------------------
+
+std::vector<TObligation*> TCallDll::PrepareOverfoersel_TObligation(const std::string& code,
+                                                                   std::uint8_t owner) {
+    TKunde& k = Kunde("PrepareOverfoersel_TObligation");
+    const std::int32_t count = code.empty() ? k.ObligationCount(owner) : 1;
+    const TDato start = GetStartDato(), slut = GetSlutDato();
+    const std::int32_t dec = GetAntalDec();
+    Step<PrepareOverfoersel_TObligationDllException>("PrepareOverfoersel_TObligation", [&] {
+        api_.PrepareOverFoersel_TObligation(count, k.Beskatning, &start, &slut, dec);
+    });
+    if (log_) LogCall(kLogTransfer, "_PrepareOverFoersel_TObligation",
+                      {count, k.Beskatning, dec}, &start);
+    std::vector<TObligation*> sent;
+    if (code.empty()) {
+        const int all = k.ObligationCount(kBeggePersoner);
+        for (int i = 0; i < all; ++i) {
+            TObligation* obligation = k.GetObligation(i);
+            const int movements = owner == kBeggePersoner
+                                      ? obligation->BevagelseCount(kBeggePersoner)
+                                      : obligation->BevagelseCountForPerson(owner);
+            if (movements <= 0) continue;
+            OverfoerObligation(*obligation, static_cast<std::int32_t>(sent.size()), owner);
+            sent.push_back(obligation);
+        }
+    } else if (TObligation* obligation = k.FindObligation(code)) {
+        OverfoerObligation(*obligation, 0, owner);
+        sent.push_back(obligation);
+    }
+    return sent;
+}
+
+void TCallDll::OverfoerObligation(TObligation& obligation, std::int32_t index,
+                                  std::uint8_t owner) {
+    if (obligation.ModifKursCount() == 0) obligation.OpdaterModifKurser();
+    TDekObligationRec rec{};
+    ObligationToDekObligationRec(rec, obligation, GetFraAar(), owner, GetTilAar());
+    Step<OverFoer_TObligationRecDllException>("OverFoer_TObligationRec",
+                                              [&] { api_.OverFoer_TObligationRec(index, &rec); });
+    if (log_) LogCall(kLogTransfer, "_OverFoer_TObligationRec", {index}, &rec);
+
+    TDekBevagelseOblRec bev{};
+    std::int32_t j = 0;
+    for (int b = 0; b < obligation.BevagelseCount(kBeggePersoner); ++b) {
+        const TBevagelseObligation& movement = *obligation.GetBevagelse(b);
+        if (owner != kBeggePersoner && movement.Ejer != owner) continue;
+        BevagelseOblToDekRec(bev, movement);
+        Step<Overfoer_TBevagelseObligationRecDllException>(
+            "Overfoer_TBevagelseObligationRec",
+            [&] { api_.OverFoer_TBevagelseObligationRec(j, index, &bev); });
+        if (log_) LogCall(kLogTransfer, "_OverFoer_TBevagelseObligationRec", {j, index}, &bev);
+        ++j;
+    }
+
+    TDekAarligOplOblRec aarl{};
+    const int foersteAar = obligation.GetFoersteAar();
+    std::int32_t sent = 0;
+    for (int r = 0; r < obligation.AarligOplCount(); ++r) {
+        const TAarligOplObligation& row = *obligation.GetAarligOpl(r);
+        if (row.Aar < foersteAar) continue;
+        AarligOplOblToDekRec(aarl, row);
+        Step<Overfoer_TAarligOplObligationRecDllException>(
+            "Overfoer_TAarligOplObligationRec",
+            [&] { api_.OverFoer_TAarligOplObligationRec(sent, index, &aarl); });
+        if (log_) LogCall(kLogTransfer, "_OverFoer_TAarligOplObligationRec", {sent, index, r},
+                          &aarl);
+        ++sent;
+    }
+
+    TDekModificeretKurs kurs{};
+    for (int m = 0; m < obligation.ModifKursCount(); ++m) {
+        ModificeretKursToDekRec(kurs, *obligation.GetModifKurs(m));
+        Step<Overfoer_TAktieRecDllException>(
+            kModifKursStepPrefix, "OverFoer_TModificeretLagerprincipKurser",
+            [&] { api_.OverFoer_TOblModificeretLagerprincipKurser(m, index, &kurs); });
+        if (log_) LogCall(kLogTransfer, "_OverFoer_TOblModificeretLagerprincipKurser",
+                          {m, index}, &kurs);
+    }
+}
+
+// ---- Limits in and back ----------------------------------------------------------------
+
+bool TCallDll::Overfoer_TGraensePerson() {
+    TKunde& k = Kunde("Overfoer_TGraensePerson");
+    if (k.AktieCount() == 0) return false;
+    TAktieGranserPerson& graenser = k.GetGraenser();
+    const int persons = GetAntalPersoner();
+    for (int p = 0; p < persons && p < graenser.AktieGraenseAllCount(); ++p) {
+        TAktieGranserAll* all = nullptr;
+        try {
+            all = graenser.GetAktieGraenseAll(p);
+        } catch (...) {
+            const int code = errno;
+            throw GraenserKontraAktieGraenserExeException(
+                GraenserKontraAktieGraenserMessage(SystemErrorText(code)));
+        }
+        const std::int32_t n = all->AktieGranserCount();
+        const std::int32_t datoer = all->GranseDatoerCount();
+        Step<Overfoer_TGraensePersonDllException>("Overfoer_TGraensePerson",
+                                                  [&] { api_.OverFoer_TGraensePerson(p, n); });
+        if (log_) LogCall(kLogTransfer, "_OverFoer_TGraensePerson", {p, n});
+        TDekGraenseRec rec{};
+        TDekGranseVardiRec vardi{};
+        for (std::int32_t q = 0; q < n; ++q) {
+            const TGransePrAktieObj& limit = *all->GetAktieGranser(q);
+            MakeDekGraenseRec(rec, limit.Isin, datoer, limit.AvanceIndgangsvrdiFaktisk);
+            Step<OverFoer_TGraenseRecDllException>("OverFoer_TGraenseRec",
+                                                   [&] { api_.OverFoer_TGraenseRec(p, q, &rec); });
+            if (log_) LogCall(kLogTransfer, "_OverFoer_TGraenseRec", {p, q}, &rec);
+            for (std::int32_t v = 0; v < datoer; ++v) {
+                const TGranseObj& value = *limit.GetGranseObj(v);
+                MakeDekGranseVardiRec(vardi, all->GetGranseDatoer(v)->GraenseDato,
+                                      value.GraenseKurs, value.GraenseNom, value.GraenseStkStr);
+                Step<OverFoer_TGranseVardiRecDllException>("OverFoer_TGranseVardiRec", [&] {
+                    api_.OverFoer_TGranseVardiRec(p, v, q, &vardi);
+                });
+                if (log_) LogCall(kLogTransfer, "_OverFoer_TGranseVardiRec", {p, v, q}, &vardi);
+            }
+        }
+    }
+    return true;
+}
+
+void TCallDll::Modtag_TGraensePerson() {
+    TKunde& k = Kunde("Modtag_TGraensePerson");
+    TAktieGranserPerson& graenser = k.GetGraenser();
+    graenser.Clear();
+    const int persons = GetAntalPersoner();
+    for (int p = 0; p < persons; ++p) {
+        const std::int32_t n = Step<Modtag_TGraensePersonDllException>(
+            "Modtag_TGraensePerson", [&] { return api_.Modtag_TGraensePerson(p); });
+        if (log_) LogCall(3, "_Modtag_TGraensePerson", {p, n});
+        auto all = graenser.NewAktieGraenseAll();
+        for (std::int32_t r = 0; r < n; ++r) {
+            TDekGraenseRec rec{};
+            Step<Modtag_TGraenseRecDllException>("Modtag_TGraenseRec",
+                                                 [&] { api_.Modtag_TGraenseRec(&rec, p, r); });
+            if (log_) LogCall(3, "_Modtag_TGraenseRec", {p, r}, &rec);
+            auto limit = all->NewAktieGranser();
+            limit->Isin = DllText(rec.AktFond);
+            limit->AvanceIndgangsvrdiFaktisk =
+                static_cast<std::uint8_t>(rec.AvanceIndgangsvrdiFaktisk & 0xFF);
+            const std::int32_t datoer = rec.NGrDato;
+            for (std::int32_t c = 0; c < datoer; ++c) {
+                TDekGranseVardiRec vardi{};
+                Step<Modtag_TGranseVardiRecDllException>("Modtag_TGranseVardiRec", [&] {
+                    api_.Modtag_TGranseVardiRec(&vardi, p, r, c);
+                });
+                if (log_) LogCall(3, "_Modtag_TGranseVardiRec", {p, r, c}, &vardi);
+                auto value = limit->NewGranseObj();
+                value->SetKurs(vardi.GraenseKurs);
+                value->GraenseNom = vardi.GraenseNom;
+                value->GraenseStkStr = vardi.GraenseStkStr;
+                if (r == 0) {
+                    auto dato = all->NewGranseDato();
+                    dato->GraenseDato = DllDateToDate(vardi.GraenseDato);
+                    all->AddGranseDato(std::move(dato));
+                }
+                limit->AddGranseObj(std::move(value));
+            }
+            all->AddAktieGranser(std::move(limit));
+        }
+        graenser.AddAktieGraenseAll(std::move(all));
+    }
+}
+
+// ---- Annual rows back ------------------------------------------------------------------
+
+namespace {
+
+// The library's calls for the annual rows of shares and of bonds.
+struct AarligAktieCalls {
+    using Paper = TAktie;
+    using Row = TDekAarligOplAktieRec;
+    using CountExc = Count_AarligOplAktDllException;
+    using ModtagExc = Modtag_TAarligOplAktieRecDllException;
+    static constexpr const char* kCount = "Count_AarligOplAkt";
+    static constexpr const char* kModtag = "Modtag_TAarligOplAktieRec";
+    static std::int32_t Count(const RO2009Api& api, std::int32_t i) { return api.Count_AarligOplAkt(i); }
+    static void Modtag(const RO2009Api& api, Row* out, std::int32_t i, std::int32_t k) {
+        api.Modtag_TAarligOplAktieRec(out, i, k);
+    }
+    static void Write(Paper& paper, int k, const Row& row, bool isLast) {
+        DekAarligOplAktieToObj(paper, k, row, isLast);
+    }
+};
+
+struct AarligObligationCalls {
+    using Paper = TObligation;
+    using Row = TDekAarligOplOblRec;
+    using CountExc = Count_AarligOplObligationDllException;
+    using ModtagExc = Modtag_TAarligOplObligationRecDllException;
+    static constexpr const char* kCount = "Count_AarligOplObligation";
+    static constexpr const char* kModtag = "Modtag_TAarligOplObligationRec";
+    static std::int32_t Count(const RO2009Api& api, std::int32_t i) {
+        return api.Count_AarligOplObligation(i);
+    }
+    static void Modtag(const RO2009Api& api, Row* out, std::int32_t i, std::int32_t k) {
+        api.Modtag_TAarligOplObligationRec(out, i, k);
+    }
+    static void Write(Paper& paper, int k, const Row& row, bool isLast) {
+        DekAarligOplOblToObj(paper, k, row, isLast);
+    }
+};
+
+}  // namespace
+
+template <class Calls>
+void TCallDll::ModtagAarligOpl(typename Calls::Paper& paper, std::int32_t index, int category) {
+    const std::int32_t n = Step<typename Calls::CountExc>(
+        Calls::kCount, [&] { return Calls::Count(api_, index); });
+    if (log_) LogCall(category, Calls::kCount, {index, n});
+    std::vector<typename Calls::Row> rows;
+    for (std::int32_t k = 0; k < n; ++k) {
+        typename Calls::Row row{};
+        Step<typename Calls::ModtagExc>(Calls::kModtag,
+                                        [&] { Calls::Modtag(api_, &row, index, k); });
+        if (log_) LogCall(category, Calls::kModtag, {index, k}, &row);
+        rows.push_back(row);
+    }
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        Calls::Write(paper, static_cast<int>(k), rows[k], k + 1 == rows.size());
+}
+
+void TCallDll::ModtagAarligOplAktie(const std::string& code, int category) {
+    TKunde& k = Kunde("ModtagAarligOplAktie");
+    if (code.empty()) {
+        for (int i = 0; i < k.AktieCount(); ++i)
+            ModtagAarligOpl<AarligAktieCalls>(*k.GetAktie(i), i, category);
+    } else if (TAktie* aktie = k.FindAktie(code)) {
+        ModtagAarligOpl<AarligAktieCalls>(*aktie, 0, category);
+    }
+}
+
+void TCallDll::ModtagAarligOplObligation(const std::vector<TObligation*>& sent, int category) {
+    for (std::size_t i = 0; i < sent.size(); ++i)
+        ModtagAarligOpl<AarligObligationCalls>(*sent[i], static_cast<std::int32_t>(i), category);
+}
+
+// ---- Sale lines back -------------------------------------------------------------------
+
+void TCallDll::Count_SalgsLinier(std::int32_t paperKind, int category) {
+    TKunde& k = Kunde("Count_SalgsLinier");
+    const int papers = paperKind == kSalgAktie ? k.AktieCount() : k.ObligationCount(kBeggePersoner);
+    std::array<std::vector<TDekSalgLinie>, 2> lines;
+    for (int i = 0; i < papers; ++i) {
+        TZuvedoZoruz* paper = paperKind == kSalgAktie ? static_cast<TZuvedoZoruz*>(k.GetAktie(i))
+                                                      : static_cast<TZuvedoZoruz*>(k.GetObligation(i));
+        const std::string code = paper->FondsKode;
+        for (std::int32_t p = 0; p < 2; ++p) {
+            lines[p].clear();
+            TDekCountSalgsLinier count{};
+            MakeDekCountSalgsLinier(count, p, paperKind, code);
+            const std::int32_t n = Step<Count_SalgsLinierDllException>(
+                "Count_SalgsLinier", [&] { return api_.Count_SalgsLinier(&count); });
+            if (log_) LogCall(category, "_Count_SalgsLinier", {p, paperKind, n}, &count);
+            for (std::int32_t line = 0; line < n; ++line) {
+                TDekModtagSalgsLinier query{};
+                MakeDekModtagSalgsLinier(query, p, paperKind, code, line);
+                TDekSalgLinie row{};
+                Step<Modtag_SalgsLinierDllException>(
+                    "Modtag_SalgsLinier", [&] { api_.Modtag_SalgsLinier(&row, &query); });
+                if (log_) LogCall(category, "_Modtag_SalgsLinier", {p, line, paperKind}, &row);
+                lines[p].push_back(row);
+            }
+        }
+        for (int p = 0; p < 2; ++p) {
+            TNySalgPerson* salg = paperKind == kSalgAktie ? k.GetAktie(i)->GetSalgPerson(p)
+                                                          : k.GetObligation(i)->GetSalgPerson(p);
+            if (!salg) continue;
+            if (lines[p].empty()) {
+                salg->Clear();
+                continue;
+            }
+            for (std::size_t line = 0; line < lines[p].size(); ++line)
+                DekSalgLinieToAvance(*salg, static_cast<int>(line), lines[p][line],
+                                     line + 1 == lines[p].size());
+        }
+    }
+}
+
+// ---- Installation ----------------------------------------------------------------------
+
+}  // namespace lyro

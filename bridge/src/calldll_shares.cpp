@@ -1,0 +1,185 @@
+// The share operations of TCallDll: new unit values after a split, annual statements, the
+// limit check, gains, the simulated sale and the four per-share figures. Each runs one cycle
+// with the share kind.
+#include <string>
+
+#include "bridge/calldll.h"
+#include "bridge/dllexceptions.h"
+#include "bridge/records.h"
+#include "domain/aktie.h"
+#include "domain/kunde.h"
+#include "store/util/amount.h"
+
+namespace lyro {
+namespace {
+
+std::string Int(std::int64_t value) { return std::to_string(value); }
+
+}  // namespace
+
+void TCallDll::BeregnNyeStykvaerdier(const std::string& isin) {
+    TKunde& k = Kunde("BeregnNyeStykvaerdier");
+    LogOperation op(*this, 1, "BeregnNyeStykvaerdier");
+    op.Attr("Isin", isin);
+    Cycle(kGlobalsAktier, [&] {
+        PrepareOverfoersel_TAktier(isin);
+        Step<BeregnNyeStykvaerdierDllException>("BeregnNyeStykvaerdier()",
+                                                [&] { api_.BeregnNyeStykvaerdier(); });
+        TAktie* aktie = k.FindAktie(isin);
+        if (!aktie) return;
+        // The share as it was, put back when a new value cannot be read.
+        auto backup = aktie->NewInstance(aktie->Owner());
+        backup->Assign(*aktie, true, 0, 0);
+        try {
+            const int n = aktie->BevagelseCount(kBeggePersoner);
+            for (int j = 0; j < n; ++j) {
+                const double value = Step<Modtag_NyeStykvaerdierDllException>(
+                    "Modtag_NyeStykvaerdier", [&] { return api_.Modtag_NyeStykvaerdier(j); });
+                const double rounded = RoundDecimals(2, value);
+                if (log_) log_->Result(1, "Modtag_NyeStykvaerdier" + std::string(":") + Int(j), rounded);
+                aktie->GetBevagelse(j)->SetAntal(rounded);
+            }
+        } catch (...) {
+            aktie->Assign(*backup, true, 0, 0);
+            throw;
+        }
+    });
+}
+
+void TCallDll::BeregnAarlAktie(const std::string& isin) {
+    TKunde& k = Kunde("BeregnAarlAktie");
+    LogOperation op(*this, 2, "BeregnAarlAktie");
+    op.Attr("Isin", isin);
+    op.Attr("Civilstand", Int(k.Civilstand));
+    k.EnsureGraenser();
+    Cycle(kGlobalsAktier, [&] {
+        PrepareOverfoersel_TAktier(isin);
+        Overfoer_TGraensePerson();
+        Step<BeregnAarlAktieDllException>("BeregnAarlAktie",
+                                          [&] { api_.BeregnAarlAktie(k.Civilstand); });
+        ModtagAarligOplAktie(isin, 2);
+    });
+}
+
+std::int32_t TCallDll::BeregnGranseKontrol() {
+    TKunde& k = Kunde("BeregnGranseKontrol");
+    LogOperation op(*this, 3, "BeregnGranseKontrol");
+    std::int32_t count = 0;
+    Cycle(kGlobalsAktier, [&] {
+        PrepareOverfoersel_TAktier("");
+        if (!Overfoer_TGraensePerson()) return;
+        count = Step<BeregnGranseKontrolDllException>(
+            "BeregnGranseKontrol", [&] { return api_.BeregnGranseKontrol(k.Civilstand); });
+        op.Attr("ResultOverskredet", Int(count));
+        Modtag_TGraensePerson();
+    });
+    return count;
+}
+
+void TCallDll::BeregnAvanceAktie(bool skatFelter) {
+    TKunde& k = Kunde("BeregnAvanceAktie");
+    LogOperation op(*this, 4, "BeregnAvanceAktie");
+    k.EnsureGraenser();
+    Cycle(kGlobalsAktier, [&] {
+        PrepareOverfoersel_TAktier("");
+        Overfoer_TGraensePerson();
+        const std::int32_t fra = GetFraAar(), til = GetTilAar();
+        Step<BeregnAvanceAktieDllException>("BeregnAvanceAktie", [&] {
+            (void)api_.BeregnAktieAvance(k.Civilstand, k.PersonValgt, fra, til);
+        });
+        op.Attr("Civilstand", Int(k.Civilstand));
+        op.Attr("PersonValgt", Int(k.PersonValgt));
+        op.Attr("FraAar", Int(fra));
+        op.Attr("TilAar", Int(til));
+        Count_SalgsLinier(kSalgAktie, 4);
+        if (skatFelter) {
+            TDekAktieAvanceUdskrift felter{};
+            Step<Modtag_FelterTabSkatAktieDllException>(
+                "Modtag_AktieAvanceSkatFelter()",
+                [&] { api_.Modtag_AktieAvanceSkatFelter(&felter); });
+            if (log_) LogCall(4, "_Modtag_AktieAvanceSkatFelter", {}, &felter);
+            k.AktieSkatFelter = felter;
+        }
+    });
+}
+
+void TCallDll::BeregnSimAvance(std::int32_t shareIndex) {
+    TKunde& k = Kunde("BeregnSimAvance");
+    LogOperation op(*this, 5, "BeregnSimAvance");
+    k.EnsureGraenser();
+    Cycle(kGlobalsAktier, [&] {
+        PrepareOverfoersel_TAktier("");
+        Overfoer_TGraensePerson();
+        TDekSimAvanceOutput output{};
+        Step<BeregnSimAvanceDllException>("BeregnSimAvance", [&] {
+            api_.BeregnSimAvance(shareIndex, &output, k.Civilstand, k.PersonValgt);
+        });
+        op.Attr("AktieIndex", Int(shareIndex));
+        op.Attr("CMaxSimLinier", Int(CMaxSimLinier));
+        op.Attr("Civilstand", Int(k.Civilstand));
+        op.Attr("PersonValgt", Int(k.PersonValgt));
+        if (log_) LogCall(5, "_BeregnSimAvance", {shareIndex}, &output);
+        k.GetSimAvance().Clear();
+        k.SetSimAvance(DekSimAvanceToSimAvance(k, output));
+        ModtagAarligOplAktie("", 2);
+        Count_SalgsLinier(kSalgAktie, 5);
+    });
+}
+
+template <class Compute>
+void TCallDll::PerAktieFigure(TAktie& aktie, int category, const char* element,
+                              Compute&& compute) {
+    TKunde& k = Kunde(element);
+    if (aktie.BevagelseCountForPerson(k.PersonValgt) <= 0) return;
+    LogOperation op(*this, category, element);
+    op.Attr("Isin", aktie.FondsKode);
+    if (category == 6) op.Attr("Aar", Int(GetFraAar()));
+    Cycle(kGlobalsAktier, [&] {
+        PrepareOverfoersel_TAktier(aktie.FondsKode);
+        compute(k);
+    });
+}
+
+void TCallDll::BeregnStatusAktie(TAktie& aktie, TDekStatusAktieOutput& result) {
+    PerAktieFigure(aktie, 6, "BeregnStatusAktie", [&](TKunde& k) {
+        Step<BeregnStatusAktieDllException>(
+            "BeregnStatusAktie", [&] { api_.BeregnStatusAktie(k.PersonValgt, &result); });
+        if (log_) LogCall(6, "_BeregnStatusAktie", {k.PersonValgt}, &result);
+    });
+}
+
+void TCallDll::BeregnOvsOgNoteAktie(TAktie& aktie, TDekOvsKursOvsNomNoteOutput& result) {
+    PerAktieFigure(aktie, 7, "BeregnOvsOgNoteAktie", [&](TKunde& k) {
+        Step<BeregnOvsOgNoteAktieDllException>("BeregnOvsOgNoteAktie", [&] {
+            api_.BeregnOvsOgNoteAktie(k.PersonValgt, k.Regnskabsprincip, &result);
+        });
+        if (log_) LogCall(7, "_BeregnOvsOgNoteAktie", {k.PersonValgt, k.Regnskabsprincip}, &result);
+    });
+}
+
+void TCallDll::BeregnNoteRegnskabAktie(TAktie& aktie, TDekRegnskabNoteROOutput& result) {
+    PerAktieFigure(aktie, 8, "BeregnNoteRegnskabAktie", [&](TKunde& k) {
+        Step<BeregnNoteRegnskabAktieDllException>("BeregnNoteRegnskabAktie", [&] {
+            api_.BeregnNoteRegnskabAktie(k.PersonValgt, k.VurderingFast, k.VrdiansSlutkurs,
+                                         k.PrincipGns, &result);
+        });
+        if (log_) LogCall(8, "_BeregnNoteRegnskabAktie",
+                          {k.PersonValgt, k.VurderingFast, k.VrdiansSlutkurs, k.PrincipGns},
+                          &result);
+    });
+}
+
+void TCallDll::BeregnTotalOvsAktie(TAktie& aktie, TDekTotalOvsOutput& result) {
+    PerAktieFigure(aktie, 9, "BeregnTotalOvsAktie", [&](TKunde& k) {
+        Step<BeregnTotalOvsAktieDllException>(
+            "BeregnTotalOvsAktie", [&] { api_.BeregnTotalOvsAktie(k.PersonValgt, &result); });
+        if (log_) LogCall(9, "_BeregnTotalOvsAktie", {k.PersonValgt}, &result);
+    });
+}
+
+void TCallDll::TestOverfoersel() {
+    (void)Kunde("TestOverfoersel");
+    Cycle(kGlobalsAktier, [&] { PrepareOverfoersel_TAktier(""); });
+}
+
+}  // namespace lyro

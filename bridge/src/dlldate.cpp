@@ -1,0 +1,70 @@
+// Dates, times and texts at the calculation library's boundary.
+#include "bridge/dlldate.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "store/util/clock.h"
+#include "store/util/codec.h"
+#include "store/util/dateconv.h"
+#include "store/util/exception.h"
+
+namespace lyro {
+namespace {
+
+// The characters as a decimal number, or the default when they are not all digits.
+int DigitsOr(const char* p, int count, int fallback) {
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        if (p[i] < '0' || p[i] > '9') return fallback;
+        value = value * 10 + (p[i] - '0');
+    }
+    return value;
+}
+
+// A date value below this (9 April 1900) is read as no date.
+constexpr double kFirstDllDate = 100.0;
+
+}  // namespace
+
+void DateToDllDate(TDato& dest, double date) {
+    std::memset(dest.Tekst, 0, sizeof dest.Tekst);
+    if (!(date > 0)) return;
+    int y, m, d, hh, mm, ss, ms;
+    DecodeOleDate(date, y, m, d, hh, mm, ss, ms);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d%02d%04d", d, m, y);
+    std::memcpy(dest.Tekst, text, 8);
+}
+
+std::int32_t TimeToDllTime(double date) {
+    if (!(date > 0)) return 0;
+    int y, m, d, hh, mm, ss, ms;
+    DecodeOleDate(date, y, m, d, hh, mm, ss, ms);
+    return hh * 100 + mm;
+}
+
+double DllDateToDate(const TDato& source) {
+    const int day = DigitsOr(source.Tekst, 2, 1);
+    const int month = DigitsOr(source.Tekst + 2, 2, 1);
+    const int year = DigitsOr(source.Tekst + 4, 4, 1900);
+    if (!IsCalendarDate(day, month, year)) throw EConvertError("Invalid argument to date encode");
+    const double date = EncodeOleDate(year, month, day);
+    return date < kFirstDllDate ? 0.0 : date;
+}
+
+void SetDllText(char* field, std::size_t size, const std::string& utf8) {
+    if (size == 0) return;
+    const std::string bytes = Utf8ToCp1252(utf8);
+    const std::size_t n = bytes.size() < size - 1 ? bytes.size() : size - 1;
+    std::memcpy(field, bytes.data(), n);
+    field[n] = '\0';
+}
+
+std::string DllText(const char* field, std::size_t size) {
+    const void* zero = std::memchr(field, 0, size);
+    const std::size_t n = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - field) : size;
+    return Cp1252ToUtf8(std::string_view(field, n));
+}
+
+}  // namespace lyro

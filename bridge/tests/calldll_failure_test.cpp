@@ -1,0 +1,215 @@
+// Failing library steps: each raises its own class with its prefix and the system text, the
+// library's blocks are still freed, and the library's own text goes to the error log. Also
+// the limit check on behalf of any caller and the error report.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "bridge/calcerror.h"
+#include "bridge/dllexceptions.h"
+#include "bridge/errlogger.h"
+#include "domain/grensekontrol.h"
+#include "store/util/constants.h"
+#include "support/calldll_fixture.h"
+
+namespace lyro::testing_support {
+namespace {
+
+class Failures : public CallDllTest {
+protected:
+    Failures() {
+        TAktie& a = AddAktie(*kunde, "DK0010244425");
+        AddAktieBev(a, 0, Date(2009, 3, 1), 100, 150);
+        AddAktieAarl(a, 2009);
+        auto kurs = a.NewModifKurs();
+        kurs->Dato = Date(2009, 12, 31);
+        kurs->Kurs = 219;
+        a.AddModifKurs(std::move(kurs));
+        AddGraenser(*kunde, 1, {"DK0010244425"}, {Date(2005, 12, 31)});
+        TObligation& o = AddObligation(*kunde, "DK0009918138");
+        AddOblBev(o, 0, Date(2009, 2, 1), 50000, 97.5);
+        AddOblAarl(o, 2009);
+        auto okurs = o.NewModifKurs();
+        okurs->Dato = Date(2009, 12, 31);
+        o.AddModifKurs(std::move(okurs));
+        fake.AarligAktie[0] = {TDekAarligOplAktieRec{}};
+        fake.AarligObligation[0] = {TDekAarligOplOblRec{}};
+        fake.SalgsLinier[{0, 0, "DK0010244425"}] = {TDekSalgLinie{}};
+        fake.SalgsLinier[{0, 1, "DK0009918138"}] = {TDekSalgLinie{}};
+        fake.NyeStykvaerdier = {1};
+        FakeGraense g;
+        g.Rec.NGrDato = 1;
+        g.Values.resize(1);
+        fake.Graenser = {{g}};
+    }
+    TAktie& Aktie() { return *kunde->GetAktie(0); }
+};
+
+TEST_F(Failures, EveryGuardedStepRaisesItsClassAndTheBlocksAreFreed) {
+    TDekStatusAktieOutput status{};
+    TDekOvsKursOvsNomNoteOutput ovs{};
+    TDekRegnskabNoteROOutput note{};
+    TDekTotalOvsOutput total{};
+    const std::function<void()> gain = [&] { dll.BeregnAvanceAktie(true); };
+    const std::function<void()> bonds = [&] {
+        dll.Cycle(kGlobalsObligationer, [&] {
+            dll.ModtagAarligOplObligation(dll.PrepareOverfoersel_TObligation("", kBeggePersoner));
+            dll.Count_SalgsLinier(kSalgObligation, 11);
+        });
+    };
+    struct Case {
+        const char* fail;
+        std::function<void()> run;
+        const char* className;
+        const char* prefix;
+        int kind;
+    };
+    const std::vector<Case> cases = {
+        {"_PrepareOverFoersel_TAktier", gain, "PrepareOverfoersel_TAktierDllException", "DllPrepareOverfoersel_TAktier:", 1},
+        {"_OverFoer_TAktieRec", gain, "Overfoer_TAktieRecDllException", "DllOverfoer_TAktieRec:", 1},
+        {"_OverFoer_TBevagelseAktRec", gain, "OverFoer_TBevagelseAktRecDllException", "DllOverFoer_TBevagelseAktRec:", 1},
+        {"_OverFoer_TAarligOplAktRec", gain, "OverFoer_TAarligOplAktRecDllException", "DllOverFoer_TAarligOplAktRec:", 1},
+        {"_OverFoer_TAktieModificeretLagerprincipKurser", gain, "Overfoer_TAktieRecDllException", "DllOverFoer_TModificeretLagerprincipKurser:", 1},
+        {"_OverFoer_TGraensePerson", gain, "Overfoer_TGraensePersonDllException", "DllOverfoer_TGraensePerson:", 1},
+        {"_OverFoer_TGraenseRec", gain, "OverFoer_TGraenseRecDllException", "DllOverFoer_TGraenseRec:", 1},
+        {"_OverFoer_TGranseVardiRec", gain, "OverFoer_TGranseVardiRecDllException", "DllOverFoer_TGranseVardiRec:", 1},
+        {"_BeregnAktieAvance", gain, "BeregnAvanceAktieDllException", "DllBeregnAvanceAktie:", 1},
+        {"_Count_SalgsLinier", gain, "Count_SalgsLinierDllException", "DllCount_SalgsLinier:", 1},
+        {"_Modtag_SalgsLinier", gain, "Modtag_SalgsLinierDllException", "DllModtag_SalgsLinier:", 1},
+        {"_Modtag_AktieAvanceSkatFelter", gain, "Modtag_FelterTabSkatAktieDllException", "DllModtag_AktieAvanceSkatFelter:", 1},
+        {"_BeregnNyeStykvaerdier", [&] { dll.BeregnNyeStykvaerdier("DK0010244425"); }, "BeregnNyeStykvaerdierDllException", "DllBeregnNyeStykvaerdier:", 1},
+        {"_Modtag_NyeStykvaerdier", [&] { dll.BeregnNyeStykvaerdier("DK0010244425"); }, "Modtag_NyeStykvaerdierDllException", "DllModtag_NyeStykvaerdier:", 1},
+        {"_BeregnAarlAktie", [&] { dll.BeregnAarlAktie(""); }, "BeregnAarlAktieDllException", "DllBeregnAarlAktie:", 1},
+        {"_Count_AarligOplAkt", [&] { dll.BeregnAarlAktie(""); }, "Count_AarligOplAktDllException", "DllCount_AarligOplAkt:", 1},
+        {"_Modtag_TAarligOplAktieRec", [&] { dll.BeregnAarlAktie(""); }, "Modtag_TAarligOplAktieRecDllException", "DllModtag_TAarligOplAktieRec:", 1},
+        {"_BeregnGranseKontrol", [&] { dll.BeregnGranseKontrol(); }, "BeregnGranseKontrolDllException", "DllBeregnGranseKontrol:", 1},
+        {"_Modtag_TGraensePerson", [&] { dll.BeregnGranseKontrol(); }, "Modtag_TGraensePersonDllException", "DllModtag_TGraensePerson:", 1},
+        {"_Modtag_TGraenseRec", [&] { dll.BeregnGranseKontrol(); }, "Modtag_TGraenseRecDllException", "DllModtag_TGraenseRec:", 1},
+        {"_Modtag_TGranseVardiRec", [&] { dll.BeregnGranseKontrol(); }, "Modtag_TGranseVardiRecDllException", "DllModtag_TGranseVardiRec:", 1},
+        {"_BeregnSimAvance", [&] { dll.BeregnSimAvance(0); }, "BeregnSimAvanceDllException", "DllBeregnSimAvance:", 1},
+        {"_BeregnStatusAktie", [&] { dll.BeregnStatusAktie(Aktie(), status); }, "BeregnStatusAktieDllException", "DllBeregnStatusAktie:", 1},
+        {"_BeregnOvsOgNoteAktie", [&] { dll.BeregnOvsOgNoteAktie(Aktie(), ovs); }, "BeregnOvsOgNoteAktieDllException", "DllBeregnOvsOgNoteAktie:", 1},
+        {"_BeregnNoteRegnskabAktie", [&] { dll.BeregnNoteRegnskabAktie(Aktie(), note); }, "BeregnNoteRegnskabAktieDllException", "DllBeregnNoteRegnskabAktie:", 1},
+        {"_BeregnTotalOvsAktie", [&] { dll.BeregnTotalOvsAktie(Aktie(), total); }, "BeregnTotalOvsAktieDllException", "DllBeregnTotalOvsAktie:", 1},
+        {"_PrepareOverFoersel_TObligation", bonds, "PrepareOverfoersel_TObligationDllException", "DllPrepareOverfoersel_TObligation:", 2},
+        {"_OverFoer_TObligationRec", bonds, "OverFoer_TObligationRecDllException", "DllOverFoer_TObligationRec:", 2},
+        {"_OverFoer_TBevagelseObligationRec", bonds, "Overfoer_TBevagelseObligationRecDllException", "DllOverfoer_TBevagelseObligationRec:", 2},
+        {"_OverFoer_TAarligOplObligationRec", bonds, "Overfoer_TAarligOplObligationRecDllException", "DllOverfoer_TAarligOplObligationRec:", 2},
+        {"_OverFoer_TOblModificeretLagerprincipKurser", bonds, "Overfoer_TAktieRecDllException", "DllOverFoer_TModificeretLagerprincipKurser:", 2},
+        {"_Count_AarligOplObligation", bonds, "Count_AarligOplObligationDllException", "DllCount_AarligOplObligation:", 2},
+        {"_Modtag_TAarligOplObligationRec", bonds, "Modtag_TAarligOplObligationRecDllException", "DllModtag_TAarligOplObligationRec:", 2},
+        {"_Count_SalgsLinier", bonds, "Count_SalgsLinierDllException", "DllCount_SalgsLinier:", 2},
+    };
+    for (const auto& c : cases) {
+        fake.Calls.clear();
+        fake.FailNext(c.fail, 2, std::string("library: ") + c.fail);
+        const std::size_t logged = TErrLogger::Count();
+        try {
+            c.run();
+            ADD_FAILURE() << c.fail << ": no exception";
+        } catch (const Exception& e) {
+            EXPECT_STREQ(e.ClassName(), c.className) << c.fail;
+            EXPECT_EQ(e.Message(), std::string(c.prefix) + "No such file or directory") << c.fail;
+        }
+        ASSERT_FALSE(fake.Calls.empty());
+        EXPECT_EQ(fake.Calls.back(), "_FreeGlobals(" + std::to_string(c.kind) + ")") << c.fail;
+        ASSERT_GT(TErrLogger::Count(), logged) << c.fail;
+        EXPECT_NE(TErrLogger::Lines()[logged].find(std::string("library: ") + c.fail), std::string::npos)
+            << c.fail;
+    }
+}
+
+TEST_F(Failures, ASecondFailureInFreeIsLoggedAndTheFirstRethrown) {
+    fake.FailAt("_BeregnGranseKontrol", 1, 2, "first");
+    fake.FailAt("_FreeGlobals", 1, 5, "second");
+    const std::size_t logged = TErrLogger::Count();
+    EXPECT_THROW(dll.BeregnGranseKontrol(), BeregnGranseKontrolDllException);
+    const auto lines = TErrLogger::Lines();
+    ASSERT_EQ(lines.size(), logged + 2);
+    EXPECT_EQ(lines[logged], "DllBeregnGranseKontrol:first");
+    EXPECT_EQ(lines[logged + 1], "DllFreeGlobals:second");
+}
+
+TEST_F(Failures, CreateAndFreeAreNotWrapped) {
+    fake.FailAt("_CreateGlobals", 1, 2, "no memory");
+    EXPECT_THROW(
+        {
+            try {
+                dll.TestOverfoersel();
+            } catch (const Exception&) {
+                ADD_FAILURE() << "wrapped";
+            }
+        },
+        std::runtime_error);
+}
+
+TEST_F(Failures, DomainErrorsPassUnwrapped) {
+    // A limit entry whose share limit lacks the value of its second date: the domain's own
+    // index error reaches the caller as it is.
+    kunde->GetGraenser().Clear();
+    AddGraenser(*kunde, 1, {"DK0010244425"}, {Date(2005, 12, 31)});
+    auto dato = kunde->GetGraenser().GetAktieGraenseAll(0)->NewGranseDato();
+    kunde->GetGraenser().GetAktieGraenseAll(0)->AddGranseDato(std::move(dato));
+    try {
+        dll.BeregnGranseKontrol();
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "TGransePrAktieObj.GetGranseObj: Index error: 1");
+    }
+    EXPECT_EQ(fake.Calls.back(), "_FreeGlobals(1)");
+}
+
+TEST_F(Failures, SetKundeTakesOnlyACustomer) {
+    TAktie& a = Aktie();
+    EXPECT_THROW(dll.SetKunde(static_cast<TBusinessObj&>(a)), EInvalidCast);
+    EXPECT_EQ(dll.GetKunde(), kunde.get());
+    auto other = NewKunde();
+    dll.SetKunde(static_cast<TBusinessObj&>(*other));
+    EXPECT_EQ(dll.GetKunde(), other.get());
+}
+
+TEST_F(Failures, RunGranseKontrolUnboundGivesZeroWithoutACall) {
+    dll.SetKunde(static_cast<TKunde*>(nullptr));
+    EXPECT_EQ(RunGranseKontrol(), 0);
+    EXPECT_TRUE(fake.Calls.empty());
+    EXPECT_TRUE(ui.Messages.empty());
+}
+
+TEST_F(Failures, RunGranseKontrolReportsAFailureOnceAndGivesZero) {
+    ctx.FileName = "/data/2009/12345678.9D1";
+    fake.GranseKontrolResult = 3;
+    EXPECT_EQ(RunGranseKontrol(), 3);
+    fake.FailAt("_BeregnGranseKontrol", 2, 2, "boom");
+    const std::size_t logged = TErrLogger::Count();
+    EXPECT_EQ(RunGranseKontrol(), 0);
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Text,
+              std::string("Der er opstået en utilsigtet fejl ved følgende beregningsrutine:\r\n"
+                          "DllBeregnGranseKontrol:No such file or directory\r\n\r\n"
+                          "Evt. henvendelse til hotline/support kan ske på tlf. ") +
+                  kSupportTelephone + ".");
+    EXPECT_EQ(ui.Messages[0].Type, mtError);
+    EXPECT_EQ(ui.Messages[0].Buttons, mbOK);
+    EXPECT_EQ(ui.Messages[0].HelpContext, 0);
+    const auto lines = TErrLogger::Lines();
+    ASSERT_EQ(lines.size(), logged + 2);  // the guard's line, then the report's
+    EXPECT_EQ(lines.back(),
+              "/data/2009/12345678.9D1: DllBeregnGranseKontrol:No such file or directory");
+}
+
+TEST(ReportCalcError, CutsTheShownMessageAtItsFirstZeroAndLogsItWhole) {
+    ScriptedUserInteraction ui;
+    ScopedPort<UserInteraction> port(&ui);
+    const std::string whole = std::string("DllBeregnAarlAktie:x") + '\0' + "fault text";
+    ReportCalcError(Exception(whole));
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_NE(ui.Messages[0].Text.find("beregningsrutine:\r\nDllBeregnAarlAktie:x\r\n\r\n"),
+              std::string::npos);
+    EXPECT_EQ(ui.Messages[0].Text.find("fault text"), std::string::npos);
+    EXPECT_EQ(TErrLogger::Lines().back(), ": " + whole);
+}
+
+}  // namespace
+}  // namespace lyro::testing_support

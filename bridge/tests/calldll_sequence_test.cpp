@@ -1,0 +1,236 @@
+// The exact library calls of each share operation, against the fake library.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/calldll_fixture.h"
+
+namespace lyro::testing_support {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class Sequence : public CallDllTest {
+protected:
+    // One share with two movements of person 1 and annual records of 2008 (before the share's
+    // first year, counted but not sent) and 2009.
+    TAktie& OneShare() {
+        TAktie& a = AddAktie(*kunde, "DK0010244425");
+        AddAktieBev(a, 0, Date(2009, 3, 1), 100, 150);
+        AddAktieBev(a, 0, Date(2009, 6, 1), -40, 180);
+        AddAktieAarl(a, 2008);
+        AddAktieAarl(a, 2009);
+        return a;
+    }
+    const Calls kShareIn = {
+        "_PrepareOverFoersel_TAktier(1,1,0,1012009,31122009,0)",
+        "_OverFoer_TAktieRec(0)",
+        "_OverFoer_TBevagelseAktRec(0,0)",
+        "_OverFoer_TBevagelseAktRec(1,0)",
+        "_OverFoer_TAarligOplAktRec(0,0)",
+    };
+    static Calls Join(std::initializer_list<Calls> parts) {
+        Calls all;
+        for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+        return all;
+    }
+};
+
+TEST_F(Sequence, EachShareOperationRunsOneCycleOfKindOne) {
+    TAktie& a = OneShare();
+    AddGraenser(*kunde, 1, {"DK0010244425"}, {Date(2005, 12, 31)});
+    // The limit check gives the same shape back, so later cases send the same limits.
+    FakeGraense g;
+    std::memcpy(g.Rec.AktFond, "DK0010244425", 13);
+    g.Rec.NGrDato = 1;
+    g.Values.resize(1);
+    std::memcpy(g.Values[0].GraenseDato.Tekst, "31122005", 9);
+    fake.Graenser = {{g}};
+    TDekStatusAktieOutput status{};
+    TDekOvsKursOvsNomNoteOutput ovs{};
+    TDekRegnskabNoteROOutput note{};
+    TDekTotalOvsOutput total{};
+    const Calls limitsIn = {"_OverFoer_TGraensePerson(0,1)", "_OverFoer_TGraenseRec(0,0)",
+                            "_OverFoer_TGranseVardiRec(0,0,0)"};
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        Calls expected;
+    };
+    const std::vector<Case> cases = {
+        {"BeregnAarlAktie", [&] { dll.BeregnAarlAktie(""); },
+         Join({{"_CreateGlobals(1)"}, kShareIn, limitsIn,
+               {"_BeregnAarlAktie(1)", "_Count_AarligOplAkt(0)", "_FreeGlobals(1)"}})},
+        {"BeregnAarlAktie one", [&] { dll.BeregnAarlAktie("DK0010244425"); },
+         Join({{"_CreateGlobals(1)"}, kShareIn, limitsIn,
+               {"_BeregnAarlAktie(1)", "_Count_AarligOplAkt(0)", "_FreeGlobals(1)"}})},
+        {"BeregnGranseKontrol", [&] { dll.BeregnGranseKontrol(); },
+         Join({{"_CreateGlobals(1)"}, kShareIn, limitsIn,
+               {"_BeregnGranseKontrol(1)", "_Modtag_TGraensePerson(0)", "_FreeGlobals(1)"}})},
+        {"BeregnAvanceAktie", [&] { dll.BeregnAvanceAktie(true); },
+         Join({{"_CreateGlobals(1)"}, kShareIn, limitsIn,
+               {"_BeregnAktieAvance(1,0,0,0)", "_Count_SalgsLinier(0,0)",
+                "_Count_SalgsLinier(1,0)", "_Modtag_AktieAvanceSkatFelter()",
+                "_FreeGlobals(1)"}})},
+        {"BeregnSimAvance", [&] { dll.BeregnSimAvance(0); },
+         Join({{"_CreateGlobals(1)"}, kShareIn, limitsIn,
+               {"_BeregnSimAvance(0,1,0)", "_Count_AarligOplAkt(0)", "_Count_SalgsLinier(0,0)",
+                "_Count_SalgsLinier(1,0)", "_FreeGlobals(1)"}})},
+        {"BeregnNyeStykvaerdier", [&] { fake.NyeStykvaerdier = {100, -40}; dll.BeregnNyeStykvaerdier("DK0010244425"); },
+         Join({{"_CreateGlobals(1)"}, kShareIn,
+               {"_BeregnNyeStykvaerdier()", "_Modtag_NyeStykvaerdier(0)",
+                "_Modtag_NyeStykvaerdier(1)", "_FreeGlobals(1)"}})},
+        {"BeregnStatusAktie", [&] { dll.BeregnStatusAktie(a, status); },
+         Join({{"_CreateGlobals(1)"}, kShareIn, {"_BeregnStatusAktie(0)", "_FreeGlobals(1)"}})},
+        {"BeregnOvsOgNoteAktie", [&] { kunde->Regnskabsprincip = 3; dll.BeregnOvsOgNoteAktie(a, ovs); },
+         Join({{"_CreateGlobals(1)"}, kShareIn, {"_BeregnOvsOgNoteAktie(0,3)", "_FreeGlobals(1)"}})},
+        {"BeregnNoteRegnskabAktie",
+         [&] {
+             kunde->VurderingFast = 1;
+             kunde->VrdiansSlutkurs = 0;
+             kunde->PrincipGns = 1;
+             dll.BeregnNoteRegnskabAktie(a, note);
+         },
+         Join({{"_CreateGlobals(1)"}, kShareIn,
+               {"_BeregnNoteRegnskabAktie(0,1,0,1)", "_FreeGlobals(1)"}})},
+        {"BeregnTotalOvsAktie", [&] { dll.BeregnTotalOvsAktie(a, total); },
+         Join({{"_CreateGlobals(1)"}, kShareIn, {"_BeregnTotalOvsAktie(0)", "_FreeGlobals(1)"}})},
+        {"TestOverfoersel", [&] { dll.TestOverfoersel(); },
+         Join({{"_CreateGlobals(1)"}, kShareIn, {"_FreeGlobals(1)"}})},
+    };
+    for (const auto& c : cases) {
+        fake.Calls.clear();
+        c.run();
+        EXPECT_EQ(fake.Calls, c.expected) << c.name;
+    }
+}
+
+TEST_F(Sequence, EnsureGraenserRunsItsOwnLimitCycleBeforeTheOperationCreates) {
+    OneShare();
+    ASSERT_EQ(kunde->GetGraenser().AktieGraenseAllCount(), 0);
+    dll.BeregnAvanceAktie(false);
+    const Calls expected = Join({
+        {"_CreateGlobals(1)"}, kShareIn,
+        {"_BeregnGranseKontrol(1)", "_Modtag_TGraensePerson(0)", "_FreeGlobals(1)"},
+        {"_CreateGlobals(1)"}, kShareIn,
+        // The limit check left an empty entry for person 1, which is sent.
+        {"_OverFoer_TGraensePerson(0,0)", "_BeregnAktieAvance(1,0,0,0)",
+         "_Count_SalgsLinier(0,0)", "_Count_SalgsLinier(1,0)", "_FreeGlobals(1)"},
+    });
+    EXPECT_EQ(fake.Calls, expected);
+}
+
+TEST_F(Sequence, CustomerWithoutSharesAnnouncesNoneAndComputesNoLimits) {
+    EXPECT_EQ(dll.BeregnGranseKontrol(), 0);
+    EXPECT_EQ(fake.Calls, (Calls{"_CreateGlobals(1)",
+                                 "_PrepareOverFoersel_TAktier(0,1,0,1012009,31122009,0)",
+                                 "_FreeGlobals(1)"}));
+}
+
+TEST_F(Sequence, UnknownIsinAnnouncesOneShareAndSendsNone) {
+    OneShare();
+    dll.BeregnNyeStykvaerdier("DK999");
+    EXPECT_EQ(fake.Calls, (Calls{"_CreateGlobals(1)",
+                                 "_PrepareOverFoersel_TAktier(1,1,0,1012009,31122009,0)",
+                                 "_BeregnNyeStykvaerdier()", "_FreeGlobals(1)"}));
+    // The code must match exactly.
+    fake.Calls.clear();
+    dll.BeregnNyeStykvaerdier("dk0010244425");
+    EXPECT_EQ(fake.CountOf("_OverFoer_TAktieRec"), 0);
+}
+
+TEST_F(Sequence, NoAutoMemMakesNoCreateOrFree) {
+    OneShare();
+    AddGraenser(*kunde, 1, {}, {});
+    AutoLibraryMemory = 0;
+    dll.BeregnAarlAktie("");
+    dll.BeregnGranseKontrol();
+    EXPECT_EQ(fake.CountOf("_CreateGlobals"), 0);
+    EXPECT_EQ(fake.CountOf("_FreeGlobals"), 0);
+    EXPECT_EQ(fake.CountOf("_BeregnAarlAktie"), 1);
+    EXPECT_EQ(fake.CountOf("_BeregnGranseKontrol"), 1);
+}
+
+TEST_F(Sequence, LimitsGoForPersonTwoOnlyWhenCohabiting) {
+    OneShare();
+    AddGraenser(*kunde, 2, {"DK0010244425"}, {Date(2004, 12, 31), Date(2005, 12, 31)});
+    for (std::uint8_t civilstand : {0, 1, 2}) {
+        kunde->Civilstand = civilstand;
+        fake.Calls.clear();
+        dll.BeregnGranseKontrol();
+        const int persons = civilstand == 2 ? 2 : 1;
+        EXPECT_EQ(fake.CountOf("_OverFoer_TGraensePerson"), persons) << int(civilstand);
+        EXPECT_EQ(fake.CountOf("_OverFoer_TGranseVardiRec"), 2 * persons);
+        EXPECT_EQ(fake.CountOf("_Modtag_TGraensePerson"), persons);
+        EXPECT_EQ(kunde->GetGraenser().AktieGraenseAllCount(), persons);
+        // The read-back rebuilt the (empty) limits; restore two persons for the next round.
+        kunde->GetGraenser().Clear();
+        AddGraenser(*kunde, 2, {"DK0010244425"}, {Date(2004, 12, 31), Date(2005, 12, 31)});
+    }
+}
+
+TEST_F(Sequence, PerShareFigureWithoutMovementOfTheSelectedPersonCallsNothing) {
+    TAktie& a = AddAktie(*kunde, "DK0010244425");
+    AddAktieBev(a, 1, Date(2009, 3, 1), 100, 150);  // person 2 only
+    kunde->PersonValgt = 0;
+    TDekStatusAktieOutput status{};
+    status.Nominel = 12.5;
+    TDekTotalOvsOutput total{};
+    total.KursPrimo = 7;
+    TDekOvsKursOvsNomNoteOutput ovs{};
+    ovs.NotePrimo = 3;
+    TDekRegnskabNoteROOutput note{};
+    note.AnsPrimo = 4;
+    dll.BeregnStatusAktie(a, status);
+    dll.BeregnOvsOgNoteAktie(a, ovs);
+    dll.BeregnNoteRegnskabAktie(a, note);
+    dll.BeregnTotalOvsAktie(a, total);
+    EXPECT_TRUE(fake.Calls.empty());
+    EXPECT_EQ(status.Nominel, 12.5);
+    EXPECT_EQ(total.KursPrimo, 7);
+    EXPECT_EQ(ovs.NotePrimo, 3);
+    EXPECT_EQ(note.AnsPrimo, 4);
+    // Person 2 selected: the figure is computed into the caller's record.
+    kunde->PersonValgt = 1;
+    fake.StatusAktie.Nominel = 99;
+    dll.BeregnStatusAktie(a, status);
+    EXPECT_EQ(status.Nominel, 99);
+    EXPECT_EQ(fake.Calls.back(), "_FreeGlobals(1)");
+    EXPECT_EQ(fake.CountOf("_BeregnStatusAktie"), 1);
+}
+
+TEST_F(Sequence, ShareIndexesFollowListOrderAndAnnualRowsBeforeTheFirstYearAreSkipped) {
+    TAktie& b = AddAktie(*kunde, "DK0060534915");
+    TAktie& a = AddAktie(*kunde, "DK0010244425");
+    AddAktieBev(a, 0, Date(2008, 5, 1), 10, 100);
+    AddAktieBev(b, 1, Date(2009, 5, 1), 10, 100);
+    AddAktieAarl(a, 2007);
+    AddAktieAarl(a, 2008);
+    AddAktieAarl(a, 2009);
+    AddAktieAarl(b, 2008);
+    AddAktieAarl(b, 2009);
+    AddGraenser(*kunde, 1, {}, {});
+    dll.TestOverfoersel();
+    // The list is sorted by ISIN: DK001 is share 0, DK006 share 1.
+    const auto sent = fake.SentOf("_OverFoer_TAktieRec");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_STREQ(sent[0].As<TDekAktieRec>().AktFond, "DK0010244425");
+    EXPECT_EQ(sent[0].As<TDekAktieRec>().NAarl, 3);
+    EXPECT_EQ(fake.CountOf("_OverFoer_TAarligOplAktRec"), 3);
+    const auto rows = fake.SentOf("_OverFoer_TAarligOplAktRec");
+    EXPECT_EQ(rows[0].As<TDekAarligOplAktieRec>().Aar, 2008);  // share 0, row k 0
+    EXPECT_EQ(rows[1].As<TDekAarligOplAktieRec>().Aar, 2009);  // share 0, row k 1
+    EXPECT_EQ(rows[2].As<TDekAarligOplAktieRec>().Aar, 2009);  // share 1, row k 0
+    const Calls expectedRows = {"_OverFoer_TAarligOplAktRec(0,0)", "_OverFoer_TAarligOplAktRec(1,0)",
+                                "_OverFoer_TAarligOplAktRec(0,1)"};
+    Calls actualRows;
+    for (const auto& c : fake.Calls)
+        if (c.rfind("_OverFoer_TAarligOplAktRec", 0) == 0) actualRows.push_back(c);
+    EXPECT_EQ(actualRows, expectedRows);
+}
+
+}  // namespace
+}  // namespace lyro::testing_support

@@ -1,0 +1,98 @@
+// Dates, times and texts at the library boundary.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "bridge/dlldate.h"
+#include "store/util/clock.h"
+#include "store/util/exception.h"
+
+namespace lyro {
+namespace {
+
+std::string Bytes(const TDato& d) { return std::string(d.Tekst, sizeof d.Tekst); }
+
+TEST(DateToDllDate, EightDigitsAndAZeroOrNineZeroBytes) {
+    struct Case {
+        double date;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {EncodeOleDate(2009, 3, 3, 9, 30), std::string("03032009") + '\0'},
+        {EncodeOleDate(2009, 12, 31, 23, 59, 59), std::string("31122009") + '\0'},
+        {EncodeOleDate(1900, 1, 1), std::string("01011900") + '\0'},
+        {0.0, std::string(9, '\0')},
+        {-3.5, std::string(9, '\0')},
+    };
+    for (const auto& c : cases) {
+        TDato d;
+        std::memset(d.Tekst, 'x', sizeof d.Tekst);
+        DateToDllDate(d, c.date);
+        EXPECT_EQ(Bytes(d), c.expected) << c.date;
+    }
+}
+
+TEST(TimeToDllTime, HoursTimesHundredPlusMinutes) {
+    EXPECT_EQ(TimeToDllTime(EncodeOleDate(2009, 3, 3, 9, 30)), 930);
+    EXPECT_EQ(TimeToDllTime(EncodeOleDate(2009, 3, 3, 14, 5)), 1405);
+    EXPECT_EQ(TimeToDllTime(EncodeOleDate(2009, 3, 3)), 0);
+    EXPECT_EQ(TimeToDllTime(EncodeOleDate(2009, 3, 3, 23, 59, 59)), 2359);
+    EXPECT_EQ(TimeToDllTime(0.0), 0);
+}
+
+TDato Dato(const std::string& nine) {
+    TDato d{};
+    std::memcpy(d.Tekst, nine.data(), nine.size() < 9 ? nine.size() : 9);
+    return d;
+}
+
+TEST(DllDateToDate, EmptyDatesAreZeroAndRealDatesRoundTrip) {
+    EXPECT_EQ(DllDateToDate(Dato("01011900")), 0.0);
+    EXPECT_EQ(DllDateToDate(Dato(std::string(9, '\0'))), 0.0);
+    EXPECT_EQ(DllDateToDate(Dato("08041900")), 0.0);  // the day before 9 April 1900
+    EXPECT_EQ(DllDateToDate(Dato("09041900")), EncodeOleDate(1900, 4, 9));
+    EXPECT_EQ(DllDateToDate(Dato("03032009")), EncodeOleDate(2009, 3, 3));
+    // Characters that are no number take the defaults: day 1, month 1, year 1900.
+    EXPECT_EQ(DllDateToDate(Dato("  032009")), EncodeOleDate(2009, 3, 1));
+    TDato back;
+    DateToDllDate(back, EncodeOleDate(2008, 2, 29));
+    EXPECT_EQ(DllDateToDate(back), EncodeOleDate(2008, 2, 29));
+}
+
+TEST(DllDateToDate, ImpossibleDayOrMonthIsAConversionError) {
+    for (const char* text : {"31022009", "00012009", "01132009", "29022009"})
+        EXPECT_THROW(DllDateToDate(Dato(text)), EConvertError) << text;
+}
+
+TEST(DllText, LongTextIsCutToWidthLessOneAndAlwaysEndsInZero) {
+    char navn[31];
+    std::memset(navn, 'x', sizeof navn);
+    const std::string longName(35, 'N');
+    SetDllText(navn, longName);
+    EXPECT_EQ(std::string(navn), std::string(30, 'N'));
+    EXPECT_EQ(navn[30], '\0');
+    EXPECT_EQ(DllText(navn), std::string(30, 'N'));
+
+    // Windows-1252 in the record: one byte per Danish letter, counted as one character.
+    char valuta[4];
+    SetDllText(valuta, "ÆØÅæ");
+    EXPECT_EQ(static_cast<unsigned char>(valuta[0]), 0xC6);
+    EXPECT_EQ(static_cast<unsigned char>(valuta[2]), 0xC5);
+    EXPECT_EQ(valuta[3], '\0');
+    EXPECT_EQ(DllText(valuta), "ÆØÅ");
+
+    // A short text leaves the bytes after its zero as they were.
+    char isin[13];
+    std::memset(isin, 'y', sizeof isin);
+    SetDllText(isin, "DK01");
+    EXPECT_EQ(std::string(isin, 6), std::string("DK01\0y", 6));
+}
+
+TEST(DllText, FieldWithoutZeroIsReadToItsEnd) {
+    const char field[4] = {'D', 'K', 'K', 'X'};
+    EXPECT_EQ(DllText(field), "DKKX");
+}
+
+}  // namespace
+}  // namespace lyro

@@ -1,0 +1,41 @@
+#pragma once
+// A TCallDll bound to a fake library and a small customer, installed as the program's one
+// wrapper (calculation service and limit check) for the test's lifetime, with a scripted
+// user interaction and run context.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "bridge/calldll.h"
+#include "bridge_customer.h"
+#include "domain/edition.h"
+#include "domain/tests/support/fake_runcontext.h"
+#include "domain/tests/support/scripted_ui.h"
+#include "fake_ro2009.h"
+
+namespace lyro::testing_support {
+
+class CallDllTest : public ::testing::Test {
+protected:
+    CallDllTest() : dll(FakeRO2009::Api()), ui_(&ui), ctx_(&ctx) {
+        kunde = NewKunde();
+        dll.SetKunde(kunde.get());
+        InstallCallDll(&dll);
+    }
+    ~CallDllTest() override {
+        InstallCallDll(nullptr);
+        AutoLibraryMemory = 1;
+    }
+
+    FakeRO2009 fake;
+    TCallDll dll;
+    ScriptedUserInteraction ui;
+    FakeRunContext ctx;
+    std::unique_ptr<TKunde> kunde;
+
+private:
+    ScopedPort<UserInteraction> ui_;
+    ScopedPort<RunContext> ctx_;
+};
+
+}  // namespace lyro::testing_support
