@@ -25,7 +25,6 @@ namespace lyro {
 inline constexpr const char* kTextLogFile = "log.txt";
 inline constexpr const char* kLogRootName = "LYZuvedozoruz";
 inline constexpr const char* kVersionsInformationName = "VersionsInformation";
-inline constexpr const char* kLogExeVersion = "LY:Duderuvavo 2009 1.20 build 17";
 
 // An element of a log document that knows whether its document still exists.
 class XmlLogNode {
@@ -51,7 +50,8 @@ public:
     static constexpr int kCategoryCount = 29;
 
     // All switches off, no document. The version of the "VersionsInformation" element comes from
-    // the calculation library unless a source is set.
+    // the installed wrapper's library (called directly, not logged; 0 without a wrapper) unless
+    // a source is set.
     TXMLLog();
     ~TXMLLog();
     TXMLLog(const TXMLLog&) = delete;

@@ -7,6 +7,9 @@
 #include <cstring>
 #include <sstream>
 
+#include "bridge/calldll.h"
+#include "bridge/programinfo.h"
+#include "bridge/versiontext.h"
 #include "domain/edition.h"
 #include "store/settings/appfolders.h"
 #include "store/settings/atomicfile.h"
@@ -40,7 +43,8 @@ bool AppendToFile(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-TXMLLog::TXMLLog() = default;
+TXMLLog::TXMLLog()
+    : versionSource_([] { return CallDll ? CallDll->Api().Modtag_VersionsNummer() : 0.0; }) {}
 
 TXMLLog::~TXMLLog() = default;
 
@@ -87,7 +91,8 @@ XmlLogNode TXMLLog::AddCallNode(std::string_view name) {
         decl.append_attribute("encoding") = "UTF-8";
         root = doc_->append_child(kLogRootName);
         pugi::xml_node info = root.append_child(kVersionsInformationName);
-        XMLAddAttr(info, "EXE", kLogExeVersion);
+        XMLAddAttr(info, "EXE", std::string(kApplicationTitle) + " " + kProgramVersion + " build " +
+                                    kProgramBuild);
         XMLAddAttr(info, "DLL", LogAmount(versionSource_ ? versionSource_() : 0.0));
     }
     pugi::xml_node node = root.append_child(std::string(name).c_str());
