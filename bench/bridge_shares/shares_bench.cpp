@@ -1,0 +1,67 @@
+// Share gains through the bridge against the real calculation library, for the bench
+// customer of 500 shares with 20 or 200 movements each (both persons, cohabiting): the records
+// built and sent, the gains computed, the sale lines and tax fields read back into the
+// customer. Once with the limits present, once as the first run that starts with the limit
+// check.
+#include <benchmark/benchmark.h>
+
+#include "bench/domain_support/customer_builder.h"
+#include "bridge/calldll.h"
+#include "bridge/ro2009api.h"
+
+namespace {
+
+using namespace lyro;
+using namespace lyro::bench_support;
+
+std::unique_ptr<TKunde> Customer(const benchmark::State& state) {
+    CustomerShape shape;
+    shape.Aktier = 500;
+    shape.BevagelserPrAktie = static_cast<int>(state.range(0));
+    auto kunde = BuildCustomer(shape);
+    kunde->StartDato = EncodeOleDate(2009, 1, 1);
+    kunde->SlutDato = EncodeOleDate(2009, 12, 31);
+    kunde->Beskatning = 1;
+    return kunde;
+}
+
+void Report(benchmark::State& state, const TKunde& kunde) {
+    int lines = 0;
+    for (int i = 0; i < kunde.AktieCount(); ++i)
+        for (int p = 0; p < 2; ++p) lines += kunde.GetAktie(i)->GetSalgPerson(p)->AvanceObjCount();
+    state.counters["movements"] = static_cast<double>(500 * state.range(0));
+    state.counters["sale_lines"] = lines;
+}
+
+void BM_GainRunWithLimits(benchmark::State& state) {
+    auto kunde = Customer(state);
+    TCallDll dll(LinkedRO2009Api());
+    InstallCallDll(&dll);
+    dll.SetKunde(kunde.get());
+    (void)dll.BeregnGranseKontrol();  // the limits are present before the timed runs
+    for (auto _ : state) dll.BeregnAvanceAktie(true);
+    Report(state, *kunde);
+    InstallCallDll(nullptr);
+}
+
+void BM_FirstGainRunWithLimitCheck(benchmark::State& state) {
+    auto kunde = Customer(state);
+    TCallDll dll(LinkedRO2009Api());
+    InstallCallDll(&dll);
+    dll.SetKunde(kunde.get());
+    for (auto _ : state) {
+        state.PauseTiming();
+        kunde->GetGraenser().Clear();
+        state.ResumeTiming();
+        dll.BeregnAvanceAktie(true);
+    }
+    Report(state, *kunde);
+    InstallCallDll(nullptr);
+}
+
+BENCHMARK(BM_GainRunWithLimits)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstGainRunWithLimitCheck)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
