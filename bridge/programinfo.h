@@ -13,7 +13,8 @@ inline constexpr const char* kProgramId = "LyRo09";
 // The writing program's version in every block header this edition writes.
 inline constexpr std::int32_t kWrProgVersion = 840;
 
-// The program file's base name: the text of a file name (without folder) before its first ".".
+// The name the program signs its blocks with (kProgramId), where the system speaks of the
+// program file's base name.
 const char* ProgramBaseName();
 
 }  // namespace lyro

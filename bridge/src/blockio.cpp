@@ -1,6 +1,7 @@
 #include "bridge/src/blockio.h"
 
 #include "store/prvd/privdata.h"
+#include "store/prvd/prvdstream.h"
 #include "store/util/strutil.h"
 
 namespace lyro::blockio {
@@ -36,4 +37,15 @@ bool WriteBlock(const std::string& fileName, TPrvdDataBlockObj& block, TStrmBook
     return prvd.WriteBlockExt(fileName, !exists, checkExisting && exists, block, &header, validator);
 }
 
+}  // namespace lyro::blockio
+
+namespace lyro::blockio {
+bool HasBookMark(const std::string& fileName, const std::string& name) {
+    TPrvdStrmObj s;
+    s.BufferSize = kPrvdBufferSize;
+    s.OpenReadStrm(fileName);
+    const bool has = s.GetBookMarks().IndexOf(name) >= 0;
+    s.Close();
+    return has;
+}
 }  // namespace lyro::blockio

@@ -38,3 +38,8 @@ bool WriteBlock(const std::string& fileName, TPrvdDataBlockObj& block, TStrmBook
                 TPrvdBlockHeaderValidatorObj* validator, bool checkExisting);
 
 }  // namespace lyro::blockio
+
+namespace lyro::blockio {
+// Whether the file has a bookmark of that name (whatever is stored behind it).
+bool HasBookMark(const std::string& fileName, const std::string& name);
+}  // namespace lyro::blockio

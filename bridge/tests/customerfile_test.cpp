@@ -1,0 +1,327 @@
+// The customer block and the save of a customer file: golden bytes of a new customer's file,
+// the version handling of the validator, the typed errors of a newer or damaged block, the
+// transfer blocks written with every save, and the blocks a save must leave as they were.
+#include "bridge/customerfile.h"
+
+#include <gtest/gtest.h>
+
+#include "bridge/data2nq.h"
+#include "bridge/data2sk.h"
+#include "bridge/tests/blockbytes.h"
+#include "bridge/transferslot.h"
+#include "domain/edition.h"
+#include "domain/enums.h"
+#include "domain/aktie.h"
+#include "domain/kunde.h"
+#include "domain/obligation.h"
+#include "domain/tests/customer_layouts.h"
+#include "store/objstream/bookmarks.h"
+
+namespace lyro {
+namespace {
+
+using namespace bridge_test;
+using test_layouts::NewKundeBytes;
+
+const Bytes kAnlaegHead = Bytes("\xE8\x30\x00\x06" "ANLAEG" "\x00\x00\x00\x00", 14);
+
+Bytes AnlaegHeader(std::int32_t version, double written = FixedNow()) {
+    return HeaderBytes(version, "ANLAEG", "LyRo09", "LY:Duderuvavo 2009", "1.20", 840, written);
+}
+Bytes NqHeader() {
+    return HeaderBytes(420, "ANLAEG2NQ", "LY:Duderuvavo 2009", "LyRo09", "4.20", 840, FixedNow());
+}
+Bytes SkHeader() {
+    return HeaderBytes(101, "ANLAEG2SK", "LY:Duderuvavo 2009", "LyRo09", "1.01", 840, FixedNow());
+}
+const Bytes kEmptyNq = BlockHead(15150, "ANLAEG2NQ") + ListBytes() + ListBytes() + ListBytes();
+const Bytes kEmptySk = BlockHead(15020, "ANLAEG2SK") + Bytes(24 * 8, '\0');
+
+std::unique_ptr<TKunde> NewKunde() { return TBusinessObj::Create<TKunde>(nullptr); }
+
+class CustomerFile : public BlockFileTest {
+protected:
+    TCustomerFileWrittenSet Save(TKunde& kunde, bool compute = true) {
+        return WriteCustomerFile(Path(), kunde, compute, transferFailed);
+    }
+    bool transferFailed = true;
+};
+
+TEST_F(CustomerFile, NewCustomersFileHoldsTheLayoutAndReadsBackEqual) {
+    auto kunde = NewKunde();
+    ASSERT_EQ(NewKundeBytes().size(), 372u);
+    EXPECT_EQ(Save(*kunde, false), cfCustomerBlockWritten | cfTransferBlockWritten);
+    EXPECT_FALSE(transferFailed);
+
+    const Bytes f = readFile(Path());
+    EXPECT_EQ(BlockRegion(f, "ANLAEG"), AnlaegHeader(680) + kAnlaegHead + NewKundeBytes());
+    EXPECT_EQ(BlockRegion(f, "ANLAEG2NQ"), NqHeader() + kEmptyNq);
+    EXPECT_EQ(BlockRegion(f, "ANLAEG2SK"), SkHeader() + kEmptySk);
+    EXPECT_EQ(kEmptyNq.size(), 29u);
+
+    ScopedFileVersionBeingRead before(500);
+    std::unique_ptr<TKunde> back = ReadCustomerFile(Path());
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->IsEqual(kunde.get()));
+    EXPECT_EQ(FileVersionBeingRead, 680);
+    EXPECT_EQ(PeekAnlaegVersion(Path()), 680);
+}
+
+TEST_F(CustomerFile, ValidatorAdmitsVersionsUpToTheCurrentOne) {
+    struct Case {
+        std::int32_t version;
+        bool accepted;
+        std::int32_t global;  // FileVersionBeingRead afterwards, starting from 123
+    };
+    for (const Case c : {Case{500, true, 500}, Case{680, true, 680}, Case{681, false, 123},
+                         Case{2000, false, 123}}) {
+        ScopedFileVersionBeingRead before(123);
+        TStrmBookMarkHeader header;
+        header.Version = c.version;
+        TAnlaegValidatorObj validator;
+        EXPECT_EQ(validator.Validate("", header), c.accepted) << c.version;
+        EXPECT_EQ(FileVersionBeingRead, c.global) << c.version;
+    }
+}
+
+TEST_F(CustomerFile, ANewerBlockIsReportedAndTheSaveLeavesTheFileAsItWas) {
+    const Bytes stored =
+        StoreFile({{"ANLAEG", 0, AnlaegHeader(681, 1.0) + kAnlaegHead + NewKundeBytes()},
+                   {"ANLAEG2NQ", 0, HeaderBytes(420, "ANLAEG2NQ", "a", "b", "4.20", 900, 1.0) + kEmptyNq}});
+    writeFile(Path(), stored);
+    ScopedFileVersionBeingRead before(600);
+
+    try {
+        ReadCustomerFile(Path());
+        ADD_FAILURE() << "no exception";
+    } catch (const ECustomerBlockTooNew& e) {
+        EXPECT_EQ(e.Version, 681);
+        EXPECT_NE(e.Message().find("681"), std::string::npos) << e.Message();
+    }
+    EXPECT_EQ(FileVersionBeingRead, 600);
+    EXPECT_EQ(ReadAnlaegData(Path()), nullptr);
+    EXPECT_EQ(PeekAnlaegVersion(Path()), 681);
+
+    auto kunde = NewKunde();
+    EXPECT_EQ(Save(*kunde), 0u);
+    EXPECT_FALSE(transferFailed);
+    EXPECT_EQ(readFile(Path()), stored);
+    EXPECT_EQ(FileVersionBeingRead, 600);
+}
+
+TEST_F(CustomerFile, ADamagedBlockIsATypedErrorAndOnlyAMissingOneMeansNoCustomer) {
+    const Bytes head = AnlaegHeader(680, 1.0) + kAnlaegHead;
+    const Bytes kunde = NewKundeBytes();
+    struct Case {
+        const char* what;
+        Bytes anlaeg;
+    };
+    const Case cases[] = {
+        {"customer cut short", head + kunde.substr(0, 100)},
+        {"another object in place of the customer", head + objString("x")},
+        {"bookmark without a header", objString("x")},
+        {"header cut short", head.substr(0, 20)},
+        {"another block class", AnlaegHeader(680, 1.0) + kEmptySk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The damaged block is the last one, so a read runs into the tail.
+        writeFile(Path(), StoreFile({{"STAMDATA", 0, objString("m")}, {"ANLAEG", 0, c.anlaeg}}));
+        EXPECT_THROW(ReadCustomerFile(Path()), ECustomerBlockDamaged);
+    }
+
+    writeFile(Path(), StoreFile({{"STAMDATA", 0, objString("m")}}));
+    EXPECT_EQ(ReadCustomerFile(Path()), nullptr);
+    EXPECT_EQ(PeekAnlaegVersion(Path()), std::nullopt);
+    // A file that is not there is the store's error, not a missing customer.
+    EXPECT_THROW(ReadCustomerFile(dir / "absent.9D1"), ESDFileNotFound);
+}
+
+TEST_F(CustomerFile, ASaveKeepsEveryBlockItDoesNotWriteByteForByte) {
+    // A sibling program's extended block, a block of a class nobody here knows, and an old
+    // customer block between them.
+    const Bytes zira = HeaderBytes(300, "ZIRA", "LY:Zira 2009", "LYSKAT09", "3.00", 700, 2.0) +
+                       le16(31000) + Bytes("\x01\x02\x03\xFF", 4);
+    const Bytes unknown = le16(30999) + Bytes(40, '\x5A');
+    writeFile(Path(), StoreFile({{"ZIRA", 3, zira},
+                                 {"ANLAEG", 0, AnlaegHeader(600, 1.0) + kAnlaegHead + NewKundeBytes()},
+                                 {"UKENDT", 0, unknown}}));
+    auto kunde = NewKunde();
+    kunde->KundeTekst = "Ny tekst";
+    EXPECT_EQ(Save(*kunde), cfCustomerBlockWritten | cfTransferBlockWritten);
+    // The stored version was admitted before it was replaced.
+    EXPECT_EQ(FileVersionBeingRead, 600);
+
+    const Bytes f = readFile(Path());
+    EXPECT_EQ(BlockRegion(f, "ZIRA"), zira);
+    EXPECT_EQ(BlockRegion(f, "UKENDT"), unknown);
+    EXPECT_EQ(BookMarks(f).size(), 5u);
+    auto back = ReadCustomerFile(Path());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->KundeTekst, "Ny tekst");
+}
+
+TEST_F(CustomerFile, ACustomerWithPapersReadsBackEqual) {
+    auto kunde = NewKunde();
+    kunde->KundeTekst = "Med papirer";
+    auto aktie = TBusinessObj::Create<TAktie>(kunde.get());
+    aktie->Navn = "Aktie A/S";
+    aktie->FondsKode = "DK0010274414";
+    for (int i = 0; i < 3; ++i) {
+        auto bev = aktie->NewBevagelseAktie();
+        bev->Dato = EncodeOleDate(2009, 2 + i, 1);
+        bev->Antal = 10 + i;
+        bev->Kurs = 101.5;
+        aktie->AddBevagelse(std::move(bev));
+    }
+    auto aarl = aktie->NewAarligOplAktie();
+    aarl->Aar = 2009;
+    aarl->Kurs = 120.25;
+    aktie->AddAarligOpl(std::move(aarl));
+    kunde->AktieList->Add(std::move(aktie));
+    auto obl = TBusinessObj::Create<TObligation>(kunde.get());
+    obl->Navn = "Obligation 4%";
+    obl->FondsKode = "DK0009922320";
+    auto bev = obl->NewBevagelseObligation();
+    bev->Dato = EncodeOleDate(2009, 5, 1);
+    bev->Kurs = 99;
+    obl->AddBevagelse(std::move(bev));
+    kunde->ObligationList->Add(std::move(obl));
+    kunde->FixOwners();
+
+    EXPECT_EQ(Save(*kunde, false), cfCustomerBlockWritten | cfTransferBlockWritten);
+    auto back = ReadCustomerFile(Path());
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->IsEqual(kunde.get()));
+    ASSERT_EQ(back->AktieList->Count(), 1);
+    // Saved again, the customer block stores the same bytes.
+    const Bytes first = BlockRegion(readFile(Path()), "ANLAEG");
+    Save(*back, false);
+    EXPECT_EQ(BlockRegion(readFile(Path()), "ANLAEG"), first);
+}
+
+class TransferCustomerFile : public CustomerFile {
+protected:
+    // A computation that fills both blocks with one share and one amount.
+    TransferComputation Filling(bool fail = false) {
+        return [this, fail](TKunde&, TAPData2NqObj& nq, TASData2SkObj& sk) {
+            ++calls;
+            nq.AddAktie(nullptr).SetTekst("Aktie");
+            sk.Beloeb[skKapIndkUdenIndeholdtSkat] = 1234.5;
+            if (fail) throw Exception("Dll_BeregnOverfoerNQSkat: fejl");
+        };
+    }
+    std::unique_ptr<TAPData2NqObj> Nq() {
+        TAPData2NqValidatorObj v;
+        return ReadData2NqBlock(Path(), &v);
+    }
+    std::unique_ptr<TASData2SkObj> Sk() {
+        TASData2SkValidatorObj v;
+        return ReadData2SkBlock(Path(), &v);
+    }
+    int calls = 0;
+};
+
+TEST_F(TransferCustomerFile, APersonsSaveWritesTheComputedBlocks) {
+    ScopedTransferComputation slot(Filling());
+    auto kunde = NewKunde();
+    kunde->Beskatning = bPerson;
+    EXPECT_EQ(Save(*kunde), cfCustomerBlockWritten | cfTransferBlockWritten);
+    EXPECT_FALSE(transferFailed);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(Nq()->GetAktieObj(0).GetTekst(), "Aktie");
+    EXPECT_EQ(Sk()->Beloeb[skKapIndkUdenIndeholdtSkat], 1234.5);
+
+    // Without the computation (a new year's file made from last year's customer) the blocks
+    // are written empty.
+    EXPECT_EQ(Save(*kunde, false), cfCustomerBlockWritten | cfTransferBlockWritten);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(Nq()->AktieCount(), 0);
+}
+
+TEST_F(TransferCustomerFile, ACompanysSaveReplacesEarlierTransferDataByEmptyBlocks) {
+    ScopedTransferComputation slot(Filling());
+    auto kunde = NewKunde();
+    kunde->Beskatning = bPerson;
+    Save(*kunde);
+    kunde->Beskatning = bSelskab;
+    EXPECT_EQ(Save(*kunde), cfCustomerBlockWritten | cfTransferBlockWritten);
+    EXPECT_EQ(calls, 1);
+    const Bytes f = readFile(Path());
+    EXPECT_EQ(BlockRegion(f, "ANLAEG2NQ"), NqHeader() + kEmptyNq);
+    EXPECT_EQ(BlockRegion(f, "ANLAEG2SK"), SkHeader() + kEmptySk);
+}
+
+TEST_F(TransferCustomerFile, AFailingComputationIsReportedAndWhatItFilledIsWritten) {
+    ScopedTransferComputation slot(Filling(true));
+    auto kunde = NewKunde();
+    kunde->Beskatning = bPerson;
+    EXPECT_EQ(Save(*kunde), cfCustomerBlockWritten | cfTransferBlockWritten);
+    EXPECT_TRUE(transferFailed);
+    ASSERT_EQ(ui.CalcErrors.size(), 1u);
+    EXPECT_NE(ui.CalcErrors[0].find("Dll_BeregnOverfoerNQSkat"), std::string::npos);
+    EXPECT_EQ(Nq()->AktieCount(), 1);
+    EXPECT_EQ(Sk()->Beloeb[skKapIndkUdenIndeholdtSkat], 1234.5);
+}
+
+TEST_F(TransferCustomerFile, AFailingTransferWriteEndsTheTransferWritesUnreported) {
+    // More share records than a stored list can count: the NQ write fails.
+    ScopedTransferComputation slot([](TKunde&, TAPData2NqObj& nq, TASData2SkObj&) {
+        for (int i = 0; i < 32768; ++i) nq.AddAktie(nullptr);
+    });
+    auto kunde = NewKunde();
+    kunde->Beskatning = bPerson;
+    EXPECT_EQ(Save(*kunde), cfCustomerBlockWritten);
+    EXPECT_TRUE(transferFailed);
+    EXPECT_TRUE(ui.CalcErrors.empty());
+    const Bytes f = readFile(Path());
+    EXPECT_EQ(BlockRegion(f, "ANLAEG2NQ"), "<no bookmark ANLAEG2NQ>");
+    EXPECT_EQ(BlockRegion(f, "ANLAEG2SK"), "<no bookmark ANLAEG2SK>");
+    EXPECT_NE(ReadCustomerFile(Path()), nullptr);
+}
+
+TEST_F(CustomerFile, LoadersAreRegisteredInOrderAndReadOneFileWithAllBlocks) {
+    ASSERT_EQ(PrvdLoadList()->Count(), 3);
+    EXPECT_STREQ(PrvdLoadList()->GetLoader(0)->ClassName(), "TASObjLoad");
+    EXPECT_STREQ(PrvdLoadList()->GetLoader(1)->ClassName(), "TAPObjLoad");
+    EXPECT_STREQ(PrvdLoadList()->GetLoader(2)->ClassName(), "TAnlaegObjLoad");
+
+    writeFile(Path(), StoreFile({{"ANLAEG", 0, AnlaegHeader(680) + kAnlaegHead + NewKundeBytes()},
+                                 {"ANLAEG2NQ", 0, NqHeader() + kEmptyNq},
+                                 {"ANLAEG2SK", 0, SkHeader() + kEmptySk}}));
+    auto block = ReadAnlaegData(Path());
+    ASSERT_NE(block, nullptr);
+    ASSERT_NE(block->GetKunde(), nullptr);
+    EXPECT_TRUE(block->GetKunde()->IsEqual(NewKunde().get()));
+    TAPData2NqValidatorObj nqValidator;
+    EXPECT_TRUE(ReadData2NqBlock(Path(), &nqValidator)->IsEqual(std::make_unique<TAPData2NqObj>().get()));
+    TASData2SkValidatorObj skValidator;
+    EXPECT_TRUE(ReadData2SkBlock(Path(), &skValidator)->IsEqual(std::make_unique<TASData2SkObj>().get()));
+}
+
+TEST(AnlaegDataBlock, ALentCustomerStaysTheCallersAndACopyOwnsItsOwn) {
+    auto kunde = NewKunde();
+    kunde->KundeTekst = "Lånt";
+    auto copy = std::unique_ptr<TObjBase>();
+    {
+        TAnlaegDataBlockObj block;
+        block.LendKunde(kunde.get());
+        copy = block.Clone();
+        EXPECT_TRUE(copy->IsEqual(&block));
+    }
+    auto& c = static_cast<TAnlaegDataBlockObj&>(*copy);
+    ASSERT_NE(c.GetKunde(), nullptr);
+    EXPECT_NE(c.GetKunde(), kunde.get());
+    EXPECT_EQ(kunde->KundeTekst, "Lånt");  // still alive after the block
+    c.GetKunde()->KundeTekst = "Kopi";
+    TAnlaegDataBlockObj lent;
+    lent.LendKunde(kunde.get());
+    EXPECT_FALSE(c.IsEqual(&lent));
+    // Assigning over a block with a lent customer leaves that customer alone.
+    c.AssignTo(lent);
+    EXPECT_EQ(kunde->KundeTekst, "Lånt");
+    EXPECT_EQ(lent.GetKunde()->KundeTekst, "Kopi");
+}
+
+}  // namespace
+}  // namespace lyro

@@ -1,0 +1,116 @@
+// The tax-program transfer block: its stored form, the versions it reads, and the writer that
+// replaces whatever block of its name the file holds.
+#include "bridge/data2sk.h"
+
+#include <gtest/gtest.h>
+
+#include "bridge/tests/blockbytes.h"
+#include "store/prvd/privdata.h"
+#include "store/testing/storedcheck.h"
+
+namespace lyro {
+namespace {
+
+using namespace bridge_test;
+
+// The 24 amounts 1.5, 2.5, ... in slot order, as bytes.
+Bytes Amounts(int count) {
+    Bytes b;
+    for (int i = 0; i < count; ++i) b += f64(i + 1.5);
+    return b;
+}
+
+std::unique_ptr<TASData2SkObj> Filled() {
+    auto sk = std::make_unique<TASData2SkObj>();
+    for (int i = 0; i < kSkSlotCount; ++i) sk->Beloeb[static_cast<std::size_t>(i)] = i + 1.5;
+    return sk;
+}
+
+class SkStream : public TStrmDskObj {
+public:
+    std::unique_ptr<TObjStrmBase> CreateObj(std::int16_t id) override {
+        if (auto obj = TStrmDskObj::CreateObj(id)) return obj;
+        return TASClasses::Create(id, *this);
+    }
+};
+
+TEST(Data2SkClasses, EveryClassStoresItsLayout) {
+    test::LayoutCases layouts;
+    layouts[TASBasisObj::kId] = {[] { return std::make_unique<TASBasisObj>(); }, le16(15010)};
+    layouts[TASData2SkObj::kId] = {[] { return Filled(); }, BlockHead(15020, "ANLAEG2SK") + Amounts(24)};
+    test::CheckClassList<TASClasses, SkStream>(layouts);
+    // 2 + 1 + 10 + 4 + 24 * 8.
+    EXPECT_EQ(layouts[TASData2SkObj::kId].bytes.size(), 209u);
+}
+
+class Data2SkFile : public BlockFileTest {};
+
+TEST_F(Data2SkFile, WritesHeaderAndBlockAndReadsThemBack) {
+    auto sk = Filled();
+    ASSERT_TRUE(WriteData2SkBlock(Path(), "LyRo09", "LY:Duderuvavo 2009", 840, *sk));
+    const Bytes f = readFile(Path());
+    EXPECT_EQ(BlockRegion(f, "ANLAEG2SK"),
+              HeaderBytes(101, "ANLAEG2SK", "LY:Duderuvavo 2009", "LyRo09", "1.01", 840, FixedNow()) +
+                  BlockHead(15020, "ANLAEG2SK") + Amounts(24));
+
+    TASData2SkValidatorObj validator;
+    auto back = ReadData2SkBlock(Path(), &validator);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->IsEqual(sk.get()));
+    EXPECT_EQ(SkVersionBeingRead, 101);
+}
+
+TEST_F(Data2SkFile, ReadsByTheHeaderVersion) {
+    struct Case {
+        std::int32_t version;
+        int storedSlots;
+        bool accepted;
+    };
+    for (const Case c : {Case{100, 22, true}, Case{101, 24, true}, Case{102, 24, false}}) {
+        SCOPED_TRACE(c.version);
+        writeFile(Path(), StoreFile({{"ANLAEG2SK", 0,
+                                      HeaderBytes(c.version, "ANLAEG2SK", "x", "y", "1.00", 840, 0) +
+                                          BlockHead(15020, "ANLAEG2SK") + Amounts(c.storedSlots)}}));
+        TASData2SkValidatorObj validator;
+        auto sk = ReadData2SkBlock(Path(), &validator);
+        EXPECT_EQ(SkVersionBeingRead, c.version);
+        if (!c.accepted) {
+            EXPECT_EQ(sk, nullptr);
+            continue;
+        }
+        ASSERT_NE(sk, nullptr);
+        for (int i = 0; i < kSkSlotCount; ++i)
+            EXPECT_EQ(sk->Beloeb[static_cast<std::size_t>(i)], i < c.storedSlots ? i + 1.5 : 0.0) << i;
+    }
+}
+
+TEST_F(Data2SkFile, NoBlockReadsAsNothing) {
+    writeFile(Path(), StoreFile({{"OTHER", 0, objString("x")}}));
+    TASData2SkValidatorObj validator;
+    EXPECT_EQ(ReadData2SkBlock(Path(), &validator), nullptr);
+}
+
+TEST_F(Data2SkFile, WriterReplacesANewerBlockAndKeepsTheOthers) {
+    const Bytes other = objString("left alone");
+    writeFile(Path(), StoreFile({{"FOREIGN", 7, other},
+                                 {"ANLAEG2SK", 0,
+                                  HeaderBytes(150, "ANLAEG2SK", "x", "y", "1.50", 900, 0) +
+                                      BlockHead(15020, "ANLAEG2SK") + Amounts(30)}}));
+    TASData2SkObj empty;
+    ASSERT_TRUE(WriteData2SkBlock(Path(), "LyRo09", "LY:Duderuvavo 2009", 840, empty));
+    const Bytes f = readFile(Path());
+    EXPECT_EQ(BlockRegion(f, "FOREIGN"), other);
+    EXPECT_EQ(BlockRegion(f, "ANLAEG2SK"),
+              HeaderBytes(101, "ANLAEG2SK", "LY:Duderuvavo 2009", "LyRo09", "1.01", 840, FixedNow()) +
+                  BlockHead(15020, "ANLAEG2SK") + Bytes(24 * 8, '\0'));
+}
+
+TEST_F(Data2SkFile, AnotherClassUnderTheNameIsAnInvalidCast) {
+    writeFile(Path(), StoreFile({{"ANLAEG2SK", 0,
+                                  HeaderBytes(101, "ANLAEG2SK", "x", "y", "1.01", 840, 0) + objString("x")}}));
+    TASData2SkValidatorObj validator;
+    EXPECT_THROW(ReadData2SkBlock(Path(), &validator), EInvalidCast);
+}
+
+}  // namespace
+}  // namespace lyro
