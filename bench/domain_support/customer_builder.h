@@ -17,7 +17,7 @@
 #include "store/objstream/strmdsk.h"
 #include "store/util/codes.h"
 #include "store/util/strutil.h"
-#include "store/util/worddate.h"
+#include "store/util/clock.h"
 
 namespace lyro::bench_support {
 

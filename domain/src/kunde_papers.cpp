@@ -6,12 +6,11 @@
 
 #include "domain/aktie.h"
 #include "domain/enums.h"
-#include "domain/isinorder.h"
 #include "domain/kunde.h"
 #include "domain/obligation.h"
 #include "domain/userinteraction.h"
 #include "store/util/dateconv.h"
-#include "store/util/worddate.h"
+#include "store/util/clock.h"
 
 namespace lyro {
 namespace {
@@ -35,13 +34,6 @@ int CountPapers(const TBusinessObjList* list, const std::function<bool(const TZu
     int count = 0;
     ForEachPaper(list, [&](TZuvedoZoruz& p) { count += f(p) ? 1 : 0; });
     return count;
-}
-
-void SortByIsin(TBusinessObjList& list) {
-    list.Sort([](const TBusinessObj& a, const TBusinessObj& b) {
-        return CompareIsin(static_cast<const TZuvedoZoruz&>(a).FondsKode,
-                           static_cast<const TZuvedoZoruz&>(b).FondsKode);
-    });
 }
 
 // A person's principle and income year forgotten, the person's movements deleted; whether
@@ -137,14 +129,14 @@ std::unique_ptr<TObligation> TKunde::NewObligation() { return Create<TObligation
 int TKunde::AddAktie(std::unique_ptr<TAktie> aktie) {
     const TAktie* added = aktie.get();
     AktieList->Add(std::move(aktie));
-    SortByIsin(*AktieList);
+    SortPapirer();
     return AktieList->IndexOf(added);
 }
 
 int TKunde::AddObligation(std::unique_ptr<TObligation> obligation) {
     const TObligation* added = obligation.get();
     ObligationList->Add(std::move(obligation));
-    SortByIsin(*ObligationList);
+    SortPapirer();
     return ObligationList->IndexOf(added);
 }
 

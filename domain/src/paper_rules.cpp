@@ -3,7 +3,6 @@
 #include "domain/bevagelse.h"
 #include "domain/enums.h"
 #include "domain/kunde.h"
-#include "domain/results.h"
 #include "store/util/amount.h"
 #include "store/util/codes.h"
 #include "store/util/dateconv.h"
@@ -11,7 +10,7 @@
 
 namespace lyro {
 
-double SumForOwner(const TZuvedoZoruz& paper, std::uint8_t owner, const HoldingOf& holding) {
+double SumForOwner(const TZuvedoZoruz& paper, std::uint8_t owner, const HoldingOfMovement& holding) {
     double sum = 0;
     for (int i = 0; i < paper.BevagelseCount(2); ++i) {
         const TBevagelse* m = paper.GetBevagelse(i);
@@ -46,7 +45,7 @@ void ValidateCodeAndHolding(TZuvedoZoruz& paper, std::int32_t isinFieldId, const
     }
 }
 
-bool FindNegativRunning(const TZuvedoZoruz& paper, std::uint8_t owner, const HoldingOf& holding,
+bool FindNegativRunning(const TZuvedoZoruz& paper, std::uint8_t owner, const HoldingOfMovement& holding,
                         double& date) {
     double sum = 0;
     for (int i = 0; i < paper.BevagelseCount(2); ++i) {
@@ -61,27 +60,11 @@ bool FindNegativRunning(const TZuvedoZoruz& paper, std::uint8_t owner, const Hol
     return false;
 }
 
-void CalculationYearAndPerson(TZuvedoZoruz& paper, int& year, std::uint8_t& person) {
-    year = 0;
-    person = 0;
-    const TKunde* kunde = paper.GetKunde();
-    if (kunde == nullptr) return;
-    person = kunde->PersonValgt;
-    const int y = YearOfDate(kunde->BeregnFraDato);
-    if (y > 1899) year = y;
+int CalculationYearRecord(const TZuvedoZoruz& paper) {
+    const TKunde* kunde = GetOwnerKunde(const_cast<TZuvedoZoruz*>(&paper));
+    if (kunde == nullptr) return -1;
+    const int year = YearOfDate(kunde->BeregnFraDato);
+    return year > 1899 ? paper.IndexOfAarligOpl(year, kunde->PersonValgt) : -1;
 }
-
-int SalgListCount(const TBusinessObjList* list) { return list != nullptr ? list->Count() : 0; }
-
-TNySalgPerson* SalgListItem(const TBusinessObjList* list, int index) {
-    if (index < 0 || index >= SalgListCount(list)) return nullptr;
-    return static_cast<TNySalgPerson*>(list->GetItem(index));
-}
-
-std::unique_ptr<TNySalgPerson> NewSalgPersonOf(TZuvedoZoruz& paper) {
-    return TBusinessObj::Create<TNySalgPerson>(&paper);
-}
-
-double NominelNotTiny(const TBevagelse& movement) { return ZeroIfTiny(movement.GetNominel()); }
 
 }  // namespace lyro

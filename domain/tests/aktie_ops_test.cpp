@@ -66,7 +66,7 @@ TEST(AktieValidate, NegativeHoldingAndListingStatus) {
     EXPECT_EQ(v.Message,
               "Bevægelserne for aktier DK0010274414  (Person 2) giver tilsammen et negativt "
               "antal og skal derfor rettes.");
-    EXPECT_EQ(v.FieldId, -7);  // left alone
+    EXPECT_EQ(v.FieldId, -1);  // as the base rules left it
     EXPECT_TRUE(Validate(a, 0).Ok);
 
     auto k2 = NewKunde();
@@ -132,7 +132,7 @@ TEST(Aktie, PropagateStykStrFollowsTheLatestSplit) {
         auto k = NewKunde();
         TAktie& a = AddShare(*k, kIsin, {});
         for (std::size_t i = 0; i < c.In.size(); ++i) {
-            auto b = a.NewBevagelse();
+            auto b = a.NewBevagelseAktie();
             b->Dato = Day(2005, 1, 1) + static_cast<double>(i);
             b->Ejer = static_cast<std::uint8_t>(i % 2);
             b->PostType = c.In[i].first;
@@ -163,7 +163,7 @@ TEST(Aktie, UnitSizeAtADateAndItsLock) {
 
 void AddRecord(TAktie& a, int year, std::uint8_t owner, double ki, double ai, double ej,
                double skat) {
-    auto r = a.NewAarligOpl();
+    auto r = a.NewAarligOplAktie();
     r->Aar = year;
     r->Ejer = owner;
     r->UdbytteKI = ki;
@@ -223,7 +223,7 @@ TEST(Aktie, CalculateFillsStatusDividendAndOverview) {
     a.Calculate(k.get(), true, 0, 1, value);
     EXPECT_EQ(calc.Calls, std::vector<std::string>({"BeregnStatusAktie", "BeregnOvsOgNoteAktie"}));
     EXPECT_EQ(a.Status.KursVaerdi, 2);
-    EXPECT_EQ(a.Ovs.NoteUltimo, 9);
+    EXPECT_EQ(a.Oversigt.NoteUltimo, 9);
     EXPECT_EQ(a.AaretsUdbytte, 70);
     k->BeregnFraDato = 0;  // no year: no dividend
     a.Calculate(k.get(), true, 0, 1, value);

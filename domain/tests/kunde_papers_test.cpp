@@ -156,8 +156,8 @@ TEST(KundePapers, CheckNulDatoerWarnsWithTheExactText) {
     EXPECT_EQ(ui.Messages[0].Text,
               "Følgende værdipapirer er registreret med en ugyldig dato (30-12-1899),\r\n"
               "dette kan give beregningsfejl:\r\n\r\n"
-              "Aktie med ISIN-koden: DK0060036994, bevægelse under person Person 2"
               "Aktie med ISIN-koden: DK0009923138, bevægelse under person Person 1"
+              "Aktie med ISIN-koden: DK0060036994, bevægelse under person Person 2"
               "Obligation med ISIN-koden: DK0009923138, bevægelse under person Person 1");
     EXPECT_EQ(ui.Messages[0].Type, mtWarning);
     EXPECT_EQ(ui.Messages[0].Buttons, mbOK);

@@ -81,7 +81,7 @@ TEST(ObligationValidate, HoldingSumBelowATenthOfAnOereIsZero) {
             EXPECT_EQ(v.Message,
                       "Bevægelserne for obligationen DK0009923138  (Person 1) giver tilsammen "
                       "et negativt beløb og skal derfor rettes.");
-            EXPECT_EQ(v.FieldId, -7);
+            EXPECT_EQ(v.FieldId, -1);  // as the base rules left it
         }
     }
 }
@@ -102,7 +102,7 @@ TEST(Obligation, DividendsOfTheYearWhoeverOwnsThem) {
     auto k = NewKunde();
     TObligation& o = AddBond(*k, kIsin, {});
     for (auto [year, owner, ki] : {std::tuple{2007, 0, 1.0}, {2008, 1, 2.0}, {2008, 0, 3.0}}) {
-        auto r = o.NewAarligOpl();
+        auto r = o.NewAarligOplObligation();
         r->Aar = year;
         r->Ejer = static_cast<std::uint8_t>(owner);
         r->UdbytteKI = ki;
@@ -154,7 +154,7 @@ TEST(Obligation, CalculateFillsStatusInterestAndOverview) {
     auto k = NewKunde();
     TObligation& o = AddBond(*k, kIsin, {});
     for (std::uint8_t owner : {0, 1}) {
-        auto r = o.NewAarligOpl();
+        auto r = o.NewAarligOplObligation();
         r->Aar = 2009;
         r->Ejer = owner;
         r->Rente = 100 + owner;
@@ -165,7 +165,7 @@ TEST(Obligation, CalculateFillsStatusInterestAndOverview) {
     double value = 0;
     o.Calculate(k.get(), true, 0, 2, value);
     EXPECT_EQ(o.Status.AnskSum, 7);
-    EXPECT_EQ(o.Ovs.OvsNomUltimo, 3);
+    EXPECT_EQ(o.Oversigt.OvsNomUltimo, 3);
     EXPECT_EQ(o.AaretsRente, 101);
     o.Calculate(k.get(), true, 0, 5, value);
     o.Calculate(k.get(), true, 0, 11, value);

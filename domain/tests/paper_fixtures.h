@@ -10,7 +10,7 @@
 #include "domain/enums.h"
 #include "domain/kunde.h"
 #include "domain/obligation.h"
-#include "store/util/worddate.h"
+#include "store/util/clock.h"
 
 namespace lyro::test_papers {
 
@@ -35,7 +35,7 @@ inline TAktie& AddShare(TKunde& k, const std::string& isin, std::initializer_lis
     a->AnlagAktivType = atAktie;
     a->Noteret = nsNoteret;
     for (const Mov& m : movs) {
-        auto b = a->NewBevagelse();
+        auto b = a->NewBevagelseAktie();
         b->Ejer = m.Ejer;
         b->Dato = m.Dato;
         b->PostType = m.PostType;
@@ -43,6 +43,7 @@ inline TAktie& AddShare(TKunde& k, const std::string& isin, std::initializer_lis
         b->AntalStyk = m.Amount;
         b->Stykstoerrelse = m.Stykstoerrelse;
         b->NominelBelob = m.Amount * m.Stykstoerrelse;
+        b->Kurs = 150;
         a->AddBevagelse(std::move(b));
     }
     TAktie* added = a.get();
@@ -57,12 +58,13 @@ inline TObligation& AddBond(TKunde& k, const std::string& isin, std::initializer
     o->AnlagAktivType = atObligation;
     o->Terminsdato = Day(1900, 1, 1);
     for (const Mov& m : movs) {
-        auto b = o->NewBevagelse();
+        auto b = o->NewBevagelseObligation();
         b->Ejer = m.Ejer;
         b->Dato = m.Dato;
         b->PostType = m.PostType;
         b->NominelBelob = m.Amount;
         b->Valoerdato = m.Dato + 2;
+        b->Kurs = 99;
         o->AddBevagelse(std::move(b));
     }
     TObligation* added = o.get();
