@@ -1,0 +1,136 @@
+// The call logs of a small run through the wrapper: a share gain run whose limit check runs
+// first, an accrued interest (never logged) and the transfer data, with "/xml" and "/txtlog".
+// The XML log is compared with a golden file as normalised text, the text log line by line.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+
+#include "bridge/data2nq.h"
+#include "bridge/data2sk.h"
+#include "bridge/tests/support/log_support.h"
+#include "bridge/xmlcalllog.h"
+#include "bridge/xmllog.h"
+#include "domain/enums.h"
+#include "store/settings/appfolders.h"
+#include "store/testing/tempdir.h"
+#include "support/calldll_fixture.h"
+
+namespace lyro::testing_support {
+namespace {
+
+class CallLogRun : public CallDllTest {
+protected:
+    void SetUp() override {
+        SetUserFolderForTesting(dir.Path());
+        TAktie& a = AddAktie(*kunde, "DK0010274414", "Danske Bank");
+        a.AnlagAktivType = atAktie;
+        AddAktieBev(a, 0, Date(2009, 2, 2), 100, 150.25);
+        AddAktieBev(a, 0, Date(2009, 8, 3), -40, 180);
+        AddAktieAarl(a, 2008);  // before the share's first year: counted, not sent
+        AddAktieAarl(a, 2009).Kurs = 175;
+        TObligation& o = AddObligation(*kunde, "DK0009923138", "Realkredit");
+        o.AnlagAktivType = atObligation;
+        AddOblBev(o, 0, Date(2009, 3, 3, 9, 30), 1000, 101);
+
+        FakeGraense g;
+        std::memcpy(g.Rec.AktFond, "DK0010274414", 13);
+        g.Rec.NGrDato = 1;
+        g.Values.resize(1);
+        std::memcpy(g.Values[0].GraenseDato.Tekst, "31122008", 9);
+        g.Values[0].GraenseKurs = 120;
+        fake.Graenser = {{g}};
+        fake.GranseKontrolResult = 1;
+        TDekSalgLinie line{};
+        line.Beskatning = 20;
+        line.NomSalg = 40;
+        std::memcpy(line.Dato.Tekst, "03082009", 9);
+        line.Kurs = 180;
+        line.Avance = -12.5;
+        line.Nedslag = -0.001;
+        fake.SalgsLinier[{0, 0, "DK0010274414"}] = {line};
+        fake.AktieSkatFelter.Felt502Udskrift = {1234.5, 0};
+        TDekAktRec akt{};
+        std::memcpy(akt.Tekst, "Danske Bank", 12);
+        std::memcpy(akt.FondsKode, "DK0010274414", 13);
+        akt.NomVaerdiUltimo = 60;
+        fake.AktieNQ = {akt};
+        fake.GenerelSkat.Felt828 = {-12.5, 7};
+
+        log.ApplySwitch("/xml");
+        log.ApplySwitch("/txtlog");
+        log.OpenDocument();
+        dll.SetLog(&observer);
+    }
+    void TearDown() override {
+        dll.SetLog(nullptr);
+        SetUserFolderForTesting("");
+    }
+
+    test::TempDir dir;
+    TXMLLog log;
+    XmlCallLog observer{log};
+};
+
+TEST_F(CallLogRun, XmlAndTextLogOfAGainRunAndTheTransferData) {
+    dll.BeregnAvanceAktie(true);
+    dll.BeregnObligationBevHandelsrente(1, 4, Date(2009, 10, 1), Date(2009, 6, 1), 1000);
+    TASData2SkObj sk;
+    TAPData2NqObj nq;
+    dll.BeregnOverfoerNQSkat(sk, nq);
+    ASSERT_TRUE(log.SaveToLogFile());
+    const std::string saved = test::ReadFile(dir / "DLLDATALOG.XML");
+    EXPECT_EQ(test::Normalised(saved),
+              test::Normalised(test::ReadFile(test::GoldenPath("gain_and_transfer_run.xml"))))
+        << saved;
+
+    const std::vector<std::string> expected = {
+        // the limit check the gain run needs, in a cycle of its own
+        "CreateGlobals", "PrepareOverfoersel_TAktier", "Overfoer_TAktieRec",
+        "OverFoer_TBevagelseAktRec", "OverFoer_TBevagelseAktRec", "OverFoer_TAarligOplAktRec",
+        "BeregnGranseKontrol", "Modtag_TGraensePerson", "Modtag_TGraenseRec",
+        "Modtag_TGranseVardiRec", "FreeGlobals", "",
+        // the gain run
+        "CreateGlobals", "PrepareOverfoersel_TAktier", "Overfoer_TAktieRec",
+        "OverFoer_TBevagelseAktRec", "OverFoer_TBevagelseAktRec", "OverFoer_TAarligOplAktRec",
+        "Overfoer_TGraensePerson", "OverFoer_TGraenseRec", "OverFoer_TGranseVardiRec",
+        "BeregnAvanceAktie", "Count_SalgsLinier", "Modtag_SalgsLinier", "Count_SalgsLinier",
+        "Modtag_AktieAvanceSkatFelter()", "FreeGlobals", "",
+        // (no line for the accrued interest) the transfer data's limit check
+        "CreateGlobals", "PrepareOverfoersel_TAktier", "Overfoer_TAktieRec",
+        "OverFoer_TBevagelseAktRec", "OverFoer_TBevagelseAktRec", "OverFoer_TAarligOplAktRec",
+        "Overfoer_TGraensePerson", "OverFoer_TGraenseRec", "OverFoer_TGranseVardiRec",
+        "BeregnGranseKontrol", "Modtag_TGraensePerson", "Modtag_TGraenseRec",
+        "Modtag_TGranseVardiRec", "FreeGlobals", "",
+        // the transfer data
+        "CreateGlobals", "PrepareOverfoersel_TAktier", "Overfoer_TAktieRec",
+        "OverFoer_TBevagelseAktRec", "OverFoer_TBevagelseAktRec", "OverFoer_TAarligOplAktRec",
+        "Overfoer_TGraensePerson", "OverFoer_TGraenseRec", "OverFoer_TGranseVardiRec",
+        "PrepareOverfoersel_TObligation", "OverFoer_TObligationRec",
+        "Overfoer_TBevagelseObligationRec", "BeregnOverfoerNQSkat", "Count_OverforselAktieNQ()",
+        "Modtag_OverforselAktieRecNQ", "Count_OverforselAktieInvNQ()", "Count_OverforselOblNQ()",
+        "Count_OverforselOblInvNQ()", "FreeGlobals", ""};
+    std::string lines;
+    for (const std::string& l : expected) lines += l + "\n";
+    EXPECT_EQ(test::ReadFile(dir / "log.txt"), lines);
+}
+
+TEST_F(CallLogRun, AResetBetweenOperationsTouchesNoFreedElement) {
+    dll.BeregnAvanceAktie(false);
+    ASSERT_TRUE(log.SaveToLogFile());
+    log.OpenDocument();  // the developer menu's save and reset
+    dll.TestOverfoersel();  // would append to the latest element, which is gone
+    EXPECT_EQ(log.DocumentText(), "");
+    dll.BeregnGranseKontrol();
+    log.OpenDocument();  // a reset without a save
+    dll.TestOverfoersel();
+    EXPECT_EQ(log.DocumentText(), "");
+    dll.BeregnGranseKontrol();
+    const std::string text = log.DocumentText();
+    EXPECT_EQ(text.find("<LYZuvedozoruz>"), text.rfind("<LYZuvedozoruz>"));
+    EXPECT_NE(text.find("<BeregnGranseKontrol ResultOverskredet=\"1\">"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lyro::testing_support
