@@ -14,6 +14,7 @@
 #include "bridge/xmllog.h"
 #include "domain/enums.h"
 #include "store/settings/appfolders.h"
+#include "store/util/notifier.h"
 #include "store/testing/tempdir.h"
 #include "support/calldll_fixture.h"
 
@@ -130,6 +131,31 @@ TEST_F(CallLogRun, AResetBetweenOperationsTouchesNoFreedElement) {
     const std::string text = log.DocumentText();
     EXPECT_EQ(text.find("<LYZuvedozoruz>"), text.rfind("<LYZuvedozoruz>"));
     EXPECT_NE(text.find("<BeregnGranseKontrol ResultOverskredet=\"1\">"), std::string::npos);
+}
+
+TEST_F(CallLogRun, AFailingNestedLimitCheckGivesTheOuterElementBack) {
+    fake.FailAt("_BeregnGranseKontrol");
+    dll.BeregnAvanceAktie(false);  // the limit check fails, is reported, and the run goes on
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(log.DocumentText().c_str()));
+    pugi::xml_node outer = doc.child("LYZuvedozoruz").child("BeregnAvanceAktie");
+    ASSERT_FALSE(outer.empty());
+    EXPECT_STREQ(outer.next_sibling().name(), "BeregnGranseKontrol");
+    EXPECT_FALSE(outer.child("PrepareOverfoersel_TAktier").empty());
+    EXPECT_FALSE(outer.child("Count_SalgLinier").empty());
+    EXPECT_STREQ(outer.attribute("PersonValgt").value(), "0");
+    EXPECT_TRUE(outer.next_sibling().child("Count_SalgLinier").empty());
+}
+
+TEST_F(CallLogRun, ATextLogThatCannotBeWrittenNeverFailsTheCalculation) {
+    test::RecordingNotifier notes;
+    ScopedNotifier scoped(&notes);
+    std::filesystem::create_directory(dir / "log.txt");  // cannot be opened for appending
+    EXPECT_NO_THROW(dll.BeregnGranseKontrol());
+    EXPECT_EQ(fake.CountOf("_FreeGlobals"), 1);
+    ASSERT_EQ(notes.Texts.size(), 1u);  // reported once, not once per line
+    EXPECT_TRUE(ui.Messages.empty());
 }
 
 }  // namespace
