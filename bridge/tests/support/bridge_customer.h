@@ -9,6 +9,7 @@
 #include "domain/aarligopl.h"
 #include "domain/aktie.h"
 #include "domain/bevagelse.h"
+#include "domain/enums.h"
 #include "domain/graenser.h"
 #include "domain/kunde.h"
 #include "domain/obligation.h"
@@ -25,6 +26,7 @@ inline std::unique_ptr<TKunde> NewKunde(std::uint8_t civilstand = 1) {
     auto k = TBusinessObj::Create<TKunde>(nullptr);
     k->Beskatning = 1;
     k->Civilstand = civilstand;
+    k->GiftHeleAaret = 0;
     k->StartDato = Date(2009, 1, 1);
     k->SlutDato = Date(2009, 12, 31);
     return k;
@@ -34,6 +36,7 @@ inline TAktie& AddAktie(TKunde& k, const std::string& isin, const std::string& n
     auto a = k.NewAktie();
     a->FondsKode = isin;
     a->Navn = navn;
+    a->AnlagAktivType = atAktie;
     k.AddAktie(std::move(a));
     return *k.FindAktie(isin);
 }
@@ -43,6 +46,7 @@ inline TObligation& AddObligation(TKunde& k, const std::string& isin,
     auto o = k.NewObligation();
     o->FondsKode = isin;
     o->Navn = navn;
+    o->AnlagAktivType = atObligation;
     k.AddObligation(std::move(o));
     return *k.FindObligation(isin);
 }
