@@ -175,6 +175,19 @@ TEST_F(CallLogRun, BondOperationsAndTheVersionWriteTheirElements) {
     EXPECT_STREQ(root.child("BeregnStatusObligation").child_value("KursVaerdi"), "-12,50");
 }
 
+TEST_F(CallLogRun, AnnualRowsReadBackNameTheirPaper) {
+    fake.AarligAktie[0] = {TDekAarligOplAktieRec{}};
+    dll.BeregnAarlAktie("");
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(log.DocumentText().c_str()));
+    pugi::xml_node count =
+        doc.child("LYZuvedozoruz").child("BeregnAarlAktie").child("Count_AarligOplAkt");
+    EXPECT_STREQ(count.attribute("Index").value(), "0");
+    EXPECT_STREQ(count.attribute("Aktie").value(), "Danske Bank");
+    EXPECT_STREQ(count.attribute("Result").value(), "1");
+    EXPECT_STREQ(count.child("Modtag_TAarligOplAktieRec").attribute("Index").value(), "0");
+}
+
 TEST_F(CallLogRun, NewUnitValuesAreLoggedPerMovementRounded) {
     fake.NyeStykvaerdier = {7.126, -7.126};
     dll.BeregnNyeStykvaerdier("DK0010274414");
