@@ -27,6 +27,8 @@ class TKunde;
 class TAktie;
 class TObligation;
 class TZuvedoZoruz;
+class TASData2SkObj;
+class TAPData2NqObj;
 
 // The kinds of library state a cycle creates and frees.
 enum TDllGlobals : std::int32_t { kGlobalsAktier = 1, kGlobalsObligationer = 2, kGlobalsBegge = 3 };
@@ -115,6 +117,13 @@ public:
     double BeregnObligationBevHandelsrente(std::uint8_t tilskrivning, double rentesats,
                                            double terminsdato, double valoerdato,
                                            double nominel) override;
+    // The transfer data for the sibling programs: runs the limit check first (a failure there
+    // is reported and does not stop this), then one cycle of both kinds that appends the NQ
+    // records to nqData's lists and, last, fills skData's 24 amounts. A failing step leaves
+    // skData as it was and the lists as far as they came.
+    void BeregnOverfoerNQSkat(TASData2SkObj& skData, TAPData2NqObj& nqData);
+    // The library's version number (one guarded call, no cycle).
+    double Modtag_VersionsNummer();
 
     // ---- Helpers for the operations
     // The bound customer; raises EInvalidCast naming the operation when none is bound.
@@ -168,6 +177,10 @@ private:
     // movement of the share.
     template <class Compute>
     void PerAktieFigure(TAktie& aktie, int category, const char* element, Compute&& compute);
+    // The same for a bond (cycle of the bond kind).
+    template <class Compute>
+    void PerObligationFigure(TObligation& obligation, int category, const char* element,
+                             Compute&& compute);
     void LogCall(int category, const char* exportName, std::vector<std::int64_t> args,
                  LoggedRecord record = {});
     void LogText(const char* line);

@@ -16,7 +16,8 @@
 
 namespace lyro {
 
-// The record a library call sent or received; monostate when it has none.
+// The record a library call sent or received (for the count of a paper's annual rows: the
+// paper's name); monostate when it has none.
 using LoggedRecord =
     std::variant<std::monostate, const TDato*, const TDekAktieRec*, const TDekBevagelseAktieRec*,
                  const TDekAarligOplAktieRec*, const TDekModificeretKurs*,
@@ -27,7 +28,8 @@ using LoggedRecord =
                  const TDekStatusOblOutput*, const TDekOvsKursOvsNomNoteOutput*,
                  const TDekRegnskabNoteROOutput*, const TDekTotalOvsOutput*,
                  const TDekAktieAvanceUdskrift*, const TDekObligationAvanceUdskrift*,
-                 const TDekGenerelSkat*, const TDekAktRec*, const TDekInvRec*, const TDekOblRec*>;
+                 const TDekGenerelSkat*, const TDekAktRec*, const TDekInvRec*, const TDekOblRec*,
+                 const std::string*>;
 
 inline constexpr int kLogTransfer = 0;
 

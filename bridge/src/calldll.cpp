@@ -385,7 +385,8 @@ template <class Calls>
 void TCallDll::ModtagAarligOpl(typename Calls::Paper& paper, std::int32_t index, int category) {
     const std::int32_t n = Step<typename Calls::CountExc>(
         Calls::kCount, [&] { return Calls::Count(api_, index); });
-    if (log_) LogCall(category, Calls::kCount, {index, n});
+    const std::string navn = paper.GetNavn();
+    if (log_) LogCall(category, Calls::kCount, {index, n}, &navn);
     std::vector<typename Calls::Row> rows;
     for (std::int32_t k = 0; k < n; ++k) {
         typename Calls::Row row{};

@@ -1,34 +1,212 @@
-// The bond operations of TCallDll, the accrued interest of a bond trade and the transfer data
-// for the sibling programs. Built with the bond side of the bridge; until then each raises
-// EAbstractError and computes nothing.
+// The bond operations of TCallDll (annual statements, gains and the four per-bond figures, each
+// one cycle of the bond kind), the accrued interest of a bond trade (one library call, no cycle,
+// no guard, no log), the transfer data for the sibling programs (one cycle of both kinds) and
+// the library's version number.
+#include <string>
+
+#include "bridge/calcerror.h"
 #include "bridge/calldll.h"
-#include "store/util/exception.h"
+#include "bridge/data2nq.h"
+#include "bridge/data2sk.h"
+#include "bridge/dlldate.h"
+#include "bridge/dllexceptions.h"
+#include "bridge/nqconvert.h"
+#include "bridge/xmllog.h"
+#include "domain/kunde.h"
+#include "domain/obligation.h"
 
 namespace lyro {
 namespace {
 
-[[noreturn]] void NotYet(const char* operation) {
-    throw EAbstractError(std::string("TCallDll.") + operation + ": ikke tilgængelig");
-}
+std::string Int(std::int64_t value) { return std::to_string(value); }
 
 }  // namespace
 
-void TCallDll::BeregnAarlObligation(const std::string&) { NotYet("BeregnAarlObligation"); }
-void TCallDll::BeregnAvanceObligation(bool, bool) { NotYet("BeregnAvanceObligation"); }
-void TCallDll::BeregnStatusObligation(TObligation&, TDekStatusOblOutput&) {
-    NotYet("BeregnStatusObligation");
+void TCallDll::BeregnAarlObligation(const std::string& isin) {
+    (void)Kunde("BeregnAarlObligation");
+    LogOperation op(*this, 10, "BeregnAarlObligation");
+    op.Attr("Isin", isin);
+    Cycle(kGlobalsObligationer, [&] {
+        const std::vector<TObligation*> sent = PrepareOverfoersel_TObligation(isin, kBeggePersoner);
+        Step<BeregnAarlObligationDllException>("BeregnAarlObligation()",
+                                               [&] { api_.BeregnAarlObligation(); });
+        ModtagAarligOplObligation(sent, 10);
+    });
 }
-void TCallDll::BeregnOvsOgNoteObligation(TObligation&, TDekOvsKursOvsNomNoteOutput&) {
-    NotYet("BeregnOvsOgNoteObligation");
+
+void TCallDll::BeregnAvanceObligation(bool salgsLinier, bool skatFelter) {
+    TKunde& k = Kunde("BeregnAvanceObligation");
+    LogOperation op(*this, 11, "BeregnAvanceObligation");
+    Cycle(kGlobalsObligationer, [&] {
+        PrepareOverfoersel_TObligation("", kBeggePersoner);
+        const std::int32_t fra = GetFraAar(), til = GetTilAar();
+        Step<BeregnAvanceObligationDllException>(
+            "BeregnAvanceObligation", [&] { api_.BeregnAvanceObligation(fra, til); });
+        op.Attr("PersonValgt", Int(k.PersonValgt));
+        op.Attr("FraAar", Int(fra));
+        op.Attr("TilAar", Int(til));
+        if (salgsLinier) Count_SalgsLinier(kSalgObligation, 11);
+        if (skatFelter) {
+            TDekObligationAvanceUdskrift felter{};
+            Step<Modtag_FelterTabSkatObligationDllException>(
+                "Modtag_ObligationAvanceSkatFelter()",
+                [&] { api_.Modtag_ObligationAvanceSkatFelter(&felter); });
+            if (log_) LogCall(11, "_Modtag_ObligationAvanceSkatFelter", {}, &felter);
+            k.ObligationSkatFelter = felter;
+        }
+    });
 }
-void TCallDll::BeregnNoteRegnskabObligation(TObligation&, TDekRegnskabNoteROOutput&) {
-    NotYet("BeregnNoteRegnskabObligation");
+
+template <class Compute>
+void TCallDll::PerObligationFigure(TObligation& obligation, int category, const char* element,
+                                   Compute&& compute) {
+    TKunde& k = Kunde(element);
+    if (obligation.BevagelseCountForPerson(k.PersonValgt) <= 0) return;
+    LogOperation op(*this, category, element);
+    op.Attr("Isin", obligation.FondsKode);
+    if (category == 12) op.Attr("Aar", Int(GetFraAar()));
+    Cycle(kGlobalsObligationer, [&] {
+        PrepareOverfoersel_TObligation(obligation.FondsKode, kBeggePersoner);
+        compute(k);
+    });
 }
-void TCallDll::BeregnTotalOvsObligation(TObligation&, TDekTotalOvsOutput&) {
-    NotYet("BeregnTotalOvsObligation");
+
+void TCallDll::BeregnStatusObligation(TObligation& obligation, TDekStatusOblOutput& result) {
+    PerObligationFigure(obligation, 12, "BeregnStatusObligation", [&](TKunde& k) {
+        Step<BeregnStatusObligationDllException>(
+            "BeregnStatusObligation", [&] { api_.BeregnStatusObligation(k.PersonValgt, &result); });
+        if (log_) LogCall(12, "_BeregnStatusObligation", {k.PersonValgt}, &result);
+    });
 }
-double TCallDll::BeregnObligationBevHandelsrente(std::uint8_t, double, double, double, double) {
-    NotYet("BeregnObligationBevHandelsrente");
+
+void TCallDll::BeregnOvsOgNoteObligation(TObligation& obligation,
+                                         TDekOvsKursOvsNomNoteOutput& result) {
+    PerObligationFigure(obligation, 13, "BeregnOvsOgNoteObligation", [&](TKunde& k) {
+        Step<BeregnOvsOgNoteObligationDllException>("BeregnOvsOgNoteObligation", [&] {
+            api_.BeregnOvsOgNoteObligation(k.PersonValgt, k.Regnskabsprincip, &result);
+        });
+        if (log_)
+            LogCall(13, "_BeregnOvsOgNoteObligation", {k.PersonValgt, k.Regnskabsprincip}, &result);
+    });
+}
+
+void TCallDll::BeregnNoteRegnskabObligation(TObligation& obligation,
+                                            TDekRegnskabNoteROOutput& result) {
+    PerObligationFigure(obligation, 14, "BeregnNoteRegnskabObligation", [&](TKunde& k) {
+        Step<BeregnNoteRegnskabObligationDllException>("BeregnNoteRegnskabObligation", [&] {
+            api_.BeregnNoteRegnskabObligation(k.PersonValgt, k.VurderingFast, k.VrdiansSlutkurs,
+                                              k.PrincipGns, &result);
+        });
+        if (log_)
+            LogCall(14, "_BeregnNoteRegnskabObligation",
+                    {k.PersonValgt, k.VurderingFast, k.VrdiansSlutkurs, k.PrincipGns}, &result);
+    });
+}
+
+void TCallDll::BeregnTotalOvsObligation(TObligation& obligation, TDekTotalOvsOutput& result) {
+    PerObligationFigure(obligation, 15, "BeregnTotalOvsObligation", [&](TKunde& k) {
+        Step<BeregnTotalOvsObligationDllException>("BeregnTotalOvsObligation", [&] {
+            api_.BeregnTotalOvsObligation(k.PersonValgt, &result);
+        });
+        if (log_) LogCall(15, "_BeregnTotalOvsObligation", {k.PersonValgt}, &result);
+    });
+}
+
+double TCallDll::BeregnObligationBevHandelsrente(std::uint8_t tilskrivning, double rentesats,
+                                                 double terminsdato, double valoerdato,
+                                                 double nominel) {
+    TDato valoer{}, termin{};
+    DateToDllDate(valoer, valoerdato);
+    DateToDllDate(termin, terminsdato);
+    // The library does not read the period start; without a bound customer it gets no date.
+    const TDato start = GetKunde() ? GetStartDato() : TDato{};
+    return api_.BeregnObligationBevHandelsrente(&start, &valoer, &termin,
+                                                static_cast<std::int32_t>(tilskrivning), nominel,
+                                                rentesats);
+}
+
+void TCallDll::BeregnOverfoerNQSkat(TASData2SkObj& skData, TAPData2NqObj& nqData) {
+    TKunde& k = Kunde("BeregnOverfoerNQSkat");
+    (void)RunGranseKontrol(this);  // reports its own failure; the count is not used
+    LogOperation op(*this, 28, "BeregnOverfoerNQSkat");
+    Cycle(kGlobalsBegge, [&] {
+        PrepareOverfoersel_TAktier("");
+        Overfoer_TGraensePerson();
+        PrepareOverfoersel_TObligation("", kBeggePersoner);
+        TDekGenerelSkat skat{};
+        Step<BeregnOverfoerNQSkatDllException>("BeregnOverfoerNQSkat", [&] {
+            api_.BeregnOverfoerNQSkat(k.Civilstand, k.IndgVrdi, k.Indeksering, &skat);
+        });
+        op.Attr("Civilstand", Int(k.Civilstand));
+        op.Attr("IndgVrdi", Int(k.IndgVrdi));
+        op.Attr("Indeksering", Int(k.Indeksering));
+
+        // One list: its count, then each record by index, converted and appended at once.
+        const auto receive = [&]<class CountExc, class ModtagExc, class Rec>(
+                                 const char* countName, const char* countLine,
+                                 const char* modtagName, const char* modtagLine,
+                                 auto countCall, auto modtagCall, auto append) {
+            const std::int32_t n = Step<CountExc>(countLine, countCall);
+            if (log_) LogCall(28, countName, {n});
+            for (std::int32_t i = 0; i < n; ++i) {
+                Rec rec{};
+                Step<ModtagExc>(modtagLine, [&] { modtagCall(&rec, i); });
+                if (log_) LogCall(28, modtagName, {i}, &rec);
+                append(rec);
+            }
+        };
+        receive.template operator()<Count_OverforselAktieNQDllException,
+                                    Modtag_OverforselAktieRecNQDllException, TDekAktRec>(
+            "_Count_OverforselAktieNQ", "Count_OverforselAktieNQ()",
+            "_Modtag_OverforselAktieRecNQ", "Modtag_OverforselAktieRecNQ",
+            [&] { return api_.Count_OverforselAktieNQ(); },
+            [&](TDekAktRec* rec, std::int32_t i) { api_.Modtag_OverforselAktieRecNQ(rec, i); },
+            [&](const TDekAktRec& rec) {
+                auto obj = std::make_unique<TAPAktieObj>();
+                DekAktRecToAPAktie(*obj, rec);
+                nqData.AddAktie(std::move(obj));
+            });
+        const auto appendInvBevis = [&](const TDekInvRec& rec) {
+            auto obj = std::make_unique<TAPInvBevisObj>();
+            DekInvRecToAPInvBevis(*obj, rec);
+            nqData.AddInvBevis(std::move(obj));
+        };
+        receive.template operator()<Count_OverforselAktieInvNQDllException,
+                                    Modtag_OverforselAktieInvRecNQDllException, TDekInvRec>(
+            "_Count_OverforselAktieInvNQ", "Count_OverforselAktieInvNQ()",
+            "_Modtag_OverforselAktieInvRecNQ", "Modtag_OverforselAktieInvRecNQ",
+            [&] { return api_.Count_OverforselAktieInvNQ(); },
+            [&](TDekInvRec* rec, std::int32_t i) { api_.Modtag_OverforselAktieInvRecNQ(rec, i); },
+            appendInvBevis);
+        receive.template operator()<Count_OverforselOblNQDllException,
+                                    Modtag_OverforselOblRecNQDllException, TDekOblRec>(
+            "_Count_OverforselOblNQ", "Count_OverforselOblNQ()", "_Modtag_OverforselOblRecNQ",
+            "Modtag_OverforselOblRecNQ", [&] { return api_.Count_OverforselOblNQ(); },
+            [&](TDekOblRec* rec, std::int32_t i) { api_.Modtag_OverforselOblRecNQ(rec, i); },
+            [&](const TDekOblRec& rec) {
+                auto obj = std::make_unique<TAPObligationObj>();
+                DekOblRecToAPObligation(*obj, rec);
+                nqData.AddObligation(std::move(obj));
+            });
+        receive.template operator()<Count_OverforselOblInvNQDllException,
+                                    Modtag_OverforselOblInvRecNQDllException, TDekInvRec>(
+            "_Count_OverforselOblInvNQ", "Count_OverforselOblInvNQ()",
+            "_Modtag_OverforselOblInvRecNQ", "Modtag_OverforselOblInvRecNQ",
+            [&] { return api_.Count_OverforselOblInvNQ(); },
+            [&](TDekInvRec* rec, std::int32_t i) { api_.Modtag_OverforselOblInvRecNQ(rec, i); },
+            appendInvBevis);
+
+        DekGenerelSkatToData2Sk(skData, skat);
+        if (log_) LogCall(28, "_BeregnOverfoerNQSkat", {}, &skat);
+    });
+}
+
+double TCallDll::Modtag_VersionsNummer() {
+    LogOperation op(*this, 29, "DllModtag_VersionsNummer");
+    const double version = Step<Modtag_VersionsNummerDllException>(
+        "Modtag_VersionsNummer", [&] { return api_.Modtag_VersionsNummer(); });
+    op.Attr("Version", LogAmount(version));
+    return version;
 }
 
 }  // namespace lyro
