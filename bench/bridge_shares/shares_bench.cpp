@@ -1,7 +1,7 @@
 // Share gains through the bridge against the real calculation library, for the bench
 // customer of 500 shares with 20 or 200 movements each (both persons, cohabiting): the records
 // built and sent, the gains computed, the sale lines and tax fields read back into the
-// customer. Once with the limits present, once as the first run that starts with the limit
+// customer (the gains of the years 2000 to 2009, when the bench customer trades). Once with the limits present, once as the first run that starts with the limit
 // check.
 #include <benchmark/benchmark.h>
 
@@ -22,6 +22,10 @@ std::unique_ptr<TKunde> Customer(const benchmark::State& state) {
     kunde->StartDato = EncodeOleDate(2009, 1, 1);
     kunde->SlutDato = EncodeOleDate(2009, 12, 31);
     kunde->Beskatning = 1;
+    // The bench customer trades from 2000 on: the gains of every year from then to 2009, so
+    // that every sale gives sale lines to read back.
+    kunde->BeregnFraDato = EncodeOleDate(2000, 1, 1);
+    kunde->BeregnTilDato = EncodeOleDate(2009, 12, 31);
     return kunde;
 }
 

@@ -43,18 +43,34 @@ void BM_StoreCustomer(benchmark::State& state) {
     Report(state, path);
 }
 
+// Reading alone; freeing the customer read is left out of the time.
 void BM_LoadCustomer(benchmark::State& state) {
     const std::string path = Dir() + "/load_" + std::to_string(state.range(0)) + ".str";
     StoreCustomer(*BuildCustomer(Shape(state)), path);
     for (auto _ : state) {
         auto kunde = LoadCustomer(path);
         if (!kunde || kunde->AktieCount() != 500) state.SkipWithError("customer not read back");
-        benchmark::DoNotOptimize(kunde);
+        state.PauseTiming();
+        kunde.reset();
+        state.ResumeTiming();
     }
     Report(state, path);
 }
 
-// Open and save: read the customer, then write it back.
+// Freeing a customer (closing it).
+void BM_FreeCustomer(benchmark::State& state) {
+    auto shape = Shape(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto kunde = BuildCustomer(shape);
+        state.ResumeTiming();
+        kunde.reset();
+    }
+    state.SetItemsProcessed(state.iterations() * 500 * state.range(0));
+}
+
+// Open and save: read the customer, then write it back. Freeing it (closing) is measured
+// on its own above.
 void BM_OpenAndSaveCustomer(benchmark::State& state) {
     const std::string path = Dir() + "/open_" + std::to_string(state.range(0)) + ".str";
     StoreCustomer(*BuildCustomer(Shape(state)), path);
@@ -62,12 +78,16 @@ void BM_OpenAndSaveCustomer(benchmark::State& state) {
         auto kunde = LoadCustomer(path);
         if (!kunde) state.SkipWithError("customer not read back");
         StoreCustomer(*kunde, path);
+        state.PauseTiming();
+        kunde.reset();
+        state.ResumeTiming();
     }
     Report(state, path);
 }
 
 BENCHMARK(BM_StoreCustomer)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadCustomer)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreeCustomer)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenAndSaveCustomer)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace

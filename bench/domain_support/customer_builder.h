@@ -15,9 +15,9 @@
 #include "domain/kunde.h"
 #include "domain/obligation.h"
 #include "store/objstream/strmdsk.h"
+#include "store/util/clock.h"
 #include "store/util/codes.h"
 #include "store/util/strutil.h"
-#include "store/util/clock.h"
 
 namespace lyro::bench_support {
 
@@ -38,9 +38,15 @@ inline std::string BenchIsin(int number) {
 
 // Movement m of a paper: one trading day each from 3 January 2000, at 10:00; persons take
 // turns; every fourth movement sells half of what the three before it bought.
-inline double BenchDato(int m) { return EncodeOleDate(2000, 1, 3) + m + 10.0 / 24; }
-inline bool BenchSalg(int m) { return m % 4 == 3; }
-inline std::uint8_t BenchEjer(int m) { return static_cast<std::uint8_t>((m / 4) % 2); }
+inline double BenchDato(int m) {
+    return EncodeOleDate(2000, 1, 3) + m + 10.0 / 24;
+}
+inline bool BenchSalg(int m) {
+    return m % 4 == 3;
+}
+inline std::uint8_t BenchEjer(int m) {
+    return static_cast<std::uint8_t>((m / 4) % 2);
+}
 
 inline std::unique_ptr<TKunde> BuildCustomer(const CustomerShape& shape) {
     auto k = TBusinessObj::Create<TKunde>(nullptr);
@@ -57,7 +63,7 @@ inline std::unique_ptr<TKunde> BuildCustomer(const CustomerShape& shape) {
         a->AnlagAktivType = atAktie;
         a->Noteret = p % 3 == 0 ? nsEjNoteret : nsNoteret;
         for (int m = 0; m < shape.BevagelserPrAktie; ++m) {
-            auto b = a->NewBevagelse();
+            auto b = a->NewBevagelseAktie();
             b->Bilagnr = std::to_string(m + 1);
             b->Ejer = BenchEjer(m);
             b->Dato = BenchDato(m);
@@ -69,16 +75,17 @@ inline std::unique_ptr<TKunde> BuildCustomer(const CustomerShape& shape) {
             b->NominelBelob = b->Antal * 100;
             b->Kurs = 150 + m % 50;
             b->Omkostninger = 25;
-            a->AddBevagelse(std::move(b));
+            b->IPapir = 1;
+            a->BevagelseList->Add(std::move(b));  // in date order already: no re-sort
         }
         for (int y = 0; y < shape.AarligPrPapir; ++y) {
-            auto r = a->NewAarligOpl();
+            auto r = a->NewAarligOplAktie();
             r->Aar = 2000 + y / 2;
             r->Ejer = static_cast<std::uint8_t>(y % 2);
             r->Dato = EncodeOleDate(r->Aar, 12, 31);
             r->Kurs = 160 + y;
             r->UdbytteAI = 12.5;
-            a->AddAarligOpl(std::move(r));
+            a->AarligOplList->Add(std::move(r));
         }
         k->AktieList->Add(std::move(a));  // numbered in ISIN order: no sort needed
     }
@@ -90,7 +97,7 @@ inline std::unique_ptr<TKunde> BuildCustomer(const CustomerShape& shape) {
         o->RenteSats = 4;
         o->Terminsdato = EncodeOleDate(1900, 10, 1);
         for (int m = 0; m < shape.BevagelserPrObligation; ++m) {
-            auto b = o->NewBevagelse();
+            auto b = o->NewBevagelseObligation();
             b->Bilagnr = std::to_string(m + 1);
             b->Ejer = BenchEjer(m);
             b->Dato = BenchDato(m);
@@ -98,16 +105,17 @@ inline std::unique_ptr<TKunde> BuildCustomer(const CustomerShape& shape) {
             b->PostType = BenchSalg(m) ? ptSalg : ptKob;
             b->NominelBelob = BenchSalg(m) ? -1500 : 1000;
             b->Kurs = 98.5;
-            o->AddBevagelse(std::move(b));
+            b->IPapir = 1;
+            o->BevagelseList->Add(std::move(b));
         }
         for (int y = 0; y < shape.AarligPrPapir; ++y) {
-            auto r = o->NewAarligOpl();
+            auto r = o->NewAarligOplObligation();
             r->Aar = 2000 + y / 2;
             r->Ejer = static_cast<std::uint8_t>(y % 2);
             r->Dato = EncodeOleDate(r->Aar, 12, 31);
             r->Kurs = 99;
             r->Rente = 40;
-            o->AddAarligOpl(std::move(r));
+            o->AarligOplList->Add(std::move(r));
         }
         k->ObligationList->Add(std::move(o));
     }
@@ -117,7 +125,7 @@ inline std::unique_ptr<TKunde> BuildCustomer(const CustomerShape& shape) {
 
 // A stream file whose factory knows the domain's classes.
 class BenchDomainStream : public TStrmDskObj {
-public:
+  public:
     std::unique_ptr<TObjStrmBase> CreateObj(std::int16_t id) override {
         if (auto obj = TStrmDskObj::CreateObj(id)) return obj;
         return CreateDomainObj(id, *this);

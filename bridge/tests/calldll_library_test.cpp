@@ -86,13 +86,13 @@ TEST(CallDllWithTheLibrary, GainRunPutsTheLibrarysSaleLinesAndTaxFieldsIntoTheCu
     for (int i = 0; i < salg.AvanceObjCount(); ++i) {
         const TAvanceObj& got = *salg.GetAvanceObj(i);
         const TDekSalgLinie& want = x.lines[0][static_cast<std::size_t>(i)];
-        EXPECT_EQ(got.Beskatning, want.Beskatning) << i;
-        EXPECT_EQ(got.NomSalg, want.NomSalg) << i;
-        EXPECT_EQ(got.Kurs, want.Kurs) << i;
-        EXPECT_EQ(got.SalgsSum, want.SalgsSum) << i;
-        EXPECT_EQ(got.AnskfSum, want.AnskfSum) << i;
-        EXPECT_EQ(got.Nedslag, want.Nedslag) << i;
-        EXPECT_EQ(got.Avance, want.Avance) << i;
+        EXPECT_EQ(got.Beskatning, Val(want.Beskatning)) << i;
+        EXPECT_EQ(got.NomSalg, Val(want.NomSalg)) << i;
+        EXPECT_EQ(got.Kurs, Val(want.Kurs)) << i;
+        EXPECT_EQ(got.SalgsSum, Val(want.SalgsSum)) << i;
+        EXPECT_EQ(got.AnskfSum, Val(want.AnskfSum)) << i;
+        EXPECT_EQ(got.Nedslag, Val(want.Nedslag)) << i;
+        EXPECT_EQ(got.Avance, Val(want.Avance)) << i;
         sum += std::abs(got.Avance);
     }
     EXPECT_GT(sum, 0);

@@ -119,7 +119,7 @@ TEST_F(Results, SaleLinesPerPersonAndAnEmptyAnswerEmptiesThatPersonsList) {
     // The query records name the person, the paper kind and the code.
     const auto q = fake.SentOf("_Modtag_SalgsLinier");
     ASSERT_EQ(q.size(), 2u);
-    EXPECT_EQ(q[1].As<TDekModtagSalgsLinier>().Index, 1);
+    EXPECT_EQ(Val(q[1].As<TDekModtagSalgsLinier>().Index), 1);
     EXPECT_STREQ(q[1].As<TDekModtagSalgsLinier>().ISINKode, "DK0010244425");
     // A second run with one line keeps the first object and drops the second.
     TAvanceObj* first = p1.GetAvanceObj(0);

@@ -1,6 +1,7 @@
 // The exact library calls of each share operation, against the fake library.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -190,15 +191,15 @@ TEST_F(Sequence, PerShareFigureWithoutMovementOfTheSelectedPersonCallsNothing) {
     dll.BeregnNoteRegnskabAktie(a, note);
     dll.BeregnTotalOvsAktie(a, total);
     EXPECT_TRUE(fake.Calls.empty());
-    EXPECT_EQ(status.Nominel, 12.5);
-    EXPECT_EQ(total.KursPrimo, 7);
-    EXPECT_EQ(ovs.NotePrimo, 3);
-    EXPECT_EQ(note.AnsPrimo, 4);
+    EXPECT_EQ(Val(status.Nominel), 12.5);
+    EXPECT_EQ(Val(total.KursPrimo), 7);
+    EXPECT_EQ(Val(ovs.NotePrimo), 3);
+    EXPECT_EQ(Val(note.AnsPrimo), 4);
     // Person 2 selected: the figure is computed into the caller's record.
     kunde->PersonValgt = 1;
     fake.StatusAktie.Nominel = 99;
     dll.BeregnStatusAktie(a, status);
-    EXPECT_EQ(status.Nominel, 99);
+    EXPECT_EQ(Val(status.Nominel), 99);
     EXPECT_EQ(fake.Calls.back(), "_FreeGlobals(1)");
     EXPECT_EQ(fake.CountOf("_BeregnStatusAktie"), 1);
 }
@@ -219,18 +220,45 @@ TEST_F(Sequence, ShareIndexesFollowListOrderAndAnnualRowsBeforeTheFirstYearAreSk
     const auto sent = fake.SentOf("_OverFoer_TAktieRec");
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_STREQ(sent[0].As<TDekAktieRec>().AktFond, "DK0010244425");
-    EXPECT_EQ(sent[0].As<TDekAktieRec>().NAarl, 3);
+    EXPECT_EQ(Val(sent[0].As<TDekAktieRec>().NAarl), 3);
     EXPECT_EQ(fake.CountOf("_OverFoer_TAarligOplAktRec"), 3);
     const auto rows = fake.SentOf("_OverFoer_TAarligOplAktRec");
-    EXPECT_EQ(rows[0].As<TDekAarligOplAktieRec>().Aar, 2008);  // share 0, row k 0
-    EXPECT_EQ(rows[1].As<TDekAarligOplAktieRec>().Aar, 2009);  // share 0, row k 1
-    EXPECT_EQ(rows[2].As<TDekAarligOplAktieRec>().Aar, 2009);  // share 1, row k 0
+    EXPECT_EQ(Val(rows[0].As<TDekAarligOplAktieRec>().Aar), 2008);  // share 0, row k 0
+    EXPECT_EQ(Val(rows[1].As<TDekAarligOplAktieRec>().Aar), 2009);  // share 0, row k 1
+    EXPECT_EQ(Val(rows[2].As<TDekAarligOplAktieRec>().Aar), 2009);  // share 1, row k 0
     const Calls expectedRows = {"_OverFoer_TAarligOplAktRec(0,0)", "_OverFoer_TAarligOplAktRec(1,0)",
                                 "_OverFoer_TAarligOplAktRec(0,1)"};
     Calls actualRows;
     for (const auto& c : fake.Calls)
         if (c.rfind("_OverFoer_TAarligOplAktRec", 0) == 0) actualRows.push_back(c);
     EXPECT_EQ(actualRows, expectedRows);
+}
+
+}  // namespace
+}  // namespace lyro::testing_support
+
+namespace lyro::testing_support {
+namespace {
+
+TEST_F(Sequence, ArgumentsComeFromTheBoundCustomer) {
+    TAktie& a = OneShare();
+    AddGraenser(*kunde, 2, {}, {});
+    kunde->Civilstand = 2;
+    kunde->GiftHeleAaret = 1;
+    kunde->PersonValgt = 1;
+    kunde->BeregnFraDato = Date(2008, 3, 1);
+    kunde->BeregnTilDato = Date(2009, 12, 31);
+    kunde->StartDato = Date(2008, 7, 1);
+    kunde->SlutDato = Date(2009, 6, 30);
+    dll.BeregnAvanceAktie(false);
+    EXPECT_EQ(fake.Calls[1], "_PrepareOverFoersel_TAktier(1,1,1,1072008,30062009,0)");
+    EXPECT_EQ(std::count(fake.Calls.begin(), fake.Calls.end(), "_BeregnAktieAvance(2,1,2008,2009)"), 1);
+    EXPECT_EQ(Val(fake.SentOf("_OverFoer_TAktieRec")[0].As<TDekAktieRec>().FraAar), 2008);
+    // The per-share figures follow the selected person.
+    AddAktieBev(a, 1, Date(2009, 4, 1), 5, 150);
+    TDekTotalOvsOutput total{};
+    dll.BeregnTotalOvsAktie(a, total);
+    EXPECT_EQ(std::count(fake.Calls.begin(), fake.Calls.end(), "_BeregnTotalOvsAktie(1)"), 1);
 }
 
 }  // namespace

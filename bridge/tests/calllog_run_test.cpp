@@ -25,6 +25,7 @@ class CallLogRun : public CallDllTest {
 protected:
     void SetUp() override {
         SetUserFolderForTesting(dir.Path());
+        kunde->GiftHeleAaret = 0;
         TAktie& a = AddAktie(*kunde, "DK0010274414", "Danske Bank");
         a.AnlagAktivType = atAktie;
         AddAktieBev(a, 0, Date(2009, 2, 2), 100, 150.25);
@@ -131,6 +132,47 @@ TEST_F(CallLogRun, AResetBetweenOperationsTouchesNoFreedElement) {
     const std::string text = log.DocumentText();
     EXPECT_EQ(text.find("<LYZuvedozoruz>"), text.rfind("<LYZuvedozoruz>"));
     EXPECT_NE(text.find("<BeregnGranseKontrol ResultOverskredet=\"1\">"), std::string::npos);
+}
+
+TEST_F(CallLogRun, BondOperationsAndTheVersionWriteTheirElements) {
+    TObligation& o = *kunde->FindObligation("DK0009923138");
+    TDekAarligOplOblRec row{};
+    row.Aar = 2009;
+    fake.AarligObligation[0] = {row};
+    fake.StatusObligation = {1, -12.5, 3};
+    dll.BeregnAarlObligation("");
+    dll.BeregnAvanceObligation(false, true);
+    TDekStatusOblOutput status{};
+    dll.BeregnStatusObligation(o, status);
+    kunde->PersonValgt = 1;  // person 2 holds nothing: no element at all
+    dll.BeregnStatusObligation(o, status);
+    EXPECT_EQ(dll.Modtag_VersionsNummer(), 5.7);
+
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(log.DocumentText().c_str()));
+    std::string shape;
+    for (pugi::xml_node call : doc.child("LYZuvedozoruz").children()) {
+        shape += call.name();
+        for (pugi::xml_attribute a : call.attributes())
+            shape += std::string(" ") + a.name() + "=" + a.value();
+        shape += "\n";
+    }
+    EXPECT_EQ(shape,
+              "VersionsInformation EXE=LY:Duderuvavo 2009 1.20 build 17 DLL=5,70\n"
+              "BeregnAarlObligation Isin=\n"
+              "BeregnAvanceObligation PersonValgt=0 FraAar=0 TilAar=0\n"
+              "BeregnStatusObligation Isin=DK0009923138 Aar=0\n"
+              "DllModtag_VersionsNummer Version=5,70\n");
+    pugi::xml_node root = doc.child("LYZuvedozoruz");
+    pugi::xml_node count = root.child("BeregnAarlObligation").child("Count_AarligOplObligation");
+    EXPECT_STREQ(count.attribute("Index").value(), "0");
+    EXPECT_STREQ(count.attribute("Result").value(), "1");
+    EXPECT_FALSE(count.child("Modtag_TAarligOplOblRec").child("Rente").empty());
+    pugi::xml_node avance = root.child("BeregnAvanceObligation");
+    EXPECT_TRUE(avance.child("Count_SalgLinier").empty());  // sale lines not asked for
+    EXPECT_FALSE(avance.child("Felt214Udskrift").empty());
+    EXPECT_TRUE(avance.child("Felt239Udskrift").next_sibling().empty());
+    EXPECT_STREQ(root.child("BeregnStatusObligation").child_value("KursVaerdi"), "-12,50");
 }
 
 TEST_F(CallLogRun, AFailingNestedLimitCheckGivesTheOuterElementBack) {

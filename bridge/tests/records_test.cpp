@@ -133,7 +133,7 @@ TEST(RecordBuilders, ShareRecord) {
     // A share whose listing status has the ordinal 2 is sent as not listed.
     a.Noteret = 2;
     AktieToDekAktieRec(rec, a, 2008, 2009);
-    EXPECT_EQ(rec.BorsNot, 0);
+    EXPECT_EQ(Val(rec.BorsNot), 0);
 }
 
 TEST(RecordBuilders, ShareMovementAndAnnualRecord) {
@@ -226,7 +226,7 @@ TEST(RecordBuilders, BondRecordMovementAndAnnualRecord) {
     g.Date(244, "31122009").I32(253, 0);
     ExpectBytes(rec, g);
     ObligationToDekObligationRec(rec, o, 2009, 2, 2010);
-    EXPECT_EQ(rec.NBev, 2);
+    EXPECT_EQ(Val(rec.NBev), 2);
 
     TDekBevagelseOblRec bev{};
     BevagelseOblToDekRec(bev, b);

@@ -18,18 +18,6 @@ using Calls = std::vector<std::string>;
 
 const std::string kIsin = "DK0009923138";
 
-struct Validated {
-    bool Ok;
-    std::string Message;
-    std::int32_t FieldId;
-};
-
-Validated Validate(TBusinessObj& obj, std::uint8_t stage) {
-    Validated v{false, "", -7};
-    v.Ok = obj.Validate(nullptr, stage, false, 0, v.Message, v.FieldId);
-    return v;
-}
-
 TEST(Obligation, NewBondDefaults) {
     auto k = NewKunde();
     auto o = k->NewObligation();
@@ -73,8 +61,8 @@ TEST(ObligationValidate, HoldingSumBelowATenthOfAnOereIsZero) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Sale);
         auto k = NewKunde();
-        TObligation& o = AddBond(*k, kIsin, {{0, Day(2005, 1, 1), 1000},
-                                              {0, Day(2006, 1, 1), c.Sale}});
+        TObligation& o =
+            AddBond(*k, kIsin, {{0, Day(2005, 1, 1), 1000}, {0, Day(2006, 1, 1), c.Sale}});
         const Validated v = Validate(o, 1);
         EXPECT_EQ(v.Ok, c.Ok);
         if (!c.Ok) {
@@ -88,10 +76,11 @@ TEST(ObligationValidate, HoldingSumBelowATenthOfAnOereIsZero) {
 
 TEST(Obligation, FindNegativBeholdning) {
     auto k = NewKunde();
-    TObligation& o = AddBond(*k, kIsin, {{1, Day(2005, 1, 1), 1000},
-                                          {1, Day(2005, 6, 1), -1000.004},
-                                          {1, Day(2005, 7, 1), 0.0009},
-                                          {1, Day(2006, 1, 1), -0.01}});
+    TObligation& o = AddBond(*k, kIsin,
+                             {{1, Day(2005, 1, 1), 1000},
+                              {1, Day(2005, 6, 1), -1000.004},
+                              {1, Day(2005, 7, 1), 0.0009},
+                              {1, Day(2006, 1, 1), -0.01}});
     double date = 0;
     EXPECT_FALSE(o.FindNegativBeholdning(0, date));
     EXPECT_TRUE(o.FindNegativBeholdning(1, date));
@@ -118,9 +107,9 @@ TEST(Obligation, TradeInterestThroughTheCalculationService) {
     RecordingCalcService calc;
     ScopedPort<CalcService> port(&calc);
     auto k = NewKunde();
-    TObligation& o = AddBond(*k, kIsin, {{0, Day(2009, 1, 5), 1000},
-                                          {0, Day(2009, 2, 5), 500},
-                                          {1, Day(2009, 3, 5), -200}});
+    TObligation& o = AddBond(
+        *k, kIsin,
+        {{0, Day(2009, 1, 5), 1000}, {0, Day(2009, 2, 5), 500}, {1, Day(2009, 3, 5), -200}});
     o.Tilskriv = tsKvartal;
     o.RenteSats = 4.5;
     o.Terminsdato = Day(1900, 4, 1);
@@ -171,6 +160,35 @@ TEST(Obligation, CalculateFillsStatusInterestAndOverview) {
     o.Calculate(k.get(), true, 0, 11, value);
     EXPECT_EQ(calc.Calls, Calls({"BeregnStatusObligation", "BeregnOvsOgNoteObligation",
                                  "BeregnAvanceObligation(1,0)", "BeregnAvanceObligation(1,1)"}));
+}
+
+TEST(Obligation, OwnExportColumnsShowTheTermDateAsDayAndMonth) {
+    auto k = NewKunde();
+    TObligation& o = AddBond(*k, kIsin, {});
+    EXPECT_EQ(OwnColumns(o, true),
+              std::vector<std::string>({"Rentesats", "Tilskrivning", "Terminsdato",
+                                        "Opfyldt mindsterente ved fordrings stiftelse",
+                                        "Erhvervet for lånte midler",
+                                        "Erhvervet ved vederlagsnæring", "I dansk depot",
+                                        "Investeringsbevis", "Registreret i værdipapircentralen"}));
+    o.RenteSats = 5.5;
+    o.Tilskriv = tsHalvAar;
+    o.Terminsdato = Day(1900, 3, 7);
+    o.LaanMidler = 1;
+    o.VPRegistreret = 0;
+    EXPECT_EQ(OwnColumns(o, false),
+              std::vector<std::string>({"f:" + std::to_string(5.5), "Halvårlig", "07-03", "Ja",
+                                        "Ja", "Nej", "Ja", "Nej", "Nej"}));
+}
+
+TEST(Obligation, NominelOfTheSelectedPerson) {
+    auto k = NewKunde();
+    TObligation& o = AddBond(
+        *k, kIsin,
+        {{0, Day(2005, 1, 1), 1000}, {1, Day(2005, 2, 1), 300}, {0, Day(2006, 1, 1), -400}});
+    EXPECT_EQ(o.GetNominelPersonValgt(), 600);
+    k->SetPersonValgt(1);
+    EXPECT_EQ(o.GetNominelPersonValgt(), 300);
 }
 
 }  // namespace

@@ -17,6 +17,13 @@
 
 namespace lyro::testing_support {
 
+// A field of a packed record by value (gtest's checks take references, which a packed field
+// cannot give).
+template <class T>
+T Val(T value) {
+    return value;
+}
+
 inline double Date(int y, int m, int d, int hh = 0, int mm = 0) {
     return EncodeOleDate(y, m, d, hh, mm);
 }
