@@ -23,9 +23,10 @@ namespace lyro {
 inline constexpr std::int32_t kNqBlockVersion = 420;
 inline constexpr const char* kNqBlockVersionStr = "4.20";
 inline constexpr const char* kNqBlockName = "ANLAEG2NQ";
-// The block versions that added fields.
-inline constexpr std::int32_t kNqVersionEjerOver5Pct = 410;
-inline constexpr std::int32_t kNqVersionIndberettet = 420;
+// The block versions that added fields: 410 the share's EjerOver5Pct and the certificate's
+// InvType and AI distributions without tax; 420 the certificate's IndberettetTilSKAT.
+inline constexpr std::int32_t kNqVersionOwnerAndInvType = 410;
+inline constexpr std::int32_t kNqVersionReported = 420;
 
 // The header Version of the ANLAEG2NQ block read last (set by its validator, also when it
 // refuses the block).
@@ -101,7 +102,7 @@ public:
         v(fields::Double(&T::KursReguVedrUltimoBehold, "KursReguVedrUltimoBehold"));
         v(fields::Double(&T::UdbytteMIndeholdtSkat25Primo, "UdbytteMIndeholdtSkat25Primo"));
         v(fields::Double(&T::UdbytteMIndeholdtSkat25Ultimo, "UdbytteMIndeholdtSkat25Ultimo"));
-        v(fields::Int16(&T::EjerOver5Pct, "EjerOver5Pct").Since(kNqVersionEjerOver5Pct));
+        v(fields::Int16(&T::EjerOver5Pct, "EjerOver5Pct").Since(kNqVersionOwnerAndInvType));
     }
 
     std::uint8_t AktieType = 0;
@@ -198,7 +199,7 @@ public:
         v(fields::TaggedLongStr(&T::seNrRegNr_, "SeNrRegNr"));
         v(fields::TaggedLongStr(&T::kontoNrDepotNr_, "KontoNrDepotNr"));
         v(fields::TaggedLongStr(&T::fondsKode_, "FondsKode"));
-        v(fields::Byte(&T::InvType, "InvType").Since(kNqVersionEjerOver5Pct));
+        v(fields::Byte(&T::InvType, "InvType").Since(kNqVersionOwnerAndInvType));
         v(fields::Double(&T::NomVaerdiPrimo, "NomVaerdiPrimo"));
         v(fields::Double(&T::NomVaerdiUltimo, "NomVaerdiUltimo"));
         v(fields::Double(&T::KursUltimo, "KursUltimo"));
@@ -208,8 +209,8 @@ public:
         v(fields::Double(&T::AnskafSumUltimo, "AnskafSumUltimo"));
         v(fields::Double(&T::UdlodningAIPrimo, "UdlodningAIPrimo"));
         v(fields::Double(&T::UdlodningAIUltimo, "UdlodningAIUltimo"));
-        v(fields::Double(&T::UdlodningAIudenSkatPrimo, "UdlodningAIudenSkatPrimo").Since(kNqVersionEjerOver5Pct));
-        v(fields::Double(&T::UdlodningAIudenSkatUltimo, "UdlodningAIudenSkatUltimo").Since(kNqVersionEjerOver5Pct));
+        v(fields::Double(&T::UdlodningAIudenSkatPrimo, "UdlodningAIudenSkatPrimo").Since(kNqVersionOwnerAndInvType));
+        v(fields::Double(&T::UdlodningAIudenSkatUltimo, "UdlodningAIudenSkatUltimo").Since(kNqVersionOwnerAndInvType));
         v(fields::Double(&T::UdlodningKIPrimo, "UdlodningKIPrimo"));
         v(fields::Double(&T::UdlodningKIUltimo, "UdlodningKIUltimo"));
         v(fields::Double(&T::UdlodningMIndeholdtSkatPrimo, "UdlodningMIndeholdtSkatPrimo"));
@@ -247,7 +248,7 @@ public:
         v(fields::Double(&T::UdlodningMIndeholdtSkat25Primo, "UdlodningMIndeholdtSkat25Primo"));
         v(fields::Double(&T::UdlodningMIndeholdtSkat25Ultimo, "UdlodningMIndeholdtSkat25Ultimo"));
         v(fields::Byte(&T::InvesteringsType, "InvesteringsType"));
-        v(fields::Byte(&T::IndberettetTilSKAT, "IndberettetTilSKAT").Since(kNqVersionIndberettet));
+        v(fields::Byte(&T::IndberettetTilSKAT, "IndberettetTilSKAT").Since(kNqVersionReported));
     }
 
     std::uint8_t InvType = 0;

@@ -189,6 +189,9 @@ TEST_F(Stamdata, WrittenOnlyInAStandAloneRunOverStoredOrNewMasterData) {
 
     // Started by the tax program: the master data are the tax program's.
     writeFile(Path(), StoreFile({{"OTHER", 0, objString("x")}}));
+    TPrvdStamdataObj theirs;
+    theirs.SetKundeTekst("Skatteprogrammets");
+    ASSERT_TRUE(WriteStamdata(Path(), theirs));
     const Bytes before = readFile(Path());
     ctx.IsStandAlone = false;
     EXPECT_FALSE(WriteStamdataFromKunde(Path(), *kunde));

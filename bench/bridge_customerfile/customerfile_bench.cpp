@@ -1,0 +1,113 @@
+// Customer data file figures: a customer of 500 shares with 20 or 200 movements each, saved
+// with WriteCustomerFile (customer block and the two transfer blocks, no transfer
+// computation) and opened with ReadCustomerFile, and the two together (what opening and
+// saving a customer file costs).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "bench/domain_support/customer_builder.h"
+#include "bridge/customerfile.h"
+#include "bridge/loaders.h"
+#include "store/prvd/prvdstream.h"
+
+namespace {
+
+using namespace lyro;
+using namespace lyro::bench_support;
+
+std::string Dir() {
+    static const std::string dir = [] {
+        std::string t = (std::filesystem::temp_directory_path() / "kundefilbench.XXXXXX").string();
+        return std::string(::mkdtemp(t.data()));
+    }();
+    return dir;
+}
+
+CustomerShape Shape(const benchmark::State& state) {
+    CustomerShape shape;
+    shape.Aktier = 500;
+    shape.BevagelserPrAktie = static_cast<int>(state.range(0));
+    return shape;
+}
+
+void Save(benchmark::State& state, TKunde& kunde, const std::string& path) {
+    bool failed = false;
+    if (WriteCustomerFile(path, kunde, false, failed) != (cfCustomerBlockWritten | cfTransferBlockWritten) || failed)
+        state.SkipWithError("customer file not written");
+}
+
+void Report(benchmark::State& state, const std::string& path) {
+    const auto movements = 500 * state.range(0);
+    state.counters["movements"] = static_cast<double>(movements);
+    state.counters["file_kB"] = static_cast<double>(std::filesystem::file_size(path)) / 1024;
+    state.SetItemsProcessed(state.iterations() * movements);
+}
+
+// Saves into an existing file, as every save but the first does.
+void BM_SaveCustomerFile(benchmark::State& state) {
+    const std::string path = Dir() + "/save_" + std::to_string(state.range(0)) + ".9D1";
+    auto kunde = BuildCustomer(Shape(state));
+    Save(state, *kunde, path);
+    for (auto _ : state) Save(state, *kunde, path);
+    Report(state, path);
+}
+
+// The customer block alone: what the save costs beyond it is the two transfer blocks.
+void BM_WriteAnlaegData(benchmark::State& state) {
+    const std::string path = Dir() + "/block_" + std::to_string(state.range(0)) + ".9D1";
+    auto kunde = BuildCustomer(Shape(state));
+    Save(state, *kunde, path);
+    TAnlaegDataBlockObj block;
+    block.LendKunde(kunde.get());
+    for (auto _ : state)
+        if (!WriteAnlaegData(path, block)) state.SkipWithError("customer block not written");
+    Report(state, path);
+}
+
+void BM_OpenCustomerFile(benchmark::State& state) {
+    const std::string path = Dir() + "/open_" + std::to_string(state.range(0)) + ".9D1";
+    Save(state, *BuildCustomer(Shape(state)), path);
+    for (auto _ : state) {
+        auto kunde = ReadCustomerFile(path);
+        if (!kunde || kunde->AktieCount() != 500) state.SkipWithError("customer not read back");
+        benchmark::DoNotOptimize(kunde);
+    }
+    Report(state, path);
+}
+
+void BM_OpenAndSaveCustomerFile(benchmark::State& state) {
+    const std::string path = Dir() + "/both_" + std::to_string(state.range(0)) + ".9D1";
+    Save(state, *BuildCustomer(Shape(state)), path);
+    for (auto _ : state) {
+        auto kunde = ReadCustomerFile(path);
+        if (!kunde) {
+            state.SkipWithError("customer not read back");
+            break;
+        }
+        Save(state, *kunde, path);
+    }
+    Report(state, path);
+}
+
+BENCHMARK(BM_SaveCustomerFile)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteAnlaegData)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCustomerFile)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndSaveCustomerFile)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    CreatePrvdLoadList();
+    RegisterCustomerFileLoaders();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    FreePrvdLoadList();
+    std::error_code ec;
+    std::filesystem::remove_all(Dir(), ec);
+    return 0;
+}
