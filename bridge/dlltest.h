@@ -37,7 +37,7 @@ struct TDllTestSelection {
 };
 
 // The length of the section lines and the right edge of the total line.
-inline constexpr std::size_t kDllTestLineWidth = 77;
+inline constexpr int kDllTestLineWidth = 77;
 
 class TDllTest {
 public:

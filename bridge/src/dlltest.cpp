@@ -23,6 +23,7 @@
 #include "store/util/clock.h"
 #include "store/util/exception.h"
 #include "store/util/iocode.h"
+#include "store/util/strutil.h"
 
 namespace lyro {
 
@@ -47,14 +48,6 @@ const std::array<const char*, kDllTestCount> kDllTestCaptions = {
 
 namespace {
 
-std::string PadRight(std::string text, std::size_t width) {
-    if (text.size() < width) text.append(width - text.size(), ' ');
-    return text;
-}
-std::string PadLeft(std::string text, std::size_t width) {
-    if (text.size() < width) text.insert(0, width - text.size(), ' ');
-    return text;
-}
 std::string TwoDigits(long long n) {
     char buf[24];
     std::snprintf(buf, sizeof buf, "%02lld", n);
@@ -123,7 +116,8 @@ void TDllTest::WriteTotal() {
 
 void TDllTest::WriteSection(const char* name) {
     std::string line = std::string("---") + name;
-    if (line.size() < kDllTestLineWidth) line.append(kDllTestLineWidth - line.size(), '-');
+    const auto width = static_cast<std::size_t>(kDllTestLineWidth);
+    if (line.size() < width) line.append(width - line.size(), '-');
     Write(line);
 }
 

@@ -10,6 +10,7 @@
 #include "domain/kunde.h"
 #include "domain/runcontext.h"
 #include "store/util/amount.h"
+#include "store/util/strutil.h"
 
 namespace lyro {
 
@@ -22,11 +23,6 @@ std::string ViewAmount(double value) { return FormatAmount(0, 2, false, value); 
 
 namespace {
 
-std::string PadRight(std::string text, std::size_t width) {
-    // Pads by characters, not bytes: every text here is ASCII.
-    if (text.size() < width) text.append(width - text.size(), ' ');
-    return text;
-}
 
 // The tax-form fields in the order shown: code, slots of person 1 and 2, name.
 struct SkLine {
