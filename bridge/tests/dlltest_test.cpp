@@ -156,6 +156,13 @@ TEST_F(DllTestRun, LinesDropWholeHoursAndTheTotalCountsThem) {
     EXPECT_EQ(out[2], std::string(77 - 28, ' ') + "(Total calctime: 124:06,912)");
 }
 
+TEST(DllTestOutput, WithoutASinkLinesGoToStandardOutput) {
+    TDllTest test;
+    ::testing::internal::CaptureStdout();
+    test.WriteSection("GENERELLE kald");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), Dashes("---GENERELLE kald") + "\n");
+}
+
 TEST(DllTestLastIndex, AllPapersOrOnlyTheFirst) {
     EXPECT_EQ(TDllTest::LastIndex(4, true), 4);
     EXPECT_EQ(TDllTest::LastIndex(4, false), 0);
