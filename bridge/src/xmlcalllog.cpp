@@ -1,5 +1,6 @@
 #include "bridge/xmlcalllog.h"
 
+#include <charconv>
 #include <string_view>
 #include <type_traits>
 
@@ -170,8 +171,11 @@ void XmlCallLog::ReadBack(const std::string& name, const std::vector<std::int64_
 void XmlCallLog::Result(int category, const std::string& name, double value) {
     if (!log_.Category(category)) return;
     constexpr std::string_view kNyeStykvaerdier = "Modtag_NyeStykvaerdier:";
-    if (name.rfind(kNyeStykvaerdier, 0) == 0)
-        LogModtagNyeStykvaerdier(Current(), std::stoi(name.substr(kNyeStykvaerdier.size())), value);
+    if (name.rfind(kNyeStykvaerdier, 0) != 0) return;
+    int bev = 0;
+    const char* first = name.data() + kNyeStykvaerdier.size();
+    std::from_chars(first, name.data() + name.size(), bev);
+    LogModtagNyeStykvaerdier(Current(), bev, value);
 }
 
 }  // namespace lyro

@@ -175,6 +175,19 @@ TEST_F(CallLogRun, BondOperationsAndTheVersionWriteTheirElements) {
     EXPECT_STREQ(root.child("BeregnStatusObligation").child_value("KursVaerdi"), "-12,50");
 }
 
+TEST_F(CallLogRun, NewUnitValuesAreLoggedPerMovementRounded) {
+    fake.NyeStykvaerdier = {7.126, -7.126};
+    dll.BeregnNyeStykvaerdier("DK0010274414");
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(log.DocumentText().c_str()));
+    pugi::xml_node call = doc.child("LYZuvedozoruz").child("BeregnNyeStykvaerdier");
+    EXPECT_STREQ(call.attribute("Isin").value(), "DK0010274414");
+    std::string values;
+    for (pugi::xml_node v : call.children("Modtag_NyeStykvaerdier"))
+        values += std::string(v.attribute("Bev").value()) + ":" + v.attribute("Result").value() + " ";
+    EXPECT_EQ(values, "0:7,13 1:-7,13 ");
+}
+
 TEST_F(CallLogRun, AFailingNestedLimitCheckGivesTheOuterElementBack) {
     fake.FailAt("_BeregnGranseKontrol");
     dll.BeregnAvanceAktie(false);  // the limit check fails, is reported, and the run goes on
