@@ -137,8 +137,10 @@ TEST_F(DllTestRun, SimulationInputsAndGainPeriodAreSetOnTheCustomer) {
     AddAktieBev(a, 0, Date(2005, 3, 1), 10, 100);
     AddAktieBev(a, 0, Date(2008, 3, 1), 5, 100);
     test.Run(Only({dtSimAvance, dtAvanceAktie}));
-    EXPECT_EQ(a.Simulation.KursSalg, 15000);
-    EXPECT_EQ(a.Simulation.NominelInterval, 100);
+    // Packed record: copy the fields before comparing.
+    const double kursSalg = a.Simulation.KursSalg, nominelInterval = a.Simulation.NominelInterval;
+    EXPECT_EQ(kursSalg, 15000);
+    EXPECT_EQ(nominelInterval, 100);
     EXPECT_EQ(kunde->BeregnFraDato, Date(2005, 1, 1));
     EXPECT_EQ(kunde->BeregnTilDato, Date(2008, 12, 31));
     for (const auto& line : Results()) EXPECT_EQ(line.substr(0, 6), "OK    ") << line;
