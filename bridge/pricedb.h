@@ -21,7 +21,7 @@ inline constexpr const char* kPriceDbSection = "Kursdatabase";
 inline constexpr const char* kPriceDbLibraryValue = "Bibliotek";
 
 // The library path: the setting, read on first use; SetPriceDbLibraryPath replaces it for the
-// rest of the run (tests, start-up).
+// rest of the run (tests; the program itself only reads the setting).
 std::string PriceDbLibraryPath();
 void SetPriceDbLibraryPath(const std::string& path);
 // Whether the price commands may be offered: the library path names an existing file and the
