@@ -81,8 +81,9 @@ TEST_F(Results, AnnualRowsFollowTheWriteBackRule) {
             EXPECT_EQ(after[k]->Aar, 2010 + k);
             EXPECT_EQ(after[k]->Kurs, 100 + k);
         }
-        if (c.rows == 0)
+        if (c.rows == 0) {
             for (int k = 0; k < c.records; ++k) EXPECT_EQ(after[k]->Aar, 2005 + k);
+        }
     }
 }
 
