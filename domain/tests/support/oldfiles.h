@@ -1,0 +1,269 @@
+#pragma once
+// A writer of the layouts older customer files hold, built from the layout tables alone (never
+// from the production classes): for a class and a file version it emits the tagged object that
+// an edition of that version wrote, with fixed sample values. The band tests and the fuzz
+// target's seeds are made with it. Header-only and free of GoogleTest, so a seed tool can use it.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "store/testing/bytes.h"
+
+namespace lyro::oldfiles {
+
+using lyro::test::Bytes;
+using lyro::test::f64;
+using lyro::test::le16;
+using lyro::test::le32;
+using lyro::test::objString;
+
+// A band of file versions, both ends included; kTop stands for "and later" (its last version
+// is the current one, 680).
+struct Band {
+    std::int32_t lo, hi;
+};
+inline constexpr std::int32_t kTop = 680;
+inline bool In(std::int32_t v, std::initializer_list<Band> bands) {
+    for (const Band& b : bands)
+        if (v >= b.lo && v <= b.hi) return true;
+    return false;
+}
+
+// ---- Stored pieces ----
+// The business-object part: class id, the two mode bytes, Name.
+inline Bytes Biz(int id, const Bytes& name) { return le16(id) + Bytes(2, '\0') + objString(name); }
+inline Bytes B(int b) { return Bytes(1, static_cast<char>(b)); }
+inline Bytes S(const Bytes& s) { return objString(s); }
+// A business-object list holding the given tagged items (owning, prefixing).
+inline Bytes List(const std::vector<Bytes>& items = {}) {
+    Bytes b = Biz(9001, "TBusinessObjList") + le16(105) + le16(static_cast<int>(items.size()));
+    for (const Bytes& i : items) b += i;
+    return b + B(1) + B(1);
+}
+// What the band tests put after the object: it must be the next object read.
+inline Bytes Sentinel() { return lyro::test::objInteger(4711); }
+
+// ---- Obsolete types: the notation of their tables ----
+// b = byte, w = 2 bytes, i = int32, d = double, s = tagged string, l = tagged list; a count in
+// front repeats. Each value is distinct (a running counter), so a reader that goes out of step
+// meets a wrong id soon after.
+inline Bytes Emit(const std::string& layout, const Bytes& listItem = Bytes()) {
+    Bytes out;
+    int count = 0, serial = 1;
+    for (char c : layout) {
+        if (c >= '0' && c <= '9') {
+            count = count * 10 + (c - '0');
+            continue;
+        }
+        if (c == ' ' || c == ',') continue;
+        for (int n = 0; n < (count == 0 ? 1 : count); ++n, ++serial) {
+            switch (c) {
+                case 'b': out += B(serial); break;
+                case 'w': out += le16(serial); break;
+                case 'i': out += le32(serial * 1000); break;
+                case 'd': out += f64(serial + 0.5); break;
+                case 's': out += S("tekst " + std::to_string(serial)); break;
+                case 'l': out += listItem.empty() ? List() : List({listItem}); break;
+                default: break;
+            }
+        }
+        count = 0;
+    }
+    return out;
+}
+
+// One row of an obsolete class's table.
+struct Row {
+    std::vector<Band> bands;
+    std::string layout;
+};
+inline std::string LayoutAt(const std::vector<Row>& rows, std::int32_t v) {
+    for (const Row& r : rows)
+        for (const Band& b : r.bands)
+            if (v >= b.lo && v <= b.hi) return r.layout;
+    return std::string();
+}
+
+// The tables, as the layout description gives them.
+inline const std::string kP = "b d d b b d";
+inline const std::string kM = "s s i d b 4i 4d 2i 9d";
+inline std::vector<Row> DriftsAnlagRows() {
+    return {{{{0, 199}}, kP},
+            {{{200, 299}}, kP + " " + kM + " 2d 2b d"},
+            {{{300, 359}, {400, 409}}, kP + " " + kM + " 3d 2b d"},
+            {{{360, 399}, {410, 449}, {500, 509}}, kP + " " + kM + " 3d 2b d b"},
+            {{{450, 499}, {510, 540}, {600, 610}}, kP + " " + kM + " 3d 2b d b d i 3d 2b 3d"},
+            {{{541, 599}, {611, kTop}}, kP + " " + kM + " 4d b d i 3d 2b 3d 2i"}};
+}
+inline std::vector<Row> EjendomRows() {
+    return {{{{0, 249}}, ""},
+            {{{250, 349}}, "8d"},
+            {{{350, 459}, {500, 524}}, "10d"},
+            {{{460, 499}, {525, 639}}, "10d b 2d 3b"},
+            {{{640, kTop}}, "4d b 2d 3b"}};
+}
+inline std::vector<Row> BevagelseAnlagRows() {
+    return {{{{0, 199}}, "s"},
+            {{{200, 249}}, "s i 3d 3i d"},
+            {{{250, 349}}, "s i 3d i b i d"},
+            {{{350, 459}, {500, 524}}, "s 3d i b i d"},
+            {{{460, 499}, {525, kTop}}, "s 3d 2i d"}};
+}
+inline std::vector<Row> BevagelseEjendomRows() {
+    return {{{{0, 249}}, ""}, {{{250, 639}}, "l 7d 2i b 16d"}, {{{640, kTop}}, "l 7d i b 13d"}};
+}
+inline std::vector<Row> AarligOplAnlagRows() {
+    return {{{{0, 199}}, "3d"}, {{{200, kTop}}, "d 2b 6d"}};
+}
+inline std::vector<Row> AarligOplEjendomRows() {
+    return {{{{0, 249}}, ""},
+            {{{250, 449}, {500, 509}}, "2d l"},
+            {{{450, 499}, {510, 639}}, "3d l"},
+            {{{640, kTop}}, "4d l"}};
+}
+inline std::vector<Row> AnskafSumUdspecRows() { return {{{{0, 249}}, ""}, {{{250, kTop}}, "s 3d"}}; }
+inline std::vector<Row> SpecAarligoplRows() {
+    return {{{{0, 250}}, "b 3d"},
+            {{{251, 539}, {600, 609}}, "b 4d w d"},
+            {{{540, 599}, {610, kTop}}, "b 4d w d w d"}};
+}
+inline std::vector<Row> SalgsRecRows() { return {{{{0, 679}}, "l"}, {{{680, kTop}}, ""}}; }
+inline std::vector<Row> AllVersions(const std::string& layout) { return {{{{0, kTop}}, layout}}; }
+
+// A small obsolete object that nests in the lists above (an old sale: 6d, i).
+inline Bytes SalgsObjOld() { return Biz(15600, "TSalgsObjOld") + Emit("6d i"); }
+
+// ---- Share limits ----
+// "DK00", the number and the check digit of the system's ISIN rule: counted from the left, each
+// letter as two digits (its value 10..35), the digits at odd places (1-based) doubled, as for a
+// twelve-character ISIN.
+inline Bytes OldIsin(std::int32_t n) {
+    const std::string body = "DK00" + std::to_string(n);
+    std::string digits;
+    for (char c : body) digits += (c >= 'A' && c <= 'Z') ? std::to_string(c - 'A' + 10) : std::string(1, c);
+    int sum = 0;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        const int d = (digits[i] - '0') * (i % 2 == 0 ? 2 : 1);
+        sum += d / 10 + d % 10;
+    }
+    return body + std::to_string((10 - sum % 10) % 10);
+}
+inline Bytes GranseObj(std::int32_t v, double kurs, double nom, double stk) {
+    Bytes b = Biz(14700, "Kurser pr. gr\xE6nsedato ") + f64(kurs) + f64(nom);
+    if (v >= 200) b += f64(stk);
+    return b;
+}
+// A share limit of the share: from 660 ISIN and byte, 200-659 ISIN, below 200 the old number.
+inline Bytes GransePrAktie(std::int32_t v, const Bytes& isin, std::int32_t oldNumber,
+                           const std::vector<Bytes>& values) {
+    Bytes b = Biz(14800, "");
+    if (v >= 200) b += S(isin);
+    else b += le32(oldNumber);
+    if (v >= 660) b += B(1);
+    return b + List(values);
+}
+inline Bytes HeaderDato(double date) { return Biz(16100, "THeaderDatoObj") + f64(date); }
+inline Bytes AktieGranserAll(const std::vector<Bytes>& limits, const std::vector<Bytes>& dates) {
+    return Biz(14600, "TAktieGranserAll") + le32(0) + List(limits) + List(dates);
+}
+
+// ---- The customer ----
+// The customer's layout letter by file version.
+inline char KundeLayout(std::int32_t v) {
+    if (v >= 670) return 'A';
+    if (In(v, {{650, 669}})) return 'B';
+    if (In(v, {{380, 399}, {461, 499}, {541, 599}, {611, 649}})) return 'C';
+    if (In(v, {{360, 379}, {410, 460}, {500, 540}, {600, 610}})) return 'D';
+    if (In(v, {{350, 359}, {400, 409}})) return 'E';
+    if (In(v, {{250, 349}})) return 'F';
+    if (In(v, {{220, 249}})) return 'G';
+    if (In(v, {{200, 219}})) return 'H';
+    return 'I';
+}
+// Whether the layout of version v holds the item; marks as in the table ("ABCDEF").
+inline bool KundeHas(const char* layouts, std::int32_t v) {
+    for (const char* p = layouts; *p; ++p)
+        if (*p == KundeLayout(v)) return true;
+    return false;
+}
+
+// The sample customer every band writes.
+struct KundeSample {
+    Bytes KundeTekst = "Kunde A/S", Adresse1 = "Vej 1", Adresse2 = "Sal 2", Adresse3 = "Lejl 3",
+          Adresse4 = "Danmark";
+    std::int32_t PostNr = 8000;
+    Bytes PostBy = "Aarhus C", Telefon = "86 12 34 56", SeNr = "87654321";
+    std::int32_t SeNrOld = 12345678;
+    std::uint8_t Civilstand = 2, GiftHeleAaret = 1, Beskatning = 1, Regnskabsprincip = 3;
+    std::int32_t ReservInt2 = 11;
+    double P1 = 25, P2First = 20, P2 = 15;
+    std::int32_t ReservInt3First = 21, ReservInt4First = 22, ReservInt3 = 31, ReservInt4 = 32;
+    std::int32_t ReservInt1 = 41;
+    double StartDato = 40000, SlutDato = 40364;  // 06-07-2009 .. 05-07-2010
+    std::int32_t ReservTekstOld = 777;
+    std::uint8_t PersonValgt = 1;
+    Bytes ReservTekst = "Reserve", Email = "kunde@eksempel.dk";
+    std::uint8_t VurderingFast = 0, VrdiansSlutkurs = 0, PrincipGns = 1;
+    Bytes Navn1 = "S\xF8ren", Cpr1 = "0101701234", Navn2 = "Mette", Cpr2 = "0202721234";
+};
+inline Bytes ReservBlok() {
+    Bytes b;
+    for (int i = 1; i <= 16; ++i) b += B(i);
+    return b;
+}
+inline Bytes Person(const Bytes& navn, const Bytes& cpr) { return Biz(12700, "TPerson") + S(navn) + S(cpr); }
+
+// The customer as layout `KundeLayout(v)` holds it: papers and subgroups as given (already in
+// the form of version v), the limits one person entry with one date; dropped lists hold old
+// objects.
+inline Bytes Kunde(std::int32_t v, const KundeSample& k = KundeSample(),
+                   const std::vector<Bytes>& aktier = {}, const std::vector<Bytes>& obligationer = {},
+                   const Bytes& graenserAll = AktieGranserAll({}, {HeaderDato(38717)})) {
+    Bytes b = Biz(12600, "TKunde");
+    // 1
+    b += S(k.KundeTekst) + S(k.Adresse1) + S(k.Adresse2) + S(k.Adresse3) + S(k.Adresse4) +
+         le32(k.PostNr) + S(k.PostBy) + S(k.Telefon);
+    if (KundeHas("ABCDEF", v)) b += S(k.SeNr);                              // 2
+    if (KundeHas("GHI", v)) b += le32(k.SeNrOld);                           // 2a
+    if (KundeHas("ABCDEFGH", v))                                            // 3
+        b += B(k.Civilstand) + B(k.GiftHeleAaret) + B(k.Beskatning) + B(k.Regnskabsprincip);
+    if (KundeHas("I", v)) b += B(k.Civilstand) + B(k.Beskatning) + B(k.Regnskabsprincip);  // 3a
+    if (KundeHas("I", v)) b += f64(1.5) + f64(2.5) + f64(3.5) + B(7) + B(8) + B(9);      // 3b
+    b += le32(k.ReservInt2) + f64(k.P1) + f64(k.P2First) + f64(k.P2) + le32(k.ReservInt3First) +
+         le32(k.ReservInt4First);                                           // 4
+    if (KundeHas("ABCDEF", v)) b += le32(k.ReservInt3) + le32(k.ReservInt4);  // 5
+    if (KundeHas("G", v)) b += le32(k.ReservInt3);                          // 5a
+    if (KundeHas("H", v)) b += B(5) + B(6);                                 // 5b
+    b += ReservBlok() + le32(k.ReservInt1);                                 // 6
+    if (KundeHas("ABCDE", v)) b += f64(k.StartDato) + f64(k.SlutDato);      // 7
+    if (KundeHas("I", v)) b += le32(99) + le32(k.ReservTekstOld);           // 7a
+    if (KundeHas("ABCDEFGH", v)) b += B(k.PersonValgt) + S(k.ReservTekst);  // 8
+    if (KundeHas("ABCD", v)) b += B(k.VurderingFast) + B(k.VrdiansSlutkurs) + B(k.PrincipGns);  // 9
+    if (KundeHas("AB", v)) b += S(k.Email);                                 // 10
+    b += Person(k.Navn1, k.Cpr1) + Person(k.Navn2, k.Cpr2);                 // 11
+    if (KundeHas("I", v)) b += List({SalgsObjOld()});                       // 11a
+    b += List(aktier) + List(obligationer);                                 // 12
+    if (KundeHas("BCDEF", v)) b += List({SalgsObjOld()}) + List();          // 13
+    if (KundeHas("GHI", v)) b += List({SalgsObjOld(), SalgsObjOld()});      // 13a
+    if (KundeHas("ABCD", v))                                                // 14
+        b += List({Biz(17500, "TUndergruppeObj") + le32(1) + S("Bank") + B(1)});
+    if (KundeHas("ABCDEFGH", v)) b += Biz(16800, "") + List({graenserAll});  // 15
+    if (KundeHas("I", v)) b += graenserAll;                                 // 15a
+    if (KundeHas("CDEFGHI", v))                                             // 16
+        b += Biz(16600, "TFremFortUndSkudPersOld") +
+             List({Biz(14900, "TFremFortUndSkudObj") +
+                   List({Biz(15000, "TSingFremFUndSkudObj") + le32(1) + f64(2) + le32(3)})});
+    if (KundeHas("BC", v)) b += List({SalgsObjOld()});                      // 17
+    return b;
+}
+
+// The version bands of the customer's layouts (A to I), each range on its own.
+inline std::vector<Band> KundeBands() {
+    return {{670, kTop}, {650, 669}, {380, 399}, {461, 499}, {541, 599}, {611, 649},
+            {360, 379},  {410, 460}, {500, 540}, {600, 610}, {350, 359}, {400, 409},
+            {250, 349},  {220, 249}, {200, 219}, {0, 199}};
+}
+
+}  // namespace lyro::oldfiles
