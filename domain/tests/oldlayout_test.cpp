@@ -164,27 +164,16 @@ TEST(OldLimitLayouts, EveryBandOfAShareLimit) {
 
 // ---- Obsolete object types ----
 
-struct ObsoleteCase {
-    int id;
-    std::vector<Row> rows;
-};
-
-std::vector<ObsoleteCase> ObsoleteCases() {
-    return {{17200, AnskafSumUdspecRows()},     {17300, SpecAarligoplRows()},
-            {16600, AllVersions("l")},          {15800, SalgsRecRows()},
-            {15400, SalgsRecRows()},            {15500, AllVersions("l")},
-            {15600, AllVersions("6d i")},       {17700, AllVersions("i s 3b 2i 2b d b")}};
-}
-
 TEST(ObsoleteTypes, EveryBandConsumesItsLayout) {
-    for (const ObsoleteCase& c : ObsoleteCases()) {
-        SCOPED_TRACE(c.id);
+    for (const auto& [id, rows] : ObsoleteTables()) {
+        SCOPED_TRACE(id);
         std::vector<Band> bands;
-        for (const Row& r : c.rows) bands.insert(bands.end(), r.bands.begin(), r.bands.end());
+        for (const Row& r : rows) bands.insert(bands.end(), r.bands.begin(), r.bands.end());
         ForEachBandEnd(bands, [&](std::int32_t v) {
-            auto obj = LoadAt<TBusinessObj>(v, Biz(c.id, "gammel") + Emit(LayoutAt(c.rows, v), SalgsObjOld()));
+            auto obj = LoadAt<TBusinessObj>(v, Biz(id, "gammel") + ObsoletePrefix(id, v) +
+                                                   Emit(LayoutAt(rows, v), SalgsObjOld()));
             ASSERT_NE(obj, nullptr);
-            EXPECT_EQ(obj->GetId(), c.id == 15400 ? 15800 : c.id);
+            EXPECT_EQ(obj->GetId(), id == 15400 ? 15800 : id);
             // Never written back: the id alone.
             EXPECT_EQ(Stored(*obj), le16(obj->GetId()));
         });

@@ -132,6 +132,17 @@ inline std::vector<Row> SpecAarligoplRows() {
 inline std::vector<Row> SalgsRecRows() { return {{{{0, 679}}, "l"}, {{{680, kTop}}, ""}}; }
 inline std::vector<Row> AllVersions(const std::string& layout) { return {{{{0, kTop}}, layout}}; }
 
+// The obsolete classes by class id with their own tables (15400 is the old sale record's
+// second id).
+inline std::vector<std::pair<int, std::vector<Row>>> ObsoleteTables() {
+    return {{17200, AnskafSumUdspecRows()}, {17300, SpecAarligoplRows()},
+            {16600, AllVersions("l")},      {15800, SalgsRecRows()},
+            {15400, SalgsRecRows()},        {15500, AllVersions("l")},
+            {15600, AllVersions("6d i")},   {17700, AllVersions("i s 3b 2i 2b d b")}};
+}
+// What an obsolete class's parent stores before the class's own fields at version v.
+inline Bytes ObsoletePrefix(int /*id*/, std::int32_t /*v*/) { return Bytes(); }
+
 // A small obsolete object that nests in the lists above (an old sale: 6d, i).
 inline Bytes SalgsObjOld() { return Biz(15600, "TSalgsObjOld") + Emit("6d i"); }
 
