@@ -4,16 +4,21 @@
 #include <cstdint>
 #include <memory>
 
+#include "domain/aarligopl.h"
+#include "domain/aktie.h"
+#include "domain/bevagelse.h"
 #include "domain/businessobj.h"
 #include "domain/businessobjlist.h"
 #include "domain/graenser.h"
 #include "domain/kunde.h"
 #include "domain/lossrecords.h"
 #include "domain/obsolete.h"
+#include "domain/obligation.h"
 #include "domain/person.h"
 #include "domain/taxlines.h"
 #include "domain/undergruppe.h"
 #include "domain/valuta.h"
+#include "domain/zuvedozoruz.h"
 #include "store/objstream/classlist.h"
 
 namespace lyro {
@@ -26,7 +31,9 @@ using TCustomerClasses =
     TClassRange<12600, 18000, TKunde, TPerson, TAktieGranserAll, TGranseObj, TGransePrAktieObj,
                 TFremFortUndSkudObj, TSingFremFUndSkudObj, TUUdnytUndSkudObj, THeaderDatoObj,
                 TSkatLinieObj, TOvfSkatObj, TOSkatObj, TValuta, TAktieGranserPerson,
-                TUndergruppeObj, THuskTabObj, TModificeretLagerprincipKurser>;
+                TUndergruppeObj, THuskTabObj, TModificeretLagerprincipKurser, TZuvedoZoruz,
+                TAktie, TObligation, TBevagelse, TBevagelseAktie, TBevagelseObligation,
+                TAarligOpl, TAarligOplAktie, TAarligOplObligation>;
 
 // Stored as its class id alone, without the business-object part: outside the generic test.
 using TBareCustomerClasses = TClassRange<15300, 15300, TSingUudnytUndSkudObj>;

@@ -112,6 +112,10 @@ public:
     // IgnoreAktieSplit written false, Init part 1 (the defaults a layout may lack), the setting
     // LastOpendFileVer written when it is 0, then the layout of FileVersionBeingRead.
     void Load(TStrmDskObj& strm) override;
+    // Sorts the shares and the bonds by ISIN first.
+    void Store(TStrmDskObj& strm) override;
+    // Sorts the share and bond lists by CompareIsin of their codes.
+    void SortPapirer();
     // The fix-ups after every load: PersonValgt above 1 becomes 0, limits of shares the
     // customer lacks dropped, lists and limits sorted, FixOwners, the question on faulty limit
     // prices, the limit check marked as not run, the check for movements dated 0, the accrued

@@ -11,21 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "domain/salgsrecold.h"
 #include "domain/zazbasis.h"
 
 namespace lyro {
-
-// The common part of the obsolete classes derived straight from TZazBasis: the business-object
-// part, then the layout the class's table gives for the version; Store writes the id alone.
-template <class Self>
-class TObsoleteObj : public TZazBasis {
-public:
-    void Load(TStrmDskObj& strm) override {
-        TZazBasis::Load(strm);
-        Self::ReadOwnLayout(strm);
-    }
-    void Store(TStrmDskObj& strm) override { TObjStrmBase::Store(strm); }
-};
 
 // Specification of an acquisition sum (17200). Its Init does nothing at all.
 class TAnskafSumUdspecOld : public TObsoleteObj<TAnskafSumUdspecOld> {
@@ -50,17 +39,6 @@ class TFremFortUndSkudPersOld : public TObsoleteObj<TFremFortUndSkudPersOld> {
 public:
     LYRO_BUSINESS_CLASS(TFremFortUndSkudPersOld, 16600)
     static void ReadOwnLayout(TStrmDskObj& strm);
-};
-
-// The old sale record of a paper. Files hold it under 15800 and 15400 (the factory makes one
-// for both); it reports 15800. Below version 680 it holds a list.
-class TSalgsRecOld : public TObsoleteObj<TSalgsRecOld> {
-public:
-    LYRO_BUSINESS_CLASS(TSalgsRecOld, 15800)
-    static constexpr std::int16_t kOtherId = 15400;
-    static void ReadOwnLayout(TStrmDskObj& strm);
-    // Always 0: nothing of the record is kept.
-    int Count() const { return 0; }
 };
 
 // An old sale line (15500): one list.

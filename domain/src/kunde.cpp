@@ -7,6 +7,7 @@
 #include "domain/grensekontrol.h"
 #include "domain/isinorder.h"
 #include "domain/userinteraction.h"
+#include "domain/zuvedozoruz.h"
 #include "store/util/clock.h"
 #include "store/util/codes.h"
 #include "store/util/dateconv.h"
@@ -93,8 +94,24 @@ void TKunde::Assign(const TBusinessObj& source, bool deep, std::int32_t reserved
     if (deep) {
         for (std::size_t i = 0; i < HuskTabs.size(); ++i)
             HuskTabs[i]->Assign(*s.HuskTabs[i], deep, reserved1, reserved2);
+        SortPapirer();
     }
     FixOwners();
+}
+
+void TKunde::Store(TStrmDskObj& strm) {
+    SortPapirer();
+    TZazFielded::Store(strm);
+}
+
+void TKunde::SortPapirer() {
+    auto byIsin = [](const TBusinessObj& a, const TBusinessObj& b) {
+        const auto* x = dynamic_cast<const TZuvedoZoruz*>(&a);
+        const auto* y = dynamic_cast<const TZuvedoZoruz*>(&b);
+        return x && y ? CompareIsin(x->FondsKode, y->FondsKode) : 0;
+    };
+    AktieList->Sort(byIsin);
+    ObligationList->Sort(byIsin);
 }
 
 void TKunde::FixOwners() {

@@ -2,6 +2,7 @@
 // The stored forms of the customer-file classes, built from the layout tables with the byte
 // builders: a sample made through each class's interface and the bytes it must store.
 #include "domain/domainclasses.h"
+#include "domain/enums.h"
 #include "store/testing/bytes.h"
 #include "store/testing/storedcheck.h"
 #include "store/util/clock.h"
@@ -31,6 +32,36 @@ inline Bytes SkatLinieBytes(double ai = 0, double ki = 0, double pi = 0) {
 }
 inline Bytes OvfSkatBytes() {
     return Biz(16300, "TOvfSkatObj") + List(SkatLinieBytes() + SkatLinieBytes(), 2);
+}
+
+inline Bytes ValutaBytes(const Bytes& kode = "DKK", double kurs = 100) {
+    return Biz(16700, "TValuta") + Str(kode) + f64(kurs);
+}
+inline Bytes OSkatBytes() {
+    return Biz(16400, "TOSkatObj") + List(OvfSkatBytes() + OvfSkatBytes(), 2);
+}
+// The paper part of a new paper of that class and name (190 bytes for "Aktie ").
+inline Bytes NewPaperBytes(int id, const Bytes& name, int kind = 0) {
+    return Biz(id, name) + Str("") + Byte(kind) + Str("") + ValutaBytes() + Byte(1) + le32(0) +
+           Byte(0) + Byte(0) + le32(0) + le32(0) + f64(0) + f64(0) + List() + List() + List();
+}
+// A new share: the paper part, 119 bytes of its own, OSkat.
+inline Bytes NewAktieBytes() {
+    return NewPaperBytes(12900, "Aktie ") + Byte(2) + Byte(2) + Bytes(9 * 8, '\0') +
+           Bytes(9, '\0') + f64(0) + Bytes(6, '\0') + le32(0) + f64(0) + f64(0) + Byte(0) +
+           Byte(1) + OSkatBytes();
+}
+// A new bond: the paper part, 48 bytes of its own, OSkat.
+inline Bytes NewObligationBytes() {
+    return NewPaperBytes(13000, "Obligation ") + f64(0) + Byte(1) + Byte(1) + Byte(0) + Byte(0) +
+           Byte(1) + Byte(0) + f64(0) + Byte(0) + Byte(1) + f64(0) + f64(0) + f64(0) +
+           OSkatBytes();
+}
+// The movement part: Bilagnr, amount, date, costs, price, owner, type.
+inline Bytes BevagelseBytes(int id, const Bytes& name, const Bytes& bilag, double nominel,
+                            double dato, double omk, double kurs, int ejer, int postType) {
+    return Biz(id, name) + Str(bilag) + f64(nominel) + f64(dato) + f64(omk) + f64(kurs) +
+           Byte(ejer) + Byte(postType);
 }
 
 // A new customer: 372 bytes.
@@ -146,6 +177,103 @@ inline LayoutCases CustomerLayouts() {
             List(Biz(14800, "") + Str("DK0010274414") + Byte(0) + List(GranseObjBytes(0, 0, 0), 1),
                  1) +
             List(HeaderDatoBytes(EncodeOleDate(2004, 12, 31)), 1)};
+    c[TZuvedoZoruz::kId] = {
+        make([] {
+            auto p = TBusinessObj::Create<TZuvedoZoruz>(nullptr);
+            p->Navn = "Papir";
+            p->AnlagAktivType = atObligation;
+            p->FondsKode = "DK0009922320";
+            p->DefaultValuta->ValutaKode = "EUR";
+            p->DefaultValuta->ValutaKurs = 744.5;
+            p->Genberegnes = 0;
+            p->UndergruppeId = 7;
+            p->BeregningsPrincipP1 = 1;
+            p->BeregningsPrincipP2 = 2;
+            p->IndkomstAarP1 = 2008;
+            p->IndkomstAarP2 = 2009;
+            p->FraDato = EncodeOleDate(2009, 7, 1);
+            p->TilDato = EncodeOleDate(2010, 6, 30);
+            auto price = p->NewModifKurs();
+            price->Dato = EncodeOleDate(2009, 6, 30);
+            price->SetKurs(12.5);
+            p->AddModifKurs(std::move(price));
+            return p;
+        }),
+        Biz(12800, "TZuvedoZoruz") + Str("Papir") + Byte(2) + Str("DK0009922320") +
+            ValutaBytes("EUR", 744.5) + Byte(0) + le32(7) + Byte(1) + Byte(2) + le32(2008) +
+            le32(2009) + f64(EncodeOleDate(2009, 7, 1)) + f64(EncodeOleDate(2010, 6, 30)) +
+            List() + List() +
+            List(Biz(18000, "TModificeretLagerprincipKurser") + f64(EncodeOleDate(2009, 6, 30)) +
+                     f64(12.5),
+                 1)};
+    c[TAktie::kId] = {make([] { return TBusinessObj::Create<TAktie>(nullptr); }), NewAktieBytes()};
+    c[TObligation::kId] = {make([] { return TBusinessObj::Create<TObligation>(nullptr); }),
+                           NewObligationBytes()};
+    c[TBevagelse::kId] = {make([] {
+                              auto m = TBusinessObj::Create<TBevagelse>(nullptr);
+                              m->Bilagnr = "B7";
+                              m->NominelBelob = -500;
+                              m->Dato = EncodeOleDate(2009, 3, 2, 10, 30);
+                              m->Omkostninger = 25;
+                              m->Kurs = 101.25;
+                              m->Ejer = 1;
+                              m->PostType = ptSalg;
+                              return m;
+                          }),
+                          BevagelseBytes(13200, "TBevagelse", "B7", -500,
+                                         EncodeOleDate(2009, 3, 2, 10, 30), 25, 101.25, 1, 0)};
+    c[TBevagelseAktie::kId] = {
+        make([] {
+            auto m = TBusinessObj::Create<TBevagelseAktie>(nullptr);
+            m->AntalStyk = 12;
+            m->SetAntal(24);
+            m->Valuta->ValutaKode = "SEK";
+            return m;
+        }),
+        BevagelseBytes(13300, "TBevagelseAktie", "0", 0, 0, 0, 0, 0, 1) + Byte(3) + f64(0) +
+            f64(0) + f64(0) + Byte(2) + f64(12) + f64(24) + ValutaBytes("SEK") + f64(100)};
+    c[TBevagelseObligation::kId] = {
+        make([] {
+            auto m = TBusinessObj::Create<TBevagelseObligation>(nullptr);
+            m->Handelsrente = 3.5;
+            m->HandelsrenteManuel = 1;
+            m->Valoerdato = EncodeOleDate(2009, 3, 5);
+            m->ReservDbl3 = -1;
+            return m;
+        }),
+        BevagelseBytes(13400, "TBevagelseObligation", "0", 0, 0, 0, 0, 0, 0) + f64(3.5) +
+            Byte(1) + f64(EncodeOleDate(2009, 3, 5)) + f64(0) + f64(0) + f64(-1) + ValutaBytes() +
+            f64(100)};
+    c[TAarligOpl::kId] = {make([] {
+                              auto r = TBusinessObj::Create<TAarligOpl>(nullptr);
+                              r->Aar = 2008;
+                              r->Ejer = 1;
+                              return r;
+                          }),
+                          Biz(13800, "\xC5rlige oplysninger ") + le32(2008) + Byte(1)};
+    c[TAarligOplAktie::kId] = {
+        make([] {
+            auto r = TBusinessObj::Create<TAarligOplAktie>(nullptr);
+            r->Aar = 2000;
+            r->Kurs = 250;
+            r->UdbytteSkat = 7;
+            r->UdbytteEjSkat25 = 3;
+            r->EjerskabOver5Pct = 1;
+            return r;
+        }),
+        Biz(13900, "\xC5rlige oplysninger ") + le32(2000) + Byte(0) + f64(0) + f64(250) + f64(0) +
+            f64(0) + f64(0) + ValutaBytes() + f64(7) + f64(0) + f64(0) + f64(0) + f64(3) +
+            Byte(1)};
+    c[TAarligOplObligation::kId] = {
+        make([] {
+            auto r = TBusinessObj::Create<TAarligOplObligation>(nullptr);
+            r->Aar = 2009;
+            r->Rente = 4;
+            r->ReservDbl = 9;
+            return r;
+        }),
+        Biz(14000, "\xC5rlige oplysninger ") + le32(2009) + Byte(0) + f64(0) + f64(0) + f64(4) +
+            f64(0) + f64(100) + f64(0) + f64(0) + f64(0) + f64(9) + ValutaBytes()};
     c[TAktieGranserPerson::kId] = {
         make([] { return TBusinessObj::Create<TAktieGranserPerson>(nullptr); }),
         Biz(16800, "") + List()};

@@ -1,0 +1,161 @@
+#pragma once
+// TAktie (12900): a share or investment certificate of the customer. The paper part, the
+// share's own marks, a block of older values carried unchanged to the calculation library,
+// the tax lines (OSkat), and what is not stored: the two persons' sale lists, the empty old
+// sale record, the simulation input and the results of the last calculations.
+//
+// Behaviour: aktie.cpp holds the stored form, Init, Assign, SameAs, FixOwners and the list
+// operations; aktie_behaviour.cpp the validation, calculation, holding sums and unit sizes.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calclib/ro2009_records.h"
+#include "domain/aarligopl.h"
+#include "domain/bevagelse.h"
+#include "domain/results.h"
+#include "domain/salgsrecold.h"
+#include "domain/taxlines.h"
+#include "domain/zuvedozoruz.h"
+
+namespace lyro {
+
+class TAktie : public TZazFielded<TAktie, TZuvedoZoruz> {
+public:
+    LYRO_BUSINESS_CLASS(TAktie, 12900)
+
+    // The share's own stored fields after the paper part, in layout order.
+    template <class V>
+    static void Fields(V& v) {
+        using T = TAktie;
+        v(fields::Byte(&T::Noteret, "Noteret"));
+        v(fields::Byte(&T::Hovedaktionaer, "Hovedaktionaer"));
+        v(fields::OleDate(&T::OvDato, "OvDato"));
+        v(fields::Double(&T::OvKurs, "OvKurs"));
+        v(fields::Double(&T::Kurs19930519, "Kurs19930519"));
+        v(fields::Double(&T::AktDbl1, "AktDbl1"));
+        v(fields::Double(&T::AktDbl2, "AktDbl2"));
+        v(fields::Double(&T::AktDbl3, "AktDbl3"));
+        v(fields::Double(&T::AktDbl4, "AktDbl4"));
+        v(fields::Double(&T::AktDbl5, "AktDbl5"));
+        v(fields::Double(&T::AktDbl6, "AktDbl6"));
+        v(fields::Byte(&T::AktFlag1, "AktFlag1"));
+        v(fields::Byte(&T::AktFlag2, "AktFlag2"));
+        v(fields::Byte(&T::AktFlag3, "AktFlag3"));
+        v(fields::Byte(&T::AktFlag4, "AktFlag4"));
+        v(fields::Byte(&T::AktFlag5, "AktFlag5"));
+        v(fields::Byte(&T::AktFlag6, "AktFlag6"));
+        v(fields::Byte(&T::AktFlag7, "AktFlag7"));
+        v(fields::Byte(&T::AktFlag8, "AktFlag8"));
+        v(fields::Byte(&T::AktFlag9, "AktFlag9"));
+        v(fields::Double(&T::AktDbl7, "AktDbl7"));
+        v(fields::Byte(&T::Kurs1993Fravalgt, "Kurs1993Fravalgt"));
+        v(fields::Byte(&T::AltKursValgt, "AltKursValgt"));
+        v(fields::Byte(&T::AktFlag10, "AktFlag10"));
+        v(fields::Byte(&T::AktFlag11, "AktFlag11"));
+        v(fields::Byte(&T::AktFlag12, "AktFlag12"));
+        v(fields::Byte(&T::AktFlag13, "AktFlag13"));
+        v(fields::Int32(&T::OvGraense, "OvGraense"));
+        v(fields::Double(&T::AktDbl8, "AktDbl8"));
+        v(fields::Double(&T::AktDbl9, "AktDbl9"));
+        v(fields::Byte(&T::Investeringsbevis, "Investeringsbevis"));
+        v(fields::Byte(&T::DanskDepot, "DanskDepot"));
+        // Copied by a deep Assign (stored data), never compared by SameAs.
+        v(OwnedBusiness<TOSkatObj>(&T::OSkat, "OSkat").Mark(dmark::kNoSame));
+    }
+
+    // Part 0: Noteret 2, Hovedaktionaer 2, DanskDepot 1, the rest 0, the results cleared;
+    // part 1: the name "Aktie ", the old sale record, OSkat and the two sale lists.
+    void Init(TBusinessObj* owner, TInitParts parts) override;
+    // The paper part and the stored fields; the simulation input and results; with Deep also
+    // OSkat and the sale lists. Then FixOwners.
+    void Assign(const TBusinessObj& source, bool deep, std::int32_t reserved1,
+                std::int32_t reserved2) override;
+    // The paper part and the stored fields but OSkat; with Deep the sale lists too.
+    bool SameAs(const TBusinessObj& other, bool deep, std::int32_t reserved1,
+                std::int32_t reserved2) const override;
+    void FixOwners() override;
+    // The stored form, then the sale lists and the old sale record (never stored) made anew.
+    void Load(TStrmDskObj& strm) override;
+
+    // ---- The paper's list operations on share movements and records ----
+    TBevagelseAktie* GetBevagelse(int index) const override;
+    std::unique_ptr<TBevagelse> NewBevagelse() override;
+    TBevagelse* AddBevagelse(std::unique_ptr<TBevagelse> movement) override;
+    void DeleteBevagelse(const TBevagelse* movement) override;
+    void CollectAaretsBevagelser(TBusinessObjList* list) const override;
+    TAarligOplAktie* GetAarligOpl(int index) const override;
+    std::unique_ptr<TAarligOpl> NewAarligOpl() override;
+    TAarligOpl* AddAarligOpl(std::unique_ptr<TAarligOpl> record) override;
+    void DeleteAarligOpl(const TAarligOpl* record) override;
+    void ClearAarligOpl() override;
+    int IndexOfAarligOpl(std::int32_t aar, std::uint8_t ejer) const override;
+    // Typed shortcuts of NewBevagelse and NewAarligOpl.
+    std::unique_ptr<TBevagelseAktie> NewBevagelseAktie();
+    std::unique_ptr<TAarligOplAktie> NewAarligOplAktie();
+
+    // ---- Behaviour (aktie_behaviour.cpp) ----
+    bool Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std::int32_t reserved,
+                  std::string& message, std::int32_t& errorFieldId) override;
+    bool CollectWarnings(TBusinessObj* context, std::uint8_t stage, bool deep,
+                         std::int32_t reserved, std::vector<std::string>& warnings) override;
+    void Calculate(TBusinessObj* context, bool deep, std::int32_t suppress, std::int32_t kind,
+                   double& value) override;
+    void ExportOwnFields(bool captions, const TExportProc& proc, void* userData) const override;
+    void DropGamleAarligOpl() override;
+    bool FindNegativBeholdning(std::uint8_t ejer, double& date) const override;
+    void SetNoteret(std::uint8_t value) { Noteret = value; }
+    double SumAntalStyk(std::uint8_t ejer) const;
+    double SumAntal(std::uint8_t ejer) const;
+    double GetNominelPersonValgt();
+    double GetStykStr(std::uint8_t ejer, double defaultValue, double date) const;
+    bool IsStykStrLocked(std::uint8_t postType, double date) const;
+    void PropagateStykStr();
+    double GetUdbytteKI(std::int32_t aar, std::uint8_t ejer) const;
+    double GetUdbytteAI(std::int32_t aar, std::uint8_t ejer) const;
+    double GetUdbytteEjSkat(std::int32_t aar, std::uint8_t ejer) const;
+    double GetUdbytteskat(std::int32_t aar, std::uint8_t ejer) const;
+
+    // ---- Sale lists (one TNySalgPerson per person) ----
+    int SalgPersonCount() const { return SalgList ? SalgList->Count() : 0; }
+    // nullptr past the end.
+    TNySalgPerson* GetSalgPerson(int index) const;
+    std::unique_ptr<TNySalgPerson> NewSalgPerson();
+
+    // Stored.
+    std::uint8_t Noteret = 0;
+    std::uint8_t Hovedaktionaer = 0;
+    double OvDato = 0;
+    double OvKurs = 0;
+    double Kurs19930519 = 0;
+    double AktDbl1 = 0, AktDbl2 = 0, AktDbl3 = 0, AktDbl4 = 0, AktDbl5 = 0, AktDbl6 = 0;
+    std::uint8_t AktFlag1 = 0, AktFlag2 = 0, AktFlag3 = 0, AktFlag4 = 0, AktFlag5 = 0,
+                 AktFlag6 = 0, AktFlag7 = 0, AktFlag8 = 0;
+    // A share-type code (TAktieType values).
+    std::uint8_t AktFlag9 = 0;
+    double AktDbl7 = 0;
+    std::uint8_t Kurs1993Fravalgt = 0;
+    std::uint8_t AltKursValgt = 0;
+    std::uint8_t AktFlag10 = 0, AktFlag11 = 0, AktFlag12 = 0, AktFlag13 = 0;
+    std::int32_t OvGraense = 0;
+    double AktDbl8 = 0, AktDbl9 = 0;
+    std::uint8_t Investeringsbevis = 0;
+    std::uint8_t DanskDepot = 0;
+    std::unique_ptr<TOSkatObj> OSkat = std::make_unique<TOSkatObj>();
+
+    // Not stored.
+    std::unique_ptr<TBusinessObjList> SalgList = std::make_unique<TBusinessObjList>();
+    std::unique_ptr<TSalgsRecOld> SalgsRecOld;
+    TDekSimulation Simulation{};
+    TDekStatusAktieOutput Status{};
+    double AaretsUdbytte = 0;
+    TDekOvsKursOvsNomNoteOutput Oversigt{};
+    TDekRegnskabNoteROOutput RegnskabNote{};
+
+protected:
+    // A share movement's Antal.
+    double HoldingOf(const TBevagelse& movement) const override;
+};
+
+}  // namespace lyro

@@ -1,0 +1,152 @@
+#pragma once
+// The movements of a paper: TBevagelse (13200) holds what every movement has, TBevagelseAktie
+// (13300) a share movement, TBevagelseObligation (13400) a bond movement. A movement belongs to
+// one person (Ejer 0 person 1, 1 person 2); amounts are signed, disposals negative. Its paper
+// (a TZuvedoZoruz) owns it and keeps the movements in date order.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "domain/exportrow.h"
+#include "domain/valuta.h"
+#include "domain/zazbasis.h"
+
+namespace lyro {
+
+class TZuvedoZoruz;
+
+class TBevagelse : public TZazFielded<TBevagelse> {
+public:
+    LYRO_BUSINESS_CLASS(TBevagelse, 13200)
+    template <class V>
+    static void Fields(V& v) {
+        using T = TBevagelse;
+        v(fields::TaggedLongStr(&T::Bilagnr, "Bilagnr"));
+        v(fields::Double(&T::NominelBelob, "NominelBelob"));
+        v(fields::OleDate(&T::Dato, "Dato"));
+        v(fields::Double(&T::Omkostninger, "Omkostninger"));
+        v(fields::Double(&T::Kurs, "Kurs"));
+        v(fields::Byte(&T::Ejer, "Ejer"));
+        v(fields::Byte(&T::PostType, "PostType"));
+    }
+    // Part 0: Bilagnr "0", the amounts, date and owner 0, the transient marks cleared.
+    void Init(TBusinessObj* owner, TInitParts parts) override;
+    // Stage 0: the date; stage 1: its relations to the paper's other movements. The first
+    // failing rule gives the message and the field id; never raises.
+    bool Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std::int32_t reserved,
+                  std::string& message, std::int32_t& errorFieldId) override;
+
+    virtual double GetNominel() const { return NominelBelob; }
+    virtual double GetOmkostninger() const { return Omkostninger; }
+    // The subclass's own spreadsheet columns; EAbstractError here.
+    virtual void ExportOwnFields(bool captions, const TExportProc& proc, void* userData) const;
+    // Moves Dato one year on.
+    virtual void AddOneYear();
+
+    // True for person 2 (both) or the owner; an owner outside 0 and 1 raises the person
+    // conversion error.
+    bool IsForPerson(std::uint8_t person) const;
+    // The paper's columns, the movement's common columns, then ExportOwnFields.
+    void ExportFields(bool captions, const TExportProc& proc, void* userData) const;
+    // The paper that owns the movement; nullptr when the owner is none.
+    TZuvedoZoruz* GetPapir() const;
+
+    // Stored.
+    std::string Bilagnr;
+    double NominelBelob = 0;
+    double Dato = 0;
+    double Omkostninger = 0;
+    double Kurs = 0;
+    std::uint8_t Ejer = 0;
+    std::uint8_t PostType = 0;
+
+    // Not stored: in its paper's list (set by the paper); the date and owner the editing
+    // dialog loaded (0 for a new movement).
+    std::uint8_t IPapir = 0;
+    double DatoFoerRet = 0;
+    std::uint8_t EjerFoerRet = 0;
+
+protected:
+    // The common stage-0 and stage-1 rules; true when they leave the message empty.
+    bool ValidateBase(std::uint8_t stage, std::string& message, std::int32_t& errorFieldId);
+};
+
+class TBevagelseAktie : public TZazFielded<TBevagelseAktie, TBevagelse> {
+public:
+    LYRO_BUSINESS_CLASS(TBevagelseAktie, 13300)
+    template <class V>
+    static void Fields(V& v) {
+        using T = TBevagelseAktie;
+        v(fields::Byte(&T::Aktietype, "Aktietype"));
+        v(fields::OleDate(&T::DatoKopi, "DatoKopi"));
+        v(fields::Double(&T::NominelKopi, "NominelKopi"));
+        v(fields::Double(&T::KursKopi, "KursKopi"));
+        v(fields::Byte(&T::Hovedaktionaer, "Hovedaktionaer"));
+        v(fields::Double(&T::AntalStyk, "AntalStyk"));
+        v(fields::Double(&T::Antal, "Antal").Mark(dmark::SameRounded(2)));
+        v(OwnedBusiness<TValuta>(&T::Valuta, "Valuta"));
+        v(fields::Double(&T::Stykstoerrelse, "Stykstoerrelse"));
+    }
+    // Part 0: Aktietype 3, Hovedaktionaer 2, PostType 1, Stykstoerrelse 100, the rest 0;
+    // part 1: a new currency.
+    void Init(TBusinessObj* owner, TInitParts parts) override;
+    bool Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std::int32_t reserved,
+                  std::string& message, std::int32_t& errorFieldId) override;
+    // Stage 1: "Kurs er ikke indtastet." for a price of 0 but on bonus shares and rights.
+    bool CollectWarnings(TBusinessObj* context, std::uint8_t stage, bool deep,
+                         std::int32_t reserved, std::vector<std::string>& warnings) override;
+    void ExportOwnFields(bool captions, const TExportProc& proc, void* userData) const override;
+    // A purchase stays where it is when the owner's latest movement of the paper is marked
+    // as a main shareholder's.
+    void AddOneYear() override;
+
+    void SetAntal(double value) { Antal = value; }
+
+    std::uint8_t Aktietype = 0;
+    double DatoKopi = 0;
+    double NominelKopi = 0;
+    double KursKopi = 0;
+    std::uint8_t Hovedaktionaer = 0;
+    double AntalStyk = 0;
+    double Antal = 0;
+    std::unique_ptr<TValuta> Valuta = std::make_unique<TValuta>();
+    double Stykstoerrelse = 0;
+};
+
+class TBevagelseObligation : public TZazFielded<TBevagelseObligation, TBevagelse> {
+public:
+    LYRO_BUSINESS_CLASS(TBevagelseObligation, 13400)
+    template <class V>
+    static void Fields(V& v) {
+        using T = TBevagelseObligation;
+        v(fields::Double(&T::Handelsrente, "Handelsrente"));
+        v(fields::Byte(&T::HandelsrenteManuel, "HandelsrenteManuel"));
+        v(fields::OleDate(&T::Valoerdato, "Valoerdato"));
+        v(fields::Double(&T::ReservDbl1, "ReservDbl1"));
+        v(fields::Double(&T::ReservDbl2, "ReservDbl2"));
+        v(fields::Double(&T::ReservDbl3, "ReservDbl3"));
+        v(OwnedBusiness<TValuta>(&T::Valuta, "Valuta"));
+        v(fields::Double(&T::Indeks, "Indeks").Mark(dmark::kNoSame));
+    }
+    // Part 0: Indeks 100, the rest 0; part 1: a new currency.
+    void Init(TBusinessObj* owner, TInitParts parts) override;
+    bool Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std::int32_t reserved,
+                  std::string& message, std::int32_t& errorFieldId) override;
+    // Stage 1: a value date more than 10 days after the trade date.
+    bool CollectWarnings(TBusinessObj* context, std::uint8_t stage, bool deep,
+                         std::int32_t reserved, std::vector<std::string>& warnings) override;
+    void ExportOwnFields(bool captions, const TExportProc& proc, void* userData) const override;
+    // Also moves Valoerdato.
+    void AddOneYear() override;
+
+    double Handelsrente = 0;
+    std::uint8_t HandelsrenteManuel = 0;
+    double Valoerdato = 0;
+    // Older amounts, kept unchanged; the third gives the movement type of older files.
+    double ReservDbl1 = 0, ReservDbl2 = 0, ReservDbl3 = 0;
+    std::unique_ptr<TValuta> Valuta = std::make_unique<TValuta>();
+    double Indeks = 0;
+};
+
+}  // namespace lyro

@@ -1,0 +1,132 @@
+#pragma once
+// TObligation (13000): a bond of the customer (or an investment certificate holding only
+// bonds). The paper part, the bond's terms and marks, three transition prices, the tax lines
+// (OSkat), and what is not stored: the two persons' sale lists, the empty old sale record and
+// the results of the last calculations.
+//
+// Behaviour: obligation.cpp holds the stored form, Init, Assign, SameAs, FixOwners and the
+// list operations; obligation_behaviour.cpp the validation, calculation, holding sums and
+// accrued interest.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calclib/ro2009_records.h"
+#include "domain/aarligopl.h"
+#include "domain/bevagelse.h"
+#include "domain/results.h"
+#include "domain/salgsrecold.h"
+#include "domain/taxlines.h"
+#include "domain/zuvedozoruz.h"
+
+namespace lyro {
+
+class TObligation : public TZazFielded<TObligation, TZuvedoZoruz> {
+public:
+    LYRO_BUSINESS_CLASS(TObligation, 13000)
+
+    // The bond's own stored fields after the paper part, in layout order.
+    template <class V>
+    static void Fields(V& v) {
+        using T = TObligation;
+        v(fields::Double(&T::RenteSats, "RenteSats"));
+        v(fields::Byte(&T::Tilskriv, "Tilskriv"));
+        v(fields::Byte(&T::MindstRente, "MindstRente"));
+        v(fields::Byte(&T::LaanMidler, "LaanMidler"));
+        v(fields::Byte(&T::VedlNaering, "VedlNaering"));
+        v(fields::Byte(&T::DanskDepot, "DanskDepot"));
+        v(fields::Byte(&T::Investeringsbevis, "Investeringsbevis"));
+        v(fields::Double(&T::K311297, "K311297"));
+        v(fields::Byte(&T::BenytKurs, "BenytKurs"));
+        v(fields::Byte(&T::VPRegistreret, "VPRegistreret"));
+        v(fields::Double(&T::K160692, "K160692"));
+        v(fields::Double(&T::K311290, "K311290"));
+        v(fields::OleDate(&T::Terminsdato, "Terminsdato"));
+        // Copied by a deep Assign (stored data), never compared by SameAs.
+        v(OwnedBusiness<TOSkatObj>(&T::OSkat, "OSkat").Mark(dmark::kNoSame));
+    }
+
+    // Part 0: Tilskriv 1, MindstRente 1, DanskDepot 1, VPRegistreret 1, the rest 0, the
+    // results cleared; part 1: the name "Obligation ", the old sale record, OSkat and the two
+    // sale lists.
+    void Init(TBusinessObj* owner, TInitParts parts) override;
+    // The paper part and the stored fields; the results; with Deep also OSkat and the sale
+    // lists. Then FixOwners.
+    void Assign(const TBusinessObj& source, bool deep, std::int32_t reserved1,
+                std::int32_t reserved2) override;
+    // The paper part and the stored fields but OSkat; with Deep the sale lists too.
+    bool SameAs(const TBusinessObj& other, bool deep, std::int32_t reserved1,
+                std::int32_t reserved2) const override;
+    void FixOwners() override;
+    // The stored form, then the sale lists and the old sale record (never stored) made anew.
+    void Load(TStrmDskObj& strm) override;
+
+    // ---- The paper's list operations on bond movements and records ----
+    TBevagelseObligation* GetBevagelse(int index) const override;
+    std::unique_ptr<TBevagelse> NewBevagelse() override;
+    TBevagelse* AddBevagelse(std::unique_ptr<TBevagelse> movement) override;
+    void DeleteBevagelse(const TBevagelse* movement) override;
+    void CollectAaretsBevagelser(TBusinessObjList* list) const override;
+    TAarligOplObligation* GetAarligOpl(int index) const override;
+    std::unique_ptr<TAarligOpl> NewAarligOpl() override;
+    TAarligOpl* AddAarligOpl(std::unique_ptr<TAarligOpl> record) override;
+    void DeleteAarligOpl(const TAarligOpl* record) override;
+    void ClearAarligOpl() override;
+    int IndexOfAarligOpl(std::int32_t aar, std::uint8_t ejer) const override;
+    // Typed shortcuts of NewBevagelse and NewAarligOpl.
+    std::unique_ptr<TBevagelseObligation> NewBevagelseObligation();
+    std::unique_ptr<TAarligOplObligation> NewAarligOplObligation();
+
+    // ---- Behaviour (obligation_behaviour.cpp) ----
+    bool Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std::int32_t reserved,
+                  std::string& message, std::int32_t& errorFieldId) override;
+    bool CollectWarnings(TBusinessObj* context, std::uint8_t stage, bool deep,
+                         std::int32_t reserved, std::vector<std::string>& warnings) override;
+    void Calculate(TBusinessObj* context, bool deep, std::int32_t suppress, std::int32_t kind,
+                   double& value) override;
+    void ExportOwnFields(bool captions, const TExportProc& proc, void* userData) const override;
+    bool FindNegativBeholdning(std::uint8_t ejer, double& date) const override;
+    double GetNominelPersonValgt();
+    double GetUdbytteKI(std::int32_t aar) const;
+    double GetUdbytteEjSkat(std::int32_t aar) const;
+    double BeregnHandelsrente(double nominel, double valoerdato) const;
+    void OpdaterHandelsrenter();
+    static void BeregnAarlObligationAlle();
+
+    // ---- Sale lists (one TNySalgPerson per person) ----
+    int SalgPersonCount() const { return SalgList ? SalgList->Count() : 0; }
+    // nullptr past the end.
+    TNySalgPerson* GetSalgPerson(int index) const;
+    std::unique_ptr<TNySalgPerson> NewSalgPerson();
+
+    // Stored.
+    double RenteSats = 0;
+    std::uint8_t Tilskriv = 0;
+    std::uint8_t MindstRente = 0;
+    std::uint8_t LaanMidler = 0;
+    std::uint8_t VedlNaering = 0;
+    std::uint8_t DanskDepot = 0;
+    std::uint8_t Investeringsbevis = 0;
+    double K311297 = 0;
+    std::uint8_t BenytKurs = 0;
+    std::uint8_t VPRegistreret = 0;
+    double K160692 = 0;
+    double K311290 = 0;
+    double Terminsdato = 0;
+    std::unique_ptr<TOSkatObj> OSkat = std::make_unique<TOSkatObj>();
+
+    // Not stored.
+    std::unique_ptr<TBusinessObjList> SalgList = std::make_unique<TBusinessObjList>();
+    std::unique_ptr<TSalgsRecOld> SalgsRecOld;
+    TDekStatusOblOutput Status{};
+    double AaretsRente = 0;
+    TDekOvsKursOvsNomNoteOutput Oversigt{};
+    TDekRegnskabNoteROOutput RegnskabNote{};
+
+protected:
+    // A bond movement's nominal amount.
+    double HoldingOf(const TBevagelse& movement) const override;
+};
+
+}  // namespace lyro

@@ -1,0 +1,119 @@
+// The share's stored form, life cycle and list operations (its behaviour: aktie_behaviour.cpp).
+#include "domain/aktie.h"
+
+#include "domain/enums.h"
+
+namespace lyro {
+
+void TAktie::Init(TBusinessObj* owner, TInitParts parts) {
+    TZuvedoZoruz::Init(owner, parts);
+    if (parts & kInitPart0) {
+        Noteret = nsEjNoteret;
+        Hovedaktionaer = asEjHovedAktionar;
+        OvDato = OvKurs = Kurs19930519 = 0;
+        AktDbl1 = AktDbl2 = AktDbl3 = AktDbl4 = AktDbl5 = AktDbl6 = AktDbl7 = AktDbl8 = AktDbl9 = 0;
+        AktFlag1 = AktFlag2 = AktFlag3 = AktFlag4 = AktFlag5 = AktFlag6 = AktFlag7 = 0;
+        AktFlag8 = AktFlag9 = AktFlag10 = AktFlag11 = AktFlag12 = AktFlag13 = 0;
+        Kurs1993Fravalgt = AltKursValgt = 0;
+        OvGraense = 0;
+        Investeringsbevis = 0;
+        DanskDepot = 1;
+        Status = {};
+        AaretsUdbytte = 0;
+        Oversigt = {};
+    }
+    if (parts & kInitPart1) {
+        Name = "Aktie ";
+        SalgsRecOld = Create<TSalgsRecOld>(this);
+        OSkat = Create<TOSkatObj>(this);
+        SalgList = NewOwnedList(this);
+        for (int i = 0; i < 2; ++i) SalgList->Add(NewSalgPerson());
+        FixOwners();
+    }
+}
+
+void TAktie::Assign(const TBusinessObj& source, bool deep, std::int32_t reserved1,
+                    std::int32_t reserved2) {
+    TZazFielded::Assign(source, deep, reserved1, reserved2);
+    const auto& s = static_cast<const TAktie&>(source);
+    Simulation = s.Simulation;
+    Status = s.Status;
+    AaretsUdbytte = s.AaretsUdbytte;
+    Oversigt = s.Oversigt;
+    if (deep && s.SalgList) {
+        if (!SalgList) SalgList = NewOwnedList(this);
+        SalgList->Assign(*s.SalgList, deep, reserved1, reserved2);
+    }
+    FixOwners();
+}
+
+bool TAktie::SameAs(const TBusinessObj& other, bool deep, std::int32_t reserved1,
+                    std::int32_t reserved2) const {
+    if (!TZazFielded::SameAs(other, deep, reserved1, reserved2)) return false;
+    if (!deep) return true;
+    const auto& o = static_cast<const TAktie&>(other);
+    return SalgList->SameAs(*o.SalgList, deep, reserved1, reserved2);
+}
+
+void TAktie::FixOwners() {
+    TZuvedoZoruz::FixOwners();
+    if (OSkat) OSkat->SetOwner(this);
+    if (SalgsRecOld) SalgsRecOld->SetOwner(this);
+    FixListOwners(SalgList.get(), this);
+}
+
+void TAktie::Load(TStrmDskObj& strm) {
+    TZazFielded::Load(strm);
+    SalgsRecOld = Create<TSalgsRecOld>(this);
+    SalgList = NewOwnedList(this);
+    for (int i = 0; i < 2; ++i) SalgList->Add(NewSalgPerson());
+}
+
+double TAktie::HoldingOf(const TBevagelse& movement) const {
+    const auto* m = dynamic_cast<const TBevagelseAktie*>(&movement);
+    return m ? m->Antal : 0;
+}
+
+// ---- Lists ----
+
+TBevagelseAktie* TAktie::GetBevagelse(int index) const {
+    return dynamic_cast<TBevagelseAktie*>(TZuvedoZoruz::GetBevagelse(index));
+}
+std::unique_ptr<TBevagelse> TAktie::NewBevagelse() { return NewBevagelseAktie(); }
+std::unique_ptr<TBevagelseAktie> TAktie::NewBevagelseAktie() {
+    return Create<TBevagelseAktie>(this);
+}
+TBevagelse* TAktie::AddBevagelse(std::unique_ptr<TBevagelse> movement) {
+    return AppendBevagelse(std::move(movement));
+}
+void TAktie::DeleteBevagelse(const TBevagelse* movement) { RemoveBevagelse(movement); }
+void TAktie::CollectAaretsBevagelser(TBusinessObjList* list) const {
+    AppendAaretsBevagelser(list);
+}
+
+TAarligOplAktie* TAktie::GetAarligOpl(int index) const {
+    return dynamic_cast<TAarligOplAktie*>(RecordAt(index));
+}
+std::unique_ptr<TAarligOpl> TAktie::NewAarligOpl() { return NewAarligOplAktie(); }
+std::unique_ptr<TAarligOplAktie> TAktie::NewAarligOplAktie() {
+    return Create<TAarligOplAktie>(this);
+}
+TAarligOpl* TAktie::AddAarligOpl(std::unique_ptr<TAarligOpl> record) {
+    return AppendAarligOpl(std::move(record));
+}
+void TAktie::DeleteAarligOpl(const TAarligOpl* record) { RemoveAarligOpl(record); }
+void TAktie::ClearAarligOpl() { RemoveAllAarligOpl(); }
+int TAktie::IndexOfAarligOpl(std::int32_t aar, std::uint8_t ejer) const {
+    return FindAarligOpl(aar, ejer);
+}
+
+// ---- Sale lists ----
+
+TNySalgPerson* TAktie::GetSalgPerson(int index) const {
+    if (!SalgList || index < 0 || index >= SalgList->Count()) return nullptr;
+    return dynamic_cast<TNySalgPerson*>(SalgList->GetItem(index));
+}
+
+std::unique_ptr<TNySalgPerson> TAktie::NewSalgPerson() { return Create<TNySalgPerson>(this); }
+
+}  // namespace lyro

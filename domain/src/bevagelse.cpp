@@ -1,0 +1,313 @@
+#include "domain/bevagelse.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "domain/edition.h"
+#include "domain/enums.h"
+#include "domain/zuvedozoruz.h"
+#include "store/util/clock.h"
+#include "store/util/dateconv.h"
+
+namespace lyro {
+namespace {
+
+// The last moment of today by the installed clock.
+double EndOfToday() {
+    int y, m, d, h, mi, s, ms;
+    DecodeOleDate(NowOleDate(), y, m, d, h, mi, s, ms);
+    return EncodeOleDate(y, m, d, 23, 59, 59);
+}
+
+// "dd-mm-yyyy (hh:mm)".
+std::string DateTimeText(double date) {
+    int y, m, d, h, mi, s, ms;
+    DecodeOleDate(date, y, m, d, h, mi, s, ms);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d (%02d:%02d)", d, m, y, h, mi);
+    return buf;
+}
+
+// The date moved one year on with its time of day kept.
+double DateOneYearOn(double date) {
+    return AddOneYear(date) + (date - std::floor(date));
+}
+
+// The share types a holding may begin with.
+bool MayBeFirstAktietype(std::uint8_t type) {
+    return type == aktAktie || type == aktNaering || type == aktFondsTilkb ||
+           type == aktTegnTilkb || type == aktVederlagsNaering;
+}
+
+const char* const kFoersteAktieBevagelse =
+    "Første aktiebevægelse må ikke være af aktietyperne: Fondsaktie tildelt, Tegningsret "
+    "tildelt, Fondsaktie tildelt og udnyttet eller Tegningsret tildelt og udnyttet.";
+
+}  // namespace
+
+// ---- TBevagelse ----
+
+void TBevagelse::Init(TBusinessObj* owner, TInitParts parts) {
+    TZazBasis::Init(owner, parts);
+    if (parts & kInitPart0) {
+        Bilagnr = "0";
+        NominelBelob = Dato = Omkostninger = Kurs = 0;
+        Ejer = 0;
+        IPapir = 0;
+        DatoFoerRet = 0;
+        EjerFoerRet = 0;
+    }
+}
+
+TZuvedoZoruz* TBevagelse::GetPapir() const { return dynamic_cast<TZuvedoZoruz*>(Owner()); }
+
+bool TBevagelse::Validate(TBusinessObj* context, std::uint8_t stage, bool deep,
+                          std::int32_t reserved, std::string& message,
+                          std::int32_t& errorFieldId) {
+    if (!TZazBasis::Validate(context, stage, deep, reserved, message, errorFieldId)) return false;
+    message.clear();
+    return ValidateBase(stage, message, errorFieldId);
+}
+
+bool TBevagelse::ValidateBase(std::uint8_t stage, std::string& message,
+                              std::int32_t& errorFieldId) {
+    auto fail = [&](const char* text, std::int32_t fieldId) {
+        if (!message.empty()) return;
+        message = text;
+        errorFieldId = fieldId;
+    };
+    if (stage == 0) {
+        if (Dato == 0) fail("Dato skal angives.", 13201);
+        if (TestSwitch == 0 && Dato > EndOfToday())
+            fail("Bilagsdato kan senest være dags dato.", 13201);
+    } else if (stage == 1) {
+        if (GetOmkostninger() < 0) fail("Beløb må ikke være negativ.", 13203);
+        if (const TZuvedoZoruz* papir = GetPapir()) {
+            const bool salg = GetNominel() < 0;
+            const bool noMovements = papir->BevagelseCount(2) == 0;
+            const bool firstAfter = papir->GetFoersteDato(Ejer) > Dato;
+            if (salg && papir->BevagelseCountForPerson(Ejer) == 0)
+                fail("Der kan ikke oprettes et salg, når der ikke er noget køb for den valgte "
+                     "person.",
+                     13204);
+            if (salg && firstAfter) fail("Salgsdato er ældre end første bevægelse.", 13201);
+            if (salg && noMovements)
+                fail("Der kan ikke oprettes et salg, når der ikke er noget køb.", 13201);
+            if (PostType != ptKob && (noMovements || firstAfter))
+                fail("Den første bevægelsestype skal være et køb.", 13204);
+        }
+    }
+    return message.empty();
+}
+
+void TBevagelse::ExportOwnFields(bool, const TExportProc&, void*) const {
+    throw EAbstractError("Abstract Error");
+}
+
+void TBevagelse::AddOneYear() { Dato = DateOneYearOn(Dato); }
+
+bool TBevagelse::IsForPerson(std::uint8_t person) const {
+    if (person == 2) return true;
+    return PersonNavnToInt(Ejer) == person;
+}
+
+void TBevagelse::ExportFields(bool captions, const TExportProc& proc, void* userData) const {
+    if (const TZuvedoZoruz* papir = GetPapir()) papir->ExportFields(captions, proc, userData);
+    if (captions) {
+        for (const char* caption : {"Ejer", "Bilagnr.", "Dato/kl.", "Type", "Nominel beløb",
+                                    "Kurs", "Omkostninger i DKK"})
+            proc(userData, std::string(caption));
+    } else {
+        proc(userData, PersonNavnToStr(Ejer));
+        proc(userData, Bilagnr);
+        proc(userData, ExportDateOrEmpty(Dato));
+        proc(userData, PostTypeToStr(PostType));
+        proc(userData, GetNominel());
+        proc(userData, Kurs);
+        proc(userData, GetOmkostninger());
+    }
+    ExportOwnFields(captions, proc, userData);
+}
+
+// ---- TBevagelseAktie ----
+
+void TBevagelseAktie::Init(TBusinessObj* owner, TInitParts parts) {
+    TBevagelse::Init(owner, parts);
+    if (parts & kInitPart0) {
+        Aktietype = aktAktie;
+        DatoKopi = NominelKopi = KursKopi = 0;
+        Hovedaktionaer = asEjHovedAktionar;
+        PostType = ptKob;
+        AntalStyk = Antal = 0;
+        Stykstoerrelse = 100;
+    }
+    if (parts & kInitPart1) Valuta = Create<TValuta>(this);
+}
+
+bool TBevagelseAktie::Validate(TBusinessObj* context, std::uint8_t stage, bool deep,
+                               std::int32_t reserved, std::string& message,
+                               std::int32_t& errorFieldId) {
+    if (!TBevagelse::Validate(context, stage, deep, reserved, message, errorFieldId))
+        return false;
+    if (stage == 0) {
+        // In this order; the unit-size rule replaces the count rule.
+        if (Antal == 0 && Aktietype != aktFondsAktie) {
+            message = "Antal må ikke være 0.";
+            errorFieldId = kId + 3;
+        }
+        if (Stykstoerrelse == 0) {
+            message = "Stykstørrelsen må ikke være 0";
+            errorFieldId = kId + 4;
+        }
+        if (Aktietype == aktNoType && message.empty()) {
+            message = "Aktietype skal angives.";
+            errorFieldId = kId + 1;
+        }
+    } else if (stage == 1) {
+        const TZuvedoZoruz* papir = GetPapir();
+        if (papir == nullptr) return true;
+        double date = 0;
+        std::int32_t person = 0;
+        if (papir->CheckNegativBeholdning(EjerFoerRet, Ejer, date, person, Antal, Dato,
+                                          DatoFoerRet)) {
+            message = "Denne bevægelse er ikke tilladt, idet beholdningen pr. " +
+                      DateTimeText(date) + " for person " + std::to_string(person) +
+                      " på aktie " + papir->GetNavn() +
+                      " bliver negativ. Rediger ejer, dato, bevægelsestype og eller antal stk.";
+            errorFieldId = 13204;
+            return false;
+        }
+        const bool isFirst =
+            papir->BevagelseCount(2) == 0 || papir->GetFoersteDato(Ejer) > Dato;
+        if (isFirst && !MayBeFirstAktietype(Aktietype)) {
+            message = kFoersteAktieBevagelse;
+            errorFieldId = kId + 1;
+            return false;
+        }
+        const auto* first = dynamic_cast<const TBevagelseAktie*>(papir->GetFoersteBevagelse(Ejer));
+        if (first != nullptr && !MayBeFirstAktietype(first->Aktietype)) {
+            message = kFoersteAktieBevagelse;
+            errorFieldId = kId + 1;
+            return false;
+        }
+        if (Antal < 0 && IPapir != 0 && papir->FindNegativBeholdning(Ejer, date)) {
+            message = "Med den ønskede ændring bliver antal solgte stk. d. " + DateToText(date) +
+                      " større end antal købte stk., dette er ikke muligt.";
+            errorFieldId = 13202;
+        }
+    }
+    return message.empty();
+}
+
+bool TBevagelseAktie::CollectWarnings(TBusinessObj* context, std::uint8_t stage, bool deep,
+                                      std::int32_t reserved, std::vector<std::string>& warnings) {
+    const std::size_t before = warnings.size();
+    (void)TBevagelse::CollectWarnings(context, stage, deep, reserved, warnings);
+    if (stage == 1 && Kurs == 0 && Aktietype != aktFondsAktie && Aktietype != aktTegningsRet)
+        warnings.emplace_back("Kurs er ikke indtastet.");
+    return warnings.size() == before;
+}
+
+void TBevagelseAktie::ExportOwnFields(bool captions, const TExportProc& proc,
+                                      void* userData) const {
+    if (captions) {
+        for (const char* caption : {"Valutakurs", "Valutakode", "Hovedaktionær", "Aktietype",
+                                    "Stykstørrelse", "Antal styk"})
+            proc(userData, std::string(caption));
+        return;
+    }
+    proc(userData, Valuta ? Valuta->ValutaKurs : 0.0);
+    proc(userData, Valuta ? Valuta->ValutaKode : std::string());
+    proc(userData, AktionarStatToStr(Hovedaktionaer));
+    proc(userData, AktieTypeToStr(Aktietype));
+    proc(userData, Stykstoerrelse);
+    proc(userData, AntalStyk);
+}
+
+void TBevagelseAktie::AddOneYear() {
+    if (PostType == ptKob) {
+        if (const TZuvedoZoruz* papir = GetPapir()) {
+            const auto* last = dynamic_cast<const TBevagelseAktie*>(papir->GetSidsteBevagelse(Ejer));
+            if (last != nullptr && last->Hovedaktionaer == asHovedAktienar) return;
+        }
+    }
+    TBevagelse::AddOneYear();
+}
+
+// ---- TBevagelseObligation ----
+
+void TBevagelseObligation::Init(TBusinessObj* owner, TInitParts parts) {
+    TBevagelse::Init(owner, parts);
+    if (parts & kInitPart0) {
+        Handelsrente = 0;
+        HandelsrenteManuel = 0;
+        Valoerdato = 0;
+        ReservDbl1 = ReservDbl2 = ReservDbl3 = 0;
+        Indeks = 100;
+    }
+    if (parts & kInitPart1) Valuta = Create<TValuta>(this);
+}
+
+bool TBevagelseObligation::Validate(TBusinessObj* context, std::uint8_t stage, bool deep,
+                                    std::int32_t reserved, std::string& message,
+                                    std::int32_t& errorFieldId) {
+    if (!TBevagelse::Validate(context, stage, deep, reserved, message, errorFieldId))
+        return false;
+    auto fail = [&](const std::string& text, std::int32_t fieldId) {
+        if (!message.empty()) return;
+        message = text;
+        errorFieldId = fieldId;
+    };
+    if (stage == 0) {
+        if (GetNominel() == 0) fail("Beløb skal angives.", 13202);
+        else if (Valoerdato == 0) fail("Valørdato skal angives.", kId + 3);
+        if (std::floor(Valoerdato) < std::floor(Dato))
+            fail("Valørdato må ikke ligge før bevægelsesdatoen.", kId + 3);
+        if (!(Indeks > 0) || Indeks >= 1000)
+            fail("Indeksværdien skal væres større end 0 og mindre end 1000.", kId + 4);
+    } else if (stage == 1) {
+        if (const TZuvedoZoruz* papir = GetPapir()) {
+            double date = 0;
+            std::int32_t person = 0;
+            if (papir->CheckNegativBeholdning(EjerFoerRet, Ejer, date, person, GetNominel(), Dato,
+                                              DatoFoerRet))
+                fail("Denne bevægelse er ikke tilladt, idet beholdningen pr. " +
+                         DateTimeText(date) + " for person " + std::to_string(person) +
+                         " bliver negativ. Rediger ejer, dato, bevægelsestype og eller nominel "
+                         "beløb.",
+                     13201);
+        }
+        if (Kurs == 0) fail("Afregningskurs skal angives.", kId + 2);
+    }
+    return message.empty();
+}
+
+bool TBevagelseObligation::CollectWarnings(TBusinessObj* context, std::uint8_t stage, bool deep,
+                                           std::int32_t reserved,
+                                           std::vector<std::string>& warnings) {
+    const std::size_t before = warnings.size();
+    (void)TBevagelse::CollectWarnings(context, stage, deep, reserved, warnings);
+    if (stage == 1 && std::floor(Valoerdato) - std::floor(Dato) > 10)
+        warnings.emplace_back("Valørdato ligger ikke umiddelbart efter bevægelsesdatoen.");
+    return warnings.size() == before;
+}
+
+void TBevagelseObligation::ExportOwnFields(bool captions, const TExportProc& proc,
+                                           void* userData) const {
+    if (captions) {
+        for (const char* caption : {"Valutakurs", "Valutakode", "Valørdato", "Indeks"})
+            proc(userData, std::string(caption));
+        return;
+    }
+    proc(userData, Valuta ? Valuta->ValutaKurs : 0.0);
+    proc(userData, Valuta ? Valuta->ValutaKode : std::string());
+    proc(userData, ExportDateOrEmpty(Valoerdato));
+    proc(userData, Indeks);
+}
+
+void TBevagelseObligation::AddOneYear() {
+    TBevagelse::AddOneYear();
+    Valoerdato = lyro::AddOneYear(Valoerdato);
+}
+
+}  // namespace lyro

@@ -1,0 +1,119 @@
+// The bond's stored form, life cycle and list operations (its behaviour: obligation_behaviour.cpp).
+#include "domain/obligation.h"
+
+#include "domain/enums.h"
+
+namespace lyro {
+
+void TObligation::Init(TBusinessObj* owner, TInitParts parts) {
+    TZuvedoZoruz::Init(owner, parts);
+    if (parts & kInitPart0) {
+        RenteSats = 0;
+        Tilskriv = tsAarlig;
+        MindstRente = 1;
+        LaanMidler = VedlNaering = 0;
+        DanskDepot = 1;
+        Investeringsbevis = 0;
+        K311297 = 0;
+        BenytKurs = 0;
+        VPRegistreret = 1;
+        K160692 = K311290 = 0;
+        Terminsdato = 0;
+        Status = {};
+        AaretsRente = 0;
+        Oversigt = {};
+    }
+    if (parts & kInitPart1) {
+        Name = "Obligation ";
+        SalgsRecOld = Create<TSalgsRecOld>(this);
+        OSkat = Create<TOSkatObj>(this);
+        SalgList = NewOwnedList(this);
+        for (int i = 0; i < 2; ++i) SalgList->Add(NewSalgPerson());
+        FixOwners();
+    }
+}
+
+void TObligation::Assign(const TBusinessObj& source, bool deep, std::int32_t reserved1,
+                    std::int32_t reserved2) {
+    TZazFielded::Assign(source, deep, reserved1, reserved2);
+    const auto& s = static_cast<const TObligation&>(source);
+    Status = s.Status;
+    AaretsRente = s.AaretsRente;
+    Oversigt = s.Oversigt;
+    if (deep && s.SalgList) {
+        if (!SalgList) SalgList = NewOwnedList(this);
+        SalgList->Assign(*s.SalgList, deep, reserved1, reserved2);
+    }
+    FixOwners();
+}
+
+bool TObligation::SameAs(const TBusinessObj& other, bool deep, std::int32_t reserved1,
+                    std::int32_t reserved2) const {
+    if (!TZazFielded::SameAs(other, deep, reserved1, reserved2)) return false;
+    if (!deep) return true;
+    const auto& o = static_cast<const TObligation&>(other);
+    return SalgList->SameAs(*o.SalgList, deep, reserved1, reserved2);
+}
+
+void TObligation::FixOwners() {
+    TZuvedoZoruz::FixOwners();
+    if (OSkat) OSkat->SetOwner(this);
+    if (SalgsRecOld) SalgsRecOld->SetOwner(this);
+    FixListOwners(SalgList.get(), this);
+}
+
+void TObligation::Load(TStrmDskObj& strm) {
+    TZazFielded::Load(strm);
+    SalgsRecOld = Create<TSalgsRecOld>(this);
+    SalgList = NewOwnedList(this);
+    for (int i = 0; i < 2; ++i) SalgList->Add(NewSalgPerson());
+}
+
+double TObligation::HoldingOf(const TBevagelse& movement) const {
+    const auto* m = dynamic_cast<const TBevagelseObligation*>(&movement);
+    return m ? m->GetNominel() : 0;
+}
+
+// ---- Lists ----
+
+TBevagelseObligation* TObligation::GetBevagelse(int index) const {
+    return dynamic_cast<TBevagelseObligation*>(TZuvedoZoruz::GetBevagelse(index));
+}
+std::unique_ptr<TBevagelse> TObligation::NewBevagelse() { return NewBevagelseObligation(); }
+std::unique_ptr<TBevagelseObligation> TObligation::NewBevagelseObligation() {
+    return Create<TBevagelseObligation>(this);
+}
+TBevagelse* TObligation::AddBevagelse(std::unique_ptr<TBevagelse> movement) {
+    return AppendBevagelse(std::move(movement));
+}
+void TObligation::DeleteBevagelse(const TBevagelse* movement) { RemoveBevagelse(movement); }
+void TObligation::CollectAaretsBevagelser(TBusinessObjList* list) const {
+    AppendAaretsBevagelser(list);
+}
+
+TAarligOplObligation* TObligation::GetAarligOpl(int index) const {
+    return dynamic_cast<TAarligOplObligation*>(RecordAt(index));
+}
+std::unique_ptr<TAarligOpl> TObligation::NewAarligOpl() { return NewAarligOplObligation(); }
+std::unique_ptr<TAarligOplObligation> TObligation::NewAarligOplObligation() {
+    return Create<TAarligOplObligation>(this);
+}
+TAarligOpl* TObligation::AddAarligOpl(std::unique_ptr<TAarligOpl> record) {
+    return AppendAarligOpl(std::move(record));
+}
+void TObligation::DeleteAarligOpl(const TAarligOpl* record) { RemoveAarligOpl(record); }
+void TObligation::ClearAarligOpl() { RemoveAllAarligOpl(); }
+int TObligation::IndexOfAarligOpl(std::int32_t aar, std::uint8_t ejer) const {
+    return FindAarligOpl(aar, ejer);
+}
+
+// ---- Sale lists ----
+
+TNySalgPerson* TObligation::GetSalgPerson(int index) const {
+    if (!SalgList || index < 0 || index >= SalgList->Count()) return nullptr;
+    return dynamic_cast<TNySalgPerson*>(SalgList->GetItem(index));
+}
+
+std::unique_ptr<TNySalgPerson> TObligation::NewSalgPerson() { return Create<TNySalgPerson>(this); }
+
+}  // namespace lyro

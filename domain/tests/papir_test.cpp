@@ -1,0 +1,568 @@
+// Papers: the stored forms of shares and bonds inside a customer, deep copies, the searches
+// over the movement list, the running-holding check, the paper's validation, the modified
+// prices and the spreadsheet row.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <variant>
+
+#include "domain/edition.h"
+#include "domain/errors.h"
+#include "domain/tests/customer_layouts.h"
+#include "domain/tests/papir_fixture.h"
+#include "domain/tests/support/domain_stream.h"
+#include "domain/tests/support/message_of.h"
+#include "store/testing/storedcheck.h"
+#include "store/util/codes.h"
+#include "store/util/dateconv.h"
+
+namespace lyro {
+namespace {
+
+using namespace lyro::test;
+using namespace lyro::test_layouts;
+using namespace lyro::test_papir;
+using testing_support::DomainTestStream;
+using testing_support::MessageOf;
+
+Bytes Stored(TObjStrmBase& obj) { return StoredBytes<DomainTestStream>(obj); }
+template <class T>
+std::unique_ptr<T> Loaded(const Bytes& bytes) {
+    return OwnedAs<T>(LoadedFrom<DomainTestStream>(bytes));
+}
+
+// Sets the "/test" switch for the lifetime of the object.
+class ScopedTestSwitch {
+public:
+    explicit ScopedTestSwitch(std::uint8_t on) : saved_(TestSwitch) { TestSwitch = on; }
+    ~ScopedTestSwitch() { TestSwitch = saved_; }
+
+private:
+    std::uint8_t saved_;
+};
+
+TEST(PapirStored, NewShareAndBondLayouts) {
+    auto aktie = TBusinessObj::Create<TAktie>(nullptr);
+    const Bytes a = Stored(*aktie);
+    ASSERT_EQ(a.size(), 654u);
+    EXPECT_EQ(a.substr(0, 190), NewPaperBytes(12900, "Aktie "));
+    EXPECT_EQ(a.substr(190 + 119), OSkatBytes());
+    EXPECT_EQ(OSkatBytes().size(), 345u);
+
+    auto obl = TBusinessObj::Create<TObligation>(nullptr);
+    const Bytes o = Stored(*obl);
+    ASSERT_EQ(o.size(), 588u);  // 195 for the paper part ("Obligation "), 48 own, 345 OSkat
+    EXPECT_EQ(o, NewObligationBytes());
+
+    // Loading makes the two sale lists and the old sale record, which are never stored.
+    auto back = Loaded<TAktie>(a);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->SalgPersonCount(), 2);
+    EXPECT_EQ(back->GetSalgPerson(1)->Owner(), back.get());
+    EXPECT_EQ(back->GetSalgPerson(2), nullptr);
+    ASSERT_NE(back->SalgsRecOld, nullptr);
+    EXPECT_TRUE(back->SameAs(*aktie, true, 0, 0));
+    EXPECT_EQ(Stored(*back), a);
+    auto bond = Loaded<TObligation>(o);
+    ASSERT_NE(bond, nullptr);
+    EXPECT_EQ(bond->SalgPersonCount(), 2);
+    EXPECT_EQ(bond->VPRegistreret, 1);
+    EXPECT_EQ(bond->Tilskriv, tsAarlig);
+}
+
+// A customer with two shares and a bond, put in out of order, with movements of both persons,
+// annual records and modified prices, none of the lists sorted.
+std::unique_ptr<TKunde> KundeWithPapers() {
+    auto k = TBusinessObj::Create<TKunde>(nullptr);
+    auto late = NewAktie("DK0060534915", k.get());
+    AddAktieBev(*late, 0, Day(2008, 5, 1, 10), 10);
+    TBevagelseAktie* moved = AddAktieBev(*late, 1, Day(2008, 6, 1), 4);
+    AddAktieBev(*late, 0, Day(2009, 2, 1), -3);
+    moved->Dato = Day(2009, 9, 9, 9, 9);  // now out of order
+    AddAarlig(*late, 2009, 0, 120);
+    AddAarlig(*late, 2008, 1, 110);
+    late->TilDato = Day(2009, 12, 31);
+    for (int y : {2009, 2007}) {
+        auto price = late->NewModifKurs();
+        price->Dato = Day(y, 12, 31);
+        price->SetKurs(y - 1900);
+        late->AddModifKurs(std::move(price));
+    }
+    k->AktieList->Add(std::move(late));
+    auto early = NewAktie("DK0010274414", k.get());
+    AddAktieBev(*early, 1, Day(2009, 1, 1), 5);
+    k->AktieList->Add(std::move(early));
+    auto bond = NewObligation("DK0009922320", k.get());
+    AddOblBev(*bond, 1, Day(2009, 3, 1), 1000);
+    AddOblBev(*bond, 0, Day(2008, 3, 1), 500);
+    AddAarlig(*bond, 2009, 0, 99);
+    AddAarlig(*bond, 2008, 0, 98);
+    k->ObligationList->Add(std::move(bond));
+    k->FixOwners();
+    return k;
+}
+
+TEST(PapirStored, CustomerWithPapersRoundTripsSorted) {
+    auto k = KundeWithPapers();
+    const Bytes bytes = Stored(*k);
+    auto back = Loaded<TKunde>(bytes);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->IsEqual(k.get()));
+    EXPECT_TRUE(back->SameAs(*k, true, 0, 0));
+    EXPECT_EQ(Stored(*back), bytes);
+
+    auto* first = back->AktieList->ItemAs<TAktie>(0);
+    auto* second = back->AktieList->ItemAs<TAktie>(1);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->FondsKode, "DK0010274414");  // the shares by ISIN
+    EXPECT_EQ(second->FondsKode, "DK0060534915");
+    ASSERT_EQ(second->BevagelseCount(2), 3);
+    EXPECT_EQ(second->GetBevagelse(0)->Dato, Day(2008, 5, 1, 10));  // movements by date
+    EXPECT_EQ(second->GetBevagelse(1)->Dato, Day(2009, 2, 1));
+    EXPECT_EQ(second->GetBevagelse(2)->Dato, Day(2009, 9, 9, 9, 9));
+    EXPECT_EQ(second->GetAarligOpl(0)->Aar, 2008);  // annual records by year
+    EXPECT_EQ(second->GetModifKurs(0)->Dato, Day(2007, 12, 31));  // prices by date
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(second->GetBevagelse(i)->IPapir, 1);
+        EXPECT_EQ(second->GetBevagelse(i)->Owner(), second);
+    }
+    EXPECT_EQ(second->GetBevagelse(0)->GetKunde(), back.get());
+    auto* bond = back->ObligationList->ItemAs<TObligation>(0);
+    ASSERT_NE(bond, nullptr);
+    EXPECT_EQ(bond->GetBevagelse(0)->NominelBelob, 500);
+    EXPECT_EQ(bond->GetAarligOpl(0)->Aar, 2008);
+    EXPECT_EQ(bond->GetAarligOpl(1)->Owner(), bond);
+}
+
+TEST(PapirCopy, DeepCopiesOwnTheirPartsAndKeepTheTaxLines) {
+    auto source = NewAktie();
+    AddAktieBev(*source, 0, Day(2009, 1, 5), 10)->Valuta->ValutaKode = "SEK";
+    AddAarlig(*source, 2008, 0, 50);
+    double amount = 1;
+    for (int g = 0; g < 2; ++g)
+        for (int l = 0; l < 2; ++l) {
+            TSkatLinieObj* line = source->OSkat->GetOvfSkatObj(g)->GetSkatLinieObj(l);
+            line->AI = amount++;
+            line->KI = amount++;
+            line->PI = amount++;
+        }
+    source->Status.Nominel = 7;
+    source->SetExpanded(1, 0, 1);
+
+    auto copy = OwnedAs<TAktie>(source->NewInstance(nullptr));
+    copy->Assign(*source, true, 0, 0);
+    EXPECT_TRUE(copy->SameAs(*source, true, 0, 0));
+    copy->OSkat->GetOvfSkatObj(0)->GetSkatLinieObj(0)->AI = 99;
+    EXPECT_TRUE(copy->SameAs(*source, true, 0, 0));  // SameAs leaves the tax lines out
+    copy->OSkat->GetOvfSkatObj(0)->GetSkatLinieObj(0)->AI = 1;
+
+    // A shallow copy takes neither lists nor tax lines.
+    auto shallow = OwnedAs<TAktie>(source->NewInstance(nullptr));
+    shallow->Assign(*source, false, 0, 0);
+    EXPECT_EQ(shallow->BevagelseCount(2), 0);
+    EXPECT_EQ(shallow->OSkat->GetOvfSkatObj(1)->GetSkatLinieObj(1)->PI, 0);
+
+    TBevagelseAktie* sourceMovement = source->GetBevagelse(0);
+    source.reset();  // the copy must not point into the freed source
+
+    int nonZero = 0;
+    double expected = 1;
+    for (int g = 0; g < 2; ++g)
+        for (int l = 0; l < 2; ++l) {
+            const TSkatLinieObj* line = copy->OSkat->GetOvfSkatObj(g)->GetSkatLinieObj(l);
+            for (double v : {line->AI, line->KI, line->PI}) {
+                EXPECT_EQ(v, expected++);
+                if (v != 0) ++nonZero;
+            }
+        }
+    EXPECT_EQ(nonZero, 12);
+    TBevagelseAktie* m = copy->GetBevagelse(0);
+    EXPECT_NE(m, sourceMovement);
+    EXPECT_EQ(m->Owner(), copy.get());
+    EXPECT_EQ(m->IPapir, 1);
+    EXPECT_EQ(m->Valuta->ValutaKode, "SEK");
+    EXPECT_EQ(m->Valuta->Owner(), m);
+    EXPECT_EQ(copy->GetAarligOpl(0)->Owner(), copy.get());
+    EXPECT_EQ(copy->Status.Nominel, 7);
+    EXPECT_EQ(copy->GetExpanded(1, 0), 1);
+    EXPECT_EQ(copy->SalgPersonCount(), 2);
+    EXPECT_EQ(copy->GetSalgPerson(0)->Owner(), copy.get());
+}
+
+TEST(PapirCopy, ABondMovementCopyHasItsOwnCurrency) {
+    auto bond = NewObligation();
+    TBevagelseObligation* source = AddOblBev(*bond, 1, Day(2009, 4, 1), -200);
+    source->Valuta->ValutaKode = "EUR";
+    source->Valuta->ValutaKurs = 744.25;
+    auto copy = OwnedAs<TBevagelseObligation>(source->NewInstance(nullptr));
+    TValuta* own = copy->Valuta.get();
+    copy->Assign(*source, true, 0, 0);
+    EXPECT_EQ(copy->Valuta.get(), own);  // its own currency object, given the code and rate
+    EXPECT_NE(copy->Valuta.get(), source->Valuta.get());
+    EXPECT_EQ(copy->Valuta->ValutaKode, "EUR");
+    EXPECT_EQ(copy->Valuta->ValutaKurs, 744.25);
+    EXPECT_EQ(copy->PostType, ptSalg);
+    EXPECT_EQ(copy->Ejer, 1);
+    EXPECT_TRUE(copy->SameAs(*source, true, 0, 0));
+    copy->Indeks = 50;  // not compared
+    EXPECT_TRUE(copy->SameAs(*source, true, 0, 0));
+    copy->Valuta->ValutaKurs = 700;
+    EXPECT_TRUE(copy->SameAs(*source, false, 0, 0));
+    EXPECT_FALSE(copy->SameAs(*source, true, 0, 0));
+    bond.reset();
+    EXPECT_EQ(copy->Valuta->ValutaKode, "EUR");
+}
+
+TEST(PapirSearch, EmptyKindlessAndTiedPapers) {
+    auto empty = NewAktie();
+    EXPECT_EQ(empty->GetFoersteDato(0), Day(2100, 12, 31));
+    EXPECT_EQ(empty->GetSidsteDato(0), Day(1899, 12, 29));
+    EXPECT_EQ(DateToText(empty->GetSidsteDato(1)), "29-12-1899");
+    EXPECT_EQ(empty->GetFoersteBevagelsesAar(), 2009);
+    EXPECT_EQ(empty->GetSidsteBevagelsesAar(), 2009);
+    EXPECT_EQ(empty->GetSidsteBevagelse(0), nullptr);
+    AddAarlig(*empty, 0, 0, 1);  // a record of year 0 is never found
+    EXPECT_EQ(empty->IndexOfAarligOpl(0, 0), -1);
+
+    auto paper = NewAktie();
+    TBevagelseAktie* a = AddAktieBev(*paper, 0, Day(2008, 1, 1), 10);
+    TBevagelseAktie* tiedFirst = AddAktieBev(*paper, 0, Day(2009, 6, 1), 1);
+    TBevagelseAktie* tiedSecond = AddAktieBev(*paper, 0, Day(2009, 6, 1), 2);
+    AddAktieBev(*paper, 1, Day(2009, 8, 1), 3);
+    EXPECT_EQ(paper->GetSidsteBevagelse(0), tiedFirst);  // ties keep the earlier item
+    EXPECT_NE(paper->GetSidsteBevagelse(0), tiedSecond);
+    EXPECT_EQ(paper->GetFoersteBevagelse(0), a);
+    EXPECT_EQ(paper->GetFoersteDato(1), Day(2009, 8, 1));
+    EXPECT_EQ(paper->GetSidsteBevagelsesAar(), 2009);
+    EXPECT_EQ(paper->GetFoersteBevagelsesAar(), 2008);
+    EXPECT_EQ(paper->GetBevagelseForPerson(1, 0)->GetNominel(), 300);
+    EXPECT_EQ(paper->FindBevagelse(0, Day(2009, 6, 1)), tiedFirst);
+    EXPECT_EQ(paper->BevagelseCountPaaDato(0, Day(2009, 6, 1)), 2);
+    EXPECT_EQ(paper->BevagelseCount(0), 3);
+    EXPECT_EQ(paper->BevagelseCount(2), 4);
+    EXPECT_NE(MessageOf([&] { (void)paper->BevagelseCount(3); }), "(no exception)");
+    EXPECT_FALSE(paper->HasSalg(0));
+    AddAktieBev(*paper, 0, Day(2009, 9, 1), -1);
+    EXPECT_TRUE(paper->HasSalg(0));
+    EXPECT_EQ(paper->GetNominel(0), 1200);
+
+    // A paper of no kind has neither a first nor a latest movement, and the search ends.
+    paper->AnlagAktivType = atNoType;
+    EXPECT_EQ(paper->GetSidsteBevagelse(0), nullptr);
+    EXPECT_EQ(paper->GetFoersteDato(0), Day(2100, 12, 31));
+}
+
+TEST(PapirSearch, IndexErrorsAndAMissingList) {
+    auto paper = NewObligation();
+    AddOblBev(*paper, 0, Day(2009, 1, 1), 100);
+    const std::string hotline = WithHotlineSentence("");
+    EXPECT_EQ(MessageOf([&] { (void)paper->GetBevagelse(1); }),
+              "Index out of bounds." + hotline);
+    EXPECT_EQ(MessageOf([&] { (void)paper->GetModifKurs(0); }), "Index out of bounds." + hotline);
+    EXPECT_EQ(MessageOf([&] { (void)paper->GetBevagelseForPerson(1, 0); }),
+              "Index out of bounds på bevægelser for Person 2." + hotline);
+    EXPECT_EQ(MessageOf([&] { paper->CollectAaretsBevagelser(nullptr); }),
+              "Listen, der skal udfyldes, er ikke oprettet.  (Hvis denne besked opstår, er der "
+              "sket en utilsigtet fejl, du bedes ringe til hotline på tlf. " +
+                  hotline.substr(hotline.find("tlf. ") + 5));
+    try {
+        (void)paper->GetBevagelse(-1);
+        ADD_FAILURE();
+    } catch (const EFRRException&) {
+    }
+    EXPECT_EQ(paper->GetAarligOpl(0), nullptr);  // annual getters answer nullptr
+
+    // The movements of the income year, referred to and not owned by the list.
+    AddOblBev(*paper, 1, Day(2008, 12, 31, 23, 59), 50);
+    AddOblBev(*paper, 1, Day(2009, 12, 31, 23, 59), -50);
+    {
+        auto list = TBusinessObj::Create<TBusinessObjList>(nullptr);
+        paper->CollectAaretsBevagelser(list.get());
+        ASSERT_EQ(list->Count(), 2);
+        EXPECT_EQ(list->GetItem(0), paper->GetBevagelse(1));
+        EXPECT_FALSE(list->OwnsItem(0));
+    }
+    EXPECT_EQ(paper->BevagelseCount(2), 3);
+}
+
+TEST(PapirSearch, FirstIncomeYearAndOldAnnualRecords) {
+    auto k = TBusinessObj::Create<TKunde>(nullptr);
+    k->StartDato = Day(2009, 7, 1);
+    auto share = NewAktie("DK0010274414", k.get());
+    AddAktieBev(*share, 1, Day(2008, 3, 1), 5);  // before the period's start: income year 2007
+    AddAktieBev(*share, 0, Day(2008, 9, 1), 5);
+    EXPECT_EQ(share->GetFoersteAar(), 2007);
+    for (int y : {2006, 2007, 2008}) AddAarlig(*share, y, 0, 1);
+    share->DropGamleAarligOpl();
+    ASSERT_EQ(share->AarligOplCount(), 2);
+    EXPECT_EQ(share->GetAarligOpl(0)->Aar, 2007);
+
+    // The base paper deletes nothing, and the drop still ends.
+    auto base = TBusinessObj::Create<TZuvedoZoruz>(nullptr);
+    base->AarligOplList->Add(TBusinessObj::Create<TAarligOpl>(base.get()));
+    base->DropGamleAarligOpl();
+    EXPECT_EQ(base->AarligOplCount(), 1);
+}
+
+struct NegativCase {
+    const char* what;
+    int ejer;
+    double amount;
+    double date;
+    double dateFoerRet;
+    bool negative;
+    double reportedDate;
+    int reportedPerson;
+};
+
+TEST(PapirHolding, CheckNegativBeholdningTable) {
+    // Person 1 buys 10 on 10-01 and sells 5 on 10-02; person 2 buys 3 on 10-02.
+    const double d1 = Day(2009, 1, 10), d2 = Day(2009, 2, 10);
+    const NegativCase cases[] = {
+        {"new sale before the purchase", 0, -10, Day(2009, 1, 5), 0, true, Day(2009, 1, 5), 1},
+        {"new sale of what is left", 0, -5, Day(2009, 3, 1), 0, false, 0, 0},
+        {"a remainder below 0.001 is 0", 0, -5.0009, Day(2009, 3, 1), 0, false, 0, 0},
+        {"new sale of too much", 0, -6, Day(2009, 3, 1), 0, true, Day(2009, 3, 1), 1},
+        {"the later sale turns negative", 0, -7, Day(2009, 1, 20), 0, true, d2, 1},
+        {"movements at exactly D are left out", 0, -6, d2, 0, false, 0, 0},
+        {"person 2 before its purchase", 1, -4, Day(2009, 1, 1), 0, true, Day(2009, 1, 1), 2},
+        {"editing in place (D0 = D)", 0, -12, d2, d2, true, d2, 1},
+        {"editing moved earlier (D0 != D)", 0, -10.5, Day(2009, 1, 5), d2, true,
+         Day(2009, 1, 5), 1},
+        {"editing moved after the last: not added", 0, -100, Day(2009, 12, 1), Day(2009, 11, 1),
+         false, 0, 0},
+    };
+    for (const NegativCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto share = NewAktie();
+        AddAktieBev(*share, 0, d1, 10);
+        AddAktieBev(*share, 0, d2, -5);
+        AddAktieBev(*share, 1, d2, 3);
+        double date = -1;
+        std::int32_t person = -1;
+        EXPECT_EQ(share->CheckNegativBeholdning(0, static_cast<std::uint8_t>(c.ejer), date, person,
+                                                c.amount, c.date, c.dateFoerRet),
+                  c.negative);
+        if (c.negative) {
+            EXPECT_EQ(date, c.reportedDate);
+            EXPECT_EQ(person, c.reportedPerson);
+        }
+    }
+    // A bond counts nominal amounts.
+    auto bond = NewObligation();
+    AddOblBev(*bond, 0, d1, 1000);
+    double date = 0;
+    std::int32_t person = 0;
+    EXPECT_FALSE(bond->CheckNegativBeholdning(0, 0, date, person, -1000, d2, 0));
+    EXPECT_TRUE(bond->CheckNegativBeholdning(0, 0, date, person, -1000.01, d2, 0));
+    EXPECT_EQ(date, d2);
+    // A paper of the base class holds nothing: only the new amount counts.
+    auto base = TBusinessObj::Create<TZuvedoZoruz>(nullptr);
+    EXPECT_TRUE(base->CheckNegativBeholdning(0, 1, date, person, -1, d2, 0));
+    EXPECT_EQ(person, 2);
+}
+
+struct PapirRule {
+    const char* what;
+    std::uint8_t kind;
+    const char* code;
+    double fraDato;
+    std::uint8_t stage;
+    const char* message;
+    std::int32_t fieldId;
+};
+
+TEST(PapirValidate, RulesOfThePaper) {
+    const std::string period =
+        "§19-selskabets/-foreningens indkomstår skal vedrøre regnskabsåret 2009.";
+    const PapirRule rules[] = {
+        {"share without code", atAktie, "  ", 0, 0, "ISIN-kode skal angives.", 12901},
+        {"bond without code", atObligation, "", 0, 0, "ISIN-kode skal angives.", 12901},
+        {"no kind, no code", atNoType, "", 0, 0, "", -1},
+        {"no period", atAktie, "DK0010274414", 0, 0, "", -1},
+        {"period in 2007", atAktie, "DK0010274414", Day(2007, 7, 1), 0, period.c_str(), 12803},
+        {"period in 2008", atAktie, "DK0010274414", Day(2008, 7, 1), 0, "", -1},
+        {"period in 2010", atAktie, "DK0010274414", Day(2010, 1, 1), 0, period.c_str(), 12803},
+        {"no kind at stage 1", atNoType, "DK0010274414", 0, 1, "Ugyldig værdi for AnlægType",
+         13103},
+        {"a share at stage 1", atAktie, "DK0010274414", 0, 1, "", -1},
+        {"other stages", atNoType, "", Day(2007, 1, 1), 2, "", -1},
+    };
+    for (const PapirRule& r : rules) {
+        SCOPED_TRACE(r.what);
+        auto paper = TBusinessObj::Create<TZuvedoZoruz>(nullptr);
+        paper->AnlagAktivType = r.kind;
+        paper->FondsKode = r.code;
+        paper->FraDato = r.fraDato;
+        std::string message = "old";
+        std::int32_t id = -1;
+        EXPECT_EQ(paper->Validate(nullptr, r.stage, false, 0, message, id), *r.message == '\0');
+        EXPECT_EQ(message, r.message);
+        EXPECT_EQ(id, r.fieldId);
+    }
+}
+
+TEST(PapirValidate, ListsPrefixTheirItemsOnlyUnderTheTestSwitch) {
+    auto share = NewAktie();
+    auto m = share->NewBevagelseAktie();
+    m->SetAntal(1);
+    share->AddBevagelse(std::move(m));  // dated 0
+    for (std::uint8_t on : {0, 1}) {
+        ScopedTestSwitch test(on);
+        std::string message;
+        std::int32_t id = 0;
+        EXPECT_FALSE(share->Validate(nullptr, 0, true, 0, message, id));
+        EXPECT_EQ(message, on ? "TBevagelseAktie: Dato skal angives." : "Dato skal angives.");
+        EXPECT_EQ(id, 13201);
+        EXPECT_EQ(share->BevagelseList->PrefixMessages, 1);  // restored
+        EXPECT_TRUE(share->Validate(nullptr, 0, false, 0, message, id));
+        EXPECT_EQ(message, "");
+    }
+}
+
+TEST(PapirModifKurser, CreatedForThreeYearsOnceAndUpdatedFromTheRecords) {
+    auto k = TBusinessObj::Create<TKunde>(nullptr);
+    auto owned = NewAktie("DK0010274414", k.get());
+    TAktie* share = owned.get();
+    k->AktieList->Add(std::move(owned));
+    share->TilDato = Day(2009, 6, 30);
+    for (int y : {2010, 2006}) {
+        auto price = share->NewModifKurs();
+        price->Dato = Day(y, 6, 30);
+        share->AddModifKurs(std::move(price));
+    }
+    share->OpretModifKurser();
+    ASSERT_EQ(share->ModifKursCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(share->GetModifKurs(i)->Dato, Day(2007 + i, 6, 30));
+        EXPECT_EQ(share->GetModifKurs(i)->Owner(), share);
+    }
+    const TModificeretLagerprincipKurser* kept = share->GetModifKurs(1);
+    share->OpretModifKurser();
+    EXPECT_EQ(share->ModifKursCount(), 3);
+    EXPECT_EQ(share->GetModifKurs(1), kept);
+    EXPECT_TRUE(share->HasModifKursPaaDato(Day(2008, 6, 30)));
+
+    // The customer's period ends on 31-12: nothing to update.
+    AddAarlig(*share, 2008, 1, 55);
+    AddAarlig(*share, 2008, 0, 66);
+    share->OpdaterModifKurser();
+    EXPECT_EQ(share->GetModifKurs(1)->Kurs, 0);
+    // It ends on 30-06: each price takes the first record of its year, either owner.
+    k->SlutDato = Day(2010, 6, 30);
+    share->OpdaterModifKurser();
+    EXPECT_EQ(share->GetModifKurs(1)->Kurs, 55);
+    EXPECT_EQ(share->GetModifKurs(0)->Kurs, 0);
+
+    share->DeleteModifKurserPaaDdmm("3006");
+    EXPECT_EQ(share->ModifKursCount(), 0);
+    share->OpretModifKurser();
+    share->ClearModifKurser();
+    EXPECT_EQ(share->ModifKursCount(), 0);
+}
+
+// The columns a row hands to the callback, as texts ("d:" before a date).
+std::vector<std::string> Row(const std::function<void(const TExportProc&, void*)>& emit) {
+    std::vector<std::string> row;
+    TExportProc proc = [](void* user, const TExportValue& v) {
+        auto& r = *static_cast<std::vector<std::string>*>(user);
+        if (auto* s = std::get_if<std::string>(&v)) r.push_back(*s);
+        else if (auto* i = std::get_if<std::int32_t>(&v)) r.push_back("i:" + std::to_string(*i));
+        else if (auto* d = std::get_if<double>(&v)) r.push_back("f:" + FormatDecimals(2, *d));
+        else r.push_back("d:" + DateToText(std::get<TExportDate>(v).Value));
+    };
+    emit(proc, &row);
+    return row;
+}
+
+TEST(PapirExport, TheCommonColumnsOfAPaper) {
+    auto k = TBusinessObj::Create<TKunde>(nullptr);
+    auto u = k->NewUndergruppe();
+    u->Navn = "Bank";
+    const std::int32_t id = u->GruppeId;
+    k->AddUndergruppe(std::move(u));
+    auto bond = NewObligation("DK0009922320", k.get());
+    bond->Navn = "  Realkredit  ";
+    bond->UndergruppeId = id;
+    bond->DefaultValuta->ValutaKode = "EUR";
+    bond->BeregningsPrincipP2 = 1;
+    bond->IndkomstAarP1 = 2008;
+    bond->IndkomstAarP2 = 2009;
+    bond->TilDato = Day(2009, 12, 31);
+    const auto captions = Row([&](auto& p, void* u) { bond->ExportFields(true, p, u); });
+    const auto values = Row([&](auto& p, void* u) { bond->ExportFields(false, p, u); });
+    const std::vector<std::string> commonCaptions = {
+        "Fonds-/ISINkode", "Navn", "Default valuta", "Undergruppe", "BeregningsPrincipP1",
+        "BeregningsPrincipP2", "IndkomstAarP1", "IndkomstAarP2", "FraDato", "TilDato"};
+    const std::vector<std::string> commonValues = {
+        "DK0009922320", "Realkredit", "EUR", "Bank", "i:0", "i:1", "i:2008", "i:2009", "",
+        "d:31-12-2009"};
+    ASSERT_GE(captions.size(), 10u);
+    ASSERT_EQ(values.size(), captions.size());
+    EXPECT_EQ(std::vector<std::string>(captions.begin(), captions.begin() + 10), commonCaptions);
+    EXPECT_EQ(std::vector<std::string>(values.begin(), values.begin() + 10), commonValues);
+    bond->UndergruppeId = id + 1;  // no such subgroup
+    EXPECT_EQ(Row([&](auto& p, void* u) { bond->ExportFields(false, p, u); })[3], "");
+
+    auto base = TBusinessObj::Create<TZuvedoZoruz>(nullptr);
+    EXPECT_THROW(base->ExportFields(true, [](void*, const TExportValue&) {}, nullptr),
+                 EAbstractError);
+    double date = 0;
+    EXPECT_THROW((void)base->FindNegativBeholdning(0, date), EAbstractError);
+}
+
+TEST(PapirMisc, SubgroupFilterDatesAndPrinciples) {
+    auto k = TBusinessObj::Create<TKunde>(nullptr);
+    auto loose = NewAktie();
+    EXPECT_TRUE(loose->IsUndergruppeValgt());  // no customer
+    auto paper = NewAktie("DK0010274414", k.get());
+    for (const char* name : {"A", "B"}) {
+        auto u = k->NewUndergruppe();
+        u->Navn = name;
+        u->Valgt = 0;
+        k->AddUndergruppe(std::move(u));
+    }
+    EXPECT_TRUE(paper->IsUndergruppeValgt());  // nothing selected: every paper
+    k->GetUndergruppe(0)->Valgt = 1;           // "A", id 1
+    struct {
+        std::int32_t id;
+        bool selected;
+    } filter[] = {{0, false}, {-1, false}, {1, true}, {2, false}, {9, true}};
+    for (const auto& f : filter) {
+        paper->UndergruppeId = f.id;
+        EXPECT_EQ(paper->IsUndergruppeValgt(), f.selected) << f.id;
+    }
+
+    std::uint8_t ejer = 9;
+    EXPECT_FALSE(paper->HasNulDatoBevagelse(ejer));
+    AddAktieBev(*paper, 1, 0, 1);
+    EXPECT_TRUE(paper->HasNulDatoBevagelse(ejer));
+    EXPECT_EQ(ejer, 1);
+
+    paper->AdvanceDatoer();  // FraDato 0: nothing moves
+    EXPECT_EQ(paper->TilDato, 0);
+    paper->FraDato = Day(2008, 7, 1);
+    paper->TilDato = Day(2009, 6, 30);
+    paper->AdvanceDatoer();
+    EXPECT_EQ(paper->FraDato, Day(2009, 7, 1));
+    EXPECT_EQ(paper->TilDato, Day(2010, 6, 30));
+
+    EXPECT_TRUE(paper->HasTomPrincip(0));
+    paper->IndkomstAarP2 = 2009;
+    EXPECT_FALSE(paper->HasTomPrincip(1));
+    paper->BeregningsPrincipP1 = 1;
+    EXPECT_FALSE(paper->HasTomPrincip(0));
+
+    paper->FondsKode = " DK001027441 ";
+    EXPECT_FALSE(paper->HasIsin12());
+    paper->FondsKode = " DK0010274414 ";
+    EXPECT_TRUE(paper->HasIsin12());
+    paper->Navn = "  Navn ";
+    EXPECT_EQ(paper->GetNavn(), "Navn");
+    paper->SetExpanded(0, 1, 1);
+    paper->ClearExpanded();
+    EXPECT_EQ(paper->GetExpanded(0, 1), 0);
+}
+
+}  // namespace
+}  // namespace lyro
