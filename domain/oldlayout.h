@@ -28,6 +28,7 @@
 #include "store/objstream/fields.h"
 #include "store/objstream/objbase.h"
 #include "store/objstream/strmdsk.h"
+#include "store/objstream/strmerrors.h"
 
 namespace lyro {
 
@@ -133,6 +134,25 @@ struct CInt32Text : COldOnly<std::string> {
 // An int32 old paper number that becomes a fund code (IsinOfOldNumber).
 struct COldIsin : COldOnly<std::string> {
     static void Read(TStrmDskObj& s, std::string& v) { v = IsinOfOldNumber(s.ReadInt32()); }
+};
+
+// An int32 count of older layouts held as a double.
+struct CInt32Double : COldOnly<double> {
+    static void Read(TStrmDskObj& s, double& v) { v = s.ReadInt32(); }
+};
+
+// A share-type code of older layouts, held as the current code (MapOldAktieType).
+struct COldAktieType : COldOnly<std::uint8_t> {
+    static void Read(TStrmDskObj& s, std::uint8_t& v);
+};
+
+// A tagged object of T's class id, held as a T.
+template <class T>
+struct CTaggedAs : COldOnly<std::unique_ptr<T>> {
+    static void Read(TStrmDskObj& s, std::unique_ptr<T>& v) {
+        v = OwnedAs<T>(ReadTagged(s, T::kId));
+        if (!v) throw ESDLoadError("TStrmDskObj.ReadNextID: Object not read:" + std::to_string(T::kId), T::kId);
+    }
 };
 
 // An old-only entry of a member: read from the bands, never stored, copied, compared or dumped

@@ -24,6 +24,8 @@ std::string IsinOfOldNumber(std::int32_t number) {
     return code + std::to_string(IsinCheckDigit(code + "0"));
 }
 
+void COldAktieType::Read(TStrmDskObj& s, std::uint8_t& v) { v = MapOldAktieType(s.ReadByte()); }
+
 void ReadOldLayout(TStrmDskObj& strm, std::string_view layout) {
     std::size_t i = 0;
     while (i < layout.size()) {
