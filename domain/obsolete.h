@@ -11,10 +11,81 @@
 #include <string>
 #include <vector>
 
+#include "domain/aarligopl.h"
+#include "domain/bevagelse.h"
 #include "domain/salgsrecold.h"
+#include "domain/zuvedozoruz.h"
 #include "domain/zazbasis.h"
 
 namespace lyro {
+
+// The common part of the obsolete classes derived from a class in use: the parent's load for
+// the same version, then the class's own layout. Equal to any object; always valid, no
+// warnings, no calculation; Store writes the id alone; Assign is the parent's.
+template <class Self, class Parent>
+class TObsoleteOf : public Parent {
+public:
+    void Load(TStrmDskObj& strm) override {
+        Parent::Load(strm);
+        Self::ReadOwnLayout(strm);
+    }
+    void Store(TStrmDskObj& strm) override { TObjStrmBase::Store(strm); }
+    bool SameAs(const TBusinessObj&, bool, std::int32_t, std::int32_t) const override {
+        return true;
+    }
+    bool Validate(TBusinessObj*, std::uint8_t, bool, std::int32_t, std::string& message,
+                  std::int32_t&) override {
+        message.clear();
+        return true;
+    }
+    bool CollectWarnings(TBusinessObj*, std::uint8_t, bool, std::int32_t,
+                         std::vector<std::string>& warnings) override {
+        return warnings.empty();
+    }
+    void Calculate(TBusinessObj*, bool, std::int32_t, std::int32_t, double&) override {}
+};
+
+// A fixed asset of the sibling programs (13100): a paper.
+class TDriftsAnlagOld : public TObsoleteOf<TDriftsAnlagOld, TZuvedoZoruz> {
+public:
+    LYRO_BUSINESS_CLASS(TDriftsAnlagOld, 13100)
+    static void ReadOwnLayout(TStrmDskObj& strm);
+};
+
+// Real property (16900): a fixed asset.
+class TEjendomOld : public TObsoleteOf<TEjendomOld, TDriftsAnlagOld> {
+public:
+    LYRO_BUSINESS_CLASS(TEjendomOld, 16900)
+    static void ReadOwnLayout(TStrmDskObj& strm);
+};
+
+// A movement of a fixed asset (13500).
+class TBevagelseAnlagOld : public TObsoleteOf<TBevagelseAnlagOld, TBevagelse> {
+public:
+    LYRO_BUSINESS_CLASS(TBevagelseAnlagOld, 13500)
+    static void ReadOwnLayout(TStrmDskObj& strm);
+};
+
+// A movement of real property (17000).
+class TBevagelseEjendomOld : public TObsoleteOf<TBevagelseEjendomOld, TBevagelseAnlagOld> {
+public:
+    LYRO_BUSINESS_CLASS(TBevagelseEjendomOld, 17000)
+    static void ReadOwnLayout(TStrmDskObj& strm);
+};
+
+// Annual data of a fixed asset (14100).
+class TAarligOplAnlagOld : public TObsoleteOf<TAarligOplAnlagOld, TAarligOpl> {
+public:
+    LYRO_BUSINESS_CLASS(TAarligOplAnlagOld, 14100)
+    static void ReadOwnLayout(TStrmDskObj& strm);
+};
+
+// Annual data of real property (17100).
+class TAarligOplEjendomOld : public TObsoleteOf<TAarligOplEjendomOld, TAarligOplAnlagOld> {
+public:
+    LYRO_BUSINESS_CLASS(TAarligOplEjendomOld, 17100)
+    static void ReadOwnLayout(TStrmDskObj& strm);
+};
 
 // Specification of an acquisition sum (17200). Its Init does nothing at all.
 class TAnskafSumUdspecOld : public TObsoleteObj<TAnskafSumUdspecOld> {

@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
     EachEnd({{660, kTop}, {200, 659}, {0, 199}}, [&](std::int32_t v) {
         Seed(dir, "graense", v, GransePrAktie(v, "DK0010274414", 1234567, {GranseObj(v, 1, 2, 3)}));
     });
+    EachEnd(ShareBands(), [&](std::int32_t v) { Seed(dir, "aktie", v, Aktie(v)); });
+    EachEnd(BondBands(), [&](std::int32_t v) { Seed(dir, "obligation", v, Obligation(v)); });
     for (const auto& [id, rows] : ObsoleteTables())
         for (const Row& r : rows)
             EachEnd(r.bands, [&](std::int32_t v) {

@@ -135,14 +135,14 @@ inline std::vector<Row> AllVersions(const std::string& layout) { return {{{{0, k
 // The obsolete classes by class id with their own tables (15400 is the old sale record's
 // second id).
 inline std::vector<std::pair<int, std::vector<Row>>> ObsoleteTables() {
-    return {{17200, AnskafSumUdspecRows()}, {17300, SpecAarligoplRows()},
+    return {{13100, DriftsAnlagRows()},     {16900, EjendomRows()},
+            {13500, BevagelseAnlagRows()},  {17000, BevagelseEjendomRows()},
+            {14100, AarligOplAnlagRows()},  {17100, AarligOplEjendomRows()},
+            {17200, AnskafSumUdspecRows()}, {17300, SpecAarligoplRows()},
             {16600, AllVersions("l")},      {15800, SalgsRecRows()},
             {15400, SalgsRecRows()},        {15500, AllVersions("l")},
             {15600, AllVersions("6d i")},   {17700, AllVersions("i s 3b 2i 2b d b")}};
 }
-// What an obsolete class's parent stores before the class's own fields at version v.
-inline Bytes ObsoletePrefix(int /*id*/, std::int32_t /*v*/) { return Bytes(); }
-
 // A small obsolete object that nests in the lists above (an old sale: 6d, i).
 inline Bytes SalgsObjOld() { return Biz(15600, "TSalgsObjOld") + Emit("6d i"); }
 
@@ -178,6 +178,172 @@ inline Bytes GransePrAktie(std::int32_t v, const Bytes& isin, std::int32_t oldNu
 inline Bytes HeaderDato(double date) { return Biz(16100, "THeaderDatoObj") + f64(date); }
 inline Bytes AktieGranserAll(const std::vector<Bytes>& limits, const std::vector<Bytes>& dates) {
     return Biz(14600, "TAktieGranserAll") + le32(0) + List(limits) + List(dates);
+}
+
+// ---- Papers, movements and annual records ----
+inline Bytes Valuta(const Bytes& code, double rate) { return Biz(16700, "TValuta") + S(code) + f64(rate); }
+inline Bytes OSkat() {
+    const Bytes line = Biz(16200, "TSkatLinieObj") + f64(0) + f64(0) + f64(0);
+    const Bytes group = Biz(16300, "TOvfSkatObj") + List({line, line});
+    return Biz(16400, "TOSkatObj") + List({group, group});
+}
+
+// The sample every paper writes.
+struct PaperSample {
+    Bytes Navn = "Papir", FondsKode = "DK0010274414";
+    std::int32_t OldNumber = 123456;
+    Bytes ValutaKode = "USD";
+    double ValutaKurs = 650;
+    std::int32_t UndergruppeId = 7;
+};
+// The paper part of version v: what the security base stores after the business part.
+inline Bytes PaperBase(std::int32_t v, int kind, const std::vector<Bytes>& movements,
+                       const std::vector<Bytes>& records, const PaperSample& p = PaperSample()) {
+    Bytes b = S(p.Navn) + B(kind);
+    b += v >= 200 ? S(p.FondsKode) : le32(p.OldNumber);
+    if (In(v, {{450, 499}, {510, kTop}})) b += Valuta(p.ValutaKode, p.ValutaKurs);
+    if (In(v, {{460, 499}, {525, kTop}})) b += B(0);  // Genberegnes
+    if (In(v, {{360, 399}, {410, kTop}})) b += le32(p.UndergruppeId);
+    if (v >= 680) b += B(1) + B(2) + le32(2005) + le32(2006) + f64(39000) + f64(39364);
+    b += List(movements) + List(records);
+    if (v >= 680) b += List({Biz(18000, "TModificeretLagerprincipKurser") + f64(39813) + f64(101)});
+    return b;
+}
+// The movement part every movement stores first (the sample: voucher "B7", nominal as given,
+// date 38000, costs 5, price 120, owner 1, type as given).
+inline Bytes MovementBase(std::int32_t v, double nominel, int postType) {
+    Bytes b;
+    if (v >= 350) b += S("B7");
+    b += f64(nominel) + f64(38000) + f64(5) + f64(120);
+    if (v >= 200) b += B(1);
+    if (In(v, {{460, 499}, {525, kTop}})) b += B(postType);
+    return b;
+}
+// A share movement: type 4 (an old code 9 where the old codes were stored), the copies, main
+// shareholder 1, count 12.125 (an int32 7 where counts were integers), Antal 3.375, type byte
+// 6 where the share part held it, currency SEK 80, unit size 50.
+struct ShareMovementSample {
+    double Nominel = 2000;
+    int PostType = 1;
+    std::int32_t Count = 7;
+};
+inline Bytes BevagelseAktie(std::int32_t v, const ShareMovementSample& m = ShareMovementSample()) {
+    Bytes b = Biz(13300, "TBevagelseAktie") + MovementBase(v, m.Nominel, m.PostType);
+    b += B(In(v, {{460, 499}, {525, 659}}) ? 9 : 4);
+    b += f64(38000) + f64(m.Nominel) + f64(120) + B(1);
+    if (In(v, {{360, 399}, {410, kTop}})) b += f64(12.125);
+    else if (In(v, {{200, 359}, {400, 409}})) b += le32(m.Count);
+    if (v >= 350) b += f64(3.375);
+    if (In(v, {{350, 459}, {500, 524}})) b += B(6);
+    if (v >= 200) b += Valuta("SEK", 80) + f64(50);
+    return b;
+}
+// A bond movement: accrued interest 3.5, manual 1 (from 680), value date 38002, the three
+// further doubles 1, 2 and the given third (from 200), currency EUR 745, index 104.
+inline Bytes BevagelseObligation(std::int32_t v, double third = -2, int postType = 1) {
+    Bytes b = Biz(13400, "TBevagelseObligation") + MovementBase(v, 10000, postType) + f64(3.5);
+    if (v >= 680) b += B(1);
+    b += f64(38002) + f64(1) + f64(2);
+    if (v >= 200) b += f64(third) + Valuta("EUR", 745) + f64(104);
+    return b;
+}
+// Annual records of 2005, owner 1; every value its own number.
+inline Bytes AarligOplBase(std::int32_t v) { return le32(2005) + (v >= 200 ? B(1) : Bytes()); }
+inline Bytes AarligOplAktie(std::int32_t v) {
+    Bytes b = Biz(13900, "TAarligOplAktie") + AarligOplBase(v) + f64(38717) + f64(150) + f64(11);
+    if (v >= 200) b += f64(12) + f64(13) + Valuta("NOK", 90);
+    b += f64(14);
+    if (v >= 350) b += f64(15) + f64(16) + f64(17) + f64(18);
+    if (v >= 630) b += B(1);
+    return b;
+}
+inline Bytes AarligOplObligation(std::int32_t v) {
+    Bytes b = Biz(14000, "TAarligOplObligation") + AarligOplBase(v) + f64(38717) + f64(99) + f64(21);
+    if (v >= 200) b += f64(22) + f64(104);
+    if (v >= 220) b += f64(23);
+    if (v >= 350) b += f64(24) + f64(25) + f64(26);
+    if (v >= 200) b += Valuta("NOK", 90);
+    return b;
+}
+// A share with one movement and one annual record, owner byte 1 below 200, AktFlag9 9 (an
+// old code 350-659), DanskDepot 0 from 350.
+inline Bytes Aktie(std::int32_t v, const std::vector<Bytes>& movements,
+                   const std::vector<Bytes>& records, const PaperSample& p = PaperSample()) {
+    Bytes b = Biz(12900, "Aktie ") + PaperBase(v, 1, movements, records, p);
+    if (v < 200) b += B(1);
+    b += B(1) + B(2) + f64(36000) + f64(101) + f64(102);
+    for (int i = 1; i <= 6; ++i) b += f64(i);
+    for (int i = 1; i <= 8; ++i) b += B(i);
+    b += B(9) + f64(7) + B(1) + B(1) + B(10) + B(11) + B(12) + B(13) + le32(500) + f64(8) + f64(9);
+    if (v < 200) b += Biz(15800, "TSalgsRecOld") + List({SalgsObjOld()});
+    b += B(1);
+    if (v >= 350) b += B(0);
+    return b + OSkat();
+}
+inline Bytes Aktie(std::int32_t v) { return Aktie(v, {BevagelseAktie(v)}, {AarligOplAktie(v)}); }
+// A bond with one movement and one annual record, owner byte 1 below 200, VPRegistreret 0
+// where stored.
+inline Bytes Obligation(std::int32_t v, const std::vector<Bytes>& movements,
+                        const std::vector<Bytes>& records, const PaperSample& p = PaperSample()) {
+    Bytes b = Biz(13000, "Obligation ") + PaperBase(v, 2, movements, records, p);
+    if (v < 200) b += B(1);
+    b += f64(4) + B(2) + B(0) + B(1) + B(1) + B(0) + B(1) + f64(97) + B(1);
+    if (In(v, {{450, 499}, {510, kTop}})) b += B(0);
+    return b + f64(92) + f64(90) + f64(171) + OSkat();
+}
+inline Bytes Obligation(std::int32_t v) {
+    return Obligation(v, {BevagelseObligation(v)}, {AarligOplObligation(v)});
+}
+
+// The bands to walk: every range of the paper base, the share's or bond's own part, their
+// movements and annual records.
+inline std::vector<Band> PaperBaseBands() {
+    return {{680, kTop}, {460, 499}, {525, 679}, {450, 459}, {510, 524}, {360, 399},
+            {410, 449},  {500, 509}, {200, 359}, {400, 409}, {0, 199}};
+}
+inline std::vector<Band> ShareBands() {
+    std::vector<Band> b = PaperBaseBands();
+    // The share's part; its movements (base and share part); its annual records.
+    for (Band x : std::vector<Band>{{660, kTop}, {350, 659}, {200, 349}, {460, 499}, {525, kTop},
+                                    {350, 459}, {500, 524}, {525, 659}, {360, 399}, {410, 459},
+                                    {350, 359}, {400, 409}, {630, kTop}, {350, 629}, {0, 199}})
+        b.push_back(x);
+    return b;
+}
+inline std::vector<Band> BondBands() {
+    std::vector<Band> b = PaperBaseBands();
+    for (Band x : std::vector<Band>{{450, 499}, {510, kTop}, {200, 449}, {500, 509}, {680, kTop},
+                                    {200, 679}, {350, 459}, {500, 524}, {200, 349}, {350, kTop},
+                                    {220, 349}, {200, 219}})
+        b.push_back(x);
+    return b;
+}
+
+// ---- The obsolete types derived from classes in use ----
+inline Bytes BevagelseAnlagOld(std::int32_t v) {
+    return Biz(13500, "TBevagelseAnlagOld") + MovementBase(v, 1000, 1) +
+           Emit(LayoutAt(BevagelseAnlagRows(), v));
+}
+inline Bytes AarligOplAnlagOld(std::int32_t v) {
+    return Biz(14100, "TAarligOplAnlagOld") + AarligOplBase(v) + Emit(LayoutAt(AarligOplAnlagRows(), v));
+}
+// What an obsolete class's parent stores before the class's own fields at version v.
+inline Bytes ObsoletePrefix(int id, std::int32_t v) {
+    const Bytes asset = PaperBase(v, 0, {BevagelseAnlagOld(v)}, {AarligOplAnlagOld(v)}) +
+                        Emit(LayoutAt(DriftsAnlagRows(), v));
+    switch (id) {
+        case 13100: return PaperBase(v, 0, {BevagelseAnlagOld(v)}, {AarligOplAnlagOld(v)});
+        case 16900: return asset;
+        case 13500: return MovementBase(v, 1000, 1);
+        case 17000: return MovementBase(v, 1000, 1) + Emit(LayoutAt(BevagelseAnlagRows(), v));
+        case 14100: return AarligOplBase(v);
+        case 17100: return AarligOplBase(v) + Emit(LayoutAt(AarligOplAnlagRows(), v));
+        default: return Bytes();
+    }
+}
+// A fixed asset as version v stores it (the lists a customer of older versions drops).
+inline Bytes DriftsAnlagOld(std::int32_t v) {
+    return Biz(13100, "TDriftsAnlagOld") + ObsoletePrefix(13100, v) + Emit(LayoutAt(DriftsAnlagRows(), v));
 }
 
 // ---- The customer ----
