@@ -69,6 +69,10 @@ public:
     void Load(TStrmDskObj& strm) override;
     // Part 0: every value 0; part 1: a new currency.
     void Init(TBusinessObj* owner, TInitParts parts) override;
+    // The currency belongs to the record.
+    void FixOwners() override {
+        if (Valuta) Valuta->SetOwner(this);
+    }
     // Only before printing (Reserved 9), for a record before 2009 of a paper with movements:
     // the price, then the date.
     bool Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std::int32_t reserved,
@@ -115,6 +119,10 @@ public:
     void Load(TStrmDskObj& strm) override;
     // Part 0: every value 0 but Indeks 100; part 1: a new currency.
     void Init(TBusinessObj* owner, TInitParts parts) override;
+    // The currency belongs to the record.
+    void FixOwners() override {
+        if (Valuta) Valuta->SetOwner(this);
+    }
     // Only before printing (Reserved 9), for a record before 2009: the price.
     bool Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std::int32_t reserved,
                   std::string& message, std::int32_t& errorFieldId) override;

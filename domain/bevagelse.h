@@ -103,6 +103,10 @@ public:
     // Part 0: Aktietype 3, Hovedaktionaer 2, PostType 1, Stykstoerrelse 100, the rest 0;
     // part 1: a new currency.
     void Init(TBusinessObj* owner, TInitParts parts) override;
+    // The currency belongs to the movement.
+    void FixOwners() override {
+        if (Valuta) Valuta->SetOwner(this);
+    }
     bool Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std::int32_t reserved,
                   std::string& message, std::int32_t& errorFieldId) override;
     // Stage 1: "Kurs er ikke indtastet." for a price of 0 but on bonus shares and rights.
@@ -147,6 +151,10 @@ public:
     void Load(TStrmDskObj& strm) override;
     // Part 0: Indeks 100, the rest 0; part 1: a new currency.
     void Init(TBusinessObj* owner, TInitParts parts) override;
+    // The currency belongs to the movement.
+    void FixOwners() override {
+        if (Valuta) Valuta->SetOwner(this);
+    }
     bool Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std::int32_t reserved,
                   std::string& message, std::int32_t& errorFieldId) override;
     // Stage 1: a value date more than 10 days after the trade date.

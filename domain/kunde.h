@@ -18,6 +18,9 @@
 
 namespace lyro {
 
+class TAktie;
+class TObligation;
+
 // The lone TAktieGranserAll of files below 200: the only person entry of a new
 // TAktieGranserPerson.
 struct CGranserAllAsPerson : COldOnly<std::unique_ptr<TAktieGranserPerson>> {
@@ -127,6 +130,9 @@ public:
     // When Beskatning is 2 or Civilstand 1 and a paper's person-2 holding turns negative,
     // deletes person 2's data from every paper.
     void RydPerson2();
+    // The accrued interest of every bond movement not entered by hand, each bond followed by
+    // the annual run of all bonds; a failed interest is reported and the loop goes on.
+    void OpdaterObligationRenterVedLoad();
 
     // Subgroups.
     int UndergruppeCount() const { return UndergruppeList ? UndergruppeList->Count() : 0; }
@@ -168,6 +174,90 @@ public:
     // The limit check's count the first time after a load; else 0.
     int EnsureGranseKontrol();
     void RenameGraenseIsin(const std::string& oldIsin, const std::string& newIsin);
+
+    // Papers. ISINs compare exactly (case-sensitive) with the paper's FondsKode.
+    int AktieCount() const { return AktieList ? AktieList->Count() : 0; }
+    // Person 2: every bond; 0 or 1: the bonds with a movement of that owner; any other value
+    // raises the UsePerson conversion error.
+    int ObligationCount(std::uint8_t person) const;
+    int AktieCountForPerson(std::uint8_t person) const;
+    int ObligationCountForPerson(std::uint8_t person) const;
+    // nullptr beyond the last.
+    TAktie* GetAktie(int index) const;
+    TObligation* GetObligation(int index) const;
+    // The first paper with the ISIN; nullptr when none.
+    TAktie* FindAktie(const std::string& isin) const;
+    TObligation* FindObligation(const std::string& isin) const;
+    bool AktieExists(const std::string& isin) const { return FindAktie(isin) != nullptr; }
+    bool ObligationExists(const std::string& isin) const { return FindObligation(isin) != nullptr; }
+    // The same tests on a list of papers; the index is -1 when none.
+    static bool IsinInList(const TBusinessObjList& list, const std::string& isin);
+    static int IndexOfIsin(const TBusinessObjList& list, const std::string& isin);
+    // A new paper owned by the customer, not yet in a list.
+    std::unique_ptr<TAktie> NewAktie();
+    std::unique_ptr<TObligation> NewObligation();
+    // Appends and sorts by ISIN; the paper's index.
+    int AddAktie(std::unique_ptr<TAktie> aktie);
+    int AddObligation(std::unique_ptr<TObligation> obligation);
+    // Deletes the share's movements, annual records and limits, removes and frees it and
+    // clears the caller's pointer.
+    void DeleteAktie(TAktie*& aktie);
+    // Deletes the bond's movements, removes and frees it and clears the caller's pointer.
+    void DeleteObligation(TObligation*& obligation);
+    // Forgets the person's principle and income year on every paper, deletes the person's
+    // movements and every paper left without movements.
+    void DeletePersonData(std::uint8_t person);
+    void DeletePersonAktier(std::uint8_t person);
+    void DeletePersonObligationer(std::uint8_t person);
+    int AktieMarkeretCount() const;
+    int ObligationMarkeretCount() const;
+    // Whether some paper has a sale, or a principle or income year, of the selected person.
+    bool HasAktieAvance() const;
+    bool HasObligationAvance() const;
+    // Kind 1 shares, 2 bonds: the smallest of 2009 and the papers' first movement years.
+    int GetFoersteAar(int kind) const;
+    // Kind 1 shares, 2 bonds: the largest last movement year; 0 without papers.
+    int GetSidsteAar(int kind) const;
+    // The year of the earliest movement of either person over all shares (2100 without any).
+    int GetFoersteAktieAar() const;
+    void SetExpandedAlle(int kind, int table, std::uint8_t value);
+    // Moves the income period of every share, then every bond, one year on.
+    void AdvancePapirDatoer();
+    // The first share, else bond, in the subgroup; text names it.
+    bool IsUndergruppeUsed(std::int32_t id, std::string& text) const;
+    // Warns (OK button) about the papers that have a movement dated 0.
+    void CheckNulDatoer() const;
+
+    // Calculations through the calculation service. An exception of the service is reported
+    // through ReportCalcError and ends the operation, unless said otherwise.
+    // Only with Deep: kind 0 shares and bonds, 1 and 10 shares, 2 and 11 bonds; unless
+    // Suppress, the first paper then computes the gains (5, or 10/11 with the tax fields).
+    void Calculate(TBusinessObj* context, bool deep, std::int32_t suppress, std::int32_t kind,
+                   double& value) override;
+    // Every paper marked (or none at all): one run for all, then every mark cleared; else one
+    // run per marked paper by ISIN, clearing its mark. A failure leaves later marks set.
+    void BeregnAarlAktieMarkerede();
+    void BeregnAarlObligationMarkerede();
+    void BeregnAarlAktieAlle();
+    void BeregnAarlObligationAlle();
+    // New unit values of every share by ISIN, in list order; a failure stops the loop.
+    void BeregnNyeStykvaerdierAlle();
+    // The trade interest of every bond's movements, then the annual run of all bonds; an
+    // exception of that last run reaches the caller.
+    void BeregnObligationRenter();
+
+    // Modified mark-to-market prices; day-month texts are "ddmm".
+    void DeleteModificeretKurser(double date);
+    bool HasModificeretKursConflict(const std::string& oldDdmm, const std::string& newDdmm) const;
+    // Appends the ISINs of the shares (bonds) with modified prices whose to-date has the new
+    // day-month, and of those whose to-date has the old one.
+    void ListModificeretKursPapirer(const std::string& oldDdmm, const std::string& newDdmm,
+                                    std::vector<std::string>& aktierNy,
+                                    std::vector<std::string>& obligationerNy,
+                                    std::vector<std::string>& aktierGammel,
+                                    std::vector<std::string>& obligationerGammel) const;
+    // Limit dates keep their day and month when the period start moves: nothing changes.
+    void CheckGraenseDatoer(const std::string& oldDdmm, const std::string& newDdmm) const;
 
     TPerson& GetPerson1() const { return *Person1; }
     TPerson& GetPerson2() const { return *Person2; }

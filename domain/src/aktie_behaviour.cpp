@@ -1,15 +1,35 @@
-// The share's behaviour: validation, calculation, holding sums, unit sizes and its columns.
-#include <cmath>
-
+// What a share does: its validation, its calculations through the calculation service, the
+// holding sums, the unit-size rules of splits, its dividends by year and its columns.
 #include "domain/aktie.h"
+#include "domain/calcservice.h"
 #include "domain/enums.h"
-#include "store/util/amount.h"
+#include "domain/graenser.h"
+#include "domain/kunde.h"
+#include "domain/src/paper_rules.h"
 
 namespace lyro {
+namespace {
+
+constexpr std::int32_t kKindAvance = 5;
+constexpr std::int32_t kKindAvanceMedSkat = 10;
+
+const TBevagelseAktie& AsAktie(const TBevagelse& m) { return static_cast<const TBevagelseAktie&>(m); }
+
+}  // namespace
 
 bool TAktie::Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std::int32_t reserved,
                       std::string& message, std::int32_t& errorFieldId) {
-    return TZuvedoZoruz::Validate(context, stage, deep, reserved, message, errorFieldId);
+    if (!TZuvedoZoruz::Validate(context, stage, deep, reserved, message, errorFieldId))
+        return false;
+    if (stage != 1) return true;
+    ValidateCodeAndHolding(*this, kId + 1, "aktier ", "antal",
+                           [this](std::uint8_t ejer) { return SumAntal(ejer); }, message,
+                           errorFieldId);
+    if (message.empty() && Noteret == nsNoNotering) {
+        message = "Noteringsstatus skal angives.";
+        errorFieldId = kId + 3;
+    }
+    return message.empty();
 }
 
 bool TAktie::CollectWarnings(TBusinessObj* context, std::uint8_t stage, bool deep,
@@ -20,6 +40,18 @@ bool TAktie::CollectWarnings(TBusinessObj* context, std::uint8_t stage, bool dee
 void TAktie::Calculate(TBusinessObj* context, bool deep, std::int32_t suppress,
                        std::int32_t kind, double& value) {
     TZuvedoZoruz::Calculate(context, deep, suppress, kind, value);
+    if (kind == kKindAvance || kind == kKindAvanceMedSkat) {
+        Calc().BeregnAvanceAktie(kind == kKindAvanceMedSkat);
+        return;
+    }
+    Calc().BeregnStatusAktie(*this, Status);
+    const int index = CalculationYearRecord(*this);
+    AaretsUdbytte = 0;
+    if (index >= 0) {
+        const TAarligOplAktie* r = GetAarligOpl(index);
+        AaretsUdbytte = r->UdbytteKI + r->UdbytteAI + r->UdbytteEjSkat;
+    }
+    Calc().BeregnOvsOgNoteAktie(*this, Oversigt);
 }
 
 void TAktie::ExportOwnFields(bool captions, const TExportProc& proc, void* userData) const {
@@ -34,20 +66,69 @@ void TAktie::ExportOwnFields(bool captions, const TExportProc& proc, void* userD
     proc(userData, JaNejToStr(DanskDepot));
 }
 
-void TAktie::DropGamleAarligOpl() { TZuvedoZoruz::DropGamleAarligOpl(); }
+void TAktie::DropGamleAarligOpl() {
+    TZuvedoZoruz::DropGamleAarligOpl();
+    if (TKunde* kunde = GetKunde())
+        kunde->GetGraenser().DeleteGamleGranseDatoer(kunde->GetFoersteAktieAar());
+}
 
 bool TAktie::FindNegativBeholdning(std::uint8_t ejer, double& date) const {
-    double sum = 0;
-    for (int i = 0; i < BevagelseList->Count(); ++i) {
-        const auto* m = dynamic_cast<const TBevagelseAktie*>(BevagelseList->GetItem(i));
-        if (m == nullptr || m->Ejer != ejer) continue;
-        sum += m->Antal;
-        if (RoundDecimals(2, sum) < 0) {
-            date = m->Dato;
-            return true;
-        }
+    return FindNegativRunning(*this, ejer, [](const TBevagelse& m) { return AsAktie(m).Antal; },
+                              date);
+}
+
+double TAktie::SumAntalStyk(std::uint8_t ejer) const {
+    return SumForOwner(*this, ejer, [](const TBevagelse& m) { return AsAktie(m).AntalStyk; });
+}
+
+double TAktie::SumAntal(std::uint8_t ejer) const {
+    return SumForOwner(*this, ejer, [](const TBevagelse& m) { return AsAktie(m).Antal; });
+}
+
+double TAktie::GetNominelPersonValgt() { return NominelPersonValgt(*this); }
+
+double TAktie::GetStykStr(std::uint8_t ejer, double defaultValue, double date) const {
+    double result = defaultValue;
+    for (int i = 0; i < BevagelseCount(2); ++i) {
+        const TBevagelseAktie* m = GetBevagelse(i);
+        if (m->Dato > date) break;
+        if (m->Ejer == ejer) result = m->Stykstoerrelse;
     }
-    return false;
+    return result;
+}
+
+bool TAktie::IsStykStrLocked(std::uint8_t postType, double date) const {
+    return BevagelseCount(2) > 0 && GetBevagelse(0)->Dato < date && postType != ptAktiesplit;
+}
+
+void TAktie::PropagateStykStr() {
+    if (BevagelseCount(2) == 0) return;
+    double unit = GetBevagelse(0)->Stykstoerrelse;
+    for (int i = 0; i < BevagelseCount(2); ++i) {
+        TBevagelseAktie* m = GetBevagelse(i);
+        if (m->PostType == ptAktiesplit) unit = m->Stykstoerrelse;
+        else if (m->Stykstoerrelse != unit) m->Stykstoerrelse = unit;
+    }
+}
+
+double TAktie::GetUdbytteKI(std::int32_t aar, std::uint8_t ejer) const {
+    const int i = IndexOfAarligOpl(aar, ejer);
+    return i >= 0 ? GetAarligOpl(i)->UdbytteKI : 0;
+}
+
+double TAktie::GetUdbytteAI(std::int32_t aar, std::uint8_t ejer) const {
+    const int i = IndexOfAarligOpl(aar, ejer);
+    return i >= 0 ? GetAarligOpl(i)->UdbytteAI : 0;
+}
+
+double TAktie::GetUdbytteEjSkat(std::int32_t aar, std::uint8_t ejer) const {
+    const int i = IndexOfAarligOpl(aar, ejer);
+    return i >= 0 ? GetAarligOpl(i)->UdbytteEjSkat : 0;
+}
+
+double TAktie::GetUdbytteskat(std::int32_t aar, std::uint8_t ejer) const {
+    const int i = IndexOfAarligOpl(aar, ejer);
+    return i >= 0 ? GetAarligOpl(i)->UdbytteSkat : 0;
 }
 
 }  // namespace lyro

@@ -233,10 +233,13 @@ std::vector<std::unique_ptr<TBusinessObj>> TBusinessObjList::Clear(bool freeItem
 
 void TBusinessObjList::Sort(
     const std::function<int(const TBusinessObj&, const TBusinessObj&)>& compare) {
-    std::stable_sort(items_.begin(), items_.end(),
-                     [&](const TBusinessItemPtr& a, const TBusinessItemPtr& b) {
-                         return compare(*a, *b) < 0;
-                     });
+    auto less = [&](const TBusinessItemPtr& a, const TBusinessItemPtr& b) {
+        return compare(*a, *b) < 0;
+    };
+    // Lists are re-sorted before every write and after every load, and are nearly always in
+    // order already: one pass over them is then all it costs.
+    if (std::is_sorted(items_.begin(), items_.end(), less)) return;
+    std::stable_sort(items_.begin(), items_.end(), less);
 }
 
 }  // namespace lyro

@@ -1,17 +1,41 @@
-// The bond's behaviour: validation, calculation, holding sums, accrued interest and its columns.
-#include <cmath>
-
+// What a bond does: its validation, its calculations and the trade interest of its movements
+// through the calculation service, the holding check, its dividends by year and its columns.
+#include "domain/calcservice.h"
 #include "domain/enums.h"
 #include "domain/obligation.h"
+#include "domain/src/paper_rules.h"
 #include "store/util/amount.h"
 #include "store/util/dateconv.h"
 
 namespace lyro {
+namespace {
+
+constexpr std::int32_t kKindAvance = 5;
+constexpr std::int32_t kKindAvanceMedSkat = 11;
+
+// The first annual record of the year, whoever owns it; nullptr when none.
+const TAarligOplObligation* FirstOfYear(const TObligation& o, std::int32_t aar) {
+    for (int i = 0; i < o.AarligOplCount(); ++i)
+        if (o.GetAarligOpl(i)->Aar == aar) return o.GetAarligOpl(i);
+    return nullptr;
+}
+
+}  // namespace
 
 bool TObligation::Validate(TBusinessObj* context, std::uint8_t stage, bool deep,
                            std::int32_t reserved, std::string& message,
                            std::int32_t& errorFieldId) {
-    return TZuvedoZoruz::Validate(context, stage, deep, reserved, message, errorFieldId);
+    if (!TZuvedoZoruz::Validate(context, stage, deep, reserved, message, errorFieldId))
+        return false;
+    if (stage == 0 && Terminsdato == 0) {
+        message = "Terminsdato skal angives på formen dd/mm.";
+        errorFieldId = kId + 1;
+    } else if (stage == 1) {
+        ValidateCodeAndHolding(*this, kId + 5, "obligationen ", "beløb",
+                               [this](std::uint8_t ejer) { return ZeroIfTiny(GetNominel(ejer)); },
+                               message, errorFieldId);
+    }
+    return message.empty();
 }
 
 bool TObligation::CollectWarnings(TBusinessObj* context, std::uint8_t stage, bool deep,
@@ -22,6 +46,14 @@ bool TObligation::CollectWarnings(TBusinessObj* context, std::uint8_t stage, boo
 void TObligation::Calculate(TBusinessObj* context, bool deep, std::int32_t suppress,
                             std::int32_t kind, double& value) {
     TZuvedoZoruz::Calculate(context, deep, suppress, kind, value);
+    if (kind == kKindAvance || kind == kKindAvanceMedSkat) {
+        Calc().BeregnAvanceObligation(true, kind == kKindAvanceMedSkat);
+        return;
+    }
+    Calc().BeregnStatusObligation(*this, Status);
+    const int index = CalculationYearRecord(*this);
+    AaretsRente = index >= 0 ? GetAarligOpl(index)->Rente : 0;
+    Calc().BeregnOvsOgNoteObligation(*this, Oversigt);
 }
 
 void TObligation::ExportOwnFields(bool captions, const TExportProc& proc, void* userData) const {
@@ -44,17 +76,37 @@ void TObligation::ExportOwnFields(bool captions, const TExportProc& proc, void* 
 }
 
 bool TObligation::FindNegativBeholdning(std::uint8_t ejer, double& date) const {
-    double sum = 0;
-    for (int i = 0; i < BevagelseList->Count(); ++i) {
-        const auto* m = dynamic_cast<const TBevagelse*>(BevagelseList->GetItem(i));
-        if (m == nullptr || m->Ejer != ejer) continue;
-        sum += ZeroIfTiny(m->GetNominel());
-        if (RoundDecimals(2, sum) < 0) {
-            date = m->Dato;
-            return true;
-        }
-    }
-    return false;
+    // A nominal amount below 0.001 in size counts as 0.
+    return FindNegativRunning(*this, ejer,
+                              [](const TBevagelse& m) { return ZeroIfTiny(m.GetNominel()); },
+                              date);
 }
+
+double TObligation::GetNominelPersonValgt() { return NominelPersonValgt(*this); }
+
+double TObligation::GetUdbytteKI(std::int32_t aar) const {
+    const TAarligOplObligation* r = FirstOfYear(*this, aar);
+    return r != nullptr ? r->UdbytteKI : 0;
+}
+
+double TObligation::GetUdbytteEjSkat(std::int32_t aar) const {
+    const TAarligOplObligation* r = FirstOfYear(*this, aar);
+    return r != nullptr ? r->UdbytteEjSk : 0;
+}
+
+double TObligation::BeregnHandelsrente(double nominel, double valoerdato) const {
+    return Calc().BeregnObligationBevHandelsrente(Tilskriv, RenteSats, Terminsdato, valoerdato,
+                                                  nominel);
+}
+
+void TObligation::OpdaterHandelsrenter() {
+    for (int i = 0; i < BevagelseCount(2); ++i) {
+        TBevagelseObligation* m = GetBevagelse(i);
+        if (m->HandelsrenteManuel == 0)
+            m->Handelsrente = BeregnHandelsrente(m->GetNominel(), m->Valoerdato);
+    }
+}
+
+void TObligation::BeregnAarlObligationAlle() { Calc().BeregnAarlObligation(""); }
 
 }  // namespace lyro

@@ -10,6 +10,7 @@
 #include "domain/obligation.h"
 #include "domain/oldlayout.h"
 #include "domain/userinteraction.h"
+#include "domain/undergruppe.h"
 #include "domain/zuvedozoruz.h"
 #include "store/settings/readsetting.h"
 #include "store/settings/regini.h"
@@ -39,6 +40,23 @@ const TValuta* MovementCurrency(const TBusinessObj* item) {
     if (auto* a = dynamic_cast<const TBevagelseAktie*>(item)) return a->Valuta.get();
     if (auto* o = dynamic_cast<const TBevagelseObligation*>(item)) return o->Valuta.get();
     return nullptr;
+}
+
+// Every item of the paper's lists is of the paper's kind; else the file is damaged and the load
+// fails (the lists' users rely on it).
+template <class Movement, class Record>
+void CheckPaperLists(const TZuvedoZoruz& paper) {
+    auto check = [&](const TBusinessObjList& list, auto isRight) {
+        for (int i = 0; i < list.Count(); ++i)
+            if (!isRight(list.GetItem(i)))
+                fields::RaiseNotLoaded(paper, std::string("a list holds another object: ") +
+                                                  list.GetItem(i)->ClassName());
+    };
+    check(*paper.BevagelseList, [](const TBusinessObj* o) { return dynamic_cast<const Movement*>(o) != nullptr; });
+    check(*paper.AarligOplList, [](const TBusinessObj* o) { return dynamic_cast<const Record*>(o) != nullptr; });
+    check(*paper.ModifKursList, [](const TBusinessObj* o) {
+        return dynamic_cast<const TModificeretLagerprincipKurser*>(o) != nullptr;
+    });
 }
 
 }  // namespace
@@ -93,6 +111,7 @@ void TAarligOplObligation::Load(TStrmDskObj& strm) {
 }
 
 void TAktie::FinishOldLayout() {
+    CheckPaperLists<TBevagelseAktie, TAarligOplAktie>(*this);
     if (FileVersionIn({kBelow200})) GiveOwnerToAll(*this, oldEjer_);
     if (FileVersionIn({{200, 299}})) {
         // The split question walks the owners' movements in date order.
@@ -103,6 +122,7 @@ void TAktie::FinishOldLayout() {
 }
 
 void TObligation::FinishOldLayout() {
+    CheckPaperLists<TBevagelseObligation, TAarligOplObligation>(*this);
     if (FileVersionIn({kBelow200})) GiveOwnerToAll(*this, oldEjer_);
 }
 

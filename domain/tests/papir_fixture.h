@@ -1,14 +1,20 @@
 #pragma once
 // Small builders for tests of papers: a share or bond with movements and annual records, made
 // through the papers' own list operations.
+#include <functional>
 #include <memory>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "domain/aktie.h"
 #include "domain/enums.h"
 #include "domain/kunde.h"
 #include "domain/obligation.h"
+#include "domain/exportrow.h"
 #include "store/util/clock.h"
+#include "store/util/codes.h"
+#include "store/util/dateconv.h"
 
 namespace lyro::test_papir {
 
@@ -71,6 +77,20 @@ auto* AddAarlig(Papir& p, int aar, int ejer, double kurs) {
     if (auto* a = dynamic_cast<TAarligOplAktie*>(raw)) a->Kurs = kurs;
     if (auto* b = dynamic_cast<TAarligOplObligation*>(raw)) b->Kurs = kurs;
     return raw;
+}
+
+// The columns a row hands to the callback, as texts ("d:" before a date).
+inline std::vector<std::string> Row(const std::function<void(const TExportProc&, void*)>& emit) {
+    std::vector<std::string> row;
+    TExportProc proc = [](void* user, const TExportValue& v) {
+        auto& r = *static_cast<std::vector<std::string>*>(user);
+        if (auto* s = std::get_if<std::string>(&v)) r.push_back(*s);
+        else if (auto* i = std::get_if<std::int32_t>(&v)) r.push_back("i:" + std::to_string(*i));
+        else if (auto* d = std::get_if<double>(&v)) r.push_back("f:" + FormatDecimals(2, *d));
+        else r.push_back("d:" + DateToText(std::get<TExportDate>(v).Value));
+    };
+    emit(proc, &row);
+    return row;
 }
 
 }  // namespace lyro::test_papir

@@ -127,6 +127,9 @@ TEST(PapirStored, CustomerWithPapersRoundTripsSorted) {
         EXPECT_EQ(second->GetBevagelse(i)->Owner(), second);
     }
     EXPECT_EQ(second->GetBevagelse(0)->GetKunde(), back.get());
+    EXPECT_EQ(second->GetBevagelse(0)->Valuta->Owner(), second->GetBevagelse(0));
+    EXPECT_EQ(second->GetAarligOpl(0)->Valuta->Owner(), second->GetAarligOpl(0));
+    EXPECT_EQ(second->DefaultValuta->Owner(), second);
     auto* bond = back->ObligationList->ItemAs<TObligation>(0);
     ASSERT_NE(bond, nullptr);
     EXPECT_EQ(bond->GetBevagelse(0)->NominelBelob, 500);
@@ -459,20 +462,6 @@ TEST(PapirModifKurser, CreatedForThreeYearsOnceAndUpdatedFromTheRecords) {
     share->OpretModifKurser();
     share->ClearModifKurser();
     EXPECT_EQ(share->ModifKursCount(), 0);
-}
-
-// The columns a row hands to the callback, as texts ("d:" before a date).
-std::vector<std::string> Row(const std::function<void(const TExportProc&, void*)>& emit) {
-    std::vector<std::string> row;
-    TExportProc proc = [](void* user, const TExportValue& v) {
-        auto& r = *static_cast<std::vector<std::string>*>(user);
-        if (auto* s = std::get_if<std::string>(&v)) r.push_back(*s);
-        else if (auto* i = std::get_if<std::int32_t>(&v)) r.push_back("i:" + std::to_string(*i));
-        else if (auto* d = std::get_if<double>(&v)) r.push_back("f:" + FormatDecimals(2, *d));
-        else r.push_back("d:" + DateToText(std::get<TExportDate>(v).Value));
-    };
-    emit(proc, &row);
-    return row;
 }
 
 TEST(PapirExport, TheCommonColumnsOfAPaper) {

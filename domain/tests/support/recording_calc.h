@@ -1,6 +1,8 @@
 #pragma once
 // A calculation service for tests: records every call as one line ("BeregnAarlAktie(DK...)")
-// and answers the accrued-interest call with a value the test sets.
+// and answers the accrued-interest call with a value the test sets. A call whose line equals
+// FailAt is recorded and then fails with std::runtime_error("Dll" + line), as the wrapper's
+// calls do.
 #include <string>
 #include <vector>
 
@@ -32,6 +34,10 @@ public:
     TDekStatusOblOutput StatusObligation{};
     TDekOvsKursOvsNomNoteOutput OvsOgNote{};
     double Handelsrente = 0;
+    std::string FailAt;
+
+private:
+    void Record(std::string line);
 };
 
 }  // namespace lyro::testing_support

@@ -1,0 +1,229 @@
+// The customer's operations on its papers: lookups, deleting papers and a person's data,
+// first and last years, the subgroup and invalid-date scans, modified prices.
+#include <gtest/gtest.h>
+
+#include "domain/graenser.h"
+#include "domain/tests/paper_fixtures.h"
+#include "domain/tests/support/scripted_ui.h"
+#include "store/util/exception.h"
+
+namespace lyro {
+namespace {
+
+using namespace lyro::test_papers;
+using testing_support::ScriptedUserInteraction;
+
+const std::string kIsinA = "DK0010274414";
+const std::string kIsinB = "DK0060036994";
+const std::string kIsinC = "DK0009923138";
+const std::string kIsinD = "DK0009922320";
+
+TEST(KundePapers, LookupsCountsAndOrder) {
+    auto k = NewKunde();
+    AddShare(*k, kIsinB, {{0, Day(2005, 1, 1), 10}});
+    AddShare(*k, "123", {{1, Day(2005, 1, 1), 10}});  // sorts as 000000000123
+    AddShare(*k, kIsinA, {});
+    AddBond(*k, kIsinC, {{1, Day(2006, 1, 1), 1000}});
+    ASSERT_EQ(k->AktieCount(), 3);
+    EXPECT_EQ(k->GetAktie(0)->FondsKode, "123");
+    EXPECT_EQ(k->GetAktie(1)->FondsKode, kIsinA);
+    EXPECT_EQ(k->GetAktie(3), nullptr);
+    EXPECT_EQ(k->GetObligation(1), nullptr);
+    EXPECT_EQ(k->FindAktie(kIsinB), k->GetAktie(2));
+    EXPECT_EQ(k->FindAktie("dk0060036994"), nullptr);  // exact, case-sensitive
+    EXPECT_TRUE(k->ObligationExists(kIsinC));
+    EXPECT_FALSE(k->AktieExists(kIsinC));
+    EXPECT_EQ(TKunde::IndexOfIsin(*k->AktieList, kIsinA), 1);
+    EXPECT_EQ(TKunde::IndexOfIsin(*k->AktieList, kIsinC), -1);
+    EXPECT_EQ(k->AktieCountForPerson(0), 1);
+    EXPECT_EQ(k->AktieCountForPerson(1), 1);
+    EXPECT_EQ(k->ObligationCount(2), 1);
+    EXPECT_EQ(k->ObligationCount(0), 0);
+    EXPECT_EQ(k->ObligationCount(1), 1);
+    EXPECT_THROW(k->ObligationCount(3), Exception);
+    EXPECT_EQ(k->GetAktie(0)->Owner(), k.get());
+}
+
+TEST(KundePapers, DeleteAktieRemovesItsLimits) {
+    auto k = NewKunde();
+    TAktie& a = AddShare(*k, kIsinA, {{0, Day(2005, 1, 1), 10}, {0, Day(2006, 1, 1), -5}});
+    AddShare(*k, kIsinB, {{0, Day(2005, 1, 1), 10}});
+    auto all = k->GetGraenser().NewAktieGraenseAll();
+    for (const std::string& isin : {kIsinA, kIsinB}) {
+        auto limit = all->NewAktieGranser();
+        limit->Isin = isin;
+        all->AddAktieGranser(std::move(limit));
+    }
+    k->GetGraenser().AddAktieGraenseAll(std::move(all));
+
+    TAktie* p = &a;
+    k->DeleteAktie(p);
+    EXPECT_EQ(p, nullptr);
+    ASSERT_EQ(k->AktieCount(), 1);
+    EXPECT_EQ(k->GetAktie(0)->FondsKode, kIsinB);
+    const TAktieGranserAll* limits = k->GetGraenser().GetAktieGraenseAll(0);
+    ASSERT_EQ(limits->AktieGranserCount(), 1);
+    EXPECT_EQ(limits->GetAktieGranser(0)->Isin, kIsinB);
+}
+
+// Deleting one person's data: principle and income year of that person forgotten on every
+// paper, the person's movements gone, and a paper left empty deleted with its limits.
+TEST(KundePapers, DeletePersonData) {
+    struct Case {
+        std::uint8_t Person;
+        int Aktier, Obligationer;  // papers left
+    } cases[] = {{1, 2, 1}, {0, 2, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.Person));
+        const std::uint8_t other = c.Person == 0 ? 1 : 0;
+        auto k = NewKunde();
+        // Both persons, only the deleted person, only the other person.
+        AddShare(*k, kIsinA, {{0, Day(2005, 1, 1), 10}, {1, Day(2005, 2, 1), 10}});
+        AddShare(*k, kIsinB, {{c.Person, Day(2005, 1, 1), 10}, {c.Person, Day(2006, 1, 1), 5}});
+        AddShare(*k, kIsinC, {{other, Day(2005, 1, 1), 10}});
+        // The deleted person's movement is the bond's last one: the bond goes.
+        AddBond(*k, kIsinA, {{c.Person, Day(2007, 1, 1), 1000}});
+        AddBond(*k, kIsinB, {{other, Day(2007, 1, 1), 1000}, {c.Person, Day(2008, 1, 1), 500}});
+        for (int i = 0; i < k->AktieCount(); ++i) {
+            TAktie* a = k->GetAktie(i);
+            a->BeregningsPrincipP1 = a->BeregningsPrincipP2 = 1;
+            a->IndkomstAarP1 = a->IndkomstAarP2 = 2009;
+        }
+        k->DeletePersonData(c.Person);
+        ASSERT_EQ(k->AktieCount(), c.Aktier);
+        EXPECT_FALSE(k->AktieExists(kIsinB));
+        ASSERT_EQ(k->ObligationCount(2), c.Obligationer);
+        EXPECT_EQ(k->GetObligation(0)->FondsKode, kIsinB);
+        EXPECT_EQ(k->GetObligation(0)->BevagelseCount(2), 1);
+        const TAktie* a = k->FindAktie(kIsinA);
+        ASSERT_NE(a, nullptr);
+        ASSERT_EQ(a->BevagelseCount(2), 1);
+        EXPECT_EQ(a->GetBevagelse(0)->Ejer, other);
+        const bool p2 = c.Person == 1;
+        EXPECT_EQ(a->BeregningsPrincipP2, p2 ? 0 : 1);
+        EXPECT_EQ(a->IndkomstAarP2, p2 ? 0 : 2009);
+        EXPECT_EQ(a->BeregningsPrincipP1, p2 ? 1 : 0);
+        EXPECT_EQ(a->IndkomstAarP1, p2 ? 2009 : 0);
+    }
+}
+
+TEST(KundePapers, FirstAndLastYears) {
+    auto k = NewKunde();
+    EXPECT_EQ(k->GetSidsteAar(1), 0);
+    EXPECT_EQ(k->GetSidsteAar(2), 0);
+    EXPECT_EQ(k->GetFoersteAar(1), 2009);
+    EXPECT_EQ(k->GetFoersteAktieAar(), 2100);
+    AddShare(*k, kIsinA, {{0, Day(2005, 3, 1), 10}});
+    AddShare(*k, kIsinB, {{0, Day(2004, 6, 1), 10}, {0, Day(2008, 6, 1), 10}});
+    AddShare(*k, kIsinC, {{1, Day(2003, 6, 1), 10}, {1, Day(2007, 6, 1), 10}});
+    AddBond(*k, kIsinD, {{0, Day(2011, 1, 5), 1000}});
+    EXPECT_EQ(k->GetSidsteAar(1), 2008);
+    EXPECT_EQ(k->GetFoersteAar(1), 2003);
+    EXPECT_EQ(k->GetFoersteAktieAar(), 2003);
+    EXPECT_EQ(k->GetSidsteAar(2), 2011);
+    EXPECT_EQ(k->GetFoersteAar(2), 2009);  // never after the income year
+}
+
+TEST(KundePapers, IsUndergruppeUsedSearchesSharesThenBonds) {
+    auto k = NewKunde();
+    AddShare(*k, kIsinA, {}).UndergruppeId = 2;
+    AddShare(*k, kIsinB, {});
+    AddShare(*k, kIsinC, {}).UndergruppeId = 2;
+    AddBond(*k, kIsinD, {}).UndergruppeId = 5;
+    std::string text = "uændret";
+    EXPECT_FALSE(k->IsUndergruppeUsed(9, text));
+    EXPECT_EQ(text, "uændret");
+    EXPECT_TRUE(k->IsUndergruppeUsed(5, text));
+    EXPECT_EQ(text, "obligationen med ISIN-koden: " + kIsinD);
+    AddBond(*k, kIsinA, {}).UndergruppeId = 2;
+    EXPECT_TRUE(k->IsUndergruppeUsed(2, text));
+    EXPECT_EQ(text, "aktien med ISIN-koden: " + kIsinC);  // the first share in list order
+}
+
+TEST(KundePapers, CheckNulDatoerWarnsWithTheExactText) {
+    ScriptedUserInteraction ui;
+    ScopedPort<UserInteraction> port(&ui);
+    auto k = NewKunde();
+    AddShare(*k, kIsinA, {{0, Day(2005, 1, 1), 10}});
+    k->CheckNulDatoer();
+    EXPECT_TRUE(ui.Messages.empty());
+
+    AddShare(*k, kIsinB, {{0, Day(2005, 1, 1), 10}, {1, 0, 10}});
+    AddBond(*k, kIsinC, {{0, 0, 1000}});
+    AddShare(*k, kIsinC, {{0, 0, 5}});
+    k->CheckNulDatoer();
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Text,
+              "Følgende værdipapirer er registreret med en ugyldig dato (30-12-1899),\r\n"
+              "dette kan give beregningsfejl:\r\n\r\n"
+              "Aktie med ISIN-koden: DK0009923138, bevægelse under person Person 1"
+              "Aktie med ISIN-koden: DK0060036994, bevægelse under person Person 2"
+              "Obligation med ISIN-koden: DK0009923138, bevægelse under person Person 1");
+    EXPECT_EQ(ui.Messages[0].Type, mtWarning);
+    EXPECT_EQ(ui.Messages[0].Buttons, mbOK);
+}
+
+TEST(KundePapers, AvanceAndMarks) {
+    auto k = NewKunde();
+    TAktie& a = AddShare(*k, kIsinA, {{1, Day(2005, 1, 1), 10}, {1, Day(2009, 1, 1), -5}});
+    AddBond(*k, kIsinC, {{0, Day(2005, 1, 1), 1000}});
+    k->SetPersonValgt(0);
+    EXPECT_FALSE(k->HasAktieAvance());
+    EXPECT_FALSE(k->HasObligationAvance());
+    a.IndkomstAarP1 = 2009;
+    EXPECT_TRUE(k->HasAktieAvance());
+    a.IndkomstAarP1 = 0;
+    k->SetPersonValgt(1);
+    EXPECT_TRUE(k->HasAktieAvance());
+    EXPECT_EQ(k->AktieMarkeretCount(), 1);  // a new paper is marked
+    a.Genberegnes = 0;
+    EXPECT_EQ(k->AktieMarkeretCount(), 0);
+    EXPECT_EQ(k->ObligationMarkeretCount(), 1);
+}
+
+TEST(KundePapers, ModifiedPricesByDayAndMonth) {
+    auto k = NewKunde();
+    TAktie& a = AddShare(*k, kIsinA, {});
+    a.TilDato = Day(2009, 6, 30);
+    a.OpretModifKurser();  // 30-06 of 2007, 2008 and 2009
+    TAktie& b = AddShare(*k, kIsinB, {});
+    b.TilDato = Day(2009, 9, 30);
+    TObligation& o = AddBond(*k, kIsinC, {});
+    o.TilDato = Day(2009, 9, 30);
+    o.OpretModifKurser();
+
+    EXPECT_TRUE(k->HasModificeretKursConflict("3006", "0101"));  // a's to-date
+    EXPECT_TRUE(k->HasModificeretKursConflict("0101", "3009"));  // o's first price
+    EXPECT_FALSE(k->HasModificeretKursConflict("0101", "3112"));
+
+    std::vector<std::string> aNy, oNy, aGl, oGl;
+    k->ListModificeretKursPapirer("3009", "3006", aNy, oNy, aGl, oGl);
+    EXPECT_EQ(aNy, std::vector<std::string>{kIsinA});
+    EXPECT_TRUE(oNy.empty());
+    EXPECT_EQ(aGl, std::vector<std::string>{kIsinB});  // no prices needed for the old list
+    EXPECT_EQ(oGl, std::vector<std::string>{kIsinC});
+
+    k->DeleteModificeretKurser(Day(2001, 9, 30));
+    EXPECT_EQ(a.ModifKursCount(), 3);
+    EXPECT_EQ(o.ModifKursCount(), 0);
+}
+
+TEST(KundePapers, AdvanceAndExpand) {
+    auto k = NewKunde();
+    TAktie& a = AddShare(*k, kIsinA, {});
+    a.FraDato = Day(2008, 7, 1);
+    a.TilDato = Day(2009, 6, 30);
+    TObligation& o = AddBond(*k, kIsinB, {});
+    k->AdvancePapirDatoer();
+    EXPECT_EQ(a.FraDato, Day(2009, 7, 1));
+    EXPECT_EQ(a.TilDato, Day(2010, 6, 30));
+    EXPECT_EQ(o.FraDato, 0);  // without a from-date nothing moves
+    k->SetPersonValgt(1);
+    k->SetExpandedAlle(2, 1, 1);
+    EXPECT_EQ(o.GetExpanded(1, 1), 1);
+    EXPECT_EQ(o.GetExpanded(0, 1), 0);
+    EXPECT_EQ(a.GetExpanded(1, 1), 0);
+}
+
+}  // namespace
+}  // namespace lyro
