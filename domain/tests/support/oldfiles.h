@@ -209,13 +209,14 @@ inline Bytes PaperBase(std::int32_t v, int kind, const std::vector<Bytes>& movem
     if (v >= 680) b += List({Biz(18000, "TModificeretLagerprincipKurser") + f64(39813) + f64(101)});
     return b;
 }
-// The movement part every movement stores first (the sample: voucher "B7", nominal as given,
-// date 38000, costs 5, price 120, owner 1, type as given).
-inline Bytes MovementBase(std::int32_t v, double nominel, int postType) {
+// The movement part every movement stores first (the sample: voucher "B7", the nominal, date,
+// costs and owner as given, price 120, type as given).
+inline Bytes MovementBase(std::int32_t v, double nominel, int postType, double dato = 38000,
+                          int ejer = 1, double omkostninger = 5) {
     Bytes b;
     if (v >= 350) b += S("B7");
-    b += f64(nominel) + f64(38000) + f64(5) + f64(120);
-    if (v >= 200) b += B(1);
+    b += f64(nominel) + f64(dato) + f64(omkostninger) + f64(120);
+    if (v >= 200) b += B(ejer);
     if (In(v, {{460, 499}, {525, kTop}})) b += B(postType);
     return b;
 }
@@ -226,16 +227,22 @@ struct ShareMovementSample {
     double Nominel = 2000;
     int PostType = 1;
     std::int32_t Count = 7;
+    double Dato = 38000;
+    int Ejer = 1;
+    double Omkostninger = 5;
+    int Aktietype = 4;
+    double Stykstoerrelse = 50;
 };
 inline Bytes BevagelseAktie(std::int32_t v, const ShareMovementSample& m = ShareMovementSample()) {
-    Bytes b = Biz(13300, "TBevagelseAktie") + MovementBase(v, m.Nominel, m.PostType);
-    b += B(In(v, {{460, 499}, {525, 659}}) ? 9 : 4);
+    Bytes b = Biz(13300, "TBevagelseAktie") +
+              MovementBase(v, m.Nominel, m.PostType, m.Dato, m.Ejer, m.Omkostninger);
+    b += B(In(v, {{460, 499}, {525, 659}}) ? 9 : m.Aktietype);
     b += f64(38000) + f64(m.Nominel) + f64(120) + B(1);
     if (In(v, {{360, 399}, {410, kTop}})) b += f64(12.125);
     else if (In(v, {{200, 359}, {400, 409}})) b += le32(m.Count);
     if (v >= 350) b += f64(3.375);
     if (In(v, {{350, 459}, {500, 524}})) b += B(6);
-    if (v >= 200) b += Valuta("SEK", 80) + f64(50);
+    if (v >= 200) b += Valuta("SEK", 80) + f64(m.Stykstoerrelse);
     return b;
 }
 // A bond movement: accrued interest 3.5, manual 1 (from 680), value date 38002, the three
@@ -384,6 +391,8 @@ struct KundeSample {
     Bytes ReservTekst = "Reserve", Email = "kunde@eksempel.dk";
     std::uint8_t VurderingFast = 0, VrdiansSlutkurs = 0, PrincipGns = 1;
     Bytes Navn1 = "S\xF8ren", Cpr1 = "0101701234", Navn2 = "Mette", Cpr2 = "0202721234";
+    // What the list after the bonds holds (fixed assets and the like); an old sale by default.
+    std::vector<Bytes> Anlaeg;
 };
 inline Bytes ReservBlok() {
     Bytes b;
@@ -422,8 +431,9 @@ inline Bytes Kunde(std::int32_t v, const KundeSample& k = KundeSample(),
     b += Person(k.Navn1, k.Cpr1) + Person(k.Navn2, k.Cpr2);                 // 11
     if (KundeHas("I", v)) b += List({SalgsObjOld()});                       // 11a
     b += List(aktier) + List(obligationer);                                 // 12
-    if (KundeHas("BCDEF", v)) b += List({SalgsObjOld()}) + List();          // 13
-    if (KundeHas("GHI", v)) b += List({SalgsObjOld(), SalgsObjOld()});      // 13a
+    const std::vector<Bytes> anlaeg = k.Anlaeg.empty() ? std::vector<Bytes>{SalgsObjOld()} : k.Anlaeg;
+    if (KundeHas("BCDEF", v)) b += List(anlaeg) + List();                   // 13
+    if (KundeHas("GHI", v)) b += List(anlaeg);                              // 13a
     if (KundeHas("ABCD", v))                                                // 14
         b += List({Biz(17500, "TUndergruppeObj") + le32(1) + S("Bank") + B(1)});
     if (KundeHas("ABCDEFGH", v)) b += Biz(16800, "") + List({graenserAll});  // 15
