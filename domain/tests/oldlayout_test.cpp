@@ -138,6 +138,16 @@ TEST(OldCustomerLayouts, ADamagedOldFileFailsTheLoad) {
     EXPECT_ANY_THROW(LoadAt<TKunde>(355, f));
 }
 
+TEST(OldCustomerLayouts, ListsHoldingOtherObjectsFailTheLoad) {
+    // Only a damaged file puts another object into a typed list: the load raises rather than
+    // treat it as what the list should hold.
+    const Bytes wrongLimit = AktieGranserAll({GranseObj(680, 1, 2, 3)}, {HeaderDato(38717)});
+    EXPECT_ANY_THROW(LoadAt<TKunde>(680, Kunde(680, KundeSample(), {}, {}, wrongLimit)));
+    const Bytes currency = Biz(16700, "TValuta") + S("DKK") + f64(100);
+    EXPECT_ANY_THROW(LoadAt<TKunde>(680, Kunde(680, KundeSample(), {currency})));
+    EXPECT_ANY_THROW(LoadAt<TKunde>(680, Kunde(680, KundeSample(), {}, {Aktie(680)})));
+}
+
 // ---- Share limits ----
 
 TEST(OldLimitLayouts, EveryBandOfAShareLimit) {
