@@ -43,6 +43,16 @@ const char* const kFoersteAktieBevagelse =
     "Første aktiebevægelse må ikke være af aktietyperne: Fondsaktie tildelt, Tegningsret "
     "tildelt, Fondsaktie tildelt og udnyttet eller Tegningsret tildelt og udnyttet.";
 
+// The paper's own search for a negative holding; a paper of the base class has none (its
+// search is abstract), and validation never raises.
+bool FindsNegativBeholdning(const TZuvedoZoruz& papir, std::uint8_t ejer, double& date) {
+    try {
+        return papir.FindNegativBeholdning(ejer, date);
+    } catch (const EAbstractError&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 // ---- TBevagelse ----
@@ -190,7 +200,7 @@ bool TBevagelseAktie::Validate(TBusinessObj* context, std::uint8_t stage, bool d
             errorFieldId = kId + 1;
             return false;
         }
-        if (Antal < 0 && IPapir != 0 && papir->FindNegativBeholdning(Ejer, date)) {
+        if (Antal < 0 && IPapir != 0 && FindsNegativBeholdning(*papir, Ejer, date)) {
             message = "Med den ønskede ændring bliver antal solgte stk. d. " + DateToText(date) +
                       " større end antal købte stk., dette er ikke muligt.";
             errorFieldId = 13202;

@@ -176,6 +176,20 @@ TEST(BevagelseValidate, AnEditedSaleThatOversellsItsHolding) {
                        13202}));
     sale->IPapir = 0;  // not in the paper: only the holding check counts
     EXPECT_EQ(Validated(*sale, 1), Outcome{});
+
+    // A paper of the base class has no search of its own; validation still answers.
+    auto base = TBusinessObj::Create<TZuvedoZoruz>(nullptr);
+    base->AnlagAktivType = atAktie;
+    auto loose = TBusinessObj::Create<TBevagelseAktie>(base.get());
+    TBevagelseAktie* inBase = loose.get();
+    loose->Dato = Day(2009, 2, 10);
+    loose->DatoFoerRet = Day(2009, 2, 1);
+    loose->SetAntal(-1);
+    loose->NominelBelob = -100;
+    loose->PostType = ptSalg;
+    loose->IPapir = 1;
+    base->BevagelseList->Add(std::move(loose));
+    EXPECT_EQ(Validated(*inBase, 1), Outcome{});
 }
 
 struct BondRule {

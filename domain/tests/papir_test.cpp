@@ -186,7 +186,8 @@ TEST(PapirCopy, DeepCopiesOwnTheirPartsAndKeepTheTaxLines) {
     EXPECT_EQ(m->Valuta->ValutaKode, "SEK");
     EXPECT_EQ(m->Valuta->Owner(), m);
     EXPECT_EQ(copy->GetAarligOpl(0)->Owner(), copy.get());
-    EXPECT_EQ(copy->Status.Nominel, 7);
+    const double nominel = copy->Status.Nominel;  // a packed record: read by value
+    EXPECT_EQ(nominel, 7);
     EXPECT_EQ(copy->GetExpanded(1, 0), 1);
     EXPECT_EQ(copy->SalgPersonCount(), 2);
     EXPECT_EQ(copy->GetSalgPerson(0)->Owner(), copy.get());
@@ -214,6 +215,90 @@ TEST(PapirCopy, ABondMovementCopyHasItsOwnCurrency) {
     EXPECT_FALSE(copy->SameAs(*source, true, 0, 0));
     bond.reset();
     EXPECT_EQ(copy->Valuta->ValutaKode, "EUR");
+}
+
+TEST(PapirCopy, SaleListsAndTheCustomersOrder) {
+    auto share = NewAktie();
+    auto copy = OwnedAs<TAktie>(share->NewInstance(nullptr));
+    copy->Assign(*share, true, 0, 0);
+    TNySalgPerson* p2 = copy->GetSalgPerson(1);
+    p2->AddAvanceObj(p2->NewAvanceObj());
+    EXPECT_TRUE(copy->SameAs(*share, false, 0, 0));
+    EXPECT_FALSE(copy->SameAs(*share, true, 0, 0));  // deep: the sale lists count
+    share->Assign(*copy, true, 0, 0);
+    EXPECT_EQ(share->GetSalgPerson(1)->AvanceObjCount(), 1);
+    EXPECT_EQ(share->GetSalgPerson(1)->Owner(), share.get());
+
+    // A deep copy of a customer keeps its papers sorted by ISIN, whatever the source's order.
+    auto k = TBusinessObj::Create<TKunde>(nullptr);
+    for (const char* isin : {"DK0060534915", "123", "DK0010274414"})
+        k->AktieList->Add(NewAktie(isin, k.get()));
+    for (const char* isin : {"DK0009922320", "DK0009922122"})
+        k->ObligationList->Add(NewObligation(isin, k.get()));
+    auto kopi = TBusinessObj::Create<TKunde>(nullptr);
+    kopi->Assign(*k, true, 0, 0);
+    std::vector<std::string> order;
+    for (int i = 0; i < kopi->AktieList->Count(); ++i)
+        order.push_back(kopi->AktieList->ItemAs<TAktie>(i)->FondsKode);
+    EXPECT_EQ(order, (std::vector<std::string>{"123", "DK0010274414", "DK0060534915"}));
+    EXPECT_EQ(kopi->ObligationList->ItemAs<TObligation>(0)->FondsKode, "DK0009922122");
+    EXPECT_EQ(kopi->AktieList->ItemAs<TAktie>(0)->GetKunde(), kopi.get());
+}
+
+TEST(PapirLists, AddDeleteClearAndTheBaseClass) {
+    auto bond = NewObligation();
+    TBevagelseObligation* late = AddOblBev(*bond, 0, Day(2009, 5, 1), 100);
+    TBevagelseObligation* early = AddOblBev(*bond, 1, Day(2009, 1, 1), 100);
+    EXPECT_EQ(bond->GetBevagelse(0), early);  // re-sorted on adding
+    EXPECT_EQ(late->IPapir, 1);
+    auto fresh = bond->NewBevagelse();
+    EXPECT_EQ(fresh->Owner(), bond.get());
+    EXPECT_EQ(fresh->IPapir, 0);
+    EXPECT_EQ(bond->BevagelseCount(2), 2);  // not in the list until added
+    bond->DeleteBevagelse(early);
+    ASSERT_EQ(bond->BevagelseCount(2), 1);
+    EXPECT_EQ(bond->GetBevagelse(0), late);
+
+    for (int y : {2009, 2007, 2008}) AddAarlig(*bond, y, y == 2008 ? 1 : 0, y);
+    EXPECT_EQ(bond->GetAarligOpl(1)->Aar, 2007);  // appended, not sorted
+    EXPECT_EQ(bond->IndexOfAarligOpl(2008, 1), 2);
+    EXPECT_EQ(bond->IndexOfAarligOpl(2008, 0), -1);
+    EXPECT_EQ(bond->AarligOplCountForPerson(0), 2);
+    bond->DeleteAarligOpl(bond->GetAarligOpl(0));
+    EXPECT_EQ(bond->GetAarligOpl(0)->Aar, 2007);
+    EXPECT_EQ(bond->GetAarligOpl(2), nullptr);
+    bond->ClearAarligOpl();
+    EXPECT_EQ(bond->AarligOplCount(), 0);
+
+    // Calculate with Deep runs the lists into the paper's own results; Value stays.
+    double value = 5;
+    bond->Calculate(nullptr, true, 0, 0, value);
+    EXPECT_EQ(value, 5);
+
+    // The base class makes and takes nothing.
+    auto base = TBusinessObj::Create<TZuvedoZoruz>(nullptr);
+    EXPECT_EQ(base->NewBevagelse(), nullptr);
+    EXPECT_EQ(base->NewAarligOpl(), nullptr);
+    EXPECT_EQ(base->AddBevagelse(bond->NewBevagelse()), nullptr);
+    EXPECT_EQ(base->AddAarligOpl(bond->NewAarligOpl()), nullptr);
+    EXPECT_EQ(base->BevagelseCount(2), 0);
+    EXPECT_EQ(base->AarligOplCount(), 0);
+    EXPECT_EQ(base->IndexOfAarligOpl(2009, 0), -1);
+    auto list = TBusinessObj::Create<TBusinessObjList>(nullptr);
+    base->CollectAaretsBevagelser(list.get());
+    base->CollectAaretsBevagelser(nullptr);
+    EXPECT_EQ(list->Count(), 0);
+    EXPECT_EQ(base->GetNul(), 0);
+
+    // Share movements compare their counts to two decimals.
+    auto share = NewAktie();
+    TBevagelseAktie* a = AddAktieBev(*share, 0, Day(2009, 1, 1), 1.004);
+    auto b = OwnedAs<TBevagelseAktie>(a->NewInstance(nullptr));
+    b->Assign(*a, true, 0, 0);
+    b->SetAntal(1.001);
+    EXPECT_TRUE(b->SameAs(*a, true, 0, 0));
+    b->SetAntal(1.006);
+    EXPECT_FALSE(b->SameAs(*a, true, 0, 0));
 }
 
 TEST(PapirSearch, EmptyKindlessAndTiedPapers) {
