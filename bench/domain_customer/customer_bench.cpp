@@ -69,7 +69,8 @@ void BM_FreeCustomer(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 500 * state.range(0));
 }
 
-// Open and save: read the customer, then write it back (and free it, as closing does).
+// Open and save: read the customer, then write it back. Freeing it (closing) is measured
+// on its own above.
 void BM_OpenAndSaveCustomer(benchmark::State& state) {
     const std::string path = Dir() + "/open_" + std::to_string(state.range(0)) + ".str";
     StoreCustomer(*BuildCustomer(Shape(state)), path);
@@ -77,6 +78,9 @@ void BM_OpenAndSaveCustomer(benchmark::State& state) {
         auto kunde = LoadCustomer(path);
         if (!kunde) state.SkipWithError("customer not read back");
         StoreCustomer(*kunde, path);
+        state.PauseTiming();
+        kunde.reset();
+        state.ResumeTiming();
     }
     Report(state, path);
 }

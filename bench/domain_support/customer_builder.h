@@ -15,9 +15,9 @@
 #include "domain/kunde.h"
 #include "domain/obligation.h"
 #include "store/objstream/strmdsk.h"
+#include "store/util/clock.h"
 #include "store/util/codes.h"
 #include "store/util/strutil.h"
-#include "store/util/clock.h"
 
 namespace lyro::bench_support {
 
@@ -38,9 +38,15 @@ inline std::string BenchIsin(int number) {
 
 // Movement m of a paper: one trading day each from 3 January 2000, at 10:00; persons take
 // turns; every fourth movement sells half of what the three before it bought.
-inline double BenchDato(int m) { return EncodeOleDate(2000, 1, 3) + m + 10.0 / 24; }
-inline bool BenchSalg(int m) { return m % 4 == 3; }
-inline std::uint8_t BenchEjer(int m) { return static_cast<std::uint8_t>((m / 4) % 2); }
+inline double BenchDato(int m) {
+    return EncodeOleDate(2000, 1, 3) + m + 10.0 / 24;
+}
+inline bool BenchSalg(int m) {
+    return m % 4 == 3;
+}
+inline std::uint8_t BenchEjer(int m) {
+    return static_cast<std::uint8_t>((m / 4) % 2);
+}
 
 inline std::unique_ptr<TKunde> BuildCustomer(const CustomerShape& shape) {
     auto k = TBusinessObj::Create<TKunde>(nullptr);
@@ -119,7 +125,7 @@ inline std::unique_ptr<TKunde> BuildCustomer(const CustomerShape& shape) {
 
 // A stream file whose factory knows the domain's classes.
 class BenchDomainStream : public TStrmDskObj {
-public:
+  public:
     std::unique_ptr<TObjStrmBase> CreateObj(std::int16_t id) override {
         if (auto obj = TStrmDskObj::CreateObj(id)) return obj;
         return CreateDomainObj(id, *this);

@@ -13,7 +13,16 @@ namespace {
 constexpr std::int32_t kKindAvance = 5;
 constexpr std::int32_t kKindAvanceMedSkat = 10;
 
-const TBevagelseAktie& AsAktie(const TBevagelse& m) { return static_cast<const TBevagelseAktie&>(m); }
+const TBevagelseAktie& AsAktie(const TBevagelse& m) {
+    return static_cast<const TBevagelseAktie&>(m);
+}
+
+// A value of the first annual record of the year and owner; 0 when there is none.
+double RecordValue(const TAktie& a, std::int32_t aar, std::uint8_t ejer,
+                   double TAarligOplAktie::*value) {
+    const int i = a.IndexOfAarligOpl(aar, ejer);
+    return i >= 0 ? a.GetAarligOpl(i)->*value : 0;
+}
 
 }  // namespace
 
@@ -22,9 +31,9 @@ bool TAktie::Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std:
     if (!TZuvedoZoruz::Validate(context, stage, deep, reserved, message, errorFieldId))
         return false;
     if (stage != 1) return true;
-    ValidateCodeAndHolding(*this, kId + 1, "aktier ", "antal",
-                           [this](std::uint8_t ejer) { return SumAntal(ejer); }, message,
-                           errorFieldId);
+    ValidateCodeAndHolding(
+        *this, kId + 1, "aktier ", "antal", [this](std::uint8_t ejer) { return SumAntal(ejer); },
+        message, errorFieldId);
     if (message.empty() && Noteret == nsNoNotering) {
         message = "Noteringsstatus skal angives.";
         errorFieldId = kId + 3;
@@ -37,8 +46,8 @@ bool TAktie::CollectWarnings(TBusinessObj* context, std::uint8_t stage, bool dee
     return TZuvedoZoruz::CollectWarnings(context, stage, deep, reserved, warnings);
 }
 
-void TAktie::Calculate(TBusinessObj* context, bool deep, std::int32_t suppress,
-                       std::int32_t kind, double& value) {
+void TAktie::Calculate(TBusinessObj* context, bool deep, std::int32_t suppress, std::int32_t kind,
+                       double& value) {
     TZuvedoZoruz::Calculate(context, deep, suppress, kind, value);
     if (kind == kKindAvance || kind == kKindAvanceMedSkat) {
         Calc().BeregnAvanceAktie(kind == kKindAvanceMedSkat);
@@ -73,8 +82,8 @@ void TAktie::DropGamleAarligOpl() {
 }
 
 bool TAktie::FindNegativBeholdning(std::uint8_t ejer, double& date) const {
-    return FindNegativRunning(*this, ejer, [](const TBevagelse& m) { return AsAktie(m).Antal; },
-                              date);
+    return FindNegativRunning(
+        *this, ejer, [](const TBevagelse& m) { return AsAktie(m).Antal; }, date);
 }
 
 double TAktie::SumAntalStyk(std::uint8_t ejer) const {
@@ -85,7 +94,9 @@ double TAktie::SumAntal(std::uint8_t ejer) const {
     return SumForOwner(*this, ejer, [](const TBevagelse& m) { return AsAktie(m).Antal; });
 }
 
-double TAktie::GetNominelPersonValgt() { return NominelPersonValgt(*this); }
+double TAktie::GetNominelPersonValgt() {
+    return NominelPersonValgt(*this);
+}
 
 double TAktie::GetStykStr(std::uint8_t ejer, double defaultValue, double date) const {
     double result = defaultValue;
@@ -106,29 +117,27 @@ void TAktie::PropagateStykStr() {
     double unit = GetBevagelse(0)->Stykstoerrelse;
     for (int i = 0; i < BevagelseCount(2); ++i) {
         TBevagelseAktie* m = GetBevagelse(i);
-        if (m->PostType == ptAktiesplit) unit = m->Stykstoerrelse;
-        else if (m->Stykstoerrelse != unit) m->Stykstoerrelse = unit;
+        if (m->PostType == ptAktiesplit)
+            unit = m->Stykstoerrelse;
+        else if (m->Stykstoerrelse != unit)
+            m->Stykstoerrelse = unit;
     }
 }
 
 double TAktie::GetUdbytteKI(std::int32_t aar, std::uint8_t ejer) const {
-    const int i = IndexOfAarligOpl(aar, ejer);
-    return i >= 0 ? GetAarligOpl(i)->UdbytteKI : 0;
+    return RecordValue(*this, aar, ejer, &TAarligOplAktie::UdbytteKI);
 }
 
 double TAktie::GetUdbytteAI(std::int32_t aar, std::uint8_t ejer) const {
-    const int i = IndexOfAarligOpl(aar, ejer);
-    return i >= 0 ? GetAarligOpl(i)->UdbytteAI : 0;
+    return RecordValue(*this, aar, ejer, &TAarligOplAktie::UdbytteAI);
 }
 
 double TAktie::GetUdbytteEjSkat(std::int32_t aar, std::uint8_t ejer) const {
-    const int i = IndexOfAarligOpl(aar, ejer);
-    return i >= 0 ? GetAarligOpl(i)->UdbytteEjSkat : 0;
+    return RecordValue(*this, aar, ejer, &TAarligOplAktie::UdbytteEjSkat);
 }
 
 double TAktie::GetUdbytteskat(std::int32_t aar, std::uint8_t ejer) const {
-    const int i = IndexOfAarligOpl(aar, ejer);
-    return i >= 0 ? GetAarligOpl(i)->UdbytteSkat : 0;
+    return RecordValue(*this, aar, ejer, &TAarligOplAktie::UdbytteSkat);
 }
 
 }  // namespace lyro

@@ -55,8 +55,8 @@ void BeregnMarkerede(TBusinessObjList& list, const std::function<void(const std:
 }
 
 // The list with the kind, then, unless suppressed, the first paper with the gains kind.
-void CalculateList(TKunde& kunde, TBusinessObjList& list, std::int32_t suppress,
-                   std::int32_t kind, std::int32_t avanceKind) {
+void CalculateList(TKunde& kunde, TBusinessObjList& list, std::int32_t suppress, std::int32_t kind,
+                   std::int32_t avanceKind) {
     double value = 0;
     list.Calculate(&kunde, true, suppress, kind, value);
     if (list.Count() > 0 && suppress == 0)

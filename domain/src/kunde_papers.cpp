@@ -9,8 +9,8 @@
 #include "domain/kunde.h"
 #include "domain/obligation.h"
 #include "domain/userinteraction.h"
-#include "store/util/dateconv.h"
 #include "store/util/clock.h"
+#include "store/util/dateconv.h"
 
 namespace lyro {
 namespace {
@@ -36,6 +36,13 @@ int CountPapers(const TBusinessObjList* list, const std::function<bool(const TZu
     return count;
 }
 
+// The shares for kind 1, the bonds for kind 2, nothing for any other kind.
+const TBusinessObjList* PapersOfKind(const TKunde& k, int kind) {
+    if (kind == kKindAktier) return k.AktieList.get();
+    if (kind == kKindObligationer) return k.ObligationList.get();
+    return nullptr;
+}
+
 // A person's principle and income year forgotten, the person's movements deleted; whether
 // the paper is left without movements.
 bool DropPersonFromPaper(TZuvedoZoruz& paper, std::uint8_t person) {
@@ -48,8 +55,10 @@ bool DropPersonFromPaper(TZuvedoZoruz& paper, std::uint8_t person) {
     }
     for (int m = 0; m < paper.BevagelseCount(2);) {
         TBevagelse* movement = paper.GetBevagelse(m);
-        if (movement->Ejer == person) paper.DeleteBevagelse(movement);
-        else ++m;
+        if (movement->Ejer == person)
+            paper.DeleteBevagelse(movement);
+        else
+            ++m;
     }
     return paper.BevagelseCount(2) == 0;
 }
@@ -122,9 +131,13 @@ int TKunde::IndexOfIsin(const TBusinessObjList& list, const std::string& isin) {
 
 // ---- Adding and deleting ----
 
-std::unique_ptr<TAktie> TKunde::NewAktie() { return Create<TAktie>(this); }
+std::unique_ptr<TAktie> TKunde::NewAktie() {
+    return Create<TAktie>(this);
+}
 
-std::unique_ptr<TObligation> TKunde::NewObligation() { return Create<TObligation>(this); }
+std::unique_ptr<TObligation> TKunde::NewObligation() {
+    return Create<TObligation>(this);
+}
 
 int TKunde::AddAktie(std::unique_ptr<TAktie> aktie) {
     const TAktie* added = aktie.get();
@@ -165,16 +178,20 @@ void TKunde::DeletePersonData(std::uint8_t person) {
 void TKunde::DeletePersonAktier(std::uint8_t person) {
     for (int i = 0; i < AktieCount();) {
         TAktie* aktie = GetAktie(i);
-        if (DropPersonFromPaper(*aktie, person)) DeleteAktie(aktie);
-        else ++i;
+        if (DropPersonFromPaper(*aktie, person))
+            DeleteAktie(aktie);
+        else
+            ++i;
     }
 }
 
 void TKunde::DeletePersonObligationer(std::uint8_t person) {
     for (int i = 0; i < ObligationCount(2);) {
         TObligation* obligation = GetObligation(i);
-        if (DropPersonFromPaper(*obligation, person)) DeleteObligation(obligation);
-        else ++i;
+        if (DropPersonFromPaper(*obligation, person))
+            DeleteObligation(obligation);
+        else
+            ++i;
     }
 }
 
@@ -189,20 +206,24 @@ int TKunde::ObligationMarkeretCount() const {
                        [](const TZuvedoZoruz& p) { return p.Genberegnes != 0; });
 }
 
-bool TKunde::HasAktieAvance() const { return HasAvance(AktieList.get(), PersonValgt); }
+bool TKunde::HasAktieAvance() const {
+    return HasAvance(AktieList.get(), PersonValgt);
+}
 
-bool TKunde::HasObligationAvance() const { return HasAvance(ObligationList.get(), PersonValgt); }
+bool TKunde::HasObligationAvance() const {
+    return HasAvance(ObligationList.get(), PersonValgt);
+}
 
 int TKunde::GetFoersteAar(int kind) const {
     int year = kIncomeYearNumber;
-    ForEachPaper(kind == kKindAktier ? AktieList.get() : ObligationList.get(),
+    ForEachPaper(PapersOfKind(*this, kind),
                  [&](TZuvedoZoruz& p) { year = std::min(year, p.GetFoersteBevagelsesAar()); });
     return year;
 }
 
 int TKunde::GetSidsteAar(int kind) const {
     int year = 0;
-    ForEachPaper(kind == kKindAktier ? AktieList.get() : ObligationList.get(),
+    ForEachPaper(PapersOfKind(*this, kind),
                  [&](TZuvedoZoruz& p) { year = std::max(year, p.GetSidsteBevagelsesAar()); });
     return year;
 }
@@ -216,7 +237,7 @@ int TKunde::GetFoersteAktieAar() const {
 }
 
 void TKunde::SetExpandedAlle(int kind, int table, std::uint8_t value) {
-    ForEachPaper(kind == kKindAktier ? AktieList.get() : ObligationList.get(),
+    ForEachPaper(PapersOfKind(*this, kind),
                  [&](TZuvedoZoruz& p) { p.SetExpanded(PersonValgt, table, value); });
 }
 

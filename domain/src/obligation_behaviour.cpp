@@ -31,9 +31,10 @@ bool TObligation::Validate(TBusinessObj* context, std::uint8_t stage, bool deep,
         message = "Terminsdato skal angives på formen dd/mm.";
         errorFieldId = kId + 1;
     } else if (stage == 1) {
-        ValidateCodeAndHolding(*this, kId + 5, "obligationen ", "beløb",
-                               [this](std::uint8_t ejer) { return ZeroIfTiny(GetNominel(ejer)); },
-                               message, errorFieldId);
+        ValidateCodeAndHolding(
+            *this, kId + 5, "obligationen ", "beløb",
+            [this](std::uint8_t ejer) { return ZeroIfTiny(GetNominel(ejer)); }, message,
+            errorFieldId);
     }
     return message.empty();
 }
@@ -77,12 +78,13 @@ void TObligation::ExportOwnFields(bool captions, const TExportProc& proc, void* 
 
 bool TObligation::FindNegativBeholdning(std::uint8_t ejer, double& date) const {
     // A nominal amount below 0.001 in size counts as 0.
-    return FindNegativRunning(*this, ejer,
-                              [](const TBevagelse& m) { return ZeroIfTiny(m.GetNominel()); },
-                              date);
+    return FindNegativRunning(
+        *this, ejer, [](const TBevagelse& m) { return ZeroIfTiny(m.GetNominel()); }, date);
 }
 
-double TObligation::GetNominelPersonValgt() { return NominelPersonValgt(*this); }
+double TObligation::GetNominelPersonValgt() {
+    return NominelPersonValgt(*this);
+}
 
 double TObligation::GetUdbytteKI(std::int32_t aar) const {
     const TAarligOplObligation* r = FirstOfYear(*this, aar);
@@ -107,6 +109,8 @@ void TObligation::OpdaterHandelsrenter() {
     }
 }
 
-void TObligation::BeregnAarlObligationAlle() { Calc().BeregnAarlObligation(""); }
+void TObligation::BeregnAarlObligationAlle() {
+    Calc().BeregnAarlObligation("");
+}
 
 }  // namespace lyro

@@ -10,7 +10,8 @@
 
 namespace lyro {
 
-double SumForOwner(const TZuvedoZoruz& paper, std::uint8_t owner, const HoldingOfMovement& holding) {
+double SumForOwner(const TZuvedoZoruz& paper, std::uint8_t owner,
+                   const HoldingOfMovement& holding) {
     double sum = 0;
     for (int i = 0; i < paper.BevagelseCount(2); ++i) {
         const TBevagelse* m = paper.GetBevagelse(i);
@@ -45,8 +46,8 @@ void ValidateCodeAndHolding(TZuvedoZoruz& paper, std::int32_t isinFieldId, const
     }
 }
 
-bool FindNegativRunning(const TZuvedoZoruz& paper, std::uint8_t owner, const HoldingOfMovement& holding,
-                        double& date) {
+bool FindNegativRunning(const TZuvedoZoruz& paper, std::uint8_t owner,
+                        const HoldingOfMovement& holding, double& date) {
     double sum = 0;
     for (int i = 0; i < paper.BevagelseCount(2); ++i) {
         const TBevagelse* m = paper.GetBevagelse(i);

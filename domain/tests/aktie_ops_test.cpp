@@ -16,32 +16,17 @@ using testing_support::RecordingCalcService;
 
 const std::string kIsin = "DK0010274414";
 
-struct Validated {
-    bool Ok;
-    std::string Message;
-    std::int32_t FieldId;
-};
-
-Validated Validate(TBusinessObj& obj, std::uint8_t stage) {
-    Validated v{false, "", -7};
-    v.Ok = obj.Validate(nullptr, stage, false, 0, v.Message, v.FieldId);
-    return v;
-}
-
 TEST(AktieValidate, IsinCodeIsTrimmedAndChecked) {
     struct Case {
         std::string Code;
         bool Ok;
         std::string Kept;
     } cases[] = {
-        {" " + kIsin + " ", true, kIsin},
-        {"\t" + kIsin, true, kIsin},
+        {" " + kIsin + " ", true, kIsin},          {"\t" + kIsin, true, kIsin},
         {"dk0010274414", true, "dk0010274414"},  // letters of either case
         {"DK001027441", false, "DK001027441"},   // 11 characters
-        {" DK001027441 ", false, "DK001027441"},
-        {"DK-010274414", false, "DK-010274414"},
-        {"DK00102744145", false, "DK00102744145"},
-        {"DKØ010274414", false, "DKØ010274414"},
+        {" DK001027441 ", false, "DK001027441"},   {"DK-010274414", false, "DK-010274414"},
+        {"DK00102744145", false, "DK00102744145"}, {"DKØ010274414", false, "DKØ010274414"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Code);
@@ -59,8 +44,11 @@ TEST(AktieValidate, IsinCodeIsTrimmedAndChecked) {
 
 TEST(AktieValidate, NegativeHoldingAndListingStatus) {
     auto k = NewKunde();
-    TAktie& a = AddShare(*k, kIsin, {{0, Day(2005, 1, 1), 10}, {0, Day(2006, 1, 1), -12},
-                                     {1, Day(2005, 1, 1), 5}, {1, Day(2006, 1, 1), -10}});
+    TAktie& a = AddShare(*k, kIsin,
+                         {{0, Day(2005, 1, 1), 10},
+                          {0, Day(2006, 1, 1), -12},
+                          {1, Day(2005, 1, 1), 5},
+                          {1, Day(2006, 1, 1), -10}});
     Validated v = Validate(a, 1);
     EXPECT_FALSE(v.Ok);
     EXPECT_EQ(v.Message,
@@ -91,8 +79,11 @@ TEST(Aktie, FindNegativBeholdningRoundsToTwoDecimals) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Sale);
         auto k = NewKunde();
-        TAktie& a = AddShare(*k, kIsin, {{0, Day(2005, 1, 1), 4}, {1, Day(2005, 2, 1), -50},
-                                         {0, Day(2005, 3, 1), 6}, {0, Day(2006, 4, 1), c.Sale}});
+        TAktie& a = AddShare(*k, kIsin,
+                             {{0, Day(2005, 1, 1), 4},
+                              {1, Day(2005, 2, 1), -50},
+                              {0, Day(2005, 3, 1), 6},
+                              {0, Day(2006, 4, 1), c.Sale}});
         double date = -1;
         EXPECT_EQ(a.FindNegativBeholdning(0, date), c.Negative);
         EXPECT_EQ(date, c.Negative ? Day(2006, 4, 1) : -1);
@@ -103,9 +94,10 @@ TEST(Aktie, FindNegativBeholdningRoundsToTwoDecimals) {
 
 TEST(Aktie, SumsOverTheOwnersMovements) {
     auto k = NewKunde();
-    TAktie& a = AddShare(*k, kIsin, {{0, Day(2005, 1, 1), 10, ptKob, 100},
-                                     {1, Day(2005, 2, 1), 3, ptKob, 50},
-                                     {0, Day(2005, 3, 1), -4, ptSalg, 100}});
+    TAktie& a = AddShare(*k, kIsin,
+                         {{0, Day(2005, 1, 1), 10, ptKob, 100},
+                          {1, Day(2005, 2, 1), 3, ptKob, 50},
+                          {0, Day(2005, 3, 1), -4, ptSalg, 100}});
     a.GetBevagelse(0)->AntalStyk = 20;
     EXPECT_EQ(a.SumAntal(0), 6);
     EXPECT_EQ(a.SumAntal(1), 3);
@@ -124,8 +116,9 @@ TEST(Aktie, PropagateStykStrFollowsTheLatestSplit) {
     } cases[] = {
         {"split", {{ptKob, 100}, {ptAktiesplit, 50}, {ptKob, 100}}, {100, 50, 50}},
         {"no split", {{ptKob, 100}, {ptKob, 50}}, {100, 100}},
-        {"two splits", {{ptKob, 10}, {ptAktiesplit, 20}, {ptSalg, 10}, {ptAktiesplit, 5},
-                        {ptKob, 7}}, {10, 20, 20, 5, 5}},
+        {"two splits",
+         {{ptKob, 10}, {ptAktiesplit, 20}, {ptSalg, 10}, {ptAktiesplit, 5}, {ptKob, 7}},
+         {10, 20, 20, 5, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -148,9 +141,10 @@ TEST(Aktie, PropagateStykStrFollowsTheLatestSplit) {
 TEST(Aktie, UnitSizeAtADateAndItsLock) {
     auto k = NewKunde();
     EXPECT_FALSE(AddShare(*k, kIsin, {}).IsStykStrLocked(ptKob, Day(2009, 1, 1)));  // empty
-    TAktie& b = AddShare(*k, "DK0060036994", {{0, Day(2005, 1, 1), 10, ptKob, 100},
-                                              {1, Day(2006, 1, 1), 10, ptKob, 40},
-                                              {0, Day(2007, 1, 1), 10, ptAktiesplit, 50}});
+    TAktie& b = AddShare(*k, "DK0060036994",
+                         {{0, Day(2005, 1, 1), 10, ptKob, 100},
+                          {1, Day(2006, 1, 1), 10, ptKob, 40},
+                          {0, Day(2007, 1, 1), 10, ptAktiesplit, 50}});
     EXPECT_EQ(b.GetStykStr(0, 99, Day(2004, 12, 31)), 99);  // before the first movement
     EXPECT_EQ(b.GetStykStr(0, 99, Day(2006, 6, 1)), 100);
     EXPECT_EQ(b.GetStykStr(1, 99, Day(2006, 6, 1)), 40);
@@ -222,8 +216,8 @@ TEST(Aktie, CalculateFillsStatusDividendAndOverview) {
     double value = 0;
     a.Calculate(k.get(), true, 0, 1, value);
     EXPECT_EQ(calc.Calls, std::vector<std::string>({"BeregnStatusAktie", "BeregnOvsOgNoteAktie"}));
-    EXPECT_EQ(a.Status.KursVaerdi, 2);
-    EXPECT_EQ(a.Oversigt.NoteUltimo, 9);
+    EXPECT_EQ(double{a.Status.KursVaerdi}, 2);  // packed: read by value
+    EXPECT_EQ(double{a.Oversigt.NoteUltimo}, 9);
     EXPECT_EQ(a.AaretsUdbytte, 70);
     k->BeregnFraDato = 0;  // no year: no dividend
     a.Calculate(k.get(), true, 0, 1, value);

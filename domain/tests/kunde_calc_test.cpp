@@ -23,7 +23,7 @@ const std::string kIsinB = "DK0060036994";
 const std::string kIsinC = "DK0009923138";
 
 class KundeCalc : public ::testing::Test {
-protected:
+  protected:
     RecordingCalcService calc;
     ScriptedUserInteraction ui;
     ScopedPort<CalcService> calcPort{&calc};
@@ -61,8 +61,8 @@ TEST_F(KundeCalc, CalculateMakesTheCallsOfTheKind) {
         std::int32_t Kind, Suppress;
         Calls Expected;
     } cases[] = {
-        {0, 0, Join({kAktier, {"BeregnAvanceAktie(0)"}, kObligationer,
-                     {"BeregnAvanceObligation(1,0)"}})},
+        {0, 0,
+         Join({kAktier, {"BeregnAvanceAktie(0)"}, kObligationer, {"BeregnAvanceObligation(1,0)"}})},
         {0, 1, Join({kAktier, kObligationer})},
         {1, 0, Join({kAktier, {"BeregnAvanceAktie(0)"}})},
         {1, 1, kAktier},
@@ -85,8 +85,8 @@ TEST_F(KundeCalc, CalculateMakesTheCallsOfTheKind) {
 TEST_F(KundeCalc, CalculateWithoutPapersComputesNoGains) {
     EXPECT_TRUE(Run(true, 0, 0).empty());
     AddShare(*k, kIsinA, {});
-    EXPECT_EQ(Run(true, 0, 0), Calls({"BeregnStatusAktie", "BeregnOvsOgNoteAktie",
-                                      "BeregnAvanceAktie(0)"}));
+    EXPECT_EQ(Run(true, 0, 0),
+              Calls({"BeregnStatusAktie", "BeregnOvsOgNoteAktie", "BeregnAvanceAktie(0)"}));
 }
 
 TEST_F(KundeCalc, AFailingCallIsReportedAndEndsTheCalculation) {
@@ -112,8 +112,8 @@ TEST_F(KundeCalc, BeregnAarlAktieMarkerede) {
     k->FindAktie(kIsinB)->Genberegnes = 1;
     calc.Calls.clear();
     k->BeregnAarlAktieMarkerede();  // list order: C, A, B
-    EXPECT_EQ(calc.Calls, Calls({"BeregnAarlAktie(" + kIsinA + ")",
-                                 "BeregnAarlAktie(" + kIsinB + ")"}));
+    EXPECT_EQ(calc.Calls,
+              Calls({"BeregnAarlAktie(" + kIsinA + ")", "BeregnAarlAktie(" + kIsinB + ")"}));
     EXPECT_EQ(k->AktieMarkeretCount(), 0);
 
     k->FindAktie(kIsinA)->Genberegnes = 1;

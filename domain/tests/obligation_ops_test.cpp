@@ -18,18 +18,6 @@ using Calls = std::vector<std::string>;
 
 const std::string kIsin = "DK0009923138";
 
-struct Validated {
-    bool Ok;
-    std::string Message;
-    std::int32_t FieldId;
-};
-
-Validated Validate(TBusinessObj& obj, std::uint8_t stage) {
-    Validated v{false, "", -7};
-    v.Ok = obj.Validate(nullptr, stage, false, 0, v.Message, v.FieldId);
-    return v;
-}
-
 TEST(Obligation, NewBondDefaults) {
     auto k = NewKunde();
     auto o = k->NewObligation();
@@ -73,8 +61,8 @@ TEST(ObligationValidate, HoldingSumBelowATenthOfAnOereIsZero) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Sale);
         auto k = NewKunde();
-        TObligation& o = AddBond(*k, kIsin, {{0, Day(2005, 1, 1), 1000},
-                                              {0, Day(2006, 1, 1), c.Sale}});
+        TObligation& o =
+            AddBond(*k, kIsin, {{0, Day(2005, 1, 1), 1000}, {0, Day(2006, 1, 1), c.Sale}});
         const Validated v = Validate(o, 1);
         EXPECT_EQ(v.Ok, c.Ok);
         if (!c.Ok) {
@@ -88,10 +76,11 @@ TEST(ObligationValidate, HoldingSumBelowATenthOfAnOereIsZero) {
 
 TEST(Obligation, FindNegativBeholdning) {
     auto k = NewKunde();
-    TObligation& o = AddBond(*k, kIsin, {{1, Day(2005, 1, 1), 1000},
-                                          {1, Day(2005, 6, 1), -1000.004},
-                                          {1, Day(2005, 7, 1), 0.0009},
-                                          {1, Day(2006, 1, 1), -0.01}});
+    TObligation& o = AddBond(*k, kIsin,
+                             {{1, Day(2005, 1, 1), 1000},
+                              {1, Day(2005, 6, 1), -1000.004},
+                              {1, Day(2005, 7, 1), 0.0009},
+                              {1, Day(2006, 1, 1), -0.01}});
     double date = 0;
     EXPECT_FALSE(o.FindNegativBeholdning(0, date));
     EXPECT_TRUE(o.FindNegativBeholdning(1, date));
@@ -118,9 +107,9 @@ TEST(Obligation, TradeInterestThroughTheCalculationService) {
     RecordingCalcService calc;
     ScopedPort<CalcService> port(&calc);
     auto k = NewKunde();
-    TObligation& o = AddBond(*k, kIsin, {{0, Day(2009, 1, 5), 1000},
-                                          {0, Day(2009, 2, 5), 500},
-                                          {1, Day(2009, 3, 5), -200}});
+    TObligation& o = AddBond(
+        *k, kIsin,
+        {{0, Day(2009, 1, 5), 1000}, {0, Day(2009, 2, 5), 500}, {1, Day(2009, 3, 5), -200}});
     o.Tilskriv = tsKvartal;
     o.RenteSats = 4.5;
     o.Terminsdato = Day(1900, 4, 1);
@@ -164,8 +153,8 @@ TEST(Obligation, CalculateFillsStatusInterestAndOverview) {
     k->SetPersonValgt(1);
     double value = 0;
     o.Calculate(k.get(), true, 0, 2, value);
-    EXPECT_EQ(o.Status.AnskSum, 7);
-    EXPECT_EQ(o.Oversigt.OvsNomUltimo, 3);
+    EXPECT_EQ(double{o.Status.AnskSum}, 7);  // packed: read by value
+    EXPECT_EQ(double{o.Oversigt.OvsNomUltimo}, 3);
     EXPECT_EQ(o.AaretsRente, 101);
     o.Calculate(k.get(), true, 0, 5, value);
     o.Calculate(k.get(), true, 0, 11, value);
@@ -181,8 +170,7 @@ TEST(Obligation, OwnExportColumnsShowTheTermDateAsDayAndMonth) {
                                         "Opfyldt mindsterente ved fordrings stiftelse",
                                         "Erhvervet for lånte midler",
                                         "Erhvervet ved vederlagsnæring", "I dansk depot",
-                                        "Investeringsbevis",
-                                        "Registreret i værdipapircentralen"}));
+                                        "Investeringsbevis", "Registreret i værdipapircentralen"}));
     o.RenteSats = 5.5;
     o.Tilskriv = tsHalvAar;
     o.Terminsdato = Day(1900, 3, 7);
@@ -195,8 +183,9 @@ TEST(Obligation, OwnExportColumnsShowTheTermDateAsDayAndMonth) {
 
 TEST(Obligation, NominelOfTheSelectedPerson) {
     auto k = NewKunde();
-    TObligation& o = AddBond(*k, kIsin, {{0, Day(2005, 1, 1), 1000}, {1, Day(2005, 2, 1), 300},
-                                          {0, Day(2006, 1, 1), -400}});
+    TObligation& o = AddBond(
+        *k, kIsin,
+        {{0, Day(2005, 1, 1), 1000}, {1, Day(2005, 2, 1), 300}, {0, Day(2006, 1, 1), -400}});
     EXPECT_EQ(o.GetNominelPersonValgt(), 600);
     k->SetPersonValgt(1);
     EXPECT_EQ(o.GetNominelPersonValgt(), 300);

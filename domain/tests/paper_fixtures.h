@@ -16,7 +16,9 @@
 
 namespace lyro::test_papers {
 
-inline double Day(int y, int m, int d) { return EncodeOleDate(y, m, d); }
+inline double Day(int y, int m, int d) {
+    return EncodeOleDate(y, m, d);
+}
 
 // One movement: owner, date, amount (share count or bond nominal), movement type and the
 // share's unit size.
@@ -28,7 +30,9 @@ struct Mov {
     double Stykstoerrelse = 100;
 };
 
-inline std::unique_ptr<TKunde> NewKunde() { return TBusinessObj::Create<TKunde>(nullptr); }
+inline std::unique_ptr<TKunde> NewKunde() {
+    return TBusinessObj::Create<TKunde>(nullptr);
+}
 
 inline TAktie& AddShare(TKunde& k, const std::string& isin, std::initializer_list<Mov> movs) {
     auto a = k.NewAktie();
@@ -74,6 +78,20 @@ inline TObligation& AddBond(TKunde& k, const std::string& isin, std::initializer
     return *added;
 }
 
+// The outcome of a validation without context; ErrorFieldId starts as -7 so that a rule that
+// leaves it alone shows.
+struct Validated {
+    bool Ok;
+    std::string Message;
+    std::int32_t FieldId;
+};
+
+inline Validated Validate(TBusinessObj& obj, std::uint8_t stage) {
+    Validated v{false, "", -7};
+    v.Ok = obj.Validate(nullptr, stage, false, 0, v.Message, v.FieldId);
+    return v;
+}
+
 // The paper's own export columns as texts; numbers as "f:" and their value.
 inline std::vector<std::string> OwnColumns(const TZuvedoZoruz& paper, bool captions) {
     std::vector<std::string> row;
@@ -81,9 +99,12 @@ inline std::vector<std::string> OwnColumns(const TZuvedoZoruz& paper, bool capti
         captions,
         [](void* user, const TExportValue& v) {
             auto& r = *static_cast<std::vector<std::string>*>(user);
-            if (auto* t = std::get_if<std::string>(&v)) r.push_back(*t);
-            else if (auto* d = std::get_if<double>(&v)) r.push_back("f:" + std::to_string(*d));
-            else r.push_back("?");
+            if (auto* t = std::get_if<std::string>(&v))
+                r.push_back(*t);
+            else if (auto* d = std::get_if<double>(&v))
+                r.push_back("f:" + std::to_string(*d));
+            else
+                r.push_back("?");
         },
         &row);
     return row;
