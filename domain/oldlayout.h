@@ -11,7 +11,7 @@
 //
 //   v(fields::TaggedLongStr(&T::SeNr, "SeNr").Since(250));
 //   v(OldField<CInt32Text>(&T::SeNr, "SeNr", {{0, 249}}));      // an int32 before 250
-//   v(OldSkip<27>({{0, 199}}));                                 // 27 bytes nothing uses
+//   v(OldSkip<27>("Ubrugt", {{kEarliestVersion, 199}}));         // 27 bytes nothing uses
 //
 // The domain's Load (TBusinessFielded, businessobj.h) runs the field list against
 // FileVersionBeingRead; a class with a repair that the version decides (a default derived from
