@@ -190,6 +190,25 @@ TEST(ObsoleteTypes, EveryBandConsumesItsLayout) {
     }
 }
 
+TEST(ObsoleteTypes, NamedVersions) {
+    struct Case {
+        int id;
+        std::int32_t version;
+        Bytes bytes;
+    };
+    const std::string asset300 = "b d d b b d  s s i d b 4i 4d 2i 9d  3d 2b d";
+    for (const Case& c :
+         {Case{16900, 300, PaperBase(300, 0, {}, {}) + Emit(asset300) + Emit("8d")},
+          Case{17000, 200, MovementBase(200, 1, 1) + Emit("s i 3d 3i d")},
+          Case{17300, 250, Emit("b 3d")},
+          Case{17300, 251, Emit("b 4d w d")}}) {
+        SCOPED_TRACE(std::to_string(c.id) + " " + std::to_string(c.version));
+        auto obj = LoadAt<TBusinessObj>(c.version, Biz(c.id, "gammel") + c.bytes);
+        ASSERT_NE(obj, nullptr);
+        EXPECT_EQ(obj->GetId(), c.id);
+    }
+}
+
 TEST(ObsoleteTypes, OldSaleRecordUnderBothIds) {
     const Bytes body = Emit("l", SalgsObjOld());
     auto a = LoadAt<TSalgsRecOld>(150, Biz(15400, "x") + body);
