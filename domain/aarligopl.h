@@ -24,7 +24,7 @@ public:
     template <class V>
     static void Fields(V& v) {
         v(fields::Int32(&TAarligOpl::Aar, "Aar"));
-        v(fields::Byte(&TAarligOpl::Ejer, "Ejer"));
+        v(fields::Byte(&TAarligOpl::Ejer, "Ejer").Since(200));
     }
     // Part 0: Aar and Ejer 0; part 1: the name "Årlige oplysninger ".
     void Init(TBusinessObj* owner, TInitParts parts) override;
@@ -54,16 +54,19 @@ public:
         v(fields::OleDate(&T::Dato, "Dato"));
         v(fields::Double(&T::Kurs, "Kurs"));
         v(fields::Double(&T::UdbytteKI, "UdbytteKI"));
-        v(fields::Double(&T::UdbytteAI, "UdbytteAI"));
-        v(fields::Double(&T::UdbytteEjSkat, "UdbytteEjSkat"));
-        v(OwnedBusiness<TValuta>(&T::Valuta, "Valuta"));
+        // Older layouts (oldlayout.h): the 25% parts from 350, the 5% mark from 630.
+        v(fields::Double(&T::UdbytteAI, "UdbytteAI").Since(200));
+        v(fields::Double(&T::UdbytteEjSkat, "UdbytteEjSkat").Since(200));
+        v(OwnedBusiness<TValuta>(&T::Valuta, "Valuta").Since(200));
         v(fields::Double(&T::UdbytteSkat, "UdbytteSkat"));
-        v(fields::Double(&T::UdbytteKI25, "UdbytteKI25"));
-        v(fields::Double(&T::UdbytteAI25, "UdbytteAI25"));
-        v(fields::Double(&T::Udbytteskat25, "Udbytteskat25"));
-        v(fields::Double(&T::UdbytteEjSkat25, "UdbytteEjSkat25"));
-        v(fields::Byte(&T::EjerskabOver5Pct, "EjerskabOver5Pct"));
+        v(fields::Double(&T::UdbytteKI25, "UdbytteKI25").Since(350));
+        v(fields::Double(&T::UdbytteAI25, "UdbytteAI25").Since(350));
+        v(fields::Double(&T::Udbytteskat25, "Udbytteskat25").Since(350));
+        v(fields::Double(&T::UdbytteEjSkat25, "UdbytteEjSkat25").Since(350));
+        v(fields::Byte(&T::EjerskabOver5Pct, "EjerskabOver5Pct").Since(630));
     }
+    // Below 200 a new currency (oldlayout_papers.cpp).
+    void Load(TStrmDskObj& strm) override;
     // Part 0: every value 0; part 1: a new currency.
     void Init(TBusinessObj* owner, TInitParts parts) override;
     // The currency belongs to the record.
@@ -102,14 +105,18 @@ public:
         v(fields::OleDate(&T::Dato, "Dato"));
         v(fields::Double(&T::Kurs, "Kurs"));
         v(fields::Double(&T::Rente, "Rente"));
-        v(fields::Double(&T::UdbytteKI, "UdbytteKI"));
-        v(fields::Double(&T::Indeks, "Indeks"));
-        v(fields::Double(&T::UdbytteEjSk, "UdbytteEjSk"));
-        v(fields::Double(&T::UdbytteKI25, "UdbytteKI25"));
-        v(fields::Double(&T::UdbytteSkat25, "UdbytteSkat25"));
-        v(fields::Double(&T::ReservDbl, "ReservDbl"));
-        v(OwnedBusiness<TValuta>(&T::Valuta, "Valuta"));
+        // Older layouts (oldlayout.h): below 200 three doubles, the untaxed dividend from
+        // 220, the 25% parts and the fifth double from 350.
+        v(fields::Double(&T::UdbytteKI, "UdbytteKI").Since(200));
+        v(fields::Double(&T::Indeks, "Indeks").Since(200));
+        v(fields::Double(&T::UdbytteEjSk, "UdbytteEjSk").Since(220));
+        v(fields::Double(&T::UdbytteKI25, "UdbytteKI25").Since(350));
+        v(fields::Double(&T::UdbytteSkat25, "UdbytteSkat25").Since(350));
+        v(fields::Double(&T::ReservDbl, "ReservDbl").Since(350));
+        v(OwnedBusiness<TValuta>(&T::Valuta, "Valuta").Since(200));
     }
+    // Below 200 a new currency (oldlayout_papers.cpp).
+    void Load(TStrmDskObj& strm) override;
     // Part 0: every value 0 but Indeks 100; part 1: a new currency.
     void Init(TBusinessObj* owner, TInitParts parts) override;
     // The currency belongs to the record.

@@ -29,6 +29,10 @@ public:
     template <class V>
     static void Fields(V& v) {
         using T = TAktie;
+        // Older layouts (oldlayout.h): below 200 the owner byte of every movement and record
+        // first and the old sale record after AktDbl9; 350-659 an old share-type code in
+        // AktFlag9; DanskDepot from 350.
+        v(OldField<fields::CByte>(&T::oldEjer_, "Ejer", {{kEarliestVersion, 199}}));
         v(fields::Byte(&T::Noteret, "Noteret"));
         v(fields::Byte(&T::Hovedaktionaer, "Hovedaktionaer"));
         v(fields::OleDate(&T::OvDato, "OvDato"));
@@ -48,7 +52,8 @@ public:
         v(fields::Byte(&T::AktFlag6, "AktFlag6"));
         v(fields::Byte(&T::AktFlag7, "AktFlag7"));
         v(fields::Byte(&T::AktFlag8, "AktFlag8"));
-        v(fields::Byte(&T::AktFlag9, "AktFlag9"));
+        v(fields::Byte(&T::AktFlag9, "AktFlag9").In({{kEarliestVersion, 349}, {660, kAnyVersion}}));
+        v(OldField<COldAktieType>(&T::AktFlag9, "AktFlag9", {{350, 659}}));
         v(fields::Double(&T::AktDbl7, "AktDbl7"));
         v(fields::Byte(&T::Kurs1993Fravalgt, "Kurs1993Fravalgt"));
         v(fields::Byte(&T::AltKursValgt, "AltKursValgt"));
@@ -59,8 +64,9 @@ public:
         v(fields::Int32(&T::OvGraense, "OvGraense"));
         v(fields::Double(&T::AktDbl8, "AktDbl8"));
         v(fields::Double(&T::AktDbl9, "AktDbl9"));
+        v(OldField<CTaggedAs<TSalgsRecOld>>(&T::SalgsRecOld, "SalgsRecOld", {{kEarliestVersion, 199}}));
         v(fields::Byte(&T::Investeringsbevis, "Investeringsbevis"));
-        v(fields::Byte(&T::DanskDepot, "DanskDepot"));
+        v(fields::Byte(&T::DanskDepot, "DanskDepot").Since(350));
         // Copied by a deep Assign (stored data), never compared by SameAs.
         v(OwnedBusiness<TOSkatObj>(&T::OSkat, "OSkat").Mark(dmark::kNoSame));
     }
@@ -116,6 +122,9 @@ public:
     double GetUdbytteAI(std::int32_t aar, std::uint8_t ejer) const;
     double GetUdbytteEjSkat(std::int32_t aar, std::uint8_t ejer) const;
     double GetUdbytteskat(std::int32_t aar, std::uint8_t ejer) const;
+    // Files of versions 200-299: asks about every change of unit size that no split movement
+    // explains, per owner (oldlayout_papers.cpp).
+    void CheckAktieSplit();
 
     // ---- Sale lists (one TNySalgPerson per person) ----
     int SalgPersonCount() const { return SalgList ? SalgList->Count() : 0; }
@@ -156,6 +165,12 @@ public:
 protected:
     // A share movement's Antal.
     double HoldingOf(const TBevagelse& movement) const override;
+
+private:
+    // What older layouts leave to do once the share is read (oldlayout_papers.cpp).
+    void FinishOldLayout();
+    // Files below 200: the owner of every movement and annual record.
+    std::uint8_t oldEjer_ = 0;
 };
 
 }  // namespace lyro

@@ -35,6 +35,7 @@
 
 #include "domain/errors.h"
 #include "domain/fieldmarks.h"
+#include "domain/oldlayout.h"
 #include "store/objstream/fields.h"
 #include "store/objstream/objbase.h"
 
@@ -169,6 +170,12 @@ private:
 template <class Self, class Base>
 class TBusinessFielded : public TFielded<Self, Base> {
 public:
+    // The inherited part, then the own fields the layout of FileVersionBeingRead holds
+    // (oldlayout.h).
+    void Load(TStrmDskObj& strm) override {
+        Base::Load(strm);
+        dfields::LoadFields(static_cast<Self&>(*this), strm);
+    }
     void Assign(const TBusinessObj& source, bool deep, std::int32_t reserved1,
                 std::int32_t reserved2) override {
         Base::Assign(source, deep, reserved1, reserved2);

@@ -12,6 +12,7 @@
 #include "domain/graenser.h"
 #include "domain/kunde.h"
 #include "domain/lossrecords.h"
+#include "domain/obsolete.h"
 #include "domain/obligation.h"
 #include "domain/person.h"
 #include "domain/taxlines.h"
@@ -36,6 +37,13 @@ using TCustomerClasses =
 
 // Stored as its class id alone, without the business-object part: outside the generic test.
 using TBareCustomerClasses = TClassRange<15300, 15300, TSingUudnytUndSkudObj>;
+
+// Obsolete types of older files: read, never written (Store writes the id alone), so outside
+// the generic test. TSalgsRecOld is also made for its second id, 15400.
+using TObsoleteCustomerClasses =
+    TClassRange<12600, 18000, TDriftsAnlagOld, TEjendomOld, TBevagelseAnlagOld,
+                TBevagelseEjendomOld, TAarligOplAnlagOld, TAarligOplEjendomOld,
+                TAnskafSumUdspecOld, TSpecAarligoplObjOld, TFremFortUndSkudPersOld, TSalgsRecOld, TSalgsLinieObjOld, TSalgsObjOld, TPeriodiseringObjOld>;
 
 // A new object of the id, loaded from strm; nullptr when the id is not the domain's. Asked by
 // the customer block's loader and by every stream that reads domain objects.

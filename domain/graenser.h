@@ -30,7 +30,7 @@ public:
     static void Fields(V& v) {
         v(fields::Double(&TGranseObj::GraenseKurs, "GraenseKurs"));
         v(fields::Double(&TGranseObj::GraenseNom, "GraenseNom"));
-        v(fields::Double(&TGranseObj::GraenseStkStr, "GraenseStkStr"));
+        v(fields::Double(&TGranseObj::GraenseStkStr, "GraenseStkStr").Since(200));
     }
     // Part 0: the three values 0; part 1: Name "Kurser pr. grænsedato ".
     void Init(TBusinessObj* owner, TInitParts parts) override;
@@ -56,8 +56,11 @@ public:
     LYRO_BUSINESS_CLASS(TGransePrAktieObj, 14800)
     template <class V>
     static void Fields(V& v) {
-        v(fields::TaggedLongStr(&TGransePrAktieObj::Isin, "Isin"));
-        v(fields::Byte(&TGransePrAktieObj::AvanceIndgangsvrdiFaktisk, "AvanceIndgangsvrdiFaktisk"));
+        // Below 200 the share's old number in place of the ISIN; the byte from 660 on.
+        v(fields::TaggedLongStr(&TGransePrAktieObj::Isin, "Isin").Since(200));
+        v(OldField<COldIsin>(&TGransePrAktieObj::Isin, "Isin", {{kEarliestVersion, 199}}));
+        v(fields::Byte(&TGransePrAktieObj::AvanceIndgangsvrdiFaktisk, "AvanceIndgangsvrdiFaktisk")
+              .Since(660));
         v(OwnedListField(&TGransePrAktieObj::GranseObj, "GranseObj"));
     }
     void Init(TBusinessObj* owner, TInitParts parts) override;

@@ -10,6 +10,7 @@
 
 #include "calclib/ro2009_records.h"
 #include "domain/graenser.h"
+#include "domain/oldlayout.h"
 #include "domain/person.h"
 #include "domain/results.h"
 #include "domain/undergruppe.h"
@@ -20,15 +21,27 @@ namespace lyro {
 class TAktie;
 class TObligation;
 
+// The lone TAktieGranserAll of files below 200: the only person entry of a new
+// TAktieGranserPerson.
+struct CGranserAllAsPerson : COldOnly<std::unique_ptr<TAktieGranserPerson>> {
+    static void Read(TStrmDskObj& s, std::unique_ptr<TAktieGranserPerson>& v);
+};
+
 class TKunde : public TZazFielded<TKunde> {
 public:
     LYRO_BUSINESS_CLASS(TKunde, 12600)
 
-    // The stored form of file version 680, in layout order.
+    // The stored form of file version 680 in layout order, with what older layouts hold in
+    // its place (oldlayout.h). The layouts by file version: A 670 on, B 650-669, C 380-399,
+    // 461-499, 541-599 and 611-649, D 360-379, 410-460, 500-540 and 600-610, E 350-359 and
+    // 400-409, F 250-349, G 220-249, H 200-219, I below 200. Bands: A-F 250 on, A-H 200 on,
+    // A-E 350 on, A-D 360-399 and 410 on, B-F 250-669.
     template <class V>
     static void Fields(V& v) {
         using T = TKunde;
         constexpr unsigned kKeptAsRead = dmark::kNoAssign | dmark::kNoSame;
+        constexpr std::int32_t kOld = kEarliestVersion;
+        constexpr std::int16_t kList = 9001;  // TBusinessObjList
         v(fields::TaggedLongStr(&T::KundeTekst, "KundeTekst"));
         v(fields::TaggedLongStr(&T::Adresse1, "Adresse1"));
         v(fields::TaggedLongStr(&T::Adresse2, "Adresse2"));
@@ -37,37 +50,53 @@ public:
         v(fields::Int32(&T::PostNr, "PostNr"));
         v(fields::TaggedLongStr(&T::PostBy, "PostBy"));
         v(fields::TaggedLongStr(&T::Telefon, "Telefon"));
-        v(fields::TaggedLongStr(&T::SeNr, "SeNr"));
+        v(fields::TaggedLongStr(&T::SeNr, "SeNr").Since(250));
+        v(OldField<CInt32Text>(&T::SeNr, "SeNr", {{kOld, 249}}));
         v(fields::Byte(&T::Civilstand, "Civilstand"));
-        v(fields::Byte(&T::GiftHeleAaret, "GiftHeleAaret"));
+        // Below 200 it follows from Civilstand (Load).
+        v(fields::Byte(&T::GiftHeleAaret, "GiftHeleAaret").Since(200));
         v(fields::Byte(&T::Beskatning, "Beskatning"));
         v(fields::Byte(&T::Regnskabsprincip, "Regnskabsprincip"));
+        v(OldSkip<3 * 8 + 3>("Ubrugt", {{kOld, 199}}));  // three doubles, three bytes
         v(fields::Int32(&T::ReservInt2, "ReservInt2"));
         // 40 bytes: both percentages, the second again with the two reserved integers, and the
-        // two integers once more; each member ends with the value read last.
+        // two integers once more (from 220 the first, from 250 both); each member ends with
+        // the value read last.
         v(fields::Double(&T::AfskrivningsprocentP1, "AfskrivningsprocentP1"));
         v(fields::Double(&T::AfskrivningsprocentP2, "AfskrivningsprocentP2"));
         v(fields::Double(&T::AfskrivningsprocentP2, "AfskrivningsprocentP2").Mark(dmark::kStoredAgain));
         v(fields::Int32(&T::ReservInt3, "ReservInt3"));
         v(fields::Int32(&T::ReservInt4, "ReservInt4"));
-        v(fields::Int32(&T::ReservInt3, "ReservInt3").Mark(dmark::kStoredAgain));
-        v(fields::Int32(&T::ReservInt4, "ReservInt4").Mark(dmark::kStoredAgain));
+        v(fields::Int32(&T::ReservInt3, "ReservInt3").Mark(dmark::kStoredAgain).Since(220));
+        v(fields::Int32(&T::ReservInt4, "ReservInt4").Mark(dmark::kStoredAgain).Since(250));
+        v(OldSkip<2>("Ubrugt", {{200, 219}}));
         v(fields::RawBytes<16>(&T::ReservBlok, "ReservBlok").Mark(kKeptAsRead));
         v(fields::Int32(&T::ReservInt1, "ReservInt1").Mark(kKeptAsRead));
-        v(fields::OleDate(&T::StartDato, "StartDato"));
-        v(fields::OleDate(&T::SlutDato, "SlutDato"));
-        v(fields::Byte(&T::PersonValgt, "PersonValgt"));
-        v(fields::TaggedLongStr(&T::ReservTekst, "ReservTekst"));
-        v(fields::Byte(&T::VurderingFast, "VurderingFast"));
-        v(fields::Byte(&T::VrdiansSlutkurs, "VrdiansSlutkurs"));
-        v(fields::Byte(&T::PrincipGns, "PrincipGns"));
-        v(fields::TaggedLongStr(&T::Email, "Email"));
+        v(fields::OleDate(&T::StartDato, "StartDato").Since(350));
+        v(fields::OleDate(&T::SlutDato, "SlutDato").Since(350));
+        v(OldSkip<4>("Ubrugt", {{kOld, 199}}));
+        v(OldField<CInt32Text>(&T::ReservTekst, "ReservTekst", {{kOld, 199}}));
+        v(fields::Byte(&T::PersonValgt, "PersonValgt").Since(200));
+        v(fields::TaggedLongStr(&T::ReservTekst, "ReservTekst").Since(200));
+        v(fields::Byte(&T::VurderingFast, "VurderingFast").In({{360, 399}, {410, kAnyVersion}}));
+        v(fields::Byte(&T::VrdiansSlutkurs, "VrdiansSlutkurs").In({{360, 399}, {410, kAnyVersion}}));
+        v(fields::Byte(&T::PrincipGns, "PrincipGns").In({{360, 399}, {410, kAnyVersion}}));
+        v(fields::TaggedLongStr(&T::Email, "Email").Since(650));
         v(OwnedBusiness<TPerson>(&T::Person1, "Person1"));
         v(OwnedBusiness<TPerson>(&T::Person2, "Person2"));
+        v(OldDropped<kList>("Liste", {{kOld, 199}}));
         v(OwnedListField(&T::AktieList, "AktieList"));
         v(OwnedListField(&T::ObligationList, "ObligationList"));
-        v(OwnedListField(&T::UndergruppeList, "UndergruppeList"));
-        v(OwnedBusiness<TAktieGranserPerson>(&T::Graenser, "Graenser"));
+        v(OldDropped<kList>("Liste", {{250, 669}}));
+        v(OldDropped<kList>("Liste", {{250, 669}}));
+        v(OldDropped<kList>("Liste", {{kOld, 249}}));
+        v(OwnedListField(&T::UndergruppeList, "UndergruppeList").In({{360, 399}, {410, kAnyVersion}}));
+        v(OwnedBusiness<TAktieGranserPerson>(&T::Graenser, "Graenser").Since(200));
+        v(OldField<CGranserAllAsPerson>(&T::Graenser, "Graenser", {{kOld, 199}}));
+        // The per-person loss records (16600), held where nothing reads them; then in B and C
+        // one more list.
+        v(OldField<CKeptObj<16600>>(&T::fremFortUndSkudOld_, "FremFortUndSkud", {{kOld, 649}}));
+        v(OldDropped<kList>("Liste", {{380, 399}, {461, 499}, {541, 599}, {611, 669}}));
     }
 
     // Part 0: the calculation dates and arguments 0, a new SimAvance; part 1: every stored
@@ -82,15 +111,28 @@ public:
     // bond and subgroup lists with the customer as Context.
     bool Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std::int32_t reserved,
                   std::string& message, std::int32_t& errorFieldId) override;
-    // The business-object part, Init part 1 (the defaults a layout may lack), the fields.
+    // The load of a customer (kunde_load.cpp): the business-object part, the setting
+    // IgnoreAktieSplit written false, Init part 1 (the defaults a layout may lack), the setting
+    // LastOpendFileVer written when it is 0, then the layout of FileVersionBeingRead.
     void Load(TStrmDskObj& strm) override;
     // Sorts the shares and the bonds by ISIN first.
     void Store(TStrmDskObj& strm) override;
     // Sorts the share and bond lists by CompareIsin of their codes.
     void SortPapirer();
-    // After the load: a selected person above 1 becomes 0, the share limits are sorted, the
-    // owners set and the limit check marked as not run.
+    // The fix-ups after every load: PersonValgt above 1 becomes 0, limits of shares the
+    // customer lacks dropped, lists and limits sorted, FixOwners, the question on faulty limit
+    // prices, the limit check marked as not run, the check for movements dated 0, the accrued
+    // interest of the bonds and their annual calculation, RydPerson2. An exception of the
+    // annual bond calculation ends the load.
     void AfterLoad() override;
+    // Removes every share limit whose ISIN names no share of AktieList.
+    void DropGraenserUdenAktie();
+    // When Beskatning is 2 or Civilstand 1 and a paper's person-2 holding turns negative,
+    // deletes person 2's data from every paper.
+    void RydPerson2();
+    // The accrued interest of every bond movement not entered by hand, each bond followed by
+    // the annual run of all bonds; a failed interest is reported and the loop goes on.
+    void OpdaterObligationRenterVedLoad();
 
     // Subgroups.
     int UndergruppeCount() const { return UndergruppeList ? UndergruppeList->Count() : 0; }
@@ -257,6 +299,8 @@ public:
     std::uint8_t GranseKontrolKoert = 0;
 
 private:
+    // Per-person loss records of files below 650: kept, never used or written.
+    std::unique_ptr<TObjStrmBase> fremFortUndSkudOld_;
     std::unique_ptr<TSimAvance> SimAvance = std::make_unique<TSimAvance>();
     std::array<std::unique_ptr<THuskTabObj>, 4> HuskTabs{
         std::make_unique<THuskTabObj>(), std::make_unique<THuskTabObj>(),

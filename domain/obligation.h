@@ -30,6 +30,9 @@ public:
     template <class V>
     static void Fields(V& v) {
         using T = TObligation;
+        // Older layouts (oldlayout.h): below 200 the owner byte of every movement and record
+        // first; VPRegistreret 450-499 and from 510.
+        v(OldField<fields::CByte>(&T::oldEjer_, "Ejer", {{kEarliestVersion, 199}}));
         v(fields::Double(&T::RenteSats, "RenteSats"));
         v(fields::Byte(&T::Tilskriv, "Tilskriv"));
         v(fields::Byte(&T::MindstRente, "MindstRente"));
@@ -39,7 +42,7 @@ public:
         v(fields::Byte(&T::Investeringsbevis, "Investeringsbevis"));
         v(fields::Double(&T::K311297, "K311297"));
         v(fields::Byte(&T::BenytKurs, "BenytKurs"));
-        v(fields::Byte(&T::VPRegistreret, "VPRegistreret"));
+        v(fields::Byte(&T::VPRegistreret, "VPRegistreret").In({{450, 499}, {510, kAnyVersion}}));
         v(fields::Double(&T::K160692, "K160692"));
         v(fields::Double(&T::K311290, "K311290"));
         v(fields::OleDate(&T::Terminsdato, "Terminsdato"));
@@ -127,6 +130,12 @@ public:
 protected:
     // A bond movement's nominal amount.
     double HoldingOf(const TBevagelse& movement) const override;
+
+private:
+    // What older layouts leave to do once the bond is read (oldlayout_papers.cpp).
+    void FinishOldLayout();
+    // Files below 200: the owner of every movement and annual record.
+    std::uint8_t oldEjer_ = 0;
 };
 
 }  // namespace lyro

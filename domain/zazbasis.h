@@ -49,12 +49,15 @@ std::unique_ptr<TBusinessObjList> NewOwnedList(TBusinessObj* owner);
 // copies (KeepItemOwner 1, which is not stored). Nothing for a missing list.
 void FixListOwners(TBusinessObjList* list, TBusinessObj* owner);
 // Item index of the list as a T; outside 0..Count-1 (or no list) raises Exception
-// "<className>.<getter>: Index error: <index>".
+// "<className>.<getter>: Index error: <index>", and so does an item of another class (only a
+// damaged file puts one there).
 template <class T>
 T* ListItem(const TBusinessObjList* list, int index, const char* className, const char* getter) {
     if (list == nullptr || index < 0 || index >= list->Count())
         RaiseIndexError(className, getter, index);
-    return static_cast<T*>(list->GetItem(index));
+    T* item = dynamic_cast<T*>(list->GetItem(index));
+    if (item == nullptr) RaiseIndexError(className, getter, index);
+    return item;
 }
 // Removes the item from the list and frees it when the list owned it.
 void DeleteListItem(TBusinessObjList* list, const TBusinessObj* item);

@@ -40,19 +40,21 @@ public:
         // Assign copies and SameAs compares the trimmed name by hand.
         v(fields::TaggedLongStr(&T::Navn, "Navn").Mark(dmark::kNoAssign | dmark::kNoSame));
         v(fields::Byte(&T::AnlagAktivType, "AnlagAktivType"));
-        v(fields::TaggedLongStr(&T::FondsKode, "FondsKode"));
-        v(OwnedBusiness<TValuta>(&T::DefaultValuta, "DefaultValuta"));
-        v(fields::Byte(&T::Genberegnes, "Genberegnes"));
-        v(fields::Int32(&T::UndergruppeId, "UndergruppeId"));
-        v(fields::Byte(&T::BeregningsPrincipP1, "BeregningsPrincipP1"));
-        v(fields::Byte(&T::BeregningsPrincipP2, "BeregningsPrincipP2"));
-        v(fields::Int32(&T::IndkomstAarP1, "IndkomstAarP1"));
-        v(fields::Int32(&T::IndkomstAarP2, "IndkomstAarP2"));
-        v(fields::OleDate(&T::FraDato, "FraDato"));
-        v(fields::OleDate(&T::TilDato, "TilDato"));
+        // Older layouts (oldlayout.h): below 200 an old paper number in place of the code.
+        v(fields::TaggedLongStr(&T::FondsKode, "FondsKode").Since(200));
+        v(OldField<COldIsin>(&T::FondsKode, "FondsKode", {{kEarliestVersion, 199}}));
+        v(OwnedBusiness<TValuta>(&T::DefaultValuta, "DefaultValuta").In({{450, 499}, {510, kAnyVersion}}));
+        v(fields::Byte(&T::Genberegnes, "Genberegnes").In({{460, 499}, {525, kAnyVersion}}));
+        v(fields::Int32(&T::UndergruppeId, "UndergruppeId").In({{360, 399}, {410, kAnyVersion}}));
+        v(fields::Byte(&T::BeregningsPrincipP1, "BeregningsPrincipP1").Since(680));
+        v(fields::Byte(&T::BeregningsPrincipP2, "BeregningsPrincipP2").Since(680));
+        v(fields::Int32(&T::IndkomstAarP1, "IndkomstAarP1").Since(680));
+        v(fields::Int32(&T::IndkomstAarP2, "IndkomstAarP2").Since(680));
+        v(fields::OleDate(&T::FraDato, "FraDato").Since(680));
+        v(fields::OleDate(&T::TilDato, "TilDato").Since(680));
         v(OwnedListField(&T::BevagelseList, "BevagelseList"));
         v(OwnedListField(&T::AarligOplList, "AarligOplList"));
-        v(OwnedListField(&T::ModifKursList, "ModifKursList"));
+        v(OwnedListField(&T::ModifKursList, "ModifKursList").Since(680));
     }
 
     // Part 0: the plain fields their defaults (Genberegnes 1), the expand state cleared;
@@ -75,6 +77,9 @@ public:
     void FixOwners() override;
     // Sorts the three lists first.
     void Store(TStrmDskObj& strm) override;
+    // The layout of FileVersionBeingRead; a layout without the default currency takes a new
+    // one with the code of the first movement (oldlayout_papers.cpp).
+    void Load(TStrmDskObj& strm) override;
     // Sorts the movements and the annual records, sets the owners and the in-the-paper marks.
     void AfterLoad() override;
 

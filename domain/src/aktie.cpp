@@ -64,9 +64,11 @@ void TAktie::FixOwners() {
 
 void TAktie::Load(TStrmDskObj& strm) {
     TZazFielded::Load(strm);
-    SalgsRecOld = Create<TSalgsRecOld>(this);
+    // Only the oldest share layouts hold it.
+    if (!SalgsRecOld) SalgsRecOld = Create<TSalgsRecOld>(this);
     SalgList = NewOwnedList(this);
     for (int i = 0; i < 2; ++i) SalgList->Add(NewSalgPerson());
+    FinishOldLayout();
 }
 
 double TAktie::HoldingOf(const TBevagelse& movement) const {

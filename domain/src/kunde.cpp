@@ -172,19 +172,6 @@ bool TKunde::Validate(TBusinessObj* context, std::uint8_t stage, bool deep,
     return true;
 }
 
-void TKunde::Load(TStrmDskObj& strm) {
-    TBusinessObj::Load(strm);
-    Init(nullptr, kInitPart1);
-    fields::LoadFields(*this, strm);
-}
-
-void TKunde::AfterLoad() {
-    if (PersonValgt > 1) PersonValgt = 0;
-    Graenser->SortAktieGranser();
-    FixOwners();
-    GranseKontrolKoert = 0;
-}
-
 // ---- Subgroups ----
 
 TUndergruppeObj* TKunde::GetUndergruppe(int index) const {

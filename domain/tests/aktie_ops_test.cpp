@@ -216,8 +216,8 @@ TEST(Aktie, CalculateFillsStatusDividendAndOverview) {
     double value = 0;
     a.Calculate(k.get(), true, 0, 1, value);
     EXPECT_EQ(calc.Calls, std::vector<std::string>({"BeregnStatusAktie", "BeregnOvsOgNoteAktie"}));
-    EXPECT_EQ(a.Status.KursVaerdi, 2);
-    EXPECT_EQ(a.Oversigt.NoteUltimo, 9);
+    EXPECT_EQ(double{a.Status.KursVaerdi}, 2);  // packed: read by value
+    EXPECT_EQ(double{a.Oversigt.NoteUltimo}, 9);
     EXPECT_EQ(a.AaretsUdbytte, 70);
     k->BeregnFraDato = 0;  // no year: no dividend
     a.Calculate(k.get(), true, 0, 1, value);

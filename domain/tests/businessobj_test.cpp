@@ -106,15 +106,18 @@ TEST(DomainFactory, KnowsTheDomainIdsOnly) {
     auto knows = [](int id) {
         return TBusinessBaseClasses::Knows(static_cast<std::int16_t>(id)) ||
                TCustomerClasses::Knows(static_cast<std::int16_t>(id)) ||
-               TBareCustomerClasses::Knows(static_cast<std::int16_t>(id));
+               TBareCustomerClasses::Knows(static_cast<std::int16_t>(id)) ||
+               TObsoleteCustomerClasses::Knows(static_cast<std::int16_t>(id)) ||
+               id == TSalgsRecOld::kOtherId;
     };
     // The ids of the customer block built so far; the customer block itself (12520) is the
-    // bridge's, 9000 is never stored in a file, and the results (15400, 15600, 15900, 16000)
-    // are never stored (15400 and 15600 name obsolete classes there).
-    for (int id : {9001, 12600, 12700, 14600, 14700, 14800, 14900, 15000, 15200, 15300, 16100,
-                   16200, 16300, 16400, 16700, 16800, 17500, 17900, 18000})
+    // bridge's, 9000 is never stored in a file, and the results (15900, 16000) are never
+    // stored (the results' 15400 and 15600 name obsolete classes there).
+    for (int id : {9001, 12600, 12700, 13100, 13500, 14100, 14600, 14700, 14800, 14900, 15000,
+                   15200, 15300, 15400, 15500, 15600, 15800, 16100, 16200, 16300, 16400, 16600,
+                   16700, 16800, 16900, 17000, 17100, 17200, 17300, 17500, 17700, 17900, 18000})
         EXPECT_TRUE(knows(id)) << id;
-    for (int id : {9000, 12520, 15400, 15600, 15900, 16000, 105, 8010})
+    for (int id : {9000, 12520, 15900, 16000, 105, 8010})
         EXPECT_FALSE(knows(id)) << id;
 }
 

@@ -1,3 +1,4 @@
+#include "domain/aktie.h"
 #include "domain/kunde.h"
 
 #include <functional>
@@ -81,6 +82,12 @@ std::unique_ptr<TKunde> FullKunde() {
         auto u = k->NewUndergruppe();
         u->Navn = name;
         k->AddUndergruppe(std::move(u));
+    }
+    // The shares the limits name (a load drops limits of shares the customer lacks).
+    for (const char* isin : {"DK0060534915", "DK0010274414"}) {
+        auto aktie = k->NewAktie();
+        aktie->FondsKode = isin;
+        k->AddAktie(std::move(aktie));
     }
     for (int p = 0; p < 2; ++p) {
         auto all = k->GetGraenser().NewAktieGraenseAll();

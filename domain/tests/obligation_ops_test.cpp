@@ -153,8 +153,8 @@ TEST(Obligation, CalculateFillsStatusInterestAndOverview) {
     k->SetPersonValgt(1);
     double value = 0;
     o.Calculate(k.get(), true, 0, 2, value);
-    EXPECT_EQ(o.Status.AnskSum, 7);
-    EXPECT_EQ(o.Oversigt.OvsNomUltimo, 3);
+    EXPECT_EQ(double{o.Status.AnskSum}, 7);  // packed: read by value
+    EXPECT_EQ(double{o.Oversigt.OvsNomUltimo}, 3);
     EXPECT_EQ(o.AaretsRente, 101);
     o.Calculate(k.get(), true, 0, 5, value);
     o.Calculate(k.get(), true, 0, 11, value);
