@@ -21,7 +21,11 @@ function(lyro_test name)
   endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gmock GTest::gtest_main Threads::Threads)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # Settings a test writes without choosing its own folders land in the build tree, never in
+  # the user's configuration.
+  set(home ${CMAKE_BINARY_DIR}/test-config)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+    ENVIRONMENT "XDG_CONFIG_HOME=${home};LYRO_WINDIR=${home}/windows")
 endfunction()
 
 # lyro_fuzz(<name> SOURCES ... DEPS ... CORPUS <dir> RUNS <n>): a libFuzzer target, built and
