@@ -87,7 +87,7 @@ public:
     static void ReadOwnLayout(TStrmDskObj& strm);
 };
 
-// Specification of an acquisition sum (17200). Its Init does nothing at all.
+// Breakdown of an acquisition sum (17200). Its Init does nothing at all.
 class TAnskafSumUdspecOld : public TObsoleteObj<TAnskafSumUdspecOld> {
 public:
     LYRO_BUSINESS_CLASS(TAnskafSumUdspecOld, 17200)
@@ -95,7 +95,7 @@ public:
     void Init(TBusinessObj*, TInitParts) override {}
 };
 
-// Specification of annual data (17300); equal to any object.
+// Breakdown of annual data (17300); equal to any object.
 class TSpecAarligoplObjOld : public TObsoleteObj<TSpecAarligoplObjOld> {
 public:
     LYRO_BUSINESS_CLASS(TSpecAarligoplObjOld, 17300)
