@@ -174,12 +174,10 @@ bool TDocuObj::PrepareTableRow() {
     TLineObj* line = CurrentLine;
     if (line->FindLineMetrics() < 0 && Table) {
         bool overflow = false;
-        auto replacement = TDivCalcObj().WrapTableLine(*this, *line, overflow, Table);
-        if (replacement && CurrentPage->LastLine() == line) {
-            const int index = CurrentPage->LineCount() - 1;
-            CurrentPage->PutLine(static_cast<std::uint16_t>(index), std::move(replacement));
-            line = CurrentLine = CurrentPage->LastLine();
-        }
+        // Only the page's last line takes the wrapped cells; it is changed where it stands
+        // rather than replaced by a wrapped copy.
+        TDivCalcObj().WrapTableLineInPlace(*this, *line, overflow, Table,
+                                           CurrentPage->LastLine() == line);
         if (!overflow) {
             const TRowMetrics rm =
                 Table->RowMetricsWrapped(true, *line, LineMetrics.Ascent, LineMetrics.Descent);
