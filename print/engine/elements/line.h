@@ -53,6 +53,8 @@ public:
     // Clones of the codes of a list or of another line (this one too), inserted in their
     // order at index (before) or index + 1, or appended when index is not below the count.
     bool InsertCodes(const CodeList& codes, std::uint16_t index, bool before);
+    // The same with a list the line may take over: its codes move in, uncloned.
+    bool InsertCodes(CodeList&& codes, std::uint16_t index, bool before);
     bool InsertLineCodes(const TLineObj& line, std::uint16_t index, bool before);
     void AppendLineCodes(const TLineObj& line);
     // Empties CODELIST; the codes come back (dropping the result frees them).
