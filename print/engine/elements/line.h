@@ -44,6 +44,7 @@ public:
     // unchanged and the given code comes back.
     CodePtr PutCode(std::uint16_t index, CodePtr code);
     int AddCode(CodePtr code);  // the new code's index
+    void ReserveCodes(int count) { codes_.reserve(static_cast<std::size_t>(count)); }  // room only
     // Inserts at index (before) or index + 1 (not before) when index is below the count, else
     // appends. Always false.
     bool InsertCode(std::uint16_t index, CodePtr code, bool before);

@@ -137,12 +137,15 @@ void TDocuObj::AdvanceTo(TLineObj& line) {
 void TDocuObj::StartNewLine(bool tableRow) {
     if (!CurrentPage) return;
     int index;
+    // A new row is mostly like the last: room for as many codes saves regrowing its list.
+    const int hint = CurrentLine ? CurrentLine->CodeCount() : 0;
     if (!CurrentLine) {
         index = CurrentPage->LineCount() > 0 ? CurrentPage->LineCount() - 1 : CurrentPage->NewLine();
     } else {
         index = CurrentPage->NewLine();
     }
     CurrentLine = CurrentPage->GetLine(static_cast<std::uint16_t>(index));
+    if (hint > CurrentLine->CodeCount()) CurrentLine->ReserveCodes(hint);
     LineNo = static_cast<std::uint16_t>(index);
     TLineObj& l = *CurrentLine;
     LineMetrics = FontMetrics();
