@@ -1,6 +1,7 @@
 #pragma once
 // The finishing passes of a print document (empty pages, merged texts) and the wrapping of
 // table cell texts into lines that fit their cells.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,9 +52,28 @@ public:
     // nullptr when nothing changes.
     std::unique_ptr<TLineObj> WrapTableLine(TDocuObj& document, const TLineObj& line,
                                             bool& numberOverflow, TTableObj* table) const;
+    // The same wrapping done on the row itself, only the wrapped cell codes being replaced:
+    // true when the row needs it. With apply false the row is only measured (numberOverflow
+    // is still set) and stays as it is.
+    bool WrapTableLineInPlace(TDocuObj& document, TLineObj& line, bool& numberOverflow,
+                              TTableObj* table, bool apply = true) const;
     // The lines of one text for a width in cm, measured with the document's font in force.
     std::vector<TWrappedLine> WrapText(TDocuObj& document, const std::string& text, bool noWrap,
                                        double width, bool& numberCheck) const;
+
+private:
+    // What wrapping a row needs: each cell's lines, the table in force at the row's end, the
+    // most lines of a cell and whether a number overflows its cell.
+    struct TWrapPlan {
+        std::vector<TWrapRecObj> Records;
+        TTableObj* InForce = nullptr;
+        std::size_t MaxLines = 0;
+        bool NumberOverflow = false;
+        bool Changes() const { return MaxLines > 1 || NumberOverflow; }
+    };
+    TWrapPlan PlanTableLine(TDocuObj& document, const TLineObj& line, TTableObj* table) const;
+    // Puts the wrapped cell codes of a plan into target (the row or a copy of it).
+    void ApplyPlan(TDocuObj& document, TWrapPlan& plan, TLineObj& target) const;
 };
 
 }  // namespace lyro

@@ -44,6 +44,7 @@ public:
     // unchanged and the given code comes back.
     CodePtr PutCode(std::uint16_t index, CodePtr code);
     int AddCode(CodePtr code);  // the new code's index
+    void ReserveCodes(int count) { codes_.reserve(static_cast<std::size_t>(count)); }  // room only
     // Inserts at index (before) or index + 1 (not before) when index is below the count, else
     // appends. Always false.
     bool InsertCode(std::uint16_t index, CodePtr code, bool before);
@@ -53,6 +54,8 @@ public:
     // Clones of the codes of a list or of another line (this one too), inserted in their
     // order at index (before) or index + 1, or appended when index is not below the count.
     bool InsertCodes(const CodeList& codes, std::uint16_t index, bool before);
+    // The same with a list the line may take over: its codes move in, uncloned.
+    bool InsertCodes(CodeList&& codes, std::uint16_t index, bool before);
     bool InsertLineCodes(const TLineObj& line, std::uint16_t index, bool before);
     void AppendLineCodes(const TLineObj& line);
     // Empties CODELIST; the codes come back (dropping the result frees them).

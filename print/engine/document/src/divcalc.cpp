@@ -194,9 +194,8 @@ std::vector<TWrappedLine> TDivCalcObj::WrapText(TDocuObj& d, const std::string& 
     return lines;
 }
 
-std::unique_ptr<TLineObj> TDivCalcObj::WrapTableLine(TDocuObj& d, const TLineObj& line,
-                                                     bool& numberOverflow, TTableObj* table) const {
-    numberOverflow = false;
+TDivCalcObj::TWrapPlan TDivCalcObj::PlanTableLine(TDocuObj& d, const TLineObj& line,
+                                                  TTableObj* table) const {
     const TSettingsRec savedSettings = d.Settings;
     TTableObj* const savedTable = d.Table;
     std::vector<TWrapRecObj> records;
@@ -262,16 +261,20 @@ std::unique_ptr<TLineObj> TDivCalcObj::WrapTableLine(TDocuObj& d, const TLineObj
     d.UpdateCanvasFont();
     d.Table = savedTable;
 
-    std::size_t m = 0;
-    bool anyOverflow = false;
+    TWrapPlan plan;
     for (const auto& r : records) {
-        m = std::max(m, r.Lines.size());
-        anyOverflow = anyOverflow || r.NumberOverflow;
+        plan.MaxLines = std::max(plan.MaxLines, r.Lines.size());
+        plan.NumberOverflow = plan.NumberOverflow || r.NumberOverflow;
     }
-    numberOverflow = anyOverflow;
-    if (m <= 1 && !anyOverflow) return nullptr;
-    auto copy = CloneAs(line);
-    for (auto& r : records) {
+    plan.Records = std::move(records);
+    plan.InForce = inForce;
+    return plan;
+}
+
+void TDivCalcObj::ApplyPlan(TDocuObj& d, TWrapPlan& plan, TLineObj& target) const {
+    const std::size_t m = plan.MaxLines;
+    TTableObj* const inForce = plan.InForce;
+    for (auto& r : plan.Records) {
         const TCellObj* cellObj = inForce ? inForce->CellAt(r.Cell) : nullptr;
         if (m > 1 && PadCellLines) {
             const float blank = static_cast<float>(d.TextWidth(" "));
@@ -288,13 +291,31 @@ std::unique_ptr<TLineObj> TDivCalcObj::WrapTableLine(TDocuObj& d, const TLineObj
                 wrap->SetSegmentWidth(static_cast<int>(k), r.Lines[k].Width);
             wrap->MaxAscent = static_cast<float>(r.Ascent);
             wrap->MaxDescent = static_cast<float>(r.Descent);
-            copy->PutCode(static_cast<std::uint16_t>(r.CodeIndex), std::move(wrap));
+            target.PutCode(static_cast<std::uint16_t>(r.CodeIndex), std::move(wrap));
         } else if (r.Lines.size() == 1 && (r.NumberOverflow || (cellObj && cellObj->Fields().FillOn))) {
-            copy->PutCode(static_cast<std::uint16_t>(r.CodeIndex),
-                          std::make_unique<TCodeStrObj>(StrKind::TextRun, r.Lines[0].Text));
+            target.PutCode(static_cast<std::uint16_t>(r.CodeIndex),
+                           std::make_unique<TCodeStrObj>(StrKind::TextRun, r.Lines[0].Text));
         }
     }
+}
+
+std::unique_ptr<TLineObj> TDivCalcObj::WrapTableLine(TDocuObj& d, const TLineObj& line,
+                                                     bool& numberOverflow, TTableObj* table) const {
+    TWrapPlan plan = PlanTableLine(d, line, table);
+    numberOverflow = plan.NumberOverflow;
+    if (!plan.Changes()) return nullptr;
+    auto copy = CloneAs(line);
+    ApplyPlan(d, plan, *copy);
     return copy;
+}
+
+bool TDivCalcObj::WrapTableLineInPlace(TDocuObj& d, TLineObj& line, bool& numberOverflow,
+                                       TTableObj* table, bool apply) const {
+    TWrapPlan plan = PlanTableLine(d, line, table);
+    numberOverflow = plan.NumberOverflow;
+    if (!plan.Changes()) return false;
+    if (apply) ApplyPlan(d, plan, line);
+    return true;
 }
 
 }  // namespace lyro

@@ -137,12 +137,15 @@ void TDocuObj::AdvanceTo(TLineObj& line) {
 void TDocuObj::StartNewLine(bool tableRow) {
     if (!CurrentPage) return;
     int index;
+    // A new row is mostly like the last: room for as many codes saves regrowing its list.
+    const int hint = CurrentLine ? CurrentLine->CodeCount() : 0;
     if (!CurrentLine) {
         index = CurrentPage->LineCount() > 0 ? CurrentPage->LineCount() - 1 : CurrentPage->NewLine();
     } else {
         index = CurrentPage->NewLine();
     }
     CurrentLine = CurrentPage->GetLine(static_cast<std::uint16_t>(index));
+    if (hint > CurrentLine->CodeCount()) CurrentLine->ReserveCodes(hint);
     LineNo = static_cast<std::uint16_t>(index);
     TLineObj& l = *CurrentLine;
     LineMetrics = FontMetrics();
@@ -174,12 +177,10 @@ bool TDocuObj::PrepareTableRow() {
     TLineObj* line = CurrentLine;
     if (line->FindLineMetrics() < 0 && Table) {
         bool overflow = false;
-        auto replacement = TDivCalcObj().WrapTableLine(*this, *line, overflow, Table);
-        if (replacement && CurrentPage->LastLine() == line) {
-            const int index = CurrentPage->LineCount() - 1;
-            CurrentPage->PutLine(static_cast<std::uint16_t>(index), std::move(replacement));
-            line = CurrentLine = CurrentPage->LastLine();
-        }
+        // Only the page's last line takes the wrapped cells; it is changed where it stands
+        // rather than replaced by a wrapped copy.
+        TDivCalcObj().WrapTableLineInPlace(*this, *line, overflow, Table,
+                                           CurrentPage->LastLine() == line);
         if (!overflow) {
             const TRowMetrics rm =
                 Table->RowMetricsWrapped(true, *line, LineMetrics.Ascent, LineMetrics.Descent);

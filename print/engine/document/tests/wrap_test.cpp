@@ -120,5 +120,28 @@ TEST_F(WrapTest, AFittingRowStaysUnchanged) {
     EXPECT_FALSE(overflow);
 }
 
+TEST_F(WrapTest, WrappingInPlaceGivesTheSameRowAsTheWrappedCopy) {
+    struct Case { const char* what; std::vector<std::pair<double, std::uint8_t>> cells; std::vector<std::string> texts; };
+    const std::vector<Case> cases = {
+        {"wrapped cells", {{5, CellTyp::LeftCell}, {20, CellTyp::LeftCell}}, {"en lang tekst", "a_b"}},
+        {"overflowing number", {{6.5, CellTyp::RightCell}, {10, CellTyp::LeftCell}}, {"1.234.567,89", "kort"}},
+        {"fitting row", {{10, CellTyp::LeftCell}}, {"kort"}},
+    };
+    for (const auto& c : cases) {
+        bool copyOverflow = false;
+        auto copy = Wrap(c.cells, c.texts, copyOverflow);
+        auto before = CloneAs(*line);
+        bool overflow = !copyOverflow;
+        const bool changes = TDivCalcObj().WrapTableLineInPlace(*doc, *line, overflow, table.get(), false);
+        EXPECT_EQ(changes, copy != nullptr) << c.what;
+        EXPECT_EQ(overflow, copyOverflow) << c.what;
+        EXPECT_TRUE(line->IsEqual(before.get())) << c.what << ": only measured";
+        overflow = !copyOverflow;
+        EXPECT_EQ(TDivCalcObj().WrapTableLineInPlace(*doc, *line, overflow, table.get()), changes) << c.what;
+        EXPECT_EQ(overflow, copyOverflow) << c.what;
+        EXPECT_TRUE(line->IsEqual(copy ? copy.get() : before.get())) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace lyro

@@ -59,6 +59,14 @@ bool TLineObj::InsertCodes(const CodeList& codes, std::uint16_t index, bool befo
     return true;
 }
 
+bool TLineObj::InsertCodes(CodeList&& codes, std::uint16_t index, bool before) {
+    CodeList taken = std::move(codes);
+    const std::size_t at = index < codes_.size() ? index + (before ? 0 : 1) : codes_.size();
+    codes_.insert(codes_.begin() + static_cast<std::ptrdiff_t>(at),
+                  std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
+    return true;
+}
+
 bool TLineObj::InsertLineCodes(const TLineObj& line, std::uint16_t index, bool before) {
     return InsertCodes(line.codes_, index, before);
 }
