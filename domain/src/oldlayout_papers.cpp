@@ -21,10 +21,14 @@ namespace {
 
 constexpr TVersionBand kBelow200{kEarliestVersion, 199};
 
-// Rounded to so many decimals, a tie to the even neighbour.
+// Rounded to so many decimals, a tie to the even neighbour. Every movement read goes through
+// it: rint gives the value nearbyint gives (the same rounding) without saving and restoring
+// the floating-point state, and the usual scales are taken from a table.
 double RoundHalfEven(double value, int decimals) {
-    const long double scale = std::pow(10.0L, decimals);
-    return static_cast<double>(std::nearbyint(static_cast<long double>(value) * scale) / scale);
+    static constexpr long double kScales[] = {1.0L, 10.0L, 100.0L, 1000.0L, 10000.0L};
+    const long double scale =
+        decimals >= 0 && decimals < 5 ? kScales[decimals] : std::pow(10.0L, decimals);
+    return static_cast<double>(std::rint(static_cast<long double>(value) * scale) / scale);
 }
 
 // The oldest files keep one owner per paper: it becomes every movement's and record's.
