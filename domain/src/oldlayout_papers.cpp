@@ -9,6 +9,7 @@
 #include "domain/enums.h"
 #include "domain/obligation.h"
 #include "domain/oldlayout.h"
+#include "domain/src/asclass.h"
 #include "domain/userinteraction.h"
 #include "domain/undergruppe.h"
 #include "domain/zuvedozoruz.h"
@@ -56,10 +57,12 @@ void CheckPaperLists(const TZuvedoZoruz& paper) {
                 fields::RaiseNotLoaded(paper, std::string("a list holds another object: ") +
                                                   list.GetItem(i)->ClassName());
     };
-    check(*paper.BevagelseList, [](const TBusinessObj* o) { return dynamic_cast<const Movement*>(o) != nullptr; });
-    check(*paper.AarligOplList, [](const TBusinessObj* o) { return dynamic_cast<const Record*>(o) != nullptr; });
+    check(*paper.BevagelseList,
+          [](const TBusinessObj* o) { return o && detail::AsClass<Movement>(*o) != nullptr; });
+    check(*paper.AarligOplList,
+          [](const TBusinessObj* o) { return o && detail::AsClass<Record>(*o) != nullptr; });
     check(*paper.ModifKursList, [](const TBusinessObj* o) {
-        return dynamic_cast<const TModificeretLagerprincipKurser*>(o) != nullptr;
+        return o && detail::AsClass<TModificeretLagerprincipKurser>(*o) != nullptr;
     });
 }
 

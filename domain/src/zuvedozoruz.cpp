@@ -1,12 +1,12 @@
 #include "domain/zuvedozoruz.h"
 
 #include <cmath>
-#include <typeinfo>
 
 #include "domain/edition.h"
 #include "domain/enums.h"
 #include "domain/errors.h"
 #include "domain/kunde.h"
+#include "domain/src/asclass.h"
 #include "store/util/clock.h"
 #include "store/util/dateconv.h"
 #include "store/util/strutil.h"
@@ -37,43 +37,24 @@ double NoEarlierDate() { return EncodeOleDate(1899, 12, 29); }
 
 int IncomeYearNumber() { return std::stoi(kIncomeYear); }
 
-// The class test of the comparators below. A sort asks it twice per comparison over lists
-// that hold one or two classes, so the answer is remembered for the last two classes seen and
-// the class hierarchy is only walked when another class comes along.
-template <class T>
-const T* AsClass(const TBusinessObj& obj) {
-    struct Seen {
-        const std::type_info* Type = nullptr;
-        bool Is = false;
-    };
-    thread_local Seen seen[2];
-    thread_local unsigned replace = 0;
-    const std::type_info* type = &typeid(obj);
-    for (const Seen& s : seen)
-        if (s.Type == type) return s.Is ? static_cast<const T*>(&obj) : nullptr;
-    const T* cast = dynamic_cast<const T*>(&obj);
-    seen[replace] = {type, cast != nullptr};
-    replace ^= 1u;
-    return cast;
-}
 
 }  // namespace
 
 int CompareBevagelseDato(const TBusinessObj& a, const TBusinessObj& b) {
-    const auto* x = AsClass<TBevagelse>(a);
-    const auto* y = AsClass<TBevagelse>(b);
+    const auto* x = detail::AsClass<TBevagelse>(a);
+    const auto* y = detail::AsClass<TBevagelse>(b);
     return x && y ? Sign(x->Dato - y->Dato) : 0;
 }
 
 int CompareAarligOplAar(const TBusinessObj& a, const TBusinessObj& b) {
-    const auto* x = AsClass<TAarligOpl>(a);
-    const auto* y = AsClass<TAarligOpl>(b);
+    const auto* x = detail::AsClass<TAarligOpl>(a);
+    const auto* y = detail::AsClass<TAarligOpl>(b);
     return x && y ? (x->Aar < y->Aar ? -1 : x->Aar > y->Aar ? 1 : 0) : 0;
 }
 
 int CompareModifKursDato(const TBusinessObj& a, const TBusinessObj& b) {
-    const auto* x = AsClass<TModificeretLagerprincipKurser>(a);
-    const auto* y = AsClass<TModificeretLagerprincipKurser>(b);
+    const auto* x = detail::AsClass<TModificeretLagerprincipKurser>(a);
+    const auto* y = detail::AsClass<TModificeretLagerprincipKurser>(b);
     return x && y ? Sign(x->Dato - y->Dato) : 0;
 }
 
@@ -411,7 +392,7 @@ double TZuvedoZoruz::GetNominel(std::uint8_t ejer) const {
 
 bool TZuvedoZoruz::HasNulDatoBevagelse(std::uint8_t& ejer) const {
     for (int i = 0; i < BevagelseList->Count(); ++i) {
-        const auto* m = dynamic_cast<const TBevagelse*>(BevagelseList->GetItem(i));
+        const auto* m = detail::AsClass<TBevagelse>(*BevagelseList->GetItem(i));
         if (m && m->Dato == 0) {
             ejer = m->Ejer;
             return true;
