@@ -4,7 +4,6 @@
 // diagnostics and tests.
 #include <cstddef>
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 namespace lyro {
@@ -20,11 +19,16 @@ public:
     TAppController(const TAppController&) = delete;
     TAppController& operator=(const TAppController&) = delete;
 
-    // Every business object between its Init and its destruction. Not owning.
-    const std::unordered_set<const TBusinessObj*>& LiveObjects() const { return liveObjects_; }
-    void AddLiveObject(const TBusinessObj* obj) { liveObjects_.insert(obj); }
-    void RemoveLiveObject(const TBusinessObj* obj) { liveObjects_.erase(obj); }
-    bool IsLive(const TBusinessObj* obj) const { return liveObjects_.count(obj) != 0; }
+    // Every business object between its Init and its destruction, newest first. Not owning.
+    // The objects are chained through themselves, so joining and leaving cost no allocation
+    // and no search: a large customer makes and frees hundreds of thousands of them.
+    std::vector<const TBusinessObj*> LiveObjects() const;
+    std::size_t LiveObjectCount() const { return liveCount_; }
+    // Joining twice is joining once; leaving when not live does nothing.
+    void AddLiveObject(TBusinessObj* obj);
+    void RemoveLiveObject(TBusinessObj* obj);
+    // Compares addresses only: obj may already be freed.
+    bool IsLive(const TBusinessObj* obj) const;
 
     // The business forms, newest activation first; a form activated twice is listed twice.
     const std::vector<BusinessFormRef>& ActiveForms() const { return activeForms_; }
@@ -35,7 +39,8 @@ public:
     std::int32_t ActiveFormsCapacity = 10;
 
 private:
-    std::unordered_set<const TBusinessObj*> liveObjects_;
+    TBusinessObj* liveFirst_ = nullptr;
+    std::size_t liveCount_ = 0;
     std::vector<BusinessFormRef> activeForms_;
 };
 

@@ -148,10 +148,15 @@ public:
     std::string Name;
 
 private:
+    friend class TAppController;  // keeps the live objects' chain below
     void ForgetDependants();
 
     TBusinessObj* owner_ = nullptr;
     TBusinessObjBasicList dependants_{false};
+    // The controller's chain of live objects.
+    TBusinessObj* livePrev_ = nullptr;
+    TBusinessObj* liveNext_ = nullptr;
+    bool live_ = false;
 };
 
 // Declares what every business class has: id, name, Clone, NewInstance and the class test.

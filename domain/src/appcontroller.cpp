@@ -2,7 +2,44 @@
 
 #include <algorithm>
 
+#include "domain/businessobj.h"
+
 namespace lyro {
+
+std::vector<const TBusinessObj*> TAppController::LiveObjects() const {
+    std::vector<const TBusinessObj*> live;
+    live.reserve(liveCount_);
+    for (const TBusinessObj* o = liveFirst_; o != nullptr; o = o->liveNext_) live.push_back(o);
+    return live;
+}
+
+void TAppController::AddLiveObject(TBusinessObj* obj) {
+    if (obj->live_) return;
+    obj->live_ = true;
+    obj->livePrev_ = nullptr;
+    obj->liveNext_ = liveFirst_;
+    if (liveFirst_ != nullptr) liveFirst_->livePrev_ = obj;
+    liveFirst_ = obj;
+    ++liveCount_;
+}
+
+void TAppController::RemoveLiveObject(TBusinessObj* obj) {
+    if (!obj->live_) return;
+    if (obj->livePrev_ != nullptr)
+        obj->livePrev_->liveNext_ = obj->liveNext_;
+    else
+        liveFirst_ = obj->liveNext_;
+    if (obj->liveNext_ != nullptr) obj->liveNext_->livePrev_ = obj->livePrev_;
+    obj->livePrev_ = obj->liveNext_ = nullptr;
+    obj->live_ = false;
+    --liveCount_;
+}
+
+bool TAppController::IsLive(const TBusinessObj* obj) const {
+    for (const TBusinessObj* o = liveFirst_; o != nullptr; o = o->liveNext_)
+        if (o == obj) return true;
+    return false;
+}
 
 void TAppController::AddActiveForm(BusinessFormRef form) {
     activeForms_.insert(activeForms_.begin(), form);

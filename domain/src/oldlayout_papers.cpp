@@ -9,6 +9,7 @@
 #include "domain/enums.h"
 #include "domain/obligation.h"
 #include "domain/oldlayout.h"
+#include "domain/src/asclass.h"
 #include "domain/userinteraction.h"
 #include "domain/undergruppe.h"
 #include "domain/zuvedozoruz.h"
@@ -21,10 +22,14 @@ namespace {
 
 constexpr TVersionBand kBelow200{kEarliestVersion, 199};
 
-// Rounded to so many decimals, a tie to the even neighbour.
+// Rounded to so many decimals, a tie to the even neighbour. Every movement read goes through
+// it: rint gives the value nearbyint gives (the same rounding) without saving and restoring
+// the floating-point state, and the usual scales are taken from a table.
 double RoundHalfEven(double value, int decimals) {
-    const long double scale = std::pow(10.0L, decimals);
-    return static_cast<double>(std::nearbyint(static_cast<long double>(value) * scale) / scale);
+    static constexpr long double kScales[] = {1.0L, 10.0L, 100.0L, 1000.0L, 10000.0L};
+    const long double scale =
+        decimals >= 0 && decimals < 5 ? kScales[decimals] : std::pow(10.0L, decimals);
+    return static_cast<double>(std::rint(static_cast<long double>(value) * scale) / scale);
 }
 
 // The oldest files keep one owner per paper: it becomes every movement's and record's.
@@ -52,10 +57,12 @@ void CheckPaperLists(const TZuvedoZoruz& paper) {
                 fields::RaiseNotLoaded(paper, std::string("a list holds another object: ") +
                                                   list.GetItem(i)->ClassName());
     };
-    check(*paper.BevagelseList, [](const TBusinessObj* o) { return dynamic_cast<const Movement*>(o) != nullptr; });
-    check(*paper.AarligOplList, [](const TBusinessObj* o) { return dynamic_cast<const Record*>(o) != nullptr; });
+    check(*paper.BevagelseList,
+          [](const TBusinessObj* o) { return o && detail::AsClass<Movement>(*o) != nullptr; });
+    check(*paper.AarligOplList,
+          [](const TBusinessObj* o) { return o && detail::AsClass<Record>(*o) != nullptr; });
     check(*paper.ModifKursList, [](const TBusinessObj* o) {
-        return dynamic_cast<const TModificeretLagerprincipKurser*>(o) != nullptr;
+        return o && detail::AsClass<TModificeretLagerprincipKurser>(*o) != nullptr;
     });
 }
 

@@ -6,6 +6,7 @@
 #include "domain/enums.h"
 #include "domain/errors.h"
 #include "domain/kunde.h"
+#include "domain/src/asclass.h"
 #include "store/util/clock.h"
 #include "store/util/dateconv.h"
 #include "store/util/strutil.h"
@@ -36,23 +37,24 @@ double NoEarlierDate() { return EncodeOleDate(1899, 12, 29); }
 
 int IncomeYearNumber() { return std::stoi(kIncomeYear); }
 
+
 }  // namespace
 
 int CompareBevagelseDato(const TBusinessObj& a, const TBusinessObj& b) {
-    const auto* x = dynamic_cast<const TBevagelse*>(&a);
-    const auto* y = dynamic_cast<const TBevagelse*>(&b);
+    const auto* x = detail::AsClass<TBevagelse>(a);
+    const auto* y = detail::AsClass<TBevagelse>(b);
     return x && y ? Sign(x->Dato - y->Dato) : 0;
 }
 
 int CompareAarligOplAar(const TBusinessObj& a, const TBusinessObj& b) {
-    const auto* x = dynamic_cast<const TAarligOpl*>(&a);
-    const auto* y = dynamic_cast<const TAarligOpl*>(&b);
+    const auto* x = detail::AsClass<TAarligOpl>(a);
+    const auto* y = detail::AsClass<TAarligOpl>(b);
     return x && y ? (x->Aar < y->Aar ? -1 : x->Aar > y->Aar ? 1 : 0) : 0;
 }
 
 int CompareModifKursDato(const TBusinessObj& a, const TBusinessObj& b) {
-    const auto* x = dynamic_cast<const TModificeretLagerprincipKurser*>(&a);
-    const auto* y = dynamic_cast<const TModificeretLagerprincipKurser*>(&b);
+    const auto* x = detail::AsClass<TModificeretLagerprincipKurser>(a);
+    const auto* y = detail::AsClass<TModificeretLagerprincipKurser>(b);
     return x && y ? Sign(x->Dato - y->Dato) : 0;
 }
 
@@ -390,7 +392,7 @@ double TZuvedoZoruz::GetNominel(std::uint8_t ejer) const {
 
 bool TZuvedoZoruz::HasNulDatoBevagelse(std::uint8_t& ejer) const {
     for (int i = 0; i < BevagelseList->Count(); ++i) {
-        const auto* m = dynamic_cast<const TBevagelse*>(BevagelseList->GetItem(i));
+        const auto* m = detail::AsClass<TBevagelse>(*BevagelseList->GetItem(i));
         if (m && m->Dato == 0) {
             ejer = m->Ejer;
             return true;

@@ -25,6 +25,14 @@ const std::unordered_map<char32_t, unsigned char>& HighMap() {
     return map;
 }
 
+// Plain ASCII reads the same in both encodings; most stored texts (class names, keys,
+// numbers) are nothing else, so they are copied as they are.
+bool IsAscii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 }  // namespace
 
 char32_t Cp1252ToCodePoint(unsigned char byte) {
@@ -40,6 +48,7 @@ unsigned char CodePointToCp1252(char32_t cp) {
 }
 
 std::string Cp1252ToUtf8(std::string_view bytes) {
+    if (IsAscii(bytes)) return std::string(bytes);
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
     for (char c : bytes) utf8::Append(out, Cp1252ToCodePoint(static_cast<unsigned char>(c)));
@@ -47,6 +56,7 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
 }
 
 std::string Utf8ToCp1252(std::string_view text) {
+    if (IsAscii(text)) return std::string(text);
     std::string out;
     out.reserve(text.size());
     std::size_t i = 0;
