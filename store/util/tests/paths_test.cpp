@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "store/testing/tempdir.h"
+
 namespace lyro {
 namespace {
 namespace fs = std::filesystem;
@@ -12,13 +14,11 @@ namespace fs = std::filesystem;
 class PathsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("lyro_paths_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        root_ = dir_.Path();
         fs::create_directories(root_ / "Data" / "2009");
         std::ofstream(root_ / "Data" / "2009" / "Hansen.9D1") << "x";
     }
-    void TearDown() override { fs::remove_all(root_); }
+    test::TempDir dir_;
     fs::path root_;
 };
 
