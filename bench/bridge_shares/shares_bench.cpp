@@ -15,10 +15,7 @@ using namespace lyro;
 using namespace lyro::bench_support;
 
 std::unique_ptr<TKunde> Customer(const benchmark::State& state) {
-    CustomerShape shape;
-    shape.Aktier = 500;
-    shape.BevagelserPrAktie = static_cast<int>(state.range(0));
-    auto kunde = BuildCustomer(shape);
+    auto kunde = BuildCustomer(SharesShape(static_cast<int>(state.range(0))));
     kunde->StartDato = EncodeOleDate(2009, 1, 1);
     kunde->SlutDato = EncodeOleDate(2009, 12, 31);
     kunde->Beskatning = 1;

@@ -14,19 +14,10 @@ namespace {
 using namespace lyro;
 using namespace lyro::bench_support;
 
-std::string Dir() {
-    static const std::string dir = [] {
-        std::string t = (std::filesystem::temp_directory_path() / "kundebench.XXXXXX").string();
-        return std::string(::mkdtemp(t.data()));
-    }();
-    return dir;
-}
+std::string Dir() { return BenchFolder("kundebench"); }
 
 CustomerShape Shape(const benchmark::State& state) {
-    CustomerShape shape;
-    shape.Aktier = 500;
-    shape.BevagelserPrAktie = static_cast<int>(state.range(0));
-    return shape;
+    return SharesShape(static_cast<int>(state.range(0)));
 }
 
 void Report(benchmark::State& state, const std::string& path) {

@@ -39,24 +39,11 @@ public:
     long Interest = 0, Annual = 0;
 };
 
-std::string Dir() {
-    static const std::string dir = [] {
-        std::string t = (std::filesystem::temp_directory_path() / "kundeload.XXXXXX").string();
-        const std::string made(::mkdtemp(t.data()));
-        // The load writes two settings: into this folder, not the user's.
-        std::filesystem::create_directories(made + "/windows");
-        ::setenv("XDG_CONFIG_HOME", (made + "/config").c_str(), 1);
-        ::setenv("LYRO_WINDIR", (made + "/windows").c_str(), 1);
-        return made;
-    }();
-    return dir;
-}
+std::string Dir() { return BenchFolder("kundeload"); }
 
 void BM_LoadCustomerWithFixUps(benchmark::State& state) {
     const std::string path = Dir() + "/load_" + std::to_string(state.range(0)) + ".str";
-    CustomerShape shape;
-    shape.Aktier = 500;
-    shape.BevagelserPrAktie = static_cast<int>(state.range(0));
+    CustomerShape shape = SharesShape(static_cast<int>(state.range(0)));
     shape.Obligationer = 50;
     shape.BevagelserPrObligation = 20;
     StoreCustomer(*BuildCustomer(shape), path);

@@ -3,7 +3,11 @@
 // two cohabiting persons, shares and bonds with buys and sales of both persons and annual
 // records, and the customer written to and read back from a stream file as a bookmarked
 // object through the domain's factory. Deterministic: one shape always gives one customer.
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -28,6 +32,27 @@ struct CustomerShape {
     int BevagelserPrObligation = 0;  // movements per bond
     int AarligPrPapir = 0;           // annual records per paper (from 2000, both persons)
 };
+
+// The usual benchmark customer: 500 shares with the given number of movements each.
+inline CustomerShape SharesShape(int movementsPerShare) {
+    CustomerShape shape;
+    shape.BevagelserPrAktie = movementsPerShare;
+    return shape;
+}
+
+// A temporary folder for one benchmark program, made once. Loading a customer writes two
+// settings: they go into this folder, never into the user's own configuration.
+inline const std::string& BenchFolder(const char* prefix) {
+    static const std::string dir = [prefix] {
+        std::string t = (std::filesystem::temp_directory_path() / (std::string(prefix) + ".XXXXXX")).string();
+        if (::mkdtemp(t.data()) == nullptr) std::abort();
+        std::filesystem::create_directories(t + "/windows");
+        ::setenv("XDG_CONFIG_HOME", (t + "/config").c_str(), 1);
+        ::setenv("LYRO_WINDIR", (t + "/windows").c_str(), 1);
+        return t;
+    }();
+    return dir;
+}
 
 // "DK" + nine digits of the number + the check digit.
 inline std::string BenchIsin(int number) {
