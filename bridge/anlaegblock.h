@@ -24,7 +24,7 @@ inline constexpr const char* kAnlaegVersionStr = "1.20";
 // write; the block never frees it) or owns one (what a load or a copy produced; Release hands
 // it to the caller).
 class TAnlaegDataBlockObj : public TPrvdDataBlockObj {
-public:
+  public:
     static constexpr std::int16_t kId = 12520;
     const char* ClassName() const override { return "TAnlaegDataBlockObj"; }
     std::int16_t GetId() const override { return kId; }
@@ -55,7 +55,7 @@ public:
     void Load(TStrmDskObj& strm) override;
     void DumpToText(std::ostream& f, int indent) const override;
 
-private:
+  private:
     TKunde* kunde_ = nullptr;
     std::unique_ptr<TKunde> owned_;
 };
@@ -63,7 +63,7 @@ private:
 // Admits customer blocks up to the current file version and sets FileVersionBeingRead to the
 // version admitted; a newer block is refused and the global keeps its value.
 class TAnlaegValidatorObj : public TPrvdBlockHeaderValidatorObj {
-public:
+  public:
     const char* ClassName() const override { return "TAnlaegValidatorObj"; }
     bool Validate(const std::string& headerStr, const TStrmBookMarkHeader& bookMarkHeader) override;
 };
@@ -71,7 +71,7 @@ public:
 // The factory of the customer block (12520) and, through the domain's factory, of every
 // object of the customer tree.
 class TAnlaegObjLoad : public TPrvdObjLoad {
-public:
+  public:
     const char* ClassName() const override { return "TAnlaegObjLoad"; }
     std::unique_ptr<TObjStrmBase> CreateObj(std::int16_t id, TStrmDskObj& strm) override;
 };

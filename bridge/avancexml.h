@@ -4,9 +4,8 @@
 // are not dumped). The developer command "Kunde2XML" writes it for the open customer under the
 // customer number: the dump of the customer file 12345678.9D1 is 12345678.xml in the current
 // folder.
-#include <string>
-
 #include <pugixml.hpp>
+#include <string>
 
 namespace lyro {
 

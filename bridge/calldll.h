@@ -10,9 +10,8 @@
 // The wrapper reaches the library through an RO2009Api table, so tests run it against a fake.
 #include <cstdint>
 #include <string>
-#include <vector>
-
 #include <type_traits>
+#include <vector>
 
 #include "bridge/calllog.h"
 #include "bridge/dllguard.h"
@@ -38,7 +37,7 @@ enum TSalgPapir : std::int32_t { kSalgAktie = 0, kSalgObligation = 1 };
 inline constexpr std::uint8_t kBeggePersoner = 2;
 
 class TCallDll : public CalcService {
-public:
+  public:
     explicit TCallDll(const RO2009Api& api);
     ~TCallDll() override;
     TCallDll(const TCallDll&) = delete;
@@ -135,7 +134,7 @@ public:
     void Cycle(std::int32_t kind, Body&& body);
     // Opens the operation's log element when its category is on; closes it when destroyed.
     class LogOperation {
-    public:
+      public:
         LogOperation(TCallDll& dll, int category, const char* element);
         ~LogOperation();
         LogOperation(const LogOperation&) = delete;
@@ -144,12 +143,12 @@ public:
         // An attribute of the element (nothing when it is not open).
         void Attr(const std::string& name, const std::string& value);
 
-    private:
+      private:
         CallLogObserver* log_;
         bool open_;
     };
 
-private:
+  private:
     void OverfoerAktie(TAktie& aktie, std::int32_t index);
     void OverfoerObligation(TObligation& obligation, std::int32_t index, std::uint8_t owner);
     template <class Calls>

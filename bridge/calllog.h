@@ -20,21 +20,20 @@ namespace lyro {
 // paper's name); monostate when it has none.
 using LoggedRecord =
     std::variant<std::monostate, const TDato*, const TDekAktieRec*, const TDekBevagelseAktieRec*,
-                 const TDekAarligOplAktieRec*, const TDekModificeretKurs*,
-                 const TDekObligationRec*, const TDekBevagelseOblRec*,
-                 const TDekAarligOplOblRec*, const TDekGraenseRec*, const TDekGranseVardiRec*,
-                 const TDekCountSalgsLinier*, const TDekModtagSalgsLinier*, const TDekSalgLinie*,
-                 const TDekSimAvanceOutput*, const TDekStatusAktieOutput*,
-                 const TDekStatusOblOutput*, const TDekOvsKursOvsNomNoteOutput*,
-                 const TDekRegnskabNoteROOutput*, const TDekTotalOvsOutput*,
-                 const TDekAktieAvanceUdskrift*, const TDekObligationAvanceUdskrift*,
-                 const TDekGenerelSkat*, const TDekAktRec*, const TDekInvRec*, const TDekOblRec*,
-                 const std::string*>;
+                 const TDekAarligOplAktieRec*, const TDekModificeretKurs*, const TDekObligationRec*,
+                 const TDekBevagelseOblRec*, const TDekAarligOplOblRec*, const TDekGraenseRec*,
+                 const TDekGranseVardiRec*, const TDekCountSalgsLinier*,
+                 const TDekModtagSalgsLinier*, const TDekSalgLinie*, const TDekSimAvanceOutput*,
+                 const TDekStatusAktieOutput*, const TDekStatusOblOutput*,
+                 const TDekOvsKursOvsNomNoteOutput*, const TDekRegnskabNoteROOutput*,
+                 const TDekTotalOvsOutput*, const TDekAktieAvanceUdskrift*,
+                 const TDekObligationAvanceUdskrift*, const TDekGenerelSkat*, const TDekAktRec*,
+                 const TDekInvRec*, const TDekOblRec*, const std::string*>;
 
 inline constexpr int kLogTransfer = 0;
 
 class CallLogObserver {
-public:
+  public:
     virtual ~CallLogObserver() = default;
     // Whether the element of an operation of this category is written.
     virtual bool CategoryOn(int /*category*/) const { return false; }

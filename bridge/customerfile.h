@@ -20,7 +20,7 @@ LYRO_DECLARE_EXCEPTION(ECustomerFileError, Exception);
 // The customer block was written by a newer edition (header Version above 680): it is neither
 // read nor overwritten.
 class ECustomerBlockTooNew : public ECustomerFileError {
-public:
+  public:
     explicit ECustomerBlockTooNew(std::int32_t version);
     const char* ClassName() const noexcept override { return "ECustomerBlockTooNew"; }
     std::int32_t Version;

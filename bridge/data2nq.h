@@ -38,7 +38,7 @@ int BlockVersionToYear(std::int32_t version);
 // What the three records have in common beside their figures: the four texts and the share
 // of person 1 (-1 until the computation sets it).
 class TAPRecordTexts : public TPrvdBaseObj {
-public:
+  public:
     const std::string& GetTekst() const { return tekst_; }
     void SetTekst(const std::string& s) { tekst_ = s; }
     const std::string& GetSeNrRegNr() const { return seNrRegNr_; }
@@ -50,13 +50,13 @@ public:
 
     double AndelPerson1 = -1;
 
-protected:
+  protected:
     std::string tekst_, seNrRegNr_, kontoNrDepotNr_, fondsKode_;
 };
 
 // A share (15120).
 class TAPAktieObj : public TFielded<TAPAktieObj, TAPRecordTexts> {
-public:
+  public:
     LYRO_STORED_CLASS(TAPAktieObj, 15120)
     template <class V>
     static void Fields(V& v) {
@@ -128,7 +128,7 @@ public:
 
 // A bond (15130). No field depends on the block version.
 class TAPObligationObj : public TFielded<TAPObligationObj, TAPRecordTexts> {
-public:
+  public:
     LYRO_STORED_CLASS(TAPObligationObj, 15130)
     template <class V>
     static void Fields(V& v) {
@@ -189,7 +189,7 @@ public:
 
 // An investment certificate (15140).
 class TAPInvBevisObj : public TFielded<TAPInvBevisObj, TAPRecordTexts> {
-public:
+  public:
     LYRO_STORED_CLASS(TAPInvBevisObj, 15140)
     template <class V>
     static void Fields(V& v) {
@@ -209,8 +209,10 @@ public:
         v(fields::Double(&T::AnskafSumUltimo, "AnskafSumUltimo"));
         v(fields::Double(&T::UdlodningAIPrimo, "UdlodningAIPrimo"));
         v(fields::Double(&T::UdlodningAIUltimo, "UdlodningAIUltimo"));
-        v(fields::Double(&T::UdlodningAIudenSkatPrimo, "UdlodningAIudenSkatPrimo").Since(kNqVersionOwnerAndInvType));
-        v(fields::Double(&T::UdlodningAIudenSkatUltimo, "UdlodningAIudenSkatUltimo").Since(kNqVersionOwnerAndInvType));
+        v(fields::Double(&T::UdlodningAIudenSkatPrimo, "UdlodningAIudenSkatPrimo")
+              .Since(kNqVersionOwnerAndInvType));
+        v(fields::Double(&T::UdlodningAIudenSkatUltimo, "UdlodningAIudenSkatUltimo")
+              .Since(kNqVersionOwnerAndInvType));
         v(fields::Double(&T::UdlodningKIPrimo, "UdlodningKIPrimo"));
         v(fields::Double(&T::UdlodningKIUltimo, "UdlodningKIUltimo"));
         v(fields::Double(&T::UdlodningMIndeholdtSkatPrimo, "UdlodningMIndeholdtSkatPrimo"));
@@ -282,7 +284,7 @@ public:
 
 // Known to the factory only; no fields of its own (15110).
 class TAPBasisObj : public TPrvdBaseObj {
-public:
+  public:
     LYRO_STORED_CLASS(TAPBasisObj, 15110)
 };
 
@@ -306,7 +308,7 @@ struct CRecordList {
 
 // The block (15150): the share, investment-certificate and bond records, in that order.
 class TAPData2NqObj : public TFielded<TAPData2NqObj, TPrvdDataBlockObj> {
-public:
+  public:
     LYRO_STORED_CLASS(TAPData2NqObj, 15150)
     template <class V>
     static void Fields(V& v) {
@@ -331,7 +333,7 @@ public:
     TAPInvBevisObj& AddInvBevis(std::unique_ptr<TAPInvBevisObj> rec);
     TAPObligationObj& AddObligation(std::unique_ptr<TAPObligationObj> rec);
 
-private:
+  private:
     std::vector<std::unique_ptr<TAPAktieObj>> aktier_;
     std::vector<std::unique_ptr<TAPInvBevisObj>> invBeviser_;
     std::vector<std::unique_ptr<TAPObligationObj>> obligationer_;
@@ -339,7 +341,7 @@ private:
 
 // Admits versions 400 to 420 (the year of 420, not above it); records the version read.
 class TAPData2NqValidatorObj : public TPrvdBlockHeaderValidatorObj {
-public:
+  public:
     const char* ClassName() const override { return "TAPData2NqValidatorObj"; }
     bool Validate(const std::string& headerStr, const TStrmBookMarkHeader& bookMarkHeader) override;
 };
@@ -350,7 +352,7 @@ using TAPClasses = TClassRange<15110, 15150, TAPBasisObj, TAPAktieObj, TAPObliga
 
 // The factory of the ids 15110 to 15150.
 class TAPObjLoad : public TPrvdObjLoad {
-public:
+  public:
     const char* ClassName() const override { return "TAPObjLoad"; }
     std::unique_ptr<TObjStrmBase> CreateObj(std::int16_t id, TStrmDskObj& strm) override;
 };

@@ -40,33 +40,33 @@ enum TASSlot : int {
     skFelt532 = 9,                                             // field 532
     skABL45Gevinster = 10,                                     // field 828
     kSkPerson2 = 11,
-    skKapIndkBlandedeOgOblInvesterendeP1 = 22,                 // field 239, person 1
-    skKapIndkBlandedeOgOblInvesterendeP2 = 23,                 // field 239, person 2
+    skKapIndkBlandedeOgOblInvesterendeP1 = 22,  // field 239, person 1
+    skKapIndkBlandedeOgOblInvesterendeP2 = 23,  // field 239, person 2
     kSkSlotCount = 24,
 };
 
 // Known to the factory only; no fields of its own (15010).
 class TASBasisObj : public TPrvdBaseObj {
-public:
+  public:
     LYRO_STORED_CLASS(TASBasisObj, 15010)
 };
 
 // The block (15020): the 24 amounts in slot order.
 class TASData2SkObj : public TFielded<TASData2SkObj, TPrvdDataBlockObj> {
-public:
+  public:
     LYRO_STORED_CLASS(TASData2SkObj, 15020)
     template <class V>
     static void Fields(V& v) {
         static constexpr const char* kNames[kSkSlotCount] = {
             "Felt310P1", "Felt316P1", "Felt312P1", "Felt501P1", "Felt505P1", "Felt502P1",
-            "Felt214P1", "Felt233P1", "Felt247P1", "Felt532P1", "Felt828P1",
-            "Felt310P2", "Felt316P2", "Felt312P2", "Felt501P2", "Felt505P2", "Felt502P2",
-            "Felt214P2", "Felt233P2", "Felt247P2", "Felt532P2", "Felt828P2",
-            "Felt239P1", "Felt239P2"};
+            "Felt214P1", "Felt233P1", "Felt247P1", "Felt532P1", "Felt828P1", "Felt310P2",
+            "Felt316P2", "Felt312P2", "Felt501P2", "Felt505P2", "Felt502P2", "Felt214P2",
+            "Felt233P2", "Felt247P2", "Felt532P2", "Felt828P2", "Felt239P1", "Felt239P2"};
         for (std::size_t i = 0; i < skKapIndkBlandedeOgOblInvesterendeP1; ++i)
             v(fields::Double(fields::At(&TASData2SkObj::Beloeb, i), kNames[i]));
         for (std::size_t i = skKapIndkBlandedeOgOblInvesterendeP1; i < kSkSlotCount; ++i)
-            v(fields::Double(fields::At(&TASData2SkObj::Beloeb, i), kNames[i]).Since(kSkVersionFelt239));
+            v(fields::Double(fields::At(&TASData2SkObj::Beloeb, i), kNames[i])
+                  .Since(kSkVersionFelt239));
     }
     // An empty block named "ANLAEG2SK", every amount 0.
     TASData2SkObj();
@@ -76,7 +76,7 @@ public:
 
 // Admits versions up to 101; records the version read.
 class TASData2SkValidatorObj : public TPrvdBlockHeaderValidatorObj {
-public:
+  public:
     const char* ClassName() const override { return "TASData2SkValidatorObj"; }
     bool Validate(const std::string& headerStr, const TStrmBookMarkHeader& bookMarkHeader) override;
 };
@@ -86,7 +86,7 @@ using TASClasses = TClassRange<15010, 15020, TASBasisObj, TASData2SkObj>;
 
 // The factory of the ids 15010 and 15020.
 class TASObjLoad : public TPrvdObjLoad {
-public:
+  public:
     const char* ClassName() const override { return "TASObjLoad"; }
     std::unique_ptr<TObjStrmBase> CreateObj(std::int16_t id, TStrmDskObj& strm) override;
 };

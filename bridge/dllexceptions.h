@@ -10,12 +10,12 @@
 namespace lyro {
 
 // Declares a step's exception class with its message prefix.
-#define LYRO_DLL_STEP_EXCEPTION(Name, PrefixText)                               \
-    class Name : public Exception {                                              \
-    public:                                                                      \
-        using Exception::Exception;                                              \
-        static constexpr const char* kPrefix = PrefixText;                      \
-        const char* ClassName() const noexcept override { return #Name; }       \
+#define LYRO_DLL_STEP_EXCEPTION(Name, PrefixText)                         \
+    class Name : public Exception {                                       \
+      public:                                                             \
+        using Exception::Exception;                                       \
+        static constexpr const char* kPrefix = PrefixText;                \
+        const char* ClassName() const noexcept override { return #Name; } \
     }
 
 LYRO_DLL_STEP_EXCEPTION(PrepareOverfoersel_TAktierDllException, "DllPrepareOverfoersel_TAktier:");
@@ -24,10 +24,13 @@ LYRO_DLL_STEP_EXCEPTION(Overfoer_TAktieRecDllException, "DllOverfoer_TAktieRec:"
 inline constexpr const char* kModifKursStepPrefix = "DllOverFoer_TModificeretLagerprincipKurser:";
 LYRO_DLL_STEP_EXCEPTION(OverFoer_TBevagelseAktRecDllException, "DllOverFoer_TBevagelseAktRec:");
 LYRO_DLL_STEP_EXCEPTION(OverFoer_TAarligOplAktRecDllException, "DllOverFoer_TAarligOplAktRec:");
-LYRO_DLL_STEP_EXCEPTION(PrepareOverfoersel_TObligationDllException, "DllPrepareOverfoersel_TObligation:");
+LYRO_DLL_STEP_EXCEPTION(PrepareOverfoersel_TObligationDllException,
+                        "DllPrepareOverfoersel_TObligation:");
 LYRO_DLL_STEP_EXCEPTION(OverFoer_TObligationRecDllException, "DllOverFoer_TObligationRec:");
-LYRO_DLL_STEP_EXCEPTION(Overfoer_TBevagelseObligationRecDllException, "DllOverfoer_TBevagelseObligationRec:");
-LYRO_DLL_STEP_EXCEPTION(Overfoer_TAarligOplObligationRecDllException, "DllOverfoer_TAarligOplObligationRec:");
+LYRO_DLL_STEP_EXCEPTION(Overfoer_TBevagelseObligationRecDllException,
+                        "DllOverfoer_TBevagelseObligationRec:");
+LYRO_DLL_STEP_EXCEPTION(Overfoer_TAarligOplObligationRecDllException,
+                        "DllOverfoer_TAarligOplObligationRec:");
 LYRO_DLL_STEP_EXCEPTION(Overfoer_TGraensePersonDllException, "DllOverfoer_TGraensePerson:");
 LYRO_DLL_STEP_EXCEPTION(OverFoer_TGraenseRecDllException, "DllOverFoer_TGraenseRec:");
 LYRO_DLL_STEP_EXCEPTION(OverFoer_TGranseVardiRecDllException, "DllOverFoer_TGranseVardiRec:");
@@ -44,7 +47,8 @@ LYRO_DLL_STEP_EXCEPTION(BeregnAarlObligationDllException, "DllBeregnAarlObligati
 LYRO_DLL_STEP_EXCEPTION(BeregnAvanceObligationDllException, "DllBeregnAvanceObligation:");
 LYRO_DLL_STEP_EXCEPTION(BeregnStatusObligationDllException, "DllBeregnStatusObligation:");
 LYRO_DLL_STEP_EXCEPTION(BeregnOvsOgNoteObligationDllException, "DllBeregnOvsOgNoteObligation:");
-LYRO_DLL_STEP_EXCEPTION(BeregnNoteRegnskabObligationDllException, "DllBeregnNoteRegnskabObligation:");
+LYRO_DLL_STEP_EXCEPTION(BeregnNoteRegnskabObligationDllException,
+                        "DllBeregnNoteRegnskabObligation:");
 LYRO_DLL_STEP_EXCEPTION(BeregnTotalOvsObligationDllException, "DllBeregnTotalOvsObligation:");
 LYRO_DLL_STEP_EXCEPTION(BeregnOverfoerNQSkatDllException, "DllBeregnOverfoerNQSkat:");
 LYRO_DLL_STEP_EXCEPTION(Count_SalgsLinierDllException, "DllCount_SalgsLinier:");
@@ -52,22 +56,26 @@ LYRO_DLL_STEP_EXCEPTION(Modtag_SalgsLinierDllException, "DllModtag_SalgsLinier:"
 LYRO_DLL_STEP_EXCEPTION(Count_AarligOplAktDllException, "DllCount_AarligOplAkt:");
 LYRO_DLL_STEP_EXCEPTION(Modtag_TAarligOplAktieRecDllException, "DllModtag_TAarligOplAktieRec:");
 LYRO_DLL_STEP_EXCEPTION(Count_AarligOplObligationDllException, "DllCount_AarligOplObligation:");
-LYRO_DLL_STEP_EXCEPTION(Modtag_TAarligOplObligationRecDllException, "DllModtag_TAarligOplObligationRec:");
+LYRO_DLL_STEP_EXCEPTION(Modtag_TAarligOplObligationRecDllException,
+                        "DllModtag_TAarligOplObligationRec:");
 LYRO_DLL_STEP_EXCEPTION(Modtag_TGraensePersonDllException, "DllModtag_TGraensePerson:");
 LYRO_DLL_STEP_EXCEPTION(Modtag_TGraenseRecDllException, "DllModtag_TGraenseRec:");
 LYRO_DLL_STEP_EXCEPTION(Modtag_TGranseVardiRecDllException, "DllModtag_TGranseVardiRec:");
 LYRO_DLL_STEP_EXCEPTION(Modtag_FelterTabSkatAktieDllException, "DllModtag_AktieAvanceSkatFelter:");
-LYRO_DLL_STEP_EXCEPTION(Modtag_FelterTabSkatObligationDllException, "DllModtag_ObligationAvanceSkatFelter:");
+LYRO_DLL_STEP_EXCEPTION(Modtag_FelterTabSkatObligationDllException,
+                        "DllModtag_ObligationAvanceSkatFelter:");
 LYRO_DLL_STEP_EXCEPTION(Modtag_NyeStykvaerdierDllException, "DllModtag_NyeStykvaerdier:");
 LYRO_DLL_STEP_EXCEPTION(Modtag_VersionsNummerDllException, "DllModtag_VersionsNummer:");
 LYRO_DLL_STEP_EXCEPTION(Count_OverforselAktieNQDllException, "DllCount_OverforselAktieNQ:");
 LYRO_DLL_STEP_EXCEPTION(Modtag_OverforselAktieRecNQDllException, "DllModtag_OverforselAktieRecNQ:");
 LYRO_DLL_STEP_EXCEPTION(Count_OverforselAktieInvNQDllException, "DllCount_OverforselAktieInvNQ:");
-LYRO_DLL_STEP_EXCEPTION(Modtag_OverforselAktieInvRecNQDllException, "DllModtag_OverforselAktieInvRecNQ:");
+LYRO_DLL_STEP_EXCEPTION(Modtag_OverforselAktieInvRecNQDllException,
+                        "DllModtag_OverforselAktieInvRecNQ:");
 LYRO_DLL_STEP_EXCEPTION(Count_OverforselOblNQDllException, "DllCount_OverforselOblNQ:");
 LYRO_DLL_STEP_EXCEPTION(Modtag_OverforselOblRecNQDllException, "DllModtag_OverforselOblRecNQ:");
 LYRO_DLL_STEP_EXCEPTION(Count_OverforselOblInvNQDllException, "DllCount_OverforselOblInvNQ:");
-LYRO_DLL_STEP_EXCEPTION(Modtag_OverforselOblInvRecNQDllException, "DllModtag_OverforselOblInvRecNQ:");
+LYRO_DLL_STEP_EXCEPTION(Modtag_OverforselOblInvRecNQDllException,
+                        "DllModtag_OverforselOblInvRecNQ:");
 
 #undef LYRO_DLL_STEP_EXCEPTION
 

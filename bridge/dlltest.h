@@ -21,10 +21,21 @@ using LineSink = std::function<void(const std::string&)>;
 
 // The harness's tests, in the order a run executes them.
 enum TDllTestKind {
-    dtNyeStykvaerdier, dtAarlAktie, dtGranseKontrol, dtAvanceAktie, dtSimAvance, dtStatusAktie,
-    dtOvsOgNoteAktie, dtNoteRegnskabAktie, dtTotalOvsAktie,
-    dtAarlObligation, dtAvanceObligation, dtStatusObligation, dtOvsOgNoteObligation,
-    dtNoteRegnskabObligation, dtTotalOvsObligation,
+    dtNyeStykvaerdier,
+    dtAarlAktie,
+    dtGranseKontrol,
+    dtAvanceAktie,
+    dtSimAvance,
+    dtStatusAktie,
+    dtOvsOgNoteAktie,
+    dtNoteRegnskabAktie,
+    dtTotalOvsAktie,
+    dtAarlObligation,
+    dtAvanceObligation,
+    dtStatusObligation,
+    dtOvsOgNoteObligation,
+    dtNoteRegnskabObligation,
+    dtTotalOvsObligation,
     dtOverfoerNQSkat,
     kDllTestCount
 };
@@ -40,7 +51,7 @@ struct TDllTestSelection {
 inline constexpr int kDllTestLineWidth = 77;
 
 class TDllTest {
-public:
+  public:
     // No sink (standard output), no customer, total time 0. The operations run through the
     // installed wrapper (CallDll) unless SetCallDll names another.
     TDllTest() = default;
@@ -83,7 +94,7 @@ public:
 
     double TotalTime() const { return total_; }
 
-private:
+  private:
     void Write(const std::string& entry) const;
     TCallDll& Dll() const;
     TKunde& Kunde() const;
@@ -118,8 +129,8 @@ TRecordSizeReport RecordSizeLines(const TDekCheckSizeof& exe, const TDekCheckSiz
 // Fills both tables (the library's through its _RecordSize) and compares them.
 TRecordSizeReport RecordSizeTest(const RO2009Api& api);
 
-// The lines of the library's text log (kTextCallLogFile) in the current folder; an empty log is created when there is
-// none. An unreadable log raises EInOutError.
+// The lines of the library's text log (kTextCallLogFile) in the current folder; an empty log is
+// created when there is none. An unreadable log raises EInOutError.
 std::vector<std::string> ReadDllLogFile();
 
 }  // namespace lyro

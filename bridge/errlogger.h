@@ -8,7 +8,7 @@
 namespace lyro {
 
 class TErrLogger {
-public:
+  public:
     // Appends one line, creating the log on first use.
     static void Add(const std::string& text);
     // A copy of the lines so far (empty before the first Add).

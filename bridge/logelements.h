@@ -3,9 +3,8 @@
 // the log's readers know. Every writer takes the parent element and returns the element it
 // appended; with a null parent (category off, no document, a stale node) it writes nothing and
 // returns a null element.
-#include <string>
-
 #include <pugixml.hpp>
+#include <string>
 
 #include "calclib/ro2009_records.h"
 
@@ -43,8 +42,8 @@ pugi::xml_node LogCountAarligOplAkt(pugi::xml_node call, int index, const std::s
 pugi::xml_node LogModtagAarligOplAktRec(pugi::xml_node count, int k,
                                         const TDekAarligOplAktieRec& rec);
 // Bonds: "Count_AarligOplObligation" with "Index", "Obligation" and "Result".
-pugi::xml_node LogCountAarligOplObligation(pugi::xml_node call, int index,
-                                           const std::string& navn, int result);
+pugi::xml_node LogCountAarligOplObligation(pugi::xml_node call, int index, const std::string& navn,
+                                           int result);
 pugi::xml_node LogModtagAarligOplOblRec(pugi::xml_node count, int k,
                                         const TDekAarligOplOblRec& rec);
 pugi::xml_node LogModtagGraensePerson(pugi::xml_node call, int person, int graenseAntal);

@@ -45,11 +45,10 @@ void MakeDekGraenseRec(TDekGraenseRec& rec, const std::string& isin, std::int32_
                        std::uint8_t avanceIndgangsvrdiFaktisk);
 void MakeDekGranseVardiRec(TDekGranseVardiRec& rec, double dato, double kurs, double nom,
                            double stkStr);
-void MakeDekCountSalgsLinier(TDekCountSalgsLinier& rec, std::int32_t person,
-                             std::int32_t paperKind, const std::string& isin);
+void MakeDekCountSalgsLinier(TDekCountSalgsLinier& rec, std::int32_t person, std::int32_t paperKind,
+                             const std::string& isin);
 void MakeDekModtagSalgsLinier(TDekModtagSalgsLinier& rec, std::int32_t person,
-                              std::int32_t paperKind, const std::string& isin,
-                              std::int32_t index);
+                              std::int32_t paperKind, const std::string& isin, std::int32_t index);
 
 // ---- Readers
 // The fields of an annual row into an existing record (the currency object changed in place).

@@ -12,7 +12,8 @@ class TAPData2NqObj;
 class TASData2SkObj;
 
 // Fills both transfer blocks for the customer; may raise (the writer reports it and goes on).
-using TransferComputation = std::function<void(TKunde& kunde, TAPData2NqObj& nq, TASData2SkObj& sk)>;
+using TransferComputation =
+    std::function<void(TKunde& kunde, TAPData2NqObj& nq, TASData2SkObj& sk)>;
 
 // Installs the computation; an empty function removes it.
 void InstallTransferComputation(TransferComputation computation);
@@ -21,13 +22,13 @@ void RunTransferComputation(TKunde& kunde, TAPData2NqObj& nq, TASData2SkObj& sk)
 
 // Installs a computation for the lifetime of the object and puts the previous one back.
 class ScopedTransferComputation {
-public:
+  public:
     explicit ScopedTransferComputation(TransferComputation computation);
     ~ScopedTransferComputation();
     ScopedTransferComputation(const ScopedTransferComputation&) = delete;
     ScopedTransferComputation& operator=(const ScopedTransferComputation&) = delete;
 
-private:
+  private:
     TransferComputation saved_;
 };
 

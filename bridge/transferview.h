@@ -38,7 +38,8 @@ struct TTransferFieldsTree {
 // LY:Zira (dll: _BeregnOverfoerNQSkat)" with one line per tax-form field, then the roots
 // "Aktier", "Obligationer" and "Investeringsbeviser" with one node per NQ record. A missing or
 // refused block adds nothing. Any exception after the limit check ends the view with Error set.
-TTransferFieldsTree ShowTransferFieldsTree(TCallDll* dll, const std::function<void()>& saveCustomer);
+TTransferFieldsTree ShowTransferFieldsTree(TCallDll* dll,
+                                           const std::function<void()>& saveCustomer);
 
 // The customer's share limits: counts of persons, dates and shares, then person 1's shares with
 // the price of each limit. Counts that need a person or a share are left out when there is

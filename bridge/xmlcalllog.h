@@ -17,7 +17,7 @@
 namespace lyro {
 
 class XmlCallLog : public CallLogObserver {
-public:
+  public:
     // The log is not owned and must outlive the observer.
     explicit XmlCallLog(TXMLLog& log) : log_(log) {}
 
@@ -35,7 +35,7 @@ public:
     // The element the wrapper currently writes into (null when none or stale).
     pugi::xml_node Current() const;
 
-private:
+  private:
     void Transfer(const std::string& name, const std::vector<std::int64_t>& args,
                   const LoggedRecord& record);
     void ReadBack(const std::string& name, const std::vector<std::int64_t>& args,

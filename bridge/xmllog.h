@@ -12,10 +12,9 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
-
-#include <pugixml.hpp>
 
 #include "bridge/recordtext.h"
 #include "calclib/ro2009_records.h"
@@ -28,7 +27,7 @@ inline constexpr const char* kVersionsInformationName = "VersionsInformation";
 
 // An element of a log document that knows whether its document still exists.
 class XmlLogNode {
-public:
+  public:
     XmlLogNode() = default;
     // True while the element exists in the document it came from.
     explicit operator bool() const { return !Get().empty(); }
@@ -37,7 +36,7 @@ public:
     // A handle for another element of the same document (a descendant written under this one).
     XmlLogNode Derive(pugi::xml_node node) const { return XmlLogNode(token_, node); }
 
-private:
+  private:
     friend class TXMLLog;
     XmlLogNode(std::weak_ptr<const int> token, pugi::xml_node node)
         : token_(std::move(token)), node_(node) {}
@@ -46,7 +45,7 @@ private:
 };
 
 class TXMLLog {
-public:
+  public:
     static constexpr int kCategoryCount = 29;
 
     // All switches off, no document. The version of the "VersionsInformation" element comes from
@@ -93,7 +92,7 @@ public:
     // Where the library's version number for "VersionsInformation" comes from.
     void SetVersionSource(std::function<double()> source) { versionSource_ = std::move(source); }
 
-private:
+  private:
     std::array<bool, kCategoryCount + 1> category_{};
     std::unique_ptr<pugi::xml_document> doc_;
     std::shared_ptr<const int> token_;  // lives exactly as long as doc_

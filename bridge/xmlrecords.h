@@ -3,9 +3,8 @@
 // library record to the given parent, in the log's order. Amounts are written by LogAmount,
 // integers by LogInt, texts by RecordText; the date fields of the records are not shown, except the
 // modified price's "Dato" ("dd-mm-yyyy"). A null parent writes nothing.
-#include <string>
-
 #include <pugixml.hpp>
+#include <string>
 
 #include "calclib/ro2009_records.h"
 

@@ -24,13 +24,12 @@ extern "C" {
 RO2009_API void _CreateGlobals(std::int32_t kind);
 RO2009_API void _FreeGlobals(std::int32_t kind);
 RO2009_API void _PrepareOverFoersel_TAktier(std::int32_t numberOfAktier, std::int32_t beskatning,
-                                           std::int32_t giftHeleAaret,
-                                           const lyro::TDato* startDato,
-                                           const lyro::TDato* slutDato, std::int32_t antalDec);
+                                            std::int32_t giftHeleAaret,
+                                            const lyro::TDato* startDato,
+                                            const lyro::TDato* slutDato, std::int32_t antalDec);
 RO2009_API void _PrepareOverFoersel_TObligation(std::int32_t numberOfObl, std::int32_t beskatning,
-                                               const lyro::TDato* startDato,
-                                               const lyro::TDato* slutDato,
-                                               std::int32_t antalDec);
+                                                const lyro::TDato* startDato,
+                                                const lyro::TDato* slutDato, std::int32_t antalDec);
 
 // ---- Transfer in ------------------------------------------------------------------------
 RO2009_API void _OverFoer_TAktieRec(std::int32_t i, const lyro::TDekAktieRec* rec);
@@ -38,8 +37,8 @@ RO2009_API void _OverFoer_TBevagelseAktRec(std::int32_t j, std::int32_t i,
                                            const lyro::TDekBevagelseAktieRec* rec);
 RO2009_API void _OverFoer_TAarligOplAktRec(std::int32_t k, std::int32_t i,
                                            const lyro::TDekAarligOplAktieRec* rec);
-RO2009_API void _OverFoer_TAktieModificeretLagerprincipKurser(
-    std::int32_t k, std::int32_t i, const lyro::TDekModificeretKurs* rec);
+RO2009_API void _OverFoer_TAktieModificeretLagerprincipKurser(std::int32_t k, std::int32_t i,
+                                                              const lyro::TDekModificeretKurs* rec);
 RO2009_API void _OverFoer_TObligationRec(std::int32_t i, const lyro::TDekObligationRec* rec);
 RO2009_API void _OverFoer_TBevagelseObligationRec(std::int32_t j, std::int32_t i,
                                                   const lyro::TDekBevagelseOblRec* rec);
@@ -73,13 +72,10 @@ RO2009_API void _BeregnAvanceObligation(std::int32_t fraAar, std::int32_t tilAar
 RO2009_API void _BeregnStatusObligation(std::int32_t personValgt, lyro::TDekStatusOblOutput* out);
 RO2009_API void _BeregnOvsOgNoteObligation(std::int32_t personValgt, std::int32_t rgnSkPrincip,
                                            lyro::TDekOvsKursOvsNomNoteOutput* out);
-RO2009_API void _BeregnNoteRegnskabObligation(std::int32_t personValgt,
-                                              std::int16_t medOpskrivning,
-                                              std::int16_t medRegulering,
-                                              std::int16_t anskPrincip,
+RO2009_API void _BeregnNoteRegnskabObligation(std::int32_t personValgt, std::int16_t medOpskrivning,
+                                              std::int16_t medRegulering, std::int16_t anskPrincip,
                                               lyro::TDekRegnskabNoteROOutput* out);
-RO2009_API void _BeregnTotalOvsObligation(std::int32_t personValgt,
-                                          lyro::TDekTotalOvsOutput* out);
+RO2009_API void _BeregnTotalOvsObligation(std::int32_t personValgt, lyro::TDekTotalOvsOutput* out);
 RO2009_API void _BeregnOverfoerNQSkat(std::int32_t civilstand, std::int32_t indgVrdi,
                                       std::int32_t indeksering, lyro::TDekGenerelSkat* out);
 // Accrued interest of one bond trade; the first date is not read. Needs no globals.

@@ -19,7 +19,7 @@ class TZuvedoZoruz;
 inline constexpr std::int32_t kValidateBeforePrint = 9;
 
 class TAarligOpl : public TZazFielded<TAarligOpl> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TAarligOpl, 13800)
     template <class V>
     static void Fields(V& v) {
@@ -46,7 +46,7 @@ public:
 };
 
 class TAarligOplAktie : public TZazFielded<TAarligOplAktie, TAarligOpl> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TAarligOplAktie, 13900)
     template <class V>
     static void Fields(V& v) {
@@ -97,7 +97,7 @@ public:
 };
 
 class TAarligOplObligation : public TZazFielded<TAarligOplObligation, TAarligOpl> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TAarligOplObligation, 14000)
     template <class V>
     static void Fields(V& v) {

@@ -22,7 +22,7 @@
 namespace lyro {
 
 class TAktie : public TZazFielded<TAktie, TZuvedoZoruz> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TAktie, 12900)
 
     // The share's own stored fields after the paper part, in layout order.
@@ -64,7 +64,8 @@ public:
         v(fields::Int32(&T::OvGraense, "OvGraense"));
         v(fields::Double(&T::AktDbl8, "AktDbl8"));
         v(fields::Double(&T::AktDbl9, "AktDbl9"));
-        v(OldField<CTaggedAs<TSalgsRecOld>>(&T::SalgsRecOld, "SalgsRecOld", {{kEarliestVersion, 199}}));
+        v(OldField<CTaggedAs<TSalgsRecOld>>(&T::SalgsRecOld, "SalgsRecOld",
+                                            {{kEarliestVersion, 199}}));
         v(fields::Byte(&T::Investeringsbevis, "Investeringsbevis"));
         v(fields::Byte(&T::DanskDepot, "DanskDepot").Since(350));
         // Copied by a deep Assign (stored data), never compared by SameAs.
@@ -139,8 +140,8 @@ public:
     double OvKurs = 0;
     double Kurs19930519 = 0;
     double AktDbl1 = 0, AktDbl2 = 0, AktDbl3 = 0, AktDbl4 = 0, AktDbl5 = 0, AktDbl6 = 0;
-    std::uint8_t AktFlag1 = 0, AktFlag2 = 0, AktFlag3 = 0, AktFlag4 = 0, AktFlag5 = 0,
-                 AktFlag6 = 0, AktFlag7 = 0, AktFlag8 = 0;
+    std::uint8_t AktFlag1 = 0, AktFlag2 = 0, AktFlag3 = 0, AktFlag4 = 0, AktFlag5 = 0, AktFlag6 = 0,
+                 AktFlag7 = 0, AktFlag8 = 0;
     // A share-type code (TAktieType values).
     std::uint8_t AktFlag9 = 0;
     double AktDbl7 = 0;
@@ -162,11 +163,11 @@ public:
     TDekOvsKursOvsNomNoteOutput Oversigt{};
     TDekRegnskabNoteROOutput RegnskabNote{};
 
-protected:
+  protected:
     // A share movement's Antal.
     double HoldingOf(const TBevagelse& movement) const override;
 
-private:
+  private:
     // What older layouts leave to do once the share is read (oldlayout_papers.cpp).
     void FinishOldLayout();
     // Files below 200: the owner of every movement and annual record.

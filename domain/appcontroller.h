@@ -14,7 +14,7 @@ class TBusinessObj;
 using BusinessFormRef = const void*;
 
 class TAppController {
-public:
+  public:
     TAppController() = default;
     TAppController(const TAppController&) = delete;
     TAppController& operator=(const TAppController&) = delete;
@@ -38,7 +38,7 @@ public:
     void RemoveActiveForm(BusinessFormRef form);
     std::int32_t ActiveFormsCapacity = 10;
 
-private:
+  private:
     TBusinessObj* liveFirst_ = nullptr;
     std::size_t liveCount_ = 0;
     std::vector<BusinessFormRef> activeForms_;

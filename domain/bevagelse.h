@@ -17,7 +17,7 @@ namespace lyro {
 class TZuvedoZoruz;
 
 class TBevagelse : public TZazFielded<TBevagelse> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TBevagelse, 13200)
     template <class V>
     static void Fields(V& v) {
@@ -71,20 +71,21 @@ public:
     double DatoFoerRet = 0;
     std::uint8_t EjerFoerRet = 0;
 
-protected:
+  protected:
     // The common stage-0 and stage-1 rules; true when they leave the message empty.
     bool ValidateBase(std::uint8_t stage, std::string& message, std::int32_t& errorFieldId);
 };
 
 class TBevagelseAktie : public TZazFielded<TBevagelseAktie, TBevagelse> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TBevagelseAktie, 13300)
     template <class V>
     static void Fields(V& v) {
         using T = TBevagelseAktie;
         // Older layouts (oldlayout.h): an old share-type code 460-499 and 525-659; a count
         // as int32 from 200 to 359 and 400-409; the type byte here 350-459 and 500-524.
-        v(fields::Byte(&T::Aktietype, "Aktietype").In({{kEarliestVersion, 459}, {500, 524}, {660, kAnyVersion}}));
+        v(fields::Byte(&T::Aktietype, "Aktietype")
+              .In({{kEarliestVersion, 459}, {500, 524}, {660, kAnyVersion}}));
         v(OldField<COldAktieType>(&T::Aktietype, "Aktietype", {{460, 499}, {525, 659}}));
         v(fields::OleDate(&T::DatoKopi, "DatoKopi"));
         v(fields::Double(&T::NominelKopi, "NominelKopi"));
@@ -131,7 +132,7 @@ public:
 };
 
 class TBevagelseObligation : public TZazFielded<TBevagelseObligation, TBevagelse> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TBevagelseObligation, 13400)
     template <class V>
     static void Fields(V& v) {

@@ -61,7 +61,7 @@ using TBusinessItemPtr = std::unique_ptr<TBusinessObj, TItemDeleter>;
 // A list of references to business objects; with OwnsItems (fixed by the constructor) the
 // list frees its items when it is destroyed or cleared.
 class TBusinessObjBasicList {
-public:
+  public:
     explicit TBusinessObjBasicList(bool ownsItems) : ownsItems_(ownsItems) {}
     TBusinessObjBasicList(const TBusinessObjBasicList&) = delete;
     TBusinessObjBasicList& operator=(const TBusinessObjBasicList&) = delete;
@@ -78,13 +78,13 @@ public:
     // Empties the list, freeing the items when the list owns them.
     void Clear() { items_.clear(); }
 
-private:
+  private:
     bool ownsItems_;
     std::vector<TBusinessItemPtr> items_;
 };
 
 class TBusinessObj : public TFielded<TBusinessObj, TObjStrmBase> {
-public:
+  public:
     LYRO_STORED_CLASS(TBusinessObj, 9000)
     TBusinessObj() = default;
     // Leaves the owner's Dependants, clears the Owner of its own dependants and leaves the
@@ -127,8 +127,7 @@ public:
     virtual std::unique_ptr<TBusinessObj> NewInstance(TBusinessObj* owner) const;
     // The base: Message empty, ErrorFieldId -1, true.
     virtual bool Validate(TBusinessObj* context, std::uint8_t stage, bool deep,
-                          std::int32_t reserved, std::string& message,
-                          std::int32_t& errorFieldId);
+                          std::int32_t reserved, std::string& message, std::int32_t& errorFieldId);
     // The base adds nothing. True when Warnings holds no text after the call.
     virtual bool CollectWarnings(TBusinessObj* context, std::uint8_t stage, bool deep,
                                  std::int32_t reserved, std::vector<std::string>& warnings);
@@ -147,7 +146,7 @@ public:
     std::uint8_t CompareMode = 0;
     std::string Name;
 
-private:
+  private:
     friend class TAppController;  // keeps the live objects' chain below
     void ForgetDependants();
 
@@ -160,13 +159,13 @@ private:
 };
 
 // Declares what every business class has: id, name, Clone, NewInstance and the class test.
-#define LYRO_BUSINESS_CLASS(Name, Id)                                                     \
-    LYRO_STORED_CLASS(Name, Id)                                                           \
-    bool IsInstanceOfMyClass(const TBusinessObj& obj) const override {                    \
-        return dynamic_cast<const Name*>(&obj) != nullptr;                                \
-    }                                                                                     \
-    std::unique_ptr<TBusinessObj> NewInstance(TBusinessObj* owner) const override {       \
-        return TBusinessObj::Create<Name>(owner);                                         \
+#define LYRO_BUSINESS_CLASS(Name, Id)                                               \
+    LYRO_STORED_CLASS(Name, Id)                                                     \
+    bool IsInstanceOfMyClass(const TBusinessObj& obj) const override {              \
+        return dynamic_cast<const Name*>(&obj) != nullptr;                          \
+    }                                                                               \
+    std::unique_ptr<TBusinessObj> NewInstance(TBusinessObj* owner) const override { \
+        return TBusinessObj::Create<Name>(owner);                                   \
     }
 
 // The stored operations and the business Assign and SameAs of a class derived from its field
@@ -174,7 +173,7 @@ private:
 // class's own fields by their marks. A class with more to do overrides them and calls these.
 template <class Self, class Base>
 class TBusinessFielded : public TFielded<Self, Base> {
-public:
+  public:
     // The inherited part, then the own fields the layout of FileVersionBeingRead holds
     // (oldlayout.h).
     void Load(TStrmDskObj& strm) override {
@@ -190,8 +189,8 @@ public:
     bool SameAs(const TBusinessObj& other, bool deep, std::int32_t reserved1,
                 std::int32_t reserved2) const override {
         return Base::SameAs(other, deep, reserved1, reserved2) &&
-               dfields::SameFields(static_cast<const Self&>(*this),
-                                   static_cast<const Self&>(other), deep, reserved1, reserved2);
+               dfields::SameFields(static_cast<const Self&>(*this), static_cast<const Self&>(other),
+                                   deep, reserved1, reserved2);
     }
 };
 

@@ -27,16 +27,16 @@ struct CBusinessItems {
     static void Read(TStrmDskObj& s, Value& v, const TObjStrmBase& owner);
     static bool Equal(const Value& a, const Value& b);
     static void Copy(const Value& src, Value& dst);
-    static void DumpList(TDumpLines& lines, int level, const std::string& name,
-                         const std::string&, const Value& v);
-    static void DumpText(std::ostream& f, int indent, const std::string& label,
-                         const std::string&, const Value& v);
+    static void DumpList(TDumpLines& lines, int level, const std::string& name, const std::string&,
+                         const Value& v);
+    static void DumpText(std::ostream& f, int indent, const std::string& label, const std::string&,
+                         const Value& v);
     static void DumpTree(TDumpTreeWriter& w, const std::string& name, const Value& v);
     static void Vary(Value& v);
 };
 
 class TBusinessObjList : public TFielded<TBusinessObjList, TBusinessObj> {
-public:
+  public:
     LYRO_STORED_CLASS(TBusinessObjList, 9001)
     static constexpr int kMaxItems = 32767;
 
@@ -109,7 +109,7 @@ public:
     std::uint8_t OwnsItems = 0;
     std::uint8_t PrefixMessages = 1;
 
-private:
+  private:
     void CheckIndex(int index) const;
     static std::unique_ptr<TBusinessObj> Release(TBusinessItemPtr& entry);
 

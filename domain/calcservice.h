@@ -16,7 +16,7 @@ class TAktie;
 class TObligation;
 
 class CalcService {
-public:
+  public:
     virtual ~CalcService() = default;
     // Binds the service to the customer for the following calculations (nullptr: none).
     virtual void SetKunde(TKunde* kunde) = 0;

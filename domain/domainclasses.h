@@ -12,8 +12,8 @@
 #include "domain/graenser.h"
 #include "domain/kunde.h"
 #include "domain/lossrecords.h"
-#include "domain/obsolete.h"
 #include "domain/obligation.h"
+#include "domain/obsolete.h"
 #include "domain/person.h"
 #include "domain/taxlines.h"
 #include "domain/undergruppe.h"
@@ -31,9 +31,9 @@ using TCustomerClasses =
     TClassRange<12600, 18000, TKunde, TPerson, TAktieGranserAll, TGranseObj, TGransePrAktieObj,
                 TFremFortUndSkudObj, TSingFremFUndSkudObj, TUUdnytUndSkudObj, THeaderDatoObj,
                 TSkatLinieObj, TOvfSkatObj, TOSkatObj, TValuta, TAktieGranserPerson,
-                TUndergruppeObj, THuskTabObj, TModificeretLagerprincipKurser, TZuvedoZoruz,
-                TAktie, TObligation, TBevagelse, TBevagelseAktie, TBevagelseObligation,
-                TAarligOpl, TAarligOplAktie, TAarligOplObligation>;
+                TUndergruppeObj, THuskTabObj, TModificeretLagerprincipKurser, TZuvedoZoruz, TAktie,
+                TObligation, TBevagelse, TBevagelseAktie, TBevagelseObligation, TAarligOpl,
+                TAarligOplAktie, TAarligOplObligation>;
 
 // Stored as its class id alone, without the business-object part: outside the generic test.
 using TBareCustomerClasses = TClassRange<15300, 15300, TSingUudnytUndSkudObj>;
@@ -42,8 +42,9 @@ using TBareCustomerClasses = TClassRange<15300, 15300, TSingUudnytUndSkudObj>;
 // the generic test. TSalgsRecOld is also made for its second id, 15400.
 using TObsoleteCustomerClasses =
     TClassRange<12600, 18000, TDriftsAnlagOld, TEjendomOld, TBevagelseAnlagOld,
-                TBevagelseEjendomOld, TAarligOplAnlagOld, TAarligOplEjendomOld,
-                TAnskafSumUdspecOld, TSpecAarligoplObjOld, TFremFortUndSkudPersOld, TSalgsRecOld, TSalgsLinieObjOld, TSalgsObjOld, TPeriodiseringObjOld>;
+                TBevagelseEjendomOld, TAarligOplAnlagOld, TAarligOplEjendomOld, TAnskafSumUdspecOld,
+                TSpecAarligoplObjOld, TFremFortUndSkudPersOld, TSalgsRecOld, TSalgsLinieObjOld,
+                TSalgsObjOld, TPeriodiseringObjOld>;
 
 // A new object of the id, loaded from strm; nullptr when the id is not the domain's. Asked by
 // the customer block's loader and by every stream that reads domain objects.

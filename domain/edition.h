@@ -32,7 +32,7 @@ extern std::uint8_t AutoLibraryMemory;
 
 // Sets FileVersionBeingRead for the lifetime of the object and puts the old value back.
 class ScopedFileVersionBeingRead {
-public:
+  public:
     explicit ScopedFileVersionBeingRead(std::int32_t version) : saved_(FileVersionBeingRead) {
         FileVersionBeingRead = version;
     }
@@ -40,7 +40,7 @@ public:
     ScopedFileVersionBeingRead(const ScopedFileVersionBeingRead&) = delete;
     ScopedFileVersionBeingRead& operator=(const ScopedFileVersionBeingRead&) = delete;
 
-private:
+  private:
     std::int32_t saved_;
 };
 

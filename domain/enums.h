@@ -13,7 +13,11 @@ namespace lyro {
 
 // The customer's valuation principle.
 enum TKundeRgnSkPrincip : std::uint8_t {
-    rpNoPrincip, rpKursvardi, rpAnskafSumGns, rpAnskafSumFifo, rpAnskafSumLifo
+    rpNoPrincip,
+    rpKursvardi,
+    rpAnskafSumGns,
+    rpAnskafSumFifo,
+    rpAnskafSumLifo
 };
 // The customer's taxation kind.
 enum TBeskatning : std::uint8_t { bNoBeskatning, bPerson, bSelskab };
@@ -25,15 +29,33 @@ enum TNoteringStat : std::uint8_t { nsNoNotering, nsNoteret, nsEjNoteret };
 enum TAktionarStat : std::uint8_t { asNoStat, asHovedAktienar, asEjHovedAktionar };
 // The kind of share of a share movement.
 enum TAktieType : std::uint8_t {
-    aktNoType, aktFondsAktie, aktTegningsRet, aktAktie, aktNaering, aktFondsTilkb, aktTegnTilkb,
-    aktFondUdn, aktTegnUdn, aktVederlagsNaering
+    aktNoType,
+    aktFondsAktie,
+    aktTegningsRet,
+    aktAktie,
+    aktNaering,
+    aktFondsTilkb,
+    aktTegnTilkb,
+    aktFondUdn,
+    aktTegnUdn,
+    aktVederlagsNaering
 };
 // The interest crediting period of a bond.
 enum TTilskrivType : std::uint8_t { tsNoTilskriv, tsAarlig, tsHalvAar, tsKvartal, tsMaaned };
 // The tax class of a share sale line.
 enum TSalgSkat : std::uint8_t {
-    ssAINot, ssAIUnot, ssKINot, ssDummy1, ssPINaering, ssDummy2, ssDummy3, ssDummy4, ssAIUnotOvg,
-    ssDummy5, ssSkattefri, ssSelskab
+    ssAINot,
+    ssAIUnot,
+    ssKINot,
+    ssDummy1,
+    ssPINaering,
+    ssDummy2,
+    ssDummy3,
+    ssDummy4,
+    ssAIUnotOvg,
+    ssDummy5,
+    ssSkattefri,
+    ssSelskab
 };
 // The tax class of a bond sale line.
 enum TSalgSkatObl : std::uint8_t { ssoKapIndk, ssoSkattefri, ssoPersIndk, ssoSelskab };
@@ -43,9 +65,23 @@ enum TPersonNavn : std::uint8_t { pPerson1, pPerson2 };
 using TUsePerson = std::uint8_t;
 // The movement type. A bond sale is entered as "Salg/udtrækning" and stored as ptSalg.
 enum TPostType : std::uint8_t {
-    ptSalg, ptKob, ptNedskriv, ptOpskriv, ptTilbfNedskriv, ptTilbfOpskriv, ptAktiesplit,
-    ptKreditnota, ptEkspro, ptDraen, ptKMaelk, ptSMaelk, ptPaalFrigorelse, ptBortFrigorelse,
-    ptSkader, ptSubstand, ptSalgUdt
+    ptSalg,
+    ptKob,
+    ptNedskriv,
+    ptOpskriv,
+    ptTilbfNedskriv,
+    ptTilbfOpskriv,
+    ptAktiesplit,
+    ptKreditnota,
+    ptEkspro,
+    ptDraen,
+    ptKMaelk,
+    ptSMaelk,
+    ptPaalFrigorelse,
+    ptBortFrigorelse,
+    ptSkader,
+    ptSubstand,
+    ptSalgUdt
 };
 
 // Value to text: "%sToStr fejl: '%s' har ingen streng-repræsentation." for a value without

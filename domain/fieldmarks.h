@@ -33,13 +33,14 @@ inline constexpr unsigned kDeepOnly = 1u << 10;
 inline constexpr unsigned kSubObject = 1u << 11;
 // A field the layout holds a second time: only stored and read (each read overwrites the
 // member); the first entry of the member does all the rest.
-inline constexpr unsigned kStoredAgain =
-    kNoAssign | kNoSame | fields::kNoCopy | fields::kNoCompare;
+inline constexpr unsigned kStoredAgain = kNoAssign | kNoSame | fields::kNoCopy | fields::kNoCompare;
 // Compared by SameAs after rounding both values to so many decimals (0..8).
 constexpr unsigned SameRounded(int decimals) {
     return static_cast<unsigned>(decimals + 1) << 12;
 }
-constexpr int SameDecimals(unsigned marks) { return static_cast<int>((marks >> 12) & 0xF) - 1; }
+constexpr int SameDecimals(unsigned marks) {
+    return static_cast<int>((marks >> 12) & 0xF) - 1;
+}
 }  // namespace dmark
 
 namespace dfields {
@@ -102,8 +103,10 @@ struct SameVisitor {
         const auto& y = f.Get(b);
         if constexpr (IsOwnedBusiness<Value>::value) {
             if (!deep) return;
-            if (!x || !y) same = !x && !y;
-            else same = x->SameAs(*y, deep, reserved1, reserved2);
+            if (!x || !y)
+                same = !x && !y;
+            else
+                same = x->SameAs(*y, deep, reserved1, reserved2);
         } else {
             if ((f.Marks & dmark::kDeepOnly) && !deep) return;
             const int dec = dmark::SameDecimals(f.Marks);

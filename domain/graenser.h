@@ -24,7 +24,7 @@ struct CReservedInt32 {
 };
 
 class TGranseObj : public TZazFielded<TGranseObj> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TGranseObj, 14700)
     template <class V>
     static void Fields(V& v) {
@@ -42,7 +42,7 @@ public:
 };
 
 class THeaderDatoObj : public TZazFielded<THeaderDatoObj> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(THeaderDatoObj, 16100)
     template <class V>
     static void Fields(V& v) {
@@ -52,7 +52,7 @@ public:
 };
 
 class TGransePrAktieObj : public TZazFielded<TGransePrAktieObj> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TGransePrAktieObj, 14800)
     template <class V>
     static void Fields(V& v) {
@@ -88,7 +88,7 @@ public:
 };
 
 class TAktieGranserAll : public TZazFielded<TAktieGranserAll> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TAktieGranserAll, 14600)
     template <class V>
     static void Fields(V& v) {
@@ -143,12 +143,12 @@ public:
     std::unique_ptr<TBusinessObjList> AktieGranser = std::make_unique<TBusinessObjList>();
     std::unique_ptr<TBusinessObjList> GranseDatoer = std::make_unique<TBusinessObjList>();
 
-private:
+  private:
     std::int32_t reserved_ = 0;
 };
 
 class TAktieGranserPerson : public TZazFielded<TAktieGranserPerson> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TAktieGranserPerson, 16800)
     template <class V>
     static void Fields(V& v) {
@@ -168,7 +168,9 @@ public:
         return ListItem<TAktieGranserAll>(AktieGraenseAll.get(), index, "TAktieGranserPerson",
                                           "GetAktieGraenseAll");
     }
-    std::unique_ptr<TAktieGranserAll> NewAktieGraenseAll() { return Create<TAktieGranserAll>(this); }
+    std::unique_ptr<TAktieGranserAll> NewAktieGraenseAll() {
+        return Create<TAktieGranserAll>(this);
+    }
     int AddAktieGraenseAll(std::unique_ptr<TAktieGranserAll> all) {
         return AktieGraenseAll->Add(std::move(all));
     }

@@ -13,13 +13,13 @@ int RunGranseKontrol();
 
 // Installs a hook for the lifetime of the object and puts the previous one back.
 class ScopedGranseKontrol {
-public:
+  public:
     explicit ScopedGranseKontrol(GranseKontrolHook hook);
     ~ScopedGranseKontrol();
     ScopedGranseKontrol(const ScopedGranseKontrol&) = delete;
     ScopedGranseKontrol& operator=(const ScopedGranseKontrol&) = delete;
 
-private:
+  private:
     GranseKontrolHook previous_;
 };
 

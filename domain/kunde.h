@@ -28,7 +28,7 @@ struct CGranserAllAsPerson : COldOnly<std::unique_ptr<TAktieGranserPerson>> {
 };
 
 class TKunde : public TZazFielded<TKunde> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TKunde, 12600)
 
     // The stored form of file version 680 in layout order, with what older layouts hold in
@@ -64,7 +64,8 @@ public:
         // the value read last.
         v(fields::Double(&T::AfskrivningsprocentP1, "AfskrivningsprocentP1"));
         v(fields::Double(&T::AfskrivningsprocentP2, "AfskrivningsprocentP2"));
-        v(fields::Double(&T::AfskrivningsprocentP2, "AfskrivningsprocentP2").Mark(dmark::kStoredAgain));
+        v(fields::Double(&T::AfskrivningsprocentP2, "AfskrivningsprocentP2")
+              .Mark(dmark::kStoredAgain));
         v(fields::Int32(&T::ReservInt3, "ReservInt3"));
         v(fields::Int32(&T::ReservInt4, "ReservInt4"));
         v(fields::Int32(&T::ReservInt3, "ReservInt3").Mark(dmark::kStoredAgain).Since(220));
@@ -79,7 +80,8 @@ public:
         v(fields::Byte(&T::PersonValgt, "PersonValgt").Since(200));
         v(fields::TaggedLongStr(&T::ReservTekst, "ReservTekst").Since(200));
         v(fields::Byte(&T::VurderingFast, "VurderingFast").In({{360, 399}, {410, kAnyVersion}}));
-        v(fields::Byte(&T::VrdiansSlutkurs, "VrdiansSlutkurs").In({{360, 399}, {410, kAnyVersion}}));
+        v(fields::Byte(&T::VrdiansSlutkurs, "VrdiansSlutkurs")
+              .In({{360, 399}, {410, kAnyVersion}}));
         v(fields::Byte(&T::PrincipGns, "PrincipGns").In({{360, 399}, {410, kAnyVersion}}));
         v(fields::TaggedLongStr(&T::Email, "Email").Since(650));
         v(OwnedBusiness<TPerson>(&T::Person1, "Person1"));
@@ -90,7 +92,8 @@ public:
         v(OldDropped<kList>("Liste", {{250, 669}}));
         v(OldDropped<kList>("Liste", {{250, 669}}));
         v(OldDropped<kList>("Liste", {{kOld, 249}}));
-        v(OwnedListField(&T::UndergruppeList, "UndergruppeList").In({{360, 399}, {410, kAnyVersion}}));
+        v(OwnedListField(&T::UndergruppeList, "UndergruppeList")
+              .In({{360, 399}, {410, kAnyVersion}}));
         v(OwnedBusiness<TAktieGranserPerson>(&T::Graenser, "Graenser").Since(200));
         v(OldField<CGranserAllAsPerson>(&T::Graenser, "Graenser", {{kOld, 199}}));
         // The per-person loss records (16600), held where nothing reads them; then in B and C
@@ -298,7 +301,7 @@ public:
     std::uint8_t HuskTabel = 0;
     std::uint8_t GranseKontrolKoert = 0;
 
-private:
+  private:
     // Per-person loss records of files below 650: kept, never used or written.
     std::unique_ptr<TObjStrmBase> fremFortUndSkudOld_;
     std::unique_ptr<TSimAvance> SimAvance = std::make_unique<TSimAvance>();

@@ -11,7 +11,7 @@
 namespace lyro {
 
 class TSingFremFUndSkudObj : public TZazFielded<TSingFremFUndSkudObj> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TSingFremFUndSkudObj, 15000)
     template <class V>
     static void Fields(V& v) {
@@ -28,7 +28,7 @@ public:
 };
 
 class TFremFortUndSkudObj : public TZazFielded<TFremFortUndSkudObj> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TFremFortUndSkudObj, 14900)
     template <class V>
     static void Fields(V& v) {
@@ -43,7 +43,7 @@ public:
 
 // Stored as its class id alone: neither the business-object part nor the texts.
 class TSingUudnytUndSkudObj : public TZazFielded<TSingUudnytUndSkudObj> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TSingUudnytUndSkudObj, 15300)
     template <class V>
     static void Fields(V& v) {
@@ -63,7 +63,7 @@ public:
 };
 
 class TUUdnytUndSkudObj : public TZazFielded<TUUdnytUndSkudObj> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TUUdnytUndSkudObj, 15200)
     template <class V>
     static void Fields(V& v) {

@@ -23,7 +23,7 @@
 namespace lyro {
 
 class TObligation : public TZazFielded<TObligation, TZuvedoZoruz> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TObligation, 13000)
 
     // The bond's own stored fields after the paper part, in layout order.
@@ -127,11 +127,11 @@ public:
     TDekOvsKursOvsNomNoteOutput Oversigt{};
     TDekRegnskabNoteROOutput RegnskabNote{};
 
-protected:
+  protected:
     // A bond movement's nominal amount.
     double HoldingOf(const TBevagelse& movement) const override;
 
-private:
+  private:
     // What older layouts leave to do once the bond is read (oldlayout_papers.cpp).
     void FinishOldLayout();
     // Files below 200: the owner of every movement and annual record.

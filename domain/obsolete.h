@@ -14,8 +14,8 @@
 #include "domain/aarligopl.h"
 #include "domain/bevagelse.h"
 #include "domain/salgsrecold.h"
-#include "domain/zuvedozoruz.h"
 #include "domain/zazbasis.h"
+#include "domain/zuvedozoruz.h"
 
 namespace lyro {
 
@@ -24,7 +24,7 @@ namespace lyro {
 // warnings, no calculation; Store writes the id alone; Assign is the parent's.
 template <class Self, class Parent>
 class TObsoleteOf : public Parent {
-public:
+  public:
     void Load(TStrmDskObj& strm) override {
         Parent::Load(strm);
         Self::ReadOwnLayout(strm);
@@ -47,49 +47,49 @@ public:
 
 // A fixed asset of the sibling programs (13100): a paper.
 class TDriftsAnlagOld : public TObsoleteOf<TDriftsAnlagOld, TZuvedoZoruz> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TDriftsAnlagOld, 13100)
     static void ReadOwnLayout(TStrmDskObj& strm);
 };
 
 // Real property (16900): a fixed asset.
 class TEjendomOld : public TObsoleteOf<TEjendomOld, TDriftsAnlagOld> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TEjendomOld, 16900)
     static void ReadOwnLayout(TStrmDskObj& strm);
 };
 
 // A movement of a fixed asset (13500).
 class TBevagelseAnlagOld : public TObsoleteOf<TBevagelseAnlagOld, TBevagelse> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TBevagelseAnlagOld, 13500)
     static void ReadOwnLayout(TStrmDskObj& strm);
 };
 
 // A movement of real property (17000).
 class TBevagelseEjendomOld : public TObsoleteOf<TBevagelseEjendomOld, TBevagelseAnlagOld> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TBevagelseEjendomOld, 17000)
     static void ReadOwnLayout(TStrmDskObj& strm);
 };
 
 // Annual data of a fixed asset (14100).
 class TAarligOplAnlagOld : public TObsoleteOf<TAarligOplAnlagOld, TAarligOpl> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TAarligOplAnlagOld, 14100)
     static void ReadOwnLayout(TStrmDskObj& strm);
 };
 
 // Annual data of real property (17100).
 class TAarligOplEjendomOld : public TObsoleteOf<TAarligOplEjendomOld, TAarligOplAnlagOld> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TAarligOplEjendomOld, 17100)
     static void ReadOwnLayout(TStrmDskObj& strm);
 };
 
 // Breakdown of an acquisition sum (17200). Its Init does nothing at all.
 class TAnskafSumUdspecOld : public TObsoleteObj<TAnskafSumUdspecOld> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TAnskafSumUdspecOld, 17200)
     static void ReadOwnLayout(TStrmDskObj& strm);
     void Init(TBusinessObj*, TInitParts) override {}
@@ -97,7 +97,7 @@ public:
 
 // Breakdown of annual data (17300); equal to any object.
 class TSpecAarligoplObjOld : public TObsoleteObj<TSpecAarligoplObjOld> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TSpecAarligoplObjOld, 17300)
     static void ReadOwnLayout(TStrmDskObj& strm);
     bool SameAs(const TBusinessObj&, bool, std::int32_t, std::int32_t) const override {
@@ -107,28 +107,28 @@ public:
 
 // Loss records per person (16600): one list.
 class TFremFortUndSkudPersOld : public TObsoleteObj<TFremFortUndSkudPersOld> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TFremFortUndSkudPersOld, 16600)
     static void ReadOwnLayout(TStrmDskObj& strm);
 };
 
 // An old sale line (15500): one list.
 class TSalgsLinieObjOld : public TObsoleteObj<TSalgsLinieObjOld> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TSalgsLinieObjOld, 15500)
     static void ReadOwnLayout(TStrmDskObj& strm);
 };
 
 // An old sale (15600).
 class TSalgsObjOld : public TObsoleteObj<TSalgsObjOld> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TSalgsObjOld, 15600)
     static void ReadOwnLayout(TStrmDskObj& strm);
 };
 
 // An accrual (17700); equal to any object.
 class TPeriodiseringObjOld : public TObsoleteObj<TPeriodiseringObjOld> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TPeriodiseringObjOld, 17700)
     static void ReadOwnLayout(TStrmDskObj& strm);
     bool SameAs(const TBusinessObj&, bool, std::int32_t, std::int32_t) const override {

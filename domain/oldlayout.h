@@ -16,8 +16,8 @@
 // The domain's Load (TBusinessFielded, businessobj.h) runs the field list against
 // FileVersionBeingRead; a class with a repair that the version decides (a default derived from
 // another field) does it in its own Load, asking FileVersionIn.
-#include <cstdint>
 #include <climits>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -151,7 +151,9 @@ template <class T>
 struct CTaggedAs : COldOnly<std::unique_ptr<T>> {
     static void Read(TStrmDskObj& s, std::unique_ptr<T>& v) {
         v = OwnedAs<T>(ReadTagged(s, T::kId));
-        if (!v) throw ESDLoadError("TStrmDskObj.ReadNextID: Object not read:" + std::to_string(T::kId), T::kId);
+        if (!v)
+            throw ESDLoadError("TStrmDskObj.ReadNextID: Object not read:" + std::to_string(T::kId),
+                               T::kId);
     }
 };
 
@@ -164,10 +166,12 @@ auto OldField(A acc, const char* name, std::initializer_list<TVersionBand> bands
 // An old-only entry that keeps nothing.
 template <class C>
 auto OldNothing(const char* name, std::initializer_list<TVersionBand> bands) {
-    return OldField<C>([](auto&) -> TOldNothing& {
-        static TOldNothing nothing;
-        return nothing;
-    }, name, bands);
+    return OldField<C>(
+        [](auto&) -> TOldNothing& {
+            static TOldNothing nothing;
+            return nothing;
+        },
+        name, bands);
 }
 template <int N>
 auto OldSkip(const char* name, std::initializer_list<TVersionBand> bands) {

@@ -10,7 +10,7 @@ namespace lyro {
 inline constexpr const char* kUnknownCprNr = "0101000000";
 
 class TPerson : public TBusinessFielded<TPerson, TBusinessObj> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TPerson, 12700)
     template <class V>
     static void Fields(V& v) {

@@ -24,7 +24,7 @@ Port* InstalledPort() {
 // Installs an implementation for the lifetime of the object and puts the previous one back.
 template <class Port>
 class ScopedPort {
-public:
+  public:
     explicit ScopedPort(Port* impl) : previous_(PortSlot<Port>::installed) {
         PortSlot<Port>::installed = impl;
     }
@@ -32,7 +32,7 @@ public:
     ScopedPort(const ScopedPort&) = delete;
     ScopedPort& operator=(const ScopedPort&) = delete;
 
-private:
+  private:
     Port* previous_;
 };
 

@@ -12,7 +12,7 @@
 namespace lyro {
 
 class TAvanceObj : public TZazFielded<TAvanceObj> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TAvanceObj, 15600)
     // The summary line of one sale carries this in Beskatning.
     static constexpr std::int32_t kSummaryLine = 20;
@@ -34,7 +34,7 @@ public:
 };
 
 class TNySalgPerson : public TZazFielded<TNySalgPerson> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TNySalgPerson, 15400)
     template <class V>
     static void Fields(V& v) {
@@ -57,7 +57,7 @@ public:
 };
 
 class TSingSimAvance : public TZazFielded<TSingSimAvance> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TSingSimAvance, 15900)
     template <class V>
     static void Fields(V& v) {
@@ -72,7 +72,7 @@ public:
 };
 
 class TSimAvance : public TZazFielded<TSimAvance> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TSimAvance, 16000)
     template <class V>
     static void Fields(V& v) {

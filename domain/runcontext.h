@@ -13,7 +13,7 @@ namespace lyro {
 class TPrvdStamdataObj;
 
 class RunContext {
-public:
+  public:
     virtual ~RunContext() = default;
     virtual std::string ProgramFolder() const = 0;
     // The full name of the open customer file; empty when none is open.

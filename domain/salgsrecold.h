@@ -12,7 +12,7 @@ namespace lyro {
 // part, then the layout the class's table gives for the version; Store writes the id alone.
 template <class Self>
 class TObsoleteObj : public TZazBasis {
-public:
+  public:
     void Load(TStrmDskObj& strm) override {
         TZazBasis::Load(strm);
         Self::ReadOwnLayout(strm);
@@ -23,7 +23,7 @@ public:
 // The old sale record of a paper. Files hold it under 15800 and 15400 (the factory makes one
 // for both); it reports 15800. Below version 680 it holds a list.
 class TSalgsRecOld : public TObsoleteObj<TSalgsRecOld> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TSalgsRecOld, 15800)
     static constexpr std::int16_t kOtherId = 15400;
     static void ReadOwnLayout(TStrmDskObj& strm);

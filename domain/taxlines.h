@@ -9,7 +9,7 @@
 namespace lyro {
 
 class TSkatLinieObj : public TZazFielded<TSkatLinieObj> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TSkatLinieObj, 16200)
     template <class V>
     static void Fields(V& v) {
@@ -21,7 +21,7 @@ public:
 };
 
 class TOvfSkatObj : public TZazFielded<TOvfSkatObj> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TOvfSkatObj, 16300)
     template <class V>
     static void Fields(V& v) {
@@ -40,7 +40,7 @@ public:
 };
 
 class TOSkatObj : public TZazFielded<TOSkatObj> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TOSkatObj, 16400)
     template <class V>
     static void Fields(V& v) {

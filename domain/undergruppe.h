@@ -10,7 +10,7 @@
 namespace lyro {
 
 class TUndergruppeObj : public TZazFielded<TUndergruppeObj> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TUndergruppeObj, 17500)
     template <class V>
     static void Fields(V& v) {
@@ -27,7 +27,7 @@ public:
 
 // SameAs compares the class only.
 class THuskTabObj : public TZazFielded<THuskTabObj> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(THuskTabObj, 17900)
     template <class V>
     static void Fields(V& v) {
@@ -44,7 +44,7 @@ public:
 
 // SameAs compares the class only.
 class TModificeretLagerprincipKurser : public TZazFielded<TModificeretLagerprincipKurser> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TModificeretLagerprincipKurser, 18000)
     template <class V>
     static void Fields(V& v) {

@@ -7,7 +7,7 @@
 namespace lyro {
 
 class TValuta : public TBusinessFielded<TValuta, TBusinessObj> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TValuta, 16700)
     template <class V>
     static void Fields(V& v) {

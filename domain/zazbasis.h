@@ -12,7 +12,7 @@ namespace lyro {
 class TKunde;
 
 class TZazBasis : public TBusinessObj {
-public:
+  public:
     const char* ClassName() const override { return "TZazBasis"; }
     bool IsInstanceOfMyClass(const TBusinessObj& obj) const override {
         return dynamic_cast<const TZazBasis*>(&obj) != nullptr;
@@ -77,7 +77,7 @@ auto OwnedListField(A acc, const char* name) {
 // TBusinessFielded, and a deep Assign ends with FixOwners.
 template <class Self, class Base = TZazBasis>
 class TZazFielded : public TBusinessFielded<Self, Base> {
-public:
+  public:
     void Assign(const TBusinessObj& source, bool deep, std::int32_t reserved1,
                 std::int32_t reserved2) override {
         TBusinessFielded<Self, Base>::Assign(source, deep, reserved1, reserved2);

@@ -30,7 +30,7 @@ int CompareAarligOplAar(const TBusinessObj& a, const TBusinessObj& b);
 int CompareModifKursDato(const TBusinessObj& a, const TBusinessObj& b);
 
 class TZuvedoZoruz : public TZazFielded<TZuvedoZoruz> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TZuvedoZoruz, 12800)
 
     // The stored form of file version 680, in layout order.
@@ -43,7 +43,8 @@ public:
         // Older layouts (oldlayout.h): below 200 an old paper number in place of the code.
         v(fields::TaggedLongStr(&T::FondsKode, "FondsKode").Since(200));
         v(OldField<COldIsin>(&T::FondsKode, "FondsKode", {{kEarliestVersion, 199}}));
-        v(OwnedBusiness<TValuta>(&T::DefaultValuta, "DefaultValuta").In({{450, 499}, {510, kAnyVersion}}));
+        v(OwnedBusiness<TValuta>(&T::DefaultValuta, "DefaultValuta")
+              .In({{450, 499}, {510, kAnyVersion}}));
         v(fields::Byte(&T::Genberegnes, "Genberegnes").In({{460, 499}, {525, kAnyVersion}}));
         v(fields::Int32(&T::UndergruppeId, "UndergruppeId").In({{360, 399}, {410, kAnyVersion}}));
         v(fields::Byte(&T::BeregningsPrincipP1, "BeregningsPrincipP1").Since(680));
@@ -162,7 +163,8 @@ public:
     // A new price owned by the paper, not in the list.
     std::unique_ptr<TModificeretLagerprincipKurser> NewModifKurs();
     // Appends (no re-sort); the price.
-    TModificeretLagerprincipKurser* AddModifKurs(std::unique_ptr<TModificeretLagerprincipKurser> price);
+    TModificeretLagerprincipKurser* AddModifKurs(
+        std::unique_ptr<TModificeretLagerprincipKurser> price);
     void DeleteModifKurs(const TModificeretLagerprincipKurser* price);
     void ClearModifKurser();
     // Deletes the prices whose day and month (as DateToDdmm) equal ddmm.
@@ -213,7 +215,7 @@ public:
     // Not stored: the results of Calculate on the three lists.
     double BevagelseResultat = 0, AarligOplResultat = 0, ModifKursResultat = 0;
 
-protected:
+  protected:
     // What a movement adds to its owner's running holding: 0 here; the share's count or the
     // bond's nominal amount in the subclasses.
     virtual double HoldingOf(const TBevagelse& movement) const;
@@ -229,7 +231,7 @@ protected:
     void RemoveAarligOpl(const TAarligOpl* record);
     void RemoveAllAarligOpl();
 
-private:
+  private:
     // [person][table]
     std::array<std::array<std::uint8_t, 2>, 2> expanded_{};
 };

@@ -14,13 +14,13 @@ namespace lyro::app {
 
 // Anything the layout can be given.
 class TLayoutObject {
-public:
+  public:
     virtual ~TLayoutObject() = default;
 };
 
 // A control: its geometry and visibility; Apply moves and sizes it.
 class TLayoutControl : public TLayoutObject {
-public:
+  public:
     virtual int Left() const = 0;
     virtual int Top() const = 0;
     virtual int Width() const = 0;
@@ -31,7 +31,7 @@ public:
 };
 
 class TAutoArrItemObj : public TObjBase {
-public:
+  public:
     const char* ClassName() const override { return "TAutoArrItemObj"; }
     TLayoutObject* Data = nullptr;  // not owned
     int Left = 0;
@@ -44,14 +44,14 @@ public:
 
 // Orders the items by the order in which they were added (then by group).
 class TGrpSort : public TObjListSortBase {
-public:
+  public:
     const char* ClassName() const override { return "TGrpSort"; }
     // The order number left-padded to 5 characters, then the group left-padded to 10.
     std::string GetKey(const TObjBase& item) const override;
 };
 
 class TAutoArrObj : public TObjBase {
-public:
+  public:
     const char* ClassName() const override { return "TAutoArrObj"; }
 
     // Appends an item in the current group with the next order number.
@@ -69,13 +69,13 @@ public:
     int GroupGap = 4;     // between the items of a group
     int BetweenGap = 16;  // between groups
 
-protected:
+  protected:
     std::vector<std::unique_ptr<TAutoArrItemObj>> items_;
     int group_ = 0;
 };
 
 class TAutoArrControlsObj : public TAutoArrObj {
-public:
+  public:
     const char* ClassName() const override { return "TAutoArrControlsObj"; }
     // Only controls: any other object raises Exception
     // "TAutoArrControlsObj.Add MUST descend from TControl".

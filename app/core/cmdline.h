@@ -10,21 +10,21 @@
 namespace lyro::app {
 
 struct RTParamRec {
-    bool ValueSwitch = false;   // set by every value switch but "/T="
-    std::string OprInitials;    // "/O=", at most 3 characters
-    bool ZeroFlag = true;       // "/0" clears it
-    std::string FileName;       // "/K=" or a lone parameter naming an existing file; name only
-    std::string FileFolder;     // its folder, without trailing separator (a root keeps it)
-    std::string NValue;         // "/N=", one character
-    std::string CallerCode;     // "/W=", one character; "4" is the tax program
-    std::uint8_t ZNumber = 0;   // "/Z=" with a number, kept in one byte
+    bool ValueSwitch = false;  // set by every value switch but "/T="
+    std::string OprInitials;   // "/O=", at most 3 characters
+    bool ZeroFlag = true;      // "/0" clears it
+    std::string FileName;      // "/K=" or a lone parameter naming an existing file; name only
+    std::string FileFolder;    // its folder, without trailing separator (a root keeps it)
+    std::string NValue;        // "/N=", one character
+    std::string CallerCode;    // "/W=", one character; "4" is the tax program
+    std::uint8_t ZNumber = 0;  // "/Z=" with a number, kept in one byte
     bool FixedFlag = true;
-    bool LFlag = false;         // "/L=" clears it (initially false already)
-    bool RFlag = true;          // "/R" clears it
-    bool IFlag = false;         // "/I" sets it
-    std::string VText;          // "/V=", at most 10 characters
-    bool SFlag = false;         // "/S" sets it
-    bool ImportFlag = false;    // "/Z=IMPORTERSTAMDATA"
+    bool LFlag = false;       // "/L=" clears it (initially false already)
+    bool RFlag = true;        // "/R" clears it
+    bool IFlag = false;       // "/I" sets it
+    std::string VText;        // "/V=", at most 10 characters
+    bool SFlag = false;       // "/S" sets it
+    bool ImportFlag = false;  // "/Z=IMPORTERSTAMDATA"
 };
 
 // What the parser sets besides the record.

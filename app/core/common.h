@@ -113,7 +113,7 @@ bool GetExcelPath(std::string& Path);
 
 // The grid of a table manager as far as a remembered position needs it.
 class TTablePosition {
-public:
+  public:
     virtual ~TTablePosition() = default;
     virtual void SetAllowRedraw(bool Allow) = 0;
     virtual int GetTopRow() const = 0;

@@ -27,7 +27,7 @@ inline constexpr const char* kBuildText = "17";
 inline constexpr int kProgramId = 4;
 
 // Files.
-inline constexpr const char* kProgramIniPrefix = "ZUZAZ";      // + "09.ini"
+inline constexpr const char* kProgramIniPrefix = "ZUZAZ";  // + "09.ini"
 inline constexpr const char* kSettingsFolder = "Indstillinger";
 inline constexpr const char* kSettingsIni = lyro::kFamilySettingsFile;
 inline constexpr const char* kOldPathsIni = "KVDATA.INI";
@@ -41,7 +41,7 @@ inline constexpr const char* kPageHeaderFile = "PrnHead.dat";
 inline constexpr const char* kPageFooterFile = "PrnFood.dat";
 inline constexpr const char* kInstanceLockFile = "LyRo09.lock";
 inline constexpr const char* kLockExtension = ".LCK";
-inline constexpr const char* kTaxProgramFile = "LYSKAT09";     // + ".exe" / ".ini"
+inline constexpr const char* kTaxProgramFile = "LYSKAT09";  // + ".exe" / ".ini"
 inline constexpr const char* kPriceDbFile = "qzwlsde";
 
 // Contact details and hosts; empty ones are left out of the texts that show them.

@@ -32,7 +32,7 @@ bool CheckLockEnabled();
 // One held lock file: the open lock file with an open-file-description lock on it (flock
 // where the file system has none). Destroying it releases the lock like UnlockCustomerFile.
 class TLockHandle {
-public:
+  public:
     TLockHandle() = default;
     ~TLockHandle();
     TLockHandle(TLockHandle&& other) noexcept;
@@ -48,7 +48,7 @@ public:
     // Deletes the lock file when it is still the one this handle locked, then closes it.
     void Release();
 
-private:
+  private:
     friend bool LockCustomerFile(const std::string&, const std::string&, bool, int, bool,
                                  TLockHandle&);
     int fd_ = -1;
@@ -62,15 +62,15 @@ private:
 // created (or a left-over one taken over) and locked into Handle; a lock file that another
 // open holds gives a warning box naming CustomerId and false. A lock Handle already holds is
 // released when the new one is taken.
-bool LockCustomerFile(const std::string& CustomerId, const std::string& LockFileName,
-                      bool Deleting, int Mode, bool Create, TLockHandle& Handle);
+bool LockCustomerFile(const std::string& CustomerId, const std::string& LockFileName, bool Deleting,
+                      int Mode, bool Create, TLockHandle& Handle);
 // Releases Handle when it holds LockFileName; a lock file held by anybody else is left alone.
 void UnlockCustomerFile(const std::string& LockFileName, TLockHandle& Handle);
 
 // The program's one customer lock (at most one is held) and the calls on it.
 TLockHandle& CustomerLockHandle();
-bool LockCustomerFile(const std::string& CustomerId, const std::string& LockFileName,
-                      bool Deleting, int Mode, bool Create);
+bool LockCustomerFile(const std::string& CustomerId, const std::string& LockFileName, bool Deleting,
+                      int Mode, bool Create);
 void UnlockCustomerFile(const std::string& LockFileName);
 
 }  // namespace lyro::app

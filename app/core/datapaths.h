@@ -111,8 +111,7 @@ std::string BrowseStartFolder(const std::string& ComboText);
 std::string DirDlgStartFolder(const std::string& DirStr);
 // The chooser's create mode: Parent/Name is made with every missing level; an existing entry
 // or a failing level shows "Kan ikke oprette bibliotek:" with the path and gives false.
-bool DirDlgCreateFolder(const std::string& Parent, const std::string& Name,
-                        std::string& Created);
+bool DirDlgCreateFolder(const std::string& Parent, const std::string& Name, std::string& Created);
 // The chooser's delete: after the question, the (empty) folder is removed; a failure shows
 // "Kan ikke slette bibliotek:". True when it was removed.
 bool DirDlgDeleteFolder(const std::string& Folder);

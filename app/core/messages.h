@@ -24,7 +24,7 @@ inline constexpr TMsgDlgButtons mbOKCancel = mbOK | mbCancel;
 using MessageOwner = const void*;
 
 class MessageService : public UserInteraction {
-public:
+  public:
     // The domain's call: centred on the main window.
     int ShowMessageDlgCentered(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
                                int helpContext) override {
@@ -32,8 +32,7 @@ public:
     }
     // Centred over Owner (nullptr: the main window); the modal result.
     virtual int ShowMessageDlgCentered(const std::string& Text, TMsgDlgType DlgType,
-                                       TMsgDlgButtons Buttons, MessageOwner Owner,
-                                       int HelpCtx) = 0;
+                                       TMsgDlgButtons Buttons, MessageOwner Owner, int HelpCtx) = 0;
     // The plain message box, centred on the screen (before the main window exists, and the
     // warning boxes of the lock and path checks).
     virtual int MessageDlg(const std::string& Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
@@ -41,7 +40,7 @@ public:
 };
 
 class UrlLauncher {
-public:
+  public:
     virtual ~UrlLauncher() = default;
     // Opens a web address in the browser or a "mailto:" address in the mail client; false
     // when nothing could be started.
@@ -65,7 +64,7 @@ bool OpenUrl(const std::string& Url);
 
 // Installs a service (and the domain port) for the lifetime of the object.
 class ScopedMessageService {
-public:
+  public:
     explicit ScopedMessageService(MessageService* s)
         : previous_(CurrentMessageService()), previousUi_(InstalledPort<UserInteraction>()) {
         InstallMessageService(s);
@@ -77,13 +76,13 @@ public:
     ScopedMessageService(const ScopedMessageService&) = delete;
     ScopedMessageService& operator=(const ScopedMessageService&) = delete;
 
-private:
+  private:
     MessageService* previous_;
     UserInteraction* previousUi_;
 };
 
 class ScopedUrlLauncher {
-public:
+  public:
     explicit ScopedUrlLauncher(UrlLauncher* l) : previous_(CurrentUrlLauncher()) {
         InstallUrlLauncher(l);
     }
@@ -91,7 +90,7 @@ public:
     ScopedUrlLauncher(const ScopedUrlLauncher&) = delete;
     ScopedUrlLauncher& operator=(const ScopedUrlLauncher&) = delete;
 
-private:
+  private:
     UrlLauncher* previous_;
 };
 

@@ -8,7 +8,7 @@
 namespace lyro::app {
 
 class TPictureMask {
-public:
+  public:
     explicit TPictureMask(std::string Mask = "");
     const std::string& Mask() const { return mask_; }
     // Only "9", "i", "," and "." in the mask: the field holds a number.
@@ -33,7 +33,7 @@ public:
     // has "," ("1.234.567,50").
     std::string MaskedText(double Value) const;
 
-private:
+  private:
     std::string mask_;
     bool numeric_ = false;
     int integerDigits_ = 0;

@@ -14,7 +14,7 @@ enum AlignProType { pmNone, pmHorizontal, pmVertical, pmBoth };
 inline constexpr int kMaxProPanelChildren = 100;
 
 class TProPanelLayout {
-public:
+  public:
     // ReferenceWidth / ReferenceHeight: the owner form's design size.
     TProPanelLayout(int ReferenceWidth, int ReferenceHeight)
         : refWidth_(ReferenceWidth), refHeight_(ReferenceHeight) {}
@@ -28,13 +28,13 @@ public:
     // column or row). At most kMaxProPanelChildren children.
     void Resize(AlignProType Mode, int PanelWidth, int FormHeight, std::vector<TRectI>& Children);
 
-private:
+  private:
     struct Axis {
-        std::vector<int> order;   // child indexes sorted by edge
-        std::vector<int> edge;    // recorded edge per child index
+        std::vector<int> order;  // child indexes sorted by edge
+        std::vector<int> edge;   // recorded edge per child index
         std::vector<double> ratio;
         std::vector<int> size;
-        std::vector<int> gap;     // to the next child in order, per child index
+        std::vector<int> gap;  // to the next child in order, per child index
         int first = 0;
         int margin = 0;
         int count = 1;

@@ -30,7 +30,7 @@ struct SearchDialogValues {
 using SearchDialog = std::function<bool(SearchDialogValues& Values, int HelpContext)>;
 
 class TSearchTavlund {
-public:
+  public:
     TPerspective Perspective = TPerspective::perspectiveAlt;
     std::string Soegeord = kDefaultSearchTerm;
     std::string ValgtSoegeord;

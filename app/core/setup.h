@@ -55,7 +55,7 @@ void InitNewStamdata(int MunicipalityIndex, std::uint8_t Flag, const std::string
                      double Rate, const std::string& OperatorInitials, TPrvdStamdataObj& Rec);
 
 class TAnSetupObj : public TObjBase, public RunContext {
-public:
+  public:
     // Creates the setup object for the parameters (without the program name) and installs it
     // as the domain's run context until it is destroyed.
     static std::unique_ptr<TAnSetupObj> Create(const std::vector<std::string>& Params,
@@ -141,7 +141,7 @@ public:
     std::string PriceDatabasePath() const override { return PriceDbFileName; }
     void InitNewStamdata(TPrvdStamdataObj& record) override;
 
-private:
+  private:
     explicit TAnSetupObj(SetupHooks hooks);
 
     SetupHooks hooks_;

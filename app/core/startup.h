@@ -32,7 +32,7 @@ bool CheckInstallation(const std::string& SystemPath);
 // One lock file held with flock for the life of the object; a second holder (another
 // process, or another object here) fails to acquire it.
 class TInstanceLock {
-public:
+  public:
     TInstanceLock() = default;
     ~TInstanceLock();
     TInstanceLock(const TInstanceLock&) = delete;
@@ -44,7 +44,7 @@ public:
     // file could not be made).
     bool Busy() const { return busy_; }
 
-private:
+  private:
     int fd_ = -1;
     bool busy_ = false;
 };
@@ -58,7 +58,7 @@ bool IsSecondInstance();
 
 // Shows the lower layers' notices through the message service (screen-centred boxes).
 class MessageNotifier : public Notifier {
-public:
+  public:
     void Notify(NoticeKind kind, const std::string& text) override;
 };
 

@@ -6,11 +6,11 @@
 
 namespace lyro::app {
 
-std::string SupportMail();        // "Mail"
-std::string WebAddress();         // "Web"
-std::string PortalHost();         // "PortalHost"
-std::string CompanyName();        // "Firma"
-std::string VersionCheckHost();   // "VersionHost"
+std::string SupportMail();       // "Mail"
+std::string WebAddress();        // "Web"
+std::string PortalHost();        // "PortalHost"
+std::string CompanyName();       // "Firma"
+std::string VersionCheckHost();  // "VersionHost"
 // The support telephone number of the store's settings.
 std::string SupportPhone();
 

@@ -3,10 +3,9 @@
 // it restores its form's window state, position and size when the form is first shown and
 // saves them when the form goes, in the registry under "Software\Tavlund Informatik\<program
 // title>\DialogPos\<form name>" or in a section of an INI file.
-#include <string>
-
 #include <QObject>
 #include <QStringList>
+#include <string>
 
 class QWidget;
 
@@ -15,7 +14,7 @@ namespace lyro::app {
 class TGABaseComponent : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString About READ About WRITE SetAbout)
-public:
+  public:
     explicit TGABaseComponent(QObject* owner = nullptr);
     QString Author = QStringLiteral("No details");
     QString Year = QStringLiteral("No details");
@@ -34,7 +33,7 @@ bool IsSizeableBorder(TFormBorderStyle style);
 
 class TDialogPos : public TGABaseComponent {
     Q_OBJECT
-public:
+  public:
     // Form: the owner form; Border: how the form sizes.
     TDialogPos(QWidget* form, TFormBorderStyle border);
     bool SavePosition = true;
@@ -51,7 +50,7 @@ public:
     // "Software\Tavlund Informatik\<title>\DialogPos\<form name>".
     std::string RegistryKey() const;
 
-private:
+  private:
     QWidget* form_;
     std::string iniFileName_;
 };

@@ -14,7 +14,7 @@ namespace lyro::app {
 
 class TfGABaseDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TfGABaseDialog(QWidget* parent = nullptr, TFormBorderStyle border = bsSizeable);
     ~TfGABaseDialog() override;
 
@@ -24,28 +24,28 @@ public:
     TFormBorderStyle BorderStyle() const { return border_; }
     int HelpContext = 0;
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
 
-private:
+  private:
     TFormBorderStyle border_;
     TDialogPos* dialogPos_;
     bool restored_ = false;
 };
 
 // Standard button size: 75 x 25 times the screen factor.
-QPushButton* MakeStandardButton(QWidget* parent, const char* name, const QString& caption,
-                                int left, int top);
+QPushButton* MakeStandardButton(QWidget* parent, const char* name, const QString& caption, int left,
+                                int top);
 
 class TfKVMothr : public TfGABaseDialog {
     Q_OBJECT
-public:
+  public:
     using TfGABaseDialog::TfGABaseDialog;
 };
 
 class TfKVDlg : public TfKVMothr {
     Q_OBJECT
-public:
+  public:
     explicit TfKVDlg(QWidget* parent = nullptr);
 
     bool OKPressed = false;
@@ -66,7 +66,7 @@ public:
     void done(int r) override;
     void reject() override { done(2); }
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
     void bnxOKClick();
     void bnxHelpClick();

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "domain/businessobj.h"
 #include "app/ui/basedlg.h"
+#include "domain/businessobj.h"
 #include "store/util/exception.h"
 
 class QFrame;
@@ -27,7 +27,7 @@ inline constexpr const char* kSaveQuestion = "Billedets data er Ã¦ndrede. Skal Ã
 
 class TfBusinessAnc : public TfGABaseDialog {
     Q_OBJECT
-public:
+  public:
     explicit TfBusinessAnc(QWidget* parent = nullptr, TFormBorderStyle border = bsSizeable);
     ~TfBusinessAnc() override;
 
@@ -58,25 +58,25 @@ public:
     bool CollectWarnings(TBusinessObj& Obj, const std::vector<std::uint8_t>& FieldIds,
                          std::uint8_t Mode, std::int32_t Param, bool Silent);
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
     void RequireObject() const;
 
-private:
+  private:
     TBusinessObj* businessObj_ = nullptr;
     std::unique_ptr<TBusinessObj> backup_;
 };
 
 class TfNonModalAnc : public TfBusinessAnc {
     Q_OBJECT
-public:
+  public:
     using TfBusinessAnc::TfBusinessAnc;
 };
 
 class TfModalAnc : public TfBusinessAnc {
     Q_OBJECT
-public:
+  public:
     explicit TfModalAnc(QWidget* parent = nullptr, TFormBorderStyle border = bsDialog);
 
     bool OKPressed = false;
@@ -101,7 +101,7 @@ public:
                     const std::vector<std::uint8_t>& WarningIds, std::uint8_t Mode,
                     std::int32_t Param, bool& CanClose, int& ResultCode);
 
-protected:
+  protected:
     static constexpr int mrCancelResult = 2;
     void showEvent(QShowEvent* e) override;
     virtual void btnOKClick();
@@ -113,14 +113,14 @@ protected:
 
 class TfZazDlg : public TfModalAnc {
     Q_OBJECT
-public:
+  public:
     explicit TfZazDlg(QWidget* parent = nullptr);
 
     bool ZazCloseCheckArmed = true;
     QFrame* pnNy;
     QPushButton* bNy;
 
-protected:
+  protected:
     void btnHelpClick() override;
     bool CloseCheckEnabled() const override { return ZazCloseCheckArmed; }
     // Centred over the dialog itself.
@@ -130,7 +130,7 @@ protected:
 
 class TfTreePnl : public TfBusinessAnc {
     Q_OBJECT
-public:
+  public:
     explicit TfTreePnl(QWidget* parent = nullptr);
     // The base raises EfBusinessAnc without a bound object and otherwise does nothing.
     virtual void ShowData();
@@ -141,7 +141,7 @@ public:
 
 // An ordered list of business forms; with OwnsItems it frees them when it goes.
 class TfBusinessAncList {
-public:
+  public:
     explicit TfBusinessAncList(bool OwnsItems) : owns_(OwnsItems) {}
     TfBusinessAncList(const TfBusinessAncList&) = delete;
     TfBusinessAncList& operator=(const TfBusinessAncList&) = delete;
@@ -153,7 +153,7 @@ public:
     // Raises EListError outside 0 .. Count - 1.
     TfBusinessAnc* Items(int index) const;
 
-private:
+  private:
     bool owns_;
     std::vector<TfBusinessAnc*> items_;
     std::vector<std::unique_ptr<TfBusinessAnc>> owned_;

@@ -13,7 +13,7 @@ namespace lyro::app {
 
 class TfMessage : public TfGABaseDialog {
     Q_OBJECT
-public:
+  public:
     explicit TfMessage(QWidget* parent = nullptr);
     // Shows the window with the text, text width + 50 wide (at least 300), painted at once.
     void ShowText(const QString& Text);
@@ -26,7 +26,7 @@ public:
 
 class TfPopup : public TfGABaseDialog {
     Q_OBJECT
-public:
+  public:
     explicit TfPopup(QWidget* parent = nullptr);
     ~TfPopup() override;
     // Shows the text, widening the popup in steps of 10 pixels until its title fits.
@@ -37,10 +37,10 @@ public:
     QFrame* Bevel1;
     QLabel* Label1;
 
-protected:
+  protected:
     void changeEvent(QEvent* e) override;
 
-private:
+  private:
     bool cursorSet_ = false;
     bool wasActive_ = false;
 };

@@ -2,11 +2,10 @@
 // The common routines that work on controls: the screen factor from the screen, text fitting
 // with a font, the redraw lock of the main window, combo selection, a control's value as text,
 // enabling, disabling and colouring controls by class, and the field-type setters.
-#include <string>
-#include <vector>
-
 #include <QColor>
 #include <QString>
+#include <string>
+#include <vector>
 
 class QComboBox;
 class QFontMetrics;

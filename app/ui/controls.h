@@ -2,13 +2,12 @@
 // The program's own plain controls: the plain, numeric and masked edits of the forms, the
 // standard 75 x 25 buttons, the scroll box that reports its scrolling, and the proportional
 // panel that keeps its children's shares of the width (and of the form's height).
-#include <functional>
-#include <memory>
-
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <functional>
+#include <memory>
 
 #include "app/core/propanel.h"
 
@@ -22,13 +21,13 @@ QValidator* NewUpperCaseValidator(QObject* Parent);
 // A plain edit; AutoSelect selects the whole text when the field is entered.
 class TPBEdit : public QLineEdit {
     Q_OBJECT
-public:
+  public:
     explicit TPBEdit(QWidget* parent = nullptr);
     bool AutoSelect = true;
     // Letters typed become upper case.
     void SetUpperCase(bool Upper);
 
-protected:
+  protected:
     void focusInEvent(QFocusEvent* e) override;
 };
 
@@ -36,7 +35,7 @@ protected:
 // a sign only when AllowSign.
 class TPBNumEdit : public QLineEdit {
     Q_OBJECT
-public:
+  public:
     explicit TPBNumEdit(QWidget* parent = nullptr);
     int Decimals = 0;
     bool ThousandSep = true;
@@ -44,14 +43,14 @@ public:
     double Value() const;
     void SetValue(double Value);
 
-protected:
+  protected:
     void focusInEvent(QFocusEvent* e) override;
 };
 
 // A masked edit (Qt input-mask syntax).
 class TPBMaskEdit : public QLineEdit {
     Q_OBJECT
-public:
+  public:
     explicit TPBMaskEdit(QWidget* parent = nullptr) : QLineEdit(parent) {}
 };
 
@@ -59,7 +58,7 @@ public:
 // has more than 96 pixels per inch and the form is scaled; then the request stands.
 class TKVBtn : public QPushButton {
     Q_OBJECT
-public:
+  public:
     explicit TKVBtn(QWidget* parent = nullptr);
     bool OwnerScaled = true;
     void SetBounds(int Left, int Top, int Width, int Height);
@@ -69,14 +68,14 @@ public:
 // once it is loaded (first shown).
 class TKVBmpBtn : public TKVBtn {
     Q_OBJECT
-public:
+  public:
     explicit TKVBmpBtn(QWidget* parent = nullptr) : TKVBtn(parent) {}
     void Loaded();
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
 
-private:
+  private:
     bool loaded_ = false;
 };
 
@@ -92,28 +91,28 @@ struct TScrollMessage {
 
 class TScrlBx : public QScrollArea {
     Q_OBJECT
-public:
+  public:
     explicit TScrlBx(QWidget* parent = nullptr);
     // Called with each scroll action before it is carried out; the position the handler leaves
     // is the one used.
     std::function<void(TScrlBx* Sender, bool IsVScroll, TScrollMessage& Msg)> OnScrlBxScroll;
 
-private:
+  private:
     void Scrolled(bool vertical, int action);
 };
 
 class TProPanel : public QFrame {
     Q_OBJECT
-public:
+  public:
     // The reference size is the form's design size: the parent window's size now, unless given.
     explicit TProPanel(QWidget* parent = nullptr, QSize reference = QSize());
     AlignProType PropMode = pmHorizontal;
     const TProPanelLayout& Layout() const { return layout_; }
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* e) override;
 
-private:
+  private:
     TProPanelLayout layout_;
 };
 

@@ -2,11 +2,10 @@
 // The CPR-number edit and the date edit: masked edits that check what was typed when the field
 // is left or Enter is pressed, show the error and take the focus back. The checks run queued
 // after the focus change, so no message box opens inside a focus event.
-#include <functional>
-#include <string>
-
 #include <QLineEdit>
 #include <QStringList>
+#include <functional>
+#include <string>
 
 #include "app/core/datecompletion.h"
 
@@ -14,7 +13,7 @@ namespace lyro::app {
 
 class TCustomDateCprEdit : public QLineEdit {
     Q_OBJECT
-public:
+  public:
     explicit TCustomDateCprEdit(QWidget* parent = nullptr);
     // Fired after the control got the focus and the focus change is complete.
     std::function<void(QObject* Sender)> AfterEnter;
@@ -25,7 +24,7 @@ public:
     std::string MaskedText() const { return displayText().toStdString(); }
     virtual bool IsEmptyText() const = 0;
 
-protected:
+  protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -37,7 +36,7 @@ protected:
     void Refuse(const std::string& Message);
     bool checking_ = false;
 
-private:
+  private:
     void ExitCheck();
 };
 
@@ -45,12 +44,13 @@ enum TRepairSerial { rsYes, rsNo, rsAsk };
 
 class TCPREdit : public TCustomDateCprEdit {
     Q_OBJECT
-public:
+  public:
     explicit TCPREdit(QWidget* parent = nullptr);
     // Kept for a serial-number check; nothing examines the serial, so they have no effect.
     bool Accept0000 = true;
     TRepairSerial RepairSerial = rsNo;
-    std::string RepairMessage = "Løbenummeret er ugyldigt. Ønsker du at rette løbenummeret til 0000?";
+    std::string RepairMessage =
+        "Løbenummeret er ugyldigt. Ønsker du at rette løbenummeret til 0000?";
     std::int32_t NoValidateMinVal = 9999;
     bool UseNoValidateMinVal = false;
 
@@ -65,13 +65,13 @@ public:
     int CheckCpr(const std::string& Text) const { return lyro::app::CheckCpr(Text); }
     bool Validate(bool Silent);
 
-protected:
+  protected:
     bool RunCheck() override { return Validate(false); }
 };
 
 class TDateEd : public TCustomDateCprEdit {
     Q_OBJECT
-public:
+  public:
     explicit TDateEd(QWidget* parent = nullptr);
     std::string ErrorMessage = "Datoen er ugyldig";
     QStringList RejectMessages{QStringLiteral("Datoen må ikke være fremtidig"),
@@ -87,7 +87,7 @@ public:
     double Date() const;
     void SetDate(double Value);
 
-protected:
+  protected:
     bool RunCheck() override { return CheckDate(false); }
     void SkippedCheck() override { CompleteDate(); }
     void mousePressEvent(QMouseEvent* e) override;

@@ -5,10 +5,9 @@
 // main window when there is no owner or the owner is the docked customer panel), or over the
 // middle of the screen before the main window exists. Also the desktop launcher for help pages,
 // web and mail addresses.
-#include <string>
-
 #include <QPointer>
 #include <QWidget>
+#include <string>
 
 #include "app/core/messages.h"
 #include "app/core/startup.h"
@@ -33,10 +32,10 @@ void ShowHelpContext(int HelpCtx);
 QWidget* EffectiveOwner(QWidget* Owner);
 
 class QtMessageService : public MessageService {
-public:
+  public:
     using MessageService::ShowMessageDlgCentered;
-    int ShowMessageDlgCentered(const std::string& Text, TMsgDlgType DlgType,
-                               TMsgDlgButtons Buttons, MessageOwner Owner, int HelpCtx) override;
+    int ShowMessageDlgCentered(const std::string& Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+                               MessageOwner Owner, int HelpCtx) override;
     int MessageDlg(const std::string& Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
                    int HelpCtx) override;
     AktieSplitAnswer ShowAktieSplit(TAktie& aktie, std::uint8_t owner, int index) override;
@@ -46,27 +45,27 @@ public:
 // The box of a message: caption by type ("Advarsel", "Fejl", "Information", "Bekræft", the
 // program title for a custom box), icon, the Danish buttons of the set, default OK else Yes,
 // Escape Cancel else No else OK. The caller owns it.
-QMessageBox* CreateMessageBox(const std::string& Text, TMsgDlgType DlgType,
-                              TMsgDlgButtons Buttons, QWidget* Parent);
+QMessageBox* CreateMessageBox(const std::string& Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+                              QWidget* Parent);
 // Shows a box made by CreateMessageBox modally, the help button opening the help page of
 // HelpCtx without closing the box; the modal result.
 int ExecMessageBox(QMessageBox& Box, int HelpCtx);
 
 // Opens addresses with the desktop's browser and mail client.
 class QtUrlLauncher : public UrlLauncher {
-public:
+  public:
     bool OpenUrl(const std::string& Url) override;
 };
 
 // The window services of a run, installed for the object's lifetime: the message service, the
 // desktop launcher, and the lower layers' notices shown through the message service.
 class WindowServices {
-public:
+  public:
     WindowServices();
     WindowServices(const WindowServices&) = delete;
     WindowServices& operator=(const WindowServices&) = delete;
 
-private:
+  private:
     QtMessageService messages_;
     QtUrlLauncher launcher_;
     MessageNotifier notifier_;

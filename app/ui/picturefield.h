@@ -11,7 +11,7 @@ namespace lyro::app {
 
 class TOvcPictureFieldEx : public QLineEdit {
     Q_OBJECT
-public:
+  public:
     explicit TOvcPictureFieldEx(QWidget* parent = nullptr);
 
     void SetPictureMask(const std::string& Mask);
@@ -38,12 +38,12 @@ public:
     // What the field shows now: the entry while focused, else the formatted number.
     QString PaintedText() const;
 
-protected:
+  protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
-private:
+  private:
     bool CustomPaint(double& value) const;
     TPictureMask mask_;
     bool rightAligned_ = false;

@@ -3,10 +3,9 @@
 // business panels dock, the File and Help menus, and the handler of exceptions that no code
 // caught. TApplication is the program's QApplication: every exception that leaves an event
 // handler reaches the installed handler, and the program goes on.
+#include <QApplication>
 #include <exception>
 #include <functional>
-
-#include <QApplication>
 
 #include "app/ui/busianc.h"
 
@@ -23,7 +22,7 @@ class TfTreeAnc;
 
 class TApplication : public QApplication {
     Q_OBJECT
-public:
+  public:
     TApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
@@ -43,7 +42,7 @@ std::string AppExceptionTitle();
 
 class TfTreeAnc : public TfNonModalAnc {
     Q_OBJECT
-public:
+  public:
     explicit TfTreeAnc(QWidget* parent = nullptr);
     ~TfTreeAnc() override;
 
@@ -67,7 +66,7 @@ public:
     QMenu* mmiHelp;
     QAction *mmiHelpContents, *mmiAbout;
 
-protected:
+  protected:
     virtual void mmiHelpContentsClick();
 };
 

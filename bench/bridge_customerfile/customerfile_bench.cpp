@@ -18,7 +18,9 @@ namespace {
 using namespace lyro;
 using namespace lyro::bench_support;
 
-std::string Dir() { return BenchFolder("kundefilbench"); }
+std::string Dir() {
+    return BenchFolder("kundefilbench");
+}
 
 CustomerShape Shape(const benchmark::State& state) {
     return SharesShape(static_cast<int>(state.range(0)));
@@ -26,7 +28,9 @@ CustomerShape Shape(const benchmark::State& state) {
 
 void Save(benchmark::State& state, TKunde& kunde, const std::string& path) {
     bool failed = false;
-    if (WriteCustomerFile(path, kunde, false, failed) != (cfCustomerBlockWritten | cfTransferBlockWritten) || failed)
+    if (WriteCustomerFile(path, kunde, false, failed) !=
+            (cfCustomerBlockWritten | cfTransferBlockWritten) ||
+        failed)
         state.SkipWithError("customer file not written");
 }
 

@@ -1,8 +1,8 @@
 // Share gains through the bridge against the real calculation library, for the bench
 // customer of 500 shares with 20 or 200 movements each (both persons, cohabiting): the records
 // built and sent, the gains computed, the sale lines and tax fields read back into the
-// customer (the gains of the years 2000 to 2009, when the bench customer trades). Once with the limits present, once as the first run that starts with the limit
-// check.
+// customer (the gains of the years 2000 to 2009, when the bench customer trades). Once with the
+// limits present, once as the first run that starts with the limit check.
 #include <benchmark/benchmark.h>
 
 #include "bench/domain_support/customer_builder.h"

@@ -120,9 +120,15 @@ void KoerKunOverfoersel(benchmark::State& state, Moenster m) {
     state.counters["records"] = static_cast<double>(records);
 }
 
-void BM_NQCyklus_Lager(benchmark::State& s) { Koer(s, Moenster::Lager); }
-void BM_NQCyklus_Opsparing(benchmark::State& s) { Koer(s, Moenster::Opsparing); }
-void BM_NQOverfoersel_Lager(benchmark::State& s) { KoerKunOverfoersel(s, Moenster::Lager); }
+void BM_NQCyklus_Lager(benchmark::State& s) {
+    Koer(s, Moenster::Lager);
+}
+void BM_NQCyklus_Opsparing(benchmark::State& s) {
+    Koer(s, Moenster::Opsparing);
+}
+void BM_NQOverfoersel_Lager(benchmark::State& s) {
+    KoerKunOverfoersel(s, Moenster::Lager);
+}
 void BM_NQOverfoersel_Opsparing(benchmark::State& s) {
     KoerKunOverfoersel(s, Moenster::Opsparing);
 }

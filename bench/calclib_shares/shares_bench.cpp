@@ -77,12 +77,16 @@ void Koer(benchmark::State& state, int antalAktier, int bevPrAktie, Moenster m) 
     state.counters["bevaegelser"] = static_cast<double>(k.Bevaegelser);
     state.counters["salgslinier"] = static_cast<double>(linier);
     state.counters["ns_pr_bev"] = benchmark::Counter(
-        static_cast<double>(k.Bevaegelser), benchmark::Counter::kIsIterationInvariantRate |
-                                                benchmark::Counter::kInvert);
+        static_cast<double>(k.Bevaegelser),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_Kunde500x200_Lager(benchmark::State& s) { Koer(s, 500, 200, Moenster::Lager); }
-void BM_Kunde500x200_Opsparing(benchmark::State& s) { Koer(s, 500, 200, Moenster::Opsparing); }
+void BM_Kunde500x200_Lager(benchmark::State& s) {
+    Koer(s, 500, 200, Moenster::Lager);
+}
+void BM_Kunde500x200_Opsparing(benchmark::State& s) {
+    Koer(s, 500, 200, Moenster::Opsparing);
+}
 void BM_EnAktie_Lager(benchmark::State& s) {
     Koer(s, 1, static_cast<int>(s.range(0)), Moenster::Lager);
 }

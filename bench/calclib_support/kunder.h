@@ -56,9 +56,9 @@ inline Aktie LavAktie(int nr, int n, Moenster m) {
             salg = k % 3 == 2;  // buy, buy, sell
         }
         const double kurs = 100.0 + (k % 50) + nr % 13;
-        TDekBevagelseAktieRec b = calc::test::AktieBev(0, "01012003", salg ? -10.0 : 10.0,
-                                                       kurs + (salg ? 5 : 0), 100.0, 100.0,
-                                                       salg ? 25.0 : 20.0);
+        TDekBevagelseAktieRec b =
+            calc::test::AktieBev(0, "01012003", salg ? -10.0 : 10.0, kurs + (salg ? 5 : 0), 100.0,
+                                 100.0, salg ? 25.0 : 20.0);
         b.AktDato = Handelsdag(dag);
         a.Bev.push_back(b);
     }

@@ -14,7 +14,9 @@ namespace {
 using namespace lyro;
 using namespace lyro::bench_support;
 
-std::string Dir() { return BenchFolder("kundebench"); }
+std::string Dir() {
+    return BenchFolder("kundebench");
+}
 
 CustomerShape Shape(const benchmark::State& state) {
     return SharesShape(static_cast<int>(state.range(0)));

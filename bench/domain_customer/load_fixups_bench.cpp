@@ -21,7 +21,7 @@ using namespace lyro::bench_support;
 
 // Answers every calculation at once; counts the accrued-interest calls.
 class InstantCalc : public CalcService {
-public:
+  public:
     void SetKunde(TKunde*) override {}
     void BeregnAarlAktie(const std::string&) override {}
     void BeregnAarlObligation(const std::string&) override { ++Annual; }
@@ -39,7 +39,9 @@ public:
     long Interest = 0, Annual = 0;
 };
 
-std::string Dir() { return BenchFolder("kundeload"); }
+std::string Dir() {
+    return BenchFolder("kundeload");
+}
 
 void BM_LoadCustomerWithFixUps(benchmark::State& state) {
     const std::string path = Dir() + "/load_" + std::to_string(state.range(0)) + ".str";

@@ -44,7 +44,8 @@ inline CustomerShape SharesShape(int movementsPerShare) {
 // settings: they go into this folder, never into the user's own configuration.
 inline const std::string& BenchFolder(const char* prefix) {
     static const std::string dir = [prefix] {
-        std::string t = (std::filesystem::temp_directory_path() / (std::string(prefix) + ".XXXXXX")).string();
+        std::string t =
+            (std::filesystem::temp_directory_path() / (std::string(prefix) + ".XXXXXX")).string();
         if (::mkdtemp(t.data()) == nullptr) std::abort();
         std::filesystem::create_directories(t + "/windows");
         ::setenv("XDG_CONFIG_HOME", (t + "/config").c_str(), 1);

@@ -63,7 +63,8 @@ void WriteBlocks(const std::string& path) {
 void BM_WriteSmallObjects(benchmark::State& state) {
     const std::string path = Dir() + "/small_w.str";
     for (auto _ : state) WriteSmall(path, static_cast<int>(state.range(0)));
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
 BENCHMARK(BM_WriteSmallObjects)->Arg(0)->Arg(4096)->Unit(benchmark::kMillisecond);
 
@@ -80,14 +81,16 @@ void BM_ReadSmallObjects(benchmark::State& state) {
         s.Close();
         if (n != kSmall) state.SkipWithError("short read");
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
 BENCHMARK(BM_ReadSmallObjects)->Arg(0)->Arg(4096)->Unit(benchmark::kMillisecond);
 
 void BM_WriteBookmarkedBlocks(benchmark::State& state) {
     const std::string path = Dir() + "/blocks_w.str";
     for (auto _ : state) WriteBlocks(path);
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
 BENCHMARK(BM_WriteBookmarkedBlocks)->Unit(benchmark::kMillisecond);
 
@@ -105,7 +108,8 @@ void BM_ReadBookmarkedBlocks(benchmark::State& state) {
         }
         s.Close();
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
 BENCHMARK(BM_ReadBookmarkedBlocks)->Unit(benchmark::kMillisecond);
 
@@ -119,7 +123,8 @@ void BM_EditOneBlockInPlace(benchmark::State& state) {
         s.BufferSize = 4096;
         s.UpdateBookMark(path, "BLOK" + std::to_string((n++ * 37) % kBlocks), text);
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
 BENCHMARK(BM_EditOneBlockInPlace)->Unit(benchmark::kMillisecond);
 

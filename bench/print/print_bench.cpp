@@ -38,10 +38,16 @@ struct Report {
         print.SetRightMargin(1.0);
         hp.ProgPrint = &print;
         print.OnCreatePrint = [this](TProgPrint&) { hp.PrintBody(); };
-        print.OnGetHeader = [this](TProgPrint&, bool form) { form ? hp.PrintFormHeader() : hp.PrintPageHeader(); };
-        print.OnGetFooter = [this](TProgPrint&, bool form) { form ? hp.PrintFormFooter() : hp.PrintPageFooter(); };
-        print.OnGetUserCode2 = [](TProgPrint&, std::uint8_t, std::uint16_t page, std::uint16_t total,
-                                  std::string& s) { s = std::to_string(page) + " / " + std::to_string(total); };
+        print.OnGetHeader = [this](TProgPrint&, bool form) {
+            form ? hp.PrintFormHeader() : hp.PrintPageHeader();
+        };
+        print.OnGetFooter = [this](TProgPrint&, bool form) {
+            form ? hp.PrintFormFooter() : hp.PrintPageFooter();
+        };
+        print.OnGetUserCode2 = [](TProgPrint&, std::uint8_t, std::uint16_t page,
+                                  std::uint16_t total, std::string& s) {
+            s = std::to_string(page) + " / " + std::to_string(total);
+        };
         TFontData font;
         font.Name = "Arial";
         font.SetSize(9);
@@ -113,7 +119,11 @@ void BM_TableReportBuildAndPaginate(benchmark::State& state) {
     InstallPrinterBackend(nullptr);
     ResetPrintEngineForTesting();
 }
-BENCHMARK(BM_TableReportBuildAndPaginate)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableReportBuildAndPaginate)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

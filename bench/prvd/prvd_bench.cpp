@@ -16,7 +16,8 @@ using namespace lyro;
 
 std::string TempDir() {
     static std::string dir = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "lyro-prvd-bench-XXXXXX").string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "lyro-prvd-bench-XXXXXX").string();
         if (mkdtemp(tmpl.data()) == nullptr) std::abort();
         return tmpl;
     }();

@@ -8,7 +8,9 @@
 
 namespace lyro {
 
-TAnlaegDataBlockObj::TAnlaegDataBlockObj() { SetBookMarkStr(kAnlaegBlockName); }
+TAnlaegDataBlockObj::TAnlaegDataBlockObj() {
+    SetBookMarkStr(kAnlaegBlockName);
+}
 
 TAnlaegDataBlockObj::~TAnlaegDataBlockObj() = default;
 
@@ -43,8 +45,8 @@ void TAnlaegDataBlockObj::AssignTo(TObjBase& dest) const {
 bool TAnlaegDataBlockObj::IsEqual(const TObjBase* other) const {
     if (!TPrvdDataBlockObj::IsEqual(other)) return false;
     const TKunde* theirs = static_cast<const TAnlaegDataBlockObj*>(other)->kunde_;
-    const bool same = kunde_ == nullptr || theirs == nullptr ? kunde_ == theirs
-                                                             : kunde_->IsEqual(theirs);
+    const bool same =
+        kunde_ == nullptr || theirs == nullptr ? kunde_ == theirs : kunde_->IsEqual(theirs);
     return same || !NotEqual();
 }
 

@@ -34,7 +34,8 @@ bool WriteBlock(const std::string& fileName, TPrvdDataBlockObj& block, TStrmBook
     const bool exists = ExistFile(fileName);
     header.SetBookMarkStr(block.GetBookMarkStr());
     TPrivDataObj prvd;
-    return prvd.WriteBlockExt(fileName, !exists, checkExisting && exists, block, &header, validator);
+    return prvd.WriteBlockExt(fileName, !exists, checkExisting && exists, block, &header,
+                              validator);
 }
 
 }  // namespace lyro::blockio

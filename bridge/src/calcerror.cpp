@@ -26,9 +26,9 @@ std::string WholeMessage(const std::exception& error) {
 void ReportCalcError(const std::exception& error) {
     const std::string whole = WholeMessage(error);
     const std::string cut = whole.substr(0, whole.find('\0'));
-    const std::string text = "Der er opstået en utilsigtet fejl ved følgende beregningsrutine:\r\n" +
-                             cut + "\r\n\r\nEvt. henvendelse til hotline/support kan ske på tlf. " +
-                             SupportTelephone() + ".";
+    const std::string text =
+        "Der er opstået en utilsigtet fejl ved følgende beregningsrutine:\r\n" + cut +
+        "\r\n\r\nEvt. henvendelse til hotline/support kan ske på tlf. " + SupportTelephone() + ".";
     Ui().ShowMessageDlgCentered(text, mtError, mbOK, 0);
     TErrLogger::Add(Ctx().CustomerFileName() + ": " + whole);
 }

@@ -5,9 +5,9 @@
 #include <array>
 #include <type_traits>
 
+#include "bridge/dlldate.h"
 #include "bridge/dllexceptions.h"
 #include "bridge/dllguard.h"
-#include "bridge/dlldate.h"
 #include "bridge/records.h"
 #include "domain/aktie.h"
 #include "domain/edition.h"
@@ -24,7 +24,9 @@ TCallDll::TCallDll(const RO2009Api& api) : api_(api) {}
 
 TCallDll::~TCallDll() = default;
 
-void TCallDll::SetKunde(TKunde* kunde) { kunde_ = kunde; }
+void TCallDll::SetKunde(TKunde* kunde) {
+    kunde_ = kunde;
+}
 
 void TCallDll::SetKunde(TBusinessObj& kunde) {
     auto* k = dynamic_cast<TKunde*>(&kunde);
@@ -51,7 +53,9 @@ TDato TCallDll::GetSlutDato() const {
     return d;
 }
 
-std::int32_t TCallDll::GetAntalDec() const { return ReadSettingInt(0, "Print", "AntalDecimaler", 0); }
+std::int32_t TCallDll::GetAntalDec() const {
+    return ReadSettingInt(0, "Print", "AntalDecimaler", 0);
+}
 
 std::int32_t TCallDll::GetFraAar() const {
     const double d = Kunde("GetFraAar").BeregnFraDato;
@@ -122,8 +126,9 @@ void TCallDll::PrepareOverfoersel_TAktier(const std::string& code) {
     Step<PrepareOverfoersel_TAktierDllException>("PrepareOverfoersel_TAktier", [&] {
         api_.PrepareOverFoersel_TAktier(count, k.Beskatning, k.GiftHeleAaret, &start, &slut, dec);
     });
-    if (log_) LogCall(kLogTransfer, "_PrepareOverFoersel_TAktier",
-                      {count, k.Beskatning, k.GiftHeleAaret, dec}, &start);
+    if (log_)
+        LogCall(kLogTransfer, "_PrepareOverFoersel_TAktier",
+                {count, k.Beskatning, k.GiftHeleAaret, dec}, &start);
     if (code.empty()) {
         for (std::int32_t i = 0; i < count; ++i) OverfoerAktie(*k.GetAktie(i), i);
     } else if (TAktie* aktie = k.FindAktie(code)) {
@@ -143,9 +148,8 @@ void TCallDll::OverfoerAktie(TAktie& aktie, std::int32_t index) {
     const int nBev = aktie.BevagelseCount(kBeggePersoner);
     for (int j = 0; j < nBev; ++j) {
         BevagelseAktieToDekRec(bev, *aktie.GetBevagelse(j));
-        Step<OverFoer_TBevagelseAktRecDllException>("OverFoer_TBevagelseAktRec", [&] {
-            api_.OverFoer_TBevagelseAktRec(j, index, &bev);
-        });
+        Step<OverFoer_TBevagelseAktRecDllException>(
+            "OverFoer_TBevagelseAktRec", [&] { api_.OverFoer_TBevagelseAktRec(j, index, &bev); });
         if (log_) LogCall(kLogTransfer, "_OverFoer_TBevagelseAktRec", {j, index}, &bev);
     }
 
@@ -169,8 +173,9 @@ void TCallDll::OverfoerAktie(TAktie& aktie, std::int32_t index) {
         Step<Overfoer_TAktieRecDllException>(
             kModifKursStepPrefix, "OverFoer_TModificeretLagerprincipKurser",
             [&] { api_.OverFoer_TAktieModificeretLagerprincipKurser(m, index, &kurs); });
-        if (log_) LogCall(kLogTransfer, "_OverFoer_TAktieModificeretLagerprincipKurser",
-                          {m, index}, &kurs);
+        if (log_)
+            LogCall(kLogTransfer, "_OverFoer_TAktieModificeretLagerprincipKurser", {m, index},
+                    &kurs);
     }
 }
 
@@ -185,8 +190,9 @@ std::vector<TObligation*> TCallDll::PrepareOverfoersel_TObligation(const std::st
     Step<PrepareOverfoersel_TObligationDllException>("PrepareOverfoersel_TObligation", [&] {
         api_.PrepareOverFoersel_TObligation(count, k.Beskatning, &start, &slut, dec);
     });
-    if (log_) LogCall(kLogTransfer, "_PrepareOverFoersel_TObligation",
-                      {count, k.Beskatning, dec}, &start);
+    if (log_)
+        LogCall(kLogTransfer, "_PrepareOverFoersel_TObligation", {count, k.Beskatning, dec},
+                &start);
     std::vector<TObligation*> sent;
     if (code.empty()) {
         const int all = k.ObligationCount(kBeggePersoner);
@@ -206,8 +212,7 @@ std::vector<TObligation*> TCallDll::PrepareOverfoersel_TObligation(const std::st
     return sent;
 }
 
-void TCallDll::OverfoerObligation(TObligation& obligation, std::int32_t index,
-                                  std::uint8_t owner) {
+void TCallDll::OverfoerObligation(TObligation& obligation, std::int32_t index, std::uint8_t owner) {
     if (obligation.ModifKursCount() == 0) obligation.OpdaterModifKurser();
     TDekObligationRec rec{};
     ObligationToDekObligationRec(rec, obligation, GetFraAar(), owner, GetTilAar());
@@ -221,9 +226,9 @@ void TCallDll::OverfoerObligation(TObligation& obligation, std::int32_t index,
         const TBevagelseObligation& movement = *obligation.GetBevagelse(b);
         if (owner != kBeggePersoner && movement.Ejer != owner) continue;
         BevagelseOblToDekRec(bev, movement);
-        Step<Overfoer_TBevagelseObligationRecDllException>(
-            "Overfoer_TBevagelseObligationRec",
-            [&] { api_.OverFoer_TBevagelseObligationRec(j, index, &bev); });
+        Step<Overfoer_TBevagelseObligationRecDllException>("Overfoer_TBevagelseObligationRec", [&] {
+            api_.OverFoer_TBevagelseObligationRec(j, index, &bev);
+        });
         if (log_) LogCall(kLogTransfer, "_OverFoer_TBevagelseObligationRec", {j, index}, &bev);
         ++j;
     }
@@ -235,11 +240,11 @@ void TCallDll::OverfoerObligation(TObligation& obligation, std::int32_t index,
         const TAarligOplObligation& row = *obligation.GetAarligOpl(r);
         if (row.Aar < foersteAar) continue;
         AarligOplOblToDekRec(aarl, row);
-        Step<Overfoer_TAarligOplObligationRecDllException>(
-            "Overfoer_TAarligOplObligationRec",
-            [&] { api_.OverFoer_TAarligOplObligationRec(sent, index, &aarl); });
-        if (log_) LogCall(kLogTransfer, "_OverFoer_TAarligOplObligationRec", {sent, index, r},
-                          &aarl);
+        Step<Overfoer_TAarligOplObligationRecDllException>("Overfoer_TAarligOplObligationRec", [&] {
+            api_.OverFoer_TAarligOplObligationRec(sent, index, &aarl);
+        });
+        if (log_)
+            LogCall(kLogTransfer, "_OverFoer_TAarligOplObligationRec", {sent, index, r}, &aarl);
         ++sent;
     }
 
@@ -249,8 +254,8 @@ void TCallDll::OverfoerObligation(TObligation& obligation, std::int32_t index,
         Step<Overfoer_TAktieRecDllException>(
             kModifKursStepPrefix, "OverFoer_TModificeretLagerprincipKurser",
             [&] { api_.OverFoer_TOblModificeretLagerprincipKurser(m, index, &kurs); });
-        if (log_) LogCall(kLogTransfer, "_OverFoer_TOblModificeretLagerprincipKurser",
-                          {m, index}, &kurs);
+        if (log_)
+            LogCall(kLogTransfer, "_OverFoer_TOblModificeretLagerprincipKurser", {m, index}, &kurs);
     }
 }
 
@@ -352,7 +357,9 @@ struct AarligAktieCalls {
     using ModtagExc = Modtag_TAarligOplAktieRecDllException;
     static constexpr const char* kCount = "Count_AarligOplAkt";
     static constexpr const char* kModtag = "Modtag_TAarligOplAktieRec";
-    static std::int32_t Count(const RO2009Api& api, std::int32_t i) { return api.Count_AarligOplAkt(i); }
+    static std::int32_t Count(const RO2009Api& api, std::int32_t i) {
+        return api.Count_AarligOplAkt(i);
+    }
     static void Modtag(const RO2009Api& api, Row* out, std::int32_t i, std::int32_t k) {
         api.Modtag_TAarligOplAktieRec(out, i, k);
     }
@@ -383,8 +390,8 @@ struct AarligObligationCalls {
 
 template <class Calls>
 void TCallDll::ModtagAarligOpl(typename Calls::Paper& paper, std::int32_t index, int category) {
-    const std::int32_t n = Step<typename Calls::CountExc>(
-        Calls::kCount, [&] { return Calls::Count(api_, index); });
+    const std::int32_t n =
+        Step<typename Calls::CountExc>(Calls::kCount, [&] { return Calls::Count(api_, index); });
     const std::string navn = paper.GetNavn();
     if (log_) LogCall(category, Calls::kCount, {index, n}, &navn);
     std::vector<typename Calls::Row> rows;
@@ -421,8 +428,9 @@ void TCallDll::Count_SalgsLinier(std::int32_t paperKind, int category) {
     const int papers = paperKind == kSalgAktie ? k.AktieCount() : k.ObligationCount(kBeggePersoner);
     std::array<std::vector<TDekSalgLinie>, 2> lines;
     for (int i = 0; i < papers; ++i) {
-        TZuvedoZoruz* paper = paperKind == kSalgAktie ? static_cast<TZuvedoZoruz*>(k.GetAktie(i))
-                                                      : static_cast<TZuvedoZoruz*>(k.GetObligation(i));
+        TZuvedoZoruz* paper = paperKind == kSalgAktie
+                                  ? static_cast<TZuvedoZoruz*>(k.GetAktie(i))
+                                  : static_cast<TZuvedoZoruz*>(k.GetObligation(i));
         const std::string code = paper->FondsKode;
         for (std::int32_t p = 0; p < 2; ++p) {
             lines[p].clear();

@@ -18,7 +18,9 @@
 namespace lyro {
 namespace {
 
-std::string Int(std::int64_t value) { return std::to_string(value); }
+std::string Int(std::int64_t value) {
+    return std::to_string(value);
+}
 
 }  // namespace
 
@@ -40,8 +42,8 @@ void TCallDll::BeregnAvanceObligation(bool salgsLinier, bool skatFelter) {
     Cycle(kGlobalsObligationer, [&] {
         PrepareOverfoersel_TObligation("", kBeggePersoner);
         const std::int32_t fra = GetFraAar(), til = GetTilAar();
-        Step<BeregnAvanceObligationDllException>(
-            "BeregnAvanceObligation", [&] { api_.BeregnAvanceObligation(fra, til); });
+        Step<BeregnAvanceObligationDllException>("BeregnAvanceObligation",
+                                                 [&] { api_.BeregnAvanceObligation(fra, til); });
         op.Attr("PersonValgt", Int(k.PersonValgt));
         op.Attr("FraAar", Int(fra));
         op.Attr("TilAar", Int(til));
@@ -120,9 +122,8 @@ double TCallDll::BeregnObligationBevHandelsrente(std::uint8_t tilskrivning, doub
     DateToDllDate(termin, terminsdato);
     // The library does not read the period start; without a bound customer it gets no date.
     const TDato start = GetKunde() ? GetStartDato() : TDato{};
-    return api_.BeregnObligationBevHandelsrente(&start, &valoer, &termin,
-                                                static_cast<std::int32_t>(tilskrivning), nominel,
-                                                rentesats);
+    return api_.BeregnObligationBevHandelsrente(
+        &start, &valoer, &termin, static_cast<std::int32_t>(tilskrivning), nominel, rentesats);
 }
 
 void TCallDll::BeregnOverfoerNQSkat(TASData2SkObj& skData, TAPData2NqObj& nqData) {
@@ -144,8 +145,8 @@ void TCallDll::BeregnOverfoerNQSkat(TASData2SkObj& skData, TAPData2NqObj& nqData
         // One list: its count, then each record by index, converted and appended at once.
         const auto receive = [&]<class CountExc, class ModtagExc, class Rec>(
                                  const char* countName, const char* countLine,
-                                 const char* modtagName, const char* modtagLine,
-                                 auto countCall, auto modtagCall, auto append) {
+                                 const char* modtagName, const char* modtagLine, auto countCall,
+                                 auto modtagCall, auto append) {
             const std::int32_t n = Step<CountExc>(countLine, countCall);
             if (log_) LogCall(28, countName, {n});
             for (std::int32_t i = 0; i < n; ++i) {
@@ -157,9 +158,8 @@ void TCallDll::BeregnOverfoerNQSkat(TASData2SkObj& skData, TAPData2NqObj& nqData
         };
         receive.template operator()<Count_OverforselAktieNQDllException,
                                     Modtag_OverforselAktieRecNQDllException, TDekAktRec>(
-            "_Count_OverforselAktieNQ", "Count_OverforselAktieNQ()",
-            "_Modtag_OverforselAktieRecNQ", "Modtag_OverforselAktieRecNQ",
-            [&] { return api_.Count_OverforselAktieNQ(); },
+            "_Count_OverforselAktieNQ", "Count_OverforselAktieNQ()", "_Modtag_OverforselAktieRecNQ",
+            "Modtag_OverforselAktieRecNQ", [&] { return api_.Count_OverforselAktieNQ(); },
             [&](TDekAktRec* rec, std::int32_t i) { api_.Modtag_OverforselAktieRecNQ(rec, i); },
             [&](const TDekAktRec& rec) {
                 auto obj = std::make_unique<TAPAktieObj>();

@@ -13,7 +13,9 @@
 namespace lyro {
 namespace {
 
-std::string Int(std::int64_t value) { return std::to_string(value); }
+std::string Int(std::int64_t value) {
+    return std::to_string(value);
+}
 
 }  // namespace
 
@@ -36,7 +38,8 @@ void TCallDll::BeregnNyeStykvaerdier(const std::string& isin) {
                 const double value = Step<Modtag_NyeStykvaerdierDllException>(
                     "Modtag_NyeStykvaerdier", [&] { return api_.Modtag_NyeStykvaerdier(j); });
                 const double rounded = RoundDecimals(2, value);
-                if (log_) log_->Result(1, "Modtag_NyeStykvaerdier" + std::string(":") + Int(j), rounded);
+                if (log_)
+                    log_->Result(1, "Modtag_NyeStykvaerdier" + std::string(":") + Int(j), rounded);
                 aktie->GetBevagelse(j)->SetAntal(rounded);
             }
         } catch (...) {
@@ -94,9 +97,9 @@ void TCallDll::BeregnAvanceAktie(bool skatFelter) {
         Count_SalgsLinier(kSalgAktie, 4);
         if (skatFelter) {
             TDekAktieAvanceUdskrift felter{};
-            Step<Modtag_FelterTabSkatAktieDllException>(
-                "Modtag_AktieAvanceSkatFelter()",
-                [&] { api_.Modtag_AktieAvanceSkatFelter(&felter); });
+            Step<Modtag_FelterTabSkatAktieDllException>("Modtag_AktieAvanceSkatFelter()", [&] {
+                api_.Modtag_AktieAvanceSkatFelter(&felter);
+            });
             if (log_) LogCall(4, "_Modtag_AktieAvanceSkatFelter", {}, &felter);
             k.AktieSkatFelter = felter;
         }
@@ -127,8 +130,7 @@ void TCallDll::BeregnSimAvance(std::int32_t shareIndex) {
 }
 
 template <class Compute>
-void TCallDll::PerAktieFigure(TAktie& aktie, int category, const char* element,
-                              Compute&& compute) {
+void TCallDll::PerAktieFigure(TAktie& aktie, int category, const char* element, Compute&& compute) {
     TKunde& k = Kunde(element);
     if (aktie.BevagelseCountForPerson(k.PersonValgt) <= 0) return;
     LogOperation op(*this, category, element);
@@ -163,9 +165,9 @@ void TCallDll::BeregnNoteRegnskabAktie(TAktie& aktie, TDekRegnskabNoteROOutput& 
             api_.BeregnNoteRegnskabAktie(k.PersonValgt, k.VurderingFast, k.VrdiansSlutkurs,
                                          k.PrincipGns, &result);
         });
-        if (log_) LogCall(8, "_BeregnNoteRegnskabAktie",
-                          {k.PersonValgt, k.VurderingFast, k.VrdiansSlutkurs, k.PrincipGns},
-                          &result);
+        if (log_)
+            LogCall(8, "_BeregnNoteRegnskabAktie",
+                    {k.PersonValgt, k.VurderingFast, k.VrdiansSlutkurs, k.PrincipGns}, &result);
     });
 }
 

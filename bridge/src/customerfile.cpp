@@ -18,13 +18,15 @@ namespace lyro {
 
 ECustomerBlockTooNew::ECustomerBlockTooNew(std::int32_t version)
     : ECustomerFileError("Kundefilen er gemt af en nyere version af programmet (filversion " +
-                         std::to_string(version) + ") og kan ikke åbnes af denne version (filversion " +
+                         std::to_string(version) +
+                         ") og kan ikke åbnes af denne version (filversion " +
                          std::to_string(kCustomerFileVersion) + ")."),
       Version(version) {}
 
 namespace {
 [[noreturn]] void RaiseDamaged(const std::string& fileName, const std::string& detail) {
-    throw ECustomerBlockDamaged("Kundedata i filen " + fileName + " kan ikke læses (" + detail + ").");
+    throw ECustomerBlockDamaged("Kundedata i filen " + fileName + " kan ikke læses (" + detail +
+                                ").");
 }
 }  // namespace
 
@@ -62,7 +64,8 @@ std::unique_ptr<TKunde> ReadCustomerFile(const std::string& fileName) {
 std::optional<std::int32_t> PeekAnlaegVersion(const std::string& fileName) {
     TPrvdStrmObj s;
     s.BufferSize = kPrvdBufferSize;
-    std::unique_ptr<TStrmBookMarkHeader> header = s.ReadBookMarkHeaderFile(fileName, kAnlaegBlockName);
+    std::unique_ptr<TStrmBookMarkHeader> header =
+        s.ReadBookMarkHeaderFile(fileName, kAnlaegBlockName);
     if (!header) return std::nullopt;
     return header->Version;
 }

@@ -25,7 +25,8 @@ int BlockVersionToYear(std::int32_t version) {
 template <class T>
 void CRecordList<T>::Write(TStrmDskObj& s, const Value& v) {
     // Stored as a TObjList, whose count is an int16.
-    if (v.size() > 32767) throw Exception("TObjList.Store: Too many items:" + std::to_string(v.size()));
+    if (v.size() > 32767)
+        throw Exception("TObjList.Store: Too many items:" + std::to_string(v.size()));
     s.WriteId(TObjList::kId, s.SaveLogOn() ? " TObjList" : "");
     s.WriteInt16(static_cast<std::int16_t>(v.size()));
     for (const auto& rec : v) rec->Store(s);
@@ -38,7 +39,9 @@ void CRecordList<T>::Read(TStrmDskObj& s, Value& v, const TObjStrmBase&) {
     for (auto& item : list->RemoveAll()) {
         const std::int16_t id = dynamic_cast<TObjStrmBase&>(*item).GetId();
         std::unique_ptr<T> rec = OwnedAs<T>(std::move(item));
-        if (!rec) throw ESDIdWrong("TStrmDskObj.ReadNextID: ID wrong:RegId=" + std::to_string(T::kId), id);
+        if (!rec)
+            throw ESDIdWrong("TStrmDskObj.ReadNextID: ID wrong:RegId=" + std::to_string(T::kId),
+                             id);
         records.push_back(std::move(rec));
     }
     v = std::move(records);
@@ -74,8 +77,8 @@ namespace {
 template <class T>
 T& RecordAt(const std::vector<std::unique_ptr<T>>& list, int index, const char* getter) {
     if (index < 0 || index >= static_cast<int>(list.size()))
-        throw EListError(std::string("TAPData2NqObj.") + getter + ": Index out of bounds: " +
-                         std::to_string(index));
+        throw EListError(std::string("TAPData2NqObj.") + getter +
+                         ": Index out of bounds: " + std::to_string(index));
     return *list[static_cast<std::size_t>(index)];
 }
 template <class T>
@@ -86,7 +89,9 @@ T& Append(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> rec) {
 }
 }  // namespace
 
-TAPData2NqObj::TAPData2NqObj() { SetBookMarkStr(kNqBlockName); }
+TAPData2NqObj::TAPData2NqObj() {
+    SetBookMarkStr(kNqBlockName);
+}
 
 TAPAktieObj& TAPData2NqObj::GetAktieObj(int index) const {
     return RecordAt(aktier_, index, "GetAktieObj");
@@ -129,8 +134,8 @@ std::unique_ptr<TAPData2NqObj> ReadData2NqBlock(const std::string& fileName,
 bool WriteData2NqBlock(const std::string& fileName, const std::string& descStr,
                        const std::string& wrProgId, std::int32_t wrProgVersion,
                        TAPData2NqObj& block) {
-    auto header = blockio::MakeHeader(kNqBlockVersion, kNqBlockVersionStr, descStr, wrProgId,
-                                      wrProgVersion);
+    auto header =
+        blockio::MakeHeader(kNqBlockVersion, kNqBlockVersionStr, descStr, wrProgId, wrProgVersion);
     return blockio::WriteBlock(fileName, block, *header, nullptr, false);
 }
 

@@ -8,7 +8,9 @@ namespace lyro {
 
 std::int32_t SkVersionBeingRead = 0;
 
-TASData2SkObj::TASData2SkObj() { SetBookMarkStr(kSkBlockName); }
+TASData2SkObj::TASData2SkObj() {
+    SetBookMarkStr(kSkBlockName);
+}
 
 bool TASData2SkValidatorObj::Validate(const std::string& headerStr,
                                       const TStrmBookMarkHeader& bookMarkHeader) {
@@ -31,8 +33,8 @@ std::unique_ptr<TASData2SkObj> ReadData2SkBlock(const std::string& fileName,
 bool WriteData2SkBlock(const std::string& fileName, const std::string& descStr,
                        const std::string& wrProgId, std::int32_t wrProgVersion,
                        TASData2SkObj& block) {
-    auto header = blockio::MakeHeader(kSkBlockVersion, kSkBlockVersionStr, descStr, wrProgId,
-                                      wrProgVersion);
+    auto header =
+        blockio::MakeHeader(kSkBlockVersion, kSkBlockVersionStr, descStr, wrProgId, wrProgVersion);
     return blockio::WriteBlock(fileName, block, *header, nullptr, false);
 }
 

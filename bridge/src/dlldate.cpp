@@ -63,7 +63,8 @@ void SetDllText(char* field, std::size_t size, const std::string& utf8) {
 
 std::string DllText(const char* field, std::size_t size) {
     const void* zero = std::memchr(field, 0, size);
-    const std::size_t n = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - field) : size;
+    const std::size_t n =
+        zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - field) : size;
     return Cp1252ToUtf8(std::string_view(field, n));
 }
 

@@ -1,15 +1,18 @@
 // The system texts the guard of a library call uses, and the message of the limit-transfer
 // error.
+#include "bridge/dllguard.h"
+
 #include <exception>
 #include <system_error>
 
 #include "bridge/dllexceptions.h"
-#include "bridge/dllguard.h"
 #include "store/settings/readsetting.h"
 
 namespace lyro {
 
-std::string SystemErrorText(int code) { return std::generic_category().message(code); }
+std::string SystemErrorText(int code) {
+    return std::generic_category().message(code);
+}
 
 std::string CurrentExceptionText() {
     try {

@@ -98,8 +98,8 @@ TKunde& TDllTest::Kunde() const {
 void TDllTest::WriteHeader() {
     int y, mo, d, h, mi, s, ms;
     DecodeOleDate(NowOleDate(), y, mo, d, h, mi, s, ms);
-    const std::string first = "      Testfil: " + FileNameOnly(Ctx().CustomerFileName()) +
-                              ", d. " + std::to_string(d) + "/" + std::to_string(mo) + " " +
+    const std::string first = "      Testfil: " + FileNameOnly(Ctx().CustomerFileName()) + ", d. " +
+                              std::to_string(d) + "/" + std::to_string(mo) + " " +
                               std::to_string(y) + " kl. " + TwoDigits(h) + ":" + TwoDigits(mi) +
                               ":" + TwoDigits(s);
     TCallDll* dll = dll_ != nullptr ? dll_ : CallDll;
@@ -121,7 +121,9 @@ void TDllTest::WriteSection(const char* name) {
     Write(line);
 }
 
-void TDllTest::StartTimer() { start_ = NowOleDate(); }
+void TDllTest::StartTimer() {
+    start_ = NowOleDate();
+}
 
 void TDllTest::LogResult(bool ok, const std::string& operation, const std::string& isin) {
     end_ = NowOleDate();
@@ -349,8 +351,8 @@ TRecordSizeReport RecordSizeLines(const TDekCheckSizeof& exe, const TDekCheckSiz
     }
     report.Caption = "Test af kommunikation mellem EXE og DLL";
     if (report.Mismatches > 0)
-        report.Caption += " (ERRORS: " + std::to_string(report.Mismatches) +
-                          " stk. - markeret med *)";
+        report.Caption +=
+            " (ERRORS: " + std::to_string(report.Mismatches) + " stk. - markeret med *)";
     return report;
 }
 

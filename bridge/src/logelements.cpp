@@ -6,7 +6,9 @@
 namespace lyro {
 namespace {
 
-pugi::xml_node Child(pugi::xml_node parent, const char* name) { return parent.append_child(name); }
+pugi::xml_node Child(pugi::xml_node parent, const char* name) {
+    return parent.append_child(name);
+}
 
 void Int(pugi::xml_node node, const char* name, long long value) {
     XMLAddAttr(node, name, LogInt(value));
@@ -135,8 +137,8 @@ pugi::xml_node LogModtagAarligOplAktRec(pugi::xml_node count, int k,
     return node;
 }
 
-pugi::xml_node LogCountAarligOplObligation(pugi::xml_node call, int index,
-                                           const std::string& navn, int result) {
+pugi::xml_node LogCountAarligOplObligation(pugi::xml_node call, int index, const std::string& navn,
+                                           int result) {
     pugi::xml_node node = Child(call, "Count_AarligOplObligation");
     Int(node, "Index", index);
     XMLAddAttr(node, "Obligation", navn);

@@ -62,7 +62,9 @@ void CopyMovements(O& obj, const R& rec) {
     LYRO_COPY(KursReguVedrUltimoBehold);
 }
 
-std::uint8_t LowByte(std::int16_t value) { return static_cast<std::uint8_t>(value & 0xFF); }
+std::uint8_t LowByte(std::int16_t value) {
+    return static_cast<std::uint8_t>(value & 0xFF);
+}
 
 }  // namespace
 

@@ -7,10 +7,10 @@
 
 #include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <system_error>
-#include <filesystem>
 
 #include "bridge/pricedbabi.h"
 #include "domain/aktie.h"
@@ -50,7 +50,7 @@ std::string FromLibText(const char* buffer, std::size_t capacity) {
 
 // The library, loaded for one call and unloaded when this goes out of scope.
 class LoadedLibrary {
-public:
+  public:
     LoadedLibrary() {
         const std::string path = PriceDbLibraryPath();
         errno = 0;
@@ -81,7 +81,7 @@ public:
         return reinterpret_cast<Fn>(symbol);
     }
 
-private:
+  private:
     void* handle_ = nullptr;
 };
 
@@ -100,7 +100,9 @@ auto WithExport(const char* name, Call&& call) {
     }
 }
 
-std::string DbPath() { return Ctx().PriceDatabasePath(); }
+std::string DbPath() {
+    return Ctx().PriceDatabasePath();
+}
 
 }  // namespace
 
@@ -205,7 +207,8 @@ void UpdateLimitPricesFromDb(TAktieGranserAll& limits) {
         const double first = std::floor(aktie->GetFoersteDato(kunde->PersonValgt));
         for (int i = 0; i < limits.GranseDatoerCount(); ++i) {
             const double date = limits.GetGranseDatoer(i)->GraenseDato;
-            if (date >= first) shareLimit->GetGranseObj(i)->SetKurs(GetKurs(aktie->FondsKode, date));
+            if (date >= first)
+                shareLimit->GetGranseObj(i)->SetKurs(GetKurs(aktie->FondsKode, date));
         }
     }
 }

@@ -3,6 +3,8 @@
 
 namespace lyro {
 
-const char* ProgramBaseName() { return kProgramId; }
+const char* ProgramBaseName() {
+    return kProgramId;
+}
 
 }  // namespace lyro

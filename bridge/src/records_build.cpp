@@ -17,8 +17,12 @@ namespace {
 // The income year every record carries.
 constexpr std::int32_t kIndkomstAar = 2009;
 
-std::int16_t Flag(std::uint8_t value) { return static_cast<std::int16_t>(value); }
-std::int32_t PersonOf(std::uint8_t ejer) { return ejer != 0 ? 1 : 0; }
+std::int16_t Flag(std::uint8_t value) {
+    return static_cast<std::int16_t>(value);
+}
+std::int32_t PersonOf(std::uint8_t ejer) {
+    return ejer != 0 ? 1 : 0;
+}
 
 // The accounting principle of the paper's customer; 0 for a paper without one.
 std::int32_t PrincipOf(const TZuvedoZoruz& paper) {
@@ -210,16 +214,15 @@ void MakeDekGranseVardiRec(TDekGranseVardiRec& rec, double dato, double kurs, do
     rec.GraenseStkStr = stkStr;
 }
 
-void MakeDekCountSalgsLinier(TDekCountSalgsLinier& rec, std::int32_t person,
-                             std::int32_t paperKind, const std::string& isin) {
+void MakeDekCountSalgsLinier(TDekCountSalgsLinier& rec, std::int32_t person, std::int32_t paperKind,
+                             const std::string& isin) {
     rec.Person = person;
     rec.SalgType = paperKind;
     SetDllText(rec.ISINKode, isin);
 }
 
 void MakeDekModtagSalgsLinier(TDekModtagSalgsLinier& rec, std::int32_t person,
-                              std::int32_t paperKind, const std::string& isin,
-                              std::int32_t index) {
+                              std::int32_t paperKind, const std::string& isin, std::int32_t index) {
     rec.Person = person;
     rec.Index = index;
     rec.SalgType = paperKind;

@@ -10,7 +10,9 @@
 namespace lyro {
 namespace {
 
-std::uint8_t LowByte(std::int32_t value) { return static_cast<std::uint8_t>(value & 0xFF); }
+std::uint8_t LowByte(std::int32_t value) {
+    return static_cast<std::uint8_t>(value & 0xFF);
+}
 
 // Row k of a list of n objects: update object k in place, or append a new one; after the
 // last row drop the objects behind it, from the last one backwards.

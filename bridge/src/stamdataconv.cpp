@@ -25,17 +25,23 @@ constexpr std::uint8_t kKundeGift = 0, kKundeUgift = 1, kKundeSamlevende = 2;
 
 std::uint8_t CivilstandOf(std::uint8_t civilByte) {
     switch (civilByte) {
-        case scGift: return kKundeGift;
-        case scSamlevende: return kKundeSamlevende;
-        default: return kKundeUgift;
+        case scGift:
+            return kKundeGift;
+        case scSamlevende:
+            return kKundeSamlevende;
+        default:
+            return kKundeUgift;
     }
 }
 
 std::uint8_t CivilByteOf(std::uint8_t civilstand) {
     switch (civilstand) {
-        case kKundeGift: return scGift;
-        case kKundeSamlevende: return scSamlevende;
-        default: return scUgift;  // unmarried, and any value out of range
+        case kKundeGift:
+            return scGift;
+        case kKundeSamlevende:
+            return scSamlevende;
+        default:
+            return scUgift;  // unmarried, and any value out of range
     }
 }
 
@@ -76,9 +82,11 @@ void KundeToStamdata(const TKunde& kunde, TPrvdStamdataObj& stamdata) {
     // Every text is cut to its field by the setters.
     stamdata.SetKundeTekst(kunde.KundeTekst);
     stamdata.SetPerson1Navn(kunde.GetPerson1().Navn);
-    SetRecInt32(r, stamdata::Person1Cpr, static_cast<std::int32_t>(CprStrToLong(kunde.GetPerson1().CprNr)));
+    SetRecInt32(r, stamdata::Person1Cpr,
+                static_cast<std::int32_t>(CprStrToLong(kunde.GetPerson1().CprNr)));
     stamdata.SetPerson2Navn(kunde.GetPerson2().Navn);
-    SetRecInt32(r, stamdata::Person2Cpr, static_cast<std::int32_t>(CprStrToLong(kunde.GetPerson2().CprNr)));
+    SetRecInt32(r, stamdata::Person2Cpr,
+                static_cast<std::int32_t>(CprStrToLong(kunde.GetPerson2().CprNr)));
     stamdata.SetAdresseLinje(1, 1, kunde.Adresse1);
     stamdata.SetAdresseLinje(1, 2, kunde.Adresse2);
     stamdata.SetAdresseLinje(1, 3, kunde.Adresse3);

@@ -28,6 +28,8 @@ ScopedTransferComputation::ScopedTransferComputation(TransferComputation computa
     Installed() = std::move(computation);
 }
 
-ScopedTransferComputation::~ScopedTransferComputation() { Installed() = std::move(saved_); }
+ScopedTransferComputation::~ScopedTransferComputation() {
+    Installed() = std::move(saved_);
+}
 
 }  // namespace lyro

@@ -19,10 +19,11 @@ TTextNode& TTextNode::Add(std::string text) {
     return Children.back();
 }
 
-std::string ViewAmount(double value) { return FormatAmount(0, 2, false, value); }
+std::string ViewAmount(double value) {
+    return FormatAmount(0, 2, false, value);
+}
 
 namespace {
-
 
 // The tax-form fields in the order shown: code, slots of person 1 and 2, name.
 struct SkLine {
@@ -81,13 +82,13 @@ struct NqFieldLines {
 };
 
 template <class Record, class Get>
-void AddNqRoot(std::vector<TTextNode>& roots, const char* rootText, const char* itemText,
-               int count, Get&& get) {
+void AddNqRoot(std::vector<TTextNode>& roots, const char* rootText, const char* itemText, int count,
+               Get&& get) {
     roots.push_back(TTextNode{rootText, {}});
     for (int i = 0; i < count; ++i) {
         const Record& record = get(i);
-        TTextNode& item =
-            roots.back().Add(std::string(itemText) + " " + std::to_string(i + 1) + ": " + record.GetTekst());
+        TTextNode& item = roots.back().Add(std::string(itemText) + " " + std::to_string(i + 1) +
+                                           ": " + record.GetTekst());
         NqFieldLines<Record> lines{record, item};
         Record::Fields(lines);
     }
@@ -95,7 +96,8 @@ void AddNqRoot(std::vector<TTextNode>& roots, const char* rootText, const char* 
 
 }  // namespace
 
-TTransferFieldsTree ShowTransferFieldsTree(TCallDll* dll, const std::function<void()>& saveCustomer) {
+TTransferFieldsTree ShowTransferFieldsTree(TCallDll* dll,
+                                           const std::function<void()>& saveCustomer) {
     TTransferFieldsTree tree;
     (void)RunGranseKontrol(dll);
     try {
@@ -104,7 +106,8 @@ TTransferFieldsTree ShowTransferFieldsTree(TCallDll* dll, const std::function<vo
         {
             TASData2SkValidatorObj validator;
             if (auto sk = ReadData2SkBlock(fileName, &validator)) {
-                tree.Roots.push_back(TTextNode{"Felter til LY:Zira (dll: _BeregnOverfoerNQSkat)", {}});
+                tree.Roots.push_back(
+                    TTextNode{"Felter til LY:Zira (dll: _BeregnOverfoerNQSkat)", {}});
                 AddSkFields(tree.Roots.back(), *sk);
             }
         }

@@ -35,15 +35,24 @@ const R* As(const LoggedRecord& record) {
 template <class P>
 void WriteResult(pugi::xml_node parent, P rec) {
     using R = std::remove_cv_t<std::remove_pointer_t<P>>;
-    if constexpr (std::is_same_v<R, TDekSimAvanceOutput>) XMLAddDekSimAvanceOutput(parent, *rec);
-    else if constexpr (std::is_same_v<R, TDekStatusAktieOutput>) XMLAddDekStatusAktieOutput(parent, *rec);
-    else if constexpr (std::is_same_v<R, TDekStatusOblOutput>) XMLAddDekStatusOblOutput(parent, *rec);
-    else if constexpr (std::is_same_v<R, TDekOvsKursOvsNomNoteOutput>) XMLAddDekOvsKursOvsNomNoteOutput(parent, *rec);
-    else if constexpr (std::is_same_v<R, TDekRegnskabNoteROOutput>) XMLAddDekRegnskabNoteROOutput(parent, *rec);
-    else if constexpr (std::is_same_v<R, TDekTotalOvsOutput>) XMLAddDekTotalOvsOutput(parent, *rec);
-    else if constexpr (std::is_same_v<R, TDekAktieAvanceUdskrift>) XMLAddDekAktieAvanceUdskrift(parent, *rec);
-    else if constexpr (std::is_same_v<R, TDekObligationAvanceUdskrift>) XMLAddDekObligationAvanceUdskrift(parent, *rec);
-    else if constexpr (std::is_same_v<R, TDekGenerelSkat>) XMLAddDekGenerelSkat(parent, *rec);
+    if constexpr (std::is_same_v<R, TDekSimAvanceOutput>)
+        XMLAddDekSimAvanceOutput(parent, *rec);
+    else if constexpr (std::is_same_v<R, TDekStatusAktieOutput>)
+        XMLAddDekStatusAktieOutput(parent, *rec);
+    else if constexpr (std::is_same_v<R, TDekStatusOblOutput>)
+        XMLAddDekStatusOblOutput(parent, *rec);
+    else if constexpr (std::is_same_v<R, TDekOvsKursOvsNomNoteOutput>)
+        XMLAddDekOvsKursOvsNomNoteOutput(parent, *rec);
+    else if constexpr (std::is_same_v<R, TDekRegnskabNoteROOutput>)
+        XMLAddDekRegnskabNoteROOutput(parent, *rec);
+    else if constexpr (std::is_same_v<R, TDekTotalOvsOutput>)
+        XMLAddDekTotalOvsOutput(parent, *rec);
+    else if constexpr (std::is_same_v<R, TDekAktieAvanceUdskrift>)
+        XMLAddDekAktieAvanceUdskrift(parent, *rec);
+    else if constexpr (std::is_same_v<R, TDekObligationAvanceUdskrift>)
+        XMLAddDekObligationAvanceUdskrift(parent, *rec);
+    else if constexpr (std::is_same_v<R, TDekGenerelSkat>)
+        XMLAddDekGenerelSkat(parent, *rec);
 }
 
 void WriteResultRecord(pugi::xml_node parent, const LoggedRecord& record) {
@@ -79,8 +88,8 @@ void XmlCallLog::TextLine(const std::string& line) {
     if (log_.TextLog) log_.AppendTextLog(line);
 }
 
-void XmlCallLog::Call(int category, const char* exportName,
-                      const std::vector<std::int64_t>& args, LoggedRecord record) {
+void XmlCallLog::Call(int category, const char* exportName, const std::vector<std::int64_t>& args,
+                      LoggedRecord record) {
     std::string name(exportName);
     if (!name.empty() && name.front() == '_') name.erase(0, 1);
     if (category == kLogTransfer) {
@@ -97,8 +106,8 @@ void XmlCallLog::Transfer(const std::string& name, const std::vector<std::int64_
         prepare_ = call.Derive(
             LogPrepareAktier(call.Get(), Arg(args, 0), Arg(args, 1), Arg(args, 2), Arg(args, 3)));
     } else if (name == "PrepareOverFoersel_TObligation") {
-        prepare_ = call.Derive(
-            LogPrepareObligation(call.Get(), Arg(args, 0), Arg(args, 1), Arg(args, 2)));
+        prepare_ =
+            call.Derive(LogPrepareObligation(call.Get(), Arg(args, 0), Arg(args, 1), Arg(args, 2)));
     } else if (auto* aktie = As<TDekAktieRec>(record)) {
         paper_ = prepare_.Derive(LogAktieRec(prepare_.Get(), Arg(args, 0), *aktie));
     } else if (auto* obligation = As<TDekObligationRec>(record)) {
@@ -130,7 +139,8 @@ void XmlCallLog::ReadBack(const std::string& name, const std::vector<std::int64_
     const auto* navn = As<std::string>(record);
     const std::string paperName = navn ? *navn : std::string();
     if (name == "Count_AarligOplAkt") {
-        count_ = call.Derive(LogCountAarligOplAkt(call.Get(), Arg(args, 0), paperName, Arg(args, 1)));
+        count_ =
+            call.Derive(LogCountAarligOplAkt(call.Get(), Arg(args, 0), paperName, Arg(args, 1)));
     } else if (name == "Count_AarligOplObligation") {
         count_ = call.Derive(
             LogCountAarligOplObligation(call.Get(), Arg(args, 0), paperName, Arg(args, 1)));
@@ -142,8 +152,8 @@ void XmlCallLog::ReadBack(const std::string& name, const std::vector<std::int64_
         graensePerson_ =
             call.Derive(LogModtagGraensePerson(call.Get(), Arg(args, 0), Arg(args, 1)));
     } else if (auto* graense = As<TDekGraenseRec>(record)) {
-        graenseRec_ =
-            graensePerson_.Derive(LogModtagGraenseRec(graensePerson_.Get(), Arg(args, 1), *graense));
+        graenseRec_ = graensePerson_.Derive(
+            LogModtagGraenseRec(graensePerson_.Get(), Arg(args, 1), *graense));
     } else if (auto* vardi = As<TDekGranseVardiRec>(record)) {
         LogModtagGranseVardiRec(graenseRec_.Get(), Arg(args, 2), *vardi);
     } else if (auto* query = As<TDekCountSalgsLinier>(record)) {

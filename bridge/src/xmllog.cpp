@@ -91,8 +91,9 @@ XmlLogNode TXMLLog::AddCallNode(std::string_view name) {
         decl.append_attribute("encoding") = "UTF-8";
         root = doc_->append_child(kLogRootName);
         pugi::xml_node info = root.append_child(kVersionsInformationName);
-        XMLAddAttr(info, "EXE", std::string(kApplicationTitle) + " " + kProgramVersion + " build " +
-                                    kProgramBuild);
+        XMLAddAttr(
+            info, "EXE",
+            std::string(kApplicationTitle) + " " + kProgramVersion + " build " + kProgramBuild);
         XMLAddAttr(info, "DLL", LogAmount(versionSource_ ? versionSource_() : 0.0));
     }
     pugi::xml_node node = root.append_child(std::string(name).c_str());
@@ -142,9 +143,13 @@ bool TXMLLog::AppendTextLog(std::string_view line) {
     return false;
 }
 
-std::string LogAmount(double value) { return FormatDecimals(2, value); }
+std::string LogAmount(double value) {
+    return FormatDecimals(2, value);
+}
 
-std::string LogInt(long long value) { return std::to_string(value); }
+std::string LogInt(long long value) {
+    return std::to_string(value);
+}
 
 pugi::xml_node XMLAddTextChild(pugi::xml_node parent, const char* name, const std::string& text) {
     pugi::xml_node child = parent.append_child(name);

@@ -220,7 +220,9 @@ void XMLAddDekStatusAktieOutput(pugi::xml_node p, const TDekStatusAktieOutput& r
     AddStatus(p, r);
 }
 
-void XMLAddDekStatusOblOutput(pugi::xml_node p, const TDekStatusOblOutput& r) { AddStatus(p, r); }
+void XMLAddDekStatusOblOutput(pugi::xml_node p, const TDekStatusOblOutput& r) {
+    AddStatus(p, r);
+}
 
 void XMLAddDekOvsKursOvsNomNoteOutput(pugi::xml_node p, const TDekOvsKursOvsNomNoteOutput& r) {
     LYRO_LOG_AMOUNT(p, r, OvsNomPrimo);

@@ -16,7 +16,7 @@ namespace lyro::testing_support {
 namespace {
 
 class AvanceXml : public CallDllTest {
-protected:
+  protected:
     void SetUp() override {
         saved_ = std::filesystem::current_path();
         std::filesystem::current_path(dir.Path());
@@ -38,7 +38,7 @@ protected:
 
     test::TempDir dir;
 
-private:
+  private:
     std::filesystem::path saved_;
 };
 

@@ -34,14 +34,19 @@ inline Bytes HeaderBytes(std::int32_t version, const Bytes& name, const Bytes& w
 }
 
 // The data-block head: class id, DescStr (empty), BookMarkStr, Version 0.
-inline Bytes BlockHead(int id, const Bytes& name) { return le16(id) + sstr("") + sstr(name) + le32(0); }
+inline Bytes BlockHead(int id, const Bytes& name) {
+    return le16(id) + sstr("") + sstr(name) + le32(0);
+}
 
 // A plain TObjList of the given record bytes.
-inline Bytes ListBytes(const Bytes& items = "", int count = 0) { return le16(105) + le16(count) + items; }
+inline Bytes ListBytes(const Bytes& items = "", int count = 0) {
+    return le16(105) + le16(count) + items;
+}
 
 inline std::int32_t GetLe32(const Bytes& b, std::size_t at) {
     std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b.at(at + static_cast<std::size_t>(i)));
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(b.at(at + static_cast<std::size_t>(i)));
     return static_cast<std::int32_t>(v);
 }
 inline int GetLe16(const Bytes& b, std::size_t at) {
@@ -50,7 +55,8 @@ inline int GetLe16(const Bytes& b, std::size_t at) {
 }
 
 // The bookmarks of a stream file's bytes: name and position, in the tail's order.
-inline std::vector<std::pair<Bytes, std::int32_t>> BookMarks(const Bytes& f, std::int32_t* tailPos = nullptr) {
+inline std::vector<std::pair<Bytes, std::int32_t>> BookMarks(const Bytes& f,
+                                                             std::int32_t* tailPos = nullptr) {
     const std::int32_t tp = GetLe32(f, f.size() - 4);
     if (tailPos != nullptr) *tailPos = tp;
     std::size_t at = static_cast<std::size_t>(tp) + 6;  // 120, 115, 105
@@ -81,15 +87,19 @@ inline Bytes BlockRegion(const Bytes& f, const Bytes& name) {
 }
 
 // A customer data file's bytes: a fresh store header and the blocks under their names.
-inline Bytes StoreFile(const std::vector<Block>& blocks) { return file(NewPrvdHeader(""), blocks); }
+inline Bytes StoreFile(const std::vector<Block>& blocks) {
+    return file(NewPrvdHeader(""), blocks);
+}
 
 // 1 March 2026, 10:30: the time stamp every header gets in these tests.
-inline double FixedNow() { return EncodeOleDate(2026, 3, 1, 10, 30); }
+inline double FixedNow() {
+    return EncodeOleDate(2026, 3, 1, 10, 30);
+}
 
 // Loaders registered as at start-up, a fixed clock, a stand-alone run context and a
 // recording user interaction; a fresh temporary folder.
 class BlockFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         CreatePrvdLoadList();
         RegisterCustomerFileLoaders();

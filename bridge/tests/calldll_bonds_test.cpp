@@ -15,7 +15,7 @@ namespace {
 using Calls = std::vector<std::string>;
 
 class Bonds : public CallDllTest {
-protected:
+  protected:
     // Bond A: two movements of person 1 and annual records 2008 (before its first year) and
     // 2009; bond B: no movements, one annual record.
     void TwoBonds() {
@@ -41,14 +41,13 @@ TEST_F(Bonds, AnnualRowsGoOnlyIntoTheBondsSent) {
     fake.AarligObligation[0] = {row};
     dll.BeregnAarlObligation("");
     // Every bond is announced; only those with movements are sent.
-    EXPECT_EQ(fake.Calls, (Calls{"_CreateGlobals(2)",
-                                 "_PrepareOverFoersel_TObligation(2,1,1012009,31122009,0)",
-                                 "_OverFoer_TObligationRec(0)",
-                                 "_OverFoer_TBevagelseObligationRec(0,0)",
-                                 "_OverFoer_TBevagelseObligationRec(1,0)",
-                                 "_OverFoer_TAarligOplObligationRec(0,0)",
-                                 "_BeregnAarlObligation()", "_Count_AarligOplObligation(0)",
-                                 "_Modtag_TAarligOplObligationRec(0,0)", "_FreeGlobals(2)"}));
+    EXPECT_EQ(
+        fake.Calls,
+        (Calls{"_CreateGlobals(2)", "_PrepareOverFoersel_TObligation(2,1,1012009,31122009,0)",
+               "_OverFoer_TObligationRec(0)", "_OverFoer_TBevagelseObligationRec(0,0)",
+               "_OverFoer_TBevagelseObligationRec(1,0)", "_OverFoer_TAarligOplObligationRec(0,0)",
+               "_BeregnAarlObligation()", "_Count_AarligOplObligation(0)",
+               "_Modtag_TAarligOplObligationRec(0,0)", "_FreeGlobals(2)"}));
     ASSERT_EQ(A().AarligOplCount(), 1);
     EXPECT_EQ(static_cast<TAarligOplObligation*>(A().GetAarligOpl(0))->Kurs, 99.25);
     ASSERT_EQ(B().AarligOplCount(), 1);  // not sent, kept
@@ -150,10 +149,8 @@ TEST_F(Bonds, AccruedInterestPassesItsValuesStraightThrough) {
 
 TEST_F(Bonds, VersionText) {
     const std::pair<double, const char*> cases[] = {
-        {5.7, "1.20 build 17 (dll: 5.70)"},
-        {12.5, "1.20 build 17 (dll: 12.50)"},
-        {0.25, "1.20 build 17 (dll: .25)"},
-        {0.004, "1.20 build 17 (dll: .00)"},
+        {5.7, "1.20 build 17 (dll: 5.70)"}, {12.5, "1.20 build 17 (dll: 12.50)"},
+        {0.25, "1.20 build 17 (dll: .25)"}, {0.004, "1.20 build 17 (dll: .00)"},
         {10, "1.20 build 17 (dll: 10.00)"},
     };
     for (const auto& [version, text] : cases) {

@@ -18,7 +18,7 @@ namespace lyro::testing_support {
 namespace {
 
 class Failures : public CallDllTest {
-protected:
+  protected:
     Failures() {
         TAktie& a = AddAktie(*kunde, "DK0010244425");
         AddAktieBev(a, 0, Date(2009, 3, 1), 100, 150);
@@ -67,39 +67,70 @@ TEST_F(Failures, EveryGuardedStepRaisesItsClassAndTheBlocksAreFreed) {
         int kind;
     };
     const std::vector<Case> cases = {
-        {"_PrepareOverFoersel_TAktier", gain, "PrepareOverfoersel_TAktierDllException", "DllPrepareOverfoersel_TAktier:", 1},
-        {"_OverFoer_TAktieRec", gain, "Overfoer_TAktieRecDllException", "DllOverfoer_TAktieRec:", 1},
-        {"_OverFoer_TBevagelseAktRec", gain, "OverFoer_TBevagelseAktRecDllException", "DllOverFoer_TBevagelseAktRec:", 1},
-        {"_OverFoer_TAarligOplAktRec", gain, "OverFoer_TAarligOplAktRecDllException", "DllOverFoer_TAarligOplAktRec:", 1},
-        {"_OverFoer_TAktieModificeretLagerprincipKurser", gain, "Overfoer_TAktieRecDllException", "DllOverFoer_TModificeretLagerprincipKurser:", 1},
-        {"_OverFoer_TGraensePerson", gain, "Overfoer_TGraensePersonDllException", "DllOverfoer_TGraensePerson:", 1},
-        {"_OverFoer_TGraenseRec", gain, "OverFoer_TGraenseRecDllException", "DllOverFoer_TGraenseRec:", 1},
-        {"_OverFoer_TGranseVardiRec", gain, "OverFoer_TGranseVardiRecDllException", "DllOverFoer_TGranseVardiRec:", 1},
+        {"_PrepareOverFoersel_TAktier", gain, "PrepareOverfoersel_TAktierDllException",
+         "DllPrepareOverfoersel_TAktier:", 1},
+        {"_OverFoer_TAktieRec", gain, "Overfoer_TAktieRecDllException",
+         "DllOverfoer_TAktieRec:", 1},
+        {"_OverFoer_TBevagelseAktRec", gain, "OverFoer_TBevagelseAktRecDllException",
+         "DllOverFoer_TBevagelseAktRec:", 1},
+        {"_OverFoer_TAarligOplAktRec", gain, "OverFoer_TAarligOplAktRecDllException",
+         "DllOverFoer_TAarligOplAktRec:", 1},
+        {"_OverFoer_TAktieModificeretLagerprincipKurser", gain, "Overfoer_TAktieRecDllException",
+         "DllOverFoer_TModificeretLagerprincipKurser:", 1},
+        {"_OverFoer_TGraensePerson", gain, "Overfoer_TGraensePersonDllException",
+         "DllOverfoer_TGraensePerson:", 1},
+        {"_OverFoer_TGraenseRec", gain, "OverFoer_TGraenseRecDllException",
+         "DllOverFoer_TGraenseRec:", 1},
+        {"_OverFoer_TGranseVardiRec", gain, "OverFoer_TGranseVardiRecDllException",
+         "DllOverFoer_TGranseVardiRec:", 1},
         {"_BeregnAktieAvance", gain, "BeregnAvanceAktieDllException", "DllBeregnAvanceAktie:", 1},
         {"_Count_SalgsLinier", gain, "Count_SalgsLinierDllException", "DllCount_SalgsLinier:", 1},
-        {"_Modtag_SalgsLinier", gain, "Modtag_SalgsLinierDllException", "DllModtag_SalgsLinier:", 1},
-        {"_Modtag_AktieAvanceSkatFelter", gain, "Modtag_FelterTabSkatAktieDllException", "DllModtag_AktieAvanceSkatFelter:", 1},
-        {"_BeregnNyeStykvaerdier", [&] { dll.BeregnNyeStykvaerdier("DK0010244425"); }, "BeregnNyeStykvaerdierDllException", "DllBeregnNyeStykvaerdier:", 1},
-        {"_Modtag_NyeStykvaerdier", [&] { dll.BeregnNyeStykvaerdier("DK0010244425"); }, "Modtag_NyeStykvaerdierDllException", "DllModtag_NyeStykvaerdier:", 1},
-        {"_BeregnAarlAktie", [&] { dll.BeregnAarlAktie(""); }, "BeregnAarlAktieDllException", "DllBeregnAarlAktie:", 1},
-        {"_Count_AarligOplAkt", [&] { dll.BeregnAarlAktie(""); }, "Count_AarligOplAktDllException", "DllCount_AarligOplAkt:", 1},
-        {"_Modtag_TAarligOplAktieRec", [&] { dll.BeregnAarlAktie(""); }, "Modtag_TAarligOplAktieRecDllException", "DllModtag_TAarligOplAktieRec:", 1},
-        {"_BeregnGranseKontrol", [&] { dll.BeregnGranseKontrol(); }, "BeregnGranseKontrolDllException", "DllBeregnGranseKontrol:", 1},
-        {"_Modtag_TGraensePerson", [&] { dll.BeregnGranseKontrol(); }, "Modtag_TGraensePersonDllException", "DllModtag_TGraensePerson:", 1},
-        {"_Modtag_TGraenseRec", [&] { dll.BeregnGranseKontrol(); }, "Modtag_TGraenseRecDllException", "DllModtag_TGraenseRec:", 1},
-        {"_Modtag_TGranseVardiRec", [&] { dll.BeregnGranseKontrol(); }, "Modtag_TGranseVardiRecDllException", "DllModtag_TGranseVardiRec:", 1},
-        {"_BeregnSimAvance", [&] { dll.BeregnSimAvance(0); }, "BeregnSimAvanceDllException", "DllBeregnSimAvance:", 1},
-        {"_BeregnStatusAktie", [&] { dll.BeregnStatusAktie(Aktie(), status); }, "BeregnStatusAktieDllException", "DllBeregnStatusAktie:", 1},
-        {"_BeregnOvsOgNoteAktie", [&] { dll.BeregnOvsOgNoteAktie(Aktie(), ovs); }, "BeregnOvsOgNoteAktieDllException", "DllBeregnOvsOgNoteAktie:", 1},
-        {"_BeregnNoteRegnskabAktie", [&] { dll.BeregnNoteRegnskabAktie(Aktie(), note); }, "BeregnNoteRegnskabAktieDllException", "DllBeregnNoteRegnskabAktie:", 1},
-        {"_BeregnTotalOvsAktie", [&] { dll.BeregnTotalOvsAktie(Aktie(), total); }, "BeregnTotalOvsAktieDllException", "DllBeregnTotalOvsAktie:", 1},
-        {"_PrepareOverFoersel_TObligation", bonds, "PrepareOverfoersel_TObligationDllException", "DllPrepareOverfoersel_TObligation:", 2},
-        {"_OverFoer_TObligationRec", bonds, "OverFoer_TObligationRecDllException", "DllOverFoer_TObligationRec:", 2},
-        {"_OverFoer_TBevagelseObligationRec", bonds, "Overfoer_TBevagelseObligationRecDllException", "DllOverfoer_TBevagelseObligationRec:", 2},
-        {"_OverFoer_TAarligOplObligationRec", bonds, "Overfoer_TAarligOplObligationRecDllException", "DllOverfoer_TAarligOplObligationRec:", 2},
-        {"_OverFoer_TOblModificeretLagerprincipKurser", bonds, "Overfoer_TAktieRecDllException", "DllOverFoer_TModificeretLagerprincipKurser:", 2},
-        {"_Count_AarligOplObligation", bonds, "Count_AarligOplObligationDllException", "DllCount_AarligOplObligation:", 2},
-        {"_Modtag_TAarligOplObligationRec", bonds, "Modtag_TAarligOplObligationRecDllException", "DllModtag_TAarligOplObligationRec:", 2},
+        {"_Modtag_SalgsLinier", gain, "Modtag_SalgsLinierDllException",
+         "DllModtag_SalgsLinier:", 1},
+        {"_Modtag_AktieAvanceSkatFelter", gain, "Modtag_FelterTabSkatAktieDllException",
+         "DllModtag_AktieAvanceSkatFelter:", 1},
+        {"_BeregnNyeStykvaerdier", [&] { dll.BeregnNyeStykvaerdier("DK0010244425"); },
+         "BeregnNyeStykvaerdierDllException", "DllBeregnNyeStykvaerdier:", 1},
+        {"_Modtag_NyeStykvaerdier", [&] { dll.BeregnNyeStykvaerdier("DK0010244425"); },
+         "Modtag_NyeStykvaerdierDllException", "DllModtag_NyeStykvaerdier:", 1},
+        {"_BeregnAarlAktie", [&] { dll.BeregnAarlAktie(""); }, "BeregnAarlAktieDllException",
+         "DllBeregnAarlAktie:", 1},
+        {"_Count_AarligOplAkt", [&] { dll.BeregnAarlAktie(""); }, "Count_AarligOplAktDllException",
+         "DllCount_AarligOplAkt:", 1},
+        {"_Modtag_TAarligOplAktieRec", [&] { dll.BeregnAarlAktie(""); },
+         "Modtag_TAarligOplAktieRecDllException", "DllModtag_TAarligOplAktieRec:", 1},
+        {"_BeregnGranseKontrol", [&] { dll.BeregnGranseKontrol(); },
+         "BeregnGranseKontrolDllException", "DllBeregnGranseKontrol:", 1},
+        {"_Modtag_TGraensePerson", [&] { dll.BeregnGranseKontrol(); },
+         "Modtag_TGraensePersonDllException", "DllModtag_TGraensePerson:", 1},
+        {"_Modtag_TGraenseRec", [&] { dll.BeregnGranseKontrol(); },
+         "Modtag_TGraenseRecDllException", "DllModtag_TGraenseRec:", 1},
+        {"_Modtag_TGranseVardiRec", [&] { dll.BeregnGranseKontrol(); },
+         "Modtag_TGranseVardiRecDllException", "DllModtag_TGranseVardiRec:", 1},
+        {"_BeregnSimAvance", [&] { dll.BeregnSimAvance(0); }, "BeregnSimAvanceDllException",
+         "DllBeregnSimAvance:", 1},
+        {"_BeregnStatusAktie", [&] { dll.BeregnStatusAktie(Aktie(), status); },
+         "BeregnStatusAktieDllException", "DllBeregnStatusAktie:", 1},
+        {"_BeregnOvsOgNoteAktie", [&] { dll.BeregnOvsOgNoteAktie(Aktie(), ovs); },
+         "BeregnOvsOgNoteAktieDllException", "DllBeregnOvsOgNoteAktie:", 1},
+        {"_BeregnNoteRegnskabAktie", [&] { dll.BeregnNoteRegnskabAktie(Aktie(), note); },
+         "BeregnNoteRegnskabAktieDllException", "DllBeregnNoteRegnskabAktie:", 1},
+        {"_BeregnTotalOvsAktie", [&] { dll.BeregnTotalOvsAktie(Aktie(), total); },
+         "BeregnTotalOvsAktieDllException", "DllBeregnTotalOvsAktie:", 1},
+        {"_PrepareOverFoersel_TObligation", bonds, "PrepareOverfoersel_TObligationDllException",
+         "DllPrepareOverfoersel_TObligation:", 2},
+        {"_OverFoer_TObligationRec", bonds, "OverFoer_TObligationRecDllException",
+         "DllOverFoer_TObligationRec:", 2},
+        {"_OverFoer_TBevagelseObligationRec", bonds, "Overfoer_TBevagelseObligationRecDllException",
+         "DllOverfoer_TBevagelseObligationRec:", 2},
+        {"_OverFoer_TAarligOplObligationRec", bonds, "Overfoer_TAarligOplObligationRecDllException",
+         "DllOverfoer_TAarligOplObligationRec:", 2},
+        {"_OverFoer_TOblModificeretLagerprincipKurser", bonds, "Overfoer_TAktieRecDllException",
+         "DllOverFoer_TModificeretLagerprincipKurser:", 2},
+        {"_Count_AarligOplObligation", bonds, "Count_AarligOplObligationDllException",
+         "DllCount_AarligOplObligation:", 2},
+        {"_Modtag_TAarligOplObligationRec", bonds, "Modtag_TAarligOplObligationRecDllException",
+         "DllModtag_TAarligOplObligationRec:", 2},
         {"_Count_SalgsLinier", bonds, "Count_SalgsLinierDllException", "DllCount_SalgsLinier:", 2},
     };
     for (const auto& c : cases) {
@@ -116,7 +147,8 @@ TEST_F(Failures, EveryGuardedStepRaisesItsClassAndTheBlocksAreFreed) {
         ASSERT_FALSE(fake.Calls.empty());
         EXPECT_EQ(fake.Calls.back(), "_FreeGlobals(" + std::to_string(c.kind) + ")") << c.fail;
         ASSERT_GT(TErrLogger::Count(), logged) << c.fail;
-        EXPECT_NE(TErrLogger::Lines()[logged].find(std::string("library: ") + c.fail), std::string::npos)
+        EXPECT_NE(TErrLogger::Lines()[logged].find(std::string("library: ") + c.fail),
+                  std::string::npos)
             << c.fail;
     }
 }

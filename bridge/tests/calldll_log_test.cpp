@@ -14,7 +14,7 @@ namespace lyro::testing_support {
 namespace {
 
 class RecordingLog : public CallLogObserver {
-public:
+  public:
     bool CategoryOn(int category) const override { return category != 4 || GainsOn; }
     void BeginOperation(int, const std::string& element) override {
         Events.push_back("<" + element);
@@ -33,7 +33,7 @@ public:
 };
 
 class Log : public CallDllTest {
-protected:
+  protected:
     Log() {
         TAktie& a = AddAktie(*kunde, "DK0010244425");
         AddAktieBev(a, 0, Date(2009, 3, 1), 100, 150);
@@ -44,9 +44,15 @@ protected:
 
 TEST_F(Log, TheLimitCheckRunFirstHasItsOwnElementInsideTheOperations) {
     dll.BeregnAvanceAktie(false);
-    const std::vector<std::string> expected = {
-        "<BeregnAvanceAktie", "<BeregnGranseKontrol", "ResultOverskredet=0", ">",
-        "Civilstand=1",       "PersonValgt=0",        "FraAar=0",            "TilAar=0", ">"};
+    const std::vector<std::string> expected = {"<BeregnAvanceAktie",
+                                               "<BeregnGranseKontrol",
+                                               "ResultOverskredet=0",
+                                               ">",
+                                               "Civilstand=1",
+                                               "PersonValgt=0",
+                                               "FraAar=0",
+                                               "TilAar=0",
+                                               ">"};
     EXPECT_EQ(log.Events, expected);
     log.Events.clear();
     log.GainsOn = false;
@@ -57,9 +63,9 @@ TEST_F(Log, TheLimitCheckRunFirstHasItsOwnElementInsideTheOperations) {
 TEST_F(Log, TextLinesFollowEachSuccessfulCallAndAFailingLineFailsItsStep) {
     AddGraenser(*kunde, 1, {}, {});
     dll.TestOverfoersel();
-    EXPECT_EQ(log.Lines, (std::vector<std::string>{"CreateGlobals", "PrepareOverfoersel_TAktier",
-                                                    "Overfoer_TAktieRec", "OverFoer_TBevagelseAktRec",
-                                                    "FreeGlobals", ""}));
+    EXPECT_EQ(log.Lines, (std::vector<std::string>{
+                             "CreateGlobals", "PrepareOverfoersel_TAktier", "Overfoer_TAktieRec",
+                             "OverFoer_TBevagelseAktRec", "FreeGlobals", ""}));
     log.FailOn = "OverFoer_TBevagelseAktRec";
     try {
         dll.TestOverfoersel();

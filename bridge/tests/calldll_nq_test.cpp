@@ -35,7 +35,7 @@ R NqRecord(const char* tekst, double first) {
 }
 
 class Nq : public CallDllTest {
-protected:
+  protected:
     Nq() {
         kunde->Civilstand = 1;
         kunde->IndgVrdi = 3;
@@ -87,17 +87,32 @@ TEST_F(Nq, ListsInOrderAndTaxFieldsByTheTable) {
 
     // The limit check's own cycle first, then one cycle of both kinds.
     const Calls names = fake.Names();
-    const Calls expected = {
-        "_CreateGlobals", "_PrepareOverFoersel_TAktier", "_OverFoer_TAktieRec",
-        "_OverFoer_TBevagelseAktRec", "_BeregnGranseKontrol", "_Modtag_TGraensePerson",
-        "_FreeGlobals", "_CreateGlobals", "_PrepareOverFoersel_TAktier", "_OverFoer_TAktieRec",
-        "_OverFoer_TBevagelseAktRec", "_OverFoer_TGraensePerson",
-        "_PrepareOverFoersel_TObligation", "_OverFoer_TObligationRec",
-        "_OverFoer_TBevagelseObligationRec", "_BeregnOverfoerNQSkat", "_Count_OverforselAktieNQ",
-        "_Modtag_OverforselAktieRecNQ", "_Modtag_OverforselAktieRecNQ",
-        "_Count_OverforselAktieInvNQ", "_Modtag_OverforselAktieInvRecNQ",
-        "_Count_OverforselOblNQ", "_Modtag_OverforselOblRecNQ", "_Count_OverforselOblInvNQ",
-        "_Modtag_OverforselOblInvRecNQ", "_FreeGlobals"};
+    const Calls expected = {"_CreateGlobals",
+                            "_PrepareOverFoersel_TAktier",
+                            "_OverFoer_TAktieRec",
+                            "_OverFoer_TBevagelseAktRec",
+                            "_BeregnGranseKontrol",
+                            "_Modtag_TGraensePerson",
+                            "_FreeGlobals",
+                            "_CreateGlobals",
+                            "_PrepareOverFoersel_TAktier",
+                            "_OverFoer_TAktieRec",
+                            "_OverFoer_TBevagelseAktRec",
+                            "_OverFoer_TGraensePerson",
+                            "_PrepareOverFoersel_TObligation",
+                            "_OverFoer_TObligationRec",
+                            "_OverFoer_TBevagelseObligationRec",
+                            "_BeregnOverfoerNQSkat",
+                            "_Count_OverforselAktieNQ",
+                            "_Modtag_OverforselAktieRecNQ",
+                            "_Modtag_OverforselAktieRecNQ",
+                            "_Count_OverforselAktieInvNQ",
+                            "_Modtag_OverforselAktieInvRecNQ",
+                            "_Count_OverforselOblNQ",
+                            "_Modtag_OverforselOblRecNQ",
+                            "_Count_OverforselOblInvNQ",
+                            "_Modtag_OverforselOblInvRecNQ",
+                            "_FreeGlobals"};
     EXPECT_EQ(names, expected);
     EXPECT_EQ(fake.Calls[7], "_CreateGlobals(3)");
     EXPECT_EQ(fake.Calls.back(), "_FreeGlobals(3)");
@@ -145,7 +160,8 @@ TEST_F(Nq, AFailingLimitCheckIsReportedAndTheComputationGoesOn) {
     fake.FailAt("_BeregnGranseKontrol");
     dll.BeregnOverfoerNQSkat(sk, nq);
     ASSERT_EQ(ui.Messages.size(), 1u);
-    EXPECT_NE(ui.Messages[0].Text.find(BeregnGranseKontrolDllException::kPrefix), std::string::npos);
+    EXPECT_NE(ui.Messages[0].Text.find(BeregnGranseKontrolDllException::kPrefix),
+              std::string::npos);
     EXPECT_EQ(sk.Beloeb[skABL45Gevinster], 1401);
     EXPECT_EQ(nq.AktieCount(), 2);
 }

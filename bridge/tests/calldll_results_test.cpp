@@ -46,7 +46,7 @@ TDekSalgLinie Line(double avance, const char* dato = "15052009") {
 }
 
 class Results : public CallDllTest {
-protected:
+  protected:
     Results() : aktie(AddAktie(*kunde, "DK0010244425")) {
         AddAktieBev(aktie, 0, Date(2005, 3, 1), 100, 150);
         AddGraenser(*kunde, 1, {}, {});
@@ -66,7 +66,8 @@ TEST_F(Results, AnnualRowsFollowTheWriteBackRule) {
     struct Case {
         int records, rows, expected;
     };
-    for (const Case c : {Case{5, 3, 3}, Case{5, 7, 7}, Case{5, 0, 5}, Case{0, 2, 2}, Case{3, 3, 3}}) {
+    for (const Case c :
+         {Case{5, 3, 3}, Case{5, 7, 7}, Case{5, 0, 5}, Case{0, 2, 2}, Case{3, 3, 3}}) {
         aktie.ClearAarligOpl();
         GiveRecords(c.records);
         const auto before = Records();

@@ -15,7 +15,7 @@ namespace {
 using Calls = std::vector<std::string>;
 
 class Sequence : public CallDllTest {
-protected:
+  protected:
     // One share with two movements of person 1 and annual records of 2008 (before the share's
     // first year, counted but not sent) and 2009.
     TAktie& OneShare() {
@@ -63,32 +63,51 @@ TEST_F(Sequence, EachShareOperationRunsOneCycleOfKindOne) {
     };
     const std::vector<Case> cases = {
         {"BeregnAarlAktie", [&] { dll.BeregnAarlAktie(""); },
-         Join({{"_CreateGlobals(1)"}, kShareIn, limitsIn,
+         Join({{"_CreateGlobals(1)"},
+               kShareIn,
+               limitsIn,
                {"_BeregnAarlAktie(1)", "_Count_AarligOplAkt(0)", "_FreeGlobals(1)"}})},
         {"BeregnAarlAktie one", [&] { dll.BeregnAarlAktie("DK0010244425"); },
-         Join({{"_CreateGlobals(1)"}, kShareIn, limitsIn,
+         Join({{"_CreateGlobals(1)"},
+               kShareIn,
+               limitsIn,
                {"_BeregnAarlAktie(1)", "_Count_AarligOplAkt(0)", "_FreeGlobals(1)"}})},
         {"BeregnGranseKontrol", [&] { dll.BeregnGranseKontrol(); },
-         Join({{"_CreateGlobals(1)"}, kShareIn, limitsIn,
+         Join({{"_CreateGlobals(1)"},
+               kShareIn,
+               limitsIn,
                {"_BeregnGranseKontrol(1)", "_Modtag_TGraensePerson(0)", "_Modtag_TGraenseRec(0,0)",
                 "_Modtag_TGranseVardiRec(0,0,0)", "_FreeGlobals(1)"}})},
         {"BeregnAvanceAktie", [&] { dll.BeregnAvanceAktie(true); },
-         Join({{"_CreateGlobals(1)"}, kShareIn, limitsIn,
-               {"_BeregnAktieAvance(1,0,0,0)", "_Count_SalgsLinier(0,0)",
-                "_Count_SalgsLinier(1,0)", "_Modtag_AktieAvanceSkatFelter()",
-                "_FreeGlobals(1)"}})},
+         Join({{"_CreateGlobals(1)"},
+               kShareIn,
+               limitsIn,
+               {"_BeregnAktieAvance(1,0,0,0)", "_Count_SalgsLinier(0,0)", "_Count_SalgsLinier(1,0)",
+                "_Modtag_AktieAvanceSkatFelter()", "_FreeGlobals(1)"}})},
         {"BeregnSimAvance", [&] { dll.BeregnSimAvance(0); },
-         Join({{"_CreateGlobals(1)"}, kShareIn, limitsIn,
+         Join({{"_CreateGlobals(1)"},
+               kShareIn,
+               limitsIn,
                {"_BeregnSimAvance(0,1,0)", "_Count_AarligOplAkt(0)", "_Count_SalgsLinier(0,0)",
                 "_Count_SalgsLinier(1,0)", "_FreeGlobals(1)"}})},
-        {"BeregnNyeStykvaerdier", [&] { fake.NyeStykvaerdier = {100, -40}; dll.BeregnNyeStykvaerdier("DK0010244425"); },
-         Join({{"_CreateGlobals(1)"}, kShareIn,
+        {"BeregnNyeStykvaerdier",
+         [&] {
+             fake.NyeStykvaerdier = {100, -40};
+             dll.BeregnNyeStykvaerdier("DK0010244425");
+         },
+         Join({{"_CreateGlobals(1)"},
+               kShareIn,
                {"_BeregnNyeStykvaerdier()", "_Modtag_NyeStykvaerdier(0)",
                 "_Modtag_NyeStykvaerdier(1)", "_FreeGlobals(1)"}})},
         {"BeregnStatusAktie", [&] { dll.BeregnStatusAktie(a, status); },
          Join({{"_CreateGlobals(1)"}, kShareIn, {"_BeregnStatusAktie(0)", "_FreeGlobals(1)"}})},
-        {"BeregnOvsOgNoteAktie", [&] { kunde->Regnskabsprincip = 3; dll.BeregnOvsOgNoteAktie(a, ovs); },
-         Join({{"_CreateGlobals(1)"}, kShareIn, {"_BeregnOvsOgNoteAktie(0,3)", "_FreeGlobals(1)"}})},
+        {"BeregnOvsOgNoteAktie",
+         [&] {
+             kunde->Regnskabsprincip = 3;
+             dll.BeregnOvsOgNoteAktie(a, ovs);
+         },
+         Join(
+             {{"_CreateGlobals(1)"}, kShareIn, {"_BeregnOvsOgNoteAktie(0,3)", "_FreeGlobals(1)"}})},
         {"BeregnNoteRegnskabAktie",
          [&] {
              kunde->VurderingFast = 1;
@@ -96,7 +115,8 @@ TEST_F(Sequence, EachShareOperationRunsOneCycleOfKindOne) {
              kunde->PrincipGns = 1;
              dll.BeregnNoteRegnskabAktie(a, note);
          },
-         Join({{"_CreateGlobals(1)"}, kShareIn,
+         Join({{"_CreateGlobals(1)"},
+               kShareIn,
                {"_BeregnNoteRegnskabAktie(0,1,0,1)", "_FreeGlobals(1)"}})},
         {"BeregnTotalOvsAktie", [&] { dll.BeregnTotalOvsAktie(a, total); },
          Join({{"_CreateGlobals(1)"}, kShareIn, {"_BeregnTotalOvsAktie(0)", "_FreeGlobals(1)"}})},
@@ -115,29 +135,31 @@ TEST_F(Sequence, EnsureGraenserRunsItsOwnLimitCycleBeforeTheOperationCreates) {
     ASSERT_EQ(kunde->GetGraenser().AktieGraenseAllCount(), 0);
     dll.BeregnAvanceAktie(false);
     const Calls expected = Join({
-        {"_CreateGlobals(1)"}, kShareIn,
+        {"_CreateGlobals(1)"},
+        kShareIn,
         {"_BeregnGranseKontrol(1)", "_Modtag_TGraensePerson(0)", "_FreeGlobals(1)"},
-        {"_CreateGlobals(1)"}, kShareIn,
+        {"_CreateGlobals(1)"},
+        kShareIn,
         // The limit check left an empty entry for person 1, which is sent.
-        {"_OverFoer_TGraensePerson(0,0)", "_BeregnAktieAvance(1,0,0,0)",
-         "_Count_SalgsLinier(0,0)", "_Count_SalgsLinier(1,0)", "_FreeGlobals(1)"},
+        {"_OverFoer_TGraensePerson(0,0)", "_BeregnAktieAvance(1,0,0,0)", "_Count_SalgsLinier(0,0)",
+         "_Count_SalgsLinier(1,0)", "_FreeGlobals(1)"},
     });
     EXPECT_EQ(fake.Calls, expected);
 }
 
 TEST_F(Sequence, CustomerWithoutSharesAnnouncesNoneAndComputesNoLimits) {
     EXPECT_EQ(dll.BeregnGranseKontrol(), 0);
-    EXPECT_EQ(fake.Calls, (Calls{"_CreateGlobals(1)",
-                                 "_PrepareOverFoersel_TAktier(0,1,0,1012009,31122009,0)",
-                                 "_FreeGlobals(1)"}));
+    EXPECT_EQ(fake.Calls,
+              (Calls{"_CreateGlobals(1)", "_PrepareOverFoersel_TAktier(0,1,0,1012009,31122009,0)",
+                     "_FreeGlobals(1)"}));
 }
 
 TEST_F(Sequence, UnknownIsinAnnouncesOneShareAndSendsNone) {
     OneShare();
     dll.BeregnNyeStykvaerdier("DK999");
-    EXPECT_EQ(fake.Calls, (Calls{"_CreateGlobals(1)",
-                                 "_PrepareOverFoersel_TAktier(1,1,0,1012009,31122009,0)",
-                                 "_BeregnNyeStykvaerdier()", "_FreeGlobals(1)"}));
+    EXPECT_EQ(fake.Calls,
+              (Calls{"_CreateGlobals(1)", "_PrepareOverFoersel_TAktier(1,1,0,1012009,31122009,0)",
+                     "_BeregnNyeStykvaerdier()", "_FreeGlobals(1)"}));
     // The code must match exactly.
     fake.Calls.clear();
     dll.BeregnNyeStykvaerdier("dk0010244425");
@@ -226,7 +248,8 @@ TEST_F(Sequence, ShareIndexesFollowListOrderAndAnnualRowsBeforeTheFirstYearAreSk
     EXPECT_EQ(Val(rows[0].As<TDekAarligOplAktieRec>().Aar), 2008);  // share 0, row k 0
     EXPECT_EQ(Val(rows[1].As<TDekAarligOplAktieRec>().Aar), 2009);  // share 0, row k 1
     EXPECT_EQ(Val(rows[2].As<TDekAarligOplAktieRec>().Aar), 2009);  // share 1, row k 0
-    const Calls expectedRows = {"_OverFoer_TAarligOplAktRec(0,0)", "_OverFoer_TAarligOplAktRec(1,0)",
+    const Calls expectedRows = {"_OverFoer_TAarligOplAktRec(0,0)",
+                                "_OverFoer_TAarligOplAktRec(1,0)",
                                 "_OverFoer_TAarligOplAktRec(0,1)"};
     Calls actualRows;
     for (const auto& c : fake.Calls)
@@ -252,7 +275,8 @@ TEST_F(Sequence, ArgumentsComeFromTheBoundCustomer) {
     kunde->SlutDato = Date(2009, 6, 30);
     dll.BeregnAvanceAktie(false);
     EXPECT_EQ(fake.Calls[1], "_PrepareOverFoersel_TAktier(1,1,1,1072008,30062009,0)");
-    EXPECT_EQ(std::count(fake.Calls.begin(), fake.Calls.end(), "_BeregnAktieAvance(2,1,2008,2009)"), 1);
+    EXPECT_EQ(std::count(fake.Calls.begin(), fake.Calls.end(), "_BeregnAktieAvance(2,1,2008,2009)"),
+              1);
     EXPECT_EQ(Val(fake.SentOf("_OverFoer_TAktieRec")[0].As<TDekAktieRec>().FraAar), 2008);
     // The per-share figures follow the selected person.
     AddAktieBev(a, 1, Date(2009, 4, 1), 5, 150);

@@ -14,15 +14,15 @@
 #include "bridge/xmllog.h"
 #include "domain/enums.h"
 #include "store/settings/appfolders.h"
-#include "store/util/notifier.h"
 #include "store/testing/tempdir.h"
+#include "store/util/notifier.h"
 #include "support/calldll_fixture.h"
 
 namespace lyro::testing_support {
 namespace {
 
 class CallLogRun : public CallDllTest {
-protected:
+  protected:
     void SetUp() override {
         SetUserFolderForTesting(dir.Path());
         kunde->GiftHeleAaret = 0;
@@ -121,7 +121,7 @@ TEST_F(CallLogRun, XmlAndTextLogOfAGainRunAndTheTransferData) {
 TEST_F(CallLogRun, AResetBetweenOperationsTouchesNoFreedElement) {
     dll.BeregnAvanceAktie(false);
     ASSERT_TRUE(log.SaveToLogFile());
-    log.OpenDocument();  // the developer menu's save and reset
+    log.OpenDocument();     // the developer menu's save and reset
     dll.TestOverfoersel();  // would append to the latest element, which is gone
     EXPECT_EQ(log.DocumentText(), "");
     dll.BeregnGranseKontrol();
@@ -197,7 +197,8 @@ TEST_F(CallLogRun, NewUnitValuesAreLoggedPerMovementRounded) {
     EXPECT_STREQ(call.attribute("Isin").value(), "DK0010274414");
     std::string values;
     for (pugi::xml_node v : call.children("Modtag_NyeStykvaerdier"))
-        values += std::string(v.attribute("Bev").value()) + ":" + v.attribute("Result").value() + " ";
+        values +=
+            std::string(v.attribute("Bev").value()) + ":" + v.attribute("Result").value() + " ";
     EXPECT_EQ(values, "0:7,13 1:-7,13 ");
 }
 

@@ -9,9 +9,9 @@
 #include "bridge/data2sk.h"
 #include "bridge/tests/blockbytes.h"
 #include "bridge/transferslot.h"
+#include "domain/aktie.h"
 #include "domain/edition.h"
 #include "domain/enums.h"
-#include "domain/aktie.h"
 #include "domain/kunde.h"
 #include "domain/obligation.h"
 #include "domain/tests/customer_layouts.h"
@@ -23,7 +23,11 @@ namespace {
 using namespace bridge_test;
 using test_layouts::NewKundeBytes;
 
-const Bytes kAnlaegHead = Bytes("\xE8\x30\x00\x06" "ANLAEG" "\x00\x00\x00\x00", 14);
+const Bytes kAnlaegHead = Bytes(
+    "\xE8\x30\x00\x06"
+    "ANLAEG"
+    "\x00\x00\x00\x00",
+    14);
 
 Bytes AnlaegHeader(std::int32_t version, double written = FixedNow()) {
     return HeaderBytes(version, "ANLAEG", "LyRo09", "LY:Duderuvavo 2009", "1.20", 840, written);
@@ -37,10 +41,12 @@ Bytes SkHeader() {
 const Bytes kEmptyNq = BlockHead(15150, "ANLAEG2NQ") + ListBytes() + ListBytes() + ListBytes();
 const Bytes kEmptySk = BlockHead(15020, "ANLAEG2SK") + Bytes(24 * 8, '\0');
 
-std::unique_ptr<TKunde> NewKunde() { return TBusinessObj::Create<TKunde>(nullptr); }
+std::unique_ptr<TKunde> NewKunde() {
+    return TBusinessObj::Create<TKunde>(nullptr);
+}
 
 class CustomerFile : public BlockFileTest {
-protected:
+  protected:
     TCustomerFileWrittenSet Save(TKunde& kunde, bool compute = true) {
         return WriteCustomerFile(Path(), kunde, compute, transferFailed);
     }
@@ -85,9 +91,9 @@ TEST_F(CustomerFile, ValidatorAdmitsVersionsUpToTheCurrentOne) {
 }
 
 TEST_F(CustomerFile, ANewerBlockIsReportedAndTheSaveLeavesTheFileAsItWas) {
-    const Bytes stored =
-        StoreFile({{"ANLAEG", 0, AnlaegHeader(681, 1.0) + kAnlaegHead + NewKundeBytes()},
-                   {"ANLAEG2NQ", 0, HeaderBytes(420, "ANLAEG2NQ", "a", "b", "4.20", 900, 1.0) + kEmptyNq}});
+    const Bytes stored = StoreFile(
+        {{"ANLAEG", 0, AnlaegHeader(681, 1.0) + kAnlaegHead + NewKundeBytes()},
+         {"ANLAEG2NQ", 0, HeaderBytes(420, "ANLAEG2NQ", "a", "b", "4.20", 900, 1.0) + kEmptyNq}});
     writeFile(Path(), stored);
     ScopedFileVersionBeingRead before(600);
 
@@ -143,9 +149,10 @@ TEST_F(CustomerFile, ASaveKeepsEveryBlockItDoesNotWriteByteForByte) {
     const Bytes zira = HeaderBytes(300, "ZIRA", "LY:Zira 2009", "LYSKAT09", "3.00", 700, 2.0) +
                        le16(31000) + Bytes("\x01\x02\x03\xFF", 4);
     const Bytes unknown = le16(30999) + Bytes(40, '\x5A');
-    writeFile(Path(), StoreFile({{"ZIRA", 3, zira},
-                                 {"ANLAEG", 0, AnlaegHeader(600, 1.0) + kAnlaegHead + NewKundeBytes()},
-                                 {"UKENDT", 0, unknown}}));
+    writeFile(Path(),
+              StoreFile({{"ZIRA", 3, zira},
+                         {"ANLAEG", 0, AnlaegHeader(600, 1.0) + kAnlaegHead + NewKundeBytes()},
+                         {"UKENDT", 0, unknown}}));
     auto kunde = NewKunde();
     kunde->KundeTekst = "Ny tekst";
     EXPECT_EQ(Save(*kunde), cfCustomerBlockWritten | cfTransferBlockWritten);
@@ -201,7 +208,7 @@ TEST_F(CustomerFile, ACustomerWithPapersReadsBackEqual) {
 }
 
 class TransferCustomerFile : public CustomerFile {
-protected:
+  protected:
     // A computation that fills both blocks with one share and one amount.
     TransferComputation Filling(bool fail = false) {
         return [this, fail](TKunde&, TAPData2NqObj& nq, TASData2SkObj& sk) {
@@ -294,9 +301,11 @@ TEST_F(CustomerFile, LoadersAreRegisteredInOrderAndReadOneFileWithAllBlocks) {
     ASSERT_NE(block->GetKunde(), nullptr);
     EXPECT_TRUE(block->GetKunde()->IsEqual(NewKunde().get()));
     TAPData2NqValidatorObj nqValidator;
-    EXPECT_TRUE(ReadData2NqBlock(Path(), &nqValidator)->IsEqual(std::make_unique<TAPData2NqObj>().get()));
+    EXPECT_TRUE(
+        ReadData2NqBlock(Path(), &nqValidator)->IsEqual(std::make_unique<TAPData2NqObj>().get()));
     TASData2SkValidatorObj skValidator;
-    EXPECT_TRUE(ReadData2SkBlock(Path(), &skValidator)->IsEqual(std::make_unique<TASData2SkObj>().get()));
+    EXPECT_TRUE(
+        ReadData2SkBlock(Path(), &skValidator)->IsEqual(std::make_unique<TASData2SkObj>().get()));
 }
 
 TEST(AnlaegDataBlock, ALentCustomerStaysTheCallersAndACopyOwnsItsOwn) {

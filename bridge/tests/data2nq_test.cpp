@@ -14,7 +14,7 @@ namespace {
 using namespace bridge_test;
 
 // The doubles of each record in the order of its layout table (AndelPerson1 apart).
-constexpr double TAPAktieObj::* kAktieDoubles[] = {
+constexpr double TAPAktieObj::*kAktieDoubles[] = {
     &TAPAktieObj::NomVaerdiPrimo,
     &TAPAktieObj::NomVaerdiUltimo,
     &TAPAktieObj::KursUltimo,
@@ -51,7 +51,7 @@ constexpr double TAPAktieObj::* kAktieDoubles[] = {
     &TAPAktieObj::UdbytteMIndeholdtSkat25Primo,
     &TAPAktieObj::UdbytteMIndeholdtSkat25Ultimo,
 };
-constexpr double TAPObligationObj::* kObligationDoubles[] = {
+constexpr double TAPObligationObj::*kObligationDoubles[] = {
     &TAPObligationObj::NomVaerdiPrimo,
     &TAPObligationObj::NomVaerdiUltimo,
     &TAPObligationObj::KursUltimo,
@@ -82,7 +82,7 @@ constexpr double TAPObligationObj::* kObligationDoubles[] = {
     &TAPObligationObj::KursReguVedrPrimoBehold,
     &TAPObligationObj::KursReguVedrUltimoBehold,
 };
-constexpr double TAPInvBevisObj::* kInvBevisDoubles[] = {
+constexpr double TAPInvBevisObj::*kInvBevisDoubles[] = {
     &TAPInvBevisObj::NomVaerdiPrimo,
     &TAPInvBevisObj::NomVaerdiUltimo,
     &TAPInvBevisObj::KursUltimo,
@@ -135,11 +135,13 @@ constexpr double TAPInvBevisObj::* kInvBevisDoubles[] = {
 constexpr std::size_t kInvAIudenSkatPrimo = 9;  // the two doubles that came with version 410
 constexpr std::size_t kInvAIudenSkatUltimo = 10;
 
-Bytes Byte(int b) { return Bytes(1, static_cast<char>(b)); }
+Bytes Byte(int b) {
+    return Bytes(1, static_cast<char>(b));
+}
 
 // Distinct values: double i of a record holds base + i.
 template <class T, std::size_t N>
-void FillDoubles(T& rec, double T::* const (&members)[N], double base) {
+void FillDoubles(T& rec, double T::*const (&members)[N], double base) {
     for (std::size_t i = 0; i < N; ++i) rec.*members[i] = base + static_cast<double>(i);
 }
 Bytes Doubles(std::size_t n, double base, std::size_t skipFrom = 99, std::size_t skipTo = 0) {
@@ -156,8 +158,8 @@ void SetTexts(T& rec, const std::string& tag) {
     rec.SetFondsKode("DK000" + tag);
 }
 Bytes Texts(const Bytes& tag, const Bytes& between = "", double andel = 0.25) {
-    return objString("Tekst " + tag + " \xE6\xF8") + f64(andel) + between + objString("1234" + tag) +
-           objString("98765" + tag) + objString("DK000" + tag);
+    return objString("Tekst " + tag + " \xE6\xF8") + f64(andel) + between +
+           objString("1234" + tag) + objString("98765" + tag) + objString("DK000" + tag);
 }
 
 std::unique_ptr<TAPAktieObj> Aktie() {
@@ -209,7 +211,7 @@ Bytes FilledBlockBytes(std::int32_t version = 420) {
 }
 
 class NqStream : public TStrmDskObj {
-public:
+  public:
     std::unique_ptr<TObjStrmBase> CreateObj(std::int16_t id) override {
         if (auto obj = TStrmDskObj::CreateObj(id)) return obj;
         return TAPClasses::Create(id, *this);
@@ -263,26 +265,30 @@ TEST(Data2NqBlock, GettersCheckTheIndex) {
         }
         return std::string("no exception");
     };
-    EXPECT_EQ(message([&] { nq.GetAktieObj(-1); }), "TAPData2NqObj.GetAktieObj: Index out of bounds: -1");
+    EXPECT_EQ(message([&] { nq.GetAktieObj(-1); }),
+              "TAPData2NqObj.GetAktieObj: Index out of bounds: -1");
     EXPECT_EQ(message([&] { nq.GetAktieObj(nq.AktieCount()); }),
               "TAPData2NqObj.GetAktieObj: Index out of bounds: 2");
-    EXPECT_EQ(message([&] { nq.GetInvBevisObj(0); }), "TAPData2NqObj.GetInvBevisObj: Index out of bounds: 0");
+    EXPECT_EQ(message([&] { nq.GetInvBevisObj(0); }),
+              "TAPData2NqObj.GetInvBevisObj: Index out of bounds: 0");
     EXPECT_EQ(message([&] { nq.GetObligationObj(0); }),
               "TAPData2NqObj.GetObligationObj: Index out of bounds: 0");
 }
 
 TEST(Data2NqBlock, VersionsGroupIntoYears) {
-    const std::pair<std::int32_t, int> cases[] = {{99, -1},    {100, 1999}, {199, 1999}, {200, 2000},
-                                                  {420, 2002}, {499, 2002}, {999, 2007}, {1000, -1},
-                                                  {-5, -1}};
+    const std::pair<std::int32_t, int> cases[] = {{99, -1},    {100, 1999}, {199, 1999},
+                                                  {200, 2000}, {420, 2002}, {499, 2002},
+                                                  {999, 2007}, {1000, -1},  {-5, -1}};
     for (auto [version, year] : cases) EXPECT_EQ(BlockVersionToYear(version), year) << version;
 }
 
 class Data2NqFile : public BlockFileTest {
-protected:
+  protected:
     void WriteFixture(std::int32_t version, const Bytes& block) {
-        writeFile(Path(), StoreFile({{"ANLAEG2NQ", 0,
-                                      HeaderBytes(version, "ANLAEG2NQ", "x", "y", "4.00", 840, 0) + block}}));
+        writeFile(
+            Path(),
+            StoreFile({{"ANLAEG2NQ", 0,
+                        HeaderBytes(version, "ANLAEG2NQ", "x", "y", "4.00", 840, 0) + block}}));
     }
 };
 
@@ -292,9 +298,10 @@ TEST_F(Data2NqFile, WritesHeaderAndBlockAndReadsThemBack) {
     nq.AddInvBevis(InvBevis());
     nq.AddObligation(Obligation());
     ASSERT_TRUE(WriteData2NqBlock(Path(), "LyRo09", "LY:Duderuvavo 2009", 840, nq));
-    EXPECT_EQ(BlockRegion(readFile(Path()), "ANLAEG2NQ"),
-              HeaderBytes(420, "ANLAEG2NQ", "LY:Duderuvavo 2009", "LyRo09", "4.20", 840, FixedNow()) +
-                  FilledBlockBytes());
+    EXPECT_EQ(
+        BlockRegion(readFile(Path()), "ANLAEG2NQ"),
+        HeaderBytes(420, "ANLAEG2NQ", "LY:Duderuvavo 2009", "LyRo09", "4.20", 840, FixedNow()) +
+            FilledBlockBytes());
     TAPData2NqValidatorObj validator;
     auto back = ReadData2NqBlock(Path(), &validator);
     ASSERT_NE(back, nullptr);
@@ -337,8 +344,8 @@ TEST_F(Data2NqFile, RefusesVersionsOutsideItsYearAndNewerThanItself) {
 
 TEST_F(Data2NqFile, ARecordOfAnotherClassInAListIsTheWrongIdError) {
     // A bond where the share list belongs.
-    WriteFixture(420, BlockHead(15150, "ANLAEG2NQ") + ListBytes(ObligationBytes(), 1) + ListBytes() +
-                          ListBytes());
+    WriteFixture(420, BlockHead(15150, "ANLAEG2NQ") + ListBytes(ObligationBytes(), 1) +
+                          ListBytes() + ListBytes());
     TAPData2NqValidatorObj validator;
     EXPECT_THROW(ReadData2NqBlock(Path(), &validator), ESDIdWrong);
     // Something else where a list belongs.

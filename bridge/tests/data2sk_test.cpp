@@ -27,7 +27,7 @@ std::unique_ptr<TASData2SkObj> Filled() {
 }
 
 class SkStream : public TStrmDskObj {
-public:
+  public:
     std::unique_ptr<TObjStrmBase> CreateObj(std::int16_t id) override {
         if (auto obj = TStrmDskObj::CreateObj(id)) return obj;
         return TASClasses::Create(id, *this);
@@ -37,7 +37,8 @@ public:
 TEST(Data2SkClasses, EveryClassStoresItsLayout) {
     test::LayoutCases layouts;
     layouts[TASBasisObj::kId] = {[] { return std::make_unique<TASBasisObj>(); }, le16(15010)};
-    layouts[TASData2SkObj::kId] = {[] { return Filled(); }, BlockHead(15020, "ANLAEG2SK") + Amounts(24)};
+    layouts[TASData2SkObj::kId] = {[] { return Filled(); },
+                                   BlockHead(15020, "ANLAEG2SK") + Amounts(24)};
     test::CheckClassList<TASClasses, SkStream>(layouts);
     // 2 + 1 + 10 + 4 + 24 * 8.
     EXPECT_EQ(layouts[TASData2SkObj::kId].bytes.size(), 209u);
@@ -49,9 +50,9 @@ TEST_F(Data2SkFile, WritesHeaderAndBlockAndReadsThemBack) {
     auto sk = Filled();
     ASSERT_TRUE(WriteData2SkBlock(Path(), "LyRo09", "LY:Duderuvavo 2009", 840, *sk));
     const Bytes f = readFile(Path());
-    EXPECT_EQ(BlockRegion(f, "ANLAEG2SK"),
-              HeaderBytes(101, "ANLAEG2SK", "LY:Duderuvavo 2009", "LyRo09", "1.01", 840, FixedNow()) +
-                  BlockHead(15020, "ANLAEG2SK") + Amounts(24));
+    EXPECT_EQ(BlockRegion(f, "ANLAEG2SK"), HeaderBytes(101, "ANLAEG2SK", "LY:Duderuvavo 2009",
+                                                       "LyRo09", "1.01", 840, FixedNow()) +
+                                               BlockHead(15020, "ANLAEG2SK") + Amounts(24));
 
     TASData2SkValidatorObj validator;
     auto back = ReadData2SkBlock(Path(), &validator);
@@ -68,9 +69,10 @@ TEST_F(Data2SkFile, ReadsByTheHeaderVersion) {
     };
     for (const Case c : {Case{100, 22, true}, Case{101, 24, true}, Case{102, 24, false}}) {
         SCOPED_TRACE(c.version);
-        writeFile(Path(), StoreFile({{"ANLAEG2SK", 0,
-                                      HeaderBytes(c.version, "ANLAEG2SK", "x", "y", "1.00", 840, 0) +
-                                          BlockHead(15020, "ANLAEG2SK") + Amounts(c.storedSlots)}}));
+        writeFile(Path(),
+                  StoreFile({{"ANLAEG2SK", 0,
+                              HeaderBytes(c.version, "ANLAEG2SK", "x", "y", "1.00", 840, 0) +
+                                  BlockHead(15020, "ANLAEG2SK") + Amounts(c.storedSlots)}}));
         TASData2SkValidatorObj validator;
         auto sk = ReadData2SkBlock(Path(), &validator);
         EXPECT_EQ(SkVersionBeingRead, c.version);
@@ -80,7 +82,8 @@ TEST_F(Data2SkFile, ReadsByTheHeaderVersion) {
         }
         ASSERT_NE(sk, nullptr);
         for (int i = 0; i < kSkSlotCount; ++i)
-            EXPECT_EQ(sk->Beloeb[static_cast<std::size_t>(i)], i < c.storedSlots ? i + 1.5 : 0.0) << i;
+            EXPECT_EQ(sk->Beloeb[static_cast<std::size_t>(i)], i < c.storedSlots ? i + 1.5 : 0.0)
+                << i;
     }
 }
 
@@ -100,14 +103,16 @@ TEST_F(Data2SkFile, WriterReplacesANewerBlockAndKeepsTheOthers) {
     ASSERT_TRUE(WriteData2SkBlock(Path(), "LyRo09", "LY:Duderuvavo 2009", 840, empty));
     const Bytes f = readFile(Path());
     EXPECT_EQ(BlockRegion(f, "FOREIGN"), other);
-    EXPECT_EQ(BlockRegion(f, "ANLAEG2SK"),
-              HeaderBytes(101, "ANLAEG2SK", "LY:Duderuvavo 2009", "LyRo09", "1.01", 840, FixedNow()) +
-                  BlockHead(15020, "ANLAEG2SK") + Bytes(24 * 8, '\0'));
+    EXPECT_EQ(BlockRegion(f, "ANLAEG2SK"), HeaderBytes(101, "ANLAEG2SK", "LY:Duderuvavo 2009",
+                                                       "LyRo09", "1.01", 840, FixedNow()) +
+                                               BlockHead(15020, "ANLAEG2SK") + Bytes(24 * 8, '\0'));
 }
 
 TEST_F(Data2SkFile, AnotherClassUnderTheNameIsAnInvalidCast) {
-    writeFile(Path(), StoreFile({{"ANLAEG2SK", 0,
-                                  HeaderBytes(101, "ANLAEG2SK", "x", "y", "1.01", 840, 0) + objString("x")}}));
+    writeFile(
+        Path(),
+        StoreFile({{"ANLAEG2SK", 0,
+                    HeaderBytes(101, "ANLAEG2SK", "x", "y", "1.01", 840, 0) + objString("x")}}));
     TASData2SkValidatorObj validator;
     EXPECT_THROW(ReadData2SkBlock(Path(), &validator), EInvalidCast);
 }

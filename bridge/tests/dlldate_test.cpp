@@ -1,17 +1,20 @@
 // Dates, times and texts at the library boundary.
+#include "bridge/dlldate.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "bridge/dlldate.h"
 #include "store/util/clock.h"
 #include "store/util/exception.h"
 
 namespace lyro {
 namespace {
 
-std::string Bytes(const TDato& d) { return std::string(d.Tekst, sizeof d.Tekst); }
+std::string Bytes(const TDato& d) {
+    return std::string(d.Tekst, sizeof d.Tekst);
+}
 
 TEST(DateToDllDate, EightDigitsAndAZeroOrNineZeroBytes) {
     struct Case {

@@ -1,11 +1,12 @@
 // The guard around a library call and the error log.
+#include "bridge/dllguard.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <stdexcept>
 
 #include "bridge/dllexceptions.h"
-#include "bridge/dllguard.h"
 #include "bridge/errlogger.h"
 #include "store/util/constants.h"
 
@@ -44,7 +45,8 @@ TEST(GuardedStep, AnyThrownObjectIsWrappedAndAValueIsPassedOn) {
                                                     [] { throw std::runtime_error("x"); });
         FAIL();
     } catch (const Overfoer_TAktieRecDllException& e) {
-        EXPECT_STREQ(e.what(), "DllOverFoer_TModificeretLagerprincipKurser:No such file or directory");
+        EXPECT_STREQ(e.what(),
+                     "DllOverFoer_TModificeretLagerprincipKurser:No such file or directory");
     }
 }
 

@@ -4,10 +4,10 @@
 #include "bridge/dlltest.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "bridge/calldll.h"
 #include "bridge/ro2009api.h"
@@ -20,7 +20,7 @@ namespace {
 
 // A clock that moves on by a fixed step after every reading.
 class SteppingClock : public Clock {
-public:
+  public:
     SteppingClock(double start, double stepSeconds) : now_(start), step_(stepSeconds / 86400.0) {}
     double Now() const override {
         const double t = now_;
@@ -29,15 +29,17 @@ public:
     }
     void SetStepSeconds(double s) { step_ = s / 86400.0; }
 
-private:
+  private:
     mutable double now_;
     double step_;
 };
 
-std::string Dashes(const std::string& head) { return head + std::string(77 - head.size(), '-'); }
+std::string Dashes(const std::string& head) {
+    return head + std::string(77 - head.size(), '-');
+}
 
 class DllTestRun : public CallDllTest {
-protected:
+  protected:
     DllTestRun() {
         ctx.FileName = "/data/kunder/12345.9D1";
         test.SetMemo([this](const std::string& e) { out.push_back(e); });
@@ -69,16 +71,17 @@ TEST_F(DllTestRun, HeaderResultSectionAndTotalLines) {
 
     test.Run(Only({dtNyeStykvaerdier, dtAarlAktie, dtOverfoerNQSkat}));
 
-    EXPECT_EQ(out, (std::vector<std::string>{
-        "      Testfil: 12345.9D1, d. 5/3 2009 kl. 09:07:03\r\n"
-        "      EXE version: LY:Duderuvavo 2009 1.20 17. DLL version: 1.20 build 17 (dll: 5.70)",
-        Dashes("---AKTIE kald"),
-        "OK    BeregnNyeStykvaerdier              , DK0010274414 (calctime: 00:01,500)",
-        "ERROR BeregnAarlAktie                    ,              (calctime: 00:01,500)",
-        Dashes("---GENERELLE kald"),
-        "OK    BeregnOverfoerNQSkat               ,              (calctime: 00:01,500)",
-        std::string(77 - 27, ' ') + "(Total calctime: 00:04,500)",
-        ""}));
+    EXPECT_EQ(
+        out,
+        (std::vector<std::string>{
+            "      Testfil: 12345.9D1, d. 5/3 2009 kl. 09:07:03\r\n"
+            "      EXE version: LY:Duderuvavo 2009 1.20 17. DLL version: 1.20 build 17 (dll: 5.70)",
+            Dashes("---AKTIE kald"),
+            "OK    BeregnNyeStykvaerdier              , DK0010274414 (calctime: 00:01,500)",
+            "ERROR BeregnAarlAktie                    ,              (calctime: 00:01,500)",
+            Dashes("---GENERELLE kald"),
+            "OK    BeregnOverfoerNQSkat               ,              (calctime: 00:01,500)",
+            std::string(77 - 27, ' ') + "(Total calctime: 00:04,500)", ""}));
 }
 
 TEST_F(DllTestRun, SectionsFollowThePapersTheCustomerHas) {
@@ -110,9 +113,8 @@ TEST_F(DllTestRun, PerPaperTestsCoverAllPapersOrTheFirstAndBothPersons) {
         bool all;
         std::size_t lines;
     } cases[] = {
-        {dtNyeStykvaerdier, true, 2}, {dtNyeStykvaerdier, false, 1},
-        {dtStatusAktie, true, 4},     {dtStatusAktie, false, 2},
-        {dtTotalOvsAktie, false, 2},  {dtAarlAktie, false, 1},
+        {dtNyeStykvaerdier, true, 2}, {dtNyeStykvaerdier, false, 1}, {dtStatusAktie, true, 4},
+        {dtStatusAktie, false, 2},    {dtTotalOvsAktie, false, 2},   {dtAarlAktie, false, 1},
     };
     for (const Case& c : cases) {
         out.clear();
@@ -153,8 +155,10 @@ TEST_F(DllTestRun, LinesDropWholeHoursAndTheTotalCountsThem) {
     test.StartTimer();
     test.LogResult(false, "BeregnSimAvance", "DK0010274414");
     test.WriteTotal();
-    EXPECT_EQ(out[0], "OK    BeregnAarlAktie                    ,              (calctime: 02:03,456)");
-    EXPECT_EQ(out[1], "ERROR BeregnSimAvance                    , DK0010274414 (calctime: 02:03,456)");
+    EXPECT_EQ(out[0],
+              "OK    BeregnAarlAktie                    ,              (calctime: 02:03,456)");
+    EXPECT_EQ(out[1],
+              "ERROR BeregnSimAvance                    , DK0010274414 (calctime: 02:03,456)");
     EXPECT_EQ(out[2], std::string(77 - 28, ' ') + "(Total calctime: 124:06,912)");
 }
 
@@ -241,12 +245,13 @@ TEST(RecordSizes, AMismatchIsMarkedAndCounted) {
     const TRecordSizeReport r = RecordSizeLines(exe, dll);
     EXPECT_EQ(r.Lines[36], "* TDekSalgLinie" + std::string(17, ' ') + "  61       62 *");
     EXPECT_EQ(r.Mismatches, 1);
-    EXPECT_EQ(r.Caption, "Test af kommunikation mellem EXE og DLL (ERRORS: 1 stk. - markeret med *)");
+    EXPECT_EQ(r.Caption,
+              "Test af kommunikation mellem EXE og DLL (ERRORS: 1 stk. - markeret med *)");
 }
 
 TEST(DllLogFile, MissingLogIsCreatedEmptyAndLinesAreRead) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("lyro_dlllog_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("lyro_dlllog_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto cwd = std::filesystem::current_path();
     std::filesystem::current_path(dir);

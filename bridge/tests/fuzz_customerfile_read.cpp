@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     }();
     (void)registered;
-    static const std::string file = "/tmp/lyro-customerfile-fuzz-" + std::to_string(getpid()) + ".9D1";
+    static const std::string file =
+        "/tmp/lyro-customerfile-fuzz-" + std::to_string(getpid()) + ".9D1";
     if (FILE* f = std::fopen(file.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);

@@ -14,41 +14,47 @@
 namespace lyro {
 namespace {
 
-#define LYRO_COMMON_AMOUNTS(X)                                                                   \
-    X(NomVaerdiPrimo) X(NomVaerdiUltimo) X(KursUltimo) X(KursVaerdiPrimo) X(KursVaerdiUltimo)    \
-    X(AnskafSumPrimo) X(AnskafSumUltimo) X(RealGevinstTabPrimo) X(RealGevinstTabUltimo)          \
-    X(TilgangNomVaerdiPrimo) X(TilgangNomVaerdiUltimo) X(TilgangKoebsPrisPrimo)                   \
-    X(TilgangKoebsPrisUltimo) X(AfgangNomVaerdiPrimo) X(AfgangNomVaerdiUltimo)                    \
-    X(AfgangSalgsprisPrimo) X(AfgangSalgsprisUltimo) X(KursReguVedrAfgangPrimo)                   \
-    X(KursReguVedrAfgangUltimo) X(KursReguVedrPrimoBehold) X(KursReguVedrUltimoBehold)
+#define LYRO_COMMON_AMOUNTS(X)                                                                     \
+    X(NomVaerdiPrimo)                                                                              \
+    X(NomVaerdiUltimo) X(KursUltimo) X(KursVaerdiPrimo) X(KursVaerdiUltimo) X(AnskafSumPrimo)      \
+        X(AnskafSumUltimo) X(RealGevinstTabPrimo) X(RealGevinstTabUltimo) X(TilgangNomVaerdiPrimo) \
+            X(TilgangNomVaerdiUltimo) X(TilgangKoebsPrisPrimo) X(TilgangKoebsPrisUltimo)           \
+                X(AfgangNomVaerdiPrimo) X(AfgangNomVaerdiUltimo) X(AfgangSalgsprisPrimo)           \
+                    X(AfgangSalgsprisUltimo) X(KursReguVedrAfgangPrimo)                            \
+                        X(KursReguVedrAfgangUltimo) X(KursReguVedrPrimoBehold)                     \
+                            X(KursReguVedrUltimoBehold)
 
-#define LYRO_GAIN_AMOUNTS(X)                                                                     \
-    X(SkatPlKursAvanceAIPrimo) X(SkatPlKursAvanceAIUltimo) X(FradBeretTabAIPrimo)                 \
-    X(FradBeretTabAIUltimo) X(SkatPlKursAvanceKIPrimo) X(SkatPlKursAvanceKIUltimo)                \
-    X(FradBeretTabKIPrimo) X(FradBeretTabKIUltimo)
+#define LYRO_GAIN_AMOUNTS(X)                                                          \
+    X(SkatPlKursAvanceAIPrimo)                                                        \
+    X(SkatPlKursAvanceAIUltimo) X(FradBeretTabAIPrimo) X(FradBeretTabAIUltimo)        \
+        X(SkatPlKursAvanceKIPrimo) X(SkatPlKursAvanceKIUltimo) X(FradBeretTabKIPrimo) \
+            X(FradBeretTabKIUltimo)
 
-#define LYRO_AKT_AMOUNTS(X)                                                                      \
-    LYRO_COMMON_AMOUNTS(X) LYRO_GAIN_AMOUNTS(X) X(UdbytteUIndeholdtSkatPrimo)                     \
-    X(UdbytteUIndeholdtSkatUltimo) X(UdbytteMIndeholdtSkatPrimo) X(UdbytteMIndeholdtSkatUltimo)   \
-    X(UdbytteMIndeholdtSkat25Primo) X(UdbytteMIndeholdtSkat25Ultimo)
+#define LYRO_AKT_AMOUNTS(X)                                                           \
+    LYRO_COMMON_AMOUNTS(X)                                                            \
+    LYRO_GAIN_AMOUNTS(X) X(UdbytteUIndeholdtSkatPrimo) X(UdbytteUIndeholdtSkatUltimo) \
+        X(UdbytteMIndeholdtSkatPrimo) X(UdbytteMIndeholdtSkatUltimo)                  \
+            X(UdbytteMIndeholdtSkat25Primo) X(UdbytteMIndeholdtSkat25Ultimo)
 
-#define LYRO_INV_AMOUNTS(X)                                                                      \
-    LYRO_COMMON_AMOUNTS(X) LYRO_GAIN_AMOUNTS(X) X(UdlodningAIPrimo) X(UdlodningAIUltimo)          \
-    X(UdlodningAIudenSkatPrimo) X(UdlodningAIudenSkatUltimo) X(UdlodningKIPrimo)                  \
-    X(UdlodningKIUltimo) X(UdlodningKIudenSkatPrimo) X(UdlodningKIudenSkatUltimo)                 \
-    X(UdlodningEjBeskatPrimo) X(UdlodningEjBeskatUltimo) X(UdlodningMIndeholdtSkatPrimo)          \
-    X(UdlodningMIndeholdtSkatUltimo) X(UdlodningAI25Primo) X(UdlodningAI25Ultimo)                 \
-    X(UdlodningKI25Primo) X(UdlodningKI25Ultimo) X(UdlodningMIndeholdtSkat25Primo)                \
-    X(UdlodningMIndeholdtSkat25Ultimo)
+#define LYRO_INV_AMOUNTS(X)                                                                       \
+    LYRO_COMMON_AMOUNTS(X)                                                                        \
+    LYRO_GAIN_AMOUNTS(X) X(UdlodningAIPrimo) X(UdlodningAIUltimo) X(UdlodningAIudenSkatPrimo)     \
+        X(UdlodningAIudenSkatUltimo) X(UdlodningKIPrimo) X(UdlodningKIUltimo)                     \
+            X(UdlodningKIudenSkatPrimo) X(UdlodningKIudenSkatUltimo) X(UdlodningEjBeskatPrimo)    \
+                X(UdlodningEjBeskatUltimo) X(UdlodningMIndeholdtSkatPrimo)                        \
+                    X(UdlodningMIndeholdtSkatUltimo) X(UdlodningAI25Primo) X(UdlodningAI25Ultimo) \
+                        X(UdlodningKI25Primo) X(UdlodningKI25Ultimo)                              \
+                            X(UdlodningMIndeholdtSkat25Primo) X(UdlodningMIndeholdtSkat25Ultimo)
 
 #define LYRO_OBL_AMOUNTS(X)                                                                      \
-    LYRO_COMMON_AMOUNTS(X) X(IndeksFaktorUltimo) X(KursIndeksFaktorUltimo)                        \
-    X(RenteIndtaegtPrimo) X(RenteIndtaegtUltimo) X(HandelsRenterPrimo) X(HandelsRenterUltimo)     \
-    X(SkatPlKursAvancePrimo) X(SkatPlKursAvanceUltimo)
+    LYRO_COMMON_AMOUNTS(X)                                                                       \
+    X(IndeksFaktorUltimo) X(KursIndeksFaktorUltimo) X(RenteIndtaegtPrimo) X(RenteIndtaegtUltimo) \
+        X(HandelsRenterPrimo) X(HandelsRenterUltimo) X(SkatPlKursAvancePrimo)                    \
+            X(SkatPlKursAvanceUltimo)
 
 #define LYRO_FILL(f) rec.f = next++;
-#define LYRO_CHECK(f)                                                                            \
-    EXPECT_EQ(obj.f, double(rec.f)) << #f;                                                       \
+#define LYRO_CHECK(f)                      \
+    EXPECT_EQ(obj.f, double(rec.f)) << #f; \
     ++checked;
 
 template <class R>
@@ -136,11 +142,10 @@ TEST(NqConvert, GeneralTaxPairsToTheTwentyFourSlots) {
     const struct {
         int slot, pair, person;
     } expected[] = {
-        {0, 6, 1},  {1, 8, 1},  {2, 7, 1},  {3, 9, 1},  {4, 12, 1}, {5, 11, 1},
-        {6, 2, 1},  {7, 3, 1},  {8, 5, 1},  {9, 13, 1}, {10, 14, 1},
-        {11, 6, 2}, {12, 8, 2}, {13, 7, 2}, {14, 9, 2}, {15, 12, 2}, {16, 11, 2},
-        {17, 2, 2}, {18, 3, 2}, {19, 5, 2}, {20, 13, 2}, {21, 14, 2},
-        {22, 4, 1}, {23, 4, 2},
+        {0, 6, 1},  {1, 8, 1},  {2, 7, 1},   {3, 9, 1},   {4, 12, 1},  {5, 11, 1},
+        {6, 2, 1},  {7, 3, 1},  {8, 5, 1},   {9, 13, 1},  {10, 14, 1}, {11, 6, 2},
+        {12, 8, 2}, {13, 7, 2}, {14, 9, 2},  {15, 12, 2}, {16, 11, 2}, {17, 2, 2},
+        {18, 3, 2}, {19, 5, 2}, {20, 13, 2}, {21, 14, 2}, {22, 4, 1},  {23, 4, 2},
     };
     std::set<double> seen;
     for (const auto& e : expected) {

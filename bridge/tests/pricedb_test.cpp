@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "bridge/tests/support/bridge_customer.h"
 #include "domain/port.h"
 #include "domain/tests/support/fake_runcontext.h"
-#include "bridge/tests/support/bridge_customer.h"
 
 namespace lyro {
 namespace {
@@ -20,7 +20,7 @@ namespace {
 using namespace testing_support;
 
 class PriceDbTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
                ("lyro_pricedb_" + std::to_string(::getpid()) + "_" +
@@ -76,12 +76,12 @@ TEST_F(PriceDbTest, EachLookupLoadsCallsAndUnloadsOnce) {
     ShowDownload(7, "/data/kurser09.db", "lyro09.chm", 1058);
 
     EXPECT_EQ(Log(), (std::vector<std::string>{
-                         "load", "GetAktieNavn /data/kurser09.db DK0010274414", "unload",
-                         "load", "GetObligationNavn /data/kurser09.db DK0009922320", "unload",
-                         "load", "GetObligationNavn /data/kurser09.db UKENDT", "unload",
-                         "load", "Get3112Kurs /data/kurser09.db DK0010274414 2008", "unload",
-                         "load", "GetKurs /data/kurser09.db DK0010274414 39000", "unload",
-                         "load", "ShowDownload /data/kurser09.db lyro09.chm 1058", "unload"}));
+                         "load", "GetAktieNavn /data/kurser09.db DK0010274414", "unload", "load",
+                         "GetObligationNavn /data/kurser09.db DK0009922320", "unload", "load",
+                         "GetObligationNavn /data/kurser09.db UKENDT", "unload", "load",
+                         "Get3112Kurs /data/kurser09.db DK0010274414 2008", "unload", "load",
+                         "GetKurs /data/kurser09.db DK0010274414 39000", "unload", "load",
+                         "ShowDownload /data/kurser09.db lyro09.chm 1058", "unload"}));
 }
 
 TEST_F(PriceDbTest, LoadAndLookupFailuresNameTheStepAndTheCode) {
@@ -199,9 +199,9 @@ TEST_F(PriceDbTest, FailingCallMidLoopKeepsThePricesAlreadySet) {
 TEST_F(PriceDbTest, LimitPricesFromTheSelectedPersonsFirstMovementOn) {
     auto k = NewKunde(2);
     TAktie& a = AddAktie(*k, "DK0010274414");
-    AddAktie(*k, "DK0060000001");  // moved by person 1 only
+    AddAktie(*k, "DK0060000001");                          // moved by person 1 only
     AddAktieBev(a, 1, Date(2003, 6, 1, 14, 30), 10, 100);  // person 2, afternoon
-    AddAktieBev(a, 0, Date(2001, 1, 1), 10, 100);           // person 1
+    AddAktieBev(a, 0, Date(2001, 1, 1), 10, 100);          // person 1
     AddAktieBev(*k->FindAktie("DK0060000001"), 0, Date(2002, 1, 1), 5, 100);
     const std::vector<double> dates{Date(2002, 12, 31), Date(2003, 6, 1), Date(2004, 12, 31)};
     AddGraenser(*k, 1, {"DK0010274414", "DK0060000001", "DK0099999999"}, dates);

@@ -1,12 +1,13 @@
 // Golden bytes of every record builder. The expected bytes are laid out here from the record
 // offsets (ro2009_records.h), field by field, never with the builders themselves.
+#include "bridge/records.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "bridge/records.h"
 #include "support/bridge_customer.h"
 
 namespace lyro::testing_support {
@@ -14,7 +15,7 @@ namespace {
 
 // Expected bytes of a record of n bytes, all zero until a field is put.
 class Golden {
-public:
+  public:
     explicit Golden(std::size_t n) : b_(n, 0) {}
     Golden& I16(std::size_t at, std::int16_t v) { return Put(at, &v, 2); }
     Golden& I32(std::size_t at, std::int32_t v) { return Put(at, &v, 4); }
@@ -28,7 +29,7 @@ public:
     Golden& Date(std::size_t at, const char* ddmmyyyy) { return Text(at, ddmmyyyy); }
     const std::vector<std::uint8_t>& Bytes() const { return b_; }
 
-private:
+  private:
     Golden& Put(std::size_t at, const void* p, std::size_t n) {
         if (at + n > b_.size()) throw std::out_of_range("golden field beyond the record");
         std::memcpy(b_.data() + at, p, n);
@@ -124,7 +125,8 @@ TEST(RecordBuilders, ShareRecord) {
     g.F64(195, 210).F64(203, 5000).Date(211, "01072009").F64(220, 2.5).F64(228, 10);
     for (int p = 0; p < 2; ++p)
         for (int l = 0; l < 2; ++l)
-            for (int f = 0; f < 3; ++f) g.F64(236 + 48 * p + 24 * l + 8 * f, 100 * p + 10 * l + f + 1);
+            for (int f = 0; f < 3; ++f)
+                g.F64(236 + 48 * p + 24 * l + 8 * f, 100 * p + 10 * l + f + 1);
     g.I16(332, 1).I16(334, 1).I16(336, 2).I16(338, 3).I32(340, 2007).I32(344, 2008);
     g.Date(348, "01012009");  // TilDato 0: nine zero bytes at 357
     g.I32(366, 1);
@@ -187,7 +189,8 @@ TEST(RecordBuilders, ShareMovementAndAnnualRecord) {
 TEST(RecordBuilders, BondRecordMovementAndAnnualRecord) {
     auto k = NewKunde(2);
     k->Regnskabsprincip = 1;
-    TObligation& o = AddObligation(*k, "DK0009918138", "5% Realkredit 2041 med et meget langt navn");
+    TObligation& o =
+        AddObligation(*k, "DK0009918138", "5% Realkredit 2041 med et meget langt navn");
     o.RenteSats = 5;
     o.Tilskriv = 2;
     o.Terminsdato = Date(2009, 10, 1);
@@ -218,7 +221,10 @@ TEST(RecordBuilders, BondRecordMovementAndAnnualRecord) {
     TDekObligationRec rec{};
     ObligationToDekObligationRec(rec, o, 2009, 0, 2010);
     Golden g(257);
-    g.Text(0, "DK0009918138").Text(13, std::string("5% Realkredit 2041 med et meget langt navn").substr(0, 30)).F64(44, 5).I32(52, 2);
+    g.Text(0, "DK0009918138")
+        .Text(13, std::string("5% Realkredit 2041 med et meget langt navn").substr(0, 30))
+        .F64(44, 5)
+        .I32(52, 2);
     g.Date(56, "01102009").I32(65, 1).I32(69, 1);
     g.I16(73, 1).I16(75, 0).I16(77, 1).I16(79, 1).I16(81, 0).F64(83, 97.5).I16(91, 2);
     g.F64(93, 95.25).F64(101, 90.125).I32(109, 2009).I32(113, 2010).I32(117, 2009).I32(121, 1);

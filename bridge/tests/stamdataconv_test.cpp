@@ -17,12 +17,15 @@ namespace {
 
 using namespace bridge_test;
 
-std::unique_ptr<TKunde> NewKunde() { return TBusinessObj::Create<TKunde>(nullptr); }
+std::unique_ptr<TKunde> NewKunde() {
+    return TBusinessObj::Create<TKunde>(nullptr);
+}
 
 // A length-prefixed text at an offset of the record, written byte by byte.
 void PutText(StamdataRec& r, std::size_t at, const std::string& cp1252) {
     r[at] = static_cast<std::uint8_t>(cp1252.size());
-    for (std::size_t i = 0; i < cp1252.size(); ++i) r[at + 1 + i] = static_cast<std::uint8_t>(cp1252[i]);
+    for (std::size_t i = 0; i < cp1252.size(); ++i)
+        r[at + 1 + i] = static_cast<std::uint8_t>(cp1252[i]);
 }
 
 class Stamdata : public BlockFileTest {};
@@ -73,8 +76,10 @@ TEST_F(Stamdata, EveryFieldCrossesBothWays) {
     SetRecInt32(r, stamdata::Person2Cpr, static_cast<std::int32_t>(CprStrToLong("3112695678")));
     PutText(r, stamdata::Person2Navn, "Else Hansen");
     for (int line = 0; line < 4; ++line)
-        PutText(r, stamdata::AdresseLinje + static_cast<std::size_t>(line) * stamdata::AdresseLinjeWidth,
-                "Linje " + std::to_string(line + 1));
+        PutText(
+            r,
+            stamdata::AdresseLinje + static_cast<std::size_t>(line) * stamdata::AdresseLinjeWidth,
+            "Linje " + std::to_string(line + 1));
     SetRecInt32(r, stamdata::PostNr, 8000);
     PutText(r, stamdata::PostBy, "\xC5rhus C");
     PutText(r, stamdata::Telefon, "12345678");
@@ -135,14 +140,15 @@ TEST_F(Stamdata, NoDateStaysNoDate) {
 TEST_F(Stamdata, TextsAreCutToTheirFieldsAndNeverWrittenPastThem) {
     struct Case {
         const char* what;
-        std::string TKunde::* text;  // nullptr: person 1's name
+        std::string TKunde::*text;  // nullptr: person 1's name
         std::size_t at;
         std::size_t width;
     };
     const Case cases[] = {
         {"customer text", &TKunde::KundeTekst, stamdata::KundeTekst, 21},
         {"name", nullptr, stamdata::Person1Navn, 81},
-        {"address line", &TKunde::Adresse4, stamdata::AdresseLinje + 3 * stamdata::AdresseLinjeWidth, 81},
+        {"address line", &TKunde::Adresse4,
+         stamdata::AdresseLinje + 3 * stamdata::AdresseLinjeWidth, 81},
         {"town", &TKunde::PostBy, stamdata::PostBy, 51},
         {"telephone", &TKunde::Telefon, stamdata::Telefon, 41},
     };
@@ -158,7 +164,8 @@ TEST_F(Stamdata, TextsAreCutToTheirFieldsAndNeverWrittenPastThem) {
         s.Rec()[c.at + c.width] = 0x42;  // the first byte of the next field
         KundeToStamdata(*kunde, s);
         EXPECT_EQ(s.Rec()[c.at], c.width - 1);
-        EXPECT_EQ(RecText(s.Rec(), c.at, c.width), longText.substr(0, c.width));  // "æ" is 2 bytes in UTF-8
+        EXPECT_EQ(RecText(s.Rec(), c.at, c.width),
+                  longText.substr(0, c.width));  // "æ" is 2 bytes in UTF-8
         if (c.at + c.width != stamdata::Person1Cpr && c.at + c.width != stamdata::Person2Cpr)
             EXPECT_EQ(s.Rec()[c.at + c.width], 0x42);
     }

@@ -30,7 +30,7 @@ const TTextNode* Child(const TTextNode& node, const std::string& text) {
 }
 
 class TransferView : public BlockFileTest {
-protected:
+  protected:
     void SetUp() override {
         BlockFileTest::SetUp();
         ctx.FileName = Path();
@@ -46,10 +46,10 @@ protected:
 
 TEST_F(TransferView, PersonsFieldsAndRecordsAsSaved) {
     ScopedTransferComputation slot([](TKunde&, TAPData2NqObj& nq, TASData2SkObj& sk) {
-        sk.Beloeb[6] = 1234.5;      // 214, person 1
-        sk.Beloeb[17] = -7.125;     // 214, person 2: rounds away from zero
-        sk.Beloeb[9] = 1000000;     // 532: no thousands separator
-        sk.Beloeb[23] = 0.005;      // 239, person 2
+        sk.Beloeb[6] = 1234.5;   // 214, person 1
+        sk.Beloeb[17] = -7.125;  // 214, person 2: rounds away from zero
+        sk.Beloeb[9] = 1000000;  // 532: no thousands separator
+        sk.Beloeb[23] = 0.005;   // 239, person 2
         TAPAktieObj& a = nq.AddAktie(nullptr);
         a.SetTekst("Novo B");
         a.SetFondsKode("DK0060534915");
@@ -70,20 +70,22 @@ TEST_F(TransferView, PersonsFieldsAndRecordsAsSaved) {
     ASSERT_EQ(tree.Roots.size(), 4u);
     const TTextNode& sk = tree.Roots[0];
     EXPECT_EQ(sk.Text, "Felter til LY:Zira (dll: _BeregnOverfoerNQSkat)");
-    EXPECT_EQ(Texts(sk), (std::vector<std::string>{
-        "DLL:  Person1:     Person2:     Beskrivelse:",
-        "214:  1234,50      -7,13        KapIndkUdenIndeholdtSkat",
-        "233:  0,00         0,00         KapIndkUdbytteObl",
-        "247:  0,00         0,00         KapIndkUdlodningMedIndeholdtSkat",
-        "310:  0,00         0,00         UdbytteAfDkUNoteredeAktierIDkDepotMedIndeholdtSkat",
-        "312:  0,00         0,00         AndenAktieIndkUNoteredeAktierUdenIndeholdtSkat",
-        "316:  0,00         0,00         UdbytteAfDkUNoteredeAktierEjIDepotMedIndeholdtSkat",
-        "501:  0,00         0,00         UdbytteAfDkNoteredeAktierIDkDepotMedIndeholdtSkat",
-        "502:  0,00         0,00         AndenAktieIndkNoteredeAktierUdenIndeholdtSkat",
-        "505:  0,00         0,00         UdbytteAfDkNoteredeAktierEjIDepotMedIndeholdtSkat",
-        "532:  1000000,00   0,00         ???til skat???",
-        "828:  0,00         0,00         ABL45Gevinster",
-        "239:  0,00         0,01         KapIndkBlandedeOgOblInvesterende"}));
+    EXPECT_EQ(
+        Texts(sk),
+        (std::vector<std::string>{
+            "DLL:  Person1:     Person2:     Beskrivelse:",
+            "214:  1234,50      -7,13        KapIndkUdenIndeholdtSkat",
+            "233:  0,00         0,00         KapIndkUdbytteObl",
+            "247:  0,00         0,00         KapIndkUdlodningMedIndeholdtSkat",
+            "310:  0,00         0,00         UdbytteAfDkUNoteredeAktierIDkDepotMedIndeholdtSkat",
+            "312:  0,00         0,00         AndenAktieIndkUNoteredeAktierUdenIndeholdtSkat",
+            "316:  0,00         0,00         UdbytteAfDkUNoteredeAktierEjIDepotMedIndeholdtSkat",
+            "501:  0,00         0,00         UdbytteAfDkNoteredeAktierIDkDepotMedIndeholdtSkat",
+            "502:  0,00         0,00         AndenAktieIndkNoteredeAktierUdenIndeholdtSkat",
+            "505:  0,00         0,00         UdbytteAfDkNoteredeAktierEjIDepotMedIndeholdtSkat",
+            "532:  1000000,00   0,00         ???til skat???",
+            "828:  0,00         0,00         ABL45Gevinster",
+            "239:  0,00         0,01         KapIndkBlandedeOgOblInvesterende"}));
 
     EXPECT_EQ(tree.Roots[1].Text, "Aktier");
     ASSERT_EQ(tree.Roots[1].Children.size(), 1u);
@@ -92,10 +94,10 @@ TEST_F(TransferView, PersonsFieldsAndRecordsAsSaved) {
     std::vector<std::string> lines = Texts(aktie);
     ASSERT_GE(lines.size(), 8u);
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 8),
-              (std::vector<std::string>{"Tekst: Novo B", "AndelPerson1: 0,50", "SeNrRegNr: ",
-                                        "KontoNrDepotNr: ", "FondsKode: DK0060534915",
-                                        "AktieType: 2", "NomVaerdiPrimo: 100,00",
-                                        "NomVaerdiUltimo: 0,00"}));
+              (std::vector<std::string>{
+                  "Tekst: Novo B", "AndelPerson1: 0,50",
+                  "SeNrRegNr: ", "KontoNrDepotNr: ", "FondsKode: DK0060534915", "AktieType: 2",
+                  "NomVaerdiPrimo: 100,00", "NomVaerdiUltimo: 0,00"}));
     EXPECT_EQ(lines.back(), "EjerOver5Pct: 1,00");
 
     EXPECT_EQ(tree.Roots[2].Text, "Obligationer");
@@ -165,7 +167,7 @@ TEST_F(TransferView, FailingSaveOrMissingBlocks) {
 }
 
 class LimitsTree : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<TKunde> kunde = testing_support::NewKunde(2);
     const std::vector<double> dates{testing_support::Date(2003, 1, 1),
                                     testing_support::Date(2004, 1, 1)};
@@ -177,10 +179,9 @@ TEST_F(LimitsTree, OnePersonCountsAndPrices) {
         1234.567;
     const TTextNode root = ShowAktieGraenserTree(*kunde);
     EXPECT_EQ(root.Text, "Indholdet af Kunde.AktieGranserPerson");
-    EXPECT_EQ(Texts(root),
-              (std::vector<std::string>{"Antal personer: 1", "Antal datoer p1: 2",
-                                        "Antal aktier p1: 2", "Antal grænser på 1. aktie: 2",
-                                        "Aktie 1: ", "Aktie 2: "}));
+    EXPECT_EQ(Texts(root), (std::vector<std::string>{
+                               "Antal personer: 1", "Antal datoer p1: 2", "Antal aktier p1: 2",
+                               "Antal grænser på 1. aktie: 2", "Aktie 1: ", "Aktie 2: "}));
     EXPECT_EQ(Texts(*Child(root, "Aktie 2: ")),
               (std::vector<std::string>{"Kurs index 0: 100,00", "Kurs index 1: 1234,57"}));
 }

@@ -15,7 +15,7 @@ namespace lyro {
 namespace {
 
 class XmlCallLogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SetUserFolderForTesting(dir.Path());
         log.SetVersionSource([] { return 5.7; });
@@ -101,9 +101,13 @@ TEST_F(XmlCallLogTest, ANestedOperationGivesTheOuterElementBack) {
     pugi::xml_node outer = root.first_child().next_sibling();
     EXPECT_STREQ(outer.name(), "BeregnAarlAktie");
     EXPECT_STREQ(outer.next_sibling().name(), "BeregnGranseKontrol");
-    EXPECT_STREQ(outer.child("PrepareOverfoersel_TAktier").attribute("NumberOfAktier").value(), "2");
-    EXPECT_STREQ(outer.next_sibling().child("PrepareOverfoersel_TAktier")
-                     .attribute("NumberOfAktier").value(), "0");
+    EXPECT_STREQ(outer.child("PrepareOverfoersel_TAktier").attribute("NumberOfAktier").value(),
+                 "2");
+    EXPECT_STREQ(outer.next_sibling()
+                     .child("PrepareOverfoersel_TAktier")
+                     .attribute("NumberOfAktier")
+                     .value(),
+                 "0");
 }
 
 TEST_F(XmlCallLogTest, TransfersOutsideAnOperationGoToTheLatestUntilAReset) {
@@ -122,7 +126,8 @@ TEST_F(XmlCallLogTest, TransfersOutsideAnOperationGoToTheLatestUntilAReset) {
               std::string::npos)
         << log.DocumentText();
     const std::string text = log.DocumentText();
-    EXPECT_EQ(text.find("<PrepareOverfoersel_TAktier "), text.rfind("<PrepareOverfoersel_TAktier "));
+    EXPECT_EQ(text.find("<PrepareOverfoersel_TAktier "),
+              text.rfind("<PrepareOverfoersel_TAktier "));
     EXPECT_NE(text.find("<Overfoer_TAktieRec MasterIdx=\"0\">"), std::string::npos);
 
     ASSERT_TRUE(log.SaveToLogFile());

@@ -21,7 +21,7 @@ using test::ReadFile;
 using test::RecordingNotifier;
 
 class XmlLogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SetUserFolderForTesting(dir.MkDir("user"));
         log.SetVersionSource([] { return 5.7; });
@@ -149,7 +149,7 @@ TEST_F(XmlLogTest, TextLogAppendsLinesAndReportsAFailureOnce) {
 
 TEST(LogValues, AmountsIntegersTextsAndDates) {
     const std::pair<double, const char*> amounts[] = {
-        {1234.5, "1234,50"}, {-12.5, "-12,50"}, {-0.001, "0,00"}, {0.005, "0,01"},
+        {1234.5, "1234,50"}, {-12.5, "-12,50"},   {-0.001, "0,00"}, {0.005, "0,01"},
         {-0.005, "-0,01"},   {1e6, "1000000,00"}, {2.675, "2,67"},
     };
     for (const auto& [v, text] : amounts) EXPECT_EQ(LogAmount(v), text) << v;

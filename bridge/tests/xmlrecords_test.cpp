@@ -16,7 +16,8 @@ namespace {
 // Names of the children of a node, comma separated.
 std::string ChildNames(pugi::xml_node node) {
     std::string names;
-    for (pugi::xml_node c : node.children()) names += (names.empty() ? "" : ",") + std::string(c.name());
+    for (pugi::xml_node c : node.children())
+        names += (names.empty() ? "" : ",") + std::string(c.name());
     return names;
 }
 

@@ -13,7 +13,9 @@ using namespace lyro::calc;
 
 namespace {
 
-int DageIAar(int aar) { return ErSkudaar(aar) ? 366 : 365; }
+int DageIAar(int aar) {
+    return ErSkudaar(aar) ? 366 : 365;
+}
 
 int AarAfSerial(double s) {
     int aar, maaned, dag;

@@ -97,11 +97,11 @@ void GnsKursObligation(TObligationRec& o, int person, std::size_t k) {
 // the transferred prices again and a second run in the cycle matches as the first did.
 void NulstilAnskKurs(TObligationRec& o) {
     for (TBevagelseOblRec& m : o.Bev)
-        m.AnskKurs = m.NomBelob != 0 ? (m.Kurs * 0.01 * m.Indeks * 0.01 * m.NomBelob * m.ValKurs *
-                                            0.01 +
-                                        m.TransOmk) /
-                                           m.NomBelob * 100
-                                     : 0.0;
+        m.AnskKurs =
+            m.NomBelob != 0
+                ? (m.Kurs * 0.01 * m.Indeks * 0.01 * m.NomBelob * m.ValKurs * 0.01 + m.TransOmk) /
+                      m.NomBelob * 100
+                : 0.0;
 }
 
 TDekSalgLinie LavSalgLinieObligation(const TBevagelseOblRec& a, double nom, double salgsKurs) {
@@ -208,8 +208,8 @@ void AfgoerBenytKurs(TObligationRec& o, int person, std::size_t k, int beskatnin
     }
 }
 
-double AnskaffelsesKursObligation(const TObligationRec& o, const TBevagelseOblRec& b,
-                                  int person, int beskatning) {
+double AnskaffelsesKursObligation(const TObligationRec& o, const TBevagelseOblRec& b, int person,
+                                  int beskatning) {
     double kurs = KursEfter1997Og1990(o, b, beskatning);
     if (o.LaanMidler == 1 && o.BenytKurs[person] != 0 && Foer(b.Dato, Dato17061992()))
         kurs = o.K160692;

@@ -31,8 +31,8 @@ void AfgoerBenytKurs(TObligationRec& o, int person, std::size_t k, int beskatnin
 // The acquisition price of addition `b` for the person under the transition prices of the
 // bond: the 31.12.1997 rule (persons), the 31.12.1990 rule (companies), then K160692 for every
 // addition before 17.06.1992 while the person's BenytKurs is set.
-double AnskaffelsesKursObligation(const TObligationRec& o, const TBevagelseOblRec& b,
-                                  int person, int beskatning);
+double AnskaffelsesKursObligation(const TObligationRec& o, const TBevagelseOblRec& b, int person,
+                                  int beskatning);
 
 // Gains of one bond and person into the person's sales heads at `index` (advanced for every
 // TSalgRec used).

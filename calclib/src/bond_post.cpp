@@ -27,7 +27,8 @@ int EfterbehandlObligation(TObligationAll& o, std::int64_t i) {
     }
     std::int64_t behov = 0;
     for (int p = 0; p < 2; ++p) {
-        if (har[p]) behov += std::max<std::int64_t>(0, std::int64_t{b.IndkAar} - o.FoersteAar[p] + 1);
+        if (har[p])
+            behov += std::max<std::int64_t>(0, std::int64_t{b.IndkAar} - o.FoersteAar[p] + 1);
     }
     const std::int64_t plads = (std::int64_t{b.IndkAar} - o.FoersteAar[0]) +
                                (std::int64_t{b.IndkAar} - o.FoersteAar[1]) + 2;

@@ -87,6 +87,8 @@ void RecordSize(TDekCheckSizeof* out) {
     std::memcpy(&ud, kRecordSizes, sizeof ud);
 }
 
-double Modtag_VersionsNummer() { return 5.7; }
+double Modtag_VersionsNummer() {
+    return 5.7;
+}
 
 }  // namespace lyro::calc

@@ -13,9 +13,13 @@ namespace lyro::calc {
 
 namespace {
 
-int Ciffer(char c) { return static_cast<int>(c) - '0'; }
+int Ciffer(char c) {
+    return static_cast<int>(c) - '0';
+}
 
-int To(const char* p) { return Ciffer(p[0]) * 10 + Ciffer(p[1]); }
+int To(const char* p) {
+    return Ciffer(p[0]) * 10 + Ciffer(p[1]);
+}
 
 // Leap years among 1900 .. 1900 + y - 1 by the Gregorian rule (0 when y <= 0).
 constexpr std::int64_t SkudaarFoer(std::int64_t y) {
@@ -104,9 +108,13 @@ int GregorianskeDage(int maaned, int aar) {
 
 }  // namespace
 
-TDato TomDato() { return Dato("01011900"); }
+TDato TomDato() {
+    return Dato("01011900");
+}
 
-bool ErTomTekst(const TDato& d) { return d.Tekst[0] == '\0'; }
+bool ErTomTekst(const TDato& d) {
+    return d.Tekst[0] == '\0';
+}
 
 TDato Dato(const char* tekst) {
     TDato d{};
@@ -131,15 +139,27 @@ TDato LavDato(int dag, int maaned, int aar) {
     return d;
 }
 
-BrudtDato SplitDato(const TDato& d) { return Del(d); }
+BrudtDato SplitDato(const TDato& d) {
+    return Del(d);
+}
 
-int AarAf(const TDato& d) { return SplitDato(d).Aar + 1900; }
-int DagAf(const TDato& d) { return SplitDato(d).Dag; }
-int MaanedAf(const TDato& d) { return SplitDato(d).Maaned; }
+int AarAf(const TDato& d) {
+    return SplitDato(d).Aar + 1900;
+}
+int DagAf(const TDato& d) {
+    return SplitDato(d).Dag;
+}
+int MaanedAf(const TDato& d) {
+    return SplitDato(d).Maaned;
+}
 
-std::int64_t DagNrFaktisk(const BrudtDato& b) { return DagNummer(b); }
+std::int64_t DagNrFaktisk(const BrudtDato& b) {
+    return DagNummer(b);
+}
 
-std::int64_t DagNr(const TDato& d) { return DagNummer(Del(d)); }
+std::int64_t DagNr(const TDato& d) {
+    return DagNummer(Del(d));
+}
 
 int SammenlignDato(const TDato& a, const TDato& b) {
     // Only the first eight characters are read: the same text is the same day.
@@ -150,7 +170,9 @@ int SammenlignDato(const TDato& a, const TDato& b) {
     return 0;
 }
 
-std::int64_t DageMellem(const TDato& a, const TDato& b) { return DagNr(b) - DagNr(a); }
+std::int64_t DageMellem(const TDato& a, const TDato& b) {
+    return DagNr(b) - DagNr(a);
+}
 
 int HeleAarMellem(const TDato& a, const TDato& b) {
     const BrudtDato x = SplitDato(a), y = SplitDato(b);
@@ -177,17 +199,33 @@ int ErSkudaar(int aar) {
 
 int DageIMaaned(int maaned, int aar) {
     switch (maaned) {
-        case 1: case 3: case 5: case 7: case 8: case 10: case 12: return 31;
-        case 4: case 6: case 9: case 11: return 30;
-        case 2: return ErSkudaar(aar) ? 29 : 28;
-        default: return 0;
+        case 1:
+        case 3:
+        case 5:
+        case 7:
+        case 8:
+        case 10:
+        case 12:
+            return 31;
+        case 4:
+        case 6:
+        case 9:
+        case 11:
+            return 30;
+        case 2:
+            return ErSkudaar(aar) ? 29 : 28;
+        default:
+            return 0;
     }
 }
 
 void LaegTilDato(TDato& ud, int dag, int maaned, int aar, int n, int art) {
-    if (art == 1) dag += n;
-    else if (art == 2) maaned += n;
-    else if (art == 3) aar += n;
+    if (art == 1)
+        dag += n;
+    else if (art == 2)
+        maaned += n;
+    else if (art == 3)
+        aar += n;
     if (dag < 1) {
         if (--maaned < 1) {
             maaned = 12;
@@ -253,9 +291,8 @@ double SerialDato(int aar, int maaned, int dag) {
         Fejl("Ugyldig dato: " + std::to_string(dag) + "-" + std::to_string(maaned) + "-" +
              std::to_string(aar));
     }
-    return static_cast<double>(DageFraCivil(aar, static_cast<unsigned>(maaned),
-                                            static_cast<unsigned>(dag)) -
-                               kSerialNul);
+    return static_cast<double>(
+        DageFraCivil(aar, static_cast<unsigned>(maaned), static_cast<unsigned>(dag)) - kSerialNul);
 }
 
 double SerialDato(const TDato& d) {
@@ -285,8 +322,8 @@ void FlytMaaneder(double& serial, int n) {
         int ny_maaned = static_cast<int>(total - ny_aar * 12) + 1;
         if (ny_aar < 1 || ny_aar > 9999) Fejl("Ugyldig dato (måned)");
         const int ny_dag = std::min(dag, GregorianskeDage(ny_maaned, static_cast<int>(ny_aar)));
-        serial = SerialDato(static_cast<int>(ny_aar), ny_maaned, ny_dag) +
-                 (serial - std::floor(serial));
+        serial =
+            SerialDato(static_cast<int>(ny_aar), ny_maaned, ny_dag) + (serial - std::floor(serial));
         return;
     }
     if (n > 0) {

@@ -2,7 +2,9 @@
 
 namespace lyro::calc {
 
-void Fejl(const std::string& tekst) { throw EBeregningsFejl(tekst); }
+void Fejl(const std::string& tekst) {
+    throw EBeregningsFejl(tekst);
+}
 
 void TjekIndeks(std::int64_t index, std::int64_t antal, const char* hvad) {
     if (index < 0 || index >= antal) {

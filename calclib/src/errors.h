@@ -11,13 +11,13 @@ namespace lyro::calc {
 // The library's own error: it depends on nothing outside calclib/, and its callers catch
 // std::exception. The message is UTF-8.
 class EBeregningsFejl : public std::exception {
-public:
+  public:
     explicit EBeregningsFejl(std::string tekst) : tekst_(std::move(tekst)) {}
     const char* what() const noexcept override { return tekst_.c_str(); }
     const std::string& Message() const noexcept { return tekst_; }
     const char* ClassName() const noexcept { return "EBeregningsFejl"; }
 
-private:
+  private:
     std::string tekst_;
 };
 

@@ -24,15 +24,19 @@ using namespace lyro::calc;
 extern "C" {
 
 // ---- Cycle ------------------------------------------------------------------------------
-void _CreateGlobals(std::int32_t kind) { CreateGlobals(kind); }
+void _CreateGlobals(std::int32_t kind) {
+    CreateGlobals(kind);
+}
 
-void _FreeGlobals(std::int32_t kind) { FreeGlobals(kind); }
+void _FreeGlobals(std::int32_t kind) {
+    FreeGlobals(kind);
+}
 
 void _PrepareOverFoersel_TAktier(std::int32_t numberOfAktier, std::int32_t beskatning,
                                  std::int32_t giftHeleAaret, const TDato* startDato,
                                  const TDato* slutDato, std::int32_t antalDec) {
-    PrepareOverFoersel_TAktier(
-        numberOfAktier, beskatning, giftHeleAaret, startDato, slutDato, antalDec);
+    PrepareOverFoersel_TAktier(numberOfAktier, beskatning, giftHeleAaret, startDato, slutDato,
+                               antalDec);
 }
 
 void _PrepareOverFoersel_TObligation(std::int32_t numberOfObl, std::int32_t beskatning,
@@ -42,7 +46,9 @@ void _PrepareOverFoersel_TObligation(std::int32_t numberOfObl, std::int32_t besk
 }
 
 // ---- Transfer in ------------------------------------------------------------------------
-void _OverFoer_TAktieRec(std::int32_t i, const TDekAktieRec* rec) { OverFoer_TAktieRec(i, rec); }
+void _OverFoer_TAktieRec(std::int32_t i, const TDekAktieRec* rec) {
+    OverFoer_TAktieRec(i, rec);
+}
 
 void _OverFoer_TBevagelseAktRec(std::int32_t j, std::int32_t i, const TDekBevagelseAktieRec* rec) {
     OverFoer_TBevagelseAktRec(j, i, rec);
@@ -90,9 +96,13 @@ void _OverFoer_TGranseVardiRec(std::int32_t p, std::int32_t v, std::int32_t n,
 }
 
 // ---- Compute ----------------------------------------------------------------------------
-void _BeregnNyeStykvaerdier() { NyeStykvaerdier(AktieBlok()); }
+void _BeregnNyeStykvaerdier() {
+    NyeStykvaerdier(AktieBlok());
+}
 
-void _BeregnAarlAktie(std::int32_t civilstand) { BeregnAarlAktie(civilstand); }
+void _BeregnAarlAktie(std::int32_t civilstand) {
+    BeregnAarlAktie(civilstand);
+}
 
 std::int32_t _BeregnGranseKontrol(std::int32_t civilstand) {
     return BeregnGranseKontrol(civilstand);
@@ -127,7 +137,9 @@ void _BeregnTotalOvsAktie(std::int32_t personValgt, TDekTotalOvsOutput* out) {
     BeregnTotalOvsAktie(personValgt, out);
 }
 
-void _BeregnAarlObligation() { BeregnAarlObligation(); }
+void _BeregnAarlObligation() {
+    BeregnAarlObligation();
+}
 
 void _BeregnAvanceObligation(std::int32_t fraAar, std::int32_t tilAar) {
     BeregnAvanceObligation(fraAar, tilAar);
@@ -160,24 +172,30 @@ void _BeregnOverfoerNQSkat(std::int32_t civilstand, std::int32_t indgVrdi, std::
 double _BeregnObligationBevHandelsrente(const TDato* ikkeBrugt, const TDato* handelsDato,
                                         const TDato* terminDato, std::int32_t tilskriv,
                                         double nominel, double rentesats) {
-    return BeregnObligationBevHandelsrente(
-        ikkeBrugt, handelsDato, terminDato, tilskriv, nominel, rentesats);
+    return BeregnObligationBevHandelsrente(ikkeBrugt, handelsDato, terminDato, tilskriv, nominel,
+                                           rentesats);
 }
 
 // ---- Read back --------------------------------------------------------------------------
-std::int32_t _Count_AarligOplAkt(std::int32_t i) { return Count_AarligOplAkt(i); }
+std::int32_t _Count_AarligOplAkt(std::int32_t i) {
+    return Count_AarligOplAkt(i);
+}
 
 void _Modtag_TAarligOplAktieRec(TDekAarligOplAktieRec* out, std::int32_t i, std::int32_t k) {
     Modtag_TAarligOplAktieRec(out, i, k);
 }
 
-std::int32_t _Count_AarligOplObligation(std::int32_t i) { return Count_AarligOplObligation(i); }
+std::int32_t _Count_AarligOplObligation(std::int32_t i) {
+    return Count_AarligOplObligation(i);
+}
 
 void _Modtag_TAarligOplObligationRec(TDekAarligOplOblRec* out, std::int32_t i, std::int32_t k) {
     Modtag_TAarligOplObligationRec(out, i, k);
 }
 
-std::int32_t _Modtag_TGraensePerson(std::int32_t p) { return Modtag_TGraensePerson(p); }
+std::int32_t _Modtag_TGraensePerson(std::int32_t p) {
+    return Modtag_TGraensePerson(p);
+}
 
 void _Modtag_TGraenseRec(TDekGraenseRec* out, std::int32_t p, std::int32_t n) {
     Modtag_TGraenseRec(out, p, n);
@@ -188,13 +206,17 @@ void _Modtag_TGranseVardiRec(TDekGranseVardiRec* out, std::int32_t p, std::int32
     Modtag_TGranseVardiRec(out, p, n, v);
 }
 
-std::int32_t _Count_SalgsLinier(const TDekCountSalgsLinier* rec) { return Count_SalgsLinier(rec); }
+std::int32_t _Count_SalgsLinier(const TDekCountSalgsLinier* rec) {
+    return Count_SalgsLinier(rec);
+}
 
 void _Modtag_SalgsLinier(TDekSalgLinie* out, const TDekModtagSalgsLinier* rec) {
     Modtag_SalgsLinier(out, rec);
 }
 
-double _Modtag_NyeStykvaerdier(std::int32_t bev) { return Modtag_NyeStykvaerdier(bev); }
+double _Modtag_NyeStykvaerdier(std::int32_t bev) {
+    return Modtag_NyeStykvaerdier(bev);
+}
 
 void _Modtag_AktieAvanceSkatFelter(TDekAktieAvanceUdskrift* out) {
     Modtag_AktieAvanceSkatFelter(out);
@@ -204,13 +226,21 @@ void _Modtag_ObligationAvanceSkatFelter(TDekObligationAvanceUdskrift* out) {
     Modtag_ObligationAvanceSkatFelter(out);
 }
 
-std::int32_t _Count_OverforselAktieNQ() { return Count_OverforselAktieNQ(); }
+std::int32_t _Count_OverforselAktieNQ() {
+    return Count_OverforselAktieNQ();
+}
 
-std::int32_t _Count_OverforselAktieInvNQ() { return Count_OverforselAktieInvNQ(); }
+std::int32_t _Count_OverforselAktieInvNQ() {
+    return Count_OverforselAktieInvNQ();
+}
 
-std::int32_t _Count_OverforselOblNQ() { return Count_OverforselOblNQ(); }
+std::int32_t _Count_OverforselOblNQ() {
+    return Count_OverforselOblNQ();
+}
 
-std::int32_t _Count_OverforselOblInvNQ() { return Count_OverforselOblInvNQ(); }
+std::int32_t _Count_OverforselOblInvNQ() {
+    return Count_OverforselOblInvNQ();
+}
 
 void _Modtag_OverforselAktieRecNQ(TDekAktRec* out, std::int32_t n) {
     Modtag_OverforselAktieRecNQ(out, n);
@@ -228,8 +258,12 @@ void _Modtag_OverforselOblInvRecNQ(TDekInvRec* out, std::int32_t n) {
     Modtag_OverforselOblInvRecNQ(out, n);
 }
 
-void _RecordSize(TDekCheckSizeof* out) { RecordSize(out); }
+void _RecordSize(TDekCheckSizeof* out) {
+    RecordSize(out);
+}
 
-double _Modtag_VersionsNummer() { return Modtag_VersionsNummer(); }
+double _Modtag_VersionsNummer() {
+    return Modtag_VersionsNummer();
+}
 
 }  // extern "C"

@@ -38,7 +38,9 @@ TObligationRec& TObligationAll::Obligation(std::int64_t i) {
     return Obligationer[static_cast<std::size_t>(i)];
 }
 
-void NulstilArbejdsbuffer(TAktieAll& a) { a.Arbejdsbuffer.assign(kArbejdsbufferDoubles, 0.0); }
+void NulstilArbejdsbuffer(TAktieAll& a) {
+    a.Arbejdsbuffer.assign(kArbejdsbufferDoubles, 0.0);
+}
 
 double& ArbejdsbufferFelt(TAktieAll& a, int aar, int person, int felt) {
     if (a.Arbejdsbuffer.size() != kArbejdsbufferDoubles) NulstilArbejdsbuffer(a);
@@ -51,9 +53,15 @@ double& ArbejdsbufferFelt(TAktieAll& a, int aar, int person, int felt) {
     return a.Arbejdsbuffer[static_cast<std::size_t>(k)];
 }
 
-TPeriodeRec* PeriodeBlokHvis() { return G().Periode.get(); }
-TAktieAll* AktieBlokHvis() { return G().Aktier.get(); }
-TObligationAll* ObligationsBlokHvis() { return G().Obligationer.get(); }
+TPeriodeRec* PeriodeBlokHvis() {
+    return G().Periode.get();
+}
+TAktieAll* AktieBlokHvis() {
+    return G().Aktier.get();
+}
+TObligationAll* ObligationsBlokHvis() {
+    return G().Obligationer.get();
+}
 
 TPeriodeRec& PeriodeBlok() {
     if (!G().Periode) Fejl("Ingen beregningscyklus: fælles blok mangler");

@@ -57,8 +57,8 @@ struct TAktieAll {
     std::vector<TDato> LinieAnskDato;           // acquisition date per line of the current sale
     std::vector<double> LinieEkstra;            // extra amount per line (subscription rights)
     double EkstraSum = 0;
-    std::int32_t AktuelSalgRec[2] = {0, 0};     // current TSalgRec index per person
-    std::int32_t LinieAntal = 0;                // line count of the current sale
+    std::int32_t AktuelSalgRec[2] = {0, 0};  // current TSalgRec index per person
+    std::int32_t LinieAntal = 0;             // line count of the current sale
     std::int32_t Kurs1993Valgt = 0;
 
     std::int32_t GiftHeleAaret = 0;

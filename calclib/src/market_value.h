@@ -22,7 +22,7 @@ bool ErKursBevagelse(const Bevagelse& b) {
 // ---- Shares ----
 
 class TLagerprincipAktieAbs {
-public:
+  public:
     // papir: the share whose principle block, annual rows and code are read; its movements
     // are the calculator's input unless SaetBevagelser names another list.
     TLagerprincipAktieAbs(int beskatning, int person, int civilstand, const TDato& slutDato,
@@ -59,7 +59,7 @@ public:
     std::uint8_t Markedsflag = 0;
     int TreAarsGraenseFlag = 0;
 
-protected:
+  protected:
     // Base part of IndlaesBevagelser: additions with a remainder and covered disposals of the
     // person, of the ordinary types 0, 3 and 4.
     void IndlaesEgneBevagelser(const TAktieRec& papir, const TBevagelseAktieRec* bev, int antal);
@@ -75,7 +75,7 @@ protected:
     int flag2005_ = 0;
     TDato slutDato_;
 
-private:
+  private:
     int SalgsKategori(const TBevagelseAktieRec& h, const TBevagelseAktieRec& m) const;
     void GnsKursTreAar(const TBevagelseAktieRec& m);
     void AfhaendSalg(TBevagelseAktieRec& m);
@@ -84,7 +84,7 @@ private:
 
 // Year-end prices of the annual statements.
 class TLagerprincipAktie : public TLagerprincipAktieAbs {
-public:
+  public:
     using TLagerprincipAktieAbs::TLagerprincipAktieAbs;
     void IndlaesBevagelser(const TAktieRec& papir, const TBevagelseAktieRec* bev,
                            int antal) override;
@@ -94,7 +94,7 @@ public:
 
 // Modified year-end prices transferred by the caller.
 class TLagerprincipAktieModificeret : public TLagerprincipAktieAbs {
-public:
+  public:
     using TLagerprincipAktieAbs::TLagerprincipAktieAbs;
     void IndlaesBevagelser(const TAktieRec& papir, const TBevagelseAktieRec* bev,
                            int antal) override;
@@ -115,7 +115,7 @@ int BeregnLagerprincipAktie(TAktieRec& scratch, TAktieRec& aktie, int person, in
 // ---- Bonds ----
 
 class TLagerprincipOblAbs {
-public:
+  public:
     TLagerprincipOblAbs(int beskatning, int person, int ikkeBrugt, const TDato& slutDato,
                         TObligationRec& papir);
     virtual ~TLagerprincipOblAbs() = default;
@@ -135,7 +135,7 @@ public:
     std::vector<TBevagelseOblRec> Beholdninger;
     std::vector<TBevagelseOblRec> Bevagelser;
 
-protected:
+  protected:
     void IndlaesEgneBevagelser(const TObligationRec& papir);
     void TilfoejKursBevagelse(const TDato& dato, double kurs);
 
@@ -145,13 +145,13 @@ protected:
     int ikkeBrugt_;
     TDato slutDato_;
 
-private:
+  private:
     void AfhaendSalg(TBevagelseOblRec& m);
     void LavSalgsLinier(TBevagelseOblRec& m);
 };
 
 class TLagerprincipObligation : public TLagerprincipOblAbs {
-public:
+  public:
     using TLagerprincipOblAbs::TLagerprincipOblAbs;
     void IndlaesBevagelser(const TObligationRec& papir) override;
     void PeriodeAvance(TObligationRec& papir, int person, const TDekSalgLinie& sum,
@@ -159,7 +159,7 @@ public:
 };
 
 class TLagerprincipObligationModificeret : public TLagerprincipOblAbs {
-public:
+  public:
     using TLagerprincipOblAbs::TLagerprincipOblAbs;
     int SalgsKategori(const TObligationRec& papir, double g, int beskatning) const override;
     void IndlaesBevagelser(const TObligationRec& papir) override;

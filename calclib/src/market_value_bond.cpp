@@ -196,8 +196,7 @@ void BeregnLagerprincipObligation(int obligation, int person, int& index) {
         k = std::make_unique<TLagerprincipObligationModificeret>(o.Beskatning, p, 0,
                                                                  o.Periode.SlutDato, b);
     } else {
-        k = std::make_unique<TLagerprincipObligation>(o.Beskatning, p, 0, o.Periode.SlutDato,
-                                                      b);
+        k = std::make_unique<TLagerprincipObligation>(o.Beskatning, p, 0, o.Periode.SlutDato, b);
     }
     TPersonSalg& salg = o.Salg[p];
     const auto i = static_cast<std::size_t>(index);

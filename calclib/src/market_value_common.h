@@ -30,9 +30,8 @@ bool Foer(const Bevagelse& a, const Bevagelse& b) {
 
 template <class Bevagelse>
 void SorterBevagelser(std::vector<Bevagelse>& v) {
-    std::stable_sort(v.begin(), v.end(), [](const Bevagelse& a, const Bevagelse& b) {
-        return Foer(a, b);
-    });
+    std::stable_sort(v.begin(), v.end(),
+                     [](const Bevagelse& a, const Bevagelse& b) { return Foer(a, b); });
 }
 
 // Line quantity of a disposal or price movement m against holding h: the holding's rest for
@@ -90,8 +89,7 @@ void AfhaendMod(std::vector<Bevagelse>& beholdninger, std::vector<TDekSalgLinie>
 // year lies in the years asked for. `foerFoersteSalg` runs once, before the first sale (the
 // shares' three-year average; the bonds have none). True when at least one sale was made.
 template <class Bevagelse, class FoerFoersteSalg, class LavSalg, class IPeriode>
-bool GennemgaaBevagelser(std::vector<Bevagelse>& bevagelser,
-                         std::vector<Bevagelse>& beholdninger,
+bool GennemgaaBevagelser(std::vector<Bevagelse>& bevagelser, std::vector<Bevagelse>& beholdninger,
                          std::vector<TDekSalgLinie>& linier, TSalgRec& salg,
                          FoerFoersteSalg foerFoersteSalg, LavSalg lavSalg, IPeriode iPeriode) {
     SorterBevagelser(bevagelser);

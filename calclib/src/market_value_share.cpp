@@ -59,7 +59,9 @@ void TLagerprincipAktieAbs::SaetBevagelser(const TBevagelseAktieRec* bev, int an
     antalBev_ = antal;
 }
 
-void TLagerprincipAktieAbs::SaetBogfoeringsPapir(TAktieRec& papir) { bogfoer_ = &papir; }
+void TLagerprincipAktieAbs::SaetBogfoeringsPapir(TAktieRec& papir) {
+    bogfoer_ = &papir;
+}
 
 void TLagerprincipAktieAbs::IndlaesEgneBevagelser(const TAktieRec& papir,
                                                   const TBevagelseAktieRec* bev, int antal) {
@@ -87,8 +89,8 @@ void TLagerprincipAktieAbs::TilfoejKursBevagelse(const TDato& dato, double kurs)
     Bevagelser.push_back(k);
 }
 
-void TLagerprincipAktieAbs::IndlaesBevagelser(const TAktieRec& papir,
-                                              const TBevagelseAktieRec* bev, int antal) {
+void TLagerprincipAktieAbs::IndlaesBevagelser(const TAktieRec& papir, const TBevagelseAktieRec* bev,
+                                              int antal) {
     IndlaesEgneBevagelser(papir, bev, antal);
 }
 
@@ -188,8 +190,7 @@ void TLagerprincipAktie::PeriodeAvance(TAktieRec& papir, int person, const TDekS
 // ---- TLagerprincipAktieModificeret ----
 
 void TLagerprincipAktieModificeret::IndlaesBevagelser(const TAktieRec& papir,
-                                                      const TBevagelseAktieRec* bev,
-                                                      int antal) {
+                                                      const TBevagelseAktieRec* bev, int antal) {
     IndlaesEgneBevagelser(papir, bev, antal);
     for (const TDekModificeretKurs& k : papir.Beregningsprincip.ModifKurser) {
         TilfoejKursBevagelse(k.Dato, k.Kurs);
@@ -214,15 +215,14 @@ int BeregnLagerprincipAktie(TAktieRec& scratch, TAktieRec& aktie, int person, in
                             int antalArbejdsBev, TSalgRec& salg) {
     TAktieAll& a = AktieBlok();
     const int p = TjekPerson(person, "markedsværdiprincip");
-    TjekIndeks(antalArbejdsBev, static_cast<std::int64_t>(scratch.Bev.size()) + 1,
-               "arbejdsliste");
+    TjekIndeks(antalArbejdsBev, static_cast<std::int64_t>(scratch.Bev.size()) + 1, "arbejdsliste");
     std::unique_ptr<TLagerprincipAktieAbs> k;
     if (aktie.Beregningsprincip.PrincipPerson[p] == 2) {
         k = std::make_unique<TLagerprincipAktieModificeret>(a.Beskatning, p, civilstand,
                                                             a.Periode.SlutDato, aktie);
     } else {
-        k = std::make_unique<TLagerprincipAktie>(a.Beskatning, p, civilstand,
-                                                 a.Periode.SlutDato, aktie);
+        k = std::make_unique<TLagerprincipAktie>(a.Beskatning, p, civilstand, a.Periode.SlutDato,
+                                                 aktie);
     }
     k->SaetBevagelser(scratch.Bev.data(), antalArbejdsBev);
     k->SaetBogfoeringsPapir(scratch);

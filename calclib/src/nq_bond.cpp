@@ -46,9 +46,11 @@ void FyldKoebSalg(Rec& rec, const OblTal& t) {
 }
 
 class OblBeregning {
-public:
+  public:
     OblBeregning(TObligationRec& b, int person)
-        : b_(b), p_(TjekPerson(person, "overførsel")), y_(b.IndkAar),
+        : b_(b),
+          p_(TjekPerson(person, "overførsel")),
+          y_(b.IndkAar),
           dec_(PeriodeBlok().AntalDec) {}
 
     double r(double x) const { return Afrund(x, dec_); }

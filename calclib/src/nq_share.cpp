@@ -36,9 +36,12 @@ struct AktieTal {
 };
 
 class AktieBeregning {
-public:
+  public:
     AktieBeregning(TAktieRec& s, int person)
-        : s_(s), p_(TjekPerson(person, "overførsel")), y_(s.IndkAar), n_(s.NBev),
+        : s_(s),
+          p_(TjekPerson(person, "overførsel")),
+          y_(s.IndkAar),
+          n_(s.NBev),
           dec_(PeriodeBlok().AntalDec) {}
 
     double r(double x) const { return Afrund(x, dec_); }
@@ -84,8 +87,8 @@ public:
                 r(t.AfgangSalgspris[h] - AnskaffelseAfgangPrimoAktie(s_, aar, p_));
         }
         t.KursReguPrimoBehold =
-            r(t.KursVaerdiPrimo - (VaerdiAarsslut(y - 2) - t.AfgangSalgspris[0] +
-                                   t.TilgangKoebsPris[0]) -
+            r(t.KursVaerdiPrimo -
+              (VaerdiAarsslut(y - 2) - t.AfgangSalgspris[0] + t.TilgangKoebsPris[0]) -
               t.KursReguAfgang[0]);
         t.KursReguUltimoBehold =
             r(t.KursVaerdiUltimo -
@@ -149,8 +152,7 @@ TDekAktRec LavNQAktRec(TAktieRec& s, int person) {
     if (s.BorsNot == 0) {
         rec.AktieType = nq::kNQAktieUnoteret;
     } else {
-        rec.AktieType =
-            s.DanskDepot == 1 ? nq::kNQAktieDanskDepot : nq::kNQAktieUdenlandskDepot;
+        rec.AktieType = s.DanskDepot == 1 ? nq::kNQAktieDanskDepot : nq::kNQAktieUdenlandskDepot;
     }
     FyldFaelles(rec, b.Beregn());
 
@@ -229,10 +231,9 @@ TDekInvRec LavNQInvRecAktie(TAktieRec& s, int person) {
 
 void OpbygNQListerAktie(TAktieAll& a) {
     nq::OpbygLister(
-        a.AktRecNQ, a.InvRecNQ, a.NumberOfAktier,
-        [&a](int i) -> TAktieRec& { return a.Aktie(i); },
-        [](const TAktieRec& s) { return ErUdenlandsk(s.Kode) == 0; }, HarBevagelser,
-        LavNQAktRec, LavNQInvRecAktie);
+        a.AktRecNQ, a.InvRecNQ, a.NumberOfAktier, [&a](int i) -> TAktieRec& { return a.Aktie(i); },
+        [](const TAktieRec& s) { return ErUdenlandsk(s.Kode) == 0; }, HarBevagelser, LavNQAktRec,
+        LavNQInvRecAktie);
 }
 
 }  // namespace lyro::calc

@@ -1,12 +1,13 @@
 // The transfer for the sibling personal-tax program: share and bond gains are recomputed, the
 // four transfer lists rebuilt and the fourteen tax-return fields filled.
+#include "calclib/src/nq_transfer.h"
+
 #include <cstring>
 
 #include "calclib/ro2009.h"
 #include "calclib/src/bond_annual.h"
 #include "calclib/src/bond_gain.h"
 #include "calclib/src/errors.h"
-#include "calclib/src/nq_transfer.h"
 #include "calclib/src/share_gain.h"
 
 namespace lyro::calc {

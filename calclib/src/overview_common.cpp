@@ -121,8 +121,7 @@ void FyldNote(TDekOvsKursOvsNomNoteOutput& ud, double primo, double tilgang, dou
     ud.NoteKursReg = kursReg;
 }
 
-void FyldAnskaffelse(TDekRegnskabNoteROOutput& ud, double primo, double tilgang,
-                     double afgang) {
+void FyldAnskaffelse(TDekRegnskabNoteROOutput& ud, double primo, double tilgang, double afgang) {
     ud.AnsPrimo = primo;
     ud.AnsTilgang = tilgang;
     ud.AnsAfgang = afgang;

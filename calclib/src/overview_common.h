@@ -33,16 +33,14 @@ inline double KursReg(double primo, double tilgang, double afgang, double ultimo
 // The nominal and market-value overview of the paper's own years: the nominal Ultimo is the
 // sum of the other three, the price adjustment that of the four values.
 void FyldOversigt(TDekOvsKursOvsNomNoteOutput& ud, double nomPrimo, double nomTilgang,
-                  double nomAfgang, double kPrimo, double kTilgang, double kAfgang,
-                  double kUltimo);
+                  double nomAfgang, double kPrimo, double kTilgang, double kAfgang, double kUltimo);
 
 // The accounting note of the overview with its price adjustment.
 void FyldNote(TDekOvsKursOvsNomNoteOutput& ud, double primo, double tilgang, double afgang,
               double ultimo, double kursReg);
 
 // Accounting note: the acquisition columns; Ultimo is the sum of the other three.
-void FyldAnskaffelse(TDekRegnskabNoteROOutput& ud, double primo, double tilgang,
-                     double afgang);
+void FyldAnskaffelse(TDekRegnskabNoteROOutput& ud, double primo, double tilgang, double afgang);
 
 // Total overview: the nominal columns; Ultimo is the sum of the other three, and returned.
 double FyldTotalNominel(TDekTotalOvsOutput& ud, double primo, double tilgang, double afgang);

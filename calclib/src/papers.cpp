@@ -73,8 +73,12 @@ namespace {
 std::uint64_t salgsVersion = 1;
 }  // namespace
 
-std::uint64_t SalgsVersion() { return salgsVersion; }
-void NySalgsVersion() { ++salgsVersion; }
+std::uint64_t SalgsVersion() {
+    return salgsVersion;
+}
+void NySalgsVersion() {
+    ++salgsVersion;
+}
 
 void SaetAntalSalg(TSalgRec& rec, int n, int m) {
     NySalgsVersion();

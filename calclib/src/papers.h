@@ -59,11 +59,11 @@ struct TBeregningsprincip {
 // ---- Movements ----
 struct TBevagelseRec {
     std::int32_t Person = 0;
-    TDato Dato = {};         // working date
-    std::int32_t Kl = 0;     // order of movements on one date
+    TDato Dato = {};      // working date
+    std::int32_t Kl = 0;  // order of movements on one date
     char Valuta[4] = {};
-    double ValKurs = 0;      // exchange rate in percent
-    double Kurs = 0;         // price (shares: percent of the denomination in DKK after derivation)
+    double ValKurs = 0;  // exchange rate in percent
+    double Kurs = 0;     // price (shares: percent of the denomination in DKK after derivation)
 };
 
 struct TBevagelseAktieRec : TBevagelseRec {
@@ -122,10 +122,10 @@ struct TAktieRec : TPapirBaseRec {
     std::vector<TBevagelseAktieRec> Bev;  // NBev + 1 entries
     std::int32_t NAarl = 0;
     std::vector<TDekAarligOplAktieRec> Aarl;  // at least NAarl + 1 rows
-    bool Efterbehandlet = false;  // the post-processing has built the annual rows
+    bool Efterbehandlet = false;              // the post-processing has built the annual rows
     // The in-record's fields from offset 77 to 179.
-    double K190593 = 0;                   // Kurs19930519
-    std::array<double, 6> AktDbl{};       // AktDbl1 .. AktDbl6
+    double K190593 = 0;                     // Kurs19930519
+    std::array<double, 6> AktDbl{};         // AktDbl1 .. AktDbl6
     std::array<std::int16_t, 9> AktFlag{};  // AktFlag1 .. AktFlag9
     double AktDbl7 = 0;
     std::int16_t Flag190593 = 0;   // Kurs1993Fravalgt
@@ -154,12 +154,12 @@ struct TObligationRec : TPapirBaseRec {
     std::int16_t VedlNaering = 0;
     std::int16_t BorsNoteret = 0;
     double K311297 = 0;
-    std::int16_t BenytKurs[2] = {0, 0};  // per person
+    std::int16_t BenytKurs[2] = {0, 0};   // per person
     std::int16_t BenytKursOverfoert = 0;  // as transferred; every gain run starts from it
     double K160692 = 0;
     double K311290 = 0;
-    std::vector<TBevagelseOblRec> Bev;        // NBev entries
-    std::vector<TDekAarligOplOblRec> Aarl;    // at least NAarl + 1 rows
+    std::vector<TBevagelseOblRec> Bev;      // NBev entries
+    std::vector<TDekAarligOplOblRec> Aarl;  // at least NAarl + 1 rows
     bool Efterbehandlet = false;
     std::int32_t VPRegistreret = 0;
 };

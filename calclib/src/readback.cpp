@@ -56,8 +56,8 @@ struct Position {
 // stops when `besoeg` (line, position) returns true.
 template <class F>
 void GennemgaaLinier(const TPersonSalg& ps, const char (&isin)[13], Position fra, F besoeg) {
-    const std::size_t np = std::min<std::size_t>(
-        static_cast<std::size_t>(std::max(0, ps.Antal)), ps.Papirer.size());
+    const std::size_t np =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(0, ps.Antal)), ps.Papirer.size());
     for (std::size_t r = fra.R; r < np; ++r) {
         const TSalgRec& rec = ps.Papirer[r];
         if (!SammeTekst(rec.Isin, isin, sizeof(rec.Isin))) continue;

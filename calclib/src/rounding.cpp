@@ -16,8 +16,8 @@ double Afrund(double x, int n) {
     } else if (f <= -0.5L) {
         w -= 1.0L;
     }
-    double r = n >= 0 ? static_cast<double>(w) / static_cast<double>(p)
-                      : static_cast<double>(w / p);
+    double r =
+        n >= 0 ? static_cast<double>(w) / static_cast<double>(p) : static_cast<double>(w / p);
     if (r == 0.0) r = 0.0;
     return r;
 }

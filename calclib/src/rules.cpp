@@ -9,8 +9,8 @@ int ErUdenlandsk(const char* kode) {
     return 1;
 }
 
-int OpfylderTreAarsRegel(TBevagelseAktieRec& h, const TAktieRec& s, const TDato& t,
-                         int beskatning, int flag2005) {
+int OpfylderTreAarsRegel(TBevagelseAktieRec& h, const TAktieRec& s, const TDato& t, int beskatning,
+                         int flag2005) {
     static const TDato k31122005 = Dato("31122005");
     static const TDato k17111993 = Dato("17111993");
     static const TDato k18111990 = Dato("18111990");

@@ -23,8 +23,8 @@ int SammenlignBevagelser(const Bevagelse& a, const Bevagelse& b) {
 // 1 when holding h of share s counts as held three years for a sale on date t; the result is
 // also stored in h.TreAarsFlag. beskatning: 1 person, otherwise company; flag2005: the 2005
 // flag of the caller.
-int OpfylderTreAarsRegel(TBevagelseAktieRec& h, const TAktieRec& s, const TDato& t,
-                         int beskatning, int flag2005);
+int OpfylderTreAarsRegel(TBevagelseAktieRec& h, const TAktieRec& s, const TDato& t, int beskatning,
+                         int flag2005);
 
 // Index of share s's last annual row whose Ejer is the person (rows 0 .. NAarl - 1);
 // NAarl - 1 when none.

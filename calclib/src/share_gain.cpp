@@ -100,8 +100,8 @@ void Summer(PersonResultatHalvdel& h, int klasse, double*& gevinst, double*& tab
 
 // Adds beloeb to the halves whose window holds the date: a positive amount to the gain sum
 // and any other to the loss sum (fortegn chooses the sum when an amount is undone).
-void BogfoerHalvdele(TAktieRec& papir, int klasse, double beloeb, double fortegn,
-                     std::int64_t dag, int person) {
+void BogfoerHalvdele(TAktieRec& papir, int klasse, double beloeb, double fortegn, std::int64_t dag,
+                     int person) {
     const Vinduer& v = HentVinduer(papir.IndkAar);
     for (int h = 0; h < 2; ++h) {
         if (!(dag > v.Halv[h][0] && dag < v.Halv[h][1])) continue;
@@ -113,8 +113,8 @@ void BogfoerHalvdele(TAktieRec& papir, int klasse, double beloeb, double fortegn
     }
 }
 
-void BogfoerAar(const TAktieRec& papir, int klasse, double beloeb, std::int64_t dag,
-                int person, bool modificeret) {
+void BogfoerAar(const TAktieRec& papir, int klasse, double beloeb, std::int64_t dag, int person,
+                bool modificeret) {
     TAktieAll& a = AktieBlok();
     const Vinduer& v = HentVinduer(papir.IndkAar);
     const int udl = ErUdenlandsk(papir.Kode);
@@ -286,16 +286,22 @@ struct Puljer {
 
 // The realisation core (BeregnAvanceAktieKerne) of one share and person on the scratch share.
 class BeregnAvanceAktieKerne {
-public:
+  public:
     BeregnAvanceAktieKerne(TAktieAll& a, TAktieRec& s, int aktie, int person, int civilstand,
                            int& taeller, GraenseData& graense)
-        : a_(a), s_(s), w_(s.Bev), aktie_(aktie), p_(person), c_(civilstand),
-          taeller_(taeller), graense_(graense),
+        : a_(a),
+          s_(s),
+          w_(s.Bev),
+          aktie_(aktie),
+          p_(person),
+          c_(civilstand),
+          taeller_(taeller),
+          graense_(graense),
           salg_(a.Salg[person].Papirer[static_cast<std::size_t>(a.AktuelSalgRec[person])]) {}
 
     void Koer();
 
-private:
+  private:
     void Salg(int j);
     void FordelSalgPaaKoeb(SalgsKontekst& k, TSalgDato& sd, int kind, int& n, int graenseFlag);
     TDekSalgLinie& Linie(TSalgDato& sd, int r) {
@@ -315,10 +321,10 @@ private:
     TSalgRec& salg_;
     int k_ = 0;  // sales kept
     int indgangsFlag_ = 0;
-    std::vector<int> levende_;       // entries before the current one with NomRest > 0
-    std::vector<double> sumNom_;     // NomBev summed over entries 0..i
-    std::vector<double> sumAfgang_;  // the disposals' NomBev summed over entries 0..i
-    std::vector<std::int64_t> dagNr_;  // day number of each entry's date
+    std::vector<int> levende_;            // entries before the current one with NomRest > 0
+    std::vector<double> sumNom_;          // NomBev summed over entries 0..i
+    std::vector<double> sumAfgang_;       // the disposals' NomBev summed over entries 0..i
+    std::vector<std::int64_t> dagNr_;     // day number of each entry's date
     std::vector<std::int64_t> orgDagNr_;  // day number of each entry's acquisition date
     int sidsteHoved_ = -1;
     std::int64_t n1998_ = 0;  // the period end of 1998
@@ -364,7 +370,8 @@ void BeregnAvanceAktieKerne::Koer() {
 void BeregnAvanceAktieKerne::Salg(int j) {
     TBevagelseAktieRec& e = w_[static_cast<std::size_t>(j)];
     const int beskatning = a_.Beskatning;
-    if (salg_.Salg.size() <= static_cast<std::size_t>(k_)) salg_.Salg.resize(static_cast<std::size_t>(k_) + 1);
+    if (salg_.Salg.size() <= static_cast<std::size_t>(k_))
+        salg_.Salg.resize(static_cast<std::size_t>(k_) + 1);
     TSalgDato& sd = salg_.Salg[static_cast<std::size_t>(k_)];
     KopierTekst(salg_.Isin, s_.Kode);
     {
@@ -387,7 +394,8 @@ void BeregnAvanceAktieKerne::Salg(int j) {
     k.HovedIndeks = sidsteHoved_;
     if (sidsteHoved_ >= 0) {
         const auto h = static_cast<std::size_t>(sidsteHoved_);
-        const double nominel = sumNom_[h] + (sumAfgang_[static_cast<std::size_t>(j - 1)] - sumAfgang_[h]);
+        const double nominel =
+            sumNom_[h] + (sumAfgang_[static_cast<std::size_t>(j - 1)] - sumAfgang_[h]);
         k.HovedPositiv = nominel > 0;
     }
 
@@ -475,13 +483,14 @@ void BeregnAvanceAktieKerne::Salg(int j) {
     if (indkomstAar >= a_.FraAar && indkomstAar <= a_.TilAar) ++k_;
     a_.EkstraSum = 0;
 
-    levende_.erase(std::remove_if(levende_.begin(), levende_.end(),
-                                  [&](int i) { return !(w_[static_cast<std::size_t>(i)].NomRest > 0); }),
-                   levende_.end());
+    levende_.erase(
+        std::remove_if(levende_.begin(), levende_.end(),
+                       [&](int i) { return !(w_[static_cast<std::size_t>(i)].NomRest > 0); }),
+        levende_.end());
 }
 
-void BeregnAvanceAktieKerne::FordelSalgPaaKoeb(SalgsKontekst& k, TSalgDato& sd, int kind,
-                                               int& n, int graenseFlag) {
+void BeregnAvanceAktieKerne::FordelSalgPaaKoeb(SalgsKontekst& k, TSalgDato& sd, int kind, int& n,
+                                               int graenseFlag) {
     const TBevagelseAktieRec& afgang = w_[static_cast<std::size_t>(k.J)];
     const bool tegningsret = afgang.Type == aktTegningsRet;
     const double sumKurs = sd.Linier[0].Kurs;
@@ -659,8 +668,8 @@ bool BeholdningAldrigNegativ(const TAktieRec& s, int person) {
 
 // ---- Public operations ----
 
-int SalgsKategori(const TAktieRec& aktie, const TBevagelseAktieRec& koeb, int aar,
-                  int graenseFlag, const TDato& salgsDato, int civilstand) {
+int SalgsKategori(const TAktieRec& aktie, const TBevagelseAktieRec& koeb, int aar, int graenseFlag,
+                  const TDato& salgsDato, int civilstand) {
     const int type = koeb.Type;
     const std::int64_t salg = DagNr(salgsDato);
     const bool noteret = aktie.BorsNot == 1;
@@ -677,8 +686,8 @@ int SalgsKategori(const TAktieRec& aktie, const TBevagelseAktieRec& koeb, int aa
             } else if (DagNr(koeb.OrgDato) >= F().N01012006) {
                 klasse = kSsAINot;
             } else {
-                klasse = GraenseOverskredet2005(koeb.Person, civilstand) == 1 ? kSsAINot
-                                                                               : kSsSkattefri;
+                klasse =
+                    GraenseOverskredet2005(koeb.Person, civilstand) == 1 ? kSsAINot : kSsSkattefri;
             }
         } else {
             klasse = !noteret ? kSsAIUnot : (graenseFlag == 1 ? kSsAINot : kSsSkattefri);
@@ -708,8 +717,8 @@ void TilbagefoerAvance(TAktieRec& papir, int klasse, double beloeb, const TDato&
     BogfoerAar(papir, klasse, -beloeb, dag, person, false);
 }
 
-void BogfoerAvanceModificeret(TAktieRec& papir, int klasse, double beloeb,
-                              const TDato& salgsDato, int person) {
+void BogfoerAvanceModificeret(TAktieRec& papir, int klasse, double beloeb, const TDato& salgsDato,
+                              int person) {
     TjekPerson(person, "person");
     const std::int64_t dag = DagNr(salgsDato);
     BogfoerHalvdele(papir, klasse, beloeb, beloeb > 0 ? 1.0 : -1.0, dag, person);
@@ -718,7 +727,8 @@ void BogfoerAvanceModificeret(TAktieRec& papir, int klasse, double beloeb,
 
 int BeregnAvanceAktier(int foerste, int slut, int civilstand, int personFlag) {
     TAktieAll& a = AktieBlok();
-    if (foerste < 0 || slut > a.NumberOfAktier || foerste > slut) Fejl("Ugyldigt interval af aktier");
+    if (foerste < 0 || slut > a.NumberOfAktier || foerste > slut)
+        Fejl("Ugyldigt interval af aktier");
     const Graense2005Kache kache;
     NulstilArbejdsbuffer(a);
 
@@ -793,7 +803,8 @@ int BeregnAvanceAktier(int foerste, int slut, int civilstand, int personFlag) {
         for (int i = foerste; i < slut; ++i) {
             TAktieRec& s = a.Aktie(i);
             s.Resultat[p].Nulstil();
-            if (HarBevagelser(s, p) && HarAfgangEllerPrincip(s, p) && BeholdningAldrigNegativ(s, p)) {
+            if (HarBevagelser(s, p) && HarAfgangEllerPrincip(s, p) &&
+                BeholdningAldrigNegativ(s, p)) {
                 BeregnAvanceEnkeltAktie(i, p, civilstand, taeller, graense);
             }
         }

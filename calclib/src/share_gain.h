@@ -31,18 +31,17 @@ int BeregnAvanceAktier(int foerste, int slut, int civilstand, int personFlag);
 
 // The tax class of a line: acquisition `koeb` of `aktie`, held `aar` whole years, limit flag
 // graenseFlag, sold on salgsDato.
-int SalgsKategori(const TAktieRec& aktie, const TBevagelseAktieRec& koeb, int aar,
-                  int graenseFlag, const TDato& salgsDato, int civilstand);
+int SalgsKategori(const TAktieRec& aktie, const TBevagelseAktieRec& koeb, int aar, int graenseFlag,
+                  const TDato& salgsDato, int civilstand);
 
 // Books a gain (beloeb > 0) or loss into the person's result halves of the paper whose window
 // holds the sale date, and into the yearly totals.
-void BogfoerAvance(TAktieRec& papir, int klasse, double beloeb, const TDato& salgsDato,
-                   int person);
+void BogfoerAvance(TAktieRec& papir, int klasse, double beloeb, const TDato& salgsDato, int person);
 // Undoes an amount booked by BogfoerAvance: it leaves the gain or loss sum it went into.
 void TilbagefoerAvance(TAktieRec& papir, int klasse, double beloeb, const TDato& salgsDato,
                        int person);
 // The same halves; every amount of a year goes to double 6 (Danish) or 7 (foreign).
-void BogfoerAvanceModificeret(TAktieRec& papir, int klasse, double beloeb,
-                              const TDato& salgsDato, int person);
+void BogfoerAvanceModificeret(TAktieRec& papir, int klasse, double beloeb, const TDato& salgsDato,
+                              int person);
 
 }  // namespace lyro::calc

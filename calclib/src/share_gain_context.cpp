@@ -1,5 +1,7 @@
 // Transition rules and reductions of the share gain engine: the exceeded limit date, the
 // 19 May 1993 price, the three-year average, the loss limit and the main-shareholder reduction.
+#include "calclib/src/share_gain_context.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,7 +12,6 @@
 #include "calclib/src/rounding.h"
 #include "calclib/src/rules.h"
 #include "calclib/src/share_gain.h"
-#include "calclib/src/share_gain_context.h"
 #include "calclib/src/share_limits.h"
 
 namespace lyro::calc {
@@ -28,7 +29,9 @@ std::int64_t Nr19930519() {
 }
 
 // Whole kroner toward zero, after rounding to 2 decimals.
-double KronerMod0(double x) { return std::trunc(Afrund(x, 2)); }
+double KronerMod0(double x) {
+    return std::trunc(Afrund(x, 2));
+}
 
 // Step 1 of the transition price governs entry x: the share is listed, a limit was exceeded
 // after 19 May 1993, x was acquired more than two whole years before and the sale is on or
@@ -43,8 +46,8 @@ bool StyretAfOverskridelse(const SalgsKontekst& k, const TBevagelseAktieRec& x) 
 // exceeded date.
 bool Kvalificerer1993(const SalgsKontekst& k, int idx) {
     const TBevagelseAktieRec& x = k.W[static_cast<std::size_t>(idx)];
-    const std::int64_t org = k.OrgDagNr != nullptr ? (*k.OrgDagNr)[static_cast<std::size_t>(idx)]
-                                                   : DagNr(x.OrgDato);
+    const std::int64_t org =
+        k.OrgDagNr != nullptr ? (*k.OrgDagNr)[static_cast<std::size_t>(idx)] : DagNr(x.OrgDato);
     return x.Hoved == asEjHovedAktionar && x.Type != aktNaering && x.Type != aktVederlagsNaering &&
            org < Nr19930519() && HovedaktionaerPosition(k, idx) == 0 &&
            HeleAarMellem(x.OrgDato, k.SalgsDato) > 2 && !StyretAfOverskridelse(k, x);
@@ -108,8 +111,10 @@ void FindOverskridelsesDato(SalgsKontekst& k, int efter2000) {
         // binary noise never decides a threshold.
         int f = -1, forrige = -1;
         for (std::size_t t = start; t < m; ++t) {
-            if (GraenseOverskredet(g.Aar[t], g.Vaerdi2Dec[t], k.Civilstand, efter2000) != 1) continue;
-            if (forrige < 0 || HeleAarMellem(liste[static_cast<std::size_t>(forrige)], liste[t]) > 2) {
+            if (GraenseOverskredet(g.Aar[t], g.Vaerdi2Dec[t], k.Civilstand, efter2000) != 1)
+                continue;
+            if (forrige < 0 ||
+                HeleAarMellem(liste[static_cast<std::size_t>(forrige)], liste[t]) > 2) {
                 f = static_cast<int>(t);
             }
             forrige = static_cast<int>(t);
@@ -306,8 +311,7 @@ double BeregnNedslag(SalgsKontekst& k, TSalgDato& salg, int n) {
         const double p = KronerMod0(tg * x.NomSalg / tn);
         andel[static_cast<std::size_t>(r)] = p;
         const double ekstra = blok.LinieEkstra[static_cast<std::size_t>(r)];
-        const bool foer1993 =
-            DagNr(blok.LinieAnskDato[static_cast<std::size_t>(r)]) < Nr19930519();
+        const bool foer1993 = DagNr(blok.LinieAnskDato[static_cast<std::size_t>(r)]) < Nr19930519();
         if (aar > 0 && foer1993 && p + ekstra > 0) {
             x.Nedslag = Afrund((p + ekstra) * aar * 0.01, 2);
         } else {

@@ -28,17 +28,17 @@ struct GraenseData {
 // One sale of the realisation core.
 struct SalgsKontekst {
     TAktieAll& Blok;
-    TAktieRec& S;                            // the scratch share
-    std::vector<TBevagelseAktieRec>& W;      // its working list
+    TAktieRec& S;                        // the scratch share
+    std::vector<TBevagelseAktieRec>& W;  // its working list
     GraenseData& Graense;
     int Person = 0;
     int Civilstand = 0;
     int Beskatning = 1;
-    int Aktie = 0;                           // index of the real share
-    int J = 0;                               // the sale's entry in W
+    int Aktie = 0;  // index of the real share
+    int J = 0;      // the sale's entry in W
     TDato SalgsDato{};
     std::int64_t SalgsDagNr = 0;
-    const std::vector<int>* Levende = nullptr;  // entries before J with NomRest > 0
+    const std::vector<int>* Levende = nullptr;            // entries before J with NomRest > 0
     const std::vector<std::int64_t>* OrgDagNr = nullptr;  // day number of each OrgDato
 
     // Exceeded limit date of this sale; position of the share among the limit records.
@@ -57,8 +57,7 @@ struct SalgsKontekst {
     bool GnsBeregnet = false;
     double Gns1993 = 0.0;
 
-    SalgsKontekst(TAktieAll& blok, TAktieRec& s, std::vector<TBevagelseAktieRec>& w,
-                  GraenseData& g)
+    SalgsKontekst(TAktieAll& blok, TAktieRec& s, std::vector<TBevagelseAktieRec>& w, GraenseData& g)
         : Blok(blok), S(s), W(w), Graense(g) {}
 };
 

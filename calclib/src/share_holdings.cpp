@@ -22,16 +22,24 @@ int AntalRaekker(const TAktieRec& s) {
     return std::max(0, std::min<int>(s.NAarl, static_cast<int>(s.Aarl.size())));
 }
 
-int Foerste(const TAktieRec& s, int n) { return std::max(0, std::min(n, AntalBev(s))); }
+int Foerste(const TAktieRec& s, int n) {
+    return std::max(0, std::min(n, AntalBev(s)));
+}
 
 const TBevagelseAktieRec& Bev(const TAktieRec& s, int j) {
     return s.Bev[static_cast<std::size_t>(j)];
 }
 
-double Vaerdi(const TBevagelseAktieRec& b) { return b.NomBev * b.Kurs * 0.01 + b.Omk; }
+double Vaerdi(const TBevagelseAktieRec& b) {
+    return b.NomBev * b.Kurs * 0.01 + b.Omk;
+}
 
-const TDato& SlutDato() { return PeriodeBlok().SlutDato; }
-const TDato& StartDato() { return PeriodeBlok().StartDato; }
+const TDato& SlutDato() {
+    return PeriodeBlok().SlutDato;
+}
+const TDato& StartDato() {
+    return PeriodeBlok().StartDato;
+}
 
 void GendanNomRest(TAktieRec& s, int person) {
     for (int j = 0; j < AntalBev(s); ++j) {
@@ -136,10 +144,15 @@ double VaerdiTilDag(const TAktieRec& s, const VaerdiGrundlag& g, std::int64_t da
         }
     }
     switch (kind) {
-        case 1: return sumA;
-        case 2: return v;
-        case 3: case 4: return nom != 0 ? v / nom * 100 : 0.0;
-        default: return 0.0;
+        case 1:
+            return sumA;
+        case 2:
+            return v;
+        case 3:
+        case 4:
+            return nom != 0 ? v / nom * 100 : 0.0;
+        default:
+            return 0.0;
     }
 }
 
@@ -156,14 +169,13 @@ double AfgangTilGnsKurs(TAktieRec& s, int y, int person, int kind, int aarsslutF
     const auto dagAf = [&dage](int j) { return dage[static_cast<std::size_t>(j)]; };
     int kursK = -1;
     double kurs = 0;
-    return MatchAfgange(s, person, n, fra, til,
-                        [&](int k, const TBevagelseAktieRec&, double del) {
-                            if (k != kursK) {
-                                kurs = VaerdiTilDag(s, g, dagAf(k), Foerste(s, k), dagAf);
-                                kursK = k;
-                            }
-                            return kurs * del * 0.01;
-                        });
+    return MatchAfgange(s, person, n, fra, til, [&](int k, const TBevagelseAktieRec&, double del) {
+        if (k != kursK) {
+            kurs = VaerdiTilDag(s, g, dagAf(k), Foerste(s, k), dagAf);
+            kursK = k;
+        }
+        return kurs * del * 0.01;
+    });
 }
 
 }  // namespace
@@ -213,10 +225,10 @@ int EfterbehandlAktie(TAktieAll& a, std::int64_t i) {
     }
     std::int64_t behov = 0;
     for (int p = 0; p < 2; ++p) {
-        if (har[p]) behov += std::max<std::int64_t>(0, std::int64_t{s.IndkAar} - a.FoersteAar[p] + 1);
+        if (har[p])
+            behov += std::max<std::int64_t>(0, std::int64_t{s.IndkAar} - a.FoersteAar[p] + 1);
     }
-    const std::int64_t plads =
-        2 * std::int64_t{s.IndkAar} - a.FoersteAar[0] - a.FoersteAar[1] + 2;
+    const std::int64_t plads = 2 * std::int64_t{s.IndkAar} - a.FoersteAar[0] - a.FoersteAar[1] + 2;
     if (behov > kMaksAntal || plads > kMaksAntal) Fejl("For mange årlige oplysninger");
     const std::int64_t rum = std::max(plads, behov) + 1;
     s.Aarl.assign(static_cast<std::size_t>(rum), TDekAarligOplAktieRec{});
@@ -244,8 +256,10 @@ int EfterbehandlAktie(TAktieAll& a, std::int64_t i) {
 
 int BevagelsesKategori(int type, int kind) {
     switch (kind) {
-        case 1: return (type == aktFondsAktie || type == aktFondUdn) ? 1 : 0;
-        case 2: return (type == aktTegningsRet || type == aktTegnTilkb) ? 1 : 0;
+        case 1:
+            return (type == aktFondsAktie || type == aktFondUdn) ? 1 : 0;
+        case 2:
+            return (type == aktTegningsRet || type == aktTegnTilkb) ? 1 : 0;
         case 3:
             return (type == aktAktie || type == aktNaering || type == aktFondsTilkb ||
                     type == aktTegnUdn || type == aktVederlagsNaering)
@@ -268,11 +282,22 @@ double SumBevagelserMellem(const TAktieRec& s, int person, int n, const TDato& f
         if (!(dag > dagFra) || !(dag < dagTil)) continue;
         double v = 0;
         switch (kind) {
-            case 0: v = b.NomBev; break;
-            case 1: case 2: v = Vaerdi(b); break;
-            case 3: v = b.AntStyk; break;
-            case 4: v = b.NyStykvaerdi; break;
-            default: v = 0; break;
+            case 0:
+                v = b.NomBev;
+                break;
+            case 1:
+            case 2:
+                v = Vaerdi(b);
+                break;
+            case 3:
+                v = b.AntStyk;
+                break;
+            case 4:
+                v = b.NyStykvaerdi;
+                break;
+            default:
+                v = 0;
+                break;
         }
         if (fortegn == 0 && v < 0) continue;
         if (fortegn == 1 && v > 0) continue;
@@ -341,13 +366,26 @@ double UdbytteAarligOpl(const TAktieRec& s, int kind, int a, int person) {
     const TDekAarligOplAktieRec& r = s.Aarl[static_cast<std::size_t>(fundet)];
     double beloeb;
     switch (kind) {
-        case 0: beloeb = r.UdbytteKI - r.UdbytteKI25; break;
-        case 1: beloeb = r.UdbytteAI - r.UdbytteAI25; break;
-        case 3: beloeb = r.UdbytteEjSkat - r.UdbytteEjSkat25; break;
-        case 4: beloeb = r.UdbytteAI25; break;
-        case 5: beloeb = r.UdbytteKI25; break;
-        case 6: beloeb = r.UdbytteEjSkat25; break;
-        default: return 0.0;
+        case 0:
+            beloeb = r.UdbytteKI - r.UdbytteKI25;
+            break;
+        case 1:
+            beloeb = r.UdbytteAI - r.UdbytteAI25;
+            break;
+        case 3:
+            beloeb = r.UdbytteEjSkat - r.UdbytteEjSkat25;
+            break;
+        case 4:
+            beloeb = r.UdbytteAI25;
+            break;
+        case 5:
+            beloeb = r.UdbytteKI25;
+            break;
+        case 6:
+            beloeb = r.UdbytteEjSkat25;
+            break;
+        default:
+            return 0.0;
     }
     const double r2 = std::trunc(Afrund(beloeb * r.ValKursUdb / 100, 2));
     return r2 == 0 ? 0.0 : r2;

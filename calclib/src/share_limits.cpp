@@ -1,4 +1,6 @@
 // Share limit control: thresholds, limit values, limit dates and the control export.
+#include "calclib/src/share_limits.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -11,7 +13,6 @@
 #include "calclib/src/errors.h"
 #include "calclib/src/limit_pairing.h"
 #include "calclib/src/rounding.h"
-#include "calclib/src/share_limits.h"
 
 namespace lyro::calc {
 
@@ -31,7 +32,9 @@ const TDato& D01012006() {
 }
 
 // Whole kroner toward zero, after rounding to 2 decimals.
-double KronerMod0(double x) { return std::trunc(Afrund(x, 2)); }
+double KronerMod0(double x) {
+    return std::trunc(Afrund(x, 2));
+}
 
 int AntalVaerdier(const TGraenseRec& g) {
     return std::max(0, std::min<int>(g.NGrDato, static_cast<int>(g.Vaerdier.size())));
@@ -99,7 +102,7 @@ bool NogenNoteretHarBevagelse(int person, bool beggePersoner) {
 // Holdings of one share at a row of dates: acquisitions dated on or before the date and
 // disposals dated strictly before it, with the denomination of the last movement counted.
 class Beholdningsfoelger {
-public:
+  public:
     Beholdningsfoelger(const TAktieRec& s, int person, int civilstand) {
         const int n = AntalBev(s);
         for (int j = 0; j < n; ++j) {
@@ -134,7 +137,7 @@ public:
         return koebSum_[nk] + salgSum_[ns];
     }
 
-private:
+  private:
     struct Post {
         std::int64_t Dag;
         double Antal;
@@ -268,8 +271,7 @@ int GraenseOverskredetTreAar(const TDato& salgsDato, int person, int flag, int e
     TjekPerson(person, "graenseperson");
     GraenseVaerdiTabel tabel;
     tabel.Byg(AktieBlok().Graenser[person]);
-    return GraenseOverskredetTreAar(salgsDato, AktieBlok().GraenseDatoer, tabel, flag,
-                                    efter2000);
+    return GraenseOverskredetTreAar(salgsDato, AktieBlok().GraenseDatoer, tabel, flag, efter2000);
 }
 
 namespace {
@@ -289,7 +291,9 @@ Graense2005Kache::Graense2005Kache() {
     if (k.Aktiv++ == 0) k.Sat[0] = k.Sat[1] = false;
 }
 
-Graense2005Kache::~Graense2005Kache() { --K2005().Aktiv; }
+Graense2005Kache::~Graense2005Kache() {
+    --K2005().Aktiv;
+}
 
 int GraenseOverskredet2005(int person, int flag) {
     const int hvem = TjekPerson(flag != 0 ? person : 0, "graenseperson");
@@ -446,7 +450,8 @@ int OpdaterGraenseVaerdier(int civilstand, int person, const std::vector<TDato>&
                 TGraenseRec& g = graenser[r];
                 g.Vaerdier.resize(static_cast<std::size_t>(AntalVaerdier(g)));
                 std::unordered_set<std::uint64_t> har;
-                for (const TDekGranseVardiRec& vr : g.Vaerdier) har.insert(DatoNoegle(vr.GraenseDato));
+                for (const TDekGranseVardiRec& vr : g.Vaerdier)
+                    har.insert(DatoNoegle(vr.GraenseDato));
                 bool nye = false;
                 for (const TDato& d : datoer) {
                     if (DagNr(d) >= n01012006 || har.count(DatoNoegle(d)) != 0) continue;
@@ -533,7 +538,8 @@ int BeregnGranseKontrol(int civilstand) {
     const int sidstePerson = civilstand == kSamlevende ? 1 : 0;
     for (int p = 0; p <= sidstePerson; ++p) {
         const bool begge = civilstand != kSamlevende;
-        const bool koeres = NogenNoteretHarBevagelse(p, begge) && NogenHarAfgangEllerPrincip(p, begge);
+        const bool koeres =
+            NogenNoteretHarBevagelse(p, begge) && NogenHarAfgangEllerPrincip(p, begge);
         if (!koeres) {
             a.Graenser[p].clear();
             continue;

@@ -33,11 +33,11 @@ double GraenseVaerdiMedKurser(const TDato& dato, int person, std::vector<double>
 // GraenseVaerdi for every date at once: built from a person's records, valid until the
 // records change.
 class GraenseVaerdiTabel {
-public:
+  public:
     void Byg(const std::vector<TGraenseRec>& graenser);
     double Vaerdi(const TDato& dato) const;
 
-private:
+  private:
     std::unordered_map<std::uint64_t, double> sum_;
 };
 
@@ -55,7 +55,7 @@ int GraenseOverskredet2005(int person, int flag);
 // While an object of this class lives, GraenseOverskredet2005 reads the values at 31 December
 // 2005 once per person (the limit records must not change meanwhile).
 class Graense2005Kache {
-public:
+  public:
     Graense2005Kache();
     ~Graense2005Kache();
     Graense2005Kache(const Graense2005Kache&) = delete;

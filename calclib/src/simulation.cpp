@@ -24,7 +24,7 @@ bool ErTomDato(const TDato& d) {
 // The simulated disposal lives as the share's trailing movement while the engine runs and
 // is removed again, also when the engine throws.
 class SimuleretBevagelse {
-public:
+  public:
     SimuleretBevagelse(TAktieRec& s, const TBevagelseAktieRec& m) : s_(s), nBev_(s.NBev) {
         const int n = std::max(0, std::min<int>(s.NBev, static_cast<int>(s.Bev.size())));
         plads_ = static_cast<std::size_t>(n);
@@ -50,7 +50,7 @@ public:
     SimuleretBevagelse(const SimuleretBevagelse&) = delete;
     SimuleretBevagelse& operator=(const SimuleretBevagelse&) = delete;
 
-private:
+  private:
     TAktieRec& s_;
     std::int32_t nBev_;
     std::size_t plads_ = 0;

@@ -12,9 +12,9 @@ namespace lyro::calc {
 
 // The figures of one engine run with a simulated disposal.
 struct SimuleretSalg {
-    double Avance = 0;      // 0.01 x NomSalg x Kurs - AnskfSum - Nedslag of the summary line
-    double AnskfSum = 0;    // of the summary line
-    int MatchedeLinier = 0; // lines after the summary line
+    double Avance = 0;       // 0.01 x NomSalg x Kurs - AnskfSum - Nedslag of the summary line
+    double AnskfSum = 0;     // of the summary line
+    int MatchedeLinier = 0;  // lines after the summary line
     double SidsteLinieAnskfSum = 0;  // the last matched line
     double SidsteLinieKurs = 0;
     double SidsteLinieNomSalg = 0;
@@ -48,10 +48,10 @@ bool FindMaengde(ParcelTabel& t, int& F, double kurs, double G, double& f);
 
 // The outcome of a whole simulation.
 struct SimuleringsResultat {
-    bool Koert = false;              // the run condition held
-    int AntalLinier = 0;             // lines written
-    bool SoegningStoppet = false;    // the parcel search of the second mode did not settle
-    int StopLinie = -1;              // the line at which it stopped
+    bool Koert = false;            // the run condition held
+    int AntalLinier = 0;           // lines written
+    bool SoegningStoppet = false;  // the parcel search of the second mode did not settle
+    int StopLinie = -1;            // the line at which it stopped
 };
 
 // The simulation of share i (its TDekSimulation block). Writes the lines it computes into

@@ -94,8 +94,7 @@ void FyldGenerelSkat(const TAktieAll& a, const TObligationAll& o, TDekGenerelSka
     for (const TDekInvRec& r : o.InvRecNQ) {
         f.Laeg(k239, nq::PersonAf(r), r.SkatPlKursAvanceKIUltimo);
     }
-    for (int p = 0; p < 2; ++p)
-        f.v[k239][p] += Buffer(a, kIndkomstAar, p, kBufLagerModifDansk);
+    for (int p = 0; p < 2; ++p) f.v[k239][p] += Buffer(a, kIndkomstAar, p, kBufLagerModifDansk);
     for (const TDekOblRec& r : o.AktRecNQ) f.Laeg(k239, nq::PersonAf(r), r.AvanceKIUltimo);
     Skriv(ud.FeltA, f.v[kA]);
     Skriv(ud.Felt214, f.v[k214]);

@@ -70,11 +70,11 @@ void OverFoer_TBevagelseObligationRec(std::int32_t j, std::int32_t i,
     KopierTekst(m.ValoerDato.Tekst, r.ValoerDato.Tekst);
     m.Person = person;
     // Cost price per 100 nominal in DKK; a disposal's costs lower its price.
-    m.AnskKurs = m.NomBelob != 0 ? (m.Kurs * 0.01 * m.Indeks * 0.01 * m.NomBelob * m.ValKurs *
-                                        0.01 +
-                                    m.TransOmk) /
-                                       m.NomBelob * 100
-                                 : 0.0;
+    m.AnskKurs =
+        m.NomBelob != 0
+            ? (m.Kurs * 0.01 * m.Indeks * 0.01 * m.NomBelob * m.ValKurs * 0.01 + m.TransOmk) /
+                  m.NomBelob * 100
+            : 0.0;
     b.Bev[static_cast<std::size_t>(j)] = m;
 
     if (j == b.NBev - 1) EfterSidsteBevaegelse(o, [&] { EfterbehandlObligation(o, i); });

@@ -1,9 +1,9 @@
 // Transfer of the share limits and their read-back.
 #include "calclib/ro2009.h"
-#include "calclib/src/transfer.h"
 #include "calclib/src/dates.h"
 #include "calclib/src/errors.h"
 #include "calclib/src/globals.h"
+#include "calclib/src/transfer.h"
 
 using namespace lyro;
 using namespace lyro::calc;

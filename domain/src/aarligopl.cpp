@@ -8,7 +8,9 @@ namespace {
 
 constexpr std::int32_t kCheckedBefore = 2009;
 
-std::string PersonNumber(std::uint8_t ejer) { return ejer == 0 ? "1" : "2"; }
+std::string PersonNumber(std::uint8_t ejer) {
+    return ejer == 0 ? "1" : "2";
+}
 
 void Emit(const TExportProc& proc, void* userData, std::initializer_list<const char*> texts) {
     for (const char* text : texts) proc(userData, std::string(text));
@@ -27,13 +29,17 @@ void TAarligOpl::Init(TBusinessObj* owner, TInitParts parts) {
     if (parts & kInitPart1) Name = "Årlige oplysninger ";
 }
 
-TZuvedoZoruz* TAarligOpl::GetPapir() const { return dynamic_cast<TZuvedoZoruz*>(Owner()); }
+TZuvedoZoruz* TAarligOpl::GetPapir() const {
+    return dynamic_cast<TZuvedoZoruz*>(Owner());
+}
 
 void TAarligOpl::ExportOwnFields(bool, const TExportProc&, void*) const {
     throw EAbstractError("Abstract Error");
 }
 
-void TAarligOpl::AddOneYear() { throw EAbstractError("Abstract Error"); }
+void TAarligOpl::AddOneYear() {
+    throw EAbstractError("Abstract Error");
+}
 
 void TAarligOpl::ExportFields(bool captions, const TExportProc& proc, void* userData) const {
     if (captions) {
@@ -136,8 +142,8 @@ void TAarligOplObligation::ExportOwnFields(bool captions, const TExportProc& pro
                                            void* userData) const {
     if (captions) {
         Emit(proc, userData,
-             {"Kurs", "Indeks", "Valutakurs", "Valutakode", "Årets udbytte, KI",
-              "Udbytte, ej skat", "Rente"});
+             {"Kurs", "Indeks", "Valutakurs", "Valutakode", "Årets udbytte, KI", "Udbytte, ej skat",
+              "Rente"});
         return;
     }
     proc(userData, Kurs);

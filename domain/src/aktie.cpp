@@ -81,14 +81,18 @@ double TAktie::HoldingOf(const TBevagelse& movement) const {
 TBevagelseAktie* TAktie::GetBevagelse(int index) const {
     return dynamic_cast<TBevagelseAktie*>(TZuvedoZoruz::GetBevagelse(index));
 }
-std::unique_ptr<TBevagelse> TAktie::NewBevagelse() { return NewBevagelseAktie(); }
+std::unique_ptr<TBevagelse> TAktie::NewBevagelse() {
+    return NewBevagelseAktie();
+}
 std::unique_ptr<TBevagelseAktie> TAktie::NewBevagelseAktie() {
     return Create<TBevagelseAktie>(this);
 }
 TBevagelse* TAktie::AddBevagelse(std::unique_ptr<TBevagelse> movement) {
     return AppendBevagelse(std::move(movement));
 }
-void TAktie::DeleteBevagelse(const TBevagelse* movement) { RemoveBevagelse(movement); }
+void TAktie::DeleteBevagelse(const TBevagelse* movement) {
+    RemoveBevagelse(movement);
+}
 void TAktie::CollectAaretsBevagelser(TBusinessObjList* list) const {
     AppendAaretsBevagelser(list);
 }
@@ -96,15 +100,21 @@ void TAktie::CollectAaretsBevagelser(TBusinessObjList* list) const {
 TAarligOplAktie* TAktie::GetAarligOpl(int index) const {
     return dynamic_cast<TAarligOplAktie*>(RecordAt(index));
 }
-std::unique_ptr<TAarligOpl> TAktie::NewAarligOpl() { return NewAarligOplAktie(); }
+std::unique_ptr<TAarligOpl> TAktie::NewAarligOpl() {
+    return NewAarligOplAktie();
+}
 std::unique_ptr<TAarligOplAktie> TAktie::NewAarligOplAktie() {
     return Create<TAarligOplAktie>(this);
 }
 TAarligOpl* TAktie::AddAarligOpl(std::unique_ptr<TAarligOpl> record) {
     return AppendAarligOpl(std::move(record));
 }
-void TAktie::DeleteAarligOpl(const TAarligOpl* record) { RemoveAarligOpl(record); }
-void TAktie::ClearAarligOpl() { RemoveAllAarligOpl(); }
+void TAktie::DeleteAarligOpl(const TAarligOpl* record) {
+    RemoveAarligOpl(record);
+}
+void TAktie::ClearAarligOpl() {
+    RemoveAllAarligOpl();
+}
 int TAktie::IndexOfAarligOpl(std::int32_t aar, std::uint8_t ejer) const {
     return FindAarligOpl(aar, ejer);
 }
@@ -116,6 +126,8 @@ TNySalgPerson* TAktie::GetSalgPerson(int index) const {
     return dynamic_cast<TNySalgPerson*>(SalgList->GetItem(index));
 }
 
-std::unique_ptr<TNySalgPerson> TAktie::NewSalgPerson() { return Create<TNySalgPerson>(this); }
+std::unique_ptr<TNySalgPerson> TAktie::NewSalgPerson() {
+    return Create<TNySalgPerson>(this);
+}
 
 }  // namespace lyro

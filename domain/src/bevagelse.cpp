@@ -69,11 +69,12 @@ void TBevagelse::Init(TBusinessObj* owner, TInitParts parts) {
     }
 }
 
-TZuvedoZoruz* TBevagelse::GetPapir() const { return dynamic_cast<TZuvedoZoruz*>(Owner()); }
+TZuvedoZoruz* TBevagelse::GetPapir() const {
+    return dynamic_cast<TZuvedoZoruz*>(Owner());
+}
 
 bool TBevagelse::Validate(TBusinessObj* context, std::uint8_t stage, bool deep,
-                          std::int32_t reserved, std::string& message,
-                          std::int32_t& errorFieldId) {
+                          std::int32_t reserved, std::string& message, std::int32_t& errorFieldId) {
     if (!TZazBasis::Validate(context, stage, deep, reserved, message, errorFieldId)) return false;
     message.clear();
     return ValidateBase(stage, message, errorFieldId);
@@ -97,9 +98,10 @@ bool TBevagelse::ValidateBase(std::uint8_t stage, std::string& message,
             const bool noMovements = papir->BevagelseCount(2) == 0;
             const bool firstAfter = papir->GetFoersteDato(Ejer) > Dato;
             if (salg && papir->BevagelseCountForPerson(Ejer) == 0)
-                fail("Der kan ikke oprettes et salg, når der ikke er noget køb for den valgte "
-                     "person.",
-                     13204);
+                fail(
+                    "Der kan ikke oprettes et salg, når der ikke er noget køb for den valgte "
+                    "person.",
+                    13204);
             if (salg && firstAfter) fail("Salgsdato er ældre end første bevægelse.", 13201);
             if (salg && noMovements)
                 fail("Der kan ikke oprettes et salg, når der ikke er noget køb.", 13201);
@@ -114,7 +116,9 @@ void TBevagelse::ExportOwnFields(bool, const TExportProc&, void*) const {
     throw EAbstractError("Abstract Error");
 }
 
-void TBevagelse::AddOneYear() { Dato = DateOneYearOn(Dato); }
+void TBevagelse::AddOneYear() {
+    Dato = DateOneYearOn(Dato);
+}
 
 bool TBevagelse::IsForPerson(std::uint8_t person) const {
     if (person == 2) return true;
@@ -124,8 +128,8 @@ bool TBevagelse::IsForPerson(std::uint8_t person) const {
 void TBevagelse::ExportFields(bool captions, const TExportProc& proc, void* userData) const {
     if (const TZuvedoZoruz* papir = GetPapir()) papir->ExportFields(captions, proc, userData);
     if (captions) {
-        for (const char* caption : {"Ejer", "Bilagnr.", "Dato/kl.", "Type", "Nominel beløb",
-                                    "Kurs", "Omkostninger i DKK"})
+        for (const char* caption : {"Ejer", "Bilagnr.", "Dato/kl.", "Type", "Nominel beløb", "Kurs",
+                                    "Omkostninger i DKK"})
             proc(userData, std::string(caption));
     } else {
         proc(userData, PersonNavnToStr(Ejer));
@@ -157,8 +161,7 @@ void TBevagelseAktie::Init(TBusinessObj* owner, TInitParts parts) {
 bool TBevagelseAktie::Validate(TBusinessObj* context, std::uint8_t stage, bool deep,
                                std::int32_t reserved, std::string& message,
                                std::int32_t& errorFieldId) {
-    if (!TBevagelse::Validate(context, stage, deep, reserved, message, errorFieldId))
-        return false;
+    if (!TBevagelse::Validate(context, stage, deep, reserved, message, errorFieldId)) return false;
     if (stage == 0) {
         // In this order; the unit-size rule replaces the count rule.
         if (Antal == 0 && Aktietype != aktFondsAktie) {
@@ -181,14 +184,13 @@ bool TBevagelseAktie::Validate(TBusinessObj* context, std::uint8_t stage, bool d
         if (papir->CheckNegativBeholdning(EjerFoerRet, Ejer, date, person, Antal, Dato,
                                           DatoFoerRet)) {
             message = "Denne bevægelse er ikke tilladt, idet beholdningen pr. " +
-                      DateTimeText(date) + " for person " + std::to_string(person) +
-                      " på aktie " + papir->GetNavn() +
+                      DateTimeText(date) + " for person " + std::to_string(person) + " på aktie " +
+                      papir->GetNavn() +
                       " bliver negativ. Rediger ejer, dato, bevægelsestype og eller antal stk.";
             errorFieldId = 13204;
             return false;
         }
-        const bool isFirst =
-            papir->BevagelseCount(2) == 0 || papir->GetFoersteDato(Ejer) > Dato;
+        const bool isFirst = papir->BevagelseCount(2) == 0 || papir->GetFoersteDato(Ejer) > Dato;
         if (isFirst && !MayBeFirstAktietype(Aktietype)) {
             message = kFoersteAktieBevagelse;
             errorFieldId = kId + 1;
@@ -237,7 +239,8 @@ void TBevagelseAktie::ExportOwnFields(bool captions, const TExportProc& proc,
 void TBevagelseAktie::AddOneYear() {
     if (PostType == ptKob) {
         if (const TZuvedoZoruz* papir = GetPapir()) {
-            const auto* last = dynamic_cast<const TBevagelseAktie*>(papir->GetSidsteBevagelse(Ejer));
+            const auto* last =
+                dynamic_cast<const TBevagelseAktie*>(papir->GetSidsteBevagelse(Ejer));
             if (last != nullptr && last->Hovedaktionaer == asHovedAktienar) return;
         }
     }
@@ -261,16 +264,17 @@ void TBevagelseObligation::Init(TBusinessObj* owner, TInitParts parts) {
 bool TBevagelseObligation::Validate(TBusinessObj* context, std::uint8_t stage, bool deep,
                                     std::int32_t reserved, std::string& message,
                                     std::int32_t& errorFieldId) {
-    if (!TBevagelse::Validate(context, stage, deep, reserved, message, errorFieldId))
-        return false;
+    if (!TBevagelse::Validate(context, stage, deep, reserved, message, errorFieldId)) return false;
     auto fail = [&](const std::string& text, std::int32_t fieldId) {
         if (!message.empty()) return;
         message = text;
         errorFieldId = fieldId;
     };
     if (stage == 0) {
-        if (GetNominel() == 0) fail("Beløb skal angives.", 13202);
-        else if (Valoerdato == 0) fail("Valørdato skal angives.", kId + 3);
+        if (GetNominel() == 0)
+            fail("Beløb skal angives.", 13202);
+        else if (Valoerdato == 0)
+            fail("Valørdato skal angives.", kId + 3);
         if (std::floor(Valoerdato) < std::floor(Dato))
             fail("Valørdato må ikke ligge før bevægelsesdatoen.", kId + 3);
         if (!(Indeks > 0) || Indeks >= 1000)

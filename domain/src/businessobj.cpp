@@ -86,7 +86,9 @@ void TBusinessObj::SetOwner(TBusinessObj* newOwner) {
     if (owner_ != nullptr) owner_->dependants_.Add(this);
 }
 
-bool TBusinessObj::IsInstanceOfMyClass(const TBusinessObj&) const { return true; }
+bool TBusinessObj::IsInstanceOfMyClass(const TBusinessObj&) const {
+    return true;
+}
 
 void TBusinessObj::Assign(const TBusinessObj& source, bool deep, std::int32_t reserved1,
                           std::int32_t reserved2) {

@@ -139,8 +139,8 @@ bool TBusinessObjList::CollectWarnings(TBusinessObj*, std::uint8_t stage, bool d
     return warnings.empty();
 }
 
-void TBusinessObjList::Calculate(TBusinessObj*, bool deep, std::int32_t suppress,
-                                 std::int32_t kind, double& value) {
+void TBusinessObjList::Calculate(TBusinessObj*, bool deep, std::int32_t suppress, std::int32_t kind,
+                                 double& value) {
     double sum = 0;
     for (auto& item : items_) {
         item->Calculate(this, deep, suppress, kind, value);

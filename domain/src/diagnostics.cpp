@@ -19,7 +19,11 @@ void NoteDiagnostic(const std::string& text) {
     std::clog << "LyRo09: " << text << '\n';
 }
 
-int DiagnosticCount() { return g_count; }
-std::string LastDiagnostic() { return Last(); }
+int DiagnosticCount() {
+    return g_count;
+}
+std::string LastDiagnostic() {
+    return Last();
+}
 
 }  // namespace lyro

@@ -17,11 +17,12 @@ struct EnumValue {
 template <std::size_t N>
 using EnumTable = std::array<EnumValue, N>;
 
-constexpr EnumTable<5> kRgnSkPrincip{{{"rpNoPrincip", nullptr},
-                                      {"rpKursvardi", "Kursværdi"},
-                                      {"rpAnskafSumGns", "Anskaffelsessum efter gennemsnitsmetoden"},
-                                      {"rpAnskafSumFifo", "Anskaffelsessum efter Fifo-metoden"},
-                                      {"rpAnskafSumLifo", "Anskaffelsessum efter Lifo-metoden"}}};
+constexpr EnumTable<5> kRgnSkPrincip{
+    {{"rpNoPrincip", nullptr},
+     {"rpKursvardi", "Kursværdi"},
+     {"rpAnskafSumGns", "Anskaffelsessum efter gennemsnitsmetoden"},
+     {"rpAnskafSumFifo", "Anskaffelsessum efter Fifo-metoden"},
+     {"rpAnskafSumLifo", "Anskaffelsessum efter Lifo-metoden"}}};
 constexpr EnumTable<3> kBeskatning{
     {{"bNoBeskatning", nullptr}, {"bPerson", "Person"}, {"bSelskab", "Selskab"}}};
 constexpr EnumTable<3> kAnlagType{
@@ -107,8 +108,8 @@ int FindText(const EnumTable<N>& table, const std::string& text, std::size_t fir
 }
 
 template <std::size_t N>
-int StrTo(const EnumTable<N>& table, const std::string& text, std::size_t first,
-          std::size_t last, const char* typeWord, const char* typeName) {
+int StrTo(const EnumTable<N>& table, const std::string& text, std::size_t first, std::size_t last,
+          const char* typeWord, const char* typeName) {
     const int v = text.empty() ? -1 : FindText(table, text, first, last);
     if (v < 0)
         throw Exception(std::string("StrTo") + typeWord + " fejl: '" + text +
@@ -129,24 +130,36 @@ void Fill(std::vector<std::string>& list, const EnumTable<N>& table,
 std::string KundeRegnskabPrincipToStr(std::uint8_t value) {
     return ToStr(kRgnSkPrincip, "KundeRegnskabPrincip", value);
 }
-std::string BeskatningToStr(std::uint8_t value) { return ToStr(kBeskatning, "Beskatning", value); }
-std::string AnlagTypeToStr(std::uint8_t value) { return ToStr(kAnlagType, "AnlagType", value); }
+std::string BeskatningToStr(std::uint8_t value) {
+    return ToStr(kBeskatning, "Beskatning", value);
+}
+std::string AnlagTypeToStr(std::uint8_t value) {
+    return ToStr(kAnlagType, "AnlagType", value);
+}
 std::string NoteringStatToStr(std::uint8_t value) {
     return ToStr(kNoteringStat, "NoteringStat", value);
 }
 std::string AktionarStatToStr(std::uint8_t value) {
     return ToStr(kAktionarStat, "AktionarStat", value);
 }
-std::string AktieTypeToStr(std::uint8_t value) { return ToStr(kAktieType, "AktieType", value); }
+std::string AktieTypeToStr(std::uint8_t value) {
+    return ToStr(kAktieType, "AktieType", value);
+}
 std::string TilskrivTypeToStr(std::uint8_t value) {
     return ToStr(kTilskrivType, "TilskrivType", value);
 }
-std::string SalgSkatToStr(std::uint8_t value) { return ToStr(kSalgSkat, "SalgSkat", value); }
+std::string SalgSkatToStr(std::uint8_t value) {
+    return ToStr(kSalgSkat, "SalgSkat", value);
+}
 std::string SalgSkatOblToStr(std::uint8_t value) {
     return ToStr(kSalgSkatObl, "SalgSkatObl", value);
 }
-std::string PersonNavnToStr(std::uint8_t value) { return ToStr(kPersonNavn, "PersonNavn", value); }
-std::string PostTypeToStr(std::uint8_t value) { return ToStr(kPostType, "PostType", value); }
+std::string PersonNavnToStr(std::uint8_t value) {
+    return ToStr(kPersonNavn, "PersonNavn", value);
+}
+std::string PostTypeToStr(std::uint8_t value) {
+    return ToStr(kPostType, "PostType", value);
+}
 
 std::string NoteringStatIntToStr(std::int32_t value) {
     return NoteringStatToStr(static_cast<std::uint8_t>(value & 0xFF));
@@ -155,8 +168,12 @@ std::string AktionarStatIntToStr(std::int32_t value) {
     return AktionarStatToStr(static_cast<std::uint8_t>(value & 0xFF));
 }
 
-std::string JaNejToStr(std::uint8_t value) { return value != 0 ? "Ja" : "Nej"; }
-std::int32_t ByteToBool(std::uint8_t value) { return value != 0 ? 1 : 0; }
+std::string JaNejToStr(std::uint8_t value) {
+    return value != 0 ? "Ja" : "Nej";
+}
+std::int32_t ByteToBool(std::uint8_t value) {
+    return value != 0 ? 1 : 0;
+}
 
 bool UsePersonToBool(std::uint8_t value) {
     if (value > 1) RaiseNoText("UsePerson", ValueName(kPostType, value));
@@ -191,8 +208,9 @@ void FillBeskatningList(std::vector<std::string>& list) {
     Fill(list, kBeskatning, {bPerson, bSelskab});
 }
 void FillAktieTypeList(std::vector<std::string>& list) {
-    Fill(list, kAktieType, {aktAktie, aktNaering, aktVederlagsNaering, aktFondsAktie, aktFondsTilkb,
-                            aktTegningsRet, aktTegnTilkb});
+    Fill(list, kAktieType,
+         {aktAktie, aktNaering, aktVederlagsNaering, aktFondsAktie, aktFondsTilkb, aktTegningsRet,
+          aktTegnTilkb});
 }
 void FillTilskrivTypeList(std::vector<std::string>& list) {
     Fill(list, kTilskrivType, {tsAarlig, tsHalvAar, tsKvartal});

@@ -165,7 +165,8 @@ void TAktieGranserPerson::Clear() {
 }
 
 void TAktieGranserPerson::DeleteAktieGranser(const std::string& isin) {
-    for (int i = 0; i < AktieGraenseAllCount(); ++i) GetAktieGraenseAll(i)->DeleteAktieGranser(isin);
+    for (int i = 0; i < AktieGraenseAllCount(); ++i)
+        GetAktieGraenseAll(i)->DeleteAktieGranser(isin);
 }
 
 void TAktieGranserPerson::SortAktieGranser() {

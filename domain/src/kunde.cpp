@@ -34,8 +34,10 @@ void CheckCpr(const TPerson& person, const char* missingText, std::int32_t field
               std::string& message, std::int32_t& errorFieldId) {
     if (!message.empty()) return;
     const std::string cpr = TrimBoth(person.CprNr);
-    if (cpr.empty()) message = missingText;
-    else if (CheckCprNumber(cpr) != 0) message = "Ugyldig værdi for CprNr";
+    if (cpr.empty())
+        message = missingText;
+    else if (CheckCprNumber(cpr) != 0)
+        message = "Ugyldig værdi for CprNr";
     if (!message.empty()) errorFieldId = fieldId;
 }
 
@@ -125,8 +127,8 @@ void TKunde::FixOwners() {
     for (auto& h : HuskTabs) h->SetOwner(this);
 }
 
-bool TKunde::Validate(TBusinessObj* context, std::uint8_t stage, bool deep,
-                      std::int32_t reserved, std::string& message, std::int32_t& errorFieldId) {
+bool TKunde::Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std::int32_t reserved,
+                      std::string& message, std::int32_t& errorFieldId) {
     if (!TZazBasis::Validate(context, stage, deep, reserved, message, errorFieldId)) return false;
     message.clear();
     auto fail = [&](const std::string& text, std::int32_t fieldId) {
@@ -146,8 +148,8 @@ bool TKunde::Validate(TBusinessObj* context, std::uint8_t stage, bool deep,
             CheckCpr(*Person1, "CPR-nr. for person1 skal angives.", TPerson::kId + 2, message,
                      errorFieldId);
             if (Civilstand == 0 || Civilstand == 2)
-                CheckCpr(*Person2, "CPR-nr. for person2 skal angives.", TPerson::kId + 4,
-                         message, errorFieldId);
+                CheckCpr(*Person2, "CPR-nr. for person2 skal angives.", TPerson::kId + 4, message,
+                         errorFieldId);
         }
     } else if (stage == 1) {
         if (StartDato < EncodeOleDate(kIncomeYearNumber - 1, 2, 1))
@@ -155,18 +157,21 @@ bool TKunde::Validate(TBusinessObj* context, std::uint8_t stage, bool deep,
                      std::to_string(kIncomeYearNumber - 1) + ".",
                  kId + 12);
         if (SlutDato > EncodeOleDate(kIncomeYearNumber + 1, 11, 30))
-            fail("Under regnskabsmæssige oplysninger må slutdatoen ikke ligge efter 30. "
-                 "november " +
-                     std::to_string(kIncomeYearNumber + 1) + ".",
-                 kId + 13);
+            fail(
+                "Under regnskabsmæssige oplysninger må slutdatoen ikke ligge efter 30. "
+                "november " +
+                    std::to_string(kIncomeYearNumber + 1) + ".",
+                kId + 13);
         if (SlutDato != PeriodEnd(StartDato))
-            fail("Under regnskabsmæssige oplysninger skal indkomståret være en periode på 12 "
-                 "måneder.",
-                 kId + 12);
+            fail(
+                "Under regnskabsmæssige oplysninger skal indkomståret være en periode på 12 "
+                "måneder.",
+                kId + 12);
     }
     if (!message.empty()) return false;
     if (deep) {
-        for (TBusinessObjList* list : {AktieList.get(), ObligationList.get(), UndergruppeList.get()})
+        for (TBusinessObjList* list :
+             {AktieList.get(), ObligationList.get(), UndergruppeList.get()})
             if (!list->Validate(this, stage, true, reserved, message, errorFieldId)) return false;
     }
     return true;

@@ -4,8 +4,8 @@
 
 #include "domain/aktie.h"
 #include "domain/calcservice.h"
-#include "domain/enums.h"
 #include "domain/edition.h"
+#include "domain/enums.h"
 #include "domain/kunde.h"
 #include "domain/obligation.h"
 #include "domain/oldlayout.h"
@@ -103,8 +103,10 @@ void TKunde::DropGraenserUdenAktie() {
         TAktieGranserAll* all = Graenser->GetAktieGraenseAll(p);
         for (int i = 0; i < all->AktieGranserCount();) {
             const TGransePrAktieObj* limit = all->GetAktieGranser(i);
-            if (IndexOfIsin(*AktieList, limit->Isin) < 0) DeleteListItem(all->AktieGranser.get(), limit);
-            else ++i;
+            if (IndexOfIsin(*AktieList, limit->Isin) < 0)
+                DeleteListItem(all->AktieGranser.get(), limit);
+            else
+                ++i;
         }
     }
 }

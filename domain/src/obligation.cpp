@@ -34,7 +34,7 @@ void TObligation::Init(TBusinessObj* owner, TInitParts parts) {
 }
 
 void TObligation::Assign(const TBusinessObj& source, bool deep, std::int32_t reserved1,
-                    std::int32_t reserved2) {
+                         std::int32_t reserved2) {
     TZazFielded::Assign(source, deep, reserved1, reserved2);
     const auto& s = static_cast<const TObligation&>(source);
     Status = s.Status;
@@ -48,7 +48,7 @@ void TObligation::Assign(const TBusinessObj& source, bool deep, std::int32_t res
 }
 
 bool TObligation::SameAs(const TBusinessObj& other, bool deep, std::int32_t reserved1,
-                    std::int32_t reserved2) const {
+                         std::int32_t reserved2) const {
     if (!TZazFielded::SameAs(other, deep, reserved1, reserved2)) return false;
     if (!deep) return true;
     const auto& o = static_cast<const TObligation&>(other);
@@ -80,14 +80,18 @@ double TObligation::HoldingOf(const TBevagelse& movement) const {
 TBevagelseObligation* TObligation::GetBevagelse(int index) const {
     return dynamic_cast<TBevagelseObligation*>(TZuvedoZoruz::GetBevagelse(index));
 }
-std::unique_ptr<TBevagelse> TObligation::NewBevagelse() { return NewBevagelseObligation(); }
+std::unique_ptr<TBevagelse> TObligation::NewBevagelse() {
+    return NewBevagelseObligation();
+}
 std::unique_ptr<TBevagelseObligation> TObligation::NewBevagelseObligation() {
     return Create<TBevagelseObligation>(this);
 }
 TBevagelse* TObligation::AddBevagelse(std::unique_ptr<TBevagelse> movement) {
     return AppendBevagelse(std::move(movement));
 }
-void TObligation::DeleteBevagelse(const TBevagelse* movement) { RemoveBevagelse(movement); }
+void TObligation::DeleteBevagelse(const TBevagelse* movement) {
+    RemoveBevagelse(movement);
+}
 void TObligation::CollectAaretsBevagelser(TBusinessObjList* list) const {
     AppendAaretsBevagelser(list);
 }
@@ -95,15 +99,21 @@ void TObligation::CollectAaretsBevagelser(TBusinessObjList* list) const {
 TAarligOplObligation* TObligation::GetAarligOpl(int index) const {
     return dynamic_cast<TAarligOplObligation*>(RecordAt(index));
 }
-std::unique_ptr<TAarligOpl> TObligation::NewAarligOpl() { return NewAarligOplObligation(); }
+std::unique_ptr<TAarligOpl> TObligation::NewAarligOpl() {
+    return NewAarligOplObligation();
+}
 std::unique_ptr<TAarligOplObligation> TObligation::NewAarligOplObligation() {
     return Create<TAarligOplObligation>(this);
 }
 TAarligOpl* TObligation::AddAarligOpl(std::unique_ptr<TAarligOpl> record) {
     return AppendAarligOpl(std::move(record));
 }
-void TObligation::DeleteAarligOpl(const TAarligOpl* record) { RemoveAarligOpl(record); }
-void TObligation::ClearAarligOpl() { RemoveAllAarligOpl(); }
+void TObligation::DeleteAarligOpl(const TAarligOpl* record) {
+    RemoveAarligOpl(record);
+}
+void TObligation::ClearAarligOpl() {
+    RemoveAllAarligOpl();
+}
 int TObligation::IndexOfAarligOpl(std::int32_t aar, std::uint8_t ejer) const {
     return FindAarligOpl(aar, ejer);
 }
@@ -115,6 +125,8 @@ TNySalgPerson* TObligation::GetSalgPerson(int index) const {
     return dynamic_cast<TNySalgPerson*>(SalgList->GetItem(index));
 }
 
-std::unique_ptr<TNySalgPerson> TObligation::NewSalgPerson() { return Create<TNySalgPerson>(this); }
+std::unique_ptr<TNySalgPerson> TObligation::NewSalgPerson() {
+    return Create<TNySalgPerson>(this);
+}
 
 }  // namespace lyro

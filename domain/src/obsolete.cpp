@@ -11,13 +11,13 @@ namespace lyro {
 #define LYRO_M "s s i d b 4i 4d 2i 9d "
 
 void TDriftsAnlagOld::ReadOwnLayout(TStrmDskObj& strm) {
-    ReadOldLayoutOf(strm, {{{{kEarliestVersion, 199}}, LYRO_P},
-                           {{{200, 299}}, LYRO_P LYRO_M "2d 2b d"},
-                           {{{300, 359}, {400, 409}}, LYRO_P LYRO_M "3d 2b d"},
-                           {{{360, 399}, {410, 449}, {500, 509}}, LYRO_P LYRO_M "3d 2b d b"},
-                           {{{450, 499}, {510, 540}, {600, 610}},
-                            LYRO_P LYRO_M "3d 2b d b d i 3d 2b 3d"},
-                           {{{541, 599}, {611, kAnyVersion}}, LYRO_P LYRO_M "4d b d i 3d 2b 3d 2i"}});
+    ReadOldLayoutOf(strm,
+                    {{{{kEarliestVersion, 199}}, LYRO_P},
+                     {{{200, 299}}, LYRO_P LYRO_M "2d 2b d"},
+                     {{{300, 359}, {400, 409}}, LYRO_P LYRO_M "3d 2b d"},
+                     {{{360, 399}, {410, 449}, {500, 509}}, LYRO_P LYRO_M "3d 2b d b"},
+                     {{{450, 499}, {510, 540}, {600, 610}}, LYRO_P LYRO_M "3d 2b d b d i 3d 2b 3d"},
+                     {{{541, 599}, {611, kAnyVersion}}, LYRO_P LYRO_M "4d b d i 3d 2b 3d 2i"}});
 }
 #undef LYRO_P
 #undef LYRO_M
@@ -39,7 +39,8 @@ void TBevagelseAnlagOld::ReadOwnLayout(TStrmDskObj& strm) {
 
 void TBevagelseEjendomOld::ReadOwnLayout(TStrmDskObj& strm) {
     // Below 250 nothing (an empty list in place of the first field).
-    ReadOldLayoutOf(strm, {{{{250, 639}}, "l 7d 2i b 16d"}, {{{640, kAnyVersion}}, "l 7d i b 13d"}});
+    ReadOldLayoutOf(strm,
+                    {{{{250, 639}}, "l 7d 2i b 16d"}, {{{640, kAnyVersion}}, "l 7d i b 13d"}});
 }
 
 void TAarligOplAnlagOld::ReadOwnLayout(TStrmDskObj& strm) {
@@ -62,15 +63,21 @@ void TSpecAarligoplObjOld::ReadOwnLayout(TStrmDskObj& strm) {
                            {{{540, 599}, {610, kAnyVersion}}, "b 4d w d w d"}});
 }
 
-void TFremFortUndSkudPersOld::ReadOwnLayout(TStrmDskObj& strm) { ReadOldLayout(strm, "l"); }
+void TFremFortUndSkudPersOld::ReadOwnLayout(TStrmDskObj& strm) {
+    ReadOldLayout(strm, "l");
+}
 
 void TSalgsRecOld::ReadOwnLayout(TStrmDskObj& strm) {
     ReadOldLayoutOf(strm, {{{{kEarliestVersion, 679}}, "l"}});
 }
 
-void TSalgsLinieObjOld::ReadOwnLayout(TStrmDskObj& strm) { ReadOldLayout(strm, "l"); }
+void TSalgsLinieObjOld::ReadOwnLayout(TStrmDskObj& strm) {
+    ReadOldLayout(strm, "l");
+}
 
-void TSalgsObjOld::ReadOwnLayout(TStrmDskObj& strm) { ReadOldLayout(strm, "6d i"); }
+void TSalgsObjOld::ReadOwnLayout(TStrmDskObj& strm) {
+    ReadOldLayout(strm, "6d i");
+}
 
 void TPeriodiseringObjOld::ReadOwnLayout(TStrmDskObj& strm) {
     ReadOldLayout(strm, "i s 3b 2i 2b d b");

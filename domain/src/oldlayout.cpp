@@ -18,13 +18,16 @@ std::unique_ptr<TObjStrmBase> ReadTagged(TStrmDskObj& strm, std::int16_t id) {
 }
 
 std::string IsinOfOldNumber(std::int32_t number) {
-    if (number < 0) throw EConvertError("'" + std::to_string(number) + "' er ikke et gyldigt papirnummer");
+    if (number < 0)
+        throw EConvertError("'" + std::to_string(number) + "' er ikke et gyldigt papirnummer");
     const std::string code = "DK00" + std::to_string(number);
     // The check digit over the code itself: the routine leaves out the last character.
     return code + std::to_string(IsinCheckDigit(code + "0"));
 }
 
-void COldAktieType::Read(TStrmDskObj& s, std::uint8_t& v) { v = MapOldAktieType(s.ReadByte()); }
+void COldAktieType::Read(TStrmDskObj& s, std::uint8_t& v) {
+    v = MapOldAktieType(s.ReadByte());
+}
 
 void ReadOldLayout(TStrmDskObj& strm, std::string_view layout) {
     std::size_t i = 0;
@@ -42,13 +45,26 @@ void ReadOldLayout(TStrmDskObj& strm, std::string_view layout) {
         const char kind = layout[i++];
         for (int n = 0; n < count; ++n) {
             switch (kind) {
-                case 'b': (void)strm.ReadByte(); break;
-                case 'w': (void)strm.ReadInt16(); break;
-                case 'i': (void)strm.ReadInt32(); break;
-                case 'd': (void)strm.ReadDouble(); break;
-                case 's': (void)ReadTagged(strm, TObjString::kId); break;
-                case 'l': (void)ReadTagged(strm, TBusinessObjList::kId); break;
-                default: throw std::logic_error(std::string("old layout letter ") + kind);
+                case 'b':
+                    (void)strm.ReadByte();
+                    break;
+                case 'w':
+                    (void)strm.ReadInt16();
+                    break;
+                case 'i':
+                    (void)strm.ReadInt32();
+                    break;
+                case 'd':
+                    (void)strm.ReadDouble();
+                    break;
+                case 's':
+                    (void)ReadTagged(strm, TObjString::kId);
+                    break;
+                case 'l':
+                    (void)ReadTagged(strm, TBusinessObjList::kId);
+                    break;
+                default:
+                    throw std::logic_error(std::string("old layout letter ") + kind);
             }
         }
     }

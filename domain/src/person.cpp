@@ -28,9 +28,8 @@ void TValuta::Init(TBusinessObj* owner, TInitParts parts) {
     }
 }
 
-bool TValuta::Validate(TBusinessObj* context, std::uint8_t stage, bool deep,
-                       std::int32_t reserved, std::string& message,
-                       std::int32_t& errorFieldId) {
+bool TValuta::Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std::int32_t reserved,
+                       std::string& message, std::int32_t& errorFieldId) {
     if (!TBusinessObj::Validate(context, stage, deep, reserved, message, errorFieldId))
         return false;
     if (stage == 0) {

@@ -16,7 +16,7 @@ void NoteUninstalled(const char* port, const char* call) {
 }
 
 class NeutralCalcService final : public CalcService {
-public:
+  public:
     void SetKunde(TKunde*) override { Note("SetKunde"); }
     void BeregnAarlAktie(const std::string&) override { Note("BeregnAarlAktie"); }
     void BeregnAarlObligation(const std::string&) override { Note("BeregnAarlObligation"); }
@@ -38,12 +38,12 @@ public:
         return 0;
     }
 
-private:
+  private:
     static void Note(const char* call) { NoteUninstalled("CalcService", call); }
 };
 
 class NeutralUserInteraction final : public UserInteraction {
-public:
+  public:
     int ShowMessageDlgCentered(const std::string& text, TMsgDlgType, TMsgDlgButtons buttons,
                                int) override {
         NoteDiagnostic("ShowMessageDlgCentered with nothing installed: " + text);
@@ -59,7 +59,7 @@ public:
 };
 
 class NeutralRunContext final : public RunContext {
-public:
+  public:
     std::string ProgramFolder() const override { return Empty("ProgramFolder"); }
     std::string CustomerFileName() const override { return Empty("CustomerFileName"); }
     std::string CustomerNumber() const override { return Empty("CustomerNumber"); }
@@ -75,7 +75,7 @@ public:
     std::string PriceDatabasePath() const override { return Empty("PriceDatabasePath"); }
     void InitNewStamdata(TPrvdStamdataObj&) override { Note("InitNewStamdata"); }
 
-private:
+  private:
     static void Note(const char* call) { NoteUninstalled("RunContext", call); }
     static std::string Empty(const char* call) {
         Note(call);
@@ -116,15 +116,17 @@ int DefaultModalResult(TMsgDlgButtons buttons) {
     if (buttons & mbOK) return mrOk;
     if (buttons & mbYes) return mrYes;
     static constexpr std::pair<TMsgDlgBtn, TModalResult> kOrder[] = {
-        {mbNo, mrNo},       {mbCancel, mrCancel}, {mbAbort, mrAbort},
-        {mbRetry, mrRetry}, {mbIgnore, mrIgnore}, {mbAll, mrAll},
+        {mbNo, mrNo},           {mbCancel, mrCancel},    {mbAbort, mrAbort},
+        {mbRetry, mrRetry},     {mbIgnore, mrIgnore},    {mbAll, mrAll},
         {mbNoToAll, mrNoToAll}, {mbYesToAll, mrYesToAll}};
     for (const auto& [button, result] : kOrder)
         if (buttons & button) return result;
     return mrNone;
 }
 
-void InstallGranseKontrol(GranseKontrolHook hook) { GranseHook() = std::move(hook); }
+void InstallGranseKontrol(GranseKontrolHook hook) {
+    GranseHook() = std::move(hook);
+}
 
 int RunGranseKontrol() {
     if (!GranseHook()) {
@@ -138,6 +140,8 @@ ScopedGranseKontrol::ScopedGranseKontrol(GranseKontrolHook hook) : previous_(Gra
     GranseHook() = std::move(hook);
 }
 
-ScopedGranseKontrol::~ScopedGranseKontrol() { GranseHook() = std::move(previous_); }
+ScopedGranseKontrol::~ScopedGranseKontrol() {
+    GranseHook() = std::move(previous_);
+}
 
 }  // namespace lyro

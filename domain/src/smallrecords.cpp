@@ -49,8 +49,8 @@ void TSingUudnytUndSkudObj::Init(TBusinessObj* owner, TInitParts parts) {
     }
 }
 
-void TSingUudnytUndSkudObj::Assign(const TBusinessObj& source, bool deep,
-                                   std::int32_t reserved1, std::int32_t reserved2) {
+void TSingUudnytUndSkudObj::Assign(const TBusinessObj& source, bool deep, std::int32_t reserved1,
+                                   std::int32_t reserved2) {
     TZazFielded::Assign(source, deep, reserved1, reserved2);
     const auto& s = static_cast<const TSingUudnytUndSkudObj&>(source);
     Tekst1 = s.Tekst1;

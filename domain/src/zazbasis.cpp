@@ -15,7 +15,9 @@ void TZazBasis::Assign(const TBusinessObj& source, bool deep, std::int32_t reser
     TransientFlag = static_cast<const TZazBasis&>(source).TransientFlag;
 }
 
-TKunde* TZazBasis::GetKunde() { return GetOwnerKunde(this); }
+TKunde* TZazBasis::GetKunde() {
+    return GetOwnerKunde(this);
+}
 
 TKunde* GetOwnerKunde(TBusinessObj* obj) {
     for (TBusinessObj* o = obj; o != nullptr; o = o->Owner())

@@ -17,10 +17,14 @@ namespace {
 constexpr int kFirstModifYear = 2007;
 constexpr int kLastModifYear = 2009;
 
-int Sign(double d) { return d < 0 ? -1 : d > 0 ? 1 : 0; }
+int Sign(double d) {
+    return d < 0 ? -1 : d > 0 ? 1 : 0;
+}
 
 // A sum of holdings with what is below 0.001 either way taken as 0.
-double HoldingValue(double sum) { return std::fabs(sum) < 0.001 ? 0 : sum; }
+double HoldingValue(double sum) {
+    return std::fabs(sum) < 0.001 ? 0 : sum;
+}
 
 // The number of characters of a UTF-8 text.
 std::size_t CharCount(const std::string& text) {
@@ -30,13 +34,20 @@ std::size_t CharCount(const std::string& text) {
     return n;
 }
 
-bool IsPaperKind(std::uint8_t kind) { return kind == atAktie || kind == atObligation; }
+bool IsPaperKind(std::uint8_t kind) {
+    return kind == atAktie || kind == atObligation;
+}
 
-double NoLaterDate() { return EncodeOleDate(2100, 12, 31); }
-double NoEarlierDate() { return EncodeOleDate(1899, 12, 29); }
+double NoLaterDate() {
+    return EncodeOleDate(2100, 12, 31);
+}
+double NoEarlierDate() {
+    return EncodeOleDate(1899, 12, 29);
+}
 
-int IncomeYearNumber() { return std::stoi(kIncomeYear); }
-
+int IncomeYearNumber() {
+    return std::stoi(kIncomeYear);
+}
 
 }  // namespace
 
@@ -111,8 +122,8 @@ bool TZuvedoZoruz::Validate(TBusinessObj* context, std::uint8_t stage, bool deep
             message = "ISIN-kode skal angives.";
             errorFieldId = 12901;
         }
-        if (message.empty() && ((FraDato > 0 && YearOfDate(FraDato) < year - 1) ||
-                                YearOfDate(FraDato) > year)) {
+        if (message.empty() &&
+            ((FraDato > 0 && YearOfDate(FraDato) < year - 1) || YearOfDate(FraDato) > year)) {
             message = "§19-selskabets/-foreningens indkomstår skal vedrøre regnskabsåret " +
                       std::to_string(year) + ".";
             errorFieldId = kId + 3;
@@ -124,7 +135,8 @@ bool TZuvedoZoruz::Validate(TBusinessObj* context, std::uint8_t stage, bool deep
         }
     }
     if (message.empty() && deep) {
-        for (TBusinessObjList* list : {BevagelseList.get(), AarligOplList.get(), ModifKursList.get()}) {
+        for (TBusinessObjList* list :
+             {BevagelseList.get(), AarligOplList.get(), ModifKursList.get()}) {
             const std::uint8_t prefix = list->PrefixMessages;
             list->PrefixMessages = TestSwitch != 0 ? 1 : 0;
             const bool ok = list->Validate(context, stage, deep, reserved, message, errorFieldId);
@@ -178,9 +190,13 @@ TBevagelse* TZuvedoZoruz::GetBevagelse(int index) const {
     return dynamic_cast<TBevagelse*>(BevagelseList->GetItem(index));
 }
 
-std::unique_ptr<TBevagelse> TZuvedoZoruz::NewBevagelse() { return nullptr; }
+std::unique_ptr<TBevagelse> TZuvedoZoruz::NewBevagelse() {
+    return nullptr;
+}
 
-TBevagelse* TZuvedoZoruz::AddBevagelse(std::unique_ptr<TBevagelse>) { return nullptr; }
+TBevagelse* TZuvedoZoruz::AddBevagelse(std::unique_ptr<TBevagelse>) {
+    return nullptr;
+}
 
 void TZuvedoZoruz::DeleteBevagelse(const TBevagelse*) {}
 
@@ -211,8 +227,8 @@ void TZuvedoZoruz::AppendAaretsBevagelser(TBusinessObjList* list) const {
 }
 
 bool TZuvedoZoruz::CheckNegativBeholdning(std::uint8_t, std::uint8_t ejer, double& reportedDate,
-                                          std::int32_t& reportedPerson, double amount,
-                                          double date, double dateFoerRet) const {
+                                          std::int32_t& reportedPerson, double amount, double date,
+                                          double dateFoerRet) const {
     const bool editing = dateFoerRet != 0;
     double sums[2] = {0, 0};
     const int o = ejer < 2 ? ejer : 1;
@@ -252,7 +268,9 @@ bool TZuvedoZoruz::CheckNegativBeholdning(std::uint8_t, std::uint8_t ejer, doubl
     return result;
 }
 
-double TZuvedoZoruz::HoldingOf(const TBevagelse&) const { return 0; }
+double TZuvedoZoruz::HoldingOf(const TBevagelse&) const {
+    return 0;
+}
 
 bool TZuvedoZoruz::FindNegativBeholdning(std::uint8_t, double&) const {
     throw EAbstractError("Abstract Error");
@@ -282,7 +300,9 @@ int TZuvedoZoruz::BevagelseCountPaaDato(std::uint8_t ejer, double date) const {
     return n;
 }
 
-void TZuvedoZoruz::SortBevagelser() { BevagelseList->Sort(CompareBevagelseDato); }
+void TZuvedoZoruz::SortBevagelser() {
+    BevagelseList->Sort(CompareBevagelseDato);
+}
 
 TBevagelse* TZuvedoZoruz::GetBevagelseForPerson(std::uint8_t ejer, int index) const {
     int n = 0;
@@ -403,12 +423,20 @@ bool TZuvedoZoruz::HasNulDatoBevagelse(std::uint8_t& ejer) const {
 
 // ---- Annual records ----
 
-TAarligOpl* TZuvedoZoruz::GetAarligOpl(int) const { return nullptr; }
-std::unique_ptr<TAarligOpl> TZuvedoZoruz::NewAarligOpl() { return nullptr; }
-TAarligOpl* TZuvedoZoruz::AddAarligOpl(std::unique_ptr<TAarligOpl>) { return nullptr; }
+TAarligOpl* TZuvedoZoruz::GetAarligOpl(int) const {
+    return nullptr;
+}
+std::unique_ptr<TAarligOpl> TZuvedoZoruz::NewAarligOpl() {
+    return nullptr;
+}
+TAarligOpl* TZuvedoZoruz::AddAarligOpl(std::unique_ptr<TAarligOpl>) {
+    return nullptr;
+}
 void TZuvedoZoruz::DeleteAarligOpl(const TAarligOpl*) {}
 void TZuvedoZoruz::ClearAarligOpl() {}
-int TZuvedoZoruz::IndexOfAarligOpl(std::int32_t, std::uint8_t) const { return -1; }
+int TZuvedoZoruz::IndexOfAarligOpl(std::int32_t, std::uint8_t) const {
+    return -1;
+}
 
 void TZuvedoZoruz::DropGamleAarligOpl() {
     const int year = GetFoersteAar();
@@ -422,7 +450,9 @@ void TZuvedoZoruz::DropGamleAarligOpl() {
     }
 }
 
-int TZuvedoZoruz::AarligOplCount() const { return AarligOplList->Count(); }
+int TZuvedoZoruz::AarligOplCount() const {
+    return AarligOplList->Count();
+}
 
 int TZuvedoZoruz::AarligOplCountForPerson(std::uint8_t ejer) const {
     int n = 0;
@@ -465,7 +495,9 @@ void TZuvedoZoruz::RemoveAllAarligOpl() {
 
 // ---- Modified prices ----
 
-int TZuvedoZoruz::ModifKursCount() const { return ModifKursList->Count(); }
+int TZuvedoZoruz::ModifKursCount() const {
+    return ModifKursList->Count();
+}
 
 TModificeretLagerprincipKurser* TZuvedoZoruz::GetModifKurs(int index) const {
     if (index < 0 || index >= ModifKursList->Count())
@@ -496,14 +528,16 @@ void TZuvedoZoruz::ClearModifKurser() {
 
 void TZuvedoZoruz::DeleteModifKurserPaaDdmm(const std::string& ddmm) {
     for (int i = ModifKursList->Count() - 1; i >= 0; --i) {
-        const auto* p = dynamic_cast<const TModificeretLagerprincipKurser*>(ModifKursList->GetItem(i));
+        const auto* p =
+            dynamic_cast<const TModificeretLagerprincipKurser*>(ModifKursList->GetItem(i));
         if (p && DateToDdmm(p->Dato) == ddmm) (void)ModifKursList->Delete(i);
     }
 }
 
 bool TZuvedoZoruz::HasModifKursPaaDato(double date) const {
     for (int i = 0; i < ModifKursList->Count(); ++i) {
-        const auto* p = dynamic_cast<const TModificeretLagerprincipKurser*>(ModifKursList->GetItem(i));
+        const auto* p =
+            dynamic_cast<const TModificeretLagerprincipKurser*>(ModifKursList->GetItem(i));
         if (p && p->Dato == date) return true;
     }
     return false;
@@ -522,7 +556,8 @@ void TZuvedoZoruz::OpretModifKurser() {
     }
     if (added) ModifKursList->Sort(CompareModifKursDato);
     auto outside = [&](int index) {
-        const auto* p = dynamic_cast<const TModificeretLagerprincipKurser*>(ModifKursList->GetItem(index));
+        const auto* p =
+            dynamic_cast<const TModificeretLagerprincipKurser*>(ModifKursList->GetItem(index));
         const int y = p ? YearOfDate(p->Dato) : 0;
         return y < kFirstModifYear || y > kLastModifYear;
     };
@@ -551,9 +586,13 @@ void TZuvedoZoruz::OpdaterModifKurser() {
 
 // ---- The rest ----
 
-std::string TZuvedoZoruz::GetNavn() const { return TrimBoth(Navn); }
+std::string TZuvedoZoruz::GetNavn() const {
+    return TrimBoth(Navn);
+}
 
-bool TZuvedoZoruz::HasIsin12() const { return CharCount(TrimBoth(FondsKode)) == 12; }
+bool TZuvedoZoruz::HasIsin12() const {
+    return CharCount(TrimBoth(FondsKode)) == 12;
+}
 
 std::uint8_t TZuvedoZoruz::GetExpanded(int person, int table) const {
     return expanded_.at(static_cast<std::size_t>(person)).at(static_cast<std::size_t>(table));
@@ -563,7 +602,9 @@ void TZuvedoZoruz::SetExpanded(int person, int table, std::uint8_t value) {
     expanded_.at(static_cast<std::size_t>(person)).at(static_cast<std::size_t>(table)) = value;
 }
 
-void TZuvedoZoruz::ClearExpanded() { expanded_ = {}; }
+void TZuvedoZoruz::ClearExpanded() {
+    expanded_ = {};
+}
 
 bool TZuvedoZoruz::IsUndergruppeValgt() {
     const TKunde* kunde = GetKunde();

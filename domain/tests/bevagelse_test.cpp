@@ -16,11 +16,11 @@ using namespace lyro::test_papir;
 using testing_support::MessageOf;
 
 class ScopedTestSwitch {
-public:
+  public:
     explicit ScopedTestSwitch(std::uint8_t on) : saved_(TestSwitch) { TestSwitch = on; }
     ~ScopedTestSwitch() { TestSwitch = saved_; }
 
-private:
+  private:
     std::uint8_t saved_;
 };
 
@@ -78,34 +78,46 @@ TEST(BevagelseValidate, ShareMovementRulesInOrder) {
         {"a plain purchase", 0, [](ShareCase&) {}, {}},
         {"a plain purchase, stage 1", 1, [](ShareCase&) {}, {}},
         {"no date", 0, [](ShareCase& c) { c.m->Dato = 0; }, {"Dato skal angives.", 13201}},
-        {"tomorrow", 0, [](ShareCase& c) { c.m->Dato = Day(2009, 11, 16); },
+        {"tomorrow",
+         0,
+         [](ShareCase& c) { c.m->Dato = Day(2009, 11, 16); },
          {"Bilagsdato kan senest være dags dato.", 13201}},
         {"today 23:59", 0, [](ShareCase& c) { c.m->Dato = Day(2009, 11, 15, 23, 59); }, {}},
-        {"bonus shares with no count", 0,
+        {"bonus shares with no count",
+         0,
          [](ShareCase& c) {
              c.m->Aktietype = aktFondsAktie;
              c.m->SetAntal(0);
          },
          {}},
-        {"shares with no count", 0, [](ShareCase& c) { c.m->SetAntal(0); },
+        {"shares with no count",
+         0,
+         [](ShareCase& c) { c.m->SetAntal(0); },
          {"Antal må ikke være 0.", 13303}},
-        {"no unit size replaces the count rule", 0,
+        {"no unit size replaces the count rule",
+         0,
          [](ShareCase& c) {
              c.m->SetAntal(0);
              c.m->Stykstoerrelse = 0;
          },
          {"Stykstørrelsen må ikke være 0", 13304}},
-        {"no share type", 0, [](ShareCase& c) { c.m->Aktietype = aktNoType; },
+        {"no share type",
+         0,
+         [](ShareCase& c) { c.m->Aktietype = aktNoType; },
          {"Aktietype skal angives.", 13301}},
-        {"no share type and no count", 0,
+        {"no share type and no count",
+         0,
          [](ShareCase& c) {
              c.m->Aktietype = aktNoType;
              c.m->SetAntal(0);
          },
          {"Antal må ikke være 0.", 13303}},
-        {"negative costs", 1, [](ShareCase& c) { c.m->Omkostninger = -1; },
+        {"negative costs",
+         1,
+         [](ShareCase& c) { c.m->Omkostninger = -1; },
          {"Beløb må ikke være negativ.", 13203}},
-        {"person 2 sells, only person 1 bought", 1,
+        {"person 2 sells, only person 1 bought",
+         1,
          [](ShareCase& c) {
              c.m->Ejer = 1;
              c.m->NominelBelob = -100;
@@ -114,7 +126,8 @@ TEST(BevagelseValidate, ShareMovementRulesInOrder) {
          },
          {"Der kan ikke oprettes et salg, når der ikke er noget køb for den valgte person.",
           13204}},
-        {"a sale before the first movement", 1,
+        {"a sale before the first movement",
+         1,
          [](ShareCase& c) {
              c.m->Dato = Day(2009, 1, 9);
              c.m->NominelBelob = -100;
@@ -122,13 +135,15 @@ TEST(BevagelseValidate, ShareMovementRulesInOrder) {
              c.m->PostType = ptSalg;
          },
          {"Salgsdato er ældre end første bevægelse.", 13201}},
-        {"person 2 begins with something else than a purchase", 1,
+        {"person 2 begins with something else than a purchase",
+         1,
          [](ShareCase& c) {
              c.m->Ejer = 1;
              c.m->PostType = ptNedskriv;
          },
          {"Den første bevægelsestype skal være et køb.", 13204}},
-        {"selling more than held", 1,
+        {"selling more than held",
+         1,
          [](ShareCase& c) {
              c.m->NominelBelob = -2000;
              c.m->SetAntal(-20);
@@ -138,13 +153,15 @@ TEST(BevagelseValidate, ShareMovementRulesInOrder) {
           "på aktie Aktie DK0010274414 bliver negativ. Rediger ejer, dato, bevægelsestype og "
           "eller antal stk.",
           13204}},
-        {"person 2 begins with bonus shares", 1,
+        {"person 2 begins with bonus shares",
+         1,
          [](ShareCase& c) {
              c.m->Ejer = 1;
              c.m->Aktietype = aktFondsAktie;
          },
          {foersteType, 13301}},
-        {"the owner's first movement is a right", 1,
+        {"the owner's first movement is a right",
+         1,
          [](ShareCase& c) { c.share->GetBevagelse(0)->Aktietype = aktTegningsRet; },
          {foersteType, 13301}},
     };
@@ -205,21 +222,33 @@ TEST(BevagelseValidate, BondMovementRulesInOrder) {
     const BondRule rules[] = {
         {"a plain purchase", 0, [](TBevagelseObligation&) {}, {}},
         {"a plain purchase, stage 1", 1, [](TBevagelseObligation&) {}, {}},
-        {"no amount", 0, [](TBevagelseObligation& m) { m.NominelBelob = 0; },
+        {"no amount",
+         0,
+         [](TBevagelseObligation& m) { m.NominelBelob = 0; },
          {"Beløb skal angives.", 13202}},
-        {"no value date", 0, [](TBevagelseObligation& m) { m.Valoerdato = 0; },
+        {"no value date",
+         0,
+         [](TBevagelseObligation& m) { m.Valoerdato = 0; },
          {"Valørdato skal angives.", 13403}},
-        {"value date the day before", 0,
+        {"value date the day before",
+         0,
          [](TBevagelseObligation& m) { m.Valoerdato = Day(2009, 5, 31); },
          {"Valørdato må ikke ligge før bevægelsesdatoen.", 13403}},
-        {"value date earlier the same day", 0,
-         [](TBevagelseObligation& m) { m.Valoerdato = Day(2009, 6, 1); }, {}},
-        {"index 1000", 0, [](TBevagelseObligation& m) { m.Indeks = 1000; },
+        {"value date earlier the same day",
+         0,
+         [](TBevagelseObligation& m) { m.Valoerdato = Day(2009, 6, 1); },
+         {}},
+        {"index 1000",
+         0,
+         [](TBevagelseObligation& m) { m.Indeks = 1000; },
          {"Indeksværdien skal væres større end 0 og mindre end 1000.", 13404}},
         {"index 999.99", 0, [](TBevagelseObligation& m) { m.Indeks = 999.99; }, {}},
-        {"index 0", 0, [](TBevagelseObligation& m) { m.Indeks = 0; },
+        {"index 0",
+         0,
+         [](TBevagelseObligation& m) { m.Indeks = 0; },
          {"Indeksværdien skal væres større end 0 og mindre end 1000.", 13404}},
-        {"selling more than held", 1,
+        {"selling more than held",
+         1,
          [](TBevagelseObligation& m) {
              m.NominelBelob = -1500;
              m.PostType = ptSalg;
@@ -227,7 +256,9 @@ TEST(BevagelseValidate, BondMovementRulesInOrder) {
          {"Denne bevægelse er ikke tilladt, idet beholdningen pr. 01-06-2009 (10:30) for person 1 "
           "bliver negativ. Rediger ejer, dato, bevægelsestype og eller nominel beløb.",
           13201}},
-        {"no price", 1, [](TBevagelseObligation& m) { m.Kurs = 0; },
+        {"no price",
+         1,
+         [](TBevagelseObligation& m) { m.Kurs = 0; },
          {"Afregningskurs skal angives.", 13402}},
     };
     for (const BondRule& r : rules) {
@@ -253,8 +284,8 @@ TEST(BevagelseWarnings, PriceAndValueDate) {
         double valoer;
         std::uint8_t stage;
         bool warns;
-    } valueDates[] = {{Day(2009, 6, 12), 1, true}, {Day(2009, 6, 11), 1, false},
-                      {Day(2009, 6, 12), 0, false}};
+    } valueDates[] = {
+        {Day(2009, 6, 12), 1, true}, {Day(2009, 6, 11), 1, false}, {Day(2009, 6, 12), 0, false}};
     for (const auto& v : valueDates) {
         m->Valoerdato = v.valoer;
         std::vector<std::string> warnings;
@@ -273,7 +304,8 @@ TEST(BevagelseWarnings, PriceAndValueDate) {
     for (std::uint8_t type : {aktAktie, aktFondsAktie, aktTegningsRet}) {
         s->Aktietype = type;
         std::vector<std::string> warnings{"earlier"};
-        EXPECT_EQ(s->CollectWarnings(nullptr, 1, false, 0, warnings), type == aktAktie ? false : true);
+        EXPECT_EQ(s->CollectWarnings(nullptr, 1, false, 0, warnings),
+                  type == aktAktie ? false : true);
         EXPECT_EQ(warnings.size(), type == aktAktie ? 2u : 1u);
     }
 }
@@ -292,12 +324,22 @@ TEST(BevagelseExport, RowsOfBothMovementsAndBothRecords) {
     ASSERT_EQ(captions.size(), values.size());
     ASSERT_GT(captions.size(), 13u);
     const std::vector<std::string> ownCaptions = {
-        "Ejer", "Bilagnr.", "Dato/kl.", "Type", "Nominel beløb", "Kurs", "Omkostninger i DKK",
-        "Valutakurs", "Valutakode", "Hovedaktionær", "Aktietype", "Stykstørrelse", "Antal styk"};
-    const std::vector<std::string> ownValues = {
-        "Person 2", "B12", "d:01-06-2009", "Køb", "f:" + FormatDecimals(2, 500),
-        "f:" + FormatDecimals(2, 100), "f:" + FormatDecimals(2, 25), "f:" + FormatDecimals(2, 80),
-        "SEK", "Ja", "Aktie", "f:" + FormatDecimals(2, 50), "f:" + FormatDecimals(2, 5)};
+        "Ejer",      "Bilagnr.",           "Dato/kl.",   "Type",       "Nominel beløb",
+        "Kurs",      "Omkostninger i DKK", "Valutakurs", "Valutakode", "Hovedaktionær",
+        "Aktietype", "Stykstørrelse",      "Antal styk"};
+    const std::vector<std::string> ownValues = {"Person 2",
+                                                "B12",
+                                                "d:01-06-2009",
+                                                "Køb",
+                                                "f:" + FormatDecimals(2, 500),
+                                                "f:" + FormatDecimals(2, 100),
+                                                "f:" + FormatDecimals(2, 25),
+                                                "f:" + FormatDecimals(2, 80),
+                                                "SEK",
+                                                "Ja",
+                                                "Aktie",
+                                                "f:" + FormatDecimals(2, 50),
+                                                "f:" + FormatDecimals(2, 5)};
     EXPECT_EQ(std::vector<std::string>(captions.end() - 13, captions.end()), ownCaptions);
     EXPECT_EQ(std::vector<std::string>(values.end() - 13, values.end()), ownValues);
     EXPECT_EQ(captions[0], "Fonds-/ISINkode");  // the row begins with the paper's columns
@@ -315,8 +357,9 @@ TEST(BevagelseExport, RowsOfBothMovementsAndBothRecords) {
               (std::vector<std::string>{"f:" + FormatDecimals(2, 100), "DKK", "",
                                         "f:" + FormatDecimals(2, 101.5)}));
     b->Ejer = 2;
-    EXPECT_NE(MessageOf([&] { (void)Row([&](auto& p, void* u) { b->ExportFields(false, p, u); }); }),
-              "(no exception)");
+    EXPECT_NE(
+        MessageOf([&] { (void)Row([&](auto& p, void* u) { b->ExportFields(false, p, u); }); }),
+        "(no exception)");
 
     // Annual records: the paper's code and name, the year as text, the owner.
     auto* r = static_cast<TAarligOplAktie*>(AddAarlig(*share, 2000, 1, 250));
@@ -333,16 +376,15 @@ TEST(BevagelseExport, RowsOfBothMovementsAndBothRecords) {
     EXPECT_EQ(Row([&](auto& p, void* u) { r->ExportFields(true, p, u); }),
               (std::vector<std::string>{
                   "Fonds-/ISINkode", "Navn", "År", "Ejer", "Kurs", "Valutakurs", "Valutakode",
-                  "Årets udbytte, KI", "Årets udbytte, AI", "Ejerskab over 5%",
-                  "Udbytte, ej skat", "Udbytteskat", "Udbytte KI, del vedr. 25% udbytteskat",
-                  "Udbytte AI, del vedr. 25% udbytteskat",
-                  "Udbytteskat, del vedr. 25% udbytteskat",
+                  "Årets udbytte, KI", "Årets udbytte, AI", "Ejerskab over 5%", "Udbytte, ej skat",
+                  "Udbytteskat", "Udbytte KI, del vedr. 25% udbytteskat",
+                  "Udbytte AI, del vedr. 25% udbytteskat", "Udbytteskat, del vedr. 25% udbytteskat",
                   "Ej udbytteskat, del vedr. 25% udbytteskat"}));
     const std::vector<std::string> head = {"DK0010274414", "Aktie DK0010274414"};
     auto expectedShareRow = [&](const char* year, bool parts) {
         std::vector<std::string> row = head;
-        row.insert(row.end(), {year, "Person 2", f(250), f(100), "DKK", f(1), f(2), "Ja", f(3),
-                               f(4)});
+        row.insert(row.end(),
+                   {year, "Person 2", f(250), f(100), "DKK", f(1), f(2), "Ja", f(3), f(4)});
         for (double v : {5.0, 6.0, 7.0, 8.0}) row.push_back(parts ? f(v) : "");
         return row;
     };
@@ -363,17 +405,19 @@ TEST(BevagelseExport, RowsOfBothMovementsAndBothRecords) {
               (std::vector<std::string>{"Fonds-/ISINkode", "Navn", "År", "Ejer", "Kurs", "Indeks",
                                         "Valutakurs", "Valutakode", "Årets udbytte, KI",
                                         "Udbytte, ej skat", "Rente"}));
-    EXPECT_EQ(Row([&](auto& p, void* u) { o->ExportFields(false, p, u); }),
-              (std::vector<std::string>{"DK0009922320", "Obligation DK0009922320", "2008",
-                                        "Person 1", f(98.5), f(100), f(100), "DKK", f(1), f(2),
-                                        f(4)}));
+    EXPECT_EQ(
+        Row([&](auto& p, void* u) { o->ExportFields(false, p, u); }),
+        (std::vector<std::string>{"DK0009922320", "Obligation DK0009922320", "2008", "Person 1",
+                                  f(98.5), f(100), f(100), "DKK", f(1), f(2), f(4)}));
 
     auto base = TBusinessObj::Create<TAarligOpl>(nullptr);
     EXPECT_THROW(base->AddOneYear(), EAbstractError);
-    EXPECT_THROW(base->ExportFields(true, [](void*, const TExportValue&) {}, nullptr),
+    EXPECT_THROW(base->ExportFields(
+                     true, [](void*, const TExportValue&) {}, nullptr),
                  EAbstractError);
     auto plain = TBusinessObj::Create<TBevagelse>(nullptr);
-    EXPECT_THROW(plain->ExportFields(true, [](void*, const TExportValue&) {}, nullptr),
+    EXPECT_THROW(plain->ExportFields(
+                     true, [](void*, const TExportValue&) {}, nullptr),
                  EAbstractError);
 }
 
@@ -427,16 +471,44 @@ struct AnnualRule {
 
 TEST(AarligOplValidate, PricesOnlyBeforePrinting) {
     const AnnualRule rules[] = {
-        {"share 2008 without price", true, true, 2008, 0, 0, 1, kValidateBeforePrint,
+        {"share 2008 without price",
+         true,
+         true,
+         2008,
+         0,
+         0,
+         1,
+         kValidateBeforePrint,
          {"Kurs på årlige oplysninger for aktier for person 1 skal angives.", 13802}},
-        {"person 2", true, true, 2008, 1, 0, 1, kValidateBeforePrint,
+        {"person 2",
+         true,
+         true,
+         2008,
+         1,
+         0,
+         1,
+         kValidateBeforePrint,
          {"Kurs på årlige oplysninger for aktier for person 2 skal angives.", 13802}},
         {"ordinary validation", true, true, 2008, 0, 0, 1, 0, {}},
         {"2009", true, true, 2009, 0, 0, 1, kValidateBeforePrint, {}},
-        {"without date", true, true, 2008, 0, 10, 0, kValidateBeforePrint,
+        {"without date",
+         true,
+         true,
+         2008,
+         0,
+         10,
+         0,
+         kValidateBeforePrint,
          {"Dato skal angives.", 13803}},
         {"share without movements", true, false, 2008, 0, 0, 0, kValidateBeforePrint, {}},
-        {"bond without movements", false, false, 2008, 1, 0, 0, kValidateBeforePrint,
+        {"bond without movements",
+         false,
+         false,
+         2008,
+         1,
+         0,
+         0,
+         kValidateBeforePrint,
          {"Kurs på årlige oplysninger for obligationer for person 2 skal angives.", 13802}},
         {"bond with a price", false, false, 2008, 0, 97, 0, kValidateBeforePrint, {}},
         {"bond, ordinary validation", false, true, 2008, 0, 0, 0, 3, {}},
@@ -444,11 +516,15 @@ TEST(AarligOplValidate, PricesOnlyBeforePrinting) {
     for (const AnnualRule& r : rules) {
         SCOPED_TRACE(r.what);
         std::unique_ptr<TZuvedoZoruz> paper;
-        if (r.share) paper = NewAktie();
-        else paper = NewObligation();
+        if (r.share)
+            paper = NewAktie();
+        else
+            paper = NewObligation();
         if (r.withMovements) {
-            if (r.share) AddAktieBev(static_cast<TAktie&>(*paper), 0, Day(2007, 1, 1), 1);
-            else AddOblBev(static_cast<TObligation&>(*paper), 0, Day(2007, 1, 1), 1);
+            if (r.share)
+                AddAktieBev(static_cast<TAktie&>(*paper), 0, Day(2007, 1, 1), 1);
+            else
+                AddOblBev(static_cast<TObligation&>(*paper), 0, Day(2007, 1, 1), 1);
         }
         auto record = paper->NewAarligOpl();
         record->Aar = r.aar;
@@ -459,7 +535,8 @@ TEST(AarligOplValidate, PricesOnlyBeforePrinting) {
         } else {
             static_cast<TAarligOplObligation&>(*record).Kurs = r.kurs;
         }
-        for (std::uint8_t stage : {0, 1}) EXPECT_EQ(Validated(*record, stage, r.reserved), r.expected);
+        for (std::uint8_t stage : {0, 1})
+            EXPECT_EQ(Validated(*record, stage, r.reserved), r.expected);
     }
 
     auto a = TBusinessObj::Create<TAarligOplAktie>(nullptr);

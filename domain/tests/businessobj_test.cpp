@@ -1,15 +1,14 @@
 #include "domain/businessobj.h"
 
-#include <functional>
-
 #include <gtest/gtest.h>
 
-#include "domain/tests/support/message_of.h"
+#include <functional>
 
 #include "domain/appcontroller.h"
 #include "domain/businessobjlist.h"
 #include "domain/domainclasses.h"
 #include "domain/tests/support/domain_stream.h"
+#include "domain/tests/support/message_of.h"
 #include "domain/tests/test_objects.h"
 #include "store/objstream/strmerrors.h"
 #include "store/testing/bytes.h"
@@ -22,11 +21,13 @@ using testing_support::MessageOf;
 
 using namespace lyro::test;
 using test_objects::Item;
+using test_objects::TestStream;
 using test_objects::TKunde;
 using test_objects::TTestItem;
-using test_objects::TestStream;
 
-Bytes StoredBytes(TObjStrmBase& obj) { return test::StoredBytes<TestStream>(obj); }
+Bytes StoredBytes(TObjStrmBase& obj) {
+    return test::StoredBytes<TestStream>(obj);
+}
 std::unique_ptr<TObjStrmBase> LoadFromBytes(const Bytes& bytes) {
     return test::LoadedFrom<TestStream>(bytes);
 }
@@ -77,8 +78,8 @@ TEST(BusinessObjStored, ListOfTwoItemsRoundTrips) {
 
 TEST(BusinessObjStored, DamagedListsFailTheLoad) {
     // An item of another class.
-    const Bytes wrongItem = BusinessPart(9001, "L") + le16(105) + le16(1) + objInteger(5) +
-                            Bytes(2, '\0');
+    const Bytes wrongItem =
+        BusinessPart(9001, "L") + le16(105) + le16(1) + objInteger(5) + Bytes(2, '\0');
     EXPECT_THROW(LoadFromBytes(wrongItem), ESDLoadError);
     // Not a TObjList where the items belong.
     const Bytes noList = BusinessPart(9001, "L") + objInteger(5) + Bytes(2, '\0');
@@ -113,12 +114,11 @@ TEST(DomainFactory, KnowsTheDomainIdsOnly) {
     // The ids of the customer block built so far; the customer block itself (12520) is the
     // bridge's, 9000 is never stored in a file, and the results (15900, 16000) are never
     // stored (the results' 15400 and 15600 name obsolete classes there).
-    for (int id : {9001, 12600, 12700, 13100, 13500, 14100, 14600, 14700, 14800, 14900, 15000,
+    for (int id : {9001,  12600, 12700, 13100, 13500, 14100, 14600, 14700, 14800, 14900, 15000,
                    15200, 15300, 15400, 15500, 15600, 15800, 16100, 16200, 16300, 16400, 16600,
                    16700, 16800, 16900, 17000, 17100, 17200, 17300, 17500, 17700, 17900, 18000})
         EXPECT_TRUE(knows(id)) << id;
-    for (int id : {9000, 12520, 15900, 16000, 105, 8010})
-        EXPECT_FALSE(knows(id)) << id;
+    for (int id : {9000, 12520, 15900, 16000, 105, 8010}) EXPECT_FALSE(knows(id)) << id;
 }
 
 // ---- Edge cases of the business-object base ----
@@ -183,7 +183,7 @@ TEST(BusinessObjEdgeCases, AssignCopiesByMarks) {
     EXPECT_EQ(b->Value, 5);
     EXPECT_EQ(b->Kurs, 1.5);
     EXPECT_EQ(b->Name, "Kilde");
-    EXPECT_EQ(b->Secret, 0);  // not copied
+    EXPECT_EQ(b->Secret, 0);      // not copied
     EXPECT_EQ(b->AssignMode, 0);  // modes are not copied
     EXPECT_EQ(b->CompareMode, 2);
 }
@@ -302,9 +302,7 @@ TEST(BusinessObjList, ItemAccess) {
     list->Add(Item(3, "c"));
     list->Add(Item(1, "a"));
     list->AddRef(outside.get());
-    list->Sort([](const TBusinessObj& x, const TBusinessObj& y) {
-        return x.Name.compare(y.Name);
-    });
+    list->Sort([](const TBusinessObj& x, const TBusinessObj& y) { return x.Name.compare(y.Name); });
     EXPECT_EQ(list->GetItem(0)->Name, "a");
     EXPECT_EQ(list->GetItem(2)->Name, "ude");
     EXPECT_EQ(MessageOf([&] { list->GetItem(3); }), "List index out of bounds (3)");

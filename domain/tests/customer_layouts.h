@@ -12,13 +12,19 @@ namespace lyro::test_layouts {
 using namespace lyro::test;
 
 // The TBusinessObj part: class id, the two mode bytes, Name as a tagged TObjString.
-inline Bytes Biz(int id, const Bytes& name) { return le16(id) + Bytes(2, '\0') + objString(name); }
+inline Bytes Biz(int id, const Bytes& name) {
+    return le16(id) + Bytes(2, '\0') + objString(name);
+}
 // A tagged TBusinessObjList as the customer's classes store theirs: owning, prefixing.
 inline Bytes List(const Bytes& items = "", int count = 0) {
     return Biz(9001, "TBusinessObjList") + le16(105) + le16(count) + items + Bytes{'\1', '\1'};
 }
-inline Bytes Byte(int b) { return Bytes(1, static_cast<char>(b)); }
-inline Bytes Str(const Bytes& s) { return objString(s); }
+inline Bytes Byte(int b) {
+    return Bytes(1, static_cast<char>(b));
+}
+inline Bytes Str(const Bytes& s) {
+    return objString(s);
+}
 
 inline Bytes PersonBytes(const Bytes& navn = "", const Bytes& cpr = "") {
     return Biz(12700, "TPerson") + Str(navn) + Str(cpr);
@@ -26,7 +32,9 @@ inline Bytes PersonBytes(const Bytes& navn = "", const Bytes& cpr = "") {
 inline Bytes GranseObjBytes(double kurs, double nom, double stk) {
     return Biz(14700, "Kurser pr. gr\xE6nsedato ") + f64(kurs) + f64(nom) + f64(stk);
 }
-inline Bytes HeaderDatoBytes(double date) { return Biz(16100, "THeaderDatoObj") + f64(date); }
+inline Bytes HeaderDatoBytes(double date) {
+    return Biz(16100, "THeaderDatoObj") + f64(date);
+}
 inline Bytes SkatLinieBytes(double ai = 0, double ki = 0, double pi = 0) {
     return Biz(16200, "TSkatLinieObj") + f64(ai) + f64(ki) + f64(pi);
 }
@@ -54,8 +62,7 @@ inline Bytes NewAktieBytes() {
 // A new bond: the paper part, 48 bytes of its own, OSkat.
 inline Bytes NewObligationBytes() {
     return NewPaperBytes(13000, "Obligation ") + f64(0) + Byte(1) + Byte(1) + Byte(0) + Byte(0) +
-           Byte(1) + Byte(0) + f64(0) + Byte(0) + Byte(1) + f64(0) + f64(0) + f64(0) +
-           OSkatBytes();
+           Byte(1) + Byte(0) + f64(0) + Byte(0) + Byte(1) + f64(0) + f64(0) + f64(0) + OSkatBytes();
 }
 // The movement part: Bilagnr, amount, date, costs, price, owner, type.
 inline Bytes BevagelseBytes(int id, const Bytes& name, const Bytes& bilag, double nominel,
@@ -67,12 +74,12 @@ inline Bytes BevagelseBytes(int id, const Bytes& name, const Bytes& bilag, doubl
 // A new customer: 372 bytes.
 inline Bytes NewKundeBytes() {
     const Bytes empty = Str("");
-    return Biz(12600, "TKunde") + empty + empty + empty + empty + empty + le32(0) + empty +
-           empty + Str("00000000") + Byte(0) + Byte(1) + Byte(1) + Byte(1) + le32(0) +
-           f64(30) + f64(30) + f64(30) + le32(0) + le32(0) + le32(0) + le32(0) + Bytes(16, '\0') +
-           le32(0) + f64(EncodeOleDate(2009, 1, 1)) + f64(EncodeOleDate(2009, 12, 31)) + Byte(0) +
-           empty + Byte(1) + Byte(1) + Byte(0) + empty + PersonBytes() + PersonBytes() + List() +
-           List() + List() + Biz(16800, "") + List();
+    return Biz(12600, "TKunde") + empty + empty + empty + empty + empty + le32(0) + empty + empty +
+           Str("00000000") + Byte(0) + Byte(1) + Byte(1) + Byte(1) + le32(0) + f64(30) + f64(30) +
+           f64(30) + le32(0) + le32(0) + le32(0) + le32(0) + Bytes(16, '\0') + le32(0) +
+           f64(EncodeOleDate(2009, 1, 1)) + f64(EncodeOleDate(2009, 12, 31)) + Byte(0) + empty +
+           Byte(1) + Byte(1) + Byte(0) + empty + PersonBytes() + PersonBytes() + List() + List() +
+           List() + Biz(16800, "") + List();
 }
 
 inline LayoutCases CustomerLayouts() {
@@ -102,15 +109,15 @@ inline LayoutCases CustomerLayouts() {
                            OvfSkatBytes()};
     c[TOSkatObj::kId] = {make([] { return TBusinessObj::Create<TOSkatObj>(nullptr); }),
                          Biz(16400, "TOSkatObj") + List(OvfSkatBytes() + OvfSkatBytes(), 2)};
-    c[TSingFremFUndSkudObj::kId] = {make([] {
-                                        auto l = TBusinessObj::Create<TSingFremFUndSkudObj>(nullptr);
-                                        l->Vaerdi1 = 7;
-                                        l->Beloeb = 1000.25;
-                                        l->Vaerdi2 = -1;
-                                        return l;
-                                    }),
-                                    Biz(15000, "TSingFremFUndSkudObj") + le32(7) + f64(1000.25) +
-                                        le32(-1)};
+    c[TSingFremFUndSkudObj::kId] = {
+        make([] {
+            auto l = TBusinessObj::Create<TSingFremFUndSkudObj>(nullptr);
+            l->Vaerdi1 = 7;
+            l->Beloeb = 1000.25;
+            l->Vaerdi2 = -1;
+            return l;
+        }),
+        Biz(15000, "TSingFremFUndSkudObj") + le32(7) + f64(1000.25) + le32(-1)};
     c[TFremFortUndSkudObj::kId] = {
         make([] { return TBusinessObj::Create<TFremFortUndSkudObj>(nullptr); }),
         Biz(14900, "TFremFortUndSkudObj") + List()};
@@ -177,35 +184,35 @@ inline LayoutCases CustomerLayouts() {
             List(Biz(14800, "") + Str("DK0010274414") + Byte(0) + List(GranseObjBytes(0, 0, 0), 1),
                  1) +
             List(HeaderDatoBytes(EncodeOleDate(2004, 12, 31)), 1)};
-    c[TZuvedoZoruz::kId] = {
-        make([] {
-            auto p = TBusinessObj::Create<TZuvedoZoruz>(nullptr);
-            p->Navn = "Papir";
-            p->AnlagAktivType = atObligation;
-            p->FondsKode = "DK0009922320";
-            p->DefaultValuta->ValutaKode = "EUR";
-            p->DefaultValuta->ValutaKurs = 744.5;
-            p->Genberegnes = 0;
-            p->UndergruppeId = 7;
-            p->BeregningsPrincipP1 = 1;
-            p->BeregningsPrincipP2 = 2;
-            p->IndkomstAarP1 = 2008;
-            p->IndkomstAarP2 = 2009;
-            p->FraDato = EncodeOleDate(2009, 7, 1);
-            p->TilDato = EncodeOleDate(2010, 6, 30);
-            auto price = p->NewModifKurs();
-            price->Dato = EncodeOleDate(2009, 6, 30);
-            price->SetKurs(12.5);
-            p->AddModifKurs(std::move(price));
-            return p;
-        }),
-        Biz(12800, "TZuvedoZoruz") + Str("Papir") + Byte(2) + Str("DK0009922320") +
-            ValutaBytes("EUR", 744.5) + Byte(0) + le32(7) + Byte(1) + Byte(2) + le32(2008) +
-            le32(2009) + f64(EncodeOleDate(2009, 7, 1)) + f64(EncodeOleDate(2010, 6, 30)) +
-            List() + List() +
-            List(Biz(18000, "TModificeretLagerprincipKurser") + f64(EncodeOleDate(2009, 6, 30)) +
-                     f64(12.5),
-                 1)};
+    c[TZuvedoZoruz::kId] = {make([] {
+                                auto p = TBusinessObj::Create<TZuvedoZoruz>(nullptr);
+                                p->Navn = "Papir";
+                                p->AnlagAktivType = atObligation;
+                                p->FondsKode = "DK0009922320";
+                                p->DefaultValuta->ValutaKode = "EUR";
+                                p->DefaultValuta->ValutaKurs = 744.5;
+                                p->Genberegnes = 0;
+                                p->UndergruppeId = 7;
+                                p->BeregningsPrincipP1 = 1;
+                                p->BeregningsPrincipP2 = 2;
+                                p->IndkomstAarP1 = 2008;
+                                p->IndkomstAarP2 = 2009;
+                                p->FraDato = EncodeOleDate(2009, 7, 1);
+                                p->TilDato = EncodeOleDate(2010, 6, 30);
+                                auto price = p->NewModifKurs();
+                                price->Dato = EncodeOleDate(2009, 6, 30);
+                                price->SetKurs(12.5);
+                                p->AddModifKurs(std::move(price));
+                                return p;
+                            }),
+                            Biz(12800, "TZuvedoZoruz") + Str("Papir") + Byte(2) +
+                                Str("DK0009922320") + ValutaBytes("EUR", 744.5) + Byte(0) +
+                                le32(7) + Byte(1) + Byte(2) + le32(2008) + le32(2009) +
+                                f64(EncodeOleDate(2009, 7, 1)) + f64(EncodeOleDate(2010, 6, 30)) +
+                                List() + List() +
+                                List(Biz(18000, "TModificeretLagerprincipKurser") +
+                                         f64(EncodeOleDate(2009, 6, 30)) + f64(12.5),
+                                     1)};
     c[TAktie::kId] = {make([] { return TBusinessObj::Create<TAktie>(nullptr); }), NewAktieBytes()};
     c[TObligation::kId] = {make([] { return TBusinessObj::Create<TObligation>(nullptr); }),
                            NewObligationBytes()};
@@ -222,16 +229,16 @@ inline LayoutCases CustomerLayouts() {
                           }),
                           BevagelseBytes(13200, "TBevagelse", "B7", -500,
                                          EncodeOleDate(2009, 3, 2, 10, 30), 25, 101.25, 1, 0)};
-    c[TBevagelseAktie::kId] = {
-        make([] {
-            auto m = TBusinessObj::Create<TBevagelseAktie>(nullptr);
-            m->AntalStyk = 12;
-            m->SetAntal(24);
-            m->Valuta->ValutaKode = "SEK";
-            return m;
-        }),
-        BevagelseBytes(13300, "TBevagelseAktie", "0", 0, 0, 0, 0, 0, 1) + Byte(3) + f64(0) +
-            f64(0) + f64(0) + Byte(2) + f64(12) + f64(24) + ValutaBytes("SEK") + f64(100)};
+    c[TBevagelseAktie::kId] = {make([] {
+                                   auto m = TBusinessObj::Create<TBevagelseAktie>(nullptr);
+                                   m->AntalStyk = 12;
+                                   m->SetAntal(24);
+                                   m->Valuta->ValutaKode = "SEK";
+                                   return m;
+                               }),
+                               BevagelseBytes(13300, "TBevagelseAktie", "0", 0, 0, 0, 0, 0, 1) +
+                                   Byte(3) + f64(0) + f64(0) + f64(0) + Byte(2) + f64(12) +
+                                   f64(24) + ValutaBytes("SEK") + f64(100)};
     c[TBevagelseObligation::kId] = {
         make([] {
             auto m = TBusinessObj::Create<TBevagelseObligation>(nullptr);
@@ -241,9 +248,8 @@ inline LayoutCases CustomerLayouts() {
             m->ReservDbl3 = -1;
             return m;
         }),
-        BevagelseBytes(13400, "TBevagelseObligation", "0", 0, 0, 0, 0, 0, 0) + f64(3.5) +
-            Byte(1) + f64(EncodeOleDate(2009, 3, 5)) + f64(0) + f64(0) + f64(-1) + ValutaBytes() +
-            f64(100)};
+        BevagelseBytes(13400, "TBevagelseObligation", "0", 0, 0, 0, 0, 0, 0) + f64(3.5) + Byte(1) +
+            f64(EncodeOleDate(2009, 3, 5)) + f64(0) + f64(0) + f64(-1) + ValutaBytes() + f64(100)};
     c[TAarligOpl::kId] = {make([] {
                               auto r = TBusinessObj::Create<TAarligOpl>(nullptr);
                               r->Aar = 2008;
@@ -251,19 +257,18 @@ inline LayoutCases CustomerLayouts() {
                               return r;
                           }),
                           Biz(13800, "\xC5rlige oplysninger ") + le32(2008) + Byte(1)};
-    c[TAarligOplAktie::kId] = {
-        make([] {
-            auto r = TBusinessObj::Create<TAarligOplAktie>(nullptr);
-            r->Aar = 2000;
-            r->Kurs = 250;
-            r->UdbytteSkat = 7;
-            r->UdbytteEjSkat25 = 3;
-            r->EjerskabOver5Pct = 1;
-            return r;
-        }),
-        Biz(13900, "\xC5rlige oplysninger ") + le32(2000) + Byte(0) + f64(0) + f64(250) + f64(0) +
-            f64(0) + f64(0) + ValutaBytes() + f64(7) + f64(0) + f64(0) + f64(0) + f64(3) +
-            Byte(1)};
+    c[TAarligOplAktie::kId] = {make([] {
+                                   auto r = TBusinessObj::Create<TAarligOplAktie>(nullptr);
+                                   r->Aar = 2000;
+                                   r->Kurs = 250;
+                                   r->UdbytteSkat = 7;
+                                   r->UdbytteEjSkat25 = 3;
+                                   r->EjerskabOver5Pct = 1;
+                                   return r;
+                               }),
+                               Biz(13900, "\xC5rlige oplysninger ") + le32(2000) + Byte(0) +
+                                   f64(0) + f64(250) + f64(0) + f64(0) + f64(0) + ValutaBytes() +
+                                   f64(7) + f64(0) + f64(0) + f64(0) + f64(3) + Byte(1)};
     c[TAarligOplObligation::kId] = {
         make([] {
             auto r = TBusinessObj::Create<TAarligOplObligation>(nullptr);

@@ -1,11 +1,10 @@
 #include "domain/enums.h"
 
-#include <functional>
-
 #include <gtest/gtest.h>
 
-#include "domain/tests/support/message_of.h"
+#include <functional>
 
+#include "domain/tests/support/message_of.h"
 #include "store/util/exception.h"
 
 namespace lyro {
@@ -27,7 +26,8 @@ struct ToStrCase {
 
 TEST(EnumToStr, EveryValueAndOnePastTheLast) {
     const std::vector<ToStrCase> cases = {
-        {KundeRegnskabPrincipToStr, "KundeRegnskabPrincip",
+        {KundeRegnskabPrincipToStr,
+         "KundeRegnskabPrincip",
          {nullptr, "Kursværdi", "Anskaffelsessum efter gennemsnitsmetoden",
           "Anskaffelsessum efter Fifo-metoden", "Anskaffelsessum efter Lifo-metoden"},
          {"rpNoPrincip"}},
@@ -35,21 +35,26 @@ TEST(EnumToStr, EveryValueAndOnePastTheLast) {
         {AnlagTypeToStr, "AnlagType", {nullptr, "Aktie", "Obligation"}, {"atNoType"}},
         {NoteringStatToStr, "NoteringStat", {"(ikke angivet)", "Ja", "Nej"}, {}},
         {AktionarStatToStr, "AktionarStat", {"(ikke angivet)", "Ja", "Nej"}, {}},
-        {AktieTypeToStr, "AktieType",
+        {AktieTypeToStr,
+         "AktieType",
          {"", "Fondsaktie, tildelt", "Tegningsret, tildelt", "Aktie", "Aktie, handelsnæring",
           "Fondsaktie, tilkøbt", "Tegningsret, tilkøbt", "Fondsaktie, tildelt og udnyttet",
           "Tegningsret, tildelt og udnyttet", "Aktie, vederlagsnæring"},
          {}},
         {TilskrivTypeToStr, "TilskrivType", {"", "Årlig", "Halvårlig", "Kvartal", "Måned"}, {}},
-        {SalgSkatToStr, "SalgSkat",
+        {SalgSkatToStr,
+         "SalgSkat",
          {"AI - Noteret, alm.", "AI - Unoteret, alm.", "KI - Noteret, alm.", nullptr,
           "PI - Næringsaktier", nullptr, nullptr, nullptr, "AI - Unoteret, ovg.", nullptr,
           "Skattefri", "Selskabsindkomst"},
          {"ssDummy1", "ssDummy2", "ssDummy3", "ssDummy4", "ssDummy5"}},
-        {SalgSkatOblToStr, "SalgSkatObl",
-         {"Kapitalindkomst", "Skattefrit", "Personlig indkomst", "Selskabsindkomst"}, {}},
+        {SalgSkatOblToStr,
+         "SalgSkatObl",
+         {"Kapitalindkomst", "Skattefrit", "Personlig indkomst", "Selskabsindkomst"},
+         {}},
         {PersonNavnToStr, "PersonNavn", {"Person 1", "Person 2"}, {}},
-        {PostTypeToStr, "PostType",
+        {PostTypeToStr,
+         "PostType",
          {"Salg", "Køb", "Nedskrivning", "Opskrivning", "Tilbageført nedskrivning",
           "Tilbageført opskrivning", "Aktiesplit", "Kreditnota", "Ekspropriation",
           "Dræn/markvandingsanlæg", "Køb af mælkekvoter", "Salg af mælkekvoter",
@@ -123,9 +128,9 @@ TEST(EnumFill, DialogListsReplaceWhatWasThere) {
     FillBeskatningList(list);
     EXPECT_EQ(list, (L{"Person", "Selskab"}));
     FillAktieTypeList(list);
-    EXPECT_EQ(list, (L{"Aktie", "Aktie, handelsnæring", "Aktie, vederlagsnæring",
-                       "Fondsaktie, tildelt", "Fondsaktie, tilkøbt", "Tegningsret, tildelt",
-                       "Tegningsret, tilkøbt"}));
+    EXPECT_EQ(list,
+              (L{"Aktie", "Aktie, handelsnæring", "Aktie, vederlagsnæring", "Fondsaktie, tildelt",
+                 "Fondsaktie, tilkøbt", "Tegningsret, tildelt", "Tegningsret, tilkøbt"}));
     FillTilskrivTypeList(list);
     EXPECT_EQ(list, (L{"Årlig", "Halvårlig", "Kvartal"}));
     FillAktiePostTypeList(list);

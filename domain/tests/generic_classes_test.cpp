@@ -7,8 +7,8 @@
 
 #include "domain/businessobj.h"
 #include "domain/domainclasses.h"
-#include "domain/tests/support/domain_stream.h"
 #include "domain/tests/customer_layouts.h"
+#include "domain/tests/support/domain_stream.h"
 #include "domain/tests/test_objects.h"
 #include "store/testing/bytes.h"
 #include "store/testing/storedcheck.h"
@@ -50,16 +50,16 @@ void CheckBusinessOperations() {
 // The layouts, from the tables: the TBusinessObj part, then the class's own fields.
 LayoutCases DomainLayouts() {
     LayoutCases c;
-    c[TBusinessObjList::kId] = {
-        [] {
-            auto list = TBusinessObj::Create<TBusinessObjList>(nullptr);
-            list->Add(TBusinessObj::Create<TBusinessObjList>(nullptr));
-            list->OwnsItems = 1;
-            return list;
-        },
-        le16(9001) + Bytes(2, '\0') + objString("TBusinessObjList") + le16(105) + le16(1) +
-            le16(9001) + Bytes(2, '\0') + objString("TBusinessObjList") + le16(105) + le16(0) +
-            Bytes{'\0', '\1'} + Bytes{'\1', '\1'}};
+    c[TBusinessObjList::kId] = {[] {
+                                    auto list = TBusinessObj::Create<TBusinessObjList>(nullptr);
+                                    list->Add(TBusinessObj::Create<TBusinessObjList>(nullptr));
+                                    list->OwnsItems = 1;
+                                    return list;
+                                },
+                                le16(9001) + Bytes(2, '\0') + objString("TBusinessObjList") +
+                                    le16(105) + le16(1) + le16(9001) + Bytes(2, '\0') +
+                                    objString("TBusinessObjList") + le16(105) + le16(0) +
+                                    Bytes{'\0', '\1'} + Bytes{'\1', '\1'}};
     return c;
 }
 

@@ -1,18 +1,18 @@
 // The share limits, the small records and the sale results: index texts, trimming on load,
 // order of ISINs, rescaling, dropping old dates, bare records, class-only comparisons.
-#include <functional>
+#include "domain/graenser.h"
 
 #include <gtest/gtest.h>
 
-#include "domain/tests/support/message_of.h"
+#include <functional>
 
-#include "domain/graenser.h"
 #include "domain/kunde.h"
 #include "domain/lossrecords.h"
 #include "domain/results.h"
 #include "domain/taxlines.h"
 #include "domain/tests/customer_layouts.h"
 #include "domain/tests/support/domain_stream.h"
+#include "domain/tests/support/message_of.h"
 #include "store/testing/storedcheck.h"
 #include "store/util/clock.h"
 
@@ -30,7 +30,9 @@ std::unique_ptr<T> New() {
     return TBusinessObj::Create<T>(nullptr);
 }
 
-double D(int y, int m, int d) { return EncodeOleDate(y, m, d); }
+double D(int y, int m, int d) {
+    return EncodeOleDate(y, m, d);
+}
 
 // A person entry with the dates and one share limit per ISIN, each with `values` values.
 std::unique_ptr<TAktieGranserAll> Entry(TAktieGranserPerson& owner, std::vector<double> dates,
@@ -62,13 +64,17 @@ TEST(SmallRecords, IndexErrorsNameGetterAndIndex) {
     auto salg = New<TNySalgPerson>();
     auto sim = New<TSimAvance>();
     const std::pair<std::function<void()>, const char*> cases[] = {
-        {[&] { person->GetAktieGraenseAll(-1); }, "TAktieGranserPerson.GetAktieGraenseAll: Index error: -1"},
-        {[&] { person->GetAktieGraenseAll(1); }, "TAktieGranserPerson.GetAktieGraenseAll: Index error: 1"},
+        {[&] { person->GetAktieGraenseAll(-1); },
+         "TAktieGranserPerson.GetAktieGraenseAll: Index error: -1"},
+        {[&] { person->GetAktieGraenseAll(1); },
+         "TAktieGranserPerson.GetAktieGraenseAll: Index error: 1"},
         {[&] { all->GetAktieGranser(1); }, "TAktieGranser.GetAktieGranser: Index error: 1"},
         {[&] { all->GetGranseDatoer(-1); }, "TAktieGranser.GetGranseDatoer: Index error: -1"},
-        {[&] { all->GetAktieGranser(0)->GetGranseObj(1); }, "TGransePrAktieObj.GetGranseObj: Index error: 1"},
+        {[&] { all->GetAktieGranser(0)->GetGranseObj(1); },
+         "TGransePrAktieObj.GetGranseObj: Index error: 1"},
         {[&] { oskat->GetOvfSkatObj(2); }, "TOSkat.GetOvfSkatObj: Index error: 2"},
-        {[&] { oskat->GetOvfSkatObj(0)->GetSkatLinieObj(2); }, "TOvfSkatObj.GetSkatLinieObj: Index error: 2"},
+        {[&] { oskat->GetOvfSkatObj(0)->GetSkatLinieObj(2); },
+         "TOvfSkatObj.GetSkatLinieObj: Index error: 2"},
         {[&] { salg->GetAvanceObj(-1); }, "TNySalgPerson.GetAvanceObj: Index error: -1"},
         {[&] { sim->GetSingSimAvance(0); }, "TSimAvance.GetSingSimAvance: Index error: 0"},
     };
@@ -146,8 +152,9 @@ TEST(ShareLimits, LoadDropsDatesAfter2005AndSurplusValues) {
     EXPECT_EQ(back->GetAktieGranser(1)->Owner(), back.get());
     EXPECT_EQ(back->GetAktieGranser(1)->GetGranseObj(0)->Owner(), back->GetAktieGranser(1));
 
-    const Bytes twoDates = Biz(14600, "TAktieGranserAll") + le32(0) + List(limit("DK1", 3), 1) +
-                           List(HeaderDatoBytes(D(2004, 12, 31)) + HeaderDatoBytes(D(2005, 12, 31)), 2);
+    const Bytes twoDates =
+        Biz(14600, "TAktieGranserAll") + le32(0) + List(limit("DK1", 3), 1) +
+        List(HeaderDatoBytes(D(2004, 12, 31)) + HeaderDatoBytes(D(2005, 12, 31)), 2);
     auto kept = OwnedAs<TAktieGranserAll>(LoadedFrom<DomainTestStream>(twoDates));
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->GranseDatoerCount(), 2);
@@ -188,8 +195,8 @@ TEST(ShareLimits, OldDatesAndUnevenCounts) {
     EXPECT_FALSE(person->GranseAntalUens(1));
     person->DeleteGamleGranseDatoer(2003);  // no entries: nothing
 
-    person->AddAktieGraenseAll(Entry(*person, {D(2001, 12, 31), D(2002, 12, 31), D(2003, 12, 31)},
-                                     {"DK1", "DK2"}, 3));
+    person->AddAktieGraenseAll(
+        Entry(*person, {D(2001, 12, 31), D(2002, 12, 31), D(2003, 12, 31)}, {"DK1", "DK2"}, 3));
     person->AddAktieGraenseAll(Entry(*person, {D(2001, 12, 31), D(2002, 12, 31), D(2003, 12, 31)},
                                      {"DK1"}, 1));  // fewer values than dates
     EXPECT_FALSE(person->GranseAntalUens(0));
@@ -213,7 +220,8 @@ TEST(ShareLimits, OldDatesAndUnevenCounts) {
 
 TEST(ShareLimits, DeepCopiesOutliveTheirSource) {
     auto source = New<TAktieGranserPerson>();
-    source->AddAktieGraenseAll(Entry(*source, {D(2004, 12, 31), D(2005, 12, 31)}, {"DK1", "DK2"}, 2));
+    source->AddAktieGraenseAll(
+        Entry(*source, {D(2004, 12, 31), D(2005, 12, 31)}, {"DK1", "DK2"}, 2));
     auto copy = New<TAktieGranserPerson>();
     copy->Assign(*source, true, 0, 0);
     EXPECT_TRUE(copy->SameAs(*source, true, 0, 0));

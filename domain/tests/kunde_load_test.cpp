@@ -2,11 +2,11 @@
 // without share, the question on faulty limits, the accrued interest of the bonds with the
 // annual bond run, person 2 of companies), the share split question of files 200-299, and the
 // obsolete fixed assets an older customer drops.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "domain/aktie.h"
 #include "domain/calcservice.h"
@@ -31,12 +31,16 @@ using namespace lyro::oldfiles;
 using testing_support::RecordingCalcService;
 using testing_support::ScriptedUserInteraction;
 
-Bytes Stored(TObjStrmBase& obj) { return lyro::test::StoredBytes<testing_support::DomainTestStream>(obj); }
+Bytes Stored(TObjStrmBase& obj) {
+    return lyro::test::StoredBytes<testing_support::DomainTestStream>(obj);
+}
 
 void SetIgnoreAktieSplit(bool value) {
     WriteBoolToRegDB(0, RegDBAppKey("DefaultSetting"), "IgnoreAktieSplit", value);
 }
-bool IgnoreAktieSplit() { return ReadSettingBool(0, "DefaultSetting", "IgnoreAktieSplit", false); }
+bool IgnoreAktieSplit() {
+    return ReadSettingBool(0, "DefaultSetting", "IgnoreAktieSplit", false);
+}
 
 // ---- Settings ----
 
@@ -61,11 +65,11 @@ TEST(CustomerLoadSettings, SplitSettingFalseEveryLoadLastVersionOnlyWhenZero) {
 // ---- Limits ----
 
 TEST(CustomerLoadFixUps, LimitsOfSharesTheCustomerLacksAreDropped) {
-    const Bytes all = AktieGranserAll(
-        {GransePrAktie(680, "DK0060534915", 0, {GranseObj(680, 1, 2, 3)}),
-         GransePrAktie(680, "ZZ999999999", 0, {GranseObj(680, 1, 2, 3)}),
-         GransePrAktie(680, "DK0010274414", 0, {GranseObj(680, 4, 5, 6)})},
-        {HeaderDato(38717)});
+    const Bytes all =
+        AktieGranserAll({GransePrAktie(680, "DK0060534915", 0, {GranseObj(680, 1, 2, 3)}),
+                         GransePrAktie(680, "ZZ999999999", 0, {GranseObj(680, 1, 2, 3)}),
+                         GransePrAktie(680, "DK0010274414", 0, {GranseObj(680, 4, 5, 6)})},
+                        {HeaderDato(38717)});
     auto k = LoadAt<TKunde>(680, Kunde(680, KundeSample(), {Aktie(680)}, {}, all));
     ASSERT_NE(k, nullptr);
     const TAktieGranserAll* entry = k->GetGraenser().GetAktieGraenseAll(0);
@@ -75,8 +79,8 @@ TEST(CustomerLoadFixUps, LimitsOfSharesTheCustomerLacksAreDropped) {
     // The oldest files number share and limit alike, so the limit stays.
     PaperSample p;
     p.OldNumber = 1234567;
-    const Bytes oldAll = AktieGranserAll({GransePrAktie(150, "", 1234567, {GranseObj(150, 7, 8, 0)})},
-                                         {HeaderDato(38717)});
+    const Bytes oldAll = AktieGranserAll(
+        {GransePrAktie(150, "", 1234567, {GranseObj(150, 7, 8, 0)})}, {HeaderDato(38717)});
     auto old = LoadAt<TKunde>(150, Kunde(150, KundeSample(), {Aktie(150, {}, {}, p)}, {}, oldAll));
     ASSERT_NE(old, nullptr);
     ASSERT_EQ(old->AktieCount(), 1);
@@ -100,7 +104,8 @@ TEST(CustomerLoadFixUps, FaultyLimitsAreRefilledOnlyAfterYes) {
         {GransePrAktie(680, "DK0010274414", 0, {GranseObj(680, 1, 2, 3), GranseObj(680, 1, 2, 3)}),
          GransePrAktie(680, "DK0060534915", 0, {GranseObj(680, 1, 2, 3)})},
         {HeaderDato(38352), HeaderDato(38717)});
-    const Bytes bytes = Kunde(680, KundeSample(), {Aktie(680), Aktie(680, {}, {}, second)}, {}, uneven);
+    const Bytes bytes =
+        Kunde(680, KundeSample(), {Aktie(680), Aktie(680, {}, {}, second)}, {}, uneven);
     for (int answer : {mrYes, mrNo}) {
         SCOPED_TRACE(answer);
         ScriptedUserInteraction ui;
@@ -132,7 +137,8 @@ Bytes CustomerWithBonds() {
         auto o = k->NewObligation();
         o->FondsKode = isin;
         o->AnlagAktivType = atObligation;
-        for (double nominel : isin[11] == '0' ? std::vector<double>{1000, 1500} : std::vector<double>{2000}) {
+        for (double nominel :
+             isin[11] == '0' ? std::vector<double>{1000, 1500} : std::vector<double>{2000}) {
             auto m = o->NewBevagelseObligation();
             m->NominelBelob = nominel;
             m->Dato = 38000 + nominel;
@@ -163,9 +169,9 @@ TEST(CustomerLoadFixUps, AccruedInterestBondByBondThenTheAnnualRun) {
     auto k = LoadAt<TKunde>(680, bytes);
     ASSERT_NE(k, nullptr);
     EXPECT_EQ(CallNames(calc.Calls),
-              (std::vector<std::string>{"SetKunde", "BeregnObligationBevHandelsrente",
-                                        "BeregnAarlObligation", "SetKunde",
-                                        "BeregnObligationBevHandelsrente", "BeregnAarlObligation"}));
+              (std::vector<std::string>{
+                  "SetKunde", "BeregnObligationBevHandelsrente", "BeregnAarlObligation", "SetKunde",
+                  "BeregnObligationBevHandelsrente", "BeregnAarlObligation"}));
     EXPECT_EQ(calc.Calls[2], "BeregnAarlObligation()");  // all bonds
     EXPECT_EQ(calc.BoundKunde, k.get());
     const TObligation* first = k->GetObligation(0);
@@ -248,9 +254,10 @@ TEST(CustomerLoadFixUps, ACompanyLosesPerson2WhenItsHoldingTurnsNegative) {
 // The dialog as the windows would answer it: choice 0 adds the missing split movement (dated
 // just before the movement asked about, with its unit size).
 class SplitDialog : public ScriptedUserInteraction {
-public:
+  public:
     AktieSplitAnswer ShowAktieSplit(TAktie& aktie, std::uint8_t owner, int index) override {
-        const AktieSplitAnswer answer = ScriptedUserInteraction::ShowAktieSplit(aktie, owner, index);
+        const AktieSplitAnswer answer =
+            ScriptedUserInteraction::ShowAktieSplit(aktie, owner, index);
         if (answer.Ok && answer.Choice == 0) {
             const TBevagelse* asked = aktie.GetBevagelseForPerson(owner, index);
             auto split = aktie.NewBevagelseAktie();
@@ -345,7 +352,8 @@ TEST(ShareSplitQuestion, IgnoringEverySplitSilencesTheRestOfTheCustomer) {
     SplitDialog ui;
     ui.SplitAnswers = {{true, 2}};
     ScopedPort<UserInteraction> port(&ui);
-    auto k = LoadAt<TKunde>(250, Kunde(250, KundeSample(), {ShareWithSizes(250), ShareWithSizes(250)}));
+    auto k =
+        LoadAt<TKunde>(250, Kunde(250, KundeSample(), {ShareWithSizes(250), ShareWithSizes(250)}));
     ASSERT_NE(k, nullptr);
     EXPECT_EQ(ui.SplitCalls.size(), 1u);
     EXPECT_TRUE(IgnoreAktieSplit());
@@ -355,7 +363,8 @@ TEST(ShareSplitQuestion, IgnoringEverySplitSilencesTheRestOfTheCustomer) {
 
 TEST(CustomerLoadFixUps, FixedAssetsOfOlderFilesAreDropped) {
     KundeSample withAsset;
-    withAsset.Anlaeg = {DriftsAnlagOld(600), Biz(16900, "TEjendomOld") + ObsoletePrefix(16900, 600) +
+    withAsset.Anlaeg = {DriftsAnlagOld(600), Biz(16900, "TEjendomOld") +
+                                                 ObsoletePrefix(16900, 600) +
                                                  Emit(LayoutAt(EjendomRows(), 600))};
     auto k = LoadAt<TKunde>(600, Kunde(600, withAsset, {Aktie(600)}, {Obligation(600)}));
     auto plain = LoadAt<TKunde>(600, Kunde(600, KundeSample(), {Aktie(600)}, {Obligation(600)}));

@@ -1,10 +1,10 @@
-#include "domain/aktie.h"
 #include "domain/kunde.h"
-
-#include <functional>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "domain/aktie.h"
 #include "domain/grensekontrol.h"
 #include "domain/tests/customer_layouts.h"
 #include "domain/tests/support/domain_stream.h"
@@ -20,13 +20,17 @@ using namespace lyro::test_layouts;
 using testing_support::DomainTestStream;
 using testing_support::ScriptedUserInteraction;
 
-Bytes Stored(TObjStrmBase& obj) { return StoredBytes<DomainTestStream>(obj); }
+Bytes Stored(TObjStrmBase& obj) {
+    return StoredBytes<DomainTestStream>(obj);
+}
 template <class T>
 std::unique_ptr<T> Loaded(const Bytes& bytes) {
     return OwnedAs<T>(LoadedFrom<DomainTestStream>(bytes));
 }
 
-std::unique_ptr<TKunde> NewKunde() { return TBusinessObj::Create<TKunde>(nullptr); }
+std::unique_ptr<TKunde> NewKunde() {
+    return TBusinessObj::Create<TKunde>(nullptr);
+}
 
 TEST(KundeStored, NewCustomerIs372BytesAndRoundTrips) {
     auto kunde = NewKunde();
@@ -64,7 +68,8 @@ std::unique_ptr<TKunde> FullKunde() {
     k->AfskrivningsprocentP2 = 17.25;
     k->ReservInt3 = 3;
     k->ReservInt4 = 4;
-    for (int i = 0; i < 16; ++i) k->ReservBlok[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i + 1);
+    for (int i = 0; i < 16; ++i)
+        k->ReservBlok[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i + 1);
     k->ReservInt1 = 1;
     k->StartDato = EncodeOleDate(2009, 7, 1);
     k->SlutDato = EncodeOleDate(2010, 6, 30);
@@ -118,12 +123,15 @@ TEST(KundeStored, EveryFieldSubgroupsAndTwoPersonLimitsRoundTrip) {
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->IsEqual(k.get()));
     EXPECT_EQ(Stored(*back), bytes);
-    EXPECT_EQ(back->ReservBlok, k->ReservBlok);  // written back as read
+    EXPECT_EQ(back->ReservBlok, k->ReservBlok);        // written back as read
     EXPECT_EQ(back->GetUndergruppe(0)->Navn, "Bank");  // sorted by name
     EXPECT_EQ(back->GetUndergruppe(0)->GruppeId, 2);
-    EXPECT_EQ(back->GetGraenser().GetAktieGraenseAll(1)->GetAktieGranser(0)->GetGranseObj(1)->GraenseKurs, 102);
+    EXPECT_EQ(
+        back->GetGraenser().GetAktieGraenseAll(1)->GetAktieGranser(0)->GetGranseObj(1)->GraenseKurs,
+        102);
     EXPECT_EQ(back->GetUndergruppe(1)->Owner(), back.get());
-    TGranseObj* value = back->GetGraenser().GetAktieGraenseAll(0)->GetAktieGranser(0)->GetGranseObj(0);
+    TGranseObj* value =
+        back->GetGraenser().GetAktieGraenseAll(0)->GetAktieGranser(0)->GetGranseObj(0);
     EXPECT_EQ(value->GetKunde(), back.get());  // found up the owner chain
     EXPECT_EQ(GetOwnerKunde(nullptr), nullptr);
     auto loose = TBusinessObj::Create<TGranseObj>(nullptr);
@@ -140,7 +148,8 @@ TEST(KundeStored, TheSecondCopiesOfTheRepeatedFieldsWin) {
     const Bytes first = f64(30) + f64(30) + f64(30) + le32(0) + le32(0) + le32(0) + le32(0);
     const std::size_t at = bytes.find(first);
     ASSERT_NE(at, Bytes::npos);
-    bytes.replace(at, first.size(), f64(10) + f64(20) + f64(25) + le32(3) + le32(4) + le32(5) + le32(6));
+    bytes.replace(at, first.size(),
+                  f64(10) + f64(20) + f64(25) + le32(3) + le32(4) + le32(5) + le32(6));
     auto k = Loaded<TKunde>(bytes);
     ASSERT_NE(k, nullptr);
     EXPECT_EQ(k->AfskrivningsprocentP1, 10);
@@ -187,29 +196,65 @@ TEST(KundeValidate, Table) {
         {"company", [](TKunde& k) { k.Beskatning = 2; }, 0, "", -1},
         {"invalid CPR", [](TKunde& k) { k.GetPerson1().CprNr = " 3102701234 "; }, 0,
          "Ugyldig værdi for CprNr", 12702},
-        {"person 2 married",
-         [&](TKunde& k) { cpr(k); }, 0, "CPR-nr. for person2 skal angives.", 12704},
+        {"person 2 married", [&](TKunde& k) { cpr(k); }, 0, "CPR-nr. for person2 skal angives.",
+         12704},
         {"person 2 cohabiting",
-         [&](TKunde& k) { cpr(k); k.Civilstand = 2; k.GetPerson2().CprNr = "12"; }, 0,
-         "Ugyldig værdi for CprNr", 12704},
-        {"person 2 unmarried", [&](TKunde& k) { cpr(k); k.Civilstand = 1; }, 0, "", -1},
-        {"percentage", [&](TKunde& k) { cpr(k); k.Civilstand = 1; k.AfskrivningsprocentP2 = 30.5; },
+         [&](TKunde& k) {
+             cpr(k);
+             k.Civilstand = 2;
+             k.GetPerson2().CprNr = "12";
+         },
+         0, "Ugyldig værdi for CprNr", 12704},
+        {"person 2 unmarried",
+         [&](TKunde& k) {
+             cpr(k);
+             k.Civilstand = 1;
+         },
+         0, "", -1},
+        {"percentage",
+         [&](TKunde& k) {
+             cpr(k);
+             k.Civilstand = 1;
+             k.AfskrivningsprocentP2 = 30.5;
+         },
          0, "Ønsket afskrivningsprocent må ikke overstige 30.", 12601},
-        {"taxation", [](TKunde& k) { k.Beskatning = 0; }, 0, "Beskatningstype skal angives.", 12603},
-        {"principle 4", [](TKunde& k) { k.Beskatning = 2; k.Regnskabsprincip = 4; }, 0,
-         "Regnskabsprincip skal angives.", 12604},
-        {"principle 3", [](TKunde& k) { k.Beskatning = 2; k.Regnskabsprincip = 3; }, 0, "", -1},
+        {"taxation", [](TKunde& k) { k.Beskatning = 0; }, 0, "Beskatningstype skal angives.",
+         12603},
+        {"principle 4",
+         [](TKunde& k) {
+             k.Beskatning = 2;
+             k.Regnskabsprincip = 4;
+         },
+         0, "Regnskabsprincip skal angives.", 12604},
+        {"principle 3",
+         [](TKunde& k) {
+             k.Beskatning = 2;
+             k.Regnskabsprincip = 3;
+         },
+         0, "", -1},
         {"july to june",
-         [](TKunde& k) { k.StartDato = EncodeOleDate(2009, 7, 1); k.SlutDato = EncodeOleDate(2010, 6, 30); },
+         [](TKunde& k) {
+             k.StartDato = EncodeOleDate(2009, 7, 1);
+             k.SlutDato = EncodeOleDate(2010, 6, 30);
+         },
          1, "", -1},
         {"one day short", [](TKunde& k) { k.SlutDato = EncodeOleDate(2009, 12, 30); }, 1,
-         "Under regnskabsmæssige oplysninger skal indkomståret være en periode på 12 måneder.", 12612},
+         "Under regnskabsmæssige oplysninger skal indkomståret være en periode på 12 måneder.",
+         12612},
         {"start too early",
-         [](TKunde& k) { k.StartDato = EncodeOleDate(2008, 1, 31); k.SlutDato = EncodeOleDate(2009, 1, 30); },
-         1, "Under regnskabsmæssige oplysninger må startdatoen ikke ligge før 1. februar 2008.", 12612},
+         [](TKunde& k) {
+             k.StartDato = EncodeOleDate(2008, 1, 31);
+             k.SlutDato = EncodeOleDate(2009, 1, 30);
+         },
+         1, "Under regnskabsmæssige oplysninger må startdatoen ikke ligge før 1. februar 2008.",
+         12612},
         {"end too late",
-         [](TKunde& k) { k.StartDato = EncodeOleDate(2009, 12, 1); k.SlutDato = EncodeOleDate(2010, 11, 30) + 1; },
-         1, "Under regnskabsmæssige oplysninger må slutdatoen ikke ligge efter 30. november 2010.", 12613},
+         [](TKunde& k) {
+             k.StartDato = EncodeOleDate(2009, 12, 1);
+             k.SlutDato = EncodeOleDate(2010, 11, 30) + 1;
+         },
+         1, "Under regnskabsmæssige oplysninger må slutdatoen ikke ligge efter 30. november 2010.",
+         12613},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,10 +1,10 @@
 // The domain stays below the windows and the bridge: no header of domain/ includes Qt or
 // bridge/, and of the calculation library only its interface records.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace lyro {
 namespace {

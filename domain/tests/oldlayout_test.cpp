@@ -1,13 +1,14 @@
 // Older customer-file layouts: every band of every class, written by the test-side writer from
 // the layout tables (support/oldfiles.h), loads to the expected values and consumes exactly its
 // bytes; then the customer's own cases and the obsolete object types.
+#include "domain/oldlayout.h"
+
 #include <gtest/gtest.h>
 
 #include "domain/domainclasses.h"
 #include "domain/edition.h"
 #include "domain/kunde.h"
 #include "domain/obsolete.h"
-#include "domain/oldlayout.h"
 #include "domain/tests/support/oldfile_load.h"
 #include "domain/tests/support/oldfiles.h"
 #include "store/testing/storedcheck.h"
@@ -101,8 +102,8 @@ TEST(OldCustomerLayouts, OldSeNrAndMarriedWholeYear) {
         const char* seText;
         std::uint8_t giftHeleAaret;
     };
-    for (const Case& c : {Case{12345678, 0, "12345678", 1}, Case{0, 1, "0", 0},
-                          Case{-5, 2, "-5", 0}}) {
+    for (const Case& c :
+         {Case{12345678, 0, "12345678", 1}, Case{0, 1, "0", 0}, Case{-5, 2, "-5", 0}}) {
         KundeSample s;
         s.SeNrOld = c.seNr;
         s.Civilstand = c.civilstand;
@@ -197,11 +198,9 @@ TEST(ObsoleteTypes, NamedVersions) {
         Bytes bytes;
     };
     const std::string asset300 = "b d d b b d  s s i d b 4i 4d 2i 9d  3d 2b d";
-    for (const Case& c :
-         {Case{16900, 300, PaperBase(300, 0, {}, {}) + Emit(asset300) + Emit("8d")},
-          Case{17000, 200, MovementBase(200, 1, 1) + Emit("s i 3d 3i d")},
-          Case{17300, 250, Emit("b 3d")},
-          Case{17300, 251, Emit("b 4d w d")}}) {
+    for (const Case& c : {Case{16900, 300, PaperBase(300, 0, {}, {}) + Emit(asset300) + Emit("8d")},
+                          Case{17000, 200, MovementBase(200, 1, 1) + Emit("s i 3d 3i d")},
+                          Case{17300, 250, Emit("b 3d")}, Case{17300, 251, Emit("b 4d w d")}}) {
         SCOPED_TRACE(std::to_string(c.id) + " " + std::to_string(c.version));
         auto obj = LoadAt<TBusinessObj>(c.version, Biz(c.id, "gammel") + c.bytes);
         ASSERT_NE(obj, nullptr);

@@ -63,7 +63,7 @@ TEST(OldPaperLayouts, EveryBandOfAShare) {
         EXPECT_EQ(m->Bilagnr, v >= 350 ? "B7" : v >= 200 ? "" : "0");
         EXPECT_EQ(m->Ejer, 1);  // below 200 the share's owner byte
         EXPECT_EQ(m->Aktietype, In(v, {{460, 499}, {525, 659}}) ? 6 : 4);
-        const double antalStyk = In(v, {{360, 399}, {410, kTop}}) ? 12.12  // 12.125, tie to even
+        const double antalStyk = In(v, {{360, 399}, {410, kTop}})  ? 12.12  // 12.125, tie to even
                                  : In(v, {{200, 359}, {400, 409}}) ? 7
                                                                    : 20;  // 2000 / 100
         EXPECT_EQ(m->AntalStyk, antalStyk);
@@ -135,10 +135,10 @@ TEST(OldPaperLayouts, SignsOfOldMovements) {
         double antalStyk;
         std::uint8_t postType;
     };
-    for (const Case& c : {Case{250, -500, -5, -5, ptSalg}, Case{250, 500, 0, 0, ptKob},
-                          Case{150, 40, 0, 1, ptKob}, Case{150, -40, 0, -1, ptSalg},
-                          Case{150, 250, 0, 2, ptKob}, Case{150, 350, 0, 4, ptKob},
-                          Case{150, -260, 0, -3, ptSalg}}) {
+    for (const Case& c :
+         {Case{250, -500, -5, -5, ptSalg}, Case{250, 500, 0, 0, ptKob}, Case{150, 40, 0, 1, ptKob},
+          Case{150, -40, 0, -1, ptSalg}, Case{150, 250, 0, 2, ptKob}, Case{150, 350, 0, 4, ptKob},
+          Case{150, -260, 0, -3, ptSalg}}) {
         SCOPED_TRACE(std::to_string(c.version) + " " + std::to_string(c.nominel));
         ShareMovementSample s;
         s.Nominel = c.nominel;
@@ -152,8 +152,10 @@ TEST(OldPaperLayouts, SignsOfOldMovements) {
     // Bond movements of 500-509 take the type from the third double as 510-524 do.
     for (std::int32_t v : {505, 515, 300}) {
         SCOPED_TRACE(v);
-        auto buy = LoadAt<TObligation>(v, Obligation(v, {BevagelseObligation(v, 1000, ptSalg)}, {}));
-        auto sale = LoadAt<TObligation>(v, Obligation(v, {BevagelseObligation(v, -1000, ptKob)}, {}));
+        auto buy =
+            LoadAt<TObligation>(v, Obligation(v, {BevagelseObligation(v, 1000, ptSalg)}, {}));
+        auto sale =
+            LoadAt<TObligation>(v, Obligation(v, {BevagelseObligation(v, -1000, ptKob)}, {}));
         ASSERT_TRUE(buy && sale);
         EXPECT_EQ(buy->GetBevagelse(0)->PostType, ptKob);
         EXPECT_EQ(sale->GetBevagelse(0)->PostType, ptSalg);

@@ -9,9 +9,9 @@
 
 #include "domain/aktie.h"
 #include "domain/enums.h"
+#include "domain/exportrow.h"
 #include "domain/kunde.h"
 #include "domain/obligation.h"
-#include "domain/exportrow.h"
 #include "store/util/clock.h"
 #include "store/util/codes.h"
 #include "store/util/dateconv.h"
@@ -84,10 +84,14 @@ inline std::vector<std::string> Row(const std::function<void(const TExportProc&,
     std::vector<std::string> row;
     TExportProc proc = [](void* user, const TExportValue& v) {
         auto& r = *static_cast<std::vector<std::string>*>(user);
-        if (auto* s = std::get_if<std::string>(&v)) r.push_back(*s);
-        else if (auto* i = std::get_if<std::int32_t>(&v)) r.push_back("i:" + std::to_string(*i));
-        else if (auto* d = std::get_if<double>(&v)) r.push_back("f:" + FormatDecimals(2, *d));
-        else r.push_back("d:" + DateToText(std::get<TExportDate>(v).Value));
+        if (auto* s = std::get_if<std::string>(&v))
+            r.push_back(*s);
+        else if (auto* i = std::get_if<std::int32_t>(&v))
+            r.push_back("i:" + std::to_string(*i));
+        else if (auto* d = std::get_if<double>(&v))
+            r.push_back("f:" + FormatDecimals(2, *d));
+        else
+            r.push_back("d:" + DateToText(std::get<TExportDate>(v).Value));
     };
     emit(proc, &row);
     return row;

@@ -25,7 +25,9 @@ using namespace lyro::test_papir;
 using testing_support::DomainTestStream;
 using testing_support::MessageOf;
 
-Bytes Stored(TObjStrmBase& obj) { return StoredBytes<DomainTestStream>(obj); }
+Bytes Stored(TObjStrmBase& obj) {
+    return StoredBytes<DomainTestStream>(obj);
+}
 template <class T>
 std::unique_ptr<T> Loaded(const Bytes& bytes) {
     return OwnedAs<T>(LoadedFrom<DomainTestStream>(bytes));
@@ -33,11 +35,11 @@ std::unique_ptr<T> Loaded(const Bytes& bytes) {
 
 // Sets the "/test" switch for the lifetime of the object.
 class ScopedTestSwitch {
-public:
+  public:
     explicit ScopedTestSwitch(std::uint8_t on) : saved_(TestSwitch) { TestSwitch = on; }
     ~ScopedTestSwitch() { TestSwitch = saved_; }
 
-private:
+  private:
     std::uint8_t saved_;
 };
 
@@ -120,7 +122,7 @@ TEST(PapirStored, CustomerWithPapersRoundTripsSorted) {
     EXPECT_EQ(second->GetBevagelse(0)->Dato, Day(2008, 5, 1, 10));  // movements by date
     EXPECT_EQ(second->GetBevagelse(1)->Dato, Day(2009, 2, 1));
     EXPECT_EQ(second->GetBevagelse(2)->Dato, Day(2009, 9, 9, 9, 9));
-    EXPECT_EQ(second->GetAarligOpl(0)->Aar, 2008);  // annual records by year
+    EXPECT_EQ(second->GetAarligOpl(0)->Aar, 2008);                // annual records by year
     EXPECT_EQ(second->GetModifKurs(0)->Dato, Day(2007, 12, 31));  // prices by date
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(second->GetBevagelse(i)->IPapir, 1);
@@ -344,8 +346,7 @@ TEST(PapirSearch, IndexErrorsAndAMissingList) {
     auto paper = NewObligation();
     AddOblBev(*paper, 0, Day(2009, 1, 1), 100);
     const std::string hotline = WithHotlineSentence("");
-    EXPECT_EQ(MessageOf([&] { (void)paper->GetBevagelse(1); }),
-              "Index out of bounds." + hotline);
+    EXPECT_EQ(MessageOf([&] { (void)paper->GetBevagelse(1); }), "Index out of bounds." + hotline);
     EXPECT_EQ(MessageOf([&] { (void)paper->GetModifKurs(0); }), "Index out of bounds." + hotline);
     EXPECT_EQ(MessageOf([&] { (void)paper->GetBevagelseForPerson(1, 0); }),
               "Index out of bounds på bevægelser for Person 2." + hotline);
@@ -415,8 +416,8 @@ TEST(PapirHolding, CheckNegativBeholdningTable) {
         {"movements at exactly D are left out", 0, -6, d2, 0, false, 0, 0},
         {"person 2 before its purchase", 1, -4, Day(2009, 1, 1), 0, true, Day(2009, 1, 1), 2},
         {"editing in place (D0 = D)", 0, -12, d2, d2, true, d2, 1},
-        {"editing moved earlier (D0 != D)", 0, -10.5, Day(2009, 1, 5), d2, true,
-         Day(2009, 1, 5), 1},
+        {"editing moved earlier (D0 != D)", 0, -10.5, Day(2009, 1, 5), d2, true, Day(2009, 1, 5),
+         1},
         {"editing moved after the last: not added", 0, -100, Day(2009, 12, 1), Day(2009, 11, 1),
          false, 0, 0},
     };
@@ -565,12 +566,19 @@ TEST(PapirExport, TheCommonColumnsOfAPaper) {
     bond->TilDato = Day(2009, 12, 31);
     const auto captions = Row([&](auto& p, void* u) { bond->ExportFields(true, p, u); });
     const auto values = Row([&](auto& p, void* u) { bond->ExportFields(false, p, u); });
-    const std::vector<std::string> commonCaptions = {
-        "Fonds-/ISINkode", "Navn", "Default valuta", "Undergruppe", "BeregningsPrincipP1",
-        "BeregningsPrincipP2", "IndkomstAarP1", "IndkomstAarP2", "FraDato", "TilDato"};
+    const std::vector<std::string> commonCaptions = {"Fonds-/ISINkode",
+                                                     "Navn",
+                                                     "Default valuta",
+                                                     "Undergruppe",
+                                                     "BeregningsPrincipP1",
+                                                     "BeregningsPrincipP2",
+                                                     "IndkomstAarP1",
+                                                     "IndkomstAarP2",
+                                                     "FraDato",
+                                                     "TilDato"};
     const std::vector<std::string> commonValues = {
-        "DK0009922320", "Realkredit", "EUR", "Bank", "i:0", "i:1", "i:2008", "i:2009", "",
-        "d:31-12-2009"};
+        "DK0009922320", "Realkredit", "EUR",    "Bank", "i:0",
+        "i:1",          "i:2008",     "i:2009", "",     "d:31-12-2009"};
     ASSERT_GE(captions.size(), 10u);
     ASSERT_EQ(values.size(), captions.size());
     EXPECT_EQ(std::vector<std::string>(captions.begin(), captions.begin() + 10), commonCaptions);
@@ -579,7 +587,8 @@ TEST(PapirExport, TheCommonColumnsOfAPaper) {
     EXPECT_EQ(Row([&](auto& p, void* u) { bond->ExportFields(false, p, u); })[3], "");
 
     auto base = TBusinessObj::Create<TZuvedoZoruz>(nullptr);
-    EXPECT_THROW(base->ExportFields(true, [](void*, const TExportValue&) {}, nullptr),
+    EXPECT_THROW(base->ExportFields(
+                     true, [](void*, const TExportValue&) {}, nullptr),
                  EAbstractError);
     double date = 0;
     EXPECT_THROW((void)base->FindNegativBeholdning(0, date), EAbstractError);

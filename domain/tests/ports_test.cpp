@@ -1,6 +1,6 @@
-#include <stdexcept>
-
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 #include "domain/calcservice.h"
 #include "domain/diagnostics.h"
@@ -19,7 +19,9 @@ using testing_support::RecordingCalcService;
 using testing_support::ScriptedUserInteraction;
 
 // A paper the ports only pass on by reference; never dereferenced.
-TAktie& SomeAktie() { return *reinterpret_cast<TAktie*>(alignof(std::max_align_t)); }
+TAktie& SomeAktie() {
+    return *reinterpret_cast<TAktie*>(alignof(std::max_align_t));
+}
 TObligation& SomeObligation() {
     return *reinterpret_cast<TObligation*>(alignof(std::max_align_t));
 }

@@ -1,20 +1,21 @@
 // Every test of the domain runs with the settings (registry stand-in and INI folder) in a fresh
 // temp folder: loading a customer writes settings.
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "store/settings/src/folders.h"
 
 namespace {
 
 class SettingsInTempFolder : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
-        std::string templ = (std::filesystem::temp_directory_path() / "lyro_domain_XXXXXX").string();
+        std::string templ =
+            (std::filesystem::temp_directory_path() / "lyro_domain_XXXXXX").string();
         std::vector<char> buf(templ.begin(), templ.end());
         buf.push_back('\0');
         if (::mkdtemp(buf.data()) == nullptr) return;
@@ -29,7 +30,7 @@ public:
         if (!root_.empty()) std::filesystem::remove_all(root_, ec);
     }
 
-private:
+  private:
     std::filesystem::path root_;
 };
 

@@ -10,7 +10,7 @@ namespace lyro::test_objects {
 
 // The customer's business-object part alone: id 12600, name "TKunde".
 class TKunde : public TBusinessFielded<TKunde, TBusinessObj> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TKunde, 12600)
     template <class V>
     static void Fields(V&) {}
@@ -20,7 +20,7 @@ public:
 // and Calculate leaves Value in the sum. Kurs is compared by SameAs to 2 decimals, Flag is not
 // compared by SameAs, Secret is left out of Assign and SameAs.
 class TTestItem : public TBusinessFielded<TTestItem, TBusinessObj> {
-public:
+  public:
     LYRO_BUSINESS_CLASS(TTestItem, 12650)
     template <class V>
     static void Fields(V& v) {
@@ -57,14 +57,18 @@ public:
 
 // The domain's stream that also knows the classes above and TBusinessObj itself.
 class TestStream : public testing_support::DomainTestStream {
-public:
+  public:
     std::unique_ptr<TObjStrmBase> CreateObj(std::int16_t id) override {
         if (auto obj = DomainTestStream::CreateObj(id)) return obj;
         switch (id) {
-            case TKunde::kId: return LoadNew<TKunde>();
-            case TTestItem::kId: return LoadNew<TTestItem>();
-            case TBusinessObj::kId: return LoadNew<TBusinessObj>();
-            default: return nullptr;
+            case TKunde::kId:
+                return LoadNew<TKunde>();
+            case TTestItem::kId:
+                return LoadNew<TTestItem>();
+            case TBusinessObj::kId:
+                return LoadNew<TBusinessObj>();
+            default:
+                return nullptr;
         }
     }
 };

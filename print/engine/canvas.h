@@ -12,12 +12,11 @@ namespace lyro {
 
 // The device's capabilities in GetDeviceCaps order. Fields a backend does not know are 0.
 struct TDeviceCaps {
-    int32_t DRIVERVERSION = 0, TECHNOLOGY = 0, HORZSIZE = 0, VERTSIZE = 0, HORZRES = 0,
-            VERTRES = 0, LOGPIXELSX = 0, LOGPIXELSY = 0, BITSPIXEL = 0, PLANES = 0,
-            NUMBRUSHES = 0, NUMPENS = 0, NUMMARKERS = 0, NUMFONTS = 0, NUMCOLORS = 0,
-            ASPECTX = 0, ASPECTY = 0, ASPECTXY = 0, PDEVICESIZE = 0, CLIPCAPS = 0,
-            SIZEPALETTE = 0, NUMRESERVED = 0, COLORRES = 0, RASTERCAPS = 0, CURVECAPS = 0,
-            LINECAPS = 0, POLYGONALCAPS = 0, TEXTCAPS = 0;
+    int32_t DRIVERVERSION = 0, TECHNOLOGY = 0, HORZSIZE = 0, VERTSIZE = 0, HORZRES = 0, VERTRES = 0,
+            LOGPIXELSX = 0, LOGPIXELSY = 0, BITSPIXEL = 0, PLANES = 0, NUMBRUSHES = 0, NUMPENS = 0,
+            NUMMARKERS = 0, NUMFONTS = 0, NUMCOLORS = 0, ASPECTX = 0, ASPECTY = 0, ASPECTXY = 0,
+            PDEVICESIZE = 0, CLIPCAPS = 0, SIZEPALETTE = 0, NUMRESERVED = 0, COLORRES = 0,
+            RASTERCAPS = 0, CURVECAPS = 0, LINECAPS = 0, POLYGONALCAPS = 0, TEXTCAPS = 0;
     bool operator==(const TDeviceCaps&) const = default;
 };
 static_assert(sizeof(TDeviceCaps) == 28 * 4);
@@ -31,9 +30,9 @@ enum class FontPitch : uint8_t { Default, Variable, Fixed };
 
 struct CanvasFont {
     std::string name = "MS Sans Serif";
-    int32_t height = -11;  // logical units; negative = em, positive = cell height
+    int32_t height = -11;        // logical units; negative = em, positive = cell height
     int32_t pixelsPerInch = 96;  // the device resolution the height was set for
-    uint8_t style = 0;  // FontStyleBits
+    uint8_t style = 0;           // FontStyleBits
     uint32_t color = 0;
     int32_t orientation = 0;  // tenths of a degree, counter-clockwise
     FontPitch pitch = FontPitch::Default;
@@ -104,7 +103,7 @@ struct CanvasMapping {
 };
 
 class Canvas {
-public:
+  public:
     Canvas() = default;
     virtual ~Canvas() = default;
     Canvas(const Canvas&) = delete;
@@ -146,9 +145,9 @@ public:
     CanvasRect ClipRect() const;
 
     // Drawing. Each first calls Changing() (a printer canvas refuses outside a job).
-    void MoveTo(int32_t x, int32_t y);  // moves the pen, draws nothing
-    void LineTo(int32_t x, int32_t y);  // from the pen position; the end pixel is left out
-    void FillRect(const CanvasRect& rect);  // with the brush, no outline
+    void MoveTo(int32_t x, int32_t y);       // moves the pen, draws nothing
+    void LineTo(int32_t x, int32_t y);       // from the pen position; the end pixel is left out
+    void FillRect(const CanvasRect& rect);   // with the brush, no outline
     void Rectangle(const CanvasRect& rect);  // outline with the pen, inside with the brush
     void TextOut(int32_t x, int32_t y, const std::string& text);
     void TextRect(const CanvasRect& clip, int32_t x, int32_t y, const std::string& text);
@@ -162,7 +161,7 @@ public:
     // False when the backend cannot measure.
     bool GetTextMetrics(CanvasTextMetrics& metrics);
 
-protected:
+  protected:
     // Hook before every drawing operation (not before state changes).
     virtual void Changing() {}
     virtual void DoLine(CanvasPoint from, CanvasPoint to) = 0;
@@ -180,7 +179,7 @@ protected:
     // mode, mapping, clip) to another canvas, for a canvas that forwards to another.
     void CopyStateTo(Canvas& target) const;
 
-private:
+  private:
     CanvasFont font_;
     CanvasPen pen_;
     CanvasBrush brush_;

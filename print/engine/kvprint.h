@@ -35,13 +35,13 @@ class TKVPrinter;
 // The canvas on the printer's device context. It forwards to the context's canvas, keeps
 // its font in points across devices of other resolutions, and refuses to draw outside a job.
 class TPrinterCanvas : public Canvas {
-public:
+  public:
     explicit TPrinterCanvas(TKVPrinter& printer) : printer_(printer) {}
     TDeviceCaps DeviceCaps() const override;
     // Takes the printer's context and rescales the font to its resolution (jobs start so).
     void Refresh();
 
-protected:
+  protected:
     void Changing() override;
     void DoLine(CanvasPoint from, CanvasPoint to) override;
     void DoFillRect(const CanvasRect& rect) override;
@@ -51,7 +51,7 @@ protected:
     CanvasSize DoTextExtent(const std::string& text) override;
     bool DoTextMetrics(CanvasTextMetrics& metrics) override;
 
-private:
+  private:
     // The context's canvas with this canvas's state, the font rescaled first.
     Canvas& Target();
     void UpdateFont(const TDeviceCaps& caps);
@@ -60,7 +60,7 @@ private:
 };
 
 class TKVPrinter {
-public:
+  public:
     explicit TKVPrinter(std::shared_ptr<PrinterBackend> backend);
     ~TKVPrinter();
     TKVPrinter(const TKVPrinter&) = delete;
@@ -104,7 +104,7 @@ public:
     // The context in force, after making sure there is one of at least the kind asked for.
     PrinterDevice& InformationContext();
 
-private:
+  private:
     friend class TPrinterCanvas;
     enum class HandleState { None, Information, Device };
 

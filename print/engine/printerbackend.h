@@ -27,7 +27,7 @@ struct TDeviceMode {
 // One device context: an information context measures only; a device context also runs jobs.
 // Job calls raise EPrinter when the system refuses them.
 class PrinterDevice {
-public:
+  public:
     virtual ~PrinterDevice() = default;
     // The drawing surface, valid while the device lives. Drawing outside a page is discarded.
     virtual Canvas& DeviceCanvas() = 0;
@@ -39,7 +39,7 @@ public:
 };
 
 class PrinterBackend {
-public:
+  public:
     virtual ~PrinterBackend() = default;
     // The installed printers' names, in the system's order.
     virtual std::vector<std::string> PrinterNames() = 0;

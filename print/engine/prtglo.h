@@ -12,18 +12,18 @@ namespace lyro {
 // Bases of the print component, the tabulator, the table component and the viewer; they add
 // nothing and exist so the components can hold references to one another.
 class TComponentBase {
-public:
+  public:
     virtual ~TComponentBase() = default;
 };
 class TProgPrint0 : public TComponentBase {};
 // The linked components keep a back link to their print component (set when the print
 // component's link is assigned; not owned).
 class TTabPrint0 : public TComponentBase {
-public:
+  public:
     TProgPrint0* ProgPrint = nullptr;
 };
 class TTablePrint0 : public TComponentBase {
-public:
+  public:
     TProgPrint0* ProgPrint = nullptr;
 };
 class Canvas;
@@ -31,7 +31,7 @@ class Canvas;
 // While the window is shown, PreviewCanvas is the page surface's canvas and PreviewBounds its
 // top, left, width and height in pixels.
 class TViewPrint0 : public TComponentBase {
-public:
+  public:
     TProgPrint0* ProgPrint = nullptr;
     virtual std::uint8_t ShowPreview() = 0;
     virtual Canvas* PreviewCanvas() = 0;

@@ -31,7 +31,7 @@ struct CanvasCall {
 };
 
 class RecordingCanvas : public Canvas {
-public:
+  public:
     explicit RecordingCanvas(const TDeviceCaps& caps = A4Caps600());
 
     TDeviceCaps DeviceCaps() const override { return caps_; }
@@ -52,7 +52,7 @@ public:
     static int32_t Advance(int32_t height);
     static int32_t Ascent(int32_t height);
 
-protected:
+  protected:
     void DoLine(CanvasPoint from, CanvasPoint to) override;
     void DoFillRect(const CanvasRect& rect) override;
     void DoRectangle(const CanvasRect& rect) override;
@@ -61,7 +61,7 @@ protected:
     CanvasSize DoTextExtent(const std::string& text) override;
     bool DoTextMetrics(CanvasTextMetrics& metrics) override;
 
-private:
+  private:
     void Add(CanvasCall call);
 
     TDeviceCaps caps_;

@@ -15,7 +15,7 @@
 namespace lyro {
 
 class ScriptedPrinterBackend : public PrinterBackend {
-public:
+  public:
     ScriptedPrinterBackend(std::vector<std::string> names = {"Laser"},
                            std::string defaultName = "Laser");
 
@@ -29,15 +29,15 @@ public:
     std::vector<std::string> names;
     std::string defaultName;
     std::set<std::string> withoutSettings;  // DocumentProperties gives nullptr
-    std::set<std::string> failing;  // CreateDevice gives nullptr
-    bool listFails = false;  // PrinterNames raises EPrinter "list"
+    std::set<std::string> failing;          // CreateDevice gives nullptr
+    bool listFails = false;                 // PrinterNames raises EPrinter "list"
 
     // The shared canvas of every context.
     RecordingCanvas& Canvas() { return *canvas_; }
     // Contexts made so far: "I:<device>" for information, "D:<device>" for device contexts.
     std::vector<std::string> created;
 
-private:
+  private:
     std::shared_ptr<RecordingCanvas> canvas_;
 };
 

@@ -11,7 +11,7 @@
 namespace lyro {
 
 class TPrnTextFile {
-public:
+  public:
     TPrnTextFile() = default;
     ~TPrnTextFile();
     TPrnTextFile(const TPrnTextFile&) = delete;
@@ -33,7 +33,7 @@ public:
     int X() const { return x_; }
     int Y() const { return y_; }
 
-private:
+  private:
     friend void AssignPrn(TPrnTextFile& f);
     enum class Mode { Closed, Input, Output };
     static constexpr std::size_t kBufferSize = 128;

@@ -29,7 +29,7 @@ class TTransObj;
 
 // Measures text with the printer's metrics, whatever the target.
 class TShadowDC {
-public:
+  public:
     explicit TShadowDC(TTransObj& trans);
     CanvasFont Font;  // pixels per inch = the printer's
 
@@ -44,12 +44,12 @@ public:
     // The metrics of the target canvas's font; false when it cannot measure.
     bool GetTextMetrics(CanvasTextMetrics& tm);
 
-private:
+  private:
     TTransObj& trans_;
 };
 
 class TTransObj {
-public:
+  public:
     // canvas nullptr: the job prints. The printer's capabilities must be readable: a printer
     // that reports none raises EPrinter "Valgte printer er ugyldig".
     explicit TTransObj(Canvas* canvas);
@@ -105,7 +105,7 @@ public:
     uint8_t CurrentSlot = 0;
     int32_t ViewportTop = 0, ViewportLeft = 0, ViewportWidth = 0, ViewportHeight = 0;
 
-private:
+  private:
     void LayOutPreviewSpace();
 
     Canvas* canvas_;

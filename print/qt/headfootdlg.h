@@ -47,12 +47,12 @@ QColor ShadeGrey(int pct);
 
 // "Definition af ramme": the four sides of a cell's frame.
 class TfFrame : public QDialog {
-public:
+  public:
     explicit TfFrame(QWidget* parent = nullptr);
     void SetFrame(const std::array<TPrtFrame, 4>& frame);
     std::array<TPrtFrame, 4> GetFrame() const;
 
-private:
+  private:
     std::array<QCheckBox*, 4> shown_{};
     std::array<QSpinBox*, 4> width_{};
 };
@@ -60,7 +60,7 @@ private:
 // "Udskriftskoder": the code picker. ChosenCode is set when it closes with OK and an item is
 // selected (a double-click closes it as OK).
 class TfPrintCodes : public QDialog {
-public:
+  public:
     explicit TfPrintCodes(QWidget* parent = nullptr);
     void SetCodes(const TPrintCodeList& codes);  // the enabled ones, in list order
     std::string ChosenCode;
@@ -68,12 +68,12 @@ public:
 
     void done(int result) override;
 
-private:
+  private:
     QListWidget* list_;
 };
 
 class TfHeaderFooterDlg : public QDialog {
-public:
+  public:
     TfHeaderFooterDlg(TPrintDlg& dlg, QWidget* parent = nullptr);
 
     // The tab's grid and the page index (0 first page, 1 remaining pages).
@@ -89,10 +89,10 @@ public:
     void ChooseCode();
     void CopyFirstPage();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     struct Tab {
         QTableWidget* grid = nullptr;
         std::array<QCheckBox*, 3> lines{};

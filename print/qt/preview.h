@@ -28,7 +28,7 @@ class TTransObj;
 class TViewForm;
 
 class TViewPrint : public TViewPrint0 {
-public:
+  public:
     TViewPrint() = default;
     ~TViewPrint() override;
 
@@ -50,7 +50,7 @@ public:
     // The window while it is shown.
     TViewForm* Form() const { return form_; }
 
-private:
+  private:
     friend class TViewForm;
     TViewForm* form_ = nullptr;
     int page_ = 0;
@@ -66,7 +66,7 @@ void InstallQtBusyCursor();
 class TPreviewSurface;
 
 class TViewForm : public QDialog {
-public:
+  public:
     explicit TViewForm(TViewPrint& viewer, QWidget* parent = nullptr);
     ~TViewForm() override;
 
@@ -89,12 +89,12 @@ public:
     void WriteDump();
     void Click(int x, int y, bool left);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     friend class TPreviewSurface;
     friend class TViewPrint;
     void PaintSurface(QPainter& painter);

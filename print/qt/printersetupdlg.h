@@ -14,7 +14,7 @@ namespace lyro {
 
 // Base of the program's own common dialogs.
 class TCommonDialog {
-public:
+  public:
     virtual ~TCommonDialog() = default;
     int HelpContext = 0;
     std::function<void()> OnShow;
@@ -25,7 +25,7 @@ public:
 // The dialog window (object name "TfPrinterSetup"); controls "lbPrintere", "rbStaaende",
 // "rbLiggende", "btnOK", "btnAnnuller".
 class TfPrinterSetup : public QDialog {
-public:
+  public:
     explicit TfPrinterSetup(QWidget* parent = nullptr);
     // Reads the printer object into the controls.
     void LoadFromPrinter();
@@ -34,10 +34,10 @@ public:
     // The place of a window of this size on a screen: centred across, a third down.
     static QPoint PlaceOnScreen(const QRect& screen, const QSize& window);
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     QListWidget* list_;
     QRadioButton* portrait_;
     QRadioButton* landscape_;
@@ -45,7 +45,7 @@ private:
 };
 
 class TPrinterSetupDlg : public TCommonDialog {
-public:
+  public:
     bool Execute() override;
 };
 

@@ -25,7 +25,7 @@ double EmPixels(const CanvasFont& font, double height);
 QColor ToQColor(uint32_t color);
 
 class QtCanvas : public Canvas {
-public:
+  public:
     explicit QtCanvas(const TDeviceCaps& caps) : caps_(caps) {}
     TDeviceCaps DeviceCaps() const override { return caps_; }
     void SetDeviceCaps(const TDeviceCaps& caps) { caps_ = caps; }
@@ -33,7 +33,7 @@ public:
     void SetPainter(QPainter* painter) { painter_ = painter; }
     QPainter* Painter() const { return painter_; }
 
-protected:
+  protected:
     void DoLine(CanvasPoint from, CanvasPoint to) override;
     void DoFillRect(const CanvasRect& rect) override;
     void DoRectangle(const CanvasRect& rect) override;
@@ -42,7 +42,7 @@ protected:
     CanvasSize DoTextExtent(const std::string& text) override;
     bool DoTextMetrics(CanvasTextMetrics& metrics) override;
 
-private:
+  private:
     QRect DeviceRect(const CanvasRect& rect) const;
     // Device pixels per logical unit on each axis.
     double ScaleX() const;
@@ -55,11 +55,11 @@ private:
 
 // A canvas on an image (the preview), painting for its whole life.
 class QtImageCanvas : public QtCanvas {
-public:
+  public:
     explicit QtImageCanvas(QImage& image);
     ~QtImageCanvas() override;
 
-private:
+  private:
     static TDeviceCaps CapsOf(const QImage& image);
     QPainter painter_;
 };

@@ -16,7 +16,7 @@ namespace lyro {
 inline constexpr const char* kPdfPrinterName = "PDF-fil";
 
 class QtPrinterBackend : public PrinterBackend {
-public:
+  public:
     std::vector<std::string> PrinterNames() override;
     std::string DefaultPrinterName() override;
     std::unique_ptr<TDeviceMode> DocumentProperties(const std::string& device) override;

@@ -22,7 +22,7 @@ struct CTrailer {
 
 // int32 Pos; int16 Tag; short string Name.
 class TStrmBookMark : public TFielded<TStrmBookMark, TObjStrmBase> {
-public:
+  public:
     LYRO_STORED_CLASS(TStrmBookMark, 110)
     static constexpr unsigned kDumps = fields::kDumpNone;
     template <class V>
@@ -41,7 +41,7 @@ public:
 
 // Tagged TObjList of TStrmBookMark; byte Reserved (0).
 class TStrmBookMarks : public TFielded<TStrmBookMarks, TObjStrmBase> {
-public:
+  public:
     LYRO_STORED_CLASS(TStrmBookMarks, 115)
     static constexpr unsigned kDumps = fields::kDumpNone;
     template <class V>
@@ -67,14 +67,14 @@ public:
 
     std::uint8_t Reserved = 0;
 
-private:
+  private:
     static void AddTestMark(std::unique_ptr<TObjList>& list);
     std::unique_ptr<TObjList> list_;
 };
 
 // Tagged TStrmBookMarks, then the 15-byte trailer holding TailPos.
 class TStrmTail : public TFielded<TStrmTail, TObjStrmBase> {
-public:
+  public:
     LYRO_STORED_CLASS(TStrmTail, 120)
     static constexpr unsigned kDumps = fields::kDumpNone;
     template <class V>
@@ -89,14 +89,14 @@ public:
 
     std::int32_t TailPos = 0;
 
-private:
+  private:
     std::unique_ptr<TStrmBookMarks> bookMarks_;
 };
 
 // int32 Version; TObjString BookMarkStr, WrProgId, DescStr, VersionStr; int32 WrProgVersion;
 // date-time WrDateTime (set to the current time by Store).
 class TStrmBookMarkHeader : public TFielded<TStrmBookMarkHeader, TObjStrmBase> {
-public:
+  public:
     LYRO_STORED_CLASS(TStrmBookMarkHeader, 131)
     static constexpr unsigned kDumps = fields::kDumpNone;
     template <class V>
@@ -130,7 +130,7 @@ public:
     std::int32_t WrProgVersion = 0;
     double WrDateTime = kDate00010101;
 
-private:
+  private:
     std::string bookMarkStr_, wrProgId_, descStr_, versionStr_;  // Windows-1252
 };
 

@@ -16,7 +16,7 @@ class TDskFile;
 LYRO_DECLARE_EXCEPTION(EBuffDskError, Exception);
 
 class TBuffDskObj {
-public:
+  public:
     enum : std::uint8_t { kIdle = 0, kRead = 1, kWrite = 2 };
 
     // A size above 65535 leaves the object failed and ok false; 0 or less is unbuffered.
@@ -50,19 +50,21 @@ public:
     // The common case of Read and Write, served from the buffer without changing its state
     // beyond the index: false when the full operation is needed.
     bool TryReadFast(void* dest, int count) {
-        if (mode_ != kRead || nextIdx_ == 0 || count <= 0 || lastIdx_ - nextIdx_ + 1 <= count) return false;
+        if (mode_ != kRead || nextIdx_ == 0 || count <= 0 || lastIdx_ - nextIdx_ + 1 <= count)
+            return false;
         std::memcpy(dest, buffer_.get() + nextIdx_ - 1, static_cast<std::size_t>(count));
         nextIdx_ += count;
         return true;
     }
     bool TryWriteFast(const void* src, int count) {
-        if (mode_ != kWrite || bufSize_ == 0 || count <= 0 || count > bufSize_ - lastIdx_) return false;
+        if (mode_ != kWrite || bufSize_ == 0 || count <= 0 || count > bufSize_ - lastIdx_)
+            return false;
         std::memcpy(buffer_.get() + lastIdx_, src, static_cast<std::size_t>(count));
         lastIdx_ += count;
         return true;
     }
 
-private:
+  private:
     bool Usable(bool needFile) const;
     void EmptyReadBuffer();
     int Fill(int at);

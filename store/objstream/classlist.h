@@ -26,7 +26,7 @@ class TClassRange {
     }
     static_assert(IdsOk(), "class ids must lie in the range and be unique");
 
-public:
+  public:
     static constexpr int kLo = Lo;
     static constexpr int kHi = Hi;
     static constexpr std::size_t kCount = sizeof...(Ts);

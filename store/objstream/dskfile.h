@@ -7,7 +7,7 @@
 namespace lyro {
 
 class TDskFile {
-public:
+  public:
     TDskFile() = default;
     explicit TDskFile(int fd) : fd_(fd) {}
     ~TDskFile();
@@ -41,7 +41,7 @@ public:
     // negative `reads` switches the hook off.
     static void FailReadsAfter(long long reads, long long failing = -1);
 
-private:
+  private:
     int fd_ = -1;
     bool owns_ = true;
     std::int64_t pos_ = 0;

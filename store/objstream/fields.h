@@ -80,30 +80,64 @@ struct TField {
     const char* TextLabel = nullptr;  // the text dump's label; Name + "=" when null
     const char* TreeName = nullptr;   // the tree dump's name; Name when null
     unsigned Marks = 0;
-    unsigned Dumps = 0x80;            // 0x80: the class's default
-    int TextIndent = 3;               // added to the text dump's indent
-    int Decimals = -1;                // >= 0: compared rounded to so many decimals
+    unsigned Dumps = 0x80;  // 0x80: the class's default
+    int TextIndent = 3;     // added to the text dump's indent
+    int Decimals = -1;      // >= 0: compared rounded to so many decimals
     TBands Bands{};
     std::string (*Format)(const Value&) = nullptr;  // the dumps' text, in place of the codec's
     void (*VaryFn)(Value&) = nullptr;               // the test's change, in place of the codec's
 
     template <class O>
-    decltype(auto) Get(O& obj) const { return std::invoke(Acc, obj); }
+    decltype(auto) Get(O& obj) const {
+        return std::invoke(Acc, obj);
+    }
 
     // Chained settings, each returning the changed field.
-    TField Label(const char* text) const { auto f = *this; f.TextLabel = text; return f; }
-    TField Tree(const char* name) const { auto f = *this; f.TreeName = name; return f; }
-    TField Mark(unsigned m) const { auto f = *this; f.Marks |= m; return f; }
+    TField Label(const char* text) const {
+        auto f = *this;
+        f.TextLabel = text;
+        return f;
+    }
+    TField Tree(const char* name) const {
+        auto f = *this;
+        f.TreeName = name;
+        return f;
+    }
+    TField Mark(unsigned m) const {
+        auto f = *this;
+        f.Marks |= m;
+        return f;
+    }
     TField NoCopy() const { return Mark(kNoCopy); }
     TField NoCompare() const { return Mark(kNoCompare); }
     TField DeepOnly() const { return Mark(kDeepOnly); }
     TField SetByStore() const { return Mark(kSetByStore); }
     TField TreeText() const { return Mark(kTreeText); }
-    TField Rounded(int decimals) const { auto f = *this; f.Decimals = decimals; return f; }
-    TField Dump(unsigned dumps) const { auto f = *this; f.Dumps = dumps; return f; }
-    TField Indent(int textIndent) const { auto f = *this; f.TextIndent = textIndent; return f; }
-    TField Text(std::string (*format)(const Value&)) const { auto f = *this; f.Format = format; return f; }
-    TField Vary(void (*fn)(Value&)) const { auto f = *this; f.VaryFn = fn; return f; }
+    TField Rounded(int decimals) const {
+        auto f = *this;
+        f.Decimals = decimals;
+        return f;
+    }
+    TField Dump(unsigned dumps) const {
+        auto f = *this;
+        f.Dumps = dumps;
+        return f;
+    }
+    TField Indent(int textIndent) const {
+        auto f = *this;
+        f.TextIndent = textIndent;
+        return f;
+    }
+    TField Text(std::string (*format)(const Value&)) const {
+        auto f = *this;
+        f.Format = format;
+        return f;
+    }
+    TField Vary(void (*fn)(Value&)) const {
+        auto f = *this;
+        f.VaryFn = fn;
+        return f;
+    }
     // Loaded only from blocks of these versions; kept at its default in the others.
     TField In(std::initializer_list<TVersionBand> bands) const {
         auto f = *this;
@@ -123,11 +157,15 @@ TField<C, A> Field(A acc, const char* name) {
 // Accessors for what a member pointer cannot name.
 template <class M, class O, std::size_t N>
 auto At(std::array<M, N> O::*arr, std::size_t i) {
-    return [arr, i](auto& o) -> auto& { return (o.*arr)[i]; };
+    return [ arr, i ](auto& o) -> auto& {
+        return (o.*arr)[i];
+    };
 }
 template <class O, class S, class M>
 auto Nested(S O::*outer, M S::*inner) {
-    return [outer, inner](auto& o) -> auto& { return (o.*outer).*inner; };
+    return [ outer, inner ](auto& o) -> auto& {
+        return (o.*outer).*inner;
+    };
 }
 
 // ---- Codec helpers ----
@@ -141,9 +179,13 @@ template <class T>
 void VaryAll(T& obj);
 
 template <class C>
-concept HasText = requires(const typename C::Value& v) { C::Text(v); };
+concept HasText = requires(const typename C::Value& v) {
+    C::Text(v);
+};
 template <class C>
-concept HasVary = requires(typename C::Value& v) { C::Vary(v); };
+concept HasVary = requires(typename C::Value& v) {
+    C::Vary(v);
+};
 
 // ---- Scalar codecs ----
 template <class T, void (TStrmDskObj::*W)(T), T (TStrmDskObj::*R)()>
@@ -153,7 +195,9 @@ struct CInt {
     static void Write(TStrmDskObj& s, const T& v) { (s.*W)(v); }
     static void Read(TStrmDskObj& s, T& v) { v = (s.*R)(); }
     static std::string Text(const T& v) { return std::to_string(v); }
-    static void Tree(TDumpTreeWriter& w, const std::string& name, const T& v) { w.WriteInteger(name, v); }
+    static void Tree(TDumpTreeWriter& w, const std::string& name, const T& v) {
+        w.WriteInteger(name, v);
+    }
     static void Vary(T& v) { v = static_cast<T>(v + 1); }
 };
 using CByte = CInt<std::uint8_t, &TStrmDskObj::WriteByte, &TStrmDskObj::ReadByte>;
@@ -167,14 +211,18 @@ struct CDouble {
     static void Write(TStrmDskObj& s, const double& v) { s.WriteDouble(v); }
     static void Read(TStrmDskObj& s, double& v) { v = s.ReadDouble(); }
     static std::string Text(const double& v) { return FloatText(v); }
-    static void Tree(TDumpTreeWriter& w, const std::string& name, const double& v) { w.WriteFloat(name, "", v); }
+    static void Tree(TDumpTreeWriter& w, const std::string& name, const double& v) {
+        w.WriteFloat(name, "", v);
+    }
     static void Vary(double& v) { v += 1.25; }
 };
 
 // Word date: uint16 day number, 65535 none; shown dd.mm.yyyy.
 struct CWordDate : CUInt16 {
     static std::string Text(const std::uint16_t& v);
-    static void Vary(std::uint16_t& v) { v = static_cast<std::uint16_t>(v == 65535 ? 40000 : v + 1); }
+    static void Vary(std::uint16_t& v) {
+        v = static_cast<std::uint16_t>(v == 65535 ? 40000 : v + 1);
+    }
 };
 // OLE date-time: double; shown dd-mm-yyyy hh:mm:ss.
 struct COleDate : CDouble {
@@ -243,8 +291,10 @@ struct CValueList {
         v.resize(static_cast<std::size_t>(n));
         for (auto& x : v) IC::Read(s, x);
     }
-    static void DumpList(TDumpLines& lines, int level, const std::string&, const std::string&, const Value& v);
-    static void DumpText(std::ostream& f, int indent, const std::string&, const std::string&, const Value& v);
+    static void DumpList(TDumpLines& lines, int level, const std::string&, const std::string&,
+                         const Value& v);
+    static void DumpText(std::ostream& f, int indent, const std::string&, const std::string&,
+                         const Value& v);
     static void DumpTree(TDumpTreeWriter& w, const std::string&, const Value& v) {
         w.WriteInteger("Count", static_cast<long long>(v.size()));
         for (std::size_t i = 0; i < v.size(); ++i) IC::Tree(w, "Item_" + std::to_string(i), v[i]);
@@ -254,15 +304,15 @@ struct CValueList {
 void DumpIndexedLines(TDumpLines& lines, int level, const std::vector<std::string>& texts);
 void DumpIndexedText(std::ostream& f, int indent, const std::vector<std::string>& texts);
 template <class CC, class IC>
-void CValueList<CC, IC>::DumpList(TDumpLines& lines, int level, const std::string&, const std::string&,
-                                  const Value& v) {
+void CValueList<CC, IC>::DumpList(TDumpLines& lines, int level, const std::string&,
+                                  const std::string&, const Value& v) {
     std::vector<std::string> texts;
     for (const auto& x : v) texts.push_back(IC::Text(x));
     DumpIndexedLines(lines, level, texts);
 }
 template <class CC, class IC>
-void CValueList<CC, IC>::DumpText(std::ostream& f, int indent, const std::string&, const std::string&,
-                                  const Value& v) {
+void CValueList<CC, IC>::DumpText(std::ostream& f, int indent, const std::string&,
+                                  const std::string&, const Value& v) {
     std::vector<std::string> texts;
     for (const auto& x : v) texts.push_back(IC::Text(x));
     DumpIndexedText(f, indent, texts);
@@ -277,13 +327,17 @@ struct COwned {
     static void Read(TStrmDskObj& s, Value& v) { v = s.ReadNextAs<T>(); }
     static bool Equal(const Value& a, const Value& b) { return a->IsEqual(b.get()); }
     static void Copy(const Value& src, Value& dst) { dst = CloneAs(*src); }
-    static void DumpList(TDumpLines& lines, int level, const std::string&, const std::string&, const Value& v) {
+    static void DumpList(TDumpLines& lines, int level, const std::string&, const std::string&,
+                         const Value& v) {
         v->DumpToList(lines, level);
     }
-    static void DumpText(std::ostream& f, int indent, const std::string&, const std::string&, const Value& v) {
+    static void DumpText(std::ostream& f, int indent, const std::string&, const std::string&,
+                         const Value& v) {
         v->DumpToText(f, indent);
     }
-    static void DumpTree(TDumpTreeWriter& w, const std::string& name, const Value& v) { v->DumpTree(name, w); }
+    static void DumpTree(TDumpTreeWriter& w, const std::string& name, const Value& v) {
+        v->DumpTree(name, w);
+    }
     static void Vary(Value& v);
 };
 
@@ -325,7 +379,8 @@ struct COwnedList {
         dst.clear();
         for (const auto& x : src) dst.push_back(CloneAs(*x));
     }
-    static void DumpList(TDumpLines& lines, int level, const std::string& name, const std::string&, const Value& v) {
+    static void DumpList(TDumpLines& lines, int level, const std::string& name, const std::string&,
+                         const Value& v) {
         int itemLevel = level;
         if (lines.Enabled) {
             lines.AddField(level + 1, 20, std::to_string(v.size()), name);
@@ -333,14 +388,16 @@ struct COwnedList {
         }
         for (const auto& x : v) x->DumpToList(lines, itemLevel);
     }
-    static void DumpText(std::ostream& f, int indent, const std::string& label, const std::string&, const Value& v) {
+    static void DumpText(std::ostream& f, int indent, const std::string& label, const std::string&,
+                         const Value& v) {
         f << std::string(static_cast<std::size_t>(indent), ' ') << label << v.size() << '\n';
         for (const auto& x : v) x->DumpToText(f, indent + 5);
     }
     static void DumpTree(TDumpTreeWriter& w, const std::string& name, const Value& v) {
         w.WriteInteger(name, static_cast<long long>(v.size()));
         for (std::size_t i = 0; i < v.size(); ++i)
-            if (auto* s = dynamic_cast<const TObjStrmBase*>(v[i].get())) s->DumpTree("Item_" + std::to_string(i), w);
+            if (auto* s = dynamic_cast<const TObjStrmBase*>(v[i].get()))
+                s->DumpTree("Item_" + std::to_string(i), w);
     }
     static void Vary(Value& v) {
         if constexpr (std::is_same_v<T, TObjBase>) {
@@ -353,23 +410,74 @@ struct COwnedList {
 };
 
 // ---- Field makers ----
-template <class A> auto Byte(A a, const char* n) { return Field<CByte>(a, n); }
-template <class A> auto Int16(A a, const char* n) { return Field<CInt16>(a, n); }
-template <class A> auto UInt16(A a, const char* n) { return Field<CUInt16>(a, n); }
-template <class A> auto Int32(A a, const char* n) { return Field<CInt32>(a, n); }
-template <class A> auto Double(A a, const char* n) { return Field<CDouble>(a, n); }
-template <class A> auto WordDate(A a, const char* n) { return Field<CWordDate>(a, n); }
-template <class A> auto OleDate(A a, const char* n) { return Field<COleDate>(a, n); }
-template <class A> auto ShortStr(A a, const char* n) { return Field<CShortStr>(a, n); }
-template <class A> auto LongStr(A a, const char* n) { return Field<CLongStr>(a, n); }
-template <class A> auto ShortBytes(A a, const char* n) { return Field<CShortBytes>(a, n); }
-template <class A> auto LongBytes(A a, const char* n) { return Field<CLongBytes>(a, n); }
-template <class A> auto TaggedShort(A a, const char* n) { return Field<CTaggedShortBytes>(a, n); }
-template <class A> auto TaggedLong(A a, const char* n) { return Field<CTaggedLongBytes>(a, n); }
-template <class A> auto TaggedLongStr(A a, const char* n) { return Field<CTaggedLongStr>(a, n); }
-template <std::size_t N, class A> auto RawBytes(A a, const char* n) { return Field<CRawBytes<N>>(a, n); }
-template <class T, class A> auto Owned(A a, const char* n) { return Field<COwned<T>>(a, n); }
-template <class T, class CC, class A> auto OwnedList(A a, const char* n) { return Field<COwnedList<T, CC>>(a, n); }
+template <class A>
+auto Byte(A a, const char* n) {
+    return Field<CByte>(a, n);
+}
+template <class A>
+auto Int16(A a, const char* n) {
+    return Field<CInt16>(a, n);
+}
+template <class A>
+auto UInt16(A a, const char* n) {
+    return Field<CUInt16>(a, n);
+}
+template <class A>
+auto Int32(A a, const char* n) {
+    return Field<CInt32>(a, n);
+}
+template <class A>
+auto Double(A a, const char* n) {
+    return Field<CDouble>(a, n);
+}
+template <class A>
+auto WordDate(A a, const char* n) {
+    return Field<CWordDate>(a, n);
+}
+template <class A>
+auto OleDate(A a, const char* n) {
+    return Field<COleDate>(a, n);
+}
+template <class A>
+auto ShortStr(A a, const char* n) {
+    return Field<CShortStr>(a, n);
+}
+template <class A>
+auto LongStr(A a, const char* n) {
+    return Field<CLongStr>(a, n);
+}
+template <class A>
+auto ShortBytes(A a, const char* n) {
+    return Field<CShortBytes>(a, n);
+}
+template <class A>
+auto LongBytes(A a, const char* n) {
+    return Field<CLongBytes>(a, n);
+}
+template <class A>
+auto TaggedShort(A a, const char* n) {
+    return Field<CTaggedShortBytes>(a, n);
+}
+template <class A>
+auto TaggedLong(A a, const char* n) {
+    return Field<CTaggedLongBytes>(a, n);
+}
+template <class A>
+auto TaggedLongStr(A a, const char* n) {
+    return Field<CTaggedLongStr>(a, n);
+}
+template <std::size_t N, class A>
+auto RawBytes(A a, const char* n) {
+    return Field<CRawBytes<N>>(a, n);
+}
+template <class T, class A>
+auto Owned(A a, const char* n) {
+    return Field<COwned<T>>(a, n);
+}
+template <class T, class CC, class A>
+auto OwnedList(A a, const char* n) {
+    return Field<COwnedList<T, CC>>(a, n);
+}
 
 // ---- Visitors ----
 template <class Self>
@@ -479,7 +587,8 @@ struct DumpTextVisitor {
         if constexpr (requires { F::Codec::DumpText(out, at, label, "", v); })
             F::Codec::DumpText(out, at, label, FieldText(f, v), v);
         else
-            out << std::string(static_cast<std::size_t>(at > 0 ? at : 0), ' ') << label << FieldText(f, v) << '\n';
+            out << std::string(static_cast<std::size_t>(at > 0 ? at : 0), ' ') << label
+                << FieldText(f, v) << '\n';
     }
 };
 
@@ -554,7 +663,9 @@ bool EqualFields(const Self& a, const Self& b, bool deep) {
 
 // Every field of T, the base classes' first (what a test varies).
 template <class T>
-concept Fielded = requires { typename T::FieldOwner; };
+concept Fielded = requires {
+    typename T::FieldOwner;
+};
 
 template <class T, class V>
 void VisitAllFields(V& v) {
@@ -578,12 +689,16 @@ bool VaryField(T& obj, int index, unsigned* marks = nullptr) {
 struct FieldCounter {
     int n = 0;
     template <class F>
-    void operator()(const F&) { ++n; }
+    void operator()(const F&) {
+        ++n;
+    }
 };
 struct MarkCollector {
     unsigned marks = 0;
     template <class F>
-    void operator()(const F& f) { marks |= f.Marks; }
+    void operator()(const F& f) {
+        marks |= f.Marks;
+    }
 };
 // The marks of all fields of T, or-ed.
 template <class T>
@@ -617,7 +732,7 @@ void COwned<T>::Vary(Value& v) {
 // still override an operation (call TFielded's one for the common part).
 template <class Self, class Base>
 class TFielded : public Base {
-public:
+  public:
     using Base::Base;
     using FieldBase = Base;
     using FieldOwner = Self;
@@ -635,7 +750,8 @@ public:
         fields::CopyFields(self(), TObjBase::DestAs<Self>(dest), true);
     }
     bool IsEqual(const TObjBase* other) const override {
-        return Base::IsEqual(other) && fields::EqualFields(self(), static_cast<const Self&>(*other), true);
+        return Base::IsEqual(other) &&
+               fields::EqualFields(self(), static_cast<const Self&>(*other), true);
     }
     void DumpToList(TDumpLines& lines, int level) const override {
         Base::DumpToList(lines, level);
@@ -656,7 +772,7 @@ public:
         }
     }
 
-private:
+  private:
     const Self& self() const { return static_cast<const Self&>(*this); }
     Self& self() { return static_cast<Self&>(*this); }
 };

@@ -37,7 +37,7 @@ class TStrmDskObj;
 
 // Text collector of DumpToList (diagnostics; the caller supplies it).
 class TDumpLines {
-public:
+  public:
     virtual ~TDumpLines() = default;
     virtual void AddLine(int level, const std::string& text) = 0;
     virtual void AddField(int level, int width, const std::string& value,
@@ -47,7 +47,7 @@ public:
 
 // Tree writer of DumpTree (diagnostics; the caller supplies it).
 class TDumpTreeWriter {
-public:
+  public:
     virtual ~TDumpTreeWriter() = default;
     virtual void OpenElement(const std::string& name, const std::string& text) = 0;
     virtual void CloseElement(const std::string& name, const std::string& text) = 0;
@@ -66,7 +66,7 @@ enum Dump : unsigned { kDumpNone = 0, kDumpList = 1, kDumpText = 2, kDumpTree = 
 }  // namespace fields
 
 class TObjBase {
-public:
+  public:
     TObjBase() = default;
     virtual ~TObjBase() = default;
     TObjBase(const TObjBase&) = delete;
@@ -91,12 +91,13 @@ public:
     // Called by IsEqual where it finds a difference; a place for a debugger's breakpoint.
     bool NotEqual() const { return true; }
 
-protected:
+  protected:
     // dest as T, or EInvalidCast when AssignTo is given an object of another class.
     template <class T>
     static T& DestAs(TObjBase& dest) {
         auto* d = dynamic_cast<T*>(&dest);
-        if (d == nullptr) throw EInvalidCast(std::string("Invalid class typecast: ") + dest.ClassName());
+        if (d == nullptr)
+            throw EInvalidCast(std::string("Invalid class typecast: ") + dest.ClassName());
         return *d;
     }
     // The part of IsEqual every class starts with: the same exact class.
@@ -106,7 +107,7 @@ protected:
 };
 
 class TObjStrmBase : public TObjBase {
-public:
+  public:
     static constexpr std::int16_t kId = 100;
     // The dumps the fields of a class derived through TFielded take part in by default.
     static constexpr unsigned kDumps = fields::kDumpAll;
@@ -124,7 +125,7 @@ public:
     // Runs once the factory has loaded the whole object: repairs of what was read.
     virtual void AfterLoad() {}
 
-protected:
+  protected:
     // Closes the element DumpTree opened, when this object is exactly of class T.
     template <class T>
     void CloseTreeElement(const std::string& name, TDumpTreeWriter& writer) const {
@@ -134,14 +135,18 @@ protected:
 };
 
 // Declares what every stored class has: its id, its name, GetId and Clone.
-#define LYRO_STORED_CLASS(Name, Id)                                                   \
-    static constexpr std::int16_t kId = Id;                                           \
-    const char* ClassName() const override { return #Name; }                         \
-    std::int16_t GetId() const override { return kId; }                              \
-    std::unique_ptr<TObjBase> Clone() const override {                                \
-        auto copy = std::make_unique<Name>();                                         \
-        AssignTo(*copy);                                                              \
-        return copy;                                                                  \
+#define LYRO_STORED_CLASS(Name, Id)                    \
+    static constexpr std::int16_t kId = Id;            \
+    const char* ClassName() const override {           \
+        return #Name;                                  \
+    }                                                  \
+    std::int16_t GetId() const override {              \
+        return kId;                                    \
+    }                                                  \
+    std::unique_ptr<TObjBase> Clone() const override { \
+        auto copy = std::make_unique<Name>();          \
+        AssignTo(*copy);                               \
+        return copy;                                   \
     }
 
 // Clone with the static type kept (the object must be of class T or a descendant whose
@@ -166,7 +171,9 @@ std::unique_ptr<T> CloneAs(const T& obj) {
 }
 
 // Object guards.
-inline bool IsValidObj(const TObjBase* obj) { return obj != nullptr; }
+inline bool IsValidObj(const TObjBase* obj) {
+    return obj != nullptr;
+}
 template <class T>
 bool IsObjOfClass(const TObjBase* obj) {
     return obj != nullptr && typeid(*obj) == typeid(T);
@@ -177,6 +184,8 @@ void FreeObjSafe(std::unique_ptr<T>& obj) noexcept {
 }
 // True when the first len bytes (0 to 32767) of a and b are equal.
 bool SameBytes(const void* a, const void* b, int len);
-inline const char* BoolToTrueFalse(bool b) { return b ? "TRUE" : "FALSE"; }
+inline const char* BoolToTrueFalse(bool b) {
+    return b ? "TRUE" : "FALSE";
+}
 
 }  // namespace lyro

@@ -9,8 +9,9 @@
 namespace lyro {
 
 using TObjStreamClasses =
-    TClassRange<100, 131, TObjStrmBase, TObjNil, TObjInteger, TObjList, TObjWordList, TObjShortString,
-                TObjLongList, TObjLongSet, TStrmBookMark, TObjStringList, TObjString, TObjStringListItem,
-                TObjFont, TStrmBookMarks, TObjDoubleList, TStrmTail, TObjBuffer, TStrmBookMarkHeader>;
+    TClassRange<100, 131, TObjStrmBase, TObjNil, TObjInteger, TObjList, TObjWordList,
+                TObjShortString, TObjLongList, TObjLongSet, TStrmBookMark, TObjStringList,
+                TObjString, TObjStringListItem, TObjFont, TStrmBookMarks, TObjDoubleList, TStrmTail,
+                TObjBuffer, TStrmBookMarkHeader>;
 
 }  // namespace lyro

@@ -14,7 +14,7 @@ namespace lyro {
 
 // Gives TObjList::SortByKey the text by which an item is ordered.
 class TObjListSortBase : public TObjBase {
-public:
+  public:
     const char* ClassName() const override { return "TObjListSortBase"; }
     virtual std::string GetKey(const TObjBase& item) const;
 };
@@ -22,12 +22,14 @@ public:
 // int16 Count, then Count tagged objects. Owns its items; Delete, PutItem and RemoveAll hand
 // them back to the caller instead of freeing them.
 class TObjList : public TFielded<TObjList, TObjStrmBase> {
-public:
+  public:
     LYRO_STORED_CLASS(TObjList, 105)
     using Item = std::unique_ptr<TObjBase>;
     template <class V>
     static void Fields(V& v) {
-        v(fields::OwnedList<TObjBase, fields::CInt16>(&TObjList::items_, "COUNT").Tree("Count").Indent(0));
+        v(fields::OwnedList<TObjBase, fields::CInt16>(&TObjList::items_, "COUNT")
+              .Tree("Count")
+              .Indent(0));
     }
 
     int Count() const { return static_cast<int>(items_.size()); }
@@ -57,14 +59,14 @@ public:
     bool ContainsText(const std::string& text, bool matchCase) const override;
     std::string GetValueText() const override { return ClassName(); }
 
-private:
+  private:
     void CheckIndex(int index, int limit) const;
     std::vector<Item> items_;
 };
 
 // Element of a sorted list; descendants implement the four key operations.
 class TSortedObjBase : public TObjStrmBase {
-public:
+  public:
     const char* ClassName() const override { return "TSortedObjBase"; }
     virtual bool Equals(const TSortedObjBase& item) const;
     virtual bool Less(const TSortedObjBase& item) const;
@@ -74,7 +76,7 @@ public:
 
 // A list kept in ascending order by Less, holding no two Equals items. Stored as TObjList.
 class TSortedObjList : public TObjList {
-public:
+  public:
     const char* ClassName() const override { return "TSortedObjList"; }
     // Inserts in order and returns true; when an equal item is present the list is unchanged,
     // false is returned and item stays with the caller.
@@ -82,7 +84,7 @@ public:
     int Find(const TSortedObjBase& item) const;
     std::unique_ptr<TSortedObjList> CopyList() const;
 
-private:
+  private:
     int Search(const TSortedObjBase& key, bool& found) const;
 };
 
@@ -91,7 +93,9 @@ struct COwnedOrNil {
     using Value = std::unique_ptr<TObjBase>;
     static void Write(TStrmDskObj& s, const Value& v);
     static void Read(TStrmDskObj& s, Value& v, const TObjStrmBase& owner);
-    static bool Equal(const Value& a, const Value& b) { return a && b ? a->IsEqual(b.get()) : !a && !b; }
+    static bool Equal(const Value& a, const Value& b) {
+        return a && b ? a->IsEqual(b.get()) : !a && !b;
+    }
     static void Copy(const Value& src, Value& dst) { dst = src ? src->Clone() : nullptr; }
     static void DumpTree(TDumpTreeWriter& w, const std::string& name, const Value& v);
     static void Vary(Value& v);
@@ -99,7 +103,7 @@ struct COwnedOrNil {
 
 // Tagged TObjString TheString, then TheObject tagged (TObjNil when there is none).
 class TObjStringListItem : public TFielded<TObjStringListItem, TObjStrmBase> {
-public:
+  public:
     LYRO_STORED_CLASS(TObjStringListItem, 113)
     static constexpr unsigned kDumps = fields::kDumpTree;
     template <class V>
@@ -120,14 +124,14 @@ public:
     bool ContainsText(const std::string& text, bool matchCase) const override;
     std::string GetValueText() const override { return ClassName(); }
 
-private:
+  private:
     std::unique_ptr<TObjString> theString_;
     std::unique_ptr<TObjBase> theObject_;
 };
 
 // One tagged TObjList of TObjStringListItem.
 class TObjStringList : public TFielded<TObjStringList, TObjStrmBase> {
-public:
+  public:
     LYRO_STORED_CLASS(TObjStringList, 111)
     template <class V>
     static void Fields(V& v) {
@@ -146,7 +150,7 @@ public:
     bool ContainsText(const std::string& text, bool matchCase) const override;
     std::string GetValueText() const override { return ClassName(); }
 
-private:
+  private:
     std::unique_ptr<TObjList> theList_;
 };
 

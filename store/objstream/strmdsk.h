@@ -57,7 +57,7 @@ struct TStrmTrailerRec {
 };
 
 class TStrmDskObj {
-public:
+  public:
     enum : std::uint8_t { kClosed = 0, kReadMode = 1, kWriteMode = 2 };
 
     TStrmDskObj();
@@ -191,16 +191,16 @@ public:
     // The header last read or written.
     TStrmHeadRec Header;
 
-protected:
+  protected:
     [[noreturn]] void RaiseNotRead(std::int16_t id);
 
-private:
+  private:
     // Opens file with the sharing mode, waiting as LockWaitMs or retries say.
     bool OpenLocked(UntypedFile& file, int modeIndex, int retries);
     friend class TBlockVersionScope;
     std::int32_t blockVersion_ = kNoBlockVersion;
 
-private:
+  private:
     void MakeBuffer(std::uint8_t bufMode);
     void ReadTail();
     bool DeleteTail();
@@ -227,23 +227,23 @@ private:
     std::ostream* loadLog_ = nullptr;
     int loadLevel_ = 0;
     std::int64_t fileSizeAtOpen_ = 0;
-    std::int64_t sizeLimit_ = 0;        // what the size checks of the readers measure against
-    std::int16_t loadingId_ = 0;        // class id of the object being loaded
-    bool tailDamaged_ = false;          // a trailer is present but its tail could not be read
-    std::int64_t tailPos_ = -1;         // where the tail begins, when the file has one
-    std::string targetPath_;            // write mode: the file that Close puts in place
-    std::string tempPath_;              // write mode: the sibling written meanwhile
+    std::int64_t sizeLimit_ = 0;  // what the size checks of the readers measure against
+    std::int16_t loadingId_ = 0;  // class id of the object being loaded
+    bool tailDamaged_ = false;    // a trailer is present but its tail could not be read
+    std::int64_t tailPos_ = -1;   // where the tail begins, when the file has one
+    std::string targetPath_;      // write mode: the file that Close puts in place
+    std::string tempPath_;        // write mode: the sibling written meanwhile
     std::unique_ptr<UntypedFile> targetLock_;  // write mode: the existing target, locked
     int uncaughtAtOpen_ = 0;
-    int writeError_ = 0;                // a write failed: Close puts nothing in place
-    int loadDepth_ = 0;                 // nesting of the objects being loaded
-    int readIOError_ = 0;               // see ReadIOError
+    int writeError_ = 0;   // a write failed: Close puts nothing in place
+    int loadDepth_ = 0;    // nesting of the objects being loaded
+    int readIOError_ = 0;  // see ReadIOError
     void NoteReadIOError(const ESDIOError& e);
 };
 
 // Sets the stream's block version for its lifetime and restores the one before.
 class TBlockVersionScope {
-public:
+  public:
     TBlockVersionScope(TStrmDskObj& strm, std::int32_t version)
         : strm_(strm), before_(strm.blockVersion_) {
         strm_.blockVersion_ = version;
@@ -252,7 +252,7 @@ public:
     TBlockVersionScope(const TBlockVersionScope&) = delete;
     TBlockVersionScope& operator=(const TBlockVersionScope&) = delete;
 
-private:
+  private:
     TStrmDskObj& strm_;
     std::int32_t before_;
 };

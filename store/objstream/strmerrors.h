@@ -21,7 +21,7 @@ LYRO_DECLARE_EXCEPTION(ESDInvalidHeader, ESDAccessError);
 
 // Input-output errors, carrying the input-output result code.
 class ESDIOError : public EStrmDskError {
-public:
+  public:
     ESDIOError(std::string message, int ioCode)
         : EStrmDskError(std::move(message)), IOCode(ioCode) {}
     const char* ClassName() const noexcept override { return "ESDIOError"; }
@@ -40,7 +40,7 @@ template <class E>
 // Load errors, carrying a class id. A damaged file (a length, count or position that does not
 // fit in the file) raises ESDLoadError itself with the id of the object being read.
 class ESDLoadError : public EStrmDskError {
-public:
+  public:
     ESDLoadError(std::string message, int id) : EStrmDskError(std::move(message)), Id(id) {}
     const char* ClassName() const noexcept override { return "ESDLoadError"; }
     int Id;

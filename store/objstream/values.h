@@ -13,19 +13,22 @@ namespace lyro {
 
 // Stands for the absence of an object where a tagged object is expected.
 class TObjNil : public TObjStrmBase {
-public:
+  public:
     LYRO_STORED_CLASS(TObjNil, 101)
     std::string GetValueText() const override { return ClassName(); }
 };
 
 // int32 Value.
 class TObjInteger : public TFielded<TObjInteger, TObjStrmBase> {
-public:
+  public:
     LYRO_STORED_CLASS(TObjInteger, 102)
     explicit TObjInteger(std::int32_t value = 0) : Value(value) {}
     template <class V>
     static void Fields(V& v) {
-        v(fields::Int32(&TObjInteger::Value, "Value").Tree("VALUE").TreeText().Dump(fields::kDumpList | fields::kDumpTree));
+        v(fields::Int32(&TObjInteger::Value, "Value")
+              .Tree("VALUE")
+              .TreeText()
+              .Dump(fields::kDumpList | fields::kDumpTree));
     }
     std::string GetValueText() const override { return ClassName(); }
 
@@ -34,29 +37,29 @@ public:
 
 // Short string (at most 255 characters). The value is kept as its Windows-1252 bytes.
 class TObjShortString : public TFielded<TObjShortString, TObjStrmBase> {
-public:
+  public:
     LYRO_STORED_CLASS(TObjShortString, 107)
     template <class V>
     static void Fields(V& v) {
         v(fields::ShortBytes(&TObjShortString::bytes_, "Value").Tree("VALUE"));
     }
-    std::string GetValue() const;                  // UTF-8
-    void SetValue(const std::string& utf8);        // cut to 255 characters
+    std::string GetValue() const;            // UTF-8
+    void SetValue(const std::string& utf8);  // cut to 255 characters
     const std::string& GetBytes() const { return bytes_; }
-    void SetBytes(const std::string& bytes);       // cut to 255 bytes
+    void SetBytes(const std::string& bytes);  // cut to 255 bytes
 
     std::string GetDescription() const override;
     bool ContainsText(const std::string& text, bool matchCase) const override;
     std::string GetValueText() const override { return ClassName(); }
 
-private:
+  private:
     std::string bytes_;
 };
 
 // Long string. The value is kept as its Windows-1252 bytes, so it also carries binary data
 // (TObjBuffer) unchanged.
 class TObjString : public TFielded<TObjString, TObjStrmBase> {
-public:
+  public:
     LYRO_STORED_CLASS(TObjString, 112)
     TObjString() = default;
     explicit TObjString(const std::string& utf8) { SetValue(utf8); }
@@ -73,17 +76,18 @@ public:
     bool ContainsText(const std::string& text, bool matchCase) const override;
     std::string GetValueText() const override { return ClassName(); }
 
-private:
+  private:
     std::string bytes_;
 };
 
 // uint16 Count, then Count 16-bit values.
 class TObjWordList : public TFielded<TObjWordList, TObjStrmBase> {
-public:
+  public:
     LYRO_STORED_CLASS(TObjWordList, 106)
     template <class V>
     static void Fields(V& v) {
-        v(fields::Field<fields::CValueList<fields::CUInt16, fields::CUInt16>>(&TObjWordList::values_, "Count")
+        v(fields::Field<fields::CValueList<fields::CUInt16, fields::CUInt16>>(
+              &TObjWordList::values_, "Count")
               .Indent(0));
     }
     explicit TObjWordList(int count = 0);
@@ -100,17 +104,18 @@ public:
     std::string GetDescription() const override;
     std::string GetValueText() const override { return ClassName(); }
 
-private:
+  private:
     std::vector<std::uint16_t> values_;
 };
 
 // int32 Count, then Count int32 values.
 class TObjLongList : public TFielded<TObjLongList, TObjStrmBase> {
-public:
+  public:
     LYRO_STORED_CLASS(TObjLongList, 108)
     template <class V>
     static void Fields(V& v) {
-        v(fields::Field<fields::CValueList<fields::CInt32, fields::CInt32>>(&TObjLongList::values_, "Count")
+        v(fields::Field<fields::CValueList<fields::CInt32, fields::CInt32>>(&TObjLongList::values_,
+                                                                            "Count")
               .Indent(0));
     }
     explicit TObjLongList(std::int32_t count = 0);
@@ -123,35 +128,36 @@ public:
     std::string GetDescription() const override;
     std::string GetValueText() const override { return ClassName(); }
 
-private:
+  private:
     std::vector<std::int32_t> values_;
 };
 
 // int32 Count, then Count doubles.
 class TObjDoubleList : public TFielded<TObjDoubleList, TObjStrmBase> {
-public:
+  public:
     LYRO_STORED_CLASS(TObjDoubleList, 116)
     template <class V>
     static void Fields(V& v) {
-        v(fields::Field<fields::CValueList<fields::CInt32, fields::CDouble>>(&TObjDoubleList::values_, "Count")
+        v(fields::Field<fields::CValueList<fields::CInt32, fields::CDouble>>(
+              &TObjDoubleList::values_, "Count")
               .Indent(0));
     }
     explicit TObjDoubleList(std::int32_t count = 0);
     int Count() const { return static_cast<int>(values_.size()); }
-    double GetArr(int index) const;               // 0 at or beyond the count
-    void SetArr(int index, double value);         // ignored at or beyond the count
+    double GetArr(int index) const;        // 0 at or beyond the count
+    void SetArr(int index, double value);  // ignored at or beyond the count
     void SetCount(int n);
 
     std::string GetDescription() const override;
     std::string GetValueText() const override { return ClassName(); }
 
-private:
+  private:
     std::vector<double> values_;
 };
 
 // A set of int32 values held in an owned TObjLongList; order does not count for equality.
 class TObjLongSet : public TFielded<TObjLongSet, TObjStrmBase> {
-public:
+  public:
     LYRO_STORED_CLASS(TObjLongSet, 109)
     template <class V>
     static void Fields(V& v) {
@@ -169,19 +175,20 @@ public:
     std::string GetDescription() const override;
     std::string GetValueText() const override { return ClassName(); }
 
-private:
+  private:
     std::unique_ptr<TObjLongList> theList_;
 };
 
 // ElementCount times ElementSize raw bytes, held in an owned TObjString.
 class TObjBuffer : public TFielded<TObjBuffer, TObjStrmBase> {
-public:
+  public:
     LYRO_STORED_CLASS(TObjBuffer, 130)
     template <class V>
     static void Fields(V& v) {
         v(fields::Int32(&TObjBuffer::elementCount_, "ElementCount").Indent(0));
         v(fields::Int32(&TObjBuffer::elementSize_, "ElementSize").Indent(0));
-        v(fields::Owned<TObjString>(&TObjBuffer::buffString_, "BuffString").Dump(fields::kDumpTree));
+        v(fields::Owned<TObjString>(&TObjBuffer::buffString_, "BuffString")
+              .Dump(fields::kDumpTree));
     }
     // BuffString of elementSize * elementCount blanks; a negative size or count raises.
     explicit TObjBuffer(std::int32_t elementSize = 0, std::int32_t elementCount = 0);
@@ -194,7 +201,7 @@ public:
     std::string GetDescription() const override;
     std::string GetValueText() const override { return ClassName(); }
 
-private:
+  private:
     std::int32_t elementCount_ = 0;
     std::int32_t elementSize_ = 0;
     std::unique_ptr<TObjString> buffString_;
@@ -226,7 +233,7 @@ struct CFontSize {
 
 // Tagged TObjString Name; int32 Height; int32 Size; byte Pitch; byte Style; int32 Color.
 class TObjFont : public TFielded<TObjFont, TObjStrmBase> {
-public:
+  public:
     LYRO_STORED_CLASS(TObjFont, 114)
     static constexpr unsigned kDumps = fields::kDumpText;
     template <class V>
@@ -235,8 +242,12 @@ public:
         v(fields::TaggedLongStr(Nested(&TObjFont::Font, &TFontData::Name), "Name"));
         v(fields::Int32(Nested(&TObjFont::Font, &TFontData::Height), "Height").Label("Height ="));
         v(fields::Field<CFontSize>(&TObjFont::Font, "Size").Label("Size   =").NoCopy().NoCompare());
-        v(fields::Byte(Nested(&TObjFont::Font, &TFontData::Pitch), "Pitch").Label("Pitch  =").Text(&PitchText));
-        v(fields::Byte(Nested(&TObjFont::Font, &TFontData::Style), "Style").Label("Style  =").Text(&StyleText));
+        v(fields::Byte(Nested(&TObjFont::Font, &TFontData::Pitch), "Pitch")
+              .Label("Pitch  =")
+              .Text(&PitchText));
+        v(fields::Byte(Nested(&TObjFont::Font, &TFontData::Style), "Style")
+              .Label("Style  =")
+              .Text(&StyleText));
         v(fields::Int32(Nested(&TObjFont::Font, &TFontData::Color), "Color").Label("Color  ="));
     }
     TFontData Font;
@@ -249,7 +260,7 @@ public:
     void DumpTree(const std::string& name, TDumpTreeWriter& writer) const override;
     std::string GetValueText() const override { return ClassName(); }
 
-private:
+  private:
     static std::string PitchText(const std::uint8_t& pitch);
     static std::string StyleText(const std::uint8_t& styles);
 };

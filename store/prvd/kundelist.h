@@ -17,7 +17,9 @@ class TPrvdStrmObj;
 // The texts the list gives after a failed write of an entry.
 inline constexpr const char* kKundeListInUseText =
     "Kundelisten opdateres i \xC3\xB8jeblikket af en anden bruger.";
-inline constexpr const char* kKundeListIoErrorText = "Der er opst\xC3\xA5" "et en l\xC3\xA6se/skrive fejl.";
+inline constexpr const char* kKundeListIoErrorText =
+    "Der er opst\xC3\xA5"
+    "et en l\xC3\xA6se/skrive fejl.";
 
 // The difference between the OLE date and the day count the list file stores.
 constexpr double kOptDatoOffset = 693594.0;
@@ -25,7 +27,9 @@ constexpr double kOptDatoOffset = 693594.0;
 // The entry's OptDato: a date-time stored as its value plus 693594 (0 stored as 0), shown
 // dd.mm.yyyy hh:mm:ss.
 struct CKundeOptDato : fields::CDouble {
-    static void Write(TStrmDskObj& s, const double& v) { s.WriteDouble(v != 0 ? v + kOptDatoOffset : 0.0); }
+    static void Write(TStrmDskObj& s, const double& v) {
+        s.WriteDouble(v != 0 ? v + kOptDatoOffset : 0.0);
+    }
     static void Read(TStrmDskObj& s, double& v) {
         const double stored = s.ReadDouble();
         v = stored != 0 ? stored - kOptDatoOffset : 0.0;
@@ -36,7 +40,7 @@ struct CKundeOptDato : fields::CDouble {
 // One customer list entry. Texts are short strings; dates are word dates (65535 none) except
 // OptDato (see CKundeOptDato). ErrorText is not stored and not copied.
 class TPrvdKundeBlockObj : public TFielded<TPrvdKundeBlockObj, TPrvdBaseObj> {
-public:
+  public:
     LYRO_STORED_CLASS(TPrvdKundeBlockObj, 8060)
     template <class V>
     static void Fields(V& v) {
@@ -82,7 +86,7 @@ public:
 };
 
 class TPrvdKundeListObj : public TObjStrmBase {
-public:
+  public:
     using Filter = std::function<bool(const TPrvdKundeBlockObj&)>;
 
     const char* ClassName() const override { return "TPrvdKundeListObj"; }
@@ -131,7 +135,7 @@ public:
     std::string DescStr;
     std::string ErrorText;
 
-private:
+  private:
     std::vector<std::unique_ptr<TPrvdKundeBlockObj>> entries_;
 };
 

@@ -10,9 +10,8 @@
 
 namespace lyro {
 
-
 class TPrvdLandeObj : public TFielded<TPrvdLandeObj, TPrvdBaseObj> {
-public:
+  public:
     LYRO_STORED_CLASS(TPrvdLandeObj, 8070)
     template <class V>
     static void Fields(V& v) {
@@ -25,13 +24,13 @@ public:
     std::string GetName() const;
     void SetName(const std::string& s);
 
-private:
+  private:
     std::string id_;    // Windows-1252
     std::string name_;  // Windows-1252
 };
 
 class TPrvdLandeListObj : public TFielded<TPrvdLandeListObj, TPrvdDataBlockObj> {
-public:
+  public:
     LYRO_STORED_CLASS(TPrvdLandeListObj, 8080)
     template <class V>
     static void Fields(V& v) {
@@ -43,7 +42,7 @@ public:
     TObjList& Lande() { return *lande_; }
     const TObjList& Lande() const { return *lande_; }
 
-private:
+  private:
     std::unique_ptr<TObjList> lande_;
 };
 

@@ -14,7 +14,7 @@ namespace lyro {
 // One operator: Name (short string) and the initials, stored as 4 bytes (a length byte 0 to 3
 // and three character positions).
 class TPrvdOprObj : public TFielded<TPrvdOprObj, TPrvdBaseObj> {
-public:
+  public:
     LYRO_STORED_CLASS(TPrvdOprObj, 8040)
     template <class V>
     static void Fields(V& v) {
@@ -28,14 +28,14 @@ public:
     std::string GetOprId() const;
     void SetOprId(const std::string& s);  // cut to 3 characters
 
-private:
+  private:
     static std::string IdText(const std::array<std::uint8_t, 4>& id);
     std::string name_;
     std::array<std::uint8_t, 4> id_{};
 };
 
 class TPrvdOprListObj : public TFielded<TPrvdOprListObj, TPrvdDataBlockObj> {
-public:
+  public:
     LYRO_STORED_CLASS(TPrvdOprListObj, 8050)
     template <class V>
     static void Fields(V& v) {
@@ -56,7 +56,7 @@ public:
 
     TObjList& Oprs() { return *oprs_; }
 
-private:
+  private:
     std::unique_ptr<TObjList> oprs_;
 };
 

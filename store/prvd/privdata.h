@@ -14,7 +14,7 @@ class TStrmBookMarkHeader;
 class TPrvdStrmObj;
 
 class TPrivDataObj : public TObjStrmBase {
-public:
+  public:
     const char* ClassName() const override { return "TPrivDataObj"; }
     std::unique_ptr<TObjBase> Clone() const override;
     // A clone of the block list and the three texts.
@@ -42,10 +42,10 @@ public:
                     TPrvdDataBlockObj& block);
     // The block behind a bookmark header, when the validator accepts that header (a null
     // validator accepts every header). bookMarkHeader receives the header read, if any.
-    std::unique_ptr<TObjStrmBase> ReadBlockExt(const std::string& fileName,
-                                               const std::string& blockName,
-                                               TPrvdBlockHeaderValidatorObj* validator,
-                                               std::unique_ptr<TStrmBookMarkHeader>& bookMarkHeader);
+    std::unique_ptr<TObjStrmBase> ReadBlockExt(
+        const std::string& fileName, const std::string& blockName,
+        TPrvdBlockHeaderValidatorObj* validator,
+        std::unique_ptr<TStrmBookMarkHeader>& bookMarkHeader);
     // Writes the bookmark header and the block; with checkExisting a stored header must be
     // accepted by the validator, else false and nothing written.
     bool WriteBlockExt(const std::string& fileName, bool newFile, bool checkExisting,
@@ -56,7 +56,7 @@ public:
     std::string StrmSaveFile;
     std::string DescStr;
 
-private:
+  private:
     std::vector<std::unique_ptr<TObjStrmBase>> blocks_;
 };
 

@@ -14,7 +14,7 @@ class TStrmBookMarkHeader;
 
 // Base of every PRVD object; stores nothing beyond its class id.
 class TPrvdBaseObj : public TObjStrmBase {
-public:
+  public:
     LYRO_STORED_CLASS(TPrvdBaseObj, 8010)
     // The customer store's classes dump their fields as text lines only.
     static constexpr unsigned kDumps = fields::kDumpText;
@@ -22,7 +22,7 @@ public:
 
 // A named, versioned block: DescStr and BookMarkStr as short strings, Version as int32.
 class TPrvdDataBlockObj : public TFielded<TPrvdDataBlockObj, TPrvdBaseObj> {
-public:
+  public:
     LYRO_STORED_CLASS(TPrvdDataBlockObj, 8020)
     template <class V>
     static void Fields(V& v) {
@@ -38,14 +38,14 @@ public:
     void SetBookMarkStr(const std::string& s) { bookMarkStr_ = s; }
     std::int32_t Version = 0;
 
-private:
+  private:
     std::string descStr_;
     std::string bookMarkStr_;
 };
 
 // Decides whether a stored block may be read or overwritten; the base accepts every block.
 class TPrvdBlockHeaderValidatorObj : public TObjBase {
-public:
+  public:
     const char* ClassName() const override { return "TPrvdBlockHeaderValidatorObj"; }
     // headerStr: the file's PRVD header text; bookMarkHeader: the header in front of the block.
     virtual bool Validate(const std::string& headerStr, const TStrmBookMarkHeader& bookMarkHeader);

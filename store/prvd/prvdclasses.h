@@ -11,8 +11,8 @@
 
 namespace lyro {
 
-using TPrvdClasses =
-    TClassRange<8010, 8100, TPrvdBaseObj, TPrvdDataBlockObj, TPrvdStamdataObj, TPrvdOprObj, TPrvdOprListObj,
-                TPrvdKundeBlockObj, TPrvdLandeObj, TPrvdLandeListObj, TPrvdLbnrKommentarObj, TPrvdOverfoerselObj>;
+using TPrvdClasses = TClassRange<8010, 8100, TPrvdBaseObj, TPrvdDataBlockObj, TPrvdStamdataObj,
+                                 TPrvdOprObj, TPrvdOprListObj, TPrvdKundeBlockObj, TPrvdLandeObj,
+                                 TPrvdLandeListObj, TPrvdLbnrKommentarObj, TPrvdOverfoerselObj>;
 
 }  // namespace lyro

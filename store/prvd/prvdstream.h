@@ -20,7 +20,7 @@ constexpr int kPrvdRetries = 5;
 constexpr int kPrvdLockWaitMs = kPrvdRetries * 1000;
 
 class TPrvdStrmObj : public TStrmDskObj {
-public:
+  public:
     std::unique_ptr<TObjStrmBase> CreateObj(std::int16_t id) override;
 };
 
@@ -29,7 +29,7 @@ std::unique_ptr<TObjStrmBase> CreatePrvdObj(std::int16_t id, TStrmDskObj& strm);
 
 // A factory of further class ids, registered with PrvdLoadList.
 class TPrvdObjLoad : public TObjBase {
-public:
+  public:
     const char* ClassName() const override { return "TPrvdObjLoad"; }
     // A newly loaded object of an id the loader knows, nullptr for any other id. A subclass
     // asks the inherited operation first and then its own id table.
@@ -40,13 +40,13 @@ public:
 };
 
 class TPrvdLoadListObj : public TObjBase {
-public:
+  public:
     const char* ClassName() const override { return "TPrvdLoadListObj"; }
     void Add(std::unique_ptr<TPrvdObjLoad> loader);
     int Count() const { return static_cast<int>(loaders_.size()); }
     TPrvdObjLoad* GetLoader(int index) const;  // nullptr outside the list
 
-private:
+  private:
     std::vector<std::unique_ptr<TPrvdObjLoad>> loaders_;
 };
 

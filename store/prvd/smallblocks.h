@@ -10,23 +10,24 @@
 namespace lyro {
 
 class TPrvdLbnrKommentarObj : public TFielded<TPrvdLbnrKommentarObj, TPrvdDataBlockObj> {
-public:
+  public:
     LYRO_STORED_CLASS(TPrvdLbnrKommentarObj, 8090)
     template <class V>
     static void Fields(V& v) {
-        v(fields::TaggedShort(&TPrvdLbnrKommentarObj::kommentar_, "Kommentar").Label("Kommentar       ="));
+        v(fields::TaggedShort(&TPrvdLbnrKommentarObj::kommentar_, "Kommentar")
+              .Label("Kommentar       ="));
     }
     TPrvdLbnrKommentarObj();
 
     std::string GetKommentar() const;
     void SetKommentar(const std::string& s);
 
-private:
+  private:
     std::string kommentar_;  // Windows-1252, at most 255 bytes
 };
 
 class TPrvdOverfoerselObj : public TFielded<TPrvdOverfoerselObj, TPrvdDataBlockObj> {
-public:
+  public:
     LYRO_STORED_CLASS(TPrvdOverfoerselObj, 8100)
     // The six texts in stored order.
     enum Field { SidsteAar, ForrigeAar, SidsteSkat, SidsteVirk, SidsteNQ, SidsteRO, kFieldCount };
@@ -35,9 +36,12 @@ public:
         using fields::At;
         using T = TPrvdOverfoerselObj;
         v(fields::TaggedShort(At(&T::fields_, SidsteAar), "SidsteAar").Label("SidsteAar       ="));
-        v(fields::TaggedShort(At(&T::fields_, ForrigeAar), "ForrigeAar").Label("ForrigeAar      ="));
-        v(fields::TaggedShort(At(&T::fields_, SidsteSkat), "SidsteSkat").Label("SidsteSkat      ="));
-        v(fields::TaggedShort(At(&T::fields_, SidsteVirk), "SidsteVirk").Label("SidsteVirk      ="));
+        v(fields::TaggedShort(At(&T::fields_, ForrigeAar), "ForrigeAar")
+              .Label("ForrigeAar      ="));
+        v(fields::TaggedShort(At(&T::fields_, SidsteSkat), "SidsteSkat")
+              .Label("SidsteSkat      ="));
+        v(fields::TaggedShort(At(&T::fields_, SidsteVirk), "SidsteVirk")
+              .Label("SidsteVirk      ="));
         v(fields::TaggedShort(At(&T::fields_, SidsteNQ), "SidsteNQ").Label("SidsteNQ        ="));
         v(fields::TaggedShort(At(&T::fields_, SidsteRO), "SidsteRO").Label("SidsteRO        ="));
     }
@@ -50,7 +54,7 @@ public:
     std::string GetForrigeAar() const { return Get(ForrigeAar); }
     void SetForrigeAar(const std::string& s) { Set(ForrigeAar, s); }
 
-private:
+  private:
     std::array<std::string, kFieldCount> fields_;  // Windows-1252, at most 255 bytes each
 };
 

@@ -11,12 +11,13 @@
 namespace lyro {
 
 class TPrvdStamdataObj : public TFielded<TPrvdStamdataObj, TPrvdDataBlockObj> {
-public:
+  public:
     LYRO_STORED_CLASS(TPrvdStamdataObj, 8030)
     template <class V>
     static void Fields(V& v) {
         // The dump names the record without its contents.
-        v(fields::RawBytes<kStamdataRecSize>(&TPrvdStamdataObj::rec_, "STAMDATA-REC").Label("STAMDATA-REC:"));
+        v(fields::RawBytes<kStamdataRecSize>(&TPrvdStamdataObj::rec_, "STAMDATA-REC")
+              .Label("STAMDATA-REC:"));
     }
     TPrvdStamdataObj();
 
@@ -40,7 +41,7 @@ public:
     std::string GetAdresseLinje(int gruppe, int linje) const;
     void SetAdresseLinje(int gruppe, int linje, const std::string& s);  // cut to 80 characters
 
-private:
+  private:
     StamdataRec rec_{};
 };
 

@@ -14,8 +14,8 @@ inline constexpr const char* kProgramIniName = "ZUZAZ09.ini";
 // (another type) gives Default. ReadSettingStr reads at most 100 characters from the INI file.
 bool ReadSettingBool(std::uint8_t Root, const std::string& Section, const std::string& Name,
                      bool Default);
-std::int32_t ReadSettingInt(std::uint8_t Root, const std::string& Section,
-                            const std::string& Name, std::int32_t Default);
+std::int32_t ReadSettingInt(std::uint8_t Root, const std::string& Section, const std::string& Name,
+                            std::int32_t Default);
 std::string ReadSettingStr(std::uint8_t Root, const std::string& Section, const std::string& Name,
                            const std::string& Default);
 // The registry's date value; else the INI entry read as text and converted by ParseDateText

@@ -50,15 +50,14 @@ void WriteRegIniBool(bool WriteRegistry, std::uint8_t Root, const std::string& A
                      const std::string& IniSection, const std::string& IniIdent, bool Value,
                      bool& WarningShown, bool& Ok);
 void WriteRegIniInt(bool WriteRegistry, std::uint8_t Root, const std::string& App,
-                    TSettingScope Scope, const std::string& RegKey,
-                    const std::string& RegValueName, bool SkipIni, const std::string& IniFile,
-                    const std::string& IniSection, const std::string& IniIdent, std::int32_t Value,
-                    bool& WarningShown, bool& Ok);
+                    TSettingScope Scope, const std::string& RegKey, const std::string& RegValueName,
+                    bool SkipIni, const std::string& IniFile, const std::string& IniSection,
+                    const std::string& IniIdent, std::int32_t Value, bool& WarningShown, bool& Ok);
 void WriteRegIniStr(bool WriteRegistry, std::uint8_t Root, const std::string& App,
-                    TSettingScope Scope, const std::string& RegKey,
-                    const std::string& RegValueName, bool SkipIni, const std::string& IniFile,
-                    const std::string& IniSection, const std::string& IniIdent,
-                    const std::string& Value, bool& WarningShown, bool& Ok);
+                    TSettingScope Scope, const std::string& RegKey, const std::string& RegValueName,
+                    bool SkipIni, const std::string& IniFile, const std::string& IniSection,
+                    const std::string& IniIdent, const std::string& Value, bool& WarningShown,
+                    bool& Ok);
 
 // The warning that an INI file could not be changed, shown through the notifier.
 void ShowIniWriteWarning(const std::string& IniFile, const std::string& IniSection,

@@ -43,7 +43,7 @@ std::string RegistryFolder();
 // One registry object: a hive and at most one open key. Key arguments beginning with "\"
 // are absolute; others are taken below the open key, or below the hive when none is open.
 class TRegistry {
-public:
+  public:
     explicit TRegistry(RegHive hive = RegHive::CurrentUser);
 
     RegHive RootKey() const { return hive_; }
@@ -90,7 +90,7 @@ public:
     void WriteDate(const std::string& name, double value);
     void WriteBinaryData(const std::string& name, const std::string& bytes);
 
-private:
+  private:
     std::vector<std::string> FullPath(const std::string& key) const;
     void WriteValue(const std::string& name, RegValue value);
 

@@ -27,10 +27,10 @@ void WriteIniInt(const std::string& FileName, const std::string& Section, const 
                  std::int32_t Value);
 
 // Read as an integer not equal to 0; written as "1" or "0".
-bool ReadIniBool(const std::string& FileName, const std::string& Section,
-                 const std::string& Ident, bool Default);
-void WriteIniBool(const std::string& FileName, const std::string& Section,
-                  const std::string& Ident, bool Value);
+bool ReadIniBool(const std::string& FileName, const std::string& Section, const std::string& Ident,
+                 bool Default);
+void WriteIniBool(const std::string& FileName, const std::string& Section, const std::string& Ident,
+                  bool Value);
 
 // Removes the section with all its lines.
 void EraseIniSection(const std::string& FileName, const std::string& Section);

@@ -31,13 +31,23 @@ inline Bytes f64(double d) {
     return b;
 }
 // Short string: length byte and the (Windows-1252) bytes.
-inline Bytes sstr(const Bytes& s) { return Bytes(1, static_cast<char>(s.size())) + s; }
-inline Bytes lstr(const Bytes& s) { return le32(static_cast<std::int64_t>(s.size())) + s; }
+inline Bytes sstr(const Bytes& s) {
+    return Bytes(1, static_cast<char>(s.size())) + s;
+}
+inline Bytes lstr(const Bytes& s) {
+    return le32(static_cast<std::int64_t>(s.size())) + s;
+}
 
 // Tagged objects.
-inline Bytes objInteger(std::int32_t v) { return le16(102) + le32(v); }
-inline Bytes objString(const Bytes& s) { return le16(112) + lstr(s); }
-inline Bytes objNil() { return le16(101); }
+inline Bytes objInteger(std::int32_t v) {
+    return le16(102) + le32(v);
+}
+inline Bytes objString(const Bytes& s) {
+    return le16(112) + lstr(s);
+}
+inline Bytes objNil() {
+    return le16(101);
+}
 
 // The 268-byte header.
 inline Bytes header(const Bytes& user) {

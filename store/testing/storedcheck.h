@@ -43,7 +43,8 @@ Bytes StoredBytes(TObjStrmBase& obj) {
     obj.Store(s);
     const std::int64_t to = s.GetStrmPos();
     s.Close();
-    return readFile(dir / "store.str").substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+    return readFile(dir / "store.str")
+        .substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
 }
 
 // The object that a file holding the given object bytes gives back (nullptr: none).
@@ -82,7 +83,8 @@ void CheckFieldsOf() {
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->GetId(), T::kId);
     EXPECT_EQ(StoredBytes<Strm>(*loaded), bytes) << "loaded again and stored";
-    EXPECT_NE(EqualIfComparable(full, *loaded), std::optional<bool>(false)) << "loaded object differs";
+    EXPECT_NE(EqualIfComparable(full, *loaded), std::optional<bool>(false))
+        << "loaded object differs";
     if (!(fields::AllMarks<T>() & fields::kNoCopy)) {
         auto clone = CloneAs(full);
         EXPECT_EQ(StoredBytes<Strm>(*clone), bytes) << "clone stores other bytes";
@@ -97,15 +99,18 @@ void CheckFieldsOf() {
         unsigned marks = 0;
         ASSERT_TRUE(fields::VaryField(*changed, i, &marks)) << "the test cannot change this field";
         if (!(marks & fields::kNoCompare)) {
-            EXPECT_NE(EqualIfComparable(full, *changed), std::optional<bool>(true)) << "IsEqual misses the field";
-            EXPECT_NE(EqualIfComparable(*changed, full), std::optional<bool>(true)) << "IsEqual misses the field";
+            EXPECT_NE(EqualIfComparable(full, *changed), std::optional<bool>(true))
+                << "IsEqual misses the field";
+            EXPECT_NE(EqualIfComparable(*changed, full), std::optional<bool>(true))
+                << "IsEqual misses the field";
         }
         if (!(marks & (fields::kSetByStore | fields::kOldLayout))) {
             EXPECT_NE(StoredBytes<Strm>(*changed), bytes) << "Store misses the field";
         }
         if (!(fields::AllMarks<T>() & fields::kNoCopy)) {
             auto copy = CloneAs(*changed);
-            EXPECT_NE(EqualIfComparable(*copy, *changed), std::optional<bool>(false)) << "AssignTo misses the field";
+            EXPECT_NE(EqualIfComparable(*copy, *changed), std::optional<bool>(false))
+                << "AssignTo misses the field";
         }
     }
 }
@@ -135,7 +140,8 @@ void CheckClassList(const LayoutCases& layouts) {
         CheckFieldsOf<T, Strm>();
     });
     for (const auto& [id, c] : layouts)
-        EXPECT_TRUE(List::Knows(static_cast<std::int16_t>(id))) << id << " is not in the class list";
+        EXPECT_TRUE(List::Knows(static_cast<std::int16_t>(id)))
+            << id << " is not in the class list";
 }
 
 }  // namespace lyro::test

@@ -9,7 +9,7 @@
 namespace lyro::test {
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string templ = (std::filesystem::temp_directory_path() / "lyro-test-XXXXXX").string();
         path_ = ::mkdtemp(templ.data()) != nullptr ? templ : std::string();
@@ -41,12 +41,13 @@ public:
     // The number of entries directly in the folder.
     std::size_t entries() const {
         std::size_t n = 0;
-        for (auto it = std::filesystem::directory_iterator(path_); it != std::filesystem::directory_iterator(); ++it)
+        for (auto it = std::filesystem::directory_iterator(path_);
+             it != std::filesystem::directory_iterator(); ++it)
             ++n;
         return n;
     }
 
-private:
+  private:
     std::string path_;
 };
 

@@ -6,13 +6,13 @@ namespace lyro {
 
 // Local date and time as an OLE date: days since 30-12-1899 with the time as fraction.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual double Now() const = 0;
 };
 
 class Sleeper {
-public:
+  public:
     virtual ~Sleeper() = default;
     virtual void SleepMs(int milliseconds) = 0;
 };
@@ -31,12 +31,12 @@ void SleepMs(int milliseconds);
 // number decodes as the epoch, 30.12.1899.
 double EncodeOleDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
                      int millisecond = 0);
-void DecodeOleDate(double ole, int& year, int& month, int& day, int& hour, int& minute,
-                   int& second, int& millisecond);
+void DecodeOleDate(double ole, int& year, int& month, int& day, int& hour, int& minute, int& second,
+                   int& millisecond);
 
 // Installs a clock for the lifetime of the object (tests).
 class ScopedClock {
-public:
+  public:
     explicit ScopedClock(const Clock* clock) { InstallClock(clock); }
     ~ScopedClock() { InstallClock(nullptr); }
     ScopedClock(const ScopedClock&) = delete;
@@ -44,7 +44,7 @@ public:
 };
 
 class ScopedSleeper {
-public:
+  public:
     explicit ScopedSleeper(Sleeper* sleeper) { InstallSleeper(sleeper); }
     ~ScopedSleeper() { InstallSleeper(nullptr); }
     ScopedSleeper(const ScopedSleeper&) = delete;
@@ -53,13 +53,13 @@ public:
 
 // A clock fixed at one value, settable by tests.
 class FixedClock : public Clock {
-public:
+  public:
     explicit FixedClock(double ole = 0) : now_(ole) {}
     double Now() const override { return now_; }
     void Set(double ole) { now_ = ole; }
     void AdvanceSeconds(double s) { now_ += s / 86400.0; }
 
-private:
+  private:
     double now_;
 };
 

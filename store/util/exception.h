@@ -7,32 +7,32 @@ namespace lyro {
 
 // Base of every exception class the system names. The message is UTF-8.
 class Exception : public std::exception {
-public:
+  public:
     explicit Exception(std::string message) : message_(std::move(message)) {}
     const char* what() const noexcept override { return message_.c_str(); }
     const std::string& Message() const noexcept { return message_; }
     virtual const char* ClassName() const noexcept { return "Exception"; }
 
-private:
+  private:
     std::string message_;
 };
 
 // Declares a named exception class deriving from a base, keeping its system name.
-#define LYRO_DECLARE_EXCEPTION(Name, Base)                                    \
-    class Name : public Base {                                                \
-    public:                                                                   \
-        using Base::Base;                                                     \
-        const char* ClassName() const noexcept override { return #Name; }     \
+#define LYRO_DECLARE_EXCEPTION(Name, Base)                                \
+    class Name : public Base {                                            \
+      public:                                                             \
+        using Base::Base;                                                 \
+        const char* ClassName() const noexcept override { return #Name; } \
     }
 
 // Input-output error carrying the input-output result code (see iocode.h).
 class EInOutError : public Exception {
-public:
+  public:
     EInOutError(std::string message, int code) : Exception(std::move(message)), code_(code) {}
     int ErrorCode() const noexcept { return code_; }
     const char* ClassName() const noexcept override { return "EInOutError"; }
 
-private:
+  private:
     int code_;
 };
 
@@ -47,16 +47,18 @@ LYRO_DECLARE_EXCEPTION(EAbstractError, Exception);
 
 // The run-time error: message "RunError:" followed by the code in decimal.
 class ERunError : public Exception {
-public:
+  public:
     explicit ERunError(int code) : Exception("RunError:" + std::to_string(code)), code_(code) {}
     int Code() const noexcept { return code_; }
     const char* ClassName() const noexcept override { return "Exception"; }
 
-private:
+  private:
     int code_;
 };
 
-[[noreturn]] inline void RaiseRunError(int code) { throw ERunError(code); }
+[[noreturn]] inline void RaiseRunError(int code) {
+    throw ERunError(code);
+}
 
 // The message of a list getter's index check: "<Class>.<Getter>: Index error: <n>".
 [[noreturn]] void RaiseIndexError(const char* className, const char* getter, long long index);

@@ -13,7 +13,7 @@ namespace lyro {
 
 // Outcome of the last shared open (process-wide).
 constexpr int kFileOk = 0;
-constexpr int kFileInUse = 1;     // a sharing or access error
+constexpr int kFileInUse = 1;  // a sharing or access error
 constexpr int kFileNotFound = 2;
 int FileResult();
 
@@ -25,7 +25,7 @@ std::uint8_t FileModeOf(int modeIndex);
 // An untyped file: a name, a record size and, while open, a descriptor with its lock.
 // Closing (or destroying) the object releases the lock.
 class UntypedFile {
-public:
+  public:
     UntypedFile() = default;
     explicit UntypedFile(std::string name) : name_(std::move(name)) {}
     ~UntypedFile();
@@ -54,7 +54,7 @@ public:
     int Flush();                                // to the disk (fsync)
     void Close();
 
-private:
+  private:
     friend bool ResetFile(UntypedFile&, int, int, int);
     friend bool ResetFileWaiting(UntypedFile&, int, int, int&);
     friend bool RewriteFile(UntypedFile&, int, int);

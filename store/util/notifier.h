@@ -8,7 +8,7 @@ namespace lyro {
 enum class NoticeKind { Information, Warning, Error };
 
 class Notifier {
-public:
+  public:
     virtual ~Notifier() = default;
     virtual void Notify(NoticeKind kind, const std::string& text) = 0;
 };
@@ -19,13 +19,13 @@ void InstallNotifier(Notifier* notifier);
 void Notify(NoticeKind kind, const std::string& text);
 
 class ScopedNotifier {
-public:
+  public:
     explicit ScopedNotifier(Notifier* n) : previous_(CurrentNotifier()) { InstallNotifier(n); }
     ~ScopedNotifier() { InstallNotifier(previous_); }
     ScopedNotifier(const ScopedNotifier&) = delete;
     ScopedNotifier& operator=(const ScopedNotifier&) = delete;
 
-private:
+  private:
     Notifier* previous_;
 };
 

@@ -16,7 +16,7 @@ LYRO_DECLARE_EXCEPTION(ESSISIndexError, ESubStrInStr);
 LYRO_DECLARE_EXCEPTION(ESSISCountError, ESubStrInStr);
 
 class TSubStrInStr {
-public:
+  public:
     TSubStrInStr(char delim, std::uint8_t maxLen, std::string_view text);
 
     // The fields joined, with the delimiter between neighbours.
@@ -33,7 +33,7 @@ public:
     char Delim() const { return delim_; }
     std::uint8_t MaxLen() const { return maxLen_; }
 
-private:
+  private:
     char delim_;
     std::vector<std::string> fields_;
     std::uint8_t maxLen_;

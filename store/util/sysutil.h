@@ -27,8 +27,8 @@ bool CanCreateSubDir(std::string_view dir, std::string_view sub);
 bool IsRemoteDrive(std::string_view path);
 
 // The process error mode (kept for callers; Linux shows no critical-error box).
-int ErrorModeOff();                  // sets fail-critical-errors, returns the previous mode
-void RestoreErrorMode(int& saved);   // restores and clears the saved value
+int ErrorModeOff();                 // sets fail-critical-errors, returns the previous mode
+void RestoreErrorMode(int& saved);  // restores and clears the saved value
 
 // Adds the entries matching dir\mask (any attributes, case-insensitive as on the file
 // servers, sorted by name), or with inSubDirs those matching dir\<each sub-directory>\mask,

@@ -9,9 +9,13 @@ void CentreOver(const TRectI& Owner, int Width, int Height, int& Left, int& Top)
     Top = Owner.Top + Owner.Height / 2 - Height / 2;
 }
 
-int BusyWindowWidth(int TextWidth) { return std::max(TextWidth + 50, 300); }
+int BusyWindowWidth(int TextWidth) {
+    return std::max(TextWidth + 50, 300);
+}
 
-int CentredOffset(int Outer, int Inner) { return Outer / 2 - Inner / 2; }
+int CentredOffset(int Outer, int Inner) {
+    return Outer / 2 - Inner / 2;
+}
 
 int PopupClientWidth(int LabelWidth, int FrameExtra, const std::string& Caption,
                      const std::function<int(const std::string&)>& CaptionWidth) {

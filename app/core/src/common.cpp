@@ -59,12 +59,14 @@ struct NumEditRow {
     int Decimals;
 };
 constexpr NumEditRow kNumEdits[] = {
-    {4, 8, 2},  {5, 8, 4},  {6, 8, 5},   {7, 12, 2},  {35, 12, 2}, {9, 3, 2},   {24, 3, 2},
-    {16, 2, 0}, {22, 2, 0}, {17, 3, 0},  {23, 2, 2},  {25, 3, 3},  {26, 4, 0},  {27, 4, 2},
-    {28, 7, 2}, {29, 8, 0}, {30, 8, 2},  {31, 8, 4},  {32, 9, 2},  {33, 10, 2}, {34, 12, 0},
+    {4, 8, 2},  {5, 8, 4},  {6, 8, 5},  {7, 12, 2}, {35, 12, 2}, {9, 3, 2},   {24, 3, 2},
+    {16, 2, 0}, {22, 2, 0}, {17, 3, 0}, {23, 2, 2}, {25, 3, 3},  {26, 4, 0},  {27, 4, 2},
+    {28, 7, 2}, {29, 8, 0}, {30, 8, 2}, {31, 8, 4}, {32, 9, 2},  {33, 10, 2}, {34, 12, 0},
 };
 
-std::string UpperTrim(const std::string& s) { return UpperStr(TrimBoth(s)); }
+std::string UpperTrim(const std::string& s) {
+    return UpperStr(TrimBoth(s));
+}
 
 bool ParseTwoDigits(std::string_view s, int& value) {
     if (s.empty() || s.size() > 2) return false;
@@ -86,7 +88,9 @@ bool GetDpiFactor(int PixelsPerInch, double& Factor) {
     return true;
 }
 
-int ScaleByDpi(int Pixels) { return static_cast<int>(std::lround(Pixels * DpiFactor())); }
+int ScaleByDpi(int Pixels) {
+    return static_cast<int>(std::lround(Pixels * DpiFactor()));
+}
 
 std::string FitTextEllipsis(const std::string& Text, int Width,
                             const std::function<int(const std::string&)>& Measure) {
@@ -123,7 +127,8 @@ double ParseDateTimeText(const std::string& DateText, const std::string& TimeTex
     const std::string time = TrimBoth(TimeText);
     const std::size_t colon = time.find(':');
     int hour = 0, minute = 0;
-    if (colon == std::string::npos || !ParseTwoDigits(std::string_view(time).substr(0, colon), hour) ||
+    if (colon == std::string::npos ||
+        !ParseTwoDigits(std::string_view(time).substr(0, colon), hour) ||
         !ParseTwoDigits(std::string_view(time).substr(colon + 1), minute) ||
         time.size() - colon - 1 != 2 || hour > 23 || minute > 59)
         return Default;
@@ -161,11 +166,16 @@ bool GetPictureFieldSettings(int FieldType, PictureFieldSettings& Settings) {
 
 EditFieldSpec EditType(int FieldType) {
     switch (FieldType) {
-        case 0: return {true, true, 3};
-        case 1: return {true, true, 12};
-        case 2: return {true, false, 9};
-        case 3: return {true, false, 30};
-        default: return {false, false, 0};
+        case 0:
+            return {true, true, 3};
+        case 1:
+            return {true, true, 12};
+        case 2:
+            return {true, false, 9};
+        case 3:
+            return {true, false, 30};
+        default:
+            return {false, false, 0};
     }
 }
 
@@ -187,7 +197,9 @@ int NumEditMaxLength(int Digits, int Decimals) {
     return length;
 }
 
-std::string BoolToControlStr(bool Value) { return Value ? "@@TRUE@@" : "@@FALSE@@"; }
+std::string BoolToControlStr(bool Value) {
+    return Value ? "@@TRUE@@" : "@@FALSE@@";
+}
 
 void RejectAmpersandKey(char32_t& Key) {
     if (Key == U'&') Key = 0;

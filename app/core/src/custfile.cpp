@@ -32,7 +32,7 @@ bool OnFloppyDrive(const std::string& path) {
 // The lock an open-file description takes: an OFD record lock on the whole file, or flock on
 // file systems that refuse OFD locks. False when another open holds it.
 bool TryLock(int fd, bool& inUse) {
-    struct flock fl{};
+    struct flock fl {};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
     if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
@@ -46,7 +46,8 @@ bool TryLock(int fd, bool& inUse) {
 }
 
 bool SameFile(int fd, const std::string& path, unsigned long long& dev, unsigned long long& ino) {
-    struct stat byFd{}, byName{};
+    struct stat byFd {
+    }, byName{};
     if (::fstat(fd, &byFd) != 0 || ::stat(path.c_str(), &byName) != 0) return false;
     if (byFd.st_dev != byName.st_dev || byFd.st_ino != byName.st_ino) return false;
     dev = byFd.st_dev;
@@ -75,7 +76,9 @@ constexpr int kLockAttempts = 8;
 
 }  // namespace
 
-std::string GetYearDigit() { return kYearDigit; }
+std::string GetYearDigit() {
+    return kYearDigit;
+}
 
 std::string KundenummerOfFileName(const std::string& Name) {
     const std::size_t dot = Name.find('.');
@@ -94,7 +97,9 @@ std::string LoebenummerOfFileName(const std::string& Name) {
     return utf8::Encode(chars.substr(chars.size() - 1));
 }
 
-std::string LoebenummerTekstOfFileName(const std::string&) { return {}; }
+std::string LoebenummerTekstOfFileName(const std::string&) {
+    return {};
+}
 
 std::string StripExtension(const std::string& Name) {
     const std::size_t dot = Name.rfind('.');
@@ -118,14 +123,18 @@ void ForceFolder(const std::string& Path) {
     fs::create_directories(ResolvePath(dir), ec);
 }
 
-std::string TrimTrailingBackslash(const std::string& Path) { return TrimDirName(Path); }
+std::string TrimTrailingBackslash(const std::string& Path) {
+    return TrimDirName(Path);
+}
 
 bool CheckLockEnabled() {
     return ReadRegIniBool(0, "", 1, "Multiuser", "CheckLock", DefaultIniFile(), "Multiuser",
                           "CheckLock", false, true);
 }
 
-TLockHandle::~TLockHandle() { Release(); }
+TLockHandle::~TLockHandle() {
+    Release();
+}
 
 TLockHandle::TLockHandle(TLockHandle&& other) noexcept
     : fd_(other.fd_), path_(std::move(other.path_)), dev_(other.dev_), ino_(other.ino_) {
@@ -148,7 +157,7 @@ TLockHandle& TLockHandle::operator=(TLockHandle&& other) noexcept {
 
 bool TLockHandle::Holds(const std::string& Name) const {
     if (!Held()) return false;
-    struct stat st{};
+    struct stat st {};
     if (::stat(ResolvePath(Name).c_str(), &st) != 0) return false;
     return st.st_dev == dev_ && st.st_ino == ino_;
 }
@@ -164,8 +173,8 @@ void TLockHandle::Release() {
     path_.clear();
 }
 
-bool LockCustomerFile(const std::string& CustomerId, const std::string& LockFileName,
-                      bool Deleting, int Mode, bool Create, TLockHandle& Handle) {
+bool LockCustomerFile(const std::string& CustomerId, const std::string& LockFileName, bool Deleting,
+                      int Mode, bool Create, TLockHandle& Handle) {
     if (OnFloppyDrive(LockFileName)) return true;
     if (Mode != 2) return false;
     if (!CheckLockEnabled() || !Create) return true;
@@ -217,10 +226,9 @@ TLockHandle& CustomerLockHandle() {
     return handle;
 }
 
-bool LockCustomerFile(const std::string& CustomerId, const std::string& LockFileName,
-                      bool Deleting, int Mode, bool Create) {
-    return LockCustomerFile(CustomerId, LockFileName, Deleting, Mode, Create,
-                            CustomerLockHandle());
+bool LockCustomerFile(const std::string& CustomerId, const std::string& LockFileName, bool Deleting,
+                      int Mode, bool Create) {
+    return LockCustomerFile(CustomerId, LockFileName, Deleting, Mode, Create, CustomerLockHandle());
 }
 
 void UnlockCustomerFile(const std::string& LockFileName) {

@@ -28,7 +28,9 @@ std::string& SystemKeyName() {
     return name;
 }
 
-bool IsSep(char c) { return c == '\\' || c == '/'; }
+bool IsSep(char c) {
+    return c == '\\' || c == '/';
+}
 
 bool FolderExists(const std::string& path) {
     std::error_code ec;
@@ -64,14 +66,22 @@ std::string ParentPart(const std::string& path) {
     return cut == std::string::npos ? std::string() : path.substr(0, cut);
 }
 
-std::string OldPathsIni() { return kOldPathsIni; }
+std::string OldPathsIni() {
+    return kOldPathsIni;
+}
 
-void Warn(const std::string& text) { MessageDlg(text, TMsgDlgType::mtWarning, mbOK); }
+void Warn(const std::string& text) {
+    MessageDlg(text, TMsgDlgType::mtWarning, mbOK);
+}
 
 }  // namespace
 
-void SetSystemPathKey(const std::string& Name) { SystemKeyName() = Name; }
-const std::string& SystemPathKey() { return SystemKeyName(); }
+void SetSystemPathKey(const std::string& Name) {
+    SystemKeyName() = Name;
+}
+const std::string& SystemPathKey() {
+    return SystemKeyName();
+}
 
 std::string YearFolderOf(const std::string& Path, const std::string& Year) {
     if (Path.empty()) return {};
@@ -171,23 +181,27 @@ bool EndsInNumericFolder(const std::string& Path) {
 bool CheckYearFolders(const std::string& Product, const std::string& Data,
                       const std::string& Archive, const std::string& Year) {
     const std::string yearFolder = AddBackSlash(Data) + Year;
-    const std::string head = Product + " " + Year + " kundefiler læses i mappen " + yearFolder + ".";
+    const std::string head =
+        Product + " " + Year + " kundefiler læses i mappen " + yearFolder + ".";
     if (HoldsSubfolder(yearFolder)) {
-        Warn(head + "\n\r\n\r" +
-             "Denne mappe må kun indeholde filer. Mappen indeholder i øjeblikket også undermapper." +
-             "\n\r" + "Kontrollér derfor indholdet af din datasti.");
+        Warn(
+            head + "\n\r\n\r" +
+            "Denne mappe må kun indeholde filer. Mappen indeholder i øjeblikket også undermapper." +
+            "\n\r" + "Kontrollér derfor indholdet af din datasti.");
         return false;
     }
     if (DigitFolderHoldsSubfolder(Data)) {
         Warn(head + "\n\r" + "Andre årganges kundefiler læses i tilsvarende årstalsmappper under " +
              Data + "." + "\n\r\n\r" +
-             "Disse mapper må kun indeholde filer. Mappen indeholder i øjeblikket også undermapper." +
+             "Disse mapper må kun indeholde filer. Mappen indeholder i øjeblikket også "
+             "undermapper." +
              "\n\r" + "Kontrollér derfor indholdet af din datasti.");
         return false;
     }
     if (!Archive.empty() && DigitFolderHoldsSubfolder(Archive)) {
-        Warn("Mapperne under arkivstien må kun indeholde filer.\n\rMindst en af mapperne indeholder "
-             "i øjeblikket også undermapper.\n\rKontrollér derfor indholdet af din arkivsti.");
+        Warn(
+            "Mapperne under arkivstien må kun indeholde filer.\n\rMindst en af mapperne indeholder "
+            "i øjeblikket også undermapper.\n\rKontrollér derfor indholdet af din arkivsti.");
         return false;
     }
     return true;
@@ -206,8 +220,8 @@ bool DataPlacAccept(const std::string& Data, const std::string& Archive) {
                    TMsgDlgType::mtError, mbOK);
         return false;
     }
-    if (!CheckYearFolders(kProductName, ResolvePath(data), archive.empty() ? "" : ResolvePath(archive),
-                          kYearText))
+    if (!CheckYearFolders(kProductName, ResolvePath(data),
+                          archive.empty() ? "" : ResolvePath(archive), kYearText))
         return false;
     std::error_code ec;
     fs::create_directories(ResolvePath(JoinPath(data, kYearText)), ec);
@@ -262,7 +276,8 @@ void CheckOldPaths(TGlobalRec& Rec, const OldPathsDialog& Dialog) {
     WriteBoolToRegDB(0, regKey, "CheckStier", choice.AskAgain);
     if (writeAccess) {
         try {
-            if (archiveDiffers) WriteIniStr(OldPathsIni(), kOldSection, "KVArkivSti", choice.OldArchive);
+            if (archiveDiffers)
+                WriteIniStr(OldPathsIni(), kOldSection, "KVArkivSti", choice.OldArchive);
             if (dataDiffers) WriteIniStr(OldPathsIni(), kOldSection, "KVSti", choice.OldData);
         } catch (const std::exception&) {
             // The access test passed a moment ago; a file that turned read-only since keeps
@@ -319,12 +334,16 @@ std::string DirDlgStartFolder(const std::string& DirStr) {
     std::string start = TrimTrailing(DirStr);
     if (start.empty()) start = "/";
     std::error_code ec;
-    std::string p = fs::absolute(fs::path(NormalizeSeparators(start)), ec).lexically_normal().string();
+    std::string p =
+        fs::absolute(fs::path(NormalizeSeparators(start)), ec).lexically_normal().string();
     while (!p.empty() && !FolderExists(p)) {
         const std::size_t cut = p.find_last_of('/');
-        if (cut == std::string::npos) p.clear();
-        else if (cut == 0) p = p == "/" ? std::string() : "/";
-        else p = p.substr(0, cut);
+        if (cut == std::string::npos)
+            p.clear();
+        else if (cut == 0)
+            p = p == "/" ? std::string() : "/";
+        else
+            p = p.substr(0, cut);
     }
     if (p.size() > 1 && p.back() == '/') p.pop_back();
     return p.empty() ? "/" : ResolvePath(p);

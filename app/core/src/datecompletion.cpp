@@ -12,10 +12,13 @@ namespace lyro::app {
 namespace {
 
 bool AllDigits(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-int Num(const std::string& s, std::size_t pos, std::size_t n) { return std::stoi(s.substr(pos, n)); }
+int Num(const std::string& s, std::size_t pos, std::size_t n) {
+    return std::stoi(s.substr(pos, n));
+}
 
 std::string RemoveSeparators(const std::string& Text) {
     std::string out;
@@ -31,7 +34,9 @@ int PlaceYear(int twoDigits, int Pivot) {
     return year;
 }
 
-std::string Two(int v) { return ZeroPad(std::to_string(v), 2); }
+std::string Two(int v) {
+    return ZeroPad(std::to_string(v), 2);
+}
 
 }  // namespace
 
@@ -78,7 +83,8 @@ std::string CompleteDate(const std::string& Text, TWhenModify Mode, const TSimpl
     const int dayMonth = month * 100 + day, todayDayMonth = Today.Month * 100 + Today.Day;
     int pivot = TwoDigitYearPivot();
     switch (Mode) {
-        case wmUseEpoch: break;
+        case wmUseEpoch:
+            break;
         case wmAlwaysFuture:
             pivot = Today.Year;
             if (same && dayMonth <= todayDayMonth) pivot = Today.Year + 1;
@@ -120,6 +126,8 @@ bool FillCprSerial(std::string& Text) {
     return true;
 }
 
-int CheckCpr(const std::string& Text) { return CheckCprNumber(Text); }
+int CheckCpr(const std::string& Text) {
+    return CheckCprNumber(Text);
+}
 
 }  // namespace lyro::app

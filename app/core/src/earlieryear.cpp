@@ -20,7 +20,9 @@ constexpr std::size_t kPersonEnds[2][3] = {{IndkomstSlut, 1294, 1298},
 constexpr std::size_t kYearFlagsSet[] = {1229, 1230, 1293};
 constexpr std::size_t kYearFlagCleared = GiftHeleAaret0;
 
-WordDate DateOfText(const std::string& text) { return DateStrToWordDate(text); }
+WordDate DateOfText(const std::string& text) {
+    return DateStrToWordDate(text);
+}
 
 // The low 16 bits of a 32-bit date field.
 WordDate PeriodDate(const StamdataRec& r, std::size_t at) {

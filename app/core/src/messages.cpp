@@ -7,9 +7,15 @@ void InstallMessageService(MessageService* service) {
     InstallPort<UserInteraction>(service);
 }
 
-MessageService* CurrentMessageService() { return InstalledPort<MessageService>(); }
-void InstallUrlLauncher(UrlLauncher* launcher) { InstallPort<UrlLauncher>(launcher); }
-UrlLauncher* CurrentUrlLauncher() { return InstalledPort<UrlLauncher>(); }
+MessageService* CurrentMessageService() {
+    return InstalledPort<MessageService>();
+}
+void InstallUrlLauncher(UrlLauncher* launcher) {
+    InstallPort<UrlLauncher>(launcher);
+}
+UrlLauncher* CurrentUrlLauncher() {
+    return InstalledPort<UrlLauncher>();
+}
 
 int ShowMessageDlgCentered(const std::string& Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
                            MessageOwner Owner, int HelpCtx) {
@@ -18,8 +24,7 @@ int ShowMessageDlgCentered(const std::string& Text, TMsgDlgType DlgType, TMsgDlg
     return DefaultModalResult(Buttons);
 }
 
-int MessageDlg(const std::string& Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
-               int HelpCtx) {
+int MessageDlg(const std::string& Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx) {
     if (MessageService* s = CurrentMessageService())
         return s->MessageDlg(Text, DlgType, Buttons, HelpCtx);
     return DefaultModalResult(Buttons);

@@ -16,16 +16,20 @@ TPictureMask::TPictureMask(std::string Mask) : mask_(std::move(Mask)) {
     bool afterPoint = false;
     for (char c : mask_) {
         switch (c) {
-            case '9': case 'i':
+            case '9':
+            case 'i':
                 if (c == 'i') sign_ = true;
                 (afterPoint ? decimals_ : integerDigits_)++;
                 break;
-            case ',': thousands_ = true; break;
+            case ',':
+                thousands_ = true;
+                break;
             case '.':
                 if (afterPoint) numeric_ = false;
                 afterPoint = true;
                 break;
-            default: numeric_ = false;
+            default:
+                numeric_ = false;
         }
     }
 }
@@ -56,8 +60,10 @@ bool TPictureMask::AcceptTextChar(int Pos, char32_t Ch, char32_t& Stored) const 
     Stored = Ch;
     const bool digit = Ch >= '0' && Ch <= '9';
     switch (mask_[Pos]) {
-        case '9': return digit;
-        case 'i': return digit || Ch == '-';
+        case '9':
+            return digit;
+        case 'i':
+            return digit || Ch == '-';
         case 'A': {
             if (Ch < 128 && std::isalpha(static_cast<int>(Ch))) {
                 Stored = static_cast<char32_t>(std::toupper(static_cast<int>(Ch)));
@@ -65,19 +71,33 @@ bool TPictureMask::AcceptTextChar(int Pos, char32_t Ch, char32_t& Stored) const 
             }
             // The Danish letters.
             switch (Ch) {
-                case U'æ': Stored = U'Æ'; return true;
-                case U'ø': Stored = U'Ø'; return true;
-                case U'å': Stored = U'Å'; return true;
-                case U'Æ': case U'Ø': case U'Å': return true;
-                default: return false;
+                case U'æ':
+                    Stored = U'Æ';
+                    return true;
+                case U'ø':
+                    Stored = U'Ø';
+                    return true;
+                case U'å':
+                    Stored = U'Å';
+                    return true;
+                case U'Æ':
+                case U'Ø':
+                case U'Å':
+                    return true;
+                default:
+                    return false;
             }
         }
-        case 'X': return Ch >= 32;
-        default: return Ch == static_cast<unsigned char>(mask_[Pos]);
+        case 'X':
+            return Ch >= 32;
+        default:
+            return Ch == static_cast<unsigned char>(mask_[Pos]);
     }
 }
 
-std::string TPictureMask::RawEntry(double Value) const { return FormatAmount(0, decimals_, false, Value); }
+std::string TPictureMask::RawEntry(double Value) const {
+    return FormatAmount(0, decimals_, false, Value);
+}
 
 std::string TPictureMask::MaskedText(double Value) const {
     return FormatAmount(0, decimals_, thousands_, Value);
@@ -97,7 +117,8 @@ bool ParsePictureNumber(const std::string& Text, double& Value) {
 
 std::string FixedDecimalsText(double Value, int Decimals, bool ThousandSep) {
     // Beyond 15 significant digits a double holds noise: cut the decimals to what is left.
-    const int intDigits = std::fabs(Value) >= 1 ? static_cast<int>(std::floor(std::log10(std::fabs(Value)))) + 1 : 1;
+    const int intDigits =
+        std::fabs(Value) >= 1 ? static_cast<int>(std::floor(std::log10(std::fabs(Value)))) + 1 : 1;
     int decimals = Decimals;
     if (intDigits + decimals > 15) decimals = std::max(0, 15 - intDigits);
     return FormatAmount(0, std::min(decimals, 8), ThousandSep, Value);

@@ -10,8 +10,12 @@
 namespace lyro::app {
 namespace {
 
-int& Pos(TRectI& r, bool horizontal) { return horizontal ? r.Left : r.Top; }
-int& Len(TRectI& r, bool horizontal) { return horizontal ? r.Width : r.Height; }
+int& Pos(TRectI& r, bool horizontal) {
+    return horizontal ? r.Left : r.Top;
+}
+int& Len(TRectI& r, bool horizontal) {
+    return horizontal ? r.Width : r.Height;
+}
 
 int Count(const std::vector<int>& sortedEdges) {
     int n = 0;
@@ -55,7 +59,9 @@ void TProPanelLayout::Record(Axis& a, std::vector<TRectI>& c, bool horizontal, b
     a.gap.assign(n, 0);
     for (int k = 0; k < n; ++k) {
         const int i = a.order[k];
-        a.ratio[i] = reference > 0 ? RoundDecimals(4, static_cast<double>(Len(c[i], horizontal)) / reference) : 0;
+        a.ratio[i] = reference > 0
+                         ? RoundDecimals(4, static_cast<double>(Len(c[i], horizontal)) / reference)
+                         : 0;
         a.size[i] = Len(c[i], horizontal);
         if (k + 1 < n) a.gap[i] = a.edge[a.order[k + 1]] - a.edge[i] - a.size[i];
     }
@@ -80,7 +86,8 @@ void TProPanelLayout::Place(const Axis& a, std::vector<TRectI>& c, bool horizont
 }
 
 void TProPanelLayout::Stretch(Axis& a, std::vector<TRectI>& c, bool horizontal, int extent) {
-    for (int i : a.order) Len(c[i], horizontal) = static_cast<int>(std::lround(extent * a.ratio[i]));
+    for (int i : a.order)
+        Len(c[i], horizontal) = static_cast<int>(std::lround(extent * a.ratio[i]));
     Place(a, c, horizontal);
     int far = 0;
     for (TRectI& r : c) far = std::max(far, Pos(r, horizontal) + Len(r, horizontal));

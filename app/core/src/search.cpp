@@ -9,11 +9,16 @@ namespace {
 
 const char* FilterOf(TPerspective p) {
     switch (p) {
-        case TPerspective::perspectiveSkat: return "perspective01";
-        case TPerspective::perspectiveMoms: return "perspective02";
-        case TPerspective::perspectiveRegnskab: return "perspective03";
-        case TPerspective::perspectiveJura: return "perspective05";
-        case TPerspective::perspectiveAlt: break;
+        case TPerspective::perspectiveSkat:
+            return "perspective01";
+        case TPerspective::perspectiveMoms:
+            return "perspective02";
+        case TPerspective::perspectiveRegnskab:
+            return "perspective03";
+        case TPerspective::perspectiveJura:
+            return "perspective05";
+        case TPerspective::perspectiveAlt:
+            break;
     }
     return "";
 }
@@ -22,11 +27,16 @@ const char* FilterOf(TPerspective p) {
 
 const char* PerspectiveText(TPerspective Perspective) {
     switch (Perspective) {
-        case TPerspective::perspectiveAlt: return "Søg i alt";
-        case TPerspective::perspectiveSkat: return "Zira";
-        case TPerspective::perspectiveMoms: return "Moms og afgifter";
-        case TPerspective::perspectiveRegnskab: return "Regnskab og Revision";
-        case TPerspective::perspectiveJura: return "Generel jura";
+        case TPerspective::perspectiveAlt:
+            return "Søg i alt";
+        case TPerspective::perspectiveSkat:
+            return "Zira";
+        case TPerspective::perspectiveMoms:
+            return "Moms og afgifter";
+        case TPerspective::perspectiveRegnskab:
+            return "Regnskab og Revision";
+        case TPerspective::perspectiveJura:
+            return "Generel jura";
     }
     return "";
 }

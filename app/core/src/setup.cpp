@@ -233,7 +233,9 @@ bool TAnSetupObj::StartCheck() {
     return false;
 }
 
-std::string TAnSetupObj::GetStartFileName() const { return ParamRec().FileName; }
+std::string TAnSetupObj::GetStartFileName() const {
+    return ParamRec().FileName;
+}
 
 std::string TAnSetupObj::GetCustomerNumber() const {
     if (customerFileName_.empty()) return {};
@@ -256,7 +258,9 @@ void TAnSetupObj::ReleaseLockedFile() {
     lockedFile_.clear();
 }
 
-std::string TAnSetupObj::ProgramFolder() const { return ::lyro::ProgramFolder(); }
+std::string TAnSetupObj::ProgramFolder() const {
+    return ::lyro::ProgramFolder();
+}
 
 void TAnSetupObj::SetCreator(const std::string& initials, WordDate date) {
     CreatorInitialsField = initials;

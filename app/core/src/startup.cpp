@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::int64_t StampOf(const fs::path& p) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(p.c_str(), &st) != 0) return 0;
     return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }

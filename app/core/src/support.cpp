@@ -12,11 +12,23 @@ std::string Setting(const char* name, const char* fallback) {
 
 }  // namespace
 
-std::string SupportMail() { return Setting("Mail", kSupportMail); }
-std::string WebAddress() { return Setting("Web", kWebAddress); }
-std::string PortalHost() { return Setting("PortalHost", kPortalHost); }
-std::string CompanyName() { return Setting("Firma", kCompanyName); }
-std::string VersionCheckHost() { return Setting("VersionHost", kVersionCheckHost); }
-std::string SupportPhone() { return SupportTelephone(); }
+std::string SupportMail() {
+    return Setting("Mail", kSupportMail);
+}
+std::string WebAddress() {
+    return Setting("Web", kWebAddress);
+}
+std::string PortalHost() {
+    return Setting("PortalHost", kPortalHost);
+}
+std::string CompanyName() {
+    return Setting("Firma", kCompanyName);
+}
+std::string VersionCheckHost() {
+    return Setting("VersionHost", kVersionCheckHost);
+}
+std::string SupportPhone() {
+    return SupportTelephone();
+}
 
 }  // namespace lyro::app

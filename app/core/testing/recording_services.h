@@ -22,14 +22,14 @@ struct ShownMessage {
 };
 
 class RecordingMessageService : public MessageService {
-public:
+  public:
     using MessageService::ShowMessageDlgCentered;
 
     // Answers given in order; when the script is used up, the default answer.
     void Script(std::initializer_list<int> answers) { answers_.insert(answers_.end(), answers); }
 
-    int ShowMessageDlgCentered(const std::string& Text, TMsgDlgType DlgType,
-                               TMsgDlgButtons Buttons, MessageOwner Owner, int HelpCtx) override {
+    int ShowMessageDlgCentered(const std::string& Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+                               MessageOwner Owner, int HelpCtx) override {
         shown.push_back({Text, DlgType, Buttons, Owner, HelpCtx, true});
         return Next(Buttons);
     }
@@ -56,7 +56,7 @@ public:
     std::vector<std::string> calcErrors;
     int splitQuestions = 0;
 
-private:
+  private:
     int Next(TMsgDlgButtons buttons) {
         if (answers_.empty()) return DefaultModalResult(buttons);
         const int a = answers_.front();
@@ -67,7 +67,7 @@ private:
 };
 
 class RecordingUrlLauncher : public UrlLauncher {
-public:
+  public:
     bool OpenUrl(const std::string& Url) override {
         urls.push_back(Url);
         return result;

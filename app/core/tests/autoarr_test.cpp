@@ -8,7 +8,7 @@ namespace lyro::app::test {
 namespace {
 
 class FakeButton : public TLayoutControl {
-public:
+  public:
     explicit FakeButton(bool visible = true) : visible_(visible) {}
     int Left() const override { return left_; }
     int Top() const override { return 2; }
@@ -18,7 +18,7 @@ public:
     void SetLeft(int l) override { left_ = l; }
     void SetWidth(int w) override { width_ = w; }
 
-private:
+  private:
     bool visible_;
     int left_ = 999;
     int width_ = 25;
@@ -45,8 +45,8 @@ TEST(AutoArr, ToolBarLayout) {
         layout.NextGroup();
     }
     layout.Layout(true, true);
-    EXPECT_EQ(Lefts(buttons), (std::vector<int>{8, 37, 66, 95, 124, 165, 194, 235, 264, 293, 322,
-                                                363, 392, 421}));
+    EXPECT_EQ(Lefts(buttons),
+              (std::vector<int>{8, 37, 66, 95, 124, 165, 194, 235, 264, 293, 322, 363, 392, 421}));
 }
 
 // A whole hidden group leaves no gap: the next group starts at 8.

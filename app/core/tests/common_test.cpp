@@ -18,10 +18,10 @@ TEST(Common, LooksLikeEmail) {
         {"jens.hansen@firma.dk", true},  // a point before the "@" is allowed
         {"a@bc.de", true},
         {" a@bc.de ", true},
-        {"a@b.c", false},       // the point is the second-last character
-        {"@bc.de", false},      // begins with "@"
-        {"a@.de", false},       // nothing between "@" and "."
-        {"a@bcde", false},      // no point after the "@"
+        {"a@b.c", false},   // the point is the second-last character
+        {"@bc.de", false},  // begins with "@"
+        {"a@.de", false},   // nothing between "@" and "."
+        {"a@bcde", false},  // no point after the "@"
         {"jens.hansen", false},
         {"", false},
     };
@@ -133,14 +133,16 @@ TEST(Common, SmallControlHelpers) {
 }
 
 class FakeTable : public TTablePosition {
-public:
+  public:
     void SetAllowRedraw(bool allow) override { log += allow ? "redraw;" : "noredraw;"; }
     int GetTopRow() const override { return top; }
     void SetTopRow(int r) override { top = r; }
     int GetLeftCol() const override { return left; }
     void SetLeftCol(int c) override { left = c; }
     int LineCount() const override { return lines; }
-    void GoToCell(int r, int c) override { log += "cell " + std::to_string(r) + "," + std::to_string(c) + ";"; }
+    void GoToCell(int r, int c) override {
+        log += "cell " + std::to_string(r) + "," + std::to_string(c) + ";";
+    }
     void RepaintTable() override { log += "repaint;"; }
     int top = 0, left = 0, lines = 12;
     std::string log;
@@ -172,8 +174,8 @@ class CustomerListSetting : public CoreTest {};
 
 TEST_F(CustomerListSetting, UseCustomerList) {
     EXPECT_TRUE(UseCustomerList());
-    const std::string ini = Write(ProgramDir() / "Indstillinger" / "ly.ini",
-                                  "[Kundeliste]\r\nBrugKundeliste=0\r\n");
+    const std::string ini =
+        Write(ProgramDir() / "Indstillinger" / "ly.ini", "[Kundeliste]\r\nBrugKundeliste=0\r\n");
     EXPECT_FALSE(UseCustomerList());
     WriteBoolToRegDB(0, CommonRegKey("Kundeliste"), "BrugKundeliste", true);
     EXPECT_TRUE(UseCustomerList());

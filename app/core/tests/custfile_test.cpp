@@ -1,14 +1,13 @@
 #include "app/core/custfile.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include "app/core/tests/fixture.h"
+#include "store/settings/regini.h"
 #include "store/settings/sysini.h"
 #include "store/settings/sysregi.h"
-#include "store/settings/regini.h"
 
 namespace lyro::app::test {
 namespace {
@@ -33,7 +32,7 @@ TEST(CustomerFileNames, NameParts) {
 }
 
 class LockTest : public CoreTest {
-protected:
+  protected:
     LockTest() : dir_(Root() / "data" / "2009") { fs::create_directories(dir_); }
     std::string LockName(const std::string& customer = "12345") const {
         return (dir_ / (customer + ".LCK")).string();

@@ -11,10 +11,8 @@ namespace lyro::app::test {
 namespace {
 
 class DataPathsTest : public CoreTest {
-protected:
-    std::string SettingsIni() const {
-        return (ProgramDir() / "Indstillinger" / "ly.ini").string();
-    }
+  protected:
+    std::string SettingsIni() const { return (ProgramDir() / "Indstillinger" / "ly.ini").string(); }
     static std::string RegPath(const char* value) {
         return ReadStrFromRegDB(0, CommonRegKey("DataPlaceringer"), value, "<none>");
     }
@@ -82,7 +80,8 @@ TEST_F(DataPathsTest, ArePathsDifferentByTable) {
         {"/nowhere/a/Kunder", "/nowhere/b/Kunder", true},
         {"/nowhere/a/Kunder", "/nowhere/a/kunder", true},
     };
-    for (const Row& r : rows) EXPECT_EQ(ArePathsDifferent(r.a, r.b), r.differ) << r.a << " | " << r.b;
+    for (const Row& r : rows)
+        EXPECT_EQ(ArePathsDifferent(r.a, r.b), r.differ) << r.a << " | " << r.b;
 }
 
 TEST(DataPlac, UncServerPart) {
@@ -140,11 +139,14 @@ TEST_F(DataPathsTest, CheckYearFoldersTexts) {
     const std::string year = data + "/2009";
     EXPECT_EQ(ui.Texts(),
               (std::vector<std::string>{
-                  "LY:Duderuvavo 2009 kundefiler læses i mappen " + year + ".\n\r\n\r"
-                  "Denne mappe må kun indeholde filer. Mappen indeholder i øjeblikket også "
-                  "undermapper.\n\rKontrollér derfor indholdet af din datasti.",
-                  "LY:Duderuvavo 2009 kundefiler læses i mappen " + year + ".\n\r"
-                  "Andre årganges kundefiler læses i tilsvarende årstalsmappper under " + data +
+                  "LY:Duderuvavo 2009 kundefiler læses i mappen " + year +
+                      ".\n\r\n\r"
+                      "Denne mappe må kun indeholde filer. Mappen indeholder i øjeblikket også "
+                      "undermapper.\n\rKontrollér derfor indholdet af din datasti.",
+                  "LY:Duderuvavo 2009 kundefiler læses i mappen " + year +
+                      ".\n\r"
+                      "Andre årganges kundefiler læses i tilsvarende årstalsmappper under " +
+                      data +
                       ".\n\r\n\rDisse mapper må kun indeholde filer. Mappen indeholder i "
                       "øjeblikket også undermapper.\n\rKontrollér derfor indholdet af din "
                       "datasti.",

@@ -11,8 +11,12 @@ namespace {
 
 using namespace lyro::stamdata;
 
-WordDate D(const char* text) { return DateStrToWordDate(text); }
-std::string T(WordDate d) { return WordDateToDateStr(d, '.', true); }
+WordDate D(const char* text) {
+    return DateStrToWordDate(text);
+}
+std::string T(WordDate d) {
+    return WordDateToDateStr(d, '.', true);
+}
 
 TEST(EarlierYear, DateHelpers) {
     EXPECT_EQ(YearOfDateText("15.03.2007"), 2007);
@@ -47,7 +51,8 @@ TEST(EarlierYear, MoveStamdataToYear) {
         MoveStamdataToYear(false, "2009", master);
         EXPECT_EQ(T(static_cast<WordDate>(RecInt32(r, PeriodeStart))), c.newStart) << c.periodStart;
         EXPECT_EQ(T(static_cast<WordDate>(RecInt32(r, PeriodeSlut))), c.newEnd) << c.periodStart;
-        for (std::size_t at : {1157u, 1159u, 1233u, 1235u}) EXPECT_EQ(T(RecWord(r, at)), "01.01.2009");
+        for (std::size_t at : {1157u, 1159u, 1233u, 1235u})
+            EXPECT_EQ(T(RecWord(r, at)), "01.01.2009");
         for (std::size_t at : {1237u, 1239u, 1294u, 1296u, 1298u, 1300u})
             EXPECT_EQ(T(RecWord(r, at)), "31.12.2009");
         for (std::size_t at : {1229u, 1230u, 1293u}) EXPECT_EQ(RecByte(r, at), 1);
@@ -65,7 +70,7 @@ TEST(EarlierYear, MoveStamdataToYear) {
 }
 
 class EarlierYearFileTest : public CoreTest {
-protected:
+  protected:
     std::string Customer(const std::string& name, const char* incomeStart) {
         const std::string path = (Root() / "data" / name).string();
         fs::create_directories(Root() / "data");

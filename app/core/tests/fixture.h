@@ -3,13 +3,13 @@
 // (registry store and Windows folder), a program folder and a user folder, all pointed at by
 // the environment and the folder overrides; a recording message service and URL launcher are
 // installed, and the store's notices go through the message service.
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "app/core/messages.h"
 #include "app/core/startup.h"
@@ -33,7 +33,7 @@ inline fs::path MakeTempRoot() {
 }
 
 class CoreTest : public ::testing::Test {
-protected:
+  protected:
     CoreTest()
         : root_(MakeTempRoot()),
           home_("HOME", (root_ / "home").string()),
@@ -43,7 +43,8 @@ protected:
           messages_(&ui),
           urls_(&launcher),
           notifier_(&noticeAdapter_) {
-        for (const char* d : {"home", "windows", "program", "run"}) fs::create_directories(root_ / d);
+        for (const char* d : {"home", "windows", "program", "run"})
+            fs::create_directories(root_ / d);
         settings_detail::ResetWindowsDirForTesting();
         SetProgramFolderForTesting((root_ / "program").string());
         SetUserFolderForTesting((root_ / "home" / ".tavlund").string());
@@ -77,7 +78,7 @@ protected:
     testing::RecordingMessageService ui;
     testing::RecordingUrlLauncher launcher;
 
-private:
+  private:
     fs::path root_;
     ScopedEnv home_, config_, windir_, runtime_;
     ScopedMessageService messages_;

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "app/core/tests/fixture.h"
-#include "store/settings/sysregi.h"
 #include "store/settings/regini.h"
+#include "store/settings/sysregi.h"
 
 namespace lyro::app::test {
 namespace {
 
 class SearchTest : public CoreTest {
-protected:
+  protected:
     SearchTest() {
         WriteStrToRegDB(0, RegDBAppKey("Support"), "PortalHost", "portal.example");
         search.ProgramId = 4;

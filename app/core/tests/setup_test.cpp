@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "app/core/cmdline.h"
 #include "app/core/custfile.h"
 #include "app/core/tests/fixture.h"
+#include "store/prvd/kommune.h"
 #include "store/prvd/stamdata.h"
 #include "store/prvd/stamdatarec.h"
 #include "store/settings/regini.h"
@@ -12,14 +15,12 @@
 #include "store/settings/sysregi.h"
 #include "store/util/clock.h"
 #include "store/util/cpr.h"
-#include "store/prvd/kommune.h"
-#include <cstring>
 
 namespace lyro::app::test {
 namespace {
 
 class SetupTest : public CoreTest {
-protected:
+  protected:
     SetupTest() {
         Write(ProgramDir() / "Indstillinger" / "ly.ini",
               "[PathSetting]\r\nKVSystem=" + (Root() / "sys").string() +
@@ -162,8 +163,9 @@ TEST_F(SetupTest, CustomerFileAndItsLock) {
     TLockHandle other;
     ASSERT_TRUE(LockCustomerFile("x", LockFileNameOf(b), false, 2, true, other));
     EXPECT_TRUE(setup->SetLockedFile(b));
-    EXPECT_EQ(ui.Texts().at(0),
-              "Kunde nr. 22222.9D1 er optaget. Vælg en anden kunde, eller vent til kunden er ledig");
+    EXPECT_EQ(
+        ui.Texts().at(0),
+        "Kunde nr. 22222.9D1 er optaget. Vælg en anden kunde, eller vent til kunden er ledig");
     EXPECT_TRUE(fs::exists(LockFileNameOf(a)));
     EXPECT_EQ(setup->LockedFile(), a);
 

@@ -18,7 +18,7 @@ TEST(Centring, HalvesAreTruncatedBeforeTheyAreSubtracted) {
     };
     const Row rows[] = {
         {{100, 80, 640, 420}, 300, 120, 100 + 320 - 150, 80 + 210 - 60},
-        {{0, 0, 101, 51}, 21, 11, 50 - 10, 25 - 5},       // 101 div 2 = 50, 21 div 2 = 10
+        {{0, 0, 101, 51}, 21, 11, 50 - 10, 25 - 5},  // 101 div 2 = 50, 21 div 2 = 10
         {{-500, 10, 300, 200}, 301, 99, -500 + 150 - 150, 10 + 100 - 49},
         {{0, 0, 100, 100}, 400, 300, 50 - 200, 50 - 150},  // larger than the owner: negative
     };
@@ -44,7 +44,7 @@ TEST(BusyWindows, WidthRules) {
 }
 
 class DateRules : public ::testing::Test {
-protected:
+  protected:
     const TSimpleDate today{2009, 6, 15};
 };
 
@@ -55,18 +55,14 @@ TEST_F(DateRules, ExpandTwoDigitYear) {
         const char* Result;
     };
     const Row rows[] = {
-        {"150309", 1920, "15032009"},
-        {"15-03-09", 1920, "15-03-2009"},
-        {"150320", 1920, "15031920"},
-        {"150319", 1920, "15032019"},
-        {"150309", 2010, "15032109"},
-        {"290200", 1920, "29022000"},
-        {"290200", 1900, "290200"},     // 1900 has no 29 February: unchanged
-        {"15-0309", 1920, "15-0309"},   // one separator
-        {"1-5-0309", 1920, "1-5-0309"}, // separators in the wrong places
-        {"15032009", 1920, "15032009"}, // already four digits
-        {"31022009", 1920, "31022009"},
-        {"15a309", 1920, "15a309"},
+        {"150309", 1920, "15032009"},   {"15-03-09", 1920, "15-03-2009"},
+        {"150320", 1920, "15031920"},   {"150319", 1920, "15032019"},
+        {"150309", 2010, "15032109"},   {"290200", 1920, "29022000"},
+        {"290200", 1900, "290200"},      // 1900 has no 29 February: unchanged
+        {"15-0309", 1920, "15-0309"},    // one separator
+        {"1-5-0309", 1920, "1-5-0309"},  // separators in the wrong places
+        {"15032009", 1920, "15032009"},  // already four digits
+        {"31022009", 1920, "31022009"}, {"15a309", 1920, "15a309"},
     };
     for (const Row& r : rows) EXPECT_EQ(ExpandTwoDigitYear(r.Text, r.Pivot), r.Result) << r.Text;
 }
@@ -103,14 +99,10 @@ TEST_F(DateRules, Checks) {
         R Result;
     };
     const Row rows[] = {
-        {"15-06-2009", false, rdFuture, R::Valid},
-        {"16-06-2009", false, rdFuture, R::Future},
-        {"15-06-2009", false, rdPast, R::Valid},
-        {"14-06-2009", false, rdPast, R::Past},
-        {"16-06-2009", false, rdPast, R::Valid},
-        {"31-02-2009", false, rdNone, R::Invalid},
-        {"  -  -    ", true, rdNone, R::Empty},
-        {"  -  -    ", false, rdNone, R::Invalid},
+        {"15-06-2009", false, rdFuture, R::Valid}, {"16-06-2009", false, rdFuture, R::Future},
+        {"15-06-2009", false, rdPast, R::Valid},   {"14-06-2009", false, rdPast, R::Past},
+        {"16-06-2009", false, rdPast, R::Valid},   {"31-02-2009", false, rdNone, R::Invalid},
+        {"  -  -    ", true, rdNone, R::Empty},    {"  -  -    ", false, rdNone, R::Invalid},
         {"15-03-09", false, rdNone, R::Invalid},  // not completed: six digits are no date here
     };
     for (const Row& r : rows)
@@ -127,10 +119,8 @@ TEST(CprRules, SerialFillingAndCodes) {
         const char* After;
     };
     const Row rows[] = {
-        {"150309    ", true, "1503090000"},
-        {"150309", true, "1503090000"},
-        {"15030912  ", false, "15030912  "},
-        {"15030", false, "15030"},
+        {"150309    ", true, "1503090000"},  {"150309", true, "1503090000"},
+        {"15030912  ", false, "15030912  "}, {"15030", false, "15030"},
         {"1503091234", false, "1503091234"},
     };
     for (const Row& r : rows) {
@@ -152,9 +142,9 @@ TEST(PictureMasks, NumericEntries) {
     EXPECT_EQ(mask.Decimals(), 2);
     EXPECT_FALSE(mask.AllowsSign());
     const std::pair<const char*, bool> entries[] = {
-        {"", true},          {"12345678", true}, {"123456789", false}, {"1.234,5", true},
-        {"1,23", true},      {"1,234", false},   {"-1", false},        {"1a", false},
-        {"1,2,3", false},
+        {"", true},        {"12345678", true}, {"123456789", false},
+        {"1.234,5", true}, {"1,23", true},     {"1,234", false},
+        {"-1", false},     {"1a", false},      {"1,2,3", false},
     };
     for (const auto& [entry, ok] : entries) EXPECT_EQ(mask.AcceptsNumericEntry(entry), ok) << entry;
     const TPictureMask sign("i,iii");
@@ -188,7 +178,8 @@ TEST(PictureMasks, ParsingAndFixedDecimals) {
     EXPECT_DOUBLE_EQ(v, 1234567.5);
     EXPECT_TRUE(ParsePictureNumber("-0,5", v));
     EXPECT_DOUBLE_EQ(v, -0.5);
-    for (const char* bad : {"", "-", "abc", "1,2x", "inf"}) EXPECT_FALSE(ParsePictureNumber(bad, v)) << bad;
+    for (const char* bad : {"", "-", "abc", "1,2x", "inf"})
+        EXPECT_FALSE(ParsePictureNumber(bad, v)) << bad;
     EXPECT_EQ(FixedDecimalsText(1234567.5, 2, true), "1.234.567,50");
     EXPECT_EQ(FixedDecimalsText(1234567.5, 2, false), "1234567,50");
     EXPECT_EQ(FixedDecimalsText(2.675, 2, false), "2,67");  // the amounts' rounding
@@ -218,7 +209,8 @@ TEST(ProPanel, ThreeEqualColumnsKeepTheirShares) {
 
 TEST(ProPanel, OverlappingChildrenJoinAColumnAndGapsAreKept) {
     TProPanelLayout layout(200, 100);
-    // A label over an edit (one column, the edit starting 2 pixels in), and a button 20 to the right.
+    // A label over an edit (one column, the edit starting 2 pixels in), and a button 20 to the
+    // right.
     Rects c = {{10, 10, 80, 15}, {12, 30, 78, 20}, {110, 30, 60, 20}};
     layout.Resize(pmHorizontal, 200, 100, c);
     EXPECT_EQ(layout.ColumnCount(), 2);

@@ -1,11 +1,10 @@
 #include "app/core/startup.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-
-#include <gtest/gtest.h>
 
 #include "app/core/tests/fixture.h"
 #include "store/settings/sysini.h"
@@ -14,10 +13,10 @@ namespace lyro::app::test {
 namespace {
 
 class StartupTest : public CoreTest {
-protected:
+  protected:
     void SetStamp(const fs::path& p, int secondsFromNow) {
-        fs::last_write_time(p, fs::file_time_type::clock::now() +
-                                   std::chrono::seconds(secondsFromNow));
+        fs::last_write_time(
+            p, fs::file_time_type::clock::now() + std::chrono::seconds(secondsFromNow));
     }
 };
 
@@ -69,10 +68,9 @@ TEST_F(StartupTest, InstallationCheck) {
     Write(ProgramDir() / "help" / "index.html");
     EXPECT_FALSE(CheckInstallation(system.string()));
     const std::string library = ProgramDir().string() + "/libRO2009.so";
-    EXPECT_EQ(ui.Texts(),
-              (std::vector<std::string>{
-                  "Følgende nødvendige fil(er) kunne ikke findes: \r" + library + "\r",
-                  "Programinstallationen er ikke komplet. Programmet afbrydes."}));
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
+                              "Følgende nødvendige fil(er) kunne ikke findes: \r" + library + "\r",
+                              "Programinstallationen er ikke komplet. Programmet afbrydes."}));
     EXPECT_EQ(ui.shown[1].DlgType, mtError);
 
     ui.shown.clear();

@@ -20,9 +20,15 @@ int StateOf(const QWidget* w) {
 
 void SetState(QWidget* w, int state) {
     switch (state) {
-        case 1: w->setWindowState(Qt::WindowMinimized); break;
-        case 2: w->setWindowState(Qt::WindowMaximized); break;
-        default: w->setWindowState(Qt::WindowNoState); break;
+        case 1:
+            w->setWindowState(Qt::WindowMinimized);
+            break;
+        case 2:
+            w->setWindowState(Qt::WindowMaximized);
+            break;
+        default:
+            w->setWindowState(Qt::WindowNoState);
+            break;
     }
 }
 
@@ -66,7 +72,8 @@ void TDialogPos::Restore() {
                 const int y = ReadIntFromRegDB(kCurrentUser, key, "FormYPos", form_->y());
                 form_->move(x, y);
                 if (sizeable) {
-                    const int h = ReadIntFromRegDB(kCurrentUser, key, "FormHeight", form_->height());
+                    const int h =
+                        ReadIntFromRegDB(kCurrentUser, key, "FormHeight", form_->height());
                     const int w = ReadIntFromRegDB(kCurrentUser, key, "FormWidth", form_->width());
                     form_->resize(w, h);
                 }

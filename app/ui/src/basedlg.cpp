@@ -2,8 +2,8 @@
 
 #include <QFrame>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "app/core/centring.h"
@@ -20,7 +20,9 @@ TfGABaseDialog::TfGABaseDialog(QWidget* parent, TFormBorderStyle border)
     if (!IsSizeableBorder(border)) setSizeGripEnabled(false);
 }
 
-TfGABaseDialog::~TfGABaseDialog() { dialogPos_->Save(); }
+TfGABaseDialog::~TfGABaseDialog() {
+    dialogPos_->Save();
+}
 
 void TfGABaseDialog::showEvent(QShowEvent* e) {
     if (!restored_) {
@@ -30,7 +32,8 @@ void TfGABaseDialog::showEvent(QShowEvent* e) {
             if (const QScreen* screen = QGuiApplication::primaryScreen()) {
                 const QRect s = screen->availableGeometry();
                 int left = 0, top = 0;
-                CentreOver({s.left(), s.top(), s.width(), s.height()}, width(), height(), left, top);
+                CentreOver({s.left(), s.top(), s.width(), s.height()}, width(), height(), left,
+                           top);
                 move(left, top);
             }
         }
@@ -39,8 +42,8 @@ void TfGABaseDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
 }
 
-QPushButton* MakeStandardButton(QWidget* parent, const char* name, const QString& caption,
-                                int left, int top) {
+QPushButton* MakeStandardButton(QWidget* parent, const char* name, const QString& caption, int left,
+                                int top) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
     b->setGeometry(left, top, ScaleByDpi(75), ScaleByDpi(25));
@@ -71,10 +74,13 @@ TfKVDlg::TfKVDlg(QWidget* parent) : TfKVMothr(parent, bsDialog) {
     pnBottom->setFixedHeight(ScaleByDpi(33));
     layout->addWidget(ClientArea, 1);
     layout->addWidget(pnBottom);
-    bnxOK = MakeStandardButton(pnBottom, "bnxOK", QStringLiteral("OK"), ScaleByDpi(8), ScaleByDpi(4));
+    bnxOK =
+        MakeStandardButton(pnBottom, "bnxOK", QStringLiteral("OK"), ScaleByDpi(8), ScaleByDpi(4));
     bnxOK->setDefault(true);
-    bnxCancel = MakeStandardButton(pnBottom, "bnxCancel", QStringLiteral("Annuller"), ScaleByDpi(88), ScaleByDpi(4));
-    bnxHelp = MakeStandardButton(pnBottom, "bnxHelp", QStringLiteral("&Hjælp"), ScaleByDpi(168), ScaleByDpi(4));
+    bnxCancel = MakeStandardButton(pnBottom, "bnxCancel", QStringLiteral("Annuller"),
+                                   ScaleByDpi(88), ScaleByDpi(4));
+    bnxHelp = MakeStandardButton(pnBottom, "bnxHelp", QStringLiteral("&Hjælp"), ScaleByDpi(168),
+                                 ScaleByDpi(4));
     connect(bnxOK, &QPushButton::clicked, this, [this] { bnxOKClick(); });
     connect(bnxCancel, &QPushButton::clicked, this, [this] { done(2); });
     connect(bnxHelp, &QPushButton::clicked, this, [this] { bnxHelpClick(); });
@@ -101,8 +107,10 @@ void TfKVDlg::done(int r) {
     bool stay = false;
     if (IsModified() && !OKPressed) {
         const int answer = MessageDlg("Gem ændringer?", mtConfirmation, mbYesNoCancel, 0);
-        if (answer == mrCancel) stay = true;
-        else if (answer == mrYes) OKPressed = true;
+        if (answer == mrCancel)
+            stay = true;
+        else if (answer == mrYes)
+            OKPressed = true;
     }
     if (!stay && OKPressed) {
         if (!CanSave()) {

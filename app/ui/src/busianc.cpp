@@ -18,7 +18,9 @@ namespace lyro::app {
 TfBusinessAnc::TfBusinessAnc(QWidget* parent, TFormBorderStyle border)
     : TfGABaseDialog(parent, border) {}
 
-TfBusinessAnc::~TfBusinessAnc() { AppController().RemoveActiveForm(this); }
+TfBusinessAnc::~TfBusinessAnc() {
+    AppController().RemoveActiveForm(this);
+}
 
 void TfBusinessAnc::ApplySizeLimits() {
     if (MinWidth > 0) setMinimumWidth(MinWidth);
@@ -95,10 +97,13 @@ TfModalAnc::TfModalAnc(QWidget* parent, TFormBorderStyle border) : TfBusinessAnc
     pnlBottom->setFixedHeight(ScaleByDpi(33));
     layout->addWidget(pnlClient, 1);
     layout->addWidget(pnlBottom);
-    btnOK = MakeStandardButton(pnlBottom, "btnOK", QStringLiteral("OK"), ScaleByDpi(8), ScaleByDpi(4));
+    btnOK =
+        MakeStandardButton(pnlBottom, "btnOK", QStringLiteral("OK"), ScaleByDpi(8), ScaleByDpi(4));
     btnOK->setDefault(true);
-    btnCancel = MakeStandardButton(pnlBottom, "btnCancel", QStringLiteral("Annuller"), ScaleByDpi(88), ScaleByDpi(4));
-    btnHelp = MakeStandardButton(pnlBottom, "btnHelp", QStringLiteral("&Hjælp"), ScaleByDpi(168), ScaleByDpi(4));
+    btnCancel = MakeStandardButton(pnlBottom, "btnCancel", QStringLiteral("Annuller"),
+                                   ScaleByDpi(88), ScaleByDpi(4));
+    btnHelp = MakeStandardButton(pnlBottom, "btnHelp", QStringLiteral("&Hjælp"), ScaleByDpi(168),
+                                 ScaleByDpi(4));
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancelResult); });
     connect(btnHelp, &QPushButton::clicked, this, [this] { btnHelpClick(); });
@@ -114,7 +119,9 @@ void TfModalAnc::btnOKClick() {
     done(mrOk);
 }
 
-void TfModalAnc::btnHelpClick() { ShowHelpContext(HelpContext); }
+void TfModalAnc::btnHelpClick() {
+    ShowHelpContext(HelpContext);
+}
 
 int TfModalAnc::Ask(const std::string& Text, int DlgType, std::uint16_t Buttons) {
     return MessageDlg(Text, static_cast<TMsgDlgType>(DlgType), Buttons, 0);
@@ -138,14 +145,19 @@ void TfModalAnc::CloseCheck(const std::vector<std::uint8_t>& ValidateIds,
     TBusinessObj& obj = *BusinessObj();
     if (IsModified() && !OKPressed) {
         switch (Ask(SaveQuestion, mtConfirmation, mbYesNoCancel)) {
-            case mrCancel: CanClose = false; break;
+            case mrCancel:
+                CanClose = false;
+                break;
             case mrYes:
                 // Stored and valid data close as OK does, so the caller takes them.
                 OKPressed = true;
                 ResultCode = mrOk;
                 break;
-            case mrNo: obj.Assign(*Backup(), Mode != 0, Param, 0); break;
-            default: break;
+            case mrNo:
+                obj.Assign(*Backup(), Mode != 0, Param, 0);
+                break;
+            default:
+                break;
         }
     }
     if (CanClose && OKPressed) {
@@ -215,19 +227,24 @@ TfTreePnl::TfTreePnl(QWidget* parent) : TfBusinessAnc(parent, bsNone) {
     setWindowFlags(Qt::Widget);
 }
 
-void TfTreePnl::ShowData() { RequireObject(); }
+void TfTreePnl::ShowData() {
+    RequireObject();
+}
 
 bool TfTreePnl::CommitData(bool, bool) {
     RequireObject();
     return true;
 }
 
-void TfTreePnl::RefreshRows() { RequireObject(); }
+void TfTreePnl::RefreshRows() {
+    RequireObject();
+}
 
 // --- TfBusinessAncList ---
 
 TfBusinessAnc* TfBusinessAncList::Items(int index) const {
-    if (index < 0 || index >= Count()) throw EListError("Listeindeks uden for grænserne (" + std::to_string(index) + ")");
+    if (index < 0 || index >= Count())
+        throw EListError("Listeindeks uden for grænserne (" + std::to_string(index) + ")");
     return items_[index];
 }
 

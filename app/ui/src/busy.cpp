@@ -116,8 +116,10 @@ void TfPopup::HideMessage() {
 
 void TfPopup::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange) {
-        if (isActiveWindow()) wasActive_ = true;
-        else if (wasActive_ && isVisible()) HideMessage();
+        if (isActiveWindow())
+            wasActive_ = true;
+        else if (wasActive_ && isVisible())
+            HideMessage();
     }
     TfGABaseDialog::changeEvent(e);
 }

@@ -1,7 +1,5 @@
 #include "app/ui/commonui.h"
 
-#include <typeinfo>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +11,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QValidator>
+#include <typeinfo>
 
 #include "app/core/common.h"
 #include "app/ui/controls.h"
@@ -29,7 +28,9 @@ bool Is(const QWidget* w) {
     return typeid(*w) == typeid(T);
 }
 
-std::string ClassOf(const QWidget* w) { return w->metaObject()->className(); }
+std::string ClassOf(const QWidget* w) {
+    return w->metaObject()->className();
+}
 
 void SetBackground(QWidget* w, const QColor& c) {
     QPalette p = w->palette();
@@ -54,9 +55,10 @@ bool GetDpiFactor(double& Factor) {
 }
 
 QString FitTextEllipsis(const QString& Text, int Width, const QFontMetrics& Metrics) {
-    return QString::fromStdString(FitTextEllipsis(Text.toStdString(), Width, [&](const std::string& s) {
-        return Metrics.horizontalAdvance(QString::fromStdString(s));
-    }));
+    return QString::fromStdString(
+        FitTextEllipsis(Text.toStdString(), Width, [&](const std::string& s) {
+            return Metrics.horizontalAdvance(QString::fromStdString(s));
+        }));
 }
 
 void SetMainWindowRedraw(QWidget* MainWindow, bool Lock) {
@@ -106,8 +108,12 @@ std::string GetVisualControlStr(QWidget* Control) {
     throw Exception("'" + ClassOf(Control) + "' is unsupported in 'GetVisualControlStr'");
 }
 
-QColor ButtonFaceColour() { return QApplication::palette().color(QPalette::Button); }
-QColor WindowColour() { return QApplication::palette().color(QPalette::Base); }
+QColor ButtonFaceColour() {
+    return QApplication::palette().color(QPalette::Button);
+}
+QColor WindowColour() {
+    return QApplication::palette().color(QPalette::Base);
+}
 
 void DisableControl(QWidget* Control, bool Clear) {
     const bool combo = Is<QComboBox>(Control), date = Is<TDateEd>(Control);
@@ -119,9 +125,12 @@ void DisableControl(QWidget* Control, bool Clear) {
     Control->setEnabled(false);
     if (combo || date) SetBackground(Control, ButtonFaceColour());
     if (!Clear) return;
-    if (picture) static_cast<TOvcPictureFieldEx*>(Control)->ClearValue();
-    else if (date || edit) static_cast<QLineEdit*>(Control)->clear();
-    else if (combo) static_cast<QComboBox*>(Control)->setCurrentIndex(-1);
+    if (picture)
+        static_cast<TOvcPictureFieldEx*>(Control)->ClearValue();
+    else if (date || edit)
+        static_cast<QLineEdit*>(Control)->clear();
+    else if (combo)
+        static_cast<QComboBox*>(Control)->setCurrentIndex(-1);
 }
 
 void EnableControl(QWidget* Control) {

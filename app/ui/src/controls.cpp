@@ -17,7 +17,7 @@ bool& GlyphsHidden() {
 }
 
 class UpperCaseValidator : public QValidator {
-public:
+  public:
     using QValidator::QValidator;
     State validate(QString& input, int&) const override {
         input = input.toUpper();
@@ -27,7 +27,7 @@ public:
 
 // Digits, "," and "." and, when allowed, a leading minus.
 class NumValidator : public QValidator {
-public:
+  public:
     explicit NumValidator(TPBNumEdit* edit) : QValidator(edit), edit_(edit) {}
     State validate(QString& input, int&) const override {
         for (int i = 0; i < input.size(); ++i) {
@@ -39,7 +39,7 @@ public:
         return Acceptable;
     }
 
-private:
+  private:
     TPBNumEdit* edit_;
 };
 
@@ -47,13 +47,19 @@ private:
 
 TPBEdit::TPBEdit(QWidget* parent) : QLineEdit(parent) {}
 
-QValidator* NewUpperCaseValidator(QObject* Parent) { return new UpperCaseValidator(Parent); }
+QValidator* NewUpperCaseValidator(QObject* Parent) {
+    return new UpperCaseValidator(Parent);
+}
 
-void TPBEdit::SetUpperCase(bool Upper) { setValidator(Upper ? NewUpperCaseValidator(this) : nullptr); }
+void TPBEdit::SetUpperCase(bool Upper) {
+    setValidator(Upper ? NewUpperCaseValidator(this) : nullptr);
+}
 
 void TPBEdit::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
-    if (AutoSelect) QMetaObject::invokeMethod(this, [this] { selectAll(); }, Qt::QueuedConnection);
+    if (AutoSelect)
+        QMetaObject::invokeMethod(
+            this, [this] { selectAll(); }, Qt::QueuedConnection);
 }
 
 TPBNumEdit::TPBNumEdit(QWidget* parent) : QLineEdit(parent) {
@@ -72,14 +78,19 @@ void TPBNumEdit::SetValue(double Value) {
 
 void TPBNumEdit::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
-    QMetaObject::invokeMethod(this, [this] { selectAll(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { selectAll(); }, Qt::QueuedConnection);
 }
 
-TKVBtn::TKVBtn(QWidget* parent) : QPushButton(parent) { SetBounds(0, 0, 75, 25); }
+TKVBtn::TKVBtn(QWidget* parent) : QPushButton(parent) {
+    SetBounds(0, 0, 75, 25);
+}
 
 void TKVBtn::SetBounds(int Left, int Top, int Width, int Height) {
-    if (DpiFactor() > 1.0 && OwnerScaled) setGeometry(Left, Top, Width, Height);
-    else setGeometry(Left, Top, 75, 25);
+    if (DpiFactor() > 1.0 && OwnerScaled)
+        setGeometry(Left, Top, Width, Height);
+    else
+        setGeometry(Left, Top, 75, 25);
 }
 
 void TKVBmpBtn::Loaded() {
@@ -92,8 +103,12 @@ void TKVBmpBtn::showEvent(QShowEvent* e) {
     TKVBtn::showEvent(e);
 }
 
-void HideBitmapButtonGlyphs() { GlyphsHidden() = true; }
-bool BitmapButtonGlyphsHidden() { return GlyphsHidden(); }
+void HideBitmapButtonGlyphs() {
+    GlyphsHidden() = true;
+}
+bool BitmapButtonGlyphsHidden() {
+    return GlyphsHidden();
+}
 
 TScrlBx::TScrlBx(QWidget* parent) : QScrollArea(parent) {
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
@@ -113,8 +128,9 @@ void TScrlBx::Scrolled(bool vertical, int action) {
 
 TProPanel::TProPanel(QWidget* parent, QSize reference)
     : QFrame(parent),
-      layout_(reference.isValid() ? reference.width() : (parent ? parent->window()->width() : 0),
-              reference.isValid() ? reference.height() : (parent ? parent->window()->height() : 0)) {}
+      layout_(
+          reference.isValid() ? reference.width() : (parent ? parent->window()->width() : 0),
+          reference.isValid() ? reference.height() : (parent ? parent->window()->height() : 0)) {}
 
 void TProPanel::resizeEvent(QResizeEvent* e) {
     QFrame::resizeEvent(e);

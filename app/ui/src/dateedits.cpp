@@ -1,10 +1,9 @@
 #include "app/ui/dateedits.h"
 
-#include <algorithm>
-
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "app/core/common.h"
 #include "app/core/messages.h"
@@ -16,29 +15,37 @@ namespace lyro::app {
 
 TCustomDateCprEdit::TCustomDateCprEdit(QWidget* parent) : QLineEdit(parent) {
     // 70 pixels, or what the eleven characters of a CPR number need in this font.
-    setFixedWidth(std::max(ScaleByDpi(70), fontMetrics().horizontalAdvance(QStringLiteral("000000-0000")) + 12));
+    setFixedWidth(std::max(ScaleByDpi(70),
+                           fontMetrics().horizontalAdvance(QStringLiteral("000000-0000")) + 12));
 }
 
 void TCustomDateCprEdit::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
-    QMetaObject::invokeMethod(this, [this] {
-        if (AfterEnter) AfterEnter(this);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (AfterEnter) AfterEnter(this);
+        },
+        Qt::QueuedConnection);
 }
 
 void TCustomDateCprEdit::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
     // Another window coming up (a message box, a menu) is no leaving of the field.
-    if (checking_ || e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
+    if (checking_ || e->reason() == Qt::ActiveWindowFocusReason ||
+        e->reason() == Qt::PopupFocusReason)
         return;
-    QMetaObject::invokeMethod(this, [this] { ExitCheck(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { ExitCheck(); }, Qt::QueuedConnection);
 }
 
 void TCustomDateCprEdit::ExitCheck() {
     bool doValidate = true;
     if (BeforeExit) BeforeExit(this, doValidate);
-    if (isModified() && doValidate && !(IsEmptyText() && AllowEmpty)) RunCheck();
-    else SkippedCheck();
+    if (isModified() && doValidate && !(IsEmptyText() && AllowEmpty))
+        RunCheck();
+    else
+        SkippedCheck();
 }
 
 void TCustomDateCprEdit::keyPressEvent(QKeyEvent* e) {
@@ -48,8 +55,10 @@ void TCustomDateCprEdit::keyPressEvent(QKeyEvent* e) {
     }
     // The key goes on to the form (its default button) only when the field is in order.
     const bool passOn = !isModified() || (IsEmptyText() && AllowEmpty) || RunCheck();
-    if (passOn) e->ignore();
-    else e->accept();
+    if (passOn)
+        e->ignore();
+    else
+        e->accept();
 }
 
 void TCustomDateCprEdit::Refuse(const std::string& Message) {
@@ -83,7 +92,9 @@ void TCPREdit::SetCprText(const std::string& Text) {
     setText(QString::fromStdString(t));
 }
 
-bool TCPREdit::IsEmptyText() const { return TrimBoth(CprText()).empty(); }
+bool TCPREdit::IsEmptyText() const {
+    return TrimBoth(CprText()).empty();
+}
 
 bool TCPREdit::Validate(bool Silent) {
     if (FillSerial) {
@@ -123,16 +134,25 @@ bool TDateEd::CheckDate(bool Silent) {
     std::string message;
     switch (CheckDateText(displayText().toStdString(), AllowEmpty, RejectDates, TodayDate())) {
         case DateCheckResult::Valid:
-        case DateCheckResult::Empty: return true;
-        case DateCheckResult::Invalid: message = ErrorMessage; break;
-        case DateCheckResult::Future: message = RejectMessages.value(0).toStdString(); break;
-        case DateCheckResult::Past: message = RejectMessages.value(1).toStdString(); break;
+        case DateCheckResult::Empty:
+            return true;
+        case DateCheckResult::Invalid:
+            message = ErrorMessage;
+            break;
+        case DateCheckResult::Future:
+            message = RejectMessages.value(0).toStdString();
+            break;
+        case DateCheckResult::Past:
+            message = RejectMessages.value(1).toStdString();
+            break;
     }
     if (!Silent) Refuse(message);
     return false;
 }
 
-double TDateEd::Date() const { return ParseDateText(displayText().toStdString(), 0); }
+double TDateEd::Date() const {
+    return ParseDateText(displayText().toStdString(), 0);
+}
 
 void TDateEd::SetDate(double Value) {
     setText(Value == 0 ? QString() : QString::fromStdString(DateToText(Value)));

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
-
 #include <functional>
 
 #include "app/core/centring.h"
@@ -55,31 +54,39 @@ constexpr ButtonDef kButtons[] = {
 
 const char* Caption(TMsgDlgType type) {
     switch (type) {
-        case mtWarning: return "Advarsel";
-        case mtError: return "Fejl";
-        case mtInformation: return "Information";
-        case mtConfirmation: return "Bekræft";
+        case mtWarning:
+            return "Advarsel";
+        case mtError:
+            return "Fejl";
+        case mtInformation:
+            return "Information";
+        case mtConfirmation:
+            return "Bekræft";
     }
     return kProductTitle;
 }
 
 QMessageBox::Icon Icon(TMsgDlgType type) {
     switch (type) {
-        case mtWarning: return QMessageBox::Warning;
-        case mtError: return QMessageBox::Critical;
-        case mtInformation: return QMessageBox::Information;
-        case mtConfirmation: return QMessageBox::Question;
+        case mtWarning:
+            return QMessageBox::Warning;
+        case mtError:
+            return QMessageBox::Critical;
+        case mtInformation:
+            return QMessageBox::Information;
+        case mtConfirmation:
+            return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
 
 // A message box that takes its place from a rule once its final size is known.
 class PlacedMessageBox : public QMessageBox {
-public:
+  public:
     using QMessageBox::QMessageBox;
     std::function<QRect()> Area;  // centred over this; none: where Qt puts it
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override {
         QMessageBox::showEvent(e);
         if (!Area) return;
@@ -97,8 +104,12 @@ QWidget* AsWidget(MessageOwner owner) {
 
 }  // namespace
 
-QWidget* MainForm() { return MainFormRef().data(); }
-void SetMainForm(QWidget* form) { MainFormRef() = form; }
+QWidget* MainForm() {
+    return MainFormRef().data();
+}
+void SetMainForm(QWidget* form) {
+    MainFormRef() = form;
+}
 
 QWidget* EffectiveOwner(QWidget* Owner) {
     if (!Owner || Owner->objectName() == QLatin1String("fKunde")) return MainForm();
@@ -112,11 +123,12 @@ int ShowMessageDlgCentered(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgB
 
 void ShowHelpContext(int HelpCtx) {
     const std::string file = HelpFile(HelpCtx);
-    if (!file.empty()) OpenUrl(QUrl::fromLocalFile(QString::fromStdString(file)).toString().toStdString());
+    if (!file.empty())
+        OpenUrl(QUrl::fromLocalFile(QString::fromStdString(file)).toString().toStdString());
 }
 
-QMessageBox* CreateMessageBox(const std::string& Text, TMsgDlgType DlgType,
-                              TMsgDlgButtons Buttons, QWidget* Parent) {
+QMessageBox* CreateMessageBox(const std::string& Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+                              QWidget* Parent) {
     auto* box = new PlacedMessageBox(Parent);
     box->setWindowTitle(QString::fromUtf8(Caption(DlgType)));
     box->setIcon(Icon(DlgType));

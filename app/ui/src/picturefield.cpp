@@ -13,7 +13,7 @@ namespace {
 
 // Keeps the entry within the field's mask.
 class PictureValidator : public QValidator {
-public:
+  public:
     explicit PictureValidator(TOvcPictureFieldEx* field) : QValidator(field), field_(field) {}
     State validate(QString& input, int&) const override {
         const TPictureMask& mask = field_->PictureMask();
@@ -31,7 +31,7 @@ public:
         return Acceptable;
     }
 
-private:
+  private:
     TOvcPictureFieldEx* field_;
 };
 
@@ -78,7 +78,8 @@ bool TOvcPictureFieldEx::CustomPaint(double& value) const {
 
 QString TOvcPictureFieldEx::PaintedText() const {
     double v = 0;
-    if (CustomPaint(v)) return QString::fromStdString(FixedDecimalsText(v, DecimalPlaces, drawThousandSep_));
+    if (CustomPaint(v))
+        return QString::fromStdString(FixedDecimalsText(v, DecimalPlaces, drawThousandSep_));
     return text();
 }
 
@@ -88,7 +89,8 @@ void TOvcPictureFieldEx::focusInEvent(QFocusEvent* e) {
         hasFocus_ = true;
         update();
     }
-    QMetaObject::invokeMethod(this, [this] { selectAll(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { selectAll(); }, Qt::QueuedConnection);
 }
 
 void TOvcPictureFieldEx::focusOutEvent(QFocusEvent* e) {

@@ -1,14 +1,14 @@
 #include "app/ui/treeanc.h"
 
 #include <QFrame>
+#include <QHeaderView>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
-#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSplitter>
+#include <QTranslator>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -27,7 +27,8 @@ AppExceptionHandler& Handler() {
 }
 
 void ShowAppExceptionBox(const std::exception& e, QWidget* owner) {
-    std::unique_ptr<QMessageBox> box(CreateMessageBox(AppExceptionText(e.what(), 0), mtError, mbOK, owner));
+    std::unique_ptr<QMessageBox> box(
+        CreateMessageBox(AppExceptionText(e.what(), 0), mtError, mbOK, owner));
     box->setWindowTitle(QString::fromStdString(AppExceptionTitle()));
     ExecMessageBox(*box, 0);
 }
@@ -54,21 +55,28 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
-void SetAppExceptionHandler(AppExceptionHandler handler) { Handler() = std::move(handler); }
-
-void HandleUncaught(const std::exception& e) {
-    if (Handler()) Handler()(e);
-    else ShowAppExceptionBox(e, MainForm());
+void SetAppExceptionHandler(AppExceptionHandler handler) {
+    Handler() = std::move(handler);
 }
 
-std::string AppExceptionTitle() { return std::string(kProductTitle) + "-fejl"; }
+void HandleUncaught(const std::exception& e) {
+    if (Handler())
+        Handler()(e);
+    else
+        ShowAppExceptionBox(e, MainForm());
+}
+
+std::string AppExceptionTitle() {
+    return std::string(kProductTitle) + "-fejl";
+}
 
 std::string AppExceptionText(const std::string& Message, std::uintptr_t Address) {
     // The fault text after a NUL belongs to the fault log, not to the user.
     std::string text = Message.substr(0, Message.find('\0'));
     text += "\n\nMemory-adresse: " + PtrToHex(reinterpret_cast<const void*>(Address));
-    text += "\n\nMeddel venligst fejlmeddelelse og memory-adresse ved"
-            "\nevt. henvendelse til hotline/support.";
+    text +=
+        "\n\nMeddel venligst fejlmeddelelse og memory-adresse ved"
+        "\nevt. henvendelse til hotline/support.";
     const std::string phone = SupportPhone();
     if (!phone.empty()) text += "\n\nSupport telefon: " + phone + ".";
     return text;
@@ -83,7 +91,8 @@ TfTreeAnc::TfTreeAnc(QWidget* parent) : TfNonModalAnc(parent, bsSizeable) {
     MainMenu = new QMenuBar(this);
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
     layout->setMenuBar(MainMenu);
-    auto action = [this](QMenu* menu, const char* name, const QString& text, QKeySequence key = {}) {
+    auto action = [this](QMenu* menu, const char* name, const QString& text,
+                         QKeySequence key = {}) {
         QAction* a = menu->addAction(text);
         a->setObjectName(QLatin1String(name));
         if (!key.isEmpty()) a->setShortcut(key);
@@ -91,14 +100,18 @@ TfTreeAnc::TfTreeAnc(QWidget* parent) : TfNonModalAnc(parent, bsSizeable) {
     };
     mmiFile = MainMenu->addMenu(QStringLiteral("&Fil"));
     mmiFile->setObjectName(QStringLiteral("mmiFile"));
-    mmiOpen = action(mmiFile, "mmiOpen", QStringLiteral("&Åbn..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+    mmiOpen =
+        action(mmiFile, "mmiOpen", QStringLiteral("&Åbn..."), QKeySequence(Qt::CTRL | Qt::Key_O));
     mmiClose = action(mmiFile, "mmiClose", QStringLiteral("&Luk"));
-    mmiNew = action(mmiFile, "mmiNew", QStringLiteral("&Opret"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    mmiNew =
+        action(mmiFile, "mmiNew", QStringLiteral("&Opret"), QKeySequence(Qt::CTRL | Qt::Key_N));
     mmiFile->addSeparator();
-    mmiSave = action(mmiFile, "mmiSave", QStringLiteral("&Gem"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    mmiSave =
+        action(mmiFile, "mmiSave", QStringLiteral("&Gem"), QKeySequence(Qt::CTRL | Qt::Key_S));
     mmiSaveAs = action(mmiFile, "mmiSaveAs", QStringLiteral("G&em som..."));
     mmiFile->addSeparator();
-    mmiPrint = action(mmiFile, "mmiPrint", QStringLiteral("&Udskriv..."), QKeySequence(Qt::CTRL | Qt::Key_P));
+    mmiPrint = action(mmiFile, "mmiPrint", QStringLiteral("&Udskriv..."),
+                      QKeySequence(Qt::CTRL | Qt::Key_P));
     mmiPrintPreview = action(mmiFile, "mmiPrintPreview", QStringLiteral("&Vis udskrift..."));
     mmiPrinterSetup = action(mmiFile, "mmiPrinterSetup", QStringLiteral("&Printervalg..."));
     mmiFile->addSeparator();
@@ -147,9 +160,13 @@ TfTreeAnc::TfTreeAnc(QWidget* parent) : TfNonModalAnc(parent, bsSizeable) {
     SetAppExceptionHandler([this](const std::exception& e) { HandleAppException(this, e); });
 }
 
-TfTreeAnc::~TfTreeAnc() { SetAppExceptionHandler(nullptr); }
+TfTreeAnc::~TfTreeAnc() {
+    SetAppExceptionHandler(nullptr);
+}
 
-void TfTreeAnc::HandleAppException(QObject*, const std::exception& E) { ShowAppExceptionBox(E, this); }
+void TfTreeAnc::HandleAppException(QObject*, const std::exception& E) {
+    ShowAppExceptionBox(E, this);
+}
 
 void TfTreeAnc::DockPanel(TfTreePnl* Panel) {
     Panel->setParent(pnlMain);
@@ -159,6 +176,8 @@ void TfTreeAnc::DockPanel(TfTreePnl* Panel) {
     Panel->show();
 }
 
-void TfTreeAnc::mmiHelpContentsClick() { ShowHelpContext(0); }
+void TfTreeAnc::mmiHelpContentsClick() {
+    ShowHelpContext(0);
+}
 
 }  // namespace lyro::app

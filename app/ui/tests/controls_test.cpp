@@ -1,5 +1,7 @@
 // The program's own controls and the common routines that work on controls.
-#include <clocale>
+#include "app/ui/controls.h"
+
+#include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,13 +13,11 @@
 #include <QSlider>
 #include <QTest>
 #include <QVBoxLayout>
-
-#include <gtest/gtest.h>
+#include <clocale>
 
 #include "app/core/common.h"
 #include "app/core/testing/recording_services.h"
 #include "app/ui/commonui.h"
-#include "app/ui/controls.h"
 #include "app/ui/dateedits.h"
 #include "app/ui/picturefield.h"
 #include "store/util/clock.h"
@@ -29,17 +29,17 @@ namespace {
 using testing::RecordingMessageService;
 
 class FixedClock : public Clock {
-public:
+  public:
     explicit FixedClock(double now) : now_(now) {}
     double Now() const override { return now_; }
 
-private:
+  private:
     double now_;
 };
 
 // A dialog with the control under test, a second edit to leave it for, and an OK button.
 class EditFixture : public ::testing::Test {
-protected:
+  protected:
     EditFixture() : scoped_(&ui), clock_(EncodeOleDate(2009, 6, 15, 10)), scopedClock_(&clock_) {
         layout_ = new QVBoxLayout(&dlg);
         other = new QLineEdit(&dlg);
@@ -117,8 +117,10 @@ TEST_F(CprEditTest, EmptiedIsSilentOnlyWithAllowEmpty) {
         QTest::keyClick(cpr, Qt::Key_Delete);
         other->setFocus();
         QCoreApplication::processEvents();
-        if (allowEmpty) EXPECT_TRUE(ui.shown.empty());
-        else EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Det angivne CPR-nummer er ugyldigt"}));
+        if (allowEmpty)
+            EXPECT_TRUE(ui.shown.empty());
+        else
+            EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Det angivne CPR-nummer er ugyldigt"}));
     }
 }
 
@@ -174,11 +176,11 @@ TEST_F(DateEdTest, TwoDigitYearsAreCompletedByMode) {
         const char* Shown;
     };
     const Row rows[] = {
-        {wmUseEpoch, "150309", "15-03-2009"},     // the program's pivot: 09 is 2009
-        {wmUseEpoch, "150320", "15-03-1920"},     // 20 is the first year of the 1900s
+        {wmUseEpoch, "150309", "15-03-2009"},      // the program's pivot: 09 is 2009
+        {wmUseEpoch, "150320", "15-03-1920"},      // 20 is the first year of the 1900s
         {wmAlwaysFuture, "150609", "15-06-2109"},  // today itself is not in the future
         {wmAlwaysFuture, "160609", "16-06-2009"},
-        {wmAlwaysPast, "150609", "15-06-1909"},    // nor in the past
+        {wmAlwaysPast, "150609", "15-06-1909"},  // nor in the past
         {wmAlwaysPast, "140609", "14-06-2009"},
     };
     std::vector<TDateEd*> edits;
@@ -358,7 +360,8 @@ TEST(ScrollBox, TheHandlerSeesAndMayChangeEachScroll) {
     box.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     box.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0], std::make_pair(true, static_cast<int>(QAbstractSlider::SliderSingleStepAdd)));
+    EXPECT_EQ(seen[0],
+              std::make_pair(true, static_cast<int>(QAbstractSlider::SliderSingleStepAdd)));
     EXPECT_FALSE(seen[1].first);
     EXPECT_EQ(box.verticalScrollBar()->value(), 42);
     EXPECT_GT(box.horizontalScrollBar()->value(), 0);
@@ -424,7 +427,8 @@ TEST(ControlRoutines, EnablingActsOnTheListedClassesOnly) {
     class OwnCombo : public QComboBox {};
     auto* own = new OwnCombo;  // a descendant: not in the list either
     own->setParent(&form);
-    for (QWidget* w : std::initializer_list<QWidget*>{combo, date, edit, picture, cpr, own}) DisableControl(w, true);
+    for (QWidget* w : std::initializer_list<QWidget*>{combo, date, edit, picture, cpr, own})
+        DisableControl(w, true);
     EXPECT_FALSE(combo->isEnabled());
     EXPECT_EQ(combo->currentIndex(), -1);
     EXPECT_EQ(combo->palette().color(QPalette::Base), ButtonFaceColour());
@@ -471,12 +475,13 @@ TEST(ControlRoutines, FieldTypesCombosAndEllipsis) {
     EXPECT_TRUE(edit.alignment() & Qt::AlignRight);
 
     QComboBox isin, name;
-    FillPaperCombos(&isin, &name, {"DK0010274414", "DK0060534915"}, {"Danske Bank", "Novo Nordisk B"},
-                    QStringLiteral(" novo nordisk b "));
+    FillPaperCombos(&isin, &name, {"DK0010274414", "DK0060534915"},
+                    {"Danske Bank", "Novo Nordisk B"}, QStringLiteral(" novo nordisk b "));
     EXPECT_EQ(isin.count(), 2);
     EXPECT_EQ(name.currentIndex(), 1);
     EXPECT_EQ(isin.currentIndex(), 1);
-    FillPaperCombos(&isin, &name, {"DK0010274414"}, {"Danske Bank"}, QStringLiteral("dk0010274414"));
+    FillPaperCombos(&isin, &name, {"DK0010274414"}, {"Danske Bank"},
+                    QStringLiteral("dk0010274414"));
     EXPECT_EQ(name.currentIndex(), 0);
     SelectComboText(QStringLiteral("ukendt"), &name);
     EXPECT_EQ(name.currentIndex(), -1);

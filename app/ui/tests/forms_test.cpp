@@ -1,17 +1,17 @@
 // The form ancestors: the close check of the modal editors against a scripted object and a
 // scripted message service, the load/save dialogs, the docked panel's checks and the memory of
 // a dialog's place.
-#include <QGuiApplication>
-#include <QLabel>
-#include <QScreen>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
-
 #include <gtest/gtest.h>
 
-#include "app/core/testing/recording_services.h"
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
 #include "app/core/constants.h"
+#include "app/core/testing/recording_services.h"
 #include "app/ui/busianc.h"
 #include "app/ui/busy.h"
 #include "app/ui/treeanc.h"
@@ -28,7 +28,7 @@ using testing::ScriptedObject;
 // An editor with one edit field for the object's value.
 template <class Base>
 class ValueDlg : public Base {
-public:
+  public:
     ValueDlg() {
         this->setObjectName(QStringLiteral("fValueDlg"));
         edit = new QLineEdit(this->pnlClient);
@@ -58,7 +58,7 @@ public:
 };
 
 class CloseCheckTest : public ::testing::Test {
-protected:
+  protected:
     CloseCheckTest() : scoped_(&ui) {
         obj.Value = 5;
         obj.Parts = {1, 2};
@@ -148,7 +148,8 @@ TEST_F(CloseCheckTest, YesThatPassesShowsTheWarningsAndClosesWithOk) {
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), 1);
     EXPECT_EQ(obj.Value, 9);
-    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{kSaveQuestion, "Kursen mangler", "Datoen er sen"}));
+    EXPECT_EQ(ui.Texts(),
+              (std::vector<std::string>{kSaveQuestion, "Kursen mangler", "Datoen er sen"}));
     EXPECT_EQ(ui.shown[1].DlgType, mtWarning);
 }
 
@@ -289,12 +290,15 @@ TEST(FormList, OwningListFreesItsForms) {
     }
     EXPECT_TRUE(a.isNull());
     TfNonModalAnc kept;
-    { TfBusinessAncList list(false); list.Add(&kept); }
+    {
+        TfBusinessAncList list(false);
+        list.Add(&kept);
+    }
 }
 
 // A load/save dialog whose data is one flag.
 class KVDlg : public TfKVDlg {
-public:
+  public:
     bool modified = false, canSave = true;
     int loads = 0, saves = 0;
     QString popupWhileSaving;

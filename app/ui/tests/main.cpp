@@ -1,9 +1,9 @@
 // The test program of the windows: offscreen Qt, settings and registry in a fresh folder, the
 // program's own application object (so exceptions leaving a slot reach its handler).
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "app/ui/treeanc.h"
 

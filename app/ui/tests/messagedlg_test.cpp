@@ -1,5 +1,9 @@
 // The centred message dialog, the busy windows and the uncaught-exception box, on real Qt
 // windows answered from a timer.
+#include "app/ui/messagedlg.h"
+
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMessageBox>
@@ -7,12 +11,9 @@
 #include <QScreen>
 #include <QTest>
 
-#include <gtest/gtest.h>
-
-#include "app/core/testing/recording_services.h"
 #include "app/core/constants.h"
+#include "app/core/testing/recording_services.h"
 #include "app/ui/busy.h"
-#include "app/ui/messagedlg.h"
 #include "app/ui/treeanc.h"
 #include "store/settings/sysregi.h"
 #include "store/util/exception.h"
@@ -57,7 +58,7 @@ void AnswerBox(SeenBox& seen, const QString& click) {
 }
 
 class MessageDlgTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { service_ = std::make_unique<ScopedMessageService>(&qt_); }
     void TearDown() override {
         SetMainForm(nullptr);
@@ -82,7 +83,9 @@ TEST_F(MessageDlgTest, CentredOverTheMainWindowForNoOwnerAndForTheCustomerPanel)
     for (QWidget* owner : {static_cast<QWidget*>(nullptr), &kunde, &other}) {
         SeenBox seen;
         AnswerBox(seen, QStringLiteral("&Nej"));
-        EXPECT_EQ(ShowMessageDlgCentered("Skal kunden gemmes?", mtConfirmation, mbYesNoCancel, owner, 0), mrNo);
+        EXPECT_EQ(
+            ShowMessageDlgCentered("Skal kunden gemmes?", mtConfirmation, mbYesNoCancel, owner, 0),
+            mrNo);
         const QRect o = (owner == &other ? &other : &main)->frameGeometry();
         EXPECT_EQ(seen.Geometry.left(), o.left() + o.width() / 2 - seen.Geometry.width() / 2);
         EXPECT_EQ(seen.Geometry.top(), o.top() + o.height() / 2 - seen.Geometry.height() / 2);
@@ -96,7 +99,9 @@ TEST_F(MessageDlgTest, CentredOverTheMainWindowForNoOwnerAndForTheCustomerPanel)
 TEST_F(MessageDlgTest, BeforeTheMainWindowTheBoxIsCentredOnTheScreen) {
     SeenBox seen;
     AnswerBox(seen, QStringLiteral("OK"));
-    EXPECT_EQ(ShowMessageDlgCentered("Start\n\rslut", mtWarning, mbOK, static_cast<QWidget*>(nullptr), 0), mrOk);
+    EXPECT_EQ(
+        ShowMessageDlgCentered("Start\n\rslut", mtWarning, mbOK, static_cast<QWidget*>(nullptr), 0),
+        mrOk);
     const QRect s = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(seen.Geometry.left(), s.left() + s.width() / 2 - seen.Geometry.width() / 2);
     EXPECT_EQ(seen.Geometry.top(), s.top() + s.height() / 2 - seen.Geometry.height() / 2);
@@ -146,7 +151,8 @@ TEST(BusyWindow, WidthFollowsTheTextAndTheCursorIsResetAfterHiding) {
     EXPECT_EQ(msg.width(), 300);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     testing::SaveShot(&msg, QStringLiteral("busy_message"));
-    const QString longText(QStringLiteral("Beregner avancer for alle aktier og obligationer i kundens depoter..."));
+    const QString longText(
+        QStringLiteral("Beregner avancer for alle aktier og obligationer i kundens depoter..."));
     msg.ShowText(longText);
     EXPECT_EQ(msg.width(), msg.fontMetrics().horizontalAdvance(longText) + 50);
     EXPECT_GT(msg.width(), 300);
@@ -199,7 +205,8 @@ TEST(AppException, AThrowInASlotIsShownAndTheProgramGoesOn) {
     SeenBox seen;
     AnswerBox(seen, QStringLiteral("OK"));
     bool after = false;
-    QTimer::singleShot(0, &tree, [] { throw Exception(std::string("Noget gik galt\0fejltekst", 25)); });
+    QTimer::singleShot(0, &tree,
+                       [] { throw Exception(std::string("Noget gik galt\0fejltekst", 25)); });
     QTimer::singleShot(0, &tree, [&] { after = true; });
     QTRY_VERIFY_WITH_TIMEOUT(after && !seen.Title.isEmpty(), 5000);
     EXPECT_EQ(seen.Title, QStringLiteral("LY:Duderuvavo 2009-fejl"));
@@ -220,8 +227,10 @@ TEST(AppException, TheSupportLineOnlyWithATelephone) {
     EXPECT_EQ(without.find("Support telefon"), std::string::npos);
     WriteStrToRegDB(0, "Software\\Tavlund Informatik\\" + std::string(kProductTitle) + "\\Support",
                     "Telefon", "70 10 20 30");
-    EXPECT_NE(AppExceptionText("Fejl", 0).find("\n\nSupport telefon: 70 10 20 30."), std::string::npos);
-    DeleteRegDBValue(0, "Software\\Tavlund Informatik\\" + std::string(kProductTitle) + "\\Support", "Telefon");
+    EXPECT_NE(AppExceptionText("Fejl", 0).find("\n\nSupport telefon: 70 10 20 30."),
+              std::string::npos);
+    DeleteRegDBValue(0, "Software\\Tavlund Informatik\\" + std::string(kProductTitle) + "\\Support",
+                     "Telefon");
 }
 
 }  // namespace

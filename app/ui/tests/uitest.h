@@ -2,15 +2,14 @@
 // Test support of the windows: answering the next modal window from a timer, saving a grab of
 // a widget for a person to look at, and a business object whose state, checks and warnings a
 // test sets.
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "domain/businessobj.h"
 #include "domain/errors.h"
@@ -42,7 +41,7 @@ inline void SaveShot(QWidget* w, const QString& name) {
 // A business object with a value and owned parts (the deep state), whose checks and warnings
 // a test sets.
 class ScriptedObject : public TBusinessObj {
-public:
+  public:
     LYRO_BUSINESS_CLASS(ScriptedObject, 9990)
     int Value = 0;
     std::vector<int> Parts;

@@ -36,15 +36,20 @@ void Copy(char* out, std::size_t capacity, const std::string& text) {
     std::snprintf(out, capacity, "%s", text.c_str());
 }
 
-__attribute__((constructor)) void Loaded() { Log("load"); }
-__attribute__((destructor)) void Unloaded() { Log("unload"); }
+__attribute__((constructor)) void Loaded() {
+    Log("load");
+}
+__attribute__((destructor)) void Unloaded() {
+    Log("unload");
+}
 
 }  // namespace
 
 EXPORT void GetAktieNavn(const char* dbPath, const char* isin, char* name) {
     Log(std::string("GetAktieNavn ") + dbPath + " " + isin);
     FailOn(isin);
-    Copy(name, kPriceDbTextCapacity, std::strcmp(isin, "UKENDT") == 0 ? "" : std::string("Aktie \xC6 ") + isin);
+    Copy(name, kPriceDbTextCapacity,
+         std::strcmp(isin, "UKENDT") == 0 ? "" : std::string("Aktie \xC6 ") + isin);
 }
 
 EXPORT int32_t GetObligationNavn(const char* dbPath, const char* isin, char* name,
@@ -68,7 +73,8 @@ EXPORT double Get3112Kurs(const char* dbPath, const char* isin, int32_t year) {
 
 #ifndef LYRO_PRICEDB_WITHOUT_GETKURS
 EXPORT double GetKurs(const char* dbPath, const char* isin, double date) {
-    Log(std::string("GetKurs ") + dbPath + " " + isin + " " + std::to_string(static_cast<long>(date)));
+    Log(std::string("GetKurs ") + dbPath + " " + isin + " " +
+        std::to_string(static_cast<long>(date)));
     FailOn(isin);
     return date / 100;
 }

@@ -16,7 +16,7 @@
 namespace lyro::testing_support {
 
 class CallDllTest : public ::testing::Test {
-protected:
+  protected:
     CallDllTest() : dll(FakeRO2009::Api()), ui_(&ui), ctx_(&ctx) {
         kunde = NewKunde();
         dll.SetKunde(kunde.get());
@@ -33,7 +33,7 @@ protected:
     FakeRunContext ctx;
     std::unique_ptr<TKunde> kunde;
 
-private:
+  private:
     ScopedPort<UserInteraction> ui_;
     ScopedPort<RunContext> ctx_;
 };

@@ -37,8 +37,12 @@ const Rec& At(const std::vector<Rec>& rows, std::int32_t k, const char* what) {
 }
 
 // ---- Cycle
-void CreateGlobals(std::int32_t kind) { F().Enter("_CreateGlobals", {kind}); }
-void FreeGlobals(std::int32_t kind) { F().Enter("_FreeGlobals", {kind}); }
+void CreateGlobals(std::int32_t kind) {
+    F().Enter("_CreateGlobals", {kind});
+}
+void FreeGlobals(std::int32_t kind) {
+    F().Enter("_FreeGlobals", {kind});
+}
 void PrepareAktier(std::int32_t n, std::int32_t besk, std::int32_t gift, const TDato* s,
                    const TDato* e, std::int32_t dec) {
     F().Enter("_PrepareOverFoersel_TAktier", {n, besk, gift, DateArg(s), DateArg(e), dec});
@@ -80,7 +84,9 @@ void ModifObl(std::int32_t k, std::int32_t i, const TDekModificeretKurs* r) {
     F().Enter("_OverFoer_TOblModificeretLagerprincipKurser", {k, i});
     F().Keep("_OverFoer_TOblModificeretLagerprincipKurser", r);
 }
-void GraensePerson(std::int32_t p, std::int32_t n) { F().Enter("_OverFoer_TGraensePerson", {p, n}); }
+void GraensePerson(std::int32_t p, std::int32_t n) {
+    F().Enter("_OverFoer_TGraensePerson", {p, n});
+}
 void GraenseRec(std::int32_t p, std::int32_t n, const TDekGraenseRec* r) {
     F().Enter("_OverFoer_TGraenseRec", {p, n});
     F().Keep("_OverFoer_TGraenseRec", r);
@@ -90,8 +96,12 @@ void GranseVardi(std::int32_t p, std::int32_t v, std::int32_t n, const TDekGrans
     F().Keep("_OverFoer_TGranseVardiRec", r);
 }
 // ---- Compute
-void NyeStyk() { F().Enter("_BeregnNyeStykvaerdier", {}); }
-void AarlAktie(std::int32_t c) { F().Enter("_BeregnAarlAktie", {c}); }
+void NyeStyk() {
+    F().Enter("_BeregnNyeStykvaerdier", {});
+}
+void AarlAktie(std::int32_t c) {
+    F().Enter("_BeregnAarlAktie", {c});
+}
 std::int32_t GranseKontrol(std::int32_t c) {
     F().Enter("_BeregnGranseKontrol", {c});
     return F().GranseKontrolResult;
@@ -121,7 +131,9 @@ void TotalAktie(std::int32_t p, TDekTotalOvsOutput* out) {
     F().Enter("_BeregnTotalOvsAktie", {p});
     *out = F().TotalOvs;
 }
-void AarlObligation() { F().Enter("_BeregnAarlObligation", {}); }
+void AarlObligation() {
+    F().Enter("_BeregnAarlObligation", {});
+}
 void AvanceObligation(std::int32_t fra, std::int32_t til) {
     F().Enter("_BeregnAvanceObligation", {fra, til});
 }
@@ -183,7 +195,8 @@ void ModtagGraenseRec(TDekGraenseRec* out, std::int32_t p, std::int32_t n) {
 }
 void ModtagGranseVardi(TDekGranseVardiRec* out, std::int32_t p, std::int32_t n, std::int32_t v) {
     F().Enter("_Modtag_TGranseVardiRec", {p, n, v});
-    const auto& g = At(At(F().Graenser, p, "_Modtag_TGranseVardiRec"), n, "_Modtag_TGranseVardiRec");
+    const auto& g =
+        At(At(F().Graenser, p, "_Modtag_TGranseVardiRec"), n, "_Modtag_TGranseVardiRec");
     *out = At(g.Values, v, "_Modtag_TGranseVardiRec");
 }
 std::int32_t CountSalg(const TDekCountSalgsLinier* r) {
@@ -254,24 +267,77 @@ double Version() {
 }
 
 const RO2009Api kTable{
-    CreateGlobals, FreeGlobals, PrepareAktier, PrepareObligation, AktieRec, BevAkt, AarlAkt,
-    ModifAkt, OblRec, BevObl, AarlObl, ModifObl, GraensePerson, GraenseRec, GranseVardi,
-    NyeStyk, AarlAktie, GranseKontrol, AktieAvance, SimAvance, StatusAktie, OvsAktie, NoteAktie,
-    TotalAktie, AarlObligation, AvanceObligation, StatusObl, OvsObl, NoteObl, TotalObl,
-    OverfoerNQ, Handelsrente, CountAarlAkt, ModtagAarlAkt, CountAarlObl, ModtagAarlObl,
-    ModtagGraensePerson, ModtagGraenseRec, ModtagGranseVardi, CountSalg, ModtagSalg,
-    ModtagNyeStyk, AktieSkat, OblSkat, CountAktieNQ, CountAktieInvNQ, CountOblNQ,
-    CountOblInvNQ, ModtagAktieNQ, ModtagAktieInvNQ, ModtagOblNQ, ModtagOblInvNQ, RecordSize,
+    CreateGlobals,
+    FreeGlobals,
+    PrepareAktier,
+    PrepareObligation,
+    AktieRec,
+    BevAkt,
+    AarlAkt,
+    ModifAkt,
+    OblRec,
+    BevObl,
+    AarlObl,
+    ModifObl,
+    GraensePerson,
+    GraenseRec,
+    GranseVardi,
+    NyeStyk,
+    AarlAktie,
+    GranseKontrol,
+    AktieAvance,
+    SimAvance,
+    StatusAktie,
+    OvsAktie,
+    NoteAktie,
+    TotalAktie,
+    AarlObligation,
+    AvanceObligation,
+    StatusObl,
+    OvsObl,
+    NoteObl,
+    TotalObl,
+    OverfoerNQ,
+    Handelsrente,
+    CountAarlAkt,
+    ModtagAarlAkt,
+    CountAarlObl,
+    ModtagAarlObl,
+    ModtagGraensePerson,
+    ModtagGraenseRec,
+    ModtagGranseVardi,
+    CountSalg,
+    ModtagSalg,
+    ModtagNyeStyk,
+    AktieSkat,
+    OblSkat,
+    CountAktieNQ,
+    CountAktieInvNQ,
+    CountOblNQ,
+    CountOblInvNQ,
+    ModtagAktieNQ,
+    ModtagAktieInvNQ,
+    ModtagOblNQ,
+    ModtagOblInvNQ,
+    RecordSize,
     Version,
 };
 
 }  // namespace
 
-FakeRO2009::FakeRO2009() : previous_(current) { current = this; }
-FakeRO2009::~FakeRO2009() { current = previous_; }
+FakeRO2009::FakeRO2009() : previous_(current) {
+    current = this;
+}
+FakeRO2009::~FakeRO2009() {
+    current = previous_;
+}
 
-const RO2009Api& FakeRO2009::Api() { return kTable; }
-FakeRO2009& FakeRO2009::Current() { return F(); }
+const RO2009Api& FakeRO2009::Api() {
+    return kTable;
+}
+FakeRO2009& FakeRO2009::Current() {
+    return F();
+}
 
 void FakeRO2009::FailAt(const std::string& exportName, int occurrence, int errnoValue,
                         const std::string& what) {

@@ -33,7 +33,7 @@ struct FakeGraense {
 };
 
 class FakeRO2009 {
-public:
+  public:
     FakeRO2009();
     ~FakeRO2009();
     FakeRO2009(const FakeRO2009&) = delete;
@@ -63,9 +63,9 @@ public:
     std::vector<SentRecord> SentOf(const std::string& exportName) const;
 
     // ---- Scripted answers
-    std::map<int, std::vector<TDekAarligOplAktieRec>> AarligAktie;  // by share index
+    std::map<int, std::vector<TDekAarligOplAktieRec>> AarligAktie;     // by share index
     std::map<int, std::vector<TDekAarligOplOblRec>> AarligObligation;  // by bond index
-    std::vector<std::vector<FakeGraense>> Graenser;  // by person
+    std::vector<std::vector<FakeGraense>> Graenser;                    // by person
     // By person, paper kind (0 share, 1 bond) and code.
     std::map<std::tuple<int, int, std::string>, std::vector<TDekSalgLinie>> SalgsLinier;
     std::vector<double> NyeStykvaerdier;  // by movement
@@ -99,7 +99,7 @@ public:
         Sent.push_back(std::move(s));
     }
 
-private:
+  private:
     struct Failure {
         std::string Export;
         int Occurrence;

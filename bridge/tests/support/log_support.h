@@ -37,7 +37,7 @@ inline std::string Normalised(const std::string& text) {
 }
 
 class RecordingNotifier : public Notifier {
-public:
+  public:
     void Notify(NoticeKind, const std::string& text) override { Texts.push_back(text); }
     std::vector<std::string> Texts;
 };

@@ -104,9 +104,9 @@ TEST(Handelsrente, Tabel) {
     };
     for (const auto& t : tabel) {
         const TDato h = D(t.handel), c = D(t.termin);
-        EXPECT_DOUBLE_EQ(_BeregnObligationBevHandelsrente(nullptr, &h, &c, t.tilskriv, t.nominel,
-                                                          t.sats),
-                         t.forventet)
+        EXPECT_DOUBLE_EQ(
+            _BeregnObligationBevHandelsrente(nullptr, &h, &c, t.tilskriv, t.nominel, t.sats),
+            t.forventet)
             << t.handel << " " << t.termin << " " << t.tilskriv;
     }
 }
@@ -121,16 +121,14 @@ TEST(Handelsrente, PaaTermindagenErNulOgPositiv) {
 TEST(Handelsrente, UgyldigDatoKaster) {
     const TDato tom = D(""), c = D("15032001"), skaev = D("45132009");
     EXPECT_THROW(_BeregnObligationBevHandelsrente(nullptr, &tom, &c, 1, 1000, 4), std::exception);
-    EXPECT_THROW(_BeregnObligationBevHandelsrente(nullptr, &skaev, &c, 1, 1000, 4),
-                 std::exception);
+    EXPECT_THROW(_BeregnObligationBevHandelsrente(nullptr, &skaev, &c, 1, 1000, 4), std::exception);
     EXPECT_THROW(_BeregnObligationBevHandelsrente(nullptr, &c, nullptr, 1, 1000, 4),
                  std::exception);
     // A damaged coupon date fails too; only 29 February is cut to a year without one.
     const TDato h = D("01062009");
     for (const char* termin : {"31042001", "15132001", "00032001", "30022008", ""}) {
         const TDato t = D(termin);
-        EXPECT_THROW(_BeregnObligationBevHandelsrente(nullptr, &h, &t, 1, 1000, 4),
-                     std::exception)
+        EXPECT_THROW(_BeregnObligationBevHandelsrente(nullptr, &h, &t, 1, 1000, 4), std::exception)
             << termin;
     }
 }

@@ -13,10 +13,9 @@ namespace lyro::calc::test {
 namespace {
 
 TEST(Ramme, RecordSizeGiverDe40Stoerrelser) {
-    const std::int32_t forventet[40] = {160, 2,  8,   4,   9,  16,  13, 4,  31, 101,
-                                        9,   16, 224, 137, 545, 431, 413, 21, 112, 24,
-                                        480, 24, 224, 19,  33, 103, 65, 102, 41, 24,
-                                        48,  370, 112, 24, 25, 61, 85,  78, 257, 48};
+    const std::int32_t forventet[40] = {
+        160, 2,  8,   4,  9,  16,  13, 4,   31, 101, 9,  16,  224, 137, 545, 431, 413, 21, 112, 24,
+        480, 24, 224, 19, 33, 103, 65, 102, 41, 24,  48, 370, 112, 24,  25,  61,  85,  78, 257, 48};
     TDekCheckSizeof ud;
     std::memset(&ud, 0xAB, sizeof ud);
     _RecordSize(&ud);
@@ -25,7 +24,9 @@ TEST(Ramme, RecordSizeGiverDe40Stoerrelser) {
     for (int k = 0; k < 40; ++k) EXPECT_EQ(faktisk[k], forventet[k]) << kRecordNames[k];
 }
 
-TEST(Ramme, VersionsNummer) { EXPECT_EQ(_Modtag_VersionsNummer(), 5.7); }
+TEST(Ramme, VersionsNummer) {
+    EXPECT_EQ(_Modtag_VersionsNummer(), 5.7);
+}
 
 // A record written byte for byte at the stated offsets reads back field by field.
 TEST(Ramme, SalgsLinieLaesesFeltForFelt) {
@@ -106,7 +107,7 @@ TEST(Ramme, UgyldigeIndeksOgAntalKaster) {
     auto obev = OblBev(0, "01022009", 1000, 100);
     auto aarl = AktieAarl(0, 2009, "31122009", 120);
 
-    EXPECT_THROW(_OverFoer_TAktieRec(1, &a), std::exception);   // index = count
+    EXPECT_THROW(_OverFoer_TAktieRec(1, &a), std::exception);  // index = count
     EXPECT_THROW(_OverFoer_TAktieRec(-1, &a), std::exception);
     EXPECT_THROW(_OverFoer_TAktieRec(0, nullptr), std::exception);
     EXPECT_THROW(_OverFoer_TBevagelseAktRec(2, 0, &bev), std::exception);  // j = NBev

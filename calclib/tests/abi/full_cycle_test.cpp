@@ -12,7 +12,9 @@ namespace {
 
 void OverfoerAktier() {
     for (int i = 0; i < 3; ++i) {
-        auto a = AktieRec(i == 0 ? "DK0010244425" : i == 1 ? "DK0060534915" : "SE0000108656",
+        auto a = AktieRec(i == 0   ? "DK0010244425"
+                          : i == 1 ? "DK0060534915"
+                                   : "SE0000108656",
                           i == 2 ? 0 : 3, 2);
         a.AntalModifKurser = 1;
         a.IndkomstAarP2 = i == 1 ? 2008 : 0;
@@ -39,7 +41,9 @@ void OverfoerAktier() {
         g.NGrDato = 3;
         _OverFoer_TGraenseRec(p, 0, &g);
         for (int v = 0; v < 3; ++v) {
-            TDekGranseVardiRec gv{D(v == 0 ? "19051993" : v == 1 ? "31122004" : "31122005"),
+            TDekGranseVardiRec gv{D(v == 0   ? "19051993"
+                                    : v == 1 ? "31122004"
+                                             : "31122005"),
                                   100.0 + v, 10.0 * v, 100.0};
             _OverFoer_TGranseVardiRec(p, v, 0, &gv);
         }

@@ -134,7 +134,8 @@ TEST(FuldCyklusNQ, HverArtKoererRent) {
             EXPECT_EQ(std::memcmp(&ud, &igen, sizeof ud), 0);
             const auto aktier2 = NQKunde::AktRecs();
             ASSERT_EQ(aktier2.size(), aktier.size());
-            EXPECT_EQ(std::memcmp(aktier2.data(), aktier.data(), sizeof(TDekAktRec) * aktier.size()), 0);
+            EXPECT_EQ(
+                std::memcmp(aktier2.data(), aktier.data(), sizeof(TDekAktRec) * aktier.size()), 0);
         }
     }
 }

@@ -305,9 +305,9 @@ TEST(NQOverfoersel, ObligationsbevisUdlodningIValutaMisterIngenKrone) {
         double forventetKI, forventetEjSk;
     };
     const Tilfaelde tabel[] = {
-        {205, 400, 660, 820, 1353},   // both products lie just below the whole krone
+        {205, 400, 660, 820, 1353},  // both products lie just below the whole krone
         {58, 1750, 3050, 1015, 1769},
-        {205, 400.5, 0.5, 821, 1},    // real fractions are still cut off
+        {205, 400.5, 0.5, 821, 1},  // real fractions are still cut off
     };
     for (const Tilfaelde& t : tabel) {
         SCOPED_TRACE(::testing::Message() << t.valKurs << " x " << t.ki);
@@ -338,12 +338,12 @@ TEST(NQOverfoersel, UdenlandskObligationKunMedPerson1sPrincip) {
         std::int32_t antal;
     };
     const Tilfaelde tabel[] = {
-        {0, 0, 0, 0, 0}, {1, 0, 0, 0, 1}, {2, 0, 0, 0, 1},
+        {0, 0, 0, 0, 0}, {1, 0, 0, 0, 1},    {2, 0, 0, 0, 1},
         {0, 1, 0, 0, 0}, {0, 0, 2008, 0, 1}, {0, 0, 0, 2008, 0},
     };
     for (const Tilfaelde& t : tabel) {
-        SCOPED_TRACE(::testing::Message() << t.p1 << "/" << t.p2 << " aar " << t.aarP1 << "/"
-                                          << t.aarP2);
+        SCOPED_TRACE(::testing::Message()
+                     << t.p1 << "/" << t.p2 << " aar " << t.aarP1 << "/" << t.aarP2);
         NQKunde k;
         NQObl& o = k.Obl("SE0020000001");
         o.Rec.BeregningsPrincipP1 = t.p1;
@@ -375,7 +375,8 @@ TEST(NQOverfoersel, SelskabFaarIntetOgRecordenErUroert) {
     k.AktieBev(0, "01032008", 10, 100).AktieBev(0, "01062009", -10, 200);
     k.Send();
     TDekGenerelSkat ud;
-    for (std::size_t b = 0; b < sizeof ud; ++b) reinterpret_cast<unsigned char*>(&ud)[b] = static_cast<unsigned char>(b * 7 + 3);
+    for (std::size_t b = 0; b < sizeof ud; ++b)
+        reinterpret_cast<unsigned char*>(&ud)[b] = static_cast<unsigned char>(b * 7 + 3);
     TDekGenerelSkat foer;
     std::memcpy(&foer, &ud, sizeof ud);
     _BeregnOverfoerNQSkat(1, 0, 0, &ud);

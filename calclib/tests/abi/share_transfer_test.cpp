@@ -24,7 +24,7 @@ std::vector<TDekAarligOplAktieRec> Raekker(std::int32_t i) {
 
 // Person 1 from 2005, person 2 from 2008: five rows and two rows, sorted by date.
 class EnAktie : public ::testing::Test {
-protected:
+  protected:
     EnAktie() : cyklus_(1, 2, 0) {
         auto a = AktieRec("DK0010244425", 3, 4);
         _OverFoer_TAktieRec(0, &a);
@@ -178,7 +178,7 @@ TEST(NyeStykvaerdier, OmregnesTilSidsteStykstoerrelse) {
     _OverFoer_TBevagelseAktRec(1, 0, &b1);
     _OverFoer_TBevagelseAktRec(2, 0, &b2);
     EXPECT_EQ(_Modtag_NyeStykvaerdier(0), 0.0);  // not derived yet
-    for (int gang = 0; gang < 2; ++gang) {  // a second pass gives the same
+    for (int gang = 0; gang < 2; ++gang) {       // a second pass gives the same
         _BeregnNyeStykvaerdier();
         EXPECT_EQ(_Modtag_NyeStykvaerdier(0), 50.0);
         EXPECT_EQ(_Modtag_NyeStykvaerdier(1), 50.0);

@@ -115,7 +115,9 @@ TEST(BeregnAvanceObligation, EveryRunStartsFromTheBondsOwn1992Choice) {
         o.Rec.LaanMidler = 1;
         o.Rec.K160692 = 97;
         o.Rec.BenytKurs = benyt;
-        o.Koeb(0, "01061991", 1000, 99).Koeb(0, "01031992", 1000, 95).Salg(0, "01062009", 1000, 100);
+        o.Koeb(0, "01061991", 1000, 99)
+            .Koeb(0, "01031992", 1000, 95)
+            .Salg(0, "01062009", 1000, 100);
         c.Send();
         for (int koersel = 0; koersel < 2; ++koersel) {
             SCOPED_TRACE(koersel);

@@ -14,7 +14,9 @@ namespace {
 
 using test::D;
 
-std::string S(const TDato& d) { return std::string(d.Tekst); }
+std::string S(const TDato& d) {
+    return std::string(d.Tekst);
+}
 
 TEST(Datoer, SammenlignDato) {
     struct Tilfaelde {
@@ -22,11 +24,9 @@ TEST(Datoer, SammenlignDato) {
         const char* b;
         int forventet;
     } tabel[] = {
-        {"01012009", "31122009", 1},
-        {"31122009", "01012009", -1},
-        {"15032009", "15032009", 0},
-        {"31121999", "01012000", 1},
-        {"", "01011900", 1},  // an empty text is day 0, one day before 1 January 1900
+        {"01012009", "31122009", 1}, {"31122009", "01012009", -1}, {"15032009", "15032009", 0},
+        {"31121999", "01012000", 1}, {"", "01011900", 1},  // an empty text is day 0, one day before
+                                                           // 1 January 1900
     };
     for (const auto& t : tabel) {
         EXPECT_EQ(SammenlignDato(D(t.a), D(t.b)), t.forventet) << t.a << " " << t.b;
@@ -131,13 +131,14 @@ TEST(Datoer, FlytMaaneder) {
         const char* fra;
         int n;
         const char* til;
-    } tabel[] = {
-        {"31032009", -6, "30092008"}, {"30092009", 6, "31032010"},
-        {"15032009", -6, "15092008"}, {"31012009", 1, "28022009"},
-        {"28022009", 1, "31032009"},  // the last day of February stays on month ends
-        {"30012009", 1, "28022009"},  {"15112009", 3, "15022010"},
-        {"31122009", -12, "31122008"},
-    };
+    } tabel[] =
+        {
+            {"31032009", -6, "30092008"},  {"30092009", 6, "31032010"},
+            {"15032009", -6, "15092008"},  {"31012009", 1, "28022009"},
+            {"28022009", 1, "31032009"},  // the last day of February stays on month ends
+            {"30012009", 1, "28022009"},   {"15112009", 3, "15022010"},
+            {"31122009", -12, "31122008"},
+        };
     for (const auto& t : tabel) {
         double s = SerialDato(D(t.fra));
         FlytMaaneder(s, t.n);
@@ -159,9 +160,10 @@ TEST(Afrunding, Afrund) {
         int n;
         double forventet;
     } tabel[] = {
-        {2.5, 0, 3.0},     {-2.5, 0, -3.0},   {2.345, 1, 2.3},   {2.675, 2, 2.67},
-        {2.665, 2, 2.67},  {1.005, 2, 1.0},   {0.125, 2, 0.13},  {-0.125, 2, -0.13},
-        {1234.5678, 3, 1234.568}, {-1.25, 1, -1.3}, {-1.45, 1, -1.4}, {1e20, 2, 1e20},
+        {2.5, 0, 3.0},    {-2.5, 0, -3.0},    {2.345, 1, 2.3},
+        {2.675, 2, 2.67}, {2.665, 2, 2.67},   {1.005, 2, 1.0},
+        {0.125, 2, 0.13}, {-0.125, 2, -0.13}, {1234.5678, 3, 1234.568},
+        {-1.25, 1, -1.3}, {-1.45, 1, -1.4},   {1e20, 2, 1e20},
     };
     for (const auto& t : tabel) EXPECT_EQ(Afrund(t.x, t.n), t.forventet) << t.x << " " << t.n;
     const double nul = Afrund(-0.004, 2);
@@ -174,8 +176,8 @@ TEST(Afrunding, AfrundNed) {
     struct {
         double x, forventet;
     } tabel[] = {
-        {1234.99, 1234}, {-10.30, -11},  {2.7, 2},      {-2.3, -3},
-        {-2.0, -2},      {0.4, 0},       {0.0, 0},      {1849.9999999999998, 1850},
+        {1234.99, 1234}, {-10.30, -11}, {2.7, 2}, {-2.3, -3},
+        {-2.0, -2},      {0.4, 0},      {0.0, 0}, {1849.9999999999998, 1850},
         {7.0, 7},        {-0.004, 0},
     };
     for (const auto& t : tabel) EXPECT_EQ(AfrundNed(t.x), t.forventet) << t.x;

@@ -61,11 +61,10 @@ TEST(Markedsvaerdi, AktieOmvurderesVedHvertAarsskifte) {
     AktieUnderPrincip(k);
     k.Send();
     _BeregnAktieAvance(1, 0, 2008, 2009);
-    ForventLinier(NQKunde::Linier(0, "DK0010000001"),
-                  {{20, 1000, "31122008", 950, 980, 30},
-                   {-1, 1000, "01032008", 950, 980, 30},
-                   {20, 1000, "31122009", 980, 1010, 30},
-                   {-1, 1000, "31122008", 980, 1010, 30}});
+    ForventLinier(NQKunde::Linier(0, "DK0010000001"), {{20, 1000, "31122008", 950, 980, 30},
+                                                       {-1, 1000, "01032008", 950, 980, 30},
+                                                       {20, 1000, "31122009", 980, 1010, 30},
+                                                       {-1, 1000, "31122008", 980, 1010, 30}});
 }
 
 // The annual row holds the price of one share; the holding counts per 100 nominal. 1000
@@ -75,8 +74,8 @@ TEST(Markedsvaerdi, AarsKursPrStykRegnesOmTilProcentAfStykstoerrelsen) {
     struct Tilfaelde {
         double stkStr, antal, kursPrStyk, aarsKursPrStyk;
     };
-    for (const Tilfaelde t : {Tilfaelde{100, 10, 95, 98}, Tilfaelde{1000, 1, 950, 980},
-                              Tilfaelde{20, 50, 19, 19.6}}) {
+    for (const Tilfaelde t :
+         {Tilfaelde{100, 10, 95, 98}, Tilfaelde{1000, 1, 950, 980}, Tilfaelde{20, 50, 19, 19.6}}) {
         SCOPED_TRACE(t.stkStr);
         NQKunde k(1, 1);
         NQAktie& a = k.Aktie("DK0010000001");
@@ -96,11 +95,10 @@ TEST(Markedsvaerdi, SalgEfterOmvurderingMatchesTilOmvurderetKurs) {
     k.AktieBev(0, "01062009", -5, 100);
     k.Send();
     _BeregnAktieAvance(1, 0, 2009, 2009);
-    ForventLinier(NQKunde::Linier(0, "DK0010000001"),
-                  {{20, 500, "01062009", 490, 500, 10},
-                   {-1, 500, "31122008", 490, 500, 10},
-                   {20, 500, "31122009", 490, 505, 15},
-                   {-1, 500, "31122008", 490, 505, 15}});
+    ForventLinier(NQKunde::Linier(0, "DK0010000001"), {{20, 500, "01062009", 490, 500, 10},
+                                                       {-1, 500, "31122008", 490, 500, 10},
+                                                       {20, 500, "31122009", 490, 505, 15},
+                                                       {-1, 500, "31122008", 490, 505, 15}});
 }
 
 TEST(Markedsvaerdi, BroekdeleAfNominelAfskaeresILinierne) {
@@ -184,11 +182,10 @@ TEST(Markedsvaerdi, ObligationOmvurderesTilAarsKurs) {
     k.Send();
     _BeregnAvanceObligation(2008, 2009);
     const auto linier = NQKunde::Linier(0, "DK0020000001", 1);
-    ForventLinier(linier,
-                  {{20, 1000, "31122008", 950, 980, 30},
-                   {-1, 1000, "01032008", 950, 980, 30},
-                   {20, 1000, "31122009", 980, 970, -10},
-                   {-1, 1000, "31122008", 980, 970, -10}});
+    ForventLinier(linier, {{20, 1000, "31122008", 950, 980, 30},
+                           {-1, 1000, "01032008", 950, 980, 30},
+                           {20, 1000, "31122009", 980, 970, -10},
+                           {-1, 1000, "31122008", 980, 970, -10}});
     // Capital income (no minimum interest): the 2008 gain in half 0; the 2009 loss of a Danish
     // bond held by a person is tax-free and posted nowhere.
     const PersonResultat& r = ObligationsBlok().Obligation(0).Resultat[0];
@@ -228,8 +225,8 @@ TEST(Markedsvaerdi, ModificeretObligationsKategori) {
         {1, 0, 0, 90, 0},  {1, 1, 0, 90, 2},  {2, 0, 0, 90, 3},  {2, 1, 0, 90, 2},
     };
     for (const Tilfaelde& t : tabel) {
-        SCOPED_TRACE(testing::Message() << t.beskatning << " " << t.vedlNaering << " "
-                                        << t.invBevis << " " << t.kurs);
+        SCOPED_TRACE(testing::Message()
+                     << t.beskatning << " " << t.vedlNaering << " " << t.invBevis << " " << t.kurs);
         NQKunde k(t.beskatning, 2);
         NQObl& o = k.Obl("DK0020000001");
         o.Rec.BeregningsPrincipP1 = 2;

@@ -28,17 +28,14 @@ TEST(Postpraedikater, MedIndeholdtSkat) {
         int forventet;
     };
     const Tilfaelde tabel[] = {
-        {0, 0, 0, 0, 0, 0},
-        {0, 0, 280, 0, 0, 1},    // tax withheld in the row asked for
-        {0, 0, 0, 280, 0, 0},    // only the row asked for counts
-        {0, 0, 0, 280, 1, 1},
-        {0, 0, -5, 0, 0, 0},     // a negative amount is no tax withheld
-        {2, 0, 0, 0, 0, 1},      // modified principle of person 1
-        {0, 2, 0, 0, 0, 1},      // ... or of person 2
-        {1, 1, 0, 0, 0, 0},      // the ordinary principle does not count
-        {0, 0, 280, 280, -1, 0}, // a row outside the share: no tax
-        {0, 0, 280, 280, 3, 0},
-        {0, 2, 0, 0, -1, 1},     // the principle counts without a row
+        {0, 0, 0, 0, 0, 0},      {0, 0, 280, 0, 0, 1},  // tax withheld in the row asked for
+        {0, 0, 0, 280, 0, 0},                           // only the row asked for counts
+        {0, 0, 0, 280, 1, 1},    {0, 0, -5, 0, 0, 0},   // a negative amount is no tax withheld
+        {2, 0, 0, 0, 0, 1},                             // modified principle of person 1
+        {0, 2, 0, 0, 0, 1},                             // ... or of person 2
+        {1, 1, 0, 0, 0, 0},                             // the ordinary principle does not count
+        {0, 0, 280, 280, -1, 0},                        // a row outside the share: no tax
+        {0, 0, 280, 280, 3, 0},  {0, 2, 0, 0, -1, 1},   // the principle counts without a row
     };
     for (const Tilfaelde& t : tabel) {
         SCOPED_TRACE(::testing::Message() << int(t.p1) << "/" << int(t.p2) << " k=" << t.k
@@ -63,7 +60,7 @@ TEST(Postpraedikater, MedINQListeOgErModificeretObl) {
         {"SE0020000001", 2, 0, false, false, 1, 1},
         {"SE0020000001", 0, 1, false, false, 0, 0},  // person 2 alone does not count
         {"SE0020000001", 0, 2, false, false, 0, 1},
-        {"SE0020000001", 0, 0, true, false, 1, 0},   // person 1 from a first year on
+        {"SE0020000001", 0, 0, true, false, 1, 0},  // person 1 from a first year on
         {"SE0020000001", 0, 0, false, true, 0, 0},
         {"DK0020000001", 2, 2, false, false, 1, 1},
     };

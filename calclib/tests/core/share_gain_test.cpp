@@ -1,5 +1,7 @@
 // The share gain engine and its transition rules, driven through the exports; the booked
 // sums are read from the result halves and the yearly totals.
+#include "calclib/src/share_gain.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 
 #include "calclib/ro2009.h"
 #include "calclib/src/globals.h"
-#include "calclib/src/share_gain.h"
 #include "calclib/tests/support/fixture_shares.h"
 
 namespace lyro::calc::test {
@@ -109,7 +110,10 @@ TEST(AktieAvance, BogfoeringIHalvdeleOgAar) {
 
 TEST(AktieAvance, SalgUdenforAarenePaavirkerBeholdningen) {
     AktieKunde k;
-    k.Aktie(kA).Koeb(0, "10012007", 10, 100).Salg(0, "15062008", 4, 120).Salg(0, "15062009", 4, 130);
+    k.Aktie(kA)
+        .Koeb(0, "10012007", 10, 100)
+        .Salg(0, "15062008", 4, 120)
+        .Salg(0, "15062009", 4, 130);
     k.Send();
     _BeregnAktieAvance(1, 0, 2009, 2009);
     const std::vector<SalgsLinie> l = AktieKunde::Linier(0, kA);
@@ -309,10 +313,12 @@ struct KlasseTilfaelde {
     const char* GraenseDato;  // a limit value of person 1 at this date, or nullptr
     double GraenseKurs;       // price per share of 100 shares held
     int Klasse;
-    std::int16_t Type = 3;    // of the purchase and the sale
+    std::int16_t Type = 3;  // of the purchase and the sale
 };
 // Test listings and failures name the case, not its bytes.
-void PrintTo(const KlasseTilfaelde& t, std::ostream* os) { *os << t.Navn; }
+void PrintTo(const KlasseTilfaelde& t, std::ostream* os) {
+    *os << t.Navn;
+}
 
 class KlasseTest : public ::testing::TestWithParam<KlasseTilfaelde> {};
 
@@ -334,22 +340,32 @@ INSTANTIATE_TEST_SUITE_P(
     Tilfaelde, KlasseTest,
     ::testing::Values(
         // Held four years, sold in 2004: taxable when the limit was exceeded in the window.
-        KlasseTilfaelde{"Over2003", true, 0, "01012000", "01062004", 2004, "31122003", 1295.01, kSsAINot},
-        KlasseTilfaelde{"Lig2003", true, 0, "01012000", "01062004", 2004, "31122003", 1295, kSsSkattefri},
+        KlasseTilfaelde{"Over2003", true, 0, "01012000", "01062004", 2004, "31122003", 1295.01,
+                        kSsAINot},
+        KlasseTilfaelde{"Lig2003", true, 0, "01012000", "01062004", 2004, "31122003", 1295,
+                        kSsSkattefri},
         // Acquired 2002, sold 2009: the holding at 31 Dec 2005 decides.
-        KlasseTilfaelde{"Over2005", true, 0, "15032002", "15062009", 2009, "31122005", 1366.01, kSsAINot},
-        KlasseTilfaelde{"Lig2005", true, 0, "15032002", "15062009", 2009, "31122005", 1366, kSsSkattefri},
+        KlasseTilfaelde{"Over2005", true, 0, "15032002", "15062009", 2009, "31122005", 1366.01,
+                        kSsAINot},
+        KlasseTilfaelde{"Lig2005", true, 0, "15032002", "15062009", 2009, "31122005", 1366,
+                        kSsSkattefri},
         KlasseTilfaelde{"Koebt2007", true, 0, "15032007", "15062009", 2009, nullptr, 0, kSsAINot},
         // Held three years and sold after 2005: bought on or after 1 Jan 2006 is taxable
         // whatever the 2005 holding, bought before it is not (2005 limit not exceeded).
-        KlasseTilfaelde{"Koebt01012006", true, 0, "01012006", "15062009", 2009, nullptr, 0, kSsAINot},
-        KlasseTilfaelde{"Koebt31122005", true, 0, "31122005", "15062009", 2009, nullptr, 0, kSsSkattefri},
+        KlasseTilfaelde{"Koebt01012006", true, 0, "01012006", "15062009", 2009, nullptr, 0,
+                        kSsAINot},
+        KlasseTilfaelde{"Koebt31122005", true, 0, "31122005", "15062009", 2009, nullptr, 0,
+                        kSsSkattefri},
         // Shares received as payment in a business: personal income when sold before 2006.
-        KlasseTilfaelde{"Vederlag2005", true, 0, "15032004", "31122005", 2005, nullptr, 0, kSsPINaering, 9},
-        KlasseTilfaelde{"Vederlag2006", true, 0, "15032004", "02012006", 2006, nullptr, 0, kSsAINot, 9},
-        KlasseTilfaelde{"KortFoer2006", true, 0, "15032004", "15062005", 2005, nullptr, 0, kSsKINot},
+        KlasseTilfaelde{"Vederlag2005", true, 0, "15032004", "31122005", 2005, nullptr, 0,
+                        kSsPINaering, 9},
+        KlasseTilfaelde{"Vederlag2006", true, 0, "15032004", "02012006", 2006, nullptr, 0, kSsAINot,
+                        9},
+        KlasseTilfaelde{"KortFoer2006", true, 0, "15032004", "15062005", 2005, nullptr, 0,
+                        kSsKINot},
         KlasseTilfaelde{"Unoteret", false, 0, "15032002", "15062009", 2009, nullptr, 0, kSsAIUnot},
-        KlasseTilfaelde{"Overtagelse", false, 250, "15032007", "15062009", 2009, nullptr, 0, kSsAIUnotOvg}),
+        KlasseTilfaelde{"Overtagelse", false, 250, "15032007", "15062009", 2009, nullptr, 0,
+                        kSsAIUnotOvg}),
     [](const ::testing::TestParamInfo<KlasseTilfaelde>& i) { return std::string(i.param.Navn); });
 
 // A limit value is cut to whole kroner after rounding to 2 decimals: 225 shares at 575.56 are
@@ -393,7 +409,8 @@ TEST(AktieAvance, GiftTestesFra1Marts2000) {
         const char* Solgt;
         int Klasse;
     };
-    for (const Tilfaelde t : {Tilfaelde{"15022000", kSsAINot}, Tilfaelde{"01032000", kSsSkattefri}}) {
+    for (const Tilfaelde t :
+         {Tilfaelde{"15022000", kSsAINot}, Tilfaelde{"01032000", kSsSkattefri}}) {
         SCOPED_TRACE(t.Solgt);
         AktieKunde k(/*beskatning=*/1, /*giftHeleAaret=*/1);
         k.Aktie(kA).Koeb(0, "01011996", 10, 100).Salg(0, t.Solgt, 10, 150);
@@ -443,7 +460,10 @@ TEST(AktieAvance, TomPuljeGiverSalgUdenLinier) {
 // more than two whole years before (on or before 31 Dec 2000) the entry price of that date.
 TEST(Overgang, OverskredetGraenseGiverIndgangskurs) {
     AktieKunde k;
-    k.Aktie(kA).Koeb(0, "31122000", 10, 100).Koeb(0, "01012001", 10, 110).Salg(0, "01062004", 20, 150);
+    k.Aktie(kA)
+        .Koeb(0, "31122000", 10, 100)
+        .Koeb(0, "01012001", 10, 110)
+        .Salg(0, "01062004", 20, 150);
     k.Graense(0, kA, {GrVaerdi("31122003", 1300, 100)});
     k.Send();
     _BeregnAktieAvance(1, 0, 2004, 2004);
@@ -463,7 +483,9 @@ struct Kurs1993Tilfaelde {
     double Avance;
 };
 // Test listings and failures name the case, not its bytes.
-void PrintTo(const Kurs1993Tilfaelde& t, std::ostream* os) { *os << t.Navn; }
+void PrintTo(const Kurs1993Tilfaelde& t, std::ostream* os) {
+    *os << t.Navn;
+}
 
 class Kurs1993Test : public ::testing::TestWithParam<Kurs1993Tilfaelde> {};
 
@@ -576,19 +598,23 @@ struct BogfoeringTilfaelde {
     const char* Solgt;
     double Salgskurs;  // bought at 100
     int Klasse;
-    int Aar;           // of the sale
-    int Felt;          // the Arbejdsbuffer double that takes the amount, -1 none
+    int Aar;                          // of the sale
+    int Felt;                         // the Arbejdsbuffer double that takes the amount, -1 none
     double Gevinst1, Tab1, Gevinst3;  // half 1 (the income year 2009)
 };
 // Test listings and failures name the case, not its bytes.
-void PrintTo(const BogfoeringTilfaelde& t, std::ostream* os) { *os << t.Navn; }
+void PrintTo(const BogfoeringTilfaelde& t, std::ostream* os) {
+    *os << t.Navn;
+}
 
 class BogfoeringTest : public ::testing::TestWithParam<BogfoeringTilfaelde> {};
 
 TEST_P(BogfoeringTest, Klasse) {
     const BogfoeringTilfaelde t = GetParam();
     AktieKunde k;
-    k.Aktie(t.Kode, t.Noteret).Koeb(0, t.Koebt, 10, 100, 0, t.Type).Salg(0, t.Solgt, 10, t.Salgskurs, 0, t.Type);
+    k.Aktie(t.Kode, t.Noteret)
+        .Koeb(0, t.Koebt, 10, 100, 0, t.Type)
+        .Salg(0, t.Solgt, 10, t.Salgskurs, 0, t.Type);
     k.Send();
     _BeregnAktieAvance(1, 0, t.Aar, t.Aar);
     const std::vector<SalgsLinie> l = Matchede(AktieKunde::Linier(0, t.Kode));
@@ -607,15 +633,23 @@ TEST_P(BogfoeringTest, Klasse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tilfaelde, BogfoeringTest,
-    ::testing::Values(
-        BogfoeringTilfaelde{"KapitalDansk", kA, true, 3, "15032004", "15062005", 150, kSsKINot, 2005, kBufKIDansk, 0, 0, 0},
-        BogfoeringTilfaelde{"KapitalUdl", "SE0000000001", true, 3, "15032004", "15062005", 150, kSsKINot, 2005, kBufKIUdl, 0, 0, 0},
-        BogfoeringTilfaelde{"UnoteretTil2005", kA, false, 3, "15032001", "15062005", 150, kSsAIUnot, 2005, kBufAIUnotTil2005Dansk, 0, 0, 0},
-        BogfoeringTilfaelde{"UnoteretEfter2005Udl", "SE0000000001", false, 3, "15032007", "15062009", 150, kSsAIUnot, 2009, kBufAIUnotEfter2005Udl, 500, 0, 0},
-        BogfoeringTilfaelde{"NoteretTab", kA, true, 3, "15032007", "15062009", 50, kSsAINot, 2009, kBufAINotDansk, 0, -500, 0},
-        // Trade shares: personal income, in no double of the share engine.
-        BogfoeringTilfaelde{"Naering", kA, true, 4, "15032007", "15062009", 150, kSsPINaering, 2009, -1, 0, 0, 500}),
-    [](const ::testing::TestParamInfo<BogfoeringTilfaelde>& i) { return std::string(i.param.Navn); });
+    ::testing::Values(BogfoeringTilfaelde{"KapitalDansk", kA, true, 3, "15032004", "15062005", 150,
+                                          kSsKINot, 2005, kBufKIDansk, 0, 0, 0},
+                      BogfoeringTilfaelde{"KapitalUdl", "SE0000000001", true, 3, "15032004",
+                                          "15062005", 150, kSsKINot, 2005, kBufKIUdl, 0, 0, 0},
+                      BogfoeringTilfaelde{"UnoteretTil2005", kA, false, 3, "15032001", "15062005",
+                                          150, kSsAIUnot, 2005, kBufAIUnotTil2005Dansk, 0, 0, 0},
+                      BogfoeringTilfaelde{"UnoteretEfter2005Udl", "SE0000000001", false, 3,
+                                          "15032007", "15062009", 150, kSsAIUnot, 2009,
+                                          kBufAIUnotEfter2005Udl, 500, 0, 0},
+                      BogfoeringTilfaelde{"NoteretTab", kA, true, 3, "15032007", "15062009", 50,
+                                          kSsAINot, 2009, kBufAINotDansk, 0, -500, 0},
+                      // Trade shares: personal income, in no double of the share engine.
+                      BogfoeringTilfaelde{"Naering", kA, true, 4, "15032007", "15062009", 150,
+                                          kSsPINaering, 2009, -1, 0, 0, 500}),
+    [](const ::testing::TestParamInfo<BogfoeringTilfaelde>& i) {
+        return std::string(i.param.Navn);
+    });
 
 // The 31 Dec 2005 test of a sale after 2005 reads the limit values of the selling person when
 // cohabiting, otherwise those of person 1, and against the married amount for a couple married
@@ -627,11 +661,11 @@ TEST(AktieAvance, Graense2005PersonOgGift) {
         double Person1, Person2;  // value at 31 Dec 2005 (kroner)
         int Klasse;
     };
-    for (const Tilfaelde t : {Tilfaelde{0, 1, 200000, 0, kSsSkattefri},  // married: 273100
-                              Tilfaelde{0, 0, 200000, 0, kSsAINot},      // single: 136600
-                              Tilfaelde{1, 0, 200000, 0, kSsSkattefri},  // person 2's own (none)
-                              Tilfaelde{2, 0, 200000, 0, kSsSkattefri},
-                              Tilfaelde{2, 0, 0, 200000, kSsAINot}}) {
+    for (const Tilfaelde t :
+         {Tilfaelde{0, 1, 200000, 0, kSsSkattefri},  // married: 273100
+          Tilfaelde{0, 0, 200000, 0, kSsAINot},      // single: 136600
+          Tilfaelde{1, 0, 200000, 0, kSsSkattefri},  // person 2's own (none)
+          Tilfaelde{2, 0, 200000, 0, kSsSkattefri}, Tilfaelde{2, 0, 0, 200000, kSsAINot}}) {
         SCOPED_TRACE(std::to_string(t.Civilstand) + "/" + std::to_string(t.Gift) + "/" +
                      std::to_string(t.Person2));
         AktieKunde k(/*beskatning=*/1, t.Gift);

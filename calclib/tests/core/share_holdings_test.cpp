@@ -1,5 +1,7 @@
 // Share holdings inside the library: the derivation pass, pool kinds, shared rules, the
 // valuation helpers, the principle block and the reading of sale lines.
+#include "calclib/src/share_holdings.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +11,6 @@
 #include "calclib/src/errors.h"
 #include "calclib/src/globals.h"
 #include "calclib/src/rules.h"
-#include "calclib/src/share_holdings.h"
 #include "calclib/tests/support/fixtures.h"
 
 namespace lyro::calc {
@@ -26,10 +27,10 @@ TEST(Afledning, KursINominelProcentOgAnskaffelseskurs) {
     auto a = AktieRec("DK0010244425", 4, 0);
     _OverFoer_TAktieRec(0, &a);
     const TDekBevagelseAktieRec bev[] = {
-        AktieBev(0, "01022009", 10, 250, 100, 745),      // foreign currency at rate 745
-        AktieBev(0, "02022009", 10, 200, 100, 100, 50),  // acquisition with costs
-        AktieBev(0, "03022009", -10, 200, 100, 100, 50), // disposal with costs
-        AktieBev(0, "04022009", 0, 200),                 // no shares
+        AktieBev(0, "01022009", 10, 250, 100, 745),       // foreign currency at rate 745
+        AktieBev(0, "02022009", 10, 200, 100, 100, 50),   // acquisition with costs
+        AktieBev(0, "03022009", -10, 200, 100, 100, 50),  // disposal with costs
+        AktieBev(0, "04022009", 0, 200),                  // no shares
     };
     for (int j = 0; j < 4; ++j) _OverFoer_TBevagelseAktRec(j, 0, &bev[j]);
     TAktieRec& s = AktieBlok().Aktie(0);
@@ -153,7 +154,7 @@ TEST(Regler, TreAarsReglen) {
 // 01.03.2009 at 400 with costs 60. Person 2: 10 shares 01.02.2009 at 100. Year-end 2008 price
 // 250 in a currency at 745, with a dividend.
 class Beholdning : public ::testing::Test {
-protected:
+  protected:
     Beholdning() : cyklus_(1, 2, 0) {
         auto a = AktieRec("DK0010244425", 4, 4);
         _OverFoer_TAktieRec(0, &a);
@@ -218,8 +219,7 @@ TEST_F(Beholdning, VaerdiPaaDato) {
 }
 
 TEST_F(Beholdning, AnskaffelseAfAfgange) {
-    EXPECT_DOUBLE_EQ(FifoAnskaffelseAfgangAktie(S(), 0, 3, D("31122008"), D("01012010")),
-                     12060.0);
+    EXPECT_DOUBLE_EQ(FifoAnskaffelseAfgangAktie(S(), 0, 3, D("31122008"), D("01012010")), 12060.0);
     EXPECT_EQ(FifoAnskaffelseAfgangAktie(S(), 0, 3, D("31122009"), D("01012011")), 0.0);
     EXPECT_EQ(S().Bev[0].NomRest, 10000.0);  // restored
     EXPECT_DOUBLE_EQ(GnsAnskaffelseAfgangAktie(S(), 2009, 0), 14040.0);

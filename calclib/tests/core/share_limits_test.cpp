@@ -1,11 +1,12 @@
 // The share limits: thresholds, the limit-date list, the annual pairing and the control.
+#include "calclib/src/share_limits.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "calclib/src/share_limits.h"
 #include "calclib/tests/support/fixture_shares.h"
 
 namespace lyro::calc::test {
@@ -48,13 +49,14 @@ TEST_P(TaerskelTest, StrengtOverGraensen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Aar, TaerskelTest,
-    ::testing::Values(TaerskelTilfaelde{1993, 100000, 100000}, TaerskelTilfaelde{1994, 103000, 103000},
-                      TaerskelTilfaelde{1995, 103800, 103800}, TaerskelTilfaelde{1996, 106600, 106600},
-                      TaerskelTilfaelde{1997, 107300, 214600}, TaerskelTilfaelde{1998, 110200, 220400},
-                      TaerskelTilfaelde{1999, 113300, 226600}, TaerskelTilfaelde{2000, 117300, 234600},
-                      TaerskelTilfaelde{2001, 121400, 242800}, TaerskelTilfaelde{2002, 125100, 250100},
-                      TaerskelTilfaelde{2003, 129500, 258900}, TaerskelTilfaelde{2004, 133700, 267300},
-                      TaerskelTilfaelde{2005, 136600, 273100}, TaerskelTilfaelde{2006, 139700, 279400}),
+    ::testing::Values(
+        TaerskelTilfaelde{1993, 100000, 100000}, TaerskelTilfaelde{1994, 103000, 103000},
+        TaerskelTilfaelde{1995, 103800, 103800}, TaerskelTilfaelde{1996, 106600, 106600},
+        TaerskelTilfaelde{1997, 107300, 214600}, TaerskelTilfaelde{1998, 110200, 220400},
+        TaerskelTilfaelde{1999, 113300, 226600}, TaerskelTilfaelde{2000, 117300, 234600},
+        TaerskelTilfaelde{2001, 121400, 242800}, TaerskelTilfaelde{2002, 125100, 250100},
+        TaerskelTilfaelde{2003, 129500, 258900}, TaerskelTilfaelde{2004, 133700, 267300},
+        TaerskelTilfaelde{2005, 136600, 273100}, TaerskelTilfaelde{2006, 139700, 279400}),
     [](const ::testing::TestParamInfo<TaerskelTilfaelde>& i) {
         return "Aar" + std::to_string(i.param.Aar);
     });
@@ -73,8 +75,7 @@ TEST(GraenseVaerdi, ForsteVaerdiPaaDatoenTaeller) {
     AktieKunde k;
     k.Aktie("DK0000000001").Koeb(0, "01022004", 10, 100);
     k.Aktie("DK0000000002").Koeb(0, "01022004", 10, 100);
-    k.Graense(0, "DK0000000001",
-              {GrVaerdi("31122005", 500.0, 100), GrVaerdi("31122005", 1.0, 1)});
+    k.Graense(0, "DK0000000001", {GrVaerdi("31122005", 500.0, 100), GrVaerdi("31122005", 1.0, 1)});
     k.Graense(0, "DK0000000002", {GrVaerdi("31122005", 366.0, 100, 50.0)});
     k.Send();
     std::vector<double> kurser;
@@ -90,8 +91,7 @@ TEST(GraenseVaerdi, ForsteVaerdiPaaDatoenTaeller) {
 TEST(GraenseVaerdi, TreAarsVinduetTesterSalgsaaretOgDeToAarFoer) {
     AktieKunde k;
     k.Aktie("DK0000000001").Koeb(0, "01022000", 10, 100);
-    k.Graense(0, "DK0000000001",
-              {GrVaerdi("31122001", 1400.0, 100), GrVaerdi("31122002", 1.0, 1)});
+    k.Graense(0, "DK0000000001", {GrVaerdi("31122001", 1400.0, 100), GrVaerdi("31122002", 1.0, 1)});
     k.Send();
     GraenseVaerdiTabel tabel;
     tabel.Byg(AktieBlok().Graenser[0]);
@@ -118,11 +118,11 @@ TEST(GraenseDatoer, ListenForEnPerson) {
     k.Aktie("DK0000000001")
         .Koeb(0, "01011990", 10, 100)  // before 19 May 1993: the date 19 May 1993
         .Koeb(0, "15031998", 10, 100)
-        .Koeb(0, "15031998", 5, 100)                       // a date once only
-        .Koeb(0, "20041999", 10, 0, 0, /*type=*/1)         // bonus shares add no date
-        .Koeb(1, "10101997", 10, 100)                      // person 2
-        .Salg(0, "31122005", 5, 100)                       // on 31 Dec 2005
-        .Koeb(0, "15012007", 10, 100);                     // after 2005: never
+        .Koeb(0, "15031998", 5, 100)                // a date once only
+        .Koeb(0, "20041999", 10, 0, 0, /*type=*/1)  // bonus shares add no date
+        .Koeb(1, "10101997", 10, 100)               // person 2
+        .Salg(0, "31122005", 5, 100)                // on 31 Dec 2005
+        .Koeb(0, "15012007", 10, 100);              // after 2005: never
     k.Aktie("DK0000000002", /*noteret=*/false).Koeb(0, "01011995", 10, 100);
     k.Send();
 
@@ -131,10 +131,10 @@ TEST(GraenseDatoer, ListenForEnPerson) {
         for (const TDato& d : v) s.push_back(DatoTekst(d));
         return s;
     };
-    const std::vector<std::string> forventet1 = {
-        "19051993", "31121993", "31121994", "31121995", "31121996", "31121997", "15031998",
-        "31121998", "31121999", "31122000", "31122001", "31122002", "31122003", "31122004",
-        "31122005"};
+    const std::vector<std::string> forventet1 = {"19051993", "31121993", "31121994", "31121995",
+                                                 "31121996", "31121997", "15031998", "31121998",
+                                                 "31121999", "31122000", "31122001", "31122002",
+                                                 "31122003", "31122004", "31122005"};
     EXPECT_EQ(tekster(OpbygGraenseDatoer(0, 2)), forventet1);
     // Not cohabiting: the movements of both persons.
     std::vector<std::string> forventet2 = forventet1;
@@ -160,7 +160,8 @@ TEST(AarligParring, CivilstandBestemmerPersonerne) {
         k.HentGraenser();
         EXPECT_DOUBLE_EQ(Udpak(k.Graenser(0)[0].Vaerdier[0]).GraenseKurs, 250.0);
         // Person 2's values meet person 2's own rows, and only when cohabiting.
-        EXPECT_DOUBLE_EQ(Udpak(k.Graenser(1)[0].Vaerdier[0]).GraenseKurs, civilstand == 2 ? 310.0 : 1.0);
+        EXPECT_DOUBLE_EQ(Udpak(k.Graenser(1)[0].Vaerdier[0]).GraenseKurs,
+                         civilstand == 2 ? 310.0 : 1.0);
     }
 }
 

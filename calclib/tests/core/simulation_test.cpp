@@ -1,12 +1,13 @@
 // The simulated sale: the twenty lines of both modes, the step that must fit into the holding,
 // the bounded parcel search, and a share left as it was.
+#include "calclib/src/simulation.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "calclib/src/globals.h"
-#include "calclib/src/simulation.h"
 #include "calclib/tests/support/nq_fixture.h"
 
 namespace lyro::calc::test {
@@ -41,8 +42,8 @@ TEST(Simulering, FastKursTrinPasserIBeholdningen) {
         double interval;  // NominelInterval given
         double trin;      // the step the lines use
     };
-    for (const Tilfaelde t : {Tilfaelde{100, 1000, 500}, Tilfaelde{15, 1000, 0},
-                              Tilfaelde{100, 400, 400}}) {
+    for (const Tilfaelde t :
+         {Tilfaelde{100, 1000, 500}, Tilfaelde{15, 1000, 0}, Tilfaelde{100, 400, 400}}) {
         SCOPED_TRACE(t.antal);
         NQKunde k(1, 1);
         NQAktie& a = k.Aktie("DK0010000001");

@@ -17,7 +17,7 @@ namespace {
 using namespace lyro;
 
 class Laeser {
-public:
+  public:
     Laeser(const std::uint8_t* data, std::size_t n) : data_(data), n_(n) {}
     bool Tom() const { return pos_ >= n_; }
     std::uint8_t U8() { return pos_ < n_ ? data_[pos_++] : 0; }
@@ -52,15 +52,15 @@ public:
         return I32();
     }
 
-private:
+  private:
     const std::uint8_t* data_;
     std::size_t n_;
     std::size_t pos_ = 0;
 };
 
 TDato FastDato(Laeser& l) {
-    static const char* const datoer[] = {"01012009", "31122009", "01072008", "30062009",
-                                         "01011900", "31122008"};
+    static const char* const datoer[] = {"01012009", "31122009", "01072008",
+                                         "30062009", "01011900", "31122008"};
     TDato d{};
     std::memcpy(d.Tekst, datoer[l.U8() % 6], 8);
     return d;
@@ -70,7 +70,8 @@ template <class Rec>
 void SmaaAntal(Rec& r) {
     r.NBev = static_cast<std::int32_t>(static_cast<std::uint32_t>(r.NBev) % 24);
     r.NAarl = static_cast<std::int32_t>(static_cast<std::uint32_t>(r.NAarl) % 8);
-    r.AntalModifKurser = static_cast<std::int32_t>(static_cast<std::uint32_t>(r.AntalModifKurser) % 4);
+    r.AntalModifKurser =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(r.AntalModifKurser) % 4);
 }
 
 // Start and end of the accounting period: a calendar year or a broken one.
@@ -116,8 +117,12 @@ void ModifKurs(Laeser& l, Fn overfoer) {
 
 void Trin(Laeser& l) {
     switch (l.U8() % 40) {
-        case 0: _CreateGlobals(l.U8() % 5); break;
-        case 1: _FreeGlobals(l.U8() % 5); break;
+        case 0:
+            _CreateGlobals(l.U8() % 5);
+            break;
+        case 1:
+            _FreeGlobals(l.U8() % 5);
+            break;
         case 2: {
             TDato s{}, e{};
             Periode(l, s, e);
@@ -132,14 +137,30 @@ void Trin(Laeser& l) {
             _PrepareOverFoersel_TObligation(n, besk, &s, &e, l.U8() % 5);
             break;
         }
-        case 4: PapirRec<TDekAktieRec>(l, _OverFoer_TAktieRec); break;
-        case 5: Bevaegelse<TDekBevagelseAktieRec>(l, _OverFoer_TBevagelseAktRec); break;
-        case 6: AarligOpl<TDekAarligOplAktieRec>(l, _OverFoer_TAarligOplAktRec); break;
-        case 7: ModifKurs(l, _OverFoer_TAktieModificeretLagerprincipKurser); break;
-        case 8: PapirRec<TDekObligationRec>(l, _OverFoer_TObligationRec); break;
-        case 9: Bevaegelse<TDekBevagelseOblRec>(l, _OverFoer_TBevagelseObligationRec); break;
-        case 10: AarligOpl<TDekAarligOplOblRec>(l, _OverFoer_TAarligOplObligationRec); break;
-        case 11: ModifKurs(l, _OverFoer_TOblModificeretLagerprincipKurser); break;
+        case 4:
+            PapirRec<TDekAktieRec>(l, _OverFoer_TAktieRec);
+            break;
+        case 5:
+            Bevaegelse<TDekBevagelseAktieRec>(l, _OverFoer_TBevagelseAktRec);
+            break;
+        case 6:
+            AarligOpl<TDekAarligOplAktieRec>(l, _OverFoer_TAarligOplAktRec);
+            break;
+        case 7:
+            ModifKurs(l, _OverFoer_TAktieModificeretLagerprincipKurser);
+            break;
+        case 8:
+            PapirRec<TDekObligationRec>(l, _OverFoer_TObligationRec);
+            break;
+        case 9:
+            Bevaegelse<TDekBevagelseOblRec>(l, _OverFoer_TBevagelseObligationRec);
+            break;
+        case 10:
+            AarligOpl<TDekAarligOplOblRec>(l, _OverFoer_TAarligOplObligationRec);
+            break;
+        case 11:
+            ModifKurs(l, _OverFoer_TOblModificeretLagerprincipKurser);
+            break;
         case 12: {
             const auto p = l.Indeks(2);
             _OverFoer_TGraensePerson(p, l.U8() % 6);
@@ -161,9 +182,15 @@ void Trin(Laeser& l) {
             _OverFoer_TGranseVardiRec(p, v, n, &r);
             break;
         }
-        case 15: _BeregnNyeStykvaerdier(); break;
-        case 16: _BeregnAarlAktie(l.U8() % 4); break;
-        case 17: _BeregnGranseKontrol(l.U8() % 4); break;
+        case 15:
+            _BeregnNyeStykvaerdier();
+            break;
+        case 16:
+            _BeregnAarlAktie(l.U8() % 4);
+            break;
+        case 17:
+            _BeregnGranseKontrol(l.U8() % 4);
+            break;
         case 18: {
             const auto c = l.U8() % 4;
             const auto pv = l.U8() % 3;
@@ -201,7 +228,9 @@ void Trin(Laeser& l) {
             _BeregnTotalOvsAktie(l.U8() % 3, &ud);
             break;
         }
-        case 24: _BeregnAarlObligation(); break;
+        case 24:
+            _BeregnAarlObligation();
+            break;
         case 25: {
             const auto fra = l.Aar();
             _BeregnAvanceObligation(fra, l.Aar());
@@ -274,7 +303,9 @@ void Trin(Laeser& l) {
             _Modtag_SalgsLinier(&ud, &m);
             break;
         }
-        case 34: _Modtag_NyeStykvaerdier(l.Indeks(24)); break;
+        case 34:
+            _Modtag_NyeStykvaerdier(l.Indeks(24));
+            break;
         case 35: {
             TDekAktieAvanceUdskrift a{};
             _Modtag_AktieAvanceSkatFelter(&a);

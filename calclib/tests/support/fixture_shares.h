@@ -24,7 +24,7 @@ struct GraenseData {
 };
 
 inline TDekGranseVardiRec GrVaerdi(const char* dato, double kurs, double nom,
-                                        double stkStr = 100.0) {
+                                   double stkStr = 100.0) {
     TDekGranseVardiRec v{};
     v.GraenseDato = D(dato);
     v.GraenseKurs = kurs;
@@ -69,7 +69,7 @@ inline GraenseVaerdiU Udpak(const TDekGranseVardiRec& v) {
 }
 
 class AktieKunde {
-public:
+  public:
     explicit AktieKunde(std::int32_t beskatning = 1, std::int32_t giftHeleAaret = 0)
         : beskatning_(beskatning), gift_(giftHeleAaret) {}
     ~AktieKunde() {
@@ -92,7 +92,8 @@ public:
     AktieKunde& Koeb(std::int32_t person, const char* dato, double antal, double kurs,
                      double omk = 0.0, std::int16_t type = 3, std::int16_t hoved = 2,
                      double stkStr = 100.0) {
-        Sidste().Bev.push_back(AktieBev(person, dato, antal, kurs, stkStr, 100.0, omk, type, hoved));
+        Sidste().Bev.push_back(
+            AktieBev(person, dato, antal, kurs, stkStr, 100.0, omk, type, hoved));
         return *this;
     }
     // A sale of `antal` shares (a positive number) at `kurs` per share.
@@ -147,7 +148,8 @@ public:
                 const auto nn = static_cast<std::int32_t>(n);
                 _OverFoer_TGraenseRec(p, nn, &liste[n].Rec);
                 for (std::size_t v = 0; v < liste[n].Vaerdier.size(); ++v) {
-                    _OverFoer_TGranseVardiRec(p, static_cast<std::int32_t>(v), nn, &liste[n].Vaerdier[v]);
+                    _OverFoer_TGranseVardiRec(p, static_cast<std::int32_t>(v), nn,
+                                              &liste[n].Vaerdier[v]);
                 }
             }
         }
@@ -193,7 +195,7 @@ public:
         return ud;
     }
 
-private:
+  private:
     std::int32_t beskatning_;
     std::int32_t gift_;
     bool sendt_ = false;
@@ -201,6 +203,8 @@ private:
     std::vector<GraenseData> graenser_[2];
 };
 
-inline std::string DatoTekst(const TDato& d) { return std::string(d.Tekst); }
+inline std::string DatoTekst(const TDato& d) {
+    return std::string(d.Tekst);
+}
 
 }  // namespace lyro::calc::test

@@ -39,9 +39,9 @@ inline TDekAktieRec AktieRec(const char* kode, std::int32_t nbev, std::int32_t n
 
 // One share movement: antStyk shares (negative: disposal) at price kurs per share.
 inline TDekBevagelseAktieRec AktieBev(std::int32_t person, const char* dato, double antStyk,
-                                      double kurs, double stkStr = 100.0,
-                                      double valKurs = 100.0, double omk = 0.0,
-                                      std::int16_t type = 3, std::int16_t hoved = 2) {
+                                      double kurs, double stkStr = 100.0, double valKurs = 100.0,
+                                      double omk = 0.0, std::int16_t type = 3,
+                                      std::int16_t hoved = 2) {
     TDekBevagelseAktieRec r{};
     r.AntStyk = antStyk;
     Tekst(r.Valuta, "DKK");
@@ -121,20 +121,20 @@ inline TDekAarligOplOblRec OblAarl(std::int32_t person, std::int32_t aar, const 
 
 // Creates the globals of a kind and frees them at the end of the scope.
 class Cyklus {
-public:
+  public:
     explicit Cyklus(std::int32_t kind) : kind_(kind) { _CreateGlobals(kind); }
     ~Cyklus() { _FreeGlobals(kind_); }
     Cyklus(const Cyklus&) = delete;
     Cyklus& operator=(const Cyklus&) = delete;
 
-private:
+  private:
     std::int32_t kind_;
 };
 
 // A calendar-year 2009 cycle prepared for nAktier shares and/or nObl bonds (kind 1, 2 or 3),
 // with 2 decimals for overview amounts.
 class Kalenderaar2009 : public Cyklus {
-public:
+  public:
     Kalenderaar2009(std::int32_t kind, std::int32_t nAktier, std::int32_t nObl,
                     std::int32_t beskatning = 1, std::int32_t giftHeleAaret = 0)
         : Cyklus(kind) {

@@ -35,7 +35,7 @@ inline TDekModificeretKurs ModifKurs(const char* dato, double kurs) {
 
 // Kind 3 by default: the share and the bond block.
 class NQKunde {
-public:
+  public:
     explicit NQKunde(std::int32_t beskatning = 1, std::int32_t kind = 3)
         : beskatning_(beskatning), kind_(kind) {}
     ~NQKunde() {
@@ -177,7 +177,7 @@ public:
         return v;
     }
 
-private:
+  private:
     std::int32_t beskatning_;
     std::int32_t kind_;
     bool sendt_ = false;

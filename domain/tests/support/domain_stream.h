@@ -11,7 +11,7 @@
 namespace lyro::testing_support {
 
 class DomainTestStream : public TStrmDskObj {
-public:
+  public:
     std::unique_ptr<TObjStrmBase> CreateObj(std::int16_t id) override;
 };
 

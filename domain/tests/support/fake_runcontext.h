@@ -8,7 +8,7 @@
 namespace lyro::testing_support {
 
 class FakeRunContext : public RunContext {
-public:
+  public:
     std::string ProgramFolder() const override { return Folder; }
     std::string CustomerFileName() const override { return FileName; }
     std::string CustomerNumber() const override { return Number; }

@@ -2,11 +2,11 @@
 // Loading one tagged object written by the old-layout writer (oldfiles.h) as a file of a given
 // version would give it: FileVersionBeingRead set, the object read through the domain's
 // factory, and the writer's sentinel expected as the next object (exact consumption).
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "domain/edition.h"
 #include "domain/tests/support/domain_stream.h"

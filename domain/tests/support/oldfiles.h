@@ -33,9 +33,15 @@ inline bool In(std::int32_t v, std::initializer_list<Band> bands) {
 
 // ---- Stored pieces ----
 // The business-object part: class id, the two mode bytes, Name.
-inline Bytes Biz(int id, const Bytes& name) { return le16(id) + Bytes(2, '\0') + objString(name); }
-inline Bytes B(int b) { return Bytes(1, static_cast<char>(b)); }
-inline Bytes S(const Bytes& s) { return objString(s); }
+inline Bytes Biz(int id, const Bytes& name) {
+    return le16(id) + Bytes(2, '\0') + objString(name);
+}
+inline Bytes B(int b) {
+    return Bytes(1, static_cast<char>(b));
+}
+inline Bytes S(const Bytes& s) {
+    return objString(s);
+}
 // A business-object list holding the given tagged items (owning, prefixing).
 inline Bytes List(const std::vector<Bytes>& items = {}) {
     Bytes b = Biz(9001, "TBusinessObjList") + le16(105) + le16(static_cast<int>(items.size()));
@@ -43,7 +49,9 @@ inline Bytes List(const std::vector<Bytes>& items = {}) {
     return b + B(1) + B(1);
 }
 // What the band tests put after the object: it must be the next object read.
-inline Bytes Sentinel() { return lyro::test::objInteger(4711); }
+inline Bytes Sentinel() {
+    return lyro::test::objInteger(4711);
+}
 
 // ---- Obsolete types: the notation of their tables ----
 // b = byte, w = 2 bytes, i = int32, d = double, s = tagged string, l = tagged list; a count in
@@ -60,13 +68,26 @@ inline Bytes Emit(const std::string& layout, const Bytes& listItem = Bytes()) {
         if (c == ' ' || c == ',') continue;
         for (int n = 0; n < (count == 0 ? 1 : count); ++n, ++serial) {
             switch (c) {
-                case 'b': out += B(serial); break;
-                case 'w': out += le16(serial); break;
-                case 'i': out += le32(serial * 1000); break;
-                case 'd': out += f64(serial + 0.5); break;
-                case 's': out += S("tekst " + std::to_string(serial)); break;
-                case 'l': out += listItem.empty() ? List() : List({listItem}); break;
-                default: break;
+                case 'b':
+                    out += B(serial);
+                    break;
+                case 'w':
+                    out += le16(serial);
+                    break;
+                case 'i':
+                    out += le32(serial * 1000);
+                    break;
+                case 'd':
+                    out += f64(serial + 0.5);
+                    break;
+                case 's':
+                    out += S("tekst " + std::to_string(serial));
+                    break;
+                case 'l':
+                    out += listItem.empty() ? List() : List({listItem});
+                    break;
+                default:
+                    break;
             }
         }
         count = 0;
@@ -123,14 +144,20 @@ inline std::vector<Row> AarligOplEjendomRows() {
             {{{450, 499}, {510, 639}}, "3d l"},
             {{{640, kTop}}, "4d l"}};
 }
-inline std::vector<Row> AnskafSumUdspecRows() { return {{{{0, 249}}, ""}, {{{250, kTop}}, "s 3d"}}; }
+inline std::vector<Row> AnskafSumUdspecRows() {
+    return {{{{0, 249}}, ""}, {{{250, kTop}}, "s 3d"}};
+}
 inline std::vector<Row> SpecAarligoplRows() {
     return {{{{0, 250}}, "b 3d"},
             {{{251, 539}, {600, 609}}, "b 4d w d"},
             {{{540, 599}, {610, kTop}}, "b 4d w d w d"}};
 }
-inline std::vector<Row> SalgsRecRows() { return {{{{0, 679}}, "l"}, {{{680, kTop}}, ""}}; }
-inline std::vector<Row> AllVersions(const std::string& layout) { return {{{{0, kTop}}, layout}}; }
+inline std::vector<Row> SalgsRecRows() {
+    return {{{{0, 679}}, "l"}, {{{680, kTop}}, ""}};
+}
+inline std::vector<Row> AllVersions(const std::string& layout) {
+    return {{{{0, kTop}}, layout}};
+}
 
 // The obsolete classes by class id with their own tables (15400 is the old sale record's
 // second id).
@@ -144,7 +171,9 @@ inline std::vector<std::pair<int, std::vector<Row>>> ObsoleteTables() {
             {15600, AllVersions("6d i")},   {17700, AllVersions("i s 3b 2i 2b d b")}};
 }
 // A small obsolete object that nests in the lists above (an old sale: 6d, i).
-inline Bytes SalgsObjOld() { return Biz(15600, "TSalgsObjOld") + Emit("6d i"); }
+inline Bytes SalgsObjOld() {
+    return Biz(15600, "TSalgsObjOld") + Emit("6d i");
+}
 
 // ---- Share limits ----
 // "DK00", the number and the check digit of the system's ISIN rule: counted from the left, each
@@ -153,7 +182,8 @@ inline Bytes SalgsObjOld() { return Biz(15600, "TSalgsObjOld") + Emit("6d i"); }
 inline Bytes OldIsin(std::int32_t n) {
     const std::string body = "DK00" + std::to_string(n);
     std::string digits;
-    for (char c : body) digits += (c >= 'A' && c <= 'Z') ? std::to_string(c - 'A' + 10) : std::string(1, c);
+    for (char c : body)
+        digits += (c >= 'A' && c <= 'Z') ? std::to_string(c - 'A' + 10) : std::string(1, c);
     int sum = 0;
     for (std::size_t i = 0; i < digits.size(); ++i) {
         const int d = (digits[i] - '0') * (i % 2 == 0 ? 2 : 1);
@@ -170,18 +200,24 @@ inline Bytes GranseObj(std::int32_t v, double kurs, double nom, double stk) {
 inline Bytes GransePrAktie(std::int32_t v, const Bytes& isin, std::int32_t oldNumber,
                            const std::vector<Bytes>& values) {
     Bytes b = Biz(14800, "");
-    if (v >= 200) b += S(isin);
-    else b += le32(oldNumber);
+    if (v >= 200)
+        b += S(isin);
+    else
+        b += le32(oldNumber);
     if (v >= 660) b += B(1);
     return b + List(values);
 }
-inline Bytes HeaderDato(double date) { return Biz(16100, "THeaderDatoObj") + f64(date); }
+inline Bytes HeaderDato(double date) {
+    return Biz(16100, "THeaderDatoObj") + f64(date);
+}
 inline Bytes AktieGranserAll(const std::vector<Bytes>& limits, const std::vector<Bytes>& dates) {
     return Biz(14600, "TAktieGranserAll") + le32(0) + List(limits) + List(dates);
 }
 
 // ---- Papers, movements and annual records ----
-inline Bytes Valuta(const Bytes& code, double rate) { return Biz(16700, "TValuta") + S(code) + f64(rate); }
+inline Bytes Valuta(const Bytes& code, double rate) {
+    return Biz(16700, "TValuta") + S(code) + f64(rate);
+}
 inline Bytes OSkat() {
     const Bytes line = Biz(16200, "TSkatLinieObj") + f64(0) + f64(0) + f64(0);
     const Bytes group = Biz(16300, "TOvfSkatObj") + List({line, line});
@@ -238,8 +274,10 @@ inline Bytes BevagelseAktie(std::int32_t v, const ShareMovementSample& m = Share
               MovementBase(v, m.Nominel, m.PostType, m.Dato, m.Ejer, m.Omkostninger);
     b += B(In(v, {{460, 499}, {525, 659}}) ? 9 : m.Aktietype);
     b += f64(38000) + f64(m.Nominel) + f64(120) + B(1);
-    if (In(v, {{360, 399}, {410, kTop}})) b += f64(12.125);
-    else if (In(v, {{200, 359}, {400, 409}})) b += le32(m.Count);
+    if (In(v, {{360, 399}, {410, kTop}}))
+        b += f64(12.125);
+    else if (In(v, {{200, 359}, {400, 409}}))
+        b += le32(m.Count);
     if (v >= 350) b += f64(3.375);
     if (In(v, {{350, 459}, {500, 524}})) b += B(6);
     if (v >= 200) b += Valuta("SEK", 80) + f64(m.Stykstoerrelse);
@@ -255,7 +293,9 @@ inline Bytes BevagelseObligation(std::int32_t v, double third = -2, int postType
     return b;
 }
 // Annual records of 2005, owner 1; every value its own number.
-inline Bytes AarligOplBase(std::int32_t v) { return le32(2005) + (v >= 200 ? B(1) : Bytes()); }
+inline Bytes AarligOplBase(std::int32_t v) {
+    return le32(2005) + (v >= 200 ? B(1) : Bytes());
+}
 inline Bytes AarligOplAktie(std::int32_t v) {
     Bytes b = Biz(13900, "TAarligOplAktie") + AarligOplBase(v) + f64(38717) + f64(150) + f64(11);
     if (v >= 200) b += f64(12) + f64(13) + Valuta("NOK", 90);
@@ -265,7 +305,8 @@ inline Bytes AarligOplAktie(std::int32_t v) {
     return b;
 }
 inline Bytes AarligOplObligation(std::int32_t v) {
-    Bytes b = Biz(14000, "TAarligOplObligation") + AarligOplBase(v) + f64(38717) + f64(99) + f64(21);
+    Bytes b =
+        Biz(14000, "TAarligOplObligation") + AarligOplBase(v) + f64(38717) + f64(99) + f64(21);
     if (v >= 200) b += f64(22) + f64(104);
     if (v >= 220) b += f64(23);
     if (v >= 350) b += f64(24) + f64(25) + f64(26);
@@ -287,7 +328,9 @@ inline Bytes Aktie(std::int32_t v, const std::vector<Bytes>& movements,
     if (v >= 350) b += B(0);
     return b + OSkat();
 }
-inline Bytes Aktie(std::int32_t v) { return Aktie(v, {BevagelseAktie(v)}, {AarligOplAktie(v)}); }
+inline Bytes Aktie(std::int32_t v) {
+    return Aktie(v, {BevagelseAktie(v)}, {AarligOplAktie(v)});
+}
 // A bond with one movement and one annual record, owner byte 1 below 200, VPRegistreret 0
 // where stored.
 inline Bytes Obligation(std::int32_t v, const std::vector<Bytes>& movements,
@@ -311,17 +354,38 @@ inline std::vector<Band> PaperBaseBands() {
 inline std::vector<Band> ShareBands() {
     std::vector<Band> b = PaperBaseBands();
     // The share's part; its movements (base and share part); its annual records.
-    for (Band x : std::vector<Band>{{660, kTop}, {350, 659}, {200, 349}, {460, 499}, {525, kTop},
-                                    {350, 459}, {500, 524}, {525, 659}, {360, 399}, {410, 459},
-                                    {350, 359}, {400, 409}, {630, kTop}, {350, 629}, {0, 199}})
+    for (Band x : std::vector<Band>{{660, kTop},
+                                    {350, 659},
+                                    {200, 349},
+                                    {460, 499},
+                                    {525, kTop},
+                                    {350, 459},
+                                    {500, 524},
+                                    {525, 659},
+                                    {360, 399},
+                                    {410, 459},
+                                    {350, 359},
+                                    {400, 409},
+                                    {630, kTop},
+                                    {350, 629},
+                                    {0, 199}})
         b.push_back(x);
     return b;
 }
 inline std::vector<Band> BondBands() {
     std::vector<Band> b = PaperBaseBands();
-    for (Band x : std::vector<Band>{{450, 499}, {510, kTop}, {200, 449}, {500, 509}, {680, kTop},
-                                    {200, 679}, {350, 459}, {500, 524}, {200, 349}, {350, kTop},
-                                    {220, 349}, {200, 219}})
+    for (Band x : std::vector<Band>{{450, 499},
+                                    {510, kTop},
+                                    {200, 449},
+                                    {500, 509},
+                                    {680, kTop},
+                                    {200, 679},
+                                    {350, 459},
+                                    {500, 524},
+                                    {200, 349},
+                                    {350, kTop},
+                                    {220, 349},
+                                    {200, 219}})
         b.push_back(x);
     return b;
 }
@@ -332,25 +396,34 @@ inline Bytes BevagelseAnlagOld(std::int32_t v) {
            Emit(LayoutAt(BevagelseAnlagRows(), v));
 }
 inline Bytes AarligOplAnlagOld(std::int32_t v) {
-    return Biz(14100, "TAarligOplAnlagOld") + AarligOplBase(v) + Emit(LayoutAt(AarligOplAnlagRows(), v));
+    return Biz(14100, "TAarligOplAnlagOld") + AarligOplBase(v) +
+           Emit(LayoutAt(AarligOplAnlagRows(), v));
 }
 // What an obsolete class's parent stores before the class's own fields at version v.
 inline Bytes ObsoletePrefix(int id, std::int32_t v) {
     const Bytes asset = PaperBase(v, 0, {BevagelseAnlagOld(v)}, {AarligOplAnlagOld(v)}) +
                         Emit(LayoutAt(DriftsAnlagRows(), v));
     switch (id) {
-        case 13100: return PaperBase(v, 0, {BevagelseAnlagOld(v)}, {AarligOplAnlagOld(v)});
-        case 16900: return asset;
-        case 13500: return MovementBase(v, 1000, 1);
-        case 17000: return MovementBase(v, 1000, 1) + Emit(LayoutAt(BevagelseAnlagRows(), v));
-        case 14100: return AarligOplBase(v);
-        case 17100: return AarligOplBase(v) + Emit(LayoutAt(AarligOplAnlagRows(), v));
-        default: return Bytes();
+        case 13100:
+            return PaperBase(v, 0, {BevagelseAnlagOld(v)}, {AarligOplAnlagOld(v)});
+        case 16900:
+            return asset;
+        case 13500:
+            return MovementBase(v, 1000, 1);
+        case 17000:
+            return MovementBase(v, 1000, 1) + Emit(LayoutAt(BevagelseAnlagRows(), v));
+        case 14100:
+            return AarligOplBase(v);
+        case 17100:
+            return AarligOplBase(v) + Emit(LayoutAt(AarligOplAnlagRows(), v));
+        default:
+            return Bytes();
     }
 }
 // A fixed asset as version v stores it (the lists a customer of older versions drops).
 inline Bytes DriftsAnlagOld(std::int32_t v) {
-    return Biz(13100, "TDriftsAnlagOld") + ObsoletePrefix(13100, v) + Emit(LayoutAt(DriftsAnlagRows(), v));
+    return Biz(13100, "TDriftsAnlagOld") + ObsoletePrefix(13100, v) +
+           Emit(LayoutAt(DriftsAnlagRows(), v));
 }
 
 // ---- The customer ----
@@ -399,50 +472,54 @@ inline Bytes ReservBlok() {
     for (int i = 1; i <= 16; ++i) b += B(i);
     return b;
 }
-inline Bytes Person(const Bytes& navn, const Bytes& cpr) { return Biz(12700, "TPerson") + S(navn) + S(cpr); }
+inline Bytes Person(const Bytes& navn, const Bytes& cpr) {
+    return Biz(12700, "TPerson") + S(navn) + S(cpr);
+}
 
 // The customer as layout `KundeLayout(v)` holds it: papers and subgroups as given (already in
 // the form of version v), the limits one person entry with one date; dropped lists hold old
 // objects.
 inline Bytes Kunde(std::int32_t v, const KundeSample& k = KundeSample(),
-                   const std::vector<Bytes>& aktier = {}, const std::vector<Bytes>& obligationer = {},
+                   const std::vector<Bytes>& aktier = {},
+                   const std::vector<Bytes>& obligationer = {},
                    const Bytes& graenserAll = AktieGranserAll({}, {HeaderDato(38717)})) {
     Bytes b = Biz(12600, "TKunde");
     // 1
     b += S(k.KundeTekst) + S(k.Adresse1) + S(k.Adresse2) + S(k.Adresse3) + S(k.Adresse4) +
          le32(k.PostNr) + S(k.PostBy) + S(k.Telefon);
-    if (KundeHas("ABCDEF", v)) b += S(k.SeNr);                              // 2
-    if (KundeHas("GHI", v)) b += le32(k.SeNrOld);                           // 2a
-    if (KundeHas("ABCDEFGH", v))                                            // 3
+    if (KundeHas("ABCDEF", v)) b += S(k.SeNr);     // 2
+    if (KundeHas("GHI", v)) b += le32(k.SeNrOld);  // 2a
+    if (KundeHas("ABCDEFGH", v))                   // 3
         b += B(k.Civilstand) + B(k.GiftHeleAaret) + B(k.Beskatning) + B(k.Regnskabsprincip);
     if (KundeHas("I", v)) b += B(k.Civilstand) + B(k.Beskatning) + B(k.Regnskabsprincip);  // 3a
-    if (KundeHas("I", v)) b += f64(1.5) + f64(2.5) + f64(3.5) + B(7) + B(8) + B(9);      // 3b
+    if (KundeHas("I", v)) b += f64(1.5) + f64(2.5) + f64(3.5) + B(7) + B(8) + B(9);        // 3b
     b += le32(k.ReservInt2) + f64(k.P1) + f64(k.P2First) + f64(k.P2) + le32(k.ReservInt3First) +
-         le32(k.ReservInt4First);                                           // 4
+         le32(k.ReservInt4First);                                             // 4
     if (KundeHas("ABCDEF", v)) b += le32(k.ReservInt3) + le32(k.ReservInt4);  // 5
-    if (KundeHas("G", v)) b += le32(k.ReservInt3);                          // 5a
-    if (KundeHas("H", v)) b += B(5) + B(6);                                 // 5b
-    b += ReservBlok() + le32(k.ReservInt1);                                 // 6
-    if (KundeHas("ABCDE", v)) b += f64(k.StartDato) + f64(k.SlutDato);      // 7
-    if (KundeHas("I", v)) b += le32(99) + le32(k.ReservTekstOld);           // 7a
-    if (KundeHas("ABCDEFGH", v)) b += B(k.PersonValgt) + S(k.ReservTekst);  // 8
+    if (KundeHas("G", v)) b += le32(k.ReservInt3);                            // 5a
+    if (KundeHas("H", v)) b += B(5) + B(6);                                   // 5b
+    b += ReservBlok() + le32(k.ReservInt1);                                   // 6
+    if (KundeHas("ABCDE", v)) b += f64(k.StartDato) + f64(k.SlutDato);        // 7
+    if (KundeHas("I", v)) b += le32(99) + le32(k.ReservTekstOld);             // 7a
+    if (KundeHas("ABCDEFGH", v)) b += B(k.PersonValgt) + S(k.ReservTekst);    // 8
     if (KundeHas("ABCD", v)) b += B(k.VurderingFast) + B(k.VrdiansSlutkurs) + B(k.PrincipGns);  // 9
-    if (KundeHas("AB", v)) b += S(k.Email);                                 // 10
-    b += Person(k.Navn1, k.Cpr1) + Person(k.Navn2, k.Cpr2);                 // 11
-    if (KundeHas("I", v)) b += List({SalgsObjOld()});                       // 11a
-    b += List(aktier) + List(obligationer);                                 // 12
-    const std::vector<Bytes> anlaeg = k.Anlaeg.empty() ? std::vector<Bytes>{SalgsObjOld()} : k.Anlaeg;
-    if (KundeHas("BCDEF", v)) b += List(anlaeg) + List();                   // 13
-    if (KundeHas("GHI", v)) b += List(anlaeg);                              // 13a
-    if (KundeHas("ABCD", v))                                                // 14
+    if (KundeHas("AB", v)) b += S(k.Email);                  // 10
+    b += Person(k.Navn1, k.Cpr1) + Person(k.Navn2, k.Cpr2);  // 11
+    if (KundeHas("I", v)) b += List({SalgsObjOld()});        // 11a
+    b += List(aktier) + List(obligationer);                  // 12
+    const std::vector<Bytes> anlaeg =
+        k.Anlaeg.empty() ? std::vector<Bytes>{SalgsObjOld()} : k.Anlaeg;
+    if (KundeHas("BCDEF", v)) b += List(anlaeg) + List();  // 13
+    if (KundeHas("GHI", v)) b += List(anlaeg);             // 13a
+    if (KundeHas("ABCD", v))                               // 14
         b += List({Biz(17500, "TUndergruppeObj") + le32(1) + S("Bank") + B(1)});
     if (KundeHas("ABCDEFGH", v)) b += Biz(16800, "") + List({graenserAll});  // 15
-    if (KundeHas("I", v)) b += graenserAll;                                 // 15a
-    if (KundeHas("CDEFGHI", v))                                             // 16
+    if (KundeHas("I", v)) b += graenserAll;                                  // 15a
+    if (KundeHas("CDEFGHI", v))                                              // 16
         b += Biz(16600, "TFremFortUndSkudPersOld") +
              List({Biz(14900, "TFremFortUndSkudObj") +
                    List({Biz(15000, "TSingFremFUndSkudObj") + le32(1) + f64(2) + le32(3)})});
-    if (KundeHas("BC", v)) b += List({SalgsObjOld()});                      // 17
+    if (KundeHas("BC", v)) b += List({SalgsObjOld()});  // 17
     return b;
 }
 

@@ -5,7 +5,9 @@
 namespace lyro::testing_support {
 namespace {
 
-std::string Flag(bool b) { return b ? "1" : "0"; }
+std::string Flag(bool b) {
+    return b ? "1" : "0";
+}
 
 }  // namespace
 
@@ -54,8 +56,8 @@ double RecordingCalcService::BeregnObligationBevHandelsrente(std::uint8_t tilskr
                                                              double rentesats, double terminsdato,
                                                              double valoerdato, double nominel) {
     Record("BeregnObligationBevHandelsrente(" + std::to_string(tilskrivning) + "," +
-                    std::to_string(rentesats) + "," + std::to_string(terminsdato) + "," +
-                    std::to_string(valoerdato) + "," + std::to_string(nominel) + ")");
+           std::to_string(rentesats) + "," + std::to_string(terminsdato) + "," +
+           std::to_string(valoerdato) + "," + std::to_string(nominel) + ")");
     return Handelsrente;
 }
 

@@ -11,7 +11,7 @@
 namespace lyro::testing_support {
 
 class RecordingCalcService : public CalcService {
-public:
+  public:
     void SetKunde(TKunde* kunde) override;
     void BeregnAarlAktie(const std::string& isin) override;
     void BeregnAarlObligation(const std::string& isin) override;
@@ -36,7 +36,7 @@ public:
     double Handelsrente = 0;
     std::string FailAt;
 
-private:
+  private:
     void Record(std::string line);
 };
 

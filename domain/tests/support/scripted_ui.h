@@ -18,7 +18,7 @@ struct ShownMessage {
 };
 
 class ScriptedUserInteraction : public UserInteraction {
-public:
+  public:
     int ShowMessageDlgCentered(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
                                int helpContext) override;
     AktieSplitAnswer ShowAktieSplit(TAktie& aktie, std::uint8_t owner, int index) override;

@@ -10,13 +10,13 @@ namespace lyro {
 void SetBusyCursorHook(std::function<void(bool busy)> hook);
 
 class TBusyCursor {
-public:
+  public:
     TBusyCursor();
     ~TBusyCursor();
     TBusyCursor(const TBusyCursor&) = delete;
     TBusyCursor& operator=(const TBusyCursor&) = delete;
 
-private:
+  private:
     bool shown_ = false;
 };
 

@@ -29,10 +29,13 @@ class TProgPrint;
 using TNotifyEvent = std::function<void(TProgPrint& sender)>;
 using THeaderEvent = std::function<void(TProgPrint& sender, bool isFormHeader)>;
 using TFooterEvent = std::function<void(TProgPrint& sender, bool isFormFooter)>;
-using TUserCode1Event = std::function<void(TProgPrint& sender, std::uint8_t mode, std::string& codeStr)>;
-using TUserCode2Event = std::function<void(TProgPrint& sender, std::uint8_t mode, std::uint16_t page,
-                                           std::uint16_t totPages, std::string& codeStr)>;
-using TIsStringANumberEvent = std::function<void(TProgPrint& sender, const std::string& s, bool& isNumber)>;
+using TUserCode1Event =
+    std::function<void(TProgPrint& sender, std::uint8_t mode, std::string& codeStr)>;
+using TUserCode2Event =
+    std::function<void(TProgPrint& sender, std::uint8_t mode, std::uint16_t page,
+                       std::uint16_t totPages, std::string& codeStr)>;
+using TIsStringANumberEvent =
+    std::function<void(TProgPrint& sender, const std::string& s, bool& isNumber)>;
 
 // Output selection of a print.
 struct PrintRangeKind {
@@ -45,7 +48,7 @@ struct PreviewResult {
 };
 
 class TProgPrint : public TProgPrint0 {
-public:
+  public:
     TProgPrint();
     ~TProgPrint() override;
     TProgPrint(const TProgPrint&) = delete;
@@ -157,10 +160,10 @@ public:
 
     bool TableChanged = false;
 
-private:
+  private:
     // What the document reads of the building component: the stored page settings.
     class Registration : public TActivePrintComponent {
-    public:
+      public:
         explicit Registration(TProgPrint& p) : p_(p) {}
         double LeftMargin() const override { return p_.leftMargin_; }
         double RightMargin() const override { return p_.rightMargin_; }
@@ -168,12 +171,13 @@ private:
         bool FormFooterOnFirstPage() const override { return p_.FormFooterOnFirstPage; }
         void SetUserCodes(const std::vector<std::string>& names) override { p_.userCodes_ = names; }
 
-    private:
+      private:
         TProgPrint& p_;
     };
 
     bool InDocument() const { return active_ || outputting_; }
-    void SetMargin(double& stored, double TSettingsRec::*field, void (TDocuObj::*setter)(double), double x);
+    void SetMargin(double& stored, double TSettingsRec::*field, void (TDocuObj::*setter)(double),
+                   double x);
     // Ends a build that an exception interrupted: nothing stays registered or built.
     void AbandonBuild() noexcept;
     void DropMapping() noexcept;

@@ -7,7 +7,7 @@
 namespace lyro {
 
 class TShellDocuObj : public TDocuObj {
-public:
+  public:
     const char* ClassName() const override { return "TShellDocuObj"; }
     void GetHeader(bool isFormHeader) override;
     void GetFooter(bool isFormFooter) override;

@@ -21,7 +21,7 @@ class TTablePrint;
 class TProgPrint;
 
 class TSingCell {
-public:
+  public:
     explicit TSingCell(TTablePrint* owner) : owner_(owner) {}
 
     // Justification: 0 LeftCell, 1 CenterCell, 2 RightCell, 3 DecimCell; any other value 0.
@@ -48,7 +48,7 @@ public:
     // Still in its component's column list.
     bool Attached() const { return owner_ != nullptr; }
 
-private:
+  private:
     friend class TTablePrint;
     // The bound table's cell at this column (appending cells up to it); nullptr when detached
     // or no table is bound.
@@ -61,10 +61,11 @@ private:
     TTablePrint* owner_;
 };
 
-using TTableCode1Event = std::function<void(TTablePrint& sender, std::uint8_t mode, std::string& codeStr)>;
+using TTableCode1Event =
+    std::function<void(TTablePrint& sender, std::uint8_t mode, std::string& codeStr)>;
 
 class TTablePrint : public TTablePrint0 {
-public:
+  public:
     TTablePrint() = default;
     ~TTablePrint() override;
     TTablePrint(const TTablePrint&) = delete;
@@ -97,7 +98,7 @@ public:
     TProgPrint* Print() const;
     void MarkChanged();
 
-private:
+  private:
     friend class TSingCell;
     void DetachAll();
     int IndexOf(const TSingCell* cell) const;

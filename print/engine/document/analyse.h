@@ -11,7 +11,7 @@ class TDocuObj;
 class TPageObj;
 
 class TAnalyseObj {
-public:
+  public:
     // Counts the codes of every page part of the document.
     void Analyse(const TDocuObj& document);
     void AnalysePart(const TPageObj& part);
@@ -20,7 +20,7 @@ public:
     void WriteTo(std::ostream& f, int indent) const;
     int Count(const std::string& name) const;
 
-private:
+  private:
     std::map<std::string, int> counts_;
 };
 

@@ -17,7 +17,12 @@ namespace lyro {
 class TTransObj;
 
 enum TBlockType : std::uint8_t { bt_None = 0, bt_PageProtect = 1, bt_Other = 2 };
-enum TBlockAction : std::uint8_t { bac_None = 0, bac_PageProtect = 1, bac_WrBlock = 2, bac_DropBlock = 3 };
+enum TBlockAction : std::uint8_t {
+    bac_None = 0,
+    bac_PageProtect = 1,
+    bac_WrBlock = 2,
+    bac_DropBlock = 3
+};
 
 // Where the document stood when a block was opened, given back when it ends.
 struct TBlockPosition {
@@ -28,7 +33,7 @@ struct TBlockPosition {
 };
 
 class TBlockObj {
-public:
+  public:
     TBlockObj(std::string name, TBlockType type, TBlockObj* parent, double extraLeading,
               const TSettingsRec& settings);
     ~TBlockObj();
@@ -79,7 +84,7 @@ public:
     std::unique_ptr<TPageObj> BlockPage;  // the block's own lines; none for the root
     TBlockPosition Saved;
     double HeightPage = 0, HeightTree = 0;
-    std::unique_ptr<TTableObj> TableDef;      // the table in force when the block opened
+    std::unique_ptr<TTableObj> TableDef;         // the table in force when the block opened
     std::unique_ptr<TTblHeadObj> TableHeadCopy;  // a table head defined inside the block
 
     // The block's lines and children in document order (the order of the replay): children
@@ -91,7 +96,7 @@ public:
     };
     std::vector<TItem> Order() const;
 
-private:
+  private:
     // The last line of the items before end (dropped children give none).
     TLineObj* LastBefore(const std::vector<TItem>& items, std::size_t end) const;
     // The line before a line or a child of this block in document order.
@@ -99,7 +104,7 @@ private:
 };
 
 class TBlockStruct {
-public:
+  public:
     TBlockStruct();
 
     // A child of the current block, which it becomes.
@@ -117,7 +122,7 @@ public:
     // "****TBlockStruct****", then the tree from the root down.
     void DumpToText(std::ostream& f, int indent) const;
 
-private:
+  private:
     std::unique_ptr<TBlockObj> root_;
     TBlockObj* current_;
 };

@@ -10,7 +10,7 @@
 namespace lyro {
 
 class TActivePrintComponent {
-public:
+  public:
     virtual ~TActivePrintComponent() = default;
     virtual double LeftMargin() const = 0;
     virtual double RightMargin() const = 0;

@@ -12,7 +12,7 @@
 namespace lyro {
 
 class TSingDocuObj : public TCodeBaseObj {
-public:
+  public:
     LYRO_STORED_CLASS(TSingDocuObj, 2190)
     TSingDocuObj();
 
@@ -29,19 +29,19 @@ public:
 };
 
 class THeaderObj : public TSingDocuObj {
-public:
+  public:
     LYRO_STORED_CLASS(THeaderObj, 2200)
     void DumpToText(std::ostream& f, int indent) const override;
 };
 
 class TFooterObj : public TSingDocuObj {
-public:
+  public:
     LYRO_STORED_CLASS(TFooterObj, 2210)
     void DumpToText(std::ostream& f, int indent) const override;
 };
 
 class TDocuPageObj : public TCodeBaseObj {
-public:
+  public:
     LYRO_STORED_CLASS(TDocuPageObj, 2220)
     TDocuPageObj();
 
@@ -55,7 +55,7 @@ public:
 };
 
 class TEmbedPageObj : public TCodeBaseObj {
-public:
+  public:
     LYRO_STORED_CLASS(TEmbedPageObj, 2160)
     TEmbedPageObj();
     std::unique_ptr<TPageObj> Page;
@@ -65,12 +65,12 @@ public:
     bool IsEqual(const TObjBase* other) const override;
     void DumpToText(std::ostream& f, int indent) const override;
 
-protected:
+  protected:
     void DumpAs(std::ostream& f, int indent, const char* title) const;
 };
 
 class TTblHeadObj : public TEmbedPageObj {
-public:
+  public:
     LYRO_STORED_CLASS(TTblHeadObj, 2170)
     std::string GetDescription() const override { return "<TblHead>"; }
     void DumpToText(std::ostream& f, int indent) const override {
@@ -79,7 +79,7 @@ public:
 };
 
 class TTblFootObj : public TEmbedPageObj {
-public:
+  public:
     LYRO_STORED_CLASS(TTblFootObj, 2180)
     std::string GetDescription() const override { return "<TblFoot>"; }
     void DumpToText(std::ostream& f, int indent) const override {
@@ -90,12 +90,12 @@ public:
 // The horizontal page of a table too wide for the paper, and a line of it: the document never
 // splits a table across pages sideways, so they are known by name and id only.
 class THorzPageObj : public TObjStrmBase {
-public:
+  public:
     LYRO_STORED_CLASS(THorzPageObj, 2270)
 };
 
 class THorzLineObj : public TObjStrmBase {
-public:
+  public:
     LYRO_STORED_CLASS(THorzLineObj, 2280)
 };
 

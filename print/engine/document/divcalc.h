@@ -36,7 +36,7 @@ struct TWrapRecObj {
 };
 
 class TDivCalcObj {
-public:
+  public:
     // Merges every run of neighbouring plain texts of every part of every page.
     void MergeAdjacentTexts(TDocuObj& document) const;
     // Pages at the end whose body is empty, up to the first that is not; 0 below two pages.
@@ -61,7 +61,7 @@ public:
     std::vector<TWrappedLine> WrapText(TDocuObj& document, const std::string& text, bool noWrap,
                                        double width, bool& numberCheck) const;
 
-private:
+  private:
     // What wrapping a row needs: each cell's lines, the table in force at the row's end, the
     // most lines of a cell and whether a number overflows its cell.
     struct TWrapPlan {

@@ -30,7 +30,7 @@ struct TLineMetrics {
 inline constexpr double kTwelvePointsCm = 12 * 2.54 / 72;
 
 class TDocuObj : public TObjBase {
-public:
+  public:
     TDocuObj();
     ~TDocuObj() override;
     const char* ClassName() const override { return "TDocuObj"; }
@@ -38,12 +38,16 @@ public:
     // The six events; the defaults do nothing (IsStringANumber: IsNumberString).
     virtual void GetHeader(bool isFormHeader) { (void)isFormHeader; }
     virtual void GetFooter(bool isFormFooter) { (void)isFormFooter; }
-    virtual void GetUserCode1(std::uint8_t mode, std::string& codeStr) { (void)mode, (void)codeStr; }
+    virtual void GetUserCode1(std::uint8_t mode, std::string& codeStr) {
+        (void)mode, (void)codeStr;
+    }
     virtual void GetUserCode2(std::uint8_t mode, std::uint16_t page, std::uint16_t totPages,
                               std::string& codeStr) {
         (void)mode, (void)page, (void)totPages, (void)codeStr;
     }
-    virtual void GetTableCode1(std::uint8_t mode, std::string& codeStr) { (void)mode, (void)codeStr; }
+    virtual void GetTableCode1(std::uint8_t mode, std::string& codeStr) {
+        (void)mode, (void)codeStr;
+    }
     virtual void IsStringANumber(const std::string& s, bool& isNumber);
 
     // Life cycle.
@@ -173,7 +177,7 @@ public:
     // drawn rule segments of the table rows.
     int MergedRulePairs = 0, DrawnRuleSegments = 0;
 
-private:
+  private:
     struct SavedStateRec {
         TSettingsRec Settings;
         std::uint16_t PageNo = 0, LineNo = 0, CodeNo = 0;
@@ -210,7 +214,8 @@ private:
     void Capture(int which);
     void ResolveUserCode1(TPageObj& part, std::uint8_t mode);
     void ResolveTableCode1(TPageObj& part, std::uint8_t mode);
-    void ResolveUserCode2(TPageObj& part, std::uint8_t mode, std::uint16_t page, std::uint16_t total);
+    void ResolveUserCode2(TPageObj& part, std::uint8_t mode, std::uint16_t page,
+                          std::uint16_t total);
     void CollectPlaceholders(std::vector<std::string>& names) const;
 
     // The block replay: one block of the tree, one of its lines, a page break that carries no

@@ -35,7 +35,7 @@ TSettingsRec InitSettingsRec();
 using CodeList = std::vector<std::unique_ptr<TCodeBaseObj>>;
 
 class TSettingsObj : public TCodeBaseObj {
-public:
+  public:
     LYRO_STORED_CLASS(TSettingsObj, 2161)
     TSettingsObj() = default;
     explicit TSettingsObj(const TSettingsRec& rec) : Rec(rec) {}
@@ -56,7 +56,7 @@ public:
 // The settings marker of a line: the settings in force where the line begins. It names the
 // same stored id as its base (the ids only name classes; nothing is stored).
 class TSettingsLeadObj : public TSettingsObj {
-public:
+  public:
     LYRO_STORED_CLASS(TSettingsLeadObj, 2161)
     using TSettingsObj::TSettingsObj;
     std::string GetDescription() const override { return "<SettingsLeadObj>"; }

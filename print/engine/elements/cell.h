@@ -50,7 +50,7 @@ struct TCellFields {
 };
 
 class TCellObj : public TCodeBaseObj {
-public:
+  public:
     LYRO_STORED_CLASS(TCellObj, 2250)
 
     const TCellFields& Fields() const { return f_; }
@@ -113,7 +113,7 @@ public:
     bool IsEqual(const TObjBase* other) const override;
     void DumpToText(std::ostream& f, int indent) const override;
 
-private:
+  private:
     friend class TTableObj;  // keeps the pixel fields and positions (geometry)
     TCellFields f_;
 };

@@ -93,17 +93,17 @@ struct StrKind {
 
 // Base of all codes; no fields.
 class TCodeBaseObj : public TObjStrmBase {
-public:
+  public:
     LYRO_STORED_CLASS(TCodeBaseObj, 2000)
 
-protected:
+  protected:
     // The end of IsEqual: same, or the NotEqual hook is called and the answer is false.
     bool Same(bool same) const { return same || (NotEqual() && false); }
 };
 
 // A switch without value.
 class TCodeSingObj : public TCodeBaseObj {
-public:
+  public:
     LYRO_STORED_CLASS(TCodeSingObj, 2010)
     TCodeSingObj() = default;
     explicit TCodeSingObj(std::uint8_t kind) : Kind(kind) {}
@@ -118,7 +118,7 @@ public:
 // from the one field list of all four; each class describes its own kinds.
 template <class Self, class V, class Codec>
 class TCodeValueObj : public TFielded<Self, TCodeBaseObj> {
-public:
+  public:
     static constexpr unsigned kDumps = fields::kDumpNone;  // the stream base's line only
     TCodeValueObj() = default;
     TCodeValueObj(std::uint8_t kind, V value) : Kind(kind), Value(value) {}
@@ -134,7 +134,7 @@ public:
 
 // A size in points or a cell index.
 class TCodeIntegerObj : public TCodeValueObj<TCodeIntegerObj, std::int32_t, fields::CInt32> {
-public:
+  public:
     LYRO_STORED_CLASS(TCodeIntegerObj, 2020)
     using TCodeValueObj::TCodeValueObj;
     std::string GetDescription() const override;  // "<FONTSIZE:12>"
@@ -142,7 +142,7 @@ public:
 
 // A colour (red in the low byte, then green, then blue).
 class TCodeLongIntObj : public TCodeValueObj<TCodeLongIntObj, std::int32_t, fields::CInt32> {
-public:
+  public:
     LYRO_STORED_CLASS(TCodeLongIntObj, 2030)
     using TCodeValueObj::TCodeValueObj;
     std::string GetDescription() const override;  // "<FONTCOLOR:255>"
@@ -150,7 +150,7 @@ public:
 
 // Centimetres or a factor.
 class TCodeDoubleObj : public TCodeValueObj<TCodeDoubleObj, double, fields::CDouble> {
-public:
+  public:
     LYRO_STORED_CLASS(TCodeDoubleObj, 2040)
     using TCodeValueObj::TCodeValueObj;
     std::string GetDescription() const override;  // "<LMARGIN:     1,500>"
@@ -158,7 +158,7 @@ public:
 
 // On or off.
 class TCodeBooleanObj : public TCodeValueObj<TCodeBooleanObj, bool, printfields::CBool> {
-public:
+  public:
     LYRO_STORED_CLASS(TCodeBooleanObj, 2050)
     using TCodeValueObj::TCodeValueObj;
     std::string GetDescription() const override;  // "<BOLD:true>"
@@ -166,7 +166,7 @@ public:
 
 // A text run.
 class TCodeStrObj : public TCodeBaseObj {
-public:
+  public:
     LYRO_STORED_CLASS(TCodeStrObj, 2060)
     TCodeStrObj() = default;
     TCodeStrObj(std::uint8_t strKind, std::string text)
@@ -184,14 +184,14 @@ public:
     // as stored or, without matchCase, after UpperStr of both.
     bool ContainsText(const std::string& text, bool matchCase) const override;
 
-private:
+  private:
     std::uint8_t strKind_ = StrKind::TextRun;
     std::string text_;
 };
 
 // A named text: a font name or a placeholder of the document. StrKind is 1.
 class TCodeTxtObj : public TCodeStrObj {
-public:
+  public:
     LYRO_STORED_CLASS(TCodeTxtObj, 2070)
     TCodeTxtObj() : TCodeStrObj(StrKind::NamedText, "") {}
     TCodeTxtObj(std::uint8_t txtKind, std::string text)
@@ -207,7 +207,7 @@ public:
 // every line and the largest ascent and descent of them (centimetres). The segment count and
 // the widths are fixed when the object is made from its text.
 class TCodeWrapObj : public TFielded<TCodeWrapObj, TCodeStrObj> {
-public:
+  public:
     LYRO_STORED_CLASS(TCodeWrapObj, 2080)
     static constexpr unsigned kDumps = fields::kDumpNone;
     TCodeWrapObj() : TCodeWrapObj("") {}
@@ -218,7 +218,8 @@ public:
         v(fields::Field<printfields::CChar>(&T::separator_, "Separator"));
         v(fields::Field<printfields::CSingle>(&T::MaxDescent, "MaxDescent"));
         v(fields::Field<printfields::CSingle>(&T::MaxAscent, "MaxAscent"));
-        v(fields::Field<fields::CValueList<fields::CInt32, printfields::CSingle>>(&T::widths_, "Widths"));
+        v(fields::Field<fields::CValueList<fields::CInt32, printfields::CSingle>>(&T::widths_,
+                                                                                  "Widths"));
     }
 
     char Separator() const { return separator_; }
@@ -236,14 +237,14 @@ public:
     float MaxDescent = 0;
     float MaxAscent = 0;
 
-private:
+  private:
     char separator_ = CellLineBreakChar;
     std::vector<float> widths_;
 };
 
 // The measured metrics of a line (centimetres), kept in the line's special objects.
 class TCodeWrap0Obj : public TCodeBaseObj {
-public:
+  public:
     LYRO_STORED_CLASS(TCodeWrap0Obj, 2081)
     std::string GetDescription() const override;  // "<WRAP0:<TCodeWrap0Obj:2081>:   0,000,...>"
     void AssignTo(TObjBase& dest) const override;
@@ -259,7 +260,7 @@ public:
 // One-row rule override for a run of cells of a table line: positions Top, Center and Bot,
 // each None (no change), Sing (single rule) or Dobb (double rule).
 class TCellLineObj : public TCodeBaseObj {
-public:
+  public:
     LYRO_STORED_CLASS(TCellLineObj, 2110)
     enum Pos { Top, Center, Bot };
     enum Rule : std::uint8_t { None, Sing, Dobb };

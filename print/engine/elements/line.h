@@ -31,7 +31,7 @@ struct TLineFields {
 };
 
 class TLineObj : public TCodeBaseObj, public TLineFields {
-public:
+  public:
     LYRO_STORED_CLASS(TLineObj, 2090)
     using CodePtr = std::unique_ptr<TCodeBaseObj>;
     using CodeList = std::vector<CodePtr>;
@@ -78,14 +78,14 @@ public:
     bool ContainsText(const std::string& text, bool matchCase) const override;
     void DumpToText(std::ostream& f, int indent) const override;
 
-private:
+  private:
     CodeList codes_;
     std::unique_ptr<TObjBase> theObj_;
     TObjList specObjs_;
 };
 
 class TPageObj : public TCodeBaseObj {
-public:
+  public:
     LYRO_STORED_CLASS(TPageObj, 2100)
     using LinePtr = std::unique_ptr<TLineObj>;
 
@@ -114,7 +114,7 @@ public:
     void DumpToText(std::ostream& f, int indent) const override { DumpPage(f, indent); }
     void DumpPage(std::ostream& f, int indent) const;
 
-private:
+  private:
     std::vector<LinePtr> lines_;
 };
 

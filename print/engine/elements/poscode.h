@@ -8,7 +8,7 @@
 namespace lyro {
 
 class TPosCodeObj : public TFielded<TPosCodeObj, TCodeBaseObj> {
-public:
+  public:
     LYRO_STORED_CLASS(TPosCodeObj, 2120)
     static constexpr unsigned kDumps = fields::kDumpNone;  // its own dump below
     template <class Vis>

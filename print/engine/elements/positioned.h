@@ -39,7 +39,7 @@ struct StregMode {
 
 // A horizontal (StregType 0) or vertical (1) rule of Len cm; pen width in device pixels.
 class TStregObj : public TFielded<TStregObj, TPosCodeObj> {
-public:
+  public:
     LYRO_STORED_CLASS(TStregObj, 2130)
     static constexpr unsigned kDumps = fields::kDumpNone;
     template <class Vis>
@@ -71,7 +71,7 @@ public:
 
 // A rectangle of XLen x YLen cm, outlined with its pen and filled with its brush if it has one.
 class TBoxObj : public TFielded<TBoxObj, TPosCodeObj> {
-public:
+  public:
     LYRO_STORED_CLASS(TBoxObj, 2140)
     static constexpr unsigned kDumps = fields::kDumpNone;
     template <class Vis>
@@ -124,7 +124,7 @@ struct TPicArea {
 // A picture file, drawn in its own pixel size or stretched to OXLen x OYLen cm. The file is
 // loaded anew at every drawing.
 class TPicObj : public TFielded<TPicObj, TPosCodeObj> {
-public:
+  public:
     LYRO_STORED_CLASS(TPicObj, 2150)
     static constexpr unsigned kDumps = fields::kDumpNone;
     template <class Vis>
@@ -166,7 +166,7 @@ public:
 
 // A text written at an angle (tenths of a degree, counter-clockwise) in its own font.
 class TFontExtObj : public TFielded<TFontExtObj, TPosCodeObj> {
-public:
+  public:
     LYRO_STORED_CLASS(TFontExtObj, 2151)
     static constexpr unsigned kDumps = fields::kDumpNone;
     template <class Vis>

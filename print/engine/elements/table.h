@@ -44,7 +44,7 @@ struct TRowMetrics {
 class TCodeWrapObj;
 
 class TTableObj : public TPosCodeObj {
-public:
+  public:
     LYRO_STORED_CLASS(TTableObj, 2240)
 
     float CellLineFact = 0.05f;  // between wrapped lines of a cell, fraction of the line height
@@ -106,11 +106,11 @@ public:
     bool IsEqual(const TObjBase* other) const override;
     void DumpToText(std::ostream& f, int indent) const override;
 
-protected:
+  protected:
     // For tests of the copy's check: the raw cell list.
     std::vector<std::unique_ptr<TCellObj>>& CellList() { return cells_; }
 
-private:
+  private:
     TTableRegion regions_[2];
     std::uint8_t regionIndex_ = 0;
     std::vector<std::unique_ptr<TCellObj>> cells_;

@@ -22,7 +22,7 @@ struct TTabStop {
 };
 
 class TCodeTabObj : public TCodeBaseObj {
-public:
+  public:
     LYRO_STORED_CLASS(TCodeTabObj, 2260)
 
     int StopCount() const { return static_cast<int>(stops_.size()); }
@@ -43,7 +43,7 @@ public:
     bool IsEqual(const TObjBase* other) const override;
     void DumpToText(std::ostream& f, int indent) const override;
 
-private:
+  private:
     void Resort();
 
     std::int32_t nextId_ = 0;

@@ -23,7 +23,7 @@ int ReplaceCode(std::string& text, const std::string& code, const std::string& r
 
 // One entry of a code table.
 class TCustomKode : public TObjStrmBase {
-public:
+  public:
     LYRO_STORED_CLASS(TCustomKode, 11900)
     TCustomKode() = default;
     TCustomKode(std::string name, std::string code, std::string replacement);
@@ -41,13 +41,13 @@ public:
     void AssignTo(TObjBase& dest) const override;
     bool IsEqual(const TObjBase* other) const override;
 
-private:
+  private:
     TObjString name_, code_, replacement_;
 };
 
 // The class of the entries placed in code tables.
 class TKode : public TCustomKode {
-public:
+  public:
     using TCustomKode::TCustomKode;
     const char* ClassName() const override { return "TKode"; }
     std::unique_ptr<TObjBase> Clone() const override {
@@ -59,7 +59,7 @@ public:
 
 // The owned entries of a table, in the order added.
 class TKodeList : public TObjList {
-public:
+  public:
     const char* ClassName() const override { return "TKodeList"; }
     std::unique_ptr<TObjBase> Clone() const override {
         auto copy = std::make_unique<TKodeList>();
@@ -69,7 +69,7 @@ public:
 };
 
 class TKodeParser : public TObjStrmBase {
-public:
+  public:
     LYRO_STORED_CLASS(TKodeParser, 11950)
     TKodeParser();
 
@@ -82,7 +82,7 @@ public:
     void Store(TStrmDskObj& strm) override;        // the list
     void AssignTo(TObjBase& dest) const override;  // the target's list replaced by a clone
 
-private:
+  private:
     std::unique_ptr<TKodeList> codes_;
 };
 
@@ -90,7 +90,7 @@ private:
 // FillCodes; make parsers with Create, which fills the table once, so the values are fixed
 // when the parser is made.
 class TPrtTextParser {
-public:
+  public:
     virtual ~TPrtTextParser() = default;
     TPrtTextParser(const TPrtTextParser&) = delete;
     TPrtTextParser& operator=(const TPrtTextParser&) = delete;
@@ -110,10 +110,10 @@ public:
     TPrintDlg& Dlg() const { return dlg_; }
     TKodeParser& Parser() { return parser_; }
 
-protected:
+  protected:
     explicit TPrtTextParser(TPrintDlg& dlg) : dlg_(dlg) {}
 
-private:
+  private:
     TPrintDlg& dlg_;  // not owned
     TKodeParser parser_;
 };

@@ -43,7 +43,7 @@ class TPrintDlg;
 
 // The editor window, installed by the window layer: true when closed with OK.
 class THeadFootEditor {
-public:
+  public:
     virtual ~THeadFootEditor() = default;
     virtual bool Edit(TPrintDlg& dlg) = 0;
 };
@@ -51,7 +51,7 @@ public:
 void SetHeadFootEditor(std::shared_ptr<THeadFootEditor> editor);
 
 class TPrintDlg {
-public:
+  public:
     TPrintDlg();
     virtual ~TPrintDlg() = default;
     TPrintDlg(const TPrintDlg&) = delete;
@@ -94,13 +94,13 @@ public:
 };
 
 class TPrintHeaderDlg : public TPrintDlg {
-public:
+  public:
     TPrintHeaderDlg();
     const char* ClassName() const override { return "TPrintHeaderDlg"; }
 };
 
 class TPrintFooterDlg : public TPrintDlg {
-public:
+  public:
     TPrintFooterDlg();
     const char* ClassName() const override { return "TPrintFooterDlg"; }
 };

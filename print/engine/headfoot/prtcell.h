@@ -58,7 +58,7 @@ bool SameCell(const TPrtCell& a, const TPrtCell& b);
 // The nine cells of one page, cell n at index n - 1. Cells are shared: the editor's copy of
 // the first page puts the same cells in both pages.
 class TPrtCellList {
-public:
+  public:
     TPrtCellList();  // nine new cells
     int Count() const { return static_cast<int>(cells_.size()); }
     // The cell at index (0 to 8); another index raises EListError "List index out of bounds".
@@ -68,7 +68,7 @@ public:
     // Nine new cells again.
     void Reset();
 
-private:
+  private:
     void Check(int index) const;
     std::vector<std::shared_ptr<TPrtCell>> cells_;
 };

@@ -26,7 +26,7 @@ namespace lyro::headfootlayout {
 
 // The values of one cell of a section definition to be built.
 class TCellDef : public TObjBase {
-public:
+  public:
     const char* ClassName() const override { return "TCellDef"; }
     double Width = 1.0;
     std::uint8_t CellJust = 0;
@@ -43,7 +43,7 @@ public:
 };
 
 class TLineDef : public TObjBase {
-public:
+  public:
     explicit TLineDef(std::string name) : Name(std::move(name)) {}
     const char* ClassName() const override { return "TLineDef"; }
     TCellDef& AddCell(std::unique_ptr<TCellDef> cell);
@@ -59,7 +59,7 @@ public:
 };
 
 class TDynamicHiPrint : public TObjBase {
-public:
+  public:
     explicit TDynamicHiPrint(THiPrintNT* hiPrint) : HiPrint(hiPrint) {}
     ~TDynamicHiPrint() override { HiPrint = nullptr; }
     const char* ClassName() const override { return "TDynamicHiPrint"; }

@@ -39,7 +39,7 @@ struct SectType {
 using TSectionList = std::vector<std::unique_ptr<TSectionBase>>;
 
 class THiPrintNT : public TComponentBase {
-public:
+  public:
     THiPrintNT() = default;
     THiPrintNT(const THiPrintNT&) = delete;
     THiPrintNT& operator=(const THiPrintNT&) = delete;
@@ -48,35 +48,39 @@ public:
     std::string Version() const { return "0.91"; }
     void SetVersion(const std::string&) {}
 
-    bool EnableLines = true;   // false: every rule of every printed row is 0
-    bool EnableShades = true;  // false: every printed cell is white
+    bool EnableLines = true;          // false: every rule of every printed row is 0
+    bool EnableShades = true;         // false: every printed cell is white
     TProgPrint* ProgPrint = nullptr;  // not owned; its Table must be linked
 
     // Defines a row template; the fonts are copied. Each list holds at most cellCount
     // entries; cell i takes entry i, later cells the last entry (an empty list leaves the
     // new-cell values).
-    TSectionDef& DefineSection(const std::string& name, std::uint8_t cellCount, double height,
-                               const std::vector<double>& widths, const std::vector<std::uint8_t>& cellJusts,
-                               const std::vector<TFontData>& fonts, const std::vector<bool>& autoWidth,
-                               const std::vector<std::int32_t>& topLines, const std::vector<std::int32_t>& botLines,
-                               const std::vector<std::int32_t>& leftLines,
-                               const std::vector<std::int32_t>& rightLines);
+    TSectionDef& DefineSection(
+        const std::string& name, std::uint8_t cellCount, double height,
+        const std::vector<double>& widths, const std::vector<std::uint8_t>& cellJusts,
+        const std::vector<TFontData>& fonts, const std::vector<bool>& autoWidth,
+        const std::vector<std::int32_t>& topLines, const std::vector<std::int32_t>& botLines,
+        const std::vector<std::int32_t>& leftLines, const std::vector<std::int32_t>& rightLines);
     // Sets the further per-cell lists of a definition; every list is checked before any
     // changes (a list longer than the cells raises the list-index error). An empty
     // doubleLineGaps sets every gap to 0.
     void SetSectionCellOptionsFull(const std::string& name, const std::vector<bool>& wraps,
-                                   const std::vector<bool>& clips, const std::vector<std::int32_t>& shades,
+                                   const std::vector<bool>& clips,
+                                   const std::vector<std::int32_t>& shades,
                                    const std::vector<double>& leftMargins,
                                    const std::vector<double>& rightMargins,
                                    const std::vector<double>& doubleLineGaps);
     void SetSectionCellOptions(const std::string& name, const std::vector<bool>& wraps,
-                               const std::vector<bool>& clips, const std::vector<std::int32_t>& shades,
-                               const std::vector<double>& leftMargins, const std::vector<double>& rightMargins);
+                               const std::vector<bool>& clips,
+                               const std::vector<std::int32_t>& shades,
+                               const std::vector<double>& leftMargins,
+                               const std::vector<double>& rightMargins);
     // nullptr when there is none.
     TSectionDef* FindSectionDef(const std::string& name) const;
 
     // Appends a section to the list of its type; a type above 5 adds nothing (nullptr).
-    TSection* AddSection(std::uint8_t sectType, const std::string& name, const std::vector<std::string>& texts);
+    TSection* AddSection(std::uint8_t sectType, const std::string& name,
+                         const std::vector<std::string>& texts);
     TBlankSection* AddBlankSection(std::uint8_t sectType, double height);
     // A page end after the last body section (a 0.1 cm blank one on an empty body).
     TSectionBase* NewPage();
@@ -111,7 +115,7 @@ public:
     // Appends a definition made elsewhere (the header and footer layout); no name check.
     void AppendSectionDef(std::unique_ptr<TSectionDef> def) { defs_.push_back(std::move(def)); }
 
-private:
+  private:
     TSectionList* ListOf(std::uint8_t sectType);
     TTablePrint& CheckedTable() const;
     void PrintSectionList(const TSectionList& list);

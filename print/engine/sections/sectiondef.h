@@ -29,7 +29,7 @@ struct SectionCellDefaults {
 };
 
 class TSectionDef : public TObjStrmBase {
-public:
+  public:
     LYRO_STORED_CLASS(TSectionDef, 3010)
     TSectionDef() = default;
     // A definition with cellCount new cells.
@@ -57,7 +57,7 @@ public:
 
     void AssignTo(TObjBase& dest) const override;
 
-private:
+  private:
     std::int32_t cellCount_ = 0;
 };
 
@@ -67,16 +67,16 @@ struct BlockMark {
 };
 
 class TSectionBase : public TObjStrmBase {
-public:
+  public:
     LYRO_STORED_CLASS(TSectionBase, 3020)
-    bool PageEnd = false;                   // a page end follows the row
+    bool PageEnd = false;                  // a page end follows the row
     std::vector<std::uint8_t> BlockMarks;  // emitted before the row
-    bool HeadRow = false;                   // the row belongs to the table head
+    bool HeadRow = false;                  // the row belongs to the table head
     void AssignTo(TObjBase& dest) const override;
 };
 
 class TSection : public TSectionBase {
-public:
+  public:
     LYRO_STORED_CLASS(TSection, 3030)
     std::string DefName;             // as the caller gave it
     std::vector<std::string> Texts;  // one per cell of the definition
@@ -84,7 +84,7 @@ public:
 };
 
 class TBlankSection : public TSectionBase {
-public:
+  public:
     LYRO_STORED_CLASS(TBlankSection, 3040)
     double Height = 0;  // cm
     void AssignTo(TObjBase& dest) const override;

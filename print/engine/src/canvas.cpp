@@ -17,7 +17,9 @@ int64_t MulDivRound(int64_t a, int64_t b, int64_t c) {
     return negative ? -q : q;
 }
 
-int64_t Sign(int64_t v) { return v < 0 ? -1 : 1; }
+int64_t Sign(int64_t v) {
+    return v < 0 ? -1 : 1;
+}
 
 }  // namespace
 
@@ -41,7 +43,9 @@ TDeviceCaps A4Caps600(bool landscape) {
     return c;
 }
 
-int CanvasFont::Size() const { return static_cast<int>(-MulDivRound(height, 72, pixelsPerInch)); }
+int CanvasFont::Size() const {
+    return static_cast<int>(-MulDivRound(height, 72, pixelsPerInch));
+}
 
 void CanvasFont::SetSize(int points) {
     height = static_cast<int32_t>(-MulDivRound(points, pixelsPerInch, 72));
@@ -77,12 +81,24 @@ CanvasPoint CanvasMapping::ToLogical(CanvasPoint p) const {
             static_cast<int32_t>(MulDivRound(int64_t(p.y) - viewportOrgY, windowExtY, ey))};
 }
 
-void Canvas::SetFont(const CanvasFont& font) { font_ = font; }
-void Canvas::SetFontName(const std::string& name) { font_.name = name; }
-void Canvas::SetFontHeight(int32_t height) { font_.height = height; }
-void Canvas::SetFontSize(int points) { font_.SetSize(points); }
-void Canvas::SetFontStyle(uint8_t style) { font_.style = style; }
-void Canvas::SetFontColor(uint32_t color) { font_.color = color; }
+void Canvas::SetFont(const CanvasFont& font) {
+    font_ = font;
+}
+void Canvas::SetFontName(const std::string& name) {
+    font_.name = name;
+}
+void Canvas::SetFontHeight(int32_t height) {
+    font_.height = height;
+}
+void Canvas::SetFontSize(int points) {
+    font_.SetSize(points);
+}
+void Canvas::SetFontStyle(uint8_t style) {
+    font_.style = style;
+}
+void Canvas::SetFontColor(uint32_t color) {
+    font_.color = color;
+}
 
 void Canvas::SetWindowExt(int32_t x, int32_t y) {
     // The platform refuses a zero extent and keeps the previous one.
@@ -142,7 +158,9 @@ void Canvas::CopyStateTo(Canvas& target) const {
     target.deviceClip_ = deviceClip_;
 }
 
-void Canvas::MoveTo(int32_t x, int32_t y) { penPos_ = {x, y}; }
+void Canvas::MoveTo(int32_t x, int32_t y) {
+    penPos_ = {x, y};
+}
 
 void Canvas::LineTo(int32_t x, int32_t y) {
     Changing();

@@ -8,7 +8,7 @@ namespace {
 
 // The system without printers: what the printer object sees with no backend installed.
 class NoPrinters : public PrinterBackend {
-public:
+  public:
     std::vector<std::string> PrinterNames() override { return {}; }
     std::string DefaultPrinterName() override { return {}; }
     std::unique_ptr<TDeviceMode> DocumentProperties(const std::string&) override { return nullptr; }
@@ -35,7 +35,9 @@ void InstallPrinterBackend(std::shared_ptr<PrinterBackend> backend) {
     BackendSlot() = std::move(backend);
 }
 
-std::shared_ptr<PrinterBackend> CurrentPrinterBackend() { return BackendSlot(); }
+std::shared_ptr<PrinterBackend> CurrentPrinterBackend() {
+    return BackendSlot();
+}
 
 TKVPrinter& Printer() {
     auto& p = PrinterSlot();
@@ -43,7 +45,9 @@ TKVPrinter& Printer() {
     return *p;
 }
 
-void ResetPrinterForTesting() { PrinterSlot().reset(); }
+void ResetPrinterForTesting() {
+    PrinterSlot().reset();
+}
 
 // --- canvas ---------------------------------------------------------------------------
 
@@ -64,7 +68,9 @@ void TPrinterCanvas::UpdateFont(const TDeviceCaps& caps) {
     SetFont(f);
 }
 
-void TPrinterCanvas::Refresh() { Target(); }
+void TPrinterCanvas::Refresh() {
+    Target();
+}
 
 Canvas& TPrinterCanvas::Target() {
     Canvas& t = printer_.InformationContext().DeviceCanvas();
@@ -79,8 +85,12 @@ void TPrinterCanvas::DoLine(CanvasPoint from, CanvasPoint to) {
     t.LineTo(to.x, to.y);
 }
 
-void TPrinterCanvas::DoFillRect(const CanvasRect& rect) { Target().FillRect(rect); }
-void TPrinterCanvas::DoRectangle(const CanvasRect& rect) { Target().Rectangle(rect); }
+void TPrinterCanvas::DoFillRect(const CanvasRect& rect) {
+    Target().FillRect(rect);
+}
+void TPrinterCanvas::DoRectangle(const CanvasRect& rect) {
+    Target().Rectangle(rect);
+}
 
 void TPrinterCanvas::DoText(int32_t x, int32_t y, const std::string& text, const CanvasRect* clip) {
     Canvas& t = Target();
@@ -94,7 +104,9 @@ bool TPrinterCanvas::DoPicture(const CanvasRect& rect, const std::string& fileNa
     return Target().StretchPicture(rect, fileName);
 }
 
-CanvasSize TPrinterCanvas::DoTextExtent(const std::string& text) { return Target().TextExtent(text); }
+CanvasSize TPrinterCanvas::DoTextExtent(const std::string& text) {
+    return Target().TextExtent(text);
+}
 
 bool TPrinterCanvas::DoTextMetrics(CanvasTextMetrics& metrics) {
     return Target().GetTextMetrics(metrics);
@@ -201,7 +213,8 @@ void TKVPrinter::GetPrinter(std::string& device, std::string& driver, std::strin
 void TKVPrinter::ReadCapabilities() {
     capabilities_ = 0;
     if (!mode_) return;
-    if (mode_->fields & dmOrientation) capabilities_ |= 1u << int(TPrinterCapability::pcOrientation);
+    if (mode_->fields & dmOrientation)
+        capabilities_ |= 1u << int(TPrinterCapability::pcOrientation);
     if (mode_->fields & dmCopies) capabilities_ |= 1u << int(TPrinterCapability::pcCopies);
     if (mode_->fields & dmCollate) capabilities_ |= 1u << int(TPrinterCapability::pcCollation);
 }
@@ -246,8 +259,8 @@ void TKVPrinter::SetPaperOrientation(TPrinterOrientation orientation) {
     EnsureSelected();
     if (!mode_) throw EPrinter(kPrnNotSupported);
     SetState(HandleState::None);
-    mode_->orientation = orientation == TPrinterOrientation::poPortrait ? DMORIENT_PORTRAIT
-                                                                         : DMORIENT_LANDSCAPE;
+    mode_->orientation =
+        orientation == TPrinterOrientation::poPortrait ? DMORIENT_PORTRAIT : DMORIENT_LANDSCAPE;
 }
 
 void TKVPrinter::SetState(HandleState state) {
@@ -262,8 +275,8 @@ void TKVPrinter::SetState(HandleState state) {
     EnsureSelected();
     const TPrinterDevice& d = devices_[index_];
     // The new context is made before the old one goes, so a failure leaves all as it was.
-    auto created = backend_->CreateDevice(d.Device, d.Port, mode_.get(),
-                                          state == HandleState::Information);
+    auto created =
+        backend_->CreateDevice(d.Device, d.Port, mode_.get(), state == HandleState::Information);
     if (!created) throw EPrinter(kPrnInvalidPrinter);
     device_ = std::move(created);
     state_ = state;
@@ -274,16 +287,24 @@ PrinterDevice& TKVPrinter::InformationContext() {
     return *device_;
 }
 
-TDeviceCaps TKVPrinter::DeviceCaps() { return InformationContext().DeviceCanvas().DeviceCaps(); }
-int TKVPrinter::PrintableWidth() { return DeviceCaps().HORZRES; }
-int TKVPrinter::PrintableHeight() { return DeviceCaps().VERTRES; }
+TDeviceCaps TKVPrinter::DeviceCaps() {
+    return InformationContext().DeviceCanvas().DeviceCaps();
+}
+int TKVPrinter::PrintableWidth() {
+    return DeviceCaps().HORZRES;
+}
+int TKVPrinter::PrintableHeight() {
+    return DeviceCaps().VERTRES;
+}
 
 TPrinterCanvas& TKVPrinter::PrinterCanvas() {
     if (!canvas_) canvas_ = std::make_unique<TPrinterCanvas>(*this);
     return *canvas_;
 }
 
-Canvas& TKVPrinter::GetCanvas() { return PrinterCanvas(); }
+Canvas& TKVPrinter::GetCanvas() {
+    return PrinterCanvas();
+}
 
 void TKVPrinter::BeginDocument() {
     CheckPrinting(false);

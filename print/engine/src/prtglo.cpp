@@ -11,15 +11,19 @@
 
 namespace lyro {
 
-void PrtWarning(const std::string& msg) { Notify(NoticeKind::Warning, msg); }
+void PrtWarning(const std::string& msg) {
+    Notify(NoticeKind::Warning, msg);
+}
 
-bool IsNearZero(double x) { return std::fabs(x) < 0.001; }
+bool IsNearZero(double x) {
+    return std::fabs(x) < 0.001;
+}
 
 void IsNumberString(const std::string& s, bool& isNumber) {
     isNumber = true;
     for (char c : s) {
-        const bool ok = c == '%' || c == '+' || c == ',' || c == '-' || c == '.' ||
-                        (c >= '0' && c <= '9');
+        const bool ok =
+            c == '%' || c == '+' || c == ',' || c == '-' || c == '.' || (c >= '0' && c <= '9');
         if (!ok) {
             isNumber = false;
             return;

@@ -48,8 +48,12 @@ int32_t CodePoints(const std::string& text) {
 
 RecordingCanvas::RecordingCanvas(const TDeviceCaps& caps) : caps_(caps) {}
 
-int32_t RecordingCanvas::Advance(int32_t height) { return std::abs(height) / 2; }
-int32_t RecordingCanvas::Ascent(int32_t height) { return std::abs(height) * 4 / 5; }
+int32_t RecordingCanvas::Advance(int32_t height) {
+    return std::abs(height) / 2;
+}
+int32_t RecordingCanvas::Ascent(int32_t height) {
+    return std::abs(height) * 4 / 5;
+}
 
 void RecordingCanvas::Add(CanvasCall call) {
     call.pen = Pen();
@@ -107,9 +111,16 @@ void RecordingCanvas::DoRectangle(const CanvasRect& r) {
     Add({"RECTANGLE", {r.left, r.top, r.right, r.bottom}, {}, {}, {}, {}, {}});
 }
 
-void RecordingCanvas::DoText(int32_t x, int32_t y, const std::string& text, const CanvasRect* clip) {
+void RecordingCanvas::DoText(int32_t x, int32_t y, const std::string& text,
+                             const CanvasRect* clip) {
     if (clip)
-        Add({"TEXTRECT", {clip->left, clip->top, clip->right, clip->bottom, x, y}, text, {}, {}, {}, {}});
+        Add({"TEXTRECT",
+             {clip->left, clip->top, clip->right, clip->bottom, x, y},
+             text,
+             {},
+             {},
+             {},
+             {}});
     else
         Add({"TEXTOUT", {x, y}, text, {}, {}, {}, {}});
 }

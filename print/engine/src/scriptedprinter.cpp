@@ -7,7 +7,7 @@ namespace lyro {
 namespace {
 
 class RecordingPrinterDevice : public PrinterDevice {
-public:
+  public:
     RecordingPrinterDevice(std::shared_ptr<RecordingCanvas> canvas, bool landscape)
         : canvas_(std::move(canvas)) {
         canvas_->SetDeviceCaps(A4Caps600(landscape));
@@ -19,14 +19,15 @@ public:
     void EndDoc() override { canvas_->Record("ENDDOC"); }
     void AbortDoc() override { canvas_->Record("ABORTDOC"); }
 
-private:
+  private:
     std::shared_ptr<RecordingCanvas> canvas_;
 };
 
 }  // namespace
 
 ScriptedPrinterBackend::ScriptedPrinterBackend(std::vector<std::string> n, std::string d)
-    : names(std::move(n)), defaultName(std::move(d)),
+    : names(std::move(n)),
+      defaultName(std::move(d)),
       canvas_(std::make_shared<RecordingCanvas>()) {}
 
 std::vector<std::string> ScriptedPrinterBackend::PrinterNames() {

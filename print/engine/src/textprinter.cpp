@@ -11,7 +11,9 @@ constexpr int kIoNotAssigned = 102;
 constexpr int kIoNotOpen = 103;
 constexpr int kIoNotOpenForOutput = 105;
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 // Length of the longest prefix ending at a character boundary, at most n bytes.
 std::size_t CharBoundary(std::string_view s, std::size_t n) {

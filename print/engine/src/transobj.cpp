@@ -10,13 +10,19 @@ namespace lyro {
 
 bool IsotropicPreview = false;
 
-void ReadDeviceCaps(const Canvas& canvas, TDeviceCaps& caps) { caps = canvas.DeviceCaps(); }
+void ReadDeviceCaps(const Canvas& canvas, TDeviceCaps& caps) {
+    caps = canvas.DeviceCaps();
+}
 
 namespace {
 
 // Nearest integer, an exact half to the even neighbour.
-int32_t RoundEven(double x) { return static_cast<int32_t>(std::nearbyint(x)); }
-int32_t Trunc(double x) { return static_cast<int32_t>(std::trunc(x)); }
+int32_t RoundEven(double x) {
+    return static_cast<int32_t>(std::nearbyint(x));
+}
+int32_t Trunc(double x) {
+    return static_cast<int32_t>(std::trunc(x));
+}
 
 }  // namespace
 
@@ -98,7 +104,9 @@ void TTransObj::RecreateShadowDC() {
     shadow_->Font.SetSize(8);
 }
 
-void TTransObj::FreeShadowDC() { shadow_.reset(); }
+void TTransObj::FreeShadowDC() {
+    shadow_.reset();
+}
 
 void TTransObj::Recalculate() {
     if (Target == 0 && canvas_) {

@@ -8,7 +8,12 @@ namespace {
 
 TEST(RecordingCanvas, FixedMetricsFollowTheFontHeight) {
     RecordingCanvas c;
-    struct Case { int32_t height; int32_t width3; int32_t ascent; int32_t descent; };
+    struct Case {
+        int32_t height;
+        int32_t width3;
+        int32_t ascent;
+        int32_t descent;
+    };
     // h = 100: advance 50, ascent 80; h = 83: advance 41, ascent 66 (332 div 5), descent 17.
     for (const Case& k : {Case{-100, 150, 80, 20}, Case{100, 150, 80, 20}, Case{-83, 123, 66, 17},
                           Case{-1, 0, 0, 1}}) {
@@ -54,13 +59,17 @@ TEST(RecordingCanvas, LogsEachDrawingCallWithItsState) {
                            "ENDPAGE",
                        }));
     EXPECT_EQ(c.CallsOf("LINE").size(), 2u);
-    EXPECT_EQ(c.PenPos(), (CanvasPoint{100 + 8 * 41, 200})) << "TextOut leaves the pen after the text";
+    EXPECT_EQ(c.PenPos(), (CanvasPoint{100 + 8 * 41, 200}))
+        << "TextOut leaves the pen after the text";
 }
 
 TEST(CanvasMapping, IsotropicShrinksOneViewportAxisAndKeepsTheOrigin) {
-    struct Case { int32_t vx, vy; int64_t ex, ey; };
-    for (const Case& k : {Case{400, 300, 300, 300}, Case{300, 400, 300, 300},
-                          Case{462, 462, 462, 462}}) {
+    struct Case {
+        int32_t vx, vy;
+        int64_t ex, ey;
+    };
+    for (const Case& k :
+         {Case{400, 300, 300, 300}, Case{300, 400, 300, 300}, Case{462, 462, 462, 462}}) {
         CanvasMapping m;
         m.mode = MapMode::Isotropic;
         m.windowExtX = m.windowExtY = 4620;

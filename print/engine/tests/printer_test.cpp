@@ -10,7 +10,7 @@ namespace lyro {
 namespace {
 
 class PrinterTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         backend = std::make_shared<ScriptedPrinterBackend>(
             std::vector<std::string>{"Laser", "Farve", "Kontor"}, "Farve");
@@ -62,7 +62,11 @@ TEST_F(PrinterTest, SelectIndexMinusOneStoresMinusOneSoTheNextUseSelectsTheDefau
 
 TEST_F(PrinterTest, EveryRefusalRaisesItsMessage) {
     TKVPrinter& p = Printer();
-    struct Case { const char* what; std::function<void()> call; const char* message; };
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        const char* message;
+    };
     const std::vector<Case> idle = {
         {"NextPage", [&] { p.NextPage(); }, kPrnNotPrinting},
         {"EndDoc", [&] { p.EndDoc(); }, kPrnNotPrinting},
@@ -89,7 +93,8 @@ TEST_F(PrinterTest, EveryRefusalRaisesItsMessage) {
 
     backend->withoutSettings.insert("Kontor");
     p.SetPrinter("Kontor", "", "", nullptr);
-    EXPECT_EQ(MessageOf([&] { p.PaperOrientation(); }), "Operation ikke understøttet på valgte printer");
+    EXPECT_EQ(MessageOf([&] { p.PaperOrientation(); }),
+              "Operation ikke understøttet på valgte printer");
     EXPECT_EQ(MessageOf([&] { p.SetPaperOrientation(TPrinterOrientation::poPortrait); }),
               kPrnNotSupported);
 

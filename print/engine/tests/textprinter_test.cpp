@@ -1,17 +1,18 @@
 // Plain text through AssignPrn on the scripted A4 printer (600 dpi) with Courier 12 pt:
 // every character 50 px wide, text 100 px high, lines 102 px apart.
+#include "print/engine/textprinter.h"
+
 #include <gtest/gtest.h>
 
 #include "print/engine/kvprint.h"
 #include "print/engine/prtglo.h"
 #include "print/engine/scriptedprinter.h"
-#include "print/engine/textprinter.h"
 
 namespace lyro {
 namespace {
 
 class TextPrinterTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         backend = std::make_shared<ScriptedPrinterBackend>();
         InstallPrinterBackend(backend);
@@ -56,9 +57,12 @@ TEST_F(TextPrinterTest, ALongLineWrapsAtTheRightEdgeBetweenCharacters) {
 }
 
 TEST_F(TextPrinterTest, TabsMoveToStopsOfEightAverageWidths) {
-    struct Case { const char* text; int32_t x; };
-    for (const Case& k : {Case{"a\tb", 400}, Case{"\tb", 400}, Case{"abcdefgh\tb", 800},
-                          Case{"abcdefg\tb", 400}}) {
+    struct Case {
+        const char* text;
+        int32_t x;
+    };
+    for (const Case& k :
+         {Case{"a\tb", 400}, Case{"\tb", 400}, Case{"abcdefgh\tb", 800}, Case{"abcdefg\tb", 400}}) {
         backend->Canvas().ClearLog();
         file.Rewrite();
         file.Write(k.text);
@@ -111,7 +115,8 @@ TEST_F(TextPrinterTest, TheBufferNeverSplitsACharacter) {
     file.Close();
     std::string all;
     for (const auto& t : Texts()) {
-        EXPECT_NE(static_cast<unsigned char>(t.text.back()) & 0xC0, 0xC0) << "a run ends inside a character";
+        EXPECT_NE(static_cast<unsigned char>(t.text.back()) & 0xC0, 0xC0)
+            << "a run ends inside a character";
         all += t.text;
     }
     EXPECT_EQ(all, std::string(127, 'a') + "øz");

@@ -1,10 +1,11 @@
 // The device mapping on the scripted A4 printer (600 dpi) and a recording preview canvas.
+#include "print/engine/transobj.h"
+
 #include <gtest/gtest.h>
 
 #include "print/engine/kvprint.h"
 #include "print/engine/prtglo.h"
 #include "print/engine/scriptedprinter.h"
-#include "print/engine/transobj.h"
 #include "store/util/notifier.h"
 
 namespace lyro {
@@ -22,7 +23,7 @@ TDeviceCaps ScreenCaps() {
 }
 
 class TransTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         backend = std::make_shared<ScriptedPrinterBackend>();
         InstallPrinterBackend(backend);
@@ -50,7 +51,11 @@ TEST_F(TransTest, LengthsRoundHalfToEvenOnThePrinterAndTruncateInPreview) {
     // 100 px per 100 mm on the printer.
     printer.PageWidthPx = printer.PageHeightPx = 100;
     printer.PageWidthCm = printer.PageHeightCm = 10;
-    struct Case { double cm; int32_t printer; int32_t preview; };
+    struct Case {
+        double cm;
+        int32_t printer;
+        int32_t preview;
+    };
     for (const Case& k : {Case{0.25, 2, 25}, Case{0.35, 4, 35}, Case{0.45, 4, 45},
                           Case{-0.25, -2, 0}, Case{0.999, 10, 99}}) {
         EXPECT_EQ(printer.WidthToDevice(k.cm), k.printer) << k.cm;
@@ -176,10 +181,13 @@ TEST_F(TransTest, APrinterWithoutCapabilitiesIsRefusedNotMappedToZero) {
 }
 
 TEST(PrtGlo, NumberTextsAndNearZero) {
-    struct Case { const char* text; bool number; };
-    for (const Case& k : {Case{"12.345,67", true}, Case{"-5%", true}, Case{"+3", true},
-                          Case{"", true}, Case{"1 2", false}, Case{"12a", false},
-                          Case{"e5", false}}) {
+    struct Case {
+        const char* text;
+        bool number;
+    };
+    for (const Case& k :
+         {Case{"12.345,67", true}, Case{"-5%", true}, Case{"+3", true}, Case{"", true},
+          Case{"1 2", false}, Case{"12a", false}, Case{"e5", false}}) {
         bool is = !k.number;
         IsNumberString(k.text, is);
         EXPECT_EQ(is, k.number) << k.text;

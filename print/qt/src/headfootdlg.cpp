@@ -42,9 +42,13 @@ THelpOpener& HelpOpener() {
     return opener;
 }
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
-void SetHelp(QWidget* w, int context) { w->setProperty("helpContext", context); }
+void SetHelp(QWidget* w, int context) {
+    w->setProperty("helpContext", context);
+}
 
 QPushButton* HelpButton(QWidget* parent, const std::function<int()>& context) {
     auto* b = new QPushButton("&Hjælp", parent);
@@ -75,9 +79,9 @@ QHBoxLayout* DialogButtons(QDialog* d, const char* okName, const char* cancelNam
 // Draws the four edges of r one pixel wide, black where the side is shown, else in `off`.
 void DrawEdges(QPainter& p, const QRect& r, const std::array<bool, 4>& shown, const QColor& off) {
     const QLine edges[4] = {
-        {r.left(), r.top(), r.left(), r.bottom()},    // left
-        {r.right(), r.top(), r.right(), r.bottom()},  // right, one pixel inside
-        {r.left(), r.top(), r.right(), r.top()},      // top
+        {r.left(), r.top(), r.left(), r.bottom()},      // left
+        {r.right(), r.top(), r.right(), r.bottom()},    // right, one pixel inside
+        {r.left(), r.top(), r.right(), r.top()},        // top
         {r.left(), r.bottom(), r.right(), r.bottom()},  // bottom, one pixel inside
     };
     for (int side = 0; side < 4; ++side) {
@@ -98,7 +102,7 @@ QFont CellFont(const TFontData& f, const QFont& base) {
 
 // The paint box of the frame dialog's example.
 class FrameExample : public QWidget {
-public:
+  public:
     explicit FrameExample(QWidget* parent, std::function<std::array<bool, 4>()> sides)
         : QWidget(parent), sides_(std::move(sides)) {
         setObjectName("PbEks");
@@ -106,7 +110,7 @@ public:
         setAutoFillBackground(true);
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         DrawEdges(p, rect(), sides_(), palette().color(QPalette::Window));
@@ -114,13 +118,13 @@ protected:
         p.drawText(QPoint(2, 2 + p.fontMetrics().ascent()), "Dette er et eksempel");
     }
 
-private:
+  private:
     std::function<std::array<bool, 4>()> sides_;
 };
 
 // Draws the cells of one tab's grid.
 class CellDelegate : public QStyledItemDelegate {
-public:
+  public:
     CellDelegate(QObject* parent, TPrintDlg& dlg, int page)
         : QStyledItemDelegate(parent), dlg_(dlg), page_(page) {}
 
@@ -142,8 +146,10 @@ public:
         const QString text = Q(cell.Text);
         const int w = p->fontMetrics().horizontalAdvance(text);
         int x = r.left() + 2;
-        if (cell.Adjustment == CellAdjustment::Right) x = r.right() + 1 - w - 2;
-        else if (cell.Adjustment == CellAdjustment::Centre) x = (r.left() + r.right() + 1 - w) / 2;
+        if (cell.Adjustment == CellAdjustment::Right)
+            x = r.right() + 1 - w - 2;
+        else if (cell.Adjustment == CellAdjustment::Centre)
+            x = (r.left() + r.right() + 1 - w) / 2;
         p->drawText(QPoint(x, r.top() + 5 + p->fontMetrics().ascent()), text);
         DrawEdges(*p, r,
                   {cell.FrameArr[FrameSide::Left].Shown, cell.FrameArr[FrameSide::Right].Shown,
@@ -152,14 +158,14 @@ public:
         p->restore();
     }
 
-private:
+  private:
     TPrintDlg& dlg_;
     int page_;
 };
 
 // The Qt editor behind TPrintDlg.Execute.
 class QtHeadFootEditor : public THeadFootEditor {
-public:
+  public:
     bool Edit(TPrintDlg& dlg) override {
         TfHeaderFooterDlg window(dlg);
         return window.exec() == QDialog::Accepted;
@@ -168,15 +174,21 @@ public:
 
 }  // namespace
 
-void SetHeadFootQuestion(THeadFootQuestion question) { Question() = std::move(question); }
-void SetPrintHelpOpener(THelpOpener opener) { HelpOpener() = std::move(opener); }
+void SetHeadFootQuestion(THeadFootQuestion question) {
+    Question() = std::move(question);
+}
+void SetPrintHelpOpener(THelpOpener opener) {
+    HelpOpener() = std::move(opener);
+}
 
 QColor ShadeGrey(int pct) {
     const int g = (100 - std::clamp(pct, 0, 100)) * 255 / 100;
     return QColor(g, g, g);
 }
 
-void InstallHeadFootEditor() { SetHeadFootEditor(std::make_shared<QtHeadFootEditor>()); }
+void InstallHeadFootEditor() {
+    SetHeadFootEditor(std::make_shared<QtHeadFootEditor>());
+}
 
 // TfFrame
 
@@ -287,18 +299,14 @@ TfHeaderFooterDlg::TfHeaderFooterDlg(TPrintDlg& dlg, QWidget* parent) : QDialog(
     layout->addLayout(buttons);
 
     // The popup menu acts on the current tab.
-    connect(popup_->addAction("Tekst"), &QAction::triggered, this, [this] {
-        tabs_[CurrentPage()].text->setFocus();
-    });
-    connect(popup_->addAction("Bredde"), &QAction::triggered, this, [this] {
-        tabs_[CurrentPage()].width->setFocus();
-    });
-    connect(popup_->addAction("Skygger"), &QAction::triggered, this, [this] {
-        tabs_[CurrentPage()].shades->setFocus();
-    });
-    connect(popup_->addAction("Justering"), &QAction::triggered, this, [this] {
-        tabs_[CurrentPage()].adjustment->setFocus();
-    });
+    connect(popup_->addAction("Tekst"), &QAction::triggered, this,
+            [this] { tabs_[CurrentPage()].text->setFocus(); });
+    connect(popup_->addAction("Bredde"), &QAction::triggered, this,
+            [this] { tabs_[CurrentPage()].width->setFocus(); });
+    connect(popup_->addAction("Skygger"), &QAction::triggered, this,
+            [this] { tabs_[CurrentPage()].shades->setFocus(); });
+    connect(popup_->addAction("Justering"), &QAction::triggered, this,
+            [this] { tabs_[CurrentPage()].adjustment->setFocus(); });
     auto toggle = [this](QAction* action, QCheckBox* Tab::*box) {
         action->setCheckable(true);
         connect(action, &QAction::triggered, this, [this, action, box](bool on) {
@@ -355,9 +363,9 @@ QWidget* TfHeaderFooterDlg::BuildTab(int page) {
     t.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t.grid->setItemDelegate(new CellDelegate(t.grid, dlg_, page));
     t.grid->setShowGrid(false);
-    t.grid->setFixedSize(50 + 97 + 148 + 91 + 2 * t.grid->frameWidth(),
-                         t.grid->horizontalHeader()->sizeHint().height() + 3 * 30 +
-                             2 * t.grid->frameWidth());
+    t.grid->setFixedSize(
+        50 + 97 + 148 + 91 + 2 * t.grid->frameWidth(),
+        t.grid->horizontalHeader()->sizeHint().height() + 3 * 30 + 2 * t.grid->frameWidth());
     for (int r = 0; r < 3; ++r) t.grid->setRowHeight(r, 30);
     t.grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     t.grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -484,7 +492,8 @@ QWidget* TfHeaderFooterDlg::BuildTab(int page) {
         if (!showing_ && i >= 0)
             Apply(page, [&](TPrtCell& c) { c.Adjustment = static_cast<std::uint8_t>(i); });
     });
-    auto flag = [this, page](QCheckBox* box, bool TPrtCell::*field, QAction* TfHeaderFooterDlg::*action) {
+    auto flag = [this, page](QCheckBox* box, bool TPrtCell::*field,
+                             QAction* TfHeaderFooterDlg::*action) {
         connect(box, &QCheckBox::toggled, this, [this, page, field, action](bool on) {
             if (showing_) return;
             Apply(page, [&](TPrtCell& c) { c.*field = on; });
@@ -497,7 +506,9 @@ QWidget* TfHeaderFooterDlg::BuildTab(int page) {
     return w;
 }
 
-int TfHeaderFooterDlg::CurrentPage() const { return std::max(0, pages_->currentIndex()); }
+int TfHeaderFooterDlg::CurrentPage() const {
+    return std::max(0, pages_->currentIndex());
+}
 
 TPrtCell& TfHeaderFooterDlg::Cell(int page, int cellNo) const {
     return dlg_.Cells(page).Items(cellNo - 1);
@@ -652,7 +663,7 @@ void TfHeaderFooterDlg::CopyFirstPage() {
         answer = Question()(text.toStdString(), 0);
     } else {
         answer = QMessageBox::question(this, windowTitle(), text) == QMessageBox::Yes ? kAnswerYes
-                                                                                       : kAnswerNo;
+                                                                                      : kAnswerNo;
     }
     if (answer != kAnswerYes) return;
     for (int i = 0; i < kHeadFootCells; ++i)

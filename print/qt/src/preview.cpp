@@ -86,14 +86,14 @@ QLabel* StatusPanel(QWidget* parent, const char* name) {
 
 // The page surface: paints through the window and passes clicks on.
 class TPreviewSurface : public QWidget {
-public:
+  public:
     TPreviewSurface(TViewForm& form, QWidget* parent) : QWidget(parent), form_(form) {
         setObjectName("PaintBox1");
         setCursor(MagnifierCursor());
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         form_.PaintSurface(painter);
@@ -104,13 +104,15 @@ protected:
                         e->button() == Qt::LeftButton);
     }
 
-private:
+  private:
     TViewForm& form_;
 };
 
 // --- viewer ----------------------------------------------------------------------------------
 
-TViewPrint* ActiveViewer() { return Active(); }
+TViewPrint* ActiveViewer() {
+    return Active();
+}
 
 void InstallQtBusyCursor() {
     SetBusyCursorHook([](bool busy) {
@@ -126,9 +128,13 @@ TViewPrint::~TViewPrint() {
     if (TProgPrint* p = Print(); p && p->Viewer() == this) p->SetViewer(nullptr);
 }
 
-TProgPrint* TViewPrint::Print() const { return static_cast<TProgPrint*>(ProgPrint); }
+TProgPrint* TViewPrint::Print() const {
+    return static_cast<TProgPrint*>(ProgPrint);
+}
 
-void TViewPrint::SetDebugFile(const std::string& name) { debugFile_ = CutTo80(name); }
+void TViewPrint::SetDebugFile(const std::string& name) {
+    debugFile_ = CutTo80(name);
+}
 
 void TViewPrint::SetPage(int index) {
     const int count = Print() ? Print()->PageCount() : 0;
@@ -153,7 +159,9 @@ std::uint8_t TViewPrint::ShowPreview() {
     return result;
 }
 
-Canvas* TViewPrint::PreviewCanvas() { return form_ ? &form_->PageCanvas() : nullptr; }
+Canvas* TViewPrint::PreviewCanvas() {
+    return form_ ? &form_->PageCanvas() : nullptr;
+}
 
 void TViewPrint::PreviewBounds(int& top, int& left, int& width, int& height) {
     top = left = width = height = 0;
@@ -189,7 +197,8 @@ TViewForm::TViewForm(TViewPrint& viewer, QWidget* parent) : QDialog(parent), vie
     close_ = ToolButton(proPanel1_, "KVClose1", "");
     close_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     close_->setToolTip("Luk");
-    for (QPushButton* b : {prevBtn_, nextBtn_, twoPagesBtn_, printBtn_, zoomInBtn_, zoomOutBtn_}) bar->addWidget(b);
+    for (QPushButton* b : {prevBtn_, nextBtn_, twoPagesBtn_, printBtn_, zoomInBtn_, zoomOutBtn_})
+        bar->addWidget(b);
     bar->addStretch(1);
     bar->addWidget(close_);
     layout->addWidget(proPanel1_);
@@ -250,7 +259,9 @@ TViewForm::~TViewForm() {
     if (viewer_.form_ == this) viewer_.form_ = nullptr;
 }
 
-int TViewForm::PageCount() const { return viewer_.Print() ? viewer_.Print()->PageCount() : 0; }
+int TViewForm::PageCount() const {
+    return viewer_.Print() ? viewer_.Print()->PageCount() : 0;
+}
 
 void TViewForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -275,13 +286,32 @@ bool TViewForm::ScrollKey(int key) {
     int step = 0;
     const QSize client = scrollBox_->viewport()->size();
     switch (key) {
-        case Qt::Key_PageUp: bar = scrollBox_->verticalScrollBar(); step = -client.height() * 9 / 10; break;
-        case Qt::Key_PageDown: bar = scrollBox_->verticalScrollBar(); step = client.height() * 9 / 10; break;
-        case Qt::Key_Up: bar = scrollBox_->verticalScrollBar(); step = -client.height() / 10; break;
-        case Qt::Key_Down: bar = scrollBox_->verticalScrollBar(); step = client.height() / 10; break;
-        case Qt::Key_Left: bar = scrollBox_->horizontalScrollBar(); step = -client.width() / 10; break;
-        case Qt::Key_Right: bar = scrollBox_->horizontalScrollBar(); step = client.width() / 10; break;
-        default: return false;
+        case Qt::Key_PageUp:
+            bar = scrollBox_->verticalScrollBar();
+            step = -client.height() * 9 / 10;
+            break;
+        case Qt::Key_PageDown:
+            bar = scrollBox_->verticalScrollBar();
+            step = client.height() * 9 / 10;
+            break;
+        case Qt::Key_Up:
+            bar = scrollBox_->verticalScrollBar();
+            step = -client.height() / 10;
+            break;
+        case Qt::Key_Down:
+            bar = scrollBox_->verticalScrollBar();
+            step = client.height() / 10;
+            break;
+        case Qt::Key_Left:
+            bar = scrollBox_->horizontalScrollBar();
+            step = -client.width() / 10;
+            break;
+        case Qt::Key_Right:
+            bar = scrollBox_->horizontalScrollBar();
+            step = client.width() / 10;
+            break;
+        default:
+            return false;
     }
     // The bar's maximum is the range less the client size: nothing to scroll at 0.
     if (bar->maximum() <= 0) return true;
@@ -338,8 +368,10 @@ void TViewForm::PaintSurface(QPainter& painter) {
             const int pos = static_cast<int>(std::trunc(range * percent / 100.0 - client / 2.0));
             bar->setValue(std::clamp(pos, 0, bar->maximum()));
         };
-        centre(scrollBox_->horizontalScrollBar(), paintBox_->width(), clickXPercent_, scrollBox_->viewport()->width());
-        centre(scrollBox_->verticalScrollBar(), paintBox_->height(), clickYPercent_, scrollBox_->viewport()->height());
+        centre(scrollBox_->horizontalScrollBar(), paintBox_->width(), clickXPercent_,
+               scrollBox_->viewport()->width());
+        centre(scrollBox_->verticalScrollBar(), paintBox_->height(), clickYPercent_,
+               scrollBox_->viewport()->height());
         centerOnClick_ = false;
     }
     if (skipDraw_) {

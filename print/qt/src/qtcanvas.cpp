@@ -10,20 +10,30 @@
 namespace lyro {
 namespace {
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString Q(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 Qt::PenStyle ToQt(PenStyle s) {
     switch (s) {
-        case PenStyle::Dash: return Qt::DashLine;
-        case PenStyle::Dot: return Qt::DotLine;
-        case PenStyle::DashDot: return Qt::DashDotLine;
-        case PenStyle::DashDotDot: return Qt::DashDotDotLine;
-        case PenStyle::Clear: return Qt::NoPen;
-        default: return Qt::SolidLine;
+        case PenStyle::Dash:
+            return Qt::DashLine;
+        case PenStyle::Dot:
+            return Qt::DotLine;
+        case PenStyle::DashDot:
+            return Qt::DashDotLine;
+        case PenStyle::DashDotDot:
+            return Qt::DashDotDotLine;
+        case PenStyle::Clear:
+            return Qt::NoPen;
+        default:
+            return Qt::SolidLine;
     }
 }
 
-int Sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+int Sign(int v) {
+    return v < 0 ? -1 : (v > 0 ? 1 : 0);
+}
 
 }  // namespace
 
@@ -62,7 +72,9 @@ double EmPixels(const CanvasFont& font, double height) {
     return cell > 0 ? height * 1000 / cell : height;
 }
 
-QColor ToQColor(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor ToQColor(uint32_t c) {
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
 
 double QtCanvas::ScaleX() const {
     const CanvasMapping& m = Mapping();
@@ -117,9 +129,11 @@ void QtCanvas::DoLine(CanvasPoint from, CanvasPoint to) {
         const int steps = std::max(std::abs(dx), std::abs(dy));
         QPoint end;
         if (std::abs(dx) >= std::abs(dy))
-            end = QPoint(b.x - Sign(dx), a.y + static_cast<int>(std::lround(double(dy) * (steps - 1) / steps)));
+            end = QPoint(b.x - Sign(dx),
+                         a.y + static_cast<int>(std::lround(double(dy) * (steps - 1) / steps)));
         else
-            end = QPoint(a.x + static_cast<int>(std::lround(double(dx) * (steps - 1) / steps)), b.y - Sign(dy));
+            end = QPoint(a.x + static_cast<int>(std::lround(double(dx) * (steps - 1) / steps)),
+                         b.y - Sign(dy));
         if (end == QPoint(a.x, a.y))
             painter_->drawPoint(end);
         else
@@ -179,8 +193,9 @@ void QtCanvas::DoText(int32_t x, int32_t y, const std::string& text, const Canva
     painter_->scale(1 / factor, 1 / factor);
     const QString s = Q(text);
     if (Brush().style == BrushStyle::Solid && GetBkMode() == BkMode::Opaque)
-        painter_->fillRect(QRectF(0, -fm.ascent(), fm.horizontalAdvance(s), fm.ascent() + fm.descent()),
-                           ToQColor(Brush().color));
+        painter_->fillRect(
+            QRectF(0, -fm.ascent(), fm.horizontalAdvance(s), fm.ascent() + fm.descent()),
+            ToQColor(Brush().color));
     painter_->setFont(font);
     painter_->setPen(ToQColor(Font().color));
     painter_->drawText(QPointF(0, 0), s);

@@ -1,6 +1,9 @@
 // The Qt printing system and its two kinds of device: PDF-fil and the system's printers.
 #include "print/qt/qtprinter.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,8 +17,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "print/engine/kvprint.h"
 #include "print/qt/qtcanvas.h"
@@ -28,7 +29,9 @@ namespace {
 constexpr int kPdfDpi = 600;
 constexpr double kPdfBorderMm = 5;
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString Q(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 QPageLayout::Orientation OrientationOf(const TDeviceMode* mode) {
     return mode && mode->orientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
@@ -80,11 +83,11 @@ void SyncFile(const QString& path) {
 }
 
 class PdfDevice : public PrinterDevice {
-public:
+  public:
     PdfDevice(const TDeviceMode* mode, QString folder)
         : layout_(PdfLayout(mode)),
-          canvas_(CapsOf(layout_.paintRectPixels(kPdfDpi), layout_.paintRect(QPageLayout::Millimeter),
-                         kPdfDpi)),
+          canvas_(CapsOf(layout_.paintRectPixels(kPdfDpi),
+                         layout_.paintRect(QPageLayout::Millimeter), kPdfDpi)),
           folder_(std::move(folder)) {}
     ~PdfDevice() override { Discard(); }
 
@@ -94,7 +97,7 @@ public:
         Discard();
         QDir().mkpath(folder_);
         temp_ = QDir(folder_).filePath(".Udskrift-" + QString::number(::getpid()) + "-" +
-                                        QString::number(++counter_) + ".pdf.tmp");
+                                       QString::number(++counter_) + ".pdf.tmp");
         writer_ = std::make_unique<QPdfWriter>(temp_);
         writer_->setResolution(kPdfDpi);
         writer_->setPageLayout(layout_);
@@ -148,7 +151,7 @@ public:
 
     void AbortDoc() override { Discard(); }
 
-private:
+  private:
     void Discard() {
         canvas_.SetPainter(nullptr);
         if (painter_.isActive()) painter_.end();
@@ -168,7 +171,7 @@ private:
 };
 
 class SystemPrinterDevice : public PrinterDevice {
-public:
+  public:
     SystemPrinterDevice(const QString& name, const TDeviceMode* mode)
         : printer_(QPrinter::HighResolution), canvas_(TDeviceCaps{}) {
         printer_.setPrinterName(name);
@@ -211,7 +214,7 @@ public:
         if (painter_.isActive()) painter_.end();
     }
 
-private:
+  private:
     QPrinter printer_;
     QtCanvas canvas_;
     QPainter painter_;
@@ -231,14 +234,16 @@ QString PdfFileName() {
     int y, mo, d, h, mi, s, ms;
     DecodeOleDate(NowOleDate(), y, mo, d, h, mi, s, ms);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "Udskrift %02d-%02d-%04d %02d.%02d.%02d.pdf", d, mo, y, h, mi, s);
+    std::snprintf(buf, sizeof buf, "Udskrift %02d-%02d-%04d %02d.%02d.%02d.pdf", d, mo, y, h, mi,
+                  s);
     return QString::fromUtf8(buf);
 }
 
 std::vector<std::string> QtPrinterBackend::PrinterNames() {
     std::vector<std::string> names;
     if (listSystemPrinters)
-        for (const QString& n : QPrinterInfo::availablePrinterNames()) names.push_back(n.toStdString());
+        for (const QString& n : QPrinterInfo::availablePrinterNames())
+            names.push_back(n.toStdString());
     names.push_back(kPdfPrinterName);
     return names;
 }
@@ -260,7 +265,8 @@ std::unique_ptr<PrinterDevice> QtPrinterBackend::CreateDevice(const std::string&
                                                               const std::string&,
                                                               const TDeviceMode* mode, bool) {
     if (device == kPdfPrinterName)
-        return std::make_unique<PdfDevice>(mode, pdfFolder.isEmpty() ? PdfOutputFolder() : pdfFolder);
+        return std::make_unique<PdfDevice>(mode,
+                                           pdfFolder.isEmpty() ? PdfOutputFolder() : pdfFolder);
     if (!listSystemPrinters || QPrinterInfo::printerInfo(Q(device)).isNull()) return nullptr;
     return std::make_unique<SystemPrinterDevice>(Q(device), mode);
 }

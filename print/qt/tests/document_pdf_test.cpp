@@ -50,16 +50,19 @@ TEST(DocumentPdf, TwoPageTableDocumentThroughPdfFil) {
     std::map<int, int> rows;
     const QRegularExpression post("Post (\\d+)\\b");
     for (int page = 1; page <= 2; ++page) {
-        const QString text = RunTool("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+        const QString text = RunTool(
+            "pdftotext", {"-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
         EXPECT_TRUE(text.contains("Navn") && text.contains("Beløb")) << "the head on page " << page;
-        EXPECT_TRUE(text.contains(QString("Side %1 af 2").arg(page))) << "the footer of page " << page;
+        EXPECT_TRUE(text.contains(QString("Side %1 af 2").arg(page)))
+            << "the footer of page " << page;
         for (auto m = post.globalMatch(text); m.hasNext();) ++rows[m.next().captured(1).toInt()];
     }
     for (int i = 1; i <= test::TwoPageDocument::kRows; ++i) EXPECT_EQ(rows[i], 1) << "Post " << i;
     EXPECT_EQ(static_cast<int>(rows.size()), test::TwoPageDocument::kRows);
 
     RunTool("pdftoppm", {"-r", "30", "-png", pdf, QDir(folder.path()).filePath("side")});
-    const QStringList images = QDir(folder.path()).entryList({"side*.png"}, QDir::Files, QDir::Name);
+    const QStringList images =
+        QDir(folder.path()).entryList({"side*.png"}, QDir::Files, QDir::Name);
     ASSERT_EQ(images.size(), 2);
     for (const QString& name : images) {
         const QImage image(QDir(folder.path()).filePath(name));

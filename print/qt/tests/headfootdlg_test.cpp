@@ -36,7 +36,7 @@ std::string ReadAll(const std::string& path) {
 }
 
 class HeadFootEditorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::EnsureQtApp();
         dlg = CreateFormPrintHeaderDlg();
@@ -303,9 +303,9 @@ TEST_F(HeadFootEditorTest, MenuTogglesTheFlagOfTheCurrentTab) {
         captions << (a->isSeparator() ? "-" : a->text());
         if (a->text() == "Orddeling") wrap = a;
     }
-    EXPECT_EQ(captions, (QStringList{"Tekst", "Bredde", "Skygger", "Justering", "Orddeling",
-                                     "Ordklip", "Autobredde", "-", "Ramme", "Koder", "-",
-                                     "Vælg skrifttype"}));
+    EXPECT_EQ(captions,
+              (QStringList{"Tekst", "Bredde", "Skygger", "Justering", "Orddeling", "Ordklip",
+                           "Autobredde", "-", "Ramme", "Koder", "-", "Vælg skrifttype"}));
     ASSERT_TRUE(wrap->isChecked()) << "a new cell wraps";
     wrap->trigger();
     EXPECT_FALSE(dlg->Cells(1).Items(4).Wrap);

@@ -27,7 +27,7 @@ namespace lyro {
 namespace {
 
 class PreviewTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::EnsureQtApp();
         InstallPrinterBackend(backend);
@@ -86,10 +86,13 @@ TEST_F(PreviewTest, OnePageDisablesNavigationAndTwoPages) {
         {"PrevBtn", "&Forrige"}, {"NextBtn", "&Næste"},     {"TwoPagesBtn", "2 sider"},
         {"PrintBtn", "Udskriv"}, {"ZoomInBtn", "Zoom ind"}, {"ZoomOutBtn", "Zoom ud"},
     };
-    for (const auto& [name, caption] : captions) EXPECT_EQ(Button(name)->text(), QString::fromUtf8(caption)) << name;
-    for (const char* name : {"ProPanel1", "KVClose1", "ScrollBox1", "PaintBox1", "ProPanel2", "TxtButton", "Panel2", "Panel3"})
+    for (const auto& [name, caption] : captions)
+        EXPECT_EQ(Button(name)->text(), QString::fromUtf8(caption)) << name;
+    for (const char* name : {"ProPanel1", "KVClose1", "ScrollBox1", "PaintBox1", "ProPanel2",
+                             "TxtButton", "Panel2", "Panel3"})
         EXPECT_NE(form->findChild<QWidget*>(name), nullptr) << name;
-    EXPECT_FALSE(form->findChild<QToolButton*>("TxtButton")->isVisibleTo(form.get())) << "only with DebugOn";
+    EXPECT_FALSE(form->findChild<QToolButton*>("TxtButton")->isVisibleTo(form.get()))
+        << "only with DebugOn";
 }
 
 TEST_F(PreviewTest, TwoPageModeWalksInPairs) {
@@ -119,7 +122,10 @@ TEST_F(PreviewTest, TwoPageModeWalksInPairs) {
 }
 
 TEST_F(PreviewTest, ZoomStepsOneToEight) {
-    struct Case { int pages; bool twoPagesAfter; };
+    struct Case {
+        int pages;
+        bool twoPagesAfter;
+    };
     for (const Case& k : {Case{5, true}, Case{1, false}}) {
         pages = k.pages;
         Unbuild();
@@ -131,7 +137,8 @@ TEST_F(PreviewTest, ZoomStepsOneToEight) {
         EXPECT_EQ(print.Mapping()->GetZoom(), 8u);
         int32_t w = 0, h = 0;
         ASSERT_TRUE(print.Mapping()->GetZoomedPageSize(w, h));
-        EXPECT_EQ(form->findChild<QWidget*>("PaintBox1")->size(), QSize(w, h)) << "the surface holds the zoomed page";
+        EXPECT_EQ(form->findChild<QWidget*>("PaintBox1")->size(), QSize(w, h))
+            << "the surface holds the zoomed page";
         Press("ZoomInBtn");
         EXPECT_EQ(form->Zoom(), 8);
         for (int i = 0; i < 7; ++i) Press("ZoomOutBtn");
@@ -161,7 +168,8 @@ TEST_F(PreviewTest, ClicksZoomAroundThePointAndKeysScroll) {
     auto* scroll = form->findChild<QScrollArea*>("ScrollBox1");
     const TPageSlot slot = print.Mapping()->PageSlots[0];
     // The middle of the page in surface pixels (the page slot through the canvas mapping).
-    const CanvasPoint mid = form->PageCanvas().Mapping().ToDevice({slot.Left + slot.Width / 2, slot.Top + slot.Height / 2});
+    const CanvasPoint mid = form->PageCanvas().Mapping().ToDevice(
+        {slot.Left + slot.Width / 2, slot.Top + slot.Height / 2});
     QTest::mouseClick(surface, Qt::RightButton, {}, QPoint(mid.x, mid.y));
     EXPECT_EQ(form->Zoom(), 1) << "right click at the whole page does nothing";
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(mid.x, mid.y));
@@ -174,7 +182,8 @@ TEST_F(PreviewTest, ClicksZoomAroundThePointAndKeysScroll) {
     (void)form->grab();
     QScrollBar* v = scroll->verticalScrollBar();
     ASSERT_GT(v->maximum(), 0);
-    const int expected = static_cast<int>(surface->height() * 0.5 - scroll->viewport()->height() / 2.0);
+    const int expected =
+        static_cast<int>(surface->height() * 0.5 - scroll->viewport()->height() / 2.0);
     EXPECT_NEAR(v->value(), std::clamp(expected, 0, v->maximum()), surface->height() / 50 + 1)
         << "the click lies in the middle of the view";
 
@@ -182,7 +191,8 @@ TEST_F(PreviewTest, ClicksZoomAroundThePointAndKeysScroll) {
     QTest::keyClick(form.get(), Qt::Key_PageDown);
     EXPECT_EQ(v->value(), std::min(v->maximum(), scroll->viewport()->height() * 9 / 10));
     QTest::keyClick(form.get(), Qt::Key_Up);
-    EXPECT_EQ(v->value(), std::min(v->maximum(), scroll->viewport()->height() * 9 / 10) - scroll->viewport()->height() / 10);
+    EXPECT_EQ(v->value(), std::min(v->maximum(), scroll->viewport()->height() * 9 / 10) -
+                              scroll->viewport()->height() / 10);
     v->setValue(v->maximum());
     QTest::keyClick(form.get(), Qt::Key_PageDown);
     EXPECT_EQ(v->value(), v->maximum()) << "kept within the range";
@@ -256,16 +266,19 @@ TEST_F(PreviewTest, TheGrabbedPageShowsDarkTextInsideThePage) {
     const QImage image = QImage(file).convertToFormat(QImage::Format_RGB32);
     const TPageSlot slot = print.Mapping()->PageSlots[0];
     const CanvasPoint a = form->PageCanvas().Mapping().ToDevice({slot.Left, slot.Top});
-    const CanvasPoint b = form->PageCanvas().Mapping().ToDevice({slot.Left + slot.Width, slot.Top + slot.Height});
+    const CanvasPoint b =
+        form->PageCanvas().Mapping().ToDevice({slot.Left + slot.Width, slot.Top + slot.Height});
     ASSERT_GT(b.x - a.x, 100);
-    EXPECT_NEAR(double(b.x - a.x) / (b.y - a.y), 210.0 / 297.0, 0.02) << "the page keeps its proportions";
+    EXPECT_NEAR(double(b.x - a.x) / (b.y - a.y), 210.0 / 297.0, 0.02)
+        << "the page keeps its proportions";
     EXPECT_EQ(image.pixelColor(a.x + 2, b.y - 3), QColor(Qt::white)) << "the page is white";
     int dark = 0;
     for (int y = a.y; y < b.y; ++y)
         for (int x = a.x; x < b.x; ++x)
             if (qGray(image.pixel(x, y)) < 100) ++dark;
     EXPECT_GT(dark, 20) << "the text is drawn on the page";
-    EXPECT_LT(image.pixelColor(1, 1).lightness(), 250) << "outside the page the surface is not white";
+    EXPECT_LT(image.pixelColor(1, 1).lightness(), 250)
+        << "outside the page the surface is not white";
 }
 
 }  // namespace

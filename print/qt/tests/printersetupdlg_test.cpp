@@ -1,4 +1,6 @@
 // The printer setup dialog on the scripted printing system.
+#include "print/qt/printersetupdlg.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,14 +13,13 @@
 #include "print/engine/kvprint.h"
 #include "print/engine/prtglo.h"
 #include "print/engine/scriptedprinter.h"
-#include "print/qt/printersetupdlg.h"
 #include "qtapp.h"
 
 namespace lyro {
 namespace {
 
 class SetupDialogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::EnsureQtApp();
         backend = std::make_shared<ScriptedPrinterBackend>(
@@ -77,11 +78,13 @@ TEST_F(SetupDialogTest, TheWindowIsCentredAcrossAndAThirdDown) {
     EXPECT_EQ(TfPrinterSetup::PlaceOnScreen(QRect(0, 0, 1000, 800), QSize(300, 200)),
               QPoint(350, 200));
     EXPECT_EQ(TfPrinterSetup::PlaceOnScreen(QRect(0, 0, 1001, 801), QSize(300, 200)),
-              QPoint(350, 200)) << "quotients truncated";
+              QPoint(350, 200))
+        << "quotients truncated";
     QPoint placed, expected;
     Run([&](QWidget* w) {
         placed = w->frameGeometry().topLeft();
-        expected = TfPrinterSetup::PlaceOnScreen(w->screen()->geometry(), w->frameGeometry().size());
+        expected =
+            TfPrinterSetup::PlaceOnScreen(w->screen()->geometry(), w->frameGeometry().size());
         w->findChild<QPushButton*>("btnAnnuller")->click();
     });
     EXPECT_EQ(placed, expected);

@@ -1,16 +1,17 @@
 // Drawing on an image follows the GDI rules; text is measured from the Liberation fonts.
+#include "print/qt/qtcanvas.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
 
-#include "print/qt/qtcanvas.h"
 #include "qtapp.h"
 
 namespace lyro {
 namespace {
 
 class QtCanvasTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::EnsureQtApp();
         image = QImage(400, 300, QImage::Format_RGB32);
@@ -76,7 +77,11 @@ TEST_F(QtCanvasTest, IsotropicMappingShrinksOneAxisAndPaintsOnlyInsideIt) {
 
 TEST_F(QtCanvasTest, TextWidthsComeFromTheLiberationAdvanceTables) {
     QtImageCanvas c(image);
-    struct Case { const char* font; int32_t height; int32_t width; };
+    struct Case {
+        const char* font;
+        int32_t height;
+        int32_t width;
+    };
     // Liberation Sans "Udskrift": 6941 units of 2048 x 83 px = 281.3; Liberation Serif:
     // 6826 x 100 / 2048 = 333.3.
     for (const Case& k : {Case{"Arial", -83, 281}, Case{"Times New Roman", -100, 333},

@@ -1,18 +1,19 @@
 // The Qt printing system with PDF-fil: measuring without a job, the page, text jobs read back
 // with pdftotext, file naming and aborted jobs.
+#include "print/qt/qtprinter.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <cmath>
 #include <map>
-#include <QTemporaryDir>
 
 #include "print/engine/kvprint.h"
 #include "print/engine/prtglo.h"
 #include "print/engine/textprinter.h"
-#include "print/qt/qtprinter.h"
 #include "qtapp.h"
 #include "store/util/clock.h"
 #include "store/util/notifier.h"
@@ -21,7 +22,7 @@ namespace lyro {
 namespace {
 
 class Notices : public Notifier {
-public:
+  public:
     void Notify(NoticeKind kind, const std::string& text) override {
         texts.push_back((kind == NoticeKind::Information ? "I:" : "W:") + text);
     }
@@ -29,7 +30,7 @@ public:
 };
 
 class PdfTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::EnsureQtApp();
         ASSERT_TRUE(folder.isValid());

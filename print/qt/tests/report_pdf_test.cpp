@@ -21,7 +21,8 @@ namespace {
 
 std::string PdfPageText(const QString& file, int page) {
     QProcess p;
-    p.start("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page), file, "-"});
+    p.start("pdftotext",
+            {"-layout", "-f", QString::number(page), "-l", QString::number(page), file, "-"});
     p.waitForFinished(60000);
     return p.readAllStandardOutput().toStdString();
 }
@@ -51,9 +52,14 @@ TEST(ReportPdf, HeadRowOnEveryPageRowsOnceAndPageNumbers) {
     THiPrintNT hp;
     hp.ProgPrint = &print;
     print.OnCreatePrint = [&](TProgPrint&) { hp.PrintBody(); };
-    print.OnGetHeader = [&](TProgPrint&, bool form) { form ? hp.PrintFormHeader() : hp.PrintPageHeader(); };
-    print.OnGetFooter = [&](TProgPrint&, bool form) { form ? hp.PrintFormFooter() : hp.PrintPageFooter(); };
-    print.OnGetUserCode2 = [](TProgPrint&, std::uint8_t, std::uint16_t page, std::uint16_t total, std::string& s) {
+    print.OnGetHeader = [&](TProgPrint&, bool form) {
+        form ? hp.PrintFormHeader() : hp.PrintPageHeader();
+    };
+    print.OnGetFooter = [&](TProgPrint&, bool form) {
+        form ? hp.PrintFormFooter() : hp.PrintPageFooter();
+    };
+    print.OnGetUserCode2 = [](TProgPrint&, std::uint8_t, std::uint16_t page, std::uint16_t total,
+                              std::string& s) {
         if (s == "SIDE") s = std::to_string(page) + " / " + std::to_string(total);
     };
 
@@ -65,8 +71,10 @@ TEST(ReportPdf, HeadRowOnEveryPageRowsOnceAndPageNumbers) {
     TFontData title = bold;
     title.SetSize(16);
     hp.DefineSection("Titel", 1, 0, {18.0}, {0}, {title}, {false}, {0}, {0}, {0}, {0});
-    hp.DefineSection("Hoved", 3, 0, {8.0, 4.0, 6.0}, {0, 2, 2}, {bold}, {false}, {1}, {2}, {0}, {0});
-    hp.DefineSection("Linie", 3, 0, {8.0, 4.0, 6.0}, {0, 2, 2}, {arial}, {false}, {0}, {0}, {0}, {0});
+    hp.DefineSection("Hoved", 3, 0, {8.0, 4.0, 6.0}, {0, 2, 2}, {bold}, {false}, {1}, {2}, {0},
+                     {0});
+    hp.DefineSection("Linie", 3, 0, {8.0, 4.0, 6.0}, {0, 2, 2}, {arial}, {false}, {0}, {0}, {0},
+                     {0});
     hp.DefineSection("Fod", 1, 0, {18.0}, {1}, {arial}, {false}, {0}, {0}, {0}, {0});
     hp.AddSection(4, "Titel", {"Beholdningsoversigt 2009"});
     hp.AddBlankSection(4, 0.3);
@@ -79,7 +87,8 @@ TEST(ReportPdf, HeadRowOnEveryPageRowsOnceAndPageNumbers) {
         for (int i = 1; i <= 10; ++i) {
             char name[32];
             std::snprintf(name, sizeof name, "Række %03d", b * 10 + i);
-            hp.AddSection(1, "Linie", {name, std::to_string(10 * i), std::to_string(1000 + b) + ",00"});
+            hp.AddSection(1, "Linie",
+                          {name, std::to_string(10 * i), std::to_string(1000 + b) + ",00"});
         }
         hp.StopBlockProtect();
     }
@@ -100,14 +109,17 @@ TEST(ReportPdf, HeadRowOnEveryPageRowsOnceAndPageNumbers) {
         const std::size_t head = text.find("Papirnavn");
         const std::size_t firstRow = text.find("Række ");
         ASSERT_NE(head, std::string::npos) << "page " << p;
-        if (firstRow != std::string::npos) EXPECT_LT(head, firstRow) << "the head row tops page " << p;
+        if (firstRow != std::string::npos)
+            EXPECT_LT(head, firstRow) << "the head row tops page " << p;
         EXPECT_EQ(text.find("Papirnavn", head + 1), std::string::npos) << "once on page " << p;
-        EXPECT_NE(text.find("Side " + std::to_string(p) + " / " + std::to_string(pages)), std::string::npos)
+        EXPECT_NE(text.find("Side " + std::to_string(p) + " / " + std::to_string(pages)),
+                  std::string::npos)
             << "page " << p;
         EXPECT_EQ(text.find("Beholdningsoversigt") != std::string::npos, p == 1);
         // A block of ten rows is never split: the rows on a page are whole blocks.
         int rowsHere = 0;
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), rowPattern); it != std::sregex_iterator(); ++it) {
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), rowPattern);
+             it != std::sregex_iterator(); ++it) {
             ++seen[(*it)[1]];
             ++rowsHere;
         }
@@ -142,12 +154,14 @@ TEST(ReportPdf, AHandlerRaisingInPrintLeavesNoFileAndTheNextPrintWorks) {
         if (fail) throw Exception("fejl");
     };
     EXPECT_THROW(print.Print(), Exception);
-    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "no file, no temp file";
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty())
+        << "no file, no temp file";
     fail = false;
     print.Print();
     const QStringList files = QDir(folder.path()).entryList({"*.pdf"}, QDir::Files);
     ASSERT_EQ(files.size(), 1);
-    EXPECT_NE(PdfPageText(QDir(folder.path()).filePath(files[0]), 1).find("Udskrift"), std::string::npos);
+    EXPECT_NE(PdfPageText(QDir(folder.path()).filePath(files[0]), 1).find("Udskrift"),
+              std::string::npos);
     InstallPrinterBackend(nullptr);
     ResetPrintEngineForTesting();
 }

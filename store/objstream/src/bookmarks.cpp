@@ -107,14 +107,30 @@ void CTrailer::Read(TStrmDskObj& s, std::int32_t& tailPos) {
 
 // TStrmBookMarkHeader
 
-void TStrmBookMarkHeader::SetDescStr(const std::string& s) { descStr_ = Utf8ToCp1252(s); }
-void TStrmBookMarkHeader::SetVersionStr(const std::string& s) { versionStr_ = Utf8ToCp1252(s); }
-void TStrmBookMarkHeader::SetBookMarkStr(const std::string& s) { bookMarkStr_ = Utf8ToCp1252(s); }
-void TStrmBookMarkHeader::SetWrProgId(const std::string& s) { wrProgId_ = Utf8ToCp1252(s); }
-std::string TStrmBookMarkHeader::DescStr() const { return Cp1252ToUtf8(descStr_); }
-std::string TStrmBookMarkHeader::VersionStr() const { return Cp1252ToUtf8(versionStr_); }
-std::string TStrmBookMarkHeader::BookMarkStr() const { return Cp1252ToUtf8(bookMarkStr_); }
-std::string TStrmBookMarkHeader::WrProgId() const { return Cp1252ToUtf8(wrProgId_); }
+void TStrmBookMarkHeader::SetDescStr(const std::string& s) {
+    descStr_ = Utf8ToCp1252(s);
+}
+void TStrmBookMarkHeader::SetVersionStr(const std::string& s) {
+    versionStr_ = Utf8ToCp1252(s);
+}
+void TStrmBookMarkHeader::SetBookMarkStr(const std::string& s) {
+    bookMarkStr_ = Utf8ToCp1252(s);
+}
+void TStrmBookMarkHeader::SetWrProgId(const std::string& s) {
+    wrProgId_ = Utf8ToCp1252(s);
+}
+std::string TStrmBookMarkHeader::DescStr() const {
+    return Cp1252ToUtf8(descStr_);
+}
+std::string TStrmBookMarkHeader::VersionStr() const {
+    return Cp1252ToUtf8(versionStr_);
+}
+std::string TStrmBookMarkHeader::BookMarkStr() const {
+    return Cp1252ToUtf8(bookMarkStr_);
+}
+std::string TStrmBookMarkHeader::WrProgId() const {
+    return Cp1252ToUtf8(wrProgId_);
+}
 
 void TStrmBookMarkHeader::Store(TStrmDskObj& strm) {
     WrDateTime = NowOleDate();

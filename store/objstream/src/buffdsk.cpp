@@ -29,14 +29,20 @@ TBuffDskObj::~TBuffDskObj() = default;
 
 std::string TBuffDskObj::ModeName(std::uint8_t mode) {
     switch (mode) {
-        case kIdle: return "Idle mode";
-        case kRead: return "Read mode";
-        case kWrite: return "Write mode";
-        default: return std::to_string(mode) + " mode";
+        case kIdle:
+            return "Idle mode";
+        case kRead:
+            return "Read mode";
+        case kWrite:
+            return "Write mode";
+        default:
+            return std::to_string(mode) + " mode";
     }
 }
 
-bool TBuffDskObj::Usable(bool needFile) const { return !failed_ && (!needFile || file_ != nullptr); }
+bool TBuffDskObj::Usable(bool needFile) const {
+    return !failed_ && (!needFile || file_ != nullptr);
+}
 
 void TBuffDskObj::EmptyReadBuffer() {
     nextIdx_ = 0;
@@ -72,7 +78,8 @@ void TBuffDskObj::SetFile(TDskFile* f) {
 }
 
 int TBuffDskObj::Fill(int at) {
-    return static_cast<int>(file_->Read(buffer_.get() + at, static_cast<std::size_t>(bufSize_ - at)));
+    return static_cast<int>(
+        file_->Read(buffer_.get() + at, static_cast<std::size_t>(bufSize_ - at)));
 }
 
 int TBuffDskObj::ReadBuffered(unsigned char* dest, int count) {
@@ -91,7 +98,8 @@ int TBuffDskObj::ReadBuffered(unsigned char* dest, int count) {
             nextIdx_ += count;
             n = count;
         } else {
-            std::memmove(buffer_.get(), buffer_.get() + nextIdx_ - 1, static_cast<std::size_t>(unread));
+            std::memmove(buffer_.get(), buffer_.get() + nextIdx_ - 1,
+                         static_cast<std::size_t>(unread));
             bufPos_ = file_->Pos() - unread;
             lastIdx_ = unread + Fill(unread);
             n = std::min(count, lastIdx_);
@@ -192,10 +200,16 @@ std::int64_t TBuffDskObj::GetPos() const {
     return nextIdx_ > 0 ? bufPos_ + nextIdx_ - 1 : bufPos_;
 }
 
-std::int64_t TBuffDskObj::GetCurPos() const { return mode_ == kIdle ? -1 : GetPos(); }
+std::int64_t TBuffDskObj::GetCurPos() const {
+    return mode_ == kIdle ? -1 : GetPos();
+}
 
-std::int64_t TBuffDskObj::GetFilePos() const { return file_ != nullptr ? file_->Pos() : -1; }
+std::int64_t TBuffDskObj::GetFilePos() const {
+    return file_ != nullptr ? file_->Pos() : -1;
+}
 
-std::int64_t TBuffDskObj::GetFileSize() const { return file_ != nullptr ? file_->Size() : -1; }
+std::int64_t TBuffDskObj::GetFileSize() const {
+    return file_ != nullptr ? file_->Size() : -1;
+}
 
 }  // namespace lyro

@@ -26,13 +26,17 @@ std::atomic<long long> g_readFailures{-1};
 
 }  // namespace
 
-void TDskFile::FailWritesAfter(long long bytes) { g_writeBudget.store(bytes); }
+void TDskFile::FailWritesAfter(long long bytes) {
+    g_writeBudget.store(bytes);
+}
 void TDskFile::FailReadsAfter(long long reads, long long failing) {
     g_readFailures.store(failing);
     g_readBudget.store(reads);
 }
 
-TDskFile::~TDskFile() { Close(); }
+TDskFile::~TDskFile() {
+    Close();
+}
 
 void TDskFile::Attach(int fd) {
     Close();

@@ -19,7 +19,9 @@ bool VersionIn(std::int32_t v, std::initializer_list<TVersionBand> bands) {
 
 namespace fields {
 
-std::string Utf8Of(const std::string& cp1252) { return Cp1252ToUtf8(cp1252); }
+std::string Utf8Of(const std::string& cp1252) {
+    return Cp1252ToUtf8(cp1252);
+}
 
 std::string OleDateTimeText(double ole, char sep) {
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
@@ -29,7 +31,9 @@ std::string OleDateTimeText(double ole, char sep) {
     return buf;
 }
 
-std::string FloatText(double v) { return FormatAmount(0, 4, false, v); }
+std::string FloatText(double v) {
+    return FormatAmount(0, 4, false, v);
+}
 
 bool SameRounded(double a, double b, int decimals) {
     return RoundDecimals(decimals, a) == RoundDecimals(decimals, b);
@@ -39,24 +43,34 @@ void RaiseNotLoaded(const TObjStrmBase& owner, const std::string& what) {
     throw ESDLoadError(std::string(owner.ClassName()) + ".Load: " + what, owner.GetId());
 }
 
-std::string CWordDate::Text(const std::uint16_t& v) { return WordDateToDateStr(v, '.', true); }
+std::string CWordDate::Text(const std::uint16_t& v) {
+    return WordDateToDateStr(v, '.', true);
+}
 
 void CTaggedShortBytes::Write(TStrmDskObj& s, const std::string& v) {
     TObjShortString o;
     o.SetBytes(v);
     o.Store(s);
 }
-void CTaggedShortBytes::Read(TStrmDskObj& s, std::string& v) { v = s.ReadNextAs<TObjShortString>()->GetBytes(); }
+void CTaggedShortBytes::Read(TStrmDskObj& s, std::string& v) {
+    v = s.ReadNextAs<TObjShortString>()->GetBytes();
+}
 
 void CTaggedLongBytes::Write(TStrmDskObj& s, const std::string& v) {
     TObjString o;
     o.SetBytes(v);
     o.Store(s);
 }
-void CTaggedLongBytes::Read(TStrmDskObj& s, std::string& v) { v = s.ReadNextAs<TObjString>()->GetBytes(); }
+void CTaggedLongBytes::Read(TStrmDskObj& s, std::string& v) {
+    v = s.ReadNextAs<TObjString>()->GetBytes();
+}
 
-void CTaggedLongStr::Write(TStrmDskObj& s, const std::string& v) { TObjString(v).Store(s); }
-void CTaggedLongStr::Read(TStrmDskObj& s, std::string& v) { v = s.ReadNextAs<TObjString>()->GetValue(); }
+void CTaggedLongStr::Write(TStrmDskObj& s, const std::string& v) {
+    TObjString(v).Store(s);
+}
+void CTaggedLongStr::Read(TStrmDskObj& s, std::string& v) {
+    v = s.ReadNextAs<TObjString>()->GetValue();
+}
 
 void DumpIndexedLines(TDumpLines& lines, int level, const std::vector<std::string>& texts) {
     lines.AddField(level + 1, 20, std::to_string(texts.size()), "Count");
@@ -67,7 +81,8 @@ void DumpIndexedLines(TDumpLines& lines, int level, const std::vector<std::strin
 void DumpIndexedText(std::ostream& f, int indent, const std::vector<std::string>& texts) {
     const std::string pad = Spaces(indent);
     f << pad << "Count=" << texts.size() << '\n';
-    for (std::size_t i = 0; i < texts.size(); ++i) f << pad << OverlayStr(std::to_string(i), texts[i], 5) << '\n';
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        f << pad << OverlayStr(std::to_string(i), texts[i], 5) << '\n';
 }
 
 void AddTestItem(std::vector<std::unique_ptr<TObjBase>>& items) {

@@ -8,7 +8,9 @@
 
 namespace lyro {
 
-std::string TObjBase::GetDescription() const { return std::string("<") + ClassName() + ">"; }
+std::string TObjBase::GetDescription() const {
+    return std::string("<") + ClassName() + ">";
+}
 
 void TObjBase::AssignTo(TObjBase& /*dest*/) const {}
 
@@ -26,9 +28,13 @@ void TObjBase::DumpToText(std::ostream& f, int indent) const {
     f << Spaces(indent) << GetDescription() << '\n';
 }
 
-bool TObjBase::ContainsText(const std::string& /*text*/, bool /*matchCase*/) const { return false; }
+bool TObjBase::ContainsText(const std::string& /*text*/, bool /*matchCase*/) const {
+    return false;
+}
 
-bool TObjBase::IsEqual(const TObjBase* other) const { return SameClass(other); }
+bool TObjBase::IsEqual(const TObjBase* other) const {
+    return SameClass(other);
+}
 
 std::string TObjStrmBase::GetDescription() const {
     return std::string("<") + ClassName() + ":" + std::to_string(GetId()) + ">";
@@ -43,8 +49,9 @@ std::unique_ptr<TObjBase> TObjStrmBase::Clone() const {
 namespace {
 std::string AddressText(const void* p) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, ":%08llX",
-                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(p)) & 0xFFFFFFFFull);
+    std::snprintf(
+        buf, sizeof buf, ":%08llX",
+        static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(p)) & 0xFFFFFFFFull);
     return buf;
 }
 }  // namespace

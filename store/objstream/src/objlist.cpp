@@ -7,7 +7,9 @@
 
 namespace lyro {
 
-std::string TObjListSortBase::GetKey(const TObjBase& /*item*/) const { return ""; }
+std::string TObjListSortBase::GetKey(const TObjBase& /*item*/) const {
+    return "";
+}
 
 // TObjList
 
@@ -79,18 +81,21 @@ void TObjList::SortByKey(const TObjListSortBase& sorter, bool ascending) {
         keyed.emplace_back(std::move(key), std::move(item));
     }
     items_.clear();
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return DanishCompare(a.first, b.first) < 0; });
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        return DanishCompare(a.first, b.first) < 0;
+    });
     if (!ascending) std::reverse(keyed.begin(), keyed.end());
     for (auto& k : keyed) items_.push_back(std::move(k.second));
 }
 
 void TObjList::Store(TStrmDskObj& strm) {
     // The count is an int16: a longer list cannot be stored without losing items.
-    if (Count() > 32767) throw Exception("TObjList.Store: Too many items:" + std::to_string(Count()));
+    if (Count() > 32767)
+        throw Exception("TObjList.Store: Too many items:" + std::to_string(Count()));
     for (const auto& item : items_)
         if (dynamic_cast<TObjStrmBase*>(item.get()) == nullptr)
-            throw EInvalidCast(std::string("TObjList.Store: ") + (item ? item->ClassName() : "nil"));
+            throw EInvalidCast(std::string("TObjList.Store: ") +
+                               (item ? item->ClassName() : "nil"));
     TFielded::Store(strm);
 }
 
@@ -113,15 +118,24 @@ namespace {
 }
 const TSortedObjBase& AsSorted(const TObjBase* item) {
     auto* s = dynamic_cast<const TSortedObjBase*>(item);
-    if (s == nullptr) throw EInvalidCast(std::string("Invalid class typecast: ") + item->ClassName());
+    if (s == nullptr)
+        throw EInvalidCast(std::string("Invalid class typecast: ") + item->ClassName());
     return *s;
 }
 }  // namespace
 
-bool TSortedObjBase::Equals(const TSortedObjBase&) const { MustImplement("Equals", ClassName()); }
-bool TSortedObjBase::Less(const TSortedObjBase&) const { MustImplement("Less", ClassName()); }
-std::unique_ptr<TSortedObjBase> TSortedObjBase::MakeCopy() const { MustImplement("MakeCopy", ClassName()); }
-std::string TSortedObjBase::ObjToStr() const { MustImplement("ObjToStr", ClassName()); }
+bool TSortedObjBase::Equals(const TSortedObjBase&) const {
+    MustImplement("Equals", ClassName());
+}
+bool TSortedObjBase::Less(const TSortedObjBase&) const {
+    MustImplement("Less", ClassName());
+}
+std::unique_ptr<TSortedObjBase> TSortedObjBase::MakeCopy() const {
+    MustImplement("MakeCopy", ClassName());
+}
+std::string TSortedObjBase::ObjToStr() const {
+    MustImplement("ObjToStr", ClassName());
+}
 
 // TSortedObjList
 
@@ -247,7 +261,9 @@ void TObjStringList::Move(int curIndex, int newIndex) {
     theList_->Move(curIndex, newIndex);
 }
 
-std::string TObjStringList::GetDescription() const { return std::string("<") + ClassName() + ">"; }
+std::string TObjStringList::GetDescription() const {
+    return std::string("<") + ClassName() + ">";
+}
 
 bool TObjStringList::ContainsText(const std::string& text, bool matchCase) const {
     return theList_->ContainsText(text, matchCase);

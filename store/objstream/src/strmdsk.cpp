@@ -31,11 +31,11 @@ const char kTailId[] = "DSTRMTAIL";
 
 // Keeps the id of the object being loaded for the damaged-file errors of the field readers.
 class LoadingId {
-public:
+  public:
     LoadingId(std::int16_t& slot, std::int16_t id) : slot_(slot), saved_(slot) { slot = id; }
     ~LoadingId() { slot_ = saved_; }
 
-private:
+  private:
     std::int16_t& slot_;
     std::int16_t saved_;
 };
@@ -64,7 +64,9 @@ bool TStrmHeadRec::Valid() const {
     return Bytes[0] == 9 && std::memcmp(&Bytes[1], kHeadId, 9) == 0 && Version() == 100;
 }
 
-std::uint16_t TStrmHeadRec::Version() const { return GetLE<std::uint16_t>(&Bytes[10]); }
+std::uint16_t TStrmHeadRec::Version() const {
+    return GetLE<std::uint16_t>(&Bytes[10]);
+}
 
 std::string TStrmHeadRec::UserStr() const {
     return Cp1252ToUtf8(std::string(reinterpret_cast<const char*>(&Bytes[13]), Bytes[12]));
@@ -86,14 +88,19 @@ TStrmTrailerRec TStrmTrailerRec::Fresh(std::int32_t tailPos) {
     return t;
 }
 
-bool TStrmTrailerRec::Valid() const { return Bytes[0] == 9 && std::memcmp(&Bytes[1], kTailId, 9) == 0; }
+bool TStrmTrailerRec::Valid() const {
+    return Bytes[0] == 9 && std::memcmp(&Bytes[1], kTailId, 9) == 0;
+}
 
-std::int32_t TStrmTrailerRec::TailPos() const { return GetLE<std::int32_t>(&Bytes[11]); }
+std::int32_t TStrmTrailerRec::TailPos() const {
+    return GetLE<std::int32_t>(&Bytes[11]);
+}
 
 // TStrmDskObj
 
 TStrmDskObj::TStrmDskObj()
-    : Header(TStrmHeadRec::Fresh("DEFAULT TSTRMHEADREC.USERSTR")), tail_(std::make_unique<TStrmTail>()) {}
+    : Header(TStrmHeadRec::Fresh("DEFAULT TSTRMHEADREC.USERSTR")),
+      tail_(std::make_unique<TStrmTail>()) {}
 
 TStrmDskObj::~TStrmDskObj() {
     if (mode_ == kWriteMode && std::uncaught_exceptions() > uncaughtAtOpen_) {
@@ -136,10 +143,14 @@ void TStrmDskObj::OpenReadStrm(const std::string& fileName) {
     if (!opened) {
         int r = S_ISDIR(st.st_mode) ? kFileInUse : FileResult();
         switch (r) {
-            case kFileOk: throw ESDOtherError("OpenReadStrm: Resetfile=false,FileResult=FileOk");
-            case kFileInUse: throw ESDFileInUse("OpenReadStrm: File in use");
-            case kFileNotFound: throw ESDFileNotFound("OpenReadStrm: File not found");
-            default: throw ESDOtherError("OpenReadStrm: SysMulti.FileResult wrong:" + std::to_string(r));
+            case kFileOk:
+                throw ESDOtherError("OpenReadStrm: Resetfile=false,FileResult=FileOk");
+            case kFileInUse:
+                throw ESDFileInUse("OpenReadStrm: File in use");
+            case kFileNotFound:
+                throw ESDFileNotFound("OpenReadStrm: File not found");
+            default:
+                throw ESDOtherError("OpenReadStrm: SysMulti.FileResult wrong:" + std::to_string(r));
         }
     }
     original_ = std::move(original);
@@ -163,8 +174,7 @@ void TStrmDskObj::NoteReadIOError(const ESDIOError& e) {
 }
 
 void TStrmDskObj::RaiseReadIOError() const {
-    if (readIOError_ != 0)
-        RaiseIOError<ESDReadError>("TStrmDskObj.Read: ", readIOError_);
+    if (readIOError_ != 0) RaiseIOError<ESDReadError>("TStrmDskObj.Read: ", readIOError_);
 }
 
 void TStrmDskObj::ReadTail() {
@@ -241,7 +251,8 @@ bool TStrmDskObj::DeleteTail() {
 
 std::string TempFilePrefix(const std::string& target) {
     const std::size_t slash = target.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string dir =
+        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     // A hidden name without the target's extension: no mask of customer files matches it.
     for (char& c : base)
@@ -311,10 +322,15 @@ void TStrmDskObj::OpenWriteStrm(const std::string& fileName) {
         if (!OpenLocked(*lock, 0, WriteRetries)) {
             int r = FileResult();
             switch (r) {
-                case kFileOk: throw ESDOtherError("OpenWriteStrm: ReWritefile=false,FileResult=FileOk");
-                case kFileInUse: throw ESDFileInUse("OpenWriteStrm: File in use");
-                case kFileNotFound: break;  // gone meanwhile: nothing to hold
-                default: throw ESDOtherError("OpenWriteStrm: SysMulti.FileResult wrong:" + std::to_string(r));
+                case kFileOk:
+                    throw ESDOtherError("OpenWriteStrm: ReWritefile=false,FileResult=FileOk");
+                case kFileInUse:
+                    throw ESDFileInUse("OpenWriteStrm: File in use");
+                case kFileNotFound:
+                    break;  // gone meanwhile: nothing to hold
+                default:
+                    throw ESDOtherError("OpenWriteStrm: SysMulti.FileResult wrong:" +
+                                        std::to_string(r));
             }
         } else {
             targetLock_ = std::move(lock);
@@ -493,9 +509,13 @@ std::int64_t TStrmDskObj::GetStrmPos() {
 
 // Stored values.
 
-void TStrmDskObj::WriteByte(std::uint8_t v) { Write(&v, 1); }
+void TStrmDskObj::WriteByte(std::uint8_t v) {
+    Write(&v, 1);
+}
 
-void TStrmDskObj::WriteInt16(std::int16_t v) { WriteUInt16(static_cast<std::uint16_t>(v)); }
+void TStrmDskObj::WriteInt16(std::int16_t v) {
+    WriteUInt16(static_cast<std::uint16_t>(v));
+}
 
 void TStrmDskObj::WriteUInt16(std::uint16_t v) {
     unsigned char b[2];
@@ -515,9 +535,13 @@ void TStrmDskObj::WriteDouble(double v) {
     Write(b, 8);
 }
 
-void TStrmDskObj::WriteShortStr(const std::string& utf8) { WriteShortBytes(Utf8ToCp1252(utf8)); }
+void TStrmDskObj::WriteShortStr(const std::string& utf8) {
+    WriteShortBytes(Utf8ToCp1252(utf8));
+}
 
-void TStrmDskObj::WriteLongStr(const std::string& utf8) { WriteLongBytes(Utf8ToCp1252(utf8)); }
+void TStrmDskObj::WriteLongStr(const std::string& utf8) {
+    WriteLongBytes(Utf8ToCp1252(utf8));
+}
 
 void TStrmDskObj::WriteShortBytes(const std::string& bytes) {
     std::size_t n = std::min<std::size_t>(bytes.size(), 255);
@@ -527,7 +551,8 @@ void TStrmDskObj::WriteShortBytes(const std::string& bytes) {
 }
 
 void TStrmDskObj::WriteLongBytes(const std::string& bytes) {
-    if (bytes.size() > 0x7FFFFFFFu) RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", kIoDiskWriteError);
+    if (bytes.size() > 0x7FFFFFFFu)
+        RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", kIoDiskWriteError);
     WriteInt32(static_cast<std::int32_t>(bytes.size()));
     if (!bytes.empty()) Write(bytes.data(), static_cast<int>(bytes.size()));
 }
@@ -535,14 +560,16 @@ void TStrmDskObj::WriteLongBytes(const std::string& bytes) {
 void TStrmDskObj::ReadExact(void* buf, int count) {
     int got = Read(buf, count);
     if (got < count)
-        throw ESDLoadError("TStrmDskObj.Read: Unexpected end of file at " + std::to_string(buffer_->GetPos() - got),
+        throw ESDLoadError("TStrmDskObj.Read: Unexpected end of file at " +
+                               std::to_string(buffer_->GetPos() - got),
                            loadingId_);
 }
 
 void TStrmDskObj::CheckCount(std::int64_t count, int itemSize) {
     std::int64_t rest = mode_ == kReadMode ? sizeLimit_ - buffer_->GetPos() : 0;
     if (count < 0 || count * std::max(itemSize, 1) > rest)
-        throw ESDLoadError("TStrmDskObj.Read: Count out of range:" + std::to_string(count), loadingId_);
+        throw ESDLoadError("TStrmDskObj.Read: Count out of range:" + std::to_string(count),
+                           loadingId_);
 }
 
 std::uint8_t TStrmDskObj::ReadByte() {
@@ -551,7 +578,9 @@ std::uint8_t TStrmDskObj::ReadByte() {
     return v;
 }
 
-std::int16_t TStrmDskObj::ReadInt16() { return static_cast<std::int16_t>(ReadUInt16()); }
+std::int16_t TStrmDskObj::ReadInt16() {
+    return static_cast<std::int16_t>(ReadUInt16());
+}
 
 std::uint16_t TStrmDskObj::ReadUInt16() {
     unsigned char b[2];
@@ -586,14 +615,18 @@ std::string TStrmDskObj::ReadLongBytes() {
     return s;
 }
 
-std::string TStrmDskObj::ReadShortStr() { return Cp1252ToUtf8(ReadShortBytes()); }
+std::string TStrmDskObj::ReadShortStr() {
+    return Cp1252ToUtf8(ReadShortBytes());
+}
 
-std::string TStrmDskObj::ReadLongStr() { return Cp1252ToUtf8(ReadLongBytes()); }
+std::string TStrmDskObj::ReadLongStr() {
+    return Cp1252ToUtf8(ReadLongBytes());
+}
 
 // Objects.
 
-std::unique_ptr<TObjStrmBase> TStrmDskObj::FinishRead(std::int64_t pos, std::int16_t id, const char* meth,
-                                                      std::int16_t shownId) {
+std::unique_ptr<TObjStrmBase> TStrmDskObj::FinishRead(std::int64_t pos, std::int16_t id,
+                                                      const char* meth, std::int16_t shownId) {
     struct Level {
         TStrmDskObj& s;
         bool on;
@@ -608,7 +641,8 @@ std::unique_ptr<TObjStrmBase> TStrmDskObj::FinishRead(std::int64_t pos, std::int
     // A damaged file must not nest objects deeper than any stored class does.
     constexpr int kMaxDepth = 200;
     if (loadDepth_ >= kMaxDepth)
-        throw ESDLoadError("TStrmDskObj.ReadNext: Objects nested too deep:" + std::to_string(id), id);
+        throw ESDLoadError("TStrmDskObj.ReadNext: Objects nested too deep:" + std::to_string(id),
+                           id);
     struct Depth {
         int& d;
         explicit Depth(int& x) : d(x) { ++d; }
@@ -620,7 +654,8 @@ std::unique_ptr<TObjStrmBase> TStrmDskObj::FinishRead(std::int64_t pos, std::int
         obj = CreateObj(id);
         if (obj && CallAfterCreate) AfterCreateObj(*obj);
     }
-    if (!obj) throw ESDIdNotFound(std::string(meth) + "ID not found:" + std::to_string(shownId), id);
+    if (!obj)
+        throw ESDIdNotFound(std::string(meth) + "ID not found:" + std::to_string(shownId), id);
     return obj;
 }
 
@@ -630,14 +665,16 @@ std::unique_ptr<TObjStrmBase> TStrmDskObj::ReadNext() {
         try {
             p = GetStrmPos();
         } catch (const ESDIOError& e) {
-            throw ESDIdNotFound("TStrmDskObj.ReadNext: Filepod-error:" + std::to_string(e.IOCode), e.IOCode);
+            throw ESDIdNotFound("TStrmDskObj.ReadNext: Filepod-error:" + std::to_string(e.IOCode),
+                                e.IOCode);
         }
     }
     try {
         unsigned char b[2] = {0, 0};
         int got = Read(b, 2);
         auto id = GetLE<std::int16_t>(b);
-        if (got < 2) throw ESDIdNotFound("TStrmDskObj.ReadNext: ID not found:" + std::to_string(id), id);
+        if (got < 2)
+            throw ESDIdNotFound("TStrmDskObj.ReadNext: ID not found:" + std::to_string(id), id);
         return FinishRead(p, id, "TStrmDskObj.ReadNext: ", id);
     } catch (const ESDIOError& e) {
         NoteReadIOError(e);
@@ -668,7 +705,9 @@ void TStrmDskObj::RaiseNotRead(std::int16_t id) {
 
 // Bookmarks.
 
-TStrmBookMarks& TStrmDskObj::GetBookMarks() { return tail_->BookMarks(); }
+TStrmBookMarks& TStrmDskObj::GetBookMarks() {
+    return tail_->BookMarks();
+}
 
 TStrmBookMark& TStrmDskObj::AddBookMark(std::int16_t tag, const std::string& name) {
     if (mode_ == kClosed) throw ESDNotWriteMode("AddBookMark: Not in write mode");
@@ -690,7 +729,8 @@ std::unique_ptr<TObjStrmBase> TStrmDskObj::ReadBookMark(const std::string& name)
 }
 
 std::unique_ptr<TStrmBookMarkHeader> TStrmDskObj::ReadBookMarkHeader(const std::string& name) {
-    if (mode_ != kReadMode) throw ESDNotReadMode("TStrmDskObj.ReadBookMarkHeader: Not in read mode");
+    if (mode_ != kReadMode)
+        throw ESDNotReadMode("TStrmDskObj.ReadBookMarkHeader: Not in read mode");
     try {
         std::unique_ptr<TObjStrmBase> obj = ReadBookMark(name);
         if (!IsObjOfClass<TStrmBookMarkHeader>(obj.get())) return nullptr;

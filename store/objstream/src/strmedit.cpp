@@ -22,7 +22,8 @@ void CopyRange(TDskFile& src, TDskFile& dest, std::int64_t from, std::int64_t to
     std::vector<unsigned char> chunk(1 << 18);
     src.Seek(from);
     while (from < to) {
-        std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(to - from, static_cast<std::int64_t>(chunk.size())));
+        std::size_t want = static_cast<std::size_t>(
+            std::min<std::int64_t>(to - from, static_cast<std::int64_t>(chunk.size())));
         std::size_t got = src.Read(chunk.data(), want);
         if (got == 0) throw EInOutError("Read: I/O error 100", 100);
         dest.Write(chunk.data(), got);
@@ -33,14 +34,14 @@ void CopyRange(TDskFile& src, TDskFile& dest, std::int64_t from, std::int64_t to
 // Restores a setting of the stream when the operation ends, however it ends.
 template <class T>
 class Restore {
-public:
+  public:
     Restore(T& slot, T value) : slot_(slot), saved_(slot) { slot = value; }
     ~Restore() {
         if (active_) slot_ = saved_;
     }
     void Keep() { active_ = false; }
 
-private:
+  private:
     T& slot_;
     T saved_;
     bool active_ = true;
@@ -60,8 +61,8 @@ std::string TStrmDskObj::ReadHeaderFile(const std::string& fileName) {
     }
 }
 
-std::unique_ptr<TStrmBookMarkHeader> TStrmDskObj::ReadBookMarkHeaderFile(const std::string& fileName,
-                                                                         const std::string& name) {
+std::unique_ptr<TStrmBookMarkHeader> TStrmDskObj::ReadBookMarkHeaderFile(
+    const std::string& fileName, const std::string& name) {
     OpenReadStrm(fileName);
     std::unique_ptr<TStrmBookMarkHeader> h = ReadBookMarkHeader(name);
     ReleaseFiles();
@@ -83,7 +84,8 @@ void TStrmDskObj::UpdateHeaderStr(const std::string& fileName, const std::string
         StartTempFile(original_->OpenedPath(), modeFrom);
         mode_ = kWriteMode;
         file_->Write(Header.Bytes.data(), TStrmHeadRec::kSize);
-        if (fileSizeAtOpen_ > TStrmHeadRec::kSize) CopyRange(src, *file_, TStrmHeadRec::kSize, fileSizeAtOpen_);
+        if (fileSizeAtOpen_ > TStrmHeadRec::kSize)
+            CopyRange(src, *file_, TStrmHeadRec::kSize, fileSizeAtOpen_);
         keepSrc.reset();
         CommitWrite();
     } catch (...) {
@@ -98,7 +100,8 @@ bool TStrmDskObj::UpdateBookMarkExt(const std::string& fileName, const std::stri
     return EditBookMark(fileName, "TStrmDskObj.UpdateBookMarkExt", name, false, header, &block);
 }
 
-bool TStrmDskObj::UpdateBookMark(const std::string& fileName, const std::string& name, TObjStrmBase& block) {
+bool TStrmDskObj::UpdateBookMark(const std::string& fileName, const std::string& name,
+                                 TObjStrmBase& block) {
     return UpdateBookMarkExt(fileName, name, nullptr, block);
 }
 
@@ -108,8 +111,9 @@ bool TStrmDskObj::DeleteBookMark(const std::string& fileName, const std::string&
     return EditBookMark(fileName, "TStrmDskObj.DeleteBookMark", name, true, nullptr, nullptr);
 }
 
-bool TStrmDskObj::EditBookMark(const std::string& fileName, const char* meth, const std::string& name,
-                               bool remove, TStrmBookMarkHeader* header, TObjStrmBase* block) {
+bool TStrmDskObj::EditBookMark(const std::string& fileName, const char* meth,
+                               const std::string& name, bool remove, TStrmBookMarkHeader* header,
+                               TObjStrmBase* block) {
     OpenReadStrm(fileName);
     try {
         // The layout comes from the file's own structure: the tail position the trailer at the
@@ -117,7 +121,8 @@ bool TStrmDskObj::EditBookMark(const std::string& fileName, const char* meth, co
         // A trailer or tail that could not be read must not pass for a file without bookmarks.
         RaiseReadIOError();
         if (tailDamaged_)
-            throw ESDLoadError(std::string(meth) + ": Damaged tail at " + std::to_string(tailPos_), TStrmTail::kId);
+            throw ESDLoadError(std::string(meth) + ": Damaged tail at " + std::to_string(tailPos_),
+                               TStrmTail::kId);
         const std::int64_t contentEnd = tailPos_ >= 0 ? tailPos_ : fileSizeAtOpen_;
         TStrmBookMarks& marks = tail_->BookMarks();
         int index = marks.IndexOf(name);
@@ -136,7 +141,8 @@ bool TStrmDskObj::EditBookMark(const std::string& fileName, const char* meth, co
             tag = old->Tag;
             // A block never begins inside the header: cutting there would lose the header.
             if (cutPos < TStrmHeadRec::kSize || cutLen < 0 || cutPos + cutLen > contentEnd)
-                throw ESDLoadError(std::string(meth) + ": Damaged bookmark " + name, TStrmBookMark::kId);
+                throw ESDLoadError(std::string(meth) + ": Damaged bookmark " + name,
+                                   TStrmBookMark::kId);
         }
 
         std::unique_ptr<TDskFile> src = std::move(file_);

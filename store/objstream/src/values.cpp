@@ -38,17 +38,25 @@ int IndexOfValue(const std::vector<V>& values, V value) {
     return it == values.end() ? -1 : static_cast<int>(it - values.begin());
 }
 
-[[noreturn]] void NotImplemented() { throw Exception("not implemented yet"); }
+[[noreturn]] void NotImplemented() {
+    throw Exception("not implemented yet");
+}
 
 }  // namespace
 
 // TObjShortString
 
-std::string TObjShortString::GetValue() const { return Cp1252ToUtf8(bytes_); }
+std::string TObjShortString::GetValue() const {
+    return Cp1252ToUtf8(bytes_);
+}
 
-void TObjShortString::SetValue(const std::string& utf8) { SetBytes(Utf8ToCp1252(utf8)); }
+void TObjShortString::SetValue(const std::string& utf8) {
+    SetBytes(Utf8ToCp1252(utf8));
+}
 
-void TObjShortString::SetBytes(const std::string& bytes) { bytes_ = bytes.substr(0, 255); }
+void TObjShortString::SetBytes(const std::string& bytes) {
+    bytes_ = bytes.substr(0, 255);
+}
 
 std::string TObjShortString::GetDescription() const {
     return std::string("<") + ClassName() + ":" + GetValue() + ">";
@@ -58,12 +66,15 @@ bool TObjShortString::ContainsText(const std::string& text, bool matchCase) cons
     return TextContains(GetValue(), text, matchCase);
 }
 
-
 // TObjString
 
-std::string TObjString::GetValue() const { return Cp1252ToUtf8(bytes_); }
+std::string TObjString::GetValue() const {
+    return Cp1252ToUtf8(bytes_);
+}
 
-void TObjString::SetValue(const std::string& utf8) { bytes_ = Utf8ToCp1252(utf8); }
+void TObjString::SetValue(const std::string& utf8) {
+    bytes_ = Utf8ToCp1252(utf8);
+}
 
 std::string TObjString::GetDescription() const {
     return std::string("<") + ClassName() + ":" + GetValue() + ">";
@@ -73,18 +84,19 @@ bool TObjString::ContainsText(const std::string& text, bool matchCase) const {
     return TextContains(GetValue(), text, matchCase);
 }
 
-
 // TObjWordList
 
 TObjWordList::TObjWordList(int count) : values_(static_cast<std::size_t>(std::max(count, 0)), 0) {}
 
 std::uint16_t TObjWordList::GetArr(std::uint16_t index) const {
-    if (index >= values_.size()) throw Exception("TObjWordList.GetArr.Wrong index:" + std::to_string(index));
+    if (index >= values_.size())
+        throw Exception("TObjWordList.GetArr.Wrong index:" + std::to_string(index));
     return values_[index];
 }
 
 void TObjWordList::SetArr(std::uint16_t index, std::uint16_t value) {
-    if (index >= values_.size()) throw Exception("TObjWordList.SetArr.Wrong index:" + std::to_string(index));
+    if (index >= values_.size())
+        throw Exception("TObjWordList.SetArr.Wrong index:" + std::to_string(index));
     values_[index] = value;
 }
 
@@ -98,9 +110,13 @@ int TObjWordList::Add(std::uint16_t value) {
     return Count() - 1;
 }
 
-void TObjWordList::SetCount(int n) { values_.resize(static_cast<std::size_t>(std::max(n, 0)), 0); }
+void TObjWordList::SetCount(int n) {
+    values_.resize(static_cast<std::size_t>(std::max(n, 0)), 0);
+}
 
-int TObjWordList::IndexOf(std::uint16_t value) const { return IndexOfValue(values_, value); }
+int TObjWordList::IndexOf(std::uint16_t value) const {
+    return IndexOfValue(values_, value);
+}
 
 void TObjWordList::Store(TStrmDskObj& strm) {
     if (values_.size() > 65535)
@@ -108,12 +124,14 @@ void TObjWordList::Store(TStrmDskObj& strm) {
     TFielded::Store(strm);
 }
 
-std::string TObjWordList::GetDescription() const { return JoinedValues(ClassName(), values_); }
-
+std::string TObjWordList::GetDescription() const {
+    return JoinedValues(ClassName(), values_);
+}
 
 // TObjLongList
 
-TObjLongList::TObjLongList(std::int32_t count) : values_(static_cast<std::size_t>(std::max(count, 0)), 0) {}
+TObjLongList::TObjLongList(std::int32_t count)
+    : values_(static_cast<std::size_t>(std::max(count, 0)), 0) {}
 
 std::int32_t TObjLongList::GetArr(int index) const {
     if (index < 0 || index >= Count())
@@ -127,16 +145,22 @@ void TObjLongList::SetArr(int index, std::int32_t value) {
     values_[static_cast<std::size_t>(index)] = value;
 }
 
-void TObjLongList::SetCount(int n) { values_.resize(static_cast<std::size_t>(std::max(n, 0)), 0); }
+void TObjLongList::SetCount(int n) {
+    values_.resize(static_cast<std::size_t>(std::max(n, 0)), 0);
+}
 
-int TObjLongList::IndexOf(std::int32_t value) const { return IndexOfValue(values_, value); }
+int TObjLongList::IndexOf(std::int32_t value) const {
+    return IndexOfValue(values_, value);
+}
 
-std::string TObjLongList::GetDescription() const { return JoinedValues(ClassName(), values_); }
-
+std::string TObjLongList::GetDescription() const {
+    return JoinedValues(ClassName(), values_);
+}
 
 // TObjDoubleList
 
-TObjDoubleList::TObjDoubleList(std::int32_t count) : values_(static_cast<std::size_t>(std::max(count, 0)), 0.0) {}
+TObjDoubleList::TObjDoubleList(std::int32_t count)
+    : values_(static_cast<std::size_t>(std::max(count, 0)), 0.0) {}
 
 double TObjDoubleList::GetArr(int index) const {
     if (index < 0 || index >= Count()) return 0;
@@ -148,17 +172,22 @@ void TObjDoubleList::SetArr(int index, double value) {
     values_[static_cast<std::size_t>(index)] = value;
 }
 
-void TObjDoubleList::SetCount(int n) { values_.resize(static_cast<std::size_t>(std::max(n, 0)), 0.0); }
+void TObjDoubleList::SetCount(int n) {
+    values_.resize(static_cast<std::size_t>(std::max(n, 0)), 0.0);
+}
 
-std::string TObjDoubleList::GetDescription() const { return JoinedValues(ClassName(), values_); }
-
+std::string TObjDoubleList::GetDescription() const {
+    return JoinedValues(ClassName(), values_);
+}
 
 // TObjLongSet
 
 TObjLongSet::TObjLongSet() : theList_(std::make_unique<TObjLongList>()) {}
 TObjLongSet::~TObjLongSet() = default;
 
-int TObjLongSet::Count() const { return theList_->Count(); }
+int TObjLongSet::Count() const {
+    return theList_->Count();
+}
 
 std::int32_t TObjLongSet::GetArr(int index) const {
     if (index < 0 || index >= Count())
@@ -166,7 +195,9 @@ std::int32_t TObjLongSet::GetArr(int index) const {
     return theList_->GetArr(index);
 }
 
-bool TObjLongSet::Contains(std::int32_t value) const { return theList_->IndexOf(value) >= 0; }
+bool TObjLongSet::Contains(std::int32_t value) const {
+    return theList_->IndexOf(value) >= 0;
+}
 
 bool TObjLongSet::IsEqual(const TObjBase* other) const {
     if (!TObjStrmBase::IsEqual(other)) return false;
@@ -183,15 +214,16 @@ std::string TObjLongSet::GetDescription() const {
     return JoinedValues(ClassName(), v);
 }
 
-
 // TObjBuffer
 
 TObjBuffer::TObjBuffer(std::int32_t elementSize, std::int32_t elementCount)
-    : elementCount_(elementCount), elementSize_(elementSize), buffString_(std::make_unique<TObjString>()) {
+    : elementCount_(elementCount),
+      elementSize_(elementSize),
+      buffString_(std::make_unique<TObjString>()) {
     long long total = static_cast<long long>(elementSize) * elementCount;
     if (elementSize < 0 || elementCount < 0 || total > std::numeric_limits<std::int32_t>::max())
-        throw Exception("TObjBuffer.Create: (ElementSize,ElementCount)=(" + std::to_string(elementSize) +
-                        "," + std::to_string(elementCount) + ")");
+        throw Exception("TObjBuffer.Create: (ElementSize,ElementCount)=(" +
+                        std::to_string(elementSize) + "," + std::to_string(elementCount) + ")");
     buffString_->SetBytes(std::string(static_cast<std::size_t>(total), ' '));
 }
 
@@ -201,7 +233,6 @@ std::string TObjBuffer::GetDescription() const {
     return std::string("<") + ClassName() + ":" + std::to_string(elementSize_) + "," +
            std::to_string(elementCount_) + ">";
 }
-
 
 // TObjFont
 
@@ -214,18 +245,30 @@ std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c) {
 }
 }  // namespace
 
-std::int32_t TFontData::Size() const { return -MulDiv(Height, 72, 96); }
+std::int32_t TFontData::Size() const {
+    return -MulDiv(Height, 72, 96);
+}
 
-void TFontData::SetSize(std::int32_t points) { Height = -MulDiv(points, 96, 72); }
+void TFontData::SetSize(std::int32_t points) {
+    Height = -MulDiv(points, 96, 72);
+}
 
 std::string TObjFont::GetDescription() const {
     return std::string("<") + ClassName() + ":" + Font.Name + ">";
 }
 
-bool TObjFont::ContainsText(const std::string&, bool) const { NotImplemented(); }
-bool TObjFont::IsEqual(const TObjBase*) const { NotImplemented(); }
-void TObjFont::DumpToList(TDumpLines&, int) const { NotImplemented(); }
-void TObjFont::DumpTree(const std::string&, TDumpTreeWriter&) const { NotImplemented(); }
+bool TObjFont::ContainsText(const std::string&, bool) const {
+    NotImplemented();
+}
+bool TObjFont::IsEqual(const TObjBase*) const {
+    NotImplemented();
+}
+void TObjFont::DumpToList(TDumpLines&, int) const {
+    NotImplemented();
+}
+void TObjFont::DumpTree(const std::string&, TDumpTreeWriter&) const {
+    NotImplemented();
+}
 
 std::string TObjFont::PitchText(const std::uint8_t& pitch) {
     static const char* const kPitch[] = {"fpDefault", "fpVariable", "fpFixed"};

@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
+#include "store/objstream/buffdsk.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "store/objstream/buffdsk.h"
 #include "store/objstream/dskfile.h"
 #include "store/testing/bytes.h"
 
@@ -12,7 +13,7 @@ namespace {
 using namespace lyro::test;
 
 class Buff : public ::testing::Test {
-protected:
+  protected:
     void Open(const Bytes& contents) {
         writeFile(dir / "f.bin", contents);
         file.Attach(::open((dir / "f.bin").c_str(), O_RDWR));

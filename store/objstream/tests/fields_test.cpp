@@ -1,11 +1,12 @@
 // The field-list machinery on a class of its own: version bands, marks, deep-only fields,
 // rounded comparison, dump labels, and a class range of another layer.
+#include "store/objstream/fields.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "store/objstream/classlist.h"
-#include "store/objstream/fields.h"
 #include "store/objstream/values.h"
 #include "store/testing/bytes.h"
 #include "store/testing/storedcheck.h"
@@ -17,7 +18,7 @@ using namespace lyro::test;
 
 // Version 100-119 stored Old (int16); version 120 dropped it and added Note.
 class TSampleThing : public TFielded<TSampleThing, TObjStrmBase> {
-public:
+  public:
     LYRO_STORED_CLASS(TSampleThing, 9901)
     static constexpr unsigned kDumps = fields::kDumpText;
     template <class V>
@@ -40,7 +41,7 @@ public:
 
 // A repair after loading.
 class TSampleRepaired : public TFielded<TSampleRepaired, TObjStrmBase> {
-public:
+  public:
     LYRO_STORED_CLASS(TSampleRepaired, 9902)
     template <class V>
     static void Fields(V& v) {
@@ -55,7 +56,7 @@ public:
 using TSampleClasses = TClassRange<9900, 9999, TSampleThing, TSampleRepaired>;
 
 class TSampleStrm : public TStrmDskObj {
-public:
+  public:
     std::unique_ptr<TObjStrmBase> CreateObj(std::int16_t id) override {
         if (auto obj = TStrmDskObj::CreateObj(id)) return obj;
         return TSampleClasses::Create(id, *this);
@@ -140,11 +141,12 @@ TEST(FieldLists, TextDumpUsesTheLabelsOfTheList) {
     t.Note = "x";
     std::ostringstream out;
     t.DumpToText(out, 2);
-    EXPECT_EQ(out.str(), "  <TSampleThing:9901>\n"
-                         "     Count  =3\n"
-                         "     Amount =1,5000\n"
-                         "     Old=0\n"
-                         "     Note   =x\n");
+    EXPECT_EQ(out.str(),
+              "  <TSampleThing:9901>\n"
+              "     Count  =3\n"
+              "     Amount =1,5000\n"
+              "     Old=0\n"
+              "     Note   =x\n");
 }
 
 TEST(FieldLists, GenericTestOverAnotherLayersRange) {

@@ -1,25 +1,31 @@
+#include "store/objstream/objlist.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
-
-#include "store/objstream/objlist.h"
 
 namespace lyro {
 namespace {
 
 class TKeyed : public TSortedObjBase {
-public:
+  public:
     explicit TKeyed(int k = 0) : key(k) {}
     const char* ClassName() const override { return "TKeyed"; }
-    bool Equals(const TSortedObjBase& o) const override { return static_cast<const TKeyed&>(o).key == key; }
-    bool Less(const TSortedObjBase& o) const override { return key < static_cast<const TKeyed&>(o).key; }
-    std::unique_ptr<TSortedObjBase> MakeCopy() const override { return std::make_unique<TKeyed>(key); }
+    bool Equals(const TSortedObjBase& o) const override {
+        return static_cast<const TKeyed&>(o).key == key;
+    }
+    bool Less(const TSortedObjBase& o) const override {
+        return key < static_cast<const TKeyed&>(o).key;
+    }
+    std::unique_ptr<TSortedObjBase> MakeCopy() const override {
+        return std::make_unique<TKeyed>(key);
+    }
     std::string ObjToStr() const override { return std::to_string(key); }
     int key;
 };
 
 class TTextKey : public TObjListSortBase {
-public:
+  public:
     std::string GetKey(const TObjBase& item) const override {
         return static_cast<const TObjString&>(item).GetValue();
     }

@@ -1,6 +1,8 @@
+#include "store/objstream/strmdsk.h"
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <sstream>
@@ -8,7 +10,6 @@
 #include "store/objstream/bookmarks.h"
 #include "store/objstream/dskfile.h"
 #include "store/objstream/objlist.h"
-#include "store/objstream/strmdsk.h"
 #include "store/objstream/values.h"
 #include "store/testing/bytes.h"
 
@@ -49,8 +50,9 @@ TEST(StreamFile, BookmarksAreFoundByExactName) {
         TObjInteger(3).Store(s);
         s.Close();
     }
-    EXPECT_EQ(readFile(dir / "b.str"),
-              file("U", {{"A", 5, objInteger(1)}, {"", 0, objInteger(2)}, {"A", 0, objInteger(3)}}));
+    EXPECT_EQ(
+        readFile(dir / "b.str"),
+        file("U", {{"A", 5, objInteger(1)}, {"", 0, objInteger(2)}, {"A", 0, objInteger(3)}}));
     TStrmDskObj r;
     r.OpenReadStrm(dir / "b.str");
     EXPECT_EQ(r.GetBookMarks().Get(0)->Pos, 268);
@@ -93,7 +95,8 @@ TEST(StreamFile, InvalidHeaderAndMissingFile) {
         r.OpenReadStrm(dir / "none.str");
         FAIL();
     } catch (const ESDFileNotFound& e) {
-        EXPECT_EQ(e.Message(), "\n\rOpenReadStrm: File not found:\n\r" + (dir / "none.str") + "\n\r");
+        EXPECT_EQ(e.Message(),
+                  "\n\rOpenReadStrm: File not found:\n\r" + (dir / "none.str") + "\n\r");
     }
     EXPECT_THROW(r.ReadNext(), ESDNotReadMode);
     EXPECT_THROW(r.AddBookMark(0, "x"), ESDNotWriteMode);
@@ -130,12 +133,12 @@ TEST(StreamFile, IdErrorsCarryTextsAndRestoreThePosition) {
 TEST(StreamFile, DamagedContentsGiveLoadErrors) {
     TempDir dir;
     const Bytes cases[] = {
-        le16(112) + le32(0x7FFFFFFF) + "abc",                 // string length 2^31-1
-        le16(112) + le32(-1),                                 // negative length
-        le16(105) + le16(30000) + objInteger(1),              // count beyond the file
-        le16(108) + le32(0x40000000),                         // long list count
-        le16(116) + le32(0x7FFFFFFF),                         // double list count
-        le16(111) + le16(102) + le32(1),                      // wrong nested class
+        le16(112) + le32(0x7FFFFFFF) + "abc",     // string length 2^31-1
+        le16(112) + le32(-1),                     // negative length
+        le16(105) + le16(30000) + objInteger(1),  // count beyond the file
+        le16(108) + le32(0x40000000),             // long list count
+        le16(116) + le32(0x7FFFFFFF),             // double list count
+        le16(111) + le16(102) + le32(1),          // wrong nested class
     };
     for (const Bytes& c : cases) {
         writeFile(dir / "d.str", header("U") + c);  // no tail: the file ends after the object
@@ -170,8 +173,8 @@ TEST(StreamFile, DamagedContentsGiveLoadErrors) {
 // list comes back whole, or the read fails, and a read that gave no object says why.
 TEST(StreamFile, ReadErrorsNeverShortenAnObject) {
     TempDir dir;
-    const Bytes list = le16(105) + le16(3) + objInteger(1) + objInteger(2) +
-                       le16(113) + objString("s") + objInteger(3);
+    const Bytes list = le16(105) + le16(3) + objInteger(1) + objInteger(2) + le16(113) +
+                       objString("s") + objInteger(3);
     writeFile(dir / "r.str", file("U", {{"L", 0, list}}));
     bool completed = false;
     for (long long reads = 0; reads < 200 && !completed; ++reads) {
@@ -270,7 +273,8 @@ TEST(StreamFile, FileHeldExclusivelyIsInUse) {
         EXPECT_EQ(e.Message(), "OpenReadStrm: File in use");
     }
     EXPECT_THROW(r.OpenWriteStrm(dir / "u.str"), ESDFileInUse);
-    EXPECT_THROW(r.UpdateBookMark(dir / "u.str", "A", *std::make_unique<TObjInteger>(1)), ESDFileInUse);
+    EXPECT_THROW(r.UpdateBookMark(dir / "u.str", "A", *std::make_unique<TObjInteger>(1)),
+                 ESDFileInUse);
     ::close(fd);
     EXPECT_EQ(readFile(dir / "u.str"), file("U", {}));
 }

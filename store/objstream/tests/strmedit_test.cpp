@@ -4,8 +4,8 @@
 #include "store/objstream/dskfile.h"
 #include "store/objstream/strmdsk.h"
 #include "store/objstream/values.h"
-#include "store/util/clock.h"
 #include "store/testing/bytes.h"
+#include "store/util/clock.h"
 
 namespace lyro {
 namespace {
@@ -19,7 +19,7 @@ const Bytes kC = objInteger(3);
 const Bytes kOriginal = file("U", {{"A", 1, kA}, {"B", 2, kB}, {"C", 3, kC}});
 
 class Edit : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { writeFile(path, kOriginal); }
     TempDir dir;
     std::string path = dir / "k.str";
@@ -31,9 +31,11 @@ TEST_F(Edit, UpdateBookMarkMovesTheBlockToTheEnd) {
         Bytes expected;
     } rows[] = {
         {"D", file("U", {{"A", 1, kA}, {"B", 2, kB}, {"C", 3, kC}, {"D", 0, objInteger(77)}})},
-        {"B", fileOrdered("U", {{"A", 1, kA}, {"C", 3, kC}, {"B", 2, objInteger(77)}}, {"A", "C", "B"})},
+        {"B",
+         fileOrdered("U", {{"A", 1, kA}, {"C", 3, kC}, {"B", 2, objInteger(77)}}, {"A", "C", "B"})},
         {"C", file("U", {{"A", 1, kA}, {"B", 2, kB}, {"C", 3, objInteger(77)}})},
-        {"A", fileOrdered("U", {{"B", 2, kB}, {"C", 3, kC}, {"A", 1, objInteger(77)}}, {"B", "C", "A"})},
+        {"A",
+         fileOrdered("U", {{"B", 2, kB}, {"C", 3, kC}, {"A", 1, objInteger(77)}}, {"B", "C", "A"})},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
@@ -75,10 +77,11 @@ TEST_F(Edit, UpdateBookMarkExtWritesTheHeaderFirst) {
     TObjInteger block(8);
     TStrmDskObj s;
     EXPECT_TRUE(s.UpdateBookMarkExt(path, "B", &h, block));
-    const Bytes hdr = le16(131) + le32(4) + objString("B") + objString("") + objString("") + objString("") +
-                      le32(0) + f64(40000.25);
-    EXPECT_EQ(readFile(path), fileOrdered("U", {{"A", 1, kA}, {"C", 3, kC}, {"B", 2, hdr + objInteger(8)}},
-                                          {"A", "C", "B"}));
+    const Bytes hdr = le16(131) + le32(4) + objString("B") + objString("") + objString("") +
+                      objString("") + le32(0) + f64(40000.25);
+    EXPECT_EQ(readFile(path),
+              fileOrdered("U", {{"A", 1, kA}, {"C", 3, kC}, {"B", 2, hdr + objInteger(8)}},
+                          {"A", "C", "B"}));
     auto back = s.ReadBookMarkHeaderFile(path, "B");
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->BookMarkStr(), "B");
@@ -100,7 +103,8 @@ TEST_F(Edit, TrailerBytesInsideABlockDoNotMislead) {
     const std::int64_t oldSize = static_cast<std::int64_t>(kOriginal.size());
     // New block D appended at the old tail position; its text puts a false trailer exactly at
     // the old size minus 15.
-    const std::int64_t tp = oldSize - static_cast<std::int64_t>(tail({{"A", 0, 0}, {"B", 0, 0}, {"C", 0, 0}}, 0).size());
+    const std::int64_t tp = oldSize - static_cast<std::int64_t>(
+                                          tail({{"A", 0, 0}, {"B", 0, 0}, {"C", 0, 0}}, 0).size());
     const std::int64_t textAt = tp + 2 + 4;  // the string's bytes
     Bytes text(static_cast<std::size_t>(oldSize - 15 - textAt), 'x');
     text += sstr("DSTRMTAIL") + Bytes(1, 0) + le32(300) + "tail of text";
@@ -108,22 +112,31 @@ TEST_F(Edit, TrailerBytesInsideABlockDoNotMislead) {
     block.SetBytes(text);
     TStrmDskObj s;
     EXPECT_TRUE(s.UpdateBookMark(path, "D", block));
-    EXPECT_EQ(readFile(path), file("U", {{"A", 1, kA}, {"B", 2, kB}, {"C", 3, kC}, {"D", 0, objString(text)}}));
+    EXPECT_EQ(readFile(path),
+              file("U", {{"A", 1, kA}, {"B", 2, kB}, {"C", 3, kC}, {"D", 0, objString(text)}}));
     // Replacing C then finds the real tail as well.
     TObjInteger c(5);
     EXPECT_TRUE(s.UpdateBookMark(path, "C", c));
-    EXPECT_EQ(readFile(path), file("U", {{"A", 1, kA}, {"B", 2, kB}, {"D", 0, objString(text)}, {"C", 3, objInteger(5)}}));
+    EXPECT_EQ(
+        readFile(path),
+        file("U",
+             {{"A", 1, kA}, {"B", 2, kB}, {"D", 0, objString(text)}, {"C", 3, objInteger(5)}}));
 }
 
 // Two bookmarks at one position: replacing or deleting one leaves the other's object whole.
 TEST_F(Edit, SharedPositionKeepsTheOtherObject) {
     const Bytes shared = file("U", {{"A", 0, kA}}).substr(0, 268) + kA + kC;
     const std::int64_t tp = 268 + static_cast<std::int64_t>(kA.size() + kC.size());
-    const Bytes twin = shared + tail({{"X", 268, 0}, {"Y", 268, 0}, {"C", 268 + static_cast<std::int64_t>(kA.size()), 0}}, tp);
+    const Bytes twin =
+        shared +
+        tail({{"X", 268, 0}, {"Y", 268, 0}, {"C", 268 + static_cast<std::int64_t>(kA.size()), 0}},
+             tp);
     writeFile(path, twin);
     TStrmDskObj s;
     EXPECT_TRUE(s.DeleteBookMark(path, "X"));
-    EXPECT_EQ(readFile(path), shared + tail({{"Y", 268, 0}, {"C", 268 + static_cast<std::int64_t>(kA.size()), 0}}, tp));
+    EXPECT_EQ(
+        readFile(path),
+        shared + tail({{"Y", 268, 0}, {"C", 268 + static_cast<std::int64_t>(kA.size()), 0}}, tp));
     writeFile(path, twin);
     TObjInteger n(6);
     EXPECT_TRUE(s.UpdateBookMark(path, "Y", n));
@@ -175,8 +188,9 @@ TEST_F(Edit, DamagedTailRefusesTheEdit) {
 // A bookmark pointing into the header would make an edit cut the header away.
 TEST_F(Edit, BookmarkInsideTheHeaderRefusesTheEdit) {
     const std::int64_t b = 268 + static_cast<std::int64_t>(kA.size());
-    const Bytes damaged = header("U") + kA + kB +
-                          tail({{"H", 10, 0}, {"B", b, 0}}, b + static_cast<std::int64_t>(kB.size()));
+    const Bytes damaged =
+        header("U") + kA + kB +
+        tail({{"H", 10, 0}, {"B", b, 0}}, b + static_cast<std::int64_t>(kB.size()));
     writeFile(path, damaged);
     TStrmDskObj s;
     TObjInteger n(1);
@@ -189,7 +203,8 @@ TEST_F(Edit, BookmarkInsideTheHeaderRefusesTheEdit) {
 // A read that fails once, anywhere in an edit, either fails the edit or leaves no trace: an
 // edit never takes an unreadable trailer for a file without bookmarks.
 TEST_F(Edit, ReadErrorFailsTheEditOrLeavesNoTrace) {
-    const Bytes replaced = fileOrdered("U", {{"A", 1, kA}, {"C", 3, kC}, {"B", 2, objInteger(77)}}, {"A", "C", "B"});
+    const Bytes replaced =
+        fileOrdered("U", {{"A", 1, kA}, {"C", 3, kC}, {"B", 2, objInteger(77)}}, {"A", "C", "B"});
     const Bytes deleted = file("U", {{"A", 1, kA}, {"C", 3, kC}});
     for (int buffer : {0, 4096}) {
         for (long long reads = 0; reads < 30; ++reads) {
@@ -201,7 +216,8 @@ TEST_F(Edit, ReadErrorFailsTheEditOrLeavesNoTrace) {
                 TObjInteger block(77);
                 TDskFile::FailReadsAfter(reads, 1);
                 try {
-                    EXPECT_TRUE(remove ? s.DeleteBookMark(path, "B") : s.UpdateBookMark(path, "B", block));
+                    EXPECT_TRUE(remove ? s.DeleteBookMark(path, "B")
+                                       : s.UpdateBookMark(path, "B", block));
                     EXPECT_EQ(readFile(path), remove ? deleted : replaced);
                 } catch (const Exception&) {
                     EXPECT_EQ(readFile(path), kOriginal);

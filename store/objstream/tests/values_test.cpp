@@ -1,3 +1,5 @@
+#include "store/objstream/values.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,10 +9,9 @@
 #include "store/objstream/objclasses.h"
 #include "store/objstream/objlist.h"
 #include "store/objstream/strmdsk.h"
-#include "store/objstream/values.h"
-#include "store/util/clock.h"
 #include "store/testing/bytes.h"
 #include "store/testing/storedcheck.h"
+#include "store/util/clock.h"
 
 namespace lyro {
 namespace {
@@ -54,28 +55,34 @@ std::vector<Case> Cases() {
     std::vector<Case> c;
     c.push_back({100, [] { return std::make_unique<TObjStrmBase>(); }, le16(100)});
     c.push_back({101, [] { return std::make_unique<TObjNil>(); }, le16(101)});
-    c.push_back({102, [] { return std::make_unique<TObjInteger>(5); }, Bytes("\x66\x00\x05\x00\x00\x00", 6)});
-    c.push_back({105, [] {
+    c.push_back({102, [] { return std::make_unique<TObjInteger>(5); },
+                 Bytes("\x66\x00\x05\x00\x00\x00", 6)});
+    c.push_back({105,
+                 [] {
                      auto l = std::make_unique<TObjList>();
                      l->Add(std::make_unique<TObjInteger>(7));
                      l->Add(std::make_unique<TObjNil>());
                      return l;
                  },
                  le16(105) + le16(2) + objInteger(7) + objNil()});
-    c.push_back({106, [] {
+    c.push_back({106,
+                 [] {
                      auto w = std::make_unique<TObjWordList>();
                      w->Add(1);
                      w->Add(65535);
                      return w;
                  },
                  le16(106) + le16(2) + le16(1) + le16(65535)});
-    c.push_back({107, [] {
+    c.push_back({107,
+                 [] {
                      auto s = std::make_unique<TObjShortString>();
                      s->SetValue("æb");
                      return s;
                  },
-                 le16(107) + sstr("\xE6" "b")});
-    c.push_back({108, [] {
+                 le16(107) + sstr("\xE6"
+                                  "b")});
+    c.push_back({108,
+                 [] {
                      auto l = std::make_unique<TObjLongList>(2);
                      l->SetArr(0, -1);
                      l->SetArr(1, 5);
@@ -83,7 +90,8 @@ std::vector<Case> Cases() {
                  },
                  le16(108) + le32(2) + le32(-1) + le32(5)});
     c.push_back({109, nullptr, le16(109) + le16(108) + le32(2) + le32(3) + le32(4)});
-    c.push_back({110, [] {
+    c.push_back({110,
+                 [] {
                      auto b = std::make_unique<TStrmBookMark>();
                      b->Pos = 300;
                      b->Tag = 2;
@@ -91,7 +99,8 @@ std::vector<Case> Cases() {
                      return b;
                  },
                  bookmarkBytes(300, 2, "X")});
-    c.push_back({111, [] {
+    c.push_back({111,
+                 [] {
                      auto l = std::make_unique<TObjStringList>();
                      l->Add("a");
                      return l;
@@ -99,23 +108,28 @@ std::vector<Case> Cases() {
                  le16(111) + le16(105) + le16(1) + le16(113) + objString("a") + objNil()});
     c.push_back({112, [] { return std::make_unique<TObjString>("abc"); },
                  Bytes("\x70\x00\x03\x00\x00\x00\x61\x62\x63", 9)});
-    c.push_back({113, [] {
+    c.push_back({113,
+                 [] {
                      auto i = std::make_unique<TObjStringListItem>();
                      i->TheString().SetValue("abc");
                      return i;
                  },
-                 Bytes("\x71\x00", 2) + Bytes("\x70\x00\x03\x00\x00\x00\x61\x62\x63", 9) + Bytes("\x65\x00", 2)});
-    c.push_back({114, [] {
-                     auto f = std::make_unique<TObjFont>();
-                     f->Font.Name = "Arial";
-                     f->Font.Height = -13;
-                     f->Font.Pitch = TFontData::fpFixed;
-                     f->Font.Style = TFontData::fsBold | TFontData::fsUnderline;
-                     f->Font.Color = 255;
-                     return f;
-                 },
-                 le16(114) + objString("Arial") + le32(-13) + le32(10) + Bytes("\x02\x05", 2) + le32(255)});
-    c.push_back({115, [] {
+                 Bytes("\x71\x00", 2) + Bytes("\x70\x00\x03\x00\x00\x00\x61\x62\x63", 9) +
+                     Bytes("\x65\x00", 2)});
+    c.push_back(
+        {114,
+         [] {
+             auto f = std::make_unique<TObjFont>();
+             f->Font.Name = "Arial";
+             f->Font.Height = -13;
+             f->Font.Pitch = TFontData::fpFixed;
+             f->Font.Style = TFontData::fsBold | TFontData::fsUnderline;
+             f->Font.Color = 255;
+             return f;
+         },
+         le16(114) + objString("Arial") + le32(-13) + le32(10) + Bytes("\x02\x05", 2) + le32(255)});
+    c.push_back({115,
+                 [] {
                      auto m = std::make_unique<TStrmBookMarks>();
                      TStrmBookMark& b = m->Add();
                      b.Pos = 268;
@@ -123,13 +137,15 @@ std::vector<Case> Cases() {
                      return m;
                  },
                  le16(115) + le16(105) + le16(1) + bookmarkBytes(268, 0, "A") + Bytes(1, '\0')});
-    c.push_back({116, [] {
+    c.push_back({116,
+                 [] {
                      auto d = std::make_unique<TObjDoubleList>(1);
                      d->SetArr(0, 1.5);
                      return d;
                  },
                  le16(116) + le32(1) + f64(1.5)});
-    c.push_back({120, [] {
+    c.push_back({120,
+                 [] {
                      auto t = std::make_unique<TStrmTail>();
                      TStrmBookMark& b = t->BookMarks().Add();
                      b.Pos = 268;
@@ -139,12 +155,14 @@ std::vector<Case> Cases() {
                      return t;
                  },
                  tail({{"K", 268, 3}}, 1000)});
-    c.push_back({130, [] {
+    c.push_back({130,
+                 [] {
                      auto b = std::make_unique<TObjBuffer>(2, 3);
                      return b;
                  },
                  le16(130) + le32(3) + le32(2) + objString("      ")});
-    c.push_back({131, [] {
+    c.push_back({131,
+                 [] {
                      auto h = std::make_unique<TStrmBookMarkHeader>();
                      h->Version = 7;
                      h->SetBookMarkStr("BM");
@@ -154,8 +172,8 @@ std::vector<Case> Cases() {
                      h->WrProgVersion = 9;
                      return h;
                  },
-                 le16(131) + le32(7) + objString("BM") + objString("PID") + objString("D") + objString("V") +
-                     le32(9) + f64(kWhen)});
+                 le16(131) + le32(7) + objString("BM") + objString("PID") + objString("D") +
+                     objString("V") + le32(9) + f64(kWhen)});
     return c;
 }
 
@@ -181,11 +199,13 @@ TEST(StoredValues, EveryClassStoresItsLayoutAndRoundTrips) {
         EXPECT_EQ(StoreBytes(dir, static_cast<TObjStrmBase&>(*clone)), c.bytes);
         if (c.id != TObjFont::kId) {
             EXPECT_TRUE(loaded->IsEqual(clone.get()));
-            if (c.make) { EXPECT_TRUE(c.make()->IsEqual(loaded.get())); }
+            if (c.make) {
+                EXPECT_TRUE(c.make()->IsEqual(loaded.get()));
+            }
         }
     }
-    EXPECT_EQ(ids, (std::set<int>{100, 101, 102, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116,
-                                  120, 130, 131}));
+    EXPECT_EQ(ids, (std::set<int>{100, 101, 102, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114,
+                                  115, 116, 120, 130, 131}));
 }
 
 // Every class of the range: its layout, and each field of its list stored, loaded, copied and

@@ -17,29 +17,44 @@
 namespace lyro {
 namespace {
 
-std::string Padded(long long v, int width) { return ZeroPad(std::to_string(v), width); }
+std::string Padded(long long v, int width) {
+    return ZeroPad(std::to_string(v), width);
+}
 
 }  // namespace
 
 std::string TPrvdKundeBlockObj::GetSortText(int column) const {
     switch (column) {
-        case 0: return KundeId;
-        case 1: return Padded(LoebeNr, 2);
-        case 2: return Navn;
-        case 3: return OprOpr;
-        case 4: return Padded(OprDato, 15);
-        case 5: return RetOpr;
-        case 6: return Padded(RetDato, 15);
-        case 7: return OptOpr;
+        case 0:
+            return KundeId;
+        case 1:
+            return Padded(LoebeNr, 2);
+        case 2:
+            return Navn;
+        case 3:
+            return OprOpr;
+        case 4:
+            return Padded(OprDato, 15);
+        case 5:
+            return RetOpr;
+        case 6:
+            return Padded(RetDato, 15);
+        case 7:
+            return OptOpr;
         case 8: {
             const double t = std::trunc(OptDato);
-            const long long v = std::isfinite(t) && std::fabs(t) < 1e18 ? static_cast<long long>(t) : 0;
+            const long long v =
+                std::isfinite(t) && std::fabs(t) < 1e18 ? static_cast<long long>(t) : 0;
             return Padded(v, 15);
         }
-        case 9: return GetKey();
-        case 10: return std::to_string(Year);
-        case 11: return GetSortText(0) + GetSortText(1) + GetSortText(10);
-        default: return std::string();
+        case 9:
+            return GetKey();
+        case 10:
+            return std::to_string(Year);
+        case 11:
+            return GetSortText(0) + GetSortText(1) + GetSortText(10);
+        default:
+            return std::string();
     }
 }
 

@@ -14,7 +14,9 @@ std::string TPrvdOprObj::IdText(const std::array<std::uint8_t, 4>& id) {
     return Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(id.data() + 1), len));
 }
 
-std::string TPrvdOprObj::GetOprId() const { return IdText(id_); }
+std::string TPrvdOprObj::GetOprId() const {
+    return IdText(id_);
+}
 
 void TPrvdOprObj::SetOprId(const std::string& s) {
     std::string bytes = Utf8ToCp1252(s);
@@ -26,7 +28,9 @@ void TPrvdOprObj::SetOprId(const std::string& s) {
 TPrvdOprListObj::TPrvdOprListObj() : oprs_(std::make_unique<TObjList>()) {}
 TPrvdOprListObj::~TPrvdOprListObj() = default;
 
-int TPrvdOprListObj::Count() const { return oprs_->Count(); }
+int TPrvdOprListObj::Count() const {
+    return oprs_->Count();
+}
 
 TPrvdOprObj* TPrvdOprListObj::GetOpr(int index) const {
     if (index < 0 || index >= Count()) return nullptr;

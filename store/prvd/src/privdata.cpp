@@ -12,7 +12,7 @@ namespace {
 
 // The load and save logs a store writes when it is given their file names.
 class StoreLogs {
-public:
+  public:
     StoreLogs(TPrvdStrmObj& s, const std::string& loadFile, const std::string& saveFile) {
         if (!loadFile.empty()) {
             load_.open(loadFile, std::ios::out | std::ios::trunc);
@@ -24,7 +24,7 @@ public:
         }
     }
 
-private:
+  private:
     std::ofstream load_;
     std::ofstream save_;
 };
@@ -102,7 +102,8 @@ TObjStrmBase* TPrivDataObj::GetBlock(int index) const {
 
 int TPrivDataObj::IndexOfBlock(const std::string& name) const {
     for (int i = 0; i < BlockCount(); ++i) {
-        auto* b = dynamic_cast<const TPrvdDataBlockObj*>(blocks_[static_cast<std::size_t>(i)].get());
+        auto* b =
+            dynamic_cast<const TPrvdDataBlockObj*>(blocks_[static_cast<std::size_t>(i)].get());
         if (b != nullptr && b->GetBookMarkStr() == name) return i;
     }
     return -1;

@@ -1,6 +1,5 @@
 #include "store/prvd/prvdblock.h"
 
-
 namespace lyro {
 
 bool TPrvdBlockHeaderValidatorObj::Validate(const std::string&, const TStrmBookMarkHeader&) {

@@ -26,7 +26,10 @@ TPrvdBlockKind PrvdBlockKind(std::string_view name) {
     if (name == "SKATKUNDE" || name == "UNDERSKUD") return 4;
     if (name == "VIRKKUNDE") return 5;
     if (name == "NQKUNDE") return 6;
-    if (name == "D\xC3\x98" "DSBO") return 7;  // DØDSBO
+    if (name ==
+        "D\xC3\x98"
+        "DSBO")
+        return 7;  // DØDSBO
     if (name == "LBNRKOMMENTAR") return 8;
     if (name == "OVERFOERSEL") return 9;
     return 2;
@@ -38,9 +41,16 @@ std::int16_t PrvdCurrentVersion(TPrvdBlockKind kind) {
 
 bool PrvdVersionOk(int version, TPrvdBlockKind kind) {
     switch (kind) {
-        case 0: case 1: case 2: case 5: case 8: case 9:
+        case 0:
+        case 1:
+        case 2:
+        case 5:
+        case 8:
+        case 9:
             return version == 100;
-        case 3: case 4: case 7:
+        case 3:
+        case 4:
+        case 7:
             return version >= 100 && version <= 120;
         case 6:
             return version == 100 || version == 151 ||

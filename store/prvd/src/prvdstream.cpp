@@ -40,8 +40,14 @@ TPrvdObjLoad* TPrvdLoadListObj::GetLoader(int index) const {
     return loaders_[static_cast<std::size_t>(index)].get();
 }
 
-TPrvdLoadListObj* PrvdLoadList() { return g_loadList.get(); }
-void CreatePrvdLoadList() { g_loadList = std::make_unique<TPrvdLoadListObj>(); }
-void FreePrvdLoadList() { g_loadList.reset(); }
+TPrvdLoadListObj* PrvdLoadList() {
+    return g_loadList.get();
+}
+void CreatePrvdLoadList() {
+    g_loadList = std::make_unique<TPrvdLoadListObj>();
+}
+void FreePrvdLoadList() {
+    g_loadList.reset();
+}
 
 }  // namespace lyro

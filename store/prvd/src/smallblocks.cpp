@@ -20,19 +20,33 @@ bool WritePlainBlock(const std::string& fileName, TPrvdDataBlockObj& block) {
 }
 
 // Texts are kept as their Windows-1252 bytes, cut as a short string cuts them.
-std::string ShortBytesOf(const std::string& utf8) { return Utf8ToCp1252(utf8).substr(0, 255); }
+std::string ShortBytesOf(const std::string& utf8) {
+    return Utf8ToCp1252(utf8).substr(0, 255);
+}
 
 }  // namespace
 
-TPrvdLbnrKommentarObj::TPrvdLbnrKommentarObj() { SetBookMarkStr("LBNRKOMMENTAR"); }
+TPrvdLbnrKommentarObj::TPrvdLbnrKommentarObj() {
+    SetBookMarkStr("LBNRKOMMENTAR");
+}
 
-std::string TPrvdLbnrKommentarObj::GetKommentar() const { return Cp1252ToUtf8(kommentar_); }
-void TPrvdLbnrKommentarObj::SetKommentar(const std::string& s) { kommentar_ = ShortBytesOf(s); }
+std::string TPrvdLbnrKommentarObj::GetKommentar() const {
+    return Cp1252ToUtf8(kommentar_);
+}
+void TPrvdLbnrKommentarObj::SetKommentar(const std::string& s) {
+    kommentar_ = ShortBytesOf(s);
+}
 
-TPrvdOverfoerselObj::TPrvdOverfoerselObj() { SetBookMarkStr("OVERFOERSEL"); }
+TPrvdOverfoerselObj::TPrvdOverfoerselObj() {
+    SetBookMarkStr("OVERFOERSEL");
+}
 
-std::string TPrvdOverfoerselObj::Get(Field f) const { return Cp1252ToUtf8(fields_[f]); }
-void TPrvdOverfoerselObj::Set(Field f, const std::string& s) { fields_[f] = ShortBytesOf(s); }
+std::string TPrvdOverfoerselObj::Get(Field f) const {
+    return Cp1252ToUtf8(fields_[f]);
+}
+void TPrvdOverfoerselObj::Set(Field f, const std::string& s) {
+    fields_[f] = ShortBytesOf(s);
+}
 
 std::unique_ptr<TPrvdLbnrKommentarObj> ReadLbnrKommentar(const std::string& fileName) {
     return ReadPlainBlock<TPrvdLbnrKommentarObj>(fileName, "LBNRKOMMENTAR");

@@ -14,32 +14,54 @@ std::size_t AdresseOffset(int gruppe, int linje) {
 
 // Undoes the exchange when the write is over, however it ends.
 class ExchangeGuard {
-public:
+  public:
     explicit ExchangeGuard(StamdataRec& r) : r_(r) { ExchangeStamdataFields(r_); }
     ~ExchangeGuard() { ExchangeStamdataFields(r_); }
     ExchangeGuard(const ExchangeGuard&) = delete;
     ExchangeGuard& operator=(const ExchangeGuard&) = delete;
 
-private:
+  private:
     StamdataRec& r_;
 };
 
 }  // namespace
 
-TPrvdStamdataObj::TPrvdStamdataObj() { SetBookMarkStr("STAMDATA"); }
+TPrvdStamdataObj::TPrvdStamdataObj() {
+    SetBookMarkStr("STAMDATA");
+}
 
-void TPrvdStamdataObj::AfterLoad() { RepairStamdataOnLoad(rec_); }
+void TPrvdStamdataObj::AfterLoad() {
+    RepairStamdataOnLoad(rec_);
+}
 
-void TPrvdStamdataObj::Clear() { rec_.fill(0); }
+void TPrvdStamdataObj::Clear() {
+    rec_.fill(0);
+}
 
-std::string TPrvdStamdataObj::GetKundeTekst() const { return RecText(rec_, stamdata::KundeTekst, 21); }
-void TPrvdStamdataObj::SetKundeTekst(const std::string& s) { SetRecText(rec_, stamdata::KundeTekst, 21, s); }
-std::string TPrvdStamdataObj::GetPerson1Navn() const { return RecText(rec_, stamdata::Person1Navn, 81); }
-void TPrvdStamdataObj::SetPerson1Navn(const std::string& s) { SetRecText(rec_, stamdata::Person1Navn, 81, s); }
-std::string TPrvdStamdataObj::GetPerson2Navn() const { return RecText(rec_, stamdata::Person2Navn, 81); }
-void TPrvdStamdataObj::SetPerson2Navn(const std::string& s) { SetRecText(rec_, stamdata::Person2Navn, 81, s); }
-std::string TPrvdStamdataObj::GetOprOpr() const { return RecText(rec_, stamdata::OprOpr, 4); }
-std::string TPrvdStamdataObj::GetRetOpr() const { return RecText(rec_, stamdata::RetOpr, 4); }
+std::string TPrvdStamdataObj::GetKundeTekst() const {
+    return RecText(rec_, stamdata::KundeTekst, 21);
+}
+void TPrvdStamdataObj::SetKundeTekst(const std::string& s) {
+    SetRecText(rec_, stamdata::KundeTekst, 21, s);
+}
+std::string TPrvdStamdataObj::GetPerson1Navn() const {
+    return RecText(rec_, stamdata::Person1Navn, 81);
+}
+void TPrvdStamdataObj::SetPerson1Navn(const std::string& s) {
+    SetRecText(rec_, stamdata::Person1Navn, 81, s);
+}
+std::string TPrvdStamdataObj::GetPerson2Navn() const {
+    return RecText(rec_, stamdata::Person2Navn, 81);
+}
+void TPrvdStamdataObj::SetPerson2Navn(const std::string& s) {
+    SetRecText(rec_, stamdata::Person2Navn, 81, s);
+}
+std::string TPrvdStamdataObj::GetOprOpr() const {
+    return RecText(rec_, stamdata::OprOpr, 4);
+}
+std::string TPrvdStamdataObj::GetRetOpr() const {
+    return RecText(rec_, stamdata::RetOpr, 4);
+}
 
 std::string TPrvdStamdataObj::GetAdresseLinje(int gruppe, int linje) const {
     return RecText(rec_, AdresseOffset(gruppe, linje), stamdata::AdresseLinjeWidth);
@@ -50,7 +72,8 @@ void TPrvdStamdataObj::SetAdresseLinje(int gruppe, int linje, const std::string&
 
 std::unique_ptr<TPrvdStamdataObj> ReadStamdata(const std::string& fileName) {
     TPrivDataObj store;
-    std::unique_ptr<TPrvdStamdataObj> result = OwnedAs<TPrvdStamdataObj>(store.ReadBlock(fileName, "STAMDATA"));
+    std::unique_ptr<TPrvdStamdataObj> result =
+        OwnedAs<TPrvdStamdataObj>(store.ReadBlock(fileName, "STAMDATA"));
     if (!result) return nullptr;
     ExchangeStamdataFields(result->Rec());
     return result;

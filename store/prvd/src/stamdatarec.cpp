@@ -1,12 +1,11 @@
 #include "store/prvd/stamdatarec.h"
 
-#include "store/util/lebytes.h"
-
 #include <algorithm>
 #include <utility>
 
 #include "store/prvd/kommune.h"
 #include "store/util/codec.h"
+#include "store/util/lebytes.h"
 #include "store/util/worddate.h"
 
 namespace lyro {
@@ -21,8 +20,12 @@ bool ValidWordDate(WordDate w) {
 
 }  // namespace
 
-std::uint8_t RecByte(const StamdataRec& r, std::size_t at) { return r.at(at); }
-void SetRecByte(StamdataRec& r, std::size_t at, std::uint8_t v) { r.at(at) = v; }
+std::uint8_t RecByte(const StamdataRec& r, std::size_t at) {
+    return r.at(at);
+}
+void SetRecByte(StamdataRec& r, std::size_t at, std::uint8_t v) {
+    r.at(at) = v;
+}
 
 namespace {
 // The record bytes at..at+n-1; std::out_of_range when they pass the record's end.
@@ -36,16 +39,24 @@ const unsigned char* RecAt(const StamdataRec& r, std::size_t at, std::size_t n) 
 }
 }  // namespace
 
-std::uint16_t RecWord(const StamdataRec& r, std::size_t at) { return GetLE<std::uint16_t>(RecAt(r, at, 2)); }
+std::uint16_t RecWord(const StamdataRec& r, std::size_t at) {
+    return GetLE<std::uint16_t>(RecAt(r, at, 2));
+}
 std::int16_t RecInt16(const StamdataRec& r, std::size_t at) {
     return static_cast<std::int16_t>(RecWord(r, at));
 }
-void SetRecWord(StamdataRec& r, std::size_t at, std::uint16_t v) { PutLE(RecAt(r, at, 2), v); }
+void SetRecWord(StamdataRec& r, std::size_t at, std::uint16_t v) {
+    PutLE(RecAt(r, at, 2), v);
+}
 void SetRecInt16(StamdataRec& r, std::size_t at, std::int16_t v) {
     SetRecWord(r, at, static_cast<std::uint16_t>(v));
 }
-std::int32_t RecInt32(const StamdataRec& r, std::size_t at) { return GetLE<std::int32_t>(RecAt(r, at, 4)); }
-void SetRecInt32(StamdataRec& r, std::size_t at, std::int32_t v) { PutLE(RecAt(r, at, 4), v); }
+std::int32_t RecInt32(const StamdataRec& r, std::size_t at) {
+    return GetLE<std::int32_t>(RecAt(r, at, 4));
+}
+void SetRecInt32(StamdataRec& r, std::size_t at, std::int32_t v) {
+    PutLE(RecAt(r, at, 4), v);
+}
 
 std::string RecText(const StamdataRec& r, std::size_t at, std::size_t width) {
     const std::size_t len = std::min<std::size_t>(r.at(at), width - 1);
@@ -87,13 +98,13 @@ void RepairStamdataOnLoad(StamdataRec& r) {
         std::fill(r.begin() + Cleared, r.begin() + Cleared + ClearedLen, 0);
     }
     SetRecInt32(r, PeriodeStart,
-                static_cast<std::int32_t>(CheckPeriodeDato(
-                    static_cast<std::uint32_t>(RecInt32(r, PeriodeStart)),
-                    RecWord(r, IndkomstStart), "01.01.2009")));
+                static_cast<std::int32_t>(
+                    CheckPeriodeDato(static_cast<std::uint32_t>(RecInt32(r, PeriodeStart)),
+                                     RecWord(r, IndkomstStart), "01.01.2009")));
     SetRecInt32(r, PeriodeSlut,
-                static_cast<std::int32_t>(CheckPeriodeDato(
-                    static_cast<std::uint32_t>(RecInt32(r, PeriodeSlut)),
-                    RecWord(r, IndkomstSlut), "31.12.2009")));
+                static_cast<std::int32_t>(
+                    CheckPeriodeDato(static_cast<std::uint32_t>(RecInt32(r, PeriodeSlut)),
+                                     RecWord(r, IndkomstSlut), "31.12.2009")));
 }
 
 }  // namespace lyro

@@ -15,15 +15,29 @@ namespace lyro::fixture {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline void append(Bytes& b, const std::string& more) { b.insert(b.end(), more.begin(), more.end()); }
-inline void le16(Bytes& b, int v) { append(b, test::le16(v)); }
-inline void le32(Bytes& b, std::int64_t v) { append(b, test::le32(v)); }
-inline void f64(Bytes& b, double d) { append(b, test::f64(d)); }
+inline void append(Bytes& b, const std::string& more) {
+    b.insert(b.end(), more.begin(), more.end());
+}
+inline void le16(Bytes& b, int v) {
+    append(b, test::le16(v));
+}
+inline void le32(Bytes& b, std::int64_t v) {
+    append(b, test::le32(v));
+}
+inline void f64(Bytes& b, double d) {
+    append(b, test::f64(d));
+}
 // Short string: length byte and the (Windows-1252) bytes.
-inline void sstr(Bytes& b, const std::string& s) { append(b, test::sstr(s)); }
+inline void sstr(Bytes& b, const std::string& s) {
+    append(b, test::sstr(s));
+}
 // Long string: int32 length and the bytes.
-inline void lstr(Bytes& b, const std::string& s) { append(b, test::lstr(s)); }
-inline void append(Bytes& b, const Bytes& more) { b.insert(b.end(), more.begin(), more.end()); }
+inline void lstr(Bytes& b, const std::string& s) {
+    append(b, test::lstr(s));
+}
+inline void append(Bytes& b, const Bytes& more) {
+    b.insert(b.end(), more.begin(), more.end());
+}
 
 inline std::uint16_t rd16(const Bytes& b, std::size_t at) {
     return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
@@ -52,7 +66,8 @@ inline Bytes BlockFields(int classId, const std::string& desc, const std::string
     return b;
 }
 
-// A comment block (TPrvdLbnrKommentarObj): its block fields, then the text as a tagged short string.
+// A comment block (TPrvdLbnrKommentarObj): its block fields, then the text as a tagged short
+// string.
 inline Bytes KommentarBlock(const std::string& text) {
     Bytes b = BlockFields(8090, "", "LBNRKOMMENTAR", 0);
     le16(b, 107);

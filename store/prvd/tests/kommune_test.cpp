@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace lyro {
@@ -66,11 +66,14 @@ TEST(Kommune, TablesMatchThePublishedPairs) {
 }
 
 TEST(Kommune, ExtraRowsAndUnknowns) {
-    struct Case { int arg; int toNr; int toIndex; };
+    struct Case {
+        int arg;
+        int toNr;
+        int toIndex;
+    };
     const Case cases[] = {
-        {283, 9999, 9999}, {301, 400, 11}, {302, 411, 9999}, {400, 9999, 191},
-        {411, 9999, 57},   {0, 9999, 57},    {190, 739, 9999}, {-1, 9999, 9999},
-        {8, 151, 9999},    {151, 405, 8},
+        {283, 9999, 9999}, {301, 400, 11},   {302, 411, 9999}, {400, 9999, 191}, {411, 9999, 57},
+        {0, 9999, 57},     {190, 739, 9999}, {-1, 9999, 9999}, {8, 151, 9999},   {151, 405, 8},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(KommuneIndexToNr(static_cast<std::int16_t>(c.arg)), c.toNr) << c.arg;

@@ -1,9 +1,9 @@
 #include "store/prvd/kundelist.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <iterator>
@@ -47,8 +47,19 @@ Bytes EntryBytes(const Entry& e) {
     return b;
 }
 
-const Entry kE1{"1234", 1, "Hans Hansen", "ABC", 39814, "DEF", 39900, "GHI", 40000.5 + 693594.0, 2009};
-const Entry kE2{"0042", 10, "\xC5" "se \xD8stergaard", "XY", 65535, "", 65535, "", 0.0, 2009};
+const Entry kE1{"1234", 1,     "Hans Hansen",      "ABC", 39814, "DEF",
+                39900,  "GHI", 40000.5 + 693594.0, 2009};
+const Entry kE2{"0042",
+                10,
+                "\xC5"
+                "se \xD8stergaard",
+                "XY",
+                65535,
+                "",
+                65535,
+                "",
+                0.0,
+                2009};
 const Entry kE3{"0042", 2, "Bo Berg", "", 100, "Z", 200, "", 65535.0 + 693594.0, 2008};
 
 StreamFile ListFile(const std::vector<Entry>& entries) {
@@ -76,7 +87,9 @@ TEST(KundeList, FixtureReadsAndWritesBackByteExact) {
     EXPECT_EQ(e->OptOpr, "GHI");
     EXPECT_EQ(e->OptDato, 40000.5);
     EXPECT_EQ(e->Year, 2009);
-    EXPECT_EQ(list.GetItem(1)->Navn, "\xC3\x85" "se \xC3\x98stergaard");
+    EXPECT_EQ(list.GetItem(1)->Navn,
+              "\xC3\x85"
+              "se \xC3\x98stergaard");
     EXPECT_EQ(list.GetItem(1)->OptDato, 0.0);
     EXPECT_EQ(list.GetItem(2), nullptr);
 
@@ -85,7 +98,8 @@ TEST(KundeList, FixtureReadsAndWritesBackByteExact) {
     EXPECT_EQ(ReadFile(copy), original);
 
     // The filter decides which entries are taken.
-    ASSERT_TRUE(list.LoadFromFile(file, [](const TPrvdKundeBlockObj& x) { return x.Year == 2009 && x.LoebeNr > 5; }));
+    ASSERT_TRUE(list.LoadFromFile(
+        file, [](const TPrvdKundeBlockObj& x) { return x.Year == 2009 && x.LoebeNr > 5; }));
     ASSERT_EQ(list.Count(), 1);
     EXPECT_EQ(list.GetItem(0)->LoebeNr, 10);
 }
@@ -130,8 +144,20 @@ TEST(KundeList, SortTexts) {
     e.OptOpr = "EF";
     e.OptDato = 40000.75;
     e.Year = 2009;
-    const char* want[] = {"1234", "01", "Navn", "AB", "000000000039814", "CD", "000000000000007",
-                          "EF", "000000000040000", "1234", "2009", "1234012009", "", ""};
+    const char* want[] = {"1234",
+                          "01",
+                          "Navn",
+                          "AB",
+                          "000000000039814",
+                          "CD",
+                          "000000000000007",
+                          "EF",
+                          "000000000040000",
+                          "1234",
+                          "2009",
+                          "1234012009",
+                          "",
+                          ""};
     for (int c = 0; c <= 13; ++c) EXPECT_EQ(e.GetSortText(c), want[c]) << c;
     e.LoebeNr = 123;
     EXPECT_EQ(e.GetSortText(1), "123");
@@ -146,9 +172,13 @@ TEST(KundeList, SortBy) {
         e->Navn = navn;
         list.Add(std::move(e));
     };
-    add("B", 10, "\xC3\x85" "ge");  // Åge
+    add("B", 10,
+        "\xC3\x85"
+        "ge");  // Åge
     add("A", 2, "zebra");
-    add("C", 1, "\xC3\x86" "rlig");  // Ærlig
+    add("C", 1,
+        "\xC3\x86"
+        "rlig");  // Ærlig
     add("D", 3, "Anders");
     auto ids = [&] {
         std::string s;
@@ -223,7 +253,7 @@ TEST(KundeList, AnotherClassIsNoEntry) {
 
 // The list file held exclusively by another process until the test lets go.
 class OtherProcessLock {
-public:
+  public:
     explicit OtherProcessLock(const std::string& file) {
         int ready[2], release[2];
         if (pipe(ready) != 0 || pipe(release) != 0) return;
@@ -252,7 +282,7 @@ public:
     }
     bool Locked() const { return locked_; }
 
-private:
+  private:
     pid_t pid_ = -1;
     int release_ = -1;
     bool locked_ = false;
@@ -260,7 +290,7 @@ private:
 
 // Sleeps by moving a fixed clock on, so the retries take no real time.
 class ClockSleeper : public Sleeper {
-public:
+  public:
     explicit ClockSleeper(FixedClock& c) : clock_(c) {}
     void SleepMs(int ms) override {
         total += ms;
@@ -268,7 +298,7 @@ public:
     }
     long total = 0;
 
-private:
+  private:
     FixedClock& clock_;
 };
 
@@ -367,7 +397,7 @@ TEST(KundeList, DamagedAndRefusedFiles) {
                                  "210", "102", "100", "100", ""});
     const Bytes refused = f.Build();
     WriteFile(file, refused);
-    EXPECT_TRUE(list.LoadFromFile(file, nullptr));  // the format version (kind 0) is fine
+    EXPECT_TRUE(list.LoadFromFile(file, nullptr));     // the format version (kind 0) is fine
     EXPECT_EQ(list.ReadKunde(file, "1234"), nullptr);  // kind 2 is refused
     EXPECT_TRUE(list.WriteKunde(file, false, true, e));
     EXPECT_EQ(ReadFile(file), refused);
@@ -376,7 +406,9 @@ TEST(KundeList, DamagedAndRefusedFiles) {
     Bytes junk(100, 0x55);
     WriteFile(file, junk);
     EXPECT_FALSE(list.WriteKunde(file, false, true, e));
-    EXPECT_EQ(list.ErrorText, "Der er opst\xC3\xA5" "et en l\xC3\xA6se/skrive fejl.");
+    EXPECT_EQ(list.ErrorText,
+              "Der er opst\xC3\xA5"
+              "et en l\xC3\xA6se/skrive fejl.");
     EXPECT_EQ(ReadFile(file), junk);
 
     // An entry whose text length runs past the end of the file is a load error, never a crash.

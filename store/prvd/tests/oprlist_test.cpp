@@ -66,7 +66,9 @@ TEST(OprList, EditingTheList) {
     EXPECT_EQ(o->GetOprId(), "BOB");
     list.Add(std::move(o));
     auto p = std::make_unique<TPrvdOprObj>();
-    p->SetOprId("\xC3\x86" "B");  // ÆB
+    p->SetOprId(
+        "\xC3\x86"
+        "B");  // ÆB
     list.Add(std::move(p));
 
     EXPECT_EQ(list.Delete(list.Count(), true), nullptr);  // no effect
@@ -85,7 +87,9 @@ TEST(OprList, EditingTheList) {
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->GetName(), "Bo");
     EXPECT_EQ(list.Count(), 1);
-    EXPECT_EQ(list.IndexOfId("\xC3\x86" "B"), 0);
+    EXPECT_EQ(list.IndexOfId("\xC3\x86"
+                             "B"),
+              0);
 }
 
 TEST(OprList, MissingBlockAndFile) {

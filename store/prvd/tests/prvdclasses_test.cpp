@@ -1,9 +1,10 @@
 // The generic stored-class test over the customer store's classes 8010 to 8100, with one
 // layout case per class: a sample set through the class's interface and the bytes the layout
 // prescribes, built by hand.
+#include "store/prvd/prvdclasses.h"
+
 #include <gtest/gtest.h>
 
-#include "store/prvd/prvdclasses.h"
 #include "store/prvd/prvdstream.h"
 #include "store/testing/bytes.h"
 #include "store/testing/storedcheck.h"
@@ -18,7 +19,9 @@ using namespace lyro::test;
 Bytes BlockHead(int id, const Bytes& desc, const Bytes& name, std::int32_t version) {
     return le16(id) + sstr(desc) + sstr(name) + le32(version);
 }
-Bytes ShortObj(const Bytes& s) { return le16(107) + sstr(s); }
+Bytes ShortObj(const Bytes& s) {
+    return le16(107) + sstr(s);
+}
 
 // A master-data record as a load leaves it: the municipality numbers marked as set and the
 // period within 2009, so the repairs after loading change nothing.
@@ -74,8 +77,11 @@ LayoutCases PrvdLayouts() {
                    l->Add(std::move(o));
                    return l;
                },
-               BlockHead(8050, "", "OPERATOERLIST", 0) + le16(105) + le16(1) + le16(8040) + sstr("A") +
-                   Bytes("\x02" "AB\0", 4)};
+               BlockHead(8050, "", "OPERATOERLIST", 0) + le16(105) + le16(1) + le16(8040) +
+                   sstr("A") +
+                   Bytes("\x02"
+                         "AB\0",
+                         4)};
     c[8060] = {[] {
                    auto e = std::make_unique<TPrvdKundeBlockObj>();
                    e->KundeId = "K1";
@@ -90,8 +96,8 @@ LayoutCases PrvdLayouts() {
                    e->Year = 2009;
                    return e;
                },
-               le16(8060) + sstr("K1") + le16(3) + sstr("N\xE6vn") + sstr("AB") + le16(40000) + sstr("CD") +
-                   le16(40001) + sstr("EF") + f64(40179.5 + 693594.0) + le16(2009)};
+               le16(8060) + sstr("K1") + le16(3) + sstr("N\xE6vn") + sstr("AB") + le16(40000) +
+                   sstr("CD") + le16(40001) + sstr("EF") + f64(40179.5 + 693594.0) + le16(2009)};
     c[8070] = {[] {
                    auto l = std::make_unique<TPrvdLandeObj>();
                    l->SetLandId("DK");
@@ -107,14 +113,17 @@ LayoutCases PrvdLayouts() {
                    l->Lande().Add(std::move(land));
                    return l;
                },
-               BlockHead(8080, "", "LANDE", 0) + le16(105) + le16(1) + le16(8070) + objString("SE") +
-                   objString("")};
+               BlockHead(8080, "", "LANDE", 0) + le16(105) + le16(1) + le16(8070) +
+                   objString("SE") + objString("")};
     c[8090] = {[] {
                    auto k = std::make_unique<TPrvdLbnrKommentarObj>();
-                   k->SetKommentar("L\xC3\xB8" "benr");
+                   k->SetKommentar(
+                       "L\xC3\xB8"
+                       "benr");
                    return k;
                },
-               BlockHead(8090, "", "LBNRKOMMENTAR", 0) + ShortObj("L\xF8" "benr")};
+               BlockHead(8090, "", "LBNRKOMMENTAR", 0) + ShortObj("L\xF8"
+                                                                  "benr")};
     c[8100] = {[] {
                    auto o = std::make_unique<TPrvdOverfoerselObj>();
                    const char* texts[] = {"a", "b", "c", "d", "e", "f"};
@@ -122,8 +131,8 @@ LayoutCases PrvdLayouts() {
                        o->Set(static_cast<TPrvdOverfoerselObj::Field>(i), texts[i]);
                    return o;
                },
-               BlockHead(8100, "", "OVERFOERSEL", 0) + ShortObj("a") + ShortObj("b") + ShortObj("c") +
-                   ShortObj("d") + ShortObj("e") + ShortObj("f")};
+               BlockHead(8100, "", "OVERFOERSEL", 0) + ShortObj("a") + ShortObj("b") +
+                   ShortObj("c") + ShortObj("d") + ShortObj("e") + ShortObj("f")};
     return c;
 }
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "store/util/substrinstr.h"
 #include "store/prvd/tests/fixture.h"
+#include "store/util/substrinstr.h"
 
 namespace lyro {
 namespace {
@@ -28,23 +28,41 @@ TEST(PrvdHeader, NewHeaderRefusesADescriptionBeyond240) {
 }
 
 TEST(PrvdHeader, BlockKinds) {
-    struct Case { const char* name; int kind; };
+    struct Case {
+        const char* name;
+        int kind;
+    };
     const Case cases[] = {
-        {"OPERATOERLIST", 1}, {"STAMDATA", 3}, {"stamdata", 2}, {"SKATKUNDE", 4},
-        {"UNDERSKUD", 4},     {"VIRKKUNDE", 5}, {"NQKUNDE", 6},  {"D\xC3\x98" "DSBO", 7},
-        {"LBNRKOMMENTAR", 8}, {"OVERFOERSEL", 9}, {"ANLAEG2SK", 2}, {"", 2},
+        {"OPERATOERLIST", 1},
+        {"STAMDATA", 3},
+        {"stamdata", 2},
+        {"SKATKUNDE", 4},
+        {"UNDERSKUD", 4},
+        {"VIRKKUNDE", 5},
+        {"NQKUNDE", 6},
+        {"D\xC3\x98"
+         "DSBO",
+         7},
+        {"LBNRKOMMENTAR", 8},
+        {"OVERFOERSEL", 9},
+        {"ANLAEG2SK", 2},
+        {"", 2},
     };
     for (const Case& c : cases) EXPECT_EQ(PrvdBlockKind(c.name), c.kind) << c.name;
 }
 
 TEST(PrvdHeader, VersionTable) {
-    struct Case { int version; int kind; bool ok; };
+    struct Case {
+        int version;
+        int kind;
+        bool ok;
+    };
     const Case cases[] = {
-        {100, 0, true},  {101, 0, false}, {100, 1, true},  {102, 1, false}, {100, 2, true},
-        {99, 3, false},  {100, 3, true},  {120, 3, true},  {121, 3, false}, {110, 4, true},
-        {121, 4, false}, {100, 5, true},  {101, 5, false}, {100, 6, true},  {105, 6, false},
-        {110, 6, true},  {150, 6, true},  {151, 6, true},  {152, 6, false}, {210, 6, true},
-        {215, 6, false}, {102, 7, true},  {121, 7, false}, {100, 8, true},  {100, 9, true},
+        {100, 0, true},  {101, 0, false},  {100, 1, true},  {102, 1, false}, {100, 2, true},
+        {99, 3, false},  {100, 3, true},   {120, 3, true},  {121, 3, false}, {110, 4, true},
+        {121, 4, false}, {100, 5, true},   {101, 5, false}, {100, 6, true},  {105, 6, false},
+        {110, 6, true},  {150, 6, true},   {151, 6, true},  {152, 6, false}, {210, 6, true},
+        {215, 6, false}, {102, 7, true},   {121, 7, false}, {100, 8, true},  {100, 9, true},
         {101, 9, false}, {100, 10, false}, {0, 3, false},
     };
     for (const Case& c : cases)
@@ -58,12 +76,12 @@ TEST(PrvdHeader, VersionTable) {
 
 TEST(PrvdHeader, ParseTable) {
     const std::string std0 = StdHeader("desc");
-    std::vector<std::string> notNum = {"PRVD STREAM", "x10", "NORM", "100", "100", "111",
-                                       "100", "100", "210", "102", "100", "100", ""};
+    std::vector<std::string> notNum = {"PRVD STREAM", "x10", "NORM", "100", "100", "111", "100",
+                                       "100",         "210", "102",  "100", "100", ""};
     std::vector<std::string> twelve = {"PRVD STREAM", "100", "NORM", "100", "100", "103",
-                                       "100", "100", "210", "102", "108", "tolv"};
-    std::vector<std::string> four = {"PRVD STREAM", "100", "NORM", "100", "100", "2100",
-                                     "100", "100", "210", "102", "100", "100", "d"};
+                                       "100",         "100", "210",  "102", "108", "tolv"};
+    std::vector<std::string> four = {"PRVD STREAM", "100", "NORM", "100", "100", "2100", "100",
+                                     "100",         "210", "102",  "100", "100", "d"};
     struct Case {
         std::string header;
         int kind;
@@ -90,10 +108,8 @@ TEST(PrvdHeader, ParseTable) {
         {Header({"PRVD STREAM", "100", "norm", "100", "101", "x"}), 2, 100, "",
          TPrvdFileKind::Norm},
         {Header(four), 3, 210, "d", TPrvdFileKind::Norm},
-        {Header({"PRVD STREAMXYZ", "105", "NORM", "100", "d"}), 0, 105, "d",
-         TPrvdFileKind::Norm},
-        {Header({"PRVD STREAM", "100", "NORM", "1a0", "100", "d"}), 1, 0, "d",
-         TPrvdFileKind::Norm},
+        {Header({"PRVD STREAMXYZ", "105", "NORM", "100", "d"}), 0, 105, "d", TPrvdFileKind::Norm},
+        {Header({"PRVD STREAM", "100", "NORM", "1a0", "100", "d"}), 1, 0, "d", TPrvdFileKind::Norm},
     };
     for (const Case& c : cases) {
         std::int16_t v = -1;
@@ -111,10 +127,10 @@ TEST(PrvdHeader, ParseTable) {
 
 TEST(PrvdHeader, SetVersionTable) {
     std::vector<std::string> twelve = {"PRVD STREAM", "100", "NORM", "101", "101", "101",
-                                       "101", "101", "101", "101", "101", "tolv"};
-    std::vector<std::string> fifteen = {"PRVD STREAM", "100", "NORM", "101", "101", "101",
-                                        "101", "101", "101", "101", "101", "101",
-                                        "f12", "f13", "last"};
+                                       "101",         "101", "101",  "101", "101", "tolv"};
+    std::vector<std::string> fifteen = {"PRVD STREAM", "100", "NORM", "101", "101",
+                                        "101",         "101", "101",  "101", "101",
+                                        "101",         "101", "f12",  "f13", "last"};
     struct Case {
         std::string header;
         int kind;
@@ -122,19 +138,29 @@ TEST(PrvdHeader, SetVersionTable) {
         std::vector<std::string> want;
     };
     const Case cases[] = {
-        {"", 3, 107,
+        {"",
+         3,
+         107,
          {"PRVD STREAM", "100", "NORM", "100", "100", "107", "100", "100", "210", "102", "100",
           "100", ""}},
-        {Header(twelve), 3, 102,
+        {Header(twelve),
+         3,
+         102,
          {"PRVD STREAM", "100", "NORM", "101", "101", "102", "101", "101", "101", "101", "101",
           "100", "tolv"}},
-        {Header(fifteen), 1, 100,
+        {Header(fifteen),
+         1,
+         100,
          {"PRVD STREAM", "100", "NORM", "100", "101", "101", "101", "101", "101", "101", "101",
           "101", "last"}},
-        {StdHeader("d"), 0, 105,
+        {StdHeader("d"),
+         0,
+         105,
          {"PRVD STREAM", "105", "NORM", "100", "100", "102", "100", "100", "210", "102", "100",
           "100", "d"}},
-        {Header({"PRVD STREAM", "100", "NORM"}), 9, 100,
+        {Header({"PRVD STREAM", "100", "NORM"}),
+         9,
+         100,
          {"PRVD STREAM", "100", "NORM", "100", "100", "102", "100", "100", "210", "102", "100",
           "100", "NORM"}},
     };
@@ -142,7 +168,7 @@ TEST(PrvdHeader, SetVersionTable) {
         EXPECT_EQ(SetPrvdHeaderVersion(c.header, c.kind, c.version), Header(c.want)) << c.header;
     // A file written by an older program gets this program's version for the kind.
     std::vector<std::string> old = {"PRVD STREAM", "100", "NORM", "100", "100", "101", "100",
-                                    "100", "200", "102", "100", "100", ""};
+                                    "100",         "200", "102",  "100", "100", ""};
     std::vector<std::string> updated = old;
     updated[5] = "102";
     EXPECT_EQ(UpdatePrvdHeader(Header(old), 3), Header(updated));

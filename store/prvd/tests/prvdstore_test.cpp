@@ -1,5 +1,3 @@
-#include "store/prvd/privdata.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,17 +7,18 @@
 #include "store/objstream/bookmarks.h"
 #include "store/objstream/dskfile.h"
 #include "store/objstream/strmerrors.h"
-#include "store/util/substrinstr.h"
 #include "store/objstream/values.h"
 #include "store/prvd/kundelist.h"
 #include "store/prvd/lande.h"
 #include "store/prvd/oprlist.h"
+#include "store/prvd/privdata.h"
 #include "store/prvd/prvdheader.h"
 #include "store/prvd/prvdstream.h"
 #include "store/prvd/smallblocks.h"
 #include "store/prvd/stamdata.h"
 #include "store/prvd/tests/fixture.h"
 #include "store/prvd/tests/testdir.h"
+#include "store/util/substrinstr.h"
 
 namespace lyro {
 namespace {
@@ -28,15 +27,21 @@ using namespace fixture;
 
 // Objects of ids outside the store's own, made by the loaders below.
 class TTestObjA : public TObjStrmBase {
-public:
+  public:
     LYRO_STORED_CLASS(TTestObjA, 20001)
-    void Load(TStrmDskObj& s) override { TObjStrmBase::Load(s); v = s.ReadInt32(); }
+    void Load(TStrmDskObj& s) override {
+        TObjStrmBase::Load(s);
+        v = s.ReadInt32();
+    }
     std::int32_t v = 0;
 };
 class TTestObjB : public TObjStrmBase {
-public:
+  public:
     LYRO_STORED_CLASS(TTestObjB, 20001)
-    void Load(TStrmDskObj& s) override { TObjStrmBase::Load(s); v = s.ReadInt32(); }
+    void Load(TStrmDskObj& s) override {
+        TObjStrmBase::Load(s);
+        v = s.ReadInt32();
+    }
     std::int32_t v = 0;
 };
 
@@ -47,7 +52,7 @@ struct Counts {
 
 // First loader: knows 20001.
 class TLoaderA : public TPrvdObjLoad {
-public:
+  public:
     explicit TLoaderA(Counts& c) : c_(c) {}
     std::unique_ptr<TObjStrmBase> CreateObj(std::int16_t id, TStrmDskObj& s) override {
         ++c_.a;
@@ -56,13 +61,13 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     Counts& c_;
 };
 
 // Second loader: knows 20001 and 20002.
 class TLoaderB : public TPrvdObjLoad {
-public:
+  public:
     explicit TLoaderB(Counts& c) : c_(c) {}
     std::unique_ptr<TObjStrmBase> CreateObj(std::int16_t id, TStrmDskObj& s) override {
         ++c_.b;
@@ -70,12 +75,12 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     Counts& c_;
 };
 
 class LoadListScope {
-public:
+  public:
     LoadListScope() { CreatePrvdLoadList(); }
     ~LoadListScope() { FreePrvdLoadList(); }
 };
@@ -100,7 +105,8 @@ Bytes BookMarkHeader(std::int32_t version, const std::string& name) {
     Bytes b;
     le16(b, 131);
     le32(b, version);
-    for (const std::string& s : {name, std::string("LYRO"), std::string("desc"), std::string("v1")}) {
+    for (const std::string& s :
+         {name, std::string("LYRO"), std::string("desc"), std::string("v1")}) {
         le16(b, 112);
         lstr(b, s);
     }
@@ -166,7 +172,7 @@ TEST(PrvdStore, LoaderRegistrationNeedsTheList) {
 
 // Accepts or refuses every header, and remembers what it was shown.
 class TFixedValidator : public TPrvdBlockHeaderValidatorObj {
-public:
+  public:
     explicit TFixedValidator(bool accept) : accept_(accept) {}
     bool Validate(const std::string& headerStr, const TStrmBookMarkHeader& h) override {
         ++calls;
@@ -178,7 +184,7 @@ public:
     std::string seenHeader;
     int seenVersion = -1;
 
-private:
+  private:
     bool accept_;
 };
 
@@ -269,7 +275,10 @@ TEST(PrvdStore, SmallBlocksRoundTripByteExact) {
     const std::string file = dir.File("S.9D1");
     StreamFile f;
     f.userStr = StdHeader();
-    f.items.push_back({"LBNRKOMMENTAR", KommentarBlock("L\xF8" "benr 2"), 0});
+    f.items.push_back({"LBNRKOMMENTAR",
+                       KommentarBlock("L\xF8"
+                                      "benr 2"),
+                       0});
     f.items.push_back({"OVERFOERSEL",
                        OverfoerselBlock({"C:\\DATA\\2008\\1234.8D1", "C:\\DATA\\2007\\1234.7D1",
                                          "skat", "", "nq\x81", "ro"}),
@@ -286,7 +295,9 @@ TEST(PrvdStore, SmallBlocksRoundTripByteExact) {
 
     auto k = ReadLbnrKommentar(file);
     ASSERT_TRUE(k);
-    EXPECT_EQ(k->GetKommentar(), "L\xC3\xB8" "benr 2");
+    EXPECT_EQ(k->GetKommentar(),
+              "L\xC3\xB8"
+              "benr 2");
     k->SetKommentar("Ny");
     ASSERT_TRUE(WriteLbnrKommentar(file, *k));
     StreamFile want;
@@ -431,22 +442,26 @@ TEST(PrvdStore, RefusedHeaderEditWritesNothing) {
         std::function<bool()> refused;
     };
     const Case cases[] = {
-        {"WriteBlock unchecked", [&] {
+        {"WriteBlock unchecked",
+         [&] {
              TPrvdLbnrKommentarObj k;
              k.SetKommentar("ny");
              TPrivDataObj store;
              return tooLong([&] { store.WriteBlock(file, false, false, k); });
          }},
-        {"WriteLbnrKommentar", [&] {
+        {"WriteLbnrKommentar",
+         [&] {
              TPrvdLbnrKommentarObj k;
              k.SetKommentar("ny");
              return tooLong([&] { WriteLbnrKommentar(file, k); });
          }},
-        {"WriteStamdata", [&] {
+        {"WriteStamdata",
+         [&] {
              TPrvdStamdataObj sd;
              return tooLong([&] { WriteStamdata(file, sd); });
          }},
-        {"WriteKunde", [&] {
+        {"WriteKunde",
+         [&] {
              TPrvdKundeListObj list;
              TPrvdKundeBlockObj e;
              e.KundeId = "1234";
@@ -541,64 +556,64 @@ TEST(PrvdStore, ReadErrorsAreReportedNotTakenForMissingBlocks) {
     TFixedValidator accept(true), refuse(false);
     int completed = 0;
     for (long long failing : {-1LL, 1LL})  // every read from then on, or only one
-    for (long long reads = 0; reads < 60; ++reads) {
-        SCOPED_TRACE(testing::Message() << "read " << reads << ", failing " << failing);
-        // Each call either fails or gives the whole result.
-        auto attempt = [&](const char* what, auto&& call) {
-            SCOPED_TRACE(what);
-            TDskFile::FailReadsAfter(reads, failing);
-            try {
-                if (call()) ++completed;
-            } catch (const Exception&) {
-            }
-            TDskFile::FailReadsAfter(-1);
-        };
-        attempt("ReadOprList", [&] {
-            auto l = ReadOprList(file);
-            EXPECT_TRUE(l && l->Count() == 60);
-            return l && l->Count() == 60;
-        });
-        attempt("ReadLbnrKommentar", [&] {
-            auto k = ReadLbnrKommentar(file);
-            EXPECT_TRUE(k && k->GetKommentar() == "plain");
-            return k != nullptr;
-        });
-        attempt("ReadBlockExt", [&] {
-            TPrivDataObj store;
-            std::unique_ptr<TStrmBookMarkHeader> h;
-            auto b = store.ReadBlockExt(file, "ANLAEG", &accept, h);
-            EXPECT_TRUE(b && h && h->Version == 680);
-            return b != nullptr;
-        });
-        attempt("ReadAllBlocks", [&] {
-            TPrivDataObj store;
-            bool ok = store.ReadAllBlocks(file);
-            EXPECT_TRUE(ok && store.BlockCount() == 3);
-            return ok;
-        });
-        attempt("WriteBlockExt", [&] {
-            TPrivDataObj store;
-            TPrvdDataBlockObj nb;
-            nb.SetBookMarkStr("ANLAEG");
-            TStrmBookMarkHeader nh;
-            EXPECT_FALSE(store.WriteBlockExt(file, false, true, nb, &nh, &refuse));
-            return false;
-        });
-        EXPECT_EQ(ReadFile(file), original);
-        attempt("LoadFromFile", [&] {
-            TPrvdKundeListObj l;
-            bool ok = l.LoadFromFile(list, [](const TPrvdKundeBlockObj&) { return true; });
-            EXPECT_TRUE(ok && l.Count() == 100);
-            return ok;
-        });
-        attempt("ReadKunde", [&] {
-            TPrvdKundeListObj l;
-            auto e = l.ReadKunde(list, "1099");
-            EXPECT_TRUE(e && e->KundeId == "1099");
-            return e != nullptr;
-        });
-        EXPECT_EQ(ReadFile(list), originalList);
-    }
+        for (long long reads = 0; reads < 60; ++reads) {
+            SCOPED_TRACE(testing::Message() << "read " << reads << ", failing " << failing);
+            // Each call either fails or gives the whole result.
+            auto attempt = [&](const char* what, auto&& call) {
+                SCOPED_TRACE(what);
+                TDskFile::FailReadsAfter(reads, failing);
+                try {
+                    if (call()) ++completed;
+                } catch (const Exception&) {
+                }
+                TDskFile::FailReadsAfter(-1);
+            };
+            attempt("ReadOprList", [&] {
+                auto l = ReadOprList(file);
+                EXPECT_TRUE(l && l->Count() == 60);
+                return l && l->Count() == 60;
+            });
+            attempt("ReadLbnrKommentar", [&] {
+                auto k = ReadLbnrKommentar(file);
+                EXPECT_TRUE(k && k->GetKommentar() == "plain");
+                return k != nullptr;
+            });
+            attempt("ReadBlockExt", [&] {
+                TPrivDataObj store;
+                std::unique_ptr<TStrmBookMarkHeader> h;
+                auto b = store.ReadBlockExt(file, "ANLAEG", &accept, h);
+                EXPECT_TRUE(b && h && h->Version == 680);
+                return b != nullptr;
+            });
+            attempt("ReadAllBlocks", [&] {
+                TPrivDataObj store;
+                bool ok = store.ReadAllBlocks(file);
+                EXPECT_TRUE(ok && store.BlockCount() == 3);
+                return ok;
+            });
+            attempt("WriteBlockExt", [&] {
+                TPrivDataObj store;
+                TPrvdDataBlockObj nb;
+                nb.SetBookMarkStr("ANLAEG");
+                TStrmBookMarkHeader nh;
+                EXPECT_FALSE(store.WriteBlockExt(file, false, true, nb, &nh, &refuse));
+                return false;
+            });
+            EXPECT_EQ(ReadFile(file), original);
+            attempt("LoadFromFile", [&] {
+                TPrvdKundeListObj l;
+                bool ok = l.LoadFromFile(list, [](const TPrvdKundeBlockObj&) { return true; });
+                EXPECT_TRUE(ok && l.Count() == 100);
+                return ok;
+            });
+            attempt("ReadKunde", [&] {
+                TPrvdKundeListObj l;
+                auto e = l.ReadKunde(list, "1099");
+                EXPECT_TRUE(e && e->KundeId == "1099");
+                return e != nullptr;
+            });
+            EXPECT_EQ(ReadFile(list), originalList);
+        }
     EXPECT_GT(completed, 0);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
                             std::filesystem::directory_iterator()),

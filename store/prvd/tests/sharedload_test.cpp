@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -28,7 +28,8 @@ using namespace lyro::test;
 
 std::vector<std::string> Names(const std::string& dir) {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
     return names;
 }
 
@@ -59,8 +60,10 @@ TEST(SharedLoad, WriterKilledAtRandomLeavesOldOrNewAndNoStrayFiles) {
     // The kills fall anywhere in the first few writes, however fast this build writes.
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(WriteLbnrKommentar(file, b));
-    const long writeUs = std::chrono::duration_cast<std::chrono::microseconds>(
-                             std::chrono::steady_clock::now() - t0).count() / 3;
+    const long writeUs =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0)
+            .count() /
+        3;
     std::mt19937 random(12345);
     int leftTemp = 0;
     for (int round = 0; round < 200; ++round) {
@@ -88,7 +91,8 @@ TEST(SharedLoad, WriterKilledAtRandomLeavesOldOrNewAndNoStrayFiles) {
     ASSERT_TRUE(WriteLbnrKommentar(file, b));
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"1234.9D9"});
     EXPECT_EQ(readFile(file), withB);
-    std::printf("[ report   ] after %d of 200 kills a temp file was there until the next write\n", leftTemp);
+    std::printf("[ report   ] after %d of 200 kills a temp file was there until the next write\n",
+                leftTemp);
 }
 
 // Runs fn in n child processes; true when every child ended with exit code 0.
@@ -112,7 +116,9 @@ bool InChildren(int n, Fn fn) {
     return ok;
 }
 
-std::string Key(int process, int n) { return "P" + std::to_string(process) + "-" + std::to_string(n); }
+std::string Key(int process, int n) {
+    return "P" + std::to_string(process) + "-" + std::to_string(n);
+}
 
 // A write or delete that answers "in use" after its wait is tried again; a delete of a key the
 // process wrote itself must never answer "no such customer".
@@ -145,7 +151,8 @@ TEST(SharedLoad, EightProcessesWriteAndDeleteConcurrently) {
     constexpr int kEach = 200;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(InChildren(kProcesses, [&](int p) { return WriteThenDeleteHalf(file, p, kEach); }));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     TPrvdKundeListObj list;
     ASSERT_TRUE(list.LoadFromFile(file, nullptr));
@@ -157,8 +164,8 @@ TEST(SharedLoad, EightProcessesWriteAndDeleteConcurrently) {
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(list.Count(), static_cast<int>(expected.size()));
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"KUNDELST.LST"});
-    std::printf("[ report   ] %d processes x %d writes and %d deletes: %.1f s\n", kProcesses, kEach, kEach / 2,
-                seconds);
+    std::printf("[ report   ] %d processes x %d writes and %d deletes: %.1f s\n", kProcesses, kEach,
+                kEach / 2, seconds);
 }
 
 // Four readers reload the list in a loop while one writer writes 20 entries in place: every
@@ -199,11 +206,13 @@ TEST(SharedLoad, ReadersReloadingDoNotShutOutTheWriter) {
     for (int n = 0; n < 20; ++n) {
         TPrvdKundeBlockObj e;
         e.KundeId = "W" + std::to_string(n);
-        if (writer.WriteKunde(file, false, true, e)) ++landed;
+        if (writer.WriteKunde(file, false, true, e))
+            ++landed;
         else
             std::printf("write %d: %s\n", n, writer.ErrorText.c_str());
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     writeFile(stop, "x");
     for (pid_t pid : readers) {
         int status = 0;

@@ -17,17 +17,18 @@ using namespace fixture;
 // A deterministic byte pattern with the fields under test set, in the stored form.
 Bytes PatternRecord() {
     Bytes r(1715);
-    for (std::size_t i = 0; i < r.size(); ++i) r[i] = static_cast<std::uint8_t>((i * 31 + 7) & 0xFF);
+    for (std::size_t i = 0; i < r.size(); ++i)
+        r[i] = static_cast<std::uint8_t>((i * 31 + 7) & 0xFF);
     r[0] = 5;
     std::memcpy(&r[1], "Kunde", 5);
     r[25] = 5;
-    std::memcpy(&r[26], "S\xF8ren", 5);     // Søren in Windows-1252
-    r[1633] = 0;                             // KommuneNrSat: the conversion has not run
-    put16(r, 207, 8);                        // KommuneIndex person 1
-    put16(r, 209, 301);                      // KommuneIndex person 2
-    put16(r, 1233, DMYToWordDate(1, 1, 2008));   // IndkomstStart person 1
-    put32(r, 1241, 0xFFFF);                  // PeriodeStart: no date
-    put16(r, 1237, DMYToWordDate(31, 12, 2008)); // IndkomstSlut person 1
+    std::memcpy(&r[26], "S\xF8ren", 5);           // Søren in Windows-1252
+    r[1633] = 0;                                  // KommuneNrSat: the conversion has not run
+    put16(r, 207, 8);                             // KommuneIndex person 1
+    put16(r, 209, 301);                           // KommuneIndex person 2
+    put16(r, 1233, DMYToWordDate(1, 1, 2008));    // IndkomstStart person 1
+    put32(r, 1241, 0xFFFF);                       // PeriodeStart: no date
+    put16(r, 1237, DMYToWordDate(31, 12, 2008));  // IndkomstSlut person 1
     put32(r, 1245, (5LL << 16) | DMYToWordDate(30, 6, 2009));  // valid, high bits kept
     return r;
 }
@@ -61,7 +62,9 @@ std::string OldHeader() {
                    "100", "100", "Gammel"});
 }
 
-Bytes Rec(const TPrvdStamdataObj& s) { return Bytes(s.Rec().begin(), s.Rec().end()); }
+Bytes Rec(const TPrvdStamdataObj& s) {
+    return Bytes(s.Rec().begin(), s.Rec().end());
+}
 
 TEST(Stamdata, RecordRepairsOnLoad) {
     struct Case {
@@ -190,10 +193,14 @@ TEST(Stamdata, NewFileHoldsTheStoredForm) {
 
 TEST(Stamdata, TextAccessorsConvertAndCut) {
     TPrvdStamdataObj sd;
-    sd.SetPerson2Navn("\xC3\x86" "bleg\xC3\xA5rd");  // Æblegård
+    sd.SetPerson2Navn(
+        "\xC3\x86"
+        "bleg\xC3\xA5rd");  // Æblegård
     EXPECT_EQ(sd.Rec()[110], 8);
     EXPECT_EQ(sd.Rec()[111], 0xC6);
-    EXPECT_EQ(sd.GetPerson2Navn(), "\xC3\x86" "bleg\xC3\xA5rd");
+    EXPECT_EQ(sd.GetPerson2Navn(),
+              "\xC3\x86"
+              "bleg\xC3\xA5rd");
     sd.SetAdresseLinje(2, 4, std::string(90, 'a'));
     EXPECT_EQ(sd.Rec()[211 + 324 + 3 * 81], 80);
     EXPECT_EQ(sd.GetAdresseLinje(2, 4), std::string(80, 'a'));

@@ -56,7 +56,11 @@ std::string UserFileForWrite(const std::string& name) {
     return ResolvePath(JoinPath(UserFolder(), name));
 }
 
-void SetProgramFolderForTesting(const std::string& folder) { ProgramFolderOverride() = folder; }
-void SetUserFolderForTesting(const std::string& folder) { UserFolderOverride() = folder; }
+void SetProgramFolderForTesting(const std::string& folder) {
+    ProgramFolderOverride() = folder;
+}
+void SetUserFolderForTesting(const std::string& folder) {
+    UserFolderOverride() = folder;
+}
 
 }  // namespace lyro

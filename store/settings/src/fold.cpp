@@ -13,7 +13,8 @@ std::string FoldName(std::string_view text) {
     while (i < text.size()) {
         const std::size_t start = i;
         const char32_t cp = utf8::NextCodePoint(text, i);
-        if (cp == 0xFFFD) {  // malformed: the byte is kept as it is (so is a real U+FFFD, byte by byte)
+        if (cp ==
+            0xFFFD) {  // malformed: the byte is kept as it is (so is a real U+FFFD, byte by byte)
             out += text[start];
             i = start + 1;
             continue;

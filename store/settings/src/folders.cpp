@@ -51,6 +51,8 @@ std::string WindowsFolderFromEnvironment() {
 
 }  // namespace settings_detail
 
-std::string RegistryFolder() { return JoinPath(settings_detail::ConfigHome(), "tavlund/registry"); }
+std::string RegistryFolder() {
+    return JoinPath(settings_detail::ConfigHome(), "tavlund/registry");
+}
 
 }  // namespace lyro

@@ -21,10 +21,14 @@ std::int32_t ParseIniInteger(std::string_view text, std::int32_t defaultValue) {
         for (; i < t.size(); ++i) {
             const char c = t[i];
             int d;
-            if (c >= '0' && c <= '9') d = c - '0';
-            else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-            else return defaultValue;
+            if (c >= '0' && c <= '9')
+                d = c - '0';
+            else if (c >= 'a' && c <= 'f')
+                d = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                d = c - 'A' + 10;
+            else
+                return defaultValue;
             magnitude = magnitude * 16 + static_cast<std::uint64_t>(d);
             if (magnitude > 0xFFFFFFFFull) return defaultValue;
         }

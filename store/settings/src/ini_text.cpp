@@ -188,7 +188,8 @@ bool IniText::DeleteKey(std::string_view section, std::string_view ident,
 
 bool IniText::EraseSection(std::string_view section) {
     bool erased = false;
-    for (std::size_t h = FindSection(section); h != std::string::npos; h = FindSection(section, h)) {
+    for (std::size_t h = FindSection(section); h != std::string::npos;
+         h = FindSection(section, h)) {
         const std::size_t end = SectionEnd(h);
         lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(h),
                      lines_.begin() + static_cast<std::ptrdiff_t>(end));

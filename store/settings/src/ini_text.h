@@ -13,7 +13,7 @@
 namespace lyro::settings_detail {
 
 class IniText {
-public:
+  public:
     explicit IniText(std::string_view bytes);
     std::string Bytes() const;
 
@@ -31,7 +31,7 @@ public:
     // Removes every section of that name with all its lines.
     bool EraseSection(std::string_view section);
 
-private:
+  private:
     struct Line {
         std::string text;  // without the line end
         std::string eol;   // "\r\n", "\n" or "" (last line without one)

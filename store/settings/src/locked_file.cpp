@@ -17,14 +17,12 @@
 namespace lyro::settings_detail {
 namespace {
 
-[[noreturn]] void RaiseIo(const std::string& what, const std::string& path, int err,
-                          bool writing) {
-    throw EInOutError(what + " " + path + ": " + std::strerror(err),
-                      IoCodeFromErrno(err, writing));
+[[noreturn]] void RaiseIo(const std::string& what, const std::string& path, int err, bool writing) {
+    throw EInOutError(what + " " + path + ": " + std::strerror(err), IoCodeFromErrno(err, writing));
 }
 
 class Fd {
-public:
+  public:
     explicit Fd(int fd = -1) : fd_(fd) {}
     ~Fd() { Reset(); }
     Fd(const Fd&) = delete;
@@ -36,7 +34,7 @@ public:
         fd_ = fd;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -101,7 +99,8 @@ void ReplaceAtomically(const std::string& path, const std::string& data, mode_t 
         const int fd = tmp.Get();
         tmp.Release();
         if (::close(fd) != 0) RaiseIo("Cannot write", path, errno, true);
-        if (::rename(tmpPath.c_str(), path.c_str()) != 0) RaiseIo("Cannot write", path, errno, true);
+        if (::rename(tmpPath.c_str(), path.c_str()) != 0)
+            RaiseIo("Cannot write", path, errno, true);
     } catch (...) {
         ::unlink(tmpPath.c_str());
         throw;
@@ -147,7 +146,8 @@ bool UpdateFileLocked(const std::string& givenPath, bool createMissing,
         while (::flock(fd.Get(), LOCK_EX) != 0) {
             if (errno != EINTR) RaiseIo("Cannot lock", path, errno, true);
         }
-        struct stat held {}, named {};
+        struct stat held {
+        }, named{};
         if (::fstat(fd.Get(), &held) != 0) RaiseIo("Cannot open", path, errno, true);
         if (::stat(path.c_str(), &named) != 0 || held.st_ino != named.st_ino ||
             held.st_dev != named.st_dev)

@@ -41,8 +41,8 @@ bool ReadSettingBool(std::uint8_t Root, const std::string& Section, const std::s
     });
 }
 
-std::int32_t ReadSettingInt(std::uint8_t Root, const std::string& Section,
-                            const std::string& Name, std::int32_t Default) {
+std::int32_t ReadSettingInt(std::uint8_t Root, const std::string& Section, const std::string& Name,
+                            std::int32_t Default) {
     return ReadProgramSetting<std::int32_t>(Root, Section, Name, Default, ReadIntFromRegDB, [&] {
         return ReadIniInt(kProgramIniName, Section, Name, Default);
     });

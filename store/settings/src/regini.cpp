@@ -37,8 +37,7 @@ T ReadSetting(std::uint8_t root, const std::string& app, TSettingScope scope,
 template <typename T, typename ReadIni, typename WriteIni, typename AsText>
 void WriteIniStep(const std::string& iniFile, const std::string& iniSection,
                   const std::string& iniIdent, const T& value, const T& iniDefault,
-                  bool& warningShown, bool& ok, ReadIni readIni, WriteIni writeIni,
-                  AsText asText) {
+                  bool& warningShown, bool& ok, ReadIni readIni, WriteIni writeIni, AsText asText) {
     // An entry without section or key would only put a stray line into the file.
     if (iniSection.empty() || iniIdent.empty()) return;
     T old = iniDefault;
@@ -65,9 +64,15 @@ std::string IniWriteWarningText(const std::string& IniFile, const std::string& I
            "Ændringen bør foretages af en bruger med administrator-rettigheder." + nl;
 }
 
-std::string BoolText(bool b) { return b ? "-1" : "0"; }
-std::string IntText(std::int32_t i) { return std::to_string(i); }
-std::string StrText(const std::string& s) { return s; }
+std::string BoolText(bool b) {
+    return b ? "-1" : "0";
+}
+std::string IntText(std::int32_t i) {
+    return std::to_string(i);
+}
+std::string StrText(const std::string& s) {
+    return s;
+}
 
 }  // namespace
 
@@ -83,15 +88,22 @@ std::string AppCommonRegKey(const std::string& App, const std::string& Key) {
     return std::string(kMaker) + App + " " + kCommon + "\\" + Key;
 }
 
-std::string RegDBAppKey(const std::string& SubKey) { return AppRegKey(kApplicationTitle, SubKey); }
+std::string RegDBAppKey(const std::string& SubKey) {
+    return AppRegKey(kApplicationTitle, SubKey);
+}
 
 std::string ScopeRegKey(TSettingScope Scope, const std::string& App, const std::string& Key) {
     switch (Scope) {
-        case 0: return CommonRegKey(Key);
-        case 1: return RegDBAppKey(Key);
-        case 2: return AppRegKey(App, Key);
-        case 3: return AppCommonRegKey(App, Key);
-        default: return std::string();
+        case 0:
+            return CommonRegKey(Key);
+        case 1:
+            return RegDBAppKey(Key);
+        case 2:
+            return AppRegKey(App, Key);
+        case 3:
+            return AppCommonRegKey(App, Key);
+        default:
+            return std::string();
     }
 }
 
@@ -99,8 +111,8 @@ bool ReadRegIniBool(std::uint8_t Root, const std::string& App, TSettingScope Sco
                     const std::string& RegKey, const std::string& RegValueName,
                     const std::string& IniFile, const std::string& IniSection,
                     const std::string& IniIdent, bool DeleteIni, bool Default) {
-    return ReadSetting<bool>(Root, App, Scope, RegKey, RegValueName, IniFile, IniSection,
-                             IniIdent, DeleteIni, Default, ReadBoolFromRegDB, ReadIniBool);
+    return ReadSetting<bool>(Root, App, Scope, RegKey, RegValueName, IniFile, IniSection, IniIdent,
+                             DeleteIni, Default, ReadBoolFromRegDB, ReadIniBool);
 }
 
 std::int32_t ReadRegIniInt(std::uint8_t Root, const std::string& App, TSettingScope Scope,
@@ -131,10 +143,9 @@ void WriteRegIniBool(bool WriteRegistry, std::uint8_t Root, const std::string& A
 }
 
 void WriteRegIniInt(bool WriteRegistry, std::uint8_t Root, const std::string& App,
-                    TSettingScope Scope, const std::string& RegKey,
-                    const std::string& RegValueName, bool SkipIni, const std::string& IniFile,
-                    const std::string& IniSection, const std::string& IniIdent, std::int32_t Value,
-                    bool& WarningShown, bool& Ok) {
+                    TSettingScope Scope, const std::string& RegKey, const std::string& RegValueName,
+                    bool SkipIni, const std::string& IniFile, const std::string& IniSection,
+                    const std::string& IniIdent, std::int32_t Value, bool& WarningShown, bool& Ok) {
     if (WriteRegistry) WriteIntToRegDB(Root, ScopeRegKey(Scope, App, RegKey), RegValueName, Value);
     if (!SkipIni)
         WriteIniStep<std::int32_t>(IniFile, IniSection, IniIdent, Value, 0, WarningShown, Ok,
@@ -142,14 +153,14 @@ void WriteRegIniInt(bool WriteRegistry, std::uint8_t Root, const std::string& Ap
 }
 
 void WriteRegIniStr(bool WriteRegistry, std::uint8_t Root, const std::string& App,
-                    TSettingScope Scope, const std::string& RegKey,
-                    const std::string& RegValueName, bool SkipIni, const std::string& IniFile,
-                    const std::string& IniSection, const std::string& IniIdent,
-                    const std::string& Value, bool& WarningShown, bool& Ok) {
+                    TSettingScope Scope, const std::string& RegKey, const std::string& RegValueName,
+                    bool SkipIni, const std::string& IniFile, const std::string& IniSection,
+                    const std::string& IniIdent, const std::string& Value, bool& WarningShown,
+                    bool& Ok) {
     if (WriteRegistry) WriteStrToRegDB(Root, ScopeRegKey(Scope, App, RegKey), RegValueName, Value);
     if (!SkipIni)
-        WriteIniStep<std::string>(IniFile, IniSection, IniIdent, Value, std::string(),
-                                  WarningShown, Ok, ReadIniStr, WriteIniStr, StrText);
+        WriteIniStep<std::string>(IniFile, IniSection, IniIdent, Value, std::string(), WarningShown,
+                                  Ok, ReadIniStr, WriteIniStr, StrText);
 }
 
 void ShowIniWriteWarning(const std::string& IniFile, const std::string& IniSection,

@@ -18,8 +18,8 @@ using settings_detail::RegNode;
 constexpr std::size_t kMaxStoreBytes = 64u << 20;
 
 std::string HiveFile(const std::string& folder, RegHive hive) {
-    return JoinPath(folder, hive == RegHive::LocalMachine ? "HKEY_LOCAL_MACHINE.reg"
-                                                          : "HKEY_CURRENT_USER.reg");
+    return JoinPath(
+        folder, hive == RegHive::LocalMachine ? "HKEY_LOCAL_MACHINE.reg" : "HKEY_CURRENT_USER.reg");
 }
 
 RegNode LoadHive(const std::string& folder, RegHive hive) {
@@ -154,7 +154,9 @@ std::optional<RegValue> TRegistry::GetValue(const std::string& name) const {
     return it->second.value;
 }
 
-bool TRegistry::ValueExists(const std::string& name) const { return GetValue(name).has_value(); }
+bool TRegistry::ValueExists(const std::string& name) const {
+    return GetValue(name).has_value();
+}
 
 bool TRegistry::DeleteValue(const std::string& name) {
     if (!open_ || !writable_) return false;
@@ -171,12 +173,15 @@ bool TRegistry::DeleteValue(const std::string& name) {
     return removed;
 }
 
-bool TRegistry::HasSubKeys() const { return !GetKeyNames().empty(); }
+bool TRegistry::HasSubKeys() const {
+    return !GetKeyNames().empty();
+}
 
 std::vector<std::string> TRegistry::GetKeyNames() const {
     std::vector<std::string> names;
     const RegNode root = LoadHive(folder_, hive_);
-    const RegNode* node = settings_detail::FindKey(root, open_ ? parts_ : std::vector<std::string>{});
+    const RegNode* node =
+        settings_detail::FindKey(root, open_ ? parts_ : std::vector<std::string>{});
     if (!node) return names;
     for (const auto& [folded, child] : node->children) names.push_back(child->name);
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
@@ -295,7 +300,9 @@ void TRegistry::WriteInteger(const std::string& name, std::int32_t value) {
     WriteValue(name, RegValue{TRegDataType::rdInteger, {}, value});
 }
 
-void TRegistry::WriteBool(const std::string& name, bool value) { WriteInteger(name, value ? 1 : 0); }
+void TRegistry::WriteBool(const std::string& name, bool value) {
+    WriteInteger(name, value ? 1 : 0);
+}
 
 void TRegistry::WriteDate(const std::string& name, double value) {
     std::uint64_t bits;

@@ -74,10 +74,18 @@ void SerializeNode(const RegNode& node, const std::string& path, bool isRoot, st
         const RegValue& v = nv.value;
         out += "V\t";
         switch (v.Type) {
-            case TRegDataType::rdExpandString: out += 'E'; break;
-            case TRegDataType::rdInteger: out += 'I'; break;
-            case TRegDataType::rdBinary: out += 'B'; break;
-            default: out += 'S'; break;
+            case TRegDataType::rdExpandString:
+                out += 'E';
+                break;
+            case TRegDataType::rdInteger:
+                out += 'I';
+                break;
+            case TRegDataType::rdBinary:
+                out += 'B';
+                break;
+            default:
+                out += 'S';
+                break;
         }
         out += '\t';
         AppendEscaped(out, nv.name);
@@ -198,8 +206,8 @@ RegNode ParseRegistry(std::string_view bytes, const std::string& file) {
             switch (fields[1][0]) {
                 case 'S':
                 case 'E':
-                    v.Type = fields[1][0] == 'S' ? TRegDataType::rdString
-                                                 : TRegDataType::rdExpandString;
+                    v.Type =
+                        fields[1][0] == 'S' ? TRegDataType::rdString : TRegDataType::rdExpandString;
                     if (!Unescape(fields[3], v.Data)) throw damaged();
                     break;
                 case 'I': {

@@ -51,7 +51,9 @@ std::optional<std::string> ReadEntry(const std::string& fileName, const std::str
     return IniText(*bytes).Read(Utf8ToCp1252(section), Utf8ToCp1252(ident));
 }
 
-bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+bool HasLineBreak(const std::string& s) {
+    return s.find_first_of("\r\n") != std::string::npos;
+}
 
 // Applies an edit to the file under its lock. `createMissing` makes a missing file.
 template <typename Edit>
@@ -150,13 +152,13 @@ void WriteIniInt(const std::string& FileName, const std::string& Section, const 
     WriteEntry(FileName, Section, Ident, std::to_string(Value));
 }
 
-bool ReadIniBool(const std::string& FileName, const std::string& Section,
-                 const std::string& Ident, bool Default) {
+bool ReadIniBool(const std::string& FileName, const std::string& Section, const std::string& Ident,
+                 bool Default) {
     return ReadIniInt(FileName, Section, Ident, Default ? 1 : 0) != 0;
 }
 
-void WriteIniBool(const std::string& FileName, const std::string& Section,
-                  const std::string& Ident, bool Value) {
+void WriteIniBool(const std::string& FileName, const std::string& Section, const std::string& Ident,
+                  bool Value) {
     WriteEntry(FileName, Section, Ident, Value ? "1" : "0");
 }
 

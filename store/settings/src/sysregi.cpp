@@ -41,8 +41,10 @@ std::optional<RegValue> ValueFor(std::uint8_t root, const std::string& key,
 
 std::unique_ptr<TRegistry> CreateRegDB(std::uint8_t Root) {
     auto reg = std::make_unique<TRegistry>();
-    if (Root == 0) reg->SetRootKey(RegHive::CurrentUser);
-    else if (Root == 1) reg->SetRootKey(RegHive::LocalMachine);
+    if (Root == 0)
+        reg->SetRootKey(RegHive::CurrentUser);
+    else if (Root == 1)
+        reg->SetRootKey(RegHive::LocalMachine);
     return reg;
 }
 

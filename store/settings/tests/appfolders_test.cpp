@@ -8,7 +8,7 @@ namespace lyro {
 namespace {
 
 class AppFoldersTest : public testing_support::SettingsTest {
-protected:
+  protected:
     AppFoldersTest() { SetProgramFolderForTesting((Root() / "prog").string()); }
     ~AppFoldersTest() override { SetProgramFolderForTesting(""); }
 };

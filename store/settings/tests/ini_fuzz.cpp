@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     IniText text(bytes);
     if (text.Bytes() != bytes) std::abort();
     (void)ParseIniInteger(bytes.substr(0, 16), 0);
-    const std::string section = size > 0 ? std::string(1, static_cast<char>('A' + data[0] % 4)) : "A";
+    const std::string section =
+        size > 0 ? std::string(1, static_cast<char>('A' + data[0] % 4)) : "A";
     text.Read(section, "k");
     text.SectionKeys(section);
     text.Write(section, "k", "v1");

@@ -1,5 +1,4 @@
-#include "store/settings/sysini.h"
-
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -7,9 +6,8 @@
 #include <iterator>
 #include <optional>
 
-#include <gtest/gtest.h>
-
 #include "store/settings/src/ini_number.h"
+#include "store/settings/sysini.h"
 #include "store/settings/tests/settings_fixture.h"
 
 namespace lyro {
@@ -24,15 +22,32 @@ TEST(IniNumber, StrictParsing) {
         std::int32_t expected;
     };
     const Case cases[] = {
-        {"42", 42},         {"-42", -42},       {"+7", 7},
-        {"007", 7},         {"$1F", 31},        {"$1f", 31},
-        {"0x1F", 31},       {"0X10", 16},       {"-$1F", -31},
-        {"$FFFFFFFF", -1},  {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
-        {"2147483648", -9}, {"$100000000", -9}, {"abc", -9},
-        {"true", -9},       {"", -9},           {"-", -9},
-        {"$", -9},          {"0x", -9},         {"12 34", -9},
-        {"12abc", -9},      {"1e3", -9},        {"1.5", -9},
-        {"$1G", -9},        {"--1", -9},
+        {"42", 42},
+        {"-42", -42},
+        {"+7", 7},
+        {"007", 7},
+        {"$1F", 31},
+        {"$1f", 31},
+        {"0x1F", 31},
+        {"0X10", 16},
+        {"-$1F", -31},
+        {"$FFFFFFFF", -1},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", -9},
+        {"$100000000", -9},
+        {"abc", -9},
+        {"true", -9},
+        {"", -9},
+        {"-", -9},
+        {"$", -9},
+        {"0x", -9},
+        {"12 34", -9},
+        {"12abc", -9},
+        {"1e3", -9},
+        {"1.5", -9},
+        {"$1G", -9},
+        {"--1", -9},
     };
     for (const Case& c : cases)
         EXPECT_EQ(settings_detail::ParseIniInteger(c.text, -9), c.expected) << c.text;
@@ -47,7 +62,9 @@ TEST_F(IniTest, ReadingFollowsTheProfileRules) {
         "Enkelt='x'\r\n"
         "Sk\xe6v=\"x'\r\n"
         ";Skjult=1\r\n"
-        "Lang=" + std::string(150, 'x') + "\r\n"
+        "Lang=" +
+        std::string(150, 'x') +
+        "\r\n"
         "Tal=$1F\r\n"
         "Ord=abc\r\n"
         "Sand=true\r\n"
@@ -169,7 +186,7 @@ TEST_F(IniTest, AFailedWriteRaisesAndLeavesTheFileAsItWas) {
 // Writes of any file fail while this is in scope: the process may not write a single byte to
 // a file (which holds for root too, where a read-only mode would not).
 class NoFileWrites {
-public:
+  public:
     NoFileWrites() {
         oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
         ok_ = ::getrlimit(RLIMIT_FSIZE, &old_) == 0;
@@ -185,8 +202,8 @@ public:
     NoFileWrites& operator=(const NoFileWrites&) = delete;
     bool Ok() const { return ok_; }
 
-private:
-    rlimit old_ {};
+  private:
+    rlimit old_{};
     void (*oldHandler_)(int) = SIG_DFL;
     bool ok_ = false;
 };
@@ -220,8 +237,10 @@ TEST_F(IniTest, UnwritableFileDeleteVsErase) {
                 ASSERT_TRUE(noWrites->Ok());
             }
             try {
-                if (c.erase) EraseIniSection(c.file, "A");
-                else DeleteIniKey(c.file, "B", "z");
+                if (c.erase)
+                    EraseIniSection(c.file, "A");
+                else
+                    DeleteIniKey(c.file, "B", "z");
             } catch (const EIniFileException&) {
                 raised = true;
             }

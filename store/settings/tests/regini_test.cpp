@@ -1,10 +1,9 @@
 #include "store/settings/regini.h"
 
+#include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "store/settings/sysini.h"
 #include "store/settings/sysregi.h"
@@ -18,7 +17,7 @@ using testing_support::SettingsTest;
 
 // Reports the names of the files opened in a folder.
 class OpenWatch {
-public:
+  public:
     explicit OpenWatch(const std::string& dir) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
         if (fd_ >= 0) ::inotify_add_watch(fd_, dir.c_str(), IN_OPEN);
     }
@@ -43,12 +42,12 @@ public:
         return names;
     }
 
-private:
+  private:
     int fd_;
 };
 
 class RegIniTest : public SettingsTest {
-protected:
+  protected:
     std::string Ini() const { return (WinDir() / "KVDATA.INI").string(); }
     ino_t Inode(const std::string& path) const {
         struct stat st {};
@@ -79,62 +78,64 @@ TEST_F(RegIniTest, ScopesBuildTheirKeyPaths) {
 }
 
 TEST_F(RegIniTest, ReadingPrefersTheRegistryThenTheIniFileThenTheDefault) {
-    WriteBytes(Ini(), "[KVPath]\r\nKVSti=C:\\ini\r\n[Multiuser]\r\nCheckLock=0\r\n"
-                      "[KundeListe]\r\nValgt=$10\r\n");
+    WriteBytes(Ini(),
+               "[KVPath]\r\nKVSti=C:\\ini\r\n[Multiuser]\r\nCheckLock=0\r\n"
+               "[KundeListe]\r\nValgt=$10\r\n");
     // Only the INI file has them.
-    EXPECT_EQ(ReadRegIniStr(0, "", 0, "DataPlaceringer", "DataSti", Ini(), "KVPath", "KVSti",
-                            false, ""),
-              "C:\\ini");
-    EXPECT_FALSE(ReadRegIniBool(0, "", 1, "Multiuser", "CheckLock", Ini(), "Multiuser",
-                                "CheckLock", false, true));
-    EXPECT_EQ(ReadRegIniInt(0, "", 1, "Kundeliste", "SortKey", Ini(), "KundeListe", "Valgt",
-                            false, 102),
-              16);
+    EXPECT_EQ(
+        ReadRegIniStr(0, "", 0, "DataPlaceringer", "DataSti", Ini(), "KVPath", "KVSti", false, ""),
+        "C:\\ini");
+    EXPECT_FALSE(ReadRegIniBool(0, "", 1, "Multiuser", "CheckLock", Ini(), "Multiuser", "CheckLock",
+                                false, true));
+    EXPECT_EQ(
+        ReadRegIniInt(0, "", 1, "Kundeliste", "SortKey", Ini(), "KundeListe", "Valgt", false, 102),
+        16);
     // An INI name, section or key left empty: the default.
-    EXPECT_TRUE(ReadRegIniBool(0, "", 1, "Multiuser", "CheckLock", Ini(), "", "CheckLock",
-                               false, true));
+    EXPECT_TRUE(
+        ReadRegIniBool(0, "", 1, "Multiuser", "CheckLock", Ini(), "", "CheckLock", false, true));
     EXPECT_TRUE(ReadRegIniBool(0, "", 1, "Multiuser", "CheckLock", "", "Multiuser", "CheckLock",
                                false, true));
     // The registry wins over the INI file.
     WriteStrToRegDB(0, CommonRegKey("DataPlaceringer"), "DataSti", "C:\\reg");
     WriteBoolToRegDB(0, RegDBAppKey("Multiuser"), "CheckLock", true);
     WriteIntToRegDB(0, RegDBAppKey("kundeliste"), "sortkey", 104);
-    EXPECT_EQ(ReadRegIniStr(0, "", 0, "DataPlaceringer", "DataSti", Ini(), "KVPath", "KVSti",
-                            false, ""),
-              "C:\\reg");
-    EXPECT_TRUE(ReadRegIniBool(0, "", 1, "Multiuser", "CheckLock", Ini(), "Multiuser",
-                               "CheckLock", false, false));
-    EXPECT_EQ(ReadRegIniInt(0, "", 1, "Kundeliste", "SortKey", Ini(), "KundeListe", "Valgt",
-                            false, 102),
-              104);
+    EXPECT_EQ(
+        ReadRegIniStr(0, "", 0, "DataPlaceringer", "DataSti", Ini(), "KVPath", "KVSti", false, ""),
+        "C:\\reg");
+    EXPECT_TRUE(ReadRegIniBool(0, "", 1, "Multiuser", "CheckLock", Ini(), "Multiuser", "CheckLock",
+                               false, false));
+    EXPECT_EQ(
+        ReadRegIniInt(0, "", 1, "Kundeliste", "SortKey", Ini(), "KundeListe", "Valgt", false, 102),
+        104);
     // Neither: the default.
-    EXPECT_EQ(ReadRegIniStr(0, "", 1, "DefaultAdresse", "PostBy", Ini(), "DefaultAdresse",
-                            "Postby", false, "Århus C"),
+    EXPECT_EQ(ReadRegIniStr(0, "", 1, "DefaultAdresse", "PostBy", Ini(), "DefaultAdresse", "Postby",
+                            false, "Århus C"),
               "Århus C");
 }
 
 TEST_F(RegIniTest, AValueInTheRegistryIsReadWithoutOpeningTheIniFile) {
-    WriteBytes(Ini(), "[Multiuser]\r\nCheckLock=0\r\n[KundeListe]\r\nValgt=101\r\n"
-                      "[DefaultAdresse]\r\nPostby=Odense\r\n");
+    WriteBytes(Ini(),
+               "[Multiuser]\r\nCheckLock=0\r\n[KundeListe]\r\nValgt=101\r\n"
+               "[DefaultAdresse]\r\nPostby=Odense\r\n");
     OpenWatch watch(WinDir().string());
     ASSERT_TRUE(watch.Ok());
     // The INI file is opened when the registry has no value (so the watch sees opens) ...
-    EXPECT_EQ(ReadRegIniInt(0, "", 1, "Kundeliste", "SortKey", Ini(), "KundeListe", "Valgt",
-                            false, 102),
-              101);
+    EXPECT_EQ(
+        ReadRegIniInt(0, "", 1, "Kundeliste", "SortKey", Ini(), "KundeListe", "Valgt", false, 102),
+        101);
     EXPECT_EQ(watch.Opened(), std::vector<std::string>{"KVDATA.INI"});
     // ... and left alone for every type when the registry has one.
     WriteBoolToRegDB(0, RegDBAppKey("Multiuser"), "CheckLock", true);
     WriteIntToRegDB(0, RegDBAppKey("Kundeliste"), "SortKey", 104);
     WriteStrToRegDB(0, RegDBAppKey("DefaultAdresse"), "PostBy", "Århus C");
     watch.Opened();
-    EXPECT_TRUE(ReadRegIniBool(0, "", 1, "Multiuser", "CheckLock", Ini(), "Multiuser",
-                               "CheckLock", false, false));
-    EXPECT_EQ(ReadRegIniInt(0, "", 1, "Kundeliste", "SortKey", Ini(), "KundeListe", "Valgt",
-                            false, 102),
-              104);
-    EXPECT_EQ(ReadRegIniStr(0, "", 1, "DefaultAdresse", "PostBy", Ini(), "DefaultAdresse",
-                            "Postby", false, "8000"),
+    EXPECT_TRUE(ReadRegIniBool(0, "", 1, "Multiuser", "CheckLock", Ini(), "Multiuser", "CheckLock",
+                               false, false));
+    EXPECT_EQ(
+        ReadRegIniInt(0, "", 1, "Kundeliste", "SortKey", Ini(), "KundeListe", "Valgt", false, 102),
+        104);
+    EXPECT_EQ(ReadRegIniStr(0, "", 1, "DefaultAdresse", "PostBy", Ini(), "DefaultAdresse", "Postby",
+                            false, "8000"),
               "Århus C");
     EXPECT_TRUE(watch.Opened().empty());
 }
@@ -142,12 +143,12 @@ TEST_F(RegIniTest, AValueInTheRegistryIsReadWithoutOpeningTheIniFile) {
 TEST_F(RegIniTest, ReadingWithDeleteIniRemovesTheEntryWhicheverSourceGaveIt) {
     WriteBytes(Ini(), "[KVPath]\r\nKVSti=C:\\ini\r\nKVArkivSti=C:\\arkiv\r\n[Andet]\r\nx=1\r\n");
     WriteStrToRegDB(0, CommonRegKey("DataPlaceringer"), "DataSti", "C:\\reg");
-    EXPECT_EQ(ReadRegIniStr(0, "", 0, "DataPlaceringer", "DataSti", Ini(), "KVPath", "KVSti",
-                            true, ""),
-              "C:\\reg");
+    EXPECT_EQ(
+        ReadRegIniStr(0, "", 0, "DataPlaceringer", "DataSti", Ini(), "KVPath", "KVSti", true, ""),
+        "C:\\reg");
     EXPECT_EQ(ReadBytes(Ini()), "[KVPath]\r\nKVArkivSti=C:\\arkiv\r\n[Andet]\r\nx=1\r\n");
-    EXPECT_EQ(ReadRegIniStr(0, "", 0, "DataPlaceringer", "ArkivSti", Ini(), "KVPath",
-                            "KVArkivSti", true, ""),
+    EXPECT_EQ(ReadRegIniStr(0, "", 0, "DataPlaceringer", "ArkivSti", Ini(), "KVPath", "KVArkivSti",
+                            true, ""),
               "C:\\arkiv");
     EXPECT_EQ(ReadBytes(Ini()), "[Andet]\r\nx=1\r\n");  // its last entry: the section goes
 }
@@ -166,10 +167,10 @@ TEST_F(RegIniTest, WritingGoesToTheRegistryAndToTheIniFileOnlyWhenItDiffers) {
     EXPECT_EQ(ReadBytes(Ini()), "[Multiuser]\r\nCheckLock=0\r\n");
     EXPECT_FALSE(ReadBoolFromRegDB(0, RegDBAppKey("Multiuser"), "CheckLock", true));
 
-    WriteRegIniInt(true, 0, "", 1, "Kundeliste", "SortKey", true, Ini(), "KundeListe", "Valgt",
-                   104, shown, ok);  // registry only
-    WriteRegIniStr(false, 0, "", 0, "DataPlaceringer", "DataSti", false, Ini(), "KVPath",
-                   "KVSti", "C:\\Data", shown, ok);  // INI only
+    WriteRegIniInt(true, 0, "", 1, "Kundeliste", "SortKey", true, Ini(), "KundeListe", "Valgt", 104,
+                   shown, ok);  // registry only
+    WriteRegIniStr(false, 0, "", 0, "DataPlaceringer", "DataSti", false, Ini(), "KVPath", "KVSti",
+                   "C:\\Data", shown, ok);  // INI only
     EXPECT_EQ(ReadIntFromRegDB(0, RegDBAppKey("Kundeliste"), "SortKey", 0), 104);
     EXPECT_FALSE(RegDBValueExists(0, CommonRegKey("DataPlaceringer"), "DataSti"));
     EXPECT_EQ(ReadBytes(Ini()), "[Multiuser]\r\nCheckLock=0\r\n\r\n[KVPath]\r\nKVSti=C:\\Data\r\n");
@@ -194,12 +195,12 @@ TEST_F(RegIniTest, EmptySectionOrKeySkipsIni) {
             WriteBytes(Ini(), text);
             std::filesystem::remove(fresh);
             bool shown = false, ok = true;
-            WriteRegIniBool(true, 0, "", 1, "Multiuser", "B", false, ini, c.section, c.ident,
-                            true, shown, ok);
+            WriteRegIniBool(true, 0, "", 1, "Multiuser", "B", false, ini, c.section, c.ident, true,
+                            shown, ok);
             WriteRegIniInt(true, 0, "", 1, "Multiuser", "I", false, ini, c.section, c.ident, 7,
                            shown, ok);
-            WriteRegIniStr(true, 0, "", 1, "Multiuser", "S", false, ini, c.section, c.ident,
-                           "v", shown, ok);
+            WriteRegIniStr(true, 0, "", 1, "Multiuser", "S", false, ini, c.section, c.ident, "v",
+                           shown, ok);
             EXPECT_EQ(ReadBytes(Ini()), text);
             EXPECT_FALSE(std::filesystem::exists(fresh));
             EXPECT_TRUE(ok);
@@ -216,8 +217,8 @@ TEST_F(RegIniTest, EmptySectionOrKeySkipsIni) {
 TEST_F(RegIniTest, AFailingIniWriteWarnsOncePerSeriesAndClearsOk) {
     const std::string ini = (Root() / "ingen mappe" / "KVDATA.INI").string();
     bool shown = false, ok = true;
-    WriteRegIniBool(true, 0, "", 1, "Multiuser", "CheckLock", false, ini, "Multiuser",
-                    "CheckLock", true, shown, ok);
+    WriteRegIniBool(true, 0, "", 1, "Multiuser", "CheckLock", false, ini, "Multiuser", "CheckLock",
+                    true, shown, ok);
     WriteRegIniStr(true, 0, "", 0, "DataPlaceringer", "DataSti", false, ini, "KVPath", "KVSti",
                    "C:\\Data", shown, ok);
     EXPECT_TRUE(shown);
@@ -226,9 +227,11 @@ TEST_F(RegIniTest, AFailingIniWriteWarnsOncePerSeriesAndClearsOk) {
     EXPECT_EQ(notifier_.kinds[0], NoticeKind::Warning);
     EXPECT_EQ(notifier_.texts[0],
               "Programmet har forsøgt at ændre\r\n\r\nFeltet: CheckLock\r\nI section: Multiuser\r\n"
-              "I filen: " + ini + "\r\nFra: 0\r\nTil: -1\r\n\r\n"
-              "Pga. manglende adgang til filen kunne ændringen ikke gennemføres.\r\n"
-              "Ændringen bør foretages af en bruger med administrator-rettigheder.\r\n");
+              "I filen: " +
+                  ini +
+                  "\r\nFra: 0\r\nTil: -1\r\n\r\n"
+                  "Pga. manglende adgang til filen kunne ændringen ikke gennemføres.\r\n"
+                  "Ændringen bør foretages af en bruger med administrator-rettigheder.\r\n");
     // The registry got both values all the same.
     EXPECT_TRUE(ReadBoolFromRegDB(0, RegDBAppKey("Multiuser"), "CheckLock", false));
     EXPECT_EQ(ReadStrFromRegDB(0, CommonRegKey("DataPlaceringer"), "DataSti", ""), "C:\\Data");

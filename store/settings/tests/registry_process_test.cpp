@@ -1,8 +1,7 @@
 // Two processes writing the store at the same time lose none of each other's values.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "store/settings/registry.h"
 #include "store/settings/src/regtree.h"
@@ -24,7 +23,8 @@ constexpr int kPerProcess = 100;
     int status = ::read(startFd, &go, 1) == 1 ? 0 : 2;
     try {
         for (int i = 0; status == 0 && i < kPerProcess; ++i)
-            WriteStrToRegDB(0, kKey, prefix + std::to_string(i), prefix + "værdi " + std::to_string(i));
+            WriteStrToRegDB(0, kKey, prefix + std::to_string(i),
+                            prefix + "værdi " + std::to_string(i));
     } catch (...) {
         status = 1;
     }

@@ -20,7 +20,8 @@ TEST_F(RegistryTest, KeysAndValuesMatchCaseInsensitively) {
     }
     TRegistry reg;
     EXPECT_TRUE(reg.KeyExists("SOFTWARE\\tavlund informatik\\ly:duderuvavo 2009\\KundeListe"));
-    ASSERT_TRUE(reg.OpenKeyReadOnly("software\\Tavlund Informatik\\LY:DUDERUVAVO 2009\\KUNDELISTE"));
+    ASSERT_TRUE(
+        reg.OpenKeyReadOnly("software\\Tavlund Informatik\\LY:DUDERUVAVO 2009\\KUNDELISTE"));
     EXPECT_EQ(reg.ReadInteger("sortkey"), 102);
     // One key and one value, spelled as first written.
     reg.CloseKey();

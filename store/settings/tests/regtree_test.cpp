@@ -18,7 +18,8 @@ TEST(RegistryNames, FoldMatchesCaseInsensitivelyButKeepsOtherCharactersApart) {
 
 TEST(RegistryFormat, EveryTypeAndAwkwardTextsRoundTrip) {
     RegNode root;
-    RegNode& k = CreateKey(root, SplitKeyPath("Software\\Tavlund Informatik\\Fælles indstillinger"));
+    RegNode& k =
+        CreateKey(root, SplitKeyPath("Software\\Tavlund Informatik\\Fælles indstillinger"));
     k.values["S"] = {"s", RegValue{TRegDataType::rdString, "tab\there%25 new\nline æøå Ω", 0}};
     k.values["E"] = {"E", RegValue{TRegDataType::rdExpandString, "%HOME%\\x", 0}};
     k.values["I"] = {"i", RegValue{TRegDataType::rdInteger, "", -2147483647 - 1}};
@@ -30,7 +31,8 @@ TEST(RegistryFormat, EveryTypeAndAwkwardTextsRoundTrip) {
     const std::string text = SerializeRegistry(root);
     const RegNode back = ParseRegistry(text, "f");
     EXPECT_EQ(SerializeRegistry(back), text);
-    const RegNode* kb = FindKey(back, SplitKeyPath("SOFTWARE\\tavlund informatik\\FÆLLES INDSTILLINGER"));
+    const RegNode* kb =
+        FindKey(back, SplitKeyPath("SOFTWARE\\tavlund informatik\\FÆLLES INDSTILLINGER"));
     ASSERT_NE(kb, nullptr);
     EXPECT_EQ(kb->name, "Fælles indstillinger");
     EXPECT_EQ(kb->values.at("S").value.Data, "tab\there%25 new\nline æøå Ω");
@@ -62,7 +64,8 @@ TEST(RegistryFormat, DamagedFilesAreRejected) {
         "LYRO-REGISTRY 1\nK\tA\n\n",
         "LYRO-REGISTRY 1\nK\tA\x01\n",
     };
-    for (const char* text : damaged) EXPECT_THROW(ParseRegistry(text, "f"), ERegistryException) << text;
+    for (const char* text : damaged)
+        EXPECT_THROW(ParseRegistry(text, "f"), ERegistryException) << text;
 
     std::string deep = "LYRO-REGISTRY 1\nK\ta";
     for (std::size_t i = 0; i < kMaxKeyDepth; ++i) deep += "\\a";

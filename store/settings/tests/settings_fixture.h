@@ -1,6 +1,8 @@
 #pragma once
 // A fixture that points the registry folder and the Windows folder at a fresh temp folder,
 // so no test touches the real home folder, and a notifier that records what it is shown.
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,33 +11,33 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "store/settings/src/folders.h"
 #include "store/util/notifier.h"
 
 namespace lyro::testing_support {
 
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const std::string& value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         ::setenv(name, value.c_str(), 1);
     }
     ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };
 
 class SettingsTest : public ::testing::Test {
-protected:
+  protected:
     SettingsTest()
         : root_(MakeRoot()),
           home_("HOME", (root_ / "home").string()),
@@ -67,7 +69,7 @@ protected:
         out << bytes;
     }
 
-private:
+  private:
     static std::filesystem::path MakeRoot() {
         std::string templ =
             (std::filesystem::temp_directory_path() / "lyro_settings_XXXXXX").string();
@@ -83,7 +85,7 @@ private:
 };
 
 class RecordingNotifier : public Notifier {
-public:
+  public:
     void Notify(NoticeKind kind, const std::string& text) override {
         kinds.push_back(kind);
         texts.push_back(text);

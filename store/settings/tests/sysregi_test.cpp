@@ -1,8 +1,8 @@
 #include "store/settings/sysregi.h"
 
-#include <functional>
-
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "store/settings/tests/settings_fixture.h"
 

@@ -17,8 +17,10 @@ double RoundDecimals(int decimals, double value) {
     // The first dropped digit, with c's sign.
     const long double digit = std::trunc((c - whole) * 10);
     long double r = whole;
-    if (digit > 4) r = whole + 1;
-    else if (digit < -4) r = whole - 1;
+    if (digit > 4)
+        r = whole + 1;
+    else if (digit < -4)
+        r = whole - 1;
     const double result = static_cast<double>(r) / static_cast<double>(p);
     return result == 0 ? 0.0 : result;
 }

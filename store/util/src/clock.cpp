@@ -33,21 +33,22 @@ void CivilFromDays(long long z, int& y, int& m, int& d) {
 constexpr long long kOleEpochFromUnix = -25569;  // 30-12-1899 in days from 01-01-1970
 
 class SystemClock : public Clock {
-public:
+  public:
     double Now() const override {
         const auto now = std::chrono::system_clock::now();
         const std::time_t t = std::chrono::system_clock::to_time_t(now);
         std::tm local{};
         localtime_r(&t, &local);
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            now.time_since_epoch()).count() % 1000;
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+            1000;
         return EncodeOleDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                              local.tm_min, local.tm_sec, static_cast<int>(ms));
     }
 };
 
 class ThreadSleeper : public Sleeper {
-public:
+  public:
     void SleepMs(int milliseconds) override {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }
@@ -60,26 +61,39 @@ Sleeper* g_sleeper = nullptr;
 
 }  // namespace
 
-const Clock& CurrentClock() { return g_clock ? *g_clock : g_systemClock; }
-void InstallClock(const Clock* clock) { g_clock = clock; }
-double NowOleDate() { return CurrentClock().Now(); }
+const Clock& CurrentClock() {
+    return g_clock ? *g_clock : g_systemClock;
+}
+void InstallClock(const Clock* clock) {
+    g_clock = clock;
+}
+double NowOleDate() {
+    return CurrentClock().Now();
+}
 
-Sleeper& CurrentSleeper() { return g_sleeper ? *g_sleeper : g_threadSleeper; }
-void InstallSleeper(Sleeper* sleeper) { g_sleeper = sleeper; }
-void SleepMs(int milliseconds) { CurrentSleeper().SleepMs(milliseconds); }
+Sleeper& CurrentSleeper() {
+    return g_sleeper ? *g_sleeper : g_threadSleeper;
+}
+void InstallSleeper(Sleeper* sleeper) {
+    g_sleeper = sleeper;
+}
+void SleepMs(int milliseconds) {
+    CurrentSleeper().SleepMs(milliseconds);
+}
 
 double EncodeOleDate(int year, int month, int day, int hour, int minute, int second,
                      int millisecond) {
-    const long long days = DaysFromCivil(year, static_cast<unsigned>(month),
-                                         static_cast<unsigned>(day)) - kOleEpochFromUnix;
-    const double frac = (hour * 3600000.0 + minute * 60000.0 + second * 1000.0 + millisecond) /
-                        86400000.0;
+    const long long days =
+        DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) -
+        kOleEpochFromUnix;
+    const double frac =
+        (hour * 3600000.0 + minute * 60000.0 + second * 1000.0 + millisecond) / 86400000.0;
     // Before the epoch the fraction still counts forward from midnight (OLE convention).
     return days >= 0 ? static_cast<double>(days) + frac : static_cast<double>(days) - frac;
 }
 
-void DecodeOleDate(double ole, int& year, int& month, int& day, int& hour, int& minute,
-                   int& second, int& millisecond) {
+void DecodeOleDate(double ole, int& year, int& month, int& day, int& hour, int& minute, int& second,
+                   int& millisecond) {
     // A stored date read from a damaged file can hold anything; outside the OLE range
     // (years 100..9999) or not a number, it shows as the epoch instead of overflowing.
     constexpr double kOleMin = -657435.0, kOleMax = 2958466.0;

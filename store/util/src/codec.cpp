@@ -65,6 +65,8 @@ std::string Utf8ToCp1252(std::string_view text) {
     return out;
 }
 
-std::size_t Cp1252Length(std::string_view text) { return utf8::Length(text); }
+std::size_t Cp1252Length(std::string_view text) {
+    return utf8::Length(text);
+}
 
 }  // namespace lyro

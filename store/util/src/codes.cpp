@@ -8,8 +8,12 @@
 namespace lyro {
 namespace {
 
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 [[noreturn]] void RaiseNotInteger(char c) {
     throw EConvertError("'" + std::string(1, c) + "' is not a valid integer value");
@@ -41,8 +45,10 @@ int IsinCheckDigit(std::string_view code) {
             if (!IsDigit(c)) RaiseNotInteger(c);
             const int d = c - '0';
             // Positions 3, 5, ... (1-based) are doubled and their digit sum added.
-            if ((i + 1) % 2 == 1) sum += (2 * d) / 10 + (2 * d) % 10;
-            else sum += d;
+            if ((i + 1) % 2 == 1)
+                sum += (2 * d) / 10 + (2 * d) % 10;
+            else
+                sum += d;
         }
     }
     return sum % 10 == 0 ? 0 : 10 - sum % 10;
@@ -57,14 +63,24 @@ bool IsValidIsinFormat(std::string_view text) {
 
 std::uint8_t MapOldAktieType(int old) {
     switch (old) {
-        case 0: case 1: case 2: return static_cast<std::uint8_t>(old);
-        case 5: return 4;
-        case 8: return 5;
-        case 9: return 6;
-        case 10: return 7;
-        case 11: return 8;
-        case 12: return 9;
-        default: return 3;
+        case 0:
+        case 1:
+        case 2:
+            return static_cast<std::uint8_t>(old);
+        case 5:
+            return 4;
+        case 8:
+            return 5;
+        case 9:
+            return 6;
+        case 10:
+            return 7;
+        case 11:
+            return 8;
+        case 12:
+            return 9;
+        default:
+            return 3;
     }
 }
 

@@ -1,8 +1,8 @@
 #include "store/util/cpr.h"
 
 #include "store/util/src/dateparse.h"
-#include "store/util/utf8.h"
 #include "store/util/strutil.h"
+#include "store/util/utf8.h"
 #include "store/util/worddate.h"
 
 namespace lyro {

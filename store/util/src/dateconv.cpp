@@ -8,7 +8,9 @@
 namespace lyro {
 namespace {
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 void DayParts(double date, int& day, int& month, int& year) {
     int h, mi, s, ms;

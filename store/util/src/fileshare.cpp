@@ -63,7 +63,8 @@ int LockNow(int fd, int lockOp) {
 // Another user's atomic save renames a new file over the name; a lock taken on the file it
 // replaced protects nothing. True when the name now names another file than fd.
 bool Replaced(int fd, const std::string& path) {
-    struct stat st {}, byName {};
+    struct stat st {
+    }, byName{};
     return ::fstat(fd, &st) == 0 && ::stat(path.c_str(), &byName) == 0 &&
            (st.st_ino != byName.st_ino || st.st_dev != byName.st_dev);
 }
@@ -196,9 +197,9 @@ bool OpenShared(UntypedFile& file, std::string& openedPath, int& fdOut, int flag
 
 }  // namespace
 
-int FileResult() { return g_fileResult; }
-
-
+int FileResult() {
+    return g_fileResult;
+}
 
 std::uint8_t FileModeOf(int modeIndex) {
     const int index = modeIndex & 0x7F;
@@ -207,7 +208,9 @@ std::uint8_t FileModeOf(int modeIndex) {
     return static_cast<std::uint8_t>(kShare[index % 4] | (index / 4));
 }
 
-UntypedFile::~UntypedFile() { Close(); }
+UntypedFile::~UntypedFile() {
+    Close();
+}
 
 UntypedFile::UntypedFile(UntypedFile&& other) noexcept
     : name_(std::move(other.name_)),
@@ -261,8 +264,7 @@ int UntypedFile::BlockRead(void* buffer, std::size_t count, std::size_t* done) {
     }
     // A partial last record is not counted; step back over it so the position stays whole.
     const std::size_t whole = got / recordSize_;
-    if (got % recordSize_ != 0)
-        ::lseek(fd_, -static_cast<off_t>(got % recordSize_), SEEK_CUR);
+    if (got % recordSize_ != 0) ::lseek(fd_, -static_cast<off_t>(got % recordSize_), SEEK_CUR);
     if (done) {
         *done = whole;
         return kIoOk;
@@ -341,7 +343,8 @@ bool ResetFileWaiting(UntypedFile& file, int recordSize, int modeIndex, int& wai
     return UntypedFile::Reset(file, recordSize, modeIndex, 0, &waitMs);
 }
 
-bool UntypedFile::Reset(UntypedFile& file, int recordSize, int modeIndex, int retries, int* waitMs) {
+bool UntypedFile::Reset(UntypedFile& file, int recordSize, int modeIndex, int retries,
+                        int* waitMs) {
     const std::uint8_t mode = FileModeOf(modeIndex);
     file.Close();
     if (recordSize < 1) RaiseRunError(kIoInvalidArgument);
@@ -349,7 +352,8 @@ bool UntypedFile::Reset(UntypedFile& file, int recordSize, int modeIndex, int re
     static constexpr int kAccess[] = {O_RDONLY, O_WRONLY, O_RDWR};
     const int flags = kAccess[mode & 0x0F];
     const int lockOp = (mode & 0xF0) == 0x40 ? LOCK_SH : LOCK_EX;
-    return OpenShared(file, file.openedPath_, file.fd_, flags, lockOp, false, true, retries, waitMs);
+    return OpenShared(file, file.openedPath_, file.fd_, flags, lockOp, false, true, retries,
+                      waitMs);
 }
 
 bool RewriteFile(UntypedFile& file, int recordSize, int retries) {

@@ -6,18 +6,26 @@ namespace lyro {
 
 int IoCodeFromErrno(int err, bool writing) {
     switch (err) {
-        case 0: return kIoOk;
-        case ENOENT: return kIoFileNotFound;
-        case EMFILE: return kIoTooManyOpenFiles;
+        case 0:
+            return kIoOk;
+        case ENOENT:
+            return kIoFileNotFound;
+        case EMFILE:
+            return kIoTooManyOpenFiles;
         case EACCES:
         case EPERM:
         case EISDIR:
-        case EROFS: return kIoAccessDenied;
-        case EBADF: return kIoInvalidHandle;
-        case ENOMEM: return kIoNotEnoughMemory;
+        case EROFS:
+            return kIoAccessDenied;
+        case EBADF:
+            return kIoInvalidHandle;
+        case ENOMEM:
+            return kIoNotEnoughMemory;
         case ENOSPC:
-        case EIO: return writing ? kIoDiskWriteError : err;
-        default: return err;
+        case EIO:
+            return writing ? kIoDiskWriteError : err;
+        default:
+            return err;
     }
 }
 

@@ -51,9 +51,9 @@ std::string ResolvePath(std::string_view path) {
             for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
                 const std::string name = it->path().filename().string();
                 if (DanishSameText(name, part)) {
-                    candidate = result.empty() ? name
-                                               : (result.back() == '/' ? result + name
-                                                                       : result + "/" + name);
+                    candidate = result.empty()
+                                    ? name
+                                    : (result.back() == '/' ? result + name : result + "/" + name);
                     found = true;
                     break;
                 }

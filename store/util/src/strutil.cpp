@@ -11,7 +11,9 @@
 namespace lyro {
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 
 // Pads a text on the left with a character up to n characters.
 std::string PadLeftWith(std::string_view text, char32_t ch, int n) {
@@ -29,9 +31,13 @@ std::string ReplaceAtSign(std::string_view text, std::string_view insert) {
     return out;
 }
 
-std::string Spaces(int n) { return n > 0 ? std::string(static_cast<std::size_t>(n), ' ') : ""; }
+std::string Spaces(int n) {
+    return n > 0 ? std::string(static_cast<std::size_t>(n), ' ') : "";
+}
 
-std::string ZeroPad(std::string_view text, int width) { return PadLeftWith(text, U'0', width); }
+std::string ZeroPad(std::string_view text, int width) {
+    return PadLeftWith(text, U'0', width);
+}
 
 std::string ReplaceChar(std::string_view text, char32_t from, char32_t to) {
     std::u32string chars = utf8::Decode(text);
@@ -66,7 +72,9 @@ bool MemEqual(const void* a, const void* b, std::size_t n) {
     return std::memcmp(a, b, n) == 0;
 }
 
-int IntMax(int a, int b) { return a > b ? a : b; }
+int IntMax(int a, int b) {
+    return a > b ? a : b;
+}
 
 std::string UpperStr(std::string_view text) {
     std::u32string chars = utf8::Decode(text);
@@ -133,12 +141,15 @@ void SetPtrToHexNumbering(bool on) {
 std::string PtrToHex(const void* pointer) {
     char buf[16];
     auto v = reinterpret_cast<std::uintptr_t>(pointer);
-    if (PtrNumbering& n = Numbering(); n.on) v = n.seen.try_emplace(pointer, n.seen.size() + 1).first->second;
+    if (PtrNumbering& n = Numbering(); n.on)
+        v = n.seen.try_emplace(pointer, n.seen.size() + 1).first->second;
     std::snprintf(buf, sizeof buf, ":%08X", static_cast<unsigned>(v & 0xFFFFFFFFu));
     return buf;
 }
 
-std::string LongToStr(long long value) { return std::to_string(value); }
+std::string LongToStr(long long value) {
+    return std::to_string(value);
+}
 
 std::string CharStr(char32_t ch, int n) {
     std::string one;
@@ -154,9 +165,13 @@ std::string PadRight(std::string_view text, int n) {
     return std::string(text) + Spaces(static_cast<int>(n - len));
 }
 
-std::string PadLeftCh(std::string_view text, char32_t ch, int n) { return PadLeftWith(text, ch, n); }
+std::string PadLeftCh(std::string_view text, char32_t ch, int n) {
+    return PadLeftWith(text, ch, n);
+}
 
-std::string PadLeft(std::string_view text, int n) { return PadLeftWith(text, U' ', n); }
+std::string PadLeft(std::string_view text, int n) {
+    return PadLeftWith(text, U' ', n);
+}
 
 std::string TrimLeading(std::string_view text) {
     std::size_t b = 0;
@@ -170,7 +185,9 @@ std::string TrimTrailing(std::string_view text) {
     return std::string(text.substr(0, e));
 }
 
-std::string TrimBoth(std::string_view text) { return TrimLeading(TrimTrailing(text)); }
+std::string TrimBoth(std::string_view text) {
+    return TrimLeading(TrimTrailing(text));
+}
 
 std::string FileExtPart(std::string_view name) {
     const std::size_t dot = name.rfind('.');
@@ -204,7 +221,9 @@ std::string AddBackSlash(std::string_view dir) {
     return std::string(dir) + (linuxPath ? "/" : "\\");
 }
 
-std::string TrimDirName(std::string_view text) { return DropBackSlash(TrimBoth(text)); }
+std::string TrimDirName(std::string_view text) {
+    return DropBackSlash(TrimBoth(text));
+}
 
 std::string DropBackSlash(std::string_view text) {
     if (!text.empty() && IsSeparator(text.back())) text.remove_suffix(1);

@@ -21,7 +21,9 @@ namespace {
 constexpr int kFailCriticalErrors = 1;
 int g_errorMode = 0;
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 
 // The directory as the caller wrote it, ending in one separator ("/" for a path that uses
 // "/", else "\\"), to put in front of a found name.
@@ -128,9 +130,12 @@ bool CanCreateSubDir(std::string_view dir, std::string_view sub) {
     }
     while (!p.empty() && !DirExists(p)) {
         const std::size_t cut = p.find_last_of("\\/");
-        if (cut == std::string::npos) p.clear();
-        else if (cut == 0) p = p.substr(0, 1);  // the root of the file system
-        else p = p.substr(0, cut);
+        if (cut == std::string::npos)
+            p.clear();
+        else if (cut == 0)
+            p = p.substr(0, 1);  // the root of the file system
+        else
+            p = p.substr(0, cut);
     }
     return !p.empty() && DirWritable(p);
 }
@@ -187,11 +192,17 @@ void FindFiles(std::string_view dir, std::string_view mask, bool stopAtFirst,
     }
 }
 
-std::string ShortPathName(std::string_view path) { return std::string(path); }
+std::string ShortPathName(std::string_view path) {
+    return std::string(path);
+}
 
-int GetWinVersionEx() { return kWinVersionOther; }
+int GetWinVersionEx() {
+    return kWinVersionOther;
+}
 
-bool IsXPOrLater() { return true; }
+bool IsXPOrLater() {
+    return true;
+}
 
 bool GetBuildInfo(std::string_view file, int& major, int& minor, int& release, int& build,
                   const std::vector<std::string>& names, std::vector<std::string>* strings) {
@@ -233,8 +244,7 @@ bool CheckRequiredFiles(const std::vector<std::string>& files, bool silent) {
         }
     }
     if (!all && !silent)
-        Notify(NoticeKind::Error,
-               "Følgende nødvendige fil(er) kunne ikke findes: \r" + missing);
+        Notify(NoticeKind::Error, "Følgende nødvendige fil(er) kunne ikke findes: \r" + missing);
     return all;
 }
 

@@ -38,8 +38,7 @@ char32_t NextCodePoint(std::string_view text, std::size_t& i) {
         return 0xFFFD;
     }
     for (int k = 0; k < extra; ++k) {
-        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
-            return 0xFFFD;
+        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0xFFFD;
         cp = (cp << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
         ++i;
     }
@@ -69,6 +68,5 @@ std::string Encode(std::u32string_view chars) {
     for (char32_t c : chars) Append(out, c);
     return out;
 }
-
 
 }  // namespace lyro::utf8

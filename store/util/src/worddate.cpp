@@ -25,7 +25,9 @@ void FromDayNumber(long long n, int& day, int& month, int& year) {
     DecodeOleDate(static_cast<double>(n) + kWordDateEpoch, year, month, day, h, mi, s, ms);
 }
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int m, int y) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -92,13 +94,18 @@ bool SplitDateText(std::string_view text, int& day, int& month, int& yearAsWritt
         mPart = v.size() > 2 ? v.substr(2, 2) : std::string_view();
         yPart = v.size() > 4 ? v.substr(4, 4) : std::string_view();
     }
-    return ParseDigits(dPart, day) && ParseDigits(mPart, month) && ParseDigits(yPart, yearAsWritten);
+    return ParseDigits(dPart, day) && ParseDigits(mPart, month) &&
+           ParseDigits(yPart, yearAsWritten);
 }
 
 }  // namespace detail
 
-int TwoDigitYearPivot() { return g_pivot; }
-void SetTwoDigitYearPivot(int pivot) { g_pivot = pivot; }
+int TwoDigitYearPivot() {
+    return g_pivot;
+}
+void SetTwoDigitYearPivot(int pivot) {
+    g_pivot = pivot;
+}
 
 bool ValidDMY(int day, int month, int year) {
     if (day < 1 || year < kFirstWordDateYear || year > kLastWordDateYear) return false;
@@ -116,8 +123,8 @@ void WordDateToDMY(WordDate date, int& day, int& month, int& year) {
 }
 
 WordDate TodayWordDate() {
-    const long long n = static_cast<long long>(std::trunc(NowOleDate())) -
-                        static_cast<long long>(kWordDateEpoch);
+    const long long n =
+        static_cast<long long>(std::trunc(NowOleDate())) - static_cast<long long>(kWordDateEpoch);
     if (n < 0 || n > 65534) RaiseRunError(255);
     return static_cast<WordDate>(n);
 }

@@ -1,10 +1,10 @@
 #include "store/util/amount.h"
 
+#include <gtest/gtest.h>
+
 #include <clocale>
 #include <cmath>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "store/util/exception.h"
 
@@ -12,10 +12,21 @@ namespace lyro {
 namespace {
 
 TEST(Amount, RoundDecimalsHalfAwayFromZero) {
-    const struct { int n; double x, r; } cases[] = {
-        {2, 0.125, 0.13},   {2, -0.125, -0.13}, {2, 2.675, 2.67}, {0, 2.5, 3},
-        {0, -2.5, -3},      {0, 0.4999, 0},     {1, 0.25, 0.3}, {1, -0.25, -0.3}, {8, 1e-9, 0},
-        {2, 1849.9999999999998, 1850}, {0, 1e15 + 0.5, 1e15 + 1},
+    const struct {
+        int n;
+        double x, r;
+    } cases[] = {
+        {2, 0.125, 0.13},
+        {2, -0.125, -0.13},
+        {2, 2.675, 2.67},
+        {0, 2.5, 3},
+        {0, -2.5, -3},
+        {0, 0.4999, 0},
+        {1, 0.25, 0.3},
+        {1, -0.25, -0.3},
+        {8, 1e-9, 0},
+        {2, 1849.9999999999998, 1850},
+        {0, 1e15 + 0.5, 1e15 + 1},
     };
     for (const auto& c : cases) EXPECT_EQ(RoundDecimals(c.n, c.x), c.r) << c.n << " " << c.x;
     const double z = RoundDecimals(0, -0.4);
@@ -35,7 +46,12 @@ TEST(Amount, RoundDecimalsOutOfRange) {
 }
 
 TEST(Amount, FormatAmount) {
-    const struct { int w, d; bool sep; double x; const char* text; } cases[] = {
+    const struct {
+        int w, d;
+        bool sep;
+        double x;
+        const char* text;
+    } cases[] = {
         {12, 2, true, 1234567.891, "1.234.567,89"},
         {10, 2, true, 1234567.891, "**********"},
         {0, 0, false, -2.5, "-3"},
@@ -61,7 +77,12 @@ TEST(Amount, FormatAmountIgnoresTheMachineLocale) {
             break;
         }
     if (!commaLocale) GTEST_SKIP() << "no locale with a decimal comma installed";
-    const struct { int w, d; bool sep; double x; const char* text; } cases[] = {
+    const struct {
+        int w, d;
+        bool sep;
+        double x;
+        const char* text;
+    } cases[] = {
         {12, 2, true, 1234567.891, "1.234.567,89"},
         {0, 0, true, -1234, "-1.234"},
         {0, 3, false, 0.5, "0,500"},

@@ -9,7 +9,10 @@ namespace lyro {
 namespace {
 
 TEST(Clock, OleDatesEncodeAndDecode) {
-    const struct { int y, m, d, h, mi, s; double ole; } cases[] = {
+    const struct {
+        int y, m, d, h, mi, s;
+        double ole;
+    } cases[] = {
         {1899, 12, 30, 0, 0, 0, 0.0},
         {1900, 1, 1, 0, 0, 0, 2.0},
         {2009, 12, 31, 12, 0, 0, 40178.5},
@@ -30,8 +33,8 @@ TEST(Clock, OleDatesEncodeAndDecode) {
 }
 
 TEST(Clock, DamagedOleDatesDecodeAsTheEpoch) {
-    const double damaged[] = {std::nan(""), INFINITY, -INFINITY, 1e300, -1e300, 2958466.0,
-                              -657436.0};
+    const double damaged[] = {std::nan(""), INFINITY,  -INFINITY, 1e300,
+                              -1e300,       2958466.0, -657436.0};
     for (double ole : damaged) {
         int y = -1, m = -1, d = -1, h = -1, mi = -1, s = -1, ms = -1;
         DecodeOleDate(ole, y, m, d, h, mi, s, ms);

@@ -21,8 +21,10 @@ TEST(Codec, KnownCharacters) {
 }
 
 TEST(Codec, UndefinedBytesMapToC1Controls) {
-    const struct { unsigned char byte; char32_t cp; } cases[] = {
-        {0x81, 0x81}, {0x8D, 0x8D}, {0x8F, 0x8F}, {0x90, 0x90}, {0x9D, 0x9D}};
+    const struct {
+        unsigned char byte;
+        char32_t cp;
+    } cases[] = {{0x81, 0x81}, {0x8D, 0x8D}, {0x8F, 0x8F}, {0x90, 0x90}, {0x9D, 0x9D}};
     for (const auto& c : cases) {
         EXPECT_EQ(Cp1252ToCodePoint(c.byte), c.cp);
         EXPECT_EQ(CodePointToCp1252(c.cp), c.byte);

@@ -30,8 +30,8 @@ TEST(Cpr, BornOnLeapDayOf2000KeepsTheDate) {
 }
 
 TEST(Cpr, InvalidPartsGiveZeroHalves) {
-    EXPECT_EQ(CprStrToLong("3102691234"), 1234u);           // no 31 February
-    EXPECT_EQ(CprStrToLong("0101691X34") & 0xFFFF, 0u);     // serial not numeric
+    EXPECT_EQ(CprStrToLong("3102691234"), 1234u);        // no 31 February
+    EXPECT_EQ(CprStrToLong("0101691X34") & 0xFFFF, 0u);  // serial not numeric
     EXPECT_EQ(CprStrToLong("0101691X34") >> 16, DMYToWordDate(1, 1, 1969));
     EXPECT_EQ(CprStrToLong(""), 0u);
     EXPECT_EQ(CprStrToLong("010169"), static_cast<PackedCpr>(DMYToWordDate(1, 1, 1969)) << 16);
@@ -39,11 +39,13 @@ TEST(Cpr, InvalidPartsGiveZeroHalves) {
 }
 
 TEST(Cpr, BirthYearByTheCenturyDigit) {
-    const struct { const char* cpr; int year; } cases[] = {
-        {"0101571234", 1957}, {"0101574234", 1957}, {"0101364234", 2036},
-        {"0101379234", 1937}, {"0101055234", 2005}, {"0101585234", 1858},
-        {"0101578234", 2057}, {"0101050000", 2005}, {"0101200000", 1920},
-        {"0101190000", 2019}, {"010105ABCD", 2005}, {"", 0},
+    const struct {
+        const char* cpr;
+        int year;
+    } cases[] = {
+        {"0101571234", 1957}, {"0101574234", 1957}, {"0101364234", 2036}, {"0101379234", 1937},
+        {"0101055234", 2005}, {"0101585234", 1858}, {"0101578234", 2057}, {"0101050000", 2005},
+        {"0101200000", 1920}, {"0101190000", 2019}, {"010105ABCD", 2005}, {"", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(CprBirthYear(c.cpr), c.year) << c.cpr;
 }

@@ -1,9 +1,9 @@
 #include "store/util/danish.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace lyro {
 namespace {
@@ -18,8 +18,8 @@ TEST(Danish, CollationPutsAeOeAaAfterZ) {
     std::vector<std::string> names = {"Åse", "anders", "Ørsted", "Zenia", "æble", "Bo", "Émile"};
     std::sort(names.begin(), names.end(),
               [](const std::string& a, const std::string& b) { return DanishCompare(a, b) < 0; });
-    const std::vector<std::string> expected = {"anders", "Bo", "Émile", "Zenia", "æble", "Ørsted",
-                                               "Åse"};
+    const std::vector<std::string> expected = {"anders", "Bo",     "Émile", "Zenia",
+                                               "æble",   "Ørsted", "Åse"};
     EXPECT_EQ(names, expected);
 }
 

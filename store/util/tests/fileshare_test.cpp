@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,11 +13,9 @@
 #include <functional>
 #include <sstream>
 
-#include <gtest/gtest.h>
-
+#include "store/testing/tempdir.h"
 #include "store/util/clock.h"
 #include "store/util/exception.h"
-#include "store/testing/tempdir.h"
 
 // Runs once before the next lock is taken, to act out what another user does in that moment.
 static std::function<void()> g_beforeNextLock;
@@ -38,7 +37,7 @@ namespace {
 
 // Another process that holds a file with a flock lock until told to let go.
 class Holder {
-public:
+  public:
     Holder(const std::string& path, int lockOp) {
         if (::pipe(toChild_) != 0 || ::pipe(fromChild_) != 0) return;
         pid_ = ::fork();
@@ -71,7 +70,7 @@ public:
         (void)!::read(fromChild_[0], &c, 1);
     }
 
-private:
+  private:
     int toChild_[2] = {-1, -1};
     int fromChild_[2] = {-1, -1};
     pid_t pid_ = -1;
@@ -81,7 +80,7 @@ private:
 
 // A sleeper that moves a fixed clock on instead of waiting, and counts its calls.
 class TickingSleeper : public Sleeper {
-public:
+  public:
     explicit TickingSleeper(FixedClock& clock) : clock_(clock) {}
     void SleepMs(int ms) override {
         ++calls;
@@ -93,12 +92,12 @@ public:
     long totalMs = 0;
     std::function<void(int)> onSleep;
 
-private:
+  private:
     FixedClock& clock_;
 };
 
 class SharedOpen : public ::testing::Test {
-protected:
+  protected:
     SharedOpen()
         : clock_(EncodeOleDate(2009, 6, 1, 12, 0, 0, 250)),
           sleeper_(clock_),
@@ -120,9 +119,12 @@ protected:
 };
 
 TEST_F(SharedOpen, ModeBytes) {
-    const struct { int index; int mode; } cases[] = {
-        {0, 0x40}, {1, 0x30}, {2, 0x20}, {3, 0x10}, {4, 0x41}, {7, 0x11},
-        {8, 0x42}, {11, 0x12}, {128, 0x40}, {139, 0x12},
+    const struct {
+        int index;
+        int mode;
+    } cases[] = {
+        {0, 0x40}, {1, 0x30}, {2, 0x20},  {3, 0x10},   {4, 0x41},
+        {7, 0x11}, {8, 0x42}, {11, 0x12}, {128, 0x40}, {139, 0x12},
     };
     for (const auto& c : cases) EXPECT_EQ(FileModeOf(c.index), c.mode) << c.index;
     for (int bad : {12, 127, 140}) {
@@ -284,7 +286,8 @@ TEST_F(SharedOpen, ANameRenamedOverWhileLockingIsOpenedAgain) {
     UntypedFile f(path);
     ASSERT_TRUE(ResetFile(f, 1, 3, 0));
     EXPECT_FALSE(g_beforeNextLock);  // the save really came in between
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     ASSERT_EQ(::fstat(f.Handle(), &held), 0);
     ASSERT_EQ(::stat(path.c_str(), &named), 0);
     EXPECT_EQ(held.st_ino, named.st_ino);

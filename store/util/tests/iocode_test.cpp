@@ -1,8 +1,8 @@
 #include "store/util/iocode.h"
 
-#include <cerrno>
-
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include "store/util/exception.h"
 
@@ -10,11 +10,16 @@ namespace lyro {
 namespace {
 
 TEST(IoCode, ErrnoKeepsTheOriginalNumbering) {
-    const struct { int err; bool writing; int code; } cases[] = {
-        {0, false, 0},        {ENOENT, false, 2},   {EMFILE, false, 4},   {EACCES, false, 5},
-        {EPERM, true, 5},     {EISDIR, false, 5},   {EROFS, true, 5},     {EBADF, false, 6},
-        {ENOMEM, false, 8},   {ENOSPC, true, 101},  {EIO, true, 101},     {ENOSPC, false, ENOSPC},
-        {EIO, false, EIO},    {ENOTDIR, false, ENOTDIR}, {EAGAIN, true, EAGAIN},
+    const struct {
+        int err;
+        bool writing;
+        int code;
+    } cases[] = {
+        {0, false, 0},       {ENOENT, false, 2},        {EMFILE, false, 4},
+        {EACCES, false, 5},  {EPERM, true, 5},          {EISDIR, false, 5},
+        {EROFS, true, 5},    {EBADF, false, 6},         {ENOMEM, false, 8},
+        {ENOSPC, true, 101}, {EIO, true, 101},          {ENOSPC, false, ENOSPC},
+        {EIO, false, EIO},   {ENOTDIR, false, ENOTDIR}, {EAGAIN, true, EAGAIN},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IoCodeFromErrno(c.err, c.writing), c.code) << c.err << " " << c.writing;

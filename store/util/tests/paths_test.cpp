@@ -1,9 +1,9 @@
 #include "store/util/paths.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
-
-#include <gtest/gtest.h>
 
 #include "store/testing/tempdir.h"
 
@@ -12,7 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class PathsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root_ = dir_.Path();
         fs::create_directories(root_ / "Data" / "2009");

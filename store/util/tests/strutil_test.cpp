@@ -51,13 +51,29 @@ TEST(StrUtil, Wildcards) {
     EXPECT_TRUE(HasWildcards("*.9D1"));
     EXPECT_TRUE(HasWildcards("a?c"));
     EXPECT_FALSE(HasWildcards("abc"));
-    const struct { const char* text; const char* mask; bool match; } cases[] = {
-        {"", "*", true},           {"anything", "*", true},     {"HANSEN.9D1", "*.9D?", true},
-        {"HANSEN.9D1", "*.9d?", false}, {"abc", "a*c", true},   {"ac", "a*c", true},
-        {"abcbc", "a*bc", true},   {"abcbd", "a*bc", false},    {"abc", "a?c", true},
-        {"ac", "a?c", false},      {"abc", "abc", true},        {"abc", "ab", false},
-        {"ab", "abc", false},      {"", "", true},              {"", "?", false},
-        {"æble", "?ble", true},    {"a*b", "a*b", true},        {"xyz", "**z", true},
+    const struct {
+        const char* text;
+        const char* mask;
+        bool match;
+    } cases[] = {
+        {"", "*", true},
+        {"anything", "*", true},
+        {"HANSEN.9D1", "*.9D?", true},
+        {"HANSEN.9D1", "*.9d?", false},
+        {"abc", "a*c", true},
+        {"ac", "a*c", true},
+        {"abcbc", "a*bc", true},
+        {"abcbd", "a*bc", false},
+        {"abc", "a?c", true},
+        {"ac", "a?c", false},
+        {"abc", "abc", true},
+        {"abc", "ab", false},
+        {"ab", "abc", false},
+        {"", "", true},
+        {"", "?", false},
+        {"æble", "?ble", true},
+        {"a*b", "a*b", true},
+        {"xyz", "**z", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MatchWildcard(c.text, c.mask), c.match) << c.text << " / " << c.mask;
@@ -103,7 +119,12 @@ TEST(StrUtil, Trimming) {
 }
 
 TEST(StrUtil, FileNameParts) {
-    const struct { const char* path; const char* dir; const char* name; const char* ext; } cases[] = {
+    const struct {
+        const char* path;
+        const char* dir;
+        const char* name;
+        const char* ext;
+    } cases[] = {
         {"C:\\Data\\2009\\HANSEN.9D1", "C:\\Data\\2009", "HANSEN.9D1", "9D1"},
         {"C:\\HANSEN.9D1", "C:\\", "HANSEN.9D1", "9D1"},
         {"C:HANSEN", "C:", "HANSEN", ""},
@@ -121,10 +142,12 @@ TEST(StrUtil, FileNameParts) {
 }
 
 TEST(StrUtil, AddBackSlash) {
-    const struct { const char* in; const char* out; } cases[] = {
-        {"C:", "C:\\"}, {"C", "C"},       {"ab", "ab"},   {"abc", "abc\\"},
-        {"", ""},       {"abc\\", "abc\\"}, {"/data", "/data/"}, {"/data/", "/data/"},
-        {"æø", "æø"},
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"C:", "C:\\"},     {"C", "C"},          {"ab", "ab"},         {"abc", "abc\\"}, {"", ""},
+        {"abc\\", "abc\\"}, {"/data", "/data/"}, {"/data/", "/data/"}, {"æø", "æø"},
     };
     for (const auto& c : cases) EXPECT_EQ(AddBackSlash(c.in), c.out) << c.in;
 }

@@ -15,7 +15,11 @@ std::vector<std::string> Fields(const TSubStrInStr& s) {
 
 TEST(SubStrInStr, SplitTable) {
     using V = std::vector<std::string>;
-    struct Case { std::string text; V fields; std::string joined; };
+    struct Case {
+        std::string text;
+        V fields;
+        std::string joined;
+    };
     const Case cases[] = {
         {"", {}, ""},
         {";", {"", ""}, ";"},

@@ -1,13 +1,12 @@
 #include "store/util/sysutil.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
+#include "store/testing/tempdir.h"
 #include "store/util/notifier.h"
 #include "store/util/strutil.h"
-#include "store/testing/tempdir.h"
 
 namespace lyro {
 namespace {
@@ -140,8 +139,8 @@ TEST(SysUtil, VersionsAndPlatform) {
 
     int major, minor, release, build;
     std::vector<std::string> strings;
-    EXPECT_TRUE(GetBuildInfo("", major, minor, release, build, {"FileVersion", "CompanyName",
-                                                               "Ukendt"}, &strings));
+    EXPECT_TRUE(GetBuildInfo("", major, minor, release, build,
+                             {"FileVersion", "CompanyName", "Ukendt"}, &strings));
     EXPECT_EQ(major, 1);
     EXPECT_EQ(minor, 2);
     EXPECT_EQ(release, 0);
@@ -169,9 +168,8 @@ TEST(SysUtil, CheckRequiredFiles) {
     EXPECT_FALSE(CheckRequiredFiles(files, false));
     ASSERT_EQ(notifier.notices.size(), 1u);
     EXPECT_EQ(notifier.notices[0].first, NoticeKind::Error);
-    EXPECT_EQ(notifier.notices[0].second,
-              "Følgende nødvendige fil(er) kunne ikke findes: \r" + (dir / "mangler.chm") +
-                  "\r" + (dir / "help") + "\r");
+    EXPECT_EQ(notifier.notices[0].second, "Følgende nødvendige fil(er) kunne ikke findes: \r" +
+                                              (dir / "mangler.chm") + "\r" + (dir / "help") + "\r");
 
     EXPECT_TRUE(CheckRequiredFiles({present}, false));
     EXPECT_EQ(notifier.notices.size(), 1u);

@@ -11,7 +11,9 @@ std::function<void(bool)>& Hook() {
 }
 }  // namespace
 
-void SetBusyCursorHook(std::function<void(bool busy)> hook) { Hook() = std::move(hook); }
+void SetBusyCursorHook(std::function<void(bool busy)> hook) {
+    Hook() = std::move(hook);
+}
 
 TBusyCursor::TBusyCursor() {
     if (Hook()) {

@@ -15,7 +15,9 @@ TProgPrint*& Target() {
     return target;
 }
 
-void ResetTarget() { Target() = nullptr; }
+void ResetTarget() {
+    Target() = nullptr;
+}
 const bool kResetRegistered = (AddPrintEngineReset(&ResetTarget), true);
 
 TPrinterOrientation AsPrinterOrientation(std::uint8_t o) {
@@ -24,7 +26,9 @@ TPrinterOrientation AsPrinterOrientation(std::uint8_t o) {
 
 }  // namespace
 
-TProgPrint* ShellEventTarget() { return Target(); }
+TProgPrint* ShellEventTarget() {
+    return Target();
+}
 
 std::string CutTo80(const std::string& s) {
     std::u32string chars = utf8::Decode(s);
@@ -33,7 +37,9 @@ std::string CutTo80(const std::string& s) {
     return utf8::Encode(chars);
 }
 
-TProgPrint::TProgPrint() : document_(std::make_unique<TShellDocuObj>()) { (void)kResetRegistered; }
+TProgPrint::TProgPrint() : document_(std::make_unique<TShellDocuObj>()) {
+    (void)kResetRegistered;
+}
 
 TProgPrint::~TProgPrint() {
     if (Target() == this) Target() = nullptr;
@@ -50,7 +56,9 @@ TProgPrint::~TProgPrint() {
 
 // --- properties ----------------------------------------------------------------------------
 
-double TProgPrint::LineSpace() const { return document_->Settings.LineSpace; }
+double TProgPrint::LineSpace() const {
+    return document_->Settings.LineSpace;
+}
 void TProgPrint::SetLineSpace(double x) {
     if (x == document_->Settings.LineSpace) return;
     FlushPendingDefs();
@@ -69,59 +77,91 @@ void TProgPrint::SetMargin(double& stored, double TSettingsRec::*field,
     }
 }
 
-double TProgPrint::TopMargin() const { return InDocument() ? document_->Settings.TMargin : topMargin_; }
-void TProgPrint::SetTopMargin(double x) { SetMargin(topMargin_, &TSettingsRec::TMargin, &TDocuObj::SetTMargin, x); }
-double TProgPrint::BotMargin() const { return InDocument() ? document_->Settings.BMargin : botMargin_; }
-void TProgPrint::SetBotMargin(double x) { SetMargin(botMargin_, &TSettingsRec::BMargin, &TDocuObj::SetBMargin, x); }
-double TProgPrint::LeftMargin() const { return InDocument() ? document_->Settings.LMargin : leftMargin_; }
-void TProgPrint::SetLeftMargin(double x) { SetMargin(leftMargin_, &TSettingsRec::LMargin, &TDocuObj::SetLMargin, x); }
-double TProgPrint::RightMargin() const { return InDocument() ? document_->Settings.RMargin : rightMargin_; }
+double TProgPrint::TopMargin() const {
+    return InDocument() ? document_->Settings.TMargin : topMargin_;
+}
+void TProgPrint::SetTopMargin(double x) {
+    SetMargin(topMargin_, &TSettingsRec::TMargin, &TDocuObj::SetTMargin, x);
+}
+double TProgPrint::BotMargin() const {
+    return InDocument() ? document_->Settings.BMargin : botMargin_;
+}
+void TProgPrint::SetBotMargin(double x) {
+    SetMargin(botMargin_, &TSettingsRec::BMargin, &TDocuObj::SetBMargin, x);
+}
+double TProgPrint::LeftMargin() const {
+    return InDocument() ? document_->Settings.LMargin : leftMargin_;
+}
+void TProgPrint::SetLeftMargin(double x) {
+    SetMargin(leftMargin_, &TSettingsRec::LMargin, &TDocuObj::SetLMargin, x);
+}
+double TProgPrint::RightMargin() const {
+    return InDocument() ? document_->Settings.RMargin : rightMargin_;
+}
 void TProgPrint::SetRightMargin(double x) {
     SetMargin(rightMargin_, &TSettingsRec::RMargin, &TDocuObj::SetRMargin, x);
 }
 
-double TProgPrint::LeftIndent() const { return document_->Settings.LIndent; }
+double TProgPrint::LeftIndent() const {
+    return document_->Settings.LIndent;
+}
 void TProgPrint::SetLeftIndent(double x) {
     FlushPendingDefs();
     document_->Settings.LIndent = x;
 }
-double TProgPrint::RightIndent() const { return document_->Settings.RIndent; }
+double TProgPrint::RightIndent() const {
+    return document_->Settings.RIndent;
+}
 void TProgPrint::SetRightIndent(double x) {
     FlushPendingDefs();
     document_->Settings.RIndent = x;
 }
 
-std::string TProgPrint::FontName() const { return document_->Settings.FontName; }
+std::string TProgPrint::FontName() const {
+    return document_->Settings.FontName;
+}
 void TProgPrint::SetFontName(const std::string& s) {
     FlushPendingDefs();
     document_->SetFontName(s);
 }
-std::int32_t TProgPrint::FontSize() const { return document_->Settings.FontSize; }
+std::int32_t TProgPrint::FontSize() const {
+    return document_->Settings.FontSize;
+}
 void TProgPrint::SetFontSize(std::int32_t n) {
     FlushPendingDefs();
     document_->SetFontSize(n);
 }
-bool TProgPrint::FontBold() const { return document_->Settings.Bold; }
+bool TProgPrint::FontBold() const {
+    return document_->Settings.Bold;
+}
 void TProgPrint::SetFontBold(bool b) {
     FlushPendingDefs();
     document_->SetBold(b);
 }
-bool TProgPrint::FontItalic() const { return document_->Settings.Italic; }
+bool TProgPrint::FontItalic() const {
+    return document_->Settings.Italic;
+}
 void TProgPrint::SetFontItalic(bool b) {
     FlushPendingDefs();
     document_->SetItalic(b);
 }
-bool TProgPrint::FontUnderline() const { return document_->Settings.Underline; }
+bool TProgPrint::FontUnderline() const {
+    return document_->Settings.Underline;
+}
 void TProgPrint::SetFontUnderline(bool b) {
     FlushPendingDefs();
     document_->SetUnderline(b);
 }
-bool TProgPrint::FontStrikeOut() const { return document_->Settings.StrikeOut; }
+bool TProgPrint::FontStrikeOut() const {
+    return document_->Settings.StrikeOut;
+}
 void TProgPrint::SetFontStrikeOut(bool b) {
     FlushPendingDefs();
     document_->SetStrikeOut(b);
 }
-std::int32_t TProgPrint::FontColor() const { return document_->Settings.FontColor; }
+std::int32_t TProgPrint::FontColor() const {
+    return document_->Settings.FontColor;
+}
 void TProgPrint::SetFontColor(std::int32_t c) {
     FlushPendingDefs();
     document_->SetFontColor(c);
@@ -140,16 +180,36 @@ void TProgPrint::SetPrintOrient(std::uint8_t o) {
     }
 }
 
-std::uint8_t TProgPrint::PrintRange() const { return document_->PrintRange; }
-void TProgPrint::SetPrintRange(std::uint8_t r) { document_->PrintRange = r; }
-std::int32_t TProgPrint::FromPage() const { return document_->FromPage; }
-void TProgPrint::SetFromPage(std::int32_t n) { document_->FromPage = n; }
-std::int32_t TProgPrint::ToPage() const { return document_->ToPage; }
-void TProgPrint::SetToPage(std::int32_t n) { document_->ToPage = n; }
-bool TProgPrint::Collate() const { return document_->Collate; }
-void TProgPrint::SetCollate(bool b) { document_->Collate = b; }
-std::int32_t TProgPrint::Copies() const { return document_->Copies; }
-void TProgPrint::SetCopies(std::int32_t n) { document_->Copies = n; }
+std::uint8_t TProgPrint::PrintRange() const {
+    return document_->PrintRange;
+}
+void TProgPrint::SetPrintRange(std::uint8_t r) {
+    document_->PrintRange = r;
+}
+std::int32_t TProgPrint::FromPage() const {
+    return document_->FromPage;
+}
+void TProgPrint::SetFromPage(std::int32_t n) {
+    document_->FromPage = n;
+}
+std::int32_t TProgPrint::ToPage() const {
+    return document_->ToPage;
+}
+void TProgPrint::SetToPage(std::int32_t n) {
+    document_->ToPage = n;
+}
+bool TProgPrint::Collate() const {
+    return document_->Collate;
+}
+void TProgPrint::SetCollate(bool b) {
+    document_->Collate = b;
+}
+std::int32_t TProgPrint::Copies() const {
+    return document_->Copies;
+}
+void TProgPrint::SetCopies(std::int32_t n) {
+    document_->Copies = n;
+}
 
 void TProgPrint::SetTabulator(TTabPrint0* t) {
     tabulator_ = t;
@@ -164,7 +224,9 @@ void TProgPrint::SetViewer(TViewPrint0* v) {
     if (v) v->ProgPrint = this;
 }
 
-void TProgPrint::SetPrtDebugFile(const std::string& name) { prtDebugFile_ = CutTo80(name); }
+void TProgPrint::SetPrtDebugFile(const std::string& name) {
+    prtDebugFile_ = CutTo80(name);
+}
 
 // --- build calls ---------------------------------------------------------------------------
 
@@ -209,10 +271,16 @@ void TProgPrint::SetTableOn(bool on) {
     if (on != document_->TableOn) document_->SetTableOn(on);
 }
 
-bool TProgPrint::GetNoPageBreak() const { return document_->NoPageBreak; }
-void TProgPrint::SetNoPageBreak(bool value) { document_->NoPageBreak = value; }
+bool TProgPrint::GetNoPageBreak() const {
+    return document_->NoPageBreak;
+}
+void TProgPrint::SetNoPageBreak(bool value) {
+    document_->NoPageBreak = value;
+}
 
-double TProgPrint::PageWidth() const { return mapping_ ? mapping_->PageWidthCm : 0.0; }
+double TProgPrint::PageWidth() const {
+    return mapping_ ? mapping_->PageWidthCm : 0.0;
+}
 
 // --- job -----------------------------------------------------------------------------------
 
@@ -334,9 +402,13 @@ void TProgPrint::DrawPage(int index) {
     if (built_) document_->DrawPage(index);
 }
 
-void TProgPrint::WriteDebugFile(const std::string& fileName) { document_->WriteDebugFile(CutTo80(fileName)); }
+void TProgPrint::WriteDebugFile(const std::string& fileName) {
+    document_->WriteDebugFile(CutTo80(fileName));
+}
 
-int TProgPrint::PageCount() const { return built_ ? document_->PageCount() : 0; }
+int TProgPrint::PageCount() const {
+    return built_ ? document_->PageCount() : 0;
+}
 
 void TProgPrint::ExchangePageSettings(bool intoDocument, bool orientationOnly) {
     TDocuObj& d = *document_;

@@ -99,7 +99,9 @@ TTablePrint::~TTablePrint() {
     if (TProgPrint* p = Print(); p && p->Table() == this) p->SetTable(nullptr);
 }
 
-TProgPrint* TTablePrint::Print() const { return static_cast<TProgPrint*>(ProgPrint); }
+TProgPrint* TTablePrint::Print() const {
+    return static_cast<TProgPrint*>(ProgPrint);
+}
 
 void TTablePrint::MarkChanged() {
     if (TProgPrint* p = Print()) p->TableChanged = true;
@@ -120,7 +122,8 @@ void TTablePrint::Bind(TTableObj* table) {
     DetachAll();
     table_ = table;
     if (!table_) return;
-    for (int i = 0; i < table_->CellCount(); ++i) cells_.push_back(std::make_shared<TSingCell>(this));
+    for (int i = 0; i < table_->CellCount(); ++i)
+        cells_.push_back(std::make_shared<TSingCell>(this));
 }
 
 std::shared_ptr<TSingCell> TTablePrint::Cell(int index) {
@@ -148,7 +151,9 @@ void TTablePrint::FitToWidth(double available) {
     if (table_) table_->FitToWidth(available);
 }
 
-int TTablePrint::ColumnCount() const { return table_ ? table_->CellCount() : 0; }
+int TTablePrint::ColumnCount() const {
+    return table_ ? table_->CellCount() : 0;
+}
 
 void TTablePrint::BeginTableHead() {
     TProgPrint* p = Print();

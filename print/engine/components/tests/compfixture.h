@@ -18,7 +18,7 @@
 namespace lyro::test {
 
 class ComponentTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         InstallPrinterBackend(backend);
         print.SetTable(&table);

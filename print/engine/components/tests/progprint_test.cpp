@@ -1,9 +1,8 @@
 // The print component: properties in and out of a job, events, the build calls' flushing of
 // the table definition, the preview result and a job interrupted by a raising handler.
-#include "compfixture.h"
-
 #include <cstdio>
 
+#include "compfixture.h"
 #include "print/engine/components/busycursor.h"
 #include "print/engine/document/component.h"
 #include "print/engine/transobj.h"
@@ -15,11 +14,13 @@ using test::ComponentTest;
 
 // A viewer that runs a scripted body in place of the window.
 class ScriptedViewer : public TViewPrint0 {
-public:
+  public:
     std::function<std::uint8_t()> show;
     std::uint8_t ShowPreview() override { return show ? show() : 1; }
     Canvas* PreviewCanvas() override { return nullptr; }
-    void PreviewBounds(int& top, int& left, int& width, int& height) override { top = left = width = height = 0; }
+    void PreviewBounds(int& top, int& left, int& width, int& height) override {
+        top = left = width = height = 0;
+    }
 };
 
 TEST_F(ComponentTest, MarginsAreStoredIdleAndTheDocumentsDuringABuild) {
@@ -73,11 +74,13 @@ TEST_F(ComponentTest, EventsReachTheComponentThatStartedTheDocument) {
         p.AddUserCode(false, "SIDE");
         p.EndLine();
     };
-    print.OnGetFooter = [&](TProgPrint&, bool form) { seen.push_back(form ? "footer form" : "footer page"); };
-    print.OnGetUserCode2 = [&](TProgPrint&, std::uint8_t mode, std::uint16_t page, std::uint16_t total,
-                               std::string& s) {
-        seen.push_back("code2 " + s + " " + std::to_string(mode) + " " + std::to_string(page) + "/" +
-                       std::to_string(total));
+    print.OnGetFooter = [&](TProgPrint&, bool form) {
+        seen.push_back(form ? "footer form" : "footer page");
+    };
+    print.OnGetUserCode2 = [&](TProgPrint&, std::uint8_t mode, std::uint16_t page,
+                               std::uint16_t total, std::string& s) {
+        seen.push_back("code2 " + s + " " + std::to_string(mode) + " " + std::to_string(page) +
+                       "/" + std::to_string(total));
         s = std::to_string(page);
     };
     print.OnCreatePrint = [&](TProgPrint& p) {
@@ -88,8 +91,8 @@ TEST_F(ComponentTest, EventsReachTheComponentThatStartedTheDocument) {
     TProgPrint other;  // its events never fire for this document
     other.OnCreatePrint = [&](TProgPrint&) { seen.push_back("other"); };
     print.BuildForPreview();
-    EXPECT_EQ(seen, (std::vector<std::string>{"header form", "header page", "footer form", "footer page",
-                                              "create", "code2 SIDE 0 1/1"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"header form", "header page", "footer form",
+                                              "footer page", "create", "code2 SIDE 0 1/1"}));
     EXPECT_EQ(ShellEventTarget(), &print);
 }
 
@@ -184,7 +187,8 @@ using test::ComponentTest;
 std::vector<std::string> JobCalls(RecordingCanvas& c) {
     std::vector<std::string> out;
     for (const auto& call : c.Calls())
-        if (call.op == "STARTDOC" || call.op == "ENDDOC" || call.op == "ABORTDOC" || call.op == "STARTPAGE")
+        if (call.op == "STARTDOC" || call.op == "ENDDOC" || call.op == "ABORTDOC" ||
+            call.op == "STARTPAGE")
             out.push_back(call.op);
     return out;
 }
@@ -195,7 +199,8 @@ TEST_F(ComponentTest, PrintAfterARaisingHandlerSucceeds) {
         throw Exception("stop");
     };
     EXPECT_THROW(print.Print(), Exception);
-    EXPECT_EQ(JobCalls(backend->Canvas()), (std::vector<std::string>{"STARTDOC", "STARTPAGE", "ABORTDOC"}))
+    EXPECT_EQ(JobCalls(backend->Canvas()),
+              (std::vector<std::string>{"STARTDOC", "STARTPAGE", "ABORTDOC"}))
         << "the job ends without output";
     EXPECT_FALSE(Printer().IsPrinting());
     EXPECT_FALSE(print.Built());
@@ -214,7 +219,8 @@ TEST_F(ComponentTest, PrintAfterARaisingHandlerSucceeds) {
     EXPECT_EQ(jobs.front(), "STARTDOC");
     EXPECT_EQ(jobs.back(), "ENDDOC");
     bool printed = false;
-    for (const auto& call : backend->Canvas().CallsOf("TEXTOUT")) printed = printed || call.text == "hel";
+    for (const auto& call : backend->Canvas().CallsOf("TEXTOUT"))
+        printed = printed || call.text == "hel";
     EXPECT_TRUE(printed);
     EXPECT_EQ(print.LeftMargin(), 2.5) << "the document's final margin is stored after a print";
     EXPECT_EQ(print.PageCount(), 0);

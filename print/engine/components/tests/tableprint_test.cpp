@@ -50,7 +50,8 @@ TEST_F(ComponentTest, ColumnSettersWriteTheBoundCell) {
         c->SetCellWrapOn(false);
         c->SetLMargin(0.3);
         c->SetRMargin(0.4);
-        EXPECT_EQ((std::vector<int>{cell.GetTopLinW(), cell.GetBotLinW(), cell.GetLeftLinW(), cell.GetRightLinW()}),
+        EXPECT_EQ((std::vector<int>{cell.GetTopLinW(), cell.GetBotLinW(), cell.GetLeftLinW(),
+                                    cell.GetRightLinW()}),
                   (std::vector<int>{3, 4, 5, 6}));
         EXPECT_DOUBLE_EQ(cell.GetSecondBotLine(), 0.2);
         EXPECT_EQ(cell.GetShadeColor(), 0x123456);

@@ -9,22 +9,22 @@
 namespace lyro {
 namespace {
 
-const std::vector<std::string> kSingNames = {"SRT", "HRT", "SPG", "HPG", "TAB", "BLOCK", "TMP",
-                                             "CR", "TBLON", "TBLHEAD", "SUMCOL", "HORZCOPYON",
-                                             "CELLNOWRAP"};
-const std::vector<std::string> kIntegerNames = {"", "FONTSIZE", "BEGINCELL", "ENDCELL", "SUMCOLINT"};
+const std::vector<std::string> kSingNames = {
+    "SRT", "HRT",   "SPG",     "HPG",    "TAB",        "BLOCK",     "TMP",
+    "CR",  "TBLON", "TBLHEAD", "SUMCOL", "HORZCOPYON", "CELLNOWRAP"};
+const std::vector<std::string> kIntegerNames = {"", "FONTSIZE", "BEGINCELL", "ENDCELL",
+                                                "SUMCOLINT"};
 const std::vector<std::string> kLongIntNames = {"", "FONTCOLOR"};
-const std::vector<std::string> kDoubleNames = {"LINESPACE", "LMARGIN", "RMARGIN", "TMARGIN",
-                                               "BMARGIN", "HORZPOS", "VERTPOS", "HORZPOSREL",
-                                               "VERTPOSREL", "EXTLEAD", "LINDENT", "RINDENT",
-                                               "DOUBLE"};
-const std::vector<std::string> kBooleanNames = {"", "BOLD", "ITALIC", "UNDERLINE", "STRIKEOUT",
-                                                "PORTRAIT", "TABLEON", "TBLLINESON"};
+const std::vector<std::string> kDoubleNames = {
+    "LINESPACE",  "LMARGIN",    "RMARGIN", "TMARGIN", "BMARGIN", "HORZPOS", "VERTPOS",
+    "HORZPOSREL", "VERTPOSREL", "EXTLEAD", "LINDENT", "RINDENT", "DOUBLE"};
+const std::vector<std::string> kBooleanNames = {"",          "BOLD",     "ITALIC",  "UNDERLINE",
+                                                "STRIKEOUT", "PORTRAIT", "TABLEON", "TBLLINESON"};
 // The classes counted by name, with the class each stands for.
 const std::vector<std::pair<std::string, std::string>> kClassNames = {
-    {"StrObj", "TCodeStrObj"},     {"TxtObj", "TCodeTxtObj"},     {"WrapObj", "TCodeWrapObj"},
+    {"StrObj", "TCodeStrObj"},       {"TxtObj", "TCodeTxtObj"},     {"WrapObj", "TCodeWrapObj"},
     {"CellLineObj", "TCellLineObj"}, {"PosCodeObj", "TPosCodeObj"}, {"StregObj", "TStregObj"},
-    {"BoxObj", "TBoxObj"},         {"PicObj", "TPicObj"},         {"TableObj", "TTableObj"},
+    {"BoxObj", "TBoxObj"},           {"PicObj", "TPicObj"},         {"TableObj", "TTableObj"},
     {"FontExtObj", "TFontExtObj"}};
 
 // Every counter in output order.
@@ -93,8 +93,8 @@ void TAnalyseObj::WriteTo(std::ostream& f, int indent) const {
     for (const std::string& key : CounterNames()) {
         const auto it = counts_.find(key);
         const std::string count = std::to_string(it == counts_.end() ? 0 : it->second);
-        f << Spaces(indent + 3) << std::string(count.size() < 7 ? 7 - count.size() : 0, ' ') << count
-          << " : <" << key.substr(2) << ">\n";
+        f << Spaces(indent + 3) << std::string(count.size() < 7 ? 7 - count.size() : 0, ' ')
+          << count << " : <" << key.substr(2) << ">\n";
     }
 }
 

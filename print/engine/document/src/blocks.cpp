@@ -9,18 +9,25 @@ namespace {
 
 const char* TypeName(TBlockType t) {
     switch (t) {
-        case bt_PageProtect: return "bt_PageProtect";
-        case bt_Other: return "bt_Other";
-        default: return "bt_None";
+        case bt_PageProtect:
+            return "bt_PageProtect";
+        case bt_Other:
+            return "bt_Other";
+        default:
+            return "bt_None";
     }
 }
 
 const char* ActionName(TBlockAction a) {
     switch (a) {
-        case bac_PageProtect: return "bac_PageProtect";
-        case bac_WrBlock: return "bac_WrBlock";
-        case bac_DropBlock: return "bac_DropBlock";
-        default: return "bac_None";
+        case bac_PageProtect:
+            return "bac_PageProtect";
+        case bac_WrBlock:
+            return "bac_WrBlock";
+        case bac_DropBlock:
+            return "bac_DropBlock";
+        default:
+            return "bac_None";
     }
 }
 
@@ -135,7 +142,9 @@ TLineObj* TBlockObj::ItemBefore(const TLineObj* line, const TBlockObj* child) co
     return Saved.LineBefore;
 }
 
-TLineObj* TBlockObj::LineBefore(const TLineObj* line) const { return ItemBefore(line, nullptr); }
+TLineObj* TBlockObj::LineBefore(const TLineObj* line) const {
+    return ItemBefore(line, nullptr);
+}
 
 void TBlockObj::Clear() {
     Children.clear();

@@ -17,10 +17,14 @@ void TDocuObj::WriteDebugDump(std::ostream& f) {
     analysis.Analyse(*this);
     analysis.WriteTo(f, 0);
     f << "GENEREL INFO-section\n--------------------\n";
-    f << "   " << "  FILENAME        =" << '\n';
-    f << "   " << "  PRINTHEIGHT     =" << FormatAmount(10, 3, false, BodyHeight) << '\n';
-    f << "   " << "  ODOUBLECELLLINES=" << MergedRulePairs << '\n';
-    f << "   " << "  ONROFLINETO     =" << DrawnRuleSegments << '\n';
+    f << "   "
+      << "  FILENAME        =" << '\n';
+    f << "   "
+      << "  PRINTHEIGHT     =" << FormatAmount(10, 3, false, BodyHeight) << '\n';
+    f << "   "
+      << "  ODOUBLECELLLINES=" << MergedRulePairs << '\n';
+    f << "   "
+      << "  ONROFLINETO     =" << DrawnRuleSegments << '\n';
     DumpSettingsRec(f, 3, Settings);
     f << "CODE - section\n----------------\n";
     const auto definition = [&](const char* title, const TSingDocuObj* def) {

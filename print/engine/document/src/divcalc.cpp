@@ -23,7 +23,9 @@ void ResetLayoutSwitches() {
 }
 const bool kRegistered = (AddPrintEngineReset(&ResetLayoutSwitches), true);
 
-bool IsPlainText(const TObjBase* c) { return IsObjOfClass<TCodeStrObj>(c); }
+bool IsPlainText(const TObjBase* c) {
+    return IsObjOfClass<TCodeStrObj>(c);
+}
 
 bool IsHeadMarker(const TObjBase* c) {
     if (IsObjOfClass<TTblHeadObj>(c)) return true;
@@ -115,7 +117,7 @@ int TDivCalcObj::TrailingEmptyPages(const TDocuObj& d) const {
 }
 
 std::vector<TWrappedLine> TDivCalcObj::WrapText(TDocuObj& d, const std::string& text, bool noWrap,
-                                               double width, bool& numberCheck) const {
+                                                double width, bool& numberCheck) const {
     auto w = [&](const std::string& s) { return d.TextWidth(s); };
     if (text.empty() || noWrap) return {{text, static_cast<float>(w(text))}};
     if (numberCheck) {
@@ -225,7 +227,8 @@ TDivCalcObj::TWrapPlan TDivCalcObj::PlanTableLine(TDocuObj& d, const TLineObj& l
             if (static_cast<const TCodeSingObj*>(c)->Kind == SingKind::CELLNOWRAP) wrapOn = false;
         } else if (IsPlainText(c) && cell >= 0) {
             const TCellObj* cellObj = inForce->CellAt(cell);
-            const double avail = cellObj->GetWidth() - cellObj->GetLMargin() - cellObj->GetRMargin();
+            const double avail =
+                cellObj->GetWidth() - cellObj->GetLMargin() - cellObj->GetRMargin();
             const bool check = cellObj->GetCellTyp() == CellTyp::RightCell ||
                                cellObj->GetCellTyp() == CellTyp::DecimCell;
             const std::string& text = static_cast<const TCodeStrObj*>(c)->GetText();
@@ -292,7 +295,8 @@ void TDivCalcObj::ApplyPlan(TDocuObj& d, TWrapPlan& plan, TLineObj& target) cons
             wrap->MaxAscent = static_cast<float>(r.Ascent);
             wrap->MaxDescent = static_cast<float>(r.Descent);
             target.PutCode(static_cast<std::uint16_t>(r.CodeIndex), std::move(wrap));
-        } else if (r.Lines.size() == 1 && (r.NumberOverflow || (cellObj && cellObj->Fields().FillOn))) {
+        } else if (r.Lines.size() == 1 &&
+                   (r.NumberOverflow || (cellObj && cellObj->Fields().FillOn))) {
             target.PutCode(static_cast<std::uint16_t>(r.CodeIndex),
                            std::make_unique<TCodeStrObj>(StrKind::TextRun, r.Lines[0].Text));
         }

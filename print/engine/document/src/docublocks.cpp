@@ -63,11 +63,13 @@ void TDocuObj::BeginBlock(const std::string& name, TBlockType type) {
     block.Trans = Trans;
     if (Table) block.TableDef = CloneAs(*Table);
     // The line in progress becomes the block's first line.
-    if (!CurrentLine) CurrentLine = CurrentPage->GetLine(static_cast<std::uint16_t>(CurrentPage->NewLine()));
+    if (!CurrentLine)
+        CurrentLine = CurrentPage->GetLine(static_cast<std::uint16_t>(CurrentPage->NewLine()));
     TPageObj* const from = CurrentPage;
     const int index = LineIndex(*from, CurrentLine);
     std::unique_ptr<TLineObj> moved;
-    if (index < 0 || from->DeleteLine(static_cast<std::uint16_t>(index), &moved)) moved = std::make_unique<TLineObj>();
+    if (index < 0 || from->DeleteLine(static_cast<std::uint16_t>(index), &moved))
+        moved = std::make_unique<TLineObj>();
     block.AfterParLinNr = index - 1;
     block.Saved = {PageNo, LineNo, CodeNo, nullptr, from, 0, 0, 0, 0};
     if (index > 0) {
@@ -80,7 +82,8 @@ void TDocuObj::BeginBlock(const std::string& name, TBlockType type) {
     }
     PageNo = LineNo = CodeNo = 0;
     CurrentPage = block.BlockPage.get();
-    CurrentLine = CurrentPage->GetLine(static_cast<std::uint16_t>(CurrentPage->AddLine(std::move(moved))));
+    CurrentLine =
+        CurrentPage->GetLine(static_cast<std::uint16_t>(CurrentPage->AddLine(std::move(moved))));
     Area = DocArea::Block;
     ClearPlacement();
     LineMetrics = FontMetrics();
@@ -163,7 +166,8 @@ void TDocuObj::ReplayBlock(TBlockObj& block) {
         if (block.BlockType == bt_PageProtect && !nested && !NoPageBreak) {
             const double h = CurrentHeader ? CurrentHeader->Height : 0;
             const double f = CurrentDocuPage ? CurrentDocuPage->FooterHeight : 0;
-            if (h + CurrentY + block.HeightPage + block.HeightTree + f > BodyHeight && PageHoldsPrintedLine())
+            if (h + CurrentY + block.HeightPage + block.HeightTree + f > BodyHeight &&
+                PageHoldsPrintedLine())
                 ReplayPageBreak();
         }
         // The order is taken before the lines leave the block's page.
@@ -191,7 +195,9 @@ void TDocuObj::ReplayLine(TBlockObj& block, std::unique_ptr<TLineObj> line) {
     // The line prints in the font it was built with.
     const int lead = FindSettingsLead(*line);
     if (lead >= 0)
-        line->InsertCodes(static_cast<const TSettingsLeadObj*>(line->GetSpecial(lead))->AllSettingsCodes(true), 0, true);
+        line->InsertCodes(
+            static_cast<const TSettingsLeadObj*>(line->GetSpecial(lead))->AllSettingsCodes(true), 0,
+            true);
     for (const auto& c : line->Codes())
         if (IsObjOfClass<TTableObj>(c.get())) {
             Table = static_cast<TTableObj*>(c.get());
@@ -219,7 +225,8 @@ void TDocuObj::ReplayLine(TBlockObj& block, std::unique_ptr<TLineObj> line) {
         line->PosFromTop = CurrentY + line->Height_Line - line->MaxDescent;
         line->LineTop = line->PosFromTop - CurrentY;
     }
-    CurrentLine = CurrentPage->GetLine(static_cast<std::uint16_t>(CurrentPage->AddLine(std::move(line))));
+    CurrentLine =
+        CurrentPage->GetLine(static_cast<std::uint16_t>(CurrentPage->AddLine(std::move(line))));
     AdvanceTo(*CurrentLine);
 }
 

@@ -42,7 +42,9 @@ bool ShowsText(const TLineObj& line) {
 
 }  // namespace
 
-void TDocuObj::ClearPlacement() { LastBaseline = LastDescent = CurrentY = 0; }
+void TDocuObj::ClearPlacement() {
+    LastBaseline = LastDescent = CurrentY = 0;
+}
 
 void TDocuObj::SetArea(std::uint8_t area) {
     if (area == Area) return;
@@ -53,18 +55,30 @@ void TDocuObj::SetArea(std::uint8_t area) {
 void TDocuObj::CopySettingsToModeContainer() {
     TSingDocuObj* target = nullptr;
     switch (Mode) {
-        case 1: target = FormHeaderDef.get(); break;
-        case 2: target = PageHeaderDef.get(); break;
-        case 3: target = FormFooterDef.get(); break;
-        case 4: target = PageFooterDef.get(); break;
-        case 5: target = CurrentDocuPage ? CurrentDocuPage->Body.get() : nullptr; break;
-        default: break;
+        case 1:
+            target = FormHeaderDef.get();
+            break;
+        case 2:
+            target = PageHeaderDef.get();
+            break;
+        case 3:
+            target = FormFooterDef.get();
+            break;
+        case 4:
+            target = PageFooterDef.get();
+            break;
+        case 5:
+            target = CurrentDocuPage ? CurrentDocuPage->Body.get() : nullptr;
+            break;
+        default:
+            break;
     }
     if (target) target->Settings = Settings;
 }
 
 void TDocuObj::EnsureSettingsMarker(TLineObj& line) {
-    if (FindSettingsLead(line) < 0) line.SpecObjList().Add(std::make_unique<TSettingsLeadObj>(Settings));
+    if (FindSettingsLead(line) < 0)
+        line.SpecObjList().Add(std::make_unique<TSettingsLeadObj>(Settings));
 }
 
 double TDocuObj::PlainLineHeight() const {
@@ -140,7 +154,8 @@ void TDocuObj::StartNewLine(bool tableRow) {
     // A new row is mostly like the last: room for as many codes saves regrowing its list.
     const int hint = CurrentLine ? CurrentLine->CodeCount() : 0;
     if (!CurrentLine) {
-        index = CurrentPage->LineCount() > 0 ? CurrentPage->LineCount() - 1 : CurrentPage->NewLine();
+        index =
+            CurrentPage->LineCount() > 0 ? CurrentPage->LineCount() - 1 : CurrentPage->NewLine();
     } else {
         index = CurrentPage->NewLine();
     }
@@ -214,7 +229,8 @@ void TDocuObj::EndLine() {
         CopySettingsToModeContainer();
         Mode = 0;
     }
-    if (CurrentPage && CurrentPage->LineCount() == 1) EnsureSettingsMarker(*CurrentPage->GetLine(0));
+    if (CurrentPage && CurrentPage->LineCount() == 1)
+        EnsureSettingsMarker(*CurrentPage->GetLine(0));
     if (CurrentLine && Building) {
         switch (Area) {
             case DocArea::Body:
@@ -223,8 +239,12 @@ void TDocuObj::EndLine() {
                 } else if (TableOn) {
                     // A row ended without a font setting since the last line takes the font
                     // in force, so the test sees the row's real height.
-                    if (IsNearZero(LineMetrics.Ascent + LineMetrics.Descent)) LineMetrics = FontMetrics();
-                    const double l = Table ? Table->RowMetrics(LineMetrics.Ascent, LineMetrics.Descent, true).Height : 0;
+                    if (IsNearZero(LineMetrics.Ascent + LineMetrics.Descent))
+                        LineMetrics = FontMetrics();
+                    const double l =
+                        Table ? Table->RowMetrics(LineMetrics.Ascent, LineMetrics.Descent, true)
+                                    .Height
+                              : 0;
                     if (NoPageBreak || !PageFull(l)) {
                         PlaceTableRow();
                     } else {
@@ -232,7 +252,8 @@ void TDocuObj::EndLine() {
                         PageBreak();
                     }
                 } else {
-                    if (IsNearZero(LineMetrics.Ascent + LineMetrics.Descent)) LineMetrics = FontMetrics();
+                    if (IsNearZero(LineMetrics.Ascent + LineMetrics.Descent))
+                        LineMetrics = FontMetrics();
                     if (NoPageBreak || !PageFull(PlainLineHeight())) {
                         PlacePlainLine();
                     } else {
@@ -398,10 +419,22 @@ void TDocuObj::Capture(int which) {
     std::unique_ptr<TSingDocuObj>* slot = nullptr;
     TSingDocuObj* container = nullptr;
     switch (which) {
-        case 1: FormHeaderDef = std::make_unique<THeaderObj>(); container = FormHeaderDef.get(); break;
-        case 2: PageHeaderDef = std::make_unique<THeaderObj>(); container = PageHeaderDef.get(); break;
-        case 3: FormFooterDef = std::make_unique<TFooterObj>(); container = FormFooterDef.get(); break;
-        default: PageFooterDef = std::make_unique<TFooterObj>(); container = PageFooterDef.get(); break;
+        case 1:
+            FormHeaderDef = std::make_unique<THeaderObj>();
+            container = FormHeaderDef.get();
+            break;
+        case 2:
+            PageHeaderDef = std::make_unique<THeaderObj>();
+            container = PageHeaderDef.get();
+            break;
+        case 3:
+            FormFooterDef = std::make_unique<TFooterObj>();
+            container = FormFooterDef.get();
+            break;
+        default:
+            PageFooterDef = std::make_unique<TFooterObj>();
+            container = PageFooterDef.get();
+            break;
     }
     (void)slot;
     container->Table->SetMapping(Trans);
@@ -440,7 +473,8 @@ void TDocuObj::Capture(int which) {
 }
 
 void TDocuObj::BeginTableHeadDef() {
-    if (OpenHeadDefs != 0) PrtWarning("BeginTableHeadDef: OTblHeadCount=" + std::to_string(OpenHeadDefs));
+    if (OpenHeadDefs != 0)
+        PrtWarning("BeginTableHeadDef: OTblHeadCount=" + std::to_string(OpenHeadDefs));
     OpenHeadDefs = 1;
     if (TableDefState != 0 && TableDefState != 3) return;
     savedTable_ = Table;
@@ -453,8 +487,8 @@ void TDocuObj::BeginTableHeadDef() {
     TableDefState = 1;
     savedTableHead_ = std::move(TableHead);
     TableHead = std::make_unique<TTblHeadObj>();
-    saved_ = {Settings, PageNo, LineNo, CodeNo, Area, CurrentCell, ExtraLeading,
-              CurrentLine, CurrentPage, LastBaseline, LastDescent, CurrentY};
+    saved_ = {Settings,     PageNo,      LineNo,      CodeNo,       Area,        CurrentCell,
+              ExtraLeading, CurrentLine, CurrentPage, LastBaseline, LastDescent, CurrentY};
     PageNo = LineNo = CodeNo = 0;
     CurrentPage = TableHead->Page.get();
     CurrentLine = CurrentPage->GetLine(0);
@@ -462,7 +496,8 @@ void TDocuObj::BeginTableHeadDef() {
 }
 
 void TDocuObj::EndTableHeadDef() {
-    if (OpenHeadDefs != 1) PrtWarning("EndTableHeadDef: OTblHeadCount=" + std::to_string(OpenHeadDefs));
+    if (OpenHeadDefs != 1)
+        PrtWarning("EndTableHeadDef: OTblHeadCount=" + std::to_string(OpenHeadDefs));
     OpenHeadDefs = 0;
     if (TableDefState != 1) return;
     TPageObj& head = *TableHead->Page;

@@ -23,13 +23,17 @@ bool IsTxtOfKind(const TObjBase* c, std::uint8_t kind) {
 
 }  // namespace
 
-TDocuObj::TDocuObj() { Reset(true); }
+TDocuObj::TDocuObj() {
+    Reset(true);
+}
 
 TDocuObj::~TDocuObj() {
     if (ListsAlive) DiscardDocument();
 }
 
-void TDocuObj::IsStringANumber(const std::string& s, bool& isNumber) { IsNumberString(s, isNumber); }
+void TDocuObj::IsStringANumber(const std::string& s, bool& isNumber) {
+    IsNumberString(s, isNumber);
+}
 
 // --- life cycle ------------------------------------------------------------------------
 
@@ -201,7 +205,9 @@ void TDocuObj::Append(std::unique_ptr<TCodeBaseObj> code) {
     CodeNo = static_cast<std::uint16_t>(CurrentLine->AddCode(std::move(code)));
 }
 
-void TDocuObj::AppendText(const std::string& text) { Append(Make<TCodeStrObj>(StrKind::TextRun, text)); }
+void TDocuObj::AppendText(const std::string& text) {
+    Append(Make<TCodeStrObj>(StrKind::TextRun, text));
+}
 
 void TDocuObj::UpdateCanvasFont() {
     if (!Trans) return;
@@ -271,11 +277,20 @@ void TDocuObj::ApplyFontCode(const TCodeBaseObj& code) {
     if (IsObjOfClass<TCodeBooleanObj>(&code)) {
         const auto& b = static_cast<const TCodeBooleanObj&>(code);
         switch (b.Kind) {
-            case BooleanKind::BOLD: Settings.Bold = b.Value; break;
-            case BooleanKind::ITALIC: Settings.Italic = b.Value; break;
-            case BooleanKind::UNDERLINE: Settings.Underline = b.Value; break;
-            case BooleanKind::STRIKEOUT: Settings.StrikeOut = b.Value; break;
-            default: return;
+            case BooleanKind::BOLD:
+                Settings.Bold = b.Value;
+                break;
+            case BooleanKind::ITALIC:
+                Settings.Italic = b.Value;
+                break;
+            case BooleanKind::UNDERLINE:
+                Settings.Underline = b.Value;
+                break;
+            case BooleanKind::STRIKEOUT:
+                Settings.StrikeOut = b.Value;
+                break;
+            default:
+                return;
         }
     } else if (IsObjOfClass<TCodeIntegerObj>(&code)) {
         const auto& i = static_cast<const TCodeIntegerObj&>(code);
@@ -307,11 +322,11 @@ void TDocuObj::SetLineSpace(double x) {
     Settings.LineSpace = x;
 }
 
-#define LYRO_MARGIN_SETTER(Name, Field, Kind)                                 \
-    void TDocuObj::Name(double x) {                                           \
-        if (x == Settings.Field && !Force) return;                            \
-        Append(Make<TCodeDoubleObj>(DoubleKind::Kind, x));                    \
-        Settings.Field = x;                                                   \
+#define LYRO_MARGIN_SETTER(Name, Field, Kind)              \
+    void TDocuObj::Name(double x) {                        \
+        if (x == Settings.Field && !Force) return;         \
+        Append(Make<TCodeDoubleObj>(DoubleKind::Kind, x)); \
+        Settings.Field = x;                                \
     }
 LYRO_MARGIN_SETTER(SetLMargin, LMargin, LMARGIN)
 LYRO_MARGIN_SETTER(SetRMargin, RMargin, RMARGIN)
@@ -333,12 +348,12 @@ void TDocuObj::SetFontSize(std::int32_t n) {
     FoldFontMetrics();
 }
 
-#define LYRO_STYLE_SETTER(Name, Field, Kind)                                  \
-    void TDocuObj::Name(bool b) {                                             \
-        Append(Make<TCodeBooleanObj>(BooleanKind::Kind, b));                  \
-        Settings.Field = b;                                                   \
-        UpdateCanvasFont();                                                   \
-        FoldFontMetrics();                                                    \
+#define LYRO_STYLE_SETTER(Name, Field, Kind)                 \
+    void TDocuObj::Name(bool b) {                            \
+        Append(Make<TCodeBooleanObj>(BooleanKind::Kind, b)); \
+        Settings.Field = b;                                  \
+        UpdateCanvasFont();                                  \
+        FoldFontMetrics();                                   \
     }
 LYRO_STYLE_SETTER(SetBold, Bold, BOLD)
 LYRO_STYLE_SETTER(SetItalic, Italic, ITALIC)
@@ -408,23 +423,36 @@ void TDocuObj::AddText(const std::string& text) {
         while (end < rest.size() && (static_cast<unsigned char>(rest[end]) & 0xC0) == 0x80) ++end;
         const std::string c = rest.substr(p + 1, end - p - 1);
         rest = rest.substr(end);
-        if (c == "#") AppendText("#");
-        else if (c == "B") SetBold(true);
-        else if (c == "b") SetBold(false);
-        else if (c == "I") SetItalic(true);
-        else if (c == "i") SetItalic(false);
-        else if (c == "U") SetUnderline(true);
-        else if (c == "u") SetUnderline(false);
-        else if (c == "O") SetStrikeOut(true);
-        else if (c == "o") SetStrikeOut(false);
-        else if (c == "T") AddTab();
+        if (c == "#")
+            AppendText("#");
+        else if (c == "B")
+            SetBold(true);
+        else if (c == "b")
+            SetBold(false);
+        else if (c == "I")
+            SetItalic(true);
+        else if (c == "i")
+            SetItalic(false);
+        else if (c == "U")
+            SetUnderline(true);
+        else if (c == "u")
+            SetUnderline(false);
+        else if (c == "O")
+            SetStrikeOut(true);
+        else if (c == "o")
+            SetStrikeOut(false);
+        else if (c == "T")
+            AddTab();
         else if (c == "(" || c == "[") {
-        } else AppendText("#" + c);
+        } else
+            AppendText("#" + c);
     }
     LastAction = 2;
 }
 
-void TDocuObj::AddTab() { Append(Make<TCodeSingObj>(SingKind::TAB)); }
+void TDocuObj::AddTab() {
+    Append(Make<TCodeSingObj>(SingKind::TAB));
+}
 
 void TDocuObj::AddUserCode(bool isCode1, const std::string& name) {
     Append(Make<TCodeTxtObj>(isCode1 ? TxtKind::USERCODE1 : TxtKind::USERCODE2, name));
@@ -451,7 +479,8 @@ void TDocuObj::InsertTableDef(TTableObj* table) {
 void TDocuObj::BeginCell(std::int32_t index) {
     CurrentCell = index;
     Append(Make<TCodeIntegerObj>(IntegerKind::BEGINCELL, index));
-    if (Table && index >= 0 && Table->CellCount() > index && !Table->CellAt(index)->Fields().CellWrapOn)
+    if (Table && index >= 0 && Table->CellCount() > index &&
+        !Table->CellAt(index)->Fields().CellWrapOn)
         Append(Make<TCodeSingObj>(SingKind::CELLNOWRAP));
 }
 
@@ -466,7 +495,8 @@ double TDocuObj::TextWidth(const std::string& s) {
     if (!Trans || s.empty()) return 0;
     try {
         if (Building) {
-            if (Trans->IsPrinter()) return Trans->PrinterPixelsToWidth(Trans->GetCanvas().TextWidth(s));
+            if (Trans->IsPrinter())
+                return Trans->PrinterPixelsToWidth(Trans->GetCanvas().TextWidth(s));
             TShadowDC* dc = Trans->ShadowDC();
             if (!dc) return 0;
             dc->AssignFont(Trans->GetCanvas().Font());
@@ -540,7 +570,8 @@ void TDocuObj::ResolveUserCode2(TPageObj& part, std::uint8_t mode, std::uint16_t
             std::string s = static_cast<const TCodeTxtObj*>(c)->GetText();
             GetUserCode2(mode, page, total, s);
             if (s.find('#') == std::string::npos) {
-                line->PutCode(static_cast<std::uint16_t>(i), Make<TCodeStrObj>(StrKind::TextRun, s));
+                line->PutCode(static_cast<std::uint16_t>(i),
+                              Make<TCodeStrObj>(StrKind::TextRun, s));
                 ++i;
                 continue;
             }

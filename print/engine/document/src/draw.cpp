@@ -27,8 +27,10 @@ bool IsFontCode(const TObjBase* c) {
         const auto k = static_cast<const TCodeBooleanObj*>(c)->Kind;
         return k >= BooleanKind::BOLD && k <= BooleanKind::STRIKEOUT;
     }
-    if (IsObjOfClass<TCodeIntegerObj>(c)) return static_cast<const TCodeIntegerObj*>(c)->Kind == IntegerKind::FONTSIZE;
-    if (IsObjOfClass<TCodeTxtObj>(c)) return static_cast<const TCodeTxtObj*>(c)->TxtKind == TxtKind::FONTNAME;
+    if (IsObjOfClass<TCodeIntegerObj>(c))
+        return static_cast<const TCodeIntegerObj*>(c)->Kind == IntegerKind::FONTSIZE;
+    if (IsObjOfClass<TCodeTxtObj>(c))
+        return static_cast<const TCodeTxtObj*>(c)->TxtKind == TxtKind::FONTNAME;
     return false;
 }
 
@@ -156,7 +158,8 @@ void TDocuObj::TableRowPass(const TLineObj& line, int from, double y0) {
             table = static_cast<TTableObj*>(c);
         else if (IsObjOfClass<TCellLineObj>(c))
             cellLines.push_back(static_cast<const TCellLineObj*>(c));
-        else if (IsObjOfClass<TCodeStrObj>(c) || IsObjOfClass<TCodeWrapObj>(c) || IsSing(c, SingKind::TBLON))
+        else if (IsObjOfClass<TCodeStrObj>(c) || IsObjOfClass<TCodeWrapObj>(c) ||
+                 IsSing(c, SingKind::TBLON))
             content = true;
     }
     if (line.CodeCount() == 0 || !content || !table) return;
@@ -166,12 +169,14 @@ void TDocuObj::TableRowPass(const TLineObj& line, int from, double y0) {
         const int last = std::min(cl->FirstColl + cl->NrOfColls - 1, table->CellCount());
         for (int n = first; n <= last; ++n)
             table->GetCell(static_cast<std::uint16_t>(n - 1))
-                .SetRowRules(cl->CellLineArr[TCellLineObj::Top], cl->CellLineArr[TCellLineObj::Center],
+                .SetRowRules(cl->CellLineArr[TCellLineObj::Top],
+                             cl->CellLineArr[TCellLineObj::Center],
                              cl->CellLineArr[TCellLineObj::Bot]);
     }
     table->SetMapping(Trans);
     MergedRulePairs += table->MergeVerticalRules();
-    DrawnRuleSegments += table->DrawRow(line.Height_Line, y0 + line.PosFromTop - line.LineTop, Settings.LMargin);
+    DrawnRuleSegments +=
+        table->DrawRow(line.Height_Line, y0 + line.PosFromTop - line.LineTop, Settings.LMargin);
 }
 
 double TDocuObj::TextOffset(const TLineObj& line, int index) {
@@ -212,10 +217,18 @@ double TDocuObj::TextOffset(const TLineObj& line, int index) {
             UpdateCanvasFont();
             if (v < 0) v = w;
             switch (align) {
-                case TabAlign::Right: x = p - w; break;
-                case TabAlign::Centre: x = p - w / 2; break;
-                case TabAlign::Decimal: x = p - v; break;
-                default: x = p; break;
+                case TabAlign::Right:
+                    x = p - w;
+                    break;
+                case TabAlign::Centre:
+                    x = p - w / 2;
+                    break;
+                case TabAlign::Decimal:
+                    x = p - v;
+                    break;
+                default:
+                    x = p;
+                    break;
             }
         }
     }
@@ -281,8 +294,8 @@ void TDocuObj::DrawLine(const TLineObj& line, double y0) {
         drawTable_->SetMapping(Trans);
         s.Clip = cell.GetClipText();
         CanvasRect r;
-        if (drawTable_->CellRect(n, s.PrevBottom, line.Height_Line, y0 + line.PosFromTop - line.LineTop,
-                                 Settings.LMargin, r))
+        if (drawTable_->CellRect(n, s.PrevBottom, line.Height_Line,
+                                 y0 + line.PosFromTop - line.LineTop, Settings.LMargin, r))
             s.ClipRect = r;
         const double left = drawTable_->CoorX + cell.GetXPos();
         const double width = cell.GetWidth();
@@ -407,11 +420,20 @@ void TDocuObj::DrawLine(const TLineObj& line, double y0) {
                 case BooleanKind::BOLD:
                 case BooleanKind::ITALIC:
                 case BooleanKind::UNDERLINE:
-                case BooleanKind::STRIKEOUT: ApplyFontCode(b); break;
-                case BooleanKind::PORTRAIT: Settings.Orientation = b.Value ? poPortrait : poLandscape; break;
-                case BooleanKind::TABLEON: TableOn = b.Value; break;
-                case BooleanKind::TBLLINESON: TableDrawState().RulesOn = b.Value; break;
-                default: break;
+                case BooleanKind::STRIKEOUT:
+                    ApplyFontCode(b);
+                    break;
+                case BooleanKind::PORTRAIT:
+                    Settings.Orientation = b.Value ? poPortrait : poLandscape;
+                    break;
+                case BooleanKind::TABLEON:
+                    TableOn = b.Value;
+                    break;
+                case BooleanKind::TBLLINESON:
+                    TableDrawState().RulesOn = b.Value;
+                    break;
+                default:
+                    break;
             }
         } else if (IsObjOfClass<TCodeStrObj>(c)) {
             const std::string& t = static_cast<const TCodeStrObj*>(c)->GetText();
@@ -426,22 +448,33 @@ void TDocuObj::DrawLine(const TLineObj& line, double y0) {
                 ApplyFontCode(n);
             } else if (n.Kind == IntegerKind::BEGINCELL) {
                 s.FillPending = false;
-                if (drawTable_ && n.Value >= 0 && drawTable_->CellCount() > n.Value) openCell(i, n.Value);
+                if (drawTable_ && n.Value >= 0 && drawTable_->CellCount() > n.Value)
+                    openCell(i, n.Value);
             } else if (n.Kind == IntegerKind::ENDCELL) {
                 closeCell();
             }
         } else if (IsObjOfClass<TCodeLongIntObj>(c)) {
-            if (static_cast<const TCodeLongIntObj*>(c)->Kind == LongIntKind::FONTCOLOR) ApplyFontCode(*c);
+            if (static_cast<const TCodeLongIntObj*>(c)->Kind == LongIntKind::FONTCOLOR)
+                ApplyFontCode(*c);
         } else if (IsSing(c, SingKind::CR)) {
             TableRowPass(line, i + 1, y0);
         } else if (IsObjOfClass<TCodeDoubleObj>(c)) {
             const auto& d = static_cast<const TCodeDoubleObj&>(*c);
             switch (d.Kind) {
-                case DoubleKind::LMARGIN: Settings.LMargin = d.Value; break;
-                case DoubleKind::RMARGIN: Settings.RMargin = d.Value; break;
-                case DoubleKind::TMARGIN: Settings.TMargin = d.Value; break;
-                case DoubleKind::BMARGIN: Settings.BMargin = d.Value; break;
-                default: break;
+                case DoubleKind::LMARGIN:
+                    Settings.LMargin = d.Value;
+                    break;
+                case DoubleKind::RMARGIN:
+                    Settings.RMargin = d.Value;
+                    break;
+                case DoubleKind::TMARGIN:
+                    Settings.TMargin = d.Value;
+                    break;
+                case DoubleKind::BMARGIN:
+                    Settings.BMargin = d.Value;
+                    break;
+                default:
+                    break;
             }
         } else if (IsObjOfClass<TCodeTabObj>(c)) {
             drawTabs_ = static_cast<const TCodeTabObj*>(c);
@@ -458,9 +491,14 @@ void TDocuObj::DrawLine(const TLineObj& line, double y0) {
             if (line.IsTableOn && s.InCell) {
                 pic.DrawPictureInRect(*Trans, s.ClipRect);
             } else {
-                TPicArea area{PageWidth(), PageHeight(), Settings.LMargin, Settings.RMargin,
-                              Settings.TMargin, Settings.BMargin,
-                              Settings.LMargin + offsetAt(i), baselineY};
+                TPicArea area{PageWidth(),
+                              PageHeight(),
+                              Settings.LMargin,
+                              Settings.RMargin,
+                              Settings.TMargin,
+                              Settings.BMargin,
+                              Settings.LMargin + offsetAt(i),
+                              baselineY};
                 pic.PlacePicture(*Trans, area);
             }
         } else if (IsObjOfClass<TFontExtObj>(c)) {

@@ -18,8 +18,12 @@ TActivePrintComponent*& Slot() {
 
 }  // namespace
 
-void RegisterActivePrintComponent(TActivePrintComponent* component) { Slot() = component; }
-TActivePrintComponent* ActivePrintComponent() { return Slot(); }
+void RegisterActivePrintComponent(TActivePrintComponent* component) {
+    Slot() = component;
+}
+TActivePrintComponent* ActivePrintComponent() {
+    return Slot();
+}
 
 TSettingsRec InitSettingsRec() {
     TSettingsRec r;

@@ -1,12 +1,12 @@
 // Protected blocks: the tree itself, and where the lines of ended blocks land on the pages.
 // Rows of the table document are 1.2 x 0.4233 = 0.508 cm high; the page body is 29.7 cm.
-#include "docfixture.h"
+#include "print/engine/document/blocks.h"
 
 #include <algorithm>
 #include <map>
 #include <sstream>
 
-#include "print/engine/document/blocks.h"
+#include "docfixture.h"
 #include "store/util/notifier.h"
 #include "store/util/strutil.h"
 
@@ -106,7 +106,8 @@ TEST(BlockTree, DumpShowsEveryBlockWithItsLinesAndChildrenIndented) {
     std::istringstream in(out.str());
     for (std::string l; std::getline(in, l);)
         if (l.find("Block") != std::string::npos || l.find("HeightPage") != std::string::npos ||
-            l.find("HeightTree") != std::string::npos || l.find("AfterParLinNr") != std::string::npos ||
+            l.find("HeightTree") != std::string::npos ||
+            l.find("AfterParLinNr") != std::string::npos ||
             l.find("NrOfLines") != std::string::npos || l.find("Parent") != std::string::npos ||
             l.find("\"a0\"") != std::string::npos)
             lines.push_back(l);
@@ -151,7 +152,7 @@ struct Placed {
 };
 
 class BlockDocTest : public DocTest {
-protected:
+  protected:
     void SetUp() override {
         DocTest::SetUp();
         for (int i = 0; i < 2; ++i) {
@@ -193,7 +194,8 @@ protected:
             for (const auto& l : doc->Pages[p]->Body->Page->Lines()) {
                 std::string t;
                 for (const auto& c : l->Codes())
-                    if (IsObjOfClass<TCodeStrObj>(c.get())) t += static_cast<const TCodeStrObj*>(c.get())->GetText();
+                    if (IsObjOfClass<TCodeStrObj>(c.get()))
+                        t += static_cast<const TCodeStrObj*>(c.get())->GetText();
                 if (t.empty()) continue;
                 const double top = l->PosFromTop - l->LineTop;
                 out.push_back({p, t, l->PosFromTop, top, top + l->Height_Line});
@@ -207,7 +209,8 @@ protected:
         for (std::size_t i = 0; i < placed.size(); ++i) {
             if (placed[i].text != "Navn" && placed[i].text != "Ny") got.push_back(placed[i].text);
             if (i > 0 && placed[i].page == placed[i - 1].page)
-                EXPECT_GE(placed[i].top + 1e-9, placed[i - 1].bottom) << placed[i].text << " overlaps";
+                EXPECT_GE(placed[i].top + 1e-9, placed[i - 1].bottom)
+                    << placed[i].text << " overlaps";
         }
         EXPECT_EQ(got, rows);
     }
@@ -254,8 +257,8 @@ TEST_F(BlockDocTest, APageProtectedBlockMovesWholeWhenItDoesNotFit) {
     const double firstRowBelowHead = rowTopOfPage2_;
     struct Case {
         const char* what;
-        int before;      // rows before the block
-        bool pageEnd;    // an explicit page end before the block
+        int before;    // rows before the block
+        bool pageEnd;  // an explicit page end before the block
         int blockRows;
         int firstPage;   // where the block's first row lands
         bool belowHead;  // directly below the repeated head
@@ -274,18 +277,22 @@ TEST_F(BlockDocTest, APageProtectedBlockMovesWholeWhenItDoesNotFit) {
         Block("Blok", k.blockRows);
         for (int i = 1; i <= 5; ++i) Row("Efter " + std::to_string(i));
         doc->FinishDocument();
-        ExpectEveryRowOnceInOrder(Concat({Names("Post", k.before), Names("Blok", k.blockRows), Names("Efter", 5)}));
+        ExpectEveryRowOnceInOrder(
+            Concat({Names("Post", k.before), Names("Blok", k.blockRows), Names("Efter", 5)}));
         const Placed first = Find("Blok 1");
         EXPECT_EQ(first.page, k.firstPage) << k.what;
         if (k.belowHead) EXPECT_NEAR(first.pos, firstRowBelowHead, 1e-9) << k.what;
         if (k.blockRows <= perPage)
-            EXPECT_EQ(Find("Blok " + std::to_string(k.blockRows)).page, k.firstPage) << k.what << ": whole";
+            EXPECT_EQ(Find("Blok " + std::to_string(k.blockRows)).page, k.firstPage)
+                << k.what << ": whole";
         else
-            EXPECT_EQ(Find("Blok " + std::to_string(k.blockRows)).page, k.firstPage + 1) << k.what << ": runs on";
+            EXPECT_EQ(Find("Blok " + std::to_string(k.blockRows)).page, k.firstPage + 1)
+                << k.what << ": runs on";
         if (k.before > 0 && !k.pageEnd)
             EXPECT_EQ(Find("Post " + std::to_string(k.before)).page, 0) << k.what;
         // The rows after the block follow its last row.
-        EXPECT_EQ(Find("Efter 1").top, Find("Blok " + std::to_string(k.blockRows)).bottom) << k.what;
+        EXPECT_EQ(Find("Efter 1").top, Find("Blok " + std::to_string(k.blockRows)).bottom)
+            << k.what;
     }
 }
 
@@ -307,7 +314,8 @@ TEST_F(BlockDocTest, ADroppedBlockPrintsNothingNorItsNestedBlocks) {
             ExpectEveryRowOnceInOrder({"A", "B"});
         else
             ExpectEveryRowOnceInOrder({"A", "X1", "X2", "B"});
-        EXPECT_EQ(Find("B").top, Find(dropOuter ? "A" : "X2").bottom) << "no gap where nothing was placed";
+        EXPECT_EQ(Find("B").top, Find(dropOuter ? "A" : "X2").bottom)
+            << "no gap where nothing was placed";
     }
 }
 
@@ -411,7 +419,8 @@ TEST_F(BlockDocTest, AHeadDefinedInsideABlockIsRepeatedWhenTheBlockMoves) {
     ExpectEveryRowOnceInOrder(Concat({Names("Post", perPage - 2), Names("Blok", 5)}));
     ASSERT_EQ(Find("Blok 1").page, 1);
     const auto placed = PlacedLines();
-    const auto first = std::find_if(placed.begin(), placed.end(), [](const Placed& p) { return p.page == 1; });
+    const auto first =
+        std::find_if(placed.begin(), placed.end(), [](const Placed& p) { return p.page == 1; });
     ASSERT_NE(first, placed.end());
     EXPECT_EQ(first->text, "Ny") << "the block's own head tops the new page";
 }
@@ -439,12 +448,12 @@ TEST_F(BlockDocTest, MisplacedBlockCallsWarnAndLoseNoRow) {
     Row("C");
     doc->FinishDocument();  // both still open
     ExpectEveryRowOnceInOrder({"A", "B", "C"});
-    EXPECT_EQ(notices.seen, (std::vector<std::string>{"BeginBlock: Fod outside the body",
-                                                      "BeginBlock: Fod outside the body",
-                                                      "EndBlock: no open block",
-                                                      "BeginBlock: Hoved outside the body",
-                                                      "FinishDocument: open block ROOT,Ydre,Indre",
-                                                      "FinishDocument: open block ROOT,Ydre"}));
+    EXPECT_EQ(
+        notices.seen,
+        (std::vector<std::string>{
+            "BeginBlock: Fod outside the body", "BeginBlock: Fod outside the body",
+            "EndBlock: no open block", "BeginBlock: Hoved outside the body",
+            "FinishDocument: open block ROOT,Ydre,Indre", "FinishDocument: open block ROOT,Ydre"}));
     EXPECT_FALSE(doc->Blocks.AnyOpen());
 }
 

@@ -20,23 +20,33 @@
 namespace lyro::test {
 
 class ScriptedDocument : public TDocuObj {
-public:
+  public:
     std::function<void(TDocuObj&, bool)> onHeader, onFooter;
     std::function<std::string(std::uint8_t, const std::string&)> onUserCode1;
-    std::function<std::string(std::uint8_t, std::uint16_t, std::uint16_t, const std::string&)> onUserCode2;
+    std::function<std::string(std::uint8_t, std::uint16_t, std::uint16_t, const std::string&)>
+        onUserCode2;
     std::function<std::string(std::uint8_t, const std::string&)> onTableCode1;
 
-    void GetHeader(bool form) override { if (onHeader) onHeader(*this, form); }
-    void GetFooter(bool form) override { if (onFooter) onFooter(*this, form); }
-    void GetUserCode1(std::uint8_t mode, std::string& s) override { if (onUserCode1) s = onUserCode1(mode, s); }
-    void GetUserCode2(std::uint8_t mode, std::uint16_t page, std::uint16_t total, std::string& s) override {
+    void GetHeader(bool form) override {
+        if (onHeader) onHeader(*this, form);
+    }
+    void GetFooter(bool form) override {
+        if (onFooter) onFooter(*this, form);
+    }
+    void GetUserCode1(std::uint8_t mode, std::string& s) override {
+        if (onUserCode1) s = onUserCode1(mode, s);
+    }
+    void GetUserCode2(std::uint8_t mode, std::uint16_t page, std::uint16_t total,
+                      std::string& s) override {
         if (onUserCode2) s = onUserCode2(mode, page, total, s);
     }
-    void GetTableCode1(std::uint8_t mode, std::string& s) override { if (onTableCode1) s = onTableCode1(mode, s); }
+    void GetTableCode1(std::uint8_t mode, std::string& s) override {
+        if (onTableCode1) s = onTableCode1(mode, s);
+    }
 };
 
 class FakeComponent : public TActivePrintComponent {
-public:
+  public:
     double LeftMargin() const override { return 0; }
     double RightMargin() const override { return 0; }
     std::uint8_t PrintOrient() const override { return 0; }
@@ -47,7 +57,7 @@ public:
 };
 
 class DocTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         InstallPrinterBackend(backend);
         trans = std::make_unique<TTransObj>(nullptr);
@@ -81,7 +91,9 @@ protected:
         }
         return out;
     }
-    std::vector<std::string> BodyTexts(int page) const { return Texts(*doc->Pages[page]->Body->Page); }
+    std::vector<std::string> BodyTexts(int page) const {
+        return Texts(*doc->Pages[page]->Body->Page);
+    }
     void Line(const std::string& text) {
         doc->SetFontSize(12);
         doc->AddText(text);

@@ -1,9 +1,8 @@
 // The print document: inline codes, setters, placeholders, headers and table-head
 // definitions.
-#include "docfixture.h"
-
 #include <sstream>
 
+#include "docfixture.h"
 #include "print/engine/document/analyse.h"
 #include "store/util/notifier.h"
 
@@ -14,7 +13,10 @@ using test::DocTest;
 
 TEST_F(DocTest, InlineCodesGiveRunsAndStyleCodes) {
     Start();
-    struct Case { const char* text; std::vector<std::string> codes; };
+    struct Case {
+        const char* text;
+        std::vector<std::string> codes;
+    };
     const std::vector<Case> cases = {
         {"50##", {"\"50\"", "\"#\"", "\"\""}},
         {"abc#", {"\"abc#\""}},
@@ -23,7 +25,8 @@ TEST_F(DocTest, InlineCodesGiveRunsAndStyleCodes) {
         {"#Bbold#b", {"\"\"", "<BOLD:true>", "\"bold\"", "<BOLD:false>", "\"\""}},
         {"#t", {"\"\"", "\"#t\"", "\"\""}},
         {"#x", {"\"\"", "\"#x\"", "\"\""}},
-        {"#Ix#Ty#o", {"\"\"", "<ITALIC:true>", "\"x\"", "<TAB>", "\"y\"", "<STRIKEOUT:false>", "\"\""}},
+        {"#Ix#Ty#o",
+         {"\"\"", "<ITALIC:true>", "\"x\"", "<TAB>", "\"y\"", "<STRIKEOUT:false>", "\"\""}},
         {"#ø", {"\"\"", "\"#ø\"", "\"\""}},
     };
     for (const Case& k : cases) {
@@ -104,7 +107,11 @@ TEST_F(DocTest, UserCode1ResultIsPrintedAsItIs) {
 }
 
 TEST_F(DocTest, AHeaderCountsItsLastLineOnlyWhenItHoldsText) {
-    struct Case { const char* what; std::function<void(TDocuObj&)> last; bool counted; };
+    struct Case {
+        const char* what;
+        std::function<void(TDocuObj&)> last;
+        bool counted;
+    };
     const std::vector<Case> cases = {
         {"font change only", [](TDocuObj& d) { d.SetBold(true); }, false},
         {"placeholder", [](TDocuObj& d) { d.AddUserCode(false, "SIDE"); }, true},

@@ -2,15 +2,13 @@
 // cm; Times New Roman 12 pt is 100 pixels high and every character 50 pixels wide): text runs
 // outside and inside cells, wrapped cell texts with asterisks, leaders, row segments and
 // their rules, one-row rule overrides and the switch codes.
-#include "docfixture.h"
-
 #include <algorithm>
-
-#include "print/engine/elements/cell.h"
-#include "print/engine/elements/positioned.h"
-
 #include <cstdio>
 #include <fstream>
+
+#include "docfixture.h"
+#include "print/engine/elements/cell.h"
+#include "print/engine/elements/positioned.h"
 
 namespace lyro {
 namespace {
@@ -23,7 +21,7 @@ std::unique_ptr<TCodeBaseObj> Code(A&&... args) {
 }
 
 class DrawTest : public DocTest {
-protected:
+  protected:
     void SetUp() override {
         DocTest::SetUp();
         Start();
@@ -231,16 +229,42 @@ TEST_F(DrawTest, ARowSegmentWithoutContentDrawsNoRules) {
     };
     const Case cases[] = {
         {"nothing", [] { return CodeList{}; }, 1},
-        {"a table only", [] { CodeList c; c.push_back(MakeTable({3})); return c; }, 1},
-        {"an empty cell", [] {
+        {"a table only",
+         [] {
+             CodeList c;
+             c.push_back(MakeTable({3}));
+             return c;
+         },
+         1},
+        {"an empty cell",
+         [] {
              CodeList c;
              c.push_back(Code<TCodeIntegerObj>(IntegerKind::BEGINCELL, 0));
              c.push_back(Code<TCodeIntegerObj>(IntegerKind::ENDCELL, 0));
              return c;
-         }, 1},
-        {"text", [] { CodeList c; c.push_back(Code<TCodeStrObj>(StrKind::TextRun, "x")); return c; }, 2},
-        {"wrapped text", [] { CodeList c; c.push_back(Code<TCodeWrapObj>("a_b")); return c; }, 2},
-        {"TBLON", [] { CodeList c; c.push_back(Code<TCodeSingObj>(SingKind::TBLON)); return c; }, 2},
+         },
+         1},
+        {"text",
+         [] {
+             CodeList c;
+             c.push_back(Code<TCodeStrObj>(StrKind::TextRun, "x"));
+             return c;
+         },
+         2},
+        {"wrapped text",
+         [] {
+             CodeList c;
+             c.push_back(Code<TCodeWrapObj>("a_b"));
+             return c;
+         },
+         2},
+        {"TBLON",
+         [] {
+             CodeList c;
+             c.push_back(Code<TCodeSingObj>(SingKind::TBLON));
+             return c;
+         },
+         2},
     };
     for (const Case& k : cases) {
         auto table = MakeTable({3});
@@ -297,7 +321,8 @@ TEST_F(DrawTest, ACellLineGivesOneRowADoubleBottomRule) {
     // The two extra lines: across cell 2, at the row's bottom and 5 pixels above it.
     std::vector<std::string> extra;
     for (const auto& l : ruled)
-        if (std::none_of(plain.begin(), plain.end(), [&](const CanvasCall& p) { return p.line == l.line; }))
+        if (std::none_of(plain.begin(), plain.end(),
+                         [&](const CanvasCall& p) { return p.line == l.line; }))
             extra.push_back(l.line);
     const int top = trans->YToDevice(2.0);
     const int bottom = top + trans->HeightToDevice(0.508) - 1;

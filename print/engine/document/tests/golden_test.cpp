@@ -1,11 +1,10 @@
 // A two-page table document printed on the recording printer: its draw log and its debug
 // dump (addresses numbered in first-seen order) compared with golden texts. On a mismatch the
 // actual text is written beside the test's working folder for inspection.
-#include "docfixture.h"
-
 #include <fstream>
 #include <sstream>
 
+#include "docfixture.h"
 #include "store/util/strutil.h"
 #include "twopagedoc.h"
 
@@ -54,7 +53,8 @@ TEST_F(DocTest, TwoPageTableDocumentDrawsAndDumpsAsBefore) {
     written << in.rdbuf();
     EXPECT_EQ(written.str(), dump.str());
     std::remove(file.c_str());
-    EXPECT_THROW(document.WriteDebugFile(::testing::TempDir() + "/no/such/folder/dump.txt"), EInOutError);
+    EXPECT_THROW(document.WriteDebugFile(::testing::TempDir() + "/no/such/folder/dump.txt"),
+                 EInOutError);
 }
 
 }  // namespace

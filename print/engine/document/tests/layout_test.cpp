@@ -1,6 +1,5 @@
 // Page layout: the page-full test, page breaks, footers, empty pages and the table head.
 #include "docfixture.h"
-
 #include "print/engine/elements/positioned.h"
 
 namespace lyro {
@@ -54,7 +53,8 @@ TEST_F(DocTest, PagesHoldAsManyLinesAsTheHeightAllows) {
     EXPECT_EQ(LinesPerPage(*shown), (std::vector<int>{37, 37, 37, 37, 2}));
     EXPECT_EQ(BodyTexts(1).front(), "Linje 38");
     const TLineObj& first = *doc->Pages[1]->Body->Page->GetLine(0);
-    EXPECT_NEAR(first.PosFromTop, 0.42332 * 0.8 + 80 * 29.7 / 7016, 1e-4) << "the moved line starts the page";
+    EXPECT_NEAR(first.PosFromTop, 0.42332 * 0.8 + 80 * 29.7 / 7016, 1e-4)
+        << "the moved line starts the page";
 }
 
 TEST_F(DocTest, FormAndPageFootersByFormFooterOnFirstPage) {
@@ -84,16 +84,27 @@ TEST_F(DocTest, FormAndPageFootersByFormFooterOnFirstPage) {
 
 TEST(EmptyLines, TextWrappedTextAndPicturesCountBeforeTheHeadMarker) {
     TDivCalcObj dc;
-    struct Case { const char* what; std::function<void(TLineObj&)> fill; bool empty; };
+    struct Case {
+        const char* what;
+        std::function<void(TLineObj&)> fill;
+        bool empty;
+    };
     const std::vector<Case> cases = {
         {"no codes", [](TLineObj&) {}, true},
-        {"a font code", [](TLineObj& l) { l.AddCode(std::make_unique<TCodeBooleanObj>(BooleanKind::BOLD, true)); }, true},
-        {"a text run", [](TLineObj& l) { l.AddCode(std::make_unique<TCodeStrObj>(StrKind::TextRun, "x")); }, false},
-        {"a picture", [](TLineObj& l) { l.AddCode(std::make_unique<TPicObj>("mangler.png")); }, false},
-        {"text after TBLHEAD", [](TLineObj& l) {
+        {"a font code",
+         [](TLineObj& l) { l.AddCode(std::make_unique<TCodeBooleanObj>(BooleanKind::BOLD, true)); },
+         true},
+        {"a text run",
+         [](TLineObj& l) { l.AddCode(std::make_unique<TCodeStrObj>(StrKind::TextRun, "x")); },
+         false},
+        {"a picture", [](TLineObj& l) { l.AddCode(std::make_unique<TPicObj>("mangler.png")); },
+         false},
+        {"text after TBLHEAD",
+         [](TLineObj& l) {
              l.AddCode(std::make_unique<TCodeSingObj>(SingKind::TBLHEAD));
              l.AddCode(std::make_unique<TCodeStrObj>(StrKind::TextRun, "x"));
-         }, true},
+         },
+         true},
     };
     for (const Case& k : cases) {
         TLineObj line;
@@ -103,7 +114,12 @@ TEST(EmptyLines, TextWrappedTextAndPicturesCountBeforeTheHeadMarker) {
 }
 
 TEST_F(DocTest, EmptyPagesAtTheEndAreRemovedButOneAlwaysStays) {
-    struct Case { const char* what; int textPages; int endPages; int expected; };
+    struct Case {
+        const char* what;
+        int textPages;
+        int endPages;
+        int expected;
+    };
     for (const Case& k : {Case{"trailing empty page", 2, 2, 2}, Case{"one empty page", 0, 0, 1},
                           Case{"all pages empty", 0, 3, 1}}) {
         doc = std::make_unique<test::ScriptedDocument>();
@@ -120,7 +136,7 @@ TEST_F(DocTest, EmptyPagesAtTheEndAreRemovedButOneAlwaysStays) {
 }
 
 class TableDocTest : public DocTest {
-protected:
+  protected:
     void SetUp() override {
         DocTest::SetUp();
         for (int i = 0; i < 2; ++i) {
@@ -220,8 +236,8 @@ TEST_F(DocTest, UserCode2IsResolvedPerPageWithItsModePageAndTotal) {
     };
     doc->onUserCode2 = [&](std::uint8_t mode, std::uint16_t page, std::uint16_t total,
                            const std::string& name) {
-        const std::string s = name + std::to_string(mode) + ":" + std::to_string(page) + "/" +
-                              std::to_string(total);
+        const std::string s =
+            name + std::to_string(mode) + ":" + std::to_string(page) + "/" + std::to_string(total);
         calls.push_back(s);
         return s;
     };

@@ -1,10 +1,9 @@
 // Output of a finished document: which pages are printed in which order with page range,
 // copies and collation, the page breaks of the job, and the one- and two-page preview.
-#include "docfixture.h"
-
 #include <cstdio>
 #include <fstream>
 
+#include "docfixture.h"
 #include "print/engine/elements/positioned.h"
 #include "print/engine/recordingcanvas.h"
 
@@ -14,7 +13,7 @@ namespace {
 using test::DocTest;
 
 class OutputTest : public DocTest {
-protected:
+  protected:
     // A document of n pages whose bodies say "Side 1" ... "Side n".
     void BuildPages(int n, TTransObj* mapping = nullptr) {
         doc = std::make_unique<test::ScriptedDocument>();
@@ -36,7 +35,9 @@ protected:
         }
         return sheets;
     }
-    int Count(const std::string& op) const { return static_cast<int>(backend->Canvas().CallsOf(op).size()); }
+    int Count(const std::string& op) const {
+        return static_cast<int>(backend->Canvas().CallsOf(op).size());
+    }
 };
 
 TEST_F(OutputTest, RangeCopiesAndCollationChooseTheSheets) {
@@ -147,9 +148,9 @@ TEST_F(OutputTest, TwoPagePreviewDrawsThePageAndTheNextOne) {
         std::vector<std::string> out;
         for (const auto& c : screen.CallsOf("TEXTOUT")) {
             const int x = c.args[0];
-            const std::string slot = x >= left.Left && x < left.Left + left.Width     ? "L"
+            const std::string slot = x >= left.Left && x < left.Left + left.Width      ? "L"
                                      : x >= right.Left && x < right.Left + right.Width ? "R"
-                                                                                        : "?";
+                                                                                       : "?";
             out.push_back(slot + ":" + c.text);
         }
         return out;
@@ -166,7 +167,8 @@ TEST_F(OutputTest, TwoPagePreviewDrawsThePageAndTheNextOne) {
 
     screen.ClearLog();
     doc->DrawPage(2);
-    EXPECT_EQ(slotsOfTexts(), (std::vector<std::string>{"L:Side 3"})) << "the right slot stays empty";
+    EXPECT_EQ(slotsOfTexts(), (std::vector<std::string>{"L:Side 3"}))
+        << "the right slot stays empty";
     EXPECT_EQ(clears(), (std::vector<int>{right.Left, left.Left})) << "both slots cleared";
 
     screen.ClearLog();

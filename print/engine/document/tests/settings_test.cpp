@@ -1,13 +1,13 @@
 // Settings records, their codes, the settings marker and the engine's process-wide switches.
-#include "docfixture.h"
+#include "print/engine/document/settings.h"
 
 #include <memory>
 #include <sstream>
 #include <utility>
 #include <vector>
 
+#include "docfixture.h"
 #include "print/engine/document/containers.h"
-#include "print/engine/document/settings.h"
 #include "store/util/notifier.h"
 #include "store/util/strutil.h"
 
@@ -66,7 +66,8 @@ TEST_F(DocTest, LinesCarryTheSettingsTheyBeganWithAndTheHeadRepeatsItsFont) {
     doc->SetFontName("Arial");
     doc->AddText("a");
     doc->EndLine();
-    ASSERT_EQ(doc->Pages[0]->Body->Settings.FontName, "Arial") << "the body takes the settings at its first line end";
+    ASSERT_EQ(doc->Pages[0]->Body->Settings.FontName, "Arial")
+        << "the body takes the settings at its first line end";
     const TLineObj& second = *doc->CurrentLine;
     const int lead = FindSettingsLead(second);
     ASSERT_GE(lead, 0);
@@ -123,7 +124,8 @@ TEST_F(OrientationTest, WhileThePrinterIsBusyTheDocumentKeepsBuilding) {
     EXPECT_EQ(doc->Settings.Orientation, poPortrait);
     Printer().EndWithoutJob();
     doc->SetOrientation(poLandscape);
-    EXPECT_EQ(Printer().PaperOrientation(), TPrinterOrientation::poLandscape) << "the printer follows when free";
+    EXPECT_EQ(Printer().PaperOrientation(), TPrinterOrientation::poLandscape)
+        << "the printer follows when free";
     doc->FinishDocument();
 }
 
@@ -135,9 +137,13 @@ namespace {
 
 TEST(ContainerDumps, FramesAroundSettingsTabsAndLines) {
     SetPtrToHexNumbering(true);
-    struct Case { std::function<void(std::ostream&)> dump; std::vector<std::string> starts; };
+    struct Case {
+        std::function<void(std::ostream&)> dump;
+        std::vector<std::string> starts;
+    };
     const std::vector<Case> cases = {
-        {[](std::ostream& f) { THeaderObj().DumpToText(f, 0); }, {"**** HEADER ****", "     LINESPACE"}},
+        {[](std::ostream& f) { THeaderObj().DumpToText(f, 0); },
+         {"**** HEADER ****", "     LINESPACE"}},
         {[](std::ostream& f) { TFooterObj().DumpToText(f, 0); }, {"**** FOOTER ****"}},
         {[](std::ostream& f) { TSingDocuObj().DumpToText(f, 0); },
          {"****TSingDocuObj****", "**** BEGIN BODY **** -----------------------"}},
@@ -166,19 +172,20 @@ TEST(ContainerDumps, FramesAroundSettingsTabsAndLines) {
 // Every container answers its own name and id, also the two that are known by name only.
 TEST(ContainerIds, NamesAndIds) {
     using namespace lyro;
-    const std::vector<std::pair<std::unique_ptr<TObjStrmBase>, std::pair<const char*, int>>> rows = [] {
-        std::vector<std::pair<std::unique_ptr<TObjStrmBase>, std::pair<const char*, int>>> r;
-        r.emplace_back(std::make_unique<TEmbedPageObj>(), std::pair{"TEmbedPageObj", 2160});
-        r.emplace_back(std::make_unique<TTblHeadObj>(), std::pair{"TTblHeadObj", 2170});
-        r.emplace_back(std::make_unique<TTblFootObj>(), std::pair{"TTblFootObj", 2180});
-        r.emplace_back(std::make_unique<TSingDocuObj>(), std::pair{"TSingDocuObj", 2190});
-        r.emplace_back(std::make_unique<THeaderObj>(), std::pair{"THeaderObj", 2200});
-        r.emplace_back(std::make_unique<TFooterObj>(), std::pair{"TFooterObj", 2210});
-        r.emplace_back(std::make_unique<TDocuPageObj>(), std::pair{"TDocuPageObj", 2220});
-        r.emplace_back(std::make_unique<THorzPageObj>(), std::pair{"THorzPageObj", 2270});
-        r.emplace_back(std::make_unique<THorzLineObj>(), std::pair{"THorzLineObj", 2280});
-        return r;
-    }();
+    const std::vector<std::pair<std::unique_ptr<TObjStrmBase>, std::pair<const char*, int>>> rows =
+        [] {
+            std::vector<std::pair<std::unique_ptr<TObjStrmBase>, std::pair<const char*, int>>> r;
+            r.emplace_back(std::make_unique<TEmbedPageObj>(), std::pair{"TEmbedPageObj", 2160});
+            r.emplace_back(std::make_unique<TTblHeadObj>(), std::pair{"TTblHeadObj", 2170});
+            r.emplace_back(std::make_unique<TTblFootObj>(), std::pair{"TTblFootObj", 2180});
+            r.emplace_back(std::make_unique<TSingDocuObj>(), std::pair{"TSingDocuObj", 2190});
+            r.emplace_back(std::make_unique<THeaderObj>(), std::pair{"THeaderObj", 2200});
+            r.emplace_back(std::make_unique<TFooterObj>(), std::pair{"TFooterObj", 2210});
+            r.emplace_back(std::make_unique<TDocuPageObj>(), std::pair{"TDocuPageObj", 2220});
+            r.emplace_back(std::make_unique<THorzPageObj>(), std::pair{"THorzPageObj", 2270});
+            r.emplace_back(std::make_unique<THorzLineObj>(), std::pair{"THorzLineObj", 2280});
+            return r;
+        }();
     for (const auto& [obj, expected] : rows) {
         EXPECT_STREQ(obj->ClassName(), expected.first);
         EXPECT_EQ(obj->GetId(), expected.second) << expected.first;

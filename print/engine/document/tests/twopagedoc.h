@@ -10,7 +10,7 @@
 namespace lyro::test {
 
 class TwoPageDocument : public TDocuObj {
-public:
+  public:
     static constexpr int kRows = 32;
 
     void GetFooter(bool) override {
@@ -19,7 +19,8 @@ public:
         AddUserCode(false, "SIDE");
         EndLine();
     }
-    void GetUserCode2(std::uint8_t, std::uint16_t page, std::uint16_t total, std::string& s) override {
+    void GetUserCode2(std::uint8_t, std::uint16_t page, std::uint16_t total,
+                      std::string& s) override {
         s = std::to_string(page) + " af " + std::to_string(total);
     }
 
@@ -52,7 +53,7 @@ public:
         FinishDocument();
     }
 
-private:
+  private:
     void MakeTables(TTransObj* trans) {
         const float widths[] = {5, 4, 4};
         for (TTableObj* t : {&rows_, &head_}) {

@@ -7,7 +7,7 @@ namespace {
 constexpr double kChar = 50 * 21.0 / 4960;
 
 class WrapTest : public test::DocTest {
-protected:
+  protected:
     void SetUp() override {
         DocTest::SetUp();
         Start();
@@ -27,7 +27,8 @@ protected:
         line = std::make_unique<TLineObj>();
         for (std::size_t i = 0; i < texts.size(); ++i) {
             line->AddCode(std::make_unique<TCodeIntegerObj>(IntegerKind::BEGINCELL, int(i)));
-            if (i == 0 && noWrapFirst) line->AddCode(std::make_unique<TCodeSingObj>(SingKind::CELLNOWRAP));
+            if (i == 0 && noWrapFirst)
+                line->AddCode(std::make_unique<TCodeSingObj>(SingKind::CELLNOWRAP));
             line->AddCode(std::make_unique<TCodeStrObj>(StrKind::TextRun, texts[i]));
             line->AddCode(std::make_unique<TCodeIntegerObj>(IntegerKind::ENDCELL, int(i)));
         }
@@ -47,7 +48,8 @@ protected:
                 for (int i = 0; i < w->SegmentCount(); ++i) out.push_back(w->Segment(i));
                 return out;
             }
-            if (IsObjOfClass<TCodeStrObj>(c.get())) return {static_cast<const TCodeStrObj*>(c.get())->GetText()};
+            if (IsObjOfClass<TCodeStrObj>(c.get()))
+                return {static_cast<const TCodeStrObj*>(c.get())->GetText()};
         }
         return {};
     }
@@ -70,7 +72,12 @@ TEST_F(WrapTest, ATooWideNumberBecomesAsterisksInARightCellAndWrapsInALeftCell) 
 }
 
 TEST_F(WrapTest, CellTextsWrapByTheirRules) {
-    struct Case { const char* what; double width; std::string text; std::vector<std::string> lines; };
+    struct Case {
+        const char* what;
+        double width;
+        std::string text;
+        std::vector<std::string> lines;
+    };
     const std::vector<Case> cases = {
         {"line break character", 20, "Aktier_Obligationer", {"Aktier", "Obligationer"}},
         {"at blanks", 10, "en to tre fire fem", {"en to tre", "fire fem"}},
@@ -82,7 +89,8 @@ TEST_F(WrapTest, CellTextsWrapByTheirRules) {
     for (const Case& k : cases) {
         bool check = false;
         std::vector<std::string> lines;
-        for (const auto& l : TDivCalcObj().WrapText(*doc, k.text, false, k.width * kChar + 1e-4, check))
+        for (const auto& l :
+             TDivCalcObj().WrapText(*doc, k.text, false, k.width * kChar + 1e-4, check))
             lines.push_back(l.Text);
         if (std::string(k.what) == "line break character") {
             bool overflow = false;
@@ -116,15 +124,24 @@ TEST_F(WrapTest, NoWrapHoldsUntilTheCellEnds) {
 
 TEST_F(WrapTest, AFittingRowStaysUnchanged) {
     bool overflow = true;
-    EXPECT_FALSE(Wrap({{10, CellTyp::LeftCell}, {10, CellTyp::RightCell}}, {"kort", "12,50"}, overflow));
+    EXPECT_FALSE(
+        Wrap({{10, CellTyp::LeftCell}, {10, CellTyp::RightCell}}, {"kort", "12,50"}, overflow));
     EXPECT_FALSE(overflow);
 }
 
 TEST_F(WrapTest, WrappingInPlaceGivesTheSameRowAsTheWrappedCopy) {
-    struct Case { const char* what; std::vector<std::pair<double, std::uint8_t>> cells; std::vector<std::string> texts; };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<double, std::uint8_t>> cells;
+        std::vector<std::string> texts;
+    };
     const std::vector<Case> cases = {
-        {"wrapped cells", {{5, CellTyp::LeftCell}, {20, CellTyp::LeftCell}}, {"en lang tekst", "a_b"}},
-        {"overflowing number", {{6.5, CellTyp::RightCell}, {10, CellTyp::LeftCell}}, {"1.234.567,89", "kort"}},
+        {"wrapped cells",
+         {{5, CellTyp::LeftCell}, {20, CellTyp::LeftCell}},
+         {"en lang tekst", "a_b"}},
+        {"overflowing number",
+         {{6.5, CellTyp::RightCell}, {10, CellTyp::LeftCell}},
+         {"1.234.567,89", "kort"}},
         {"fitting row", {{10, CellTyp::LeftCell}}, {"kort"}},
     };
     for (const auto& c : cases) {
@@ -132,12 +149,14 @@ TEST_F(WrapTest, WrappingInPlaceGivesTheSameRowAsTheWrappedCopy) {
         auto copy = Wrap(c.cells, c.texts, copyOverflow);
         auto before = CloneAs(*line);
         bool overflow = !copyOverflow;
-        const bool changes = TDivCalcObj().WrapTableLineInPlace(*doc, *line, overflow, table.get(), false);
+        const bool changes =
+            TDivCalcObj().WrapTableLineInPlace(*doc, *line, overflow, table.get(), false);
         EXPECT_EQ(changes, copy != nullptr) << c.what;
         EXPECT_EQ(overflow, copyOverflow) << c.what;
         EXPECT_TRUE(line->IsEqual(before.get())) << c.what << ": only measured";
         overflow = !copyOverflow;
-        EXPECT_EQ(TDivCalcObj().WrapTableLineInPlace(*doc, *line, overflow, table.get()), changes) << c.what;
+        EXPECT_EQ(TDivCalcObj().WrapTableLineInPlace(*doc, *line, overflow, table.get()), changes)
+            << c.what;
         EXPECT_EQ(overflow, copyOverflow) << c.what;
         EXPECT_TRUE(line->IsEqual(copy ? copy.get() : before.get())) << c.what;
     }

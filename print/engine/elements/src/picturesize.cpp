@@ -15,8 +15,12 @@ TPictureSizeReader& InstalledReader() {
     return reader;
 }
 
-uint32_t Be16(const unsigned char* p) { return (uint32_t(p[0]) << 8) | p[1]; }
-uint32_t Be32(const unsigned char* p) { return (Be16(p) << 16) | Be16(p + 2); }
+uint32_t Be16(const unsigned char* p) {
+    return (uint32_t(p[0]) << 8) | p[1];
+}
+uint32_t Be32(const unsigned char* p) {
+    return (Be16(p) << 16) | Be16(p + 2);
+}
 int32_t Le32(const unsigned char* p) {
     return static_cast<int32_t>(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) |
                                 (uint32_t(p[3]) << 24));
@@ -41,8 +45,8 @@ bool JpegSize(std::istream& in, int32_t& w, int32_t& h) {
         if (!in.read(reinterpret_cast<char*>(len), 2)) return false;
         const uint32_t n = Be16(len);
         if (n < 2) return false;
-        const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                         marker != 0xCC;
+        const bool sof =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (sof) {
             unsigned char f[5];
             if (n < 7 || !in.read(reinterpret_cast<char*>(f), 5)) return false;
@@ -56,7 +60,9 @@ bool JpegSize(std::istream& in, int32_t& w, int32_t& h) {
 
 }  // namespace
 
-void SetPictureSizeReader(TPictureSizeReader reader) { InstalledReader() = std::move(reader); }
+void SetPictureSizeReader(TPictureSizeReader reader) {
+    InstalledReader() = std::move(reader);
+}
 
 bool ReadPictureSize(const std::string& fileName, int32_t& w, int32_t& h) {
     if (InstalledReader()) return InstalledReader()(fileName, w, h);

@@ -31,7 +31,7 @@ PenStyle ToPenStyle(std::uint8_t style) {
 
 // The canvas pen, its position and the brush, restored when the scope ends.
 class SavedPen {
-public:
+  public:
     explicit SavedPen(Canvas& c) : c_(c), pen_(c.Pen()), pos_(c.PenPos()), brush_(c.Brush()) {}
     ~SavedPen() {
         c_.SetPen(pen_);
@@ -44,7 +44,7 @@ public:
     SavedPen(const SavedPen&) = delete;
     SavedPen& operator=(const SavedPen&) = delete;
 
-private:
+  private:
     Canvas& c_;
     CanvasPen pen_;
     CanvasPoint pos_;
@@ -60,7 +60,9 @@ void TStregObj::DumpToText(std::ostream& f, int indent) const {
     TPosCodeObj::DumpToText(f, indent + 3);
     const int in = indent + 3;
     DumpValue(f, in, "StregType=",
-              StregType == 0 ? "HorzStreg" : StregType == 1 ? "VertStreg" : std::to_string(StregType));
+              StregType == 0   ? "HorzStreg"
+              : StregType == 1 ? "VertStreg"
+                               : std::to_string(StregType));
     DumpValue(f, in, "Len=", DumpAmount(Len));
     DumpValue(f, in, "PenStyle=", std::to_string(PenStyle));
     DumpValue(f, in, "Color=", std::to_string(Color));
@@ -140,27 +142,45 @@ void TPicObj::DumpToText(std::ostream& f, int indent) const {
 void TPicObj::PlacePicture(TTransObj& trans, const TPicArea& a) {
     const double w = a.PageWidth - a.LeftMargin - a.RightMargin;
     const double h = a.PageHeight - a.TopMargin - a.BottomMargin;
-    if (SizeXMode == PicSizeMode::psmt_Fit) OXLen = w;
-    else if (SizeXMode == PicSizeMode::psmt_File) OXLen = trans.DeviceToWidth(OXFilePix);
-    if (SizeYMode == PicSizeMode::psmt_Fit) OYLen = h;
-    else if (SizeYMode == PicSizeMode::psmt_File) OYLen = trans.DeviceToHeight(OYFilePix);
+    if (SizeXMode == PicSizeMode::psmt_Fit)
+        OXLen = w;
+    else if (SizeXMode == PicSizeMode::psmt_File)
+        OXLen = trans.DeviceToWidth(OXFilePix);
+    if (SizeYMode == PicSizeMode::psmt_Fit)
+        OYLen = h;
+    else if (SizeYMode == PicSizeMode::psmt_File)
+        OYLen = trans.DeviceToHeight(OYFilePix);
     switch (PosXMode) {
-    case PicPosXMode::ppxmt_Left: CoorX = a.LeftMargin; break;
-    case PicPosXMode::ppxmt_Center:
-        CoorX = OXLen >= w ? a.LeftMargin : a.LeftMargin + (w - OXLen) / 2;
-        break;
-    case PicPosXMode::ppxmt_Right: CoorX = a.PageWidth - a.RightMargin - OXLen; break;
-    case PicPosXMode::ppxmt_Auto: CoorX = a.TextX; break;
-    default: break;
+        case PicPosXMode::ppxmt_Left:
+            CoorX = a.LeftMargin;
+            break;
+        case PicPosXMode::ppxmt_Center:
+            CoorX = OXLen >= w ? a.LeftMargin : a.LeftMargin + (w - OXLen) / 2;
+            break;
+        case PicPosXMode::ppxmt_Right:
+            CoorX = a.PageWidth - a.RightMargin - OXLen;
+            break;
+        case PicPosXMode::ppxmt_Auto:
+            CoorX = a.TextX;
+            break;
+        default:
+            break;
     }
     switch (PosYMode) {
-    case PicPosYMode::ppymt_Top: CoorY = a.TopMargin; break;
-    case PicPosYMode::ppymt_Center:
-        CoorY = OYLen >= h ? a.TopMargin : a.TopMargin + (h - OYLen) / 2;
-        break;
-    case PicPosYMode::ppymt_Bottom: CoorY = a.PageHeight - a.BottomMargin - OYLen; break;
-    case PicPosYMode::ppymt_Auto: CoorY = a.LineY; break;
-    default: break;
+        case PicPosYMode::ppymt_Top:
+            CoorY = a.TopMargin;
+            break;
+        case PicPosYMode::ppymt_Center:
+            CoorY = OYLen >= h ? a.TopMargin : a.TopMargin + (h - OYLen) / 2;
+            break;
+        case PicPosYMode::ppymt_Bottom:
+            CoorY = a.PageHeight - a.BottomMargin - OYLen;
+            break;
+        case PicPosYMode::ppymt_Auto:
+            CoorY = a.LineY;
+            break;
+        default:
+            break;
     }
     DrawPicture(trans);
 }

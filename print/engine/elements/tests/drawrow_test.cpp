@@ -13,7 +13,7 @@ namespace lyro {
 namespace {
 
 class DrawRowTest : public PrinterJobTest {
-protected:
+  protected:
     void SetUp() override {
         PrinterJobTest::SetUp();
         table.SetMapping(trans.get());

@@ -20,14 +20,16 @@ using TPrintFieldClasses =
                 TCodeWrapObj, TPosCodeObj, TStregObj, TBoxObj, TPicObj, TFontExtObj>;
 
 class TPrintFieldStrm : public TStrmDskObj {
-public:
+  public:
     std::unique_ptr<TObjStrmBase> CreateObj(std::int16_t id) override {
         if (auto obj = TStrmDskObj::CreateObj(id)) return obj;
         return TPrintFieldClasses::Create(id, *this);
     }
 };
 
-Bytes byte(int v) { return Bytes(1, static_cast<char>(v)); }
+Bytes byte(int v) {
+    return Bytes(1, static_cast<char>(v));
+}
 Bytes single(float f) {
     std::int32_t bits;
     std::memcpy(&bits, &f, 4);
@@ -65,18 +67,19 @@ TEST(PrintFieldLists, EveryFieldIsCopiedComparedAndStored) {
                          return p;
                      },
                      le16(2120) + position};
-    layouts[2130] = {[&] {
-                         auto r = std::make_unique<TStregObj>();
-                         placed(*r);
-                         r->StregType = 1;
-                         r->Len = 4;
-                         r->PenStyle = 2;
-                         r->Color = 0xFF;
-                         r->Width = 3;
-                         r->StregMode = 2;
-                         return r;
-                     },
-                     le16(2130) + position + byte(1) + f64(4) + byte(2) + le32(0xFF) + le32(3) + byte(2)};
+    layouts[2130] = {
+        [&] {
+            auto r = std::make_unique<TStregObj>();
+            placed(*r);
+            r->StregType = 1;
+            r->Len = 4;
+            r->PenStyle = 2;
+            r->Color = 0xFF;
+            r->Width = 3;
+            r->StregMode = 2;
+            return r;
+        },
+        le16(2130) + position + byte(1) + f64(4) + byte(2) + le32(0xFF) + le32(3) + byte(2)};
     layouts[2140] = {[&] {
                          auto b = std::make_unique<TBoxObj>();
                          placed(*b);
@@ -88,8 +91,8 @@ TEST(PrintFieldLists, EveryFieldIsCopiedComparedAndStored) {
                          b->Brush = CanvasBrush{BrushStyle::Solid, 0xC0C0C0};
                          return b;
                      },
-                     le16(2140) + position + f64(3) + f64(1) + byte(0) + le32(7) + le32(2) + byte(1) +
-                         byte(0) + le32(0xC0C0C0)};
+                     le16(2140) + position + f64(3) + f64(1) + byte(0) + le32(7) + le32(2) +
+                         byte(1) + byte(0) + le32(0xC0C0C0)};
     layouts[2150] = {[&] {
                          auto p = std::make_unique<TPicObj>();
                          placed(*p);
@@ -104,8 +107,8 @@ TEST(PrintFieldLists, EveryFieldIsCopiedComparedAndStored) {
                          p->SizeYMode = PicSizeMode::psmt_Fit;
                          return p;
                      },
-                     le16(2150) + position + lstr("logo.png") + f64(2) + f64(-1) + le32(40) + le32(30) +
-                         byte(2) + byte(1) + byte(2) + byte(1)};
+                     le16(2150) + position + lstr("logo.png") + f64(2) + f64(-1) + le32(40) +
+                         le32(30) + byte(2) + byte(1) + byte(2) + byte(1)};
     TFontData font;
     font.Name = "Arial";
     font.Height = -16;

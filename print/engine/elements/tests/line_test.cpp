@@ -98,7 +98,7 @@ TEST(PrintLine, SingleCodesAtAndBeyondTheEnd) {
 
 // A measured-metrics object of a derived class does not count as the line's metrics.
 class TDerivedMetrics : public TCodeWrap0Obj {
-public:
+  public:
     LYRO_STORED_CLASS(TDerivedMetrics, 2081)
 };
 

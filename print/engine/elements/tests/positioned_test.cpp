@@ -8,8 +8,8 @@
 #include <string>
 
 #include "printfixture.h"
-#include "store/util/strutil.h"
 #include "store/testing/tempdir.h"
+#include "store/util/strutil.h"
 
 namespace lyro {
 namespace {
@@ -24,7 +24,7 @@ std::string PngHeader(uint32_t w, uint32_t h) {
 }
 
 class PositionedTest : public PrinterJobTest {
-protected:
+  protected:
     // The printer canvas's state, which the elements must leave as they found it.
     void SetUp() override {
         PrinterJobTest::SetUp();
@@ -111,9 +111,9 @@ TEST_F(PositionedTest, BoxWithBrushFillsThenOutlines) {
     box.SetYLen(1.5);
     box.Brush = CanvasBrush{BrushStyle::Solid, 0xC0C0C0};
     box.DrawBox(*trans);
-    EXPECT_EQ(Drawn(), (std::vector<std::string>{
-                           "FILLRECT 10,10,29,24 brush=0,$C0C0C0",
-                           "RECTANGLE 10,10,29,24 pen=0,2,$000000 brush=0,$C0C0C0"}));
+    EXPECT_EQ(Drawn(),
+              (std::vector<std::string>{"FILLRECT 10,10,29,24 brush=0,$C0C0C0",
+                                        "RECTANGLE 10,10,29,24 pen=0,2,$000000 brush=0,$C0C0C0"}));
     ExpectCanvasRestored();
 }
 
@@ -122,8 +122,8 @@ TEST_F(PositionedTest, BoxWithoutBrushIsFilledWithTheCanvasBrush) {
     box.SetXLen(1);
     box.SetYLen(1);
     box.DrawBox(*trans);
-    EXPECT_EQ(Drawn(), (std::vector<std::string>{
-                           "RECTANGLE 0,0,9,9 pen=0,2,$000000 brush=0,$00FF00"}));
+    EXPECT_EQ(Drawn(),
+              (std::vector<std::string>{"RECTANGLE 0,0,9,9 pen=0,2,$000000 brush=0,$00FF00"}));
     ExpectCanvasRestored();
 }
 
@@ -154,7 +154,8 @@ TEST_F(PositionedTest, AngledTextUsesItsOwnFontAndLeavesTheCanvasAndElementFont)
 TEST_F(PositionedTest, PictureSizeIsReadAtCreation) {
     std::string bmp = "BM" + std::string(16, '\0');
     for (int32_t v : {31, -17})
-        for (int i = 0; i < 4; ++i) bmp += static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
+        for (int i = 0; i < 4; ++i)
+            bmp += static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
     // A JPEG with an APP0 segment before its frame header (8 bits, 13 high, 21 wide).
     const std::string jpg("\xFF\xD8\xFF\xE0\0\x04\0\0\xFF\xC0\0\x0B\x08\0\x0D\0\x15\x01\x01\x11\0",
                           21);
@@ -186,7 +187,7 @@ TEST_F(PositionedTest, PictureIsStretchedOnlyWhenBothLengthsAreSet) {
     };
     const Case cases[] = {
         {2, 1, {10, 20, 29, 29}},
-        {0, 1, {10, 20, 22, 28}},   // own pixel size although OYLen is set
+        {0, 1, {10, 20, 22, 28}},  // own pixel size although OYLen is set
         {-1, -1, {10, 20, 22, 28}},
         {2, 0, {10, 20, 22, 28}},
     };

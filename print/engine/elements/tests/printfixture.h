@@ -14,7 +14,7 @@
 namespace lyro {
 
 class PrinterJobTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         backend = std::make_shared<ScriptedPrinterBackend>();
         InstallPrinterBackend(backend);

@@ -13,7 +13,7 @@ namespace lyro {
 namespace {
 
 class TableTest : public PrinterJobTest {
-protected:
+  protected:
     void SetUp() override {
         PrinterJobTest::SetUp();
         table.SetMapping(trans.get());
@@ -169,7 +169,7 @@ std::unique_ptr<TCodeWrapObj> Wrapped(int n, float ascent, float descent) {
 }
 
 class TDerivedWrap : public TCodeWrapObj {
-public:
+  public:
     LYRO_STORED_CLASS(TDerivedWrap, 2080)
     TDerivedWrap() : TCodeWrapObj("a_b_c_d") { MaxAscent = 1; }
 };
@@ -237,11 +237,11 @@ TEST_F(TableTest, CellRectSnapsToTheRowAboveAndTheCellBefore) {
 
 // A table whose cell list can hold something that is not exactly a cell.
 class TForeignCell : public TCellObj {
-public:
+  public:
     LYRO_STORED_CLASS(TForeignCell, 2250)
 };
 class TOpenTable : public TTableObj {
-public:
+  public:
     using TTableObj::CellList;
 };
 

@@ -18,7 +18,7 @@ constexpr int kShortStrLen = 255;
 
 // Reads the file's fields in order; any read past the end makes the whole read fail.
 class Reader {
-public:
+  public:
     explicit Reader(const std::string& bytes) : bytes_(bytes) {}
     bool Ok() const { return ok_; }
 
@@ -46,7 +46,7 @@ public:
         return Cp1252ToUtf8(std::string_view(bytes_).substr(start, static_cast<std::size_t>(len)));
     }
 
-private:
+  private:
     bool Need(std::size_t n) {
         if (!ok_ || bytes_.size() - pos_ < n) return ok_ = false;
         pos_ += n;
@@ -58,7 +58,7 @@ private:
 };
 
 class Writer {
-public:
+  public:
     template <class T>
     void Put(T v) {
         char b[sizeof v];
@@ -75,7 +75,7 @@ public:
     }
     std::string Take() { return std::move(out_); }
 
-private:
+  private:
     std::string out_;
 };
 

@@ -92,7 +92,7 @@ TEST(PrintKode, EntriesAndTablesStoreTheirStrings) {
 
 // The parser of a test: a date and a customer name.
 class TTestParser : public TPrtTextParser {
-public:
+  public:
     void FillCodes() override {
         ++fills;
         Parser().Add(std::make_unique<TKode>("Dato", "%Dato%", "12-12-2026"));
@@ -100,13 +100,13 @@ public:
     }
     int fills = 0;
 
-private:
+  private:
     friend class TPrtTextParser;
     using TPrtTextParser::TPrtTextParser;
 };
 
 class ExpandTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dlg.FileName = dir / "PrnFood.dat";
         dlg.PrtCellsRemainPages.Items(4).Text = "Side %Side% af %Sider ialt% - %Dato%";

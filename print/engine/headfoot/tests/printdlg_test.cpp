@@ -28,7 +28,7 @@ std::string ReadFile(const std::string& path) {
 }
 
 class PrintDlgTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { SetHeadFootEditor(nullptr); }
     TempDir dir;
     NewCells fresh;
@@ -260,7 +260,7 @@ TEST_F(PrintDlgTest, GetCellsAndLinesReadTheFileAgain) {
 }
 
 class ScriptedEditor : public THeadFootEditor {
-public:
+  public:
     explicit ScriptedEditor(bool ok) : ok_(ok) {}
     bool Edit(TPrintDlg& dlg) override {
         ++calls;
@@ -271,7 +271,7 @@ public:
     int calls = 0;
     std::string caption;
 
-private:
+  private:
     bool ok_;
 };
 

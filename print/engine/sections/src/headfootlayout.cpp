@@ -16,16 +16,19 @@ std::string FormatNumbered(const std::string& pattern, int n) {
     return out;
 }
 
-std::string CellCode(const char* kind, int n) { return std::string("#C") + kind + std::to_string(n) + "#c"; }
+std::string CellCode(const char* kind, int n) {
+    return std::string("#C") + kind + std::to_string(n) + "#c";
+}
 
 // The sections of the included lines of one page: three cell codes a line.
-void AddLineSections(THiPrintNT& hp, TPrintDlg& dlg, int page, std::uint8_t sectType, const char* namePattern,
-                     const char* codeKind) {
+void AddLineSections(THiPrintNT& hp, TPrintDlg& dlg, int page, std::uint8_t sectType,
+                     const char* namePattern, const char* codeKind) {
     for (int line = 1; line <= 3; ++line) {
         if (!dlg.GetIncludeLines(page)[line - 1]) continue;
         const int first = (line - 1) * 3 + 1;
         hp.AddSection(sectType, FormatNumbered(namePattern, line),
-                      {CellCode(codeKind, first), CellCode(codeKind, first + 1), CellCode(codeKind, first + 2)});
+                      {CellCode(codeKind, first), CellCode(codeKind, first + 1),
+                       CellCode(codeKind, first + 2)});
     }
 }
 
@@ -91,10 +94,14 @@ void TDynamicHiPrint::ApplyToHiPrint() const {
 
 std::uint8_t GetCellJust(std::uint8_t adjustment) {
     switch (adjustment) {
-        case 0: return 0;
-        case 1: return 2;
-        case 2: return 1;
-        default: throw Exception("GetCellJust: Unknown cellajustmenttype");
+        case 0:
+            return 0;
+        case 1:
+            return 2;
+        case 2:
+            return 1;
+        default:
+            throw Exception("GetCellJust: Unknown cellajustmenttype");
     }
 }
 

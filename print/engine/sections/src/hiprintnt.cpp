@@ -15,7 +15,9 @@ constexpr const char* kFifteenBlanks = "               ";
 constexpr std::uint8_t kPageProtectBlock = 1;
 constexpr std::uint8_t kEndBlockKeep = 1;
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char AsciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 std::string AsciiUpperStr(const std::string& s) {
     std::string out = s;
@@ -23,7 +25,9 @@ std::string AsciiUpperStr(const std::string& s) {
     return out;
 }
 
-[[noreturn]] void Fail(const std::string& message) { throw EHiPrintNT(message); }
+[[noreturn]] void Fail(const std::string& message) {
+    throw EHiPrintNT(message);
+}
 
 [[noreturn]] void FailUnknownName(const std::string& shownName) {
     Fail("Ugyldigt sektionsdefinitionsnavn: " + shownName);
@@ -34,14 +38,16 @@ template <class T>
 void CheckDefinitionList(const std::vector<T>& list, int cellCount, const char* listName,
                          const std::string& section) {
     if (static_cast<int>(list.size()) > cellCount)
-        Fail(std::string("Der er angivet for mange ") + listName + " i definitionen af sektion \"" + section + "\"");
+        Fail(std::string("Der er angivet for mange ") + listName + " i definitionen af sektion \"" +
+             section + "\"");
 }
 
 // Cell i takes entry i, every further cell the last entry; an empty list changes nothing.
 template <class T, class S>
 void FillCells(std::vector<T>& cells, const std::vector<S>& values) {
     if (values.empty()) return;
-    for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = static_cast<T>(values[std::min(i, values.size() - 1)]);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        cells[i] = static_cast<T>(values[std::min(i, values.size() - 1)]);
 }
 
 // The list-index error of a per-cell store given more entries than there are cells.
@@ -51,17 +57,21 @@ void CheckCellStore(const std::vector<T>& list, int cellCount) {
         throw EListError("List index out of bounds (" + std::to_string(cellCount) + ")");
 }
 
-bool IsBody(std::uint8_t t) { return t == SectType::Body || t == SectType::BodyHeadRow; }
+bool IsBody(std::uint8_t t) {
+    return t == SectType::Body || t == SectType::BodyHeadRow;
+}
 
 // Restores the document's no-page-break switch when the last line end of a list is done.
 class NoPageBreakScope {
-public:
-    explicit NoPageBreakScope(TProgPrint& p) : p_(p), old_(p.GetNoPageBreak()) { p_.SetNoPageBreak(true); }
+  public:
+    explicit NoPageBreakScope(TProgPrint& p) : p_(p), old_(p.GetNoPageBreak()) {
+        p_.SetNoPageBreak(true);
+    }
     ~NoPageBreakScope() { p_.SetNoPageBreak(old_); }
     NoPageBreakScope(const NoPageBreakScope&) = delete;
     NoPageBreakScope& operator=(const NoPageBreakScope&) = delete;
 
-private:
+  private:
     TProgPrint& p_;
     bool old_;
 };
@@ -83,14 +93,12 @@ TSectionDef* THiPrintNT::FindSectionDef(const std::string& name) const {
     return nullptr;
 }
 
-TSectionDef& THiPrintNT::DefineSection(const std::string& name, std::uint8_t cellCount, double height,
-                                       const std::vector<double>& widths,
-                                       const std::vector<std::uint8_t>& cellJusts,
-                                       const std::vector<TFontData>& fonts, const std::vector<bool>& autoWidth,
-                                       const std::vector<std::int32_t>& topLines,
-                                       const std::vector<std::int32_t>& botLines,
-                                       const std::vector<std::int32_t>& leftLines,
-                                       const std::vector<std::int32_t>& rightLines) {
+TSectionDef& THiPrintNT::DefineSection(
+    const std::string& name, std::uint8_t cellCount, double height,
+    const std::vector<double>& widths, const std::vector<std::uint8_t>& cellJusts,
+    const std::vector<TFontData>& fonts, const std::vector<bool>& autoWidth,
+    const std::vector<std::int32_t>& topLines, const std::vector<std::int32_t>& botLines,
+    const std::vector<std::int32_t>& leftLines, const std::vector<std::int32_t>& rightLines) {
     if (FindSectionDef(name))
         Fail("Der findes allerede en sektions-definition med navnet \"" + name + "\"");
     const int n = cellCount;
@@ -108,7 +116,8 @@ TSectionDef& THiPrintNT::DefineSection(const std::string& name, std::uint8_t cel
     FillCells(def->Widths, widths);
     FillCells(def->CellJusts, cellJusts);
     if (!fonts.empty())
-        for (int i = 0; i < n; ++i) def->Fonts[i] = fonts[std::min<std::size_t>(i, fonts.size() - 1)];
+        for (int i = 0; i < n; ++i)
+            def->Fonts[i] = fonts[std::min<std::size_t>(i, fonts.size() - 1)];
     FillCells(def->AutoWidth, autoWidth);
     FillCells(def->TopLines, topLines);
     FillCells(def->BotLines, botLines);
@@ -144,7 +153,8 @@ void THiPrintNT::SetSectionCellOptionsFull(const std::string& name, const std::v
 }
 
 void THiPrintNT::SetSectionCellOptions(const std::string& name, const std::vector<bool>& wraps,
-                                       const std::vector<bool>& clips, const std::vector<std::int32_t>& shades,
+                                       const std::vector<bool>& clips,
+                                       const std::vector<std::int32_t>& shades,
                                        const std::vector<double>& leftMargins,
                                        const std::vector<double>& rightMargins) {
     SetSectionCellOptionsFull(name, wraps, clips, shades, leftMargins, rightMargins, {0.0});
@@ -154,13 +164,19 @@ void THiPrintNT::SetSectionCellOptions(const std::string& name, const std::vecto
 
 TSectionList* THiPrintNT::ListOf(std::uint8_t sectType) {
     switch (sectType) {
-        case SectType::PageHeader: return &lists_[0];
+        case SectType::PageHeader:
+            return &lists_[0];
         case SectType::Body:
-        case SectType::BodyHeadRow: return &lists_[1];
-        case SectType::PageFooter: return &lists_[2];
-        case SectType::FormHeader: return &lists_[3];
-        case SectType::FormFooter: return &lists_[4];
-        default: return nullptr;
+        case SectType::BodyHeadRow:
+            return &lists_[1];
+        case SectType::PageFooter:
+            return &lists_[2];
+        case SectType::FormHeader:
+            return &lists_[3];
+        case SectType::FormFooter:
+            return &lists_[4];
+        default:
+            return nullptr;
     }
 }
 
@@ -224,11 +240,21 @@ void THiPrintNT::StopBlockProtect() {
     ++blockStops_;
 }
 
-void THiPrintNT::ClearSectionDefs() { defs_.clear(); }
-void THiPrintNT::ClearPageHeader() { lists_[0].clear(); }
-void THiPrintNT::ClearPageFooter() { lists_[2].clear(); }
-void THiPrintNT::ClearFormHeader() { lists_[3].clear(); }
-void THiPrintNT::ClearFormFooter() { lists_[4].clear(); }
+void THiPrintNT::ClearSectionDefs() {
+    defs_.clear();
+}
+void THiPrintNT::ClearPageHeader() {
+    lists_[0].clear();
+}
+void THiPrintNT::ClearPageFooter() {
+    lists_[2].clear();
+}
+void THiPrintNT::ClearFormHeader() {
+    lists_[3].clear();
+}
+void THiPrintNT::ClearFormFooter() {
+    lists_[4].clear();
+}
 void THiPrintNT::ClearBody() {
     lists_[1].clear();
     pendingMarks_.clear();
@@ -290,7 +316,8 @@ void THiPrintNT::PrintRow(const TSection& section) {
             c->SetBotLinW(def->BotLines[i]);
             c->SetLeftLinW(def->LeftLines[i]);
             c->SetRightLinW(def->RightLines[i]);
-            if (i < static_cast<int>(def->DoubleLineGaps.size())) c->SetSecondBotLine(def->DoubleLineGaps[i]);
+            if (i < static_cast<int>(def->DoubleLineGaps.size()))
+                c->SetSecondBotLine(def->DoubleLineGaps[i]);
         } else {
             c->SetTopLinW(0);
             c->SetBotLinW(0);
@@ -380,9 +407,17 @@ void THiPrintNT::PrintHeadFoot(const TSectionList& list) {
     PrintSectionList(list);
 }
 
-void THiPrintNT::PrintPageHeader() { PrintHeadFoot(lists_[0]); }
-void THiPrintNT::PrintPageFooter() { PrintHeadFoot(lists_[2]); }
-void THiPrintNT::PrintFormHeader() { PrintHeadFoot(lists_[3]); }
-void THiPrintNT::PrintFormFooter() { PrintHeadFoot(lists_[4]); }
+void THiPrintNT::PrintPageHeader() {
+    PrintHeadFoot(lists_[0]);
+}
+void THiPrintNT::PrintPageFooter() {
+    PrintHeadFoot(lists_[2]);
+}
+void THiPrintNT::PrintFormHeader() {
+    PrintHeadFoot(lists_[3]);
+}
+void THiPrintNT::PrintFormFooter() {
+    PrintHeadFoot(lists_[4]);
+}
 
 }  // namespace lyro

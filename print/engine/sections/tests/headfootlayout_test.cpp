@@ -33,7 +33,7 @@ std::vector<std::string> Describe(const TSectionList& list) {
 }
 
 class HeadFootLayoutTest : public SectionTest {
-protected:
+  protected:
     void SetUp() override {
         SectionTest::SetUp();
         SetUserFolderForTesting(user.Path());
@@ -69,19 +69,22 @@ protected:
 TEST_F(HeadFootLayoutTest, OnlyFirstPageHeaderLineTwo) {
     WriteHeaderWithLineTwo();
     hf::SetupReportHeaderFooter(hp);
-    EXPECT_EQ(Describe(hp.FormHeader()),
-              (std::vector<std::string>{"blank 0.10", "FPHeaderLine2: #CHEADER4#c #CHEADER5#c #CHEADER6#c",
-                                        "blank 0.35"}));
+    EXPECT_EQ(
+        Describe(hp.FormHeader()),
+        (std::vector<std::string>{
+            "blank 0.10", "FPHeaderLine2: #CHEADER4#c #CHEADER5#c #CHEADER6#c", "blank 0.35"}));
     EXPECT_EQ(Describe(hp.PageHeader()), (std::vector<std::string>{"blank 0.10", "blank 0.35"}));
-    EXPECT_EQ(Describe(hp.FormFooter()), (std::vector<std::string>{"blank 0.10"})) << "no footer file";
+    EXPECT_EQ(Describe(hp.FormFooter()), (std::vector<std::string>{"blank 0.10"}))
+        << "no footer file";
     EXPECT_EQ(Describe(hp.PageFooter()), (std::vector<std::string>{"blank 0.10"}));
     ASSERT_EQ(hp.SectionDefs().size(), 1u);
 
     const TSectionDef& d = *hp.FindSectionDef("FPHeaderLine2");
     ASSERT_EQ(d.CellCount(), 3);
     EXPECT_EQ(d.Height, 0.6);
-    EXPECT_EQ((std::vector<std::int32_t>{d.TopLines[0], d.BotLines[0], d.LeftLines[0], d.RightLines[0]}),
-              (std::vector<std::int32_t>{3, 0, 0, 0}));
+    EXPECT_EQ(
+        (std::vector<std::int32_t>{d.TopLines[0], d.BotLines[0], d.LeftLines[0], d.RightLines[0]}),
+        (std::vector<std::int32_t>{3, 0, 0, 0}));
     EXPECT_EQ(d.CellJusts, (std::vector<std::uint8_t>{0, 2, 0})) << "right (1) becomes right (2)";
     EXPECT_EQ(d.Shades[2], 0x00336699) << "the colour stored with 30 %";
     EXPECT_EQ(d.Shades[0], 0x00FFFFFF);
@@ -112,9 +115,11 @@ TEST_F(HeadFootLayoutTest, FooterLinesOfTheRemainingPagesFromTheProgramFolderCop
     dlg.SaveToFile();
     hf::SetupReportHeaderFooter(hp);
     EXPECT_EQ(Describe(hp.FormFooter()),
-              (std::vector<std::string>{"blank 0.10", "FPFooterLine1: #CFOOTER1#c #CFOOTER2#c #CFOOTER3#c"}));
+              (std::vector<std::string>{"blank 0.10",
+                                        "FPFooterLine1: #CFOOTER1#c #CFOOTER2#c #CFOOTER3#c"}));
     EXPECT_EQ(Describe(hp.PageFooter()),
-              (std::vector<std::string>{"blank 0.10", "RPFooterLine3: #CFOOTER7#c #CFOOTER8#c #CFOOTER9#c"}));
+              (std::vector<std::string>{"blank 0.10",
+                                        "RPFooterLine3: #CFOOTER7#c #CFOOTER8#c #CFOOTER9#c"}));
 }
 
 TEST_F(HeadFootLayoutTest, TheHeaderPrintsWithItsCodesResolved) {
@@ -128,8 +133,12 @@ TEST_F(HeadFootLayoutTest, TheHeaderPrintsWithItsCodesResolved) {
 }
 
 TEST(HeadFootLayout, BuilderPieces) {
-    struct Case { std::uint8_t adjustment; int just; };
-    for (const Case& k : {Case{0, 0}, Case{1, 2}, Case{2, 1}}) EXPECT_EQ(hf::GetCellJust(k.adjustment), k.just);
+    struct Case {
+        std::uint8_t adjustment;
+        int just;
+    };
+    for (const Case& k : {Case{0, 0}, Case{1, 2}, Case{2, 1}})
+        EXPECT_EQ(hf::GetCellJust(k.adjustment), k.just);
     try {
         hf::GetCellJust(7);
         ADD_FAILURE();

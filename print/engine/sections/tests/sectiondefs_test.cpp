@@ -24,8 +24,10 @@ struct DefArgs {
     std::vector<TFontData> fonts{TFontData{}};
     std::vector<bool> autoWidth{false};
     std::vector<std::int32_t> top{1}, bot{1}, left{1}, right{1};
-    TSectionDef& Define(THiPrintNT& h, const std::string& name, std::uint8_t cells, double height = 0) const {
-        return h.DefineSection(name, cells, height, widths, justs, fonts, autoWidth, top, bot, left, right);
+    TSectionDef& Define(THiPrintNT& h, const std::string& name, std::uint8_t cells,
+                        double height = 0) const {
+        return h.DefineSection(name, cells, height, widths, justs, fonts, autoWidth, top, bot, left,
+                               right);
     }
 };
 
@@ -56,16 +58,47 @@ TEST(SectionDefs, CellsTakeTheirEntryOrTheListsLastValue) {
 }
 
 TEST(SectionDefs, ATooLongListIsNamedInListOrder) {
-    struct Case { const char* list; std::function<void(DefArgs&)> lengthen; };
+    struct Case {
+        const char* list;
+        std::function<void(DefArgs&)> lengthen;
+    };
     const std::vector<Case> cases = {
-        {"Widths", [](DefArgs& a) { a.widths = {1, 2, 3}; a.top = {1, 1, 1}; }},
-        {"CellJusts", [](DefArgs& a) { a.justs = {0, 0, 0}; a.fonts.resize(3); }},
-        {"Fonts", [](DefArgs& a) { a.fonts.resize(3); a.autoWidth = {true, true, true}; }},
-        {"AutoWidth", [](DefArgs& a) { a.autoWidth = {true, true, true}; }},
-        {"TopLines", [](DefArgs& a) { a.top = {1, 1, 1}; a.right = {1, 1, 1}; }},
-        {"BotLines", [](DefArgs& a) { a.bot = {1, 1, 1}; }},
-        {"LeftLines", [](DefArgs& a) { a.left = {1, 1, 1}; }},
-        {"RightLines", [](DefArgs& a) { a.right = {1, 1, 1}; }},
+        {"Widths",
+         [](DefArgs& a) {
+             a.widths = {1, 2, 3};
+             a.top = {1, 1, 1};
+         }},
+        {"CellJusts",
+         [](DefArgs& a) {
+             a.justs = {0, 0, 0};
+             a.fonts.resize(3);
+         }},
+        {"Fonts",
+         [](DefArgs& a) {
+             a.fonts.resize(3);
+             a.autoWidth = {true, true, true};
+         }},
+        {"AutoWidth",
+         [](DefArgs& a) {
+             a.autoWidth = {true, true, true};
+         }},
+        {"TopLines",
+         [](DefArgs& a) {
+             a.top = {1, 1, 1};
+             a.right = {1, 1, 1};
+         }},
+        {"BotLines",
+         [](DefArgs& a) {
+             a.bot = {1, 1, 1};
+         }},
+        {"LeftLines",
+         [](DefArgs& a) {
+             a.left = {1, 1, 1};
+         }},
+        {"RightLines",
+         [](DefArgs& a) {
+             a.right = {1, 1, 1};
+         }},
     };
     for (const Case& k : cases) {
         THiPrintNT h;
@@ -96,7 +129,8 @@ TEST(SectionDefs, CellOptionsAreCheckedWholeBeforeAnyChange) {
     THiPrintNT h;
     DefArgs a;
     const TSectionDef& d = a.Define(h, "Linie", 2);
-    h.SetSectionCellOptionsFull("linie", {true}, {false, true}, {0x111111}, {0.2}, {0.3, 0.4}, {0.05});
+    h.SetSectionCellOptionsFull("linie", {true}, {false, true}, {0x111111}, {0.2}, {0.3, 0.4},
+                                {0.05});
     EXPECT_EQ(d.Wraps, (std::vector<bool>{true, true}));
     EXPECT_EQ(d.Clips, (std::vector<bool>{false, true}));
     EXPECT_EQ(d.Shades, (std::vector<std::int32_t>{0x111111, 0x111111}));
@@ -105,8 +139,11 @@ TEST(SectionDefs, CellOptionsAreCheckedWholeBeforeAnyChange) {
 
     // A list longer than the cells: the list-index error, and nothing changed (the margins
     // come before the too-long gap list).
-    EXPECT_EQ(MessageOf([&] { h.SetSectionCellOptionsFull("Linie", {false}, {false}, {0}, {0.9}, {0.9}, {1, 2, 3}); }),
-              "EListError: List index out of bounds (2)");
+    EXPECT_EQ(
+        MessageOf([&] {
+            h.SetSectionCellOptionsFull("Linie", {false}, {false}, {0}, {0.9}, {0.9}, {1, 2, 3});
+        }),
+        "EListError: List index out of bounds (2)");
     EXPECT_EQ(d.Wraps, (std::vector<bool>{true, true}));
     EXPECT_EQ(d.LeftMargins, (std::vector<double>{0.2, 0.2}));
 
@@ -116,7 +153,8 @@ TEST(SectionDefs, CellOptionsAreCheckedWholeBeforeAnyChange) {
     EXPECT_EQ(d.DoubleLineGaps, (std::vector<double>{0, 0}));
     h.SetSectionCellOptionsFull("Linie", {}, {}, {}, {}, {}, {0.07});
     h.SetSectionCellOptions("Linie", {}, {}, {}, {}, {});
-    EXPECT_EQ(d.DoubleLineGaps, (std::vector<double>{0, 0})) << "the short form sets no second rule";
+    EXPECT_EQ(d.DoubleLineGaps, (std::vector<double>{0, 0}))
+        << "the short form sets no second rule";
 
     EXPECT_EQ(MessageOf([&] { h.SetSectionCellOptions("Ukendt", {true}, {true}, {0}, {0}, {0}); }),
               "EHiPrintNT: Ugyldigt sektionsdefinitionsnavn: UKENDT");
@@ -127,7 +165,9 @@ TEST(SectionLists, AddSectionFillsTextsAndPutsABlankBeforeTheFirstBodyRow) {
     DefArgs().Define(h, "Tre", 3);
     EXPECT_EQ(MessageOf([&] { h.AddSection(1, "Fire", {"a"}); }),
               "EHiPrintNT: Ugyldigt sektionsdefinitionsnavn: Fire");
-    EXPECT_EQ(MessageOf([&] { h.AddSection(1, "Tre", {"a", "b", "c", "d"}); }),
+    EXPECT_EQ(MessageOf([&] {
+                  h.AddSection(1, "Tre", {"a", "b", "c", "d"});
+              }),
               "EHiPrintNT: Der er angivet for mange celletekster (a b c d )");
     EXPECT_TRUE(h.Body().empty()) << "a failed add adds nothing";
 

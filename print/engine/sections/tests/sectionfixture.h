@@ -7,15 +7,19 @@
 namespace lyro::test {
 
 class SectionTest : public ComponentTest {
-protected:
+  protected:
     void SetUp() override {
         ComponentTest::SetUp();
         hp.ProgPrint = &print;
         print.OnCreatePrint = [this](TProgPrint&) { hp.PrintBody(); };
-        print.OnGetHeader = [this](TProgPrint&, bool form) { form ? hp.PrintFormHeader() : hp.PrintPageHeader(); };
-        print.OnGetFooter = [this](TProgPrint&, bool form) { form ? hp.PrintFormFooter() : hp.PrintPageFooter(); };
-        print.OnGetUserCode2 = [this](TProgPrint&, std::uint8_t, std::uint16_t page, std::uint16_t total,
-                                      std::string& s) {
+        print.OnGetHeader = [this](TProgPrint&, bool form) {
+            form ? hp.PrintFormHeader() : hp.PrintPageHeader();
+        };
+        print.OnGetFooter = [this](TProgPrint&, bool form) {
+            form ? hp.PrintFormFooter() : hp.PrintPageFooter();
+        };
+        print.OnGetUserCode2 = [this](TProgPrint&, std::uint8_t, std::uint16_t page,
+                                      std::uint16_t total, std::string& s) {
             codes.push_back(s);
             s = s == "SIDE" ? std::to_string(page) + " / " + std::to_string(total) : "[" + s + "]";
         };
@@ -23,8 +27,8 @@ protected:
     // A definition of n cells, every list one value.
     TSectionDef& Define(const std::string& name, int n, std::vector<double> widths = {3.0},
                         std::vector<bool> autoWidth = {false}) {
-        return hp.DefineSection(name, static_cast<std::uint8_t>(n), 0, widths, {0}, {TFontData{}}, autoWidth,
-                                {1}, {1}, {1}, {1});
+        return hp.DefineSection(name, static_cast<std::uint8_t>(n), 0, widths, {0}, {TFontData{}},
+                                autoWidth, {1}, {1}, {1}, {1});
     }
     // The last table code of the body lines holding text.
     const TTableObj* LastRowTable() {

@@ -1,9 +1,9 @@
 // Printing the section lists into the print component's document: the cells of a row from
 // its definition, the cell codes, head rows, protected blocks, page ends and the failures.
-#include "sectionfixture.h"
-
 #include <map>
 #include <set>
+
+#include "sectionfixture.h"
 
 namespace lyro {
 namespace {
@@ -22,8 +22,9 @@ std::string MessageOf(const std::function<void()>& f) {
 TEST_F(SectionTest, EveryPrintOperationNeedsThePrintComponent) {
     THiPrintNT lone;
     const std::vector<std::function<void()>> ops = {
-        [&] { lone.PrintBody(); },       [&] { lone.PrintPageHeader(); }, [&] { lone.PrintPageFooter(); },
-        [&] { lone.PrintFormHeader(); }, [&] { lone.PrintFormFooter(); },
+        [&] { lone.PrintBody(); },       [&] { lone.PrintPageHeader(); },
+        [&] { lone.PrintPageFooter(); }, [&] { lone.PrintFormHeader(); },
+        [&] { lone.PrintFormFooter(); },
     };
     for (const auto& op : ops) EXPECT_EQ(MessageOf(op), "PropPrint er udefineret");
 }
@@ -44,9 +45,15 @@ TEST_F(SectionTest, AnOddBlockBalanceFailsBeforeAnythingIsWritten) {
 
 TEST_F(SectionTest, RowCellsFollowTheDefinitionAndTheTwoSwitches) {
     hp.DefineSection("R", 2, 0, {2.0, 4.0}, {2, 9}, {TFontData{}}, {false}, {2}, {3}, {4}, {5});
-    hp.SetSectionCellOptionsFull("R", {true, false}, {false, true}, {0x00C0C0C0}, {0.2}, {0.3}, {0.05, 0});
+    hp.SetSectionCellOptionsFull("R", {true, false}, {false, true}, {0x00C0C0C0}, {0.2}, {0.3},
+                                 {0.05, 0});
     hp.AddSection(1, "R", {"a", "b"});
-    struct Case { bool lines, shades; std::vector<int> rules; double gap; std::int32_t shade; };
+    struct Case {
+        bool lines, shades;
+        std::vector<int> rules;
+        double gap;
+        std::int32_t shade;
+    };
     const std::vector<Case> cases = {
         {true, true, {2, 3, 4, 5}, 0.05, 0x00C0C0C0},
         {false, true, {0, 0, 0, 0}, 0.0, 0x00C0C0C0},
@@ -60,13 +67,16 @@ TEST_F(SectionTest, RowCellsFollowTheDefinitionAndTheTwoSwitches) {
         ASSERT_NE(t, nullptr);
         ASSERT_EQ(t->CellCount(), 2);
         const TCellObj& c0 = *t->CellAt(0);
-        EXPECT_EQ((std::vector<int>{c0.GetTopLinW(), c0.GetBotLinW(), c0.GetLeftLinW(), c0.GetRightLinW()}), k.rules);
+        EXPECT_EQ((std::vector<int>{c0.GetTopLinW(), c0.GetBotLinW(), c0.GetLeftLinW(),
+                                    c0.GetRightLinW()}),
+                  k.rules);
         EXPECT_NEAR(c0.GetSecondBotLine(), k.gap, 1e-6);
         EXPECT_EQ(c0.GetShadeColor(), k.shade);
         EXPECT_EQ(t->CellAt(1)->GetShadeColor(), k.shade);
         EXPECT_FLOAT_EQ(t->CellAt(1)->GetWidth(), 4.0f);
         EXPECT_EQ(c0.GetCellTyp(), 2);
-        EXPECT_EQ(t->CellAt(1)->GetCellTyp(), 2) << "justification 9 leaves the cell's: a copy of the one before";
+        EXPECT_EQ(t->CellAt(1)->GetCellTyp(), 2)
+            << "justification 9 leaves the cell's: a copy of the one before";
         EXPECT_TRUE(c0.GetCellWrapOn());
         EXPECT_FALSE(c0.GetClipText());
         EXPECT_FLOAT_EQ(c0.GetLMargin(), 0.2f);
@@ -122,7 +132,8 @@ TEST_F(SectionTest, ProtectedBlocksStayOnOnePageAndTheCounterNeverResets) {
     Define("R", 1);
     for (int b = 0; b < 12; ++b) {
         hp.StartBlockProtect();
-        for (int i = 1; i <= 10; ++i) hp.AddSection(1, "R", {"b" + std::to_string(b) + "r" + std::to_string(i)});
+        for (int i = 1; i <= 10; ++i)
+            hp.AddSection(1, "R", {"b" + std::to_string(b) + "r" + std::to_string(i)});
         hp.StopBlockProtect();
     }
     print.BuildForPreview();
@@ -139,7 +150,8 @@ TEST_F(SectionTest, ProtectedBlocksStayOnOnePageAndTheCounterNeverResets) {
             }
     EXPECT_EQ(rows, 120);
     EXPECT_EQ(pagesOfBlock.size(), 12u);
-    for (const auto& [block, on] : pagesOfBlock) EXPECT_EQ(on.size(), 1u) << block << " split over pages";
+    for (const auto& [block, on] : pagesOfBlock)
+        EXPECT_EQ(on.size(), 1u) << block << " split over pages";
 
     // The same lists build again (preview, then print); the names keep counting.
     print.Preview();  // no viewer: the document is no longer built
@@ -156,7 +168,8 @@ TEST_F(SectionTest, AStopNoSectionTookIsEmittedAfterTheBodyInEveryDocument) {
     for (int run = 0; run < 2; ++run) {
         print.BuildForPreview();
         EXPECT_EQ(AllBodyTexts(), (std::vector<std::string>{"eneste"})) << "run " << run;
-        EXPECT_EQ(&print.Document().Blocks.Current(), &print.Document().Blocks.Root()) << "the block was closed";
+        EXPECT_EQ(&print.Document().Blocks.Current(), &print.Document().Blocks.Root())
+            << "the block was closed";
         print.Preview();  // no viewer: the document is no longer built
     }
 }
@@ -173,7 +186,8 @@ TEST_F(SectionTest, PageEndsBreakAndTheNoPageBreakSwitchIsRestored) {
     print.BuildForPreview();
     const auto pages = BodyTexts();
     ASSERT_EQ(pages.size(), 2u);
-    EXPECT_EQ(pages[0], (std::vector<std::string>{"", "side1"})) << "the leading blank section, then the row";
+    EXPECT_EQ(pages[0], (std::vector<std::string>{"", "side1"}))
+        << "the leading blank section, then the row";
     EXPECT_EQ(pages[1], (std::vector<std::string>{"side2"}));
 }
 
