@@ -46,6 +46,8 @@ class TCallDll : public CalcService {
     // ---- Binding
     // Binds the wrapper to the customer (nullptr: none); the binding stays until the next call.
     void SetKunde(TKunde* kunde) override;
+    // Ends the binding when it is to this customer, which is being freed.
+    void KundeFreed(const TKunde* kunde) override;
     // The same for any business object: anything but a TKunde raises EInvalidCast.
     void SetKunde(TBusinessObj& kunde);
     TKunde* GetKunde() const { return kunde_; }

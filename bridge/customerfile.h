@@ -36,19 +36,23 @@ enum TCustomerFileWritten : unsigned {
 };
 using TCustomerFileWrittenSet = unsigned;
 
-// The customer block of an existing customer file; nullptr when the file has no such block
-// or the validator refuses its header (a newer version). Errors of the store (not found, in
-// use, damage) raise; a stored object that is not a customer block raises EInvalidCast.
+// The customer block of an existing customer file; nullptr when the file's sound tail has no
+// such bookmark or the validator refuses its header (a newer version). A file without a tail
+// to trust, or whose bookmark leads to no readable header, raises ECustomerBlockDamaged; other
+// errors of the store (not found, in use, a block that cannot be read) pass unchanged; a
+// stored object that is not a customer block raises EInvalidCast.
 std::unique_ptr<TAnlaegDataBlockObj> ReadAnlaegData(const std::string& fileName);
 
-// The customer of an existing customer file, owned by the caller; nullptr only when the file
-// has no customer block. A newer block raises ECustomerBlockTooNew (FileVersionBeingRead
-// unchanged), a block that cannot be read ECustomerBlockDamaged; store errors opening the file
-// (not found, in use) pass unchanged.
+// The customer of an existing customer file, owned by the caller; nullptr only when the file's
+// sound tail has no customer bookmark. A newer block raises ECustomerBlockTooNew
+// (FileVersionBeingRead unchanged); a damaged file (no tail to trust, a block that cannot be
+// read) ECustomerBlockDamaged; store errors opening the file (not found, in use) pass unchanged.
 std::unique_ptr<TKunde> ReadCustomerFile(const std::string& fileName);
 
 // The Version of the customer block's bookmark header, without reading the block; nullopt
-// when the file has none. Store errors opening the file pass unchanged.
+// when the file's sound tail has no customer bookmark. A file without a tail to trust, or whose
+// bookmark leads to no readable header, raises ECustomerBlockDamaged; store errors opening the
+// file pass unchanged.
 std::optional<std::int32_t> PeekAnlaegVersion(const std::string& fileName);
 
 // Writes the block under a header of version 680 (a missing file is created). In an existing

@@ -20,6 +20,9 @@ class CalcService {
     virtual ~CalcService() = default;
     // Binds the service to the customer for the following calculations (nullptr: none).
     virtual void SetKunde(TKunde* kunde) = 0;
+    // The customer is being freed: a binding to it ends (the service is bound to none after
+    // it); a binding to another customer stays.
+    virtual void KundeFreed(const TKunde* kunde) { (void)kunde; }
     // The annual calculation of the paper with this ISIN, or of every paper for "".
     virtual void BeregnAarlAktie(const std::string& isin) = 0;
     virtual void BeregnAarlObligation(const std::string& isin) = 0;

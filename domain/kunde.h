@@ -104,6 +104,9 @@ class TKunde : public TZazFielded<TKunde> {
 
     // Part 0: the calculation dates and arguments 0, a new SimAvance; part 1: every stored
     // field its default, new persons, lists, limits and grid positions.
+    // A calculation service bound to this customer is bound to none afterwards.
+    ~TKunde() override;
+
     void Init(TBusinessObj* owner, TInitParts parts) override;
     // The stored fields but ReservInt1 and ReservBlok, the calculation dates and arguments and
     // HuskTabel; with Deep the lists, persons, limits and grid positions. Then FixOwners.
@@ -133,8 +136,9 @@ class TKunde : public TZazFielded<TKunde> {
     // When Beskatning is 2 or Civilstand 1 and a paper's person-2 holding turns negative,
     // deletes person 2's data from every paper.
     void RydPerson2();
-    // The accrued interest of every bond movement not entered by hand, each bond followed by
-    // the annual run of all bonds; a failed interest is reported and the loop goes on.
+    // With any bond: binds the calculation service to this customer, then the accrued interest
+    // of every bond movement not entered by hand, each bond followed by the annual run of all
+    // bonds; a failed interest is reported and the loop goes on. Without bonds: nothing.
     void OpdaterObligationRenterVedLoad();
 
     // Subgroups.

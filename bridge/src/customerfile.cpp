@@ -12,6 +12,7 @@
 #include "domain/userinteraction.h"
 #include "store/objstream/bookmarks.h"
 #include "store/objstream/strmerrors.h"
+#include "store/prvd/privdata.h"
 #include "store/prvd/prvdstream.h"
 
 namespace lyro {
@@ -28,12 +29,34 @@ namespace {
     throw ECustomerBlockDamaged("Kundedata i filen " + fileName + " kan ikke læses (" + detail +
                                 ").");
 }
+
+// The object stored under "ANLAEG" behind its header, as the store's reader gives it. A file
+// without a tail to trust, or whose bookmark "ANLAEG" leads to no readable header, is damaged:
+// only a sound tail without that bookmark means the file holds no customer (nullptr and no
+// header). Other errors of the store pass unchanged.
+std::unique_ptr<TObjStrmBase> ReadAnlaegObj(const std::string& fileName,
+                                            TAnlaegValidatorObj& validator,
+                                            std::unique_ptr<TStrmBookMarkHeader>& header) {
+    TPrivDataObj prvd;
+    prvd.RefuseDamagedTail = true;
+    std::unique_ptr<TObjStrmBase> obj;
+    try {
+        obj = prvd.ReadBlockExt(fileName, kAnlaegBlockName, &validator, header);
+    } catch (const ESDLoadError& e) {
+        if (e.Id == TStrmTail::kId) RaiseDamaged(fileName, e.Message());
+        throw;
+    }
+    if (!header && blockio::HasBookMark(fileName, kAnlaegBlockName))
+        RaiseDamaged(fileName, "blokhoved");
+    return obj;
+}
 }  // namespace
 
 std::unique_ptr<TAnlaegDataBlockObj> ReadAnlaegData(const std::string& fileName) {
     TAnlaegValidatorObj validator;
-    return blockio::As<TAnlaegDataBlockObj>(
-        blockio::ReadBlock(fileName, kAnlaegBlockName, &validator), "ReadAnlaegData");
+    std::unique_ptr<TStrmBookMarkHeader> header;
+    return blockio::As<TAnlaegDataBlockObj>(ReadAnlaegObj(fileName, validator, header),
+                                            "ReadAnlaegData");
 }
 
 std::unique_ptr<TKunde> ReadCustomerFile(const std::string& fileName) {
@@ -41,18 +64,15 @@ std::unique_ptr<TKunde> ReadCustomerFile(const std::string& fileName) {
     std::unique_ptr<TStrmBookMarkHeader> header;
     std::unique_ptr<TObjStrmBase> obj;
     try {
-        obj = blockio::ReadBlock(fileName, kAnlaegBlockName, &validator, &header);
+        obj = ReadAnlaegObj(fileName, validator, header);
     } catch (const ESDAccessError&) {
         throw;  // the file cannot be opened (missing, in use): the caller's message
+    } catch (const ECustomerBlockDamaged&) {
+        throw;
     } catch (const Exception& e) {
         RaiseDamaged(fileName, e.Message());
     }
-    if (!header) {
-        // Only a missing block means no customer; a bookmark whose header cannot be read is
-        // damage.
-        if (blockio::HasBookMark(fileName, kAnlaegBlockName)) RaiseDamaged(fileName, "blokhoved");
-        return nullptr;
-    }
+    if (!header) return nullptr;
     if (header->Version > kCustomerFileVersion) throw ECustomerBlockTooNew(header->Version);
     auto block = OwnedAs<TAnlaegDataBlockObj>(std::move(obj));
     if (!block) RaiseDamaged(fileName, "ikke en kundeblok");
@@ -64,10 +84,16 @@ std::unique_ptr<TKunde> ReadCustomerFile(const std::string& fileName) {
 std::optional<std::int32_t> PeekAnlaegVersion(const std::string& fileName) {
     TPrvdStrmObj s;
     s.BufferSize = kPrvdBufferSize;
-    std::unique_ptr<TStrmBookMarkHeader> header =
-        s.ReadBookMarkHeaderFile(fileName, kAnlaegBlockName);
-    if (!header) return std::nullopt;
-    return header->Version;
+    s.OpenReadStrm(fileName);
+    s.RaiseReadIOError();
+    if (s.TailDamaged()) RaiseDamaged(fileName, "filens slutning");
+    std::unique_ptr<TStrmBookMarkHeader> header = s.ReadBookMarkHeader(kAnlaegBlockName);
+    const bool marked = s.GetBookMarks().IndexOf(kAnlaegBlockName) >= 0;
+    s.RaiseReadIOError();
+    s.Close();
+    if (header) return header->Version;
+    if (marked) RaiseDamaged(fileName, "blokhoved");
+    return std::nullopt;
 }
 
 bool WriteAnlaegData(const std::string& fileName, TAnlaegDataBlockObj& block) {

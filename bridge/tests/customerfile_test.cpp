@@ -143,6 +143,79 @@ TEST_F(CustomerFile, ADamagedBlockIsATypedErrorAndOnlyAMissingOneMeansNoCustomer
     EXPECT_THROW(ReadCustomerFile(dir / "absent.9D1"), ESDFileNotFound);
 }
 
+// However a file lost bytes at its end, gained or lost them before its tail, or had its
+// trailer overwritten, it reads as damaged, never as a file without customer, and a save
+// leaves it byte for byte as it was: a block appended after its bytes would hide the customer.
+// Only a sound tail without the customer's bookmark means no customer, and then a save adds it.
+TEST_F(CustomerFile, ADamagedFileIsNeverNoCustomerAndASaveLeavesItAsItWas) {
+    // The customer first: bytes gained or lost in the block after it leave its bytes intact.
+    const Bytes anlaeg = AnlaegHeader(680, 1.0) + kAnlaegHead + NewKundeBytes();
+    const Bytes stamdata = objString("stamdata");
+    const Bytes intact = StoreFile({{"ANLAEG", 0, anlaeg}, {"STAMDATA", 0, stamdata}});
+    std::int32_t tp = 0;
+    BookMarks(intact, &tp);
+    const std::size_t size = intact.size();
+    const std::size_t tail = static_cast<std::size_t>(tp);
+    const std::size_t inCustomer = 268 + anlaeg.size() / 2;
+    const std::size_t inStamdata = 268 + anlaeg.size() + 3;
+    auto added = [&](std::size_t at) { return intact.substr(0, at) + "U" + intact.substr(at); };
+    auto lost = [&](std::size_t at) { return intact.substr(0, at) + intact.substr(at + 1); };
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"empty", Bytes()},
+        {"cut inside the header", intact.substr(0, 100)},
+        {"cut inside the customer", intact.substr(0, inCustomer)},
+        {"cut after the customer", intact.substr(0, inStamdata)},
+        {"cut inside the tail", intact.substr(0, tail + 5)},
+        {"cut inside the trailer", intact.substr(0, size - 7)},
+        {"last byte cut", intact.substr(0, size - 1)},
+        {"a byte added after the customer", added(inStamdata)},
+        {"a byte lost after the customer", lost(inStamdata)},
+        {"a byte added inside the customer", added(inCustomer)},
+        {"a byte lost inside the customer", lost(inCustomer)},
+        {"the trailer overwritten", intact.substr(0, size - 15) + Bytes(15, 'x')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(Path(), c.bytes);
+        EXPECT_THROW(ReadCustomerFile(Path()), ECustomerBlockDamaged);
+        EXPECT_THROW(ReadAnlaegData(Path()), ECustomerBlockDamaged);
+        EXPECT_THROW(PeekAnlaegVersion(Path()), ECustomerBlockDamaged);
+        auto kunde = NewKunde();
+        EXPECT_THROW(Save(*kunde), ECustomerFileError);
+        EXPECT_EQ(readFile(Path()), c.bytes);
+        EXPECT_EQ(dir.entries(), 1u);
+    }
+
+    writeFile(Path(), intact);
+    ASSERT_NE(ReadCustomerFile(Path()), nullptr);
+    const Bytes noCustomer = StoreFile({{"STAMDATA", 0, stamdata}});
+    writeFile(Path(), noCustomer);
+    EXPECT_EQ(ReadCustomerFile(Path()), nullptr);
+    EXPECT_EQ(ReadAnlaegData(Path()), nullptr);
+    EXPECT_EQ(PeekAnlaegVersion(Path()), std::nullopt);
+    auto kunde = NewKunde();
+    EXPECT_EQ(Save(*kunde), cfCustomerBlockWritten | cfTransferBlockWritten);
+    const Bytes saved = readFile(Path());
+    EXPECT_EQ(BlockRegion(saved, "STAMDATA"), stamdata);
+    EXPECT_EQ(BlockRegion(saved, "ANLAEG"), AnlaegHeader(680) + kAnlaegHead + NewKundeBytes());
+}
+
+// A save into a folder that is not there: the store's typed not-found error, and the save's
+// own error around it.
+TEST_F(CustomerFile, ASaveIntoAMissingFolderIsNotFound) {
+    auto kunde = NewKunde();
+    TAnlaegDataBlockObj block;
+    block.LendKunde(kunde.get());
+    EXPECT_THROW(WriteAnlaegData(dir / "absent/12345.9D1", block), ESDFileNotFound);
+    EXPECT_THROW(WriteCustomerFile(dir / "absent/12345.9D1", *kunde, false, transferFailed),
+                 ECustomerFileError);
+    EXPECT_EQ(dir.entries(), 0u);
+}
+
 TEST_F(CustomerFile, ASaveKeepsEveryBlockItDoesNotWriteByteForByte) {
     // A sibling program's extended block, a block of a class nobody here knows, and an old
     // customer block between them.

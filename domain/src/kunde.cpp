@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "domain/calcservice.h"
 #include "domain/edition.h"
 #include "domain/enums.h"
 #include "domain/grensekontrol.h"
@@ -42,6 +43,10 @@ void CheckCpr(const TPerson& person, const char* missingText, std::int32_t field
 }
 
 }  // namespace
+
+TKunde::~TKunde() {
+    Calc().KundeFreed(this);
+}
 
 void TKunde::Init(TBusinessObj* owner, TInitParts parts) {
     TZazBasis::Init(owner, parts);

@@ -81,13 +81,17 @@ void TKunde::AfterLoad() {
 }
 
 void TKunde::OpdaterObligationRenterVedLoad() {
+    if (ObligationCount(2) == 0) return;
+    // Every calculation below runs against this customer, whatever the service was bound to
+    // before: also the annual run after a bond whose interest was all entered by hand, or
+    // that has no movements.
+    Calc().SetKunde(this);
     for (int b = 0; b < ObligationCount(2); ++b) {
         TObligation* obligation = GetObligation(b);
         for (int i = 0; i < obligation->BevagelseCount(2); ++i) {
             TBevagelseObligation* m = obligation->GetBevagelse(i);
             if (m->HandelsrenteManuel != 0) continue;
             try {
-                Calc().SetKunde(this);
                 m->Handelsrente = obligation->BeregnHandelsrente(m->GetNominel(), m->Valoerdato);
             } catch (const std::exception& e) {
                 Ui().ReportCalcError(e);

@@ -169,9 +169,9 @@ TEST(CustomerLoadFixUps, AccruedInterestBondByBondThenTheAnnualRun) {
     auto k = LoadAt<TKunde>(680, bytes);
     ASSERT_NE(k, nullptr);
     EXPECT_EQ(CallNames(calc.Calls),
-              (std::vector<std::string>{
-                  "SetKunde", "BeregnObligationBevHandelsrente", "BeregnAarlObligation", "SetKunde",
-                  "BeregnObligationBevHandelsrente", "BeregnAarlObligation"}));
+              (std::vector<std::string>{"SetKunde", "BeregnObligationBevHandelsrente",
+                                        "BeregnAarlObligation", "BeregnObligationBevHandelsrente",
+                                        "BeregnAarlObligation"}));
     EXPECT_EQ(calc.Calls[2], "BeregnAarlObligation()");  // all bonds
     EXPECT_EQ(calc.BoundKunde, k.get());
     const TObligation* first = k->GetObligation(0);
@@ -199,6 +199,63 @@ TEST(CustomerLoadFixUps, AccruedInterestBondByBondThenTheAnnualRun) {
     EXPECT_EQ(CallNames(annual.Calls),
               (std::vector<std::string>{"SetKunde", "BeregnObligationBevHandelsrente",
                                         "BeregnAarlObligation"}));
+}
+
+// The load binds the service to the customer it loads before any calculation: also when no
+// movement's interest is computed (all typed in, a bond without movements), so the annual run
+// never meets another customer or none. Without bonds nothing is called, and a customer being
+// freed ends a binding to it.
+TEST(CustomerLoadFixUps, TheLoadBindsTheCustomerBeforeAnyCalculation) {
+    auto customer = [](bool bond, bool movement, bool typed) {
+        auto k = TBusinessObj::Create<TKunde>(nullptr);
+        auto a = k->NewAktie();
+        a->FondsKode = "DK0010244425";
+        k->AddAktie(std::move(a));
+        if (bond) {
+            auto o = k->NewObligation();
+            o->FondsKode = "DK0009922320";
+            if (movement) {
+                auto m = o->NewBevagelseObligation();
+                m->NominelBelob = 1000;
+                m->Handelsrente = 7;
+                m->HandelsrenteManuel = typed ? 1 : 0;
+                o->AddBevagelse(std::move(m));
+            }
+            k->AddObligation(std::move(o));
+        }
+        return Stored(*k);
+    };
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"no bonds", customer(false, false, false), {}},
+        {"interest typed in", customer(true, true, true), {"SetKunde", "BeregnAarlObligation"}},
+        {"a bond without movements",
+         customer(true, false, false),
+         {"SetKunde", "BeregnAarlObligation"}},
+        {"interest computed",
+         customer(true, true, false),
+         {"SetKunde", "BeregnObligationBevHandelsrente", "BeregnAarlObligation"}},
+    };
+    ScriptedUserInteraction ui;
+    ScopedPort<UserInteraction> uiPort(&ui);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto other = TBusinessObj::Create<TKunde>(nullptr);
+        RecordingCalcService calc;
+        calc.BoundKunde = other.get();  // a customer opened before
+        ScopedPort<CalcService> port(&calc);
+        auto k = LoadAt<TKunde>(680, c.bytes);
+        ASSERT_NE(k, nullptr);
+        EXPECT_EQ(CallNames(calc.Calls), c.calls);
+        EXPECT_EQ(calc.BoundKunde, c.calls.empty() ? other.get() : k.get());
+        k.reset();
+        EXPECT_EQ(calc.BoundKunde, c.calls.empty() ? other.get() : nullptr);
+    }
+    EXPECT_TRUE(ui.CalcErrors.empty());
 }
 
 // ---- Person 2 of companies ----

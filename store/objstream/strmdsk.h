@@ -144,6 +144,14 @@ class TStrmDskObj {
         return t;
     }
 
+    // Whether the file opened to read lacks the tail it should have: its trailer names a tail
+    // that cannot be read (a position outside the file or not at a tail object, bookmarks past
+    // the tail), or it has no trailer at all while it is anything but a bare header (cut short,
+    // bytes lost or added at its end, the trailer overwritten). The readers still read such a
+    // file as one without bookmarks; a caller that must not take damage for absence asks this,
+    // and the edits of a closed file refuse such a file.
+    bool TailDamaged() const { return tailDamaged_; }
+
     // Bookmarks.
     TStrmBookMarks& GetBookMarks();
     TStrmBookMark& AddBookMark(std::int16_t tag, const std::string& name);
@@ -229,7 +237,7 @@ class TStrmDskObj {
     std::int64_t fileSizeAtOpen_ = 0;
     std::int64_t sizeLimit_ = 0;  // what the size checks of the readers measure against
     std::int16_t loadingId_ = 0;  // class id of the object being loaded
-    bool tailDamaged_ = false;    // a trailer is present but its tail could not be read
+    bool tailDamaged_ = false;    // see TailDamaged
     std::int64_t tailPos_ = -1;   // where the tail begins, when the file has one
     std::string targetPath_;      // write mode: the file that Close puts in place
     std::string tempPath_;        // write mode: the sibling written meanwhile

@@ -55,8 +55,13 @@ class TPrivDataObj : public TObjStrmBase {
     std::string StrmLoadFile;
     std::string StrmSaveFile;
     std::string DescStr;
+    // When set, the readers raise ESDLoadError for a file whose tail is damaged
+    // (TStrmDskObj::TailDamaged) instead of reading it as a file without blocks.
+    bool RefuseDamagedTail = false;
 
   private:
+    void CheckTail(const TPrvdStrmObj& strm, const char* meth) const;
+
     std::vector<std::unique_ptr<TObjStrmBase>> blocks_;
 };
 

@@ -20,6 +20,9 @@ void RecordingCalcService::SetKunde(TKunde* kunde) {
     BoundKunde = kunde;
     Record(kunde != nullptr ? "SetKunde" : "SetKunde(nil)");
 }
+void RecordingCalcService::KundeFreed(const TKunde* kunde) {
+    if (BoundKunde == kunde) BoundKunde = nullptr;
+}
 void RecordingCalcService::BeregnAarlAktie(const std::string& isin) {
     Record("BeregnAarlAktie(" + isin + ")");
 }

@@ -13,6 +13,8 @@ namespace lyro::testing_support {
 class RecordingCalcService : public CalcService {
   public:
     void SetKunde(TKunde* kunde) override;
+    // Clears BoundKunde when it is this customer; records nothing.
+    void KundeFreed(const TKunde* kunde) override;
     void BeregnAarlAktie(const std::string& isin) override;
     void BeregnAarlObligation(const std::string& isin) override;
     void BeregnNyeStykvaerdier(const std::string& isin) override;

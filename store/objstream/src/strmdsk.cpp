@@ -180,7 +180,9 @@ void TStrmDskObj::RaiseReadIOError() const {
 void TStrmDskObj::ReadTail() {
     tail_ = std::make_unique<TStrmTail>();
     tailPos_ = -1;
-    tailDamaged_ = false;
+    // Every file this system writes ends in a tail and its trailer; only a bare header has
+    // neither. Anything else counts as damaged until a sound tail has been read.
+    tailDamaged_ = fileSizeAtOpen_ != TStrmHeadRec::kSize;
     constexpr int kTrailerSize = TStrmTrailerRec::kSize;
     if (fileSizeAtOpen_ < kTrailerSize) return;
     std::int64_t remembered = 0;
@@ -290,6 +292,8 @@ void TStrmDskObj::StartTempFile(const std::string& target, int modeFrom) {
     if (fd < 0) {
         int code = IoCodeFromErrno(errno, true);
         if (code == kIoAccessDenied) throw ESDFileInUse("OpenWriteStrm: File in use");
+        // The folder is missing: the same answer as a file that cannot be found.
+        if (code == kIoFileNotFound) throw ESDFileNotFound("OpenWriteStrm: File not found");
         RaiseRunError(code);
     }
     // Held until the file is renamed into place or removed (see RemoveStaleTempFiles).

@@ -118,11 +118,14 @@ bool TStrmDskObj::EditBookMark(const std::string& fileName, const char* meth,
     try {
         // The layout comes from the file's own structure: the tail position the trailer at the
         // very end names, and the bookmark positions checked against it when the tail was read.
-        // A trailer or tail that could not be read must not pass for a file without bookmarks.
+        // A trailer or tail that could not be read must not pass for a file without bookmarks:
+        // new blocks appended after a damaged file's bytes would hide what it held.
         RaiseReadIOError();
         if (tailDamaged_)
-            throw ESDLoadError(std::string(meth) + ": Damaged tail at " + std::to_string(tailPos_),
-                               TStrmTail::kId);
+            throw ESDLoadError(
+                std::string(meth) + (tailPos_ >= 0 ? ": Damaged tail at " + std::to_string(tailPos_)
+                                                   : std::string(": No tail")),
+                TStrmTail::kId);
         const std::int64_t contentEnd = tailPos_ >= 0 ? tailPos_ : fileSizeAtOpen_;
         TStrmBookMarks& marks = tail_->BookMarks();
         int index = marks.IndexOf(name);

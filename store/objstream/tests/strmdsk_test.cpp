@@ -84,6 +84,53 @@ TEST(StreamFile, FilesWithoutTrailerOpenWithoutBookmarks) {
     }
 }
 
+// The readers above stay lenient; TailDamaged tells a caller which of those files lost their
+// tail. Only a bare header and a file with a sound tail have nothing missing.
+TEST(StreamFile, TailDamagedTellsACutOrStaleTailFromASoundOne) {
+    TempDir dir;
+    const Bytes good = file("U", {{"A", 0, objInteger(1)}, {"B", 0, objString("bravo")}});
+    const std::size_t size = good.size();
+    const std::size_t tp = 268 + objInteger(1).size() + objString("bravo").size();
+    const std::size_t inB = 268 + objInteger(1).size() + 3;
+    Bytes added = good;
+    added.insert(inB, 1, 'x');
+    Bytes lost = good;
+    lost.erase(inB, 1);
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"sound", good, false},
+        {"a bare header", header("U"), false},
+        {"no bookmarks, sound tail", file("U", {}), false},
+        {"empty", Bytes(), true},
+        {"cut inside the header", good.substr(0, 100), true},
+        {"cut inside a block", good.substr(0, inB), true},
+        {"cut inside the tail", good.substr(0, tp + 5), true},
+        {"cut inside the trailer", good.substr(0, size - 7), true},
+        {"a byte added before the tail", added, true},
+        {"a byte lost before the tail", lost, true},
+        {"trailer overwritten", good.substr(0, size - 15) + Bytes(15, 'x'), true},
+        {"tail position outside the file",
+         header("U") + objInteger(1) + sstr("DSTRMTAIL") + Bytes(1, 0) + le32(99999), true},
+        {"a bookmark past the tail",
+         header("U") + objInteger(1) + tail({{"A", 5000, 0}}, 268 + objInteger(1).size()), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(dir / "t.str", c.bytes);
+        TStrmDskObj r;
+        ASSERT_NO_THROW(r.OpenReadStrm(dir / "t.str"));
+        EXPECT_EQ(r.TailDamaged(), c.damaged);
+        if (c.damaged) {
+            EXPECT_EQ(r.GetBookMarks().Count(), 0);
+        }
+        r.Close();
+    }
+}
+
 TEST(StreamFile, InvalidHeaderAndMissingFile) {
     TempDir dir;
     writeFile(dir / "h.str", Bytes(300, 'x'));
@@ -277,6 +324,21 @@ TEST(StreamFile, FileHeldExclusivelyIsInUse) {
                  ESDFileInUse);
     ::close(fd);
     EXPECT_EQ(readFile(dir / "u.str"), file("U", {}));
+}
+
+// A folder that is not there gives the same typed error as a missing file, and nothing is
+// created.
+TEST(StreamFile, WritingIntoAMissingFolderIsFileNotFound) {
+    TempDir dir;
+    TStrmDskObj s;
+    try {
+        s.OpenWriteStrm(dir / "absent/w.str");
+        FAIL();
+    } catch (const ESDFileNotFound& e) {
+        EXPECT_EQ(e.Message(), "OpenWriteStrm: File not found");
+    }
+    EXPECT_EQ(s.Mode(), 0);
+    EXPECT_EQ(dir.entries(), 0u);
 }
 
 TEST(StreamFile, LogsWriteTheirColumns) {

@@ -179,10 +179,38 @@ TEST_F(Edit, DamagedTailRefusesTheEdit) {
     EXPECT_THROW(s.UpdateBookMark(path, "A", n), ESDLoadError);
     EXPECT_THROW(s.DeleteBookMark(path, "A"), ESDLoadError);
     EXPECT_EQ(readFile(path), damaged);
-    // A file without a trailer gets its first bookmarked block after its contents.
-    writeFile(path, header("U") + kA);
+}
+
+// A file that lost its end (cut short, its trailer overwritten) is not a file without
+// bookmarks: a block appended after its bytes would hide them. Only a bare header takes one.
+TEST_F(Edit, AFileWithoutItsTailRefusesTheEdit) {
+    const Bytes cases[] = {
+        Bytes(),
+        kOriginal.substr(0, 100),
+        header("U") + kA,
+        kOriginal.substr(0, kOriginal.size() - 1),
+        kOriginal.substr(0, kOriginal.size() - 15) + Bytes(15, 'x'),
+    };
+    TObjInteger n(1);
+    for (const Bytes& damaged : cases) {
+        SCOPED_TRACE(damaged.size());
+        writeFile(path, damaged);
+        TStrmDskObj s;
+        try {
+            s.UpdateBookMark(path, "N", n);
+            ADD_FAILURE() << "no exception";
+        } catch (const ESDLoadError& e) {
+            EXPECT_EQ(e.Message(), "TStrmDskObj.UpdateBookMarkExt: No tail");
+        }
+        EXPECT_THROW(s.UpdateBookMark(path, "A", n), ESDLoadError);
+        EXPECT_THROW(s.DeleteBookMark(path, "A"), ESDLoadError);
+        EXPECT_EQ(readFile(path), damaged);
+        EXPECT_EQ(dir.entries(), 1u);
+    }
+    writeFile(path, header("U"));
+    TStrmDskObj s;
     EXPECT_TRUE(s.UpdateBookMark(path, "N", n));
-    EXPECT_EQ(readFile(path), file("U", {{"", 0, kA}, {"N", 0, objInteger(1)}}));
+    EXPECT_EQ(readFile(path), file("U", {{"N", 0, objInteger(1)}}));
 }
 
 // A bookmark pointing into the header would make an edit cut the header away.

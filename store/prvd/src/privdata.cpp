@@ -48,6 +48,13 @@ void WriteOneBlockFile(TPrvdStrmObj& s, const std::string& fileName, const std::
 
 }  // namespace
 
+void TPrivDataObj::CheckTail(const TPrvdStrmObj& strm, const char* meth) const {
+    if (!RefuseDamagedTail) return;
+    strm.RaiseReadIOError();  // a tail that could not be read for an input-output error
+    if (strm.TailDamaged())
+        throw ESDLoadError(std::string(meth) + ": Damaged tail", TStrmTail::kId);
+}
+
 std::string PrvdBlockName(const TObjStrmBase& block) {
     if (auto* b = dynamic_cast<const TPrvdDataBlockObj*>(&block)) return b->GetBookMarkStr();
     return std::string();
@@ -77,6 +84,7 @@ void TPrivDataObj::AssignTo(TObjBase& dest) const {
     d.StrmLoadFile = StrmLoadFile;
     d.StrmSaveFile = StrmSaveFile;
     d.DescStr = DescStr;
+    d.RefuseDamagedTail = RefuseDamagedTail;
 }
 
 void TPrivDataObj::DumpToText(std::ostream& f, int indent) const {
@@ -114,6 +122,7 @@ bool TPrivDataObj::ReadAllBlocks(const std::string& fileName) {
     StoreLogs logs(s, StrmLoadFile, "");
     s.BufferSize = kPrvdBufferSize;
     s.OpenReadStrm(fileName);
+    CheckTail(s, "TPrivDataObj.ReadAllBlocks");
     if (!PrvdHeaderOk(ReadPrvdHeaderText(s), 0)) return false;
     std::vector<std::unique_ptr<TObjStrmBase>> blocks;
     const TStrmBookMarks& marks = s.GetBookMarks();
@@ -149,6 +158,7 @@ std::unique_ptr<TObjStrmBase> TPrivDataObj::ReadBlock(const std::string& fileNam
     StoreLogs logs(s, StrmLoadFile, "");
     s.BufferSize = kPrvdBufferSize;
     s.OpenReadStrm(fileName);
+    CheckTail(s, "TPrivDataObj.ReadBlock");
     if (!PrvdHeaderOk(ReadPrvdHeaderText(s), PrvdBlockKind(blockName))) return nullptr;
     std::unique_ptr<TObjStrmBase> obj = s.ReadBookMark(blockName);
     s.RaiseReadIOError();
@@ -185,6 +195,7 @@ std::unique_ptr<TObjStrmBase> TPrivDataObj::ReadBlockExt(
     StoreLogs logs(s, StrmLoadFile, "");
     s.BufferSize = kPrvdBufferSize;
     s.OpenReadStrm(fileName);
+    CheckTail(s, "TPrivDataObj.ReadBlockExt");
     const std::string text = ReadPrvdHeaderText(s);
     bookMarkHeader = s.ReadBookMarkHeader(blockName);
     s.RaiseReadIOError();

@@ -514,6 +514,42 @@ TEST(PrvdStore, AnotherClassIsNoBlock) {
     }
 }
 
+// A file that lost its tail reads as one without blocks, unless the reader is told to refuse
+// such a file: then every reader raises.
+TEST(PrvdStore, RefuseDamagedTailMakesALostTailAnError) {
+    TestDir dir;
+    const std::string file = dir.File("D.9D1");
+    TPrvdLbnrKommentarObj k;
+    k.SetKommentar("plain");
+    ASSERT_TRUE(WriteLbnrKommentar(file, k));
+    const Bytes sound = ReadFile(file);
+    TFixedValidator accept(true);
+    std::unique_ptr<TStrmBookMarkHeader> h;
+
+    TPrivDataObj strict;
+    strict.RefuseDamagedTail = true;
+    EXPECT_NE(strict.ReadBlock(file, "LBNRKOMMENTAR"), nullptr);
+    EXPECT_TRUE(strict.ReadAllBlocks(file));
+    EXPECT_EQ(strict.BlockCount(), 1);
+
+    WriteFile(file, Bytes(sound.begin(), sound.end() - 1));
+    TPrivDataObj lenient;
+    EXPECT_EQ(lenient.ReadBlock(file, "LBNRKOMMENTAR"), nullptr);
+    EXPECT_EQ(lenient.ReadBlockExt(file, "LBNRKOMMENTAR", &accept, h), nullptr);
+    EXPECT_TRUE(lenient.ReadAllBlocks(file));
+    EXPECT_EQ(lenient.BlockCount(), 0);
+    try {
+        strict.ReadBlock(file, "LBNRKOMMENTAR");
+        ADD_FAILURE() << "no exception";
+    } catch (const ESDLoadError& e) {
+        EXPECT_EQ(e.Message(), "TPrivDataObj.ReadBlock: Damaged tail");
+        EXPECT_EQ(e.Id, 120);
+    }
+    EXPECT_THROW(strict.ReadBlockExt(file, "LBNRKOMMENTAR", &accept, h), ESDLoadError);
+    EXPECT_THROW(strict.ReadAllBlocks(file), ESDLoadError);
+    EXPECT_EQ(strict.BlockCount(), 1);  // the list as it was
+}
+
 // An input-output error while a file is read is reported, never taken for a missing block or
 // entry: a caller that took it so would write the file again without it.
 TEST(PrvdStore, ReadErrorsAreReportedNotTakenForMissingBlocks) {

@@ -1,0 +1,163 @@
+// Opening customer files with the real calculation library installed as the program installs
+// it. The load binds the wrapper to the customer it loads before any calculation, so a file
+// whose bonds need no accrued interest computed opens with the wrapper bound to nothing, its
+// annual bond records come out recalculated, and a customer opened earlier is left as it was.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "bridge/calldll.h"
+#include "bridge/customerfile.h"
+#include "bridge/ro2009api.h"
+#include "bridge/tests/blockbytes.h"
+#include "support/bridge_customer.h"
+
+namespace lyro::bridge_test {
+namespace {
+
+using namespace lyro::testing_support;
+
+// A government bond, 4 % paid yearly on 1 October, on the mark-to-market principle.
+TObligation& AddStatsobligation(TKunde& k, const std::string& isin) {
+    TObligation& o = AddObligation(k, isin, "Stat");
+    o.RenteSats = 4;
+    o.Tilskriv = 2;
+    o.Terminsdato = Date(2009, 10, 1);
+    o.BeregningsPrincipP1 = 1;
+    return o;
+}
+
+TBevagelseObligation& AddBuy(TObligation& o, double dato, double nominel, double kurs) {
+    TBevagelseObligation& m = AddOblBev(o, 0, dato, nominel, kurs);
+    m.Valoerdato = dato + 3;
+    return m;
+}
+
+// Every bond movement with its accrued interest typed in; the annual records of 2009 not yet
+// computed.
+std::unique_ptr<TKunde> TypedInterestCustomer() {
+    auto k = NewKunde();
+    TObligation& o = AddStatsobligation(*k, "DK0009922320");
+    for (TBevagelseObligation* m :
+         {&AddBuy(o, Date(2007, 2, 1), 10000, 99), &AddBuy(o, Date(2009, 3, 2), 5000, 101)}) {
+        m->Handelsrente = 123.45;
+        m->HandelsrenteManuel = 1;
+    }
+    AddOblAarl(o, 2008).Kurs = 100;
+    return k;
+}
+
+// A bond without movements, first in ISIN order, before a bond whose interest is computed.
+std::unique_ptr<TKunde> BondWithoutMovementsCustomer() {
+    auto k = NewKunde();
+    AddStatsobligation(*k, "DK0009918138");
+    TObligation& o = AddStatsobligation(*k, "DK0009923138");
+    AddBuy(o, Date(2006, 5, 1), 20000, 98);
+    AddOblAarl(o, 2008).Kurs = 99;
+    return k;
+}
+
+// Shares only.
+std::unique_ptr<TKunde> SharesOnlyCustomer() {
+    auto k = NewKunde();
+    TAktie& a = AddAktie(*k, "DK0010244425");
+    AddAktieBev(a, 0, Date(2006, 3, 1), 100, 150);
+    return k;
+}
+
+class CustomerLoadWithTheLibrary : public BlockFileTest {
+  protected:
+    void SetUp() override {
+        BlockFileTest::SetUp();
+        InstallCallDll(&dll);
+    }
+    void TearDown() override {
+        InstallCallDll(nullptr);
+        BlockFileTest::TearDown();
+    }
+
+    void Write(const std::string& path, TKunde& kunde) {
+        bool failed = false;
+        ASSERT_EQ(WriteCustomerFile(path, kunde, false, failed),
+                  cfCustomerBlockWritten | cfTransferBlockWritten);
+    }
+    Bytes SavedBytes(TKunde& kunde, const std::string& name) {
+        Write(Path(name), kunde);
+        return readFile(Path(name));
+    }
+    // Whether the annual bond run of the library leaves the customer as it is: its records are
+    // the recalculated ones. The wrapper stays bound to the customer.
+    bool Recalculated(TKunde& kunde) {
+        auto copy = CloneAs(kunde);
+        dll.SetKunde(copy.get());
+        dll.BeregnAarlObligation("");
+        dll.SetKunde(&kunde);
+        return copy->IsEqual(&kunde);
+    }
+
+    TCallDll dll{LinkedRO2009Api()};
+};
+
+TEST_F(CustomerLoadWithTheLibrary, ALoadComputesOnTheLoadedCustomerOnly) {
+    // The customer opened before, changed since: a new purchase whose annual records are not
+    // yet computed, so an annual run against it would change it.
+    auto earlier = BondWithoutMovementsCustomer();
+    Write(Path("earlier.9D1"), *earlier);
+
+    struct Case {
+        const char* what;
+        std::unique_ptr<TKunde> (*make)();
+    };
+    const Case cases[] = {
+        {"interest typed in", TypedInterestCustomer},
+        {"a bond without movements", BondWithoutMovementsCustomer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto stored = c.make();
+        Write(Path(), *stored);
+
+        // Bound to nothing, as at start-up.
+        dll.SetKunde(nullptr);
+        std::unique_ptr<TKunde> loaded = ReadCustomerFile(Path());
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(dll.GetKunde(), loaded.get());
+        EXPECT_FALSE(loaded->IsEqual(stored.get()));  // the annual run changed it
+        EXPECT_TRUE(Recalculated(*loaded));
+        EXPECT_TRUE(ui.CalcErrors.empty());
+        // Freed by a caller that does not keep it: the wrapper is bound to no freed customer.
+        loaded.reset();
+        EXPECT_EQ(dll.GetKunde(), nullptr);
+
+        // Bound to a customer opened earlier and changed since.
+        std::unique_ptr<TKunde> other = ReadCustomerFile(Path("earlier.9D1"));
+        ASSERT_NE(other, nullptr);
+        AddBuy(*other->FindObligation("DK0009923138"), Date(2009, 6, 1), 5000, 102);
+        auto before = CloneAs(*other);
+        ASSERT_FALSE(Recalculated(*before));  // a run against it would show
+        dll.SetKunde(other.get());
+        loaded = ReadCustomerFile(Path());
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_TRUE(other->IsEqual(before.get()));
+        EXPECT_EQ(SavedBytes(*other, "other.9D1"), SavedBytes(*before, "before.9D1"));
+        EXPECT_TRUE(Recalculated(*loaded));
+        EXPECT_TRUE(ui.CalcErrors.empty());
+    }
+}
+
+TEST_F(CustomerLoadWithTheLibrary, ACustomerWithoutBondsCallsNothing) {
+    auto stored = SharesOnlyCustomer();
+    Write(Path(), *stored);
+    auto other = BondWithoutMovementsCustomer();
+    dll.SetKunde(other.get());
+    std::unique_ptr<TKunde> loaded = ReadCustomerFile(Path());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(dll.GetKunde(), other.get());
+    EXPECT_TRUE(loaded->IsEqual(stored.get()));
+    loaded.reset();
+    EXPECT_EQ(dll.GetKunde(), other.get());  // the binding to another customer stays
+}
+
+}  // namespace
+}  // namespace lyro::bridge_test
