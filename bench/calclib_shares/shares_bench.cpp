@@ -96,8 +96,18 @@ void BM_EnAktie_Opsparing(benchmark::State& s) {
 
 BENCHMARK(BM_Kunde500x200_Lager)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Kunde500x200_Opsparing)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EnAktie_Lager)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EnAktie_Opsparing)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnAktie_Lager)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnAktie_Opsparing)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
