@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <queue>
+#include <tuple>
 
 #include "calclib/ro2009.h"
 #include "calclib/src/dates.h"
@@ -382,7 +383,7 @@ class BeregnAvanceAktieKerne {
         double Nom = 0;  // their remaining nominal
         double Kurs = 0;
         int Antal = 0;
-        std::uint32_t Gen = 0;  // number of times the price was set
+        std::uint64_t Tid = 0;  // when the price was last set (tid_)
     };
     enum : std::uint8_t { kUdenfor = 0, kIPuljen = 1, kEgenKurs = 2 };
 
@@ -403,13 +404,26 @@ class BeregnAvanceAktieKerne {
     bool PuljerVedSalg(const SalgsKontekst& k, int j, int kind);
     void TreAarsGennemsnitPulje(SalgsKontekst& k, double salgKurs);
     void SaetIPuljen(int i);
-    // Writes the pool's price into lot i when it has not had it since the price was set.
+    // Writes into live lot i the prices set for many lots at once since it was last written:
+    // the exceeded-limit price and the pool's average price, the later one last.
     void Materialiser(int i) {
         const auto x = static_cast<std::size_t>(i);
-        if (status_[x] != kIPuljen || gen_[x] == pulje_.Gen) return;
-        w_[x].AnskKurs = pulje_.Kurs;
-        w_[x].TreAarsKurs = pulje_.Kurs;
-        gen_[x] = pulje_.Gen;
+        if (skrevet_[x] == tid_) return;
+        TBevagelseAktieRec& e = w_[x];
+        const bool ov = ovTid_ > skrevet_[x] && levendeFra_[x] < ovTid_ && e.Type != aktNaering &&
+                        HeleAarMellem(orgDel_[x], ovDato_) > 2;
+        const bool pulje = status_[x] == kIPuljen && pulje_.Tid > skrevet_[x];
+        if (ov && !(pulje && pulje_.Tid < ovTid_)) e.AnskKurs = ovKurs_;
+        if (pulje) {
+            e.AnskKurs = pulje_.Kurs;
+            e.TreAarsKurs = pulje_.Kurs;
+        }
+        if (ov && pulje && pulje_.Tid < ovTid_) e.AnskKurs = ovKurs_;
+        skrevet_[x] = tid_;
+    }
+    void MaterialiserLevende() {
+        for (const int i : levende_)
+            if (w_[static_cast<std::size_t>(i)].NomRest > 0) Materialiser(i);
     }
     int Kategori(int i) const {
         const int type = w_[static_cast<std::size_t>(i)].Type;
@@ -450,8 +464,16 @@ class BeregnAvanceAktieKerne {
     std::vector<int> kandidater_;
     // The three-year average.
     TreAarsPulje pulje_;
-    std::vector<std::uint8_t> status_;            // per entry: kUdenfor, kIPuljen, kEgenKurs
-    std::vector<std::uint32_t> gen_;              // per entry: pool price it holds (pulje_.Gen)
+    std::vector<std::uint8_t> status_;  // per entry: kUdenfor, kIPuljen, kEgenKurs
+    // Prices set for many lots at once are written into a lot when it is read: tid_ counts
+    // such settings; per entry the setting its prices are up to and when it became live.
+    std::uint64_t tid_ = 1;
+    std::vector<std::uint64_t> skrevet_, levendeFra_;
+    // The last exceeded-limit price given to every live lot acquired more than two whole
+    // years before the exceeded date (ovTid_ 0: none yet).
+    std::uint64_t ovTid_ = 0;
+    BrudtDato ovDato_{};
+    double ovKurs_ = 0;
     std::vector<int> egenKurs_;                   // flagged lots counting with a price of their own
     std::vector<int> nyeLevende_;                 // lots live since the last sale, not yet tested
     using Venter = std::pair<std::int64_t, int>;  // key of the third year, entry
@@ -487,7 +509,8 @@ void BeregnAvanceAktieKerne::Koer() {
         if (orgDagNr_[j] < F().N19930519) foer1993_.push_back(static_cast<int>(j));
     }
     status_.assign(un, kUdenfor);
-    gen_.assign(un, 0);
+    skrevet_.assign(un, 0);
+    levendeFra_.assign(un, 0);
     sumNom_.assign(un, 0.0);
     sumAfgang_.assign(un, 0.0);
     double nom = 0.0, afgang = 0.0;
@@ -506,14 +529,15 @@ void BeregnAvanceAktieKerne::Koer() {
         if (efter.NomRest > 0) BlevLevende(j);
         senesteDag_ = std::max(senesteDag_, dagNr_[static_cast<std::size_t>(j)]);
     }
-    // Every lot still held gets the average price it would have been given.
-    for (const int i : levende_) Materialiser(i);
+    // Every lot still held gets the prices it would have been given.
+    MaterialiserLevende();
     salg_.AntalSalg = k_;
 }
 
 void BeregnAvanceAktieKerne::BlevLevende(int i) {
     levende_.push_back(i);
     if (ligefrem_) return;
+    skrevet_[static_cast<std::size_t>(i)] = levendeFra_[static_cast<std::size_t>(i)] = tid_;
     const TBevagelseAktieRec& x = w_[static_cast<std::size_t>(i)];
     levendeTal_.Tilfoej(x.NomRest, Kategori(i), 1);
     if (orgDagNr_[static_cast<std::size_t>(i)] < F().N19930519 ||
@@ -566,30 +590,52 @@ void BeregnAvanceAktieKerne::Overgangskurser(SalgsKontekst& k) {
             x.OvergangBrugt = 1;
         }
     };
-    if (ligefrem_ || OverskridelseGaelder(k)) {
-        // The exceeded-limit rule can reach any holding.
-        for (const int i : levende_) {
-            if (!(w_[static_cast<std::size_t>(i)].NomRest > 0)) continue;
-            Materialiser(i);
-        }
+    auto alle = [&] {
+        MaterialiserLevende();
         for (const int i : levende_) {
             if (w_[static_cast<std::size_t>(i)].NomRest > 0) saet(i);
         }
+    };
+    if (ligefrem_) {
+        alle();
         return;
     }
-    // Only the 1993 rule is left, and the floor of 0 for a price below zero: a later lot with
-    // a price of at least 0 gets 0 and keeps it. A lot of before 1993 stays on the list after
+    if (OverskridelseGaelder(k)) {
+        // Every live lot acquired more than two whole years before the exceeded date gets the
+        // price at that date: set for all of them at once and written into each when read.
+        const std::vector<double>& kurser = a_.KurserVedOverskridelse;
+        if (k.Position >= 0 && static_cast<std::size_t>(k.Position) < kurser.size()) {
+            const double kurs = kurser[static_cast<std::size_t>(k.Position)];
+            const BrudtDato od = SplitDato(a_.OverskridelsesDato);
+            if (kurs < 0) {
+                // Priced below zero: the floor of 0 follows at once, lot by lot.
+                alle();
+                return;
+            }
+            // A lot the last setting reached is reached by this one too, unless the exceeded
+            // date went back: then the lots take what was set before.
+            const bool tilbage = std::tie(od.Aar, od.Maaned, od.Dag) <
+                                 std::tie(ovDato_.Aar, ovDato_.Maaned, ovDato_.Dag);
+            if (ovTid_ != 0 && tilbage) MaterialiserLevende();
+            ovTid_ = ++tid_;
+            ovDato_ = od;
+            ovKurs_ = kurs;
+        }
+        k.OverskridelseAnvendt = true;
+    }
+    // Left are the 1993 rule and the floor of 0 for a price below zero: a later lot with a
+    // price of at least 0 gets 0 and keeps it. A lot of before 1993 stays on the list after
     // its price is used: reaching it still decides the 1993 price for the later ones.
     std::size_t behold = 0;
     for (const int i : kandidater_) {
-        const TBevagelseAktieRec& x = w_[static_cast<std::size_t>(i)];
+        TBevagelseAktieRec& x = w_[static_cast<std::size_t>(i)];
         if (!(x.NomRest > 0)) continue;
+        Materialiser(i);
         if (orgDagNr_[static_cast<std::size_t>(i)] >= F().N19930519 &&
             !(x.AnskKurs < 0 && x.OvergangBrugt == 0)) {
             continue;
         }
         kandidater_[behold++] = i;
-        Materialiser(i);
     }
     kandidater_.resize(behold);
     for (const int i : kandidater_) saet(i);
@@ -640,8 +686,9 @@ bool BeregnAvanceAktieKerne::PuljerVedSalg(const SalgsKontekst& k, int j, int ki
 // Lot i joins the pool sharing the average price (it gets the price when it is read).
 void BeregnAvanceAktieKerne::SaetIPuljen(int i) {
     const auto x = static_cast<std::size_t>(i);
+    Materialiser(i);  // what was set before it joins
     status_[x] = kIPuljen;
-    gen_[x] = pulje_.Gen - 1;
+    skrevet_[x] = pulje_.Tid - 1;  // and the pool's price from now on
     ++pulje_.Antal;
 }
 
@@ -704,6 +751,7 @@ void BeregnAvanceAktieKerne::TreAarsGennemsnitPulje(SalgsKontekst& k, double sal
     for (const int i : proev_) {
         TBevagelseAktieRec& x = w_[static_cast<std::size_t>(i)];
         if (!(x.NomRest > 0)) continue;  // sold out meanwhile
+        Materialiser(i);
         if (OpfylderTreAarsRegel(x, k.S, k.SalgsDato, k.Beskatning, flag2005) == 1) {
             n += x.NomRest;
             a += x.NomRest * x.AnskKurs * 0.01;
@@ -745,7 +793,7 @@ void BeregnAvanceAktieKerne::TreAarsGennemsnitPulje(SalgsKontekst& k, double sal
         return;
     }
     // Every flagged lot held gets the price; a lot flagged otherwise than 1 keeps its own.
-    ++pulje_.Gen;
+    pulje_.Tid = ++tid_;
     pulje_.Kurs = kurs;
     double puljeNom = n;
     behold = 0;
