@@ -481,7 +481,8 @@ class BeregnAvanceAktieKerne {
                                                                              // before year 3
     std::vector<int> gamle_;  // tested false in their third year or later
     std::vector<int> altid_;  // with a date that has no key: tested at every sale
-    int epoke_ = -1;          // the dates passed (17 Nov 1993, 2005) and the 2005 limit flag
+    int flag2005_ = -1;
+    int epoke_ = -1;  // the dates passed (17 Nov 1993, 2005) and the 2005 limit flag
     std::int64_t sidsteNoegle_ = 0;
     bool harNoegle_ = false;
     std::vector<int> proev_, nyeFlag_;  // scratch of one sale
@@ -696,7 +697,9 @@ void BeregnAvanceAktieKerne::SaetIPuljen(int i) {
 // count with the pool's nominal and price, the lots with a price of their own one by one, and
 // only the lots whose answer may have changed are tested.
 void BeregnAvanceAktieKerne::TreAarsGennemsnitPulje(SalgsKontekst& k, double salgKurs) {
-    const int flag2005 = GraenseOverskredet2005(k.Person, k.Civilstand);
+    // The limit values do not change while the share is computed: the 2005 test once.
+    if (flag2005_ < 0) flag2005_ = GraenseOverskredet2005(k.Person, k.Civilstand);
+    const int flag2005 = flag2005_;
     static const std::int64_t n17111993 = DagNr(Dato("17111993"));
     const int epoke = (k.SalgsDagNr > n17111993 ? 1 : 0) | (k.SalgsDagNr > F().N31122005 ? 2 : 0) |
                       (flag2005 != 0 ? 4 : 0);
