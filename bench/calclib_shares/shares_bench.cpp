@@ -2,9 +2,10 @@
 // gain run over every year, read every sale line, free.
 //
 // Customers: 500 listed shares of 200 movements each (100,000 movements), and one share with
-// 20,000 movements. Two trading patterns: "Lager" keeps a steady stock of about ten lots
-// (every sale sells the oldest lot bought; the matching walks a short list of holdings), and
-// "Opsparing" buys two lots for every lot sold, so the holding grows with the movements.
+// 2,000 to 20,000 movements (how the cost grows with one paper's list). Two trading patterns:
+// "Lager" keeps a steady stock of about ten lots (every sale sells the oldest lot bought; the
+// matching walks a short list of holdings), and "Opsparing" buys two lots for every lot sold, so
+// the holding grows with the movements.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
