@@ -75,6 +75,9 @@ class TBusinessObjBasicList {
     // Takes the first entry of the item out; its former index or -1. Frees nothing.
     int Remove(const TBusinessObj* item);
     void Delete(int index);
+    // Takes out every entry for which leaves answers true (asked once per entry, in order),
+    // keeping the order of the rest. Frees nothing.
+    void RemoveIf(const std::function<bool(TBusinessObj*)>& leaves);
     // Empties the list, freeing the items when the list owns them.
     void Clear() { items_.clear(); }
 
@@ -146,6 +149,12 @@ class TBusinessObj : public TFielded<TBusinessObj, TObjStrmBase> {
     std::uint8_t CompareMode = 0;
     std::string Name;
 
+  protected:
+    // Takes every object of items out of its owner's Dependants and clears its Owner, in one
+    // pass over each owner's list: a list freeing n dependants of one owner costs O(n), where
+    // leaving one by one would cost O(n^2). Null entries are skipped.
+    static void LeaveOwners(const std::vector<TBusinessObj*>& items);
+
   private:
     friend class TAppController;  // keeps the live objects' chain below
     void ForgetDependants();
@@ -156,6 +165,10 @@ class TBusinessObj : public TFielded<TBusinessObj, TObjStrmBase> {
     TBusinessObj* livePrev_ = nullptr;
     TBusinessObj* liveNext_ = nullptr;
     bool live_ = false;
+    // LeaveOwners' marks: 1 the object leaves its owner, 2 its first entry is out; and the
+    // owners whose list is swept.
+    std::uint8_t leaving_ = 0;
+    bool sweeping_ = false;
 };
 
 // Declares what every business class has: id, name, Clone, NewInstance and the class test.

@@ -39,6 +39,9 @@ class TBusinessObjList : public TFielded<TBusinessObjList, TBusinessObj> {
   public:
     LYRO_STORED_CLASS(TBusinessObjList, 9001)
     static constexpr int kMaxItems = 32767;
+    TBusinessObjList() = default;
+    // Frees the owned items, which first leave their owners together (see LeaveOwners).
+    ~TBusinessObjList() override;
 
     template <class V>
     static void Fields(V& v) {
@@ -111,6 +114,7 @@ class TBusinessObjList : public TFielded<TBusinessObjList, TBusinessObj> {
 
   private:
     void CheckIndex(int index) const;
+    void LeaveOwnersOfOwned();
     static std::unique_ptr<TBusinessObj> Release(TBusinessItemPtr& entry);
 
     std::vector<TBusinessItemPtr> items_;

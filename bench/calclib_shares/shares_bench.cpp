@@ -2,9 +2,10 @@
 // gain run over every year, read every sale line, free.
 //
 // Customers: 500 listed shares of 200 movements each (100,000 movements), and one share with
-// 20,000 movements. Two trading patterns: "Lager" keeps a steady stock of about ten lots
-// (every sale sells the oldest lot bought; the matching walks a short list of holdings), and
-// "Opsparing" buys two lots for every lot sold, so the holding grows with the movements.
+// 2,000 to 20,000 movements (how the cost grows with one paper's list). Two trading patterns:
+// "Lager" keeps a steady stock of about ten lots (every sale sells the oldest lot bought; the
+// matching walks a short list of holdings), and "Opsparing" buys two lots for every lot sold, so
+// the holding grows with the movements.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -96,8 +97,18 @@ void BM_EnAktie_Opsparing(benchmark::State& s) {
 
 BENCHMARK(BM_Kunde500x200_Lager)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Kunde500x200_Opsparing)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EnAktie_Lager)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EnAktie_Opsparing)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnAktie_Lager)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnAktie_Opsparing)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

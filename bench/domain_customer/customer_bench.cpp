@@ -1,6 +1,7 @@
 // Customer file figures: a customer of 500 shares with 20 or 200 movements each, stored as
 // the bookmarked object of a stream file and read back through the domain's factory, and
-// the two together (what opening and saving a customer costs the domain).
+// the two together (what opening and saving a customer costs the domain); closing a customer
+// of one share as its movements grow.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -62,6 +63,22 @@ void BM_FreeCustomer(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 500 * state.range(0));
 }
 
+// Closing a customer of one share with many movements (a long savings plan): what freeing
+// costs as one paper's list grows.
+void BM_FreeOneShareCustomer(benchmark::State& state) {
+    CustomerShape shape;
+    shape.Aktier = 1;
+    shape.BevagelserPrAktie = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto kunde = BuildCustomer(shape);
+        state.ResumeTiming();
+        kunde.reset();
+    }
+    state.counters["movements"] = static_cast<double>(state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // Open and save: read the customer, then write it back. Freeing it (closing) is measured
 // on its own above.
 void BM_OpenAndSaveCustomer(benchmark::State& state) {
@@ -81,6 +98,7 @@ void BM_OpenAndSaveCustomer(benchmark::State& state) {
 BENCHMARK(BM_StoreCustomer)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadCustomer)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreeCustomer)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreeOneShareCustomer)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenAndSaveCustomer)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -175,7 +175,10 @@ std::int64_t DageMellem(const TDato& a, const TDato& b) {
 }
 
 int HeleAarMellem(const TDato& a, const TDato& b) {
-    const BrudtDato x = SplitDato(a), y = SplitDato(b);
+    return HeleAarMellem(SplitDato(a), SplitDato(b));
+}
+
+int HeleAarMellem(const BrudtDato& x, const BrudtDato& y) {
     int aar = y.Aar - x.Aar;
     if (x.Maaned > y.Maaned || (x.Maaned == y.Maaned && x.Dag > y.Dag)) --aar;
     return aar;

@@ -45,6 +45,8 @@ int SammenlignDato(const TDato& a, const TDato& b);
 std::int64_t DageMellem(const TDato& a, const TDato& b);
 // Whole years from a to b (negative when b lies before a).
 int HeleAarMellem(const TDato& a, const TDato& b);
+// The same on dates already split (SplitDato), for callers that keep them.
+int HeleAarMellem(const BrudtDato& a, const BrudtDato& b);
 // As SammenlignDato with both dates moved into 2009 (day and month only).
 int SammenlignDagMaaned(const TDato& a, const TDato& b);
 

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <queue>
+#include <tuple>
 
 #include "calclib/ro2009.h"
 #include "calclib/src/dates.h"
@@ -139,6 +142,43 @@ void BogfoerAar(const TAktieRec& papir, int klasse, double beloeb, std::int64_t 
         }
         ArbejdsbufferFelt(a, y, person, felt) += beloeb;
     }
+}
+
+// SalgsKategori on the day numbers of the sale and of the acquisition.
+int SalgsKategoriDag(const TAktieRec& aktie, const TBevagelseAktieRec& koeb, int aar,
+                     int graenseFlag, std::int64_t salg, std::int64_t org, int civilstand) {
+    const int type = koeb.Type;
+    const bool noteret = aktie.BorsNot == 1;
+    int klasse;
+    if ((type >= aktFondsAktie && type <= aktAktie) ||
+        (type >= aktFondsTilkb && type <= aktVederlagsNaering)) {
+        if (type == aktVederlagsNaering && salg < F().N01012006) {
+            klasse = kSsPINaering;
+        } else if (aar < 3) {
+            klasse = salg > F().N31122005 ? (noteret ? kSsAINot : kSsAIUnot) : kSsKINot;
+        } else if (salg > F().N31122005) {
+            if (!noteret) {
+                klasse = kSsAIUnot;
+            } else if (org >= F().N01012006) {
+                klasse = kSsAINot;
+            } else {
+                klasse =
+                    GraenseOverskredet2005(koeb.Person, civilstand) == 1 ? kSsAINot : kSsSkattefri;
+            }
+        } else {
+            klasse = !noteret ? kSsAIUnot : (graenseFlag == 1 ? kSsAINot : kSsSkattefri);
+        }
+    } else {
+        klasse = type;
+    }
+    if (aktie.BorsNot == 0 && aktie.OvKurs > 0) klasse = kSsAIUnotOvg;
+    return klasse;
+}
+
+void BogfoerAvanceDag(TAktieRec& papir, int klasse, double beloeb, std::int64_t dag, int person) {
+    TjekPerson(person, "person");
+    BogfoerHalvdele(papir, klasse, beloeb, beloeb > 0 ? 1.0 : -1.0, dag, person);
+    BogfoerAar(papir, klasse, beloeb, dag, person, false);
 }
 
 // ---- Working list ----
@@ -284,7 +324,26 @@ struct Puljer {
 
 // ---- The realisation core ----
 
+// Sort key of a split date: keys order as (year, month, day) do, so the whole years from a to
+// b reach 3 exactly when key(b) >= key(a) + 30000. False for a day or month that is not two
+// digits (such a date is simply tested again at every sale).
+bool Noegle(const BrudtDato& d, std::int64_t& noegle) {
+    if (d.Dag < 0 || d.Dag > 99 || d.Maaned < -1 || d.Maaned > 98) return false;
+    noegle = std::int64_t{d.Aar} * 10000 + std::int64_t{d.Maaned} * 100 + d.Dag;
+    return true;
+}
+constexpr std::int64_t kTreAarINoegle = 30000;
+
 // The realisation core (BeregnAvanceAktieKerne) of one share and person on the scratch share.
+//
+// The books of the live lots (entries before the current one with NomRest > 0) are kept so
+// that a sale costs what it matches, not what is held: the lots sold out stay in the list
+// until they are half of it; each pool kind has a cursor past the lots it can no longer match;
+// the pool totals run along; the transition rules visit the lots acquired before 19 May 1993
+// (and lots priced below zero) only; the lots on the three-year average form one pool with
+// one price, written into a lot when it is matched or when a rule reads it, and the lots not
+// yet on the average are tested again only when a date that can change their answer has
+// passed. With LigefremBogfoering every sale walks every live lot instead.
 class BeregnAvanceAktieKerne {
   public:
     BeregnAvanceAktieKerne(TAktieAll& a, TAktieRec& s, int aktie, int person, int civilstand,
@@ -297,11 +356,37 @@ class BeregnAvanceAktieKerne {
           c_(civilstand),
           taeller_(taeller),
           graense_(graense),
-          salg_(a.Salg[person].Papirer[static_cast<std::size_t>(a.AktuelSalgRec[person])]) {}
+          salg_(a.Salg[person].Papirer[static_cast<std::size_t>(a.AktuelSalgRec[person])]),
+          ligefrem_(LigefremBogfoering()) {}
 
     void Koer();
 
   private:
+    // Pool totals of holdings: nominal and number of lots, all and per granted kind.
+    struct PuljeTal {
+        double Ialt = 0, Fonds = 0, Tegn = 0;
+        int AntalIalt = 0, AntalFonds = 0, AntalTegn = 0;
+        void Tilfoej(double nom, int kategori, int antal) {
+            Ialt += nom;
+            AntalIalt += antal;
+            if (kategori == 1) {
+                Fonds += nom;
+                AntalFonds += antal;
+            } else if (kategori == 2) {
+                Tegn += nom;
+                AntalTegn += antal;
+            }
+        }
+    };
+    // The lots on the three-year average that share its price.
+    struct TreAarsPulje {
+        double Nom = 0;  // their remaining nominal
+        double Kurs = 0;
+        int Antal = 0;
+        std::uint64_t Tid = 0;  // when the price was last set (tid_)
+    };
+    enum : std::uint8_t { kUdenfor = 0, kIPuljen = 1, kEgenKurs = 2 };
+
     void Salg(int j);
     void FordelSalgPaaKoeb(SalgsKontekst& k, TSalgDato& sd, int kind, int& n, int graenseFlag);
     TDekSalgLinie& Linie(TSalgDato& sd, int r) {
@@ -312,6 +397,41 @@ class BeregnAvanceAktieKerne {
         return sd.Linier[static_cast<std::size_t>(r)];
     }
 
+    void BlevLevende(int i);
+    void NomRestAendret(int i, double foer);
+    void FjernUdsolgte();
+    void Overgangskurser(SalgsKontekst& k);
+    bool PuljerVedSalg(const SalgsKontekst& k, int j, int kind);
+    void TreAarsGennemsnitPulje(SalgsKontekst& k, double salgKurs);
+    void SaetIPuljen(int i);
+    // Writes into live lot i the prices set for many lots at once since it was last written:
+    // the exceeded-limit price and the pool's average price, the later one last.
+    void Materialiser(int i) {
+        const auto x = static_cast<std::size_t>(i);
+        if (skrevet_[x] == tid_) return;
+        TBevagelseAktieRec& e = w_[x];
+        const bool ov = ovTid_ > skrevet_[x] && levendeFra_[x] < ovTid_ && e.Type != aktNaering &&
+                        HeleAarMellem(orgDel_[x], ovDato_) > 2;
+        const bool pulje = status_[x] == kIPuljen && pulje_.Tid > skrevet_[x];
+        if (ov && !(pulje && pulje_.Tid < ovTid_)) e.AnskKurs = ovKurs_;
+        if (pulje) {
+            e.AnskKurs = pulje_.Kurs;
+            e.TreAarsKurs = pulje_.Kurs;
+        }
+        if (ov && pulje && pulje_.Tid < ovTid_) e.AnskKurs = ovKurs_;
+        skrevet_[x] = tid_;
+    }
+    void MaterialiserLevende() {
+        for (const int i : levende_)
+            if (w_[static_cast<std::size_t>(i)].NomRest > 0) Materialiser(i);
+    }
+    int Kategori(int i) const {
+        const int type = w_[static_cast<std::size_t>(i)].Type;
+        if (BevagelsesKategori(type, 1)) return 1;
+        if (BevagelsesKategori(type, 2)) return 2;
+        return 3;
+    }
+
     TAktieAll& a_;
     TAktieRec& s_;
     std::vector<TBevagelseAktieRec>& w_;
@@ -319,15 +439,53 @@ class BeregnAvanceAktieKerne {
     int& taeller_;
     GraenseData& graense_;
     TSalgRec& salg_;
+    const bool ligefrem_;
     int k_ = 0;  // sales kept
     int indgangsFlag_ = 0;
-    std::vector<int> levende_;            // entries before the current one with NomRest > 0
-    std::vector<double> sumNom_;          // NomBev summed over entries 0..i
-    std::vector<double> sumAfgang_;       // the disposals' NomBev summed over entries 0..i
-    std::vector<std::int64_t> dagNr_;     // day number of each entry's date
-    std::vector<std::int64_t> orgDagNr_;  // day number of each entry's acquisition date
+    std::vector<int> levende_;               // entries before the current one with NomRest > 0,
+                                             // and those sold out since the list was last cleared
+    int udsolgte_ = 0;                       // of them sold out
+    std::size_t markoer_[4] = {0, 0, 0, 0};  // per pool kind: no lot of it before this place
+    std::vector<double> sumNom_;             // NomBev summed over entries 0..i
+    std::vector<double> sumAfgang_;          // the disposals' NomBev summed over entries 0..i
+    std::vector<std::int64_t> dagNr_;        // day number of each entry's date
+    std::vector<std::int64_t> orgDagNr_;     // day number of each entry's acquisition date
+    std::vector<BrudtDato> orgDel_;          // each entry's acquisition date, split
+    std::vector<int> foer1993_;              // entries acquired before 19 May 1993
+    std::vector<int> linjeIndeks_;           // the entry each line of the sale was matched against
     int sidsteHoved_ = -1;
-    std::int64_t n1998_ = 0;  // the period end of 1998
+    std::int64_t n1998_ = 0;       // the period end of 1998
+    std::int64_t senesteDag_ = 0;  // the latest day number among the entries before the current
+
+    // Running totals of the live lots.
+    PuljeTal levendeTal_;
+    // The transition rules' lots: live lots acquired before 19 May 1993, or priced below zero
+    // without a used transition price, in list order.
+    std::vector<int> kandidater_;
+    // The three-year average.
+    TreAarsPulje pulje_;
+    std::vector<std::uint8_t> status_;  // per entry: kUdenfor, kIPuljen, kEgenKurs
+    // Prices set for many lots at once are written into a lot when it is read: tid_ counts
+    // such settings; per entry the setting its prices are up to and when it became live.
+    std::uint64_t tid_ = 1;
+    std::vector<std::uint64_t> skrevet_, levendeFra_;
+    // The last exceeded-limit price given to every live lot acquired more than two whole
+    // years before the exceeded date (ovTid_ 0: none yet).
+    std::uint64_t ovTid_ = 0;
+    BrudtDato ovDato_{};
+    double ovKurs_ = 0;
+    std::vector<int> egenKurs_;                   // flagged lots counting with a price of their own
+    std::vector<int> nyeLevende_;                 // lots live since the last sale, not yet tested
+    using Venter = std::pair<std::int64_t, int>;  // key of the third year, entry
+    std::priority_queue<Venter, std::vector<Venter>, std::greater<>> unge_;  // tested false
+                                                                             // before year 3
+    std::vector<int> gamle_;  // tested false in their third year or later
+    std::vector<int> altid_;  // with a date that has no key: tested at every sale
+    int flag2005_ = -1;
+    int epoke_ = -1;  // the dates passed (17 Nov 1993, 2005) and the 2005 limit flag
+    std::int64_t sidsteNoegle_ = 0;
+    bool harNoegle_ = false;
+    std::vector<int> proev_, nyeFlag_;  // scratch of one sale
 };
 
 void BeregnAvanceAktieKerne::Koer() {
@@ -340,15 +498,22 @@ void BeregnAvanceAktieKerne::Koer() {
         }
     }
     const int n = static_cast<int>(w_.size());
-    levende_.reserve(static_cast<std::size_t>(n));
-    dagNr_.resize(static_cast<std::size_t>(n));
-    orgDagNr_.resize(static_cast<std::size_t>(n));
-    for (std::size_t j = 0; j < static_cast<std::size_t>(n); ++j) {
+    const auto un = static_cast<std::size_t>(n);
+    levende_.reserve(un);
+    dagNr_.resize(un);
+    orgDagNr_.resize(un);
+    orgDel_.resize(un);
+    for (std::size_t j = 0; j < un; ++j) {
         dagNr_[j] = DagNr(w_[j].Dato);
-        orgDagNr_[j] = DagNr(w_[j].OrgDato);
+        orgDel_[j] = SplitDato(w_[j].OrgDato);
+        orgDagNr_[j] = DagNrFaktisk(orgDel_[j]);
+        if (orgDagNr_[j] < F().N19930519) foer1993_.push_back(static_cast<int>(j));
     }
-    sumNom_.assign(static_cast<std::size_t>(n), 0.0);
-    sumAfgang_.assign(static_cast<std::size_t>(n), 0.0);
+    status_.assign(un, kUdenfor);
+    skrevet_.assign(un, 0);
+    levendeFra_.assign(un, 0);
+    sumNom_.assign(un, 0.0);
+    sumAfgang_.assign(un, 0.0);
     double nom = 0.0, afgang = 0.0;
     for (int j = 0; j < n; ++j) {
         const TBevagelseAktieRec& e = w_[static_cast<std::size_t>(j)];
@@ -362,9 +527,291 @@ void BeregnAvanceAktieKerne::Koer() {
             dagNr_[static_cast<std::size_t>(j)] < F().N19930519) {
             sidsteHoved_ = j;
         }
-        if (efter.NomRest > 0) levende_.push_back(j);
+        if (efter.NomRest > 0) BlevLevende(j);
+        senesteDag_ = std::max(senesteDag_, dagNr_[static_cast<std::size_t>(j)]);
     }
+    // Every lot still held gets the prices it would have been given.
+    MaterialiserLevende();
     salg_.AntalSalg = k_;
+}
+
+void BeregnAvanceAktieKerne::BlevLevende(int i) {
+    levende_.push_back(i);
+    if (ligefrem_) return;
+    skrevet_[static_cast<std::size_t>(i)] = levendeFra_[static_cast<std::size_t>(i)] = tid_;
+    const TBevagelseAktieRec& x = w_[static_cast<std::size_t>(i)];
+    levendeTal_.Tilfoej(x.NomRest, Kategori(i), 1);
+    if (orgDagNr_[static_cast<std::size_t>(i)] < F().N19930519 ||
+        (x.AnskKurs < 0 && x.OvergangBrugt == 0)) {
+        kandidater_.push_back(i);
+    }
+    nyeLevende_.push_back(i);
+}
+
+// Bookkeeping after live lot i's NomRest went from foer to what it is now.
+void BeregnAvanceAktieKerne::NomRestAendret(int i, double foer) {
+    if (ligefrem_) return;
+    const auto x = static_cast<std::size_t>(i);
+    const double nu = w_[x].NomRest;
+    const bool udsolgt = !(nu > 0);
+    levendeTal_.Tilfoej(nu - foer, Kategori(i), udsolgt ? -1 : 0);
+    // A total whose last lot went is exactly 0 again.
+    if (levendeTal_.AntalIalt == 0) levendeTal_.Ialt = 0;
+    if (levendeTal_.AntalFonds == 0) levendeTal_.Fonds = 0;
+    if (levendeTal_.AntalTegn == 0) levendeTal_.Tegn = 0;
+    if (status_[x] == kIPuljen) {
+        pulje_.Nom += nu - foer;
+        if (udsolgt && --pulje_.Antal == 0) pulje_.Nom = 0;
+    }
+    if (udsolgt) {
+        status_[x] = kUdenfor;
+        ++udsolgte_;
+    }
+}
+
+// Drops the sold-out lots from the list of live lots (every sale when walking them all,
+// else once they are half of it).
+void BeregnAvanceAktieKerne::FjernUdsolgte() {
+    if (!ligefrem_ && static_cast<std::size_t>(udsolgte_) * 2 < levende_.size()) return;
+    levende_.erase(
+        std::remove_if(levende_.begin(), levende_.end(),
+                       [&](int i) { return !(w_[static_cast<std::size_t>(i)].NomRest > 0); }),
+        levende_.end());
+    udsolgte_ = 0;
+    for (std::size_t& m : markoer_) m = 0;
+}
+
+// The transition prices of the sale's holdings (persons only).
+void BeregnAvanceAktieKerne::Overgangskurser(SalgsKontekst& k) {
+    auto saet = [&](int i) {
+        const double t = OvergangsKurs(k, i);
+        TBevagelseAktieRec& x = w_[static_cast<std::size_t>(i)];
+        if (x.AnskKurs < t && x.OvergangBrugt == 0) {
+            x.AnskKurs = t;
+            x.OvergangBrugt = 1;
+        }
+    };
+    auto alle = [&] {
+        MaterialiserLevende();
+        for (const int i : levende_) {
+            if (w_[static_cast<std::size_t>(i)].NomRest > 0) saet(i);
+        }
+    };
+    if (ligefrem_) {
+        alle();
+        return;
+    }
+    if (OverskridelseGaelder(k)) {
+        // Every live lot acquired more than two whole years before the exceeded date gets the
+        // price at that date: set for all of them at once and written into each when read.
+        const std::vector<double>& kurser = a_.KurserVedOverskridelse;
+        if (k.Position >= 0 && static_cast<std::size_t>(k.Position) < kurser.size()) {
+            const double kurs = kurser[static_cast<std::size_t>(k.Position)];
+            const BrudtDato od = SplitDato(a_.OverskridelsesDato);
+            if (kurs < 0) {
+                // Priced below zero: the floor of 0 follows at once, lot by lot.
+                alle();
+                return;
+            }
+            // A lot the last setting reached is reached by this one too, unless the exceeded
+            // date went back: then the lots take what was set before.
+            const bool tilbage = std::tie(od.Aar, od.Maaned, od.Dag) <
+                                 std::tie(ovDato_.Aar, ovDato_.Maaned, ovDato_.Dag);
+            if (ovTid_ != 0 && tilbage) MaterialiserLevende();
+            ovTid_ = ++tid_;
+            ovDato_ = od;
+            ovKurs_ = kurs;
+        }
+        k.OverskridelseAnvendt = true;
+    }
+    // Left are the 1993 rule and the floor of 0 for a price below zero: a later lot with a
+    // price of at least 0 gets 0 and keeps it. A lot of before 1993 stays on the list after
+    // its price is used: reaching it still decides the 1993 price for the later ones.
+    std::size_t behold = 0;
+    for (const int i : kandidater_) {
+        TBevagelseAktieRec& x = w_[static_cast<std::size_t>(i)];
+        if (!(x.NomRest > 0)) continue;
+        Materialiser(i);
+        if (orgDagNr_[static_cast<std::size_t>(i)] >= F().N19930519 &&
+            !(x.AnskKurs < 0 && x.OvergangBrugt == 0)) {
+            continue;
+        }
+        kandidater_[behold++] = i;
+    }
+    kandidater_.resize(behold);
+    for (const int i : kandidater_) saet(i);
+}
+
+// Pool totals at the sale date, into the common block: the holdings before the sale and those
+// after it in the list that are dated no later (the list is in date order). True when the
+// pool of the disposal's kind holds anything to match.
+bool BeregnAvanceAktieKerne::PuljerVedSalg(const SalgsKontekst& k, int j, int kind) {
+    if (ligefrem_) {
+        Puljer puljer;
+        for (const int i : levende_) {
+            const TBevagelseAktieRec& x = w_[static_cast<std::size_t>(i)];
+            if (dagNr_[static_cast<std::size_t>(i)] <= k.SalgsDagNr) puljer.Tilfoej(x);
+        }
+        for (std::size_t i = static_cast<std::size_t>(j) + 1; i < w_.size(); ++i) {
+            const TBevagelseAktieRec& x = w_[i];
+            if (dagNr_[i] > k.SalgsDagNr) break;
+            if (x.NomRest > 0) puljer.Tilfoej(x);
+        }
+        puljer.Gem(a_);
+        return kind == 3 ? a_.PuljeAktier > 0 : a_.PuljeIalt > 0;
+    }
+    PuljeTal t;
+    if (senesteDag_ <= k.SalgsDagNr) {
+        t = levendeTal_;
+    } else {
+        for (const int i : levende_) {
+            const TBevagelseAktieRec& x = w_[static_cast<std::size_t>(i)];
+            if (x.NomRest > 0 && dagNr_[static_cast<std::size_t>(i)] <= k.SalgsDagNr)
+                t.Tilfoej(x.NomRest, Kategori(i), 1);
+        }
+    }
+    for (std::size_t i = static_cast<std::size_t>(j) + 1; i < w_.size(); ++i) {
+        const TBevagelseAktieRec& x = w_[i];
+        if (dagNr_[i] > k.SalgsDagNr) break;
+        if (x.NomRest > 0) t.Tilfoej(x.NomRest, Kategori(static_cast<int>(i)), 1);
+    }
+    a_.PuljeFondsaktier = t.Fonds;
+    a_.PuljeTegningsretter = t.Tegn;
+    a_.PuljeIalt = t.Ialt;
+    a_.PuljeAktier = t.Ialt - t.Fonds - t.Tegn;
+    // Decided on the lots, never on what binary noise leaves of the differences.
+    if (kind == 3) return t.AntalIalt - t.AntalFonds - t.AntalTegn > 0;
+    return t.AntalIalt > 0;
+}
+
+// Lot i joins the pool sharing the average price (it gets the price when it is read).
+void BeregnAvanceAktieKerne::SaetIPuljen(int i) {
+    const auto x = static_cast<std::size_t>(i);
+    Materialiser(i);  // what was set before it joins
+    status_[x] = kIPuljen;
+    skrevet_[x] = pulje_.Tid - 1;  // and the pool's price from now on
+    ++pulje_.Antal;
+}
+
+// The three-year average of TreAarsGennemsnit, on the pool: the lots already on the average
+// count with the pool's nominal and price, the lots with a price of their own one by one, and
+// only the lots whose answer may have changed are tested.
+void BeregnAvanceAktieKerne::TreAarsGennemsnitPulje(SalgsKontekst& k, double salgKurs) {
+    // The limit values do not change while the share is computed: the 2005 test once.
+    if (flag2005_ < 0) flag2005_ = GraenseOverskredet2005(k.Person, k.Civilstand);
+    const int flag2005 = flag2005_;
+    static const std::int64_t n17111993 = DagNr(Dato("17111993"));
+    const int epoke = (k.SalgsDagNr > n17111993 ? 1 : 0) | (k.SalgsDagNr > F().N31122005 ? 2 : 0) |
+                      (flag2005 != 0 ? 4 : 0);
+    std::int64_t noegle = 0;
+    const bool harNoegle = Noegle(SplitDato(k.SalgsDato), noegle);
+
+    proev_.clear();
+    for (const int i : nyeLevende_) {
+        if (w_[static_cast<std::size_t>(i)].TreAarsFlag == 0) {
+            proev_.push_back(i);
+        } else {
+            status_[static_cast<std::size_t>(i)] = kEgenKurs;
+            egenKurs_.push_back(i);
+        }
+    }
+    nyeLevende_.clear();
+    proev_.insert(proev_.end(), altid_.begin(), altid_.end());
+    altid_.clear();
+    if (epoke != epoke_ || !harNoegle || !harNoegle_ || noegle < sidsteNoegle_) {
+        // A date that decides many answers has passed (or the dates went back): all again.
+        proev_.insert(proev_.end(), gamle_.begin(), gamle_.end());
+        gamle_.clear();
+        while (!unge_.empty()) {
+            proev_.push_back(unge_.top().second);
+            unge_.pop();
+        }
+    } else {
+        while (!unge_.empty() && unge_.top().first <= noegle) {
+            proev_.push_back(unge_.top().second);
+            unge_.pop();
+        }
+    }
+    epoke_ = epoke;
+    sidsteNoegle_ = noegle;
+    harNoegle_ = harNoegle;
+    std::sort(proev_.begin(), proev_.end());
+
+    // The same sums as TreAarsGennemsnit.
+    double n = pulje_.Antal > 0 ? pulje_.Nom : 0.0;
+    double a = n * pulje_.Kurs * 0.01, b = a;
+    std::size_t behold = 0;
+    for (const int i : egenKurs_) {
+        const TBevagelseAktieRec& x = w_[static_cast<std::size_t>(i)];
+        if (!(x.NomRest > 0) || status_[static_cast<std::size_t>(i)] != kEgenKurs) continue;
+        egenKurs_[behold++] = i;
+        n += x.NomRest;
+        a += x.NomRest * x.TreAarsKurs * 0.01;
+        b += x.NomRest * x.TreAarsKurs * 0.01;
+    }
+    egenKurs_.resize(behold);
+    nyeFlag_.clear();
+    for (const int i : proev_) {
+        TBevagelseAktieRec& x = w_[static_cast<std::size_t>(i)];
+        if (!(x.NomRest > 0)) continue;  // sold out meanwhile
+        Materialiser(i);
+        if (OpfylderTreAarsRegel(x, k.S, k.SalgsDato, k.Beskatning, flag2005) == 1) {
+            n += x.NomRest;
+            a += x.NomRest * x.AnskKurs * 0.01;
+            b += x.NomRest * x.Kurs * 0.01;
+            nyeFlag_.push_back(i);
+            continue;
+        }
+        std::int64_t lot = 0;
+        if (!harNoegle || !Noegle(orgDel_[static_cast<std::size_t>(i)], lot)) {
+            altid_.push_back(i);
+        } else if (noegle < lot + kTreAarINoegle) {
+            unge_.emplace(lot + kTreAarINoegle, i);
+        } else {
+            gamle_.push_back(i);
+        }
+    }
+
+    auto egenKurs = [&] {
+        for (const int i : nyeFlag_) {
+            status_[static_cast<std::size_t>(i)] = kEgenKurs;
+            egenKurs_.push_back(i);
+        }
+    };
+    if (n <= 0) {
+        egenKurs();
+        return;
+    }
+    const double ga = a / n * 100.0, gb = b / n * 100.0;
+    double kurs;
+    if (indgangsFlag_ == 0) {
+        kurs = ga;
+    } else if (salgKurs < gb && ga < gb) {
+        kurs = ga;
+    } else {
+        kurs = gb;
+    }
+    if (kurs <= 0) {
+        egenKurs();
+        return;
+    }
+    // Every flagged lot held gets the price; a lot flagged otherwise than 1 keeps its own.
+    pulje_.Tid = ++tid_;
+    pulje_.Kurs = kurs;
+    double puljeNom = n;
+    behold = 0;
+    for (const int i : egenKurs_) {
+        const TBevagelseAktieRec& x = w_[static_cast<std::size_t>(i)];
+        if (x.TreAarsFlag == 1) {
+            SaetIPuljen(i);
+        } else {
+            puljeNom -= x.NomRest;
+            egenKurs_[behold++] = i;
+        }
+    }
+    egenKurs_.resize(behold);
+    for (const int i : nyeFlag_) SaetIPuljen(i);
+    pulje_.Nom = behold == 0 ? n : puljeNom;
 }
 
 void BeregnAvanceAktieKerne::Salg(int j) {
@@ -391,6 +838,7 @@ void BeregnAvanceAktieKerne::Salg(int j) {
     k.SalgsDagNr = dagNr_[static_cast<std::size_t>(j)];
     k.Levende = &levende_;
     k.OrgDagNr = &orgDagNr_;
+    if (!ligefrem_) k.Foer1993 = &foer1993_;
     k.HovedIndeks = sidsteHoved_;
     if (sidsteHoved_ >= 0) {
         const auto h = static_cast<std::size_t>(sidsteHoved_);
@@ -398,6 +846,7 @@ void BeregnAvanceAktieKerne::Salg(int j) {
             sumNom_[h] + (sumAfgang_[static_cast<std::size_t>(j - 1)] - sumAfgang_[h]);
         k.HovedPositiv = nominel > 0;
     }
+    const BrudtDato salgDel = SplitDato(k.SalgsDato);
 
     int graenseFlag = 0;
     if (beskatning == bPerson) {
@@ -406,41 +855,23 @@ void BeregnAvanceAktieKerne::Salg(int j) {
         FindOverskridelsesDato(k, efter2000);
         graenseFlag = GraenseOverskredetTreAar(k, efter2000);
         ++taeller_;
-        for (const int i : levende_) {
-            const double t = OvergangsKurs(k, i);
-            TBevagelseAktieRec& x = w_[static_cast<std::size_t>(i)];
-            if (x.AnskKurs < t && x.OvergangBrugt == 0) {
-                x.AnskKurs = t;
-                x.OvergangBrugt = 1;
-            }
-        }
+        Overgangskurser(k);
     }
-    TreAarsGennemsnit(k, indgangsFlag_, e.Kurs);
+    if (ligefrem_) {
+        TreAarsGennemsnit(k, indgangsFlag_, e.Kurs);
+    } else {
+        TreAarsGennemsnitPulje(k, e.Kurs);
+    }
     Linie(sd, 0).Kurs = e.AnskKurs;
 
-    // Pools at the sale date: the holdings before the sale and those after it in the list
-    // that are dated no later (the list is in date order).
-    Puljer puljer;
-    for (const int i : levende_) {
-        const TBevagelseAktieRec& x = w_[static_cast<std::size_t>(i)];
-        if (dagNr_[static_cast<std::size_t>(i)] <= k.SalgsDagNr) puljer.Tilfoej(x);
-    }
-    for (std::size_t i = static_cast<std::size_t>(j) + 1; i < w_.size(); ++i) {
-        const TBevagelseAktieRec& x = w_[i];
-        if (dagNr_[i] > k.SalgsDagNr) break;
-        if (x.NomRest > 0) puljer.Tilfoej(x);
-    }
-    puljer.Gem(a_);
+    const int kind = e.Type == aktFondsAktie                                ? 1
+                     : (e.Type == aktTegningsRet || e.Type == aktTegnTilkb) ? 2
+                                                                            : 3;
+    const bool matches = PuljerVedSalg(k, j, kind);
 
     int n = 0;
     a_.EkstraSum = 0;
-    if (e.Type == aktFondsAktie) {
-        if (a_.PuljeIalt > 0) FordelSalgPaaKoeb(k, sd, 1, n, graenseFlag);
-    } else if (e.Type == aktTegningsRet || e.Type == aktTegnTilkb) {
-        if (a_.PuljeIalt > 0) FordelSalgPaaKoeb(k, sd, 2, n, graenseFlag);
-    } else if (a_.PuljeAktier > 0) {
-        FordelSalgPaaKoeb(k, sd, 3, n, graenseFlag);
-    }
+    if (matches) FordelSalgPaaKoeb(k, sd, kind, n, graenseFlag);
     a_.LinieAntal = n;
 
     double anskf = 0.0;
@@ -470,9 +901,10 @@ void BeregnAvanceAktieKerne::Salg(int j) {
         const int felt = ErUdenlandsk(s_.Kode) ? kBufKortEjetUdl : kBufKortEjetDansk;
         for (int r = 1; r <= n; ++r) {
             const TDekSalgLinie& l = sd.Linier[static_cast<std::size_t>(r)];
-            const TDato& ansk = a_.LinieAnskDato[static_cast<std::size_t>(r)];
-            if (l.Avance > 0 && DagNr(ansk) < F().N01012006 &&
-                HeleAarMellem(ansk, k.SalgsDato) < 3 && l.Beskatning != kSsPINaering) {
+            // The line's acquisition date (LinieAnskDato) is the matched entry's.
+            const auto x = static_cast<std::size_t>(linjeIndeks_[static_cast<std::size_t>(r)]);
+            if (l.Avance > 0 && orgDagNr_[x] < F().N01012006 &&
+                HeleAarMellem(orgDel_[x], salgDel) < 3 && l.Beskatning != kSsPINaering) {
                 ArbejdsbufferFelt(a_, kIndkomstAar, p_, felt) += l.Avance;
             }
         }
@@ -483,10 +915,7 @@ void BeregnAvanceAktieKerne::Salg(int j) {
     if (indkomstAar >= a_.FraAar && indkomstAar <= a_.TilAar) ++k_;
     a_.EkstraSum = 0;
 
-    levende_.erase(
-        std::remove_if(levende_.begin(), levende_.end(),
-                       [&](int i) { return !(w_[static_cast<std::size_t>(i)].NomRest > 0); }),
-        levende_.end());
+    FjernUdsolgte();
 }
 
 void BeregnAvanceAktieKerne::FordelSalgPaaKoeb(SalgsKontekst& k, TSalgDato& sd, int kind, int& n,
@@ -496,16 +925,33 @@ void BeregnAvanceAktieKerne::FordelSalgPaaKoeb(SalgsKontekst& k, TSalgDato& sd, 
     const double sumKurs = sd.Linier[0].Kurs;
     const int beskatning = k.Beskatning;
     const std::int64_t n1998 = n1998_;
+    static const BrudtDato d1998 = SplitDato(F().D31121998);
+    const BrudtDato salgDel = SplitDato(k.SalgsDato);
     double q = -afgang.NomBev;
-    for (const int i : levende_) {
+    // Lots before the kind's cursor are sold out or of another kind.
+    std::size_t start = 0;
+    if (!ligefrem_) {
+        std::size_t& m = markoer_[kind];
+        while (m < levende_.size()) {
+            const TBevagelseAktieRec& x = w_[static_cast<std::size_t>(levende_[m])];
+            if (x.NomRest > 0 && BevagelsesKategori(x.Type, kind)) break;
+            ++m;
+        }
+        start = m;
+    }
+    for (std::size_t p = start; p < levende_.size(); ++p) {
         if (!(q > 0)) break;
+        const int i = levende_[p];
         TBevagelseAktieRec& x = w_[static_cast<std::size_t>(i)];
         if (!BevagelsesKategori(x.Type, kind) || !(x.NomRest > 0)) continue;
+        Materialiser(i);
+        const double foer = x.NomRest;
         // Quantities are compared at the precision of share counts: a rest below half a
         // hundredth of a share is binary noise, never a line of its own.
         const double stoej = kHalvHundrededelStk * std::fabs(x.StkStr);
         if (x.NomRest < stoej) {
             x.NomRest = 0;
+            NomRestAendret(i, foer);
             continue;
         }
         if (q < stoej) break;
@@ -522,22 +968,25 @@ void BeregnAvanceAktieKerne::FordelSalgPaaKoeb(SalgsKontekst& k, TSalgDato& sd, 
         l.Nedslag = 0;
         l.SalgsSum = del * sumKurs * 0.01;
         l.Avance = l.SalgsSum - l.AnskfSum - l.Nedslag;
+        const BrudtDato& org = orgDel_[static_cast<std::size_t>(i)];
         if (beskatning == bPerson &&
             (x.Hoved == asHovedAktienar || HovedaktionaerPosition(k, i) == 1)) {
             // Whole years held up to the end of 1998, kept in Nedslag until the reduction.
             int aar = 0;
             if (k.SalgsDagNr < n1998) {
-                aar = HeleAarMellem(x.OrgDato, k.SalgsDato);
+                aar = HeleAarMellem(org, salgDel);
             } else if (orgDagNr_[static_cast<std::size_t>(i)] < n1998) {
-                aar = HeleAarMellem(x.OrgDato, F().D31121998);
+                aar = HeleAarMellem(org, d1998);
             }
             l.Nedslag = std::min(aar, 25);
         }
         const auto r = static_cast<std::size_t>(n);
         if (a_.LinieAnskDato.size() <= r) a_.LinieAnskDato.resize(r + 1, TomDato());
         if (a_.LinieEkstra.size() <= r) a_.LinieEkstra.resize(r + 1, 0.0);
+        if (linjeIndeks_.size() <= r) linjeIndeks_.resize(r + 1, 0);
         a_.LinieAnskDato[r] = x.OrgDato;
         a_.LinieEkstra[r] = ekstra;
+        linjeIndeks_[r] = i;
 
         x.NomRest -= del;
         q -= del;
@@ -545,8 +994,9 @@ void BeregnAvanceAktieKerne::FordelSalgPaaKoeb(SalgsKontekst& k, TSalgDato& sd, 
         // ends the walk.
         if (x.NomRest < stoej) x.NomRest = 0;
         if (q < stoej) q = 0;
+        NomRestAendret(i, foer);
 
-        const int aarHoldt = HeleAarMellem(x.OrgDato, k.SalgsDato);
+        const int aarHoldt = HeleAarMellem(org, salgDel);
         double v = 0.0;
         int klasse;
         if (beskatning == bPerson) {
@@ -562,13 +1012,14 @@ void BeregnAvanceAktieKerne::FordelSalgPaaKoeb(SalgsKontekst& k, TSalgDato& sd, 
                     v = 0;
                 }
             }
-            klasse = SalgsKategori(s_, x, aarHoldt, graenseFlag, k.SalgsDato, c_);
+            klasse = SalgsKategoriDag(s_, x, aarHoldt, graenseFlag, k.SalgsDagNr,
+                                      orgDagNr_[static_cast<std::size_t>(i)], c_);
         } else {
             klasse = aarHoldt < 3 ? kSsSelskab : kSsSkattefri;
         }
         l.Beskatning = klasse;
         Linie(sd, n) = l;
-        BogfoerAvance(s_, klasse, v, k.SalgsDato, p_);
+        BogfoerAvanceDag(s_, klasse, v, k.SalgsDagNr, p_);
     }
 }
 
@@ -668,43 +1119,21 @@ bool BeholdningAldrigNegativ(const TAktieRec& s, int person) {
 
 // ---- Public operations ----
 
+bool& LigefremBogfoering() {
+    static bool ligefrem = false;
+    return ligefrem;
+}
+
 int SalgsKategori(const TAktieRec& aktie, const TBevagelseAktieRec& koeb, int aar, int graenseFlag,
                   const TDato& salgsDato, int civilstand) {
-    const int type = koeb.Type;
-    const std::int64_t salg = DagNr(salgsDato);
-    const bool noteret = aktie.BorsNot == 1;
-    int klasse;
-    if ((type >= aktFondsAktie && type <= aktAktie) ||
-        (type >= aktFondsTilkb && type <= aktVederlagsNaering)) {
-        if (type == aktVederlagsNaering && salg < F().N01012006) {
-            klasse = kSsPINaering;
-        } else if (aar < 3) {
-            klasse = salg > F().N31122005 ? (noteret ? kSsAINot : kSsAIUnot) : kSsKINot;
-        } else if (salg > F().N31122005) {
-            if (!noteret) {
-                klasse = kSsAIUnot;
-            } else if (DagNr(koeb.OrgDato) >= F().N01012006) {
-                klasse = kSsAINot;
-            } else {
-                klasse =
-                    GraenseOverskredet2005(koeb.Person, civilstand) == 1 ? kSsAINot : kSsSkattefri;
-            }
-        } else {
-            klasse = !noteret ? kSsAIUnot : (graenseFlag == 1 ? kSsAINot : kSsSkattefri);
-        }
-    } else {
-        klasse = type;
-    }
-    if (aktie.BorsNot == 0 && aktie.OvKurs > 0) klasse = kSsAIUnotOvg;
-    return klasse;
+    return SalgsKategoriDag(aktie, koeb, aar, graenseFlag, DagNr(salgsDato), DagNr(koeb.OrgDato),
+                            civilstand);
 }
 
 void BogfoerAvance(TAktieRec& papir, int klasse, double beloeb, const TDato& salgsDato,
                    int person) {
     TjekPerson(person, "person");
-    const std::int64_t dag = DagNr(salgsDato);
-    BogfoerHalvdele(papir, klasse, beloeb, beloeb > 0 ? 1.0 : -1.0, dag, person);
-    BogfoerAar(papir, klasse, beloeb, dag, person, false);
+    BogfoerAvanceDag(papir, klasse, beloeb, DagNr(salgsDato), person);
 }
 
 void TilbagefoerAvance(TAktieRec& papir, int klasse, double beloeb, const TDato& salgsDato,

@@ -20,6 +20,10 @@ inline constexpr int kSsAIUnotOvg = 8;
 inline constexpr int kSsSkattefri = 10;
 inline constexpr int kSsSelskab = 11;
 
+// Test support: when true, the realisation core keeps its books the plain way (every live lot
+// walked at every sale), the reference its running books are checked against. False normally.
+bool& LigefremBogfoering();
+
 // The export's work: FraAar/TilAar (0 -> 2009), the derivation pass, unlisted investment
 // certificates with a disposal after 2005 become listed, then the driver over all shares.
 // Always 1.

@@ -37,8 +37,20 @@ double KronerMod0(double x) {
 // after 19 May 1993, x was acquired more than two whole years before and the sale is on or
 // after that date.
 bool StyretAfOverskridelse(const SalgsKontekst& k, const TBevagelseAktieRec& x) {
-    return k.S.BorsNot == 1 && k.HarOverskridelse && k.SalgsDagNr >= k.OverskridelsesDagNr &&
-           HeleAarMellem(x.OrgDato, k.Blok.OverskridelsesDato) > 2;
+    return OverskridelseGaelder(k) && HeleAarMellem(x.OrgDato, k.Blok.OverskridelsesDato) > 2;
+}
+
+// Calls f(idx) for the entries idx in [fra, til) the 1993 rule can qualify: those acquired
+// before 19 May 1993 when the context lists them, else every one.
+template <class F>
+void ForHver1993Kandidat(const SalgsKontekst& k, int fra, int til, F f) {
+    if (k.Foer1993 == nullptr) {
+        for (int idx = fra; idx < til; ++idx) f(idx);
+        return;
+    }
+    const std::vector<int>& v = *k.Foer1993;
+    for (auto it = std::lower_bound(v.begin(), v.end(), fra); it != v.end() && *it < til; ++it)
+        f(*it);
 }
 
 // An entry of a non-main shareholder outside any main-shareholder position, of an ordinary
@@ -54,6 +66,10 @@ bool Kvalificerer1993(const SalgsKontekst& k, int idx) {
 }
 
 }  // namespace
+
+bool OverskridelseGaelder(const SalgsKontekst& k) {
+    return k.S.BorsNot == 1 && k.HarOverskridelse && k.SalgsDagNr >= k.OverskridelsesDagNr;
+}
 
 void ByggGraenseData(TAktieAll& blok, GraenseData& g, int limitPerson, int civilstand) {
     TjekPerson(limitPerson, "graenseperson");
@@ -188,7 +204,7 @@ double OvergangsKurs(SalgsKontekst& k, int i) {
                 const double kurs = kurser[static_cast<std::size_t>(k.Position)];
                 for (const int idx : *k.Levende) {
                     TBevagelseAktieRec& x = k.W[static_cast<std::size_t>(idx)];
-                    if (x.Type != aktNaering &&
+                    if (x.NomRest > 0 && x.Type != aktNaering &&
                         HeleAarMellem(x.OrgDato, k.Blok.OverskridelsesDato) > 2) {
                         x.AnskKurs = kurs;
                     }
@@ -202,12 +218,12 @@ double OvergangsKurs(SalgsKontekst& k, int i) {
     if (!k.GnsBeregnet) {
         // Average acquisition price per 100 of the person's qualifying holdings.
         double sum = 0.0, nom = 0.0;
-        for (int idx = 0; idx < k.J; ++idx) {
+        ForHver1993Kandidat(k, 0, k.J, [&](int idx) {
             const TBevagelseAktieRec& x = k.W[static_cast<std::size_t>(idx)];
-            if (x.NomBev <= 0 || !Kvalificerer1993(k, idx)) continue;
+            if (x.NomBev <= 0 || !Kvalificerer1993(k, idx)) return;
             sum += 0.01 * x.NomBev * x.Kurs + x.Omk;
             nom += x.NomBev;
-        }
+        });
         k.Gns1993 = nom > 0 ? sum / nom * 100.0 : 0.0;
         k.GnsBeregnet = true;
     }
@@ -219,12 +235,12 @@ double OvergangsKurs(SalgsKontekst& k, int i) {
     if (!k.Kurs1993Anvendt) {
         // The first entry reached covers every later one up to the sale.
         k.Kurs1993Anvendt = true;
-        for (int idx = i; idx < k.J; ++idx) {
+        ForHver1993Kandidat(k, i, k.J, [&](int idx) {
             TBevagelseAktieRec& x = k.W[static_cast<std::size_t>(idx)];
-            if (x.NomBev <= 0 || x.OvergangBrugt != 0 || !Kvalificerer1993(k, idx)) continue;
+            if (x.NomBev <= 0 || x.OvergangBrugt != 0 || !Kvalificerer1993(k, idx)) return;
             x.AnskKurs = s.K190593Pct;
             x.OvergangBrugt = 1;
-        }
+        });
     }
     return s.K190593Pct;
 }
@@ -234,6 +250,7 @@ void TreAarsGennemsnit(SalgsKontekst& k, int indgangsvaerdiFlag, double salgKurs
     double n = 0.0, a = 0.0, b = 0.0;
     for (const int idx : *k.Levende) {
         TBevagelseAktieRec& x = k.W[static_cast<std::size_t>(idx)];
+        if (!(x.NomRest > 0)) continue;
         if (x.TreAarsFlag == 0) {
             if (OpfylderTreAarsRegel(x, k.S, k.SalgsDato, k.Beskatning, flag2005) == 1) {
                 // B counts the same nominal as N and A (what is still held), so GB is the

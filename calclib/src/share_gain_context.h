@@ -38,7 +38,12 @@ struct SalgsKontekst {
     int J = 0;      // the sale's entry in W
     TDato SalgsDato{};
     std::int64_t SalgsDagNr = 0;
-    const std::vector<int>* Levende = nullptr;            // entries before J with NomRest > 0
+    // Entries before J with NomRest > 0, in list order; the list may also hold entries since
+    // sold out (NomRest 0), which every reader skips.
+    const std::vector<int>* Levende = nullptr;
+    // When set: every entry acquired before 19 May 1993, in list order (the 1993 rule's
+    // sums look at these only). Null: the rule walks the whole list.
+    const std::vector<int>* Foer1993 = nullptr;
     const std::vector<std::int64_t>* OrgDagNr = nullptr;  // day number of each OrgDato
 
     // Exceeded limit date of this sale; position of the share among the limit records.
@@ -73,6 +78,10 @@ int HovedaktionaerPosition(const SalgsKontekst& k, int i);
 // The limit flag of the sale: 1 when the limit was exceeded at a limit date inside the
 // three-year window of the sale date (GraenseOverskredetTreAar over the engine's list).
 int GraenseOverskredetTreAar(SalgsKontekst& k, int efter2000);
+
+// True when the exceeded-limit rule may govern holdings of this sale (listed share, an
+// exceeded date found, the sale on or after it). FindOverskridelsesDato has run.
+bool OverskridelseGaelder(const SalgsKontekst& k);
 
 // The transition price of entry i (price per 100, or 0).
 double OvergangsKurs(SalgsKontekst& k, int i);

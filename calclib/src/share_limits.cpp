@@ -57,10 +57,19 @@ void SorterGraenser(std::vector<TGraenseRec>& g) {
 void SorterVaerdier(TGraenseRec& g) {
     const auto n = static_cast<std::size_t>(AntalVaerdier(g));
     g.Vaerdier.resize(n);
-    std::stable_sort(g.Vaerdier.begin(), g.Vaerdier.end(),
-                     [](const TDekGranseVardiRec& a, const TDekGranseVardiRec& b) {
-                         return DagNr(a.GraenseDato) < DagNr(b.GraenseDato);
-                     });
+    // In date order, equal dates in their order: each date is read once, not per comparison,
+    // and values already in order (the usual case) stay as they are.
+    std::vector<std::int64_t> dag(n);
+    for (std::size_t i = 0; i < n; ++i) dag[i] = DagNr(g.Vaerdier[i].GraenseDato);
+    if (std::is_sorted(dag.begin(), dag.end())) return;
+    std::vector<std::size_t> orden(n);
+    std::iota(orden.begin(), orden.end(), std::size_t{0});
+    std::stable_sort(orden.begin(), orden.end(),
+                     [&](std::size_t a, std::size_t b) { return dag[a] < dag[b]; });
+    std::vector<TDekGranseVardiRec> sorteret;
+    sorteret.reserve(n);
+    for (const std::size_t i : orden) sorteret.push_back(g.Vaerdier[i]);
+    g.Vaerdier = std::move(sorteret);
 }
 
 // Movements of a share that the limit control counts: person p only when civilstand is 2.

@@ -39,6 +39,19 @@ int TBusinessObjBasicList::Remove(const TBusinessObj* item) {
     return i;
 }
 
+void TBusinessObjBasicList::RemoveIf(const std::function<bool(TBusinessObj*)>& leaves) {
+    auto keep = items_.begin();
+    for (auto& entry : items_) {
+        if (leaves(entry.get())) {
+            (void)entry.release();
+            continue;
+        }
+        if (&*keep != &entry) *keep = std::move(entry);
+        ++keep;
+    }
+    items_.erase(keep, items_.end());
+}
+
 void TBusinessObjBasicList::Delete(int index) {
     (void)GetItem(index);
     (void)items_[static_cast<std::size_t>(index)].release();
@@ -51,6 +64,34 @@ TBusinessObj::~TBusinessObj() {
     if (owner_ != nullptr) owner_->dependants_.Remove(this);
     ForgetDependants();
     AppController().RemoveLiveObject(this);
+}
+
+void TBusinessObj::LeaveOwners(const std::vector<TBusinessObj*>& items) {
+    std::vector<TBusinessObj*> owners;
+    for (TBusinessObj* item : items) {
+        if (item == nullptr || item->owner_ == nullptr || item->leaving_ != 0) continue;
+        item->leaving_ = 1;
+        if (!item->owner_->sweeping_) {
+            item->owner_->sweeping_ = true;
+            owners.push_back(item->owner_);
+        }
+    }
+    for (TBusinessObj* owner : owners) {
+        // As Remove does one at a time: the first entry of each leaving dependant goes, the
+        // rest keep their order. An entry of an object owned elsewhere (copied by Assign)
+        // stays.
+        owner->dependants_.RemoveIf([owner](TBusinessObj* d) {
+            if (d->leaving_ != 1 || d->owner_ != owner) return false;
+            d->leaving_ = 2;
+            return true;
+        });
+        owner->sweeping_ = false;
+    }
+    for (TBusinessObj* item : items) {
+        if (item == nullptr || item->leaving_ == 0) continue;
+        item->leaving_ = 0;
+        item->owner_ = nullptr;
+    }
 }
 
 void TBusinessObj::ForgetDependants() {

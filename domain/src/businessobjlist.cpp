@@ -226,9 +226,22 @@ std::vector<std::unique_ptr<TBusinessObj>> TBusinessObjList::RemoveAll() {
 }
 
 std::vector<std::unique_ptr<TBusinessObj>> TBusinessObjList::Clear(bool freeItems) {
+    if (freeItems) LeaveOwnersOfOwned();
     std::vector<std::unique_ptr<TBusinessObj>> owned = RemoveAll();
     if (freeItems) owned.clear();
     return owned;
+}
+
+TBusinessObjList::~TBusinessObjList() {
+    LeaveOwnersOfOwned();
+}
+
+void TBusinessObjList::LeaveOwnersOfOwned() {
+    std::vector<TBusinessObj*> owned;
+    owned.reserve(items_.size());
+    for (const auto& entry : items_)
+        if (entry.get_deleter().Owns) owned.push_back(entry.get());
+    LeaveOwners(owned);
 }
 
 void TBusinessObjList::Sort(

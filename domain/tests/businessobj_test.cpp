@@ -296,6 +296,80 @@ TEST(BusinessObjEdgeCases, OwnersDependantsAndLiveObjects) {
     EXPECT_THROW(owner->Dependants().GetItem(0), EListError);
 }
 
+// A list freeing its items takes them out of their owners' Dependants together: the owner
+// keeps its other dependants in their order, an entry of an object owned elsewhere (copied by
+// Assign) stays, every freed object leaves LiveObjects, and a dependant that outlives its
+// owner forgets it.
+TEST(BusinessObjEdgeCases, FreeingAListLeavesTheOwnersTogether) {
+    auto owner = TBusinessObj::Create<TBusinessObj>(nullptr);
+    auto elsewhere = TBusinessObj::Create<TBusinessObj>(nullptr);
+    auto kept = TBusinessObj::Create<TBusinessObj>(nullptr);
+    kept->SetOwner(elsewhere.get());
+    // The owner's list first holds a reference to an object owned elsewhere.
+    owner->AssignMode = 1;
+    owner->Assign(*elsewhere, false, 0, 0);
+    auto list = TBusinessObj::Create<TBusinessObjList>(nullptr);
+    auto before = Item(1);
+    before->SetOwner(owner.get());
+    std::vector<const TBusinessObj*> freed;
+    for (int i = 0; i < 5; ++i) {
+        auto item = Item(10 + i);
+        item->SetOwner(i == 2 ? elsewhere.get() : owner.get());
+        freed.push_back(item.get());
+        list->Add(std::move(item));
+    }
+    auto after = Item(2);
+    after->SetOwner(owner.get());
+    ASSERT_EQ(owner->Dependants().Count(), 7);
+    EXPECT_EQ(elsewhere->Dependants().Count(), 2);
+    const std::size_t live = AppController().LiveObjectCount();
+
+    list.reset();
+    ASSERT_EQ(owner->Dependants().Count(), 3);
+    EXPECT_EQ(owner->Dependants().GetItem(0), kept.get());
+    EXPECT_EQ(owner->Dependants().GetItem(1), before.get());
+    EXPECT_EQ(owner->Dependants().GetItem(2), after.get());
+    EXPECT_EQ(kept->Owner(), elsewhere.get());
+    ASSERT_EQ(elsewhere->Dependants().Count(), 1);
+    EXPECT_EQ(elsewhere->Dependants().GetItem(0), kept.get());
+    EXPECT_EQ(AppController().LiveObjectCount(), live - 6);  // the five items and the list
+    for (const TBusinessObj* f : freed) EXPECT_FALSE(AppController().IsLive(f));
+
+    // Clear frees the same way; what it hands back stays with its owner.
+    auto second = TBusinessObj::Create<TBusinessObjList>(nullptr);
+    second->Add(Item(3));
+    second->GetItem(0)->SetOwner(owner.get());
+    second->Add(Item(4));
+    second->GetItem(1)->SetOwner(owner.get());
+    ASSERT_EQ(owner->Dependants().Count(), 5);
+    auto handed = second->Clear(false);
+    EXPECT_EQ(owner->Dependants().Count(), 5);
+    for (auto& h : handed) second->Add(std::move(h));
+    (void)second->Clear(true);
+    EXPECT_EQ(owner->Dependants().Count(), 3);
+
+    owner.reset();
+    EXPECT_EQ(before->Owner(), nullptr);
+    EXPECT_EQ(after->Owner(), nullptr);
+}
+
+// Closing an owner of many dependants: every dependant is gone from the owner's list in one
+// pass (tens of thousands of objects, which one-by-one leaving made quadratic).
+TEST(BusinessObjEdgeCases, OwnerOfManyDependantsCloses) {
+    auto owner = TBusinessObj::Create<TBusinessObj>(nullptr);
+    auto list = TBusinessObj::Create<TBusinessObjList>(nullptr);
+    const std::size_t live = AppController().LiveObjectCount();
+    for (int i = 0; i < 20000; ++i) {
+        auto item = Item(i);
+        item->SetOwner(owner.get());
+        list->Add(std::move(item));
+    }
+    ASSERT_EQ(owner->Dependants().Count(), 20000);
+    list.reset();
+    EXPECT_EQ(owner->Dependants().Count(), 0);
+    EXPECT_EQ(AppController().LiveObjectCount(), live - 1);
+}
+
 TEST(BusinessObjList, ItemAccess) {
     auto list = TBusinessObj::Create<TBusinessObjList>(nullptr);
     auto outside = Item(0, "ude");
