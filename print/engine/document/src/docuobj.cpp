@@ -96,6 +96,8 @@ void TDocuObj::StartDocument(TTransObj* trans) {
         Force = true;
         SetLMargin(c->LeftMargin());
         SetRMargin(c->RightMargin());
+        SetTMargin(c->TopMargin());
+        SetBMargin(c->BotMargin());
         Force = force;
     }
     ResetTableDrawJob();
@@ -114,7 +116,25 @@ void TDocuObj::StartDocument(TTransObj* trans) {
     UpdateCanvasFont();
     LineMetrics = {};
     FirstPage = true;
-    for (int which = 1; which <= 4; ++which) Capture(which);
+    Capture(1);
+    Capture(2);
+    // Both footers start from the same state, as a fresh line: a page footer and a form
+    // footer of the same rows then get the same geometry and stand at the same place.
+    const TSettingsRec footerSettings = Settings;
+    const bool footerTableOn = TableOn;
+    const std::uint8_t footerTableDefState = TableDefState;
+    const auto startFooter = [&] {
+        Settings = footerSettings;
+        UpdateCanvasFont();
+        TableOn = footerTableOn;
+        TableDefState = footerTableDefState;
+        LineMetrics = {};
+        LastAction = 1;
+    };
+    startFooter();
+    Capture(3);
+    startFooter();
+    Capture(4);
     Mode = 5;
     BodyHeight = BodyHeight - Settings.TMargin - Settings.BMargin;
 

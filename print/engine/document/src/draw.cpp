@@ -1,7 +1,8 @@
 // The line output of a finished print document: a page from its header, body and footer, and
 // one line by walking its codes in order: switches change the settings and the canvas font,
 // text runs are drawn at their offset or in their table cell, wrapped cell texts line by
-// line, and every table row segment with content gets its rules and shading first.
+// line, and every table row segment with content gets its rules and shading first. A number
+// too wide for its right-aligned cell is shown as asterisks, never cut off.
 #include <algorithm>
 #include <string>
 
@@ -51,6 +52,7 @@ struct TLineOutput {
     CanvasRect ClipRect;
     int PrevBottom = 0;
     bool Overflow = false;
+    bool AsterisksDrawn = false;  // the open cell's overflowing number is shown
     bool FillPending = false;
     double FillStart = 0, TextEnd = 0;
     int TextY = 0;
@@ -291,6 +293,7 @@ void TDocuObj::DrawLine(const TLineObj& line, double y0) {
         if (end < 0) return;
         const TCellObj& cell = *drawTable_->CellAt(n);
         s.Cell = &cell;
+        s.AsterisksDrawn = false;
         drawTable_->SetMapping(Trans);
         s.Clip = cell.GetClipText();
         CanvasRect r;
@@ -365,16 +368,36 @@ void TDocuObj::DrawLine(const TLineObj& line, double y0) {
         s.InCell = false;
         s.Cell = nullptr;
         s.Overflow = false;
+        s.AsterisksDrawn = false;
         s.FillPending = false;
         s.TextEnd = 0;
         s.TextY = 0;
+    };
+
+    // The run of asterisks that stands for a number too wide for the open cell: the whole
+    // cell rectangle, so no figure is ever shown cut off.
+    const auto asterisks = [&]() {
+        const int n = AsteriskCount(s.ClipRect.right - s.ClipRect.left + 1,
+                                    canvas.TextWidth(std::string(100, '*')));
+        return std::string(static_cast<std::size_t>(std::max(n, 0)), '*');
+    };
+    const auto isNumber = [&](const std::string& text) {
+        bool number = false;
+        if (!text.empty()) IsStringANumber(text, number);
+        return number;
     };
 
     const auto drawRun = [&](int index, const std::string& text) {
         const double x = s.InCell ? s.CellX : offsetAt(index);
         const int X = Trans->XToDevice(Settings.LMargin + x);
         const int Y = Trans->YToDevice(baselineY);
-        drawText(X, Y, text);
+        if (s.InCell && s.Overflow && isNumber(text)) {
+            // Once per cell, from the cell's left edge (where an overflowing text starts).
+            if (!s.AsterisksDrawn) drawText(X, Y, asterisks());
+            s.AsterisksDrawn = true;
+        } else {
+            drawText(X, Y, text);
+        }
         const double width = TextWidth(text);
         if (s.InCell) s.CellX += width;
         if (s.FillPending) {
@@ -394,13 +417,8 @@ void TDocuObj::DrawLine(const TLineObj& line, double y0) {
             std::string text = wrap.Segment(i - 1);
             const double width = wrap.SegmentWidth(i - 1);
             const double x = WrappedLineX(cell, s.CellX, width);
-            bool number = false;
-            if (s.Overflow && !text.empty()) IsStringANumber(text, number);
-            if (number) {
-                // Asterisks across the cell rectangle.
-                const int n = AsteriskCount(s.ClipRect.right - s.ClipRect.left + 1,
-                                            canvas.TextWidth(std::string(100, '*')));
-                drawText(X, Y, std::string(static_cast<std::size_t>(std::max(n, 0)), '*'));
+            if (s.Overflow && isNumber(text)) {
+                drawText(X, Y, asterisks());
             } else {
                 drawText(Trans->XToDevice(Settings.LMargin + x), Y, text);
             }

@@ -6,6 +6,7 @@
 #include "docfixture.h"
 #include "print/engine/elements/positioned.h"
 #include "print/engine/recordingcanvas.h"
+#include "store/testing/tempdir.h"
 
 namespace lyro {
 namespace {
@@ -120,7 +121,8 @@ TEST_F(OutputTest, InTheCallersJobOnlyPagesAreAdded) {
 
 TEST_F(OutputTest, AFailureMidJobAbortsTheOwnJob) {
     // Page 2 holds a picture file that exists but is no picture: drawing it raises.
-    const std::string bad = ::testing::TempDir() + "/pr_output_bad.png";
+    const test::TempDir dir;
+    const std::string bad = dir / "bad.png";
     std::ofstream(bad) << "no picture";
     RecordingCanvas screen;
     TTransObj preview(&screen);
