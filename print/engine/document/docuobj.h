@@ -120,6 +120,9 @@ class TDocuObj : public TObjBase {
     // otherwise the caller's job runs. A drawing failure in an own job aborts the job and
     // passes on. Nothing happens without pages.
     void OutputPages(bool ownJob);
+    // When set, OutputPages frees each page once it is printed for the last time (a print
+    // job nobody previews); such a document can then only be discarded.
+    bool ReleaseOutputPages = false;
     // The text dump of the document; a file that cannot be written raises EInOutError.
     void WriteDebugFile(const std::string& fileName);
     void WriteDebugDump(std::ostream& f);
@@ -228,12 +231,14 @@ class TDocuObj : public TObjBase {
     // Output helpers: the table in force where a page's body begins; one page as a sheet.
     TTableObj* TableBeforePage(int index) const;
     void DrawSheet(int index);
+    void ReleasePage(int index);
 
     // Drawing state: the tab table and table in force while lines are drawn.
     const TCodeTabObj* drawTabs_ = nullptr;
     TTableObj* drawTable_ = nullptr;
 
-    std::unique_ptr<TTableObj> ownedTable_;  // the document's own table in force
+    std::unique_ptr<TTableObj> releasedTable_;  // the last table of the pages released
+    std::unique_ptr<TTableObj> ownedTable_;     // the document's own table in force
     std::unique_ptr<TTableObj> savedOwnedTable_;
     TTableObj* savedTable_ = nullptr;
     std::unique_ptr<TTblHeadObj> savedTableHead_;

@@ -190,14 +190,24 @@ void QtCanvas::DoText(int32_t x, int32_t y, const std::string& text, const Canva
     const QFontMetricsF fm(font);
     const CanvasPoint p = Mapping().ToDevice({x, y});
     const double baseline = GetTextAlign() == TextAlign::Baseline ? 0 : fm.ascent() / factor;
+    const QString s = Q(text);
     painter_->save();
     QRect extra;
     if (clip) extra = DeviceRect(*clip);
+    // A text wholly inside its rectangle needs no clip: most cells' texts fit, and a clip
+    // path for each would double the size of a printed file.
+    if (clip && Font().orientation == 0) {
+        const double top = p.y + baseline - fm.ascent() / factor;
+        const double bottom = p.y + baseline + fm.descent() / factor;
+        const double right = p.x + fm.horizontalAdvance(s) / factor;
+        if (p.x >= extra.left() && right <= extra.left() + extra.width() && top >= extra.top() &&
+            bottom <= extra.top() + extra.height())
+            clip = nullptr;
+    }
     ApplyClip(clip ? &extra : nullptr);
     painter_->translate(p.x, p.y + baseline);
     if (Font().orientation != 0) painter_->rotate(-Font().orientation / 10.0);
     painter_->scale(1 / factor, 1 / factor);
-    const QString s = Q(text);
     if (Brush().style == BrushStyle::Solid && GetBkMode() == BkMode::Opaque)
         painter_->fillRect(
             QRectF(0, -fm.ascent(), fm.horizontalAdvance(s), fm.ascent() + fm.descent()),

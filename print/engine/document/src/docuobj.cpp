@@ -40,6 +40,7 @@ void TDocuObj::IsStringANumber(const std::string& s, bool& isNumber) {
 void TDocuObj::Reset(bool full) {
     Settings = InitSettingsRec();
     Pages.clear();
+    releasedTable_.reset();
     Pages.push_back(std::make_unique<TDocuPageObj>());
     PageNo = LineNo = CodeNo = 0;
     CurrentDocuPage = Pages.back().get();
@@ -199,6 +200,7 @@ void TDocuObj::FinishDocument() {
 void TDocuObj::DiscardDocument() {
     if (OpenHeadDefs != 0) PrtWarning("DestroyProc: OTblHeadCount=" + std::to_string(OpenHeadDefs));
     Pages.clear();
+    releasedTable_.reset();
     FormHeaderDef.reset();
     PageHeaderDef.reset();
     PageFooterDef.reset();

@@ -103,6 +103,11 @@ void TDocuObj::DrawPage(int index) {
 // it, so a page drawn on its own (the preview jumps) looks as it does in a printed run.
 TTableObj* TDocuObj::TableBeforePage(int index) const {
     for (int p = std::min(index, PageCount()) - 1; p >= 0; --p) {
+        if (!Pages[p]) {
+            // Released once printed: the table in force at the end of those pages.
+            if (releasedTable_) return releasedTable_.get();
+            continue;
+        }
         const TPageObj& body = *Pages[p]->Body->Page;
         for (int l = body.LineCount() - 1; l >= 0; --l) {
             const auto& codes = body.Lines()[l]->Codes();
@@ -114,7 +119,7 @@ TTableObj* TDocuObj::TableBeforePage(int index) const {
 }
 
 void TDocuObj::DrawDocuPage(int index) {
-    if (index < 0 || index >= PageCount()) return;
+    if (index < 0 || index >= PageCount() || !Pages[index]) return;
     TDocuPageObj& page = *Pages[index];
     const TSettingsRec saved = Settings;
     const auto applyRecord = [&](const TSettingsRec& rec) {
