@@ -228,6 +228,30 @@ class TDocuObj : public TObjBase {
     void ReplayPageBreak();
     bool PageHoldsPrintedLine() const;
     void TidyBlockEnd(TBlockObj& block);
+    // The drawing of one line (DrawLine): its running state, and the steps on it.
+    struct TLineOutput;
+    struct TRunWidths {
+        double Width = 0;      // cm
+        double ToDecimal = 0;  // cm up to the last decimal separator (the width without one)
+    };
+    // The width of the text runs from code from up to end (or the first tab), each in its
+    // font.
+    TRunWidths RunWidths(const TLineObj& line, int from, int end, bool stopAtTab);
+    void DrawLineCode(TLineOutput& s, int index);
+    void ApplyLineSwitch(const TCodeBooleanObj& code);
+    void ApplyLineMargin(const TCodeDoubleObj& code);
+    void DrawPositioned(TLineOutput& s, int index, TCodeBaseObj& code);
+    void DrawLineText(TLineOutput& s, int x, int y, const std::string& text);
+    double LineOffset(TLineOutput& s, int index);
+    void OpenCell(TLineOutput& s, int index, int cell);
+    void PlaceWrappedCell(TLineOutput& s, const TCellObj& cell, double left,
+                          const TCodeWrapObj& wrap);
+    void PlaceCellText(TLineOutput& s, const TCellObj& cell, double left, const TRunWidths& runs);
+    void CloseCell(TLineOutput& s);
+    std::string OverflowAsterisks(const TLineOutput& s);
+    bool IsLineNumber(const std::string& text);
+    void DrawRun(TLineOutput& s, int index, const std::string& text);
+    void DrawWrapped(TLineOutput& s, const TCodeWrapObj& wrap);
     // Output helpers: the table in force where a page's body begins; one page as a sheet.
     TTableObj* TableBeforePage(int index) const;
     void DrawSheet(int index);
