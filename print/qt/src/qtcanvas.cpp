@@ -194,14 +194,15 @@ void QtCanvas::DoText(int32_t x, int32_t y, const std::string& text, const Canva
     painter_->save();
     QRect extra;
     if (clip) extra = DeviceRect(*clip);
-    // A text wholly inside its rectangle needs no clip: most cells' texts fit, and a clip
-    // path for each would double the size of a printed file.
+    // A text whose ink lies wholly inside its rectangle needs no clip: most cells' texts fit,
+    // and a clip path for each would double the size of a printed file.
     if (clip && Font().orientation == 0) {
-        const double top = p.y + baseline - fm.ascent() / factor;
-        const double bottom = p.y + baseline + fm.descent() / factor;
-        const double right = p.x + fm.horizontalAdvance(s) / factor;
-        if (p.x >= extra.left() && right <= extra.left() + extra.width() && top >= extra.top() &&
-            bottom <= extra.top() + extra.height())
+        const QRectF ink = fm.tightBoundingRect(s);
+        const double y = p.y + baseline;
+        if (p.x + ink.left() / factor >= extra.left() &&
+            p.x + ink.right() / factor <= extra.left() + extra.width() &&
+            y + ink.top() / factor >= extra.top() &&
+            y + ink.bottom() / factor <= extra.top() + extra.height())
             clip = nullptr;
     }
     ApplyClip(clip ? &extra : nullptr);
