@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
@@ -86,13 +87,17 @@ void BM_TableReportToPdf(benchmark::State& state) {
         // Read once the body is built; the page count itself follows when it is finished.
         (void)p;
     };
+    qint64 pdfBytes = 0;
     for (auto _ : state) {
         report.print.Print();
         state.PauseTiming();
-        for (const QString& f : QDir(folder.path()).entryList({"*.pdf"}, QDir::Files))
+        for (const QString& f : QDir(folder.path()).entryList({"*.pdf"}, QDir::Files)) {
+            pdfBytes = QFileInfo(QDir(folder.path()).filePath(f)).size();
             QFile::remove(QDir(folder.path()).filePath(f));
+        }
         state.ResumeTiming();
     }
+    state.counters["pdf_kb"] = static_cast<double>(pdfBytes) / 1024;
     // The page count of the same document, built once more without output.
     report.print.BuildForPreview();
     pages = report.print.PageCount();

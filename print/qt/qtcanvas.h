@@ -24,6 +24,9 @@ double EmPixels(const CanvasFont& font, double height);
 // 0x00BBGGRR to a Qt colour.
 QColor ToQColor(uint32_t color);
 
+// The device technology of a printer or PDF file in the device capabilities.
+inline constexpr int32_t kPrinterTechnology = 2;
+
 class QtCanvas : public Canvas {
   public:
     explicit QtCanvas(const TDeviceCaps& caps) : caps_(caps) {}
@@ -48,6 +51,9 @@ class QtCanvas : public Canvas {
     double ScaleX() const;
     double ScaleY() const;
     void ApplyClip(const QRect* extra);
+    // The pen width of a one-pixel rule: cosmetic (0) on the screen, one device pixel on a
+    // printer or PDF file.
+    double HairlineWidth() const;
 
     TDeviceCaps caps_;
     QPainter* painter_ = nullptr;

@@ -167,6 +167,8 @@ class TProgPrint : public TProgPrint0 {
         explicit Registration(TProgPrint& p) : p_(p) {}
         double LeftMargin() const override { return p_.leftMargin_; }
         double RightMargin() const override { return p_.rightMargin_; }
+        double TopMargin() const override { return p_.topMargin_; }
+        double BotMargin() const override { return p_.botMargin_; }
         std::uint8_t PrintOrient() const override { return p_.printOrient_; }
         bool FormFooterOnFirstPage() const override { return p_.FormFooterOnFirstPage; }
         void SetUserCodes(const std::vector<std::string>& names) override { p_.userCodes_ = names; }

@@ -120,6 +120,9 @@ class TDocuObj : public TObjBase {
     // otherwise the caller's job runs. A drawing failure in an own job aborts the job and
     // passes on. Nothing happens without pages.
     void OutputPages(bool ownJob);
+    // When set, OutputPages frees each page once it is printed for the last time (a print
+    // job nobody previews); such a document can then only be discarded.
+    bool ReleaseOutputPages = false;
     // The text dump of the document; a file that cannot be written raises EInOutError.
     void WriteDebugFile(const std::string& fileName);
     void WriteDebugDump(std::ostream& f);
@@ -225,15 +228,41 @@ class TDocuObj : public TObjBase {
     void ReplayPageBreak();
     bool PageHoldsPrintedLine() const;
     void TidyBlockEnd(TBlockObj& block);
+    // The drawing of one line (DrawLine): its running state, and the steps on it.
+    struct TLineOutput;
+    struct TRunWidths {
+        double Width = 0;      // cm
+        double ToDecimal = 0;  // cm up to the last decimal separator (the width without one)
+    };
+    // The width of the text runs from code from up to end (or the first tab), each in its
+    // font.
+    TRunWidths RunWidths(const TLineObj& line, int from, int end, bool stopAtTab);
+    void DrawLineCode(TLineOutput& s, int index);
+    void ApplyLineSwitch(const TCodeBooleanObj& code);
+    void ApplyLineMargin(const TCodeDoubleObj& code);
+    void DrawPositioned(TLineOutput& s, int index, TCodeBaseObj& code);
+    void DrawLineText(TLineOutput& s, int x, int y, const std::string& text);
+    double LineOffset(TLineOutput& s, int index);
+    void OpenCell(TLineOutput& s, int index, int cell);
+    void PlaceWrappedCell(TLineOutput& s, const TCellObj& cell, double left,
+                          const TCodeWrapObj& wrap);
+    void PlaceCellText(TLineOutput& s, const TCellObj& cell, double left, const TRunWidths& runs);
+    void CloseCell(TLineOutput& s);
+    std::string OverflowAsterisks(const TLineOutput& s);
+    bool IsLineNumber(const std::string& text);
+    void DrawRun(TLineOutput& s, int index, const std::string& text);
+    void DrawWrapped(TLineOutput& s, const TCodeWrapObj& wrap);
     // Output helpers: the table in force where a page's body begins; one page as a sheet.
     TTableObj* TableBeforePage(int index) const;
     void DrawSheet(int index);
+    void ReleasePage(int index);
 
     // Drawing state: the tab table and table in force while lines are drawn.
     const TCodeTabObj* drawTabs_ = nullptr;
     TTableObj* drawTable_ = nullptr;
 
-    std::unique_ptr<TTableObj> ownedTable_;  // the document's own table in force
+    std::unique_ptr<TTableObj> releasedTable_;  // the last table of the pages released
+    std::unique_ptr<TTableObj> ownedTable_;     // the document's own table in force
     std::unique_ptr<TTableObj> savedOwnedTable_;
     TTableObj* savedTable_ = nullptr;
     std::unique_ptr<TTblHeadObj> savedTableHead_;

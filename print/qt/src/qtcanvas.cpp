@@ -92,6 +92,12 @@ double QtCanvas::ScaleY() const {
     return std::fabs(double(ey) / m.windowExtY);
 }
 
+double QtCanvas::HairlineWidth() const {
+    // A zero-width pen is as thin as the device can draw: on a 2400 dpi printer a rule all
+    // but vanishes. On paper the thinnest rule is one pixel of the printer's resolution.
+    return caps_.TECHNOLOGY == kPrinterTechnology ? 1.0 : 0.0;
+}
+
 QRect QtCanvas::DeviceRect(const CanvasRect& r) const {
     const CanvasPoint a = Mapping().ToDevice({r.left, r.top});
     const CanvasPoint b = Mapping().ToDevice({r.right, r.bottom});
@@ -124,7 +130,7 @@ void QtCanvas::DoLine(CanvasPoint from, CanvasPoint to) {
     const double width = Pen().width <= 1 ? 0 : Pen().width * ScaleX();
     if (width < 1.5) {
         // One device pixel; the end pixel is left out.
-        painter_->setPen(QPen(ToQColor(Pen().color), 0, ToQt(Pen().style)));
+        painter_->setPen(QPen(ToQColor(Pen().color), HairlineWidth(), ToQt(Pen().style)));
         const int dx = b.x - a.x, dy = b.y - a.y;
         const int steps = std::max(std::abs(dx), std::abs(dy));
         QPoint end;
@@ -164,8 +170,8 @@ void QtCanvas::DoRectangle(const CanvasRect& rect) {
     if (Brush().style == BrushStyle::Solid) painter_->fillRect(r, ToQColor(Brush().color));
     if (Pen().style != PenStyle::Clear) {
         const double width = Pen().width <= 1 ? 0 : Pen().width * ScaleX();
-        painter_->setPen(QPen(ToQColor(Pen().color), width < 1.5 ? 0 : width, ToQt(Pen().style),
-                              Qt::SquareCap, Qt::MiterJoin));
+        painter_->setPen(QPen(ToQColor(Pen().color), width < 1.5 ? HairlineWidth() : width,
+                              ToQt(Pen().style), Qt::SquareCap, Qt::MiterJoin));
         painter_->setBrush(Qt::NoBrush);
         // An aliased one-pixel outline of QRect(l, t, w - 1, h - 1) covers l .. r - 1.
         painter_->drawRect(r.adjusted(0, 0, -1, -1));
@@ -184,14 +190,25 @@ void QtCanvas::DoText(int32_t x, int32_t y, const std::string& text, const Canva
     const QFontMetricsF fm(font);
     const CanvasPoint p = Mapping().ToDevice({x, y});
     const double baseline = GetTextAlign() == TextAlign::Baseline ? 0 : fm.ascent() / factor;
+    const QString s = Q(text);
     painter_->save();
     QRect extra;
     if (clip) extra = DeviceRect(*clip);
+    // A text whose ink lies wholly inside its rectangle needs no clip: most cells' texts fit,
+    // and a clip path for each would double the size of a printed file.
+    if (clip && Font().orientation == 0) {
+        const QRectF ink = fm.tightBoundingRect(s);
+        const double y = p.y + baseline;
+        if (p.x + ink.left() / factor >= extra.left() &&
+            p.x + ink.right() / factor <= extra.left() + extra.width() &&
+            y + ink.top() / factor >= extra.top() &&
+            y + ink.bottom() / factor <= extra.top() + extra.height())
+            clip = nullptr;
+    }
     ApplyClip(clip ? &extra : nullptr);
     painter_->translate(p.x, p.y + baseline);
     if (Font().orientation != 0) painter_->rotate(-Font().orientation / 10.0);
     painter_->scale(1 / factor, 1 / factor);
-    const QString s = Q(text);
     if (Brush().style == BrushStyle::Solid && GetBkMode() == BkMode::Opaque)
         painter_->fillRect(
             QRectF(0, -fm.ascent(), fm.horizontalAdvance(s), fm.ascent() + fm.descent()),

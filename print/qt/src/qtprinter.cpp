@@ -46,7 +46,7 @@ QPageLayout PdfLayout(const TDeviceMode* mode) {
 
 TDeviceCaps CapsOf(const QRect& pixels, const QRectF& mm, int dpi) {
     TDeviceCaps c;
-    c.TECHNOLOGY = 2;  // raster printer
+    c.TECHNOLOGY = kPrinterTechnology;
     c.HORZRES = pixels.width();
     c.VERTRES = pixels.height();
     c.HORZSIZE = static_cast<int32_t>(std::lround(mm.width()));

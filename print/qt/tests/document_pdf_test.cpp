@@ -29,7 +29,7 @@ QString RunTool(const QString& program, const QStringList& args) {
 
 TEST(DocumentPdf, TwoPageTableDocumentThroughPdfFil) {
     test::EnsureQtApp();
-    QTemporaryDir folder;
+    test::OutputFolder folder;
     ASSERT_TRUE(folder.isValid());
     auto backend = std::make_shared<QtPrinterBackend>();
     backend->listSystemPrinters = false;

@@ -173,7 +173,8 @@ TEST_F(HeadFootEditorTest, ShadePercentSetsColourAndPaintsTheGrey) {
     const QImage framed = g->viewport()->grab().toImage();
     EXPECT_EQ(framed.pixelColor(r.left(), r.center().y()), QColor(0, 0, 0));
     EXPECT_EQ(framed.pixelColor(r.right(), r.center().y()), QColor(127, 127, 127));
-    ASSERT_TRUE(window->grab().save("/tmp/lyro_headfootdlg.png"));
+    test::OutputFolder shots;
+    ASSERT_TRUE(window->grab().save(shots.filePath("headfootdlg.png")));
 }
 
 TEST_F(HeadFootEditorTest, CodeIsAppendedToEachSelectedCell) {

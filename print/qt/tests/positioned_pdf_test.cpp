@@ -28,7 +28,7 @@ QString RunTool(const QString& program, const QStringList& args) {
 
 TEST(PositionedPdf, PictureAndAngledTextReachThePdf) {
     test::EnsureQtApp();
-    QTemporaryDir folder;
+    test::OutputFolder folder;
     ASSERT_TRUE(folder.isValid());
     auto backend = std::make_shared<QtPrinterBackend>();
     backend->listSystemPrinters = false;

@@ -260,7 +260,7 @@ TEST_F(PreviewTest, DumpButtonWritesTheViewersDebugFile) {
 
 TEST_F(PreviewTest, TheGrabbedPageShowsDarkTextInsideThePage) {
     Open();
-    QTemporaryDir dir;
+    test::OutputFolder dir;
     const QString file = dir.filePath("preview.png");
     ASSERT_TRUE(form->findChild<QWidget*>("PaintBox1")->grab().save(file));
     const QImage image = QImage(file).convertToFormat(QImage::Format_RGB32);

@@ -61,7 +61,7 @@ class PdfTest : public ::testing::Test {
         Printer().GetCanvas().SetFont(f);
     }
 
-    QTemporaryDir folder;
+    test::OutputFolder folder;
     std::shared_ptr<QtPrinterBackend> backend;
     FixedClock clock{EncodeOleDate(2026, 12, 12, 9, 5, 7)};
     ScopedClock scopedClock{&clock};

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <regex>
@@ -38,7 +40,7 @@ int PdfPages(const QString& file) {
 
 TEST(ReportPdf, HeadRowOnEveryPageRowsOnceAndPageNumbers) {
     test::EnsureQtApp();
-    QTemporaryDir folder;
+    test::OutputFolder folder;
     auto backend = std::make_shared<QtPrinterBackend>();
     backend->listSystemPrinters = false;
     backend->pdfFolder = folder.path();
@@ -141,7 +143,7 @@ namespace {
 
 TEST(ReportPdf, AHandlerRaisingInPrintLeavesNoFileAndTheNextPrintWorks) {
     test::EnsureQtApp();
-    QTemporaryDir folder;
+    test::OutputFolder folder;
     auto backend = std::make_shared<QtPrinterBackend>();
     backend->listSystemPrinters = false;
     backend->pdfFolder = folder.path();
@@ -162,6 +164,201 @@ TEST(ReportPdf, AHandlerRaisingInPrintLeavesNoFileAndTheNextPrintWorks) {
     ASSERT_EQ(files.size(), 1);
     EXPECT_NE(PdfPageText(QDir(folder.path()).filePath(files[0]), 1).find("Udskrift"),
               std::string::npos);
+    InstallPrinterBackend(nullptr);
+    ResetPrintEngineForTesting();
+}
+
+}  // namespace
+}  // namespace lyro
+
+namespace lyro {
+namespace {
+
+// One word of pdftotext -bbox: its text and box in points from the page's top left.
+struct PdfWord {
+    std::string text;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+
+std::vector<std::vector<PdfWord>> PdfWords(const QString& file) {
+    QProcess p;
+    p.start("pdftotext", {"-bbox", file, "-"});
+    p.waitForFinished(60000);
+    const std::string html = p.readAllStandardOutput().toStdString();
+    std::vector<std::vector<PdfWord>> pages;
+    const std::regex tag(
+        "<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+        "yMax=\"([0-9.]+)\">([^<]*)</word>");
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), tag);
+         it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        if (m[0].str() == "<page ") {
+            pages.emplace_back();
+        } else if (!pages.empty()) {
+            pages.back().push_back(
+                {m[5], std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
+        }
+    }
+    return pages;
+}
+
+// Every content stream of a PDF file, inflated (the writer compresses them).
+std::vector<std::string> PdfStreams(const QString& file) {
+    QFile f(file);
+    f.open(QIODevice::ReadOnly);
+    const QByteArray pdf = f.readAll();
+    std::vector<std::string> out;
+    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at)) {
+        const qsizetype begin = at + 7;
+        const qsizetype end = pdf.indexOf("endstream", begin);
+        if (end < 0) break;
+        const QByteArray raw = pdf.mid(begin, end - begin);
+        const qsizetype dict = pdf.lastIndexOf(" obj", at);
+        if (pdf.mid(dict, at - dict).contains("/FlateDecode")) {
+            // qUncompress takes the expected size first; a generous one.
+            const QByteArray plain = qUncompress(QByteArray::fromHex("01000000") + raw);
+            out.push_back(plain.toStdString());
+        } else {
+            out.push_back(raw.toStdString());
+        }
+        at = end + 9;
+    }
+    return out;
+}
+
+constexpr double kPointsPerCm = 72 / 2.54;
+constexpr double kPdfBorderPt = 5 / 10.0 * kPointsPerCm;  // the PDF file's printable border
+
+// The report of a statement: amounts too wide for their cells, a footer with a top rule on
+// every page under a form header, and a top margin.
+TEST(ReportPdf, AmountsFootersAndMarginsAsAReaderSeesThem) {
+    test::EnsureQtApp();
+    test::OutputFolder folder;
+    auto backend = std::make_shared<QtPrinterBackend>();
+    backend->listSystemPrinters = false;
+    backend->pdfFolder = folder.path();
+    InstallPrinterBackend(backend);
+
+    TProgPrint print;
+    TTablePrint table;
+    print.SetTable(&table);
+    print.SetLeftMargin(1.5);
+    print.SetRightMargin(1.0);
+    print.SetTopMargin(1.5);
+    THiPrintNT hp;
+    hp.ProgPrint = &print;
+    print.OnCreatePrint = [&](TProgPrint&) { hp.PrintBody(); };
+    print.OnGetHeader = [&](TProgPrint&, bool form) {
+        form ? hp.PrintFormHeader() : hp.PrintPageHeader();
+    };
+    print.OnGetFooter = [&](TProgPrint&, bool form) {
+        form ? hp.PrintFormFooter() : hp.PrintPageFooter();
+    };
+    print.OnGetUserCode2 = [](TProgPrint&, std::uint8_t, std::uint16_t page, std::uint16_t total,
+                              std::string& s) {
+        if (s == "SIDE") s = std::to_string(page) + " / " + std::to_string(total);
+    };
+    TFontData arial;
+    arial.Name = "Arial";
+    arial.SetSize(9);
+    TFontData small = arial;
+    small.SetSize(8);
+    TFontData title = arial;
+    title.Style = TFontData::fsBold;
+    title.SetSize(16);
+    hp.DefineSection("Titel", 1, 0, {18.0}, {0}, {title}, {false}, {0}, {0}, {0}, {0});
+    hp.DefineSection("Linie", 2, 0, {8.0, 3.0}, {0, 2}, {arial}, {false}, {0}, {0}, {0}, {0});
+    hp.DefineSection("Fod", 2, 0, {8.0, 6.0}, {0, 2}, {small}, {false}, {1}, {0}, {0}, {0});
+    hp.AddSection(SectType::FormHeader, "Titel", {"Avanceopgørelse 2009"});
+    // The amounts of the column: some fit, some are too wide for its 3 cm at 9 pt.
+    const std::vector<std::string> amounts = {"1.234,00",
+                                              "12.345.678,00",
+                                              "-12.345.678,00",
+                                              "999.999.999.999,00",
+                                              "-999.999.999,00",
+                                              "9.999.999.999.999,00",
+                                              "99.999.999.999.999,00",
+                                              "123456789012345678901234,00"};
+    for (int i = 0; i < 130; ++i)
+        hp.AddSection(SectType::Body, "Linie",
+                      {"Post " + std::to_string(i + 1), amounts[i % amounts.size()]});
+    hp.AddSection(SectType::PageFooter, "Fod", {"Udskrevet", "Side #CSIDE#c"});
+    hp.AddSection(SectType::FormFooter, "Fod", {"Udskrevet", "Side #CSIDE#c"});
+    print.Print();
+    const QStringList files = QDir(folder.path()).entryList({"*.pdf"}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const QString file = QDir(folder.path()).filePath(files[0]);
+    const auto pages = PdfWords(file);
+    ASSERT_GE(pages.size(), 3u);
+
+    // The amount column: from 1.5 + 8 cm to 1.5 + 11 cm right of the printable area's edge.
+    const double cellLeft = kPdfBorderPt + 9.5 * kPointsPerCm;
+    const double cellRight = kPdfBorderPt + 12.5 * kPointsPerCm;
+    std::map<std::string, int> shown;
+    int asterisks = 0;
+    double footerBaseline = -1;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        for (const PdfWord& w : pages[p]) {
+            if (w.xMin < cellLeft - 1 || w.xMax > cellRight + 30 || w.text == "Side") continue;
+            if (w.text.find_first_not_of('*') == std::string::npos) {
+                ++asterisks;
+                EXPECT_LE(w.xMax, cellRight + 0.5) << "asterisks inside the cell";
+            } else if (std::find(amounts.begin(), amounts.end(), w.text) != amounts.end()) {
+                ++shown[w.text];
+                EXPECT_LE(w.xMax, cellRight + 0.5) << w.text << " whole inside its cell";
+            } else if (w.text.find('/') == std::string::npos && w.yMin < 780) {
+                ADD_FAILURE() << "page " << p + 1 << ": \"" << w.text << "\" is no whole amount";
+            }
+        }
+        // The footer stands at the same place on every page.
+        const auto side = std::find_if(pages[p].begin(), pages[p].end(),
+                                       [](const PdfWord& w) { return w.text == "Side"; });
+        ASSERT_NE(side, pages[p].end()) << "page " << p + 1;
+        if (p == 0) footerBaseline = side->yMax;
+        EXPECT_NEAR(side->yMax, footerBaseline, 0.01) << "the footer of page " << p + 1;
+    }
+    EXPECT_GT(shown["1.234,00"], 0);
+    EXPECT_GT(shown["-12.345.678,00"], 0);
+    EXPECT_GT(shown["999.999.999.999,00"], 0) << "just fits";
+    EXPECT_EQ(shown.count("9.999.999.999.999,00"), 0u) << "a character too wide";
+    EXPECT_EQ(shown.count("99.999.999.999.999,00"), 0u) << "far too wide";
+    EXPECT_EQ(shown.count("123456789012345678901234,00"), 0u);
+    EXPECT_GT(asterisks, 0);
+
+    // The title 1.5 cm below the printable area's top: its row's top edge, less the text's
+    // distance from it (the row's upper tenth of a line).
+    const auto head = std::find_if(pages[0].begin(), pages[0].end(),
+                                   [](const PdfWord& w) { return w.text == "Avanceopgørelse"; });
+    ASSERT_NE(head, pages[0].end());
+    EXPECT_NEAR(head->yMin, kPdfBorderPt + 1.5 * kPointsPerCm, 3);
+
+    // Rules are never of width 0 (as thin as the printer can draw).
+    for (const std::string& s : PdfStreams(file))
+        EXPECT_FALSE(std::regex_search(s, std::regex("(^|\\s)0 w\\b"))) << "a 0 w rule";
+
+    // The footer's top rule on every page: a dark row of pixels (14 cm long) just above the
+    // footer's text, on the pages drawn at 100 dpi without smoothing.
+    QProcess render;
+    render.start("pdftoppm", {"-r", "100", "-gray", "-aa", "no", "-aaVector", "no", "-png", file,
+                              QDir(folder.path()).filePath("side")});
+    render.waitForFinished(60000);
+    const QStringList images =
+        QDir(folder.path()).entryList({"side*.png"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(static_cast<std::size_t>(images.size()), pages.size());
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        const QImage image(QDir(folder.path()).filePath(images[static_cast<int>(p)]));
+        const auto printed = std::find_if(pages[p].begin(), pages[p].end(),
+                                          [](const PdfWord& w) { return w.text == "Udskrevet"; });
+        ASSERT_NE(printed, pages[p].end());
+        const int textTop = static_cast<int>(printed->yMin * 100 / 72);
+        int longest = 0;
+        for (int y = textTop - 12; y < textTop; ++y) {
+            int dark = 0;
+            for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
+            longest = std::max(longest, dark);
+        }
+        EXPECT_GT(longest, 500) << "the footer rule on page " << p + 1;
+    }
     InstallPrinterBackend(nullptr);
     ResetPrintEngineForTesting();
 }

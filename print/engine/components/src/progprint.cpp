@@ -343,12 +343,17 @@ void TProgPrint::Print() {
         FinishDocument();
         if (PageCount() > 0) {
             outputting_ = true;
+            // Nothing shows this document again: its pages go as they are printed, unless
+            // the debug dump below still needs them.
+            document_->ReleaseOutputPages = !PrtDebugOn || prtDebugFile_.empty();
             document_->OutputPages(false);
+            document_->ReleaseOutputPages = false;
             outputting_ = false;
         }
         built_ = false;
         Printer().EndDoc();
     } catch (...) {
+        document_->ReleaseOutputPages = false;
         AbandonBuild();
         // Nothing of a failed job is printed or left as a file.
         if (Printer().IsPrinting()) Printer().Abort();

@@ -6,6 +6,7 @@
 #include "print/engine/components/busycursor.h"
 #include "print/engine/document/component.h"
 #include "print/engine/transobj.h"
+#include "store/testing/tempdir.h"
 
 namespace lyro {
 namespace {
@@ -227,7 +228,8 @@ TEST_F(ComponentTest, PrintAfterARaisingHandlerSucceeds) {
 }
 
 TEST_F(ComponentTest, PrintWritesTheDumpWhenAskedTo) {
-    const std::string file = ::testing::TempDir() + "lyro-progprint-dump.txt";
+    const test::TempDir dir;
+    const std::string file = dir / "dump.txt";
     std::remove(file.c_str());
     print.SetPrtDebugFile(file);
     print.Print();

@@ -190,6 +190,9 @@ void TDocuObj::PlacePlainLine() {
 // Wraps the row's cells and gives it its final geometry; false when it has no height.
 bool TDocuObj::PrepareTableRow() {
     TLineObj* line = CurrentLine;
+    // A line placed as a row is drawn as one (its rules and cells), also when it began
+    // before table mode was switched on again.
+    line->IsTableOn = true;
     if (line->FindLineMetrics() < 0 && Table) {
         bool overflow = false;
         // Only the page's last line takes the wrapped cells; it is changed where it stands

@@ -40,6 +40,7 @@ void TDocuObj::IsStringANumber(const std::string& s, bool& isNumber) {
 void TDocuObj::Reset(bool full) {
     Settings = InitSettingsRec();
     Pages.clear();
+    releasedTable_.reset();
     Pages.push_back(std::make_unique<TDocuPageObj>());
     PageNo = LineNo = CodeNo = 0;
     CurrentDocuPage = Pages.back().get();
@@ -96,6 +97,8 @@ void TDocuObj::StartDocument(TTransObj* trans) {
         Force = true;
         SetLMargin(c->LeftMargin());
         SetRMargin(c->RightMargin());
+        SetTMargin(c->TopMargin());
+        SetBMargin(c->BotMargin());
         Force = force;
     }
     ResetTableDrawJob();
@@ -114,7 +117,25 @@ void TDocuObj::StartDocument(TTransObj* trans) {
     UpdateCanvasFont();
     LineMetrics = {};
     FirstPage = true;
-    for (int which = 1; which <= 4; ++which) Capture(which);
+    Capture(1);
+    Capture(2);
+    // Both footers start from the same state, as a fresh line: a page footer and a form
+    // footer of the same rows then get the same geometry and stand at the same place.
+    const TSettingsRec footerSettings = Settings;
+    const bool footerTableOn = TableOn;
+    const std::uint8_t footerTableDefState = TableDefState;
+    const auto startFooter = [&] {
+        Settings = footerSettings;
+        UpdateCanvasFont();
+        TableOn = footerTableOn;
+        TableDefState = footerTableDefState;
+        LineMetrics = {};
+        LastAction = 1;
+    };
+    startFooter();
+    Capture(3);
+    startFooter();
+    Capture(4);
     Mode = 5;
     BodyHeight = BodyHeight - Settings.TMargin - Settings.BMargin;
 
@@ -179,6 +200,7 @@ void TDocuObj::FinishDocument() {
 void TDocuObj::DiscardDocument() {
     if (OpenHeadDefs != 0) PrtWarning("DestroyProc: OTblHeadCount=" + std::to_string(OpenHeadDefs));
     Pages.clear();
+    releasedTable_.reset();
     FormHeaderDef.reset();
     PageHeaderDef.reset();
     PageFooterDef.reset();

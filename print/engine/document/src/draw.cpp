@@ -1,7 +1,8 @@
 // The line output of a finished print document: a page from its header, body and footer, and
 // one line by walking its codes in order: switches change the settings and the canvas font,
 // text runs are drawn at their offset or in their table cell, wrapped cell texts line by
-// line, and every table row segment with content gets its rules and shading first.
+// line, and every table row segment with content gets its rules and shading first. A number
+// too wide for its right-aligned cell is shown as asterisks, never cut off.
 #include <algorithm>
 #include <string>
 
@@ -40,8 +41,14 @@ const std::string* RunText(const TObjBase* c) {
     return t.empty() ? nullptr : &t;
 }
 
+}  // namespace
+
 // The running state of one line being drawn.
-struct TLineOutput {
+struct TDocuObj::TLineOutput {
+    const TLineObj& Line;
+    double Y0;         // cm: the top of the page part
+    double BaselineY;  // cm: the line's baseline
+    Canvas& Target;
     TSettingsRec StartSettings;
     const TCodeTabObj* StartTabs = nullptr;
     bool InCell = false, CellText = false;
@@ -51,13 +58,12 @@ struct TLineOutput {
     CanvasRect ClipRect;
     int PrevBottom = 0;
     bool Overflow = false;
+    bool AsterisksDrawn = false;  // the open cell's overflowing number is shown
     bool FillPending = false;
     double FillStart = 0, TextEnd = 0;
     int TextY = 0;
     bool LastWasSegment = false;
 };
-
-}  // namespace
 
 double TDocuObj::PageWidth() const {
     if (!Trans) return 0;
@@ -101,6 +107,11 @@ void TDocuObj::DrawPage(int index) {
 // it, so a page drawn on its own (the preview jumps) looks as it does in a printed run.
 TTableObj* TDocuObj::TableBeforePage(int index) const {
     for (int p = std::min(index, PageCount()) - 1; p >= 0; --p) {
+        if (!Pages[p]) {
+            // Released once printed: the table in force at the end of those pages.
+            if (releasedTable_) return releasedTable_.get();
+            continue;
+        }
         const TPageObj& body = *Pages[p]->Body->Page;
         for (int l = body.LineCount() - 1; l >= 0; --l) {
             const auto& codes = body.Lines()[l]->Codes();
@@ -112,7 +123,7 @@ TTableObj* TDocuObj::TableBeforePage(int index) const {
 }
 
 void TDocuObj::DrawDocuPage(int index) {
-    if (index < 0 || index >= PageCount()) return;
+    if (index < 0 || index >= PageCount() || !Pages[index]) return;
     TDocuPageObj& page = *Pages[index];
     const TSettingsRec saved = Settings;
     const auto applyRecord = [&](const TSettingsRec& rec) {
@@ -200,22 +211,10 @@ double TDocuObj::TextOffset(const TLineObj& line, int index) {
             double p = 0;
             std::uint8_t align = TabAlign::None;
             if (!tabs || !tabs->GetStop(tabCount - 1, p, align)) continue;
-            // The width of the runs from the tab up to run index (itself included), and up
-            // to their last decimal separator, each in its font.
-            const TSettingsRec here = Settings;
-            double w = 0, v = -1;
-            for (int k = i + 1; k <= index && k < line.CodeCount(); ++k) {
-                const TCodeBaseObj* d = line.Codes()[k].get();
-                if (IsFontCode(d)) ApplyFontCode(*d);
-                if (const std::string* t = RunText(d)) {
-                    const std::size_t sep = t->rfind(kCellDecimalSeparator);
-                    if (sep != std::string::npos) v = w + TextWidth(t->substr(0, sep));
-                    w += TextWidth(*t);
-                }
-            }
-            Settings = here;
-            UpdateCanvasFont();
-            if (v < 0) v = w;
+            // The runs from the tab up to run index (itself included).
+            const TRunWidths r =
+                RunWidths(line, i + 1, std::min(index + 1, line.CodeCount()), false);
+            const double w = r.Width, v = r.ToDecimal;
             switch (align) {
                 case TabAlign::Right:
                     x = p - w;
@@ -237,272 +236,317 @@ double TDocuObj::TextOffset(const TLineObj& line, int index) {
     return x;
 }
 
+TDocuObj::TRunWidths TDocuObj::RunWidths(const TLineObj& line, int from, int end, bool stopAtTab) {
+    const TSettingsRec here = Settings;
+    double w = 0, v = -1;
+    for (int k = from; k < end; ++k) {
+        const TCodeBaseObj* d = line.Codes()[k].get();
+        if (stopAtTab && IsSing(d, SingKind::TAB)) break;
+        if (IsFontCode(d)) ApplyFontCode(*d);
+        if (const std::string* t = RunText(d)) {
+            const std::size_t sep = t->rfind(kCellDecimalSeparator);
+            if (sep != std::string::npos) v = w + TextWidth(t->substr(0, sep));
+            w += TextWidth(*t);
+        }
+    }
+    Settings = here;
+    UpdateCanvasFont();
+    return {w, v < 0 ? w : v};
+}
+
 void TDocuObj::DrawLine(const TLineObj& line, double y0) {
     if (!Trans) return;
     Canvas& canvas = Trans->GetCanvas();
-    TLineOutput s;
+    TLineOutput s{line, y0, y0 + line.PosFromTop, canvas};
     s.StartSettings = Settings;
     s.StartTabs = drawTabs_;
     s.ClipRect = canvas.ClipRect();
     s.PrevBottom = TableDrawState().LastRowBottom;
     if (line.Height_Line <= 0) return;
     TableRowPass(line, 0, y0);
-    const double baselineY = y0 + line.PosFromTop;
-    const auto measure = [&](std::string_view t) { return TextWidth(std::string(t)); };
+    for (int i = 0; i < line.CodeCount(); ++i) DrawLineCode(s, i);
+}
 
-    // Draws a text at device (x, y): in a cell with a clear brush, clipped to the cell when
-    // Clip is on.
-    const auto drawText = [&](int x, int y, const std::string& text) {
-        if (!s.CellText) {
-            canvas.TextOut(x, y, text);
-            return;
+// One code of the line: a switch changes the settings, the font or the table in force; a
+// text is drawn; a cell opens or closes; a positioned element is drawn where it stands.
+void TDocuObj::DrawLineCode(TLineOutput& s, int i) {
+    TCodeBaseObj* c = s.Line.Codes()[i].get();
+    if (IsObjOfClass<TCodeBooleanObj>(c)) {
+        ApplyLineSwitch(static_cast<const TCodeBooleanObj&>(*c));
+    } else if (IsObjOfClass<TCodeStrObj>(c)) {
+        const std::string& t = static_cast<const TCodeStrObj*>(c)->GetText();
+        if (!t.empty()) DrawRun(s, i, t);
+    } else if (IsObjOfClass<TCodeWrapObj>(c)) {
+        if (s.InCell && s.Cell) DrawWrapped(s, static_cast<const TCodeWrapObj&>(*c));
+    } else if (IsObjOfClass<TCodeTxtObj>(c)) {
+        if (static_cast<const TCodeTxtObj*>(c)->TxtKind == TxtKind::FONTNAME) ApplyFontCode(*c);
+    } else if (IsObjOfClass<TCodeIntegerObj>(c)) {
+        const auto& n = static_cast<const TCodeIntegerObj&>(*c);
+        if (n.Kind == IntegerKind::FONTSIZE) {
+            ApplyFontCode(n);
+        } else if (n.Kind == IntegerKind::BEGINCELL) {
+            s.FillPending = false;
+            if (drawTable_ && n.Value >= 0 && drawTable_->CellCount() > n.Value)
+                OpenCell(s, i, n.Value);
+        } else if (n.Kind == IntegerKind::ENDCELL) {
+            CloseCell(s);
         }
-        const CanvasBrush brush = canvas.Brush();
-        canvas.SetBrush({BrushStyle::Clear, brush.color});
-        if (s.Clip)
-            canvas.TextRect(s.ClipRect, x, y, text);
-        else
-            canvas.TextOut(x, y, text);
-        canvas.SetBrush(brush);
-    };
+    } else if (IsObjOfClass<TCodeLongIntObj>(c)) {
+        if (static_cast<const TCodeLongIntObj*>(c)->Kind == LongIntKind::FONTCOLOR)
+            ApplyFontCode(*c);
+    } else if (IsSing(c, SingKind::CR)) {
+        TableRowPass(s.Line, i + 1, s.Y0);
+    } else if (IsObjOfClass<TCodeDoubleObj>(c)) {
+        ApplyLineMargin(static_cast<const TCodeDoubleObj&>(*c));
+    } else if (IsObjOfClass<TCodeTabObj>(c)) {
+        drawTabs_ = static_cast<const TCodeTabObj*>(c);
+    } else if (IsObjOfClass<TTableObj>(c)) {
+        drawTable_ = static_cast<TTableObj*>(c);
+    } else {
+        DrawPositioned(s, i, *c);
+    }
+}
 
-    // The horizontal offset of the next text of the line, measured from the line's start
-    // (its font and tab table).
-    const auto offsetAt = [&](int index) {
-        const TSettingsRec current = Settings;
-        const TCodeTabObj* const tabs = drawTabs_;
-        Settings = s.StartSettings;
-        drawTabs_ = s.StartTabs;
-        UpdateCanvasFont();
-        const double x = TextOffset(line, index);
-        Settings = current;
-        drawTabs_ = tabs;
-        UpdateCanvasFont();
-        return x;
-    };
+void TDocuObj::ApplyLineSwitch(const TCodeBooleanObj& b) {
+    switch (b.Kind) {
+        case BooleanKind::BOLD:
+        case BooleanKind::ITALIC:
+        case BooleanKind::UNDERLINE:
+        case BooleanKind::STRIKEOUT:
+            ApplyFontCode(b);
+            break;
+        case BooleanKind::PORTRAIT:
+            Settings.Orientation = b.Value ? poPortrait : poLandscape;
+            break;
+        case BooleanKind::TABLEON:
+            TableOn = b.Value;
+            break;
+        case BooleanKind::TBLLINESON:
+            TableDrawState().RulesOn = b.Value;
+            break;
+        default:
+            break;
+    }
+}
 
-    const auto openCell = [&](int index, int n) {
-        int end = -1;
-        for (int k = index + 1; k < line.CodeCount(); ++k)
-            if (IsInteger(line.Codes()[k].get(), IntegerKind::ENDCELL)) {
-                end = k;
-                break;
-            }
-        if (end < 0) return;
-        const TCellObj& cell = *drawTable_->CellAt(n);
-        s.Cell = &cell;
-        drawTable_->SetMapping(Trans);
-        s.Clip = cell.GetClipText();
-        CanvasRect r;
-        if (drawTable_->CellRect(n, s.PrevBottom, line.Height_Line,
-                                 y0 + line.PosFromTop - line.LineTop, Settings.LMargin, r))
-            s.ClipRect = r;
-        const double left = drawTable_->CoorX + cell.GetXPos();
-        const double width = cell.GetWidth();
-        const TCodeWrapObj* wrap = nullptr;
-        for (int k = index + 1; k < end && !wrap; ++k)
-            if (IsObjOfClass<TCodeWrapObj>(line.Codes()[k].get()))
-                wrap = static_cast<const TCodeWrapObj*>(line.Codes()[k].get());
-        if (wrap) {
-            // The lines are aligned one by one; a right-aligned cell overflows when one of
-            // them is wider than its room.
-            s.CellX = left;
-            if (cell.GetCellTyp() == CellTyp::RightCell || cell.GetCellTyp() == CellTyp::DecimCell)
-                for (int k = 0; k < wrap->SegmentCount(); ++k)
-                    if (width - cell.GetRMargin() - wrap->SegmentWidth(k) < 0) s.Overflow = true;
+void TDocuObj::ApplyLineMargin(const TCodeDoubleObj& d) {
+    switch (d.Kind) {
+        case DoubleKind::LMARGIN:
+            Settings.LMargin = d.Value;
+            break;
+        case DoubleKind::RMARGIN:
+            Settings.RMargin = d.Value;
+            break;
+        case DoubleKind::TMARGIN:
+            Settings.TMargin = d.Value;
+            break;
+        case DoubleKind::BMARGIN:
+            Settings.BMargin = d.Value;
+            break;
+        default:
+            break;
+    }
+}
+
+// A rule, a box, a picture or an angled text; any other code has no effect.
+void TDocuObj::DrawPositioned(TLineOutput& s, int i, TCodeBaseObj& c) {
+    if (IsObjOfClass<TStregObj>(&c)) {
+        auto& rule = static_cast<TStregObj&>(c);
+        rule.SettleRule(Settings.LMargin + (s.InCell ? s.CellX : LineOffset(s, i)), s.BaselineY);
+        rule.DrawRule(*Trans);
+    } else if (IsObjOfClass<TBoxObj>(&c)) {
+        static_cast<const TBoxObj&>(c).DrawBox(*Trans);
+    } else if (IsObjOfClass<TPicObj>(&c)) {
+        auto& pic = static_cast<TPicObj&>(c);
+        if (s.Line.IsTableOn && s.InCell) {
+            pic.DrawPictureInRect(*Trans, s.ClipRect);
         } else {
-            // The width of the cell's runs up to the end of the cell or a tab, each in its
-            // font, and for a DecimCell up to the last decimal separator.
-            const TSettingsRec here = Settings;
-            double w = 0, v = -1;
-            for (int k = index + 1; k < end; ++k) {
-                const TCodeBaseObj* d = line.Codes()[k].get();
-                if (IsSing(d, SingKind::TAB)) break;
-                if (IsFontCode(d)) ApplyFontCode(*d);
-                if (const std::string* t = RunText(d)) {
-                    const std::size_t sep = t->rfind(kCellDecimalSeparator);
-                    if (sep != std::string::npos) v = w + TextWidth(t->substr(0, sep));
-                    w += TextWidth(*t);
-                }
-            }
-            Settings = here;
-            UpdateCanvasFont();
-            if (v < 0) v = w;
-            switch (cell.GetCellTyp()) {
-                case CellTyp::CenterCell:
-                    s.CellX = left + (width + cell.GetLMargin() - cell.GetRMargin()) / 2 - w / 2;
-                    break;
-                case CellTyp::RightCell:
-                case CellTyp::DecimCell: {
-                    const double free = cell.GetCellTyp() == CellTyp::RightCell
-                                            ? width - cell.GetRMargin() - w
-                                            : width - cell.GetDecimPos() - v;
-                    s.Overflow = free < 0;
-                    s.CellX = s.Overflow ? left : left + free;
-                    break;
-                }
-                default:
-                    s.CellX = left + cell.GetLMargin();
-                    break;
-            }
+            TPicArea area{PageWidth(),
+                          PageHeight(),
+                          Settings.LMargin,
+                          Settings.RMargin,
+                          Settings.TMargin,
+                          Settings.BMargin,
+                          Settings.LMargin + LineOffset(s, i),
+                          s.BaselineY};
+            pic.PlacePicture(*Trans, area);
         }
-        s.InCell = s.CellText = true;
-        if (cell.GetCellTyp() == CellTyp::LeftCell && cell.GetFillOn()) {
-            s.FillPending = true;
-            s.FillStart = Settings.LMargin + s.CellX;
-        }
-    };
+    } else if (IsObjOfClass<TFontExtObj>(&c)) {
+        static_cast<TFontExtObj&>(c).DrawAngledText(*Trans);
+    }
+}
 
-    const auto closeCell = [&]() {
-        if (s.CellText) {
-            if (s.Cell && s.TextY > 0 && s.TextEnd > 0) {
-                const double start = s.FillStart + (s.LastWasSegment ? s.Cell->GetLMargin() : 0);
-                if (const auto leader = CellLeader(*s.Cell, start, s.TextEnd - start, measure))
-                    drawText(Trans->XToDevice(leader->X), s.TextY, leader->Text);
-            }
-            s.CellText = false;
-        }
-        s.InCell = false;
-        s.Cell = nullptr;
-        s.Overflow = false;
-        s.FillPending = false;
-        s.TextEnd = 0;
-        s.TextY = 0;
-    };
+// Draws a text at device (x, y): in a cell with a clear brush, clipped to the cell when Clip
+// is on.
+void TDocuObj::DrawLineText(TLineOutput& s, int x, int y, const std::string& text) {
+    Canvas& canvas = s.Target;
+    if (!s.CellText) {
+        canvas.TextOut(x, y, text);
+        return;
+    }
+    const CanvasBrush brush = canvas.Brush();
+    canvas.SetBrush({BrushStyle::Clear, brush.color});
+    if (s.Clip)
+        canvas.TextRect(s.ClipRect, x, y, text);
+    else
+        canvas.TextOut(x, y, text);
+    canvas.SetBrush(brush);
+}
 
-    const auto drawRun = [&](int index, const std::string& text) {
-        const double x = s.InCell ? s.CellX : offsetAt(index);
-        const int X = Trans->XToDevice(Settings.LMargin + x);
-        const int Y = Trans->YToDevice(baselineY);
-        drawText(X, Y, text);
-        const double width = TextWidth(text);
-        if (s.InCell) s.CellX += width;
+// The horizontal offset of the text at index, measured from the line's start (its font and
+// tab table).
+double TDocuObj::LineOffset(TLineOutput& s, int index) {
+    const TSettingsRec current = Settings;
+    const TCodeTabObj* const tabs = drawTabs_;
+    Settings = s.StartSettings;
+    drawTabs_ = s.StartTabs;
+    UpdateCanvasFont();
+    const double x = TextOffset(s.Line, index);
+    Settings = current;
+    drawTabs_ = tabs;
+    UpdateCanvasFont();
+    return x;
+}
+
+void TDocuObj::OpenCell(TLineOutput& s, int index, int n) {
+    const TLineObj& line = s.Line;
+    int end = -1;
+    for (int k = index + 1; k < line.CodeCount(); ++k)
+        if (IsInteger(line.Codes()[k].get(), IntegerKind::ENDCELL)) {
+            end = k;
+            break;
+        }
+    if (end < 0) return;
+    const TCellObj& cell = *drawTable_->CellAt(n);
+    s.Cell = &cell;
+    s.AsterisksDrawn = false;
+    drawTable_->SetMapping(Trans);
+    s.Clip = cell.GetClipText();
+    CanvasRect r;
+    if (drawTable_->CellRect(n, s.PrevBottom, line.Height_Line,
+                             s.Y0 + line.PosFromTop - line.LineTop, Settings.LMargin, r))
+        s.ClipRect = r;
+    const double left = drawTable_->CoorX + cell.GetXPos();
+    const TCodeWrapObj* wrap = nullptr;
+    for (int k = index + 1; k < end && !wrap; ++k)
+        if (IsObjOfClass<TCodeWrapObj>(line.Codes()[k].get()))
+            wrap = static_cast<const TCodeWrapObj*>(line.Codes()[k].get());
+    if (wrap)
+        PlaceWrappedCell(s, cell, left, *wrap);
+    else
+        PlaceCellText(s, cell, left, RunWidths(line, index + 1, end, true));
+    s.InCell = s.CellText = true;
+    if (cell.GetCellTyp() == CellTyp::LeftCell && cell.GetFillOn()) {
+        s.FillPending = true;
+        s.FillStart = Settings.LMargin + s.CellX;
+    }
+}
+
+// Wrapped lines are aligned one by one; a right-aligned cell overflows when one of them is
+// wider than its room.
+void TDocuObj::PlaceWrappedCell(TLineOutput& s, const TCellObj& cell, double left,
+                                const TCodeWrapObj& wrap) {
+    s.CellX = left;
+    if (cell.GetCellTyp() == CellTyp::RightCell || cell.GetCellTyp() == CellTyp::DecimCell)
+        for (int k = 0; k < wrap.SegmentCount(); ++k)
+            if (cell.GetWidth() - cell.GetRMargin() - wrap.SegmentWidth(k) < 0) s.Overflow = true;
+}
+
+// The cell's runs (up to its end or a tab) placed by the cell's alignment; a right-aligned
+// text that does not fit starts at the cell's left edge and overflows.
+void TDocuObj::PlaceCellText(TLineOutput& s, const TCellObj& cell, double left,
+                             const TRunWidths& runs) {
+    const double width = cell.GetWidth();
+    switch (cell.GetCellTyp()) {
+        case CellTyp::CenterCell:
+            s.CellX = left + (width + cell.GetLMargin() - cell.GetRMargin()) / 2 - runs.Width / 2;
+            break;
+        case CellTyp::RightCell:
+        case CellTyp::DecimCell: {
+            const double free = cell.GetCellTyp() == CellTyp::RightCell
+                                    ? width - cell.GetRMargin() - runs.Width
+                                    : width - cell.GetDecimPos() - runs.ToDecimal;
+            s.Overflow = free < 0;
+            s.CellX = s.Overflow ? left : left + free;
+            break;
+        }
+        default:
+            s.CellX = left + cell.GetLMargin();
+            break;
+    }
+}
+
+void TDocuObj::CloseCell(TLineOutput& s) {
+    if (s.CellText) {
+        if (s.Cell && s.TextY > 0 && s.TextEnd > 0) {
+            const double start = s.FillStart + (s.LastWasSegment ? s.Cell->GetLMargin() : 0);
+            const auto measure = [&](std::string_view t) { return TextWidth(std::string(t)); };
+            if (const auto leader = CellLeader(*s.Cell, start, s.TextEnd - start, measure))
+                DrawLineText(s, Trans->XToDevice(leader->X), s.TextY, leader->Text);
+        }
+        s.CellText = false;
+    }
+    s.InCell = false;
+    s.Cell = nullptr;
+    s.Overflow = false;
+    s.AsterisksDrawn = false;
+    s.FillPending = false;
+    s.TextEnd = 0;
+    s.TextY = 0;
+}
+
+// The run of asterisks that stands for a number too wide for the open cell: the whole cell
+// rectangle, so no figure is ever shown cut off.
+std::string TDocuObj::OverflowAsterisks(const TLineOutput& s) {
+    const int n = AsteriskCount(s.ClipRect.right - s.ClipRect.left + 1,
+                                s.Target.TextWidth(std::string(100, '*')));
+    return std::string(static_cast<std::size_t>(std::max(n, 0)), '*');
+}
+
+bool TDocuObj::IsLineNumber(const std::string& text) {
+    bool number = false;
+    if (!text.empty()) IsStringANumber(text, number);
+    return number;
+}
+
+void TDocuObj::DrawRun(TLineOutput& s, int index, const std::string& text) {
+    const double x = s.InCell ? s.CellX : LineOffset(s, index);
+    const int X = Trans->XToDevice(Settings.LMargin + x);
+    const int Y = Trans->YToDevice(s.BaselineY);
+    if (s.InCell && s.Overflow && IsLineNumber(text)) {
+        // Once per cell, from the cell's left edge (where an overflowing text starts).
+        if (!s.AsterisksDrawn) DrawLineText(s, X, Y, OverflowAsterisks(s));
+        s.AsterisksDrawn = true;
+    } else {
+        DrawLineText(s, X, Y, text);
+    }
+    const double width = TextWidth(text);
+    if (s.InCell) s.CellX += width;
+    if (s.FillPending) {
+        s.TextEnd = Settings.LMargin + x + width;
+        s.TextY = Y;
+        s.LastWasSegment = false;
+    }
+}
+
+void TDocuObj::DrawWrapped(TLineOutput& s, const TCodeWrapObj& wrap) {
+    const TCellObj& cell = *s.Cell;
+    const int X = Trans->XToDevice(Settings.LMargin + s.CellX);
+    for (int i = 1; i <= wrap.SegmentCount(); ++i) {
+        double b = 0;
+        if (!drawTable_ || !drawTable_->SegmentBaseline(wrap, i, s.Line.PosFromTop, b)) continue;
+        const int Y = Trans->YToDevice(s.Y0 + b);
+        const std::string text = wrap.Segment(i - 1);
+        const double width = wrap.SegmentWidth(i - 1);
+        const double x = WrappedLineX(cell, s.CellX, width);
+        if (s.Overflow && IsLineNumber(text))
+            DrawLineText(s, X, Y, OverflowAsterisks(s));
+        else
+            DrawLineText(s, Trans->XToDevice(Settings.LMargin + x), Y, text);
         if (s.FillPending) {
             s.TextEnd = Settings.LMargin + x + width;
             s.TextY = Y;
-            s.LastWasSegment = false;
-        }
-    };
-
-    const auto drawWrapped = [&](const TCodeWrapObj& wrap) {
-        const TCellObj& cell = *s.Cell;
-        const int X = Trans->XToDevice(Settings.LMargin + s.CellX);
-        for (int i = 1; i <= wrap.SegmentCount(); ++i) {
-            double b = 0;
-            if (!drawTable_ || !drawTable_->SegmentBaseline(wrap, i, line.PosFromTop, b)) continue;
-            const int Y = Trans->YToDevice(y0 + b);
-            std::string text = wrap.Segment(i - 1);
-            const double width = wrap.SegmentWidth(i - 1);
-            const double x = WrappedLineX(cell, s.CellX, width);
-            bool number = false;
-            if (s.Overflow && !text.empty()) IsStringANumber(text, number);
-            if (number) {
-                // Asterisks across the cell rectangle.
-                const int n = AsteriskCount(s.ClipRect.right - s.ClipRect.left + 1,
-                                            canvas.TextWidth(std::string(100, '*')));
-                drawText(X, Y, std::string(static_cast<std::size_t>(std::max(n, 0)), '*'));
-            } else {
-                drawText(Trans->XToDevice(Settings.LMargin + x), Y, text);
-            }
-            if (s.FillPending) {
-                s.TextEnd = Settings.LMargin + x + width;
-                s.TextY = Y;
-                s.LastWasSegment = true;
-            }
-        }
-    };
-
-    for (int i = 0; i < line.CodeCount(); ++i) {
-        TCodeBaseObj* c = line.Codes()[i].get();
-        if (IsObjOfClass<TCodeBooleanObj>(c)) {
-            const auto& b = static_cast<const TCodeBooleanObj&>(*c);
-            switch (b.Kind) {
-                case BooleanKind::BOLD:
-                case BooleanKind::ITALIC:
-                case BooleanKind::UNDERLINE:
-                case BooleanKind::STRIKEOUT:
-                    ApplyFontCode(b);
-                    break;
-                case BooleanKind::PORTRAIT:
-                    Settings.Orientation = b.Value ? poPortrait : poLandscape;
-                    break;
-                case BooleanKind::TABLEON:
-                    TableOn = b.Value;
-                    break;
-                case BooleanKind::TBLLINESON:
-                    TableDrawState().RulesOn = b.Value;
-                    break;
-                default:
-                    break;
-            }
-        } else if (IsObjOfClass<TCodeStrObj>(c)) {
-            const std::string& t = static_cast<const TCodeStrObj*>(c)->GetText();
-            if (!t.empty()) drawRun(i, t);
-        } else if (IsObjOfClass<TCodeWrapObj>(c)) {
-            if (s.InCell && s.Cell) drawWrapped(static_cast<const TCodeWrapObj&>(*c));
-        } else if (IsObjOfClass<TCodeTxtObj>(c)) {
-            if (static_cast<const TCodeTxtObj*>(c)->TxtKind == TxtKind::FONTNAME) ApplyFontCode(*c);
-        } else if (IsObjOfClass<TCodeIntegerObj>(c)) {
-            const auto& n = static_cast<const TCodeIntegerObj&>(*c);
-            if (n.Kind == IntegerKind::FONTSIZE) {
-                ApplyFontCode(n);
-            } else if (n.Kind == IntegerKind::BEGINCELL) {
-                s.FillPending = false;
-                if (drawTable_ && n.Value >= 0 && drawTable_->CellCount() > n.Value)
-                    openCell(i, n.Value);
-            } else if (n.Kind == IntegerKind::ENDCELL) {
-                closeCell();
-            }
-        } else if (IsObjOfClass<TCodeLongIntObj>(c)) {
-            if (static_cast<const TCodeLongIntObj*>(c)->Kind == LongIntKind::FONTCOLOR)
-                ApplyFontCode(*c);
-        } else if (IsSing(c, SingKind::CR)) {
-            TableRowPass(line, i + 1, y0);
-        } else if (IsObjOfClass<TCodeDoubleObj>(c)) {
-            const auto& d = static_cast<const TCodeDoubleObj&>(*c);
-            switch (d.Kind) {
-                case DoubleKind::LMARGIN:
-                    Settings.LMargin = d.Value;
-                    break;
-                case DoubleKind::RMARGIN:
-                    Settings.RMargin = d.Value;
-                    break;
-                case DoubleKind::TMARGIN:
-                    Settings.TMargin = d.Value;
-                    break;
-                case DoubleKind::BMARGIN:
-                    Settings.BMargin = d.Value;
-                    break;
-                default:
-                    break;
-            }
-        } else if (IsObjOfClass<TCodeTabObj>(c)) {
-            drawTabs_ = static_cast<const TCodeTabObj*>(c);
-        } else if (IsObjOfClass<TTableObj>(c)) {
-            drawTable_ = static_cast<TTableObj*>(c);
-        } else if (IsObjOfClass<TStregObj>(c)) {
-            auto& rule = static_cast<TStregObj&>(*c);
-            rule.SettleRule(Settings.LMargin + (s.InCell ? s.CellX : offsetAt(i)), baselineY);
-            rule.DrawRule(*Trans);
-        } else if (IsObjOfClass<TBoxObj>(c)) {
-            static_cast<const TBoxObj&>(*c).DrawBox(*Trans);
-        } else if (IsObjOfClass<TPicObj>(c)) {
-            auto& pic = static_cast<TPicObj&>(*c);
-            if (line.IsTableOn && s.InCell) {
-                pic.DrawPictureInRect(*Trans, s.ClipRect);
-            } else {
-                TPicArea area{PageWidth(),
-                              PageHeight(),
-                              Settings.LMargin,
-                              Settings.RMargin,
-                              Settings.TMargin,
-                              Settings.BMargin,
-                              Settings.LMargin + offsetAt(i),
-                              baselineY};
-                pic.PlacePicture(*Trans, area);
-            }
-        } else if (IsObjOfClass<TFontExtObj>(c)) {
-            static_cast<TFontExtObj&>(*c).DrawAngledText(*Trans);
+            s.LastWasSegment = true;
         }
     }
 }

@@ -1,4 +1,5 @@
 // Printing a finished document: the page range, copies and collation, one page a sheet.
+#include <algorithm>
 #include <vector>
 
 #include "print/engine/document/docuobj.h"
@@ -10,6 +11,26 @@ namespace lyro {
 void TDocuObj::DrawSheet(int index) {
     Trans->ApplyMapping();
     DrawDocuPage(index);
+}
+
+void TDocuObj::ReleasePage(int index) {
+    std::unique_ptr<TDocuPageObj> page = std::move(Pages[static_cast<std::size_t>(index)]);
+    if (!page) return;
+    // The table in force at the end of the page is the one the next page's body starts with.
+    TPageObj& body = *page->Body->Page;
+    for (int l = body.LineCount() - 1; l >= 0; --l) {
+        TLineObj& line = *body.GetLine(static_cast<std::uint16_t>(l));
+        for (int c = line.CodeCount() - 1; c >= 0; --c) {
+            if (!IsObjOfClass<TTableObj>(line.Codes()[c].get())) continue;
+            TLineObj::CodePtr table;
+            line.DeleteCode(static_cast<std::uint16_t>(c), &table);
+            releasedTable_.reset(static_cast<TTableObj*>(table.release()));
+            l = 0;
+            break;
+        }
+    }
+    drawTable_ = nullptr;  // it may have been the page's
+    drawTabs_ = nullptr;
 }
 
 void TDocuObj::OutputPages(bool ownJob) {
@@ -40,6 +61,11 @@ void TDocuObj::OutputPages(bool ownJob) {
         for (std::size_t k = 0; k < order.size(); ++k) {
             if (k > 0) Printer().NextPage();
             DrawSheet(order[k]);
+            // A page printed for the last time goes when asked: a print job's memory then
+            // stays that of the pages still to come.
+            if (ReleaseOutputPages && std::find(order.begin() + static_cast<std::ptrdiff_t>(k) + 1,
+                                                order.end(), order[k]) == order.end())
+                ReleasePage(order[k]);
         }
         if (ownJob) {
             jobBegun = false;

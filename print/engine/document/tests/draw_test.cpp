@@ -9,6 +9,9 @@
 #include "docfixture.h"
 #include "print/engine/elements/cell.h"
 #include "print/engine/elements/positioned.h"
+#include "print/engine/recordingcanvas.h"
+#include "print/engine/transobj.h"
+#include "store/testing/tempdir.h"
 
 namespace lyro {
 namespace {
@@ -125,7 +128,7 @@ TEST_F(DrawTest, CellTextIsPlacedByTheCellsAlignment) {
     table->GetCell(2).SetRMargin(0.1f);
     table->GetCell(3).SetCellTyp(CellTyp::DecimCell);
     table->GetCell(4).SetCellTyp(CellTyp::RightCell);
-    const char* texts[] = {"abc", "ab", "abcd", "12,50", "123456"};
+    const char* texts[] = {"abc", "ab", "abcd", "12,50", "abcdef"};
     CodeList codes;
     codes.push_back(std::move(table));
     for (int i = 0; i < 5; ++i) {
@@ -370,7 +373,8 @@ TEST_F(DrawTest, SwitchCodesChangeTheRunningState) {
 TEST_F(DrawTest, PositionedElementsAreSettledAndDrawnWhereTheLineStands) {
     // A rule after "ab" takes the text's offset and the line's baseline; a picture in an open
     // cell fills the cell's rectangle; an angled text is written at its own place.
-    const std::string picture = ::testing::TempDir() + "/pr_draw_pic.png";
+    const test::TempDir dir;
+    const std::string picture = dir / "pic.png";
     std::ofstream(picture) << "x";
     backend->Canvas().AddPicture(picture);
     auto rule = std::make_unique<TStregObj>();
@@ -406,6 +410,85 @@ TEST_F(DrawTest, PositionedElementsAreSettledAndDrawnWhereTheLineStands) {
     EXPECT_EQ(texts[1].text, "Skrå");
     EXPECT_EQ(texts[1].args[0], Px(5));
     std::remove(picture.c_str());
+}
+
+// A figure must never be shown cut off: an amount too wide for its right-aligned cell (clip
+// on, no wrap: a section's defaults) prints as asterisks across the cell, in the
+// preview as on paper; a text keeps its clipping.
+TEST_F(DocTest, AmountsTooWideForTheirCellPrintAsAsterisksInPreviewAndPrint) {
+    struct Case {
+        const char* what;
+        const char* text;
+        bool fits;
+        bool number;
+    };
+    // A 3 cm cell with a 0.1 cm right margin leaves 685 pixels at 600 dpi: 13 characters of 12
+    // pt (50 pixels each) fit, 14 do not. The second cell holds the same text.
+    const Case cases[] = {
+        {"an amount that fits", "12.345.678,00", true, true},
+        {"one character too wide", "123.456.789,00", false, true},
+        {"far too wide", "99.999.999.999.999,00", false, true},
+        {"a negative that fits", "-2.345.678,00", true, true},
+        {"a negative a character too wide", "-12.345.678,00", false, true},
+        {"a text too wide", "Aktieavance i alt", false, false},
+    };
+    TTableObj table;
+    for (int n = 0; n < 2; ++n) {
+        auto cell = std::make_unique<TCellObj>();
+        cell->SetWidth(3);
+        cell->SetRMargin(0.1f);
+        cell->SetCellTyp(CellTyp::RightCell);
+        cell->SetCellWrapOn(false);
+        table.AddCell(std::move(cell));
+    }
+    RecordingCanvas screen;
+    TTransObj preview(&screen);
+    table.SetMapping(&preview);
+    doc->StartDocument(&preview);
+    doc->SetTableOn(true);
+    doc->InsertTableDef(&table);
+    for (const Case& k : cases) {
+        doc->SetFontSize(12);
+        for (int cell = 0; cell < 2; ++cell) {
+            doc->BeginCell(cell);
+            doc->AddText(k.text);
+            doc->EndCell();
+        }
+        doc->EndLine();
+    }
+    doc->FinishDocument();
+    ASSERT_EQ(doc->PageCount(), 1);
+
+    const auto check = [&](const RecordingCanvas& canvas, const char* device) {
+        const auto texts = canvas.CallsOf("TEXTRECT");
+        ASSERT_EQ(texts.size(), 2 * std::size(cases)) << device;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const Case& k = cases[i / 2];
+            const CanvasCall& t = texts[i];
+            const std::string where =
+                std::string(device) + ", cell " + std::to_string(i % 2) + ": " + k.what;
+            const int left = t.args[0], right = t.args[2];
+            const int advance = RecordingCanvas::Advance(t.font.height);
+            if (k.fits || !k.number) {
+                EXPECT_EQ(t.text, k.text) << where;
+                if (k.fits)
+                    EXPECT_LE(t.args[4] + advance * static_cast<int>(t.text.size()), right + 1)
+                        << where << ": inside the cell";
+                continue;
+            }
+            // Asterisks across the cell rectangle from its left edge, as many as it holds.
+            EXPECT_EQ(t.text,
+                      std::string(static_cast<std::size_t>((right - left + 1) / advance), '*'))
+                << where;
+            EXPECT_LE(t.args[4] - left, 1) << where << ": from the cell's left edge";
+        }
+    };
+    screen.ClearLog();
+    doc->DrawPage(0);
+    check(screen, "preview");
+    backend->Canvas().ClearLog();
+    doc->OutputPages(true);
+    check(backend->Canvas(), "print");
 }
 
 }  // namespace

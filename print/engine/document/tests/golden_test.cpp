@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "docfixture.h"
+#include "store/testing/tempdir.h"
 #include "store/util/strutil.h"
 #include "twopagedoc.h"
 
@@ -44,7 +45,8 @@ TEST_F(DocTest, TwoPageTableDocumentDrawsAndDumpsAsBefore) {
     ExpectGolden(dump.str(), "twopage_dump.txt");
 
     // The same dump through a file; a folder that does not exist raises.
-    const std::string file = ::testing::TempDir() + "/pr_twopage_dump.txt";
+    const test::TempDir dir;
+    const std::string file = dir / "dump.txt";
     SetPtrToHexNumbering(true);
     document.WriteDebugFile(file);
     SetPtrToHexNumbering(false);
@@ -53,8 +55,7 @@ TEST_F(DocTest, TwoPageTableDocumentDrawsAndDumpsAsBefore) {
     written << in.rdbuf();
     EXPECT_EQ(written.str(), dump.str());
     std::remove(file.c_str());
-    EXPECT_THROW(document.WriteDebugFile(::testing::TempDir() + "/no/such/folder/dump.txt"),
-                 EInOutError);
+    EXPECT_THROW(document.WriteDebugFile(dir / "no/such/folder/dump.txt"), EInOutError);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "docfixture.h"
 #include "print/engine/elements/positioned.h"
 #include "print/engine/recordingcanvas.h"
+#include "store/testing/tempdir.h"
+#include "twopagedoc.h"
 
 namespace lyro {
 namespace {
@@ -120,7 +122,8 @@ TEST_F(OutputTest, InTheCallersJobOnlyPagesAreAdded) {
 
 TEST_F(OutputTest, AFailureMidJobAbortsTheOwnJob) {
     // Page 2 holds a picture file that exists but is no picture: drawing it raises.
-    const std::string bad = ::testing::TempDir() + "/pr_output_bad.png";
+    const test::TempDir dir;
+    const std::string bad = dir / "bad.png";
     std::ofstream(bad) << "no picture";
     RecordingCanvas screen;
     TTransObj preview(&screen);
@@ -185,6 +188,48 @@ TEST_F(OutputTest, TwoPagePreviewDrawsThePageAndTheNextOne) {
     doc->DrawPage(5);
     EXPECT_EQ(screen.CallsOf("FILLRECT").size(), 1u);
     EXPECT_TRUE(screen.CallsOf("TEXTOUT").empty());
+}
+
+// A print job may free each page once it is printed for the last time: the sheets come out
+// exactly as when every page is kept (each page's body starts with the table in force at the
+// end of the pages before it), and afterwards only the pages never printed remain.
+TEST_F(DocTest, PagesFreedAsTheyArePrintedPrintTheSameSheets) {
+    struct Case {
+        const char* what;
+        std::uint8_t range;
+        int from, to, copies;
+        bool collate;
+    };
+    const Case cases[] = {
+        {"once", 0, 0, 0, 1, false},
+        {"collated copies", 0, 0, 0, 2, true},
+        {"uncollated copies", 0, 0, 0, 2, false},
+        {"the second page only", 2, 1, 1, 1, false},
+    };
+    for (const Case& k : cases) {
+        std::vector<std::string> logs[2];
+        for (int release = 0; release < 2; ++release) {
+            ResetTableDrawJob();
+            test::TwoPageDocument document;
+            document.Build(trans.get());
+            ASSERT_EQ(document.PageCount(), 2);
+            document.PrintRange = k.range;
+            document.FromPage = k.from;
+            document.ToPage = k.to;
+            document.Copies = k.copies;
+            document.Collate = k.collate;
+            document.ReleaseOutputPages = release == 1;
+            backend->Canvas().ClearLog();
+            document.OutputPages(true);
+            logs[release] = backend->Canvas().Log();
+            if (release == 1) {
+                EXPECT_EQ(document.Pages[0] == nullptr, k.range == 0) << k.what;
+                EXPECT_EQ(document.Pages[1], nullptr) << k.what;
+            }
+        }
+        EXPECT_GT(logs[0].size(), 10u) << k.what;
+        EXPECT_EQ(logs[1], logs[0]) << k.what;
+    }
 }
 
 }  // namespace
