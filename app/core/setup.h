@@ -14,6 +14,7 @@
 #include "app/core/datapaths.h"
 #include "domain/runcontext.h"
 #include "store/objstream/objbase.h"
+#include "store/util/edition.h"
 #include "store/util/worddate.h"
 
 namespace lyro {
@@ -108,9 +109,9 @@ class TAnSetupObj : public TObjBase, public RunContext {
     void ReleaseLockedFile();
 
     // --- Years, operators, price database, rate ---
-    std::string YearText = "2009";
-    std::string Year2Text = "09";
-    std::string YearDigit = "9";
+    std::string YearText = kIncomeYearText;
+    std::string Year2Text = kIncomeYearShort;
+    std::string YearDigit = kIncomeYearDigit;
     std::string TaxProgramFolder;
     bool PriceDbPresent = false;
     std::string PriceDbFileName;
@@ -126,7 +127,7 @@ class TAnSetupObj : public TObjBase, public RunContext {
     // The steps of creation, public for the tests.
     void FindTaxProgram();
     bool DecideRunMode();
-    void SetDefaultRate() { DefaultRate = DefaultRateOf(2009); }
+    void SetDefaultRate() { DefaultRate = DefaultRateOf(kIncomeYear); }
 
     // --- RunContext ---
     std::string ProgramFolder() const override;

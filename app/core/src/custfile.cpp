@@ -77,7 +77,7 @@ constexpr int kLockAttempts = 8;
 }  // namespace
 
 std::string GetYearDigit() {
-    return kYearDigit;
+    return kIncomeYearDigit;
 }
 
 std::string KundenummerOfFileName(const std::string& Name) {

@@ -116,7 +116,7 @@ void ReadDataPaths(const std::string& Year, std::string& Data, std::string& Arch
 }
 
 void InitPaths(TGlobalRec& Rec) {
-    ReadDataPaths(kYearText, Rec.DataPath, Rec.ArchivePath, kSettingsIni,
+    ReadDataPaths(kIncomeYearText, Rec.DataPath, Rec.ArchivePath, kSettingsIni,
                   ProgramFolder() + kSettingsFolder, Rec.ProgramFolder, Rec.SystemPath,
                   Rec.ArchiveYearPath, Rec.DataYearPath);
 }
@@ -171,7 +171,7 @@ bool PathsAcceptable(const std::string& Data, const std::string& Archive, bool C
 bool DataPlacOkEnabled(const std::string& Text, int CaretPos, const std::string& Data,
                        const std::string& Archive, bool CheckArchive) {
     if (IsInUncServerPart(Text, CaretPos)) return false;
-    return PathsAcceptable(Data, Archive, CheckArchive, kYearText);
+    return PathsAcceptable(Data, Archive, CheckArchive, kIncomeYearText);
 }
 
 bool EndsInNumericFolder(const std::string& Path) {
@@ -221,19 +221,20 @@ bool DataPlacAccept(const std::string& Data, const std::string& Archive) {
         return false;
     }
     if (!CheckYearFolders(kProductName, ResolvePath(data),
-                          archive.empty() ? "" : ResolvePath(archive), kYearText))
+                          archive.empty() ? "" : ResolvePath(archive), kIncomeYearText))
         return false;
     std::error_code ec;
-    fs::create_directories(ResolvePath(JoinPath(data, kYearText)), ec);
-    if (!archive.empty()) fs::create_directories(ResolvePath(JoinPath(archive, kYearText)), ec);
+    fs::create_directories(ResolvePath(JoinPath(data, kIncomeYearText)), ec);
+    if (!archive.empty())
+        fs::create_directories(ResolvePath(JoinPath(archive, kIncomeYearText)), ec);
     return true;
 }
 
 void StoreDataPaths(TGlobalRec& Rec, const std::string& DataText, const std::string& ArchiveText) {
     Rec.DataPath = TrimDirName(DataText);
     Rec.ArchivePath = TrimDirName(ArchiveText);
-    Rec.DataYearPath = AddBackSlash(Rec.DataPath) + kYearText;
-    Rec.ArchiveYearPath = YearFolderOf(Rec.ArchivePath, kYearText);
+    Rec.DataYearPath = AddBackSlash(Rec.DataPath) + kIncomeYearText;
+    Rec.ArchiveYearPath = YearFolderOf(Rec.ArchivePath, kIncomeYearText);
     const std::string key = CommonRegKey(kRegPathKey);
     WriteStrToRegDB(0, key, "DataSti", Rec.DataPath);
     WriteStrToRegDB(0, key, "ArkivSti", Rec.ArchivePath);

@@ -148,9 +148,9 @@ std::unique_ptr<TAnSetupObj> TAnSetupObj::Create(const std::vector<std::string>&
     ParseCommandLine(Params, rec, CommandLineTexts());
     rec.FileName = ReplaceChar(rec.FileName, U'|', U' ');
 
-    s->YearText = kYearText;
-    s->Year2Text = kYear2Text;
-    s->YearDigit = kYearDigit;
+    s->YearText = kIncomeYearText;
+    s->Year2Text = kIncomeYearShort;
+    s->YearDigit = kIncomeYearDigit;
     s->FindTaxProgram();
 
     SetSystemPathKey("KVSystem");
@@ -188,7 +188,7 @@ void TAnSetupObj::InitPaths() {
 void TAnSetupObj::FindTaxProgram() {
     RunStandAlone = true;
     TaxProgramFolder.clear();
-    const std::string program = std::string("LYSKAT") + kYear2Text;
+    const std::string program = kTaxProgramFile;
     const std::string folder = ReadRegIniStr(0, "", 0, "ProgramInfo", "InstalledIn",
                                              program + ".ini", "ExePath", "InstalledIn", false, "");
     if (folder.empty()) return;
@@ -224,8 +224,8 @@ bool TAnSetupObj::DecideRunMode() {
 bool TAnSetupObj::StartCheck() {
     if (RunStandAlone) return true;
     const CommandLineGlobals& g = CommandLineTexts();
-    if (VersionInRange(kVersionText, g.MinModuleVersion, g.MaxModuleVersion)) return true;
-    MessageDlg(std::string("Anlægskartotekmodulet har forkert versionsnummer: ") + kVersionText +
+    if (VersionInRange(kProgramVersion, g.MinModuleVersion, g.MaxModuleVersion)) return true;
+    MessageDlg(std::string("Anlægskartotekmodulet har forkert versionsnummer: ") + kProgramVersion +
                    ". Det benyttede skattemodul accepterer kun et Anlægskartotekmodul med "
                    "versionsnummer mellem " +
                    g.MinModuleVersion + " og " + g.MaxModuleVersion + ". Opdatér snarest.",

@@ -37,7 +37,7 @@ std::string HelpPage(const std::string& folder, const std::string& page) {
 }  // namespace
 
 std::string GetProgramIniName() {
-    return WindowsDir() + kProgramIniPrefix + kYear2Text + ".ini";
+    return WindowsDir() + kProgramIniName;
 }
 
 std::int64_t GetFileStamp(const std::string& Path) {
