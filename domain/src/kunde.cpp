@@ -116,12 +116,7 @@ void TKunde::SortPapirer() {
 }
 
 void TKunde::FixOwners() {
-    Person1->SetOwner(this);
-    Person2->SetOwner(this);
-    FixListOwners(AktieList.get(), this);
-    FixListOwners(UndergruppeList.get(), this);
-    FixListOwners(ObligationList.get(), this);
-    Graenser->SetOwner(this);
+    TZazFielded::FixOwners();
     SimAvance->SetOwner(this);
     for (auto& h : HuskTabs) h->SetOwner(this);
 }

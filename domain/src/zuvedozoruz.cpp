@@ -152,13 +152,6 @@ void TZuvedoZoruz::Calculate(TBusinessObj* context, bool deep, std::int32_t supp
     ModifKursList->Calculate(context, deep, suppress, kind, ModifKursResultat);
 }
 
-void TZuvedoZoruz::FixOwners() {
-    if (DefaultValuta) DefaultValuta->SetOwner(this);
-    FixListOwners(BevagelseList.get(), this);
-    FixListOwners(AarligOplList.get(), this);
-    FixListOwners(ModifKursList.get(), this);
-}
-
 void TZuvedoZoruz::Store(TStrmDskObj& strm) {
     SortBevagelser();
     AarligOplList->Sort(CompareAarligOplAar);
