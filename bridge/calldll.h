@@ -85,9 +85,10 @@ class TCallDll : public CalcService {
     // Rebuilds the customer's share limits from the library.
     void Modtag_TGraensePerson();
     // Reads the annual rows back into the share with the code (index 0) or every share.
-    void ModtagAarligOplAktie(const std::string& code, int category = 2);
+    void ModtagAarligOplAktie(const std::string& code, int category = kLogBeregnAarlAktie);
     // Reads the annual rows back into the bonds sent, each under its index.
-    void ModtagAarligOplObligation(const std::vector<TObligation*>& sent, int category = 10);
+    void ModtagAarligOplObligation(const std::vector<TObligation*>& sent,
+                                   int category = kLogBeregnAarlObligation);
     // Reads the sale lines of every share (kSalgAktie) or bond (kSalgObligation) for both
     // persons into the papers' sale lists.
     void Count_SalgsLinier(std::int32_t paperKind, int category);

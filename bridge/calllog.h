@@ -32,6 +32,25 @@ using LoggedRecord =
 
 inline constexpr int kLogTransfer = 0;
 
+// The categories of the operations, named after the operation's log element.
+inline constexpr int kLogBeregnNyeStykvaerdier = 1;
+inline constexpr int kLogBeregnAarlAktie = 2;
+inline constexpr int kLogBeregnGranseKontrol = 3;
+inline constexpr int kLogBeregnAvanceAktie = 4;
+inline constexpr int kLogBeregnSimAvance = 5;
+inline constexpr int kLogBeregnStatusAktie = 6;
+inline constexpr int kLogBeregnOvsOgNoteAktie = 7;
+inline constexpr int kLogBeregnNoteRegnskabAktie = 8;
+inline constexpr int kLogBeregnTotalOvsAktie = 9;
+inline constexpr int kLogBeregnAarlObligation = 10;
+inline constexpr int kLogBeregnAvanceObligation = 11;
+inline constexpr int kLogBeregnStatusObligation = 12;
+inline constexpr int kLogBeregnOvsOgNoteObligation = 13;
+inline constexpr int kLogBeregnNoteRegnskabObligation = 14;
+inline constexpr int kLogBeregnTotalOvsObligation = 15;
+inline constexpr int kLogBeregnOverfoerNQSkat = 28;
+inline constexpr int kLogVersionsNummer = 29;
+
 class CallLogObserver {
   public:
     virtual ~CallLogObserver() = default;

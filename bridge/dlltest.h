@@ -16,6 +16,9 @@ class TCallDll;
 class TKunde;
 struct RO2009Api;
 
+// The library's text log, in the current folder.
+inline constexpr const char* kTextCallLogFile = "1DLLLOG.TXT";
+
 // Receives each output entry; an entry may hold a CR LF line break.
 using LineSink = std::function<void(const std::string&)>;
 

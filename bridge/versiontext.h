@@ -4,12 +4,11 @@
 // diagnostics show it.
 #include <string>
 
+#include "store/util/edition.h"
+
 namespace lyro {
 
 class TCallDll;
-
-inline constexpr const char* kProgramVersion = "1.20";
-inline constexpr const char* kProgramBuild = "17";
 
 // "<version> build <build> (dll: <library version>)", the library's version with two decimals,
 // no digit before the point when it is below 1, and "." as the decimal point. Asks the wrapper

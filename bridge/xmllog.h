@@ -21,6 +21,8 @@
 
 namespace lyro {
 
+// The XML log's file in the user folder, and the text log's.
+inline constexpr const char* kXmlCallLogFile = "DLLDATALOG.XML";
 inline constexpr const char* kTextLogFile = "log.txt";
 inline constexpr const char* kLogRootName = "LYZuvedozoruz";
 inline constexpr const char* kVersionsInformationName = "VersionsInformation";

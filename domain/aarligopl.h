@@ -69,10 +69,6 @@ class TAarligOplAktie : public TZazFielded<TAarligOplAktie, TAarligOpl> {
     void Load(TStrmDskObj& strm) override;
     // Part 0: every value 0; part 1: a new currency.
     void Init(TBusinessObj* owner, TInitParts parts) override;
-    // The currency belongs to the record.
-    void FixOwners() override {
-        if (Valuta) Valuta->SetOwner(this);
-    }
     // Only before printing (Reserved 9), for a record before 2009 of a paper with movements:
     // the price, then the date.
     bool Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std::int32_t reserved,
@@ -119,10 +115,6 @@ class TAarligOplObligation : public TZazFielded<TAarligOplObligation, TAarligOpl
     void Load(TStrmDskObj& strm) override;
     // Part 0: every value 0 but Indeks 100; part 1: a new currency.
     void Init(TBusinessObj* owner, TInitParts parts) override;
-    // The currency belongs to the record.
-    void FixOwners() override {
-        if (Valuta) Valuta->SetOwner(this);
-    }
     // Only before printing (Reserved 9), for a record before 2009: the price.
     bool Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std::int32_t reserved,
                   std::string& message, std::int32_t& errorFieldId) override;
@@ -134,7 +126,7 @@ class TAarligOplObligation : public TZazFielded<TAarligOplObligation, TAarligOpl
     double Kurs = 0;
     double Rente = 0;
     double UdbytteKI = 0;
-    double Indeks = 0;
+    double Indeks = 100;
     double UdbytteEjSk = 0;
     double UdbytteKI25 = 0;
     double UdbytteSkat25 = 0;

@@ -14,6 +14,7 @@
 #include "calclib/ro2009_records.h"
 #include "domain/aarligopl.h"
 #include "domain/bevagelse.h"
+#include "domain/enums.h"
 #include "domain/results.h"
 #include "domain/salgsrecold.h"
 #include "domain/taxlines.h"
@@ -21,7 +22,7 @@
 
 namespace lyro {
 
-class TAktie : public TZazFielded<TAktie, TZuvedoZoruz> {
+class TAktie : public TZazFielded<TAktie, TPaperOf<TBevagelseAktie, TAarligOplAktie>> {
   public:
     LYRO_BUSINESS_CLASS(TAktie, 12900)
 
@@ -82,25 +83,14 @@ class TAktie : public TZazFielded<TAktie, TZuvedoZoruz> {
     // The paper part and the stored fields but OSkat; with Deep the sale lists too.
     bool SameAs(const TBusinessObj& other, bool deep, std::int32_t reserved1,
                 std::int32_t reserved2) const override;
+    // The sub-objects of the field list, then the old sale record and the sale lists.
     void FixOwners() override;
     // The stored form, then the sale lists and the old sale record (never stored) made anew.
     void Load(TStrmDskObj& strm) override;
 
-    // ---- The paper's list operations on share movements and records ----
-    TBevagelseAktie* GetBevagelse(int index) const override;
-    std::unique_ptr<TBevagelse> NewBevagelse() override;
-    TBevagelse* AddBevagelse(std::unique_ptr<TBevagelse> movement) override;
-    void DeleteBevagelse(const TBevagelse* movement) override;
-    void CollectAaretsBevagelser(TBusinessObjList* list) const override;
-    TAarligOplAktie* GetAarligOpl(int index) const override;
-    std::unique_ptr<TAarligOpl> NewAarligOpl() override;
-    TAarligOpl* AddAarligOpl(std::unique_ptr<TAarligOpl> record) override;
-    void DeleteAarligOpl(const TAarligOpl* record) override;
-    void ClearAarligOpl() override;
-    int IndexOfAarligOpl(std::int32_t aar, std::uint8_t ejer) const override;
-    // Typed shortcuts of NewBevagelse and NewAarligOpl.
-    std::unique_ptr<TBevagelseAktie> NewBevagelseAktie();
-    std::unique_ptr<TAarligOplAktie> NewAarligOplAktie();
+    // ---- Typed shortcuts of NewBevagelse and NewAarligOpl (the list operations: TPaperOf) ----
+    std::unique_ptr<TBevagelseAktie> NewBevagelseAktie() { return NewBevagelseOf(); }
+    std::unique_ptr<TAarligOplAktie> NewAarligOplAktie() { return NewAarligOplOf(); }
 
     // ---- Behaviour (aktie_behaviour.cpp) ----
     bool Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std::int32_t reserved,
@@ -134,8 +124,8 @@ class TAktie : public TZazFielded<TAktie, TZuvedoZoruz> {
     std::unique_ptr<TNySalgPerson> NewSalgPerson();
 
     // Stored.
-    std::uint8_t Noteret = 0;
-    std::uint8_t Hovedaktionaer = 0;
+    std::uint8_t Noteret = nsEjNoteret;
+    std::uint8_t Hovedaktionaer = asEjHovedAktionar;
     double OvDato = 0;
     double OvKurs = 0;
     double Kurs19930519 = 0;
@@ -151,7 +141,7 @@ class TAktie : public TZazFielded<TAktie, TZuvedoZoruz> {
     std::int32_t OvGraense = 0;
     double AktDbl8 = 0, AktDbl9 = 0;
     std::uint8_t Investeringsbevis = 0;
-    std::uint8_t DanskDepot = 0;
+    std::uint8_t DanskDepot = 1;
     std::unique_ptr<TOSkatObj> OSkat = std::make_unique<TOSkatObj>();
 
     // Not stored.

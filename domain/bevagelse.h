@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "domain/enums.h"
 #include "domain/exportrow.h"
 #include "domain/valuta.h"
 #include "domain/zazbasis.h"
@@ -57,7 +58,7 @@ class TBevagelse : public TZazFielded<TBevagelse> {
     TZuvedoZoruz* GetPapir() const;
 
     // Stored.
-    std::string Bilagnr;
+    std::string Bilagnr = "0";
     double NominelBelob = 0;
     double Dato = 0;
     double Omkostninger = 0;
@@ -104,10 +105,6 @@ class TBevagelseAktie : public TZazFielded<TBevagelseAktie, TBevagelse> {
     // Part 0: Aktietype 3, Hovedaktionaer 2, PostType 1, Stykstoerrelse 100, the rest 0;
     // part 1: a new currency.
     void Init(TBusinessObj* owner, TInitParts parts) override;
-    // The currency belongs to the movement.
-    void FixOwners() override {
-        if (Valuta) Valuta->SetOwner(this);
-    }
     bool Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std::int32_t reserved,
                   std::string& message, std::int32_t& errorFieldId) override;
     // Stage 1: "Kurs er ikke indtastet." for a price of 0 but on bonus shares and rights.
@@ -120,15 +117,15 @@ class TBevagelseAktie : public TZazFielded<TBevagelseAktie, TBevagelse> {
 
     void SetAntal(double value) { Antal = value; }
 
-    std::uint8_t Aktietype = 0;
+    std::uint8_t Aktietype = aktAktie;
     double DatoKopi = 0;
     double NominelKopi = 0;
     double KursKopi = 0;
-    std::uint8_t Hovedaktionaer = 0;
+    std::uint8_t Hovedaktionaer = asEjHovedAktionar;
     double AntalStyk = 0;
     double Antal = 0;
     std::unique_ptr<TValuta> Valuta = std::make_unique<TValuta>();
-    double Stykstoerrelse = 0;
+    double Stykstoerrelse = 100;
 };
 
 class TBevagelseObligation : public TZazFielded<TBevagelseObligation, TBevagelse> {
@@ -152,10 +149,6 @@ class TBevagelseObligation : public TZazFielded<TBevagelseObligation, TBevagelse
     void Load(TStrmDskObj& strm) override;
     // Part 0: Indeks 100, the rest 0; part 1: a new currency.
     void Init(TBusinessObj* owner, TInitParts parts) override;
-    // The currency belongs to the movement.
-    void FixOwners() override {
-        if (Valuta) Valuta->SetOwner(this);
-    }
     bool Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std::int32_t reserved,
                   std::string& message, std::int32_t& errorFieldId) override;
     // Stage 1: a value date more than 10 days after the trade date.
@@ -171,7 +164,7 @@ class TBevagelseObligation : public TZazFielded<TBevagelseObligation, TBevagelse
     // Older amounts, kept unchanged; the third gives the movement type of older files.
     double ReservDbl1 = 0, ReservDbl2 = 0, ReservDbl3 = 0;
     std::unique_ptr<TValuta> Valuta = std::make_unique<TValuta>();
-    double Indeks = 0;
+    double Indeks = 100;
 };
 
 }  // namespace lyro

@@ -1,23 +1,17 @@
 #pragma once
-// The edition constants this program's domain shares with the rest of the program, and the
-// few program-wide variables that go with them.
+// The customer-file version this edition writes, and the few program-wide variables the domain
+// shares with the rest of the program. The income year, title and version are the store's
+// (store/util/edition.h).
 #include <cstdint>
+
+#include "store/util/edition.h"
 
 namespace lyro {
 
 class TKunde;
 
-inline constexpr const char* kIncomeYear = "2009";
-inline constexpr const char* kIncomeYearShort = "09";
-inline constexpr const char* kYearSpan = "2008..2009";
 // The customer-file version this edition writes.
 inline constexpr std::int32_t kCustomerFileVersion = 680;
-inline constexpr const char* kHelpFile = "lyro09.chm";
-inline constexpr const char* kCalcLibraryFile = "RO2009.DLL";
-inline constexpr const char* kFamilySettingsFile = "ly.ini";
-inline constexpr const char* kTextCallLogFile = "1DLLLOG.TXT";
-inline constexpr const char* kXmlCallLogFile = "DLLDATALOG.XML";
-inline constexpr const char* kPostcodeRegisterFile = "pbk2007.xml";
 
 // The customer-file version being loaded, which the version-dependent readers consult. The
 // customer-block reader sets it to the version of the file it opens; 680 at start.

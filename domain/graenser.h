@@ -101,7 +101,6 @@ class TAktieGranserAll : public TZazFielded<TAktieGranserAll> {
     void Init(TBusinessObj* owner, TInitParts parts) override;
     // Drops the dates after 31-12-2005 and the values beyond the dates, then FixOwners.
     void AfterLoad() override;
-    void FixOwners() override;
     bool Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std::int32_t reserved,
                   std::string& message, std::int32_t& errorFieldId) override;
     void Calculate(TBusinessObj* context, bool deep, std::int32_t suppress, std::int32_t kind,

@@ -112,6 +112,7 @@ class TKunde : public TZazFielded<TKunde> {
     // HuskTabel; with Deep the lists, persons, limits and grid positions. Then FixOwners.
     void Assign(const TBusinessObj& source, bool deep, std::int32_t reserved1,
                 std::int32_t reserved2) override;
+    // The sub-objects of the field list, then the simulation input and the grid positions.
     void FixOwners() override;
     // Stage 0: the master data; stage 1: the accounting period; with Deep then the share,
     // bond and subgroup lists with the customer as Context.

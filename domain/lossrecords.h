@@ -35,7 +35,6 @@ class TFremFortUndSkudObj : public TZazFielded<TFremFortUndSkudObj> {
         v(OwnedListField(&TFremFortUndSkudObj::FremFUndSkud, "FremFUndSkud"));
     }
     void Init(TBusinessObj* owner, TInitParts parts) override;
-    void FixOwners() override { FixListOwners(FremFUndSkud.get(), this); }
     int Count() const { return FremFUndSkud->Count(); }
 
     std::unique_ptr<TBusinessObjList> FremFUndSkud = std::make_unique<TBusinessObjList>();
@@ -72,7 +71,6 @@ class TUUdnytUndSkudObj : public TZazFielded<TUUdnytUndSkudObj> {
     }
     // Part 0: Beloeb 0 and an empty list.
     void Init(TBusinessObj* owner, TInitParts parts) override;
-    void FixOwners() override { FixListOwners(UudnytUndSkud.get(), this); }
     void Calculate(TBusinessObj* context, bool deep, std::int32_t suppress, std::int32_t kind,
                    double& value) override;
     int Count() const { return UudnytUndSkud->Count(); }

@@ -15,6 +15,7 @@
 #include "calclib/ro2009_records.h"
 #include "domain/aarligopl.h"
 #include "domain/bevagelse.h"
+#include "domain/enums.h"
 #include "domain/results.h"
 #include "domain/salgsrecold.h"
 #include "domain/taxlines.h"
@@ -22,7 +23,8 @@
 
 namespace lyro {
 
-class TObligation : public TZazFielded<TObligation, TZuvedoZoruz> {
+class TObligation
+    : public TZazFielded<TObligation, TPaperOf<TBevagelseObligation, TAarligOplObligation>> {
   public:
     LYRO_BUSINESS_CLASS(TObligation, 13000)
 
@@ -61,25 +63,14 @@ class TObligation : public TZazFielded<TObligation, TZuvedoZoruz> {
     // The paper part and the stored fields but OSkat; with Deep the sale lists too.
     bool SameAs(const TBusinessObj& other, bool deep, std::int32_t reserved1,
                 std::int32_t reserved2) const override;
+    // The sub-objects of the field list, then the old sale record and the sale lists.
     void FixOwners() override;
     // The stored form, then the sale lists and the old sale record (never stored) made anew.
     void Load(TStrmDskObj& strm) override;
 
-    // ---- The paper's list operations on bond movements and records ----
-    TBevagelseObligation* GetBevagelse(int index) const override;
-    std::unique_ptr<TBevagelse> NewBevagelse() override;
-    TBevagelse* AddBevagelse(std::unique_ptr<TBevagelse> movement) override;
-    void DeleteBevagelse(const TBevagelse* movement) override;
-    void CollectAaretsBevagelser(TBusinessObjList* list) const override;
-    TAarligOplObligation* GetAarligOpl(int index) const override;
-    std::unique_ptr<TAarligOpl> NewAarligOpl() override;
-    TAarligOpl* AddAarligOpl(std::unique_ptr<TAarligOpl> record) override;
-    void DeleteAarligOpl(const TAarligOpl* record) override;
-    void ClearAarligOpl() override;
-    int IndexOfAarligOpl(std::int32_t aar, std::uint8_t ejer) const override;
-    // Typed shortcuts of NewBevagelse and NewAarligOpl.
-    std::unique_ptr<TBevagelseObligation> NewBevagelseObligation();
-    std::unique_ptr<TAarligOplObligation> NewAarligOplObligation();
+    // ---- Typed shortcuts of NewBevagelse and NewAarligOpl (the list operations: TPaperOf) ----
+    std::unique_ptr<TBevagelseObligation> NewBevagelseObligation() { return NewBevagelseOf(); }
+    std::unique_ptr<TAarligOplObligation> NewAarligOplObligation() { return NewAarligOplOf(); }
 
     // ---- Behaviour (obligation_behaviour.cpp) ----
     bool Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std::int32_t reserved,
@@ -105,15 +96,15 @@ class TObligation : public TZazFielded<TObligation, TZuvedoZoruz> {
 
     // Stored.
     double RenteSats = 0;
-    std::uint8_t Tilskriv = 0;
-    std::uint8_t MindstRente = 0;
+    std::uint8_t Tilskriv = tsAarlig;
+    std::uint8_t MindstRente = 1;
     std::uint8_t LaanMidler = 0;
     std::uint8_t VedlNaering = 0;
-    std::uint8_t DanskDepot = 0;
+    std::uint8_t DanskDepot = 1;
     std::uint8_t Investeringsbevis = 0;
     double K311297 = 0;
     std::uint8_t BenytKurs = 0;
-    std::uint8_t VPRegistreret = 0;
+    std::uint8_t VPRegistreret = 1;
     double K160692 = 0;
     double K311290 = 0;
     double Terminsdato = 0;

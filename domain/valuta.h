@@ -20,8 +20,8 @@ class TValuta : public TBusinessFielded<TValuta, TBusinessObj> {
     bool Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std::int32_t reserved,
                   std::string& message, std::int32_t& errorFieldId) override;
 
-    std::string ValutaKode;
-    double ValutaKurs = 0;
+    std::string ValutaKode = "DKK";
+    double ValutaKurs = 100.0;
 };
 
 }  // namespace lyro

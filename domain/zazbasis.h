@@ -3,6 +3,7 @@
 // object and sets the owners of the sub-objects an object owns (after loading and copying).
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 #include "domain/businessobj.h"
 #include "domain/businessobjlist.h"
@@ -73,8 +74,33 @@ auto OwnedListField(A acc, const char* name) {
     return OwnedBusiness<TBusinessObjList>(acc, name);
 }
 
+namespace dfields {
+
+// Gives each sub-object of the field list (the fields marked kSubObject) obj as its owner; a
+// list passes it on to its items (FixListOwners).
+template <class Self>
+struct FixOwnersVisitor {
+    Self& obj;
+    template <class F>
+    void operator()(const F& f) {
+        if constexpr (requires { f.Get(obj)->SetOwner(&obj); }) {
+            if (!(f.Marks & dmark::kSubObject)) return;
+            auto& sub = f.Get(obj);
+            using T = std::remove_cvref_t<decltype(*sub)>;
+            if constexpr (std::is_base_of_v<TBusinessObjList, T>)
+                FixListOwners(sub.get(), &obj);
+            else if (sub)
+                sub->SetOwner(&obj);
+        }
+    }
+};
+
+}  // namespace dfields
+
 // A customer-file class derived from its field list: the business operations of
-// TBusinessFielded, and a deep Assign ends with FixOwners.
+// TBusinessFielded, FixOwners over the sub-objects of the field list (after the base class's),
+// and a deep Assign ends with FixOwners. A class that owns objects it does not store sets
+// their owners in its own FixOwners, after this one's.
 template <class Self, class Base = TZazBasis>
 class TZazFielded : public TBusinessFielded<Self, Base> {
   public:
@@ -82,6 +108,11 @@ class TZazFielded : public TBusinessFielded<Self, Base> {
                 std::int32_t reserved2) override {
         TBusinessFielded<Self, Base>::Assign(source, deep, reserved1, reserved2);
         this->FixOwners();
+    }
+    void FixOwners() override {
+        Base::FixOwners();
+        dfields::FixOwnersVisitor<Self> v{static_cast<Self&>(*this)};
+        Self::Fields(v);
     }
 };
 

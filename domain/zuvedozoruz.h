@@ -75,7 +75,6 @@ class TZuvedoZoruz : public TZazFielded<TZuvedoZoruz> {
     // With Deep each list's Calculate into its own result.
     void Calculate(TBusinessObj* context, bool deep, std::int32_t suppress, std::int32_t kind,
                    double& value) override;
-    void FixOwners() override;
     // Sorts the three lists first.
     void Store(TStrmDskObj& strm) override;
     // The layout of FileVersionBeingRead; a layout without the default currency takes a new
@@ -200,7 +199,7 @@ class TZuvedoZoruz : public TZazFielded<TZuvedoZoruz> {
     std::uint8_t AnlagAktivType = 0;
     std::string FondsKode;
     std::unique_ptr<TValuta> DefaultValuta = std::make_unique<TValuta>();
-    std::uint8_t Genberegnes = 0;
+    std::uint8_t Genberegnes = 1;
     std::int32_t UndergruppeId = 0;
     std::uint8_t BeregningsPrincipP1 = 0;
     std::uint8_t BeregningsPrincipP2 = 0;
@@ -234,6 +233,39 @@ class TZuvedoZoruz : public TZazFielded<TZuvedoZoruz> {
   private:
     // [person][table]
     std::array<std::array<std::uint8_t, 2>, 2> expanded_{};
+};
+
+// A paper whose movements are all of class M and whose annual records all of class R: the
+// paper's list operations with those classes. The share and the bond derive from it.
+template <class M, class R>
+class TPaperOf : public TZuvedoZoruz {
+  public:
+    M* GetBevagelse(int index) const override {
+        return dynamic_cast<M*>(TZuvedoZoruz::GetBevagelse(index));
+    }
+    std::unique_ptr<TBevagelse> NewBevagelse() override { return NewBevagelseOf(); }
+    TBevagelse* AddBevagelse(std::unique_ptr<TBevagelse> movement) override {
+        return AppendBevagelse(std::move(movement));
+    }
+    void DeleteBevagelse(const TBevagelse* movement) override { RemoveBevagelse(movement); }
+    void CollectAaretsBevagelser(TBusinessObjList* list) const override {
+        AppendAaretsBevagelser(list);
+    }
+    R* GetAarligOpl(int index) const override { return dynamic_cast<R*>(RecordAt(index)); }
+    std::unique_ptr<TAarligOpl> NewAarligOpl() override { return NewAarligOplOf(); }
+    TAarligOpl* AddAarligOpl(std::unique_ptr<TAarligOpl> record) override {
+        return AppendAarligOpl(std::move(record));
+    }
+    void DeleteAarligOpl(const TAarligOpl* record) override { RemoveAarligOpl(record); }
+    void ClearAarligOpl() override { RemoveAllAarligOpl(); }
+    int IndexOfAarligOpl(std::int32_t aar, std::uint8_t ejer) const override {
+        return FindAarligOpl(aar, ejer);
+    }
+
+  protected:
+    // A new initialised movement / record of the paper's class, owned by the paper.
+    std::unique_ptr<M> NewBevagelseOf() { return Create<M>(this); }
+    std::unique_ptr<R> NewAarligOplOf() { return Create<R>(this); }
 };
 
 }  // namespace lyro

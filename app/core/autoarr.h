@@ -18,7 +18,7 @@ class TLayoutObject {
     virtual ~TLayoutObject() = default;
 };
 
-// A control: its geometry and visibility; Apply moves and sizes it.
+// A control: its geometry and visibility; apply moves and sizes it.
 class TLayoutControl : public TLayoutObject {
   public:
     virtual int Left() const = 0;
@@ -26,8 +26,8 @@ class TLayoutControl : public TLayoutObject {
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     virtual bool Visible() const = 0;
-    virtual void SetLeft(int Left) = 0;
-    virtual void SetWidth(int Width) = 0;
+    virtual void SetLeft(int left) = 0;
+    virtual void SetWidth(int width) = 0;
 };
 
 class TAutoArrItemObj : public TObjBase {
@@ -55,10 +55,10 @@ class TAutoArrObj : public TObjBase {
     const char* ClassName() const override { return "TAutoArrObj"; }
 
     // Appends an item in the current group with the next order number.
-    virtual void Add(int Left, int Top, TLayoutObject* Data, int Width, int Height);
+    virtual void Add(int left, int top, TLayoutObject* data, int width, int height);
     void NextGroup() { ++group_; }
     // Raises Exception "TAutoArrObj.GetItemObj: Invalid index:" and the index outside the list.
-    TAutoArrItemObj& GetItem(int Index) const;
+    TAutoArrItemObj& GetItem(int index) const;
     int Count() const { return static_cast<int>(items_.size()); }
     // Frees the items; the group starts at 0 again.
     void Clear();
@@ -79,11 +79,11 @@ class TAutoArrControlsObj : public TAutoArrObj {
     const char* ClassName() const override { return "TAutoArrControlsObj"; }
     // Only controls: any other object raises Exception
     // "TAutoArrControlsObj.Add MUST descend from TControl".
-    void Add(int Left, int Top, TLayoutObject* Data, int Width, int Height) override;
-    void AddControl(TLayoutControl& Control);
-    // With OnlyVisible the hidden controls' items are dropped first (so an emptied group
-    // leaves no gap); then Arrange; with Apply every control gets its item's left and width.
-    void Layout(bool OnlyVisible, bool Apply);
+    void Add(int left, int top, TLayoutObject* data, int width, int height) override;
+    void AddControl(TLayoutControl& control);
+    // With onlyVisible the hidden controls' items are dropped first (so an emptied group
+    // leaves no gap); then Arrange; with apply every control gets its item's left and width.
+    void Layout(bool onlyVisible, bool apply);
 };
 
 }  // namespace lyro::app

@@ -13,19 +13,19 @@ struct TRectI {
     int Height = 0;
 };
 
-// The top-left corner that centres a Width x Height window over Owner: owner left + owner
+// The top-left corner that centres a Width x Height window over owner: owner left + owner
 // width div 2 - width div 2 (integer halves truncated toward zero), likewise for the top.
-void CentreOver(const TRectI& Owner, int Width, int Height, int& Left, int& Top);
+void CentreOver(const TRectI& owner, int width, int height, int& left, int& top);
 
 // The busy window: text width + 50, at least 300 pixels.
-int BusyWindowWidth(int TextWidth);
-// A length centred in another: Outer div 2 - Inner div 2.
-int CentredOffset(int Outer, int Inner);
+int BusyWindowWidth(int textWidth);
+// A length centred in another: outer div 2 - inner div 2.
+int CentredOffset(int outer, int inner);
 
 // The busy popup's client width: the label width + 36, then grown by 10 pixels while the
-// caption does not fit in the window width - 60. FrameExtra is what the window adds to the
-// client width; CaptionWidth measures the caption in the title font.
-int PopupClientWidth(int LabelWidth, int FrameExtra, const std::string& Caption,
-                     const std::function<int(const std::string&)>& CaptionWidth);
+// caption does not fit in the window width - 60. frameExtra is what the window adds to the
+// client width; captionWidth measures the caption in the title font.
+int PopupClientWidth(int labelWidth, int frameExtra, const std::string& caption,
+                     const std::function<int(const std::string&)>& captionWidth);
 
 }  // namespace lyro::app

@@ -38,16 +38,16 @@ struct CommandLineGlobals {
 RTParamRec& ParamRec();
 CommandLineGlobals& CommandLineTexts();
 
-// Fills Rec and Globals from the parameters (the program name not included); every
+// Fills rec and globals from the parameters (the program name not included); every
 // parameter is looked at. A lone parameter naming an existing file is the start file.
-void ParseCommandLine(const std::vector<std::string>& params, RTParamRec& Rec,
-                      CommandLineGlobals& Globals);
+void ParseCommandLine(const std::vector<std::string>& params, RTParamRec& rec,
+                      CommandLineGlobals& globals);
 
 // The text with every character that is not 0-9 removed.
-std::string DigitsOnly(const std::string& Text);
-// Version, Low and High as digit strings (1.20 is 120; no number: 100, 90 and 110); true when
-// Low <= Version <= High compared as unsigned 16-bit numbers. A conversion failure raises
+std::string DigitsOnly(const std::string& text);
+// version, low and high as digit strings (1.20 is 120; no number: 100, 90 and 110); true when
+// low <= version <= high compared as unsigned 16-bit numbers. A conversion failure raises
 // Exception "Opstået fejl i fortolkning af runtime versionnumre!".
-bool VersionInRange(const std::string& Version, const std::string& Low, const std::string& High);
+bool VersionInRange(const std::string& version, const std::string& low, const std::string& high);
 
 }  // namespace lyro::app

@@ -2,43 +2,30 @@
 // The program's constants, each defined once. The maker's contact details and hosts are left
 // to the office installing the program: each can be set in the settings (section "Support",
 // see support.h); the version check asks localhost until an office configures a host, so no
-// traffic leaves the machine.
-#include "domain/edition.h"
+// traffic leaves the machine. The income year, the title, the version, the program id, the
+// program's INI file and the calculation library's file are the edition's
+// (store/util/edition.h).
+#include "store/util/edition.h"
 
 namespace lyro::app {
 
-inline constexpr const char* kProgramBinary = "LyRo09";
-inline constexpr const char* kProductName = "LY:Duderuvavo";
-inline constexpr const char* kProductTitle = "LY:Duderuvavo 2009";
 inline constexpr const char* kTaxProgramName = "LY:Zira";
 inline constexpr const char* kTaxProgramTitle = "LY:Zira 2009";
 
-// The income year.
-// The income year (the texts are the domain's edition constants).
-inline constexpr int kIncomeYearNumber = 2009;
-inline constexpr const char* kYearText = lyro::kIncomeYear;
-inline constexpr const char* kYear2Text = lyro::kIncomeYearShort;
-inline constexpr const char* kYearDigit = "9";
-inline constexpr const char* kYearSpanText = lyro::kYearSpan;
-
-inline constexpr const char* kVersionText = "1.20";
-inline constexpr const char* kBuildText = "17";
 // This program's number among the product family's programs.
-inline constexpr int kProgramId = 4;
+inline constexpr int kFamilyProgramNumber = 4;
 
 // Files.
-inline constexpr const char* kProgramIniPrefix = "ZUZAZ";  // + "09.ini"
 inline constexpr const char* kSettingsFolder = "Indstillinger";
-inline constexpr const char* kSettingsIni = lyro::kFamilySettingsFile;
+// The product family's settings INI.
+inline constexpr const char* kSettingsIni = "ly.ini";
 inline constexpr const char* kOldPathsIni = "KVDATA.INI";
-inline constexpr const char* kCalcLibraryFile = "libRO2009.so";
+inline constexpr const char* kHelpFile = "lyro09.chm";
 inline constexpr const char* kHelpFolder = "help";
 inline constexpr const char* kHelpIndex = "index.html";
-inline constexpr const char* kTextCallLog = lyro::kTextCallLogFile;
-inline constexpr const char* kXmlCallLog = lyro::kXmlCallLogFile;
-inline constexpr const char* kPostcodeFile = lyro::kPostcodeRegisterFile;
-inline constexpr const char* kPageHeaderFile = "PrnHead.dat";
-inline constexpr const char* kPageFooterFile = "PrnFood.dat";
+// The postcode register in the system folder.
+inline constexpr const char* kPostcodeFile = "pbk2007.xml";
+// The lock of the single-instance test: the program id and ".lock".
 inline constexpr const char* kInstanceLockFile = "LyRo09.lock";
 inline constexpr const char* kLockExtension = ".LCK";
 inline constexpr const char* kTaxProgramFile = "LYSKAT09";  // + ".exe" / ".ini"

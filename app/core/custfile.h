@@ -11,20 +11,20 @@ std::string GetYearDigit();
 
 // The name with its first "." and the three characters after it removed (12345.9D1 gives
 // 12345); unchanged without ".".
-std::string KundenummerOfFileName(const std::string& Name);
+std::string KundenummerOfFileName(const std::string& name);
 // The last character as a text ("1" for 12345.9D1); empty for an empty name.
-std::string LoebenummerOfFileName(const std::string& Name);
+std::string LoebenummerOfFileName(const std::string& name);
 // Always empty.
-std::string LoebenummerTekstOfFileName(const std::string& Name);
+std::string LoebenummerTekstOfFileName(const std::string& name);
 // The name cut before its last "."; empty when it has none; at most 76 characters.
-std::string StripExtension(const std::string& Name);
+std::string StripExtension(const std::string& name);
 // The lock file of a customer file: the same folder and name with the extension ".LCK".
-std::string LockFileNameOf(const std::string& CustomerFile);
+std::string LockFileNameOf(const std::string& customerFile);
 
 // Creates the folder of a file path with all missing levels; errors are ignored.
-void ForceFolder(const std::string& Path);
+void ForceFolder(const std::string& path);
 // Blanks trimmed and one trailing separator dropped.
-std::string TrimTrailingBackslash(const std::string& Path);
+std::string TrimTrailingBackslash(const std::string& path);
 
 // The setting CheckLock of section Multiuser (default on): whether lock files are made.
 bool CheckLockEnabled();
@@ -43,8 +43,8 @@ class TLockHandle {
     bool Held() const { return fd_ >= 0; }
     // The path of the held lock file as opened; empty when none is held.
     const std::string& Path() const { return path_; }
-    // Whether Name is the file this handle holds (the same file on disk, whatever spelling).
-    bool Holds(const std::string& Name) const;
+    // Whether name is the file this handle holds (the same file on disk, whatever spelling).
+    bool Holds(const std::string& name) const;
     // Deletes the lock file when it is still the one this handle locked, then closes it.
     void Release();
 
@@ -57,20 +57,20 @@ class TLockHandle {
     unsigned long long ino_ = 0;
 };
 
-// True when the customer may be used. Lock files on drive A or B are not made; any Mode but 2
-// gives false; with CheckLock off or Create false nothing is made. Otherwise the lock file is
-// created (or a left-over one taken over) and locked into Handle; a lock file that another
-// open holds gives a warning box naming CustomerId and false. A lock Handle already holds is
+// True when the customer may be used. Lock files on drive A or B are not made; any mode but 2
+// gives false; with CheckLock off or create false nothing is made. Otherwise the lock file is
+// created (or a left-over one taken over) and locked into handle; a lock file that another
+// open holds gives a warning box naming customerId and false. A lock handle already holds is
 // released when the new one is taken.
-bool LockCustomerFile(const std::string& CustomerId, const std::string& LockFileName, bool Deleting,
-                      int Mode, bool Create, TLockHandle& Handle);
-// Releases Handle when it holds LockFileName; a lock file held by anybody else is left alone.
-void UnlockCustomerFile(const std::string& LockFileName, TLockHandle& Handle);
+bool LockCustomerFile(const std::string& customerId, const std::string& lockFileName, bool deleting,
+                      int mode, bool create, TLockHandle& handle);
+// Releases handle when it holds lockFileName; a lock file held by anybody else is left alone.
+void UnlockCustomerFile(const std::string& lockFileName, TLockHandle& handle);
 
 // The program's one customer lock (at most one is held) and the calls on it.
 TLockHandle& CustomerLockHandle();
-bool LockCustomerFile(const std::string& CustomerId, const std::string& LockFileName, bool Deleting,
-                      int Mode, bool Create);
-void UnlockCustomerFile(const std::string& LockFileName);
+bool LockCustomerFile(const std::string& customerId, const std::string& lockFileName, bool deleting,
+                      int mode, bool create);
+void UnlockCustomerFile(const std::string& lockFileName);
 
 }  // namespace lyro::app

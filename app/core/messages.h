@@ -30,13 +30,13 @@ class MessageService : public UserInteraction {
                                int helpContext) override {
         return ShowMessageDlgCentered(text, type, buttons, nullptr, helpContext);
     }
-    // Centred over Owner (nullptr: the main window); the modal result.
-    virtual int ShowMessageDlgCentered(const std::string& Text, TMsgDlgType DlgType,
-                                       TMsgDlgButtons Buttons, MessageOwner Owner, int HelpCtx) = 0;
+    // Centred over owner (nullptr: the main window); the modal result.
+    virtual int ShowMessageDlgCentered(const std::string& text, TMsgDlgType dlgType,
+                                       TMsgDlgButtons buttons, MessageOwner owner, int helpCtx) = 0;
     // The plain message box, centred on the screen (before the main window exists, and the
     // warning boxes of the lock and path checks).
-    virtual int MessageDlg(const std::string& Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
-                           int HelpCtx) = 0;
+    virtual int MessageDlg(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                           int helpCtx) = 0;
 };
 
 class UrlLauncher {
@@ -44,7 +44,7 @@ class UrlLauncher {
     virtual ~UrlLauncher() = default;
     // Opens a web address in the browser or a "mailto:" address in the mail client; false
     // when nothing could be started.
-    virtual bool OpenUrl(const std::string& Url) = 0;
+    virtual bool OpenUrl(const std::string& url) = 0;
 };
 
 // Installs the service, also as the domain's user interaction; nullptr removes both. The
@@ -55,12 +55,12 @@ void InstallUrlLauncher(UrlLauncher* launcher);
 UrlLauncher* CurrentUrlLauncher();
 
 // Through the installed service, or the default answer (DefaultModalResult).
-int ShowMessageDlgCentered(const std::string& Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
-                           MessageOwner Owner = nullptr, int HelpCtx = 0);
-int MessageDlg(const std::string& Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
-               int HelpCtx = 0);
+int ShowMessageDlgCentered(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                           MessageOwner owner = nullptr, int helpCtx = 0);
+int MessageDlg(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+               int helpCtx = 0);
 // False when no launcher is installed.
-bool OpenUrl(const std::string& Url);
+bool OpenUrl(const std::string& url);
 
 // Installs a service (and the domain port) for the lifetime of the object.
 class ScopedMessageService {

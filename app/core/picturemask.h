@@ -9,7 +9,7 @@ namespace lyro::app {
 
 class TPictureMask {
   public:
-    explicit TPictureMask(std::string Mask = "");
+    explicit TPictureMask(std::string mask = "");
     const std::string& Mask() const { return mask_; }
     // Only "9", "i", "," and "." in the mask: the field holds a number.
     bool IsNumeric() const { return numeric_; }
@@ -22,16 +22,16 @@ class TPictureMask {
     // Whether a numeric field may hold the entry as typed so far: an optional "-" first when
     // the mask allows a sign, at most IntegerDigits digits, and after one "," at most
     // Decimals digits. "." thousands separators are ignored.
-    bool AcceptsNumericEntry(const std::string& Entry) const;
+    bool AcceptsNumericEntry(const std::string& entry) const;
     // A text field: the character typed at the 0-based position, as stored ("A" makes a
     // letter upper case); false when the mask refuses it there.
-    bool AcceptTextChar(int Pos, char32_t Ch, char32_t& Stored) const;
+    bool AcceptTextChar(int pos, char32_t ch, char32_t& stored) const;
     // The entry of a value while editing: Decimals decimals, "," as decimal point, no
     // thousands separators ("1234567,50").
-    std::string RawEntry(double Value) const;
+    std::string RawEntry(double value) const;
     // The value shown by the mask: Decimals decimals, "." between thousands when the mask
     // has "," ("1.234.567,50").
-    std::string MaskedText(double Value) const;
+    std::string MaskedText(double value) const;
 
   private:
     std::string mask_;
@@ -44,9 +44,9 @@ class TPictureMask {
 
 // An entry read as a number: trimmed, "." thousands separators dropped, "," as decimal
 // point; false when it is no number (empty, or other characters).
-bool ParsePictureNumber(const std::string& Text, double& Value);
+bool ParsePictureNumber(const std::string& text, double& value);
 // The text of a picture field with fixed decimals: Decimals decimals, "." thousands
-// separators when ThousandSep (at most 15 significant digits).
-std::string FixedDecimalsText(double Value, int Decimals, bool ThousandSep);
+// separators when thousandSep (at most 15 significant digits).
+std::string FixedDecimalsText(double value, int decimals, bool thousandSep);
 
 }  // namespace lyro::app

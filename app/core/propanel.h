@@ -15,18 +15,18 @@ inline constexpr int kMaxProPanelChildren = 100;
 
 class TProPanelLayout {
   public:
-    // ReferenceWidth / ReferenceHeight: the owner form's design size.
-    TProPanelLayout(int ReferenceWidth, int ReferenceHeight)
-        : refWidth_(ReferenceWidth), refHeight_(ReferenceHeight) {}
+    // referenceWidth / referenceHeight: the owner form's design size.
+    TProPanelLayout(int referenceWidth, int referenceHeight)
+        : refWidth_(referenceWidth), refHeight_(referenceHeight) {}
 
     bool FirstResize() const { return firstResize_; }
     int ColumnCount() const { return columnCount_; }
     int RowCount() const { return rowCount_; }
 
-    // Lays the children out for a panel PanelWidth wide on a form FormHeight high. The
+    // Lays the children out for a panel panelWidth wide on a form formHeight high. The
     // first call with children records them (and may move overlapping children into one
     // column or row). At most kMaxProPanelChildren children.
-    void Resize(AlignProType Mode, int PanelWidth, int FormHeight, std::vector<TRectI>& Children);
+    void Resize(AlignProType mode, int panelWidth, int formHeight, std::vector<TRectI>& children);
 
   private:
     struct Axis {

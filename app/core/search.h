@@ -16,7 +16,7 @@ enum class TPerspective {
 };
 
 // The texts of the search dialog's list, in the perspectives' order.
-const char* PerspectiveText(TPerspective Perspective);
+const char* PerspectiveText(TPerspective perspective);
 
 inline constexpr const char* kDefaultSearchTerm = "Indtast søgeord";
 
@@ -27,7 +27,7 @@ struct SearchDialogValues {
     bool EkskluderEksterne = false;
 };
 // The dialog: true on OK with the values filled in.
-using SearchDialog = std::function<bool(SearchDialogValues& Values, int HelpContext)>;
+using SearchDialog = std::function<bool(SearchDialogValues& values, int helpContext)>;
 
 class TSearchTavlund {
   public:
@@ -43,7 +43,7 @@ class TSearchTavlund {
 
     // With a preset term the search starts at once; otherwise only OK of the dialog starts
     // it. The address is opened through the URL launcher; true when a search was started.
-    bool Execute(const SearchDialog& Dialog = nullptr);
+    bool Execute(const SearchDialog& dialog = nullptr);
     // The query of the current values (the term percent-encoded).
     std::string Query() const;
     // "http://" + the portal host + the search page + the query.
@@ -51,6 +51,6 @@ class TSearchTavlund {
 };
 
 // A text percent-encoded for a URL query (everything but letters, digits and "-_.~").
-std::string PercentEncode(const std::string& Text);
+std::string PercentEncode(const std::string& text);
 
 }  // namespace lyro::app

@@ -14,6 +14,7 @@
 #include "app/core/datapaths.h"
 #include "domain/runcontext.h"
 #include "store/objstream/objbase.h"
+#include "store/util/edition.h"
 #include "store/util/worddate.h"
 
 namespace lyro {
@@ -45,21 +46,21 @@ struct SetupHooks {
 };
 
 // The per-person percentage of new master data by income-year index.
-double DefaultRateOf(int Year);
+double DefaultRateOf(int year);
 // The low byte of the year minus 209, at most 9 (2002 gives 1, 2009 gives 8).
-int YearIndex(int Year);
+int YearIndex(int year);
 
-// Fills Rec with the master data of a new customer for the income year YearText (the record
-// is zeroed first). MunicipalityIndex counts for 2005 only; Flag is kept for the callers.
-void InitNewStamdata(int MunicipalityIndex, std::uint8_t Flag, const std::string& YearText,
-                     double Rate, const std::string& OperatorInitials, TPrvdStamdataObj& Rec);
+// Fills rec with the master data of a new customer for the income year YearText (the record
+// is zeroed first). municipalityIndex counts for 2005 only; flag is kept for the callers.
+void InitNewStamdata(int municipalityIndex, std::uint8_t flag, const std::string& yearText,
+                     double rate, const std::string& operatorInitials, TPrvdStamdataObj& rec);
 
 class TAnSetupObj : public TObjBase, public RunContext {
   public:
     // Creates the setup object for the parameters (without the program name) and installs it
     // as the domain's run context until it is destroyed.
-    static std::unique_ptr<TAnSetupObj> Create(const std::vector<std::string>& Params,
-                                               SetupHooks Hooks = {});
+    static std::unique_ptr<TAnSetupObj> Create(const std::vector<std::string>& params,
+                                               SetupHooks hooks = {});
     // Writes the run mode (IsStandAlone, section Generel) and frees what it created; a
     // failing write is reported as an error notice.
     ~TAnSetupObj() override;
@@ -94,23 +95,23 @@ class TAnSetupObj : public TObjBase, public RunContext {
 
     // --- The open customer file ---
     std::string GetCustomerFileName() const { return customerFileName_; }
-    void SetCustomerFileName(const std::string& FileName) { customerFileName_ = FileName; }
+    void SetCustomerFileName(const std::string& fileName) { customerFileName_ = fileName; }
     void ClearCustomerFileName() { customerFileName_.clear(); }
     // The file's name without folder, cut before its first "."; empty when none is open.
     std::string GetCustomerNumber() const;
     bool CustomerLoaded = false;
-    // Locks FileName for the customer, the lock of another file being released once the new
+    // Locks fileName for the customer, the lock of another file being released once the new
     // one is held; true when the lock FAILED (the message has been shown).
-    bool SetLockedFile(const std::string& FileName);
+    bool SetLockedFile(const std::string& fileName);
     // The customer file whose lock is held; empty when none.
     const std::string& LockedFile() const { return lockedFile_; }
     // Releases the held lock (the close of a customer).
     void ReleaseLockedFile();
 
     // --- Years, operators, price database, rate ---
-    std::string YearText = "2009";
-    std::string Year2Text = "09";
-    std::string YearDigit = "9";
+    std::string YearText = kIncomeYearText;
+    std::string Year2Text = kIncomeYearShort;
+    std::string YearDigit = kIncomeYearDigit;
     std::string TaxProgramFolder;
     bool PriceDbPresent = false;
     std::string PriceDbFileName;
@@ -126,7 +127,7 @@ class TAnSetupObj : public TObjBase, public RunContext {
     // The steps of creation, public for the tests.
     void FindTaxProgram();
     bool DecideRunMode();
-    void SetDefaultRate() { DefaultRate = DefaultRateOf(2009); }
+    void SetDefaultRate() { DefaultRate = DefaultRateOf(kIncomeYear); }
 
     // --- RunContext ---
     std::string ProgramFolder() const override;

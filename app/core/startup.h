@@ -12,9 +12,9 @@ namespace lyro::app {
 // The program's settings INI: the Windows folder + "ZUZAZ09.ini".
 std::string GetProgramIniName();
 
-// The modification time of the first entry a search for Path finds (wildcards allowed in the
+// The modification time of the first entry a search for path finds (wildcards allowed in the
 // name), in nanoseconds since the epoch; 0 when nothing is found.
-std::int64_t GetFileStamp(const std::string& Path);
+std::int64_t GetFileStamp(const std::string& path);
 
 // Copies every file of the program folder's "help" folder whose copy in the user folder's
 // "help" folder is older or missing (the folder is created); failures are ignored. Always true.
@@ -23,11 +23,11 @@ bool CopyHelpFiles();
 
 // The help page of a help context ("help/<context>.html", the index for 0 or an unknown
 // context): the user folder's copy first, then the program folder's.
-std::string HelpFile(int HelpContext = 0);
+std::string HelpFile(int helpContext = 0);
 
 // The files the program cannot run without: the settings INI, the postcode register in the
 // system folder, the calculation library and the help index.
-bool CheckInstallation(const std::string& SystemPath);
+bool CheckInstallation(const std::string& systemPath);
 
 // One lock file held with flock for the life of the object; a second holder (another
 // process, or another object here) fails to acquire it.
@@ -38,7 +38,7 @@ class TInstanceLock {
     TInstanceLock(const TInstanceLock&) = delete;
     TInstanceLock& operator=(const TInstanceLock&) = delete;
     // True when the lock was taken (or is already held by this object).
-    bool Acquire(const std::string& Path);
+    bool Acquire(const std::string& path);
     bool Held() const { return fd_ >= 0; }
     // Whether the last Acquire failed because somebody else holds the lock (not because the
     // file could not be made).

@@ -26,19 +26,19 @@ std::string Int(std::int64_t value) {
 
 void TCallDll::BeregnAarlObligation(const std::string& isin) {
     (void)Kunde("BeregnAarlObligation");
-    LogOperation op(*this, 10, "BeregnAarlObligation");
+    LogOperation op(*this, kLogBeregnAarlObligation, "BeregnAarlObligation");
     op.Attr("Isin", isin);
     Cycle(kGlobalsObligationer, [&] {
         const std::vector<TObligation*> sent = PrepareOverfoersel_TObligation(isin, kBeggePersoner);
         Step<BeregnAarlObligationDllException>("BeregnAarlObligation()",
                                                [&] { api_.BeregnAarlObligation(); });
-        ModtagAarligOplObligation(sent, 10);
+        ModtagAarligOplObligation(sent, kLogBeregnAarlObligation);
     });
 }
 
 void TCallDll::BeregnAvanceObligation(bool salgsLinier, bool skatFelter) {
     TKunde& k = Kunde("BeregnAvanceObligation");
-    LogOperation op(*this, 11, "BeregnAvanceObligation");
+    LogOperation op(*this, kLogBeregnAvanceObligation, "BeregnAvanceObligation");
     Cycle(kGlobalsObligationer, [&] {
         PrepareOverfoersel_TObligation("", kBeggePersoner);
         const std::int32_t fra = GetFraAar(), til = GetTilAar();
@@ -47,7 +47,7 @@ void TCallDll::BeregnAvanceObligation(bool salgsLinier, bool skatFelter) {
         op.Attr("PersonValgt", Int(k.PersonValgt));
         op.Attr("FraAar", Int(fra));
         op.Attr("TilAar", Int(til));
-        if (salgsLinier) Count_SalgsLinier(kSalgObligation, 11);
+        if (salgsLinier) Count_SalgsLinier(kSalgObligation, kLogBeregnAvanceObligation);
         if (skatFelter) {
             TDekObligationAvanceUdskrift felter{};
             Step<Modtag_FelterTabSkatObligationDllException>(
@@ -66,7 +66,7 @@ void TCallDll::PerObligationFigure(TObligation& obligation, int category, const 
     if (obligation.BevagelseCountForPerson(k.PersonValgt) <= 0) return;
     LogOperation op(*this, category, element);
     op.Attr("Isin", obligation.FondsKode);
-    if (category == 12) op.Attr("Aar", Int(GetFraAar()));
+    if (category == kLogBeregnStatusObligation) op.Attr("Aar", Int(GetFraAar()));
     Cycle(kGlobalsObligationer, [&] {
         PrepareOverfoersel_TObligation(obligation.FondsKode, kBeggePersoner);
         compute(k);
@@ -74,44 +74,52 @@ void TCallDll::PerObligationFigure(TObligation& obligation, int category, const 
 }
 
 void TCallDll::BeregnStatusObligation(TObligation& obligation, TDekStatusOblOutput& result) {
-    PerObligationFigure(obligation, 12, "BeregnStatusObligation", [&](TKunde& k) {
-        Step<BeregnStatusObligationDllException>(
-            "BeregnStatusObligation", [&] { api_.BeregnStatusObligation(k.PersonValgt, &result); });
-        if (log_) LogCall(12, "_BeregnStatusObligation", {k.PersonValgt}, &result);
-    });
+    PerObligationFigure(obligation, kLogBeregnStatusObligation, "BeregnStatusObligation",
+                        [&](TKunde& k) {
+                            Step<BeregnStatusObligationDllException>("BeregnStatusObligation", [&] {
+                                api_.BeregnStatusObligation(k.PersonValgt, &result);
+                            });
+                            if (log_)
+                                LogCall(12, "_BeregnStatusObligation", {k.PersonValgt}, &result);
+                        });
 }
 
 void TCallDll::BeregnOvsOgNoteObligation(TObligation& obligation,
                                          TDekOvsKursOvsNomNoteOutput& result) {
-    PerObligationFigure(obligation, 13, "BeregnOvsOgNoteObligation", [&](TKunde& k) {
-        Step<BeregnOvsOgNoteObligationDllException>("BeregnOvsOgNoteObligation", [&] {
-            api_.BeregnOvsOgNoteObligation(k.PersonValgt, k.Regnskabsprincip, &result);
+    PerObligationFigure(
+        obligation, kLogBeregnOvsOgNoteObligation, "BeregnOvsOgNoteObligation", [&](TKunde& k) {
+            Step<BeregnOvsOgNoteObligationDllException>("BeregnOvsOgNoteObligation", [&] {
+                api_.BeregnOvsOgNoteObligation(k.PersonValgt, k.Regnskabsprincip, &result);
+            });
+            if (log_)
+                LogCall(13, "_BeregnOvsOgNoteObligation", {k.PersonValgt, k.Regnskabsprincip},
+                        &result);
         });
-        if (log_)
-            LogCall(13, "_BeregnOvsOgNoteObligation", {k.PersonValgt, k.Regnskabsprincip}, &result);
-    });
 }
 
 void TCallDll::BeregnNoteRegnskabObligation(TObligation& obligation,
                                             TDekRegnskabNoteROOutput& result) {
-    PerObligationFigure(obligation, 14, "BeregnNoteRegnskabObligation", [&](TKunde& k) {
-        Step<BeregnNoteRegnskabObligationDllException>("BeregnNoteRegnskabObligation", [&] {
-            api_.BeregnNoteRegnskabObligation(k.PersonValgt, k.VurderingFast, k.VrdiansSlutkurs,
-                                              k.PrincipGns, &result);
+    PerObligationFigure(
+        obligation, kLogBeregnNoteRegnskabObligation, "BeregnNoteRegnskabObligation",
+        [&](TKunde& k) {
+            Step<BeregnNoteRegnskabObligationDllException>("BeregnNoteRegnskabObligation", [&] {
+                api_.BeregnNoteRegnskabObligation(k.PersonValgt, k.VurderingFast, k.VrdiansSlutkurs,
+                                                  k.PrincipGns, &result);
+            });
+            if (log_)
+                LogCall(14, "_BeregnNoteRegnskabObligation",
+                        {k.PersonValgt, k.VurderingFast, k.VrdiansSlutkurs, k.PrincipGns}, &result);
         });
-        if (log_)
-            LogCall(14, "_BeregnNoteRegnskabObligation",
-                    {k.PersonValgt, k.VurderingFast, k.VrdiansSlutkurs, k.PrincipGns}, &result);
-    });
 }
 
 void TCallDll::BeregnTotalOvsObligation(TObligation& obligation, TDekTotalOvsOutput& result) {
-    PerObligationFigure(obligation, 15, "BeregnTotalOvsObligation", [&](TKunde& k) {
-        Step<BeregnTotalOvsObligationDllException>("BeregnTotalOvsObligation", [&] {
-            api_.BeregnTotalOvsObligation(k.PersonValgt, &result);
+    PerObligationFigure(
+        obligation, kLogBeregnTotalOvsObligation, "BeregnTotalOvsObligation", [&](TKunde& k) {
+            Step<BeregnTotalOvsObligationDllException>("BeregnTotalOvsObligation", [&] {
+                api_.BeregnTotalOvsObligation(k.PersonValgt, &result);
+            });
+            if (log_) LogCall(15, "_BeregnTotalOvsObligation", {k.PersonValgt}, &result);
         });
-        if (log_) LogCall(15, "_BeregnTotalOvsObligation", {k.PersonValgt}, &result);
-    });
 }
 
 double TCallDll::BeregnObligationBevHandelsrente(std::uint8_t tilskrivning, double rentesats,
@@ -129,7 +137,7 @@ double TCallDll::BeregnObligationBevHandelsrente(std::uint8_t tilskrivning, doub
 void TCallDll::BeregnOverfoerNQSkat(TASData2SkObj& skData, TAPData2NqObj& nqData) {
     TKunde& k = Kunde("BeregnOverfoerNQSkat");
     (void)RunGranseKontrol(this);  // reports its own failure; the count is not used
-    LogOperation op(*this, 28, "BeregnOverfoerNQSkat");
+    LogOperation op(*this, kLogBeregnOverfoerNQSkat, "BeregnOverfoerNQSkat");
     Cycle(kGlobalsBegge, [&] {
         PrepareOverfoersel_TAktier("");
         Overfoer_TGraensePerson();
@@ -202,7 +210,7 @@ void TCallDll::BeregnOverfoerNQSkat(TASData2SkObj& skData, TAPData2NqObj& nqData
 }
 
 double TCallDll::Modtag_VersionsNummer() {
-    LogOperation op(*this, 29, "DllModtag_VersionsNummer");
+    LogOperation op(*this, kLogVersionsNummer, "DllModtag_VersionsNummer");
     const double version = Step<Modtag_VersionsNummerDllException>(
         "Modtag_VersionsNummer", [&] { return api_.Modtag_VersionsNummer(); });
     op.Attr("Version", LogAmount(version));

@@ -21,7 +21,7 @@ std::string Int(std::int64_t value) {
 
 void TCallDll::BeregnNyeStykvaerdier(const std::string& isin) {
     TKunde& k = Kunde("BeregnNyeStykvaerdier");
-    LogOperation op(*this, 1, "BeregnNyeStykvaerdier");
+    LogOperation op(*this, kLogBeregnNyeStykvaerdier, "BeregnNyeStykvaerdier");
     op.Attr("Isin", isin);
     Cycle(kGlobalsAktier, [&] {
         PrepareOverfoersel_TAktier(isin);
@@ -51,7 +51,7 @@ void TCallDll::BeregnNyeStykvaerdier(const std::string& isin) {
 
 void TCallDll::BeregnAarlAktie(const std::string& isin) {
     TKunde& k = Kunde("BeregnAarlAktie");
-    LogOperation op(*this, 2, "BeregnAarlAktie");
+    LogOperation op(*this, kLogBeregnAarlAktie, "BeregnAarlAktie");
     op.Attr("Isin", isin);
     op.Attr("Civilstand", Int(k.Civilstand));
     k.EnsureGraenser();
@@ -60,13 +60,13 @@ void TCallDll::BeregnAarlAktie(const std::string& isin) {
         Overfoer_TGraensePerson();
         Step<BeregnAarlAktieDllException>("BeregnAarlAktie",
                                           [&] { api_.BeregnAarlAktie(k.Civilstand); });
-        ModtagAarligOplAktie(isin, 2);
+        ModtagAarligOplAktie(isin, kLogBeregnAarlAktie);
     });
 }
 
 std::int32_t TCallDll::BeregnGranseKontrol() {
     TKunde& k = Kunde("BeregnGranseKontrol");
-    LogOperation op(*this, 3, "BeregnGranseKontrol");
+    LogOperation op(*this, kLogBeregnGranseKontrol, "BeregnGranseKontrol");
     std::int32_t count = 0;
     Cycle(kGlobalsAktier, [&] {
         PrepareOverfoersel_TAktier("");
@@ -81,7 +81,7 @@ std::int32_t TCallDll::BeregnGranseKontrol() {
 
 void TCallDll::BeregnAvanceAktie(bool skatFelter) {
     TKunde& k = Kunde("BeregnAvanceAktie");
-    LogOperation op(*this, 4, "BeregnAvanceAktie");
+    LogOperation op(*this, kLogBeregnAvanceAktie, "BeregnAvanceAktie");
     k.EnsureGraenser();
     Cycle(kGlobalsAktier, [&] {
         PrepareOverfoersel_TAktier("");
@@ -94,7 +94,7 @@ void TCallDll::BeregnAvanceAktie(bool skatFelter) {
         op.Attr("PersonValgt", Int(k.PersonValgt));
         op.Attr("FraAar", Int(fra));
         op.Attr("TilAar", Int(til));
-        Count_SalgsLinier(kSalgAktie, 4);
+        Count_SalgsLinier(kSalgAktie, kLogBeregnAvanceAktie);
         if (skatFelter) {
             TDekAktieAvanceUdskrift felter{};
             Step<Modtag_FelterTabSkatAktieDllException>("Modtag_AktieAvanceSkatFelter()", [&] {
@@ -108,7 +108,7 @@ void TCallDll::BeregnAvanceAktie(bool skatFelter) {
 
 void TCallDll::BeregnSimAvance(std::int32_t shareIndex) {
     TKunde& k = Kunde("BeregnSimAvance");
-    LogOperation op(*this, 5, "BeregnSimAvance");
+    LogOperation op(*this, kLogBeregnSimAvance, "BeregnSimAvance");
     k.EnsureGraenser();
     Cycle(kGlobalsAktier, [&] {
         PrepareOverfoersel_TAktier("");
@@ -124,7 +124,7 @@ void TCallDll::BeregnSimAvance(std::int32_t shareIndex) {
         if (log_) LogCall(5, "_BeregnSimAvance", {shareIndex}, &output);
         k.GetSimAvance().Clear();
         k.SetSimAvance(DekSimAvanceToSimAvance(k, output));
-        ModtagAarligOplAktie("", 2);
+        ModtagAarligOplAktie("", kLogBeregnAarlAktie);
         Count_SalgsLinier(kSalgAktie, 5);
     });
 }
@@ -135,7 +135,7 @@ void TCallDll::PerAktieFigure(TAktie& aktie, int category, const char* element, 
     if (aktie.BevagelseCountForPerson(k.PersonValgt) <= 0) return;
     LogOperation op(*this, category, element);
     op.Attr("Isin", aktie.FondsKode);
-    if (category == 6) op.Attr("Aar", Int(GetFraAar()));
+    if (category == kLogBeregnStatusAktie) op.Attr("Aar", Int(GetFraAar()));
     Cycle(kGlobalsAktier, [&] {
         PrepareOverfoersel_TAktier(aktie.FondsKode);
         compute(k);
@@ -143,7 +143,7 @@ void TCallDll::PerAktieFigure(TAktie& aktie, int category, const char* element, 
 }
 
 void TCallDll::BeregnStatusAktie(TAktie& aktie, TDekStatusAktieOutput& result) {
-    PerAktieFigure(aktie, 6, "BeregnStatusAktie", [&](TKunde& k) {
+    PerAktieFigure(aktie, kLogBeregnStatusAktie, "BeregnStatusAktie", [&](TKunde& k) {
         Step<BeregnStatusAktieDllException>(
             "BeregnStatusAktie", [&] { api_.BeregnStatusAktie(k.PersonValgt, &result); });
         if (log_) LogCall(6, "_BeregnStatusAktie", {k.PersonValgt}, &result);
@@ -151,7 +151,7 @@ void TCallDll::BeregnStatusAktie(TAktie& aktie, TDekStatusAktieOutput& result) {
 }
 
 void TCallDll::BeregnOvsOgNoteAktie(TAktie& aktie, TDekOvsKursOvsNomNoteOutput& result) {
-    PerAktieFigure(aktie, 7, "BeregnOvsOgNoteAktie", [&](TKunde& k) {
+    PerAktieFigure(aktie, kLogBeregnOvsOgNoteAktie, "BeregnOvsOgNoteAktie", [&](TKunde& k) {
         Step<BeregnOvsOgNoteAktieDllException>("BeregnOvsOgNoteAktie", [&] {
             api_.BeregnOvsOgNoteAktie(k.PersonValgt, k.Regnskabsprincip, &result);
         });
@@ -160,7 +160,7 @@ void TCallDll::BeregnOvsOgNoteAktie(TAktie& aktie, TDekOvsKursOvsNomNoteOutput& 
 }
 
 void TCallDll::BeregnNoteRegnskabAktie(TAktie& aktie, TDekRegnskabNoteROOutput& result) {
-    PerAktieFigure(aktie, 8, "BeregnNoteRegnskabAktie", [&](TKunde& k) {
+    PerAktieFigure(aktie, kLogBeregnNoteRegnskabAktie, "BeregnNoteRegnskabAktie", [&](TKunde& k) {
         Step<BeregnNoteRegnskabAktieDllException>("BeregnNoteRegnskabAktie", [&] {
             api_.BeregnNoteRegnskabAktie(k.PersonValgt, k.VurderingFast, k.VrdiansSlutkurs,
                                          k.PrincipGns, &result);
@@ -172,7 +172,7 @@ void TCallDll::BeregnNoteRegnskabAktie(TAktie& aktie, TDekRegnskabNoteROOutput& 
 }
 
 void TCallDll::BeregnTotalOvsAktie(TAktie& aktie, TDekTotalOvsOutput& result) {
-    PerAktieFigure(aktie, 9, "BeregnTotalOvsAktie", [&](TKunde& k) {
+    PerAktieFigure(aktie, kLogBeregnTotalOvsAktie, "BeregnTotalOvsAktie", [&](TKunde& k) {
         Step<BeregnTotalOvsAktieDllException>(
             "BeregnTotalOvsAktie", [&] { api_.BeregnTotalOvsAktie(k.PersonValgt, &result); });
         if (log_) LogCall(9, "_BeregnTotalOvsAktie", {k.PersonValgt}, &result);

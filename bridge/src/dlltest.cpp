@@ -223,7 +223,7 @@ void TDllTest::TestSimAvance(bool allPapers) {
 
 void TDllTest::TestStatusAktie(bool allPapers) {
     PerAktie("BeregnStatusAktie", allPapers, true, [&](TAktie& a, int) {
-        SetPeriod(EncodeOleDate(2009, 1, 1), EncodeOleDate(2009, 1, 1));
+        SetPeriod(EncodeOleDate(kIncomeYear, 1, 1), EncodeOleDate(kIncomeYear, 1, 1));
         TDekStatusAktieOutput scratch{};
         Dll().BeregnStatusAktie(a, scratch);
     });
@@ -264,7 +264,7 @@ void TDllTest::TestAvanceObligation() {
 
 void TDllTest::TestStatusObligation(bool allPapers) {
     PerObligation("BeregnStatusObligation", allPapers, true, [&](TObligation& o) {
-        SetPeriod(EncodeOleDate(2009, 1, 1), EncodeOleDate(2009, 1, 1));
+        SetPeriod(EncodeOleDate(kIncomeYear, 1, 1), EncodeOleDate(kIncomeYear, 1, 1));
         TDekStatusOblOutput scratch{};
         Dll().BeregnStatusObligation(o, scratch);
     });

@@ -10,12 +10,10 @@
 #include "domain/obligation.h"
 #include "domain/taxlines.h"
 #include "domain/undergruppe.h"
+#include "store/util/edition.h"
 
 namespace lyro {
 namespace {
-
-// The income year every record carries.
-constexpr std::int32_t kIndkomstAar = 2009;
 
 std::int16_t Flag(std::uint8_t value) {
     return static_cast<std::int16_t>(value);
@@ -96,7 +94,7 @@ void AktieToDekAktieRec(TDekAktieRec& rec, const TAktie& aktie, std::int32_t fra
     rec.AktFlag12 = Flag(aktie.AktFlag12);
     rec.AktFlag13 = Flag(aktie.AktFlag13);
     rec.Princip = PrincipOf(aktie);
-    rec.IndkAar = kIndkomstAar;
+    rec.IndkAar = kIncomeYear;
     rec.FraAar = fraAar;
     rec.TilAar = tilAar;
     rec.Simulation = aktie.Simulation;
@@ -163,7 +161,7 @@ void ObligationToDekObligationRec(TDekObligationRec& rec, const TObligation& obl
     rec.K311290 = obligation.K311290;
     rec.FraAar = fraAar;
     rec.TilAar = tilAar;
-    rec.IndkAar = kIndkomstAar;
+    rec.IndkAar = kIncomeYear;
     rec.Princip = PrincipOf(obligation);
     CopySkat(rec.OSkat, *obligation.OSkat);
     rec.VPRegistreret = Flag(obligation.VPRegistreret);

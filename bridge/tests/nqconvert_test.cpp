@@ -14,6 +14,8 @@
 namespace lyro {
 namespace {
 
+// The field lists are laid out by hand: the formatter does not settle on one layout for them.
+// clang-format off
 #define LYRO_COMMON_AMOUNTS(X)                                                                     \
     X(NomVaerdiPrimo)                                                                              \
     X(NomVaerdiUltimo) X(KursUltimo) X(KursVaerdiPrimo) X(KursVaerdiUltimo) X(AnskafSumPrimo)      \
@@ -51,6 +53,7 @@ namespace {
     X(IndeksFaktorUltimo) X(KursIndeksFaktorUltimo) X(RenteIndtaegtPrimo) X(RenteIndtaegtUltimo) \
         X(HandelsRenterPrimo) X(HandelsRenterUltimo) X(SkatPlKursAvancePrimo)                    \
             X(SkatPlKursAvanceUltimo)
+// clang-format on
 
 #define LYRO_FILL(f) rec.f = next++;
 #define LYRO_CHECK(f)                      \

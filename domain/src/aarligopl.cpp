@@ -2,11 +2,13 @@
 
 #include "domain/enums.h"
 #include "domain/zuvedozoruz.h"
+#include "store/util/edition.h"
 
 namespace lyro {
 namespace {
 
-constexpr std::int32_t kCheckedBefore = 2009;
+// Records of the income year and later are not checked against the price.
+constexpr std::int32_t kCheckedBefore = kIncomeYear;
 
 std::string PersonNumber(std::uint8_t ejer) {
     return ejer == 0 ? "1" : "2";

@@ -56,8 +56,7 @@ bool TAktie::SameAs(const TBusinessObj& other, bool deep, std::int32_t reserved1
 }
 
 void TAktie::FixOwners() {
-    TZuvedoZoruz::FixOwners();
-    if (OSkat) OSkat->SetOwner(this);
+    TZazFielded::FixOwners();
     if (SalgsRecOld) SalgsRecOld->SetOwner(this);
     FixListOwners(SalgList.get(), this);
 }
@@ -74,49 +73,6 @@ void TAktie::Load(TStrmDskObj& strm) {
 double TAktie::HoldingOf(const TBevagelse& movement) const {
     const auto* m = dynamic_cast<const TBevagelseAktie*>(&movement);
     return m ? m->Antal : 0;
-}
-
-// ---- Lists ----
-
-TBevagelseAktie* TAktie::GetBevagelse(int index) const {
-    return dynamic_cast<TBevagelseAktie*>(TZuvedoZoruz::GetBevagelse(index));
-}
-std::unique_ptr<TBevagelse> TAktie::NewBevagelse() {
-    return NewBevagelseAktie();
-}
-std::unique_ptr<TBevagelseAktie> TAktie::NewBevagelseAktie() {
-    return Create<TBevagelseAktie>(this);
-}
-TBevagelse* TAktie::AddBevagelse(std::unique_ptr<TBevagelse> movement) {
-    return AppendBevagelse(std::move(movement));
-}
-void TAktie::DeleteBevagelse(const TBevagelse* movement) {
-    RemoveBevagelse(movement);
-}
-void TAktie::CollectAaretsBevagelser(TBusinessObjList* list) const {
-    AppendAaretsBevagelser(list);
-}
-
-TAarligOplAktie* TAktie::GetAarligOpl(int index) const {
-    return dynamic_cast<TAarligOplAktie*>(RecordAt(index));
-}
-std::unique_ptr<TAarligOpl> TAktie::NewAarligOpl() {
-    return NewAarligOplAktie();
-}
-std::unique_ptr<TAarligOplAktie> TAktie::NewAarligOplAktie() {
-    return Create<TAarligOplAktie>(this);
-}
-TAarligOpl* TAktie::AddAarligOpl(std::unique_ptr<TAarligOpl> record) {
-    return AppendAarligOpl(std::move(record));
-}
-void TAktie::DeleteAarligOpl(const TAarligOpl* record) {
-    RemoveAarligOpl(record);
-}
-void TAktie::ClearAarligOpl() {
-    RemoveAllAarligOpl();
-}
-int TAktie::IndexOfAarligOpl(std::int32_t aar, std::uint8_t ejer) const {
-    return FindAarligOpl(aar, ejer);
 }
 
 // ---- Sale lists ----

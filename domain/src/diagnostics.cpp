@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "store/util/edition.h"
+
 namespace lyro {
 namespace {
 
@@ -16,7 +18,7 @@ std::string& Last() {
 void NoteDiagnostic(const std::string& text) {
     ++g_count;
     Last() = text;
-    std::clog << "LyRo09: " << text << '\n';
+    std::clog << kProgramId << ": " << text << '\n';
 }
 
 int DiagnosticCount() {

@@ -87,11 +87,6 @@ void TAktieGranserAll::AfterLoad() {
     FixOwners();
 }
 
-void TAktieGranserAll::FixOwners() {
-    FixListOwners(AktieGranser.get(), this);
-    FixListOwners(GranseDatoer.get(), this);
-}
-
 bool TAktieGranserAll::Validate(TBusinessObj* context, std::uint8_t stage, bool deep,
                                 std::int32_t reserved, std::string& message,
                                 std::int32_t& errorFieldId) {

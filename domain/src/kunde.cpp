@@ -18,7 +18,6 @@
 namespace lyro {
 namespace {
 
-constexpr int kIncomeYearNumber = 2009;
 constexpr double kMaxAfskrivningsprocent = 30.0;
 
 // The end of the one-year period that starts at the date.
@@ -71,8 +70,8 @@ void TKunde::Init(TBusinessObj* owner, TInitParts parts) {
         Regnskabsprincip = rpKursvardi;
         ReservInt2 = ReservInt3 = ReservInt4 = 0;
         AfskrivningsprocentP1 = AfskrivningsprocentP2 = 30.0;
-        StartDato = ParseDateText(std::string("01-01-") + kIncomeYear, 0);
-        SlutDato = ParseDateText(std::string("31-12-") + kIncomeYear, 0);
+        StartDato = ParseDateText(std::string("01-01-") + kIncomeYearText, 0);
+        SlutDato = ParseDateText(std::string("31-12-") + kIncomeYearText, 0);
         PersonValgt = 0;
         ReservTekst.clear();
         VurderingFast = 1;
@@ -122,12 +121,7 @@ void TKunde::SortPapirer() {
 }
 
 void TKunde::FixOwners() {
-    Person1->SetOwner(this);
-    Person2->SetOwner(this);
-    FixListOwners(AktieList.get(), this);
-    FixListOwners(UndergruppeList.get(), this);
-    FixListOwners(ObligationList.get(), this);
-    Graenser->SetOwner(this);
+    TZazFielded::FixOwners();
     SimAvance->SetOwner(this);
     for (auto& h : HuskTabs) h->SetOwner(this);
 }
@@ -157,15 +151,15 @@ bool TKunde::Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std:
                          errorFieldId);
         }
     } else if (stage == 1) {
-        if (StartDato < EncodeOleDate(kIncomeYearNumber - 1, 2, 1))
+        if (StartDato < EncodeOleDate(kIncomeYear - 1, 2, 1))
             fail("Under regnskabsmæssige oplysninger må startdatoen ikke ligge før 1. februar " +
-                     std::to_string(kIncomeYearNumber - 1) + ".",
+                     std::to_string(kIncomeYear - 1) + ".",
                  kId + 12);
-        if (SlutDato > EncodeOleDate(kIncomeYearNumber + 1, 11, 30))
+        if (SlutDato > EncodeOleDate(kIncomeYear + 1, 11, 30))
             fail(
                 "Under regnskabsmæssige oplysninger må slutdatoen ikke ligge efter 30. "
                 "november " +
-                    std::to_string(kIncomeYearNumber + 1) + ".",
+                    std::to_string(kIncomeYear + 1) + ".",
                 kId + 13);
         if (SlutDato != PeriodEnd(StartDato))
             fail(

@@ -11,11 +11,11 @@
 #include "domain/userinteraction.h"
 #include "store/util/clock.h"
 #include "store/util/dateconv.h"
+#include "store/util/edition.h"
 
 namespace lyro {
 namespace {
 
-constexpr int kIncomeYearNumber = 2009;
 constexpr int kKindAktier = 1;
 constexpr int kKindObligationer = 2;
 
@@ -215,7 +215,7 @@ bool TKunde::HasObligationAvance() const {
 }
 
 int TKunde::GetFoersteAar(int kind) const {
-    int year = kIncomeYearNumber;
+    int year = kIncomeYear;
     ForEachPaper(PapersOfKind(*this, kind),
                  [&](TZuvedoZoruz& p) { year = std::min(year, p.GetFoersteBevagelsesAar()); });
     return year;

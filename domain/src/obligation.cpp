@@ -56,8 +56,7 @@ bool TObligation::SameAs(const TBusinessObj& other, bool deep, std::int32_t rese
 }
 
 void TObligation::FixOwners() {
-    TZuvedoZoruz::FixOwners();
-    if (OSkat) OSkat->SetOwner(this);
+    TZazFielded::FixOwners();
     if (SalgsRecOld) SalgsRecOld->SetOwner(this);
     FixListOwners(SalgList.get(), this);
 }
@@ -73,49 +72,6 @@ void TObligation::Load(TStrmDskObj& strm) {
 double TObligation::HoldingOf(const TBevagelse& movement) const {
     const auto* m = dynamic_cast<const TBevagelseObligation*>(&movement);
     return m ? m->GetNominel() : 0;
-}
-
-// ---- Lists ----
-
-TBevagelseObligation* TObligation::GetBevagelse(int index) const {
-    return dynamic_cast<TBevagelseObligation*>(TZuvedoZoruz::GetBevagelse(index));
-}
-std::unique_ptr<TBevagelse> TObligation::NewBevagelse() {
-    return NewBevagelseObligation();
-}
-std::unique_ptr<TBevagelseObligation> TObligation::NewBevagelseObligation() {
-    return Create<TBevagelseObligation>(this);
-}
-TBevagelse* TObligation::AddBevagelse(std::unique_ptr<TBevagelse> movement) {
-    return AppendBevagelse(std::move(movement));
-}
-void TObligation::DeleteBevagelse(const TBevagelse* movement) {
-    RemoveBevagelse(movement);
-}
-void TObligation::CollectAaretsBevagelser(TBusinessObjList* list) const {
-    AppendAaretsBevagelser(list);
-}
-
-TAarligOplObligation* TObligation::GetAarligOpl(int index) const {
-    return dynamic_cast<TAarligOplObligation*>(RecordAt(index));
-}
-std::unique_ptr<TAarligOpl> TObligation::NewAarligOpl() {
-    return NewAarligOplObligation();
-}
-std::unique_ptr<TAarligOplObligation> TObligation::NewAarligOplObligation() {
-    return Create<TAarligOplObligation>(this);
-}
-TAarligOpl* TObligation::AddAarligOpl(std::unique_ptr<TAarligOpl> record) {
-    return AppendAarligOpl(std::move(record));
-}
-void TObligation::DeleteAarligOpl(const TAarligOpl* record) {
-    RemoveAarligOpl(record);
-}
-void TObligation::ClearAarligOpl() {
-    RemoveAllAarligOpl();
-}
-int TObligation::IndexOfAarligOpl(std::int32_t aar, std::uint8_t ejer) const {
-    return FindAarligOpl(aar, ejer);
 }
 
 // ---- Sale lists ----

@@ -15,7 +15,7 @@ namespace lyro {
 namespace {
 
 constexpr int kFirstModifYear = 2007;
-constexpr int kLastModifYear = 2009;
+constexpr int kLastModifYear = kIncomeYear;
 
 int Sign(double d) {
     return d < 0 ? -1 : d > 0 ? 1 : 0;
@@ -43,10 +43,6 @@ double NoLaterDate() {
 }
 double NoEarlierDate() {
     return EncodeOleDate(1899, 12, 29);
-}
-
-int IncomeYearNumber() {
-    return std::stoi(kIncomeYear);
 }
 
 }  // namespace
@@ -116,7 +112,7 @@ bool TZuvedoZoruz::Validate(TBusinessObj* context, std::uint8_t stage, bool deep
                             std::int32_t& errorFieldId) {
     if (!TZazBasis::Validate(context, stage, deep, reserved, message, errorFieldId)) return false;
     message.clear();
-    const int year = IncomeYearNumber();
+    const int year = kIncomeYear;
     if (stage == 0) {
         if (TrimBoth(FondsKode).empty() && IsPaperKind(AnlagAktivType)) {
             message = "ISIN-kode skal angives.";
@@ -154,13 +150,6 @@ void TZuvedoZoruz::Calculate(TBusinessObj* context, bool deep, std::int32_t supp
     BevagelseList->Calculate(context, deep, suppress, kind, BevagelseResultat);
     AarligOplList->Calculate(context, deep, suppress, kind, AarligOplResultat);
     ModifKursList->Calculate(context, deep, suppress, kind, ModifKursResultat);
-}
-
-void TZuvedoZoruz::FixOwners() {
-    if (DefaultValuta) DefaultValuta->SetOwner(this);
-    FixListOwners(BevagelseList.get(), this);
-    FixListOwners(AarligOplList.get(), this);
-    FixListOwners(ModifKursList.get(), this);
 }
 
 void TZuvedoZoruz::Store(TStrmDskObj& strm) {
@@ -219,7 +208,7 @@ void TZuvedoZoruz::RemoveBevagelse(const TBevagelse* movement) {
 void TZuvedoZoruz::AppendAaretsBevagelser(TBusinessObjList* list) const {
     if (list == nullptr)
         throw EFRRException(WithHotlineSentence("Listen, der skal udfyldes, er ikke oprettet. "));
-    const int year = IncomeYearNumber();
+    const int year = kIncomeYear;
     for (int i = 0; i < BevagelseList->Count(); ++i) {
         auto* m = dynamic_cast<TBevagelse*>(BevagelseList->GetItem(i));
         if (m && YearOfDate(m->Dato) == year) list->AddRef(m);
@@ -391,14 +380,14 @@ int TZuvedoZoruz::GetFoersteBevagelsesAar() const {
     for (int i = 0; i < BevagelseList->Count(); ++i)
         if (const auto* m = dynamic_cast<const TBevagelse*>(BevagelseList->GetItem(i)))
             return YearOfDate(m->Dato);
-    return IncomeYearNumber();
+    return kIncomeYear;
 }
 
 int TZuvedoZoruz::GetSidsteBevagelsesAar() const {
     for (int i = BevagelseList->Count() - 1; i >= 0; --i)
         if (const auto* m = dynamic_cast<const TBevagelse*>(BevagelseList->GetItem(i)))
             return YearOfDate(m->Dato);
-    return IncomeYearNumber();
+    return kIncomeYear;
 }
 
 double TZuvedoZoruz::GetNominel(std::uint8_t ejer) const {

@@ -11,7 +11,7 @@ namespace {
 TEST(Edition, ConstantsAgree) {
     // The program's settings file is named by the two-digit income year.
     EXPECT_EQ(std::string(kProgramIniName), std::string("ZUZAZ") + kIncomeYearShort + ".ini");
-    EXPECT_EQ(std::string(kIncomeYear).substr(2), kIncomeYearShort);
+    EXPECT_EQ(std::string(kIncomeYearText).substr(2), kIncomeYearShort);
 }
 
 TEST(Edition, FileVersionGuardRestores) {

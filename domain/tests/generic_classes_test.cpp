@@ -5,6 +5,9 @@
 // exactly makes it differ when changed alone.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <type_traits>
+
 #include "domain/businessobj.h"
 #include "domain/domainclasses.h"
 #include "domain/tests/customer_layouts.h"
@@ -47,6 +50,67 @@ void CheckBusinessOperations() {
     }
 }
 
+// Every number and text the class stores has one initial value: what a blank object holds (the
+// factory's object before its Load) is what Init part 0 sets. The TBusinessObj part is left
+// out (Init gives it the class name and the owner).
+template <class T>
+struct InitialValueCheck {
+    const T& blank;
+    const T& init;
+    int index = 0;
+    template <class F>
+    void operator()(const F& f) {
+        using V = typename F::Value;
+        if (index++ < fields::FieldCount<TBusinessObj>()) return;
+        // A share movement is a purchase until told otherwise; the movements' common field
+        // holds 0 for a bond movement, whose older layouts lack it.
+        if (std::string(blank.ClassName()) == "TBevagelseAktie" &&
+            std::string(f.Name) == "PostType")
+            return;
+        if constexpr (std::is_arithmetic_v<V> || std::is_same_v<V, std::string>) {
+            EXPECT_EQ(f.Get(blank), f.Get(init)) << f.Name;
+        }
+    }
+};
+
+template <class T>
+void CheckInitialValues() {
+    SCOPED_TRACE(T().ClassName());
+    auto blank = std::make_unique<T>();
+    auto init = std::make_unique<T>();
+    init->Init(nullptr, kInitPart0);
+    InitialValueCheck<T> check{*blank, *init};
+    fields::VisitAllFields<T>(check);
+}
+
+// After a deep Assign (which ends with FixOwners) every sub-object of the field list, and every
+// item of a list among them, has the object as its owner.
+template <class T>
+struct OwnerCheck {
+    T& obj;
+    template <class F>
+    void operator()(const F& f) {
+        if constexpr (requires { f.Get(obj)->SetOwner(&obj); }) {
+            if (!(f.Marks & dmark::kSubObject) || !f.Get(obj)) return;
+            auto& sub = *f.Get(obj);
+            EXPECT_EQ(sub.Owner(), &obj) << f.Name;
+            if constexpr (std::is_base_of_v<TBusinessObjList, std::remove_cvref_t<decltype(sub)>>)
+                for (int i = 0; i < sub.Count(); ++i)
+                    EXPECT_EQ(sub.GetItem(i)->Owner(), &obj) << f.Name << " item " << i;
+        }
+    }
+};
+
+template <class T>
+void CheckOwners() {
+    SCOPED_TRACE(T().ClassName());
+    std::unique_ptr<T> obj = Filled<T>();
+    auto copy = TBusinessObj::Create<T>(nullptr);
+    copy->Assign(*obj, true, 0, 0);
+    OwnerCheck<T> check{*copy};
+    fields::VisitAllFields<T>(check);
+}
+
 // The layouts, from the tables: the TBusinessObj part, then the class's own fields.
 LayoutCases DomainLayouts() {
     LayoutCases c;
@@ -71,6 +135,14 @@ TEST(GenericDomainClasses, EveryClassOfEveryRange) {
 TEST(GenericDomainClasses, EveryCustomerClass) {
     CheckClassList<TCustomerClasses, DomainTestStream>(test_layouts::CustomerLayouts());
     TCustomerClasses::ForEach([]<class T>() { CheckBusinessOperations<T>(); });
+}
+
+TEST(GenericDomainClasses, InitialValuesAreStatedOnce) {
+    TCustomerClasses::ForEach([]<class T>() { CheckInitialValues<T>(); });
+}
+
+TEST(GenericDomainClasses, FixOwnersReachesEverySubObject) {
+    TCustomerClasses::ForEach([]<class T>() { CheckOwners<T>(); });
 }
 
 TEST(GenericDomainClasses, TheBaseAndTheTestClasses) {

@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <string>
 
-namespace lyro {
+#include "store/util/edition.h"
 
-// The program's own INI file: "ZUZAZ", the two-digit income year and ".ini".
-inline constexpr const char* kProgramIniName = "ZUZAZ09.ini";
+namespace lyro {
 
 // Root 0 is HKEY_CURRENT_USER, 1 HKEY_LOCAL_MACHINE. A registry value that cannot be read
 // (another type) gives Default. ReadSettingStr reads at most 100 characters from the INI file.

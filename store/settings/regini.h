@@ -6,14 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "store/util/edition.h"
+
 namespace lyro {
 
 // 0 the product family's common key, 1 this program (the application title), 2 the program
 // App, 3 App's common key; any other value gives an empty key path.
 using TSettingScope = std::uint8_t;
-
-// The program's title, which names its key under scope 1.
-inline constexpr const char* kApplicationTitle = "LY:Duderuvavo 2009";
 
 std::string ScopeRegKey(TSettingScope Scope, const std::string& App, const std::string& Key);
 // "Software\Tavlund Informatik\Fælles indstillinger\" + Key (scope 0).

@@ -12,22 +12,22 @@ std::string TGrpSort::GetKey(const TObjBase& item) const {
     return PadLeft(std::to_string(it.Order), 5) + PadLeft(std::to_string(it.Group), 10);
 }
 
-void TAutoArrObj::Add(int Left, int Top, TLayoutObject* Data, int Width, int Height) {
+void TAutoArrObj::Add(int left, int top, TLayoutObject* data, int width, int height) {
     auto item = std::make_unique<TAutoArrItemObj>();
-    item->Data = Data;
-    item->Left = Left;
-    item->Top = Top;
-    item->Width = Width;
-    item->Height = Height;
+    item->Data = data;
+    item->Left = left;
+    item->Top = top;
+    item->Width = width;
+    item->Height = height;
     item->Group = group_;
     item->Order = Count();
     items_.push_back(std::move(item));
 }
 
-TAutoArrItemObj& TAutoArrObj::GetItem(int Index) const {
-    if (Index < 0 || Index >= Count())
-        throw Exception("TAutoArrObj.GetItemObj: Invalid index:" + std::to_string(Index));
-    return *items_[static_cast<std::size_t>(Index)];
+TAutoArrItemObj& TAutoArrObj::GetItem(int index) const {
+    if (index < 0 || index >= Count())
+        throw Exception("TAutoArrObj.GetItemObj: Invalid index:" + std::to_string(index));
+    return *items_[static_cast<std::size_t>(index)];
 }
 
 void TAutoArrObj::Clear() {
@@ -53,25 +53,25 @@ void TAutoArrObj::Arrange() {
     }
 }
 
-void TAutoArrControlsObj::Add(int Left, int Top, TLayoutObject* Data, int Width, int Height) {
-    if (dynamic_cast<TLayoutControl*>(Data) == nullptr)
+void TAutoArrControlsObj::Add(int left, int top, TLayoutObject* data, int width, int height) {
+    if (dynamic_cast<TLayoutControl*>(data) == nullptr)
         throw Exception("TAutoArrControlsObj.Add MUST descend from TControl");
-    TAutoArrObj::Add(Left, Top, Data, Width, Height);
+    TAutoArrObj::Add(left, top, data, width, height);
 }
 
-void TAutoArrControlsObj::AddControl(TLayoutControl& Control) {
-    Add(Control.Left(), Control.Top(), &Control, Control.Width(), Control.Height());
+void TAutoArrControlsObj::AddControl(TLayoutControl& control) {
+    Add(control.Left(), control.Top(), &control, control.Width(), control.Height());
 }
 
-void TAutoArrControlsObj::Layout(bool OnlyVisible, bool Apply) {
+void TAutoArrControlsObj::Layout(bool onlyVisible, bool apply) {
     if (items_.empty()) return;
-    if (OnlyVisible) {
+    if (onlyVisible) {
         std::erase_if(items_, [](const auto& item) {
             return !static_cast<TLayoutControl*>(item->Data)->Visible();
         });
     }
     Arrange();
-    if (!Apply) return;
+    if (!apply) return;
     for (const auto& item : items_) {
         auto* control = static_cast<TLayoutControl*>(item->Data);
         control->SetLeft(item->Left);

@@ -4,25 +4,25 @@
 
 namespace lyro::app {
 
-void CentreOver(const TRectI& Owner, int Width, int Height, int& Left, int& Top) {
-    Left = Owner.Left + Owner.Width / 2 - Width / 2;
-    Top = Owner.Top + Owner.Height / 2 - Height / 2;
+void CentreOver(const TRectI& owner, int width, int height, int& left, int& top) {
+    left = owner.Left + owner.Width / 2 - width / 2;
+    top = owner.Top + owner.Height / 2 - height / 2;
 }
 
-int BusyWindowWidth(int TextWidth) {
-    return std::max(TextWidth + 50, 300);
+int BusyWindowWidth(int textWidth) {
+    return std::max(textWidth + 50, 300);
 }
 
-int CentredOffset(int Outer, int Inner) {
-    return Outer / 2 - Inner / 2;
+int CentredOffset(int outer, int inner) {
+    return outer / 2 - inner / 2;
 }
 
-int PopupClientWidth(int LabelWidth, int FrameExtra, const std::string& Caption,
-                     const std::function<int(const std::string&)>& CaptionWidth) {
-    int client = LabelWidth + 36;
-    const int needed = CaptionWidth(Caption);
+int PopupClientWidth(int labelWidth, int frameExtra, const std::string& caption,
+                     const std::function<int(const std::string&)>& captionWidth) {
+    int client = labelWidth + 36;
+    const int needed = captionWidth(caption);
     // A title wider than any screen would never fit; the bound keeps the loop finite.
-    while (needed > client + FrameExtra - 60 && client < 100000) client += 10;
+    while (needed > client + frameExtra - 60 && client < 100000) client += 10;
     return client;
 }
 

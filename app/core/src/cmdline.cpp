@@ -44,84 +44,85 @@ CommandLineGlobals& CommandLineTexts() {
     return globals;
 }
 
-void ParseCommandLine(const std::vector<std::string>& params, RTParamRec& Rec,
-                      CommandLineGlobals& Globals) {
-    Rec = RTParamRec{};
-    Globals = CommandLineGlobals{};
+void ParseCommandLine(const std::vector<std::string>& params, RTParamRec& rec,
+                      CommandLineGlobals& globals) {
+    rec = RTParamRec{};
+    globals = CommandLineGlobals{};
     for (const std::string& param : params) {
         const std::string upper = UpperStr(param);
         const std::string prefix3 = upper.substr(0, 3);
         const std::string prefix2 = upper.substr(0, 2);
         const std::string value = ValueOf(param);
         if (prefix3 == "/T=") {
-            Globals.FirmName = ReplaceChar(value, U'_', U' ');
+            globals.FirmName = ReplaceChar(value, U'_', U' ');
         } else if (prefix3 == "/V=") {
-            Rec.VText = FirstChars(value, 10);
-            Rec.ValueSwitch = true;
+            rec.VText = FirstChars(value, 10);
+            rec.ValueSwitch = true;
         } else if (prefix3 == "/O=") {
-            Rec.OprInitials = FirstChars(value, 3);
-            Rec.ValueSwitch = true;
+            rec.OprInitials = FirstChars(value, 3);
+            rec.ValueSwitch = true;
         } else if (prefix2 == "/0") {
-            Rec.ZeroFlag = false;
+            rec.ZeroFlag = false;
         } else if (prefix3 == "/K=") {
-            Rec.FileName = value;
-            Rec.ValueSwitch = true;
+            rec.FileName = value;
+            rec.ValueSwitch = true;
         } else if (prefix3 == "/N=") {
-            Rec.NValue = FirstChars(value, 1);
-            Rec.ValueSwitch = true;
+            rec.NValue = FirstChars(value, 1);
+            rec.ValueSwitch = true;
         } else if (prefix3 == "/W=") {
-            Rec.CallerCode = FirstChars(value, 1);
-            Rec.ValueSwitch = true;
+            rec.CallerCode = FirstChars(value, 1);
+            rec.ValueSwitch = true;
         } else if (prefix3 == "/Z=") {
             if (UpperStr(TrimBoth(value)) == "IMPORTERSTAMDATA") {
-                Rec.ImportFlag = true;
+                rec.ImportFlag = true;
             } else {
                 long long n = 0;
                 if (!ParseInt(value, n)) n = 0;
-                Rec.ZNumber = static_cast<std::uint8_t>(static_cast<unsigned long long>(n) & 0xFF);
+                rec.ZNumber = static_cast<std::uint8_t>(static_cast<unsigned long long>(n) & 0xFF);
             }
-            Rec.ValueSwitch = true;
+            rec.ValueSwitch = true;
         } else if (prefix3 == "/L=") {
-            Rec.LFlag = false;
+            rec.LFlag = false;
         } else if (prefix2 == "/R") {
-            Rec.RFlag = false;
+            rec.RFlag = false;
         } else if (prefix2 == "/I") {
-            Rec.IFlag = true;
+            rec.IFlag = true;
         } else if (prefix2 == "/S") {
-            Rec.SFlag = true;
+            rec.SFlag = true;
         } else if (prefix3 == "/M=") {
-            Globals.MinModuleVersion = value;
-            Rec.ValueSwitch = true;
+            globals.MinModuleVersion = value;
+            rec.ValueSwitch = true;
         } else if (prefix3 == "/X=") {
-            Globals.MaxModuleVersion = value;
-            Rec.ValueSwitch = true;
+            globals.MaxModuleVersion = value;
+            rec.ValueSwitch = true;
         } else if (params.size() == 1 && ExistFile(ResolvePath(param))) {
-            Rec.FileName = param;
+            rec.FileName = param;
         }
     }
-    if (!Rec.FileName.empty()) {
-        const std::string name = Rec.FileName;
-        Rec.FileFolder = DirPart(name);
-        Rec.FileName = FileNamePart(name);
+    if (!rec.FileName.empty()) {
+        const std::string name = rec.FileName;
+        rec.FileFolder = DirPart(name);
+        rec.FileName = FileNamePart(name);
     }
 }
 
-std::string DigitsOnly(const std::string& Text) {
+std::string DigitsOnly(const std::string& text) {
     std::string out;
-    for (char c : Text)
+    for (char c : text)
         if (c >= '0' && c <= '9') out += c;
     return out;
 }
 
-bool VersionInRange(const std::string& Version, const std::string& Low, const std::string& High) {
+bool VersionInRange(const std::string& version, const std::string& lowText,
+                    const std::string& highText) {
     try {
         const auto number = [](const std::string& text, long long fallback) {
             long long n = 0;
             return ParseInt(DigitsOnly(text), n) ? n : fallback;
         };
-        const auto v = static_cast<std::uint16_t>(number(Version, 100));
-        const auto low = static_cast<std::uint16_t>(number(Low, 90));
-        const auto high = static_cast<std::uint16_t>(number(High, 110));
+        const auto v = static_cast<std::uint16_t>(number(version, 100));
+        const auto low = static_cast<std::uint16_t>(number(lowText, 90));
+        const auto high = static_cast<std::uint16_t>(number(highText, 110));
         if (v < low) return false;
         return v <= high;
     } catch (const std::exception&) {

@@ -81,29 +81,29 @@ double& DpiFactor() {
     return factor;
 }
 
-bool GetDpiFactor(int PixelsPerInch, double& Factor) {
-    Factor = 1.0;
-    if (PixelsPerInch <= 96) return false;
-    Factor = PixelsPerInch / 96.0;
+bool GetDpiFactor(int pixelsPerInch, double& factor) {
+    factor = 1.0;
+    if (pixelsPerInch <= 96) return false;
+    factor = pixelsPerInch / 96.0;
     return true;
 }
 
-int ScaleByDpi(int Pixels) {
-    return static_cast<int>(std::lround(Pixels * DpiFactor()));
+int ScaleByDpi(int pixels) {
+    return static_cast<int>(std::lround(pixels * DpiFactor()));
 }
 
-std::string FitTextEllipsis(const std::string& Text, int Width,
-                            const std::function<int(const std::string&)>& Measure) {
-    std::u32string chars = utf8::Decode(TrimBoth(Text));
-    if (Width >= Measure(utf8::Encode(chars)) + 5) return utf8::Encode(chars);
-    while (!chars.empty() && Width - 10 < Measure(utf8::Encode(chars)) + 5) chars.pop_back();
+std::string FitTextEllipsis(const std::string& text, int width,
+                            const std::function<int(const std::string&)>& measure) {
+    std::u32string chars = utf8::Decode(TrimBoth(text));
+    if (width >= measure(utf8::Encode(chars)) + 5) return utf8::Encode(chars);
+    while (!chars.empty() && width - 10 < measure(utf8::Encode(chars)) + 5) chars.pop_back();
     return utf8::Encode(chars) + "...";
 }
 
 // The first "." after the "@" counts, so a name with a point before the "@" is an address
 // too ("jens.hansen@firma.dk").
-bool LooksLikeEmail(const std::string& Text) {
-    const std::u32string t = utf8::Decode(TrimBoth(Text));
+bool LooksLikeEmail(const std::string& text) {
+    const std::u32string t = utf8::Decode(TrimBoth(text));
     const std::size_t at = t.find(U'@');
     if (at == std::u32string::npos) return false;
     const std::size_t dot = t.find(U'.', at + 1);
@@ -114,58 +114,59 @@ bool LooksLikeEmail(const std::string& Text) {
     return p > 1 && a > 1 && a + 1 < p && p + 1 < t.size();
 }
 
-std::int32_t StrToIntIfDigits(const std::string& Text) {
-    if (!IsDigits(Text)) return 0;
+std::int32_t StrToIntIfDigits(const std::string& text) {
+    if (!IsDigits(text)) return 0;
     std::int32_t value = 0;
-    const auto [p, ec] = std::from_chars(Text.data(), Text.data() + Text.size(), value);
-    return (ec == std::errc() && p == Text.data() + Text.size()) ? value : 0;
+    const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return (ec == std::errc() && p == text.data() + text.size()) ? value : 0;
 }
 
-double ParseDateTimeText(const std::string& DateText, const std::string& TimeText, double Default) {
-    const double date = ParseDateText(DateText, Default);
-    if (date == 0 || date == Default) return Default;
-    const std::string time = TrimBoth(TimeText);
+double ParseDateTimeText(const std::string& dateText, const std::string& timeText,
+                         double defaultValue) {
+    const double date = ParseDateText(dateText, defaultValue);
+    if (date == 0 || date == defaultValue) return defaultValue;
+    const std::string time = TrimBoth(timeText);
     const std::size_t colon = time.find(':');
     int hour = 0, minute = 0;
     if (colon == std::string::npos ||
         !ParseTwoDigits(std::string_view(time).substr(0, colon), hour) ||
         !ParseTwoDigits(std::string_view(time).substr(colon + 1), minute) ||
         time.size() - colon - 1 != 2 || hour > 23 || minute > 59)
-        return Default;
+        return defaultValue;
     return date + (hour * 60 + minute) / 1440.0;
 }
 
-bool IsNextMinute(double A, double B) {
+bool IsNextMinute(double a, double b) {
     int ya, ma, da, ha, na, sa, msa, yb, mb, db, hb, nb, sb, msb;
-    DecodeOleDate(A, ya, ma, da, ha, na, sa, msa);
-    DecodeOleDate(B, yb, mb, db, hb, nb, sb, msb);
+    DecodeOleDate(a, ya, ma, da, ha, na, sa, msa);
+    DecodeOleDate(b, yb, mb, db, hb, nb, sb, msb);
     if (ya != yb || ma != mb || da != db || ha != hb) return false;
     return na - nb == 1 || nb - na == 1;
 }
 
-const PictureFieldSpec* PictureFieldType(int FieldType) {
-    if (FieldType < 0 || FieldType >= static_cast<int>(std::size(kPictureFields))) return nullptr;
-    return &kPictureFields[FieldType];
+const PictureFieldSpec* PictureFieldType(int fieldType) {
+    if (fieldType < 0 || fieldType >= static_cast<int>(std::size(kPictureFields))) return nullptr;
+    return &kPictureFields[fieldType];
 }
 
-int MaskDecimals(const std::string& Mask) {
-    const std::size_t dot = Mask.find('.');
-    return dot == std::string::npos ? 0 : static_cast<int>(utf8::Length(Mask.substr(dot + 1)));
+int MaskDecimals(const std::string& mask) {
+    const std::size_t dot = mask.find('.');
+    return dot == std::string::npos ? 0 : static_cast<int>(utf8::Length(mask.substr(dot + 1)));
 }
 
-bool GetPictureFieldSettings(int FieldType, PictureFieldSettings& Settings) {
-    const PictureFieldSpec* def = PictureFieldType(FieldType);
+bool GetPictureFieldSettings(int fieldType, PictureFieldSettings& settings) {
+    const PictureFieldSpec* def = PictureFieldType(fieldType);
     if (!def) return false;
-    Settings.Mask = def->Mask;
-    Settings.DataType = def->DataType;
-    Settings.RightAligned = FieldType >= 3;
-    Settings.DecimalPlaces = FieldType >= 3 ? MaskDecimals(def->Mask) : 0;
-    Settings.MaxLength = static_cast<int>(utf8::Length(def->Mask));
+    settings.Mask = def->Mask;
+    settings.DataType = def->DataType;
+    settings.RightAligned = fieldType >= 3;
+    settings.DecimalPlaces = fieldType >= 3 ? MaskDecimals(def->Mask) : 0;
+    settings.MaxLength = static_cast<int>(utf8::Length(def->Mask));
     return true;
 }
 
-EditFieldSpec EditType(int FieldType) {
-    switch (FieldType) {
+EditFieldSpec EditType(int fieldType) {
+    switch (fieldType) {
         case 0:
             return {true, true, 3};
         case 1:
@@ -179,47 +180,47 @@ EditFieldSpec EditType(int FieldType) {
     }
 }
 
-bool NumEditDigits(int FieldType, int& Digits, int& Decimals) {
+bool NumEditDigits(int fieldType, int& digits, int& decimals) {
     for (const NumEditRow& row : kNumEdits) {
-        if (row.Type == FieldType) {
-            Digits = row.Digits;
-            Decimals = row.Decimals;
+        if (row.Type == fieldType) {
+            digits = row.Digits;
+            decimals = row.Decimals;
             return true;
         }
     }
     return false;
 }
 
-int NumEditMaxLength(int Digits, int Decimals) {
-    int length = Digits;
-    if (Digits >= 4) length += Digits / 3;
-    if (Decimals > 0) length += Decimals + 1;
+int NumEditMaxLength(int digits, int decimals) {
+    int length = digits;
+    if (digits >= 4) length += digits / 3;
+    if (decimals > 0) length += decimals + 1;
     return length;
 }
 
-std::string BoolToControlStr(bool Value) {
-    return Value ? "@@TRUE@@" : "@@FALSE@@";
+std::string BoolToControlStr(bool value) {
+    return value ? "@@TRUE@@" : "@@FALSE@@";
 }
 
-void RejectAmpersandKey(char32_t& Key) {
-    if (Key == U'&') Key = 0;
+void RejectAmpersandKey(char32_t& key) {
+    if (key == U'&') key = 0;
 }
 
-void RejectDigitKey(char32_t& Key) {
-    if (Key >= U'0' && Key <= U'9') Key = 0;
+void RejectDigitKey(char32_t& key) {
+    if (key >= U'0' && key <= U'9') key = 0;
 }
 
-int SelectComboIndex(const std::vector<std::string>& Items, const std::string& Text) {
-    const std::string wanted = UpperTrim(Text);
-    for (std::size_t i = 0; i < Items.size(); ++i)
-        if (UpperTrim(Items[i]) == wanted) return static_cast<int>(i);
+int SelectComboIndex(const std::vector<std::string>& items, const std::string& text) {
+    const std::string wanted = UpperTrim(text);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (UpperTrim(items[i]) == wanted) return static_cast<int>(i);
     return -1;
 }
 
-int PaperComboIndex(const std::vector<std::string>& Isins, const std::vector<std::string>& Names,
-                    const std::string& Text) {
-    const int byIsin = SelectComboIndex(Isins, Text);
-    return byIsin >= 0 ? byIsin : SelectComboIndex(Names, Text);
+int PaperComboIndex(const std::vector<std::string>& isins, const std::vector<std::string>& names,
+                    const std::string& text) {
+    const int byIsin = SelectComboIndex(isins, text);
+    return byIsin >= 0 ? byIsin : SelectComboIndex(names, text);
 }
 
 bool UseCustomerList() {
@@ -231,36 +232,36 @@ bool UseCustomerList() {
     return ReadIniBool(ini, "Kundeliste", "BrugKundeliste", true);
 }
 
-bool GetExcelPath(std::string& Path) {
-    Path = "libxlsxwriter";
+bool GetExcelPath(std::string& path) {
+    path = "libxlsxwriter";
     return true;
 }
 
-std::unique_ptr<THuskTabObj> SaveTablePos(const TTablePosition& Table, int Row, int Col) {
+std::unique_ptr<THuskTabObj> SaveTablePos(const TTablePosition& table, int row, int col) {
     auto pos = TBusinessObj::Create<THuskTabObj>(nullptr);
-    pos->TopRow = Table.GetTopRow();
-    pos->LeftCol = Table.GetLeftCol();
-    pos->CurRow = Row;
-    pos->CurCol = Col;
+    pos->TopRow = table.GetTopRow();
+    pos->LeftCol = table.GetLeftCol();
+    pos->CurRow = row;
+    pos->CurCol = col;
     return pos;
 }
 
-void RestoreTablePos(TTablePosition& Table, bool Remember, THuskTabObj& Pos) {
-    if (Remember) {
-        Table.SetAllowRedraw(false);
-        Table.SetTopRow(Pos.TopRow);
-        Table.SetLeftCol(Pos.LeftCol);
-        const int lines = Table.LineCount();
+void RestoreTablePos(TTablePosition& table, bool remember, THuskTabObj& pos) {
+    if (remember) {
+        table.SetAllowRedraw(false);
+        table.SetTopRow(pos.TopRow);
+        table.SetLeftCol(pos.LeftCol);
+        const int lines = table.LineCount();
         if (lines > 0) {
-            while (Pos.CurRow >= lines) --Pos.CurRow;
-            Table.GoToCell(Pos.CurRow, Pos.CurCol);
+            while (pos.CurRow >= lines) --pos.CurRow;
+            table.GoToCell(pos.CurRow, pos.CurCol);
         }
-        Table.SetAllowRedraw(true);
+        table.SetAllowRedraw(true);
     } else {
-        Table.GoToCell(0, 0);
+        table.GoToCell(0, 0);
     }
-    Table.SetLeftCol(0);
-    Table.RepaintTable();
+    table.SetLeftCol(0);
+    table.RepaintTable();
 }
 
 }  // namespace lyro::app

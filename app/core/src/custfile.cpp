@@ -77,13 +77,13 @@ constexpr int kLockAttempts = 8;
 }  // namespace
 
 std::string GetYearDigit() {
-    return kYearDigit;
+    return kIncomeYearDigit;
 }
 
-std::string KundenummerOfFileName(const std::string& Name) {
-    const std::size_t dot = Name.find('.');
-    if (dot == std::string::npos) return Name;
-    std::string out = Name;
+std::string KundenummerOfFileName(const std::string& name) {
+    const std::size_t dot = name.find('.');
+    if (dot == std::string::npos) return name;
+    std::string out = name;
     // The point and the three characters after it (characters, not bytes).
     std::size_t end = dot + 1;
     for (int i = 0; i < 3 && end < out.size(); ++i) utf8::NextCodePoint(out, end);
@@ -91,8 +91,8 @@ std::string KundenummerOfFileName(const std::string& Name) {
     return out;
 }
 
-std::string LoebenummerOfFileName(const std::string& Name) {
-    const std::u32string chars = utf8::Decode(Name);
+std::string LoebenummerOfFileName(const std::string& name) {
+    const std::u32string chars = utf8::Decode(name);
     if (chars.empty()) return {};
     return utf8::Encode(chars.substr(chars.size() - 1));
 }
@@ -101,30 +101,30 @@ std::string LoebenummerTekstOfFileName(const std::string&) {
     return {};
 }
 
-std::string StripExtension(const std::string& Name) {
-    const std::size_t dot = Name.rfind('.');
+std::string StripExtension(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos) return {};
-    const std::u32string chars = utf8::Decode(Name.substr(0, dot));
+    const std::u32string chars = utf8::Decode(name.substr(0, dot));
     return utf8::Encode(std::u32string_view(chars).substr(0, 76));
 }
 
-std::string LockFileNameOf(const std::string& CustomerFile) {
-    const std::size_t sep = CustomerFile.find_last_of("\\/");
-    const std::size_t dot = CustomerFile.rfind('.');
+std::string LockFileNameOf(const std::string& customerFile) {
+    const std::size_t sep = customerFile.find_last_of("\\/");
+    const std::size_t dot = customerFile.rfind('.');
     if (dot == std::string::npos || (sep != std::string::npos && dot < sep))
-        return CustomerFile + kLockExtension;
-    return CustomerFile.substr(0, dot) + kLockExtension;
+        return customerFile + kLockExtension;
+    return customerFile.substr(0, dot) + kLockExtension;
 }
 
-void ForceFolder(const std::string& Path) {
-    const std::string dir = DirPart(NormalizeSeparators(Path));
+void ForceFolder(const std::string& path) {
+    const std::string dir = DirPart(NormalizeSeparators(path));
     if (dir.empty()) return;
     std::error_code ec;
     fs::create_directories(ResolvePath(dir), ec);
 }
 
-std::string TrimTrailingBackslash(const std::string& Path) {
-    return TrimDirName(Path);
+std::string TrimTrailingBackslash(const std::string& path) {
+    return TrimDirName(path);
 }
 
 bool CheckLockEnabled() {
@@ -155,10 +155,10 @@ TLockHandle& TLockHandle::operator=(TLockHandle&& other) noexcept {
     return *this;
 }
 
-bool TLockHandle::Holds(const std::string& Name) const {
+bool TLockHandle::Holds(const std::string& name) const {
     if (!Held()) return false;
     struct stat st {};
-    if (::stat(ResolvePath(Name).c_str(), &st) != 0) return false;
+    if (::stat(ResolvePath(name).c_str(), &st) != 0) return false;
     return st.st_dev == dev_ && st.st_ino == ino_;
 }
 
@@ -173,14 +173,14 @@ void TLockHandle::Release() {
     path_.clear();
 }
 
-bool LockCustomerFile(const std::string& CustomerId, const std::string& LockFileName, bool Deleting,
-                      int Mode, bool Create, TLockHandle& Handle) {
-    if (OnFloppyDrive(LockFileName)) return true;
-    if (Mode != 2) return false;
-    if (!CheckLockEnabled() || !Create) return true;
+bool LockCustomerFile(const std::string& customerId, const std::string& lockFileName, bool deleting,
+                      int mode, bool create, TLockHandle& handle) {
+    if (OnFloppyDrive(lockFileName)) return true;
+    if (mode != 2) return false;
+    if (!CheckLockEnabled() || !create) return true;
 
-    const std::string path = ResolvePath(LockFileName);
-    if (Handle.Holds(path)) return true;
+    const std::string path = ResolvePath(lockFileName);
+    if (handle.Holds(path)) return true;
     bool inUse = false;
     for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
@@ -207,18 +207,18 @@ bool LockCustomerFile(const std::string& CustomerId, const std::string& LockFile
         fresh.path_ = path;
         fresh.dev_ = dev;
         fresh.ino_ = ino;
-        Handle = std::move(fresh);
+        handle = std::move(fresh);
         return true;
     }
     std::error_code ec;
     const bool exists = inUse || fs::exists(path, ec);
-    MessageDlg(BusyText(CustomerId, LockFileName, Deleting, exists), TMsgDlgType::mtWarning, mbOK);
+    MessageDlg(BusyText(customerId, lockFileName, deleting, exists), TMsgDlgType::mtWarning, mbOK);
     return false;
 }
 
-void UnlockCustomerFile(const std::string& LockFileName, TLockHandle& Handle) {
-    if (!Handle.Held()) return;
-    if (Handle.Holds(LockFileName) || ResolvePath(LockFileName) == Handle.Path()) Handle.Release();
+void UnlockCustomerFile(const std::string& lockFileName, TLockHandle& handle) {
+    if (!handle.Held()) return;
+    if (handle.Holds(lockFileName) || ResolvePath(lockFileName) == handle.Path()) handle.Release();
 }
 
 TLockHandle& CustomerLockHandle() {
@@ -226,13 +226,13 @@ TLockHandle& CustomerLockHandle() {
     return handle;
 }
 
-bool LockCustomerFile(const std::string& CustomerId, const std::string& LockFileName, bool Deleting,
-                      int Mode, bool Create) {
-    return LockCustomerFile(CustomerId, LockFileName, Deleting, Mode, Create, CustomerLockHandle());
+bool LockCustomerFile(const std::string& customerId, const std::string& lockFileName, bool deleting,
+                      int mode, bool create) {
+    return LockCustomerFile(customerId, lockFileName, deleting, mode, create, CustomerLockHandle());
 }
 
-void UnlockCustomerFile(const std::string& LockFileName) {
-    UnlockCustomerFile(LockFileName, CustomerLockHandle());
+void UnlockCustomerFile(const std::string& lockFileName) {
+    UnlockCustomerFile(lockFileName, CustomerLockHandle());
 }
 
 }  // namespace lyro::app

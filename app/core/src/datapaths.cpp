@@ -76,54 +76,54 @@ void Warn(const std::string& text) {
 
 }  // namespace
 
-void SetSystemPathKey(const std::string& Name) {
-    SystemKeyName() = Name;
+void SetSystemPathKey(const std::string& name) {
+    SystemKeyName() = name;
 }
 const std::string& SystemPathKey() {
     return SystemKeyName();
 }
 
-std::string YearFolderOf(const std::string& Path, const std::string& Year) {
-    if (Path.empty()) return {};
-    return AddBackSlash(Path) + Year;
+std::string YearFolderOf(const std::string& path, const std::string& year) {
+    if (path.empty()) return {};
+    return AddBackSlash(path) + year;
 }
 
-void ReadDataPaths(const std::string& Year, std::string& Data, std::string& Archive,
-                   const std::string& IniName, const std::string& SettingsFolder,
-                   std::string& ProgramFolderOut, std::string& System, std::string& ArchiveYear,
-                   std::string& DataYear) {
-    ProgramFolderOut = DropBackSlash(ProgramFolder());
-    const std::string settingsIni = ResolvePath(JoinPath(SettingsFolder, IniName));
+void ReadDataPaths(const std::string& year, std::string& data, std::string& archive,
+                   const std::string& iniName, const std::string& settingsFolder,
+                   std::string& programFolderOut, std::string& system, std::string& archiveYear,
+                   std::string& dataYear) {
+    programFolderOut = DropBackSlash(ProgramFolder());
+    const std::string settingsIni = ResolvePath(JoinPath(settingsFolder, iniName));
     const std::string regKey = CommonRegKey(kRegPathKey);
 
-    System = ReadIniStr(settingsIni, kPathSection, SystemPathKey(), "");
-    WriteStrToRegDB(0, regKey, "SystemSti", System);
+    system = ReadIniStr(settingsIni, kPathSection, SystemPathKey(), "");
+    WriteStrToRegDB(0, regKey, "SystemSti", system);
 
-    Data = ReadRegIniStr(0, "", 0, kRegPathKey, "DataSti", OldPathsIni(), kOldSection, "KVSti",
+    data = ReadRegIniStr(0, "", 0, kRegPathKey, "DataSti", OldPathsIni(), kOldSection, "KVSti",
                          false, "");
-    if (Data.empty()) Data = ReadIniStr(settingsIni, kPathSection, "DefaultDataSti", "");
-    WriteStrToRegDB(0, regKey, "DataSti", Data);
+    if (data.empty()) data = ReadIniStr(settingsIni, kPathSection, "DefaultDataSti", "");
+    WriteStrToRegDB(0, regKey, "DataSti", data);
 
-    Archive = ReadRegIniStr(0, "", 0, kRegPathKey, "ArkivSti", OldPathsIni(), kOldSection,
+    archive = ReadRegIniStr(0, "", 0, kRegPathKey, "ArkivSti", OldPathsIni(), kOldSection,
                             "KVArkivSti", false, "");
-    if (Archive.empty()) Archive = ReadIniStr(settingsIni, kPathSection, "DefaultArkivSti", "");
-    WriteStrToRegDB(0, regKey, "ArkivSti", Archive);
+    if (archive.empty()) archive = ReadIniStr(settingsIni, kPathSection, "DefaultArkivSti", "");
+    WriteStrToRegDB(0, regKey, "ArkivSti", archive);
 
     // An empty data path still gets the year (as the family's programs have it); the
     // commands that need the data path test the data path itself.
-    DataYear = AddBackSlash(Data) + Year;
-    ArchiveYear = YearFolderOf(Archive, Year);
+    dataYear = AddBackSlash(data) + year;
+    archiveYear = YearFolderOf(archive, year);
 }
 
-void InitPaths(TGlobalRec& Rec) {
-    ReadDataPaths(kYearText, Rec.DataPath, Rec.ArchivePath, kSettingsIni,
-                  ProgramFolder() + kSettingsFolder, Rec.ProgramFolder, Rec.SystemPath,
-                  Rec.ArchiveYearPath, Rec.DataYearPath);
+void InitPaths(TGlobalRec& rec) {
+    ReadDataPaths(kIncomeYearText, rec.DataPath, rec.ArchivePath, kSettingsIni,
+                  ProgramFolder() + kSettingsFolder, rec.ProgramFolder, rec.SystemPath,
+                  rec.ArchiveYearPath, rec.DataYearPath);
 }
 
-std::string NormalizedPath(const std::string& Path) {
+std::string NormalizedPath(const std::string& path) {
     std::error_code ec;
-    fs::path p = fs::absolute(fs::path(ResolvePath(Path)), ec);
+    fs::path p = fs::absolute(fs::path(ResolvePath(path)), ec);
     fs::path canon = fs::weakly_canonical(p, ec);
     if (ec) canon = p.lexically_normal();
     std::string out = canon.string();
@@ -134,13 +134,13 @@ std::string NormalizedPath(const std::string& Path) {
 // Empty paths differ when their texts do; two existing folders differ when their normalised
 // forms do; otherwise the paths are compared from their last component backwards, so that a
 // path that exists on one machine only still matches its twin.
-bool ArePathsDifferent(const std::string& A, const std::string& B) {
-    if (A.empty() || B.empty()) return A != B;
-    const std::string na = NormalizedPath(A);
-    const std::string nb = NormalizedPath(B);
+bool ArePathsDifferent(const std::string& first, const std::string& second) {
+    if (first.empty() || second.empty()) return first != second;
+    const std::string na = NormalizedPath(first);
+    const std::string nb = NormalizedPath(second);
     if (FolderExists(na) && FolderExists(nb)) return na != nb;
-    const std::string a = DropBackSlash(A);
-    const std::string b = DropBackSlash(B);
+    const std::string a = DropBackSlash(first);
+    const std::string b = DropBackSlash(second);
     if (LastComponent(a) != LastComponent(b)) return true;
     const std::string pa = ParentPart(a);
     const std::string pb = ParentPart(b);
@@ -148,41 +148,41 @@ bool ArePathsDifferent(const std::string& A, const std::string& B) {
     return ArePathsDifferent(pa, pb);
 }
 
-bool IsInUncServerPart(const std::string& Text, int CaretPos) {
-    if (Text.size() <= 3 || !IsSep(Text[0]) || !IsSep(Text[1]) || CaretPos <= 2) return false;
+bool IsInUncServerPart(const std::string& text, int caretPos) {
+    if (text.size() <= 3 || !IsSep(text[0]) || !IsSep(text[1]) || caretPos <= 2) return false;
     // The 1-based position of the next separator within the text after the leading two; a
     // server name not yet ended by one reaches past the text.
-    const std::size_t next = Text.find_first_of("\\/", 2);
-    const long long sepPos = next == std::string::npos ? static_cast<long long>(Text.size()) - 1
+    const std::size_t next = text.find_first_of("\\/", 2);
+    const long long sepPos = next == std::string::npos ? static_cast<long long>(text.size()) - 1
                                                        : static_cast<long long>(next) - 1;
-    return CaretPos - 2 < sepPos;
+    return caretPos - 2 < sepPos;
 }
 
-bool PathsAcceptable(const std::string& Data, const std::string& Archive, bool CheckArchive,
-                     const std::string& YearSub) {
-    const std::string data = TrimDirName(Data);
-    const std::string archive = TrimDirName(Archive);
-    if (data.empty() || !CanCreateSubDir(ResolvePath(data), YearSub)) return false;
-    if (CheckArchive && !archive.empty() && !CanCreateSubDir(ResolvePath(archive), YearSub))
+bool PathsAcceptable(const std::string& dataPath, const std::string& archivePath, bool checkArchive,
+                     const std::string& yearSub) {
+    const std::string data = TrimDirName(dataPath);
+    const std::string archive = TrimDirName(archivePath);
+    if (data.empty() || !CanCreateSubDir(ResolvePath(data), yearSub)) return false;
+    if (checkArchive && !archive.empty() && !CanCreateSubDir(ResolvePath(archive), yearSub))
         return false;
     return archive.empty() || NormalizedPath(data) != NormalizedPath(archive);
 }
 
-bool DataPlacOkEnabled(const std::string& Text, int CaretPos, const std::string& Data,
-                       const std::string& Archive, bool CheckArchive) {
-    if (IsInUncServerPart(Text, CaretPos)) return false;
-    return PathsAcceptable(Data, Archive, CheckArchive, kYearText);
+bool DataPlacOkEnabled(const std::string& text, int caretPos, const std::string& data,
+                       const std::string& archive, bool checkArchive) {
+    if (IsInUncServerPart(text, caretPos)) return false;
+    return PathsAcceptable(data, archive, checkArchive, kIncomeYearText);
 }
 
-bool EndsInNumericFolder(const std::string& Path) {
-    return IsDigits(LastComponent(TrimDirName(Path)));
+bool EndsInNumericFolder(const std::string& path) {
+    return IsDigits(LastComponent(TrimDirName(path)));
 }
 
-bool CheckYearFolders(const std::string& Product, const std::string& Data,
-                      const std::string& Archive, const std::string& Year) {
-    const std::string yearFolder = AddBackSlash(Data) + Year;
+bool CheckYearFolders(const std::string& product, const std::string& data,
+                      const std::string& archive, const std::string& year) {
+    const std::string yearFolder = AddBackSlash(data) + year;
     const std::string head =
-        Product + " " + Year + " kundefiler læses i mappen " + yearFolder + ".";
+        product + " " + year + " kundefiler læses i mappen " + yearFolder + ".";
     if (HoldsSubfolder(yearFolder)) {
         Warn(
             head + "\n\r\n\r" +
@@ -190,15 +190,15 @@ bool CheckYearFolders(const std::string& Product, const std::string& Data,
             "\n\r" + "Kontrollér derfor indholdet af din datasti.");
         return false;
     }
-    if (DigitFolderHoldsSubfolder(Data)) {
+    if (DigitFolderHoldsSubfolder(data)) {
         Warn(head + "\n\r" + "Andre årganges kundefiler læses i tilsvarende årstalsmappper under " +
-             Data + "." + "\n\r\n\r" +
+             data + "." + "\n\r\n\r" +
              "Disse mapper må kun indeholde filer. Mappen indeholder i øjeblikket også "
              "undermapper." +
              "\n\r" + "Kontrollér derfor indholdet af din datasti.");
         return false;
     }
-    if (!Archive.empty() && DigitFolderHoldsSubfolder(Archive)) {
+    if (!archive.empty() && DigitFolderHoldsSubfolder(archive)) {
         Warn(
             "Mapperne under arkivstien må kun indeholde filer.\n\rMindst en af mapperne indeholder "
             "i øjeblikket også undermapper.\n\rKontrollér derfor indholdet af din arkivsti.");
@@ -207,9 +207,9 @@ bool CheckYearFolders(const std::string& Product, const std::string& Data,
     return true;
 }
 
-bool DataPlacAccept(const std::string& Data, const std::string& Archive) {
-    const std::string data = TrimDirName(Data);
-    const std::string archive = TrimDirName(Archive);
+bool DataPlacAccept(const std::string& dataPath, const std::string& archivePath) {
+    const std::string data = TrimDirName(dataPath);
+    const std::string archive = TrimDirName(archivePath);
     if (EndsInNumericFolder(data)) {
         MessageDlg("Datastien må ikke slutte med en mappe med et numerisk navn",
                    TMsgDlgType::mtError, mbOK);
@@ -221,22 +221,23 @@ bool DataPlacAccept(const std::string& Data, const std::string& Archive) {
         return false;
     }
     if (!CheckYearFolders(kProductName, ResolvePath(data),
-                          archive.empty() ? "" : ResolvePath(archive), kYearText))
+                          archive.empty() ? "" : ResolvePath(archive), kIncomeYearText))
         return false;
     std::error_code ec;
-    fs::create_directories(ResolvePath(JoinPath(data, kYearText)), ec);
-    if (!archive.empty()) fs::create_directories(ResolvePath(JoinPath(archive, kYearText)), ec);
+    fs::create_directories(ResolvePath(JoinPath(data, kIncomeYearText)), ec);
+    if (!archive.empty())
+        fs::create_directories(ResolvePath(JoinPath(archive, kIncomeYearText)), ec);
     return true;
 }
 
-void StoreDataPaths(TGlobalRec& Rec, const std::string& DataText, const std::string& ArchiveText) {
-    Rec.DataPath = TrimDirName(DataText);
-    Rec.ArchivePath = TrimDirName(ArchiveText);
-    Rec.DataYearPath = AddBackSlash(Rec.DataPath) + kYearText;
-    Rec.ArchiveYearPath = YearFolderOf(Rec.ArchivePath, kYearText);
+void StoreDataPaths(TGlobalRec& rec, const std::string& dataText, const std::string& archiveText) {
+    rec.DataPath = TrimDirName(dataText);
+    rec.ArchivePath = TrimDirName(archiveText);
+    rec.DataYearPath = AddBackSlash(rec.DataPath) + kIncomeYearText;
+    rec.ArchiveYearPath = YearFolderOf(rec.ArchivePath, kIncomeYearText);
     const std::string key = CommonRegKey(kRegPathKey);
-    WriteStrToRegDB(0, key, "DataSti", Rec.DataPath);
-    WriteStrToRegDB(0, key, "ArkivSti", Rec.ArchivePath);
+    WriteStrToRegDB(0, key, "DataSti", rec.DataPath);
+    WriteStrToRegDB(0, key, "ArkivSti", rec.ArchivePath);
 }
 
 bool NoWriteAccess() {
@@ -250,12 +251,12 @@ bool NoWriteAccess() {
     }
 }
 
-std::string ConvertToOld(const std::string& Path) {
-    if (TrimBoth(Path).empty()) return {};
-    return NormalizedPath(TrimBoth(Path));
+std::string ConvertToOld(const std::string& path) {
+    if (TrimBoth(path).empty()) return {};
+    return NormalizedPath(TrimBoth(path));
 }
 
-void CheckOldPaths(TGlobalRec& Rec, const OldPathsDialog& Dialog) {
+void CheckOldPaths(TGlobalRec& rec, const OldPathsDialog& dialog) {
     const std::string ini = ResolvePath(WindowsDir() + OldPathsIni());
     if (!ExistFile(ini)) return;
     const std::string regKey = CommonRegKey(kRegPathKey);
@@ -264,14 +265,14 @@ void CheckOldPaths(TGlobalRec& Rec, const OldPathsDialog& Dialog) {
     OldPathsChoice choice;
     choice.OldArchive = ReadIniStr(OldPathsIni(), kOldSection, "KVArkivSti", "");
     choice.OldData = ReadIniStr(OldPathsIni(), kOldSection, "KVSti", "");
-    choice.CurArchive = Rec.ArchivePath;
-    choice.CurData = Rec.DataPath;
+    choice.CurArchive = rec.ArchivePath;
+    choice.CurData = rec.DataPath;
     const bool archiveDiffers = ArePathsDifferent(choice.OldArchive, choice.CurArchive);
     const bool dataDiffers = ArePathsDifferent(choice.OldData, choice.CurData);
     if (!archiveDiffers && !dataDiffers) return;
 
     const bool writeAccess = !NoWriteAccess();
-    if (!Dialog || !Dialog(choice, archiveDiffers, writeAccess)) return;
+    if (!dialog || !dialog(choice, archiveDiffers, writeAccess)) return;
 
     WriteBoolToRegDB(0, regKey, "CheckStier", choice.AskAgain);
     if (writeAccess) {
@@ -286,29 +287,29 @@ void CheckOldPaths(TGlobalRec& Rec, const OldPathsDialog& Dialog) {
     }
     if (archiveDiffers) {
         WriteStrToRegDB(0, regKey, "ArkivSti", choice.CurArchive);
-        Rec.ArchivePath = choice.CurArchive;
+        rec.ArchivePath = choice.CurArchive;
     }
     if (dataDiffers) {
         WriteStrToRegDB(0, regKey, "DataSti", choice.CurData);
-        Rec.DataPath = choice.CurData;
+        rec.DataPath = choice.CurData;
     }
 }
 
-OldPathsChoice OldPathsForAction(OldPathsAction Action, const OldPathsChoice& Initial,
-                                 bool WriteAccess) {
-    OldPathsChoice c = Initial;
-    switch (Action) {
+OldPathsChoice OldPathsForAction(OldPathsAction action, const OldPathsChoice& initial,
+                                 bool writeAccess) {
+    OldPathsChoice c = initial;
+    switch (action) {
         case OldPathsAction::Nothing:
         case OldPathsAction::Edit:
             break;
         case OldPathsAction::UseOld:
-            c.CurData = Initial.OldData;
-            c.CurArchive = Initial.OldArchive;
+            c.CurData = initial.OldData;
+            c.CurArchive = initial.OldArchive;
             break;
         case OldPathsAction::UseCurrent:
-            if (WriteAccess) {
-                c.OldData = ConvertToOld(Initial.CurData);
-                c.OldArchive = ConvertToOld(Initial.CurArchive);
+            if (writeAccess) {
+                c.OldData = ConvertToOld(initial.CurData);
+                c.OldArchive = ConvertToOld(initial.CurArchive);
             }
             break;
     }
@@ -324,14 +325,14 @@ std::string DocumentsFolder() {
     return FolderExists(documents) ? ResolvePath(documents) : base;
 }
 
-std::string BrowseStartFolder(const std::string& ComboText) {
-    const std::string text = TrimBoth(ComboText);
+std::string BrowseStartFolder(const std::string& comboText) {
+    const std::string text = TrimBoth(comboText);
     if (FolderExists(text)) return ResolvePath(text);
     return DocumentsFolder();
 }
 
-std::string DirDlgStartFolder(const std::string& DirStr) {
-    std::string start = TrimTrailing(DirStr);
+std::string DirDlgStartFolder(const std::string& dirStr) {
+    std::string start = TrimTrailing(dirStr);
     if (start.empty()) start = "/";
     std::error_code ec;
     std::string p =
@@ -349,9 +350,9 @@ std::string DirDlgStartFolder(const std::string& DirStr) {
     return p.empty() ? "/" : ResolvePath(p);
 }
 
-bool DirDlgCreateFolder(const std::string& Parent, const std::string& Name, std::string& Created) {
-    const std::string path = AddBackSlash(Parent) + Name;
-    Created.clear();
+bool DirDlgCreateFolder(const std::string& parent, const std::string& name, std::string& created) {
+    const std::string path = AddBackSlash(parent) + name;
+    created.clear();
     std::error_code ec;
     const std::string resolved = ResolvePath(path);
     bool failed = fs::exists(resolved, ec);
@@ -371,16 +372,16 @@ bool DirDlgCreateFolder(const std::string& Parent, const std::string& Name, std:
         Warn("Kan ikke oprette bibliotek:\n\r    " + path);
         return false;
     }
-    Created = resolved;
+    created = resolved;
     return true;
 }
 
-bool DirDlgDeleteFolder(const std::string& Folder) {
-    if (MessageDlg("Slet bibliotek:\n\r\n\r" + Folder, TMsgDlgType::mtConfirmation, mbOKCancel) !=
+bool DirDlgDeleteFolder(const std::string& folder) {
+    if (MessageDlg("Slet bibliotek:\n\r\n\r" + folder, TMsgDlgType::mtConfirmation, mbOKCancel) !=
         mrOk)
         return false;
-    if (RemoveDir(ResolvePath(Folder)) && !FolderExists(Folder)) return true;
-    Warn("Kan ikke slette bibliotek:\n\r\n\r" + Folder);
+    if (RemoveDir(ResolvePath(folder)) && !FolderExists(folder)) return true;
+    Warn("Kan ikke slette bibliotek:\n\r\n\r" + folder);
     return false;
 }
 

@@ -20,17 +20,17 @@ int Num(const std::string& s, std::size_t pos, std::size_t n) {
     return std::stoi(s.substr(pos, n));
 }
 
-std::string RemoveSeparators(const std::string& Text) {
+std::string RemoveSeparators(const std::string& text) {
     std::string out;
-    for (char c : Text)
+    for (char c : text)
         if (c != kDateSeparator) out += c;
     return out;
 }
 
-// The year of a two-digit year in the 100 years from Pivot.
-int PlaceYear(int twoDigits, int Pivot) {
-    int year = Pivot / 100 * 100 + twoDigits;
-    if (year < Pivot) year += 100;
+// The year of a two-digit year in the 100 years from pivot.
+int PlaceYear(int twoDigits, int pivot) {
+    int year = pivot / 100 * 100 + twoDigits;
+    if (year < pivot) year += 100;
     return year;
 }
 
@@ -40,76 +40,76 @@ std::string Two(int v) {
 
 }  // namespace
 
-std::string StripDateText(const std::string& Text) {
+std::string StripDateText(const std::string& text) {
     std::string out;
-    for (char c : Text)
+    for (char c : text)
         if (c != kDateSeparator && c != ' ') out += c;
     return out;
 }
 
-std::string ExpandTwoDigitYear(const std::string& Text, int Pivot) {
-    const auto separators = std::count(Text.begin(), Text.end(), kDateSeparator);
+std::string ExpandTwoDigitYear(const std::string& text, int pivot) {
+    const auto separators = std::count(text.begin(), text.end(), kDateSeparator);
     const bool withSeparators = separators > 0;
     if (withSeparators) {
-        if (separators != 2 || Text.size() < 6 || Text[2] != kDateSeparator ||
-            Text[5] != kDateSeparator)
-            return Text;
-        if (Text.size() > 10) return Text;
-    } else if (Text.size() < 6 || Text.size() > 8) {
-        return Text;
+        if (separators != 2 || text.size() < 6 || text[2] != kDateSeparator ||
+            text[5] != kDateSeparator)
+            return text;
+        if (text.size() > 10) return text;
+    } else if (text.size() < 6 || text.size() > 8) {
+        return text;
     }
-    const std::string digits = StripDateText(Text);
-    if (digits.size() != 6 || !AllDigits(digits)) return Text;
+    const std::string digits = StripDateText(text);
+    if (digits.size() != 6 || !AllDigits(digits)) return text;
     const int day = Num(digits, 0, 2), month = Num(digits, 2, 2);
-    const int year = PlaceYear(Num(digits, 4, 2), Pivot);
-    if (!IsCalendarDate(day, month, year)) return Text;
+    const int year = PlaceYear(Num(digits, 4, 2), pivot);
+    if (!IsCalendarDate(day, month, year)) return text;
     const std::string sep = withSeparators ? std::string(1, kDateSeparator) : std::string();
     return Two(day) + sep + Two(month) + sep + std::to_string(year);
 }
 
-bool IsValidDateText(const std::string& Text) {
-    std::string t = RemoveSeparators(Text);
+bool IsValidDateText(const std::string& text) {
+    std::string t = RemoveSeparators(text);
     if (t.size() == 6) t = ExpandTwoDigitYear(t, TwoDigitYearPivot());
     if (t.size() != 8 || !AllDigits(t)) return false;
     return IsCalendarDate(Num(t, 0, 2), Num(t, 2, 2), Num(t, 4, 4));
 }
 
-std::string CompleteDate(const std::string& Text, TWhenModify Mode, const TSimpleDate& Today) {
-    const std::string digits = StripDateText(Text);
-    if (digits.size() != 6 || !IsValidDateText(digits)) return Text;
+std::string CompleteDate(const std::string& text, TWhenModify mode, const TSimpleDate& today) {
+    const std::string digits = StripDateText(text);
+    if (digits.size() != 6 || !IsValidDateText(digits)) return text;
     const int day = Num(digits, 0, 2), month = Num(digits, 2, 2), yy = Num(digits, 4, 2);
     // "Same" year: the same last two digits as today's.
-    const bool same = yy == Today.Year % 100;
-    const int dayMonth = month * 100 + day, todayDayMonth = Today.Month * 100 + Today.Day;
+    const bool same = yy == today.Year % 100;
+    const int dayMonth = month * 100 + day, todayDayMonth = today.Month * 100 + today.Day;
     int pivot = TwoDigitYearPivot();
-    switch (Mode) {
+    switch (mode) {
         case wmUseEpoch:
             break;
         case wmAlwaysFuture:
-            pivot = Today.Year;
-            if (same && dayMonth <= todayDayMonth) pivot = Today.Year + 1;
+            pivot = today.Year;
+            if (same && dayMonth <= todayDayMonth) pivot = today.Year + 1;
             break;
         case wmAlwaysPast:
-            pivot = Today.Year - 100;
-            if (same && dayMonth < todayDayMonth) pivot = Today.Year - 99;
+            pivot = today.Year - 100;
+            if (same && dayMonth < todayDayMonth) pivot = today.Year - 99;
             break;
     }
     // The blanks a mask leaves are not part of the date.
     std::string compact;
-    for (char c : Text)
+    for (char c : text)
         if (c != ' ') compact += c;
     return ExpandTwoDigitYear(compact, pivot);
 }
 
-DateCheckResult CheckDateText(const std::string& Text, bool AllowEmpty, TRejectDates Reject,
-                              const TSimpleDate& Today) {
-    const std::string t = RemoveSeparators(Text);
-    if (TrimBoth(t).empty() && AllowEmpty) return DateCheckResult::Empty;
+DateCheckResult CheckDateText(const std::string& text, bool allowEmpty, TRejectDates reject,
+                              const TSimpleDate& now) {
+    const std::string t = RemoveSeparators(text);
+    if (TrimBoth(t).empty() && allowEmpty) return DateCheckResult::Empty;
     if (t.size() != 8 || !IsValidDateText(t)) return DateCheckResult::Invalid;
     const long date = Num(t, 4, 4) * 10000L + Num(t, 2, 2) * 100 + Num(t, 0, 2);
-    const long today = Today.Year * 10000L + Today.Month * 100 + Today.Day;
-    if (Reject == rdFuture && date > today) return DateCheckResult::Future;
-    if (Reject == rdPast && date < today) return DateCheckResult::Past;
+    const long today = now.Year * 10000L + now.Month * 100 + now.Day;
+    if (reject == rdFuture && date > today) return DateCheckResult::Future;
+    if (reject == rdPast && date < today) return DateCheckResult::Past;
     return DateCheckResult::Valid;
 }
 
@@ -119,15 +119,15 @@ TSimpleDate TodayDate() {
     return {y, m, d};
 }
 
-bool FillCprSerial(std::string& Text) {
-    if (Text.size() < 6 || Text.size() > 10) return false;
-    if (!std::all_of(Text.begin() + 6, Text.end(), [](char c) { return c == ' '; })) return false;
-    Text = Text.substr(0, 6) + "0000";
+bool FillCprSerial(std::string& text) {
+    if (text.size() < 6 || text.size() > 10) return false;
+    if (!std::all_of(text.begin() + 6, text.end(), [](char c) { return c == ' '; })) return false;
+    text = text.substr(0, 6) + "0000";
     return true;
 }
 
-int CheckCpr(const std::string& Text) {
-    return CheckCprNumber(Text);
+int CheckCpr(const std::string& text) {
+    return CheckCprNumber(text);
 }
 
 }  // namespace lyro::app

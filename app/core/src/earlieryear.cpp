@@ -38,33 +38,33 @@ WordDate OneYearLater(WordDate start) {
 
 }  // namespace
 
-int YearOfDateText(const std::string& DateText) {
-    if (DateText.size() < 10) return 0;
-    const std::string year = DateText.substr(6, 4);
+int YearOfDateText(const std::string& dateText) {
+    if (dateText.size() < 10) return 0;
+    const std::string year = dateText.substr(6, 4);
     return IsDigits(year) ? std::stoi(year) : 0;
 }
 
-WordDate ShiftDateYears(WordDate Date, int Years) {
-    if (Date == kNoWordDate) return kNoWordDate;
+WordDate ShiftDateYears(WordDate date, int years) {
+    if (date == kNoWordDate) return kNoWordDate;
     int d = 0, m = 0, y = 0;
-    WordDateToDMY(Date, d, m, y);
-    const int year = y + Years;
+    WordDateToDMY(date, d, m, y);
+    const int year = y + years;
     if (m == 2 && d == 29 && !ValidDMY(29, 2, year)) d = 28;
     return DMYToWordDate(d, m, year);
 }
 
-int YearsBetween(WordDate Date, const std::string& YearText) {
-    const int target = IsDigits(YearText) ? std::stoi(YearText) : 0;
-    return target - YearOfDateText(WordDateToDateStr(Date, '.', true));
+int YearsBetween(WordDate date, const std::string& yearText) {
+    const int target = IsDigits(yearText) ? std::stoi(yearText) : 0;
+    return target - YearOfDateText(WordDateToDateStr(date, '.', true));
 }
 
-void MoveStamdataToYear(bool KeepDates, const std::string& YearText, TPrvdStamdataObj& Stamdata) {
-    StamdataRec& r = Stamdata.Rec();
-    const int years = YearsBetween(RecWord(r, IndkomstStart), YearText);
+void MoveStamdataToYear(bool keepDates, const std::string& yearText, TPrvdStamdataObj& stamdata) {
+    StamdataRec& r = stamdata.Rec();
+    const int years = YearsBetween(RecWord(r, IndkomstStart), yearText);
 
-    if (!KeepDates) {
-        const WordDate first = DateOfText("01.01." + YearText);
-        const WordDate last = DateOfText("31.12." + YearText);
+    if (!keepDates) {
+        const WordDate first = DateOfText("01.01." + yearText);
+        const WordDate last = DateOfText("31.12." + yearText);
         for (int p = 0; p < 2; ++p) {
             for (std::size_t at : kPersonStarts[p]) SetRecWord(r, at, first);
             for (std::size_t at : kPersonEnds[p]) SetRecWord(r, at, last);
@@ -83,24 +83,24 @@ void MoveStamdataToYear(bool KeepDates, const std::string& YearText, TPrvdStamda
     SetRecInt32(r, PeriodeSlut, newEnd);
 }
 
-std::string GuessFileName(const std::string& FileName, int Year) {
-    if (FileName.empty()) return {};
-    const std::string run = FileName.substr(FileName.size() - 1);
-    const std::size_t dot = FileName.rfind('.');
-    const std::size_t sep = FileName.find_last_of("\\/");
+std::string GuessFileName(const std::string& fileName, int year) {
+    if (fileName.empty()) return {};
+    const std::string run = fileName.substr(fileName.size() - 1);
+    const std::size_t dot = fileName.rfind('.');
+    const std::size_t sep = fileName.find_last_of("\\/");
     const std::string base = (dot == std::string::npos || (sep != std::string::npos && dot < sep))
-                                 ? FileName
-                                 : FileName.substr(0, dot);
-    const std::string guess = base + "." + std::to_string(((Year % 10) + 10) % 10) + "D" + run;
+                                 ? fileName
+                                 : fileName.substr(0, dot);
+    const std::string guess = base + "." + std::to_string(((year % 10) + 10) % 10) + "D" + run;
     const std::string resolved = ResolvePath(guess);
     return ExistFile(resolved) ? resolved : std::string();
 }
 
-bool ValidateEarlierYearFile(const std::string& FileName, int Year) {
-    const std::string path = ResolvePath(FileName);
-    if (FileName.empty() || !ExistFile(path)) return false;
+bool ValidateEarlierYearFile(const std::string& fileName, int year) {
+    const std::string path = ResolvePath(fileName);
+    if (fileName.empty() || !ExistFile(path)) return false;
     const std::string ext = FileExtPart(FileNamePart(path));
-    const std::string yearText = std::to_string(Year);
+    const std::string yearText = std::to_string(year);
     if (ext.empty() || ext[0] != yearText.back()) return false;
 
     std::unique_ptr<TPrvdStamdataObj> master;

@@ -17,21 +17,21 @@ UrlLauncher* CurrentUrlLauncher() {
     return InstalledPort<UrlLauncher>();
 }
 
-int ShowMessageDlgCentered(const std::string& Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
-                           MessageOwner Owner, int HelpCtx) {
+int ShowMessageDlgCentered(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                           MessageOwner owner, int helpCtx) {
     if (MessageService* s = CurrentMessageService())
-        return s->ShowMessageDlgCentered(Text, DlgType, Buttons, Owner, HelpCtx);
-    return DefaultModalResult(Buttons);
+        return s->ShowMessageDlgCentered(text, dlgType, buttons, owner, helpCtx);
+    return DefaultModalResult(buttons);
 }
 
-int MessageDlg(const std::string& Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx) {
+int MessageDlg(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons, int helpCtx) {
     if (MessageService* s = CurrentMessageService())
-        return s->MessageDlg(Text, DlgType, Buttons, HelpCtx);
-    return DefaultModalResult(Buttons);
+        return s->MessageDlg(text, dlgType, buttons, helpCtx);
+    return DefaultModalResult(buttons);
 }
 
-bool OpenUrl(const std::string& Url) {
-    if (UrlLauncher* l = CurrentUrlLauncher()) return l->OpenUrl(Url);
+bool OpenUrl(const std::string& url) {
+    if (UrlLauncher* l = CurrentUrlLauncher()) return l->OpenUrl(url);
     return false;
 }
 

@@ -11,7 +11,7 @@
 
 namespace lyro::app {
 
-TPictureMask::TPictureMask(std::string Mask) : mask_(std::move(Mask)) {
+TPictureMask::TPictureMask(std::string mask) : mask_(std::move(mask)) {
     numeric_ = !mask_.empty();
     bool afterPoint = false;
     for (char c : mask_) {
@@ -34,11 +34,11 @@ TPictureMask::TPictureMask(std::string Mask) : mask_(std::move(Mask)) {
     }
 }
 
-bool TPictureMask::AcceptsNumericEntry(const std::string& Entry) const {
+bool TPictureMask::AcceptsNumericEntry(const std::string& entry) const {
     int intDigits = 0, decDigits = 0;
     bool comma = false;
-    for (std::size_t i = 0; i < Entry.size(); ++i) {
-        const char c = Entry[i];
+    for (std::size_t i = 0; i < entry.size(); ++i) {
+        const char c = entry[i];
         if (c == '-' && i == 0 && sign_) continue;
         if (c == '.' && !comma) continue;
         if (c == ',' && !comma && decimals_ > 0) {
@@ -55,30 +55,30 @@ bool TPictureMask::AcceptsNumericEntry(const std::string& Entry) const {
     return true;
 }
 
-bool TPictureMask::AcceptTextChar(int Pos, char32_t Ch, char32_t& Stored) const {
-    if (Pos < 0 || Pos >= Length()) return false;
-    Stored = Ch;
-    const bool digit = Ch >= '0' && Ch <= '9';
-    switch (mask_[Pos]) {
+bool TPictureMask::AcceptTextChar(int pos, char32_t ch, char32_t& stored) const {
+    if (pos < 0 || pos >= Length()) return false;
+    stored = ch;
+    const bool digit = ch >= '0' && ch <= '9';
+    switch (mask_[pos]) {
         case '9':
             return digit;
         case 'i':
-            return digit || Ch == '-';
+            return digit || ch == '-';
         case 'A': {
-            if (Ch < 128 && std::isalpha(static_cast<int>(Ch))) {
-                Stored = static_cast<char32_t>(std::toupper(static_cast<int>(Ch)));
+            if (ch < 128 && std::isalpha(static_cast<int>(ch))) {
+                stored = static_cast<char32_t>(std::toupper(static_cast<int>(ch)));
                 return true;
             }
             // The Danish letters.
-            switch (Ch) {
+            switch (ch) {
                 case U'æ':
-                    Stored = U'Æ';
+                    stored = U'Æ';
                     return true;
                 case U'ø':
-                    Stored = U'Ø';
+                    stored = U'Ø';
                     return true;
                 case U'å':
-                    Stored = U'Å';
+                    stored = U'Å';
                     return true;
                 case U'Æ':
                 case U'Ø':
@@ -89,39 +89,39 @@ bool TPictureMask::AcceptTextChar(int Pos, char32_t Ch, char32_t& Stored) const 
             }
         }
         case 'X':
-            return Ch >= 32;
+            return ch >= 32;
         default:
-            return Ch == static_cast<unsigned char>(mask_[Pos]);
+            return ch == static_cast<unsigned char>(mask_[pos]);
     }
 }
 
-std::string TPictureMask::RawEntry(double Value) const {
-    return FormatAmount(0, decimals_, false, Value);
+std::string TPictureMask::RawEntry(double value) const {
+    return FormatAmount(0, decimals_, false, value);
 }
 
-std::string TPictureMask::MaskedText(double Value) const {
-    return FormatAmount(0, decimals_, thousands_, Value);
+std::string TPictureMask::MaskedText(double value) const {
+    return FormatAmount(0, decimals_, thousands_, value);
 }
 
-bool ParsePictureNumber(const std::string& Text, double& Value) {
+bool ParsePictureNumber(const std::string& text, double& value) {
     std::string t;
-    for (char c : TrimBoth(Text)) {
+    for (char c : TrimBoth(text)) {
         if (c == '.') continue;
         t += c == ',' ? '.' : c;
     }
     if (t.empty() || t == "-") return false;
     // from_chars reads the C format whatever locale the application has set.
-    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), Value);
-    return ec == std::errc() && end == t.data() + t.size() && std::isfinite(Value);
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    return ec == std::errc() && end == t.data() + t.size() && std::isfinite(value);
 }
 
-std::string FixedDecimalsText(double Value, int Decimals, bool ThousandSep) {
+std::string FixedDecimalsText(double value, int wantedDecimals, bool thousandSep) {
     // Beyond 15 significant digits a double holds noise: cut the decimals to what is left.
     const int intDigits =
-        std::fabs(Value) >= 1 ? static_cast<int>(std::floor(std::log10(std::fabs(Value)))) + 1 : 1;
-    int decimals = Decimals;
+        std::fabs(value) >= 1 ? static_cast<int>(std::floor(std::log10(std::fabs(value)))) + 1 : 1;
+    int decimals = wantedDecimals;
     if (intDigits + decimals > 15) decimals = std::max(0, 15 - intDigits);
-    return FormatAmount(0, std::min(decimals, 8), ThousandSep, Value);
+    return FormatAmount(0, std::min(decimals, 8), thousandSep, value);
 }
 
 }  // namespace lyro::app

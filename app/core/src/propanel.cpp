@@ -98,21 +98,21 @@ void TProPanelLayout::Stretch(Axis& a, std::vector<TRectI>& c, bool horizontal, 
     }
 }
 
-void TProPanelLayout::Resize(AlignProType Mode, int PanelWidth, int FormHeight,
-                             std::vector<TRectI>& Children) {
-    if (Children.size() > static_cast<std::size_t>(kMaxProPanelChildren))
+void TProPanelLayout::Resize(AlignProType mode, int panelWidth, int formHeight,
+                             std::vector<TRectI>& children) {
+    if (children.size() > static_cast<std::size_t>(kMaxProPanelChildren))
         throw Exception("TProPanel: mere end 100 kontroller");
     if (firstResize_) {
-        if (Children.empty()) return;
+        if (children.empty()) return;
         firstResize_ = false;
-        Record(h_, Children, true, Mode == pmHorizontal || Mode == pmBoth, refWidth_);
-        Record(v_, Children, false, Mode == pmVertical || Mode == pmBoth, refHeight_);
+        Record(h_, children, true, mode == pmHorizontal || mode == pmBoth, refWidth_);
+        Record(v_, children, false, mode == pmVertical || mode == pmBoth, refHeight_);
         columnCount_ = h_.count;
         rowCount_ = v_.count;
     }
-    if (Children.size() != h_.order.size()) return;  // children came or went: keep them
-    if (Mode == pmHorizontal || Mode == pmBoth) Stretch(h_, Children, true, PanelWidth);
-    if (Mode == pmVertical || Mode == pmBoth) Stretch(v_, Children, false, FormHeight);
+    if (children.size() != h_.order.size()) return;  // children came or went: keep them
+    if (mode == pmHorizontal || mode == pmBoth) Stretch(h_, children, true, panelWidth);
+    if (mode == pmVertical || mode == pmBoth) Stretch(v_, children, false, formHeight);
 }
 
 }  // namespace lyro::app

@@ -25,8 +25,8 @@ const char* FilterOf(TPerspective p) {
 
 }  // namespace
 
-const char* PerspectiveText(TPerspective Perspective) {
-    switch (Perspective) {
+const char* PerspectiveText(TPerspective perspective) {
+    switch (perspective) {
         case TPerspective::perspectiveAlt:
             return "Søg i alt";
         case TPerspective::perspectiveSkat:
@@ -41,10 +41,10 @@ const char* PerspectiveText(TPerspective Perspective) {
     return "";
 }
 
-std::string PercentEncode(const std::string& Text) {
+std::string PercentEncode(const std::string& text) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
-    for (unsigned char c : Text) {
+    for (unsigned char c : text) {
         if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
             c == '-' || c == '_' || c == '.' || c == '~') {
             out += static_cast<char>(c);
@@ -78,12 +78,12 @@ std::string TSearchTavlund::Url() const {
     return "http://" + PortalHost() + page + Query();
 }
 
-bool TSearchTavlund::Execute(const SearchDialog& Dialog) {
+bool TSearchTavlund::Execute(const SearchDialog& dialog) {
     if (Soegeord != kDefaultSearchTerm) {
         ValgtSoegeord = Soegeord;
     } else {
         SearchDialogValues values;
-        if (!Dialog || !Dialog(values, HelpContext)) return false;
+        if (!dialog || !dialog(values, HelpContext)) return false;
         EkskluderEksterne = values.EkskluderEksterne;
         ValgtSoegeord = TrimBoth(values.Soegeord);
         Perspective = values.Perspective;

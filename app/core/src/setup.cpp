@@ -54,31 +54,31 @@ void SetDouble(StamdataRec& r, std::size_t at, double v) {
 
 }  // namespace
 
-int YearIndex(int Year) {
-    const int index = (Year & 0xFF) - 0xD1;
+int YearIndex(int year) {
+    const int index = (year & 0xFF) - 0xD1;
     return index > 9 ? 9 : index;
 }
 
-double DefaultRateOf(int Year) {
-    const int index = YearIndex(Year);
+double DefaultRateOf(int year) {
+    const int index = YearIndex(year);
     if (index < 1) return kDefaultRateTable[0];
     return kDefaultRateTable[index - 1];
 }
 
-void InitNewStamdata(int MunicipalityIndex, std::uint8_t /*Flag*/, const std::string& YearText,
-                     double Rate, const std::string& OperatorInitials, TPrvdStamdataObj& Stamdata) {
+void InitNewStamdata(int municipalityIndex, std::uint8_t /*Flag*/, const std::string& yearText,
+                     double rate, const std::string& operatorInitials, TPrvdStamdataObj& stamdata) {
     using namespace stamdata;
-    Stamdata.Clear();
-    StamdataRec& r = Stamdata.Rec();
-    const WordDate first = DateStrToWordDate("01.01." + YearText);
-    const WordDate last = DateStrToWordDate("31.12." + YearText);
+    stamdata.Clear();
+    StamdataRec& r = stamdata.Rec();
+    const WordDate first = DateStrToWordDate("01.01." + yearText);
+    const WordDate last = DateStrToWordDate("31.12." + yearText);
     const WordDate today = TodayWordDate();
-    const int year = IntOf(YearText, 0);
+    const int year = IntOf(yearText, 0);
 
     std::int16_t index = 0;
     std::int16_t code = 0;
-    if (YearText == "2005") {
-        index = static_cast<std::int16_t>(MunicipalityIndex);
+    if (yearText == "2005") {
+        index = static_cast<std::int16_t>(municipalityIndex);
         code = KommuneIndexToNr(index);
     } else {
         code = static_cast<std::int16_t>(IntOf(AddressSetting("Kommune", nullptr, "0"), 0));
@@ -88,9 +88,9 @@ void InitNewStamdata(int MunicipalityIndex, std::uint8_t /*Flag*/, const std::st
     const std::uint32_t cpr = CprStrToLong("1010700000");
     SetRecInt32(r, Person1Cpr, static_cast<std::int32_t>(cpr));
     SetRecInt32(r, Person2Cpr, static_cast<std::int32_t>(cpr));
-    SetRecText(r, OprOpr, 4, OperatorInitials);
+    SetRecText(r, OprOpr, 4, operatorInitials);
     SetRecWord(r, OprDato, today);
-    SetRecText(r, RetOpr, 4, OperatorInitials);
+    SetRecText(r, RetOpr, 4, operatorInitials);
     SetRecWord(r, RetDato, today);
     SetRecByte(r, CivilKode, 1);
     SetRecByte(r, GiftHeleAaret1, 1);
@@ -103,8 +103,8 @@ void InitNewStamdata(int MunicipalityIndex, std::uint8_t /*Flag*/, const std::st
     SetRecByte(r, 1156, 1);
     SetRecWord(r, 1157, first);
     SetRecWord(r, 1159, first);
-    SetDouble(r, 1211, Rate);
-    SetDouble(r, 1219, Rate);
+    SetDouble(r, 1211, rate);
+    SetDouble(r, 1219, rate);
     SetRecByte(r, 1227, 0);
     SetRecByte(r, 1228, 0);
     for (std::size_t at : {1229u, 1230u, 1231u}) SetRecByte(r, at, 1);
@@ -136,21 +136,21 @@ void InitNewStamdata(int MunicipalityIndex, std::uint8_t /*Flag*/, const std::st
 TAnSetupObj::TAnSetupObj(SetupHooks hooks)
     : hooks_(std::move(hooks)), stamdata_(std::make_unique<TPrvdStamdataObj>()) {}
 
-std::unique_ptr<TAnSetupObj> TAnSetupObj::Create(const std::vector<std::string>& Params,
-                                                 SetupHooks Hooks) {
-    std::unique_ptr<TAnSetupObj> s(new TAnSetupObj(std::move(Hooks)));
+std::unique_ptr<TAnSetupObj> TAnSetupObj::Create(const std::vector<std::string>& params,
+                                                 SetupHooks hooks) {
+    std::unique_ptr<TAnSetupObj> s(new TAnSetupObj(std::move(hooks)));
     s->StopRequested = false;
     if (s->hooks_.CreatePopup) s->hooks_.CreatePopup();
     s->customerFileName_.clear();
     if (s->hooks_.RegisterLoaders) s->hooks_.RegisterLoaders();
 
     RTParamRec& rec = ParamRec();
-    ParseCommandLine(Params, rec, CommandLineTexts());
+    ParseCommandLine(params, rec, CommandLineTexts());
     rec.FileName = ReplaceChar(rec.FileName, U'|', U' ');
 
-    s->YearText = kYearText;
-    s->Year2Text = kYear2Text;
-    s->YearDigit = kYearDigit;
+    s->YearText = kIncomeYearText;
+    s->Year2Text = kIncomeYearShort;
+    s->YearDigit = kIncomeYearDigit;
     s->FindTaxProgram();
 
     SetSystemPathKey("KVSystem");
@@ -188,7 +188,7 @@ void TAnSetupObj::InitPaths() {
 void TAnSetupObj::FindTaxProgram() {
     RunStandAlone = true;
     TaxProgramFolder.clear();
-    const std::string program = std::string("LYSKAT") + kYear2Text;
+    const std::string program = kTaxProgramFile;
     const std::string folder = ReadRegIniStr(0, "", 0, "ProgramInfo", "InstalledIn",
                                              program + ".ini", "ExePath", "InstalledIn", false, "");
     if (folder.empty()) return;
@@ -224,8 +224,8 @@ bool TAnSetupObj::DecideRunMode() {
 bool TAnSetupObj::StartCheck() {
     if (RunStandAlone) return true;
     const CommandLineGlobals& g = CommandLineTexts();
-    if (VersionInRange(kVersionText, g.MinModuleVersion, g.MaxModuleVersion)) return true;
-    MessageDlg(std::string("Anlægskartotekmodulet har forkert versionsnummer: ") + kVersionText +
+    if (VersionInRange(kProgramVersion, g.MinModuleVersion, g.MaxModuleVersion)) return true;
+    MessageDlg(std::string("Anlægskartotekmodulet har forkert versionsnummer: ") + kProgramVersion +
                    ". Det benyttede skattemodul accepterer kun et Anlægskartotekmodul med "
                    "versionsnummer mellem " +
                    g.MinModuleVersion + " og " + g.MaxModuleVersion + ". Opdatér snarest.",
@@ -242,14 +242,14 @@ std::string TAnSetupObj::GetCustomerNumber() const {
     return CopyBefore(FileNamePart(customerFileName_), ".");
 }
 
-bool TAnSetupObj::SetLockedFile(const std::string& FileName) {
-    const std::string lockName = LockFileNameOf(FileName);
+bool TAnSetupObj::SetLockedFile(const std::string& fileName) {
+    const std::string lockName = LockFileNameOf(fileName);
     TLockHandle& handle = CustomerLockHandle();
     // The new lock is taken before the old one goes, and the file already held keeps its
     // lock; a refused lock leaves the held one as it was.
-    if (!LockCustomerFile(FileNamePart(FileName), lockName, false, 2, true, handle)) return true;
+    if (!LockCustomerFile(FileNamePart(fileName), lockName, false, 2, true, handle)) return true;
     if (handle.Held() && !handle.Holds(lockName)) handle.Release();
-    lockedFile_ = FileName;
+    lockedFile_ = fileName;
     return false;
 }
 

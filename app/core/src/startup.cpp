@@ -37,11 +37,11 @@ std::string HelpPage(const std::string& folder, const std::string& page) {
 }  // namespace
 
 std::string GetProgramIniName() {
-    return WindowsDir() + kProgramIniPrefix + kYear2Text + ".ini";
+    return WindowsDir() + kProgramIniName;
 }
 
-std::int64_t GetFileStamp(const std::string& Path) {
-    const std::string path = NormalizeSeparators(Path);
+std::int64_t GetFileStamp(const std::string& fileName) {
+    const std::string path = NormalizeSeparators(fileName);
     if (HasWildcards(FileNamePart(path))) {
         std::vector<std::string> found;
         FindFiles(DirPart(path), FileNamePart(path), true, found, false, true);
@@ -70,8 +70,8 @@ bool CopyHelpFiles() {
     return true;
 }
 
-std::string HelpFile(int HelpContext) {
-    const std::string page = HelpContext > 0 ? std::to_string(HelpContext) + ".html" : kHelpIndex;
+std::string HelpFile(int helpContext) {
+    const std::string page = helpContext > 0 ? std::to_string(helpContext) + ".html" : kHelpIndex;
     for (const std::string& folder : {UserFolder(), ProgramFolder()}) {
         const std::string p = HelpPage(folder, page);
         if (ExistFile(p)) return p;
@@ -80,11 +80,11 @@ std::string HelpFile(int HelpContext) {
     return ExistFile(own) ? own : HelpPage(ProgramFolder(), kHelpIndex);
 }
 
-bool CheckInstallation(const std::string& SystemPath) {
+bool CheckInstallation(const std::string& systemPath) {
     const std::string program = ProgramFolder();
     const std::vector<std::string> required = {
         program + kSettingsFolder + "/" + kSettingsIni,
-        AddBackSlash(SystemPath) + kPostcodeFile,
+        AddBackSlash(systemPath) + kPostcodeFile,
         program + kCalcLibraryFile,
         program + kHelpFolder + "/" + kHelpIndex,
     };
@@ -98,12 +98,12 @@ TInstanceLock::~TInstanceLock() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool TInstanceLock::Acquire(const std::string& Path) {
+bool TInstanceLock::Acquire(const std::string& path) {
     if (fd_ >= 0) return true;
     busy_ = false;
     std::error_code ec;
-    fs::create_directories(fs::path(Path).parent_path(), ec);
-    const int fd = ::open(Path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         busy_ = errno == EWOULDBLOCK;

@@ -28,15 +28,15 @@ class RecordingMessageService : public MessageService {
     // Answers given in order; when the script is used up, the default answer.
     void Script(std::initializer_list<int> answers) { answers_.insert(answers_.end(), answers); }
 
-    int ShowMessageDlgCentered(const std::string& Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
-                               MessageOwner Owner, int HelpCtx) override {
-        shown.push_back({Text, DlgType, Buttons, Owner, HelpCtx, true});
-        return Next(Buttons);
+    int ShowMessageDlgCentered(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                               MessageOwner owner, int helpCtx) override {
+        shown.push_back({text, dlgType, buttons, owner, helpCtx, true});
+        return Next(buttons);
     }
-    int MessageDlg(const std::string& Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
-                   int HelpCtx) override {
-        shown.push_back({Text, DlgType, Buttons, nullptr, HelpCtx, false});
-        return Next(Buttons);
+    int MessageDlg(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                   int helpCtx) override {
+        shown.push_back({text, dlgType, buttons, nullptr, helpCtx, false});
+        return Next(buttons);
     }
     AktieSplitAnswer ShowAktieSplit(TAktie&, std::uint8_t, int) override {
         ++splitQuestions;
@@ -68,8 +68,8 @@ class RecordingMessageService : public MessageService {
 
 class RecordingUrlLauncher : public UrlLauncher {
   public:
-    bool OpenUrl(const std::string& Url) override {
-        urls.push_back(Url);
+    bool OpenUrl(const std::string& url) override {
+        urls.push_back(url);
         return result;
     }
     std::vector<std::string> urls;

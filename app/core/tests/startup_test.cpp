@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "app/core/constants.h"
 #include "app/core/tests/fixture.h"
 #include "store/settings/sysini.h"
 
@@ -22,6 +23,13 @@ class StartupTest : public CoreTest {
 
 TEST_F(StartupTest, ProgramIniName) {
     EXPECT_EQ(GetProgramIniName(), WindowsDir() + "ZUZAZ09.ini");
+}
+
+// The names written out beside the edition's constants agree with them.
+TEST(StartupNames, AgreeWithTheEdition) {
+    EXPECT_EQ(kInstanceLockFile, std::string(kProgramId) + ".lock");
+    EXPECT_EQ(kTaxProgramTitle, std::string(kTaxProgramName) + " " + kIncomeYearText);
+    EXPECT_EQ(kTaxProgramFile, std::string("LYSKAT") + kIncomeYearShort);
 }
 
 // Help files are copied when the user's copy is older or missing; a newer or equally new

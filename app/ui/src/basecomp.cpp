@@ -51,7 +51,7 @@ void TDialogPos::SetIniFileName(const std::string& name) {
 }
 
 std::string TDialogPos::RegistryKey() const {
-    return std::string("Software\\Tavlund Informatik\\") + kProductTitle + "\\DialogPos\\" +
+    return std::string("Software\\Tavlund Informatik\\") + kApplicationTitle + "\\DialogPos\\" +
            form_->objectName().toStdString();
 }
 

@@ -64,7 +64,7 @@ void TfMessage::HideText() {
 TfPopup::TfPopup(QWidget* parent) : TfGABaseDialog(parent, bsDialog) {
     setObjectName(QStringLiteral("fPopup"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setWindowTitle(QString::fromUtf8(kProductTitle));
+    setWindowTitle(QString::fromUtf8(kApplicationTitle));
     resize(ScaleByDpi(375), ScaleByDpi(68));
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));

@@ -63,7 +63,7 @@ const char* Caption(TMsgDlgType type) {
         case mtConfirmation:
             return "Bekræft";
     }
-    return kProductTitle;
+    return kApplicationTitle;
 }
 
 QMessageBox::Icon Icon(TMsgDlgType type) {

@@ -36,7 +36,7 @@ void ShowAppExceptionBox(const std::exception& e, QWidget* owner) {
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
-    setApplicationName(QString::fromUtf8(kProductTitle));
+    setApplicationName(QString::fromUtf8(kApplicationTitle));
     // Qt's own dialogs and buttons in Danish.
     auto* translator = new QTranslator(this);
     if (translator->load(QLocale(QLocale::Danish, QLocale::Denmark), QStringLiteral("qtbase"),
@@ -67,7 +67,7 @@ void HandleUncaught(const std::exception& e) {
 }
 
 std::string AppExceptionTitle() {
-    return std::string(kProductTitle) + "-fejl";
+    return std::string(kApplicationTitle) + "-fejl";
 }
 
 std::string AppExceptionText(const std::string& Message, std::uintptr_t Address) {
@@ -118,8 +118,9 @@ TfTreeAnc::TfTreeAnc(QWidget* parent) : TfNonModalAnc(parent, bsSizeable) {
     mmiExit = action(mmiFile, "mmiExit", QStringLiteral("&Afslut"));
     mmiHelp = MainMenu->addMenu(QStringLiteral("&Hjælp"));
     mmiHelp->setObjectName(QStringLiteral("mmiHelp"));
-    mmiHelpContents = action(mmiHelp, "mmiHelpContents",
-                             QStringLiteral("&Hjælp til %1").arg(QString::fromUtf8(kProductTitle)));
+    mmiHelpContents =
+        action(mmiHelp, "mmiHelpContents",
+               QStringLiteral("&Hjælp til %1").arg(QString::fromUtf8(kApplicationTitle)));
     mmiHelp->addSeparator();
     mmiAbout = action(mmiHelp, "mmiAbout", QStringLiteral("&Om programmet..."));
     connect(mmiHelpContents, &QAction::triggered, this, [this] { mmiHelpContentsClick(); });

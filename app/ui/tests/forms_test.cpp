@@ -344,7 +344,8 @@ TEST(KVDialog, AsksToSaveRefusesWhenItCannotSaveAndShowsThePopupWhileSaving) {
 // --- Dialog position ---
 
 std::string PosKey(const char* form) {
-    return std::string("Software\\Tavlund Informatik\\") + kProductTitle + "\\DialogPos\\" + form;
+    return std::string("Software\\Tavlund Informatik\\") + kApplicationTitle + "\\DialogPos\\" +
+           form;
 }
 
 TEST(DialogPos, PositionAndSizeComeBack) {

@@ -221,16 +221,19 @@ TEST(AppException, AThrowInASlotIsShownAndTheProgramGoesOn) {
 }
 
 TEST(AppException, TheSupportLineOnlyWithATelephone) {
-    WriteStrToRegDB(0, "Software\\Tavlund Informatik\\" + std::string(kProductTitle) + "\\Support",
+    WriteStrToRegDB(0,
+                    "Software\\Tavlund Informatik\\" + std::string(kApplicationTitle) + "\\Support",
                     "Telefon", "");
     const std::string without = AppExceptionText("Fejl", 0);
     EXPECT_EQ(without.find("Support telefon"), std::string::npos);
-    WriteStrToRegDB(0, "Software\\Tavlund Informatik\\" + std::string(kProductTitle) + "\\Support",
+    WriteStrToRegDB(0,
+                    "Software\\Tavlund Informatik\\" + std::string(kApplicationTitle) + "\\Support",
                     "Telefon", "70 10 20 30");
     EXPECT_NE(AppExceptionText("Fejl", 0).find("\n\nSupport telefon: 70 10 20 30."),
               std::string::npos);
-    DeleteRegDBValue(0, "Software\\Tavlund Informatik\\" + std::string(kProductTitle) + "\\Support",
-                     "Telefon");
+    DeleteRegDBValue(
+        0, "Software\\Tavlund Informatik\\" + std::string(kApplicationTitle) + "\\Support",
+        "Telefon");
 }
 
 }  // namespace

@@ -19,6 +19,10 @@
 
 namespace lyro {
 
+// The user's page header and footer definitions, beside the program or in the user folder.
+inline constexpr const char* kPageHeaderFile = "PrnHead.dat";
+inline constexpr const char* kPageFooterFile = "PrnFood.dat";
+
 inline constexpr double kHeadFootVersion = 1.02;
 inline constexpr std::size_t kHeadFootFileSize = 14657;  // a file written in version 1.02
 

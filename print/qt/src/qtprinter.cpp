@@ -21,6 +21,7 @@
 #include "print/engine/kvprint.h"
 #include "print/qt/qtcanvas.h"
 #include "store/util/clock.h"
+#include "store/util/edition.h"
 #include "store/util/notifier.h"
 
 namespace lyro {
@@ -102,7 +103,7 @@ class PdfDevice : public PrinterDevice {
         writer_->setResolution(kPdfDpi);
         writer_->setPageLayout(layout_);
         writer_->setTitle(Q(title));
-        writer_->setCreator("LyRo09");
+        writer_->setCreator(kProgramId);
         pages_ = 0;
     }
 

@@ -5,6 +5,7 @@
 
 #include "store/prvd/kommune.h"
 #include "store/util/codec.h"
+#include "store/util/edition.h"
 #include "store/util/lebytes.h"
 #include "store/util/worddate.h"
 
@@ -98,13 +99,13 @@ void RepairStamdataOnLoad(StamdataRec& r) {
         std::fill(r.begin() + Cleared, r.begin() + Cleared + ClearedLen, 0);
     }
     SetRecInt32(r, PeriodeStart,
-                static_cast<std::int32_t>(
-                    CheckPeriodeDato(static_cast<std::uint32_t>(RecInt32(r, PeriodeStart)),
-                                     RecWord(r, IndkomstStart), "01.01.2009")));
+                static_cast<std::int32_t>(CheckPeriodeDato(
+                    static_cast<std::uint32_t>(RecInt32(r, PeriodeStart)),
+                    RecWord(r, IndkomstStart), std::string("01.01.") + kIncomeYearText)));
     SetRecInt32(r, PeriodeSlut,
-                static_cast<std::int32_t>(
-                    CheckPeriodeDato(static_cast<std::uint32_t>(RecInt32(r, PeriodeSlut)),
-                                     RecWord(r, IndkomstSlut), "31.12.2009")));
+                static_cast<std::int32_t>(CheckPeriodeDato(
+                    static_cast<std::uint32_t>(RecInt32(r, PeriodeSlut)), RecWord(r, IndkomstSlut),
+                    std::string("31.12.") + kIncomeYearText)));
 }
 
 }  // namespace lyro

@@ -14,6 +14,7 @@
 #include "store/settings/src/ini_text.h"
 #include "store/settings/src/locked_file.h"
 #include "store/util/codec.h"
+#include "store/util/edition.h"
 #include "store/util/paths.h"
 
 namespace lyro {
@@ -107,7 +108,7 @@ std::string WindowsDir() {
 std::string DefaultIniName() {
     std::error_code ec;
     std::string name = fs::read_symlink("/proc/self/exe", ec).filename().string();
-    if (ec || name.empty()) name = "LyRo09";
+    if (ec || name.empty()) name = kProgramId;
     const auto dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0) name.erase(dot);
     return name + ".INI";

@@ -1,6 +1,7 @@
 // The user's page header and footer as sections of the report's section layer.
 #include "print/engine/sections/headfootlayout.h"
 
+#include "print/engine/headfoot/headfootfile.h"
 #include "print/engine/headfoot/printdlg.h"
 #include "print/engine/sections/hiprintnt.h"
 #include "store/settings/appfolders.h"
@@ -148,7 +149,7 @@ std::int32_t BuildHeaderFooterLines(TPrintDlg& dlg, TDynamicHiPrint& dyn, std::s
 void SetupReportHeaderFooter(THiPrintNT& hiPrint) {
     {
         TPrintHeaderDlg dlg;
-        PointAtFiles(dlg, "PrnHead.dat");
+        PointAtFiles(dlg, kPageHeaderFile);
         DefineLines(hiPrint, dlg);
         hiPrint.AddBlankSection(SectType::FormHeader, 0.1);
         hiPrint.AddBlankSection(SectType::PageHeader, 0.1);
@@ -158,7 +159,7 @@ void SetupReportHeaderFooter(THiPrintNT& hiPrint) {
         hiPrint.AddBlankSection(SectType::PageHeader, 0.35);
     }
     TPrintFooterDlg dlg;
-    PointAtFiles(dlg, "PrnFood.dat");
+    PointAtFiles(dlg, kPageFooterFile);
     DefineLines(hiPrint, dlg);
     hiPrint.AddBlankSection(SectType::FormFooter, 0.1);
     hiPrint.AddBlankSection(SectType::PageFooter, 0.1);
