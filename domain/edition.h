@@ -7,6 +7,8 @@ namespace lyro {
 
 class TKunde;
 
+// The program's title: window captions and the registry key of its settings.
+inline constexpr const char* kProductTitle = "LY:Duderuvavo 2009";
 inline constexpr const char* kIncomeYear = "2009";
 inline constexpr const char* kIncomeYearShort = "09";
 inline constexpr const char* kYearSpan = "2008..2009";

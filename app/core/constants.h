@@ -9,7 +9,7 @@ namespace lyro::app {
 
 inline constexpr const char* kProgramBinary = "LyRo09";
 inline constexpr const char* kProductName = "LY:Duderuvavo";
-inline constexpr const char* kProductTitle = "LY:Duderuvavo 2009";
+using lyro::kProductTitle;
 inline constexpr const char* kTaxProgramName = "LY:Zira";
 inline constexpr const char* kTaxProgramTitle = "LY:Zira 2009";
 

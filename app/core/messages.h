@@ -8,17 +8,17 @@
 // a message is not shown and the call gives the dialog's default answer.
 #include <string>
 
-#include "domain/port.h"
 #include "domain/userinteraction.h"
+#include "store/util/port.h"
 
 namespace lyro::app {
 
 using lyro::TMsgDlgButtons;
 using lyro::TMsgDlgType;
 
-inline constexpr TMsgDlgButtons mbYesNo = mbYes | mbNo;
-inline constexpr TMsgDlgButtons mbYesNoCancel = mbYes | mbNo | mbCancel;
-inline constexpr TMsgDlgButtons mbOKCancel = mbOK | mbCancel;
+using lyro::mbOKCancel;
+using lyro::mbYesNo;
+using lyro::mbYesNoCancel;
 
 // The window a centred dialog is placed over; nullptr means the main window.
 using MessageOwner = const void*;

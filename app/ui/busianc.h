@@ -2,8 +2,8 @@
 // The forms that edit one business object. TfBusinessAnc binds the object and keeps a backup
 // copy, validates by field group and shows warnings; TfModalAnc is the modal editor with OK,
 // Annuller and Hjælp whose close check stores, validates, focuses the failing field and asks
-// whether to save unsaved changes (No puts the backup back); TfZazDlg adds "Ny" (result 4) and
-// asks centred over itself; TfTreePnl is the panel docked in the main window.
+// whether to save unsaved changes (No puts the backup back); TfZazDlg adds "Ny" (result mrNy)
+// and asks centred over itself; TfTreePnl is the panel docked in the main window.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -90,25 +90,24 @@ class TfModalAnc : public TfBusinessAnc {
     QPushButton* btnHelp;
     QFrame* pnlClient;
 
-    // Results end here (OK 1, Annuller, Escape and the title bar 2); the close check runs
-    // first and may keep the form open.
+    // Results end here (OK mrOk, Annuller, Escape and the title bar mrCancel); the close check
+    // runs first and may keep the form open.
     void done(int r) override;
-    void reject() override { done(mrCancelResult); }
+    void reject() override { done(mrCancel); }
 
     // The close check: CanClose false keeps the form open. ResultCode is the result the form
-    // closes with (the answer Yes turns it into 1).
+    // closes with (the answer Yes turns it into mrOk).
     void CloseCheck(const std::vector<std::uint8_t>& ValidateIds,
                     const std::vector<std::uint8_t>& WarningIds, std::uint8_t Mode,
                     std::int32_t Param, bool& CanClose, int& ResultCode);
 
+    // Help at the form's own help context (the contents for 0).
+    void HelpClick() override;
+
   protected:
-    static constexpr int mrCancelResult = 2;
     void showEvent(QShowEvent* e) override;
     virtual void btnOKClick();
-    virtual void btnHelpClick();
     virtual bool CloseCheckEnabled() const { return CloseCheckArmed; }
-    // The question and error of the close check: the plain box on the screen's middle.
-    virtual int Ask(const std::string& Text, int DlgType, std::uint16_t Buttons);
 };
 
 class TfZazDlg : public TfModalAnc {
@@ -120,11 +119,13 @@ class TfZazDlg : public TfModalAnc {
     QFrame* pnNy;
     QPushButton* bNy;
 
-  protected:
-    void btnHelpClick() override;
-    bool CloseCheckEnabled() const override { return ZazCloseCheckArmed; }
+    // With the wait cursor while the help opens.
+    void HelpClick() override;
     // Centred over the dialog itself.
-    int Ask(const std::string& Text, int DlgType, std::uint16_t Buttons) override;
+    int Ask(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) override;
+
+  protected:
+    bool CloseCheckEnabled() const override { return ZazCloseCheckArmed; }
     virtual void bNyClick();
 };
 

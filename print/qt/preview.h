@@ -13,6 +13,7 @@
 
 #include "print/engine/prtglo.h"
 #include "print/qt/qtcanvas.h"
+#include "window/basedlg.h"
 
 class QFrame;
 class QKeyEvent;
@@ -65,7 +66,8 @@ void InstallQtBusyCursor();
 
 class TPreviewSurface;
 
-class TViewForm : public QDialog {
+// The window "Vis udskrift"; it reopens where it was closed (maximised the first time).
+class TViewForm : public TfGABaseDialog {
   public:
     explicit TViewForm(TViewPrint& viewer, QWidget* parent = nullptr);
     ~TViewForm() override;

@@ -14,10 +14,10 @@
 #include "app/core/testing/recording_services.h"
 #include "app/ui/busianc.h"
 #include "app/ui/busy.h"
+#include "app/ui/testing/uitest.h"
 #include "app/ui/treeanc.h"
 #include "domain/appcontroller.h"
 #include "store/settings/sysregi.h"
-#include "uitest.h"
 
 namespace lyro::app {
 namespace {

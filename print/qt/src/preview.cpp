@@ -172,11 +172,12 @@ void TViewPrint::PreviewBounds(int& top, int& left, int& width, int& height) {
 
 // --- window ----------------------------------------------------------------------------------
 
-TViewForm::TViewForm(TViewPrint& viewer, QWidget* parent) : QDialog(parent), viewer_(viewer) {
+TViewForm::TViewForm(TViewPrint& viewer, QWidget* parent)
+    : TfGABaseDialog(parent, bsSizeable), viewer_(viewer) {
     viewer_.form_ = this;
     setObjectName("ViewForm");
     setWindowTitle("Vis udskrift");
-    setProperty("helpContext", kHelpContext);
+    HelpContext = kHelpContext;
     setSizeGripEnabled(true);
     resize(900, 700);
 
@@ -264,7 +265,7 @@ int TViewForm::PageCount() const {
 }
 
 void TViewForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    TfGABaseDialog::showEvent(event);
     FitSurface();
 }
 
@@ -273,12 +274,12 @@ bool TViewForm::eventFilter(QObject* watched, QEvent* event) {
         skipDraw_ = true;
         FitSurface();
     }
-    return QDialog::eventFilter(watched, event);
+    return TfGABaseDialog::eventFilter(watched, event);
 }
 
 void TViewForm::keyPressEvent(QKeyEvent* event) {
     if (ScrollKey(event->key())) return;
-    QDialog::keyPressEvent(event);
+    TfGABaseDialog::keyPressEvent(event);
 }
 
 bool TViewForm::ScrollKey(int key) {

@@ -15,7 +15,7 @@
 #include "print/engine/prtglo.h"
 #include "print/engine/transobj.h"
 #include "print/qt/qtprinter.h"
-#include "qtapp.h"
+#include "print/qt/testing/qtapp.h"
 
 namespace lyro {
 namespace {
@@ -28,7 +28,7 @@ QString RunTool(const QString& program, const QStringList& args) {
 }
 
 TEST(DocumentPdf, TwoPageTableDocumentThroughPdfFil) {
-    test::EnsureQtApp();
+    testing::EnsureQtApp();
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     auto backend = std::make_shared<QtPrinterBackend>();

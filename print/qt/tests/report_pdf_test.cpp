@@ -14,7 +14,7 @@
 #include "print/engine/prtglo.h"
 #include "print/engine/sections/hiprintnt.h"
 #include "print/qt/qtprinter.h"
-#include "qtapp.h"
+#include "print/qt/testing/qtapp.h"
 
 namespace lyro {
 namespace {
@@ -37,7 +37,7 @@ int PdfPages(const QString& file) {
 }
 
 TEST(ReportPdf, HeadRowOnEveryPageRowsOnceAndPageNumbers) {
-    test::EnsureQtApp();
+    testing::EnsureQtApp();
     QTemporaryDir folder;
     auto backend = std::make_shared<QtPrinterBackend>();
     backend->listSystemPrinters = false;
@@ -140,7 +140,7 @@ namespace lyro {
 namespace {
 
 TEST(ReportPdf, AHandlerRaisingInPrintLeavesNoFileAndTheNextPrintWorks) {
-    test::EnsureQtApp();
+    testing::EnsureQtApp();
     QTemporaryDir folder;
     auto backend = std::make_shared<QtPrinterBackend>();
     backend->listSystemPrinters = false;

@@ -1,9 +1,9 @@
 // The one application object of the Qt tests.
-#include "qtapp.h"
+#include "print/qt/testing/qtapp.h"
 
 #include <QApplication>
 
-namespace lyro::test {
+namespace lyro::testing {
 
 void EnsureQtApp() {
     if (QApplication::instance()) return;
@@ -17,4 +17,4 @@ void EnsureQtApp() {
     (void)app;
 }
 
-}  // namespace lyro::test
+}  // namespace lyro::testing

@@ -3,7 +3,6 @@
 // a widget for a person to look at, and a business object whose state, checks and warnings a
 // test sets.
 #include <QApplication>
-#include <QDir>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -13,6 +12,7 @@
 
 #include "domain/businessobj.h"
 #include "domain/errors.h"
+#include "window/testing/qttestmain.h"
 
 namespace lyro::app::testing {
 
@@ -30,13 +30,7 @@ inline void OnNextModal(std::function<void(QWidget*)> Act) {
     timer->start();
 }
 
-// With LYRO_UI_SHOTS set, the widget's grab goes to that folder as <name>.png.
-inline void SaveShot(QWidget* w, const QString& name) {
-    const QByteArray dir = qgetenv("LYRO_UI_SHOTS");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(QString::fromLocal8Bit(dir));
-    w->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
+using lyro::testing::SaveShot;
 
 // A business object with a value and owned parts (the deep state), whose checks and warnings
 // a test sets.

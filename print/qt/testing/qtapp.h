@@ -1,5 +1,5 @@
 #pragma once
 // The one application object of the Qt tests, made on first use on the offscreen platform.
-namespace lyro::test {
+namespace lyro::testing {
 void EnsureQtApp();
 }
