@@ -9,6 +9,7 @@
 
 #include "app/core/common.h"
 #include "app/core/messages.h"
+#include "app/ui/commonui.h"
 #include "app/ui/messagedlg.h"
 #include "domain/appcontroller.h"
 #include "domain/errors.h"
@@ -38,6 +39,74 @@ void TfBusinessAnc::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange && isActiveWindow())
         AppController().AddActiveForm(this);
     TfGABaseDialog::changeEvent(e);
+}
+
+void TfBusinessAnc::AddBinding(TFieldBinding binding, int editType) {
+    binding::ApplyEditType(binding.Control, editType);
+    binding.Control->installEventFilter(this);
+    bindings_.push_back(std::move(binding));
+    filled_.push_back(GetVisualControlStr(bindings_.back().Control));
+}
+
+const TFieldBinding* TfBusinessAnc::BindingOf(const QWidget* control) const {
+    for (const TFieldBinding& b : bindings_)
+        if (b.Control == control) return &b;
+    return nullptr;
+}
+
+void TfBusinessAnc::ObjToControls(TBusinessObj& obj) {
+    for (std::size_t i = 0; i < bindings_.size(); ++i) {
+        bindings_[i].ToControl(obj);
+        filled_[i] = GetVisualControlStr(bindings_[i].Control);
+    }
+    Modified = false;
+}
+
+void TfBusinessAnc::ControlsToObj(TBusinessObj& obj) {
+    for (const TFieldBinding& b : bindings_) b.ToObject(obj);
+}
+
+bool TfBusinessAnc::FieldModified(const QWidget* control) const {
+    for (std::size_t i = 0; i < bindings_.size(); ++i)
+        if (bindings_[i].Control == control)
+            return GetVisualControlStr(bindings_[i].Control) != filled_[i];
+    return false;
+}
+
+bool TfBusinessAnc::IsModified() {
+    if (Modified) return true;
+    for (const TFieldBinding& b : bindings_)
+        if (FieldModified(b.Control)) return true;
+    return false;
+}
+
+void TfBusinessAnc::FocusField(int fieldId) {
+    for (const TFieldBinding& b : bindings_)
+        if (b.FieldId == fieldId) {
+            b.Control->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}
+
+void TfBusinessAnc::InputFieldEnter(QWidget* control) {
+    entered_ = GetVisualControlStr(control);
+}
+
+void TfBusinessAnc::InputFieldExit(QWidget* control) {
+    if (GetVisualControlStr(control) != entered_) Modified = true;
+}
+
+bool TfBusinessAnc::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && BindingOf(w)) {
+            if (e->type() == QEvent::FocusIn)
+                InputFieldEnter(w);
+            else
+                InputFieldExit(w);
+        }
+    }
+    return TfGABaseDialog::eventFilter(watched, e);
 }
 
 void TfBusinessAnc::RequireObject() const {

@@ -46,6 +46,18 @@ class ScriptedObject : public TBusinessObj {
     std::vector<std::string> WarningTexts;
     int ValidateCalls = 0;
 
+    // The value as the form's edit shows it. Setting a text that is no whole number raises
+    // EBusinessObjError "Ugyldigt tal" (a fault text after the NUL); a number also goes to the
+    // owned parts, as a form that stores into the deep state does.
+    std::string ValueText() const { return std::to_string(Value); }
+    void SetValueText(const std::string& text) {
+        bool ok = false;
+        const int v = QString::fromStdString(text).toInt(&ok);
+        if (!ok) throw EBusinessObjError(std::string("Ugyldigt tal\0fejltekst", 22));
+        Value = v;
+        Parts.push_back(v);
+    }
+
     void Assign(const TBusinessObj& Source, bool Deep, std::int32_t R1, std::int32_t R2) override {
         TBusinessObj::Assign(Source, Deep, R1, R2);
         const auto& s = static_cast<const ScriptedObject&>(Source);
