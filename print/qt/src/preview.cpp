@@ -114,13 +114,11 @@ TViewPrint* ActiveViewer() {
     return Active();
 }
 
-void InstallQtBusyCursor() {
-    SetBusyCursorHook([](bool busy) {
-        if (busy)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    });
+void QtBusyCursor::Show(bool busy) {
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 TViewPrint::~TViewPrint() {
