@@ -21,6 +21,11 @@ inline constexpr std::int32_t kValidateBeforePrint = 9;
 class TAarligOpl : public TZazFielded<TAarligOpl> {
   public:
     LYRO_BUSINESS_CLASS(TAarligOpl, 13800)
+    // The field ids its Validate reports; a form focuses the control bound to the id.
+    struct ErrorField {
+        static constexpr std::int32_t Kurs = kId + 2;
+        static constexpr std::int32_t Dato = kId + 3;
+    };
     template <class V>
     static void Fields(V& v) {
         v(fields::Int32(&TAarligOpl::Aar, "Aar"));

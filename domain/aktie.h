@@ -25,6 +25,11 @@ namespace lyro {
 class TAktie : public TZazFielded<TAktie, TPaperOf<TBevagelseAktie, TAarligOplAktie>> {
   public:
     LYRO_BUSINESS_CLASS(TAktie, 12900)
+    // The field ids its Validate reports; a form focuses the control bound to the id.
+    struct ErrorField : TZuvedoZoruz::ErrorField {
+        static constexpr std::int32_t FondsKode = kId + 1;
+        static constexpr std::int32_t Noteret = kId + 3;
+    };
 
     // The share's own stored fields after the paper part, in layout order.
     template <class V>

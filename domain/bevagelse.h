@@ -20,6 +20,13 @@ class TZuvedoZoruz;
 class TBevagelse : public TZazFielded<TBevagelse> {
   public:
     LYRO_BUSINESS_CLASS(TBevagelse, 13200)
+    // The field ids its Validate reports; a form focuses the control bound to the id.
+    struct ErrorField {
+        static constexpr std::int32_t Dato = kId + 1;
+        static constexpr std::int32_t Beloeb = kId + 2;
+        static constexpr std::int32_t Omkostninger = kId + 3;
+        static constexpr std::int32_t PostType = kId + 4;
+    };
     template <class V>
     static void Fields(V& v) {
         using T = TBevagelse;
@@ -80,6 +87,12 @@ class TBevagelse : public TZazFielded<TBevagelse> {
 class TBevagelseAktie : public TZazFielded<TBevagelseAktie, TBevagelse> {
   public:
     LYRO_BUSINESS_CLASS(TBevagelseAktie, 13300)
+    // The field ids its Validate reports; a form focuses the control bound to the id.
+    struct ErrorField : TBevagelse::ErrorField {
+        static constexpr std::int32_t Aktietype = kId + 1;
+        static constexpr std::int32_t Antal = kId + 3;
+        static constexpr std::int32_t Stykstoerrelse = kId + 4;
+    };
     template <class V>
     static void Fields(V& v) {
         using T = TBevagelseAktie;
@@ -131,6 +144,12 @@ class TBevagelseAktie : public TZazFielded<TBevagelseAktie, TBevagelse> {
 class TBevagelseObligation : public TZazFielded<TBevagelseObligation, TBevagelse> {
   public:
     LYRO_BUSINESS_CLASS(TBevagelseObligation, 13400)
+    // The field ids its Validate reports; a form focuses the control bound to the id.
+    struct ErrorField : TBevagelse::ErrorField {
+        static constexpr std::int32_t Kurs = kId + 2;
+        static constexpr std::int32_t Valoerdato = kId + 3;
+        static constexpr std::int32_t Indeks = kId + 4;
+    };
     template <class V>
     static void Fields(V& v) {
         using T = TBevagelseObligation;

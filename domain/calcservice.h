@@ -7,7 +7,7 @@
 #include <string>
 
 #include "calclib/ro2009_records.h"
-#include "domain/port.h"
+#include "store/util/port.h"
 
 namespace lyro {
 

@@ -30,6 +30,14 @@ struct CGranserAllAsPerson : COldOnly<std::unique_ptr<TAktieGranserPerson>> {
 class TKunde : public TZazFielded<TKunde> {
   public:
     LYRO_BUSINESS_CLASS(TKunde, 12600)
+    // The field ids its Validate reports; a form focuses the control bound to the id.
+    struct ErrorField {
+        static constexpr std::int32_t Afskrivningsprocent = kId + 1;
+        static constexpr std::int32_t Beskatning = kId + 3;
+        static constexpr std::int32_t Regnskabsprincip = kId + 4;
+        static constexpr std::int32_t StartDato = kId + 12;
+        static constexpr std::int32_t SlutDato = kId + 13;
+    };
 
     // The stored form of file version 680 in layout order, with what older layouts hold in
     // its place (oldlayout.h). The layouts by file version: A 670 on, B 650-669, C 380-399,

@@ -27,6 +27,11 @@ class TObligation
     : public TZazFielded<TObligation, TPaperOf<TBevagelseObligation, TAarligOplObligation>> {
   public:
     LYRO_BUSINESS_CLASS(TObligation, 13000)
+    // The field ids its Validate reports; a form focuses the control bound to the id.
+    struct ErrorField : TZuvedoZoruz::ErrorField {
+        static constexpr std::int32_t Terminsdato = kId + 1;
+        static constexpr std::int32_t FondsKode = kId + 5;
+    };
 
     // The bond's own stored fields after the paper part, in layout order.
     template <class V>

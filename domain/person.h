@@ -12,6 +12,12 @@ inline constexpr const char* kUnknownCprNr = "0101000000";
 class TPerson : public TBusinessFielded<TPerson, TBusinessObj> {
   public:
     LYRO_BUSINESS_CLASS(TPerson, 12700)
+    // The CPR fields of the two persons on the customer form, which the customer's Validate
+    // reports.
+    struct ErrorField {
+        static constexpr std::int32_t CprNrPerson1 = kId + 2;
+        static constexpr std::int32_t CprNrPerson2 = kId + 4;
+    };
     template <class V>
     static void Fields(V& v) {
         v(fields::TaggedLongStr(&TPerson::Navn, "Navn"));

@@ -5,7 +5,7 @@
 // stand-in that gives empty texts, 0 and false, changes nothing and notes a diagnostic.
 #include <string>
 
-#include "domain/port.h"
+#include "store/util/port.h"
 #include "store/util/worddate.h"
 
 namespace lyro {

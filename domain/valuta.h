@@ -9,6 +9,11 @@ namespace lyro {
 class TValuta : public TBusinessFielded<TValuta, TBusinessObj> {
   public:
     LYRO_BUSINESS_CLASS(TValuta, 16700)
+    // The field ids its Validate reports; a form focuses the control bound to the id.
+    struct ErrorField {
+        static constexpr std::int32_t ValutaKode = kId + 1;
+        static constexpr std::int32_t ValutaKurs = kId + 2;
+    };
     template <class V>
     static void Fields(V& v) {
         v(fields::TaggedLongStr(&TValuta::ValutaKode, "ValutaKode"));

@@ -32,6 +32,14 @@ int CompareModifKursDato(const TBusinessObj& a, const TBusinessObj& b);
 class TZuvedoZoruz : public TZazFielded<TZuvedoZoruz> {
   public:
     LYRO_BUSINESS_CLASS(TZuvedoZoruz, 12800)
+    // The field ids its Validate reports; a form focuses the control bound to the id.
+    struct ErrorField {
+        // The code field of the share form, which a missing code reports for every kind.
+        static constexpr std::int32_t FondsKode = 12901;
+        static constexpr std::int32_t FraDato = kId + 3;
+        // The asset-type field of the old asset form.
+        static constexpr std::int32_t AnlagAktivType = 13103;
+    };
 
     // The stored form of file version 680, in layout order.
     template <class V>

@@ -8,17 +8,17 @@
 // a message is not shown and the call gives the dialog's default answer.
 #include <string>
 
-#include "domain/port.h"
 #include "domain/userinteraction.h"
+#include "store/util/port.h"
 
 namespace lyro::app {
 
 using lyro::TMsgDlgButtons;
 using lyro::TMsgDlgType;
 
-inline constexpr TMsgDlgButtons mbYesNo = mbYes | mbNo;
-inline constexpr TMsgDlgButtons mbYesNoCancel = mbYes | mbNo | mbCancel;
-inline constexpr TMsgDlgButtons mbOKCancel = mbOK | mbCancel;
+using lyro::mbOKCancel;
+using lyro::mbYesNo;
+using lyro::mbYesNoCancel;
 
 // The window a centred dialog is placed over; nullptr means the main window.
 using MessageOwner = const void*;
@@ -47,11 +47,8 @@ class UrlLauncher {
     virtual bool OpenUrl(const std::string& url) = 0;
 };
 
-// Installs the service, also as the domain's user interaction; nullptr removes both. The
-// caller keeps ownership.
-void InstallMessageService(MessageService* service);
+// The installed service and launcher (nullptr: none).
 MessageService* CurrentMessageService();
-void InstallUrlLauncher(UrlLauncher* launcher);
 UrlLauncher* CurrentUrlLauncher();
 
 // Through the installed service, or the default answer (DefaultModalResult).
@@ -62,36 +59,17 @@ int MessageDlg(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons butt
 // False when no launcher is installed.
 bool OpenUrl(const std::string& url);
 
-// Installs a service (and the domain port) for the lifetime of the object.
+// Installs a service, also as the domain's user interaction, for the lifetime of the object
+// and puts the previous ones back.
 class ScopedMessageService {
   public:
-    explicit ScopedMessageService(MessageService* s)
-        : previous_(CurrentMessageService()), previousUi_(InstalledPort<UserInteraction>()) {
-        InstallMessageService(s);
-    }
-    ~ScopedMessageService() {
-        InstallMessageService(previous_);
-        InstallPort<UserInteraction>(previousUi_);
-    }
-    ScopedMessageService(const ScopedMessageService&) = delete;
-    ScopedMessageService& operator=(const ScopedMessageService&) = delete;
+    explicit ScopedMessageService(MessageService* s) : messages_(s), ui_(s) {}
 
   private:
-    MessageService* previous_;
-    UserInteraction* previousUi_;
+    ScopedPort<MessageService> messages_;
+    ScopedPort<UserInteraction> ui_;
 };
 
-class ScopedUrlLauncher {
-  public:
-    explicit ScopedUrlLauncher(UrlLauncher* l) : previous_(CurrentUrlLauncher()) {
-        InstallUrlLauncher(l);
-    }
-    ~ScopedUrlLauncher() { InstallUrlLauncher(previous_); }
-    ScopedUrlLauncher(const ScopedUrlLauncher&) = delete;
-    ScopedUrlLauncher& operator=(const ScopedUrlLauncher&) = delete;
-
-  private:
-    UrlLauncher* previous_;
-};
+using ScopedUrlLauncher = ScopedPort<UrlLauncher>;
 
 }  // namespace lyro::app

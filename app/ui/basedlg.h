@@ -1,41 +1,24 @@
 #pragma once
-// Every dialog's base, TfGABaseDialog: it holds the dialog-position component (registry) and
-// a help context, restores its place when first shown and saves it when it goes. TfKVMothr
-// and TfKVDlg: the dialogs that load and save their own data, with the question "Gem
-// ændringer?" when they close with unsaved changes and the busy popup while they save.
+// The shell's dialogs on the window base (window/basedlg.h): the shell's button bar, a sunken
+// panel with OK, Annuller and Hjælp at 75 x 25 from the left; TfKVMothr and TfKVDlg, the
+// dialogs that load and save their own data, with the question "Gem ændringer?" when they
+// close with unsaved changes and the busy popup while they save.
 #include <QDialog>
 
-#include "app/ui/basecomp.h"
+#include "window/basedlg.h"
 
 class QFrame;
 class QPushButton;
 
 namespace lyro::app {
 
-class TfGABaseDialog : public QDialog {
-    Q_OBJECT
-  public:
-    explicit TfGABaseDialog(QWidget* parent = nullptr, TFormBorderStyle border = bsSizeable);
-    ~TfGABaseDialog() override;
-
-    TDialogPos* DialogPos() const { return dialogPos_; }
-    // Placed in the middle of the screen when first shown (before a stored place applies).
-    bool ScreenCentred = false;
-    TFormBorderStyle BorderStyle() const { return border_; }
-    int HelpContext = 0;
-
-  protected:
-    void showEvent(QShowEvent* e) override;
-
-  private:
-    TFormBorderStyle border_;
-    TDialogPos* dialogPos_;
-    bool restored_ = false;
-};
-
 // Standard button size: 75 x 25 times the screen factor.
 QPushButton* MakeStandardButton(QWidget* parent, const char* name, const QString& caption, int left,
                                 int top);
+
+// The shell's dialog layout: Client over the shell's button bar, a sunken panel 33 high with the
+// buttons 75 x 25 at 8, 88 and 168 from its left, 4 from its top (times the screen factor).
+TButtonBar LayOutShellDialog(TfGABaseDialog& dlg, QWidget* client, const TButtonBarNames& names);
 
 class TfKVMothr : public TfGABaseDialog {
     Q_OBJECT
@@ -64,15 +47,11 @@ class TfKVDlg : public TfKVMothr {
     QWidget* ClientArea;
 
     void done(int r) override;
-    void reject() override { done(2); }
+    void reject() override { done(mrCancel); }
 
   protected:
     void showEvent(QShowEvent* e) override;
     void bnxOKClick();
-    void bnxHelpClick();
 };
-
-// The help context of the first widget from W up through its parents that has one above 0.
-int NearestHelpContext(const QWidget* w);
 
 }  // namespace lyro::app

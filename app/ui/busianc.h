@@ -1,9 +1,10 @@
 #pragma once
 // The forms that edit one business object. TfBusinessAnc binds the object and keeps a backup
-// copy, validates by field group and shows warnings; TfModalAnc is the modal editor with OK,
+// copy, fills, stores, tracks and focuses its controls from its binding list, validates by
+// field group and shows warnings; TfModalAnc is the modal editor with OK,
 // Annuller and Hjælp whose close check stores, validates, focuses the failing field and asks
-// whether to save unsaved changes (No puts the backup back); TfZazDlg adds "Ny" (result 4) and
-// asks centred over itself; TfTreePnl is the panel docked in the main window.
+// whether to save unsaved changes (No puts the backup back); TfZazDlg adds "Ny" (result mrNy)
+// and asks centred over itself; TfTreePnl is the panel docked in the main window.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "app/ui/basedlg.h"
+#include "app/ui/binding.h"
 #include "domain/businessobj.h"
 #include "store/util/exception.h"
 
@@ -21,6 +23,32 @@ namespace lyro::app {
 
 // An operation needs a bound object and none is bound.
 LYRO_DECLARE_EXCEPTION(EfBusinessAnc, Exception);
+
+// How a form is added:
+//
+//   class TfValuta : public TfModalAnc {
+//     public:
+//       TfValuta() {
+//           setObjectName("fValuta");
+//           auto* form = new QFormLayout(pnlClient);           // controls in layouts
+//           pbKode = new TPBEdit(pnlClient);
+//           pbKurs = new TPBNumEdit(pnlClient);
+//           form->addRow("Valutakode", pbKode);
+//           form->addRow("Valutakurs", pbKurs);
+//           Bind(pbKode, &TValuta::ValutaKode, TValuta::ErrorField::ValutaKode);
+//           Bind(pbKurs, &TValuta::ValutaKurs, TValuta::ErrorField::ValutaKurs, kKursEditType);
+//       }
+//       TPBEdit* pbKode;
+//       TPBNumEdit* pbKurs;
+//   };
+//
+// One Bind per bound control: the control, the field (a member, or a getter and a setter), the
+// id the object's Validate reports for the field (the domain class names them beside its field
+// list), and the edit type when the edit has one. Filling (ObjToControls), storing
+// (ControlsToObj), change tracking (IsModified, InputFieldEnter/InputFieldExit) and focusing
+// the failing field (FocusField) follow from the list. Write by hand only what a list cannot
+// say, overriding and calling the base: combos filled from the papers, enabling rules, fields
+// that depend on each other.
 
 inline constexpr const char* kNotAssigned = "BusinessObj er ikke assigned";
 inline constexpr const char* kSaveQuestion = "Billedets data er ændrede. Skal ændringerne gemmes?";
@@ -41,13 +69,47 @@ class TfBusinessAnc : public TfGABaseDialog {
     // Called with the form when an object is bound.
     std::function<void(TfBusinessAnc*)> OnBind;
 
-    virtual void ObjToControls(TBusinessObj&) {}
-    virtual void ControlsToObj(TBusinessObj&) {}
+    // Every bound control from its field; the controls then count as unchanged.
+    virtual void ObjToControls(TBusinessObj& obj);
+    // Every bound field from its control.
+    virtual void ControlsToObj(TBusinessObj& obj);
     // Binds Obj (not owned) and makes the backup: a new instance with no owner, assigned from
     // Obj (Mode 1: with the objects it owns).
     virtual void SetBusinessObj(TBusinessObj* Obj, std::uint8_t Mode, std::int32_t Param);
-    virtual bool IsModified() { return false; }
-    virtual void FocusField(int) {}
+    // Modified, or a bound control whose value differs from the one it was filled with.
+    virtual bool IsModified();
+    // Focuses the control bound to the field id; nothing for an id no control has.
+    virtual void FocusField(int fieldId);
+    // Entering a bound control records its value; leaving it sets Modified when the value
+    // changed.
+    virtual void InputFieldEnter(QWidget* control);
+    virtual void InputFieldExit(QWidget* control);
+    bool Modified = false;
+
+    // Adds a bound control (see "How a form is added" above).
+    template <class C, class O, class F>
+    requires(!std::is_function_v<F>) void Bind(C* control, F O::*field, std::int32_t fieldId = -1,
+                                               int editType = kNoEditType) {
+        AddBinding(
+            binding::Make<O>(
+                control, [field](const O& o) -> const F& { return o.*field; },
+                [field](O& o, const auto& v) { o.*field = binding::Convert<F>(v); }, fieldId),
+            editType);
+    }
+    template <class C, class O, class G, class S>
+    void Bind(C* control, G (O::*getter)() const, void (O::*setter)(S), std::int32_t fieldId = -1,
+              int editType = kNoEditType) {
+        AddBinding(binding::Make<O>(
+                       control, [getter](const O& o) { return (o.*getter)(); },
+                       [setter](O& o, const auto& v) {
+                           (o.*setter)(binding::Convert<std::decay_t<S>>(v));
+                       },
+                       fieldId),
+                   editType);
+    }
+    const std::vector<TFieldBinding>& Bindings() const { return bindings_; }
+    // Whether the bound control's value differs from the one it was filled with.
+    bool FieldModified(const QWidget* control) const;
 
     // Validates Obj for each field group in order; the first failure stops, its message shown
     // as an error unless Silent, ErrorFieldId as the object set it.
@@ -61,11 +123,19 @@ class TfBusinessAnc : public TfGABaseDialog {
   protected:
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void RequireObject() const;
 
   private:
+    void AddBinding(TFieldBinding binding, int editType);
+    const TFieldBinding* BindingOf(const QWidget* control) const;
+
     TBusinessObj* businessObj_ = nullptr;
     std::unique_ptr<TBusinessObj> backup_;
+    std::vector<TFieldBinding> bindings_;
+    // Each bound control's value as filled, in list order; the value on entering a control.
+    std::vector<std::string> filled_;
+    std::string entered_;
 };
 
 class TfNonModalAnc : public TfBusinessAnc {
@@ -90,25 +160,24 @@ class TfModalAnc : public TfBusinessAnc {
     QPushButton* btnHelp;
     QFrame* pnlClient;
 
-    // Results end here (OK 1, Annuller, Escape and the title bar 2); the close check runs
-    // first and may keep the form open.
+    // Results end here (OK mrOk, Annuller, Escape and the title bar mrCancel); the close check
+    // runs first and may keep the form open.
     void done(int r) override;
-    void reject() override { done(mrCancelResult); }
+    void reject() override { done(mrCancel); }
 
     // The close check: CanClose false keeps the form open. ResultCode is the result the form
-    // closes with (the answer Yes turns it into 1).
+    // closes with (the answer Yes turns it into mrOk).
     void CloseCheck(const std::vector<std::uint8_t>& ValidateIds,
                     const std::vector<std::uint8_t>& WarningIds, std::uint8_t Mode,
                     std::int32_t Param, bool& CanClose, int& ResultCode);
 
+    // Help at the form's own help context (the contents for 0).
+    void HelpClick() override;
+
   protected:
-    static constexpr int mrCancelResult = 2;
     void showEvent(QShowEvent* e) override;
     virtual void btnOKClick();
-    virtual void btnHelpClick();
     virtual bool CloseCheckEnabled() const { return CloseCheckArmed; }
-    // The question and error of the close check: the plain box on the screen's middle.
-    virtual int Ask(const std::string& Text, int DlgType, std::uint16_t Buttons);
 };
 
 class TfZazDlg : public TfModalAnc {
@@ -120,11 +189,13 @@ class TfZazDlg : public TfModalAnc {
     QFrame* pnNy;
     QPushButton* bNy;
 
-  protected:
-    void btnHelpClick() override;
-    bool CloseCheckEnabled() const override { return ZazCloseCheckArmed; }
+    // With the wait cursor while the help opens.
+    void HelpClick() override;
     // Centred over the dialog itself.
-    int Ask(const std::string& Text, int DlgType, std::uint16_t Buttons) override;
+    int Ask(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) override;
+
+  protected:
+    bool CloseCheckEnabled() const override { return ZazCloseCheckArmed; }
     virtual void bNyClick();
 };
 

@@ -12,6 +12,7 @@
 #include "app/core/messages.h"
 #include "app/core/startup.h"
 #include "store/util/notifier.h"
+#include "window/basedlg.h"
 
 class QMessageBox;
 
@@ -57,8 +58,18 @@ class QtUrlLauncher : public UrlLauncher {
     bool OpenUrl(const std::string& Url) override;
 };
 
+// The window base's questions and help through the message service and the help pages:
+// with no window given, the plain box on the screen's middle.
+class ShellPrompts : public WindowPrompts {
+  public:
+    int Ask(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, QWidget* over,
+            int helpContext) override;
+    void ShowHelp(int helpContext) override;
+};
+
 // The window services of a run, installed for the object's lifetime: the message service, the
-// desktop launcher, and the lower layers' notices shown through the message service.
+// desktop launcher, the window base's prompts, and the lower layers' notices shown through the
+// message service.
 class WindowServices {
   public:
     WindowServices();
@@ -69,9 +80,11 @@ class WindowServices {
     QtMessageService messages_;
     QtUrlLauncher launcher_;
     MessageNotifier notifier_;
+    ShellPrompts prompts_;
     ScopedMessageService scopedMessages_;
     ScopedUrlLauncher scopedLauncher_;
     ScopedNotifier scopedNotifier_;
+    ScopedPort<WindowPrompts> scopedPrompts_;
 };
 
 }  // namespace lyro::app

@@ -27,10 +27,13 @@ class TApplication : public QApplication {
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// The handler of uncaught exceptions (the main window's HandleAppException once it exists,
-// else a plain error box).
-using AppExceptionHandler = std::function<void(const std::exception&)>;
-void SetAppExceptionHandler(AppExceptionHandler handler);
+// The handler of uncaught exceptions, a port: the main window while it exists; with none
+// installed a plain error box over the main form.
+class AppExceptionHandler {
+  public:
+    virtual ~AppExceptionHandler() = default;
+    virtual void HandleUncaught(const std::exception& e) = 0;
+};
 // Hands an exception to the installed handler.
 void HandleUncaught(const std::exception& e);
 
@@ -40,7 +43,7 @@ std::string AppExceptionText(const std::string& Message, std::uintptr_t Address)
 // "<program title>-fejl".
 std::string AppExceptionTitle();
 
-class TfTreeAnc : public TfNonModalAnc {
+class TfTreeAnc : public TfNonModalAnc, private AppExceptionHandler {
     Q_OBJECT
   public:
     explicit TfTreeAnc(QWidget* parent = nullptr);
@@ -68,6 +71,11 @@ class TfTreeAnc : public TfNonModalAnc {
 
   protected:
     virtual void mmiHelpContentsClick();
+
+  private:
+    void HandleUncaught(const std::exception& e) override { HandleAppException(this, e); }
+    // This window reports what no code caught, for as long as it lives.
+    ScopedPort<AppExceptionHandler> handlerInstalled_{this};
 };
 
 }  // namespace lyro::app

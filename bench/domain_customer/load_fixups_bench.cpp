@@ -12,7 +12,7 @@
 
 #include "bench/domain_support/customer_builder.h"
 #include "domain/calcservice.h"
-#include "domain/port.h"
+#include "store/util/port.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "bridge/loaders.h"
-#include "domain/port.h"
 #include "domain/runcontext.h"
 #include "domain/tests/support/fake_runcontext.h"
 #include "domain/tests/support/scripted_ui.h"
@@ -20,6 +19,7 @@
 #include "store/prvd/prvdstream.h"
 #include "store/testing/bytes.h"
 #include "store/util/clock.h"
+#include "store/util/port.h"
 
 namespace lyro::bridge_test {
 

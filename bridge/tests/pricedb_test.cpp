@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "bridge/tests/support/bridge_customer.h"
-#include "domain/port.h"
 #include "domain/tests/support/fake_runcontext.h"
+#include "store/util/port.h"
 
 namespace lyro {
 namespace {

@@ -79,10 +79,10 @@ bool TAarligOplAktie::Validate(TBusinessObj* context, std::uint8_t stage, bool d
     if (Kurs == 0) {
         message = "Kurs på årlige oplysninger for aktier for person " + PersonNumber(Ejer) +
                   " skal angives.";
-        errorFieldId = 13802;
+        errorFieldId = ErrorField::Kurs;
     } else if (Dato == 0) {
         message = "Dato skal angives.";
-        errorFieldId = 13803;
+        errorFieldId = ErrorField::Dato;
     }
     return message.empty();
 }
@@ -135,7 +135,7 @@ bool TAarligOplObligation::Validate(TBusinessObj* context, std::uint8_t stage, b
     if (Kurs == 0) {
         message = "Kurs på årlige oplysninger for obligationer for person " + PersonNumber(Ejer) +
                   " skal angives.";
-        errorFieldId = 13802;
+        errorFieldId = ErrorField::Kurs;
     }
     return message.empty();
 }

@@ -32,11 +32,11 @@ bool TAktie::Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std:
         return false;
     if (stage != 1) return true;
     ValidateCodeAndHolding(
-        *this, kId + 1, "aktier ", "antal", [this](std::uint8_t ejer) { return SumAntal(ejer); },
-        message, errorFieldId);
+        *this, ErrorField::FondsKode, "aktier ", "antal",
+        [this](std::uint8_t ejer) { return SumAntal(ejer); }, message, errorFieldId);
     if (message.empty() && Noteret == nsNoNotering) {
         message = "Noteringsstatus skal angives.";
-        errorFieldId = kId + 3;
+        errorFieldId = ErrorField::Noteret;
     }
     return message.empty();
 }

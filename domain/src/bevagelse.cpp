@@ -88,11 +88,11 @@ bool TBevagelse::ValidateBase(std::uint8_t stage, std::string& message,
         errorFieldId = fieldId;
     };
     if (stage == 0) {
-        if (Dato == 0) fail("Dato skal angives.", 13201);
+        if (Dato == 0) fail("Dato skal angives.", ErrorField::Dato);
         if (TestSwitch == 0 && Dato > EndOfToday())
-            fail("Bilagsdato kan senest være dags dato.", 13201);
+            fail("Bilagsdato kan senest være dags dato.", ErrorField::Dato);
     } else if (stage == 1) {
-        if (GetOmkostninger() < 0) fail("Beløb må ikke være negativ.", 13203);
+        if (GetOmkostninger() < 0) fail("Beløb må ikke være negativ.", ErrorField::Omkostninger);
         if (const TZuvedoZoruz* papir = GetPapir()) {
             const bool salg = GetNominel() < 0;
             const bool noMovements = papir->BevagelseCount(2) == 0;
@@ -101,12 +101,13 @@ bool TBevagelse::ValidateBase(std::uint8_t stage, std::string& message,
                 fail(
                     "Der kan ikke oprettes et salg, når der ikke er noget køb for den valgte "
                     "person.",
-                    13204);
-            if (salg && firstAfter) fail("Salgsdato er ældre end første bevægelse.", 13201);
+                    ErrorField::PostType);
+            if (salg && firstAfter)
+                fail("Salgsdato er ældre end første bevægelse.", ErrorField::Dato);
             if (salg && noMovements)
-                fail("Der kan ikke oprettes et salg, når der ikke er noget køb.", 13201);
+                fail("Der kan ikke oprettes et salg, når der ikke er noget køb.", ErrorField::Dato);
             if (PostType != ptKob && (noMovements || firstAfter))
-                fail("Den første bevægelsestype skal være et køb.", 13204);
+                fail("Den første bevægelsestype skal være et køb.", ErrorField::PostType);
         }
     }
     return message.empty();
@@ -166,15 +167,15 @@ bool TBevagelseAktie::Validate(TBusinessObj* context, std::uint8_t stage, bool d
         // In this order; the unit-size rule replaces the count rule.
         if (Antal == 0 && Aktietype != aktFondsAktie) {
             message = "Antal må ikke være 0.";
-            errorFieldId = kId + 3;
+            errorFieldId = ErrorField::Antal;
         }
         if (Stykstoerrelse == 0) {
             message = "Stykstørrelsen må ikke være 0";
-            errorFieldId = kId + 4;
+            errorFieldId = ErrorField::Stykstoerrelse;
         }
         if (Aktietype == aktNoType && message.empty()) {
             message = "Aktietype skal angives.";
-            errorFieldId = kId + 1;
+            errorFieldId = ErrorField::Aktietype;
         }
     } else if (stage == 1) {
         const TZuvedoZoruz* papir = GetPapir();
@@ -187,25 +188,25 @@ bool TBevagelseAktie::Validate(TBusinessObj* context, std::uint8_t stage, bool d
                       DateTimeText(date) + " for person " + std::to_string(person) + " på aktie " +
                       papir->GetNavn() +
                       " bliver negativ. Rediger ejer, dato, bevægelsestype og eller antal stk.";
-            errorFieldId = 13204;
+            errorFieldId = ErrorField::PostType;
             return false;
         }
         const bool isFirst = papir->BevagelseCount(2) == 0 || papir->GetFoersteDato(Ejer) > Dato;
         if (isFirst && !MayBeFirstAktietype(Aktietype)) {
             message = kFoersteAktieBevagelse;
-            errorFieldId = kId + 1;
+            errorFieldId = ErrorField::Aktietype;
             return false;
         }
         const auto* first = dynamic_cast<const TBevagelseAktie*>(papir->GetFoersteBevagelse(Ejer));
         if (first != nullptr && !MayBeFirstAktietype(first->Aktietype)) {
             message = kFoersteAktieBevagelse;
-            errorFieldId = kId + 1;
+            errorFieldId = ErrorField::Aktietype;
             return false;
         }
         if (Antal < 0 && IPapir != 0 && FindsNegativBeholdning(*papir, Ejer, date)) {
             message = "Med den ønskede ændring bliver antal solgte stk. d. " + DateToText(date) +
                       " større end antal købte stk., dette er ikke muligt.";
-            errorFieldId = 13202;
+            errorFieldId = ErrorField::Beloeb;
         }
     }
     return message.empty();
@@ -272,13 +273,13 @@ bool TBevagelseObligation::Validate(TBusinessObj* context, std::uint8_t stage, b
     };
     if (stage == 0) {
         if (GetNominel() == 0)
-            fail("Beløb skal angives.", 13202);
+            fail("Beløb skal angives.", ErrorField::Beloeb);
         else if (Valoerdato == 0)
-            fail("Valørdato skal angives.", kId + 3);
+            fail("Valørdato skal angives.", ErrorField::Valoerdato);
         if (std::floor(Valoerdato) < std::floor(Dato))
-            fail("Valørdato må ikke ligge før bevægelsesdatoen.", kId + 3);
+            fail("Valørdato må ikke ligge før bevægelsesdatoen.", ErrorField::Valoerdato);
         if (!(Indeks > 0) || Indeks >= 1000)
-            fail("Indeksværdien skal væres større end 0 og mindre end 1000.", kId + 4);
+            fail("Indeksværdien skal væres større end 0 og mindre end 1000.", ErrorField::Indeks);
     } else if (stage == 1) {
         if (const TZuvedoZoruz* papir = GetPapir()) {
             double date = 0;
@@ -289,9 +290,9 @@ bool TBevagelseObligation::Validate(TBusinessObj* context, std::uint8_t stage, b
                          DateTimeText(date) + " for person " + std::to_string(person) +
                          " bliver negativ. Rediger ejer, dato, bevægelsestype og eller nominel "
                          "beløb.",
-                     13201);
+                     ErrorField::Dato);
         }
-        if (Kurs == 0) fail("Afregningskurs skal angives.", kId + 2);
+        if (Kurs == 0) fail("Afregningskurs skal angives.", ErrorField::Kurs);
     }
     return message.empty();
 }

@@ -138,34 +138,35 @@ bool TKunde::Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std:
     if (stage == 0) {
         for (int i = 0; i < 2; ++i)
             if (GetAfskrivningsprocent(i) > kMaxAfskrivningsprocent)
-                fail("Ønsket afskrivningsprocent må ikke overstige 30.", kId + 1);
+                fail("Ønsket afskrivningsprocent må ikke overstige 30.",
+                     ErrorField::Afskrivningsprocent);
         if (Beskatning != bPerson && Beskatning != bSelskab)
-            fail("Beskatningstype skal angives.", kId + 3);
+            fail("Beskatningstype skal angives.", ErrorField::Beskatning);
         if (Regnskabsprincip < rpKursvardi || Regnskabsprincip > rpAnskafSumFifo)
-            fail("Regnskabsprincip skal angives.", kId + 4);
+            fail("Regnskabsprincip skal angives.", ErrorField::Regnskabsprincip);
         if (message.empty() && Beskatning != bSelskab) {
-            CheckCpr(*Person1, "CPR-nr. for person1 skal angives.", TPerson::kId + 2, message,
-                     errorFieldId);
+            CheckCpr(*Person1, "CPR-nr. for person1 skal angives.",
+                     TPerson::ErrorField::CprNrPerson1, message, errorFieldId);
             if (Civilstand == 0 || Civilstand == 2)
-                CheckCpr(*Person2, "CPR-nr. for person2 skal angives.", TPerson::kId + 4, message,
-                         errorFieldId);
+                CheckCpr(*Person2, "CPR-nr. for person2 skal angives.",
+                         TPerson::ErrorField::CprNrPerson2, message, errorFieldId);
         }
     } else if (stage == 1) {
         if (StartDato < EncodeOleDate(kIncomeYear - 1, 2, 1))
             fail("Under regnskabsmæssige oplysninger må startdatoen ikke ligge før 1. februar " +
                      std::to_string(kIncomeYear - 1) + ".",
-                 kId + 12);
+                 ErrorField::StartDato);
         if (SlutDato > EncodeOleDate(kIncomeYear + 1, 11, 30))
             fail(
                 "Under regnskabsmæssige oplysninger må slutdatoen ikke ligge efter 30. "
                 "november " +
                     std::to_string(kIncomeYear + 1) + ".",
-                kId + 13);
+                ErrorField::SlutDato);
         if (SlutDato != PeriodEnd(StartDato))
             fail(
                 "Under regnskabsmæssige oplysninger skal indkomståret være en periode på 12 "
                 "måneder.",
-                kId + 12);
+                ErrorField::StartDato);
     }
     if (!message.empty()) return false;
     if (deep) {

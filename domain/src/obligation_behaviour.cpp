@@ -29,10 +29,10 @@ bool TObligation::Validate(TBusinessObj* context, std::uint8_t stage, bool deep,
         return false;
     if (stage == 0 && Terminsdato == 0) {
         message = "Terminsdato skal angives på formen dd/mm.";
-        errorFieldId = kId + 1;
+        errorFieldId = ErrorField::Terminsdato;
     } else if (stage == 1) {
         ValidateCodeAndHolding(
-            *this, kId + 5, "obligationen ", "beløb",
+            *this, ErrorField::FondsKode, "obligationen ", "beløb",
             [this](std::uint8_t ejer) { return ZeroIfTiny(GetNominel(ejer)); }, message,
             errorFieldId);
     }

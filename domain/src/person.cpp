@@ -35,10 +35,10 @@ bool TValuta::Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std
     if (stage == 0) {
         if (ValutaKode.empty()) {
             message = "Valutakode skal angives.";
-            errorFieldId = kId + 1;
+            errorFieldId = ErrorField::ValutaKode;
         } else if (ZeroIfTiny(ValutaKurs) == 0) {
             message = "Valutakurs skal angives.";
-            errorFieldId = kId + 2;
+            errorFieldId = ErrorField::ValutaKurs;
         }
     }
     return message.empty();

@@ -112,18 +112,6 @@ RunContext& Ctx() {
     return s != nullptr ? *s : neutral;
 }
 
-int DefaultModalResult(TMsgDlgButtons buttons) {
-    if (buttons & mbOK) return mrOk;
-    if (buttons & mbYes) return mrYes;
-    static constexpr std::pair<TMsgDlgBtn, TModalResult> kOrder[] = {
-        {mbNo, mrNo},           {mbCancel, mrCancel},    {mbAbort, mrAbort},
-        {mbRetry, mrRetry},     {mbIgnore, mrIgnore},    {mbAll, mrAll},
-        {mbNoToAll, mrNoToAll}, {mbYesToAll, mrYesToAll}};
-    for (const auto& [button, result] : kOrder)
-        if (buttons & button) return result;
-    return mrNone;
-}
-
 void InstallGranseKontrol(GranseKontrolHook hook) {
     GranseHook() = std::move(hook);
 }

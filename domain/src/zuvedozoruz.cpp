@@ -116,18 +116,18 @@ bool TZuvedoZoruz::Validate(TBusinessObj* context, std::uint8_t stage, bool deep
     if (stage == 0) {
         if (TrimBoth(FondsKode).empty() && IsPaperKind(AnlagAktivType)) {
             message = "ISIN-kode skal angives.";
-            errorFieldId = 12901;
+            errorFieldId = ErrorField::FondsKode;
         }
         if (message.empty() &&
             ((FraDato > 0 && YearOfDate(FraDato) < year - 1) || YearOfDate(FraDato) > year)) {
             message = "§19-selskabets/-foreningens indkomstår skal vedrøre regnskabsåret " +
                       std::to_string(year) + ".";
-            errorFieldId = kId + 3;
+            errorFieldId = ErrorField::FraDato;
         }
     } else if (stage == 1) {
         if (!IsPaperKind(AnlagAktivType)) {
             message = "Ugyldig værdi for AnlægType";
-            errorFieldId = 13103;
+            errorFieldId = ErrorField::AnlagAktivType;
         }
     }
     if (message.empty() && deep) {

@@ -13,7 +13,6 @@
 #include "domain/enums.h"
 #include "domain/kunde.h"
 #include "domain/obligation.h"
-#include "domain/port.h"
 #include "domain/tests/support/oldfile_load.h"
 #include "domain/tests/support/oldfiles.h"
 #include "domain/tests/support/recording_calc.h"
@@ -23,6 +22,7 @@
 #include "store/settings/regini.h"
 #include "store/settings/sysregi.h"
 #include "store/testing/storedcheck.h"
+#include "store/util/port.h"
 
 namespace lyro {
 namespace {

@@ -5,14 +5,14 @@
 // the component's cells and line flags; TPrintDlg.Execute saves the file on OK.
 //
 // Every control carries its name as objectName (SgPrtCellsP1, OpfTextP2, BtnCopy...) and its
-// help context in the property "helpContext". The copy question goes through the installed
-// question handler (the program's message service); help through the installed help opener.
-#include <QDialog>
+// help context in the property "HelpContext". The windows stand on the window base: the copy
+// question and the help go through its prompts, and each window reopens where it was closed.
 #include <array>
 #include <functional>
 #include <string>
 
 #include "print/engine/headfoot/printdlg.h"
+#include "window/basedlg.h"
 
 class QAction;
 class QCheckBox;
@@ -30,23 +30,11 @@ class QTableWidget;
 
 namespace lyro {
 
-// Modal results of a question (the message dialog's values).
-inline constexpr int kAnswerYes = 6;
-inline constexpr int kAnswerNo = 7;
-
-// Asks a Yes/No confirmation centred over the window and answers kAnswerYes or kAnswerNo.
-// Without one installed, a Qt message box asks.
-using THeadFootQuestion = std::function<int(const std::string& text, int helpContext)>;
-void SetHeadFootQuestion(THeadFootQuestion question);
-// Opens the program's help at a help context (nothing when none is installed).
-using THelpOpener = std::function<void(int helpContext)>;
-void SetPrintHelpOpener(THelpOpener opener);
-
 // The grey a shade percentage shows: RGB(g, g, g), g = (100 - pct) * 255 div 100.
 QColor ShadeGrey(int pct);
 
 // "Definition af ramme": the four sides of a cell's frame.
-class TfFrame : public QDialog {
+class TfFrame : public TfGABaseDialog {
   public:
     explicit TfFrame(QWidget* parent = nullptr);
     void SetFrame(const std::array<TPrtFrame, 4>& frame);
@@ -59,7 +47,7 @@ class TfFrame : public QDialog {
 
 // "Udskriftskoder": the code picker. ChosenCode is set when it closes with OK and an item is
 // selected (a double-click closes it as OK).
-class TfPrintCodes : public QDialog {
+class TfPrintCodes : public TfGABaseDialog {
   public:
     explicit TfPrintCodes(QWidget* parent = nullptr);
     void SetCodes(const TPrintCodeList& codes);  // the enabled ones, in list order
@@ -72,7 +60,7 @@ class TfPrintCodes : public QDialog {
     QListWidget* list_;
 };
 
-class TfHeaderFooterDlg : public QDialog {
+class TfHeaderFooterDlg : public TfGABaseDialog {
   public:
     TfHeaderFooterDlg(TPrintDlg& dlg, QWidget* parent = nullptr);
 
@@ -110,6 +98,14 @@ class TfHeaderFooterDlg : public QDialog {
     };
 
     QWidget* BuildTab(int page);
+    // The parts of a tab: the cell grid with the line switches, the active cell's controls,
+    // the font box, and the edits from those controls to the tab's cells.
+    QWidget* BuildLinePanel(int page, QWidget* tab);
+    void BuildGrid(int page, QWidget* tab);
+    QWidget* BuildActiveCell(int page, QWidget* tab);
+    QWidget* BuildFontBox(int page, QWidget* tab);
+    void ConnectEdits(int page);
+    void BuildPopupMenu();
     TPrtCell& Cell(int page, int cellNo) const;
     int CurrentCellNo(int page) const;
     // Fills the tab's controls from its current cell (not an edit).

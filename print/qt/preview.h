@@ -11,8 +11,10 @@
 #include <memory>
 #include <string>
 
+#include "print/engine/components/busycursor.h"
 #include "print/engine/prtglo.h"
 #include "print/qt/qtcanvas.h"
+#include "window/basedlg.h"
 
 class QFrame;
 class QKeyEvent;
@@ -60,12 +62,17 @@ class TViewPrint : public TViewPrint0 {
 // The viewer whose window is shown (nullptr when none).
 TViewPrint* ActiveViewer();
 
-// Switches the busy cursor of the print jobs to the toolkit's wait cursor.
-void InstallQtBusyCursor();
+// The busy cursor of the print jobs as the toolkit's wait cursor (install it as the port
+// BusyCursor).
+class QtBusyCursor : public BusyCursor {
+  public:
+    void Show(bool busy) override;
+};
 
 class TPreviewSurface;
 
-class TViewForm : public QDialog {
+// The window "Vis udskrift"; it reopens where it was closed (maximised the first time).
+class TViewForm : public TfGABaseDialog {
   public:
     explicit TViewForm(TViewPrint& viewer, QWidget* parent = nullptr);
     ~TViewForm() override;

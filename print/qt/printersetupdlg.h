@@ -1,10 +1,11 @@
 #pragma once
 // The printer setup dialog "Printervalg": the printer object's list of printers and the paper
 // orientation (Stående / Liggende). OK selects the chosen printer with the chosen orientation
-// in the printer object; Annuller changes nothing. The window opens centred across the
-// screen and a third down its free height.
-#include <QDialog>
+// in the printer object; Annuller changes nothing. The window first opens centred across the
+// screen and a third down its free height, later where it was closed.
 #include <functional>
+
+#include "window/basedlg.h"
 
 class QListWidget;
 class QRadioButton;
@@ -24,7 +25,7 @@ class TCommonDialog {
 
 // The dialog window (object name "TfPrinterSetup"); controls "lbPrintere", "rbStaaende",
 // "rbLiggende", "btnOK", "btnAnnuller".
-class TfPrinterSetup : public QDialog {
+class TfPrinterSetup : public TfGABaseDialog {
   public:
     explicit TfPrinterSetup(QWidget* parent = nullptr);
     // Reads the printer object into the controls.
@@ -38,6 +39,7 @@ class TfPrinterSetup : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    bool placed_ = false;
     QListWidget* list_;
     QRadioButton* portrait_;
     QRadioButton* landscape_;

@@ -1,6 +1,10 @@
 #pragma once
-// Injectable clock and sleeper, so tests fix time stamps and never wait.
+// Injectable clock and sleeper, so tests fix time stamps and never wait. Both are ports
+// (store/util/port.h): with none installed the clock is the system's local time and the
+// sleeper really sleeps.
 #include <chrono>
+
+#include "store/util/port.h"
 
 namespace lyro {
 
@@ -19,12 +23,9 @@ class Sleeper {
 
 // The installed clock (the system's local time when none is installed).
 const Clock& CurrentClock();
-// Installs a clock; nullptr restores the system clock. The caller keeps ownership.
-void InstallClock(const Clock* clock);
 double NowOleDate();
 
 Sleeper& CurrentSleeper();
-void InstallSleeper(Sleeper* sleeper);
 void SleepMs(int milliseconds);
 
 // Conversions between OLE dates and calendar parts. A date outside years 100..9999 or not a
@@ -34,22 +35,9 @@ double EncodeOleDate(int year, int month, int day, int hour = 0, int minute = 0,
 void DecodeOleDate(double ole, int& year, int& month, int& day, int& hour, int& minute, int& second,
                    int& millisecond);
 
-// Installs a clock for the lifetime of the object (tests).
-class ScopedClock {
-  public:
-    explicit ScopedClock(const Clock* clock) { InstallClock(clock); }
-    ~ScopedClock() { InstallClock(nullptr); }
-    ScopedClock(const ScopedClock&) = delete;
-    ScopedClock& operator=(const ScopedClock&) = delete;
-};
-
-class ScopedSleeper {
-  public:
-    explicit ScopedSleeper(Sleeper* sleeper) { InstallSleeper(sleeper); }
-    ~ScopedSleeper() { InstallSleeper(nullptr); }
-    ScopedSleeper(const ScopedSleeper&) = delete;
-    ScopedSleeper& operator=(const ScopedSleeper&) = delete;
-};
+// Installs a clock (a sleeper) for the lifetime of the object and puts the previous one back.
+using ScopedClock = ScopedPort<const Clock>;
+using ScopedSleeper = ScopedPort<Sleeper>;
 
 // A clock fixed at one value, settable by tests.
 class FixedClock : public Clock {

@@ -1,7 +1,10 @@
 #pragma once
-// Warnings and messages from the lower layers, shown by the windows later. With nothing
-// installed a notice goes nowhere and the default answer is taken.
+// Warnings and messages from the lower layers, shown by the windows later. The notifier is a
+// port (store/util/port.h): with none installed a notice goes nowhere and the default answer is
+// taken.
 #include <string>
+
+#include "store/util/port.h"
 
 namespace lyro {
 
@@ -14,19 +17,9 @@ class Notifier {
 };
 
 Notifier* CurrentNotifier();
-// Installs a notifier; nullptr removes it. The caller keeps ownership.
-void InstallNotifier(Notifier* notifier);
 void Notify(NoticeKind kind, const std::string& text);
 
-class ScopedNotifier {
-  public:
-    explicit ScopedNotifier(Notifier* n) : previous_(CurrentNotifier()) { InstallNotifier(n); }
-    ~ScopedNotifier() { InstallNotifier(previous_); }
-    ScopedNotifier(const ScopedNotifier&) = delete;
-    ScopedNotifier& operator=(const ScopedNotifier&) = delete;
-
-  private:
-    Notifier* previous_;
-};
+// Installs a notifier for the lifetime of the object and puts the previous one back.
+using ScopedNotifier = ScopedPort<Notifier>;
 
 }  // namespace lyro

@@ -2,16 +2,8 @@
 
 namespace lyro::app {
 
-void InstallMessageService(MessageService* service) {
-    InstallPort<MessageService>(service);
-    InstallPort<UserInteraction>(service);
-}
-
 MessageService* CurrentMessageService() {
     return InstalledPort<MessageService>();
-}
-void InstallUrlLauncher(UrlLauncher* launcher) {
-    InstallPort<UrlLauncher>(launcher);
 }
 UrlLauncher* CurrentUrlLauncher() {
     return InstalledPort<UrlLauncher>();

@@ -69,7 +69,7 @@ TEST_F(LockTest, AnotherProcessIsRefused) {
         const pid_t pid = ::fork();
         if (pid == 0) {
             testing::RecordingMessageService childUi;
-            InstallMessageService(&childUi);
+            ScopedMessageService scoped(&childUi);
             TLockHandle mine;
             const bool locked = LockCustomerFile("12345.9D1", LockName(), false, 2, true, mine);
             const bool told = childUi.Texts() == std::vector<std::string>{kBusy};

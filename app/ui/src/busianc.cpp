@@ -9,6 +9,7 @@
 
 #include "app/core/common.h"
 #include "app/core/messages.h"
+#include "app/ui/commonui.h"
 #include "app/ui/messagedlg.h"
 #include "domain/appcontroller.h"
 #include "domain/errors.h"
@@ -38,6 +39,74 @@ void TfBusinessAnc::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange && isActiveWindow())
         AppController().AddActiveForm(this);
     TfGABaseDialog::changeEvent(e);
+}
+
+void TfBusinessAnc::AddBinding(TFieldBinding binding, int editType) {
+    binding::ApplyEditType(binding.Control, editType);
+    binding.Control->installEventFilter(this);
+    bindings_.push_back(std::move(binding));
+    filled_.push_back(GetVisualControlStr(bindings_.back().Control));
+}
+
+const TFieldBinding* TfBusinessAnc::BindingOf(const QWidget* control) const {
+    for (const TFieldBinding& b : bindings_)
+        if (b.Control == control) return &b;
+    return nullptr;
+}
+
+void TfBusinessAnc::ObjToControls(TBusinessObj& obj) {
+    for (std::size_t i = 0; i < bindings_.size(); ++i) {
+        bindings_[i].ToControl(obj);
+        filled_[i] = GetVisualControlStr(bindings_[i].Control);
+    }
+    Modified = false;
+}
+
+void TfBusinessAnc::ControlsToObj(TBusinessObj& obj) {
+    for (const TFieldBinding& b : bindings_) b.ToObject(obj);
+}
+
+bool TfBusinessAnc::FieldModified(const QWidget* control) const {
+    for (std::size_t i = 0; i < bindings_.size(); ++i)
+        if (bindings_[i].Control == control)
+            return GetVisualControlStr(bindings_[i].Control) != filled_[i];
+    return false;
+}
+
+bool TfBusinessAnc::IsModified() {
+    if (Modified) return true;
+    for (const TFieldBinding& b : bindings_)
+        if (FieldModified(b.Control)) return true;
+    return false;
+}
+
+void TfBusinessAnc::FocusField(int fieldId) {
+    for (const TFieldBinding& b : bindings_)
+        if (b.FieldId == fieldId) {
+            b.Control->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}
+
+void TfBusinessAnc::InputFieldEnter(QWidget* control) {
+    entered_ = GetVisualControlStr(control);
+}
+
+void TfBusinessAnc::InputFieldExit(QWidget* control) {
+    if (GetVisualControlStr(control) != entered_) Modified = true;
+}
+
+bool TfBusinessAnc::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && BindingOf(w)) {
+            if (e->type() == QEvent::FocusIn)
+                InputFieldEnter(w);
+            else
+                InputFieldExit(w);
+        }
+    }
+    return TfGABaseDialog::eventFilter(watched, e);
 }
 
 void TfBusinessAnc::RequireObject() const {
@@ -85,28 +154,16 @@ bool TfBusinessAnc::CollectWarnings(TBusinessObj& Obj, const std::vector<std::ui
 
 TfModalAnc::TfModalAnc(QWidget* parent, TFormBorderStyle border) : TfBusinessAnc(parent, border) {
     ScreenCentred = true;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     pnlClient = new QFrame(this);
     pnlClient->setObjectName(QStringLiteral("pnlClient"));
     pnlClient->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    pnlBottom = new QFrame(this);
-    pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
-    pnlBottom->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    pnlBottom->setFixedHeight(ScaleByDpi(33));
-    layout->addWidget(pnlClient, 1);
-    layout->addWidget(pnlBottom);
-    btnOK =
-        MakeStandardButton(pnlBottom, "btnOK", QStringLiteral("OK"), ScaleByDpi(8), ScaleByDpi(4));
-    btnOK->setDefault(true);
-    btnCancel = MakeStandardButton(pnlBottom, "btnCancel", QStringLiteral("Annuller"),
-                                   ScaleByDpi(88), ScaleByDpi(4));
-    btnHelp = MakeStandardButton(pnlBottom, "btnHelp", QStringLiteral("&Hjælp"), ScaleByDpi(168),
-                                 ScaleByDpi(4));
+    const TButtonBar bar =
+        LayOutShellDialog(*this, pnlClient, {"pnlBottom", "btnOK", "btnCancel", "btnHelp"});
+    pnlBottom = bar.panel;
+    btnOK = bar.ok;
+    btnCancel = bar.cancel;
+    btnHelp = bar.help;
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancelResult); });
-    connect(btnHelp, &QPushButton::clicked, this, [this] { btnHelpClick(); });
 }
 
 void TfModalAnc::showEvent(QShowEvent* e) {
@@ -119,12 +176,8 @@ void TfModalAnc::btnOKClick() {
     done(mrOk);
 }
 
-void TfModalAnc::btnHelpClick() {
-    ShowHelpContext(HelpContext);
-}
-
-int TfModalAnc::Ask(const std::string& Text, int DlgType, std::uint16_t Buttons) {
-    return MessageDlg(Text, static_cast<TMsgDlgType>(DlgType), Buttons, 0);
+void TfModalAnc::HelpClick() {
+    OpenHelp(HelpContext);
 }
 
 void TfModalAnc::done(int r) {
@@ -144,19 +197,17 @@ void TfModalAnc::CloseCheck(const std::vector<std::uint8_t>& ValidateIds,
     RequireObject();
     TBusinessObj& obj = *BusinessObj();
     if (IsModified() && !OKPressed) {
-        switch (Ask(SaveQuestion, mtConfirmation, mbYesNoCancel)) {
-            case mrCancel:
+        switch (AskSaveChanges(SaveQuestion)) {
+            case TSaveChoice::Stay:
                 CanClose = false;
                 break;
-            case mrYes:
+            case TSaveChoice::Save:
                 // Stored and valid data close as OK does, so the caller takes them.
                 OKPressed = true;
                 ResultCode = mrOk;
                 break;
-            case mrNo:
+            case TSaveChoice::Discard:
                 obj.Assign(*Backup(), Mode != 0, Param, 0);
-                break;
-            default:
                 break;
         }
     }
@@ -194,9 +245,8 @@ TfZazDlg::TfZazDlg(QWidget* parent) : TfModalAnc(parent) {
     pnNy = new QFrame(pnlBottom);
     pnNy->setObjectName(QStringLiteral("pnNy"));
     pnNy->setFixedWidth(ScaleByDpi(83));
-    auto* row = new QHBoxLayout(pnlBottom);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch(1);
+    // At the bar's right end, after the row's stretch.
+    auto* row = static_cast<QHBoxLayout*>(pnlBottom->layout());
     row->addWidget(pnNy);
     bNy = MakeStandardButton(pnNy, "bNy", QStringLiteral("&Ny"), 0, ScaleByDpi(3));
     connect(bNy, &QPushButton::clicked, this, [this] { bNyClick(); });
@@ -205,20 +255,19 @@ TfZazDlg::TfZazDlg(QWidget* parent) : TfModalAnc(parent) {
 void TfZazDlg::bNyClick() {
     // "Ny" stores like OK and tells the caller to open the dialog again for the next entry.
     OKPressed = true;
-    done(4);
+    done(mrNy);
 }
 
-void TfZazDlg::btnHelpClick() {
+void TfZazDlg::HelpClick() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct Restore {
         ~Restore() { QApplication::restoreOverrideCursor(); }
     } restore;
-    TfModalAnc::btnHelpClick();
+    TfModalAnc::HelpClick();
 }
 
-int TfZazDlg::Ask(const std::string& Text, int DlgType, std::uint16_t Buttons) {
-    return ShowMessageDlgCentered(Text, static_cast<TMsgDlgType>(DlgType), Buttons,
-                                  static_cast<QWidget*>(this), 0);
+int TfZazDlg::Ask(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
+    return PromptUser(text, type, buttons, this, 0);
 }
 
 // --- TfTreePnl ---

@@ -195,8 +195,21 @@ void QtMessageService::ReportCalcError(const std::exception& error) {
     MessageDlg(error.what(), mtError, mbOK, 0);
 }
 
+int ShellPrompts::Ask(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                      QWidget* over, int helpContext) {
+    if (!over) return MessageDlg(text, type, buttons, helpContext);
+    return ShowMessageDlgCentered(text, type, buttons, over, helpContext);
+}
+
+void ShellPrompts::ShowHelp(int helpContext) {
+    ShowHelpContext(helpContext);
+}
+
 WindowServices::WindowServices()
-    : scopedMessages_(&messages_), scopedLauncher_(&launcher_), scopedNotifier_(&notifier_) {}
+    : scopedMessages_(&messages_),
+      scopedLauncher_(&launcher_),
+      scopedNotifier_(&notifier_),
+      scopedPrompts_(&prompts_) {}
 
 bool QtUrlLauncher::OpenUrl(const std::string& Url) {
     return QDesktopServices::openUrl(QUrl(QString::fromStdString(Url)));

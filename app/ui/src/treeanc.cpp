@@ -21,11 +21,6 @@
 namespace lyro::app {
 namespace {
 
-AppExceptionHandler& Handler() {
-    static AppExceptionHandler handler;
-    return handler;
-}
-
 void ShowAppExceptionBox(const std::exception& e, QWidget* owner) {
     std::unique_ptr<QMessageBox> box(
         CreateMessageBox(AppExceptionText(e.what(), 0), mtError, mbOK, owner));
@@ -55,13 +50,9 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
-void SetAppExceptionHandler(AppExceptionHandler handler) {
-    Handler() = std::move(handler);
-}
-
 void HandleUncaught(const std::exception& e) {
-    if (Handler())
-        Handler()(e);
+    if (AppExceptionHandler* h = InstalledPort<AppExceptionHandler>())
+        h->HandleUncaught(e);
     else
         ShowAppExceptionBox(e, MainForm());
 }
@@ -156,14 +147,9 @@ TfTreeAnc::TfTreeAnc(QWidget* parent) : TfNonModalAnc(parent, bsSizeable) {
     pnlEmpty = new QFrame(pnlMain);
     pnlEmpty->setObjectName(QStringLiteral("pnlEmpty"));
     mainLayout->addWidget(pnlEmpty);
-
-    // This window reports what no code caught, for as long as it lives.
-    SetAppExceptionHandler([this](const std::exception& e) { HandleAppException(this, e); });
 }
 
-TfTreeAnc::~TfTreeAnc() {
-    SetAppExceptionHandler(nullptr);
-}
+TfTreeAnc::~TfTreeAnc() = default;
 
 void TfTreeAnc::HandleAppException(QObject*, const std::exception& E) {
     ShowAppExceptionBox(E, this);

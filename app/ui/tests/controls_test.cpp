@@ -20,8 +20,8 @@
 #include "app/ui/commonui.h"
 #include "app/ui/dateedits.h"
 #include "app/ui/picturefield.h"
+#include "app/ui/testing/uitest.h"
 #include "store/util/clock.h"
-#include "uitest.h"
 
 namespace lyro::app {
 namespace {

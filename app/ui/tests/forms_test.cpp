@@ -14,10 +14,10 @@
 #include "app/core/testing/recording_services.h"
 #include "app/ui/busianc.h"
 #include "app/ui/busy.h"
+#include "app/ui/testing/uitest.h"
 #include "app/ui/treeanc.h"
 #include "domain/appcontroller.h"
 #include "store/settings/sysregi.h"
-#include "uitest.h"
 
 namespace lyro::app {
 namespace {
@@ -25,30 +25,23 @@ namespace {
 using testing::RecordingMessageService;
 using testing::ScriptedObject;
 
-// An editor with one edit field for the object's value.
+// An editor with one edit field for the object's value, bound to it.
 template <class Base>
 class ValueDlg : public Base {
   public:
+    static constexpr std::int32_t kValueFieldId = 9991;
     ValueDlg() {
         this->setObjectName(QStringLiteral("fValueDlg"));
         edit = new QLineEdit(this->pnlClient);
         edit->setObjectName(QStringLiteral("edValue"));
         edit->setGeometry(10, 10, 120, 22);
         this->resize(340, 140);
+        this->Bind(edit, &ScriptedObject::ValueText, &ScriptedObject::SetValueText, kValueFieldId);
     }
-    void ObjToControls(TBusinessObj& obj) override {
-        edit->setText(QString::number(static_cast<ScriptedObject&>(obj).Value));
-        edit->setModified(false);
+    void FocusField(int id) override {
+        focused.push_back(id);
+        Base::FocusField(id);
     }
-    void ControlsToObj(TBusinessObj& obj) override {
-        if (edit->text() == QStringLiteral("x"))
-            throw EBusinessObjError(std::string("Ugyldigt tal\0fejltekst", 22));
-        auto& o = static_cast<ScriptedObject&>(obj);
-        o.Value = edit->text().toInt();
-        o.Parts.push_back(o.Value);
-    }
-    bool IsModified() override { return edit->isModified(); }
-    void FocusField(int id) override { focused.push_back(id); }
     void Type(const QString& text) {
         edit->setText(text);
         edit->setModified(true);

@@ -14,10 +14,10 @@
 #include "app/core/constants.h"
 #include "app/core/testing/recording_services.h"
 #include "app/ui/busy.h"
+#include "app/ui/testing/uitest.h"
 #include "app/ui/treeanc.h"
 #include "store/settings/sysregi.h"
 #include "store/util/exception.h"
-#include "uitest.h"
 
 namespace lyro::app {
 namespace {

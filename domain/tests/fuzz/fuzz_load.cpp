@@ -14,13 +14,13 @@
 
 #include "domain/calcservice.h"
 #include "domain/edition.h"
-#include "domain/port.h"
 #include "domain/tests/support/domain_stream.h"
 #include "domain/tests/support/recording_calc.h"
 #include "domain/tests/support/scripted_ui.h"
 #include "domain/userinteraction.h"
 #include "store/testing/bytes.h"
 #include "store/util/exception.h"
+#include "store/util/port.h"
 
 namespace {
 

@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -33,47 +32,29 @@
 namespace lyro {
 namespace {
 
-THeadFootQuestion& Question() {
-    static THeadFootQuestion question;
-    return question;
-}
-THelpOpener& HelpOpener() {
-    static THelpOpener opener;
-    return opener;
-}
-
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-void SetHelp(QWidget* w, int context) {
-    w->setProperty("helpContext", context);
+// The tab's suffix of its control names.
+QString Suffix(int page) {
+    return page == 0 ? "P1" : "P2";
 }
 
-QPushButton* HelpButton(QWidget* parent, const std::function<int()>& context) {
-    auto* b = new QPushButton("&Hjælp", parent);
-    b->setObjectName("Button1");
-    QObject::connect(b, &QPushButton::clicked, parent, [context] {
-        if (HelpOpener()) HelpOpener()(context());
-    });
-    return b;
+// Names a control of a tab and gives it its help context.
+template <class W>
+W* Named(W* c, const QString& name, int page, int help) {
+    c->setObjectName(name + Suffix(page));
+    SetHelpContext(c, help);
+    return c;
 }
 
-// OK, Annuller and Hjælp in a row at the bottom right.
-QHBoxLayout* DialogButtons(QDialog* d, const char* okName, const char* cancelName) {
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    auto* ok = new QPushButton("&OK", d);
-    ok->setObjectName(okName);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("&Annuller", d);
-    cancel->setObjectName(cancelName);
-    QObject::connect(ok, &QPushButton::clicked, d, &QDialog::accept);
-    QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    row->addWidget(HelpButton(d, [d] { return d->property("helpContext").toInt(); }));
-    return row;
+// OK, Annuller and Hjælp in a row at the bottom right; OK closes as accepted.
+QFrame* DialogButtons(TfGABaseDialog* d) {
+    const TButtonBar bar = d->MakeButtonBar({"PnlButtons", "BtnOk", "BtnCancel", "Button1"});
+    bar.row->setContentsMargins(0, 0, 0, 0);
+    QObject::connect(bar.ok, &QPushButton::clicked, d, &QDialog::accept);
+    return bar.panel;
 }
 
 // Draws the four edges of r one pixel wide, black where the side is shown, else in `off`.
@@ -174,13 +155,6 @@ class QtHeadFootEditor : public THeadFootEditor {
 
 }  // namespace
 
-void SetHeadFootQuestion(THeadFootQuestion question) {
-    Question() = std::move(question);
-}
-void SetPrintHelpOpener(THelpOpener opener) {
-    HelpOpener() = std::move(opener);
-}
-
 QColor ShadeGrey(int pct) {
     const int g = (100 - std::clamp(pct, 0, 100)) * 255 / 100;
     return QColor(g, g, g);
@@ -192,7 +166,7 @@ void InstallHeadFootEditor() {
 
 // TfFrame
 
-TfFrame::TfFrame(QWidget* parent) : QDialog(parent) {
+TfFrame::TfFrame(QWidget* parent) : TfGABaseDialog(parent, bsDialog) {
     setObjectName("TfFrame");
     setWindowTitle("Definition af ramme");
     auto* layout = new QVBoxLayout(this);
@@ -224,7 +198,7 @@ TfFrame::TfFrame(QWidget* parent) : QDialog(parent) {
     sampleLayout->addWidget(new QLabel("Bemærk: Bredden vises ikke på eksemplet", sample));
     sampleLayout->addWidget(example);
     layout->addWidget(sample);
-    layout->addLayout(DialogButtons(this, "BtnOk", "BtnCancel"));
+    layout->addWidget(DialogButtons(this));
 }
 
 void TfFrame::SetFrame(const std::array<TPrtFrame, 4>& frame) {
@@ -243,7 +217,7 @@ std::array<TPrtFrame, 4> TfFrame::GetFrame() const {
 
 // TfPrintCodes
 
-TfPrintCodes::TfPrintCodes(QWidget* parent) : QDialog(parent) {
+TfPrintCodes::TfPrintCodes(QWidget* parent) : TfGABaseDialog(parent, bsDialog) {
     setObjectName("TfPrintCodes");
     setWindowTitle("Udskriftskoder");
     auto* layout = new QVBoxLayout(this);
@@ -251,7 +225,7 @@ TfPrintCodes::TfPrintCodes(QWidget* parent) : QDialog(parent) {
     list_ = new QListWidget(this);
     list_->setObjectName("LbPrtCodes");
     layout->addWidget(list_);
-    layout->addLayout(DialogButtons(this, "BtnOk", "BtnCancel"));
+    layout->addWidget(DialogButtons(this));
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] {
         ClosedByDoubleClick = true;
         accept();
@@ -267,15 +241,16 @@ void TfPrintCodes::SetCodes(const TPrintCodeList& codes) {
 void TfPrintCodes::done(int result) {
     if (result == QDialog::Accepted && list_->currentItem() && list_->currentItem()->isSelected())
         ChosenCode = list_->currentItem()->text().toStdString();
-    QDialog::done(result);
+    TfGABaseDialog::done(result);
 }
 
 // TfHeaderFooterDlg
 
-TfHeaderFooterDlg::TfHeaderFooterDlg(TPrintDlg& dlg, QWidget* parent) : QDialog(parent), dlg_(dlg) {
+TfHeaderFooterDlg::TfHeaderFooterDlg(TPrintDlg& dlg, QWidget* parent)
+    : TfGABaseDialog(parent, bsDialog), dlg_(dlg) {
     setObjectName("TfHeaderFooterDlg");
     setWindowTitle(Q(dlg.DialogCaption));
-    SetHelp(this, dlg.HelpContext);
+    HelpContext = dlg.HelpContext;
     popup_ = new QMenu(this);
     popup_->setObjectName("PopupMenu");
     auto* layout = new QVBoxLayout(this);
@@ -290,15 +265,18 @@ TfHeaderFooterDlg::TfHeaderFooterDlg(TPrintDlg& dlg, QWidget* parent) : QDialog(
     panelRow->setContentsMargins(0, 0, 0, 0);
     headerMargin_ = new QCheckBox("Placer øverste venstre felt i margin", panel8);
     headerMargin_->setObjectName("cbHeaderMargin");
-    SetHelp(headerMargin_, 4525);
+    SetHelpContext(headerMargin_, 4525);
     panelRow->addWidget(headerMargin_);
     headerMargin_->setVisible(dlg.ShowHeaderInMargin);
     connect(headerMargin_, &QCheckBox::clicked, this, [this](bool on) { dlg_.Margin = on; });
     layout->addWidget(panel8);
-    auto* buttons = DialogButtons(this, "BtnOk", "BtnCancel");
-    layout->addLayout(buttons);
+    layout->addWidget(DialogButtons(this));
+    BuildPopupMenu();
+    connect(pages_, &QTabWidget::currentChanged, this, [this](int page) { ShowCell(page); });
+}
 
-    // The popup menu acts on the current tab.
+// The popup menu acts on the current tab.
+void TfHeaderFooterDlg::BuildPopupMenu() {
     connect(popup_->addAction("Tekst"), &QAction::triggered, this,
             [this] { tabs_[CurrentPage()].text->setFocus(); });
     connect(popup_->addAction("Bredde"), &QAction::triggered, this,
@@ -335,76 +313,79 @@ TfHeaderFooterDlg::TfHeaderFooterDlg(TPrintDlg& dlg, QWidget* parent) : QDialog(
             connect(w, &QWidget::customContextMenuRequested, this,
                     [this, w](const QPoint& at) { popup_->popup(w->mapToGlobal(at)); });
         }
-    connect(pages_, &QTabWidget::currentChanged, this, [this](int page) { ShowCell(page); });
 }
 
 QWidget* TfHeaderFooterDlg::BuildTab(int page) {
-    const QString sfx = page == 0 ? "P1" : "P2";
-    Tab& t = tabs_[page];
     auto* w = new QWidget(this);
     w->setObjectName(page == 0 ? "Page1" : "Page2");
     auto* layout = new QGridLayout(w);
-    auto named = [&](QWidget* c, const QString& name, int help) {
-        c->setObjectName(name + sfx);
-        SetHelp(c, help);
-        return c;
-    };
+    BuildGrid(page, w);
+    layout->addWidget(tabs_[page].grid, 0, 0, 1, 2);
+    layout->addWidget(BuildLinePanel(page, w), 0, 2);
+    layout->addWidget(BuildActiveCell(page, w), 1, 0);
+    layout->addWidget(BuildFontBox(page, w), 1, 1, 1, 2);
+    ConnectEdits(page);
+    return w;
+}
 
-    // The grid and its line switches.
-    t.grid = new QTableWidget(3, 3, w);
-    named(t.grid, "SgPrtCells", 4523);
-    t.grid->setHorizontalHeaderLabels({"Kolonne 1", "Kolonne 2", "Kolonne 3"});
-    t.grid->setVerticalHeaderLabels({"Linie 1", "Linie 2", "Linie 3"});
-    t.grid->verticalHeader()->setFixedWidth(50);
-    t.grid->setColumnWidth(0, 97);
-    t.grid->setColumnWidth(1, 148);
-    t.grid->setColumnWidth(2, 91);
-    t.grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    t.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t.grid->setItemDelegate(new CellDelegate(t.grid, dlg_, page));
-    t.grid->setShowGrid(false);
-    t.grid->setFixedSize(
-        50 + 97 + 148 + 91 + 2 * t.grid->frameWidth(),
-        t.grid->horizontalHeader()->sizeHint().height() + 3 * 30 + 2 * t.grid->frameWidth());
-    for (int r = 0; r < 3; ++r) t.grid->setRowHeight(r, 30);
-    t.grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    t.grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    t.grid->setCurrentCell(0, 0);
-    connect(t.grid, &QTableWidget::currentCellChanged, this, [this, page] { ShowCell(page); });
-    connect(t.grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+void TfHeaderFooterDlg::BuildGrid(int page, QWidget* tab) {
+    QTableWidget* grid = Named(new QTableWidget(3, 3, tab), "SgPrtCells", page, 4523);
+    tabs_[page].grid = grid;
+    grid->setHorizontalHeaderLabels({"Kolonne 1", "Kolonne 2", "Kolonne 3"});
+    grid->setVerticalHeaderLabels({"Linie 1", "Linie 2", "Linie 3"});
+    grid->verticalHeader()->setFixedWidth(50);
+    grid->setColumnWidth(0, 97);
+    grid->setColumnWidth(1, 148);
+    grid->setColumnWidth(2, 91);
+    grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setItemDelegate(new CellDelegate(grid, dlg_, page));
+    grid->setShowGrid(false);
+    grid->setFixedSize(
+        50 + 97 + 148 + 91 + 2 * grid->frameWidth(),
+        grid->horizontalHeader()->sizeHint().height() + 3 * 30 + 2 * grid->frameWidth());
+    for (int r = 0; r < 3; ++r) grid->setRowHeight(r, 30);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setCurrentCell(0, 0);
+    connect(grid, &QTableWidget::currentCellChanged, this, [this, page] { ShowCell(page); });
+    connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this, page] { Redraw(page); });
-    layout->addWidget(t.grid, 0, 0, 1, 2);
-    auto* linePanel = new QWidget(w);
-    SetHelp(linePanel, 4524);
+}
+
+QWidget* TfHeaderFooterDlg::BuildLinePanel(int page, QWidget* tab) {
+    Tab& t = tabs_[page];
+    auto* linePanel = new QWidget(tab);
+    SetHelpContext(linePanel, 4524);
     auto* lineCol = new QVBoxLayout(linePanel);
     lineCol->addWidget(new QLabel("Vis linie", linePanel));
     for (int line = 0; line < 3; ++line) {
         t.lines[line] = new QCheckBox(QString("Linie %1").arg(line + 1), linePanel);
-        t.lines[line]->setObjectName(QString("CbLine%1").arg(line + 1) + sfx);
+        t.lines[line]->setObjectName(QString("CbLine%1").arg(line + 1) + Suffix(page));
         lineCol->addWidget(t.lines[line]);
         connect(t.lines[line], &QCheckBox::toggled, this,
                 [this, page, line](bool on) { dlg_.IncludeLines(page)[line] = on; });
     }
     if (page == 0) {
-        auto* copy = new QPushButton("Kopier &forside", w);
+        auto* copy = new QPushButton("Kopier &forside", tab);
         copy->setObjectName("BtnCopy");
-        SetHelp(copy, 4512);
+        SetHelpContext(copy, 4512);
         connect(copy, &QPushButton::clicked, this, &TfHeaderFooterDlg::CopyFirstPage);
         lineCol->addWidget(copy);
     }
     lineCol->addStretch();
-    layout->addWidget(linePanel, 0, 2);
+    return linePanel;
+}
 
-    // The active cell.
-    auto* active = new QGroupBox(" Aktiv celle ", w);
+QWidget* TfHeaderFooterDlg::BuildActiveCell(int page, QWidget* tab) {
+    Tab& t = tabs_[page];
+    auto* active = new QGroupBox(" Aktiv celle ", tab);
     auto* form = new QGridLayout(active);
-    t.text = new QLineEdit(active);
-    named(t.text, "OpfText", 4515);
+    t.text = Named(new QLineEdit(active), "OpfText", page, 4515);
     t.text->setMaxLength(255);
     form->addWidget(new QLabel("Tekst", active), 0, 0);
     form->addWidget(t.text, 0, 1, 1, 4);
-    t.width = new QDoubleSpinBox(active);
-    named(t.width, "OpfWidth", 4516);
+    t.width = Named(new QDoubleSpinBox(active), "OpfWidth", page, 4516);
     t.width->setLocale(QLocale(QLocale::Danish, QLocale::Denmark));
     t.width->setDecimals(2);
     t.width->setRange(0, 99.99);
@@ -412,53 +393,49 @@ QWidget* TfHeaderFooterDlg::BuildTab(int page) {
     form->addWidget(new QLabel("Bredde", active), 1, 0);
     form->addWidget(t.width, 1, 1);
     form->addWidget(new QLabel("i cm", active), 1, 2);
-    t.shades = new QSpinBox(active);
-    named(t.shades, "OpfShades", 4517);
+    t.shades = Named(new QSpinBox(active), "OpfShades", page, 4517);
     t.shades->setRange(0, 100);
     t.shades->setButtonSymbols(QAbstractSpinBox::NoButtons);
     form->addWidget(new QLabel("Skygger", active), 2, 0);
     form->addWidget(t.shades, 2, 1);
     form->addWidget(new QLabel("% af sort", active), 2, 2);
-    t.color = new QFrame(active);
-    named(t.color, "PnlColor", 4518);
+    t.color = Named(new QFrame(active), "PnlColor", page, 4518);
     t.color->setFrameShape(QFrame::Panel);
     t.color->setFrameShadow(QFrame::Sunken);
     t.color->setAutoFillBackground(true);
     t.color->setFixedSize(40, 20);
     form->addWidget(t.color, 2, 3);
-    t.adjustment = new QComboBox(active);
-    named(t.adjustment, "CbAdjustment", 4519);
+    t.adjustment = Named(new QComboBox(active), "CbAdjustment", page, 4519);
     t.adjustment->addItems({"Venstre justeret", "Højre justeret", "Centreret"});
     form->addWidget(new QLabel("Justering", active), 3, 0);
     form->addWidget(t.adjustment, 3, 1, 1, 3);
-    t.wrap = new QCheckBox("Orddeling", active);
-    named(t.wrap, "CbWrap", 4520);
-    t.clip = new QCheckBox("Ordklip", active);
-    named(t.clip, "CbClip", 4521);
-    t.autoWidth = new QCheckBox("Autobredde", active);
-    named(t.autoWidth, "CbAutoWidth", 4522);
+    t.wrap = Named(new QCheckBox("Orddeling", active), "CbWrap", page, 4520);
+    t.clip = Named(new QCheckBox("Ordklip", active), "CbClip", page, 4521);
+    t.autoWidth = Named(new QCheckBox("Autobredde", active), "CbAutoWidth", page, 4522);
     form->addWidget(t.wrap, 4, 0, 1, 2);
     form->addWidget(t.clip, 4, 2);
     form->addWidget(t.autoWidth, 4, 3);
-    auto* frameBtn = new QPushButton("&Rammer", active);
-    named(frameBtn, "BtnFrame", page == 0 ? 4514 : 0);
-    auto* codesBtn = new QPushButton("&Koder", active);
-    named(codesBtn, "BtnCodes", page == 0 ? 4511 : 0);
+    auto* frameBtn =
+        Named(new QPushButton("&Rammer", active), "BtnFrame", page, page == 0 ? 4514 : 0);
+    auto* codesBtn =
+        Named(new QPushButton("&Koder", active), "BtnCodes", page, page == 0 ? 4511 : 0);
     form->addWidget(frameBtn, 5, 0, 1, 2);
     form->addWidget(codesBtn, 5, 2, 1, 2);
     connect(frameBtn, &QPushButton::clicked, this, &TfHeaderFooterDlg::ChooseFrame);
     connect(codesBtn, &QPushButton::clicked, this, &TfHeaderFooterDlg::ChooseCode);
-    layout->addWidget(active, 1, 0);
+    return active;
+}
 
-    // The font.
-    auto* fontBox = new QGroupBox(" Skrifttype ", w);
+QWidget* TfHeaderFooterDlg::BuildFontBox(int page, QWidget* tab) {
+    Tab& t = tabs_[page];
+    auto* fontBox = new QGroupBox(" Skrifttype ", tab);
     auto* fontForm = new QGridLayout(fontBox);
     t.fontName = new QLabel(fontBox);
-    t.fontName->setObjectName("LbFontName" + sfx);
+    t.fontName->setObjectName("LbFontName" + Suffix(page));
     t.attr = new QLabel(fontBox);
-    t.attr->setObjectName("LbAttr" + sfx);
+    t.attr->setObjectName("LbAttr" + Suffix(page));
     t.size = new QLabel(fontBox);
-    t.size->setObjectName("LbSize" + sfx);
+    t.size->setObjectName("LbSize" + Suffix(page));
     fontForm->addWidget(new QLabel("Navn", fontBox), 0, 0);
     fontForm->addWidget(t.fontName, 0, 1);
     fontForm->addWidget(new QLabel("Attributter", fontBox), 1, 0);
@@ -469,12 +446,15 @@ QWidget* TfHeaderFooterDlg::BuildTab(int page) {
     note->setWordWrap(true);
     fontForm->addWidget(note, 3, 0, 1, 2);
     auto* fontBtn = new QPushButton("&Vælg skrifttype", fontBox);
-    fontBtn->setObjectName("BtnFonts" + sfx);
+    fontBtn->setObjectName("BtnFonts" + Suffix(page));
     connect(fontBtn, &QPushButton::clicked, this, &TfHeaderFooterDlg::ChooseFont);
     fontForm->addWidget(fontBtn, 4, 0, 1, 2);
-    layout->addWidget(fontBox, 1, 1, 1, 2);
+    return fontBox;
+}
 
-    // Edits: from the tab's own controls to the tab's page.
+// Edits: from the tab's own controls to the tab's page.
+void TfHeaderFooterDlg::ConnectEdits(int page) {
+    const Tab& t = tabs_[page];
     connect(t.text, &QLineEdit::textChanged, this, [this, page](const QString& s) {
         if (showing_) return;
         const std::string text = s.left(255).toStdString();
@@ -503,7 +483,6 @@ QWidget* TfHeaderFooterDlg::BuildTab(int page) {
     flag(t.wrap, &TPrtCell::Wrap, &TfHeaderFooterDlg::menuWrap_);
     flag(t.clip, &TPrtCell::Clip, &TfHeaderFooterDlg::menuClip_);
     flag(t.autoWidth, &TPrtCell::AutoWidth, &TfHeaderFooterDlg::menuAutoWidth_);
-    return w;
 }
 
 int TfHeaderFooterDlg::CurrentPage() const {
@@ -575,7 +554,7 @@ void TfHeaderFooterDlg::ShowCell(int page) {
 }
 
 void TfHeaderFooterDlg::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    // Centred first; the place the window was closed at, if stored, wins on the first show.
     if (dlg_.Position == TPosition::poScreenCenter || dlg_.Position == TPosition::poDesktopCenter) {
         if (const QScreen* s = screen()) {
             QRect r = frameGeometry();
@@ -583,6 +562,7 @@ void TfHeaderFooterDlg::showEvent(QShowEvent* event) {
             move(r.topLeft());
         }
     }
+    TfGABaseDialog::showEvent(event);
     for (int page = 0; page < 2; ++page) {
         for (int line = 0; line < 3; ++line)
             tabs_[page].lines[line]->setChecked(dlg_.IncludeLines(page)[line]);
@@ -596,7 +576,7 @@ void TfHeaderFooterDlg::showEvent(QShowEvent* event) {
 void TfHeaderFooterDlg::ChooseFrame() {
     const int page = CurrentPage();
     TfFrame frame(this);
-    SetHelp(&frame, 4514);
+    frame.HelpContext = 4514;
     frame.SetFrame(Cell(page, CurrentCellNo(page)).FrameArr);
     if (frame.exec() != QDialog::Accepted) return;
     const std::array<TPrtFrame, 4> sides = frame.GetFrame();
@@ -632,7 +612,7 @@ void TfHeaderFooterDlg::ChooseFont() {
 void TfHeaderFooterDlg::ChooseCode() {
     const int page = CurrentPage();
     TfPrintCodes picker(this);
-    SetHelp(&picker, 4511);
+    picker.HelpContext = 4511;
     picker.SetCodes(dlg_.PrintCodeList);
     if (picker.exec() != QDialog::Accepted) return;
     if (QString::fromStdString(picker.ChosenCode).trimmed().isEmpty()) return;
@@ -658,14 +638,7 @@ void TfHeaderFooterDlg::ChooseCode() {
 void TfHeaderFooterDlg::CopyFirstPage() {
     QString text = QString::fromUtf8("Ønsker du at kopiere \"%1\" til \"%2\" ?")
                        .arg(Q(dlg_.Text_PageOne), Q(dlg_.Text_RemainingPage));
-    int answer;
-    if (Question()) {
-        answer = Question()(text.toStdString(), 0);
-    } else {
-        answer = QMessageBox::question(this, windowTitle(), text) == QMessageBox::Yes ? kAnswerYes
-                                                                                      : kAnswerNo;
-    }
-    if (answer != kAnswerYes) return;
+    if (PromptUser(text.toStdString(), mtConfirmation, mbYesNo, this) != mrYes) return;
     for (int i = 0; i < kHeadFootCells; ++i)
         dlg_.PrtCellsRemainPages.Put(i, dlg_.PrtCellsPageOne.Shared(i));
     for (int line = 0; line < 3; ++line)

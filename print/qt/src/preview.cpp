@@ -114,13 +114,11 @@ TViewPrint* ActiveViewer() {
     return Active();
 }
 
-void InstallQtBusyCursor() {
-    SetBusyCursorHook([](bool busy) {
-        if (busy)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    });
+void QtBusyCursor::Show(bool busy) {
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 TViewPrint::~TViewPrint() {
@@ -172,11 +170,12 @@ void TViewPrint::PreviewBounds(int& top, int& left, int& width, int& height) {
 
 // --- window ----------------------------------------------------------------------------------
 
-TViewForm::TViewForm(TViewPrint& viewer, QWidget* parent) : QDialog(parent), viewer_(viewer) {
+TViewForm::TViewForm(TViewPrint& viewer, QWidget* parent)
+    : TfGABaseDialog(parent, bsSizeable), viewer_(viewer) {
     viewer_.form_ = this;
     setObjectName("ViewForm");
     setWindowTitle("Vis udskrift");
-    setProperty("helpContext", kHelpContext);
+    HelpContext = kHelpContext;
     setSizeGripEnabled(true);
     resize(900, 700);
 
@@ -264,7 +263,7 @@ int TViewForm::PageCount() const {
 }
 
 void TViewForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    TfGABaseDialog::showEvent(event);
     FitSurface();
 }
 
@@ -273,12 +272,12 @@ bool TViewForm::eventFilter(QObject* watched, QEvent* event) {
         skipDraw_ = true;
         FitSurface();
     }
-    return QDialog::eventFilter(watched, event);
+    return TfGABaseDialog::eventFilter(watched, event);
 }
 
 void TViewForm::keyPressEvent(QKeyEvent* event) {
     if (ScrollKey(event->key())) return;
-    QDialog::keyPressEvent(event);
+    TfGABaseDialog::keyPressEvent(event);
 }
 
 bool TViewForm::ScrollKey(int key) {

@@ -1,7 +1,6 @@
 // The printer setup dialog.
 #include "print/qt/printersetupdlg.h"
 
-#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -14,7 +13,7 @@
 
 namespace lyro {
 
-TfPrinterSetup::TfPrinterSetup(QWidget* parent) : QDialog(parent) {
+TfPrinterSetup::TfPrinterSetup(QWidget* parent) : TfGABaseDialog(parent, bsDialog) {
     setObjectName("TfPrinterSetup");
     setWindowTitle("Printervalg");
     auto* layout = new QVBoxLayout(this);
@@ -30,15 +29,11 @@ TfPrinterSetup::TfPrinterSetup(QWidget* parent) : QDialog(parent) {
     row->addWidget(portrait_);
     row->addWidget(landscape_);
     layout->addWidget(group);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    ok->setObjectName("btnOK");
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton("Annuller", QDialogButtonBox::RejectRole);
-    cancel->setObjectName("btnAnnuller");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    // OK and Annuller; this window has no help.
+    const TButtonBar bar = MakeButtonBar({"pnlButtons", "btnOK", "btnAnnuller", nullptr});
+    bar.row->setContentsMargins(0, 0, 0, 0);
+    connect(bar.ok, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addWidget(bar.panel);
     connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
 }
 
@@ -92,8 +87,12 @@ QPoint TfPrinterSetup::PlaceOnScreen(const QRect& screen, const QSize& window) {
 }
 
 void TfPrinterSetup::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (QScreen* s = screen()) move(PlaceOnScreen(s->geometry(), frameGeometry().size()));
+    // The first place; the base then puts back the place the window was closed at, if stored.
+    if (!placed_) {
+        placed_ = true;
+        if (QScreen* s = screen()) move(PlaceOnScreen(s->geometry(), frameGeometry().size()));
+    }
+    TfGABaseDialog::showEvent(event);
 }
 
 bool TPrinterSetupDlg::Execute() {

@@ -15,7 +15,7 @@
 #include "print/engine/prtglo.h"
 #include "print/engine/transobj.h"
 #include "print/qt/qtprinter.h"
-#include "qtapp.h"
+#include "print/qt/testing/qtapp.h"
 
 namespace lyro {
 namespace {
@@ -28,8 +28,8 @@ QString RunTool(const QString& program, const QStringList& args) {
 }
 
 TEST(DocumentPdf, TwoPageTableDocumentThroughPdfFil) {
-    test::EnsureQtApp();
-    test::OutputFolder folder;
+    testing::EnsureQtApp();
+    testing::OutputFolder folder;
     ASSERT_TRUE(folder.isValid());
     auto backend = std::make_shared<QtPrinterBackend>();
     backend->listSystemPrinters = false;

@@ -24,8 +24,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "qtapp.h"
+#include "print/qt/testing/qtapp.h"
 #include "store/testing/tempdir.h"
+#include "window/testing/recordingprompts.h"
 
 namespace lyro {
 namespace {
@@ -38,18 +39,13 @@ std::string ReadAll(const std::string& path) {
 class HeadFootEditorTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        test::EnsureQtApp();
+        testing::EnsureQtApp();
         dlg = CreateFormPrintHeaderDlg();
         dlg->FileName = dir / "user/PrnHead.dat";
         dlg->LoadFromFile();
-        SetHeadFootQuestion([this](const std::string& text, int) {
-            asked.push_back(text);
-            return answer;
-        });
     }
     void TearDown() override {
         window.reset();
-        SetHeadFootQuestion(nullptr);
         SetHeadFootEditor(nullptr);
     }
     TfHeaderFooterDlg& Open() {
@@ -86,8 +82,9 @@ class HeadFootEditorTest : public ::testing::Test {
     test::TempDir dir;
     std::unique_ptr<TPrintHeaderDlg> dlg;
     std::unique_ptr<TfHeaderFooterDlg> window;
-    std::vector<std::string> asked;
-    int answer = kAnswerYes;
+    lyro::testing::ScopedRecordingPrompts prompts;
+    // The answer to the next question.
+    void Answer(int answer) { prompts.answers = {answer}; }
 };
 
 TEST_F(HeadFootEditorTest, TypingGoesToEverySelectedCellOfItsOwnTab) {
@@ -173,7 +170,7 @@ TEST_F(HeadFootEditorTest, ShadePercentSetsColourAndPaintsTheGrey) {
     const QImage framed = g->viewport()->grab().toImage();
     EXPECT_EQ(framed.pixelColor(r.left(), r.center().y()), QColor(0, 0, 0));
     EXPECT_EQ(framed.pixelColor(r.right(), r.center().y()), QColor(127, 127, 127));
-    test::OutputFolder shots;
+    testing::OutputFolder shots;
     ASSERT_TRUE(window->grab().save(shots.filePath("headfootdlg.png")));
 }
 
@@ -216,14 +213,14 @@ TEST_F(HeadFootEditorTest, CopiedFirstPageSharesItsCellsUntilSaved) {
     dlg->IncludeLinePageOne = {true, false, true};
     dlg->Cells(0).Items(0).Text = "Forside";
     Open();
-    answer = kAnswerNo;
+    Answer(mrNo);
     Find<QPushButton>("BtnCopy")->click();
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0],
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].text,
               "Ønsker du at kopiere \"Forside - toptekster\" til \"Rest. sider - toptekster\" ?");
     EXPECT_EQ(Text(1, 1), "");
 
-    answer = kAnswerYes;
+    Answer(mrYes);
     Find<QPushButton>("BtnCopy")->click();
     EXPECT_EQ(Text(1, 1), "Forside");
     EXPECT_EQ(dlg->IncludeLineRemainPages, (std::array<bool, 3>{true, false, true}));
@@ -249,7 +246,7 @@ TEST_F(HeadFootEditorTest, FrameAndFontDialogsSetEverySelectedCell) {
     Select(0, 2, 3);
     OnModal([](QWidget* w) {
         EXPECT_EQ(w->windowTitle(), "Definition af ramme");
-        EXPECT_EQ(w->property("helpContext").toInt(), 4514);
+        EXPECT_EQ(w->property("HelpContext").toInt(), 4514);
         w->findChild<QCheckBox*>("CbTop")->click();
         w->findChild<QSpinBox*>("OpfTop")->setValue(3);
         // The example shows the ticked sides in black, the others in its own colour.
@@ -333,11 +330,8 @@ TEST_F(HeadFootEditorTest, LineSwitchesAndMarginOption) {
     window = std::make_unique<TfHeaderFooterDlg>(*footer);
     window->show();
     EXPECT_FALSE(Find<QCheckBox>("cbHeaderMargin")->isVisible());
-    std::vector<int> helped;
-    SetPrintHelpOpener([&](int context) { helped.push_back(context); });
     Find<QPushButton>("Button1")->click();
-    SetPrintHelpOpener(nullptr);
-    EXPECT_EQ(helped, std::vector<int>{4550});
+    EXPECT_EQ(prompts.helped, std::vector<int>{4550});
     EXPECT_EQ(window->windowTitle(), "Definition af bundtekster");
     EXPECT_EQ(window->findChild<QTabWidget*>("OnbPages")->tabText(1), "Rest. sider - bundtekster");
 }

@@ -14,7 +14,7 @@
 #include "print/engine/transobj.h"
 #include "print/qt/qtcanvas.h"
 #include "print/qt/qtprinter.h"
-#include "qtapp.h"
+#include "print/qt/testing/qtapp.h"
 
 namespace lyro {
 namespace {
@@ -27,8 +27,8 @@ QString RunTool(const QString& program, const QStringList& args) {
 }
 
 TEST(PositionedPdf, PictureAndAngledTextReachThePdf) {
-    test::EnsureQtApp();
-    test::OutputFolder folder;
+    testing::EnsureQtApp();
+    testing::OutputFolder folder;
     ASSERT_TRUE(folder.isValid());
     auto backend = std::make_shared<QtPrinterBackend>();
     backend->listSystemPrinters = false;

@@ -21,7 +21,7 @@
 #include "print/engine/kvprint.h"
 #include "print/engine/scriptedprinter.h"
 #include "print/engine/transobj.h"
-#include "qtapp.h"
+#include "print/qt/testing/qtapp.h"
 
 namespace lyro {
 namespace {
@@ -29,7 +29,7 @@ namespace {
 class PreviewTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        test::EnsureQtApp();
+        testing::EnsureQtApp();
         InstallPrinterBackend(backend);
         print.SetViewer(&viewer);
         print.OnCreatePrint = [this](TProgPrint& p) {
@@ -81,7 +81,7 @@ TEST_F(PreviewTest, OnePageDisablesNavigationAndTwoPages) {
     EXPECT_TRUE(Button("ZoomInBtn")->isEnabled());
     EXPECT_EQ(Label(), "Side 1 / 1");
     EXPECT_EQ(form->windowTitle(), "Vis udskrift");
-    EXPECT_EQ(form->property("helpContext").toInt(), 91200);
+    EXPECT_EQ(form->property("HelpContext").toInt(), 91200);
     const std::vector<std::pair<const char*, const char*>> captions = {
         {"PrevBtn", "&Forrige"}, {"NextBtn", "&Næste"},     {"TwoPagesBtn", "2 sider"},
         {"PrintBtn", "Udskriv"}, {"ZoomInBtn", "Zoom ind"}, {"ZoomOutBtn", "Zoom ud"},
@@ -260,7 +260,7 @@ TEST_F(PreviewTest, DumpButtonWritesTheViewersDebugFile) {
 
 TEST_F(PreviewTest, TheGrabbedPageShowsDarkTextInsideThePage) {
     Open();
-    test::OutputFolder dir;
+    testing::OutputFolder dir;
     const QString file = dir.filePath("preview.png");
     ASSERT_TRUE(form->findChild<QWidget*>("PaintBox1")->grab().save(file));
     const QImage image = QImage(file).convertToFormat(QImage::Format_RGB32);

@@ -13,7 +13,7 @@
 #include "print/engine/kvprint.h"
 #include "print/engine/prtglo.h"
 #include "print/engine/scriptedprinter.h"
-#include "qtapp.h"
+#include "print/qt/testing/qtapp.h"
 
 namespace lyro {
 namespace {
@@ -21,7 +21,7 @@ namespace {
 class SetupDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        test::EnsureQtApp();
+        testing::EnsureQtApp();
         backend = std::make_shared<ScriptedPrinterBackend>(
             std::vector<std::string>{"Laser", "Farve", "PDF-fil"}, "Laser");
         InstallPrinterBackend(backend);

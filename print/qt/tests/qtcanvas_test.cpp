@@ -5,7 +5,7 @@
 
 #include <QImage>
 
-#include "qtapp.h"
+#include "print/qt/testing/qtapp.h"
 
 namespace lyro {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 class QtCanvasTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        test::EnsureQtApp();
+        testing::EnsureQtApp();
         image = QImage(400, 300, QImage::Format_RGB32);
         image.fill(Qt::white);
     }

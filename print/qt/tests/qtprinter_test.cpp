@@ -14,7 +14,7 @@
 #include "print/engine/kvprint.h"
 #include "print/engine/prtglo.h"
 #include "print/engine/textprinter.h"
-#include "qtapp.h"
+#include "print/qt/testing/qtapp.h"
 #include "store/util/clock.h"
 #include "store/util/notifier.h"
 
@@ -32,7 +32,7 @@ class Notices : public Notifier {
 class PdfTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        test::EnsureQtApp();
+        testing::EnsureQtApp();
         ASSERT_TRUE(folder.isValid());
         backend = std::make_shared<QtPrinterBackend>();
         backend->listSystemPrinters = false;
@@ -61,7 +61,7 @@ class PdfTest : public ::testing::Test {
         Printer().GetCanvas().SetFont(f);
     }
 
-    test::OutputFolder folder;
+    testing::OutputFolder folder;
     std::shared_ptr<QtPrinterBackend> backend;
     FixedClock clock{EncodeOleDate(2026, 12, 12, 9, 5, 7)};
     ScopedClock scopedClock{&clock};

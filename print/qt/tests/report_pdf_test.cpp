@@ -16,7 +16,7 @@
 #include "print/engine/prtglo.h"
 #include "print/engine/sections/hiprintnt.h"
 #include "print/qt/qtprinter.h"
-#include "qtapp.h"
+#include "print/qt/testing/qtapp.h"
 
 namespace lyro {
 namespace {
@@ -39,8 +39,8 @@ int PdfPages(const QString& file) {
 }
 
 TEST(ReportPdf, HeadRowOnEveryPageRowsOnceAndPageNumbers) {
-    test::EnsureQtApp();
-    test::OutputFolder folder;
+    testing::EnsureQtApp();
+    testing::OutputFolder folder;
     auto backend = std::make_shared<QtPrinterBackend>();
     backend->listSystemPrinters = false;
     backend->pdfFolder = folder.path();
@@ -142,8 +142,8 @@ namespace lyro {
 namespace {
 
 TEST(ReportPdf, AHandlerRaisingInPrintLeavesNoFileAndTheNextPrintWorks) {
-    test::EnsureQtApp();
-    test::OutputFolder folder;
+    testing::EnsureQtApp();
+    testing::OutputFolder folder;
     auto backend = std::make_shared<QtPrinterBackend>();
     backend->listSystemPrinters = false;
     backend->pdfFolder = folder.path();
@@ -232,8 +232,8 @@ constexpr double kPdfBorderPt = 5 / 10.0 * kPointsPerCm;  // the PDF file's prin
 // The report of a statement: amounts too wide for their cells, a footer with a top rule on
 // every page under a form header, and a top margin.
 TEST(ReportPdf, AmountsFootersAndMarginsAsAReaderSeesThem) {
-    test::EnsureQtApp();
-    test::OutputFolder folder;
+    testing::EnsureQtApp();
+    testing::OutputFolder folder;
     auto backend = std::make_shared<QtPrinterBackend>();
     backend->listSystemPrinters = false;
     backend->pdfFolder = folder.path();

@@ -56,26 +56,20 @@ class ThreadSleeper : public Sleeper {
 
 SystemClock g_systemClock;
 ThreadSleeper g_threadSleeper;
-const Clock* g_clock = nullptr;
-Sleeper* g_sleeper = nullptr;
 
 }  // namespace
 
 const Clock& CurrentClock() {
-    return g_clock ? *g_clock : g_systemClock;
-}
-void InstallClock(const Clock* clock) {
-    g_clock = clock;
+    const Clock* installed = InstalledPort<const Clock>();
+    return installed ? *installed : g_systemClock;
 }
 double NowOleDate() {
     return CurrentClock().Now();
 }
 
 Sleeper& CurrentSleeper() {
-    return g_sleeper ? *g_sleeper : g_threadSleeper;
-}
-void InstallSleeper(Sleeper* sleeper) {
-    g_sleeper = sleeper;
+    Sleeper* installed = InstalledPort<Sleeper>();
+    return installed ? *installed : g_threadSleeper;
 }
 void SleepMs(int milliseconds) {
     CurrentSleeper().SleepMs(milliseconds);

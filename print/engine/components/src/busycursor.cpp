@@ -1,29 +1,17 @@
-// The busy cursor hook.
+// The busy cursor for the lifetime of a print job's step.
 #include "print/engine/components/busycursor.h"
 
-#include <utility>
-
 namespace lyro {
-namespace {
-std::function<void(bool)>& Hook() {
-    static std::function<void(bool)> hook;
-    return hook;
-}
-}  // namespace
-
-void SetBusyCursorHook(std::function<void(bool busy)> hook) {
-    Hook() = std::move(hook);
-}
 
 TBusyCursor::TBusyCursor() {
-    if (Hook()) {
-        Hook()(true);
+    if (BusyCursor* c = InstalledPort<BusyCursor>()) {
+        c->Show(true);
         shown_ = true;
     }
 }
 
 TBusyCursor::~TBusyCursor() {
-    if (shown_ && Hook()) Hook()(false);
+    if (BusyCursor* c = InstalledPort<BusyCursor>(); shown_ && c) c->Show(false);
 }
 
 }  // namespace lyro

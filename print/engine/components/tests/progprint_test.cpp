@@ -131,8 +131,12 @@ TEST_F(ComponentTest, PreviewResults) {
 }
 
 TEST_F(ComponentTest, HandlerRaisingInABuildLeavesNothingRegisteredAndTheNextBuildWorks) {
-    std::vector<bool> cursor;
-    SetBusyCursorHook([&](bool busy) { cursor.push_back(busy); });
+    struct RecordingCursor : BusyCursor {
+        void Show(bool busy) override { shown.push_back(busy); }
+        std::vector<bool> shown;
+    } recording;
+    ScopedPort<BusyCursor> installCursor(&recording);
+    const std::vector<bool>& cursor = recording.shown;
     print.OnCreatePrint = [&](TProgPrint& p) {
         table.Cell(0)->SetWidth(2.0);
         p.AddText("half");
@@ -152,7 +156,6 @@ TEST_F(ComponentTest, HandlerRaisingInABuildLeavesNothingRegisteredAndTheNextBui
     };
     print.BuildForPreview();
     EXPECT_EQ(BodyTexts(), (std::vector<std::vector<std::string>>{{"whole"}}));
-    SetBusyCursorHook(nullptr);
 }
 
 TEST_F(ComponentTest, ExchangePageSettingsBothWays) {

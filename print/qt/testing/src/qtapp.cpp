@@ -1,12 +1,12 @@
 // The one application object of the Qt tests and the tests' output folders.
-#include "qtapp.h"
+#include "print/qt/testing/qtapp.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
 
-namespace lyro::test {
+namespace lyro::testing {
 
 void EnsureQtApp() {
     if (QApplication::instance()) return;
@@ -46,4 +46,4 @@ OutputFolder::OutputFolder() : dir_(FolderTemplate()) {
     if (!qEnvironmentVariableIsEmpty("LYRO_PRINT_SHOTS")) dir_.setAutoRemove(false);
 }
 
-}  // namespace lyro::test
+}  // namespace lyro::testing

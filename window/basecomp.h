@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace lyro::app {
+namespace lyro {
 
 class TGABaseComponent : public QObject {
     Q_OBJECT
@@ -55,4 +55,4 @@ class TDialogPos : public TGABaseComponent {
     std::string iniFileName_;
 };
 
-}  // namespace lyro::app
+}  // namespace lyro

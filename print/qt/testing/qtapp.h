@@ -4,7 +4,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-namespace lyro::test {
+namespace lyro::testing {
 void EnsureQtApp();
 
 // A fresh folder for one test's files, under the temporary folder (TMPDIR) and removed with
@@ -22,4 +22,4 @@ class OutputFolder {
   private:
     QTemporaryDir dir_;
 };
-}  // namespace lyro::test
+}  // namespace lyro::testing

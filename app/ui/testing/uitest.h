@@ -3,7 +3,6 @@
 // a widget for a person to look at, and a business object whose state, checks and warnings a
 // test sets.
 #include <QApplication>
-#include <QDir>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -13,6 +12,7 @@
 
 #include "domain/businessobj.h"
 #include "domain/errors.h"
+#include "window/testing/qttestmain.h"
 
 namespace lyro::app::testing {
 
@@ -30,13 +30,7 @@ inline void OnNextModal(std::function<void(QWidget*)> Act) {
     timer->start();
 }
 
-// With LYRO_UI_SHOTS set, the widget's grab goes to that folder as <name>.png.
-inline void SaveShot(QWidget* w, const QString& name) {
-    const QByteArray dir = qgetenv("LYRO_UI_SHOTS");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(QString::fromLocal8Bit(dir));
-    w->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
+using lyro::testing::SaveShot;
 
 // A business object with a value and owned parts (the deep state), whose checks and warnings
 // a test sets.
@@ -51,6 +45,18 @@ class ScriptedObject : public TBusinessObj {
     int FailFieldId = -1;
     std::vector<std::string> WarningTexts;
     int ValidateCalls = 0;
+
+    // The value as the form's edit shows it. Setting a text that is no whole number raises
+    // EBusinessObjError "Ugyldigt tal" (a fault text after the NUL); a number also goes to the
+    // owned parts, as a form that stores into the deep state does.
+    std::string ValueText() const { return std::to_string(Value); }
+    void SetValueText(const std::string& text) {
+        bool ok = false;
+        const int v = QString::fromStdString(text).toInt(&ok);
+        if (!ok) throw EBusinessObjError(std::string("Ugyldigt tal\0fejltekst", 22));
+        Value = v;
+        Parts.push_back(v);
+    }
 
     void Assign(const TBusinessObj& Source, bool Deep, std::int32_t R1, std::int32_t R2) override {
         TBusinessObj::Assign(Source, Deep, R1, R2);

@@ -1,13 +1,14 @@
-#include "app/ui/basecomp.h"
+// The dialog-position component: reading and writing a form's place and size.
+#include "window/basecomp.h"
 
 #include <QWidget>
 
-#include "app/core/constants.h"
+#include "store/util/edition.h"
 #include "store/settings/sysini.h"
 #include "store/settings/sysregi.h"
 #include "store/util/exception.h"
 
-namespace lyro::app {
+namespace lyro {
 namespace {
 
 constexpr std::uint8_t kCurrentUser = 0;
@@ -133,4 +134,4 @@ void TDialogPos::Save() {
     }
 }
 
-}  // namespace lyro::app
+}  // namespace lyro

@@ -1,0 +1,112 @@
+#pragma once
+// The window base below the shell's dialogs and the print windows. TfGABaseDialog holds the
+// dialog-position component (registry) and the help context, restores its place when first
+// shown and saves it when it goes. Around it: the help context any widget may carry (the
+// property "HelpContext") and its nearest-context lookup, the standard button bar (OK,
+// Annuller, Hjælp), the question whether to save changes, and the two hooks every window asks
+// through, installed by the program as the port WindowPrompts: the question (the program's
+// message dialog) and the help opener.
+//
+// Controls sit in Qt layouts inside the window's client panel. The sizes a form is given
+// (times the screen factor where the shell scales them) are its initial sizes; the layouts
+// take over from there.
+#include <QDialog>
+#include <QSize>
+#include <string>
+
+#include "store/util/dialogtypes.h"
+#include "store/util/port.h"
+#include "window/basecomp.h"
+
+class QFrame;
+class QHBoxLayout;
+class QPushButton;
+
+namespace lyro {
+
+// The questions and the help of the windows. Neutral answer (nothing installed): nothing is
+// shown, a question gets the dialog's default answer (DefaultModalResult) and help opens
+// nothing.
+class WindowPrompts {
+  public:
+    virtual ~WindowPrompts() = default;
+    // The message dialog centred over Over, or the plain box on the screen's middle when Over
+    // is nullptr; the modal result.
+    virtual int Ask(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                    QWidget* over, int helpContext) = 0;
+    // Opens the program's help at a help context (its contents for 0).
+    virtual void ShowHelp(int helpContext) = 0;
+};
+
+// Through the installed prompts, or the neutral answer.
+int PromptUser(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
+               QWidget* over = nullptr, int helpContext = 0);
+void OpenHelp(int helpContext);
+
+// The property that carries a widget's help context.
+inline constexpr const char* kHelpContextProperty = "HelpContext";
+void SetHelpContext(QWidget* w, int context);
+// The help context of the first widget from W up through its parents that has one above 0;
+// 0 when none has.
+int NearestHelpContext(const QWidget* w);
+
+// The object names of a button bar's panel and buttons; no help name: no Hjælp button.
+struct TButtonBarNames {
+    const char* panel;
+    const char* ok;
+    const char* cancel;
+    const char* help;
+};
+
+// The standard button bar: OK (the default button), Annuller and Hjælp in a row on a panel.
+struct TButtonBar {
+    QFrame* panel = nullptr;
+    QHBoxLayout* row = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    QPushButton* help = nullptr;
+};
+
+// What the user chose when asked whether to save unsaved changes.
+enum class TSaveChoice {
+    Stay,    // Annuller: the window stays open
+    Save,    // Ja: store and close as OK does
+    Discard  // Nej: close without the changes
+};
+
+class TfGABaseDialog : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(int HelpContext MEMBER HelpContext)
+  public:
+    explicit TfGABaseDialog(QWidget* parent = nullptr, TFormBorderStyle border = bsSizeable);
+    ~TfGABaseDialog() override;
+
+    TDialogPos* DialogPos() const { return dialogPos_; }
+    // Placed in the middle of the screen when first shown (before a stored place applies).
+    bool ScreenCentred = false;
+    TFormBorderStyle BorderStyle() const { return border_; }
+    int HelpContext = 0;
+
+    // The window's question hook: by default the plain box on the screen's middle.
+    virtual int Ask(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons);
+    // The Hjælp button: the help at the window's nearest help context; nothing without one.
+    virtual void HelpClick();
+    // Asks Question with Ja, Nej and Annuller through Ask.
+    TSaveChoice AskSaveChanges(const std::string& question);
+
+    // Makes the button bar on a panel of this window (the caller places the panel): Annuller
+    // closes with mrCancel, Hjælp calls HelpClick; the caller connects OK. ButtonSize is each
+    // button's fixed size, the row then starting at the panel's left; with an empty size the
+    // style sizes the buttons and the row keeps to the right.
+    TButtonBar MakeButtonBar(const TButtonBarNames& names, QSize buttonSize = {});
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+
+  private:
+    TFormBorderStyle border_;
+    TDialogPos* dialogPos_;
+    bool restored_ = false;
+};
+
+}  // namespace lyro

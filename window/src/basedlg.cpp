@@ -1,0 +1,104 @@
+// The window base: placing and remembering the window, help contexts, the button bar and the
+// prompts port.
+#include "window/basedlg.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScreen>
+
+namespace lyro {
+
+int PromptUser(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, QWidget* over,
+               int helpContext) {
+    if (WindowPrompts* p = InstalledPort<WindowPrompts>())
+        return p->Ask(text, type, buttons, over, helpContext);
+    return DefaultModalResult(buttons);
+}
+
+void OpenHelp(int helpContext) {
+    if (WindowPrompts* p = InstalledPort<WindowPrompts>()) p->ShowHelp(helpContext);
+}
+
+void SetHelpContext(QWidget* w, int context) {
+    w->setProperty(kHelpContextProperty, context);
+}
+
+int NearestHelpContext(const QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (const int ctx = w->property(kHelpContextProperty).toInt(); ctx > 0) return ctx;
+    return 0;
+}
+
+TfGABaseDialog::TfGABaseDialog(QWidget* parent, TFormBorderStyle border)
+    : QDialog(parent), border_(border), dialogPos_(new TDialogPos(this, border)) {
+    dialogPos_->Persistens = ptRegistry;
+    if (!IsSizeableBorder(border)) setSizeGripEnabled(false);
+}
+
+TfGABaseDialog::~TfGABaseDialog() {
+    dialogPos_->Save();
+}
+
+void TfGABaseDialog::showEvent(QShowEvent* e) {
+    if (!restored_) {
+        // The form is complete (its name set) only once its constructors have run.
+        restored_ = true;
+        if (ScreenCentred) {
+            if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+                const QRect s = screen->availableGeometry();
+                move(s.left() + s.width() / 2 - width() / 2,
+                     s.top() + s.height() / 2 - height() / 2);
+            }
+        }
+        dialogPos_->Restore();
+    }
+    QDialog::showEvent(e);
+}
+
+int TfGABaseDialog::Ask(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
+    return PromptUser(text, type, buttons, nullptr, 0);
+}
+
+void TfGABaseDialog::HelpClick() {
+    if (const int ctx = NearestHelpContext(this); ctx > 0) OpenHelp(ctx);
+}
+
+TSaveChoice TfGABaseDialog::AskSaveChanges(const std::string& question) {
+    switch (Ask(question, mtConfirmation, mbYesNoCancel)) {
+        case mrCancel:
+            return TSaveChoice::Stay;
+        case mrYes:
+            return TSaveChoice::Save;
+        default:
+            return TSaveChoice::Discard;
+    }
+}
+
+TButtonBar TfGABaseDialog::MakeButtonBar(const TButtonBarNames& names, QSize buttonSize) {
+    TButtonBar bar;
+    bar.panel = new QFrame(this);
+    bar.panel->setObjectName(QLatin1String(names.panel));
+    bar.row = new QHBoxLayout(bar.panel);
+    const bool fixed = !buttonSize.isEmpty();
+    if (!fixed) bar.row->addStretch(1);
+    auto button = [&](const char* name, const char* caption) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), bar.panel);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        if (fixed) b->setFixedSize(buttonSize);
+        bar.row->addWidget(b);
+        return b;
+    };
+    bar.ok = button(names.ok, "OK");
+    bar.ok->setDefault(true);
+    bar.cancel = button(names.cancel, "Annuller");
+    if (names.help) bar.help = button(names.help, "&Hjælp");
+    if (fixed) bar.row->addStretch(1);
+    connect(bar.cancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    if (bar.help) connect(bar.help, &QPushButton::clicked, this, [this] { HelpClick(); });
+    return bar;
+}
+
+}  // namespace lyro

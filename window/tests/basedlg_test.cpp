@@ -1,0 +1,155 @@
+// The window base: the prompts port and its neutral answer, help contexts found up the parent
+// chain, the button bar and what its buttons do, the save question, and a window reopening
+// where it was closed.
+#include "window/basedlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTest>
+
+#include "window/testing/recordingprompts.h"
+
+namespace lyro {
+namespace {
+
+using lyro::testing::RecordingPrompts;
+using lyro::testing::ScopedRecordingPrompts;
+
+TEST(WindowPromptsTest, WithNothingInstalledTheDefaultAnswerAndNoHelp) {
+    ASSERT_EQ(InstalledPort<WindowPrompts>(), nullptr);
+    EXPECT_EQ(PromptUser("Gem?", mtConfirmation, mbYesNoCancel), mrYes);
+    EXPECT_EQ(PromptUser("Fejl", mtError, mbOK), mrOk);
+    EXPECT_EQ(PromptUser("Nej?", mtConfirmation, mbNo | mbCancel), mrNo);
+    OpenHelp(12);  // nothing to open, nothing fails
+}
+
+TEST(WindowPromptsTest, AScopedInstallPutsThePreviousOneBack) {
+    RecordingPrompts outer;
+    ScopedPort<WindowPrompts> installOuter(&outer);
+    {
+        ScopedRecordingPrompts inner;
+        inner.answers = {mrNo};
+        EXPECT_EQ(PromptUser("Indre", mtConfirmation, mbYesNo), mrNo);
+        OpenHelp(7);
+        EXPECT_EQ(inner.helped, std::vector<int>{7});
+    }
+    EXPECT_EQ(InstalledPort<WindowPrompts>(), &outer);
+    QWidget over;
+    outer.answers = {mrCancel};
+    EXPECT_EQ(PromptUser("Ydre", mtWarning, mbOKCancel, &over, 3), mrCancel);
+    ASSERT_EQ(outer.asked.size(), 1u);
+    EXPECT_EQ(outer.asked[0].text, "Ydre");
+    EXPECT_EQ(outer.asked[0].over, &over);
+    EXPECT_TRUE(outer.helped.empty());
+}
+
+TEST(HelpContextTest, TheNearestContextAboveZeroUpTheParents) {
+    TfGABaseDialog dlg;
+    auto* panel = new QFrame(&dlg);
+    auto* inner = new QWidget(panel);
+    auto* own = new QWidget(panel);
+    SetHelpContext(own, 4512);
+    SetHelpContext(panel, 0);
+    struct Case {
+        int dialogContext;
+        const QWidget* from;
+        int expected;
+    };
+    const Case cases[] = {
+        {0, inner, 0},    // nobody has one
+        {91, inner, 91},  // the dialog's own, through the panel that has 0
+        {91, own, 4512},  // the widget's own wins
+        {91, &dlg, 91},   // the dialog's member is the property
+        {0, nullptr, 0},  // no widget
+    };
+    for (const Case& c : cases) {
+        dlg.HelpContext = c.dialogContext;
+        EXPECT_EQ(NearestHelpContext(c.from), c.expected) << c.dialogContext;
+    }
+    dlg.setProperty(kHelpContextProperty, 17);
+    EXPECT_EQ(dlg.HelpContext, 17);
+}
+
+TEST(ButtonBarTest, OkIsTheDefaultAnnullerCancelsHjaelpOpensTheNearestHelp) {
+    ScopedRecordingPrompts prompts;
+    TfGABaseDialog dlg;
+    dlg.HelpContext = 4550;
+    const TButtonBar bar = dlg.MakeButtonBar({"pnlKnapper", "btnOK", "btnCancel", "btnHelp"});
+    EXPECT_EQ(bar.panel->objectName(), "pnlKnapper");
+    EXPECT_EQ(dlg.findChild<QPushButton*>("btnOK"), bar.ok);
+    EXPECT_EQ(dlg.findChild<QPushButton*>("btnCancel"), bar.cancel);
+    EXPECT_EQ(dlg.findChild<QPushButton*>("btnHelp"), bar.help);
+    EXPECT_EQ(bar.ok->text(), "OK");
+    EXPECT_EQ(bar.cancel->text(), "Annuller");
+    EXPECT_EQ(bar.help->text(), "&Hjælp");
+    EXPECT_TRUE(bar.ok->isDefault());
+    EXPECT_FALSE(bar.cancel->autoDefault());
+
+    bar.help->click();
+    EXPECT_EQ(prompts.helped, std::vector<int>{4550});
+    dlg.HelpContext = 0;
+    bar.help->click();
+    EXPECT_EQ(prompts.helped.size(), 1u) << "no context, no help";
+
+    dlg.show();
+    bar.cancel->click();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), mrCancel);
+}
+
+TEST(ButtonBarTest, FixedSizesRunFromTheLeftAndNoHelpNameLeavesHjaelpOut) {
+    TfGABaseDialog dlg;
+    const TButtonBar fixed = dlg.MakeButtonBar({"a", "ok", "cancel", nullptr}, QSize(75, 25));
+    EXPECT_EQ(fixed.help, nullptr);
+    EXPECT_EQ(dlg.findChildren<QPushButton*>().size(), 2);
+    EXPECT_EQ(fixed.ok->size(), QSize(75, 25));
+    // The row: OK, Annuller, then the stretch.
+    EXPECT_EQ(fixed.row->indexOf(fixed.ok), 0);
+    EXPECT_EQ(fixed.row->indexOf(fixed.cancel), 1);
+    EXPECT_EQ(fixed.row->count(), 3);
+
+    const TButtonBar natural = dlg.MakeButtonBar({"b", "ok2", "cancel2", "help2"});
+    EXPECT_EQ(natural.row->indexOf(natural.ok), 1) << "a stretch keeps the buttons right";
+}
+
+// The question's text and buttons, and what each answer means.
+TEST(SaveQuestionTest, AnnullerStaysJaSavesNejDiscards) {
+    ScopedRecordingPrompts prompts;
+    TfGABaseDialog dlg;
+    const std::pair<int, TSaveChoice> cases[] = {
+        {mrCancel, TSaveChoice::Stay},
+        {mrYes, TSaveChoice::Save},
+        {mrNo, TSaveChoice::Discard},
+    };
+    for (const auto& [answer, choice] : cases) {
+        prompts.answers = {answer};
+        EXPECT_EQ(dlg.AskSaveChanges("Gem ændringer?"), choice) << answer;
+    }
+    ASSERT_EQ(prompts.asked.size(), 3u);
+    EXPECT_EQ(prompts.asked[0].text, "Gem ændringer?");
+    EXPECT_EQ(prompts.asked[0].type, mtConfirmation);
+    EXPECT_EQ(prompts.asked[0].buttons, mbYesNoCancel);
+    EXPECT_EQ(prompts.asked[0].over, nullptr) << "the plain box on the screen's middle";
+}
+
+TEST(DialogPositionTest, ANamedWindowReopensWhereItWasClosed) {
+    {
+        TfGABaseDialog dlg(nullptr, bsSizeable);
+        dlg.setObjectName("TfProeve");
+        dlg.resize(320, 210);
+        dlg.show();
+        dlg.move(123, 145);
+        dlg.resize(333, 222);
+    }
+    TfGABaseDialog again(nullptr, bsSizeable);
+    again.setObjectName("TfProeve");
+    again.show();
+    EXPECT_EQ(again.pos(), QPoint(123, 145));
+    EXPECT_EQ(again.size(), QSize(333, 222));
+}
+
+}  // namespace
+}  // namespace lyro
