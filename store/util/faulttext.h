@@ -45,7 +45,7 @@ void RecordFaultFrames(FaultCapture& capture, void* const* frames, int count, in
 
 // The fault text of a message with a time and addresses (see above). The message gets a "."
 // unless it is empty or already ends with one.
-std::string ComposeFaultText(std::string_view message, double when,
-                             const std::uint32_t* addresses, int count);
+std::string ComposeFaultText(std::string_view message, double when, const std::uint32_t* addresses,
+                             int count);
 
 }  // namespace lyro

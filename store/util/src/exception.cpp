@@ -11,7 +11,8 @@ namespace lyro {
 std::string Exception::FaultText() const {
     if (!capture_.seen) return {};
     // A message carrying text after a NUL is shown only up to it, so is its fault text.
-    return ComposeFaultText(std::string_view(message_).substr(0, message_.find('\0')), capture_.when, capture_.addresses, capture_.count);
+    return ComposeFaultText(std::string_view(message_).substr(0, message_.find('\0')),
+                            capture_.when, capture_.addresses, capture_.count);
 }
 
 void RaiseIndexError(const char* className, const char* getter, long long index) {

@@ -74,8 +74,8 @@ void RecordFaultFrames(FaultCapture& capture, void* const* frames, int count, in
     capture.when = CurrentClock().Now();
 }
 
-std::string ComposeFaultText(std::string_view message, double when,
-                             const std::uint32_t* addresses, int count) {
+std::string ComposeFaultText(std::string_view message, double when, const std::uint32_t* addresses,
+                             int count) {
     int y, mo, d, h, mi, s, ms;
     DecodeOleDate(when, y, mo, d, h, mi, s, ms);
     char stamp[40];

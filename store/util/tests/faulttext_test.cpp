@@ -19,11 +19,13 @@ TEST(FaultText, ComposesTheLinesWithTimeAndAddresses) {
         std::vector<std::uint32_t> addresses;
         const char* text;
     } cases[] = {
-        {"Fejl", {0x1A2B3},
+        {"Fejl",
+         {0x1A2B3},
          "Fault : Fejl.\r\nDate/time:15-06-2009 14:03:05\r\nStack dump\r\n----------\r\n"
          "0001A2B3\r\n"},
         {"x.", {}, "Fault : x.\r\nDate/time:15-06-2009 14:03:05\r\nStack dump\r\n----------\r\n"},
-        {"", {0xFFFFFFFF, 0},
+        {"",
+         {0xFFFFFFFF, 0},
          "Fault : \r\nDate/time:15-06-2009 14:03:05\r\nStack dump\r\n----------\r\n"
          "FFFFFFFF\r\n00000000\r\n"},
     };
