@@ -156,6 +156,8 @@ TEST_F(FaultLogTest, TrimmingKeepsTheLast100LinesOfALargeLogAndTouchesNothingEls
     fs::create_directories(cwd);
     const fs::path old = fs::current_path();
     fs::current_path(cwd);
+    // A file of the user's own that a fixed temporary name would clobber.
+    Write(cwd / "TEMP.DAT", "brugerens fil");
     struct Case {
         int lines;
         std::size_t size;
@@ -173,7 +175,10 @@ TEST_F(FaultLogTest, TrimmingKeepsTheLast100LinesOfALargeLogAndTouchesNothingEls
             expected = log.substr(at + 2);
         }
         EXPECT_EQ(Log(), expected) << c.lines << " lines, " << c.size << " bytes";
-        EXPECT_TRUE(fs::is_empty(cwd)) << "nothing written to the current folder";
+        int inCwd = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(cwd)) ++inCwd;
+        EXPECT_EQ(inCwd, 1) << "nothing written to the current folder";
+        EXPECT_EQ(Read(cwd / "TEMP.DAT"), "brugerens fil");
         int files = 0;
         for ([[maybe_unused]] const auto& e : fs::directory_iterator(UserDir())) ++files;
         EXPECT_EQ(files, 1) << "no temporary file left beside the log";
