@@ -8,7 +8,8 @@ class TCallDll;
 
 // Shows the fixed apology with the failure's message (cut at its first zero character) and
 // the support telephone through the centred message dialog (error, OK, help context 0), and
-// appends "<customer file>: <whole message>" to TErrLogger.
+// appends "<customer file>: <message>" to TErrLogger, followed by a zero character and the
+// exception's fault text when it has one.
 void ReportCalcError(const std::exception& error);
 
 // The limit check for the wrapper's bound customer: 0 without a wrapper or a bound customer

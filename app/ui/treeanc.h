@@ -36,6 +36,9 @@ class AppExceptionHandler {
 };
 // Hands an exception to the installed handler.
 void HandleUncaught(const std::exception& e);
+// The standard display of an uncaught exception: the error box over the main window, with the
+// first address recorded for the exception.
+void ShowAppExceptionBox(const std::exception& e);
 
 // The lines of the uncaught-exception box: the message (up to a NUL), the address, the plea to
 // report both and, when a support telephone is set, the support line.

@@ -15,16 +15,18 @@
 namespace lyro {
 namespace {
 
-// The whole message of the failure, the fault text after a zero character included.
-std::string WholeMessage(const std::exception& error) {
-    if (const auto* e = dynamic_cast<const Exception*>(&error)) return e->Message();
-    return error.what();
+// The message of the failure and, after a zero character, its fault text (when it has one).
+std::string LoggedMessage(const std::exception& error) {
+    const auto* e = dynamic_cast<const Exception*>(&error);
+    if (!e) return error.what();
+    const std::string fault = e->FaultText();
+    return fault.empty() ? e->Message() : e->Message() + '\0' + fault;
 }
 
 }  // namespace
 
 void ReportCalcError(const std::exception& error) {
-    const std::string whole = WholeMessage(error);
+    const std::string whole = LoggedMessage(error);
     const std::string cut = whole.substr(0, whole.find('\0'));
     const std::string text =
         "Der er opstået en utilsigtet fejl ved følgende beregningsrutine:\r\n" + cut +

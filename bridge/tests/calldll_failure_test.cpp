@@ -227,20 +227,38 @@ TEST_F(Failures, RunGranseKontrolReportsAFailureOnceAndGivesZero) {
     EXPECT_EQ(ui.Messages[0].HelpContext, 0);
     const auto lines = TErrLogger::Lines();
     ASSERT_EQ(lines.size(), logged + 2);  // the guard's line, then the report's
-    EXPECT_EQ(lines.back(),
+    const std::string& line = lines.back();
+    EXPECT_EQ(line.substr(0, line.find('\0')),
               "/data/2009/12345678.9D1: DllBeregnGranseKontrol:No such file or directory");
+    // The exception's fault text follows a zero character.
+    ASSERT_NE(line.find('\0'), std::string::npos);
+    EXPECT_EQ(line.substr(line.find('\0') + 1)
+                  .rfind("Fault : DllBeregnGranseKontrol:No such file or directory.\r\n"
+                         "Date/time:",
+                         0),
+              0u);
+    EXPECT_NE(line.find("Stack dump\r\n----------\r\n"), std::string::npos);
 }
 
 TEST(ReportCalcError, CutsTheShownMessageAtItsFirstZeroAndLogsItWhole) {
     ScriptedUserInteraction ui;
     ScopedPort<UserInteraction> port(&ui);
     const std::string whole = std::string("DllBeregnAarlAktie:x") + '\0' + "fault text";
-    ReportCalcError(Exception(whole));
+    const Exception e(whole);
+    ReportCalcError(e);
     ASSERT_EQ(ui.Messages.size(), 1u);
     EXPECT_NE(ui.Messages[0].Text.find("beregningsrutine:\r\nDllBeregnAarlAktie:x\r\n\r\n"),
               std::string::npos);
     EXPECT_EQ(ui.Messages[0].Text.find("fault text"), std::string::npos);
-    EXPECT_EQ(TErrLogger::Lines().back(), ": " + whole);
+    EXPECT_EQ(ui.Messages[0].Text.find("Fault :"), std::string::npos);
+    EXPECT_EQ(TErrLogger::Lines().back(), ": " + whole + '\0' + e.FaultText());
+}
+
+TEST(ReportCalcError, AnotherStandardExceptionIsLoggedAsItsText) {
+    ScriptedUserInteraction ui;
+    ScopedPort<UserInteraction> port(&ui);
+    ReportCalcError(std::runtime_error("DllBeregnAarlAktie:y"));
+    EXPECT_EQ(TErrLogger::Lines().back(), ": DllBeregnAarlAktie:y");
 }
 
 }  // namespace

@@ -78,10 +78,11 @@ TEST_F(DllTestRun, HeaderResultSectionAndTotalLines) {
             "      EXE version: LY:Duderuvavo 2009 1.20 17. DLL version: 1.20 build 17 (dll: 5.70)",
             Dashes("---AKTIE kald"),
             "OK    BeregnNyeStykvaerdier              , DK0010274414 (calctime: 00:01,500)",
-            "ERROR BeregnAarlAktie                    ,              (calctime: 00:01,500)",
+            // The failing call's exception reads the clock once more when it is raised.
+            "ERROR BeregnAarlAktie                    ,              (calctime: 00:03,000)",
             Dashes("---GENERELLE kald"),
             "OK    BeregnOverfoerNQSkat               ,              (calctime: 00:01,500)",
-            std::string(77 - 27, ' ') + "(Total calctime: 00:04,500)", ""}));
+            std::string(77 - 27, ' ') + "(Total calctime: 00:06,000)", ""}));
 }
 
 TEST_F(DllTestRun, SectionsFollowThePapersTheCustomerHas) {

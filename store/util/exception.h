@@ -1,20 +1,34 @@
 #pragma once
 // The one exception base of the system and the stand-ins for the run-time library's errors.
+// Every exception remembers where it was raised (see faulttext.h) for the fault log.
 #include <stdexcept>
 #include <string>
 
+#include "store/util/faulttext.h"
+
 namespace lyro {
 
-// Base of every exception class the system names. The message is UTF-8.
+// Base of every exception class the system names. The message is UTF-8. Raising one takes
+// the return addresses on the stack and the time; the fault text made from them is its own
+// member and never part of the message.
 class Exception : public std::exception {
   public:
-    explicit Exception(std::string message) : message_(std::move(message)) {}
+    explicit Exception(std::string message);
     const char* what() const noexcept override { return message_.c_str(); }
     const std::string& Message() const noexcept { return message_; }
     virtual const char* ClassName() const noexcept { return "Exception"; }
 
+    // The fault text of the fault log; empty when no frame of the program's code was seen.
+    std::string FaultText() const;
+    const FaultCapture& Capture() const noexcept { return capture_; }
+    // The first recorded address (0 when none): where the exception was raised.
+    std::uint32_t FirstAddress() const noexcept {
+        return capture_.count ? capture_.addresses[0] : 0;
+    }
+
   private:
     std::string message_;
+    FaultCapture capture_;
 };
 
 // Declares a named exception class deriving from a base, keeping its system name.

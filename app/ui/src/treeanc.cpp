@@ -14,6 +14,7 @@
 
 #include "app/core/common.h"
 #include "app/core/constants.h"
+#include "app/core/faultlog.h"
 #include "app/core/support.h"
 #include "app/ui/messagedlg.h"
 #include "store/util/strutil.h"
@@ -23,7 +24,7 @@ namespace {
 
 void ShowAppExceptionBox(const std::exception& e, QWidget* owner) {
     std::unique_ptr<QMessageBox> box(
-        CreateMessageBox(AppExceptionText(e.what(), 0), mtError, mbOK, owner));
+        CreateMessageBox(AppExceptionText(e.what(), FaultAddressOf(e)), mtError, mbOK, owner));
     box->setWindowTitle(QString::fromStdString(AppExceptionTitle()));
     ExecMessageBox(*box, 0);
 }
@@ -48,6 +49,10 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
         HandleUncaught(Exception("Ukendt fejl"));
     }
     return false;
+}
+
+void ShowAppExceptionBox(const std::exception& e) {
+    ShowAppExceptionBox(e, MainForm());
 }
 
 void HandleUncaught(const std::exception& e) {

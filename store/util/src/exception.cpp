@@ -1,6 +1,19 @@
+// The exception base: capturing where an exception was raised; the index error.
 #include "store/util/exception.h"
 
 namespace lyro {
+
+[[gnu::noinline]] Exception::Exception(std::string message) : message_(std::move(message)) {
+    // Skips this constructor's own frame.
+    CaptureFault(capture_, 1);
+}
+
+std::string Exception::FaultText() const {
+    if (!capture_.seen) return {};
+    // A message carrying text after a NUL is shown only up to it, so is its fault text.
+    return ComposeFaultText(std::string_view(message_).substr(0, message_.find('\0')),
+                            capture_.when, capture_.addresses, capture_.count);
+}
 
 void RaiseIndexError(const char* className, const char* getter, long long index) {
     throw Exception(std::string(className) + "." + getter +

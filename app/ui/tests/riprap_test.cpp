@@ -1,0 +1,269 @@
+// The fault-log browser's window offscreen: the captions of the processing in order, the
+// annotated report, printing enabled, the question to delete the report, trimming after
+// browsing, the messages for a missing log or map, a malformed map, 120 lines printed to
+// PDF-fil and read back; and the installed fault log in front of the error box.
+#include "app/ui/riprap.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/core/faultlog.h"
+#include "app/core/testing/map_fixture.h"
+#include "app/core/testing/recording_services.h"
+#include "app/ui/exhook.h"
+#include "app/ui/treeanc.h"
+#include "print/engine/prtglo.h"
+#include "print/qt/qtprinter.h"
+#include "store/settings/appfolders.h"
+#include "store/util/exception.h"
+#include "uitest.h"
+
+namespace lyro::app {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::OnNextModal;
+
+class RipRapTest : public ::testing::Test {
+  protected:
+    RipRapTest() {
+        SetUserFolderForTesting(User().string());
+        SetProgramFolderForTesting(Program().string());
+        fs::create_directories(User());
+        fs::create_directories(Program());
+    }
+    ~RipRapTest() override {
+        SetUserFolderForTesting("");
+        SetProgramFolderForTesting("");
+    }
+    fs::path User() const { return fs::path(dir.path().toStdString()) / "user"; }
+    fs::path Program() const { return fs::path(dir.path().toStdString()) / "program"; }
+    static void Write(const fs::path& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+    static std::string Read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void WriteMap(bool wellFormed = true) {
+        testing::MapFixture m;
+        m.publics = testing::kPublics;
+        m.lineBlocks = {testing::Block()};
+        std::string text = m.Text();
+        if (!wellFormed) text.replace(text.find("Detailed"), 8, "Detaljer");
+        Write(Program() / "LyRo09.MAP", text);
+    }
+    // Runs Act on the browser once its processing has finished.
+    static void WhenProcessed(std::function<void(TfMA*)> Act) {
+        OnNextModal([Act](QWidget* w) {
+            auto* ma = qobject_cast<TfMA*>(w);
+            ASSERT_NE(ma, nullptr);
+            QTRY_VERIFY_WITH_TIMEOUT(ma->btnLuk->isEnabled() && !ma->Timer->isActive(), 10000);
+            Act(ma);
+        });
+    }
+
+    QTemporaryDir dir;
+    testing::RecordingMessageService ui;
+    ScopedMessageService scoped{&ui};
+};
+
+const std::string kLog =
+    "\r\nLyRo09\r\n\r\nFault : Fejl.\r\nDate/time:15-06-2009 14:03:05\r\nStack dump\r\n"
+    "----------\r\n0000A125\r\n0000A11C\r\n00000000\r\n\r\n";
+
+TEST_F(RipRapTest, BrowsingShowsTheAnnotatedReportAndYesDeletesIt) {
+    Write(User() / "LyRo09.RIP", kLog);
+    WriteMap();
+    const std::string log = (User() / "LyRo09.RIP").string();
+    const std::string doc = (User() / "LyRo09.DOC").string();
+    QStringList captions;
+    bool printEnabled = false;
+    QString shown;
+    int lines = 0;
+    bool reportThere = false;
+    WhenProcessed([&](TfMA* w) {
+        printEnabled = w->btnPrint->isEnabled();
+        shown = w->Viewer->toPlainText();
+        lines = w->ViewerLines;
+        reportThere = fs::exists(doc);
+        testing::SaveShot(w, QStringLiteral("fejlrapport"));
+        QTest::mouseClick(w->btnLuk, Qt::LeftButton);
+    });
+    // The captions, recorded as the window's title changes.
+    QMetaObject::Connection c;
+    auto* watch = new QTimer;
+    watch->setInterval(0);
+    QObject::connect(watch, &QTimer::timeout, [&] {
+        if (auto* w = qobject_cast<TfMA*>(QApplication::activeModalWidget())) {
+            watch->stop();
+            c = QObject::connect(w, &QWidget::windowTitleChanged,
+                                 [&](const QString& t) { captions << t; });
+        }
+    });
+    watch->start();
+    ui.Script({mrYes});
+    TRipRap rap;
+    rap.ProcessDelayMs = 0;
+    EXPECT_TRUE(rap.Execute());
+    delete watch;
+
+    EXPECT_EQ(captions, (QStringList{QString::fromStdString("Parsing RIP file " + log),
+                                     QString::fromStdString("Parsing MAP file " +
+                                                            (Program() / "LyRo09.MAP").string()),
+                                     QString::fromStdString("Creating DOC file " + doc),
+                                     QString::fromStdString("Browsing DOC file " + doc)}));
+    EXPECT_TRUE(printEnabled);
+    EXPECT_TRUE(reportThere);
+    EXPECT_TRUE(
+        shown.contains(QStringLiteral("\n0000A125 (uMain.pas line 123)\n"
+                                      "0000A11C (uMain.pas line 121)\n00000000\n")))
+        << shown.toStdString();
+    EXPECT_EQ(lines, 11);
+    ASSERT_EQ(ui.Texts(), std::vector<std::string>{"Slet " + doc + "?"});
+    EXPECT_EQ(ui.shown[0].DlgType, mtConfirmation);
+    EXPECT_EQ(ui.shown[0].Buttons, mbYesNo);
+    EXPECT_FALSE(fs::exists(doc)) << "Yes deletes the report";
+    EXPECT_EQ(Read(log), kLog) << "a small log is not trimmed";
+}
+
+TEST_F(RipRapTest, NoKeepsTheReportAndALargeLogIsTrimmedAfterwards) {
+    std::string big;
+    for (int i = 1; i <= 150; ++i) big += "linje " + std::to_string(i) + "\r\n";
+    Write(User() / "LyRo09.RIP", big);
+    WriteMap();
+    WhenProcessed([](TfMA* w) { QTest::mouseClick(w->btnLuk, Qt::LeftButton); });
+    ui.Script({mrNo});
+    TRipRap rap;
+    rap.ProcessDelayMs = 0;
+    rap.MaxSize = 1000;
+    EXPECT_TRUE(rap.Execute());
+    EXPECT_TRUE(fs::exists(User() / "LyRo09.DOC"));
+    EXPECT_EQ(Read(User() / "LyRo09.RIP"), big.substr(big.find("linje 51\r\n")));
+}
+
+TEST_F(RipRapTest, AMissingLogOrMapIsToldAndNoWindowOpens) {
+    TRipRap rap;
+    EXPECT_FALSE(rap.Execute());
+    Write(User() / "LyRo09.RIP", kLog);
+    EXPECT_FALSE(rap.Execute());
+    EXPECT_EQ(ui.Texts(),
+              (std::vector<std::string>{
+                  "Der eksisterer ikke en fejlrapport til programmet",
+                  "Filen " + (Program() / "LyRo09.MAP").string() + " er ikke fundet."}));
+}
+
+TEST_F(RipRapTest, AMalformedMapLeavesTheReportEmptyAndPrintingDisabled) {
+    Write(User() / "LyRo09.RIP", kLog);
+    WriteMap(false);
+    bool printEnabled = true;
+    QString shown = QStringLiteral("?");
+    WhenProcessed([&](TfMA* w) {
+        printEnabled = w->btnPrint->isEnabled();
+        shown = w->Viewer->toPlainText();
+        QTest::mouseClick(w->btnLuk, Qt::LeftButton);
+    });
+    ui.Script({mrYes});
+    TRipRap rap;
+    rap.ProcessDelayMs = 0;
+    EXPECT_TRUE(rap.Execute());
+    EXPECT_FALSE(printEnabled);
+    EXPECT_EQ(shown, QString());
+}
+
+TEST_F(RipRapTest, TheReportsLinesArePrintedToPdfFilOnceEach) {
+    QTemporaryDir pdfDir;
+    auto backend = std::make_shared<QtPrinterBackend>();
+    backend->listSystemPrinters = false;
+    backend->pdfFolder = pdfDir.path();
+    InstallPrinterBackend(backend);
+    std::string log;
+    for (int i = 1; i <= 120; ++i) log += "Linje nummer " + std::to_string(i) + "\r\n";
+    Write(User() / "LyRo09.RIP", log);
+    WriteMap();
+    bool printed = false;
+    WhenProcessed([&](TfMA* w) {
+        ASSERT_TRUE(w->btnPrint->isEnabled());
+        EXPECT_EQ(w->ViewerLines, 120);
+        // The printer dialog: OK with PDF-fil.
+        OnNextModal([](QWidget* d) {
+            auto* ok = d->findChild<QAbstractButton*>(QStringLiteral("btnOK"));
+            ASSERT_NE(ok, nullptr);
+            QTest::mouseClick(ok, Qt::LeftButton);
+        });
+        QTest::mouseClick(w->btnPrint, Qt::LeftButton);
+        printed = w->btnPrint->isEnabled();
+        QTest::mouseClick(w->btnLuk, Qt::LeftButton);
+    });
+    ui.Script({mrYes});
+    TRipRap rap;
+    rap.ProcessDelayMs = 0;
+    EXPECT_TRUE(rap.Execute());
+    InstallPrinterBackend(nullptr);
+    ResetPrintEngineForTesting();
+    EXPECT_TRUE(printed) << "printing enabled again afterwards";
+    const QStringList pdfs = QDir(pdfDir.path()).entryList({QStringLiteral("*.pdf")});
+    ASSERT_EQ(pdfs.size(), 1);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QDir(pdfDir.path()).filePath(pdfs[0]), QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const std::string text = p.readAllStandardOutput().toStdString();
+    std::size_t pos = 0;
+    for (int i = 1; i <= 120; ++i) {
+        const std::string line = "Linje nummer " + std::to_string(i) + "\n";
+        const std::size_t at = text.find(line, pos);
+        ASSERT_NE(at, std::string::npos) << "line " << i << " missing or out of order";
+        EXPECT_EQ(text.find(line, at + 1), std::string::npos) << "line " << i << " twice";
+        pos = at + line.size();
+    }
+}
+
+[[gnu::noinline]] void RaiseFejl() {
+    throw Exception("Fejl");
+}
+
+TEST_F(RipRapTest, TheInstalledFaultLogWritesBeforeTheBoxShowsTheFirstAddress) {
+    InstallPort<AppExceptionHandler>(nullptr);
+    ResetFaultLogRunForTesting();
+    InstallExHook();
+    QString text;
+    OnNextModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        box->done(QMessageBox::Ok);
+    });
+    std::uint32_t first = 0;
+    try {
+        RaiseFejl();
+    } catch (const Exception& e) {
+        first = e.FirstAddress();
+        HandleUncaught(e);
+    }
+    InstallPort<AppExceptionHandler>(nullptr);
+    ASSERT_NE(first, 0u);
+    char address[16];
+    std::snprintf(address, sizeof address, ":%08X", first);
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("Fejl\n\nMemory-adresse: ") + QLatin1String(address)))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Fault :")));
+    EXPECT_EQ(Read(User() / "LyRo09.RIP").rfind("\r\nLyRo09\r\n\r\nFault : Fejl.\r\n", 0), 0u);
+}
+
+}  // namespace
+}  // namespace lyro::app
