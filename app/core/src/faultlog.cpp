@@ -39,7 +39,7 @@ constexpr const char* kCrLf = "\r\n";
 
 std::string EntryPrefix() {
     std::string s = kCrLf;
-    if (!runStarted.exchange(true)) s += std::string(kProgramBinary) + kCrLf + kCrLf;
+    if (!runStarted.exchange(true)) s += std::string(kProgramId) + kCrLf + kCrLf;
     return s;
 }
 
@@ -139,7 +139,7 @@ void OnFaultSignal(int sig, siginfo_t*, void* context) {
     SafeText t;
     t.Add(kCrLf);
     if (!runStarted.exchange(true)) {
-        t.Add(kProgramBinary);
+        t.Add(kProgramId);
         t.Add(kCrLf);
         t.Add(kCrLf);
     }
@@ -193,7 +193,7 @@ void OnFaultSignal(int sig, siginfo_t*, void* context) {
 }  // namespace
 
 std::string FaultLogPath() {
-    return UserFolder() + "/" + kProgramBinary + ".RIP";
+    return UserFolder() + "/" + kProgramId + ".RIP";
 }
 
 std::string FaultTextOf(const std::exception& e) {

@@ -347,7 +347,7 @@ void TrimFaultLog(const std::string& path, std::uintmax_t maxSize) {
 }
 
 bool TFaultLogBrowser::Prepare() {
-    const std::string program = ProgramFolder() + kProgramBinary;
+    const std::string program = ProgramFolder() + kProgramId;
     logPath_ = lookLocal_ ? program + ".RIP" : FaultLogPath();
     std::error_code ec;
     if (!fs::exists(logPath_, ec)) {

@@ -27,7 +27,7 @@
 #include "print/qt/qtprinter.h"
 #include "store/settings/appfolders.h"
 #include "store/util/exception.h"
-#include "uitest.h"
+#include "app/ui/testing/uitest.h"
 
 namespace lyro::app {
 namespace {
