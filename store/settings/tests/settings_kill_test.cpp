@@ -66,7 +66,9 @@ TEST_F(SettingsKillTest, TheNextWriteLeavesNoTempOfKilledWriters) {
         ASSERT_NO_THROW(ReadIniStr(ini, "Drab", "Værdi", "")) << round;
         ASSERT_NO_THROW(ReadStrFromRegDB(0, kKey, "Værdi", "")) << round;
     }
-    WriteBoth(ini, 0);
+    // A write that changes something (one that changes nothing writes no file at all).
+    WriteIniStr(ini, "Drab", "Slut", "1");
+    WriteStrToRegDB(0, kKey, "Slut", "1");
     EXPECT_EQ(Names(WinDir()), std::vector<std::string>{"LYRO.INI"});
     EXPECT_EQ(Names(RegistryDir()), std::vector<std::string>{"HKEY_CURRENT_USER.reg"});
     std::printf("[ report   ] after %d of 200 kills a temp was there until the next write\n",
