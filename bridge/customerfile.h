@@ -14,6 +14,7 @@
 namespace lyro {
 
 class TKunde;
+class TPrvdStamdataObj;
 
 // Failures of the customer file that the caller reports to the user.
 LYRO_DECLARE_EXCEPTION(ECustomerFileError, Exception);
@@ -60,14 +61,24 @@ std::optional<std::int32_t> PeekAnlaegVersion(const std::string& fileName);
 // FileVersionBeingRead to its version): a newer one is left untouched and the result is false.
 bool WriteAnlaegData(const std::string& fileName, TAnlaegDataBlockObj& block);
 
-// Saves the customer: the customer block, then the NQ and the tax-program transfer blocks.
-// With computeTransfer and a customer taxed as a person the installed transfer computation
-// fills them (a failure is reported through ReportCalcError and sets transferFailed; what the
-// blocks hold is written all the same); otherwise they are written empty. A failing transfer
-// write sets transferFailed and ends the transfer writes. When the customer block is not
-// written (a newer block in the file) nothing else is written either. An exception writing the
-// customer block raises ECustomerFileError "WriteAnlaegData fejlede".
+// Saves the customer: the customer block, then the NQ and the tax-program transfer blocks, in
+// one rewrite of the file (a missing file is created): a failure at any point leaves the file
+// as it was, never a new customer block beside old transfer blocks. With computeTransfer and a
+// customer taxed as a person the installed transfer computation fills the transfer blocks (a
+// failure is reported through ReportCalcError after the save and sets transferFailed; what the
+// blocks hold is written all the same); otherwise they are written empty. When the customer
+// block is not written (a newer block in the file) nothing is written at all. An exception
+// writing raises ECustomerFileError "WriteAnlaegData fejlede" and nothing is written.
 TCustomerFileWrittenSet WriteCustomerFile(const std::string& fileName, TKunde& kunde,
                                           bool computeTransfer, bool& transferFailed);
+
+// The stand-alone save: the master data block first, then what WriteCustomerFile writes, all
+// in the same one rewrite. The master data is written as WriteStamdata writes it (the caller
+// makes it, see StamdataForSave); stamdataWritten is what WriteStamdata would answer. A customer
+// block that is not written leaves the master data written and drops the transfer blocks.
+TCustomerFileWrittenSet WriteCustomerFileWithStamdata(const std::string& fileName, TKunde& kunde,
+                                                      TPrvdStamdataObj& stamdata,
+                                                      bool computeTransfer, bool& transferFailed,
+                                                      bool& stamdataWritten);
 
 }  // namespace lyro

@@ -2,6 +2,7 @@
 // The copy of master data between the file's STAMDATA block, shared with the sibling
 // programs, and the customer: texts, CPR numbers, address, civil status, income year, and the
 // creating and changing operators (kept by the run context while the customer is open).
+#include <memory>
 #include <string>
 
 namespace lyro {
@@ -24,5 +25,9 @@ bool ReadStamdataIntoKunde(const std::string& fileName, TKunde& kunde);
 // data stored there or, when there is none or it cannot be read, over the defaults of a new
 // customer. Only in a stand-alone run: otherwise nothing is written and the result is false.
 bool WriteStamdataFromKunde(const std::string& fileName, const TKunde& kunde);
+// The master data WriteStamdataFromKunde writes (in any run): the file's own or a new
+// customer's defaults, with the customer copied in. For the save that writes it together with
+// the customer (WriteCustomerFileWithStamdata).
+std::unique_ptr<TPrvdStamdataObj> StamdataForSave(const std::string& fileName, const TKunde& kunde);
 
 }  // namespace lyro

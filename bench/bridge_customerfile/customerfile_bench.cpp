@@ -10,7 +10,10 @@
 
 #include "bench/domain_support/customer_builder.h"
 #include "bridge/customerfile.h"
+#include "bridge/data2nq.h"
+#include "bridge/data2sk.h"
 #include "bridge/loaders.h"
+#include "bridge/programinfo.h"
 #include "store/prvd/prvdstream.h"
 
 namespace {
@@ -87,10 +90,35 @@ void BM_OpenAndSaveCustomerFile(benchmark::State& state) {
     Report(state, path);
 }
 
+// The same open and save with the save made of the three one-block writes one after the other
+// (customer block, NQ block, tax-program block), each a rewrite of its own: how saves were
+// written before they became one rewrite.
+void BM_OpenAndSaveBlockByBlock(benchmark::State& state) {
+    const std::string path = Dir() + "/blocks_" + std::to_string(state.range(0)) + ".9D1";
+    Save(state, *BuildCustomer(Shape(state)), path);
+    for (auto _ : state) {
+        auto kunde = ReadCustomerFile(path);
+        if (!kunde) {
+            state.SkipWithError("customer not read back");
+            break;
+        }
+        TAnlaegDataBlockObj block;
+        block.LendKunde(kunde.get());
+        TAPData2NqObj nq;
+        TASData2SkObj sk;
+        if (!WriteAnlaegData(path, block) ||
+            !WriteData2NqBlock(path, ProgramBaseName(), kApplicationTitle, kWrProgVersion, nq) ||
+            !WriteData2SkBlock(path, ProgramBaseName(), kApplicationTitle, kWrProgVersion, sk))
+            state.SkipWithError("customer file not written");
+    }
+    Report(state, path);
+}
+
 BENCHMARK(BM_SaveCustomerFile)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteAnlaegData)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenCustomerFile)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenAndSaveCustomerFile)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndSaveBlockByBlock)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -21,11 +21,13 @@ std::unique_ptr<TStrmBookMarkHeader> MakeHeader(std::int32_t version, const std:
 
 std::unique_ptr<TObjStrmBase> ReadBlock(const std::string& fileName, const std::string& blockName,
                                         TPrvdBlockHeaderValidatorObj* validator,
-                                        std::unique_ptr<TStrmBookMarkHeader>* headerOut) {
+                                        std::unique_ptr<TStrmBookMarkHeader>* headerOut,
+                                        bool* headerUnreadable) {
     TPrivDataObj prvd;
     std::unique_ptr<TStrmBookMarkHeader> header;
     std::unique_ptr<TObjStrmBase> obj = prvd.ReadBlockExt(fileName, blockName, validator, header);
     if (headerOut != nullptr) *headerOut = std::move(header);
+    if (headerUnreadable != nullptr) *headerUnreadable = prvd.BookMarkHeaderUnreadable;
     return obj;
 }
 
@@ -38,15 +40,4 @@ bool WriteBlock(const std::string& fileName, TPrvdDataBlockObj& block, TStrmBook
                               validator);
 }
 
-}  // namespace lyro::blockio
-
-namespace lyro::blockio {
-bool HasBookMark(const std::string& fileName, const std::string& name) {
-    TPrvdStrmObj s;
-    s.BufferSize = kPrvdBufferSize;
-    s.OpenReadStrm(fileName);
-    const bool has = s.GetBookMarks().IndexOf(name) >= 0;
-    s.Close();
-    return has;
-}
 }  // namespace lyro::blockio

@@ -17,11 +17,13 @@ std::unique_ptr<TStrmBookMarkHeader> MakeHeader(std::int32_t version, const std:
                                                 std::int32_t wrProgVersion);
 
 // The object stored under blockName behind its header when the validator admits the header;
-// nullptr when there is no such block or it is refused. headerOut receives the header read.
-// Store errors raise.
+// nullptr when there is no such block or it is refused. headerOut receives the header read;
+// headerUnreadable whether the file has the bookmark but its header could not be read. Store
+// errors raise.
 std::unique_ptr<TObjStrmBase> ReadBlock(const std::string& fileName, const std::string& blockName,
                                         TPrvdBlockHeaderValidatorObj* validator,
-                                        std::unique_ptr<TStrmBookMarkHeader>* headerOut = nullptr);
+                                        std::unique_ptr<TStrmBookMarkHeader>* headerOut = nullptr,
+                                        bool* headerUnreadable = nullptr);
 
 // The block as T; EInvalidCast when the file holds another class under its name.
 template <class T>
@@ -37,9 +39,4 @@ std::unique_ptr<T> As(std::unique_ptr<TObjStrmBase> obj, const char* reader) {
 bool WriteBlock(const std::string& fileName, TPrvdDataBlockObj& block, TStrmBookMarkHeader& header,
                 TPrvdBlockHeaderValidatorObj* validator, bool checkExisting);
 
-}  // namespace lyro::blockio
-
-namespace lyro::blockio {
-// Whether the file has a bookmark of that name (whatever is stored behind it).
-bool HasBookMark(const std::string& fileName, const std::string& name);
 }  // namespace lyro::blockio

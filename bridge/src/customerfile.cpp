@@ -1,6 +1,11 @@
 // Reading and writing the customer block, and the save of the whole customer file.
 #include "bridge/customerfile.h"
 
+#include <exception>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "bridge/data2nq.h"
 #include "bridge/data2sk.h"
 #include "bridge/programinfo.h"
@@ -14,6 +19,8 @@
 #include "store/objstream/strmerrors.h"
 #include "store/prvd/privdata.h"
 #include "store/prvd/prvdstream.h"
+#include "store/prvd/stamdata.h"
+#include "store/util/strutil.h"
 
 namespace lyro {
 
@@ -46,8 +53,7 @@ std::unique_ptr<TObjStrmBase> ReadAnlaegObj(const std::string& fileName,
         if (e.Id == TStrmTail::kId) RaiseDamaged(fileName, e.Message());
         throw;
     }
-    if (!header && blockio::HasBookMark(fileName, kAnlaegBlockName))
-        RaiseDamaged(fileName, "blokhoved");
+    if (!header && prvd.BookMarkHeaderUnreadable) RaiseDamaged(fileName, "blokhoved");
     return obj;
 }
 }  // namespace
@@ -103,45 +109,122 @@ bool WriteAnlaegData(const std::string& fileName, TAnlaegDataBlockObj& block) {
     return blockio::WriteBlock(fileName, block, *header, &validator, true);
 }
 
-TCustomerFileWrittenSet WriteCustomerFile(const std::string& fileName, TKunde& kunde,
-                                          bool computeTransfer, bool& transferFailed) {
-    transferFailed = false;
-    TCustomerFileWrittenSet written = 0;
-    {
-        TAnlaegDataBlockObj block;
-        block.LendKunde(&kunde);
-        bool ok = false;
-        try {
-            ok = WriteAnlaegData(fileName, block);
-        } catch (const std::exception&) {
-            throw ECustomerFileError("WriteAnlaegData fejlede");
-        }
-        // A newer customer block stays in the file, and with it the transfer blocks that
-        // belong to it.
-        if (!ok) return written;
-        written |= cfCustomerBlockWritten;
-    }
+namespace {
 
+// One save of the customer file: the master data when given, the customer block and the two
+// transfer blocks, as one rewrite of the file. A customer block that is not written (a newer
+// one in the file) takes the transfer blocks along: they belong to the block that stays.
+TCustomerFileWrittenSet SaveCustomerFile(const std::string& fileName, TKunde& kunde,
+                                         TPrvdStamdataObj* stamdata, bool computeTransfer,
+                                         bool& transferFailed, bool* stamdataWritten) {
+    transferFailed = false;
+    if (stamdataWritten != nullptr) *stamdataWritten = false;
+    const bool exists = ExistFile(fileName);
+
+    TAnlaegDataBlockObj block;
+    block.LendKunde(&kunde);
+    auto anlaegHeader = blockio::MakeHeader(kCustomerFileVersion, kAnlaegVersionStr,
+                                            kApplicationTitle, ProgramBaseName(), kWrProgVersion);
+    TAnlaegValidatorObj validator;
+    // The transfer blocks swap the two texts of the customer block's header.
     TAPData2NqObj nq;
     TASData2SkObj sk;
-    if (computeTransfer && kunde.Beskatning == bPerson) {
+    auto nqHeader = blockio::MakeHeader(kNqBlockVersion, kNqBlockVersionStr, ProgramBaseName(),
+                                        kApplicationTitle, kWrProgVersion);
+    auto skHeader = blockio::MakeHeader(kSkBlockVersion, kSkBlockVersionStr, ProgramBaseName(),
+                                        kApplicationTitle, kWrProgVersion);
+
+    std::vector<TPrvdBlockWrite> blocks;
+    if (stamdata != nullptr) {
+        TPrvdBlockWrite w;
+        w.Block = stamdata;
+        w.CheckHeader = exists;
+        blocks.push_back(w);
+    }
+    const std::size_t anlaeg = blocks.size();
+    {
+        TPrvdBlockWrite w;
+        w.Block = &block;
+        w.BookMarkHeader = anlaegHeader.get();
+        w.Validator = &validator;
+        w.CheckExisting = exists;
+        w.LaterBlocksNeedIt = true;
+        blocks.push_back(w);
+    }
+    for (auto [b, h] : {std::pair<TObjStrmBase*, TStrmBookMarkHeader*>{&nq, nqHeader.get()},
+                        {&sk, skHeader.get()}}) {
+        TPrvdBlockWrite w;
+        w.Block = b;
+        w.BookMarkHeader = h;
+        blocks.push_back(w);
+    }
+
+    // The computation runs once the customer block is known to go in, so a file whose block
+    // stays untouched costs none. Its failure is shown after the save: no message box waits
+    // while the file is locked.
+    std::exception_ptr calcError;
+    auto compute = [&] {
+        if (!blocks[anlaeg].Written || !computeTransfer || kunde.Beskatning != bPerson) return;
         try {
             RunTransferComputation(kunde, nq, sk);
-        } catch (const std::exception& e) {
-            Ui().ReportCalcError(e);
+        } catch (const std::exception&) {
+            calcError = std::current_exception();
             transferFailed = true;
         }
-    }
-    // The transfer blocks swap the two texts of the customer block's header.
+    };
+    auto reportCalcError = [&] {
+        if (!calcError) return;
+        try {
+            std::rethrow_exception(calcError);
+        } catch (const std::exception& e) {
+            Ui().ReportCalcError(e);
+        }
+    };
     try {
-        if (WriteData2NqBlock(fileName, ProgramBaseName(), kApplicationTitle, kWrProgVersion, nq))
-            written |= cfTransferBlockWritten;
-        if (WriteData2SkBlock(fileName, ProgramBaseName(), kApplicationTitle, kWrProgVersion, sk))
-            written |= cfTransferBlockWritten;
+        std::optional<StamdataStoredForm> stored;
+        if (stamdata != nullptr) stored.emplace(*stamdata);
+        try {
+            TPrivDataObj prvd;
+            prvd.WriteBlocks(fileName, !exists, blocks, compute);
+        } catch (const std::exception&) {
+            // A transfer block that cannot be stored (nothing was written): the save goes
+            // ahead without it and, after a failed NQ block, without the tax-program block,
+            // and the file's old ones are removed rather than left beside the new customer.
+            const bool nqFailed = blocks[anlaeg + 1].StoreFailed;
+            if (!nqFailed && !blocks[anlaeg + 2].StoreFailed) throw;
+            transferFailed = true;
+            blocks[anlaeg + 1].Remove = nqFailed;
+            blocks[anlaeg + 2].Remove = true;
+            TPrivDataObj prvd;
+            prvd.WriteBlocks(fileName, !exists, blocks);
+        }
     } catch (const std::exception&) {
-        transferFailed = true;
+        reportCalcError();
+        throw ECustomerFileError("WriteAnlaegData fejlede");
     }
+    reportCalcError();
+
+    TCustomerFileWrittenSet written = 0;
+    if (stamdataWritten != nullptr) *stamdataWritten = stamdata != nullptr && blocks[0].Result;
+    if (!blocks[anlaeg].Result) return written;
+    written |= cfCustomerBlockWritten;
+    if (blocks[anlaeg + 1].Result || blocks[anlaeg + 2].Result) written |= cfTransferBlockWritten;
     return written;
+}
+
+}  // namespace
+
+TCustomerFileWrittenSet WriteCustomerFile(const std::string& fileName, TKunde& kunde,
+                                          bool computeTransfer, bool& transferFailed) {
+    return SaveCustomerFile(fileName, kunde, nullptr, computeTransfer, transferFailed, nullptr);
+}
+
+TCustomerFileWrittenSet WriteCustomerFileWithStamdata(const std::string& fileName, TKunde& kunde,
+                                                      TPrvdStamdataObj& stamdata,
+                                                      bool computeTransfer, bool& transferFailed,
+                                                      bool& stamdataWritten) {
+    return SaveCustomerFile(fileName, kunde, &stamdata, computeTransfer, transferFailed,
+                            &stamdataWritten);
 }
 
 }  // namespace lyro

@@ -113,9 +113,8 @@ bool ReadStamdataIntoKunde(const std::string& fileName, TKunde& kunde) {
     return true;
 }
 
-bool WriteStamdataFromKunde(const std::string& fileName, const TKunde& kunde) {
-    // The tax program owns the master data when it started this program.
-    if (!Ctx().StandAlone()) return false;
+std::unique_ptr<TPrvdStamdataObj> StamdataForSave(const std::string& fileName,
+                                                  const TKunde& kunde) {
     std::unique_ptr<TPrvdStamdataObj> stamdata;
     if (ExistFile(fileName)) {
         try {
@@ -129,6 +128,13 @@ bool WriteStamdataFromKunde(const std::string& fileName, const TKunde& kunde) {
         Ctx().InitNewStamdata(*stamdata);
     }
     KundeToStamdata(kunde, *stamdata);
+    return stamdata;
+}
+
+bool WriteStamdataFromKunde(const std::string& fileName, const TKunde& kunde) {
+    // The tax program owns the master data when it started this program.
+    if (!Ctx().StandAlone()) return false;
+    std::unique_ptr<TPrvdStamdataObj> stamdata = StamdataForSave(fileName, kunde);
     return WriteStamdata(fileName, *stamdata);
 }
 

@@ -6,7 +6,8 @@
 // Writing:  s.OpenWriteStrm(name); s.WriteHeaderStr(user); s.AddBookMark(0, "A"); obj.Store(s);
 //           s.Close();                      // the file appears whole at Close, or not at all
 // Reading:  s.OpenReadStrm(name); s.ReadHeaderStr(); auto o = s.ReadBookMark("A"); s.Close();
-// Editing a closed file: UpdateBookMark / UpdateBookMarkExt / DeleteBookMark / UpdateHeaderStr;
+// Editing a closed file: UpdateBookMark / UpdateBookMarkExt / DeleteBookMark / UpdateHeaderStr,
+//           and EditBookMarks for several blocks at once;
 //           each builds the new file beside the old one and renames it over, so a failure
 //           leaves the old file byte for byte as it was.
 //
@@ -14,12 +15,16 @@
 // asks TStrmDskObj::CreateObj first and then makes its own ids with LoadNew<T>().
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "store/objstream/objbase.h"
 #include "store/objstream/strmerrors.h"
+#include "store/util/tempfile.h"  // TempFilePrefix: the names of a write's temp files
 
 namespace lyro {
 
@@ -55,6 +60,31 @@ struct TStrmTrailerRec {
     bool Valid() const;
     std::int32_t TailPos() const;
 };
+
+class TStrmDskObj;
+
+// One block of an in-place edit of a closed file: its bookmark's name, the bookmark header
+// written in front of it (none for a plain block) and the block. Without a block the bookmark
+// and what it marks are removed.
+struct TStrmBlockEdit {
+    std::string Name;
+    TStrmBookMarkHeader* Header = nullptr;
+    TObjStrmBase* Block = nullptr;
+    // Set when storing this block (or its header) raised; the edit then wrote nothing.
+    bool* StoreFailed = nullptr;
+};
+
+// An in-place edit: the blocks to replace, add or remove, in this order, each name once, and
+// a new header user string when set. Every block not named stays byte for byte as it was.
+// The result is the file that the one-block edits applied in the same order give.
+struct TStrmEdit {
+    std::vector<TStrmBlockEdit> Blocks;
+    std::optional<std::string> UserStr;
+};
+
+// Asked on the open, locked file before anything is written, the stream in read mode at the
+// start of the file. It may change the edit; false drops it (nothing is written).
+using TStrmEditCheck = std::function<bool(TStrmDskObj& strm, TStrmEdit& edit)>;
 
 class TStrmDskObj {
   public:
@@ -167,6 +197,11 @@ class TStrmDskObj {
                            TStrmBookMarkHeader* header, TObjStrmBase& block);
     bool UpdateBookMark(const std::string& fileName, const std::string& name, TObjStrmBase& block);
     bool DeleteBookMark(const std::string& fileName, const std::string& name);
+    // Several blocks in one rewrite: one temp file, one sync, one rename, the file locked from
+    // the first read to the rename. A file whose tail cannot be read is refused (ESDLoadError)
+    // rather than appended to. False when the check dropped the edit.
+    bool EditBookMarks(const std::string& fileName, TStrmEdit& edit,
+                       const TStrmEditCheck& check = nullptr);
 
     // Diagnostic logs, written to a text stream the caller keeps open.
     void SetSaveLog(bool on, std::ostream* f);
@@ -223,8 +258,8 @@ class TStrmDskObj {
     [[noreturn]] void DiscardAndRethrow();
     void CommitWrite();
     void ReleaseFiles() noexcept;
-    bool EditBookMark(const std::string& fileName, const char* meth, const std::string& name,
-                      bool remove, TStrmBookMarkHeader* header, TObjStrmBase* block);
+    bool EditBlocks(const std::string& fileName, const char* meth, TStrmEdit& edit,
+                    const TStrmEditCheck& check);
 
     std::uint8_t mode_ = kClosed;
     std::unique_ptr<UntypedFile> original_;  // the file opened to read, with its lock
@@ -264,11 +299,6 @@ class TBlockVersionScope {
     TStrmDskObj& strm_;
     std::int32_t before_;
 };
-
-// The start of the names of the temp files a write of target creates beside it: hidden, and
-// without the target's extension ("dir/12345.9D9" gives "dir/.12345_9D9.tmp~"; six characters
-// follow).
-std::string TempFilePrefix(const std::string& target);
 
 // Removes the len bytes at pos from an open file by moving the rest down in chunks of 4096
 // bytes and truncating; returns len.

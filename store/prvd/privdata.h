@@ -1,6 +1,8 @@
 #pragma once
 // The customer data store: a stream file with a PRVD header holding named, versioned blocks.
-// Every operation works on a file given by name and keeps nothing open between calls.
+// Every operation works on a file given by name and keeps nothing open between calls. Reads
+// wait for another user's write within the store's lock budget.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,30 @@ namespace lyro {
 
 class TStrmBookMarkHeader;
 class TPrvdStrmObj;
+
+// One block of a write of several blocks in one rewrite (TPrivDataObj::WriteBlocks).
+struct TPrvdBlockWrite {
+    TObjStrmBase* Block = nullptr;  // stored under its BookMarkStr
+    // With a bookmark header (written in front of the block) the block is checked as
+    // WriteBlockExt checks it: with CheckExisting a header stored under its name must be
+    // admitted by Validator (none admits every header), else it is not written and Result is
+    // false; a stored header that cannot be read raises.
+    TStrmBookMarkHeader* BookMarkHeader = nullptr;
+    TPrvdBlockHeaderValidatorObj* Validator = nullptr;
+    bool CheckExisting = false;
+    // Without one it is checked as WriteBlock checks it: with CheckHeader the file's header
+    // must admit the block's kind, else it is not written and Result is true; a written block
+    // puts its kind's version into the file's header.
+    bool CheckHeader = false;
+    // When this block is not written, no later block of the list is written either.
+    bool LaterBlocksNeedIt = false;
+    // Instead of writing the block, remove the one stored under its name (no checks).
+    bool Remove = false;
+    // Set when storing the block raised (nothing was written then).
+    bool StoreFailed = false;
+    bool Written = false;  // out
+    bool Result = false;   // out: what the one-block write would have answered
+};
 
 class TPrivDataObj : public TObjStrmBase {
   public:
@@ -51,6 +77,20 @@ class TPrivDataObj : public TObjStrmBase {
     bool WriteBlockExt(const std::string& fileName, bool newFile, bool checkExisting,
                        TObjStrmBase& block, TStrmBookMarkHeader* bookMarkHeader,
                        TPrvdBlockHeaderValidatorObj* validator);
+    // Writes the blocks in their order as one rewrite of the file, each checked as its
+    // one-block write would check it, all under one lock: the bytes are those of the one-block
+    // writes applied in the same order (with newFile the first of them creates the file), but
+    // a failure leaves the file as it was and no mix of old and new blocks. Every block not
+    // named stays byte for byte as it was.
+    // beforeWrite, when given, runs once the checks have decided (Written set) and before any
+    // block is stored: it may still fill the blocks.
+    void WriteBlocks(const std::string& fileName, bool newFile,
+                     std::vector<TPrvdBlockWrite>& blocks,
+                     const std::function<void()>& beforeWrite = nullptr);
+
+    // Set by ReadBlockExt: the file has a bookmark of the name, but the bookmark header behind
+    // it could not be read (a damaged block, not a missing one).
+    bool BookMarkHeaderUnreadable = false;
 
     std::string StrmLoadFile;
     std::string StrmSaveFile;

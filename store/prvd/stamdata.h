@@ -45,6 +45,19 @@ class TPrvdStamdataObj : public TFielded<TPrvdStamdataObj, TPrvdDataBlockObj> {
     StamdataRec rec_{};
 };
 
+// Puts the record into its stored form for the extent of a write and back afterwards, however
+// the write ends (WriteStamdata does this itself; a write of several blocks needs it).
+class StamdataStoredForm {
+  public:
+    explicit StamdataStoredForm(TPrvdStamdataObj& stamdata);
+    ~StamdataStoredForm();
+    StamdataStoredForm(const StamdataStoredForm&) = delete;
+    StamdataStoredForm& operator=(const StamdataStoredForm&) = delete;
+
+  private:
+    StamdataRec& rec_;
+};
+
 // The master-data block of a customer data file in its in-memory form, or nullptr when the
 // file has no readable one. Failures of the store (not found, in use, input-output errors)
 // raise.

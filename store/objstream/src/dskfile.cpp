@@ -9,6 +9,7 @@
 #include <string>
 
 #include "store/util/exception.h"
+#include "store/util/fileops.h"
 #include "store/util/iocode.h"
 
 namespace lyro {
@@ -121,7 +122,8 @@ void TDskFile::Write(const void* src, std::size_t count) {
     auto* p = static_cast<const unsigned char*>(src);
     std::size_t done = 0;
     while (done < count) {
-        ssize_t n = ::pwrite(fd_, p + done, count - done, pos_ + static_cast<std::int64_t>(done));
+        ssize_t n =
+            Fs().PWrite(fd_, p + done, count - done, pos_ + static_cast<std::int64_t>(done));
         if (n < 0) {
             if (errno == EINTR) continue;
             RaiseIo("Write", errno, true);
@@ -139,7 +141,7 @@ void TDskFile::Truncate(std::int64_t size) {
 
 void TDskFile::Sync() {
     if (fd_ < 0) RaiseIo("Sync", EBADF, true);
-    if (::fsync(fd_) != 0) RaiseIo("Sync", errno, true);
+    if (Fs().Fsync(fd_) != 0) RaiseIo("Sync", errno, true);
 }
 
 }  // namespace lyro

@@ -1,7 +1,6 @@
 #include "store/objstream/strmdsk.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,17 +9,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 
 #include "store/objstream/bookmarks.h"
 #include "store/objstream/buffdsk.h"
 #include "store/objstream/dskfile.h"
 #include "store/util/codec.h"
+#include "store/util/fileops.h"
 #include "store/util/fileshare.h"
 #include "store/util/iocode.h"
 #include "store/util/lebytes.h"
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
+#include "store/util/tempfile.h"
 
 namespace lyro {
 
@@ -251,64 +251,26 @@ bool TStrmDskObj::DeleteTail() {
     }
 }
 
-std::string TempFilePrefix(const std::string& target) {
-    const std::size_t slash = target.find_last_of('/');
-    const std::string dir =
-        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    // A hidden name without the target's extension: no mask of customer files matches it.
-    for (char& c : base)
-        if (c == '.') c = '_';
-    return dir + "." + base + ".tmp~";
-}
-
-namespace {
-
-// Removes the temp files of the target whose writers are gone: a writer keeps its temp file
-// locked until the rename, so a temp file that can be locked was left by a killed writer.
-void RemoveStaleTempFiles(const std::string& prefix, const std::string& own) {
-    const std::size_t slash = prefix.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? std::string(".") : prefix.substr(0, slash);
-    const std::string start = slash == std::string::npos ? prefix : prefix.substr(slash + 1);
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.compare(0, start.size(), start) != 0 || name.size() != start.size() + 6) continue;
-        const std::string path = it->path().string();
-        if (path == own) continue;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0) continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
-        ::close(fd);
-    }
-}
-
-}  // namespace
-
 void TStrmDskObj::StartTempFile(const std::string& target, int modeFrom) {
-    const std::string prefix = TempFilePrefix(target);
-    std::string tmpl = prefix + "XXXXXX";
-    int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) {
-        int code = IoCodeFromErrno(errno, true);
+    // Created marked live: no sweep of another writer can take it for a stale one.
+    TempSibling temp;
+    if (const int err = CreateTempSibling(target, temp); err != 0) {
+        int code = IoCodeFromErrno(err, true);
         if (code == kIoAccessDenied) throw ESDFileInUse("OpenWriteStrm: File in use");
         // The folder is missing: the same answer as a file that cannot be found.
         if (code == kIoFileNotFound) throw ESDFileNotFound("OpenWriteStrm: File not found");
         RaiseRunError(code);
     }
-    // Held until the file is renamed into place or removed (see RemoveStaleTempFiles).
-    ::flock(fd, LOCK_EX | LOCK_NB);
-    RemoveStaleTempFiles(prefix, tmpl);
     if (modeFrom >= 0) {
-        ::fchmod(fd, static_cast<mode_t>(modeFrom & 07777));
+        ::fchmod(temp.fd, static_cast<mode_t>(modeFrom & 07777));
     } else {
         mode_t mask = ::umask(0);
         ::umask(mask);
-        ::fchmod(fd, static_cast<mode_t>(0666 & ~mask));
+        ::fchmod(temp.fd, static_cast<mode_t>(0666 & ~mask));
     }
     file_ = std::make_unique<TDskFile>();
-    file_->Attach(fd);
-    tempPath_ = tmpl;
+    file_->Attach(temp.fd);
+    tempPath_ = temp.path;
     targetPath_ = target;
     writeError_ = 0;
     uncaughtAtOpen_ = std::uncaught_exceptions();
@@ -388,7 +350,7 @@ void TStrmDskObj::CommitWrite() {
     } catch (const EInOutError& e) {
         RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", e.ErrorCode());
     }
-    if (::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) {
+    if (Fs().Rename(tempPath_.c_str(), targetPath_.c_str()) != 0) {
         int code = IoCodeFromErrno(errno, true);
         RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", code);
     }
@@ -396,12 +358,14 @@ void TStrmDskObj::CommitWrite() {
     std::string dir = targetPath_;
     std::size_t slash = dir.find_last_of('/');
     dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : dir.substr(0, slash));
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    // The lock ends with the rename: it guards the old file, which others already find
+    // replaced (the temp carries no sharing lock). Nobody waits for the folder sync.
+    ReleaseFiles();
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
-        ::fsync(dfd);
+        Fs().Fsync(dfd);
         ::close(dfd);
     }
-    ReleaseFiles();  // the lock on the old file goes only now
 }
 
 void TStrmDskObj::Close() {

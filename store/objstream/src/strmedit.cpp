@@ -1,9 +1,11 @@
 // Operations on a closed stream file. Each one opens the file exclusively, builds the new
 // contents in a sibling file from the old file's own structure (header, tail position,
 // bookmark positions) and renames it over the old one while still holding the old file, so a
-// failure at any point leaves the old file byte for byte as it was.
+// failure at any point leaves the old file byte for byte as it was. An edit of several blocks
+// is one such rewrite; the one-block edits are its one-element case.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -97,7 +99,9 @@ bool TStrmDskObj::UpdateBookMarkExt(const std::string& fileName, const std::stri
                                     TStrmBookMarkHeader* header, TObjStrmBase& block) {
     if (mode_ != kClosed) throw ESDIsOpen("TStrmDskObj.UpdateBookMarkExt: Not in closed mode");
     ShareMode = 11;  // stays so afterwards
-    return EditBookMark(fileName, "TStrmDskObj.UpdateBookMarkExt", name, false, header, &block);
+    TStrmEdit edit;
+    edit.Blocks.push_back({name, header, &block});
+    return EditBlocks(fileName, "TStrmDskObj.UpdateBookMarkExt", edit, nullptr);
 }
 
 bool TStrmDskObj::UpdateBookMark(const std::string& fileName, const std::string& name,
@@ -108,13 +112,24 @@ bool TStrmDskObj::UpdateBookMark(const std::string& fileName, const std::string&
 bool TStrmDskObj::DeleteBookMark(const std::string& fileName, const std::string& name) {
     if (mode_ != kClosed) throw ESDIsOpen("TStrmDskObj.DeleteBookMark: Not in closed mode");
     Restore<std::uint8_t> share(ShareMode, 11);
-    return EditBookMark(fileName, "TStrmDskObj.DeleteBookMark", name, true, nullptr, nullptr);
+    TStrmEdit edit;
+    edit.Blocks.push_back({name, nullptr, nullptr});
+    // No such bookmark: nothing to write, and the answer is false.
+    return EditBlocks(
+        fileName, "TStrmDskObj.DeleteBookMark", edit,
+        [&name](TStrmDskObj& s, TStrmEdit&) { return s.GetBookMarks().IndexOf(name) >= 0; });
 }
 
-bool TStrmDskObj::EditBookMark(const std::string& fileName, const char* meth,
-                               const std::string& name, bool remove, TStrmBookMarkHeader* header,
-                               TObjStrmBase* block) {
-    OpenReadStrm(fileName);
+bool TStrmDskObj::EditBookMarks(const std::string& fileName, TStrmEdit& edit,
+                                const TStrmEditCheck& check) {
+    if (mode_ != kClosed) throw ESDIsOpen("TStrmDskObj.EditBookMarks: Not in closed mode");
+    Restore<std::uint8_t> share(ShareMode, 11);
+    return EditBlocks(fileName, "TStrmDskObj.EditBookMarks", edit, check);
+}
+
+bool TStrmDskObj::EditBlocks(const std::string& fileName, const char* meth, TStrmEdit& edit,
+                             const TStrmEditCheck& check) {
+    OpenReadStrm(fileName);  // exclusively: the lock is held until the new file is in place
     try {
         // The layout comes from the file's own structure: the tail position the trailer at the
         // very end names, and the bookmark positions checked against it when the tail was read.
@@ -126,46 +141,110 @@ bool TStrmDskObj::EditBookMark(const std::string& fileName, const char* meth,
                 std::string(meth) + (tailPos_ >= 0 ? ": Damaged tail at " + std::to_string(tailPos_)
                                                    : std::string(": No tail")),
                 TStrmTail::kId);
-        const std::int64_t contentEnd = tailPos_ >= 0 ? tailPos_ : fileSizeAtOpen_;
-        TStrmBookMarks& marks = tail_->BookMarks();
-        int index = marks.IndexOf(name);
-        if (remove && index < 0) {
+        if (check && !check(*this, edit)) {
             ReleaseFiles();
             return false;
         }
-        std::int64_t cutPos = contentEnd;
-        std::int64_t cutLen = 0;
-        std::int16_t tag = 0;
-        if (index >= 0) {
+        for (std::size_t i = 0; i < edit.Blocks.size(); ++i)
+            for (std::size_t j = i + 1; j < edit.Blocks.size(); ++j)
+                if (edit.Blocks[i].Name == edit.Blocks[j].Name)
+                    throw ESDOtherError(std::string(meth) +
+                                        ": Bookmark named twice: " + edit.Blocks[i].Name);
+        if (edit.Blocks.empty() && !edit.UserStr) {
+            ReleaseFiles();
+            return true;
+        }
+        const std::int64_t contentEnd = tailPos_ >= 0 ? tailPos_ : fileSizeAtOpen_;
+
+        // Each named block that the file holds is cut out, as far as the next bookmark that
+        // stays (or the tail); a bookmark that shares its place with another one takes no
+        // bytes along. Positions stay those of the old file until everything is known.
+        struct Cut {
+            std::int64_t from, to;
+        };
+        std::vector<Cut> cuts;
+        std::vector<std::int16_t> tags(edit.Blocks.size(), 0);
+        TStrmBookMarks& marks = tail_->BookMarks();
+        for (std::size_t i = 0; i < edit.Blocks.size(); ++i) {
+            const int index = marks.IndexOf(edit.Blocks[i].Name);
+            if (index < 0) continue;
+            std::int64_t unused = 0;
             std::unique_ptr<TStrmBookMark> old;
-            marks.Delete(index, cutLen, false, true, &old);
-            if (cutLen == -1) cutLen = contentEnd - old->Pos;  // the last block runs up to the tail
-            cutPos = old->Pos;
-            tag = old->Tag;
+            marks.Delete(index, unused, false, false, &old);
+            const std::int64_t from = old->Pos;
+            tags[i] = old->Tag;
             // A block never begins inside the header: cutting there would lose the header.
-            if (cutPos < TStrmHeadRec::kSize || cutLen < 0 || cutPos + cutLen > contentEnd)
-                throw ESDLoadError(std::string(meth) + ": Damaged bookmark " + name,
+            if (from < TStrmHeadRec::kSize || from > contentEnd)
+                throw ESDLoadError(std::string(meth) + ": Damaged bookmark " + edit.Blocks[i].Name,
                                    TStrmBookMark::kId);
+            bool shared = false;
+            std::int64_t to = contentEnd;
+            for (int m = 0; m < marks.Count(); ++m) {
+                const std::int64_t p = marks.Get(static_cast<std::uint16_t>(m))->Pos;
+                if (p == from) shared = true;
+                if (p > from && p < to) to = p;
+            }
+            if (!shared && to > from) cuts.push_back({from, to});
+        }
+        std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) {
+            return a.from < b.from || (a.from == b.from && a.to > b.to);
+        });
+        std::vector<Cut> merged;
+        for (const Cut& c : cuts) {
+            if (!merged.empty() && c.from <= merged.back().to)
+                merged.back().to = std::max(merged.back().to, c.to);
+            else
+                merged.push_back(c);
+        }
+        for (int m = 0; m < marks.Count(); ++m) {
+            TStrmBookMark* bm = marks.Get(static_cast<std::uint16_t>(m));
+            std::int64_t below = 0;
+            for (const Cut& c : merged)
+                if (c.to <= bm->Pos) below += c.to - c.from;
+            bm->Pos = static_cast<std::int32_t>(bm->Pos - below);
         }
 
         std::unique_ptr<TDskFile> src = std::move(file_);
         buffer_.reset();
+        TStrmHeadRec head;
+        if (edit.UserStr) {
+            src->Seek(0);
+            if (src->Read(head.Bytes.data(), TStrmHeadRec::kSize) != TStrmHeadRec::kSize)
+                throw ESDInvalidHeader(std::string(meth) + ": Invalid stream header");
+            head.SetUserStr(*edit.UserStr);
+        }
         struct stat st {};
         int modeFrom = ::fstat(src->Fd(), &st) == 0 ? static_cast<int>(st.st_mode) : -1;
         StartTempFile(original_->OpenedPath(), modeFrom);
         mode_ = kWriteMode;
-        CopyRange(*src, *file_, 0, cutPos);
-        CopyRange(*src, *file_, cutPos + cutLen, contentEnd);
+        std::int64_t pos = 0;
+        if (edit.UserStr) {
+            file_->Write(head.Bytes.data(), TStrmHeadRec::kSize);
+            Header = head;
+            pos = TStrmHeadRec::kSize;
+        }
+        for (const Cut& c : merged) {
+            CopyRange(*src, *file_, pos, c.from);
+            pos = c.to;
+        }
+        CopyRange(*src, *file_, pos, contentEnd);
         src.reset();
         MakeBuffer(TBuffDskObj::kWrite);
         buffer_->Seek(file_->Pos());
-        if (!remove) {
-            AddBookMark(tag, name);
-            if (header != nullptr) {
-                header->SetBookMarkStr(name);
-                header->Store(*this);
+        for (std::size_t i = 0; i < edit.Blocks.size(); ++i) {
+            TStrmBlockEdit& b = edit.Blocks[i];
+            if (b.Block == nullptr) continue;
+            AddBookMark(tags[i], b.Name);
+            try {
+                if (b.Header != nullptr) {
+                    b.Header->SetBookMarkStr(b.Name);
+                    b.Header->Store(*this);
+                }
+                b.Block->Store(*this);
+            } catch (...) {
+                if (b.StoreFailed != nullptr) *b.StoreFailed = true;
+                throw;
             }
-            block->Store(*this);
         }
         Close();  // writes the tail and the trailer, then puts the new file in place
         return true;

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "store/objstream/bookmarks.h"
+#include "store/objstream/strmdsk.h"
 #include "store/prvd/prvdheader.h"
 #include "store/prvd/prvdstream.h"
 #include "store/util/strutil.h"
@@ -121,6 +122,7 @@ bool TPrivDataObj::ReadAllBlocks(const std::string& fileName) {
     TPrvdStrmObj s;
     StoreLogs logs(s, StrmLoadFile, "");
     s.BufferSize = kPrvdBufferSize;
+    s.LockWaitMs = kPrvdLockWaitMs;  // another user's write is waited for
     s.OpenReadStrm(fileName);
     CheckTail(s, "TPrivDataObj.ReadAllBlocks");
     if (!PrvdHeaderOk(ReadPrvdHeaderText(s), 0)) return false;
@@ -157,6 +159,7 @@ std::unique_ptr<TObjStrmBase> TPrivDataObj::ReadBlock(const std::string& fileNam
     TPrvdStrmObj s;
     StoreLogs logs(s, StrmLoadFile, "");
     s.BufferSize = kPrvdBufferSize;
+    s.LockWaitMs = kPrvdLockWaitMs;  // another user's write is waited for
     s.OpenReadStrm(fileName);
     CheckTail(s, "TPrivDataObj.ReadBlock");
     if (!PrvdHeaderOk(ReadPrvdHeaderText(s), PrvdBlockKind(blockName))) return nullptr;
@@ -168,38 +171,31 @@ std::unique_ptr<TObjStrmBase> TPrivDataObj::ReadBlock(const std::string& fileNam
 
 bool TPrivDataObj::WriteBlock(const std::string& fileName, bool newFile, bool checkHeader,
                               TPrvdDataBlockObj& block) {
-    const std::string name = block.GetBookMarkStr();
-    TPrvdStrmObj s;
-    StoreLogs logs(s, "", StrmSaveFile);
-    s.BufferSize = kPrvdBufferSize;
-    if (newFile) {
-        WriteOneBlockFile(s, fileName, DescStr, name, nullptr, block);
-        return true;
-    }
-    s.LockWaitMs = kPrvdLockWaitMs;  // one budget for the reads and writes of the call
-    const TPrvdBlockKind kind = PrvdBlockKind(name);
-    const std::string text = s.ReadHeaderFile(fileName);
-    if (checkHeader && !PrvdHeaderOk(text, kind)) return true;
-    // The new header text is made first, so a header the joiner refuses writes nothing.
-    const std::string updated = UpdatePrvdHeader(text, kind);
-    const bool result = s.UpdateBookMark(fileName, name, block);
-    if (updated != text) s.UpdateHeaderStr(fileName, updated);
-    return result;
+    std::vector<TPrvdBlockWrite> one(1);
+    one[0].Block = &block;
+    one[0].CheckHeader = checkHeader;
+    WriteBlocks(fileName, newFile, one);
+    return one[0].Result;
 }
 
 std::unique_ptr<TObjStrmBase> TPrivDataObj::ReadBlockExt(
     const std::string& fileName, const std::string& blockName,
     TPrvdBlockHeaderValidatorObj* validator, std::unique_ptr<TStrmBookMarkHeader>& bookMarkHeader) {
     bookMarkHeader.reset();
+    BookMarkHeaderUnreadable = false;
     TPrvdStrmObj s;
     StoreLogs logs(s, StrmLoadFile, "");
     s.BufferSize = kPrvdBufferSize;
+    s.LockWaitMs = kPrvdLockWaitMs;  // another user's write is waited for
     s.OpenReadStrm(fileName);
     CheckTail(s, "TPrivDataObj.ReadBlockExt");
     const std::string text = ReadPrvdHeaderText(s);
     bookMarkHeader = s.ReadBookMarkHeader(blockName);
     s.RaiseReadIOError();
-    if (!bookMarkHeader) return nullptr;
+    if (!bookMarkHeader) {
+        BookMarkHeaderUnreadable = s.GetBookMarks().IndexOf(blockName) >= 0;
+        return nullptr;
+    }
     if (validator != nullptr && !validator->Validate(text, *bookMarkHeader)) return nullptr;
     // The block is read in the layout of the version its header names.
     TBlockVersionScope version(s, bookMarkHeader->Version);
@@ -212,22 +208,124 @@ std::unique_ptr<TObjStrmBase> TPrivDataObj::ReadBlockExt(
 bool TPrivDataObj::WriteBlockExt(const std::string& fileName, bool newFile, bool checkExisting,
                                  TObjStrmBase& block, TStrmBookMarkHeader* bookMarkHeader,
                                  TPrvdBlockHeaderValidatorObj* validator) {
-    const std::string name = PrvdBlockName(block);
+    std::vector<TPrvdBlockWrite> one(1);
+    one[0].Block = &block;
+    one[0].BookMarkHeader = bookMarkHeader;
+    one[0].Validator = validator;
+    one[0].CheckExisting = checkExisting;
+    WriteBlocks(fileName, newFile, one);
+    return one[0].Result;
+}
+
+namespace {
+
+// Decides, block by block in their order, which blocks go into the file and what its header
+// text becomes, as the one-block writes would have one after the other. storedHeader gives
+// the bookmark header stored under a name (nullptr when none; it raises when unreadable).
+template <class StoredHeader>
+void PlanBlocks(std::vector<TPrvdBlockWrite>& blocks, std::size_t first, std::string& text,
+                StoredHeader storedHeader) {
+    bool dropRest = false;
+    for (std::size_t i = first; i < blocks.size(); ++i) {
+        TPrvdBlockWrite& w = blocks[i];
+        w.Written = false;
+        w.Result = false;
+        if (dropRest) continue;
+        const std::string name = PrvdBlockName(*w.Block);
+        bool go = true;
+        if (w.Remove) {
+            w.Written = true;
+            continue;
+        }
+        if (w.BookMarkHeader != nullptr) {
+            if (w.CheckExisting) {
+                std::unique_ptr<TStrmBookMarkHeader> stored = storedHeader(name);
+                if (stored && w.Validator != nullptr && !w.Validator->Validate(text, *stored))
+                    go = false;
+            }
+            w.Result = go;
+        } else {
+            const TPrvdBlockKind kind = PrvdBlockKind(name);
+            if (w.CheckHeader && !PrvdHeaderOk(text, kind)) go = false;
+            // The new header text is made first, so a header the joiner refuses writes nothing.
+            if (go) text = UpdatePrvdHeader(text, kind);
+            w.Result = true;
+        }
+        w.Written = go;
+        if (!go && w.LaterBlocksNeedIt) dropRest = true;
+    }
+}
+
+bool NeedsHeaderText(const std::vector<TPrvdBlockWrite>& blocks, std::size_t first) {
+    for (std::size_t i = first; i < blocks.size(); ++i)
+        if (blocks[i].BookMarkHeader == nullptr || blocks[i].CheckExisting) return true;
+    return false;
+}
+
+}  // namespace
+
+void TPrivDataObj::WriteBlocks(const std::string& fileName, bool newFile,
+                               std::vector<TPrvdBlockWrite>& blocks,
+                               const std::function<void()>& beforeWrite) {
+    for (TPrvdBlockWrite& w : blocks) w.Written = w.Result = w.StoreFailed = false;
+    if (blocks.empty()) return;
     TPrvdStrmObj s;
     StoreLogs logs(s, "", StrmSaveFile);
     s.BufferSize = kPrvdBufferSize;
     if (newFile) {
-        WriteOneBlockFile(s, fileName, DescStr, name, bookMarkHeader, block);
-        return true;
+        // The first block makes the file; the others follow as if written into it afterwards.
+        std::string text = NewPrvdHeader(DescStr);
+        blocks[0].Written = blocks[0].Result = !blocks[0].Remove;
+        PlanBlocks(blocks, 1, text,
+                   [](const std::string&) { return std::unique_ptr<TStrmBookMarkHeader>(); });
+        if (beforeWrite) beforeWrite();
+        s.OpenWriteStrm(fileName);
+        s.WriteHeaderStr(text);
+        for (TPrvdBlockWrite& w : blocks) {
+            if (!w.Written || w.Remove) continue;  // nothing to remove from a new file
+            const std::string name = PrvdBlockName(*w.Block);
+            s.AddBookMark(0, name);
+            try {
+                if (w.BookMarkHeader != nullptr) {
+                    w.BookMarkHeader->SetBookMarkStr(name);
+                    w.BookMarkHeader->Store(s);
+                }
+                w.Block->Store(s);
+            } catch (...) {
+                w.StoreFailed = true;
+                for (TPrvdBlockWrite& x : blocks) x.Written = false;
+                throw;
+            }
+        }
+        s.Close();
+        return;
     }
-    s.LockWaitMs = kPrvdLockWaitMs;  // one budget for the reads and writes of the call
-    if (checkExisting) {
-        const std::string text = s.ReadHeaderFile(fileName);
-        std::unique_ptr<TStrmBookMarkHeader> stored = s.ReadBookMarkHeaderFile(fileName, name);
-        s.RaiseReadIOError();  // a header that could not be read is not a missing one
-        if (stored && validator != nullptr && !validator->Validate(text, *stored)) return false;
+    s.LockWaitMs = kPrvdLockWaitMs;  // one budget for the whole call
+    TStrmEdit edit;
+    try {
+        s.EditBookMarks(fileName, edit, [&](TStrmDskObj& strm, TStrmEdit& e) {
+            // The checks read the file that the edit replaces, under the edit's own lock.
+            std::string text;
+            const bool withText = NeedsHeaderText(blocks, 0);
+            if (withText) text = strm.ReadHeaderStr();  // an invalid header raises
+            const std::string before = text;
+            PlanBlocks(blocks, 0, text, [&strm](const std::string& name) {
+                std::unique_ptr<TStrmBookMarkHeader> stored = strm.ReadBookMarkHeader(name);
+                strm.RaiseReadIOError();  // a header that could not be read is not a missing one
+                return stored;
+            });
+            for (TPrvdBlockWrite& w : blocks)
+                if (w.Written)
+                    e.Blocks.push_back({PrvdBlockName(*w.Block), w.BookMarkHeader,
+                                        w.Remove ? nullptr : w.Block, &w.StoreFailed});
+            if (withText && text != before) e.UserStr = text;
+            if (beforeWrite && !e.Blocks.empty()) beforeWrite();
+            return true;
+        });
+    } catch (...) {
+        for (TPrvdBlockWrite& w : blocks) w.Written = false;  // nothing was written
+        throw;
     }
-    return s.UpdateBookMarkExt(fileName, name, bookMarkHeader, block);
 }
 
 }  // namespace lyro

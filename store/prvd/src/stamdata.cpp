@@ -12,19 +12,15 @@ std::size_t AdresseOffset(int gruppe, int linje) {
            static_cast<std::size_t>(linje - 1) * stamdata::AdresseLinjeWidth;
 }
 
-// Undoes the exchange when the write is over, however it ends.
-class ExchangeGuard {
-  public:
-    explicit ExchangeGuard(StamdataRec& r) : r_(r) { ExchangeStamdataFields(r_); }
-    ~ExchangeGuard() { ExchangeStamdataFields(r_); }
-    ExchangeGuard(const ExchangeGuard&) = delete;
-    ExchangeGuard& operator=(const ExchangeGuard&) = delete;
-
-  private:
-    StamdataRec& r_;
-};
-
 }  // namespace
+
+StamdataStoredForm::StamdataStoredForm(TPrvdStamdataObj& stamdata) : rec_(stamdata.Rec()) {
+    ExchangeStamdataFields(rec_);
+}
+
+StamdataStoredForm::~StamdataStoredForm() {
+    ExchangeStamdataFields(rec_);
+}
 
 TPrvdStamdataObj::TPrvdStamdataObj() {
     SetBookMarkStr("STAMDATA");
@@ -82,7 +78,7 @@ std::unique_ptr<TPrvdStamdataObj> ReadStamdata(const std::string& fileName) {
 bool WriteStamdata(const std::string& fileName, TPrvdStamdataObj& stamdata) {
     TPrivDataObj store;
     const bool exists = ExistFile(fileName);
-    ExchangeGuard guard(stamdata.Rec());
+    StamdataStoredForm stored(stamdata);
     return store.WriteBlock(fileName, !exists, exists, stamdata);
 }
 

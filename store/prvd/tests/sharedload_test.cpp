@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "store/objstream/strmdsk.h"
+#include "store/objstream/strmerrors.h"
 #include "store/prvd/kundelist.h"
+#include "store/prvd/privdata.h"
 #include "store/prvd/smallblocks.h"
 #include "store/testing/bytes.h"
 #include "store/util/strutil.h"
@@ -224,6 +226,98 @@ TEST(SharedLoad, ReadersReloadingDoNotShutOutTheWriter) {
     ASSERT_TRUE(list.LoadFromFile(file, nullptr));
     EXPECT_EQ(list.Count(), 120);
     std::printf("[ report   ] 20 in-place writes beside 4 reloading readers: %.1f s\n", seconds);
+}
+
+// Four processes saving the whole list (800 saves in all) beside each other and beside a
+// reader: a whole-list save takes no lock that others wait on, a temp's lock ends with its
+// rename, and the sweep of stale temps never takes a live one, so no save meets "in use" or
+// an input-output error and the reader meets no error.
+TEST(SharedLoad, WholeListSavesBesideEachOtherAndAReaderAllSucceed) {
+    TempDir dir;
+    const std::string file = dir / "KUNDELST.LST";
+    TPrvdKundeListObj start;
+    for (int n = 0; n < 50; ++n) {
+        auto e = std::make_unique<TPrvdKundeBlockObj>();
+        e->KundeId = "S" + std::to_string(n);
+        start.Add(std::move(e));
+    }
+    ASSERT_TRUE(start.SaveAllToFile(file, true));
+    const std::string stop = dir / "stop";
+    const pid_t reader = fork();
+    if (reader == 0) {
+        int loads = 0;
+        while (!std::filesystem::exists(stop)) {
+            try {
+                TPrvdKundeListObj list;
+                if (!list.LoadFromFile(file, nullptr) || list.Count() != 50) _exit(5);
+                ++loads;
+            } catch (const std::exception& e) {
+                std::printf("reader: %s\n", e.what());
+                _exit(6);
+            }
+        }
+        _exit(loads > 0 ? 0 : 7);
+    }
+    EXPECT_TRUE(InChildren(4, [&](int) {
+        for (int i = 0; i < 200; ++i) {
+            try {
+                if (!start.SaveAllToFile(file, true)) return 2;
+            } catch (const ESDFileInUse&) {
+                return 3;
+            } catch (const std::exception& e) {
+                std::printf("save %d: %s\n", i, e.what());
+                return 4;
+            }
+        }
+        return 0;
+    }));
+    writeFile(stop, "x");
+    int status = 0;
+    ::waitpid(reader, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "reader status " << status;
+    std::filesystem::remove(stop);
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"KUNDELST.LST"});
+}
+
+// A reader of a customer data file beside a writer that edits it nonstop: every read waits
+// for the write in progress and succeeds.
+TEST(SharedLoad, ReadsOfACustomerDataFileWaitForANonstopWriter) {
+    TempDir dir;
+    const std::string file = dir / "1234.9D9";
+    TPrvdOverfoerselObj transfer;
+    transfer.SetSidsteAar("1234.9D8");
+    ASSERT_TRUE(WriteOverfoersel(file, transfer));
+    TPrvdLbnrKommentarObj kommentar;
+    kommentar.SetKommentar(std::string(3000, 'k'));
+    ASSERT_TRUE(WriteLbnrKommentar(file, kommentar));
+    const std::string stop = dir / "stop";
+    const pid_t writer = fork();
+    if (writer == 0) {
+        int writes = 0;
+        while (!std::filesystem::exists(stop)) {
+            try {
+                if (WriteLbnrKommentar(file, kommentar)) ++writes;
+            } catch (const std::exception&) {
+            }
+        }
+        _exit(writes > 0 ? 0 : 7);
+    }
+    int failed = 0;
+    for (int i = 0; i < 300; ++i) {
+        try {
+            TPrivDataObj store;
+            if (!store.ReadBlock(file, "OVERFOERSEL")) ++failed;
+            if (!store.ReadAllBlocks(file) || store.BlockCount() != 2) ++failed;
+        } catch (const std::exception& e) {
+            std::printf("read %d: %s\n", i, e.what());
+            ++failed;
+        }
+    }
+    writeFile(stop, "x");
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+    EXPECT_EQ(failed, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer status " << status;
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "store/util/exception.h"
+#include "store/util/fileops.h"
 #include "store/util/iocode.h"
+#include "store/util/tempfile.h"
 
 namespace lyro::settings_detail {
 namespace {
@@ -81,32 +83,27 @@ std::string ParentOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-// Writes data to a temp sibling of path, syncs it and renames it over path.
+// Writes data to a temp sibling of path, syncs it and renames it over path. The temp is marked
+// live from its creation until after the rename, so the sweep of stale temps never takes it.
 void ReplaceAtomically(const std::string& path, const std::string& data, mode_t mode) {
     const std::string dir = ParentOf(path);
-    const auto slash = path.rfind('/');
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string templ = dir + "/." + base + ".XXXXXX";
-    std::vector<char> name(templ.begin(), templ.end());
-    name.push_back('\0');
-    Fd tmp(::mkostemp(name.data(), O_CLOEXEC));
-    if (tmp.Get() < 0) RaiseIo("Cannot write", path, errno, true);
-    const std::string tmpPath(name.data());
+    TempSibling temp;
+    if (const int err = CreateTempSibling(path, temp); err != 0)
+        RaiseIo("Cannot write", path, err, true);
+    Fd tmp(temp.fd);
     try {
         if (::fchmod(tmp.Get(), mode & 07777) != 0) RaiseIo("Cannot write", path, errno, true);
         WriteAll(tmp.Get(), data, path);
-        if (::fsync(tmp.Get()) != 0) RaiseIo("Cannot write", path, errno, true);
-        const int fd = tmp.Get();
-        tmp.Release();
-        if (::close(fd) != 0) RaiseIo("Cannot write", path, errno, true);
-        if (::rename(tmpPath.c_str(), path.c_str()) != 0)
+        if (Fs().Fsync(tmp.Get()) != 0) RaiseIo("Cannot write", path, errno, true);
+        if (Fs().Rename(temp.path.c_str(), path.c_str()) != 0)
             RaiseIo("Cannot write", path, errno, true);
     } catch (...) {
-        ::unlink(tmpPath.c_str());
+        ::unlink(temp.path.c_str());
         throw;
     }
+    tmp.Reset();
     Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dirFd.Get() >= 0) ::fsync(dirFd.Get());
+    if (dirFd.Get() >= 0) Fs().Fsync(dirFd.Get());
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// A stand-in for the file-system calls that put a new file in place: it counts them (the
+// syncs of files and of folders apart) and fails the one a test names, as a full or broken
+// disk would.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <functional>
+
+#include "store/util/fileops.h"
+
+namespace lyro::test {
+
+// Counts the calls and fails the one it is told to, as the disk would.
+class CountingOps : public FileOps {
+  public:
+    int OpenNew(const char* path, int flags, mode_t mode) override {
+        ++creates;
+        if (failCreate) return Fail(ENOSPC);
+        return FileOps::OpenNew(path, flags, mode);
+    }
+    ssize_t PWrite(int fd, const void* buf, size_t count, off_t offset) override {
+        if (++writes == failWrite) return Fail(EIO);
+        return FileOps::PWrite(fd, buf, count, offset);
+    }
+    int Fsync(int fd) override {
+        struct stat st {};
+        ::fstat(fd, &st);
+        if (S_ISDIR(st.st_mode)) {
+            ++folderSyncs;
+            if (onFolderSync) onFolderSync();
+        } else {
+            ++fileSyncs;
+            if (failSync) return Fail(EIO);
+        }
+        return FileOps::Fsync(fd);
+    }
+    int Rename(const char* from, const char* to) override {
+        ++renames;
+        if (failRename) return Fail(EACCES);
+        return FileOps::Rename(from, to);
+    }
+    static int Fail(int err) {
+        errno = err;
+        return -1;
+    }
+    int creates = 0, writes = 0, fileSyncs = 0, folderSyncs = 0, renames = 0;
+    bool failCreate = false, failSync = false, failRename = false;
+    int failWrite = 0;
+    std::function<void()> onFolderSync;
+};
+
+}  // namespace lyro::test

@@ -1,0 +1,37 @@
+#pragma once
+// The few file-system calls with which a new file is put in place (creating its temp sibling,
+// writing, syncing, renaming). They go through one replaceable object so tests can count them
+// or make one of them fail; the default makes the plain system calls.
+#include <sys/types.h>
+
+namespace lyro {
+
+class FileOps {
+  public:
+    virtual ~FileOps() = default;
+    // As open(2), for creating a temp sibling.
+    virtual int OpenNew(const char* path, int flags, mode_t mode);
+    // As pwrite(2).
+    virtual ssize_t PWrite(int fd, const void* buf, size_t count, off_t offset);
+    // As fsync(2), for files and folders.
+    virtual int Fsync(int fd);
+    // As rename(2).
+    virtual int Rename(const char* from, const char* to);
+};
+
+// The installed calls (the plain system calls unless a test installed others).
+FileOps& Fs();
+
+// Installs ops for its lifetime and puts the previous ones back.
+class ScopedFileOps {
+  public:
+    explicit ScopedFileOps(FileOps& ops);
+    ~ScopedFileOps();
+    ScopedFileOps(const ScopedFileOps&) = delete;
+    ScopedFileOps& operator=(const ScopedFileOps&) = delete;
+
+  private:
+    FileOps* previous_;
+};
+
+}  // namespace lyro
