@@ -111,7 +111,7 @@ TEST_F(MultiEdit, BytesEqualThoseOfTheOneBlockEditsInOrder) {
         {"shared places", kShared, {{"X", 50}, {"Y", 51, 7}, {"W", 52}}, nullptr},
         {"the other of the shared pair first", kShared, {{"Y", 53}, {"X", 54}}, nullptr},
         {"with a new header text", kOriginal, {{"A", 60}, {"C", 61}}, "Ny brugertekst"},
-        {"into a file without bookmarks", header("U") + kB, {{"A", 70}, {"B", 71}}, nullptr},
+        {"into a bare header", header("U"), {{"A", 70}, {"B", 71}}, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
