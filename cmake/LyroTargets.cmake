@@ -35,6 +35,7 @@ function(lyro_test_headers name deps)
   endif()
   if("Qt6::Widgets" IN_LIST deps OR "Qt6::Test" IN_LIST deps)
     target_precompile_headers(${name} PRIVATE ${LYRO_TEST_HEADERS} ${LYRO_QT_TEST_HEADERS})
+    lyro_ccache_pch(${name})
     return()
   endif()
   if(NOT TARGET lyro_test_pch)
@@ -46,8 +47,20 @@ function(lyro_test_headers name deps)
     target_link_libraries(lyro_test_pch PRIVATE GTest::gmock GTest::gtest Threads::Threads)
     target_precompile_headers(lyro_test_pch PRIVATE ${LYRO_TEST_HEADERS})
     set_target_properties(lyro_test_pch PROPERTIES UNITY_BUILD OFF)
+    lyro_ccache_pch(lyro_test_pch)
   endif()
+  lyro_ccache_pch(${name})
   target_precompile_headers(${name} REUSE_FROM lyro_test_pch)
+endfunction()
+
+# ccache caches a compilation that uses a precompiled header only when told that the header's
+# macros and time stamps may be trusted; without it every test source would be compiled anew.
+function(lyro_ccache_pch name)
+  if(LYRO_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+    set_property(TARGET ${name} PROPERTY CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+      CCACHE_SLOPPINESS=pch_defines,time_macros
+      ${CMAKE_CXX_COMPILER_LAUNCHER})
+  endif()
 endfunction()
 
 # lyro_test(<name> SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
