@@ -280,7 +280,9 @@ TEST(GranseKontrol, RecordsUdenAktieFjernesHvorKodenEndSorterer) {
         EXPECT_EQ(std::string(g.Rec.AktFond), "DK0000000001");
         EXPECT_EQ(+g.Rec.NGrDato, 4);
         EXPECT_EQ(g.Vaerdier.size(), 4u);
-        if (c.indgangsKurs) EXPECT_EQ(Vaerdi(g, "10022003")->GraenseKurs, *c.indgangsKurs);
+        if (c.indgangsKurs) {
+            EXPECT_EQ(Vaerdi(g, "10022003")->GraenseKurs, *c.indgangsKurs);
+        }
         k.Send();
         EXPECT_EQ(_BeregnGranseKontrol(1), 0);
     }
