@@ -12,6 +12,57 @@ function(lyro_library name)
   endif()
 endfunction()
 
+# lyro_compile_alone(<target> <source>...): sources of <target> that declare file-local names
+# also declared by a neighbour, compiled on their own instead of in a batch (LYRO_UNITY).
+function(lyro_compile_alone target)
+  if(TARGET ${target})
+    set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target}
+      PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+endfunction()
+
+# GoogleTest and the standard library, parsed once for every test executable. The Qt tests
+# compile with Qt's flags, so they parse their own with the Qt headers they share.
+set(LYRO_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <filesystem>
+  <fstream> <functional> <map> <memory> <sstream> <string> <vector>)
+set(LYRO_QT_TEST_HEADERS <QApplication> <QDir> <QLabel> <QPushButton> <QString> <QTemporaryDir>
+  <QTest> <QTimer> <QWidget>)
+
+# lyro_test_headers(<name> <deps>): gives the test executable <name> its precompiled headers.
+function(lyro_test_headers name deps)
+  if(NOT LYRO_PCH)
+    return()
+  endif()
+  if("Qt6::Widgets" IN_LIST deps OR "Qt6::Test" IN_LIST deps)
+    target_precompile_headers(${name} PRIVATE ${LYRO_TEST_HEADERS} ${LYRO_QT_TEST_HEADERS})
+    lyro_ccache_pch(${name})
+    return()
+  endif()
+  if(NOT TARGET lyro_test_pch)
+    set(src ${PROJECT_BINARY_DIR}/lyro_test_pch.cpp)
+    if(NOT EXISTS ${src})
+      file(WRITE ${src} "int main() { return 0; }\n")
+    endif()
+    add_executable(lyro_test_pch EXCLUDE_FROM_ALL ${src})
+    target_link_libraries(lyro_test_pch PRIVATE GTest::gmock GTest::gtest Threads::Threads)
+    target_precompile_headers(lyro_test_pch PRIVATE ${LYRO_TEST_HEADERS})
+    set_target_properties(lyro_test_pch PROPERTIES UNITY_BUILD OFF)
+    lyro_ccache_pch(lyro_test_pch)
+  endif()
+  lyro_ccache_pch(${name})
+  target_precompile_headers(${name} REUSE_FROM lyro_test_pch)
+endfunction()
+
+# ccache caches a compilation that uses a precompiled header only when told that the header's
+# macros and time stamps may be trusted; without it every test source would be compiled anew.
+function(lyro_ccache_pch name)
+  if(LYRO_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+    set_property(TARGET ${name} PROPERTY CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+      CCACHE_SLOPPINESS=pch_defines,time_macros
+      ${CMAKE_CXX_COMPILER_LAUNCHER})
+  endif()
+endfunction()
+
 # lyro_test(<name> SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
 # Fuzz builds skip the unit tests; they only run the fuzz targets.
 function(lyro_test name)
@@ -21,6 +72,7 @@ function(lyro_test name)
   endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gmock GTest::gtest_main Threads::Threads)
+  lyro_test_headers(${name} "${A_DEPS}")
   # Settings a test writes without choosing its own folders land in the build tree, never in
   # the user's configuration.
   set(home ${CMAKE_BINARY_DIR}/test-config)

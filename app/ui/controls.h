@@ -82,6 +82,8 @@ class TKVBmpBtn : public TKVBtn {
 // From now on bitmap buttons show text only.
 void HideBitmapButtonGlyphs();
 bool BitmapButtonGlyphsHidden();
+// Sets the process-wide switch as it was (a test puts back what it found).
+void SetBitmapButtonGlyphsHidden(bool hidden);
 
 // The scroll-box message a handler may change: the scroll bar's action and position.
 struct TScrollMessage {

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "bridge/xmllog.h"
@@ -169,10 +170,46 @@ TEST(RecordWriters, ValuesByKind) {
     EXPECT_STREQ(g.child("Felt828").first_attribute().name(), "P1");
 }
 
+// The document as text, to compare before and after a write.
+std::string Text(const pugi::xml_document& doc) {
+    std::ostringstream out;
+    doc.save(out);
+    return out.str();
+}
+
+// Writes a zeroed record under `parent` (a node of `doc` or a null node).
+template <class R>
+std::function<void(pugi::xml_node)> Writing(void (*writer)(pugi::xml_node, const R&)) {
+    return [writer](pugi::xml_node parent) {
+        R rec;
+        std::memset(&rec, 0, sizeof rec);
+        writer(parent, rec);
+    };
+}
+
 TEST(RecordWriters, NullParentWritesNothing) {
-    TDekAktRec rec{};
-    XMLAddDekAktRec(pugi::xml_node(), rec);  // must not crash
-    SUCCEED();
+    const std::pair<const char*, std::function<void(pugi::xml_node)>> writers[] = {
+        {"DekAktRec", Writing(&XMLAddDekAktRec)},
+        {"DekAktieRec", Writing(&XMLAddDekAktieRec)},
+        {"DekObligationRec", Writing(&XMLAddDekObligationRec)},
+        {"DekSalgLinie", Writing(&XMLAddDekSalgLinie)},
+        {"DekSimAvanceOutput", Writing(&XMLAddDekSimAvanceOutput)},
+        {"DekGenerelSkat", Writing(&XMLAddDekGenerelSkat)},
+        {"DekInvRec", Writing(&XMLAddDekInvRec)},
+        {"DekOblRec", Writing(&XMLAddDekOblRec)},
+    };
+    for (const auto& [name, write] : writers) {
+        SCOPED_TRACE(name);
+        pugi::xml_document doc;
+        doc.append_child("Log").append_child("Forrige").text().set("1");
+        const std::string before = Text(doc);
+        // The parent a caller looked up and did not find: the document stays as it was.
+        write(doc.child("Log").child("Mangler"));
+        EXPECT_EQ(Text(doc), before);
+        // The same record under a real parent does write, so the comparison above means something.
+        write(doc.child("Log"));
+        EXPECT_NE(Text(doc), before);
+    }
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 
 #include <QWidget>
 
-#include "store/util/edition.h"
 #include "store/settings/sysini.h"
 #include "store/settings/sysregi.h"
+#include "store/util/edition.h"
 #include "store/util/exception.h"
 
 namespace lyro {

@@ -104,7 +104,10 @@ void TKVBmpBtn::showEvent(QShowEvent* e) {
 }
 
 void HideBitmapButtonGlyphs() {
-    GlyphsHidden() = true;
+    SetBitmapButtonGlyphsHidden(true);
+}
+void SetBitmapButtonGlyphsHidden(bool hidden) {
+    GlyphsHidden() = hidden;
 }
 bool BitmapButtonGlyphsHidden() {
     return GlyphsHidden();

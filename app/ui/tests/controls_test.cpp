@@ -232,9 +232,24 @@ TEST_F(DateEdTest, RefusedAndInvalidDates) {
 
 class PictureFieldTest : public ::testing::TestWithParam<const char*> {};
 
+// Sets the C library's locale for one test and puts back the one it found, however the test ends.
+class ScopedLocale {
+  public:
+    explicit ScopedLocale(const char* name) : previous_(std::setlocale(LC_ALL, nullptr)) {
+        set_ = std::setlocale(LC_ALL, name) != nullptr;
+    }
+    ~ScopedLocale() { std::setlocale(LC_ALL, previous_.c_str()); }
+    bool IsSet() const { return set_; }
+
+  private:
+    std::string previous_;
+    bool set_ = false;
+};
+
 TEST_P(PictureFieldTest, FixedDecimalsUnfocusedRawEntryFocused) {
-    const std::string previous = std::setlocale(LC_ALL, nullptr);
-    std::setlocale(LC_ALL, GetParam());
+    const ScopedLocale locale(GetParam());
+    ASSERT_TRUE(locale.IsSet()) << "sproget " << GetParam()
+                                << " findes ikke på maskinen (scripts/setup genererer det)";
     QWidget form;
     auto* layout = new QVBoxLayout(&form);
     auto* field = new TOvcPictureFieldEx(&form);
@@ -260,7 +275,6 @@ TEST_P(PictureFieldTest, FixedDecimalsUnfocusedRawEntryFocused) {
     EXPECT_FALSE(field->DrawThousandSep());
     field->SetDrawThousandSep(true);
     EXPECT_FALSE(field->DrawThousandSep());
-    std::setlocale(LC_ALL, previous.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, PictureFieldTest, ::testing::Values("C", "da_DK.UTF-8"));
@@ -338,6 +352,11 @@ TEST(StandardButtons, SeventyFiveByTwentyFiveUnlessScaled) {
     before.SetBounds(170, 8, 75, 25);
     before.Loaded();
     EXPECT_FALSE(before.icon().isNull());
+    // The switch is for the whole process: put it back for the tests that follow.
+    struct GlyphsRestored {
+        bool hidden = BitmapButtonGlyphsHidden();
+        ~GlyphsRestored() { SetBitmapButtonGlyphsHidden(hidden); }
+    } restored;
     HideBitmapButtonGlyphs();
     form.show();
     EXPECT_TRUE(glyph.icon().isNull());

@@ -22,12 +22,12 @@
 #include "app/core/testing/map_fixture.h"
 #include "app/core/testing/recording_services.h"
 #include "app/ui/exhook.h"
+#include "app/ui/testing/uitest.h"
 #include "app/ui/treeanc.h"
 #include "print/engine/prtglo.h"
 #include "print/qt/qtprinter.h"
 #include "store/settings/appfolders.h"
 #include "store/util/exception.h"
-#include "app/ui/testing/uitest.h"
 
 namespace lyro::app {
 namespace {

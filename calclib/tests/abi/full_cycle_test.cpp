@@ -60,8 +60,6 @@ void OverfoerObligationer() {
         _OverFoer_TBevagelseObligationRec(1, i, &m1);
         auto s = OblAarl(0, 2008, "31122008", 99.0);
         _OverFoer_TAarligOplObligationRec(0, i, &s);
-        TDekModificeretKurs k{D("31122009"), 101.0};
-        (void)k;
     }
 }
 

@@ -237,18 +237,41 @@ TEST(GranseKontrol, AndetKaldGiverNul) {
     }
 }
 
-// A limit record of a share that is gone (no share of its code is listed) is dropped wherever
-// its code sorts. EnAktie's list dates are 10.02.2003, 31.12.2003, 31.12.2004 and 31.12.2005;
-// the gone share's record holds 300 shares at 500 on 31.12.2003 (a value of 150000, above the
-// 2003 threshold of 129500). Read literally, a record sorting before DK0000000001 is dropped
-// but one sorting after it is kept with that one old value and never completed to the four
-// dates. Soundly both give the same: one record, DK0000000001, with all four dates.
-TEST(GranseKontrol, RecordAfForsvundenAktieFjernesHvorKodenEndSorterer) {
-    for (const char* gammel : {"DK0000000000", "DK9999999999"}) {
-        SCOPED_TRACE(gammel);
+// Limit records that name no listed share are dropped wherever their code sorts: a code no
+// share has (before or after the one share's DK0000000001), a short code, the placeholder of a
+// gone share. The share's own record stays (with the entry price the user gave), completed to
+// EnAktie's four list dates 10.02.2003, 31.12.2003, 31.12.2004 and 31.12.2005, and the control
+// then settles. In the first two cases the gone share's record holds 300 shares at 500 on
+// 31.12.2003 (a value of 150000, above the 2003 threshold of 129500): read literally, a record
+// sorting before DK0000000001 is dropped but one sorting after it is kept with that one old
+// value and never completed to the four dates. Soundly both give the same.
+TEST(GranseKontrol, RecordsUdenAktieFjernesHvorKodenEndSorterer) {
+    struct Record {
+        const char* kode;
+        TDekGranseVardiRec vaerdi;
+    };
+    const struct {
+        const char* what;
+        std::vector<Record> records;
+        std::optional<double> indgangsKurs;  // the share's own record's price on 10.02.2003
+    } cases[] = {
+        {"gone share sorting first", {{"DK0000000000", GrVaerdi("31122003", 500, 300)}}, {}},
+        {"gone share sorting last", {{"DK9999999999", GrVaerdi("31122003", 500, 300)}}, {}},
+        {"unknown code and a missing date",
+         {{"DK0000000000", GrVaerdi("31122005", 100, 1)},
+          {"DK0000000001", GrVaerdi("10022003", 150, 30)}},
+         150.0},
+        {"short code and placeholder",
+         {{"ABC", GrVaerdi("31122005", 100, 1)},
+          {"DK0000000001", GrVaerdi("10022003", 150, 30)},
+          {"ZZ999999999", GrVaerdi("31122005", 100, 1)}},
+         150.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         AktieKunde k;
         EnAktie(k);
-        k.Graense(0, gammel, {GrVaerdi("31122003", 500, 300)});
+        for (const Record& r : c.records) k.Graense(0, r.kode, {r.vaerdi});
         k.Send();
         EXPECT_EQ(_BeregnGranseKontrol(1), 1);
         k.HentGraenser();
@@ -257,6 +280,11 @@ TEST(GranseKontrol, RecordAfForsvundenAktieFjernesHvorKodenEndSorterer) {
         EXPECT_EQ(std::string(g.Rec.AktFond), "DK0000000001");
         EXPECT_EQ(+g.Rec.NGrDato, 4);
         EXPECT_EQ(g.Vaerdier.size(), 4u);
+        if (c.indgangsKurs) {
+            EXPECT_EQ(Vaerdi(g, "10022003")->GraenseKurs, *c.indgangsKurs);
+        }
+        k.Send();
+        EXPECT_EQ(_BeregnGranseKontrol(1), 0);
     }
 }
 
@@ -291,38 +319,6 @@ TEST(GranseKontrol, NyVaerdiFoerForsteBevaegelseFaarKurs100) {
     ASSERT_TRUE(v.has_value());
     EXPECT_EQ(v->GraenseKurs, 100.0);
     EXPECT_EQ(v->GraenseNom, 0.0);
-}
-
-TEST(GranseKontrol, UkendtKodeFjernesOgManglendeDatoTilfoejes) {
-    AktieKunde k;
-    EnAktie(k);
-    k.Graense(0, "DK0000000000", {GrVaerdi("31122005", 100, 1)});
-    k.Graense(0, "DK0000000001", {GrVaerdi("10022003", 150, 30)});
-    k.Send();
-    EXPECT_EQ(_BeregnGranseKontrol(1), 1);
-    k.HentGraenser();
-    ASSERT_EQ(k.Graenser(0).size(), 1u);
-    EXPECT_EQ(std::string(k.Graenser(0)[0].Rec.AktFond), "DK0000000001");
-    EXPECT_EQ(k.Graenser(0)[0].Vaerdier.size(), 4u);
-    // The entry price the user gave is kept.
-    EXPECT_EQ(Vaerdi(k.Graenser(0)[0], "10022003")->GraenseKurs, 150.0);
-}
-
-// Records that name no share (a code no share has, a short code, the placeholder of a gone
-// share) are dropped once; the control then settles.
-TEST(GranseKontrol, RecordsUdenAktieFjernes) {
-    AktieKunde k;
-    EnAktie(k);
-    k.Graense(0, "ABC", {GrVaerdi("31122005", 100, 1)});
-    k.Graense(0, "DK0000000001", {GrVaerdi("10022003", 150, 30)});
-    k.Graense(0, "ZZ999999999", {GrVaerdi("31122005", 100, 1)});
-    k.Send();
-    EXPECT_EQ(_BeregnGranseKontrol(1), 1);
-    k.HentGraenser();
-    ASSERT_EQ(k.Graenser(0).size(), 1u);
-    EXPECT_EQ(std::string(k.Graenser(0)[0].Rec.AktFond), "DK0000000001");
-    k.Send();
-    EXPECT_EQ(_BeregnGranseKontrol(1), 0);
 }
 
 // The 19 May 1993 price of the share is the entry price of the record's first value.

@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +25,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <vector>
 
 #include "print/qt/testing/qtapp.h"
 #include "store/testing/tempdir.h"
@@ -45,6 +49,7 @@ class HeadFootEditorTest : public ::testing::Test {
         dlg->LoadFromFile();
     }
     void TearDown() override {
+        ExpectModalsAnswered();
         window.reset();
         SetHeadFootEditor(nullptr);
     }
@@ -70,14 +75,49 @@ class HeadFootEditorTest : public ::testing::Test {
                             true);
     }
     std::string Text(int page, int cell) { return dlg->Cells(page).Items(cell - 1).Text; }
-    // Runs `act` on the modal window that opens next.
-    static void OnModal(std::function<void(QWidget*)> act) {
-        QTimer::singleShot(0, [act] {
+    // Runs `act` on the modal window with the object name `name` once it opens. When it has not
+    // opened within a few seconds the test fails naming it, and a modal window standing in its
+    // place is closed, so the test goes on instead of waiting for CTest's timeout.
+    void OnModal(const QString& name, std::function<void(QWidget*)> act) {
+        auto waiting = std::make_unique<Waiting>();
+        Waiting* wait = waiting.get();
+        wait->name = name;
+        wait->since.start();
+        QObject::connect(&wait->timer, &QTimer::timeout, [wait, act] {
             QWidget* w = QApplication::activeModalWidget();
-            ASSERT_NE(w, nullptr);
-            act(w);
+            if (w != nullptr && w->objectName() == wait->name) {
+                wait->timer.stop();
+                wait->done = true;
+                act(w);
+            } else if (wait->since.elapsed() > kModalWaitMs) {
+                wait->timer.stop();
+                wait->done = true;
+                ADD_FAILURE() << "vinduet " << wait->name.toStdString() << " åbnede ikke inden "
+                              << kModalWaitMs << " ms"
+                              << (w ? ", i stedet " + w->objectName().toStdString() : "");
+                if (auto* d = qobject_cast<QDialog*>(w))
+                    d->reject();
+                else if (w != nullptr)
+                    w->close();
+            }
         });
+        wait->timer.start(10);
+        modals.push_back(std::move(waiting));
     }
+    // A window the test expected that never opened, even with no event loop left to notice.
+    void ExpectModalsAnswered() {
+        for (const auto& wait : modals)
+            EXPECT_TRUE(wait->done) << "vinduet " << wait->name.toStdString() << " åbnede ikke";
+        modals.clear();
+    }
+    struct Waiting {
+        QString name;
+        QTimer timer;
+        QElapsedTimer since;
+        bool done = false;
+    };
+    static constexpr int kModalWaitMs = 5000;
+    std::vector<std::unique_ptr<Waiting>> modals;
 
     test::TempDir dir;
     std::unique_ptr<TPrintHeaderDlg> dlg;
@@ -178,7 +218,7 @@ TEST_F(HeadFootEditorTest, CodeIsAppendedToEachSelectedCell) {
     dlg->Cells(0).Items(0).Text = "Udskrevet ";
     Open();
     Select(0, 1, 2);
-    OnModal([](QWidget* w) {
+    OnModal("TfPrintCodes", [](QWidget* w) {
         auto* list = w->findChild<QListWidget*>("LbPrtCodes");
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->count(), 13) << "the enabled codes only";
@@ -194,10 +234,10 @@ TEST_F(HeadFootEditorTest, CodeIsAppendedToEachSelectedCell) {
 
     // One cell: the field's text plus the code; Annuller and a double-click.
     Select(0, 3, 3);
-    OnModal([](QWidget* w) { w->findChild<QPushButton*>("BtnCancel")->click(); });
+    OnModal("TfPrintCodes", [](QWidget* w) { w->findChild<QPushButton*>("BtnCancel")->click(); });
     Find<QPushButton>("BtnCodesP1")->click();
     EXPECT_EQ(Text(0, 3), "");
-    OnModal([](QWidget* w) {
+    OnModal("TfPrintCodes", [](QWidget* w) {
         auto* list = w->findChild<QListWidget*>("LbPrtCodes");
         QListWidgetItem* item = list->findItems("Side", Qt::MatchExactly).value(0);
         ASSERT_NE(item, nullptr);
@@ -241,10 +281,14 @@ TEST_F(HeadFootEditorTest, CopiedFirstPageSharesItsCellsUntilSaved) {
     EXPECT_EQ(Text(1, 1), "Forside og resten");
 }
 
+// Chooses Liberation Serif in the font dialog: the font must be installed (fonts-liberation2,
+// which scripts/setup installs).
 TEST_F(HeadFootEditorTest, FrameAndFontDialogsSetEverySelectedCell) {
+    ASSERT_TRUE(QFontDatabase::families().contains("Liberation Serif"))
+        << "skrifttypen Liberation Serif er ikke installeret (pakken fonts-liberation2)";
     Open();
     Select(0, 2, 3);
-    OnModal([](QWidget* w) {
+    OnModal("TfFrame", [](QWidget* w) {
         EXPECT_EQ(w->windowTitle(), "Definition af ramme");
         EXPECT_EQ(w->property("HelpContext").toInt(), 4514);
         w->findChild<QCheckBox*>("CbTop")->click();
@@ -268,7 +312,7 @@ TEST_F(HeadFootEditorTest, FrameAndFontDialogsSetEverySelectedCell) {
     }
     EXPECT_FALSE(dlg->Cells(0).Items(0).FrameArr[FrameSide::Top].Shown);
 
-    OnModal([](QWidget* w) {
+    OnModal("FontDialog", [](QWidget* w) {
         auto* fonts = qobject_cast<QFontDialog*>(w);
         ASSERT_NE(fonts, nullptr);
         QFont f("Liberation Serif", 14);
@@ -338,7 +382,7 @@ TEST_F(HeadFootEditorTest, LineSwitchesAndMarginOption) {
 
 TEST_F(HeadFootEditorTest, ExecuteOpensTheEditorAndSavesOnOk) {
     InstallHeadFootEditor();
-    OnModal([](QWidget* w) {
+    OnModal("TfHeaderFooterDlg", [](QWidget* w) {
         auto* text = w->findChild<QLineEdit*>("OpfTextP1");
         ASSERT_NE(text, nullptr);
         QTest::keyClicks(text, "%Dato%");
@@ -349,7 +393,7 @@ TEST_F(HeadFootEditorTest, ExecuteOpensTheEditorAndSavesOnOk) {
     ASSERT_FALSE(saved.empty());
     EXPECT_EQ(dlg->GetCells(0).Items(0).Text, "%Dato%");
 
-    OnModal([](QWidget* w) {
+    OnModal("TfHeaderFooterDlg", [](QWidget* w) {
         QTest::keyClicks(w->findChild<QLineEdit*>("OpfTextP1"), "X");
         w->findChild<QPushButton*>("BtnCancel")->click();
     });

@@ -2,11 +2,13 @@
 // deletes, readers reloading while a writer edits in place. Each user is a process of its own.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +23,7 @@
 #include "store/prvd/privdata.h"
 #include "store/prvd/smallblocks.h"
 #include "store/testing/bytes.h"
+#include "store/util/clock.h"
 #include "store/util/strutil.h"
 
 namespace lyro {
@@ -171,7 +174,11 @@ TEST(SharedLoad, EightProcessesWriteAndDeleteConcurrently) {
 }
 
 // Four readers reload the list in a loop while one writer writes 20 entries in place: every
-// write lands and no reader meets an error.
+// write lands and no reader meets an error. The writer's lock budget is spent through the
+// installed sleeper, one step per poll: here each step lasts until every reader has made a move
+// (finished a load or been held back), so the budget counts rounds of the readers' work, not
+// milliseconds, and the verdict does not depend on how loaded the machine is. Readers that kept
+// the file busy round after round would use up all the writer's steps.
 TEST(SharedLoad, ReadersReloadingDoNotShutOutTheWriter) {
     TempDir dir;
     const std::string file = dir / "KUNDELST.LST";
@@ -184,16 +191,35 @@ TEST(SharedLoad, ReadersReloadingDoNotShutOutTheWriter) {
     ASSERT_TRUE(start.SaveAllToFile(file, true));
     const std::string stop = dir / "stop";
 
+    // Each reader's count of moves, shared with the writer.
+    constexpr int kReaders = 4;
+    void* shared = ::mmap(nullptr, sizeof(std::atomic<int>) * kReaders, PROT_READ | PROT_WRITE,
+                          MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    auto* moves = new (shared) std::atomic<int>[kReaders] {};
+
+    // A reader's sleeper: a held-back reader counts a move, then waits as the store would.
+    struct ReaderSleeper : Sleeper {
+        std::atomic<int>* moves = nullptr;
+        void SleepMs(int ms) override {
+            ++*moves;
+            PauseMicroseconds(ms * 1000L);
+        }
+    };
     std::vector<pid_t> readers;
-    for (int r = 0; r < 4; ++r) {
+    for (int r = 0; r < kReaders; ++r) {
         const pid_t pid = fork();
         if (pid == 0) {
+            ReaderSleeper sleeper;
+            sleeper.moves = &moves[r];
+            InstallSleeper(&sleeper);
             int loads = 0;
             while (!std::filesystem::exists(stop)) {
                 try {
                     TPrvdKundeListObj list;
                     if (!list.LoadFromFile(file, nullptr) || list.Count() < 100) _exit(5);
                     ++loads;
+                    ++moves[r];
                 } catch (const std::exception&) {
                     _exit(6);
                 }
@@ -202,6 +228,25 @@ TEST(SharedLoad, ReadersReloadingDoNotShutOutTheWriter) {
         }
         readers.push_back(pid);
     }
+
+    // The writer's sleeper: one step lasts until every reader has moved (a minute at most).
+    struct RoundSleeper : Sleeper {
+        std::atomic<int>* moves = nullptr;
+        int steps = 0;
+        void SleepMs(int) override {
+            ++steps;
+            int seen[kReaders];
+            for (int r = 0; r < kReaders; ++r) seen[r] = moves[r].load();
+            const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+            for (int r = 0; r < kReaders && std::chrono::steady_clock::now() < until;)
+                if (moves[r].load() != seen[r])
+                    ++r;
+                else
+                    PauseMicroseconds(200);
+        }
+    } rounds;
+    rounds.moves = moves;
+    const ScopedSleeper installed(&rounds);
     const auto begin = std::chrono::steady_clock::now();
     TPrvdKundeListObj writer;
     int landed = 0;
@@ -225,7 +270,9 @@ TEST(SharedLoad, ReadersReloadingDoNotShutOutTheWriter) {
     TPrvdKundeListObj list;
     ASSERT_TRUE(list.LoadFromFile(file, nullptr));
     EXPECT_EQ(list.Count(), 120);
-    std::printf("[ report   ] 20 in-place writes beside 4 reloading readers: %.1f s\n", seconds);
+    std::printf("[ report   ] 20 in-place writes beside 4 reloading readers: %.1f s, %d waits\n",
+                seconds, rounds.steps);
+    ::munmap(shared, sizeof(std::atomic<int>) * kReaders);
 }
 
 // Four processes saving the whole list (800 saves in all) beside each other and beside a

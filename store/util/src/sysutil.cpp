@@ -3,14 +3,19 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "store/util/notifier.h"
 #include "store/util/paths.h"
 #include "store/util/src/dirsearch.h"
+#include "store/util/src/fstypes.h"
 #include "store/util/strutil.h"
 
 namespace lyro {
@@ -35,27 +40,6 @@ std::string DirPrefix(std::string_view dir) {
 // Directory and name joined with one separator, in the file system's form.
 std::string Join(std::string_view dir, std::string_view name) {
     return JoinPath(ResolvePath(dir), name);
-}
-
-// File-system types that live on another machine.
-bool IsNetworkFsType(unsigned long type) {
-    switch (type) {
-        case 0x6969UL:      // NFS
-        case 0x517BUL:      // SMB
-        case 0xFF534D42UL:  // CIFS
-        case 0xFE534D42UL:  // SMB2
-        case 0x5346414FUL:  // AFS
-        case 0x6B414653UL:  // kAFS
-        case 0x73757245UL:  // Coda
-        case 0x01021997UL:  // 9P
-        case 0x00C36400UL:  // Ceph
-        case 0x564C4D46UL:  // NCP
-        case 0x47504653UL:  // GPFS
-        case 0x0BD00BD0UL:  // Lustre
-            return true;
-        default:
-            return false;
-    }
 }
 
 // The program's version information, compiled in (Linux files carry no version resource).
@@ -153,9 +137,11 @@ bool IsRemoteDrive(std::string_view path) {
         p = parent;
     }
     if (p.empty()) p = ".";
+    const std::string type = detail::MountTypeOf(p.string());
+    if (!type.empty()) return detail::IsNetworkFsType(type);
     struct statfs info {};
     if (::statfs(p.c_str(), &info) != 0) return false;
-    return IsNetworkFsType(static_cast<unsigned long>(info.f_type));
+    return detail::IsNetworkFsMagic(static_cast<unsigned long>(info.f_type));
 }
 
 int ErrorModeOff() {
@@ -248,4 +234,56 @@ bool CheckRequiredFiles(const std::vector<std::string>& files, bool silent) {
     return all;
 }
 
+namespace detail {
+
+bool IsNetworkFsType(std::string_view type) {
+    static constexpr std::array<std::string_view, 14> kNetworkTypes = {
+        "nfs", "nfs4", "smbfs", "smb3", "cifs", "afs",    "coda",
+        "9p",  "ceph", "ncpfs", "ncp",  "gpfs", "lustre", "fuse.sshfs"};
+    for (std::string_view t : kNetworkTypes)
+        if (t == type) return true;
+    return false;
+}
+
+bool IsNetworkFsMagic(unsigned long magic) {
+    switch (magic) {
+        case 0x6969UL:      // NFS
+        case 0x517BUL:      // SMB
+        case 0xFF534D42UL:  // CIFS
+        case 0xFE534D42UL:  // SMB2
+        case 0x5346414FUL:  // AFS
+        case 0x6B414653UL:  // kAFS
+        case 0x73757245UL:  // Coda
+        case 0x01021997UL:  // 9P
+        case 0x00C36400UL:  // Ceph
+        case 0x564C4D46UL:  // NCP
+        case 0x47504653UL:  // GPFS
+        case 0x0BD00BD0UL:  // Lustre
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string MountTypeOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    const std::string device =
+        std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev));
+    // A line: id parent major:minor root mount-point options [optional fields] - type source ...
+    std::ifstream table("/proc/self/mountinfo");
+    std::string line, type;
+    while (std::getline(table, line)) {
+        std::istringstream in(line);
+        std::string id, parent, dev, field;
+        if (!(in >> id >> parent >> dev) || dev != device) continue;
+        while (in >> field && field != "-") {
+        }
+        std::string found;
+        if (in >> found) type = found;  // a later mount over the same device wins
+    }
+    return type;
+}
+
+}  // namespace detail
 }  // namespace lyro

@@ -6,6 +6,7 @@
 
 #include "store/testing/tempdir.h"
 #include "store/util/notifier.h"
+#include "store/util/src/fstypes.h"
 #include "store/util/strutil.h"
 
 namespace lyro {
@@ -72,6 +73,31 @@ TEST(SysUtil, RemoteDrives) {
     EXPECT_FALSE(IsRemoteDrive("F:"));
     EXPECT_FALSE(IsRemoteDrive("/proc"));
     EXPECT_FALSE(IsRemoteDrive(dir / "mangler/endnu"));
+    // The decision is the mount's type, read from the mount table for the path's device.
+    EXPECT_EQ(detail::MountTypeOf("/proc"), "proc");
+    EXPECT_EQ(detail::MountTypeOf(dir / "mangler"), "");
+}
+
+TEST(SysUtil, NetworkFileSystemTypes) {
+    const struct {
+        const char* type;
+        bool remote;
+    } cases[] = {
+        {"nfs", true},        {"nfs4", true},  {"cifs", true}, {"smb3", true},
+        {"fuse.sshfs", true}, {"ext4", false}, {"xfs", false}, {"tmpfs", false},
+        {"overlay", false},   {"fuse", false}, {"", false},    {"NFS", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(detail::IsNetworkFsType(c.type), c.remote) << c.type;
+    // Without a mount-table line the statfs magic number decides.
+    const struct {
+        unsigned long magic;
+        bool remote;
+    } magics[] = {
+        {0x6969UL, true},      {0xFF534D42UL, true},  {0xFE534D42UL, true},  {0xEF53UL, false},
+        {0x58465342UL, false}, {0x01021994UL, false}, {0x794C7630UL, false},
+    };
+    for (const auto& m : magics)
+        EXPECT_EQ(detail::IsNetworkFsMagic(m.magic), m.remote) << std::hex << m.magic;
 }
 
 TEST(SysUtil, ErrorMode) {
