@@ -212,7 +212,7 @@ TEST(SharedLoad, ReadersReloadingDoNotShutOutTheWriter) {
         if (pid == 0) {
             ReaderSleeper sleeper;
             sleeper.moves = &moves[r];
-            InstallSleeper(&sleeper);
+            InstallPort<Sleeper>(&sleeper);
             int loads = 0;
             while (!std::filesystem::exists(stop)) {
                 try {
