@@ -109,7 +109,9 @@ TEST_F(FaultLogTest, TheHookChainsToTheHandlerInPlace) {
     EXPECT_EQ(seen.back(), "box:Igen");
 }
 
-[[gnu::noinline]] void Dereference(volatile int* p) {
+// A real access violation: the undefined-behaviour checker would stop the process at the store
+// before the fault, so it is told to leave this function alone.
+[[gnu::noinline]] __attribute__((no_sanitize("undefined"))) void Dereference(volatile int* p) {
     *p = 1;
 }
 
