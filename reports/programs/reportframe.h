@@ -1,0 +1,137 @@
+#pragma once
+// The frame every report program shares: the report-wide switches and layout, the report
+// font, the reset of the section layer before a report, the standard section templates, the
+// title block with its subgroup line, amounts with zero suppression and rounded sums, the
+// header, body and sum rows (to the section layer, or as worksheet rows when the program
+// writes to a spreadsheet), the paper filters and the footer.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "domain/exportrow.h"
+#include "print/engine/sections/hiprintnt.h"
+#include "store/objstream/values.h"
+
+namespace lyro {
+
+class TKunde;
+class TMSExcel;
+class TZuvedoZoruz;
+
+// The justifications of a section cell.
+inline constexpr std::uint8_t kJustLeft = 0, kJustCentre = 1, kJustRight = 2;
+
+// The type of a section type value, whichever form the section layer gives its names.
+using TReportSectType = decltype(SectType::Body);
+
+// Report-wide switches; the report-selection dialog writes them, the programs read them.
+extern bool ReportSuppressZero;      // amounts of magnitude below 0.001 shown as empty cells
+extern bool ReportNoGraphics;        // no rules and no grey shades
+extern std::uint8_t ReportDecimals;  // 0 to 5
+
+// The rule widths and grey levels every section template reads, set by ResetReportLayout.
+struct TReportLayout {
+    std::int32_t TopLine = 0;
+    std::int32_t BottomLine = 0;
+    std::int32_t LeftLine = 0;
+    std::int32_t RightLine = 0;
+    std::int32_t HeaderShade = 0;  // 0..255
+    std::int32_t RasterShade = 0;  // 0..255
+    double TitleGap = 0.25;        // cm after the title block
+};
+extern TReportLayout ReportLayout;
+
+// The switches, the layout and the report font back to their start values.
+void ResetReportsForTesting();
+
+// The one report font (the same object on every call); the report-selection dialog fills it.
+TFontData& GetPrintFont();
+
+// Clears the section layer's lists and definitions, lays the user's page header and footer
+// on it and sets the layout from ReportNoGraphics.
+void ResetReportLayout(THiPrintNT& hiPrint);
+
+// The value with "," and "." and `decimals` decimals, rounded half away from zero.
+std::string FormatReportAmount(int decimals, double value);
+// Empty when zero suppression is on and the value's magnitude is below 0.001.
+std::string FormatReportAmountNonZero(int decimals, double value);
+// The value rounded to `decimals` with halves to the even neighbour (the product taken in
+// long double); -0 becomes 0.
+double RoundHalfEven(int decimals, double value);
+// At 0 decimals the value is first rounded half to even; the (rounded) value is added to sum
+// and formatted.
+std::string AddReportAmount(int decimals, double& sum, double value);
+// Empty, and the sum untouched, when zero suppression hides the value; else AddReportAmount.
+std::string AddReportAmountNonZero(int decimals, double& sum, double value);
+// Adds the value unrounded; returns it.
+double AddToSum(double& sum, double value);
+// "" for "0", else the text.
+std::string BlankIfZeroText(const std::string& text);
+// "#B" + text + "#b" with the flag set.
+std::string BoldText(const std::string& text, bool bold);
+
+// With a spreadsheet the texts as one row at `row` (then row + 1); else a section of the
+// type and name on the section layer.
+void ReportAddRow(TReportSectType sectType, const std::string& name,
+                  const std::vector<std::string>& texts, std::int32_t& row, TMSExcel* excel,
+                  THiPrintNT& hiPrint);
+// The column-header row: a spreadsheet row, or "BodyHeader" both as a row of the repeated
+// table head and as an ordinary body row.
+void ReportAddHeaderRow(const std::vector<std::string>& texts, THiPrintNT& hiPrint,
+                        std::int32_t& row, TMSExcel* excel);
+// As ReportAddHeaderRow with "BodyHeader2" and only the table-head row.
+void ReportAddHeader2Row(const std::vector<std::string>& texts, THiPrintNT& hiPrint,
+                         std::int32_t& row, TMSExcel* excel);
+// "(For undergruppe: A)", "(For følgende undergrupper: A, B)" or "" by the selected subgroups.
+std::string UndergruppeCaption(const TKunde& kunde);
+// The footer: a small gap, the "Fod" definition in 6-point type and the program's name,
+// version and build on the first page's footer.
+void ReportFinish(THiPrintNT& hiPrint);
+
+// ---- The parts of a report program ----
+
+// The columns of a report's table sections: widths and automatic-width flags (a shorter
+// list repeats its last value) and the justifications of "Body".
+struct TReportColumns {
+    std::uint8_t Cells = 0;
+    std::vector<double> Widths;
+    std::vector<bool> AutoWidth;
+    std::vector<std::uint8_t> BodyJusts;
+};
+
+// The standard templates (height 0.6 cm): "BodyHeader" (centred, bold, header shade),
+// a body section of `name` (regular), "BodyRaster", "BodySum" and "EnkeltLinie".
+void DefineBodyHeader(THiPrintNT& hiPrint, const TReportColumns& columns);
+void DefineBody(THiPrintNT& hiPrint, const TReportColumns& columns,
+                const std::string& name = "Body");
+void DefineBodyRaster(THiPrintNT& hiPrint, const TReportColumns& columns);
+void DefineBodySum(THiPrintNT& hiPrint, const TReportColumns& columns);
+void DefineEnkeltLinie(THiPrintNT& hiPrint);
+
+// One run of a report program.
+struct TReportRun {
+    TKunde& Kunde;
+    THiPrintNT& HiPrint;
+    std::uint8_t Person;   // 0 person 1, 1 person 2
+    TMSExcel* Excel;       // nullptr: to the section layer
+    std::int32_t Row = 1;  // the next spreadsheet row
+    bool Bold() const { return Excel == nullptr; }
+};
+
+// The name of person 1 for 0, of person 2 for 1, else "".
+std::string PersonName(const TKunde& kunde, std::uint8_t person);
+// The title block: the title (bold in print), the subgroup line, the further lines (not
+// bold), then the title gap.
+void ReportTitleBlock(TReportRun& run, const std::string& title,
+                      const std::vector<std::string>& furtherLines = {});
+// The standard filters: a movement of the person and the subgroup filter.
+bool ReportPaperPasses(TZuvedoZoruz& paper, std::uint8_t person);
+// After a gap of 0.5 cm: "I alt", an empty cell and the sums (FormatReportAmountNonZero at
+// ReportDecimals), bold in print, as "BodySum".
+void ReportSumRow(TReportRun& run, const std::vector<double>& sums);
+// The values row of a spreadsheet: texts as strings, amounts rounded half to even at
+// ReportDecimals.
+std::vector<TExportValue> ReportValueRow(const std::vector<std::string>& texts,
+                                         const std::vector<double>& amounts);
+
+}  // namespace lyro

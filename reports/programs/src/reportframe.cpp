@@ -1,0 +1,260 @@
+// The common frame of the report programs.
+#include "reports/programs/reportframe.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "domain/kunde.h"
+#include "domain/zuvedozoruz.h"
+#include "print/engine/sections/headfootlayout.h"
+#include "reports/excel/excelrows.h"
+#include "store/util/amount.h"
+#include "store/util/edition.h"
+
+namespace lyro {
+
+bool ReportSuppressZero = true;
+bool ReportNoGraphics = false;
+std::uint8_t ReportDecimals = 0;
+TReportLayout ReportLayout;
+
+namespace {
+
+constexpr double kRowHeight = 0.6;
+constexpr double kCellMargin = 0.1;
+constexpr double kSumGap = 0.5;
+constexpr double kFooterGap = 0.01;
+constexpr std::int32_t kFooterPoints = 6;
+
+TFontData& Font() {
+    static TFontData font;
+    return font;
+}
+
+std::int32_t Grey(std::int32_t level) {
+    return level | (level << 8) | (level << 16);
+}
+
+// The report font with the style for a definition.
+TFontData StyledFont(std::uint8_t style) {
+    TFontData& f = GetPrintFont();
+    f.Style = style;
+    return f;
+}
+
+void DefineTable(THiPrintNT& hiPrint, const std::string& name, const TReportColumns& c,
+                 const std::vector<std::uint8_t>& justs, std::uint8_t style) {
+    const TFontData font = StyledFont(style);
+    const TReportLayout& l = ReportLayout;
+    hiPrint.DefineSection(name, c.Cells, kRowHeight, c.Widths, justs, {font}, c.AutoWidth,
+                          {l.TopLine}, {l.BottomLine}, {l.LeftLine}, {l.RightLine});
+    GetPrintFont().Style = 0;
+}
+
+void SetShadedOptions(THiPrintNT& hiPrint, const std::string& name, std::int32_t shade) {
+    hiPrint.SetSectionCellOptions(name, {false}, {false}, {Grey(shade)}, {kCellMargin},
+                                  {kCellMargin});
+}
+
+}  // namespace
+
+void ResetReportsForTesting() {
+    ReportSuppressZero = true;
+    ReportNoGraphics = false;
+    ReportDecimals = 0;
+    ReportLayout = TReportLayout();
+    Font() = TFontData();
+}
+
+TFontData& GetPrintFont() {
+    return Font();
+}
+
+void ResetReportLayout(THiPrintNT& hiPrint) {
+    hiPrint.ClearFormHeader();
+    hiPrint.ClearFormFooter();
+    hiPrint.ClearPageHeader();
+    hiPrint.ClearPageFooter();
+    hiPrint.ClearBody();
+    hiPrint.ClearSectionDefs();
+    headfootlayout::SetupReportHeaderFooter(hiPrint);
+    TReportLayout& l = ReportLayout;
+    const std::int32_t rule = ReportNoGraphics ? 0 : 2;
+    l.TopLine = l.BottomLine = l.LeftLine = l.RightLine = rule;
+    l.HeaderShade = ReportNoGraphics ? 255 : 240;
+    l.RasterShade = ReportNoGraphics ? 255 : 220;
+}
+
+std::string FormatReportAmount(int decimals, double value) {
+    return FormatAmount(0, decimals, true, value);
+}
+
+std::string FormatReportAmountNonZero(int decimals, double value) {
+    if (ReportSuppressZero && ZeroIfTiny(value) == 0) return "";
+    return FormatReportAmount(decimals, value);
+}
+
+double RoundHalfEven(int decimals, double value) {
+    long double scale = 1;
+    for (int i = 0; i < decimals; ++i) scale *= 10;
+    // nearbyint rounds halves to the even neighbour in the default rounding mode.
+    const double r =
+        static_cast<double>(std::nearbyint(static_cast<long double>(value) * scale) / scale);
+    return r == 0 ? 0.0 : r;
+}
+
+std::string AddReportAmount(int decimals, double& sum, double value) {
+    if (decimals == 0) value = RoundHalfEven(0, value);
+    sum += value;
+    return FormatReportAmount(decimals, value);
+}
+
+std::string AddReportAmountNonZero(int decimals, double& sum, double value) {
+    if (ReportSuppressZero && ZeroIfTiny(value) == 0) return "";
+    return AddReportAmount(decimals, sum, value);
+}
+
+double AddToSum(double& sum, double value) {
+    sum += value;
+    return value;
+}
+
+std::string BlankIfZeroText(const std::string& text) {
+    return text == "0" ? std::string() : text;
+}
+
+std::string BoldText(const std::string& text, bool bold) {
+    return bold ? "#B" + text + "#b" : text;
+}
+
+void ReportAddRow(TReportSectType sectType, const std::string& name,
+                  const std::vector<std::string>& texts, std::int32_t& row, TMSExcel* excel,
+                  THiPrintNT& hiPrint) {
+    if (excel != nullptr) {
+        ExcelWriteStringRow(row, *excel, texts);
+        ++row;
+        return;
+    }
+    hiPrint.AddSection(sectType, name, texts);
+}
+
+void ReportAddHeaderRow(const std::vector<std::string>& texts, THiPrintNT& hiPrint,
+                        std::int32_t& row, TMSExcel* excel) {
+    if (excel != nullptr) {
+        ExcelWriteStringRow(row, *excel, texts);
+        ++row;
+        return;
+    }
+    hiPrint.AddSection(SectType::BodyHeadRow, "BodyHeader", texts);
+    hiPrint.AddSection(SectType::Body, "BodyHeader", texts);
+}
+
+void ReportAddHeader2Row(const std::vector<std::string>& texts, THiPrintNT& hiPrint,
+                         std::int32_t& row, TMSExcel* excel) {
+    if (excel != nullptr) {
+        ExcelWriteStringRow(row, *excel, texts);
+        ++row;
+        return;
+    }
+    hiPrint.AddSection(SectType::BodyHeadRow, "BodyHeader2", texts);
+}
+
+std::string UndergruppeCaption(const TKunde& kunde) {
+    if (!kunde.AnyUndergruppeValgt()) return "";
+    std::vector<std::string> names;
+    for (int i = 0; i < kunde.UndergruppeCount(); ++i)
+        if (const TUndergruppeObj* u = kunde.GetUndergruppe(i); u != nullptr && u->Valgt != 0)
+            names.push_back(u->Navn);
+    if (names.empty()) return "";
+    if (names.size() == 1) return "(For undergruppe: " + names[0] + ")";
+    std::string text = "(For følgende undergrupper: " + names[0];
+    for (std::size_t i = 1; i < names.size(); ++i) text += ", " + names[i];
+    return text + ")";
+}
+
+void ReportFinish(THiPrintNT& hiPrint) {
+    hiPrint.AddBlankSection(SectType::Body, kFooterGap);
+    TFontData& font = GetPrintFont();
+    const std::int32_t size = font.Size();
+    font.SetSize(kFooterPoints);
+    font.Style = 0;
+    hiPrint.DefineSection("Fod", 1, kRowHeight, {80.0}, {kJustLeft}, {font}, {false}, {0}, {0}, {0},
+                          {0});
+    font.SetSize(size);
+    char text[160];
+    std::snprintf(text, sizeof text, "%s - version: %s (build: %s)", kApplicationTitle,
+                  kProgramVersion, kProgramBuild);
+    hiPrint.AddSection(SectType::FormFooter, "Fod", {text});
+}
+
+void DefineBodyHeader(THiPrintNT& hiPrint, const TReportColumns& columns) {
+    DefineTable(hiPrint, "BodyHeader", columns, {kJustCentre}, TFontData::fsBold);
+    SetShadedOptions(hiPrint, "BodyHeader", ReportLayout.HeaderShade);
+}
+
+void DefineBody(THiPrintNT& hiPrint, const TReportColumns& columns, const std::string& name) {
+    DefineTable(hiPrint, name, columns, columns.BodyJusts, 0);
+}
+
+void DefineBodyRaster(THiPrintNT& hiPrint, const TReportColumns& columns) {
+    DefineTable(hiPrint, "BodyRaster", columns, columns.BodyJusts, 0);
+    SetShadedOptions(hiPrint, "BodyRaster", ReportLayout.RasterShade);
+}
+
+void DefineBodySum(THiPrintNT& hiPrint, const TReportColumns& c) {
+    const TFontData font = StyledFont(0);
+    const TReportLayout& l = ReportLayout;
+    if (ReportNoGraphics) {
+        hiPrint.DefineSection("BodySum", c.Cells, kRowHeight, c.Widths, c.BodyJusts, {font},
+                              c.AutoWidth, {0, 0, 1}, {0, 0, 1}, {0}, {0});
+    } else {
+        hiPrint.DefineSection("BodySum", c.Cells, kRowHeight, c.Widths, c.BodyJusts, {font},
+                              c.AutoWidth, {l.TopLine}, {l.BottomLine}, {l.LeftLine, 0, l.LeftLine},
+                              {0, l.RightLine});
+    }
+}
+
+void DefineEnkeltLinie(THiPrintNT& hiPrint) {
+    const TFontData font = StyledFont(0);
+    hiPrint.DefineSection("EnkeltLinie", 1, kRowHeight, {10.0}, {kJustLeft}, {font}, {true}, {0},
+                          {0}, {0}, {0});
+}
+
+std::string PersonName(const TKunde& kunde, std::uint8_t person) {
+    if (person == 0) return kunde.GetPerson1().Navn;
+    if (person == 1) return kunde.GetPerson2().Navn;
+    return "";
+}
+
+void ReportTitleBlock(TReportRun& run, const std::string& title,
+                      const std::vector<std::string>& furtherLines) {
+    ReportAddRow(SectType::Body, "EnkeltLinie", {BoldText(title, run.Bold())}, run.Row, run.Excel,
+                 run.HiPrint);
+    const std::string caption = UndergruppeCaption(run.Kunde);
+    if (!caption.empty())
+        ReportAddRow(SectType::Body, "EnkeltLinie", {caption}, run.Row, run.Excel, run.HiPrint);
+    for (const std::string& line : furtherLines)
+        ReportAddRow(SectType::Body, "EnkeltLinie", {line}, run.Row, run.Excel, run.HiPrint);
+    run.HiPrint.AddBlankSection(SectType::Body, ReportLayout.TitleGap);
+}
+
+bool ReportPaperPasses(TZuvedoZoruz& paper, std::uint8_t person) {
+    return paper.BevagelseCountForPerson(person) > 0 && paper.IsUndergruppeValgt();
+}
+
+void ReportSumRow(TReportRun& run, const std::vector<double>& sums) {
+    run.HiPrint.AddBlankSection(SectType::Body, kSumGap);
+    std::vector<std::string> texts = {BoldText("I alt", run.Bold()), BoldText("", run.Bold())};
+    for (double sum : sums)
+        texts.push_back(BoldText(FormatReportAmountNonZero(ReportDecimals, sum), run.Bold()));
+    ReportAddRow(SectType::Body, "BodySum", texts, run.Row, run.Excel, run.HiPrint);
+}
+
+std::vector<TExportValue> ReportValueRow(const std::vector<std::string>& texts,
+                                         const std::vector<double>& amounts) {
+    std::vector<TExportValue> row(texts.begin(), texts.end());
+    for (double a : amounts) row.emplace_back(RoundHalfEven(ReportDecimals, a));
+    return row;
+}
+
+}  // namespace lyro

@@ -1,0 +1,180 @@
+// The master data and status reports of shares and bonds.
+#include "reports/programs/stamstatus.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "domain/aktie.h"
+#include "domain/enums.h"
+#include "domain/kunde.h"
+#include "domain/obligation.h"
+#include "reports/excel/excelrows.h"
+#include "reports/programs/reportframe.h"
+#include "store/util/clock.h"
+#include "store/util/dateconv.h"
+
+namespace lyro {
+namespace {
+
+constexpr std::int32_t kCalcAktier = 1;
+constexpr std::int32_t kCalcObligationer = 2;
+
+const std::vector<std::string> kAktieStamHeader = {"ISIN-kode", "Navn", "Noteret", "Hovedaktionær"};
+const std::vector<std::string> kObligationStamHeader = {"ISIN-kode", "Navn", "Rentesats",
+                                                        "Tilskrivning"};
+const std::vector<std::string> kAktieStatusHeader = {"ISIN-kode",         "Navn",
+                                                     "Antal styk",        "Beholdning_kursværdi",
+                                                     "Anskaffelses-_sum", "Årets_udbytte, AI",
+                                                     "Årets_udbytte, KI", "Årets udbytte,_ej skat",
+                                                     "Årets_udbytteskat"};
+const std::vector<std::string> kObligationStatusHeader = {
+    "ISIN-kode",         "Navn",         "Nominelt_salg/værdi", "Beholdning_kursværdi",
+    "Anskaffelses-_sum", "Årets_renter", "Årets_udbytte, KI",   "Årets udbytte,_ej skat"};
+
+TReportColumns Columns(std::uint8_t cells, double third, std::vector<std::uint8_t> justs) {
+    return {cells, {2.5, 5.0, third}, {false, true, false}, std::move(justs)};
+}
+
+void DefineSections(THiPrintNT& hiPrint, const TReportColumns& columns, bool sums) {
+    DefineBodyHeader(hiPrint, columns);
+    DefineBody(hiPrint, columns);
+    if (sums) DefineBodySum(hiPrint, columns);
+    DefineEnkeltLinie(hiPrint);
+}
+
+// "dd.mm.yyyy" of a date-time value.
+std::string DotDate(double date) {
+    int y, m, d, h, mi, s, ms;
+    DecodeOleDate(date, y, m, d, h, mi, s, ms);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d", d, m, y);
+    return text;
+}
+
+// The paper's amounts into the running sums, as the row's texts.
+std::vector<std::string> AmountTexts(const std::vector<double>& amounts,
+                                     std::vector<double>& sums) {
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < amounts.size(); ++i)
+        texts.push_back(AddReportAmountNonZero(ReportDecimals, sums[i], amounts[i]));
+    return texts;
+}
+
+void SetStatusPeriod(TKunde& kunde, double statusDate, std::int32_t kind) {
+    kunde.BeregnFraDato = statusDate;
+    kunde.BeregnTilDato = statusDate;
+    double value = 0;
+    kunde.Calculate(nullptr, true, 0, kind, value);
+}
+
+}  // namespace
+
+void ReportAktieStamoplysninger(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
+                                TMSExcel* excel) {
+    TReportRun run{kunde, hiPrint, person, excel};
+    DefineSections(hiPrint, Columns(4, 3.0, {kJustLeft, kJustLeft, kJustCentre, kJustCentre}),
+                   false);
+    std::string title;
+    if (person <= 1) title = "Stamoplysninger for aktier " + PersonName(kunde, person);
+    ReportTitleBlock(run, title);
+    ReportAddHeaderRow(kAktieStamHeader, hiPrint, run.Row, excel);
+    for (int i = 0; i < kunde.AktieCount(); ++i) {
+        TAktie& aktie = *kunde.GetAktie(i);
+        if (!ReportPaperPasses(aktie, person)) continue;
+        const auto* sidste = dynamic_cast<const TBevagelseAktie*>(aktie.GetSidsteBevagelse(person));
+        ReportAddRow(SectType::Body, "Body",
+                     {aktie.FondsKode, aktie.GetNavn(), NoteringStatIntToStr(aktie.Noteret),
+                      AktionarStatIntToStr(sidste != nullptr ? sidste->Hovedaktionaer : 0)},
+                     run.Row, excel, hiPrint);
+    }
+    ReportFinish(hiPrint);
+}
+
+void ReportObligationStamoplysninger(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
+                                     TMSExcel* excel) {
+    TReportRun run{kunde, hiPrint, person, excel};
+    DefineSections(hiPrint, Columns(4, 2.25, {kJustLeft, kJustLeft, kJustCentre, kJustCentre}),
+                   false);
+    ReportTitleBlock(
+        run, std::string("Stamoplysninger for obligationer") + " for " + PersonName(kunde, person));
+    ReportAddHeaderRow(kObligationStamHeader, hiPrint, run.Row, excel);
+    for (int i = 0; i < kunde.ObligationCount(2); ++i) {
+        TObligation& obligation = *kunde.GetObligation(i);
+        if (!ReportPaperPasses(obligation, person)) continue;
+        ReportAddRow(SectType::Body, "Body",
+                     {obligation.FondsKode, obligation.GetNavn(),
+                      FormatReportAmountNonZero(ReportDecimals, obligation.RenteSats) + " %",
+                      TilskrivTypeToStr(obligation.Tilskriv)},
+                     run.Row, excel, hiPrint);
+    }
+    ReportFinish(hiPrint);
+}
+
+void ReportAktieStatus(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person, TMSExcel* excel,
+                       double statusDate) {
+    TReportRun run{kunde, hiPrint, person, excel};
+    DefineSections(hiPrint, Columns(9, 2.25, {kJustLeft, kJustLeft, kJustRight}), true);
+    ReportTitleBlock(run,
+                     "Statusoversigt for aktier pr. " + DotDate(statusDate) + " " + "for " +
+                         PersonName(kunde, person),
+                     {"Gennemsnitsmetoden er anvendt"});
+    ReportAddHeaderRow(kAktieStatusHeader, hiPrint, run.Row, excel);
+    SetStatusPeriod(kunde, statusDate, kCalcAktier);
+    const int year = YearOfDate(statusDate);
+    std::vector<double> sums(7, 0.0);
+    for (int i = 0; i < kunde.AktieCount(); ++i) {
+        TAktie& a = *kunde.GetAktie(i);
+        if (!ReportPaperPasses(a, person)) continue;
+        const std::vector<double> amounts = {a.Status.Nominel,
+                                             a.Status.KursVaerdi,
+                                             a.Status.AnskSum,
+                                             a.GetUdbytteAI(year, person),
+                                             a.GetUdbytteKI(year, person),
+                                             a.GetUdbytteEjSkat(year, person),
+                                             a.GetUdbytteskat(year, person)};
+        std::vector<std::string> texts = {a.FondsKode, a.GetNavn()};
+        const std::vector<std::string> shown = AmountTexts(amounts, sums);
+        texts.insert(texts.end(), shown.begin(), shown.end());
+        if (excel != nullptr) {
+            ExcelWriteVariantRow(run.Row++, *excel,
+                                 ReportValueRow({a.FondsKode, a.GetNavn()}, amounts));
+        } else {
+            hiPrint.AddSection(SectType::Body, "Body", texts);
+        }
+    }
+    if (excel != nullptr) {
+        hiPrint.AddBlankSection(SectType::Body, 0.5);
+        ExcelWriteVariantRow(run.Row++, *excel, ReportValueRow({"I alt", ""}, sums));
+    } else {
+        ReportSumRow(run, sums);
+    }
+    ReportFinish(hiPrint);
+}
+
+void ReportObligationStatus(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
+                            TMSExcel* excel, double statusDate) {
+    TReportRun run{kunde, hiPrint, person, excel};
+    DefineSections(hiPrint, Columns(8, 2.25, {kJustLeft, kJustLeft, kJustRight}), true);
+    ReportTitleBlock(run, "Statusoversigt for obligationer pr. " + DotDate(statusDate) + " for " +
+                              PersonName(kunde, person));
+    ReportAddHeaderRow(kObligationStatusHeader, hiPrint, run.Row, excel);
+    SetStatusPeriod(kunde, statusDate, kCalcObligationer);
+    const int year = YearOfDate(statusDate);
+    std::vector<double> sums(6, 0.0);
+    for (int i = 0; i < kunde.ObligationCount(2); ++i) {
+        TObligation& o = *kunde.GetObligation(i);
+        if (!ReportPaperPasses(o, person)) continue;
+        std::vector<std::string> texts = {o.FondsKode, o.GetNavn()};
+        const std::vector<std::string> shown =
+            AmountTexts({o.Status.Nominel, o.Status.KursVaerdi, o.Status.AnskSum, o.AaretsRente,
+                         o.GetUdbytteKI(year), o.GetUdbytteEjSkat(year)},
+                        sums);
+        texts.insert(texts.end(), shown.begin(), shown.end());
+        ReportAddRow(SectType::Body, "Body", texts, run.Row, excel, hiPrint);
+    }
+    ReportSumRow(run, sums);
+    ReportFinish(hiPrint);
+}
+
+}  // namespace lyro

@@ -1,0 +1,265 @@
+// The common frame of the report programs: report titles, amounts with zero suppression and
+// rounded sums, the layout reset, the section templates, the subgroup line, the rows to the
+// section layer or a sheet, and the footer.
+#include "reports/programs/reportframe.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "domain/kunde.h"
+#include "domain/tests/paper_fixtures.h"
+#include "reports/excel/msexcel.h"
+#include "reports/programs/reportkinds.h"
+
+namespace lyro {
+namespace {
+
+class ReportFrame : public ::testing::Test {
+  protected:
+    void SetUp() override { ResetReportsForTesting(); }
+    void TearDown() override { ResetReportsForTesting(); }
+};
+
+TEST_F(ReportFrame, TitlesAndOrientationOfTheKinds) {
+    struct Case {
+        int kind;
+        const char* title;
+        bool landscape;
+    } cases[] = {
+        {2, "Aktier: Statusoversigt", true},
+        {13, "Aktier og obligationer: Totaloversigt", true},
+        {1, "Aktier: Stamoplysninger", false},
+        {12, "Aktier: Noter", false},
+        {15, "Aktier og obligationer: Anlægsnote", true},
+        {16, "Obligationer: Stamoplysninger", false},
+        {17, "Obligationer: Statusoversigt", true},
+        {26, "Obligationer: Avanceberegning Detaljeret", true},
+        {27, "Obligationer: Noter", false},
+        {0, "", false},
+        {28, "", false},
+        {-1, "", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GetPrintTitle(c.kind), c.title) << c.kind;
+        EXPECT_EQ(ReportLandscape(c.kind), c.landscape) << c.kind;
+    }
+    int landscape = 0;
+    for (int k = 1; k <= kReportKindCount; ++k) landscape += ReportLandscape(k) ? 1 : 0;
+    EXPECT_EQ(landscape, 12);
+}
+
+TEST_F(ReportFrame, AmountsSuppressedRoundedAndSummed) {
+    struct Case {
+        bool suppress;
+        int decimals;
+        bool summed;
+        double value;
+        const char* text;
+        double sumAfter;  // the sum after adding to 10
+    } cases[] = {
+        {true, 0, true, 0.0004, "", 10},  // suppressed, not summed
+        {true, 0, true, -0.0009, "", 10},
+        {true, 3, true, 0.001, "0,001", 10.001},  // shown
+        {true, 0, false, 0.001, "0", 10},
+        {false, 0, true, 0, "0", 10},
+        {false, 2, true, 0, "0,00", 10},
+        {false, 0, true, 0.0004, "0", 10},
+        {true, 0, true, 2.5, "2", 12},  // halves to the even neighbour in a sum
+        {true, 0, true, 3.5, "4", 14},
+        {true, 0, true, -2.5, "-2", 8},
+        {true, 0, false, 2.5, "3", 10},  // away from zero outside a sum
+        {true, 1, false, 2.25, "2,3", 10},
+        {true, 1, true, 2.25, "2,3", 12.25},  // unrounded into the sum above 0 decimals
+        {true, 2, false, 1234567.891, "1.234.567,89", 10},
+        {true, 2, true, -1234567.891, "-1.234.567,89", 10 - 1234567.891},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + " at " + std::to_string(c.decimals));
+        ReportSuppressZero = c.suppress;
+        double sum = 10;
+        const std::string text = c.summed ? AddReportAmountNonZero(c.decimals, sum, c.value)
+                                          : FormatReportAmountNonZero(c.decimals, c.value);
+        EXPECT_EQ(text, c.text);
+        EXPECT_DOUBLE_EQ(sum, c.sumAfter);
+    }
+    // Summed 2.5 and 3.5 shown as 2 and 4 give 6.
+    double sum = 0;
+    EXPECT_EQ(AddReportAmountNonZero(0, sum, 2.5) + AddReportAmountNonZero(0, sum, 3.5), "24");
+    EXPECT_EQ(FormatReportAmountNonZero(0, sum), "6");
+    double raw = 1;
+    EXPECT_EQ(AddToSum(raw, 0.25), 0.25);
+    EXPECT_EQ(raw, 1.25);
+}
+
+TEST_F(ReportFrame, HalfEvenRoundingOfSheetValues) {
+    struct Case {
+        int decimals;
+        double value, rounded;
+    } cases[] = {{0, 2.5, 2},    {0, 3.5, 4},           {0, -2.5, -2},
+                 {0, 2.4999, 2}, {2, 0.125, 0.12},      {2, 0.375, 0.38},
+                 {1, 0.25, 0.2}, {0, 1e15 + 0.5, 1e15}, {3, 1.0005, 1.0}};
+    for (const Case& c : cases) EXPECT_EQ(RoundHalfEven(c.decimals, c.value), c.rounded) << c.value;
+    EXPECT_FALSE(std::signbit(RoundHalfEven(0, -0.4))) << "no negative zero";
+}
+
+TEST_F(ReportFrame, SmallTextHelpers) {
+    EXPECT_EQ(BlankIfZeroText("0"), "");
+    EXPECT_EQ(BlankIfZeroText("0,00"), "0,00");
+    EXPECT_EQ(BoldText("I alt", true), "#BI alt#b");
+    EXPECT_EQ(BoldText("I alt", false), "I alt");
+}
+
+TEST_F(ReportFrame, LayoutResetClearsTheLayerAndSetsRulesAndShades) {
+    THiPrintNT hp;
+    hp.DefineSection("Gammel", 1, 0.6, {1.0}, {0}, {TFontData()}, {false}, {0}, {0}, {0}, {0});
+    hp.AddSection(SectType::Body, "Gammel", {"x"});
+    hp.AddSection(SectType::FormFooter, "Gammel", {"y"});
+    ResetReportLayout(hp);
+    EXPECT_EQ(hp.FindSectionDef("Gammel"), nullptr);
+    EXPECT_TRUE(hp.Body().empty());
+    for (const auto& s : hp.FormFooter())
+        EXPECT_EQ(dynamic_cast<const TSection*>(s.get()), nullptr) << "only the layout's blanks";
+    EXPECT_EQ(ReportLayout.TopLine, 2);
+    EXPECT_EQ(ReportLayout.RightLine, 2);
+    EXPECT_EQ(ReportLayout.HeaderShade, 240);
+    EXPECT_EQ(ReportLayout.RasterShade, 220);
+    EXPECT_EQ(ReportLayout.TitleGap, 0.25);
+
+    ReportNoGraphics = true;
+    ResetReportLayout(hp);
+    EXPECT_EQ(ReportLayout.TopLine + ReportLayout.BottomLine + ReportLayout.LeftLine +
+                  ReportLayout.RightLine,
+              0);
+    EXPECT_EQ(ReportLayout.HeaderShade, 255);
+    EXPECT_EQ(ReportLayout.RasterShade, 255);
+}
+
+TEST_F(ReportFrame, TemplatesTakeTheLayoutAndTheSumRowItsOwnRules) {
+    const TReportColumns columns{5, {2.5, 5.0, 2.25}, {false, true, false}, {0, 0, 2}};
+    for (bool noGraphics : {false, true}) {
+        SCOPED_TRACE(noGraphics ? "no graphics" : "graphics");
+        ReportNoGraphics = noGraphics;
+        THiPrintNT hp;
+        GetPrintFont().SetSize(9);
+        ResetReportLayout(hp);
+        DefineBodyHeader(hp, columns);
+        DefineBody(hp, columns);
+        DefineBodyRaster(hp, columns);
+        DefineBodySum(hp, columns);
+        DefineEnkeltLinie(hp);
+        const std::int32_t r = noGraphics ? 0 : 2;
+        const TSectionDef& head = *hp.FindSectionDef("BodyHeader");
+        EXPECT_EQ(head.CellJusts, (std::vector<std::uint8_t>(5, 1)));
+        EXPECT_EQ(head.Fonts[0].Style, TFontData::fsBold);
+        EXPECT_EQ(head.Fonts[0].Size(), 9);
+        EXPECT_EQ(head.Shades, (std::vector<std::int32_t>(5, noGraphics ? 0xFFFFFF : 0xF0F0F0)));
+        EXPECT_EQ(head.TopLines, (std::vector<std::int32_t>(5, r)));
+        EXPECT_EQ(head.Height, 0.6);
+        const TSectionDef& body = *hp.FindSectionDef("Body");
+        EXPECT_EQ(body.Widths, (std::vector<double>{2.5, 5.0, 2.25, 2.25, 2.25}));
+        EXPECT_EQ(body.AutoWidth, (std::vector<bool>{false, true, false, false, false}));
+        EXPECT_EQ(body.CellJusts, (std::vector<std::uint8_t>{0, 0, 2, 2, 2}));
+        EXPECT_EQ(body.Fonts[4].Style, 0);
+        EXPECT_EQ(body.LeftLines, (std::vector<std::int32_t>(5, r)));
+        EXPECT_EQ(hp.FindSectionDef("BodyRaster")->Shades,
+                  (std::vector<std::int32_t>(5, noGraphics ? 0xFFFFFF : 0xDCDCDC)));
+        const TSectionDef& sum = *hp.FindSectionDef("BodySum");
+        if (noGraphics) {
+            EXPECT_EQ(sum.TopLines, (std::vector<std::int32_t>{0, 0, 1, 1, 1}));
+            EXPECT_EQ(sum.BotLines, (std::vector<std::int32_t>{0, 0, 1, 1, 1}));
+            EXPECT_EQ(sum.LeftLines, (std::vector<std::int32_t>(5, 0)));
+            EXPECT_EQ(sum.RightLines, (std::vector<std::int32_t>(5, 0)));
+        } else {
+            EXPECT_EQ(sum.TopLines, (std::vector<std::int32_t>(5, 2)));
+            EXPECT_EQ(sum.LeftLines, (std::vector<std::int32_t>{2, 0, 2, 2, 2}));
+            EXPECT_EQ(sum.RightLines, (std::vector<std::int32_t>{0, 2, 2, 2, 2}));
+        }
+        const TSectionDef& line = *hp.FindSectionDef("EnkeltLinie");
+        EXPECT_EQ(line.CellCount(), 1);
+        EXPECT_EQ(line.Widths[0], 10.0);
+        EXPECT_TRUE(line.AutoWidth[0]);
+        EXPECT_EQ(line.TopLines[0] + line.BotLines[0] + line.LeftLines[0] + line.RightLines[0], 0);
+        EXPECT_EQ(GetPrintFont().Style, 0) << "the report font is left regular";
+    }
+}
+
+TEST_F(ReportFrame, SubgroupLineNamesTheSelectedSubgroupsInListOrder) {
+    struct Case {
+        std::vector<std::string> selected;
+        const char* line;
+    } cases[] = {
+        {{}, ""},
+        {{"Alfa"}, "(For undergruppe: Alfa)"},
+        {{"Alfa", "Beta"}, "(For følgende undergrupper: Alfa, Beta)"},
+        {{"Gamma", "Alfa", "Beta"}, "(For følgende undergrupper: Alfa, Beta, Gamma)"},
+    };
+    for (const Case& c : cases) {
+        auto kunde = test_papers::NewKunde();
+        for (const char* name : {"Gamma", "Beta", "Alfa", "Delta"}) {
+            auto u = kunde->NewUndergruppe();
+            u->Navn = name;
+            u->Valgt = 0;
+            for (const std::string& s : c.selected) u->Valgt |= s == name ? 1 : 0;
+            kunde->AddUndergruppe(std::move(u));
+        }
+        EXPECT_EQ(UndergruppeCaption(*kunde), c.line);
+    }
+}
+
+TEST_F(ReportFrame, RowsGoToTheLayerOrToTheSheetAndTheCounterFollows) {
+    THiPrintNT hp;
+    const TReportColumns columns{2, {2.5, 5.0}, {false, true}, {0}};
+    DefineBodyHeader(hp, columns);
+    DefineBody(hp, columns);
+    DefineBody(hp, columns, "BodyHeader2");
+    std::int32_t row = 1;
+    ReportAddHeaderRow({"ISIN-kode", "Navn"}, hp, row, nullptr);
+    ReportAddRow(SectType::Body, "Body", {"DK1", "En"}, row, nullptr, hp);
+    ReportAddHeader2Row({"A"}, hp, row, nullptr);
+    // The layer starts a body with a thin blank of its own.
+    ASSERT_EQ(hp.Body().size(), 5u);
+    EXPECT_TRUE(hp.Body()[1]->HeadRow) << "the head row repeated on every page";
+    EXPECT_FALSE(hp.Body()[2]->HeadRow) << "and the same row in the body";
+    EXPECT_EQ(static_cast<const TSection&>(*hp.Body()[2]).DefName, "BodyHeader");
+    EXPECT_TRUE(hp.Body()[4]->HeadRow);
+    EXPECT_EQ(static_cast<const TSection&>(*hp.Body()[4]).DefName, "BodyHeader2");
+    EXPECT_EQ(row, 1) << "print rows do not count";
+
+    TMSExcel excel;
+    excel.Connect();
+    ReportAddHeaderRow({"ISIN-kode", "Navn_x"}, hp, row, &excel);
+    ReportAddRow(SectType::Body, "Body", {"0012", "En"}, row, &excel, hp);
+    ReportAddHeader2Row({"A"}, hp, row, &excel);
+    EXPECT_EQ(row, 4) << "rows written plus 1";
+    EXPECT_EQ(hp.Body().size(), 5u) << "nothing more on the layer";
+    const TSheetCells& cells = *excel.ActiveSheet();
+    EXPECT_EQ(std::get<std::string>(cells.at({1, 2}).Value), "Navn_x") << "underscores stay";
+    EXPECT_EQ(cells.at({2, 1}).Format, TCellFormat::Text);
+    EXPECT_EQ(std::get<std::string>(cells.at({3, 1}).Value), "A");
+}
+
+TEST_F(ReportFrame, TheFooterNamesTheProgramsVersionInSmallType) {
+    THiPrintNT hp;
+    GetPrintFont().SetSize(11);
+    GetPrintFont().Style = TFontData::fsBold;
+    ReportFinish(hp);
+    ASSERT_FALSE(hp.FormFooter().empty());
+    const auto& last = static_cast<const TSection&>(*hp.FormFooter().back());
+    EXPECT_EQ(last.DefName, "Fod");
+    EXPECT_EQ(last.Texts,
+              std::vector<std::string>{"LY:Duderuvavo 2009 - version: 1.20 (build: 17)"});
+    const TSectionDef& fod = *hp.FindSectionDef("Fod");
+    EXPECT_EQ(fod.Fonts[0].Size(), 6);
+    EXPECT_EQ(fod.Fonts[0].Style, 0);
+    EXPECT_EQ(fod.Widths[0], 80.0);
+    EXPECT_FALSE(fod.AutoWidth[0]);
+    EXPECT_EQ(GetPrintFont().Size(), 11) << "the size comes back";
+    EXPECT_EQ(GetPrintFont().Style, 0) << "the style stays regular";
+    ASSERT_EQ(hp.Body().size(), 1u);
+    EXPECT_EQ(static_cast<const TBlankSection&>(*hp.Body()[0]).Height, 0.01);
+    EXPECT_TRUE(hp.PageFooter().empty()) << "the first page only";
+}
+
+}  // namespace
+}  // namespace lyro
