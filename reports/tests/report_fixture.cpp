@@ -1,0 +1,121 @@
+// The report tests' customer, calculation double and section dump.
+#include "reports/tests/report_fixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace lyro::test {
+
+using test_papers::Day;
+using test_papers::Mov;
+
+void PerIsinCalc::BeregnStatusAktie(TAktie& aktie, TDekStatusAktieOutput& result) {
+    RecordingCalcService::BeregnStatusAktie(aktie, result);
+    if (auto it = Aktier.find(aktie.FondsKode); it != Aktier.end()) result = it->second;
+}
+
+void PerIsinCalc::BeregnStatusObligation(TObligation& obligation, TDekStatusOblOutput& result) {
+    RecordingCalcService::BeregnStatusObligation(obligation, result);
+    if (auto it = Obligationer.find(obligation.FondsKode); it != Obligationer.end())
+        result = it->second;
+}
+
+TAktie& ReportCustomer::AddShareOfPerson(std::uint8_t person, const std::string& isin,
+                                         const std::string& name, std::int32_t subgroup) {
+    TAktie& a = test_papers::AddShare(*Kunde, isin, {Mov{person, Day(2008, 5, 2), 10}});
+    a.Navn = name;
+    a.UndergruppeId = subgroup;
+    return a;
+}
+
+ReportCustomer::ReportCustomer() : Kunde(test_papers::NewKunde()) {
+    Kunde->GetPerson1().Navn = "Anna Andersen";
+    Kunde->GetPerson2().Navn = "Bo Berg";
+    for (const char* name : {"Beta", "Alfa"}) {
+        auto u = Kunde->NewUndergruppe();
+        u->Navn = name;
+        u->Valgt = 0;
+        Kunde->AddUndergruppe(std::move(u));
+    }
+    const std::int32_t alfa = Kunde->GetUndergruppe(0)->GruppeId;
+    const std::int32_t beta = Kunde->GetUndergruppe(1)->GruppeId;
+
+    TAktie& a = AddShareOfPerson(0, "DK0010244508", "Alfa Bank", alfa);
+    a.Noteret = nsNoteret;
+    auto last = a.NewBevagelseAktie();
+    last->Dato = Day(2009, 4, 1);
+    last->Antal = last->AntalStyk = 2;
+    last->Hovedaktionaer = asHovedAktienar;
+    a.AddBevagelse(std::move(last));
+    auto r = a.NewAarligOplAktie();
+    r->Aar = 2009;
+    r->UdbytteAI = 100;
+    r->UdbytteKI = 2.5;
+    r->UdbytteSkat = 3.5;
+    a.AddAarligOpl(std::move(r));
+    TAktie& b = AddShareOfPerson(0, "DK0060036564", "Beta Invest", beta);
+    b.Noteret = nsEjNoteret;
+    AddShareOfPerson(1, "DK0099999999", "Cirkel A/S", 0);
+    Calc.Aktier["DK0010244508"] = {2.5, 1234567.891, 3.5};
+    Calc.Aktier["DK0060036564"] = {3.5, 0.0004, 100};
+    Calc.Aktier["DK0099999999"] = {7, 7, 7};
+
+    TObligation& o =
+        test_papers::AddBond(*Kunde, "DK0009922320", {Mov{0, Day(2008, 1, 2), 100000}});
+    o.Navn = "Realkredit 4 % 2029";
+    o.RenteSats = 4;
+    o.Tilskriv = tsKvartal;
+    o.UndergruppeId = alfa;
+    auto ro = o.NewAarligOplObligation();
+    ro->Aar = 2009;
+    ro->Rente = 4000;
+    ro->UdbytteKI = 12;
+    o.AddAarligOpl(std::move(ro));
+    TObligation& s = test_papers::AddBond(*Kunde, "DK0009765432", {Mov{0, Day(2009, 2, 2), 5000}});
+    s.Navn = "Stat 0 % 2010";
+    s.RenteSats = 0;
+    s.Tilskriv = tsAarlig;
+    test_papers::AddBond(*Kunde, "DK0009111111", {Mov{1, Day(2009, 2, 2), 700}}).Navn = "Person to";
+    Calc.Obligationer["DK0009922320"] = {100000, 98000.5, 97000.25};
+    Calc.Obligationer["DK0009765432"] = {5000, 5001, 4999.5};
+}
+
+void ReportCustomer::Select(const std::string& name) {
+    for (int i = 0; i < Kunde->UndergruppeCount(); ++i)
+        if (Kunde->GetUndergruppe(i)->Navn == name) Kunde->GetUndergruppe(i)->Valgt = 1;
+}
+
+std::string DumpSections(const TSectionList& list) {
+    std::ostringstream out;
+    for (const auto& s : list) {
+        if (const auto* blank = dynamic_cast<const TBlankSection*>(s.get())) {
+            out << "B " << blank->Height << "\n";
+            continue;
+        }
+        const auto& section = static_cast<const TSection&>(*s);
+        out << (section.HeadRow ? "SH " : "S ") << section.DefName << ":";
+        for (std::size_t i = 0; i < section.Texts.size(); ++i)
+            out << (i == 0 ? " " : " | ") << section.Texts[i];
+        out << "\n";
+    }
+    return out.str();
+}
+
+std::string DumpReport(const THiPrintNT& hiPrint) {
+    return "[Body]\n" + DumpSections(hiPrint.Body()) + "[FormFooter]\n" +
+           DumpSections(hiPrint.FormFooter());
+}
+
+std::string Golden(const std::string& name, const std::string& actual) {
+    const std::string path = std::string(LYRO_SOURCE_DIR) + "/reports/tests/golden/" + name;
+    if (std::getenv("LYRO_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream(path, std::ios::binary) << actual;
+        return actual;
+    }
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace lyro::test

@@ -1,0 +1,48 @@
+#pragma once
+// A small customer for the report tests: two persons, two subgroups, shares and bonds of
+// both persons with annual records, a calculation service that answers the status figures
+// per ISIN, and a text dump of the section layer's lists to compare with golden files.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "domain/aktie.h"
+#include "domain/kunde.h"
+#include "domain/obligation.h"
+#include "domain/tests/paper_fixtures.h"
+#include "domain/tests/support/recording_calc.h"
+#include "domain/tests/support/scripted_ui.h"
+#include "print/engine/sections/hiprintnt.h"
+
+namespace lyro::test {
+
+// The status figures by ISIN; the calls are recorded as the base records them.
+class PerIsinCalc : public testing_support::RecordingCalcService {
+  public:
+    void BeregnStatusAktie(TAktie& aktie, TDekStatusAktieOutput& result) override;
+    void BeregnStatusObligation(TObligation& obligation, TDekStatusOblOutput& result) override;
+    std::map<std::string, TDekStatusAktieOutput> Aktier;
+    std::map<std::string, TDekStatusOblOutput> Obligationer;
+};
+
+struct ReportCustomer {
+    std::unique_ptr<TKunde> Kunde;
+    PerIsinCalc Calc;
+    testing_support::ScriptedUserInteraction Ui;
+    ReportCustomer();
+    // Marks the subgroup of that name selected.
+    void Select(const std::string& name);
+    // A share of person 0 in subgroup "Alfa"; more of them for long reports.
+    TAktie& AddShareOfPerson(std::uint8_t person, const std::string& isin, const std::string& name,
+                             std::int32_t subgroup);
+};
+
+// One line per section of the list: "S<H when head row> <definition>: text | text", blank
+// sections as "B <height>".
+std::string DumpSections(const TSectionList& list);
+// The body and the form footer, as the golden files hold them.
+std::string DumpReport(const THiPrintNT& hiPrint);
+// Compares with reports/tests/golden/<name>; with LYRO_UPDATE_GOLDEN set writes it instead.
+std::string Golden(const std::string& name, const std::string& actual);
+
+}  // namespace lyro::test
