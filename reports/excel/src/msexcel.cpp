@@ -149,6 +149,17 @@ void TMSExcel::SaveAs(const std::string& fileName) {
     if (!ok) {
         ::unlink(temp.path.c_str());
         LastResult = rt_MSExcel_Failed;
+        return;
+    }
+    // The rename itself made durable.
+    const auto slash = fileName.rfind('/');
+    const std::string dir = slash == std::string::npos ? "."
+                            : slash == 0               ? "/"
+                                                       : fileName.substr(0, slash);
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        Fs().Fsync(dirFd);
+        ::close(dirFd);
     }
 }
 
