@@ -97,6 +97,7 @@ TfAboutNy::TfAboutNy(const std::string& versionText, const std::string& fileVers
                    QStringLiteral("Version %1 build %2")
                        .arg(QString::fromUtf8(kProgramVersion), QString::fromUtf8(kProgramBuild)),
                    24, 100, 200);
+    labVersion->setStyleSheet(QStringLiteral("color: white;"));
     // The contact lines, each dropped when the office has not set it.
     const std::string phone = SupportPhone();
     const std::string mail = SupportMail();

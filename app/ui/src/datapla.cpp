@@ -61,7 +61,7 @@ TfDataPlac::TfDataPlac(QWidget* parent) : TfModalAnc(parent) {
     const auto browse = [this](const char* name) {
         auto* b = new QPushButton(QStringLiteral("Gennemse..."), gbStier);
         b->setObjectName(QLatin1String(name));
-        b->setFixedSize(ScaleByDpi(75), ScaleByDpi(25));
+        b->setFixedSize(ScaleByDpi(82), ScaleByDpi(25));
         b->setAutoDefault(false);
         return b;
     };

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <string_view>
 
 #include "app/core/common.h"
 #include "app/ui/dirdlg.h"
@@ -21,7 +22,9 @@ namespace {
 QPushButton* EarlierYearButton(QWidget* parent, const char* name, const char* caption) {
     auto* b = new QPushButton(QString::fromUtf8(caption), parent);
     b->setObjectName(QLatin1String(name));
-    b->setFixedSize(ScaleByDpi(75), ScaleByDpi(25));
+    // "Gennemse..." needs a little more than the standard 75.
+    b->setFixedSize(ScaleByDpi(std::string_view(caption) == "Gennemse..." ? 82 : 75),
+                    ScaleByDpi(25));
     b->setAutoDefault(false);
     return b;
 }

@@ -41,7 +41,7 @@ QComboBox* PathCombo(QWidget* parent, const char* name) {
 QPushButton* BrowseButton(QWidget* parent, const char* name) {
     auto* b = new QPushButton(QStringLiteral("Gennemse..."), parent);
     b->setObjectName(QLatin1String(name));
-    b->setFixedSize(ScaleByDpi(75), ScaleByDpi(23));
+    b->setFixedSize(ScaleByDpi(82), ScaleByDpi(23));
     b->setAutoDefault(false);
     return b;
 }

@@ -3,6 +3,8 @@
 // folders it makes, the setup object's EditPaths storing only in a stand-alone run; "Kontrol
 // af stihenvisninger" per action with and without write access, its heights, browsing and OK
 // handing the choice back to the start-up comparison; and the folder chooser's create mode.
+#include "app/ui/pathdialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <QButtonGroup>
@@ -21,7 +23,6 @@
 #include "app/core/testing/recording_services.h"
 #include "app/ui/controls.h"
 #include "app/ui/dirdlg.h"
-#include "app/ui/pathdialogs.h"
 #include "app/ui/testing/uitest.h"
 #include "store/settings/regini.h"
 #include "store/settings/sysini.h"
@@ -139,8 +140,10 @@ TEST_F(PathDialogsTest, DataPlacOkChecksThenMakesTheYearFolders) {
         std::string message;  // empty: accepted
     } rows[] = {
         {Dir("kunder/2008"), "", "Datastien må ikke slutte med en mappe med et numerisk navn"},
-        {Dir("kunder"), Dir("arkiv/17"), "Arkivstien må ikke slutte med en mappe med et numerisk navn"},
-        {Path("blocked"), "", "LY:Duderuvavo 2009 kundefiler læses i mappen " + Path("blocked") + "/2009."},
+        {Dir("kunder"), Dir("arkiv/17"),
+         "Arkivstien må ikke slutte med en mappe med et numerisk navn"},
+        {Path("blocked"), "",
+         "LY:Duderuvavo 2009 kundefiler læses i mappen " + Path("blocked") + "/2009."},
         {Path("ny/data"), Path("ny/arkiv"), ""},
     };
     for (const Row& row : rows) {
@@ -237,10 +240,12 @@ TEST_F(PathDialogsTest, RetStihenvisningerCombosByAction) {
             EXPECT_EQ(text(dlg.cbArkiv2005), row.arkiv2005) << where;
             for (QWidget* w : std::initializer_list<QWidget*>{dlg.cbData2004, dlg.cbArkiv2004,
                                                               dlg.btnData2004, dlg.btnArkiv2004})
-                EXPECT_EQ(w->isEnabled(), row.edit2004) << where << " " << w->objectName().toStdString();
+                EXPECT_EQ(w->isEnabled(), row.edit2004)
+                    << where << " " << w->objectName().toStdString();
             for (QWidget* w : std::initializer_list<QWidget*>{dlg.cbData2005, dlg.cbArkiv2005,
                                                               dlg.btnData2005, dlg.btnArkiv2005})
-                EXPECT_EQ(w->isEnabled(), row.edit2005) << where << " " << w->objectName().toStdString();
+                EXPECT_EQ(w->isEnabled(), row.edit2005)
+                    << where << " " << w->objectName().toStdString();
         }
     }
 }
