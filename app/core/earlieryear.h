@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/core/opendialog.h"
 #include "store/util/worddate.h"
 
 namespace lyro {
@@ -58,8 +59,6 @@ using EarlierYearValidator = std::function<bool(const std::string& fileName, int
 // for the last year's file, year - 2 for the one before).
 bool EarlierYearFilesAcceptable(const EarlierYearFiles& files, int year,
                                 const EarlierYearValidator& validator);
-
-class TOpenPreviewDialog;
 
 // The earlier-year files of a customer file: the dialog that records them comes from a
 // descendant, as does the open dialog it browses with.

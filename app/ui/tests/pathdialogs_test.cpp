@@ -367,5 +367,37 @@ TEST_F(PathDialogsTest, DirFormCreateMode) {
     EXPECT_EQ(fs::current_path(), working);
 }
 
+// "&Slet" asks first; an empty folder goes and the list moves to its parent, a folder that
+// cannot be removed stays chosen with the core's warning.
+TEST_F(PathDialogsTest, DirFormDelete) {
+    const std::string parent = Dir("p");
+    const std::string empty = Dir("p/tom");
+    const std::string full = Dir("p/fuld/indhold");
+    TDirForm form;
+    form.show();
+    struct Row {
+        std::string folder;
+        int answer;
+        bool gone;
+        std::string listAfter;
+        std::size_t messages;
+    } rows[] = {
+        {empty, mrCancel, false, empty, 1},
+        {empty, mrOk, true, parent, 1},
+        {Path("p/fuld"), mrOk, false, Path("p/fuld"), 2},
+    };
+    for (const Row& row : rows) {
+        ui.shown.clear();
+        ui.Script({row.answer});
+        form.SetDirectory(row.folder);
+        QTest::mouseClick(form.DeleteBtn, Qt::LeftButton);
+        EXPECT_EQ(!fs::exists(row.folder), row.gone) << row.folder;
+        EXPECT_EQ(form.Directory(), row.listAfter) << row.folder;
+        ASSERT_EQ(ui.shown.size(), row.messages) << row.folder;
+        EXPECT_EQ(ui.shown[0].Text, "Slet bibliotek:\n\r\n\r" + row.folder);
+    }
+    EXPECT_TRUE(fs::is_directory(full));
+}
+
 }  // namespace
 }  // namespace lyro::app
