@@ -1,9 +1,14 @@
 #pragma once
 // Earlier-year customer files: moving a customer's master data to another income year, the
-// guess of last year's file beside this year's, and the test that a file is a customer file
-// of a given year.
+// guess of last year's file beside this year's, the test that a file is a customer file of a
+// given year, and the rules of the two dialogs that name earlier years' files: the file to
+// transfer from, and the locations of the last two years' files kept in a customer file's
+// OVERFOERSEL block.
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "app/core/opendialog.h"
 #include "store/util/worddate.h"
 
 namespace lyro {
@@ -33,5 +38,47 @@ std::string GuessFileName(const std::string& fileName, int year);
 // digit and its master data's income-year start (when it has one) lies in that year or the
 // one before.
 bool ValidateEarlierYearFile(const std::string& fileName, int year);
+
+// --- The transfer dialog ---
+
+// The last year's file recorded in the customer file's OVERFOERSEL block; empty when the file
+// does not exist or its block cannot be read.
+std::string LastYearFileOf(const std::string& customerFile);
+// Whether the text names an existing file (OK of the transfer dialog).
+bool NamesExistingFile(const std::string& text);
+
+// --- The earlier-year files dialog ---
+
+// The files of last year and of the year before, as the dialog's two edits show them.
+struct EarlierYearFiles {
+    std::string Sidste;
+    std::string Forrige;
+};
+using EarlierYearValidator = std::function<bool(const std::string& fileName, int year)>;
+// OK is enabled when each text is empty or a file the validator accepts for its year (year - 1
+// for the last year's file, year - 2 for the one before).
+bool EarlierYearFilesAcceptable(const EarlierYearFiles& files, int year,
+                                const EarlierYearValidator& validator);
+
+// The earlier-year files of a customer file: the dialog that records them comes from a
+// descendant, as does the open dialog it browses with.
+class TLYTidligereFiler {
+  public:
+    virtual ~TLYTidligereFiler() = default;
+    // The open dialog the browse buttons use; nullptr: each browse makes its own plain one.
+    virtual std::unique_ptr<TOpenPreviewDialog> CreateOpenDialog() = 0;
+    // Shows the dialog for the customer file and its income year; true when OK stored the
+    // two files in the customer file.
+    virtual bool Execute(const std::string& fileName, int year) = 0;
+    // The same folder and name with year's extension (see the free GuessFileName).
+    std::string GuessFileName(const std::string& fileName, int year) const {
+        return ::lyro::app::GuessFileName(fileName, year);
+    }
+    // What the dialog starts with: the block's texts, a guess where one is empty.
+    EarlierYearFiles InitialFiles(const std::string& fileName, int year) const;
+    // The two texts stored in the customer file's block (a new block when it has none);
+    // false when the write failed.
+    static bool StoreFiles(const std::string& fileName, const EarlierYearFiles& files);
+};
 
 }  // namespace lyro::app

@@ -43,6 +43,7 @@ class TSearchTavlund {
 
     // With a preset term the search starts at once; otherwise only OK of the dialog starts
     // it. The address is opened through the URL launcher; true when a search was started.
+    // Without a portal host nothing is asked or opened and the result is false.
     bool Execute(const SearchDialog& dialog = nullptr);
     // The query of the current values (the term percent-encoded).
     std::string Query() const;

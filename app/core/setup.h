@@ -33,6 +33,8 @@ struct FirmDetailsRec {
 };
 
 // What the setup object asks of the layers above the core.
+class TAnSetupObj;
+
 struct SetupHooks {
     // Creates and frees the shared busy popup.
     std::function<void()> CreatePopup;
@@ -43,6 +45,9 @@ struct SetupHooks {
     std::function<void()> FreeLoaders;
     // Asks the application to end (the user chose to return to the tax program).
     std::function<void()> RequestTermination;
+    // Shows the path dialog over the setup's paths; on OK in a stand-alone run the edited
+    // paths are stored (an integrated run keeps path changes unsaved). True on OK.
+    std::function<bool(TAnSetupObj&)> EditPaths;
 };
 
 // The per-person percentage of new master data by income-year index.
@@ -90,6 +95,9 @@ class TAnSetupObj : public TObjBase, public RunContext {
     std::string GetStartFileName() const;
     // Fills the paths from the settings (again after a settings change).
     void InitPaths();
+    // The path dialog (through the hook; nothing without one); true when the data path is an
+    // existing folder afterwards.
+    bool EditPaths();
     // The current directory at creation, with a trailing separator.
     const std::string& StartDirectory() const { return startDirectory_; }
 

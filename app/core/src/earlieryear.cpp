@@ -1,7 +1,10 @@
 #include "app/core/earlieryear.h"
 
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
+#include "store/prvd/smallblocks.h"
 #include "store/prvd/stamdata.h"
 #include "store/prvd/stamdatarec.h"
 #include "store/util/paths.h"
@@ -118,6 +121,63 @@ bool ValidateEarlierYearFile(const std::string& fileName, int year) {
     const int digit = (ext[0] >= '0' && ext[0] <= '9') ? ext[0] - '0' : -1;
     if (digit < y % 10) ++y;
     return std::to_string(y / 10) + std::to_string(digit) == yearText;
+}
+
+std::string LastYearFileOf(const std::string& customerFile) {
+    const std::string path = ResolvePath(customerFile);
+    if (customerFile.empty() || !ExistFile(path)) return {};
+    try {
+        if (std::unique_ptr<TPrvdOverfoerselObj> block = ReadOverfoersel(path))
+            return block->GetSidsteAar();
+    } catch (const std::exception&) {
+        // A damaged block gives no preset; the user can still browse.
+    }
+    return {};
+}
+
+bool NamesExistingFile(const std::string& text) {
+    const std::string path = ResolvePath(TrimBoth(text));
+    std::error_code ec;
+    return !TrimBoth(text).empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+bool EarlierYearFilesAcceptable(const EarlierYearFiles& files, int year,
+                                const EarlierYearValidator& validator) {
+    const auto accepted = [&](const std::string& text, int fileYear) {
+        return text.empty() || (validator && validator(text, fileYear));
+    };
+    return accepted(files.Sidste, year - 1) && accepted(files.Forrige, year - 2);
+}
+
+EarlierYearFiles TLYTidligereFiler::InitialFiles(const std::string& fileName, int year) const {
+    std::unique_ptr<TPrvdOverfoerselObj> block;
+    try {
+        block = ReadOverfoersel(ResolvePath(fileName));
+    } catch (const std::exception&) {
+        // A damaged block counts as none: the dialog starts from the guesses.
+    }
+    EarlierYearFiles files;
+    if (block) {
+        files.Sidste = block->GetSidsteAar();
+        files.Forrige = block->GetForrigeAar();
+    }
+    if (files.Sidste.empty()) files.Sidste = GuessFileName(fileName, year - 1);
+    if (files.Forrige.empty()) files.Forrige = GuessFileName(fileName, year - 2);
+    return files;
+}
+
+bool TLYTidligereFiler::StoreFiles(const std::string& fileName, const EarlierYearFiles& files) {
+    const std::string path = ResolvePath(fileName);
+    std::unique_ptr<TPrvdOverfoerselObj> block;
+    try {
+        block = ReadOverfoersel(path);
+    } catch (const std::exception&) {
+        // A damaged block is replaced by a new one holding the two texts.
+    }
+    if (!block) block = std::make_unique<TPrvdOverfoerselObj>();
+    block->SetSidsteAar(files.Sidste);
+    block->SetForrigeAar(files.Forrige);
+    return WriteOverfoersel(path, *block);
 }
 
 }  // namespace lyro::app

@@ -79,6 +79,8 @@ std::string TSearchTavlund::Url() const {
 }
 
 bool TSearchTavlund::Execute(const SearchDialog& dialog) {
+    // Until the office names its portal there is nowhere to search.
+    if (TrimBoth(PortalHost()).empty()) return false;
     if (Soegeord != kDefaultSearchTerm) {
         ValgtSoegeord = Soegeord;
     } else {

@@ -21,6 +21,7 @@
 #include "store/util/notifier.h"
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
+#include "store/util/sysutil.h"
 
 namespace lyro::app {
 namespace {
@@ -183,6 +184,11 @@ void TAnSetupObj::InitPaths() {
     std::error_code ec;
     startDirectory_ = AddBackSlash(TrimBoth(fs::current_path(ec).string()));
     if (StartedWithFile) paths_.DataYearPath = ParamRec().FileFolder;
+}
+
+bool TAnSetupObj::EditPaths() {
+    if (hooks_.EditPaths) hooks_.EditPaths(*this);
+    return !paths_.DataPath.empty() && DirExists(ResolvePath(paths_.DataPath));
 }
 
 void TAnSetupObj::FindTaxProgram() {

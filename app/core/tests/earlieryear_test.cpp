@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/tests/fixture.h"
+#include "store/prvd/smallblocks.h"
 #include "store/prvd/stamdata.h"
 #include "store/prvd/stamdatarec.h"
 
@@ -99,6 +100,65 @@ TEST_F(EarlierYearFileTest, GuessFileName) {
     EXPECT_EQ(GuessFileName(thisYear, 2008), "");
     const std::string last = Write(Root() / "data" / "12345.8D2");
     EXPECT_EQ(GuessFileName(thisYear, 2008), last);
+}
+
+}  // namespace
+}  // namespace lyro::app::test
+
+namespace lyro::app::test {
+namespace {
+
+// OK of the earlier-year files dialog: each text empty or accepted for its own year.
+TEST(EarlierYearFiles, AcceptableByTable) {
+    std::vector<std::pair<std::string, int>> asked;
+    const EarlierYearValidator validator = [&](const std::string& file, int year) {
+        asked.emplace_back(file, year);
+        return file.rfind("ok", 0) == 0;
+    };
+    struct Row {
+        EarlierYearFiles files;
+        bool acceptable;
+    } rows[] = {
+        {{"", ""}, true},       {{"ok8", ""}, true},     {{"", "ok7"}, true},
+        {{"ok8", "ok7"}, true}, {{"bad", "ok7"}, false}, {{"ok8", "bad"}, false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(EarlierYearFilesAcceptable(row.files, 2009, validator), row.acceptable)
+            << row.files.Sidste << "|" << row.files.Forrige;
+    EXPECT_EQ(asked.at(0), (std::pair<std::string, int>{"ok8", 2008}));
+    EXPECT_EQ(asked.at(1), (std::pair<std::string, int>{"ok7", 2007}));
+    EXPECT_FALSE(EarlierYearFilesAcceptable({"x", ""}, 2009, nullptr));
+}
+
+class EarlierFiles : public TLYTidligereFiler {
+  public:
+    std::unique_ptr<TOpenPreviewDialog> CreateOpenDialog() override { return nullptr; }
+    bool Execute(const std::string&, int) override { return false; }
+};
+
+// The dialog starts from the block's texts, guesses where they are empty, and stores into
+// the customer file beside its master data; the transfer dialog presets last year's file.
+TEST_F(EarlierYearFileTest, BlockGuessesAndStore) {
+    const std::string customer = Customer("12345.9D1", "01.01.2009");
+    const std::string last = Write(Root() / "data" / "12345.8D1");
+    EarlierFiles filer;
+    EarlierYearFiles files = filer.InitialFiles(customer, 2009);
+    EXPECT_EQ(files.Sidste, last);
+    EXPECT_EQ(files.Forrige, "");
+    EXPECT_EQ(LastYearFileOf(customer), "");
+
+    ASSERT_TRUE(TLYTidligereFiler::StoreFiles(customer, {"/a/12345.8D1", "/b/12345.7D1"}));
+    files = filer.InitialFiles(customer, 2009);
+    EXPECT_EQ(files.Sidste, "/a/12345.8D1");
+    EXPECT_EQ(files.Forrige, "/b/12345.7D1");
+    EXPECT_EQ(LastYearFileOf(customer), "/a/12345.8D1");
+    EXPECT_NE(ReadStamdata(customer), nullptr);
+
+    EXPECT_EQ(LastYearFileOf((Root() / "data" / "none.9D1").string()), "");
+    EXPECT_EQ(LastYearFileOf(""), "");
+    EXPECT_TRUE(NamesExistingFile(" " + last + " "));
+    EXPECT_FALSE(NamesExistingFile((Root() / "data").string()));
+    EXPECT_FALSE(NamesExistingFile(""));
 }
 
 }  // namespace

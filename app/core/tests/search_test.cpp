@@ -70,6 +70,20 @@ TEST_F(SearchTest, PresetTermSearchesWithoutDialogAndCancelSearchesNothing) {
     EXPECT_STREQ(PerspectiveText(TPerspective::perspectiveJura), "Generel jura");
 }
 
+// An office that has named no portal gets no dialog and no address like "http:///...".
+TEST_F(SearchTest, NoPortalHostSearchesNothing) {
+    for (const char* host : {"", "  "}) {
+        WriteStrToRegDB(0, RegDBAppKey("Support"), "PortalHost", host);
+        int dialogs = 0;
+        EXPECT_FALSE(search.Execute([&](SearchDialogValues&, int) { return ++dialogs > 0; }));
+        search.Soegeord = "udbytte";
+        EXPECT_FALSE(search.Execute());
+        search.Soegeord = kDefaultSearchTerm;
+        EXPECT_EQ(dialogs, 0) << "host '" << host << "'";
+    }
+    EXPECT_TRUE(launcher.urls.empty());
+}
+
 }  // namespace
 }  // namespace lyro::app::test
 

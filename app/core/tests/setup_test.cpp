@@ -226,3 +226,33 @@ TEST_F(SetupTest, NewMasterData) {
 
 }  // namespace
 }  // namespace lyro::app::test
+
+namespace lyro::app::test {
+namespace {
+
+// EditPaths shows the dialog through its hook and tells whether the data folder exists
+// afterwards; without a hook it only tells.
+TEST_F(SetupTest, EditPathsThroughTheHook) {
+    int shown = 0;
+    hooks.EditPaths = [&](TAnSetupObj& setup) {
+        ++shown;
+        setup.Paths().DataPath = (Root() / "chosen").string();
+        return true;
+    };
+    std::unique_ptr<TAnSetupObj> setup = Make({});
+    EXPECT_FALSE(setup->EditPaths());
+    fs::create_directories(Root() / "chosen");
+    EXPECT_TRUE(setup->EditPaths());
+    EXPECT_EQ(shown, 2);
+
+    hooks.EditPaths = nullptr;
+    setup.reset();
+    setup = Make({});
+    fs::create_directories(Root() / "data");
+    EXPECT_TRUE(setup->EditPaths());
+    setup->Paths().DataPath.clear();
+    EXPECT_FALSE(setup->EditPaths());
+}
+
+}  // namespace
+}  // namespace lyro::app::test

@@ -1,0 +1,153 @@
+// The path dialog "Vedligeholdelse af stihenvisninger": enabling OK while the paths are typed,
+// the checks of OK and the folder chooser behind "Gennemse...", over the core's rules.
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/core/common.h"
+#include "app/core/constants.h"
+#include "app/core/setup.h"
+#include "app/ui/dirdlg.h"
+#include "app/ui/messagedlg.h"
+#include "app/ui/pathdialogs.h"
+#include "store/settings/sysini.h"
+
+namespace lyro::app {
+namespace {
+
+// The caret of a combo's edit as a byte position in the UTF-8 text (the core's unit).
+int DataPlacCaret(const QComboBox* combo) {
+    const QLineEdit* edit = combo->lineEdit();
+    return static_cast<int>(edit->text().left(edit->cursorPosition()).toUtf8().size());
+}
+
+// Selects the history entry equal to the path, or shows the path.
+void ShowPathInHistory(QComboBox* combo, const std::string& path) {
+    const int index =
+        combo->findText(QString::fromStdString(path), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0)
+        combo->setCurrentIndex(index);
+    else
+        combo->setEditText(QString::fromStdString(path));
+}
+
+}  // namespace
+
+TfDataPlac::TfDataPlac(QWidget* parent) : TfModalAnc(parent) {
+    setObjectName(QStringLiteral("fDataPlac"));
+    setWindowTitle(QStringLiteral("Vedligeholdelse af stihenvisninger"));
+    HelpContext = 51000;
+    CloseCheckArmed = false;
+
+    gbStier = new QGroupBox(QStringLiteral(" Stier "), pnlClient);
+    gbStier->setObjectName(QStringLiteral("gbStier"));
+    const auto combo = [this](const char* name) {
+        auto* c = new QComboBox(gbStier);
+        c->setObjectName(QLatin1String(name));
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        return c;
+    };
+    coData = combo("coData");
+    coArkiv = combo("coArkiv");
+    edSys = new QLineEdit(gbStier);
+    edSys->setObjectName(QStringLiteral("edSys"));
+    // The system path is shown only; nothing here stores it.
+    edSys->setReadOnly(true);
+    const auto browse = [this](const char* name) {
+        auto* b = new QPushButton(QStringLiteral("Gennemse..."), gbStier);
+        b->setObjectName(QLatin1String(name));
+        b->setFixedSize(ScaleByDpi(82), ScaleByDpi(25));
+        b->setAutoDefault(false);
+        return b;
+    };
+    Hent1Btn = browse("Hent1Btn");
+    Hent2Btn = browse("Hent2Btn");
+
+    auto* grid = new QGridLayout(gbStier);
+    grid->addWidget(new QLabel(QStringLiteral("Sti til data"), gbStier), 0, 0);
+    grid->addWidget(coData, 0, 1);
+    grid->addWidget(Hent1Btn, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Sti til arkivdata"), gbStier), 1, 0);
+    grid->addWidget(coArkiv, 1, 1);
+    grid->addWidget(Hent2Btn, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Sti til systemdata"), gbStier), 2, 0);
+    grid->addWidget(edSys, 2, 1);
+    grid->setColumnStretch(1, 1);
+    auto* client = new QVBoxLayout(pnlClient);
+    client->addWidget(gbStier);
+    client->addStretch(1);
+    resize(ScaleByDpi(470), ScaleByDpi(190));
+    CentreOverMainForm(this);
+
+    // A change and a choice from the list run the combo's check; while OK is disabled a move
+    // of the caret runs it again (the caret may leave a UNC server name).
+    connect(coData, &QComboBox::editTextChanged, this, [this] { CheckDataPath(); });
+    connect(coArkiv, &QComboBox::editTextChanged, this, [this] { CheckArkivPath(); });
+    connect(coData, &QComboBox::activated, this, [this] { CheckDataPath(); });
+    connect(coArkiv, &QComboBox::activated, this, [this] { CheckArkivPath(); });
+    connect(coData->lineEdit(), &QLineEdit::cursorPositionChanged, this, [this] {
+        if (!btnOK->isEnabled()) CheckDataPath();
+    });
+    connect(coArkiv->lineEdit(), &QLineEdit::cursorPositionChanged, this, [this] {
+        if (!btnOK->isEnabled()) CheckArkivPath();
+    });
+    connect(Hent1Btn, &QPushButton::clicked, this, [this] { Browse(coData); });
+    connect(Hent2Btn, &QPushButton::clicked, this, [this] { Browse(coArkiv); });
+}
+
+void TfDataPlac::Init(const TGlobalRec& rec, const std::string& year,
+                      const std::string& productName) {
+    CloseCheckArmed = false;
+    year_ = year;
+    productName_ = productName;
+    ShowPathInHistory(coData, rec.DataPath);
+    ShowPathInHistory(coArkiv, rec.ArchivePath);
+    edSys->setText(QString::fromStdString(rec.SystemPath));
+}
+
+void TfDataPlac::Store(TGlobalRec& rec) {
+    StoreDataPaths(rec, coData->currentText().toStdString(), coArkiv->currentText().toStdString());
+}
+
+void TfDataPlac::CheckDataPath() {
+    Check(coData, false);
+}
+
+void TfDataPlac::CheckArkivPath() {
+    Check(coArkiv, true);
+}
+
+void TfDataPlac::Check(QComboBox* combo, bool checkArchive) {
+    btnOK->setEnabled(DataPlacOkEnabled(combo->currentText().toStdString(), DataPlacCaret(combo),
+                                        coData->currentText().toStdString(),
+                                        coArkiv->currentText().toStdString(), checkArchive));
+}
+
+void TfDataPlac::Browse(QComboBox* combo) {
+    TDirDlg dirDlg;
+    dirDlg.DirStr = BrowseStartFolder(combo->currentText().toStdString());
+    if (dirDlg.Execute()) combo->setEditText(QString::fromStdString(dirDlg.DirStr));
+    Check(combo, combo == coArkiv);
+}
+
+void TfDataPlac::btnOKClick() {
+    if (!DataPlacAccept(coData->currentText().toStdString(), coArkiv->currentText().toStdString()))
+        return;
+    TfModalAnc::btnOKClick();
+}
+
+bool ShowPathDialog(TAnSetupObj& setup) {
+    TfDataPlac dlg(MainForm());
+    dlg.SetIniFile(WindowsDir() + kProgramId + ".INI");
+    dlg.Init(setup.Paths(), kIncomeYearText, kProductName);
+    if (dlg.exec() != mrOk) return false;
+    if (setup.RunStandAlone) dlg.Store(setup.Paths());
+    return true;
+}
+
+}  // namespace lyro::app
