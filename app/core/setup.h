@@ -20,7 +20,7 @@
 namespace lyro {
 class TKunde;
 class TPrvdStamdataObj;
-}
+}  // namespace lyro
 
 namespace lyro::app {
 

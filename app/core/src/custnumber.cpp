@@ -84,8 +84,9 @@ NewNumberCheck ValidateNewCustomerNumber(const std::string& typed, const std::st
     const std::size_t length = utf8::Length(path);
     if (length > static_cast<std::size_t>(kMaxCustomerPathLength)) {
         check.Message = "Kundenummer incl. datasti må ikke fylde mere end " +
-                        std::to_string(kMaxCustomerPathLength) + " karakterer.\r\nDatasti: " +
-                        dataYearPath + "\r\nDet valgte kundenummer fylder incl. datastien " +
+                        std::to_string(kMaxCustomerPathLength) +
+                        " karakterer.\r\nDatasti: " + dataYearPath +
+                        "\r\nDet valgte kundenummer fylder incl. datastien " +
                         std::to_string(length) + " karakterer";
         return check;
     }
@@ -196,9 +197,9 @@ std::vector<std::string> BuildCustomerPreview(const std::string& productName,
     };
     const std::string cpr2 =
         CprLongToStr(static_cast<PackedCpr>(RecInt32(r, stamdata::Person2Cpr)));
-    lines.insert(lines.end(), {"", "Person 1", "Navn:\t" + master.GetPerson1Navn(),
-                               "Cpr:\t" + withDash(cpr1), "", "Person 2",
-                               "Navn:\t" + master.GetPerson2Navn(), "Cpr:\t" + withDash(cpr2)});
+    lines.insert(lines.end(),
+                 {"", "Person 1", "Navn:\t" + master.GetPerson1Navn(), "Cpr:\t" + withDash(cpr1),
+                  "", "Person 2", "Navn:\t" + master.GetPerson2Navn(), "Cpr:\t" + withDash(cpr2)});
     return lines;
 }
 

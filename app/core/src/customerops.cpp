@@ -205,8 +205,9 @@ TAnSetupObj::OtherYearResult TAnSetupObj::CreateFromOtherYear(const std::string&
                     ShowMessageDlgCentered(
                         "Den kundefil du har valgt eksisterer ikke i indeværende år.\r\nDer bliver "
                         "overført stamdata fra " +
-                            std::to_string(otherYear) + ".\r\nDu bør kontrollere de overførte "
-                                                        "stamdata grundigt!",
+                            std::to_string(otherYear) +
+                            ".\r\nDu bør kontrollere de overførte "
+                            "stamdata grundigt!",
                         mtWarning, mbOK);
                 otherFile = JoinPath(JoinPath(paths_.DataPath, std::to_string(otherYear)),
                                      base + "." + YearDigitOf(otherYear) + "D1");
@@ -275,12 +276,11 @@ TAnSetupObj::OtherYearResult TAnSetupObj::CreateFromOtherYear(const std::string&
         if (offset == -2) overfoersel.SetForrigeAar(otherFile);
     } else {
         CustomerFileDialogs* dialogs = InstalledPort<CustomerFileDialogs>();
-        const std::string filter = std::string(kProductName) + " kundefil (*." + YearDigit +
-                                   "D1)|*." + YearDigit + "D1|";
+        const std::string filter =
+            std::string(kProductName) + " kundefil (*." + YearDigit + "D1)|*." + YearDigit + "D1|";
         popup.reset();
         std::optional<std::string> chosen =
-            dialogs ? dialogs->AskSaveFileName(filter, paths_.DataYearPath, newFile)
-                    : std::nullopt;
+            dialogs ? dialogs->AskSaveFileName(filter, paths_.DataYearPath, newFile) : std::nullopt;
         if (!chosen) {
             kunde.reset();
             RebindCurrent();
@@ -321,9 +321,8 @@ bool TAnSetupObj::OpenCustomerFile(const std::string& fileName, bool interactive
         return false;
     };
 
-    std::string path = UseCustomerList()
-                           ? AddBackSlash(paths_.DataYearPath) + FileNamePart(fileName)
-                           : fileName;
+    std::string path =
+        UseCustomerList() ? AddBackSlash(paths_.DataYearPath) + FileNamePart(fileName) : fileName;
     path = ResolvePath(path);
     bool convert = false;
 
@@ -395,8 +394,10 @@ bool TAnSetupObj::OpenCustomerFile(const std::string& fileName, bool interactive
     if (!kunde) kunde = TBusinessObj::Create<TKunde>(nullptr);
 
     if (RunStandAlone) {
-        if (fresh.Held()) CustomerLockHandle() = std::move(fresh);
-        else if (!alreadyHeld) CustomerLockHandle().Release();
+        if (fresh.Held())
+            CustomerLockHandle() = std::move(fresh);
+        else if (!alreadyHeld)
+            CustomerLockHandle().Release();
         lockedFile_ = path;
     }
     kunde->HuskTabel = ReadSettingBool(0, "DefaultSetting", "HuskTabel", true) ? 1 : 0;
