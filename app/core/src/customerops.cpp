@@ -313,7 +313,12 @@ TAnSetupObj::OtherYearResult TAnSetupObj::CreateFromOtherYear(const std::string&
 // --- Opening ---
 
 bool TAnSetupObj::OpenCustomerFile(const std::string& fileName, bool interactive) {
-    WriteIntToRegDB(0, RegDBAppKey("Generel"), "LastOpendFileVer", 0);
+    try {
+        // The reader stores the version of the file it reads here (the title bar shows it).
+        WriteIntToRegDB(0, RegDBAppKey("Generel"), "LastOpendFileVer", 0);
+    } catch (const std::exception&) {
+        // Only the title bar's version text depends on it.
+    }
     // What an open that makes no customer current leaves as it was.
     const std::string previousFileName = customerFileName_;
     auto giveUp = [&] {
