@@ -18,10 +18,13 @@
 #include "store/util/worddate.h"
 
 namespace lyro {
+class TKunde;
 class TPrvdStamdataObj;
-}
+}  // namespace lyro
 
 namespace lyro::app {
+
+class TAnSetupObj;
 
 // The firm's details the print codes read; nothing in this program fills them.
 struct FirmDetailsRec {
@@ -116,6 +119,31 @@ class TAnSetupObj : public TObjBase, public RunContext {
     // Releases the held lock (the close of a customer).
     void ReleaseLockedFile();
 
+    // --- Opening and saving customer files ---
+    // Opens the customer file (named by itself when the customer list is in use, else a path)
+    // and makes its customer the current one (OpenKunde); a missing file of run number 1 is
+    // made from the customer's file of another income year. True when a customer is current.
+    bool OpenCustomerFile(const std::string& fileName, bool interactive);
+    // The customer of the file with its master data, owned by the caller; nullptr when the
+    // file does not exist (notFound) or its customer block cannot be read (the message has been
+    // shown). recalc runs the annual calculations and moves the papers' dates one year on.
+    std::unique_ptr<TKunde> LoadCustomer(const std::string& fileName, bool& notFound, bool recalc,
+                                         bool keepPeriod);
+    // Searches the data path's year folders, the later years first, then the earlier ones, for
+    // the customer's file (CustomerFileName) of run runChar; offset counts from this year.
+    bool FindOtherYearFile(int& offset, const std::string& runChar);
+    // Saves the current customer into fileName: in a stand-alone run with its master data and
+    // the list entry. failed tells that something was not written.
+    bool SaveCustomerFile(const std::string& fileName, bool& failed);
+    // Writes the customer list entry of the file; false when nothing was written.
+    bool UpdateCustomerList(const std::string& fileName);
+    // The customer list until a customer is opened (true) or the user gives up.
+    bool ShowCustomerList();
+    // Rebuilds the list of kind 1 (local) or 2 (archive); false when it has no entries.
+    bool OpenCustomerList(int kind);
+    // The customer the last open made current and the setup object keeps; nullptr when none.
+    TKunde* OpenedKunde() const { return openedKunde_.get(); }
+
     // --- Years, operators, price database, rate ---
     std::string YearText = kIncomeYearText;
     std::string Year2Text = kIncomeYearShort;
@@ -159,7 +187,14 @@ class TAnSetupObj : public TObjBase, public RunContext {
     std::string lockedFile_;
     std::string startDirectory_;
     std::unique_ptr<TPrvdStamdataObj> stamdata_;
+    std::unique_ptr<TKunde> openedKunde_;
     RunContext* previousContext_ = nullptr;
+
+    enum class OtherYearResult { Created, MainWindowActed, Stop };
+    OtherYearResult CreateFromOtherYear(const std::string& fileName, bool interactive,
+                                        std::string& newFile);
+    void MakeCurrent(std::unique_ptr<TKunde> kunde);
+    void RebindCurrent();
 };
 
 }  // namespace lyro::app

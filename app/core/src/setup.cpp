@@ -10,6 +10,8 @@
 #include "app/core/constants.h"
 #include "app/core/custfile.h"
 #include "app/core/messages.h"
+#include "domain/edition.h"
+#include "domain/kunde.h"
 #include "store/prvd/kommune.h"
 #include "store/prvd/stamdata.h"
 #include "store/prvd/stamdatarec.h"
@@ -175,6 +177,8 @@ TAnSetupObj::~TAnSetupObj() {
         Notify(NoticeKind::Error, e.what());
     }
     if (InstalledPort<RunContext>() == this) InstallPort<RunContext>(previousContext_);
+    if (OpenKunde == openedKunde_.get()) OpenKunde = nullptr;
+    openedKunde_.reset();
     if (hooks_.FreeLoaders) hooks_.FreeLoaders();
     if (hooks_.FreePopup) hooks_.FreePopup();
 }

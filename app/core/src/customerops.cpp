@@ -1,0 +1,590 @@
+// The setup object's customer-file operations: opening a customer file (made from another
+// income year's file when this year has none), loading its customer with the master data,
+// saving the current customer with its master data, transfer blocks and list entry in one
+// rewrite, and the customer list loop. The windows they need are the ports of
+// customerports.h.
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/core/common.h"
+#include "app/core/constants.h"
+#include "app/core/custfile.h"
+#include "app/core/customerports.h"
+#include "app/core/earlieryear.h"
+#include "app/core/messages.h"
+#include "app/core/setup.h"
+#include "bridge/customerfile.h"
+#include "bridge/stamdataconv.h"
+#include "domain/calcservice.h"
+#include "domain/edition.h"
+#include "domain/kunde.h"
+#include "domain/userinteraction.h"
+#include "store/prvd/kundelist.h"
+#include "store/prvd/smallblocks.h"
+#include "store/prvd/stamdata.h"
+#include "store/prvd/stamdatarec.h"
+#include "store/settings/readsetting.h"
+#include "store/settings/regini.h"
+#include "store/settings/sysregi.h"
+#include "store/util/paths.h"
+#include "store/util/strutil.h"
+#include "store/util/sysutil.h"
+
+namespace lyro::app {
+namespace {
+
+// The customer file versions that are recomputed and saved at once after opening.
+bool NeedsConversion(std::int32_t version) {
+    return version < 460 || (version >= 500 && version <= 524);
+}
+
+std::string YearDigitOf(int year) {
+    return std::to_string(year % 10);
+}
+
+// The file name with its extension (after the last "." of the name) replaced by ext.
+std::string WithExtension(const std::string& fileName, const std::string& ext) {
+    const std::string name = FileNamePart(fileName);
+    const std::size_t dot = name.rfind('.');
+    const std::string base = fileName.substr(0, fileName.size() - name.size()) +
+                             (dot == std::string::npos ? name : name.substr(0, dot));
+    return base + ext;
+}
+
+// The run number of a customer file name: its last character as a digit, 9 when none.
+int RunNumberOf(const std::string& name) {
+    if (name.empty()) return 9;
+    const char c = name.back();
+    return c >= '0' && c <= '9' ? c - '0' : 9;
+}
+
+MainWindowCommands* MainWindow() {
+    return InstalledPort<MainWindowCommands>();
+}
+
+void CloseCommand() {
+    if (MainWindow()) MainWindow()->CloseCustomer();
+}
+
+// The busy popup for the lifetime of the object.
+class BusyPopup {
+  public:
+    explicit BusyPopup(const std::string& text) : dialogs_(InstalledPort<CustomerFileDialogs>()) {
+        if (dialogs_) dialogs_->ShowBusyPopup(text);
+    }
+    ~BusyPopup() {
+        if (dialogs_) dialogs_->HideBusyPopup();
+    }
+    BusyPopup(const BusyPopup&) = delete;
+    BusyPopup& operator=(const BusyPopup&) = delete;
+
+  private:
+    CustomerFileDialogs* dialogs_;
+};
+
+class Hourglass {
+  public:
+    Hourglass() : dialogs_(InstalledPort<CustomerFileDialogs>()) {
+        if (dialogs_) dialogs_->SetHourglass(true);
+    }
+    ~Hourglass() { Reset(); }
+    void Reset() {
+        if (dialogs_ && on_) dialogs_->SetHourglass(false);
+        on_ = false;
+    }
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+
+  private:
+    CustomerFileDialogs* dialogs_;
+    bool on_ = true;
+};
+
+void ShowError(const std::exception& e) {
+    ShowMessageDlgCentered(CutAtNul(e.what()), mtError, mbOK);
+}
+
+}  // namespace
+
+// --- Current customer ---
+
+void TAnSetupObj::MakeCurrent(std::unique_ptr<TKunde> kunde) {
+    std::unique_ptr<TKunde> previous = std::move(openedKunde_);
+    openedKunde_ = std::move(kunde);
+    OpenKunde = openedKunde_.get();
+    previous.reset();
+}
+
+void TAnSetupObj::RebindCurrent() {
+    // A customer freed while the service was bound to it left the service bound to none.
+    if (OpenKunde) Calc().SetKunde(OpenKunde);
+}
+
+// --- Loading ---
+
+std::unique_ptr<TKunde> TAnSetupObj::LoadCustomer(const std::string& fileName, bool& notFound,
+                                                  bool recalc, bool keepPeriod) {
+    notFound = false;
+    const std::string path = ResolvePath(fileName);
+    if (!ExistFile(path)) {
+        notFound = true;
+        return nullptr;
+    }
+    std::unique_ptr<TKunde> kunde;
+    try {
+        kunde = ReadCustomerFile(path);
+        if (!kunde) {
+            // No customer block: a new customer with the file's master data.
+            kunde = TBusinessObj::Create<TKunde>(nullptr);
+        }
+        ReadStamdataIntoKunde(path, *kunde);
+    } catch (const std::exception& e) {
+        // A customer block that cannot be read is never an empty customer.
+        kunde.reset();
+        RebindCurrent();
+        ShowError(e);
+        return nullptr;
+    }
+    if (keepPeriod && OpenKunde) {
+        kunde->SetStartdato(OpenKunde->StartDato);
+        kunde->SetSlutdato(OpenKunde->SlutDato);
+    }
+    if (customerFileName_.empty()) customerFileName_ = fileName;
+    if (recalc) {
+        try {
+            Calc().SetKunde(kunde.get());
+            if (kunde->AktieCount() > 0) Calc().BeregnAarlAktie("");
+            if (kunde->ObligationCount(2) > 0) Calc().BeregnAarlObligation("");
+            kunde->AdvancePapirDatoer();
+        } catch (const std::exception& e) {
+            Ui().ReportCalcError(e);
+        }
+    }
+    return kunde;
+}
+
+// --- Other income years ---
+
+bool TAnSetupObj::FindOtherYearFile(int& offset, const std::string& runChar) {
+    const std::string dataPath = paths_.DataPath;
+    auto yearFolder = [&](int year) { return JoinPath(dataPath, std::to_string(year)); };
+    offset = 1;
+    while (DirExists(yearFolder(kIncomeYear + offset))) ++offset;
+    for (;;) {
+        --offset;
+        if (offset == 0) offset = -1;
+        const int year = kIncomeYear + offset;
+        const std::string candidate =
+            JoinPath(yearFolder(year),
+                     WithExtension(customerFileName_, "." + YearDigitOf(year) + "D" + runChar));
+        if (ExistFile(ResolvePath(candidate))) return true;
+        if (!DirExists(yearFolder(year))) return false;
+    }
+}
+
+TAnSetupObj::OtherYearResult TAnSetupObj::CreateFromOtherYear(const std::string& fileName,
+                                                              bool interactive,
+                                                              std::string& newFile) {
+    std::optional<BusyPopup> popup(std::in_place, "Henter stamdata fra andet indkomstår...");
+    const std::string base = StripExtension(FileNamePart(fileName));
+    bool found = false;
+    int otherYear = 0;
+    std::string otherFile;
+    std::unique_ptr<TPrvdStamdataObj> master;
+    const bool listInUse = UseCustomerList();
+    try {
+        if (listInUse) {
+            customerFileName_ = base;
+            int offset = 0;
+            found = FindOtherYearFile(offset, "1");
+            if (found) {
+                otherYear = kIncomeYear + offset;
+                if (offset < -2 || offset > 1)
+                    ShowMessageDlgCentered(
+                        "Den kundefil du har valgt eksisterer ikke i indeværende år.\r\nDer bliver "
+                        "overført stamdata fra " +
+                            std::to_string(otherYear) +
+                            ".\r\nDu bør kontrollere de overførte "
+                            "stamdata grundigt!",
+                        mtWarning, mbOK);
+                otherFile = JoinPath(JoinPath(paths_.DataPath, std::to_string(otherYear)),
+                                     base + "." + YearDigitOf(otherYear) + "D1");
+                otherFile = ResolvePath(otherFile);
+                newFile = JoinPath(JoinPath(paths_.DataPath, kIncomeYearText),
+                                   base + "." + YearDigit + "D1");
+                master = ReadStamdata(otherFile);
+            }
+        } else {
+            otherFile = ResolvePath(customerFileName_);
+            found = ExistFile(otherFile);
+            if (found) {
+                const std::string name = FileNamePart(otherFile);
+                newFile = WithExtension(name, "." + YearDigit + "D1");
+                master = ReadStamdata(otherFile);
+                otherYear = name.size() >= 3 ? 2000 + (name[name.size() - 3] - '0') : 2000;
+            }
+        }
+    } catch (const std::exception&) {
+        master.reset();
+    }
+
+    if (!found) {
+        popup.reset();
+        if (interactive &&
+            ShowMessageDlgCentered("Kundenummer findes ikke. Ønsker du at oprette kunden?",
+                                   mtConfirmation, mbYesNo) == mrYes) {
+            if (MainWindow()) {
+                MainWindow()->NewCustomer();
+                customerFileName_ = JoinPath(paths_.DataYearPath, fileName);
+                MainWindow()->SaveCustomer();
+                return OtherYearResult::MainWindowActed;
+            }
+        }
+        return OtherYearResult::Stop;
+    }
+    if (!master) {
+        popup.reset();
+        if (interactive) {
+            const int answer = ShowMessageDlgCentered(
+                "Der er fundet en datafil fra " + std::to_string(otherYear) +
+                    ", men der opstod en fejl ved læsning af filen. Ønsker du at oprette kunden "
+                    "igen i " +
+                    YearText + "?",
+                mtConfirmation, mbYesNo);
+            if (MainWindow()) {
+                if (answer == mrYes)
+                    MainWindow()->NewCustomer();
+                else
+                    MainWindow()->CloseCustomer();
+                return OtherYearResult::MainWindowActed;
+            }
+        }
+        return OtherYearResult::Stop;
+    }
+
+    MoveStamdataToYear(false, kIncomeYearText, *master);
+    bool notFound = false;
+    std::unique_ptr<TKunde> kunde = LoadCustomer(otherFile, notFound, false, false);
+    if (!kunde) return OtherYearResult::Stop;  // its message has been shown
+
+    TPrvdOverfoerselObj overfoersel;
+    if (listInUse) {
+        const int offset = otherYear - kIncomeYear;
+        if (offset == -1) overfoersel.SetSidsteAar(otherFile);
+        if (offset == -2) overfoersel.SetForrigeAar(otherFile);
+    } else {
+        CustomerFileDialogs* dialogs = InstalledPort<CustomerFileDialogs>();
+        const std::string filter =
+            std::string(kProductName) + " kundefil (*." + YearDigit + "D1)|*." + YearDigit + "D1|";
+        popup.reset();
+        std::optional<std::string> chosen =
+            dialogs ? dialogs->AskSaveFileName(filter, paths_.DataYearPath, newFile) : std::nullopt;
+        if (!chosen) {
+            kunde.reset();
+            RebindCurrent();
+            return OtherYearResult::Stop;
+        }
+        if (otherYear == 2007) overfoersel.SetForrigeAar(customerFileName_);
+        if (otherYear == 2008) overfoersel.SetSidsteAar(customerFileName_);
+        newFile = *chosen;
+        paths_.DataYearPath = DirPart(newFile);
+    }
+
+    try {
+        ForceFolder(newFile);
+        WriteOverfoersel(newFile, overfoersel);
+        bool transferFailed = false;
+        bool stamdataWritten = false;
+        WriteCustomerFileWithStamdata(newFile, *kunde, *master, false, transferFailed,
+                                      stamdataWritten);
+    } catch (const std::exception& e) {
+        kunde.reset();
+        RebindCurrent();
+        ShowError(e);
+        return OtherYearResult::Stop;
+    }
+    kunde.reset();
+    RebindCurrent();
+    return OtherYearResult::Created;
+}
+
+// --- Opening ---
+
+bool TAnSetupObj::OpenCustomerFile(const std::string& fileName, bool interactive) {
+    try {
+        // The reader stores the version of the file it reads here (the title bar shows it).
+        WriteIntToRegDB(0, RegDBAppKey("Generel"), "LastOpendFileVer", 0);
+    } catch (const std::exception&) {
+        // Only the title bar's version text depends on it.
+    }
+    // What an open that makes no customer current leaves as it was.
+    const std::string previousFileName = customerFileName_;
+    auto giveUp = [&] {
+        customerFileName_ = previousFileName;
+        return false;
+    };
+
+    std::string path =
+        UseCustomerList() ? AddBackSlash(paths_.DataYearPath) + FileNamePart(fileName) : fileName;
+    path = ResolvePath(path);
+    bool convert = false;
+
+    if (!ExistFile(path)) {
+        const int run = RunNumberOf(FileNamePart(fileName));
+        if (run >= 2) {
+            if (interactive)
+                ShowMessageDlgCentered(
+                    "Kundenummer findes ikke med dette løbenummer i dette indkomstår (" +
+                        std::string(kIncomeYearText) + "). Du bør genopbygge kundelisten.",
+                    mtInformation, mbOK);
+            CloseCommand();
+            return false;
+        }
+        if (run <= 0) {
+            ShowMessageDlgCentered("Kundenummer findes ikke. Du bør genopbygge kundelisten.",
+                                   mtInformation, mbOK);
+            CloseCommand();
+            return false;
+        }
+        std::string newFile;
+        switch (CreateFromOtherYear(fileName, interactive, newFile)) {
+            case OtherYearResult::Created:
+                break;
+            case OtherYearResult::MainWindowActed:
+                // The main window's commands have made or closed the customer.
+                return false;
+            case OtherYearResult::Stop:
+                return giveUp();
+        }
+        convert = true;
+        path = ResolvePath(newFile);
+    }
+
+    if (!ExistFile(path)) {
+        if (interactive) ShowMessageDlgCentered("Kundefil ikke fundet: " + path, mtWarning, mbOK);
+        return giveUp();
+    }
+
+    // The lock is taken into a handle of its own and replaces the one held only when the
+    // customer has been read: a file that cannot be read leaves the previous customer locked.
+    TLockHandle fresh;
+    const std::string lockName = LockFileNameOf(path);
+    const bool alreadyHeld = CustomerLockHandle().Holds(lockName);
+    if (RunStandAlone && !alreadyHeld &&
+        !LockCustomerFile(FileNamePart(path), lockName, false, 2, true, fresh))
+        return giveUp();
+
+    std::unique_ptr<TKunde> kunde;
+    bool notFound = false;
+    try {
+        const std::optional<std::int32_t> version = PeekAnlaegVersion(path);
+        convert = convert || (version && NeedsConversion(*version));
+    } catch (const std::exception& e) {
+        ShowError(e);
+        return giveUp();
+    }
+    kunde = LoadCustomer(path, notFound, convert, false);
+    if (!kunde && !notFound) return giveUp();  // the message has been shown
+    customerFileName_ = path;
+    if (kunde && convert) {
+        try {
+            bool transferFailed = false;
+            WriteCustomerFile(path, *kunde, true, transferFailed);
+        } catch (const std::exception& e) {
+            ShowError(e);
+        }
+    }
+    if (!kunde) kunde = TBusinessObj::Create<TKunde>(nullptr);
+
+    if (RunStandAlone) {
+        if (fresh.Held())
+            CustomerLockHandle() = std::move(fresh);
+        else if (!alreadyHeld)
+            CustomerLockHandle().Release();
+        lockedFile_ = path;
+    }
+    kunde->HuskTabel = ReadSettingBool(0, "DefaultSetting", "HuskTabel", true) ? 1 : 0;
+    const std::uint8_t personValgt = kunde->PersonValgt;
+    MakeCurrent(std::move(kunde));
+    CustomerLoaded = true;
+    if (MainWindow()) MainWindow()->SelectPerson(personValgt == 1 ? 2 : 1);
+    return true;
+}
+
+// --- Saving ---
+
+bool TAnSetupObj::SaveCustomerFile(const std::string& fileName, bool& failed) {
+    failed = false;
+    bool result = false;
+    if (!OpenKunde) {
+        failed = true;
+        return false;
+    }
+    TKunde& kunde = *OpenKunde;
+    bool transferFailed = false;
+    TCustomerFileWrittenSet written = 0;
+    try {
+        if (RunStandAlone) {
+            ForceFolder(fileName);
+            if (!DirExists(DirPart(fileName))) {
+                failed = true;
+                ShowMessageDlgCentered(
+                    "Filen kan ikke gemmes idet datastien ikke eksisterer, denne skal rettes under "
+                    "'System' menuen og derefter 'Stihenvisninger...'.",
+                    mtError, mbOK);
+                return result;
+            }
+            // Master data, customer block and transfer blocks in one rewrite of the file.
+            std::unique_ptr<TPrvdStamdataObj> stamdata = StamdataForSave(fileName, kunde);
+            bool stamdataWritten = false;
+            written = WriteCustomerFileWithStamdata(fileName, kunde, *stamdata, true,
+                                                    transferFailed, stamdataWritten);
+            if (!stamdataWritten) {
+                failed = true;
+            } else {
+                UpdateCustomerList(fileName);
+                customerFileName_ = fileName;
+                result = true;
+            }
+        } else {
+            written = WriteCustomerFile(fileName, kunde, true, transferFailed);
+        }
+    } catch (const std::exception& e) {
+        failed = true;
+        ShowError(e);
+        return false;
+    }
+    if (transferFailed || (written & cfCustomerBlockWritten) == 0) failed = true;
+    return result || (written & cfCustomerBlockWritten) != 0;
+}
+
+// --- The customer list ---
+
+namespace {
+
+CustomerListArgs ListArgs(const TAnSetupObj& setup, const std::string& operatorInitials) {
+    CustomerListArgs args;
+    args.Operator = operatorInitials;
+    args.ProgramTitle = kApplicationTitle;
+    args.FourDigitYear = true;
+    args.YearDigit = setup.YearDigit.empty() ? '9' : setup.YearDigit[0];
+    args.YearText = setup.YearText;
+    args.DataDir = setup.GetDataPath();
+    args.DataYearDir = setup.GetDataYearPath();
+    args.ArchiveDir = setup.GetArchivePath();
+    args.ArchiveYearDir = setup.GetArchiveYearPath();
+    return args;
+}
+
+std::unique_ptr<CustomerListWindow> CreateListWindow(const CustomerListArgs& args) {
+    CustomerListWindows* windows = InstalledPort<CustomerListWindows>();
+    return windows ? windows->Create(args) : nullptr;
+}
+
+}  // namespace
+
+bool TAnSetupObj::UpdateCustomerList(const std::string& fileName) {
+    std::unique_ptr<TPrvdStamdataObj> master;
+    try {
+        master = ReadStamdata(fileName);
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (!master) return false;
+    std::unique_ptr<CustomerListWindow> window = CreateListWindow(ListArgs(*this, "abc"));
+    if (!window) return false;
+    if (MainWindow()) window->AttachMainWindow();
+    window->PrepareList(1, kIncomeYear, YearDigit, kTaxProgramTitle);
+
+    Hourglass hourglass;
+    TPrvdKundeBlockObj entry;
+    entry.KundeId = CopyBefore(FileNamePart(fileName), ".");
+    entry.LoebeNr = 1;
+    entry.Navn = master->GetPerson1Navn();
+    entry.OprOpr = master->GetOprOpr();
+    entry.OprDato = RecWord(master->Rec(), stamdata::OprDato);
+    entry.RetOpr = master->GetRetOpr();
+    entry.RetDato = RecWord(master->Rec(), stamdata::RetDato);
+    entry.OptOpr.clear();
+    entry.OptDato = 0;
+    entry.Year = static_cast<std::uint16_t>(kIncomeYear);
+    bool written = false;
+    if (UseCustomerList()) {
+        written = window->UpdateCustomer(entry);
+        if (!written) {
+            hourglass.Reset();
+            ShowMessageDlgCentered(
+                "Der opstod problemer med opdatering af kundelisten.\r\r" + entry.ErrorText,
+                mtWarning, mbOK);
+        }
+    }
+    return written;
+}
+
+bool TAnSetupObj::ShowCustomerList() {
+    int kind = 1;
+    bool result = false;
+    // A rebuild that reported entries while the list then shows none ends the loop.
+    int rebuiltKind = 0;
+    for (;;) {
+        std::unique_ptr<CustomerListWindow> window =
+            CreateListWindow(ListArgs(*this, CurrentInitials));
+        if (!window) return false;
+        window->CentreOnMainForm();
+        window->PrepareList(kind, kIncomeYear, YearDigit, kTaxProgramTitle);
+        if (MainWindow()) window->AttachMainWindow();
+        if (window->HasEntries()) {
+            rebuiltKind = 0;
+            window->ShowModal({kind == 2 ? "&Luk" : "OK", "Annuller", "&Hjælp", "&Menu", 52600});
+            std::string file;
+            const int code = window->GetResult(file);
+            window.reset();
+            if (code == 0 && file.empty()) break;
+            if (code == 0) {
+                if (OpenCustomerFile(file, true)) {
+                    result = true;
+                    break;
+                }
+                kind = 1;
+                continue;
+            }
+            if (code == -1) break;
+            kind = code;
+            continue;
+        }
+        window.reset();
+        if (kind == 0) kind = 1;
+        if (rebuiltKind == kind) break;
+        if (TrimBoth(paths_.DataYearPath).empty()) EditPaths();
+        if (OpenCustomerList(kind)) {
+            rebuiltKind = kind;
+            continue;
+        }
+        if (kind == 1 && !TrimBoth(paths_.ArchivePath).empty() &&
+            ShowMessageDlgCentered("Vil du gå til arkiv-kundelisten nu?", mtConfirmation,
+                                   mbYesNo) == mrYes) {
+            kind = 2;
+            continue;
+        }
+        break;
+    }
+    return result;
+}
+
+bool TAnSetupObj::OpenCustomerList(int kind) {
+    std::unique_ptr<CustomerListWindow> window = CreateListWindow(ListArgs(*this, ""));
+    if (!window) return false;
+    window->PrepareList(kind, kIncomeYear, YearDigit, kTaxProgramTitle);
+    window->RebuildList();
+    window->LoadList();
+    if (window->HasEntries()) return true;
+    const char* text = kind == 1   ? "Kundelisten indeholder ingen kunder."
+                       : kind == 2 ? "Arkivkundelisten indeholder ingen kunder."
+                                   : "Der er opstået en fejl ifm. rebuild af kundelisten.";
+    ShowMessageDlgCentered(text, mtInformation, mbOK, window->Owner());
+    return false;
+}
+
+}  // namespace lyro::app

@@ -1,0 +1,547 @@
+// The setup object's customer-file operations against real files in a temporary data folder:
+// a missing file made from another income year, conversion of older files decided on the file
+// being opened, a damaged or newer file that changes nothing, the save in one rewrite with its
+// list entry, and the customer list loop. The windows are fakes installed on the ports.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <optional>
+
+#include "app/core/custfile.h"
+#include "app/core/customerports.h"
+#include "app/core/setup.h"
+#include "app/core/tests/fixture.h"
+#include "bench/domain_support/customer_builder.h"
+#include "bridge/customerfile.h"
+#include "bridge/loaders.h"
+#include "bridge/tests/blockbytes.h"
+#include "domain/edition.h"
+#include "domain/kunde.h"
+#include "domain/tests/support/oldfiles.h"
+#include "domain/tests/support/recording_calc.h"
+#include "store/prvd/kundelist.h"
+#include "store/prvd/smallblocks.h"
+#include "store/prvd/stamdata.h"
+#include "store/prvd/stamdatarec.h"
+#include "store/testing/countingops.h"
+#include "store/util/clock.h"
+#include "store/util/worddate.h"
+
+namespace lyro::app::test {
+namespace {
+
+using lyro::testing_support::RecordingCalcService;
+
+// The fields of a list entry the fake keeps.
+struct Entry {
+    std::string KundeId;
+    int LoebeNr;
+    int Year;
+    std::string Navn, OprOpr, RetOpr, OptOpr;
+    int OprDato, RetDato;
+    double OptDato;
+};
+
+// What the fake list windows were asked and what they answer.
+struct ListScript {
+    std::vector<std::string> events;
+    std::map<int, bool> entries;       // list kind -> has entries
+    std::map<int, bool> afterRebuild;  // list kind -> has entries after a rebuild
+    std::deque<std::pair<int, std::string>> results;
+    std::vector<Entry> updates;
+    bool failUpdate = false;
+    // Every new window finds its list empty again (a rebuild that reports entries the list
+    // then does not show).
+    bool forgetOnPrepare = false;
+};
+
+class FakeListWindow : public CustomerListWindow {
+  public:
+    FakeListWindow(ListScript& s, const CustomerListArgs& args) : s_(s) {
+        s_.events.push_back("create " + args.Operator);
+    }
+    ~FakeListWindow() override { s_.events.push_back("free"); }
+    void AttachMainWindow() override {}
+    void CentreOnMainForm() override {}
+    void PrepareList(int kind, int, const std::string&, const std::string& tax) override {
+        kind_ = kind;
+        if (s_.forgetOnPrepare) s_.entries[kind] = false;
+        s_.events.push_back("prepare " + std::to_string(kind) + " " + tax);
+    }
+    void RebuildList() override {
+        s_.events.push_back("rebuild " + std::to_string(kind_));
+        s_.entries[kind_] = s_.afterRebuild[kind_];
+    }
+    void LoadList() override {}
+    bool HasEntries() const override { return s_.entries[kind_]; }
+    void ShowModal(const CustomerListButtons& b) override {
+        s_.events.push_back("show " + std::to_string(kind_) + " " + b.Ok);
+    }
+    int GetResult(std::string& fileName) override {
+        if (s_.results.empty()) return -1;
+        auto [code, file] = s_.results.front();
+        s_.results.pop_front();
+        fileName = file;
+        return code;
+    }
+    bool UpdateCustomer(TPrvdKundeBlockObj& entry) override {
+        if (s_.failUpdate) {
+            entry.ErrorText = kKundeListInUseText;
+            return false;
+        }
+        s_.updates.push_back({entry.KundeId, entry.LoebeNr, entry.Year, entry.Navn, entry.OprOpr,
+                              entry.RetOpr, entry.OptOpr, entry.OprDato, entry.RetDato,
+                              entry.OptDato});
+        return true;
+    }
+    MessageOwner Owner() const override { return this; }
+
+  private:
+    ListScript& s_;
+    int kind_ = 0;
+};
+
+class FakeListWindows : public CustomerListWindows {
+  public:
+    std::unique_ptr<CustomerListWindow> Create(const CustomerListArgs& args) override {
+        return std::make_unique<FakeListWindow>(script, args);
+    }
+    ListScript script;
+};
+
+class FakeMainWindow : public MainWindowCommands {
+  public:
+    void CloseCustomer() override { calls.push_back("close"); }
+    void NewCustomer() override { calls.push_back("new"); }
+    void SaveCustomer() override { calls.push_back("save"); }
+    void SelectPerson(int person) override { calls.push_back("person " + std::to_string(person)); }
+    std::vector<std::string> calls;
+};
+
+class FakeDialogs : public CustomerFileDialogs {
+  public:
+    std::optional<std::string> AskSaveFileName(const std::string& filter, const std::string&,
+                                               const std::string&) override {
+        filters.push_back(filter);
+        return saveAnswer;
+    }
+    void ShowBusyPopup(const std::string& text) override { popups.push_back(text); }
+    void HideBusyPopup() override { popups.push_back("hide"); }
+    void SetHourglass(bool) override {}
+    std::vector<std::string> popups;
+    std::vector<std::string> filters;
+    std::optional<std::string> saveAnswer;
+};
+
+class CustomerOpsTest : public CoreTest {
+  protected:
+    CustomerOpsTest()
+        : clock_(EncodeOleDate(2009, 6, 15)),
+          useClock_(&clock_),
+          calc_(&calc),
+          lists_(&lists),
+          main_(&mainWindow),
+          dialogs_(&dialogs) {
+        Write(ProgramDir() / "Indstillinger" / "ly.ini",
+              "[PathSetting]\r\nKVSystem=" + (Root() / "sys").string() +
+                  "\r\nDefaultDataSti=" + (Root() / "data").string() +
+                  "\r\nDefaultArkivSti=" + (Root() / "arkiv").string() + "\r\n");
+        CreatePrvdLoadList();
+        RegisterCustomerFileLoaders();
+        setup = TAnSetupObj::Create({});
+        setup->CurrentInitials = "ABC";
+        fs::create_directories(YearDir(2009));
+    }
+    ~CustomerOpsTest() override {
+        setup.reset();
+        FreePrvdLoadList();
+    }
+
+    fs::path YearDir(int year) const { return Root() / "data" / std::to_string(year); }
+    std::string FileOf(int year, const std::string& name) const {
+        return (YearDir(year) / name).string();
+    }
+    // A customer file of the income year: master data of that year naming person 1, and a
+    // customer with one share.
+    std::string MakeCustomerFile(int year, const std::string& name, const std::string& navn) {
+        const std::string path = FileOf(year, name);
+        fs::create_directories(YearDir(year));
+        TPrvdStamdataObj master;
+        InitNewStamdata(0, 0, std::to_string(year), 24.0, "OLD", master);
+        master.SetPerson1Navn(navn);
+        EXPECT_TRUE(WriteStamdata(path, master));
+        bench_support::CustomerShape shape;
+        shape.Aktier = 1;
+        shape.BevagelserPrAktie = 2;
+        auto kunde = bench_support::BuildCustomer(shape);
+        bool failed = false;
+        WriteCustomerFile(path, *kunde, false, failed);
+        return path;
+    }
+    static bool HasBlock(const std::string& path, const std::string& name) {
+        const std::string bytes = Read(path);
+        return bytes.find(name) != std::string::npos;
+    }
+    bool Called(const std::string& call) const {
+        return std::find(calc.Calls.begin(), calc.Calls.end(), call) != calc.Calls.end();
+    }
+
+    RecordingCalcService calc;
+    FakeListWindows lists;
+    FakeMainWindow mainWindow;
+    FakeDialogs dialogs;
+    std::unique_ptr<TAnSetupObj> setup;
+
+  private:
+    FixedClock clock_;
+    ScopedClock useClock_;
+    ScopedPort<CalcService> calc_;
+    ScopedPort<CustomerListWindows> lists_;
+    ScopedPort<MainWindowCommands> main_;
+    ScopedPort<CustomerFileDialogs> dialogs_;
+};
+
+const char* const kOtherYearWarning2005 =
+    "Den kundefil du har valgt eksisterer ikke i indeværende år.\r\nDer bliver overført "
+    "stamdata fra 2005.\r\nDu bør kontrollere de overførte stamdata grundigt!";
+
+// A missing file of run number 1 is made from the newest later year, else the latest earlier
+// year, with that year's master data moved to this year; the transfer block names last year's
+// file only; a year more than two back is warned about.
+TEST_F(CustomerOpsTest, AMissingFileIsMadeFromAnotherYearsFile) {
+    struct Case {
+        std::vector<std::pair<int, std::string>> files;  // year, person 1's name
+        std::vector<int> emptyYears;
+        std::string takenName;
+        std::vector<std::string> messages;
+        bool sidsteAar;
+    };
+    const std::vector<Case> cases = {
+        {{{2008, "Otte"}}, {}, "Otte", {}, true},
+        {{{2005, "Fem"}}, {2006, 2007, 2008}, "Fem", {kOtherYearWarning2005}, false},
+        {{{2008, "Otte"}, {2010, "Ti"}}, {}, "Ti", {}, false},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(Root() / "data");
+        fs::create_directories(YearDir(2009));
+        for (int y : c.emptyYears) fs::create_directories(YearDir(y));
+        std::string other;
+        for (const auto& [year, navn] : c.files)
+            other = MakeCustomerFile(year, "12345." + std::to_string(year % 10) + "D1", navn);
+        ui.shown.clear();
+        calc.Calls.clear();
+        dialogs.popups.clear();
+
+        ASSERT_TRUE(setup->OpenCustomerFile("12345.9D1", true)) << c.takenName;
+        const std::string made = FileOf(2009, "12345.9D1");
+        EXPECT_EQ(ui.Texts(), c.messages) << c.takenName;
+        EXPECT_EQ(dialogs.popups,
+                  (std::vector<std::string>{"Henter stamdata fra andet indkomstår...", "hide"}));
+        EXPECT_EQ(setup->GetCustomerFileName(), made);
+        auto master = ReadStamdata(made);
+        ASSERT_NE(master, nullptr);
+        EXPECT_EQ(master->GetPerson1Navn(), c.takenName);
+        EXPECT_EQ(RecWord(master->Rec(), stamdata::IndkomstStart), DateStrToWordDate("01.01.2009"));
+        auto overfoersel = ReadOverfoersel(made);
+        ASSERT_NE(overfoersel, nullptr);
+        const std::string last = c.sidsteAar ? FileOf(2008, "12345.8D1") : "";
+        EXPECT_EQ(overfoersel->GetSidsteAar(), last) << c.takenName;
+        // Locked, recalculated and written again with its transfer blocks.
+        EXPECT_TRUE(fs::exists(YearDir(2009) / "12345.LCK"));
+        EXPECT_TRUE(Called("BeregnAarlAktie()")) << c.takenName;
+        EXPECT_TRUE(HasBlock(made, "ANLAEG2SK"));
+        EXPECT_NE(OpenKunde, nullptr);
+        EXPECT_EQ(OpenKunde, setup->OpenedKunde());
+        EXPECT_TRUE(setup->CustomerLoaded);
+    }
+}
+
+// Nothing to make the file from, and a missing file of another run number.
+TEST_F(CustomerOpsTest, AMissingFileWithNothingToMakeItFrom) {
+    setup->SetCustomerFileName("before");
+    ui.Script({mrNo});
+    EXPECT_FALSE(setup->OpenCustomerFile("12345.9D1", true));
+    EXPECT_EQ(ui.Texts(),
+              (std::vector<std::string>{"Kundenummer findes ikke. Ønsker du at oprette kunden?"}));
+    EXPECT_EQ(setup->GetCustomerFileName(), "before");
+    EXPECT_FALSE(fs::exists(YearDir(2009) / "12345.9D1"));
+    EXPECT_TRUE(mainWindow.calls.empty());
+
+    // Yes: the main window makes a new customer and saves it under the name.
+    ui.shown.clear();
+    ui.Script({mrYes});
+    EXPECT_FALSE(setup->OpenCustomerFile("12345.9D1", true));
+    EXPECT_EQ(mainWindow.calls, (std::vector<std::string>{"new", "save"}));
+    EXPECT_EQ(setup->GetCustomerFileName(), FileOf(2009, "12345.9D1"));
+
+    mainWindow.calls.clear();
+    ui.shown.clear();
+    EXPECT_FALSE(setup->OpenCustomerFile("12345.9D2", true));
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
+                              "Kundenummer findes ikke med dette løbenummer i dette indkomstår "
+                              "(2009). Du bør genopbygge kundelisten."}));
+    EXPECT_EQ(mainWindow.calls, (std::vector<std::string>{"close"}));
+}
+
+// Files of the versions that need it are recomputed and written at once, whatever file was
+// read before.
+TEST_F(CustomerOpsTest, ConversionIsDecidedOnTheFileBeingOpened) {
+    using bridge_test::HeaderBytes;
+    const std::vector<std::pair<std::int32_t, bool>> versions = {
+        {459, true}, {460, false}, {500, true}, {524, true}, {525, false}, {680, false}};
+    int n = 0;
+    for (std::int32_t before : {680, 459}) {
+        for (const auto& [version, written] : versions) {
+            const std::string name = "c" + std::to_string(++n) + ".9D1";
+            const std::string path = FileOf(2009, name);
+            const lyro::test::Bytes bytes = bridge_test::StoreFile(
+                {{"ANLAEG", 0,
+                  HeaderBytes(version, "ANLAEG", "LyRo09", "LY:Duderuvavo 2009", "1.20", 840, 1.0) +
+                      bridge_test::BlockHead(12520, "ANLAEG") + oldfiles::Kunde(version)}});
+            lyro::test::writeFile(path, bytes);
+            FileVersionBeingRead = before;
+            ui.shown.clear();
+            ASSERT_TRUE(setup->OpenCustomerFile(name, true)) << version << ui.Texts().size();
+            EXPECT_EQ(Read(path) != bytes, written) << version << " after " << before;
+            EXPECT_EQ(PeekAnlaegVersion(path), written ? 680 : version);
+            EXPECT_TRUE(ui.shown.empty()) << version;
+        }
+    }
+    FileVersionBeingRead = kCustomerFileVersion;
+}
+
+// A failing recalculation is reported and the load goes on.
+TEST_F(CustomerOpsTest, AFailedRecalculationIsReported) {
+    const std::string path = MakeCustomerFile(2009, "12345.9D1", "Jens");
+    calc.FailAt = "BeregnAarlAktie()";
+    bool notFound = true;
+    auto kunde = setup->LoadCustomer(path, notFound, true, false);
+    ASSERT_NE(kunde, nullptr);
+    EXPECT_FALSE(notFound);
+    EXPECT_EQ(kunde->GetPerson1().Navn, "Jens");
+    ASSERT_EQ(ui.calcErrors.size(), 1u);
+    EXPECT_EQ(ui.calcErrors[0], "DllBeregnAarlAktie()");
+
+    EXPECT_EQ(setup->LoadCustomer(FileOf(2009, "none.9D1"), notFound, true, false), nullptr);
+    EXPECT_TRUE(notFound);
+}
+
+// A file whose customer block cannot be read, or was written by a newer edition, leaves the
+// customer open before current and locked, and the file as it was.
+TEST_F(CustomerOpsTest, AnUnreadableFileChangesNothing) {
+    const std::string good = MakeCustomerFile(2009, "11111.9D1", "Forrige");
+    ASSERT_TRUE(setup->OpenCustomerFile("11111.9D1", true));
+    TKunde* previous = OpenKunde;
+
+    const std::string sound = MakeCustomerFile(2009, "22222.9D1", "Ny");
+    const std::string whole = Read(sound);
+    const std::string damaged = whole.substr(0, whole.size() - 20);
+    std::string tooNew = whole;
+    // The customer block's header version 680 becomes 681.
+    const std::size_t at = tooNew.find(std::string("\x83\x00\xA8\x02\x00\x00", 6));
+    ASSERT_NE(at, std::string::npos);
+    tooNew[at + 2] = '\xA9';
+    for (const std::string& bytes : {damaged, tooNew}) {
+        Write(sound, bytes);
+        ui.shown.clear();
+        EXPECT_FALSE(setup->OpenCustomerFile("22222.9D1", true));
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.shown[0].DlgType, mtError);
+        EXPECT_TRUE(ui.shown[0].Text.find("22222.9D1") != std::string::npos ||
+                    ui.shown[0].Text.find("681") != std::string::npos)
+            << ui.shown[0].Text;
+        EXPECT_EQ(Read(sound), bytes);
+        EXPECT_FALSE(fs::exists(YearDir(2009) / "22222.LCK"));
+        EXPECT_TRUE(fs::exists(YearDir(2009) / "11111.LCK"));
+        EXPECT_EQ(OpenKunde, previous);
+        EXPECT_EQ(setup->GetCustomerFileName(), good);
+        EXPECT_EQ(setup->LockedFile(), good);
+    }
+}
+
+// The stand-alone save writes the master data, the customer and its transfer blocks in one
+// rewrite and then the list entry; the integrated one the customer and transfer blocks only.
+TEST_F(CustomerOpsTest, SaveWritesMasterDataCustomerAndEntry) {
+    auto kunde = TBusinessObj::Create<TKunde>(nullptr);
+    kunde->GetPerson1().Navn = "Jens Hansen";
+    OpenKunde = kunde.get();
+    setup->SetCreator("ABC", DateStrToWordDate("15.06.2009"));
+    const std::string path = FileOf(2009, "12345.9D1");
+    lyro::test::CountingOps ops;
+    bool failed = true;
+    {
+        ScopedFileOps useOps(ops);
+        EXPECT_TRUE(setup->SaveCustomerFile(path, failed));
+    }
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(ops.renames, 1);
+    auto master = ReadStamdata(path);
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(master->GetPerson1Navn(), "Jens Hansen");
+    EXPECT_TRUE(HasBlock(path, "ANLAEG2NQ"));
+    EXPECT_EQ(setup->GetCustomerFileName(), path);
+    ASSERT_EQ(lists.script.updates.size(), 1u);
+    const Entry& e = lists.script.updates[0];
+    EXPECT_EQ(e.KundeId, "12345");
+    EXPECT_EQ(e.LoebeNr, 1);
+    EXPECT_EQ(e.Year, 2009);
+    EXPECT_EQ(e.Navn, "Jens Hansen");
+    EXPECT_EQ(e.OprOpr, "ABC");
+    EXPECT_EQ(e.RetOpr, "ABC");
+    EXPECT_EQ(e.OprDato, DateStrToWordDate("15.06.2009"));
+    EXPECT_EQ(e.OptOpr, "");
+    EXPECT_EQ(e.OptDato, 0);
+
+    // Saving again into the existing file: one rewrite, one rename.
+    lists.script.updates.clear();
+    {
+        ScopedFileOps useOps(ops);
+        ops.renames = 0;
+        EXPECT_TRUE(setup->SaveCustomerFile(path, failed));
+        EXPECT_EQ(ops.renames, 1);
+    }
+    EXPECT_EQ(lists.script.updates.size(), 1u);
+
+    // A write made to fail: the file as it was, no entry, Failed.
+    const std::string before = Read(path);
+    lists.script.updates.clear();
+    ui.shown.clear();
+    kunde->GetPerson1().Navn = "Anden";
+    {
+        ScopedFileOps useOps(ops);
+        ops.failRename = true;
+        EXPECT_FALSE(setup->SaveCustomerFile(path, failed));
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(Read(path), before);
+    EXPECT_TRUE(lists.script.updates.empty());
+    EXPECT_EQ(ui.shown.size(), 1u);
+
+    // Integrated: no master data and no entry.
+    const std::string other = FileOf(2009, "777.9D1");
+    setup->RunStandAlone = false;
+    EXPECT_TRUE(setup->SaveCustomerFile(other, failed));
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(ReadStamdata(other), nullptr);
+    EXPECT_TRUE(HasBlock(other, "ANLAEG2SK"));
+    EXPECT_TRUE(lists.script.updates.empty());
+    setup->RunStandAlone = true;
+
+    // A data folder that cannot be made: the message, nothing written.
+    Write(Root() / "blocked", "x");
+    ui.shown.clear();
+    const std::string impossible = (Root() / "blocked" / "2009" / "12345.9D1").string();
+    EXPECT_FALSE(setup->SaveCustomerFile(impossible, failed));
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
+                              "Filen kan ikke gemmes idet datastien ikke eksisterer, denne skal "
+                              "rettes under 'System' menuen og derefter 'Stihenvisninger...'."}));
+
+    // A list that cannot be written: the warning with the list's text; the file is saved.
+    ui.shown.clear();
+    lists.script.failUpdate = true;
+    EXPECT_TRUE(setup->SaveCustomerFile(path, failed));
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(ui.Texts(),
+              (std::vector<std::string>{
+                  std::string("Der opstod problemer med opdatering af kundelisten.\r\r") +
+                  kKundeListInUseText}));
+    OpenKunde = nullptr;
+}
+
+// The customer list loop, scripted.
+TEST_F(CustomerOpsTest, TheCustomerListLoop) {
+    const std::string file = MakeCustomerFile(2009, "12345.9D1", "Jens");
+    struct Case {
+        const char* name;
+        std::map<int, bool> entries, afterRebuild;
+        std::deque<std::pair<int, std::string>> results;
+        std::vector<int> answers;
+        bool emptyYearPath;
+        bool result;
+        std::vector<std::string> events;
+        std::vector<std::string> messages;
+    };
+    const std::string list = "create ABC";
+    const std::vector<Case> cases = {
+        {"a file",
+         {{1, true}},
+         {},
+         {{0, "12345.9D1"}},
+         {},
+         false,
+         true,
+         {list, "prepare 1 LY:Zira 2009", "show 1 OK", "free"},
+         {}},
+        {"the archive, then cancel",
+         {{1, true}, {2, true}},
+         {},
+         {{2, ""}, {-1, ""}},
+         {},
+         false,
+         false,
+         {list, "prepare 1 LY:Zira 2009", "show 1 OK", "free", list, "prepare 2 LY:Zira 2009",
+          "show 2 &Luk", "free"},
+         {}},
+        {"empty, to the archive",
+         {},
+         {},
+         {},
+         {mrOk, mrYes},
+         false,
+         false,
+         {list, "prepare 1 LY:Zira 2009", "free", "create ", "prepare 1 LY:Zira 2009", "rebuild 1",
+          "free", list, "prepare 2 LY:Zira 2009", "free", "create ", "prepare 2 LY:Zira 2009",
+          "rebuild 2", "free"},
+         {"Kundelisten indeholder ingen kunder.", "Vil du gå til arkiv-kundelisten nu?",
+          "Arkivkundelisten indeholder ingen kunder."}},
+        {"empty, rebuilt",
+         {},
+         {{1, true}},
+         {{-1, ""}},
+         {},
+         true,
+         false,
+         {list, "prepare 1 LY:Zira 2009", "free", "create ", "prepare 1 LY:Zira 2009", "rebuild 1",
+          "free", list, "prepare 1 LY:Zira 2009", "show 1 OK", "free"},
+         {}},
+        {"a rebuild that reports entries the list then does not show",
+         {},
+         {{1, true}},
+         {},
+         {},
+         false,
+         false,
+         {list, "prepare 1 LY:Zira 2009", "free", "create ", "prepare 1 LY:Zira 2009", "rebuild 1",
+          "free", list, "prepare 1 LY:Zira 2009", "free"},
+         {}},
+    };
+    int editPaths = 0;
+    for (const Case& c : cases) {
+        lists.script = {};
+        lists.script.entries = c.entries;
+        lists.script.afterRebuild = c.afterRebuild;
+        lists.script.results = c.results;
+        ui.shown.clear();
+        for (int a : c.answers) ui.Script({a});
+        editPaths = 0;
+        auto s = TAnSetupObj::Create({}, {.EditPaths = [&](TAnSetupObj&) {
+                                         ++editPaths;
+                                         return true;
+                                     }});
+        s->CurrentInitials = "ABC";
+        if (c.emptyYearPath) s->Paths().DataYearPath.clear();
+        lists.script.forgetOnPrepare = std::string(c.name).find("reports") != std::string::npos;
+        EXPECT_EQ(s->ShowCustomerList(), c.result) << c.name;
+        EXPECT_EQ(lists.script.events, c.events) << c.name;
+        EXPECT_EQ(ui.Texts(), c.messages) << c.name;
+        EXPECT_EQ(editPaths, c.emptyYearPath ? 1 : 0) << c.name;
+        if (c.result) EXPECT_EQ(s->GetCustomerFileName(), file);
+        s->ReleaseLockedFile();
+        s.reset();
+    }
+}
+
+}  // namespace
+}  // namespace lyro::app::test

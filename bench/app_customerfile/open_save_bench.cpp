@@ -1,0 +1,131 @@
+// Opening and saving a customer file through the setup object, as the file commands do: the
+// customer of 100,000 movements (500 shares of 200) opened by its number (lock, customer block,
+// master data) and saved again (master data, customer block and transfer blocks in one
+// rewrite, then its customer list entry). The settings, data folder and list live in a
+// temporary folder; the list window is a stand-in that writes the entry as the real one does.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/core/customerports.h"
+#include "app/core/setup.h"
+#include "bench/domain_support/customer_builder.h"
+#include "bridge/customerfile.h"
+#include "bridge/loaders.h"
+#include "bridge/transferslot.h"
+#include "domain/edition.h"
+#include "domain/kunde.h"
+#include "store/prvd/kundelist.h"
+#include "store/prvd/prvdstream.h"
+#include "store/prvd/stamdata.h"
+#include "store/settings/appfolders.h"
+#include "store/util/strutil.h"
+
+namespace {
+
+using namespace lyro;
+using namespace lyro::app;
+namespace fs = std::filesystem;
+
+// Writes the entry into the local list file as the list window's UpdateCustomer does.
+class ListWriter : public CustomerListWindow {
+  public:
+    explicit ListWriter(std::string dataDir) : list_(AddBackSlash(dataDir) + "KUNDELST.LST") {}
+    void AttachMainWindow() override {}
+    void CentreOnMainForm() override {}
+    void PrepareList(int, int, const std::string&, const std::string&) override {}
+    void RebuildList() override {}
+    void LoadList() override {}
+    bool HasEntries() const override { return true; }
+    void ShowModal(const CustomerListButtons&) override {}
+    int GetResult(std::string&) override { return -1; }
+    bool UpdateCustomer(TPrvdKundeBlockObj& entry) override {
+        TPrvdKundeListObj list;
+        const bool ok = list.WriteKunde(list_, !fs::exists(list_), true, entry);
+        if (!ok) entry.ErrorText = list.ErrorText;
+        return ok;
+    }
+    MessageOwner Owner() const override { return this; }
+
+  private:
+    std::string list_;
+};
+
+class ListWriters : public CustomerListWindows {
+  public:
+    std::unique_ptr<CustomerListWindow> Create(const CustomerListArgs& args) override {
+        return std::make_unique<ListWriter>(args.DataDir);
+    }
+};
+
+struct Environment {
+    std::string root;
+    Environment() {
+        root = bench_support::BenchFolder("kundeaabn");
+        for (const char* d : {"home", "config", "windows", "program/Indstillinger", "data/2009"})
+            fs::create_directories(fs::path(root) / d);
+        ::setenv("HOME", (root + "/home").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+        ::setenv("LYRO_WINDIR", (root + "/windows").c_str(), 1);
+        SetProgramFolderForTesting(root + "/program");
+        SetUserFolderForTesting(root + "/home/.tavlund");
+        std::ofstream(root + "/program/Indstillinger/ly.ini")
+            << "[PathSetting]\r\nKVSystem=" << root << "/sys\r\nDefaultDataSti=" << root
+            << "/data\r\n";
+    }
+};
+
+void BM_OpenAndSaveThroughSetup(benchmark::State& state) {
+    static Environment env;
+    ListWriters lists;
+    ScopedPort<CustomerListWindows> useLists(&lists);
+    // The transfer computation belongs to the calculation library; it is left out here.
+    ScopedTransferComputation noTransfer([](TKunde&, TAPData2NqObj&, TASData2SkObj&) {});
+    auto setup = TAnSetupObj::Create({});
+    setup->CurrentInitials = "ABC";
+    const std::string path = env.root + "/data/2009/12345.9D1";
+    {
+        auto kunde = bench_support::BuildCustomer(bench_support::SharesShape(200));
+        OpenKunde = kunde.get();
+        bool failed = false;
+        if (!setup->SaveCustomerFile(path, failed) || failed)
+            state.SkipWithError("customer file not written");
+        OpenKunde = nullptr;
+    }
+    for (auto _ : state) {
+        if (!setup->OpenCustomerFile("12345.9D1", false)) {
+            state.SkipWithError("customer file not opened");
+            break;
+        }
+        bool failed = false;
+        setup->SaveCustomerFile(setup->GetCustomerFileName(), failed);
+        if (failed) {
+            state.SkipWithError("customer file not saved");
+            break;
+        }
+    }
+    state.counters["movements"] = 100000;
+    state.counters["file_kB"] = static_cast<double>(fs::file_size(path)) / 1024;
+    setup->ReleaseLockedFile();
+}
+
+BENCHMARK(BM_OpenAndSaveThroughSetup)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    CreatePrvdLoadList();
+    RegisterCustomerFileLoaders();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    FreePrvdLoadList();
+    std::error_code ec;
+    fs::remove_all(bench_support::BenchFolder("kundeaabn"), ec);
+    return 0;
+}
