@@ -1,5 +1,6 @@
 // The customer-number dialogs and the open dialog with preview, driven with keys and clicks.
 #include "app/ui/custdialogs.h"
+#include "app/ui/opendialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,42 @@ TEST_F(CustomerDialogsTest, OpenDialogWithPreview) {
     });
     ASSERT_TRUE(dlg.Execute());
     EXPECT_EQ(std::filesystem::path(dlg.FileName), std::filesystem::path(file));
+    ResetPreview();
+}
+
+// The earlier-year dialogs browse through the installed factory: its dialog hands the caller's
+// options to the Qt dialog of the kind asked for and reads the chosen file back.
+TEST_F(CustomerDialogsTest, FactoryMakesThePreviewDialogs) {
+    InitPreview("LY:Duderuvavo", 2009);
+    const std::string file = dir / "12345.8D1";
+    dir.Write("12345.8D1", "x");
+    PreviewDialogFactory factory;
+    ScopedPort<OpenDialogFactory> installed(&factory);
+
+    struct Case {
+        TOpenDialogKind kind;
+        bool withMasterData;
+    };
+    for (const Case& c : {Case{TOpenDialogKind::CustomerPreview, true},
+                          Case{TOpenDialogKind::Plain, false}}) {
+        std::unique_ptr<TOpenPreviewDialog> open = CreateOpenPreviewDialog(c.kind);
+        ASSERT_NE(open, nullptr);
+        open->SetPreviewYearOffset(1);
+        open->SetPreviewYearSet({1});
+        open->InitialDir = dir.Path();
+        open->Title = "Vælg fil";
+        OnNextModal([&](QWidget* w) {
+            auto* d = qobject_cast<TLYOpenPreviewDialog*>(w);
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(qobject_cast<TRoOpenPreviewDialog*>(w) != nullptr, c.withMasterData);
+            EXPECT_EQ(d->windowTitle(), "Vælg fil");
+            EXPECT_EQ(d->nameFilters().first(), "LY:Duderuvavo 2008 kundefil (*.8D*)");
+            d->selectFile(QString::fromStdString(file));
+            QMetaObject::invokeMethod(d, "accept");
+        });
+        ASSERT_TRUE(open->Execute());
+        EXPECT_EQ(std::filesystem::path(open->FileName), std::filesystem::path(file));
+    }
     ResetPreview();
 }
 
