@@ -14,8 +14,11 @@
 // The call log writes one element per shown field from these lists (xmlrecords.cpp); the
 // transfer records are copied into the NQ objects, and the result records read back into the
 // customer's objects, field by field by name (src/recordcopy.h). Fields the log does not show
-// are marked Unlogged. The records are packed: a member is read by value, never bound to a
-// reference (a text is a character array, which may be).
+// are marked Unlogged. The records are packed: a number is read and written through
+// ValueOf / SetValue, which copy its bytes and assume no alignment; a text, a date or a pair has
+// no alignment of its own and is used in place.
+#include <cstring>
+
 #include "calclib/ro2009_records.h"
 
 namespace lyro::recfields {
@@ -42,6 +45,18 @@ struct TRecField {
         return f;
     }
 };
+
+// The number a field of rec holds, and a new one put into it.
+template <class F>
+typename F::Member ValueOf(const F& f, const typename F::Record& rec) {
+    typename F::Member v;
+    std::memcpy(&v, &(rec.*f.Mem), sizeof v);
+    return v;
+}
+template <class F>
+void SetValue(const F& f, typename F::Record& rec, typename F::Member v) {
+    std::memcpy(&(rec.*f.Mem), &v, sizeof v);
+}
 
 template <class R, class M>
 constexpr TRecField<KAmount, R, M> Amount(M R::*mem, const char* name) {

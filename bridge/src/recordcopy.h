@@ -25,7 +25,7 @@ template <class T, class F, class R>
 void CopyField(const F& f, const R& rec, T& out) {
     using K = typename F::Kind;
     if constexpr ((std::is_same_v<K, KAmount> || std::is_same_v<K, KInt>)&&std::is_arithmetic_v<T>)
-        out = static_cast<T>(rec.*f.Mem);
+        out = static_cast<T>(ValueOf(f, rec));
     else if constexpr (std::is_same_v<K, KText> && std::is_same_v<T, std::string>)
         out = RecordText(rec.*f.Mem);
     else if constexpr (std::is_same_v<K, KDate> && std::is_same_v<T, double>)
@@ -48,7 +48,7 @@ template <class T, class F, class R>
 void PutField(const F& f, R& rec, const T& value) {
     using K = typename F::Kind;
     if constexpr ((std::is_same_v<K, KAmount> || std::is_same_v<K, KInt>)&&std::is_arithmetic_v<T>)
-        rec.*f.Mem = static_cast<typename F::Member>(value);
+        SetValue(f, rec, static_cast<typename F::Member>(value));
     else if constexpr (std::is_same_v<K, KText> && std::is_same_v<T, std::string>)
         SetDllText(rec.*f.Mem, value);
     else if constexpr (std::is_same_v<K, KDate> && std::is_same_v<T, double>)

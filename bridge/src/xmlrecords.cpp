@@ -12,7 +12,7 @@ namespace {
 void AddSkat(pugi::xml_node parent, const TDekSkat& skat);
 
 // Appends one element per shown field of the record, named after the field, in the list's
-// order. Fields are read by value (records are packed).
+// order.
 template <class R>
 struct TLogVisitor {
     pugi::xml_node Parent;
@@ -21,9 +21,9 @@ struct TLogVisitor {
     void operator()(const recfields::TRecField<K, R, M>& f) {
         if (!f.Logged) return;
         if constexpr (std::is_same_v<K, recfields::KAmount>)
-            XMLAddTextChild(Parent, f.Name, LogAmount(Rec.*f.Mem));
+            XMLAddTextChild(Parent, f.Name, LogAmount(recfields::ValueOf(f, Rec)));
         else if constexpr (std::is_same_v<K, recfields::KInt>)
-            XMLAddTextChild(Parent, f.Name, LogInt(Rec.*f.Mem));
+            XMLAddTextChild(Parent, f.Name, LogInt(recfields::ValueOf(f, Rec)));
         else if constexpr (std::is_same_v<K, recfields::KText>)
             XMLAddTextChild(Parent, f.Name, RecordText(Rec.*f.Mem));
         else if constexpr (std::is_same_v<K, recfields::KDate>) {
