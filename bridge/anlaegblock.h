@@ -60,8 +60,8 @@ class TAnlaegDataBlockObj : public TPrvdDataBlockObj {
     std::unique_ptr<TKunde> owned_;
 };
 
-// Admits customer blocks up to the current file version and sets FileVersionBeingRead to the
-// version admitted; a newer block is refused and the global keeps its value.
+// Admits customer blocks up to the current file version; a newer block is refused. The block
+// read gives the admitted version to the stream, whose loads read its layout.
 class TAnlaegValidatorObj : public TPrvdBlockHeaderValidatorObj {
   public:
     const char* ClassName() const override { return "TAnlaegValidatorObj"; }

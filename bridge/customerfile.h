@@ -46,7 +46,7 @@ std::unique_ptr<TAnlaegDataBlockObj> ReadAnlaegData(const std::string& fileName)
 
 // The customer of an existing customer file, owned by the caller; nullptr only when the file's
 // sound tail has no customer bookmark. A newer block raises ECustomerBlockTooNew
-// (FileVersionBeingRead unchanged); a damaged file (no tail to trust, a block that cannot be
+// (nothing of it loaded); a damaged file (no tail to trust, a block that cannot be
 // read) ECustomerBlockDamaged; store errors opening the file (not found, in use) pass unchanged.
 std::unique_ptr<TKunde> ReadCustomerFile(const std::string& fileName);
 
@@ -57,8 +57,8 @@ std::unique_ptr<TKunde> ReadCustomerFile(const std::string& fileName);
 std::optional<std::int32_t> PeekAnlaegVersion(const std::string& fileName);
 
 // Writes the block under a header of version 680 (a missing file is created). In an existing
-// file a stored customer block must be admitted by the validator (which sets
-// FileVersionBeingRead to its version): a newer one is left untouched and the result is false.
+// file a stored customer block must be admitted by the validator: a newer one is left untouched and
+// the result is false.
 bool WriteAnlaegData(const std::string& fileName, TAnlaegDataBlockObj& block);
 
 // Saves the customer: the customer block, then the NQ and the tax-program transfer blocks, in

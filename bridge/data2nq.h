@@ -28,10 +28,6 @@ inline constexpr const char* kNqBlockName = "ANLAEG2NQ";
 inline constexpr std::int32_t kNqVersionOwnerAndInvType = 410;
 inline constexpr std::int32_t kNqVersionReported = 420;
 
-// The header Version of the ANLAEG2NQ block read last (set by its validator, also when it
-// refuses the block).
-extern std::int32_t NqVersionBeingRead;
-
 // The year a block version belongs to: 100..199 is 1999, ..., 900..999 is 2007; -1 otherwise.
 int BlockVersionToYear(std::int32_t version);
 

@@ -21,10 +21,6 @@ inline constexpr const char* kSkBlockName = "ANLAEG2SK";
 // Slots 22 and 23 came with this version; older blocks hold the first 22 only.
 inline constexpr std::int32_t kSkVersionFelt239 = 101;
 
-// The header Version of the ANLAEG2SK block read last (set by its validator, also when it
-// refuses the block).
-extern std::int32_t SkVersionBeingRead;
-
 // The amounts of one person: add kSkPerson2 for person 2 (slots 0 to 10 and 11 to 21), and
 // field 239 has a slot of its own per person (22 and 23).
 enum TASSlot : int {

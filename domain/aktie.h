@@ -164,7 +164,7 @@ class TAktie : public TZazFielded<TAktie, TPaperOf<TBevagelseAktie, TAarligOplAk
 
   private:
     // What older layouts leave to do once the share is read (oldlayout_papers.cpp).
-    void FinishOldLayout();
+    void FinishOldLayout(const TStrmDskObj& strm);
     // Files below 200: the owner of every movement and annual record.
     std::uint8_t oldEjer_ = 0;
 };

@@ -40,7 +40,7 @@ class TBevagelse : public TZazFielded<TBevagelse> {
         v(fields::Byte(&T::Ejer, "Ejer").Since(200));
         v(fields::Byte(&T::PostType, "PostType").In({{460, 499}, {525, kAnyVersion}}));
     }
-    // The layout of FileVersionBeingRead (oldlayout_papers.cpp).
+    // The layout of the file version being read (oldlayout_papers.cpp).
     void Load(TStrmDskObj& strm) override;
     // Part 0: Bilagnr "0", the amounts, date and owner 0, the transient marks cleared.
     void Init(TBusinessObj* owner, TInitParts parts) override;
@@ -112,8 +112,8 @@ class TBevagelseAktie : public TZazFielded<TBevagelseAktie, TBevagelse> {
         v(OwnedBusiness<TValuta>(&T::Valuta, "Valuta").Since(200));
         v(fields::Double(&T::Stykstoerrelse, "Stykstoerrelse").Since(200));
     }
-    // The layout of FileVersionBeingRead and what older layouts leave to derive; the counts
-    // rounded to 2 decimals (oldlayout_papers.cpp).
+    // The layout of the file version being read and what older layouts leave to derive; the
+    // counts rounded to 2 decimals (oldlayout_papers.cpp).
     void Load(TStrmDskObj& strm) override;
     // Part 0: Aktietype 3, Hovedaktionaer 2, PostType 1, Stykstoerrelse 100, the rest 0;
     // part 1: a new currency.
@@ -163,8 +163,8 @@ class TBevagelseObligation : public TZazFielded<TBevagelseObligation, TBevagelse
         v(OwnedBusiness<TValuta>(&T::Valuta, "Valuta").Since(200));
         v(fields::Double(&T::Indeks, "Indeks").Mark(dmark::kNoSame).Since(200));
     }
-    // The layout of FileVersionBeingRead and the type older layouts derive from the third
-    // double (oldlayout_papers.cpp).
+    // The layout of the file version being read and the type older layouts derive from the
+    // third double (oldlayout_papers.cpp).
     void Load(TStrmDskObj& strm) override;
     // Part 0: Indeks 100, the rest 0; part 1: a new currency.
     void Init(TBusinessObj* owner, TInitParts parts) override;

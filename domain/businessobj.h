@@ -187,11 +187,11 @@ class TBusinessObj : public TFielded<TBusinessObj, TObjStrmBase> {
 template <class Self, class Base>
 class TBusinessFielded : public TFielded<Self, Base> {
   public:
-    // The inherited part, then the own fields the layout of FileVersionBeingRead holds
+    // The inherited part, then the own fields the layout of the stream's block version holds
     // (oldlayout.h).
     void Load(TStrmDskObj& strm) override {
         Base::Load(strm);
-        dfields::LoadFields(static_cast<Self&>(*this), strm);
+        fields::LoadFields(static_cast<Self&>(*this), strm);
     }
     void Assign(const TBusinessObj& source, bool deep, std::int32_t reserved1,
                 std::int32_t reserved2) override {

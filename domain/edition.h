@@ -13,9 +13,6 @@ class TKunde;
 // The customer-file version this edition writes.
 inline constexpr std::int32_t kCustomerFileVersion = 680;
 
-// The customer-file version being loaded, which the version-dependent readers consult. The
-// customer-block reader sets it to the version of the file it opens; 680 at start.
-extern std::int32_t FileVersionBeingRead;
 // The customer the program has open; nullptr at start. Not owned.
 extern TKunde* OpenKunde;
 // 1 when the program was started with "/test" (the voucher-date check is skipped).
@@ -23,19 +20,5 @@ extern std::uint8_t TestSwitch;
 // 0 when the program was started with "/noautomem": the calculation wrapper neither creates
 // nor frees the library's globals by itself.
 extern std::uint8_t AutoLibraryMemory;
-
-// Sets FileVersionBeingRead for the lifetime of the object and puts the old value back.
-class ScopedFileVersionBeingRead {
-  public:
-    explicit ScopedFileVersionBeingRead(std::int32_t version) : saved_(FileVersionBeingRead) {
-        FileVersionBeingRead = version;
-    }
-    ~ScopedFileVersionBeingRead() { FileVersionBeingRead = saved_; }
-    ScopedFileVersionBeingRead(const ScopedFileVersionBeingRead&) = delete;
-    ScopedFileVersionBeingRead& operator=(const ScopedFileVersionBeingRead&) = delete;
-
-  private:
-    std::int32_t saved_;
-};
 
 }  // namespace lyro

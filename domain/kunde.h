@@ -128,7 +128,8 @@ class TKunde : public TZazFielded<TKunde> {
                   std::string& message, std::int32_t& errorFieldId) override;
     // The load of a customer (kunde_load.cpp): the business-object part, the setting
     // IgnoreAktieSplit written false, Init part 1 (the defaults a layout may lack), the setting
-    // LastOpendFileVer written when it is 0, then the layout of FileVersionBeingRead.
+    // LastOpendFileVer written with the file version being read when it is 0, then the layout
+    // of that version.
     void Load(TStrmDskObj& strm) override;
     // Sorts the shares and the bonds by ISIN first.
     void Store(TStrmDskObj& strm) override;

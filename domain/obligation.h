@@ -129,7 +129,7 @@ class TObligation
 
   private:
     // What older layouts leave to do once the bond is read (oldlayout_papers.cpp).
-    void FinishOldLayout();
+    void FinishOldLayout(const TStrmDskObj& strm);
     // Files below 200: the owner of every movement and annual record.
     std::uint8_t oldEjer_ = 0;
 };

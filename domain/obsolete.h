@@ -2,9 +2,9 @@
 // Object types of older customer files that this edition no longer uses: the fixed assets and
 // real property of the sibling programs with their movements, annual data and specifications,
 // accruals, old sale records and per-person loss records. Each class reads exactly the layout
-// of the file version being loaded (FileVersionBeingRead) so that the stream stays in step, and
-// keeps nothing of it: the customer's readers free the lists these objects hang in, or hold
-// them where nothing reads them. None of them is ever written back: Store writes the class id
+// of the file version being loaded (the stream's block version) so that the stream stays in
+// step, and keeps nothing of it: the customer's readers free the lists these objects hang in, or
+// hold them where nothing reads them. None of them is ever written back: Store writes the class id
 // alone.
 #include <cstdint>
 #include <memory>

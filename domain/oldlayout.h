@@ -1,10 +1,10 @@
 #pragma once
 // Reading the layouts that older customer files hold.
 //
-// A customer file carries the version of the program edition that wrote it; the customer-block
-// reader puts it into FileVersionBeingRead for the whole load (edition.h), and every domain
-// class reads the layout of that version. A class states its older layouts on its one field
-// list: a field that only some versions hold gets its version bands with `.In(...)` /
+// A customer file carries the version of the program edition that wrote it in its block
+// header; the block read gives it to the stream for the whole load (TStrmDskObj::BlockVersion),
+// and every domain class reads the layout of that version. A class states its older layouts on its
+// one field list: a field that only some versions hold gets its version bands with `.In(...)` /
 // `.Since(...)`, and what an older layout held in another form (a number where a text is now,
 // bytes and objects nothing uses any more) is an old-only entry made with `OldField` below,
 // which is read from those versions and never stored:
@@ -13,9 +13,9 @@
 //   v(OldField<CInt32Text>(&T::SeNr, "SeNr", {{0, 249}}));      // an int32 before 250
 //   v(OldSkip<27>("Ubrugt", {{kEarliestVersion, 199}}));         // 27 bytes nothing uses
 //
-// The domain's Load (TBusinessFielded, businessobj.h) runs the field list against
-// FileVersionBeingRead; a class with a repair that the version decides (a default derived from
-// another field) does it in its own Load, asking FileVersionIn.
+// The domain's Load (TBusinessFielded, businessobj.h) runs the field list against the stream's
+// block version (fields::LoadFields); a class with a repair that the version decides (a default
+// derived from another field) does it in its own Load, asking FileVersionIn.
 #include <climits>
 #include <cstdint>
 #include <initializer_list>
@@ -37,9 +37,17 @@ class TBusinessObjList;
 // The lower end of a band "below version N": {kEarliestVersion, N - 1}.
 inline constexpr std::int32_t kEarliestVersion = INT32_MIN;
 
-// Whether the version of the file being loaded lies in one of the bands (both ends included).
-inline bool FileVersionIn(std::initializer_list<TVersionBand> bands) {
-    return VersionIn(FileVersionBeingRead, bands);
+// Whether the version of the file being loaded from strm lies in one of the bands (both ends
+// included). A stream outside a block read holds the current layout.
+inline bool FileVersionIn(const TStrmDskObj& strm, std::initializer_list<TVersionBand> bands) {
+    return VersionIn(strm.BlockVersion(), bands);
+}
+
+// The customer-file version being loaded from strm: its block version, or the version this
+// edition writes when the stream reads no block of an older one.
+inline std::int32_t FileVersionOf(const TStrmDskObj& strm) {
+    return strm.BlockVersion() == TStrmDskObj::kNoBlockVersion ? kCustomerFileVersion
+                                                               : strm.BlockVersion();
 }
 
 // The next object, which must have this class id; ESDLoadError when none could be read.
@@ -64,30 +72,6 @@ struct TOldLayoutRow {
 // Consumes the layout of the first row whose bands hold the file version being loaded;
 // nothing when no row does.
 void ReadOldLayoutOf(TStrmDskObj& strm, std::initializer_list<TOldLayoutRow> rows);
-
-namespace dfields {
-
-// Loads the own fields of Self that the layout of the file version being loaded holds.
-template <class Self>
-struct FileVersionLoadVisitor {
-    Self& obj;
-    TStrmDskObj& strm;
-    template <class F>
-    void operator()(const F& f) {
-        if (f.Bands.Count > 0 && !f.Bands.Contains(FileVersionBeingRead)) return;
-        if constexpr (requires { F::Codec::Read(strm, f.Get(obj), obj); })
-            F::Codec::Read(strm, f.Get(obj), obj);
-        else
-            F::Codec::Read(strm, f.Get(obj));
-    }
-};
-template <class Self>
-void LoadFields(Self& obj, TStrmDskObj& strm) {
-    FileVersionLoadVisitor<Self> v{obj, strm};
-    Self::Fields(v);
-}
-
-}  // namespace dfields
 
 // ---- Old-only entries of a field list ----
 

@@ -85,8 +85,8 @@ class TZuvedoZoruz : public TZazFielded<TZuvedoZoruz> {
                    double& value) override;
     // Sorts the three lists first.
     void Store(TStrmDskObj& strm) override;
-    // The layout of FileVersionBeingRead; a layout without the default currency takes a new
-    // one with the code of the first movement (oldlayout_papers.cpp).
+    // The layout of the file version being read; a layout without the default currency takes
+    // a new one with the code of the first movement (oldlayout_papers.cpp).
     void Load(TStrmDskObj& strm) override;
     // Sorts the movements and the annual records, sets the owners and the in-the-paper marks.
     void AfterLoad() override;

@@ -69,9 +69,7 @@ void TAnlaegDataBlockObj::DumpToText(std::ostream& f, int indent) const {
 bool TAnlaegValidatorObj::Validate(const std::string& headerStr,
                                    const TStrmBookMarkHeader& bookMarkHeader) {
     if (!TPrvdBlockHeaderValidatorObj::Validate(headerStr, bookMarkHeader)) return false;
-    if (bookMarkHeader.Version > kCustomerFileVersion) return false;
-    FileVersionBeingRead = bookMarkHeader.Version;
-    return true;
+    return bookMarkHeader.Version <= kCustomerFileVersion;
 }
 
 std::unique_ptr<TObjStrmBase> TAnlaegObjLoad::CreateObj(std::int16_t id, TStrmDskObj& strm) {

@@ -314,13 +314,13 @@ void TCallDll::Modtag_TGraensePerson() {
     for (int p = 0; p < persons; ++p) {
         const std::int32_t n = Step<Modtag_TGraensePersonDllException>(
             "Modtag_TGraensePerson", [&] { return api_.Modtag_TGraensePerson(p); });
-        if (log_) LogCall(3, "_Modtag_TGraensePerson", {p, n});
+        if (log_) LogCall(kLogBeregnGranseKontrol, "_Modtag_TGraensePerson", {p, n});
         auto all = graenser.NewAktieGraenseAll();
         for (std::int32_t r = 0; r < n; ++r) {
             TDekGraenseRec rec{};
             Step<Modtag_TGraenseRecDllException>("Modtag_TGraenseRec",
                                                  [&] { api_.Modtag_TGraenseRec(&rec, p, r); });
-            if (log_) LogCall(3, "_Modtag_TGraenseRec", {p, r}, &rec);
+            if (log_) LogCall(kLogBeregnGranseKontrol, "_Modtag_TGraenseRec", {p, r}, &rec);
             auto limit = all->NewAktieGranser();
             limit->Isin = DllText(rec.AktFond);
             limit->AvanceIndgangsvrdiFaktisk =
@@ -331,7 +331,8 @@ void TCallDll::Modtag_TGraensePerson() {
                 Step<Modtag_TGranseVardiRecDllException>("Modtag_TGranseVardiRec", [&] {
                     api_.Modtag_TGranseVardiRec(&vardi, p, r, c);
                 });
-                if (log_) LogCall(3, "_Modtag_TGranseVardiRec", {p, r, c}, &vardi);
+                if (log_)
+                    LogCall(kLogBeregnGranseKontrol, "_Modtag_TGranseVardiRec", {p, r, c}, &vardi);
                 auto value = limit->NewGranseObj();
                 value->SetKurs(vardi.GraenseKurs);
                 value->GraenseNom = vardi.GraenseNom;

@@ -53,7 +53,9 @@ void TCallDll::BeregnAvanceObligation(bool salgsLinier, bool skatFelter) {
             Step<Modtag_FelterTabSkatObligationDllException>(
                 "Modtag_ObligationAvanceSkatFelter()",
                 [&] { api_.Modtag_ObligationAvanceSkatFelter(&felter); });
-            if (log_) LogCall(11, "_Modtag_ObligationAvanceSkatFelter", {}, &felter);
+            if (log_)
+                LogCall(kLogBeregnAvanceObligation, "_Modtag_ObligationAvanceSkatFelter", {},
+                        &felter);
             k.ObligationSkatFelter = felter;
         }
     });
@@ -80,7 +82,8 @@ void TCallDll::BeregnStatusObligation(TObligation& obligation, TDekStatusOblOutp
                                 api_.BeregnStatusObligation(k.PersonValgt, &result);
                             });
                             if (log_)
-                                LogCall(12, "_BeregnStatusObligation", {k.PersonValgt}, &result);
+                                LogCall(kLogBeregnStatusObligation, "_BeregnStatusObligation",
+                                        {k.PersonValgt}, &result);
                         });
 }
 
@@ -92,8 +95,8 @@ void TCallDll::BeregnOvsOgNoteObligation(TObligation& obligation,
                 api_.BeregnOvsOgNoteObligation(k.PersonValgt, k.Regnskabsprincip, &result);
             });
             if (log_)
-                LogCall(13, "_BeregnOvsOgNoteObligation", {k.PersonValgt, k.Regnskabsprincip},
-                        &result);
+                LogCall(kLogBeregnOvsOgNoteObligation, "_BeregnOvsOgNoteObligation",
+                        {k.PersonValgt, k.Regnskabsprincip}, &result);
         });
 }
 
@@ -107,7 +110,7 @@ void TCallDll::BeregnNoteRegnskabObligation(TObligation& obligation,
                                                   k.PrincipGns, &result);
             });
             if (log_)
-                LogCall(14, "_BeregnNoteRegnskabObligation",
+                LogCall(kLogBeregnNoteRegnskabObligation, "_BeregnNoteRegnskabObligation",
                         {k.PersonValgt, k.VurderingFast, k.VrdiansSlutkurs, k.PrincipGns}, &result);
         });
 }
@@ -118,7 +121,9 @@ void TCallDll::BeregnTotalOvsObligation(TObligation& obligation, TDekTotalOvsOut
             Step<BeregnTotalOvsObligationDllException>("BeregnTotalOvsObligation", [&] {
                 api_.BeregnTotalOvsObligation(k.PersonValgt, &result);
             });
-            if (log_) LogCall(15, "_BeregnTotalOvsObligation", {k.PersonValgt}, &result);
+            if (log_)
+                LogCall(kLogBeregnTotalOvsObligation, "_BeregnTotalOvsObligation", {k.PersonValgt},
+                        &result);
         });
 }
 
@@ -156,11 +161,11 @@ void TCallDll::BeregnOverfoerNQSkat(TASData2SkObj& skData, TAPData2NqObj& nqData
                                  const char* modtagName, const char* modtagLine, auto countCall,
                                  auto modtagCall, auto append) {
             const std::int32_t n = Step<CountExc>(countLine, countCall);
-            if (log_) LogCall(28, countName, {n});
+            if (log_) LogCall(kLogBeregnOverfoerNQSkat, countName, {n});
             for (std::int32_t i = 0; i < n; ++i) {
                 Rec rec{};
                 Step<ModtagExc>(modtagLine, [&] { modtagCall(&rec, i); });
-                if (log_) LogCall(28, modtagName, {i}, &rec);
+                if (log_) LogCall(kLogBeregnOverfoerNQSkat, modtagName, {i}, &rec);
                 append(rec);
             }
         };
@@ -205,7 +210,7 @@ void TCallDll::BeregnOverfoerNQSkat(TASData2SkObj& skData, TAPData2NqObj& nqData
             appendInvBevis);
 
         DekGenerelSkatToData2Sk(skData, skat);
-        if (log_) LogCall(28, "_BeregnOverfoerNQSkat", {}, &skat);
+        if (log_) LogCall(kLogBeregnOverfoerNQSkat, "_BeregnOverfoerNQSkat", {}, &skat);
     });
 }
 

@@ -39,7 +39,8 @@ void TCallDll::BeregnNyeStykvaerdier(const std::string& isin) {
                     "Modtag_NyeStykvaerdier", [&] { return api_.Modtag_NyeStykvaerdier(j); });
                 const double rounded = RoundDecimals(2, value);
                 if (log_)
-                    log_->Result(1, "Modtag_NyeStykvaerdier" + std::string(":") + Int(j), rounded);
+                    log_->Result(kLogBeregnNyeStykvaerdier,
+                                 "Modtag_NyeStykvaerdier" + std::string(":") + Int(j), rounded);
                 aktie->GetBevagelse(j)->SetAntal(rounded);
             }
         } catch (...) {
@@ -100,7 +101,7 @@ void TCallDll::BeregnAvanceAktie(bool skatFelter) {
             Step<Modtag_FelterTabSkatAktieDllException>("Modtag_AktieAvanceSkatFelter()", [&] {
                 api_.Modtag_AktieAvanceSkatFelter(&felter);
             });
-            if (log_) LogCall(4, "_Modtag_AktieAvanceSkatFelter", {}, &felter);
+            if (log_) LogCall(kLogBeregnAvanceAktie, "_Modtag_AktieAvanceSkatFelter", {}, &felter);
             k.AktieSkatFelter = felter;
         }
     });
@@ -121,7 +122,7 @@ void TCallDll::BeregnSimAvance(std::int32_t shareIndex) {
         op.Attr("CMaxSimLinier", Int(CMaxSimLinier));
         op.Attr("Civilstand", Int(k.Civilstand));
         op.Attr("PersonValgt", Int(k.PersonValgt));
-        if (log_) LogCall(5, "_BeregnSimAvance", {shareIndex}, &output);
+        if (log_) LogCall(kLogBeregnSimAvance, "_BeregnSimAvance", {shareIndex}, &output);
         k.GetSimAvance().Clear();
         k.SetSimAvance(DekSimAvanceToSimAvance(k, output));
         ModtagAarligOplAktie("", kLogBeregnAarlAktie);
@@ -146,7 +147,7 @@ void TCallDll::BeregnStatusAktie(TAktie& aktie, TDekStatusAktieOutput& result) {
     PerAktieFigure(aktie, kLogBeregnStatusAktie, "BeregnStatusAktie", [&](TKunde& k) {
         Step<BeregnStatusAktieDllException>(
             "BeregnStatusAktie", [&] { api_.BeregnStatusAktie(k.PersonValgt, &result); });
-        if (log_) LogCall(6, "_BeregnStatusAktie", {k.PersonValgt}, &result);
+        if (log_) LogCall(kLogBeregnStatusAktie, "_BeregnStatusAktie", {k.PersonValgt}, &result);
     });
 }
 
@@ -155,7 +156,9 @@ void TCallDll::BeregnOvsOgNoteAktie(TAktie& aktie, TDekOvsKursOvsNomNoteOutput& 
         Step<BeregnOvsOgNoteAktieDllException>("BeregnOvsOgNoteAktie", [&] {
             api_.BeregnOvsOgNoteAktie(k.PersonValgt, k.Regnskabsprincip, &result);
         });
-        if (log_) LogCall(7, "_BeregnOvsOgNoteAktie", {k.PersonValgt, k.Regnskabsprincip}, &result);
+        if (log_)
+            LogCall(kLogBeregnOvsOgNoteAktie, "_BeregnOvsOgNoteAktie",
+                    {k.PersonValgt, k.Regnskabsprincip}, &result);
     });
 }
 
@@ -166,7 +169,7 @@ void TCallDll::BeregnNoteRegnskabAktie(TAktie& aktie, TDekRegnskabNoteROOutput& 
                                          k.PrincipGns, &result);
         });
         if (log_)
-            LogCall(8, "_BeregnNoteRegnskabAktie",
+            LogCall(kLogBeregnNoteRegnskabAktie, "_BeregnNoteRegnskabAktie",
                     {k.PersonValgt, k.VurderingFast, k.VrdiansSlutkurs, k.PrincipGns}, &result);
     });
 }
@@ -175,7 +178,8 @@ void TCallDll::BeregnTotalOvsAktie(TAktie& aktie, TDekTotalOvsOutput& result) {
     PerAktieFigure(aktie, kLogBeregnTotalOvsAktie, "BeregnTotalOvsAktie", [&](TKunde& k) {
         Step<BeregnTotalOvsAktieDllException>(
             "BeregnTotalOvsAktie", [&] { api_.BeregnTotalOvsAktie(k.PersonValgt, &result); });
-        if (log_) LogCall(9, "_BeregnTotalOvsAktie", {k.PersonValgt}, &result);
+        if (log_)
+            LogCall(kLogBeregnTotalOvsAktie, "_BeregnTotalOvsAktie", {k.PersonValgt}, &result);
     });
 }
 

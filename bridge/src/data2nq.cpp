@@ -10,8 +10,6 @@
 
 namespace lyro {
 
-std::int32_t NqVersionBeingRead = 0;
-
 int BlockVersionToYear(std::int32_t version) {
     // Ten bounds searched from the start: a version belongs to the first year whose lower
     // bound is at most the version and whose upper bound is above it.
@@ -115,7 +113,6 @@ TAPObligationObj& TAPData2NqObj::AddObligation(std::unique_ptr<TAPObligationObj>
 bool TAPData2NqValidatorObj::Validate(const std::string& headerStr,
                                       const TStrmBookMarkHeader& bookMarkHeader) {
     if (!TPrvdBlockHeaderValidatorObj::Validate(headerStr, bookMarkHeader)) return false;
-    NqVersionBeingRead = bookMarkHeader.Version;
     return BlockVersionToYear(bookMarkHeader.Version) == BlockVersionToYear(kNqBlockVersion) &&
            bookMarkHeader.Version <= kNqBlockVersion;
 }

@@ -6,8 +6,6 @@
 
 namespace lyro {
 
-std::int32_t SkVersionBeingRead = 0;
-
 TASData2SkObj::TASData2SkObj() {
     SetBookMarkStr(kSkBlockName);
 }
@@ -15,7 +13,6 @@ TASData2SkObj::TASData2SkObj() {
 bool TASData2SkValidatorObj::Validate(const std::string& headerStr,
                                       const TStrmBookMarkHeader& bookMarkHeader) {
     if (!TPrvdBlockHeaderValidatorObj::Validate(headerStr, bookMarkHeader)) return false;
-    SkVersionBeingRead = bookMarkHeader.Version;
     return bookMarkHeader.Version <= kSkBlockVersion;
 }
 

@@ -3,6 +3,7 @@
 
 #include "bridge/dlldate.h"
 #include "bridge/records.h"
+#include "bridge/src/recordcopy.h"
 #include "domain/aarligopl.h"
 #include "domain/aktie.h"
 #include "domain/bevagelse.h"
@@ -118,27 +119,18 @@ void BevagelseAktieToDekRec(TDekBevagelseAktieRec& rec, const TBevagelseAktie& b
     rec.Person = PersonOf(bev.Ejer);
 }
 
+// The annual rows and the modified price field by field by name (src/recordcopy.h); the
+// currency and the owner by hand.
+
 void AarligOplAktieToDekRec(TDekAarligOplAktieRec& rec, const TAarligOplAktie& aarl) {
-    DateToDllDate(rec.Dato, aarl.Dato);
-    rec.Kurs = aarl.Kurs;
+    recfields::CopyToRecord<TAarligOplAktie, TAarligOpl>(rec, aarl);
     SetDllText(rec.Valuta, aarl.Valuta->ValutaKode);
     rec.ValKursUdb = aarl.Valuta->ValutaKurs;
-    rec.UdbytteKI = aarl.UdbytteKI;
-    rec.UdbytteAI = aarl.UdbytteAI;
-    rec.UdbytteEjSkat = aarl.UdbytteEjSkat;
-    rec.UdbytteSkat = aarl.UdbytteSkat;
     rec.Ejer = PersonOf(aarl.Ejer);
-    rec.UdbytteKI25 = aarl.UdbytteKI25;
-    rec.UdbytteAI25 = aarl.UdbytteAI25;
-    rec.Udbytteskat25 = aarl.Udbytteskat25;
-    rec.UdbytteEjSkat25 = aarl.UdbytteEjSkat25;
-    rec.Aar = aarl.Aar;
-    rec.EjerskabOver5Pct = Flag(aarl.EjerskabOver5Pct);
 }
 
 void ModificeretKursToDekRec(TDekModificeretKurs& rec, const TModificeretLagerprincipKurser& kurs) {
-    DateToDllDate(rec.Dato, kurs.Dato);
-    rec.Kurs = kurs.Kurs;
+    recfields::CopyToRecord<TModificeretLagerprincipKurser>(rec, kurs);
 }
 
 void ObligationToDekObligationRec(TDekObligationRec& rec, const TObligation& obligation,
@@ -183,18 +175,10 @@ void BevagelseOblToDekRec(TDekBevagelseOblRec& rec, const TBevagelseObligation& 
 }
 
 void AarligOplOblToDekRec(TDekAarligOplOblRec& rec, const TAarligOplObligation& aarl) {
-    DateToDllDate(rec.Dato, aarl.Dato);
-    rec.Kurs = aarl.Kurs;
-    rec.Rente = aarl.Rente;
+    recfields::CopyToRecord<TAarligOplObligation, TAarligOpl>(rec, aarl);
     rec.Person = PersonOf(aarl.Ejer);
     SetDllText(rec.Valuta, aarl.Valuta->ValutaKode);
     rec.ValKursUdb = aarl.Valuta->ValutaKurs;
-    rec.UdbytteKI = aarl.UdbytteKI;
-    rec.UdbytteEjSk = aarl.UdbytteEjSk;
-    rec.Indeks = aarl.Indeks;
-    rec.UdbytteKI25 = aarl.UdbytteKI25;
-    rec.UdbytteSkat25 = aarl.UdbytteSkat25;
-    rec.Aar = aarl.Aar;
 }
 
 void MakeDekGraenseRec(TDekGraenseRec& rec, const std::string& isin, std::int32_t antalDatoer,

@@ -1,6 +1,7 @@
 // Readers of the records the calculation library gives back, with the write-back rule.
 #include "bridge/dlldate.h"
 #include "bridge/records.h"
+#include "bridge/src/recordcopy.h"
 #include "domain/aarligopl.h"
 #include "domain/aktie.h"
 #include "domain/kunde.h"
@@ -30,48 +31,25 @@ void WriteBack(int k, bool isLast, int count, Update update, Append append, Dele
 
 }  // namespace
 
+// The rows go into the objects field by field by name (src/recordcopy.h); the currency, the
+// bond row's owner (Person) and the ownership flag by hand.
+
 void DekAarligOplAktieFill(TAarligOplAktie& aarl, const TDekAarligOplAktieRec& row) {
-    aarl.Aar = row.Aar;
-    aarl.Dato = DllDateToDate(row.Dato);
-    aarl.Kurs = row.Kurs;
-    aarl.UdbytteKI = row.UdbytteKI;
-    aarl.UdbytteAI = row.UdbytteAI;
-    aarl.UdbytteEjSkat = row.UdbytteEjSkat;
-    aarl.UdbytteSkat = row.UdbytteSkat;
-    aarl.Ejer = LowByte(row.Ejer);
+    recfields::CopyByName<TAarligOplAktie, TAarligOpl>(aarl, row);
     aarl.Valuta->ValutaKurs = row.ValKursUdb;
     aarl.Valuta->ValutaKode = DllText(row.Valuta);
-    aarl.UdbytteKI25 = row.UdbytteKI25;
-    aarl.UdbytteAI25 = row.UdbytteAI25;
-    aarl.Udbytteskat25 = row.Udbytteskat25;
-    aarl.UdbytteEjSkat25 = row.UdbytteEjSkat25;
     aarl.EjerskabOver5Pct = row.EjerskabOver5Pct == 1 ? 1 : 0;
 }
 
 void DekAarligOplOblFill(TAarligOplObligation& aarl, const TDekAarligOplOblRec& row) {
-    aarl.Aar = row.Aar;
-    aarl.Dato = DllDateToDate(row.Dato);
-    aarl.Kurs = row.Kurs;
-    aarl.Rente = row.Rente;
+    recfields::CopyByName<TAarligOplObligation, TAarligOpl>(aarl, row);
     aarl.Ejer = LowByte(row.Person);
     aarl.Valuta->ValutaKode = DllText(row.Valuta);
     aarl.Valuta->ValutaKurs = row.ValKursUdb;
-    aarl.UdbytteKI = row.UdbytteKI;
-    aarl.UdbytteEjSk = row.UdbytteEjSk;
-    aarl.Indeks = row.Indeks;
-    aarl.UdbytteKI25 = row.UdbytteKI25;
-    aarl.UdbytteSkat25 = row.UdbytteSkat25;
 }
 
 void DekSalgLinieFill(TAvanceObj& line, const TDekSalgLinie& row) {
-    line.Beskatning = row.Beskatning;
-    line.NomSalg = row.NomSalg;
-    line.Dato = DllDateToDate(row.Dato);
-    line.SetKurs(row.Kurs);
-    line.SalgsSum = row.SalgsSum;
-    line.AnskfSum = row.AnskfSum;
-    line.Nedslag = row.Nedslag;
-    line.Avance = row.Avance;
+    recfields::CopyByName<TAvanceObj>(line, row);
 }
 
 void DekAarligOplAktieToNyObj(TAktie& aktie, const TDekAarligOplAktieRec& row) {

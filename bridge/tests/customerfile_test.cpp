@@ -15,7 +15,11 @@
 #include "domain/kunde.h"
 #include "domain/obligation.h"
 #include "domain/tests/customer_layouts.h"
+#include "domain/tests/support/oldfiles.h"
 #include "store/objstream/bookmarks.h"
+#include "store/settings/readsetting.h"
+#include "store/settings/regini.h"
+#include "store/settings/sysregi.h"
 
 namespace lyro {
 namespace {
@@ -45,6 +49,14 @@ std::unique_ptr<TKunde> NewKunde() {
     return TBusinessObj::Create<TKunde>(nullptr);
 }
 
+// The file version the last customer load noted; the load notes it only when this reads 0.
+std::int32_t LastOpenedFileVersion() {
+    return ReadSettingInt(0, "Generel", "LastOpendFileVer", -1);
+}
+void ForgetLastOpenedFileVersion() {
+    WriteIntToRegDB(0, RegDBAppKey("Generel"), "LastOpendFileVer", 0);
+}
+
 class CustomerFile : public BlockFileTest {
   protected:
     TCustomerFileWrittenSet Save(TKunde& kunde, bool compute = true) {
@@ -65,28 +77,37 @@ TEST_F(CustomerFile, NewCustomersFileHoldsTheLayoutAndReadsBackEqual) {
     EXPECT_EQ(BlockRegion(f, "ANLAEG2SK"), SkHeader() + kEmptySk);
     EXPECT_EQ(kEmptyNq.size(), 29u);
 
-    ScopedFileVersionBeingRead before(500);
+    ForgetLastOpenedFileVersion();
     std::unique_ptr<TKunde> back = ReadCustomerFile(Path());
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->IsEqual(kunde.get()));
-    EXPECT_EQ(FileVersionBeingRead, 680);
+    EXPECT_EQ(LastOpenedFileVersion(), 680);
     EXPECT_EQ(PeekAnlaegVersion(Path()), 680);
+}
+
+TEST_F(CustomerFile, AnOlderBlockIsLoadedInTheLayoutOfItsVersion) {
+    oldfiles::KundeSample sample;
+    sample.KundeTekst = "Gammel kunde";
+    writeFile(Path(),
+              StoreFile({{"ANLAEG", 0,
+                          AnlaegHeader(300, 1.0) + kAnlaegHead + oldfiles::Kunde(300, sample)}}));
+    ForgetLastOpenedFileVersion();
+    std::unique_ptr<TKunde> back = ReadCustomerFile(Path());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->KundeTekst, "Gammel kunde");
+    EXPECT_EQ(LastOpenedFileVersion(), 300);
 }
 
 TEST_F(CustomerFile, ValidatorAdmitsVersionsUpToTheCurrentOne) {
     struct Case {
         std::int32_t version;
         bool accepted;
-        std::int32_t global;  // FileVersionBeingRead afterwards, starting from 123
     };
-    for (const Case c : {Case{500, true, 500}, Case{680, true, 680}, Case{681, false, 123},
-                         Case{2000, false, 123}}) {
-        ScopedFileVersionBeingRead before(123);
+    for (const Case c : {Case{500, true}, Case{680, true}, Case{681, false}, Case{2000, false}}) {
         TStrmBookMarkHeader header;
         header.Version = c.version;
         TAnlaegValidatorObj validator;
         EXPECT_EQ(validator.Validate("", header), c.accepted) << c.version;
-        EXPECT_EQ(FileVersionBeingRead, c.global) << c.version;
     }
 }
 
@@ -95,7 +116,7 @@ TEST_F(CustomerFile, ANewerBlockIsReportedAndTheSaveLeavesTheFileAsItWas) {
         {{"ANLAEG", 0, AnlaegHeader(681, 1.0) + kAnlaegHead + NewKundeBytes()},
          {"ANLAEG2NQ", 0, HeaderBytes(420, "ANLAEG2NQ", "a", "b", "4.20", 900, 1.0) + kEmptyNq}});
     writeFile(Path(), stored);
-    ScopedFileVersionBeingRead before(600);
+    ForgetLastOpenedFileVersion();
 
     try {
         ReadCustomerFile(Path());
@@ -104,7 +125,7 @@ TEST_F(CustomerFile, ANewerBlockIsReportedAndTheSaveLeavesTheFileAsItWas) {
         EXPECT_EQ(e.Version, 681);
         EXPECT_NE(e.Message().find("681"), std::string::npos) << e.Message();
     }
-    EXPECT_EQ(FileVersionBeingRead, 600);
+    EXPECT_EQ(LastOpenedFileVersion(), 0);  // nothing of the block was loaded
     EXPECT_EQ(ReadAnlaegData(Path()), nullptr);
     EXPECT_EQ(PeekAnlaegVersion(Path()), 681);
 
@@ -112,7 +133,7 @@ TEST_F(CustomerFile, ANewerBlockIsReportedAndTheSaveLeavesTheFileAsItWas) {
     EXPECT_EQ(Save(*kunde), 0u);
     EXPECT_FALSE(transferFailed);
     EXPECT_EQ(readFile(Path()), stored);
-    EXPECT_EQ(FileVersionBeingRead, 600);
+    EXPECT_EQ(LastOpenedFileVersion(), 0);
 }
 
 TEST_F(CustomerFile, ADamagedBlockIsATypedErrorAndOnlyAMissingOneMeansNoCustomer) {
@@ -228,9 +249,8 @@ TEST_F(CustomerFile, ASaveKeepsEveryBlockItDoesNotWriteByteForByte) {
                          {"UKENDT", 0, unknown}}));
     auto kunde = NewKunde();
     kunde->KundeTekst = "Ny tekst";
-    EXPECT_EQ(Save(*kunde), cfCustomerBlockWritten | cfTransferBlockWritten);
     // The stored version was admitted before it was replaced.
-    EXPECT_EQ(FileVersionBeingRead, 600);
+    EXPECT_EQ(Save(*kunde), cfCustomerBlockWritten | cfTransferBlockWritten);
 
     const Bytes f = readFile(Path());
     EXPECT_EQ(BlockRegion(f, "ZIRA"), zira);

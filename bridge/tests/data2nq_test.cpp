@@ -306,7 +306,6 @@ TEST_F(Data2NqFile, WritesHeaderAndBlockAndReadsThemBack) {
     auto back = ReadData2NqBlock(Path(), &validator);
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->IsEqual(&nq));
-    EXPECT_EQ(NqVersionBeingRead, 420);
 }
 
 TEST_F(Data2NqFile, OlderVersionsReadTheLaterFieldsAsZero) {
@@ -338,7 +337,6 @@ TEST_F(Data2NqFile, RefusesVersionsOutsideItsYearAndNewerThanItself) {
         WriteFixture(version, FilledBlockBytes());
         TAPData2NqValidatorObj validator;
         EXPECT_EQ(ReadData2NqBlock(Path(), &validator), nullptr) << version;
-        EXPECT_EQ(NqVersionBeingRead, version);
     }
 }
 

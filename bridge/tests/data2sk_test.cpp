@@ -58,7 +58,6 @@ TEST_F(Data2SkFile, WritesHeaderAndBlockAndReadsThemBack) {
     auto back = ReadData2SkBlock(Path(), &validator);
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->IsEqual(sk.get()));
-    EXPECT_EQ(SkVersionBeingRead, 101);
 }
 
 TEST_F(Data2SkFile, ReadsByTheHeaderVersion) {
@@ -75,7 +74,6 @@ TEST_F(Data2SkFile, ReadsByTheHeaderVersion) {
                                   BlockHead(15020, "ANLAEG2SK") + Amounts(c.storedSlots)}}));
         TASData2SkValidatorObj validator;
         auto sk = ReadData2SkBlock(Path(), &validator);
-        EXPECT_EQ(SkVersionBeingRead, c.version);
         if (!c.accepted) {
             EXPECT_EQ(sk, nullptr);
             continue;

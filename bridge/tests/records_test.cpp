@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "bridge/dlldate.h"
+#include "domain/results.h"
 #include "support/bridge_customer.h"
 
 namespace lyro::testing_support {
@@ -280,6 +282,85 @@ TEST(RecordBuilders, LimitAndSaleQueryRecords) {
     // A code longer than its field is cut to 12 characters and the zero.
     MakeDekModtagSalgsLinier(m, 0, 0, "DK00102444259999", 6);
     EXPECT_EQ(std::string(m.ISINKode), "DK0010244425");
+}
+
+// The readers of the result rows: every field of a row reaches the object, each with its own
+// value, the owner and the ownership flag in their own forms.
+TEST(RecordReaders, AnnualRowsAndSaleLineFillEveryField) {
+    auto k = NewKunde(2);
+    TAktie& a = AddAktie(*k, "DK0010244425");
+    TAarligOplAktie& ra = AddAktieAarl(a, 2008);
+    TDekAarligOplAktieRec rowA{};
+    DateToDllDate(rowA.Dato, Date(2009, 12, 31));
+    SetDllText(rowA.Valuta, "SEK");
+    rowA.Kurs = 1;
+    rowA.ValKursUdb = 2;
+    rowA.UdbytteKI = 3;
+    rowA.UdbytteAI = 4;
+    rowA.UdbytteEjSkat = 5;
+    rowA.UdbytteSkat = 6;
+    rowA.Ejer = 0x101;
+    rowA.UdbytteKI25 = 7;
+    rowA.UdbytteAI25 = 8;
+    rowA.Udbytteskat25 = 9;
+    rowA.UdbytteEjSkat25 = 10;
+    rowA.Aar = 2009;
+    rowA.EjerskabOver5Pct = 2;
+    DekAarligOplAktieFill(ra, rowA);
+    EXPECT_EQ(ra.Dato, Date(2009, 12, 31));
+    EXPECT_EQ(ra.Valuta->ValutaKode, "SEK");
+    EXPECT_EQ(ra.Valuta->ValutaKurs, 2);
+    const double gotA[] = {ra.Kurs,          ra.UdbytteKI,     ra.UdbytteAI,
+                           ra.UdbytteEjSkat, ra.UdbytteSkat,   ra.UdbytteKI25,
+                           ra.UdbytteAI25,   ra.Udbytteskat25, ra.UdbytteEjSkat25};
+    const double wantA[] = {1, 3, 4, 5, 6, 7, 8, 9, 10};
+    for (std::size_t i = 0; i < std::size(wantA); ++i) EXPECT_EQ(gotA[i], wantA[i]) << i;
+    EXPECT_EQ(ra.Ejer, 1);  // the low byte
+    EXPECT_EQ(ra.Aar, 2009);
+    EXPECT_EQ(ra.EjerskabOver5Pct, 0);  // only 1 means owner of more than 5 per cent
+
+    TObligation& o = AddObligation(*k, "DK0009923138");
+    TAarligOplObligation& ro = AddOblAarl(o, 2008);
+    TDekAarligOplOblRec rowO{};
+    DateToDllDate(rowO.Dato, Date(2009, 12, 31));
+    SetDllText(rowO.Valuta, "NOK");
+    rowO.Kurs = 1;
+    rowO.Rente = 2;
+    rowO.Person = 1;
+    rowO.ValKursUdb = 3;
+    rowO.UdbytteKI = 4;
+    rowO.UdbytteEjSk = 5;
+    rowO.Indeks = 6;
+    rowO.UdbytteKI25 = 7;
+    rowO.UdbytteSkat25 = 8;
+    rowO.Aar = 2009;
+    DekAarligOplOblFill(ro, rowO);
+    EXPECT_EQ(ro.Dato, Date(2009, 12, 31));
+    EXPECT_EQ(ro.Valuta->ValutaKode, "NOK");
+    EXPECT_EQ(ro.Valuta->ValutaKurs, 3);
+    const double gotO[] = {ro.Kurs,   ro.Rente,       ro.UdbytteKI,    ro.UdbytteEjSk,
+                           ro.Indeks, ro.UdbytteKI25, ro.UdbytteSkat25};
+    const double wantO[] = {1, 2, 4, 5, 6, 7, 8};
+    for (std::size_t i = 0; i < std::size(wantO); ++i) EXPECT_EQ(gotO[i], wantO[i]) << i;
+    EXPECT_EQ(ro.Ejer, 1);
+    EXPECT_EQ(ro.Aar, 2009);
+
+    auto line = TBusinessObj::Create<TAvanceObj>(nullptr);
+    TDekSalgLinie rowS{};
+    rowS.Beskatning = 20;
+    rowS.NomSalg = 1;
+    DateToDllDate(rowS.Dato, Date(2009, 6, 1));
+    rowS.Kurs = 2;
+    rowS.SalgsSum = 3;
+    rowS.AnskfSum = 4;
+    rowS.Nedslag = 5;
+    rowS.Avance = 6;
+    DekSalgLinieFill(*line, rowS);
+    EXPECT_EQ(line->Beskatning, 20);
+    EXPECT_EQ(line->Dato, Date(2009, 6, 1));
+    const double gotS[] = {line->NomSalg,  line->Kurs,    line->SalgsSum,
+                           line->AnskfSum, line->Nedslag, line->Avance};
+    for (std::size_t i = 0; i < std::size(gotS); ++i) EXPECT_EQ(gotS[i], double(i + 1)) << i;
 }
 
 }  // namespace

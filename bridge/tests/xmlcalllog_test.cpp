@@ -27,11 +27,11 @@ class XmlCallLogTest : public ::testing::Test {
 };
 
 TEST_F(XmlCallLogTest, OneCategoryWithoutXmlAllLogsReadBackButNoTransfer) {
-    log.SetCategory(3, true);
+    log.SetCategory(kLogBeregnGranseKontrol, true);
     log.OpenDocument();
-    EXPECT_TRUE(observer.CategoryOn(3));
-    EXPECT_FALSE(observer.CategoryOn(2));
-    observer.BeginOperation(3, "BeregnGranseKontrol");
+    EXPECT_TRUE(observer.CategoryOn(kLogBeregnGranseKontrol));
+    EXPECT_FALSE(observer.CategoryOn(kLogBeregnAarlAktie));
+    observer.BeginOperation(kLogBeregnGranseKontrol, "BeregnGranseKontrol");
     observer.Call(kLogTransfer, "_PrepareOverFoersel_TAktier", {1, 1, 0, 2}, {});
     TDekGraenseRec rec{};
     std::memcpy(rec.AktFond, "DK0010274414", 13);
@@ -80,10 +80,10 @@ TEST_F(XmlCallLogTest, TextLinesOnlyWithTheTextLog) {
 TEST_F(XmlCallLogTest, ANestedOperationGivesTheOuterElementBack) {
     log.ApplySwitch("/xml");
     log.OpenDocument();
-    observer.BeginOperation(2, "BeregnAarlAktie");
+    observer.BeginOperation(kLogBeregnAarlAktie, "BeregnAarlAktie");
     observer.Attribute("Isin", "");
     try {
-        observer.BeginOperation(3, "BeregnGranseKontrol");
+        observer.BeginOperation(kLogBeregnGranseKontrol, "BeregnGranseKontrol");
         struct Closer {  // as the wrapper's scoped element does
             XmlCallLog& o;
             ~Closer() { o.EndOperation(); }
@@ -115,7 +115,7 @@ TEST_F(XmlCallLogTest, TransfersOutsideAnOperationGoToTheLatestUntilAReset) {
     observer.Call(kLogTransfer, "_PrepareOverFoersel_TAktier", {1, 1, 0, 0}, {});  // no document
     log.OpenDocument();
     observer.Call(kLogTransfer, "_PrepareOverFoersel_TAktier", {1, 1, 0, 0}, {});  // no element yet
-    observer.BeginOperation(4, "BeregnAvanceAktie");
+    observer.BeginOperation(kLogBeregnAvanceAktie, "BeregnAvanceAktie");
     observer.EndOperation();
     TDekAktieRec aktie{};
     std::memcpy(aktie.AktFond, "DK0010274414", 13);

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "bridge/calllog.h"
 #include "bridge/tests/support/log_support.h"
 #include "store/settings/appfolders.h"
 #include "store/testing/tempdir.h"
@@ -52,11 +53,11 @@ TEST_F(XmlLogTest, SwitchesDecideWhetherTheLogKeepsADocument) {
         EXPECT_EQ(l.IsActive(), c.active) << ::testing::PrintToString(c.params);
         EXPECT_EQ(l.XmlAll, c.xmlAll);
         EXPECT_EQ(l.TextLog, c.textLog);
-        EXPECT_EQ(l.Category(1), c.cat1);
-        EXPECT_EQ(l.Category(29), c.cat29);
+        EXPECT_EQ(l.Category(kLogBeregnNyeStykvaerdier), c.cat1);
+        EXPECT_EQ(l.Category(kLogVersionsNummer), c.cat29);
     }
     TXMLLog one;
-    one.SetCategory(28, true);
+    one.SetCategory(kLogBeregnOverfoerNQSkat, true);
     EXPECT_TRUE(one.IsActive());
     one.SetCategory(30, true);  // no such category
     EXPECT_FALSE(one.Category(30));

@@ -67,7 +67,7 @@ void TAktie::Load(TStrmDskObj& strm) {
     if (!SalgsRecOld) SalgsRecOld = Create<TSalgsRecOld>(this);
     SalgList = NewOwnedList(this);
     for (int i = 0; i < 2; ++i) SalgList->Add(NewSalgPerson());
-    FinishOldLayout();
+    FinishOldLayout(strm);
 }
 
 double TAktie::HoldingOf(const TBevagelse& movement) const {

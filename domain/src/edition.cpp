@@ -2,7 +2,6 @@
 
 namespace lyro {
 
-std::int32_t FileVersionBeingRead = kCustomerFileVersion;
 TKunde* OpenKunde = nullptr;
 std::uint8_t TestSwitch = 0;
 std::uint8_t AutoLibraryMemory = 1;

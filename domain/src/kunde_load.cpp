@@ -50,10 +50,10 @@ void TKunde::Load(TStrmDskObj& strm) {
     WriteBoolToRegDB(0, RegDBAppKey("DefaultSetting"), "IgnoreAktieSplit", false);
     Init(nullptr, kInitPart1);
     if (ReadSettingInt(0, "Generel", "LastOpendFileVer", 0) == 0)
-        WriteIntToRegDB(0, RegDBAppKey("Generel"), "LastOpendFileVer", FileVersionBeingRead);
+        WriteIntToRegDB(0, RegDBAppKey("Generel"), "LastOpendFileVer", FileVersionOf(strm));
     // What Init part 1 created and the file holds again is replaced (and freed) by the read.
-    dfields::LoadFields(*this, strm);
-    if (FileVersionIn({{kEarliestVersion, 199}})) GiftHeleAaret = Civilstand == 0 ? 1 : 0;
+    fields::LoadFields(*this, strm);
+    if (FileVersionIn(strm, {{kEarliestVersion, 199}})) GiftHeleAaret = Civilstand == 0 ? 1 : 0;
     CheckItems<TAktie>(*AktieList, *this, "AktieList");
     CheckItems<TObligation>(*ObligationList, *this, "ObligationList");
     CheckItems<TUndergruppeObj>(*UndergruppeList, *this, "UndergruppeList");

@@ -66,7 +66,7 @@ void TObligation::Load(TStrmDskObj& strm) {
     SalgsRecOld = Create<TSalgsRecOld>(this);
     SalgList = NewOwnedList(this);
     for (int i = 0; i < 2; ++i) SalgList->Add(NewSalgPerson());
-    FinishOldLayout();
+    FinishOldLayout(strm);
 }
 
 double TObligation::HoldingOf(const TBevagelse& movement) const {

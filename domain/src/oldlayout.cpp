@@ -72,7 +72,7 @@ void ReadOldLayout(TStrmDskObj& strm, std::string_view layout) {
 
 void ReadOldLayoutOf(TStrmDskObj& strm, std::initializer_list<TOldLayoutRow> rows) {
     for (const TOldLayoutRow& row : rows) {
-        if (FileVersionIn(row.Bands)) {
+        if (FileVersionIn(strm, row.Bands)) {
             ReadOldLayout(strm, row.Layout);
             return;
         }

@@ -70,7 +70,7 @@ void CheckPaperLists(const TZuvedoZoruz& paper) {
 
 void TZuvedoZoruz::Load(TStrmDskObj& strm) {
     TZazFielded::Load(strm);
-    if (!FileVersionIn({{450, 499}, {510, kAnyVersion}})) {
+    if (!FileVersionIn(strm, {{450, 499}, {510, kAnyVersion}})) {
         // No default currency stored: a new one with the first movement's code.
         DefaultValuta = Create<TValuta>(this);
         if (BevagelseList->Count() > 0)
@@ -81,46 +81,46 @@ void TZuvedoZoruz::Load(TStrmDskObj& strm) {
 
 void TBevagelse::Load(TStrmDskObj& strm) {
     TZazFielded::Load(strm);
-    if (FileVersionIn({{200, 349}})) Bilagnr.clear();
+    if (FileVersionIn(strm, {{200, 349}})) Bilagnr.clear();
 }
 
 void TBevagelseAktie::Load(TStrmDskObj& strm) {
     TZazFielded::Load(strm);
-    if (FileVersionIn({kBelow200})) {
+    if (FileVersionIn(strm, {kBelow200})) {
         Valuta = Create<TValuta>(this);
         // The count from the nominal amount and the unit size (100). A small sale keeps its
         // sign: a negative amount that rounds to 0 counts -1, as a positive one counts 1.
         const double count = RoundHalfEven(NominelBelob / Stykstoerrelse, 0);
         AntalStyk = count != 0 ? count : (NominelBelob < 0 ? -1 : 1);
     }
-    if (FileVersionIn({{kEarliestVersion, 349}})) PostType = AntalStyk >= 0 ? ptKob : ptSalg;
+    if (FileVersionIn(strm, {{kEarliestVersion, 349}})) PostType = AntalStyk >= 0 ? ptKob : ptSalg;
     AntalStyk = RoundHalfEven(AntalStyk, 2);
     Antal = RoundHalfEven(Antal, 2);
 }
 
 void TBevagelseObligation::Load(TStrmDskObj& strm) {
     TZazFielded::Load(strm);
-    if (FileVersionIn({kBelow200})) Valuta = Create<TValuta>(this);
+    if (FileVersionIn(strm, {kBelow200})) Valuta = Create<TValuta>(this);
     // Older layouts give the type by the sign of the third double; 500-509 too, which would
     // otherwise make every movement a sale.
-    if (FileVersionIn({{kEarliestVersion, 459}, {500, 524}}))
+    if (FileVersionIn(strm, {{kEarliestVersion, 459}, {500, 524}}))
         PostType = ReservDbl3 >= 0 ? ptKob : ptSalg;
 }
 
 void TAarligOplAktie::Load(TStrmDskObj& strm) {
     TZazFielded::Load(strm);
-    if (FileVersionIn({kBelow200})) Valuta = Create<TValuta>(this);
+    if (FileVersionIn(strm, {kBelow200})) Valuta = Create<TValuta>(this);
 }
 
 void TAarligOplObligation::Load(TStrmDskObj& strm) {
     TZazFielded::Load(strm);
-    if (FileVersionIn({kBelow200})) Valuta = Create<TValuta>(this);
+    if (FileVersionIn(strm, {kBelow200})) Valuta = Create<TValuta>(this);
 }
 
-void TAktie::FinishOldLayout() {
+void TAktie::FinishOldLayout(const TStrmDskObj& strm) {
     CheckPaperLists<TBevagelseAktie, TAarligOplAktie>(*this);
-    if (FileVersionIn({kBelow200})) GiveOwnerToAll(*this, oldEjer_);
-    if (FileVersionIn({{200, 299}})) {
+    if (FileVersionIn(strm, {kBelow200})) GiveOwnerToAll(*this, oldEjer_);
+    if (FileVersionIn(strm, {{200, 299}})) {
         // The split question walks the owners' movements in date order.
         SortBevagelser();
         FixOwners();
@@ -128,9 +128,9 @@ void TAktie::FinishOldLayout() {
     }
 }
 
-void TObligation::FinishOldLayout() {
+void TObligation::FinishOldLayout(const TStrmDskObj& strm) {
     CheckPaperLists<TBevagelseObligation, TAarligOplObligation>(*this);
-    if (FileVersionIn({kBelow200})) GiveOwnerToAll(*this, oldEjer_);
+    if (FileVersionIn(strm, {kBelow200})) GiveOwnerToAll(*this, oldEjer_);
 }
 
 void TAktie::CheckAktieSplit() {

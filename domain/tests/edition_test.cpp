@@ -14,20 +14,6 @@ TEST(Edition, ConstantsAgree) {
     EXPECT_EQ(std::string(kIncomeYearText).substr(2), kIncomeYearShort);
 }
 
-TEST(Edition, FileVersionGuardRestores) {
-    EXPECT_EQ(FileVersionBeingRead, 680);
-    {
-        ScopedFileVersionBeingRead v(455);
-        EXPECT_EQ(FileVersionBeingRead, 455);
-        {
-            ScopedFileVersionBeingRead inner(300);
-            EXPECT_EQ(FileVersionBeingRead, 300);
-        }
-        EXPECT_EQ(FileVersionBeingRead, 455);
-    }
-    EXPECT_EQ(FileVersionBeingRead, 680);
-}
-
 TEST(Edition, InternalErrorTextEndsWithHotline) {
     const std::string t = WithHotlineSentence("Fejl.");
     EXPECT_EQ(t.rfind("Fejl. (Hvis denne besked opstår, er der sket en utilsigtet fejl, du bedes "

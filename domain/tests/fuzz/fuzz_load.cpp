@@ -13,7 +13,6 @@
 #include <string>
 
 #include "domain/calcservice.h"
-#include "domain/edition.h"
 #include "domain/tests/support/domain_stream.h"
 #include "domain/tests/support/recording_calc.h"
 #include "domain/tests/support/scripted_ui.h"
@@ -59,13 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lyro::testing_support::ScriptedUserInteraction ui;
     lyro::ScopedPort<lyro::CalcService> calcPort(&calc);
     lyro::ScopedPort<lyro::UserInteraction> uiPort(&ui);
-    lyro::ScopedFileVersionBeingRead fileVersion(version);
     try {
         std::unique_ptr<lyro::TObjStrmBase> obj;
         {
             lyro::testing_support::DomainTestStream s;
             s.OpenReadStrm(in);
             s.ReadHeaderStr();
+            lyro::TBlockVersionScope blockVersion(s, version);
             obj = s.ReadNext();
             s.Close();
         }

@@ -1,14 +1,13 @@
 #pragma once
 // Loading one tagged object written by the old-layout writer (oldfiles.h) as a file of a given
-// version would give it: FileVersionBeingRead set, the object read through the domain's
-// factory, and the writer's sentinel expected as the next object (exact consumption).
+// version would give it: the stream reading a block of that version, the object read through
+// the domain's factory, and the writer's sentinel expected as the next object (exact consumption).
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "domain/edition.h"
 #include "domain/tests/support/domain_stream.h"
 #include "domain/tests/support/oldfiles.h"
 #include "store/objstream/values.h"
@@ -20,13 +19,13 @@ namespace lyro::oldfiles {
 // sentinel does not follow.
 template <class T>
 std::unique_ptr<T> LoadAt(std::int32_t v, const Bytes& objBytes) {
-    ScopedFileVersionBeingRead version(v);
     lyro::test::TempDir dir;
     const std::string path = dir / "old.str";
     lyro::test::writeFile(path, lyro::test::file("U", {{"", 0, objBytes + Sentinel()}}));
     testing_support::DomainTestStream s;
     s.OpenReadStrm(path);
     s.ReadHeaderStr();
+    TBlockVersionScope version(s, v);
     std::unique_ptr<TObjStrmBase> obj = s.ReadNext();
     std::unique_ptr<TObjStrmBase> next = s.ReadNext();
     auto* sentinel = dynamic_cast<TObjInteger*>(next.get());
