@@ -59,18 +59,18 @@ struct Report {
         hp.DefineSection("Fod", 1, 0, {18.0}, {1}, {font}, {false}, {0}, {0}, {0}, {0});
         std::vector<std::string> head;
         for (int c = 0; c < kCells; ++c) head.push_back("Kolonne " + std::to_string(c + 1));
-        hp.AddSection(2, "Hoved", head);
-        hp.AddSection(1, "Hoved", head);
+        hp.AddSection(SectType::BodyHeadRow, "Hoved", head);
+        hp.AddSection(SectType::Body, "Hoved", head);
         std::vector<std::string> texts(kCells);
         for (int r = 0; r < rows; ++r) {
             if (r % 10 == 0) hp.StartBlockProtect();
             texts[0] = "Papir " + std::to_string(r + 1);
             for (int c = 1; c < kCells; ++c) texts[c] = std::to_string((r + 1) * (c + 7)) + ",00";
-            hp.AddSection(1, "Linie", texts);
+            hp.AddSection(SectType::Body, "Linie", texts);
             if (r % 10 == 9 || r == rows - 1) hp.StopBlockProtect();
         }
-        hp.AddSection(3, "Fod", {"Side #CSIDE#c"});
-        hp.AddSection(5, "Fod", {"Side #CSIDE#c"});
+        hp.AddSection(SectType::PageFooter, "Fod", {"Side #CSIDE#c"});
+        hp.AddSection(SectType::FormFooter, "Fod", {"Side #CSIDE#c"});
     }
 };
 

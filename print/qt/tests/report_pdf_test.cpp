@@ -78,24 +78,25 @@ TEST(ReportPdf, HeadRowOnEveryPageRowsOnceAndPageNumbers) {
     hp.DefineSection("Linie", 3, 0, {8.0, 4.0, 6.0}, {0, 2, 2}, {arial}, {false}, {0}, {0}, {0},
                      {0});
     hp.DefineSection("Fod", 1, 0, {18.0}, {1}, {arial}, {false}, {0}, {0}, {0}, {0});
-    hp.AddSection(4, "Titel", {"Beholdningsoversigt 2009"});
-    hp.AddBlankSection(4, 0.3);
+    hp.AddSection(SectType::FormHeader, "Titel", {"Beholdningsoversigt 2009"});
+    hp.AddBlankSection(SectType::FormHeader, 0.3);
     // A head row as the reports add it: part of the head repeated on the following pages, and
     // the same row in the body of the first.
-    hp.AddSection(2, "Hoved", {"Papirnavn", "Antal", "Kursværdi"});
-    hp.AddSection(1, "Hoved", {"Papirnavn", "Antal", "Kursværdi"});
+    hp.AddSection(SectType::BodyHeadRow, "Hoved", {"Papirnavn", "Antal", "Kursværdi"});
+    hp.AddSection(SectType::Body, "Hoved", {"Papirnavn", "Antal", "Kursværdi"});
     for (int b = 0; b < 12; ++b) {
         hp.StartBlockProtect();
         for (int i = 1; i <= 10; ++i) {
             char name[32];
             std::snprintf(name, sizeof name, "Række %03d", b * 10 + i);
-            hp.AddSection(1, "Linie",
+            hp.AddSection(SectType::Body, "Linie",
                           {name, std::to_string(10 * i), std::to_string(1000 + b) + ",00"});
         }
         hp.StopBlockProtect();
     }
-    hp.AddSection(1, "Hoved", {"I alt", "", "123.456,00"});
-    for (std::uint8_t t : {3, 5}) hp.AddSection(t, "Fod", {"Side #CSIDE#c"});
+    hp.AddSection(SectType::Body, "Hoved", {"I alt", "", "123.456,00"});
+    for (SectType t : {SectType::PageFooter, SectType::FormFooter})
+        hp.AddSection(t, "Fod", {"Side #CSIDE#c"});
 
     print.Print();
     const QStringList files = QDir(folder.path()).entryList({"*.pdf"}, QDir::Files);

@@ -126,7 +126,7 @@ TEST_F(HeadFootLayoutTest, TheHeaderPrintsWithItsCodesResolved) {
     WriteHeaderWithLineTwo();
     hf::SetupReportHeaderFooter(hp);
     Define("R", 1);
-    hp.AddSection(1, "R", {"krop"});
+    hp.AddSection(SectType::Body, "R", {"krop"});
     print.BuildForPreview();
     const auto header = Texts(*print.Document().Pages[0]->Header->Page);
     EXPECT_NE(std::find(header.begin(), header.end(), "[HEADER4][HEADER5][HEADER6]"), header.end());
