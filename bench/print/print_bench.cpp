@@ -18,6 +18,7 @@
 #include "print/engine/prtglo.h"
 #include "print/engine/scriptedprinter.h"
 #include "print/engine/sections/hiprintnt.h"
+#include "print/engine/testing/sectionjob.h"
 #include "print/qt/qtprinter.h"
 
 namespace {
@@ -27,28 +28,10 @@ using namespace lyro;
 constexpr int kCells = 8;
 
 // A print component, its table component and a section layer holding the report.
-struct Report {
-    TProgPrint print;
-    TTablePrint table;
-    THiPrintNT hp;
-    int pages = 0;
-
+struct Report : lyro::testing::SectionJob {
     explicit Report(int rows) {
-        print.SetTable(&table);
         print.SetLeftMargin(1.0);
         print.SetRightMargin(1.0);
-        hp.ProgPrint = &print;
-        print.OnCreatePrint = [this](TProgPrint&) { hp.PrintBody(); };
-        print.OnGetHeader = [this](TProgPrint&, bool form) {
-            form ? hp.PrintFormHeader() : hp.PrintPageHeader();
-        };
-        print.OnGetFooter = [this](TProgPrint&, bool form) {
-            form ? hp.PrintFormFooter() : hp.PrintPageFooter();
-        };
-        print.OnGetUserCode2 = [](TProgPrint&, std::uint8_t, std::uint16_t page,
-                                  std::uint16_t total, std::string& s) {
-            s = std::to_string(page) + " / " + std::to_string(total);
-        };
         TFontData font;
         font.Name = "Arial";
         font.SetSize(9);
@@ -82,11 +65,6 @@ void BM_TableReportToPdf(benchmark::State& state) {
     InstallPrinterBackend(backend);
     Report report(static_cast<int>(state.range(0)));
     int pages = 0;
-    report.print.OnCreatePrint = [&](TProgPrint& p) {
-        report.hp.PrintBody();
-        // Read once the body is built; the page count itself follows when it is finished.
-        (void)p;
-    };
     qint64 pdfBytes = 0;
     for (auto _ : state) {
         report.print.Print();

@@ -4,7 +4,7 @@
 #include "print/engine/sections/headfootlayout.h"
 
 #include "print/engine/headfoot/printdlg.h"
-#include "sectionfixture.h"
+#include "print/engine/testing/sectionfixture.h"
 #include "store/settings/appfolders.h"
 #include "store/testing/tempdir.h"
 
@@ -12,8 +12,8 @@ namespace lyro {
 namespace {
 
 namespace hf = headfootlayout;
-using test::SectionTest;
 using test::TempDir;
+using testing::SectionTest;
 
 // Describes a list as "blank <height>" and "<definition>: <texts>" entries.
 std::vector<std::string> Describe(const TSectionList& list) {

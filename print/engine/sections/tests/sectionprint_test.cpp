@@ -3,12 +3,12 @@
 #include <map>
 #include <set>
 
-#include "sectionfixture.h"
+#include "print/engine/testing/sectionfixture.h"
 
 namespace lyro {
 namespace {
 
-using test::SectionTest;
+using testing::SectionTest;
 
 std::string MessageOf(const std::function<void()>& f) {
     try {
