@@ -85,7 +85,8 @@ class THiPrintNT : public TComponentBase {
     // nullptr when there is none.
     TSectionDef* FindSectionDef(const std::string& name) const;
 
-    // Appends a section to the list of its type; a type above 5 adds nothing (nullptr).
+    // Appends a section to the list of its type; a value outside the six types (a byte above 5
+    // cast to SectType) adds nothing (nullptr).
     TSection* AddSection(SectType sectType, const std::string& name,
                          const std::vector<std::string>& texts);
     TBlankSection* AddBlankSection(SectType sectType, double height);
