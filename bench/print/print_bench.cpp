@@ -18,6 +18,7 @@
 #include "print/engine/prtglo.h"
 #include "print/engine/scriptedprinter.h"
 #include "print/engine/sections/hiprintnt.h"
+#include "print/engine/testing/sectionjob.h"
 #include "print/qt/qtprinter.h"
 
 namespace {
@@ -27,28 +28,10 @@ using namespace lyro;
 constexpr int kCells = 8;
 
 // A print component, its table component and a section layer holding the report.
-struct Report {
-    TProgPrint print;
-    TTablePrint table;
-    THiPrintNT hp;
-    int pages = 0;
-
+struct Report : lyro::testing::SectionJob {
     explicit Report(int rows) {
-        print.SetTable(&table);
         print.SetLeftMargin(1.0);
         print.SetRightMargin(1.0);
-        hp.ProgPrint = &print;
-        print.OnCreatePrint = [this](TProgPrint&) { hp.PrintBody(); };
-        print.OnGetHeader = [this](TProgPrint&, bool form) {
-            form ? hp.PrintFormHeader() : hp.PrintPageHeader();
-        };
-        print.OnGetFooter = [this](TProgPrint&, bool form) {
-            form ? hp.PrintFormFooter() : hp.PrintPageFooter();
-        };
-        print.OnGetUserCode2 = [](TProgPrint&, std::uint8_t, std::uint16_t page,
-                                  std::uint16_t total, std::string& s) {
-            s = std::to_string(page) + " / " + std::to_string(total);
-        };
         TFontData font;
         font.Name = "Arial";
         font.SetSize(9);
@@ -59,18 +42,18 @@ struct Report {
         hp.DefineSection("Fod", 1, 0, {18.0}, {1}, {font}, {false}, {0}, {0}, {0}, {0});
         std::vector<std::string> head;
         for (int c = 0; c < kCells; ++c) head.push_back("Kolonne " + std::to_string(c + 1));
-        hp.AddSection(2, "Hoved", head);
-        hp.AddSection(1, "Hoved", head);
+        hp.AddSection(SectType::BodyHeadRow, "Hoved", head);
+        hp.AddSection(SectType::Body, "Hoved", head);
         std::vector<std::string> texts(kCells);
         for (int r = 0; r < rows; ++r) {
             if (r % 10 == 0) hp.StartBlockProtect();
             texts[0] = "Papir " + std::to_string(r + 1);
             for (int c = 1; c < kCells; ++c) texts[c] = std::to_string((r + 1) * (c + 7)) + ",00";
-            hp.AddSection(1, "Linie", texts);
+            hp.AddSection(SectType::Body, "Linie", texts);
             if (r % 10 == 9 || r == rows - 1) hp.StopBlockProtect();
         }
-        hp.AddSection(3, "Fod", {"Side #CSIDE#c"});
-        hp.AddSection(5, "Fod", {"Side #CSIDE#c"});
+        hp.AddSection(SectType::PageFooter, "Fod", {"Side #CSIDE#c"});
+        hp.AddSection(SectType::FormFooter, "Fod", {"Side #CSIDE#c"});
     }
 };
 
@@ -82,11 +65,6 @@ void BM_TableReportToPdf(benchmark::State& state) {
     InstallPrinterBackend(backend);
     Report report(static_cast<int>(state.range(0)));
     int pages = 0;
-    report.print.OnCreatePrint = [&](TProgPrint& p) {
-        report.hp.PrintBody();
-        // Read once the body is built; the page count itself follows when it is finished.
-        (void)p;
-    };
     qint64 pdfBytes = 0;
     for (auto _ : state) {
         report.print.Print();

@@ -23,6 +23,9 @@
 //
 // An operation that does not follow from the fields (an order-free comparison, a repair after
 // loading: AfterLoad) is a hand-written override with a comment saying why.
+//
+// A class the program never stores keeps its values in one struct copied and compared whole
+// (valued.h has the rule and TValued).
 #include <cstdint>
 #include <memory>
 #include <ostream>

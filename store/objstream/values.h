@@ -219,6 +219,7 @@ struct TFontData {
     std::int32_t Color = static_cast<std::int32_t>(0x80000008u);  // clWindowText
     std::int32_t Size() const;
     void SetSize(std::int32_t points);
+    bool operator==(const TFontData&) const = default;
 };
 
 // The stored Size of a font: derived from Height on writing, setting Height on reading.

@@ -9,6 +9,8 @@
 //
 // Every failure raises EHiPrintNT and leaves the component as it was. Definition names are
 // compared without regard to the case of the letters a to z.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,16 +27,18 @@ class TTablePrint;
 LYRO_DECLARE_EXCEPTION(EHiPrintNT, Exception);
 
 // The section types: the list a section goes to.
-struct SectType {
-    enum : std::uint8_t {
-        PageHeader = 0,
-        Body = 1,
-        BodyHeadRow = 2,  // a body row that is also part of the repeated table head
-        PageFooter = 3,
-        FormHeader = 4,
-        FormFooter = 5
-    };
+enum class SectType : std::uint8_t {
+    PageHeader = 0,
+    Body = 1,
+    BodyHeadRow = 2,  // a body row that is also part of the repeated table head
+    PageFooter = 3,
+    FormHeader = 4,
+    FormFooter = 5
 };
+
+// The five section lists, in the order the component keeps them.
+enum class SectionList : std::uint8_t { PageHeader, Body, PageFooter, FormHeader, FormFooter };
+inline constexpr std::size_t kSectionListCount = 5;
 
 using TSectionList = std::vector<std::unique_ptr<TSectionBase>>;
 
@@ -61,6 +65,9 @@ class THiPrintNT : public TComponentBase {
         const std::vector<TFontData>& fonts, const std::vector<bool>& autoWidth,
         const std::vector<std::int32_t>& topLines, const std::vector<std::int32_t>& botLines,
         const std::vector<std::int32_t>& leftLines, const std::vector<std::int32_t>& rightLines);
+    // Defines a row template from its cells, every value of every cell as given (the fonts are
+    // copied). Fails as the list form does for a name already defined.
+    TSectionDef& DefineSection(const TSectionLayout& layout);
     // Sets the further per-cell lists of a definition; every list is checked before any
     // changes (a list longer than the cells raises the list-index error). An empty
     // doubleLineGaps sets every gap to 0.
@@ -78,10 +85,11 @@ class THiPrintNT : public TComponentBase {
     // nullptr when there is none.
     TSectionDef* FindSectionDef(const std::string& name) const;
 
-    // Appends a section to the list of its type; a type above 5 adds nothing (nullptr).
-    TSection* AddSection(std::uint8_t sectType, const std::string& name,
+    // Appends a section to the list of its type; a value outside the six types (a byte above 5
+    // cast to SectType) adds nothing (nullptr).
+    TSection* AddSection(SectType sectType, const std::string& name,
                          const std::vector<std::string>& texts);
-    TBlankSection* AddBlankSection(std::uint8_t sectType, double height);
+    TBlankSection* AddBlankSection(SectType sectType, double height);
     // A page end after the last body section (a 0.1 cm blank one on an empty body).
     TSectionBase* NewPage();
     void StartBlockProtect();
@@ -102,11 +110,14 @@ class THiPrintNT : public TComponentBase {
 
     // Read access for callers and tests.
     const std::vector<std::unique_ptr<TSectionDef>>& SectionDefs() const { return defs_; }
-    const TSectionList& PageHeader() const { return lists_[0]; }
-    const TSectionList& Body() const { return lists_[1]; }
-    const TSectionList& PageFooter() const { return lists_[2]; }
-    const TSectionList& FormHeader() const { return lists_[3]; }
-    const TSectionList& FormFooter() const { return lists_[4]; }
+    const TSectionList& List(SectionList which) const {
+        return lists_[static_cast<std::size_t>(which)];
+    }
+    const TSectionList& PageHeader() const { return List(SectionList::PageHeader); }
+    const TSectionList& Body() const { return List(SectionList::Body); }
+    const TSectionList& PageFooter() const { return List(SectionList::PageFooter); }
+    const TSectionList& FormHeader() const { return List(SectionList::FormHeader); }
+    const TSectionList& FormFooter() const { return List(SectionList::FormFooter); }
     const std::vector<std::uint8_t>& PendingMarks() const { return pendingMarks_; }
     std::int32_t BlockCounter() const { return blockCounter_; }
     std::int32_t BlockStarts() const { return blockStarts_; }
@@ -116,7 +127,9 @@ class THiPrintNT : public TComponentBase {
     void AppendSectionDef(std::unique_ptr<TSectionDef> def) { defs_.push_back(std::move(def)); }
 
   private:
-    TSectionList* ListOf(std::uint8_t sectType);
+    TSectionList& List(SectionList which) { return lists_[static_cast<std::size_t>(which)]; }
+    // The list of a section type; nullptr for a type above 5.
+    TSectionList* ListOf(SectType sectType);
     TTablePrint& CheckedTable() const;
     void PrintSectionList(const TSectionList& list);
     void EmitMarks(const std::vector<std::uint8_t>& marks);
@@ -125,7 +138,7 @@ class THiPrintNT : public TComponentBase {
     void PrintHeadFoot(const TSectionList& list);
 
     std::vector<std::unique_ptr<TSectionDef>> defs_;
-    TSectionList lists_[5];  // page header, body, page footer, form header, form footer
+    std::array<TSectionList, kSectionListCount> lists_;  // by SectionList
     std::vector<std::uint8_t> pendingMarks_;
     std::int32_t blockCounter_ = 0;
     std::int32_t blockStarts_ = 0;

@@ -5,27 +5,22 @@
 
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <map>
 
-#include "print/engine/document/tests/twopagedoc.h"
 #include "print/engine/kvprint.h"
 #include "print/engine/prtglo.h"
+#include "print/engine/testing/twopagedoc.h"
 #include "print/engine/transobj.h"
 #include "print/qt/qtprinter.h"
+#include "print/qt/testing/pdftext.h"
 #include "print/qt/testing/qtapp.h"
 
 namespace lyro {
 namespace {
 
-QString RunTool(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using testing::RunTool;
 
 TEST(DocumentPdf, TwoPageTableDocumentThroughPdfFil) {
     testing::EnsureQtApp();
@@ -37,7 +32,7 @@ TEST(DocumentPdf, TwoPageTableDocumentThroughPdfFil) {
     InstallPrinterBackend(backend);
     {
         TTransObj trans(nullptr);
-        test::TwoPageDocument document;
+        testing::TwoPageDocument document;
         document.Build(&trans);
         ASSERT_EQ(document.PageCount(), 2);
         Printer().JobTitle = "Oversigt";
@@ -50,15 +45,15 @@ TEST(DocumentPdf, TwoPageTableDocumentThroughPdfFil) {
     std::map<int, int> rows;
     const QRegularExpression post("Post (\\d+)\\b");
     for (int page = 1; page <= 2; ++page) {
-        const QString text = RunTool(
-            "pdftotext", {"-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+        const QString text = QString::fromStdString(testing::PdfPageText(pdf, page));
         EXPECT_TRUE(text.contains("Navn") && text.contains("Beløb")) << "the head on page " << page;
         EXPECT_TRUE(text.contains(QString("Side %1 af 2").arg(page)))
             << "the footer of page " << page;
         for (auto m = post.globalMatch(text); m.hasNext();) ++rows[m.next().captured(1).toInt()];
     }
-    for (int i = 1; i <= test::TwoPageDocument::kRows; ++i) EXPECT_EQ(rows[i], 1) << "Post " << i;
-    EXPECT_EQ(static_cast<int>(rows.size()), test::TwoPageDocument::kRows);
+    for (int i = 1; i <= testing::TwoPageDocument::kRows; ++i)
+        EXPECT_EQ(rows[i], 1) << "Post " << i;
+    EXPECT_EQ(static_cast<int>(rows.size()), testing::TwoPageDocument::kRows);
 
     RunTool("pdftoppm", {"-r", "30", "-png", pdf, QDir(folder.path()).filePath("side")});
     const QStringList images =

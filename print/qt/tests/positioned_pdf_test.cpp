@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -14,17 +13,13 @@
 #include "print/engine/transobj.h"
 #include "print/qt/qtcanvas.h"
 #include "print/qt/qtprinter.h"
+#include "print/qt/testing/pdftext.h"
 #include "print/qt/testing/qtapp.h"
 
 namespace lyro {
 namespace {
 
-QString RunTool(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using testing::RunTool;
 
 TEST(PositionedPdf, PictureAndAngledTextReachThePdf) {
     testing::EnsureQtApp();

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include "print/engine/kvprint.h"
 #include "print/engine/prtglo.h"
 #include "print/engine/textprinter.h"
+#include "print/qt/testing/pdftext.h"
 #include "print/qt/testing/qtapp.h"
 #include "store/util/clock.h"
 #include "store/util/notifier.h"
@@ -45,13 +45,7 @@ class PdfTest : public ::testing::Test {
     }
     QStringList Files() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden); }
     std::string PdfText(const QString& file, bool layout) const {
-        QProcess p;
-        QStringList args;
-        if (layout) args << "-layout";
-        args << QDir(folder.path()).filePath(file) << "-";
-        p.start("pdftotext", args);
-        p.waitForFinished(60000);
-        return p.readAllStandardOutput().toStdString();
+        return testing::PdfText(QDir(folder.path()).filePath(file), layout);
     }
     void UseCourier12() {
         CanvasFont f;
@@ -127,10 +121,8 @@ TEST_F(PdfTest, ATabPutsTheNextLetterInColumnNine) {
     f.WriteLn("a\tb");
     f.Close();
     // Word boxes from pdftotext: b starts 8 widths of "a" to the right of a: column 9.
-    QProcess p;
-    p.start("pdftotext", {"-bbox", QDir(folder.path()).filePath(Files()[0]), "-"});
-    p.waitForFinished(60000);
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QString html =
+        testing::RunTool("pdftotext", {"-bbox", QDir(folder.path()).filePath(Files()[0]), "-"});
     QRegularExpression word(R"re(xMin="([0-9.]+)"[^>]*xMax="([0-9.]+)"[^>]*>([^<]*)</word>)re");
     std::map<QString, std::pair<double, double>> boxes;
     for (auto it = word.globalMatch(html); it.hasNext();) {

@@ -15,28 +15,18 @@
 #include "print/engine/kvprint.h"
 #include "print/engine/prtglo.h"
 #include "print/engine/sections/hiprintnt.h"
+#include "print/engine/testing/sectionjob.h"
 #include "print/qt/qtprinter.h"
+#include "print/qt/testing/pdftext.h"
 #include "print/qt/testing/qtapp.h"
 
 namespace lyro {
 namespace {
 
-std::string PdfPageText(const QString& file, int page) {
-    QProcess p;
-    p.start("pdftotext",
-            {"-layout", "-f", QString::number(page), "-l", QString::number(page), file, "-"});
-    p.waitForFinished(60000);
-    return p.readAllStandardOutput().toStdString();
-}
-
-int PdfPages(const QString& file) {
-    QProcess p;
-    p.start("pdfinfo", {file});
-    p.waitForFinished(60000);
-    std::smatch m;
-    const std::string info = p.readAllStandardOutput().toStdString();
-    return std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(m[1]) : 0;
-}
+using testing::PdfPageText;
+using testing::PdfWord;
+using testing::PdfWords;
+using testing::SectionJob;
 
 TEST(ReportPdf, HeadRowOnEveryPageRowsOnceAndPageNumbers) {
     testing::EnsureQtApp();
@@ -46,24 +36,11 @@ TEST(ReportPdf, HeadRowOnEveryPageRowsOnceAndPageNumbers) {
     backend->pdfFolder = folder.path();
     InstallPrinterBackend(backend);
 
-    TProgPrint print;
-    TTablePrint table;
-    print.SetTable(&table);
+    SectionJob job;
+    TProgPrint& print = job.print;
+    THiPrintNT& hp = job.hp;
     print.SetLeftMargin(1.5);
     print.SetRightMargin(1.0);
-    THiPrintNT hp;
-    hp.ProgPrint = &print;
-    print.OnCreatePrint = [&](TProgPrint&) { hp.PrintBody(); };
-    print.OnGetHeader = [&](TProgPrint&, bool form) {
-        form ? hp.PrintFormHeader() : hp.PrintPageHeader();
-    };
-    print.OnGetFooter = [&](TProgPrint&, bool form) {
-        form ? hp.PrintFormFooter() : hp.PrintPageFooter();
-    };
-    print.OnGetUserCode2 = [](TProgPrint&, std::uint8_t, std::uint16_t page, std::uint16_t total,
-                              std::string& s) {
-        if (s == "SIDE") s = std::to_string(page) + " / " + std::to_string(total);
-    };
 
     TFontData arial;
     arial.Name = "Arial";
@@ -78,36 +55,37 @@ TEST(ReportPdf, HeadRowOnEveryPageRowsOnceAndPageNumbers) {
     hp.DefineSection("Linie", 3, 0, {8.0, 4.0, 6.0}, {0, 2, 2}, {arial}, {false}, {0}, {0}, {0},
                      {0});
     hp.DefineSection("Fod", 1, 0, {18.0}, {1}, {arial}, {false}, {0}, {0}, {0}, {0});
-    hp.AddSection(4, "Titel", {"Beholdningsoversigt 2009"});
-    hp.AddBlankSection(4, 0.3);
+    hp.AddSection(SectType::FormHeader, "Titel", {"Beholdningsoversigt 2009"});
+    hp.AddBlankSection(SectType::FormHeader, 0.3);
     // A head row as the reports add it: part of the head repeated on the following pages, and
     // the same row in the body of the first.
-    hp.AddSection(2, "Hoved", {"Papirnavn", "Antal", "Kursværdi"});
-    hp.AddSection(1, "Hoved", {"Papirnavn", "Antal", "Kursværdi"});
+    hp.AddSection(SectType::BodyHeadRow, "Hoved", {"Papirnavn", "Antal", "Kursværdi"});
+    hp.AddSection(SectType::Body, "Hoved", {"Papirnavn", "Antal", "Kursværdi"});
     for (int b = 0; b < 12; ++b) {
         hp.StartBlockProtect();
         for (int i = 1; i <= 10; ++i) {
             char name[32];
             std::snprintf(name, sizeof name, "Række %03d", b * 10 + i);
-            hp.AddSection(1, "Linie",
+            hp.AddSection(SectType::Body, "Linie",
                           {name, std::to_string(10 * i), std::to_string(1000 + b) + ",00"});
         }
         hp.StopBlockProtect();
     }
-    hp.AddSection(1, "Hoved", {"I alt", "", "123.456,00"});
-    for (std::uint8_t t : {3, 5}) hp.AddSection(t, "Fod", {"Side #CSIDE#c"});
+    hp.AddSection(SectType::Body, "Hoved", {"I alt", "", "123.456,00"});
+    for (SectType t : {SectType::PageFooter, SectType::FormFooter})
+        hp.AddSection(t, "Fod", {"Side #CSIDE#c"});
 
     print.Print();
     const QStringList files = QDir(folder.path()).entryList({"*.pdf"}, QDir::Files);
     ASSERT_EQ(files.size(), 1);
     const QString file = QDir(folder.path()).filePath(files[0]);
-    const int pages = PdfPages(file);
+    const int pages = testing::PdfPageCount(file);
     ASSERT_GE(pages, 3) << "120 rows do not fit on two pages";
 
     std::map<std::string, int> seen;
     const std::regex rowPattern("Række (\\d{3})");
     for (int p = 1; p <= pages; ++p) {
-        const std::string text = PdfPageText(file, p);
+        const std::string text = PdfPageText(file, p, true);
         const std::size_t head = text.find("Papirnavn");
         const std::size_t firstRow = text.find("Række ");
         ASSERT_NE(head, std::string::npos) << "page " << p;
@@ -162,7 +140,7 @@ TEST(ReportPdf, AHandlerRaisingInPrintLeavesNoFileAndTheNextPrintWorks) {
     print.Print();
     const QStringList files = QDir(folder.path()).entryList({"*.pdf"}, QDir::Files);
     ASSERT_EQ(files.size(), 1);
-    EXPECT_NE(PdfPageText(QDir(folder.path()).filePath(files[0]), 1).find("Udskrift"),
+    EXPECT_NE(PdfPageText(QDir(folder.path()).filePath(files[0]), 1, true).find("Udskrift"),
               std::string::npos);
     InstallPrinterBackend(nullptr);
     ResetPrintEngineForTesting();
@@ -173,34 +151,6 @@ TEST(ReportPdf, AHandlerRaisingInPrintLeavesNoFileAndTheNextPrintWorks) {
 
 namespace lyro {
 namespace {
-
-// One word of pdftotext -bbox: its text and box in points from the page's top left.
-struct PdfWord {
-    std::string text;
-    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-};
-
-std::vector<std::vector<PdfWord>> PdfWords(const QString& file) {
-    QProcess p;
-    p.start("pdftotext", {"-bbox", file, "-"});
-    p.waitForFinished(60000);
-    const std::string html = p.readAllStandardOutput().toStdString();
-    std::vector<std::vector<PdfWord>> pages;
-    const std::regex tag(
-        "<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
-        "yMax=\"([0-9.]+)\">([^<]*)</word>");
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), tag);
-         it != std::sregex_iterator(); ++it) {
-        const std::smatch& m = *it;
-        if (m[0].str() == "<page ") {
-            pages.emplace_back();
-        } else if (!pages.empty()) {
-            pages.back().push_back(
-                {m[5], std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
-        }
-    }
-    return pages;
-}
 
 // Every content stream of a PDF file, inflated (the writer compresses them).
 std::vector<std::string> PdfStreams(const QString& file) {
@@ -239,25 +189,12 @@ TEST(ReportPdf, AmountsFootersAndMarginsAsAReaderSeesThem) {
     backend->pdfFolder = folder.path();
     InstallPrinterBackend(backend);
 
-    TProgPrint print;
-    TTablePrint table;
-    print.SetTable(&table);
+    SectionJob job;
+    TProgPrint& print = job.print;
+    THiPrintNT& hp = job.hp;
     print.SetLeftMargin(1.5);
     print.SetRightMargin(1.0);
     print.SetTopMargin(1.5);
-    THiPrintNT hp;
-    hp.ProgPrint = &print;
-    print.OnCreatePrint = [&](TProgPrint&) { hp.PrintBody(); };
-    print.OnGetHeader = [&](TProgPrint&, bool form) {
-        form ? hp.PrintFormHeader() : hp.PrintPageHeader();
-    };
-    print.OnGetFooter = [&](TProgPrint&, bool form) {
-        form ? hp.PrintFormFooter() : hp.PrintPageFooter();
-    };
-    print.OnGetUserCode2 = [](TProgPrint&, std::uint8_t, std::uint16_t page, std::uint16_t total,
-                              std::string& s) {
-        if (s == "SIDE") s = std::to_string(page) + " / " + std::to_string(total);
-    };
     TFontData arial;
     arial.Name = "Arial";
     arial.SetSize(9);

@@ -2,16 +2,16 @@
 // the table definition, the preview result and a job interrupted by a raising handler.
 #include <cstdio>
 
-#include "compfixture.h"
 #include "print/engine/components/busycursor.h"
 #include "print/engine/document/component.h"
+#include "print/engine/testing/compfixture.h"
 #include "print/engine/transobj.h"
 #include "store/testing/tempdir.h"
 
 namespace lyro {
 namespace {
 
-using test::ComponentTest;
+using testing::ComponentTest;
 
 // A viewer that runs a scripted body in place of the window.
 class ScriptedViewer : public TViewPrint0 {
@@ -186,7 +186,7 @@ TEST_F(ComponentTest, ExchangePageSettingsBothWays) {
 namespace lyro {
 namespace {
 
-using test::ComponentTest;
+using testing::ComponentTest;
 
 std::vector<std::string> JobCalls(RecordingCanvas& c) {
     std::vector<std::string> out;

@@ -1,11 +1,11 @@
 // The table component and its column objects: creation and marking, the fill settings that
 // do not mark, detached columns, deletions and the calls that need a print component.
-#include "compfixture.h"
+#include "print/engine/testing/compfixture.h"
 
 namespace lyro {
 namespace {
 
-using test::ComponentTest;
+using testing::ComponentTest;
 
 TEST_F(ComponentTest, CellThreeOnAnEmptyListCreatesFourAndTheNextBuildCallInsertsTheTable) {
     print.OnCreatePrint = [&](TProgPrint& p) {

@@ -6,14 +6,14 @@
 #include <map>
 #include <sstream>
 
-#include "docfixture.h"
+#include "print/engine/testing/docfixture.h"
 #include "store/util/notifier.h"
 #include "store/util/strutil.h"
 
 namespace lyro {
 namespace {
 
-using test::DocTest;
+using testing::DocTest;
 
 // --- the tree on its own ---------------------------------------------------------------
 
@@ -232,7 +232,7 @@ class BlockDocTest : public DocTest {
     // Rows that fill the first page of a table document, and where a page's rows start.
     int RowsOnFirstPage() {
         auto saved = std::move(doc);
-        doc = std::make_unique<test::ScriptedDocument>();
+        doc = std::make_unique<testing::ScriptedDocument>();
         StartTable();
         for (int i = 1; i <= 200; ++i) Row("Post " + std::to_string(i));
         int n = 0;
@@ -270,7 +270,7 @@ TEST_F(BlockDocTest, APageProtectedBlockMovesWholeWhenItDoesNotFit) {
         {"taller than a page, after rows: a new page, then on", 5, false, 70, 1, true},
     };
     for (const Case& k : cases) {
-        doc = std::make_unique<test::ScriptedDocument>();
+        doc = std::make_unique<testing::ScriptedDocument>();
         StartTable();
         for (int i = 1; i <= k.before; ++i) Row("Post " + std::to_string(i));
         if (k.pageEnd) doc->EndPage();
@@ -298,7 +298,7 @@ TEST_F(BlockDocTest, APageProtectedBlockMovesWholeWhenItDoesNotFit) {
 
 TEST_F(BlockDocTest, ADroppedBlockPrintsNothingNorItsNestedBlocks) {
     for (const bool dropOuter : {true, false}) {
-        doc = std::make_unique<test::ScriptedDocument>();
+        doc = std::make_unique<testing::ScriptedDocument>();
         StartTable();
         Row("A");
         doc->BeginBlock("Ydre", bt_Other);
@@ -359,7 +359,7 @@ TEST_F(BlockDocTest, ALastLineOfTableCodesJoinsTheLineBefore) {
     EXPECT_EQ(body.Lines()[r2 + 1]->ContainsText("Efter", true), true) << "no line between";
 
     // A block of only that line: its codes go to the line before the block.
-    doc = std::make_unique<test::ScriptedDocument>();
+    doc = std::make_unique<testing::ScriptedDocument>();
     StartTable();
     Row("Før");
     doc->BeginBlock("B", bt_PageProtect);
@@ -395,7 +395,7 @@ TEST_F(BlockDocTest, APlainLineReplayedPastTheBottomOpensTheNextPage) {
     EXPECT_NEAR(Find("Linje 41").top, Find("Linje 40").bottom, 1e-9);
     // The same lines without a block give the same pages and places.
     auto plain = PlacedLines();
-    doc = std::make_unique<test::ScriptedDocument>();
+    doc = std::make_unique<testing::ScriptedDocument>();
     Start();
     for (int i = 1; i <= 41; ++i) Line("Linje " + std::to_string(i));
     doc->FinishDocument();

@@ -2,14 +2,14 @@
 // definitions.
 #include <sstream>
 
-#include "docfixture.h"
 #include "print/engine/document/analyse.h"
+#include "print/engine/testing/docfixture.h"
 #include "store/util/notifier.h"
 
 namespace lyro {
 namespace {
 
-using test::DocTest;
+using testing::DocTest;
 
 TEST_F(DocTest, InlineCodesGiveRunsAndStyleCodes) {
     Start();
@@ -118,7 +118,7 @@ TEST_F(DocTest, AHeaderCountsItsLastLineOnlyWhenItHoldsText) {
         {"text", [](TDocuObj& d) { d.AddText("Side"); }, true},
     };
     for (const Case& k : cases) {
-        doc = std::make_unique<test::ScriptedDocument>();
+        doc = std::make_unique<testing::ScriptedDocument>();
         doc->onHeader = [&](TDocuObj& d, bool form) {
             if (!form) return;
             d.AddText("Firma");
@@ -170,7 +170,7 @@ TEST_F(DocTest, TextWidthUsesPrinterMetricsWhileBuildingAlsoInPreview) {
 namespace lyro {
 namespace {
 
-using test::DocTest;
+using testing::DocTest;
 
 TEST_F(DocTest, TheAnalysisCountsCodesByKindAndClass) {
     Start();

@@ -6,17 +6,17 @@
 #include <cstdio>
 #include <fstream>
 
-#include "docfixture.h"
 #include "print/engine/elements/cell.h"
 #include "print/engine/elements/positioned.h"
 #include "print/engine/recordingcanvas.h"
+#include "print/engine/testing/docfixture.h"
 #include "print/engine/transobj.h"
 #include "store/testing/tempdir.h"
 
 namespace lyro {
 namespace {
 
-using test::DocTest;
+using testing::DocTest;
 
 template <class T, class... A>
 std::unique_ptr<TCodeBaseObj> Code(A&&... args) {

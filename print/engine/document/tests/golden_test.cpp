@@ -4,15 +4,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "docfixture.h"
+#include "print/engine/testing/docfixture.h"
+#include "print/engine/testing/twopagedoc.h"
 #include "store/testing/tempdir.h"
 #include "store/util/strutil.h"
-#include "twopagedoc.h"
 
 namespace lyro {
 namespace {
 
-using test::DocTest;
+using testing::DocTest;
 
 std::string ReadGolden(const std::string& name) {
     std::ifstream in(std::string(LYRO_DOCUMENT_TEST_DIR) + "/golden/" + name, std::ios::binary);
@@ -28,7 +28,7 @@ void ExpectGolden(const std::string& actual, const std::string& name) {
 }
 
 TEST_F(DocTest, TwoPageTableDocumentDrawsAndDumpsAsBefore) {
-    test::TwoPageDocument document;
+    testing::TwoPageDocument document;
     document.Build(trans.get());
     ASSERT_EQ(document.PageCount(), 2);
     backend->Canvas().ClearLog();

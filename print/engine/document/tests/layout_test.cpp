@@ -1,11 +1,11 @@
 // Page layout: the page-full test, page breaks, footers, empty pages and the table head.
-#include "docfixture.h"
 #include "print/engine/elements/positioned.h"
+#include "print/engine/testing/docfixture.h"
 
 namespace lyro {
 namespace {
 
-using test::DocTest;
+using testing::DocTest;
 
 std::vector<int> LinesPerPage(const TDocuObj& d) {
     std::vector<int> out;
@@ -30,7 +30,7 @@ TEST_F(DocTest, PagesHoldAsManyLinesAsTheHeightAllows) {
     doc->FinishDocument();
     EXPECT_EQ(LinesPerPage(*doc), (std::vector<int>{37, 37, 37, 37, 2}));
     // Lines that set no font measure with the font in force: the same pages, none overfull.
-    auto again = std::make_unique<test::ScriptedDocument>();
+    auto again = std::make_unique<testing::ScriptedDocument>();
     again->StartDocument(trans.get());
     for (int i = 1; i <= 150; ++i) {
         again->AddText("Linje " + std::to_string(i));
@@ -42,7 +42,7 @@ TEST_F(DocTest, PagesHoldAsManyLinesAsTheHeightAllows) {
     // give lines of 0.756 cm and 38 a page.
     RecordingCanvas screen;
     TTransObj preview(&screen);
-    auto shown = std::make_unique<test::ScriptedDocument>();
+    auto shown = std::make_unique<testing::ScriptedDocument>();
     shown->StartDocument(&preview);
     for (int i = 1; i <= 150; ++i) {
         shown->SetFontSize(12);
@@ -58,9 +58,9 @@ TEST_F(DocTest, PagesHoldAsManyLinesAsTheHeightAllows) {
 }
 
 TEST_F(DocTest, FormAndPageFootersByFormFooterOnFirstPage) {
-    doc = std::make_unique<test::ScriptedDocument>();
+    doc = std::make_unique<testing::ScriptedDocument>();
     auto footers = [&](bool onFirst, int pages) {
-        doc = std::make_unique<test::ScriptedDocument>();
+        doc = std::make_unique<testing::ScriptedDocument>();
         component.formFooterOnFirstPage = onFirst;
         doc->onFooter = [](TDocuObj& d, bool form) {
             d.AddText(form ? "form" : "page");
@@ -122,7 +122,7 @@ TEST_F(DocTest, EmptyPagesAtTheEndAreRemovedButOneAlwaysStays) {
     };
     for (const Case& k : {Case{"trailing empty page", 2, 2, 2}, Case{"one empty page", 0, 0, 1},
                           Case{"all pages empty", 0, 3, 1}}) {
-        doc = std::make_unique<test::ScriptedDocument>();
+        doc = std::make_unique<testing::ScriptedDocument>();
         Start();
         for (int i = 0; i < k.textPages; ++i) {
             Line("tekst");

@@ -3,22 +3,22 @@
 #include <cstdio>
 #include <fstream>
 
-#include "docfixture.h"
 #include "print/engine/elements/positioned.h"
 #include "print/engine/recordingcanvas.h"
+#include "print/engine/testing/docfixture.h"
+#include "print/engine/testing/twopagedoc.h"
 #include "store/testing/tempdir.h"
-#include "twopagedoc.h"
 
 namespace lyro {
 namespace {
 
-using test::DocTest;
+using testing::DocTest;
 
 class OutputTest : public DocTest {
   protected:
     // A document of n pages whose bodies say "Side 1" ... "Side n".
     void BuildPages(int n, TTransObj* mapping = nullptr) {
-        doc = std::make_unique<test::ScriptedDocument>();
+        doc = std::make_unique<testing::ScriptedDocument>();
         doc->StartDocument(mapping ? mapping : trans.get());
         for (int p = 1; p <= n; ++p) {
             Line("Side " + std::to_string(p));
@@ -210,7 +210,7 @@ TEST_F(DocTest, PagesFreedAsTheyArePrintedPrintTheSameSheets) {
         std::vector<std::string> logs[2];
         for (int release = 0; release < 2; ++release) {
             ResetTableDrawJob();
-            test::TwoPageDocument document;
+            testing::TwoPageDocument document;
             document.Build(trans.get());
             ASSERT_EQ(document.PageCount(), 2);
             document.PrintRange = k.range;

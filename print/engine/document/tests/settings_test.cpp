@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "docfixture.h"
 #include "print/engine/document/containers.h"
+#include "print/engine/testing/docfixture.h"
 #include "store/util/notifier.h"
 #include "store/util/strutil.h"
 
@@ -48,7 +48,7 @@ TEST(SettingsRec, DefaultsAndTheActiveComponent) {
     EXPECT_EQ(r.FontName, "Times New Roman");
     EXPECT_EQ(r.FontSize, 12);
     EXPECT_EQ(r.Orientation, poLandscape);
-    test::FakeComponent c;
+    testing::FakeComponent c;
     RegisterActivePrintComponent(&c);
     r = InitSettingsRec();
     EXPECT_EQ(r.Orientation, poPortrait);
@@ -59,7 +59,7 @@ TEST(SettingsRec, DefaultsAndTheActiveComponent) {
     EXPECT_FALSE(PadCellLines);
 }
 
-using test::DocTest;
+using testing::DocTest;
 
 TEST_F(DocTest, LinesCarryTheSettingsTheyBeganWithAndTheHeadRepeatsItsFont) {
     Start();
@@ -113,7 +113,7 @@ TEST_F(DocTest, DiscardingWithAnOpenHeadDefinitionWarns) {
 namespace lyro {
 namespace {
 
-using OrientationTest = test::DocTest;
+using OrientationTest = testing::DocTest;
 
 TEST_F(OrientationTest, WhileThePrinterIsBusyTheDocumentKeepsBuilding) {
     Start();

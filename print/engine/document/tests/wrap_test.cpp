@@ -1,12 +1,12 @@
 // Table cell wrapping on the recording printer: each character 50 px = 0.21169 cm wide.
-#include "docfixture.h"
+#include "print/engine/testing/docfixture.h"
 
 namespace lyro {
 namespace {
 
 constexpr double kChar = 50 * 21.0 / 4960;
 
-class WrapTest : public test::DocTest {
+class WrapTest : public testing::DocTest {
   protected:
     void SetUp() override {
         DocTest::SetUp();

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "print/engine/elements/table.h"
-#include "printfixture.h"
+#include "print/engine/testing/printerjob.h"
 
 namespace lyro {
 namespace {
+
+using testing::PrinterJobTest;
 
 class DrawRowTest : public PrinterJobTest {
   protected:

@@ -7,12 +7,14 @@
 #include <sstream>
 #include <string>
 
-#include "printfixture.h"
+#include "print/engine/testing/printerjob.h"
 #include "store/testing/tempdir.h"
 #include "store/util/strutil.h"
 
 namespace lyro {
 namespace {
+
+using testing::PrinterJobTest;
 
 // A PNG header of w x h pixels (enough for the size reader; the recording canvas "loads" the
 // files it is told to).

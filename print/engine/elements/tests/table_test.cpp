@@ -7,10 +7,12 @@
 
 #include "print/engine/canvas.h"
 #include "print/engine/elements/line.h"
-#include "printfixture.h"
+#include "print/engine/testing/printerjob.h"
 
 namespace lyro {
 namespace {
+
+using testing::PrinterJobTest;
 
 class TableTest : public PrinterJobTest {
   protected:

@@ -22,7 +22,7 @@ std::string CellCode(const char* kind, int n) {
 }
 
 // The sections of the included lines of one page: three cell codes a line.
-void AddLineSections(THiPrintNT& hp, TPrintDlg& dlg, int page, std::uint8_t sectType,
+void AddLineSections(THiPrintNT& hp, TPrintDlg& dlg, int page, SectType sectType,
                      const char* namePattern, const char* codeKind) {
     for (int line = 1; line <= 3; ++line) {
         if (!dlg.GetIncludeLines(page)[line - 1]) continue;

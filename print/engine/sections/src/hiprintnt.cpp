@@ -57,7 +57,7 @@ void CheckCellStore(const std::vector<T>& list, int cellCount) {
         throw EListError("List index out of bounds (" + std::to_string(cellCount) + ")");
 }
 
-bool IsBody(std::uint8_t t) {
+bool IsBody(SectType t) {
     return t == SectType::Body || t == SectType::BodyHeadRow;
 }
 
@@ -127,6 +127,33 @@ TSectionDef& THiPrintNT::DefineSection(
     return *defs_.back();
 }
 
+TSectionDef& THiPrintNT::DefineSection(const TSectionLayout& layout) {
+    if (FindSectionDef(layout.Name))
+        Fail("Der findes allerede en sektions-definition med navnet \"" + layout.Name + "\"");
+    const auto n = static_cast<int>(layout.Cells.size());
+    auto def = std::make_unique<TSectionDef>(layout.Name, n);
+    def->Height = layout.Height;
+    for (int i = 0; i < n; ++i) {
+        const TSectionCell& c = layout.Cells[static_cast<std::size_t>(i)];
+        def->Widths[i] = c.Width;
+        def->CellJusts[i] = c.CellJust;
+        def->AutoWidth[i] = c.AutoWidth;
+        def->Fonts[i] = c.Font;
+        def->TopLines[i] = c.TopLine;
+        def->BotLines[i] = c.BotLine;
+        def->LeftLines[i] = c.LeftLine;
+        def->RightLines[i] = c.RightLine;
+        def->Wraps[i] = c.Wrap;
+        def->Clips[i] = c.Clip;
+        def->Shades[i] = c.Shade;
+        def->LeftMargins[i] = c.LeftMargin;
+        def->RightMargins[i] = c.RightMargin;
+        def->DoubleLineGaps[i] = c.DoubleLineGap;
+    }
+    defs_.push_back(std::move(def));
+    return *defs_.back();
+}
+
 void THiPrintNT::SetSectionCellOptionsFull(const std::string& name, const std::vector<bool>& wraps,
                                            const std::vector<bool>& clips,
                                            const std::vector<std::int32_t>& shades,
@@ -162,25 +189,24 @@ void THiPrintNT::SetSectionCellOptions(const std::string& name, const std::vecto
 
 // --- sections --------------------------------------------------------------------------------
 
-TSectionList* THiPrintNT::ListOf(std::uint8_t sectType) {
+TSectionList* THiPrintNT::ListOf(SectType sectType) {
     switch (sectType) {
         case SectType::PageHeader:
-            return &lists_[0];
+            return &List(SectionList::PageHeader);
         case SectType::Body:
         case SectType::BodyHeadRow:
-            return &lists_[1];
+            return &List(SectionList::Body);
         case SectType::PageFooter:
-            return &lists_[2];
+            return &List(SectionList::PageFooter);
         case SectType::FormHeader:
-            return &lists_[3];
+            return &List(SectionList::FormHeader);
         case SectType::FormFooter:
-            return &lists_[4];
-        default:
-            return nullptr;
+            return &List(SectionList::FormFooter);
     }
+    return nullptr;  // a type above 5
 }
 
-TSection* THiPrintNT::AddSection(std::uint8_t sectType, const std::string& name,
+TSection* THiPrintNT::AddSection(SectType sectType, const std::string& name,
                                  const std::vector<std::string>& texts) {
     const TSectionDef* def = FindSectionDef(name);
     if (!def) FailUnknownName(name);
@@ -209,7 +235,7 @@ TSection* THiPrintNT::AddSection(std::uint8_t sectType, const std::string& name,
     return static_cast<TSection*>(list->back().get());
 }
 
-TBlankSection* THiPrintNT::AddBlankSection(std::uint8_t sectType, double height) {
+TBlankSection* THiPrintNT::AddBlankSection(SectType sectType, double height) {
     TSectionList* list = ListOf(sectType);
     if (!list) return nullptr;
     auto blank = std::make_unique<TBlankSection>();
@@ -224,9 +250,10 @@ TBlankSection* THiPrintNT::AddBlankSection(std::uint8_t sectType, double height)
 }
 
 TSectionBase* THiPrintNT::NewPage() {
-    if (lists_[1].empty()) AddBlankSection(SectType::Body, 0.1);
-    lists_[1].back()->PageEnd = true;
-    return lists_[1].back().get();
+    TSectionList& body = List(SectionList::Body);
+    if (body.empty()) AddBlankSection(SectType::Body, 0.1);
+    body.back()->PageEnd = true;
+    return body.back().get();
 }
 
 void THiPrintNT::StartBlockProtect() {
@@ -244,19 +271,19 @@ void THiPrintNT::ClearSectionDefs() {
     defs_.clear();
 }
 void THiPrintNT::ClearPageHeader() {
-    lists_[0].clear();
+    List(SectionList::PageHeader).clear();
 }
 void THiPrintNT::ClearPageFooter() {
-    lists_[2].clear();
+    List(SectionList::PageFooter).clear();
 }
 void THiPrintNT::ClearFormHeader() {
-    lists_[3].clear();
+    List(SectionList::FormHeader).clear();
 }
 void THiPrintNT::ClearFormFooter() {
-    lists_[4].clear();
+    List(SectionList::FormFooter).clear();
 }
 void THiPrintNT::ClearBody() {
-    lists_[1].clear();
+    List(SectionList::Body).clear();
     pendingMarks_.clear();
     blockStarts_ = blockStops_ = 0;
 }
@@ -395,7 +422,7 @@ void THiPrintNT::PrintBody() {
     CheckedTable();
     if (blockStarts_ != blockStops_)
         Fail("Der er registreret et ulige antal kald til Start- og StopBlockProtect");
-    PrintSectionList(lists_[1]);
+    PrintSectionList(List(SectionList::Body));
     // The marks no section took are emitted after the list. They stay pending, so the next
     // document built from the same lists (the print after a preview) closes its blocks too.
     EmitMarks(pendingMarks_);
@@ -408,16 +435,16 @@ void THiPrintNT::PrintHeadFoot(const TSectionList& list) {
 }
 
 void THiPrintNT::PrintPageHeader() {
-    PrintHeadFoot(lists_[0]);
+    PrintHeadFoot(List(SectionList::PageHeader));
 }
 void THiPrintNT::PrintPageFooter() {
-    PrintHeadFoot(lists_[2]);
+    PrintHeadFoot(List(SectionList::PageFooter));
 }
 void THiPrintNT::PrintFormHeader() {
-    PrintHeadFoot(lists_[3]);
+    PrintHeadFoot(List(SectionList::FormHeader));
 }
 void THiPrintNT::PrintFormFooter() {
-    PrintHeadFoot(lists_[4]);
+    PrintHeadFoot(List(SectionList::FormFooter));
 }
 
 }  // namespace lyro

@@ -12,12 +12,14 @@ void Fit(std::vector<T>& list, std::size_t n, const V& value) {
 
 }  // namespace
 
-TSectionDef::TSectionDef(std::string name, int cellCount) : Name(std::move(name)) {
+TSectionDef::TSectionDef(std::string name, int cellCount) {
+    Name = std::move(name);
     SetCellCount(cellCount);
-    DoubleLineGaps.assign(static_cast<std::size_t>(cellCount_), SectionCellDefaults::DoubleLineGap);
+    DoubleLineGaps.assign(static_cast<std::size_t>(CellCount()),
+                          SectionCellDefaults::DoubleLineGap);
 }
 
-void TSectionDef::SetCellCount(std::int32_t n) {
+void TSectionDefValues::SetCellCount(std::int32_t n) {
     if (n < 0) n = 0;
     const auto size = static_cast<std::size_t>(n);
     using D = SectionCellDefaults;
@@ -38,45 +40,18 @@ void TSectionDef::SetCellCount(std::int32_t n) {
     cellCount_ = n;
 }
 
-void TSectionDef::AssignTo(TObjBase& dest) const {
-    auto& d = DestAs<TSectionDef>(dest);
-    d.Name = Name;
-    d.Height = Height;
-    d.Widths = Widths;
-    d.CellJusts = CellJusts;
-    d.AutoWidth = AutoWidth;
-    d.TopLines = TopLines;
-    d.BotLines = BotLines;
-    d.LeftLines = LeftLines;
-    d.RightLines = RightLines;
-    d.Wraps = Wraps;
-    d.Clips = Clips;
-    d.Shades = Shades;
-    d.LeftMargins = LeftMargins;
-    d.RightMargins = RightMargins;
-    d.DoubleLineGaps = DoubleLineGaps;
-    d.Fonts = Fonts;
-    d.FillSpaces = FillSpaces;
-    d.cellCount_ = cellCount_;
+TSectionLayout& TSectionLayout::Cell(const TSectionCell& cell) {
+    Cells.push_back(cell);
+    return *this;
 }
 
-void TSectionBase::AssignTo(TObjBase& dest) const {
-    auto& d = DestAs<TSectionBase>(dest);
-    d.PageEnd = PageEnd;
-    d.BlockMarks = BlockMarks;
-    d.HeadRow = HeadRow;
-}
-
-void TSection::AssignTo(TObjBase& dest) const {
-    TSectionBase::AssignTo(dest);
-    auto& d = DestAs<TSection>(dest);
-    d.DefName = DefName;
-    d.Texts = Texts;
-}
-
-void TBlankSection::AssignTo(TObjBase& dest) const {
-    TSectionBase::AssignTo(dest);
-    DestAs<TBlankSection>(dest).Height = Height;
+TSectionLayout& TSectionLayout::CellsOfWidths(const std::vector<double>& widths,
+                                              const TSectionCell& like) {
+    for (double w : widths) {
+        Cells.push_back(like);
+        Cells.back().Width = w;
+    }
+    return *this;
 }
 
 }  // namespace lyro

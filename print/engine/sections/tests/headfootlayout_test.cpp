@@ -4,7 +4,7 @@
 #include "print/engine/sections/headfootlayout.h"
 
 #include "print/engine/headfoot/printdlg.h"
-#include "sectionfixture.h"
+#include "print/engine/testing/sectionfixture.h"
 #include "store/settings/appfolders.h"
 #include "store/testing/tempdir.h"
 
@@ -12,8 +12,8 @@ namespace lyro {
 namespace {
 
 namespace hf = headfootlayout;
-using test::SectionTest;
 using test::TempDir;
+using testing::SectionTest;
 
 // Describes a list as "blank <height>" and "<definition>: <texts>" entries.
 std::vector<std::string> Describe(const TSectionList& list) {
@@ -126,7 +126,7 @@ TEST_F(HeadFootLayoutTest, TheHeaderPrintsWithItsCodesResolved) {
     WriteHeaderWithLineTwo();
     hf::SetupReportHeaderFooter(hp);
     Define("R", 1);
-    hp.AddSection(1, "R", {"krop"});
+    hp.AddSection(SectType::Body, "R", {"krop"});
     print.BuildForPreview();
     const auto header = Texts(*print.Document().Pages[0]->Header->Page);
     EXPECT_NE(std::find(header.begin(), header.end(), "[HEADER4][HEADER5][HEADER6]"), header.end());

@@ -4,13 +4,13 @@
 #include <map>
 
 #include "print/engine/recordingcanvas.h"
+#include "print/engine/testing/sectionfixture.h"
 #include "print/engine/transobj.h"
-#include "sectionfixture.h"
 
 namespace lyro {
 namespace {
 
-using test::SectionTest;
+using testing::SectionTest;
 
 // One printed page: its footer text's cell rectangle and baseline, and the horizontal rules.
 struct PrintedPage {

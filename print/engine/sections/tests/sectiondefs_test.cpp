@@ -163,15 +163,15 @@ TEST(SectionDefs, CellOptionsAreCheckedWholeBeforeAnyChange) {
 TEST(SectionLists, AddSectionFillsTextsAndPutsABlankBeforeTheFirstBodyRow) {
     THiPrintNT h;
     DefArgs().Define(h, "Tre", 3);
-    EXPECT_EQ(MessageOf([&] { h.AddSection(1, "Fire", {"a"}); }),
+    EXPECT_EQ(MessageOf([&] { h.AddSection(SectType::Body, "Fire", {"a"}); }),
               "EHiPrintNT: Ugyldigt sektionsdefinitionsnavn: Fire");
     EXPECT_EQ(MessageOf([&] {
-                  h.AddSection(1, "Tre", {"a", "b", "c", "d"});
+                  h.AddSection(SectType::Body, "Tre", {"a", "b", "c", "d"});
               }),
               "EHiPrintNT: Der er angivet for mange celletekster (a b c d )");
     EXPECT_TRUE(h.Body().empty()) << "a failed add adds nothing";
 
-    TSection* s = h.AddSection(1, "tre", {"a"});
+    TSection* s = h.AddSection(SectType::Body, "tre", {"a"});
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->DefName, "tre");
     EXPECT_EQ(s->Texts, (std::vector<std::string>{"a", "               ", "               "}));
@@ -182,14 +182,15 @@ TEST(SectionLists, AddSectionFillsTextsAndPutsABlankBeforeTheFirstBodyRow) {
     EXPECT_EQ(h.Body()[1].get(), s);
 
     THiPrintNT g;
-    g.AddBlankSection(1, 0.5);
+    g.AddBlankSection(SectType::Body, 0.5);
     EXPECT_EQ(g.Body().size(), 1u) << "a blank section gets no blank before it";
 }
 
 TEST(SectionLists, EachTypeHasItsListAndTypesAboveFiveAddNothing) {
     THiPrintNT h;
     DefArgs().Define(h, "R", 1);
-    for (std::uint8_t t = 0; t <= 5; ++t) h.AddSection(t, "R", {std::to_string(t)});
+    for (std::uint8_t t = 0; t <= 5; ++t)
+        h.AddSection(static_cast<SectType>(t), "R", {std::to_string(t)});
     EXPECT_EQ(h.PageHeader().size(), 1u);
     EXPECT_EQ(h.Body().size(), 3u) << "types 1 and 2 after the leading blank";
     EXPECT_EQ(h.PageFooter().size(), 1u);
@@ -197,8 +198,8 @@ TEST(SectionLists, EachTypeHasItsListAndTypesAboveFiveAddNothing) {
     EXPECT_EQ(h.FormFooter().size(), 1u);
     EXPECT_FALSE(h.Body()[1]->HeadRow);
     EXPECT_TRUE(h.Body()[2]->HeadRow);
-    EXPECT_EQ(h.AddSection(6, "R", {"x"}), nullptr);
-    EXPECT_EQ(h.AddBlankSection(9, 1.0), nullptr);
+    EXPECT_EQ(h.AddSection(static_cast<SectType>(6), "R", {"x"}), nullptr);
+    EXPECT_EQ(h.AddBlankSection(static_cast<SectType>(9), 1.0), nullptr);
     const std::size_t total = h.PageHeader().size() + h.Body().size() + h.PageFooter().size() +
                               h.FormHeader().size() + h.FormFooter().size();
     EXPECT_EQ(total, 7u);
@@ -212,7 +213,7 @@ TEST(SectionLists, NewPageMarksTheLastBodySection) {
     EXPECT_EQ(dynamic_cast<TBlankSection*>(s)->Height, 0.1);
     EXPECT_TRUE(s->PageEnd);
     DefArgs().Define(h, "R", 1);
-    TSection* r = h.AddSection(1, "R", {"x"});
+    TSection* r = h.AddSection(SectType::Body, "R", {"x"});
     EXPECT_EQ(h.NewPage(), r);
     EXPECT_TRUE(r->PageEnd);
 }
@@ -224,9 +225,9 @@ TEST(SectionLists, BlockMarksTravelWithTheNextBodySectionAndStopsNeverOutnumberS
     EXPECT_TRUE(h.PendingMarks().empty()) << "a stop without an open block is ignored";
     h.StartBlockProtect();
     h.StartBlockProtect();
-    h.AddSection(4, "R", {"form header"});
+    h.AddSection(SectType::FormHeader, "R", {"form header"});
     EXPECT_EQ(h.PendingMarks().size(), 2u) << "only body sections take the marks";
-    TSection* first = h.AddSection(1, "R", {"a"});
+    TSection* first = h.AddSection(SectType::Body, "R", {"a"});
     EXPECT_EQ(first->BlockMarks, (std::vector<std::uint8_t>{1, 1}));
     EXPECT_TRUE(h.Body()[0]->BlockMarks.empty()) << "the leading blank takes none";
     h.StopBlockProtect();
@@ -234,7 +235,7 @@ TEST(SectionLists, BlockMarksTravelWithTheNextBodySectionAndStopsNeverOutnumberS
     h.StopBlockProtect();
     EXPECT_EQ(h.BlockStarts(), 2);
     EXPECT_EQ(h.BlockStops(), 2);
-    TBlankSection* b = h.AddBlankSection(2, 0.2);
+    TBlankSection* b = h.AddBlankSection(SectType::BodyHeadRow, 0.2);
     EXPECT_EQ(b->BlockMarks, (std::vector<std::uint8_t>{0, 0}));
     EXPECT_TRUE(b->HeadRow);
 
@@ -252,7 +253,9 @@ TEST(SectionLists, ClearsAndCopies) {
     h.SetVersion("2.0");
     EXPECT_EQ(h.Version(), "0.91");
     DefArgs().Define(h, "R", 2);
-    for (std::uint8_t t : {0, 1, 3, 4, 5}) h.AddSection(t, "R", {"x"});
+    for (SectType t : {SectType::PageHeader, SectType::Body, SectType::PageFooter,
+                       SectType::FormHeader, SectType::FormFooter})
+        h.AddSection(t, "R", {"x"});
     h.ClearPageHeader();
     h.ClearPageFooter();
     h.ClearFormHeader();
@@ -285,6 +288,113 @@ TEST(SectionLists, ClearsAndCopies) {
     EXPECT_EQ(CloneAs(b)->Height, 0.3);
     EXPECT_EQ(b.GetId(), 3040);
     EXPECT_EQ(TSectionBase().GetId(), 3020);
+}
+
+}  // namespace
+}  // namespace lyro
+
+namespace lyro {
+namespace {
+
+// A definition by named cells holds, cell for cell, what the list form and the cell options
+// give for the same values.
+TEST(SectionDefs, NamedCellsGiveTheDefinitionTheListsGive) {
+    TFontData arial;
+    arial.Name = "Arial";
+    arial.Style = TFontData::fsBold;
+    TFontData times;
+    times.Name = "Times New Roman";
+    THiPrintNT byLists;
+    byLists.DefineSection("Linie", 2, 0.6, {8.0, 3.0}, {0, 2}, {arial, times}, {true, false},
+                          {1, 0}, {2, 0}, {3, 0}, {4, 0});
+    byLists.SetSectionCellOptionsFull("Linie", {true, false}, {false, true}, {0x111111, 0x222222},
+                                      {0.2, 0.3}, {0.4, 0.5}, {0.05, 0});
+
+    THiPrintNT byCells;
+    const TSectionDef& d = byCells.DefineSection(TSectionLayout("Linie", 0.6)
+                                                     .Cell({.Width = 8.0,
+                                                            .CellJust = 0,
+                                                            .AutoWidth = true,
+                                                            .Font = arial,
+                                                            .TopLine = 1,
+                                                            .BotLine = 2,
+                                                            .LeftLine = 3,
+                                                            .RightLine = 4,
+                                                            .Wrap = true,
+                                                            .Clip = false,
+                                                            .Shade = 0x111111,
+                                                            .LeftMargin = 0.2,
+                                                            .RightMargin = 0.4,
+                                                            .DoubleLineGap = 0.05})
+                                                     .Cell({.Width = 3.0,
+                                                            .CellJust = 2,
+                                                            .AutoWidth = false,
+                                                            .Font = times,
+                                                            .TopLine = 0,
+                                                            .BotLine = 0,
+                                                            .LeftLine = 0,
+                                                            .RightLine = 0,
+                                                            .Wrap = false,
+                                                            .Clip = true,
+                                                            .Shade = 0x222222,
+                                                            .LeftMargin = 0.3,
+                                                            .RightMargin = 0.5,
+                                                            .DoubleLineGap = 0}));
+    EXPECT_EQ(&d, byCells.FindSectionDef("LINIE"));
+    EXPECT_EQ(d.CellCount(), 2);
+    EXPECT_TRUE(d.IsEqual(byLists.FindSectionDef("Linie")));
+
+    // A cell left as it is holds the new-cell values.
+    THiPrintNT plain;
+    const TSectionDef& p = plain.DefineSection(TSectionLayout("Tom", 0).CellsOfWidths({2.0}, {}));
+    TSectionDef fresh("Tom", 1);
+    fresh.Height = 0;
+    fresh.Widths = {2.0};
+    EXPECT_TRUE(p.IsEqual(&fresh));
+
+    EXPECT_EQ(MessageOf([&] { byCells.DefineSection(TSectionLayout("LINIE", 1).Cell({})); }),
+              "EHiPrintNT: Der findes allerede en sektions-definition med navnet \"LINIE\"");
+    EXPECT_EQ(byCells.SectionDefs().size(), 1u);
+}
+
+// The section classes are copied and compared whole, base values included.
+TEST(SectionLists, CopiesHoldEveryValueAndAnyDifferenceMakesThemUnequal) {
+    TSection s;
+    s.DefName = "R";
+    s.Texts = {"a", "b"};
+    s.BlockMarks = {1, 0};
+    s.HeadRow = true;
+    const std::vector<std::function<void(TSection&)>> changes = {
+        [](TSection& c) { c.DefName = "S"; },   [](TSection& c) { c.Texts[1] = "c"; },
+        [](TSection& c) { c.PageEnd = true; },  [](TSection& c) { c.BlockMarks.pop_back(); },
+        [](TSection& c) { c.HeadRow = false; },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        auto copy = CloneAs(s);
+        EXPECT_TRUE(copy->IsEqual(&s)) << i;
+        changes[i](*copy);
+        EXPECT_FALSE(copy->IsEqual(&s)) << i;
+    }
+    TBlankSection b;
+    b.Height = 0.3;
+    b.PageEnd = true;
+    auto bc = CloneAs(b);
+    EXPECT_TRUE(bc->IsEqual(&b));
+    bc->Height = 0.4;
+    EXPECT_FALSE(bc->IsEqual(&b));
+    EXPECT_FALSE(TSectionBase().IsEqual(&b)) << "another class";
+
+    TSectionDef d("D", 2);
+    d.Fonts[1].Name = "Arial";
+    d.FillSpaces = 1;
+    auto dc = CloneAs(d);
+    EXPECT_TRUE(dc->IsEqual(&d));
+    dc->Fonts[1].Style = TFontData::fsItalic;
+    EXPECT_FALSE(dc->IsEqual(&d));
+    dc = CloneAs(d);
+    dc->SetCellCount(1);
+    dc->SetCellCount(2);
+    EXPECT_FALSE(dc->IsEqual(&d)) << "the gaps are only shortened";
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 #include <map>
 #include <set>
 
-#include "sectionfixture.h"
+#include "print/engine/testing/sectionfixture.h"
 
 namespace lyro {
 namespace {
 
-using test::SectionTest;
+using testing::SectionTest;
 
 std::string MessageOf(const std::function<void()>& f) {
     try {
@@ -33,7 +33,7 @@ TEST_F(SectionTest, AnOddBlockBalanceFailsBeforeAnythingIsWritten) {
     Define("R", 1);
     hp.StartBlockProtect();
     hp.StartBlockProtect();
-    hp.AddSection(1, "R", {"a"});
+    hp.AddSection(SectType::Body, "R", {"a"});
     hp.StopBlockProtect();
     EXPECT_EQ(MessageOf([&] { hp.PrintBody(); }),
               "Der er registreret et ulige antal kald til Start- og StopBlockProtect");
@@ -47,7 +47,7 @@ TEST_F(SectionTest, RowCellsFollowTheDefinitionAndTheTwoSwitches) {
     hp.DefineSection("R", 2, 0, {2.0, 4.0}, {2, 9}, {TFontData{}}, {false}, {2}, {3}, {4}, {5});
     hp.SetSectionCellOptionsFull("R", {true, false}, {false, true}, {0x00C0C0C0}, {0.2}, {0.3},
                                  {0.05, 0});
-    hp.AddSection(1, "R", {"a", "b"});
+    hp.AddSection(SectType::Body, "R", {"a", "b"});
     struct Case {
         bool lines, shades;
         std::vector<int> rules;
@@ -90,7 +90,7 @@ TEST_F(SectionTest, AutomaticWidthsFitThePrintableWidth) {
     print.SetLeftMargin(2.0);
     print.SetRightMargin(1.0);
     Define("R", 2, {15.0}, {true});
-    hp.AddSection(1, "R", {"a", "b"});
+    hp.AddSection(SectType::Body, "R", {"a", "b"});
     print.BuildForPreview();
     const TTableObj* t = LastRowTable();
     ASSERT_NE(t, nullptr);
@@ -99,7 +99,7 @@ TEST_F(SectionTest, AutomaticWidthsFitThePrintableWidth) {
 
 TEST_F(SectionTest, CellCodesBecomePlaceholdersBetweenTheirTexts) {
     Define("R", 3);
-    hp.AddSection(1, "R", {"#CHEADER1#c", "Side #CSIDE#c af #CN#c!", "a#cb"});
+    hp.AddSection(SectType::Body, "R", {"#CHEADER1#c", "Side #CSIDE#c af #CN#c!", "a#cb"});
     print.BuildForPreview();
     EXPECT_EQ(codes, (std::vector<std::string>{"HEADER1", "SIDE", "N"}))
         << "a text with #c but no #C holds no placeholder";
@@ -109,9 +109,9 @@ TEST_F(SectionTest, CellCodesBecomePlaceholdersBetweenTheirTexts) {
 TEST_F(SectionTest, HeadRowRepeatsOnEveryPageAndEveryRowPrintsOnce) {
     Define("R", 1);
     // As the reports add a head row: repeated on the following pages, and a body row.
-    hp.AddSection(2, "R", {"Hoved"});
-    hp.AddSection(1, "R", {"Hoved"});
-    for (int i = 1; i <= 120; ++i) hp.AddSection(1, "R", {"r" + std::to_string(i)});
+    hp.AddSection(SectType::BodyHeadRow, "R", {"Hoved"});
+    hp.AddSection(SectType::Body, "R", {"Hoved"});
+    for (int i = 1; i <= 120; ++i) hp.AddSection(SectType::Body, "R", {"r" + std::to_string(i)});
     print.BuildForPreview();
     const auto pages = BodyTexts();
     ASSERT_GT(pages.size(), 1u);
@@ -133,7 +133,7 @@ TEST_F(SectionTest, ProtectedBlocksStayOnOnePageAndTheCounterNeverResets) {
     for (int b = 0; b < 12; ++b) {
         hp.StartBlockProtect();
         for (int i = 1; i <= 10; ++i)
-            hp.AddSection(1, "R", {"b" + std::to_string(b) + "r" + std::to_string(i)});
+            hp.AddSection(SectType::Body, "R", {"b" + std::to_string(b) + "r" + std::to_string(i)});
         hp.StopBlockProtect();
     }
     print.BuildForPreview();
@@ -163,7 +163,7 @@ TEST_F(SectionTest, ProtectedBlocksStayOnOnePageAndTheCounterNeverResets) {
 TEST_F(SectionTest, AStopNoSectionTookIsEmittedAfterTheBodyInEveryDocument) {
     Define("R", 1);
     hp.StartBlockProtect();
-    hp.AddSection(1, "R", {"eneste"});
+    hp.AddSection(SectType::Body, "R", {"eneste"});
     hp.StopBlockProtect();
     for (int run = 0; run < 2; ++run) {
         print.BuildForPreview();
@@ -176,9 +176,9 @@ TEST_F(SectionTest, AStopNoSectionTookIsEmittedAfterTheBodyInEveryDocument) {
 
 TEST_F(SectionTest, PageEndsBreakAndTheNoPageBreakSwitchIsRestored) {
     Define("R", 1);
-    hp.AddSection(1, "R", {"side1"});
+    hp.AddSection(SectType::Body, "R", {"side1"});
     hp.NewPage();
-    hp.AddSection(1, "R", {"side2"});
+    hp.AddSection(SectType::Body, "R", {"side2"});
     print.OnCreatePrint = [&](TProgPrint& p) {
         hp.PrintBody();
         EXPECT_FALSE(p.GetNoPageBreak());
@@ -193,7 +193,7 @@ TEST_F(SectionTest, PageEndsBreakAndTheNoPageBreakSwitchIsRestored) {
 
 TEST_F(SectionTest, ASectionWhoseDefinitionWasClearedPrintsNoCells) {
     Define("R", 1);
-    hp.AddSection(1, "R", {"væk"});
+    hp.AddSection(SectType::Body, "R", {"væk"});
     hp.ClearSectionDefs();
     print.BuildForPreview();
     EXPECT_TRUE(AllBodyTexts().empty());
@@ -201,11 +201,11 @@ TEST_F(SectionTest, ASectionWhoseDefinitionWasClearedPrintsNoCells) {
 
 TEST_F(SectionTest, HeadersAndFootersComeFromTheirLists) {
     Define("R", 1);
-    hp.AddSection(4, "R", {"forside"});
-    hp.AddSection(0, "R", {"side"});
-    hp.AddSection(5, "R", {"formfod #CSIDE#c"});
-    hp.AddSection(3, "R", {"fod"});
-    hp.AddSection(1, "R", {"krop"});
+    hp.AddSection(SectType::FormHeader, "R", {"forside"});
+    hp.AddSection(SectType::PageHeader, "R", {"side"});
+    hp.AddSection(SectType::FormFooter, "R", {"formfod #CSIDE#c"});
+    hp.AddSection(SectType::PageFooter, "R", {"fod"});
+    hp.AddSection(SectType::Body, "R", {"krop"});
     print.BuildForPreview();
     const TDocuPageObj& page = *print.Document().Pages[0];
     EXPECT_EQ(Texts(*page.Header->Page), (std::vector<std::string>{"forside"}));

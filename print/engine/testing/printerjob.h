@@ -11,7 +11,7 @@
 #include "print/engine/scriptedprinter.h"
 #include "print/engine/transobj.h"
 
-namespace lyro {
+namespace lyro::testing {
 
 class PrinterJobTest : public ::testing::Test {
   protected:
@@ -35,4 +35,4 @@ class PrinterJobTest : public ::testing::Test {
     std::unique_ptr<TTransObj> trans;
 };
 
-}  // namespace lyro
+}  // namespace lyro::testing

@@ -15,7 +15,7 @@
 #include "print/engine/prtglo.h"
 #include "print/engine/scriptedprinter.h"
 
-namespace lyro::test {
+namespace lyro::testing {
 
 class ComponentTest : public ::testing::Test {
   protected:
@@ -64,4 +64,4 @@ class ComponentTest : public ::testing::Test {
     TProgPrint print;
 };
 
-}  // namespace lyro::test
+}  // namespace lyro::testing

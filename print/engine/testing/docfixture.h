@@ -17,7 +17,7 @@
 #include "print/engine/scriptedprinter.h"
 #include "print/engine/transobj.h"
 
-namespace lyro::test {
+namespace lyro::testing {
 
 class ScriptedDocument : public TDocuObj {
   public:
@@ -106,4 +106,4 @@ class DocTest : public ::testing::Test {
     std::unique_ptr<ScriptedDocument> doc = std::make_unique<ScriptedDocument>();
 };
 
-}  // namespace lyro::test
+}  // namespace lyro::testing

@@ -1,28 +1,23 @@
 #pragma once
-// A section layer linked to the print component of the component fixture, with the print
-// component's events bound to the print operations the way the report selection binds them.
-#include "print/engine/components/tests/compfixture.h"
+// A section layer wired to the print component of the component fixture (sectionjob.h), and
+// helpers that read the rows a build left in the document.
 #include "print/engine/sections/hiprintnt.h"
+#include "print/engine/testing/compfixture.h"
+#include "print/engine/testing/sectionjob.h"
 
-namespace lyro::test {
+namespace lyro::testing {
 
 class SectionTest : public ComponentTest {
   protected:
     void SetUp() override {
         ComponentTest::SetUp();
-        hp.ProgPrint = &print;
-        print.OnCreatePrint = [this](TProgPrint&) { hp.PrintBody(); };
-        print.OnGetHeader = [this](TProgPrint&, bool form) {
-            form ? hp.PrintFormHeader() : hp.PrintPageHeader();
-        };
-        print.OnGetFooter = [this](TProgPrint&, bool form) {
-            form ? hp.PrintFormFooter() : hp.PrintPageFooter();
-        };
-        print.OnGetUserCode2 = [this](TProgPrint&, std::uint8_t, std::uint16_t page,
-                                      std::uint16_t total, std::string& s) {
-            codes.push_back(s);
-            s = s == "SIDE" ? std::to_string(page) + " / " + std::to_string(total) : "[" + s + "]";
-        };
+        // Names other than "SIDE" come out in brackets, so a test sees where each code went.
+        WireSectionJob(
+            print, table, hp,
+            [](const std::string& name, std::uint16_t page, std::uint16_t total) {
+                return name == "SIDE" ? PageOfTotal(name, page, total) : "[" + name + "]";
+            },
+            &codes);
     }
     // A definition of n cells, every list one value.
     TSectionDef& Define(const std::string& name, int n, std::vector<double> widths = {3.0},
@@ -51,4 +46,4 @@ class SectionTest : public ComponentTest {
     std::vector<std::string> codes;
 };
 
-}  // namespace lyro::test
+}  // namespace lyro::testing

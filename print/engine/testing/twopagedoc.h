@@ -7,7 +7,7 @@
 
 #include "print/engine/document/docuobj.h"
 
-namespace lyro::test {
+namespace lyro::testing {
 
 class TwoPageDocument : public TDocuObj {
   public:
@@ -85,4 +85,4 @@ class TwoPageDocument : public TDocuObj {
     TTableObj rows_, head_;
 };
 
-}  // namespace lyro::test
+}  // namespace lyro::testing
