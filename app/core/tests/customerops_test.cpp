@@ -24,6 +24,8 @@
 #include "store/prvd/smallblocks.h"
 #include "store/prvd/stamdata.h"
 #include "store/prvd/stamdatarec.h"
+#include "store/settings/regini.h"
+#include "store/settings/sysregi.h"
 #include "store/testing/countingops.h"
 #include "store/util/clock.h"
 #include "store/util/worddate.h"
@@ -300,7 +302,8 @@ TEST_F(CustomerOpsTest, ConversionIsDecidedOnTheFileBeingOpened) {
                   HeaderBytes(version, "ANLAEG", "LyRo09", "LY:Duderuvavo 2009", "1.20", 840, 1.0) +
                       bridge_test::BlockHead(12520, "ANLAEG") + oldfiles::Kunde(version)}});
             lyro::test::writeFile(path, bytes);
-            FileVersionBeingRead = before;
+            // What the previous open left: the version of the file read last.
+            WriteIntToRegDB(0, RegDBAppKey("Generel"), "LastOpendFileVer", before);
             ui.shown.clear();
             ASSERT_TRUE(setup->OpenCustomerFile(name, true)) << version << ui.Texts().size();
             EXPECT_EQ(Read(path) != bytes, written) << version << " after " << before;
@@ -308,7 +311,6 @@ TEST_F(CustomerOpsTest, ConversionIsDecidedOnTheFileBeingOpened) {
             EXPECT_TRUE(ui.shown.empty()) << version;
         }
     }
-    FileVersionBeingRead = kCustomerFileVersion;
 }
 
 // A failing recalculation is reported and the load goes on.

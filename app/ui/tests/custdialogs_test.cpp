@@ -1,6 +1,5 @@
 // The customer-number dialogs and the open dialog with preview, driven with keys and clicks.
 #include "app/ui/custdialogs.h"
-#include "app/ui/opendialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +13,7 @@
 #include "app/core/setup.h"
 #include "app/core/testing/recording_services.h"
 #include "app/ui/controls.h"
+#include "app/ui/opendialogs.h"
 #include "app/ui/testing/uitest.h"
 #include "store/prvd/stamdata.h"
 #include "store/testing/tempdir.h"
@@ -174,8 +174,8 @@ TEST_F(CustomerDialogsTest, FactoryMakesThePreviewDialogs) {
         TOpenDialogKind kind;
         bool withMasterData;
     };
-    for (const Case& c : {Case{TOpenDialogKind::CustomerPreview, true},
-                          Case{TOpenDialogKind::Plain, false}}) {
+    for (const Case& c :
+         {Case{TOpenDialogKind::CustomerPreview, true}, Case{TOpenDialogKind::Plain, false}}) {
         std::unique_ptr<TOpenPreviewDialog> open = CreateOpenPreviewDialog(c.kind);
         ASSERT_NE(open, nullptr);
         open->SetPreviewYearOffset(1);
