@@ -109,7 +109,8 @@ bool TTableManager::GetCellAttributes(int row, int col, TCellAttributes& attrs) 
     }
     attrs.Font.Color = attrs.TextColor;
     attrs.GridHighlight = attrs.GridHighlightText = false;
-    if (grid_ != nullptr && grid_->RowHighlight() && row == grid_->ActiveRow()) {
+    if (grid_ != nullptr && grid_->RowHighlight() && row == grid_->ActiveRow() &&
+        row >= grid_->LockedRows()) {
         attrs.GridHighlight = true;
         attrs.GridHighlightText = cell->Enabled;
     }
