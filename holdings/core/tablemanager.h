@@ -267,7 +267,7 @@ class TLine {
     // the new definition's columns (keeping their switches and colours), missing ones made.
     void SetLineDef(const std::string& name);
 
-    // The grid row's state, which the grid takes over.
+    // The grid row's state, which the grid takes over; set by the manager only.
     int RowHeight = 0;
     bool Hidden = false;
 
@@ -426,6 +426,9 @@ class TTableManager : public app::TTablePosition {
     void CollapseAll();
     void ShowSubLines(bool show, int row, bool all);
 
+    // The height of the shown lines below the header row (what the grid must show).
+    long long ShownRowsHeight() const { return shownHeight_; }
+
     // The text a cell shows.
     std::string GetCellText(const TCell& cell) const;
 
@@ -488,6 +491,7 @@ class TTableManager : public app::TTablePosition {
     int defaultLineHeight_ = 19;
     int lastFitWidth_ = 0;
     int helpRow_ = -1;
+    long long shownHeight_ = 0;
     GridView* grid_ = nullptr;
     // Declared first, so it outlives the definitions whose events use it.
     std::vector<std::unique_ptr<TManagedObject>> adopted_;

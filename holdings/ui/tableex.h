@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QTableView>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "holdings/core/gridview.h"
@@ -78,6 +79,9 @@ class TOvcTableEx : public QTableView, public GridView, public TextMeasurer {
 
   private:
     friend class SheetDelegate;
+    // A font's metrics and the advances of its first 256 characters, kept per cell font.
+    struct FontMeasure;
+    const FontMeasure& MeasureOf(const TFont& font) const;
     void PushState();
     int HeaderHeight() const;
 
@@ -96,6 +100,7 @@ class TOvcTableEx : public QTableView, public GridView, public TextMeasurer {
     std::vector<char> shownHidden_;
     std::vector<int> shownWidths_;
     std::vector<char> shownColHidden_;
+    mutable std::vector<std::unique_ptr<FontMeasure>> fonts_;
 };
 
 // The program's look of a grid: single border, one locked header row and no locked column,

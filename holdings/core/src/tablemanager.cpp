@@ -380,7 +380,13 @@ void TTableManager::FitColumns() {
             c->GridWidth = std::max({static_cast<int>(w), c->MinWidth, 1});
         }
     }
-    for (int r = 0; r < LineCount(); ++r) lines_[r]->RowHeight = MeasureRowHeight(*lines_[r], r);
+    shownHeight_ = 0;
+    const int locked = grid_->LockedRows();
+    for (int r = 0; r < LineCount(); ++r) {
+        TLine& line = *lines_[r];
+        line.RowHeight = MeasureRowHeight(line, r);
+        if (r >= locked && !line.Hidden) shownHeight_ += line.RowHeight;
+    }
     grid_->LayoutChanged();
     lastFitWidth_ = grid_->ClientWidth();
 }
@@ -521,6 +527,7 @@ TLine& TTableManager::AppendLineAt(std::unique_ptr<TLine> line, int level) {
     RedrawPause pause(grid_);
     lines_.push_back(std::move(line));
     TLine& added = *lines_.back();
+    if (LineCount() > (grid_ != nullptr ? grid_->LockedRows() : 1)) shownHeight_ += added.RowHeight;
     added.SetLevel(level);
     Layout();
     return added;
@@ -528,6 +535,7 @@ TLine& TTableManager::AppendLineAt(std::unique_ptr<TLine> line, int level) {
 
 void TTableManager::ClearLines() {
     lines_.clear();
+    shownHeight_ = 0;
     helpRow_ = -1;
     Layout();
 }
@@ -663,7 +671,10 @@ void TTableManager::ShowSubLines(bool show, int row, bool all) {
     for (int i = row + 1; i < LineCount(); ++i) {
         TLine& line = *lines_[i];
         if (line.Level() == level) break;
-        if (line.Level() == level + 1 || (all && line.Level() > level)) line.Hidden = !show;
+        if ((line.Level() == level + 1 || (all && line.Level() > level)) && line.Hidden == show) {
+            line.Hidden = !show;
+            shownHeight_ += show ? line.RowHeight : -line.RowHeight;
+        }
     }
     Layout();
 }

@@ -244,6 +244,12 @@ TEST(TableManager, CollapsingHidesAllDeeperLinesExpandingShowsDirectOnes) {
     EXPECT_EQ(s.Glyph(2), TGlyph::DisabledMinus);
     s.m.ToggleSubLines(8);  // the last line: nothing
     EXPECT_TRUE(s.m.Line(8).Hidden);
+    // The height the grid must show follows every change.
+    long long shown = 0;
+    for (int r = 1; r < s.m.LineCount(); ++r)
+        if (!s.m.Line(r).Hidden) shown += s.m.Line(r).RowHeight;
+    EXPECT_EQ(s.m.ShownRowsHeight(), shown);
+    EXPECT_EQ(shown, 7 * 19);
     // The grid's redrawing is on again after each of them.
     EXPECT_TRUE(s.grid.redraw);
 }

@@ -8,11 +8,13 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <array>
 
 #include "app/ui/commonui.h"
 #include "holdings/core/tablemanager.h"
 #include "holdings/ui/src/sheetparts.h"
 #include "print/qt/qtcanvas.h"
+#include "store/util/utf8.h"
 
 namespace lyro::holdings {
 
@@ -60,9 +62,7 @@ int TOvcTableEx::ClientWidth() const {
     const QRect inside = contentsRect();
     int width = inside.width();
     if (TabMan == nullptr) return width;
-    long long rows = 0;
-    for (int r = 1; r < TabMan->LineCount(); ++r)
-        if (!TabMan->Line(r).Hidden) rows += TabMan->Line(r).RowHeight;
+    const long long rows = TabMan->ShownRowsHeight();
     const int room = inside.height() - HeaderHeight();
     if (rows > room && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
         width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
@@ -194,22 +194,49 @@ bool TOvcTableEx::StopEditing(bool keep) {
     return true;
 }
 
-int TOvcTableEx::TextHeight(const std::string& text, int width, const TFont& font, int alignment,
-                            bool wrap) const {
+struct TOvcTableEx::FontMeasure {
+    TFont key;
+    QFont font;
+    QFontMetrics metrics;
+    std::array<int, 256> advances{};
+    FontMeasure(const TFont& f, const QFont& qf) : key(f), font(qf), metrics(qf) {
+        for (int c = 0; c < 256; ++c) advances[c] = metrics.horizontalAdvance(QChar(c));
+    }
+};
+
+const TOvcTableEx::FontMeasure& TOvcTableEx::MeasureOf(const TFont& font) const {
+    for (const auto& m : fonts_)
+        if (m->key.Name == font.Name && m->key.Size == font.Size && m->key.Bold == font.Bold)
+            return *m;
     QFont f(SubstituteFontFamily(font.Name));
     f.setPointSize(font.Size);
     f.setBold(font.Bold);
-    const QFontMetrics metrics(f);
+    fonts_.push_back(std::make_unique<FontMeasure>(font, f));
+    return *fonts_.back();
+}
+
+int TOvcTableEx::TextHeight(const std::string& text, int width, const TFont& font, int alignment,
+                            bool wrap) const {
+    const FontMeasure& m = MeasureOf(font);
+    // A text of plain characters whose advances leave room to spare is one line; the sum
+    // stands in for laying the text out (kerning moves it by far less than the spare room).
+    constexpr int kSpare = 4;
+    int sum = 0;
+    bool plain = true;
+    for (std::size_t i = 0; i < text.size() && plain;) {
+        const char32_t u = utf8::NextCodePoint(text, i);
+        if (u >= 256 || u == U'\n' || u == U'\t' || u == U'\r')
+            plain = false;
+        else
+            sum += m.advances[u];
+    }
+    if (plain && sum + kSpare <= width) return m.metrics.height();
     const QString s = QString::fromStdString(text);
-    // One line when it fits: no layout needed.
-    if (!s.contains(QLatin1Char('\n')) && !s.contains(QLatin1Char('\t')) &&
-        metrics.horizontalAdvance(s) <= width)
-        return metrics.height();
     int flags = Qt::TextExpandTabs | (alignment == taRight    ? Qt::AlignRight
                                       : alignment == taCenter ? Qt::AlignHCenter
                                                               : Qt::AlignLeft);
     if (wrap) flags |= Qt::TextWordWrap;
-    return metrics.boundingRect(QRect(0, 0, width, 1 << 20), flags, s).height();
+    return m.metrics.boundingRect(QRect(0, 0, width, 1 << 20), flags, s).height();
 }
 
 void TOvcTableEx::keyPressEvent(QKeyEvent* e) {

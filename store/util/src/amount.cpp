@@ -67,8 +67,9 @@ std::string FormatFloat15(double value, int decimals, bool thousands) {
     // The value's decimal digits with far more places than are kept, so the one rounding below
     // works on (nearly) the exact binary value: d.ddd...e[+-]x.
     char buf[80];
-    const int n = std::snprintf(buf, sizeof buf, "%.40e", std::fabs(value));
-    const std::string sci(buf, static_cast<std::size_t>(n));
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 40);
+    const std::string sci(buf, res.ptr);
     const std::size_t e = sci.find('e');
     std::string digits = sci.substr(0, 1) + sci.substr(2, e - 2);
     const int exponent = std::atoi(sci.c_str() + e + 1);
