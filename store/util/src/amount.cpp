@@ -64,11 +64,11 @@ std::string FormatFloat15(double value, int decimals, bool thousands) {
     decimals = std::clamp(decimals, 0, 18);
     if (!std::isfinite(value)) return FormatAmount(0, 0, false, value);
     const bool negative = std::signbit(value);
-    // The value's decimal digits with far more places than are kept, so the one rounding below
-    // works on (nearly) the exact binary value: d.ddd...e[+-]x.
+    // The value's first 18 significant digits (correctly rounded), three more than are ever
+    // kept, so that the one rounding below sees 2.675 as 2.67499999999999982: d.ddd...e[+-]x.
     char buf[80];
     const auto res =
-        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 40);
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 17);
     const std::string sci(buf, res.ptr);
     const std::size_t e = sci.find('e');
     std::string digits = sci.substr(0, 1) + sci.substr(2, e - 2);
