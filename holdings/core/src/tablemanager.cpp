@@ -251,15 +251,16 @@ void TLine::SetLineDef(const std::string& name) {
     LineDef = &def;
     for (int c = 0; c < static_cast<int>(def.CellDefs.size()); ++c) {
         if (c >= static_cast<int>(Cells.size())) {
-            auto cell = std::make_unique<TCell>();
-            const TCellDef& cd = *def.CellDefs[c];
-            cell->ReadOnly = cd.ReadOnly();
-            cell->Color = cd.Color;
-            cell->TextColor = cd.Font.Color;
-            cell->Line = this;
-            Cells.push_back(std::move(cell));
+            Cells.push_back(std::make_unique<TCell>());
+            Cells.back()->Line = this;
         }
-        Cells[c]->CellDef = def.CellDefs[c];
+        // The cell takes over its new definition's read-only switch and colours.
+        TCell& cell = *Cells[c];
+        const TCellDef& cd = *def.CellDefs[c];
+        cell.CellDef = def.CellDefs[c];
+        cell.ReadOnly = cd.ReadOnly();
+        cell.Color = cd.Color;
+        cell.TextColor = cd.Font.Color;
     }
 }
 

@@ -179,6 +179,25 @@ TEST(TableManager, LinesTakeTheirValuesTagsAndParents) {
     EXPECT_EQ(s.m.GetCellText(*longText.Cells[0]).size(), 255u);
 }
 
+TEST(TableManager, ALineTakesANewDefinition) {
+    Sheet s;
+    std::int32_t n = 7;
+    TLine& line = s.m.AddLine("DATA", {"a", TCellPtr(&n)}, 0, {0});
+    line.Cells[1]->Color = RGB(9, 9, 9);
+    auto& shaded = s.m.AddCellDef(ModelDef("SHADED", csPicture, dtInteger));
+    shaded.Color = clBtnShadow;
+    shaded.SetReadOnly(true);
+    s.m.AddLineDef("OTHER", -1, {"TXT", "SHADED"});
+    line.SetLineDef("OTHER");
+    EXPECT_EQ(line.LineDef, &s.m.FindLineDef("OTHER"));
+    EXPECT_EQ(line.Cells[1]->CellDef, &shaded);
+    EXPECT_EQ(line.Cells[1]->Color, clBtnShadow);
+    EXPECT_TRUE(line.Cells[1]->ReadOnly);
+    EXPECT_EQ(s.m.GetCellText(*line.Cells[1]), "7");  // the value stays bound
+    EXPECT_THROW(line.SetLineDef("NONE"), ETableManager);
+    EXPECT_EQ(line.LineDef, &s.m.FindLineDef("OTHER"));
+}
+
 TEST(TableManager, CellsByPositionAndRedrawSwitch) {
     FakeGrid grid;
     TTableManager m;
@@ -200,6 +219,10 @@ TEST(TableManager, CellsByPositionAndRedrawSwitch) {
     EXPECT_EQ(c, 2);
     m.FindCell(nullptr, r, c);
     EXPECT_EQ(r, -1);
+    // Repainting cells keeps the grid's redrawing as it was.
+    m.InvalidateCells({cell, m.TryGetCell(0, 0)});
+    EXPECT_EQ(grid.invalidated, (std::vector<std::pair<int, int>>{{1, 2}, {0, 0}}));
+    EXPECT_TRUE(grid.redraw);
     m.SetAllowRedraw(false);
     EXPECT_EQ(m.TryGetCell(1, 0), nullptr);  // nothing while the redraw switch is off
     EXPECT_FALSE(grid.redraw);
