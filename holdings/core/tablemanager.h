@@ -250,7 +250,7 @@ class TCell {
 
 class TLine {
   public:
-    TLine(TTableManager* manager, TLineDef* lineDef) : Manager(manager), LineDef(lineDef) {}
+    TLine(TTableManager* manager, TLineDef* lineDef) : LineDef(lineDef), Manager(manager) {}
     std::vector<std::unique_ptr<TCell>> Cells;
     void* Data = nullptr;  // the caller's object; never used by the manager
     bool Expandable = true;
