@@ -46,7 +46,7 @@ class TPictureMask {
 // point; false when it is no number (empty, or other characters).
 bool ParsePictureNumber(const std::string& text, double& value);
 // The text of a picture field with fixed decimals: Decimals decimals, "." thousands
-// separators when thousandSep (at most 15 significant digits).
+// separators when thousandSep: FormatFloat15 (15 significant digits, the decimals padded).
 std::string FixedDecimalsText(double value, int decimals, bool thousandSep);
 
 }  // namespace lyro::app

@@ -116,12 +116,7 @@ bool ParsePictureNumber(const std::string& text, double& value) {
 }
 
 std::string FixedDecimalsText(double value, int wantedDecimals, bool thousandSep) {
-    // Beyond 15 significant digits a double holds noise: cut the decimals to what is left.
-    const int intDigits =
-        std::fabs(value) >= 1 ? static_cast<int>(std::floor(std::log10(std::fabs(value)))) + 1 : 1;
-    int decimals = wantedDecimals;
-    if (intDigits + decimals > 15) decimals = std::max(0, 15 - intDigits);
-    return FormatAmount(0, std::min(decimals, 8), thousandSep, value);
+    return FormatFloat15(value, wantedDecimals, thousandSep);
 }
 
 }  // namespace lyro::app

@@ -183,8 +183,9 @@ TEST(PictureMasks, ParsingAndFixedDecimals) {
     EXPECT_EQ(FixedDecimalsText(1234567.5, 2, true), "1.234.567,50");
     EXPECT_EQ(FixedDecimalsText(1234567.5, 2, false), "1234567,50");
     EXPECT_EQ(FixedDecimalsText(2.675, 2, false), "2,67");  // the amounts' rounding
-    // 15 significant digits at most.
-    EXPECT_EQ(FixedDecimalsText(123456789012345.0, 2, false), "123456789012345");
+    // 15 significant digits, the decimals padded.
+    EXPECT_EQ(FixedDecimalsText(123456789012345.0, 2, false), "123456789012345,00");
+    EXPECT_EQ(FixedDecimalsText(123456789012345.67, 2, true), "123.456.789.012.346,00");
 }
 
 // Children as (left, top, width, height).

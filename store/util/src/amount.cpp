@@ -1,7 +1,10 @@
 #include "store/util/amount.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 #include "store/util/exception.h"
@@ -54,6 +57,60 @@ std::string FormatAmount(int width, int decimals, bool thousands, double value) 
     const auto w = static_cast<std::size_t>(width);
     if (s.size() > w) return std::string(w, '*');
     return std::string(w - s.size(), ' ') + s;
+}
+
+std::string FormatFloat15(double value, int decimals, bool thousands) {
+    constexpr int kPrecision = 15;
+    decimals = std::clamp(decimals, 0, 18);
+    if (!std::isfinite(value)) return FormatAmount(0, 0, false, value);
+    const bool negative = std::signbit(value);
+    // The value's first 18 significant digits (correctly rounded), three more than are ever
+    // kept, so that the one rounding below sees 2.675 as 2.67499999999999982: d.ddd...e[+-]x.
+    char buf[80];
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 17);
+    const std::string sci(buf, res.ptr);
+    const std::size_t e = sci.find('e');
+    std::string digits = sci.substr(0, 1) + sci.substr(2, e - 2);
+    const int exponent = std::atoi(sci.c_str() + e + 1);
+    // Digits before the point (the first digit stands for 10^exponent).
+    int intDigits = exponent + 1;
+    if (value == 0) intDigits = 1, digits.assign(digits.size(), '0');
+    const int keep = std::min(kPrecision, intDigits + decimals);
+
+    // Round once at `keep` significant digits, half away from zero (on the magnitude).
+    std::string kept;
+    if (keep >= 0) {
+        kept = digits.substr(0, static_cast<std::size_t>(keep));
+        const char next = static_cast<std::size_t>(keep) < digits.size() ? digits[keep] : '0';
+        if (next >= '5') {
+            int i = static_cast<int>(kept.size()) - 1;
+            while (i >= 0 && kept[i] == '9') kept[i--] = '0';
+            if (i >= 0) {
+                ++kept[i];
+            } else {
+                kept.insert(kept.begin(), '1');
+                ++intDigits;
+            }
+        }
+    } else {
+        // Everything kept lies below the last decimal: the result is zero.
+        intDigits = 1;
+    }
+    // Place the kept digits: intDigits of them before the point, zeros for the rest.
+    std::string whole, frac;
+    for (int pos = 0; pos < intDigits; ++pos)
+        whole += pos < static_cast<int>(kept.size()) ? kept[pos] : '0';
+    for (int pos = intDigits; pos < intDigits + decimals; ++pos)
+        frac += pos >= 0 && pos < static_cast<int>(kept.size()) ? kept[pos] : '0';
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+    if (whole.empty()) whole = "0";
+    if (thousands)
+        for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3) whole.insert(i, 1, '.');
+    std::string text = whole;
+    if (decimals > 0) text += "," + frac;
+    const bool zero = text.find_first_of("123456789") == std::string::npos;
+    return negative && !zero ? "-" + text : text;
 }
 
 std::string IntToWidthStr(long long value, int width) {

@@ -66,6 +66,35 @@ TEST(Amount, FormatAmount) {
     for (const auto& c : cases) EXPECT_EQ(FormatAmount(c.w, c.d, c.sep, c.x), c.text) << c.x;
 }
 
+// The grids' numbers: 15 significant digits, then the decimals padded; one rounding, halves
+// away from zero.
+TEST(Amount, FormatFloat15) {
+    const struct {
+        double x;
+        int d;
+        bool sep;
+        const char* text;
+    } cases[] = {
+        {1234567.5, 2, true, "1.234.567,50"},
+        {1234567.5, 2, false, "1234567,50"},
+        {0.125, 2, true, "0,13"},    // an exact half goes up
+        {-0.125, 2, true, "-0,13"},  // and away from zero below it
+        {2.5, 0, true, "3"},
+        {2.675, 2, true, "2,67"},  // held as 2.67499..., so no half
+        // The 16th and 17th digits are gone before the decimals are padded.
+        {123456789012345.67, 2, true, "123.456.789.012.346,00"},
+        {123456789012345.0, 2, false, "123456789012345,00"},
+        {1234.5, 2, false, "1234,50"},
+        {999.995, 2, true, "1.000,00"},  // the carry adds a digit and a group
+        {0.004, 2, true, "0,00"},
+        {0.005, 2, true, "0,01"},
+        {-0.001, 2, true, "0,00"},  // no "-0,00"
+        {0, 3, true, "0,000"},
+        {0.1 + 0.2, 17, false, "0,30000000000000000"},  // 15 digits, then zeros
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatFloat15(c.x, c.d, c.sep), c.text) << c.x;
+}
+
 // The windows layer switches the C library to the user's locale, whose decimal point may be
 // ","; the amount text must not change with it.
 TEST(Amount, FormatAmountIgnoresTheMachineLocale) {
@@ -90,6 +119,7 @@ TEST(Amount, FormatAmountIgnoresTheMachineLocale) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatAmount(c.w, c.d, c.sep, c.x), c.text) << commaLocale << " " << c.x;
+    if (commaLocale) EXPECT_EQ(FormatFloat15(1234567.5, 2, true), "1.234.567,50") << commaLocale;
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
 

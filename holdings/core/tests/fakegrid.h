@@ -1,0 +1,75 @@
+#pragma once
+// A grid without a window for the manager's tests: it keeps the view state the manager sets,
+// counts redraw switches and layout pushes, and measures texts with fixed metrics: 6 pixels a
+// character, 13 pixels a line, words wrapped at spaces.
+#include <string>
+#include <vector>
+
+#include "holdings/core/gridview.h"
+
+namespace lyro::holdings::testing {
+
+class FixedMeasurer : public TextMeasurer {
+  public:
+    static constexpr int kCharWidth = 6;
+    static constexpr int kLineHeight = 13;
+    int TextHeight(const std::string& text, int width, const TFont&, int,
+                   bool wrap) const override {
+        if (!wrap) return kLineHeight;
+        const int perLine = std::max(width / kCharWidth, 1);
+        int lines = 1, used = 0;
+        std::size_t i = 0;
+        while (i < text.size()) {
+            std::size_t j = text.find(' ', i);
+            if (j == std::string::npos) j = text.size();
+            const int word = static_cast<int>(j - i);
+            const int need = used == 0 ? word : used + 1 + word;
+            if (need > perLine && used > 0) {
+                ++lines;
+                used = word;
+            } else {
+                used = need;
+            }
+            while (used > perLine) ++lines, used -= perLine;  // a word longer than the line
+            i = j + 1;
+        }
+        return lines * kLineHeight;
+    }
+};
+
+class FakeGrid : public GridView {
+  public:
+    GridHooks& Hooks() override { return hooks; }
+    int ClientWidth() const override { return clientWidth; }
+    bool AllowRedraw() const override { return redraw; }
+    void SetAllowRedraw(bool on) override {
+        redraw = on;
+        ++redrawSwitches;
+    }
+    void LayoutChanged() override { ++layoutPushes; }
+    int ActiveRow() const override { return activeRow; }
+    int ActiveCol() const override { return activeCol; }
+    void SetActiveCell(int row, int col) override { activeRow = row, activeCol = col; }
+    int TopRow() const override { return topRow; }
+    void SetTopRow(int row) override { topRow = row; }
+    int LeftCol() const override { return leftCol; }
+    void SetLeftCol(int col) override { leftCol = col; }
+    void InvalidateCell(int row, int col) override { invalidated.push_back({row, col}); }
+    void InvalidateAll() override { ++repaints; }
+    bool RowHighlight() const override { return rowHighlight; }
+    void SetHelpContext(int context) override { helpContext = context; }
+    bool StopEditing(bool) override { return true; }
+    const TextMeasurer* Measurer() const override { return &measurer; }
+
+    GridHooks hooks;
+    int clientWidth = 400;
+    bool redraw = true;
+    int redrawSwitches = 0, layoutPushes = 0, repaints = 0;
+    int activeRow = 1, activeCol = 0, topRow = 1, leftCol = 0;
+    std::vector<std::pair<int, int>> invalidated;
+    bool rowHighlight = false;
+    int helpContext = -1;
+    FixedMeasurer measurer;
+};
+
+}  // namespace lyro::holdings::testing
