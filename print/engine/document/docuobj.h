@@ -192,7 +192,7 @@ class TDocuObj : public TObjBase {
         double LastBaseline = 0, LastDescent = 0, CurrentY = 0;
     };
 
-    void Append(std::unique_ptr<TCodeBaseObj> code);
+    void Append(TCodePtr code);
     void AppendText(const std::string& text);
     void FoldFontMetrics();
     bool MeasureFont(TLineMetrics& m);
@@ -264,6 +264,8 @@ class TDocuObj : public TObjBase {
     std::unique_ptr<TTableObj> releasedTable_;  // the last table of the pages released
     std::unique_ptr<TTableObj> ownedTable_;     // the document's own table in force
     std::unique_ptr<TTableObj> savedOwnedTable_;
+    // A copy of the table last put in a line: the next table with the same cells shares them.
+    std::unique_ptr<TTableObj> lastTableDef_;
     TTableObj* savedTable_ = nullptr;
     std::unique_ptr<TTblHeadObj> savedTableHead_;
     SavedStateRec saved_;
