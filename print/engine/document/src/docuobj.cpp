@@ -110,6 +110,7 @@ void TDocuObj::StartDocument(TTransObj* trans) {
     }
     ResetTableDrawJob();
     MergedRulePairs = DrawnRuleSegments = 0;
+    buildMetrics_.clear();
     Building = true;
     IsotropicPreview = true;
     Trans = trans;
@@ -191,6 +192,7 @@ void TDocuObj::FinishDocument() {
         }
         dc.MergeAdjacentTexts(*this);
         Building = false;
+        buildMetrics_.clear();
         IsotropicPreview = false;
         Area = DocArea::None;
         CurrentLine = nullptr;
@@ -270,20 +272,33 @@ bool TDocuObj::MeasureFont(TLineMetrics& m) {
             Canvas& printer = Printer().GetCanvas();
             const CanvasFont previous = printer.Font();
             printer.SetFont(dc->Font);
-            const bool ok = printer.GetTextMetrics(tm);
+            const bool ok = BuildTextMetrics(printer, tm);
             printer.SetFont(previous);
             if (!ok || Trans->PageHeightPx == 0) return false;
             m.Ascent = tm.ascent * Trans->PageHeightCm / Trans->PageHeightPx;
             m.Descent = tm.descent * Trans->PageHeightCm / Trans->PageHeightPx;
             return true;
         }
-        if (!Trans->GetCanvas().GetTextMetrics(tm)) return false;
+        if (!BuildTextMetrics(Trans->GetCanvas(), tm)) return false;
         m.Ascent = Trans->DeviceToHeight(tm.ascent);
         m.Descent = Trans->DeviceToHeight(tm.descent);
         return true;
     } catch (const Exception&) {
         return false;
     }
+}
+
+bool TDocuObj::BuildTextMetrics(Canvas& canvas, CanvasTextMetrics& tm) {
+    if (!Building) return canvas.GetTextMetrics(tm);
+    // A build asks after every font code, mostly for the same few fonts on the same canvas.
+    for (const auto& known : buildMetrics_)
+        if (known.On == &canvas && known.Font == canvas.Font()) {
+            tm = known.Metrics;
+            return true;
+        }
+    if (!canvas.GetTextMetrics(tm)) return false;
+    buildMetrics_.push_back({&canvas, canvas.Font(), tm});
+    return true;
 }
 
 TLineMetrics TDocuObj::FontMetrics() {
