@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "print/engine/canvas.h"
 #include "print/engine/document/blocks.h"
 #include "print/engine/document/containers.h"
 #include "print/engine/document/settings.h"
@@ -192,10 +193,12 @@ class TDocuObj : public TObjBase {
         double LastBaseline = 0, LastDescent = 0, CurrentY = 0;
     };
 
-    void Append(std::unique_ptr<TCodeBaseObj> code);
+    void Append(TCodePtr code);
     void AppendText(const std::string& text);
     void FoldFontMetrics();
     bool MeasureFont(TLineMetrics& m);
+    // The canvas's metrics of its font; while building, each font's are asked once a canvas.
+    bool BuildTextMetrics(Canvas& canvas, CanvasTextMetrics& tm);
     void SetArea(std::uint8_t area);
     void ClearPlacement();
     void CopySettingsToModeContainer();
@@ -264,6 +267,14 @@ class TDocuObj : public TObjBase {
     std::unique_ptr<TTableObj> releasedTable_;  // the last table of the pages released
     std::unique_ptr<TTableObj> ownedTable_;     // the document's own table in force
     std::unique_ptr<TTableObj> savedOwnedTable_;
+    struct TKnownMetrics {
+        const Canvas* On = nullptr;
+        CanvasFont Font;
+        CanvasTextMetrics Metrics;
+    };
+    std::vector<TKnownMetrics> buildMetrics_;  // of the document being built
+    // A copy of the table last put in a line: the next table with the same cells shares them.
+    std::unique_ptr<TTableObj> lastTableDef_;
     TTableObj* savedTable_ = nullptr;
     std::unique_ptr<TTblHeadObj> savedTableHead_;
     SavedStateRec saved_;

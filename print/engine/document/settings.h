@@ -32,7 +32,7 @@ using TSingDocuRec = TSettingsRec;
 // The defaults; with an active print component its left and right margin and orientation.
 TSettingsRec InitSettingsRec();
 
-using CodeList = std::vector<std::unique_ptr<TCodeBaseObj>>;
+using CodeList = TCodeList;
 
 class TSettingsObj : public TCodeBaseObj {
   public:

@@ -12,6 +12,7 @@
 // A code's Kind is a byte; a kind outside its class's list stays in the line, describes
 // itself with the class's fallback label and has no effect at output.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,10 +97,33 @@ class TCodeBaseObj : public TObjStrmBase {
   public:
     LYRO_STORED_CLASS(TCodeBaseObj, 2000)
 
+    // A code of the common store (see SharedCode): held by any number of lines, owned by
+    // none, never changed. A copy of it is an ordinary code.
+    bool IsShared() const { return shared_; }
+
   protected:
     // The end of IsEqual: same, or the NotEqual hook is called and the answer is false.
     bool Same(bool same) const { return same || (NotEqual() && false); }
+
+  private:
+    friend class TSharedCodes;
+    bool shared_ = false;
 };
+
+// How a line lets go of a code: an owned one is freed, a shared one left alone. Any owning
+// pointer to a code converts to it.
+struct TCodeDelete {
+    TCodeDelete() = default;
+    template <class U>
+    TCodeDelete(const std::default_delete<U>&) noexcept {}  // NOLINT: implicit on purpose
+    void operator()(const TCodeBaseObj* code) const noexcept {
+        if (code != nullptr && !code->IsShared()) delete code;
+    }
+};
+using TCodePtr = std::unique_ptr<TCodeBaseObj, TCodeDelete>;
+using TCodeList = std::vector<TCodePtr>;
+// The code itself when shared, else a copy of it.
+TCodePtr CopyCode(const TCodeBaseObj& code);
 
 // A switch without value.
 class TCodeSingObj : public TCodeBaseObj {
@@ -274,6 +298,19 @@ class TCellLineObj : public TCodeBaseObj {
     std::int32_t NrOfColls = 1;
     std::uint8_t CellLineArr[3] = {None, None, None};
 };
+
+// The common store of the small codes that rows repeat by the thousand: the switch and value
+// codes (font size, style, colour, cell boundaries, table mode, tab, spacing and margins) and
+// the font names. A
+// document's lines hold these as shared codes instead of one object each; the store keeps one
+// object per class, kind and value for the life of the program (at most a few thousand; past
+// that an owned code is made).
+TCodePtr SharedCode(const TCodeSingObj& code);
+TCodePtr SharedCode(const TCodeIntegerObj& code);
+TCodePtr SharedCode(const TCodeLongIntObj& code);
+TCodePtr SharedCode(const TCodeBooleanObj& code);
+TCodePtr SharedCode(const TCodeDoubleObj& code);
+TCodePtr SharedCode(const TCodeTxtObj& code);  // shared for FONTNAME only
 
 // Dump helpers shared by the elements: indent blanks, then the value written into the label
 // from column 20 (OverlayStr), or right after a label that reaches column 20; amounts with width 8

@@ -1,6 +1,7 @@
 #pragma once
 // A line of a print document (its metrics and its codes, in output order) and a page (its
-// height and its lines). Lines and pages own what they hold; clones are deep copies.
+// height and its lines). Lines and pages own what they hold; clones are deep copies, except
+// that a shared code (codes.h) is held again rather than copied.
 //
 // Indices count from 0 and are 16-bit unsigned, as the document builder passes them: an index
 // outside the list never raises; getters give nullptr, setters are ignored and deletions
@@ -33,8 +34,9 @@ struct TLineFields {
 class TLineObj : public TCodeBaseObj, public TLineFields {
   public:
     LYRO_STORED_CLASS(TLineObj, 2090)
-    using CodePtr = std::unique_ptr<TCodeBaseObj>;
-    using CodeList = std::vector<CodePtr>;
+    // A line owns its codes, except the shared ones of the common store (codes.h).
+    using CodePtr = TCodePtr;
+    using CodeList = TCodeList;
 
     // CODELIST: the codes in output order.
     int CodeCount() const { return static_cast<int>(codes_.size()); }
@@ -79,6 +81,8 @@ class TLineObj : public TCodeBaseObj, public TLineFields {
     void DumpToText(std::ostream& f, int indent) const override;
 
   private:
+    void ReserveFor(std::size_t more);
+
     CodeList codes_;
     std::unique_ptr<TObjBase> theObj_;
     TObjList specObjs_;

@@ -62,7 +62,7 @@ class TTableObj : public TPosCodeObj {
     TTableRegion& Region(int index) { return regions_[index & 1]; }
     std::uint8_t RegionIndex() const { return regionIndex_; }
 
-    int CellCount() const { return static_cast<int>(cells_.size()); }
+    int CellCount() const { return static_cast<int>(Cells().size()); }
     // The cell at index; an empty table first gets a default cell, an index beyond the last
     // cell appends copies of the last cell's fields until it exists.
     TCellObj& GetCell(std::uint16_t index);
@@ -70,6 +70,12 @@ class TTableObj : public TPosCodeObj {
     int AddCell(std::unique_ptr<TCellObj> cell);  // its index
     bool DeleteCell(std::uint16_t index);         // false beyond the last cell
     double TotalWidth() const;
+    // Tables with the same cells may hold them once: this table takes other's cells when
+    // they are the same (every field, all plain cells) and answers whether both now hold the
+    // same cells. They share them until either changes a cell; what each shows is unchanged.
+    // A copy (AssignTo) has cells of its own.
+    bool ShareCellsWith(const TTableObj& other);
+    bool SharesCellsWith(const TTableObj& other) const { return cells_ && cells_ == other.cells_; }
 
     // Cells' pixel sizes and left edges; run after every change of the cells, a width or the
     // table height.
@@ -107,13 +113,19 @@ class TTableObj : public TPosCodeObj {
     void DumpToText(std::ostream& f, int indent) const override;
 
   protected:
-    // For tests of the copy's check: the raw cell list.
-    std::vector<std::unique_ptr<TCellObj>>& CellList() { return cells_; }
+    using CellVec = std::vector<std::unique_ptr<TCellObj>>;
+    // For tests of the copy's check: the raw cell list (this table's own).
+    CellVec& CellList() { return OwnCells(); }
 
   private:
+    // The cells to read, and the cells to change: a list shared with other copies is first
+    // copied for this table alone.
+    const CellVec& Cells() const;
+    CellVec& OwnCells();
+
     TTableRegion regions_[2];
     std::uint8_t regionIndex_ = 0;
-    std::vector<std::unique_ptr<TCellObj>> cells_;
+    std::shared_ptr<CellVec> cells_;  // nullptr: no cells
     const TTransObj* mapping_ = nullptr;
     TDocuObj* document_ = nullptr;
 };

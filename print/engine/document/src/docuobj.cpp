@@ -17,6 +17,12 @@ std::unique_ptr<TCodeBaseObj> Make(A&&... args) {
     return std::make_unique<T>(std::forward<A>(args)...);
 }
 
+// The shared code of the common store for a small code (codes.h).
+template <class T, class... A>
+TCodePtr Shared(A&&... args) {
+    return SharedCode(T(std::forward<A>(args)...));
+}
+
 bool IsTxtOfKind(const TObjBase* c, std::uint8_t kind) {
     return IsObjOfClass<TCodeTxtObj>(c) && static_cast<const TCodeTxtObj*>(c)->TxtKind == kind;
 }
@@ -57,6 +63,7 @@ void TDocuObj::Reset(bool full) {
     Table = RowTable = ownedTable_.get();
     savedOwnedTable_.reset();
     savedTable_ = nullptr;
+    lastTableDef_.reset();
     TableHead = std::make_unique<TTblHeadObj>();
     TableFoot = std::make_unique<TTblFootObj>();
     savedTableHead_.reset();
@@ -103,6 +110,7 @@ void TDocuObj::StartDocument(TTransObj* trans) {
     }
     ResetTableDrawJob();
     MergedRulePairs = DrawnRuleSegments = 0;
+    buildMetrics_.clear();
     Building = true;
     IsotropicPreview = true;
     Trans = trans;
@@ -184,6 +192,7 @@ void TDocuObj::FinishDocument() {
         }
         dc.MergeAdjacentTexts(*this);
         Building = false;
+        buildMetrics_.clear();
         IsotropicPreview = false;
         Area = DocArea::None;
         CurrentLine = nullptr;
@@ -201,6 +210,7 @@ void TDocuObj::DiscardDocument() {
     if (OpenHeadDefs != 0) PrtWarning("DestroyProc: OTblHeadCount=" + std::to_string(OpenHeadDefs));
     Pages.clear();
     releasedTable_.reset();
+    lastTableDef_.reset();
     FormHeaderDef.reset();
     PageHeaderDef.reset();
     PageFooterDef.reset();
@@ -222,7 +232,7 @@ void TDocuObj::DiscardDocument() {
 
 // --- codes and setters -----------------------------------------------------------------
 
-void TDocuObj::Append(std::unique_ptr<TCodeBaseObj> code) {
+void TDocuObj::Append(TCodePtr code) {
     if (!Building || !CurrentLine) return;
     CodeNo = static_cast<std::uint16_t>(CurrentLine->AddCode(std::move(code)));
 }
@@ -262,20 +272,33 @@ bool TDocuObj::MeasureFont(TLineMetrics& m) {
             Canvas& printer = Printer().GetCanvas();
             const CanvasFont previous = printer.Font();
             printer.SetFont(dc->Font);
-            const bool ok = printer.GetTextMetrics(tm);
+            const bool ok = BuildTextMetrics(printer, tm);
             printer.SetFont(previous);
             if (!ok || Trans->PageHeightPx == 0) return false;
             m.Ascent = tm.ascent * Trans->PageHeightCm / Trans->PageHeightPx;
             m.Descent = tm.descent * Trans->PageHeightCm / Trans->PageHeightPx;
             return true;
         }
-        if (!Trans->GetCanvas().GetTextMetrics(tm)) return false;
+        if (!BuildTextMetrics(Trans->GetCanvas(), tm)) return false;
         m.Ascent = Trans->DeviceToHeight(tm.ascent);
         m.Descent = Trans->DeviceToHeight(tm.descent);
         return true;
     } catch (const Exception&) {
         return false;
     }
+}
+
+bool TDocuObj::BuildTextMetrics(Canvas& canvas, CanvasTextMetrics& tm) {
+    if (!Building) return canvas.GetTextMetrics(tm);
+    // A build asks after every font code, mostly for the same few fonts on the same canvas.
+    for (const auto& known : buildMetrics_)
+        if (known.On == &canvas && known.Font == canvas.Font()) {
+            tm = known.Metrics;
+            return true;
+        }
+    if (!canvas.GetTextMetrics(tm)) return false;
+    buildMetrics_.push_back({&canvas, canvas.Font(), tm});
+    return true;
 }
 
 TLineMetrics TDocuObj::FontMetrics() {
@@ -357,25 +380,25 @@ LYRO_MARGIN_SETTER(SetBMargin, BMargin, BMARGIN)
 #undef LYRO_MARGIN_SETTER
 
 void TDocuObj::SetFontName(const std::string& s) {
-    Append(Make<TCodeTxtObj>(TxtKind::FONTNAME, s));
+    Append(Shared<TCodeTxtObj>(TxtKind::FONTNAME, s));
     Settings.FontName = s;
     UpdateCanvasFont();
     FoldFontMetrics();
 }
 
 void TDocuObj::SetFontSize(std::int32_t n) {
-    Append(Make<TCodeIntegerObj>(IntegerKind::FONTSIZE, n));
+    Append(Shared<TCodeIntegerObj>(IntegerKind::FONTSIZE, n));
     Settings.FontSize = n;
     UpdateCanvasFont();
     FoldFontMetrics();
 }
 
-#define LYRO_STYLE_SETTER(Name, Field, Kind)                 \
-    void TDocuObj::Name(bool b) {                            \
-        Append(Make<TCodeBooleanObj>(BooleanKind::Kind, b)); \
-        Settings.Field = b;                                  \
-        UpdateCanvasFont();                                  \
-        FoldFontMetrics();                                   \
+#define LYRO_STYLE_SETTER(Name, Field, Kind)                   \
+    void TDocuObj::Name(bool b) {                              \
+        Append(Shared<TCodeBooleanObj>(BooleanKind::Kind, b)); \
+        Settings.Field = b;                                    \
+        UpdateCanvasFont();                                    \
+        FoldFontMetrics();                                     \
     }
 LYRO_STYLE_SETTER(SetBold, Bold, BOLD)
 LYRO_STYLE_SETTER(SetItalic, Italic, ITALIC)
@@ -384,7 +407,7 @@ LYRO_STYLE_SETTER(SetStrikeOut, StrikeOut, STRIKEOUT)
 #undef LYRO_STYLE_SETTER
 
 void TDocuObj::SetFontColor(std::int32_t c) {
-    Append(Make<TCodeLongIntObj>(LongIntKind::FONTCOLOR, c));
+    Append(Shared<TCodeLongIntObj>(LongIntKind::FONTCOLOR, c));
     Settings.FontColor = c;
     UpdateCanvasFont();
 }
@@ -397,7 +420,7 @@ void TDocuObj::SetOrientation(std::uint8_t o) {
     } catch (const EPrinter&) {
         // No printer settings to change (or a job running): the document keeps its own.
     }
-    Append(Make<TCodeBooleanObj>(BooleanKind::PORTRAIT, o == poPortrait));
+    Append(Shared<TCodeBooleanObj>(BooleanKind::PORTRAIT, o == poPortrait));
     Settings.Orientation = o;
 }
 
@@ -407,7 +430,7 @@ void TDocuObj::SetTableOn(bool b) {
         TableDefState = b ? 3 : 0;
         return;
     }
-    Append(Make<TCodeBooleanObj>(BooleanKind::TABLEON, b));
+    Append(Shared<TCodeBooleanObj>(BooleanKind::TABLEON, b));
     if (CurrentLine) CurrentLine->IsTableOn = b;
     TableDefState = b ? 3 : 0;
     TableOn = b;
@@ -473,7 +496,7 @@ void TDocuObj::AddText(const std::string& text) {
 }
 
 void TDocuObj::AddTab() {
-    Append(Make<TCodeSingObj>(SingKind::TAB));
+    Append(Shared<TCodeSingObj>(SingKind::TAB));
 }
 
 void TDocuObj::AddUserCode(bool isCode1, const std::string& name) {
@@ -494,20 +517,26 @@ void TDocuObj::InsertTableDef(TTableObj* table) {
     if (!table) return;
     Table = table;
     Table->SetMapping(Trans);
-    Append(CloneAs(*table));
+    // Rows of one section put the same cells again and again: their copies hold them once.
+    std::unique_ptr<TTableObj> copy = CloneAs(*table);
+    if (!lastTableDef_ || !copy->ShareCellsWith(*lastTableDef_)) {
+        lastTableDef_ = CloneAs(*table);
+        copy->ShareCellsWith(*lastTableDef_);
+    }
+    Append(std::move(copy));
     if (Building && CurrentLine) CurrentLine->HasTableCode = true;
 }
 
 void TDocuObj::BeginCell(std::int32_t index) {
     CurrentCell = index;
-    Append(Make<TCodeIntegerObj>(IntegerKind::BEGINCELL, index));
+    Append(Shared<TCodeIntegerObj>(IntegerKind::BEGINCELL, index));
     if (Table && index >= 0 && Table->CellCount() > index &&
         !Table->CellAt(index)->Fields().CellWrapOn)
-        Append(Make<TCodeSingObj>(SingKind::CELLNOWRAP));
+        Append(Shared<TCodeSingObj>(SingKind::CELLNOWRAP));
 }
 
 void TDocuObj::EndCell() {
-    Append(Make<TCodeIntegerObj>(IntegerKind::ENDCELL, CurrentCell));
+    Append(Shared<TCodeIntegerObj>(IntegerKind::ENDCELL, CurrentCell));
     CurrentCell = -1;
 }
 

@@ -38,10 +38,10 @@ TSettingsRec InitSettingsRec() {
 CodeList TSettingsObj::SettingsCodes(const TSettingsRec& ref, bool all, bool fontOnly) const {
     CodeList out;
     auto dbl = [&](std::uint8_t kind, double v, double r) {
-        if (all || v != r) out.push_back(std::make_unique<TCodeDoubleObj>(kind, v));
+        if (all || v != r) out.push_back(SharedCode(TCodeDoubleObj(kind, v)));
     };
     auto boolean = [&](std::uint8_t kind, bool v, bool r) {
-        if (all || v != r) out.push_back(std::make_unique<TCodeBooleanObj>(kind, v));
+        if (all || v != r) out.push_back(SharedCode(TCodeBooleanObj(kind, v)));
     };
     if (!fontOnly) {
         dbl(DoubleKind::LINESPACE, Rec.LineSpace, ref.LineSpace);
@@ -53,18 +53,18 @@ CodeList TSettingsObj::SettingsCodes(const TSettingsRec& ref, bool all, bool fon
         dbl(DoubleKind::RINDENT, Rec.RIndent, ref.RIndent);
     }
     if (all || Rec.FontName != ref.FontName)
-        out.push_back(std::make_unique<TCodeTxtObj>(TxtKind::FONTNAME, Rec.FontName));
+        out.push_back(SharedCode(TCodeTxtObj(TxtKind::FONTNAME, Rec.FontName)));
     if (all || Rec.FontSize != ref.FontSize)
-        out.push_back(std::make_unique<TCodeIntegerObj>(IntegerKind::FONTSIZE, Rec.FontSize));
+        out.push_back(SharedCode(TCodeIntegerObj(IntegerKind::FONTSIZE, Rec.FontSize)));
     boolean(BooleanKind::BOLD, Rec.Bold, ref.Bold);
     boolean(BooleanKind::ITALIC, Rec.Italic, ref.Italic);
     boolean(BooleanKind::UNDERLINE, Rec.Underline, ref.Underline);
     boolean(BooleanKind::STRIKEOUT, Rec.StrikeOut, ref.StrikeOut);
     if (all || Rec.FontColor != ref.FontColor)
-        out.push_back(std::make_unique<TCodeLongIntObj>(LongIntKind::FONTCOLOR, Rec.FontColor));
+        out.push_back(SharedCode(TCodeLongIntObj(LongIntKind::FONTCOLOR, Rec.FontColor)));
     if (!fontOnly && (all || Rec.Orientation != ref.Orientation))
-        out.push_back(std::make_unique<TCodeBooleanObj>(BooleanKind::PORTRAIT,
-                                                        Rec.Orientation == poPortrait));
+        out.push_back(
+            SharedCode(TCodeBooleanObj(BooleanKind::PORTRAIT, Rec.Orientation == poPortrait)));
     return out;
 }
 

@@ -251,6 +251,62 @@ class BlockDocTest : public DocTest {
     double rowTopOfPage2_ = 0;
 };
 
+TEST_F(BlockDocTest, RowsOfOneTableHoldItsCellsAndTheirStyleCodesOnce) {
+    StartTable();
+    doc->BeginBlock("HiPrintNTBlockA", bt_PageProtect);
+    for (int i = 1; i <= 3; ++i) {
+        doc->InsertTableDef(&table);
+        Row("A " + std::to_string(i));
+    }
+    doc->EndBlock(bac_PageProtect);
+    table.GetCell(1).SetWidth(2);  // another table from here on
+    doc->InsertTableDef(&table);
+    Row("B");
+    doc->InsertTableDef(&table);
+    Row("C");
+    doc->FinishDocument();
+
+    // The table and the font size code of each body row that shows text.
+    std::vector<const TTableObj*> tables;
+    std::vector<const TCodeBaseObj*> sizes;
+    for (const auto& page : doc->Pages)
+        for (const auto& l : page->Body->Page->Lines()) {
+            const TTableObj* t = nullptr;
+            const TCodeBaseObj* size = nullptr;
+            bool text = false;
+            for (const auto& c : l->Codes()) {
+                if (IsObjOfClass<TTableObj>(c.get())) t = static_cast<const TTableObj*>(c.get());
+                if (IsObjOfClass<TCodeIntegerObj>(c.get()) &&
+                    static_cast<const TCodeIntegerObj*>(c.get())->Kind == IntegerKind::FONTSIZE)
+                    size = c.get();
+                text = text || (IsObjOfClass<TCodeStrObj>(c.get()) &&
+                                !static_cast<const TCodeStrObj*>(c.get())->GetText().empty());
+            }
+            if (text && t) {
+                tables.push_back(t);
+                sizes.push_back(size);
+            }
+        }
+    ASSERT_EQ(tables.size(), 5u);
+    for (int i : {1, 2}) EXPECT_TRUE(tables[i]->SharesCellsWith(*tables[0])) << "row A " << i + 1;
+    EXPECT_FALSE(tables[3]->SharesCellsWith(*tables[0])) << "a row of other cells";
+    EXPECT_TRUE(tables[4]->SharesCellsWith(*tables[3]));
+    EXPECT_FALSE(table.SharesCellsWith(*tables[3])) << "the table in force keeps its own cells";
+    EXPECT_FLOAT_EQ(tables[0]->CellAt(1)->GetWidth(), 5);
+    EXPECT_FLOAT_EQ(tables[3]->CellAt(1)->GetWidth(), 2);
+    for (const TCodeBaseObj* size : sizes) {
+        ASSERT_NE(size, nullptr);
+        EXPECT_TRUE(size->IsShared());
+        EXPECT_EQ(size, sizes[0]);
+    }
+
+    // Drawing a row merges and clears only that row's copy of the cells.
+    TTableObj* drawn = const_cast<TTableObj*>(tables[1]);
+    drawn->GetCell(0).SetRightLinW(1);
+    EXPECT_FALSE(drawn->SharesCellsWith(*tables[0]));
+    EXPECT_EQ(tables[0]->CellAt(0)->GetRightLinW(), 0);
+}
+
 TEST_F(BlockDocTest, APageProtectedBlockMovesWholeWhenItDoesNotFit) {
     const int perPage = RowsOnFirstPage();
     ASSERT_GT(perPage, 20);

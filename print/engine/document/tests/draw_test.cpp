@@ -38,8 +38,7 @@ class DrawTest : public DocTest {
     }
     // A line of codes at 2 cm from the top of the body: height 0.508 cm, baseline 0.4 cm below
     // its top.
-    static std::unique_ptr<TLineObj> MakeLine(std::vector<std::unique_ptr<TCodeBaseObj>> codes,
-                                              bool tableRow) {
+    static std::unique_ptr<TLineObj> MakeLine(CodeList codes, bool tableRow) {
         auto line = std::make_unique<TLineObj>();
         line->Height_Line = 0.508;
         line->LineTop = 0.4;

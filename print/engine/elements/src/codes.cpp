@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <map>
+#include <mutex>
 #include <ostream>
+#include <unordered_map>
 
 #include "store/util/amount.h"
 #include "store/util/strutil.h"
@@ -61,6 +65,99 @@ std::string CellLineRuleName(std::uint8_t rule) {
 }
 
 }  // namespace
+
+// The common store of small codes
+
+class TSharedCodes {
+  public:
+    static TSharedCodes& Get() {
+        static TSharedCodes* const store = new TSharedCodes;  // lives as long as the program
+        return *store;
+    }
+
+    // The shared code equal to code (a value code: class, kind and a 32-bit value).
+    template <class T>
+    TCodePtr Value(const T& code, std::uint32_t value) {
+        const std::uint64_t key =
+            (static_cast<std::uint64_t>(static_cast<std::uint16_t>(T::kId)) << 48) |
+            (static_cast<std::uint64_t>(code.Kind) << 32) | value;
+        const std::lock_guard<std::mutex> lock(mutex_);
+        auto it = values_.find(key);
+        if (it == values_.end()) {
+            if (Full()) return CopyOwned(code);
+            it = values_.emplace(key, Share(CloneAs(code))).first;
+        }
+        return TCodePtr(it->second);
+    }
+
+    TCodePtr Double(const TCodeDoubleObj& code) {
+        std::uint64_t bits = 0;
+        static_assert(sizeof bits == sizeof code.Value);
+        std::memcpy(&bits, &code.Value, sizeof bits);  // the exact value, as IsEqual compares
+        const std::lock_guard<std::mutex> lock(mutex_);
+        auto it = doubles_.find({code.Kind, bits});
+        if (it == doubles_.end()) {
+            if (Full()) return CopyOwned(code);
+            it = doubles_.emplace(std::make_pair(code.Kind, bits), Share(CloneAs(code))).first;
+        }
+        return TCodePtr(it->second);
+    }
+
+    TCodePtr FontName(const TCodeTxtObj& code) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        auto it = fontNames_.find(code.GetText());
+        if (it == fontNames_.end()) {
+            if (Full()) return CopyOwned(code);
+            it = fontNames_.emplace(code.GetText(), Share(CloneAs(code))).first;
+        }
+        return TCodePtr(it->second);
+    }
+
+  private:
+    // Past this many codes the store takes no more: a document of many different values
+    // gets owned codes instead of an ever growing store.
+    static constexpr std::size_t kMaxCodes = 4096;
+    bool Full() const { return values_.size() + doubles_.size() + fontNames_.size() >= kMaxCodes; }
+    template <class T>
+    static TCodePtr CopyOwned(const T& code) {
+        return TCodePtr(CloneAs(code).release());
+    }
+    template <class T>
+    static TCodeBaseObj* Share(std::unique_ptr<T> code) {
+        code->shared_ = true;
+        return code.release();
+    }
+
+    std::mutex mutex_;
+    std::unordered_map<std::uint64_t, TCodeBaseObj*> values_;
+    std::map<std::pair<std::uint8_t, std::uint64_t>, TCodeBaseObj*> doubles_;
+    std::unordered_map<std::string, TCodeBaseObj*> fontNames_;
+};
+
+TCodePtr SharedCode(const TCodeSingObj& code) {
+    return TSharedCodes::Get().Value(code, 0);
+}
+TCodePtr SharedCode(const TCodeIntegerObj& code) {
+    return TSharedCodes::Get().Value(code, static_cast<std::uint32_t>(code.Value));
+}
+TCodePtr SharedCode(const TCodeLongIntObj& code) {
+    return TSharedCodes::Get().Value(code, static_cast<std::uint32_t>(code.Value));
+}
+TCodePtr SharedCode(const TCodeBooleanObj& code) {
+    return TSharedCodes::Get().Value(code, code.Value ? 1u : 0u);
+}
+TCodePtr SharedCode(const TCodeDoubleObj& code) {
+    return TSharedCodes::Get().Double(code);
+}
+TCodePtr SharedCode(const TCodeTxtObj& code) {
+    if (code.TxtKind != TxtKind::FONTNAME) return TCodePtr(CloneAs(code).release());
+    return TSharedCodes::Get().FontName(code);
+}
+
+TCodePtr CopyCode(const TCodeBaseObj& code) {
+    if (code.IsShared()) return TCodePtr(const_cast<TCodeBaseObj*>(&code));
+    return TCodePtr(CloneAs(code).release());
+}
 
 void DumpValue(std::ostream& f, int indent, std::string_view label, std::string_view value) {
     // A label reaching column 20 keeps its last character: the value follows it.

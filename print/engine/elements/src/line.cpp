@@ -10,7 +10,7 @@ namespace {
 TLineObj::CodeList CloneCodes(const TLineObj::CodeList& codes) {
     TLineObj::CodeList out;
     out.reserve(codes.size());
-    for (const auto& code : codes) out.push_back(CloneAs(*code));
+    for (const auto& code : codes) out.push_back(CopyCode(*code));
     return out;
 }
 
@@ -53,6 +53,7 @@ bool TLineObj::DeleteCode(std::uint16_t index, CodePtr* removed) {
 
 bool TLineObj::InsertCodes(const CodeList& codes, std::uint16_t index, bool before) {
     CodeList clones = CloneCodes(codes);  // first, so a line may insert its own codes
+    ReserveFor(clones.size());
     const std::size_t at = index < codes_.size() ? index + (before ? 0 : 1) : codes_.size();
     codes_.insert(codes_.begin() + static_cast<std::ptrdiff_t>(at),
                   std::make_move_iterator(clones.begin()), std::make_move_iterator(clones.end()));
@@ -61,6 +62,7 @@ bool TLineObj::InsertCodes(const CodeList& codes, std::uint16_t index, bool befo
 
 bool TLineObj::InsertCodes(CodeList&& codes, std::uint16_t index, bool before) {
     CodeList taken = std::move(codes);
+    ReserveFor(taken.size());
     const std::size_t at = index < codes_.size() ? index + (before ? 0 : 1) : codes_.size();
     codes_.insert(codes_.begin() + static_cast<std::ptrdiff_t>(at),
                   std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
@@ -73,7 +75,14 @@ bool TLineObj::InsertLineCodes(const TLineObj& line, std::uint16_t index, bool b
 
 void TLineObj::AppendLineCodes(const TLineObj& line) {
     CodeList clones = CloneCodes(line.codes_);
+    ReserveFor(clones.size());
     for (auto& c : clones) codes_.push_back(std::move(c));
+}
+
+void TLineObj::ReserveFor(std::size_t more) {
+    // Room for exactly what comes: a line's codes are mostly added in a few runs, and a
+    // finished line holds no spare room.
+    if (codes_.size() + more > codes_.capacity()) codes_.reserve(codes_.size() + more);
 }
 
 TLineObj::CodeList TLineObj::ClearCodes() {

@@ -49,43 +49,76 @@ void TTableObj::SetMapping(const TTransObj* mapping) {
     mapping_ = mapping;
 }
 
+const TTableObj::CellVec& TTableObj::Cells() const {
+    static const CellVec kNone;
+    return cells_ ? *cells_ : kNone;
+}
+
+TTableObj::CellVec& TTableObj::OwnCells() {
+    if (!cells_) {
+        cells_ = std::make_shared<CellVec>();
+    } else if (cells_.use_count() > 1) {
+        auto own = std::make_shared<CellVec>();
+        own->reserve(cells_->size());
+        for (const auto& c : *cells_) own->push_back(CloneAs(*c));
+        cells_ = std::move(own);
+    }
+    return *cells_;
+}
+
+bool TTableObj::ShareCellsWith(const TTableObj& other) {
+    if (SharesCellsWith(other)) return true;
+    const CellVec& mine = Cells();
+    const CellVec& theirs = other.Cells();
+    if (!other.cells_ || mine.size() != theirs.size()) return false;
+    for (std::size_t i = 0; i < mine.size(); ++i)
+        if (!IsObjOfClass<TCellObj>(mine[i].get()) || !IsObjOfClass<TCellObj>(theirs[i].get()) ||
+            !(mine[i]->f_ == theirs[i]->f_))
+            return false;
+    cells_ = other.cells_;
+    return true;
+}
+
 TCellObj& TTableObj::GetCell(std::uint16_t index) {
+    CellVec& cells = OwnCells();
     bool added = false;
-    if (cells_.empty()) {
-        cells_.push_back(std::make_unique<TCellObj>());
+    if (cells.empty()) {
+        cells.push_back(std::make_unique<TCellObj>());
         added = true;
     }
-    while (index >= cells_.size()) {
+    while (index >= cells.size()) {
         auto copy = std::make_unique<TCellObj>();
-        copy->SetFields(cells_.back()->Fields());
-        cells_.push_back(std::move(copy));
+        copy->SetFields(cells.back()->Fields());
+        cells.push_back(std::move(copy));
         added = true;
     }
     if (added) RecalcGeometry();
-    return *cells_[index];
+    return *cells[index];
 }
 
 const TCellObj* TTableObj::CellAt(int index) const {
-    return index >= 0 && index < CellCount() ? cells_[static_cast<std::size_t>(index)].get()
+    const CellVec& cells = Cells();
+    return index >= 0 && index < CellCount() ? cells[static_cast<std::size_t>(index)].get()
                                              : nullptr;
 }
 
 int TTableObj::AddCell(std::unique_ptr<TCellObj> cell) {
-    cells_.push_back(std::move(cell));
+    OwnCells().push_back(std::move(cell));
     RecalcGeometry();
     return CellCount() - 1;
 }
 
 bool TTableObj::DeleteCell(std::uint16_t index) {
-    if (index >= cells_.size()) return false;
-    cells_.erase(cells_.begin() + index);
+    if (index >= Cells().size()) return false;
+    CellVec& cells = OwnCells();
+    cells.erase(cells.begin() + index);
     RecalcGeometry();
     return true;
 }
 
 double TTableObj::TotalWidth() const {
     double total = 0;
-    for (const auto& c : cells_) total += c->GetWidth();
+    for (const auto& c : Cells()) total += c->GetWidth();
     return total;
 }
 
@@ -94,19 +127,28 @@ double TTableObj::TotalWidth() const {
 void TTableObj::RecalcGeometry() {
     const auto pixW = [&](double cm) { return mapping_ ? mapping_->WidthToDevice(cm) : 0; };
     const auto pixH = [&](double cm) { return mapping_ ? mapping_->HeightToDevice(cm) : 0; };
-    for (std::size_t i = 0; i < cells_.size(); ++i) {
-        TCellFields& f = cells_[i]->f_;
-        f.HeightPix = static_cast<std::uint16_t>(pixH(f.Height));
-        f.WidthPix = static_cast<std::uint16_t>(pixW(f.Width));
+    // Cell i's geometry from its own size and the cell before it.
+    const auto place = [&](const CellVec& cells, std::size_t i) {
+        TCellFields g = cells[i]->f_;
+        g.HeightPix = static_cast<std::uint16_t>(pixH(g.Height));
+        g.WidthPix = static_cast<std::uint16_t>(pixW(g.Width));
         if (i == 0) {
-            f.XPos = 0;
-            f.XPosPix = 0;
+            g.XPos = 0;
+            g.XPosPix = 0;
         } else {
-            const TCellFields& prev = cells_[i - 1]->f_;
-            f.XPos = prev.XPos + prev.Width;
-            f.XPosPix = static_cast<std::uint16_t>(pixW(f.Width));
+            const TCellFields& prev = cells[i - 1]->f_;
+            g.XPos = prev.XPos + prev.Width;
+            g.XPosPix = static_cast<std::uint16_t>(pixW(g.Width));
         }
-    }
+        return g;
+    };
+    // Cells shared with other copies are copied only when their geometry changes.
+    const CellVec& now = Cells();
+    std::size_t i = 0;
+    while (i < now.size() && place(now, i) == now[i]->f_) ++i;
+    if (i == now.size()) return;
+    CellVec& cells = OwnCells();
+    for (; i < cells.size(); ++i) cells[i]->f_ = place(cells, i);
 }
 
 void TTableObj::SetTableHeight(double height) {
@@ -119,7 +161,10 @@ void TTableObj::SetTableHeight(double height) {
     r.TableHeightCalled = true;
     r.TableHeight = static_cast<float>(height);
     if (regionIndex_ == 0) {
-        for (auto& c : cells_) c->f_.Height = static_cast<float>(height);
+        const auto h = static_cast<float>(height);
+        const CellVec& now = Cells();
+        if (std::any_of(now.begin(), now.end(), [&](const auto& c) { return c->f_.Height != h; }))
+            for (auto& c : OwnCells()) c->f_.Height = h;
         RecalcGeometry();
     }
 }
@@ -132,27 +177,37 @@ double TTableObj::GetTableHeight() const {
 // (shrinking a too-wide table, widening a narrow one). A table without autowidth cells makes
 // its last cell one. Nothing changes when the autowidth cells are not wider than D.
 void TTableObj::FitToWidth(double available) {
-    if (cells_.empty()) return;
+    if (Cells().empty()) return;
+    CellVec& cells = OwnCells();
     const double d = TotalWidth() - available;
     double a = 0;
-    for (const auto& c : cells_)
+    for (const auto& c : cells)
         if (c->GetAutowidth()) a += c->GetWidth();
     if (a == 0) {
-        cells_.back()->SetAutowidth(true);
-        a = cells_.back()->GetWidth();
+        cells.back()->SetAutowidth(true);
+        a = cells.back()->GetWidth();
     }
     if (!(a > 0) || d >= a) return;
-    for (auto& c : cells_)
+    for (auto& c : cells)
         if (c->GetAutowidth()) c->SetWidth(static_cast<float>(c->GetWidth() * (1 - d / a)));
     RecalcGeometry();
 }
 
 int TTableObj::MergeVerticalRules() {
+    const auto mergeable = [](const TCellFields& left, const TCellFields& right) {
+        return left.RightLinW > 0 && right.LeftLinW > 0;
+    };
+    const CellVec& now = Cells();
+    bool any = false;
+    for (std::size_t k = 1; k < now.size() && !any; ++k)
+        any = mergeable(now[k - 1]->f_, now[k]->f_);
+    if (!any) return 0;
+    CellVec& cells = OwnCells();
     int merged = 0;
-    for (std::size_t k = 1; k < cells_.size(); ++k) {
-        TCellFields& left = cells_[k - 1]->f_;
-        TCellFields& right = cells_[k]->f_;
-        if (left.RightLinW > 0 && right.LeftLinW > 0) {
+    for (std::size_t k = 1; k < cells.size(); ++k) {
+        TCellFields& left = cells[k - 1]->f_;
+        TCellFields& right = cells[k]->f_;
+        if (mergeable(left, right)) {
             left.RightLinW = std::max(left.RightLinW, right.LeftLinW);
             right.LeftLinW = 0;
             ++merged;
@@ -219,10 +274,11 @@ bool TTableObj::SegmentBaseline(const TCodeWrapObj& wrap, int i, double lastBase
 
 bool TTableObj::CellRect(int index, int prevBottom, double rowHeight, double top, double left,
                          CanvasRect& rect) const {
-    if (cells_.empty() || index < 0 || index >= CellCount() || mapping_ == nullptr) return false;
+    const CellVec& cells = Cells();
+    if (cells.empty() || index < 0 || index >= CellCount() || mapping_ == nullptr) return false;
     int prevRight = 0;
     for (int i = 0; i <= index; ++i) {
-        const TCellFields& f = cells_[static_cast<std::size_t>(i)]->f_;
+        const TCellFields& f = cells[static_cast<std::size_t>(i)]->f_;
         const int x = mapping_->XToDevice(left + f.XPos);
         const int y = mapping_->YToDevice(top);
         const int h = mapping_->HeightToDevice(std::max<double>(rowHeight, f.Height));
@@ -236,7 +292,8 @@ bool TTableObj::CellRect(int index, int prevBottom, double rowHeight, double top
 }
 
 int TTableObj::DrawRow(double rowHeight, double top, double left) {
-    if (cells_.empty() || mapping_ == nullptr) return 0;
+    const CellVec& cells = Cells();
+    if (cells.empty() || mapping_ == nullptr) return 0;
     Canvas& canvas = mapping_->GetCanvas();
     TTableDrawState& state = TableDrawState();
     int segments = 0;
@@ -258,16 +315,17 @@ int TTableObj::DrawRow(double rowHeight, double top, double left) {
     const CanvasBrush savedBrush = canvas.Brush();
 
     // 2. Rules shared by every cell.
-    int commonTop = cells_.front()->f_.TopLinW;
-    int commonBot = cells_.front()->f_.BotLinW;
-    for (const auto& c : cells_) {
+    int commonTop = cells.front()->f_.TopLinW;
+    int commonBot = cells.front()->f_.BotLinW;
+    for (const auto& c : cells) {
         if (c->f_.TopLinW != commonTop) commonTop = 0;
         if (c->f_.BotLinW != commonBot) commonBot = 0;
     }
 
     int bottom = 0, y = 0, firstLeft = 0, prevRight = 0;
-    for (std::size_t i = 0; i < cells_.size(); ++i) {
-        TCellFields& f = cells_[i]->f_;
+    bool anyRowRule = false;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const TCellFields& f = cells[i]->f_;
         // 3. The cell's edges; the row bottom and the right edge from the unsnapped values.
         CanvasPen pen = canvas.Pen();
         pen.color = static_cast<std::uint32_t>(f.FrameColor);
@@ -322,8 +380,11 @@ int TTableObj::DrawRow(double rowHeight, double top, double left) {
         rowRule(f.RowRules[TCellLineObj::Top], y, y + 5);
         rowRule(f.RowRules[TCellLineObj::Center], mid - 5 / 2, mid - 5 / 2 + 5);
         rowRule(f.RowRules[TCellLineObj::Bot], bottom, bottom - 5);
-        cells_[i]->ClearRowRules();
+        for (const std::uint8_t r : f.RowRules) anyRowRule = anyRowRule || r != RowRule::None;
     }
+    // The one-row rules hold for this row only.
+    if (anyRowRule)
+        for (auto& c : OwnCells()) c->ClearRowRules();
 
     // 6. The rules shared by all cells, once across the row. A common top rule is left out
     // under the common bottom rule of the row before when that lies at the same place and is
@@ -361,12 +422,13 @@ int TTableObj::DrawRow(double rowHeight, double top, double left) {
 // Copies, comparison, dump
 
 void TTableObj::AssignTo(TObjBase& dest) const {
-    std::vector<std::unique_ptr<TCellObj>> cells;
-    cells.reserve(cells_.size());
-    for (std::size_t i = 0; i < cells_.size(); ++i) {
-        if (!IsObjOfClass<TCellObj>(cells_[i].get()))
+    const CellVec& cells = Cells();
+    auto copies = std::make_shared<CellVec>();
+    copies->reserve(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (!IsObjOfClass<TCellObj>(cells[i].get()))
             throw EPrtTableWidth("CellError: i=" + std::to_string(i));
-        cells.push_back(CloneAs(*cells_[i]));
+        copies->push_back(CloneAs(*cells[i]));
     }
     TPosCodeObj::AssignTo(dest);
     auto& d = DestAs<TTableObj>(dest);
@@ -376,7 +438,7 @@ void TTableObj::AssignTo(TObjBase& dest) const {
     d.regions_[0] = regions_[0];
     d.regions_[1] = regions_[1];
     d.regionIndex_ = regionIndex_;
-    d.cells_ = std::move(cells);
+    d.cells_ = std::move(copies);
     d.mapping_ = mapping_;
     d.document_ = document_;
 }
@@ -387,10 +449,10 @@ bool TTableObj::IsEqual(const TObjBase* other) const {
     if (!(o.CellLineFact == CellLineFact && o.CellUpFact == CellUpFact &&
           o.CellDownFact == CellDownFact && o.regions_[0] == regions_[0] &&
           o.regions_[1] == regions_[1] && o.regionIndex_ == regionIndex_ &&
-          o.cells_.size() == cells_.size()))
+          o.Cells().size() == Cells().size()))
         return Same(false);
-    for (std::size_t i = 0; i < cells_.size(); ++i)
-        if (!cells_[i]->IsEqual(o.cells_[i].get())) return false;
+    for (std::size_t i = 0; i < Cells().size(); ++i)
+        if (!Cells()[i]->IsEqual(o.Cells()[i].get())) return false;
     return true;
 }
 
@@ -409,7 +471,7 @@ void TTableObj::DumpToText(std::ostream& f, int indent) const {
     DumpValue(f, in8, "TableRMarginCalled =", BoolToTrueFalse(r.TableRMarginCalled));
     DumpValue(f, in8, "TableRMargin       =", DumpAmount(r.TableRMargin));
     f << Spaces(in5) << "*Table-Body*\n";
-    for (const auto& c : cells_) c->DumpToText(f, in8);
+    for (const auto& c : Cells()) c->DumpToText(f, in8);
 }
 
 }  // namespace lyro

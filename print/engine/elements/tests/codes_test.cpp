@@ -1,5 +1,5 @@
 // The print codes: descriptions with their labels and cuts, wrapped-text segments, copies and
-// comparisons.
+// comparisons, and the common store of small codes.
 #include "print/engine/elements/codes.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+
+#include "print/engine/elements/line.h"
 
 namespace lyro {
 namespace {
@@ -202,6 +204,58 @@ TEST(PrintCodes, DumpsOfMetricsAndCellLines) {
               "   CellLineArr[Top]=Sing\n"
               "   CellLineArr[Center]=None\n"
               "   CellLineArr[Bot]=Dobb\n");
+}
+
+TEST(PrintCodes, SmallCodesComeFromOneCommonStoreThatNoLineFrees) {
+    struct Case {
+        const char* what;
+        TCodePtr (*make)(bool other);  // the same code each time, or one that differs
+    };
+    const Case cases[] = {
+        {"switch",
+         [](bool o) { return SharedCode(TCodeSingObj(o ? SingKind::CELLNOWRAP : SingKind::TAB)); }},
+        {"integer", [](bool o) { return SharedCode(TCodeIntegerObj(IntegerKind::ENDCELL, o)); }},
+        {"integer kind",
+         [](bool o) {
+             return SharedCode(
+                 TCodeIntegerObj(o ? IntegerKind::BEGINCELL : IntegerKind::ENDCELL, 3));
+         }},
+        {"colour", [](bool o) { return SharedCode(TCodeLongIntObj(LongIntKind::FONTCOLOR, -o)); }},
+        {"boolean", [](bool o) { return SharedCode(TCodeBooleanObj(BooleanKind::BOLD, o)); }},
+        {"double", [](bool o) { return SharedCode(TCodeDoubleObj(DoubleKind::LMARGIN, o + 0.5)); }},
+        {"font name",
+         [](bool o) { return SharedCode(TCodeTxtObj(TxtKind::FONTNAME, o ? "Arial" : "arial")); }},
+    };
+    for (const auto& c : cases) {
+        TCodePtr first = c.make(false);
+        TCodePtr again = c.make(false);
+        TCodePtr other = c.make(true);
+        EXPECT_TRUE(first->IsShared()) << c.what;
+        EXPECT_EQ(first.get(), again.get()) << c.what;
+        EXPECT_NE(first.get(), other.get()) << c.what;
+        EXPECT_FALSE(first->IsEqual(other.get())) << c.what;
+        const std::string description = first->GetDescription();
+        {
+            TLineObj line;
+            line.AddCode(c.make(false));
+            line.AddCode(CopyCode(*first));
+            auto copy = CloneAs(line);
+            EXPECT_EQ(copy->GetCode(0), first.get()) << c.what << ": a line's copy holds it too";
+            EXPECT_EQ(line.GetCode(1), first.get()) << c.what;
+        }
+        EXPECT_EQ(first->GetDescription(), description) << c.what << ": outlives the lines";
+        auto clone = CloneAs(*first);
+        EXPECT_FALSE(clone->IsShared()) << c.what;
+        EXPECT_TRUE(clone->IsEqual(first.get())) << c.what;
+        EXPECT_TRUE(first->IsEqual(clone.get())) << c.what;
+    }
+    // A zero keeps its sign.
+    EXPECT_NE(SharedCode(TCodeDoubleObj(DoubleKind::LMARGIN, 0.0)).get(),
+              SharedCode(TCodeDoubleObj(DoubleKind::LMARGIN, -0.0)).get());
+    // A placeholder is the document's own: never shared.
+    TCodePtr user = SharedCode(TCodeTxtObj(TxtKind::USERCODE1, "Navn"));
+    EXPECT_FALSE(user->IsShared());
+    EXPECT_NE(user.get(), SharedCode(TCodeTxtObj(TxtKind::USERCODE1, "Navn")).get());
 }
 
 }  // namespace

@@ -292,5 +292,63 @@ TEST_F(TableTest, CloneCopiesEverythingAndRefusesAForeignCell) {
     EXPECT_EQ(target.CellCount(), 1) << "a refused copy leaves the target as it was";
 }
 
+TEST_F(TableTest, TablesWithTheSameCellsShareThemAndEachChangeStaysInItsOwnTable) {
+    Cells({1, 2, 3});
+    table.GetCell(0).SetRightLinW(2);  // meets cell 1's left rule: a pair to merge
+    table.GetCell(2).SetRowRules(RowRule::Single, RowRule::None, RowRule::None);
+    EXPECT_FALSE(CloneAs(table)->SharesCellsWith(table)) << "a copy has cells of its own";
+
+    struct Change {
+        const char* what;
+        void (*apply)(TTableObj&);
+    };
+    const Change changes[] = {
+        {"a cell field", [](TTableObj& t) { t.GetCell(1).SetFillOn(true); }},
+        {"a cell more", [](TTableObj& t) { t.GetCell(3); }},
+        {"a cell less", [](TTableObj& t) { t.DeleteCell(0); }},
+        {"the table height", [](TTableObj& t) { t.SetTableHeight(0.7); }},
+        {"fitting to a width", [](TTableObj& t) { t.FitToWidth(3); }},
+        {"merged rules", [](TTableObj& t) { EXPECT_EQ(t.MergeVerticalRules(), 1); }},
+        {"a drawn row's one-row rules", [](TTableObj& t) { EXPECT_GT(t.DrawRow(0.5, 1, 1), 0); }},
+        {"the geometry of no mapping",
+         [](TTableObj& t) {
+             t.SetMapping(nullptr);
+             t.RecalcGeometry();
+         }},
+    };
+    for (const auto& c : changes) {
+        auto a = CloneAs(table);
+        auto b = CloneAs(table);
+        ASSERT_TRUE(b->ShareCellsWith(*a)) << c.what;
+        ASSERT_TRUE(a->SharesCellsWith(*b)) << c.what;
+        EXPECT_EQ(a->CellAt(1), b->CellAt(1)) << c.what;
+        c.apply(*b);
+        EXPECT_FALSE(table.IsEqual(b.get())) << c.what;
+        EXPECT_TRUE(table.IsEqual(a.get())) << c.what << ": the other table is as it was";
+        EXPECT_FALSE(a->SharesCellsWith(*b)) << c.what;
+    }
+
+    // Each table merges its own rules once, shared or not.
+    auto a = CloneAs(table);
+    auto b = CloneAs(table);
+    b->ShareCellsWith(*a);
+    EXPECT_EQ(a->MergeVerticalRules(), 1);
+    EXPECT_EQ(b->MergeVerticalRules(), 1);
+    EXPECT_EQ(b->MergeVerticalRules(), 0);
+
+    // Cells that differ, or that are not all plain cells, are not taken.
+    auto other = CloneAs(table);
+    other->GetCell(2).SetWidth(4);
+    EXPECT_FALSE(other->ShareCellsWith(table));
+    EXPECT_FLOAT_EQ(other->CellAt(2)->GetWidth(), 4);
+    TOpenTable open;
+    open.AddCell(std::make_unique<TCellObj>());
+    open.CellList()[0] = std::make_unique<TForeignCell>();
+    TTableObj plain;
+    plain.AddCell(std::make_unique<TCellObj>());
+    EXPECT_FALSE(plain.ShareCellsWith(open));
+    EXPECT_FALSE(open.ShareCellsWith(plain));
+}
+
 }  // namespace
 }  // namespace lyro
