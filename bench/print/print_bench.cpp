@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "print/engine/components/progprint.h"
@@ -79,7 +80,7 @@ void BM_TableReportToPdf(benchmark::State& state) {
     auto backend = std::make_shared<QtPrinterBackend>();
     backend->listSystemPrinters = false;
     backend->pdfFolder = folder.path();
-    InstallPrinterBackend(backend);
+    std::optional<ScopedPrinterBackend> installedBackend(std::in_place, backend);
     Report report(static_cast<int>(state.range(0)));
     int pages = 0;
     report.print.OnCreatePrint = [&](TProgPrint& p) {
@@ -104,13 +105,14 @@ void BM_TableReportToPdf(benchmark::State& state) {
     report.print.Preview();
     state.counters["pages"] = pages;
     state.counters["rows"] = static_cast<double>(state.range(0));
-    InstallPrinterBackend(nullptr);
+    installedBackend.reset();
     ResetPrintEngineForTesting();
 }
 BENCHMARK(BM_TableReportToPdf)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TableReportBuildAndPaginate(benchmark::State& state) {
-    InstallPrinterBackend(std::make_shared<ScriptedPrinterBackend>());
+    std::optional<ScopedPrinterBackend> installedBackend(
+        std::in_place, std::make_shared<ScriptedPrinterBackend>());
     Report report(static_cast<int>(state.range(0)));
     int pages = 0;
     for (auto _ : state) {
@@ -121,7 +123,7 @@ void BM_TableReportBuildAndPaginate(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["pages"] = pages;
-    InstallPrinterBackend(nullptr);
+    installedBackend.reset();
     ResetPrintEngineForTesting();
 }
 BENCHMARK(BM_TableReportBuildAndPaginate)

@@ -283,7 +283,7 @@ TEST_F(CustomerFile, ACustomerWithPapersReadsBackEqual) {
 class TransferCustomerFile : public CustomerFile {
   protected:
     // A computation that fills both blocks with one share and one amount.
-    TransferComputation Filling(bool fail = false) {
+    TransferFunction Filling(bool fail = false) {
         return [this, fail](TKunde&, TAPData2NqObj& nq, TASData2SkObj& sk) {
             ++calls;
             nq.AddAktie(nullptr).SetTekst("Aktie");

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "bridge/calldll.h"
 #include "bridge/ro2009api.h"
@@ -200,7 +201,7 @@ TEST(DllTestWithTheLibrary, EveryTestOfAFixtureCustomerIsOk) {
     AddGraenser(*k, 2, {}, {});
     TCallDll dll(LinkedRO2009Api());
     dll.SetKunde(k.get());
-    InstallCallDll(&dll);
+    std::optional<ScopedCallDll> installed(std::in_place, dll);
 
     std::vector<std::string> out;
     TDllTest test;
@@ -209,7 +210,7 @@ TEST(DllTestWithTheLibrary, EveryTestOfAFixtureCustomerIsOk) {
     TDllTestSelection all;
     all.Tests.fill(true);
     test.Run(all);
-    InstallCallDll(nullptr);
+    installed.reset();
 
     int results = 0;
     for (const auto& line : out) {

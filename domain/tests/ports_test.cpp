@@ -59,6 +59,15 @@ TEST(Ports, UninstalledAnswerNeutrallyAndNoteIt) {
     EXPECT_EQ(DiagnosticCount(), notes + 10);
 }
 
+TEST(Ports, NestedLimitChecksGiveWayToTheOuterOne) {
+    ScopedGranseKontrol outer([] { return 1; });
+    {
+        ScopedGranseKontrol inner([] { return 2; });
+        EXPECT_EQ(RunGranseKontrol(), 2);
+    }
+    EXPECT_EQ(RunGranseKontrol(), 1);
+}
+
 TEST(Ports, DefaultAnswerIsTheDefaultButton) {
     EXPECT_EQ(DefaultModalResult(mbYes | mbNo | mbCancel), mrYes);
     EXPECT_EQ(DefaultModalResult(mbOK | mbCancel), mrOk);

@@ -17,15 +17,11 @@ namespace lyro::testing_support {
 
 class CallDllTest : public ::testing::Test {
   protected:
-    CallDllTest() : dll(FakeRO2009::Api()), ui_(&ui), ctx_(&ctx) {
+    CallDllTest() : dll(FakeRO2009::Api()), installed_(dll), ui_(&ui), ctx_(&ctx) {
         kunde = NewKunde();
         dll.SetKunde(kunde.get());
-        InstallCallDll(&dll);
     }
-    ~CallDllTest() override {
-        InstallCallDll(nullptr);
-        AutoLibraryMemory = 1;
-    }
+    ~CallDllTest() override { AutoLibraryMemory = 1; }
 
     FakeRO2009 fake;
     TCallDll dll;
@@ -34,6 +30,7 @@ class CallDllTest : public ::testing::Test {
     std::unique_ptr<TKunde> kunde;
 
   private:
+    ScopedCallDll installed_;
     ScopedPort<UserInteraction> ui_;
     ScopedPort<RunContext> ctx_;
 };
