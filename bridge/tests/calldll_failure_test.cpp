@@ -14,7 +14,7 @@
 #include "store/util/constants.h"
 #include "support/calldll_fixture.h"
 
-namespace lyro::testing_support {
+namespace lyro::testing {
 namespace {
 
 class Failures : public CallDllTest {
@@ -276,4 +276,4 @@ TEST(ReportCalcError, AnotherStandardExceptionIsLoggedAsItsText) {
 }
 
 }  // namespace
-}  // namespace lyro::testing_support
+}  // namespace lyro::testing

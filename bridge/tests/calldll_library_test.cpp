@@ -12,7 +12,7 @@
 #include "calclib/tests/support/fixtures.h"
 #include "support/bridge_customer.h"
 
-namespace lyro::testing_support {
+namespace lyro::testing {
 namespace {
 
 struct Expected {
@@ -117,4 +117,4 @@ TEST(CallDllWithTheLibrary, LimitCheckAndAnnualRunComplete) {
 }
 
 }  // namespace
-}  // namespace lyro::testing_support
+}  // namespace lyro::testing

@@ -19,7 +19,7 @@
 #include "store/testing/tempdir.h"
 #include "support/calldll_fixture.h"
 
-namespace lyro::testing_support {
+namespace lyro::testing {
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -179,4 +179,4 @@ TEST_F(Nq, ACustomerWithoutSharesStillGetsTheBondListsAndTaxFields) {
 }
 
 }  // namespace
-}  // namespace lyro::testing_support
+}  // namespace lyro::testing

@@ -14,14 +14,14 @@
 #include "domain/enums.h"
 #include "domain/kunde.h"
 #include "domain/obligation.h"
-#include "domain/tests/customer_layouts.h"
+#include "domain/testing/customer_layouts.h"
 #include "store/objstream/bookmarks.h"
 
 namespace lyro {
 namespace {
 
 using namespace bridge_test;
-using test_layouts::NewKundeBytes;
+using testing::NewKundeBytes;
 
 const Bytes kAnlaegHead = Bytes(
     "\xE8\x30\x00\x06"

@@ -17,7 +17,7 @@
 namespace lyro::bridge_test {
 namespace {
 
-using namespace lyro::testing_support;
+using namespace lyro::testing;
 
 // A government bond, 4 % paid yearly on 1 October, on the mark-to-market principle.
 TObligation& AddStatsobligation(TKunde& k, const std::string& isin) {

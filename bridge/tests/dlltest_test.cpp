@@ -16,7 +16,7 @@
 #include "store/util/clock.h"
 #include "support/calldll_fixture.h"
 
-namespace lyro::testing_support {
+namespace lyro::testing {
 namespace {
 
 // A clock that moves on by a fixed step after every reading.
@@ -272,4 +272,4 @@ TEST(DllLogFile, MissingLogIsCreatedEmptyAndLinesAreRead) {
 }
 
 }  // namespace
-}  // namespace lyro::testing_support
+}  // namespace lyro::testing

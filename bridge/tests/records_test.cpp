@@ -10,7 +10,7 @@
 
 #include "support/bridge_customer.h"
 
-namespace lyro::testing_support {
+namespace lyro::testing {
 namespace {
 
 // Expected bytes of a record of n bytes, all zero until a field is put.
@@ -283,4 +283,4 @@ TEST(RecordBuilders, LimitAndSaleQueryRecords) {
 }
 
 }  // namespace
-}  // namespace lyro::testing_support
+}  // namespace lyro::testing

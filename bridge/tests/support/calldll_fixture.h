@@ -9,11 +9,11 @@
 #include "bridge/calldll.h"
 #include "bridge_customer.h"
 #include "domain/edition.h"
-#include "domain/tests/support/fake_runcontext.h"
-#include "domain/tests/support/scripted_ui.h"
+#include "domain/testing/fake_runcontext.h"
+#include "domain/testing/scripted_ui.h"
 #include "fake_ro2009.h"
 
-namespace lyro::testing_support {
+namespace lyro::testing {
 
 class CallDllTest : public ::testing::Test {
   protected:
@@ -35,4 +35,4 @@ class CallDllTest : public ::testing::Test {
     ScopedPort<RunContext> ctx_;
 };
 
-}  // namespace lyro::testing_support
+}  // namespace lyro::testing
