@@ -9,7 +9,7 @@
 #include "bridge/calldll.h"
 #include "bridge/ro2009api.h"
 #include "calclib/ro2009.h"
-#include "calclib/tests/support/fixtures.h"
+#include "calclib/testing/fixtures.h"
 #include "support/bridge_customer.h"
 
 namespace lyro::testing {
