@@ -18,6 +18,8 @@
 #include "bridge/ro2009api.h"
 #include "calclib/ro2009_records.h"
 #include "domain/calcservice.h"
+#include "domain/grensekontrol.h"
+#include "store/util/port.h"
 
 namespace lyro {
 
@@ -205,11 +207,28 @@ void TCallDll::Cycle(std::int32_t kind, Body&& body) {
     FreeGlobals(kind);
 }
 
-// The one wrapper of the run (set by the main window; nullptr before and after).
-extern TCallDll* CallDll;
+// Installs the wrapper for the lifetime of the object as the run's one wrapper
+// (InstalledPort<TCallDll>, which the main window sets), as the domain's calculation service
+// and as its limit check, and puts the previous three back. Neutral answer: with no wrapper
+// installed InstalledPort<TCallDll>() is nullptr and the domain's stand-ins answer.
+class ScopedCallDll {
+  public:
+    explicit ScopedCallDll(TCallDll& dll);
 
-// Installs the wrapper as the domain's calculation service and limit check, and as CallDll;
-// nullptr removes all three.
-void InstallCallDll(TCallDll* dll);
+  private:
+    // The limit check run through the wrapper (RunGranseKontrol(TCallDll*)).
+    class LimitCheck final : public GranseKontrol {
+      public:
+        explicit LimitCheck(TCallDll& dll) : dll_(dll) {}
+        int CheckLimits() override;
+
+      private:
+        TCallDll& dll_;
+    };
+    LimitCheck check_;
+    ScopedPort<TCallDll> dll_;
+    ScopedPort<CalcService> calc_;
+    ScopedPort<GranseKontrol> limits_;
+};
 
 }  // namespace lyro

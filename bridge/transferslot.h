@@ -1,9 +1,13 @@
 #pragma once
-// The slot through which saving a customer file computes the transfer blocks: the calculation
-// wrapper installs its NQ computation here at start-up (binding itself to the customer and
-// filling both blocks); tests install stubs. With nothing installed nothing is computed and
-// the blocks are written as they are (empty), with a diagnostic noted.
+// The port through which saving a customer file computes the transfer blocks: the calculation
+// wrapper's NQ computation (NqTransfer) is installed here at start-up, binding the wrapper to
+// the customer and filling both blocks; tests install stubs. Neutral answer: with nothing
+// installed nothing is computed and the blocks are written as they are (empty), with a
+// diagnostic noted.
 #include <functional>
+#include <utility>
+
+#include "store/util/port.h"
 
 namespace lyro {
 
@@ -12,24 +16,37 @@ class TAPData2NqObj;
 class TASData2SkObj;
 
 // Fills both transfer blocks for the customer; may raise (the writer reports it and goes on).
-using TransferComputation =
-    std::function<void(TKunde& kunde, TAPData2NqObj& nq, TASData2SkObj& sk)>;
+class TransferComputation {
+  public:
+    virtual ~TransferComputation() = default;
+    virtual void Compute(TKunde& kunde, TAPData2NqObj& nq, TASData2SkObj& sk) = 0;
+};
 
-// Installs the computation; an empty function removes it.
-void InstallTransferComputation(TransferComputation computation);
 // Runs the installed computation; nothing but a diagnostic when none is installed.
 void RunTransferComputation(TKunde& kunde, TAPData2NqObj& nq, TASData2SkObj& sk);
 
-// Installs a computation for the lifetime of the object and puts the previous one back.
+using TransferFunction = std::function<void(TKunde& kunde, TAPData2NqObj& nq, TASData2SkObj& sk)>;
+
+// Installs a computation given as a function for the lifetime of the object and puts the
+// previous one back.
 class ScopedTransferComputation {
   public:
-    explicit ScopedTransferComputation(TransferComputation computation);
-    ~ScopedTransferComputation();
-    ScopedTransferComputation(const ScopedTransferComputation&) = delete;
-    ScopedTransferComputation& operator=(const ScopedTransferComputation&) = delete;
+    explicit ScopedTransferComputation(TransferFunction computation)
+        : computation_(std::move(computation)), port_(&computation_) {}
 
   private:
-    TransferComputation saved_;
+    class Function final : public TransferComputation {
+      public:
+        explicit Function(TransferFunction f) : f_(std::move(f)) {}
+        void Compute(TKunde& kunde, TAPData2NqObj& nq, TASData2SkObj& sk) override {
+            if (f_) f_(kunde, nq, sk);
+        }
+
+      private:
+        TransferFunction f_;
+    };
+    Function computation_;
+    ScopedPort<TransferComputation> port_;
 };
 
 }  // namespace lyro

@@ -75,7 +75,7 @@ class TfBusinessAnc : public TfGABaseDialog {
     virtual void ControlsToObj(TBusinessObj& obj);
     // Binds Obj (not owned) and makes the backup: a new instance with no owner, assigned from
     // Obj (Mode 1: with the objects it owns).
-    virtual void SetBusinessObj(TBusinessObj* Obj, std::uint8_t Mode, std::int32_t Param);
+    virtual void SetBusinessObj(TBusinessObj* obj, std::uint8_t mode, std::int32_t param);
     // Modified, or a bound control whose value differs from the one it was filled with.
     virtual bool IsModified();
     // Focuses the control bound to the field id; nothing for an id no control has.
@@ -113,12 +113,12 @@ class TfBusinessAnc : public TfGABaseDialog {
 
     // Validates Obj for each field group in order; the first failure stops, its message shown
     // as an error unless Silent, ErrorFieldId as the object set it.
-    bool ValidateFields(TBusinessObj& Obj, const std::vector<std::uint8_t>& FieldIds,
-                        std::uint8_t Mode, std::int32_t Param, bool Silent, int& ErrorFieldId);
+    bool ValidateFields(TBusinessObj& obj, const std::vector<std::uint8_t>& fieldIds,
+                        std::uint8_t mode, std::int32_t param, bool silent, int& errorFieldId);
     // Collects the warnings of the field groups and shows each unless Silent; true when there
     // were warnings.
-    bool CollectWarnings(TBusinessObj& Obj, const std::vector<std::uint8_t>& FieldIds,
-                         std::uint8_t Mode, std::int32_t Param, bool Silent);
+    bool CollectWarnings(TBusinessObj& obj, const std::vector<std::uint8_t>& fieldIds,
+                         std::uint8_t mode, std::int32_t param, bool silent);
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -167,9 +167,9 @@ class TfModalAnc : public TfBusinessAnc {
 
     // The close check: CanClose false keeps the form open. ResultCode is the result the form
     // closes with (the answer Yes turns it into mrOk).
-    void CloseCheck(const std::vector<std::uint8_t>& ValidateIds,
-                    const std::vector<std::uint8_t>& WarningIds, std::uint8_t Mode,
-                    std::int32_t Param, bool& CanClose, int& ResultCode);
+    void CloseCheck(const std::vector<std::uint8_t>& validateIds,
+                    const std::vector<std::uint8_t>& warningIds, std::uint8_t mode,
+                    std::int32_t param, bool& canClose, int& resultCode);
 
     // Help at the form's own help context (the contents for 0).
     void HelpClick() override;
@@ -206,14 +206,14 @@ class TfTreePnl : public TfBusinessAnc {
     // The base raises EfBusinessAnc without a bound object and otherwise does nothing.
     virtual void ShowData();
     // The base raises EfBusinessAnc without a bound object and otherwise returns true.
-    virtual bool CommitData(bool Silent, bool FocusOnError);
+    virtual bool CommitData(bool silent, bool focusOnError);
     virtual void RefreshRows();
 };
 
 // An ordered list of business forms; with OwnsItems it frees them when it goes.
 class TfBusinessAncList {
   public:
-    explicit TfBusinessAncList(bool OwnsItems) : owns_(OwnsItems) {}
+    explicit TfBusinessAncList(bool ownsItems) : owns_(ownsItems) {}
     TfBusinessAncList(const TfBusinessAncList&) = delete;
     TfBusinessAncList& operator=(const TfBusinessAncList&) = delete;
     void Add(TfBusinessAnc* form) {

@@ -16,7 +16,7 @@ class TfMessage : public TfGABaseDialog {
   public:
     explicit TfMessage(QWidget* parent = nullptr);
     // Shows the window with the text, text width + 50 wide (at least 300), painted at once.
-    void ShowText(const QString& Text);
+    void ShowText(const QString& text);
     // Hides it; the cursor becomes the default arrow.
     void HideText();
 
@@ -30,7 +30,7 @@ class TfPopup : public TfGABaseDialog {
     explicit TfPopup(QWidget* parent = nullptr);
     ~TfPopup() override;
     // Shows the text, widening the popup in steps of 10 pixels until its title fits.
-    void ShowMessage(const QString& Text);
+    void ShowMessage(const QString& text);
     // Hides it and puts the cursor back as it was before ShowMessage.
     void HideMessage();
 

@@ -16,7 +16,7 @@ class QValidator;
 namespace lyro::app {
 
 // A validator that turns every letter typed into upper case; owned by Parent.
-QValidator* NewUpperCaseValidator(QObject* Parent);
+QValidator* NewUpperCaseValidator(QObject* parent);
 
 // A plain edit; AutoSelect selects the whole text when the field is entered.
 class TPBEdit : public QLineEdit {
@@ -25,7 +25,7 @@ class TPBEdit : public QLineEdit {
     explicit TPBEdit(QWidget* parent = nullptr);
     bool AutoSelect = true;
     // Letters typed become upper case.
-    void SetUpperCase(bool Upper);
+    void SetUpperCase(bool upper);
 
   protected:
     void focusInEvent(QFocusEvent* e) override;
@@ -41,7 +41,7 @@ class TPBNumEdit : public QLineEdit {
     bool ThousandSep = true;
     bool AllowSign = false;
     double Value() const;
-    void SetValue(double Value);
+    void SetValue(double value);
 
   protected:
     void focusInEvent(QFocusEvent* e) override;
@@ -61,7 +61,7 @@ class TKVBtn : public QPushButton {
   public:
     explicit TKVBtn(QWidget* parent = nullptr);
     bool OwnerScaled = true;
-    void SetBounds(int Left, int Top, int Width, int Height);
+    void SetBounds(int left, int top, int width, int height);
 };
 
 // A button with a glyph, of the standard size; after HideBitmapButtonGlyphs it drops its glyph
@@ -97,7 +97,7 @@ class TScrlBx : public QScrollArea {
     explicit TScrlBx(QWidget* parent = nullptr);
     // Called with each scroll action before it is carried out; the position the handler leaves
     // is the one used.
-    std::function<void(TScrlBx* Sender, bool IsVScroll, TScrollMessage& Msg)> OnScrlBxScroll;
+    std::function<void(TScrlBx* sender, bool isVScroll, TScrollMessage& msg)> OnScrlBxScroll;
 
   private:
     void Scrolled(bool vertical, int action);

@@ -16,9 +16,9 @@ class TCustomDateCprEdit : public QLineEdit {
   public:
     explicit TCustomDateCprEdit(QWidget* parent = nullptr);
     // Fired after the control got the focus and the focus change is complete.
-    std::function<void(QObject* Sender)> AfterEnter;
+    std::function<void(QObject* sender)> AfterEnter;
     // May switch the exit check off (DoValidate false).
-    std::function<void(QObject* Sender, bool& DoValidate)> BeforeExit;
+    std::function<void(QObject* sender, bool& doValidate)> BeforeExit;
     bool AllowEmpty = false;
     // The text the mask shows, blanks where nothing was typed.
     std::string MaskedText() const { return displayText().toStdString(); }
@@ -33,7 +33,7 @@ class TCustomDateCprEdit : public QLineEdit {
     // What leaving without a check still does.
     virtual void SkippedCheck() {}
     // Shows an error and takes the focus back with the caret at the first position.
-    void Refuse(const std::string& Message);
+    void Refuse(const std::string& message);
     bool checking_ = false;
 
   private:
@@ -59,11 +59,11 @@ class TCPREdit : public TCustomDateCprEdit {
 
     // The ten characters without the dash, blanks where nothing was typed.
     std::string CprText() const;
-    void SetCprText(const std::string& Text);
+    void SetCprText(const std::string& text);
     bool IsEmptyText() const override;
     // 0 valid, 1 not ten characters, 2 not all digits, 3 no valid date of birth.
-    int CheckCpr(const std::string& Text) const { return lyro::app::CheckCpr(Text); }
-    bool Validate(bool Silent);
+    int CheckCpr(const std::string& text) const { return lyro::app::CheckCpr(text); }
+    bool Validate(bool silent);
 
   protected:
     bool RunCheck() override { return Validate(false); }
@@ -81,11 +81,11 @@ class TDateEd : public TCustomDateCprEdit {
 
     bool IsEmptyText() const override;
     bool ValidateDate() { return CheckDate(false); }
-    bool CheckDate(bool Silent);
+    bool CheckDate(bool silent);
     void CompleteDate();
     // The date shown (0 when none or not valid); setting 0 empties the field.
     double Date() const;
-    void SetDate(double Value);
+    void SetDate(double value);
 
   protected:
     bool RunCheck() override { return CheckDate(false); }

@@ -23,22 +23,22 @@ QWidget* MainForm();
 void SetMainForm(QWidget* form);
 
 // The centred message dialog over a form (nullptr: the main window); the modal result.
-int ShowMessageDlgCentered(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
-                           QWidget* Owner, int HelpCtx);
+int ShowMessageDlgCentered(const std::string& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                           QWidget* owner, int helpCtx);
 // Opens the help page of a help context (the contents for 0).
-void ShowHelpContext(int HelpCtx);
+void ShowHelpContext(int helpCtx);
 
 // The window a centred dialog belongs over: the main window for no owner and for "fKunde";
 // nullptr when there is none yet.
-QWidget* EffectiveOwner(QWidget* Owner);
+QWidget* EffectiveOwner(QWidget* owner);
 
 class QtMessageService : public MessageService {
   public:
     using MessageService::ShowMessageDlgCentered;
-    int ShowMessageDlgCentered(const std::string& Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
-                               MessageOwner Owner, int HelpCtx) override;
-    int MessageDlg(const std::string& Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
-                   int HelpCtx) override;
+    int ShowMessageDlgCentered(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                               MessageOwner owner, int helpCtx) override;
+    int MessageDlg(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                   int helpCtx) override;
     AktieSplitAnswer ShowAktieSplit(TAktie& aktie, std::uint8_t owner, int index) override;
     void ReportCalcError(const std::exception& error) override;
 };
@@ -46,16 +46,16 @@ class QtMessageService : public MessageService {
 // The box of a message: caption by type ("Advarsel", "Fejl", "Information", "Bekræft", the
 // program title for a custom box), icon, the Danish buttons of the set, default OK else Yes,
 // Escape Cancel else No else OK. The caller owns it.
-QMessageBox* CreateMessageBox(const std::string& Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
-                              QWidget* Parent);
+QMessageBox* CreateMessageBox(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                              QWidget* parent);
 // Shows a box made by CreateMessageBox modally, the help button opening the help page of
 // HelpCtx without closing the box; the modal result.
-int ExecMessageBox(QMessageBox& Box, int HelpCtx);
+int ExecMessageBox(QMessageBox& box, int helpCtx);
 
 // Opens addresses with the desktop's browser and mail client.
 class QtUrlLauncher : public UrlLauncher {
   public:
-    bool OpenUrl(const std::string& Url) override;
+    bool OpenUrl(const std::string& url) override;
 };
 
 // The window base's questions and help through the message service and the help pages:

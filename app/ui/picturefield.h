@@ -14,25 +14,25 @@ class TOvcPictureFieldEx : public QLineEdit {
   public:
     explicit TOvcPictureFieldEx(QWidget* parent = nullptr);
 
-    void SetPictureMask(const std::string& Mask);
+    void SetPictureMask(const std::string& mask);
     const TPictureMask& PictureMask() const { return mask_; }
     TFieldDataType DataType = TFieldDataType::Double;
     int DecimalPlaces = 0;
     // The right-align and right-justify options.
-    void SetRightAligned(bool Right);
+    void SetRightAligned(bool right);
     bool RightAligned() const { return rightAligned_; }
 
     bool DecimalPlacesFixed() const { return decimalPlacesFixed_; }
     // False also clears DrawThousandSep.
-    void SetDecimalPlacesFixed(bool Value);
+    void SetDecimalPlacesFixed(bool value);
     bool DrawThousandSep() const { return drawThousandSep_; }
     // Takes effect only while DecimalPlacesFixed is set.
-    void SetDrawThousandSep(bool Value);
+    void SetDrawThousandSep(bool value);
     bool HasFocus() const { return hasFocus_; }
 
     // The value of a numeric field (0 when the entry is no number).
     double AsFloat() const;
-    void SetAsFloat(double Value);
+    void SetAsFloat(double value);
     // Empties the entry.
     void ClearValue() { clear(); }
     // What the field shows now: the entry while focused, else the formatted number.

@@ -18,7 +18,7 @@ namespace lyro::app {
 class TfMA : public TfGABaseDialog {
     Q_OBJECT
   public:
-    explicit TfMA(bool LookLocal, QWidget* parent = nullptr);
+    explicit TfMA(bool lookLocal, QWidget* parent = nullptr);
 
     // Finds the log and the map (telling the user when one is missing) and starts the timer
     // that runs the processing once the window is open.

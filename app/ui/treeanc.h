@@ -42,7 +42,7 @@ void ShowAppExceptionBox(const std::exception& e);
 
 // The lines of the uncaught-exception box: the message (up to a NUL), the address, the plea to
 // report both and, when a support telephone is set, the support line.
-std::string AppExceptionText(const std::string& Message, std::uintptr_t Address);
+std::string AppExceptionText(const std::string& message, std::uintptr_t address);
 // "<program title>-fejl".
 std::string AppExceptionTitle();
 
@@ -55,9 +55,9 @@ class TfTreeAnc : public TfNonModalAnc, private AppExceptionHandler {
     TfTreePnl* CurrentPanel = nullptr;
 
     // Shows an exception no code caught; the program goes on.
-    virtual void HandleAppException(QObject* Sender, const std::exception& E);
+    virtual void HandleAppException(QObject* sender, const std::exception& e);
     // The panel's parent becomes pnlMain, it fills it and is shown.
-    void DockPanel(TfTreePnl* Panel);
+    void DockPanel(TfTreePnl* panel);
 
     QFrame* pnlTool;
     QFrame* pnlBody;

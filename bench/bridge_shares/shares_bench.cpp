@@ -37,18 +37,17 @@ void Report(benchmark::State& state, const TKunde& kunde) {
 void BM_GainRunWithLimits(benchmark::State& state) {
     auto kunde = Customer(state);
     TCallDll dll(LinkedRO2009Api());
-    InstallCallDll(&dll);
+    ScopedCallDll installed(dll);
     dll.SetKunde(kunde.get());
     (void)dll.BeregnGranseKontrol();  // the limits are present before the timed runs
     for (auto _ : state) dll.BeregnAvanceAktie(true);
     Report(state, *kunde);
-    InstallCallDll(nullptr);
 }
 
 void BM_FirstGainRunWithLimitCheck(benchmark::State& state) {
     auto kunde = Customer(state);
     TCallDll dll(LinkedRO2009Api());
-    InstallCallDll(&dll);
+    ScopedCallDll installed(dll);
     dll.SetKunde(kunde.get());
     for (auto _ : state) {
         state.PauseTiming();
@@ -57,7 +56,6 @@ void BM_FirstGainRunWithLimitCheck(benchmark::State& state) {
         dll.BeregnAvanceAktie(true);
     }
     Report(state, *kunde);
-    InstallCallDll(nullptr);
 }
 
 BENCHMARK(BM_GainRunWithLimits)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);

@@ -14,7 +14,7 @@
 
 #include "bench/calclib_support/kunder.h"
 #include "calclib/ro2009.h"
-#include "calclib/tests/support/fixtures.h"
+#include "calclib/testing/fixtures.h"
 
 namespace {
 

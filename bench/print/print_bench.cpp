@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "print/engine/components/progprint.h"
@@ -62,7 +63,7 @@ void BM_TableReportToPdf(benchmark::State& state) {
     auto backend = std::make_shared<QtPrinterBackend>();
     backend->listSystemPrinters = false;
     backend->pdfFolder = folder.path();
-    InstallPrinterBackend(backend);
+    std::optional<ScopedPrinterBackend> installedBackend(std::in_place, backend);
     Report report(static_cast<int>(state.range(0)));
     int pages = 0;
     qint64 pdfBytes = 0;
@@ -82,13 +83,14 @@ void BM_TableReportToPdf(benchmark::State& state) {
     report.print.Preview();
     state.counters["pages"] = pages;
     state.counters["rows"] = static_cast<double>(state.range(0));
-    InstallPrinterBackend(nullptr);
+    installedBackend.reset();
     ResetPrintEngineForTesting();
 }
 BENCHMARK(BM_TableReportToPdf)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TableReportBuildAndPaginate(benchmark::State& state) {
-    InstallPrinterBackend(std::make_shared<ScriptedPrinterBackend>());
+    std::optional<ScopedPrinterBackend> installedBackend(
+        std::in_place, std::make_shared<ScriptedPrinterBackend>());
     Report report(static_cast<int>(state.range(0)));
     int pages = 0;
     for (auto _ : state) {
@@ -99,7 +101,7 @@ void BM_TableReportBuildAndPaginate(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["pages"] = pages;
-    InstallPrinterBackend(nullptr);
+    installedBackend.reset();
     ResetPrintEngineForTesting();
 }
 BENCHMARK(BM_TableReportBuildAndPaginate)

@@ -45,13 +45,11 @@ int RunGranseKontrol(TCallDll* dll) {
     }
 }
 
-void InstallCallDll(TCallDll* dll) {
-    CallDll = dll;
-    InstallPort<CalcService>(dll);
-    if (dll)
-        InstallGranseKontrol([dll] { return RunGranseKontrol(dll); });
-    else
-        InstallGranseKontrol(nullptr);
+ScopedCallDll::ScopedCallDll(TCallDll& dll)
+    : check_(dll), dll_(&dll), calc_(&dll), limits_(&check_) {}
+
+int ScopedCallDll::LimitCheck::CheckLimits() {
+    return RunGranseKontrol(&dll_);
 }
 
 }  // namespace lyro

@@ -18,8 +18,6 @@
 
 namespace lyro {
 
-TCallDll* CallDll = nullptr;
-
 TCallDll::TCallDll(const RO2009Api& api) : api_(api) {}
 
 TCallDll::~TCallDll() = default;

@@ -85,7 +85,7 @@ void TDllTest::Write(const std::string& entry) const {
 }
 
 TCallDll& TDllTest::Dll() const {
-    TCallDll* dll = dll_ != nullptr ? dll_ : CallDll;
+    TCallDll* dll = dll_ != nullptr ? dll_ : InstalledPort<TCallDll>();
     if (dll == nullptr) throw Exception("TDllTest: ingen beregningsmodul installeret");
     return *dll;
 }
@@ -102,7 +102,7 @@ void TDllTest::WriteHeader() {
                               std::to_string(d) + "/" + std::to_string(mo) + " " +
                               std::to_string(y) + " kl. " + TwoDigits(h) + ":" + TwoDigits(mi) +
                               ":" + TwoDigits(s);
-    TCallDll* dll = dll_ != nullptr ? dll_ : CallDll;
+    TCallDll* dll = dll_ != nullptr ? dll_ : InstalledPort<TCallDll>();
     const std::string second = std::string("      EXE version: ") + kApplicationTitle + " " +
                                kProgramVersion + " " + kProgramBuild +
                                ". DLL version: " + GetVersionText(dll);

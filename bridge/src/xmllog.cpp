@@ -44,7 +44,10 @@ bool AppendToFile(const std::string& path, const std::string& text) {
 }  // namespace
 
 TXMLLog::TXMLLog()
-    : versionSource_([] { return CallDll ? CallDll->Api().Modtag_VersionsNummer() : 0.0; }) {}
+    : versionSource_([] {
+          const TCallDll* dll = InstalledPort<TCallDll>();
+          return dll ? dll->Api().Modtag_VersionsNummer() : 0.0;
+      }) {}
 
 TXMLLog::~TXMLLog() = default;
 

@@ -12,7 +12,7 @@
 #include "store/testing/tempdir.h"
 #include "support/calldll_fixture.h"
 
-namespace lyro::testing_support {
+namespace lyro::testing {
 namespace {
 
 class AvanceXml : public CallDllTest {
@@ -75,4 +75,4 @@ TEST_F(AvanceXml, ACustomerWithoutSharesGivesAnEmptyShareList) {
 }
 
 }  // namespace
-}  // namespace lyro::testing_support
+}  // namespace lyro::testing

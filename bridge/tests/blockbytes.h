@@ -12,8 +12,8 @@
 
 #include "bridge/loaders.h"
 #include "domain/runcontext.h"
-#include "domain/tests/support/fake_runcontext.h"
-#include "domain/tests/support/scripted_ui.h"
+#include "domain/testing/fake_runcontext.h"
+#include "domain/testing/scripted_ui.h"
 #include "domain/userinteraction.h"
 #include "store/prvd/prvdheader.h"
 #include "store/prvd/prvdstream.h"
@@ -114,9 +114,9 @@ class BlockFileTest : public ::testing::Test {
     TempDir dir;
     FixedClock clock{FixedNow()};
     ScopedClock scopedClock{&clock};
-    testing_support::FakeRunContext ctx;
+    testing::FakeRunContext ctx;
     ScopedPort<RunContext> ctxPort{&ctx};
-    testing_support::ScriptedUserInteraction ui;
+    testing::ScriptedUserInteraction ui;
     ScopedPort<UserInteraction> uiPort{&ui};
 };
 

@@ -9,7 +9,7 @@
 #include "domain/enums.h"
 #include "support/calldll_fixture.h"
 
-namespace lyro::testing_support {
+namespace lyro::testing {
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -171,4 +171,4 @@ TEST_F(Bonds, VersionText) {
 }
 
 }  // namespace
-}  // namespace lyro::testing_support
+}  // namespace lyro::testing

@@ -14,7 +14,7 @@
 #include "store/util/constants.h"
 #include "support/calldll_fixture.h"
 
-namespace lyro::testing_support {
+namespace lyro::testing {
 namespace {
 
 class Failures : public CallDllTest {
@@ -209,6 +209,20 @@ TEST_F(Failures, RunGranseKontrolUnboundGivesZeroWithoutACall) {
     EXPECT_TRUE(ui.Messages.empty());
 }
 
+TEST_F(Failures, AnInnerWrapperGivesWayToTheOuterOneWhenItsScopeEnds) {
+    fake.GranseKontrolResult = 3;
+    TCallDll inner(FakeRO2009::Api());
+    {
+        ScopedCallDll installed(inner);
+        EXPECT_EQ(InstalledPort<TCallDll>(), &inner);
+        EXPECT_EQ(&Calc(), &inner);
+        EXPECT_EQ(RunGranseKontrol(), 0) << "the inner wrapper has no customer";
+    }
+    EXPECT_EQ(InstalledPort<TCallDll>(), &dll);
+    EXPECT_EQ(&Calc(), &dll);
+    EXPECT_EQ(RunGranseKontrol(), 3);
+}
+
 TEST_F(Failures, RunGranseKontrolReportsAFailureOnceAndGivesZero) {
     ctx.FileName = "/data/2009/12345678.9D1";
     fake.GranseKontrolResult = 3;
@@ -262,4 +276,4 @@ TEST(ReportCalcError, AnotherStandardExceptionIsLoggedAsItsText) {
 }
 
 }  // namespace
-}  // namespace lyro::testing_support
+}  // namespace lyro::testing

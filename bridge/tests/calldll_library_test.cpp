@@ -9,10 +9,10 @@
 #include "bridge/calldll.h"
 #include "bridge/ro2009api.h"
 #include "calclib/ro2009.h"
-#include "calclib/tests/support/fixtures.h"
+#include "calclib/testing/fixtures.h"
 #include "support/bridge_customer.h"
 
-namespace lyro::testing_support {
+namespace lyro::testing {
 namespace {
 
 struct Expected {
@@ -117,4 +117,4 @@ TEST(CallDllWithTheLibrary, LimitCheckAndAnnualRunComplete) {
 }
 
 }  // namespace
-}  // namespace lyro::testing_support
+}  // namespace lyro::testing

@@ -10,7 +10,7 @@
 #include "bridge/dllexceptions.h"
 #include "support/calldll_fixture.h"
 
-namespace lyro::testing_support {
+namespace lyro::testing {
 namespace {
 
 class RecordingLog : public CallLogObserver {
@@ -77,4 +77,4 @@ TEST_F(Log, TextLinesFollowEachSuccessfulCallAndAFailingLineFailsItsStep) {
 }
 
 }  // namespace
-}  // namespace lyro::testing_support
+}  // namespace lyro::testing

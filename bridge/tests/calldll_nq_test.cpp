@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "bridge/customerfile.h"
@@ -18,7 +19,7 @@
 #include "store/testing/tempdir.h"
 #include "support/calldll_fixture.h"
 
-namespace lyro::testing_support {
+namespace lyro::testing {
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -125,11 +126,12 @@ TEST_F(Nq, ASaveOfAPersonCustomerStoresBothBlocksWhichReadBackEqual) {
     const std::string path = dir / "12345678.9D1";
     CreatePrvdLoadList();
     RegisterCustomerFileLoaders();
-    InstallNqTransfer(&dll);
+    NqTransfer transfer(dll);
+    std::optional<ScopedPort<TransferComputation>> installed(std::in_place, &transfer);
     kunde->Beskatning = bPerson;
     bool transferFailed = true;
     const TCustomerFileWrittenSet written = WriteCustomerFile(path, *kunde, true, transferFailed);
-    InstallNqTransfer(nullptr);
+    installed.reset();
     EXPECT_EQ(written, cfCustomerBlockWritten | cfTransferBlockWritten);
     EXPECT_FALSE(transferFailed);
     TAPData2NqValidatorObj nqValidator;
@@ -177,4 +179,4 @@ TEST_F(Nq, ACustomerWithoutSharesStillGetsTheBondListsAndTaxFields) {
 }
 
 }  // namespace
-}  // namespace lyro::testing_support
+}  // namespace lyro::testing

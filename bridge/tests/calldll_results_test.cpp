@@ -9,7 +9,7 @@
 #include "bridge/errlogger.h"
 #include "support/calldll_fixture.h"
 
-namespace lyro::testing_support {
+namespace lyro::testing {
 namespace {
 
 TDekAarligOplAktieRec Row(std::int32_t aar, double kurs, const char* valuta = "SEK") {
@@ -228,4 +228,4 @@ TEST_F(Results, FailureInTheMiddleKeepsWhatWasWrittenBack) {
 }
 
 }  // namespace
-}  // namespace lyro::testing_support
+}  // namespace lyro::testing

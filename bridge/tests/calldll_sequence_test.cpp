@@ -9,7 +9,7 @@
 
 #include "support/calldll_fixture.h"
 
-namespace lyro::testing_support {
+namespace lyro::testing {
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -258,9 +258,9 @@ TEST_F(Sequence, ShareIndexesFollowListOrderAndAnnualRowsBeforeTheFirstYearAreSk
 }
 
 }  // namespace
-}  // namespace lyro::testing_support
+}  // namespace lyro::testing
 
-namespace lyro::testing_support {
+namespace lyro::testing {
 namespace {
 
 TEST_F(Sequence, ArgumentsComeFromTheBoundCustomer) {
@@ -286,4 +286,4 @@ TEST_F(Sequence, ArgumentsComeFromTheBoundCustomer) {
 }
 
 }  // namespace
-}  // namespace lyro::testing_support
+}  // namespace lyro::testing

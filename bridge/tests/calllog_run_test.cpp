@@ -18,7 +18,7 @@
 #include "store/util/notifier.h"
 #include "support/calldll_fixture.h"
 
-namespace lyro::testing_support {
+namespace lyro::testing {
 namespace {
 
 class CallLogRun : public CallDllTest {
@@ -228,4 +228,4 @@ TEST_F(CallLogRun, ATextLogThatCannotBeWrittenNeverFailsTheCalculation) {
 }
 
 }  // namespace
-}  // namespace lyro::testing_support
+}  // namespace lyro::testing

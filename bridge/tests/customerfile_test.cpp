@@ -14,7 +14,7 @@
 #include "domain/enums.h"
 #include "domain/kunde.h"
 #include "domain/obligation.h"
-#include "domain/tests/customer_layouts.h"
+#include "domain/testing/customer_layouts.h"
 #include "domain/tests/support/oldfiles.h"
 #include "store/objstream/bookmarks.h"
 #include "store/settings/readsetting.h"
@@ -25,7 +25,7 @@ namespace lyro {
 namespace {
 
 using namespace bridge_test;
-using test_layouts::NewKundeBytes;
+using testing::NewKundeBytes;
 
 const Bytes kAnlaegHead = Bytes(
     "\xE8\x30\x00\x06"
@@ -303,7 +303,7 @@ TEST_F(CustomerFile, ACustomerWithPapersReadsBackEqual) {
 class TransferCustomerFile : public CustomerFile {
   protected:
     // A computation that fills both blocks with one share and one amount.
-    TransferComputation Filling(bool fail = false) {
+    TransferFunction Filling(bool fail = false) {
         return [this, fail](TKunde&, TAPData2NqObj& nq, TASData2SkObj& sk) {
             ++calls;
             nq.AddAktie(nullptr).SetTekst("Aktie");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "bridge/calldll.h"
@@ -16,7 +17,7 @@
 namespace lyro::bridge_test {
 namespace {
 
-using namespace lyro::testing_support;
+using namespace lyro::testing;
 
 // A government bond, 4 % paid yearly on 1 October, on the mark-to-market principle.
 TObligation& AddStatsobligation(TKunde& k, const std::string& isin) {
@@ -79,10 +80,10 @@ class CustomerLoadWithTheLibrary : public BlockFileTest {
   protected:
     void SetUp() override {
         BlockFileTest::SetUp();
-        InstallCallDll(&dll);
+        installed.emplace(dll);
     }
     void TearDown() override {
-        InstallCallDll(nullptr);
+        installed.reset();
         BlockFileTest::TearDown();
     }
 
@@ -106,6 +107,7 @@ class CustomerLoadWithTheLibrary : public BlockFileTest {
     }
 
     TCallDll dll{LinkedRO2009Api()};
+    std::optional<ScopedCallDll> installed;
 };
 
 // Customers whose load computes no accrued interest before an annual bond run.

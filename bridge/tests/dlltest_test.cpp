@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "bridge/calldll.h"
 #include "bridge/ro2009api.h"
@@ -15,7 +16,7 @@
 #include "store/util/clock.h"
 #include "support/calldll_fixture.h"
 
-namespace lyro::testing_support {
+namespace lyro::testing {
 namespace {
 
 // A clock that moves on by a fixed step after every reading.
@@ -200,7 +201,7 @@ TEST(DllTestWithTheLibrary, EveryTestOfAFixtureCustomerIsOk) {
     AddGraenser(*k, 2, {}, {});
     TCallDll dll(LinkedRO2009Api());
     dll.SetKunde(k.get());
-    InstallCallDll(&dll);
+    std::optional<ScopedCallDll> installed(std::in_place, dll);
 
     std::vector<std::string> out;
     TDllTest test;
@@ -209,7 +210,7 @@ TEST(DllTestWithTheLibrary, EveryTestOfAFixtureCustomerIsOk) {
     TDllTestSelection all;
     all.Tests.fill(true);
     test.Run(all);
-    InstallCallDll(nullptr);
+    installed.reset();
 
     int results = 0;
     for (const auto& line : out) {
@@ -271,4 +272,4 @@ TEST(DllLogFile, MissingLogIsCreatedEmptyAndLinesAreRead) {
 }
 
 }  // namespace
-}  // namespace lyro::testing_support
+}  // namespace lyro::testing

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "bridge/tests/support/bridge_customer.h"
-#include "domain/tests/support/fake_runcontext.h"
+#include "domain/testing/fake_runcontext.h"
 #include "store/util/port.h"
 
 namespace lyro {
 namespace {
 
-using namespace testing_support;
+using namespace testing;
 
 class PriceDbTest : public ::testing::Test {
   protected:

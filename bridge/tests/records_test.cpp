@@ -12,7 +12,7 @@
 #include "domain/results.h"
 #include "support/bridge_customer.h"
 
-namespace lyro::testing_support {
+namespace lyro::testing {
 namespace {
 
 // Expected bytes of a record of n bytes, all zero until a field is put.
@@ -364,4 +364,4 @@ TEST(RecordReaders, AnnualRowsAndSaleLineFillEveryField) {
 }
 
 }  // namespace
-}  // namespace lyro::testing_support
+}  // namespace lyro::testing

@@ -40,7 +40,7 @@ TEST_F(Stamdata, CivilStatusAndMarriedTheWholeYearComeFromThreeBytes) {
         {2, 1, 0, 1, 0}, {0, 1, 0, 1, 0}, {9, 0, 0, 1, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.civil << "/" << c.next << "/" << c.after);
+        SCOPED_TRACE(::testing::Message() << c.civil << "/" << c.next << "/" << c.after);
         TPrvdStamdataObj s;
         s.Rec()[stamdata::CivilKode] = static_cast<std::uint8_t>(c.civil);
         s.Rec()[stamdata::GiftHeleAaret1] = static_cast<std::uint8_t>(c.next);

@@ -62,7 +62,7 @@ TEST_F(TransferView, PersonsFieldsAndRecordsAsSaved) {
         inv.InvType = 3;
         inv.IndberettetTilSKAT = 2;
     });
-    auto kunde = testing_support::NewKunde();
+    auto kunde = testing::NewKunde();
 
     TTransferFieldsTree tree = ShowTransferFieldsTree(nullptr, Saving(*kunde));
 
@@ -120,7 +120,7 @@ TEST_F(TransferView, BondRecordShowsItsKindAnd29Figures) {
         o.SetTekst("Stat 4%");
         o.ObligationType = 1;
     });
-    auto kunde = testing_support::NewKunde();
+    auto kunde = testing::NewKunde();
     TTransferFieldsTree tree = ShowTransferFieldsTree(nullptr, Saving(*kunde));
     ASSERT_EQ(tree.Roots.size(), 4u);
     ASSERT_EQ(tree.Roots[2].Children.size(), 1u);
@@ -135,7 +135,7 @@ TEST_F(TransferView, CompanysEmptyBlocksShowZerosAndThreeEmptyRoots) {
         sk.Beloeb[6] = 99;  // never asked for a company
         nq.AddAktie(nullptr);
     });
-    auto kunde = testing_support::NewKunde();
+    auto kunde = testing::NewKunde();
     kunde->Beskatning = bSelskab;
 
     TTransferFieldsTree tree = ShowTransferFieldsTree(nullptr, Saving(*kunde));
@@ -168,13 +168,12 @@ TEST_F(TransferView, FailingSaveOrMissingBlocks) {
 
 class LimitsTree : public ::testing::Test {
   protected:
-    std::unique_ptr<TKunde> kunde = testing_support::NewKunde(2);
-    const std::vector<double> dates{testing_support::Date(2003, 1, 1),
-                                    testing_support::Date(2004, 1, 1)};
+    std::unique_ptr<TKunde> kunde = testing::NewKunde(2);
+    const std::vector<double> dates{testing::Date(2003, 1, 1), testing::Date(2004, 1, 1)};
 };
 
 TEST_F(LimitsTree, OnePersonCountsAndPrices) {
-    testing_support::AddGraenser(*kunde, 1, {"DK0010274414", "DK0060534915"}, dates);
+    testing::AddGraenser(*kunde, 1, {"DK0010274414", "DK0060534915"}, dates);
     kunde->GetGraenser().GetAktieGraenseAll(0)->GetAktieGranser(1)->GetGranseObj(1)->GraenseKurs =
         1234.567;
     const TTextNode root = ShowAktieGraenserTree(*kunde);
@@ -187,7 +186,7 @@ TEST_F(LimitsTree, OnePersonCountsAndPrices) {
 }
 
 TEST_F(LimitsTree, TwoPersonsListOnlyPersonOnesShares) {
-    testing_support::AddGraenser(*kunde, 2, {"DK0010274414"}, dates);
+    testing::AddGraenser(*kunde, 2, {"DK0010274414"}, dates);
     TAktieGranserAll& p2 = *kunde->GetGraenser().GetAktieGraenseAll(1);
     auto extra = p2.NewAktieGranser();
     extra->Isin = "DK0060534915";
@@ -206,7 +205,7 @@ TEST_F(LimitsTree, TwoPersonsListOnlyPersonOnesShares) {
 TEST_F(LimitsTree, NoPersonOrNoShareShowsTheCountsItHas) {
     EXPECT_EQ(Texts(ShowAktieGraenserTree(*kunde)),
               (std::vector<std::string>{"Antal personer: 0"}));
-    testing_support::AddGraenser(*kunde, 1, {}, dates);
+    testing::AddGraenser(*kunde, 1, {}, dates);
     EXPECT_EQ(Texts(ShowAktieGraenserTree(*kunde)),
               (std::vector<std::string>{"Antal personer: 1", "Antal datoer p1: 2",
                                         "Antal aktier p1: 0"}));

@@ -87,11 +87,6 @@ class NeutralRunContext final : public RunContext {
     }
 };
 
-GranseKontrolHook& GranseHook() {
-    static GranseKontrolHook hook;
-    return hook;
-}
-
 }  // namespace
 
 CalcService& Calc() {
@@ -112,24 +107,13 @@ RunContext& Ctx() {
     return s != nullptr ? *s : neutral;
 }
 
-void InstallGranseKontrol(GranseKontrolHook hook) {
-    GranseHook() = std::move(hook);
-}
-
 int RunGranseKontrol() {
-    if (!GranseHook()) {
+    GranseKontrol* check = InstalledPort<GranseKontrol>();
+    if (check == nullptr) {
         NoteUninstalled("RunGranseKontrol", "call");
         return 0;
     }
-    return GranseHook()();
-}
-
-ScopedGranseKontrol::ScopedGranseKontrol(GranseKontrolHook hook) : previous_(GranseHook()) {
-    GranseHook() = std::move(hook);
-}
-
-ScopedGranseKontrol::~ScopedGranseKontrol() {
-    GranseHook() = std::move(previous_);
+    return check->CheckLimits();
 }
 
 }  // namespace lyro

@@ -5,14 +5,14 @@
 #include "domain/aarligopl.h"
 #include "domain/bevagelse.h"
 #include "domain/graenser.h"
+#include "domain/testing/recording_calc.h"
 #include "domain/tests/paper_fixtures.h"
-#include "domain/tests/support/recording_calc.h"
 
 namespace lyro {
 namespace {
 
 using namespace lyro::test_papers;
-using testing_support::RecordingCalcService;
+using testing::RecordingCalcService;
 
 const std::string kIsin = "DK0010274414";
 

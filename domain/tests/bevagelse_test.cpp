@@ -5,15 +5,15 @@
 #include <functional>
 
 #include "domain/edition.h"
+#include "domain/testing/message_of.h"
 #include "domain/tests/papir_fixture.h"
-#include "domain/tests/support/message_of.h"
 #include "store/util/clock.h"
 
 namespace lyro {
 namespace {
 
 using namespace lyro::test_papir;
-using testing_support::MessageOf;
+using testing::MessageOf;
 
 class ScopedTestSwitch {
   public:

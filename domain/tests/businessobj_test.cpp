@@ -7,8 +7,8 @@
 #include "domain/appcontroller.h"
 #include "domain/businessobjlist.h"
 #include "domain/domainclasses.h"
-#include "domain/tests/support/domain_stream.h"
-#include "domain/tests/support/message_of.h"
+#include "domain/testing/domain_stream.h"
+#include "domain/testing/message_of.h"
 #include "domain/tests/test_objects.h"
 #include "store/objstream/strmerrors.h"
 #include "store/testing/bytes.h"
@@ -17,7 +17,7 @@
 namespace lyro {
 namespace {
 
-using testing_support::MessageOf;
+using testing::MessageOf;
 
 using namespace lyro::test;
 using test_objects::Item;

@@ -4,13 +4,13 @@
 
 #include <functional>
 
-#include "domain/tests/support/message_of.h"
+#include "domain/testing/message_of.h"
 #include "store/util/exception.h"
 
 namespace lyro {
 namespace {
 
-using testing_support::MessageOf;
+using testing::MessageOf;
 
 std::string NoText(const char* type, const char* name) {
     return std::string(type) + "ToStr fejl: '" + name + "' har ingen streng-repræsentation.";

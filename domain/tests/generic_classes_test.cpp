@@ -10,8 +10,8 @@
 
 #include "domain/businessobj.h"
 #include "domain/domainclasses.h"
-#include "domain/tests/customer_layouts.h"
-#include "domain/tests/support/domain_stream.h"
+#include "domain/testing/customer_layouts.h"
+#include "domain/testing/domain_stream.h"
 #include "domain/tests/test_objects.h"
 #include "store/testing/bytes.h"
 #include "store/testing/storedcheck.h"
@@ -20,7 +20,7 @@ namespace lyro {
 namespace {
 
 using namespace lyro::test;
-using testing_support::DomainTestStream;
+using testing::DomainTestStream;
 
 // A new object with every field of its own and of its sub-objects changed, but its two mode
 // bytes (which Assign does not copy and SameAs does not compare by design).
@@ -133,7 +133,7 @@ TEST(GenericDomainClasses, EveryClassOfEveryRange) {
 }
 
 TEST(GenericDomainClasses, EveryCustomerClass) {
-    CheckClassList<TCustomerClasses, DomainTestStream>(test_layouts::CustomerLayouts());
+    CheckClassList<TCustomerClasses, DomainTestStream>(testing::CustomerLayouts());
     TCustomerClasses::ForEach([]<class T>() { CheckBusinessOperations<T>(); });
 }
 

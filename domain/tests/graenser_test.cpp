@@ -10,20 +10,20 @@
 #include "domain/lossrecords.h"
 #include "domain/results.h"
 #include "domain/taxlines.h"
-#include "domain/tests/customer_layouts.h"
-#include "domain/tests/support/domain_stream.h"
-#include "domain/tests/support/message_of.h"
+#include "domain/testing/customer_layouts.h"
+#include "domain/testing/domain_stream.h"
+#include "domain/testing/message_of.h"
 #include "store/testing/storedcheck.h"
 #include "store/util/clock.h"
 
 namespace lyro {
 namespace {
 
-using testing_support::MessageOf;
+using testing::MessageOf;
 
 using namespace lyro::test;
-using namespace lyro::test_layouts;
-using testing_support::DomainTestStream;
+using namespace lyro::testing;
+using testing::DomainTestStream;
 
 template <class T>
 std::unique_ptr<T> New() {

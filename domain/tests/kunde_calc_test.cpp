@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "domain/testing/recording_calc.h"
+#include "domain/testing/scripted_ui.h"
 #include "domain/tests/paper_fixtures.h"
-#include "domain/tests/support/recording_calc.h"
-#include "domain/tests/support/scripted_ui.h"
 
 namespace lyro {
 namespace {
 
 using namespace lyro::test_papers;
-using testing_support::RecordingCalcService;
-using testing_support::ScriptedUserInteraction;
+using testing::RecordingCalcService;
+using testing::ScriptedUserInteraction;
 using Calls = std::vector<std::string>;
 
 const std::string kIsinA = "DK0010274414";
@@ -74,7 +74,7 @@ TEST_F(KundeCalc, CalculateMakesTheCallsOfTheKind) {
         {11, 1, kObligationer},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "kind " << c.Kind << " suppress " << c.Suppress);
+        SCOPED_TRACE(::testing::Message() << "kind " << c.Kind << " suppress " << c.Suppress);
         EXPECT_EQ(Run(true, c.Suppress, c.Kind), c.Expected);
         EXPECT_TRUE(Run(false, c.Suppress, c.Kind).empty());
     }

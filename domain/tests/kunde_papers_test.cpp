@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "domain/graenser.h"
+#include "domain/testing/scripted_ui.h"
 #include "domain/tests/paper_fixtures.h"
-#include "domain/tests/support/scripted_ui.h"
 #include "store/util/exception.h"
 
 namespace lyro {
 namespace {
 
 using namespace lyro::test_papers;
-using testing_support::ScriptedUserInteraction;
+using testing::ScriptedUserInteraction;
 
 const std::string kIsinA = "DK0010274414";
 const std::string kIsinB = "DK0060036994";

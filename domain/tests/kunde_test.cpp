@@ -6,9 +6,9 @@
 
 #include "domain/aktie.h"
 #include "domain/grensekontrol.h"
-#include "domain/tests/customer_layouts.h"
-#include "domain/tests/support/domain_stream.h"
-#include "domain/tests/support/scripted_ui.h"
+#include "domain/testing/customer_layouts.h"
+#include "domain/testing/domain_stream.h"
+#include "domain/testing/scripted_ui.h"
 #include "store/testing/storedcheck.h"
 #include "store/util/clock.h"
 
@@ -16,9 +16,9 @@ namespace lyro {
 namespace {
 
 using namespace lyro::test;
-using namespace lyro::test_layouts;
-using testing_support::DomainTestStream;
-using testing_support::ScriptedUserInteraction;
+using namespace lyro::testing;
+using testing::DomainTestStream;
+using testing::ScriptedUserInteraction;
 
 Bytes Stored(TObjStrmBase& obj) {
     return StoredBytes<DomainTestStream>(obj);

@@ -20,7 +20,7 @@ namespace {
 using namespace lyro::oldfiles;
 
 Bytes Stored(TObjStrmBase& obj) {
-    return lyro::test::StoredBytes<testing_support::DomainTestStream>(obj);
+    return lyro::test::StoredBytes<testing::DomainTestStream>(obj);
 }
 
 // Every band's first and last version.

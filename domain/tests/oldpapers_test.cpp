@@ -191,11 +191,11 @@ TEST(OldPaperLayouts, LoadedOldPapersStoreTheCurrentForm) {
         SCOPED_TRACE(v);
         auto a = LoadAt<TAktie>(v, Aktie(v));
         ASSERT_NE(a, nullptr);
-        const Bytes current = lyro::test::StoredBytes<testing_support::DomainTestStream>(*a);
+        const Bytes current = lyro::test::StoredBytes<testing::DomainTestStream>(*a);
         auto again = LoadAt<TAktie>(kCustomerFileVersion, current);
         ASSERT_NE(again, nullptr);
         EXPECT_TRUE(again->SameAs(*a, true, 0, 0));
-        EXPECT_EQ(lyro::test::StoredBytes<testing_support::DomainTestStream>(*again), current);
+        EXPECT_EQ(lyro::test::StoredBytes<testing::DomainTestStream>(*again), current);
     }
 }
 

@@ -8,10 +8,10 @@
 
 #include "domain/edition.h"
 #include "domain/errors.h"
-#include "domain/tests/customer_layouts.h"
+#include "domain/testing/customer_layouts.h"
+#include "domain/testing/domain_stream.h"
+#include "domain/testing/message_of.h"
 #include "domain/tests/papir_fixture.h"
-#include "domain/tests/support/domain_stream.h"
-#include "domain/tests/support/message_of.h"
 #include "store/testing/storedcheck.h"
 #include "store/util/codes.h"
 #include "store/util/dateconv.h"
@@ -20,10 +20,10 @@ namespace lyro {
 namespace {
 
 using namespace lyro::test;
-using namespace lyro::test_layouts;
+using namespace lyro::testing;
 using namespace lyro::test_papir;
-using testing_support::DomainTestStream;
-using testing_support::MessageOf;
+using testing::DomainTestStream;
+using testing::MessageOf;
 
 Bytes Stored(TObjStrmBase& obj) {
     return StoredBytes<DomainTestStream>(obj);

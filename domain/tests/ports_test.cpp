@@ -6,17 +6,17 @@
 #include "domain/diagnostics.h"
 #include "domain/grensekontrol.h"
 #include "domain/runcontext.h"
-#include "domain/tests/support/fake_runcontext.h"
-#include "domain/tests/support/recording_calc.h"
-#include "domain/tests/support/scripted_ui.h"
+#include "domain/testing/fake_runcontext.h"
+#include "domain/testing/recording_calc.h"
+#include "domain/testing/scripted_ui.h"
 #include "domain/userinteraction.h"
 
 namespace lyro {
 namespace {
 
-using testing_support::FakeRunContext;
-using testing_support::RecordingCalcService;
-using testing_support::ScriptedUserInteraction;
+using testing::FakeRunContext;
+using testing::RecordingCalcService;
+using testing::ScriptedUserInteraction;
 
 // A paper the ports only pass on by reference; never dereferenced.
 TAktie& SomeAktie() {
@@ -57,6 +57,15 @@ TEST(Ports, UninstalledAnswerNeutrallyAndNoteIt) {
     EXPECT_FALSE(Ctx().PriceDatabasePresent());
     EXPECT_EQ(Ctx().CreatorDate(), 0);
     EXPECT_EQ(DiagnosticCount(), notes + 10);
+}
+
+TEST(Ports, NestedLimitChecksGiveWayToTheOuterOne) {
+    ScopedGranseKontrol outer([] { return 1; });
+    {
+        ScopedGranseKontrol inner([] { return 2; });
+        EXPECT_EQ(RunGranseKontrol(), 2);
+    }
+    EXPECT_EQ(RunGranseKontrol(), 1);
 }
 
 TEST(Ports, DefaultAnswerIsTheDefaultButton) {

@@ -4,7 +4,7 @@
 
 #include "domain/businessobj.h"
 #include "domain/businessobjlist.h"
-#include "domain/tests/support/domain_stream.h"
+#include "domain/testing/domain_stream.h"
 
 namespace lyro::test_objects {
 
@@ -56,7 +56,7 @@ class TTestItem : public TBusinessFielded<TTestItem, TBusinessObj> {
 };
 
 // The domain's stream that also knows the classes above and TBusinessObj itself.
-class TestStream : public testing_support::DomainTestStream {
+class TestStream : public testing::DomainTestStream {
   public:
     std::unique_ptr<TObjStrmBase> CreateObj(std::int16_t id) override {
         if (auto obj = DomainTestStream::CreateObj(id)) return obj;

@@ -61,7 +61,8 @@ class TPrinterCanvas : public Canvas {
 
 class TKVPrinter {
   public:
-    explicit TKVPrinter(std::shared_ptr<PrinterBackend> backend);
+    // The backend must outlive the printer object (nullptr: no printers).
+    explicit TKVPrinter(PrinterBackend* backend);
     ~TKVPrinter();
     TKVPrinter(const TKVPrinter&) = delete;
     TKVPrinter& operator=(const TKVPrinter&) = delete;
@@ -115,7 +116,7 @@ class TKVPrinter {
     void CheckPrinting(bool printing) const;
     void ClearList();
 
-    std::shared_ptr<PrinterBackend> backend_;
+    PrinterBackend* backend_;
     TPrinterCanvas& PrinterCanvas();
 
     std::unique_ptr<TPrinterCanvas> canvas_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "print/engine/canvas.h"
+#include "store/util/port.h"
 
 namespace lyro {
 
@@ -55,9 +56,23 @@ class PrinterBackend {
                                                         bool informationOnly) = 0;
 };
 
-// The backend the printer object uses. Installing one drops the printer object (the next
-// use builds it anew on the new backend). Without one the system has no printers.
-void InstallPrinterBackend(std::shared_ptr<PrinterBackend> backend);
-std::shared_ptr<PrinterBackend> CurrentPrinterBackend();
+// The backend the printer object uses is the port Port<PrinterBackend>. Neutral answer: with
+// none installed the system has no printers. The printer object is built on the backend
+// installed when it is first used, and anew when another one is installed.
+
+// Installs a backend for the lifetime of the object, keeping it alive, and puts the previous
+// one back. Installing and putting back both drop the printer object (ending a running job
+// while the backend still lives); the next use builds it on the backend then installed.
+class ScopedPrinterBackend {
+  public:
+    explicit ScopedPrinterBackend(std::shared_ptr<PrinterBackend> backend);
+    ~ScopedPrinterBackend();
+    ScopedPrinterBackend(const ScopedPrinterBackend&) = delete;
+    ScopedPrinterBackend& operator=(const ScopedPrinterBackend&) = delete;
+
+  private:
+    std::shared_ptr<PrinterBackend> backend_;
+    ScopedPort<PrinterBackend> port_;
+};
 
 }  // namespace lyro

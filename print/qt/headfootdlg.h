@@ -126,7 +126,11 @@ class TfHeaderFooterDlg : public TfGABaseDialog {
     bool showing_ = false;
 };
 
-// Makes the editor the one TPrintDlg.Execute opens.
-void InstallHeadFootEditor();
+// The editor TPrintDlg.Execute opens once installed (ScopedPort<THeadFootEditor>): the window
+// above, modal; true when closed with OK.
+class QtHeadFootEditor final : public THeadFootEditor {
+  public:
+    bool Edit(TPrintDlg& dlg) override;
+};
 
 }  // namespace lyro

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "print/engine/canvas.h"
+#include "print/engine/elements/positioned.h"
 
 namespace lyro {
 
@@ -73,6 +74,10 @@ class QtImageCanvas : public QtCanvas {
 }  // namespace lyro
 
 namespace lyro {
-// Makes the toolkit's picture loader the one that reads picture sizes (every format Qt reads).
-void InstallQtPictureSizeReader();
+// The toolkit's picture loader as the reader of picture sizes (every format Qt reads), once
+// installed with ScopedPort<PictureSizeReader>.
+class QtPictureSizeReader final : public PictureSizeReader {
+  public:
+    bool ReadSize(const std::string& fileName, int32_t& w, int32_t& h) override;
+};
 }  // namespace lyro

@@ -10,14 +10,14 @@
 #include "domain/kunde.h"
 #include "domain/obligation.h"
 #include "domain/tests/paper_fixtures.h"
-#include "domain/tests/support/recording_calc.h"
-#include "domain/tests/support/scripted_ui.h"
+#include "domain/testing/recording_calc.h"
+#include "domain/testing/scripted_ui.h"
 #include "print/engine/sections/hiprintnt.h"
 
 namespace lyro::test {
 
 // The status figures by ISIN; the calls are recorded as the base records them.
-class PerIsinCalc : public testing_support::RecordingCalcService {
+class PerIsinCalc : public lyro::testing::RecordingCalcService {
   public:
     void BeregnStatusAktie(TAktie& aktie, TDekStatusAktieOutput& result) override;
     void BeregnStatusObligation(TObligation& obligation, TDekStatusOblOutput& result) override;
@@ -28,7 +28,7 @@ class PerIsinCalc : public testing_support::RecordingCalcService {
 struct ReportCustomer {
     std::unique_ptr<TKunde> Kunde;
     PerIsinCalc Calc;
-    testing_support::ScriptedUserInteraction Ui;
+    lyro::testing::ScriptedUserInteraction Ui;
     ReportCustomer();
     // Marks the subgroup of that name selected.
     void Select(const std::string& name);

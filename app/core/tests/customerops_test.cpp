@@ -19,7 +19,7 @@
 #include "domain/edition.h"
 #include "domain/kunde.h"
 #include "domain/tests/support/oldfiles.h"
-#include "domain/tests/support/recording_calc.h"
+#include "domain/testing/recording_calc.h"
 #include "store/prvd/kundelist.h"
 #include "store/prvd/smallblocks.h"
 #include "store/prvd/stamdata.h"
@@ -33,7 +33,7 @@
 namespace lyro::app::test {
 namespace {
 
-using lyro::testing_support::RecordingCalcService;
+using lyro::testing::RecordingCalcService;
 
 // The fields of a list entry the fake keeps.
 struct Entry {

@@ -16,14 +16,14 @@
 #include "app/core/testing/recording_services.h"
 #include "store/settings/appfolders.h"
 #include "store/settings/src/folders.h"
-#include "store/settings/tests/settings_fixture.h"
+#include "store/testing/settings_fixture.h"
 #include "store/util/notifier.h"
 
 namespace lyro::app::test {
 
 namespace fs = std::filesystem;
 
-using testing_support::ScopedEnv;
+using lyro::testing::ScopedEnv;
 
 inline fs::path MakeTempRoot() {
     std::string templ = (fs::temp_directory_path() / "lyro_app_XXXXXX").string();

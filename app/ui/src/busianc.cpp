@@ -113,39 +113,39 @@ void TfBusinessAnc::RequireObject() const {
     if (!businessObj_) throw EfBusinessAnc(kNotAssigned);
 }
 
-void TfBusinessAnc::SetBusinessObj(TBusinessObj* Obj, std::uint8_t Mode, std::int32_t Param) {
-    businessObj_ = Obj;
-    AssignMode = Mode;
-    AssignParam = Param;
+void TfBusinessAnc::SetBusinessObj(TBusinessObj* obj, std::uint8_t mode, std::int32_t param) {
+    businessObj_ = obj;
+    AssignMode = mode;
+    AssignParam = param;
     if (OnBind) OnBind(this);
     backup_.reset();
-    if (Obj) {
-        backup_ = Obj->NewInstance(nullptr);
-        backup_->Assign(*Obj, Mode != 0, Param, 0);
+    if (obj) {
+        backup_ = obj->NewInstance(nullptr);
+        backup_->Assign(*obj, mode != 0, param, 0);
     }
 }
 
-bool TfBusinessAnc::ValidateFields(TBusinessObj& Obj, const std::vector<std::uint8_t>& FieldIds,
-                                   std::uint8_t Mode, std::int32_t Param, bool Silent,
-                                   int& ErrorFieldId) {
-    for (std::uint8_t id : FieldIds) {
+bool TfBusinessAnc::ValidateFields(TBusinessObj& obj, const std::vector<std::uint8_t>& fieldIds,
+                                   std::uint8_t mode, std::int32_t param, bool silent,
+                                   int& errorFieldId) {
+    for (std::uint8_t id : fieldIds) {
         std::string message;
-        std::int32_t errorId = ErrorFieldId;
-        const bool ok = Obj.Validate(nullptr, id, Mode != 0, Param, message, errorId);
-        ErrorFieldId = errorId;
+        std::int32_t errorId = errorFieldId;
+        const bool ok = obj.Validate(nullptr, id, mode != 0, param, message, errorId);
+        errorFieldId = errorId;
         if (!ok) {
-            if (!Silent) MessageDlg(message, mtError, mbOK, 0);
+            if (!silent) MessageDlg(message, mtError, mbOK, 0);
             return false;
         }
     }
     return true;
 }
 
-bool TfBusinessAnc::CollectWarnings(TBusinessObj& Obj, const std::vector<std::uint8_t>& FieldIds,
-                                    std::uint8_t Mode, std::int32_t Param, bool Silent) {
+bool TfBusinessAnc::CollectWarnings(TBusinessObj& obj, const std::vector<std::uint8_t>& fieldIds,
+                                    std::uint8_t mode, std::int32_t param, bool silent) {
     std::vector<std::string> warnings;
-    for (std::uint8_t id : FieldIds) Obj.CollectWarnings(nullptr, id, Mode != 0, Param, warnings);
-    if (!Silent)
+    for (std::uint8_t id : fieldIds) obj.CollectWarnings(nullptr, id, mode != 0, param, warnings);
+    if (!silent)
         for (const std::string& w : warnings) MessageDlg(w, mtWarning, mbOK, 0);
     return !warnings.empty();
 }
@@ -191,27 +191,27 @@ void TfModalAnc::done(int r) {
     TfBusinessAnc::done(r);
 }
 
-void TfModalAnc::CloseCheck(const std::vector<std::uint8_t>& ValidateIds,
-                            const std::vector<std::uint8_t>& WarningIds, std::uint8_t Mode,
-                            std::int32_t Param, bool& CanClose, int& ResultCode) {
+void TfModalAnc::CloseCheck(const std::vector<std::uint8_t>& validateIds,
+                            const std::vector<std::uint8_t>& warningIds, std::uint8_t mode,
+                            std::int32_t param, bool& canClose, int& resultCode) {
     RequireObject();
     TBusinessObj& obj = *BusinessObj();
     if (IsModified() && !OKPressed) {
         switch (AskSaveChanges(SaveQuestion)) {
             case TSaveChoice::Stay:
-                CanClose = false;
+                canClose = false;
                 break;
             case TSaveChoice::Save:
                 // Stored and valid data close as OK does, so the caller takes them.
                 OKPressed = true;
-                ResultCode = mrOk;
+                resultCode = mrOk;
                 break;
             case TSaveChoice::Discard:
-                obj.Assign(*Backup(), Mode != 0, Param, 0);
+                obj.Assign(*Backup(), mode != 0, param, 0);
                 break;
         }
     }
-    if (CanClose && OKPressed) {
+    if (canClose && OKPressed) {
         bool valid = false;
         std::int32_t errorFieldId = -1;
         std::string message;
@@ -223,17 +223,17 @@ void TfModalAnc::CloseCheck(const std::vector<std::uint8_t>& ValidateIds,
             message = e.what();
         }
         // The form is no business object: the checks run without a context.
-        for (std::size_t i = 0; valid && i < ValidateIds.size(); ++i)
-            valid = obj.Validate(nullptr, ValidateIds[i], Mode != 0, Param, message, errorFieldId);
+        for (std::size_t i = 0; valid && i < validateIds.size(); ++i)
+            valid = obj.Validate(nullptr, validateIds[i], mode != 0, param, message, errorFieldId);
         if (!valid) {
             Ask(message, mtError, mbOK);
             if (errorFieldId > -1) FocusField(errorFieldId);
-            CanClose = false;
+            canClose = false;
         } else {
-            CollectWarnings(obj, WarningIds, Mode, Param, false);
+            CollectWarnings(obj, warningIds, mode, param, false);
         }
     }
-    if (!CanClose) OKPressed = false;
+    if (!canClose) OKPressed = false;
 }
 
 // --- TfZazDlg ---

@@ -39,11 +39,11 @@ TfMessage::TfMessage(QWidget* parent) : TfGABaseDialog(parent, bsNone) {
     lblMessage->setAlignment(Qt::AlignCenter);
 }
 
-void TfMessage::ShowText(const QString& Text) {
+void TfMessage::ShowText(const QString& text) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    lblMessage->setText(Text);
+    lblMessage->setText(text);
     const QFontMetrics fm(font());
-    const int textWidth = fm.horizontalAdvance(Text);
+    const int textWidth = fm.horizontalAdvance(text);
     const int textHeight = fm.height();
     resize(BusyWindowWidth(textWidth), height());
     Panel->setGeometry(rect());
@@ -83,12 +83,12 @@ TfPopup::~TfPopup() {
     if (cursorSet_) QApplication::restoreOverrideCursor();
 }
 
-void TfPopup::ShowMessage(const QString& Text) {
+void TfPopup::ShowMessage(const QString& text) {
     if (!cursorSet_) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         cursorSet_ = true;
     }
-    Label1->setText(Text);
+    Label1->setText(text);
     Label1->adjustSize();
     winId();  // the frame is known once the window exists
     const QFontMetrics titleMetrics(QApplication::font());

@@ -49,63 +49,63 @@ void SetColorsOfChildren(QWidget* panel, const QColor& c) {
 
 }  // namespace
 
-bool GetDpiFactor(double& Factor) {
+bool GetDpiFactor(double& factor) {
     const QScreen* s = QGuiApplication::primaryScreen();
-    return GetDpiFactor(s ? static_cast<int>(s->logicalDotsPerInch() + 0.5) : 96, Factor);
+    return GetDpiFactor(s ? static_cast<int>(s->logicalDotsPerInch() + 0.5) : 96, factor);
 }
 
-QString FitTextEllipsis(const QString& Text, int Width, const QFontMetrics& Metrics) {
+QString FitTextEllipsis(const QString& text, int width, const QFontMetrics& metrics) {
     return QString::fromStdString(
-        FitTextEllipsis(Text.toStdString(), Width, [&](const std::string& s) {
-            return Metrics.horizontalAdvance(QString::fromStdString(s));
+        FitTextEllipsis(text.toStdString(), width, [&](const std::string& s) {
+            return metrics.horizontalAdvance(QString::fromStdString(s));
         }));
 }
 
-void SetMainWindowRedraw(QWidget* MainWindow, bool Lock) {
-    if (!MainWindow) return;
-    MainWindow->setUpdatesEnabled(!Lock);
-    if (!Lock) {
-        MainWindow->update();
-        for (QWidget* w : MainWindow->findChildren<QWidget*>()) w->update();
+void SetMainWindowRedraw(QWidget* mainWindow, bool lock) {
+    if (!mainWindow) return;
+    mainWindow->setUpdatesEnabled(!lock);
+    if (!lock) {
+        mainWindow->update();
+        for (QWidget* w : mainWindow->findChildren<QWidget*>()) w->update();
     }
 }
 
-void SelectComboText(const QString& Text, QComboBox* Combo) {
-    Combo->setCurrentIndex(-1);
-    if (Combo->isEditable()) Combo->setEditText(Text);
+void SelectComboText(const QString& text, QComboBox* combo) {
+    combo->setCurrentIndex(-1);
+    if (combo->isEditable()) combo->setEditText(text);
     std::vector<std::string> items;
-    for (int i = 0; i < Combo->count(); ++i) items.push_back(Combo->itemText(i).toStdString());
-    const int index = SelectComboIndex(items, Text.toStdString());
-    if (index >= 0) Combo->setCurrentIndex(index);
+    for (int i = 0; i < combo->count(); ++i) items.push_back(combo->itemText(i).toStdString());
+    const int index = SelectComboIndex(items, text.toStdString());
+    if (index >= 0) combo->setCurrentIndex(index);
 }
 
-void FillPaperCombos(QComboBox* IsinCombo, QComboBox* NameCombo,
-                     const std::vector<std::string>& Isins, const std::vector<std::string>& Names,
-                     const QString& Text) {
-    IsinCombo->clear();
-    NameCombo->clear();
-    for (std::size_t i = 0; i < Isins.size() && i < Names.size(); ++i) {
-        IsinCombo->addItem(QString::fromStdString(Isins[i]));
-        NameCombo->addItem(QString::fromStdString(Names[i]));
+void FillPaperCombos(QComboBox* isinCombo, QComboBox* nameCombo,
+                     const std::vector<std::string>& isins, const std::vector<std::string>& names,
+                     const QString& text) {
+    isinCombo->clear();
+    nameCombo->clear();
+    for (std::size_t i = 0; i < isins.size() && i < names.size(); ++i) {
+        isinCombo->addItem(QString::fromStdString(isins[i]));
+        nameCombo->addItem(QString::fromStdString(names[i]));
     }
-    SelectComboText(Text, IsinCombo);
-    if (IsinCombo->currentIndex() < 0) {
-        SelectComboText(Text, NameCombo);
-        IsinCombo->setCurrentIndex(NameCombo->currentIndex());
+    SelectComboText(text, isinCombo);
+    if (isinCombo->currentIndex() < 0) {
+        SelectComboText(text, nameCombo);
+        isinCombo->setCurrentIndex(nameCombo->currentIndex());
     } else {
-        NameCombo->setCurrentIndex(IsinCombo->currentIndex());
+        nameCombo->setCurrentIndex(isinCombo->currentIndex());
     }
 }
 
-std::string GetVisualControlStr(QWidget* Control) {
-    if (auto* e = qobject_cast<TCustomDateCprEdit*>(Control)) return e->MaskedText();
-    if (auto* e = qobject_cast<TPBMaskEdit*>(Control)) return e->displayText().toStdString();
-    if (auto* f = qobject_cast<TOvcPictureFieldEx*>(Control)) return f->text().toStdString();
-    if (auto* e = qobject_cast<QLineEdit*>(Control)) return e->text().toStdString();
-    if (auto* c = qobject_cast<QComboBox*>(Control)) return c->currentText().toStdString();
-    if (auto* b = qobject_cast<QCheckBox*>(Control)) return BoolToControlStr(b->isChecked());
-    if (auto* b = qobject_cast<QRadioButton*>(Control)) return BoolToControlStr(b->isChecked());
-    throw Exception("'" + ClassOf(Control) + "' is unsupported in 'GetVisualControlStr'");
+std::string GetVisualControlStr(QWidget* control) {
+    if (auto* e = qobject_cast<TCustomDateCprEdit*>(control)) return e->MaskedText();
+    if (auto* e = qobject_cast<TPBMaskEdit*>(control)) return e->displayText().toStdString();
+    if (auto* f = qobject_cast<TOvcPictureFieldEx*>(control)) return f->text().toStdString();
+    if (auto* e = qobject_cast<QLineEdit*>(control)) return e->text().toStdString();
+    if (auto* c = qobject_cast<QComboBox*>(control)) return c->currentText().toStdString();
+    if (auto* b = qobject_cast<QCheckBox*>(control)) return BoolToControlStr(b->isChecked());
+    if (auto* b = qobject_cast<QRadioButton*>(control)) return BoolToControlStr(b->isChecked());
+    throw Exception("'" + ClassOf(control) + "' is unsupported in 'GetVisualControlStr'");
 }
 
 QColor ButtonFaceColour() {
@@ -115,80 +115,80 @@ QColor WindowColour() {
     return QApplication::palette().color(QPalette::Base);
 }
 
-void DisableControl(QWidget* Control, bool Clear) {
-    const bool combo = Is<QComboBox>(Control), date = Is<TDateEd>(Control);
-    const bool edit = Is<TPBEdit>(Control) || Is<TPBNumEdit>(Control) || Is<TPBMaskEdit>(Control);
-    const bool picture = Is<TOvcPictureFieldEx>(Control);
-    if (!(combo || date || edit || picture || Is<QLabel>(Control) || Is<QCheckBox>(Control) ||
-          Is<QRadioButton>(Control) || Is<QPushButton>(Control)))
+void DisableControl(QWidget* control, bool clear) {
+    const bool combo = Is<QComboBox>(control), date = Is<TDateEd>(control);
+    const bool edit = Is<TPBEdit>(control) || Is<TPBNumEdit>(control) || Is<TPBMaskEdit>(control);
+    const bool picture = Is<TOvcPictureFieldEx>(control);
+    if (!(combo || date || edit || picture || Is<QLabel>(control) || Is<QCheckBox>(control) ||
+          Is<QRadioButton>(control) || Is<QPushButton>(control)))
         return;
-    Control->setEnabled(false);
-    if (combo || date) SetBackground(Control, ButtonFaceColour());
-    if (!Clear) return;
+    control->setEnabled(false);
+    if (combo || date) SetBackground(control, ButtonFaceColour());
+    if (!clear) return;
     if (picture)
-        static_cast<TOvcPictureFieldEx*>(Control)->ClearValue();
+        static_cast<TOvcPictureFieldEx*>(control)->ClearValue();
     else if (date || edit)
-        static_cast<QLineEdit*>(Control)->clear();
+        static_cast<QLineEdit*>(control)->clear();
     else if (combo)
-        static_cast<QComboBox*>(Control)->setCurrentIndex(-1);
+        static_cast<QComboBox*>(control)->setCurrentIndex(-1);
 }
 
-void EnableControl(QWidget* Control) {
-    const bool combo = Is<QComboBox>(Control), date = Is<TDateEd>(Control);
-    if (!(combo || date || Is<TPBEdit>(Control) || Is<TPBNumEdit>(Control) ||
-          Is<TPBMaskEdit>(Control) || Is<TOvcPictureFieldEx>(Control) || Is<QLabel>(Control) ||
-          Is<QCheckBox>(Control) || Is<QRadioButton>(Control) || Is<QPushButton>(Control)))
+void EnableControl(QWidget* control) {
+    const bool combo = Is<QComboBox>(control), date = Is<TDateEd>(control);
+    if (!(combo || date || Is<TPBEdit>(control) || Is<TPBNumEdit>(control) ||
+          Is<TPBMaskEdit>(control) || Is<TOvcPictureFieldEx>(control) || Is<QLabel>(control) ||
+          Is<QCheckBox>(control) || Is<QRadioButton>(control) || Is<QPushButton>(control)))
         return;
-    Control->setEnabled(true);
-    if (combo || date) SetBackground(Control, WindowColour());
+    control->setEnabled(true);
+    if (combo || date) SetBackground(control, WindowColour());
 }
 
-void SetColor(QWidget* Control, const QColor& Colour) {
-    if (!qobject_cast<TPBNumEdit*>(Control) && !qobject_cast<QComboBox*>(Control))
-        throw Exception("'" + ClassOf(Control) + "' is unsupported in 'SetColor'");
-    SetBackground(Control, Colour);
+void SetColor(QWidget* control, const QColor& colour) {
+    if (!qobject_cast<TPBNumEdit*>(control) && !qobject_cast<QComboBox*>(control))
+        throw Exception("'" + ClassOf(control) + "' is unsupported in 'SetColor'");
+    SetBackground(control, colour);
 }
 
-void DisablePanel(QWidget* Panel) {
-    Panel->setEnabled(false);
-    SetColorsOfChildren(Panel, ButtonFaceColour());
+void DisablePanel(QWidget* panel) {
+    panel->setEnabled(false);
+    SetColorsOfChildren(panel, ButtonFaceColour());
 }
 
-void EnablePanel(QWidget* Panel) {
-    Panel->setEnabled(true);
-    SetColorsOfChildren(Panel, WindowColour());
+void EnablePanel(QWidget* panel) {
+    panel->setEnabled(true);
+    SetColorsOfChildren(panel, WindowColour());
 }
 
-void SetPictureFieldType(TOvcPictureFieldEx* Field, int FieldType) {
+void SetPictureFieldType(TOvcPictureFieldEx* field, int fieldType) {
     PictureFieldSettings s;
-    Field->DataType = TFieldDataType::Double;
-    if (!GetPictureFieldSettings(FieldType, s)) return;
-    Field->SetPictureMask(s.Mask);
-    Field->DataType = s.DataType;
-    Field->SetRightAligned(s.RightAligned);
-    Field->DecimalPlaces = s.DecimalPlaces;
-    if (s.RightAligned) Field->SetDecimalPlacesFixed(false);
-    Field->setMaxLength(s.MaxLength);
+    field->DataType = TFieldDataType::Double;
+    if (!GetPictureFieldSettings(fieldType, s)) return;
+    field->SetPictureMask(s.Mask);
+    field->DataType = s.DataType;
+    field->SetRightAligned(s.RightAligned);
+    field->DecimalPlaces = s.DecimalPlaces;
+    if (s.RightAligned) field->SetDecimalPlacesFixed(false);
+    field->setMaxLength(s.MaxLength);
 }
 
-void SetEditType(QLineEdit* Edit, int FieldType) {
-    const EditFieldSpec def = EditType(FieldType);
-    Edit->setAlignment((def.LeftAligned ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
-    if (auto* pb = qobject_cast<TPBEdit*>(Edit)) pb->AutoSelect = true;
-    if (def.UpperCase) Edit->setValidator(NewUpperCaseValidator(Edit));
-    if (def.MaxLength > 0) Edit->setMaxLength(def.MaxLength);
+void SetEditType(QLineEdit* edit, int fieldType) {
+    const EditFieldSpec def = EditType(fieldType);
+    edit->setAlignment((def.LeftAligned ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+    if (auto* pb = qobject_cast<TPBEdit*>(edit)) pb->AutoSelect = true;
+    if (def.UpperCase) edit->setValidator(NewUpperCaseValidator(edit));
+    if (def.MaxLength > 0) edit->setMaxLength(def.MaxLength);
 }
 
-void SetNumEditDigits(TPBNumEdit* Edit, int Digits, int Decimals) {
-    Edit->Decimals = Decimals;
-    Edit->setMaxLength(NumEditMaxLength(Digits, Decimals));
+void SetNumEditDigits(TPBNumEdit* edit, int digits, int decimals) {
+    edit->Decimals = decimals;
+    edit->setMaxLength(NumEditMaxLength(digits, decimals));
 }
 
-void SetNumEditType(TPBNumEdit* Edit, int FieldType) {
-    Edit->ThousandSep = true;
-    Edit->AllowSign = false;
+void SetNumEditType(TPBNumEdit* edit, int fieldType) {
+    edit->ThousandSep = true;
+    edit->AllowSign = false;
     int digits = 0, decimals = 0;
-    if (NumEditDigits(FieldType, digits, decimals)) SetNumEditDigits(Edit, digits, decimals);
+    if (NumEditDigits(fieldType, digits, decimals)) SetNumEditDigits(edit, digits, decimals);
 }
 
 }  // namespace lyro::app

@@ -47,12 +47,12 @@ class NumValidator : public QValidator {
 
 TPBEdit::TPBEdit(QWidget* parent) : QLineEdit(parent) {}
 
-QValidator* NewUpperCaseValidator(QObject* Parent) {
-    return new UpperCaseValidator(Parent);
+QValidator* NewUpperCaseValidator(QObject* parent) {
+    return new UpperCaseValidator(parent);
 }
 
-void TPBEdit::SetUpperCase(bool Upper) {
-    setValidator(Upper ? NewUpperCaseValidator(this) : nullptr);
+void TPBEdit::SetUpperCase(bool upper) {
+    setValidator(upper ? NewUpperCaseValidator(this) : nullptr);
 }
 
 void TPBEdit::focusInEvent(QFocusEvent* e) {
@@ -72,8 +72,8 @@ double TPBNumEdit::Value() const {
     return ParsePictureNumber(text().toStdString(), v) ? v : 0;
 }
 
-void TPBNumEdit::SetValue(double Value) {
-    setText(QString::fromStdString(FormatAmount(0, Decimals, ThousandSep, Value)));
+void TPBNumEdit::SetValue(double value) {
+    setText(QString::fromStdString(FormatAmount(0, Decimals, ThousandSep, value)));
 }
 
 void TPBNumEdit::focusInEvent(QFocusEvent* e) {
@@ -86,11 +86,11 @@ TKVBtn::TKVBtn(QWidget* parent) : QPushButton(parent) {
     SetBounds(0, 0, 75, 25);
 }
 
-void TKVBtn::SetBounds(int Left, int Top, int Width, int Height) {
+void TKVBtn::SetBounds(int left, int top, int width, int height) {
     if (DpiFactor() > 1.0 && OwnerScaled)
-        setGeometry(Left, Top, Width, Height);
+        setGeometry(left, top, width, height);
     else
-        setGeometry(Left, Top, 75, 25);
+        setGeometry(left, top, 75, 25);
 }
 
 void TKVBmpBtn::Loaded() {

@@ -61,11 +61,11 @@ void TCustomDateCprEdit::keyPressEvent(QKeyEvent* e) {
         e->accept();
 }
 
-void TCustomDateCprEdit::Refuse(const std::string& Message) {
+void TCustomDateCprEdit::Refuse(const std::string& message) {
     checking_ = true;
     setFocus(Qt::OtherFocusReason);
     setCursorPosition(0);
-    MessageDlg(Message, mtError, mbOK, 0);
+    MessageDlg(message, mtError, mbOK, 0);
     setFocus(Qt::OtherFocusReason);
     setCursorPosition(0);
     checking_ = false;
@@ -87,8 +87,8 @@ std::string TCPREdit::CprText() const {
     return t;
 }
 
-void TCPREdit::SetCprText(const std::string& Text) {
-    const std::string t = Text.size() > 6 ? Text.substr(0, 6) + "-" + Text.substr(6) : Text;
+void TCPREdit::SetCprText(const std::string& text) {
+    const std::string t = text.size() > 6 ? text.substr(0, 6) + "-" + text.substr(6) : text;
     setText(QString::fromStdString(t));
 }
 
@@ -96,7 +96,7 @@ bool TCPREdit::IsEmptyText() const {
     return TrimBoth(CprText()).empty();
 }
 
-bool TCPREdit::Validate(bool Silent) {
+bool TCPREdit::Validate(bool silent) {
     if (FillSerial) {
         std::string t = CprText();
         if (FillCprSerial(t)) {
@@ -109,7 +109,7 @@ bool TCPREdit::Validate(bool Silent) {
     const std::string message = ErrorMessages.size() >= code
                                     ? ErrorMessages[code - 1].toStdString()
                                     : std::string("Det angivne CPR-nummer er ugyldigt");
-    if (!Silent) Refuse(message);
+    if (!silent) Refuse(message);
     return false;
 }
 
@@ -129,7 +129,7 @@ void TDateEd::CompleteDate() {
     if (done != shown) setText(QString::fromStdString(done));
 }
 
-bool TDateEd::CheckDate(bool Silent) {
+bool TDateEd::CheckDate(bool silent) {
     CompleteDate();
     std::string message;
     switch (CheckDateText(displayText().toStdString(), AllowEmpty, RejectDates, TodayDate())) {
@@ -146,7 +146,7 @@ bool TDateEd::CheckDate(bool Silent) {
             message = RejectMessages.value(1).toStdString();
             break;
     }
-    if (!Silent) Refuse(message);
+    if (!silent) Refuse(message);
     return false;
 }
 
@@ -154,8 +154,8 @@ double TDateEd::Date() const {
     return ParseDateText(displayText().toStdString(), 0);
 }
 
-void TDateEd::SetDate(double Value) {
-    setText(Value == 0 ? QString() : QString::fromStdString(DateToText(Value)));
+void TDateEd::SetDate(double value) {
+    setText(value == 0 ? QString() : QString::fromStdString(DateToText(value)));
     setModified(false);
 }
 

@@ -111,31 +111,31 @@ void SetMainForm(QWidget* form) {
     MainFormRef() = form;
 }
 
-QWidget* EffectiveOwner(QWidget* Owner) {
-    if (!Owner || Owner->objectName() == QLatin1String("fKunde")) return MainForm();
-    return Owner;
+QWidget* EffectiveOwner(QWidget* owner) {
+    if (!owner || owner->objectName() == QLatin1String("fKunde")) return MainForm();
+    return owner;
 }
 
-int ShowMessageDlgCentered(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
-                           QWidget* Owner, int HelpCtx) {
-    return ShowMessageDlgCentered(Msg, DlgType, Buttons, static_cast<MessageOwner>(Owner), HelpCtx);
+int ShowMessageDlgCentered(const std::string& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                           QWidget* owner, int helpCtx) {
+    return ShowMessageDlgCentered(msg, dlgType, buttons, static_cast<MessageOwner>(owner), helpCtx);
 }
 
-void ShowHelpContext(int HelpCtx) {
-    const std::string file = HelpFile(HelpCtx);
+void ShowHelpContext(int helpCtx) {
+    const std::string file = HelpFile(helpCtx);
     if (!file.empty())
         OpenUrl(QUrl::fromLocalFile(QString::fromStdString(file)).toString().toStdString());
 }
 
-QMessageBox* CreateMessageBox(const std::string& Text, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
-                              QWidget* Parent) {
-    auto* box = new PlacedMessageBox(Parent);
-    box->setWindowTitle(QString::fromUtf8(Caption(DlgType)));
-    box->setIcon(Icon(DlgType));
-    box->setText(LineBreaks(Text));
+QMessageBox* CreateMessageBox(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                              QWidget* parent) {
+    auto* box = new PlacedMessageBox(parent);
+    box->setWindowTitle(QString::fromUtf8(Caption(dlgType)));
+    box->setIcon(Icon(dlgType));
+    box->setText(LineBreaks(text));
     QAbstractButton* byResult[mrYesToAll + 1] = {};
     for (const ButtonDef& def : kButtons) {
-        if (!(Buttons & def.Bit)) continue;
+        if (!(buttons & def.Bit)) continue;
         QPushButton* b = box->addButton(QString::fromUtf8(def.Caption), def.Role);
         b->setProperty("lyroModalResult", def.Result);
         b->setObjectName(QString::fromUtf8(def.Caption).remove(QLatin1Char('&')));
@@ -150,39 +150,39 @@ QMessageBox* CreateMessageBox(const std::string& Text, TMsgDlgType DlgType, TMsg
     return box;
 }
 
-int ExecMessageBox(QMessageBox& Box, int HelpCtx) {
+int ExecMessageBox(QMessageBox& box, int helpCtx) {
     for (;;) {
-        Box.exec();
-        QAbstractButton* clicked = Box.clickedButton();
+        box.exec();
+        QAbstractButton* clicked = box.clickedButton();
         if (!clicked) return mrCancel;
         const int result = clicked->property("lyroModalResult").toInt();
         if (result != mrNone) return result;
         // Help: the page opens and the box comes back where it was.
-        ShowHelpContext(HelpCtx);
+        ShowHelpContext(helpCtx);
     }
 }
 
-int QtMessageService::ShowMessageDlgCentered(const std::string& Text, TMsgDlgType DlgType,
-                                             TMsgDlgButtons Buttons, MessageOwner Owner,
-                                             int HelpCtx) {
-    QWidget* owner = EffectiveOwner(AsWidget(Owner));
-    if (!owner) return MessageDlg(Text, DlgType, Buttons, HelpCtx);
-    std::unique_ptr<QMessageBox> box(CreateMessageBox(Text, DlgType, Buttons, owner));
-    QPointer<QWidget> guarded(owner);
+int QtMessageService::ShowMessageDlgCentered(const std::string& text, TMsgDlgType dlgType,
+                                             TMsgDlgButtons buttons, MessageOwner owner,
+                                             int helpCtx) {
+    QWidget* shownOver = EffectiveOwner(AsWidget(owner));
+    if (!shownOver) return MessageDlg(text, dlgType, buttons, helpCtx);
+    std::unique_ptr<QMessageBox> box(CreateMessageBox(text, dlgType, buttons, shownOver));
+    QPointer<QWidget> guarded(shownOver);
     static_cast<PlacedMessageBox*>(box.get())->Area = [guarded] {
         return guarded ? guarded->frameGeometry() : QRect();
     };
-    return ExecMessageBox(*box, HelpCtx);
+    return ExecMessageBox(*box, helpCtx);
 }
 
-int QtMessageService::MessageDlg(const std::string& Text, TMsgDlgType DlgType,
-                                 TMsgDlgButtons Buttons, int HelpCtx) {
-    std::unique_ptr<QMessageBox> box(CreateMessageBox(Text, DlgType, Buttons, nullptr));
+int QtMessageService::MessageDlg(const std::string& text, TMsgDlgType dlgType,
+                                 TMsgDlgButtons buttons, int helpCtx) {
+    std::unique_ptr<QMessageBox> box(CreateMessageBox(text, dlgType, buttons, nullptr));
     static_cast<PlacedMessageBox*>(box.get())->Area = [] {
         const QScreen* screen = QGuiApplication::primaryScreen();
         return screen ? screen->availableGeometry() : QRect();
     };
-    return ExecMessageBox(*box, HelpCtx);
+    return ExecMessageBox(*box, helpCtx);
 }
 
 AktieSplitAnswer QtMessageService::ShowAktieSplit(TAktie&, std::uint8_t, int) {
@@ -211,8 +211,8 @@ WindowServices::WindowServices()
       scopedNotifier_(&notifier_),
       scopedPrompts_(&prompts_) {}
 
-bool QtUrlLauncher::OpenUrl(const std::string& Url) {
-    return QDesktopServices::openUrl(QUrl(QString::fromStdString(Url)));
+bool QtUrlLauncher::OpenUrl(const std::string& url) {
+    return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
 }
 
 }  // namespace lyro::app

@@ -41,25 +41,25 @@ TOvcPictureFieldEx::TOvcPictureFieldEx(QWidget* parent) : QLineEdit(parent) {
     setValidator(new PictureValidator(this));
 }
 
-void TOvcPictureFieldEx::SetPictureMask(const std::string& Mask) {
-    mask_ = TPictureMask(Mask);
-    setMaxLength(std::max(1, static_cast<int>(utf8::Length(Mask))));
+void TOvcPictureFieldEx::SetPictureMask(const std::string& mask) {
+    mask_ = TPictureMask(mask);
+    setMaxLength(std::max(1, static_cast<int>(utf8::Length(mask))));
     update();
 }
 
-void TOvcPictureFieldEx::SetRightAligned(bool Right) {
-    rightAligned_ = Right;
-    setAlignment(Right ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+void TOvcPictureFieldEx::SetRightAligned(bool right) {
+    rightAligned_ = right;
+    setAlignment(right ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-void TOvcPictureFieldEx::SetDecimalPlacesFixed(bool Value) {
-    decimalPlacesFixed_ = Value;
-    if (!Value) drawThousandSep_ = false;
+void TOvcPictureFieldEx::SetDecimalPlacesFixed(bool value) {
+    decimalPlacesFixed_ = value;
+    if (!value) drawThousandSep_ = false;
     update();
 }
 
-void TOvcPictureFieldEx::SetDrawThousandSep(bool Value) {
-    if (decimalPlacesFixed_) drawThousandSep_ = Value;
+void TOvcPictureFieldEx::SetDrawThousandSep(bool value) {
+    if (decimalPlacesFixed_) drawThousandSep_ = value;
     update();
 }
 
@@ -68,8 +68,8 @@ double TOvcPictureFieldEx::AsFloat() const {
     return ParsePictureNumber(text().toStdString(), v) ? v : 0;
 }
 
-void TOvcPictureFieldEx::SetAsFloat(double Value) {
-    setText(QString::fromStdString(FormatAmount(0, DecimalPlaces, false, Value)));
+void TOvcPictureFieldEx::SetAsFloat(double value) {
+    setText(QString::fromStdString(FormatAmount(0, DecimalPlaces, false, value)));
 }
 
 bool TOvcPictureFieldEx::CustomPaint(double& value) const {

@@ -31,8 +31,8 @@ class WaitCursor {
 
 }  // namespace
 
-TfMA::TfMA(bool LookLocal, QWidget* parent)
-    : TfGABaseDialog(parent, bsSizeable), browser_(LookLocal) {
+TfMA::TfMA(bool lookLocal, QWidget* parent)
+    : TfGABaseDialog(parent, bsSizeable), browser_(lookLocal) {
     setObjectName(QStringLiteral("fMA"));
     ScreenCentred = true;
     resize(ScaleByDpi(544), ScaleByDpi(375));

@@ -66,10 +66,10 @@ std::string AppExceptionTitle() {
     return std::string(kApplicationTitle) + "-fejl";
 }
 
-std::string AppExceptionText(const std::string& Message, std::uintptr_t Address) {
+std::string AppExceptionText(const std::string& message, std::uintptr_t address) {
     // The fault text after a NUL belongs to the fault log, not to the user.
-    std::string text = Message.substr(0, Message.find('\0'));
-    text += "\n\nMemory-adresse: " + PtrToHex(reinterpret_cast<const void*>(Address));
+    std::string text = message.substr(0, message.find('\0'));
+    text += "\n\nMemory-adresse: " + PtrToHex(reinterpret_cast<const void*>(address));
     text +=
         "\n\nMeddel venligst fejlmeddelelse og memory-adresse ved"
         "\nevt. henvendelse til hotline/support.";
@@ -160,12 +160,12 @@ void TfTreeAnc::HandleAppException(QObject*, const std::exception& E) {
     ShowAppExceptionBox(E, this);
 }
 
-void TfTreeAnc::DockPanel(TfTreePnl* Panel) {
-    Panel->setParent(pnlMain);
-    Panel->setWindowFlags(Qt::Widget);
+void TfTreeAnc::DockPanel(TfTreePnl* panel) {
+    panel->setParent(pnlMain);
+    panel->setWindowFlags(Qt::Widget);
     pnlEmpty->hide();
-    pnlMain->layout()->addWidget(Panel);
-    Panel->show();
+    pnlMain->layout()->addWidget(panel);
+    panel->show();
 }
 
 void TfTreeAnc::mmiHelpContentsClick() {

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "app/core/faultlog.h"
@@ -189,7 +190,7 @@ TEST_F(RipRapTest, TheReportsLinesArePrintedToPdfFilOnceEach) {
     auto backend = std::make_shared<QtPrinterBackend>();
     backend->listSystemPrinters = false;
     backend->pdfFolder = pdfDir.path();
-    InstallPrinterBackend(backend);
+    std::optional<ScopedPrinterBackend> installedBackend(std::in_place, backend);
     std::string log;
     for (int i = 1; i <= 120; ++i) log += "Linje nummer " + std::to_string(i) + "\r\n";
     Write(User() / "LyRo09.RIP", log);
@@ -212,7 +213,7 @@ TEST_F(RipRapTest, TheReportsLinesArePrintedToPdfFilOnceEach) {
     TRipRap rap;
     rap.ProcessDelayMs = 0;
     EXPECT_TRUE(rap.Execute());
-    InstallPrinterBackend(nullptr);
+    installedBackend.reset();
     ResetPrintEngineForTesting();
     EXPECT_TRUE(printed) << "printing enabled again afterwards";
     const QStringList pdfs = QDir(pdfDir.path()).entryList({QStringLiteral("*.pdf")});

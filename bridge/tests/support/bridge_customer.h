@@ -15,7 +15,7 @@
 #include "domain/obligation.h"
 #include "store/util/clock.h"
 
-namespace lyro::testing_support {
+namespace lyro::testing {
 
 // A field of a packed record by value (gtest's checks take references, which a packed field
 // cannot give).
@@ -122,4 +122,4 @@ inline void AddGraenser(TKunde& k, int persons, const std::vector<std::string>& 
     }
 }
 
-}  // namespace lyro::testing_support
+}  // namespace lyro::testing

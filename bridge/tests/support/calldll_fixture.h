@@ -9,23 +9,19 @@
 #include "bridge/calldll.h"
 #include "bridge_customer.h"
 #include "domain/edition.h"
-#include "domain/tests/support/fake_runcontext.h"
-#include "domain/tests/support/scripted_ui.h"
+#include "domain/testing/fake_runcontext.h"
+#include "domain/testing/scripted_ui.h"
 #include "fake_ro2009.h"
 
-namespace lyro::testing_support {
+namespace lyro::testing {
 
 class CallDllTest : public ::testing::Test {
   protected:
-    CallDllTest() : dll(FakeRO2009::Api()), ui_(&ui), ctx_(&ctx) {
+    CallDllTest() : dll(FakeRO2009::Api()), installed_(dll), ui_(&ui), ctx_(&ctx) {
         kunde = NewKunde();
         dll.SetKunde(kunde.get());
-        InstallCallDll(&dll);
     }
-    ~CallDllTest() override {
-        InstallCallDll(nullptr);
-        AutoLibraryMemory = 1;
-    }
+    ~CallDllTest() override { AutoLibraryMemory = 1; }
 
     FakeRO2009 fake;
     TCallDll dll;
@@ -34,8 +30,9 @@ class CallDllTest : public ::testing::Test {
     std::unique_ptr<TKunde> kunde;
 
   private:
+    ScopedCallDll installed_;
     ScopedPort<UserInteraction> ui_;
     ScopedPort<RunContext> ctx_;
 };
 
-}  // namespace lyro::testing_support
+}  // namespace lyro::testing

@@ -7,7 +7,7 @@
 
 #include "bridge/dlldate.h"
 
-namespace lyro::testing_support {
+namespace lyro::testing {
 namespace {
 
 FakeRO2009* current = nullptr;
@@ -384,4 +384,4 @@ std::vector<SentRecord> FakeRO2009::SentOf(const std::string& exportName) const 
     return out;
 }
 
-}  // namespace lyro::testing_support
+}  // namespace lyro::testing

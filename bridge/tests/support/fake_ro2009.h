@@ -12,7 +12,7 @@
 
 #include "bridge/ro2009api.h"
 
-namespace lyro::testing_support {
+namespace lyro::testing {
 
 // A record the wrapper sent into the library: the export and the record's bytes.
 struct SentRecord {
@@ -111,4 +111,4 @@ class FakeRO2009 {
     FakeRO2009* previous_;
 };
 
-}  // namespace lyro::testing_support
+}  // namespace lyro::testing

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "calclib/ro2009.h"
-#include "calclib/tests/support/fixtures.h"
+#include "calclib/testing/fixtures.h"
 
 namespace lyro::calc::test {
 namespace {

@@ -7,7 +7,7 @@
 #include "calclib/src/dates.h"
 #include "calclib/src/errors.h"
 #include "calclib/src/rounding.h"
-#include "calclib/tests/support/fixtures.h"
+#include "calclib/testing/fixtures.h"
 
 namespace lyro::calc {
 namespace {

@@ -11,7 +11,7 @@
 #include "calclib/src/errors.h"
 #include "calclib/src/globals.h"
 #include "calclib/src/rules.h"
-#include "calclib/tests/support/fixtures.h"
+#include "calclib/testing/fixtures.h"
 
 namespace lyro::calc {
 namespace {

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "domain/calcservice.h"
-#include "domain/tests/support/domain_stream.h"
-#include "domain/tests/support/recording_calc.h"
-#include "domain/tests/support/scripted_ui.h"
+#include "domain/testing/domain_stream.h"
+#include "domain/testing/recording_calc.h"
+#include "domain/testing/scripted_ui.h"
 #include "domain/userinteraction.h"
 #include "store/testing/bytes.h"
 #include "store/util/exception.h"
@@ -54,14 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::filesystem::path out = g_dir / "out.str";
     lyro::test::writeFile(in, lyro::test::file("U", {{"", 0, objects}}));
 
-    lyro::testing_support::RecordingCalcService calc;
-    lyro::testing_support::ScriptedUserInteraction ui;
+    lyro::testing::RecordingCalcService calc;
+    lyro::testing::ScriptedUserInteraction ui;
     lyro::ScopedPort<lyro::CalcService> calcPort(&calc);
     lyro::ScopedPort<lyro::UserInteraction> uiPort(&ui);
     try {
         std::unique_ptr<lyro::TObjStrmBase> obj;
         {
-            lyro::testing_support::DomainTestStream s;
+            lyro::testing::DomainTestStream s;
             s.OpenReadStrm(in);
             s.ReadHeaderStr();
             lyro::TBlockVersionScope blockVersion(s, version);
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             s.Close();
         }
         if (obj) {
-            lyro::testing_support::DomainTestStream w;
+            lyro::testing::DomainTestStream w;
             w.OpenWriteStrm(out);
             w.WriteHeaderStr("U");
             obj->Store(w);

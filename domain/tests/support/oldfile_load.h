@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "domain/tests/support/domain_stream.h"
+#include "domain/testing/domain_stream.h"
 #include "domain/tests/support/oldfiles.h"
 #include "store/objstream/values.h"
 #include "store/testing/tempdir.h"
@@ -22,7 +22,7 @@ std::unique_ptr<T> LoadAt(std::int32_t v, const Bytes& objBytes) {
     lyro::test::TempDir dir;
     const std::string path = dir / "old.str";
     lyro::test::writeFile(path, lyro::test::file("U", {{"", 0, objBytes + Sentinel()}}));
-    testing_support::DomainTestStream s;
+    testing::DomainTestStream s;
     s.OpenReadStrm(path);
     s.ReadHeaderStr();
     TBlockVersionScope version(s, v);

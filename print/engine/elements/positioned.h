@@ -25,10 +25,13 @@ class TTransObj;
 LYRO_DECLARE_EXCEPTION(EInvalidGraphic, Exception);
 
 // Reads the pixel size of a picture file; false when it is missing or does not load. The
-// engine's own reader knows PNG, BMP and JPEG headers; the window layer may install the
-// toolkit's loader (nullptr: the engine's own again).
-using TPictureSizeReader = std::function<bool(const std::string& fileName, int32_t& w, int32_t& h)>;
-void SetPictureSizeReader(TPictureSizeReader reader);
+// window layer may install the toolkit's loader as the port Port<PictureSizeReader>. Neutral
+// answer: with none installed the engine's own reader, which knows PNG, BMP and JPEG headers.
+class PictureSizeReader {
+  public:
+    virtual ~PictureSizeReader() = default;
+    virtual bool ReadSize(const std::string& fileName, int32_t& w, int32_t& h) = 0;
+};
 bool ReadPictureSize(const std::string& fileName, int32_t& w, int32_t& h);
 bool EngineReadPictureSize(const std::string& fileName, int32_t& w, int32_t& h);
 

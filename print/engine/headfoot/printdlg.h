@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "print/engine/headfoot/prtcell.h"
+#include "store/util/port.h"
 
 namespace lyro {
 
@@ -41,14 +42,13 @@ enum class TPosition {
 
 class TPrintDlg;
 
-// The editor window, installed by the window layer: true when closed with OK.
+// The editor window, a port the window layer installs (Port<THeadFootEditor>): true when
+// closed with OK. Neutral answer: with none installed Execute edits nothing and returns false.
 class THeadFootEditor {
   public:
     virtual ~THeadFootEditor() = default;
     virtual bool Edit(TPrintDlg& dlg) = 0;
 };
-// Installs the editor (nullptr: none).
-void SetHeadFootEditor(std::shared_ptr<THeadFootEditor> editor);
 
 class TPrintDlg {
   public:

@@ -18,35 +18,45 @@ class NoPrinters : public PrinterBackend {
     }
 };
 
-std::shared_ptr<PrinterBackend>& BackendSlot() {
-    static std::shared_ptr<PrinterBackend> backend;
-    return backend;
+// The printer object and the installed backend it was built on (nullptr: none).
+struct BuiltPrinter {
+    std::unique_ptr<TKVPrinter> printer;
+    PrinterBackend* builtOn = nullptr;
+};
+
+BuiltPrinter& PrinterSlot() {
+    static BuiltPrinter slot;
+    return slot;
 }
 
-std::unique_ptr<TKVPrinter>& PrinterSlot() {
-    static std::unique_ptr<TKVPrinter> printer;
-    return printer;
+void DropPrinter() {
+    PrinterSlot().printer.reset();
 }
 
 }  // namespace
 
-void InstallPrinterBackend(std::shared_ptr<PrinterBackend> backend) {
-    PrinterSlot().reset();
-    BackendSlot() = std::move(backend);
+ScopedPrinterBackend::ScopedPrinterBackend(std::shared_ptr<PrinterBackend> backend)
+    : backend_(std::move(backend)), port_(backend_.get()) {
+    DropPrinter();
 }
 
-std::shared_ptr<PrinterBackend> CurrentPrinterBackend() {
-    return BackendSlot();
+ScopedPrinterBackend::~ScopedPrinterBackend() {
+    DropPrinter();
 }
 
 TKVPrinter& Printer() {
-    auto& p = PrinterSlot();
-    if (!p) p = std::make_unique<TKVPrinter>(BackendSlot());
-    return *p;
+    BuiltPrinter& slot = PrinterSlot();
+    PrinterBackend* installed = InstalledPort<PrinterBackend>();
+    if (!slot.printer || slot.builtOn != installed) {
+        slot.printer.reset();
+        slot.printer = std::make_unique<TKVPrinter>(installed);
+        slot.builtOn = installed;
+    }
+    return *slot.printer;
 }
 
 void ResetPrinterForTesting() {
-    PrinterSlot().reset();
+    DropPrinter();
 }
 
 // --- canvas ---------------------------------------------------------------------------
@@ -114,8 +124,10 @@ bool TPrinterCanvas::DoTextMetrics(CanvasTextMetrics& metrics) {
 
 // --- printer object --------------------------------------------------------------------
 
-TKVPrinter::TKVPrinter(std::shared_ptr<PrinterBackend> backend)
-    : backend_(backend ? std::move(backend) : std::make_shared<NoPrinters>()) {}
+TKVPrinter::TKVPrinter(PrinterBackend* backend) : backend_(backend) {
+    static NoPrinters none;
+    if (backend_ == nullptr) backend_ = &none;
+}
 
 TKVPrinter::~TKVPrinter() {
     try {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,11 @@ namespace lyro::testing {
 class ComponentTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        InstallPrinterBackend(backend);
+        installedBackend.emplace(backend);
         print.SetTable(&table);
     }
     void TearDown() override {
-        InstallPrinterBackend(nullptr);
+        installedBackend.reset();
         ResetPrintEngineForTesting();
     }
 
@@ -60,6 +61,7 @@ class ComponentTest : public ::testing::Test {
     }
 
     std::shared_ptr<ScriptedPrinterBackend> backend = std::make_shared<ScriptedPrinterBackend>();
+    std::optional<ScopedPrinterBackend> installedBackend;
     TTablePrint table;
     TProgPrint print;
 };

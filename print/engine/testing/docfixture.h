@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,14 +60,14 @@ class FakeComponent : public TActivePrintComponent {
 class DocTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        InstallPrinterBackend(backend);
+        installedBackend.emplace(backend);
         trans = std::make_unique<TTransObj>(nullptr);
         RegisterActivePrintComponent(&component);
     }
     void TearDown() override {
         doc.reset();
         trans.reset();
-        InstallPrinterBackend(nullptr);
+        installedBackend.reset();
         ResetPrintEngineForTesting();
     }
     void Start() { doc->StartDocument(trans.get()); }
@@ -101,6 +102,7 @@ class DocTest : public ::testing::Test {
     }
 
     std::shared_ptr<ScriptedPrinterBackend> backend = std::make_shared<ScriptedPrinterBackend>();
+    std::optional<ScopedPrinterBackend> installedBackend;
     std::unique_ptr<TTransObj> trans;
     FakeComponent component;
     std::unique_ptr<ScriptedDocument> doc = std::make_unique<ScriptedDocument>();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "print/engine/kvprint.h"
 #include "print/engine/prtglo.h"
@@ -17,7 +18,7 @@ class PrinterJobTest : public ::testing::Test {
   protected:
     void SetUp() override {
         backend = std::make_shared<ScriptedPrinterBackend>();
-        InstallPrinterBackend(backend);
+        installedBackend.emplace(backend);
         Printer().BeginDocument();
         trans = std::make_unique<TTransObj>(nullptr);
         trans->PageWidthPx = trans->PageHeightPx = 100;
@@ -26,12 +27,13 @@ class PrinterJobTest : public ::testing::Test {
     }
     void TearDown() override {
         trans.reset();
-        InstallPrinterBackend(nullptr);
+        installedBackend.reset();
         ResetPrintEngineForTesting();
     }
     RecordingCanvas& Recorded() { return backend->Canvas(); }
 
     std::shared_ptr<ScriptedPrinterBackend> backend;
+    std::optional<ScopedPrinterBackend> installedBackend;
     std::unique_ptr<TTransObj> trans;
 };
 

@@ -2,6 +2,8 @@
 // jobs and every refusal with its message.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "print/engine/kvprint.h"
 #include "print/engine/prtglo.h"
 #include "print/engine/scriptedprinter.h"
@@ -14,13 +16,14 @@ class PrinterTest : public ::testing::Test {
     void SetUp() override {
         backend = std::make_shared<ScriptedPrinterBackend>(
             std::vector<std::string>{"Laser", "Farve", "Kontor"}, "Farve");
-        InstallPrinterBackend(backend);
+        installedBackend.emplace(backend);
     }
     void TearDown() override {
-        InstallPrinterBackend(nullptr);
+        installedBackend.reset();
         ResetPrintEngineForTesting();
     }
     std::shared_ptr<ScriptedPrinterBackend> backend;
+    std::optional<ScopedPrinterBackend> installedBackend;
 };
 
 template <class F>
@@ -195,8 +198,26 @@ TEST_F(PrinterTest, ThePrinterCanvasKeepsItsFontInPoints) {
     EXPECT_EQ(c.Font().Size(), 12);
 }
 
+TEST(PrinterBackendPort, AnInnerBackendGivesWayToTheOuterOneAndThePrinterFollows) {
+    ScopedPrinterBackend outer(std::make_shared<ScriptedPrinterBackend>(
+        std::vector<std::string>{"Laser"}, "Laser"));
+    EXPECT_EQ(Printer().PrinterList().size(), 1u);
+    {
+        ScopedPrinterBackend inner(std::make_shared<ScriptedPrinterBackend>(
+            std::vector<std::string>{"Farve", "Kontor"}, "Kontor"));
+        EXPECT_EQ(Printer().PrinterList().size(), 2u);
+    }
+    EXPECT_EQ(Printer().PrinterList().size(), 1u);
+    {
+        ScopedPort<PrinterBackend> none(nullptr);
+        EXPECT_TRUE(Printer().PrinterList().empty()) << "a plain install rebuilds the printer";
+    }
+    EXPECT_EQ(Printer().PrinterList().size(), 1u);
+    ResetPrintEngineForTesting();
+}
+
 TEST(PrinterWithoutBackend, HasNoDefaultPrinter) {
-    InstallPrinterBackend(nullptr);
+    ScopedPort<PrinterBackend> none(nullptr);
     EXPECT_EQ(MessageOf([] { Printer().CurrentIndex(); }), kPrnNoDefault);
     EXPECT_TRUE(Printer().PrinterList().empty());
     ResetPrintEngineForTesting();

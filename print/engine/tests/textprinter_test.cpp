@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "print/engine/kvprint.h"
 #include "print/engine/prtglo.h"
 #include "print/engine/scriptedprinter.h"
@@ -15,7 +17,7 @@ class TextPrinterTest : public ::testing::Test {
   protected:
     void SetUp() override {
         backend = std::make_shared<ScriptedPrinterBackend>();
-        InstallPrinterBackend(backend);
+        installedBackend.emplace(backend);
         CanvasFont f;
         f.name = "Courier";
         f.SetSize(12);
@@ -23,7 +25,7 @@ class TextPrinterTest : public ::testing::Test {
         AssignPrn(file);
     }
     void TearDown() override {
-        InstallPrinterBackend(nullptr);
+        installedBackend.reset();
         ResetPrintEngineForTesting();
     }
     std::vector<CanvasCall> Texts() const { return backend->Canvas().CallsOf("TEXTOUT"); }
@@ -37,6 +39,7 @@ class TextPrinterTest : public ::testing::Test {
         return pages;
     }
     std::shared_ptr<ScriptedPrinterBackend> backend;
+    std::optional<ScopedPrinterBackend> installedBackend;
     TPrnTextFile file;
 };
 

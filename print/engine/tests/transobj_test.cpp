@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "print/engine/kvprint.h"
 #include "print/engine/prtglo.h"
 #include "print/engine/scriptedprinter.h"
@@ -26,13 +28,14 @@ class TransTest : public ::testing::Test {
   protected:
     void SetUp() override {
         backend = std::make_shared<ScriptedPrinterBackend>();
-        InstallPrinterBackend(backend);
+        installedBackend.emplace(backend);
     }
     void TearDown() override {
-        InstallPrinterBackend(nullptr);
+        installedBackend.reset();
         ResetPrintEngineForTesting();
     }
     std::shared_ptr<ScriptedPrinterBackend> backend;
+    std::optional<ScopedPrinterBackend> installedBackend;
     RecordingCanvas screen{ScreenCaps()};
 };
 

@@ -144,15 +144,6 @@ class CellDelegate : public QStyledItemDelegate {
     int page_;
 };
 
-// The Qt editor behind TPrintDlg.Execute.
-class QtHeadFootEditor : public THeadFootEditor {
-  public:
-    bool Edit(TPrintDlg& dlg) override {
-        TfHeaderFooterDlg window(dlg);
-        return window.exec() == QDialog::Accepted;
-    }
-};
-
 }  // namespace
 
 QColor ShadeGrey(int pct) {
@@ -160,8 +151,9 @@ QColor ShadeGrey(int pct) {
     return QColor(g, g, g);
 }
 
-void InstallHeadFootEditor() {
-    SetHeadFootEditor(std::make_shared<QtHeadFootEditor>());
+bool QtHeadFootEditor::Edit(TPrintDlg& dlg) {
+    TfHeaderFooterDlg window(dlg);
+    return window.exec() == QDialog::Accepted;
 }
 
 // TfFrame

@@ -285,14 +285,12 @@ QtImageCanvas::~QtImageCanvas() {
 
 namespace lyro {
 
-void InstallQtPictureSizeReader() {
-    SetPictureSizeReader([](const std::string& fileName, int32_t& w, int32_t& h) {
-        QImage image;
-        if (!image.load(QString::fromStdString(fileName)) || image.isNull()) return false;
-        w = image.width();
-        h = image.height();
-        return true;
-    });
+bool QtPictureSizeReader::ReadSize(const std::string& fileName, int32_t& w, int32_t& h) {
+    QImage image;
+    if (!image.load(QString::fromStdString(fileName)) || image.isNull()) return false;
+    w = image.width();
+    h = image.height();
+    return true;
 }
 
 }  // namespace lyro

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <map>
+#include <optional>
 
 #include "print/engine/kvprint.h"
 #include "print/engine/prtglo.h"
@@ -29,7 +30,7 @@ TEST(DocumentPdf, TwoPageTableDocumentThroughPdfFil) {
     auto backend = std::make_shared<QtPrinterBackend>();
     backend->listSystemPrinters = false;
     backend->pdfFolder = folder.path();
-    InstallPrinterBackend(backend);
+    std::optional<ScopedPrinterBackend> installedBackend(std::in_place, backend);
     {
         TTransObj trans(nullptr);
         testing::TwoPageDocument document;
@@ -67,7 +68,7 @@ TEST(DocumentPdf, TwoPageTableDocumentThroughPdfFil) {
             for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
         EXPECT_GT(dark, 100) << name.toStdString() << " shows the table";
     }
-    InstallPrinterBackend(nullptr);
+    installedBackend.reset();
     ResetPrintEngineForTesting();
 }
 

@@ -51,7 +51,6 @@ class HeadFootEditorTest : public ::testing::Test {
     void TearDown() override {
         ExpectModalsAnswered();
         window.reset();
-        SetHeadFootEditor(nullptr);
     }
     TfHeaderFooterDlg& Open() {
         window = std::make_unique<TfHeaderFooterDlg>(*dlg);
@@ -381,7 +380,8 @@ TEST_F(HeadFootEditorTest, LineSwitchesAndMarginOption) {
 }
 
 TEST_F(HeadFootEditorTest, ExecuteOpensTheEditorAndSavesOnOk) {
-    InstallHeadFootEditor();
+    QtHeadFootEditor editor;
+    ScopedPort<THeadFootEditor> installed(&editor);
     OnModal("TfHeaderFooterDlg", [](QWidget* w) {
         auto* text = w->findChild<QLineEdit*>("OpfTextP1");
         ASSERT_NE(text, nullptr);

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "print/engine/elements/positioned.h"
 #include "print/engine/kvprint.h"
@@ -28,8 +29,9 @@ TEST(PositionedPdf, PictureAndAngledTextReachThePdf) {
     auto backend = std::make_shared<QtPrinterBackend>();
     backend->listSystemPrinters = false;
     backend->pdfFolder = folder.path();
-    InstallPrinterBackend(backend);
-    InstallQtPictureSizeReader();
+    std::optional<ScopedPrinterBackend> installedBackend(std::in_place, backend);
+    QtPictureSizeReader reader;
+    std::optional<ScopedPort<PictureSizeReader>> installedReader(std::in_place, &reader);
 
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(QColor(200, 30, 30));
@@ -106,8 +108,8 @@ TEST(PositionedPdf, PictureAndAngledTextReachThePdf) {
     EXPECT_NEAR((y1 - y0) / (x1 - x0), 1.0, 0.35);
     EXPECT_EQ(lowestX, x0);
 
-    SetPictureSizeReader(nullptr);
-    InstallPrinterBackend(nullptr);
+    installedReader.reset();
+    installedBackend.reset();
     ResetPrintEngineForTesting();
 }
 

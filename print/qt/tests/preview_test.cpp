@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <fstream>
+#include <optional>
 
 #include "print/engine/components/progprint.h"
 #include "print/engine/kvprint.h"
@@ -30,7 +31,7 @@ class PreviewTest : public ::testing::Test {
   protected:
     void SetUp() override {
         testing::EnsureQtApp();
-        InstallPrinterBackend(backend);
+        installedBackend.emplace(backend);
         print.SetViewer(&viewer);
         print.OnCreatePrint = [this](TProgPrint& p) {
             for (int i = 1; i <= pages; ++i) {
@@ -43,7 +44,7 @@ class PreviewTest : public ::testing::Test {
     }
     void TearDown() override {
         form.reset();
-        InstallPrinterBackend(nullptr);
+        installedBackend.reset();
         ResetPrintEngineForTesting();
     }
     // Shows the window (not modal) and lets it paint once: the document is built.
@@ -65,6 +66,7 @@ class PreviewTest : public ::testing::Test {
     void Press(const char* name) { Button(name)->click(); }
 
     std::shared_ptr<ScriptedPrinterBackend> backend = std::make_shared<ScriptedPrinterBackend>();
+    std::optional<ScopedPrinterBackend> installedBackend;
     TProgPrint print;
     TViewPrint viewer;
     int pages = 1;

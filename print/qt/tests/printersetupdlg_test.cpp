@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
+#include <optional>
 
 #include "print/engine/kvprint.h"
 #include "print/engine/prtglo.h"
@@ -24,10 +25,10 @@ class SetupDialogTest : public ::testing::Test {
         testing::EnsureQtApp();
         backend = std::make_shared<ScriptedPrinterBackend>(
             std::vector<std::string>{"Laser", "Farve", "PDF-fil"}, "Laser");
-        InstallPrinterBackend(backend);
+        installedBackend.emplace(backend);
     }
     void TearDown() override {
-        InstallPrinterBackend(nullptr);
+        installedBackend.reset();
         ResetPrintEngineForTesting();
     }
     // Runs the dialog; `act` gets the open window and closes it.
@@ -40,6 +41,7 @@ class SetupDialogTest : public ::testing::Test {
         return RunPrinterSetup();
     }
     std::shared_ptr<ScriptedPrinterBackend> backend;
+    std::optional<ScopedPrinterBackend> installedBackend;
 };
 
 TEST_F(SetupDialogTest, OkOnAnotherEntrySelectsItWithTheChosenOrientation) {

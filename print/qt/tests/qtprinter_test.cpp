@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "print/engine/kvprint.h"
 #include "print/engine/prtglo.h"
@@ -37,10 +38,10 @@ class PdfTest : public ::testing::Test {
         backend = std::make_shared<QtPrinterBackend>();
         backend->listSystemPrinters = false;
         backend->pdfFolder = folder.path();
-        InstallPrinterBackend(backend);
+        installedBackend.emplace(backend);
     }
     void TearDown() override {
-        InstallPrinterBackend(nullptr);
+        installedBackend.reset();
         ResetPrintEngineForTesting();
     }
     QStringList Files() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden); }
@@ -57,6 +58,7 @@ class PdfTest : public ::testing::Test {
 
     testing::OutputFolder folder;
     std::shared_ptr<QtPrinterBackend> backend;
+    std::optional<ScopedPrinterBackend> installedBackend;
     FixedClock clock{EncodeOleDate(2026, 12, 12, 9, 5, 7)};
     ScopedClock scopedClock{&clock};
 };
@@ -151,13 +153,13 @@ TEST_F(PdfTest, AnExistingFileIsNeverOverwrittenAndAnAbortedJobLeavesNothing) {
 
 TEST_F(PdfTest, AMissingFolderIsCreatedAndAnUnwritableOneIsReported) {
     backend->pdfFolder = folder.filePath("ny/mappe");
-    InstallPrinterBackend(backend);
+    installedBackend.emplace(backend);
     Printer().BeginDocument();
     Printer().EndDoc();
     EXPECT_EQ(QDir(backend->pdfFolder).entryList(QDir::Files).size(), 1);
 
     backend->pdfFolder = "/proc/ikke-skrivbar";
-    InstallPrinterBackend(backend);
+    installedBackend.emplace(backend);
     EXPECT_THROW(Printer().BeginDocument(), EPrinter);
     EXPECT_FALSE(Printer().IsPrinting());
 }

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <optional>
 #include <regex>
 
 #include "print/engine/components/progprint.h"
@@ -34,7 +35,7 @@ TEST(ReportPdf, HeadRowOnEveryPageRowsOnceAndPageNumbers) {
     auto backend = std::make_shared<QtPrinterBackend>();
     backend->listSystemPrinters = false;
     backend->pdfFolder = folder.path();
-    InstallPrinterBackend(backend);
+    std::optional<ScopedPrinterBackend> installedBackend(std::in_place, backend);
 
     SectionJob job;
     TProgPrint& print = job.print;
@@ -109,7 +110,7 @@ TEST(ReportPdf, HeadRowOnEveryPageRowsOnceAndPageNumbers) {
     ASSERT_EQ(seen.size(), 120u);
     for (const auto& [row, count] : seen) EXPECT_EQ(count, 1) << "row " << row;
 
-    InstallPrinterBackend(nullptr);
+    installedBackend.reset();
     ResetPrintEngineForTesting();
 }
 
@@ -125,7 +126,7 @@ TEST(ReportPdf, AHandlerRaisingInPrintLeavesNoFileAndTheNextPrintWorks) {
     auto backend = std::make_shared<QtPrinterBackend>();
     backend->listSystemPrinters = false;
     backend->pdfFolder = folder.path();
-    InstallPrinterBackend(backend);
+    std::optional<ScopedPrinterBackend> installedBackend(std::in_place, backend);
     TProgPrint print;
     bool fail = true;
     print.OnCreatePrint = [&](TProgPrint& p) {
@@ -142,7 +143,7 @@ TEST(ReportPdf, AHandlerRaisingInPrintLeavesNoFileAndTheNextPrintWorks) {
     ASSERT_EQ(files.size(), 1);
     EXPECT_NE(PdfPageText(QDir(folder.path()).filePath(files[0]), 1, true).find("Udskrift"),
               std::string::npos);
-    InstallPrinterBackend(nullptr);
+    installedBackend.reset();
     ResetPrintEngineForTesting();
 }
 
@@ -187,7 +188,7 @@ TEST(ReportPdf, AmountsFootersAndMarginsAsAReaderSeesThem) {
     auto backend = std::make_shared<QtPrinterBackend>();
     backend->listSystemPrinters = false;
     backend->pdfFolder = folder.path();
-    InstallPrinterBackend(backend);
+    std::optional<ScopedPrinterBackend> installedBackend(std::in_place, backend);
 
     SectionJob job;
     TProgPrint& print = job.print;
@@ -296,7 +297,7 @@ TEST(ReportPdf, AmountsFootersAndMarginsAsAReaderSeesThem) {
         }
         EXPECT_GT(longest, 500) << "the footer rule on page " << p + 1;
     }
-    InstallPrinterBackend(nullptr);
+    installedBackend.reset();
     ResetPrintEngineForTesting();
 }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "print/engine/components/progprint.h"
 #include "print/engine/headfoot/printdlg.h"
@@ -22,7 +23,7 @@ class WindowPositionTest : public ::testing::Test {
   protected:
     void SetUp() override {
         testing::EnsureQtApp();
-        InstallPrinterBackend(backend);
+        installedBackend.emplace(backend);
         print.SetViewer(&viewer);
         print.OnCreatePrint = [](TProgPrint& p) {
             p.AddText("Side 1");
@@ -31,11 +32,12 @@ class WindowPositionTest : public ::testing::Test {
         headFoot = CreateFormPrintHeaderDlg();
     }
     void TearDown() override {
-        InstallPrinterBackend(nullptr);
+        installedBackend.reset();
         ResetPrintEngineForTesting();
     }
 
     std::shared_ptr<ScriptedPrinterBackend> backend = std::make_shared<ScriptedPrinterBackend>();
+    std::optional<ScopedPrinterBackend> installedBackend;
     TProgPrint print;
     TViewPrint viewer;
     std::unique_ptr<TPrintHeaderDlg> headFoot;

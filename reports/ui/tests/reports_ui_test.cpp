@@ -7,9 +7,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 #include <regex>
 
 #include "print/engine/components/progprint.h"
@@ -17,6 +17,7 @@
 #include "print/engine/kvprint.h"
 #include "print/engine/prtglo.h"
 #include "print/qt/qtprinter.h"
+#include "print/qt/testing/pdftext.h"
 #include "print/qt/testing/qtapp.h"
 #include "reports/programs/reportframe.h"
 #include "reports/programs/stamstatus.h"
@@ -28,29 +29,9 @@
 namespace lyro {
 namespace {
 
-std::string PdfPageText(const QString& file, int page) {
-    QProcess p;
-    p.start("pdftotext",
-            {"-layout", "-f", QString::number(page), "-l", QString::number(page), file, "-"});
-    p.waitForFinished(60000);
-    return p.readAllStandardOutput().toStdString();
-}
-
-int PdfPages(const QString& file) {
-    QProcess p;
-    p.start("pdfinfo", {file});
-    p.waitForFinished(60000);
-    std::smatch m;
-    const std::string info = p.readAllStandardOutput().toStdString();
-    return std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(m[1]) : 0;
-}
-
 std::string PageSize(const QString& file) {
-    QProcess p;
-    p.start("pdfinfo", {file});
-    p.waitForFinished(60000);
     std::smatch m;
-    const std::string info = p.readAllStandardOutput().toStdString();
+    const std::string info = testing::RunTool("pdfinfo", {file}).toStdString();
     return std::regex_search(info, m, std::regex("Page size:\\s+([0-9.]+ x [0-9.]+)")) ? m[1].str()
                                                                                        : "";
 }
@@ -67,7 +48,7 @@ TEST(ReportsPdf, ShareStatusOfFortySharesInLandscape) {
     auto backend = std::make_shared<QtPrinterBackend>();
     backend->listSystemPrinters = false;
     backend->pdfFolder = folder.path();
-    InstallPrinterBackend(backend);
+    std::optional<ScopedPrinterBackend> installed(std::in_place, backend);
     ResetReportsForTesting();
     GetPrintFont().Name = "Arial";
     GetPrintFont().SetSize(9);
@@ -109,12 +90,12 @@ TEST(ReportsPdf, ShareStatusOfFortySharesInLandscape) {
     const std::string size = PageSize(file);
     ASSERT_FALSE(size.empty());
     EXPECT_GT(std::stod(size), std::stod(size.substr(size.find('x') + 1))) << "landscape " << size;
-    const int pages = PdfPages(file);
+    const int pages = testing::PdfPageCount(file);
     ASSERT_GE(pages, 2) << "42 rows in landscape need more than one page";
     std::string all;
     for (int p = 1; p <= pages; ++p) {
         SCOPED_TRACE("page " + std::to_string(p));
-        const std::string text = PdfPageText(file, p);
+        const std::string text = testing::PdfPageText(file, p, true);
         all += text;
         const std::size_t head = text.find("ISIN-kode");
         ASSERT_NE(head, std::string::npos);
@@ -138,7 +119,7 @@ TEST(ReportsPdf, ShareStatusOfFortySharesInLandscape) {
     // rounded half to even before it is added (Beta Invest's 0.0004 is not).
     EXPECT_NE(all.find("10.864.058"), std::string::npos) << all;
 
-    InstallPrinterBackend(nullptr);
+    installed.reset();
     ResetPrintEngineForTesting();
     ResetReportsForTesting();
 }

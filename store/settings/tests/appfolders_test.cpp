@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "store/settings/tests/settings_fixture.h"
+#include "store/testing/settings_fixture.h"
 
 namespace lyro {
 namespace {
 
-class AppFoldersTest : public testing_support::SettingsTest {
+class AppFoldersTest : public testing::SettingsTest {
   protected:
     AppFoldersTest() { SetProgramFolderForTesting((Root() / "prog").string()); }
     ~AppFoldersTest() override { SetProgramFolderForTesting(""); }

@@ -8,12 +8,12 @@
 
 #include "store/settings/src/ini_number.h"
 #include "store/settings/sysini.h"
-#include "store/settings/tests/settings_fixture.h"
+#include "store/testing/settings_fixture.h"
 
 namespace lyro {
 namespace {
 
-using testing_support::SettingsTest;
+using testing::SettingsTest;
 using IniTest = SettingsTest;
 
 TEST(IniNumber, StrictParsing) {
@@ -273,7 +273,7 @@ TEST_F(IniTest, TheDefaultIniFileIsMadeInTheWindowsFolder) {
 
 TEST_F(IniTest, TheWindowsFolderIsReadOnce) {
     const std::string first = WindowsDir();
-    testing_support::ScopedEnv other("LYRO_WINDIR", (Root() / "andet").string());
+    testing::ScopedEnv other("LYRO_WINDIR", (Root() / "andet").string());
     EXPECT_EQ(WindowsDir(), first);
     settings_detail::ResetWindowsDirForTesting();
     EXPECT_EQ(WindowsDir(), (Root() / "andet").string() + "/");
@@ -282,7 +282,7 @@ TEST_F(IniTest, TheWindowsFolderIsReadOnce) {
 
 TEST_F(IniTest, ALongWindowsFolderIsNeverCut) {
     const auto longDir = Root() / std::string(120, 'w') / "windows";
-    testing_support::ScopedEnv env("LYRO_WINDIR", longDir.string());
+    testing::ScopedEnv env("LYRO_WINDIR", longDir.string());
     settings_detail::ResetWindowsDirForTesting();
     EXPECT_EQ(WindowsDir(), longDir.string() + "/");
     WriteIniStr("kort.ini", "S", "I", "v");
@@ -293,7 +293,7 @@ TEST_F(IniTest, ALongWindowsFolderIsNeverCut) {
 
 TEST_F(IniTest, ADefaultIniFileThatCannotBeMadeHasNoName) {
     WriteBytes(Root() / "fil", "x");
-    testing_support::ScopedEnv env("LYRO_WINDIR", (Root() / "fil" / "windows").string());
+    testing::ScopedEnv env("LYRO_WINDIR", (Root() / "fil" / "windows").string());
     settings_detail::ResetWindowsDirForTesting();
     EXPECT_EQ(DefaultIniFile(), "");
     EXPECT_EQ(IniFileName(""), "");

@@ -5,14 +5,14 @@
 #include "store/settings/regini.h"
 #include "store/settings/sysini.h"
 #include "store/settings/sysregi.h"
-#include "store/settings/tests/settings_fixture.h"
+#include "store/testing/settings_fixture.h"
 #include "store/util/clock.h"
 #include "store/util/constants.h"
 
 namespace lyro {
 namespace {
 
-using testing_support::SettingsTest;
+using testing::SettingsTest;
 
 class ReadSettingTest : public SettingsTest {};
 

@@ -7,13 +7,13 @@
 
 #include "store/settings/sysini.h"
 #include "store/settings/sysregi.h"
-#include "store/settings/tests/settings_fixture.h"
+#include "store/testing/settings_fixture.h"
 
 namespace lyro {
 namespace {
 
-using testing_support::RecordingNotifier;
-using testing_support::SettingsTest;
+using testing::RecordingNotifier;
+using testing::SettingsTest;
 
 // Reports the names of the files opened in a folder.
 class OpenWatch {
@@ -190,7 +190,7 @@ TEST_F(RegIniTest, EmptySectionOrKeySkipsIni) {
     };
     const Case cases[] = {{"", "CheckLock"}, {"Multiuser", ""}, {"", ""}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "[" << c.section << "] " << c.ident);
+        SCOPED_TRACE(::testing::Message() << "[" << c.section << "] " << c.ident);
         for (const std::string& ini : {Ini(), fresh}) {
             WriteBytes(Ini(), text);
             std::filesystem::remove(fresh);

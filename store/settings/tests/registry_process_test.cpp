@@ -6,12 +6,12 @@
 #include "store/settings/registry.h"
 #include "store/settings/src/regtree.h"
 #include "store/settings/sysregi.h"
-#include "store/settings/tests/settings_fixture.h"
+#include "store/testing/settings_fixture.h"
 
 namespace lyro {
 namespace {
 
-using testing_support::SettingsTest;
+using testing::SettingsTest;
 using RegistryProcessTest = SettingsTest;
 
 const std::string kKey = "Software\\Tavlund Informatik\\Fælles indstillinger\\Samtidig";

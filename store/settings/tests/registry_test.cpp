@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "store/settings/tests/settings_fixture.h"
+#include "store/testing/settings_fixture.h"
 
 namespace lyro {
 namespace {
 
-using testing_support::SettingsTest;
+using testing::SettingsTest;
 using RegistryTest = SettingsTest;
 
 const std::string kKey = "Software\\Tavlund Informatik\\LY:Duderuvavo 2009\\Kundeliste";

@@ -15,12 +15,12 @@
 
 #include "store/settings/sysini.h"
 #include "store/settings/sysregi.h"
-#include "store/settings/tests/settings_fixture.h"
+#include "store/testing/settings_fixture.h"
 
 namespace lyro {
 namespace {
 
-using testing_support::SettingsTest;
+using testing::SettingsTest;
 using SettingsKillTest = SettingsTest;
 
 const std::string kKey = "Software\\Tavlund Informatik\\Fælles indstillinger\\Drab";

@@ -4,12 +4,12 @@
 
 #include <functional>
 
-#include "store/settings/tests/settings_fixture.h"
+#include "store/testing/settings_fixture.h"
 
 namespace lyro {
 namespace {
 
-using testing_support::SettingsTest;
+using testing::SettingsTest;
 using SysRegiTest = SettingsTest;
 
 const std::string kKey = "Software\\Tavlund Informatik\\LY:Duderuvavo 2009\\Generel";

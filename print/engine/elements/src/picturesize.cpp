@@ -6,14 +6,10 @@
 #include <fstream>
 
 #include "print/engine/elements/positioned.h"
+#include "store/util/port.h"
 
 namespace lyro {
 namespace {
-
-TPictureSizeReader& InstalledReader() {
-    static TPictureSizeReader reader;
-    return reader;
-}
 
 uint32_t Be16(const unsigned char* p) {
     return (uint32_t(p[0]) << 8) | p[1];
@@ -60,12 +56,9 @@ bool JpegSize(std::istream& in, int32_t& w, int32_t& h) {
 
 }  // namespace
 
-void SetPictureSizeReader(TPictureSizeReader reader) {
-    InstalledReader() = std::move(reader);
-}
-
 bool ReadPictureSize(const std::string& fileName, int32_t& w, int32_t& h) {
-    if (InstalledReader()) return InstalledReader()(fileName, w, h);
+    if (PictureSizeReader* reader = InstalledPort<PictureSizeReader>())
+        return reader->ReadSize(fileName, w, h);
     return EngineReadPictureSize(fileName, w, h);
 }
 

@@ -19,11 +19,6 @@ namespace {
 // Larger files are no definition: they are taken as damaged, unread.
 constexpr std::uintmax_t kMaxFileSize = 1 << 20;
 
-std::shared_ptr<THeadFootEditor>& Editor() {
-    static std::shared_ptr<THeadFootEditor> editor;
-    return editor;
-}
-
 // The existing file the path names (a name differing only in case counts), or "".
 std::string ExistingFile(const std::string& path) {
     if (TrimBoth(path).empty()) return {};
@@ -47,17 +42,13 @@ std::optional<std::string> ReadBytes(const std::string& path) {
 
 }  // namespace
 
-void SetHeadFootEditor(std::shared_ptr<THeadFootEditor> editor) {
-    Editor() = std::move(editor);
-}
-
 TPrintDlg::TPrintDlg() : PrintCodeList(DefaultPrintCodes()) {}
 
 bool TPrintDlg::Execute() {
     if (TrimBoth(FileName).empty())
         throw Exception(std::string(ClassName()) + ".FileName skal være udfyldt");
     LoadFromFile();
-    const std::shared_ptr<THeadFootEditor> editor = Editor();
+    THeadFootEditor* editor = InstalledPort<THeadFootEditor>();
     if (!editor || !editor->Edit(*this)) return false;
     SaveToFile();
     return true;

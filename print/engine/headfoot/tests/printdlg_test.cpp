@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "layout.h"
@@ -29,7 +30,6 @@ std::string ReadFile(const std::string& path) {
 
 class PrintDlgTest : public ::testing::Test {
   protected:
-    void TearDown() override { SetHeadFootEditor(nullptr); }
     TempDir dir;
     NewCells fresh;
 };
@@ -292,14 +292,15 @@ TEST_F(PrintDlgTest, Execute) {
     EXPECT_FALSE(dlg.Execute()) << "no editor installed";
     EXPECT_FALSE(std::filesystem::exists(dlg.FileName));
 
-    auto cancel = std::make_shared<ScriptedEditor>(false);
-    SetHeadFootEditor(cancel);
+    ScriptedEditor cancel(false);
+    std::optional<ScopedPort<THeadFootEditor>> installed(std::in_place, &cancel);
     EXPECT_FALSE(dlg.Execute());
-    EXPECT_EQ(cancel->calls, 1);
-    EXPECT_EQ(cancel->caption, "Definition af toptekster");
+    EXPECT_EQ(cancel.calls, 1);
+    EXPECT_EQ(cancel.caption, "Definition af toptekster");
     EXPECT_FALSE(std::filesystem::exists(dlg.FileName));
 
-    SetHeadFootEditor(std::make_shared<ScriptedEditor>(true));
+    ScriptedEditor ok(true);
+    installed.emplace(&ok);
     EXPECT_TRUE(dlg.Execute());
     TPrintHeaderDlg reader;
     reader.FileName = dlg.FileName;

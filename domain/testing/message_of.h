@@ -5,7 +5,7 @@
 
 #include "store/util/exception.h"
 
-namespace lyro::testing_support {
+namespace lyro::testing {
 
 // The Exception's message, or "(no exception)" when the call returns.
 inline std::string MessageOf(const std::function<void()>& call) {
@@ -17,4 +17,4 @@ inline std::string MessageOf(const std::function<void()>& call) {
     return "(no exception)";
 }
 
-}  // namespace lyro::testing_support
+}  // namespace lyro::testing

@@ -1,6 +1,6 @@
-#include "domain/tests/support/scripted_ui.h"
+#include "domain/testing/scripted_ui.h"
 
-namespace lyro::testing_support {
+namespace lyro::testing {
 
 int ScriptedUserInteraction::ShowMessageDlgCentered(const std::string& text, TMsgDlgType type,
                                                     TMsgDlgButtons buttons, int helpContext) {
@@ -24,4 +24,4 @@ void ScriptedUserInteraction::ReportCalcError(const std::exception& error) {
     CalcErrors.emplace_back(error.what());
 }
 
-}  // namespace lyro::testing_support
+}  // namespace lyro::testing

@@ -5,7 +5,7 @@
 
 #include "domain/runcontext.h"
 
-namespace lyro::testing_support {
+namespace lyro::testing {
 
 class FakeRunContext : public RunContext {
   public:
@@ -35,4 +35,4 @@ class FakeRunContext : public RunContext {
     std::function<void(TPrvdStamdataObj&)> OnInitNewStamdata;
 };
 
-}  // namespace lyro::testing_support
+}  // namespace lyro::testing

@@ -1,8 +1,8 @@
-#include "domain/tests/support/recording_calc.h"
+#include "domain/testing/recording_calc.h"
 
 #include <stdexcept>
 
-namespace lyro::testing_support {
+namespace lyro::testing {
 namespace {
 
 std::string Flag(bool b) {
@@ -64,4 +64,4 @@ double RecordingCalcService::BeregnObligationBevHandelsrente(std::uint8_t tilskr
     return Handelsrente;
 }
 
-}  // namespace lyro::testing_support
+}  // namespace lyro::testing

@@ -8,7 +8,7 @@
 
 #include "domain/calcservice.h"
 
-namespace lyro::testing_support {
+namespace lyro::testing {
 
 class RecordingCalcService : public CalcService {
   public:
@@ -42,4 +42,4 @@ class RecordingCalcService : public CalcService {
     void Record(std::string line);
 };
 
-}  // namespace lyro::testing_support
+}  // namespace lyro::testing

@@ -8,11 +8,11 @@
 #include "store/objstream/objbase.h"
 #include "store/objstream/strmdsk.h"
 
-namespace lyro::testing_support {
+namespace lyro::testing {
 
 class DomainTestStream : public TStrmDskObj {
   public:
     std::unique_ptr<TObjStrmBase> CreateObj(std::int16_t id) override;
 };
 
-}  // namespace lyro::testing_support
+}  // namespace lyro::testing

@@ -8,7 +8,7 @@
 
 #include "domain/userinteraction.h"
 
-namespace lyro::testing_support {
+namespace lyro::testing {
 
 struct ShownMessage {
     std::string Text;
@@ -38,4 +38,4 @@ class ScriptedUserInteraction : public UserInteraction {
     std::vector<std::string> CalcErrors;
 };
 
-}  // namespace lyro::testing_support
+}  // namespace lyro::testing

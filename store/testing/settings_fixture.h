@@ -14,7 +14,7 @@
 #include "store/settings/src/folders.h"
 #include "store/util/notifier.h"
 
-namespace lyro::testing_support {
+namespace lyro::testing {
 
 class ScopedEnv {
   public:
@@ -94,4 +94,4 @@ class RecordingNotifier : public Notifier {
     std::vector<std::string> texts;
 };
 
-}  // namespace lyro::testing_support
+}  // namespace lyro::testing

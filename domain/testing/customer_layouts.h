@@ -7,7 +7,7 @@
 #include "store/testing/storedcheck.h"
 #include "store/util/clock.h"
 
-namespace lyro::test_layouts {
+namespace lyro::testing {
 
 using namespace lyro::test;
 
@@ -285,4 +285,4 @@ inline LayoutCases CustomerLayouts() {
     return c;
 }
 
-}  // namespace lyro::test_layouts
+}  // namespace lyro::testing
