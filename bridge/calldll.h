@@ -105,8 +105,8 @@ class TCallDll : public CalcService {
     void BeregnSimAvance(std::int32_t shareIndex);
     void BeregnStatusAktie(TAktie& aktie, TDekStatusAktieOutput& result) override;
     void BeregnOvsOgNoteAktie(TAktie& aktie, TDekOvsKursOvsNomNoteOutput& result) override;
-    void BeregnNoteRegnskabAktie(TAktie& aktie, TDekRegnskabNoteROOutput& result);
-    void BeregnTotalOvsAktie(TAktie& aktie, TDekTotalOvsOutput& result);
+    void BeregnNoteRegnskabAktie(TAktie& aktie, TDekRegnskabNoteROOutput& result) override;
+    void BeregnTotalOvsAktie(TAktie& aktie, TDekTotalOvsOutput& result) override;
     // Sends every share and computes nothing (developer menu).
     void TestOverfoersel();
 
@@ -116,8 +116,9 @@ class TCallDll : public CalcService {
     void BeregnStatusObligation(TObligation& obligation, TDekStatusOblOutput& result) override;
     void BeregnOvsOgNoteObligation(TObligation& obligation,
                                    TDekOvsKursOvsNomNoteOutput& result) override;
-    void BeregnNoteRegnskabObligation(TObligation& obligation, TDekRegnskabNoteROOutput& result);
-    void BeregnTotalOvsObligation(TObligation& obligation, TDekTotalOvsOutput& result);
+    void BeregnNoteRegnskabObligation(TObligation& obligation,
+                                      TDekRegnskabNoteROOutput& result) override;
+    void BeregnTotalOvsObligation(TObligation& obligation, TDekTotalOvsOutput& result) override;
     double BeregnObligationBevHandelsrente(std::uint8_t tilskrivning, double rentesats,
                                            double terminsdato, double valoerdato,
                                            double nominel) override;

@@ -35,6 +35,13 @@ class CalcService {
     virtual void BeregnOvsOgNoteAktie(TAktie& aktie, TDekOvsKursOvsNomNoteOutput& result) = 0;
     virtual void BeregnOvsOgNoteObligation(TObligation& obligation,
                                            TDekOvsKursOvsNomNoteOutput& result) = 0;
+    // The total overview and the accounting note of one paper for the selected person; the
+    // result is left as it was when that person has no movement of the paper.
+    virtual void BeregnTotalOvsAktie(TAktie& aktie, TDekTotalOvsOutput& result) = 0;
+    virtual void BeregnTotalOvsObligation(TObligation& obligation, TDekTotalOvsOutput& result) = 0;
+    virtual void BeregnNoteRegnskabAktie(TAktie& aktie, TDekRegnskabNoteROOutput& result) = 0;
+    virtual void BeregnNoteRegnskabObligation(TObligation& obligation,
+                                              TDekRegnskabNoteROOutput& result) = 0;
     // The gains of the bound customer; the flags choose the tax fields and the sale lines.
     virtual void BeregnAvanceAktie(bool skatFelter) = 0;
     virtual void BeregnAvanceObligation(bool salgsLinier, bool skatFelter) = 0;

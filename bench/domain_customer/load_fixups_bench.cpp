@@ -30,6 +30,10 @@ class InstantCalc : public CalcService {
     void BeregnStatusObligation(TObligation&, TDekStatusOblOutput&) override {}
     void BeregnOvsOgNoteAktie(TAktie&, TDekOvsKursOvsNomNoteOutput&) override {}
     void BeregnOvsOgNoteObligation(TObligation&, TDekOvsKursOvsNomNoteOutput&) override {}
+    void BeregnTotalOvsAktie(TAktie&, TDekTotalOvsOutput&) override {}
+    void BeregnTotalOvsObligation(TObligation&, TDekTotalOvsOutput&) override {}
+    void BeregnNoteRegnskabAktie(TAktie&, TDekRegnskabNoteROOutput&) override {}
+    void BeregnNoteRegnskabObligation(TObligation&, TDekRegnskabNoteROOutput&) override {}
     void BeregnAvanceAktie(bool) override {}
     void BeregnAvanceObligation(bool, bool) override {}
     double BeregnObligationBevHandelsrente(std::uint8_t, double, double, double, double) override {

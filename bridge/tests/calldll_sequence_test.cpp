@@ -130,6 +130,23 @@ TEST_F(Sequence, EachShareOperationRunsOneCycleOfKindOne) {
     }
 }
 
+// The reports reach the per-paper overviews and notes through the calculation service the
+// wrapper installs: the same one cycle per paper as the wrapper's own calls.
+TEST_F(Sequence, PerPaperOverviewsAndNotesGoThroughTheCalculationService) {
+    TAktie& a = OneShare();
+    ScopedCallDll installed(dll);
+    TDekTotalOvsOutput total{};
+    TDekRegnskabNoteROOutput note{};
+    Calc().BeregnTotalOvsAktie(a, total);
+    EXPECT_EQ(
+        fake.Calls,
+        Join({{"_CreateGlobals(1)"}, kShareIn, {"_BeregnTotalOvsAktie(0)", "_FreeGlobals(1)"}}));
+    fake.Calls.clear();
+    Calc().BeregnNoteRegnskabAktie(a, note);
+    EXPECT_EQ(fake.CountOf("_BeregnNoteRegnskabAktie"), 1);
+    EXPECT_EQ(fake.CountOf("_FreeGlobals"), 1);
+}
+
 TEST_F(Sequence, EnsureGraenserRunsItsOwnLimitCycleBeforeTheOperationCreates) {
     OneShare();
     ASSERT_EQ(kunde->GetGraenser().AktieGraenseAllCount(), 0);

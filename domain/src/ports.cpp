@@ -31,6 +31,16 @@ class NeutralCalcService final : public CalcService {
     void BeregnOvsOgNoteObligation(TObligation&, TDekOvsKursOvsNomNoteOutput&) override {
         Note("BeregnOvsOgNoteObligation");
     }
+    void BeregnTotalOvsAktie(TAktie&, TDekTotalOvsOutput&) override { Note("BeregnTotalOvsAktie"); }
+    void BeregnTotalOvsObligation(TObligation&, TDekTotalOvsOutput&) override {
+        Note("BeregnTotalOvsObligation");
+    }
+    void BeregnNoteRegnskabAktie(TAktie&, TDekRegnskabNoteROOutput&) override {
+        Note("BeregnNoteRegnskabAktie");
+    }
+    void BeregnNoteRegnskabObligation(TObligation&, TDekRegnskabNoteROOutput&) override {
+        Note("BeregnNoteRegnskabObligation");
+    }
     void BeregnAvanceAktie(bool) override { Note("BeregnAvanceAktie"); }
     void BeregnAvanceObligation(bool, bool) override { Note("BeregnAvanceObligation"); }
     double BeregnObligationBevHandelsrente(std::uint8_t, double, double, double, double) override {

@@ -1,8 +1,10 @@
 #pragma once
 // A calculation service for tests: records every call as one line ("BeregnAarlAktie(DK...)")
-// and answers the accrued-interest call with a value the test sets. A call whose line equals
-// FailAt is recorded and then fails with std::runtime_error("Dll" + line), as the wrapper's
-// calls do.
+// and answers the accrued-interest call with a value the test sets, the per-paper overviews
+// and notes with the record the test set for the paper's code (else the result is left). A call
+// whose line equals FailAt is recorded and then fails with std::runtime_error("Dll" + line), as the
+// wrapper's calls do.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,11 @@ class RecordingCalcService : public CalcService {
     void BeregnOvsOgNoteAktie(TAktie& aktie, TDekOvsKursOvsNomNoteOutput& result) override;
     void BeregnOvsOgNoteObligation(TObligation& obligation,
                                    TDekOvsKursOvsNomNoteOutput& result) override;
+    void BeregnTotalOvsAktie(TAktie& aktie, TDekTotalOvsOutput& result) override;
+    void BeregnTotalOvsObligation(TObligation& obligation, TDekTotalOvsOutput& result) override;
+    void BeregnNoteRegnskabAktie(TAktie& aktie, TDekRegnskabNoteROOutput& result) override;
+    void BeregnNoteRegnskabObligation(TObligation& obligation,
+                                      TDekRegnskabNoteROOutput& result) override;
     void BeregnAvanceAktie(bool skatFelter) override;
     void BeregnAvanceObligation(bool salgsLinier, bool skatFelter) override;
     double BeregnObligationBevHandelsrente(std::uint8_t tilskrivning, double rentesats,
@@ -35,6 +42,9 @@ class RecordingCalcService : public CalcService {
     TDekStatusAktieOutput StatusAktie{};
     TDekStatusOblOutput StatusObligation{};
     TDekOvsKursOvsNomNoteOutput OvsOgNote{};
+    // The per-paper answers by the paper's code (FondsKode).
+    std::map<std::string, TDekTotalOvsOutput> TotalOvs;
+    std::map<std::string, TDekRegnskabNoteROOutput> NoteRegnskab;
     double Handelsrente = 0;
     std::string FailAt;
 

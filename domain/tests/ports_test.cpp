@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "domain/aktie.h"
 #include "domain/calcservice.h"
 #include "domain/diagnostics.h"
 #include "domain/grensekontrol.h"
@@ -57,6 +58,44 @@ TEST(Ports, UninstalledAnswerNeutrallyAndNoteIt) {
     EXPECT_FALSE(Ctx().PriceDatabasePresent());
     EXPECT_EQ(Ctx().CreatorDate(), 0);
     EXPECT_EQ(DiagnosticCount(), notes + 10);
+}
+
+// The per-paper overviews and notes: with nothing installed each result stays as it was and
+// the call is noted; the recording double answers by the paper's code and fails where told.
+TEST(Ports, PerPaperOverviewsAndNotes) {
+    const int notes = DiagnosticCount();
+    TDekTotalOvsOutput total{};
+    total.KursUltimo = 7;
+    TDekRegnskabNoteROOutput note{};
+    note.AnsUltimo = 8;
+    Calc().BeregnTotalOvsAktie(SomeAktie(), total);
+    Calc().BeregnTotalOvsObligation(SomeObligation(), total);
+    Calc().BeregnNoteRegnskabAktie(SomeAktie(), note);
+    Calc().BeregnNoteRegnskabObligation(SomeObligation(), note);
+    EXPECT_EQ(total.KursUltimo, 7);
+    EXPECT_EQ(note.AnsUltimo, 8);
+    EXPECT_EQ(DiagnosticCount(), notes + 4);
+    EXPECT_NE(LastDiagnostic().find("BeregnNoteRegnskabObligation"), std::string::npos);
+
+    RecordingCalcService calc;
+    ScopedPort<CalcService> installed(&calc);
+    std::unique_ptr<TAktie> alfaObj = TBusinessObj::Create<TAktie>(nullptr);
+    std::unique_ptr<TAktie> betaObj = TBusinessObj::Create<TAktie>(nullptr);
+    TAktie& alfa = *alfaObj;
+    TAktie& beta = *betaObj;
+    alfa.FondsKode = "DK0000000001";
+    beta.FondsKode = "DK0000000002";
+    calc.TotalOvs[alfa.FondsKode].KursUltimo = 100;
+    calc.NoteRegnskab[alfa.FondsKode].AnsUltimo = 200;
+    Calc().BeregnTotalOvsAktie(alfa, total);
+    Calc().BeregnNoteRegnskabAktie(alfa, note);
+    EXPECT_EQ(total.KursUltimo, 100);
+    EXPECT_EQ(note.AnsUltimo, 200);
+    Calc().BeregnTotalOvsAktie(beta, total);  // no answer for beta: left as it was
+    EXPECT_EQ(total.KursUltimo, 100);
+    calc.FailAt = "BeregnTotalOvsAktie(DK0000000002)";
+    EXPECT_THROW(Calc().BeregnTotalOvsAktie(beta, total), std::runtime_error);
+    EXPECT_EQ(calc.Calls.back(), "BeregnTotalOvsAktie(DK0000000002)");
 }
 
 TEST(Ports, NestedLimitChecksGiveWayToTheOuterOne) {

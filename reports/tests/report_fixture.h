@@ -9,9 +9,9 @@
 #include "domain/aktie.h"
 #include "domain/kunde.h"
 #include "domain/obligation.h"
-#include "domain/tests/paper_fixtures.h"
 #include "domain/testing/recording_calc.h"
 #include "domain/testing/scripted_ui.h"
+#include "domain/tests/paper_fixtures.h"
 #include "print/engine/sections/hiprintnt.h"
 
 namespace lyro::test {

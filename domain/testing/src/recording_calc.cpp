@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "domain/aktie.h"
+#include "domain/obligation.h"
+
 namespace lyro::testing {
 namespace {
 
@@ -48,6 +51,26 @@ void RecordingCalcService::BeregnOvsOgNoteObligation(TObligation&,
                                                      TDekOvsKursOvsNomNoteOutput& result) {
     Record("BeregnOvsOgNoteObligation");
     result = OvsOgNote;
+}
+void RecordingCalcService::BeregnTotalOvsAktie(TAktie& aktie, TDekTotalOvsOutput& result) {
+    Record("BeregnTotalOvsAktie(" + aktie.FondsKode + ")");
+    if (auto it = TotalOvs.find(aktie.FondsKode); it != TotalOvs.end()) result = it->second;
+}
+void RecordingCalcService::BeregnTotalOvsObligation(TObligation& obligation,
+                                                    TDekTotalOvsOutput& result) {
+    Record("BeregnTotalOvsObligation(" + obligation.FondsKode + ")");
+    if (auto it = TotalOvs.find(obligation.FondsKode); it != TotalOvs.end()) result = it->second;
+}
+void RecordingCalcService::BeregnNoteRegnskabAktie(TAktie& aktie,
+                                                   TDekRegnskabNoteROOutput& result) {
+    Record("BeregnNoteRegnskabAktie(" + aktie.FondsKode + ")");
+    if (auto it = NoteRegnskab.find(aktie.FondsKode); it != NoteRegnskab.end()) result = it->second;
+}
+void RecordingCalcService::BeregnNoteRegnskabObligation(TObligation& obligation,
+                                                        TDekRegnskabNoteROOutput& result) {
+    Record("BeregnNoteRegnskabObligation(" + obligation.FondsKode + ")");
+    if (auto it = NoteRegnskab.find(obligation.FondsKode); it != NoteRegnskab.end())
+        result = it->second;
 }
 void RecordingCalcService::BeregnAvanceAktie(bool skatFelter) {
     Record("BeregnAvanceAktie(" + Flag(skatFelter) + ")");
