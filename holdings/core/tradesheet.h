@@ -10,6 +10,7 @@
 #include "holdings/core/tablemanager.h"
 
 namespace lyro {
+class TKunde;
 class TBusinessObjList;
 class TBevagelse;
 class TZuvedoZoruz;
@@ -42,6 +43,13 @@ class TTradeSheet {
     void ExpandAll(TBusinessObjList& papers, std::uint8_t person);
     // Every line collapsed; every paper's state cleared.
     void CollapseAll(TBusinessObjList& papers, std::uint8_t person);
+
+    // Deletes what the given line shows, after the user's confirmation. A movement is deleted
+    // only when its paper stays valid without it (else the validation message is shown and
+    // nothing changes); when that was the paper's last movement the user is asked whether the
+    // paper goes too. A paper goes with the movements of both persons. The paper is found by
+    // its ISIN; true when the customer's data changed (the caller rebuilds in every case).
+    bool DeleteLine(int row, TKunde& customer);
 
     // The paper or movement a line shows (nullptr for the heads and the empty line).
     static TZuvedoZoruz* PaperOf(const TLine& line);

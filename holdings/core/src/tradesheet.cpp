@@ -5,14 +5,17 @@
 #include <vector>
 
 #include "app/core/common.h"
+#include "app/core/messages.h"
 #include "domain/aktie.h"
 #include "domain/bevagelse.h"
 #include "domain/businessobjlist.h"
 #include "domain/enums.h"
+#include "domain/kunde.h"
 #include "domain/obligation.h"
 #include "holdings/core/stdcells.h"
 #include "store/util/amount.h"
 #include "store/util/clock.h"
+#include "store/util/dialogtypes.h"
 
 namespace lyro::holdings {
 
@@ -216,6 +219,94 @@ void TTradeSheet::CollapseAll(TBusinessObjList& papers, std::uint8_t person) {
     manager_->SetAllowRedraw(true);
     for (int i = 0; i < papers.Count(); ++i)
         if (auto* paper = papers.ItemAs<TZuvedoZoruz>(i)) paper->SetExpanded(person, 0, 0);
+}
+
+namespace {
+
+// The texts of the delete questions, per kind.
+struct TDeleteTexts {
+    const char* NoMovementsLeft;  // %s: the ISIN
+    const char* PaperQuestion;
+};
+constexpr TDeleteTexts kShareTexts{
+    "Aktien med ISIN-koden %s har nu ingen bevægelser. Ønskes aktiens stamoplysninger også "
+    "slettet?",
+    "Ønsker du at slette den valgte aktie og alle dens evt. bevægelser for alle personer?"};
+constexpr TDeleteTexts kBondTexts{
+    "Obligationen med ISIN-koden %s har nu ingen bevægelser. Ønskes obligationens "
+    "stamoplysninger også slettet?",
+    "Ønsker du at slette den valgte obligation og alle dens evt. bevægelser for alle personer?"};
+
+std::string WithIsin(const char* format, const std::string& isin) {
+    std::string text = format;
+    text.replace(text.find("%s"), 2, isin);
+    return text;
+}
+
+bool Asked(const std::string& text, TMsgDlgType type) {
+    return app::ShowMessageDlgCentered(text, type, mbYesNo) == mrYes;
+}
+
+void DeletePaper(TKunde& customer, TTradeKind kind, TZuvedoZoruz* paper) {
+    if (kind == TTradeKind::Shares) {
+        auto* share = static_cast<TAktie*>(paper);
+        customer.DeleteAktie(share);
+    } else {
+        auto* bond = static_cast<TObligation*>(paper);
+        customer.DeleteObligation(bond);
+    }
+}
+
+}  // namespace
+
+bool TTradeSheet::DeleteLine(int row, TKunde& customer) {
+    if (row < 0 || row >= manager_->LineCount()) return false;
+    const TLine& line = manager_->Line(row);
+    const TDeleteTexts& texts = kind_ == TTradeKind::Shares ? kShareTexts : kBondTexts;
+    const std::string isin = line.Data != nullptr ? manager_->GetCellText(*line.Cells[0]) : "";
+    TZuvedoZoruz* paper = nullptr;
+    if (!isin.empty())
+        paper = kind_ == TTradeKind::Shares ? static_cast<TZuvedoZoruz*>(customer.FindAktie(isin))
+                                            : customer.FindObligation(isin);
+    if (paper == nullptr) return false;
+
+    if (const TBevagelse* movement = MovementOf(line)) {
+        const int index = paper->BevagelseList->IndexOf(movement);
+        if (index < 0) return false;
+        if (!Asked("Ønsker du at slette den valgte bevægelse?", mtConfirmation)) return false;
+        // Check on a copy that the paper stays valid without the movement; the copy loses the
+        // movement at the same place (not merely one of the same owner and date).
+        std::unique_ptr<TBusinessObj> copyObj = paper->NewInstance(nullptr);
+        auto& copy = static_cast<TZuvedoZoruz&>(*copyObj);
+        copy.Assign(*paper, true, 0, 0);
+        copy.DeleteBevagelse(copy.GetBevagelse(index));
+        std::string message;
+        std::int32_t field = 0;
+        if (!copy.Validate(nullptr, 1, false, 0, message, field)) {
+            app::ShowMessageDlgCentered(
+                "Den ønskede sletning er ikke mulig idet nedenstående fejl så vil opstå.\n\n" +
+                    message,
+                mtError, mbOK);
+            return false;
+        }
+        paper->DeleteBevagelse(movement);
+        paper->DropGamleAarligOpl();
+        paper->Genberegnes = 1;
+        if (paper->BevagelseList->Count() == 0 &&
+            Asked(WithIsin(texts.NoMovementsLeft, isin), mtWarning))
+            DeletePaper(customer, kind_, paper);
+        return true;
+    }
+
+    // A paper's line: the other person's movements go too.
+    const std::uint8_t other = customer.IsPerson1Valgt() ? 1 : 0;
+    std::string question = texts.PaperQuestion;
+    if (paper->BevagelseCountForPerson(other) > 0)
+        question += " (Person " + std::to_string(other + 1) +
+                    " har også bevægelser hertil, de vil også blive slettet!).";
+    if (!Asked(question, mtConfirmation)) return false;
+    DeletePaper(customer, kind_, paper);
+    return true;
 }
 
 }  // namespace lyro::holdings

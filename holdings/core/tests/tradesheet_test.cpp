@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/testing/recording_services.h"
 #include "domain/enums.h"
 #include "domain/tests/paper_fixtures.h"
 #include "holdings/core/tests/fakegrid.h"
@@ -13,6 +14,7 @@
 namespace lyro::holdings {
 namespace {
 
+using app::testing::RecordingMessageService;
 using test_papers::Day;
 using testing::FakeGrid;
 using Rows = std::vector<std::vector<std::string>>;
@@ -165,6 +167,115 @@ TEST_F(TradeSheet, ExpandAllAndCollapseAllSurviveARebuild) {
     EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 4}));
     sheet.Build(*customer->AktieList, 1);
     EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 4}));
+}
+
+struct TradeDelete : TradeSheet {
+    RecordingMessageService messages;
+    app::ScopedMessageService scoped{&messages};
+    std::unique_ptr<TTradeSheet> sheet;
+    void SetUp() override {
+        TradeSheet::SetUp();
+        sheet = std::make_unique<TTradeSheet>(m, &kTradeForm, TTradeKind::Shares);
+    }
+    void Rebuild() { sheet->Build(*customer->AktieList, customer->PersonValgt); }
+    // The row of a share's movement (index among the person's movements).
+    int RowOf(const TBevagelse* movement) const {
+        for (int r = 0; r < m.LineCount(); ++r)
+            if (TTradeSheet::MovementOf(m.Line(r)) == movement) return r;
+        return -1;
+    }
+};
+
+TEST_F(TradeDelete, MovementThatWouldLeaveANegativeHoldingIsRefused) {
+    TAktie& a = test_papers::AddShare(
+        *customer, kIsinA, {{0, Day(2005, 1, 1), 10}, {0, Day(2006, 1, 1), -10, ptSalg}});
+    a.Genberegnes = 0;
+    Rebuild();
+    messages.Script({mrYes});
+    EXPECT_FALSE(sheet->DeleteLine(RowOf(a.GetBevagelse(0)), *customer));
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[0].Text, "Ønsker du at slette den valgte bevægelse?");
+    const std::string prefix =
+        "Den ønskede sletning er ikke mulig idet nedenstående fejl så vil opstå.\n\n";
+    EXPECT_EQ(messages.shown[1].Text.substr(0, prefix.size()), prefix);
+    EXPECT_EQ(messages.shown[1].Text,
+              prefix + "Bevægelserne for aktier " + kIsinA +
+                  "  (Person 1) giver tilsammen et negativt antal og skal derfor rettes.");
+    EXPECT_EQ(messages.shown[1].DlgType, mtError);
+    EXPECT_EQ(a.BevagelseList->Count(), 2);
+    EXPECT_EQ(a.Genberegnes, 0);
+}
+
+TEST_F(TradeDelete, TheChosenOfTwoMovementsOfOneOwnerAndDateGoes) {
+    // A sale on the purchase's date: checking the deletion of the sale on a copy that lost the
+    // purchase instead would see a negative holding and refuse.
+    TAktie& a = test_papers::AddShare(*customer, kIsinA,
+                                      {{0, Day(2005, 1, 1), 10}, {0, Day(2005, 1, 1), -3, ptSalg}});
+    a.Genberegnes = 0;
+    Rebuild();
+    const TBevagelse* sale =
+        a.GetBevagelse(0)->PostType == ptSalg ? a.GetBevagelse(0) : a.GetBevagelse(1);
+    messages.Script({mrYes});
+    EXPECT_TRUE(sheet->DeleteLine(RowOf(sale), *customer));
+    ASSERT_EQ(a.BevagelseList->Count(), 1);
+    EXPECT_EQ(a.GetBevagelse(0)->PostType, ptKob);
+    EXPECT_EQ(a.Genberegnes, 1);
+    EXPECT_EQ(messages.Texts().size(), 1u);
+}
+
+TEST_F(TradeDelete, LastMovementAnsweredNoKeepsTheShareOutOfTheTable) {
+    TAktie& a = test_papers::AddShare(*customer, kIsinA, {{0, Day(2005, 1, 1), 10}});
+    Rebuild();
+    messages.Script({mrYes, mrNo});
+    EXPECT_TRUE(sheet->DeleteLine(RowOf(a.GetBevagelse(0)), *customer));
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<std::string>{"Ønsker du at slette den valgte bevægelse?",
+                                        "Aktien med ISIN-koden " + kIsinA +
+                                            " har nu ingen bevægelser. Ønskes aktiens "
+                                            "stamoplysninger også slettet?"}));
+    EXPECT_EQ(messages.shown[1].DlgType, mtWarning);
+    EXPECT_EQ(customer->FindAktie(kIsinA), &a);
+    Rebuild();
+    EXPECT_EQ(m.Line(1).LineDef->Name, "LINE_I");
+    // Yes deletes the share.
+    test_papers::AddShare(*customer, kIsinB, {{0, Day(2005, 1, 1), 4}});
+    Rebuild();
+    messages.Script({mrYes, mrYes});
+    EXPECT_TRUE(sheet->DeleteLine(RowOf(customer->FindAktie(kIsinB)->GetBevagelse(0)), *customer));
+    EXPECT_EQ(customer->FindAktie(kIsinB), nullptr);
+}
+
+TEST_F(TradeDelete, ShareQuestionNamesTheOtherPersonsMovements) {
+    FillPapers();
+    const std::string question =
+        "Ønsker du at slette den valgte aktie og alle dens evt. bevægelser for alle personer?";
+    const struct {
+        std::uint8_t person;
+        const char* isin;
+        std::string text;
+    } cases[] = {
+        {0, "DK0010274414",
+         question + " (Person 2 har også bevægelser hertil, de vil også blive slettet!)."},
+        {1, "DK0010274414",
+         question + " (Person 1 har også bevægelser hertil, de vil også blive slettet!)."},
+        {1, "DK0060036994", question},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        customer->SetPersonValgt(c.person);
+        Rebuild();
+        int row = 1;
+        while (TTradeSheet::PaperOf(m.Line(row)) != customer->FindAktie(c.isin)) ++row;
+        messages.shown.clear();
+        messages.Script({mrNo});
+        EXPECT_FALSE(sheet->DeleteLine(row, *customer));
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{c.text});
+        EXPECT_NE(customer->FindAktie(c.isin), nullptr);
+    }
+    messages.Script({mrYes});
+    EXPECT_TRUE(sheet->DeleteLine(1, *customer));
+    EXPECT_EQ(customer->FindAktie(kIsinA), nullptr);
+    EXPECT_FALSE(sheet->DeleteLine(0, *customer));  // the head: nothing asked
 }
 
 }  // namespace
