@@ -1,0 +1,282 @@
+// The purchase/sale sheets of shares and bonds: the exact lines for each person, the empty
+// sheet, the expand states kept in the papers across rebuilds, and which clicks and keys
+// toggle a line.
+#include "holdings/core/tradesheet.h"
+
+#include <gtest/gtest.h>
+
+#include "app/core/testing/recording_services.h"
+#include "domain/enums.h"
+#include "domain/tests/paper_fixtures.h"
+#include "holdings/core/tests/fakegrid.h"
+#include "store/util/clock.h"
+
+namespace lyro::holdings {
+namespace {
+
+using app::testing::RecordingMessageService;
+using test_papers::Day;
+using testing::FakeGrid;
+using Rows = std::vector<std::vector<std::string>>;
+
+int kTradeForm = 0;
+const std::string kIsinA = "DK0010274414";
+const std::string kIsinB = "DK0060036994";
+const std::string kIsinBond = "DK0009923138";
+
+struct TradeSheet : ::testing::Test {
+    FakeGrid grid;
+    TTableManager m;
+    std::unique_ptr<TKunde> customer = test_papers::NewKunde();
+
+    void SetUp() override { m.SetOvcTable(&grid); }
+
+    Rows Lines() const {
+        Rows out;
+        for (int r = 0; r < m.LineCount(); ++r) {
+            std::vector<std::string> texts;
+            for (const auto& cell : m.Line(r).Cells) texts.push_back(m.GetCellText(*cell));
+            out.push_back(texts);
+        }
+        return out;
+    }
+    std::vector<int> Shown() const {
+        std::vector<int> out;
+        for (int r = 0; r < m.LineCount(); ++r)
+            if (!m.Line(r).Hidden) out.push_back(r);
+        return out;
+    }
+    // Share A: two movements of person 1 (the second at 14:05) and one of person 2; share B:
+    // person 2 only; one bond of person 1.
+    void FillPapers() {
+        TAktie& a = test_papers::AddShare(*customer, kIsinA,
+                                          {{0, Day(2005, 3, 1), 10},
+                                           {0, Day(2006, 4, 2) + (14 * 60 + 5) / 1440.0, 2.5},
+                                           {1, Day(2007, 1, 1), 7}});
+        a.Investeringsbevis = 1;
+        a.GetBevagelseForPerson(0, 1)->Kurs = 1234.56789;
+        test_papers::AddShare(*customer, kIsinB, {{1, Day(2005, 1, 1), 5}});
+        TObligation& bond =
+            test_papers::AddBond(*customer, kIsinBond, {{0, Day(2009, 2, 1), 25000}});
+        bond.RenteSats = 4.5;
+        bond.Terminsdato = Day(1900, 10, 1);
+    }
+};
+
+TEST_F(TradeSheet, SharesOfPersonOneLineByLine) {
+    FillPapers();
+    TTradeSheet sheet(m, &kTradeForm, TTradeKind::Shares);
+    sheet.Build(*customer->AktieList, 0);
+    const std::string listed = NoteringStatToStr(nsNoteret);
+    const std::string notMain = AktionarStatToStr(asEjHovedAktionar);
+    const std::string type = AktieTypeToStr(aktAktie);
+    EXPECT_EQ(Lines(),
+              (Rows{{"ISIN-kode", "Navn", "Styk, opr.", "Styk, korr.", "Noteret", "Hoved- aktionær",
+                     "Investerings- bevis", ""},
+                    {kIsinA, "Aktie " + kIsinA, "12,50", "12,50", listed, notMain, "Ja", ""},
+                    {"ISIN-kode", "Dato", "Stykstr.", "Styk, opr.", "Styk, korr.", "Kurs",
+                     "Omkostninger", "Aktietype"},
+                    {kIsinA, "01-03-2005, kl. 00:00", "100,00", "10,00", "10,00", "150,00000",
+                     "0,00", type},
+                    {kIsinA, "02-04-2006, kl. 14:05", "100,00", "2,50", "2,50", "1.234,56789",
+                     "0,00", type}}));
+    EXPECT_EQ(TTradeSheet::PaperOf(m.Line(1)), customer->FindAktie(kIsinA));
+    EXPECT_EQ(TTradeSheet::MovementOf(m.Line(4)),
+              customer->FindAktie(kIsinA)->GetBevagelseForPerson(0, 1));
+    EXPECT_EQ(TTradeSheet::PaperOf(m.Line(0)), nullptr);
+    EXPECT_EQ(Shown(), (std::vector<int>{0, 1}));  // collapsed
+
+    sheet.Build(*customer->AktieList, 1);  // person 2 sees both shares
+    ASSERT_EQ(m.LineCount(), 1 + 3 + 3);
+    EXPECT_EQ(Lines()[1][0], kIsinA);
+    EXPECT_EQ(Lines()[1][2], "7,00");
+    EXPECT_EQ(Lines()[4][0], kIsinB);
+}
+
+TEST_F(TradeSheet, BondsOfPersonOneLineByLine) {
+    FillPapers();
+    TObligation& bond = *customer->GetObligation(0);
+    bond.GetBevagelseForPerson(0, 0)->Omkostninger = 125.5;
+    static_cast<TBevagelseObligation*>(bond.GetBevagelseForPerson(0, 0))->Handelsrente = 312.75;
+    TTradeSheet sheet(m, &kTradeForm, TTradeKind::Bonds);
+    sheet.Build(*customer->ObligationList, 0);
+    EXPECT_EQ(
+        Lines(),
+        (Rows{{"ISIN-kode", "Navn", "Nominel sum", "Rentesats", "Tilskrivning", "Terminsdato",
+               "Investerings- bevis"},
+              {kIsinBond, "Obligation " + kIsinBond, "25.000", "4,500", TilskrivTypeToStr(tsAarlig),
+               "01-10", "Nej"},
+              {"ISIN-kode", "Dato", "Nominel beløb", "Kurs", "Omkostninger", "Handelsrente", ""},
+              {kIsinBond, "01-02-2009, kl. 00:00", "25.000", "99,00000", "125,50", "312,75", ""}}));
+    sheet.Build(*customer->ObligationList, 1);  // no bond of person 2: the bond-style empty line
+    EXPECT_EQ(Lines(), (Rows{Lines()[0], {"", "", "", "", "", "", ""}}));
+    EXPECT_EQ(m.Line(1).LineDef->Name, "LINE_B");
+    EXPECT_EQ(TTradeSheet::PaperOf(m.Line(1)), nullptr);
+}
+
+TEST_F(TradeSheet, EmptyCustomerShowsHeadAndEmptyLine) {
+    TTradeSheet sheet(m, &kTradeForm, TTradeKind::Shares);
+    sheet.Build(*customer->AktieList, 0);
+    ASSERT_EQ(m.LineCount(), 2);
+    EXPECT_EQ(m.Line(1).LineDef->Name, "LINE_I");
+    EXPECT_EQ(Lines()[1], (std::vector<std::string>(8, "")));
+}
+
+TEST_F(TradeSheet, ToggleRowClicksAndKeys) {
+    FillPapers();
+    TTradeSheet sheet(m, &kTradeForm, TTradeKind::Shares);
+    TAktie& a = *customer->FindAktie(kIsinA);
+    const struct {
+        int col, key;
+        bool toggles;
+    } cases[] = {
+        {0, 0, true},   {1, 0, false}, {0, 13, false}, {0, 37, false},
+        {0, 40, false}, {0, 65, true}, {0, 46, true},  {2, 65, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.col) + "/" + std::to_string(c.key));
+        a.SetExpanded(0, 0, 0);
+        sheet.Build(*customer->AktieList, 0);
+        sheet.ToggleRow(1, c.col, c.key, 0);
+        EXPECT_EQ(Shown().size(), c.toggles ? 5u : 2u);
+        EXPECT_EQ(a.GetExpanded(0, 0), c.toggles ? 1 : 0);
+        EXPECT_EQ(a.GetExpanded(1, 0), 0);  // the other person's state is its own
+    }
+    // The remembered state survives a rebuild; toggling again closes and forgets it.
+    sheet.ToggleRow(1, 0, 0, 0);
+    sheet.Build(*customer->AktieList, 0);
+    EXPECT_EQ(Shown().size(), 5u);
+    sheet.ToggleRow(1, 0, 0, 0);
+    sheet.Build(*customer->AktieList, 0);
+    EXPECT_EQ(Shown().size(), 2u);
+    // A movement line carries no state.
+    sheet.ToggleRow(3, 0, 0, 0);
+    EXPECT_EQ(a.GetExpanded(0, 0), 0);
+}
+
+TEST_F(TradeSheet, ExpandAllAndCollapseAllSurviveARebuild) {
+    FillPapers();
+    TTradeSheet sheet(m, &kTradeForm, TTradeKind::Shares);
+    sheet.Build(*customer->AktieList, 1);
+    sheet.ExpandAll(*customer->AktieList, 1);
+    EXPECT_EQ(Shown().size(), 7u);
+    sheet.Build(*customer->AktieList, 1);
+    EXPECT_EQ(Shown().size(), 7u);
+    EXPECT_EQ(customer->FindAktie(kIsinA)->GetExpanded(0, 0), 0);  // person 1 untouched
+    sheet.CollapseAll(*customer->AktieList, 1);
+    EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 4}));
+    sheet.Build(*customer->AktieList, 1);
+    EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 4}));
+}
+
+struct TradeDelete : TradeSheet {
+    RecordingMessageService messages;
+    app::ScopedMessageService scoped{&messages};
+    std::unique_ptr<TTradeSheet> sheet;
+    void SetUp() override {
+        TradeSheet::SetUp();
+        sheet = std::make_unique<TTradeSheet>(m, &kTradeForm, TTradeKind::Shares);
+    }
+    void Rebuild() { sheet->Build(*customer->AktieList, customer->PersonValgt); }
+    // The row of a share's movement (index among the person's movements).
+    int RowOf(const TBevagelse* movement) const {
+        for (int r = 0; r < m.LineCount(); ++r)
+            if (TTradeSheet::MovementOf(m.Line(r)) == movement) return r;
+        return -1;
+    }
+};
+
+TEST_F(TradeDelete, MovementThatWouldLeaveANegativeHoldingIsRefused) {
+    TAktie& a = test_papers::AddShare(
+        *customer, kIsinA, {{0, Day(2005, 1, 1), 10}, {0, Day(2006, 1, 1), -10, ptSalg}});
+    a.Genberegnes = 0;
+    Rebuild();
+    messages.Script({mrYes});
+    EXPECT_FALSE(sheet->DeleteLine(RowOf(a.GetBevagelse(0)), *customer));
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[0].Text, "Ønsker du at slette den valgte bevægelse?");
+    const std::string prefix =
+        "Den ønskede sletning er ikke mulig idet nedenstående fejl så vil opstå.\n\n";
+    EXPECT_EQ(messages.shown[1].Text.substr(0, prefix.size()), prefix);
+    EXPECT_EQ(messages.shown[1].Text,
+              prefix + "Bevægelserne for aktier " + kIsinA +
+                  "  (Person 1) giver tilsammen et negativt antal og skal derfor rettes.");
+    EXPECT_EQ(messages.shown[1].DlgType, mtError);
+    EXPECT_EQ(a.BevagelseList->Count(), 2);
+    EXPECT_EQ(a.Genberegnes, 0);
+}
+
+TEST_F(TradeDelete, TheChosenOfTwoMovementsOfOneOwnerAndDateGoes) {
+    // A sale on the purchase's date: checking the deletion of the sale on a copy that lost the
+    // purchase instead would see a negative holding and refuse.
+    TAktie& a = test_papers::AddShare(*customer, kIsinA,
+                                      {{0, Day(2005, 1, 1), 10}, {0, Day(2005, 1, 1), -3, ptSalg}});
+    a.Genberegnes = 0;
+    Rebuild();
+    const TBevagelse* sale =
+        a.GetBevagelse(0)->PostType == ptSalg ? a.GetBevagelse(0) : a.GetBevagelse(1);
+    messages.Script({mrYes});
+    EXPECT_TRUE(sheet->DeleteLine(RowOf(sale), *customer));
+    ASSERT_EQ(a.BevagelseList->Count(), 1);
+    EXPECT_EQ(a.GetBevagelse(0)->PostType, ptKob);
+    EXPECT_EQ(a.Genberegnes, 1);
+    EXPECT_EQ(messages.Texts().size(), 1u);
+}
+
+TEST_F(TradeDelete, LastMovementAnsweredNoKeepsTheShareOutOfTheTable) {
+    TAktie& a = test_papers::AddShare(*customer, kIsinA, {{0, Day(2005, 1, 1), 10}});
+    Rebuild();
+    messages.Script({mrYes, mrNo});
+    EXPECT_TRUE(sheet->DeleteLine(RowOf(a.GetBevagelse(0)), *customer));
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<std::string>{"Ønsker du at slette den valgte bevægelse?",
+                                        "Aktien med ISIN-koden " + kIsinA +
+                                            " har nu ingen bevægelser. Ønskes aktiens "
+                                            "stamoplysninger også slettet?"}));
+    EXPECT_EQ(messages.shown[1].DlgType, mtWarning);
+    EXPECT_EQ(customer->FindAktie(kIsinA), &a);
+    Rebuild();
+    EXPECT_EQ(m.Line(1).LineDef->Name, "LINE_I");
+    // Yes deletes the share.
+    test_papers::AddShare(*customer, kIsinB, {{0, Day(2005, 1, 1), 4}});
+    Rebuild();
+    messages.Script({mrYes, mrYes});
+    EXPECT_TRUE(sheet->DeleteLine(RowOf(customer->FindAktie(kIsinB)->GetBevagelse(0)), *customer));
+    EXPECT_EQ(customer->FindAktie(kIsinB), nullptr);
+}
+
+TEST_F(TradeDelete, ShareQuestionNamesTheOtherPersonsMovements) {
+    FillPapers();
+    const std::string question =
+        "Ønsker du at slette den valgte aktie og alle dens evt. bevægelser for alle personer?";
+    const struct {
+        std::uint8_t person;
+        const char* isin;
+        std::string text;
+    } cases[] = {
+        {0, "DK0010274414",
+         question + " (Person 2 har også bevægelser hertil, de vil også blive slettet!)."},
+        {1, "DK0010274414",
+         question + " (Person 1 har også bevægelser hertil, de vil også blive slettet!)."},
+        {1, "DK0060036994", question},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        customer->SetPersonValgt(c.person);
+        Rebuild();
+        int row = 1;
+        while (TTradeSheet::PaperOf(m.Line(row)) != customer->FindAktie(c.isin)) ++row;
+        messages.shown.clear();
+        messages.Script({mrNo});
+        EXPECT_FALSE(sheet->DeleteLine(row, *customer));
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{c.text});
+        EXPECT_NE(customer->FindAktie(c.isin), nullptr);
+    }
+    messages.Script({mrYes});
+    EXPECT_TRUE(sheet->DeleteLine(1, *customer));
+    EXPECT_EQ(customer->FindAktie(kIsinA), nullptr);
+    EXPECT_FALSE(sheet->DeleteLine(0, *customer));  // the head: nothing asked
+}
+
+}  // namespace
+}  // namespace lyro::holdings
