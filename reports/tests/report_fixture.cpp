@@ -22,6 +22,34 @@ void PerIsinCalc::BeregnStatusObligation(TObligation& obligation, TDekStatusOblO
         result = it->second;
 }
 
+void PerIsinCalc::BeregnOvsOgNoteAktie(TAktie& aktie, TDekOvsKursOvsNomNoteOutput& result) {
+    RecordingCalcService::BeregnOvsOgNoteAktie(aktie, result);
+    if (auto it = Oversigter.find(aktie.FondsKode); it != Oversigter.end()) result = it->second;
+}
+
+void PerIsinCalc::BeregnOvsOgNoteObligation(TObligation& obligation,
+                                            TDekOvsKursOvsNomNoteOutput& result) {
+    RecordingCalcService::BeregnOvsOgNoteObligation(obligation, result);
+    if (auto it = Oversigter.find(obligation.FondsKode); it != Oversigter.end())
+        result = it->second;
+}
+
+TDekOvsKursOvsNomNoteOutput Ovs(double nomPrimo, double nomTilgang, double nomAfgang,
+                                double nomUltimo, double kursPrimo, double kursTilgang,
+                                double kursAfgang, double kursUltimo, double kursReg) {
+    TDekOvsKursOvsNomNoteOutput o{};
+    o.OvsNomPrimo = nomPrimo;
+    o.OvsNomTilgang = nomTilgang;
+    o.OvsNomAfgang = nomAfgang;
+    o.OvsNomUltimo = nomUltimo;
+    o.OvsKursPrimo = kursPrimo;
+    o.OvsKursTilgang = kursTilgang;
+    o.OvsKursAfgang = kursAfgang;
+    o.OvsKursUltimo = kursUltimo;
+    o.OvsKursKursReg = kursReg;
+    return o;
+}
+
 TAktie& ReportCustomer::AddShareOfPerson(std::uint8_t person, const std::string& isin,
                                          const std::string& name, std::int32_t subgroup) {
     TAktie& a = test_papers::AddShare(*Kunde, isin, {Mov{person, Day(2008, 5, 2), 10}});
@@ -61,6 +89,9 @@ ReportCustomer::ReportCustomer() : Kunde(test_papers::NewKunde()) {
     Calc.Aktier["DK0010244508"] = {2.5, 1234567.891, 3.5};
     Calc.Aktier["DK0060036564"] = {3.5, 0.0004, 100};
     Calc.Aktier["DK0099999999"] = {7, 7, 7};
+    Calc.Oversigter["DK0010244508"] = Ovs(10, 2, 0, 12, 1500, 300.5, 0, 1900.25, 99.75);
+    Calc.Oversigter["DK0060036564"] = Ovs(0, 10, -2.5, 7.5, 0.0004, 1500, -3.5, 1234567.891, 0);
+    Calc.Oversigter["DK0099999999"] = Ovs(7, 7, 7, 7, 7, 7, 7, 7, 7);
 
     TObligation& o =
         test_papers::AddBond(*Kunde, "DK0009922320", {Mov{0, Day(2008, 1, 2), 100000}});
@@ -80,6 +111,10 @@ ReportCustomer::ReportCustomer() : Kunde(test_papers::NewKunde()) {
     test_papers::AddBond(*Kunde, "DK0009111111", {Mov{1, Day(2009, 2, 2), 700}}).Navn = "Person to";
     Calc.Obligationer["DK0009922320"] = {100000, 98000.5, 97000.25};
     Calc.Obligationer["DK0009765432"] = {5000, 5001, 4999.5};
+    Calc.Oversigter["DK0009922320"] =
+        Ovs(100000, 0, -20000, 80000, 98000, 0, -19500, 79200.5, 700.5);
+    Calc.Oversigter["DK0009765432"] = Ovs(0, 5000, 0, 5000, 0, 5001, 0, 5001, 0);
+    Calc.Oversigter["DK0009111111"] = Ovs(1, 1, 1, 1, 1, 1, 1, 1, 1);
 }
 
 void ReportCustomer::Select(const std::string& name) {

@@ -21,9 +21,20 @@ class PerIsinCalc : public lyro::testing::RecordingCalcService {
   public:
     void BeregnStatusAktie(TAktie& aktie, TDekStatusAktieOutput& result) override;
     void BeregnStatusObligation(TObligation& obligation, TDekStatusOblOutput& result) override;
+    void BeregnOvsOgNoteAktie(TAktie& aktie, TDekOvsKursOvsNomNoteOutput& result) override;
+    void BeregnOvsOgNoteObligation(TObligation& obligation,
+                                   TDekOvsKursOvsNomNoteOutput& result) override;
     std::map<std::string, TDekStatusAktieOutput> Aktier;
+    // The overview figures by ISIN, shares and bonds alike.
+    std::map<std::string, TDekOvsKursOvsNomNoteOutput> Oversigter;
     std::map<std::string, TDekStatusOblOutput> Obligationer;
 };
+
+// Overview figures: nominal start, additions, disposals, end; market value start, additions,
+// disposals, end and price adjustment; the note figures 0.
+TDekOvsKursOvsNomNoteOutput Ovs(double nomPrimo, double nomTilgang, double nomAfgang,
+                                double nomUltimo, double kursPrimo, double kursTilgang,
+                                double kursAfgang, double kursUltimo, double kursReg);
 
 struct ReportCustomer {
     std::unique_ptr<TKunde> Kunde;

@@ -19,7 +19,9 @@
 #include "print/qt/qtprinter.h"
 #include "print/qt/testing/pdftext.h"
 #include "print/qt/testing/qtapp.h"
+#include "reports/programs/detailbev.h"
 #include "reports/programs/reportframe.h"
+#include "reports/programs/reportkinds.h"
 #include "reports/programs/stamstatus.h"
 #include "reports/tests/report_fixture.h"
 #include "reports/ui/savefiledialog.h"
@@ -120,6 +122,86 @@ TEST(ReportsPdf, ShareStatusOfFortySharesInLandscape) {
     EXPECT_NE(all.find("10.864.058"), std::string::npos) << all;
 
     installed.reset();
+    ResetPrintEngineForTesting();
+    ResetReportsForTesting();
+}
+
+TEST(ReportsPdf, ShareDetailOfThirtySharesInLandscape) {
+    testing::EnsureQtApp();
+    testing::OutputFolder folder;
+    auto backend = std::make_shared<QtPrinterBackend>();
+    backend->listSystemPrinters = false;
+    backend->pdfFolder = folder.path();
+    InstallPrinterBackend(backend);
+    ResetReportsForTesting();
+    GetPrintFont().Name = "Arial";
+    GetPrintFont().SetSize(9);
+    ReportDecimals = 2;
+
+    test::ReportCustomer f;
+    for (int i = 0; i < 30; ++i) {
+        char isin[16];
+        std::snprintf(isin, sizeof isin, "DK20%08d", i);
+        TAktie& a = f.AddShareOfPerson(0, isin, "Detalje nummer " + std::to_string(i), 0);
+        auto sale = a.NewBevagelseAktie();
+        sale->Dato = EncodeOleDate(2009, 3, 1 + i % 28);
+        sale->Antal = sale->AntalStyk = -4;
+        sale->NominelBelob = -400;
+        sale->Kurs = 210.25;
+        sale->Omkostninger = 29;
+        sale->Bilagnr = std::to_string(100 + i);
+        a.AddBevagelse(std::move(sale));
+    }
+    ScopedPort<CalcService> calc(&f.Calc);
+    ScopedPort<UserInteraction> ui(&f.Ui);
+
+    TProgPrint print;
+    TTablePrint table;
+    print.SetTable(&table);
+    print.SetPrintOrient(ReportLandscape(7) ? 1 : 0);
+    THiPrintNT hp;
+    hp.ProgPrint = &print;
+    print.OnCreatePrint = [&](TProgPrint& p) {
+        p.FormFooterOnFirstPage = true;
+        hp.PrintBody();
+    };
+    print.OnGetHeader = [&](TProgPrint&, bool form) {
+        form ? hp.PrintFormHeader() : hp.PrintPageHeader();
+    };
+    print.OnGetFooter = [&](TProgPrint&, bool form) {
+        form ? hp.PrintFormFooter() : hp.PrintPageFooter();
+    };
+    ResetReportLayout(hp);
+    ReportAktieDetail(*f.Kunde, hp, 0, nullptr, EncodeOleDate(2008, 1, 1),
+                      EncodeOleDate(2009, 12, 31));
+    print.Print();
+
+    const QStringList files = QDir(folder.path()).entryList({"*.pdf"}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const QString file = QDir(folder.path()).filePath(files[0]);
+    const std::string size = PageSize(file);
+    ASSERT_FALSE(size.empty());
+    EXPECT_GT(std::stod(size), std::stod(size.substr(size.find('x') + 1))) << "landscape " << size;
+    const int pages = PdfPages(file);
+    ASSERT_GE(pages, 2) << "62 movements in landscape need more than one page";
+    std::string all;
+    for (int p = 1; p <= pages; ++p) {
+        SCOPED_TRACE("page " + std::to_string(p));
+        const std::string text = PdfPageText(file, p);
+        all += text;
+        EXPECT_EQ(Count(text, "ISIN-kode"), 1u) << "the head row on every page";
+        // pdftotext gives the title's double blanks as one; the section test holds them exact.
+        EXPECT_EQ(
+            text.find("Detailoversigt for aktier for perioden 01.01.2008") != std::string::npos,
+            p == 1);
+    }
+    EXPECT_EQ(Count(all, "DK20"), 30u) << "each share's code on its first row only";
+    EXPECT_EQ(Count(all, "210,25"), 30u) << "every sale once";
+    EXPECT_EQ(Count(all, "02.05.2008"), 32u) << "every purchase once";
+    EXPECT_NE(all.find("Detalje nummer 29"), std::string::npos);
+    EXPECT_EQ(all.find("I alt"), std::string::npos) << "no sum row";
+
+    InstallPrinterBackend(nullptr);
     ResetPrintEngineForTesting();
     ResetReportsForTesting();
 }

@@ -1,0 +1,271 @@
+// The detail and movement reports of shares and bonds.
+#include "reports/programs/detailbev.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "domain/aktie.h"
+#include "domain/bevagelse.h"
+#include "domain/kunde.h"
+#include "domain/obligation.h"
+#include "domain/valuta.h"
+#include "reports/excel/excelrows.h"
+#include "reports/programs/reportframe.h"
+#include "store/util/clock.h"
+#include "store/util/dateconv.h"
+
+namespace lyro {
+namespace {
+
+constexpr std::int32_t kDetailCalcAktier = 1;
+constexpr std::int32_t kDetailCalcObligationer = 2;
+
+const std::vector<std::string> kAktieDetailHeader = {
+    "ISIN-kode", "Bilags-_nr.", "Navn",        "Dato", "Antal_styk",
+    "Stykstr.",  "Valuta_kode", "Valuta_kurs", "Kurs", "Omkostning"};
+const std::vector<std::string> kObligationDetailHeader = {
+    "ISIN-kode",   "Bilags-_nr.", "Navn", "Dato",      "Nominelt_salg/værdi",
+    "Valuta_kode", "Valuta_kurs", "Kurs", "Omkostning"};
+const std::vector<std::string> kBevNominelHeader = {"ISIN-kode", "Navn",   "Primo",
+                                                    "Tilgang",   "Afgang", "Ultimo"};
+const std::vector<std::string> kBevKursHeader = {"ISIN-kode", "Navn",       "Primo", "Tilgang",
+                                                 "Afgang",    "Regulering", "Ultimo"};
+
+// "dd.mm.yyyy" of a date-time value.
+std::string PeriodDate(double date) {
+    int y, m, d, h, mi, s, ms;
+    DecodeOleDate(date, y, m, d, h, mi, s, ms);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d", d, m, y);
+    return text;
+}
+
+void DefineTableSections(THiPrintNT& hiPrint, const TReportColumns& columns, bool sums) {
+    DefineBodyHeader(hiPrint, columns);
+    DefineBody(hiPrint, columns);
+    if (sums) DefineBodySum(hiPrint, columns);
+    DefineEnkeltLinie(hiPrint);
+}
+
+void CalculatePeriod(TKunde& kunde, double from, double to, std::int32_t kind) {
+    kunde.BeregnFraDato = from;
+    kunde.BeregnTilDato = to;
+    double value = 0;
+    kunde.Calculate(nullptr, true, 0, kind, value);
+}
+
+std::string Amount(double value) {
+    return FormatReportAmountNonZero(ReportDecimals, value);
+}
+
+// The rows of one paper's movements of the person in the period. Shares leave out movements of
+// nominal 0; the paper's ISIN code and name go on the first row written.
+void DetailRows(TReportRun& run, TZuvedoZoruz& paper, bool aktie, double from, double to) {
+    bool first = true;
+    for (int i = 0; i < paper.BevagelseCount(2); ++i) {
+        const TBevagelse& b = *paper.GetBevagelse(i);
+        if (b.Ejer != run.Person || !DatoIPeriode(b.Dato, from, to)) continue;
+        if (aktie && b.GetNominel() == 0) continue;
+        const std::string isin = first ? paper.FondsKode : " ";
+        const std::string navn = first ? paper.GetNavn() : " ";
+        first = false;
+        const std::string bilag = BlankIfZeroText(b.Bilagnr);
+        const std::string dato = PeriodDate(b.Dato);
+        if (aktie) {
+            const auto& ba = dynamic_cast<const TBevagelseAktie&>(b);
+            if (run.Excel != nullptr) {
+                ExcelWriteVariantRow(run.Row++, *run.Excel,
+                                     {isin, bilag, navn, dato, std::trunc(ba.AntalStyk),
+                                      std::trunc(ba.Stykstoerrelse), ba.Valuta->ValutaKode,
+                                      RoundHalfEven(ReportDecimals, ba.Valuta->ValutaKurs),
+                                      RoundHalfEven(ReportDecimals, ba.Kurs),
+                                      RoundHalfEven(ReportDecimals, ba.GetOmkostninger())});
+                continue;
+            }
+            ReportAddRow(
+                SectType::Body, "Body",
+                {isin, bilag, navn, dato, FormatReportAmountNonZero(0, ba.AntalStyk),
+                 FormatReportAmountNonZero(0, ba.Stykstoerrelse), ba.Valuta->ValutaKode,
+                 Amount(ba.Valuta->ValutaKurs), Amount(ba.Kurs), Amount(ba.GetOmkostninger())},
+                run.Row, run.Excel, run.HiPrint);
+        } else {
+            const auto& bo = dynamic_cast<const TBevagelseObligation&>(b);
+            ReportAddRow(
+                SectType::Body, "Body",
+                {isin, bilag, navn, dato, Amount(bo.GetNominel()), bo.Valuta->ValutaKode,
+                 Amount(bo.Valuta->ValutaKurs), Amount(bo.Kurs), Amount(bo.GetOmkostninger())},
+                run.Row, run.Excel, run.HiPrint);
+        }
+    }
+}
+
+// The movement reports' title block: the title, a small gap, the basis line (both bold in
+// print), the subgroup line and the title gap.
+void BevaegelseTitle(TReportRun& run, const std::string& title, const std::string& basis) {
+    ReportAddRow(SectType::Body, "EnkeltLinie", {BoldText(title, run.Bold())}, run.Row, run.Excel,
+                 run.HiPrint);
+    run.HiPrint.AddBlankSection(SectType::Body, 0.2);
+    ReportAddRow(SectType::Body, "EnkeltLinie", {BoldText(basis, run.Bold())}, run.Row, run.Excel,
+                 run.HiPrint);
+    const std::string caption = UndergruppeCaption(run.Kunde);
+    if (!caption.empty())
+        ReportAddRow(SectType::Body, "EnkeltLinie", {caption}, run.Row, run.Excel, run.HiPrint);
+    run.HiPrint.AddBlankSection(SectType::Body, ReportLayout.TitleGap);
+}
+
+std::vector<double> OversigtAmounts(const TDekOvsKursOvsNomNoteOutput& o, bool kurs) {
+    if (kurs)
+        return {o.OvsKursPrimo, o.OvsKursTilgang, o.OvsKursAfgang, o.OvsKursKursReg,
+                o.OvsKursUltimo};
+    return {o.OvsNomPrimo, o.OvsNomTilgang, o.OvsNomAfgang, o.OvsNomUltimo};
+}
+
+// The rows and the sum row of a movement report. Share rows in a sheet are values with the
+// amounts and sums unrounded; bond rows are text rows.
+template <class Paper>
+void BevaegelseRows(TReportRun& run, const std::vector<Paper*>& papers, bool kurs, bool values) {
+    std::vector<double> sums(kurs ? 5 : 4, 0.0);
+    for (Paper* p : papers) {
+        if (!ReportPaperPasses(*p, run.Person)) continue;
+        const std::vector<double> amounts = OversigtAmounts(p->Oversigt, kurs);
+        if (values && run.Excel != nullptr) {
+            std::vector<TExportValue> row = {p->FondsKode, p->GetNavn()};
+            for (std::size_t i = 0; i < amounts.size(); ++i)
+                row.emplace_back(AddToSum(sums[i], amounts[i]));
+            ExcelWriteVariantRow(run.Row++, *run.Excel, row);
+            continue;
+        }
+        std::vector<std::string> texts = {p->FondsKode, p->GetNavn()};
+        for (std::size_t i = 0; i < amounts.size(); ++i)
+            texts.push_back(AddReportAmountNonZero(ReportDecimals, sums[i], amounts[i]));
+        ReportAddRow(SectType::Body, "Body", texts, run.Row, run.Excel, run.HiPrint);
+    }
+    if (values && run.Excel != nullptr) {
+        run.HiPrint.AddBlankSection(SectType::Body, 0.5);
+        std::vector<TExportValue> row = {std::string("I alt"), std::string()};
+        row.insert(row.end(), sums.begin(), sums.end());
+        ExcelWriteVariantRow(run.Row++, *run.Excel, row);
+    } else {
+        ReportSumRow(run, sums);
+    }
+}
+
+TReportColumns BevaegelseColumns(bool kurs) {
+    return {static_cast<std::uint8_t>(kurs ? 7 : 6),
+            {2.5, 5.0, 2.25},
+            {false, true, false},
+            {kJustLeft, kJustLeft, kJustRight}};
+}
+
+}  // namespace
+
+bool DatoIPeriode(double date, double from, double to) {
+    const double day = std::trunc(date);
+    return day >= std::trunc(from) && day <= std::trunc(to);
+}
+
+int CountBevaegelserIPeriode(const TZuvedoZoruz& paper, double from, double to) {
+    int count = 0;
+    for (int i = 0; i < paper.BevagelseCount(2); ++i)
+        if (DatoIPeriode(paper.GetBevagelse(i)->Dato, from, to)) ++count;
+    return count;
+}
+
+void ReportAktieDetail(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person, TMSExcel* excel,
+                       double from, double to) {
+    TReportRun run{kunde, hiPrint, person, excel};
+    DefineTableSections(hiPrint,
+                        {10,
+                         {2.5, 1.5, 5.0, 2.0, 2.25},
+                         {false, false, true, false},
+                         {kJustLeft, kJustLeft, kJustLeft, kJustRight}},
+                        false);
+    ReportTitleBlock(run, "Detailoversigt for aktier for perioden " + PeriodDate(from) + "  -  " +
+                              PeriodDate(to) + " for " + PersonName(kunde, person));
+    ReportAddHeaderRow(kAktieDetailHeader, hiPrint, run.Row, excel);
+    CalculatePeriod(kunde, from, to, kDetailCalcAktier);
+    for (int i = 0; i < kunde.AktieCount(); ++i) {
+        TAktie& a = *kunde.GetAktie(i);
+        if (!a.IsUndergruppeValgt() || CountBevaegelserIPeriode(a, from, to) == 0) continue;
+        DetailRows(run, a, true, from, to);
+    }
+    ReportFinish(hiPrint);
+}
+
+void ReportObligationDetail(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
+                            TMSExcel* excel, double from, double to) {
+    TReportRun run{kunde, hiPrint, person, excel};
+    DefineTableSections(
+        hiPrint,
+        {9,
+         {2.5, 1.5, 5.0, 2.0, 2.45, 1.75, 1.75, 1.75, 2.0},
+         {false, false, true, false},
+         {kJustLeft, kJustLeft, kJustLeft, kJustLeft, kJustRight, kJustLeft, kJustRight}},
+        false);
+    ReportTitleBlock(run, "Detailoversigt for obligationer for perioden " + PeriodDate(from) +
+                              "  -  " + PeriodDate(to) + " for " + PersonName(kunde, person));
+    ReportAddHeaderRow(kObligationDetailHeader, hiPrint, run.Row, excel);
+    CalculatePeriod(kunde, from, to, kDetailCalcObligationer);
+    for (int i = 0; i < kunde.ObligationCount(2); ++i) {
+        TObligation& o = *kunde.GetObligation(i);
+        if (CountBevaegelserIPeriode(o, from, to) == 0 || !o.IsUndergruppeValgt()) continue;
+        DetailRows(run, o, false, from, to);
+    }
+    ReportFinish(hiPrint);
+}
+
+void ReportAktieBevaegelse(TKunde& kunde, THiPrintNT& hiPrint, int kind, std::uint8_t person,
+                           double from, double to, TMSExcel* excel) {
+    TReportRun run{kunde, hiPrint, person, excel};
+    const bool table = kind == 3 || kind == 4;
+    const bool kurs = kind == 4;
+    if (table)
+        DefineTableSections(hiPrint, BevaegelseColumns(kurs), true);
+    else
+        DefineEnkeltLinie(hiPrint);
+    const std::string title = std::string("Bevægelsesoversigt for aktier for perioden ") +
+                              " primo " + std::to_string(YearOfDate(from)) + " - " + " ultimo " +
+                              std::to_string(YearOfDate(to)) + " " + "for " +
+                              PersonName(kunde, person);
+    const char* basis = kind == 3 ? "nominelle værdier" : kind == 4 ? "kursværdier" : "";
+    BevaegelseTitle(run, title, std::string("Oversigten er baseret på: ") + basis);
+    if (table) {
+        ReportAddHeaderRow(kurs ? kBevKursHeader : kBevNominelHeader, hiPrint, run.Row, excel);
+        CalculatePeriod(kunde, from, to, kDetailCalcAktier);
+        std::vector<TAktie*> papers;
+        for (int i = 0; i < kunde.AktieCount(); ++i) papers.push_back(kunde.GetAktie(i));
+        BevaegelseRows(run, papers, kurs, true);
+    }
+    ReportFinish(hiPrint);
+}
+
+void ReportObligationBevaegelse(TKunde& kunde, THiPrintNT& hiPrint, int kind, std::uint8_t person,
+                                double from, double to, TMSExcel* excel) {
+    TReportRun run{kunde, hiPrint, person, excel};
+    const bool table = kind == 19 || kind == 20;
+    const bool kurs = kind == 20;
+    if (table)
+        DefineTableSections(hiPrint, BevaegelseColumns(kurs), true);
+    else
+        DefineEnkeltLinie(hiPrint);
+    char title[200];
+    std::snprintf(title, sizeof title,
+                  "Bevægelsesoversigt for obligationer for perioden primo %d - ultimo %d",
+                  YearOfDate(from), YearOfDate(to));
+    BevaegelseTitle(run, std::string(title) + " for " + PersonName(kunde, person),
+                    kind == 19   ? "nominelle værdier"
+                    : kind == 20 ? "kursværdier"
+                                 : "");
+    if (table) {
+        ReportAddHeaderRow(kurs ? kBevKursHeader : kBevNominelHeader, hiPrint, run.Row, excel);
+        CalculatePeriod(kunde, from, to, kDetailCalcObligationer);
+        std::vector<TObligation*> papers;
+        for (int i = 0; i < kunde.ObligationCount(2); ++i) papers.push_back(kunde.GetObligation(i));
+        BevaegelseRows(run, papers, kurs, false);
+    }
+    ReportFinish(hiPrint);
+}
+
+}  // namespace lyro
