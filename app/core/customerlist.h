@@ -68,6 +68,9 @@ struct ListColumn {
     int Kind = -1;
     int Width = 0;
     std::string Header;
+    // The header button over the column: its left edge from the grid's left edge and width.
+    int ButtonLeft = 0;
+    int ButtonWidth = 0;
 };
 
 struct ListLayout {
@@ -133,6 +136,8 @@ class TKundeValgCore {
     ListLayout LayoutColumns(int gridLineWidth = 1) const;
     int ColumnCount() const { return columnCount_; }
     int ColumnKind(int column) const;
+    // The column dialog's names of the current layout's columns.
+    std::vector<std::string> ColumnDialogNames() const;
 
     // Sorts the entries and clears the marks.
     void FillGrid();
@@ -153,6 +158,8 @@ class TKundeValgCore {
     int JumpToInitial(const std::string& typed, int currentRow);
     // The first row from fromRow whose text of the kind (0 or 2) holds text, or -1.
     int FindText(const std::string& text, int kind, int fromRow) const;
+    // A new search dialog: its first "Find next" starts from the top.
+    void StartSearchDialog() { searched_ = false; }
     // The search dialog's two buttons: the row found, or -1 after the message.
     int Search(const std::string& text, int kind, bool next, int currentRow);
 

@@ -309,11 +309,21 @@ ListLayout TKundeValgCore::LayoutColumns(int gridLineWidth) const {
         col.Kind = ColumnKind(c);
         col.Width = c == 4 && mode_ == kArchiveList ? kArchiveDateWidth : kColumnWidths[c];
         col.Header = c == 0 ? std::string() : ColumnHeader(col.Kind);
+        col.ButtonLeft = total;
+        col.ButtonWidth = col.Width + gridLineWidth;
         total += col.Width + gridLineWidth;
         layout.Columns.push_back(col);
     }
     layout.WindowWidth = total + 25;
     return layout;
+}
+
+std::vector<std::string> TKundeValgCore::ColumnDialogNames() const {
+    std::vector<std::string> names;
+    for (int kind = 0; kind <= 8; ++kind)
+        if ((columnMask_ & (1u << kind)) != 0 && !ColumnDialogName(kind).empty())
+            names.push_back(ColumnDialogName(kind));
+    return names;
 }
 
 void TKundeValgCore::FillGrid() {

@@ -270,7 +270,12 @@ TEST_F(CustomerListTest, LayoutsOfTheTwoLists) {
         EXPECT_EQ(widths, c.widths);
         EXPECT_EQ(kinds, c.kinds);
         EXPECT_EQ(layout.WindowWidth, sum + 25);
+        // The header buttons sit side by side from the grid's left edge.
+        EXPECT_EQ(layout.Columns[2].ButtonLeft, 10 + 1 + 130 + 1);
+        EXPECT_EQ(layout.Columns[2].ButtonWidth, 151);
     }
+    EXPECT_EQ(core.ColumnDialogNames(),
+              (std::vector<std::string>{"Kundenr.", "Navn", "Hentet af", "Hentet dato"}));
     EXPECT_EQ(core.Caption(), "A R K I V Kundeliste");
     EXPECT_EQ(core.HelpContext(), 53211);
     EXPECT_EQ(ColumnHeader(9), "Undefined");
@@ -433,6 +438,8 @@ TEST_F(CustomerListTest, JumpSearchAndMarks) {
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].Text, "Der er ikke flere kunder med det navn");
     EXPECT_EQ(ui.shown[0].DlgType, mtInformation);
+    core.StartSearchDialog();  // a new dialog: "Find next" starts from the top
+    EXPECT_EQ(core.Search("ans", 2, true, 3), 2);
     EXPECT_EQ(core.Search("9", 0, false, 0), -1);
     EXPECT_EQ(ui.shown.back().Text, "Der findes ingen kunde med det kundenummer");
     // Only a-z are folded.
