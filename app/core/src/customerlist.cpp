@@ -511,11 +511,13 @@ void TKundeValgCore::RebuildList() {
             } catch (const std::exception&) {
             }
             if (!loaded) {
+                // The archive list holds who has fetched each customer, which the files
+                // cannot give back: a list that cannot be read is left as it is.
                 list_.Clear(true);
                 ShowError(kErrorReadList, "");
-            } else {
-                PurgeArchive();
+                return;
             }
+            PurgeArchive();
         }
     }
     ShowBusy("Opbygger kundeliste...");

@@ -472,6 +472,25 @@ TEST_F(CustomerListTest, UnreadableListReportsError2) {
     EXPECT_FALSE(core.HasEntries());
 }
 
+// The archive list keeps who fetched each customer: a rebuild never overwrites one it cannot
+// read.
+TEST_F(CustomerListTest, RebuildLeavesAnUnreadableArchiveListAlone) {
+    const std::string path = (Archive() / "ARKIVLST.LST").string();
+    fs::create_directories(Archive() / "2009");
+    WriteList(path, Entry("1", "En"));
+    std::string bytes = Read(path);
+    bytes.replace(bytes.find("100", bytes.find("PRVD STREAM")), 3, "999");
+    Write(path, bytes);
+    MakeFile(Archive() / "2009" / "2.9D1", "To");
+    TKundeValgCore core(Args());
+    core.PrepareList(kArchiveList, 2009, "9");
+    ui.shown.clear();
+    core.RebuildList();
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].Text, "Kan ikke læse fra lokal kundeliste\r");
+    EXPECT_EQ(Read(path), bytes);
+}
+
 TEST_F(CustomerListTest, UpdateCustomerWritesTheEntry) {
     const std::string path = (Data() / "KUNDELST.LST").string();
     fs::create_directories(Data());
