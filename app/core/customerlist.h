@@ -29,6 +29,10 @@ class CustomerListProgress {
     virtual void Hide() = 0;
 };
 
+// The gauge of the progress dialog after SetProgress(value, total): value/total in percent,
+// rounded; a result above 100, or a total of 0 or less, leaves the gauge at current.
+int ProgressPercent(int value, int total, int current);
+
 // The run-number selection the OK asks for when a customer has several files: the items of
 // RunNumberList, the caption, single or multiple choice, the delete rule; the chosen digits,
 // or nothing when cancelled. With nothing installed the choice is cancelled.

@@ -4,6 +4,7 @@
 #include "app/core/customerlist.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -68,6 +69,12 @@ void HideBusy() {
 }
 
 }  // namespace
+
+int ProgressPercent(int value, int total, int current) {
+    if (total <= 0) return current;
+    const long percent = std::lround(static_cast<double>(value) / total * 100.0);
+    return percent >= 0 && percent <= 100 ? static_cast<int>(percent) : current;
+}
 
 std::string ColumnHeader(int kind) {
     switch (kind) {

@@ -537,6 +537,21 @@ TEST_F(CustomerListTest, PrintLines) {
               "A-VERY-LONG-NUMBER  " + std::string(40, 'N') + "  OP           03-04-2009");
 }
 
+TEST(ProgressGauge, PercentOfTotal) {
+    struct Case {
+        int value, total, current, gauge;
+    };
+    const Case cases[] = {
+        {50, 200, 0, 25},   {1, 3, 0, 33},      {2, 3, 0, 67},
+        {100, 100, 5, 100}, {150, 100, 40, 40},  // above 100: ignored
+        {5, 0, 40, 40},                          // no total: nothing changes (no division by zero)
+        {5, -2, 40, 40},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ProgressPercent(c.value, c.total, c.current), c.gauge)
+            << c.value << "/" << c.total;
+}
+
 TEST(RunNumberDialogRules, ItemsChoiceAndDeleteRule) {
     const std::vector<std::string> items = {"1#Ingen kommentar", "2#Salg", "3#"};
     EXPECT_EQ(RunNumberItemText(items[0]), "      1          Ingen kommentar");
