@@ -6,7 +6,7 @@
 
 #include "app/core/testing/recording_services.h"
 #include "domain/tests/paper_fixtures.h"
-#include "domain/tests/support/recording_calc.h"
+#include "domain/testing/recording_calc.h"
 #include "store/util/port.h"
 
 namespace lyro::holdings {
@@ -17,7 +17,7 @@ using test_papers::Day;
 
 // Writes new unit values into the share's movements before the recorded call (which fails
 // when told to), as a real calculation that breaks off half-way would leave them.
-struct HalfWayCalc : testing_support::RecordingCalcService {
+struct HalfWayCalc : lyro::testing::RecordingCalcService {
     TAktie* Share = nullptr;
     void BeregnNyeStykvaerdier(const std::string& isin) override {
         for (int i = 0; i < Share->BevagelseCount(2); ++i)

@@ -132,7 +132,7 @@ TEST(ReportsPdf, ShareDetailOfThirtySharesInLandscape) {
     auto backend = std::make_shared<QtPrinterBackend>();
     backend->listSystemPrinters = false;
     backend->pdfFolder = folder.path();
-    InstallPrinterBackend(backend);
+    std::optional<ScopedPrinterBackend> installed(std::in_place, backend);
     ResetReportsForTesting();
     GetPrintFont().Name = "Arial";
     GetPrintFont().SetSize(9);
@@ -182,12 +182,12 @@ TEST(ReportsPdf, ShareDetailOfThirtySharesInLandscape) {
     const std::string size = PageSize(file);
     ASSERT_FALSE(size.empty());
     EXPECT_GT(std::stod(size), std::stod(size.substr(size.find('x') + 1))) << "landscape " << size;
-    const int pages = PdfPages(file);
+    const int pages = testing::PdfPageCount(file);
     ASSERT_GE(pages, 2) << "62 movements in landscape need more than one page";
     std::string all;
     for (int p = 1; p <= pages; ++p) {
         SCOPED_TRACE("page " + std::to_string(p));
-        const std::string text = PdfPageText(file, p);
+        const std::string text = testing::PdfPageText(file, p, true);
         all += text;
         EXPECT_EQ(Count(text, "ISIN-kode"), 1u) << "the head row on every page";
         // pdftotext gives the title's double blanks as one; the section test holds them exact.
@@ -201,7 +201,7 @@ TEST(ReportsPdf, ShareDetailOfThirtySharesInLandscape) {
     EXPECT_NE(all.find("Detalje nummer 29"), std::string::npos);
     EXPECT_EQ(all.find("I alt"), std::string::npos) << "no sum row";
 
-    InstallPrinterBackend(nullptr);
+    installed.reset();
     ResetPrintEngineForTesting();
     ResetReportsForTesting();
 }

@@ -1,0 +1,229 @@
+#pragma once
+// The rules of the customer list window without the window: which list file it shows, how it
+// loads and rebuilds that list from the customer files on disk, the column layout and the cell
+// texts, sorting by a header button and the saved sort, the keyboard jump, the search, the
+// marks, the run numbers of a customer, the file name an OK gives, the entry update after a
+// save and the lines of the printed list. The Qt window shows what this class says and
+// forwards the user's actions to it.
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/customerports.h"
+#include "app/core/messages.h"
+#include "store/prvd/kundelist.h"
+#include "store/util/port.h"
+
+namespace lyro::app {
+
+// The progress dialog a rebuild of the archive list shows while it checks the entries. With
+// nothing installed nothing is shown.
+class CustomerListProgress {
+  public:
+    virtual ~CustomerListProgress() = default;
+    virtual void Show(const std::string& caption) = 0;
+    // Position of total.
+    virtual void SetProgress(int position, int total) = 0;
+    virtual void Hide() = 0;
+};
+
+// The gauge of the progress dialog after SetProgress(value, total): value/total in percent,
+// rounded; a result above 100, or a total of 0 or less, leaves the gauge at current.
+int ProgressPercent(int value, int total, int current);
+
+// The run-number selection the OK asks for when a customer has several files: the items of
+// RunNumberList, the caption, single or multiple choice, the delete rule; the chosen digits,
+// or nothing when cancelled. With nothing installed the choice is cancelled.
+class RunNumberChooser {
+  public:
+    virtual ~RunNumberChooser() = default;
+    virtual std::optional<std::string> Choose(const std::vector<std::string>& items,
+                                              const std::string& caption, bool multiple,
+                                              bool deleteRule) = 0;
+};
+
+// The list modes.
+constexpr int kLocalList = 1;
+constexpr int kArchiveList = 2;
+
+// The results GetResult gives.
+constexpr int kListChosen = 0;
+constexpr int kListCancelled = -1;
+constexpr int kListGotoLocal = 1;
+constexpr int kListGotoArchive = 2;
+
+// The first header button's tag; the buttons are tagged 101 to 108.
+constexpr int kFirstHeadTag = 101;
+constexpr int kHeadButtonCount = 8;
+
+// The column kinds (0 to 8) and the layouts' masks.
+constexpr unsigned kLocalColumnMask = 0x7D;
+constexpr unsigned kArchiveColumnMask = 0x185;
+
+// The arrow glyphs of the header buttons.
+inline constexpr const char* kGlyphAscending = "PILNED";
+inline constexpr const char* kGlyphDescending = "PILOP";
+inline constexpr const char* kGlyphNone = "TOMPIL";
+
+// One column of the layout: its kind (-1 for the mark column), width and header text.
+struct ListColumn {
+    int Kind = -1;
+    int Width = 0;
+    std::string Header;
+    // The header button over the column: its left edge from the grid's left edge and width.
+    int ButtonLeft = 0;
+    int ButtonWidth = 0;
+};
+
+struct ListLayout {
+    std::vector<ListColumn> Columns;
+    int WindowWidth = 0;
+};
+
+// The header text of a column kind ("Undefined" outside the table).
+std::string ColumnHeader(int kind);
+// The name of a kind in the column dialog ("" for kinds that never show).
+std::string ColumnDialogName(int kind);
+// The text of an entry's cell in a column of the kind.
+std::string ColumnText(const TPrvdKundeBlockObj& entry, int kind);
+// The sort kind of a saved SortKey tag, and the tag written back for a sort kind.
+int SortKindOfTag(int tag);
+int TagOfSortKind(int kind);
+// Text padded with blanks on the right to width; a longer text is kept whole.
+std::string PadRight(const std::string& text, int width);
+
+// The run-number selection dialog's rules. An item "digit#comment" as shown in the list.
+std::string RunNumberItemText(const std::string& item);
+// The digits of the chosen items (indexes into items, in list order).
+std::string RunNumberChoice(const std::vector<std::string>& items, std::vector<int> chosen);
+// The delete rule: true when the choice must be refused (run number 1 without all others).
+bool RunNumberDeleteRefused(const std::string& chosenDigits, int itemCount);
+inline constexpr const char* kRunNumberOneDeleteText =
+    "L\xC3\xB8"
+    "benummer 1 kan kun slettes, hvis ALLE l\xC3\xB8"
+    "benumre slettes";
+
+class TKundeValgCore {
+  public:
+    // Reads the settings, derives the list paths (creating the archive-year folder when the
+    // archive folder is missing) and starts with an empty list.
+    explicit TKundeValgCore(const CustomerListArgs& args);
+    TKundeValgCore(const TKundeValgCore&) = delete;
+    TKundeValgCore& operator=(const TKundeValgCore&) = delete;
+
+    // The window over which messages are shown.
+    void SetOwner(MessageOwner owner) { owner_ = owner; }
+
+    const std::string& LocalListPath() const { return localListPath_; }
+    // Empty when there is no archive.
+    const std::string& ArchiveListPath() const { return archiveListPath_; }
+    bool HasArchive() const { return !archiveListPath_.empty(); }
+    bool LbNrList() const { return lbNrList_; }
+
+    // Mode 1 (local) or 2 (archive): the columns, the result reset, then the list loaded,
+    // laid out and sorted.
+    void PrepareList(int mode, int year, const std::string& yearDigit);
+    int Mode() const { return mode_; }
+    const std::string& CurrentListPath() const;
+    std::string Caption() const;
+    int HelpContext() const;
+
+    // Reads the current list file (a missing file gives an empty list); false after error 2.
+    bool LoadList();
+    bool HasEntries() const { return hasEntries_; }
+    int RowCount() const { return list_.Count(); }
+    const TPrvdKundeListObj& List() const { return list_; }
+
+    // The columns; gridLineWidth is added to each width for the window width.
+    ListLayout LayoutColumns(int gridLineWidth = 1) const;
+    int ColumnCount() const { return columnCount_; }
+    int ColumnKind(int column) const;
+    // The column dialog's names of the current layout's columns.
+    std::vector<std::string> ColumnDialogNames() const;
+
+    // Sorts the entries and clears the marks.
+    void FillGrid();
+    // The text of a cell (column 0 is the mark).
+    std::string CellText(int row, int column) const;
+
+    // A click on the header button with the tag (102 to 108).
+    void HeaderClicked(int tag);
+    int SortKind() const { return sortKind_; }
+    bool SortDescending() const { return sortDesc_; }
+    int SortButtonTag() const { return sortTag_; }
+    // The glyph the button with the tag shows.
+    std::string ButtonGlyph(int tag) const;
+    // Writes SortKey and SortDesc to the registry (the window's closing).
+    void SaveSortSettings() const;
+
+    // The keyboard jump: the row to make current, or -1 when nothing matches.
+    int JumpToInitial(const std::string& typed, int currentRow);
+    // The first row from fromRow whose text of the kind (0 or 2) holds text, or -1.
+    int FindText(const std::string& text, int kind, int fromRow) const;
+    // A new search dialog: its first "Find next" starts from the top.
+    void StartSearchDialog() { searched_ = false; }
+    // The search dialog's two buttons: the row found, or -1 after the message.
+    int Search(const std::string& text, int kind, bool next, int currentRow);
+
+    void ToggleMark(int row);
+    void ClearMarks();
+    bool IsMarked(int row) const;
+    std::vector<int> MarkedRows() const;
+
+    // "digit#comment" items of the customer's files of the year, sorted.
+    std::vector<std::string> RunNumberList(const std::string& kundeId) const;
+
+    // OK on the row: true when the window closes (its result is then set).
+    bool OkClicked(int row);
+    // A double-click on a row (OK in the local list only).
+    bool DoubleClicked(int row);
+    void CancelClicked() { result_ = kListCancelled; }
+    void GotoClicked(int mode) {
+        result_ = mode == kArchiveList ? kListGotoArchive : kListGotoLocal;
+    }
+    int GetResult(std::string& fileName) const;
+
+    // Rebuilds the current list from the customer files and writes the whole file; a write
+    // error raises. The grid is not refilled (LoadList and FillGrid do that).
+    void RebuildList();
+    // Writes one entry into the local list; false with entry.ErrorText on failure.
+    bool UpdateCustomer(TPrvdKundeBlockObj& entry);
+
+    // The lines of the printed list: the heading, the column heads, the rules and the
+    // entries, in the current order. now is an OLE date.
+    std::vector<std::string> PrintLines(double now) const;
+
+    // Shows the error of the code with Extra.
+    void ShowError(int code, const std::string& extra);
+
+  private:
+    void Scan(const std::string& folder, int year);
+    void Merge(const std::string& file, int year);
+    void PurgeArchive();
+
+    CustomerListArgs args_;
+    MessageOwner owner_ = nullptr;
+    std::string localListPath_;
+    std::string archiveListPath_;
+    bool lbNrList_ = true;
+    int mode_ = kLocalList;
+    int year_ = 0;
+    std::string yearDigit_;
+    int columnCount_ = 7;
+    unsigned columnMask_ = kLocalColumnMask;
+    std::array<int, 9> columnKinds_{};
+    int sortKind_ = 0;
+    bool sortDesc_ = false;
+    int sortTag_ = 102;
+    std::string lastTyped_ = "@";
+    bool searched_ = false;
+    bool hasEntries_ = false;
+    int result_ = kListChosen;
+    std::string fileName_;
+    TPrvdKundeListObj list_;
+    std::vector<bool> marks_;
+};
+
+}  // namespace lyro::app

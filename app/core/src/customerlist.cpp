@@ -1,0 +1,706 @@
+// The customer list window's rules: list paths, load, rebuild and merge, layout, cell texts,
+// sorting, jump, search, marks, run numbers, the chosen file name, the entry update and the
+// printed lines.
+#include "app/core/customerlist.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "store/objstream/fields.h"
+#include "store/prvd/smallblocks.h"
+#include "store/prvd/stamdata.h"
+#include "store/prvd/stamdatarec.h"
+#include "store/settings/regini.h"
+#include "store/settings/sysini.h"
+#include "store/settings/sysregi.h"
+#include "store/util/danish.h"
+#include "store/util/strutil.h"
+#include "store/util/sysutil.h"
+#include "store/util/worddate.h"
+
+namespace lyro::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kColumnWidths[] = {10, 130, 150, 78, 66, 70, 66, 10};
+constexpr int kArchiveDateWidth = 90;
+
+constexpr int kErrorReadList = 2;
+constexpr int kErrorDeleteEntry = 20;
+
+std::string DateText(std::uint16_t date) {
+    return WordDateToDateStr(date, '-', true);
+}
+
+// The first UTF-8 character of the text.
+std::string FirstChar(const std::string& s) {
+    if (s.empty()) return {};
+    std::size_t n = 1;
+    while (n < s.size() && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) ++n;
+    return s.substr(0, n);
+}
+
+// Upper case of a-z only.
+std::string UpperAtoZ(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+bool IsDigits(const std::string& s) {
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void SetHourglass(bool on) {
+    if (CustomerFileDialogs* d = InstalledPort<CustomerFileDialogs>()) d->SetHourglass(on);
+}
+
+void ShowBusy(const std::string& text) {
+    if (CustomerFileDialogs* d = InstalledPort<CustomerFileDialogs>()) d->ShowBusyPopup(text);
+}
+
+void HideBusy() {
+    if (CustomerFileDialogs* d = InstalledPort<CustomerFileDialogs>()) d->HideBusyPopup();
+}
+
+}  // namespace
+
+int ProgressPercent(int value, int total, int current) {
+    if (total <= 0) return current;
+    const long percent = std::lround(static_cast<double>(value) / total * 100.0);
+    return percent >= 0 && percent <= 100 ? static_cast<int>(percent) : current;
+}
+
+std::string ColumnHeader(int kind) {
+    switch (kind) {
+        case 0:
+            return "Kunde";
+        case 1:
+            return "";
+        case 2:
+            return "Navn" + std::string(26, ' ');
+        case 3:
+            return "Oprettet";
+        case 4:
+            return "Dato";
+        case 5:
+            return "Rettet";
+        case 6:
+            return "Dato";
+        case 7:
+            return "Optaget";
+        case 8:
+            return "Dato";
+        default:
+            return "Undefined";
+    }
+}
+
+std::string ColumnDialogName(int kind) {
+    switch (kind) {
+        case 0:
+            return "Kundenr.";
+        case 2:
+            return "Navn";
+        case 3:
+            return "Oprettet af";
+        case 4:
+            return "Oprettet dato";
+        case 5:
+            return "Rettet af";
+        case 6:
+            return "Rettet dato";
+        case 7:
+            return "Hentet af";
+        case 8:
+            return "Hentet dato";
+        default:
+            return "";
+    }
+}
+
+std::string ColumnText(const TPrvdKundeBlockObj& e, int kind) {
+    switch (kind) {
+        case 0:
+            return e.KundeId;
+        case 1:
+            return std::to_string(e.LoebeNr);
+        case 2:
+            return e.Navn;
+        case 3:
+            return e.OprOpr;
+        case 4:
+            return DateText(e.OprDato);
+        case 5:
+            return e.RetOpr;
+        case 6:
+            return DateText(e.RetDato);
+        case 7:
+            return e.OptOpr;
+        case 8:
+            return e.OptDato == 0 ? std::string()
+                                  : fields::OleDateTimeText(e.OptDato, '-').substr(0, 16);
+        default:
+            return "";
+    }
+}
+
+int SortKindOfTag(int tag) {
+    switch (tag) {
+        case 103:
+            return 2;
+        case 104:
+            return 3;
+        case 105:
+            return 4;
+        case 106:
+            return 5;
+        case 107:
+            return 6;
+        default:
+            return 0;
+    }
+}
+
+int TagOfSortKind(int kind) {
+    switch (kind) {
+        case 2:
+            return 103;
+        case 3:
+            return 104;
+        case 4:
+            return 105;
+        case 5:
+            return 106;
+        case 6:
+            return 107;
+        default:
+            return 102;
+    }
+}
+
+std::string PadRight(const std::string& text, int width) {
+    std::string s = text;
+    // Width counts characters, not UTF-8 bytes.
+    int chars = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++chars;
+    if (chars < width) s.append(static_cast<std::size_t>(width - chars), ' ');
+    return s;
+}
+
+std::string RunNumberItemText(const std::string& item) {
+    const std::string digit = item.substr(0, 1);
+    const std::size_t hash = item.find('#');
+    const std::string comment = hash == std::string::npos ? std::string() : item.substr(hash + 1);
+    return std::string(6, ' ') + digit + std::string(10, ' ') + comment;
+}
+
+std::string RunNumberChoice(const std::vector<std::string>& items, std::vector<int> chosen) {
+    std::sort(chosen.begin(), chosen.end());
+    std::string digits;
+    for (int i : chosen) {
+        if (i < 0 || i >= static_cast<int>(items.size())) continue;
+        const std::string text = RunNumberItemText(items[static_cast<std::size_t>(i)]);
+        const std::size_t at = text.find_first_not_of(' ');
+        if (at != std::string::npos) digits += text[at];
+    }
+    return digits;
+}
+
+bool RunNumberDeleteRefused(const std::string& chosenDigits, int itemCount) {
+    return chosenDigits.find('1') != std::string::npos &&
+           static_cast<int>(chosenDigits.size()) < itemCount;
+}
+
+// --- The window's state ---
+
+TKundeValgCore::TKundeValgCore(const CustomerListArgs& args) : args_(args) {
+    SetHourglass(true);
+    lbNrList_ = ReadRegIniBool(0, "", 1, "DefaultSetting", "LbNrList", DefaultIniFile(),
+                               "DefaultSetting", "LbNrList", false, true);
+    int tag = ReadRegIniInt(0, "", 1, "Kundeliste", "SortKey", DefaultIniFile(), "KundeListe",
+                            "Valgt", false, 102);
+    if (tag < kFirstHeadTag || tag >= kFirstHeadTag + kHeadButtonCount) tag = 102;
+    sortTag_ = tag;
+    sortKind_ = SortKindOfTag(tag);
+    sortDesc_ = ReadRegIniBool(0, "", 1, "Kundeliste", "SortDesc", DefaultIniFile(), "KundeListe",
+                               "Sortering", false, false);
+    localListPath_ = AddBackSlash(args_.DataDir) + "KUNDELST.LST";
+    if (!args_.ArchiveDir.empty()) {
+        std::error_code ec;
+        bool ok = DirExists(args_.ArchiveDir);
+        if (!ok && !args_.ArchiveYearDir.empty()) {
+            fs::create_directories(args_.ArchiveYearDir, ec);
+            ok = !ec && DirExists(args_.ArchiveYearDir);
+        }
+        if (ok) archiveListPath_ = AddBackSlash(args_.ArchiveDir) + "ARKIVLST.LST";
+    }
+    SetHourglass(false);
+}
+
+void TKundeValgCore::PrepareList(int mode, int year, const std::string& yearDigit) {
+    mode_ = mode == kArchiveList ? kArchiveList : kLocalList;
+    year_ = year;
+    yearDigit_ = yearDigit;
+    if (mode_ == kLocalList) {
+        columnCount_ = 7;
+        columnMask_ = kLocalColumnMask;
+    } else {
+        columnCount_ = 5;
+        columnMask_ = kArchiveColumnMask;
+    }
+    result_ = kListChosen;
+    fileName_.clear();
+    // Position 0 is the mark; then kind 0 and the masked kinds while positions remain.
+    columnKinds_.fill(-1);
+    int pos = 1;
+    if (columnCount_ > 1 && (columnMask_ & 0x1) != 0) columnKinds_[pos++] = 0;
+    for (int kind = 2; kind <= 8 && pos < columnCount_; ++kind)
+        if ((columnMask_ & (1u << kind)) != 0) columnKinds_[static_cast<std::size_t>(pos++)] = kind;
+    LoadList();
+    FillGrid();
+}
+
+const std::string& TKundeValgCore::CurrentListPath() const {
+    return mode_ == kArchiveList ? archiveListPath_ : localListPath_;
+}
+
+std::string TKundeValgCore::Caption() const {
+    return mode_ == kArchiveList ? "A R K I V Kundeliste" : "Kundeliste";
+}
+
+int TKundeValgCore::HelpContext() const {
+    return mode_ == kArchiveList ? 53211 : 52600;
+}
+
+bool TKundeValgCore::LoadList() {
+    bool ok = true;
+    const std::string& path = CurrentListPath();
+    if (!path.empty() && fs::exists(path)) {
+        list_.Clear(true);
+        bool loaded = false;
+        try {
+            loaded = list_.LoadFromFile(path, {});
+        } catch (const std::exception&) {
+            loaded = false;
+        }
+        if (!loaded) {
+            list_.Clear(true);
+            ShowError(kErrorReadList, "");
+            ok = false;
+        }
+    } else {
+        list_.Clear(true);
+    }
+    marks_.assign(static_cast<std::size_t>(list_.Count()), false);
+    hasEntries_ = list_.Count() > 0;
+    return ok;
+}
+
+int TKundeValgCore::ColumnKind(int column) const {
+    if (column <= 0 || column >= columnCount_) return -1;
+    return columnKinds_[static_cast<std::size_t>(column)];
+}
+
+ListLayout TKundeValgCore::LayoutColumns(int gridLineWidth) const {
+    ListLayout layout;
+    int total = 0;
+    for (int c = 0; c < columnCount_; ++c) {
+        ListColumn col;
+        col.Kind = ColumnKind(c);
+        col.Width = c == 4 && mode_ == kArchiveList ? kArchiveDateWidth : kColumnWidths[c];
+        col.Header = c == 0 ? std::string() : ColumnHeader(col.Kind);
+        col.ButtonLeft = total;
+        col.ButtonWidth = col.Width + gridLineWidth;
+        total += col.Width + gridLineWidth;
+        layout.Columns.push_back(col);
+    }
+    layout.WindowWidth = total + 25;
+    return layout;
+}
+
+std::vector<std::string> TKundeValgCore::ColumnDialogNames() const {
+    std::vector<std::string> names;
+    for (int kind = 0; kind <= 8; ++kind)
+        if ((columnMask_ & (1u << kind)) != 0 && !ColumnDialogName(kind).empty())
+            names.push_back(ColumnDialogName(kind));
+    return names;
+}
+
+void TKundeValgCore::FillGrid() {
+    list_.SortBy(sortKind_, sortDesc_);
+    marks_.assign(static_cast<std::size_t>(list_.Count()), false);
+}
+
+std::string TKundeValgCore::CellText(int row, int column) const {
+    const TPrvdKundeBlockObj* e = list_.GetItem(row);
+    if (!e) return {};
+    if (column == 0) return IsMarked(row) ? "X" : "";
+    return ColumnText(*e, ColumnKind(column));
+}
+
+// --- Sorting ---
+
+void TKundeValgCore::HeaderClicked(int tag) {
+    const int column = tag - kFirstHeadTag;
+    const int kind = ColumnKind(column);
+    if (kind < 0) return;
+    if (kind == sortKind_)
+        sortDesc_ = !sortDesc_;
+    else
+        sortDesc_ = false;
+    sortKind_ = kind;
+    sortTag_ = tag;
+    FillGrid();
+}
+
+std::string TKundeValgCore::ButtonGlyph(int tag) const {
+    if (tag != sortTag_) return kGlyphNone;
+    return sortDesc_ ? kGlyphDescending : kGlyphAscending;
+}
+
+void TKundeValgCore::SaveSortSettings() const {
+    WriteBoolToRegDB(0, RegDBAppKey("Kundeliste"), "SortDesc", sortDesc_);
+    WriteIntToRegDB(0, RegDBAppKey("Kundeliste"), "SortKey", TagOfSortKind(sortKind_));
+}
+
+// --- Jump and search ---
+
+int TKundeValgCore::JumpToInitial(const std::string& typed, int currentRow) {
+    int found = -1;
+    if (sortKind_ == 0 || sortKind_ == 2) {
+        const std::string wanted = DanishUpper(FirstChar(typed));
+        const int start = typed == lastTyped_ ? currentRow + 1 : 0;
+        for (int r = std::max(start, 0); r < list_.Count() && found < 0; ++r) {
+            const std::string text = ColumnText(*list_.GetItem(r), sortKind_);
+            if (DanishUpper(FirstChar(text)) == wanted) found = r;
+        }
+    }
+    lastTyped_ = typed;
+    return found;
+}
+
+int TKundeValgCore::FindText(const std::string& text, int kind, int fromRow) const {
+    const std::string wanted = UpperAtoZ(text);
+    for (int r = std::max(fromRow, 0); r < list_.Count(); ++r)
+        if (UpperAtoZ(ColumnText(*list_.GetItem(r), kind)).find(wanted) != std::string::npos)
+            return r;
+    return -1;
+}
+
+int TKundeValgCore::Search(const std::string& text, int kind, bool next, int currentRow) {
+    const int from = next && searched_ ? currentRow + 1 : 0;
+    if (!next) searched_ = true;
+    const int row = FindText(TrimBoth(text), kind, from);
+    if (row < 0) {
+        const std::string what = kind == 0 ? "kundenummer" : "navn";
+        ShowMessageDlgCentered(
+            (next ? "Der er ikke flere kunder med det " : "Der findes ingen kunde med det ") + what,
+            TMsgDlgType::mtInformation, mbOK, owner_, 0);
+    }
+    return row;
+}
+
+// --- Marks ---
+
+void TKundeValgCore::ToggleMark(int row) {
+    if (row < 0 || row >= static_cast<int>(marks_.size())) return;
+    marks_[static_cast<std::size_t>(row)] = !marks_[static_cast<std::size_t>(row)];
+}
+
+void TKundeValgCore::ClearMarks() {
+    std::fill(marks_.begin(), marks_.end(), false);
+}
+
+bool TKundeValgCore::IsMarked(int row) const {
+    return row >= 0 && row < static_cast<int>(marks_.size()) &&
+           marks_[static_cast<std::size_t>(row)];
+}
+
+std::vector<int> TKundeValgCore::MarkedRows() const {
+    std::vector<int> rows;
+    for (int r = 0; r < static_cast<int>(marks_.size()); ++r)
+        if (marks_[static_cast<std::size_t>(r)]) rows.push_back(r);
+    return rows;
+}
+
+// --- Run numbers and the choice ---
+
+std::vector<std::string> TKundeValgCore::RunNumberList(const std::string& kundeId) const {
+    const std::string& folder = mode_ == kArchiveList ? args_.ArchiveYearDir : args_.DataYearDir;
+    std::vector<std::string> names;
+    FindFiles(folder, kundeId + "." + yearDigit_ + "D?", false, names, false, false);
+    std::vector<std::string> items;
+    for (const std::string& name : names) {
+        if (name.empty() || name.back() < '1' || name.back() > '9') continue;
+        std::string comment;
+        bool has = false;
+        try {
+            if (auto block = ReadLbnrKommentar(AddBackSlash(folder) + name)) {
+                comment = block->GetKommentar();
+                has = true;
+            }
+        } catch (const std::exception&) {
+        }
+        items.push_back(std::string(1, name.back()) + "#" + (has ? comment : "Ingen kommentar"));
+    }
+    if (items.size() > 1) std::sort(items.begin(), items.end());
+    return items;
+}
+
+bool TKundeValgCore::OkClicked(int row) {
+    if (mode_ == kArchiveList) {
+        result_ = kListChosen;
+        fileName_.clear();
+        return true;
+    }
+    fileName_.clear();
+    const TPrvdKundeBlockObj* e = list_.GetItem(row);
+    if (!e || list_.IndexOfKey(e->KundeId) < 0) return false;
+    std::unique_ptr<TPrvdKundeBlockObj> stored;
+    try {
+        stored = list_.ReadKunde(localListPath_, e->KundeId);
+    } catch (const std::exception&) {
+    }
+    if (!stored) return false;
+    const std::string base = e->KundeId + "." + yearDigit_ + "D";
+    std::string runNumber = std::to_string(e->LoebeNr);
+    if (lbNrList_) {
+        const std::vector<std::string> items = RunNumberList(e->KundeId);
+        if (items.size() >= 2) {
+            RunNumberChooser* chooser = InstalledPort<RunNumberChooser>();
+            std::optional<std::string> chosen;
+            if (chooser)
+                chosen = chooser->Choose(items,
+                                         "V\xC3\xA6lg specifikt l\xC3\xB8"
+                                         "benummer",
+                                         false, false);
+            if (!chosen || chosen->empty()) return false;
+            runNumber = chosen->substr(0, 1);
+        }
+    }
+    fileName_ = base + runNumber;
+    result_ = kListChosen;
+    return true;
+}
+
+bool TKundeValgCore::DoubleClicked(int row) {
+    return mode_ == kLocalList && OkClicked(row);
+}
+
+int TKundeValgCore::GetResult(std::string& fileName) const {
+    fileName = fileName_;
+    return result_;
+}
+
+// --- Rebuild ---
+
+void TKundeValgCore::RebuildList() {
+    const std::string& path = CurrentListPath();
+    if (path.empty()) return;
+    std::string folder;
+    if (mode_ == kLocalList) {
+        list_.Clear(true);
+        folder = args_.DataDir;
+    } else {
+        list_.Clear(true);
+        folder = args_.ArchiveDir;
+        if (fs::exists(path)) {
+            bool loaded = false;
+            try {
+                loaded = list_.LoadFromFile(path, {});
+            } catch (const std::exception&) {
+            }
+            if (!loaded) {
+                // The archive list holds who has fetched each customer, which the files
+                // cannot give back: a list that cannot be read is left as it is.
+                list_.Clear(true);
+                ShowError(kErrorReadList, "");
+                return;
+            }
+            PurgeArchive();
+        }
+    }
+    ShowBusy("Opbygger kundeliste...");
+    try {
+        Scan(folder, 0);
+        list_.SaveAllToFile(path, true);
+    } catch (...) {
+        HideBusy();
+        SetHourglass(false);
+        throw;
+    }
+    HideBusy();
+    SetHourglass(false);
+}
+
+void TKundeValgCore::PurgeArchive() {
+    CustomerListProgress* progress = InstalledPort<CustomerListProgress>();
+    if (progress) progress->Show("Unders\xC3\xB8ger kundeliste...");
+    const int n = list_.Count();
+    int i = 0;
+    for (int pos = 0; pos < list_.Count();) {
+        ++i;
+        if (progress) progress->SetProgress(i, n);
+        const std::string key = list_.GetItem(pos)->KundeId;
+        std::vector<std::string> found;
+        FindFiles(args_.ArchiveDir, key + ".?D1", true, found, true, false);
+        if (!found.empty()) {
+            ++pos;
+            continue;
+        }
+        bool deleted = false;
+        try {
+            deleted = list_.DeleteKunde(archiveListPath_, key);
+        } catch (const std::exception&) {
+        }
+        if (!deleted) ShowError(kErrorDeleteEntry, list_.ErrorText);
+        list_.Extract(pos);
+    }
+    if (progress) progress->Hide();
+}
+
+void TKundeValgCore::Scan(const std::string& folder, int year) {
+    std::vector<std::pair<std::string, std::string>> subfolders;
+    std::error_code ec;
+    for (const fs::directory_entry& d : fs::directory_iterator(folder, ec)) {
+        std::error_code typeEc;
+        if (!d.is_directory(typeEc)) continue;
+        const std::string name = d.path().filename().string();
+        if (IsDigits(name)) subfolders.emplace_back(name, d.path().string());
+    }
+    std::sort(subfolders.begin(), subfolders.end());
+    for (const auto& [name, path] : subfolders) {
+        int subYear = year_;
+        try {
+            subYear = std::stoi(name);
+        } catch (const std::exception&) {
+        }
+        Scan(path, subYear);
+    }
+    std::vector<std::string> files;
+    FindFiles(folder, "*.?D1", false, files, false, true);
+    int count = 0;
+    for (const std::string& file : files) {
+        std::error_code typeEc;
+        if (!fs::is_regular_file(file, typeEc)) continue;
+        if (file.empty() || file.back() < '0' || file.back() > '9') continue;
+        ++count;
+        ShowBusy("Opbygger kundeliste fra " + folder + ". Antal: " + std::to_string(count));
+        try {
+            Merge(file, year);
+        } catch (const std::exception&) {
+            // A file that fails to merge is skipped.
+        }
+    }
+}
+
+void TKundeValgCore::Merge(const std::string& file, int year) {
+    std::unique_ptr<TPrvdStamdataObj> master;
+    bool readFailed = false;
+    try {
+        master = ReadStamdata(file);
+    } catch (const std::exception&) {
+        readFailed = true;
+    }
+    if (readFailed || !master) {
+        ShowMessageDlgCentered("Stamdata til kunde: " + file + " kunne ikke l\xC3\xA6ses." +
+                                   "\r\n\r\n" +
+                                   "Kunden er kun med i kundelisten, hvis stamdata findes i et " +
+                                   "\r\n" + "andet indkomst \xC3\xA5r end det hvor fejlen er sket.",
+                               TMsgDlgType::mtError, mbOK, owner_, 0);
+        return;
+    }
+    const std::string name = FileNamePart(file);
+    auto entry = std::make_unique<TPrvdKundeBlockObj>();
+    entry->KundeId = DanishUpper(CopyBefore(name, "."));
+    entry->LoebeNr = static_cast<std::uint16_t>(name.back() - '0');
+    entry->Navn = master->GetPerson1Navn();
+    entry->OprOpr = master->GetOprOpr();
+    entry->OprDato = RecWord(master->Rec(), stamdata::OprDato);
+    entry->RetOpr = master->GetRetOpr();
+    entry->RetDato = RecWord(master->Rec(), stamdata::RetDato);
+    entry->OptOpr.clear();
+    entry->OptDato = 0;
+    entry->Year = static_cast<std::uint16_t>(year);
+
+    const int index = list_.IndexOfKey(entry->KundeId);
+    if (index < 0) {
+        list_.Add(std::move(entry));
+        return;
+    }
+    TPrvdKundeBlockObj& e = *list_.GetItem(index);
+    if (e.Year < entry->Year || (e.Year == entry->Year && e.RetDato < entry->RetDato)) {
+        e.Navn = entry->Navn;
+        e.Year = entry->Year;
+    }
+    if (e.RetDato < entry->RetDato && e.OptOpr.empty()) entry->AssignTo(e);
+    if (e.LoebeNr > entry->LoebeNr) e.LoebeNr = 1;
+}
+
+// --- The update after a save ---
+
+bool TKundeValgCore::UpdateCustomer(TPrvdKundeBlockObj& entry) {
+    const int index = list_.IndexOfKey(entry.KundeId);
+    if (index >= 0) {
+        const TPrvdKundeBlockObj& listed = *list_.GetItem(index);
+        if (listed.Year > entry.Year) {
+            entry.Navn = listed.Navn;
+            entry.Year = listed.Year;
+        }
+    }
+    bool written = false;
+    try {
+        written = list_.WriteKunde(localListPath_, !fs::exists(localListPath_), true, entry);
+    } catch (const std::exception& e) {
+        list_.ErrorText = e.what();
+    }
+    if (!written) entry.ErrorText = list_.ErrorText;
+    return written;
+}
+
+// --- Printing ---
+
+std::vector<std::string> TKundeValgCore::PrintLines(double now) const {
+    std::vector<std::string> lines;
+    lines.push_back("Udskrift af kundeliste fra " + args_.ProgramTitle + ". " +
+                    fields::OleDateTimeText(now, '-'));
+    const std::string gap = "  ";
+    lines.push_back(PadRight("Kundenummer", 13) + gap + PadRight("Navn", 32) + gap +
+                    PadRight("Oprettet af", 11) + gap + PadRight("Rettet", 10));
+    lines.push_back(std::string(13, '=') + gap + std::string(32, '=') + gap + std::string(11, '=') +
+                    gap + std::string(10, '='));
+    for (int r = 0; r < list_.Count(); ++r) {
+        const TPrvdKundeBlockObj& e = *list_.GetItem(r);
+        lines.push_back(PadRight(e.KundeId, 13) + gap + PadRight(e.Navn, 32) + gap +
+                        PadRight(e.OprOpr, 11) + gap + PadRight(DateText(e.RetDato), 10));
+    }
+    return lines;
+}
+
+// --- Errors ---
+
+void TKundeValgCore::ShowError(int code, const std::string& extra) {
+    SetHourglass(false);
+    HideBusy();
+    std::string text;
+    switch (code) {
+        case kErrorReadList:
+            text = "Kan ikke l\xC3\xA6se fra lokal kundeliste";
+            break;
+        case kErrorDeleteEntry:
+            text = "Fejl ved sletning af kunde fra kundeliste";
+            break;
+        default:
+            break;
+    }
+    ShowMessageDlgCentered(text + "\r" + extra, TMsgDlgType::mtError, mbOK, owner_, 0);
+}
+
+}  // namespace lyro::app

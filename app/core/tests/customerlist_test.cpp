@@ -1,0 +1,572 @@
+// The customer list window's rules against real files in a temporary data folder: the rebuild
+// and its merge rules, the archive purge, the layouts, sorting and its saved settings, the
+// choice of a file with run numbers, jump, search and marks, the entry update after a save and
+// the printed lines. Customer files are written through the store's writers.
+#include "app/core/customerlist.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "app/core/tests/fixture.h"
+#include "store/prvd/kundelist.h"
+#include "store/prvd/prvdstream.h"
+#include "store/prvd/smallblocks.h"
+#include "store/prvd/stamdata.h"
+#include "store/prvd/stamdatarec.h"
+#include "store/settings/regini.h"
+#include "store/settings/sysini.h"
+#include "store/settings/sysregi.h"
+#include "store/util/clock.h"
+#include "store/util/worddate.h"
+
+namespace lyro::app::test {
+namespace {
+
+class RecordingProgress : public CustomerListProgress {
+  public:
+    void Show(const std::string& caption) override { Caption = caption; }
+    void SetProgress(int position, int total) override {
+        Steps.push_back(std::to_string(position) + "/" + std::to_string(total));
+    }
+    void Hide() override { Hidden = true; }
+    std::string Caption;
+    std::vector<std::string> Steps;
+    bool Hidden = false;
+};
+
+class ScriptedChooser : public RunNumberChooser {
+  public:
+    std::optional<std::string> Choose(const std::vector<std::string>& items,
+                                      const std::string& caption, bool multiple,
+                                      bool deleteRule) override {
+        Items = items;
+        Caption = caption;
+        ++Calls;
+        EXPECT_FALSE(multiple);
+        EXPECT_FALSE(deleteRule);
+        return Answer;
+    }
+    std::optional<std::string> Answer;
+    std::vector<std::string> Items;
+    std::string Caption;
+    int Calls = 0;
+};
+
+WordDate Day(int d, int m, int y) {
+    return DateStrToWordDate(std::to_string(d) + "." + std::to_string(m) + "." + std::to_string(y));
+}
+
+class CustomerListTest : public CoreTest {
+  protected:
+    CustomerListTest() : progress_(&progress), chooser_(&chooser) {
+        CreatePrvdLoadList();
+        fs::create_directories(Data());
+    }
+    ~CustomerListTest() override { FreePrvdLoadList(); }
+
+    fs::path Data() const { return Root() / "data"; }
+    fs::path Archive() const { return Root() / "arkiv"; }
+
+    CustomerListArgs Args(bool withArchive = true) const {
+        CustomerListArgs a;
+        a.Operator = "ABC";
+        a.ProgramTitle = "LY:Duderuvavo 2009";
+        a.YearDigit = '9';
+        a.YearText = "2009";
+        a.DataDir = Data().string();
+        a.DataYearDir = (Data() / "2009").string();
+        if (withArchive) {
+            a.ArchiveDir = Archive().string();
+            a.ArchiveYearDir = (Archive() / "2009").string();
+        }
+        return a;
+    }
+
+    // A customer file holding master data only.
+    static std::string MakeFile(const fs::path& path, const std::string& navn, WordDate retDato = 0,
+                                const std::string& retOpr = "RR") {
+        fs::create_directories(path.parent_path());
+        TPrvdStamdataObj master;
+        master.SetPerson1Navn(navn);
+        master.Rec()[stamdata::OprOpr] = 2;
+        master.Rec()[stamdata::OprOpr + 1] = 'O';
+        master.Rec()[stamdata::OprOpr + 2] = 'P';
+        SetRecWord(master.Rec(), stamdata::OprDato, Day(1, 2, 2009));
+        master.Rec()[stamdata::RetOpr] = static_cast<std::uint8_t>(retOpr.size());
+        for (std::size_t i = 0; i < retOpr.size(); ++i)
+            master.Rec()[stamdata::RetOpr + 1 + i] = static_cast<std::uint8_t>(retOpr[i]);
+        SetRecWord(master.Rec(), stamdata::RetDato, retDato);
+        EXPECT_TRUE(WriteStamdata(path.string(), master));
+        return path.string();
+    }
+
+    using EntryPtr = std::unique_ptr<TPrvdKundeBlockObj>;
+    static EntryPtr Entry(const std::string& id, const std::string& navn,
+                          std::uint16_t year = 2009) {
+        auto p = std::make_unique<TPrvdKundeBlockObj>();
+        TPrvdKundeBlockObj& e = *p;
+        e.KundeId = id;
+        e.LoebeNr = 1;
+        e.Navn = navn;
+        e.OprOpr = "OP";
+        e.OprDato = Day(1, 2, 2009);
+        e.RetOpr = "RR";
+        e.RetDato = Day(3, 4, 2009);
+        e.OptOpr = "";
+        e.OptDato = 0;
+        e.Year = year;
+        return p;
+    }
+
+    template <class... P>
+    static void WriteList(const std::string& path, P... entries) {
+        TPrvdKundeListObj list;
+        (list.Add(std::move(entries)), ...);
+        ASSERT_TRUE(list.SaveAllToFile(path, true));
+    }
+
+    static std::vector<std::string> Column(const TKundeValgCore& core, int column) {
+        std::vector<std::string> texts;
+        for (int r = 0; r < core.RowCount(); ++r) texts.push_back(core.CellText(r, column));
+        return texts;
+    }
+
+    RecordingProgress progress;
+    ScriptedChooser chooser;
+
+  private:
+    ScopedPort<CustomerListProgress> progress_;
+    ScopedPort<RunNumberChooser> chooser_;
+};
+
+// The merge rules over one data folder: the newest year names the customer, the later change
+// gives the change data, only run-number-1 files of digit folders count, files at the root
+// have year 0, an unreadable file is reported and skipped.
+TEST_F(CustomerListTest, RebuildMergesTheFilesOfTheDataFolder) {
+    MakeFile(Data() / "2008" / "a1.8D1", "Gammelt Navn", Day(1, 1, 2010));
+    MakeFile(Data() / "2009" / "A1.9D1", "Nyt Navn", Day(1, 1, 2009));
+    MakeFile(Data() / "2009" / "B2.9D1", "Bent", Day(1, 3, 2009), "EAR");
+    MakeFile(Data() / "2009" / "B2.8D1", "Bent", Day(1, 5, 2009), "LAT");
+    MakeFile(Data() / "R0.9D1", "Rod", Day(1, 1, 2009));
+    MakeFile(Data() / "20x9" / "X9.9D1", "Bogstav", Day(1, 1, 2009));
+    MakeFile(Data() / "2009" / "RUN2.9D2", "Kun to", Day(1, 1, 2009));
+    const std::string bad = Write(Data() / "2009" / "AAA.9D1", "no master data here");
+    MakeFile(Data() / "2009" / "AAB.9D1", "Efter fejl", Day(1, 1, 2009));
+
+    TKundeValgCore core(Args());
+    core.PrepareList(kLocalList, 2009, "9");
+    core.RebuildList();
+
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].Text,
+              "Stamdata til kunde: " + bad +
+                  " kunne ikke læses.\r\n\r\nKunden er kun med i kundelisten, hvis stamdata "
+                  "findes i et \r\nandet indkomst år end det hvor fejlen er sket.");
+    EXPECT_EQ(ui.shown[0].DlgType, mtError);
+
+    TPrvdKundeListObj read;
+    ASSERT_TRUE(read.LoadFromFile(core.LocalListPath(), {}));
+    struct Want {
+        const char* id;
+        const char* navn;
+        const char* retOpr;
+        int year;
+    };
+    const Want wants[] = {
+        {"A1", "Nyt Navn", "RR", 2009},  // the name of 2009, the change data of the later file
+        {"B2", "Bent", "LAT", 2009},
+        {"R0", "Rod", "RR", 0},
+        {"AAB", "Efter fejl", "RR", 2009},
+    };
+    EXPECT_EQ(read.Count(), 4);
+    for (const Want& w : wants) {
+        SCOPED_TRACE(w.id);
+        const int i = read.IndexOfKey(w.id);
+        ASSERT_GE(i, 0);
+        const TPrvdKundeBlockObj& e = *read.GetItem(i);
+        EXPECT_EQ(e.Navn, w.navn);
+        EXPECT_EQ(e.RetOpr, w.retOpr);
+        EXPECT_EQ(e.Year, w.year);
+        EXPECT_EQ(e.LoebeNr, 1);
+        EXPECT_EQ(e.OprOpr, "OP");
+        EXPECT_EQ(e.OprDato, Day(1, 2, 2009));
+    }
+    // A1's change data come from 2008's later change; its name stays that of 2009.
+    EXPECT_EQ(read.GetItem(read.IndexOfKey("A1"))->RetDato, Day(1, 1, 2010));
+
+    core.LoadList();
+    EXPECT_TRUE(core.HasEntries());
+    EXPECT_EQ(core.RowCount(), 4);
+}
+
+// The archive rebuild drops entries without a run-number-1 file in any year folder of the
+// archive, keeps a fetched entry's fields and points it at run number 1.
+TEST_F(CustomerListTest, ArchiveRebuildPurgesEntriesWithoutFiles) {
+    fs::create_directories(Archive() / "2009");
+    EntryPtr kept = Entry("K1", "Hentet", 2009);
+    kept->LoebeNr = 3;
+    kept->OptOpr = "XY";
+    kept->RetDato = Day(1, 1, 2009);
+    WriteList((Archive() / "ARKIVLST.LST").string(), std::move(kept), Entry("K2", "Uden fil"),
+              Entry("K3", "Ogsaa uden"));
+    MakeFile(Archive() / "2008" / "k1.8D1", "Fra filen", Day(1, 6, 2009), "NEW");
+
+    TKundeValgCore core(Args());
+    core.PrepareList(kArchiveList, 2009, "9");
+    ASSERT_EQ(core.RowCount(), 3);
+    core.RebuildList();
+
+    EXPECT_EQ(progress.Caption, "Undersøger kundeliste...");
+    EXPECT_EQ(progress.Steps, (std::vector<std::string>{"1/3", "2/3", "3/3"}));
+    EXPECT_TRUE(progress.Hidden);
+    EXPECT_TRUE(ui.shown.empty());
+
+    TPrvdKundeListObj read;
+    ASSERT_TRUE(read.LoadFromFile(core.ArchiveListPath(), {}));
+    ASSERT_EQ(read.Count(), 1);
+    const TPrvdKundeBlockObj& e = *read.GetItem(0);
+    EXPECT_EQ(e.KundeId, "K1");
+    EXPECT_EQ(e.LoebeNr, 1);
+    EXPECT_EQ(e.OptOpr, "XY");
+    EXPECT_EQ(e.RetOpr, "RR");    // taken out of the archive: the change data stay
+    EXPECT_EQ(e.Navn, "Hentet");  // same year rule: the listed year is newer
+    EXPECT_EQ(e.Year, 2009);
+}
+
+TEST_F(CustomerListTest, LayoutsOfTheTwoLists) {
+    struct Case {
+        int mode;
+        std::vector<std::string> headers;
+        std::vector<int> widths;
+        std::vector<int> kinds;
+    };
+    const std::string navn = "Navn" + std::string(26, ' ');
+    const Case cases[] = {
+        {kLocalList,
+         {"", "Kunde", navn, "Oprettet", "Dato", "Rettet", "Dato"},
+         {10, 130, 150, 78, 66, 70, 66},
+         {-1, 0, 2, 3, 4, 5, 6}},
+        {kArchiveList,
+         {"", "Kunde", navn, "Optaget", "Dato"},
+         {10, 130, 150, 78, 90},
+         {-1, 0, 2, 7, 8}},
+    };
+    TKundeValgCore core(Args());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        core.PrepareList(c.mode, 2009, "9");
+        const ListLayout layout = core.LayoutColumns(1);
+        std::vector<std::string> headers;
+        std::vector<int> widths, kinds;
+        int sum = 0;
+        for (const ListColumn& col : layout.Columns) {
+            headers.push_back(col.Header);
+            widths.push_back(col.Width);
+            kinds.push_back(col.Kind);
+            sum += col.Width + 1;
+        }
+        EXPECT_EQ(headers, c.headers);
+        EXPECT_EQ(widths, c.widths);
+        EXPECT_EQ(kinds, c.kinds);
+        EXPECT_EQ(layout.WindowWidth, sum + 25);
+        // The header buttons sit side by side from the grid's left edge.
+        EXPECT_EQ(layout.Columns[2].ButtonLeft, 10 + 1 + 130 + 1);
+        EXPECT_EQ(layout.Columns[2].ButtonWidth, 151);
+    }
+    EXPECT_EQ(core.ColumnDialogNames(),
+              (std::vector<std::string>{"Kundenr.", "Navn", "Hentet af", "Hentet dato"}));
+    EXPECT_EQ(core.Caption(), "A R K I V Kundeliste");
+    EXPECT_EQ(core.HelpContext(), 53211);
+    EXPECT_EQ(ColumnHeader(9), "Undefined");
+    EXPECT_TRUE(core.HasArchive());
+    EXPECT_TRUE(fs::is_directory(Archive() / "2009"));  // made with its parents
+
+    TKundeValgCore local(Args(false));
+    EXPECT_FALSE(local.HasArchive());
+    EXPECT_EQ(local.LocalListPath(), (Data() / "KUNDELST.LST").string());
+}
+
+// The cell texts of every kind, dates with "-", an undefined date as stars.
+TEST_F(CustomerListTest, CellTexts) {
+    EntryPtr p = Entry("77", "Navn");
+    TPrvdKundeBlockObj& e = *p;
+    e.OptOpr = "ABC";
+    e.OptDato = EncodeOleDate(2009, 3, 4, 5, 6, 7);
+    e.RetDato = kNoWordDate;
+    EXPECT_EQ(ColumnText(e, 0), "77");
+    EXPECT_EQ(ColumnText(e, 4), "01-02-2009");
+    EXPECT_EQ(ColumnText(e, 6), "**********");
+    EXPECT_EQ(ColumnText(e, 7), "ABC");
+    EXPECT_EQ(ColumnText(e, 8), "04-03-2009 05:06");
+    e.OptDato = 0;
+    EXPECT_EQ(ColumnText(e, 8), "");
+}
+
+TEST_F(CustomerListTest, SavedSortAndHeaderClicks) {
+    WriteIntToRegDB(0, RegDBAppKey("Kundeliste"), "SortKey", 105);
+    EntryPtr a = Entry("A", "Anna"), b = Entry("B", "Bo"), c = Entry("C", "Carl");
+    a->OprDato = Day(3, 1, 2009);
+    b->OprDato = Day(1, 1, 2009);
+    c->OprDato = Day(2, 1, 2009);
+    WriteList((Data() / "KUNDELST.LST").string(), std::move(a), std::move(b), std::move(c));
+
+    TKundeValgCore core(Args());
+    core.PrepareList(kLocalList, 2009, "9");
+    EXPECT_EQ(core.SortKind(), 4);
+    EXPECT_EQ(core.ButtonGlyph(105), "PILNED");
+    EXPECT_EQ(core.ButtonGlyph(102), "TOMPIL");
+    EXPECT_EQ(Column(core, 1), (std::vector<std::string>{"B", "C", "A"}));
+
+    core.HeaderClicked(105);
+    EXPECT_TRUE(core.SortDescending());
+    EXPECT_EQ(core.ButtonGlyph(105), "PILOP");
+    EXPECT_EQ(Column(core, 1), (std::vector<std::string>{"A", "C", "B"}));
+
+    core.SaveSortSettings();
+    EXPECT_EQ(ReadIntFromRegDB(0, RegDBAppKey("Kundeliste"), "SortKey", 0), 105);
+    EXPECT_TRUE(ReadBoolFromRegDB(0, RegDBAppKey("Kundeliste"), "SortDesc", false));
+    EXPECT_EQ(Read(DefaultIniFile()).find("Valgt"), std::string::npos);
+
+    core.HeaderClicked(103);  // another column: ascending by name
+    EXPECT_FALSE(core.SortDescending());
+    EXPECT_EQ(core.ButtonGlyph(105), "TOMPIL");
+    EXPECT_EQ(Column(core, 2), (std::vector<std::string>{"Anna", "Bo", "Carl"}));
+
+    const std::pair<int, int> table[] = {{101, 0}, {102, 0}, {103, 2}, {104, 3}, {105, 4},
+                                         {106, 5}, {107, 6}, {108, 0}, {999, 0}};
+    for (const auto& [tag, kind] : table) EXPECT_EQ(SortKindOfTag(tag), kind) << tag;
+    for (int kind : {2, 3, 4, 5, 6}) EXPECT_EQ(SortKindOfTag(TagOfSortKind(kind)), kind);
+    EXPECT_EQ(TagOfSortKind(7), 102);
+}
+
+TEST_F(CustomerListTest, SortSettingsFallBackToTheIniFile) {
+    Write(DefaultIniFile(), "[KundeListe]\r\nValgt=104\r\nSortering=1\r\n");
+    TKundeValgCore core(Args());
+    EXPECT_EQ(core.SortButtonTag(), 104);
+    EXPECT_EQ(core.SortKind(), 3);
+    EXPECT_TRUE(core.SortDescending());
+}
+
+// OK in the local list: the run-number-1 name, the selection dialog for several files, its
+// Cancel keeping the window open; LbNrList off skips the dialog.
+TEST_F(CustomerListTest, OkGivesTheFileName) {
+    WriteList((Data() / "KUNDELST.LST").string(), Entry("12345", "Kunde"));
+    MakeFile(Data() / "2009" / "12345.9D1", "Kunde");
+
+    {
+        TKundeValgCore core(Args());
+        core.PrepareList(kLocalList, 2009, "9");
+        ASSERT_TRUE(core.OkClicked(0));
+        std::string file;
+        EXPECT_EQ(core.GetResult(file), kListChosen);
+        EXPECT_EQ(file, "12345.9D1");
+        EXPECT_EQ(chooser.Calls, 0);
+    }
+
+    const std::string second = MakeFile(Data() / "2009" / "12345.9D2", "Kunde");
+    TPrvdLbnrKommentarObj comment;
+    comment.SetKommentar("Ægtefælle");
+    ASSERT_TRUE(WriteLbnrKommentar(second, comment));
+    {
+        TKundeValgCore core(Args());
+        core.PrepareList(kLocalList, 2009, "9");
+        EXPECT_FALSE(core.OkClicked(0));  // the dialog is cancelled: the window stays
+        EXPECT_EQ(chooser.Items, (std::vector<std::string>{"1#Ingen kommentar", "2#Ægtefælle"}));
+        EXPECT_EQ(chooser.Caption, "Vælg specifikt løbenummer");
+        std::string file = "x";
+        core.GetResult(file);
+        EXPECT_EQ(file, "");
+        chooser.Answer = "2";
+        ASSERT_TRUE(core.DoubleClicked(0));
+        EXPECT_EQ(core.GetResult(file), kListChosen);
+        EXPECT_EQ(file, "12345.9D2");
+        EXPECT_FALSE(core.OkClicked(5));  // no entry
+        core.CancelClicked();
+        EXPECT_EQ(core.GetResult(file), kListCancelled);
+        core.GotoClicked(kArchiveList);
+        EXPECT_EQ(core.GetResult(file), kListGotoArchive);
+    }
+
+    WriteBoolToRegDB(0, RegDBAppKey("DefaultSetting"), "LbNrList", false);
+    chooser.Calls = 0;
+    TKundeValgCore core(Args());
+    core.PrepareList(kLocalList, 2009, "9");
+    ASSERT_TRUE(core.OkClicked(0));
+    std::string file;
+    core.GetResult(file);
+    EXPECT_EQ(file, "12345.9D1");
+    EXPECT_EQ(chooser.Calls, 0);
+
+    core.PrepareList(kArchiveList, 2009, "9");
+    EXPECT_TRUE(core.OkClicked(0));
+    EXPECT_EQ(core.GetResult(file), kListChosen);
+    EXPECT_EQ(file, "");
+    EXPECT_FALSE(core.DoubleClicked(0));
+}
+
+// An entry the list file no longer holds gives no file name.
+TEST_F(CustomerListTest, OkOnAnEntryGoneFromTheFile) {
+    const std::string path = (Data() / "KUNDELST.LST").string();
+    WriteList(path, Entry("1", "En"), Entry("2", "To"));
+    TKundeValgCore core(Args());
+    core.PrepareList(kLocalList, 2009, "9");
+    WriteList(path, Entry("2", "To"));
+    EXPECT_FALSE(core.OkClicked(0));
+    EXPECT_TRUE(core.OkClicked(1));
+}
+
+TEST_F(CustomerListTest, JumpSearchAndMarks) {
+    WriteList((Data() / "KUNDELST.LST").string(), Entry("1", "Jens Hansen"), Entry("2", "anne"),
+              Entry("3", "jacob"), Entry("4", "Karl"));
+    WriteIntToRegDB(0, RegDBAppKey("Kundeliste"), "SortKey", 103);
+    TKundeValgCore core(Args());
+    core.PrepareList(kLocalList, 2009, "9");
+    ASSERT_EQ(Column(core, 2), (std::vector<std::string>{"anne", "jacob", "Jens Hansen", "Karl"}));
+
+    int row = core.JumpToInitial("j", 0);
+    EXPECT_EQ(row, 1);
+    row = core.JumpToInitial("j", row);
+    EXPECT_EQ(row, 2);
+    EXPECT_EQ(core.JumpToInitial("J", row), 1);  // another character starts from the top
+    EXPECT_EQ(core.JumpToInitial("q", 1), -1);
+
+    row = core.Search("  ans ", 2, false, 0);
+    EXPECT_EQ(row, 2);
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(core.Search("ans", 2, true, row), -1);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].Text, "Der er ikke flere kunder med det navn");
+    EXPECT_EQ(ui.shown[0].DlgType, mtInformation);
+    core.StartSearchDialog();  // a new dialog: "Find next" starts from the top
+    EXPECT_EQ(core.Search("ans", 2, true, 3), 2);
+    EXPECT_EQ(core.Search("9", 0, false, 0), -1);
+    EXPECT_EQ(ui.shown.back().Text, "Der findes ingen kunde med det kundenummer");
+    // Only a-z are folded.
+    EXPECT_EQ(core.FindText("KARL", 2, 0), 3);
+
+    core.ToggleMark(1);
+    core.ToggleMark(3);
+    core.ToggleMark(3);
+    core.ToggleMark(0);
+    EXPECT_EQ(Column(core, 0), (std::vector<std::string>{"X", "X", "", ""}));
+    EXPECT_EQ(core.MarkedRows(), (std::vector<int>{0, 1}));
+    core.LoadList();
+    core.FillGrid();  // the refresh
+    EXPECT_TRUE(core.MarkedRows().empty());
+}
+
+TEST_F(CustomerListTest, UnreadableListReportsError2) {
+    // A list file whose format version is refused.
+    const std::string path = (Data() / "KUNDELST.LST").string();
+    WriteList(path, Entry("1", "En"));
+    std::string bytes = Read(path);
+    const std::size_t at = bytes.find("100", bytes.find("PRVD STREAM"));
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 3, "999");
+    Write(path, bytes);
+    TKundeValgCore core(Args());
+    core.PrepareList(kLocalList, 2009, "9");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].Text, "Kan ikke læse fra lokal kundeliste\r");
+    EXPECT_FALSE(core.HasEntries());
+}
+
+// The archive list keeps who fetched each customer: a rebuild never overwrites one it cannot
+// read.
+TEST_F(CustomerListTest, RebuildLeavesAnUnreadableArchiveListAlone) {
+    const std::string path = (Archive() / "ARKIVLST.LST").string();
+    fs::create_directories(Archive() / "2009");
+    WriteList(path, Entry("1", "En"));
+    std::string bytes = Read(path);
+    bytes.replace(bytes.find("100", bytes.find("PRVD STREAM")), 3, "999");
+    Write(path, bytes);
+    MakeFile(Archive() / "2009" / "2.9D1", "To");
+    TKundeValgCore core(Args());
+    core.PrepareList(kArchiveList, 2009, "9");
+    ui.shown.clear();
+    core.RebuildList();
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].Text, "Kan ikke læse fra lokal kundeliste\r");
+    EXPECT_EQ(Read(path), bytes);
+}
+
+TEST_F(CustomerListTest, UpdateCustomerWritesTheEntry) {
+    const std::string path = (Data() / "KUNDELST.LST").string();
+    fs::create_directories(Data());
+    TKundeValgCore core(Args());
+    core.PrepareList(kLocalList, 2009, "9");
+    EntryPtr first = Entry("1", "Ny");
+    ASSERT_TRUE(core.UpdateCustomer(*first));  // a new file
+
+    WriteList(path, Entry("1", "Ny"), Entry("2", "Senere aar", 2010));
+    core.LoadList();
+    EntryPtr e = Entry("2", "Fra 2009");
+    ASSERT_TRUE(core.UpdateCustomer(*e));
+    TPrvdKundeListObj read;
+    auto stored = read.ReadKunde(path, "2");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Navn, "Senere aar");
+    EXPECT_EQ(stored->Year, 2010);
+
+    Write(path, std::string(100, 0x55));
+    EntryPtr failing = Entry("3", "Fejl");
+    EXPECT_FALSE(core.UpdateCustomer(*failing));
+    EXPECT_FALSE(failing->ErrorText.empty());
+}
+
+TEST_F(CustomerListTest, PrintLines) {
+    const std::pair<const char*, int> pads[] = {
+        {"", 3}, {"ab", 3}, {"abc", 3}, {"abcdef", 3}, {"æø", 4}};
+    const char* const padded[] = {"   ", "ab ", "abc", "abcdef", "æø  "};
+    for (std::size_t i = 0; i < std::size(pads); ++i)
+        EXPECT_EQ(PadRight(pads[i].first, pads[i].second), padded[i]) << i;
+
+    EntryPtr longName = Entry("A-VERY-LONG-NUMBER", std::string(40, 'N'));
+    WriteList((Data() / "KUNDELST.LST").string(), Entry("12", "Ib"), std::move(longName));
+    TKundeValgCore core(Args());
+    core.PrepareList(kLocalList, 2009, "9");
+    const auto lines = core.PrintLines(EncodeOleDate(2009, 12, 24, 13, 14, 15));
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "Udskrift af kundeliste fra LY:Duderuvavo 2009. 24-12-2009 13:14:15");
+    EXPECT_EQ(lines[1], "Kundenummer    Navn                              Oprettet af  Rettet    ");
+    EXPECT_EQ(lines[2], std::string(13, '=') + "  " + std::string(32, '=') + "  " +
+                            std::string(11, '=') + "  " + std::string(10, '='));
+    EXPECT_EQ(lines[3], "12             Ib                                OP           03-04-2009");
+    EXPECT_EQ(lines[4],
+              "A-VERY-LONG-NUMBER  " + std::string(40, 'N') + "  OP           03-04-2009");
+}
+
+TEST(ProgressGauge, PercentOfTotal) {
+    struct Case {
+        int value, total, current, gauge;
+    };
+    const Case cases[] = {
+        {50, 200, 0, 25},   {1, 3, 0, 33},      {2, 3, 0, 67},
+        {100, 100, 5, 100}, {150, 100, 40, 40},  // above 100: ignored
+        {5, 0, 40, 40},                          // no total: nothing changes (no division by zero)
+        {5, -2, 40, 40},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ProgressPercent(c.value, c.total, c.current), c.gauge)
+            << c.value << "/" << c.total;
+}
+
+TEST(RunNumberDialogRules, ItemsChoiceAndDeleteRule) {
+    const std::vector<std::string> items = {"1#Ingen kommentar", "2#Salg", "3#"};
+    EXPECT_EQ(RunNumberItemText(items[0]), "      1          Ingen kommentar");
+    EXPECT_EQ(RunNumberChoice(items, {2, 0}), "13");
+    EXPECT_EQ(RunNumberChoice(items, {1}), "2");
+    struct Case {
+        const char* digits;
+        int count;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"1", 3, true}, {"12", 3, true}, {"123", 3, false}, {"23", 3, false}, {"1", 1, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(RunNumberDeleteRefused(c.digits, c.count), c.refused) << c.digits;
+}
+
+}  // namespace
+}  // namespace lyro::app::test
