@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/core/testing/recording_services.h"
-#include "domain/tests/paper_fixtures.h"
 #include "domain/testing/recording_calc.h"
+#include "domain/tests/paper_fixtures.h"
 #include "store/util/port.h"
 
 namespace lyro::holdings {
