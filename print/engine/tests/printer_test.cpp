@@ -199,8 +199,8 @@ TEST_F(PrinterTest, ThePrinterCanvasKeepsItsFontInPoints) {
 }
 
 TEST(PrinterBackendPort, AnInnerBackendGivesWayToTheOuterOneAndThePrinterFollows) {
-    ScopedPrinterBackend outer(std::make_shared<ScriptedPrinterBackend>(
-        std::vector<std::string>{"Laser"}, "Laser"));
+    ScopedPrinterBackend outer(
+        std::make_shared<ScriptedPrinterBackend>(std::vector<std::string>{"Laser"}, "Laser"));
     EXPECT_EQ(Printer().PrinterList().size(), 1u);
     {
         ScopedPrinterBackend inner(std::make_shared<ScriptedPrinterBackend>(
