@@ -129,6 +129,12 @@ bool ReportPaperPasses(TZuvedoZoruz& paper, std::uint8_t person);
 // After a gap of 0.5 cm: "I alt", an empty cell and the sums (FormatReportAmountNonZero at
 // ReportDecimals), bold in print, as "BodySum".
 void ReportSumRow(TReportRun& run, const std::vector<double>& sums);
+// A paper's row of amounts added to the sums: in a spreadsheet with values the code, the name
+// and the unrounded amounts; else the code, the name and the amounts as texts
+// (AddReportAmountNonZero at ReportDecimals) in a "Body" section.
+void ReportPaperAmountRow(TReportRun& run, const std::string& code, const std::string& name,
+                          const std::vector<double>& amounts, std::vector<double>& sums,
+                          bool values);
 // The values row of a spreadsheet: texts as strings, amounts rounded half to even at
 // ReportDecimals.
 std::vector<TExportValue> ReportValueRow(const std::vector<std::string>& texts,

@@ -66,18 +66,8 @@ void AvanceOverviewRows(TReportRun& run, const std::vector<Paper*>& papers, std:
         for (int i = 0; i < salg->AvanceObjCount(); ++i) {
             const TAvanceObj& line = *salg->GetAvanceObj(i);
             if (line.Beskatning != TAvanceObj::kSummaryLine) continue;
-            const std::vector<double> amounts = amountsOf(line);
-            if (sheetValues) {
-                std::vector<TExportValue> row = {p->FondsKode, p->GetNavn()};
-                for (std::size_t c = 0; c < amounts.size(); ++c)
-                    row.emplace_back(AddToSum(sums[c], amounts[c]));
-                ExcelWriteVariantRow(run.Row++, *run.Excel, row);
-                continue;
-            }
-            std::vector<std::string> texts = {p->FondsKode, p->GetNavn()};
-            for (std::size_t c = 0; c < amounts.size(); ++c)
-                texts.push_back(AddReportAmountNonZero(ReportDecimals, sums[c], amounts[c]));
-            ReportAddRow(SectType::Body, "Body", texts, run.Row, run.Excel, run.HiPrint);
+            ReportPaperAmountRow(run, p->FondsKode, p->GetNavn(), amountsOf(line), sums,
+                                 sheetValues);
         }
     }
     if (sheetValues) {

@@ -129,18 +129,8 @@ void BevaegelseRows(TReportRun& run, const std::vector<Paper*>& papers, bool kur
     std::vector<double> sums(kurs ? 5 : 4, 0.0);
     for (Paper* p : papers) {
         if (!ReportPaperPasses(*p, run.Person)) continue;
-        const std::vector<double> amounts = OversigtAmounts(p->Oversigt, kurs);
-        if (values && run.Excel != nullptr) {
-            std::vector<TExportValue> row = {p->FondsKode, p->GetNavn()};
-            for (std::size_t i = 0; i < amounts.size(); ++i)
-                row.emplace_back(AddToSum(sums[i], amounts[i]));
-            ExcelWriteVariantRow(run.Row++, *run.Excel, row);
-            continue;
-        }
-        std::vector<std::string> texts = {p->FondsKode, p->GetNavn()};
-        for (std::size_t i = 0; i < amounts.size(); ++i)
-            texts.push_back(AddReportAmountNonZero(ReportDecimals, sums[i], amounts[i]));
-        ReportAddRow(SectType::Body, "Body", texts, run.Row, run.Excel, run.HiPrint);
+        ReportPaperAmountRow(run, p->FondsKode, p->GetNavn(), OversigtAmounts(p->Oversigt, kurs),
+                             sums, values);
     }
     if (values && run.Excel != nullptr) {
         run.HiPrint.AddBlankSection(SectType::Body, 0.5);

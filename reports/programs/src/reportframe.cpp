@@ -250,6 +250,22 @@ void ReportSumRow(TReportRun& run, const std::vector<double>& sums) {
     ReportAddRow(SectType::Body, "BodySum", texts, run.Row, run.Excel, run.HiPrint);
 }
 
+void ReportPaperAmountRow(TReportRun& run, const std::string& code, const std::string& name,
+                          const std::vector<double>& amounts, std::vector<double>& sums,
+                          bool values) {
+    if (values && run.Excel != nullptr) {
+        std::vector<TExportValue> row = {code, name};
+        for (std::size_t i = 0; i < amounts.size(); ++i)
+            row.emplace_back(AddToSum(sums[i], amounts[i]));
+        ExcelWriteVariantRow(run.Row++, *run.Excel, row);
+        return;
+    }
+    std::vector<std::string> texts = {code, name};
+    for (std::size_t i = 0; i < amounts.size(); ++i)
+        texts.push_back(AddReportAmountNonZero(ReportDecimals, sums[i], amounts[i]));
+    ReportAddRow(SectType::Body, "Body", texts, run.Row, run.Excel, run.HiPrint);
+}
+
 std::vector<TExportValue> ReportValueRow(const std::vector<std::string>& texts,
                                          const std::vector<double>& amounts) {
     std::vector<TExportValue> row(texts.begin(), texts.end());

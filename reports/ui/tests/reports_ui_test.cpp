@@ -38,6 +38,19 @@ std::string PageSize(const QString& file) {
                                                                                        : "";
 }
 
+// The one PDF the test printed to the folder; its pages are landscape.
+QString TheLandscapePdf(const testing::OutputFolder& folder) {
+    const QStringList files = QDir(folder.path()).entryList({"*.pdf"}, QDir::Files);
+    EXPECT_EQ(files.size(), 1);
+    if (files.size() != 1) return {};
+    const QString file = QDir(folder.path()).filePath(files[0]);
+    const std::string size = PageSize(file);
+    EXPECT_FALSE(size.empty());
+    if (size.empty()) return file;
+    EXPECT_GT(std::stod(size), std::stod(size.substr(size.find('x') + 1))) << "landscape " << size;
+    return file;
+}
+
 std::size_t Count(const std::string& text, const std::string& what) {
     std::size_t n = 0;
     for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -86,12 +99,7 @@ TEST(ReportsPdf, ShareStatusOfFortySharesInLandscape) {
     ReportAktieStatus(*f.Kunde, hp, 0, nullptr, EncodeOleDate(2009, 12, 31));
     print.Print();
 
-    const QStringList files = QDir(folder.path()).entryList({"*.pdf"}, QDir::Files);
-    ASSERT_EQ(files.size(), 1);
-    const QString file = QDir(folder.path()).filePath(files[0]);
-    const std::string size = PageSize(file);
-    ASSERT_FALSE(size.empty());
-    EXPECT_GT(std::stod(size), std::stod(size.substr(size.find('x') + 1))) << "landscape " << size;
+    const QString file = TheLandscapePdf(folder);
     const int pages = testing::PdfPageCount(file);
     ASSERT_GE(pages, 2) << "42 rows in landscape need more than one page";
     std::string all;
@@ -176,12 +184,7 @@ TEST(ReportsPdf, ShareDetailOfThirtySharesInLandscape) {
                       EncodeOleDate(2009, 12, 31));
     print.Print();
 
-    const QStringList files = QDir(folder.path()).entryList({"*.pdf"}, QDir::Files);
-    ASSERT_EQ(files.size(), 1);
-    const QString file = QDir(folder.path()).filePath(files[0]);
-    const std::string size = PageSize(file);
-    ASSERT_FALSE(size.empty());
-    EXPECT_GT(std::stod(size), std::stod(size.substr(size.find('x') + 1))) << "landscape " << size;
+    const QString file = TheLandscapePdf(folder);
     const int pages = testing::PdfPageCount(file);
     ASSERT_GE(pages, 2) << "62 movements in landscape need more than one page";
     std::string all;
