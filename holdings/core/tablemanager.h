@@ -45,7 +45,7 @@ enum TCellStyle : std::uint8_t {
 };
 // Alignments.
 enum : std::uint8_t { taLeft = 0, taCenter = 1, taRight = 2 };
-// Data types of picture and sub-specification cells.
+// Data types of picture and `csSubSpec` cells.
 enum TCellDataType : std::uint8_t {
     dtText = 0,
     dtInteger = 1,
@@ -163,12 +163,12 @@ class TCellDef {
     const std::string& Name() const { return name_; }
     bool ReadOnly() const { return readOnly_; }
     // Raises "Celler af typen csSubSpec eller csStatic kan kun være read-only" for false on a
-    // sub-specification or static definition.
+    // `csSubSpec` or `csStatic` definition.
     void SetReadOnly(bool value);
     int Alignment() const { return alignment_; }
     void SetAlignment(int alignment);
     TCellStyle CellType() const { return cellType_; }
-    // A fresh editor of the new type (sub-specification and static ones read-only), the data
+    // A fresh editor of the new type (`csSubSpec` and `csStatic` ones read-only), the data
     // type and alignment applied again.
     void SetCellType(TCellStyle type);
     TCellDataType DataType() const { return dataType_; }
@@ -449,15 +449,15 @@ class TTableManager : public app::TTablePosition {
     // first (with the text trimmed), then the field's own conversion; a refused text fires
     // OnError (when assigned) and leaves the bound value alone. True when stored.
     bool StoreEditText(int row, int col, const std::string& text);
-    // The editor's rectangle; a sub-specification cell gives up the button's side.
+    // The editor's rectangle; a `csSubSpec` cell gives up the button's side.
     void SizeCellEditor(int row, int col, TRect& rect) const;
     // The cell under a grid client point with the point relative to the cell; false outside.
     bool CellAtPoint(int x, int y, int& row, int& col, int& cellX, int& cellY) const;
     // Whether a click at the cell-relative point fires the manager's OnClick. Raises "Der
-    // opstod en ukendt fejl" for a sub-specification button position other than 0 or 1.
+    // opstod en ukendt fejl" for a `csSubSpec` button position other than 0 or 1.
     bool ClickFires(int row, int col, int cellX, int cellY) const;
     // How the cell is drawn in a cell rectangle; nothing while Active is off or beyond the
-    // lines. Raises for a sub-specification cell in column 0 of a line with sub-lines and for
+    // lines. Raises for a `csSubSpec` cell in column 0 of a line with sub-lines and for
     // an unknown button style or position.
     std::optional<TCellPaint> PlanCellPaint(int row, int col, const TRect& cellRect) const;
 

@@ -21,7 +21,7 @@ std::unique_ptr<TCellDef> GridDef(const std::string& name, TCellStyle type,
 }
 
 // Two columns of 100 pixels; rows of 19: header, a level-0 line with a sub-line, the sub-line,
-// a check box line, a sub-specification line and a last line.
+// a check box line, a `csSubSpec` line and a last line.
 struct Clicks : ::testing::Test {
     FakeGrid grid;
     TTableManager m;
@@ -272,7 +272,7 @@ TEST(GridBinding, DrawingPlansMarginsIndentsAndGlyphs) {
     p = m.PlanCellPaint(3, 0, cell);
     EXPECT_EQ(p->Glyph, TGlyph::None);
     EXPECT_EQ(p->TextRect.Left, 100 + 26 + 2);
-    // A sub-specification cell: margins twice, the glyph's width on the button's side.
+    // A `csSubSpec` cell: margins twice, the glyph's width on the button's side.
     m.AddLine("SUB0", {TCellPtr(), TCellPtr()}, 0, {0});
     p = m.PlanCellPaint(4, 1, cell);
     EXPECT_EQ(p->Glyph, TGlyph::Dot);
@@ -287,7 +287,7 @@ TEST(GridBinding, DrawingPlansMarginsIndentsAndGlyphs) {
     grid.SetActiveCell(4, 1);
     m.SizeCellEditor(4, 1, editor);
     EXPECT_EQ(editor.Right, 100 - 14);
-    // Column 0 of a line with sub-lines may not be a sub-specification.
+    // Column 0 of a line with sub-lines may not be a `csSubSpec` cell.
     m.AddLine("L", {"d"}, 1, {0});
     try {
         m.PlanCellPaint(4, 0, cell);
