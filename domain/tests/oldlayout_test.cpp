@@ -176,7 +176,9 @@ TEST(OldLimitLayouts, EveryBandOfAShareLimit) {
 // ---- Obsolete object types ----
 
 TEST(ObsoleteTypes, EveryBandConsumesItsLayout) {
-    for (const auto& [id, rows] : ObsoleteTables()) {
+    for (const auto& table : ObsoleteTables()) {
+        const auto id = table.first;
+        const auto& rows = table.second;
         SCOPED_TRACE(id);
         std::vector<Band> bands;
         for (const Row& r : rows) bands.insert(bands.end(), r.bands.begin(), r.bands.end());
