@@ -79,13 +79,28 @@ TEST(FaultText, RecordsOnlyTheProgramsFramesSkippingOwnAndRepeatedOnesUpToTwenty
     throw EConvertError("Ugyldig");
 }
 
+// clang links its sanitizer runtime into the program itself, so there the runtime's stand-in for
+// backtrace is the first frame of the program's own code; the raising function comes next.
+#if defined(__clang__)
+#if __has_feature(address_sanitizer)
+#define LYRO_RUNTIME_IN_PROGRAM 1
+#endif
+#endif
+#ifdef LYRO_RUNTIME_IN_PROGRAM
+constexpr int kRuntimeFrames = 1;
+#else
+constexpr int kRuntimeFrames = 0;
+#endif
+
 // The first address lies within the function that raised (its first 1024 bytes).
 void ExpectRaisedIn(const Exception& e, void (*fn)()) {
     const auto start =
         static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(fn) - ProgramCodeRange().start);
-    ASSERT_GE(e.Capture().count, 1);
-    EXPECT_GT(e.FirstAddress(), start);
-    EXPECT_LT(e.FirstAddress(), start + 1024);
+    ASSERT_GE(e.Capture().count, 1 + kRuntimeFrames);
+    const auto first =
+        kRuntimeFrames == 0 ? e.FirstAddress() : e.Capture().addresses[kRuntimeFrames];
+    EXPECT_GT(first, start);
+    EXPECT_LT(first, start + 1024);
 }
 
 TEST(FaultText, ARealThrowRecordsTheRaisingFunctionFirstAndTheClockOfTheMoment) {
