@@ -5,10 +5,13 @@
 // excluded, one-pixel pens whatever the mapping). Fonts: pixel size = em height, no hinting,
 // no kerning; the common Windows names map to the Liberation fonts.
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "print/engine/canvas.h"
 #include "print/engine/elements/positioned.h"
@@ -56,8 +59,24 @@ class QtCanvas : public Canvas {
     // printer or PDF file.
     double HairlineWidth() const;
 
+    // The Qt font of the current canvas font at a pixel size, and its metrics. Building them is
+    // most of the cost of measuring a short text, and a page asks for few fonts: the last ones
+    // used are kept.
+    struct QtFontEntry {
+        CanvasFont font;
+        int pixelSize = 0;
+        QFont qfont;
+        QFontMetricsF metrics{QFont()};
+    };
+    const QtFontEntry& FontEntry(double emPixels);
+    // EmPixels for the current font, its cell-height ratio kept per font.
+    double EmOfCurrentFont(double height);
+
     TDeviceCaps caps_;
     QPainter* painter_ = nullptr;
+    std::vector<QtFontEntry> fonts_;
+    std::size_t nextFont_ = 0;
+    std::vector<std::pair<CanvasFont, double>> cellRatios_;
 };
 
 // A canvas on an image (the preview), painting for its whole life.

@@ -72,6 +72,47 @@ double EmPixels(const CanvasFont& font, double height) {
     return cell > 0 ? height * 1000 / cell : height;
 }
 
+namespace {
+// Canvas fonts giving the same Qt font at one pixel size: colour, orientation and height aside.
+bool SameQtFont(const CanvasFont& a, const CanvasFont& b) {
+    return a.style == b.style && a.pitch == b.pitch && a.name == b.name;
+}
+constexpr std::size_t kKeptFonts = 8;
+}  // namespace
+
+const QtCanvas::QtFontEntry& QtCanvas::FontEntry(double emPixels) {
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(emPixels)));
+    for (const QtFontEntry& e : fonts_)
+        if (e.pixelSize == pixelSize && SameQtFont(e.font, Font())) return e;
+    QtFontEntry entry;
+    entry.font = Font();
+    entry.pixelSize = pixelSize;
+    entry.qfont = MakeQFont(Font(), pixelSize);
+    entry.metrics = QFontMetricsF(entry.qfont);
+    if (fonts_.size() < kKeptFonts) {
+        fonts_.push_back(std::move(entry));
+        return fonts_.back();
+    }
+    const std::size_t slot = nextFont_;
+    nextFont_ = (nextFont_ + 1) % kKeptFonts;
+    fonts_[slot] = std::move(entry);
+    return fonts_[slot];
+}
+
+double QtCanvas::EmOfCurrentFont(double height) {
+    if (height <= 0) return -height;
+    double cell = -1;
+    for (const auto& [font, c] : cellRatios_)
+        if (SameQtFont(font, Font())) cell = c;
+    if (cell < 0) {
+        const QFontMetricsF fm(MakeQFont(Font(), 1000));
+        cell = fm.ascent() + fm.descent();
+        if (cellRatios_.size() >= kKeptFonts) cellRatios_.erase(cellRatios_.begin());
+        cellRatios_.emplace_back(Font(), cell);
+    }
+    return cell > 0 ? height * 1000 / cell : height;
+}
+
 QColor ToQColor(uint32_t c) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
@@ -181,13 +222,14 @@ void QtCanvas::DoRectangle(const CanvasRect& rect) {
 
 void QtCanvas::DoText(int32_t x, int32_t y, const std::string& text, const CanvasRect* clip) {
     if (!painter_ || text.empty()) return;
-    const double em = EmPixels(Font(), Font().height) * ScaleY();
+    const double em = EmOfCurrentFont(Font().height) * ScaleY();
     if (em <= 0) return;
     // Qt takes whole pixel sizes: a fractional size (the preview) is drawn 100 times larger
     // on a painter scaled down, so small fonts keep their proportions.
     const double factor = std::fabs(em - std::round(em)) < 1e-9 ? 1 : 100;
-    const QFont font = MakeQFont(Font(), em * factor);
-    const QFontMetricsF fm(font);
+    const QtFontEntry& entry = FontEntry(em * factor);
+    const QFont& font = entry.qfont;
+    const QFontMetricsF& fm = entry.metrics;
     const CanvasPoint p = Mapping().ToDevice({x, y});
     const double baseline = GetTextAlign() == TextAlign::Baseline ? 0 : fm.ascent() / factor;
     const QString s = Q(text);
@@ -231,17 +273,17 @@ bool QtCanvas::DoPicture(const CanvasRect& rect, const std::string& fileName) {
 }
 
 CanvasSize QtCanvas::DoTextExtent(const std::string& text) {
-    const double em = EmPixels(Font(), Font().height);
+    const double em = EmOfCurrentFont(Font().height);
     if (em <= 0) return {};
-    const QFontMetricsF fm(MakeQFont(Font(), em));
+    const QFontMetricsF& fm = FontEntry(em).metrics;
     return {static_cast<int32_t>(std::lround(fm.horizontalAdvance(Q(text)))),
             static_cast<int32_t>(std::lround(fm.ascent()) + std::lround(fm.descent()))};
 }
 
 bool QtCanvas::DoTextMetrics(CanvasTextMetrics& m) {
-    const double em = EmPixels(Font(), Font().height);
+    const double em = EmOfCurrentFont(Font().height);
     if (em <= 0) return false;
-    const QFontMetricsF fm(MakeQFont(Font(), em));
+    const QFontMetricsF& fm = FontEntry(em).metrics;
     m.ascent = static_cast<int32_t>(std::lround(fm.ascent()));
     m.descent = static_cast<int32_t>(std::lround(fm.descent()));
     m.height = m.ascent + m.descent;
