@@ -1,9 +1,13 @@
 #pragma once
-// The gain overviews (kind 10 shares, kind 25 bonds): one row per summary gain line of the
-// person's papers for the years of a period, with a sum row; and the sorting of a gain line's
-// amount into the income sums of its tax class. Each writes to the section layer, or with a
-// spreadsheet to its rows.
+// The gain reports of the person's papers for the years of a period. The overviews (kind 10
+// shares, kind 25 bonds) give one row per summary gain line with a sum row; the detailed
+// reports (kind 11 shares, kind 26 bonds) give every gain line, the summary lines shaded, then
+// the gains by tax class with the customer's tax-form fields and, for a customer taxed as a
+// person, the fixed remarks. Also the sorting of a gain line's amount into the income sums of
+// its tax class. Each writes to the section layer, or with a spreadsheet to its rows.
 #include <cstdint>
+
+#include "store/objstream/values.h"
 
 namespace lyro {
 
@@ -26,5 +30,18 @@ void ReportAktieAvance(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person, 
 // Fails with the converter's error when the customer has no accounting principle.
 void ReportObligationAvance(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
                             TMSExcel* excel, double from, double to);
+// Fails with the class converter's error for a gain line whose class has no text.
+void ReportAktieAvanceDetaljeret(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
+                                 TMSExcel* excel, double from, double to);
+void ReportObligationAvanceDetaljeret(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
+                                      TMSExcel* excel, double from, double to);
+
+// The remarks below a detailed gain report: the two remark sections are defined in the font
+// whatever the taxation; a customer taxed as a person (bPerson) then gets the remark rows,
+// from `row` on in a spreadsheet.
+void ReportAvanceBemaerkninger(THiPrintNT& hiPrint, std::uint8_t beskatning, const TFontData& font,
+                               std::int32_t& row, TMSExcel* excel);
+void ReportObligationAvanceBemaerkninger(THiPrintNT& hiPrint, std::uint8_t beskatning,
+                                         const TFontData& font, std::int32_t& row, TMSExcel* excel);
 
 }  // namespace lyro

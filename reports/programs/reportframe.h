@@ -20,6 +20,9 @@ class TZuvedoZoruz;
 
 // The justifications of a section cell.
 inline constexpr std::uint8_t kJustLeft = 0, kJustCentre = 1, kJustRight = 2;
+// The height of every table section and the cell margins of the shaded ones, in cm.
+inline constexpr double kReportRowHeight = 0.6;
+inline constexpr double kReportCellMargin = 0.1;
 
 // The type of a section type value, whichever form the section layer gives its names.
 using TReportSectType = decltype(SectType::Body);
@@ -69,6 +72,10 @@ double AddToSum(double& sum, double value);
 std::string BlankIfZeroText(const std::string& text);
 // "#B" + text + "#b" with the flag set.
 std::string BoldText(const std::string& text, bool bold);
+// The date as "dd.mm.yyyy".
+std::string ReportDateText(double date);
+// The colour RGB(g, g, g) of a grey level.
+std::int32_t ReportGrey(std::int32_t level);
 
 // With a spreadsheet the texts as one row at `row` (then row + 1); else a section of the
 // type and name on the section layer.

@@ -1,4 +1,5 @@
-// The gain overviews of shares and bonds and the tax-class sums of gain lines.
+// The gain overviews and the detailed gain reports of shares and bonds, their remarks, and the
+// tax-class sums of gain lines.
 #include "reports/programs/avance.h"
 
 #include <cstdio>
@@ -13,17 +14,41 @@
 #include "reports/excel/excelrows.h"
 #include "reports/programs/reportframe.h"
 #include "store/util/dateconv.h"
+#include "store/util/edition.h"
 
 namespace lyro {
 namespace {
 
 constexpr std::int32_t kAvanceCalcAktier = 1;
 constexpr std::int32_t kAvanceCalcObligationer = 2;
+// The same with the customer's tax-form fields filled.
+constexpr std::int32_t kAvanceCalcAktierMedSkat = 10;
+constexpr std::int32_t kAvanceCalcObligationerMedSkat = 11;
+
+constexpr std::int32_t kWhite = 0xFFFFFF;
 
 const std::vector<std::string> kAktieAvanceHeader = {
     "ISIN-kode", "Navn", "Salgs-/_ultimosum", "Anskaffelses-/_primosum", "Nedslag", "Avance"};
 const std::vector<std::string> kObligationAvanceHeader = {"ISIN-kode", "Navn", "Salgs-/_ultimosum",
                                                           "Anskaffelses-/_primosum", "Avance"};
+const std::vector<std::string> kAktieDetaljeretHeader = {"ISIN-kode",
+                                                         "Navn",
+                                                         "Nominelt_salg/værdi",
+                                                         "Dato",
+                                                         "Kurs",
+                                                         "Salgs-/_ultimosum",
+                                                         "Anskaffelses-/_primosum",
+                                                         "Nedslag",
+                                                         "Avance"};
+const std::vector<std::string> kObligationDetaljeretHeader = {"ISIN-kode",
+                                                              "Navn",
+                                                              "Nominelt_salg/værdi",
+                                                              "Dato",
+                                                              "Kurs",
+                                                              "Salgs-/_ultimosum",
+                                                              "Anskaffelses-/_primosum",
+                                                              "Avance"};
+const std::vector<std::string> kSkatFeltHeader = {"Tekst", "Beløb"};
 
 // The one-year title when both dates fall in the same year, else the period title; then the
 // person.
@@ -78,6 +103,197 @@ void AvanceOverviewRows(TReportRun& run, const std::vector<Paper*>& papers, std:
     } else {
         ReportSumRow(run, sums);
     }
+}
+
+// The income sums of the detailed reports' gain lines by tax class.
+struct TFeltSums {
+    double Selskab = 0, AktieIndkomst = 0, Skattefri = 0, Personlig = 0, Kapital = 0;
+};
+
+void AddLineToFeltSums(const TAvanceObj& line, bool aktie, TFeltSums& s) {
+    if (aktie)
+        AddToFeltSum(line.Beskatning, s.Selskab, s.AktieIndkomst, s.Skattefri, s.Personlig,
+                     s.Kapital, line.Avance);
+    else
+        AddToFeltSumObligation(line.Beskatning, s.Selskab, s.Kapital, s.Skattefri, s.Personlig,
+                               line.Avance);
+}
+
+// The Danish text of a gain line's class; a class without one (also a number outside a byte)
+// fails with the converter's error.
+std::string KlasseText(std::int32_t beskatning, bool aktie) {
+    const auto value =
+        static_cast<std::uint8_t>(beskatning < 0 || beskatning > 255 ? 255 : beskatning);
+    return aktie ? SalgSkatToStr(value) : SalgSkatOblToStr(value);
+}
+
+// The rows of one paper's gain lines of the person. The first row written carries the ISIN
+// code and the name and is shaded, as is every summary line; the other lines carry their
+// class text and go into the income sums. Lines with nothing sold are left out. Share rows in
+// a sheet are values with the amounts unrounded.
+template <class Paper>
+void DetaljeretRows(TReportRun& run, Paper& paper, bool aktie, TFeltSums& sums) {
+    const TNySalgPerson* salg = paper.GetSalgPerson(run.Person);
+    if (salg == nullptr) return;
+    bool started = false;
+    bool shaded = false;
+    for (int i = 0; i < salg->AvanceObjCount(); ++i) {
+        const TAvanceObj& line = *salg->GetAvanceObj(i);
+        const bool first = !started;
+        std::string code;
+        std::string second;
+        if (first) {
+            code = paper.FondsKode;
+            second = paper.GetNavn();
+            shaded = true;
+        } else if (line.Beskatning == TAvanceObj::kSummaryLine) {
+            shaded = true;
+        } else {
+            second = KlasseText(line.Beskatning, aktie);
+        }
+        if (line.NomSalg == 0) continue;
+        // Only a written row takes the code and the name with it.
+        started = true;
+        if (!shaded) AddLineToFeltSums(line, aktie, sums);
+        const std::string dato = ReportDateText(line.Dato);
+        if (aktie && run.Excel != nullptr) {
+            ExcelWriteVariantRow(run.Row++, *run.Excel,
+                                 {code, second, line.NomSalg, dato, line.Kurs, line.SalgsSum,
+                                  line.AnskfSum, line.Nedslag, line.Avance});
+        } else {
+            const auto amount = [](double v) {
+                return FormatReportAmountNonZero(ReportDecimals, v);
+            };
+            std::vector<std::string> texts = {code,
+                                              second,
+                                              amount(line.NomSalg),
+                                              dato,
+                                              amount(line.Kurs),
+                                              amount(line.SalgsSum),
+                                              amount(line.AnskfSum)};
+            if (aktie) texts.push_back(amount(line.Nedslag));
+            texts.push_back(amount(line.Avance));
+            ReportAddRow(SectType::Body, shaded ? "BodyRaster" : "Body", texts, run.Row, run.Excel,
+                         run.HiPrint);
+        }
+        shaded = false;
+    }
+}
+
+// A tax-form field's value for the person: person 1's for 0, person 2's for 1.
+double PersonFelt(const TPersonDouble& felt, std::uint8_t person) {
+    return person == 0 ? felt.P1 : person == 1 ? felt.P2 : 0.0;
+}
+
+// One line of the tax-field block; the middle one (shares' field 828) stands in the middle
+// cell and outside the total.
+struct TSkatFeltLine {
+    const char* Text;
+    double Amount;
+    bool Middle = false;
+};
+
+// The tax-field block, kept on one page: the head row, a row per line and the total. The
+// share block in a sheet is value rows, each amount and the unrounded total rounded half to
+// even; else text rows, the total the sum of the amounts as shown.
+void SkatFeltBlock(TReportRun& run, const std::vector<TSkatFeltLine>& lines, bool aktie) {
+    run.HiPrint.StartBlockProtect();
+    run.HiPrint.AddBlankSection(SectType::Body, 0.5);
+    double total = 0;
+    if (aktie && run.Excel != nullptr) {
+        ExcelWriteVariantRow(run.Row++, *run.Excel, ReportValueRow(kSkatFeltHeader, {}));
+        for (const TSkatFeltLine& l : lines) {
+            ExcelWriteVariantRow(run.Row++, *run.Excel, ReportValueRow({l.Text}, {l.Amount}));
+            if (!l.Middle) total += l.Amount;
+        }
+        ExcelWriteVariantRow(run.Row++, *run.Excel, ReportValueRow({"I alt"}, {total}));
+    } else {
+        ReportAddRow(SectType::Body, "BodyHeaderTotal", kSkatFeltHeader, run.Row, run.Excel,
+                     run.HiPrint);
+        for (const TSkatFeltLine& l : lines) {
+            std::vector<std::string> texts = {l.Text};
+            if (l.Middle) {
+                texts.push_back(FormatReportAmountNonZero(ReportDecimals, l.Amount));
+                texts.emplace_back();
+            } else {
+                if (aktie) texts.emplace_back();
+                texts.push_back(AddReportAmountNonZero(ReportDecimals, total, l.Amount));
+            }
+            ReportAddRow(SectType::Body, "BodySum", texts, run.Row, run.Excel, run.HiPrint);
+        }
+        std::vector<std::string> texts = {BoldText("I alt", run.Bold())};
+        if (aktie) texts.emplace_back();
+        texts.push_back(BoldText(FormatReportAmountNonZero(ReportDecimals, total), run.Bold()));
+        ReportAddRow(SectType::Body, "BodySum", texts, run.Row, run.Excel, run.HiPrint);
+    }
+    run.HiPrint.StopBlockProtect();
+}
+
+// The sections of a detailed report: the table's head, body and shaded rows, the tax-field
+// block's head and rows, and the title line (the share report's wraps at its own width).
+void DefineDetaljeretSections(THiPrintNT& hiPrint, bool aktie) {
+    const TReportColumns columns =
+        aktie ? TReportColumns{9,
+                               {2.5, 5.0, 2.45},
+                               {false, true, false},
+                               {kJustLeft, kJustLeft, kJustRight}}
+              : TReportColumns{8,
+                               {2.5, 5.0, 2.25, 2.25, 2.25, 2.25, 3.25, 2.25},
+                               {false, true, false},
+                               {kJustLeft, kJustLeft, kJustRight}};
+    DefineBodyHeader(hiPrint, columns);
+    DefineBody(hiPrint, columns);
+    DefineBodyRaster(hiPrint, columns);
+
+    const double amountWidth = aktie ? 2.45 : 2.25;
+    const TReportLayout& l = ReportLayout;
+    TFontData& font = GetPrintFont();
+    font.Style = TFontData::fsBold;
+    hiPrint.DefineSection("BodyHeaderTotal", 2, kReportRowHeight, {5.0, amountWidth}, {kJustCentre},
+                          {font}, {true, false}, {l.TopLine}, {l.BottomLine}, {l.LeftLine},
+                          {0, l.RightLine});
+    font.Style = 0;
+    hiPrint.SetSectionCellOptions("BodyHeaderTotal", {false}, {false}, {ReportGrey(l.HeaderShade)},
+                                  {kReportCellMargin}, {kReportCellMargin});
+
+    const bool rules = !ReportNoGraphics;
+    if (aktie) {
+        hiPrint.DefineSection("BodySum", 3, kReportRowHeight, {20.0, amountWidth, amountWidth},
+                              {kJustLeft, kJustRight}, {font}, {true, false},
+                              {rules ? l.TopLine : 0}, {rules ? l.BottomLine : 0},
+                              {rules ? l.LeftLine : 0}, {0, 0, rules ? l.RightLine : 0});
+        hiPrint.DefineSection("EnkeltLinie", 1, kReportRowHeight, {30.0}, {kJustLeft}, {font},
+                              {true}, {0}, {0}, {0}, {0});
+        hiPrint.SetSectionCellOptions("EnkeltLinie", {true}, {false}, {kWhite}, {0.0}, {0.0});
+    } else {
+        if (rules)
+            hiPrint.DefineSection("BodySum", 2, kReportRowHeight, {20.0, amountWidth},
+                                  {kJustLeft, kJustRight}, {font}, {true, false}, {l.TopLine},
+                                  {l.BottomLine}, {l.LeftLine}, {0, l.RightLine});
+        else
+            hiPrint.DefineSection("BodySum", 2, kReportRowHeight, {20.0, amountWidth},
+                                  {kJustLeft, kJustRight}, {font}, {true, false}, {0, 1}, {0, 1},
+                                  {0}, {0});
+        DefineEnkeltLinie(hiPrint);
+    }
+}
+
+void DefineBemaerkningSections(THiPrintNT& hiPrint, const TFontData& font) {
+    hiPrint.DefineSection("AvanceKommLinie1", 1, kReportRowHeight, {30.0}, {kJustLeft}, {font},
+                          {true}, {0}, {0}, {0}, {0});
+    hiPrint.DefineSection("AvanceKommLinie2", 2, kReportRowHeight, {1.0, 29.0}, {kJustLeft}, {font},
+                          {true}, {0}, {0}, {0}, {0});
+    hiPrint.SetSectionCellOptions("AvanceKommLinie2", {true}, {false}, {kWhite}, {0.0}, {0.0});
+}
+
+// After a small gap the remarks' heading and a row per remark.
+void BemaerkningRows(THiPrintNT& hiPrint, std::int32_t& row, TMSExcel* excel,
+                     const std::vector<std::vector<std::string>>& rows) {
+    hiPrint.AddBlankSection(SectType::Body, 0.25);
+    ReportAddRow(SectType::Body, "AvanceKommLinie1", {"Bemærkninger til opgørelsen:"}, row, excel,
+                 hiPrint);
+    for (const auto& texts : rows)
+        ReportAddRow(SectType::Body, "AvanceKommLinie2", texts, row, excel, hiPrint);
 }
 
 }  // namespace
@@ -181,6 +397,151 @@ void ReportObligationAvance(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t per
         return std::vector<double>{l.SalgsSum, l.AnskfSum, l.Avance};
     });
     ReportFinish(hiPrint);
+}
+
+void ReportAktieAvanceDetaljeret(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
+                                 TMSExcel* excel, double from, double to) {
+    TReportRun run{kunde, hiPrint, person, excel};
+    DefineDetaljeretSections(hiPrint, true);
+    ReportTitleBlock(
+        run, AvanceTitle("Detaljeret avanceberegning for aktier for året %s",
+                         "Detaljeret avanceberegning for aktier for perioden %s til %s", kunde,
+                         person, from, to));
+    ReportAddHeaderRow(kAktieDetaljeretHeader, hiPrint, run.Row, excel);
+    SetAvancePeriod(kunde, from, to);
+    kunde.EnsureGranseKontrol();
+    double value = 0;
+    kunde.Calculate(nullptr, true, 0, kAvanceCalcAktierMedSkat, value);
+    TFeltSums sums;
+    for (int i = 0; i < kunde.AktieCount(); ++i) {
+        TAktie& a = *kunde.GetAktie(i);
+        if (!a.IsUndergruppeValgt()) continue;
+        // Each share's lines stay together on one page.
+        hiPrint.StartBlockProtect();
+        DetaljeretRows(run, a, true, sums);
+        hiPrint.StopBlockProtect();
+    }
+    const TDekAktieAvanceUdskrift& f = kunde.AktieSkatFelter;
+    SkatFeltBlock(
+        run,
+        {{"Selskabsindkomst (gevinst/tab)", sums.Selskab},
+         {"Aktieindkomst (gevinst/tab) fra danske børsnoterede aktier/investeringsforeningsbeviser "
+          "(felt 502)",
+          PersonFelt(f.Felt502Udskrift, person)},
+         {"Aktieindkomst (gevinst/tab) fra danske unoterede aktier (felt 312)",
+          PersonFelt(f.Felt312Udskrift, person)},
+         {"Aktieindkomst (gevinst/tab), som er udenlandsk indkomst, fra børsnoterede "
+          "aktier/investeringsforeningsbeviser (felt 504)",
+          PersonFelt(f.Felt504Udskrift, person)},
+         {"Aktieindkomst (gevinst/tab), som er udenlandsk indkomst, fra unoterede aktier (felt "
+          "314)",
+          PersonFelt(f.Felt314Udskrift, person)},
+         {"Den del af aktieindkomst (felterne 502, 312, 504, 314 og kun gevinst), som er omfattet "
+          "af ABL § 45 (felt 828)",
+          PersonFelt(f.Felt828Udskrift, person), true},
+         {"Kapitalindkomst (gevinst/tab) fra §19-selskaber (investeringsselskaber) (felt 239)",
+          PersonFelt(f.UdskriftA, person)},
+         {"Kapitalindkomst (gevinst/tab), som er udenlandsk indkomst, fra §19-selskaber "
+          "(investerings-selskaber) (rubrik 434)",
+          PersonFelt(f.UdskriftB, person)},
+         {"Personlig indkomst (gevinst/tab)", sums.Personlig},
+         {"Skattefri indkomst (gevinst/tab)", sums.Skattefri}},
+        true);
+    ReportAvanceBemaerkninger(hiPrint, kunde.Beskatning, GetPrintFont(), run.Row, excel);
+    ReportFinish(hiPrint);
+}
+
+void ReportObligationAvanceDetaljeret(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
+                                      TMSExcel* excel, double from, double to) {
+    TReportRun run{kunde, hiPrint, person, excel};
+    DefineDetaljeretSections(hiPrint, false);
+    ReportTitleBlock(
+        run, AvanceTitle("Detaljeret avanceberegning for obligationer for året %s",
+                         "Detaljeret avanceberegning for obligationer for perioden %s til %s",
+                         kunde, person, from, to));
+    ReportAddHeaderRow(kObligationDetaljeretHeader, hiPrint, run.Row, excel);
+    SetAvancePeriod(kunde, from, to);
+    double value = 0;
+    kunde.Calculate(nullptr, true, 0, kAvanceCalcObligationerMedSkat, value);
+    TFeltSums sums;
+    for (int i = 0; i < kunde.ObligationCount(2); ++i) {
+        TObligation& o = *kunde.GetObligation(i);
+        if (o.IsUndergruppeValgt()) DetaljeretRows(run, o, false, sums);
+    }
+    const TDekObligationAvanceUdskrift& f = kunde.ObligationSkatFelter;
+    SkatFeltBlock(run,
+                  {{"Selskabsindkomst (gevinst/tab)", sums.Selskab},
+                   {"Kapitalindkomst (gevinst) fra danske obligationer (felt 214)",
+                    PersonFelt(f.Felt214Udskrift, person)},
+                   {"Kapitalindkomst (gevinst/tab) fra danske obligationsbaserede "
+                    "investeringsforeningsbeviser samt fra §19-selskaber (investeringsselskaber) "
+                    "(felt 239)",
+                    PersonFelt(f.Felt239Udskrift, person)},
+                   {"Kapitalindkomst (gevinst/tab), som er udenlandsk indkomst, fra §19-selskaber "
+                    "(investerings-selskaber) (rubrik 434)",
+                    PersonFelt(f.UdskriftC, person)},
+                   {"Personlig indkomst (gevinst/tab)", sums.Personlig},
+                   {"Skattefri indkomst (gevinst/tab)", sums.Skattefri}},
+                  false);
+    ReportObligationAvanceBemaerkninger(hiPrint, kunde.Beskatning, GetPrintFont(), run.Row, excel);
+    ReportFinish(hiPrint);
+}
+
+void ReportAvanceBemaerkninger(THiPrintNT& hiPrint, std::uint8_t beskatning, const TFontData& font,
+                               std::int32_t& row, TMSExcel* excel) {
+    DefineBemaerkningSections(hiPrint, font);
+    if (beskatning != bPerson) return;
+    const std::string product = kProductName;
+    // The long remark; a sheet holds it in three rows.
+    const std::string isin[] = {
+        "Sondringen mellem danske og udenlandske aktier/investeringsforeningsbeviser, og dermed "
+        "om det er dansk eller udenlandsk indkomst, foretages på baggrund af ISIN-koden. ",
+        "Hvis ISIN-koden starter med DK betragter programmet gevinst/tab som værende dansk "
+        "indkomst. Man skal i denne forbindelse være opmærksom på, at ISIN-koden ikke i alle "
+        "situationer er en rigtig indikator for, ",
+        "om det er dansk eller udenlandsk indkomst. Fordelingen af gevinst/tab på selvangivelsen "
+        "mellem dansk og udenlandsk indkomst har dog ingen betydning for den endelige "
+        "skatteberegning."};
+    std::vector<std::vector<std::string>> rows = {
+        {"-",
+         "Feltnumrene ovenfor henviser til felterne i selvangivelsen/selvangivelsen for "
+         "udenlandsk indkomst."},
+        {"-",
+         "Opgørelsen viser udelukkende beregnede kursgevinster/-tab. Udbytter og udlodninger "
+         "er således ikke medtaget. Hvis " +
+             product +
+             " benyttes sammen med LY:Zira vil overførslen til LY:Zira medregne "
+             "udbytter/udlodninger."},
+        {"-",
+         "Opgørelsen tager ikke højde for ABL § 8, stk. 2, vedr. størrelsesbegrænsningen af "
+         "fradragsberettiget tab i relation til selskaber."}};
+    if (excel != nullptr) {
+        rows.push_back({"-", isin[0]});
+        rows.push_back({"", isin[1]});
+        rows.push_back({"", isin[2]});
+    } else {
+        rows.push_back({"-", isin[0] + isin[1] + isin[2]});
+    }
+    BemaerkningRows(hiPrint, row, excel, rows);
+}
+
+void ReportObligationAvanceBemaerkninger(THiPrintNT& hiPrint, std::uint8_t beskatning,
+                                         const TFontData& font, std::int32_t& row,
+                                         TMSExcel* excel) {
+    DefineBemaerkningSections(hiPrint, font);
+    if (beskatning != bPerson) return;
+    const std::string product = kProductName;
+    BemaerkningRows(
+        hiPrint, row, excel,
+        {{"-", "Feltnumrene ovenfor henviser til felterne i selvangivelsen"},
+         {"-",
+          "Opgørelsen viser udelukkende beregnede kursgevinster/-tab for danske obligationer "
+          "og udloddende obligationsbaserede investeringsforeningsbeviser (udenlandske "
+          "obligationer/investeringsforeningsbeviser håndteres ikke skattemæssigt af " +
+              product + ")."},
+         {"-", "Udlodninger og renter er ikke medtaget i opgørelsen. Hvis " + product +
+                   " benyttes sammen med LY:Zira vil overførslen til LY:Zira tage højde for "
+                   "udlodninger/renter."}});
 }
 
 }  // namespace lyro

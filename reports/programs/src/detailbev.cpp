@@ -13,7 +13,6 @@
 #include "domain/valuta.h"
 #include "reports/excel/excelrows.h"
 #include "reports/programs/reportframe.h"
-#include "store/util/clock.h"
 #include "store/util/dateconv.h"
 
 namespace lyro {
@@ -32,15 +31,6 @@ const std::vector<std::string> kBevNominelHeader = {"ISIN-kode", "Navn",   "Prim
                                                     "Tilgang",   "Afgang", "Ultimo"};
 const std::vector<std::string> kBevKursHeader = {"ISIN-kode", "Navn",       "Primo", "Tilgang",
                                                  "Afgang",    "Regulering", "Ultimo"};
-
-// "dd.mm.yyyy" of a date-time value.
-std::string PeriodDate(double date) {
-    int y, m, d, h, mi, s, ms;
-    DecodeOleDate(date, y, m, d, h, mi, s, ms);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d.%02d.%04d", d, m, y);
-    return text;
-}
 
 void DefineTableSections(THiPrintNT& hiPrint, const TReportColumns& columns, bool sums) {
     DefineBodyHeader(hiPrint, columns);
@@ -72,7 +62,7 @@ void DetailRows(TReportRun& run, TZuvedoZoruz& paper, bool aktie, double from, d
         const std::string navn = first ? paper.GetNavn() : " ";
         first = false;
         const std::string bilag = BlankIfZeroText(b.Bilagnr);
-        const std::string dato = PeriodDate(b.Dato);
+        const std::string dato = ReportDateText(b.Dato);
         if (aktie) {
             const auto& ba = dynamic_cast<const TBevagelseAktie&>(b);
             if (run.Excel != nullptr) {
@@ -172,8 +162,8 @@ void ReportAktieDetail(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person, 
                          {false, false, true, false},
                          {kJustLeft, kJustLeft, kJustLeft, kJustRight}},
                         false);
-    ReportTitleBlock(run, "Detailoversigt for aktier for perioden " + PeriodDate(from) + "  -  " +
-                              PeriodDate(to) + " for " + PersonName(kunde, person));
+    ReportTitleBlock(run, "Detailoversigt for aktier for perioden " + ReportDateText(from) +
+                              "  -  " + ReportDateText(to) + " for " + PersonName(kunde, person));
     ReportAddHeaderRow(kAktieDetailHeader, hiPrint, run.Row, excel);
     CalculatePeriod(kunde, from, to, kDetailCalcAktier);
     for (int i = 0; i < kunde.AktieCount(); ++i) {
@@ -194,8 +184,8 @@ void ReportObligationDetail(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t per
          {false, false, true, false},
          {kJustLeft, kJustLeft, kJustLeft, kJustLeft, kJustRight, kJustLeft, kJustRight}},
         false);
-    ReportTitleBlock(run, "Detailoversigt for obligationer for perioden " + PeriodDate(from) +
-                              "  -  " + PeriodDate(to) + " for " + PersonName(kunde, person));
+    ReportTitleBlock(run, "Detailoversigt for obligationer for perioden " + ReportDateText(from) +
+                              "  -  " + ReportDateText(to) + " for " + PersonName(kunde, person));
     ReportAddHeaderRow(kObligationDetailHeader, hiPrint, run.Row, excel);
     CalculatePeriod(kunde, from, to, kDetailCalcObligationer);
     for (int i = 0; i < kunde.ObligationCount(2); ++i) {

@@ -9,6 +9,7 @@
 #include "print/engine/sections/headfootlayout.h"
 #include "reports/excel/excelrows.h"
 #include "store/util/amount.h"
+#include "store/util/clock.h"
 #include "store/util/edition.h"
 
 namespace lyro {
@@ -20,8 +21,8 @@ TReportLayout ReportLayout;
 
 namespace {
 
-constexpr double kRowHeight = 0.6;
-constexpr double kCellMargin = 0.1;
+constexpr double kRowHeight = kReportRowHeight;
+constexpr double kCellMargin = kReportCellMargin;
 constexpr double kSumGap = 0.5;
 constexpr double kFooterGap = 0.01;
 constexpr std::int32_t kFooterPoints = 6;
@@ -29,10 +30,6 @@ constexpr std::int32_t kFooterPoints = 6;
 TFontData& Font() {
     static TFontData font;
     return font;
-}
-
-std::int32_t Grey(std::int32_t level) {
-    return level | (level << 8) | (level << 16);
 }
 
 // The report font with the style for a definition.
@@ -52,7 +49,7 @@ void DefineTable(THiPrintNT& hiPrint, const std::string& name, const TReportColu
 }
 
 void SetShadedOptions(THiPrintNT& hiPrint, const std::string& name, std::int32_t shade) {
-    hiPrint.SetSectionCellOptions(name, {false}, {false}, {Grey(shade)}, {kCellMargin},
+    hiPrint.SetSectionCellOptions(name, {false}, {false}, {ReportGrey(shade)}, {kCellMargin},
                                   {kCellMargin});
 }
 
@@ -125,6 +122,18 @@ std::string BlankIfZeroText(const std::string& text) {
 
 std::string BoldText(const std::string& text, bool bold) {
     return bold ? "#B" + text + "#b" : text;
+}
+
+std::int32_t ReportGrey(std::int32_t level) {
+    return level | (level << 8) | (level << 16);
+}
+
+std::string ReportDateText(double date) {
+    int y, m, d, h, mi, sec, ms;
+    DecodeOleDate(date, y, m, d, h, mi, sec, ms);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d", d, m, y);
+    return text;
 }
 
 void ReportAddRow(TReportSectType sectType, const std::string& name,

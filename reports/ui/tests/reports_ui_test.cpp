@@ -9,9 +9,11 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <map>
 #include <optional>
 #include <regex>
 
+#include "domain/grensekontrol.h"
 #include "print/engine/components/progprint.h"
 #include "print/engine/components/tableprint.h"
 #include "print/engine/kvprint.h"
@@ -19,6 +21,7 @@
 #include "print/qt/qtprinter.h"
 #include "print/qt/testing/pdftext.h"
 #include "print/qt/testing/qtapp.h"
+#include "reports/programs/avance.h"
 #include "reports/programs/detailbev.h"
 #include "reports/programs/reportframe.h"
 #include "reports/programs/reportkinds.h"
@@ -203,6 +206,172 @@ TEST(ReportsPdf, ShareDetailOfThirtySharesInLandscape) {
     EXPECT_EQ(Count(all, "02.05.2008"), 32u) << "every purchase once";
     EXPECT_NE(all.find("Detalje nummer 29"), std::string::npos);
     EXPECT_EQ(all.find("I alt"), std::string::npos) << "no sum row";
+
+    installed.reset();
+    ResetPrintEngineForTesting();
+    ResetReportsForTesting();
+}
+
+// The page (from 1) of each text: the first page whose text holds it, 0 when none does.
+std::map<std::string, int> PagesOf(const std::vector<std::string>& pages,
+                                   const std::vector<std::string>& texts) {
+    std::map<std::string, int> at;
+    for (const std::string& t : texts) {
+        at[t] = 0;
+        for (std::size_t p = 0; p < pages.size() && at[t] == 0; ++p)
+            if (pages[p].find(t) != std::string::npos) at[t] = static_cast<int>(p) + 1;
+    }
+    return at;
+}
+
+TEST(ReportsPdf, DetailedShareGainsKeepEachShareAndTheTaxFieldsOnOnePage) {
+    testing::EnsureQtApp();
+    testing::OutputFolder folder;
+    auto backend = std::make_shared<QtPrinterBackend>();
+    backend->listSystemPrinters = false;
+    backend->pdfFolder = folder.path();
+    std::optional<ScopedPrinterBackend> installed(std::in_place, backend);
+    ResetReportsForTesting();
+    GetPrintFont().Name = "Arial";
+    GetPrintFont().SetSize(9);
+    ReportDecimals = 2;
+
+    test::ReportCustomer f;
+    f.Kunde->Beskatning = bPerson;
+    f.Kunde->GetPerson1().Navn = "Jens Hansen";
+    // Each line's price tells it apart: the fillers' 1xx,25, the long share's 5xx,75.
+    const auto addLine = [](TAktie& a, std::int32_t cls, double kurs, double avance) {
+        auto line = a.GetSalgPerson(0)->NewAvanceObj();
+        line->Beskatning = cls;
+        line->NomSalg = 10;
+        line->Dato = EncodeOleDate(2009, 6, 1);
+        line->Kurs = kurs;
+        line->SalgsSum = 1000;
+        line->AnskfSum = -900;
+        line->Avance = avance;
+        a.GetSalgPerson(0)->AddAvanceObj(std::move(line));
+    };
+    // Twelve shares of two lines each fill most of the first page.
+    constexpr int kFillers = 12;
+    std::vector<std::string> fillerLines;
+    for (int i = 0; i < kFillers; ++i) {
+        char isin[16];
+        std::snprintf(isin, sizeof isin, "DK30%08d", i);
+        TAktie& a = f.AddShareOfPerson(0, isin, "Fylde nummer " + std::to_string(i), 0);
+        addLine(a, TAvanceObj::kSummaryLine, 100 + 2 * i + 0.25, 100);
+        addLine(a, ssSelskab, 101 + 2 * i + 0.25, 100);
+        fillerLines.push_back(std::to_string(100 + 2 * i) + ",25");
+        fillerLines.push_back(std::to_string(101 + 2 * i) + ",25");
+    }
+    // A share of 26 lines, which fits on a page below the head row, and one of 30, which does
+    // not: a summary line and sales each, the prices telling the lines apart.
+    const auto addShare = [&](const char* isin, const char* name, int lines, int kurs) {
+        TAktie& a = f.AddShareOfPerson(0, isin, name, 0);
+        std::vector<std::string> texts;
+        for (int i = 0; i < lines; ++i) {
+            addLine(a, i == 0 ? TAvanceObj::kSummaryLine : ssAINot, kurs + i + 0.75, 1);
+            texts.push_back(std::to_string(kurs + i) + ",75");
+        }
+        return texts;
+    };
+    const std::vector<std::string> fits = addShare("DK4000000000", "Lang aktie", 26, 500);
+    const std::vector<std::string> longer = addShare("DK5000000000", "Længere aktie", 30, 700);
+    TAktie* big = nullptr;
+    for (int i = 0; i < f.Kunde->AktieCount(); ++i)
+        if (f.Kunde->GetAktie(i)->FondsKode == "DK5000000000") big = f.Kunde->GetAktie(i);
+    ASSERT_NE(big, nullptr);
+    ScopedPort<CalcService> calc(&f.Calc);
+    ScopedPort<UserInteraction> ui(&f.Ui);
+    ScopedGranseKontrol limits([] { return 0; });
+
+    // Prints the report to the folder and gives the text of its pages.
+    const auto printPages = [&](const testing::OutputFolder& out) {
+        backend->pdfFolder = out.path();
+        TProgPrint print;
+        TTablePrint table;
+        print.SetTable(&table);
+        print.SetPrintOrient(ReportLandscape(11) ? 1 : 0);
+        THiPrintNT hp;
+        hp.ProgPrint = &print;
+        print.OnCreatePrint = [&](TProgPrint& p) {
+            p.FormFooterOnFirstPage = true;
+            hp.PrintBody();
+        };
+        print.OnGetHeader = [&](TProgPrint&, bool form) {
+            form ? hp.PrintFormHeader() : hp.PrintPageHeader();
+        };
+        print.OnGetFooter = [&](TProgPrint&, bool form) {
+            form ? hp.PrintFormFooter() : hp.PrintPageFooter();
+        };
+        ResetReportLayout(hp);
+        ReportAktieAvanceDetaljeret(*f.Kunde, hp, 0, nullptr, EncodeOleDate(2009, 1, 1),
+                                    EncodeOleDate(2009, 12, 31));
+        print.Print();
+        const QString file = TheLandscapePdf(out);
+        std::vector<std::string> pages;
+        for (int p = 1; p <= testing::PdfPageCount(file); ++p)
+            pages.push_back(testing::PdfPageText(file, p, true));
+        return pages;
+    };
+    const std::vector<std::string> pages = printPages(folder);
+    ASSERT_GE(pages.size(), 2u);
+    std::string all;
+    for (const std::string& page : pages) all += page;
+    // Every line once.
+    for (const auto& lines : {fillerLines, fits, longer})
+        for (const std::string& l : lines) EXPECT_EQ(Count(all, l), 1u) << l;
+    EXPECT_EQ(Count(all, "DK30"), std::size_t(kFillers)) << "each filler's code on its first row";
+    EXPECT_EQ(Count(all, "DK4000000000"), 1u);
+    EXPECT_EQ(Count(all, "DK5000000000"), 1u);
+
+    // The share of 26 lines would have started at the foot of the fillers' page: it moved whole
+    // to the next page, below the repeated head row.
+    const int fillerPage = PagesOf(pages, {fillerLines.back()}).at(fillerLines.back());
+    const auto at = PagesOf(pages, fits);
+    for (const std::string& l : fits) EXPECT_EQ(at.at(l), fillerPage + 1) << l;
+    const std::string& page = pages[fillerPage];
+    ASSERT_NE(page.find("ISIN-kode"), std::string::npos);
+    EXPECT_LT(page.find("ISIN-kode"), page.find("DK4000000000"));
+    EXPECT_EQ(Count(page, "DK30"), 0u);
+    // The one of 30 lines, longer than a page, starts on a page of its own below the head and
+    // runs on to the next.
+    const auto longAt = PagesOf(pages, longer);
+    EXPECT_EQ(longAt.at(longer.front()), fillerPage + 2);
+    const std::string& longPage = pages[fillerPage + 1];
+    EXPECT_LT(longPage.find("ISIN-kode"), longPage.find("DK5000000000"));
+    EXPECT_EQ(longAt.at(longer.back()), fillerPage + 3);
+    for (const std::string& l : longer) EXPECT_GE(longAt.at(l), fillerPage + 2) << l;
+
+    // The tax-field block on one page, head to total.
+    const std::vector<std::string> block = {"Tekst",
+                                            "Selskabsindkomst (gevinst/tab)",
+                                            "(felt 502)",
+                                            "(felt 312)",
+                                            "(felt 504)",
+                                            "(felt 314)",
+                                            "(felt 828)",
+                                            "(felt 239)",
+                                            "(rubrik 434)",
+                                            "Personlig indkomst",
+                                            "Skattefri indkomst",
+                                            "I alt"};
+    const auto blockAt = PagesOf(pages, block);
+    for (const std::string& b : block) {
+        EXPECT_NE(blockAt.at(b), 0) << b;
+        EXPECT_EQ(blockAt.at(b), blockAt.at("Tekst")) << b;
+    }
+    // Twelve fillers' company gains of 100; the long shares' lines are share income.
+    EXPECT_NE(all.find("1.200,00"), std::string::npos);
+    EXPECT_NE(all.find("Bemærkninger til opgørelsen:"), std::string::npos);
+
+    // Without the share of 30 lines the block would start at the foot of the page of 26: it
+    // moves whole to the next page.
+    big->GetSalgPerson(0)->Clear();
+    testing::OutputFolder second;
+    const std::vector<std::string> shorter = printPages(second);
+    const auto shortAt = PagesOf(shorter, block);
+    const int fitsPage = PagesOf(shorter, {fits.back()}).at(fits.back());
+    for (const std::string& b : block) EXPECT_EQ(shortAt.at(b), fitsPage + 1) << b;
 
     installed.reset();
     ResetPrintEngineForTesting();
