@@ -25,18 +25,18 @@
 namespace lyro::app {
 namespace {
 
-constexpr int kRowHeight = 20;
-constexpr int kHeadHeight = 20;
-constexpr int kBottomHeight = 41;
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 25;
-constexpr int kGridLineWidth = 1;
-constexpr int kWindowHeight = 420;
+constexpr int kListRowHeight = 20;
+constexpr int kListHeadHeight = 20;
+constexpr int kListBottomHeight = 41;
+constexpr int kListButtonWidth = 75;
+constexpr int kListButtonHeight = 25;
+constexpr int kListGridLineWidth = 1;
+constexpr int kListWindowHeight = 420;
 constexpr const char* kGlyphProperty = "Glyph";
 constexpr const char* kTagProperty = "Tag";
 
 // The arrows of the sort button: down for ascending, up for descending, none otherwise.
-QIcon Glyph(const std::string& name) {
+QIcon ArrowGlyph(const std::string& name) {
     QPixmap pixmap(9, 9);
     pixmap.fill(Qt::transparent);
     if (name != kGlyphNone) {
@@ -52,8 +52,8 @@ QIcon Glyph(const std::string& name) {
     return QIcon(pixmap);
 }
 
-QAction* MenuItem(QMenu* menu, QWidget* window, const char* name, const char* caption,
-                  int helpContext, const QKeySequence& shortcut = {}) {
+QAction* ListMenuItem(QMenu* menu, QWidget* window, const char* name, const char* caption,
+                      int helpContext, const QKeySequence& shortcut = {}) {
     auto* a = new QAction(QString::fromUtf8(caption), window);
     a->setObjectName(QLatin1String(name));
     a->setProperty(kHelpContextProperty, helpContext);
@@ -65,11 +65,11 @@ QAction* MenuItem(QMenu* menu, QWidget* window, const char* name, const char* ca
     return a;
 }
 
-QPushButton* BottomButton(QWidget* panel, const char* name, const char* caption) {
+QPushButton* ListBottomButton(QWidget* panel, const char* name, const char* caption) {
     auto* b = new QPushButton(QString::fromUtf8(caption), panel);
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
-    b->resize(kButtonWidth, kButtonHeight);
+    b->resize(kListButtonWidth, kListButtonHeight);
     return b;
 }
 
@@ -84,7 +84,7 @@ TfKundeValg::TfKundeValg(QWidget* owner, const CustomerListArgs& args)
 
     pnHead = new QWidget(this);
     pnHead->setObjectName(QStringLiteral("pnHead"));
-    pnHead->setFixedHeight(kHeadHeight);
+    pnHead->setFixedHeight(kListHeadHeight);
     for (int k = 0; k < kHeadButtonCount; ++k) {
         auto* b = new QToolButton(pnHead);
         b->setObjectName(QStringLiteral("bnHead%1").arg(k + 1));
@@ -94,7 +94,7 @@ TfKundeValg::TfKundeValg(QWidget* owner, const CustomerListArgs& args)
         b->setCheckable(true);
         b->setFocusPolicy(Qt::NoFocus);
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        b->setIcon(Glyph(kGlyphNone));
+        b->setIcon(ArrowGlyph(kGlyphNone));
         b->setProperty(kGlyphProperty, QString::fromLatin1(kGlyphNone));
         connect(b, &QToolButton::clicked, this, [this, tag] { HeadClick(tag); });
         bnHead[static_cast<std::size_t>(k)] = b;
@@ -107,13 +107,18 @@ TfKundeValg::TfKundeValg(QWidget* owner, const CustomerListArgs& args)
     sgKundeListe->horizontalHeader()->setMinimumSectionSize(0);
     sgKundeListe->verticalHeader()->hide();
     sgKundeListe->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    sgKundeListe->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    sgKundeListe->verticalHeader()->setDefaultSectionSize(kListRowHeight);
     sgKundeListe->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgKundeListe->setSelectionMode(QAbstractItemView::SingleSelection);
     sgKundeListe->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgKundeListe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     sgKundeListe->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sgKundeListe->setWordWrap(false);
+    sgKundeListe->setTextElideMode(Qt::ElideNone);
+    // The columns' widths are pixels for a small font: a date must fit in 66 of them.
+    QFont small = sgKundeListe->font();
+    small.setPixelSize(10);
+    sgKundeListe->setFont(small);
     sgKundeListe->installEventFilter(this);
     sgKundeListe->viewport()->installEventFilter(this);
     connect(sgKundeListe, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
@@ -122,12 +127,12 @@ TfKundeValg::TfKundeValg(QWidget* owner, const CustomerListArgs& args)
 
     pnBottom = new QWidget(this);
     pnBottom->setObjectName(QStringLiteral("pnBottom"));
-    pnBottom->setFixedHeight(kBottomHeight);
-    OKBtn = BottomButton(pnBottom, "OKBtn", "OK");
+    pnBottom->setFixedHeight(kListBottomHeight);
+    OKBtn = ListBottomButton(pnBottom, "OKBtn", "OK");
     OKBtn->setDefault(true);
-    CancelBtn = BottomButton(pnBottom, "CancelBtn", "Annuller");
-    HelpBtn = BottomButton(pnBottom, "HelpBtn", "Hjælp");
-    MenuBtn = BottomButton(pnBottom, "MenuBtn", "Menu");
+    CancelBtn = ListBottomButton(pnBottom, "CancelBtn", "Annuller");
+    HelpBtn = ListBottomButton(pnBottom, "HelpBtn", "Hjælp");
+    MenuBtn = ListBottomButton(pnBottom, "MenuBtn", "Menu");
     SetHelpContext(MenuBtn, 52610);
     connect(OKBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] {
@@ -156,7 +161,7 @@ TfKundeValg::TfKundeValg(QWidget* owner, const CustomerListArgs& args)
     }
     LayoutColumns();
     SetButtons();
-    resize(width(), kWindowHeight);
+    resize(width(), kListWindowHeight);
     QApplication::restoreOverrideCursor();
 }
 
@@ -165,25 +170,26 @@ void TfKundeValg::BuildMenu() {
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
     PopupMenu->installEventFilter(this);
     QMenu* m = PopupMenu;
-    miSearch = MenuItem(m, this, "miSearch", "&Søg ", 56400, QKeySequence(Qt::CTRL | Qt::Key_S));
-    miSetup = MenuItem(m, this, "miSetup", "Opsætning", 0);
+    miSearch =
+        ListMenuItem(m, this, "miSearch", "&Søg ", 56400, QKeySequence(Qt::CTRL | Qt::Key_S));
+    miSetup = ListMenuItem(m, this, "miSetup", "Opsætning", 0);
     m->addSeparator();
     miDelete =
-        MenuItem(m, this, "miDelete", "S&let kunde", 52605, QKeySequence(Qt::CTRL | Qt::Key_D));
-    miAfmarker = MenuItem(m, this, "miAfmarker", "&Afmarker alle kunder", 52606);
+        ListMenuItem(m, this, "miDelete", "S&let kunde", 52605, QKeySequence(Qt::CTRL | Qt::Key_D));
+    miAfmarker = ListMenuItem(m, this, "miAfmarker", "&Afmarker alle kunder", 52606);
     archiveSeparator_ = m->addSeparator();
-    miGotoArkiv = MenuItem(m, this, "miGotoArkiv", "&Gå til arkiv", 52608,
-                           QKeySequence(Qt::CTRL | Qt::Key_A));
-    miArkiver = MenuItem(m, this, "miArkiver", "A&rkiver kunde", 52609);
-    miGotoLokal = MenuItem(m, this, "miGotoLokal", "&Gå til lokalt dataområde", 53201,
-                           QKeySequence(Qt::CTRL | Qt::Key_L));
+    miGotoArkiv = ListMenuItem(m, this, "miGotoArkiv", "&Gå til arkiv", 52608,
+                               QKeySequence(Qt::CTRL | Qt::Key_A));
+    miArkiver = ListMenuItem(m, this, "miArkiver", "A&rkiver kunde", 52609);
+    miGotoLokal = ListMenuItem(m, this, "miGotoLokal", "&Gå til lokalt dataområde", 53201,
+                               QKeySequence(Qt::CTRL | Qt::Key_L));
     miHentTilLokal =
-        MenuItem(m, this, "miHentTilLokal", "&Hent kunde til lokalt dataområde", 53202);
-    miFrigiv = MenuItem(m, this, "miFrigiv", "&Frigiv uden tilbagelægning", 53203);
+        ListMenuItem(m, this, "miHentTilLokal", "&Hent kunde til lokalt dataområde", 53202);
+    miFrigiv = ListMenuItem(m, this, "miFrigiv", "&Frigiv uden tilbagelægning", 53203);
     m->addSeparator();
-    miOpdater = MenuItem(m, this, "miOpdater", "&Opdater kundeliste", 52611);
-    miGenopbyg = MenuItem(m, this, "miGenopbyg", "G&enopbyg kundeliste", 52612);
-    mPrintList = MenuItem(m, this, "mPrintList", "&Udskriv kundeliste...", 52613);
+    miOpdater = ListMenuItem(m, this, "miOpdater", "&Opdater kundeliste", 52611);
+    miGenopbyg = ListMenuItem(m, this, "miGenopbyg", "G&enopbyg kundeliste", 52612);
+    mPrintList = ListMenuItem(m, this, "mPrintList", "&Udskriv kundeliste...", 52613);
 
     connect(miSearch, &QAction::triggered, this, [this] {
         TfSeek seek(this);
@@ -239,7 +245,7 @@ void TfKundeValg::RebuildList() {
 }
 
 void TfKundeValg::LayoutColumns() {
-    const ListLayout layout = core_.LayoutColumns(kGridLineWidth);
+    const ListLayout layout = core_.LayoutColumns(kListGridLineWidth);
     sgKundeListe->setColumnCount(static_cast<int>(layout.Columns.size()));
     for (std::size_t c = 0; c < layout.Columns.size(); ++c)
         sgKundeListe->setColumnWidth(static_cast<int>(c), layout.Columns[c].Width);
@@ -251,8 +257,8 @@ void TfKundeValg::LayoutColumns() {
             continue;
         }
         const ListColumn& col = layout.Columns[static_cast<std::size_t>(k)];
-        b->setText(QString::fromStdString(col.Header).trimmed());
-        b->setGeometry(gridLeft + col.ButtonLeft, 0, col.ButtonWidth, kHeadHeight);
+        b->setText(QString::fromStdString(col.Header));
+        b->setGeometry(gridLeft + col.ButtonLeft, 0, col.ButtonWidth, kListHeadHeight);
         b->show();
     }
     const QMargins m = this->layout()->contentsMargins();
@@ -263,7 +269,7 @@ void TfKundeValg::SetButtons() {
     for (QToolButton* b : bnHead) {
         const int tag = b->property(kTagProperty).toInt();
         const std::string glyph = core_.ButtonGlyph(tag);
-        b->setIcon(Glyph(glyph));
+        b->setIcon(ArrowGlyph(glyph));
         b->setProperty(kGlyphProperty, QString::fromStdString(glyph));
         b->setChecked(tag == core_.SortButtonTag());
     }
@@ -405,7 +411,7 @@ void TfKundeValg::resizeEvent(QResizeEvent* e) {
 }
 
 void TfKundeValg::PlaceBottomButtons() {
-    const int top = (kBottomHeight - kButtonHeight) / 2;
+    const int top = (kListBottomHeight - kListButtonHeight) / 2;
     OKBtn->move(8, top);
     CancelBtn->move(88, top);
     HelpBtn->move(CancelBtn->isVisibleTo(this) ? 168 : 88, top);

@@ -23,14 +23,14 @@
 namespace lyro::app {
 namespace {
 
-QPushButton* DialogButton(QWidget* parent, const char* name, const char* caption) {
+QPushButton* ListDialogButton(QWidget* parent, const char* name, const char* caption) {
     auto* b = new QPushButton(QString::fromUtf8(caption), parent);
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
     return b;
 }
 
-QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons) {
+QHBoxLayout* ListButtonRow(std::initializer_list<QPushButton*> buttons) {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     for (QPushButton* b : buttons) row->addWidget(b);
@@ -111,12 +111,12 @@ TfLoebLstDlg::TfLoebLstDlg(QWidget* parent, const std::vector<std::string>& item
     ListBox1->setFont(mono);
     for (const std::string& item : items)
         ListBox1->addItem(QString::fromStdString(RunNumberItemText(item)));
-    OKBtn = DialogButton(this, "OKBtn", "OK");
+    OKBtn = ListDialogButton(this, "OKBtn", "OK");
     OKBtn->setDefault(true);
-    CancelBtn = DialogButton(this, "CancelBtn", "Annuller");
+    CancelBtn = ListDialogButton(this, "CancelBtn", "Annuller");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ListBox1);
-    layout->addLayout(ButtonRow({OKBtn, CancelBtn}));
+    layout->addLayout(ListButtonRow({OKBtn, CancelBtn}));
     resize(ScaleByDpi(320), ScaleByDpi(220));
 
     connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
@@ -173,14 +173,14 @@ TfSeek::TfSeek(TfKundeValg* list) : TfGABaseDialog(list, bsDialog), list_(list) 
     auto* radios = new QHBoxLayout(rgSoegPaa);
     radios->addWidget(rbKundenr);
     radios->addWidget(rbNavn);
-    SoegBtn = DialogButton(this, "SoegBtn", "&Søg");
+    SoegBtn = ListDialogButton(this, "SoegBtn", "&Søg");
     SoegBtn->setDefault(true);
-    NaesteBtn = DialogButton(this, "NaesteBtn", "&Find næste");
-    LukBtn = DialogButton(this, "LukBtn", "&Luk");
+    NaesteBtn = ListDialogButton(this, "NaesteBtn", "&Find næste");
+    LukBtn = ListDialogButton(this, "LukBtn", "&Luk");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(edSoeg);
     layout->addWidget(rgSoegPaa);
-    layout->addLayout(ButtonRow({SoegBtn, NaesteBtn, LukBtn}));
+    layout->addLayout(ListButtonRow({SoegBtn, NaesteBtn, LukBtn}));
     resize(ScaleByDpi(300), ScaleByDpi(150));
     list_->Core().StartSearchDialog();
 
@@ -205,13 +205,12 @@ TfKLCust::TfKLCust(QWidget* parent, const std::vector<std::string>& names)
     lbKolonner = new QListWidget(this);
     lbKolonner->setObjectName(QStringLiteral("lbKolonner"));
     for (const std::string& name : names) lbKolonner->addItem(QString::fromStdString(name));
-    OKBtn = DialogButton(this, "OKBtn", "&OK");
+    OKBtn = ListDialogButton(this, "OKBtn", "&OK");
     OKBtn->setDefault(true);
-    FortrydBtn = DialogButton(this, "FortrydBtn", "&Fortryd");
+    FortrydBtn = ListDialogButton(this, "FortrydBtn", "&Fortryd");
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Kolonner"), this));
     layout->addWidget(lbKolonner);
-    layout->addLayout(ButtonRow({OKBtn, FortrydBtn}));
+    layout->addLayout(ListButtonRow({OKBtn, FortrydBtn}));
     resize(ScaleByDpi(240), ScaleByDpi(220));
     connect(OKBtn, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(FortrydBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });

@@ -36,6 +36,7 @@
 #include "store/testing/tempdir.h"
 #include "store/util/clock.h"
 #include "store/util/worddate.h"
+#include "window/testing/recordingprompts.h"
 
 namespace lyro::app {
 namespace {
@@ -45,12 +46,12 @@ using testing::OnNextModal;
 using testing::RecordingMessageService;
 using testing::SaveShot;
 
-WordDate Day(int d, int m, int y) {
+WordDate ListDay(int d, int m, int y) {
     return DateStrToWordDate(std::to_string(d) + "." + std::to_string(m) + "." + std::to_string(y));
 }
 
-std::unique_ptr<TPrvdKundeBlockObj> Entry(const std::string& id, const std::string& navn,
-                                          WordDate oprDato = Day(1, 2, 2009)) {
+std::unique_ptr<TPrvdKundeBlockObj> ListEntry(const std::string& id, const std::string& navn,
+                                              WordDate oprDato = ListDay(1, 2, 2009)) {
     auto e = std::make_unique<TPrvdKundeBlockObj>();
     e->KundeId = id;
     e->LoebeNr = 1;
@@ -58,7 +59,7 @@ std::unique_ptr<TPrvdKundeBlockObj> Entry(const std::string& id, const std::stri
     e->OprOpr = "OP";
     e->OprDato = oprDato;
     e->RetOpr = "RR";
-    e->RetDato = Day(3, 4, 2009);
+    e->RetDato = ListDay(3, 4, 2009);
     e->OptDato = 0;
     e->Year = 2009;
     return e;
@@ -67,7 +68,7 @@ std::unique_ptr<TPrvdKundeBlockObj> Entry(const std::string& id, const std::stri
 std::vector<std::string> Headers(const TfKundeValg& w) {
     std::vector<std::string> texts;
     for (QToolButton* b : w.bnHead)
-        if (b->isVisibleTo(&w)) texts.push_back(b->text().toStdString());
+        if (b->isVisibleTo(&w)) texts.push_back(b->text().trimmed().toStdString());
     return texts;
 }
 
@@ -84,7 +85,7 @@ void DoubleClick(QWidget* w, Qt::MouseButton button, Qt::KeyboardModifiers modif
     QTest::mouseDClick(w, button, modifiers, pos);
 }
 
-std::string Glyph(const QToolButton* b) {
+std::string GlyphOf(const QToolButton* b) {
     return b->property("Glyph").toString().toStdString();
 }
 
@@ -129,15 +130,16 @@ class CustomerListWindowTest : public ::testing::Test {
         fs::create_directories(path.parent_path());
         TPrvdStamdataObj master;
         master.SetPerson1Navn(navn);
-        SetRecWord(master.Rec(), stamdata::RetDato, Day(1, 1, 2009));
+        SetRecWord(master.Rec(), stamdata::RetDato, ListDay(1, 1, 2009));
         EXPECT_TRUE(WriteStamdata(path.string(), master));
         return path.string();
     }
 
     void FourCustomers() {
-        WriteList(LocalList(), Entry("4", "Jens Hansen", Day(3, 1, 2009)),
-                  Entry("2", "anne", Day(1, 1, 2009)), Entry("3", "jacob", Day(4, 1, 2009)),
-                  Entry("1", "Karl", Day(2, 1, 2009)));
+        WriteList(LocalList(), ListEntry("4", "Jens Hansen", ListDay(3, 1, 2009)),
+                  ListEntry("2", "anne", ListDay(1, 1, 2009)),
+                  ListEntry("3", "jacob", ListDay(4, 1, 2009)),
+                  ListEntry("1", "Karl", ListDay(2, 1, 2009)));
     }
 
     static void ClickCell(TfKundeValg& w, int row, int column) {
@@ -182,19 +184,19 @@ TEST_F(CustomerListWindowTest, LocalListSortJumpAndMarks) {
     for (QAction* a : {w.miGotoLokal, w.miHentTilLokal, w.miFrigiv}) EXPECT_FALSE(a->isVisible());
     for (QAction* a : {w.miGotoArkiv, w.miArkiver}) EXPECT_TRUE(a->isVisible());
     EXPECT_EQ(GridColumn(w, 1), (std::vector<std::string>{"1", "2", "3", "4"}));
-    EXPECT_EQ(Glyph(w.bnHead[1]), "PILNED");
+    EXPECT_EQ(GlyphOf(w.bnHead[1]), "PILNED");
     SaveShot(&w, "TfKundeValg_local");
 
     // By name: ascending, then the same header again descending.
     QTest::mouseClick(w.bnHead[2], Qt::LeftButton);
     EXPECT_EQ(GridColumn(w, 2), (std::vector<std::string>{"anne", "jacob", "Jens Hansen", "Karl"}));
-    EXPECT_EQ(Glyph(w.bnHead[2]), "PILNED");
-    EXPECT_EQ(Glyph(w.bnHead[1]), "TOMPIL");
+    EXPECT_EQ(GlyphOf(w.bnHead[2]), "PILNED");
+    EXPECT_EQ(GlyphOf(w.bnHead[1]), "TOMPIL");
     EXPECT_TRUE(w.bnHead[2]->isChecked());
     EXPECT_FALSE(w.bnHead[1]->isChecked());
     QTest::mouseClick(w.bnHead[2], Qt::LeftButton);
     EXPECT_EQ(GridColumn(w, 2), (std::vector<std::string>{"Karl", "Jens Hansen", "jacob", "anne"}));
-    EXPECT_EQ(Glyph(w.bnHead[2]), "PILOP");
+    EXPECT_EQ(GlyphOf(w.bnHead[2]), "PILOP");
     EXPECT_TRUE(w.bnHead[2]->isChecked());  // the sort button stays down
     QTest::mouseClick(w.bnHead[2], Qt::LeftButton);
 
@@ -224,6 +226,15 @@ TEST_F(CustomerListWindowTest, LocalListSortJumpAndMarks) {
     ASSERT_TRUE(w.PopupMenu->isVisible());
     EXPECT_EQ(w.PopupMenu->pos(), w.mapToGlobal(QPoint(20, 20)));
     SaveShot(w.PopupMenu, "TfKundeValg_menu");
+    // F1 on an item shows its help; the Hjælp button the list's.
+    lyro::testing::ScopedRecordingPrompts prompts;
+    w.PopupMenu->setActiveAction(w.miSearch);
+    QTest::keyClick(w.PopupMenu, Qt::Key_F1);
+    w.PopupMenu->close();
+    QTest::mouseClick(w.HelpBtn, Qt::LeftButton);
+    EXPECT_EQ(prompts.helped, (std::vector<int>{56400, 52600}));
+    QTest::mouseClick(w.MenuBtn, Qt::LeftButton);
+    EXPECT_TRUE(w.PopupMenu->isVisible());
     w.PopupMenu->close();
 
     QTest::mouseClick(w.CancelBtn, Qt::LeftButton);
@@ -243,11 +254,11 @@ TEST_F(CustomerListWindowTest, SavedSortKeyAndItsWriteBack) {
     w.PrepareList(kLocalList, 2009, "9");
     Activate(w);
     EXPECT_EQ(GridColumn(w, 1), (std::vector<std::string>{"2", "1", "4", "3"}));
-    EXPECT_EQ(Glyph(w.bnHead[4]), "PILNED");
+    EXPECT_EQ(GlyphOf(w.bnHead[4]), "PILNED");
     EXPECT_TRUE(w.bnHead[4]->isChecked());
     QTest::mouseClick(w.bnHead[4], Qt::LeftButton);
     EXPECT_EQ(GridColumn(w, 1), (std::vector<std::string>{"3", "4", "1", "2"}));
-    EXPECT_EQ(Glyph(w.bnHead[4]), "PILOP");
+    EXPECT_EQ(GlyphOf(w.bnHead[4]), "PILOP");
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(ReadIntFromRegDB(0, RegDBAppKey("Kundeliste"), "SortKey", 0), 105);
@@ -308,7 +319,7 @@ TEST_F(CustomerListWindowTest, SearchAndColumnDialogs) {
 // choice lists both, its Annuller keeps the list open, choosing 2 gives that file.
 TEST_F(CustomerListWindowTest, OkWithRunNumbers) {
     QtCustomerListWindows windows;
-    WriteList(LocalList(), Entry("12345", "Kunde"));
+    WriteList(LocalList(), ListEntry("12345", "Kunde"));
     MakeFile(Data() / "2009" / "12345.9D1", "Kunde");
 
     const auto choose = [&](const std::function<void(TfKundeValg*)>& act) {
@@ -419,10 +430,11 @@ TEST_F(CustomerListWindowTest, RunNumberChoiceDeleteRule) {
 // list; without an archive the archive items are gone.
 TEST_F(CustomerListWindowTest, ArchiveListAndNoArchive) {
     fs::create_directories(Archive() / "2009");
-    auto fetched = Entry("77", "Hentet Kunde");
+    auto fetched = ListEntry("77", "Hentet Kunde");
     fetched->OptOpr = "ABC";
     fetched->OptDato = EncodeOleDate(2009, 3, 4, 5, 6, 7);
-    WriteList((Archive() / "ARKIVLST.LST").string(), std::move(fetched), Entry("78", "Fri Kunde"));
+    WriteList((Archive() / "ARKIVLST.LST").string(), std::move(fetched),
+              ListEntry("78", "Fri Kunde"));
     TfKundeValg w(nullptr, Args());
     w.PrepareList(kArchiveList, 2009, "9");
     Activate(w);
@@ -437,6 +449,11 @@ TEST_F(CustomerListWindowTest, ArchiveListAndNoArchive) {
     for (QAction* a : {w.miArkiver, w.miGotoArkiv}) EXPECT_FALSE(a->isVisible());
     for (QAction* a : {w.miGotoLokal, w.miHentTilLokal, w.miFrigiv}) EXPECT_TRUE(a->isVisible());
     SaveShot(&w, "TfKundeValg_archive");
+    {
+        lyro::testing::ScopedRecordingPrompts prompts;
+        QTest::mouseClick(w.HelpBtn, Qt::LeftButton);
+        EXPECT_EQ(prompts.helped, (std::vector<int>{53211}));
+    }
     DoubleClick(w.sgKundeListe->viewport(), Qt::LeftButton, {},
                 w.sgKundeListe->visualRect(w.sgKundeListe->model()->index(0, 2)).center());
     EXPECT_TRUE(w.isVisible());  // a double-click does nothing in the archive
@@ -488,8 +505,8 @@ class WatchedProgress : public CustomerListProgress {
 // entries without files go and the grid shows what is left.
 TEST_F(CustomerListWindowTest, ArchiveRebuildShowsTheProgress) {
     fs::create_directories(Archive() / "2009");
-    WriteList((Archive() / "ARKIVLST.LST").string(), Entry("K1", "Med fil"), Entry("K2", "Uden"),
-              Entry("K3", "Ogsaa uden"));
+    WriteList((Archive() / "ARKIVLST.LST").string(), ListEntry("K1", "Med fil"),
+              ListEntry("K2", "Uden"), ListEntry("K3", "Ogsaa uden"));
     MakeFile(Archive() / "2009" / "K1.9D1", "Med fil");
     WatchedProgress progress;
     ScopedPort<CustomerListProgress> installed(&progress);
@@ -527,7 +544,7 @@ TEST_F(CustomerListWindowTest, UpdateThroughThePort) {
     std::unique_ptr<CustomerListWindow> window =
         InstalledPort<CustomerListWindows>()->Create(Args());
     window->PrepareList(kLocalList, 2009, "9", "");
-    auto entry = Entry("55", "Gemt Kunde");
+    auto entry = ListEntry("55", "Gemt Kunde");
     ASSERT_TRUE(window->UpdateCustomer(*entry));
     TPrvdKundeListObj read;
     auto stored = read.ReadKunde(LocalList(), "55");
