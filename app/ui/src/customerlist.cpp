@@ -77,7 +77,6 @@ QPushButton* ListBottomButton(QWidget* panel, const char* name, const char* capt
 
 TfKundeValg::TfKundeValg(QWidget* owner, const CustomerListArgs& args)
     : TfGABaseDialog(owner, bsDialog), core_(args) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     setObjectName(QStringLiteral("fKundeValg"));
     setWindowTitle(QStringLiteral("Kundeliste"));
     core_.SetOwner(static_cast<QWidget*>(this));
@@ -162,7 +161,6 @@ TfKundeValg::TfKundeValg(QWidget* owner, const CustomerListArgs& args)
     LayoutColumns();
     SetButtons();
     resize(width(), kListWindowHeight);
-    QApplication::restoreOverrideCursor();
 }
 
 void TfKundeValg::BuildMenu() {

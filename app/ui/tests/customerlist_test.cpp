@@ -236,6 +236,9 @@ TEST_F(CustomerListWindowTest, LocalListSortJumpAndMarks) {
     QTest::mouseClick(w.MenuBtn, Qt::LeftButton);
     EXPECT_TRUE(w.PopupMenu->isVisible());
     w.PopupMenu->close();
+    QTest::mouseClick(w.sgKundeListe->viewport(), Qt::RightButton, {}, QPoint(50, 30));
+    EXPECT_TRUE(w.PopupMenu->isVisible());
+    w.PopupMenu->close();
 
     QTest::mouseClick(w.CancelBtn, Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
