@@ -120,7 +120,7 @@ class QtCustomerListWindow : public CustomerListWindow {
     bool UpdateCustomer(TPrvdKundeBlockObj& entry) override {
         return window_->UpdateCustomer(entry);
     }
-    MessageOwner Owner() const override { return window_.get(); }
+    MessageOwner Owner() const override { return static_cast<QWidget*>(window_.get()); }
     TfKundeValg* Window() const { return window_.get(); }
 
   private:
