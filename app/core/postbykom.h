@@ -155,6 +155,17 @@ class TRegisterCombo {
 
 class TPostByKomLink {
   public:
+    // The component's information, as the makers' components carry it.
+    static constexpr const char* kYear = "2005";
+    static constexpr const char* kVersion = "1.00";
+    static constexpr const char* kDescription =
+        "Links a postcode combo (TPostNrComboBox), a town combo (TByNavnComboBox), a "
+        "municipality-name combo (TKomNavnComboBox) and a municipality-number combo "
+        "(TKomNrComboBox) to a register of postcodes, towns, municipality names and municipality "
+        "numbers. Give XMLFile a valid XML document and AppYear a year above 2000 (initially the "
+        "current year), optionally change XMLParseType (initially xmlptAll) and KomLinkToPostBy "
+        "(initially true), then call ActivateLink.";
+
     TPostByKomLink();
     ~TPostByKomLink();
     TPostByKomLink(const TPostByKomLink&) = delete;

@@ -15,7 +15,10 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <fstream>
+#include <sstream>
 
+#include "app/core/faultlog.h"
 #include "app/core/kundepage.h"
 #include "app/core/testing/recording_services.h"
 #include "app/ui/controls.h"
@@ -25,6 +28,7 @@
 #include "domain/aktie.h"
 #include "domain/enums.h"
 #include "domain/kunde.h"
+#include "store/settings/appfolders.h"
 #include "store/testing/tempdir.h"
 #include "store/util/clock.h"
 #include "store/util/dateconv.h"
@@ -195,7 +199,10 @@ class KundePageTest : public ::testing::Test {
         kunde->PostBy = "Århus C";
         kunde->Telefon = "86 12 34 56";
         kunde->Email = "jens@hansen.dk";
+        dir.Write("user/.keep", "");
+        SetUserFolderForTesting(dir / "user");
     }
+    ~KundePageTest() override { SetUserFolderForTesting(""); }
     // The page showing the customer, as the main window installs it.
     std::unique_ptr<TfKunde> Show() {
         auto page = std::make_unique<TfKunde>();
@@ -409,6 +416,23 @@ TEST_F(KundePageTest, CommitStoresThePage) {
     EXPECT_EQ(kunde->GetPerson1().CprNr, "");
     EXPECT_EQ(kunde->GetPerson2().Navn, "");
     EXPECT_EQ(kunde->SeNr, "12345678");
+}
+
+TEST_F(KundePageTest, AFailingStepGoesToTheFaultLogAndTheRestGoesOn) {
+    auto page = Show();
+    page->cbBeskatning->setCurrentIndex(-1);  // no taxation text: its step raises
+    page->deStartdato->SetDate(Day(2009, 7, 1));
+    page->deSlutdato->SetDate(Day(2010, 6, 30));
+    page->ControlsToObj(*kunde);
+    EXPECT_EQ(kunde->Beskatning, bPerson);
+    EXPECT_EQ(kunde->StartDato, Day(2009, 7, 1));
+    EXPECT_EQ(page->PeriodChanged, 1);
+    std::ifstream log(FaultLogPath(), std::ios::binary);
+    std::ostringstream text;
+    text << log.rdbuf();
+    EXPECT_NE(text.str().find("StrToBeskatning"), std::string::npos) << FaultLogPath() << "\n"
+                                                                     << text.str();
+    EXPECT_TRUE(ui.shown.empty());
 }
 
 TEST_F(KundePageTest, PeriodStartGivesTheEnd) {
