@@ -1,0 +1,101 @@
+// The customer page's rules that need no window.
+#include "app/core/kundepage.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/core/common.h"
+#include "store/util/clock.h"
+#include "store/util/cpr.h"
+#include "store/util/dateconv.h"
+#include "store/util/edition.h"
+#include "store/util/strutil.h"
+#include "store/util/worddate.h"
+
+namespace lyro::app {
+
+namespace {
+
+constexpr const char* kNoSeNr = "00000000";
+constexpr const char* kPlaceholderCpr = "0101000000";
+
+// "dd.mm.yyyy".
+std::string DottedDate(double date) {
+    int y, m, d, h, mi, s, ms;
+    DecodeOleDate(date, y, m, d, h, mi, s, ms);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d", d, m, y);
+    return text;
+}
+
+std::string PeriodText(double start) {
+    return DottedDate(start) + "-" + DottedDate(PeriodEndOf(start));
+}
+
+}  // namespace
+
+std::string StoredSeNrShown(const std::string& seNr) {
+    return seNr.empty() || seNr == "0" ? kNoSeNr : seNr;
+}
+
+std::string SeNrOnExit(const std::string& text) {
+    std::string digits = TrimBoth(text);
+    digits.erase(std::remove(digits.begin(), digits.end(), ' '), digits.end());
+    return !digits.empty() && StrToIntIfDigits(digits) != 0 ? digits : kNoSeNr;
+}
+
+std::string Person2CprShown(const std::string& cprNr) {
+    if (cprNr.size() < 10) return "";
+    const std::string shown = cprNr.substr(0, 10);
+    return shown == kPlaceholderCpr ? "" : shown;
+}
+
+std::string AgeText(const std::string& cprNr) {
+    const int year = CprBirthYear(cprNr);
+    if (year == 0) return "";
+    return "Alder: " + std::to_string(kIncomeYear - year) + " år";
+}
+
+double PeriodEndOf(double start) {
+    int y, m, d, h, mi, s, ms;
+    DecodeOleDate(start, y, m, d, h, mi, s, ms);
+    int ed, em, ey;
+    YearPeriodEnd(d, m, y, ed, em, ey);
+    return EncodeOleDate(ey, em, ed);
+}
+
+std::string PeriodEndDdmm(double start) {
+    return DateToDdmm(PeriodEndOf(start));
+}
+
+std::string PeriodChangeQuestion(double oldStart, double newStart,
+                                 const TModifiedPricePapers& papers) {
+    std::string q = "Ændring af regnskabsperiode fra " + PeriodText(oldStart) + " til " +
+                    PeriodText(newStart) +
+                    " medfører at\r\nnedenstående parpirs modificeret lagerkurser ændres.";
+    const struct {
+        const std::vector<std::string>& isins;
+        const char* heading;
+    } parts[] = {
+        {papers.AktierNy,
+         "\r\n\r\nFølgende aktiers modificeret lagerkurser slettes, da kursen nu tages fra de "
+         "årlige oplysninger:\r\n"},
+        {papers.ObligationerNy,
+         "\r\n\r\nFølgende obligationers modificeret lagerkurser slettes, da kursen nu tages fra "
+         "de årlige oplysninger:\r\n"},
+        {papers.AktierGammel,
+         "\r\n\r\nFølgende aktiers modificeret lagerkurser mangler, da de ikke længere tages fra "
+         "de årlige oplysninger:\r\n"},
+        {papers.ObligationerGammel,
+         "\r\n\r\nFølgende obligationers modificeret lagerkurser mangler, da de ikke længere "
+         "tages fra de årlige oplysninger:\r\n"},
+    };
+    for (const auto& part : parts) {
+        if (part.isins.empty()) continue;
+        q += part.heading;
+        for (const std::string& isin : part.isins) q += isin + ", ";
+    }
+    return q + "\r\n\r\nØnsker du alligevel at ændre regnskabsperioden?";
+}
+
+}  // namespace lyro::app

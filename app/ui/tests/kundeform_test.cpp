@@ -1,0 +1,571 @@
+// The postcode combos and the customer page, driven with keys and clicks against a small
+// register and a fake main window: postcode and town following each other, the municipalities
+// of a postcode, leaving a combo with an unknown text; the page filling and storing the
+// customer, the CVR number, ages, e-mail, civil status with person 2's data, company, the
+// period start with its question, the commit and an integrated run.
+#include "app/ui/kundeform.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <fstream>
+#include <sstream>
+
+#include "app/core/faultlog.h"
+#include "app/core/kundepage.h"
+#include "app/core/testing/recording_services.h"
+#include "app/ui/controls.h"
+#include "app/ui/dateedits.h"
+#include "app/ui/postbykomui.h"
+#include "app/ui/testing/uitest.h"
+#include "domain/aktie.h"
+#include "domain/enums.h"
+#include "domain/kunde.h"
+#include "store/settings/appfolders.h"
+#include "store/testing/tempdir.h"
+#include "store/util/clock.h"
+#include "store/util/dateconv.h"
+#include "store/util/strutil.h"
+
+namespace lyro::app {
+namespace {
+
+using testing::RecordingMessageService;
+using testing::RecordingUrlLauncher;
+using testing::SaveShot;
+
+const char* const kPageRegister = R"(<?xml version="1.0" encoding="UTF-8"?>
+<PostByKom>
+  <Version versno="1"/>
+  <Postnummer postnr="800"><ByNavn>Høje Taastrup</ByNavn><KommuneNr komnr="169"/></Postnummer>
+  <Postnummer postnr="5000"><ByNavn>Odense C</ByNavn>
+    <KommuneNr komnr="461"/><KommuneNr komnr="420"/></Postnummer>
+  <Postnummer postnr="5100"><ByNavn>Odense C</ByNavn></Postnummer>
+  <Postnummer postnr="5200"><ByNavn>Odense V</ByNavn><KommuneNr komnr="461"/></Postnummer>
+  <Postnummer postnr="8000"><ByNavn>Århus C</ByNavn><KommuneNr komnr="751"/></Postnummer>
+  <Postnummer postnr="9000"><ByNavn>Aalborg</ByNavn><KommuneNr komnr="851"/></Postnummer>
+  <Kommune komnr="169" startAar="2007"><KommuneNavn>Høje-Taastrup</KommuneNavn></Kommune>
+  <Kommune komnr="420" startAar="2007"><KommuneNavn>Assens</KommuneNavn></Kommune>
+  <Kommune komnr="461" startAar="2007"><KommuneNavn>Odense</KommuneNavn></Kommune>
+  <Kommune komnr="751" startAar="2007"><KommuneNavn>Aarhus</KommuneNavn></Kommune>
+  <Kommune komnr="851" startAar="2007"><KommuneNavn>Aalborg</KommuneNavn></Kommune>
+</PostByKom>
+)";
+
+double Day(int y, int m, int d) {
+    return EncodeOleDate(y, m, d);
+}
+
+std::string Text(const QComboBox* c) {
+    return c->currentText().toStdString();
+}
+
+// Moves the focus on and lets the queued exit checks run.
+void Leave(QWidget* to) {
+    to->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 4; ++i) QApplication::processEvents();
+}
+
+void Enter(QWidget* w) {
+    w->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+// The four combos of one register in a window.
+class ComboTest : public ::testing::Test {
+  protected:
+    ComboTest() : scoped_(&ui) {
+        auto* box = new QVBoxLayout(&window);
+        for (QWidget* w : std::initializer_list<QWidget*>{post, by, navn, nr, other})
+            box->addWidget(w);
+        link.SetAppYear(2009);
+        link.SetXMLFile(dir.Write("pbk2007.xml", kPageRegister));
+        post->SetLink(&link);
+        by->SetLink(&link);
+        navn->SetLink(&link);
+        nr->SetLink(&link);
+        link.ActivateLink();
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    RecordingMessageService ui;
+    ScopedMessageService scoped_;
+    lyro::test::TempDir dir;
+    TPostByKomLink link;
+    QWidget window;
+    TPostNrComboBox* post = new TPostNrComboBox(&window);
+    TByNavnComboBox* by = new TByNavnComboBox(&window);
+    TKomNavnComboBox* navn = new TKomNavnComboBox(&window);
+    TKomNrComboBox* nr = new TKomNrComboBox(&window);
+    QLineEdit* other = new QLineEdit(&window);
+};
+
+TEST_F(ComboTest, PostcodeAndTownFollowEachOther) {
+    EXPECT_EQ(post->Item(0), "0800");
+    EXPECT_EQ(by->count(), 5);  // "Odense C" once
+    Enter(post);
+    QTest::keyClicks(post, "8000");
+    EXPECT_EQ(Text(by), "Århus C");
+    EXPECT_EQ(Text(navn), "Aarhus");
+    EXPECT_EQ(Text(nr), "751");
+    // A town given twice selects its first postcode; its municipalities follow, the one the
+    // town's name begins with selected (in Danish order: Assens, Odense).
+    Enter(by);
+    by->lineEdit()->selectAll();
+    QTest::keyClicks(by, "Odense C");
+    EXPECT_EQ(Text(post), "5000");
+    ASSERT_EQ(navn->count(), 2);
+    EXPECT_EQ(navn->itemText(0).toStdString(), "Assens");
+    EXPECT_EQ(Text(navn), "Odense");
+    EXPECT_EQ(Text(nr), "461");
+    // An unknown postcode clears the town and the municipalities; leaving empties it.
+    Enter(post);
+    post->lineEdit()->selectAll();
+    QTest::keyClicks(post, "9999");
+    EXPECT_EQ(Text(by), "");
+    EXPECT_EQ(by->currentIndex(), -1);
+    EXPECT_EQ(navn->count(), 0);
+    EXPECT_EQ(nr->count(), 0);
+    Leave(other);
+    EXPECT_EQ(Text(post), "");
+    // With a default value, leaving selects that.
+    post->DefaultValue = "9000";
+    Enter(post);
+    QTest::keyClicks(post, "12");
+    Leave(other);
+    EXPECT_EQ(Text(post), "9000");
+}
+
+TEST_F(ComboTest, MunicipalitiesOnTheirOwn) {
+    link.SetKomLinkToPostBy(false);
+    EXPECT_EQ(navn->count(), 5);
+    EXPECT_EQ(nr->count(), 5);
+    Enter(navn);
+    QTest::keyClicks(navn, "Odense");
+    EXPECT_EQ(Text(nr), "461");
+    // Choosing a postcode leaves them alone.
+    Enter(post);
+    QTest::keyClicks(post, "8000");
+    EXPECT_EQ(Text(navn), "Odense");
+    EXPECT_EQ(navn->count(), 5);
+    // A second combo of a kind takes the link over.
+    TPostNrComboBox second(&window);
+    second.SetLink(&link);
+    EXPECT_EQ(post->Link(), nullptr);
+    EXPECT_EQ(link.Combo(rckPostNr), &second);
+}
+
+// The main window as the page sees it.
+class FakeHost : public CustomerPageHost {
+  public:
+    bool IntegratedRun() const override { return integrated; }
+    std::string SystemPath() const override { return systemPath; }
+    bool TakeNewCustomerMark() override { return std::exchange(newCustomer, false); }
+    void SelectPerson(std::uint8_t person) override { persons.push_back(person); }
+    void EnablePerson2(bool enabled) override { person2Enabled = enabled; }
+    void ShowValuationPrinciple() override { ++valuation; }
+    bool integrated = false;
+    std::string systemPath;
+    bool newCustomer = false;
+    std::vector<int> persons;
+    bool person2Enabled = true;
+    int valuation = 0;
+};
+
+class KundePageTest : public ::testing::Test {
+  protected:
+    KundePageTest() : scoped_(&ui), urls_(&launcher), host_(&host) {
+        dir.Write("pbk2007.xml", kPageRegister);
+        host.systemPath = dir / "";
+        kunde->Beskatning = bPerson;
+        kunde->Civilstand = 0;
+        kunde->GiftHeleAaret = 1;
+        kunde->StartDato = Day(2009, 1, 1);
+        kunde->SlutDato = Day(2009, 12, 31);
+        kunde->GetPerson1().CprNr = "0101501234";
+        kunde->GetPerson1().Navn = "Jens Hansen";
+        kunde->GetPerson2().CprNr = "0202552345";
+        kunde->GetPerson2().Navn = "Hanne Hansen";
+        kunde->Adresse1 = "Vestergade 1";
+        kunde->PostNr = 8000;
+        kunde->PostBy = "Århus C";
+        kunde->Telefon = "86 12 34 56";
+        kunde->Email = "jens@hansen.dk";
+        dir.Write("user/.keep", "");
+        SetUserFolderForTesting(dir / "user");
+    }
+    ~KundePageTest() override { SetUserFolderForTesting(""); }
+    // The page showing the customer, as the main window installs it.
+    std::unique_ptr<TfKunde> Show() {
+        auto page = std::make_unique<TfKunde>();
+        page->resize(720, 560);
+        page->SetBusinessObj(kunde.get(), 0, 0);
+        page->ObjToControls(*kunde);
+        if (!host.integrated) {
+            page->SetEditable();
+            page->FocusFirstField();
+        }
+        page->show();
+        page->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        return page;
+    }
+    void AddShare(const std::string& isin, double tilDato) {
+        auto a = kunde->NewAktie();
+        a->FondsKode = isin;
+        a->TilDato = tilDato;
+        a->OpretModifKurser();
+        kunde->AddAktie(std::move(a));
+    }
+
+    RecordingMessageService ui;
+    RecordingUrlLauncher launcher;
+    ScopedMessageService scoped_;
+    ScopedUrlLauncher urls_;
+    FakeHost host;
+    ScopedPort<CustomerPageHost> host_;
+    lyro::test::TempDir dir;
+    std::unique_ptr<TKunde> kunde = TBusinessObj::Create<TKunde>(nullptr);
+};
+
+TEST_F(KundePageTest, FillsThePageFromTheCustomer) {
+    kunde->PostNr = 800;
+    kunde->PostBy = "Ukendt by";
+    kunde->SeNr = "";
+    auto page = Show();
+    SaveShot(page.get(), "TfKunde_couple");
+    EXPECT_EQ(page->cbBeskatning->currentText(), "Person");
+    EXPECT_EQ(page->deStartdato->displayText(), "01-01-2009");
+    EXPECT_TRUE(page->rbGift->isChecked());
+    EXPECT_TRUE(page->checkboxGift->isChecked());
+    EXPECT_EQ(page->exCPRPerson1->CprText(), "0101501234");
+    EXPECT_EQ(page->labPerson1Alder->text(), "Alder: 59 år");
+    EXPECT_EQ(page->labPerson2Alder->text(), "Alder: 54 år");
+    EXPECT_EQ(Text(page->cbPNr), "0800");
+    EXPECT_EQ(Text(page->cbBy), "Ukendt by");  // shown as stored
+    EXPECT_TRUE(page->bSendMail->isEnabled());
+    EXPECT_TRUE(page->exSEnr->isHidden());
+    EXPECT_EQ(page->gbPerson1->title(), " Person 1 ");
+    EXPECT_TRUE(page->cbBeskatning->hasFocus());
+    EXPECT_TRUE(host.person2Enabled);
+    // The CVR number "" becomes "00000000" in the page and the customer.
+    EXPECT_EQ(page->SeNrText(), "00000000");
+    EXPECT_EQ(kunde->SeNr, "00000000");
+    // Leaving the town keeps only a town of the register; a postcode fills its town.
+    Enter(page->cbBy);
+    Leave(page->pbTlf);
+    EXPECT_EQ(Text(page->cbBy), "");
+    Enter(page->cbPNr);
+    page->cbPNr->lineEdit()->selectAll();
+    QTest::keyClicks(page->cbPNr, "8000");
+    EXPECT_EQ(Text(page->cbBy), "Århus C");
+    // Postcode 0 selects no item.
+    kunde->PostNr = 0;
+    page->ObjToControls(*kunde);
+    EXPECT_EQ(page->cbPNr->currentIndex(), -1);
+}
+
+TEST_F(KundePageTest, PersonTwoCprShownOnlyWhenReal) {
+    const struct {
+        const char* stored;
+        const char* shown;
+    } cases[] = {{"020255234", ""}, {"0101000000", ""}, {"0202552345", "0202552345"}};
+    for (const auto& c : cases) {
+        kunde->GetPerson2().CprNr = c.stored;
+        auto page = Show();
+        EXPECT_EQ(TrimBoth(page->exCPRPerson2->CprText()), c.shown) << c.stored;
+    }
+}
+
+TEST_F(KundePageTest, TypingCprCvrAndEmail) {
+    kunde->GetPerson1().CprNr = "";
+    kunde->Email = "";
+    auto page = Show();
+    EXPECT_TRUE(page->labPerson1Alder->isHidden());
+    Enter(page->exCPRPerson1);
+    QTest::keyClicks(page->exCPRPerson1, "0101501234");
+    Leave(page->pbPerson1Navn);
+    EXPECT_EQ(page->labPerson1Alder->text(), "Alder: 59 år");
+    EXPECT_FALSE(page->labPerson1Alder->isHidden());
+    EXPECT_TRUE(ui.shown.empty());
+    // A wrong e-mail leaves "Send mail" off; a right one turns it on and opens the mail program.
+    Enter(page->pbEmail);
+    QTest::keyClicks(page->pbEmail, "fornavn.efternavn@firma");
+    EXPECT_FALSE(page->bSendMail->isEnabled());
+    QTest::keyClicks(page->pbEmail, ".dk");
+    EXPECT_TRUE(page->bSendMail->isEnabled());
+    QTest::mouseClick(page->bSendMail, Qt::LeftButton);
+    EXPECT_EQ(launcher.urls, std::vector<std::string>{"mailto:fornavn.efternavn@firma.dk"});
+    // The CVR edit of a company: blanks dropped on leaving, nothing gives "00000000".
+    page->cbBeskatning->setCurrentIndex(1);
+    EXPECT_EQ(page->gbPerson1->title(), " Selskab ");
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cvr[] = {{"12345", "12345"}, {"", "00000000"}, {"12345678", "12345678"}};
+    for (const auto& c : cvr) {
+        Enter(page->exSEnr);
+        page->exSEnr->clear();
+        QTest::keyClicks(page->exSEnr, c.typed);
+        Leave(page->pbPerson1Navn);
+        EXPECT_EQ(page->SeNrText(), c.shown) << c.typed;
+    }
+}
+
+TEST_F(KundePageTest, UnmarriedAsksAboutPersonTwosData) {
+    AddShare("DK0010244508", Day(2009, 12, 31));
+    {  // Cancel: back to "Gift".
+        auto page = Show();
+        ui.Script({mrCancel});
+        QTest::mouseClick(page->rbUgift, Qt::LeftButton);
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.shown[0].Text,
+                  "Du har valgt ugift og person 2 vil derfor blive låst. Ønsker du at nulstille "
+                  "personens data?");
+        EXPECT_EQ(ui.shown[0].DlgType, mtWarning);
+        EXPECT_EQ(ui.shown[0].Buttons, mbYesNoCancel);
+        EXPECT_EQ(ui.shown[0].Owner, page.get());
+        EXPECT_TRUE(page->rbGift->isChecked());
+        EXPECT_TRUE(page->exCPRPerson2->isEnabled());
+        EXPECT_EQ(kunde->AktieCount(), 1);
+    }
+    {  // No: unmarried, person 2 locked, the data kept.
+        ui.shown.clear();
+        auto page = Show();
+        ui.Script({mrNo});
+        QTest::mouseClick(page->rbUgift, Qt::LeftButton);
+        EXPECT_EQ(ui.shown.size(), 1u);
+        EXPECT_TRUE(page->rbUgift->isChecked());
+        EXPECT_FALSE(page->exCPRPerson2->isEnabled());
+        EXPECT_FALSE(host.person2Enabled);
+        EXPECT_EQ(host.persons.back(), 0);
+        EXPECT_EQ(TrimBoth(page->exCPRPerson2->CprText()), "0202552345");
+        EXPECT_EQ(kunde->AktieCount(), 1);
+    }
+    {  // Yes: the edits emptied and person 2's data deleted at once.
+        ui.shown.clear();
+        auto page = Show();
+        ui.Script({mrYes});
+        QTest::mouseClick(page->rbUgift, Qt::LeftButton);
+        EXPECT_EQ(ui.shown.size(), 1u);
+        EXPECT_TRUE(page->exCPRPerson2->IsEmptyText());
+        EXPECT_TRUE(page->pbPerson2Navn->text().isEmpty());
+        EXPECT_EQ(kunde->AktieCount(), 0);  // the paper left without movements
+        SaveShot(page.get(), "TfKunde_person");
+    }
+    {  // Without person-2 data nothing is asked.
+        ui.shown.clear();
+        kunde->GetPerson2().CprNr = "";
+        kunde->GetPerson2().Navn = "";
+        auto page = Show();
+        QTest::mouseClick(page->rbUgift, Qt::LeftButton);
+        EXPECT_TRUE(ui.shown.empty());
+        EXPECT_TRUE(page->rbUgift->isChecked());
+    }
+}
+
+TEST_F(KundePageTest, MarriedAllYearSurvivesUnmarriedAndBack) {
+    kunde->GetPerson2().CprNr = "";
+    kunde->GetPerson2().Navn = "";
+    auto page = Show();
+    QTest::mouseClick(page->rbUgift, Qt::LeftButton);
+    EXPECT_FALSE(page->checkboxGift->isChecked());
+    EXPECT_FALSE(page->checkboxGift->isEnabled());
+    QTest::mouseClick(page->rbGift, Qt::LeftButton);
+    EXPECT_TRUE(page->checkboxGift->isChecked());
+    EXPECT_TRUE(page->CommitData(false, true));
+    EXPECT_EQ(kunde->Civilstand, 0);
+    EXPECT_EQ(kunde->GiftHeleAaret, 1);
+}
+
+TEST_F(KundePageTest, CommitStoresThePage) {
+    auto page = Show();
+    page->exCPRPerson2->clear();
+    page->pbPerson2Navn->clear();
+    page->pbAdr2->setText("2. sal");
+    QTest::mouseClick(page->rbSamboende, Qt::LeftButton);
+    EXPECT_TRUE(page->CommitData(false, true));
+    EXPECT_EQ(kunde->GetPerson2().CprNr, "0202552345");  // an emptied CPR edit keeps it
+    EXPECT_EQ(kunde->GetPerson2().Navn, "");
+    EXPECT_EQ(kunde->Adresse2, "2. sal");
+    EXPECT_EQ(kunde->Civilstand, 2);
+    EXPECT_EQ(kunde->PostNr, 8000);
+    EXPECT_EQ(page->PeriodChanged, 0);
+    EXPECT_TRUE(ui.shown.empty());
+
+    // A company: person 2's edits emptied; on commit person 1's CPR number goes and the CVR
+    // number comes from its edit.
+    page->cbBeskatning->setCurrentIndex(1);
+    EXPECT_TRUE(page->pbPerson2Navn->text().isEmpty());
+    EXPECT_FALSE(page->rbGift->isEnabled());
+    Enter(page->exSEnr);
+    page->exSEnr->clear();
+    QTest::keyClicks(page->exSEnr, "12345678");
+    Leave(page->pbPerson1Navn);
+    SaveShot(page.get(), "TfKunde_company");
+    EXPECT_TRUE(page->CommitData(false, true));
+    EXPECT_EQ(kunde->Beskatning, bSelskab);
+    EXPECT_EQ(kunde->GetPerson1().CprNr, "");
+    EXPECT_EQ(kunde->GetPerson2().Navn, "");
+    EXPECT_EQ(kunde->SeNr, "12345678");
+}
+
+TEST_F(KundePageTest, AFailingStepGoesToTheFaultLogAndTheRestGoesOn) {
+    auto page = Show();
+    page->cbBeskatning->setCurrentIndex(-1);  // no taxation text: its step raises
+    page->deStartdato->SetDate(Day(2009, 7, 1));
+    page->deSlutdato->SetDate(Day(2010, 6, 30));
+    page->ControlsToObj(*kunde);
+    EXPECT_EQ(kunde->Beskatning, bPerson);
+    EXPECT_EQ(kunde->StartDato, Day(2009, 7, 1));
+    EXPECT_EQ(page->PeriodChanged, 1);
+    std::ifstream log(FaultLogPath(), std::ios::binary);
+    std::ostringstream text;
+    text << log.rdbuf();
+    EXPECT_NE(text.str().find("StrToBeskatning"), std::string::npos) << FaultLogPath() << "\n"
+                                                                     << text.str();
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(KundePageTest, PeriodStartGivesTheEnd) {
+    const struct {
+        const char* typed;
+        const char* end;
+    } cases[] = {
+        {"01072009", "30-06-2010"},
+        {"29022008", "28-02-2009"},
+        {"01032008", "28-02-2009"},
+    };
+    for (const auto& c : cases) {
+        kunde->StartDato = Day(2009, 1, 1);
+        kunde->SlutDato = Day(2009, 12, 31);
+        auto page = Show();
+        Enter(page->deStartdato);
+        page->deStartdato->selectAll();
+        QTest::keyClicks(page->deStartdato, c.typed);
+        Leave(page->pbAdr1);
+        EXPECT_EQ(page->deSlutdato->displayText().toStdString(), c.end) << c.typed;
+        EXPECT_TRUE(page->CommitData(false, true)) << c.typed;
+        EXPECT_EQ(page->PeriodChanged, 1);
+        EXPECT_EQ(DateToText(kunde->SlutDato), c.end);
+    }
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(KundePageTest, BadAndClearedStartDates) {
+    auto page = Show();
+    // A date that does not exist: the edit's Danish message, the end unchanged.
+    Enter(page->deStartdato);
+    page->deStartdato->selectAll();
+    QTest::keyClicks(page->deStartdato, "31022009");
+    Leave(page->pbAdr1);
+    ASSERT_EQ(ui.Texts(), std::vector<std::string>{"Datoen er ugyldig"});
+    EXPECT_EQ(page->deSlutdato->displayText(), "31-12-2009");
+    // Cleared: the end of a period from day 0, and the commit refuses with the start's message
+    // and focuses it.
+    ui.shown.clear();
+    Enter(page->deStartdato);
+    page->deStartdato->clear();
+    page->deStartdato->setModified(true);
+    Leave(page->pbAdr1);
+    EXPECT_EQ(page->deSlutdato->displayText(), "29-12-1900");
+    EXPECT_FALSE(page->CommitData(false, true));
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].Text,
+              "Under regnskabsmæssige oplysninger må startdatoen ikke ligge før 1. februar 2008.");
+    EXPECT_EQ(ui.shown[0].DlgType, mtError);
+    EXPECT_TRUE(page->deStartdato->hasFocus());
+}
+
+TEST_F(KundePageTest, ChangedPeriodAsksAboutModifiedPrices) {
+    AddShare("DK0000000001", Day(2009, 12, 31));  // its prices go missing
+    AddShare("DK0000000002", Day(2009, 6, 30));   // its prices are deleted
+    TModifiedPricePapers papers;
+    papers.AktierNy = {"DK0000000002"};
+    papers.AktierGammel = {"DK0000000001"};
+    const std::string question = PeriodChangeQuestion(Day(2009, 1, 1), Day(2009, 7, 1), papers);
+    for (int answer : {mrNo, mrYes}) {
+        ui.shown.clear();
+        auto page = Show();
+        ui.Script({answer});
+        Enter(page->deStartdato);
+        page->deStartdato->selectAll();
+        QTest::keyClicks(page->deStartdato, "01072009");
+        Leave(page->pbAdr1);
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.shown[0].Text, question);
+        EXPECT_EQ(ui.shown[0].Buttons, mbYesNo);
+        TAktie* deleted = kunde->FindAktie("DK0000000002");
+        if (answer == mrNo) {
+            EXPECT_EQ(page->deStartdato->displayText(), "01-01-2009");
+            EXPECT_EQ(page->deSlutdato->displayText(), "31-12-2009");
+            EXPECT_GT(deleted->ModifKursCount(), 0);
+        } else {
+            EXPECT_EQ(page->deSlutdato->displayText(), "30-06-2010");
+            EXPECT_EQ(deleted->ModifKursCount(), 0);
+        }
+    }
+}
+
+TEST_F(KundePageTest, FocusFieldAndShowData) {
+    auto page = Show();
+    const std::pair<int, QWidget*> fields[] = {
+        {12612, page->deStartdato},   {12701, page->pbPerson1Navn}, {12702, page->exCPRPerson1},
+        {12703, page->pbPerson2Navn}, {12704, page->exCPRPerson2},
+    };
+    for (auto [id, control] : fields) {
+        page->FocusField(id);
+        EXPECT_TRUE(control->hasFocus()) << id;
+    }
+    page->FocusField(1);
+    EXPECT_TRUE(page->exCPRPerson2->hasFocus());
+    // ShowData refills only a newly installed customer.
+    kunde->GetPerson1().Navn = "Ny";
+    page->ShowData();
+    EXPECT_EQ(page->pbPerson1Navn->text(), "Jens Hansen");
+    host.newCustomer = true;
+    page->ShowData();
+    EXPECT_EQ(page->pbPerson1Navn->text(), "Ny");
+    EXPECT_FALSE(host.newCustomer);
+    // The valuation link commits silently, then runs the command.
+    QMetaObject::invokeMethod(page->labVurderingsprincip, "linkActivated",
+                              Q_ARG(QString, QStringLiteral("#")));
+    EXPECT_EQ(host.valuation, 1);
+    // A missing register stops the filling with its message.
+    host.systemPath = dir / "ingen";
+    TfKunde fresh;
+    EXPECT_THROW(fresh.ObjToControls(*kunde), Exception);
+}
+
+TEST_F(KundePageTest, IntegratedRunIsReadOnly) {
+    host.integrated = true;
+    auto page = Show();
+    EXPECT_FALSE(page->panelPersoner->isEnabled());
+    EXPECT_FALSE(page->panelByTlfEmail->isEnabled());
+    page->pbPerson1Navn->setText("Ændret");
+    EXPECT_TRUE(page->CommitData(false, true));
+    EXPECT_EQ(kunde->GetPerson1().Navn, "Jens Hansen");
+    QTest::mouseClick(page->bSendMail, Qt::LeftButton);
+    EXPECT_EQ(launcher.urls, std::vector<std::string>{"mailto:jens@hansen.dk"});
+    QMetaObject::invokeMethod(page->labVurderingsprincip, "linkActivated",
+                              Q_ARG(QString, QStringLiteral("#")));
+    EXPECT_EQ(host.valuation, 1);
+}
+
+TEST_F(KundePageTest, TheFactoryMakesTheCustomerPage) {
+    std::unique_ptr<TfTreePnl> panel(CreateCustomerPanel(nullptr));
+    EXPECT_NE(dynamic_cast<TfKunde*>(panel.get()), nullptr);
+    EXPECT_EQ(panel->objectName(), "fKunde");
+    EXPECT_EQ(NearestHelpContext(panel.get()), 1011);
+}
+
+}  // namespace
+}  // namespace lyro::app
