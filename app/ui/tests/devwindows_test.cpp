@@ -23,6 +23,7 @@
 
 #include "app/core/common.h"
 #include "app/core/testing/recording_services.h"
+#include "app/ui/earlieryeardlg.h"
 #include "app/ui/testing/uitest.h"
 #include "bridge/calldll.h"
 #include "bridge/customerfile.h"
@@ -301,6 +302,26 @@ TEST_F(DevTreeTest, ShareLimitViewShowsTheStructureUnderAnExpandedRoot) {
                                   "Antal grænser på 1. aktie: 2", "Aktie 1: ", "Aktie 2: "}));
     ASSERT_EQ(root->child(4)->childCount(), 2);
     EXPECT_EQ(root->child(4)->child(1)->text(0), QStringLiteral("Kurs index 1: 101,00"));
+}
+
+// --- The transfer's file chooser ---
+
+TEST_F(DevWindowsTest, TransferChooserGivesTheFileOnOkAndNothingOnCancel) {
+    const std::string earlier = (root_ / "12345.8D1").string();
+    std::ofstream(earlier) << "x";
+    struct Case {
+        const char* button;
+        std::optional<std::string> chosen;
+    };
+    for (const Case& c : {Case{"btnOK", earlier}, Case{"btnCancel", std::nullopt}}) {
+        OnNextModal([&](QWidget* w) {
+            auto* dlg = static_cast<TfOverfoerData*>(w);
+            dlg->eFil->selectAll();
+            QTest::keyClicks(dlg->eFil, QString::fromStdString(earlier));
+            QTest::mouseClick(w->findChild<QPushButton*>(QLatin1String(c.button)), Qt::LeftButton);
+        });
+        EXPECT_EQ(ChooseEarlierYearFile(ctx.FileName), c.chosen) << c.button;
+    }
 }
 
 }  // namespace
