@@ -70,7 +70,7 @@ std::string TransferHotlineText(const char* text) {
 
 // The earlier file of a customer-list run: the same customer's run-1 file in the nearest year
 // folder (the later years first); empty when there is none. year is the file's income year.
-std::string FindInYearFolders(TAnSetupObj& setup, int& year) {
+std::string TransferFindInYearFolders(TAnSetupObj& setup, int& year) {
     int offset = 0;
     if (!setup.FindOtherYearFile(offset, "1")) return {};
     year = kIncomeYear + offset;
@@ -104,7 +104,7 @@ TTransferResult TransferFromEarlierYear(TAnSetupObj& setup, TransferWindow& wind
     std::string earlierFile;
     if (UseCustomerList()) {
         int year = 0;
-        earlierFile = FindInYearFolders(setup, year);
+        earlierFile = TransferFindInYearFolders(setup, year);
         if (earlierFile.empty()) {
             ShowTransferError(kTransferNotFound);
             return TTransferResult::NotFound;

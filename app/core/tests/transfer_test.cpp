@@ -129,7 +129,7 @@ class TransferTest : public CoreTest {
     ScopedPort<CustomerFileDialogs> dialogs_;
 };
 
-std::string Hotline(const char* text) {
+std::string TransferHotline(const char* text) {
     return text + SupportPhone() + ").";
 }
 
@@ -251,7 +251,7 @@ TEST_F(TransferTest, NoAndAnUnreadableFileChangeNothing) {
     calc.SetKunde(nullptr);
     EXPECT_EQ(TransferFromEarlierYear(*setup, window), TTransferResult::Failed);
     ASSERT_GE(ui.Texts().size(), 2u);
-    EXPECT_EQ(ui.Texts().back(), Hotline(kTransferFailed));
+    EXPECT_EQ(ui.Texts().back(), TransferHotline(kTransferFailed));
     EXPECT_EQ(window.shown, nullptr);
     EXPECT_EQ(OpenKunde, current.get());
     EXPECT_EQ(calc.BoundKunde, current.get());

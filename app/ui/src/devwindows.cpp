@@ -56,7 +56,7 @@ class DevWaitCursor {
 };
 
 // "Courier New" of 11 pixels (Liberation Mono on this platform).
-QFont MemoFont() {
+QFont DevMemoFont() {
     QFont font(QStringLiteral("Liberation Mono"));
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
@@ -64,21 +64,21 @@ QFont MemoFont() {
     return font;
 }
 
-QPlainTextEdit* MakeMemo(QWidget* parent, const char* name) {
+QPlainTextEdit* DevMakeMemo(QWidget* parent, const char* name) {
     auto* memo = new QPlainTextEdit(parent);
     memo->setObjectName(QLatin1String(name));
     return memo;
 }
 
 // A text as memo lines: CR LF and lone CR become line breaks.
-QString MemoText(const std::string& text) {
+QString DevMemoText(const std::string& text) {
     QString s = QString::fromStdString(text);
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return s;
 }
 
-QString JoinLines(const std::vector<std::string>& lines) {
+QString DevJoinLines(const std::vector<std::string>& lines) {
     QStringList list;
     list.reserve(static_cast<int>(lines.size()));
     for (const std::string& line : lines) list << QString::fromStdString(line);
@@ -99,20 +99,20 @@ QCheckBox* DevCheckBox(QWidget* parent, const char* name, const QString& caption
     return box;
 }
 
-void AddNode(QTreeWidgetItem* parent, const TTextNode& node) {
+void DevAddNode(QTreeWidgetItem* parent, const TTextNode& node) {
     auto* item = new QTreeWidgetItem(parent, QStringList(QString::fromStdString(node.Text)));
-    for (const TTextNode& child : node.Children) AddNode(item, child);
+    for (const TTextNode& child : node.Children) DevAddNode(item, child);
 }
 
-QTreeWidgetItem* AddRoot(QTreeWidget* tree, const TTextNode& node) {
+QTreeWidgetItem* DevAddRoot(QTreeWidget* tree, const TTextNode& node) {
     auto* item = new QTreeWidgetItem(tree, QStringList(QString::fromStdString(node.Text)));
-    for (const TTextNode& child : node.Children) AddNode(item, child);
+    for (const TTextNode& child : node.Children) DevAddNode(item, child);
     return item;
 }
 
-void ExpandAll(QTreeWidgetItem* item) {
+void DevExpandAll(QTreeWidgetItem* item) {
     item->setExpanded(true);
-    for (int i = 0; i < item->childCount(); ++i) ExpandAll(item->child(i));
+    for (int i = 0; i < item->childCount(); ++i) DevExpandAll(item->child(i));
 }
 
 }  // namespace
@@ -131,8 +131,8 @@ TfTest::TfTest(TKunde* kunde, QWidget* parent) : TfGABaseDialog(parent, bsSizeab
 
     tsResultat = new QWidget;
     tsResultat->setObjectName(QStringLiteral("tsResultat"));
-    memResultat = MakeMemo(tsResultat, "memResultat");
-    memResultat->setFont(MemoFont());
+    memResultat = DevMakeMemo(tsResultat, "memResultat");
+    memResultat->setFont(DevMemoFont());
     memResultat->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto* resultLayout = new QVBoxLayout(tsResultat);
     resultLayout->setContentsMargins(0, 0, 0, 0);
@@ -258,7 +258,7 @@ TDllTestSelection TfTest::Selection() const {
 }
 
 void TfTest::AddLine(const std::string& entry) {
-    memResultat->appendPlainText(MemoText(entry));
+    memResultat->appendPlainText(DevMemoText(entry));
 }
 
 void TfTest::btnTestClick() {
@@ -299,8 +299,8 @@ TfDllMemo::TfDllMemo(QWidget* parent) : TfGABaseDialog(parent, bsSizeable) {
     setObjectName(QStringLiteral("fDllMemo"));
     setWindowTitle(QStringLiteral("fDllMemo"));
     resize(ScaleByDpi(600), ScaleByDpi(934));
-    Memo = MakeMemo(this, "Memo");
-    Memo->setFont(MemoFont());
+    Memo = DevMakeMemo(this, "Memo");
+    Memo->setFont(DevMemoFont());
     Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -322,18 +322,18 @@ bool TfDllMemo::eventFilter(QObject* watched, QEvent* e) {
 
 void TfDllMemo::ShowText(const std::string& text) {
     Memo->clear();
-    Memo->setPlainText(MemoText(text));
+    Memo->setPlainText(DevMemoText(text));
 }
 
 void TfDllMemo::ShowLogFile() {
     Memo->clear();
-    Memo->setPlainText(JoinLines(ReadDllLogFile()));
+    Memo->setPlainText(DevJoinLines(ReadDllLogFile()));
 }
 
 void TfDllMemo::RecordSizeTest(const RO2009Api& api) {
     Memo->clear();
     const TRecordSizeReport report = lyro::RecordSizeTest(api);
-    Memo->setPlainText(JoinLines(report.Lines));
+    Memo->setPlainText(DevJoinLines(report.Lines));
     setWindowTitle(QString::fromStdString(report.Caption));
 }
 
@@ -343,7 +343,7 @@ TfXMLMemo::TfXMLMemo(QWidget* parent) : TfGABaseDialog(parent, bsSizeable) {
     setObjectName(QStringLiteral("fXMLMemo"));
     setWindowTitle(QStringLiteral("fXMLMemo"));
     resize(ScaleByDpi(700), ScaleByDpi(500));
-    Memo = MakeMemo(this, "Memo");
+    Memo = DevMakeMemo(this, "Memo");
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -366,7 +366,7 @@ void TfXMLMemo::LoadFromFile(const std::string& fileName) {
         lines.push_back(std::move(line));
     }
     if (in.bad()) throw EInOutError("Filen kan ikke læses: " + fileName, kIoReadPastEnd);
-    Memo->setPlainText(JoinLines(lines));
+    Memo->setPlainText(DevJoinLines(lines));
 }
 
 // --- The developer views ---
@@ -377,20 +377,20 @@ void ShowTransferFieldsTree(QTreeWidget* tree, TCallDll* dll, const TransferFiel
         if (hooks.ShowEmptyPanel) hooks.ShowEmptyPanel();
         tree->clear();
     });
-    for (const TTextNode& root : view.Roots) AddRoot(tree, root);
+    for (const TTextNode& root : view.Roots) DevAddRoot(tree, root);
     if (!view.Error.empty()) ShowMessageDlgCentered(view.Error, mtError, mbOK);
 }
 
 void SkatNqTest(QTreeWidget* tree, TCallDll* dll, const TransferFieldsHooks& hooks) {
     ShowTransferFieldsTree(tree, dll, hooks);
-    if (QTreeWidgetItem* first = tree->topLevelItem(0)) ExpandAll(first);
+    if (QTreeWidgetItem* first = tree->topLevelItem(0)) DevExpandAll(first);
 }
 
 void ShowAktieGraenserTree(QTreeWidget* tree, const TKunde& kunde,
                            const std::function<void()>& showEmptyPanel) {
     if (showEmptyPanel) showEmptyPanel();
     tree->clear();
-    AddRoot(tree, lyro::ShowAktieGraenserTree(kunde))->setExpanded(true);
+    DevAddRoot(tree, lyro::ShowAktieGraenserTree(kunde))->setExpanded(true);
 }
 
 }  // namespace lyro::app

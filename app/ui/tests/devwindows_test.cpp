@@ -44,19 +44,19 @@ namespace fs = std::filesystem;
 using testing::OnNextModal;
 
 // Counts the lines of a text that start with prefix.
-int LinesStartingWith(const QString& text, const QString& prefix) {
+int DevLinesStartingWith(const QString& text, const QString& prefix) {
     int n = 0;
     for (const QString& line : text.split(QLatin1Char('\n'))) n += line.startsWith(prefix);
     return n;
 }
 
 // The current folder moved to folder for the object's lifetime.
-class InFolder {
+class DevInFolder {
   public:
-    explicit InFolder(const fs::path& folder) : previous_(fs::current_path()) {
+    explicit DevInFolder(const fs::path& folder) : previous_(fs::current_path()) {
         fs::current_path(folder);
     }
-    ~InFolder() { fs::current_path(previous_); }
+    ~DevInFolder() { fs::current_path(previous_); }
 
   private:
     fs::path previous_;
@@ -143,19 +143,20 @@ TEST_F(DevWindowsTest, TestRunsAsOftenAsTheEditSaysAndNotAtAllForNoNumber) {
     EXPECT_TRUE(ui.shown.empty());
     EXPECT_EQ(w.labProgress->text(), QStringLiteral("2 af 2"));
     const QString oneRun = w.memResultat->toPlainText();
-    EXPECT_EQ(LinesStartingWith(oneRun, QStringLiteral("      Testfil: 12345.9D1, d. ")), 1);
-    EXPECT_EQ(LinesStartingWith(oneRun, QStringLiteral("OK    BeregnOverfoerNQSkat")), 1);
-    EXPECT_EQ(LinesStartingWith(oneRun, QStringLiteral("---GENERELLE kald")), 1);
+    EXPECT_EQ(DevLinesStartingWith(oneRun, QStringLiteral("      Testfil: 12345.9D1, d. ")), 1);
+    EXPECT_EQ(DevLinesStartingWith(oneRun, QStringLiteral("OK    BeregnOverfoerNQSkat")), 1);
+    EXPECT_EQ(DevLinesStartingWith(oneRun, QStringLiteral("---GENERELLE kald")), 1);
     // A customer without papers has no share or bond section.
-    EXPECT_EQ(LinesStartingWith(oneRun, QStringLiteral("---AKTIE")), 0);
-    EXPECT_EQ(LinesStartingWith(oneRun, QStringLiteral("ERROR")), 0);
+    EXPECT_EQ(DevLinesStartingWith(oneRun, QStringLiteral("---AKTIE")), 0);
+    EXPECT_EQ(DevLinesStartingWith(oneRun, QStringLiteral("ERROR")), 0);
 
     // Without it the runs add up.
     w.cbOverskriv->click();
     typeRepetitions("3");
     QTest::mouseClick(w.btnTest, Qt::LeftButton);
     EXPECT_EQ(w.labProgress->text(), QStringLiteral("3 af 3"));
-    EXPECT_EQ(LinesStartingWith(w.memResultat->toPlainText(), QStringLiteral("      Testfil:")), 4);
+    EXPECT_EQ(DevLinesStartingWith(w.memResultat->toPlainText(), QStringLiteral("      Testfil:")),
+              4);
     testing::SaveShot(&w, QStringLiteral("ftest_resultat"));
 }
 
@@ -170,7 +171,7 @@ TEST_F(DevWindowsTest, DllMemoShowsRecordSizesTextAndLogAndClosesOnEscapeOrRight
     m.RecordSizeTest(LinkedRO2009Api());
     EXPECT_EQ(m.windowTitle(), QStringLiteral("Test af kommunikation mellem EXE og DLL"));
     EXPECT_EQ(m.Memo->blockCount(), 41);
-    EXPECT_EQ(LinesStartingWith(m.Memo->toPlainText(), QStringLiteral("* ")), 0);
+    EXPECT_EQ(DevLinesStartingWith(m.Memo->toPlainText(), QStringLiteral("* ")), 0);
     m.resize(ScaleByDpi(600), ScaleByDpi(700));
     m.show();
     testing::SaveShot(&m, QStringLiteral("fdllmemo"));
@@ -184,10 +185,10 @@ TEST_F(DevWindowsTest, DllMemoShowsRecordSizesTextAndLogAndClosesOnEscapeOrRight
     m.RecordSizeTest(other);
     EXPECT_EQ(m.windowTitle(), QStringLiteral("Test af kommunikation mellem EXE og DLL (ERRORS: 1 "
                                               "stk. - markeret med *)"));
-    EXPECT_EQ(LinesStartingWith(m.Memo->toPlainText(), QStringLiteral("* TDekSalgLinie")), 1);
+    EXPECT_EQ(DevLinesStartingWith(m.Memo->toPlainText(), QStringLiteral("* TDekSalgLinie")), 1);
 
     {
-        InFolder here(root_);
+        DevInFolder here(root_);
         m.ShowLogFile();
         EXPECT_TRUE(m.Memo->toPlainText().isEmpty());
         EXPECT_TRUE(fs::exists(root_ / kTextCallLogFile));
