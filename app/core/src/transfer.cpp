@@ -121,7 +121,7 @@ TTransferResult TransferFromEarlierYear(TAnSetupObj& setup, TransferWindow& wind
         }
     }
 
-    // What the window showed before: its customer and the person shown.
+    // The person the window showed before, shown again after the install.
     const std::uint8_t personShown = OpenKunde != nullptr ? OpenKunde->PersonValgt : 0;
     try {
         std::unique_ptr<TKunde> kunde;
