@@ -5,6 +5,7 @@
 // years' files are recorded in the customer file (through TTidligereFiler.Execute). Both
 // browse with the open dialogs of the installed factory (app/core/opendialog.h).
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/core/earlieryear.h"
@@ -83,6 +84,12 @@ class TfTidligereFiler : public TfGABaseDialog {
     TOpenPreviewDialog* openDialog_;
     std::unique_ptr<TOpenPreviewDialog> ownDialog_;
 };
+
+// The transfer's file chooser (app/core/transfer.h, TransferWindow::ChooseEarlierFile):
+// TfOverfoerData preset from the open customer file, shown modally over parent; the chosen
+// file, or nothing when cancelled.
+std::optional<std::string> ChooseEarlierYearFile(const std::string& customerFile,
+                                                 QWidget* parent = nullptr);
 
 // The earlier-year files of a customer file, recorded through TfTidligereFiler.
 class TTidligereFiler : public TLYTidligereFiler {

@@ -112,6 +112,13 @@ void TfOverfoerData::Browse() {
     UpdateOk();
 }
 
+std::optional<std::string> ChooseEarlierYearFile(const std::string& customerFile, QWidget* parent) {
+    TfOverfoerData dlg(parent);
+    dlg.SetCustomerFile(customerFile);
+    if (dlg.exec() != mrOk) return std::nullopt;
+    return dlg.ChosenFile();
+}
+
 // --- TfTidligereFiler ---
 
 TfTidligereFiler::TfTidligereFiler(int year, EarlierYearValidator validator,

@@ -1,0 +1,162 @@
+// The transfer from an earlier income year: finding the earlier file, loading it for this
+// year, installing it in the main window with this year's master data, and the messages of
+// every way it can end.
+#include "app/core/transfer.h"
+
+#include <exception>
+#include <memory>
+
+#include "app/core/common.h"
+#include "app/core/customerports.h"
+#include "app/core/messages.h"
+#include "app/core/setup.h"
+#include "app/core/support.h"
+#include "bridge/stamdataconv.h"
+#include "domain/calcservice.h"
+#include "domain/edition.h"
+#include "domain/kunde.h"
+#include "store/util/paths.h"
+#include "store/util/strutil.h"
+
+namespace lyro::app {
+namespace {
+
+// Puts the setup's customer file name back when the transfer ends, however it ends.
+class KeepCustomerFileName {
+  public:
+    explicit KeepCustomerFileName(TAnSetupObj& setup)
+        : setup_(setup), kept_(setup.GetCustomerFileName()) {}
+    ~KeepCustomerFileName() { Restore(); }
+    void Restore() { setup_.SetCustomerFileName(kept_); }
+    const std::string& Kept() const { return kept_; }
+    KeepCustomerFileName(const KeepCustomerFileName&) = delete;
+    KeepCustomerFileName& operator=(const KeepCustomerFileName&) = delete;
+
+  private:
+    TAnSetupObj& setup_;
+    std::string kept_;
+};
+
+// The hourglass while the object lives (through the main window's port).
+class TransferHourglass {
+  public:
+    TransferHourglass() : dialogs_(InstalledPort<CustomerFileDialogs>()) {
+        if (dialogs_) dialogs_->SetHourglass(true);
+    }
+    ~TransferHourglass() {
+        if (dialogs_) dialogs_->SetHourglass(false);
+    }
+    TransferHourglass(const TransferHourglass&) = delete;
+    TransferHourglass& operator=(const TransferHourglass&) = delete;
+
+  private:
+    CustomerFileDialogs* dialogs_;
+};
+
+// The file name without folder, cut before its last ".".
+std::string TransferCustomerNumber(const std::string& path) {
+    const std::string name = FileNamePart(path);
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+void ShowTransferError(const std::string& text) {
+    ShowMessageDlgCentered(text, mtError, mbOK);
+}
+
+std::string TransferHotlineText(const char* text) {
+    return text + SupportPhone() + ").";
+}
+
+// The earlier file of a customer-list run: the same customer's run-1 file in the nearest year
+// folder (the later years first); empty when there is none. year is the file's income year.
+std::string TransferFindInYearFolders(TAnSetupObj& setup, int& year) {
+    int offset = 0;
+    if (!setup.FindOtherYearFile(offset, "1")) return {};
+    year = kIncomeYear + offset;
+    const std::string folder = JoinPath(setup.GetDataPath(), std::to_string(year));
+    return ResolvePath(
+        JoinPath(folder, setup.GetCustomerFileName() + "." + std::to_string(year % 10) + "D1"));
+}
+
+}  // namespace
+
+std::string TransferYearWarning(int year) {
+    return "Den kundefil du har valgt eksisterer ikke i indeværende år.\r\nDer bliver overført "
+           "stamdata fra " +
+           std::to_string(year) + ".\r\nDu bør kontrollere de overførte stamdata grundigt!";
+}
+
+std::string TransferDoneText(const std::string& earlierFile) {
+    return "Anlægsdata fra tidligere år er overført (fra kunden: " + FileNamePart(earlierFile) +
+           ")";
+}
+
+TTransferResult TransferFromEarlierYear(TAnSetupObj& setup, TransferWindow& window) {
+    if (ShowMessageDlgCentered(kTransferQuestion, mtConfirmation, mbYesNo) != mrYes)
+        return TTransferResult::NotWanted;
+
+    KeepCustomerFileName keep(setup);
+    const std::string thisYearsFile = keep.Kept();
+    // The year-folder search goes by the customer number.
+    setup.SetCustomerFileName(TransferCustomerNumber(thisYearsFile));
+
+    std::string earlierFile;
+    if (UseCustomerList()) {
+        int year = 0;
+        earlierFile = TransferFindInYearFolders(setup, year);
+        if (earlierFile.empty()) {
+            ShowTransferError(kTransferNotFound);
+            return TTransferResult::NotFound;
+        }
+        const int offset = year - kIncomeYear;
+        if (offset < -2 || offset > 1) MessageDlg(TransferYearWarning(year), mtWarning, mbOK);
+    } else {
+        const std::optional<std::string> chosen = window.ChooseEarlierFile(thisYearsFile);
+        if (!chosen) return TTransferResult::Cancelled;
+        earlierFile = ResolvePath(*chosen);
+        if (chosen->empty() || !ExistFile(earlierFile)) {
+            ShowTransferError(kTransferNotFound);
+            return TTransferResult::NotFound;
+        }
+    }
+
+    // The person the window showed before, shown again after the install.
+    const std::uint8_t personShown = OpenKunde != nullptr ? OpenKunde->PersonValgt : 0;
+    try {
+        std::unique_ptr<TKunde> kunde;
+        bool notFound = false;
+        {
+            TransferHourglass hourglass;
+            kunde = setup.LoadCustomer(earlierFile, notFound, true, true);
+            keep.Restore();
+        }
+        if (!kunde) {
+            // The recalculation may have bound the calculation to the customer just freed.
+            if (OpenKunde) Calc().SetKunde(OpenKunde);
+            if (notFound) {
+                ShowTransferError(TransferHotlineText(kTransferLoadFailed));
+                return TTransferResult::LoadFailed;
+            }
+            // The load has shown why the file could not be read.
+            ShowTransferError(TransferHotlineText(kTransferFailed));
+            return TTransferResult::Failed;
+        }
+
+        TKunde* shown = window.ShowCustomer(*kunde);
+        kunde.reset();
+        if (MainWindowCommands* main = InstalledPort<MainWindowCommands>())
+            main->SelectPerson(personShown == 1 ? 2 : 1);
+        // This year's names, addresses and the other master data stay.
+        if (shown != nullptr && !thisYearsFile.empty() && ExistFile(ResolvePath(thisYearsFile)))
+            ReadStamdataIntoKunde(ResolvePath(thisYearsFile), *shown);
+        ShowMessageDlgCentered(TransferDoneText(earlierFile), mtInformation, mbOK);
+        return TTransferResult::Transferred;
+    } catch (const std::exception&) {
+        if (OpenKunde) Calc().SetKunde(OpenKunde);
+        ShowTransferError(TransferHotlineText(kTransferFailed));
+        return TTransferResult::Failed;
+    }
+}
+
+}  // namespace lyro::app

@@ -1,0 +1,262 @@
+// The transfer from an earlier income year against real customer files in a temporary data
+// folder: which year's file the customer-list search takes and when it warns, the file chosen
+// without the list, what the main window gets (the earlier papers, this year's master data, the
+// person shown), and that the setup's customer file name is the same afterwards on every path.
+#include "app/core/transfer.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "app/core/customerports.h"
+#include "app/core/setup.h"
+#include "app/core/support.h"
+#include "app/core/tests/fixture.h"
+#include "bench/domain_support/customer_builder.h"
+#include "bridge/customerfile.h"
+#include "bridge/loaders.h"
+#include "domain/edition.h"
+#include "domain/kunde.h"
+#include "domain/testing/recording_calc.h"
+#include "store/prvd/stamdata.h"
+#include "store/util/clock.h"
+
+namespace lyro::app::test {
+namespace {
+
+using lyro::testing::RecordingCalcService;
+
+// The main window as the transfer sees it: its file chooser's answer, the customer it was
+// given, the person commands and the hourglass.
+class TransferMainWindow : public TransferWindow,
+                           public MainWindowCommands,
+                           public CustomerFileDialogs {
+  public:
+    std::optional<std::string> ChooseEarlierFile(const std::string& customerFile) override {
+        chooserShownFor.push_back(customerFile);
+        return chooserAnswer;
+    }
+    TKunde* ShowCustomer(const TKunde& kunde) override {
+        shown = TBusinessObj::Create<TKunde>(nullptr);
+        shown->Assign(kunde, true, 0, 0);
+        OpenKunde = shown.get();
+        return shown.get();
+    }
+    void CloseCustomer() override { calls.push_back("close"); }
+    void NewCustomer() override { calls.push_back("new"); }
+    void SaveCustomer() override { calls.push_back("save"); }
+    void SelectPerson(int person) override { calls.push_back("person " + std::to_string(person)); }
+    std::optional<std::string> AskSaveFileName(const std::string&, const std::string&,
+                                               const std::string&) override {
+        return std::nullopt;
+    }
+    void ShowBusyPopup(const std::string&) override {}
+    void HideBusyPopup() override {}
+    void SetHourglass(bool on) override { calls.push_back(on ? "hourglass" : "cursor"); }
+
+    std::optional<std::string> chooserAnswer;
+    std::vector<std::string> chooserShownFor;
+    std::unique_ptr<TKunde> shown;
+    std::vector<std::string> calls;
+};
+
+class TransferTest : public CoreTest {
+  protected:
+    TransferTest()
+        : clock_(EncodeOleDate(2009, 6, 15)),
+          useClock_(&clock_),
+          calc_(&calc),
+          main_(&window),
+          dialogs_(&window) {
+        WriteLyIni(true);
+        CreatePrvdLoadList();
+        RegisterCustomerFileLoaders();
+        setup = TAnSetupObj::Create({});
+        setup->CurrentInitials = "ABC";
+        thisYearsFile = MakeCustomerFile(2009, "12345.9D1", "Jens Nu", 1);
+        current = TBusinessObj::Create<TKunde>(nullptr);
+        current->SetPersonValgt(1);
+        OpenKunde = current.get();
+        setup->SetCustomerFileName(thisYearsFile);
+    }
+    ~TransferTest() override {
+        OpenKunde = nullptr;
+        window.shown.reset();
+        current.reset();
+        setup.reset();
+        FreePrvdLoadList();
+    }
+
+    void WriteLyIni(bool customerList) {
+        Write(ProgramDir() / "Indstillinger" / "ly.ini",
+              "[PathSetting]\r\nKVSystem=" + (Root() / "sys").string() +
+                  "\r\nDefaultDataSti=" + (Root() / "data").string() +
+                  "\r\nDefaultArkivSti=" + (Root() / "arkiv").string() +
+                  "\r\n[Kundeliste]\r\nBrugKundeliste=" + (customerList ? "1" : "0") +
+                  "\r\nVaelgBrugKundeliste=0\r\n");
+    }
+    fs::path YearDir(int year) const { return Root() / "data" / std::to_string(year); }
+    // A customer file of the year: master data naming person 1 and a customer with the given
+    // number of shares.
+    std::string MakeCustomerFile(int year, const std::string& name, const std::string& navn,
+                                 int aktier) {
+        const std::string path = (YearDir(year) / name).string();
+        fs::create_directories(YearDir(year));
+        TPrvdStamdataObj master;
+        InitNewStamdata(0, 0, std::to_string(year), 24.0, "OLD", master);
+        master.SetPerson1Navn(navn);
+        EXPECT_TRUE(WriteStamdata(path, master));
+        bench_support::CustomerShape shape;
+        shape.Aktier = aktier;
+        shape.BevagelserPrAktie = 2;
+        auto kunde = bench_support::BuildCustomer(shape);
+        bool failed = false;
+        WriteCustomerFile(path, *kunde, false, failed);
+        return path;
+    }
+
+    RecordingCalcService calc;
+    TransferMainWindow window;
+    std::unique_ptr<TAnSetupObj> setup;
+    std::unique_ptr<TKunde> current;
+    std::string thisYearsFile;
+
+  private:
+    FixedClock clock_;
+    ScopedClock useClock_;
+    ScopedPort<CalcService> calc_;
+    ScopedPort<MainWindowCommands> main_;
+    ScopedPort<CustomerFileDialogs> dialogs_;
+};
+
+std::string TransferHotline(const char* text) {
+    return text + SupportPhone() + ").";
+}
+
+// With the customer list: the year folders 2006 to 2010 searched from the top, a file more
+// than two years back taken after a warning, none found an error; the window gets the earlier
+// papers with this year's master data and shows the person it showed.
+TEST_F(TransferTest, CustomerListSearchTakesTheNearestYearsFile) {
+    struct Case {
+        const char* name;
+        std::vector<int> folders;
+        std::vector<int> fileYears;
+        TTransferResult result;
+        int takenYear;  // 0: none
+        bool warned;
+    };
+    const std::vector<int> all = {2006, 2007, 2008, 2010};
+    const std::vector<Case> cases = {
+        {"2007", all, {2007}, TTransferResult::Transferred, 2007, false},
+        {"2006", all, {2006}, TTransferResult::Transferred, 2006, true},
+        {"none", all, {}, TTransferResult::NotFound, 0, false},
+        {"2010 before 2008", all, {2008, 2010}, TTransferResult::Transferred, 2010, false},
+        {"2006 behind a missing 2007", {2006, 2008}, {2006}, TTransferResult::NotFound, 0, false},
+    };
+    for (const Case& c : cases) {
+        for (int y : {2006, 2007, 2008, 2010}) fs::remove_all(YearDir(y));
+        for (int y : c.folders) fs::create_directories(YearDir(y));
+        for (int y : c.fileYears)
+            MakeCustomerFile(y, "12345." + std::to_string(y % 10) + "D1",
+                             "Gammel " + std::to_string(y), y - 2004);
+        ui.shown.clear();
+        window.calls.clear();
+        window.shown.reset();
+        OpenKunde = current.get();
+        ui.Script({mrYes});
+
+        EXPECT_EQ(TransferFromEarlierYear(*setup, window), c.result) << c.name;
+
+        EXPECT_EQ(setup->GetCustomerFileName(), thisYearsFile) << c.name;
+        EXPECT_TRUE(window.chooserShownFor.empty()) << c.name;
+        std::vector<std::string> texts = {kTransferQuestion};
+        if (c.warned) texts.push_back(TransferYearWarning(c.takenYear));
+        if (c.takenYear == 0) {
+            texts.push_back(kTransferNotFound);
+            EXPECT_EQ(window.shown, nullptr) << c.name;
+            EXPECT_EQ(ui.Texts(), texts) << c.name;
+            continue;
+        }
+        const std::string taken = "12345." + std::to_string(c.takenYear % 10) + "D1";
+        texts.push_back("Anlægsdata fra tidligere år er overført (fra kunden: " + taken + ")");
+        EXPECT_EQ(ui.Texts(), texts) << c.name;
+        if (c.warned) {
+            EXPECT_FALSE(ui.shown[1].Centred);
+            EXPECT_EQ(ui.shown[1].DlgType, mtWarning);
+        }
+        EXPECT_EQ(ui.shown.back().DlgType, mtInformation);
+        ASSERT_NE(window.shown, nullptr) << c.name;
+        EXPECT_EQ(window.shown->AktieCount(), c.takenYear - 2004) << c.name;
+        EXPECT_EQ(window.shown->GetPerson1().Navn, "Jens Nu") << c.name;
+        EXPECT_EQ(window.calls, (std::vector<std::string>{"hourglass", "cursor", "person 2"}))
+            << c.name;
+        // Loaded for this year: the annual data recomputed.
+        EXPECT_NE(std::find(calc.Calls.begin(), calc.Calls.end(), "BeregnAarlAktie()"),
+                  calc.Calls.end());
+        // Nothing saved: this year's file still holds its own customer.
+        EXPECT_EQ(ReadCustomerFile(thisYearsFile)->AktieCount(), 1) << c.name;
+    }
+}
+
+// Without the customer list the user names the file: Cancel, a file that does not exist and a
+// file that does.
+TEST_F(TransferTest, WithoutTheListTheChosenFileIsTaken) {
+    WriteLyIni(false);
+    const std::string earlier = MakeCustomerFile(2008, "andet.8D1", "Gammel", 3);
+    struct Case {
+        const char* name;
+        std::optional<std::string> answer;
+        TTransferResult result;
+        std::vector<std::string> texts;
+    };
+    const std::vector<Case> cases = {
+        {"cancel", std::nullopt, TTransferResult::Cancelled, {kTransferQuestion}},
+        {"missing",
+         (YearDir(2008) / "ingen.8D1").string(),
+         TTransferResult::NotFound,
+         {kTransferQuestion, kTransferNotFound}},
+        {"empty", "", TTransferResult::NotFound, {kTransferQuestion, kTransferNotFound}},
+        {"chosen",
+         earlier,
+         TTransferResult::Transferred,
+         {kTransferQuestion, "Anlægsdata fra tidligere år er overført (fra kunden: andet.8D1)"}},
+    };
+    for (const Case& c : cases) {
+        ui.shown.clear();
+        window.chooserShownFor.clear();
+        window.chooserAnswer = c.answer;
+        ui.Script({mrYes});
+        EXPECT_EQ(TransferFromEarlierYear(*setup, window), c.result) << c.name;
+        EXPECT_EQ(ui.Texts(), c.texts) << c.name;
+        EXPECT_EQ(window.chooserShownFor, std::vector<std::string>{thisYearsFile}) << c.name;
+        EXPECT_EQ(setup->GetCustomerFileName(), thisYearsFile) << c.name;
+    }
+    ASSERT_NE(window.shown, nullptr);
+    EXPECT_EQ(window.shown->AktieCount(), 3);
+    EXPECT_EQ(window.shown->GetPerson1().Navn, "Jens Nu");
+}
+
+// No to the question does nothing; a file that cannot be read is reported, the open customer
+// stays and the calculation is bound to it again.
+TEST_F(TransferTest, NoAndAnUnreadableFileChangeNothing) {
+    ui.Script({mrNo});
+    EXPECT_EQ(TransferFromEarlierYear(*setup, window), TTransferResult::NotWanted);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{kTransferQuestion});
+    EXPECT_TRUE(window.calls.empty());
+
+    fs::create_directories(YearDir(2008));
+    Write(YearDir(2008) / "12345.8D1", "no customer file at all");
+    ui.shown.clear();
+    ui.Script({mrYes});
+    calc.SetKunde(nullptr);
+    EXPECT_EQ(TransferFromEarlierYear(*setup, window), TTransferResult::Failed);
+    ASSERT_GE(ui.Texts().size(), 2u);
+    EXPECT_EQ(ui.Texts().back(), TransferHotline(kTransferFailed));
+    EXPECT_EQ(window.shown, nullptr);
+    EXPECT_EQ(OpenKunde, current.get());
+    EXPECT_EQ(calc.BoundKunde, current.get());
+    EXPECT_EQ(setup->GetCustomerFileName(), thisYearsFile);
+}
+
+}  // namespace
+}  // namespace lyro::app::test
