@@ -36,7 +36,7 @@ class AvanceXml : public CallDllTest {
         salg.AddAvanceObj(std::move(line));
     }
 
-    test::TempDir dir;
+    testing::TempDir dir;
 
   private:
     std::filesystem::path saved_;
@@ -57,14 +57,14 @@ TEST_F(AvanceXml, SharesWithTheirGainLinesUnderTheCustomerNumber) {
 
     ASSERT_TRUE(SaveAvanceXml(*kunde, "12345678"));
     ASSERT_TRUE(std::filesystem::exists(dir / "12345678.xml"));
-    EXPECT_EQ(test::Normalised(test::ReadFile(dir / "12345678.xml")),
-              test::Normalised(test::ReadFile(test::GoldenPath("customer_dump.xml"))));
+    EXPECT_EQ(testing::Normalised(testing::ReadFile(dir / "12345678.xml")),
+              testing::Normalised(testing::ReadFile(testing::GoldenPath("customer_dump.xml"))));
 }
 
 TEST_F(AvanceXml, ACustomerWithoutSharesGivesAnEmptyShareList) {
     ASSERT_TRUE(SaveAvanceXml(*kunde, "12345678"));
-    EXPECT_EQ(test::Normalised(test::ReadFile(dir / "12345678.xml")),
-              test::Normalised(R"(<?xml version="1.0" encoding="UTF-8"?>
+    EXPECT_EQ(testing::Normalised(testing::ReadFile(dir / "12345678.xml")),
+              testing::Normalised(R"(<?xml version="1.0" encoding="UTF-8"?>
 <LYZuvedozoruz>
   <VersionsInformation EXE="LY:Duderuvavo 2009 1.20 build 17" DLL="5,70" />
   <TKunde Fil="12345678">

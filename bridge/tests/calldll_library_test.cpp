@@ -22,7 +22,7 @@ struct Expected {
 
 // The share of the customer below, sent to the library with the library's test records.
 Expected RunByHand() {
-    using namespace lyro::calc::test;
+    using namespace lyro::testing;
     Expected x;
     _CreateGlobals(1);
     const TDato start = D("01012009"), slut = D("31122009");

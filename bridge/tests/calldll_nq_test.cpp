@@ -122,7 +122,7 @@ TEST_F(Nq, ListsInOrderAndTaxFieldsByTheTable) {
 
 TEST_F(Nq, ASaveOfAPersonCustomerStoresBothBlocksWhichReadBackEqual) {
     dll.BeregnOverfoerNQSkat(sk, nq);  // what the save computes, for comparison
-    test::TempDir dir;
+    testing::TempDir dir;
     const std::string path = dir / "12345678.9D1";
     CreatePrvdLoadList();
     RegisterCustomerFileLoaders();

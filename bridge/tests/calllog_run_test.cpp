@@ -70,7 +70,7 @@ class CallLogRun : public CallDllTest {
         SetUserFolderForTesting("");
     }
 
-    test::TempDir dir;
+    testing::TempDir dir;
     TXMLLog log;
     XmlCallLog observer{log};
 };
@@ -82,9 +82,10 @@ TEST_F(CallLogRun, XmlAndTextLogOfAGainRunAndTheTransferData) {
     TAPData2NqObj nq;
     dll.BeregnOverfoerNQSkat(sk, nq);
     ASSERT_TRUE(log.SaveToLogFile());
-    const std::string saved = test::ReadFile(dir / "DLLDATALOG.XML");
-    EXPECT_EQ(test::Normalised(saved),
-              test::Normalised(test::ReadFile(test::GoldenPath("gain_and_transfer_run.xml"))))
+    const std::string saved = testing::ReadFile(dir / "DLLDATALOG.XML");
+    EXPECT_EQ(
+        testing::Normalised(saved),
+        testing::Normalised(testing::ReadFile(testing::GoldenPath("gain_and_transfer_run.xml"))))
         << saved;
 
     const std::vector<std::string> expected = {
@@ -115,7 +116,7 @@ TEST_F(CallLogRun, XmlAndTextLogOfAGainRunAndTheTransferData) {
         "Count_OverforselOblInvNQ()", "FreeGlobals", ""};
     std::string lines;
     for (const std::string& l : expected) lines += l + "\n";
-    EXPECT_EQ(test::ReadFile(dir / "log.txt"), lines);
+    EXPECT_EQ(testing::ReadFile(dir / "log.txt"), lines);
 }
 
 TEST_F(CallLogRun, AResetBetweenOperationsTouchesNoFreedElement) {
@@ -218,7 +219,7 @@ TEST_F(CallLogRun, AFailingNestedLimitCheckGivesTheOuterElementBack) {
 }
 
 TEST_F(CallLogRun, ATextLogThatCannotBeWrittenNeverFailsTheCalculation) {
-    test::RecordingNotifier notes;
+    testing::RecordingNotifier notes;
     ScopedNotifier scoped(&notes);
     std::filesystem::create_directory(dir / "log.txt");  // cannot be opened for appending
     EXPECT_NO_THROW(dll.BeregnGranseKontrol());

@@ -11,10 +11,10 @@
 #include "bridge/calldll.h"
 #include "bridge/customerfile.h"
 #include "bridge/ro2009api.h"
-#include "bridge/tests/blockbytes.h"
+#include "bridge/testing/blockbytes.h"
 #include "support/bridge_customer.h"
 
-namespace lyro::bridge_test {
+namespace lyro::testing {
 namespace {
 
 using namespace lyro::testing;
@@ -181,4 +181,4 @@ TEST_F(CustomerLoadWithTheLibrary, ACustomerWithoutBondsCallsNothing) {
 }
 
 }  // namespace
-}  // namespace lyro::bridge_test
+}  // namespace lyro::testing

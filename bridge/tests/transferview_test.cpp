@@ -7,7 +7,7 @@
 #include "bridge/customerfile.h"
 #include "bridge/data2nq.h"
 #include "bridge/data2sk.h"
-#include "bridge/tests/blockbytes.h"
+#include "bridge/testing/blockbytes.h"
 #include "bridge/tests/support/bridge_customer.h"
 #include "bridge/transferslot.h"
 #include "domain/enums.h"
@@ -15,7 +15,7 @@
 namespace lyro {
 namespace {
 
-using namespace bridge_test;
+using namespace testing;
 
 std::vector<std::string> Texts(const TTextNode& node) {
     std::vector<std::string> texts;

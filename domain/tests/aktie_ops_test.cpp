@@ -5,13 +5,13 @@
 #include "domain/aarligopl.h"
 #include "domain/bevagelse.h"
 #include "domain/graenser.h"
+#include "domain/testing/paper_fixtures.h"
 #include "domain/testing/recording_calc.h"
-#include "domain/tests/paper_fixtures.h"
 
 namespace lyro {
 namespace {
 
-using namespace lyro::test_papers;
+using namespace lyro::testing;
 using testing::RecordingCalcService;
 
 const std::string kIsin = "DK0010274414";

@@ -6,13 +6,13 @@
 
 #include "domain/edition.h"
 #include "domain/testing/message_of.h"
-#include "domain/tests/papir_fixture.h"
+#include "domain/testing/papir_fixture.h"
 #include "store/util/clock.h"
 
 namespace lyro {
 namespace {
 
-using namespace lyro::test_papir;
+using namespace lyro::testing;
 using testing::MessageOf;
 
 class ScopedTestSwitch {

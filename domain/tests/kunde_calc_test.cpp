@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "domain/testing/paper_fixtures.h"
 #include "domain/testing/recording_calc.h"
 #include "domain/testing/scripted_ui.h"
-#include "domain/tests/paper_fixtures.h"
 
 namespace lyro {
 namespace {
 
-using namespace lyro::test_papers;
+using namespace lyro::testing;
 using testing::RecordingCalcService;
 using testing::ScriptedUserInteraction;
 using Calls = std::vector<std::string>;

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "domain/graenser.h"
+#include "domain/testing/paper_fixtures.h"
 #include "domain/testing/scripted_ui.h"
-#include "domain/tests/paper_fixtures.h"
 #include "store/util/exception.h"
 
 namespace lyro {
 namespace {
 
-using namespace lyro::test_papers;
+using namespace lyro::testing;
 using testing::ScriptedUserInteraction;
 
 const std::string kIsinA = "DK0010274414";

@@ -11,7 +11,7 @@
 #include "domain/testing/customer_layouts.h"
 #include "domain/testing/domain_stream.h"
 #include "domain/testing/message_of.h"
-#include "domain/tests/papir_fixture.h"
+#include "domain/testing/papir_fixture.h"
 #include "store/testing/storedcheck.h"
 #include "store/util/codes.h"
 #include "store/util/dateconv.h"
@@ -19,9 +19,7 @@
 namespace lyro {
 namespace {
 
-using namespace lyro::test;
 using namespace lyro::testing;
-using namespace lyro::test_papir;
 using testing::DomainTestStream;
 using testing::MessageOf;
 

@@ -18,8 +18,8 @@
 namespace lyro {
 namespace {
 
-using test_papers::Day;
-using test_papers::Mov;
+using testing::Day;
+using testing::Mov;
 
 struct Line {
     std::int32_t Beskatning;
@@ -87,10 +87,10 @@ class Avance : public ::testing::Test {
             ReportAktieAvance(*f.Kunde, hp, person, excel, from, to);
         else
             ReportObligationAvance(*f.Kunde, hp, person, excel, from, to);
-        return test::DumpReport(hp);
+        return testing::DumpReport(hp);
     }
 
-    test::ReportCustomer f;
+    testing::ReportCustomer f;
     THiPrintNT hp;
 };
 
@@ -111,7 +111,7 @@ TEST_F(Avance, SectionListsOfBothKinds) {
         if (*c.selected) f.Select(c.selected);
         ReportDecimals = c.decimals;
         const std::string dump = Run(c.kind, 0, kYearStart2009, kYearEnd2009);
-        EXPECT_EQ(dump, test::Golden(c.golden, dump));
+        EXPECT_EQ(dump, testing::Golden(c.golden, dump));
     }
 }
 

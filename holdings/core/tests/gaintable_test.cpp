@@ -9,13 +9,13 @@
 
 #include "app/core/common.h"
 #include "domain/results.h"
-#include "domain/tests/paper_fixtures.h"
+#include "domain/testing/paper_fixtures.h"
 #include "holdings/core/tests/fakegrid.h"
 
 namespace lyro::holdings {
 namespace {
 
-using test_papers::Day;
+using testing::Day;
 using testing::FakeGrid;
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -35,7 +35,7 @@ void AddGain(TNySalgPerson& entry, std::int32_t taxation, double sale, double co
 struct GainTable : ::testing::Test {
     FakeGrid grid;
     TTableManager m;
-    std::unique_ptr<TKunde> customer = test_papers::NewKunde();
+    std::unique_ptr<TKunde> customer = testing::NewKunde();
     std::unique_ptr<TGainTable> table;
 
     void SetUp() override {
@@ -55,18 +55,16 @@ struct GainTable : ::testing::Test {
     // Share A: gains for both persons (one line of person 1 not a summary line); share B
     // without a sale list; bond C held by person 2, bond D by person 1.
     void FillPapers() {
-        TAktie& a = test_papers::AddShare(*customer, "DK0010274414", {{0, Day(2005, 1, 1), 10}});
+        TAktie& a = testing::AddShare(*customer, "DK0010274414", {{0, Day(2005, 1, 1), 10}});
         AddGain(*a.GetSalgPerson(0), 20, 1234567.4, 1000, 50, 234517.4);
         AddGain(*a.GetSalgPerson(0), 10, 1, 2, 3, 4);
         AddGain(*a.GetSalgPerson(1), 20, 500, 700, 0, -200);
-        TAktie& b = test_papers::AddShare(*customer, "DK0060036994", {{1, Day(2005, 1, 1), 5}});
+        TAktie& b = testing::AddShare(*customer, "DK0060036994", {{1, Day(2005, 1, 1), 5}});
         (void)b.SalgList->Clear(true);
-        TObligation& c =
-            test_papers::AddBond(*customer, "DK0009923138", {{1, Day(2009, 2, 1), 1000}});
+        TObligation& c = testing::AddBond(*customer, "DK0009923138", {{1, Day(2009, 2, 1), 1000}});
         AddGain(*c.GetSalgPerson(0), 20, 990, 980, 0, 10);
         AddGain(*c.GetSalgPerson(1), 20, 995, 985, 0, 10.5);
-        TObligation& d =
-            test_papers::AddBond(*customer, "DK0009922320", {{0, Day(2009, 2, 1), 2000}});
+        TObligation& d = testing::AddBond(*customer, "DK0009922320", {{0, Day(2009, 2, 1), 2000}});
         AddGain(*d.GetSalgPerson(0), 20, 2000, 1900, 0, 100);
     }
 };

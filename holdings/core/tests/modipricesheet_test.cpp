@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "domain/tests/paper_fixtures.h"
+#include "domain/testing/paper_fixtures.h"
 #include "domain/undergruppe.h"
 #include "holdings/core/tests/fakegrid.h"
 
 namespace lyro::holdings {
 namespace {
 
-using test_papers::Day;
+using testing::Day;
 using testing::FakeGrid;
 
 int kPriceForm = 0;
@@ -19,8 +19,8 @@ int kPriceForm = 0;
 struct ModiPriceSheet : ::testing::Test {
     FakeGrid grid;
     TTableManager m;
-    std::unique_ptr<TKunde> customer = test_papers::NewKunde();
-    TAktie& share = test_papers::AddShare(*customer, "DK0010274414", {});
+    std::unique_ptr<TKunde> customer = testing::NewKunde();
+    TAktie& share = testing::AddShare(*customer, "DK0010274414", {});
     std::unique_ptr<TModiPriceSheet> sheet;
 
     void SetUp() override {

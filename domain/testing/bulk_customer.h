@@ -23,7 +23,7 @@
 #include "store/util/codes.h"
 #include "store/util/strutil.h"
 
-namespace lyro::bench_support {
+namespace lyro::testing {
 
 struct CustomerShape {
     int Aktier = 500;                // shares
@@ -182,4 +182,4 @@ inline std::unique_ptr<TKunde> LoadCustomer(const std::string& path) {
     return OwnedAs<TKunde>(std::move(obj));
 }
 
-}  // namespace lyro::bench_support
+}  // namespace lyro::testing

@@ -14,7 +14,7 @@
 #include "domain/obligation.h"
 #include "store/util/clock.h"
 
-namespace lyro::test_papers {
+namespace lyro::testing {
 
 inline double Day(int y, int m, int d) {
     return EncodeOleDate(y, m, d);
@@ -110,4 +110,4 @@ inline std::vector<std::string> OwnColumns(const TZuvedoZoruz& paper, bool capti
     return row;
 }
 
-}  // namespace lyro::test_papers
+}  // namespace lyro::testing

@@ -16,7 +16,7 @@
 #include "store/util/codes.h"
 #include "store/util/dateconv.h"
 
-namespace lyro::test_papir {
+namespace lyro::testing {
 
 inline double Day(int y, int m, int d, int h = 0, int mi = 0) {
     return EncodeOleDate(y, m, d, h, mi);
@@ -97,4 +97,4 @@ inline std::vector<std::string> Row(const std::function<void(const TExportProc&,
     return row;
 }
 
-}  // namespace lyro::test_papir
+}  // namespace lyro::testing
