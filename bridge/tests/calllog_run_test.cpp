@@ -26,15 +26,15 @@ class CallLogRun : public CallDllTest {
     void SetUp() override {
         SetUserFolderForTesting(dir.Path());
         kunde->GiftHeleAaret = 0;
-        TAktie& a = AddAktie(*kunde, "DK0010274414", "Danske Bank");
+        TAktie& a = ShareOf(*kunde, "DK0010274414").Navn("Danske Bank");
         a.AnlagAktivType = atAktie;
-        AddAktieBev(a, 0, Date(2009, 2, 2), 100, 150.25);
-        AddAktieBev(a, 0, Date(2009, 8, 3), -40, 180);
-        AddAktieAarl(a, 2008);  // before the share's first year: counted, not sent
-        AddAktieAarl(a, 2009).Kurs = 175;
-        TObligation& o = AddObligation(*kunde, "DK0009923138", "Realkredit");
+        ShareOf(a).Bev(0, Day(2009, 2, 2), 100).Kurs(150.25);
+        ShareOf(a).Bev(0, Day(2009, 8, 3), -40).Kurs(180);
+        ShareOf(a).AarligUltimo(2008);  // before the share's first year: counted, not sent
+        ShareOf(a).AarligUltimo(2009).AarligKurs(175);
+        TObligation& o = BondOf(*kunde, "DK0009923138").Navn("Realkredit");
         o.AnlagAktivType = atObligation;
-        AddOblBev(o, 0, Date(2009, 3, 3, 9, 30), 1000, 101);
+        BondOf(o).Bev(0, Day(2009, 3, 3, 9, 30), 1000).Kurs(101);
 
         FakeGraense g;
         std::memcpy(g.Rec.AktFond, "DK0010274414", 13);
@@ -77,7 +77,7 @@ class CallLogRun : public CallDllTest {
 
 TEST_F(CallLogRun, XmlAndTextLogOfAGainRunAndTheTransferData) {
     dll.BeregnAvanceAktie(true);
-    dll.BeregnObligationBevHandelsrente(1, 4, Date(2009, 10, 1), Date(2009, 6, 1), 1000);
+    dll.BeregnObligationBevHandelsrente(1, 4, Day(2009, 10, 1), Day(2009, 6, 1), 1000);
     TASData2SkObj sk;
     TAPData2NqObj nq;
     dll.BeregnOverfoerNQSkat(sk, nq);

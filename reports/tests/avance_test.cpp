@@ -19,7 +19,6 @@ namespace lyro {
 namespace {
 
 using testing::Day;
-using testing::Mov;
 
 struct Line {
     std::int32_t Beskatning;

@@ -10,7 +10,8 @@
 
 #include "domain/aktie.h"
 #include "domain/kunde.h"
-#include "domain/testing/paper_fixtures.h"
+#include "domain/testing/customer_builder.h"
+#include "domain/testing/paper_checks.h"
 #include "reports/excel/excelrows.h"
 #include "reports/tests/reports_test_support.h"
 #include "reports/tests/xlsx_reader.h"
@@ -238,12 +239,22 @@ TEST(SerialExcel, RowsAndColumnsAdvanceAsTheCellsCome) {
 
 // Two shares, the first with two movements, the second with one, and annual records.
 struct TwoShares {
-    std::unique_ptr<TKunde> kunde = testing::NewKunde();
+    std::unique_ptr<TKunde> kunde = testing::CustomerBuilder().Build();
     TwoShares() {
         using testing::Day;
-        testing::AddShare(*kunde, "DK0010244508",
-                          {{0, Day(2008, 2, 1), 10}, {1, Day(2009, 3, 5), 4, ptKob}});
-        TAktie& b = testing::AddShare(*kunde, "DK0060036564", {{0, Day(2009, 6, 1), 7}});
+        testing::ShareOf(*kunde, "DK0010244508")
+            .Noteret(nsNoteret)
+            .Bev(0, Day(2008, 2, 1), 10)
+            .Nominel(1000)
+            .Kurs(150)
+            .Bev(1, Day(2009, 3, 5), 4)
+            .Nominel(400)
+            .Kurs(150);
+        TAktie& b = testing::ShareOf(*kunde, "DK0060036564")
+                        .Noteret(nsNoteret)
+                        .Bev(0, Day(2009, 6, 1), 7)
+                        .Nominel(700)
+                        .Kurs(150);
         auto r = b.NewAarligOplAktie();
         r->Aar = 2009;
         r->UdbytteKI = 12.5;
@@ -286,10 +297,10 @@ TEST(ExcelExports, MovementsAndAnnualRecordsOfTwoShares) {
 TEST(ExcelExports, AListWithoutMovementsAsksNothing) {
     testing::ScriptedSaveChooser chooser;
     ScopedPort<SaveFileChooser> port(&chooser);
-    auto kunde = testing::NewKunde();
+    auto kunde = testing::CustomerBuilder().Build();
     ExportBevaegelserToExcel(*kunde->AktieList);
     ExportAarligOplToExcel(*kunde->AktieList);
-    testing::AddShare(*kunde, "DK0010244508", {});
+    testing::ShareOf(*kunde, "DK0010244508").Noteret(nsNoteret);
     ExportBevaegelserToExcel(*kunde->AktieList);
     ExportAarligOplToExcel(*kunde->AktieList);
     EXPECT_TRUE(chooser.Questions.empty());

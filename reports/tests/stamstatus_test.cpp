@@ -69,12 +69,17 @@ TEST_F(StamStatus, SectionListsOfTheFourKinds) {
 }
 
 TEST_F(StamStatus, OnlyTheOtherPersonsPapersGiveTitleHeadAndEmptySums) {
-    auto kunde = testing::NewKunde();
+    auto kunde = testing::CustomerBuilder().Build();
     kunde->GetPerson1().Navn = "Anna Andersen";
     testing::ReportCustomer other;
     std::swap(f.Kunde, kunde);
     f.AddShareOfPerson(1, "DK0010244508", "Alfa Bank", 0);
-    testing::AddBond(*f.Kunde, "DK0009922320", {{1, testing::Day(2009, 1, 5), 10}});
+    testing::BondOf(*f.Kunde, "DK0009922320")
+        .Terminsdato(testing::Day(1900, 1, 1))
+        .Bev(1, testing::Day(2009, 1, 5), 10)
+        .PostType(ptKob)
+        .Valoerdato(testing::Day(2009, 1, 5) + 2)
+        .Kurs(99);
     for (int kind : {1, 2, 16, 17}) {
         SCOPED_TRACE(kind);
         const std::string dump = Run(kind, 0);

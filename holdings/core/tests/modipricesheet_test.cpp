@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "domain/testing/paper_fixtures.h"
+#include "domain/testing/customer_builder.h"
+#include "domain/testing/paper_checks.h"
 #include "domain/undergruppe.h"
 #include "holdings/core/tests/fakegrid.h"
 
@@ -19,8 +20,8 @@ int kPriceForm = 0;
 struct ModiPriceSheet : ::testing::Test {
     FakeGrid grid;
     TTableManager m;
-    std::unique_ptr<TKunde> customer = testing::NewKunde();
-    TAktie& share = testing::AddShare(*customer, "DK0010274414", {});
+    std::unique_ptr<TKunde> customer = testing::CustomerBuilder().Build();
+    TAktie& share = testing::ShareOf(*customer, "DK0010274414").Noteret(nsNoteret);
     std::unique_ptr<TModiPriceSheet> sheet;
 
     void SetUp() override {

@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/core/testing/recording_services.h"
-#include "domain/testing/paper_fixtures.h"
+#include "domain/testing/customer_builder.h"
+#include "domain/testing/paper_checks.h"
 #include "domain/testing/recording_calc.h"
 #include "store/util/port.h"
 
@@ -31,10 +32,16 @@ TEST(SplitRecalc, OnlySplitsCallAndAFailureRestoresTheShare) {
     app::ScopedMessageService scopedMessages{&messages};
     HalfWayCalc calc;
     ScopedPort<CalcService> scopedCalc{&calc};
-    auto customer = testing::NewKunde();
-    TAktie& share =
-        testing::AddShare(*customer, "DK0010274414",
-                          {{0, Day(2005, 1, 1), 10}, {0, Day(2006, 1, 1), 40, ptAktiesplit}});
+    auto customer = testing::CustomerBuilder().Build();
+    TAktie& share = testing::ShareOf(*customer, "DK0010274414")
+                        .Noteret(nsNoteret)
+                        .Bev(0, Day(2005, 1, 1), 10)
+                        .Nominel(1000)
+                        .Kurs(150)
+                        .Bev(0, Day(2006, 1, 1), 40)
+                        .Nominel(4000)
+                        .Kurs(150)
+                        .PostType(ptAktiesplit);
     calc.Share = &share;
     std::unique_ptr<TAktie> before = customer->NewAktie();
     before->Assign(share, true, 1, 0);

@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "app/core/testing/recording_services.h"
-#include "domain/testing/paper_fixtures.h"
+#include "domain/testing/customer_builder.h"
+#include "domain/testing/paper_checks.h"
 #include "domain/undergruppe.h"
 #include "holdings/core/tests/fakegrid.h"
 
@@ -23,7 +24,7 @@ struct SubgroupSheet : ::testing::Test {
     TTableManager m;
     ScriptedMessageService messages;
     app::ScopedMessageService scoped{&messages};
-    std::unique_ptr<TKunde> customer = testing::NewKunde();
+    std::unique_ptr<TKunde> customer = testing::CustomerBuilder().Build();
     std::unique_ptr<TSubgroupSheet> sheet;
 
     void SetUp() override {
@@ -109,7 +110,8 @@ TEST_F(SubgroupSheet, InsertTakesLowestFreeIdAndRefusesTheEleventh) {
 TEST_F(SubgroupSheet, DeleteAsksAndKeepsASubgroupInUse) {
     AddSubgroup(1, "A", 1);
     AddSubgroup(2, "B", 1);
-    testing::AddShare(*customer, "DK0010274414", {}).UndergruppeId = 2;
+    static_cast<TAktie&>(testing::ShareOf(*customer, "DK0010274414").Noteret(nsNoteret))
+        .UndergruppeId = 2;
     sheet->LoadSubgroups(*customer);
     const struct {
         int line;

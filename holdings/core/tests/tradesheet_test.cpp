@@ -7,7 +7,8 @@
 
 #include "app/core/testing/recording_services.h"
 #include "domain/enums.h"
-#include "domain/testing/paper_fixtures.h"
+#include "domain/testing/customer_builder.h"
+#include "domain/testing/paper_checks.h"
 #include "holdings/core/tests/fakegrid.h"
 #include "store/util/clock.h"
 
@@ -27,7 +28,7 @@ const std::string kIsinBond = "DK0009923138";
 struct TradeSheet : ::testing::Test {
     FakeGrid grid;
     TTableManager m;
-    std::unique_ptr<TKunde> customer = testing::NewKunde();
+    std::unique_ptr<TKunde> customer = testing::CustomerBuilder().Build();
 
     void SetUp() override { m.SetOvcTable(&grid); }
 
@@ -49,14 +50,30 @@ struct TradeSheet : ::testing::Test {
     // Share A: two movements of person 1 (the second at 14:05) and one of person 2; share B:
     // person 2 only; one bond of person 1.
     void FillPapers() {
-        TAktie& a = testing::AddShare(*customer, kIsinA,
-                                      {{0, Day(2005, 3, 1), 10},
-                                       {0, Day(2006, 4, 2) + (14 * 60 + 5) / 1440.0, 2.5},
-                                       {1, Day(2007, 1, 1), 7}});
+        TAktie& a = testing::ShareOf(*customer, kIsinA)
+                        .Noteret(nsNoteret)
+                        .Bev(0, Day(2005, 3, 1), 10)
+                        .Nominel(1000)
+                        .Kurs(150)
+                        .Bev(0, Day(2006, 4, 2) + (14 * 60 + 5) / 1440.0, 2.5)
+                        .Nominel(2.5 * 100)
+                        .Kurs(150)
+                        .Bev(1, Day(2007, 1, 1), 7)
+                        .Nominel(700)
+                        .Kurs(150);
         a.Investeringsbevis = 1;
         a.GetBevagelseForPerson(0, 1)->Kurs = 1234.56789;
-        testing::AddShare(*customer, kIsinB, {{1, Day(2005, 1, 1), 5}});
-        TObligation& bond = testing::AddBond(*customer, kIsinBond, {{0, Day(2009, 2, 1), 25000}});
+        testing::ShareOf(*customer, kIsinB)
+            .Noteret(nsNoteret)
+            .Bev(1, Day(2005, 1, 1), 5)
+            .Nominel(500)
+            .Kurs(150);
+        TObligation& bond = testing::BondOf(*customer, kIsinBond)
+                                .Terminsdato(testing::Day(1900, 1, 1))
+                                .Bev(0, Day(2009, 2, 1), 25000)
+                                .PostType(ptKob)
+                                .Valoerdato(Day(2009, 2, 1) + 2)
+                                .Kurs(99);
         bond.RenteSats = 4.5;
         bond.Terminsdato = Day(1900, 10, 1);
     }
@@ -186,8 +203,15 @@ struct TradeDelete : TradeSheet {
 };
 
 TEST_F(TradeDelete, MovementThatWouldLeaveANegativeHoldingIsRefused) {
-    TAktie& a = testing::AddShare(*customer, kIsinA,
-                                  {{0, Day(2005, 1, 1), 10}, {0, Day(2006, 1, 1), -10, ptSalg}});
+    TAktie& a = testing::ShareOf(*customer, kIsinA)
+                    .Noteret(nsNoteret)
+                    .Bev(0, Day(2005, 1, 1), 10)
+                    .Nominel(1000)
+                    .Kurs(150)
+                    .Bev(0, Day(2006, 1, 1), -10)
+                    .Nominel(-1000)
+                    .Kurs(150)
+                    .PostType(ptSalg);
     a.Genberegnes = 0;
     Rebuild();
     messages.Script({mrYes});
@@ -208,8 +232,15 @@ TEST_F(TradeDelete, MovementThatWouldLeaveANegativeHoldingIsRefused) {
 TEST_F(TradeDelete, TheChosenOfTwoMovementsOfOneOwnerAndDateGoes) {
     // A sale on the purchase's date: checking the deletion of the sale on a copy that lost the
     // purchase instead would see a negative holding and refuse.
-    TAktie& a = testing::AddShare(*customer, kIsinA,
-                                  {{0, Day(2005, 1, 1), 10}, {0, Day(2005, 1, 1), -3, ptSalg}});
+    TAktie& a = testing::ShareOf(*customer, kIsinA)
+                    .Noteret(nsNoteret)
+                    .Bev(0, Day(2005, 1, 1), 10)
+                    .Nominel(1000)
+                    .Kurs(150)
+                    .Bev(0, Day(2005, 1, 1), -3)
+                    .Nominel(-300)
+                    .Kurs(150)
+                    .PostType(ptSalg);
     a.Genberegnes = 0;
     Rebuild();
     const TBevagelse* sale =
@@ -223,7 +254,11 @@ TEST_F(TradeDelete, TheChosenOfTwoMovementsOfOneOwnerAndDateGoes) {
 }
 
 TEST_F(TradeDelete, LastMovementAnsweredNoKeepsTheShareOutOfTheTable) {
-    TAktie& a = testing::AddShare(*customer, kIsinA, {{0, Day(2005, 1, 1), 10}});
+    TAktie& a = testing::ShareOf(*customer, kIsinA)
+                    .Noteret(nsNoteret)
+                    .Bev(0, Day(2005, 1, 1), 10)
+                    .Nominel(1000)
+                    .Kurs(150);
     Rebuild();
     messages.Script({mrYes, mrNo});
     EXPECT_TRUE(sheet->DeleteLine(RowOf(a.GetBevagelse(0)), *customer));
@@ -237,7 +272,11 @@ TEST_F(TradeDelete, LastMovementAnsweredNoKeepsTheShareOutOfTheTable) {
     Rebuild();
     EXPECT_EQ(m.Line(1).LineDef->Name, "LINE_I");
     // Yes deletes the share.
-    testing::AddShare(*customer, kIsinB, {{0, Day(2005, 1, 1), 4}});
+    testing::ShareOf(*customer, kIsinB)
+        .Noteret(nsNoteret)
+        .Bev(0, Day(2005, 1, 1), 4)
+        .Nominel(400)
+        .Kurs(150);
     Rebuild();
     messages.Script({mrYes, mrYes});
     EXPECT_TRUE(sheet->DeleteLine(RowOf(customer->FindAktie(kIsinB)->GetBevagelse(0)), *customer));
