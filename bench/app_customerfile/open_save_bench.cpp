@@ -13,12 +13,12 @@
 
 #include "app/core/customerports.h"
 #include "app/core/setup.h"
-#include "bench/domain_support/customer_builder.h"
 #include "bridge/customerfile.h"
 #include "bridge/loaders.h"
 #include "bridge/transferslot.h"
 #include "domain/edition.h"
 #include "domain/kunde.h"
+#include "domain/testing/bulk_customer.h"
 #include "store/prvd/kundelist.h"
 #include "store/prvd/prvdstream.h"
 #include "store/prvd/stamdata.h"
@@ -65,7 +65,7 @@ class ListWriters : public CustomerListWindows {
 struct Environment {
     std::string root;
     Environment() {
-        root = bench_support::BenchFolder("kundeaabn");
+        root = testing::BenchFolder("kundeaabn");
         for (const char* d : {"home", "config", "windows", "program/Indstillinger", "data/2009"})
             fs::create_directories(fs::path(root) / d);
         ::setenv("HOME", (root + "/home").c_str(), 1);
@@ -89,7 +89,7 @@ void BM_OpenAndSaveThroughSetup(benchmark::State& state) {
     setup->CurrentInitials = "ABC";
     const std::string path = env.root + "/data/2009/12345.9D1";
     {
-        auto kunde = bench_support::BuildCustomer(bench_support::SharesShape(200));
+        auto kunde = testing::BuildCustomer(testing::SharesShape(200));
         OpenKunde = kunde.get();
         bool failed = false;
         if (!setup->SaveCustomerFile(path, failed) || failed)
@@ -126,6 +126,6 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     FreePrvdLoadList();
     std::error_code ec;
-    fs::remove_all(bench_support::BenchFolder("kundeaabn"), ec);
+    fs::remove_all(testing::BenchFolder("kundeaabn"), ec);
     return 0;
 }

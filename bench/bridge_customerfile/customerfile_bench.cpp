@@ -8,18 +8,18 @@
 #include <filesystem>
 #include <string>
 
-#include "bench/domain_support/customer_builder.h"
 #include "bridge/customerfile.h"
 #include "bridge/data2nq.h"
 #include "bridge/data2sk.h"
 #include "bridge/loaders.h"
 #include "bridge/programinfo.h"
+#include "domain/testing/bulk_customer.h"
 #include "store/prvd/prvdstream.h"
 
 namespace {
 
 using namespace lyro;
-using namespace lyro::bench_support;
+using namespace lyro::testing;
 
 std::string Dir() {
     return BenchFolder("kundefilbench");

@@ -5,14 +5,14 @@
 // limits present, once as the first run that starts with the limit check.
 #include <benchmark/benchmark.h>
 
-#include "bench/domain_support/customer_builder.h"
 #include "bridge/calldll.h"
 #include "bridge/ro2009api.h"
+#include "domain/testing/bulk_customer.h"
 
 namespace {
 
 using namespace lyro;
-using namespace lyro::bench_support;
+using namespace lyro::testing;
 
 std::unique_ptr<TKunde> Customer(const benchmark::State& state) {
     auto kunde = BuildCustomer(SharesShape(static_cast<int>(state.range(0))));

@@ -36,7 +36,7 @@ Kunde LavKunde(int antalAktier, int bevPrAktie, Moenster m) {
 // One cycle; returns the number of sale lines read.
 std::int64_t Cyklus(const Kunde& k) {
     _CreateGlobals(1);
-    const TDato start = calc::test::D("01012009"), slut = calc::test::D("31122009");
+    const TDato start = testing::D("01012009"), slut = testing::D("31122009");
     _PrepareOverFoersel_TAktier(static_cast<std::int32_t>(k.Aktier.size()), 1, 0, &start, &slut, 2);
     for (std::size_t i = 0; i < k.Aktier.size(); ++i) {
         const Aktie& a = k.Aktier[i];

@@ -45,7 +45,7 @@ struct Aktie {
 inline Aktie LavAktie(int nr, int n, Moenster m) {
     char kode[16];
     std::snprintf(kode, sizeof kode, "DK%010d", nr);
-    Aktie a{calc::test::AktieRec(kode, n, 0), {}};
+    Aktie a{testing::AktieRec(kode, n, 0), {}};
     a.Bev.reserve(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k) {
         const int dag = static_cast<int>(static_cast<std::int64_t>(k) * 2400 / n) + nr % 7;
@@ -57,8 +57,8 @@ inline Aktie LavAktie(int nr, int n, Moenster m) {
         }
         const double kurs = 100.0 + (k % 50) + nr % 13;
         TDekBevagelseAktieRec b =
-            calc::test::AktieBev(0, "01012003", salg ? -10.0 : 10.0, kurs + (salg ? 5 : 0), 100.0,
-                                 100.0, salg ? 25.0 : 20.0);
+            testing::AktieBev(0, "01012003", salg ? -10.0 : 10.0, kurs + (salg ? 5 : 0), 100.0,
+                              100.0, salg ? 25.0 : 20.0);
         b.AktDato = Handelsdag(dag);
         a.Bev.push_back(b);
     }
@@ -76,8 +76,8 @@ inline TDekObligationRec ObligationRec(int i, int kodeNr, int n) {
     TDekObligationRec o{};
     char kode[13];
     std::snprintf(kode, sizeof kode, "DK%010d", kodeNr);
-    calc::test::Tekst(o.FondsKode, kode);
-    calc::test::Tekst(o.Navn, kode);
+    testing::Tekst(o.FondsKode, kode);
+    testing::Tekst(o.Navn, kode);
     o.RenteSats = 4 + i % 3;
     o.Tilskriv = 1 + i % 3;
     o.Termin = Dato(1 + i % 28, 1 + i % 12, 1990);
@@ -92,7 +92,7 @@ inline TDekObligationRec ObligationRec(int i, int kodeNr, int n) {
 // turn, so the holding grows and never goes below 0.
 inline TDekBevagelseOblRec ObligationBev(int i, int k) {
     TDekBevagelseOblRec b{};
-    calc::test::Tekst(b.Valuta, "DKK");
+    testing::Tekst(b.Valuta, "DKK");
     b.ValKurs = 100;
     b.NomBelob = k % 2 == 0 ? 1000 : -600;
     b.Dato = b.ValoerDato = Dato(15, k % 10 + 1, 2000 + k / 10);

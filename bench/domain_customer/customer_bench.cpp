@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <string>
 
-#include "bench/domain_support/customer_builder.h"
+#include "domain/testing/bulk_customer.h"
 
 namespace {
 
 using namespace lyro;
-using namespace lyro::bench_support;
+using namespace lyro::testing;
 
 std::string Dir() {
     return BenchFolder("kundebench");

@@ -10,14 +10,14 @@
 #include <filesystem>
 #include <string>
 
-#include "bench/domain_support/customer_builder.h"
 #include "domain/calcservice.h"
+#include "domain/testing/bulk_customer.h"
 #include "store/util/port.h"
 
 namespace {
 
 using namespace lyro;
-using namespace lyro::bench_support;
+using namespace lyro::testing;
 
 // Answers every calculation at once; counts the accrued-interest calls.
 class InstantCalc : public CalcService {

@@ -27,7 +27,7 @@ class AvanceXml : public CallDllTest {
         auto line = salg.NewAvanceObj();
         line->Beskatning = beskatning;
         line->NomSalg = 40;
-        line->Dato = Date(2009, 8, 3);
+        line->Dato = Day(2009, 8, 3);
         line->Kurs = 180.125;
         line->SalgsSum = 7205;
         line->AnskfSum = 6010;
@@ -36,35 +36,35 @@ class AvanceXml : public CallDllTest {
         salg.AddAvanceObj(std::move(line));
     }
 
-    test::TempDir dir;
+    testing::TempDir dir;
 
   private:
     std::filesystem::path saved_;
 };
 
 TEST_F(AvanceXml, SharesWithTheirGainLinesUnderTheCustomerNumber) {
-    TAktie& a = AddAktie(*kunde, "DK0010274414", "Danske Bank ");
+    TAktie& a = ShareOf(*kunde, "DK0010274414").Navn("Danske Bank ");
     a.AnlagAktivType = atAktie;
     a.BeregningsPrincipP1 = 1;
     a.IndkomstAarP1 = 2005;
     AddLine(*a.GetSalgPerson(0), 1, 1195);
     AddLine(*a.GetSalgPerson(0), 20, -1234.5);
-    TAktie& b = AddAktie(*kunde, "DK0060534915", "Novo Nordisk Æ");
+    TAktie& b = ShareOf(*kunde, "DK0060534915").Navn("Novo Nordisk Æ");
     b.AnlagAktivType = atAktie;
-    b.FraDato = Date(2009, 1, 1);
-    b.TilDato = Date(2009, 12, 31);
-    AddObligation(*kunde, "DK0009923138");  // bonds are not dumped
+    b.FraDato = Day(2009, 1, 1);
+    b.TilDato = Day(2009, 12, 31);
+    BondOf(*kunde, "DK0009923138").Navn("Obligation");  // bonds are not dumped
 
     ASSERT_TRUE(SaveAvanceXml(*kunde, "12345678"));
     ASSERT_TRUE(std::filesystem::exists(dir / "12345678.xml"));
-    EXPECT_EQ(test::Normalised(test::ReadFile(dir / "12345678.xml")),
-              test::Normalised(test::ReadFile(test::GoldenPath("customer_dump.xml"))));
+    EXPECT_EQ(testing::Normalised(testing::ReadFile(dir / "12345678.xml")),
+              testing::Normalised(testing::ReadFile(testing::GoldenPath("customer_dump.xml"))));
 }
 
 TEST_F(AvanceXml, ACustomerWithoutSharesGivesAnEmptyShareList) {
     ASSERT_TRUE(SaveAvanceXml(*kunde, "12345678"));
-    EXPECT_EQ(test::Normalised(test::ReadFile(dir / "12345678.xml")),
-              test::Normalised(R"(<?xml version="1.0" encoding="UTF-8"?>
+    EXPECT_EQ(testing::Normalised(testing::ReadFile(dir / "12345678.xml")),
+              testing::Normalised(R"(<?xml version="1.0" encoding="UTF-8"?>
 <LYZuvedozoruz>
   <VersionsInformation EXE="LY:Duderuvavo 2009 1.20 build 17" DLL="5,70" />
   <TKunde Fil="12345678">

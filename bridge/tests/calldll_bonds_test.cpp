@@ -19,15 +19,15 @@ class Bonds : public CallDllTest {
     // Bond A: two movements of person 1 and annual records 2008 (before its first year) and
     // 2009; bond B: no movements, one annual record.
     void TwoBonds() {
-        TObligation& a = AddObligation(*kunde, "DK0009923138", "A");
+        TObligation& a = BondOf(*kunde, "DK0009923138").Navn("A");
         a.AnlagAktivType = lyro::atObligation;
-        AddOblBev(a, 0, Date(2009, 3, 3, 9, 30), 10000, 101.5);
-        AddOblBev(a, 0, Date(2009, 9, 1), -4000, 103);
-        AddOblAarl(a, 2008);
-        AddOblAarl(a, 2009);
-        TObligation& b = AddObligation(*kunde, "DK0009924284", "B");
+        BondOf(a).Bev(0, Day(2009, 3, 3, 9, 30), 10000).Kurs(101.5);
+        BondOf(a).Bev(0, Day(2009, 9, 1), -4000).Kurs(103);
+        BondOf(a).AarligUltimo(2008);
+        BondOf(a).AarligUltimo(2009);
+        TObligation& b = BondOf(*kunde, "DK0009924284").Navn("B");
         b.AnlagAktivType = lyro::atObligation;
-        AddOblAarl(b, 2009).Kurs = 77;
+        BondOf(b).AarligUltimo(2009).AarligKurs(77);
     }
     TObligation& A() { return *kunde->FindObligation("DK0009923138"); }
     TObligation& B() { return *kunde->FindObligation("DK0009924284"); }
@@ -121,10 +121,10 @@ TEST_F(Bonds, PerBondFiguresSkipABondWithoutMovementsOfTheSelectedPerson) {
 }
 
 TEST_F(Bonds, AccruedInterestPassesItsValuesStraightThrough) {
-    kunde->StartDato = Date(2009, 2, 1);
+    kunde->StartDato = Day(2009, 2, 1);
     fake.Handelsrente = -123.456;
     const double result =
-        dll.BeregnObligationBevHandelsrente(3, 4.25, Date(2009, 10, 1), Date(2009, 6, 15), 25000.5);
+        dll.BeregnObligationBevHandelsrente(3, 4.25, Day(2009, 10, 1), Day(2009, 6, 15), 25000.5);
     EXPECT_EQ(result, -123.456);
     // period start, value date, term date, Tilskriv, nominal (x100), rate (x100)
     EXPECT_EQ(fake.Calls,

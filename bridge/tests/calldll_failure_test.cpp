@@ -20,19 +20,19 @@ namespace {
 class Failures : public CallDllTest {
   protected:
     Failures() {
-        TAktie& a = AddAktie(*kunde, "DK0010244425");
-        AddAktieBev(a, 0, Date(2009, 3, 1), 100, 150);
-        AddAktieAarl(a, 2009);
+        TAktie& a = ShareOf(*kunde, "DK0010244425").Navn("Aktie");
+        ShareOf(a).Bev(0, Day(2009, 3, 1), 100).Kurs(150);
+        ShareOf(a).AarligUltimo(2009);
         auto kurs = a.NewModifKurs();
-        kurs->Dato = Date(2009, 12, 31);
+        kurs->Dato = Day(2009, 12, 31);
         kurs->Kurs = 219;
         a.AddModifKurs(std::move(kurs));
-        AddGraenser(*kunde, 1, {"DK0010244425"}, {Date(2005, 12, 31)});
-        TObligation& o = AddObligation(*kunde, "DK0009918138");
-        AddOblBev(o, 0, Date(2009, 2, 1), 50000, 97.5);
-        AddOblAarl(o, 2009);
+        AddGraenser(*kunde, 1, {"DK0010244425"}, {Day(2005, 12, 31)});
+        TObligation& o = BondOf(*kunde, "DK0009918138").Navn("Obligation");
+        BondOf(o).Bev(0, Day(2009, 2, 1), 50000).Kurs(97.5);
+        BondOf(o).AarligUltimo(2009);
         auto okurs = o.NewModifKurs();
-        okurs->Dato = Date(2009, 12, 31);
+        okurs->Dato = Day(2009, 12, 31);
         o.AddModifKurs(std::move(okurs));
         fake.AarligAktie[0] = {TDekAarligOplAktieRec{}};
         fake.AarligObligation[0] = {TDekAarligOplOblRec{}};
@@ -181,7 +181,7 @@ TEST_F(Failures, DomainErrorsPassUnwrapped) {
     // A limit entry whose share limit lacks the value of its second date: the domain's own
     // index error reaches the caller as it is.
     kunde->GetGraenser().Clear();
-    AddGraenser(*kunde, 1, {"DK0010244425"}, {Date(2005, 12, 31)});
+    AddGraenser(*kunde, 1, {"DK0010244425"}, {Day(2005, 12, 31)});
     auto dato = kunde->GetGraenser().GetAktieGraenseAll(0)->NewGranseDato();
     kunde->GetGraenser().GetAktieGraenseAll(0)->AddGranseDato(std::move(dato));
     try {
@@ -197,7 +197,7 @@ TEST_F(Failures, SetKundeTakesOnlyACustomer) {
     TAktie& a = Aktie();
     EXPECT_THROW(dll.SetKunde(static_cast<TBusinessObj&>(a)), EInvalidCast);
     EXPECT_EQ(dll.GetKunde(), kunde.get());
-    auto other = NewKunde();
+    auto other = CustomerBuilder().Civilstand(1).GiftHeleAaret(0).Build();
     dll.SetKunde(static_cast<TBusinessObj&>(*other));
     EXPECT_EQ(dll.GetKunde(), other.get());
 }

@@ -10,7 +10,8 @@
 #include "bridge/ro2009api.h"
 #include "calclib/ro2009.h"
 #include "calclib/testing/fixtures.h"
-#include "support/bridge_customer.h"
+#include "domain/testing/customer_builder.h"
+#include "support/packed.h"
 
 namespace lyro::testing {
 namespace {
@@ -22,7 +23,7 @@ struct Expected {
 
 // The share of the customer below, sent to the library with the library's test records.
 Expected RunByHand() {
-    using namespace lyro::calc::test;
+    using namespace lyro::testing;
     Expected x;
     _CreateGlobals(1);
     const TDato start = D("01012009"), slut = D("31122009");
@@ -66,15 +67,15 @@ TEST(CallDllWithTheLibrary, GainRunPutsTheLibrarysSaleLinesAndTaxFieldsIntoTheCu
     const Expected x = RunByHand();
     ASSERT_FALSE(x.lines[0].empty());
 
-    auto k = NewKunde();
+    auto k = CustomerBuilder().Civilstand(1).GiftHeleAaret(0).Build();
     k->Regnskabsprincip = 1;
-    TAktie& a = AddAktie(*k, "DK0010244425", "Aktie");
+    TAktie& a = ShareOf(*k, "DK0010244425").Navn("Aktie");
     a.Noteret = 1;
-    AddAktieBev(a, 0, Date(2006, 3, 1), 100, 150);
-    AddAktieBev(a, 0, Date(2008, 6, 1), 20, 180);
-    AddAktieBev(a, 0, Date(2009, 5, 15), -40, 210);
-    AddAktieAarl(a, 2008).Kurs = 170;
-    AddAktieAarl(a, 2009).Kurs = 220;
+    ShareOf(a).Bev(0, Day(2006, 3, 1), 100).Kurs(150);
+    ShareOf(a).Bev(0, Day(2008, 6, 1), 20).Kurs(180);
+    ShareOf(a).Bev(0, Day(2009, 5, 15), -40).Kurs(210);
+    ShareOf(a).AarligUltimo(2008).AarligKurs(170);
+    ShareOf(a).AarligUltimo(2009).AarligKurs(220);
     AddGraenser(*k, 1, {}, {});
     TCallDll dll(LinkedRO2009Api());
     dll.SetKunde(k.get());
@@ -104,10 +105,10 @@ TEST(CallDllWithTheLibrary, GainRunPutsTheLibrarysSaleLinesAndTaxFieldsIntoTheCu
 }
 
 TEST(CallDllWithTheLibrary, LimitCheckAndAnnualRunComplete) {
-    auto k = NewKunde(2);
-    TAktie& a = AddAktie(*k, "DK0010244425");
-    AddAktieBev(a, 0, Date(2001, 3, 1), 100, 150);
-    AddAktieBev(a, 1, Date(2004, 6, 1), 50, 180);
+    auto k = CustomerBuilder().Civilstand(2).GiftHeleAaret(0).Build();
+    TAktie& a = ShareOf(*k, "DK0010244425").Navn("Aktie");
+    ShareOf(a).Bev(0, Day(2001, 3, 1), 100).Kurs(150);
+    ShareOf(a).Bev(1, Day(2004, 6, 1), 50).Kurs(180);
     TCallDll dll(LinkedRO2009Api());
     dll.SetKunde(k.get());
     EXPECT_GE(dll.BeregnGranseKontrol(), 0);

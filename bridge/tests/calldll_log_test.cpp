@@ -35,8 +35,8 @@ class RecordingLog : public CallLogObserver {
 class Log : public CallDllTest {
   protected:
     Log() {
-        TAktie& a = AddAktie(*kunde, "DK0010244425");
-        AddAktieBev(a, 0, Date(2009, 3, 1), 100, 150);
+        TAktie& a = ShareOf(*kunde, "DK0010244425").Navn("Aktie");
+        ShareOf(a).Bev(0, Day(2009, 3, 1), 100).Kurs(150);
         dll.SetLog(&log);
     }
     RecordingLog log;

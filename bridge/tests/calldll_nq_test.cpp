@@ -41,12 +41,12 @@ class Nq : public CallDllTest {
         kunde->Civilstand = 1;
         kunde->IndgVrdi = 3;
         kunde->Indeksering = 4;
-        TAktie& a = AddAktie(*kunde, "DK0010274414");
+        TAktie& a = ShareOf(*kunde, "DK0010274414").Navn("Aktie");
         a.AnlagAktivType = atAktie;
-        AddAktieBev(a, 0, Date(2009, 2, 2), 10, 100);
-        TObligation& o = AddObligation(*kunde, "DK0009923138");
+        ShareOf(a).Bev(0, Day(2009, 2, 2), 10).Kurs(100);
+        TObligation& o = BondOf(*kunde, "DK0009923138").Navn("Obligation");
         o.AnlagAktivType = atObligation;
-        AddOblBev(o, 0, Date(2009, 3, 3), 1000, 101);
+        BondOf(o).Bev(0, Day(2009, 3, 3), 1000).Kurs(101);
 
         fake.AktieNQ = {NqRecord<TDekAktRec>("Aktie 1", 1), NqRecord<TDekAktRec>("Aktie 2", 2)};
         TDekInvRec aktieInv = NqRecord<TDekInvRec>("Aktiebevis", 3);
@@ -122,7 +122,7 @@ TEST_F(Nq, ListsInOrderAndTaxFieldsByTheTable) {
 
 TEST_F(Nq, ASaveOfAPersonCustomerStoresBothBlocksWhichReadBackEqual) {
     dll.BeregnOverfoerNQSkat(sk, nq);  // what the save computes, for comparison
-    test::TempDir dir;
+    testing::TempDir dir;
     const std::string path = dir / "12345678.9D1";
     CreatePrvdLoadList();
     RegisterCustomerFileLoaders();

@@ -47,12 +47,12 @@ TDekSalgLinie Line(double avance, const char* dato = "15052009") {
 
 class Results : public CallDllTest {
   protected:
-    Results() : aktie(AddAktie(*kunde, "DK0010244425")) {
-        AddAktieBev(aktie, 0, Date(2005, 3, 1), 100, 150);
+    Results() : aktie(ShareOf(*kunde, "DK0010244425").Navn("Aktie")) {
+        ShareOf(aktie).Bev(0, Day(2005, 3, 1), 100).Kurs(150);
         AddGraenser(*kunde, 1, {}, {});
     }
     void GiveRecords(int n) {
-        for (int i = 0; i < n; ++i) AddAktieAarl(aktie, 2005 + i);
+        for (int i = 0; i < n; ++i) ShareOf(aktie).AarligUltimo(2005 + i).LastAarlig();
     }
     std::vector<TAarligOplAktie*> Records() const {
         std::vector<TAarligOplAktie*> out;
@@ -97,7 +97,7 @@ TEST_F(Results, AnnualRowFieldsAndTheCurrencyChangedInPlace) {
     EXPECT_EQ(r.Valuta.get(), valuta);
     EXPECT_EQ(r.Valuta->ValutaKode, "SEK");
     EXPECT_EQ(r.Valuta->ValutaKurs, 75.5);
-    EXPECT_EQ(r.Dato, Date(2009, 12, 31));
+    EXPECT_EQ(r.Dato, Day(2009, 12, 31));
     EXPECT_EQ(r.Ejer, 1);
     EXPECT_EQ(r.EjerskabOver5Pct, 1);
     EXPECT_EQ(r.UdbytteKI + r.UdbytteAI + r.UdbytteEjSkat + r.UdbytteSkat, 10);
@@ -113,7 +113,7 @@ TEST_F(Results, SaleLinesPerPersonAndAnEmptyAnswerEmptiesThatPersonsList) {
     dll.BeregnAvanceAktie(false);
     ASSERT_EQ(p1.AvanceObjCount(), 2);
     EXPECT_EQ(p1.GetAvanceObj(0)->Avance, 2400);
-    EXPECT_EQ(p1.GetAvanceObj(0)->Dato, Date(2009, 5, 15));
+    EXPECT_EQ(p1.GetAvanceObj(0)->Dato, Day(2009, 5, 15));
     EXPECT_EQ(p1.GetAvanceObj(0)->Kurs, 210);
     EXPECT_EQ(p1.GetAvanceObj(0)->Beskatning, 3);
     EXPECT_EQ(p1.GetAvanceObj(1)->Dato, 0);
@@ -161,7 +161,7 @@ TEST_F(Results, SimulationReplacesTheResultWithTwentyLines) {
 TEST_F(Results, LimitsAreRebuiltWithTheDatesOfTheFirstRecord) {
     kunde->Civilstand = 2;
     kunde->GetGraenser().Clear();
-    AddGraenser(*kunde, 2, {"DK0010244425"}, {Date(2005, 12, 31)});
+    AddGraenser(*kunde, 2, {"DK0010244425"}, {Day(2005, 12, 31)});
     FakeGraense a, b;
     std::memcpy(a.Rec.AktFond, "DK0010244425", 13);
     a.Rec.NGrDato = 2;
@@ -181,8 +181,8 @@ TEST_F(Results, LimitsAreRebuiltWithTheDatesOfTheFirstRecord) {
     ASSERT_EQ(g.AktieGraenseAllCount(), 2);
     TAktieGranserAll& p1 = *g.GetAktieGraenseAll(0);
     ASSERT_EQ(p1.GranseDatoerCount(), 2);
-    EXPECT_EQ(p1.GetGranseDatoer(0)->GraenseDato, Date(1993, 5, 19));
-    EXPECT_EQ(p1.GetGranseDatoer(1)->GraenseDato, Date(2004, 12, 31));
+    EXPECT_EQ(p1.GetGranseDatoer(0)->GraenseDato, Day(1993, 5, 19));
+    EXPECT_EQ(p1.GetGranseDatoer(1)->GraenseDato, Day(2004, 12, 31));
     ASSERT_EQ(p1.AktieGranserCount(), 2);
     EXPECT_EQ(p1.GetAktieGranser(1)->Isin, "DK0060534915");
     EXPECT_EQ(p1.GetAktieGranser(0)->AvanceIndgangsvrdiFaktisk, 1);
@@ -192,8 +192,8 @@ TEST_F(Results, LimitsAreRebuiltWithTheDatesOfTheFirstRecord) {
 }
 
 TEST_F(Results, NewUnitValuesAreRoundedHalfAwayFromZero) {
-    AddAktieBev(aktie, 0, Date(2006, 3, 1), 10, 150);
-    AddAktieBev(aktie, 0, Date(2007, 3, 1), 10, 150);
+    ShareOf(aktie).Bev(0, Day(2006, 3, 1), 10).Kurs(150);
+    ShareOf(aktie).Bev(0, Day(2007, 3, 1), 10).Kurs(150);
     fake.NyeStykvaerdier = {7.126, -7.126, 2.675};
     dll.BeregnNyeStykvaerdier("DK0010244425");
     EXPECT_EQ(aktie.GetBevagelse(0)->Antal, 7.13);
@@ -202,8 +202,8 @@ TEST_F(Results, NewUnitValuesAreRoundedHalfAwayFromZero) {
 }
 
 TEST_F(Results, FailureAtTheThirdNewValueRestoresTheShareAndIsRethrown) {
-    AddAktieBev(aktie, 0, Date(2006, 3, 1), 10, 150);
-    AddAktieBev(aktie, 0, Date(2007, 3, 1), 20, 150);
+    ShareOf(aktie).Bev(0, Day(2006, 3, 1), 10).Kurs(150);
+    ShareOf(aktie).Bev(0, Day(2007, 3, 1), 20).Kurs(150);
     fake.NyeStykvaerdier = {1.5, 2.5, 3.5};
     fake.FailAt("_Modtag_NyeStykvaerdier", 3);
     EXPECT_THROW(dll.BeregnNyeStykvaerdier("DK0010244425"), Modtag_NyeStykvaerdierDllException);
@@ -215,9 +215,9 @@ TEST_F(Results, FailureAtTheThirdNewValueRestoresTheShareAndIsRethrown) {
 }
 
 TEST_F(Results, FailureInTheMiddleKeepsWhatWasWrittenBack) {
-    TAktie& b = AddAktie(*kunde, "DK0060534915");
-    AddAktieBev(b, 0, Date(2005, 3, 1), 100, 150);
-    AddAktieAarl(b, 2005);
+    TAktie& b = ShareOf(*kunde, "DK0060534915").Navn("Aktie");
+    ShareOf(b).Bev(0, Day(2005, 3, 1), 100).Kurs(150);
+    ShareOf(b).AarligUltimo(2005);
     GiveRecords(1);
     fake.AarligAktie[0] = {Row(2009, 1)};
     fake.AarligAktie[1] = {Row(2009, 2)};

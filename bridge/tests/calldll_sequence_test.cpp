@@ -19,11 +19,11 @@ class Sequence : public CallDllTest {
     // One share with two movements of person 1 and annual records of 2008 (before the share's
     // first year, counted but not sent) and 2009.
     TAktie& OneShare() {
-        TAktie& a = AddAktie(*kunde, "DK0010244425");
-        AddAktieBev(a, 0, Date(2009, 3, 1), 100, 150);
-        AddAktieBev(a, 0, Date(2009, 6, 1), -40, 180);
-        AddAktieAarl(a, 2008);
-        AddAktieAarl(a, 2009);
+        TAktie& a = ShareOf(*kunde, "DK0010244425").Navn("Aktie");
+        ShareOf(a).Bev(0, Day(2009, 3, 1), 100).Kurs(150);
+        ShareOf(a).Bev(0, Day(2009, 6, 1), -40).Kurs(180);
+        ShareOf(a).AarligUltimo(2008);
+        ShareOf(a).AarligUltimo(2009);
         return a;
     }
     const Calls kShareIn = {
@@ -42,7 +42,7 @@ class Sequence : public CallDllTest {
 
 TEST_F(Sequence, EachShareOperationRunsOneCycleOfKindOne) {
     TAktie& a = OneShare();
-    AddGraenser(*kunde, 1, {"DK0010244425"}, {Date(2005, 12, 31)});
+    AddGraenser(*kunde, 1, {"DK0010244425"}, {Day(2005, 12, 31)});
     // The limit check gives the same shape back, so later cases send the same limits.
     FakeGraense g;
     std::memcpy(g.Rec.AktFond, "DK0010244425", 13);
@@ -197,7 +197,7 @@ TEST_F(Sequence, NoAutoMemMakesNoCreateOrFree) {
 
 TEST_F(Sequence, LimitsGoForPersonTwoOnlyWhenCohabiting) {
     OneShare();
-    AddGraenser(*kunde, 2, {"DK0010244425"}, {Date(2004, 12, 31), Date(2005, 12, 31)});
+    AddGraenser(*kunde, 2, {"DK0010244425"}, {Day(2004, 12, 31), Day(2005, 12, 31)});
     for (std::uint8_t civilstand : {0, 1, 2}) {
         kunde->Civilstand = civilstand;
         fake.Calls.clear();
@@ -209,13 +209,13 @@ TEST_F(Sequence, LimitsGoForPersonTwoOnlyWhenCohabiting) {
         EXPECT_EQ(kunde->GetGraenser().AktieGraenseAllCount(), persons);
         // The read-back rebuilt the (empty) limits; restore two persons for the next round.
         kunde->GetGraenser().Clear();
-        AddGraenser(*kunde, 2, {"DK0010244425"}, {Date(2004, 12, 31), Date(2005, 12, 31)});
+        AddGraenser(*kunde, 2, {"DK0010244425"}, {Day(2004, 12, 31), Day(2005, 12, 31)});
     }
 }
 
 TEST_F(Sequence, PerShareFigureWithoutMovementOfTheSelectedPersonCallsNothing) {
-    TAktie& a = AddAktie(*kunde, "DK0010244425");
-    AddAktieBev(a, 1, Date(2009, 3, 1), 100, 150);  // person 2 only
+    TAktie& a = ShareOf(*kunde, "DK0010244425").Navn("Aktie");
+    ShareOf(a).Bev(1, Day(2009, 3, 1), 100).Kurs(150);  // person 2 only
     kunde->PersonValgt = 0;
     TDekStatusAktieOutput status{};
     status.Nominel = 12.5;
@@ -244,15 +244,15 @@ TEST_F(Sequence, PerShareFigureWithoutMovementOfTheSelectedPersonCallsNothing) {
 }
 
 TEST_F(Sequence, ShareIndexesFollowListOrderAndAnnualRowsBeforeTheFirstYearAreSkipped) {
-    TAktie& b = AddAktie(*kunde, "DK0060534915");
-    TAktie& a = AddAktie(*kunde, "DK0010244425");
-    AddAktieBev(a, 0, Date(2008, 5, 1), 10, 100);
-    AddAktieBev(b, 1, Date(2009, 5, 1), 10, 100);
-    AddAktieAarl(a, 2007);
-    AddAktieAarl(a, 2008);
-    AddAktieAarl(a, 2009);
-    AddAktieAarl(b, 2008);
-    AddAktieAarl(b, 2009);
+    TAktie& b = ShareOf(*kunde, "DK0060534915").Navn("Aktie");
+    TAktie& a = ShareOf(*kunde, "DK0010244425").Navn("Aktie");
+    ShareOf(a).Bev(0, Day(2008, 5, 1), 10).Kurs(100);
+    ShareOf(b).Bev(1, Day(2009, 5, 1), 10).Kurs(100);
+    ShareOf(a).AarligUltimo(2007);
+    ShareOf(a).AarligUltimo(2008);
+    ShareOf(a).AarligUltimo(2009);
+    ShareOf(b).AarligUltimo(2008);
+    ShareOf(b).AarligUltimo(2009);
     AddGraenser(*kunde, 1, {}, {});
     dll.TestOverfoersel();
     // The list is sorted by ISIN: DK001 is share 0, DK006 share 1.
@@ -286,17 +286,17 @@ TEST_F(Sequence, ArgumentsComeFromTheBoundCustomer) {
     kunde->Civilstand = 2;
     kunde->GiftHeleAaret = 1;
     kunde->PersonValgt = 1;
-    kunde->BeregnFraDato = Date(2008, 3, 1);
-    kunde->BeregnTilDato = Date(2009, 12, 31);
-    kunde->StartDato = Date(2008, 7, 1);
-    kunde->SlutDato = Date(2009, 6, 30);
+    kunde->BeregnFraDato = Day(2008, 3, 1);
+    kunde->BeregnTilDato = Day(2009, 12, 31);
+    kunde->StartDato = Day(2008, 7, 1);
+    kunde->SlutDato = Day(2009, 6, 30);
     dll.BeregnAvanceAktie(false);
     EXPECT_EQ(fake.Calls[1], "_PrepareOverFoersel_TAktier(1,1,1,1072008,30062009,0)");
     EXPECT_EQ(std::count(fake.Calls.begin(), fake.Calls.end(), "_BeregnAktieAvance(2,1,2008,2009)"),
               1);
     EXPECT_EQ(Val(fake.SentOf("_OverFoer_TAktieRec")[0].As<TDekAktieRec>().FraAar), 2008);
     // The per-share figures follow the selected person.
-    AddAktieBev(a, 1, Date(2009, 4, 1), 5, 150);
+    ShareOf(a).Bev(1, Day(2009, 4, 1), 5).Kurs(150);
     TDekTotalOvsOutput total{};
     dll.BeregnTotalOvsAktie(a, total);
     EXPECT_EQ(std::count(fake.Calls.begin(), fake.Calls.end(), "_BeregnTotalOvsAktie(1)"), 1);

@@ -26,15 +26,15 @@ class CallLogRun : public CallDllTest {
     void SetUp() override {
         SetUserFolderForTesting(dir.Path());
         kunde->GiftHeleAaret = 0;
-        TAktie& a = AddAktie(*kunde, "DK0010274414", "Danske Bank");
+        TAktie& a = ShareOf(*kunde, "DK0010274414").Navn("Danske Bank");
         a.AnlagAktivType = atAktie;
-        AddAktieBev(a, 0, Date(2009, 2, 2), 100, 150.25);
-        AddAktieBev(a, 0, Date(2009, 8, 3), -40, 180);
-        AddAktieAarl(a, 2008);  // before the share's first year: counted, not sent
-        AddAktieAarl(a, 2009).Kurs = 175;
-        TObligation& o = AddObligation(*kunde, "DK0009923138", "Realkredit");
+        ShareOf(a).Bev(0, Day(2009, 2, 2), 100).Kurs(150.25);
+        ShareOf(a).Bev(0, Day(2009, 8, 3), -40).Kurs(180);
+        ShareOf(a).AarligUltimo(2008);  // before the share's first year: counted, not sent
+        ShareOf(a).AarligUltimo(2009).AarligKurs(175);
+        TObligation& o = BondOf(*kunde, "DK0009923138").Navn("Realkredit");
         o.AnlagAktivType = atObligation;
-        AddOblBev(o, 0, Date(2009, 3, 3, 9, 30), 1000, 101);
+        BondOf(o).Bev(0, Day(2009, 3, 3, 9, 30), 1000).Kurs(101);
 
         FakeGraense g;
         std::memcpy(g.Rec.AktFond, "DK0010274414", 13);
@@ -70,21 +70,22 @@ class CallLogRun : public CallDllTest {
         SetUserFolderForTesting("");
     }
 
-    test::TempDir dir;
+    testing::TempDir dir;
     TXMLLog log;
     XmlCallLog observer{log};
 };
 
 TEST_F(CallLogRun, XmlAndTextLogOfAGainRunAndTheTransferData) {
     dll.BeregnAvanceAktie(true);
-    dll.BeregnObligationBevHandelsrente(1, 4, Date(2009, 10, 1), Date(2009, 6, 1), 1000);
+    dll.BeregnObligationBevHandelsrente(1, 4, Day(2009, 10, 1), Day(2009, 6, 1), 1000);
     TASData2SkObj sk;
     TAPData2NqObj nq;
     dll.BeregnOverfoerNQSkat(sk, nq);
     ASSERT_TRUE(log.SaveToLogFile());
-    const std::string saved = test::ReadFile(dir / "DLLDATALOG.XML");
-    EXPECT_EQ(test::Normalised(saved),
-              test::Normalised(test::ReadFile(test::GoldenPath("gain_and_transfer_run.xml"))))
+    const std::string saved = testing::ReadFile(dir / "DLLDATALOG.XML");
+    EXPECT_EQ(
+        testing::Normalised(saved),
+        testing::Normalised(testing::ReadFile(testing::GoldenPath("gain_and_transfer_run.xml"))))
         << saved;
 
     const std::vector<std::string> expected = {
@@ -115,7 +116,7 @@ TEST_F(CallLogRun, XmlAndTextLogOfAGainRunAndTheTransferData) {
         "Count_OverforselOblInvNQ()", "FreeGlobals", ""};
     std::string lines;
     for (const std::string& l : expected) lines += l + "\n";
-    EXPECT_EQ(test::ReadFile(dir / "log.txt"), lines);
+    EXPECT_EQ(testing::ReadFile(dir / "log.txt"), lines);
 }
 
 TEST_F(CallLogRun, AResetBetweenOperationsTouchesNoFreedElement) {
@@ -218,7 +219,7 @@ TEST_F(CallLogRun, AFailingNestedLimitCheckGivesTheOuterElementBack) {
 }
 
 TEST_F(CallLogRun, ATextLogThatCannotBeWrittenNeverFailsTheCalculation) {
-    test::RecordingNotifier notes;
+    testing::RecordingNotifier notes;
     ScopedNotifier scoped(&notes);
     std::filesystem::create_directory(dir / "log.txt");  // cannot be opened for appending
     EXPECT_NO_THROW(dll.BeregnGranseKontrol());

@@ -7,7 +7,7 @@
 
 #include "bridge/data2nq.h"
 #include "bridge/data2sk.h"
-#include "bridge/tests/blockbytes.h"
+#include "bridge/testing/blockbytes.h"
 #include "bridge/transferslot.h"
 #include "domain/aktie.h"
 #include "domain/edition.h"
@@ -15,7 +15,7 @@
 #include "domain/kunde.h"
 #include "domain/obligation.h"
 #include "domain/testing/customer_layouts.h"
-#include "domain/tests/support/oldfiles.h"
+#include "domain/testing/oldfiles.h"
 #include "store/objstream/bookmarks.h"
 #include "store/settings/readsetting.h"
 #include "store/settings/regini.h"
@@ -24,7 +24,7 @@
 namespace lyro {
 namespace {
 
-using namespace bridge_test;
+using namespace testing;
 using testing::NewKundeBytes;
 
 const Bytes kAnlaegHead = Bytes(

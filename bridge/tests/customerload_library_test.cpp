@@ -11,26 +11,27 @@
 #include "bridge/calldll.h"
 #include "bridge/customerfile.h"
 #include "bridge/ro2009api.h"
-#include "bridge/tests/blockbytes.h"
-#include "support/bridge_customer.h"
+#include "bridge/testing/blockbytes.h"
+#include "domain/testing/customer_builder.h"
+#include "support/packed.h"
 
-namespace lyro::bridge_test {
+namespace lyro::testing {
 namespace {
 
 using namespace lyro::testing;
 
 // A government bond, 4 % paid yearly on 1 October, on the mark-to-market principle.
 TObligation& AddStatsobligation(TKunde& k, const std::string& isin) {
-    TObligation& o = AddObligation(k, isin, "Stat");
+    TObligation& o = BondOf(k, isin).Navn("Stat");
     o.RenteSats = 4;
     o.Tilskriv = 2;
-    o.Terminsdato = Date(2009, 10, 1);
+    o.Terminsdato = Day(2009, 10, 1);
     o.BeregningsPrincipP1 = 1;
     return o;
 }
 
 TBevagelseObligation& AddBuy(TObligation& o, double dato, double nominel, double kurs) {
-    TBevagelseObligation& m = AddOblBev(o, 0, dato, nominel, kurs);
+    TBevagelseObligation& m = BondOf(o).Bev(0, dato, nominel).Kurs(kurs).LastBev();
     m.Valoerdato = dato + 3;
     return m;
 }
@@ -38,41 +39,41 @@ TBevagelseObligation& AddBuy(TObligation& o, double dato, double nominel, double
 // Every bond movement with its accrued interest typed in; the annual records of 2009 not yet
 // computed.
 std::unique_ptr<TKunde> TypedInterestCustomer() {
-    auto k = NewKunde();
+    auto k = CustomerBuilder().Civilstand(1).GiftHeleAaret(0).Build();
     TObligation& o = AddStatsobligation(*k, "DK0009922320");
     for (TBevagelseObligation* m :
-         {&AddBuy(o, Date(2007, 2, 1), 10000, 99), &AddBuy(o, Date(2009, 3, 2), 5000, 101)}) {
+         {&AddBuy(o, Day(2007, 2, 1), 10000, 99), &AddBuy(o, Day(2009, 3, 2), 5000, 101)}) {
         m->Handelsrente = 123.45;
         m->HandelsrenteManuel = 1;
     }
-    AddOblAarl(o, 2008).Kurs = 100;
+    BondOf(o).AarligUltimo(2008).AarligKurs(100);
     return k;
 }
 
 // A bond without movements, first in ISIN order, before a bond whose interest is computed.
 std::unique_ptr<TKunde> BondWithoutMovementsCustomer() {
-    auto k = NewKunde();
+    auto k = CustomerBuilder().Civilstand(1).GiftHeleAaret(0).Build();
     AddStatsobligation(*k, "DK0009918138");
     TObligation& o = AddStatsobligation(*k, "DK0009923138");
-    AddBuy(o, Date(2006, 5, 1), 20000, 98);
-    AddOblAarl(o, 2008).Kurs = 99;
+    AddBuy(o, Day(2006, 5, 1), 20000, 98);
+    BondOf(o).AarligUltimo(2008).AarligKurs(99);
     return k;
 }
 
 // One bond whose interest is computed.
 std::unique_ptr<TKunde> ComputedInterestCustomer() {
-    auto k = NewKunde();
+    auto k = CustomerBuilder().Civilstand(1).GiftHeleAaret(0).Build();
     TObligation& o = AddStatsobligation(*k, "DK0009923138");
-    AddBuy(o, Date(2006, 5, 1), 20000, 98);
-    AddOblAarl(o, 2008).Kurs = 99;
+    AddBuy(o, Day(2006, 5, 1), 20000, 98);
+    BondOf(o).AarligUltimo(2008).AarligKurs(99);
     return k;
 }
 
 // Shares only.
 std::unique_ptr<TKunde> SharesOnlyCustomer() {
-    auto k = NewKunde();
-    TAktie& a = AddAktie(*k, "DK0010244425");
-    AddAktieBev(a, 0, Date(2006, 3, 1), 100, 150);
+    auto k = CustomerBuilder().Civilstand(1).GiftHeleAaret(0).Build();
+    TAktie& a = ShareOf(*k, "DK0010244425").Navn("Aktie");
+    ShareOf(a).Bev(0, Day(2006, 3, 1), 100).Kurs(150);
     return k;
 }
 
@@ -150,7 +151,7 @@ TEST_F(CustomerLoadWithTheLibrary, ACustomerOpenedEarlierStaysAsItWas) {
         Write(Path(), *stored);
         std::unique_ptr<TKunde> other = ReadCustomerFile(Path("earlier.9D1"));
         ASSERT_NE(other, nullptr);
-        AddBuy(*other->FindObligation("DK0009923138"), Date(2009, 6, 1), 5000, 102);
+        AddBuy(*other->FindObligation("DK0009923138"), Day(2009, 6, 1), 5000, 102);
         auto before = CloneAs(*other);
         ASSERT_FALSE(Recalculated(*before));  // a run against it would show
         dll.SetKunde(other.get());
@@ -181,4 +182,4 @@ TEST_F(CustomerLoadWithTheLibrary, ACustomerWithoutBondsCallsNothing) {
 }
 
 }  // namespace
-}  // namespace lyro::bridge_test
+}  // namespace lyro::testing

@@ -20,7 +20,7 @@
 #include "bridge/data2nq.h"
 #include "bridge/data2sk.h"
 #include "bridge/programinfo.h"
-#include "bridge/tests/blockbytes.h"
+#include "bridge/testing/blockbytes.h"
 #include "bridge/transferslot.h"
 #include "domain/enums.h"
 #include "domain/kunde.h"
@@ -31,8 +31,8 @@
 namespace lyro {
 namespace {
 
-using namespace bridge_test;
-using lyro::test::CountingOps;
+using namespace testing;
+using lyro::testing::CountingOps;
 
 Bytes Header(std::int32_t version, const Bytes& name) {
     return HeaderBytes(version, name, "a", "b", "1.00", 700, 2.0);

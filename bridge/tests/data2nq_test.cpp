@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "bridge/tests/blockbytes.h"
+#include "bridge/testing/blockbytes.h"
 #include "store/objstream/strmerrors.h"
 #include "store/testing/storedcheck.h"
 
 namespace lyro {
 namespace {
 
-using namespace bridge_test;
+using namespace testing;
 
 // The doubles of each record in the order of its layout table (AndelPerson1 apart).
 constexpr double TAPAktieObj::*kAktieDoubles[] = {
@@ -219,7 +219,7 @@ class NqStream : public TStrmDskObj {
 };
 
 TEST(Data2NqClasses, EveryClassStoresItsLayout) {
-    test::LayoutCases c;
+    testing::LayoutCases c;
     c[TAPBasisObj::kId] = {[] { return std::make_unique<TAPBasisObj>(); }, le16(15110)};
     c[TAPAktieObj::kId] = {[] { return Aktie(); }, AktieBytes()};
     c[TAPObligationObj::kId] = {[] { return Obligation(); }, ObligationBytes()};
@@ -232,7 +232,7 @@ TEST(Data2NqClasses, EveryClassStoresItsLayout) {
                                  return nq;
                              },
                              FilledBlockBytes()};
-    test::CheckClassList<TAPClasses, NqStream>(c);
+    testing::CheckClassList<TAPClasses, NqStream>(c);
 }
 
 TEST(Data2NqClasses, EmptyBlockAndNewRecordsHaveTheirSizes) {
@@ -245,7 +245,8 @@ TEST(Data2NqClasses, EmptyBlockAndNewRecordsHaveTheirSizes) {
                     {"share", std::make_unique<TAPAktieObj>(), 317},
                     {"certificate", std::make_unique<TAPInvBevisObj>(), 413},
                     {"bond", std::make_unique<TAPObligationObj>(), 267}};
-    for (auto& c : cases) EXPECT_EQ(test::StoredBytes<NqStream>(*c.obj).size(), c.size) << c.what;
+    for (auto& c : cases)
+        EXPECT_EQ(testing::StoredBytes<NqStream>(*c.obj).size(), c.size) << c.what;
     // A new record's share of person 1 is -1 until the computation sets it.
     EXPECT_EQ(TAPAktieObj().AndelPerson1, -1);
     EXPECT_EQ(TAPInvBevisObj().AndelPerson1, -1);

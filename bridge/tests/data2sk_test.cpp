@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "bridge/tests/blockbytes.h"
+#include "bridge/testing/blockbytes.h"
 #include "store/prvd/privdata.h"
 #include "store/testing/storedcheck.h"
 
 namespace lyro {
 namespace {
 
-using namespace bridge_test;
+using namespace testing;
 
 // The 24 amounts 1.5, 2.5, ... in slot order, as bytes.
 Bytes Amounts(int count) {
@@ -35,11 +35,11 @@ class SkStream : public TStrmDskObj {
 };
 
 TEST(Data2SkClasses, EveryClassStoresItsLayout) {
-    test::LayoutCases layouts;
+    testing::LayoutCases layouts;
     layouts[TASBasisObj::kId] = {[] { return std::make_unique<TASBasisObj>(); }, le16(15010)};
     layouts[TASData2SkObj::kId] = {[] { return Filled(); },
                                    BlockHead(15020, "ANLAEG2SK") + Amounts(24)};
-    test::CheckClassList<TASClasses, SkStream>(layouts);
+    testing::CheckClassList<TASClasses, SkStream>(layouts);
     // 2 + 1 + 10 + 4 + 24 * 8.
     EXPECT_EQ(layouts[TASData2SkObj::kId].bytes.size(), 209u);
 }

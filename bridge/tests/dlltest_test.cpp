@@ -67,7 +67,7 @@ class DllTestRun : public CallDllTest {
 };
 
 TEST_F(DllTestRun, HeaderResultSectionAndTotalLines) {
-    AddAktie(*kunde, "DK0010274414");
+    ShareOf(*kunde, "DK0010274414").Navn("Aktie");
     fake.FailAt("_BeregnAarlAktie");
 
     test.Run(Only({dtNyeStykvaerdier, dtAarlAktie, dtOverfoerNQSkat}));
@@ -94,7 +94,9 @@ TEST_F(DllTestRun, SectionsFollowThePapersTheCustomerHas) {
 
     // Bonds only: the bond section with its ticked tests, no share section.
     out.clear();
-    AddOblBev(AddObligation(*kunde, "DK0009922320"), 0, Date(2008, 1, 1), 1000, 100);
+    BondOf(BondOf(*kunde, "DK0009922320").Navn("Obligation"))
+        .Bev(0, Day(2008, 1, 1), 1000)
+        .Kurs(100);
     test.Run(Only({dtNyeStykvaerdier, dtAarlObligation}));
     ASSERT_EQ(out.size(), 6u);
     EXPECT_EQ(out[1], Dashes("---OBLIGATION kald"));
@@ -103,11 +105,11 @@ TEST_F(DllTestRun, SectionsFollowThePapersTheCustomerHas) {
 }
 
 TEST_F(DllTestRun, PerPaperTestsCoverAllPapersOrTheFirstAndBothPersons) {
-    kunde = NewKunde(2);
+    kunde = CustomerBuilder().Civilstand(2).GiftHeleAaret(0).Build();
     dll.SetKunde(kunde.get());
     test.SetKunde(kunde.get());
-    AddAktie(*kunde, "DK0010274414");
-    AddAktie(*kunde, "DK0060534915");
+    ShareOf(*kunde, "DK0010274414").Navn("Aktie");
+    ShareOf(*kunde, "DK0060534915").Navn("Aktie");
     kunde->SetPersonValgt(1);
 
     struct Case {
@@ -132,21 +134,21 @@ TEST_F(DllTestRun, PerPaperTestsCoverAllPapersOrTheFirstAndBothPersons) {
     EXPECT_NE(r[1].find("DK0060534915"), std::string::npos);
     EXPECT_NE(r[2].find("DK0010274414"), std::string::npos);
     // The tests' own settings stay on the customer: status runs on 1 January 2009.
-    EXPECT_EQ(kunde->BeregnFraDato, Date(2009, 1, 1));
-    EXPECT_EQ(kunde->BeregnTilDato, Date(2009, 1, 1));
+    EXPECT_EQ(kunde->BeregnFraDato, Day(2009, 1, 1));
+    EXPECT_EQ(kunde->BeregnTilDato, Day(2009, 1, 1));
 }
 
 TEST_F(DllTestRun, SimulationInputsAndGainPeriodAreSetOnTheCustomer) {
-    TAktie& a = AddAktie(*kunde, "DK0010274414");
-    AddAktieBev(a, 0, Date(2005, 3, 1), 10, 100);
-    AddAktieBev(a, 0, Date(2008, 3, 1), 5, 100);
+    TAktie& a = ShareOf(*kunde, "DK0010274414").Navn("Aktie");
+    ShareOf(a).Bev(0, Day(2005, 3, 1), 10).Kurs(100);
+    ShareOf(a).Bev(0, Day(2008, 3, 1), 5).Kurs(100);
     test.Run(Only({dtSimAvance, dtAvanceAktie}));
     // Packed record: copy the fields before comparing.
     const double kursSalg = a.Simulation.KursSalg, nominelInterval = a.Simulation.NominelInterval;
     EXPECT_EQ(kursSalg, 15000);
     EXPECT_EQ(nominelInterval, 100);
-    EXPECT_EQ(kunde->BeregnFraDato, Date(2005, 1, 1));
-    EXPECT_EQ(kunde->BeregnTilDato, Date(2008, 12, 31));
+    EXPECT_EQ(kunde->BeregnFraDato, Day(2005, 1, 1));
+    EXPECT_EQ(kunde->BeregnTilDato, Day(2008, 12, 31));
     for (const auto& line : Results()) EXPECT_EQ(line.substr(0, 6), "OK    ") << line;
 }
 
@@ -182,22 +184,22 @@ TEST(DllTestWithTheLibrary, EveryTestOfAFixtureCustomerIsOk) {
     ScopedPort<UserInteraction> uiPort(&ui);
     FakeRunContext ctx;
     ScopedPort<RunContext> ctxPort(&ctx);
-    auto k = NewKunde(2);
+    auto k = CustomerBuilder().Civilstand(2).GiftHeleAaret(0).Build();
     k->Regnskabsprincip = 1;
-    TAktie& a = AddAktie(*k, "DK0010244425", "Aktie");
+    TAktie& a = ShareOf(*k, "DK0010244425").Navn("Aktie");
     a.Noteret = 1;
-    AddAktieBev(a, 0, Date(2006, 3, 1), 100, 150);
-    AddAktieBev(a, 1, Date(2007, 4, 1), 50, 160);
-    AddAktieBev(a, 0, Date(2009, 5, 15), -40, 210);
-    AddAktieAarl(a, 2008).Kurs = 170;
-    AddAktieAarl(a, 2009).Kurs = 220;
-    TObligation& o = AddObligation(*k, "DK0009922320", "Stat");
+    ShareOf(a).Bev(0, Day(2006, 3, 1), 100).Kurs(150);
+    ShareOf(a).Bev(1, Day(2007, 4, 1), 50).Kurs(160);
+    ShareOf(a).Bev(0, Day(2009, 5, 15), -40).Kurs(210);
+    ShareOf(a).AarligUltimo(2008).AarligKurs(170);
+    ShareOf(a).AarligUltimo(2009).AarligKurs(220);
+    TObligation& o = BondOf(*k, "DK0009922320").Navn("Stat");
     o.RenteSats = 4;
     o.Tilskriv = 2;
-    o.Terminsdato = Date(2009, 10, 1);
+    o.Terminsdato = Day(2009, 10, 1);
     o.BeregningsPrincipP1 = 1;
-    AddOblBev(o, 0, Date(2007, 2, 1), 10000, 99).Valoerdato = Date(2007, 2, 4);
-    AddOblAarl(o, 2008).Kurs = 100;
+    BondOf(o).Bev(0, Day(2007, 2, 1), 10000).Kurs(99).LastBev().Valoerdato = Day(2007, 2, 4);
+    BondOf(o).AarligUltimo(2008).AarligKurs(100);
     AddGraenser(*k, 2, {}, {});
     TCallDll dll(LinkedRO2009Api());
     dll.SetKunde(k.get());

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/tests/support/bridge_customer.h"
+#include "domain/testing/customer_builder.h"
 #include "domain/testing/fake_runcontext.h"
 #include "store/util/port.h"
 
@@ -155,15 +155,15 @@ TEST_F(PriceDbTest, AvailableOnlyWithAnExistingLibraryAndTheDatabasePresent) {
 }
 
 TEST_F(PriceDbTest, YearEndPricesForEveryAnnualRecordOfEveryOwner) {
-    auto k = NewKunde(2);
-    TAktie& a = AddAktie(*k, "DK0010274414");
-    TAktie& b = AddAktie(*k, "DK0060000001");
-    AddAktieAarl(a, 2007, 0);
-    AddAktieAarl(a, 2008, 1);
-    AddAktieAarl(b, 2009, 1);
-    TObligation& o = AddObligation(*k, "DK0009922320");
-    AddOblAarl(o, 2006, 1);
-    AddOblAarl(o, 2008, 0);
+    auto k = CustomerBuilder().Civilstand(2).GiftHeleAaret(0).Build();
+    TAktie& a = ShareOf(*k, "DK0010274414").Navn("Aktie");
+    TAktie& b = ShareOf(*k, "DK0060000001").Navn("Aktie");
+    ShareOf(a).AarligUltimo(2007, 0);
+    ShareOf(a).AarligUltimo(2008, 1);
+    ShareOf(b).AarligUltimo(2009, 1);
+    TObligation& o = BondOf(*k, "DK0009922320").Navn("Obligation");
+    BondOf(o).AarligUltimo(2006, 1);
+    BondOf(o).AarligUltimo(2008, 0);
 
     UpdateShareYearEndPrices(*k->AktieList);
     EXPECT_EQ(a.GetAarligOpl(0)->Kurs, 2007.25);
@@ -180,12 +180,12 @@ TEST_F(PriceDbTest, YearEndPricesForEveryAnnualRecordOfEveryOwner) {
 }
 
 TEST_F(PriceDbTest, FailingCallMidLoopKeepsThePricesAlreadySet) {
-    auto k = NewKunde();
-    TAktie& a = AddAktie(*k, "DK0010274414");
-    TAktie& b = AddAktie(*k, "DK0060000001");
-    AddAktieAarl(a, 2008).Kurs = 1;
-    AddAktieAarl(b, 2008).Kurs = 2;
-    AddAktieAarl(b, 2009).Kurs = 3;
+    auto k = CustomerBuilder().Civilstand(1).GiftHeleAaret(0).Build();
+    TAktie& a = ShareOf(*k, "DK0010274414").Navn("Aktie");
+    TAktie& b = ShareOf(*k, "DK0060000001").Navn("Aktie");
+    ShareOf(a).AarligUltimo(2008).AarligKurs(1);
+    ShareOf(b).AarligUltimo(2008).AarligKurs(2);
+    ShareOf(b).AarligUltimo(2009).AarligKurs(3);
     ::setenv("LYRO_PRICEDB_TEST_FAIL", "DK0060000001", 1);
 
     EXPECT_THROW(UpdateShareYearEndPrices(*k->AktieList), Exception);
@@ -197,13 +197,13 @@ TEST_F(PriceDbTest, FailingCallMidLoopKeepsThePricesAlreadySet) {
 }
 
 TEST_F(PriceDbTest, LimitPricesFromTheSelectedPersonsFirstMovementOn) {
-    auto k = NewKunde(2);
-    TAktie& a = AddAktie(*k, "DK0010274414");
-    AddAktie(*k, "DK0060000001");                          // moved by person 1 only
-    AddAktieBev(a, 1, Date(2003, 6, 1, 14, 30), 10, 100);  // person 2, afternoon
-    AddAktieBev(a, 0, Date(2001, 1, 1), 10, 100);          // person 1
-    AddAktieBev(*k->FindAktie("DK0060000001"), 0, Date(2002, 1, 1), 5, 100);
-    const std::vector<double> dates{Date(2002, 12, 31), Date(2003, 6, 1), Date(2004, 12, 31)};
+    auto k = CustomerBuilder().Civilstand(2).GiftHeleAaret(0).Build();
+    TAktie& a = ShareOf(*k, "DK0010274414").Navn("Aktie");
+    ShareOf(*k, "DK0060000001").Navn("Aktie");                 // moved by person 1 only
+    ShareOf(a).Bev(1, Day(2003, 6, 1, 14, 30), 10).Kurs(100);  // person 2, afternoon
+    ShareOf(a).Bev(0, Day(2001, 1, 1), 10).Kurs(100);          // person 1
+    ShareOf(*k->FindAktie("DK0060000001")).Bev(0, Day(2002, 1, 1), 5).Kurs(100);
+    const std::vector<double> dates{Day(2002, 12, 31), Day(2003, 6, 1), Day(2004, 12, 31)};
     AddGraenser(*k, 1, {"DK0010274414", "DK0060000001", "DK0099999999"}, dates);
     k->SetPersonValgt(1);
     TAktieGranserAll& limits = *k->GetGraenser().GetAktieGraenseAll(0);
@@ -214,8 +214,8 @@ TEST_F(PriceDbTest, LimitPricesFromTheSelectedPersonsFirstMovementOn) {
     // that morning counts (time of day dropped), the one before keeps its price.
     TGransePrAktieObj& la = *limits.GetAktieGranser(0);
     EXPECT_EQ(la.GetGranseObj(0)->GraenseKurs, 100);
-    EXPECT_EQ(la.GetGranseObj(1)->GraenseKurs, Date(2003, 6, 1) / 100);
-    EXPECT_EQ(la.GetGranseObj(2)->GraenseKurs, Date(2004, 12, 31) / 100);
+    EXPECT_EQ(la.GetGranseObj(1)->GraenseKurs, Day(2003, 6, 1) / 100);
+    EXPECT_EQ(la.GetGranseObj(2)->GraenseKurs, Day(2004, 12, 31) / 100);
     // Share b: no movement of person 2, so nothing is fetched.
     TGransePrAktieObj& lb = *limits.GetAktieGranser(1);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(lb.GetGranseObj(i)->GraenseKurs, 100 + i);
@@ -226,25 +226,25 @@ TEST_F(PriceDbTest, LimitPricesFromTheSelectedPersonsFirstMovementOn) {
 }
 
 TEST_F(PriceDbTest, LimitFillStopsAtAFailureKeepingEarlierPrices) {
-    auto k = NewKunde();
-    TAktie& a = AddAktie(*k, "DK0010274414");
-    TAktie& b = AddAktie(*k, "DK0060000001");
-    AddAktieBev(a, 0, Date(2001, 1, 1), 10, 100);
-    AddAktieBev(b, 0, Date(2001, 1, 1), 10, 100);
-    AddGraenser(*k, 1, {"DK0010274414", "DK0060000001"}, {Date(2002, 12, 31)});
+    auto k = CustomerBuilder().Civilstand(1).GiftHeleAaret(0).Build();
+    TAktie& a = ShareOf(*k, "DK0010274414").Navn("Aktie");
+    TAktie& b = ShareOf(*k, "DK0060000001").Navn("Aktie");
+    ShareOf(a).Bev(0, Day(2001, 1, 1), 10).Kurs(100);
+    ShareOf(b).Bev(0, Day(2001, 1, 1), 10).Kurs(100);
+    AddGraenser(*k, 1, {"DK0010274414", "DK0060000001"}, {Day(2002, 12, 31)});
     ::setenv("LYRO_PRICEDB_TEST_FAIL", "DK0060000001", 1);
     TAktieGranserAll& limits = *k->GetGraenser().GetAktieGraenseAll(0);
 
     EXPECT_THROW(UpdateLimitPricesFromDb(limits), Exception);
-    EXPECT_EQ(limits.GetAktieGranser(0)->GetGranseObj(0)->GraenseKurs, Date(2002, 12, 31) / 100);
+    EXPECT_EQ(limits.GetAktieGranser(0)->GetGranseObj(0)->GraenseKurs, Day(2002, 12, 31) / 100);
     EXPECT_EQ(limits.GetAktieGranser(1)->GetGranseObj(0)->GraenseKurs, 100);
 }
 
 TEST_F(PriceDbTest, EmptyLibraryPathChangesNoPrice) {
     SetPriceDbLibraryPath("");
-    auto k = NewKunde();
-    TAktie& a = AddAktie(*k, "DK0010274414");
-    AddAktieAarl(a, 2008).Kurs = 7;
+    auto k = CustomerBuilder().Civilstand(1).GiftHeleAaret(0).Build();
+    TAktie& a = ShareOf(*k, "DK0010274414").Navn("Aktie");
+    ShareOf(a).AarligUltimo(2008).AarligKurs(7);
     try {
         UpdateShareYearEndPrices(*k->AktieList);
         ADD_FAILURE() << "no exception";

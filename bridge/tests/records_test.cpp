@@ -10,7 +10,8 @@
 
 #include "bridge/dlldate.h"
 #include "domain/results.h"
-#include "support/bridge_customer.h"
+#include "domain/testing/customer_builder.h"
+#include "support/packed.h"
 
 namespace lyro::testing {
 namespace {
@@ -56,12 +57,12 @@ void ExpectBytes(const Rec& built, const Golden& golden) {
 }
 
 TEST(RecordBuilders, ShareRecord) {
-    auto k = NewKunde();
+    auto k = CustomerBuilder().Civilstand(1).GiftHeleAaret(0).Build();
     k->Regnskabsprincip = 2;
-    TAktie& a = AddAktie(*k, "DK0010244425", "  A.P. Møller-Mærsk B  ");
+    TAktie& a = ShareOf(*k, "DK0010244425").Navn("  A.P. Møller-Mærsk B  ");
     a.Noteret = 1;
     a.Hovedaktionaer = 1;  // not sent: the movements carry it
-    a.OvDato = Date(1999, 7, 1);
+    a.OvDato = Day(1999, 7, 1);
     a.OvKurs = 101.5;
     a.OvGraense = 77;
     a.Kurs19930519 = 1;
@@ -105,12 +106,12 @@ TEST(RecordBuilders, ShareRecord) {
     a.BeregningsPrincipP2 = 3;
     a.IndkomstAarP1 = 2007;
     a.IndkomstAarP2 = 2008;
-    a.FraDato = Date(2009, 1, 1);
+    a.FraDato = Day(2009, 1, 1);
     a.TilDato = 0;
-    AddAktieBev(a, 0, Date(2008, 3, 1), 10, 100);
-    AddAktieBev(a, 1, Date(2009, 3, 1), 10, 100);
-    AddAktieAarl(a, 2006);  // before the first year: counted all the same
-    AddAktieAarl(a, 2009);
+    ShareOf(a).Bev(0, Day(2008, 3, 1), 10).Kurs(100);
+    ShareOf(a).Bev(1, Day(2009, 3, 1), 10).Kurs(100);
+    ShareOf(a).AarligUltimo(2006);  // before the first year: counted all the same
+    ShareOf(a).AarligUltimo(2009);
     auto kurs = a.NewModifKurs();
     a.AddModifKurs(std::move(kurs));
 
@@ -141,9 +142,9 @@ TEST(RecordBuilders, ShareRecord) {
 }
 
 TEST(RecordBuilders, ShareMovementAndAnnualRecord) {
-    auto k = NewKunde();
-    TAktie& a = AddAktie(*k, "DK0010244425");
-    TBevagelseAktie& b = AddAktieBev(a, 1, Date(2009, 3, 3, 9, 30), 150, 210.5);
+    auto k = CustomerBuilder().Civilstand(1).GiftHeleAaret(0).Build();
+    TAktie& a = ShareOf(*k, "DK0010244425").Navn("Aktie");
+    TBevagelseAktie& b = ShareOf(a).Bev(1, Day(2009, 3, 3, 9, 30), 150).Kurs(210.5).LastBev();
     b.Antal = 75;  // after a split: not what is sent
     b.Valuta->ValutaKode = "SEK";
     b.Valuta->ValutaKurs = 75.25;
@@ -159,7 +160,7 @@ TEST(RecordBuilders, ShareMovementAndAnnualRecord) {
     gb.F64(41, 210.5).F64(49, b.GetOmkostninger()).I16(57, 4).I16(59, 1).I32(61, 1);
     ExpectBytes(bev, gb);
 
-    TAarligOplAktie& r = AddAktieAarl(a, 2009, 1);
+    TAarligOplAktie& r = ShareOf(a).AarligUltimo(2009, 1).LastAarlig();
     r.Kurs = 220;
     r.Valuta->ValutaKode = "NOK";
     r.Valuta->ValutaKurs = 90;
@@ -181,7 +182,7 @@ TEST(RecordBuilders, ShareMovementAndAnnualRecord) {
     ExpectBytes(aarl, ga);
 
     TModificeretLagerprincipKurser& m = *a.AddModifKurs(a.NewModifKurs());
-    m.Dato = Date(2008, 12, 31);
+    m.Dato = Day(2008, 12, 31);
     m.Kurs = 219.75;
     TDekModificeretKurs mk{};
     ModificeretKursToDekRec(mk, m);
@@ -189,13 +190,12 @@ TEST(RecordBuilders, ShareMovementAndAnnualRecord) {
 }
 
 TEST(RecordBuilders, BondRecordMovementAndAnnualRecord) {
-    auto k = NewKunde(2);
+    auto k = CustomerBuilder().Civilstand(2).GiftHeleAaret(0).Build();
     k->Regnskabsprincip = 1;
-    TObligation& o =
-        AddObligation(*k, "DK0009918138", "5% Realkredit 2041 med et meget langt navn");
+    TObligation& o = BondOf(*k, "DK0009918138").Navn("5% Realkredit 2041 med et meget langt navn");
     o.RenteSats = 5;
     o.Tilskriv = 2;
-    o.Terminsdato = Date(2009, 10, 1);
+    o.Terminsdato = Day(2009, 10, 1);
     o.MindstRente = 1;
     o.LaanMidler = 0;
     o.VedlNaering = 1;
@@ -209,16 +209,16 @@ TEST(RecordBuilders, BondRecordMovementAndAnnualRecord) {
     o.OSkat->GetOvfSkatObj(1)->GetSkatLinieObj(1)->PI = 42;
     o.BeregningsPrincipP1 = 1;
     o.IndkomstAarP2 = 2009;
-    o.TilDato = Date(2009, 12, 31);
-    TBevagelseObligation& b = AddOblBev(o, 0, Date(2009, 3, 3, 9, 30), 50000, 97.5);
+    o.TilDato = Day(2009, 12, 31);
+    TBevagelseObligation& b = BondOf(o).Bev(0, Day(2009, 3, 3, 9, 30), 50000).Kurs(97.5).LastBev();
     b.Valuta->ValutaKode = "EUR";
     b.Valuta->ValutaKurs = 744.5;
     b.Indeks = 1.5;
     b.Omkostninger = 100;
     b.Handelsrente = -123.45;
-    b.Valoerdato = Date(2009, 3, 6);
-    AddOblBev(o, 1, Date(2009, 4, 1), 10000, 98);
-    AddOblAarl(o, 2009);
+    b.Valoerdato = Day(2009, 3, 6);
+    BondOf(o).Bev(1, Day(2009, 4, 1), 10000).Kurs(98);
+    BondOf(o).AarligUltimo(2009);
 
     TDekObligationRec rec{};
     ObligationToDekObligationRec(rec, o, 2009, 0, 2010);
@@ -268,7 +268,7 @@ TEST(RecordBuilders, LimitAndSaleQueryRecords) {
     MakeDekGraenseRec(gr, "DK0010244425", 3, 1);
     ExpectBytes(gr, Golden(19).Text(0, "DK0010244425").I32(13, 3).I16(17, 1));
     TDekGranseVardiRec gv{};
-    MakeDekGranseVardiRec(gv, Date(2005, 12, 31), 150.5, 20, 100);
+    MakeDekGranseVardiRec(gv, Day(2005, 12, 31), 150.5, 20, 100);
     ExpectBytes(gv, Golden(33).Date(0, "31122005").F64(9, 150.5).F64(17, 20).F64(25, 100));
     // No date: nine zero bytes.
     MakeDekGranseVardiRec(gv, 0, 1, 2, 3);
@@ -287,11 +287,11 @@ TEST(RecordBuilders, LimitAndSaleQueryRecords) {
 // The readers of the result rows: every field of a row reaches the object, each with its own
 // value, the owner and the ownership flag in their own forms.
 TEST(RecordReaders, AnnualRowsAndSaleLineFillEveryField) {
-    auto k = NewKunde(2);
-    TAktie& a = AddAktie(*k, "DK0010244425");
-    TAarligOplAktie& ra = AddAktieAarl(a, 2008);
+    auto k = CustomerBuilder().Civilstand(2).GiftHeleAaret(0).Build();
+    TAktie& a = ShareOf(*k, "DK0010244425").Navn("Aktie");
+    TAarligOplAktie& ra = ShareOf(a).AarligUltimo(2008).LastAarlig();
     TDekAarligOplAktieRec rowA{};
-    DateToDllDate(rowA.Dato, Date(2009, 12, 31));
+    DateToDllDate(rowA.Dato, Day(2009, 12, 31));
     SetDllText(rowA.Valuta, "SEK");
     rowA.Kurs = 1;
     rowA.ValKursUdb = 2;
@@ -307,7 +307,7 @@ TEST(RecordReaders, AnnualRowsAndSaleLineFillEveryField) {
     rowA.Aar = 2009;
     rowA.EjerskabOver5Pct = 2;
     DekAarligOplAktieFill(ra, rowA);
-    EXPECT_EQ(ra.Dato, Date(2009, 12, 31));
+    EXPECT_EQ(ra.Dato, Day(2009, 12, 31));
     EXPECT_EQ(ra.Valuta->ValutaKode, "SEK");
     EXPECT_EQ(ra.Valuta->ValutaKurs, 2);
     const double gotA[] = {ra.Kurs,          ra.UdbytteKI,     ra.UdbytteAI,
@@ -319,10 +319,10 @@ TEST(RecordReaders, AnnualRowsAndSaleLineFillEveryField) {
     EXPECT_EQ(ra.Aar, 2009);
     EXPECT_EQ(ra.EjerskabOver5Pct, 0);  // only 1 means owner of more than 5 per cent
 
-    TObligation& o = AddObligation(*k, "DK0009923138");
-    TAarligOplObligation& ro = AddOblAarl(o, 2008);
+    TObligation& o = BondOf(*k, "DK0009923138").Navn("Obligation");
+    TAarligOplObligation& ro = BondOf(o).AarligUltimo(2008).LastAarlig();
     TDekAarligOplOblRec rowO{};
-    DateToDllDate(rowO.Dato, Date(2009, 12, 31));
+    DateToDllDate(rowO.Dato, Day(2009, 12, 31));
     SetDllText(rowO.Valuta, "NOK");
     rowO.Kurs = 1;
     rowO.Rente = 2;
@@ -335,7 +335,7 @@ TEST(RecordReaders, AnnualRowsAndSaleLineFillEveryField) {
     rowO.UdbytteSkat25 = 8;
     rowO.Aar = 2009;
     DekAarligOplOblFill(ro, rowO);
-    EXPECT_EQ(ro.Dato, Date(2009, 12, 31));
+    EXPECT_EQ(ro.Dato, Day(2009, 12, 31));
     EXPECT_EQ(ro.Valuta->ValutaKode, "NOK");
     EXPECT_EQ(ro.Valuta->ValutaKurs, 3);
     const double gotO[] = {ro.Kurs,   ro.Rente,       ro.UdbytteKI,    ro.UdbytteEjSk,
@@ -349,7 +349,7 @@ TEST(RecordReaders, AnnualRowsAndSaleLineFillEveryField) {
     TDekSalgLinie rowS{};
     rowS.Beskatning = 20;
     rowS.NomSalg = 1;
-    DateToDllDate(rowS.Dato, Date(2009, 6, 1));
+    DateToDllDate(rowS.Dato, Day(2009, 6, 1));
     rowS.Kurs = 2;
     rowS.SalgsSum = 3;
     rowS.AnskfSum = 4;
@@ -357,7 +357,7 @@ TEST(RecordReaders, AnnualRowsAndSaleLineFillEveryField) {
     rowS.Avance = 6;
     DekSalgLinieFill(*line, rowS);
     EXPECT_EQ(line->Beskatning, 20);
-    EXPECT_EQ(line->Dato, Date(2009, 6, 1));
+    EXPECT_EQ(line->Dato, Day(2009, 6, 1));
     const double gotS[] = {line->NomSalg,  line->Kurs,    line->SalgsSum,
                            line->AnskfSum, line->Nedslag, line->Avance};
     for (std::size_t i = 0; i < std::size(gotS); ++i) EXPECT_EQ(gotS[i], double(i + 1)) << i;

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bridge/tests/blockbytes.h"
+#include "bridge/testing/blockbytes.h"
 #include "domain/enums.h"
 #include "domain/kunde.h"
 #include "store/prvd/stamdata.h"
@@ -15,7 +15,7 @@
 namespace lyro {
 namespace {
 
-using namespace bridge_test;
+using namespace testing;
 
 std::unique_ptr<TKunde> NewKunde() {
     return TBusinessObj::Create<TKunde>(nullptr);

@@ -7,15 +7,15 @@
 #include "bridge/customerfile.h"
 #include "bridge/data2nq.h"
 #include "bridge/data2sk.h"
-#include "bridge/tests/blockbytes.h"
-#include "bridge/tests/support/bridge_customer.h"
+#include "bridge/testing/blockbytes.h"
 #include "bridge/transferslot.h"
 #include "domain/enums.h"
+#include "domain/testing/customer_builder.h"
 
 namespace lyro {
 namespace {
 
-using namespace bridge_test;
+using namespace testing;
 
 std::vector<std::string> Texts(const TTextNode& node) {
     std::vector<std::string> texts;
@@ -62,7 +62,7 @@ TEST_F(TransferView, PersonsFieldsAndRecordsAsSaved) {
         inv.InvType = 3;
         inv.IndberettetTilSKAT = 2;
     });
-    auto kunde = testing::NewKunde();
+    auto kunde = testing::CustomerBuilder().Civilstand(1).GiftHeleAaret(0).Build();
 
     TTransferFieldsTree tree = ShowTransferFieldsTree(nullptr, Saving(*kunde));
 
@@ -120,7 +120,7 @@ TEST_F(TransferView, BondRecordShowsItsKindAnd29Figures) {
         o.SetTekst("Stat 4%");
         o.ObligationType = 1;
     });
-    auto kunde = testing::NewKunde();
+    auto kunde = testing::CustomerBuilder().Civilstand(1).GiftHeleAaret(0).Build();
     TTransferFieldsTree tree = ShowTransferFieldsTree(nullptr, Saving(*kunde));
     ASSERT_EQ(tree.Roots.size(), 4u);
     ASSERT_EQ(tree.Roots[2].Children.size(), 1u);
@@ -135,7 +135,7 @@ TEST_F(TransferView, CompanysEmptyBlocksShowZerosAndThreeEmptyRoots) {
         sk.Beloeb[6] = 99;  // never asked for a company
         nq.AddAktie(nullptr);
     });
-    auto kunde = testing::NewKunde();
+    auto kunde = testing::CustomerBuilder().Civilstand(1).GiftHeleAaret(0).Build();
     kunde->Beskatning = bSelskab;
 
     TTransferFieldsTree tree = ShowTransferFieldsTree(nullptr, Saving(*kunde));
@@ -168,8 +168,9 @@ TEST_F(TransferView, FailingSaveOrMissingBlocks) {
 
 class LimitsTree : public ::testing::Test {
   protected:
-    std::unique_ptr<TKunde> kunde = testing::NewKunde(2);
-    const std::vector<double> dates{testing::Date(2003, 1, 1), testing::Date(2004, 1, 1)};
+    std::unique_ptr<TKunde> kunde =
+        testing::CustomerBuilder().Civilstand(2).GiftHeleAaret(0).Build();
+    const std::vector<double> dates{testing::Day(2003, 1, 1), testing::Day(2004, 1, 1)};
 };
 
 TEST_F(LimitsTree, OnePersonCountsAndPrices) {

@@ -21,7 +21,7 @@ class XmlCallLogTest : public ::testing::Test {
         log.SetVersionSource([] { return 5.7; });
     }
     void TearDown() override { SetUserFolderForTesting(""); }
-    test::TempDir dir;
+    testing::TempDir dir;
     TXMLLog log;
     XmlCallLog observer{log};
 };
@@ -45,8 +45,8 @@ TEST_F(XmlCallLogTest, OneCategoryWithoutXmlAllLogsReadBackButNoTransfer) {
     observer.Call(2, "Modtag_TAarligOplAktieRec", {0, 0}, &row);  // category 2 is off
     observer.Attribute("ResultOverskredet", "1");
     observer.EndOperation();
-    EXPECT_EQ(test::Normalised(log.DocumentText()),
-              test::Normalised(R"(<?xml version="1.0" encoding="UTF-8"?>
+    EXPECT_EQ(testing::Normalised(log.DocumentText()),
+              testing::Normalised(R"(<?xml version="1.0" encoding="UTF-8"?>
 <LYZuvedozoruz>
   <VersionsInformation EXE="LY:Duderuvavo 2009 1.20 build 17" DLL="5,70" />
   <BeregnGranseKontrol ResultOverskredet="1">
@@ -74,7 +74,7 @@ TEST_F(XmlCallLogTest, TextLinesOnlyWithTheTextLog) {
     log.TextLog = true;
     observer.TextLine("FreeGlobals");
     observer.TextLine("");
-    EXPECT_EQ(test::ReadFile(dir / "log.txt"), "FreeGlobals\n\n");
+    EXPECT_EQ(testing::ReadFile(dir / "log.txt"), "FreeGlobals\n\n");
 }
 
 TEST_F(XmlCallLogTest, ANestedOperationGivesTheOuterElementBack) {

@@ -18,8 +18,8 @@
 namespace lyro {
 namespace {
 
-using test::ReadFile;
-using test::RecordingNotifier;
+using testing::ReadFile;
+using testing::RecordingNotifier;
 
 class XmlLogTest : public ::testing::Test {
   protected:
@@ -29,7 +29,7 @@ class XmlLogTest : public ::testing::Test {
     }
     void TearDown() override { SetUserFolderForTesting(""); }
 
-    test::TempDir dir;
+    testing::TempDir dir;
     RecordingNotifier notes;
     ScopedNotifier scoped{&notes};
     TXMLLog log;
@@ -85,8 +85,8 @@ TEST_F(XmlLogTest, RootAndVersionComeOnceBeforeTheFirstCallElement) {
     XMLAddTextChild(second.Get(), "Tom", "");
     ASSERT_TRUE(log.SaveToLogFile());
     EXPECT_FALSE(log.HasDocument());
-    EXPECT_EQ(test::Normalised(ReadFile(dir / "user/DLLDATALOG.XML")),
-              test::Normalised(ReadFile(test::GoldenPath("two_calls.xml"))));
+    EXPECT_EQ(testing::Normalised(ReadFile(dir / "user/DLLDATALOG.XML")),
+              testing::Normalised(ReadFile(testing::GoldenPath("two_calls.xml"))));
 }
 
 TEST_F(XmlLogTest, AResetMakesHeldNodesStale) {

@@ -6,7 +6,7 @@
 
 #include "calclib/ro2009.h"
 
-namespace lyro::calc::test {
+namespace lyro::testing {
 
 template <std::size_t N>
 void Tekst(char (&felt)[N], const char* s) {
@@ -147,4 +147,4 @@ class Kalenderaar2009 : public Cyklus {
     }
 };
 
-}  // namespace lyro::calc::test
+}  // namespace lyro::testing

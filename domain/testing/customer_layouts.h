@@ -9,7 +9,7 @@
 
 namespace lyro::testing {
 
-using namespace lyro::test;
+using namespace lyro::testing;
 
 // The TBusinessObj part: class id, the two mode bytes, Name as a tagged TObjString.
 inline Bytes Biz(int id, const Bytes& name) {

@@ -1,8 +1,12 @@
 #pragma once
-// A user-interaction service for tests: records every message and question it is shown and
-// answers from a script, in order; when the script is used up it gives the dialog's default
-// answer.
+// The one scripted user-interaction double of the tests: it records every message and question
+// it is shown, every split question and calculation error, and answers from a script, in
+// order; when the script is used up it gives the dialog's default answer.
+// `ScriptedUserInteraction` stands in for the domain's port; a wider service built on that
+// port (the shell's message service) derives its double from `BasicScriptedInteraction` with
+// its own interface and records through `Show`, so both keep one record and one script.
 #include <deque>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -15,14 +19,38 @@ struct ShownMessage {
     TMsgDlgType Type;
     TMsgDlgButtons Buttons;
     int HelpContext;
+    const void* Owner = nullptr;  // the window it was centred over; nullptr: the main window
+    bool Centred = true;          // the centred dialog rather than the plain box
 };
 
-class ScriptedUserInteraction : public UserInteraction {
+template <class Interface>
+class BasicScriptedInteraction : public Interface {
   public:
+    using Interface::ShowMessageDlgCentered;
+
     int ShowMessageDlgCentered(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
-                               int helpContext) override;
-    AktieSplitAnswer ShowAktieSplit(TAktie& aktie, std::uint8_t owner, int index) override;
-    void ReportCalcError(const std::exception& error) override;
+                               int helpContext) override {
+        return Show({text, type, buttons, helpContext});
+    }
+    AktieSplitAnswer ShowAktieSplit(TAktie& aktie, std::uint8_t owner, int index) override {
+        SplitCalls.push_back({&aktie, owner, index});
+        if (SplitAnswers.empty()) return {};
+        const AktieSplitAnswer answer = SplitAnswers.front();
+        SplitAnswers.pop_front();
+        return answer;
+    }
+    void ReportCalcError(const std::exception& error) override {
+        CalcErrors.emplace_back(error.what());
+    }
+
+    // Adds answers to the script.
+    void Script(std::initializer_list<int> answers) { Answers.insert(Answers.end(), answers); }
+    // The texts shown, in order.
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> out;
+        for (const ShownMessage& m : Messages) out.push_back(m.Text);
+        return out;
+    }
 
     // Answers to the next questions, in order.
     std::deque<int> Answers;
@@ -36,6 +64,19 @@ class ScriptedUserInteraction : public UserInteraction {
     };
     std::vector<SplitCall> SplitCalls;
     std::vector<std::string> CalcErrors;
+
+  protected:
+    // Records the message and gives the next answer of the script.
+    int Show(ShownMessage message) {
+        const TMsgDlgButtons buttons = message.Buttons;
+        Messages.push_back(std::move(message));
+        if (Answers.empty()) return DefaultModalResult(buttons);
+        const int answer = Answers.front();
+        Answers.pop_front();
+        return answer;
+    }
 };
+
+using ScriptedUserInteraction = BasicScriptedInteraction<UserInteraction>;
 
 }  // namespace lyro::testing

@@ -5,13 +5,14 @@
 #include "domain/aarligopl.h"
 #include "domain/bevagelse.h"
 #include "domain/graenser.h"
+#include "domain/testing/customer_builder.h"
+#include "domain/testing/paper_checks.h"
 #include "domain/testing/recording_calc.h"
-#include "domain/tests/paper_fixtures.h"
 
 namespace lyro {
 namespace {
 
-using namespace lyro::test_papers;
+using namespace lyro::testing;
 using testing::RecordingCalcService;
 
 const std::string kIsin = "DK0010274414";
@@ -30,8 +31,12 @@ TEST(AktieValidate, IsinCodeIsTrimmedAndChecked) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Code);
-        auto k = NewKunde();
-        TAktie& a = AddShare(*k, c.Code, {{0, Day(2005, 1, 1), 10}});
+        auto k = CustomerBuilder().Build();
+        TAktie& a = ShareOf(*k, c.Code)
+                        .Noteret(nsNoteret)
+                        .Bev(0, Day(2005, 1, 1), 10)
+                        .Nominel(1000)
+                        .Kurs(150);
         const Validated v = Validate(a, 1);
         EXPECT_EQ(v.Ok, c.Ok);
         EXPECT_EQ(a.FondsKode, c.Kept);
@@ -43,12 +48,21 @@ TEST(AktieValidate, IsinCodeIsTrimmedAndChecked) {
 }
 
 TEST(AktieValidate, NegativeHoldingAndListingStatus) {
-    auto k = NewKunde();
-    TAktie& a = AddShare(*k, kIsin,
-                         {{0, Day(2005, 1, 1), 10},
-                          {0, Day(2006, 1, 1), -12},
-                          {1, Day(2005, 1, 1), 5},
-                          {1, Day(2006, 1, 1), -10}});
+    auto k = CustomerBuilder().Build();
+    TAktie& a = ShareOf(*k, kIsin)
+                    .Noteret(nsNoteret)
+                    .Bev(0, Day(2005, 1, 1), 10)
+                    .Nominel(1000)
+                    .Kurs(150)
+                    .Bev(0, Day(2006, 1, 1), -12)
+                    .Nominel(-1200)
+                    .Kurs(150)
+                    .Bev(1, Day(2005, 1, 1), 5)
+                    .Nominel(500)
+                    .Kurs(150)
+                    .Bev(1, Day(2006, 1, 1), -10)
+                    .Nominel(-1000)
+                    .Kurs(150);
     Validated v = Validate(a, 1);
     EXPECT_FALSE(v.Ok);
     EXPECT_EQ(v.Message,
@@ -57,8 +71,15 @@ TEST(AktieValidate, NegativeHoldingAndListingStatus) {
     EXPECT_EQ(v.FieldId, -1);  // as the base rules left it
     EXPECT_TRUE(Validate(a, 0).Ok);
 
-    auto k2 = NewKunde();
-    TAktie& b = AddShare(*k2, kIsin, {{0, Day(2005, 1, 1), 10}, {0, Day(2006, 1, 1), -12}});
+    auto k2 = CustomerBuilder().Build();
+    TAktie& b = ShareOf(*k2, kIsin)
+                    .Noteret(nsNoteret)
+                    .Bev(0, Day(2005, 1, 1), 10)
+                    .Nominel(1000)
+                    .Kurs(150)
+                    .Bev(0, Day(2006, 1, 1), -12)
+                    .Nominel(-1200)
+                    .Kurs(150);
     EXPECT_EQ(Validate(b, 1).Message,
               "Bevægelserne for aktier DK0010274414  (Person 1) giver tilsammen et negativt "
               "antal og skal derfor rettes.");
@@ -78,12 +99,21 @@ TEST(Aktie, FindNegativBeholdningRoundsToTwoDecimals) {
     } cases[] = {{-10.004, false}, {-10.006, true}, {-11, true}, {-9, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Sale);
-        auto k = NewKunde();
-        TAktie& a = AddShare(*k, kIsin,
-                             {{0, Day(2005, 1, 1), 4},
-                              {1, Day(2005, 2, 1), -50},
-                              {0, Day(2005, 3, 1), 6},
-                              {0, Day(2006, 4, 1), c.Sale}});
+        auto k = CustomerBuilder().Build();
+        TAktie& a = ShareOf(*k, kIsin)
+                        .Noteret(nsNoteret)
+                        .Bev(0, Day(2005, 1, 1), 4)
+                        .Nominel(400)
+                        .Kurs(150)
+                        .Bev(1, Day(2005, 2, 1), -50)
+                        .Nominel(-5000)
+                        .Kurs(150)
+                        .Bev(0, Day(2005, 3, 1), 6)
+                        .Nominel(600)
+                        .Kurs(150)
+                        .Bev(0, Day(2006, 4, 1), c.Sale)
+                        .Nominel(c.Sale * 100)
+                        .Kurs(150);
         double date = -1;
         EXPECT_EQ(a.FindNegativBeholdning(0, date), c.Negative);
         EXPECT_EQ(date, c.Negative ? Day(2006, 4, 1) : -1);
@@ -93,11 +123,20 @@ TEST(Aktie, FindNegativBeholdningRoundsToTwoDecimals) {
 }
 
 TEST(Aktie, SumsOverTheOwnersMovements) {
-    auto k = NewKunde();
-    TAktie& a = AddShare(*k, kIsin,
-                         {{0, Day(2005, 1, 1), 10, ptKob, 100},
-                          {1, Day(2005, 2, 1), 3, ptKob, 50},
-                          {0, Day(2005, 3, 1), -4, ptSalg, 100}});
+    auto k = CustomerBuilder().Build();
+    TAktie& a = ShareOf(*k, kIsin)
+                    .Noteret(nsNoteret)
+                    .Bev(0, Day(2005, 1, 1), 10)
+                    .Nominel(1000)
+                    .Kurs(150)
+                    .Bev(1, Day(2005, 2, 1), 3)
+                    .Nominel(150)
+                    .Kurs(150)
+                    .Stykstoerrelse(50)
+                    .Bev(0, Day(2005, 3, 1), -4)
+                    .Nominel(-400)
+                    .Kurs(150)
+                    .PostType(ptSalg);
     a.GetBevagelse(0)->AntalStyk = 20;
     EXPECT_EQ(a.SumAntal(0), 6);
     EXPECT_EQ(a.SumAntal(1), 3);
@@ -122,8 +161,8 @@ TEST(Aktie, PropagateStykStrFollowsTheLatestSplit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        auto k = NewKunde();
-        TAktie& a = AddShare(*k, kIsin, {});
+        auto k = CustomerBuilder().Build();
+        TAktie& a = ShareOf(*k, kIsin).Noteret(nsNoteret);
         for (std::size_t i = 0; i < c.In.size(); ++i) {
             auto b = a.NewBevagelseAktie();
             b->Dato = Day(2005, 1, 1) + static_cast<double>(i);
@@ -139,12 +178,23 @@ TEST(Aktie, PropagateStykStrFollowsTheLatestSplit) {
 }
 
 TEST(Aktie, UnitSizeAtADateAndItsLock) {
-    auto k = NewKunde();
-    EXPECT_FALSE(AddShare(*k, kIsin, {}).IsStykStrLocked(ptKob, Day(2009, 1, 1)));  // empty
-    TAktie& b = AddShare(*k, "DK0060036994",
-                         {{0, Day(2005, 1, 1), 10, ptKob, 100},
-                          {1, Day(2006, 1, 1), 10, ptKob, 40},
-                          {0, Day(2007, 1, 1), 10, ptAktiesplit, 50}});
+    auto k = CustomerBuilder().Build();
+    EXPECT_FALSE(static_cast<TAktie&>(ShareOf(*k, kIsin).Noteret(nsNoteret))
+                     .IsStykStrLocked(ptKob, Day(2009, 1, 1)));  // empty
+    TAktie& b = ShareOf(*k, "DK0060036994")
+                    .Noteret(nsNoteret)
+                    .Bev(0, Day(2005, 1, 1), 10)
+                    .Nominel(1000)
+                    .Kurs(150)
+                    .Bev(1, Day(2006, 1, 1), 10)
+                    .Nominel(400)
+                    .Kurs(150)
+                    .Stykstoerrelse(40)
+                    .Bev(0, Day(2007, 1, 1), 10)
+                    .Nominel(500)
+                    .Kurs(150)
+                    .PostType(ptAktiesplit)
+                    .Stykstoerrelse(50);
     EXPECT_EQ(b.GetStykStr(0, 99, Day(2004, 12, 31)), 99);  // before the first movement
     EXPECT_EQ(b.GetStykStr(0, 99, Day(2006, 6, 1)), 100);
     EXPECT_EQ(b.GetStykStr(1, 99, Day(2006, 6, 1)), 40);
@@ -168,8 +218,8 @@ void AddRecord(TAktie& a, int year, std::uint8_t owner, double ki, double ai, do
 }
 
 TEST(Aktie, DividendsOfTheYearAndOwner) {
-    auto k = NewKunde();
-    TAktie& a = AddShare(*k, kIsin, {});
+    auto k = CustomerBuilder().Build();
+    TAktie& a = ShareOf(*k, kIsin).Noteret(nsNoteret);
     AddRecord(a, 2008, 1, 1, 2, 3, 4);
     AddRecord(a, 2008, 0, 10, 20, 30, 40);
     AddRecord(a, 2008, 0, 99, 99, 99, 99);  // not the first of the year and owner
@@ -181,9 +231,14 @@ TEST(Aktie, DividendsOfTheYearAndOwner) {
 }
 
 TEST(Aktie, DropGamleAarligOplKeepsTheFirstIncomeYear) {
-    auto k = NewKunde();
-    TAktie& a = AddShare(*k, kIsin, {{0, Day(2006, 5, 1), 10}});
-    AddShare(*k, "DK0060036994", {{1, Day(2005, 5, 1), 10}});
+    auto k = CustomerBuilder().Build();
+    TAktie& a =
+        ShareOf(*k, kIsin).Noteret(nsNoteret).Bev(0, Day(2006, 5, 1), 10).Nominel(1000).Kurs(150);
+    ShareOf(*k, "DK0060036994")
+        .Noteret(nsNoteret)
+        .Bev(1, Day(2005, 5, 1), 10)
+        .Nominel(1000)
+        .Kurs(150);
     for (int year : {2004, 2005, 2006, 2007}) AddRecord(a, year, 0, 0, 0, 0, 0);
     auto all = k->GetGraenser().NewAktieGraenseAll();
     for (int year : {2003, 2004, 2005, 2006}) {
@@ -207,8 +262,8 @@ TEST(Aktie, CalculateFillsStatusDividendAndOverview) {
     ScopedPort<CalcService> port(&calc);
     calc.StatusAktie = {1, 2, 3};
     calc.OvsOgNote.NoteUltimo = 9;
-    auto k = NewKunde();
-    TAktie& a = AddShare(*k, kIsin, {});
+    auto k = CustomerBuilder().Build();
+    TAktie& a = ShareOf(*k, kIsin).Noteret(nsNoteret);
     AddRecord(a, 2009, 0, 1, 2, 4, 8);
     AddRecord(a, 2009, 1, 10, 20, 40, 80);
     k->BeregnFraDato = Day(2009, 3, 1);
@@ -231,8 +286,8 @@ TEST(Aktie, CalculateFillsStatusDividendAndOverview) {
 }
 
 TEST(Aktie, SaleListAndListingMark) {
-    auto k = NewKunde();
-    TAktie& a = AddShare(*k, kIsin, {});
+    auto k = CustomerBuilder().Build();
+    TAktie& a = ShareOf(*k, kIsin).Noteret(nsNoteret);
     EXPECT_EQ(a.SalgPersonCount(), 2);
     EXPECT_NE(a.GetSalgPerson(1), nullptr);
     EXPECT_EQ(a.GetSalgPerson(2), nullptr);
@@ -242,8 +297,8 @@ TEST(Aktie, SaleListAndListingMark) {
 }
 
 TEST(Aktie, OwnExportColumns) {
-    auto k = NewKunde();
-    TAktie& a = AddShare(*k, kIsin, {});
+    auto k = CustomerBuilder().Build();
+    TAktie& a = ShareOf(*k, kIsin).Noteret(nsNoteret);
     EXPECT_EQ(OwnColumns(a, true), std::vector<std::string>({"Noteret", "Hovedaktionær",
                                                              "Investeringsbevis", "Dansk depot"}));
     a.Noteret = nsEjNoteret;

@@ -5,14 +5,15 @@
 #include <functional>
 
 #include "domain/edition.h"
+#include "domain/testing/customer_builder.h"
 #include "domain/testing/message_of.h"
-#include "domain/tests/papir_fixture.h"
+#include "domain/testing/paper_checks.h"
 #include "store/util/clock.h"
 
 namespace lyro {
 namespace {
 
-using namespace lyro::test_papir;
+using namespace lyro::testing;
 using testing::MessageOf;
 
 class ScopedTestSwitch {
@@ -48,10 +49,10 @@ const double kKoeb = EncodeOleDate(2009, 1, 10, 10, 30);
 // A share with person 1's purchase of 10 on 10-01-2009 10:30, and a new purchase of 5 by
 // person 1 on 01-06-2009 that is not yet in the share.
 struct ShareCase {
-    std::unique_ptr<TAktie> share = NewAktie();
+    std::unique_ptr<TAktie> share = NewShare();
     std::unique_ptr<TBevagelseAktie> m;
     ShareCase() {
-        AddAktieBev(*share, 0, kKoeb, 10);
+        PaperOf(*share).Bev(0, kKoeb, 10).Nominel(1000).Kurs(100);
         m = share->NewBevagelseAktie();
         m->Dato = Day(2009, 6, 1, 10, 30);
         m->AntalStyk = 5;
@@ -183,9 +184,14 @@ TEST(BevagelseValidate, ShareMovementRulesInOrder) {
 TEST(BevagelseValidate, AnEditedSaleThatOversellsItsHolding) {
     // The sale was moved from 01-02 to 10-02 in its dialog; the holding check leaves the
     // sale's own date out, the running sum of the paper finds it.
-    auto share = NewAktie();
-    AddAktieBev(*share, 0, kKoeb, 10);
-    TBevagelseAktie* sale = AddAktieBev(*share, 0, Day(2009, 2, 10), -15);
+    auto share = NewShare();
+    PaperOf(*share).Bev(0, kKoeb, 10).Nominel(1000).Kurs(100);
+    TBevagelseAktie* sale = &PaperOf(*share)
+                                 .Bev(0, Day(2009, 2, 10), -15)
+                                 .Nominel(-1500)
+                                 .Kurs(100)
+                                 .PostType(ptSalg)
+                                 .LastBev();
     sale->DatoFoerRet = Day(2009, 2, 1);
     EXPECT_EQ(Validated(*sale, 1),
               (Outcome{"Med den ønskede ændring bliver antal solgte stk. d. 10-02-2009 større end "
@@ -263,8 +269,8 @@ TEST(BevagelseValidate, BondMovementRulesInOrder) {
     };
     for (const BondRule& r : rules) {
         SCOPED_TRACE(r.what);
-        auto bond = NewObligation();
-        AddOblBev(*bond, 0, kKoeb, 1000);
+        auto bond = NewBond();
+        PaperOf(*bond).Bev(0, kKoeb, 1000).Valoerdato(kKoeb).Kurs(99).PostType(ptKob);
         auto m = bond->NewBevagelseObligation();
         m->Dato = Day(2009, 6, 1, 10, 30);
         m->Valoerdato = Day(2009, 6, 3);
@@ -277,7 +283,7 @@ TEST(BevagelseValidate, BondMovementRulesInOrder) {
 }
 
 TEST(BevagelseWarnings, PriceAndValueDate) {
-    auto bond = NewObligation();
+    auto bond = NewBond();
     auto m = bond->NewBevagelseObligation();
     m->Dato = Day(2009, 6, 1, 15, 0);
     struct {
@@ -299,7 +305,7 @@ TEST(BevagelseWarnings, PriceAndValueDate) {
     m->Valoerdato = Day(2009, 6, 12);
     EXPECT_EQ(Validated(*m, 0), Outcome{});
 
-    auto share = NewAktie();
+    auto share = NewShare();
     auto s = share->NewBevagelseAktie();
     for (std::uint8_t type : {aktAktie, aktFondsAktie, aktTegningsRet}) {
         s->Aktietype = type;
@@ -311,8 +317,9 @@ TEST(BevagelseWarnings, PriceAndValueDate) {
 }
 
 TEST(BevagelseExport, RowsOfBothMovementsAndBothRecords) {
-    auto share = NewAktie();
-    TBevagelseAktie* m = AddAktieBev(*share, 1, Day(2009, 6, 1, 10, 30), 5);
+    auto share = NewShare();
+    TBevagelseAktie* m =
+        &PaperOf(*share).Bev(1, Day(2009, 6, 1, 10, 30), 5).Nominel(500).Kurs(100).LastBev();
     m->Bilagnr = "B12";
     m->Omkostninger = 25;
     m->Valuta->ValutaKode = "SEK";
@@ -345,8 +352,13 @@ TEST(BevagelseExport, RowsOfBothMovementsAndBothRecords) {
     EXPECT_EQ(captions[0], "Fonds-/ISINkode");  // the row begins with the paper's columns
     EXPECT_EQ(values[0], "DK0010274414");
 
-    auto bond = NewObligation();
-    TBevagelseObligation* b = AddOblBev(*bond, 0, Day(2009, 3, 2), 1000);
+    auto bond = NewBond();
+    TBevagelseObligation* b = &PaperOf(*bond)
+                                   .Bev(0, Day(2009, 3, 2), 1000)
+                                   .Valoerdato(Day(2009, 3, 2))
+                                   .Kurs(99)
+                                   .PostType(ptKob)
+                                   .LastBev();
     b->Valoerdato = 0;
     b->Indeks = 101.5;
     captions = Row([&](auto& p, void* u) { b->ExportFields(true, p, u); });
@@ -362,7 +374,8 @@ TEST(BevagelseExport, RowsOfBothMovementsAndBothRecords) {
         "(no exception)");
 
     // Annual records: the paper's code and name, the year as text, the owner.
-    auto* r = static_cast<TAarligOplAktie*>(AddAarlig(*share, 2000, 1, 250));
+    auto* r = static_cast<TAarligOplAktie*>(
+        &PaperOf(*share).Aarlig(2000, 1).AarligKurs(250).LastAarlig());
     r->UdbytteKI = 1;
     r->UdbytteAI = 2;
     r->EjerskabOver5Pct = 1;
@@ -397,7 +410,8 @@ TEST(BevagelseExport, RowsOfBothMovementsAndBothRecords) {
     EXPECT_EQ(Row([&](auto& p, void* u) { r->ExportFields(false, p, u); }),
               expectedShareRow("2002", false));
 
-    auto* o = static_cast<TAarligOplObligation*>(AddAarlig(*bond, 2008, 0, 98.5));
+    auto* o = static_cast<TAarligOplObligation*>(
+        &PaperOf(*bond).Aarlig(2008, 0).AarligKurs(98.5).LastAarlig());
     o->Rente = 4;
     o->UdbytteKI = 1;
     o->UdbytteEjSk = 2;
@@ -422,9 +436,11 @@ TEST(BevagelseExport, RowsOfBothMovementsAndBothRecords) {
 }
 
 TEST(BevagelseYear, MovingAYearOnAndPersons) {
-    auto share = NewAktie();
-    TBevagelseAktie* buy = AddAktieBev(*share, 0, Day(2008, 3, 1, 9, 15), 10);
-    TBevagelseAktie* other = AddAktieBev(*share, 1, Day(2008, 4, 1), 10);
+    auto share = NewShare();
+    TBevagelseAktie* buy =
+        &PaperOf(*share).Bev(0, Day(2008, 3, 1, 9, 15), 10).Nominel(1000).Kurs(100).LastBev();
+    TBevagelseAktie* other =
+        &PaperOf(*share).Bev(1, Day(2008, 4, 1), 10).Nominel(1000).Kurs(100).LastBev();
     buy->AddOneYear();
     EXPECT_EQ(buy->Dato, Day(2009, 3, 1, 9, 15));  // the time of day stays
     // The owner's latest movement is a main shareholder's: a purchase stays.
@@ -437,8 +453,13 @@ TEST(BevagelseYear, MovingAYearOnAndPersons) {
     other->AddOneYear();
     EXPECT_EQ(other->Dato, Day(2009, 4, 1));
 
-    auto bond = NewObligation();
-    TBevagelseObligation* b = AddOblBev(*bond, 0, Day(2008, 2, 29), 100);
+    auto bond = NewBond();
+    TBevagelseObligation* b = &PaperOf(*bond)
+                                   .Bev(0, Day(2008, 2, 29), 100)
+                                   .Valoerdato(Day(2008, 2, 29))
+                                   .Kurs(99)
+                                   .PostType(ptKob)
+                                   .LastBev();
     b->Valoerdato = Day(2008, 3, 3);
     b->AddOneYear();
     EXPECT_EQ(b->Dato, Day(2009, 2, 28));
@@ -517,14 +538,21 @@ TEST(AarligOplValidate, PricesOnlyBeforePrinting) {
         SCOPED_TRACE(r.what);
         std::unique_ptr<TZuvedoZoruz> paper;
         if (r.share)
-            paper = NewAktie();
+            paper = NewShare();
         else
-            paper = NewObligation();
+            paper = NewBond();
         if (r.withMovements) {
             if (r.share)
-                AddAktieBev(static_cast<TAktie&>(*paper), 0, Day(2007, 1, 1), 1);
+                PaperOf(static_cast<TAktie&>(*paper))
+                    .Bev(0, Day(2007, 1, 1), 1)
+                    .Nominel(100)
+                    .Kurs(100);
             else
-                AddOblBev(static_cast<TObligation&>(*paper), 0, Day(2007, 1, 1), 1);
+                PaperOf(static_cast<TObligation&>(*paper))
+                    .Bev(0, Day(2007, 1, 1), 1)
+                    .Valoerdato(Day(2007, 1, 1))
+                    .Kurs(99)
+                    .PostType(ptKob);
         }
         auto record = paper->NewAarligOpl();
         record->Aar = r.aar;

@@ -19,17 +19,17 @@ namespace {
 
 using testing::MessageOf;
 
-using namespace lyro::test;
+using namespace lyro::testing;
 using test_objects::Item;
 using test_objects::TestStream;
 using test_objects::TKunde;
 using test_objects::TTestItem;
 
 Bytes StoredBytes(TObjStrmBase& obj) {
-    return test::StoredBytes<TestStream>(obj);
+    return testing::StoredBytes<TestStream>(obj);
 }
 std::unique_ptr<TObjStrmBase> LoadFromBytes(const Bytes& bytes) {
-    return test::LoadedFrom<TestStream>(bytes);
+    return testing::LoadedFrom<TestStream>(bytes);
 }
 
 // The TBusinessObj part from the layout: id, the two mode bytes, Name as a tagged TObjString.

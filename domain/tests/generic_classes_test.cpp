@@ -19,7 +19,7 @@
 namespace lyro {
 namespace {
 
-using namespace lyro::test;
+using namespace lyro::testing;
 using testing::DomainTestStream;
 
 // A new object with every field of its own and of its sub-objects changed, but its two mode

@@ -21,7 +21,6 @@ namespace {
 
 using testing::MessageOf;
 
-using namespace lyro::test;
 using namespace lyro::testing;
 using testing::DomainTestStream;
 

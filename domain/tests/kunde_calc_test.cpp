@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "domain/testing/customer_builder.h"
+#include "domain/testing/paper_checks.h"
 #include "domain/testing/recording_calc.h"
 #include "domain/testing/scripted_ui.h"
-#include "domain/tests/paper_fixtures.h"
 
 namespace lyro {
 namespace {
 
-using namespace lyro::test_papers;
+using namespace lyro::testing;
 using testing::RecordingCalcService;
 using testing::ScriptedUserInteraction;
 using Calls = std::vector<std::string>;
@@ -28,13 +29,23 @@ class KundeCalc : public ::testing::Test {
     ScriptedUserInteraction ui;
     ScopedPort<CalcService> calcPort{&calc};
     ScopedPort<UserInteraction> uiPort{&ui};
-    std::unique_ptr<TKunde> k = NewKunde();
+    std::unique_ptr<TKunde> k = CustomerBuilder().Build();
 
     void TwoOfEach() {
-        AddShare(*k, kIsinA, {{0, Day(2005, 1, 1), 10}});
-        AddShare(*k, kIsinB, {{0, Day(2005, 1, 1), 10}});
-        AddBond(*k, kIsinA, {{0, Day(2005, 1, 1), 1000}});
-        AddBond(*k, kIsinB, {{0, Day(2005, 1, 1), 1000}});
+        ShareOf(*k, kIsinA).Noteret(nsNoteret).Bev(0, Day(2005, 1, 1), 10).Nominel(1000).Kurs(150);
+        ShareOf(*k, kIsinB).Noteret(nsNoteret).Bev(0, Day(2005, 1, 1), 10).Nominel(1000).Kurs(150);
+        BondOf(*k, kIsinA)
+            .Terminsdato(Day(1900, 1, 1))
+            .Bev(0, Day(2005, 1, 1), 1000)
+            .PostType(ptKob)
+            .Valoerdato(Day(2005, 1, 1) + 2)
+            .Kurs(99);
+        BondOf(*k, kIsinB)
+            .Terminsdato(Day(1900, 1, 1))
+            .Bev(0, Day(2005, 1, 1), 1000)
+            .PostType(ptKob)
+            .Valoerdato(Day(2005, 1, 1) + 2)
+            .Kurs(99);
     }
     Calls Run(bool deep, std::int32_t suppress, std::int32_t kind) {
         calc.Calls.clear();
@@ -84,7 +95,7 @@ TEST_F(KundeCalc, CalculateMakesTheCallsOfTheKind) {
 
 TEST_F(KundeCalc, CalculateWithoutPapersComputesNoGains) {
     EXPECT_TRUE(Run(true, 0, 0).empty());
-    AddShare(*k, kIsinA, {});
+    ShareOf(*k, kIsinA).Noteret(nsNoteret);
     EXPECT_EQ(Run(true, 0, 0),
               Calls({"BeregnStatusAktie", "BeregnOvsOgNoteAktie", "BeregnAvanceAktie(0)"}));
 }
@@ -100,9 +111,9 @@ TEST_F(KundeCalc, BeregnAarlAktieMarkerede) {
     k->BeregnAarlAktieMarkerede();  // no share: one run for all
     EXPECT_EQ(calc.Calls, Calls({"BeregnAarlAktie()"}));
 
-    AddShare(*k, kIsinA, {});
-    AddShare(*k, kIsinB, {});
-    AddShare(*k, kIsinC, {});
+    ShareOf(*k, kIsinA).Noteret(nsNoteret);
+    ShareOf(*k, kIsinB).Noteret(nsNoteret);
+    ShareOf(*k, kIsinC).Noteret(nsNoteret);
     calc.Calls.clear();
     k->BeregnAarlAktieMarkerede();  // all three marked as new
     EXPECT_EQ(calc.Calls, Calls({"BeregnAarlAktie()"}));
@@ -128,8 +139,8 @@ TEST_F(KundeCalc, BeregnAarlAktieMarkerede) {
 }
 
 TEST_F(KundeCalc, BeregnAarlObligationMarkeredeAndAlle) {
-    AddBond(*k, kIsinA, {});
-    AddBond(*k, kIsinB, {});
+    BondOf(*k, kIsinA).Terminsdato(Day(1900, 1, 1));
+    BondOf(*k, kIsinB).Terminsdato(Day(1900, 1, 1));
     k->GetObligation(0)->Genberegnes = 0;
     k->BeregnAarlObligationMarkerede();
     k->BeregnAarlObligationAlle();
@@ -142,9 +153,9 @@ TEST_F(KundeCalc, BeregnAarlObligationMarkeredeAndAlle) {
 }
 
 TEST_F(KundeCalc, BeregnNyeStykvaerdierAlleStopsAtAFailure) {
-    AddShare(*k, kIsinA, {});
-    AddShare(*k, kIsinB, {});
-    AddShare(*k, kIsinC, {});
+    ShareOf(*k, kIsinA).Noteret(nsNoteret);
+    ShareOf(*k, kIsinB).Noteret(nsNoteret);
+    ShareOf(*k, kIsinC).Noteret(nsNoteret);
     calc.FailAt = "BeregnNyeStykvaerdier(" + kIsinA + ")";
     k->BeregnNyeStykvaerdierAlle();
     EXPECT_EQ(calc.Calls, Calls({"BeregnNyeStykvaerdier(" + kIsinC + ")",
@@ -153,8 +164,18 @@ TEST_F(KundeCalc, BeregnNyeStykvaerdierAlleStopsAtAFailure) {
 }
 
 TEST_F(KundeCalc, BeregnObligationRenter) {
-    AddBond(*k, kIsinA, {{0, Day(2009, 1, 5), 1000}});
-    AddBond(*k, kIsinB, {{1, Day(2009, 2, 5), 2000}});
+    BondOf(*k, kIsinA)
+        .Terminsdato(Day(1900, 1, 1))
+        .Bev(0, Day(2009, 1, 5), 1000)
+        .PostType(ptKob)
+        .Valoerdato(Day(2009, 1, 5) + 2)
+        .Kurs(99);
+    BondOf(*k, kIsinB)
+        .Terminsdato(Day(1900, 1, 1))
+        .Bev(1, Day(2009, 2, 5), 2000)
+        .PostType(ptKob)
+        .Valoerdato(Day(2009, 2, 5) + 2)
+        .Kurs(99);
     calc.Handelsrente = 12.5;
     k->BeregnObligationRenter();
     ASSERT_EQ(calc.Calls.size(), 3u);
@@ -188,7 +209,7 @@ TEST_F(KundeCalc, RestoredFromItsBackupValidatesAndCalculates) {
 
     TAktie* a = k->GetAktie(0);
     k->DeleteAktie(a);
-    AddShare(*k, kIsinC, {{1, Day(2006, 1, 1), 10}});
+    ShareOf(*k, kIsinC).Noteret(nsNoteret).Bev(1, Day(2006, 1, 1), 10).Nominel(1000).Kurs(150);
     k->GetObligation(1)->GetBevagelse(0)->NominelBelob = -5;
     k->Assign(*backup, true, 0, 0);
     backup.reset();

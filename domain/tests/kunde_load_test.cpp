@@ -13,10 +13,10 @@
 #include "domain/enums.h"
 #include "domain/kunde.h"
 #include "domain/obligation.h"
+#include "domain/testing/oldfile_load.h"
+#include "domain/testing/oldfiles.h"
 #include "domain/testing/recording_calc.h"
 #include "domain/testing/scripted_ui.h"
-#include "domain/tests/support/oldfile_load.h"
-#include "domain/tests/support/oldfiles.h"
 #include "domain/userinteraction.h"
 #include "store/settings/readsetting.h"
 #include "store/settings/regini.h"
@@ -27,12 +27,12 @@
 namespace lyro {
 namespace {
 
-using namespace lyro::oldfiles;
+using namespace lyro::testing::oldfiles;
 using testing::RecordingCalcService;
 using testing::ScriptedUserInteraction;
 
 Bytes Stored(TObjStrmBase& obj) {
-    return lyro::test::StoredBytes<testing::DomainTestStream>(obj);
+    return lyro::testing::StoredBytes<testing::DomainTestStream>(obj);
 }
 
 void SetIgnoreAktieSplit(bool value) {

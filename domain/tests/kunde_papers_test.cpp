@@ -3,14 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "domain/graenser.h"
+#include "domain/testing/customer_builder.h"
+#include "domain/testing/paper_checks.h"
 #include "domain/testing/scripted_ui.h"
-#include "domain/tests/paper_fixtures.h"
 #include "store/util/exception.h"
 
 namespace lyro {
 namespace {
 
-using namespace lyro::test_papers;
+using namespace lyro::testing;
 using testing::ScriptedUserInteraction;
 
 const std::string kIsinA = "DK0010274414";
@@ -19,11 +20,20 @@ const std::string kIsinC = "DK0009923138";
 const std::string kIsinD = "DK0009922320";
 
 TEST(KundePapers, LookupsCountsAndOrder) {
-    auto k = NewKunde();
-    AddShare(*k, kIsinB, {{0, Day(2005, 1, 1), 10}});
-    AddShare(*k, "123", {{1, Day(2005, 1, 1), 10}});  // sorts as 000000000123
-    AddShare(*k, kIsinA, {});
-    AddBond(*k, kIsinC, {{1, Day(2006, 1, 1), 1000}});
+    auto k = CustomerBuilder().Build();
+    ShareOf(*k, kIsinB).Noteret(nsNoteret).Bev(0, Day(2005, 1, 1), 10).Nominel(1000).Kurs(150);
+    ShareOf(*k, "123")
+        .Noteret(nsNoteret)
+        .Bev(1, Day(2005, 1, 1), 10)
+        .Nominel(1000)
+        .Kurs(150);  // sorts as 000000000123
+    ShareOf(*k, kIsinA).Noteret(nsNoteret);
+    BondOf(*k, kIsinC)
+        .Terminsdato(Day(1900, 1, 1))
+        .Bev(1, Day(2006, 1, 1), 1000)
+        .PostType(ptKob)
+        .Valoerdato(Day(2006, 1, 1) + 2)
+        .Kurs(99);
     ASSERT_EQ(k->AktieCount(), 3);
     EXPECT_EQ(k->GetAktie(0)->FondsKode, "123");
     EXPECT_EQ(k->GetAktie(1)->FondsKode, kIsinA);
@@ -45,9 +55,16 @@ TEST(KundePapers, LookupsCountsAndOrder) {
 }
 
 TEST(KundePapers, DeleteAktieRemovesItsLimits) {
-    auto k = NewKunde();
-    TAktie& a = AddShare(*k, kIsinA, {{0, Day(2005, 1, 1), 10}, {0, Day(2006, 1, 1), -5}});
-    AddShare(*k, kIsinB, {{0, Day(2005, 1, 1), 10}});
+    auto k = CustomerBuilder().Build();
+    TAktie& a = ShareOf(*k, kIsinA)
+                    .Noteret(nsNoteret)
+                    .Bev(0, Day(2005, 1, 1), 10)
+                    .Nominel(1000)
+                    .Kurs(150)
+                    .Bev(0, Day(2006, 1, 1), -5)
+                    .Nominel(-500)
+                    .Kurs(150);
+    ShareOf(*k, kIsinB).Noteret(nsNoteret).Bev(0, Day(2005, 1, 1), 10).Nominel(1000).Kurs(150);
     auto all = k->GetGraenser().NewAktieGraenseAll();
     for (const std::string& isin : {kIsinA, kIsinB}) {
         auto limit = all->NewAktieGranser();
@@ -76,14 +93,46 @@ TEST(KundePapers, DeletePersonData) {
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.Person));
         const std::uint8_t other = c.Person == 0 ? 1 : 0;
-        auto k = NewKunde();
+        auto k = CustomerBuilder().Build();
         // Both persons, only the deleted person, only the other person.
-        AddShare(*k, kIsinA, {{0, Day(2005, 1, 1), 10}, {1, Day(2005, 2, 1), 10}});
-        AddShare(*k, kIsinB, {{c.Person, Day(2005, 1, 1), 10}, {c.Person, Day(2006, 1, 1), 5}});
-        AddShare(*k, kIsinC, {{other, Day(2005, 1, 1), 10}});
+        ShareOf(*k, kIsinA)
+            .Noteret(nsNoteret)
+            .Bev(0, Day(2005, 1, 1), 10)
+            .Nominel(1000)
+            .Kurs(150)
+            .Bev(1, Day(2005, 2, 1), 10)
+            .Nominel(1000)
+            .Kurs(150);
+        ShareOf(*k, kIsinB)
+            .Noteret(nsNoteret)
+            .Bev(c.Person, Day(2005, 1, 1), 10)
+            .Nominel(1000)
+            .Kurs(150)
+            .Bev(c.Person, Day(2006, 1, 1), 5)
+            .Nominel(500)
+            .Kurs(150);
+        ShareOf(*k, kIsinC)
+            .Noteret(nsNoteret)
+            .Bev(other, Day(2005, 1, 1), 10)
+            .Nominel(1000)
+            .Kurs(150);
         // The deleted person's movement is the bond's last one: the bond goes.
-        AddBond(*k, kIsinA, {{c.Person, Day(2007, 1, 1), 1000}});
-        AddBond(*k, kIsinB, {{other, Day(2007, 1, 1), 1000}, {c.Person, Day(2008, 1, 1), 500}});
+        BondOf(*k, kIsinA)
+            .Terminsdato(Day(1900, 1, 1))
+            .Bev(c.Person, Day(2007, 1, 1), 1000)
+            .PostType(ptKob)
+            .Valoerdato(Day(2007, 1, 1) + 2)
+            .Kurs(99);
+        BondOf(*k, kIsinB)
+            .Terminsdato(Day(1900, 1, 1))
+            .Bev(other, Day(2007, 1, 1), 1000)
+            .PostType(ptKob)
+            .Valoerdato(Day(2007, 1, 1) + 2)
+            .Kurs(99)
+            .Bev(c.Person, Day(2008, 1, 1), 500)
+            .PostType(ptKob)
+            .Valoerdato(Day(2008, 1, 1) + 2)
+            .Kurs(99);
         for (int i = 0; i < k->AktieCount(); ++i) {
             TAktie* a = k->GetAktie(i);
             a->BeregningsPrincipP1 = a->BeregningsPrincipP2 = 1;
@@ -108,15 +157,34 @@ TEST(KundePapers, DeletePersonData) {
 }
 
 TEST(KundePapers, FirstAndLastYears) {
-    auto k = NewKunde();
+    auto k = CustomerBuilder().Build();
     EXPECT_EQ(k->GetSidsteAar(1), 0);
     EXPECT_EQ(k->GetSidsteAar(2), 0);
     EXPECT_EQ(k->GetFoersteAar(1), 2009);
     EXPECT_EQ(k->GetFoersteAktieAar(), 2100);
-    AddShare(*k, kIsinA, {{0, Day(2005, 3, 1), 10}});
-    AddShare(*k, kIsinB, {{0, Day(2004, 6, 1), 10}, {0, Day(2008, 6, 1), 10}});
-    AddShare(*k, kIsinC, {{1, Day(2003, 6, 1), 10}, {1, Day(2007, 6, 1), 10}});
-    AddBond(*k, kIsinD, {{0, Day(2011, 1, 5), 1000}});
+    ShareOf(*k, kIsinA).Noteret(nsNoteret).Bev(0, Day(2005, 3, 1), 10).Nominel(1000).Kurs(150);
+    ShareOf(*k, kIsinB)
+        .Noteret(nsNoteret)
+        .Bev(0, Day(2004, 6, 1), 10)
+        .Nominel(1000)
+        .Kurs(150)
+        .Bev(0, Day(2008, 6, 1), 10)
+        .Nominel(1000)
+        .Kurs(150);
+    ShareOf(*k, kIsinC)
+        .Noteret(nsNoteret)
+        .Bev(1, Day(2003, 6, 1), 10)
+        .Nominel(1000)
+        .Kurs(150)
+        .Bev(1, Day(2007, 6, 1), 10)
+        .Nominel(1000)
+        .Kurs(150);
+    BondOf(*k, kIsinD)
+        .Terminsdato(Day(1900, 1, 1))
+        .Bev(0, Day(2011, 1, 5), 1000)
+        .PostType(ptKob)
+        .Valoerdato(Day(2011, 1, 5) + 2)
+        .Kurs(99);
     EXPECT_EQ(k->GetSidsteAar(1), 2008);
     EXPECT_EQ(k->GetFoersteAar(1), 2003);
     EXPECT_EQ(k->GetFoersteAktieAar(), 2003);
@@ -125,17 +193,17 @@ TEST(KundePapers, FirstAndLastYears) {
 }
 
 TEST(KundePapers, IsUndergruppeUsedSearchesSharesThenBonds) {
-    auto k = NewKunde();
-    AddShare(*k, kIsinA, {}).UndergruppeId = 2;
-    AddShare(*k, kIsinB, {});
-    AddShare(*k, kIsinC, {}).UndergruppeId = 2;
-    AddBond(*k, kIsinD, {}).UndergruppeId = 5;
+    auto k = CustomerBuilder().Build();
+    static_cast<TAktie&>(ShareOf(*k, kIsinA).Noteret(nsNoteret)).UndergruppeId = 2;
+    ShareOf(*k, kIsinB).Noteret(nsNoteret);
+    static_cast<TAktie&>(ShareOf(*k, kIsinC).Noteret(nsNoteret)).UndergruppeId = 2;
+    static_cast<TObligation&>(BondOf(*k, kIsinD).Terminsdato(Day(1900, 1, 1))).UndergruppeId = 5;
     std::string text = "uændret";
     EXPECT_FALSE(k->IsUndergruppeUsed(9, text));
     EXPECT_EQ(text, "uændret");
     EXPECT_TRUE(k->IsUndergruppeUsed(5, text));
     EXPECT_EQ(text, "obligationen med ISIN-koden: " + kIsinD);
-    AddBond(*k, kIsinA, {}).UndergruppeId = 2;
+    static_cast<TObligation&>(BondOf(*k, kIsinA).Terminsdato(Day(1900, 1, 1))).UndergruppeId = 2;
     EXPECT_TRUE(k->IsUndergruppeUsed(2, text));
     EXPECT_EQ(text, "aktien med ISIN-koden: " + kIsinC);  // the first share in list order
 }
@@ -143,14 +211,26 @@ TEST(KundePapers, IsUndergruppeUsedSearchesSharesThenBonds) {
 TEST(KundePapers, CheckNulDatoerWarnsWithTheExactText) {
     ScriptedUserInteraction ui;
     ScopedPort<UserInteraction> port(&ui);
-    auto k = NewKunde();
-    AddShare(*k, kIsinA, {{0, Day(2005, 1, 1), 10}});
+    auto k = CustomerBuilder().Build();
+    ShareOf(*k, kIsinA).Noteret(nsNoteret).Bev(0, Day(2005, 1, 1), 10).Nominel(1000).Kurs(150);
     k->CheckNulDatoer();
     EXPECT_TRUE(ui.Messages.empty());
 
-    AddShare(*k, kIsinB, {{0, Day(2005, 1, 1), 10}, {1, 0, 10}});
-    AddBond(*k, kIsinC, {{0, 0, 1000}});
-    AddShare(*k, kIsinC, {{0, 0, 5}});
+    ShareOf(*k, kIsinB)
+        .Noteret(nsNoteret)
+        .Bev(0, Day(2005, 1, 1), 10)
+        .Nominel(1000)
+        .Kurs(150)
+        .Bev(1, 0, 10)
+        .Nominel(1000)
+        .Kurs(150);
+    BondOf(*k, kIsinC)
+        .Terminsdato(Day(1900, 1, 1))
+        .Bev(0, 0, 1000)
+        .PostType(ptKob)
+        .Valoerdato(0 + 2)
+        .Kurs(99);
+    ShareOf(*k, kIsinC).Noteret(nsNoteret).Bev(0, 0, 5).Nominel(500).Kurs(150);
     k->CheckNulDatoer();
     ASSERT_EQ(ui.Messages.size(), 1u);
     EXPECT_EQ(ui.Messages[0].Text,
@@ -164,9 +244,21 @@ TEST(KundePapers, CheckNulDatoerWarnsWithTheExactText) {
 }
 
 TEST(KundePapers, AvanceAndMarks) {
-    auto k = NewKunde();
-    TAktie& a = AddShare(*k, kIsinA, {{1, Day(2005, 1, 1), 10}, {1, Day(2009, 1, 1), -5}});
-    AddBond(*k, kIsinC, {{0, Day(2005, 1, 1), 1000}});
+    auto k = CustomerBuilder().Build();
+    TAktie& a = ShareOf(*k, kIsinA)
+                    .Noteret(nsNoteret)
+                    .Bev(1, Day(2005, 1, 1), 10)
+                    .Nominel(1000)
+                    .Kurs(150)
+                    .Bev(1, Day(2009, 1, 1), -5)
+                    .Nominel(-500)
+                    .Kurs(150);
+    BondOf(*k, kIsinC)
+        .Terminsdato(Day(1900, 1, 1))
+        .Bev(0, Day(2005, 1, 1), 1000)
+        .PostType(ptKob)
+        .Valoerdato(Day(2005, 1, 1) + 2)
+        .Kurs(99);
     k->SetPersonValgt(0);
     EXPECT_FALSE(k->HasAktieAvance());
     EXPECT_FALSE(k->HasObligationAvance());
@@ -182,13 +274,13 @@ TEST(KundePapers, AvanceAndMarks) {
 }
 
 TEST(KundePapers, ModifiedPricesByDayAndMonth) {
-    auto k = NewKunde();
-    TAktie& a = AddShare(*k, kIsinA, {});
+    auto k = CustomerBuilder().Build();
+    TAktie& a = ShareOf(*k, kIsinA).Noteret(nsNoteret);
     a.TilDato = Day(2009, 6, 30);
     a.OpretModifKurser();  // 30-06 of 2007, 2008 and 2009
-    TAktie& b = AddShare(*k, kIsinB, {});
+    TAktie& b = ShareOf(*k, kIsinB).Noteret(nsNoteret);
     b.TilDato = Day(2009, 9, 30);
-    TObligation& o = AddBond(*k, kIsinC, {});
+    TObligation& o = BondOf(*k, kIsinC).Terminsdato(Day(1900, 1, 1));
     o.TilDato = Day(2009, 9, 30);
     o.OpretModifKurser();
 
@@ -209,11 +301,11 @@ TEST(KundePapers, ModifiedPricesByDayAndMonth) {
 }
 
 TEST(KundePapers, AdvanceAndExpand) {
-    auto k = NewKunde();
-    TAktie& a = AddShare(*k, kIsinA, {});
+    auto k = CustomerBuilder().Build();
+    TAktie& a = ShareOf(*k, kIsinA).Noteret(nsNoteret);
     a.FraDato = Day(2008, 7, 1);
     a.TilDato = Day(2009, 6, 30);
-    TObligation& o = AddBond(*k, kIsinB, {});
+    TObligation& o = BondOf(*k, kIsinB).Terminsdato(Day(1900, 1, 1));
     k->AdvancePapirDatoer();
     EXPECT_EQ(a.FraDato, Day(2009, 7, 1));
     EXPECT_EQ(a.TilDato, Day(2010, 6, 30));

@@ -15,7 +15,6 @@
 namespace lyro {
 namespace {
 
-using namespace lyro::test;
 using namespace lyro::testing;
 using testing::DomainTestStream;
 using testing::ScriptedUserInteraction;

@@ -6,20 +6,21 @@
 
 #include "domain/aarligopl.h"
 #include "domain/bevagelse.h"
+#include "domain/testing/customer_builder.h"
+#include "domain/testing/paper_checks.h"
 #include "domain/testing/recording_calc.h"
-#include "domain/tests/paper_fixtures.h"
 
 namespace lyro {
 namespace {
 
-using namespace lyro::test_papers;
+using namespace lyro::testing;
 using testing::RecordingCalcService;
 using Calls = std::vector<std::string>;
 
 const std::string kIsin = "DK0009923138";
 
 TEST(Obligation, NewBondDefaults) {
-    auto k = NewKunde();
+    auto k = CustomerBuilder().Build();
     auto o = k->NewObligation();
     EXPECT_EQ(o->Tilskriv, tsAarlig);
     EXPECT_EQ(o->MindstRente, 1);
@@ -35,8 +36,13 @@ TEST(Obligation, NewBondDefaults) {
 }
 
 TEST(ObligationValidate, TermDateCodeAndHolding) {
-    auto k = NewKunde();
-    TObligation& o = AddBond(*k, " " + kIsin + " ", {{0, Day(2005, 1, 1), 1000}});
+    auto k = CustomerBuilder().Build();
+    TObligation& o = BondOf(*k, " " + kIsin + " ")
+                         .Terminsdato(Day(1900, 1, 1))
+                         .Bev(0, Day(2005, 1, 1), 1000)
+                         .PostType(ptKob)
+                         .Valoerdato(Day(2005, 1, 1) + 2)
+                         .Kurs(99);
     o.Terminsdato = 0;
     Validated v = Validate(o, 0);
     EXPECT_FALSE(v.Ok);
@@ -60,9 +66,17 @@ TEST(ObligationValidate, HoldingSumBelowATenthOfAnOereIsZero) {
     } cases[] = {{-1000.0005, true}, {-1000.02, false}, {-999, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Sale);
-        auto k = NewKunde();
-        TObligation& o =
-            AddBond(*k, kIsin, {{0, Day(2005, 1, 1), 1000}, {0, Day(2006, 1, 1), c.Sale}});
+        auto k = CustomerBuilder().Build();
+        TObligation& o = BondOf(*k, kIsin)
+                             .Terminsdato(Day(1900, 1, 1))
+                             .Bev(0, Day(2005, 1, 1), 1000)
+                             .PostType(ptKob)
+                             .Valoerdato(Day(2005, 1, 1) + 2)
+                             .Kurs(99)
+                             .Bev(0, Day(2006, 1, 1), c.Sale)
+                             .PostType(ptKob)
+                             .Valoerdato(Day(2006, 1, 1) + 2)
+                             .Kurs(99);
         const Validated v = Validate(o, 1);
         EXPECT_EQ(v.Ok, c.Ok);
         if (!c.Ok) {
@@ -75,12 +89,25 @@ TEST(ObligationValidate, HoldingSumBelowATenthOfAnOereIsZero) {
 }
 
 TEST(Obligation, FindNegativBeholdning) {
-    auto k = NewKunde();
-    TObligation& o = AddBond(*k, kIsin,
-                             {{1, Day(2005, 1, 1), 1000},
-                              {1, Day(2005, 6, 1), -1000.004},
-                              {1, Day(2005, 7, 1), 0.0009},
-                              {1, Day(2006, 1, 1), -0.01}});
+    auto k = CustomerBuilder().Build();
+    TObligation& o = BondOf(*k, kIsin)
+                         .Terminsdato(Day(1900, 1, 1))
+                         .Bev(1, Day(2005, 1, 1), 1000)
+                         .PostType(ptKob)
+                         .Valoerdato(Day(2005, 1, 1) + 2)
+                         .Kurs(99)
+                         .Bev(1, Day(2005, 6, 1), -1000.004)
+                         .PostType(ptKob)
+                         .Valoerdato(Day(2005, 6, 1) + 2)
+                         .Kurs(99)
+                         .Bev(1, Day(2005, 7, 1), 0.0009)
+                         .PostType(ptKob)
+                         .Valoerdato(Day(2005, 7, 1) + 2)
+                         .Kurs(99)
+                         .Bev(1, Day(2006, 1, 1), -0.01)
+                         .PostType(ptKob)
+                         .Valoerdato(Day(2006, 1, 1) + 2)
+                         .Kurs(99);
     double date = 0;
     EXPECT_FALSE(o.FindNegativBeholdning(0, date));
     EXPECT_TRUE(o.FindNegativBeholdning(1, date));
@@ -88,8 +115,8 @@ TEST(Obligation, FindNegativBeholdning) {
 }
 
 TEST(Obligation, DividendsOfTheYearWhoeverOwnsThem) {
-    auto k = NewKunde();
-    TObligation& o = AddBond(*k, kIsin, {});
+    auto k = CustomerBuilder().Build();
+    TObligation& o = BondOf(*k, kIsin).Terminsdato(Day(1900, 1, 1));
     for (auto [year, owner, ki] : {std::tuple{2007, 0, 1.0}, {2008, 1, 2.0}, {2008, 0, 3.0}}) {
         auto r = o.NewAarligOplObligation();
         r->Aar = year;
@@ -106,10 +133,21 @@ TEST(Obligation, DividendsOfTheYearWhoeverOwnsThem) {
 TEST(Obligation, TradeInterestThroughTheCalculationService) {
     RecordingCalcService calc;
     ScopedPort<CalcService> port(&calc);
-    auto k = NewKunde();
-    TObligation& o = AddBond(
-        *k, kIsin,
-        {{0, Day(2009, 1, 5), 1000}, {0, Day(2009, 2, 5), 500}, {1, Day(2009, 3, 5), -200}});
+    auto k = CustomerBuilder().Build();
+    TObligation& o = BondOf(*k, kIsin)
+                         .Terminsdato(Day(1900, 1, 1))
+                         .Bev(0, Day(2009, 1, 5), 1000)
+                         .PostType(ptKob)
+                         .Valoerdato(Day(2009, 1, 5) + 2)
+                         .Kurs(99)
+                         .Bev(0, Day(2009, 2, 5), 500)
+                         .PostType(ptKob)
+                         .Valoerdato(Day(2009, 2, 5) + 2)
+                         .Kurs(99)
+                         .Bev(1, Day(2009, 3, 5), -200)
+                         .PostType(ptKob)
+                         .Valoerdato(Day(2009, 3, 5) + 2)
+                         .Kurs(99);
     o.Tilskriv = tsKvartal;
     o.RenteSats = 4.5;
     o.Terminsdato = Day(1900, 4, 1);
@@ -140,8 +178,8 @@ TEST(Obligation, CalculateFillsStatusInterestAndOverview) {
     ScopedPort<CalcService> port(&calc);
     calc.StatusObligation = {5, 6, 7};
     calc.OvsOgNote.OvsNomUltimo = 3;
-    auto k = NewKunde();
-    TObligation& o = AddBond(*k, kIsin, {});
+    auto k = CustomerBuilder().Build();
+    TObligation& o = BondOf(*k, kIsin).Terminsdato(Day(1900, 1, 1));
     for (std::uint8_t owner : {0, 1}) {
         auto r = o.NewAarligOplObligation();
         r->Aar = 2009;
@@ -163,8 +201,8 @@ TEST(Obligation, CalculateFillsStatusInterestAndOverview) {
 }
 
 TEST(Obligation, OwnExportColumnsShowTheTermDateAsDayAndMonth) {
-    auto k = NewKunde();
-    TObligation& o = AddBond(*k, kIsin, {});
+    auto k = CustomerBuilder().Build();
+    TObligation& o = BondOf(*k, kIsin).Terminsdato(Day(1900, 1, 1));
     EXPECT_EQ(OwnColumns(o, true),
               std::vector<std::string>({"Rentesats", "Tilskrivning", "Terminsdato",
                                         "Opfyldt mindsterente ved fordrings stiftelse",
@@ -182,10 +220,21 @@ TEST(Obligation, OwnExportColumnsShowTheTermDateAsDayAndMonth) {
 }
 
 TEST(Obligation, NominelOfTheSelectedPerson) {
-    auto k = NewKunde();
-    TObligation& o = AddBond(
-        *k, kIsin,
-        {{0, Day(2005, 1, 1), 1000}, {1, Day(2005, 2, 1), 300}, {0, Day(2006, 1, 1), -400}});
+    auto k = CustomerBuilder().Build();
+    TObligation& o = BondOf(*k, kIsin)
+                         .Terminsdato(Day(1900, 1, 1))
+                         .Bev(0, Day(2005, 1, 1), 1000)
+                         .PostType(ptKob)
+                         .Valoerdato(Day(2005, 1, 1) + 2)
+                         .Kurs(99)
+                         .Bev(1, Day(2005, 2, 1), 300)
+                         .PostType(ptKob)
+                         .Valoerdato(Day(2005, 2, 1) + 2)
+                         .Kurs(99)
+                         .Bev(0, Day(2006, 1, 1), -400)
+                         .PostType(ptKob)
+                         .Valoerdato(Day(2006, 1, 1) + 2)
+                         .Kurs(99);
     EXPECT_EQ(o.GetNominelPersonValgt(), 600);
     k->SetPersonValgt(1);
     EXPECT_EQ(o.GetNominelPersonValgt(), 300);

@@ -1,6 +1,6 @@
 // Older customer-file layouts: every band of every class, written by the test-side writer from
-// the layout tables (support/oldfiles.h), loads to the expected values and consumes exactly its
-// bytes; then the customer's own cases and the obsolete object types.
+// the layout tables (domain/testing/oldfiles.h), loads to the expected values and consumes exactly
+// its bytes; then the customer's own cases and the obsolete object types.
 #include "domain/oldlayout.h"
 
 #include <gtest/gtest.h>
@@ -9,18 +9,18 @@
 #include "domain/edition.h"
 #include "domain/kunde.h"
 #include "domain/obsolete.h"
-#include "domain/tests/support/oldfile_load.h"
-#include "domain/tests/support/oldfiles.h"
+#include "domain/testing/oldfile_load.h"
+#include "domain/testing/oldfiles.h"
 #include "store/testing/storedcheck.h"
 #include "store/util/clock.h"
 
 namespace lyro {
 namespace {
 
-using namespace lyro::oldfiles;
+using namespace lyro::testing::oldfiles;
 
 Bytes Stored(TObjStrmBase& obj) {
-    return lyro::test::StoredBytes<testing::DomainTestStream>(obj);
+    return lyro::testing::StoredBytes<testing::DomainTestStream>(obj);
 }
 
 // Every band's first and last version.

@@ -1,20 +1,20 @@
 // Older layouts of shares and bonds with their movements and annual records: every band of the
 // paper base, the share's and the bond's own parts, the movements and the annual records, as
-// the test-side writer (support/oldfiles.h) emits them, loads to the expected values and
+// the test-side writer (domain/testing/oldfiles.h) emits them, loads to the expected values and
 // consumes exactly its bytes; then the cases each layout table singles out.
 #include <gtest/gtest.h>
 
 #include "domain/aktie.h"
 #include "domain/enums.h"
 #include "domain/obligation.h"
-#include "domain/tests/support/oldfile_load.h"
-#include "domain/tests/support/oldfiles.h"
+#include "domain/testing/oldfile_load.h"
+#include "domain/testing/oldfiles.h"
 #include "store/testing/storedcheck.h"
 
 namespace lyro {
 namespace {
 
-using namespace lyro::oldfiles;
+using namespace lyro::testing::oldfiles;
 
 // Every band's first and last version, and a few inside.
 template <class Fn>
@@ -191,11 +191,11 @@ TEST(OldPaperLayouts, LoadedOldPapersStoreTheCurrentForm) {
         SCOPED_TRACE(v);
         auto a = LoadAt<TAktie>(v, Aktie(v));
         ASSERT_NE(a, nullptr);
-        const Bytes current = lyro::test::StoredBytes<testing::DomainTestStream>(*a);
+        const Bytes current = lyro::testing::StoredBytes<testing::DomainTestStream>(*a);
         auto again = LoadAt<TAktie>(kCustomerFileVersion, current);
         ASSERT_NE(again, nullptr);
         EXPECT_TRUE(again->SameAs(*a, true, 0, 0));
-        EXPECT_EQ(lyro::test::StoredBytes<testing::DomainTestStream>(*again), current);
+        EXPECT_EQ(lyro::testing::StoredBytes<testing::DomainTestStream>(*again), current);
     }
 }
 

@@ -8,10 +8,11 @@
 
 #include "domain/edition.h"
 #include "domain/errors.h"
+#include "domain/testing/customer_builder.h"
 #include "domain/testing/customer_layouts.h"
 #include "domain/testing/domain_stream.h"
 #include "domain/testing/message_of.h"
-#include "domain/tests/papir_fixture.h"
+#include "domain/testing/paper_checks.h"
 #include "store/testing/storedcheck.h"
 #include "store/util/codes.h"
 #include "store/util/dateconv.h"
@@ -19,9 +20,7 @@
 namespace lyro {
 namespace {
 
-using namespace lyro::test;
 using namespace lyro::testing;
-using namespace lyro::test_papir;
 using testing::DomainTestStream;
 using testing::MessageOf;
 
@@ -76,13 +75,14 @@ TEST(PapirStored, NewShareAndBondLayouts) {
 // annual records and modified prices, none of the lists sorted.
 std::unique_ptr<TKunde> KundeWithPapers() {
     auto k = TBusinessObj::Create<TKunde>(nullptr);
-    auto late = NewAktie("DK0060534915", k.get());
-    AddAktieBev(*late, 0, Day(2008, 5, 1, 10), 10);
-    TBevagelseAktie* moved = AddAktieBev(*late, 1, Day(2008, 6, 1), 4);
-    AddAktieBev(*late, 0, Day(2009, 2, 1), -3);
+    auto late = NewShare("DK0060534915", k.get());
+    PaperOf(*late).Bev(0, Day(2008, 5, 1, 10), 10).Nominel(1000).Kurs(100);
+    TBevagelseAktie* moved =
+        &PaperOf(*late).Bev(1, Day(2008, 6, 1), 4).Nominel(400).Kurs(100).LastBev();
+    PaperOf(*late).Bev(0, Day(2009, 2, 1), -3).Nominel(-300).Kurs(100).PostType(ptSalg);
     moved->Dato = Day(2009, 9, 9, 9, 9);  // now out of order
-    AddAarlig(*late, 2009, 0, 120);
-    AddAarlig(*late, 2008, 1, 110);
+    PaperOf(*late).Aarlig(2009, 0).AarligKurs(120);
+    PaperOf(*late).Aarlig(2008, 1).AarligKurs(110);
     late->TilDato = Day(2009, 12, 31);
     for (int y : {2009, 2007}) {
         auto price = late->NewModifKurs();
@@ -91,14 +91,22 @@ std::unique_ptr<TKunde> KundeWithPapers() {
         late->AddModifKurs(std::move(price));
     }
     k->AktieList->Add(std::move(late));
-    auto early = NewAktie("DK0010274414", k.get());
-    AddAktieBev(*early, 1, Day(2009, 1, 1), 5);
+    auto early = NewShare("DK0010274414", k.get());
+    PaperOf(*early).Bev(1, Day(2009, 1, 1), 5).Nominel(500).Kurs(100);
     k->AktieList->Add(std::move(early));
-    auto bond = NewObligation("DK0009922320", k.get());
-    AddOblBev(*bond, 1, Day(2009, 3, 1), 1000);
-    AddOblBev(*bond, 0, Day(2008, 3, 1), 500);
-    AddAarlig(*bond, 2009, 0, 99);
-    AddAarlig(*bond, 2008, 0, 98);
+    auto bond = NewBond("DK0009922320", k.get());
+    PaperOf(*bond)
+        .Bev(1, Day(2009, 3, 1), 1000)
+        .Valoerdato(Day(2009, 3, 1))
+        .Kurs(99)
+        .PostType(ptKob);
+    PaperOf(*bond)
+        .Bev(0, Day(2008, 3, 1), 500)
+        .Valoerdato(Day(2008, 3, 1))
+        .Kurs(99)
+        .PostType(ptKob);
+    PaperOf(*bond).Aarlig(2009, 0).AarligKurs(99);
+    PaperOf(*bond).Aarlig(2008, 0).AarligKurs(98);
     k->ObligationList->Add(std::move(bond));
     k->FixOwners();
     return k;
@@ -140,9 +148,14 @@ TEST(PapirStored, CustomerWithPapersRoundTripsSorted) {
 }
 
 TEST(PapirCopy, DeepCopiesOwnTheirPartsAndKeepTheTaxLines) {
-    auto source = NewAktie();
-    AddAktieBev(*source, 0, Day(2009, 1, 5), 10)->Valuta->ValutaKode = "SEK";
-    AddAarlig(*source, 2008, 0, 50);
+    auto source = NewShare();
+    PaperOf(*source)
+        .Bev(0, Day(2009, 1, 5), 10)
+        .Nominel(1000)
+        .Kurs(100)
+        .LastBev()
+        .Valuta->ValutaKode = "SEK";
+    PaperOf(*source).Aarlig(2008, 0).AarligKurs(50);
     double amount = 1;
     for (int g = 0; g < 2; ++g)
         for (int l = 0; l < 2; ++l) {
@@ -196,8 +209,13 @@ TEST(PapirCopy, DeepCopiesOwnTheirPartsAndKeepTheTaxLines) {
 }
 
 TEST(PapirCopy, ABondMovementCopyHasItsOwnCurrency) {
-    auto bond = NewObligation();
-    TBevagelseObligation* source = AddOblBev(*bond, 1, Day(2009, 4, 1), -200);
+    auto bond = NewBond();
+    TBevagelseObligation* source = &PaperOf(*bond)
+                                        .Bev(1, Day(2009, 4, 1), -200)
+                                        .Valoerdato(Day(2009, 4, 1))
+                                        .Kurs(99)
+                                        .PostType(ptSalg)
+                                        .LastBev();
     source->Valuta->ValutaKode = "EUR";
     source->Valuta->ValutaKurs = 744.25;
     auto copy = OwnedAs<TBevagelseObligation>(source->NewInstance(nullptr));
@@ -220,7 +238,7 @@ TEST(PapirCopy, ABondMovementCopyHasItsOwnCurrency) {
 }
 
 TEST(PapirCopy, SaleListsAndTheCustomersOrder) {
-    auto share = NewAktie();
+    auto share = NewShare();
     auto copy = OwnedAs<TAktie>(share->NewInstance(nullptr));
     copy->Assign(*share, true, 0, 0);
     TNySalgPerson* p2 = copy->GetSalgPerson(1);
@@ -234,9 +252,9 @@ TEST(PapirCopy, SaleListsAndTheCustomersOrder) {
     // A deep copy of a customer keeps its papers sorted by ISIN, whatever the source's order.
     auto k = TBusinessObj::Create<TKunde>(nullptr);
     for (const char* isin : {"DK0060534915", "123", "DK0010274414"})
-        k->AktieList->Add(NewAktie(isin, k.get()));
+        k->AktieList->Add(NewShare(isin, k.get()));
     for (const char* isin : {"DK0009922320", "DK0009922122"})
-        k->ObligationList->Add(NewObligation(isin, k.get()));
+        k->ObligationList->Add(NewBond(isin, k.get()));
     auto kopi = TBusinessObj::Create<TKunde>(nullptr);
     kopi->Assign(*k, true, 0, 0);
     std::vector<std::string> order;
@@ -248,9 +266,19 @@ TEST(PapirCopy, SaleListsAndTheCustomersOrder) {
 }
 
 TEST(PapirLists, AddDeleteClearAndTheBaseClass) {
-    auto bond = NewObligation();
-    TBevagelseObligation* late = AddOblBev(*bond, 0, Day(2009, 5, 1), 100);
-    TBevagelseObligation* early = AddOblBev(*bond, 1, Day(2009, 1, 1), 100);
+    auto bond = NewBond();
+    TBevagelseObligation* late = &PaperOf(*bond)
+                                      .Bev(0, Day(2009, 5, 1), 100)
+                                      .Valoerdato(Day(2009, 5, 1))
+                                      .Kurs(99)
+                                      .PostType(ptKob)
+                                      .LastBev();
+    TBevagelseObligation* early = &PaperOf(*bond)
+                                       .Bev(1, Day(2009, 1, 1), 100)
+                                       .Valoerdato(Day(2009, 1, 1))
+                                       .Kurs(99)
+                                       .PostType(ptKob)
+                                       .LastBev();
     EXPECT_EQ(bond->GetBevagelse(0), early);  // re-sorted on adding
     EXPECT_EQ(late->IPapir, 1);
     auto fresh = bond->NewBevagelse();
@@ -261,7 +289,7 @@ TEST(PapirLists, AddDeleteClearAndTheBaseClass) {
     ASSERT_EQ(bond->BevagelseCount(2), 1);
     EXPECT_EQ(bond->GetBevagelse(0), late);
 
-    for (int y : {2009, 2007, 2008}) AddAarlig(*bond, y, y == 2008 ? 1 : 0, y);
+    for (int y : {2009, 2007, 2008}) PaperOf(*bond).Aarlig(y, y == 2008 ? 1 : 0).AarligKurs(y);
     EXPECT_EQ(bond->GetAarligOpl(1)->Aar, 2007);  // appended, not sorted
     EXPECT_EQ(bond->IndexOfAarligOpl(2008, 1), 2);
     EXPECT_EQ(bond->IndexOfAarligOpl(2008, 0), -1);
@@ -293,8 +321,9 @@ TEST(PapirLists, AddDeleteClearAndTheBaseClass) {
     EXPECT_EQ(base->GetNul(), 0);
 
     // Share movements compare their counts to two decimals.
-    auto share = NewAktie();
-    TBevagelseAktie* a = AddAktieBev(*share, 0, Day(2009, 1, 1), 1.004);
+    auto share = NewShare();
+    TBevagelseAktie* a =
+        &PaperOf(*share).Bev(0, Day(2009, 1, 1), 1.004).Nominel(1.004 * 100).Kurs(100).LastBev();
     auto b = OwnedAs<TBevagelseAktie>(a->NewInstance(nullptr));
     b->Assign(*a, true, 0, 0);
     b->SetAntal(1.001);
@@ -304,21 +333,24 @@ TEST(PapirLists, AddDeleteClearAndTheBaseClass) {
 }
 
 TEST(PapirSearch, EmptyKindlessAndTiedPapers) {
-    auto empty = NewAktie();
+    auto empty = NewShare();
     EXPECT_EQ(empty->GetFoersteDato(0), Day(2100, 12, 31));
     EXPECT_EQ(empty->GetSidsteDato(0), Day(1899, 12, 29));
     EXPECT_EQ(DateToText(empty->GetSidsteDato(1)), "29-12-1899");
     EXPECT_EQ(empty->GetFoersteBevagelsesAar(), 2009);
     EXPECT_EQ(empty->GetSidsteBevagelsesAar(), 2009);
     EXPECT_EQ(empty->GetSidsteBevagelse(0), nullptr);
-    AddAarlig(*empty, 0, 0, 1);  // a record of year 0 is never found
+    PaperOf(*empty).Aarlig(0, 0).AarligKurs(1);  // a record of year 0 is never found
     EXPECT_EQ(empty->IndexOfAarligOpl(0, 0), -1);
 
-    auto paper = NewAktie();
-    TBevagelseAktie* a = AddAktieBev(*paper, 0, Day(2008, 1, 1), 10);
-    TBevagelseAktie* tiedFirst = AddAktieBev(*paper, 0, Day(2009, 6, 1), 1);
-    TBevagelseAktie* tiedSecond = AddAktieBev(*paper, 0, Day(2009, 6, 1), 2);
-    AddAktieBev(*paper, 1, Day(2009, 8, 1), 3);
+    auto paper = NewShare();
+    TBevagelseAktie* a =
+        &PaperOf(*paper).Bev(0, Day(2008, 1, 1), 10).Nominel(1000).Kurs(100).LastBev();
+    TBevagelseAktie* tiedFirst =
+        &PaperOf(*paper).Bev(0, Day(2009, 6, 1), 1).Nominel(100).Kurs(100).LastBev();
+    TBevagelseAktie* tiedSecond =
+        &PaperOf(*paper).Bev(0, Day(2009, 6, 1), 2).Nominel(200).Kurs(100).LastBev();
+    PaperOf(*paper).Bev(1, Day(2009, 8, 1), 3).Nominel(300).Kurs(100);
     EXPECT_EQ(paper->GetSidsteBevagelse(0), tiedFirst);  // ties keep the earlier item
     EXPECT_NE(paper->GetSidsteBevagelse(0), tiedSecond);
     EXPECT_EQ(paper->GetFoersteBevagelse(0), a);
@@ -332,7 +364,7 @@ TEST(PapirSearch, EmptyKindlessAndTiedPapers) {
     EXPECT_EQ(paper->BevagelseCount(2), 4);
     EXPECT_NE(MessageOf([&] { (void)paper->BevagelseCount(3); }), "(no exception)");
     EXPECT_FALSE(paper->HasSalg(0));
-    AddAktieBev(*paper, 0, Day(2009, 9, 1), -1);
+    PaperOf(*paper).Bev(0, Day(2009, 9, 1), -1).Nominel(-100).Kurs(100).PostType(ptSalg);
     EXPECT_TRUE(paper->HasSalg(0));
     EXPECT_EQ(paper->GetNominel(0), 1200);
 
@@ -343,8 +375,12 @@ TEST(PapirSearch, EmptyKindlessAndTiedPapers) {
 }
 
 TEST(PapirSearch, IndexErrorsAndAMissingList) {
-    auto paper = NewObligation();
-    AddOblBev(*paper, 0, Day(2009, 1, 1), 100);
+    auto paper = NewBond();
+    PaperOf(*paper)
+        .Bev(0, Day(2009, 1, 1), 100)
+        .Valoerdato(Day(2009, 1, 1))
+        .Kurs(99)
+        .PostType(ptKob);
     const std::string hotline = WithHotlineSentence("");
     EXPECT_EQ(MessageOf([&] { (void)paper->GetBevagelse(1); }), "Index out of bounds." + hotline);
     EXPECT_EQ(MessageOf([&] { (void)paper->GetModifKurs(0); }), "Index out of bounds." + hotline);
@@ -362,8 +398,16 @@ TEST(PapirSearch, IndexErrorsAndAMissingList) {
     EXPECT_EQ(paper->GetAarligOpl(0), nullptr);  // annual getters answer nullptr
 
     // The movements of the income year, referred to and not owned by the list.
-    AddOblBev(*paper, 1, Day(2008, 12, 31, 23, 59), 50);
-    AddOblBev(*paper, 1, Day(2009, 12, 31, 23, 59), -50);
+    PaperOf(*paper)
+        .Bev(1, Day(2008, 12, 31, 23, 59), 50)
+        .Valoerdato(Day(2008, 12, 31, 23, 59))
+        .Kurs(99)
+        .PostType(ptKob);
+    PaperOf(*paper)
+        .Bev(1, Day(2009, 12, 31, 23, 59), -50)
+        .Valoerdato(Day(2009, 12, 31, 23, 59))
+        .Kurs(99)
+        .PostType(ptSalg);
     {
         auto list = TBusinessObj::Create<TBusinessObjList>(nullptr);
         paper->CollectAaretsBevagelser(list.get());
@@ -377,11 +421,14 @@ TEST(PapirSearch, IndexErrorsAndAMissingList) {
 TEST(PapirSearch, FirstIncomeYearAndOldAnnualRecords) {
     auto k = TBusinessObj::Create<TKunde>(nullptr);
     k->StartDato = Day(2009, 7, 1);
-    auto share = NewAktie("DK0010274414", k.get());
-    AddAktieBev(*share, 1, Day(2008, 3, 1), 5);  // before the period's start: income year 2007
-    AddAktieBev(*share, 0, Day(2008, 9, 1), 5);
+    auto share = NewShare("DK0010274414", k.get());
+    PaperOf(*share)
+        .Bev(1, Day(2008, 3, 1), 5)
+        .Nominel(500)
+        .Kurs(100);  // before the period's start: income year 2007
+    PaperOf(*share).Bev(0, Day(2008, 9, 1), 5).Nominel(500).Kurs(100);
     EXPECT_EQ(share->GetFoersteAar(), 2007);
-    for (int y : {2006, 2007, 2008}) AddAarlig(*share, y, 0, 1);
+    for (int y : {2006, 2007, 2008}) PaperOf(*share).Aarlig(y, 0).AarligKurs(1);
     share->DropGamleAarligOpl();
     ASSERT_EQ(share->AarligOplCount(), 2);
     EXPECT_EQ(share->GetAarligOpl(0)->Aar, 2007);
@@ -423,10 +470,10 @@ TEST(PapirHolding, CheckNegativBeholdningTable) {
     };
     for (const NegativCase& c : cases) {
         SCOPED_TRACE(c.what);
-        auto share = NewAktie();
-        AddAktieBev(*share, 0, d1, 10);
-        AddAktieBev(*share, 0, d2, -5);
-        AddAktieBev(*share, 1, d2, 3);
+        auto share = NewShare();
+        PaperOf(*share).Bev(0, d1, 10).Nominel(1000).Kurs(100);
+        PaperOf(*share).Bev(0, d2, -5).Nominel(-500).Kurs(100).PostType(ptSalg);
+        PaperOf(*share).Bev(1, d2, 3).Nominel(300).Kurs(100);
         double date = -1;
         std::int32_t person = -1;
         EXPECT_EQ(share->CheckNegativBeholdning(0, static_cast<std::uint8_t>(c.ejer), date, person,
@@ -438,8 +485,8 @@ TEST(PapirHolding, CheckNegativBeholdningTable) {
         }
     }
     // A bond counts nominal amounts.
-    auto bond = NewObligation();
-    AddOblBev(*bond, 0, d1, 1000);
+    auto bond = NewBond();
+    PaperOf(*bond).Bev(0, d1, 1000).Valoerdato(d1).Kurs(99).PostType(ptKob);
     double date = 0;
     std::int32_t person = 0;
     EXPECT_FALSE(bond->CheckNegativBeholdning(0, 0, date, person, -1000, d2, 0));
@@ -492,7 +539,7 @@ TEST(PapirValidate, RulesOfThePaper) {
 }
 
 TEST(PapirValidate, ListsPrefixTheirItemsOnlyUnderTheTestSwitch) {
-    auto share = NewAktie();
+    auto share = NewShare();
     auto m = share->NewBevagelseAktie();
     m->SetAntal(1);
     share->AddBevagelse(std::move(m));  // dated 0
@@ -511,7 +558,7 @@ TEST(PapirValidate, ListsPrefixTheirItemsOnlyUnderTheTestSwitch) {
 
 TEST(PapirModifKurser, CreatedForThreeYearsOnceAndUpdatedFromTheRecords) {
     auto k = TBusinessObj::Create<TKunde>(nullptr);
-    auto owned = NewAktie("DK0010274414", k.get());
+    auto owned = NewShare("DK0010274414", k.get());
     TAktie* share = owned.get();
     k->AktieList->Add(std::move(owned));
     share->TilDato = Day(2009, 6, 30);
@@ -533,8 +580,8 @@ TEST(PapirModifKurser, CreatedForThreeYearsOnceAndUpdatedFromTheRecords) {
     EXPECT_TRUE(share->HasModifKursPaaDato(Day(2008, 6, 30)));
 
     // The customer's period ends on 31-12: nothing to update.
-    AddAarlig(*share, 2008, 1, 55);
-    AddAarlig(*share, 2008, 0, 66);
+    PaperOf(*share).Aarlig(2008, 1).AarligKurs(55);
+    PaperOf(*share).Aarlig(2008, 0).AarligKurs(66);
     share->OpdaterModifKurser();
     EXPECT_EQ(share->GetModifKurs(1)->Kurs, 0);
     // It ends on 30-06: each price takes the first record of its year, either owner.
@@ -556,7 +603,7 @@ TEST(PapirExport, TheCommonColumnsOfAPaper) {
     u->Navn = "Bank";
     const std::int32_t id = u->GruppeId;
     k->AddUndergruppe(std::move(u));
-    auto bond = NewObligation("DK0009922320", k.get());
+    auto bond = NewBond("DK0009922320", k.get());
     bond->Navn = "  Realkredit  ";
     bond->UndergruppeId = id;
     bond->DefaultValuta->ValutaKode = "EUR";
@@ -596,9 +643,9 @@ TEST(PapirExport, TheCommonColumnsOfAPaper) {
 
 TEST(PapirMisc, SubgroupFilterDatesAndPrinciples) {
     auto k = TBusinessObj::Create<TKunde>(nullptr);
-    auto loose = NewAktie();
+    auto loose = NewShare();
     EXPECT_TRUE(loose->IsUndergruppeValgt());  // no customer
-    auto paper = NewAktie("DK0010274414", k.get());
+    auto paper = NewShare("DK0010274414", k.get());
     for (const char* name : {"A", "B"}) {
         auto u = k->NewUndergruppe();
         u->Navn = name;
@@ -618,7 +665,7 @@ TEST(PapirMisc, SubgroupFilterDatesAndPrinciples) {
 
     std::uint8_t ejer = 9;
     EXPECT_FALSE(paper->HasNulDatoBevagelse(ejer));
-    AddAktieBev(*paper, 1, 0, 1);
+    PaperOf(*paper).Bev(1, 0, 1).Nominel(100).Kurs(100);
     EXPECT_TRUE(paper->HasNulDatoBevagelse(ejer));
     EXPECT_EQ(ejer, 1);
 

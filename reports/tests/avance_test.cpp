@@ -20,8 +20,7 @@
 namespace lyro {
 namespace {
 
-using test_papers::Day;
-using test_papers::Mov;
+using testing::Day;
 
 struct Line {
     std::int32_t Beskatning;
@@ -50,7 +49,7 @@ constexpr std::int32_t kSum = TAvanceObj::kSummaryLine;
 
 // The gain run with the tax fields fills the customer's fields with what the test set, as the
 // calculation library does.
-class GainCalc : public test::PerIsinCalc {
+class GainCalc : public testing::PerIsinCalc {
   public:
     void BeregnAvanceAktie(bool skatFelter) override {
         PerIsinCalc::BeregnAvanceAktie(skatFelter);
@@ -68,7 +67,7 @@ class GainCalc : public test::PerIsinCalc {
 // The body with the block marks before the sections that carry them ("[" a start, "]" a stop)
 // and those still pending at the end, then the form footer.
 std::string DumpWithMarks(const THiPrintNT& hp) {
-    std::istringstream lines(test::DumpSections(hp.Body()));
+    std::istringstream lines(testing::DumpSections(hp.Body()));
     const auto marks = [](const std::vector<std::uint8_t>& m) {
         std::string out;
         for (std::uint8_t mark : m) out += mark == BlockMark::Start ? "[\n" : "]\n";
@@ -80,7 +79,7 @@ std::string DumpWithMarks(const THiPrintNT& hp) {
         std::getline(lines, line);
         out += marks(s->BlockMarks) + line + "\n";
     }
-    return out + marks(hp.PendingMarks()) + "[FormFooter]\n" + test::DumpSections(hp.FormFooter());
+    return out + marks(hp.PendingMarks()) + "[FormFooter]\n" + testing::DumpSections(hp.FormFooter());
 }
 
 // The sections of the body of the definitions in body order, texts joined by " | "; with more
@@ -165,7 +164,7 @@ class Avance : public ::testing::Test {
                 ReportObligationAvanceDetaljeret(*f.Kunde, hp, person, excel, from, to);
                 break;
         }
-        return test::DumpReport(hp);
+        return testing::DumpReport(hp);
     }
 
     // Distinct tax-form fields: person 1's a field's number, person 2's 1000 more.
@@ -175,7 +174,7 @@ class Avance : public ::testing::Test {
         calc.Obligation = {{214, 1214}, {2239, 3239}, {4340, 5340}};
     }
 
-    test::ReportCustomer f;
+    testing::ReportCustomer f;
     GainCalc calc;
     THiPrintNT hp;
 };
@@ -197,7 +196,7 @@ TEST_F(Avance, SectionListsOfBothKinds) {
         if (*c.selected) f.Select(c.selected);
         ReportDecimals = c.decimals;
         const std::string dump = Run(c.kind, 0, kYearStart2009, kYearEnd2009);
-        EXPECT_EQ(dump, test::Golden(c.golden, dump));
+        EXPECT_EQ(dump, testing::Golden(c.golden, dump));
     }
 }
 
@@ -325,7 +324,7 @@ TEST_F(Avance, DetailedSectionListsWithTheirBlocks) {
         ReportDecimals = c.decimals;
         Run(c.kind, 0, kYearStart2009, kYearEnd2009);
         const std::string dump = DumpWithMarks(hp);
-        EXPECT_EQ(dump, test::Golden(c.golden, dump));
+        EXPECT_EQ(dump, testing::Golden(c.golden, dump));
     }
 }
 

@@ -14,8 +14,7 @@
 namespace lyro {
 namespace {
 
-using test_papers::Day;
-using test_papers::Mov;
+using testing::Day;
 
 const double kFrom2009 = EncodeOleDate(2009, 1, 1);
 const double kTo2009 = EncodeOleDate(2009, 12, 31);
@@ -49,7 +48,7 @@ class DetailBev : public ::testing::Test {
                 ReportObligationBevaegelse(*f.Kunde, hp, kind, person, from, to, excel);
                 break;
         }
-        return test::DumpReport(hp);
+        return testing::DumpReport(hp);
     }
 
     // Only the "Body" rows of a dump.
@@ -63,14 +62,14 @@ class DetailBev : public ::testing::Test {
 
     // A customer of one person "Jens Hansen" with nothing in it.
     void NewJens() {
-        test::ReportCustomer fresh;
+        testing::ReportCustomer fresh;
         std::swap(f.Kunde, fresh.Kunde);
-        f.Kunde = test_papers::NewKunde();
+        f.Kunde = testing::CustomerBuilder().Build();
         f.Kunde->GetPerson1().Navn = "Jens Hansen";
         f.Kunde->GetPerson2().Navn = "Karen Hansen";
     }
 
-    test::ReportCustomer f;
+    testing::ReportCustomer f;
     THiPrintNT hp;
 };
 
@@ -88,12 +87,12 @@ TEST_F(DetailBev, SectionListsOfTheKinds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
-        test::ReportCustomer fresh;
+        testing::ReportCustomer fresh;
         std::swap(f.Kunde, fresh.Kunde);
         ReportDecimals = c.decimals;
         f.Calc.Calls.clear();
         const std::string dump = Run(c.kind, 0, c.from, kTo2009);
-        EXPECT_EQ(dump, test::Golden(c.golden, dump));
+        EXPECT_EQ(dump, testing::Golden(c.golden, dump));
         const bool table = c.kind != 5 && c.kind != 21;
         EXPECT_EQ(f.Calc.Calls.empty(), !table) << "kinds 5 and 21 calculate nothing";
         if (table) {
@@ -107,16 +106,41 @@ TEST_F(DetailBev, TheDetailListsThePersonsMovementsOfThePeriod) {
     NewJens();
     const double late = EncodeOleDate(2009, 12, 31, 23, 59, 0, 0);
     // Both persons; only Karen's in the period; a first purchase of nominal 0.
-    TAktie& both = test_papers::AddShare(
-        *f.Kunde, "DK0000000001",
-        {Mov{0, Day(2009, 2, 1), 5}, Mov{1, Day(2009, 3, 1), 6}, Mov{0, late, -2},
-         Mov{0, Day(2010, 1, 1), 1}, Mov{0, Day(2008, 12, 31), 9}});
+    TAktie& both = testing::ShareOf(*f.Kunde, "DK0000000001")
+                       .Noteret(nsNoteret)
+                       .Bev(0, Day(2009, 2, 1), 5)
+                       .Nominel(500)
+                       .Kurs(150)
+                       .Bev(1, Day(2009, 3, 1), 6)
+                       .Nominel(600)
+                       .Kurs(150)
+                       .Bev(0, late, -2)
+                       .Nominel(-200)
+                       .Kurs(150)
+                       .Bev(0, Day(2010, 1, 1), 1)
+                       .Nominel(100)
+                       .Kurs(150)
+                       .Bev(0, Day(2008, 12, 31), 9)
+                       .Nominel(900)
+                       .Kurs(150);
     both.Navn = "Begge";
-    test_papers::AddShare(*f.Kunde, "DK0000000002",
-                          {Mov{1, Day(2009, 6, 1), 3}, Mov{0, Day(2007, 6, 1), 3}})
-        .Navn = "Karens";
-    TAktie& zero = test_papers::AddShare(*f.Kunde, "DK0000000003",
-                                         {Mov{0, Day(2009, 1, 2), 0}, Mov{0, Day(2009, 1, 3), 4}});
+    testing::ShareOf(*f.Kunde, "DK0000000002")
+        .Noteret(nsNoteret)
+        .Bev(1, Day(2009, 6, 1), 3)
+        .Nominel(300)
+        .Kurs(150)
+        .Bev(0, Day(2007, 6, 1), 3)
+        .Nominel(300)
+        .Kurs(150)
+        .Navn("Karens");
+    TAktie& zero = testing::ShareOf(*f.Kunde, "DK0000000003")
+                       .Noteret(nsNoteret)
+                       .Bev(0, Day(2009, 1, 2), 0)
+                       .Nominel(0)
+                       .Kurs(150)
+                       .Bev(0, Day(2009, 1, 3), 4)
+                       .Nominel(400)
+                       .Kurs(150);
     zero.Navn = "Nul";
     zero.GetBevagelse(1)->Bilagnr = "17";
 
@@ -138,7 +162,12 @@ TEST_F(DetailBev, TheDetailListsThePersonsMovementsOfThePeriod) {
 
 TEST_F(DetailBev, TitlesOfThePeriodReports) {
     NewJens();
-    test_papers::AddBond(*f.Kunde, "DK0009922320", {Mov{0, Day(2009, 2, 2), 100}});
+    testing::BondOf(*f.Kunde, "DK0009922320")
+        .Terminsdato(testing::Day(1900, 1, 1))
+        .Bev(0, Day(2009, 2, 2), 100)
+        .PostType(ptKob)
+        .Valoerdato(Day(2009, 2, 2) + 2)
+        .Kurs(99);
     struct Case {
         int kind;
         double from;
@@ -181,7 +210,11 @@ TEST_F(DetailBev, TitlesOfThePeriodReports) {
 
 TEST_F(DetailBev, RowsInASheet) {
     NewJens();
-    TAktie& a = test_papers::AddShare(*f.Kunde, "DK0000000001", {Mov{0, Day(2009, 2, 1), 5}});
+    TAktie& a = testing::ShareOf(*f.Kunde, "DK0000000001")
+                    .Noteret(nsNoteret)
+                    .Bev(0, Day(2009, 2, 1), 5)
+                    .Nominel(500)
+                    .Kurs(150);
     a.Navn = "Aktie";
     auto& b = *a.GetBevagelse(0);
     b.AntalStyk = 12.9;
@@ -191,9 +224,15 @@ TEST_F(DetailBev, RowsInASheet) {
     b.Bilagnr = "0";
     b.Valuta->ValutaKode = "EUR";
     b.Valuta->ValutaKurs = 745.125;
-    test_papers::AddBond(*f.Kunde, "DK0009922320", {Mov{0, Day(2009, 2, 2), 1000.5}}).Navn = "Obl";
+    static_cast<TObligation&>(testing::BondOf(*f.Kunde, "DK0009922320")
+                                  .Terminsdato(testing::Day(1900, 1, 1))
+                                  .Bev(0, Day(2009, 2, 2), 1000.5)
+                                  .PostType(ptKob)
+                                  .Valoerdato(Day(2009, 2, 2) + 2)
+                                  .Kurs(99))
+        .Navn = "Obl";
     f.Calc.Oversigter["DK0000000001"] =
-        test::Ovs(1.125, 2, 0, 3.125, 10.125, 20, -0.0004, 30.125, 0.5);
+        testing::Ovs(1.125, 2, 0, 3.125, 10.125, 20, -0.0004, 30.125, 0.5);
     ReportDecimals = 2;
 
     TMSExcel detail;
@@ -237,7 +276,7 @@ TEST_F(DetailBev, RowsInASheet) {
 
     TMSExcel bondBev;
     bondBev.Connect();
-    f.Calc.Oversigter["DK0009922320"] = test::Ovs(1.125, 0, 0, 1.125, 0, 0, 0, 0, 0);
+    f.Calc.Oversigter["DK0009922320"] = testing::Ovs(1.125, 0, 0, 1.125, 0, 0, 0, 0, 0);
     Run(19, 0, kFrom2008, kTo2009, &bondBev);
     EXPECT_EQ(bondBev.ActiveSheet()->at({4, 3}).Value, TExportValue(std::string("1,13")))
         << "bond rows are text";

@@ -10,7 +10,8 @@
 
 #include "domain/aktie.h"
 #include "domain/kunde.h"
-#include "domain/tests/paper_fixtures.h"
+#include "domain/testing/customer_builder.h"
+#include "domain/testing/paper_checks.h"
 #include "reports/excel/excelrows.h"
 #include "reports/tests/reports_test_support.h"
 #include "reports/tests/xlsx_reader.h"
@@ -21,8 +22,8 @@
 namespace lyro {
 namespace {
 
-using test::CellRef;
-using test::ReadXlsx;
+using testing::CellRef;
+using testing::ReadXlsx;
 
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -42,7 +43,7 @@ TEST(MSExcel, CellsOutsideTheSheetAreRefusedAndTheCornerIsWritten) {
         {65536, 256, rt_MSExcel_OK},
         {1, 1, rt_MSExcel_OK},
     };
-    test::TempDir dir;
+    testing::TempDir dir;
     TMSExcel excel;
     excel.Connect();
     for (const Case& c : cases) {
@@ -51,7 +52,7 @@ TEST(MSExcel, CellsOutsideTheSheetAreRefusedAndTheCornerIsWritten) {
     }
     excel.SaveAs(dir / "a.xlsx");
     ASSERT_EQ(excel.LastResult, rt_MSExcel_OK);
-    const test::XlsxSheet sheet = ReadXlsx(dir / "a.xlsx");
+    const testing::XlsxSheet sheet = ReadXlsx(dir / "a.xlsx");
     EXPECT_EQ(sheet.Name, "Ark1");
     ASSERT_EQ(sheet.Cells.size(), 2u) << "only the cells inside the sheet";
     EXPECT_EQ(sheet.Cells.count("A1"), 1u);
@@ -60,7 +61,7 @@ TEST(MSExcel, CellsOutsideTheSheetAreRefusedAndTheCornerIsWritten) {
 }
 
 TEST(MSExcel, TextKeepsItsCharactersAndNumbersKeepTheCellsFormat) {
-    test::TempDir dir;
+    testing::TempDir dir;
     TMSExcel excel;
     excel.Connect();
     excel.SetCellValue(1, 1, std::string("0012"));
@@ -97,7 +98,7 @@ TEST(MSExcel, TextKeepsItsCharactersAndNumbersKeepTheCellsFormat) {
     for (const Expect& e : expected) {
         SCOPED_TRACE(e.ref);
         ASSERT_EQ(cells.count(e.ref), 1u);
-        const test::XlsxCell& c = cells.at(e.ref);
+        const testing::XlsxCell& c = cells.at(e.ref);
         EXPECT_EQ(c.IsText, e.text);
         if (std::string(e.ref) == "B3")
             EXPECT_NEAR(std::stod(c.Value), 39877.6041666, 1e-6);
@@ -108,7 +109,7 @@ TEST(MSExcel, TextKeepsItsCharactersAndNumbersKeepTheCellsFormat) {
 }
 
 TEST(MSExcel, EveryOperationOutsideAConnectionAnswersNotConnected) {
-    test::TempDir dir;
+    testing::TempDir dir;
     TMSExcel excel;
     excel.SetCellValue(1, 1, 1.0);
     EXPECT_EQ(excel.LastResult, rt_MSExcel_NotConnected);
@@ -158,8 +159,8 @@ TEST(MSExcel, ExceptionsBecomeResultsByKind) {
 }
 
 TEST(SaveExcelAs, TheChosenNameIsWrittenEvenUntouchedACancelWritesNothing) {
-    test::TempDir dir;
-    test::ScriptedSaveChooser chooser;
+    testing::TempDir dir;
+    testing::ScriptedSaveChooser chooser;
     ScopedPort<SaveFileChooser> port(&chooser);
 
     auto untouched = CreateExcelConnection();
@@ -183,8 +184,8 @@ TEST(SaveExcelAs, TheChosenNameIsWrittenEvenUntouchedACancelWritesNothing) {
 }
 
 TEST(SaveExcelAs, AFailedSaveLeavesNoFileAndAnExistingOneIntact) {
-    test::TempDir dir;
-    test::ScriptedSaveChooser chooser;
+    testing::TempDir dir;
+    testing::ScriptedSaveChooser chooser;
     ScopedPort<SaveFileChooser> port(&chooser);
     // A folder that does not exist.
     auto excel = CreateExcelConnection();
@@ -196,7 +197,7 @@ TEST(SaveExcelAs, AFailedSaveLeavesNoFileAndAnExistingOneIntact) {
 
     // A write that fails at its last step: the old workbook keeps its bytes, no temp is left.
     const std::string existing = dir.Write("gammel.xlsx", "gamle bytes");
-    test::CountingOps ops;
+    testing::CountingOps ops;
     ops.failRename = true;
     {
         ScopedFileOps scoped(ops);
@@ -215,8 +216,8 @@ TEST(SaveExcelAs, AFailedSaveLeavesNoFileAndAnExistingOneIntact) {
 }
 
 TEST(SerialExcel, RowsAndColumnsAdvanceAsTheCellsCome) {
-    test::TempDir dir;
-    test::ScriptedSaveChooser chooser;
+    testing::TempDir dir;
+    testing::ScriptedSaveChooser chooser;
     chooser.Answer = dir / "s.xlsx";
     ScopedPort<SaveFileChooser> port(&chooser);
     TSerialExcel serial;
@@ -238,12 +239,22 @@ TEST(SerialExcel, RowsAndColumnsAdvanceAsTheCellsCome) {
 
 // Two shares, the first with two movements, the second with one, and annual records.
 struct TwoShares {
-    std::unique_ptr<TKunde> kunde = test_papers::NewKunde();
+    std::unique_ptr<TKunde> kunde = testing::CustomerBuilder().Build();
     TwoShares() {
-        using test_papers::Day;
-        test_papers::AddShare(*kunde, "DK0010244508",
-                              {{0, Day(2008, 2, 1), 10}, {1, Day(2009, 3, 5), 4, ptKob}});
-        TAktie& b = test_papers::AddShare(*kunde, "DK0060036564", {{0, Day(2009, 6, 1), 7}});
+        using testing::Day;
+        testing::ShareOf(*kunde, "DK0010244508")
+            .Noteret(nsNoteret)
+            .Bev(0, Day(2008, 2, 1), 10)
+            .Nominel(1000)
+            .Kurs(150)
+            .Bev(1, Day(2009, 3, 5), 4)
+            .Nominel(400)
+            .Kurs(150);
+        TAktie& b = testing::ShareOf(*kunde, "DK0060036564")
+                        .Noteret(nsNoteret)
+                        .Bev(0, Day(2009, 6, 1), 7)
+                        .Nominel(700)
+                        .Kurs(150);
         auto r = b.NewAarligOplAktie();
         r->Aar = 2009;
         r->UdbytteKI = 12.5;
@@ -252,8 +263,8 @@ struct TwoShares {
 };
 
 TEST(ExcelExports, MovementsAndAnnualRecordsOfTwoShares) {
-    test::TempDir dir;
-    test::ScriptedSaveChooser chooser;
+    testing::TempDir dir;
+    testing::ScriptedSaveChooser chooser;
     ScopedPort<SaveFileChooser> port(&chooser);
     TwoShares f;
 
@@ -284,12 +295,12 @@ TEST(ExcelExports, MovementsAndAnnualRecordsOfTwoShares) {
 }
 
 TEST(ExcelExports, AListWithoutMovementsAsksNothing) {
-    test::ScriptedSaveChooser chooser;
+    testing::ScriptedSaveChooser chooser;
     ScopedPort<SaveFileChooser> port(&chooser);
-    auto kunde = test_papers::NewKunde();
+    auto kunde = testing::CustomerBuilder().Build();
     ExportBevaegelserToExcel(*kunde->AktieList);
     ExportAarligOplToExcel(*kunde->AktieList);
-    test_papers::AddShare(*kunde, "DK0010244508", {});
+    testing::ShareOf(*kunde, "DK0010244508").Noteret(nsNoteret);
     ExportBevaegelserToExcel(*kunde->AktieList);
     ExportAarligOplToExcel(*kunde->AktieList);
     EXPECT_TRUE(chooser.Questions.empty());

@@ -6,10 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-namespace lyro::test {
+namespace lyro::testing {
 
-using test_papers::Day;
-using test_papers::Mov;
+using testing::Day;
 
 void PerIsinCalc::BeregnStatusAktie(TAktie& aktie, TDekStatusAktieOutput& result) {
     RecordingCalcService::BeregnStatusAktie(aktie, result);
@@ -52,13 +51,17 @@ TDekOvsKursOvsNomNoteOutput Ovs(double nomPrimo, double nomTilgang, double nomAf
 
 TAktie& ReportCustomer::AddShareOfPerson(std::uint8_t person, const std::string& isin,
                                          const std::string& name, std::int32_t subgroup) {
-    TAktie& a = test_papers::AddShare(*Kunde, isin, {Mov{person, Day(2008, 5, 2), 10}});
+    TAktie& a = testing::ShareOf(*Kunde, isin)
+                    .Noteret(nsNoteret)
+                    .Bev(person, Day(2008, 5, 2), 10)
+                    .Nominel(1000)
+                    .Kurs(150);
     a.Navn = name;
     a.UndergruppeId = subgroup;
     return a;
 }
 
-ReportCustomer::ReportCustomer() : Kunde(test_papers::NewKunde()) {
+ReportCustomer::ReportCustomer() : Kunde(testing::CustomerBuilder().Build()) {
     Kunde->GetPerson1().Navn = "Anna Andersen";
     Kunde->GetPerson2().Navn = "Bo Berg";
     for (const char* name : {"Beta", "Alfa"}) {
@@ -93,8 +96,12 @@ ReportCustomer::ReportCustomer() : Kunde(test_papers::NewKunde()) {
     Calc.Oversigter["DK0060036564"] = Ovs(0, 10, -2.5, 7.5, 0.0004, 1500, -3.5, 1234567.891, 0);
     Calc.Oversigter["DK0099999999"] = Ovs(7, 7, 7, 7, 7, 7, 7, 7, 7);
 
-    TObligation& o =
-        test_papers::AddBond(*Kunde, "DK0009922320", {Mov{0, Day(2008, 1, 2), 100000}});
+    TObligation& o = testing::BondOf(*Kunde, "DK0009922320")
+                         .Terminsdato(testing::Day(1900, 1, 1))
+                         .Bev(0, Day(2008, 1, 2), 100000)
+                         .PostType(ptKob)
+                         .Valoerdato(Day(2008, 1, 2) + 2)
+                         .Kurs(99);
     o.Navn = "Realkredit 4 % 2029";
     o.RenteSats = 4;
     o.Tilskriv = tsKvartal;
@@ -104,11 +111,22 @@ ReportCustomer::ReportCustomer() : Kunde(test_papers::NewKunde()) {
     ro->Rente = 4000;
     ro->UdbytteKI = 12;
     o.AddAarligOpl(std::move(ro));
-    TObligation& s = test_papers::AddBond(*Kunde, "DK0009765432", {Mov{0, Day(2009, 2, 2), 5000}});
+    TObligation& s = testing::BondOf(*Kunde, "DK0009765432")
+                         .Terminsdato(testing::Day(1900, 1, 1))
+                         .Bev(0, Day(2009, 2, 2), 5000)
+                         .PostType(ptKob)
+                         .Valoerdato(Day(2009, 2, 2) + 2)
+                         .Kurs(99);
     s.Navn = "Stat 0 % 2010";
     s.RenteSats = 0;
     s.Tilskriv = tsAarlig;
-    test_papers::AddBond(*Kunde, "DK0009111111", {Mov{1, Day(2009, 2, 2), 700}}).Navn = "Person to";
+    static_cast<TObligation&>(testing::BondOf(*Kunde, "DK0009111111")
+                                  .Terminsdato(testing::Day(1900, 1, 1))
+                                  .Bev(1, Day(2009, 2, 2), 700)
+                                  .PostType(ptKob)
+                                  .Valoerdato(Day(2009, 2, 2) + 2)
+                                  .Kurs(99))
+        .Navn = "Person to";
     Calc.Obligationer["DK0009922320"] = {100000, 98000.5, 97000.25};
     Calc.Obligationer["DK0009765432"] = {5000, 5001, 4999.5};
     Calc.Oversigter["DK0009922320"] =
@@ -153,4 +171,4 @@ std::string Golden(const std::string& name, const std::string& actual) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-}  // namespace lyro::test
+}  // namespace lyro::testing

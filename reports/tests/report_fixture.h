@@ -9,12 +9,13 @@
 #include "domain/aktie.h"
 #include "domain/kunde.h"
 #include "domain/obligation.h"
+#include "domain/testing/customer_builder.h"
+#include "domain/testing/paper_checks.h"
 #include "domain/testing/recording_calc.h"
 #include "domain/testing/scripted_ui.h"
-#include "domain/tests/paper_fixtures.h"
 #include "print/engine/sections/hiprintnt.h"
 
-namespace lyro::test {
+namespace lyro::testing {
 
 // The status figures by ISIN; the calls are recorded as the base records them.
 class PerIsinCalc : public lyro::testing::RecordingCalcService {
@@ -56,4 +57,10 @@ std::string DumpReport(const THiPrintNT& hiPrint);
 // Compares with reports/tests/golden/<name>; with LYRO_UPDATE_GOLDEN set writes it instead.
 std::string Golden(const std::string& name, const std::string& actual);
 
-}  // namespace lyro::test
+}  // namespace lyro::testing
+
+namespace lyro {
+// The report tests' earlier name for this namespace, kept while tests written against it are
+// merged.
+namespace test = testing;
+}  // namespace lyro

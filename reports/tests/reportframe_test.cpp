@@ -8,7 +8,8 @@
 #include <cmath>
 
 #include "domain/kunde.h"
-#include "domain/tests/paper_fixtures.h"
+#include "domain/testing/customer_builder.h"
+#include "domain/testing/paper_checks.h"
 #include "reports/excel/msexcel.h"
 #include "reports/programs/reportkinds.h"
 
@@ -195,7 +196,7 @@ TEST_F(ReportFrame, SubgroupLineNamesTheSelectedSubgroupsInListOrder) {
         {{"Gamma", "Alfa", "Beta"}, "(For følgende undergrupper: Alfa, Beta, Gamma)"},
     };
     for (const Case& c : cases) {
-        auto kunde = test_papers::NewKunde();
+        auto kunde = testing::CustomerBuilder().Build();
         for (const char* name : {"Gamma", "Beta", "Alfa", "Delta"}) {
             auto u = kunde->NewUndergruppe();
             u->Navn = name;

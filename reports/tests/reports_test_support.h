@@ -7,7 +7,7 @@
 
 #include "reports/excel/excelrows.h"
 
-namespace lyro::test {
+namespace lyro::testing {
 
 // Answers the save question with Answer (nullopt: cancel) and counts the questions.
 class ScriptedSaveChooser : public SaveFileChooser {
@@ -21,4 +21,4 @@ class ScriptedSaveChooser : public SaveFileChooser {
     std::vector<std::string> Questions;
 };
 
-}  // namespace lyro::test
+}  // namespace lyro::testing

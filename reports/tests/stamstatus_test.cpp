@@ -40,10 +40,10 @@ class StamStatus : public ::testing::Test {
                 ReportObligationStatus(*f.Kunde, hp, person, excel, kStatusDate);
                 break;
         }
-        return test::DumpReport(hp);
+        return testing::DumpReport(hp);
     }
 
-    test::ReportCustomer f;
+    testing::ReportCustomer f;
     THiPrintNT hp;
 };
 
@@ -59,22 +59,27 @@ TEST_F(StamStatus, SectionListsOfTheFourKinds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
-        test::ReportCustomer fresh;
+        testing::ReportCustomer fresh;
         std::swap(f.Kunde, fresh.Kunde);
         if (*c.selected) f.Select(c.selected);
         ReportDecimals = c.decimals;
         const std::string dump = Run(c.kind, 0);
-        EXPECT_EQ(dump, test::Golden(c.golden, dump));
+        EXPECT_EQ(dump, testing::Golden(c.golden, dump));
     }
 }
 
 TEST_F(StamStatus, OnlyTheOtherPersonsPapersGiveTitleHeadAndEmptySums) {
-    auto kunde = test_papers::NewKunde();
+    auto kunde = testing::CustomerBuilder().Build();
     kunde->GetPerson1().Navn = "Anna Andersen";
-    test::ReportCustomer other;
+    testing::ReportCustomer other;
     std::swap(f.Kunde, kunde);
     f.AddShareOfPerson(1, "DK0010244508", "Alfa Bank", 0);
-    test_papers::AddBond(*f.Kunde, "DK0009922320", {{1, test_papers::Day(2009, 1, 5), 10}});
+    testing::BondOf(*f.Kunde, "DK0009922320")
+        .Terminsdato(testing::Day(1900, 1, 1))
+        .Bev(1, testing::Day(2009, 1, 5), 10)
+        .PostType(ptKob)
+        .Valoerdato(testing::Day(2009, 1, 5) + 2)
+        .Kurs(99);
     for (int kind : {1, 2, 16, 17}) {
         SCOPED_TRACE(kind);
         const std::string dump = Run(kind, 0);

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace lyro::test {
+namespace lyro::testing {
 namespace {
 
 std::string Part(const std::string& path, const std::string& part) {
@@ -84,4 +84,4 @@ XlsxSheet ReadXlsx(const std::string& path) {
     return sheet;
 }
 
-}  // namespace lyro::test
+}  // namespace lyro::testing

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-namespace lyro::test {
+namespace lyro::testing {
 
 struct XlsxCell {
     std::string Value;  // the shared string, or the number as the file writes it
@@ -23,4 +23,4 @@ XlsxSheet ReadXlsx(const std::string& path);
 // "A1" from row and column (both from 1).
 std::string CellRef(int row, int col);
 
-}  // namespace lyro::test
+}  // namespace lyro::testing

@@ -11,7 +11,7 @@
 
 #include "store/testing/tempdir.h"
 
-namespace lyro::test {
+namespace lyro::testing {
 
 using Bytes = std::string;
 
@@ -112,4 +112,4 @@ inline void writeFile(const std::string& path, const Bytes& b) {
     out.write(b.data(), static_cast<std::streamsize>(b.size()));
 }
 
-}  // namespace lyro::test
+}  // namespace lyro::testing

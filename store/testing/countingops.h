@@ -9,7 +9,7 @@
 
 #include "store/util/fileops.h"
 
-namespace lyro::test {
+namespace lyro::testing {
 
 // Counts the calls and fails the one it is told to, as the disk would.
 class CountingOps : public FileOps {
@@ -50,4 +50,4 @@ class CountingOps : public FileOps {
     std::function<void()> onFolderSync;
 };
 
-}  // namespace lyro::test
+}  // namespace lyro::testing

@@ -10,7 +10,7 @@
 //    not compared) and the stored bytes must differ (unless Store sets the field itself).
 //
 //   TEST(MyClasses, EveryClass) {
-//       lyro::test::CheckClassList<TMyClasses, TMyStream>(MyLayoutCases());
+//       lyro::testing::CheckClassList<TMyClasses, TMyStream>(MyLayoutCases());
 //   }
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@
 #include "store/objstream/strmdsk.h"
 #include "store/testing/bytes.h"
 
-namespace lyro::test {
+namespace lyro::testing {
 
 struct LayoutCase {
     std::function<std::unique_ptr<TObjStrmBase>()> make;  // nullptr: the bytes are only loaded
@@ -144,4 +144,4 @@ void CheckClassList(const LayoutCases& layouts) {
             << id << " is not in the class list";
 }
 
-}  // namespace lyro::test
+}  // namespace lyro::testing

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-namespace lyro::test {
+namespace lyro::testing {
 
 class TempDir {
   public:
@@ -51,4 +51,4 @@ class TempDir {
     std::string path_;
 };
 
-}  // namespace lyro::test
+}  // namespace lyro::testing

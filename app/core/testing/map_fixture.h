@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace lyro::app::testing {
+namespace lyro::testing {
 
 inline std::string Pad(std::string s, std::size_t n) {
     s.resize(std::max(n, s.size()), ' ');
@@ -76,11 +76,11 @@ struct MapFixture {
 inline const std::vector<std::pair<std::uint32_t, std::string>> kPublics = {
     {0x10, "SysStart"}, {0xA100, "TfTreeMain.FormCreate"}, {0xA200, "TfTreeMain.FormShow"}};
 
-inline std::string Block() {
+inline std::string LineNumberBlock() {
     return "Line numbers for uMain(uMain.pas) segment .text\r\n"
            "\r\n"
            "   120 0001:0000A100   121 0001:0000A110   123 0001:0000A120   125 0001:0000A130\r\n"
            "   126 0001:0000A140";
 }
 
-}  // namespace lyro::app::testing
+}  // namespace lyro::testing

@@ -1,72 +1,35 @@
 #pragma once
-// Test doubles of the core's seams: a message service that records every dialog (text, type,
-// buttons, owner, help context, and whether it was the centred one), every split question and
-// calculation error, and answers from a script; and a URL launcher that records the addresses
-// it was asked to open.
+// Test doubles of the core's seams: the message service as the one scripted double of the
+// domain's user interaction (domain/testing/scripted_ui.h), which also records the owner and
+// whether it was the centred dialog; and a URL launcher that records the addresses it was
+// asked to open.
 #include <deque>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "app/core/messages.h"
+#include "domain/testing/scripted_ui.h"
 
-namespace lyro::app::testing {
+namespace lyro::testing {
 
-struct ShownMessage {
-    std::string Text;
-    TMsgDlgType DlgType;
-    TMsgDlgButtons Buttons;
-    MessageOwner Owner;
-    int HelpCtx;
-    bool Centred;  // the centred dialog rather than the plain box
-};
-
-class RecordingMessageService : public MessageService {
+// The shell's message service over the one scripted double: the domain's calls and the
+// shell's own (centred over an owner, or the plain box) land in the same record and script.
+class ScriptedMessageService : public BasicScriptedInteraction<app::MessageService> {
   public:
-    using MessageService::ShowMessageDlgCentered;
-
-    // Answers given in order; when the script is used up, the default answer.
-    void Script(std::initializer_list<int> answers) { answers_.insert(answers_.end(), answers); }
+    using BasicScriptedInteraction::ShowMessageDlgCentered;
 
     int ShowMessageDlgCentered(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
-                               MessageOwner owner, int helpCtx) override {
-        shown.push_back({text, dlgType, buttons, owner, helpCtx, true});
-        return Next(buttons);
+                               app::MessageOwner owner, int helpCtx) override {
+        return Show({text, dlgType, buttons, helpCtx, owner, true});
     }
     int MessageDlg(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
                    int helpCtx) override {
-        shown.push_back({text, dlgType, buttons, nullptr, helpCtx, false});
-        return Next(buttons);
+        return Show({text, dlgType, buttons, helpCtx, nullptr, false});
     }
-    AktieSplitAnswer ShowAktieSplit(TAktie&, std::uint8_t, int) override {
-        ++splitQuestions;
-        return {};
-    }
-    void ReportCalcError(const std::exception& error) override {
-        calcErrors.push_back(error.what());
-    }
-
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> out;
-        for (const ShownMessage& m : shown) out.push_back(m.Text);
-        return out;
-    }
-
-    std::vector<ShownMessage> shown;
-    std::vector<std::string> calcErrors;
-    int splitQuestions = 0;
-
-  private:
-    int Next(TMsgDlgButtons buttons) {
-        if (answers_.empty()) return DefaultModalResult(buttons);
-        const int a = answers_.front();
-        answers_.pop_front();
-        return a;
-    }
-    std::deque<int> answers_;
 };
 
-class RecordingUrlLauncher : public UrlLauncher {
+class RecordingUrlLauncher : public app::UrlLauncher {
   public:
     bool OpenUrl(const std::string& url) override {
         urls.push_back(url);
@@ -76,4 +39,4 @@ class RecordingUrlLauncher : public UrlLauncher {
     bool result = true;
 };
 
-}  // namespace lyro::app::testing
+}  // namespace lyro::testing

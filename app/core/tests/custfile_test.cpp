@@ -48,8 +48,8 @@ TEST_F(LockTest, SecondOpenInTheSameProcessIsRefused) {
     EXPECT_TRUE(fs::exists(LockName()));
     EXPECT_FALSE(LockCustomerFile("12345.9D1", LockName(), false, 2, true, second));
     ASSERT_EQ(ui.Texts(), std::vector<std::string>{kBusy});
-    EXPECT_EQ(ui.shown[0].DlgType, mtWarning);
-    EXPECT_FALSE(ui.shown[0].Centred);
+    EXPECT_EQ(ui.Messages[0].Type, mtWarning);
+    EXPECT_FALSE(ui.Messages[0].Centred);
     EXPECT_FALSE(second.Held());
 
     // The refused one leaves the holder's file alone when it lets go.
@@ -68,7 +68,7 @@ TEST_F(LockTest, AnotherProcessIsRefused) {
     const auto childLocks = [&]() {
         const pid_t pid = ::fork();
         if (pid == 0) {
-            testing::RecordingMessageService childUi;
+            testing::ScriptedMessageService childUi;
             ScopedMessageService scoped(&childUi);
             TLockHandle mine;
             const bool locked = LockCustomerFile("12345.9D1", LockName(), false, 2, true, mine);
@@ -91,7 +91,7 @@ TEST_F(LockTest, StaleLockFileIsTaken) {
     Write(LockName(), "left over");
     TLockHandle h;
     EXPECT_TRUE(LockCustomerFile("12345.9D1", LockName(), false, 2, true, h));
-    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(ui.Messages.empty());
     EXPECT_EQ(Read(LockName()), "");
     // Every user of the shared folder can take it over once it is left.
     const auto perms = fs::status(LockName()).permissions();

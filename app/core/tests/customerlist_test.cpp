@@ -158,12 +158,12 @@ TEST_F(CustomerListTest, RebuildMergesTheFilesOfTheDataFolder) {
     core.PrepareList(kLocalList, 2009, "9");
     core.RebuildList();
 
-    ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].Text,
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Text,
               "Stamdata til kunde: " + bad +
                   " kunne ikke læses.\r\n\r\nKunden er kun med i kundelisten, hvis stamdata "
                   "findes i et \r\nandet indkomst år end det hvor fejlen er sket.");
-    EXPECT_EQ(ui.shown[0].DlgType, mtError);
+    EXPECT_EQ(ui.Messages[0].Type, mtError);
 
     TPrvdKundeListObj read;
     ASSERT_TRUE(read.LoadFromFile(core.LocalListPath(), {}));
@@ -220,7 +220,7 @@ TEST_F(CustomerListTest, ArchiveRebuildPurgesEntriesWithoutFiles) {
     EXPECT_EQ(progress.Caption, "Undersøger kundeliste...");
     EXPECT_EQ(progress.Steps, (std::vector<std::string>{"1/3", "2/3", "3/3"}));
     EXPECT_TRUE(progress.Hidden);
-    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(ui.Messages.empty());
 
     TPrvdKundeListObj read;
     ASSERT_TRUE(read.LoadFromFile(core.ArchiveListPath(), {}));
@@ -433,15 +433,15 @@ TEST_F(CustomerListTest, JumpSearchAndMarks) {
 
     row = core.Search("  ans ", 2, false, 0);
     EXPECT_EQ(row, 2);
-    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(ui.Messages.empty());
     EXPECT_EQ(core.Search("ans", 2, true, row), -1);
-    ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].Text, "Der er ikke flere kunder med det navn");
-    EXPECT_EQ(ui.shown[0].DlgType, mtInformation);
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Text, "Der er ikke flere kunder med det navn");
+    EXPECT_EQ(ui.Messages[0].Type, mtInformation);
     core.StartSearchDialog();  // a new dialog: "Find next" starts from the top
     EXPECT_EQ(core.Search("ans", 2, true, 3), 2);
     EXPECT_EQ(core.Search("9", 0, false, 0), -1);
-    EXPECT_EQ(ui.shown.back().Text, "Der findes ingen kunde med det kundenummer");
+    EXPECT_EQ(ui.Messages.back().Text, "Der findes ingen kunde med det kundenummer");
     // Only a-z are folded.
     EXPECT_EQ(core.FindText("KARL", 2, 0), 3);
 
@@ -467,8 +467,8 @@ TEST_F(CustomerListTest, UnreadableListReportsError2) {
     Write(path, bytes);
     TKundeValgCore core(Args());
     core.PrepareList(kLocalList, 2009, "9");
-    ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].Text, "Kan ikke læse fra lokal kundeliste\r");
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Text, "Kan ikke læse fra lokal kundeliste\r");
     EXPECT_FALSE(core.HasEntries());
 }
 
@@ -484,10 +484,10 @@ TEST_F(CustomerListTest, RebuildLeavesAnUnreadableArchiveListAlone) {
     MakeFile(Archive() / "2009" / "2.9D1", "To");
     TKundeValgCore core(Args());
     core.PrepareList(kArchiveList, 2009, "9");
-    ui.shown.clear();
+    ui.Messages.clear();
     core.RebuildList();
-    ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].Text, "Kan ikke læse fra lokal kundeliste\r");
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Text, "Kan ikke læse fra lokal kundeliste\r");
     EXPECT_EQ(Read(path), bytes);
 }
 

@@ -12,14 +12,14 @@
 #include "app/core/customerports.h"
 #include "app/core/setup.h"
 #include "app/core/tests/fixture.h"
-#include "bench/domain_support/customer_builder.h"
 #include "bridge/customerfile.h"
 #include "bridge/loaders.h"
-#include "bridge/tests/blockbytes.h"
+#include "bridge/testing/blockbytes.h"
 #include "domain/edition.h"
 #include "domain/kunde.h"
+#include "domain/testing/bulk_customer.h"
+#include "domain/testing/oldfiles.h"
 #include "domain/testing/recording_calc.h"
-#include "domain/tests/support/oldfiles.h"
 #include "store/prvd/kundelist.h"
 #include "store/prvd/smallblocks.h"
 #include "store/prvd/stamdata.h"
@@ -173,10 +173,10 @@ class CustomerOpsTest : public CoreTest {
         InitNewStamdata(0, 0, std::to_string(year), 24.0, "OLD", master);
         master.SetPerson1Navn(navn);
         EXPECT_TRUE(WriteStamdata(path, master));
-        bench_support::CustomerShape shape;
+        testing::CustomerShape shape;
         shape.Aktier = 1;
         shape.BevagelserPrAktie = 2;
-        auto kunde = bench_support::BuildCustomer(shape);
+        auto kunde = testing::BuildCustomer(shape);
         bool failed = false;
         WriteCustomerFile(path, *kunde, false, failed);
         return path;
@@ -231,7 +231,7 @@ TEST_F(CustomerOpsTest, AMissingFileIsMadeFromAnotherYearsFile) {
         std::string other;
         for (const auto& [year, navn] : c.files)
             other = MakeCustomerFile(year, "12345." + std::to_string(year % 10) + "D1", navn);
-        ui.shown.clear();
+        ui.Messages.clear();
         calc.Calls.clear();
         dialogs.popups.clear();
 
@@ -271,14 +271,14 @@ TEST_F(CustomerOpsTest, AMissingFileWithNothingToMakeItFrom) {
     EXPECT_TRUE(mainWindow.calls.empty());
 
     // Yes: the main window makes a new customer and saves it under the name.
-    ui.shown.clear();
+    ui.Messages.clear();
     ui.Script({mrYes});
     EXPECT_FALSE(setup->OpenCustomerFile("12345.9D1", true));
     EXPECT_EQ(mainWindow.calls, (std::vector<std::string>{"new", "save"}));
     EXPECT_EQ(setup->GetCustomerFileName(), FileOf(2009, "12345.9D1"));
 
     mainWindow.calls.clear();
-    ui.shown.clear();
+    ui.Messages.clear();
     EXPECT_FALSE(setup->OpenCustomerFile("12345.9D2", true));
     EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
                               "Kundenummer findes ikke med dette løbenummer i dette indkomstår "
@@ -289,7 +289,7 @@ TEST_F(CustomerOpsTest, AMissingFileWithNothingToMakeItFrom) {
 // Files of the versions that need it are recomputed and written at once, whatever file was
 // read before.
 TEST_F(CustomerOpsTest, ConversionIsDecidedOnTheFileBeingOpened) {
-    using bridge_test::HeaderBytes;
+    using testing::HeaderBytes;
     const std::vector<std::pair<std::int32_t, bool>> versions = {
         {459, true}, {460, false}, {500, true}, {524, true}, {525, false}, {680, false}};
     int n = 0;
@@ -297,18 +297,18 @@ TEST_F(CustomerOpsTest, ConversionIsDecidedOnTheFileBeingOpened) {
         for (const auto& [version, written] : versions) {
             const std::string name = "c" + std::to_string(++n) + ".9D1";
             const std::string path = FileOf(2009, name);
-            const lyro::test::Bytes bytes = bridge_test::StoreFile(
+            const lyro::testing::Bytes bytes = testing::StoreFile(
                 {{"ANLAEG", 0,
                   HeaderBytes(version, "ANLAEG", "LyRo09", "LY:Duderuvavo 2009", "1.20", 840, 1.0) +
-                      bridge_test::BlockHead(12520, "ANLAEG") + oldfiles::Kunde(version)}});
-            lyro::test::writeFile(path, bytes);
+                      testing::BlockHead(12520, "ANLAEG") + oldfiles::Kunde(version)}});
+            lyro::testing::writeFile(path, bytes);
             // What the previous open left: the version of the file read last.
             WriteIntToRegDB(0, RegDBAppKey("Generel"), "LastOpendFileVer", before);
-            ui.shown.clear();
+            ui.Messages.clear();
             ASSERT_TRUE(setup->OpenCustomerFile(name, true)) << version << ui.Texts().size();
             EXPECT_EQ(Read(path) != bytes, written) << version << " after " << before;
             EXPECT_EQ(PeekAnlaegVersion(path), written ? 680 : version);
-            EXPECT_TRUE(ui.shown.empty()) << version;
+            EXPECT_TRUE(ui.Messages.empty()) << version;
         }
     }
 }
@@ -322,8 +322,8 @@ TEST_F(CustomerOpsTest, AFailedRecalculationIsReported) {
     ASSERT_NE(kunde, nullptr);
     EXPECT_FALSE(notFound);
     EXPECT_EQ(kunde->GetPerson1().Navn, "Jens");
-    ASSERT_EQ(ui.calcErrors.size(), 1u);
-    EXPECT_EQ(ui.calcErrors[0], "DllBeregnAarlAktie()");
+    ASSERT_EQ(ui.CalcErrors.size(), 1u);
+    EXPECT_EQ(ui.CalcErrors[0], "DllBeregnAarlAktie()");
 
     EXPECT_EQ(setup->LoadCustomer(FileOf(2009, "none.9D1"), notFound, true, false), nullptr);
     EXPECT_TRUE(notFound);
@@ -346,13 +346,13 @@ TEST_F(CustomerOpsTest, AnUnreadableFileChangesNothing) {
     tooNew[at + 2] = '\xA9';
     for (const std::string& bytes : {damaged, tooNew}) {
         Write(sound, bytes);
-        ui.shown.clear();
+        ui.Messages.clear();
         EXPECT_FALSE(setup->OpenCustomerFile("22222.9D1", true));
-        ASSERT_EQ(ui.shown.size(), 1u);
-        EXPECT_EQ(ui.shown[0].DlgType, mtError);
-        EXPECT_TRUE(ui.shown[0].Text.find("22222.9D1") != std::string::npos ||
-                    ui.shown[0].Text.find("681") != std::string::npos)
-            << ui.shown[0].Text;
+        ASSERT_EQ(ui.Messages.size(), 1u);
+        EXPECT_EQ(ui.Messages[0].Type, mtError);
+        EXPECT_TRUE(ui.Messages[0].Text.find("22222.9D1") != std::string::npos ||
+                    ui.Messages[0].Text.find("681") != std::string::npos)
+            << ui.Messages[0].Text;
         EXPECT_EQ(Read(sound), bytes);
         EXPECT_FALSE(fs::exists(YearDir(2009) / "22222.LCK"));
         EXPECT_TRUE(fs::exists(YearDir(2009) / "11111.LCK"));
@@ -370,7 +370,7 @@ TEST_F(CustomerOpsTest, SaveWritesMasterDataCustomerAndEntry) {
     OpenKunde = kunde.get();
     setup->SetCreator("ABC", DateStrToWordDate("15.06.2009"));
     const std::string path = FileOf(2009, "12345.9D1");
-    lyro::test::CountingOps ops;
+    lyro::testing::CountingOps ops;
     bool failed = true;
     {
         ScopedFileOps useOps(ops);
@@ -408,7 +408,7 @@ TEST_F(CustomerOpsTest, SaveWritesMasterDataCustomerAndEntry) {
     // A write made to fail: the file as it was, no entry, Failed.
     const std::string before = Read(path);
     lists.script.updates.clear();
-    ui.shown.clear();
+    ui.Messages.clear();
     kunde->GetPerson1().Navn = "Anden";
     {
         ScopedFileOps useOps(ops);
@@ -418,7 +418,7 @@ TEST_F(CustomerOpsTest, SaveWritesMasterDataCustomerAndEntry) {
     EXPECT_TRUE(failed);
     EXPECT_EQ(Read(path), before);
     EXPECT_TRUE(lists.script.updates.empty());
-    EXPECT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.Messages.size(), 1u);
 
     // Integrated: no master data and no entry.
     const std::string other = FileOf(2009, "777.9D1");
@@ -432,7 +432,7 @@ TEST_F(CustomerOpsTest, SaveWritesMasterDataCustomerAndEntry) {
 
     // A data folder that cannot be made: the message, nothing written.
     Write(Root() / "blocked", "x");
-    ui.shown.clear();
+    ui.Messages.clear();
     const std::string impossible = (Root() / "blocked" / "2009" / "12345.9D1").string();
     EXPECT_FALSE(setup->SaveCustomerFile(impossible, failed));
     EXPECT_TRUE(failed);
@@ -441,7 +441,7 @@ TEST_F(CustomerOpsTest, SaveWritesMasterDataCustomerAndEntry) {
                               "rettes under 'System' menuen og derefter 'Stihenvisninger...'."}));
 
     // A list that cannot be written: the warning with the list's text; the file is saved.
-    ui.shown.clear();
+    ui.Messages.clear();
     lists.script.failUpdate = true;
     EXPECT_TRUE(setup->SaveCustomerFile(path, failed));
     EXPECT_FALSE(failed);
@@ -525,7 +525,7 @@ TEST_F(CustomerOpsTest, TheCustomerListLoop) {
         lists.script.entries = c.entries;
         lists.script.afterRebuild = c.afterRebuild;
         lists.script.results = c.results;
-        ui.shown.clear();
+        ui.Messages.clear();
         for (int a : c.answers) ui.Script({a});
         editPaths = 0;
         auto s = TAnSetupObj::Create({}, {.EditPaths = [&](TAnSetupObj&) {

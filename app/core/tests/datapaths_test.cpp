@@ -154,7 +154,7 @@ TEST_F(DataPathsTest, CheckYearFoldersTexts) {
                   "indeholder i øjeblikket også undermapper.\n\rKontrollér derfor indholdet af "
                   "din arkivsti.",
               }));
-    for (const auto& m : ui.shown) EXPECT_EQ(m.DlgType, mtWarning);
+    for (const auto& m : ui.Messages) EXPECT_EQ(m.Type, mtWarning);
 }
 
 TEST_F(DataPathsTest, StoreRegistersTrimmedPaths) {

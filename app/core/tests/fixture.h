@@ -75,7 +75,7 @@ class CoreTest : public ::testing::Test {
         return s.str();
     }
 
-    testing::RecordingMessageService ui;
+    testing::ScriptedMessageService ui;
     testing::RecordingUrlLauncher launcher;
 
   private:

@@ -12,7 +12,7 @@
 namespace lyro::app::test {
 namespace {
 
-using namespace lyro::app::testing;
+using namespace lyro::testing;
 
 std::vector<std::string> Annotations(TRipReport& r, const std::string& log, const std::string& map,
                                      bool* read = nullptr) {
@@ -98,7 +98,7 @@ TEST(RipReport, TheLimitsOfAddressesAndUnitsEndTheProcessing) {
 TEST(RipReport, AddressesAreAnnotatedByLineBlocksThenByPublics) {
     MapFixture m;
     m.publics = kPublics;
-    m.lineBlocks = {Block()};
+    m.lineBlocks = {LineNumberBlock()};
     const std::string log =
         "\r\nLyRo09\r\n\r\nFault : Fejl.\r\nDate/time:15-06-2009 14:03:05\r\nStack dump\r\n"
         "----------\r\n"
@@ -152,7 +152,7 @@ TEST(RipReport, WithoutLineBlocksEveryAddressGoesByPublics) {
 TEST(RipReport, AMalformedMapStopsTheReadingSilently) {
     MapFixture m;
     m.publics = kPublics;
-    m.lineBlocks = {Block()};
+    m.lineBlocks = {LineNumberBlock()};
     const std::string good = m.Text();
     std::string wrongHeader = good;
     wrongHeader.replace(wrongHeader.find("Detailed"), 8, "Detaljer");
@@ -180,7 +180,7 @@ TEST_F(BrowserTest, AMissingLogOrMapIsToldAndAReportIsWrittenBesideTheLog) {
     }
     MapFixture m;
     m.publics = kPublics;
-    m.lineBlocks = {Block()};
+    m.lineBlocks = {LineNumberBlock()};
     Write(ProgramDir() / "LyRo09.MAP", m.Text());
     TFaultLogBrowser b(false);
     ASSERT_TRUE(b.Prepare());
@@ -189,8 +189,8 @@ TEST_F(BrowserTest, AMissingLogOrMapIsToldAndAReportIsWrittenBesideTheLog) {
                   "Der eksisterer ikke en fejlrapport til programmet",
                   "Filen " + (ProgramDir() / "LyRo09.MAP").string() + " er ikke fundet.",
               }));
-    EXPECT_EQ(ui.shown[0].DlgType, mtInformation);
-    EXPECT_EQ(ui.shown[0].Buttons, mbOK);
+    EXPECT_EQ(ui.Messages[0].Type, mtInformation);
+    EXPECT_EQ(ui.Messages[0].Buttons, mbOK);
     std::vector<std::string> captions;
     EXPECT_TRUE(b.Process([&](TFaultLogBrowser::Step s, const std::string& p) {
         captions.push_back(RipStepCaption(s, p));

@@ -54,7 +54,7 @@ TEST_F(SetupTest, IntegratedRunWithAnExistingFile) {
     EXPECT_EQ(setup->GetDataPath(), (Root() / "data").string());
     EXPECT_EQ(setup->GetStartFileName(), "12345.9D1");
     EXPECT_TRUE(setup->StartCheck());
-    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(ui.Messages.empty());
     EXPECT_EQ(&Ctx(), setup.get());
     setup->InitPaths();
     EXPECT_EQ(setup->GetDataYearPath(), (Root() / "zira" / "2009").string());
@@ -68,16 +68,16 @@ TEST_F(SetupTest, StartCheckOutsideTheCallersRangeFails) {
     const std::string file = Write(Root() / "zira" / "12345.9D1");
     for (const std::vector<std::string>& range :
          {std::vector<std::string>{"/M=1.00", "/X=1.10"}, std::vector<std::string>{}}) {
-        ui.shown.clear();
+        ui.Messages.clear();
         std::vector<std::string> params = {"/W=4", "/K=" + file};
         params.insert(params.end(), range.begin(), range.end());
         auto setup = Make(params);
         ASSERT_TRUE(setup->IntegratedRun());
         EXPECT_FALSE(setup->StartCheck());
-        ASSERT_EQ(ui.shown.size(), 1u);
-        EXPECT_EQ(ui.shown[0].DlgType, mtInformation);
+        ASSERT_EQ(ui.Messages.size(), 1u);
+        EXPECT_EQ(ui.Messages[0].Type, mtInformation);
     }
-    EXPECT_EQ(ui.shown[0].Text,
+    EXPECT_EQ(ui.Messages[0].Text,
               "Anlægskartotekmodulet har forkert versionsnummer: 1.20. Det benyttede skattemodul "
               "accepterer kun et Anlægskartotekmodul med versionsnummer mellem  og . Opdatér "
               "snarest.");
@@ -95,12 +95,12 @@ TEST_F(SetupTest, CallerNamesAMissingFile) {
         EXPECT_EQ(setup->GetDataYearPath(), (Root() / "data" / "2009").string());
         EXPECT_TRUE(setup->StartCheck());
     }
-    ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].Text,
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Text,
               "Kunden 404.9D1 eksisterer ikke i dit datakatalog (" + (Root() / "zira").string() +
                   "/). Vil du vende tilbage til LY:Zira? (Hvis ikke startes LY:Duderuvavo som "
                   "'stand alone' version).");
-    EXPECT_EQ(ui.shown[0].DlgType, mtConfirmation);
+    EXPECT_EQ(ui.Messages[0].Type, mtConfirmation);
     EXPECT_EQ(terminations, 0);
 
     ui.Script({mrYes});
@@ -120,7 +120,7 @@ TEST_F(SetupTest, ExistingFileWithoutCallerIsStandAlone) {
     EXPECT_TRUE(setup->RunStandAlone);
     EXPECT_FALSE(setup->StartedWithFile);
     EXPECT_EQ(setup->GetStartFileName(), "my customer.9D1");
-    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(ui.Messages.empty());
 
     auto integrated = Make({"/W=4", "/K=" + (Root() / "zira").string() + "/my|customer.9D1"});
     EXPECT_TRUE(integrated->StartedWithFile);

@@ -79,12 +79,12 @@ TEST_F(StartupTest, InstallationCheck) {
     EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
                               "Følgende nødvendige fil(er) kunne ikke findes: \r" + library + "\r",
                               "Programinstallationen er ikke komplet. Programmet afbrydes."}));
-    EXPECT_EQ(ui.shown[1].DlgType, mtError);
+    EXPECT_EQ(ui.Messages[1].Type, mtError);
 
-    ui.shown.clear();
+    ui.Messages.clear();
     Write(library);
     EXPECT_TRUE(CheckInstallation(system.string()));
-    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(ui.Messages.empty());
 }
 
 // A second instance fails to take the lock, in this process and in another; the lock file

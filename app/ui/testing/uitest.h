@@ -14,7 +14,7 @@
 #include "domain/errors.h"
 #include "window/testing/qttestmain.h"
 
-namespace lyro::app::testing {
+namespace lyro::testing {
 
 // Runs Act on the next modal window that opens (from the event loop of its exec).
 inline void OnNextModal(std::function<void(QWidget*)> Act) {
@@ -79,4 +79,4 @@ class ScriptedObject : public TBusinessObj {
     }
 };
 
-}  // namespace lyro::app::testing
+}  // namespace lyro::testing

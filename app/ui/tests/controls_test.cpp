@@ -26,7 +26,7 @@
 namespace lyro::app {
 namespace {
 
-using testing::RecordingMessageService;
+using testing::ScriptedMessageService;
 
 class FixedClock : public Clock {
   public:
@@ -70,7 +70,7 @@ class EditFixture : public ::testing::Test {
         other->setFocus();
         QCoreApplication::processEvents();
     }
-    RecordingMessageService ui;
+    ScriptedMessageService ui;
     ScopedMessageService scoped_;
     FixedClock clock_;
     ScopedClock scopedClock_;
@@ -88,7 +88,7 @@ TEST_F(CprEditTest, SixDigitsGetSerialZeros) {
     TypeAndLeave(cpr, QStringLiteral("150309"));
     EXPECT_EQ(cpr->CprText(), "1503090000");
     EXPECT_EQ(cpr->MaskedText(), "150309-0000");
-    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(ui.Messages.empty());
     testing::SaveShot(&dlg, QStringLiteral("cpredit"));
 }
 
@@ -97,8 +97,8 @@ TEST_F(CprEditTest, ABadDateOfBirthIsRefusedWithTheCaretAtTheStart) {
     Show(cpr);
     TypeAndLeave(cpr, QStringLiteral("3102091234"));
     ASSERT_EQ(ui.Texts(), (std::vector<std::string>{"Fødselsdatoen i CPR-nummeret er ugyldig"}));
-    EXPECT_EQ(ui.shown[0].DlgType, mtError);
-    EXPECT_EQ(ui.shown[0].Buttons, mbOK);
+    EXPECT_EQ(ui.Messages[0].Type, mtError);
+    EXPECT_EQ(ui.Messages[0].Buttons, mbOK);
     EXPECT_TRUE(cpr->hasFocus());
     EXPECT_EQ(cpr->cursorPosition(), 0);
 }
@@ -109,7 +109,7 @@ TEST_F(CprEditTest, EmptiedIsSilentOnlyWithAllowEmpty) {
     auto* refusing = Add<TCPREdit>();
     Show(allowing);
     for (TCPREdit* cpr : {allowing, refusing}) {
-        ui.shown.clear();
+        ui.Messages.clear();
         const bool allowEmpty = cpr->AllowEmpty;
         cpr->SetCprText("1503091234");
         cpr->setFocus();
@@ -118,7 +118,7 @@ TEST_F(CprEditTest, EmptiedIsSilentOnlyWithAllowEmpty) {
         other->setFocus();
         QCoreApplication::processEvents();
         if (allowEmpty)
-            EXPECT_TRUE(ui.shown.empty());
+            EXPECT_TRUE(ui.Messages.empty());
         else
             EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Det angivne CPR-nummer er ugyldigt"}));
     }
@@ -131,7 +131,7 @@ TEST_F(CprEditTest, EnterOnABadNumberIsSwallowedAndOnAGoodOneReachesTheDefaultBu
     QTest::keyClicks(cpr, QStringLiteral("3102091234"));
     QTest::keyClick(cpr, Qt::Key_Return);
     EXPECT_TRUE(dlg.isVisible());
-    EXPECT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.Messages.size(), 1u);
     cpr->selectAll();
     QTest::keyClicks(cpr, QStringLiteral("0101801234"));
     QTest::keyClick(cpr, Qt::Key_Return);
@@ -148,7 +148,7 @@ TEST_F(CprEditTest, AfterEnterFollowsTheFocusAndBeforeExitCanSkipTheCheck) {
     cpr->BeforeExit = [](QObject*, bool& doValidate) { doValidate = false; };
     TypeAndLeave(cpr, QStringLiteral("3102091234"));
     EXPECT_EQ(entered, 1);
-    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(ui.Messages.empty());
     // A click into an empty date edit selects the whole mask, so typing starts at the front.
     QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 5, date->height() / 2));
     EXPECT_EQ(date->selectionStart(), 0);
@@ -156,12 +156,12 @@ TEST_F(CprEditTest, AfterEnterFollowsTheFocusAndBeforeExitCanSkipTheCheck) {
 }
 
 TEST(CprEdit, ErrorTextsAndFallback) {
-    RecordingMessageService ui;
+    ScriptedMessageService ui;
     ScopedMessageService scoped(&ui);
     TCPREdit cpr;
     cpr.SetCprText("15030X1234");
     EXPECT_FALSE(cpr.Validate(true));
-    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(ui.Messages.empty());
     cpr.ErrorMessages = QStringList{QStringLiteral("Kun én linje")};
     EXPECT_FALSE(cpr.Validate(false));
     EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Det angivne CPR-nummer er ugyldigt"}));
@@ -193,7 +193,7 @@ TEST_F(DateEdTest, TwoDigitYearsAreCompletedByMode) {
         TypeAndLeave(edits[i], QString::fromLatin1(rows[i].Typed));
         EXPECT_EQ(edits[i]->MaskedText(), rows[i].Shown) << rows[i].Typed;
     }
-    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(ui.Messages.empty());
     testing::SaveShot(&dlg, QStringLiteral("dateedits"));
 }
 
@@ -213,11 +213,11 @@ TEST_F(DateEdTest, RefusedAndInvalidDates) {
     auto* edit = Add<TDateEd>();
     Show(edit);
     for (const Row& r : rows) {
-        ui.shown.clear();
+        ui.Messages.clear();
         edit->RejectDates = r.Reject;
         TypeAndLeave(edit, QString::fromLatin1(r.Typed));
         if (!r.Message) {
-            EXPECT_TRUE(ui.shown.empty()) << r.Typed;
+            EXPECT_TRUE(ui.Messages.empty()) << r.Typed;
             continue;
         }
         EXPECT_EQ(ui.Texts(), std::vector<std::string>{r.Message}) << r.Typed;
@@ -225,7 +225,7 @@ TEST_F(DateEdTest, RefusedAndInvalidDates) {
         EXPECT_EQ(edit->cursorPosition(), 0);
         // The refused field keeps the focus until it holds an accepted date.
         TypeAndLeave(edit, QStringLiteral("15062009"));
-        EXPECT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.Messages.size(), 1u);
         EXPECT_EQ(edit->Date(), EncodeOleDate(2009, 6, 15));
     }
 }

@@ -22,14 +22,14 @@ namespace lyro::app {
 namespace {
 
 using testing::OnNextModal;
-using testing::RecordingMessageService;
+using testing::ScriptedMessageService;
 
 class CustomerDialogsTest : public ::testing::Test {
   protected:
     CustomerDialogsTest() : scoped_(&ui) {}
-    RecordingMessageService ui;
+    ScriptedMessageService ui;
     ScopedMessageService scoped_;
-    lyro::test::TempDir dir;
+    lyro::testing::TempDir dir;
 };
 
 // Typed numbers, OK clicked: the file name, or the message with the dialog still open.
@@ -57,7 +57,7 @@ TEST_F(CustomerDialogsTest, NewCustomerNumber) {
          "at gemme."},
     };
     for (const Case& c : cases) {
-        ui.shown.clear();
+        ui.Messages.clear();
         TfNytKundeNr dlg(nullptr, 1.25, "9", c.path);
         dlg.show();
         QTest::keyClicks(dlg.NytKundeNr, c.typed);
@@ -65,14 +65,14 @@ TEST_F(CustomerDialogsTest, NewCustomerNumber) {
         QTest::mouseClick(dlg.KVOk1, Qt::LeftButton);
         if (c.fileName.empty()) {
             EXPECT_TRUE(dlg.isVisible()) << c.typed.toStdString();
-            ASSERT_EQ(ui.shown.size(), 1u) << c.typed.toStdString();
-            EXPECT_EQ(ui.shown[0].Text, c.message);
-            EXPECT_EQ(ui.shown[0].DlgType, mtError);
+            ASSERT_EQ(ui.Messages.size(), 1u) << c.typed.toStdString();
+            EXPECT_EQ(ui.Messages[0].Text, c.message);
+            EXPECT_EQ(ui.Messages[0].Type, mtError);
             EXPECT_TRUE(dlg.NytKundeNr->hasFocus() || !QApplication::focusWidget());
         } else {
             EXPECT_FALSE(dlg.isVisible()) << c.typed.toStdString();
             EXPECT_EQ(dlg.result(), mrOk);
-            EXPECT_TRUE(ui.shown.empty());
+            EXPECT_TRUE(ui.Messages.empty());
             EXPECT_EQ(dlg.GetFileName(), c.fileName);
         }
     }
@@ -109,8 +109,8 @@ TEST_F(CustomerDialogsTest, CustomerNumberToOpen) {
     QTest::keyClicks(dlg.edKundeNr->lineEdit(), "a:b");
     QTest::mouseClick(dlg.btnOK, Qt::LeftButton);
     EXPECT_TRUE(dlg.isVisible());
-    ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].Text, kForbiddenCharactersText);
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Text, kForbiddenCharactersText);
 }
 
 TEST_F(CustomerDialogsTest, OpenDialogWithPreview) {

@@ -126,7 +126,7 @@ void Fill(KindsObject& o) {
 class FormBindingTest : public ::testing::Test {
   protected:
     FormBindingTest() : scoped_(&ui) {}
-    testing::RecordingMessageService ui;
+    testing::ScriptedMessageService ui;
     ScopedMessageService scoped_;
     KindsForm form;
 };
@@ -209,7 +209,7 @@ TEST_F(FormBindingTest, AFailedCheckFocusesTheControlOfTheReportedId) {
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(form.focusWidget(), b.Control) << b.FieldId;
     }
-    EXPECT_EQ(ui.shown.size(), form.Bindings().size());
+    EXPECT_EQ(ui.Messages.size(), form.Bindings().size());
     o.FailFieldId = -1;
     form.btnOK->click();
     EXPECT_FALSE(form.isVisible());

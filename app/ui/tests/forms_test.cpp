@@ -22,7 +22,7 @@
 namespace lyro::app {
 namespace {
 
-using testing::RecordingMessageService;
+using testing::ScriptedMessageService;
 using testing::ScriptedObject;
 
 // An editor with one edit field for the object's value, bound to it.
@@ -56,7 +56,7 @@ class CloseCheckTest : public ::testing::Test {
         obj.Value = 5;
         obj.Parts = {1, 2};
     }
-    RecordingMessageService ui;
+    ScriptedMessageService ui;
     ScopedMessageService scoped_;
     ScriptedObject obj;
 };
@@ -69,7 +69,7 @@ TEST_F(CloseCheckTest, UnmodifiedEscapeClosesSilently) {
     QTest::keyClick(&dlg, Qt::Key_Escape);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), 2);
-    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(ui.Messages.empty());
     EXPECT_EQ(obj.ValidateCalls, 0);
 }
 
@@ -83,11 +83,11 @@ TEST_F(CloseCheckTest, NoRestoresTheDeepStateAndClosesWithCancel) {
     obj.Parts.push_back(9);
     ui.Script({mrNo});
     dlg.close();
-    ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].Text, kSaveQuestion);
-    EXPECT_EQ(ui.shown[0].DlgType, mtConfirmation);
-    EXPECT_EQ(ui.shown[0].Buttons, 11);
-    EXPECT_FALSE(ui.shown[0].Centred);  // the plain box, on the screen's middle
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Text, kSaveQuestion);
+    EXPECT_EQ(ui.Messages[0].Type, mtConfirmation);
+    EXPECT_EQ(ui.Messages[0].Buttons, 11);
+    EXPECT_FALSE(ui.Messages[0].Centred);  // the plain box, on the screen's middle
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), 2);
     EXPECT_EQ(obj.Value, 5);
@@ -116,17 +116,17 @@ TEST_F(CloseCheckTest, YesThatFailsShowsTheErrorFocusesTheFieldAndAsksAgainOnEsc
     ui.Script({mrYes});
     QTest::keyClick(&dlg, Qt::Key_Escape);
     EXPECT_TRUE(dlg.isVisible());
-    ASSERT_EQ(ui.shown.size(), 2u);
-    EXPECT_EQ(ui.shown[1].Text, "Feltet er forkert");
-    EXPECT_EQ(ui.shown[1].DlgType, mtError);
-    EXPECT_EQ(ui.shown[1].Buttons, mbOK);
+    ASSERT_EQ(ui.Messages.size(), 2u);
+    EXPECT_EQ(ui.Messages[1].Text, "Feltet er forkert");
+    EXPECT_EQ(ui.Messages[1].Type, mtError);
+    EXPECT_EQ(ui.Messages[1].Buttons, mbOK);
     EXPECT_EQ(dlg.focused, (std::vector<int>{13203}));
     EXPECT_EQ(obj.Value, 9);  // what was stored stays stored
     EXPECT_FALSE(dlg.OKPressed);
     ui.Script({mrCancel});
     QTest::keyClick(&dlg, Qt::Key_Escape);
-    ASSERT_EQ(ui.shown.size(), 3u);
-    EXPECT_EQ(ui.shown[2].Text, kSaveQuestion);
+    ASSERT_EQ(ui.Messages.size(), 3u);
+    EXPECT_EQ(ui.Messages[2].Text, kSaveQuestion);
     EXPECT_TRUE(dlg.isVisible());
 }
 
@@ -143,7 +143,7 @@ TEST_F(CloseCheckTest, YesThatPassesShowsTheWarningsAndClosesWithOk) {
     EXPECT_EQ(obj.Value, 9);
     EXPECT_EQ(ui.Texts(),
               (std::vector<std::string>{kSaveQuestion, "Kursen mangler", "Datoen er sen"}));
-    EXPECT_EQ(ui.shown[1].DlgType, mtWarning);
+    EXPECT_EQ(ui.Messages[1].Type, mtWarning);
 }
 
 TEST_F(CloseCheckTest, OkStoresValidatesAndAStoreErrorIsShownUpToItsNul) {
@@ -153,8 +153,8 @@ TEST_F(CloseCheckTest, OkStoresValidatesAndAStoreErrorIsShownUpToItsNul) {
     dlg.Type(QStringLiteral("x"));
     dlg.btnOK->click();
     EXPECT_TRUE(dlg.isVisible());
-    ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].Text, "Ugyldigt tal");
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Text, "Ugyldigt tal");
     EXPECT_TRUE(dlg.focused.empty());
     dlg.Type(QStringLiteral("7"));
     dlg.btnOK->click();
@@ -177,7 +177,7 @@ TEST_F(CloseCheckTest, DisarmedClosesWithoutQuestionOrValidation) {
         EXPECT_FALSE(dlg->isVisible());
         EXPECT_EQ(dlg->result(), 1);
     }
-    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(ui.Messages.empty());
     EXPECT_EQ(obj.ValidateCalls, 0);
 }
 
@@ -194,8 +194,8 @@ TEST_F(CloseCheckTest, ZazDialogAsksCentredOverItselfAndNyEndsWithFour) {
     obj.FailStage = 0;
     ui.Script({mrYes});
     QTest::keyClick(&dlg, Qt::Key_Escape);
-    ASSERT_EQ(ui.shown.size(), 2u);
-    for (const auto& m : ui.shown) {
+    ASSERT_EQ(ui.Messages.size(), 2u);
+    for (const auto& m : ui.Messages) {
         EXPECT_TRUE(m.Centred);
         EXPECT_EQ(m.Owner, static_cast<const void*>(static_cast<QWidget*>(&dlg)));
     }
@@ -219,7 +219,7 @@ TEST_F(CloseCheckTest, BindingCopiesTheObjectAndTellsOnBind) {
     obj.WarningTexts = {"Advarsel"};
     EXPECT_TRUE(form.CollectWarnings(obj, {0, 1}, 1, 0, true));
     EXPECT_FALSE(form.CollectWarnings(obj, {0}, 1, 0, false));
-    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(ui.Messages.empty());
     int errorId = -1;
     obj.FailStage = 1;
     obj.FailFieldId = 77;
@@ -307,7 +307,7 @@ class KVDlg : public TfKVDlg {
 };
 
 TEST(KVDialog, AsksToSaveRefusesWhenItCannotSaveAndShowsThePopupWhileSaving) {
-    RecordingMessageService ui;
+    ScriptedMessageService ui;
     ScopedMessageService scoped(&ui);
     KVDlg dlg;
     dlg.show();
@@ -331,7 +331,7 @@ TEST(KVDialog, AsksToSaveRefusesWhenItCannotSaveAndShowsThePopupWhileSaving) {
     EXPECT_EQ(dlg.saves, 1);
     EXPECT_EQ(dlg.popupWhileSaving, QStringLiteral("Gemmer ændringer..."));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(ui.Messages.size(), 2u);
 }
 
 // --- Dialog position ---

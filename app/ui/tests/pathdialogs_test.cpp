@@ -57,7 +57,7 @@ class PathDialogsTest : public ::testing::Test {
 
     QTemporaryDir dir_;
     fs::path root_;
-    testing::RecordingMessageService ui;
+    testing::ScriptedMessageService ui;
     ScopedMessageService scoped{&ui};
 };
 
@@ -147,7 +147,7 @@ TEST_F(PathDialogsTest, DataPlacOkChecksThenMakesTheYearFolders) {
         {Path("ny/data"), Path("ny/arkiv"), ""},
     };
     for (const Row& row : rows) {
-        ui.shown.clear();
+        ui.Messages.clear();
         TfDataPlac dlg;
         dlg.show();
         dlg.coData->setEditText(QString::fromStdString(row.data));
@@ -156,13 +156,13 @@ TEST_F(PathDialogsTest, DataPlacOkChecksThenMakesTheYearFolders) {
         if (row.message.empty()) {
             EXPECT_FALSE(dlg.isVisible());
             EXPECT_EQ(dlg.result(), mrOk);
-            EXPECT_TRUE(ui.shown.empty());
+            EXPECT_TRUE(ui.Messages.empty());
             EXPECT_TRUE(fs::is_directory(row.data + "/2009"));
             EXPECT_TRUE(fs::is_directory(row.archive + "/2009"));
         } else {
             EXPECT_TRUE(dlg.isVisible()) << row.data;
-            ASSERT_EQ(ui.shown.size(), 1u) << row.data;
-            EXPECT_EQ(ui.shown[0].Text.substr(0, row.message.size()), row.message);
+            ASSERT_EQ(ui.Messages.size(), 1u) << row.data;
+            EXPECT_EQ(ui.Messages[0].Text.substr(0, row.message.size()), row.message);
         }
     }
 }
@@ -387,14 +387,14 @@ TEST_F(PathDialogsTest, DirFormDelete) {
         {Path("p/fuld"), mrOk, false, Path("p/fuld"), 2},
     };
     for (const Row& row : rows) {
-        ui.shown.clear();
+        ui.Messages.clear();
         ui.Script({row.answer});
         form.SetDirectory(row.folder);
         QTest::mouseClick(form.DeleteBtn, Qt::LeftButton);
         EXPECT_EQ(!fs::exists(row.folder), row.gone) << row.folder;
         EXPECT_EQ(form.Directory(), row.listAfter) << row.folder;
-        ASSERT_EQ(ui.shown.size(), row.messages) << row.folder;
-        EXPECT_EQ(ui.shown[0].Text, "Slet bibliotek:\n\r\n\r" + row.folder);
+        ASSERT_EQ(ui.Messages.size(), row.messages) << row.folder;
+        EXPECT_EQ(ui.Messages[0].Text, "Slet bibliotek:\n\r\n\r" + row.folder);
     }
     EXPECT_TRUE(fs::is_directory(full));
 }

@@ -62,7 +62,7 @@ class RipRapTest : public ::testing::Test {
     void WriteMap(bool wellFormed = true) {
         testing::MapFixture m;
         m.publics = testing::kPublics;
-        m.lineBlocks = {testing::Block()};
+        m.lineBlocks = {testing::LineNumberBlock()};
         std::string text = m.Text();
         if (!wellFormed) text.replace(text.find("Detailed"), 8, "Detaljer");
         Write(Program() / "LyRo09.MAP", text);
@@ -78,7 +78,7 @@ class RipRapTest : public ::testing::Test {
     }
 
     QTemporaryDir dir;
-    testing::RecordingMessageService ui;
+    testing::ScriptedMessageService ui;
     ScopedMessageService scoped{&ui};
 };
 
@@ -135,8 +135,8 @@ TEST_F(RipRapTest, BrowsingShowsTheAnnotatedReportAndYesDeletesIt) {
         << shown.toStdString();
     EXPECT_EQ(lines, 11);
     ASSERT_EQ(ui.Texts(), std::vector<std::string>{"Slet " + doc + "?"});
-    EXPECT_EQ(ui.shown[0].DlgType, mtConfirmation);
-    EXPECT_EQ(ui.shown[0].Buttons, mbYesNo);
+    EXPECT_EQ(ui.Messages[0].Type, mtConfirmation);
+    EXPECT_EQ(ui.Messages[0].Buttons, mbYesNo);
     EXPECT_FALSE(fs::exists(doc)) << "Yes deletes the report";
     EXPECT_EQ(Read(log), kLog) << "a small log is not trimmed";
 }

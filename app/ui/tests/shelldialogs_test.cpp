@@ -63,7 +63,7 @@ class ShellDialogsTest : public ::testing::Test {
 
     QTemporaryDir dir_;
     fs::path root_;
-    testing::RecordingMessageService ui;
+    testing::ScriptedMessageService ui;
     testing::RecordingUrlLauncher launcher;
     ScopedMessageService scopedMessages{&ui};
     ScopedUrlLauncher scopedLauncher{&launcher};

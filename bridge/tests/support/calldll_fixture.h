@@ -7,18 +7,19 @@
 #include <memory>
 
 #include "bridge/calldll.h"
-#include "bridge_customer.h"
 #include "domain/edition.h"
+#include "domain/testing/customer_builder.h"
 #include "domain/testing/fake_runcontext.h"
 #include "domain/testing/scripted_ui.h"
 #include "fake_ro2009.h"
+#include "packed.h"
 
 namespace lyro::testing {
 
 class CallDllTest : public ::testing::Test {
   protected:
     CallDllTest() : dll(FakeRO2009::Api()), installed_(dll), ui_(&ui), ctx_(&ctx) {
-        kunde = NewKunde();
+        kunde = CustomerBuilder().Civilstand(1).GiftHeleAaret(0).Build();
         dll.SetKunde(kunde.get());
     }
     ~CallDllTest() override { AutoLibraryMemory = 1; }

@@ -9,7 +9,7 @@
 
 #include "store/util/notifier.h"
 
-namespace lyro::test {
+namespace lyro::testing {
 
 inline std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -42,4 +42,4 @@ class RecordingNotifier : public Notifier {
     std::vector<std::string> Texts;
 };
 
-}  // namespace lyro::test
+}  // namespace lyro::testing

@@ -10,7 +10,7 @@
 #include "calclib/ro2009.h"
 #include "calclib/testing/fixtures.h"
 
-namespace lyro::calc::test {
+namespace lyro::testing {
 namespace {
 
 std::vector<TDekAarligOplOblRec> Raekker(std::int32_t i) {
@@ -134,4 +134,4 @@ TEST(Handelsrente, UgyldigDatoKaster) {
 }
 
 }  // namespace
-}  // namespace lyro::calc::test
+}  // namespace lyro::testing

@@ -9,7 +9,7 @@
 #include "calclib/ro2009.h"
 #include "calclib/testing/fixtures.h"
 
-namespace lyro::calc::test {
+namespace lyro::testing {
 namespace {
 
 TEST(Ramme, RecordSizeGiverDe40Stoerrelser) {
@@ -183,4 +183,4 @@ TEST(Ramme, FejlErEnStdException) {
 }
 
 }  // namespace
-}  // namespace lyro::calc::test
+}  // namespace lyro::testing

@@ -7,7 +7,7 @@
 #include "calclib/ro2009.h"
 #include "calclib/testing/fixtures.h"
 
-namespace lyro::calc::test {
+namespace lyro::testing {
 namespace {
 
 void OverfoerAktier() {
@@ -122,4 +122,4 @@ TEST(FuldCyklus, AktierObligationerOgBegge) {
 }
 
 }  // namespace
-}  // namespace lyro::calc::test
+}  // namespace lyro::testing

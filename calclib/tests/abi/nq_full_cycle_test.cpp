@@ -7,7 +7,7 @@
 
 #include "calclib/tests/support/nq_fixture.h"
 
-namespace lyro::calc::test {
+namespace lyro::testing {
 namespace {
 
 // A packed record field as a value (the assertions take their arguments by reference).
@@ -141,4 +141,4 @@ TEST(FuldCyklusNQ, HverArtKoererRent) {
 }
 
 }  // namespace
-}  // namespace lyro::calc::test
+}  // namespace lyro::testing

@@ -8,7 +8,7 @@
 
 #include "calclib/tests/support/nq_fixture.h"
 
-namespace lyro::calc::test {
+namespace lyro::testing {
 namespace {
 
 // A packed record field as a value (the assertions take their arguments by reference).
@@ -401,4 +401,4 @@ TEST(NQOverfoersel, ModtagUdenforListenKaster) {
 }
 
 }  // namespace
-}  // namespace lyro::calc::test
+}  // namespace lyro::testing

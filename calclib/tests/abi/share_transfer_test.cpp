@@ -11,7 +11,7 @@
 #include "calclib/ro2009.h"
 #include "calclib/testing/fixtures.h"
 
-namespace lyro::calc::test {
+namespace lyro::testing {
 namespace {
 
 std::vector<TDekAarligOplAktieRec> Raekker(std::int32_t i) {
@@ -238,4 +238,4 @@ TEST(Graenser, OverfoeresOgModtagesUaendret) {
 }
 
 }  // namespace
-}  // namespace lyro::calc::test
+}  // namespace lyro::testing

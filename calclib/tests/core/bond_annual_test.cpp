@@ -9,7 +9,8 @@
 #include "calclib/src/globals.h"
 #include "calclib/tests/support/bond_fixture.h"
 
-namespace lyro::calc::test {
+namespace lyro::testing {
+using namespace lyro::calc;
 namespace {
 
 struct TerminTilfaelde {
@@ -249,4 +250,4 @@ TEST(BeregnObligationBevHandelsrente, EveryKindYearBoundaryAndMonthEnds) {
 }
 
 }  // namespace
-}  // namespace lyro::calc::test
+}  // namespace lyro::testing

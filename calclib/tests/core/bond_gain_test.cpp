@@ -7,7 +7,8 @@
 #include "calclib/src/globals.h"
 #include "calclib/tests/support/bond_fixture.h"
 
-namespace lyro::calc::test {
+namespace lyro::testing {
+using namespace lyro::calc;
 namespace {
 
 const PersonResultatHalvdel& Halvdel(int bond, int person, int h) {
@@ -379,4 +380,4 @@ TEST(BeregnAvanceObligation, NoMovementsNoSales) {
 }
 
 }  // namespace
-}  // namespace lyro::calc::test
+}  // namespace lyro::testing

@@ -12,7 +12,7 @@
 namespace lyro::calc {
 namespace {
 
-using test::D;
+using testing::D;
 
 std::string S(const TDato& d) {
     return std::string(d.Tekst);

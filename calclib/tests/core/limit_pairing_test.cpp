@@ -6,7 +6,8 @@
 #include "calclib/src/globals.h"
 #include "calclib/tests/support/fixture_shares.h"
 
-namespace lyro::calc::test {
+namespace lyro::testing {
+using namespace lyro::calc;
 namespace {
 
 double Vaerdi(int person, int v) {
@@ -72,4 +73,4 @@ TEST(ParGraenseOgAarligOpl, AnnualPassPairsPersonTwoOnlyWhenCohabiting) {
 }
 
 }  // namespace
-}  // namespace lyro::calc::test
+}  // namespace lyro::testing

@@ -10,7 +10,8 @@
 #include "calclib/src/globals.h"
 #include "calclib/tests/support/nq_fixture.h"
 
-namespace lyro::calc::test {
+namespace lyro::testing {
+using namespace lyro::calc;
 namespace {
 
 // A packed record field as a value (the assertions take their arguments by reference).
@@ -80,7 +81,7 @@ TEST(Markedsvaerdi, AarsKursPrStykRegnesOmTilProcentAfStykstoerrelsen) {
         NQKunde k(1, 1);
         NQAktie& a = k.Aktie("DK0010000001");
         a.Rec.BeregningsPrincipP1 = 1;
-        a.Bev.push_back(test::AktieBev(0, "01032008", t.antal, t.kursPrStyk, t.stkStr));
+        a.Bev.push_back(testing::AktieBev(0, "01032008", t.antal, t.kursPrStyk, t.stkStr));
         k.AktieAarl(0, 2008, t.aarsKursPrStyk);
         k.Send();
         _BeregnAktieAvance(1, 0, 2008, 2008);
@@ -225,7 +226,7 @@ TEST(Markedsvaerdi, ModificeretObligationsKategori) {
         {1, 0, 0, 90, 0},  {1, 1, 0, 90, 2},  {2, 0, 0, 90, 3},  {2, 1, 0, 90, 2},
     };
     for (const Tilfaelde& t : tabel) {
-        SCOPED_TRACE(testing::Message()
+        SCOPED_TRACE(::testing::Message()
                      << t.beskatning << " " << t.vedlNaering << " " << t.invBevis << " " << t.kurs);
         NQKunde k(t.beskatning, 2);
         NQObl& o = k.Obl("DK0020000001");
@@ -243,4 +244,4 @@ TEST(Markedsvaerdi, ModificeretObligationsKategori) {
 }
 
 }  // namespace
-}  // namespace lyro::calc::test
+}  // namespace lyro::testing

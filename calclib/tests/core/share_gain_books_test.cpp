@@ -15,7 +15,8 @@
 #include "calclib/src/share_gain.h"
 #include "calclib/tests/support/fixture_shares.h"
 
-namespace lyro::calc::test {
+namespace lyro::testing {
+using namespace lyro::calc;
 namespace {
 
 // What a made-up customer holds besides ordinary purchases and sales.
@@ -229,4 +230,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Form>& i) { return std::string(i.param.Navn); });
 
 }  // namespace
-}  // namespace lyro::calc::test
+}  // namespace lyro::testing

@@ -11,7 +11,8 @@
 #include "calclib/src/globals.h"
 #include "calclib/tests/support/fixture_shares.h"
 
-namespace lyro::calc::test {
+namespace lyro::testing {
+using namespace lyro::calc;
 namespace {
 
 constexpr const char* kA = "DK0000000001";
@@ -720,4 +721,4 @@ TEST(Nedslag, HovedaktionaerPositionOgLinjerUdenAar) {
 }
 
 }  // namespace
-}  // namespace lyro::calc::test
+}  // namespace lyro::testing

@@ -16,11 +16,11 @@
 namespace lyro::calc {
 namespace {
 
-using test::AktieBev;
-using test::AktieRec;
-using test::D;
-using test::Kalenderaar2009;
-using test::Tekst;
+using testing::AktieBev;
+using testing::AktieRec;
+using testing::D;
+using testing::Kalenderaar2009;
+using testing::Tekst;
 
 TEST(Afledning, KursINominelProcentOgAnskaffelseskurs) {
     Kalenderaar2009 c(1, 1, 0);
@@ -165,7 +165,7 @@ class Beholdning : public ::testing::Test {
             AktieBev(1, "01022009", 10, 100),
         };
         for (int j = 0; j < 4; ++j) _OverFoer_TBevagelseAktRec(j, 0, &bev[j]);
-        auto s = test::AktieAarl(0, 2008, "31122008", 250);
+        auto s = testing::AktieAarl(0, 2008, "31122008", 250);
         s.ValKursUdb = 745;
         s.UdbytteKI = 1000.5;
         s.UdbytteKI25 = 200;

@@ -9,7 +9,8 @@
 
 #include "calclib/tests/support/fixture_shares.h"
 
-namespace lyro::calc::test {
+namespace lyro::testing {
+using namespace lyro::calc;
 namespace {
 
 // ---- Thresholds ----
@@ -358,4 +359,4 @@ TEST(GranseKontrol, UdenAfgangIngenKontrol) {
 }
 
 }  // namespace
-}  // namespace lyro::calc::test
+}  // namespace lyro::testing

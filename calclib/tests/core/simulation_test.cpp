@@ -10,7 +10,8 @@
 #include "calclib/src/globals.h"
 #include "calclib/tests/support/nq_fixture.h"
 
-namespace lyro::calc::test {
+namespace lyro::testing {
+using namespace lyro::calc;
 namespace {
 
 // A packed record field as a value (the assertions take their arguments by reference).
@@ -189,4 +190,4 @@ TEST(Simulering, ParcelSoegningSomIkkeFalderTilRoStopper) {
 }
 
 }  // namespace
-}  // namespace lyro::calc::test
+}  // namespace lyro::testing

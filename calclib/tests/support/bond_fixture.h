@@ -8,7 +8,7 @@
 #include "calclib/ro2009.h"
 #include "calclib/testing/fixtures.h"
 
-namespace lyro::calc::test {
+namespace lyro::testing {
 
 struct OblSpec {
     TDekObligationRec Rec{};
@@ -110,4 +110,4 @@ inline std::string Tekst(const TDato& d) {
     return std::string(d.Tekst, strnlen(d.Tekst, 9));
 }
 
-}  // namespace lyro::calc::test
+}  // namespace lyro::testing

@@ -9,7 +9,7 @@
 #include "calclib/ro2009.h"
 #include "calclib/testing/fixtures.h"
 
-namespace lyro::calc::test {
+namespace lyro::testing {
 
 struct AktieData {
     TDekAktieRec Rec{};
@@ -207,4 +207,4 @@ inline std::string DatoTekst(const TDato& d) {
     return std::string(d.Tekst);
 }
 
-}  // namespace lyro::calc::test
+}  // namespace lyro::testing

@@ -10,7 +10,7 @@
 #include "calclib/ro2009.h"
 #include "calclib/testing/fixtures.h"
 
-namespace lyro::calc::test {
+namespace lyro::testing {
 
 struct NQAktie {
     TDekAktieRec Rec{};
@@ -56,13 +56,13 @@ class NQKunde {
     NQKunde& AktieBev(std::int32_t person, const char* dato, double antal, double kurs,
                       std::int16_t type = 3) {
         aktier_.back().Bev.push_back(
-            test::AktieBev(person, dato, antal, kurs, 100.0, 100.0, 0.0, type));
+            testing::AktieBev(person, dato, antal, kurs, 100.0, 100.0, 0.0, type));
         return *this;
     }
     NQKunde& AktieAarl(std::int32_t ejer, std::int32_t aar, double kurs) {
         char dato[9];
         std::snprintf(dato, sizeof dato, "3112%04d", static_cast<int>(aar));
-        aktier_.back().Aarl.push_back(test::AktieAarl(ejer, aar, dato, kurs));
+        aktier_.back().Aarl.push_back(testing::AktieAarl(ejer, aar, dato, kurs));
         return *this;
     }
     TDekAarligOplAktieRec& SidsteAktieAarl() { return aktier_.back().Aarl.back(); }
@@ -73,13 +73,13 @@ class NQKunde {
         return obl_.back();
     }
     NQKunde& OblBev(std::int32_t person, const char* dato, double nom, double kurs) {
-        obl_.back().Bev.push_back(test::OblBev(person, dato, nom, kurs));
+        obl_.back().Bev.push_back(testing::OblBev(person, dato, nom, kurs));
         return *this;
     }
     NQKunde& OblAarl(std::int32_t person, std::int32_t aar, double kurs) {
         char dato[9];
         std::snprintf(dato, sizeof dato, "3112%04d", static_cast<int>(aar));
-        obl_.back().Aarl.push_back(test::OblAarl(person, aar, dato, kurs));
+        obl_.back().Aarl.push_back(testing::OblAarl(person, aar, dato, kurs));
         return *this;
     }
 
@@ -185,4 +185,4 @@ class NQKunde {
     std::vector<NQObl> obl_;
 };
 
-}  // namespace lyro::calc::test
+}  // namespace lyro::testing

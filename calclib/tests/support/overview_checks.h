@@ -5,7 +5,7 @@
 
 #include "calclib/ro2009.h"
 
-namespace lyro::calc::test {
+namespace lyro::testing {
 
 // The note of one principle.
 struct NoteTilfaelde {
@@ -30,4 +30,4 @@ inline void ForventOversigtOgNote(const TDekOvsKursOvsNomNoteOutput& o, const No
     EXPECT_NEAR(o.NoteKursReg, t.KursReg, 1e-9);
 }
 
-}  // namespace lyro::calc::test
+}  // namespace lyro::testing

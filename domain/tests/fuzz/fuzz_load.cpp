@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string objects(reinterpret_cast<const char*>(data) + 2, size - 2);
     const std::filesystem::path in = g_dir / "in.str";
     const std::filesystem::path out = g_dir / "out.str";
-    lyro::test::writeFile(in, lyro::test::file("U", {{"", 0, objects}}));
+    lyro::testing::writeFile(in, lyro::testing::file("U", {{"", 0, objects}}));
 
     lyro::testing::RecordingCalcService calc;
     lyro::testing::ScriptedUserInteraction ui;

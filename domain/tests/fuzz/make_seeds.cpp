@@ -1,19 +1,19 @@
 // Writes the seed inputs of lyro_domain_load_fuzz: every band fixture of the old-layout writer
-// (support/oldfiles.h), each as its file version (two bytes, little-endian) followed by the
+// (domain/testing/oldfiles.h), each as its file version (two bytes, little-endian) followed by the
 // object. Run by hand when the writer grows: make_seeds <corpus folder>.
 #include <cstdio>
 #include <string>
 
-#include "domain/tests/support/oldfiles.h"
+#include "domain/testing/oldfiles.h"
 
-using namespace lyro::oldfiles;
+using namespace lyro::testing::oldfiles;
 
 namespace {
 
 int g_count = 0;
 
 void Seed(const std::string& dir, const std::string& name, std::int32_t v, const Bytes& obj) {
-    lyro::test::writeFile(dir + "/" + name + "_" + std::to_string(v), le16(v) + obj);
+    lyro::testing::writeFile(dir + "/" + name + "_" + std::to_string(v), le16(v) + obj);
     ++g_count;
 }
 

@@ -7,13 +7,13 @@
 
 #include "holdings/core/gridview.h"
 
-namespace lyro::holdings::testing {
+namespace lyro::testing {
 
-class FixedMeasurer : public TextMeasurer {
+class FixedMeasurer : public holdings::TextMeasurer {
   public:
     static constexpr int kCharWidth = 6;
     static constexpr int kLineHeight = 13;
-    int TextHeight(const std::string& text, int width, const TFont&, int,
+    int TextHeight(const std::string& text, int width, const holdings::TFont&, int,
                    bool wrap) const override {
         if (!wrap) return kLineHeight;
         const int perLine = std::max(width / kCharWidth, 1);
@@ -37,9 +37,9 @@ class FixedMeasurer : public TextMeasurer {
     }
 };
 
-class FakeGrid : public GridView {
+class FakeGrid : public holdings::GridView {
   public:
-    GridHooks& Hooks() override { return hooks; }
+    holdings::GridHooks& Hooks() override { return hooks; }
     int ClientWidth() const override { return clientWidth; }
     bool AllowRedraw() const override { return redraw; }
     void SetAllowRedraw(bool on) override {
@@ -59,9 +59,9 @@ class FakeGrid : public GridView {
     bool RowHighlight() const override { return rowHighlight; }
     void SetHelpContext(int context) override { helpContext = context; }
     bool StopEditing(bool) override { return true; }
-    const TextMeasurer* Measurer() const override { return &measurer; }
+    const holdings::TextMeasurer* Measurer() const override { return &measurer; }
 
-    GridHooks hooks;
+    holdings::GridHooks hooks;
     int clientWidth = 400;
     bool redraw = true;
     int redrawSwitches = 0, layoutPushes = 0, repaints = 0;
@@ -72,4 +72,4 @@ class FakeGrid : public GridView {
     FixedMeasurer measurer;
 };
 
-}  // namespace lyro::holdings::testing
+}  // namespace lyro::testing

@@ -9,13 +9,14 @@
 
 #include "app/core/common.h"
 #include "domain/results.h"
-#include "domain/tests/paper_fixtures.h"
+#include "domain/testing/customer_builder.h"
+#include "domain/testing/paper_checks.h"
 #include "holdings/core/tests/fakegrid.h"
 
 namespace lyro::holdings {
 namespace {
 
-using test_papers::Day;
+using testing::Day;
 using testing::FakeGrid;
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -35,7 +36,7 @@ void AddGain(TNySalgPerson& entry, std::int32_t taxation, double sale, double co
 struct GainTable : ::testing::Test {
     FakeGrid grid;
     TTableManager m;
-    std::unique_ptr<TKunde> customer = test_papers::NewKunde();
+    std::unique_ptr<TKunde> customer = testing::CustomerBuilder().Build();
     std::unique_ptr<TGainTable> table;
 
     void SetUp() override {
@@ -55,18 +56,34 @@ struct GainTable : ::testing::Test {
     // Share A: gains for both persons (one line of person 1 not a summary line); share B
     // without a sale list; bond C held by person 2, bond D by person 1.
     void FillPapers() {
-        TAktie& a = test_papers::AddShare(*customer, "DK0010274414", {{0, Day(2005, 1, 1), 10}});
+        TAktie& a = testing::ShareOf(*customer, "DK0010274414")
+                        .Noteret(nsNoteret)
+                        .Bev(0, Day(2005, 1, 1), 10)
+                        .Nominel(1000)
+                        .Kurs(150);
         AddGain(*a.GetSalgPerson(0), 20, 1234567.4, 1000, 50, 234517.4);
         AddGain(*a.GetSalgPerson(0), 10, 1, 2, 3, 4);
         AddGain(*a.GetSalgPerson(1), 20, 500, 700, 0, -200);
-        TAktie& b = test_papers::AddShare(*customer, "DK0060036994", {{1, Day(2005, 1, 1), 5}});
+        TAktie& b = testing::ShareOf(*customer, "DK0060036994")
+                        .Noteret(nsNoteret)
+                        .Bev(1, Day(2005, 1, 1), 5)
+                        .Nominel(500)
+                        .Kurs(150);
         (void)b.SalgList->Clear(true);
-        TObligation& c =
-            test_papers::AddBond(*customer, "DK0009923138", {{1, Day(2009, 2, 1), 1000}});
+        TObligation& c = testing::BondOf(*customer, "DK0009923138")
+                             .Terminsdato(testing::Day(1900, 1, 1))
+                             .Bev(1, Day(2009, 2, 1), 1000)
+                             .PostType(ptKob)
+                             .Valoerdato(Day(2009, 2, 1) + 2)
+                             .Kurs(99);
         AddGain(*c.GetSalgPerson(0), 20, 990, 980, 0, 10);
         AddGain(*c.GetSalgPerson(1), 20, 995, 985, 0, 10.5);
-        TObligation& d =
-            test_papers::AddBond(*customer, "DK0009922320", {{0, Day(2009, 2, 1), 2000}});
+        TObligation& d = testing::BondOf(*customer, "DK0009922320")
+                             .Terminsdato(testing::Day(1900, 1, 1))
+                             .Bev(0, Day(2009, 2, 1), 2000)
+                             .PostType(ptKob)
+                             .Valoerdato(Day(2009, 2, 1) + 2)
+                             .Kurs(99);
         AddGain(*d.GetSalgPerson(0), 20, 2000, 1900, 0, 100);
     }
 };

@@ -4,14 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "domain/tests/paper_fixtures.h"
+#include "domain/testing/customer_builder.h"
+#include "domain/testing/paper_checks.h"
 #include "domain/undergruppe.h"
 #include "holdings/core/tests/fakegrid.h"
 
 namespace lyro::holdings {
 namespace {
 
-using test_papers::Day;
+using testing::Day;
 using testing::FakeGrid;
 
 int kPriceForm = 0;
@@ -19,8 +20,8 @@ int kPriceForm = 0;
 struct ModiPriceSheet : ::testing::Test {
     FakeGrid grid;
     TTableManager m;
-    std::unique_ptr<TKunde> customer = test_papers::NewKunde();
-    TAktie& share = test_papers::AddShare(*customer, "DK0010274414", {});
+    std::unique_ptr<TKunde> customer = testing::CustomerBuilder().Build();
+    TAktie& share = testing::ShareOf(*customer, "DK0010274414").Noteret(nsNoteret);
     std::unique_ptr<TModiPriceSheet> sheet;
 
     void SetUp() override {

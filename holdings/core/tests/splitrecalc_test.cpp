@@ -5,15 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "app/core/testing/recording_services.h"
+#include "domain/testing/customer_builder.h"
+#include "domain/testing/paper_checks.h"
 #include "domain/testing/recording_calc.h"
-#include "domain/tests/paper_fixtures.h"
 #include "store/util/port.h"
 
 namespace lyro::holdings {
 namespace {
 
-using app::testing::RecordingMessageService;
-using test_papers::Day;
+using testing::Day;
+using testing::ScriptedMessageService;
 
 // Writes new unit values into the share's movements before the recorded call (which fails
 // when told to), as a real calculation that breaks off half-way would leave them.
@@ -27,14 +28,20 @@ struct HalfWayCalc : lyro::testing::RecordingCalcService {
 };
 
 TEST(SplitRecalc, OnlySplitsCallAndAFailureRestoresTheShare) {
-    RecordingMessageService messages;
+    ScriptedMessageService messages;
     app::ScopedMessageService scopedMessages{&messages};
     HalfWayCalc calc;
     ScopedPort<CalcService> scopedCalc{&calc};
-    auto customer = test_papers::NewKunde();
-    TAktie& share =
-        test_papers::AddShare(*customer, "DK0010274414",
-                              {{0, Day(2005, 1, 1), 10}, {0, Day(2006, 1, 1), 40, ptAktiesplit}});
+    auto customer = testing::CustomerBuilder().Build();
+    TAktie& share = testing::ShareOf(*customer, "DK0010274414")
+                        .Noteret(nsNoteret)
+                        .Bev(0, Day(2005, 1, 1), 10)
+                        .Nominel(1000)
+                        .Kurs(150)
+                        .Bev(0, Day(2006, 1, 1), 40)
+                        .Nominel(4000)
+                        .Kurs(150)
+                        .PostType(ptAktiesplit);
     calc.Share = &share;
     std::unique_ptr<TAktie> before = customer->NewAktie();
     before->Assign(share, true, 1, 0);
@@ -45,12 +52,12 @@ TEST(SplitRecalc, OnlySplitsCallAndAFailureRestoresTheShare) {
     EXPECT_TRUE(RecalcAfterSplit(*customer, share, *share.GetBevagelse(1)));
     EXPECT_EQ(calc.Calls, std::vector<std::string>{"BeregnNyeStykvaerdier(DK0010274414)"});
     EXPECT_EQ(share.GetBevagelse(0)->Stykstoerrelse, 25);  // the share keeps the new values
-    EXPECT_TRUE(messages.calcErrors.empty());
+    EXPECT_TRUE(messages.CalcErrors.empty());
 
     share.Assign(*before, true, 1, 0);
     calc.FailAt = "BeregnNyeStykvaerdier(DK0010274414)";
     EXPECT_FALSE(RecalcAfterSplit(*customer, share, *share.GetBevagelse(1)));
-    EXPECT_EQ(messages.calcErrors.size(), 1u);
+    EXPECT_EQ(messages.CalcErrors.size(), 1u);
     EXPECT_TRUE(share.IsEqual(before.get()));
     EXPECT_EQ(share.GetBevagelse(0)->Stykstoerrelse, 100);
 }

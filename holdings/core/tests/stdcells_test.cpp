@@ -9,15 +9,15 @@
 namespace lyro::holdings {
 namespace {
 
-using app::testing::RecordingMessageService;
 using testing::FakeGrid;
+using testing::ScriptedMessageService;
 
 int kSetForm = 0;
 
 struct CellSet : ::testing::Test {
     FakeGrid grid;
     TTableManager m;
-    RecordingMessageService messages;
+    ScriptedMessageService messages;
     app::ScopedMessageService scoped{&messages};
     void SetUp() override {
         m.SetOvcTable(&grid);
@@ -103,17 +103,17 @@ TEST_F(CellSet, PercentagesAbove100BelowZeroOrNoNumberAreRefused) {
                  {"100,01", false, 12.5}, {"-1", false, 12.5}, {"", false, 12.5},
                  {"abc", false, 12.5}};
     for (const auto& c : cases) {
-        messages.shown.clear();
+        messages.Messages.clear();
         EXPECT_EQ(m.StoreEditText(1, 1, c.text), c.stored) << c.text;
         EXPECT_EQ(pct, c.value) << c.text;
         if (c.stored) {
-            EXPECT_TRUE(messages.shown.empty()) << c.text;
+            EXPECT_TRUE(messages.Messages.empty()) << c.text;
         } else {
-            ASSERT_EQ(messages.shown.size(), 1u) << c.text;
-            EXPECT_EQ(messages.shown[0].Text, message);
-            EXPECT_EQ(messages.shown[0].DlgType, mtError);
-            EXPECT_EQ(messages.shown[0].Buttons, mbOK);
-            EXPECT_EQ(messages.shown[0].Owner, nullptr);  // the main window
+            ASSERT_EQ(messages.Messages.size(), 1u) << c.text;
+            EXPECT_EQ(messages.Messages[0].Text, message);
+            EXPECT_EQ(messages.Messages[0].Type, mtError);
+            EXPECT_EQ(messages.Messages[0].Buttons, mbOK);
+            EXPECT_EQ(messages.Messages[0].Owner, nullptr);  // the main window
         }
     }
 }
@@ -125,9 +125,9 @@ TEST_F(CellSet, AnInvalidDateIsReportedAndTheValueKept) {
     EXPECT_FALSE(m.StoreEditText(1, 1, "32-13-2009"));
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Den angivne dato er ugyldig."});
     EXPECT_EQ(m.GetCellText(m.GetCell(1, 1)), "01-02-2009");
-    messages.shown.clear();
+    messages.Messages.clear();
     EXPECT_TRUE(m.StoreEditText(1, 1, "15-03-2009"));
-    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(messages.Messages.empty());
     EXPECT_EQ(m.GetCellText(m.GetCell(1, 1)), "15-03-2009");
     // Not after 30-12-1899: told, but the check does not refuse it.
     EXPECT_TRUE(m.StoreEditText(1, 1, "30-12-1899"));

@@ -6,24 +6,25 @@
 #include <gtest/gtest.h>
 
 #include "app/core/testing/recording_services.h"
-#include "domain/tests/paper_fixtures.h"
+#include "domain/testing/customer_builder.h"
+#include "domain/testing/paper_checks.h"
 #include "domain/undergruppe.h"
 #include "holdings/core/tests/fakegrid.h"
 
 namespace lyro::holdings {
 namespace {
 
-using app::testing::RecordingMessageService;
 using testing::FakeGrid;
+using testing::ScriptedMessageService;
 
 int kSubgroupForm = 0;
 
 struct SubgroupSheet : ::testing::Test {
     FakeGrid grid;
     TTableManager m;
-    RecordingMessageService messages;
+    ScriptedMessageService messages;
     app::ScopedMessageService scoped{&messages};
-    std::unique_ptr<TKunde> customer = test_papers::NewKunde();
+    std::unique_ptr<TKunde> customer = testing::CustomerBuilder().Build();
     std::unique_ptr<TSubgroupSheet> sheet;
 
     void SetUp() override {
@@ -66,7 +67,7 @@ TEST_F(SubgroupSheet, EmptyCustomerShowsHeadAndEmptyLineAndNoDelete) {
     EXPECT_EQ(m.Line(1).Data, nullptr);
     EXPECT_FALSE(sheet->DeleteEnabled());
     EXPECT_FALSE(sheet->DeleteLine(1, *customer));  // no record: no question
-    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(messages.Messages.empty());
 }
 
 TEST_F(SubgroupSheet, LoadsInListOrderAndEditsNamesInPlace) {
@@ -97,11 +98,11 @@ TEST_F(SubgroupSheet, InsertTakesLowestFreeIdAndRefusesTheEleventh) {
     EXPECT_EQ(Ids(), (std::vector<std::int32_t>{1, 3, 2}));
     EXPECT_EQ(Texts(3), (std::vector<std::string>{"3", ""}));
     while (sheet->Rows().size() < 10) ASSERT_TRUE(sheet->Insert());
-    messages.shown.clear();
+    messages.Messages.clear();
     EXPECT_FALSE(sheet->Insert());
     EXPECT_EQ(messages.Texts(),
               std::vector<std::string>{"Der kan maksimalt oprettes 10 undergrupper."});
-    EXPECT_EQ(messages.shown[0].Buttons, mbOKCancel);
+    EXPECT_EQ(messages.Messages[0].Buttons, mbOKCancel);
     EXPECT_EQ(sheet->Rows().size(), 10u);
     EXPECT_EQ(m.LineCount(), 11);
 }
@@ -109,7 +110,8 @@ TEST_F(SubgroupSheet, InsertTakesLowestFreeIdAndRefusesTheEleventh) {
 TEST_F(SubgroupSheet, DeleteAsksAndKeepsASubgroupInUse) {
     AddSubgroup(1, "A", 1);
     AddSubgroup(2, "B", 1);
-    test_papers::AddShare(*customer, "DK0010274414", {}).UndergruppeId = 2;
+    static_cast<TAktie&>(testing::ShareOf(*customer, "DK0010274414").Noteret(nsNoteret))
+        .UndergruppeId = 2;
     sheet->LoadSubgroups(*customer);
     const struct {
         int line;
@@ -131,7 +133,7 @@ TEST_F(SubgroupSheet, DeleteAsksAndKeepsASubgroupInUse) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        messages.shown.clear();
+        messages.Messages.clear();
         messages.Script({c.answer});
         EXPECT_EQ(sheet->DeleteLine(c.line, *customer), c.removed);
         EXPECT_EQ(messages.Texts(), c.texts);

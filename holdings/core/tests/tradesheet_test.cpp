@@ -7,16 +7,17 @@
 
 #include "app/core/testing/recording_services.h"
 #include "domain/enums.h"
-#include "domain/tests/paper_fixtures.h"
+#include "domain/testing/customer_builder.h"
+#include "domain/testing/paper_checks.h"
 #include "holdings/core/tests/fakegrid.h"
 #include "store/util/clock.h"
 
 namespace lyro::holdings {
 namespace {
 
-using app::testing::RecordingMessageService;
-using test_papers::Day;
+using testing::Day;
 using testing::FakeGrid;
+using testing::ScriptedMessageService;
 using Rows = std::vector<std::vector<std::string>>;
 
 int kTradeForm = 0;
@@ -27,7 +28,7 @@ const std::string kIsinBond = "DK0009923138";
 struct TradeSheet : ::testing::Test {
     FakeGrid grid;
     TTableManager m;
-    std::unique_ptr<TKunde> customer = test_papers::NewKunde();
+    std::unique_ptr<TKunde> customer = testing::CustomerBuilder().Build();
 
     void SetUp() override { m.SetOvcTable(&grid); }
 
@@ -49,15 +50,30 @@ struct TradeSheet : ::testing::Test {
     // Share A: two movements of person 1 (the second at 14:05) and one of person 2; share B:
     // person 2 only; one bond of person 1.
     void FillPapers() {
-        TAktie& a = test_papers::AddShare(*customer, kIsinA,
-                                          {{0, Day(2005, 3, 1), 10},
-                                           {0, Day(2006, 4, 2) + (14 * 60 + 5) / 1440.0, 2.5},
-                                           {1, Day(2007, 1, 1), 7}});
+        TAktie& a = testing::ShareOf(*customer, kIsinA)
+                        .Noteret(nsNoteret)
+                        .Bev(0, Day(2005, 3, 1), 10)
+                        .Nominel(1000)
+                        .Kurs(150)
+                        .Bev(0, Day(2006, 4, 2) + (14 * 60 + 5) / 1440.0, 2.5)
+                        .Nominel(2.5 * 100)
+                        .Kurs(150)
+                        .Bev(1, Day(2007, 1, 1), 7)
+                        .Nominel(700)
+                        .Kurs(150);
         a.Investeringsbevis = 1;
         a.GetBevagelseForPerson(0, 1)->Kurs = 1234.56789;
-        test_papers::AddShare(*customer, kIsinB, {{1, Day(2005, 1, 1), 5}});
-        TObligation& bond =
-            test_papers::AddBond(*customer, kIsinBond, {{0, Day(2009, 2, 1), 25000}});
+        testing::ShareOf(*customer, kIsinB)
+            .Noteret(nsNoteret)
+            .Bev(1, Day(2005, 1, 1), 5)
+            .Nominel(500)
+            .Kurs(150);
+        TObligation& bond = testing::BondOf(*customer, kIsinBond)
+                                .Terminsdato(testing::Day(1900, 1, 1))
+                                .Bev(0, Day(2009, 2, 1), 25000)
+                                .PostType(ptKob)
+                                .Valoerdato(Day(2009, 2, 1) + 2)
+                                .Kurs(99);
         bond.RenteSats = 4.5;
         bond.Terminsdato = Day(1900, 10, 1);
     }
@@ -170,7 +186,7 @@ TEST_F(TradeSheet, ExpandAllAndCollapseAllSurviveARebuild) {
 }
 
 struct TradeDelete : TradeSheet {
-    RecordingMessageService messages;
+    ScriptedMessageService messages;
     app::ScopedMessageService scoped{&messages};
     std::unique_ptr<TTradeSheet> sheet;
     void SetUp() override {
@@ -187,21 +203,28 @@ struct TradeDelete : TradeSheet {
 };
 
 TEST_F(TradeDelete, MovementThatWouldLeaveANegativeHoldingIsRefused) {
-    TAktie& a = test_papers::AddShare(
-        *customer, kIsinA, {{0, Day(2005, 1, 1), 10}, {0, Day(2006, 1, 1), -10, ptSalg}});
+    TAktie& a = testing::ShareOf(*customer, kIsinA)
+                    .Noteret(nsNoteret)
+                    .Bev(0, Day(2005, 1, 1), 10)
+                    .Nominel(1000)
+                    .Kurs(150)
+                    .Bev(0, Day(2006, 1, 1), -10)
+                    .Nominel(-1000)
+                    .Kurs(150)
+                    .PostType(ptSalg);
     a.Genberegnes = 0;
     Rebuild();
     messages.Script({mrYes});
     EXPECT_FALSE(sheet->DeleteLine(RowOf(a.GetBevagelse(0)), *customer));
-    ASSERT_EQ(messages.shown.size(), 2u);
-    EXPECT_EQ(messages.shown[0].Text, "Ønsker du at slette den valgte bevægelse?");
+    ASSERT_EQ(messages.Messages.size(), 2u);
+    EXPECT_EQ(messages.Messages[0].Text, "Ønsker du at slette den valgte bevægelse?");
     const std::string prefix =
         "Den ønskede sletning er ikke mulig idet nedenstående fejl så vil opstå.\n\n";
-    EXPECT_EQ(messages.shown[1].Text.substr(0, prefix.size()), prefix);
-    EXPECT_EQ(messages.shown[1].Text,
+    EXPECT_EQ(messages.Messages[1].Text.substr(0, prefix.size()), prefix);
+    EXPECT_EQ(messages.Messages[1].Text,
               prefix + "Bevægelserne for aktier " + kIsinA +
                   "  (Person 1) giver tilsammen et negativt antal og skal derfor rettes.");
-    EXPECT_EQ(messages.shown[1].DlgType, mtError);
+    EXPECT_EQ(messages.Messages[1].Type, mtError);
     EXPECT_EQ(a.BevagelseList->Count(), 2);
     EXPECT_EQ(a.Genberegnes, 0);
 }
@@ -209,8 +232,15 @@ TEST_F(TradeDelete, MovementThatWouldLeaveANegativeHoldingIsRefused) {
 TEST_F(TradeDelete, TheChosenOfTwoMovementsOfOneOwnerAndDateGoes) {
     // A sale on the purchase's date: checking the deletion of the sale on a copy that lost the
     // purchase instead would see a negative holding and refuse.
-    TAktie& a = test_papers::AddShare(*customer, kIsinA,
-                                      {{0, Day(2005, 1, 1), 10}, {0, Day(2005, 1, 1), -3, ptSalg}});
+    TAktie& a = testing::ShareOf(*customer, kIsinA)
+                    .Noteret(nsNoteret)
+                    .Bev(0, Day(2005, 1, 1), 10)
+                    .Nominel(1000)
+                    .Kurs(150)
+                    .Bev(0, Day(2005, 1, 1), -3)
+                    .Nominel(-300)
+                    .Kurs(150)
+                    .PostType(ptSalg);
     a.Genberegnes = 0;
     Rebuild();
     const TBevagelse* sale =
@@ -224,7 +254,11 @@ TEST_F(TradeDelete, TheChosenOfTwoMovementsOfOneOwnerAndDateGoes) {
 }
 
 TEST_F(TradeDelete, LastMovementAnsweredNoKeepsTheShareOutOfTheTable) {
-    TAktie& a = test_papers::AddShare(*customer, kIsinA, {{0, Day(2005, 1, 1), 10}});
+    TAktie& a = testing::ShareOf(*customer, kIsinA)
+                    .Noteret(nsNoteret)
+                    .Bev(0, Day(2005, 1, 1), 10)
+                    .Nominel(1000)
+                    .Kurs(150);
     Rebuild();
     messages.Script({mrYes, mrNo});
     EXPECT_TRUE(sheet->DeleteLine(RowOf(a.GetBevagelse(0)), *customer));
@@ -233,12 +267,16 @@ TEST_F(TradeDelete, LastMovementAnsweredNoKeepsTheShareOutOfTheTable) {
                                         "Aktien med ISIN-koden " + kIsinA +
                                             " har nu ingen bevægelser. Ønskes aktiens "
                                             "stamoplysninger også slettet?"}));
-    EXPECT_EQ(messages.shown[1].DlgType, mtWarning);
+    EXPECT_EQ(messages.Messages[1].Type, mtWarning);
     EXPECT_EQ(customer->FindAktie(kIsinA), &a);
     Rebuild();
     EXPECT_EQ(m.Line(1).LineDef->Name, "LINE_I");
     // Yes deletes the share.
-    test_papers::AddShare(*customer, kIsinB, {{0, Day(2005, 1, 1), 4}});
+    testing::ShareOf(*customer, kIsinB)
+        .Noteret(nsNoteret)
+        .Bev(0, Day(2005, 1, 1), 4)
+        .Nominel(400)
+        .Kurs(150);
     Rebuild();
     messages.Script({mrYes, mrYes});
     EXPECT_TRUE(sheet->DeleteLine(RowOf(customer->FindAktie(kIsinB)->GetBevagelse(0)), *customer));
@@ -266,7 +304,7 @@ TEST_F(TradeDelete, ShareQuestionNamesTheOtherPersonsMovements) {
         Rebuild();
         int row = 1;
         while (TTradeSheet::PaperOf(m.Line(row)) != customer->FindAktie(c.isin)) ++row;
-        messages.shown.clear();
+        messages.Messages.clear();
         messages.Script({mrNo});
         EXPECT_FALSE(sheet->DeleteLine(row, *customer));
         EXPECT_EQ(messages.Texts(), std::vector<std::string>{c.text});

@@ -21,7 +21,7 @@
 namespace lyro::holdings {
 namespace {
 
-using app::testing::RecordingMessageService;
+using testing::ScriptedMessageService;
 
 // A row record the sheet binds: a price and a share in percent.
 struct Row {
@@ -145,7 +145,7 @@ TEST(SheetGrid, ThreeLevelsWrappedHeaderAndTheGlyphShowsDirectSubLines) {
 }
 
 TEST(SheetGrid, EnterEditsReturnStoresARefusedValueKeepsTheEditor) {
-    RecordingMessageService messages;
+    ScriptedMessageService messages;
     app::ScopedMessageService scoped(&messages);
     SheetForm s;
     s.grid->setFocus();

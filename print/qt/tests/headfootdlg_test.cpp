@@ -118,7 +118,7 @@ class HeadFootEditorTest : public ::testing::Test {
     static constexpr int kModalWaitMs = 5000;
     std::vector<std::unique_ptr<Waiting>> modals;
 
-    test::TempDir dir;
+    testing::TempDir dir;
     std::unique_ptr<TPrintHeaderDlg> dlg;
     std::unique_ptr<TfHeaderFooterDlg> window;
     lyro::testing::ScopedRecordingPrompts prompts;

@@ -71,7 +71,7 @@ TEST(ReportsPdf, ShareStatusOfFortySharesInLandscape) {
     GetPrintFont().Name = "Arial";
     GetPrintFont().SetSize(9);
 
-    test::ReportCustomer f;
+    testing::ReportCustomer f;
     for (int i = 0; i < 40; ++i) {
         char isin[16];
         std::snprintf(isin, sizeof isin, "DK10%08d", i);
@@ -149,7 +149,7 @@ TEST(ReportsPdf, ShareDetailOfThirtySharesInLandscape) {
     GetPrintFont().SetSize(9);
     ReportDecimals = 2;
 
-    test::ReportCustomer f;
+    testing::ReportCustomer f;
     for (int i = 0; i < 30; ++i) {
         char isin[16];
         std::snprintf(isin, sizeof isin, "DK20%08d", i);

@@ -10,7 +10,7 @@
 namespace lyro {
 namespace {
 
-using namespace lyro::test;
+using namespace lyro::testing;
 
 class Buff : public ::testing::Test {
   protected:

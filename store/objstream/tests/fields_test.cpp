@@ -14,7 +14,7 @@
 namespace lyro {
 namespace {
 
-using namespace lyro::test;
+using namespace lyro::testing;
 
 // Version 100-119 stored Old (int16); version 120 dropped it and added Note.
 class TSampleThing : public TFielded<TSampleThing, TObjStrmBase> {

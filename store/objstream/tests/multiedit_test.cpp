@@ -23,8 +23,8 @@
 namespace lyro {
 namespace {
 
-using namespace lyro::test;
-using lyro::test::CountingOps;
+using namespace lyro::testing;
+using lyro::testing::CountingOps;
 
 const Bytes kA = objInteger(1) + objString("extra");  // an object without a bookmark inside
 const Bytes kB = objString("bravo");

@@ -16,7 +16,7 @@
 namespace lyro {
 namespace {
 
-using namespace lyro::test;
+using namespace lyro::testing;
 
 TEST(StreamFile, EmptyFileIs292BytesAndReadsBack) {
     TempDir dir;

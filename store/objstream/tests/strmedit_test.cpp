@@ -10,7 +10,7 @@
 namespace lyro {
 namespace {
 
-using namespace lyro::test;
+using namespace lyro::testing;
 
 // Blocks of different lengths: A holds an unbookmarked object too.
 const Bytes kA = objInteger(1) + objString("extra");
@@ -236,7 +236,7 @@ TEST_F(Edit, ReadErrorFailsTheEditOrLeavesNoTrace) {
     const Bytes deleted = file("U", {{"A", 1, kA}, {"C", 3, kC}});
     for (int buffer : {0, 4096}) {
         for (long long reads = 0; reads < 30; ++reads) {
-            SCOPED_TRACE(testing::Message() << "buffer " << buffer << ", read " << reads);
+            SCOPED_TRACE(::testing::Message() << "buffer " << buffer << ", read " << reads);
             for (bool remove : {false, true}) {
                 writeFile(path, kOriginal);
                 TStrmDskObj s;

@@ -16,7 +16,7 @@
 namespace lyro {
 namespace {
 
-using namespace lyro::test;
+using namespace lyro::testing;
 
 constexpr double kWhen = 40179.5;  // 01-01-2010 12:00
 

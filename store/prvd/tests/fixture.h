@@ -19,21 +19,21 @@ inline void append(Bytes& b, const std::string& more) {
     b.insert(b.end(), more.begin(), more.end());
 }
 inline void le16(Bytes& b, int v) {
-    append(b, test::le16(v));
+    append(b, testing::le16(v));
 }
 inline void le32(Bytes& b, std::int64_t v) {
-    append(b, test::le32(v));
+    append(b, testing::le32(v));
 }
 inline void f64(Bytes& b, double d) {
-    append(b, test::f64(d));
+    append(b, testing::f64(d));
 }
 // Short string: length byte and the (Windows-1252) bytes.
 inline void sstr(Bytes& b, const std::string& s) {
-    append(b, test::sstr(s));
+    append(b, testing::sstr(s));
 }
 // Long string: int32 length and the bytes.
 inline void lstr(Bytes& b, const std::string& s) {
-    append(b, test::lstr(s));
+    append(b, testing::lstr(s));
 }
 inline void append(Bytes& b, const Bytes& more) {
     b.insert(b.end(), more.begin(), more.end());
@@ -87,10 +87,10 @@ struct StreamFile {
     std::vector<Item> items;
 
     Bytes Build() const {
-        std::vector<test::Block> blocks;
+        std::vector<testing::Block> blocks;
         for (const Item& it : items)
             blocks.push_back({it.bookmark, it.tag, std::string(it.bytes.begin(), it.bytes.end())});
-        const std::string f = test::file(userStr, blocks);
+        const std::string f = testing::file(userStr, blocks);
         return Bytes(f.begin(), f.end());
     }
 };

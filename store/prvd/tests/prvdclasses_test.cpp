@@ -13,7 +13,7 @@
 namespace lyro {
 namespace {
 
-using namespace lyro::test;
+using namespace lyro::testing;
 
 // class id, DescStr, BookMarkStr, Version
 Bytes BlockHead(int id, const Bytes& desc, const Bytes& name, std::int32_t version) {

@@ -593,7 +593,7 @@ TEST(PrvdStore, ReadErrorsAreReportedNotTakenForMissingBlocks) {
     int completed = 0;
     for (long long failing : {-1LL, 1LL})  // every read from then on, or only one
         for (long long reads = 0; reads < 60; ++reads) {
-            SCOPED_TRACE(testing::Message() << "read " << reads << ", failing " << failing);
+            SCOPED_TRACE(::testing::Message() << "read " << reads << ", failing " << failing);
             // Each call either fails or gives the whole result.
             auto attempt = [&](const char* what, auto&& call) {
                 SCOPED_TRACE(what);

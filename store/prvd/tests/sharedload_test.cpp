@@ -29,7 +29,7 @@
 namespace lyro {
 namespace {
 
-using namespace lyro::test;
+using namespace lyro::testing;
 
 std::vector<std::string> Names(const std::string& dir) {
     std::vector<std::string> names;

@@ -3,5 +3,5 @@
 #include "store/testing/tempdir.h"
 
 namespace lyro::fixture {
-using TestDir = lyro::test::TempDir;
+using TestDir = lyro::testing::TempDir;
 }  // namespace lyro::fixture

@@ -111,7 +111,7 @@ class SharedOpen : public ::testing::Test {
         return ss.str();
     }
 
-    test::TempDir dir_;
+    testing::TempDir dir_;
     FixedClock clock_;
     TickingSleeper sleeper_;
     ScopedClock scopeClock_;

@@ -18,7 +18,7 @@ class PathsTest : public ::testing::Test {
         fs::create_directories(root_ / "Data" / "2009");
         std::ofstream(root_ / "Data" / "2009" / "Hansen.9D1") << "x";
     }
-    test::TempDir dir_;
+    testing::TempDir dir_;
     fs::path root_;
 };
 

@@ -20,7 +20,7 @@ struct RecordingNotifier : Notifier {
 };
 
 TEST(SysUtil, DirectoriesAndFiles) {
-    test::TempDir dir;
+    testing::TempDir dir;
     const std::string file = dir.Write("fil.txt");
     EXPECT_TRUE(DirExists(dir.Path()));
     EXPECT_FALSE(DirExists(file));
@@ -48,7 +48,7 @@ TEST(SysUtil, DirectoriesAndFiles) {
 }
 
 TEST(SysUtil, Writability) {
-    test::TempDir dir;
+    testing::TempDir dir;
     EXPECT_TRUE(DirWritable(dir.Path()));
     EXPECT_FALSE(ExistFile(dir / "$A$B$C$D.TMP"));
     EXPECT_FALSE(DirWritable(dir / "mangler"));
@@ -68,7 +68,7 @@ TEST(SysUtil, Writability) {
 }
 
 TEST(SysUtil, RemoteDrives) {
-    test::TempDir dir;
+    testing::TempDir dir;
     EXPECT_FALSE(IsRemoteDrive("F"));
     EXPECT_FALSE(IsRemoteDrive("F:"));
     EXPECT_FALSE(IsRemoteDrive("/proc"));
@@ -114,7 +114,7 @@ TEST(SysUtil, ErrorMode) {
 }
 
 TEST(SysUtil, FindFiles) {
-    test::TempDir dir;
+    testing::TempDir dir;
     dir.Write("b.9D1");
     dir.Write("A.9D2");
     dir.Write("c.txt");
@@ -181,7 +181,7 @@ TEST(SysUtil, VersionsAndPlatform) {
 }
 
 TEST(SysUtil, CheckRequiredFiles) {
-    test::TempDir dir;
+    testing::TempDir dir;
     const std::string present = dir.Write("RO2009.so");
     dir.MkDir("help");
     const std::vector<std::string> files = {present, dir / "mangler.chm", dir / "help"};

@@ -18,7 +18,7 @@
 namespace lyro {
 namespace {
 
-using lyro::test::TempDir;
+using lyro::testing::TempDir;
 
 // The mark of a live temp, as a writer holds it (or, F_RDLCK, as a sweep tries to take it).
 bool Mark(int fd, short type) {

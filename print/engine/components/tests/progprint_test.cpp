@@ -231,7 +231,7 @@ TEST_F(ComponentTest, PrintAfterARaisingHandlerSucceeds) {
 }
 
 TEST_F(ComponentTest, PrintWritesTheDumpWhenAskedTo) {
-    const test::TempDir dir;
+    const testing::TempDir dir;
     const std::string file = dir / "dump.txt";
     std::remove(file.c_str());
     print.SetPrtDebugFile(file);

@@ -372,7 +372,7 @@ TEST_F(DrawTest, SwitchCodesChangeTheRunningState) {
 TEST_F(DrawTest, PositionedElementsAreSettledAndDrawnWhereTheLineStands) {
     // A rule after "ab" takes the text's offset and the line's baseline; a picture in an open
     // cell fills the cell's rectangle; an angled text is written at its own place.
-    const test::TempDir dir;
+    const testing::TempDir dir;
     const std::string picture = dir / "pic.png";
     std::ofstream(picture) << "x";
     backend->Canvas().AddPicture(picture);

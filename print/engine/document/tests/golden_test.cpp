@@ -45,7 +45,7 @@ TEST_F(DocTest, TwoPageTableDocumentDrawsAndDumpsAsBefore) {
     ExpectGolden(dump.str(), "twopage_dump.txt");
 
     // The same dump through a file; a folder that does not exist raises.
-    const test::TempDir dir;
+    const testing::TempDir dir;
     const std::string file = dir / "dump.txt";
     SetPtrToHexNumbering(true);
     document.WriteDebugFile(file);

@@ -122,7 +122,7 @@ TEST_F(OutputTest, InTheCallersJobOnlyPagesAreAdded) {
 
 TEST_F(OutputTest, AFailureMidJobAbortsTheOwnJob) {
     // Page 2 holds a picture file that exists but is no picture: drawing it raises.
-    const test::TempDir dir;
+    const testing::TempDir dir;
     const std::string bad = dir / "bad.png";
     std::ofstream(bad) << "no picture";
     RecordingCanvas screen;

@@ -13,7 +13,7 @@
 namespace lyro {
 namespace {
 
-using namespace lyro::test;
+using namespace lyro::testing;
 
 using TPrintFieldClasses =
     TClassRange<2000, 2299, TCodeIntegerObj, TCodeLongIntObj, TCodeDoubleObj, TCodeBooleanObj,

@@ -60,7 +60,7 @@ class PositionedTest : public PrinterJobTest {
         CanvasPoint pos;
         CanvasFont font;
     } before;
-    test::TempDir dir;
+    testing::TempDir dir;
 };
 
 TEST_F(PositionedTest, RulesRunFromTheirPositionAndRestoreThePen) {

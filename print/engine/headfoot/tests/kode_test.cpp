@@ -59,7 +59,7 @@ TEST(PrintKode, ParserAppliesEveryEntryInOrder) {
 }
 
 // The first bytes an object stores in a stream file (after the 268-byte header).
-std::string StoredBytes(const test::TempDir& dir, TObjStrmBase& obj, std::size_t n) {
+std::string StoredBytes(const testing::TempDir& dir, TObjStrmBase& obj, std::size_t n) {
     TStrmDskObj s;
     s.OpenWriteStrm(dir / "store.str");
     s.WriteHeaderStr("U");
@@ -79,7 +79,7 @@ std::string objString(const std::string& s) {
 }
 
 TEST(PrintKode, EntriesAndTablesStoreTheirStrings) {
-    test::TempDir dir;
+    testing::TempDir dir;
     TKode kode("Dato", "%Dato%", "12-12-2026");
     const std::string entry =
         le16(11900) + objString("Dato") + objString("%Dato%") + objString("12-12-2026");
@@ -113,7 +113,7 @@ class ExpandTest : public ::testing::Test {
         dlg.PrtCellsPageOne.Items(0).Text = "%Kundenavn 1%";
         dlg.SaveToFile();
     }
-    test::TempDir dir;
+    testing::TempDir dir;
     TPrintFooterDlg dlg;
 };
 

@@ -19,7 +19,7 @@ namespace lyro {
 namespace {
 
 using namespace lyro::headfoot_test;
-using lyro::test::TempDir;
+using lyro::testing::TempDir;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

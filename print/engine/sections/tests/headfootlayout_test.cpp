@@ -12,8 +12,8 @@ namespace lyro {
 namespace {
 
 namespace hf = headfootlayout;
-using test::TempDir;
 using testing::SectionTest;
+using testing::TempDir;
 
 // Describes a list as "blank <height>" and "<definition>: <texts>" entries.
 std::vector<std::string> Describe(const TSectionList& list) {

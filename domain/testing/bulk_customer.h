@@ -1,8 +1,9 @@
 #pragma once
-// Made-up customers of any size for the benchmarks of the domain and the layers above it:
-// two cohabiting persons, shares and bonds with buys and sales of both persons and annual
-// records, and the customer written to and read back from a stream file as a bookmarked
-// object through the domain's factory. Deterministic: one shape always gives one customer.
+// Made-up customers of any size for the benchmarks of the domain and the layers above it (and
+// a test of opening a large file): two cohabiting persons made with the customer builder,
+// shares and bonds with buys and sales of both persons and annual records, and the customer
+// written to and read back from a stream file as a bookmarked object through the domain's
+// factory. Deterministic: one shape always gives one customer.
 #include <unistd.h>
 
 #include <cstdint>
@@ -18,12 +19,13 @@
 #include "domain/enums.h"
 #include "domain/kunde.h"
 #include "domain/obligation.h"
+#include "domain/testing/customer_builder.h"
 #include "store/objstream/strmdsk.h"
 #include "store/util/clock.h"
 #include "store/util/codes.h"
 #include "store/util/strutil.h"
 
-namespace lyro::bench_support {
+namespace lyro::testing {
 
 struct CustomerShape {
     int Aktier = 500;                // shares
@@ -75,13 +77,13 @@ inline std::uint8_t BenchEjer(int m) {
 }
 
 inline std::unique_ptr<TKunde> BuildCustomer(const CustomerShape& shape) {
-    auto k = TBusinessObj::Create<TKunde>(nullptr);
-    k->KundeTekst = "Benchmark-kunde";
-    k->Civilstand = 2;
-    k->GetPerson1().Navn = "Person Et";
-    k->GetPerson1().CprNr = "0101701234";
-    k->GetPerson2().Navn = "Person To";
-    k->GetPerson2().CprNr = "0202702345";
+    auto k = CustomerBuilder()
+                 .KundeTekst("Benchmark-kunde")
+                 .Civilstand(2)
+                 .Person1("Person Et", "0101701234")
+                 .Person2("Person To", "0202702345")
+                 .Build();
+    // The papers go straight into the lists, already in order: a large customer is built fast.
     for (int p = 0; p < shape.Aktier; ++p) {
         auto a = k->NewAktie();
         a->FondsKode = BenchIsin(p + 1);
@@ -182,4 +184,4 @@ inline std::unique_ptr<TKunde> LoadCustomer(const std::string& path) {
     return OwnedAs<TKunde>(std::move(obj));
 }
 
-}  // namespace lyro::bench_support
+}  // namespace lyro::testing

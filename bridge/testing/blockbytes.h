@@ -21,9 +21,7 @@
 #include "store/util/clock.h"
 #include "store/util/port.h"
 
-namespace lyro::bridge_test {
-
-using namespace lyro::test;
+namespace lyro::testing {
 
 // The bookmark header (131): Version, four tagged texts, WrProgVersion, WrDateTime.
 inline Bytes HeaderBytes(std::int32_t version, const Bytes& name, const Bytes& wrProgId,
@@ -120,4 +118,4 @@ class BlockFileTest : public ::testing::Test {
     ScopedPort<UserInteraction> uiPort{&ui};
 };
 
-}  // namespace lyro::bridge_test
+}  // namespace lyro::testing

@@ -9,19 +9,19 @@
 #include <string>
 
 #include "domain/testing/domain_stream.h"
-#include "domain/tests/support/oldfiles.h"
+#include "domain/testing/oldfiles.h"
 #include "store/objstream/values.h"
 #include "store/testing/tempdir.h"
 
-namespace lyro::oldfiles {
+namespace lyro::testing::oldfiles {
 
 // The object the bytes give at version v; nullptr (and a test failure) when it is no T or the
 // sentinel does not follow.
 template <class T>
 std::unique_ptr<T> LoadAt(std::int32_t v, const Bytes& objBytes) {
-    lyro::test::TempDir dir;
+    lyro::testing::TempDir dir;
     const std::string path = dir / "old.str";
-    lyro::test::writeFile(path, lyro::test::file("U", {{"", 0, objBytes + Sentinel()}}));
+    lyro::testing::writeFile(path, lyro::testing::file("U", {{"", 0, objBytes + Sentinel()}}));
     testing::DomainTestStream s;
     s.OpenReadStrm(path);
     s.ReadHeaderStr();
@@ -36,4 +36,4 @@ std::unique_ptr<T> LoadAt(std::int32_t v, const Bytes& objBytes) {
     return typed;
 }
 
-}  // namespace lyro::oldfiles
+}  // namespace lyro::testing::oldfiles

@@ -11,13 +11,13 @@
 
 #include "store/testing/bytes.h"
 
-namespace lyro::oldfiles {
+namespace lyro::testing::oldfiles {
 
-using lyro::test::Bytes;
-using lyro::test::f64;
-using lyro::test::le16;
-using lyro::test::le32;
-using lyro::test::objString;
+using lyro::testing::Bytes;
+using lyro::testing::f64;
+using lyro::testing::le16;
+using lyro::testing::le32;
+using lyro::testing::objString;
 
 // A band of file versions, both ends included; kTop stands for "and later" (its last version
 // is the current one, 680).
@@ -50,7 +50,7 @@ inline Bytes List(const std::vector<Bytes>& items = {}) {
 }
 // What the band tests put after the object: it must be the next object read.
 inline Bytes Sentinel() {
-    return lyro::test::objInteger(4711);
+    return lyro::testing::objInteger(4711);
 }
 
 // ---- Obsolete types: the notation of their tables ----
@@ -530,4 +530,4 @@ inline std::vector<Band> KundeBands() {
             {250, 349},  {220, 249}, {200, 219}, {0, 199}};
 }
 
-}  // namespace lyro::oldfiles
+}  // namespace lyro::testing::oldfiles
