@@ -79,7 +79,8 @@ std::string DumpWithMarks(const THiPrintNT& hp) {
         std::getline(lines, line);
         out += marks(s->BlockMarks) + line + "\n";
     }
-    return out + marks(hp.PendingMarks()) + "[FormFooter]\n" + testing::DumpSections(hp.FormFooter());
+    return out + marks(hp.PendingMarks()) + "[FormFooter]\n" +
+           testing::DumpSections(hp.FormFooter());
 }
 
 // The sections of the body of the definitions in body order, texts joined by " | "; with more

@@ -12,11 +12,11 @@
 #include "app/core/setup.h"
 #include "app/core/support.h"
 #include "app/core/tests/fixture.h"
-#include "bench/domain_support/customer_builder.h"
 #include "bridge/customerfile.h"
 #include "bridge/loaders.h"
 #include "domain/edition.h"
 #include "domain/kunde.h"
+#include "domain/testing/bulk_customer.h"
 #include "domain/testing/recording_calc.h"
 #include "store/prvd/stamdata.h"
 #include "store/util/clock.h"
@@ -106,10 +106,10 @@ class TransferTest : public CoreTest {
         InitNewStamdata(0, 0, std::to_string(year), 24.0, "OLD", master);
         master.SetPerson1Navn(navn);
         EXPECT_TRUE(WriteStamdata(path, master));
-        bench_support::CustomerShape shape;
+        testing::CustomerShape shape;
         shape.Aktier = aktier;
         shape.BevagelserPrAktie = 2;
-        auto kunde = bench_support::BuildCustomer(shape);
+        auto kunde = testing::BuildCustomer(shape);
         bool failed = false;
         WriteCustomerFile(path, *kunde, false, failed);
         return path;
@@ -159,7 +159,7 @@ TEST_F(TransferTest, CustomerListSearchTakesTheNearestYearsFile) {
         for (int y : c.fileYears)
             MakeCustomerFile(y, "12345." + std::to_string(y % 10) + "D1",
                              "Gammel " + std::to_string(y), y - 2004);
-        ui.shown.clear();
+        ui.Messages.clear();
         window.calls.clear();
         window.shown.reset();
         OpenKunde = current.get();
@@ -181,10 +181,10 @@ TEST_F(TransferTest, CustomerListSearchTakesTheNearestYearsFile) {
         texts.push_back("Anlægsdata fra tidligere år er overført (fra kunden: " + taken + ")");
         EXPECT_EQ(ui.Texts(), texts) << c.name;
         if (c.warned) {
-            EXPECT_FALSE(ui.shown[1].Centred);
-            EXPECT_EQ(ui.shown[1].DlgType, mtWarning);
+            EXPECT_FALSE(ui.Messages[1].Centred);
+            EXPECT_EQ(ui.Messages[1].Type, mtWarning);
         }
-        EXPECT_EQ(ui.shown.back().DlgType, mtInformation);
+        EXPECT_EQ(ui.Messages.back().Type, mtInformation);
         ASSERT_NE(window.shown, nullptr) << c.name;
         EXPECT_EQ(window.shown->AktieCount(), c.takenYear - 2004) << c.name;
         EXPECT_EQ(window.shown->GetPerson1().Navn, "Jens Nu") << c.name;
@@ -222,7 +222,7 @@ TEST_F(TransferTest, WithoutTheListTheChosenFileIsTaken) {
          {kTransferQuestion, "Anlægsdata fra tidligere år er overført (fra kunden: andet.8D1)"}},
     };
     for (const Case& c : cases) {
-        ui.shown.clear();
+        ui.Messages.clear();
         window.chooserShownFor.clear();
         window.chooserAnswer = c.answer;
         ui.Script({mrYes});
@@ -246,7 +246,7 @@ TEST_F(TransferTest, NoAndAnUnreadableFileChangeNothing) {
 
     fs::create_directories(YearDir(2008));
     Write(YearDir(2008) / "12345.8D1", "no customer file at all");
-    ui.shown.clear();
+    ui.Messages.clear();
     ui.Script({mrYes});
     calc.SetKunde(nullptr);
     EXPECT_EQ(TransferFromEarlierYear(*setup, window), TTransferResult::Failed);

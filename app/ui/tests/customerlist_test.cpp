@@ -43,8 +43,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::OnNextModal;
-using testing::RecordingMessageService;
 using testing::SaveShot;
+using testing::ScriptedMessageService;
 
 WordDate ListDay(int d, int m, int y) {
     return DateStrToWordDate(std::to_string(d) + "." + std::to_string(m) + "." + std::to_string(y));
@@ -154,8 +154,8 @@ class CustomerListWindowTest : public ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     }
 
-    lyro::test::TempDir dir;
-    RecordingMessageService ui;
+    lyro::testing::TempDir dir;
+    ScriptedMessageService ui;
 
   private:
     ScopedMessageService messages_;
@@ -286,17 +286,17 @@ TEST_F(CustomerListWindowTest, SearchAndColumnDialogs) {
         QTest::keyClicks(seek->edSoeg, "ans");
         QTest::mouseClick(seek->SoegBtn, Qt::LeftButton);
         EXPECT_EQ(w.sgKundeListe->item(w.CurrentRow(), 2)->text(), "Jens Hansen");
-        EXPECT_TRUE(ui.shown.empty());
+        EXPECT_TRUE(ui.Messages.empty());
         SaveShot(seek, "TfSeek");
         QTest::mouseClick(seek->NaesteBtn, Qt::LeftButton);
-        ASSERT_EQ(ui.shown.size(), 1u);
-        EXPECT_EQ(ui.shown[0].Text, "Der er ikke flere kunder med det navn");
-        EXPECT_EQ(ui.shown[0].DlgType, mtInformation);
-        EXPECT_EQ(ui.shown[0].Owner, static_cast<QWidget*>(&w));
+        ASSERT_EQ(ui.Messages.size(), 1u);
+        EXPECT_EQ(ui.Messages[0].Text, "Der er ikke flere kunder med det navn");
+        EXPECT_EQ(ui.Messages[0].Type, mtInformation);
+        EXPECT_EQ(ui.Messages[0].Owner, static_cast<QWidget*>(&w));
         QTest::mouseClick(seek->rbKundenr, Qt::LeftButton);
         seek->edSoeg->setText("7");
         QTest::mouseClick(seek->SoegBtn, Qt::LeftButton);
-        EXPECT_EQ(ui.shown.back().Text, "Der findes ingen kunde med det kundenummer");
+        EXPECT_EQ(ui.Messages.back().Text, "Der findes ingen kunde med det kundenummer");
         QTest::mouseClick(seek->LukBtn, Qt::LeftButton);
         searched = true;
     });
@@ -410,7 +410,7 @@ TEST_F(CustomerListWindowTest, RunNumberChoiceDeleteRule) {
     const Case cases[] = {
         {{0}, true, ""}, {{0, 2}, true, ""}, {{1, 2}, false, "23"}, {{0, 1, 2}, false, "123"}};
     for (const Case& c : cases) {
-        ui.shown.clear();
+        ui.Messages.clear();
         TfLoebLstDlg dlg(nullptr, items, true, true);
         dlg.show();
         EXPECT_TRUE(dlg.ListBox1->item(0)->isSelected());  // the first is selected at the start
@@ -419,11 +419,11 @@ TEST_F(CustomerListWindowTest, RunNumberChoiceDeleteRule) {
         QTest::mouseClick(dlg.OKBtn, Qt::LeftButton);
         EXPECT_EQ(dlg.isVisible(), c.refused) << c.rows.size();
         if (c.refused) {
-            ASSERT_EQ(ui.shown.size(), 1u);
-            EXPECT_EQ(ui.shown[0].Text, kRunNumberOneDeleteText);
-            EXPECT_EQ(ui.shown[0].DlgType, mtWarning);
+            ASSERT_EQ(ui.Messages.size(), 1u);
+            EXPECT_EQ(ui.Messages[0].Text, kRunNumberOneDeleteText);
+            EXPECT_EQ(ui.Messages[0].Type, mtWarning);
         } else {
-            EXPECT_TRUE(ui.shown.empty());
+            EXPECT_TRUE(ui.Messages.empty());
             EXPECT_EQ(dlg.Choice(), c.digits);
         }
     }

@@ -31,9 +31,9 @@
 #include "bridge/data2sk.h"
 #include "bridge/loaders.h"
 #include "bridge/ro2009api.h"
-#include "bridge/tests/support/bridge_customer.h"
 #include "bridge/transferslot.h"
 #include "bridge/transferview.h"
+#include "domain/testing/customer_builder.h"
 #include "domain/testing/fake_runcontext.h"
 #include "store/util/exception.h"
 
@@ -72,11 +72,12 @@ class DevWindowsTest : public ::testing::Test {
 
     QTemporaryDir dir_;
     fs::path root_;
-    testing::RecordingMessageService ui;
+    testing::ScriptedMessageService ui;
     ScopedMessageService scopedMessages{&ui};
     lyro::testing::FakeRunContext ctx;
     ScopedPort<RunContext> scopedContext{&ctx};
-    std::unique_ptr<TKunde> kunde = lyro::testing::NewKunde();
+    std::unique_ptr<TKunde> kunde =
+        lyro::testing::CustomerBuilder().Civilstand(1).GiftHeleAaret(0).Build();
     TCallDll dll{LinkedRO2009Api()};
     ScopedCallDll installed{dll};
 };
@@ -131,16 +132,16 @@ TEST_F(DevWindowsTest, TestRunsAsOftenAsTheEditSaysAndNotAtAllForNoNumber) {
     typeRepetitions("2x");
     QTest::mouseClick(w.btnTest, Qt::LeftButton);
     ASSERT_EQ(ui.Texts(), std::vector<std::string>{"'2x' er ikke en gyldig heltalsværdi"});
-    EXPECT_EQ(ui.shown[0].DlgType, mtError);
+    EXPECT_EQ(ui.Messages[0].Type, mtError);
     EXPECT_EQ(w.pcTest->currentWidget(), w.tsResultat);
     EXPECT_TRUE(w.memResultat->toPlainText().isEmpty());
     EXPECT_TRUE(w.labProgress->text().isEmpty());
 
     // "Overskriv" ticked: the memo holds the last run only.
-    ui.shown.clear();
+    ui.Messages.clear();
     typeRepetitions("2");
     QTest::mouseClick(w.btnTest, Qt::LeftButton);
-    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(ui.Messages.empty());
     EXPECT_EQ(w.labProgress->text(), QStringLiteral("2 af 2"));
     const QString oneRun = w.memResultat->toPlainText();
     EXPECT_EQ(DevLinesStartingWith(oneRun, QStringLiteral("      Testfil: 12345.9D1, d. ")), 1);
@@ -263,7 +264,7 @@ TEST_F(DevTreeTest, ZiraNqTestFillsTheTreeFromTheSavedFileAndExpandsTheFirstNode
     });
     SkatNqTest(&tree, &dll, hooks);
     EXPECT_EQ(calls, (std::vector<std::string>{"save", "pnlEmpty"}));
-    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(ui.Messages.empty());
     ASSERT_EQ(tree.topLevelItemCount(), 4);
     QTreeWidgetItem* first = tree.topLevelItem(0);
     EXPECT_EQ(first->text(0), QStringLiteral("Felter til LY:Zira (dll: _BeregnOverfoerNQSkat)"));
@@ -283,14 +284,14 @@ TEST_F(DevTreeTest, ZiraNqTestFillsTheTreeFromTheSavedFileAndExpandsTheFirstNode
     hooks.SaveCustomer = [] { throw Exception("Disken er fuld"); };
     ShowTransferFieldsTree(&tree, &dll, hooks);
     ASSERT_EQ(ui.Texts(), std::vector<std::string>{kTransferFieldsError});
-    EXPECT_EQ(ui.shown[0].DlgType, mtError);
-    EXPECT_EQ(ui.shown[0].Owner, nullptr);
+    EXPECT_EQ(ui.Messages[0].Type, mtError);
+    EXPECT_EQ(ui.Messages[0].Owner, nullptr);
     EXPECT_EQ(tree.topLevelItemCount(), 4);
 }
 
 TEST_F(DevTreeTest, ShareLimitViewShowsTheStructureUnderAnExpandedRoot) {
     lyro::testing::AddGraenser(*kunde, 1, {"DK0010274414", "DK0060534915"},
-                               {lyro::testing::Date(2009, 1, 1), lyro::testing::Date(2009, 6, 1)});
+                               {lyro::testing::Day(2009, 1, 1), lyro::testing::Day(2009, 6, 1)});
     ShowAktieGraenserTree(&tree, *kunde, hooks.ShowEmptyPanel);
     EXPECT_EQ(calls, std::vector<std::string>{"pnlEmpty"});
     ASSERT_EQ(tree.topLevelItemCount(), 1);

@@ -37,9 +37,9 @@
 namespace lyro::app {
 namespace {
 
-using testing::RecordingMessageService;
 using testing::RecordingUrlLauncher;
 using testing::SaveShot;
+using testing::ScriptedMessageService;
 
 const char* const kPageRegister = R"(<?xml version="1.0" encoding="UTF-8"?>
 <PostByKom>
@@ -96,9 +96,9 @@ class ComboTest : public ::testing::Test {
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     }
-    RecordingMessageService ui;
+    ScriptedMessageService ui;
     ScopedMessageService scoped_;
-    lyro::test::TempDir dir;
+    lyro::testing::TempDir dir;
     TPostByKomLink link;
     QWidget window;
     TPostNrComboBox* post = new TPostNrComboBox(&window);
@@ -226,13 +226,13 @@ class KundePageTest : public ::testing::Test {
         kunde->AddAktie(std::move(a));
     }
 
-    RecordingMessageService ui;
+    ScriptedMessageService ui;
     RecordingUrlLauncher launcher;
     ScopedMessageService scoped_;
     ScopedUrlLauncher urls_;
     FakeHost host;
     ScopedPort<CustomerPageHost> host_;
-    lyro::test::TempDir dir;
+    lyro::testing::TempDir dir;
     std::unique_ptr<TKunde> kunde = TBusinessObj::Create<TKunde>(nullptr);
 };
 
@@ -295,7 +295,7 @@ TEST_F(KundePageTest, TypingCprCvrAndEmail) {
     Leave(page->pbPerson1Navn);
     EXPECT_EQ(page->labPerson1Alder->text(), "Alder: 59 år");
     EXPECT_FALSE(page->labPerson1Alder->isHidden());
-    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(ui.Messages.empty());
     // A wrong e-mail leaves "Send mail" off; a right one turns it on and opens the mail program.
     Enter(page->pbEmail);
     QTest::keyClicks(page->pbEmail, "fornavn.efternavn@firma");
@@ -326,23 +326,23 @@ TEST_F(KundePageTest, UnmarriedAsksAboutPersonTwosData) {
         auto page = Show();
         ui.Script({mrCancel});
         QTest::mouseClick(page->rbUgift, Qt::LeftButton);
-        ASSERT_EQ(ui.shown.size(), 1u);
-        EXPECT_EQ(ui.shown[0].Text,
+        ASSERT_EQ(ui.Messages.size(), 1u);
+        EXPECT_EQ(ui.Messages[0].Text,
                   "Du har valgt ugift og person 2 vil derfor blive låst. Ønsker du at nulstille "
                   "personens data?");
-        EXPECT_EQ(ui.shown[0].DlgType, mtWarning);
-        EXPECT_EQ(ui.shown[0].Buttons, mbYesNoCancel);
-        EXPECT_EQ(ui.shown[0].Owner, page.get());
+        EXPECT_EQ(ui.Messages[0].Type, mtWarning);
+        EXPECT_EQ(ui.Messages[0].Buttons, mbYesNoCancel);
+        EXPECT_EQ(ui.Messages[0].Owner, page.get());
         EXPECT_TRUE(page->rbGift->isChecked());
         EXPECT_TRUE(page->exCPRPerson2->isEnabled());
         EXPECT_EQ(kunde->AktieCount(), 1);
     }
     {  // No: unmarried, person 2 locked, the data kept.
-        ui.shown.clear();
+        ui.Messages.clear();
         auto page = Show();
         ui.Script({mrNo});
         QTest::mouseClick(page->rbUgift, Qt::LeftButton);
-        EXPECT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.Messages.size(), 1u);
         EXPECT_TRUE(page->rbUgift->isChecked());
         EXPECT_FALSE(page->exCPRPerson2->isEnabled());
         EXPECT_FALSE(host.person2Enabled);
@@ -351,23 +351,23 @@ TEST_F(KundePageTest, UnmarriedAsksAboutPersonTwosData) {
         EXPECT_EQ(kunde->AktieCount(), 1);
     }
     {  // Yes: the edits emptied and person 2's data deleted at once.
-        ui.shown.clear();
+        ui.Messages.clear();
         auto page = Show();
         ui.Script({mrYes});
         QTest::mouseClick(page->rbUgift, Qt::LeftButton);
-        EXPECT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.Messages.size(), 1u);
         EXPECT_TRUE(page->exCPRPerson2->IsEmptyText());
         EXPECT_TRUE(page->pbPerson2Navn->text().isEmpty());
         EXPECT_EQ(kunde->AktieCount(), 0);  // the paper left without movements
         SaveShot(page.get(), "TfKunde_person");
     }
     {  // Without person-2 data nothing is asked.
-        ui.shown.clear();
+        ui.Messages.clear();
         kunde->GetPerson2().CprNr = "";
         kunde->GetPerson2().Navn = "";
         auto page = Show();
         QTest::mouseClick(page->rbUgift, Qt::LeftButton);
-        EXPECT_TRUE(ui.shown.empty());
+        EXPECT_TRUE(ui.Messages.empty());
         EXPECT_TRUE(page->rbUgift->isChecked());
     }
 }
@@ -399,7 +399,7 @@ TEST_F(KundePageTest, CommitStoresThePage) {
     EXPECT_EQ(kunde->Civilstand, 2);
     EXPECT_EQ(kunde->PostNr, 8000);
     EXPECT_EQ(page->PeriodChanged, 0);
-    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(ui.Messages.empty());
 
     // A company: person 2's edits emptied; on commit person 1's CPR number goes and the CVR
     // number comes from its edit.
@@ -432,7 +432,7 @@ TEST_F(KundePageTest, AFailingStepGoesToTheFaultLogAndTheRestGoesOn) {
     text << log.rdbuf();
     EXPECT_NE(text.str().find("StrToBeskatning"), std::string::npos) << FaultLogPath() << "\n"
                                                                      << text.str();
-    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(ui.Messages.empty());
 }
 
 TEST_F(KundePageTest, PeriodStartGivesTheEnd) {
@@ -457,7 +457,7 @@ TEST_F(KundePageTest, PeriodStartGivesTheEnd) {
         EXPECT_EQ(page->PeriodChanged, 1);
         EXPECT_EQ(DateToText(kunde->SlutDato), c.end);
     }
-    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(ui.Messages.empty());
 }
 
 TEST_F(KundePageTest, BadAndClearedStartDates) {
@@ -471,17 +471,17 @@ TEST_F(KundePageTest, BadAndClearedStartDates) {
     EXPECT_EQ(page->deSlutdato->displayText(), "31-12-2009");
     // Cleared: the end of a period from day 0, and the commit refuses with the start's message
     // and focuses it.
-    ui.shown.clear();
+    ui.Messages.clear();
     Enter(page->deStartdato);
     page->deStartdato->clear();
     page->deStartdato->setModified(true);
     Leave(page->pbAdr1);
     EXPECT_EQ(page->deSlutdato->displayText(), "29-12-1900");
     EXPECT_FALSE(page->CommitData(false, true));
-    ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].Text,
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Text,
               "Under regnskabsmæssige oplysninger må startdatoen ikke ligge før 1. februar 2008.");
-    EXPECT_EQ(ui.shown[0].DlgType, mtError);
+    EXPECT_EQ(ui.Messages[0].Type, mtError);
     EXPECT_TRUE(page->deStartdato->hasFocus());
 }
 
@@ -493,16 +493,16 @@ TEST_F(KundePageTest, ChangedPeriodAsksAboutModifiedPrices) {
     papers.AktierGammel = {"DK0000000001"};
     const std::string question = PeriodChangeQuestion(Day(2009, 1, 1), Day(2009, 7, 1), papers);
     for (int answer : {mrNo, mrYes}) {
-        ui.shown.clear();
+        ui.Messages.clear();
         auto page = Show();
         ui.Script({answer});
         Enter(page->deStartdato);
         page->deStartdato->selectAll();
         QTest::keyClicks(page->deStartdato, "01072009");
         Leave(page->pbAdr1);
-        ASSERT_EQ(ui.shown.size(), 1u);
-        EXPECT_EQ(ui.shown[0].Text, question);
-        EXPECT_EQ(ui.shown[0].Buttons, mbYesNo);
+        ASSERT_EQ(ui.Messages.size(), 1u);
+        EXPECT_EQ(ui.Messages[0].Text, question);
+        EXPECT_EQ(ui.Messages[0].Buttons, mbYesNo);
         TAktie* deleted = kunde->FindAktie("DK0000000002");
         if (answer == mrNo) {
             EXPECT_EQ(page->deStartdato->displayText(), "01-01-2009");
