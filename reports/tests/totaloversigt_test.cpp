@@ -208,6 +208,12 @@ TEST_F(TotalOvs, NominalFiguresThatRoundToZeroLeaveThePaperOut) {
         const auto names = Names("BodyRaster");
         EXPECT_EQ(std::count(names.begin(), names.end(), "Stat 0 % 2010"), c.zero ? 0 : 1);
     }
+    // A calculation that leaves the record as it was: the nominal figures were cleared before
+    // it, so the paper is left out rather than shown with the figures of the paper before.
+    f.Calc.TotalOvs[kBond1] = Numbered(1);
+    f.Calc.TotalOvs.erase(kBond2);
+    Run(22);
+    EXPECT_EQ(Names("BodyRaster"), std::vector<std::string>{"Stat 0 % 2010"});
 }
 
 TEST_F(TotalOvs, APapersBlockAndTheSumsFollowTheCellMap) {
@@ -236,6 +242,17 @@ TEST_F(TotalOvs, APapersBlockAndTheSumsFollowTheCellMap) {
                           b("1.818"), "", b("2.020"), "", b("2.121")}));
     EXPECT_EQ(sums[3], (V{b("I alt ansk.sum, Fifo"), b("2.222"), b("2.323"), b("2.424"), "", "", "",
                           b("2.525"), "", b("2.727"), "", b("2.828")}));
+
+    // In a sheet the same rows as texts, without bold codes: title, head, then the first block.
+    TMSExcel excel;
+    excel.Connect();
+    Run(6, &excel);
+    const TSheetCells& cells = *excel.ActiveSheet();
+    EXPECT_EQ(cells.at({3, 1}).Value, TExportValue(std::string("Alfa Bank")));
+    EXPECT_EQ(cells.at({5, 5}).Value, TExportValue(std::string("9")));
+    EXPECT_EQ(cells.at({13, 1}).Value, TExportValue(std::string("I alt nominel")));
+    EXPECT_EQ(cells.at({16, 12}).Value, TExportValue(std::string("2.828")));
+    EXPECT_EQ(cells.count({17, 1}), 0u);
 }
 
 TEST_F(TotalOvs, EveryBlockAndTheSumsAreProtectedAndTheSumFrameFollowsGraphics) {
