@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "reports/excel/msexcel.h"
 #include "reports/programs/regnskabsnote.h"
@@ -17,6 +18,18 @@
 
 namespace lyro {
 namespace {
+
+// The result records are packed: their amounts are put and read by their bytes.
+template <class R>
+void Put(R& record, double R::*field, double value) {
+    std::memcpy(&(record.*field), &value, sizeof value);
+}
+template <class R>
+double Got(const R& record, double R::*field) {
+    double v;
+    std::memcpy(&v, &(record.*field), sizeof v);
+    return v;
+}
 
 using TR = TDekTotalOvsOutput;
 // The total-overview record's fields in the order the calculation gives them.
@@ -35,7 +48,7 @@ const std::array<double TR::*, 28> kTotalFields = {
 // Field n (1 to 28) holds n * scale.
 TR Numbered(double scale) {
     TR r{};
-    for (std::size_t i = 0; i < kTotalFields.size(); ++i) r.*kTotalFields[i] = (i + 1) * scale;
+    for (std::size_t i = 0; i < kTotalFields.size(); ++i) Put(r, kTotalFields[i], (i + 1) * scale);
     return r;
 }
 
@@ -59,7 +72,7 @@ const std::array<double NR::*, 16> kNoteFields = {
 // Amount n (1 to 16) holds n * scale; the date is set too.
 NR Note(double scale) {
     NR r{};
-    for (std::size_t i = 0; i < kNoteFields.size(); ++i) r.*kNoteFields[i] = (i + 1) * scale;
+    for (std::size_t i = 0; i < kNoteFields.size(); ++i) Put(r, kNoteFields[i], (i + 1) * scale);
     r.AnskDato = {"01012000"};
     return r;
 }
@@ -331,7 +344,7 @@ TEST_F(TotalOvs, AddNoteRegnskabSumsAddsTheSixteenAmountsUnrounded) {
     NR sums = Note(0.25);
     AddNoteRegnskabSums(sums, Note(0.5));
     for (std::size_t i = 0; i < kNoteFields.size(); ++i)
-        EXPECT_EQ(sums.*kNoteFields[i], (i + 1) * 0.75) << i;
+        EXPECT_EQ(Got(sums, kNoteFields[i]), (i + 1) * 0.75) << i;
     EXPECT_EQ(std::string(sums.AnskDato.Tekst), "01012000") << "the date is no amount";
 }
 
@@ -381,7 +394,8 @@ TEST_F(TotalOvs, AFailingCalculationEndsItsListOnly) {
 TEST_F(TotalOvs, TheRegisterKeepsEachRecordAndStartsItsSecondTableOnANewPage) {
     Run(15);
     EXPECT_EQ(f.Calc.Calls.size(), 5u) << "one calculation per paper, for both tables";
-    EXPECT_EQ(f.Kunde->FindAktie(kShare2)->RegnskabNote.OpsPrimo, 700) << "kept in the paper";
+    const double kept = f.Kunde->FindAktie(kShare2)->RegnskabNote.OpsPrimo;
+    EXPECT_EQ(kept, 700) << "kept in the paper";
     using V = std::vector<std::string>;
     const std::vector<V> t1 = Rows("Body1");
     ASSERT_EQ(t1.size(), 5u);

@@ -104,7 +104,11 @@ const TReportColumns kRegister2 = {
 }  // namespace
 
 void AddNoteRegnskabSums(TDekRegnskabNoteROOutput& sums, const TDekRegnskabNoteROOutput& record) {
-    for (NoteField f : kNoteFields) AddToSum(sums.*f, record.*f);
+    for (NoteField f : kNoteFields) {
+        double sum = totalkind::AmountOf(sums, f);
+        AddToSum(sum, totalkind::AmountOf(record, f));
+        totalkind::SetAmount(sums, f, sum);
+    }
 }
 
 void ReportRegnskabsnote(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person, int kind,
@@ -126,9 +130,10 @@ void ReportRegnskabsnote(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person
         [&](auto&) { AddNoteRegnskabSums(sums, record); });
 
     for (const TNoteLine& line : kNoteLines) {
-        ReportAddRow(SectType::Body, line.Section,
-                     {line.Text, FormatReportAmount(ReportDecimals, sums.*line.Sum)}, run.Row,
-                     excel, hiPrint);
+        ReportAddRow(
+            SectType::Body, line.Section,
+            {line.Text, FormatReportAmount(ReportDecimals, totalkind::AmountOf(sums, line.Sum))},
+            run.Row, excel, hiPrint);
         if (line.GapAfter > 0) hiPrint.AddBlankSection(SectType::Body, line.GapAfter);
     }
     ReportFinish(hiPrint);

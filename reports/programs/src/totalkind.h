@@ -3,6 +3,7 @@
 // kind takes (shares, bonds or both, shares first) with the word the title names them by, the
 // per-paper calculations of the service, and the loop over the papers in which a failing
 // calculation is reported and ends its list.
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -35,6 +36,19 @@ inline TTotalKind TotalKindOf(int kind) {
         default:
             return {"aktier og obligationer", true, true};
     }
+}
+
+// An amount of a result record. The records are packed, so their fields are read and written
+// by their bytes, never through a reference that assumes the alignment of a double.
+template <class R>
+double AmountOf(const R& record, double R::*field) {
+    double v;
+    std::memcpy(&v, &(record.*field), sizeof v);
+    return v;
+}
+template <class R>
+void SetAmount(R& record, double R::*field, double value) {
+    std::memcpy(&(record.*field), &value, sizeof value);
 }
 
 inline void BeregnTotalOvs(TAktie& a, TDekTotalOvsOutput& r) {

@@ -89,9 +89,9 @@ void ReportTotalOvsPapir(TReportRun& run, TTotalOvsSums& sums, const std::string
         std::vector<std::string> texts = {kRows[r].Label};
         for (std::size_t c = 0; c < kRows[r].Cells.size(); ++c) {
             const TotalField f = kRows[r].Cells[c];
-            texts.push_back(f == nullptr
-                                ? std::string()
-                                : AddReportAmountNonZero(ReportDecimals, sums[r][c], record.*f));
+            texts.push_back(f == nullptr ? std::string()
+                                         : AddReportAmountNonZero(ReportDecimals, sums[r][c],
+                                                                  totalkind::AmountOf(record, f)));
         }
         ReportAddRow(SectType::Body, "Body", texts, run.Row, run.Excel, run.HiPrint);
     }
