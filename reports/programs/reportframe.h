@@ -107,12 +107,15 @@ struct TReportColumns {
 };
 
 // The standard templates (height 0.6 cm): "BodyHeader" (centred, bold, header shade),
-// a body section of `name` (regular), "BodyRaster", "BodySum" and "EnkeltLinie".
-void DefineBodyHeader(THiPrintNT& hiPrint, const TReportColumns& columns);
+// a body section of `name` (regular), "BodyRaster", "BodySum" and "EnkeltLinie". The
+// two-table reports give the head and sum templates names of their own.
+void DefineBodyHeader(THiPrintNT& hiPrint, const TReportColumns& columns,
+                      const std::string& name = "BodyHeader");
 void DefineBody(THiPrintNT& hiPrint, const TReportColumns& columns,
                 const std::string& name = "Body");
 void DefineBodyRaster(THiPrintNT& hiPrint, const TReportColumns& columns);
-void DefineBodySum(THiPrintNT& hiPrint, const TReportColumns& columns);
+void DefineBodySum(THiPrintNT& hiPrint, const TReportColumns& columns,
+                   const std::string& name = "BodySum");
 void DefineEnkeltLinie(THiPrintNT& hiPrint);
 
 // One run of a report program.
@@ -128,20 +131,27 @@ struct TReportRun {
 // The name of person 1 for 0, of person 2 for 1, else "".
 std::string PersonName(const TKunde& kunde, std::uint8_t person);
 // The title block: the title (bold in print), the subgroup line, the further lines (not
-// bold), then the title gap.
+// bold), then the gap (the title gap unless the report gives its own).
 void ReportTitleBlock(TReportRun& run, const std::string& title,
-                      const std::vector<std::string>& furtherLines = {});
+                      const std::vector<std::string>& furtherLines = {},
+                      double gap = ReportLayout.TitleGap);
+// "dd.mm.yyyy" of a date-time value.
+std::string ReportDotDate(double date);
 // The standard filters: a movement of the person and the subgroup filter.
 bool ReportPaperPasses(TZuvedoZoruz& paper, std::uint8_t person);
 // After a gap of 0.5 cm: "I alt", an empty cell and the sums (FormatReportAmountNonZero at
-// ReportDecimals), bold in print, as "BodySum".
-void ReportSumRow(TReportRun& run, const std::vector<double>& sums);
+// ReportDecimals), bold in print, as "BodySum" (or the section given).
+void ReportSumRow(TReportRun& run, const std::vector<double>& sums,
+                  const std::string& section = "BodySum");
 // A paper's row of amounts added to the sums: in a spreadsheet with values the code, the name
 // and the unrounded amounts; else the code, the name and the amounts as texts
-// (AddReportAmountNonZero at ReportDecimals) in a "Body" section.
+// (AddReportAmountNonZero at ReportDecimals) in a "Body" section (or the section given).
 void ReportPaperAmountRow(TReportRun& run, const std::string& code, const std::string& name,
                           const std::vector<double>& amounts, std::vector<double>& sums,
-                          bool values);
+                          bool values, const std::string& section = "Body");
+// The sum row after the rows of ReportPaperAmountRow: in a spreadsheet with values, after the
+// gap, "I alt", an empty string and the unrounded sums; else ReportSumRow.
+void ReportAmountSumRow(TReportRun& run, const std::vector<double>& sums, bool values);
 // The values row of a spreadsheet: texts as strings, amounts rounded half to even at
 // ReportDecimals.
 std::vector<TExportValue> ReportValueRow(const std::vector<std::string>& texts,

@@ -196,9 +196,9 @@ void ReportFinish(THiPrintNT& hiPrint) {
     hiPrint.AddSection(SectType::FormFooter, "Fod", {text});
 }
 
-void DefineBodyHeader(THiPrintNT& hiPrint, const TReportColumns& columns) {
-    DefineTable(hiPrint, "BodyHeader", columns, {kJustCentre}, TFontData::fsBold);
-    SetShadedOptions(hiPrint, "BodyHeader", ReportLayout.HeaderShade);
+void DefineBodyHeader(THiPrintNT& hiPrint, const TReportColumns& columns, const std::string& name) {
+    DefineTable(hiPrint, name, columns, {kJustCentre}, TFontData::fsBold);
+    SetShadedOptions(hiPrint, name, ReportLayout.HeaderShade);
 }
 
 void DefineBody(THiPrintNT& hiPrint, const TReportColumns& columns, const std::string& name) {
@@ -210,15 +210,15 @@ void DefineBodyRaster(THiPrintNT& hiPrint, const TReportColumns& columns) {
     SetShadedOptions(hiPrint, "BodyRaster", ReportLayout.RasterShade);
 }
 
-void DefineBodySum(THiPrintNT& hiPrint, const TReportColumns& c) {
+void DefineBodySum(THiPrintNT& hiPrint, const TReportColumns& c, const std::string& name) {
     const TFontData font = StyledFont(0);
     const TReportLayout& l = ReportLayout;
     if (ReportNoGraphics) {
-        hiPrint.DefineSection("BodySum", c.Cells, kRowHeight, c.Widths, c.BodyJusts, {font},
-                              c.AutoWidth, {0, 0, 1}, {0, 0, 1}, {0}, {0});
+        hiPrint.DefineSection(name, c.Cells, kRowHeight, c.Widths, c.BodyJusts, {font}, c.AutoWidth,
+                              {0, 0, 1}, {0, 0, 1}, {0}, {0});
     } else {
-        hiPrint.DefineSection("BodySum", c.Cells, kRowHeight, c.Widths, c.BodyJusts, {font},
-                              c.AutoWidth, {l.TopLine}, {l.BottomLine}, {l.LeftLine, 0, l.LeftLine},
+        hiPrint.DefineSection(name, c.Cells, kRowHeight, c.Widths, c.BodyJusts, {font}, c.AutoWidth,
+                              {l.TopLine}, {l.BottomLine}, {l.LeftLine, 0, l.LeftLine},
                               {0, l.RightLine});
     }
 }
@@ -236,7 +236,7 @@ std::string PersonName(const TKunde& kunde, std::uint8_t person) {
 }
 
 void ReportTitleBlock(TReportRun& run, const std::string& title,
-                      const std::vector<std::string>& furtherLines) {
+                      const std::vector<std::string>& furtherLines, double gap) {
     ReportAddRow(SectType::Body, "EnkeltLinie", {BoldText(title, run.Bold())}, run.Row, run.Excel,
                  run.HiPrint);
     const std::string caption = UndergruppeCaption(run.Kunde);
@@ -244,24 +244,32 @@ void ReportTitleBlock(TReportRun& run, const std::string& title,
         ReportAddRow(SectType::Body, "EnkeltLinie", {caption}, run.Row, run.Excel, run.HiPrint);
     for (const std::string& line : furtherLines)
         ReportAddRow(SectType::Body, "EnkeltLinie", {line}, run.Row, run.Excel, run.HiPrint);
-    run.HiPrint.AddBlankSection(SectType::Body, ReportLayout.TitleGap);
+    run.HiPrint.AddBlankSection(SectType::Body, gap);
+}
+
+std::string ReportDotDate(double date) {
+    int y, m, d, h, mi, s, ms;
+    DecodeOleDate(date, y, m, d, h, mi, s, ms);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d", d, m, y);
+    return text;
 }
 
 bool ReportPaperPasses(TZuvedoZoruz& paper, std::uint8_t person) {
     return paper.BevagelseCountForPerson(person) > 0 && paper.IsUndergruppeValgt();
 }
 
-void ReportSumRow(TReportRun& run, const std::vector<double>& sums) {
+void ReportSumRow(TReportRun& run, const std::vector<double>& sums, const std::string& section) {
     run.HiPrint.AddBlankSection(SectType::Body, kSumGap);
     std::vector<std::string> texts = {BoldText("I alt", run.Bold()), BoldText("", run.Bold())};
     for (double sum : sums)
         texts.push_back(BoldText(FormatReportAmountNonZero(ReportDecimals, sum), run.Bold()));
-    ReportAddRow(SectType::Body, "BodySum", texts, run.Row, run.Excel, run.HiPrint);
+    ReportAddRow(SectType::Body, section, texts, run.Row, run.Excel, run.HiPrint);
 }
 
 void ReportPaperAmountRow(TReportRun& run, const std::string& code, const std::string& name,
                           const std::vector<double>& amounts, std::vector<double>& sums,
-                          bool values) {
+                          bool values, const std::string& section) {
     if (values && run.Excel != nullptr) {
         std::vector<TExportValue> row = {code, name};
         for (std::size_t i = 0; i < amounts.size(); ++i)
@@ -272,7 +280,18 @@ void ReportPaperAmountRow(TReportRun& run, const std::string& code, const std::s
     std::vector<std::string> texts = {code, name};
     for (std::size_t i = 0; i < amounts.size(); ++i)
         texts.push_back(AddReportAmountNonZero(ReportDecimals, sums[i], amounts[i]));
-    ReportAddRow(SectType::Body, "Body", texts, run.Row, run.Excel, run.HiPrint);
+    ReportAddRow(SectType::Body, section, texts, run.Row, run.Excel, run.HiPrint);
+}
+
+void ReportAmountSumRow(TReportRun& run, const std::vector<double>& sums, bool values) {
+    if (!values || run.Excel == nullptr) {
+        ReportSumRow(run, sums);
+        return;
+    }
+    run.HiPrint.AddBlankSection(SectType::Body, kSumGap);
+    std::vector<TExportValue> row = {std::string("I alt"), std::string()};
+    row.insert(row.end(), sums.begin(), sums.end());
+    ExcelWriteVariantRow(run.Row++, *run.Excel, row);
 }
 
 std::vector<TExportValue> ReportValueRow(const std::vector<std::string>& texts,

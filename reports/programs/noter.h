@@ -1,0 +1,24 @@
+#pragma once
+// The notes reports (kind 12 shares, kind 27 bonds; portrait): per paper the note figures of
+// the income year under the accounting principle chosen for the report - the value at the
+// start, additions, disposals, the value adjustment and the value at the end - with a sum row.
+// The principle is written into the customer, and the calculation from date set to 31
+// December of the income year, before the customer's calculation; both stay afterwards.
+// Written to the section layer, or with a spreadsheet to its rows.
+#include <cstdint>
+
+namespace lyro {
+
+class TKunde;
+class THiPrintNT;
+class TMSExcel;
+
+// Principle 1 (market value) shows the adjustment column; 2 and 3 leave it out. In a
+// spreadsheet the paper and sum rows are values, the amounts unrounded.
+void ReportAktieNoter(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
+                      std::uint8_t principle, TMSExcel* excel);
+// Principle 1 or 2; seven columns and a one-line title that wraps. Text rows in a spreadsheet.
+void ReportObligationNoter(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
+                           std::uint8_t principle, TMSExcel* excel);
+
+}  // namespace lyro

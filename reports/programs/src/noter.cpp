@@ -1,0 +1,127 @@
+// The notes reports of shares and bonds.
+#include "reports/programs/noter.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "domain/aktie.h"
+#include "domain/enums.h"
+#include "domain/kunde.h"
+#include "domain/obligation.h"
+#include "reports/programs/reportframe.h"
+#include "store/util/dateconv.h"
+#include "store/util/edition.h"
+
+namespace lyro {
+namespace {
+
+constexpr std::int32_t kNoterCalcAktier = 1;
+constexpr std::int32_t kNoterCalcObligationer = 2;
+constexpr std::int32_t kNoterTitleShade = 0xFFFFFF;
+constexpr double kNoterTitleMargin = 0.1;
+
+const std::vector<std::string> kNoterHeaderRegulering = {
+    "ISIN-kode", "Navn", "Primo", "Tilgang", "Afgang", "Regulering", "Ultimo"};
+const std::vector<std::string> kNoterHeader = {"ISIN-kode", "Navn",   "Primo",
+                                               "Tilgang",   "Afgang", "Ultimo"};
+
+TReportColumns NoterColumns(std::uint8_t cells) {
+    return {cells, {2.5, 5.0, 2.25}, {false, true, false}, {kJustLeft, kJustLeft, kJustRight}};
+}
+
+// "BodySum" of six cells with graphics: one box of rules of width 1 around the row.
+void DefineBoxedSum(THiPrintNT& hiPrint, const TReportColumns& c) {
+    TFontData font = GetPrintFont();
+    font.Style = 0;
+    hiPrint.DefineSection("BodySum", c.Cells, 0.6, c.Widths, c.BodyJusts, {font}, c.AutoWidth, {1},
+                          {1}, {1, 0}, {0, 0, 0, 0, 0, 1});
+}
+
+// The from date to 31 December of the income year (the to date stays), then the customer's
+// calculation of the kind.
+void CalculateNoter(TKunde& kunde, std::int32_t kind) {
+    kunde.BeregnFraDato = ParseDateText(std::string("31-12-") + kIncomeYearText, 0);
+    double value = 0;
+    kunde.Calculate(nullptr, true, 0, kind, value);
+}
+
+std::string NoterTitle(const char* papers, const TKunde& kunde, std::uint8_t person) {
+    std::string title = std::string("Noter for ") + papers + " for indkomståret " + kIncomeYearText;
+    if (person == 0 || person == 1) title += " for " + PersonName(kunde, person);
+    return title;
+}
+
+}  // namespace
+
+void ReportAktieNoter(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
+                      std::uint8_t principle, TMSExcel* excel) {
+    kunde.Regnskabsprincip = principle;
+    TReportRun run{kunde, hiPrint, person, excel};
+    const bool regulering = principle == rpKursvardi;
+    const TReportColumns columns = NoterColumns(regulering ? 7 : 6);
+    DefineBodyHeader(hiPrint, columns);
+    DefineBody(hiPrint, columns);
+    if (regulering || ReportNoGraphics)
+        DefineBodySum(hiPrint, columns);
+    else
+        DefineBoxedSum(hiPrint, columns);
+    DefineEnkeltLinie(hiPrint);
+
+    ReportAddRow(SectType::Body, "EnkeltLinie",
+                 {BoldText(NoterTitle("aktier", kunde, person), run.Bold())}, run.Row, excel,
+                 hiPrint);
+    hiPrint.AddBlankSection(SectType::Body, 0.1);
+    char basis[200];
+    std::snprintf(basis, sizeof basis, "Oversigten er baseret på: %s",
+                  KundeRegnskabPrincipToStr(principle).c_str());
+    ReportTitleBlock(run, basis);
+    ReportAddHeaderRow(regulering ? kNoterHeaderRegulering : kNoterHeader, hiPrint, run.Row, excel);
+
+    CalculateNoter(kunde, kNoterCalcAktier);
+    std::vector<double> sums(regulering ? 5 : 4, 0.0);
+    for (int i = 0; i < kunde.AktieCount(); ++i) {
+        TAktie& a = *kunde.GetAktie(i);
+        if (!ReportPaperPasses(a, person)) continue;
+        const TDekOvsKursOvsNomNoteOutput& o = a.Oversigt;
+        // The adjustment is shown under market value only.
+        std::vector<double> amounts = {o.NotePrimo, o.NoteTilgang, o.NoteAfgang};
+        if (regulering) amounts.push_back(o.NoteKursReg);
+        amounts.push_back(o.NoteUltimo);
+        ReportPaperAmountRow(run, a.FondsKode, a.GetNavn(), amounts, sums, true);
+    }
+    ReportAmountSumRow(run, sums, true);
+    ReportFinish(hiPrint);
+}
+
+void ReportObligationNoter(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
+                           std::uint8_t principle, TMSExcel* excel) {
+    kunde.Regnskabsprincip = principle;
+    TReportRun run{kunde, hiPrint, person, excel};
+    const TReportColumns columns = NoterColumns(7);
+    DefineBodyHeader(hiPrint, columns);
+    DefineBody(hiPrint, columns);
+    DefineBodySum(hiPrint, columns);
+    DefineEnkeltLinie(hiPrint);
+    hiPrint.SetSectionCellOptions("EnkeltLinie", {true}, {true}, {kNoterTitleShade},
+                                  {kNoterTitleMargin}, {kNoterTitleMargin});
+
+    ReportTitleBlock(run, NoterTitle("obligationer", kunde, person) + " baseret på " +
+                              KundeRegnskabPrincipToStr(kunde.Regnskabsprincip));
+    ReportAddHeaderRow(kNoterHeaderRegulering, hiPrint, run.Row, excel);
+
+    CalculateNoter(kunde, kNoterCalcObligationer);
+    std::vector<double> sums(5, 0.0);
+    for (int i = 0; i < kunde.ObligationCount(2); ++i) {
+        TObligation& b = *kunde.GetObligation(i);
+        if (!ReportPaperPasses(b, person)) continue;
+        const TDekOvsKursOvsNomNoteOutput& o = b.Oversigt;
+        ReportPaperAmountRow(
+            run, b.FondsKode, b.GetNavn(),
+            {o.NotePrimo, o.NoteTilgang, o.NoteAfgang, o.NoteKursReg, o.NoteUltimo}, sums, false);
+    }
+    ReportSumRow(run, sums);
+    ReportFinish(hiPrint);
+}
+
+}  // namespace lyro

@@ -1,0 +1,182 @@
+// The accounting notes and fixed-asset registers of shares and bonds.
+#include "reports/programs/regnskabsnote.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "reports/programs/reportframe.h"
+#include "reports/programs/src/totalkind.h"
+
+namespace lyro {
+namespace {
+
+using NoteR = TDekRegnskabNoteROOutput;
+using NoteField = double NoteR::*;
+
+const std::array<NoteField, 16> kNoteFields = {
+    &NoteR::AnsPrimo,        &NoteR::AnsTilgang,     &NoteR::AnsAfgang,    &NoteR::AnsUltimo,
+    &NoteR::VaerdiUnder3Aar, &NoteR::VaerdiOver3Aar, &NoteR::OpsPrimo,     &NoteR::OpsTilgang,
+    &NoteR::OpsAfgang,       &NoteR::OpsUltimo,      &NoteR::NedsPrimo,    &NoteR::NedsTilgang,
+    &NoteR::NedsAfgang,      &NoteR::NedsUltimo,     &NoteR::VaerdiUltimo, &NoteR::VaerdiPrimo};
+
+// A line of the accounting note: its section, text and sum, and the blank gap after it.
+struct TNoteLine {
+    const char* Section;
+    const char* Text;
+    NoteField Sum;
+    double GapAfter;  // 0: none
+};
+
+const TNoteLine kNoteLines[] = {
+    {"Body", "Anskaffelsessum primo", &NoteR::AnsPrimo, 0},
+    {"Body", "Årets tilgang", &NoteR::AnsTilgang, 0},
+    {"Body", "Årets afgang", &NoteR::AnsAfgang, 0},
+    {"BodySum", "Anskaffelsessum ultimo", &NoteR::AnsUltimo, 1.0},
+    {"Body", "Opskrivninger primo", &NoteR::OpsPrimo, 0},
+    {"Body", "Årets opskrivninger", &NoteR::OpsTilgang, 0},
+    {"Body", "Tilbageførte opskrivninger", &NoteR::OpsAfgang, 0},
+    {"BodySum", "Opskrivninger ultimo", &NoteR::OpsUltimo, 1.0},
+    {"Body", "Nedskrivninger primo", &NoteR::NedsPrimo, 0},
+    {"Body", "Årets nedskrivninger", &NoteR::NedsTilgang, 0},
+    {"Body", "Tilbageførte nedskrivninger", &NoteR::NedsAfgang, 0},
+    {"BodySum", "Nedskrivninger ultimo", &NoteR::NedsUltimo, 1.0},
+    {"BodySum1", "Regnskabsmæssig værdi ultimo", &NoteR::VaerdiUltimo, 0.5},
+    {"BodySum2", "Regnskabsmæssig værdi primo", &NoteR::VaerdiPrimo, 1.0},
+    {"Body", "Værdi over 3 år", &NoteR::VaerdiOver3Aar, 0},
+    {"Body", "Værdi under 3 år", &NoteR::VaerdiUnder3Aar, 0},
+};
+
+const std::vector<std::string> kNoteHeader = {"Tekst", "Beløb"};
+const std::vector<std::string> kRegisterHeader1 = {
+    "Anlægs-_nummer", "Navn",          "Anskf._primo",     "Anskf._tilgang",
+    "Anskf._afgang",  "Anskf._ultimo", "Værdi_under 3 år", "Værdi_over 3 år"};
+const std::vector<std::string> kRegisterHeader2 = {
+    "Anlægs-_nummer", "Navn",           "Opskr._primo",   "Opskr._tilgang",
+    "Opskr._afgang",  "Opskr._ultimo",  "Nedskr._primo",  "Nedskr._tilgang",
+    "Nedskr._afgang", "Nedskr._ultimo", "Regnskabs_værdi"};
+
+constexpr double kNoteRowHeight = 0.6;
+constexpr double kNoteCellMargin = 0.1;
+// The rule above the amount of the note's "BodySum" rows, with graphics or without.
+constexpr std::int32_t kSumAmountRule = 4;
+
+// A two-cell section of the note with the layout's rules, the top rules given.
+void DefineNoteSection(THiPrintNT& hiPrint, const std::string& name, bool bold,
+                       const std::vector<std::uint8_t>& justs,
+                       const std::vector<std::int32_t>& topLines,
+                       const std::vector<std::int32_t>& rightLines) {
+    TFontData font = GetPrintFont();
+    font.Style = bold ? TFontData::fsBold : 0;
+    const TReportLayout& l = ReportLayout;
+    hiPrint.DefineSection(name, 2, kNoteRowHeight, {5.0, 3.0}, justs, {font}, {true, false},
+                          topLines, {l.BottomLine}, {l.LeftLine}, rightLines);
+}
+
+void DefineNoteSections(THiPrintNT& hiPrint) {
+    const TReportLayout& l = ReportLayout;
+    DefineNoteSection(hiPrint, "BodyHeader", true, {kJustCentre}, {l.TopLine}, {0, l.RightLine});
+    hiPrint.SetSectionCellOptions("BodyHeader", {false}, {false},
+                                  {l.HeaderShade | (l.HeaderShade << 8) | (l.HeaderShade << 16)},
+                                  {kNoteCellMargin}, {kNoteCellMargin});
+    DefineNoteSection(hiPrint, "Body", false, {kJustLeft, kJustRight}, {l.TopLine}, {l.RightLine});
+    DefineNoteSection(hiPrint, "BodySum", true, {kJustLeft, kJustRight},
+                      {l.TopLine, kSumAmountRule}, {l.RightLine});
+    DefineNoteSection(hiPrint, "BodySum1", true, {kJustLeft, kJustRight}, {l.TopLine},
+                      {l.RightLine});
+    DefineNoteSection(hiPrint, "BodySum2", true, {kJustLeft, kJustRight}, {l.TopLine},
+                      {l.RightLine});
+    DefineEnkeltLinie(hiPrint);
+}
+
+// "Regnskabsnote"/"Rudizevorarori" for finansielle anlægsaktiver (kind text) for the person
+// pr. the end of the customer's period.
+std::string NoteTitle(const char* word, const TReportRun& run, const char* kindText) {
+    return std::string(word) + " for finansielle anlægsaktiver " + "(" + kindText + ") " + "for " +
+           PersonName(run.Kunde, run.Person) + " pr. " + ReportDotDate(run.Kunde.SlutDato);
+}
+
+const TReportColumns kRegister1 = {
+    8, {2.5, 5.0, 2.25}, {false, true, false}, {kJustLeft, kJustLeft, kJustRight}};
+const TReportColumns kRegister2 = {
+    11, {2.5, 5.0, 2.25}, {false, true, false}, {kJustLeft, kJustLeft, kJustRight}};
+
+}  // namespace
+
+void AddNoteRegnskabSums(TDekRegnskabNoteROOutput& sums, const TDekRegnskabNoteROOutput& record) {
+    for (NoteField f : kNoteFields) {
+        double sum = totalkind::AmountOf(sums, f);
+        AddToSum(sum, totalkind::AmountOf(record, f));
+        totalkind::SetAmount(sums, f, sum);
+    }
+}
+
+void ReportRegnskabsnote(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person, int kind,
+                         TMSExcel* excel) {
+    TReportRun run{kunde, hiPrint, person, excel};
+    const totalkind::TTotalKind papers = totalkind::TotalKindOf(kind);
+    DefineNoteSections(hiPrint);
+    ReportTitleBlock(run, NoteTitle("Regnskabsnote", run, papers.Text), {}, 0.2);
+    ReportAddHeaderRow(kNoteHeader, hiPrint, run.Row, excel);
+
+    TDekRegnskabNoteROOutput sums{};
+    TDekRegnskabNoteROOutput record{};
+    totalkind::ForEachTotalPaper(
+        run, papers,
+        [&](auto& paper) {
+            record = {};
+            totalkind::BeregnNoteRegnskab(paper, record);
+        },
+        [&](auto&) { AddNoteRegnskabSums(sums, record); });
+
+    for (const TNoteLine& line : kNoteLines) {
+        ReportAddRow(
+            SectType::Body, line.Section,
+            {line.Text, FormatReportAmount(ReportDecimals, totalkind::AmountOf(sums, line.Sum))},
+            run.Row, excel, hiPrint);
+        if (line.GapAfter > 0) hiPrint.AddBlankSection(SectType::Body, line.GapAfter);
+    }
+    ReportFinish(hiPrint);
+}
+
+void ReportAnlaegsnote(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person, int kind,
+                       TMSExcel* excel) {
+    TReportRun run{kunde, hiPrint, person, excel};
+    const totalkind::TTotalKind papers = totalkind::TotalKindOf(kind);
+    DefineBodyHeader(hiPrint, kRegister1);
+    DefineBody(hiPrint, kRegister1, "Body1");
+    DefineBodySum(hiPrint, kRegister1, "BodySum1");
+    DefineBodyHeader(hiPrint, kRegister2, "BodyHeader2");
+    DefineBody(hiPrint, kRegister2, "Body2");
+    DefineBodySum(hiPrint, kRegister2, "BodySum2");
+    DefineEnkeltLinie(hiPrint);
+    ReportTitleBlock(run, NoteTitle("Rudizevorarori", run, papers.Text), {}, 0.2);
+    ReportAddHeaderRow(kRegisterHeader1, hiPrint, run.Row, excel);
+
+    std::vector<double> sums(6, 0.0);
+    totalkind::ForEachTotalPaper(
+        run, papers, [](auto& paper) { totalkind::BeregnNoteRegnskab(paper, paper.RegnskabNote); },
+        [&](auto& paper) {
+            const NoteR& n = paper.RegnskabNote;
+            ReportPaperAmountRow(run, paper.FondsKode, paper.GetNavn(),
+                                 {n.AnsPrimo, n.AnsTilgang, n.AnsAfgang, n.AnsUltimo,
+                                  n.VaerdiUnder3Aar, n.VaerdiOver3Aar},
+                                 sums, false, "Body1");
+        });
+    ReportSumRow(run, sums, "BodySum1");
+
+    ReportAddHeader2Row(kRegisterHeader2, hiPrint, run.Row, excel);
+    hiPrint.NewPage();
+    sums.assign(9, 0.0);
+    totalkind::ForEachTotalPaper(run, papers, [&](auto& paper) {
+        const NoteR& n = paper.RegnskabNote;
+        ReportPaperAmountRow(run, paper.FondsKode, paper.GetNavn(),
+                             {n.OpsPrimo, n.OpsTilgang, n.OpsAfgang, n.OpsUltimo, n.NedsPrimo,
+                              n.NedsTilgang, n.NedsAfgang, n.NedsUltimo, n.VaerdiUltimo},
+                             sums, false, "Body2");
+    });
+    ReportSumRow(run, sums, "BodySum2");
+    ReportFinish(hiPrint);
+}
+
+}  // namespace lyro

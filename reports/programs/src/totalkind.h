@@ -1,0 +1,103 @@
+#pragma once
+// What the total overviews, accounting notes and fixed-asset registers share: the papers a
+// kind takes (shares, bonds or both, shares first) with the word the title names them by, the
+// per-paper calculations of the service, and the loop over the papers in which a failing
+// calculation is reported and ends its list.
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "domain/aktie.h"
+#include "domain/calcservice.h"
+#include "domain/kunde.h"
+#include "domain/obligation.h"
+#include "domain/userinteraction.h"
+#include "reports/programs/reportframe.h"
+
+namespace lyro::totalkind {
+
+struct TTotalKind {
+    const char* Text;  // "aktier", "aktier og obligationer", "obligationer"
+    bool Aktier;
+    bool Obligationer;
+};
+
+// Kinds 6, 8, 9: the shares; 22, 23, 24: the bonds; any other kind (13, 14, 15): both.
+inline TTotalKind TotalKindOf(int kind) {
+    switch (kind) {
+        case 6:
+        case 8:
+        case 9:
+            return {"aktier", true, false};
+        case 22:
+        case 23:
+        case 24:
+            return {"obligationer", false, true};
+        default:
+            return {"aktier og obligationer", true, true};
+    }
+}
+
+// An amount of a result record. The records are packed, so their fields are read and written
+// by their bytes, never through a reference that assumes the alignment of a double.
+template <class R>
+double AmountOf(const R& record, double R::*field) {
+    double v;
+    std::memcpy(&v, &(record.*field), sizeof v);
+    return v;
+}
+template <class R>
+void SetAmount(R& record, double R::*field, double value) {
+    std::memcpy(&(record.*field), &value, sizeof value);
+}
+
+inline void BeregnTotalOvs(TAktie& a, TDekTotalOvsOutput& r) {
+    Calc().BeregnTotalOvsAktie(a, r);
+}
+inline void BeregnTotalOvs(TObligation& o, TDekTotalOvsOutput& r) {
+    Calc().BeregnTotalOvsObligation(o, r);
+}
+inline void BeregnNoteRegnskab(TAktie& a, TDekRegnskabNoteROOutput& r) {
+    Calc().BeregnNoteRegnskabAktie(a, r);
+}
+inline void BeregnNoteRegnskab(TObligation& o, TDekRegnskabNoteROOutput& r) {
+    Calc().BeregnNoteRegnskabObligation(o, r);
+}
+
+// For each paper of the list that passes the standard filters: calc(paper), then
+// row(paper). A calculation that raises is reported through ReportCalcError and ends the
+// list; what row raises (the section layer, the spreadsheet) passes on.
+template <class Paper, class CalcStep, class RowStep>
+void GuardedList(TReportRun& run, Paper* (TKunde::*get)(int) const, int count, CalcStep calc,
+                 RowStep row) {
+    for (int i = 0; i < count; ++i) {
+        Paper& p = *(run.Kunde.*get)(i);
+        if (!ReportPaperPasses(p, run.Person)) continue;
+        try {
+            calc(p);
+        } catch (const std::exception& e) {
+            Ui().ReportCalcError(e);
+            return;
+        }
+        row(p);
+    }
+}
+
+// The shares, then the bonds, that the kind takes, each list guarded as GuardedList says.
+// calc and row take a share or a bond.
+template <class CalcStep, class RowStep>
+void ForEachTotalPaper(TReportRun& run, const TTotalKind& kind, CalcStep calc, RowStep row) {
+    if (kind.Aktier) GuardedList<TAktie>(run, &TKunde::GetAktie, run.Kunde.AktieCount(), calc, row);
+    if (kind.Obligationer)
+        GuardedList<TObligation>(run, &TKunde::GetObligation, run.Kunde.ObligationCount(2), calc,
+                                 row);
+}
+
+// The same walk without calculations.
+template <class RowStep>
+void ForEachTotalPaper(TReportRun& run, const TTotalKind& kind, RowStep row) {
+    ForEachTotalPaper(
+        run, kind, [](auto&) {}, row);
+}
+
+}  // namespace lyro::totalkind

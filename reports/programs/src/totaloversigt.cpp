@@ -1,0 +1,144 @@
+// The total overviews of shares and bonds.
+#include "reports/programs/totaloversigt.h"
+
+#include <vector>
+
+#include "reports/programs/reportframe.h"
+#include "reports/programs/src/totalkind.h"
+#include "store/util/edition.h"
+
+namespace lyro {
+namespace {
+
+const std::vector<std::string> kTotalOvsHeader = {
+    "",           "Primo",        "Tilgang",          "Afgang",
+    "Reg._primo", "Reg._tilgang", "Reg._afgang",      "Ultimo",
+    "Gns._kurs",  "Realiseret",   "Urealiseret_året", "Urealiseret_akk."};
+
+const TReportColumns kColumns = {
+    12, {5.0, 2.1, 2.1, 2.1, 2.1, 2.1, 2.1, 2.1, 1.5, 2.1}, {true, false}, {kJustLeft, kJustRight}};
+
+// The cell of the average price, which the sum rows leave empty.
+constexpr std::size_t kGnsKursCell = 8;
+
+using TotalField = double TDekTotalOvsOutput::*;
+
+// A row of a paper's block: its label, the label of its sum row and the field of each cell 1
+// to 11 (nullptr: an empty cell).
+struct TTotalOvsRow {
+    const char* Label;
+    const char* SumLabel;
+    std::array<TotalField, 11> Cells;
+};
+
+using TotalR = TDekTotalOvsOutput;
+const std::array<TTotalOvsRow, 4> kRows = {{
+    {"Nominel",
+     "I alt nominel",
+     {&TotalR::NominelPrimo, &TotalR::NominelTilgang, &TotalR::NominelAfgang, nullptr, nullptr,
+      nullptr, &TotalR::NominelUltimo, nullptr, nullptr, nullptr, nullptr}},
+    {"Kursværdi",
+     "I alt kursværdi",
+     {&TotalR::KursPrimo, &TotalR::KursTilgang, &TotalR::KursAfgang, &TotalR::KursRegPrimo,
+      &TotalR::KursRegTilgang, &TotalR::KursRegAfgang, &TotalR::KursUltimo, nullptr,
+      &TotalR::KursRealiseret, &TotalR::KursUrealiseret, nullptr}},
+    {"Anskaffelsessum, Gns.",
+     "I alt ansk.sum, Gns.",
+     {&TotalR::AnskGnsPrimo, &TotalR::AnskGnsTilgang, &TotalR::AnskGnsAfgang, nullptr, nullptr,
+      nullptr, &TotalR::AnskGnsUltimo, &TotalR::AnskGnsGns, &TotalR::AnskGnsRealiseret, nullptr,
+      &TotalR::AnskGnsUrealiseret}},
+    {"Anskaffelsessum, Fifo",
+     "I alt ansk.sum, Fifo",
+     {&TotalR::AnskLifoPrimo, &TotalR::AnskLifoTilgang, &TotalR::AnskLifoAfgang, nullptr, nullptr,
+      nullptr, &TotalR::AnskLifoUltimo, &TotalR::AnskLifoGnsKurs, &TotalR::AnskLifoRealiseret,
+      nullptr, &TotalR::AnskLifoUrealiseret}},
+}};
+
+// "BodySum": with graphics framed on every side but between the label and the first amount;
+// without, rules of width 1 above and below every amount cell.
+void DefineTotalOvsSum(THiPrintNT& hiPrint) {
+    TFontData font = GetPrintFont();
+    font.Style = 0;
+    const TReportColumns& c = kColumns;
+    const TReportLayout& l = ReportLayout;
+    if (ReportNoGraphics)
+        hiPrint.DefineSection("BodySum", c.Cells, 0.6, c.Widths, c.BodyJusts, {font}, c.AutoWidth,
+                              {0, 1}, {0, 1}, {0}, {0});
+    else
+        hiPrint.DefineSection("BodySum", c.Cells, 0.6, c.Widths, c.BodyJusts, {font}, c.AutoWidth,
+                              {l.TopLine}, {l.BottomLine}, {l.LeftLine}, {0, l.RightLine});
+}
+
+void ClearNominel(TDekTotalOvsOutput& r) {
+    r.NominelPrimo = r.NominelTilgang = r.NominelAfgang = r.NominelUltimo = 0;
+}
+
+}  // namespace
+
+bool IsTotalOvsNul(const TDekTotalOvsOutput& r) {
+    for (double v : {r.NominelPrimo, r.NominelTilgang, r.NominelAfgang, r.NominelUltimo})
+        if (RoundHalfEven(0, v) != 0) return false;
+    return true;
+}
+
+void ReportTotalOvsPapir(TReportRun& run, TTotalOvsSums& sums, const std::string& name,
+                         const TDekTotalOvsOutput& record) {
+    run.HiPrint.StartBlockProtect();
+    ReportAddRow(SectType::Body, "BodyRaster", {name}, run.Row, run.Excel, run.HiPrint);
+    for (std::size_t r = 0; r < kRows.size(); ++r) {
+        std::vector<std::string> texts = {kRows[r].Label};
+        for (std::size_t c = 0; c < kRows[r].Cells.size(); ++c) {
+            const TotalField f = kRows[r].Cells[c];
+            texts.push_back(f == nullptr ? std::string()
+                                         : AddReportAmountNonZero(ReportDecimals, sums[r][c],
+                                                                  totalkind::AmountOf(record, f)));
+        }
+        ReportAddRow(SectType::Body, "Body", texts, run.Row, run.Excel, run.HiPrint);
+    }
+    run.HiPrint.StopBlockProtect();
+}
+
+void ReportTotaloversigt(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person, int kind,
+                         TMSExcel* excel) {
+    TReportRun run{kunde, hiPrint, person, excel};
+    const totalkind::TTotalKind papers = totalkind::TotalKindOf(kind);
+    DefineBodyHeader(hiPrint, kColumns);
+    DefineBody(hiPrint, kColumns);
+    DefineBodyRaster(hiPrint, kColumns);
+    DefineTotalOvsSum(hiPrint);
+    DefineEnkeltLinie(hiPrint);
+    ReportTitleBlock(run,
+                     std::string("Totaloversigt for ") + papers.Text + " for " + kIncomeYearText +
+                         " for " + PersonName(kunde, person),
+                     {}, 0.2);
+    ReportAddHeaderRow(kTotalOvsHeader, hiPrint, run.Row, excel);
+
+    TTotalOvsSums sums{};
+    TDekTotalOvsOutput buffer{};
+    totalkind::ForEachTotalPaper(
+        run, papers,
+        [&](auto& paper) {
+            ClearNominel(buffer);
+            totalkind::BeregnTotalOvs(paper, buffer);
+        },
+        [&](auto& paper) {
+            if (!IsTotalOvsNul(buffer)) ReportTotalOvsPapir(run, sums, paper.GetNavn(), buffer);
+        });
+
+    hiPrint.AddBlankSection(SectType::Body, 0.5);
+    hiPrint.StartBlockProtect();
+    for (std::size_t r = 0; r < kRows.size(); ++r) {
+        std::vector<std::string> texts = {BoldText(kRows[r].SumLabel, run.Bold())};
+        for (std::size_t c = 0; c < kRows[r].Cells.size(); ++c) {
+            const bool shown = kRows[r].Cells[c] != nullptr && c + 1 != kGnsKursCell;
+            texts.push_back(
+                shown ? BoldText(FormatReportAmountNonZero(ReportDecimals, sums[r][c]), run.Bold())
+                      : std::string());
+        }
+        ReportAddRow(SectType::Body, "BodySum", texts, run.Row, excel, hiPrint);
+    }
+    hiPrint.StopBlockProtect();
+    ReportFinish(hiPrint);
+}
+
+}  // namespace lyro

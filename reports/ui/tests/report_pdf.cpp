@@ -1,0 +1,64 @@
+// Printing a report to PDF-fil for the tests.
+#include "reports/ui/tests/report_pdf.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <optional>
+#include <regex>
+#include <string>
+
+#include "print/engine/components/progprint.h"
+#include "print/engine/components/tableprint.h"
+#include "print/engine/printerbackend.h"
+#include "print/engine/prtglo.h"
+#include "print/qt/qtprinter.h"
+#include "print/qt/testing/pdftext.h"
+#include "reports/programs/reportframe.h"
+#include "reports/programs/reportkinds.h"
+
+namespace lyro::testing {
+
+QString PrintReportToPdf(const OutputFolder& folder, int kind,
+                         const std::function<void(THiPrintNT&)>& lay) {
+    EnsureQtApp();
+    auto backend = std::make_shared<QtPrinterBackend>();
+    backend->listSystemPrinters = false;
+    backend->pdfFolder = folder.path();
+    {
+        ScopedPrinterBackend installed(backend);
+        TProgPrint print;
+        TTablePrint table;
+        print.SetTable(&table);
+        print.SetPrintOrient(ReportLandscape(kind) ? 1 : 0);
+        THiPrintNT hp;
+        hp.ProgPrint = &print;
+        print.OnCreatePrint = [&](TProgPrint& p) {
+            p.FormFooterOnFirstPage = true;
+            hp.PrintBody();
+        };
+        print.OnGetHeader = [&](TProgPrint&, bool form) {
+            form ? hp.PrintFormHeader() : hp.PrintPageHeader();
+        };
+        print.OnGetFooter = [&](TProgPrint&, bool form) {
+            form ? hp.PrintFormFooter() : hp.PrintPageFooter();
+        };
+        ResetReportLayout(hp);
+        lay(hp);
+        print.Print();
+    }
+    ResetPrintEngineForTesting();
+    const QStringList files = QDir(folder.path()).entryList({"*.pdf"}, QDir::Files);
+    EXPECT_EQ(files.size(), 1);
+    return files.size() == 1 ? QDir(folder.path()).filePath(files[0]) : QString();
+}
+
+bool PdfIsLandscape(const QString& file) {
+    std::smatch m;
+    const std::string info = RunTool("pdfinfo", {file}).toStdString();
+    if (!std::regex_search(info, m, std::regex("Page size:\\s+([0-9.]+) x ([0-9.]+)")))
+        return false;
+    return std::stod(m[1].str()) > std::stod(m[2].str());
+}
+
+}  // namespace lyro::testing

@@ -1,0 +1,188 @@
+// The notes, total overview, accounting note and fixed-asset register as a person reads them:
+// printed to PDF-fil and read back with pdftotext page by page.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "print/qt/testing/pdftext.h"
+#include "reports/programs/noter.h"
+#include "reports/programs/regnskabsnote.h"
+#include "reports/programs/reportframe.h"
+#include "reports/programs/totaloversigt.h"
+#include "reports/tests/report_fixture.h"
+#include "reports/ui/tests/report_pdf.h"
+#include "store/util/clock.h"
+
+namespace lyro {
+namespace {
+
+std::size_t Occurrences(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// The text from its first character that is no blank or line end.
+std::string FromFirstWord(const std::string& text) {
+    const std::size_t at = text.find_first_not_of(" \n\r\f");
+    return at == std::string::npos ? std::string() : text.substr(at);
+}
+
+class TotalsPdf : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResetReportsForTesting();
+        GetPrintFont().Name = "Arial";
+        GetPrintFont().SetSize(9);
+        f.Kunde->GetPerson1().Navn = "Jens Hansen";
+        f.Kunde->SlutDato = EncodeOleDate(2009, 12, 31);
+    }
+    void TearDown() override { ResetReportsForTesting(); }
+
+    QString Print(int kind, const std::function<void(THiPrintNT&)>& lay) {
+        return PrintTo(folder, kind, lay);
+    }
+    QString PrintTo(const testing::OutputFolder& to, int kind,
+                    const std::function<void(THiPrintNT&)>& lay) {
+        ScopedPort<CalcService> calc(&f.Calc);
+        ScopedPort<UserInteraction> ui(&f.Ui);
+        return testing::PrintReportToPdf(to, kind, lay);
+    }
+
+    // One folder per printed report.
+    testing::OutputFolder folder, second, third;
+    test::ReportCustomer f;
+};
+
+TEST_F(TotalsPdf, TheRegisterStartsItsSecondTableOnPageTwo) {
+    for (const char* isin : {"DK0010244508", "DK0060036564", "DK0009922320", "DK0009765432"}) {
+        TDekRegnskabNoteROOutput n{};
+        n.AnsPrimo = 1000;
+        n.AnsUltimo = 1250.5;
+        n.VaerdiOver3Aar = 800;
+        n.OpsPrimo = 12;
+        n.NedsUltimo = 7;
+        n.VaerdiUltimo = 1243.5;
+        f.Calc.NoteRegnskab[isin] = n;
+    }
+    const QString file =
+        Print(15, [&](THiPrintNT& hp) { ReportAnlaegsnote(*f.Kunde, hp, 0, 15, nullptr); });
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_TRUE(testing::PdfIsLandscape(file));
+    ASSERT_EQ(testing::PdfPageCount(file), 2);
+    const std::string page1 = testing::PdfPageText(file, 1, true);
+    const std::string page2 = testing::PdfPageText(file, 2, true);
+    EXPECT_EQ(FromFirstWord(page1).rfind("Rudizevorarori for finansielle anlægsaktiver (", 0), 0u)
+        << page1;
+    EXPECT_EQ(Occurrences(page1, "I alt"), 1u) << "table 1's sum row";
+    EXPECT_EQ(Occurrences(page1, "Anskf."), 4u);
+    EXPECT_EQ(Occurrences(page1, "Opskr."), 0u);
+    EXPECT_NE(page1.find("4.000"), std::string::npos) << "the four acquisition sums";
+    EXPECT_EQ(FromFirstWord(page2).rfind("Anlægs-", 0), 0u) << "table 2's head opens page 2\n"
+                                                            << page2;
+    EXPECT_LT(page2.find("Opskr."), page2.find("DK0"));
+    EXPECT_EQ(Occurrences(page2, "I alt"), 1u);
+    EXPECT_EQ(Occurrences(page2, "DK0"), 4u);
+    EXPECT_NE(page2.find("4.976"), std::string::npos)
+        << "the accounting values' sum, each 1243.5 rounded to 1244";
+}
+
+TEST_F(TotalsPdf, NoBlockOfTheTotalOverviewIsSplitAcrossPages) {
+    // The fixture's shares are left out (all nominal figures 0); thirty shares with figures.
+    for (int i = 0; i < 30; ++i) {
+        char isin[16];
+        std::snprintf(isin, sizeof isin, "DK30%08d", i);
+        f.AddShareOfPerson(0, isin, "Papir nummer " + std::to_string(i), 0);
+        TDekTotalOvsOutput r{};
+        r.NominelPrimo = 100 + i;
+        r.NominelUltimo = 100 + i;
+        r.KursPrimo = r.KursUltimo = 12345.5 * (i + 1);
+        r.AnskGnsPrimo = r.AnskGnsUltimo = 1000.25 * (i + 1);
+        r.AnskGnsGns = 101.5;
+        r.AnskLifoPrimo = r.AnskLifoUltimo = 999.75 * (i + 1);
+        f.Calc.TotalOvs[isin] = r;
+    }
+    const QString file =
+        Print(6, [&](THiPrintNT& hp) { ReportTotaloversigt(*f.Kunde, hp, 0, 6, nullptr); });
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_TRUE(testing::PdfIsLandscape(file));
+    const int pages = testing::PdfPageCount(file);
+    ASSERT_GE(pages, 3) << "thirty blocks of five rows";
+    std::size_t names = 0;
+    int sumPage = 0;
+    for (int p = 1; p <= pages; ++p) {
+        SCOPED_TRACE("page " + std::to_string(p));
+        const std::string text = testing::PdfPageText(file, p, true);
+        const std::size_t blocks = Occurrences(text, "Papir nummer");
+        names += blocks;
+        // Each block whole: its name with its four rows on the same page.
+        EXPECT_EQ(Occurrences(text, "Nominel"), blocks);
+        EXPECT_EQ(Occurrences(text, "Kursværdi"), blocks);
+        EXPECT_EQ(Occurrences(text, "Anskaffelsessum, Gns."), blocks);
+        EXPECT_EQ(Occurrences(text, "Anskaffelsessum, Fifo"), blocks);
+        EXPECT_EQ(Occurrences(text, "Urealiseret"), 2u) << "the head on every page";
+        const bool first = text.find("I alt nominel") != std::string::npos;
+        const bool last = text.find("I alt ansk.sum, Fifo") != std::string::npos;
+        EXPECT_EQ(first, last) << "the sum block whole";
+        if (first) sumPage = p;
+    }
+    EXPECT_EQ(names, 30u);
+    EXPECT_EQ(sumPage, pages);
+}
+
+TEST_F(TotalsPdf, NotesAndTheAccountingNoteInPortrait) {
+    f.Kunde->GetPerson1().Navn =
+        "Jens Christian Hansen-Møllerskov Kristoffersen Bjerregaard Vestergaard";
+    TDekOvsKursOvsNomNoteOutput& o = f.Calc.Oversigter["DK0009922320"];
+    o.NotePrimo = 98000;
+    o.NoteAfgang = -19500;
+    o.NoteKursReg = 700.5;
+    o.NoteUltimo = 79200.5;
+    const QString bonds = Print(27, [&](THiPrintNT& hp) {
+        ReportObligationNoter(*f.Kunde, hp, 0, rpAnskafSumGns, nullptr);
+    });
+    ASSERT_FALSE(bonds.isEmpty());
+    EXPECT_FALSE(testing::PdfIsLandscape(bonds));
+    const std::string text = testing::PdfText(bonds, true);
+    // The long title wraps inside its cell: its end stands on a line of its own.
+    const std::size_t start = text.find("Noter for obligationer for indkomståret 2009");
+    const std::size_t end = text.find("gennemsnitsmetoden");
+    ASSERT_NE(start, std::string::npos) << text;
+    ASSERT_NE(end, std::string::npos) << text;
+    EXPECT_NE(text.substr(start, end - start).find('\n'), std::string::npos) << text;
+    EXPECT_NE(text.find("98.000"), std::string::npos);
+    EXPECT_LT(end, text.find("ISIN-kode"));
+
+    // The share notes under the average method: six columns, the sum row one box.
+    f.Calc.Oversigter["DK0010244508"].NotePrimo = 1500;
+    f.Calc.Oversigter["DK0010244508"].NoteKursReg = 99.75;
+    f.Calc.Oversigter["DK0010244508"].NoteUltimo = 1900.25;
+    const QString shares = PrintTo(second, 12, [&](THiPrintNT& hp) {
+        ReportAktieNoter(*f.Kunde, hp, 0, rpAnskafSumGns, nullptr);
+    });
+    ASSERT_FALSE(shares.isEmpty());
+    const std::string shareText = testing::PdfText(shares, true);
+    EXPECT_NE(shareText.find("Oversigten er baseret på: Anskaffelsessum efter gennemsnitsmetoden"),
+              std::string::npos);
+    EXPECT_EQ(shareText.find("Regulering"), std::string::npos);
+    EXPECT_EQ(shareText.find("100"), std::string::npos) << "the adjustment nowhere";
+    EXPECT_EQ(Occurrences(shareText, "1.900"), 2u) << "the row and the sum";
+
+    f.Kunde->GetPerson1().Navn = "Jens Hansen";
+    f.Calc.NoteRegnskab["DK0010244508"].AnsPrimo = 1234567.891;
+    ReportDecimals = 2;
+    const QString note = PrintTo(
+        third, 8, [&](THiPrintNT& hp) { ReportRegnskabsnote(*f.Kunde, hp, 0, 8, nullptr); });
+    ASSERT_FALSE(note.isEmpty());
+    EXPECT_FALSE(testing::PdfIsLandscape(note));
+    const std::string noteText = testing::PdfText(note, true);
+    EXPECT_NE(noteText.find("Regnskabsnote for finansielle anlægsaktiver (aktier) for Jens Hansen "
+                            "pr. 31.12.2009"),
+              std::string::npos);
+    EXPECT_NE(noteText.find("1.234.567,89"), std::string::npos);
+    EXPECT_EQ(Occurrences(noteText, "0,00"), 15u) << "every other amount shown as 0,00";
+}
+
+}  // namespace
+}  // namespace lyro
