@@ -52,8 +52,8 @@ class TTradeCommands {
 
 // The customer's remembered position of the kind's table becomes the given cell (with the
 // grid's scroll place), unless the main window is switching panels or remembering is off.
-void RememberTradePosition(TKunde& customer, TTradeKind kind, const TTableManager& manager,
-                           int row, int col);
+void RememberTradePosition(TKunde& customer, TTradeKind kind, const TTableManager& manager, int row,
+                           int col);
 // Puts the grid back at the customer's remembered position of the kind's table (cell 0, 0
 // when remembering is off).
 void RestoreTradePosition(TKunde& customer, TTradeKind kind, TTableManager& manager);

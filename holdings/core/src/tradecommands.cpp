@@ -217,8 +217,8 @@ bool TTradeCommands::ExchangeShare(int row) {
     }
 }
 
-void RememberTradePosition(TKunde& customer, TTradeKind kind, const TTableManager& manager,
-                           int row, int col) {
+void RememberTradePosition(TKunde& customer, TTradeKind kind, const TTableManager& manager, int row,
+                           int col) {
     if (customer.PanelSkift != 0 || customer.HuskTabel == 0) return;
     const std::unique_ptr<THuskTabObj> saved = app::SaveTablePos(manager, row, col);
     THuskTabObj& kept = customer.HuskTab(TableIndex(kind));

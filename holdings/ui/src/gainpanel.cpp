@@ -48,8 +48,9 @@ TfTabRes::TfTabRes(QWidget* parent) : TfTreePnl(parent) {
     manager_.OnClick = [this](TCell&, int row, int col) {
         if (col == 0) manager_.ToggleSubLines(row);
     };
-    manager_.OnKeyDown = [this](TTableManager&, TCell*, int, int, std::uint16_t& key,
-                                TShiftState) { CloseOnEscape(key); };
+    manager_.OnKeyDown = [this](TTableManager&, TCell*, int, int, std::uint16_t& key, TShiftState) {
+        CloseOnEscape(key);
+    };
 }
 
 TfTabRes::~TfTabRes() = default;
