@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "app/core/testing/recording_services.h"
 #include "domain/errors.h"
 #include "domain/testing/recording_calc.h"
@@ -14,6 +12,7 @@
 #include "domain/undergruppe.h"
 #include "holdings/core/ports.h"
 #include "holdings/core/tests/fakegrid.h"
+#include "holdings/core/tests/portdoubles.h"
 
 namespace lyro::holdings {
 namespace {
@@ -21,42 +20,14 @@ namespace {
 using app::testing::RecordingMessageService;
 using test_papers::Day;
 using testing::FakeGrid;
+using testing::RecordingMainWindow;
+using testing::Report;
+using testing::ScriptedRunner;
 
 int kForm = 0;
 const std::string kIsinA = "DK0010274414";
 const std::string kIsinB = "DK0060036994";
 const std::string kIsinBond = "DK0009923138";
-
-// Answers each showing with the next step; a step may change the bound object as the dialog
-// would. With the script used up: Annuller.
-struct ScriptedRunner : DialogRunner {
-    using Step = std::function<TDialogReport(const TDialogRequest&)>;
-    std::vector<Step> steps;
-    std::vector<TDialogRequest> shown;
-    TDialogReport Run(const TDialogRequest& request) override {
-        shown.push_back(request);
-        if (shown.size() > steps.size()) return {};
-        return steps[shown.size() - 1](request);
-    }
-};
-
-struct RecordingMainWindow : MainWindowState {
-    bool person1 = true;
-    int counts = 0;
-    std::vector<bool> editEnabled;
-    bool Person1Checked() const override { return person1; }
-    bool Person2Checked() const override { return !person1; }
-    void UpdateNodeCounts() override { ++counts; }
-    void SetMovementEditEnabled(bool on) override { editEnabled.push_back(on); }
-};
-
-TDialogReport Report(int result, std::string isin = "", bool modified = true) {
-    TDialogReport r;
-    r.ModalResult = result;
-    r.ChosenIsin = std::move(isin);
-    r.IsModified = modified;
-    return r;
-}
 
 struct TradeCommands : ::testing::Test {
     RecordingMessageService messages;
