@@ -25,6 +25,8 @@ TfTabModiLager::TfTabModiLager(QWidget* parent) : TfZazDlg(parent) {
     sheet_ = std::make_unique<TModiPriceSheet>(manager_, this);
     setWindowTitle(QStringLiteral("Kurser til modificeret lagerprincip"));
     HelpContext = 1451;
+    // No opener shows this dialog again for a next entry: "Ny" would only close it unsaved.
+    pnNy->hide();
 }
 
 TfTabModiLager::~TfTabModiLager() = default;

@@ -20,6 +20,8 @@ TfTabUGrp::TfTabUGrp(QWidget* parent) : TfZazDlg(parent) {
     setWindowTitle(QStringLiteral("Redigering af undergrupper"));
     HelpContext = 1481;
     ZazCloseCheckArmed = false;
+    // No opener shows this dialog again for a next entry: "Ny" would only close it unsaved.
+    pnNy->hide();
     resize(app::ScaleByDpi(360), app::ScaleByDpi(300));
     auto* layout = new QVBoxLayout(pnlClient);
     layout->setContentsMargins(0, 0, 0, 0);

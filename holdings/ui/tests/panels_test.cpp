@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/core/common.h"
 #include "app/core/testing/recording_services.h"
 #include "app/ui/testing/uitest.h"
 #include "domain/testing/recording_calc.h"
@@ -107,6 +108,9 @@ TEST_F(Panels, SharePanelAsAUserWorksIt) {
     EXPECT_EQ(Texts(m, 1)[0], kIsinA);
     EXPECT_EQ(Texts(m, 4)[1], "02-04-2006, kl. 14:05");
     EXPECT_EQ(Shown(grid), (std::vector<bool>{true, false, false, false}));
+    // The fixed ISIN column has its width, not the one the grid had before the sheet.
+    EXPECT_EQ(grid.columnWidth(0), app::ScaleByDpi(100));
+    EXPECT_EQ(grid.columnWidth(2), app::ScaleByDpi(75));
     for (QPushButton* b :
          {panel.bnInsert, panel.bnDelete, panel.bnEdit, panel.bnSplit, panel.bnAktieombyt})
         EXPECT_TRUE(b->isEnabled());
