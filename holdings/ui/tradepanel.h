@@ -38,7 +38,9 @@ class TfTabKS : public app::TfTreePnl {
     void ShowData() override;
     // Ends an edit in the grid, validates the list, then recalculates the marked papers.
     bool CommitData(bool silent, bool focusOnError) override;
-    void UpdateButtons();
+    // With an empty list the buttons that need a line and the main window's movement
+    // "&Rediger" and "&Slet" are off.
+    virtual void UpdateButtons();
 
     void InsertMovement();
     void EditCurrent();
@@ -64,7 +66,7 @@ class TfTabKS : public app::TfTreePnl {
     TKunde* Customer() const;
     TBusinessObjList* List() const;
     // The commands on the current customer; the row is the active line.
-    TTradeCommands Commands() const;
+    TTradeCommands Commands();
     int ActiveLine() const;
     // After a command that changed data.
     void Rebuild();
@@ -83,6 +85,7 @@ class TfTabAkKS : public TfTabKS {
 
     void SplitShare();
     void ExchangeShare();
+    void UpdateButtons() override;
 
     QFrame* Panel1;
     QPushButton* bnSplit;

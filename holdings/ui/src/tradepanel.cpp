@@ -124,8 +124,8 @@ TBusinessObjList* TfTabKS::List() const {
     return static_cast<TBusinessObjList*>(BusinessObj());
 }
 
-TTradeCommands TfTabKS::Commands() const {
-    return TTradeCommands(const_cast<TTableManager&>(manager_), kind_, *Customer(), this);
+TTradeCommands TfTabKS::Commands() {
+    return TTradeCommands(manager_, kind_, *Customer(), this);
 }
 
 int TfTabKS::ActiveLine() const {
@@ -181,10 +181,6 @@ void TfTabKS::UpdateButtons() {
     const bool any = List() != nullptr && List()->Count() > 0;
     bnDelete->setEnabled(any);
     bnEdit->setEnabled(any);
-    if (auto* shares = dynamic_cast<TfTabAkKS*>(this)) {
-        shares->bnAktieombyt->setEnabled(any);
-        shares->bnSplit->setEnabled(any);
-    }
     SetMovementEditEnabled(any);
 }
 
@@ -277,6 +273,13 @@ TfTabAkKS::TfTabAkKS(QWidget* parent) : TfTabKS(TTradeKind::Shares, 1014, parent
     connect(bnAktieombyt, &QPushButton::clicked, this, [this] {
         if (BusinessObj() != nullptr) ExchangeShare();
     });
+}
+
+void TfTabAkKS::UpdateButtons() {
+    TfTabKS::UpdateButtons();
+    const bool any = List() != nullptr && List()->Count() > 0;
+    bnAktieombyt->setEnabled(any);
+    bnSplit->setEnabled(any);
 }
 
 void TfTabAkKS::SplitShare() {
