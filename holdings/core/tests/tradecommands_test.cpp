@@ -14,7 +14,8 @@
 #include "holdings/core/tests/fakegrid.h"
 #include "holdings/core/tests/portdoubles.h"
 
-namespace lyro::holdings {
+// Own namespace: the sheet tests of the same unity batch use the same ISIN names.
+namespace lyro::holdings::tradecommands_test {
 namespace {
 
 using app::testing::RecordingMessageService;
@@ -286,4 +287,4 @@ TEST_F(TradeCommands, PositionsAreRememberedOnlyWithRememberingOnAndNoPanelSwitc
 }
 
 }  // namespace
-}  // namespace lyro::holdings
+}  // namespace lyro::holdings::tradecommands_test
