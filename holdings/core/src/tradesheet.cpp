@@ -183,8 +183,12 @@ void TTradeSheet::Build(const TBusinessObjList& papers, std::uint8_t person) {
         if (paper == nullptr || paper->BevagelseCountForPerson(person) == 0) continue;
         if (paper->GetExpanded(person, 0) != 0) expanded.push_back(m.LineCount());
         AddPaperLine(*paper, person);
-        for (int k = 0; k < paper->BevagelseCountForPerson(person); ++k)
-            AddMovementLine(*paper, *paper->GetBevagelseForPerson(person, k));
+        // The person's movements in the paper's order, in one pass over the list.
+        for (int k = 0; k < paper->BevagelseList->Count(); ++k) {
+            const auto* movement = paper->BevagelseList->ItemAs<TBevagelse>(k);
+            if (movement != nullptr && movement->Ejer == person)
+                AddMovementLine(*paper, *movement);
+        }
     }
     if (m.LineCount() == 1) {
         if (kind_ == TTradeKind::Shares)

@@ -98,11 +98,20 @@ void TOvcTableEx::PushState() {
     if (rows != model_->rowCount() || cols != model_->columnCount()) {
         delegate_->Close(false);
         model_->Reset(rows, cols);
-        // After a reset the view shows every row at the default height.
-        shownHeights_.assign(rows, verticalHeader()->defaultSectionSize());
-        shownHidden_.assign(rows, 0);
-        shownWidths_.assign(cols, horizontalHeader()->defaultSectionSize());
-        shownColHidden_.assign(cols, 0);
+        // What the view shows after a reset: rows at their default height, while columns may
+        // keep the widths they had before; read them rather than assume them.
+        shownHeights_.resize(rows);
+        shownHidden_.resize(rows);
+        for (int r = 0; r < rows; ++r) {
+            shownHeights_[r] = rowHeight(r);
+            shownHidden_[r] = char(isRowHidden(r));
+        }
+        shownWidths_.resize(cols);
+        shownColHidden_.resize(cols);
+        for (int c = 0; c < cols; ++c) {
+            shownWidths_[c] = columnWidth(c);
+            shownColHidden_[c] = char(isColumnHidden(c));
+        }
     } else {
         model_->Changed();
     }

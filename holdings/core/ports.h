@@ -1,0 +1,82 @@
+#pragma once
+// The holdings' two seams to the windows around them, as ports. DialogRunner opens one of the
+// data dialogs (movement, paper, partial sale, exchange) modally on a bound object and hands
+// back its modal result and what it found out; until a dialog exists, or with nothing
+// installed, the answer is Annuller. MainWindowState is what the panels need of the main
+// window: which persons' items are ticked, the tree's counts, and the movement menu's
+// "&Rediger" and "&Slet"; with nothing installed Person 1 is ticked and the rest does nothing.
+#include <cstdint>
+#include <string>
+
+#include "store/util/dialogtypes.h"
+#include "store/util/port.h"
+
+namespace lyro {
+class TBusinessObj;
+class TBusinessObjList;
+class TAktie;
+}  // namespace lyro
+
+namespace lyro::holdings {
+
+// The data dialogs the panels open.
+enum class TDataDialog : std::uint8_t {
+    ShareMovement,  // fKSAktie
+    BondMovement,   // fKSObl
+    Share,          // fAktie
+    Bond,           // fObligat
+    PartialSale,    // fDelSalg
+    ShareExchange,  // fAktOmb
+};
+
+// What the dialog is shown on.
+struct TDialogRequest {
+    TDataDialog Dialog = TDataDialog::ShareMovement;
+    TBusinessObj* Obj = nullptr;  // bound with SetBusinessObj(Obj, AssignMode, CompareMode)
+    std::uint8_t AssignMode = 0;
+    std::int32_t CompareMode = 0;
+    std::string Caption;
+    TBusinessObjList* Papers = nullptr;  // the paper list the dialog chooses from
+    bool EditMode = false;               // an existing movement is edited
+    TAktie* NewShare = nullptr;          // the partial sale's new share (not yet in a list)
+    double SetupValue = 0;               // the partial sale's set-up value
+};
+
+// What the dialog reports when it closes.
+struct TDialogReport {
+    int ModalResult = mrCancel;
+    std::string ChosenIsin;        // the paper chosen for a new movement
+    bool IsModified = false;       // the bound object was changed
+    bool RecalcInterest = false;   // a bond movement's nominal amount or trade time changed
+    bool InterestChanged = false;  // a bond's rate, crediting period or due date changed
+};
+
+class DialogRunner {
+  public:
+    virtual ~DialogRunner() = default;
+    // Shows the dialog modally; may raise what the dialog raised.
+    virtual TDialogReport Run(const TDialogRequest& request) = 0;
+};
+
+// Through the installed runner; Annuller when none is installed.
+TDialogReport RunDialog(const TDialogRequest& request);
+
+class MainWindowState {
+  public:
+    virtual ~MainWindowState() = default;
+    virtual bool Person1Checked() const = 0;
+    virtual bool Person2Checked() const = 0;
+    // Refreshes the counts shown in the tree's nodes.
+    virtual void UpdateNodeCounts() = 0;
+    // Enables or disables the movement menu's "&Rediger" and "&Slet".
+    virtual void SetMovementEditEnabled(bool enabled) = 0;
+};
+
+// Through the installed main window; Person 1 ticked, Person 2 not, nothing else done when
+// none is installed.
+bool Person1Checked();
+bool Person2Checked();
+void UpdateNodeCounts();
+void SetMovementEditEnabled(bool enabled);
+
+}  // namespace lyro::holdings

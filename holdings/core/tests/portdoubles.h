@@ -1,0 +1,42 @@
+#pragma once
+// Test doubles of the holdings' ports: a dialog runner that answers each showing with the
+// next scripted step (a step may change the bound object as the dialog would; Annuller once
+// the script is used up) and a main window that records the tree refreshes and the movement
+// menu's state.
+#include <functional>
+#include <vector>
+
+#include "holdings/core/ports.h"
+
+namespace lyro::holdings::testing {
+
+struct ScriptedRunner : DialogRunner {
+    using Step = std::function<TDialogReport(const TDialogRequest&)>;
+    std::vector<Step> steps;
+    std::vector<TDialogRequest> shown;
+    TDialogReport Run(const TDialogRequest& request) override {
+        shown.push_back(request);
+        if (shown.size() > steps.size()) return {};
+        return steps[shown.size() - 1](request);
+    }
+};
+
+struct RecordingMainWindow : MainWindowState {
+    bool person1 = true;
+    int counts = 0;
+    std::vector<bool> editEnabled;
+    bool Person1Checked() const override { return person1; }
+    bool Person2Checked() const override { return !person1; }
+    void UpdateNodeCounts() override { ++counts; }
+    void SetMovementEditEnabled(bool on) override { editEnabled.push_back(on); }
+};
+
+inline TDialogReport Report(int result, std::string isin = "", bool modified = true) {
+    TDialogReport r;
+    r.ModalResult = result;
+    r.ChosenIsin = std::move(isin);
+    r.IsModified = modified;
+    return r;
+}
+
+}  // namespace lyro::holdings::testing

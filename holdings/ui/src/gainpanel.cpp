@@ -1,0 +1,81 @@
+// The gain result table's form: the grid on pTab, the hourglass around a showing, Escape.
+#include "holdings/ui/gainpanel.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QVBoxLayout>
+
+#include "domain/kunde.h"
+#include "domain/zazbasis.h"
+#include "holdings/core/ports.h"
+#include "holdings/ui/tableex.h"
+
+namespace lyro::holdings {
+
+namespace {
+
+constexpr std::uint16_t kKeyEscape = 27;
+
+// The hourglass for as long as it lives.
+struct TWaitCursor {
+    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+}  // namespace
+
+TfTabRes::TfTabRes(QWidget* parent) : TfTreePnl(parent) {
+    setObjectName(QStringLiteral("fTabRes"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    pTab = new QFrame(this);
+    pTab->setObjectName(QStringLiteral("pTab"));
+    layout->addWidget(pTab);
+    auto* tabLayout = new QVBoxLayout(pTab);
+    tabLayout->setContentsMargins(0, 0, 0, 0);
+    grid_ = new TOvcTableEx(pTab);
+    grid_->setObjectName(QStringLiteral("OvcTable"));
+    tabLayout->addWidget(grid_);
+    grid_->OnResize = [this](TOvcTableEx*) {
+        if (FitEnabled) manager_.FitColumns();
+    };
+    grid_->Hooks().KeyDown = [this](std::uint16_t& key, TShiftState) { CloseOnEscape(key); };
+    SetTableLook(grid_, false);
+    grid_->Bind(manager_);
+    table_ = std::make_unique<TGainTable>(manager_, this);
+    manager_.OnClick = [this](TCell&, int row, int col) {
+        if (col == 0) manager_.ToggleSubLines(row);
+    };
+    manager_.OnKeyDown = [this](TTableManager&, TCell*, int, int, std::uint16_t& key, TShiftState) {
+        CloseOnEscape(key);
+    };
+}
+
+TfTabRes::~TfTabRes() = default;
+
+void TfTabRes::CloseOnEscape(std::uint16_t key) {
+    if (key == kKeyEscape && isVisible()) close();
+}
+
+void TfTabRes::ShowData() {
+    TfTreePnl::ShowData();
+    const TWaitCursor hourglass;
+    FitEnabled = false;
+    const TKunde* customer = GetOwnerKunde(BusinessObj());
+    if (customer == nullptr) return;
+    table_->ShowData(Mode, *customer, {Person1Checked(), Person2Checked()});
+    FitEnabled = true;
+}
+
+bool TfTabRes::CommitData(bool silent, bool focusOnError) {
+    TfTreePnl::CommitData(silent, focusOnError);
+    if (!grid_->StopEditing(true)) return false;
+    int field = -1;
+    const bool ok = ValidateFields(*BusinessObj(), {0}, 0, 0, silent, field);
+    if (!ok && focusOnError) grid_->setFocus();
+    return ok;
+}
+
+}  // namespace lyro::holdings
