@@ -287,7 +287,8 @@ void TfTreeMain::BuildToolBar() {
         if (def.Name == "sbPerson1" || def.Name == "sbPerson2") {
             b->setText(def.Name == "sbPerson1" ? QStringLiteral("1") : QStringLiteral("2"));
             b->setFont(bold);
-            b->setStyleSheet(QStringLiteral("color: blue"));
+            b->setStyleSheet(
+                QStringLiteral("QToolButton { color: blue } QToolButton:disabled { color: gray }"));
             b->setCheckable(true);
             b->setAutoExclusive(true);
         }
@@ -567,6 +568,8 @@ void TfTreeMain::ShowBusy(const std::string& text) {
 
 void TfTreeMain::HideBusy() {
     if (busy_) busy_->HideText();
+    // The keys go to the main window again.
+    activateWindow();
 }
 
 std::string TfTreeMain::AskNewCustomerNumber() {
