@@ -22,10 +22,12 @@
 #include "app/ui/controls.h"
 #include "app/ui/custdialogs.h"
 #include "app/ui/mainhooks.h"
+#include "app/ui/messagedlg.h"
 #include "app/ui/programmain.h"
 #include "app/ui/splash.h"
 #include "app/ui/testing/uitest.h"
 #include "app/ui/treemain.h"
+#include "bridge/errlogger.h"
 #include "bridge/loaders.h"
 #include "bridge/xmllog.h"
 #include "domain/edition.h"
@@ -405,6 +407,28 @@ TEST_F(ProgramStartTest, ReturningToTheTaxProgramEndsWithZero) {
     EXPECT_FALSE(mainWindow);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("Vil du vende tilbage til LY:Zira?"), std::string::npos);
+}
+
+// The window's message service reports a failed calculation as the bridge does: the apology
+// with the failure over the main window, and a line in the error log.
+TEST(MainWindowServices, AFailingCalculationIsReportedByTheBridge) {
+    QtMessageService service;
+    ScopedMessageService installed(&service);
+    const std::size_t lines = TErrLogger::Count();
+    std::string shown;
+    OnNextModal([&shown](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        shown = box->text().toStdString();
+        box->buttons().front()->click();
+    });
+    Ui().ReportCalcError(std::runtime_error("DllBeregnAvanceAktie: udenfor"));
+    EXPECT_TRUE(
+        shown.starts_with("Der er opstået en utilsigtet fejl ved følgende "
+                          "beregningsrutine:"))
+        << shown;
+    EXPECT_NE(shown.find("DllBeregnAvanceAktie: udenfor"), std::string::npos);
+    EXPECT_EQ(TErrLogger::Count(), lines + 1);
 }
 
 TEST(Splash, ShowsVersionAndRights) {
