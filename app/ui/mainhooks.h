@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/core/mainmenu.h"
 #include "store/util/port.h"
@@ -62,6 +63,10 @@ struct MainWindowHooks {
     // StartDialogAction.
     std::function<void(QWidget& window)> ShowStartDialog;
     std::function<void()> HideStartDialog;
+    // The recent files (the file history): a file put at the top, and the entries (at most
+    // five, newest first) the Fil menu lists above "Afslut".
+    std::function<void(const std::string& file)> AddRecentFile;
+    std::function<std::vector<std::string>()> RecentFiles;
     // The operator identification of the start: false when cancelled (the program ends).
     std::function<bool()> IdentifyOperator;
     // The version check, manual or at start.

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/core/maincommands.h"
 #include "app/core/mainmenu.h"
@@ -113,6 +114,9 @@ class TfTreeMain : public TfTreeAnc, protected MainWindowView {
     std::string AskCustomerNumber() override;
     bool ValidateCustomer(TKunde& kunde) override;
     void ShowSkatBem() override;
+    void AddRecentFile(const std::string& file) override;
+    // The recent-file entries of the Fil menu, made again each time the menu opens.
+    void FillRecentFiles();
 
     void BuildMenu();
     void BuildToolBar();
@@ -143,6 +147,7 @@ class TfTreeMain : public TfTreeAnc, protected MainWindowView {
     TreeChangeHandlers handlers_;
     QPointer<TfMessage> busy_;
     bool firstShow_ = true;
+    std::vector<QAction*> recentActions_;
 };
 
 // The main window while it exists.

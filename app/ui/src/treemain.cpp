@@ -258,6 +258,7 @@ void TfTreeMain::BuildMenu() {
     persons->addAction(actions_.at("mmiPerson1"));
     persons->addAction(actions_.at("mmiPerson2"));
     actions_.at("mmiPerson1")->setChecked(true);
+    connect(menus_.at("mmiFile"), &QMenu::aboutToShow, this, [this] { FillRecentFiles(); });
     // The ancestor's names point into the new menu.
     mmiFile = menus_.at("mmiFile");
     mmiHelp = menus_.at("mmiHelp");
@@ -587,6 +588,32 @@ bool TfTreeMain::ValidateCustomer(TKunde& kunde) {
     const bool ok = ValidateFields(kunde, {0, 1, 2}, 1, 0, false, errorField);
     kunde.AssignMode = mode;
     return ok;
+}
+
+void TfTreeMain::AddRecentFile(const std::string& file) {
+    if (MainWindowHooks* h = Hooks(); h && h->AddRecentFile) h->AddRecentFile(file);
+}
+
+void TfTreeMain::FillRecentFiles() {
+    for (QAction* a : recentActions_) delete a;
+    recentActions_.clear();
+    MainWindowHooks* h = Hooks();
+    if (!h || !h->RecentFiles) return;
+    const bool listMode = UseCustomerList();
+    QMenu* file = menus_.at("mmiFile");
+    QAction* exit = actions_.at("mmiExit");
+    int index = 0;
+    for (const std::string& entry : h->RecentFiles()) {
+        if (index == 5) break;
+        ++index;
+        const std::string text =
+            (listMode ? " kundenr. " + FileNamePart(entry) : " kundefil " + entry);
+        auto* a = new QAction(QStringLiteral("&%1").arg(index) + QtText(text), file);
+        a->setObjectName(QStringLiteral("mmiRecentFile%1").arg(index));
+        connect(a, &QAction::triggered, this, [this, entry] { core_->OpenCommand(entry); });
+        file->insertAction(exit, a);
+        recentActions_.push_back(a);
+    }
 }
 
 void TfTreeMain::ShowSkatBem() {

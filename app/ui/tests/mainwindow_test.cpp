@@ -307,6 +307,72 @@ TEST_F(MainWindowTest, DeveloperTreeAndXmlLog) {
     main.reset();
 }
 
+TEST_F(MainWindowTest, RecentFilesOpenTheirCustomer) {
+    MainWindowHooks hooks;
+    std::vector<std::string> history;
+    hooks.AddRecentFile = [&history](const std::string& file) {
+        std::erase(history, file);
+        history.insert(history.begin(), file);
+    };
+    hooks.RecentFiles = [&history] { return history; };
+    ScopedPort<MainWindowHooks> installed(&hooks);
+    Start({});
+    MakeAndSaveCustomer();
+    main->Action("mmiClose")->trigger();
+    EXPECT_EQ(history, (std::vector<std::string>{CustomerFile()}));
+    emit main->Menu("mmiFile")->aboutToShow();
+    auto* entry = main->findChild<QAction*>(QStringLiteral("mmiRecentFile1"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), QStringLiteral("&1 kundenr. 12345.9D1"));
+    entry->trigger();
+    EXPECT_EQ(Caption(), "LY:Duderuvavo 2009    Fil: 12345.9D1 (Jens Hansen)");
+    main->Core().CloseWithoutQuery = true;
+    main.reset();
+}
+
+// The three ways of selecting a tree node: with the tree's signals, asking Changing (which may
+// refuse; Change is told in any case), and silently.
+TEST(SelectTreeNode, Modes) {
+    QTreeWidget tree;
+    auto* a = new QTreeWidgetItem(&tree, {QStringLiteral("a")});
+    auto* b = new QTreeWidgetItem(&tree, {QStringLiteral("b")});
+    int emitted = 0;
+    QObject::connect(&tree, &QTreeWidget::currentItemChanged, [&emitted] { ++emitted; });
+    std::vector<std::string> calls;
+    bool allow = true;
+    TreeChangeHandlers handlers;
+    handlers.Changing = [&](QTreeWidgetItem* n) {
+        calls.push_back("changing " + n->text(0).toStdString());
+        return allow;
+    };
+    handlers.Change = [&](QTreeWidgetItem* n) {
+        calls.push_back("change " + n->text(0).toStdString());
+    };
+    struct Row {
+        QTreeWidgetItem* node;
+        int mode;
+        bool allow;
+        QTreeWidgetItem* current;
+        int emitted;
+        std::vector<std::string> calls;
+    };
+    const Row rows[] = {
+        {a, 0, true, a, 1, {}},
+        {b, 1, false, a, 0, {"changing b", "change b"}},
+        {b, 1, true, b, 0, {"changing b", "change b"}},
+        {a, 2, true, a, 0, {}},
+    };
+    for (const Row& r : rows) {
+        emitted = 0;
+        calls.clear();
+        allow = r.allow;
+        SelectTreeNode(r.node, tree, r.mode, handlers);
+        EXPECT_EQ(tree.currentItem(), r.current) << r.mode;
+        EXPECT_EQ(emitted, r.emitted) << r.mode;
+        EXPECT_EQ(calls, r.calls) << r.mode;
+    }
+}
+
 // --- The program's start ---
 
 class ProgramStartTest : public MainWindowTest {
