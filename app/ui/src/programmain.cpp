@@ -22,6 +22,7 @@
 #include "app/core/startup.h"
 #include "app/ui/busy.h"
 #include "app/ui/exhook.h"
+#include "app/ui/mainhooks.h"
 #include "app/ui/messagedlg.h"
 #include "app/ui/opendialogs.h"
 #include "app/ui/pathdialogs.h"
@@ -201,6 +202,12 @@ int RunProgram(const std::vector<std::string>& params, const ProgramOptions& opt
     if (!EnsureUserFolder()) return 1;
 
     ProgramServices services;
+    // The windows and commands of other parts that the main window opens: each fills its
+    // member of the hooks here (the developer's windows, the transfer from last year, the
+    // start dialog, ...) and registers its business panel (RegisterPanelFactory) before the
+    // main window is made. An empty member does nothing.
+    MainWindowHooks hooks;
+    ScopedPort<MainWindowHooks> hooksInstalled(&hooks);
     const MainSwitches switches = ReadMainSwitches(params);
     int code = 0;
     {
