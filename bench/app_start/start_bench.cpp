@@ -38,9 +38,9 @@ fs::path MakeInstallation() {
     setenv("LYRO_WINDIR", (root / "windows").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
     WriteFile(root / "program" / "Indstillinger" / "ly.ini",
-              "[PathSetting]\r\nKVSystem=" + (root / "sys").string() + "\r\nDefaultDataSti=" +
-                  (root / "data").string() + "\r\nDefaultArkivSti=" + (root / "arkiv").string() +
-                  "\r\n");
+              "[PathSetting]\r\nKVSystem=" + (root / "sys").string() +
+                  "\r\nDefaultDataSti=" + (root / "data").string() +
+                  "\r\nDefaultArkivSti=" + (root / "arkiv").string() + "\r\n");
     WriteFile(root / "sys" / "pbk2007.xml", "<postnumre/>");
     WriteFile(root / "program" / lyro::kCalcLibraryFile, "x");
     WriteFile(root / "program" / "help" / "index.html", "<html></html>");
@@ -58,8 +58,8 @@ void BM_StartToMainWindow(benchmark::State& state) {
         lyro::app::ProgramOptions options;
         options.SplashMs = 0;
         options.OnMainWindow = [&](lyro::app::TfTreeMain& window) {
-            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-                          .count();
+            seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             window.Core().CloseWithoutQuery = true;
             window.close();
         };
