@@ -13,6 +13,7 @@
 #include "app/core/centring.h"
 #include "app/core/constants.h"
 #include "app/core/startup.h"
+#include "bridge/calcerror.h"
 
 namespace lyro::app {
 namespace {
@@ -192,7 +193,8 @@ AktieSplitAnswer QtMessageService::ShowAktieSplit(TAktie&, std::uint8_t, int) {
 }
 
 void QtMessageService::ReportCalcError(const std::exception& error) {
-    MessageDlg(error.what(), mtError, mbOK, 0);
+    // The bridge's report: the apology with the failure, and the error log's line.
+    ::lyro::ReportCalcError(error);
 }
 
 int ShellPrompts::Ask(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,

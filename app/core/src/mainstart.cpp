@@ -1,0 +1,53 @@
+// The main window's switches, its user folder and the fault log's trimming.
+#include "app/core/mainstart.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "app/core/faultlog.h"
+#include "app/core/messages.h"
+#include "store/settings/appfolders.h"
+
+namespace lyro::app {
+
+namespace fs = std::filesystem;
+
+MainSwitches ReadMainSwitches(const std::vector<std::string>& params) {
+    MainSwitches s;
+    for (const std::string& p : params) {
+        if (p.find('O') != std::string::npos) {
+            const std::size_t eq = p.find('=');
+            if (eq == std::string::npos) continue;
+            const std::string value = p.substr(eq + 1);
+            if (p.substr(0, eq) == "/O" && !value.empty() && value.size() <= 3) s.Initials = value;
+            continue;
+        }
+        if (p == "/test")
+            s.Test = true;
+        else if (p == "/noautomem")
+            s.NoAutoMem = true;
+        else
+            s.LogSwitches.push_back(p);
+    }
+    return s;
+}
+
+bool EnsureUserFolder() {
+    const std::string folder = UserFolder();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (fs::is_directory(folder, ec)) return true;
+    ShowMessageDlgCentered("Kan ikke oprette bibliotek: " + folder, mtError, mbOK);
+    return false;
+}
+
+std::string PrepareFaultLog() {
+    const std::string path = FaultLogPath();
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (!ec && size > 25000) std::ofstream(path, std::ios::binary | std::ios::trunc);
+    return path;
+}
+
+}  // namespace lyro::app

@@ -1,0 +1,519 @@
+// The main window's rules without a window: the menu table, which commands are enabled and
+// shown, the tool bar's layout, the panel dispatcher, the caption, and the customer-file
+// commands and the close of the program against real files with a recording window.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/core/custfile.h"
+#include "app/core/maincommands.h"
+#include "app/core/mainmenu.h"
+#include "app/core/setup.h"
+#include "app/core/tests/fixture.h"
+#include "bridge/loaders.h"
+#include "domain/edition.h"
+#include "domain/kunde.h"
+#include "domain/person.h"
+#include "domain/testing/recording_calc.h"
+#include "store/prvd/prvdstream.h"
+#include "store/settings/regini.h"
+#include "store/settings/sysregi.h"
+#include "store/util/clock.h"
+#include "store/util/worddate.h"
+
+namespace lyro::app::test {
+namespace {
+
+// --- The menu table ---
+
+TEST(MainMenuTable, ItemsCarryTheirCaptionShortcutAndHelp) {
+    const std::vector<MenuEntry> table = MainMenuTable();
+    struct Row {
+        const char* name;
+        const char* caption;
+        const char* shortcut;
+        int help;
+    };
+    const Row rows[] = {
+        {"mmiNew", "&Ny", "Ctrl+N", 1381},
+        {"mmiOpen", "&Åbn...", "Ctrl+O", 1058},
+        {"mmiClose", "Lu&k", "F4", 1369},
+        {"mmiSave", "&Gem", "Ctrl+G", 1343},
+        {"mmiSaveAs", "G&em som...", "", 1344},
+        {"Definerprintfod1", "&Bundtekster", "Ctrl+B", 4550},
+        // Ctrl+B is taken by Bundtekster, earlier in menu order.
+        {"mmiAvanceaktier1", "Avance&beregning", "", 0},
+        {"mmiBevSlet", "&Slet", "Ctrl+D", 1393},
+        {"mmiRetKunde1", "&Ret kundestamdata", "F5", 1011},
+        {"mmiGenberegn", "&Genberegn", "F9", 0},
+        {"mmiAvanceSimulering", "Avance si&mulering", "Ctrl+M", 1022},
+        {"mmiOverfoer", "Overfør &data fra tidligere år", "", 10100},
+        {"mmiHelpContents", "&Hjælp til LY:Duderuvavo 2009", "", 5000},
+        {"mmiHlpSkat", "Overførsel af &data til LY:Zira 2009", "", 53210},
+        {"mmiSidstenyt", "Sidste &nyt", "", 1450},
+        {"mmiDllkald", "&Tavlund", "", 0},
+    };
+    for (const Row& r : rows) {
+        const MenuEntry* e = FindMenuEntry(table, r.name);
+        ASSERT_NE(e, nullptr) << r.name;
+        EXPECT_EQ(e->Caption, r.caption) << r.name;
+        EXPECT_EQ(e->Shortcut, r.shortcut) << r.name;
+        EXPECT_EQ(e->HelpContext, r.help) << r.name;
+    }
+    // Every short-cut is carried once.
+    std::set<std::string> keys;
+    for (const MenuEntry& e : table)
+        if (!e.Shortcut.empty()) EXPECT_TRUE(keys.insert(e.Shortcut).second) << e.Shortcut;
+    // "Sidste nyt" opens topic 1451, not its own context.
+    EXPECT_EQ(HelpTopicOf("mmiSidstenyt"), 1451);
+    EXPECT_EQ(HelpTopicOf("mmiHelpContents"), 5000);
+}
+
+TEST(MainMenuTable, FileMenuOrderSeparatorsAndHiddenItems) {
+    const std::vector<MenuEntry> table = MainMenuTable();
+    std::vector<std::string> file;
+    std::vector<std::string> top;
+    for (const MenuEntry& e : table) {
+        if (e.Parent == "mmiFile")
+            file.push_back(e.Kind == MenuEntryKind::Separator ? "-" : e.Name);
+        if (e.Kind == MenuEntryKind::Menu && e.Parent.empty()) top.push_back(e.Name);
+    }
+    EXPECT_EQ(file, (std::vector<std::string>{
+                        "mmiNew", "mmiOpen", "mmiClose", "-", "mmiSave", "mmiSaveAs", "-",
+                        "mmiPrint", "-", "Definerprinthoved1", "Definerprintfod1",
+                        "mmiPrinterSetup", "mmiPrintPreview", "-", "mmiRecentFiles", "mmiExit"}));
+    EXPECT_EQ(
+        top, (std::vector<std::string>{"mmiFile", "mmiRediger", "Vis1", "mmiBeregning", "mmiSystem",
+                                       "mmiDatahndtering", "mmiPortal", "mmiHelp", "mmiDllkald"}));
+    for (const char* hidden : {"mmiPrintPreview", "mmiProgramplacering", "mmiFirmaoplysninger",
+                               "mmiTidligere", "Resetfil1", "Visfil1"})
+        EXPECT_TRUE(FindMenuEntry(table, hidden)->Hidden) << hidden;
+    // No web address and no portal host set: the portal menu and its items are hidden.
+    EXPECT_TRUE(FindMenuEntry(table, "mmiPortal")->Hidden);
+    EXPECT_TRUE(FindMenuEntry(table, "mmiTavlundSoeg")->Hidden);
+    EXPECT_TRUE(FindMenuEntry(table, "mmiWebPage")->Hidden);
+}
+
+// --- Enabling and the tool bar ---
+
+CommandContext Context(bool customer, bool standAlone, bool test = false) {
+    CommandContext c;
+    c.HasCustomer = customer;
+    c.StandAlone = standAlone;
+    c.TestMode = test;
+    c.CustomerFileSet = customer;
+    return c;
+}
+
+TEST(MainCommandStates, WithAndWithoutACustomer) {
+    struct Row {
+        const char* name;
+        bool withCustomer;
+        bool without;
+    };
+    const Row rows[] = {
+        {"mmiRediger", true, false},
+        {"mmiBeregning", true, false},
+        {"mmiDatahndtering", true, false},
+        {"Vis1", true, false},
+        {"mmiClose", true, false},
+        {"mmiSave", true, false},
+        {"mmiSaveAs", true, false},
+        {"mmiRetKunde1", true, false},
+        {"mmiOverfoer", true, false},
+        {"mmiPrint", true, false},
+        {"mmiUnderGrp", true, false},
+        {"sbSave", true, false},
+        {"sbPerson1", true, false},
+        {"sbPrint", true, false},
+        {"sbCloseFil", true, false},
+        {"sbPerson2", true, false},
+        {"sbBeregn", true, false},
+        {"sbExcel", true, false},
+        {"mmiLoebeNr", true, false},
+        {"sbSkatNqtest", true, false},
+        {"mmiNew", true, true},
+        {"mmiOpen", true, true},
+        // Without "/test" the developer's customer commands stay off.
+        {"sbTestalle", false, false},
+        {"Kunde2XML1", false, false},
+    };
+    for (const Row& r : rows) {
+        TCommandStates with, without;
+        UpdateCommandStates(Context(true, true), with);
+        UpdateCommandStates(Context(false, true), without);
+        EXPECT_EQ(with.Enabled(r.name), r.withCustomer) << r.name;
+        EXPECT_EQ(without.Enabled(r.name), r.without) << r.name;
+    }
+    TCommandStates s;
+    CommandContext unmarried = Context(true, true, true);
+    unmarried.Unmarried = true;
+    UpdateCommandStates(unmarried, s);
+    EXPECT_FALSE(s.Enabled("sbPerson2"));
+    for (const char* name :
+         {"sbTestalle", "sbTestAktieGranserAll", "GemXMLfil1", "Visxmlfil1", "Kunde2XML1", "est1"})
+        EXPECT_TRUE(s.Enabled(name)) << name;
+    EXPECT_TRUE(s.Visible("mmiDllkald"));
+    TCommandStates plain;
+    UpdateCommandStates(Context(true, true), plain);
+    EXPECT_FALSE(plain.Visible("mmiDllkald"));
+    // The price commands are shown only with the price database's library.
+    EXPECT_FALSE(plain.Visible("sbKursAarlig"));
+    EXPECT_FALSE(plain.Visible("mmiKursSeparator"));
+}
+
+TEST(MainCommandStates, StandAloneAndIntegratedFileCommands) {
+    for (bool standAlone : {true, false}) {
+        TCommandStates s;
+        CommandContext c = Context(true, standAlone);
+        c.CustomerListMode = false;
+        SetFileCommandsVisible(c, s);
+        for (const char* name :
+             {"mmiOpen", "mmiClose", "mmiRetKunde1", "mmiNew", "mmiSave", "mmiSaveAs",
+              "mmiSystemopstning", "mmiLoebeNr", "sbSave", "sbOpen", "sbCloseFil", "sbNew"})
+            EXPECT_EQ(s.Visible(name), standAlone) << name;
+        EXPECT_FALSE(s.Visible("mmiStihenvisninger"));
+        EXPECT_EQ(s.Visible("mmiOverfrslertilLYSkat"), !standAlone);
+        EXPECT_EQ(s.Visible("mmiSkatBemSeparator"), !standAlone);
+    }
+}
+
+TEST(MainCommandStates, ToolBarLayout) {
+    struct Row {
+        bool standAlone;
+        bool portal;
+        std::vector<std::pair<const char*, int>> lefts;
+    };
+    const Row rows[] = {
+        {false,
+         true,
+         {{"sbPrint", 8},
+          {"sbPerson1", 49},
+          {"sbPerson2", 78},
+          {"sbBeregn", 119},
+          {"sbExcel", 148},
+          {"sbPlus", 177},
+          {"sbMinus", 206},
+          {"sbContents", 247},
+          {"sbTavlundSearch", 276},
+          {"sbExit", 305}}},
+        {false, false, {{"sbPrint", 8}, {"sbContents", 247}, {"sbExit", 276}}},
+        {true,
+         false,
+         {{"sbNew", 8},
+          {"sbOpen", 37},
+          {"sbCloseFil", 66},
+          {"sbSave", 95},
+          {"sbPrint", 124},
+          {"sbPerson1", 165}}},
+    };
+    for (const Row& r : rows) {
+        TCommandStates s;
+        CommandContext c = Context(true, r.standAlone);
+        c.HasPortalHost = r.portal;
+        UpdateCommandStates(c, s);
+        SetFileCommandsVisible(c, s);
+        const std::map<std::string, int> lefts = ArrangeToolButtons(s);
+        for (const auto& [name, left] : r.lefts) {
+            ASSERT_TRUE(lefts.count(name)) << name;
+            EXPECT_EQ(lefts.at(name), left) << name << " standAlone " << r.standAlone;
+        }
+        EXPECT_EQ(lefts.count("sbKursAarlig"), 0u);
+        EXPECT_EQ(lefts.count("sbTavlundSearch"), r.portal ? 1u : 0u);
+    }
+}
+
+// --- The dispatcher ---
+
+TEST(MainPanelDispatcher, NodeToPanel) {
+    using N = TreeNodeKind;
+    using P = PanelKind;
+    struct Row {
+        N node;
+        bool shares, bonds;
+        P panel;
+        bool insert, editDelete, recalc, exportAllowed, showData;
+    };
+    const Row rows[] = {
+        {N::Customer, true, true, P::Customer, false, false, false, false, true},
+        {N::Shares, false, false, P::ShareTrades, true, false, false, true, true},
+        {N::Shares, true, false, P::ShareTrades, true, true, false, true, true},
+        {N::SharesTrades, true, false, P::ShareTrades, true, true, false, true, true},
+        {N::BondsTrades, true, false, P::BondTrades, true, false, false, true, true},
+        {N::Bonds, false, true, P::BondTrades, true, true, false, true, true},
+        {N::SharesAnnual, true, true, P::Annual, false, false, true, true, false},
+        {N::BondsAnnual, true, true, P::Annual, false, false, true, true, false},
+        {N::None, true, true, P::None, false, false, false, true, false},
+    };
+    for (const Row& r : rows) {
+        const PanelChoice c = ChoosePanel(r.node, r.shares, r.bonds, false);
+        const int n = static_cast<int>(r.node);
+        EXPECT_EQ(c.Panel, r.panel) << n;
+        EXPECT_EQ(c.InsertEnabled, r.insert) << n;
+        EXPECT_EQ(c.EditDeleteEnabled, r.editDelete) << n;
+        EXPECT_EQ(c.RecalcAllowed, r.recalc) << n;
+        EXPECT_EQ(c.ExportAllowed, r.exportAllowed) << n;
+        EXPECT_EQ(c.ShowData, r.showData) << n;
+    }
+    EXPECT_EQ(ChoosePanel(N::BondsAnnual, false, false, false).AnnualMode, 1);
+    EXPECT_TRUE(ChoosePanel(N::SharesAnnual, false, false, true).PriceFetchEnabled);
+    EXPECT_EQ(SharesNodeText(true, 3), "Aktie (3)");
+    EXPECT_EQ(BondsNodeText(false, 3), "Obligation");
+}
+
+// --- The caption ---
+
+TEST(MainCaption, FitCaptionCutsLeadingFoldersAndKeepsTheRoot) {
+    const TextWidth chars = [](const std::string& s) { return static_cast<int>(s.size()) * 10; };
+    const std::string prefix = "LY:Duderuvavo 2009    Fil: ";
+    const std::string path = "/folder01/folder02/folder03/12345.9D1";
+    const std::string file = path + " (Jens Hansen)";
+    struct Row {
+        int less;  // pixels less than the whole text needs
+        const char* expected;
+    };
+    const int full = static_cast<int>((file + prefix).size()) * 10 + 225;
+    // The first cut saves 5 characters ("folder01" becomes "..."), every further one 9.
+    const Row rows[] = {
+        {0, "/folder01/folder02/folder03/12345.9D1 (Jens Hansen)"},
+        {50, "/.../folder02/folder03/12345.9D1 (Jens Hansen)"},
+        {60, "/.../folder03/12345.9D1 (Jens Hansen)"},
+        {150, "/.../12345.9D1 (Jens Hansen)"},
+        // Cutting folders is not enough: the shortest form, name and prefix whole.
+        {1000, "/.../12345.9D1 (Jens Hansen)"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(FitCaption(prefix, file, path.size(), full - r.less, chars), prefix + r.expected)
+            << r.less;
+    EXPECT_EQ(FitCaption("", file, path.size(), 100, chars), file);
+    EXPECT_EQ(CompactPath("C:\\folder01\\folder02\\12345.9D1", 30, 260, chars),
+              "C:\\...\\folder02\\12345.9D1");
+}
+
+TEST(MainCaption, ComposedTitles) {
+    EXPECT_EQ(ComposeTitle("", true, "", false, false, 0).Caption, "LY:Duderuvavo 2009");
+    EXPECT_EQ(ComposeTitle("", true, "", true, false, 0).Caption, "LY:Duderuvavo 2009 [NY]");
+    EXPECT_EQ(ComposeTitle("/d/2009/12345.9D1", true, "Jens Hansen", true, false, 0).Caption,
+              "LY:Duderuvavo 2009    Fil: 12345.9D1 (Jens Hansen)");
+    const TitleParts fit = ComposeTitle("/d/2009/12345.9D1", false, "", true, false, 0);
+    EXPECT_TRUE(fit.Fit);
+    EXPECT_EQ(fit.TitleFile, "/d/2009/12345.9D1");
+    EXPECT_EQ(fit.Caption, "LY:Duderuvavo 2009    Fil: /d/2009/12345.9D1");
+    const std::string test = ComposeTitle("/d/2009/1.9D1", true, "", true, true, 680).Caption;
+    EXPECT_TRUE(test.ends_with(" .. Filversion: 680 (Aktuel program filversion: 680)")) << test;
+}
+
+// --- The commands against files ---
+
+class RecordingView : public MainWindowView {
+  public:
+    bool HasPanel() const override { return customerShown; }
+    bool CommitPanel(bool, bool) override { return commitAnswer; }
+    void ShowCustomerTree() override {
+        customerShown = true;
+        events.push_back("tree");
+    }
+    void ShowStartDialog() override {
+        customerShown = false;
+        events.push_back("start");
+    }
+    void ShowTitle(const TitleParts& title) override { caption = title.Caption; }
+    std::string AskNewCustomerNumber() override { return newNumber; }
+    std::string AskCustomerNumber() override { return openNumber; }
+    bool ValidateCustomer(TKunde&) override { return validates; }
+    void ShowSkatBem() override { events.push_back("skatbem"); }
+    void AddRecentFile(const std::string& file) override { recent.push_back(file); }
+
+    bool customerShown = false;
+    bool commitAnswer = true;
+    bool validates = true;
+    std::string newNumber = "12345.9D1";
+    std::string openNumber = "12345.9D1";
+    std::string caption;
+    std::vector<std::string> events, recent;
+};
+
+class MainCoreTest : public CoreTest {
+  protected:
+    MainCoreTest() : clock_(EncodeOleDate(2009, 6, 15)), useClock_(&clock_), calc_(&calc) {
+        Write(ProgramDir() / "Indstillinger" / "ly.ini",
+              "[PathSetting]\r\nKVSystem=" + (Root() / "sys").string() +
+                  "\r\nDefaultDataSti=" + (Root() / "data").string() +
+                  "\r\nDefaultArkivSti=" + (Root() / "arkiv").string() + "\r\n");
+        CreatePrvdLoadList();
+        RegisterCustomerFileLoaders();
+        setup = TAnSetupObj::Create({});
+        setup->CurrentInitials = "ABC";
+        core = std::make_unique<TMainWindowCore>(*setup, view);
+    }
+    ~MainCoreTest() override {
+        core.reset();
+        setup.reset();
+        FreePrvdLoadList();
+    }
+    std::string CustomerFile() const { return (Root() / "data" / "2009" / "12345.9D1").string(); }
+    std::string LockFile() const { return (Root() / "data" / "2009" / "12345.LCK").string(); }
+    // Ny, person 1 named, Gem as 12345.
+    void SaveNewCustomer() {
+        core->NewCustomer();
+        core->Kunde()->GetPerson1().Navn = "Jens Hansen";
+        ASSERT_TRUE(core->SaveCustomerCommand(false));
+    }
+    bool Shown(const std::string& text) const {
+        for (const std::string& t : ui.Texts())
+            if (t == text) return true;
+        return false;
+    }
+
+    lyro::testing::RecordingCalcService calc;
+    RecordingView view;
+    std::unique_ptr<TAnSetupObj> setup;
+    std::unique_ptr<TMainWindowCore> core;
+
+  private:
+    FixedClock clock_;
+    ScopedClock useClock_;
+    ScopedPort<CalcService> calc_;
+};
+
+TEST_F(MainCoreTest, NewSaveCloseOpen) {
+    core->NewCustomer();
+    EXPECT_EQ(view.caption, "LY:Duderuvavo 2009 [NY]");
+    EXPECT_FALSE(core->IsCustomerModified());
+    core->Kunde()->GetPerson1().Navn = "Jens Hansen";
+    EXPECT_TRUE(core->IsCustomerModified());
+    ASSERT_TRUE(core->SaveCustomerCommand(false));
+    EXPECT_TRUE(fs::exists(CustomerFile()));
+    EXPECT_TRUE(fs::exists(LockFile()));
+    EXPECT_EQ(view.caption, "LY:Duderuvavo 2009    Fil: 12345.9D1 (Jens Hansen)");
+    EXPECT_FALSE(core->IsCustomerModified());
+    EXPECT_EQ(view.recent.back(), CustomerFile());
+
+    core->CloseCommand();
+    EXPECT_EQ(core->Kunde(), nullptr);
+    EXPECT_FALSE(fs::exists(LockFile()));
+    EXPECT_EQ(view.caption, "LY:Duderuvavo 2009");
+
+    core->OpenCommand("");
+    ASSERT_NE(core->Kunde(), nullptr);
+    EXPECT_EQ(core->Kunde()->GetPerson1().Navn, "Jens Hansen");
+    EXPECT_EQ(view.caption, "LY:Duderuvavo 2009    Fil: 12345.9D1 (Jens Hansen)");
+    EXPECT_TRUE(fs::exists(LockFile()));
+    EXPECT_EQ(OpenKunde, core->Kunde());
+}
+
+TEST_F(MainCoreTest, TestModeCaptionShowsTheFileVersion) {
+    SaveNewCustomer();
+    core->CloseCommand();
+    core->TestMode = true;
+    core->OpenCommand("");
+    EXPECT_TRUE(view.caption.ends_with(" .. Filversion: 680 (Aktuel program filversion: 680)"))
+        << view.caption;
+}
+
+TEST_F(MainCoreTest, CloseQuestions) {
+    SaveNewCustomer();
+    core->Kunde()->GetPerson1().Navn = "Hans Jensen";
+    // "Afslut programmet?" No: the program runs.
+    ui.Script({mrNo});
+    EXPECT_FALSE(core->CloseQuery());
+    // Yes, then Cancel at the save question: open and still locked.
+    ui.Script({mrYes, mrCancel});
+    EXPECT_FALSE(core->CloseQuery());
+    EXPECT_NE(core->Kunde(), nullptr);
+    EXPECT_TRUE(fs::exists(LockFile()));
+    // Yes, Yes: the gains are computed and the customer saved; the lock goes.
+    calc.Calls.clear();
+    ui.Script({mrYes, mrYes});
+    EXPECT_TRUE(core->CloseQuery());
+    EXPECT_NE(std::find(calc.Calls.begin(), calc.Calls.end(), "BeregnAvanceAktie(1)"),
+              calc.Calls.end());
+    EXPECT_NE(std::find(calc.Calls.begin(), calc.Calls.end(), "BeregnAvanceObligation(1,0)"),
+              calc.Calls.end());
+    EXPECT_FALSE(fs::exists(LockFile()));
+    EXPECT_FALSE(core->IsCustomerModified());
+}
+
+TEST_F(MainCoreTest, ValidationFailureKeepsTheLock) {
+    SaveNewCustomer();
+    core->Kunde()->GetPerson1().Navn = "Hans Jensen";
+    view.validates = false;
+    ui.Script({mrYes, mrYes});
+    EXPECT_FALSE(core->CloseQuery());
+    EXPECT_TRUE(fs::exists(LockFile()));
+}
+
+TEST_F(MainCoreTest, IntegratedCloseComputesSavesAndShowsTheNotice) {
+    SaveNewCustomer();
+    setup->RunStandAlone = false;
+    const auto before = fs::last_write_time(CustomerFile());
+    calc.Calls.clear();
+    ui.Script({mrYes});
+    EXPECT_TRUE(core->CloseQuery());
+    EXPECT_NE(std::find(calc.Calls.begin(), calc.Calls.end(), "BeregnAvanceAktie(1)"),
+              calc.Calls.end());
+    EXPECT_NE(fs::last_write_time(CustomerFile()), before);
+    EXPECT_EQ(view.events.back(), "skatbem");
+    // The notice switched off: not shown.
+    WriteBoolToRegDB(0, RegDBAppKey("DefaultSetting"), "AfslutningsinfoVedOpstartViaSkat", true);
+    view.events.clear();
+    ui.Script({mrYes});
+    EXPECT_TRUE(core->CloseQuery());
+    EXPECT_TRUE(view.events.empty());
+}
+
+TEST_F(MainCoreTest, AFailedSaveKeepsEverythingAndRefusesTheClose) {
+    SaveNewCustomer();
+    core->Kunde()->GetPerson1().Navn = "Hans Jensen";
+    // The data folder becomes a file: nothing can be written there.
+    const fs::path year = Root() / "data" / "2009";
+    const fs::path moved = Root() / "data" / "moved";
+    fs::rename(year, moved);
+    Write(year, "not a folder");
+    EXPECT_FALSE(core->SaveCustomerCommand(false));
+    EXPECT_TRUE(Shown("Kunden blev ikke gemt."));
+    EXPECT_TRUE(core->IsCustomerModified());
+    EXPECT_EQ(setup->GetCustomerFileName(), CustomerFile());
+    EXPECT_EQ(setup->LockedFile(), CustomerFile());
+    ui.Script({mrYes, mrYes});
+    EXPECT_FALSE(core->CloseQuery());
+    // Luk answered Yes to saving: the save fails, the customer stays open.
+    ui.Script({mrYes});
+    core->CloseCommand();
+    EXPECT_NE(core->Kunde(), nullptr);
+    fs::remove(year);
+    fs::rename(moved, year);
+}
+
+TEST_F(MainCoreTest, SaveAsOntoAnExistingNumberAndRunNumbers) {
+    SaveNewCustomer();
+    ASSERT_FALSE(core->SaveCustomerCommand(true));
+    EXPECT_TRUE(Shown("Kataloget " + (Root() / "data" / "2009").string() +
+                      " indeholder allerede filen 12345.9D1. Indtast et andet kundenummer for "
+                      "at gemme."));
+    EXPECT_TRUE(core->RunNumbersAllowed());
+    core->Kunde()->GetPerson1().Navn = "Hans Jensen";
+    EXPECT_FALSE(core->RunNumbersAllowed());
+    EXPECT_TRUE(Shown("Kunden skal gemmes, før du kan oprette nye løbenumre."));
+}
+
+TEST_F(MainCoreTest, ConfirmCloseCustomer) {
+    const std::string question =
+        "Kunden skal lukkes før du kan ændre stihenvisninger. Luk kunden nu?";
+    EXPECT_TRUE(core->ConfirmCloseCustomer(question));
+    EXPECT_TRUE(ui.Messages.empty());
+    SaveNewCustomer();
+    core->Kunde()->GetPerson1().Navn = "Hans Jensen";
+    ui.Script({mrNo});
+    EXPECT_FALSE(core->ConfirmCloseCustomer(question));
+    ui.Script({mrYes, mrCancel});
+    EXPECT_FALSE(core->ConfirmCloseCustomer(question));
+    EXPECT_NE(core->Kunde(), nullptr);
+    ui.Script({mrYes, mrNo});
+    EXPECT_TRUE(core->ConfirmCloseCustomer(question));
+    EXPECT_EQ(core->Kunde(), nullptr);
+    EXPECT_FALSE(fs::exists(LockFile()));
+}
+
+}  // namespace
+}  // namespace lyro::app::test

@@ -1,0 +1,34 @@
+#pragma once
+// The program's main block: the single-instance test (a second process asks the first to
+// raise its window through a local socket beside the instance lock and ends), the setup
+// object, the start check, the help files, the installation check, the splash window of a
+// stand-alone start, the services of the run (messages, calculation wrapper and call log,
+// printer, dialogs), the main window and the message loop.
+//
+// Exit codes: 0 for a normal end, a second instance, a return to the tax program and a failed
+// start check; 1 for an incomplete installation and a user folder that cannot be made.
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace lyro::app {
+
+class TfTreeMain;
+
+struct ProgramOptions {
+    // How long the splash window stays (stand-alone runs).
+    int SplashMs = 1500;
+    // Told of the main window once it is shown (tests and the benchmark close it from here).
+    std::function<void(TfTreeMain&)> OnMainWindow;
+};
+
+// Runs the program with its parameters (argv[0] the program); the exit code. Uses the running
+// QApplication when there is one, else makes the program's TApplication.
+int ProgramMain(int argc, char** argv, const ProgramOptions& options = {});
+
+// The local socket of the running instance (beside its lock file).
+QString InstanceServerName();
+// Asks the running instance to raise its main window; false when none answered.
+bool RaiseFirstInstance();
+
+}  // namespace lyro::app

@@ -1,0 +1,253 @@
+// The program's main block and the services of a run.
+#include "app/ui/programmain.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QScreen>
+#include <QStringList>
+#include <QTimer>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "app/core/common.h"
+#include "app/core/customerports.h"
+#include "app/core/mainstart.h"
+#include "app/core/setup.h"
+#include "app/core/startup.h"
+#include "app/ui/busy.h"
+#include "app/ui/exhook.h"
+#include "app/ui/mainhooks.h"
+#include "app/ui/messagedlg.h"
+#include "app/ui/opendialogs.h"
+#include "app/ui/pathdialogs.h"
+#include "app/ui/splash.h"
+#include "app/ui/treemain.h"
+#include "bridge/calldll.h"
+#include "bridge/loaders.h"
+#include "bridge/nqtransfer.h"
+#include "bridge/ro2009api.h"
+#include "bridge/xmlcalllog.h"
+#include "bridge/xmllog.h"
+#include "print/engine/components/busycursor.h"
+#include "print/engine/elements/positioned.h"
+#include "print/engine/headfoot/printdlg.h"
+#include "print/engine/printerbackend.h"
+#include "print/qt/headfootdlg.h"
+#include "print/qt/preview.h"
+#include "print/qt/qtcanvas.h"
+#include "print/qt/qtprinter.h"
+#include "store/prvd/prvdstream.h"
+#include "store/util/edition.h"
+
+namespace lyro::app {
+namespace {
+
+constexpr const char* kRaiseRequest = "raise";
+
+// The save dialog, the busy popup and the hourglass of the setup object's operations.
+class QtCustomerFileDialogs final : public CustomerFileDialogs {
+  public:
+    std::optional<std::string> AskSaveFileName(const std::string& filter,
+                                               const std::string& startFolder,
+                                               const std::string& fileName) override {
+        // "text|mask|text|mask" becomes Qt's "text (mask);;text (mask)".
+        const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
+        QStringList filters;
+        for (int i = 0; i + 1 < parts.size(); i += 2)
+            filters << parts[i] + QStringLiteral(" (") + parts[i + 1] + QStringLiteral(")");
+        QString start = QString::fromStdString(startFolder);
+        if (!fileName.empty()) start += QStringLiteral("/") + QString::fromStdString(fileName);
+        const QString chosen =
+            QFileDialog::getSaveFileName(MainForm(), QStringLiteral("Gem kunde som..."), start,
+                                         filters.join(QStringLiteral(";;")));
+        if (chosen.isEmpty()) return std::nullopt;
+        return chosen.toStdString();
+    }
+    void ShowBusyPopup(const std::string& text) override {
+        if (!popup_) popup_ = new TfPopup(MainForm());
+        popup_->ShowMessage(QString::fromStdString(text));
+    }
+    void HideBusyPopup() override {
+        if (popup_) popup_->HideMessage();
+    }
+    void SetHourglass(bool on) override {
+        if (on)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    }
+    ~QtCustomerFileDialogs() override { delete popup_.data(); }
+
+  private:
+    QPointer<TfPopup> popup_;
+};
+
+// The services of a run, installed for its lifetime in this order and removed in reverse.
+class ProgramServices {
+  public:
+    ProgramServices() { dll_.SetLog(&callLog_); }
+    TXMLLog& XmlLog() { return xmlLog_; }
+
+  private:
+    TXMLLog xmlLog_;
+    XmlCallLog callLog_{xmlLog_};
+    TCallDll dll_{LinkedRO2009Api()};
+    ScopedCallDll dllInstalled_{dll_};
+    NqTransfer transfer_{dll_};
+    ScopedPort<TransferComputation> transferInstalled_{&transfer_};
+    ScopedPrinterBackend printer_{std::make_shared<QtPrinterBackend>()};
+    QtBusyCursor busyCursor_;
+    ScopedPort<BusyCursor> busyCursorInstalled_{&busyCursor_};
+    QtHeadFootEditor headFootEditor_;
+    ScopedPort<THeadFootEditor> headFootInstalled_{&headFootEditor_};
+    QtPictureSizeReader pictureSizes_;
+    ScopedPort<PictureSizeReader> pictureSizesInstalled_{&pictureSizes_};
+    PreviewDialogFactory openDialogs_;
+    ScopedOpenDialogFactory openDialogsInstalled_{&openDialogs_};
+    QtCustomerFileDialogs fileDialogs_;
+    ScopedPort<CustomerFileDialogs> fileDialogsInstalled_{&fileDialogs_};
+};
+
+// The hooks the setup object calls: the busy popup, the customer store's loaders, the end of
+// the run and the path dialog.
+SetupHooks MakeSetupHooks(bool& terminate) {
+    SetupHooks hooks;
+    hooks.RegisterLoaders = [] {
+        CreatePrvdLoadList();
+        RegisterCustomerFileLoaders();
+    };
+    hooks.FreeLoaders = [] { FreePrvdLoadList(); };
+    hooks.RequestTermination = [&terminate] { terminate = true; };
+    hooks.EditPaths = ShowPathDialog;
+    return hooks;
+}
+
+// The local server of the first instance: a connection asking "raise" brings the main window
+// to the front.
+class RaiseServer {
+  public:
+    RaiseServer() {
+        const QString name = InstanceServerName();
+        // A socket left by a crashed run; the instance lock says nobody else serves it.
+        QLocalServer::removeServer(name);
+        server_.listen(name);
+        QObject::connect(&server_, &QLocalServer::newConnection, &server_, [this] {
+            while (QLocalSocket* socket = server_.nextPendingConnection()) {
+                QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] {
+                    if (socket->readAll().startsWith(kRaiseRequest)) RaiseMainWindow();
+                    socket->disconnectFromServer();
+                });
+                QObject::connect(socket, &QLocalSocket::disconnected, socket,
+                                 &QObject::deleteLater);
+            }
+        });
+    }
+
+  private:
+    static void RaiseMainWindow() {
+        if (QWidget* w = MainForm()) {
+            if (w->isMinimized()) w->showNormal();
+            w->raise();
+            w->activateWindow();
+            w->setProperty("RaisedBySecondInstance",
+                           w->property("RaisedBySecondInstance").toInt() + 1);
+        }
+    }
+    QLocalServer server_;
+};
+
+void DeleteCallLogs() {
+    // Looked up in the current folder, as they stand.
+    QFile::remove(QStringLiteral("1DLLLOG.TXT"));
+    QFile::remove(QStringLiteral("DLLDATALOG.XML"));
+}
+
+int RunProgram(const std::vector<std::string>& params, const ProgramOptions& options) {
+    if (IsSecondInstance()) {
+        RaiseFirstInstance();
+        return 0;
+    }
+    WindowServices windows;
+    InstallExHook();
+    RaiseServer raiseServer;
+
+    bool terminate = false;
+    std::unique_ptr<TAnSetupObj> setup = TAnSetupObj::Create(params, MakeSetupHooks(terminate));
+    if (setup->StopRequested || terminate) return 0;
+    if (!setup->StartCheck()) return 0;
+    CopyHelpFiles();
+    if (!CheckInstallation(setup->GetSystemPath())) return 1;
+
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        double factor = 1;
+        if (GetDpiFactor(static_cast<int>(screen->logicalDotsPerInch()), factor))
+            DpiFactor() = factor;
+    }
+    if (setup->RunStandAlone) {
+        TfSplash splash;
+        splash.ShowVersion(kProgramVersion);
+        splash.show();
+        splash.repaint();
+        QApplication::processEvents();
+        if (options.SplashMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(options.SplashMs));
+        DeleteCallLogs();
+    }
+    if (!EnsureUserFolder()) return 1;
+
+    ProgramServices services;
+    // The windows and commands of other parts that the main window opens: each fills its
+    // member of the hooks here (the developer's windows, the transfer from last year, the
+    // start dialog, ...) and registers its business panel (RegisterPanelFactory) before the
+    // main window is made. An empty member does nothing.
+    MainWindowHooks hooks;
+    ScopedPort<MainWindowHooks> hooksInstalled(&hooks);
+    const MainSwitches switches = ReadMainSwitches(params);
+    int code = 0;
+    {
+        TfTreeMain main(*setup, switches, &services.XmlLog());
+        main.show();
+        if (options.OnMainWindow) {
+            QPointer<TfTreeMain> window(&main);
+            QTimer::singleShot(0, &main, [window, &options] {
+                if (window) options.OnMainWindow(*window);
+            });
+        }
+        if (main.isVisible()) code = QApplication::exec();
+    }
+    (void)code;
+    return 0;
+}
+
+}  // namespace
+
+QString InstanceServerName() {
+    return QString::fromStdString(InstanceLockPath()) + QStringLiteral(".sock");
+}
+
+bool RaiseFirstInstance() {
+    QLocalSocket socket;
+    socket.connectToServer(InstanceServerName());
+    if (!socket.waitForConnected(2000)) return false;
+    socket.write(kRaiseRequest);
+    socket.flush();
+    socket.waitForBytesWritten(2000);
+    socket.waitForDisconnected(2000);
+    return true;
+}
+
+int ProgramMain(int argc, char** argv, const ProgramOptions& options) {
+    std::vector<std::string> params;
+    for (int i = 1; i < argc; ++i) params.emplace_back(argv[i]);
+    if (QApplication::instance()) return RunProgram(params, options);
+    TApplication app(argc, argv);
+    return RunProgram(params, options);
+}
+
+}  // namespace lyro::app

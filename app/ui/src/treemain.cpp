@@ -1,0 +1,917 @@
+// The main window: its menu and tool bar from the menu table, the customer tree with the panel
+// dispatcher, the commands and the close of the program.
+#include "app/ui/treemain.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/core/cmdline.h"
+#include "app/core/common.h"
+#include "app/core/constants.h"
+#include "app/core/datapaths.h"
+#include "app/core/search.h"
+#include "app/core/setup.h"
+#include "app/core/support.h"
+#include "app/ui/busy.h"
+#include "app/ui/custdialogs.h"
+#include "app/ui/mainhooks.h"
+#include "app/ui/messagedlg.h"
+#include "app/ui/notices.h"
+#include "app/ui/pathdialogs.h"
+#include "app/ui/riprap.h"
+#include "app/ui/searchdlg.h"
+#include "bridge/avancexml.h"
+#include "bridge/calldll.h"
+#include "bridge/versiontext.h"
+#include "bridge/xmllog.h"
+#include "domain/edition.h"
+#include "domain/kunde.h"
+#include "print/engine/headfoot/printdlg.h"
+#include "print/qt/printersetupdlg.h"
+#include "store/settings/appfolders.h"
+#include "store/settings/readsetting.h"
+#include "store/settings/regini.h"
+#include "store/settings/sysregi.h"
+#include "store/util/paths.h"
+#include "store/util/strutil.h"
+#include "store/util/worddate.h"
+
+namespace lyro::app {
+namespace {
+
+TfTreeMain* theMainWindow = nullptr;
+
+QString QtText(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+MainWindowHooks* Hooks() {
+    return InstalledMainWindowHooks();
+}
+
+// The hourglass for the lifetime of the object.
+class WaitCursor {
+  public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+QIcon ButtonIcon(const std::string& name, QStyle* style) {
+    static const std::map<std::string, QStyle::StandardPixmap> icons = {
+        {"sbNew", QStyle::SP_FileIcon},
+        {"sbOpen", QStyle::SP_DialogOpenButton},
+        {"sbCloseFil", QStyle::SP_DialogCloseButton},
+        {"sbSave", QStyle::SP_DialogSaveButton},
+        {"sbPrint", QStyle::SP_FileDialogDetailedView},
+        {"sbBeregn", QStyle::SP_BrowserReload},
+        {"sbExcel", QStyle::SP_FileDialogListView},
+        {"sbPlus", QStyle::SP_ArrowDown},
+        {"sbMinus", QStyle::SP_ArrowUp},
+        {"sbKursAarlig", QStyle::SP_ArrowDown},
+        {"sbKursOpdatFraDB", QStyle::SP_DriveNetIcon},
+        {"sbContents", QStyle::SP_DialogHelpButton},
+        {"sbTavlundSearch", QStyle::SP_FileDialogContentsView},
+        {"sbExit", QStyle::SP_TitleBarCloseButton},
+    };
+    const auto it = icons.find(name);
+    return it == icons.end() ? QIcon() : style->standardIcon(it->second);
+}
+
+// The developer's list of this program's versions with the customer-file version they write.
+std::string FileVersionsText() {
+    return std::string("Version ") + kProgramVersion + " build " + kProgramBuild + ": filversion " +
+           std::to_string(kCustomerFileVersion);
+}
+
+}  // namespace
+
+TfTreeMain* fTreeMain() {
+    return theMainWindow;
+}
+
+void SelectTreeNode(QTreeWidgetItem* node, QTreeWidget& tree, int mode,
+                    const TreeChangeHandlers& handlers) {
+    if (mode == 0) {
+        tree.setCurrentItem(node);
+        return;
+    }
+    const bool blocked = tree.blockSignals(true);
+    bool allowed = true;
+    if (mode == 1 && handlers.Changing) allowed = handlers.Changing(node);
+    if (allowed) tree.setCurrentItem(node);
+    tree.blockSignals(blocked);
+    if (mode == 1 && handlers.Change) handlers.Change(node);
+}
+
+TfTreeMain::TfTreeMain(TAnSetupObj& setup, const MainSwitches& switches, TXMLLog* xmlLog,
+                       QWidget* parent)
+    : TfTreeAnc(parent), setup_(setup), switches_(switches), xmlLog_(xmlLog) {
+    setObjectName(QStringLiteral("fTreeMain"));
+    theMainWindow = this;
+    SetMainForm(this);
+    core_ = std::make_unique<TMainWindowCore>(setup_, static_cast<MainWindowView&>(*this));
+    core_->TestMode = switches_.Test;
+    handlers_.Changing = [this](QTreeWidgetItem* node) { return TreeViewChanging(node); };
+
+    BuildMenu();
+    BuildToolBar();
+    setWindowTitle(QString::fromUtf8(kApplicationTitle));
+    resize(ScaleByDpi(800), ScaleByDpi(560));
+
+    // The tree and its popup menu.
+    TreeView->setMinimumWidth(ScaleByDpi(120));
+    Splitter->setSizes({ScaleByDpi(175), ScaleByDpi(625)});
+    TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
+    pmTreeView = new QMenu(this);
+    pmTreeView->setObjectName(QStringLiteral("pmTreeView"));
+    connect(pmTreeView->addAction(QStringLiteral("&Udfold alle")), &QAction::triggered, this,
+            [this] { RunCommand("sbPlus"); });
+    connect(pmTreeView->addAction(QStringLiteral("&Sammenfold alle")), &QAction::triggered, this,
+            [this] { RunCommand("sbMinus"); });
+    connect(TreeView, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { pmTreeView->popup(TreeView->viewport()->mapToGlobal(at)); });
+    connect(TreeView, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem* previous) {
+                if (!current || TreeViewChanging(current)) return;
+                // The panel kept its edits: the selection goes back.
+                SelectTreeNode(previous, *TreeView, 2);
+            });
+    BuildTree();
+
+    // The empty panel with the developer's tree.
+    auto* emptyLayout = new QVBoxLayout(pnlEmpty);
+    emptyLayout->setContentsMargins(ScaleByDpi(8), ScaleByDpi(8), ScaleByDpi(8), ScaleByDpi(8));
+    TreeViewDllSkatkald = new QTreeWidget(pnlEmpty);
+    TreeViewDllSkatkald->setObjectName(QStringLiteral("TreeViewDllSkatkald"));
+    TreeViewDllSkatkald->header()->hide();
+    TreeViewDllSkatkald->hide();
+    emptyLayout->addWidget(TreeViewDllSkatkald);
+
+    // The four panels, docked and hidden until their node is chosen.
+    CustomerPanel = CreateTreePanel(PanelKind::Customer, this);
+    AnnualPanel = CreateTreePanel(PanelKind::Annual, this);
+    ShareTradesPanel = CreateTreePanel(PanelKind::ShareTrades, this);
+    BondTradesPanel = CreateTreePanel(PanelKind::BondTrades, this);
+    for (TfTreePnl* panel : {CustomerPanel, AnnualPanel, ShareTradesPanel, BondTradesPanel}) {
+        DockPanel(panel);
+        panel->hide();
+    }
+    CurrentPanel = nullptr;
+    busy_ = new TfMessage(nullptr);
+    busy_->setObjectName(QStringLiteral("fMessage"));
+
+    setup_.CustomerLoaded = false;
+    core_->CloseWithoutQuery = false;
+    // What the tax program reads about this program.
+    const std::string infoKey = RegDBAppKey("ProgramInfo");
+    WriteStrToRegDB(0, infoKey, "InstalledIn", DropBackSlash(ProgramFolder()));
+    WriteStrToRegDB(0, infoKey, "Version", GetVersionText(InstalledPort<TCallDll>()));
+
+    // The switches.
+    if (!switches_.Initials.empty()) setup_.CurrentInitials = switches_.Initials;
+    TestSwitch = switches_.Test ? 1 : 0;
+    if (switches_.NoAutoMem) AutoLibraryMemory = 0;
+    if (xmlLog_) {
+        for (const std::string& p : switches_.LogSwitches) xmlLog_->ApplySwitch(p);
+        if (xmlLog_->IsActive()) xmlLog_->OpenDocument();
+    }
+    WriteStrToRegDB(0, CommonRegKey("DataPlaceringer"), "LogFilSti", UserFolder());
+    PrepareFaultLog();
+    WriteBoolToRegDB(0, RegDBAppKey("DefaultSetting"), "LangKundeID", true);
+    InitPreview(kProductName, kIncomeYear);
+    StartUp();
+}
+
+TfTreeMain::~TfTreeMain() {
+    if (xmlLog_ && xmlLog_->HasDocument()) xmlLog_->SaveToLogFile();
+    delete busy_.data();
+    core_.reset();
+    if (theMainWindow == this) theMainWindow = nullptr;
+    if (MainForm() == this) SetMainForm(nullptr);
+}
+
+// --- Menu and tool bar ---
+
+void TfTreeMain::BuildMenu() {
+    // The menu table replaces the ancestor's skeleton.
+    MainMenu->clear();
+    delete mmiFile;
+    delete mmiHelp;
+    const std::map<std::string, std::string> runTime = RunTimeCaptions();
+    for (const MenuEntry& e : MainMenuTable()) {
+        QMenu* parentMenu = e.Parent.empty() ? nullptr : menus_.at(e.Parent);
+        switch (e.Kind) {
+            case MenuEntryKind::Menu: {
+                QMenu* m = parentMenu ? parentMenu->addMenu(QtText(e.Caption))
+                                      : MainMenu->addMenu(QtText(e.Caption));
+                m->setObjectName(QtText(e.Name));
+                m->menuAction()->setObjectName(QtText(e.Name));
+                m->menuAction()->setVisible(!e.Hidden);
+                if (e.HelpContext) m->setProperty(kHelpContextProperty, e.HelpContext);
+                menus_[e.Name] = m;
+                break;
+            }
+            case MenuEntryKind::Separator: {
+                QAction* s = parentMenu->addSeparator();
+                if (!e.Name.empty()) {
+                    s->setObjectName(QtText(e.Name));
+                    actions_[e.Name] = s;
+                }
+                break;
+            }
+            case MenuEntryKind::RecentFiles:
+                // The recent-file list fills itself in here (its hook); nothing without one.
+                break;
+            case MenuEntryKind::Item: {
+                const auto caption = runTime.find(e.Name);
+                QAction* a = parentMenu->addAction(
+                    QtText(caption != runTime.end() ? caption->second : e.Caption));
+                a->setObjectName(QtText(e.Name));
+                if (!e.Shortcut.empty()) a->setShortcut(QKeySequence(QtText(e.Shortcut)));
+                a->setVisible(!e.Hidden);
+                if (e.Hidden) a->setEnabled(false);
+                if (e.HelpContext) a->setProperty(kHelpContextProperty, e.HelpContext);
+                const std::string name = e.Name;
+                connect(a, &QAction::triggered, this, [this, name] { RunCommand(name); });
+                actions_[e.Name] = a;
+                break;
+            }
+        }
+    }
+    for (const char* person : {"mmiPerson1", "mmiPerson2"}) actions_.at(person)->setCheckable(true);
+    auto* persons = new QActionGroup(this);
+    persons->addAction(actions_.at("mmiPerson1"));
+    persons->addAction(actions_.at("mmiPerson2"));
+    actions_.at("mmiPerson1")->setChecked(true);
+    connect(menus_.at("mmiFile"), &QMenu::aboutToShow, this, [this] { FillRecentFiles(); });
+    // The ancestor's names point into the new menu.
+    mmiFile = menus_.at("mmiFile");
+    mmiHelp = menus_.at("mmiHelp");
+    mmiOpen = actions_.at("mmiOpen");
+    mmiClose = actions_.at("mmiClose");
+    mmiNew = actions_.at("mmiNew");
+    mmiSave = actions_.at("mmiSave");
+    mmiSaveAs = actions_.at("mmiSaveAs");
+    mmiPrint = actions_.at("mmiPrint");
+    mmiPrintPreview = actions_.at("mmiPrintPreview");
+    mmiPrinterSetup = actions_.at("mmiPrinterSetup");
+    mmiExit = actions_.at("mmiExit");
+    mmiHelpContents = actions_.at("mmiHelpContents");
+    mmiAbout = actions_.at("mmiAbout");
+}
+
+void TfTreeMain::BuildToolBar() {
+    QFont bold = font();
+    bold.setBold(true);
+    for (const ToolButtonDef& def : ToolButtonTable()) {
+        auto* b = new QToolButton(pnlTool);
+        b->setObjectName(QtText(def.Name));
+        b->setAutoRaise(true);
+        b->setToolTip(QtText(def.Hint));
+        b->setFixedSize(ScaleByDpi(25), ScaleByDpi(25));
+        b->setIcon(ButtonIcon(def.Name, style()));
+        if (def.Name == "sbPerson1" || def.Name == "sbPerson2") {
+            b->setText(def.Name == "sbPerson1" ? QStringLiteral("1") : QStringLiteral("2"));
+            b->setFont(bold);
+            b->setStyleSheet(
+                QStringLiteral("QToolButton { color: blue } QToolButton:disabled { color: gray }"));
+            b->setCheckable(true);
+            b->setAutoExclusive(true);
+        }
+        const std::string name = def.Name;
+        connect(b, &QToolButton::clicked, this, [this, name] { RunCommand(name); });
+        buttons_[def.Name] = b;
+    }
+    buttons_.at("sbPerson1")->setChecked(true);
+    for (const char* hidden : {"sbKursAarlig", "sbKursOpdatFraDB"}) buttons_.at(hidden)->hide();
+}
+
+QAction* TfTreeMain::Action(const std::string& name) const {
+    const auto it = actions_.find(name);
+    if (it != actions_.end()) return it->second;
+    const auto m = menus_.find(name);
+    return m != menus_.end() ? m->second->menuAction() : nullptr;
+}
+
+QToolButton* TfTreeMain::Button(const std::string& name) const {
+    const auto it = buttons_.find(name);
+    return it == buttons_.end() ? nullptr : it->second;
+}
+
+QMenu* TfTreeMain::Menu(const std::string& name) const {
+    const auto it = menus_.find(name);
+    return it == menus_.end() ? nullptr : it->second;
+}
+
+// --- Enabling ---
+
+void TfTreeMain::UpdateCommands() {
+    CommandContext c;
+    TKunde* kunde = core_->Kunde();
+    c.HasCustomer = kunde != nullptr;
+    c.Unmarried = kunde && kunde->Civilstand == 1;
+    c.TestMode = switches_.Test;
+    c.StandAlone = setup_.RunStandAlone;
+    c.CustomerListMode = UseCustomerList();
+    c.PriceLibrary = !ReadSettingStr(0, "Kursdatabase", "Bibliotek", "").empty();
+    c.PriceDbFound = setup_.PriceDbPresent;
+    c.AnnualNodeCurrent = IsAnnualNode(KindOf(CurrentNode()));
+    c.CustomerFileSet = !TrimBoth(setup_.GetCustomerFileName()).empty();
+    c.HasWebAddress = !TrimBoth(WebAddress()).empty();
+    c.HasPortalHost = !TrimBoth(PortalHost()).empty();
+    UpdateCommandStates(c, states_);
+    SetFileCommandsVisible(c, states_);
+    ApplyStates();
+}
+
+void TfTreeMain::ApplyStates() {
+    for (const auto& [name, flags] : states_.All()) {
+        if (QAction* a = Action(name)) {
+            a->setEnabled(flags.Enabled);
+            a->setVisible(flags.Visible);
+        }
+        if (QToolButton* b = Button(name)) {
+            b->setEnabled(flags.Enabled);
+            b->setVisible(flags.Visible);
+        }
+    }
+    // ArrangeToolButtons: the shown buttons side by side, group by group.
+    const std::map<std::string, int> lefts = ArrangeToolButtons(states_);
+    for (const auto& [name, button] : buttons_) {
+        const auto it = lefts.find(name);
+        if (it == lefts.end()) continue;
+        button->move(ScaleByDpi(it->second), ScaleByDpi(4));
+    }
+}
+
+// --- The tree ---
+
+void TfTreeMain::BuildTree() {
+    TreeView->clear();
+    std::vector<QTreeWidgetItem*> items;
+    for (const TreeNodeDef& def : CustomerTreeNodes()) {
+        auto* item =
+            def.Parent < 0 ? new QTreeWidgetItem(TreeView) : new QTreeWidgetItem(items[def.Parent]);
+        item->setText(0, QString::fromUtf8(def.Text));
+        item->setData(0, Qt::UserRole, static_cast<int>(def.Kind));
+        items.push_back(item);
+    }
+    CustomerNode = items[0];
+    SharesNode = items[1];
+    SharesTradesNode = items[2];
+    SharesAnnualNode = items[3];
+    BondsNode = items[4];
+    BondsTradesNode = items[5];
+    BondsAnnualNode = items[6];
+    CustomerNode->setExpanded(true);
+}
+
+TreeNodeKind TfTreeMain::KindOf(const QTreeWidgetItem* node) const {
+    if (!node) return TreeNodeKind::None;
+    return static_cast<TreeNodeKind>(node->data(0, Qt::UserRole).toInt());
+}
+
+QTreeWidgetItem* TfTreeMain::SelectedPaperNode() const {
+    for (QTreeWidgetItem* node : {SharesNode, CustomerNode, SharesTradesNode, BondsNode,
+                                  BondsTradesNode, SharesAnnualNode, BondsAnnualNode})
+        if (node && node->isSelected()) return node;
+    return nullptr;
+}
+
+QTreeWidgetItem* TfTreeMain::CurrentNode() const {
+    QTreeWidgetItem* node = SelectedPaperNode();
+    return node ? node : CustomerNode;
+}
+
+TfTreePnl* TfTreeMain::PanelOf(PanelKind kind) const {
+    switch (kind) {
+        case PanelKind::Customer:
+            return CustomerPanel;
+        case PanelKind::ShareTrades:
+            return ShareTradesPanel;
+        case PanelKind::Annual:
+            return AnnualPanel;
+        case PanelKind::BondTrades:
+            return BondTradesPanel;
+        case PanelKind::None:
+            break;
+    }
+    return nullptr;
+}
+
+void TfTreeMain::BringToFront(QWidget* panel) {
+    for (QWidget* w : std::initializer_list<QWidget*>{CustomerPanel, AnnualPanel, ShareTradesPanel,
+                                                      BondTradesPanel, pnlEmpty})
+        if (w != panel) w->hide();
+    if (panel) {
+        panel->show();
+        panel->raise();
+    }
+}
+
+void TfTreeMain::ShowEmptyPanel() {
+    BringToFront(pnlEmpty);
+}
+
+void TfTreeMain::RefreshPanel(QTreeWidgetItem* node) {
+    if (!CurrentPanel || KindOf(node) == TreeNodeKind::Customer ||
+        KindOf(node) == TreeNodeKind::None)
+        return;
+    BringToFront(CurrentPanel);
+    CurrentPanel->ShowData();
+}
+
+bool TfTreeMain::TreeViewChanging(QTreeWidgetItem* node) {
+    TKunde* kunde = core_->Kunde();
+    if (!kunde) return true;
+    for (const char* fetch : {"sbKursOpdatFraDB", "mmiKursOpdatFraDB"}) {
+        states_.Enable(fetch, false);
+        if (QAction* a = Action(fetch)) a->setEnabled(false);
+        if (QToolButton* b = Button(fetch)) b->setEnabled(false);
+    }
+    bool allow = true;
+    if (CurrentPanel) allow = CurrentPanel->CommitData(false, CurrentPanel == CustomerPanel);
+    if (isVisible() && allow) TreeView->setFocus();
+    WaitCursor wait;
+    if (!allow) return false;
+    SetHelpContext(TreeView, 5000);
+    const PanelChoice choice = ChoosePanel(KindOf(node), kunde->AktieCount() > 0,
+                                           kunde->ObligationCount(2) > 0, setup_.PriceDbPresent);
+    CurrentPanel = PanelOf(choice.Panel);
+    auto enable = [this](const char* name, bool on) {
+        states_.Enable(name, on);
+        if (QAction* a = Action(name)) a->setEnabled(on);
+        if (QToolButton* b = Button(name)) b->setEnabled(on);
+    };
+    if (CurrentPanel) {
+        using B = PanelChoice::Bound;
+        TBusinessObj* bound = choice.Object == B::Customer ? static_cast<TBusinessObj*>(kunde)
+                              : choice.Object == B::Shares ? kunde->AktieList.get()
+                                                           : kunde->ObligationList.get();
+        CurrentPanel->setProperty("AnnualMode", choice.AnnualMode);
+        CurrentPanel->setProperty("Year", kIncomeYear);
+        CurrentPanel->SetBusinessObj(bound, static_cast<std::uint8_t>(choice.AssignMode), 0);
+        enable("mmiBevInsert", choice.InsertEnabled);
+        enable("mmiBevRediger", choice.EditDeleteEnabled);
+        enable("mmiBevSlet", choice.EditDeleteEnabled);
+        if (choice.ShowData) {
+            BringToFront(CurrentPanel);
+            CurrentPanel->ShowData();
+        }
+        if (choice.PriceFetchEnabled) {
+            enable("sbKursOpdatFraDB", true);
+            enable("mmiKursOpdatFraDB", true);
+        }
+        if (choice.RefreshNode == TreeNodeKind::SharesAnnual) RefreshPanel(SharesAnnualNode);
+        if (choice.RefreshNode == TreeNodeKind::BondsAnnual) RefreshPanel(BondsAnnualNode);
+    } else {
+        ShowEmptyPanel();
+    }
+    for (TfTreePnl* panel : {CustomerPanel, AnnualPanel, ShareTradesPanel, BondTradesPanel})
+        panel->setEnabled(panel == CurrentPanel);
+    enable("mmiGenberegn", choice.RecalcAllowed);
+    enable("sbBeregn", choice.RecalcAllowed);
+    std::string excel;
+    const bool exportOn = choice.ExportAllowed && GetExcelPath(excel);
+    for (const char* name : {"sbExcel", "sbPlus", "sbMinus"}) enable(name, exportOn);
+    return true;
+}
+
+void TfTreeMain::UpdateNodeCounts() {
+    TKunde* kunde = core_->Kunde();
+    const bool counts = ReadSettingBool(0, "DefaultSetting", "VisPapirantal", true);
+    const std::uint8_t person = kunde ? kunde->PersonValgt : 0;
+    SharesNode->setText(
+        0, QtText(SharesNodeText(counts, kunde ? kunde->AktieCountForPerson(person) : 0)));
+    BondsNode->setText(
+        0, QtText(BondsNodeText(counts, kunde ? kunde->ObligationCountForPerson(person) : 0)));
+}
+
+// --- MainWindowView ---
+
+bool TfTreeMain::CommitPanel(bool silent, bool focusOnError) {
+    return !CurrentPanel || CurrentPanel->CommitData(silent, focusOnError);
+}
+
+void TfTreeMain::ShowCustomerTree() {
+    setUpdatesEnabled(false);
+    // The panels' objects belonged to the customer that was shown before.
+    CurrentPanel = nullptr;
+    TreeView->expandAll();
+    SelectTreeNode(CustomerNode, *TreeView, 2);
+    SelectNode(CustomerNode);
+    UpdateNodeCounts();
+    UpdateCommands();
+    TKunde* kunde = core_->Kunde();
+    SelectPerson(kunde && kunde->PersonValgt == 1 ? 2 : 1);
+    setUpdatesEnabled(true);
+}
+
+void TfTreeMain::ShowStartDialog() {
+    CurrentPanel = nullptr;
+    ShowEmptyPanel();
+    TreeViewDllSkatkald->hide();
+    if (MainWindowHooks* h = Hooks(); h && h->ShowStartDialog) h->ShowStartDialog(*this);
+}
+
+void TfTreeMain::HideStartDialog() {
+    if (MainWindowHooks* h = Hooks(); h && h->HideStartDialog) h->HideStartDialog();
+}
+
+void TfTreeMain::ExpandTree() {
+    TreeView->expandAll();
+}
+
+void TfTreeMain::ShowTitle(const TitleParts& title) {
+    title_ = title;
+    if (title_.Fit)
+        FitCaption();
+    else
+        setWindowTitle(QtText(title_.Caption));
+}
+
+void TfTreeMain::FitCaption() {
+    if (!title_.Fit) return;
+    const QFontMetrics metrics(QApplication::font("QWidget"));
+    const TextWidth measure = [&metrics](const std::string& s) {
+        return metrics.horizontalAdvance(QtText(s));
+    };
+    setWindowTitle(QtText(::lyro::app::FitCaption(title_.TitlePrefix, title_.TitleFile,
+                                                  title_.PathLength, width(), measure) +
+                          title_.Suffix));
+}
+
+void TfTreeMain::SelectPerson(int person) {
+    const std::string item = person == 2 ? "mmiPerson2" : "mmiPerson1";
+    const std::string button = person == 2 ? "sbPerson2" : "sbPerson1";
+    actions_.at(item)->setChecked(true);
+    buttons_.at(button)->setChecked(true);
+}
+
+void TfTreeMain::ShowBusy(const std::string& text) {
+    if (busy_) busy_->ShowText(QtText(text));
+}
+
+void TfTreeMain::HideBusy() {
+    if (busy_) busy_->HideText();
+    // The keys go to the main window again.
+    activateWindow();
+}
+
+std::string TfTreeMain::AskNewCustomerNumber() {
+    return ::lyro::app::AskNewCustomerNumber();
+}
+
+std::string TfTreeMain::AskCustomerNumber() {
+    return ::lyro::app::AskCustomerNumber();
+}
+
+bool TfTreeMain::ValidateCustomer(TKunde& kunde) {
+    const std::uint8_t mode = kunde.AssignMode;
+    kunde.AssignMode = 1;
+    int errorField = -1;
+    const bool ok = ValidateFields(kunde, {0, 1, 2}, 1, 0, false, errorField);
+    kunde.AssignMode = mode;
+    return ok;
+}
+
+void TfTreeMain::AddRecentFile(const std::string& file) {
+    if (MainWindowHooks* h = Hooks(); h && h->AddRecentFile) h->AddRecentFile(file);
+}
+
+void TfTreeMain::FillRecentFiles() {
+    for (QAction* a : recentActions_) delete a;
+    recentActions_.clear();
+    MainWindowHooks* h = Hooks();
+    if (!h || !h->RecentFiles) return;
+    const bool listMode = UseCustomerList();
+    QMenu* file = menus_.at("mmiFile");
+    QAction* exit = actions_.at("mmiExit");
+    int index = 0;
+    for (const std::string& entry : h->RecentFiles()) {
+        if (index == 5) break;
+        ++index;
+        const std::string text =
+            (listMode ? " kundenr. " + FileNamePart(entry) : " kundefil " + entry);
+        auto* a = new QAction(QStringLiteral("&%1").arg(index) + QtText(text), file);
+        a->setObjectName(QStringLiteral("mmiRecentFile%1").arg(index));
+        connect(a, &QAction::triggered, this, [this, entry] { core_->OpenCommand(entry); });
+        file->insertAction(exit, a);
+        recentActions_.push_back(a);
+    }
+}
+
+void TfTreeMain::ShowSkatBem() {
+    TfSkatBem notice(this);
+    notice.exec();
+}
+
+// --- Start-up ---
+
+void TfTreeMain::StartUp() {
+    StartDialogPending = false;
+    setup_.SetCreator(setup_.CurrentInitials, TodayWordDate());
+    static bool firstActivation = true;
+    UpdateCommands();
+    if (firstActivation) {
+        firstActivation = false;
+        core_->NewCustomerMark = true;
+        if (setup_.RunStandAlone) {
+            StartDialogPending = true;
+        } else {
+            const RTParamRec& rec = ParamRec();
+            core_->OpenCommand(AddBackSlash(rec.FileFolder) + rec.FileName);
+            SelectNode(CustomerNode);
+            UpdateCommands();
+        }
+        if (StartDialogPending) {
+            ShowStartDialog();
+            UpdateCommands();
+            CheckOldPaths(setup_.Paths(), ShowOldPathsDialog);
+        }
+        // The version check runs queued, after the window is shown.
+        QTimer::singleShot(0, this, [] {
+            if (MainWindowHooks* h = Hooks(); h && h->CheckVersion) h->CheckVersion(false);
+        });
+    }
+    core_->UpdateTitle();
+}
+
+void TfTreeMain::showEvent(QShowEvent* e) {
+    TfTreeAnc::showEvent(e);
+    if (!firstShow_) return;
+    firstShow_ = false;
+    QTimer::singleShot(0, this, [this] { StartUserMessage(); });
+}
+
+void TfTreeMain::StartUserMessage() {
+    if (!StartDialogPending) return;
+    if (setup_.CurrentInitials.empty()) {
+        MainWindowHooks* h = Hooks();
+        if (h && h->IdentifyOperator && !h->IdentifyOperator()) {
+            core_->CloseWithoutQuery = true;
+            close();
+            return;
+        }
+    }
+    StartDialogPending = false;
+}
+
+void TfTreeMain::StartDialogAction(int kind, const std::string& fileName) {
+    if (kind == 0) core_->NewCustomer();
+    if (kind == 1) core_->OpenCommand("");
+    if (kind == 3) core_->OpenCommand(fileName);
+}
+
+// --- Closing ---
+
+void TfTreeMain::closeEvent(QCloseEvent* e) {
+    if (!core_->CloseQuery()) {
+        e->ignore();
+        return;
+    }
+    // FormClose: the XML call log is saved and closed.
+    if (xmlLog_ && xmlLog_->HasDocument()) xmlLog_->SaveToLogFile();
+    e->accept();
+}
+
+void TfTreeMain::reject() {
+    // Escape does not end the program; Afslut and the title bar's close do.
+}
+
+void TfTreeMain::resizeEvent(QResizeEvent* e) {
+    TfTreeAnc::resizeEvent(e);
+    FitCaption();
+}
+
+// --- Commands ---
+
+bool TfTreeMain::RunHook(const std::string& name) {
+    MainWindowHooks* h = Hooks();
+    if (!h) return false;
+    const auto it = h->Commands.find(name);
+    if (it == h->Commands.end() || !it->second) return false;
+    it->second();
+    return true;
+}
+
+void TfTreeMain::RunCommand(const std::string& name) {
+    TKunde* kunde = core_->Kunde();
+    MainWindowHooks* h = Hooks();
+    if (name == "mmiNew" || name == "sbNew") return core_->NewCustomer();
+    if (name == "mmiOpen" || name == "sbOpen") return core_->OpenCommand("");
+    if (name == "mmiClose" || name == "sbCloseFil") return core_->CloseCommand();
+    if (name == "mmiSave" || name == "sbSave") {
+        core_->SaveCustomerCommand(false);
+        return;
+    }
+    if (name == "mmiSaveAs") {
+        core_->SaveCustomerCommand(true);
+        return;
+    }
+    if (name == "mmiExit" || name == "sbExit") {
+        close();
+        return;
+    }
+    if (name == "Definerprinthoved1") return EditPageTexts(true);
+    if (name == "Definerprintfod1") return EditPageTexts(false);
+    if (name == "mmiPrinterSetup") {
+        if (!RunHook(name)) RunPrinterSetup();
+        return;
+    }
+    if (name == "mmiRetKunde1") return SelectTreeNode(CustomerNode, *TreeView, 0);
+    if (name == "mmiAktierKS") return SelectTreeNode(SharesTradesNode, *TreeView, 0);
+    if (name == "mmiAktierAaropl") return SelectTreeNode(SharesAnnualNode, *TreeView, 0);
+    if (name == "mmiOblKS") return SelectTreeNode(BondsTradesNode, *TreeView, 0);
+    if (name == "mmiOblAaropl") return SelectTreeNode(BondsAnnualNode, *TreeView, 0);
+    if (name == "mmiPerson1" || name == "sbPerson1" || name == "mmiPerson2" ||
+        name == "sbPerson2") {
+        const int person = name.back() == '2' ? 2 : 1;
+        SelectPerson(person);
+        if (h && h->ShowPerson) h->ShowPerson(person);
+        UpdateNodeCounts();
+        return;
+    }
+    if (name == "sbPlus") return TreeView->expandAll();
+    if (name == "sbMinus") {
+        TreeView->collapseAll();
+        SelectNode(CustomerNode);
+        return;
+    }
+    if (name == "mmiSystemopstning") return SystemSetupCommand();
+    if (name == "mmiStihenvisninger") return PathsCommand();
+    if (name == "mmiLoebeNr") return RunNumbersCommand();
+    if (name == "FejlrapportMenu") {
+        if (!RunHook(name)) TRipRap().Execute();
+        return;
+    }
+    if (const int topic = HelpTopicOf(name == "sbContents" ? "mmiHelpContents" : name)) {
+        ShowHelpContext(topic);
+        return;
+    }
+    if (name == "Kontaktsupport1") {
+        OpenUrl("mailto:" + SupportMail());
+        return;
+    }
+    if (name == "mmiWebPage") {
+        OpenUrl(WebAddress());
+        return;
+    }
+    if (name == "mmiTavlundSoeg" || name == "sbTavlundSearch") return SearchCommand();
+    if (name == "mmiOverfrslertilLYSkat") return ShowSkatBem();
+    if (name == "Tjekversion1") {
+        if (h && h->CheckVersion) h->CheckVersion(true);
+        return;
+    }
+    if (name == "mmiAbout") {
+        ShowAboutBox(GetVersionText(InstalledPort<TCallDll>()),
+                     std::to_string(core_->LoadedFileVersion));
+        return;
+    }
+    if (name == "mmiOverfoer") {
+        if (h && h->TransferFromEarlierYear) h->TransferFromEarlierYear();
+        return;
+    }
+    // The developer's menu.
+    if (name == "sbSkatNqtest") return ShowDeveloperTree(true);
+    if (name == "sbTestAktieGranserAll") return ShowDeveloperTree(false);
+    if (name == "sbTestalle") {
+        if (kunde && h && h->ShowTestDialog) h->ShowTestDialog(*kunde);
+        return;
+    }
+    if (name == "Sefilversioner1") return ShowFileVersions();
+    if (name == "Resetfil1") {
+        QFile log(QStringLiteral("1DLLLOG.TXT"));
+        if (log.exists()) log.resize(0);
+        return;
+    }
+    if (name == "GemXMLfil1" || name == "Visxmlfil1") {
+        if (!xmlLog_) return;
+        const bool show = name == "Visxmlfil1";
+        xmlLog_->SaveToLogFile();
+        if (show && h && h->ShowXmlFile) h->ShowXmlFile(JoinPath(UserFolder(), "DLLDATALOG.XML"));
+        xmlLog_->OpenDocument();
+        return;
+    }
+    if (name == "Kunde2XML1") {
+        if (!kunde) return;
+        const std::string file = CopyBefore(FileNamePart(setup_.GetCustomerFileName()), ".");
+        if (!file.empty()) SaveAvanceXml(*kunde, file + ".xml");
+        return;
+    }
+    if (name == "DllFreeGlobals1") {
+        if (!RunHook(name))
+            if (TCallDll* dll = InstalledPort<TCallDll>()) dll->Api().FreeGlobals(3);
+        return;
+    }
+    if (name == "est1") {
+        if (!RunHook(name) && kunde)
+            if (TCallDll* dll = InstalledPort<TCallDll>()) {
+                dll->SetKunde(kunde);
+                try {
+                    dll->TestOverfoersel();
+                } catch (const std::exception& e) {
+                    Ui().ReportCalcError(e);
+                }
+            }
+        return;
+    }
+    // The commands other parts of the program provide (nothing without them).
+    RunHook(name);
+}
+
+void TfTreeMain::EditPageTexts(bool header) {
+    const char* file = header ? "PrnHead.dat" : "PrnFood.dat";
+    std::unique_ptr<TPrintDlg> dlg;
+    if (header)
+        dlg = CreateFormPrintHeaderDlg();
+    else
+        dlg = CreateFormPrintFooterDlg();
+    dlg->FileName = UserFileForWrite(file);
+    dlg->ProgramFileName = ProgramFolder() + file;
+    dlg->Position = TPosition::poMainFormCenter;
+    dlg->ShowHeaderInMargin = false;
+    try {
+        dlg->Execute();
+    } catch (const std::exception& e) {
+        ShowMessageDlgCentered(CutAtNul(e.what()), mtError, mbOK);
+    }
+}
+
+void TfTreeMain::ShowFileVersions() {
+    MainWindowHooks* h = Hooks();
+    const std::string text = FileVersionsText();
+    if (h && h->ShowText) h->ShowText("Filversioner", text);
+    ShowMessageDlgCentered(text, mtInformation, mbOK);
+}
+
+void TfTreeMain::ShowDeveloperTree(bool transferFields) {
+    TKunde* kunde = core_->Kunde();
+    MainWindowHooks* h = Hooks();
+    if (!kunde || !h) return;
+    const auto& fill = transferFields ? h->ShowTransferFieldsTree : h->ShowAktieGraenserTree;
+    if (!fill) return;
+    TreeViewDllSkatkald->clear();
+    fill(*TreeViewDllSkatkald, *kunde);
+    if (QTreeWidgetItem* first = TreeViewDllSkatkald->topLevelItem(0)) first->setExpanded(true);
+    TreeViewDllSkatkald->show();
+    ShowEmptyPanel();
+}
+
+void TfTreeMain::SystemSetupCommand() {
+    const bool listMode = UseCustomerList();
+    if (!core_->ConfirmCloseCustomer(
+            "Kunden skal lukkes, før du kan foretage systemmæssige ændringer. Luk kunden nu?"))
+        return;
+    if (MainWindowHooks* h = Hooks(); h && h->SystemSetup) h->SystemSetup();
+    if (UseCustomerList() != listMode) setup_.InitPaths();
+    UpdateCommands();
+}
+
+void TfTreeMain::PathsCommand() {
+    if (setup_.RunStandAlone &&
+        (!core_->ConfirmCloseCustomer(
+             "Kunden skal lukkes før du kan ændre stihenvisninger. Luk kunden nu?") ||
+         core_->Kunde()))
+        return;
+    setup_.EditPaths();
+    UpdateCommands();
+}
+
+void TfTreeMain::RunNumbersCommand() {
+    if (!core_->RunNumbersAllowed()) return;
+    MainWindowHooks* h = Hooks();
+    if (!h || !h->RunNumbers) return;
+    const std::string file =
+        h->RunNumbers(FileNamePart(setup_.GetCustomerFileName()), setup_.GetDataYearPath());
+    if (file.empty()) return;
+    if (setup_.OpenCustomerFile(JoinPath(setup_.GetDataYearPath(), file), true))
+        core_->ShowCustomer(setup_.OpenedKunde());
+}
+
+void TfTreeMain::SearchCommand() {
+    TSearchTavlund search;
+    search.UseAlternativeSearchPage = switches_.Test;
+    search.ProgramId = kFamilyProgramNumber;
+    search.Aargang = kIncomeYear;
+    search.Version = kProgramVersion;
+    search.HelpContext = 60000;
+    search.Execute(SearchTavlundDialog());
+}
+
+}  // namespace lyro::app

@@ -1,0 +1,510 @@
+// The main window and the program's start as a user meets them (offscreen): a customer made,
+// saved, closed, opened again and the program ended; the commands' enabling; the panel
+// dispatcher with test panels; the developer's tree and XML log; the second process raising
+// the first; the installation check; the splash window.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <fstream>
+
+#include "app/core/customerports.h"
+#include "app/core/setup.h"
+#include "app/core/tests/fixture.h"
+#include "app/ui/controls.h"
+#include "app/ui/custdialogs.h"
+#include "app/ui/mainhooks.h"
+#include "app/ui/messagedlg.h"
+#include "app/ui/programmain.h"
+#include "app/ui/splash.h"
+#include "app/ui/testing/uitest.h"
+#include "app/ui/treemain.h"
+#include "bridge/errlogger.h"
+#include "bridge/loaders.h"
+#include "bridge/xmllog.h"
+#include "domain/edition.h"
+#include "domain/kunde.h"
+#include "domain/person.h"
+#include "domain/testing/recording_calc.h"
+#include "store/prvd/kundelist.h"
+#include "store/prvd/prvdstream.h"
+
+namespace lyro::app::mainwindow_test {
+namespace {
+
+namespace fs = std::filesystem;
+using lyro::testing::OnNextModal;
+using lyro::testing::SaveShot;
+
+// A customer list window that keeps the entries written into it.
+class EntryList final : public CustomerListWindows {
+  public:
+    class Window final : public CustomerListWindow {
+      public:
+        explicit Window(std::vector<std::string>& entries) : entries_(entries) {}
+        void AttachMainWindow() override {}
+        void CentreOnMainForm() override {}
+        void PrepareList(int, int, const std::string&, const std::string&) override {}
+        void RebuildList() override {}
+        void LoadList() override {}
+        bool HasEntries() const override { return false; }
+        void ShowModal(const CustomerListButtons&) override {}
+        int GetResult(std::string&) override { return -1; }
+        bool UpdateCustomer(TPrvdKundeBlockObj& entry) override {
+            entries_.push_back(entry.KundeId + " " + entry.Navn);
+            return true;
+        }
+        MessageOwner Owner() const override { return nullptr; }
+
+      private:
+        std::vector<std::string>& entries_;
+    };
+    std::unique_ptr<CustomerListWindow> Create(const CustomerListArgs&) override {
+        return std::make_unique<Window>(entries);
+    }
+    std::vector<std::string> entries;
+};
+
+// A panel whose commit a test decides.
+class TestPanel : public TfTreePnl {
+  public:
+    using TfTreePnl::TfTreePnl;
+    bool CommitData(bool, bool) override { return commits; }
+    void ShowData() override { ++shown; }
+    bool commits = true;
+    int shown = 0;
+};
+
+class MainWindowTest : public test::CoreTest {
+  protected:
+    MainWindowTest() : calc_(&calc), lists_(&lists) {
+        Write(ProgramDir() / "Indstillinger" / "ly.ini",
+              "[PathSetting]\r\nKVSystem=" + (Root() / "sys").string() +
+                  "\r\nDefaultDataSti=" + (Root() / "data").string() +
+                  "\r\nDefaultArkivSti=" + (Root() / "arkiv").string() + "\r\n");
+        fs::create_directories(Root() / "data" / "2009");
+    }
+    ~MainWindowTest() override {
+        main.reset();
+        setup.reset();
+    }
+    // The setup object with the program's loaders, and the main window over it.
+    void Start(const std::vector<std::string>& params, TXMLLog* xmlLog = nullptr) {
+        SetupHooks hooks;
+        hooks.RegisterLoaders = [] {
+            CreatePrvdLoadList();
+            RegisterCustomerFileLoaders();
+        };
+        hooks.FreeLoaders = [] { FreePrvdLoadList(); };
+        hooks.EditPaths = [this](TAnSetupObj&) {
+            ++pathDialogs;
+            return true;
+        };
+        setup = TAnSetupObj::Create(params, hooks);
+        main = std::make_unique<TfTreeMain>(*setup, ReadMainSwitches(params), xmlLog);
+        main->show();
+        QApplication::processEvents();
+    }
+    std::string CustomerFile() const { return (Root() / "data" / "2009" / "12345.9D1").string(); }
+    std::string LockFile() const { return (Root() / "data" / "2009" / "12345.LCK").string(); }
+    std::string Caption() const { return main->windowTitle().toStdString(); }
+    // Ny, person 1 "Jens Hansen", Gem with the number 12345 typed into the number dialog.
+    void MakeAndSaveCustomer() {
+        main->Action("mmiNew")->trigger();
+        main->Core().Kunde()->GetPerson1().Navn = "Jens Hansen";
+        OnNextModal([](QWidget* w) {
+            auto* dlg = qobject_cast<TfNytKundeNr*>(w);
+            ASSERT_NE(dlg, nullptr);
+            QTest::keyClicks(dlg->NytKundeNr, "12345");
+            QTest::mouseClick(dlg->KVOk1, Qt::LeftButton);
+        });
+        main->Action("mmiSave")->trigger();
+    }
+
+    lyro::testing::RecordingCalcService calc;
+    EntryList lists;
+    int pathDialogs = 0;
+    std::unique_ptr<TAnSetupObj> setup;
+    std::unique_ptr<TfTreeMain> main;
+
+  private:
+    ScopedPort<CalcService> calc_;
+    ScopedPort<CustomerListWindows> lists_;
+};
+
+TEST_F(MainWindowTest, NewSaveCloseOpenAndEnd) {
+    Start({"/O=ABC"});
+    EXPECT_EQ(setup->CurrentInitials, "ABC");
+    EXPECT_EQ(Caption(), "LY:Duderuvavo 2009");
+    EXPECT_FALSE(main->Action("mmiSave")->isEnabled());
+    SaveShot(main.get(), "fTreeMain_empty");
+
+    main->Action("mmiNew")->trigger();
+    EXPECT_EQ(Caption(), "LY:Duderuvavo 2009 [NY]");
+    EXPECT_TRUE(main->Action("mmiSave")->isEnabled());
+    EXPECT_EQ(main->TreeView->currentItem(), main->CustomerNode);
+    EXPECT_EQ(main->CurrentPanel, main->CustomerPanel);
+    main->Core().Kunde()->GetPerson1().Navn = "Jens Hansen";
+    OnNextModal([](QWidget* w) {
+        auto* dlg = qobject_cast<TfNytKundeNr*>(w);
+        ASSERT_NE(dlg, nullptr);
+        QTest::keyClicks(dlg->NytKundeNr, "12345");
+        QTest::mouseClick(dlg->KVOk1, Qt::LeftButton);
+    });
+    QTest::keyClick(main.get(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(fs::exists(CustomerFile()));
+    EXPECT_TRUE(fs::exists(LockFile()));
+    EXPECT_EQ(Caption(), "LY:Duderuvavo 2009    Fil: 12345.9D1 (Jens Hansen)");
+    EXPECT_EQ(lists.entries, (std::vector<std::string>{"12345 Jens Hansen"}));
+    SaveShot(main.get(), "fTreeMain_customer");
+
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    QTest::keyClick(main.get(), Qt::Key_F4);
+    EXPECT_EQ(main->Core().Kunde(), nullptr);
+    EXPECT_FALSE(fs::exists(LockFile()));
+    EXPECT_EQ(Caption(), "LY:Duderuvavo 2009");
+
+    OnNextModal([](QWidget* w) {
+        auto* dlg = qobject_cast<TfTastNrNy*>(w);
+        ASSERT_NE(dlg, nullptr);
+        QTest::keyClicks(dlg->edKundeNr, "12345");
+        QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
+    });
+    main->Action("mmiOpen")->trigger();
+    EXPECT_EQ(Caption(), "LY:Duderuvavo 2009    Fil: 12345.9D1 (Jens Hansen)");
+    EXPECT_TRUE(fs::exists(LockFile()));
+
+    ui.Script({mrYes});
+    main->Action("mmiExit")->trigger();
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(ui.Messages.back().Text, "Afslut programmet?");
+    EXPECT_FALSE(fs::exists(LockFile()));
+}
+
+TEST_F(MainWindowTest, DeveloperMenuOnlyUnderTheExactSwitch) {
+    struct Row {
+        const char* param;
+        bool developer;
+        std::string initials;
+    };
+    const Row rows[] = {
+        {"/test", true, ""},
+        {"/TEST", false, ""},
+        {"/O=ABCD", false, ""},
+        {"/O=", false, ""},
+    };
+    for (const Row& r : rows) {
+        Start({r.param});
+        EXPECT_EQ(main->Action("mmiDllkald")->isVisible(), r.developer) << r.param;
+        EXPECT_EQ(setup->CurrentInitials, r.initials) << r.param;
+        main->Core().CloseWithoutQuery = true;
+        main.reset();
+        setup.reset();
+    }
+}
+
+TEST_F(MainWindowTest, EnablingFollowsTheCustomer) {
+    Start({"/test"});
+    for (const char* name :
+         {"mmiClose", "mmiSave", "mmiSaveAs", "mmiRetKunde1", "sbSave", "sbSkatNqtest",
+          "sbTestalle", "mmiLoebeNr", "sbCloseFil", "sbPrint", "sbPerson1", "sbPerson2", "sbExcel"})
+        EXPECT_FALSE(main->Action(name) ? main->Action(name)->isEnabled()
+                                        : main->Button(name)->isEnabled())
+            << name;
+    MakeAndSaveCustomer();
+    for (const char* name : {"mmiClose", "mmiSave", "mmiSaveAs", "mmiRetKunde1", "sbSave",
+                             "sbSkatNqtest", "sbTestalle", "mmiLoebeNr"})
+        EXPECT_TRUE(main->Action(name) ? main->Action(name)->isEnabled()
+                                       : main->Button(name)->isEnabled())
+            << name;
+    EXPECT_TRUE(Caption().ends_with(" .. Filversion: 0 (Aktuel program filversion: 680)"))
+        << Caption();
+    main->Core().CloseWithoutQuery = true;
+}
+
+TEST_F(MainWindowTest, DispatcherWithTestPanels) {
+    TestPanel* customerPanel = nullptr;
+    RegisterPanelFactory(PanelKind::Customer, [&customerPanel](QWidget* parent) {
+        customerPanel = new TestPanel(parent);
+        return customerPanel;
+    });
+    Start({});
+    RegisterPanelFactory(PanelKind::Customer, {});
+    ASSERT_EQ(main->CustomerPanel, customerPanel);
+    main->Action("mmiNew")->trigger();
+    EXPECT_GE(customerPanel->shown, 1);
+    // The customer's node exports nothing.
+    EXPECT_FALSE(main->Button("sbExcel")->isEnabled());
+    EXPECT_TRUE(customerPanel->isVisible());
+
+    // "Aktie" for a customer without shares: Indsæt on, Rediger and Slet off.
+    main->TreeView->setCurrentItem(main->SharesNode);
+    EXPECT_EQ(main->CurrentPanel, main->ShareTradesPanel);
+    EXPECT_TRUE(main->Action("mmiBevInsert")->isEnabled());
+    EXPECT_FALSE(main->Action("mmiBevRediger")->isEnabled());
+    EXPECT_FALSE(main->Action("mmiBevSlet")->isEnabled());
+    EXPECT_TRUE(main->ShareTradesPanel->isVisible());
+    EXPECT_TRUE(main->Button("sbExcel")->isEnabled());
+    EXPECT_FALSE(main->Button("sbBeregn")->isEnabled());
+    EXPECT_FALSE(customerPanel->isEnabled());
+
+    // A panel that refuses to let go keeps its node.
+    main->Action("mmiRetKunde1")->trigger();
+    EXPECT_EQ(main->CurrentPanel, main->CustomerPanel);
+    customerPanel->commits = false;
+    main->TreeView->setCurrentItem(main->BondsNode);
+    EXPECT_EQ(main->TreeView->currentItem(), main->CustomerNode);
+    EXPECT_EQ(main->CurrentPanel, main->CustomerPanel);
+    customerPanel->commits = true;
+    main->Core().CloseWithoutQuery = true;
+}
+
+TEST_F(MainWindowTest, IntegratedPathsAskNothing) {
+    Start({});
+    MakeAndSaveCustomer();
+    setup->RunStandAlone = false;
+    ui.Messages.clear();
+    main->Action("mmiStihenvisninger")->trigger();
+    EXPECT_EQ(pathDialogs, 1);
+    EXPECT_TRUE(ui.Messages.empty());
+    // Stand-alone: the question first; No leaves the dialog closed.
+    setup->RunStandAlone = true;
+    ui.Script({mrNo});
+    main->Action("mmiStihenvisninger")->trigger();
+    EXPECT_EQ(pathDialogs, 1);
+    EXPECT_EQ(ui.Messages.back().Text,
+              "Kunden skal lukkes før du kan ændre stihenvisninger. Luk kunden nu?");
+    main->Core().CloseWithoutQuery = true;
+}
+
+TEST_F(MainWindowTest, DeveloperTreeAndXmlLog) {
+    MainWindowHooks hooks;
+    hooks.ShowTransferFieldsTree = [](QTreeWidget& tree, TKunde&) {
+        auto* top = new QTreeWidgetItem(&tree, {QStringLiteral("ANLAEG2NQ")});
+        new QTreeWidgetItem(top, {QStringLiteral("Felt 1")});
+    };
+    ScopedPort<MainWindowHooks> installed(&hooks);
+    TXMLLog xmlLog;
+    Start({"/test", "/xml"}, &xmlLog);
+    EXPECT_TRUE(xmlLog.IsActive());
+    MakeAndSaveCustomer();
+    main->Action("sbSkatNqtest")->trigger();
+    EXPECT_TRUE(main->TreeViewDllSkatkald->isVisible());
+    EXPECT_TRUE(main->pnlEmpty->isVisible());
+    EXPECT_TRUE(main->TreeViewDllSkatkald->topLevelItem(0)->isExpanded());
+    main->Action("GemXMLfil1")->trigger();
+    EXPECT_TRUE(fs::exists(UserDir() / "DLLDATALOG.XML"));
+    EXPECT_TRUE(xmlLog.HasDocument());
+    main->Core().CloseWithoutQuery = true;
+    main.reset();
+}
+
+TEST_F(MainWindowTest, RecentFilesOpenTheirCustomer) {
+    MainWindowHooks hooks;
+    std::vector<std::string> history;
+    hooks.AddRecentFile = [&history](const std::string& file) {
+        std::erase(history, file);
+        history.insert(history.begin(), file);
+    };
+    hooks.RecentFiles = [&history] { return history; };
+    ScopedPort<MainWindowHooks> installed(&hooks);
+    Start({});
+    MakeAndSaveCustomer();
+    main->Action("mmiClose")->trigger();
+    EXPECT_EQ(history, (std::vector<std::string>{CustomerFile()}));
+    emit main->Menu("mmiFile")->aboutToShow();
+    auto* entry = main->findChild<QAction*>(QStringLiteral("mmiRecentFile1"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), QStringLiteral("&1 kundenr. 12345.9D1"));
+    entry->trigger();
+    EXPECT_EQ(Caption(), "LY:Duderuvavo 2009    Fil: 12345.9D1 (Jens Hansen)");
+    main->Core().CloseWithoutQuery = true;
+    main.reset();
+}
+
+// The three ways of selecting a tree node: with the tree's signals, asking Changing (which may
+// refuse; Change is told in any case), and silently.
+TEST(SelectTreeNode, Modes) {
+    QTreeWidget tree;
+    auto* a = new QTreeWidgetItem(&tree, {QStringLiteral("a")});
+    auto* b = new QTreeWidgetItem(&tree, {QStringLiteral("b")});
+    int emitted = 0;
+    QObject::connect(&tree, &QTreeWidget::currentItemChanged, [&emitted] { ++emitted; });
+    std::vector<std::string> calls;
+    bool allow = true;
+    TreeChangeHandlers handlers;
+    handlers.Changing = [&](QTreeWidgetItem* n) {
+        calls.push_back("changing " + n->text(0).toStdString());
+        return allow;
+    };
+    handlers.Change = [&](QTreeWidgetItem* n) {
+        calls.push_back("change " + n->text(0).toStdString());
+    };
+    struct Row {
+        QTreeWidgetItem* node;
+        int mode;
+        bool allow;
+        QTreeWidgetItem* current;
+        int emitted;
+        std::vector<std::string> calls;
+    };
+    const Row rows[] = {
+        {a, 0, true, a, 1, {}},
+        {b, 1, false, a, 0, {"changing b", "change b"}},
+        {b, 1, true, b, 0, {"changing b", "change b"}},
+        {a, 2, true, a, 0, {}},
+    };
+    for (const Row& r : rows) {
+        emitted = 0;
+        calls.clear();
+        allow = r.allow;
+        SelectTreeNode(r.node, tree, r.mode, handlers);
+        EXPECT_EQ(tree.currentItem(), r.current) << r.mode;
+        EXPECT_EQ(emitted, r.emitted) << r.mode;
+        EXPECT_EQ(calls, r.calls) << r.mode;
+    }
+}
+
+// --- The program's start ---
+
+class ProgramStartTest : public MainWindowTest {
+  protected:
+    ProgramStartTest() {
+        Write(ProgramDir() / kCalcLibraryFile);
+        Write(ProgramDir() / "help" / "index.html", "<html></html>");
+        Write(Root() / "sys" / "pbk2007.xml", "<postnumre/>");
+        previousDir_ = QDir::currentPath();
+        QDir::setCurrent(QString::fromStdString(Root().string()));
+    }
+    ~ProgramStartTest() override { QDir::setCurrent(previousDir_); }
+    int Run(std::vector<std::string> params, const ProgramOptions& options) {
+        std::vector<char*> argv;
+        std::string program = "LyRo09";
+        argv.push_back(program.data());
+        for (std::string& p : params) argv.push_back(p.data());
+        return ProgramMain(static_cast<int>(argv.size()), argv.data(), options);
+    }
+    // Answers the next message boxes in turn with these buttons, keeping their texts.
+    void AnswerBoxes(std::vector<QMessageBox::StandardButton> answers) {
+        if (answers.empty()) return;
+        OnNextModal([this, answers](QWidget* w) mutable {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            boxes.push_back(box->text().toStdString());
+            const QMessageBox::StandardButton answer = answers.front();
+            answers.erase(answers.begin());
+            AnswerBoxes(answers);
+            // The Danish buttons are the box's own; found by their role.
+            const QMessageBox::ButtonRole role =
+                answer == QMessageBox::Yes ? QMessageBox::YesRole : QMessageBox::AcceptRole;
+            for (QAbstractButton* b : box->buttons())
+                if (box->buttonRole(b) == role) return b->click();
+            FAIL() << "no button for the answer";
+        });
+    }
+    std::vector<std::string> boxes;
+
+  private:
+    QString previousDir_;
+};
+
+TEST_F(ProgramStartTest, ASecondProcessRaisesTheFirstAndWritesNothing) {
+    Write(Root() / "1DLLLOG.TXT");
+    int raised = -1;
+    int secondExit = -1;
+    bool settingsChanged = true;
+    ProgramOptions options;
+    options.SplashMs = 0;
+    options.OnMainWindow = [&](TfTreeMain& window) {
+        const auto stamp = [&] {
+            std::string all;
+            for (const auto& e : fs::recursive_directory_iterator(Root() / "config"))
+                all += e.path().string() + std::to_string(e.is_regular_file() ? e.file_size() : 0);
+            return all;
+        };
+        const std::string before = stamp();
+        QProcess second;
+        second.start(QStringLiteral(LYRO_PROGRAM_FILE), {});
+        while (second.state() != QProcess::NotRunning) QTest::qWait(10);
+        secondExit = second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -2;
+        QTest::qWait(50);
+        raised = window.property("RaisedBySecondInstance").toInt();
+        settingsChanged = stamp() != before;
+        window.Core().CloseWithoutQuery = true;
+        window.close();
+    };
+    EXPECT_EQ(Run({}, options), 0);
+    EXPECT_EQ(secondExit, 0);
+    EXPECT_EQ(raised, 1);
+    EXPECT_FALSE(settingsChanged);
+    // A stand-alone start removed the call log of the current folder.
+    EXPECT_FALSE(fs::exists(Root() / "1DLLLOG.TXT"));
+}
+
+TEST_F(ProgramStartTest, AnIncompleteInstallationEndsWithOne) {
+    fs::remove(Root() / "sys" / "pbk2007.xml");
+    bool mainWindow = false;
+    ProgramOptions options;
+    options.SplashMs = 0;
+    options.OnMainWindow = [&](TfTreeMain&) { mainWindow = true; };
+    AnswerBoxes({QMessageBox::Ok, QMessageBox::Ok});
+    EXPECT_EQ(Run({}, options), 1);
+    EXPECT_FALSE(mainWindow);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].find("pbk2007.xml"), std::string::npos) << boxes[0];
+    EXPECT_EQ(boxes[1], "Programinstallationen er ikke komplet. Programmet afbrydes.");
+}
+
+TEST_F(ProgramStartTest, ReturningToTheTaxProgramEndsWithZero) {
+    bool mainWindow = false;
+    ProgramOptions options;
+    options.SplashMs = 0;
+    options.OnMainWindow = [&](TfTreeMain&) { mainWindow = true; };
+    AnswerBoxes({QMessageBox::Yes});
+    EXPECT_EQ(Run({"/W=4", "/K=" + (Root() / "data" / "2009" / "99.9D1").string()}, options), 0);
+    EXPECT_FALSE(mainWindow);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Vil du vende tilbage til LY:Zira?"), std::string::npos);
+}
+
+// The window's message service reports a failed calculation as the bridge does: the apology
+// with the failure over the main window, and a line in the error log.
+TEST(MainWindowServices, AFailingCalculationIsReportedByTheBridge) {
+    QtMessageService service;
+    ScopedMessageService installed(&service);
+    const std::size_t lines = TErrLogger::Count();
+    std::string shown;
+    OnNextModal([&shown](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        shown = box->text().toStdString();
+        box->buttons().front()->click();
+    });
+    Ui().ReportCalcError(std::runtime_error("DllBeregnAvanceAktie: udenfor"));
+    EXPECT_TRUE(
+        shown.starts_with("Der er opstået en utilsigtet fejl ved følgende "
+                          "beregningsrutine:"))
+        << shown;
+    EXPECT_NE(shown.find("DllBeregnAvanceAktie: udenfor"), std::string::npos);
+    EXPECT_EQ(TErrLogger::Count(), lines + 1);
+}
+
+TEST(Splash, ShowsVersionAndRights) {
+    TfSplash splash;
+    splash.ShowVersion("1.20 build 17 and more");
+    splash.show();
+    EXPECT_EQ(splash.labVersion->text(), QStringLiteral("Version 1.20 build 1"));
+    EXPECT_NE(splash.labCopy->text().indexOf(QStringLiteral("2008..2009")), -1);
+    SaveShot(&splash, "fSplash");
+}
+
+}  // namespace
+}  // namespace lyro::app::mainwindow_test

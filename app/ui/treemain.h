@@ -1,0 +1,156 @@
+#pragma once
+// TfTreeMain, the program's one main window: the menu of the menu table, the tool bar, the
+// customer's seven-node tree and the business panels it docks, the caption, the commands and
+// the close of the program. The rules are app/core's (mainmenu.h, maincommands.h); this class
+// shows them and forwards the user's choices. What other parts of the program build comes
+// through the hooks of mainhooks.h.
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/maincommands.h"
+#include "app/core/mainmenu.h"
+#include "app/core/mainstart.h"
+#include "app/ui/treeanc.h"
+
+class QToolButton;
+class QTreeWidgetItem;
+
+namespace lyro {
+class TXMLLog;
+}
+
+namespace lyro::app {
+
+class TAnSetupObj;
+class TfMessage;
+
+// How a tree's selection is set (SelectTreeNode): Changing may refuse the new node, Change is
+// told of it.
+struct TreeChangeHandlers {
+    std::function<bool(QTreeWidgetItem*)> Changing;
+    std::function<void(QTreeWidgetItem*)> Change;
+};
+// Mode 0: the selection is set with the tree's own signals; mode 1: the signals are off,
+// Changing is asked and, unless it refuses, the selection is set; Change is told afterwards
+// (also after a refusal); mode 2: the signals are off and the selection is set.
+void SelectTreeNode(QTreeWidgetItem* node, QTreeWidget& tree, int mode,
+                    const TreeChangeHandlers& handlers = {});
+
+class TfTreeMain : public TfTreeAnc, protected MainWindowView {
+    Q_OBJECT
+  public:
+    // The window over the run's setup object, with the main window's switches and the run's
+    // XML call log (nullptr: none). Creation ends with StartUp.
+    TfTreeMain(TAnSetupObj& setup, const MainSwitches& switches, TXMLLog* xmlLog,
+               QWidget* parent = nullptr);
+    ~TfTreeMain() override;
+
+    TMainWindowCore& Core() { return *core_; }
+    TAnSetupObj& Setup() { return setup_; }
+
+    // The controls by object name (nullptr when there is none).
+    QAction* Action(const std::string& name) const;
+    QToolButton* Button(const std::string& name) const;
+    QMenu* Menu(const std::string& name) const;
+    // The last enabling applied.
+    const TCommandStates& States() const { return states_; }
+
+    TfTreePnl* CustomerPanel = nullptr;
+    TfTreePnl* AnnualPanel = nullptr;
+    TfTreePnl* ShareTradesPanel = nullptr;
+    TfTreePnl* BondTradesPanel = nullptr;
+    QTreeWidgetItem* CustomerNode = nullptr;
+    QTreeWidgetItem* SharesNode = nullptr;
+    QTreeWidgetItem* SharesTradesNode = nullptr;
+    QTreeWidgetItem* SharesAnnualNode = nullptr;
+    QTreeWidgetItem* BondsNode = nullptr;
+    QTreeWidgetItem* BondsTradesNode = nullptr;
+    QTreeWidgetItem* BondsAnnualNode = nullptr;
+    // The developer's second tree on pnlEmpty.
+    QTreeWidget* TreeViewDllSkatkald = nullptr;
+    QMenu* pmTreeView = nullptr;
+    bool StartDialogPending = false;
+
+    void BuildTree();
+    // The panel dispatcher: false when the current panel refused to let go (the node stays).
+    bool TreeViewChanging(QTreeWidgetItem* node);
+    QTreeWidgetItem* CurrentNode() const;
+    QTreeWidgetItem* SelectedPaperNode() const;
+    void RefreshPanel(QTreeWidgetItem* node);
+    void ShowEmptyPanel();
+    void UpdateNodeCounts();
+    void UpdateCommands() override;
+    void FitCaption();
+    // Runs the command of a menu item or tool button by its object name.
+    void RunCommand(const std::string& name);
+    // The start dialog's actions: 0 new, 1 open (it asks), 3 a recent file.
+    void StartDialogAction(int kind, const std::string& fileName);
+    // The queued step after the first showing: the operator question of a stand-alone start.
+    void StartUserMessage();
+
+  protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void reject() override;
+
+  private:
+    // MainWindowView.
+    bool HasPanel() const override { return CurrentPanel != nullptr; }
+    bool CommitPanel(bool silent, bool focusOnError) override;
+    void ShowCustomerTree() override;
+    void ShowStartDialog() override;
+    void HideStartDialog() override;
+    void ExpandTree() override;
+    void ShowTitle(const TitleParts& title) override;
+    void SelectPerson(int person) override;
+    void ShowBusy(const std::string& text) override;
+    void HideBusy() override;
+    std::string AskNewCustomerNumber() override;
+    std::string AskCustomerNumber() override;
+    bool ValidateCustomer(TKunde& kunde) override;
+    void ShowSkatBem() override;
+    void AddRecentFile(const std::string& file) override;
+    // The recent-file entries of the Fil menu, made again each time the menu opens.
+    void FillRecentFiles();
+
+    void BuildMenu();
+    void BuildToolBar();
+    void StartUp();
+    void ApplyStates();
+    void BringToFront(QWidget* panel);
+    TfTreePnl* PanelOf(PanelKind kind) const;
+    TreeNodeKind KindOf(const QTreeWidgetItem* node) const;
+    void SelectNode(QTreeWidgetItem* node) { SelectTreeNode(node, *TreeView, 1, handlers_); }
+    void EditPageTexts(bool header);
+    void ShowFileVersions();
+    void ShowDeveloperTree(bool transferFields);
+    void SystemSetupCommand();
+    void PathsCommand();
+    void RunNumbersCommand();
+    void SearchCommand();
+    bool RunHook(const std::string& name);
+
+    TAnSetupObj& setup_;
+    MainSwitches switches_;
+    TXMLLog* xmlLog_;
+    std::unique_ptr<TMainWindowCore> core_;
+    std::map<std::string, QAction*> actions_;
+    std::map<std::string, QMenu*> menus_;
+    std::map<std::string, QToolButton*> buttons_;
+    TCommandStates states_;
+    TitleParts title_;
+    TreeChangeHandlers handlers_;
+    QPointer<TfMessage> busy_;
+    bool firstShow_ = true;
+    std::vector<QAction*> recentActions_;
+};
+
+// The main window while it exists.
+TfTreeMain* fTreeMain();
+
+}  // namespace lyro::app
