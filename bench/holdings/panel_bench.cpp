@@ -5,8 +5,8 @@
 
 #include <QApplication>
 
-#include "bench/domain_support/customer_builder.h"
 #include "domain/businessobjlist.h"
+#include "domain/testing/bulk_customer.h"
 #include "holdings/core/tablemanager.h"
 #include "holdings/ui/tradepanel.h"
 
@@ -15,9 +15,9 @@ namespace {
 using namespace lyro;
 
 void BM_SharePanelShowData(benchmark::State& state) {
-    bench_support::BenchFolder("panelbench");
+    testing::BenchFolder("panelbench");
     const auto customer =
-        bench_support::BuildCustomer(bench_support::SharesShape(static_cast<int>(state.range(0))));
+        testing::BuildCustomer(testing::SharesShape(static_cast<int>(state.range(0))));
     holdings::TfTabAkKS panel;
     panel.resize(1000, 700);
     panel.SetBusinessObj(customer->AktieList.get(), 0, 0);

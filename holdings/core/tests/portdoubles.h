@@ -8,20 +8,20 @@
 
 #include "holdings/core/ports.h"
 
-namespace lyro::holdings::testing {
+namespace lyro::testing {
 
-struct ScriptedRunner : DialogRunner {
-    using Step = std::function<TDialogReport(const TDialogRequest&)>;
+struct ScriptedRunner : holdings::DialogRunner {
+    using Step = std::function<holdings::TDialogReport(const holdings::TDialogRequest&)>;
     std::vector<Step> steps;
-    std::vector<TDialogRequest> shown;
-    TDialogReport Run(const TDialogRequest& request) override {
+    std::vector<holdings::TDialogRequest> shown;
+    holdings::TDialogReport Run(const holdings::TDialogRequest& request) override {
         shown.push_back(request);
         if (shown.size() > steps.size()) return {};
         return steps[shown.size() - 1](request);
     }
 };
 
-struct RecordingMainWindow : MainWindowState {
+struct RecordingMainWindow : holdings::MainWindowState {
     bool person1 = true;
     int counts = 0;
     std::vector<bool> editEnabled;
@@ -31,12 +31,12 @@ struct RecordingMainWindow : MainWindowState {
     void SetMovementEditEnabled(bool on) override { editEnabled.push_back(on); }
 };
 
-inline TDialogReport Report(int result, std::string isin = "", bool modified = true) {
-    TDialogReport r;
+inline holdings::TDialogReport Report(int result, std::string isin = "", bool modified = true) {
+    holdings::TDialogReport r;
     r.ModalResult = result;
     r.ChosenIsin = std::move(isin);
     r.IsModified = modified;
     return r;
 }
 
-}  // namespace lyro::holdings::testing
+}  // namespace lyro::testing

@@ -7,8 +7,8 @@
 
 #include "app/core/testing/recording_services.h"
 #include "domain/errors.h"
+#include "domain/testing/customer_builder.h"
 #include "domain/testing/recording_calc.h"
-#include "domain/tests/paper_fixtures.h"
 #include "domain/undergruppe.h"
 #include "holdings/core/ports.h"
 #include "holdings/core/tests/fakegrid.h"
@@ -18,11 +18,11 @@
 namespace lyro::holdings::tradecommands_test {
 namespace {
 
-using app::testing::RecordingMessageService;
-using test_papers::Day;
+using testing::Day;
 using testing::FakeGrid;
 using testing::RecordingMainWindow;
 using testing::Report;
+using testing::ScriptedMessageService;
 using testing::ScriptedRunner;
 
 int kForm = 0;
@@ -31,7 +31,7 @@ const std::string kIsinB = "DK0060036994";
 const std::string kIsinBond = "DK0009923138";
 
 struct TradeCommands : ::testing::Test {
-    RecordingMessageService messages;
+    ScriptedMessageService messages;
     app::ScopedMessageService scopedMessages{&messages};
     lyro::testing::RecordingCalcService calc;
     ScopedPort<CalcService> scopedCalc{&calc};
@@ -42,15 +42,33 @@ struct TradeCommands : ::testing::Test {
     FakeGrid grid;
     std::unique_ptr<TTableManager> m;
     std::unique_ptr<TTradeSheet> sheet;
-    std::unique_ptr<TKunde> customer = test_papers::NewKunde();
+    std::unique_ptr<TKunde> customer = testing::CustomerBuilder().Build();
 
     void SetUp() override {
-        test_papers::AddShare(*customer, kIsinA,
-                              {{0, Day(2005, 3, 1), 10}, {0, Day(2006, 4, 2), 5}});
-        test_papers::AddShare(*customer, kIsinB, {{1, Day(2005, 1, 1), 5}});
-        TObligation& bond = test_papers::AddBond(
-            *customer, kIsinBond,
-            {{0, Day(2009, 2, 1), 25000}, {0, Day(2009, 3, 1), 5000}, {0, Day(2009, 4, 1), 1000}});
+        testing::ShareOf(*customer, kIsinA)
+            .Noteret(nsNoteret)
+            .Bev(0, Day(2005, 3, 1), 10)
+            .Nominel(10 * 100)
+            .Kurs(150)
+            .Bev(0, Day(2006, 4, 2), 5)
+            .Nominel(5 * 100)
+            .Kurs(150);
+        testing::ShareOf(*customer, kIsinB)
+            .Noteret(nsNoteret)
+            .Bev(1, Day(2005, 1, 1), 5)
+            .Nominel(5 * 100)
+            .Kurs(150);
+        TObligation& bond = testing::BondOf(*customer, kIsinBond)
+                                .Terminsdato(Day(1900, 1, 1))
+                                .Bev(0, Day(2009, 2, 1), 25000)
+                                .Valoerdato(Day(2009, 2, 1) + 2)
+                                .Kurs(99)
+                                .Bev(0, Day(2009, 3, 1), 5000)
+                                .Valoerdato(Day(2009, 3, 1) + 2)
+                                .Kurs(99)
+                                .Bev(0, Day(2009, 4, 1), 1000)
+                                .Valoerdato(Day(2009, 4, 1) + 2)
+                                .Kurs(99);
         bond.GetBevagelse(2)->HandelsrenteManuel = 1;
         for (int i = 0; i < customer->AktieCount(); ++i) customer->GetAktie(i)->Genberegnes = 0;
         bond.Genberegnes = 0;
@@ -105,7 +123,7 @@ TEST_F(TradeCommands, InsertNyThenOkAddsTwoSortedPropagatedMovements) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(A().GetBevagelse(i)->Stykstoerrelse, 50);  // propagated
     EXPECT_EQ(A().Genberegnes, 1);
     EXPECT_EQ(window.counts, 1);
-    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(messages.Messages.empty());
     EXPECT_TRUE(calc.Calls.empty());  // no split: no unit-value calculation
 }
 
@@ -115,15 +133,15 @@ TEST_F(TradeCommands, AFailingDialogIsShownAndAddsNothing) {
         throw EBusinessObjError("Dialogen kunne ikke åbnes");
     }};
     EXPECT_TRUE(commands.InsertMovement());  // the panel rebuilds in every case
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].Text, "Dialogen kunne ikke åbnes");
-    EXPECT_EQ(messages.shown[0].DlgType, mtError);
+    ASSERT_EQ(messages.Messages.size(), 1u);
+    EXPECT_EQ(messages.Messages[0].Text, "Dialogen kunne ikke åbnes");
+    EXPECT_EQ(messages.Messages[0].Type, mtError);
     EXPECT_EQ(A().BevagelseCount(2), 2);
     EXPECT_EQ(A().Genberegnes, 0);
     EXPECT_EQ(window.counts, 1);
 
     // The same for editing a movement: shown, nothing marked.
-    messages.shown.clear();
+    messages.Messages.clear();
     runner.shown.clear();
     EXPECT_FALSE(commands.EditCurrent(kMovementLine));
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Dialogen kunne ikke åbnes"});
@@ -142,8 +160,8 @@ TEST_F(TradeCommands, InsertedSplitWithFailingCalculationIsReportedOnce) {
     }};
     EXPECT_TRUE(commands.InsertMovement());
     EXPECT_EQ(calc.Calls, std::vector<std::string>{calc.FailAt});
-    EXPECT_EQ(messages.calcErrors.size(), 1u);
-    EXPECT_TRUE(messages.shown.empty());  // reported once, not a second time as an error box
+    EXPECT_EQ(messages.CalcErrors.size(), 1u);
+    EXPECT_TRUE(messages.Messages.empty());  // reported once, not a second time as an error box
     EXPECT_EQ(A().BevagelseCount(2), 3);
 }
 

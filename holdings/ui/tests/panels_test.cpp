@@ -13,8 +13,8 @@
 #include "app/core/common.h"
 #include "app/core/testing/recording_services.h"
 #include "app/ui/testing/uitest.h"
+#include "domain/testing/customer_builder.h"
 #include "domain/testing/recording_calc.h"
-#include "domain/tests/paper_fixtures.h"
 #include "domain/undergruppe.h"
 #include "holdings/core/tests/portdoubles.h"
 #include "holdings/ui/gainpanel.h"
@@ -27,11 +27,11 @@
 namespace lyro::holdings {
 namespace {
 
-using app::testing::RecordingMessageService;
 using lyro::testing::SaveShot;
-using test_papers::Day;
+using testing::Day;
 using testing::RecordingMainWindow;
 using testing::Report;
+using testing::ScriptedMessageService;
 using testing::ScriptedRunner;
 
 const std::string kIsinA = "DK0010274414";
@@ -67,7 +67,7 @@ void TypeInto(TOvcTableEx& grid, int line, int col, const char* text) {
 }
 
 struct Panels : ::testing::Test {
-    RecordingMessageService messages;
+    ScriptedMessageService messages;
     app::ScopedMessageService scopedMessages{&messages};
     lyro::testing::RecordingCalcService calc;
     ScopedPort<CalcService> scopedCalc{&calc};
@@ -75,18 +75,32 @@ struct Panels : ::testing::Test {
     ScopedPort<DialogRunner> scopedRunner{&runner};
     RecordingMainWindow window;
     ScopedPort<MainWindowState> scopedWindow{&window};
-    std::unique_ptr<TKunde> customer = test_papers::NewKunde();
+    std::unique_ptr<TKunde> customer = testing::CustomerBuilder().Build();
 
     // Share A: two movements of person 1 and one of person 2; share B: person 2 only; one
     // bond of person 1.
     void FillPapers() {
-        test_papers::AddShare(*customer, kIsinA,
-                              {{0, Day(2005, 3, 1), 10},
-                               {0, Day(2006, 4, 2) + (14 * 60 + 5) / 1440.0, 2.5},
-                               {1, Day(2007, 1, 1), 7}});
-        test_papers::AddShare(*customer, kIsinB, {{1, Day(2005, 1, 1), 5}});
-        TObligation& bond =
-            test_papers::AddBond(*customer, kIsinBond, {{0, Day(2009, 2, 1), 25000}});
+        testing::ShareOf(*customer, kIsinA)
+            .Noteret(nsNoteret)
+            .Bev(0, Day(2005, 3, 1), 10)
+            .Nominel(10 * 100)
+            .Kurs(150)
+            .Bev(0, Day(2006, 4, 2) + (14 * 60 + 5) / 1440.0, 2.5)
+            .Nominel(2.5 * 100)
+            .Kurs(150)
+            .Bev(1, Day(2007, 1, 1), 7)
+            .Nominel(7 * 100)
+            .Kurs(150);
+        testing::ShareOf(*customer, kIsinB)
+            .Noteret(nsNoteret)
+            .Bev(1, Day(2005, 1, 1), 5)
+            .Nominel(5 * 100)
+            .Kurs(150);
+        TObligation& bond = testing::BondOf(*customer, kIsinBond)
+                                .Terminsdato(Day(1900, 1, 1))
+                                .Bev(0, Day(2009, 2, 1), 25000)
+                                .Valoerdato(Day(2009, 2, 1) + 2)
+                                .Kurs(99);
         bond.RenteSats = 4.5;
         for (int i = 0; i < customer->AktieCount(); ++i) customer->GetAktie(i)->Genberegnes = 0;
     }
@@ -164,11 +178,11 @@ TEST_F(Panels, SharePanelAsAUserWorksIt) {
     EXPECT_EQ(Texts(m, 5)[1], "05-05-2008, kl. 00:00");
 
     // Split on a movement line is refused; F1 opens the panel's help.
-    messages.shown.clear();
+    messages.Messages.clear();
     panel.bnSplit->click();
     EXPECT_EQ(messages.Texts(),
               std::vector<std::string>{"Du kan ikke splitte en bevægelse det skal være en aktie."});
-    EXPECT_EQ(messages.shown[0].Owner, static_cast<const void*>(&panel));
+    EXPECT_EQ(messages.Messages[0].Owner, static_cast<const void*>(&panel));
     lyro::testing::ScopedRecordingPrompts prompts;
     QTest::keyClick(&grid, Qt::Key_F1);
     EXPECT_EQ(prompts.helped, std::vector<int>{1014});
@@ -274,7 +288,7 @@ TEST_F(Panels, GainTableInItsThreeModesAndEscapeClosesIt) {
 }
 
 TEST_F(Panels, ModifiedPricesTypedThenOkOrAnnullerWhileStillEditing) {
-    TAktie& share = test_papers::AddShare(*customer, kIsinA, {});
+    TAktie& share = testing::ShareOf(*customer, kIsinA).Noteret(nsNoteret);
     for (auto [date, price] : {std::pair{Day(2007, 12, 31), 101.5}, {Day(2008, 12, 31), 98.0}}) {
         auto p = share.NewModifKurs();
         p->Dato = date;
@@ -327,7 +341,7 @@ TEST_F(Panels, SubgroupEditorButtonsLimitInUseAndCancel) {
         g->Navn = name;
         customer->AddUndergruppe(std::move(g));
     }
-    test_papers::AddShare(*customer, kIsinA, {}).UndergruppeId = 3;
+    static_cast<TAktie&>(testing::ShareOf(*customer, kIsinA).Noteret(nsNoteret)).UndergruppeId = 3;
     auto stored = [&] {
         std::vector<std::pair<int, std::string>> out;
         for (int i = 0; i < customer->UndergruppeCount(); ++i)
@@ -360,7 +374,7 @@ TEST_F(Panels, SubgroupEditorButtonsLimitInUseAndCancel) {
         EXPECT_EQ(dlg.Grid()->ActiveCol(), 1);
         // Line 2 is now id 3, which a share uses.
         Click(*dlg.Grid(), 2, 1, 20, 5);
-        messages.shown.clear();
+        messages.Messages.clear();
         messages.Script({mrYes});
         dlg.bnDelete->click();
         EXPECT_EQ(messages.Texts(),
@@ -371,7 +385,7 @@ TEST_F(Panels, SubgroupEditorButtonsLimitInUseAndCancel) {
         // Up to ten, then refused.
         for (int i = 0; i < 7; ++i) dlg.miIndsaet->trigger();
         EXPECT_EQ(ids(dlg).size(), 10u);
-        messages.shown.clear();
+        messages.Messages.clear();
         dlg.miIndsaet->trigger();
         EXPECT_EQ(messages.Texts(),
                   std::vector<std::string>{"Der kan maksimalt oprettes 10 undergrupper."});
