@@ -15,6 +15,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "store/objstream/strmdsk.h"
@@ -338,17 +339,21 @@ TEST(SharedLoad, ReadsOfACustomerDataFileWaitForANonstopWriter) {
     kommentar.SetKommentar(std::string(3000, 'k'));
     ASSERT_TRUE(WriteLbnrKommentar(file, kommentar));
     const std::string stop = dir / "stop";
+    const std::string wrote = dir / "wrote";
     const pid_t writer = fork();
     if (writer == 0) {
         int writes = 0;
         while (!std::filesystem::exists(stop)) {
             try {
-                if (WriteLbnrKommentar(file, kommentar)) ++writes;
+                if (WriteLbnrKommentar(file, kommentar) && ++writes == 1) writeFile(wrote, "x");
             } catch (const std::exception&) {
             }
         }
         _exit(writes > 0 ? 0 : 7);
     }
+    // The reads start once the writer is writing: on a busy machine it may start late.
+    for (int waited = 0; !std::filesystem::exists(wrote) && waited < 30000; waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     int failed = 0;
     for (int i = 0; i < 300; ++i) {
         try {
