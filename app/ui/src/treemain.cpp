@@ -27,6 +27,7 @@
 #include "app/core/support.h"
 #include "app/ui/busy.h"
 #include "app/ui/custdialogs.h"
+#include "app/ui/earlieryeardlg.h"
 #include "app/ui/mainhooks.h"
 #include "app/ui/messagedlg.h"
 #include "app/ui/notices.h"
@@ -515,6 +516,11 @@ void TfTreeMain::ShowCustomerTree() {
     TreeView->expandAll();
     SelectTreeNode(CustomerNode, *TreeView, 2);
     SelectNode(CustomerNode);
+    // The customer page is editable only in a stand-alone run.
+    if (auto* page = qobject_cast<TfKunde*>(CustomerPanel); page && setup_.RunStandAlone) {
+        page->SetEditable();
+        page->FocusFirstField();
+    }
     UpdateNodeCounts();
     UpdateCommands();
     TKunde* kunde = core_->Kunde();
@@ -784,7 +790,8 @@ void TfTreeMain::RunCommand(const std::string& name) {
         return;
     }
     if (name == "mmiOverfoer") {
-        if (h && h->TransferFromEarlierYear) h->TransferFromEarlierYear();
+        if (h && h->TransferFromEarlierYear && CommitPanel(false, true))
+            h->TransferFromEarlierYear();
         return;
     }
     // The developer's menu.
@@ -902,6 +909,48 @@ void TfTreeMain::RunNumbersCommand() {
     if (file.empty()) return;
     if (setup_.OpenCustomerFile(JoinPath(setup_.GetDataYearPath(), file), true))
         core_->ShowCustomer(setup_.OpenedKunde());
+}
+
+// --- The transfer from an earlier year ---
+
+std::optional<std::string> TfTreeMain::ChooseEarlierFile(const std::string& customerFile) {
+    return ChooseEarlierYearFile(customerFile, this);
+}
+
+TKunde* TfTreeMain::ShowCustomer(const TKunde& kunde) {
+    core_->ShowCustomer(&kunde);
+    return core_->Kunde();
+}
+
+// --- The customer page's host ---
+
+bool TfTreeMain::PageHost::IntegratedRun() const {
+    return !main_.setup_.RunStandAlone;
+}
+
+std::string TfTreeMain::PageHost::SystemPath() const {
+    return main_.setup_.GetSystemPath();
+}
+
+bool TfTreeMain::PageHost::TakeNewCustomerMark() {
+    const bool mark = main_.core_->NewCustomerMark;
+    main_.core_->NewCustomerMark = false;
+    return mark;
+}
+
+void TfTreeMain::PageHost::SelectPerson(std::uint8_t person) {
+    main_.RunCommand(person == 1 ? "mmiPerson2" : "mmiPerson1");
+}
+
+void TfTreeMain::PageHost::EnablePerson2(bool enabled) {
+    main_.states_.Enable("mmiPerson2", enabled);
+    main_.states_.Enable("sbPerson2", enabled);
+    if (QAction* a = main_.Action("mmiPerson2")) a->setEnabled(enabled);
+    if (QToolButton* b = main_.Button("sbPerson2")) b->setEnabled(enabled);
+}
+
+void TfTreeMain::PageHost::ShowValuationPrinciple() {
+    main_.RunHook("mmiVurderingsprincip");
 }
 
 void TfTreeMain::SearchCommand() {
