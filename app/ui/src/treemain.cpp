@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStyle>
 #include <QTimer>
@@ -170,7 +171,14 @@ TfTreeMain::TfTreeMain(TAnSetupObj& setup, const MainSwitches& switches, TXMLLog
     BondTradesPanel = CreateTreePanel(PanelKind::BondTrades, this);
     for (TfTreePnl* panel : {CustomerPanel, AnnualPanel, ShareTradesPanel, BondTradesPanel}) {
         DockPanel(panel);
-        panel->hide();
+        // A panel taller than the window scrolls instead of being squeezed.
+        auto* scroll = new QScrollArea(pnlMain);
+        scroll->setObjectName(panel->objectName() + QStringLiteral("Scroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        pnlMain->layout()->addWidget(scroll);
+        scroll->setWidget(panel);
+        scroll->hide();
     }
     CurrentPanel = nullptr;
     busy_ = new TfMessage(nullptr);
@@ -416,12 +424,19 @@ TfTreePnl* TfTreeMain::PanelOf(PanelKind kind) const {
 }
 
 void TfTreeMain::BringToFront(QWidget* panel) {
+    // A business panel sits in its scroll area (viewport, then the area); pnlEmpty does not.
+    const auto holder = [](QWidget* w) -> QWidget* {
+        QWidget* viewport = w->parentWidget();
+        auto* scroll = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+        return scroll ? scroll : w;
+    };
     for (QWidget* w : std::initializer_list<QWidget*>{CustomerPanel, AnnualPanel, ShareTradesPanel,
                                                       BondTradesPanel, pnlEmpty})
-        if (w != panel) w->hide();
+        if (w != panel) holder(w)->hide();
     if (panel) {
+        holder(panel)->show();
         panel->show();
-        panel->raise();
+        holder(panel)->raise();
     }
 }
 
