@@ -14,6 +14,8 @@
 #include "app/core/maincommands.h"
 #include "app/core/mainmenu.h"
 #include "app/core/mainstart.h"
+#include "app/core/transfer.h"
+#include "app/ui/kundeform.h"
 #include "app/ui/treeanc.h"
 
 class QToolButton;
@@ -40,7 +42,7 @@ struct TreeChangeHandlers {
 void SelectTreeNode(QTreeWidgetItem* node, QTreeWidget& tree, int mode,
                     const TreeChangeHandlers& handlers = {});
 
-class TfTreeMain : public TfTreeAnc, protected MainWindowView {
+class TfTreeMain : public TfTreeAnc, protected MainWindowView, public TransferWindow {
     Q_OBJECT
   public:
     // The window over the run's setup object, with the main window's switches and the run's
@@ -91,6 +93,11 @@ class TfTreeMain : public TfTreeAnc, protected MainWindowView {
     void StartDialogAction(int kind, const std::string& fileName);
     // The queued step after the first showing: the operator question of a stand-alone start.
     void StartUserMessage();
+
+    // TransferWindow: the earlier year's file chosen without the customer list, and a copy of
+    // the loaded customer installed as after Åbn.
+    std::optional<std::string> ChooseEarlierFile(const std::string& customerFile) override;
+    TKunde* ShowCustomer(const TKunde& kunde) override;
 
   protected:
     void closeEvent(QCloseEvent* e) override;
@@ -148,6 +155,23 @@ class TfTreeMain : public TfTreeAnc, protected MainWindowView {
     QPointer<TfMessage> busy_;
     bool firstShow_ = true;
     std::vector<QAction*> recentActions_;
+
+    // What the customer page asks of the window, installed while the window lives.
+    class PageHost final : public CustomerPageHost {
+      public:
+        explicit PageHost(TfTreeMain& main) : main_(main) {}
+        bool IntegratedRun() const override;
+        std::string SystemPath() const override;
+        bool TakeNewCustomerMark() override;
+        void SelectPerson(std::uint8_t person) override;
+        void EnablePerson2(bool enabled) override;
+        void ShowValuationPrinciple() override;
+
+      private:
+        TfTreeMain& main_;
+    };
+    PageHost pageHost_{*this};
+    ScopedPort<CustomerPageHost> pageHostInstalled_{&pageHost_};
 };
 
 // The main window while it exists.

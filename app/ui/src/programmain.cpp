@@ -21,8 +21,10 @@
 #include "app/core/setup.h"
 #include "app/core/startup.h"
 #include "app/ui/busy.h"
+#include "app/ui/customerlist.h"
 #include "app/ui/exhook.h"
 #include "app/ui/mainhooks.h"
+#include "app/ui/mainwiring.h"
 #include "app/ui/messagedlg.h"
 #include "app/ui/opendialogs.h"
 #include "app/ui/pathdialogs.h"
@@ -112,6 +114,8 @@ class ProgramServices {
     ScopedOpenDialogFactory openDialogsInstalled_{&openDialogs_};
     QtCustomerFileDialogs fileDialogs_;
     ScopedPort<CustomerFileDialogs> fileDialogsInstalled_{&fileDialogs_};
+    // The customer list windows (it installs its own ports).
+    QtCustomerListWindows customerLists_;
 };
 
 // The hooks the setup object calls: the busy popup, the customer store's loaders, the end of
@@ -202,12 +206,10 @@ int RunProgram(const std::vector<std::string>& params, const ProgramOptions& opt
     if (!EnsureUserFolder()) return 1;
 
     ProgramServices services;
-    // The windows and commands of other parts that the main window opens: each fills its
-    // member of the hooks here (the developer's windows, the transfer from last year, the
-    // start dialog, ...) and registers its business panel (RegisterPanelFactory) before the
-    // main window is made. An empty member does nothing.
-    MainWindowHooks hooks;
-    ScopedPort<MainWindowHooks> hooksInstalled(&hooks);
+    // The windows and commands of other parts that the main window opens: the business
+    // panels registered (RegisterPanelFactory) and the hooks filled before the main window is
+    // made. An empty hook does nothing.
+    MainWindowWiring wiring;
     const MainSwitches switches = ReadMainSwitches(params);
     int code = 0;
     {

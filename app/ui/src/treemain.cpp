@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStyle>
 #include <QTimer>
@@ -27,6 +28,7 @@
 #include "app/core/support.h"
 #include "app/ui/busy.h"
 #include "app/ui/custdialogs.h"
+#include "app/ui/earlieryeardlg.h"
 #include "app/ui/mainhooks.h"
 #include "app/ui/messagedlg.h"
 #include "app/ui/notices.h"
@@ -169,7 +171,14 @@ TfTreeMain::TfTreeMain(TAnSetupObj& setup, const MainSwitches& switches, TXMLLog
     BondTradesPanel = CreateTreePanel(PanelKind::BondTrades, this);
     for (TfTreePnl* panel : {CustomerPanel, AnnualPanel, ShareTradesPanel, BondTradesPanel}) {
         DockPanel(panel);
-        panel->hide();
+        // A panel taller than the window scrolls instead of being squeezed.
+        auto* scroll = new QScrollArea(pnlMain);
+        scroll->setObjectName(panel->objectName() + QStringLiteral("Scroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        pnlMain->layout()->addWidget(scroll);
+        scroll->setWidget(panel);
+        scroll->hide();
     }
     CurrentPanel = nullptr;
     busy_ = new TfMessage(nullptr);
@@ -415,12 +424,19 @@ TfTreePnl* TfTreeMain::PanelOf(PanelKind kind) const {
 }
 
 void TfTreeMain::BringToFront(QWidget* panel) {
+    // A business panel sits in its scroll area (viewport, then the area); pnlEmpty does not.
+    const auto holder = [](QWidget* w) -> QWidget* {
+        QWidget* viewport = w->parentWidget();
+        auto* scroll = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+        return scroll ? scroll : w;
+    };
     for (QWidget* w : std::initializer_list<QWidget*>{CustomerPanel, AnnualPanel, ShareTradesPanel,
                                                       BondTradesPanel, pnlEmpty})
-        if (w != panel) w->hide();
+        if (w != panel) holder(w)->hide();
     if (panel) {
+        holder(panel)->show();
         panel->show();
-        panel->raise();
+        holder(panel)->raise();
     }
 }
 
@@ -515,6 +531,11 @@ void TfTreeMain::ShowCustomerTree() {
     TreeView->expandAll();
     SelectTreeNode(CustomerNode, *TreeView, 2);
     SelectNode(CustomerNode);
+    // The customer page is editable only in a stand-alone run.
+    if (auto* page = qobject_cast<TfKunde*>(CustomerPanel); page && setup_.RunStandAlone) {
+        page->SetEditable();
+        page->FocusFirstField();
+    }
     UpdateNodeCounts();
     UpdateCommands();
     TKunde* kunde = core_->Kunde();
@@ -784,7 +805,8 @@ void TfTreeMain::RunCommand(const std::string& name) {
         return;
     }
     if (name == "mmiOverfoer") {
-        if (h && h->TransferFromEarlierYear) h->TransferFromEarlierYear();
+        if (h && h->TransferFromEarlierYear && CommitPanel(false, true))
+            h->TransferFromEarlierYear();
         return;
     }
     // The developer's menu.
@@ -902,6 +924,48 @@ void TfTreeMain::RunNumbersCommand() {
     if (file.empty()) return;
     if (setup_.OpenCustomerFile(JoinPath(setup_.GetDataYearPath(), file), true))
         core_->ShowCustomer(setup_.OpenedKunde());
+}
+
+// --- The transfer from an earlier year ---
+
+std::optional<std::string> TfTreeMain::ChooseEarlierFile(const std::string& customerFile) {
+    return ChooseEarlierYearFile(customerFile, this);
+}
+
+TKunde* TfTreeMain::ShowCustomer(const TKunde& kunde) {
+    core_->ShowCustomer(&kunde);
+    return core_->Kunde();
+}
+
+// --- The customer page's host ---
+
+bool TfTreeMain::PageHost::IntegratedRun() const {
+    return !main_.setup_.RunStandAlone;
+}
+
+std::string TfTreeMain::PageHost::SystemPath() const {
+    return main_.setup_.GetSystemPath();
+}
+
+bool TfTreeMain::PageHost::TakeNewCustomerMark() {
+    const bool mark = main_.core_->NewCustomerMark;
+    main_.core_->NewCustomerMark = false;
+    return mark;
+}
+
+void TfTreeMain::PageHost::SelectPerson(std::uint8_t person) {
+    main_.RunCommand(person == 1 ? "mmiPerson2" : "mmiPerson1");
+}
+
+void TfTreeMain::PageHost::EnablePerson2(bool enabled) {
+    main_.states_.Enable("mmiPerson2", enabled);
+    main_.states_.Enable("sbPerson2", enabled);
+    if (QAction* a = main_.Action("mmiPerson2")) a->setEnabled(enabled);
+    if (QToolButton* b = main_.Button("sbPerson2")) b->setEnabled(enabled);
+}
+
+void TfTreeMain::PageHost::ShowValuationPrinciple() {
+    main_.RunHook("mmiVurderingsprincip");
 }
 
 void TfTreeMain::SearchCommand() {

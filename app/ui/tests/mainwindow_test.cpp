@@ -21,8 +21,12 @@
 #include "app/core/tests/fixture.h"
 #include "app/ui/controls.h"
 #include "app/ui/custdialogs.h"
+#include "app/ui/devwindows.h"
+#include "app/ui/kundeform.h"
 #include "app/ui/mainhooks.h"
+#include "app/ui/mainwiring.h"
 #include "app/ui/messagedlg.h"
+#include "app/ui/postbykomui.h"
 #include "app/ui/programmain.h"
 #include "app/ui/splash.h"
 #include "app/ui/testing/uitest.h"
@@ -305,6 +309,108 @@ TEST_F(MainWindowTest, DeveloperTreeAndXmlLog) {
     EXPECT_TRUE(xmlLog.HasDocument());
     main->Core().CloseWithoutQuery = true;
     main.reset();
+}
+
+// The main window as the program wires it: the customer page on the customer node and the
+// developer's windows behind the hooks. The library's text log is looked up in the current
+// folder, which is the test's root here.
+class WiredMainWindowTest : public MainWindowTest {
+  protected:
+    WiredMainWindowTest() {
+        Write(Root() / "sys" / "pbk2007.xml",
+              R"(<?xml version="1.0" encoding="UTF-8"?>
+<PostByKom>
+  <Postnummer postnr="5000"><ByNavn>Odense C</ByNavn></Postnummer>
+  <Postnummer postnr="8000"><ByNavn>Århus C</ByNavn></Postnummer>
+</PostByKom>
+)");
+        previousDir_ = QDir::currentPath();
+        QDir::setCurrent(QString::fromStdString(Root().string()));
+    }
+    ~WiredMainWindowTest() override {
+        if (main) main->Core().CloseWithoutQuery = true;
+        main.reset();
+        QDir::setCurrent(previousDir_);
+    }
+    MainWindowWiring wiring;
+
+  private:
+    QString previousDir_;
+};
+
+TEST_F(WiredMainWindowTest, TheCustomerNodeShowsTheCustomerPage) {
+    int valuations = 0;
+    wiring.Hooks().Commands["mmiVurderingsprincip"] = [&valuations] { ++valuations; };
+    Start({"/O=ABC"});
+    main->Action("mmiNew")->trigger();
+    auto* page = qobject_cast<TfKunde*>(main->CustomerPanel);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(main->CurrentPanel, page);
+    EXPECT_TRUE(page->isVisible());
+    // Stand-alone: editable, the first field focused.
+    EXPECT_TRUE(page->pbPerson1Navn->isEnabled());
+    EXPECT_TRUE(page->cbBeskatning->hasFocus());
+
+    page->pbPerson1Navn->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(page->pbPerson1Navn, "Jens Hansen");
+    page->cbPNr->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(page->cbPNr, "8000");
+    // The register came from the system folder of the run.
+    EXPECT_EQ(page->cbBy->currentText(), QStringLiteral("Århus C"));
+    // Unmarried: the page turns the window's Person 2 command off; married: on again.
+    QTest::mouseClick(page->rbUgift, Qt::LeftButton);
+    EXPECT_FALSE(main->Button("sbPerson2")->isEnabled());
+    EXPECT_FALSE(main->Action("mmiPerson2")->isEnabled());
+    QTest::mouseClick(page->rbGift, Qt::LeftButton);
+    EXPECT_TRUE(main->Button("sbPerson2")->isEnabled());
+    QMetaObject::invokeMethod(page->labVurderingsprincip, "linkActivated",
+                              Q_ARG(QString, QStringLiteral("#")));
+    EXPECT_EQ(valuations, 1);
+    SaveShot(main.get(), "fTreeMain_customerpage");
+
+    // Leaving the node commits the page into the customer.
+    main->TreeView->setCurrentItem(main->SharesTradesNode);
+    EXPECT_EQ(main->CurrentPanel, main->ShareTradesPanel);
+    EXPECT_EQ(main->Core().Kunde()->GetPerson1().Navn, "Jens Hansen");
+    EXPECT_EQ(main->Core().Kunde()->PostNr, 8000);
+    EXPECT_TRUE(main->Core().IsCustomerModified());
+}
+
+TEST_F(WiredMainWindowTest, DeveloperCommandsOpenTheirWindows) {
+    Start({"/test"});
+    MakeAndSaveCustomer();
+    // "Se aktiegrænse struktur": the share-limit tree on the empty panel.
+    main->Action("sbTestAktieGranserAll")->trigger();
+    EXPECT_TRUE(main->pnlEmpty->isVisible());
+    EXPECT_FALSE(main->CustomerPanel->isVisible());
+    ASSERT_TRUE(main->TreeViewDllSkatkald->isVisible());
+    ASSERT_GT(main->TreeViewDllSkatkald->topLevelItemCount(), 0);
+    EXPECT_TRUE(main->TreeViewDllSkatkald->topLevelItem(0)->isExpanded());
+    EXPECT_GT(main->TreeViewDllSkatkald->topLevelItem(0)->childCount(), 0);
+
+    // "Vis fil": the library's text log in the log window, then the log is emptied.
+    Write(Root() / "1DLLLOG.TXT", "OK    BeregnOverfoerNQSkat\r\n");
+    std::string shown;
+    OnNextModal([&shown](QWidget* w) {
+        auto* memo = qobject_cast<TfDllMemo*>(w);
+        ASSERT_NE(memo, nullptr);
+        shown = memo->Memo->toPlainText().toStdString();
+        memo->reject();
+    });
+    main->RunCommand("Visfil1");
+    EXPECT_EQ(shown.rfind("OK    BeregnOverfoerNQSkat", 0), 0u) << shown;
+    EXPECT_EQ(fs::file_size(Root() / "1DLLLOG.TXT"), 0u);
+
+    // A missing XML log: the error goes to the error box, the XML window never opens.
+    std::string error;
+    OnNextModal([&error](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        error = box->text().toStdString();
+        box->accept();
+    });
+    wiring.Hooks().ShowXmlFile((Root() / "ingen.xml").string());
+    EXPECT_FALSE(error.empty());
 }
 
 TEST_F(MainWindowTest, RecentFilesOpenTheirCustomer) {
