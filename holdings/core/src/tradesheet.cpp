@@ -186,8 +186,7 @@ void TTradeSheet::Build(const TBusinessObjList& papers, std::uint8_t person) {
         // The person's movements in the paper's order, in one pass over the list.
         for (int k = 0; k < paper->BevagelseList->Count(); ++k) {
             const auto* movement = paper->BevagelseList->ItemAs<TBevagelse>(k);
-            if (movement != nullptr && movement->Ejer == person)
-                AddMovementLine(*paper, *movement);
+            if (movement != nullptr && movement->Ejer == person) AddMovementLine(*paper, *movement);
         }
     }
     if (m.LineCount() == 1) {
