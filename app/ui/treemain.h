@@ -17,6 +17,7 @@
 #include "app/core/transfer.h"
 #include "app/ui/kundeform.h"
 #include "app/ui/treeanc.h"
+#include "holdings/core/ports.h"
 
 class QToolButton;
 class QTreeWidgetItem;
@@ -172,6 +173,23 @@ class TfTreeMain : public TfTreeAnc, protected MainWindowView, public TransferWi
     };
     PageHost pageHost_{*this};
     ScopedPort<CustomerPageHost> pageHostInstalled_{&pageHost_};
+
+    // What the purchase/sale panels ask of the window: the ticked person (the person buttons),
+    // the tree's counts and the movement menu's "&Rediger" and "&Slet"; installed while the
+    // window lives.
+    class PanelHost final : public holdings::MainWindowState {
+      public:
+        explicit PanelHost(TfTreeMain& main) : main_(main) {}
+        bool Person1Checked() const override;
+        bool Person2Checked() const override;
+        void UpdateNodeCounts() override;
+        void SetMovementEditEnabled(bool enabled) override;
+
+      private:
+        TfTreeMain& main_;
+    };
+    PanelHost panelHost_{*this};
+    ScopedPort<holdings::MainWindowState> panelHostInstalled_{&panelHost_};
 };
 
 // The main window while it exists.

@@ -33,6 +33,8 @@ class TfTabKS : public app::TfTreePnl {
     bool NeedsRebuild = true;
     std::uint8_t SelectedPerson = 0;
 
+    // The main window binds the list each time it shows the panel: the sheet is then rebuilt.
+    void SetBusinessObj(TBusinessObj* obj, std::uint8_t mode, std::int32_t param) override;
     // Rebuilds the sheet when NeedsRebuild (the person from the main window's items), then
     // the buttons and the remembered position.
     void ShowData() override;

@@ -968,6 +968,28 @@ void TfTreeMain::PageHost::ShowValuationPrinciple() {
     main_.RunHook("mmiVurderingsprincip");
 }
 
+bool TfTreeMain::PanelHost::Person1Checked() const {
+    const QToolButton* b = main_.Button("sbPerson1");
+    return b != nullptr && b->isChecked();
+}
+
+bool TfTreeMain::PanelHost::Person2Checked() const {
+    const QToolButton* b = main_.Button("sbPerson2");
+    return b != nullptr && b->isChecked();
+}
+
+void TfTreeMain::PanelHost::UpdateNodeCounts() {
+    main_.UpdateNodeCounts();
+}
+
+void TfTreeMain::PanelHost::SetMovementEditEnabled(bool enabled) {
+    for (const char* name : {"mmiBevRediger", "mmiBevSlet"}) {
+        main_.states_.Enable(name, enabled);
+        if (QAction* a = main_.Action(name)) a->setEnabled(enabled);
+        if (QToolButton* b = main_.Button(name)) b->setEnabled(enabled);
+    }
+}
+
 void TfTreeMain::SearchCommand() {
     TSearchTavlund search;
     search.UseAlternativeSearchPage = switches_.Test;

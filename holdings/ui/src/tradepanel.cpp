@@ -139,6 +139,11 @@ void TfTabKS::AttachRememberPosition(bool on) {
         grid_->Hooks().ActiveCellMoving = nullptr;
 }
 
+void TfTabKS::SetBusinessObj(TBusinessObj* obj, std::uint8_t mode, std::int32_t param) {
+    TfTreePnl::SetBusinessObj(obj, mode, param);
+    NeedsRebuild = true;
+}
+
 void TfTabKS::ShowData() {
     TfTreePnl::ShowData();
     if (!NeedsRebuild) return;

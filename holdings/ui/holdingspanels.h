@@ -1,0 +1,17 @@
+#pragma once
+// The holdings' panels docked in the main window: the share purchase/sale panel on the
+// shares' "Køb og salg" node and the bond purchase/sale panel on the bonds'. The program makes
+// one HoldingsPanels before its main window and keeps it while the window lives; its
+// destruction removes the registrations again (the nodes then dock empty panels).
+namespace lyro::holdings {
+
+class HoldingsPanels {
+  public:
+    // Registers TfTabAkKS for PanelKind::ShareTrades and TfTabObKS for PanelKind::BondTrades.
+    HoldingsPanels();
+    ~HoldingsPanels();
+    HoldingsPanels(const HoldingsPanels&) = delete;
+    HoldingsPanels& operator=(const HoldingsPanels&) = delete;
+};
+
+}  // namespace lyro::holdings
