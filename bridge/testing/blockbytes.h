@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "store/prvd/prvdheader.h"
 #include "store/prvd/prvdstream.h"
 #include "store/testing/bytes.h"
+#include "store/testing/settings_fixture.h"
 #include "store/util/clock.h"
 #include "store/util/port.h"
 
@@ -99,17 +101,29 @@ inline double FixedNow() {
 class BlockFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        std::filesystem::create_directories(settings / "home");
+        std::filesystem::create_directories(settings / "windows");
+        settings_detail::ResetWindowsDirForTesting();
         CreatePrvdLoadList();
         RegisterCustomerFileLoaders();
         ctx.Operator = "ABC";
         ctx.Creator = "XYZ";
         ctx.CreatedOn = 40000;
     }
-    void TearDown() override { FreePrvdLoadList(); }
+    void TearDown() override {
+        FreePrvdLoadList();
+        settings_detail::ResetWindowsDirForTesting();
+    }
 
     std::string Path(const std::string& name = "12345.9D1") const { return dir / name; }
 
     TempDir dir;
+    // Settings of the test's own, outside its file folder: tests running beside it in other
+    // processes write the same settings (the version of the customer file read last, ...).
+    TempDir settings;
+    ScopedEnv home{"HOME", settings / "home"};
+    ScopedEnv config{"XDG_CONFIG_HOME", settings / "config"};
+    ScopedEnv windir{"LYRO_WINDIR", settings / "windows"};
     FixedClock clock{FixedNow()};
     ScopedClock scopedClock{&clock};
     testing::FakeRunContext ctx;
