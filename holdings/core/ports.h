@@ -27,6 +27,11 @@ enum class TDataDialog : std::uint8_t {
     Bond,           // fObligat
     PartialSale,    // fDelSalg
     ShareExchange,  // fAktOmb
+    Dividend,       // fUdbytte: the 25 % dividend parts of one annual record
+    ModiPrices,     // fTabModiLager: prices under the modified stock principle
+    ListingChange,  // fAkNoter: a share's change of listing
+    ShareSaleInfo,  // fAkYdObl: extra facts for a share's sale
+    BondSaleInfo,   // fObYdObl: extra facts for a bond's sale
 };
 
 // What the dialog is shown on.

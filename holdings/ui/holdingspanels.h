@@ -2,7 +2,11 @@
 // The holdings' panels docked in the main window: the share purchase/sale panel on the
 // shares' "Køb og salg" node and the bond purchase/sale panel on the bonds'. The program makes
 // one HoldingsPanels before its main window and keeps it while the window lives; its
-// destruction removes the registrations again (the nodes then dock empty panels).
+// destruction removes the registrations again (the nodes then dock empty panels). It also
+// installs the program's DialogRunner, the table of data dialogs, for its life.
+#include "holdings/ui/dialogtable.h"
+#include "store/util/port.h"
+
 namespace lyro::holdings {
 
 class HoldingsPanels {
@@ -12,6 +16,12 @@ class HoldingsPanels {
     ~HoldingsPanels();
     HoldingsPanels(const HoldingsPanels&) = delete;
     HoldingsPanels& operator=(const HoldingsPanels&) = delete;
+
+    DataDialogTable& Dialogs() { return dialogs_; }
+
+  private:
+    DataDialogTable dialogs_;
+    ScopedPort<DialogRunner> runner_{&dialogs_};
 };
 
 }  // namespace lyro::holdings

@@ -11,6 +11,7 @@ HoldingsPanels::HoldingsPanels() {
                               [](QWidget* parent) { return new TfTabAkKS(parent); });
     app::RegisterPanelFactory(app::PanelKind::BondTrades,
                               [](QWidget* parent) { return new TfTabObKS(parent); });
+    // Each group of data dialogs fills its rows of the table here.
 }
 
 HoldingsPanels::~HoldingsPanels() {

@@ -127,5 +127,29 @@ TEST_F(DockedPanels, WithoutTheWindowNothingAnswersForIt) {
     EXPECT_FALSE(Person2Checked());
 }
 
+// The panels' owner answers the data dialogs through its table while it lives: a dialog
+// without a row answers Annuller, a filled row is shown, and afterwards nothing answers.
+TEST(HoldingsDialogs, TheTableAnswersWhileThePanelsLive) {
+    TDialogRequest request;
+    request.Dialog = TDataDialog::Share;
+    {
+        HoldingsPanels panels;
+        EXPECT_EQ(RunDialog(request).ModalResult, mrCancel);
+        int shown = 0;
+        panels.Dialogs().Set(TDataDialog::Share, [&](const TDialogRequest& r) {
+            ++shown;
+            TDialogReport report;
+            report.ModalResult = r.Dialog == TDataDialog::Share ? mrOk : mrCancel;
+            return report;
+        });
+        EXPECT_EQ(RunDialog(request).ModalResult, mrOk);
+        request.Dialog = TDataDialog::Bond;
+        EXPECT_EQ(RunDialog(request).ModalResult, mrCancel);
+        EXPECT_EQ(shown, 1);
+        request.Dialog = TDataDialog::Share;
+    }
+    EXPECT_EQ(RunDialog(request).ModalResult, mrCancel);
+}
+
 }  // namespace
 }  // namespace lyro::holdings
