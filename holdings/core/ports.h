@@ -45,6 +45,13 @@ struct TDialogRequest {
     bool EditMode = false;               // an existing movement is edited
     TAktie* NewShare = nullptr;          // the partial sale's new share (not yet in a list)
     double SetupValue = 0;               // the partial sale's set-up value
+    // The sale-information dialogs: fAkYdObl's earliest date of the holding (a day number)
+    // and main-shareholder mark; fObYdObl's three prices needed.
+    double FirstDate = 0;
+    bool MainShareholder = false;
+    bool Need311297 = false;
+    bool Need160692 = false;
+    bool Need311290 = false;
 };
 
 // What the dialog reports when it closes.
