@@ -1,0 +1,168 @@
+// The operators: identification with the creation of a new operator, the remembered
+// initials, the list lines, editing and deleting through the operator file.
+#include "app/core/operators.h"
+
+#include <gtest/gtest.h>
+
+#include "app/core/setup.h"
+#include "fixture.h"
+#include "store/prvd/oprlist.h"
+
+namespace lyro::app::test {
+namespace {
+
+class OperatorsTest : public CoreTest {
+  protected:
+    OperatorsTest() {
+        fs::create_directories(Root() / "sys");
+        CurrentOprId().clear();
+        CurrentOprName().clear();
+    }
+    ~OperatorsTest() override {
+        CurrentOprId().clear();
+        CurrentOprName().clear();
+    }
+    std::string FileName() const { return (Root() / "sys" / "BRUGERID.DAT").string(); }
+    // An operator file with the given operators.
+    void WriteOperators(std::initializer_list<std::pair<const char*, const char*>> oprs) {
+        TPrvdOprListObj list;
+        for (const auto& [id, name] : oprs) {
+            auto opr = std::make_unique<TPrvdOprObj>();
+            opr->SetOprId(id);
+            opr->SetName(name);
+            list.Add(std::move(opr));
+        }
+        ASSERT_TRUE(WriteOprList(FileName(), list));
+    }
+    // The create/edit dialog answering with the next name (nullopt: cancelled); records what
+    // it was shown.
+    OperatorService Service() {
+        return OperatorService((Root() / "sys").string(),
+                               [this](const std::string& caption, const std::string& id,
+                                      const std::string& name, bool centredOnMain) {
+                                   shown.push_back(caption + "|" + id + "|" + name + "|" +
+                                                   (centredOnMain ? "main" : "screen"));
+                                   return nextName;
+                               });
+    }
+    std::optional<std::string> nextName;
+    std::vector<std::string> shown;
+};
+
+TEST_F(OperatorsTest, IdentificationCreatesANewOperatorAndRemembersTheInitials) {
+    OperatorService service = Service();
+    using R = OperatorService::IdentifyResult;
+    EXPECT_EQ(service.Identify("", false, nullptr), R::EmptyInitials);
+    EXPECT_EQ(ui.Texts().back(), "Bruger-initialer skal udfyldes.");
+    EXPECT_FALSE(fs::exists(FileName()));
+
+    // Unknown, No: the missing file was written empty at once.
+    ui.Script({mrNo});
+    EXPECT_EQ(service.Identify("ab", true, nullptr), R::StayOpen);
+    EXPECT_EQ(ui.Texts().back(), "Bruger (AB) findes ikke. Ønsker du at oprette bruger?");
+    EXPECT_EQ(ui.Messages.back().Buttons, mbYesNo);
+    EXPECT_TRUE(ui.Messages.back().Centred);
+    ASSERT_TRUE(fs::exists(FileName()));
+    EXPECT_EQ(ReadOprList(FileName())->Count(), 0);
+
+    // Yes, then the dialog cancelled: still open.
+    ui.Script({mrYes});
+    EXPECT_EQ(service.Identify("ab", true, nullptr), R::StayOpen);
+
+    auto setup = TAnSetupObj::Create({});
+    ui.Script({mrYes});
+    nextName = "  Jens Hansen ";
+    EXPECT_EQ(service.Identify("ab", true, setup.get()), R::Identified);
+    EXPECT_EQ(shown.back(), "Brugeroprettelse|AB||main");
+    const auto list = ReadOprList(FileName());
+    ASSERT_EQ(list->Count(), 1);
+    EXPECT_EQ(list->GetOpr(0)->GetOprId(), "AB");
+    EXPECT_EQ(list->GetOpr(0)->GetName(), "Jens Hansen");
+    EXPECT_EQ(setup->CurrentInitials, "AB");
+    EXPECT_EQ(CurrentOprName(), "Jens Hansen");
+    EXPECT_TRUE(HuskInitialer());
+    EXPECT_EQ(Initialer(), "AB");
+
+    // A known operator: the file is left byte-identical; not remembered empties Initialer.
+    const std::string before = Read(FileName());
+    CurrentOprId().clear();
+    const std::size_t asked = ui.Messages.size();
+    EXPECT_EQ(service.Identify("AB", false, nullptr), R::Identified);
+    EXPECT_EQ(ui.Messages.size(), asked);
+    EXPECT_EQ(CurrentOprId(), "AB");
+    EXPECT_EQ(Read(FileName()), before);
+    EXPECT_FALSE(HuskInitialer());
+    EXPECT_EQ(Initialer(), "");
+}
+
+TEST(OperatorLines, InitialsPaddedThenTwoBlanks) {
+    const struct {
+        const char* id;
+        const char* name;
+        const char* line;
+    } cases[] = {
+        {"AB", "Jens Hansen", "AB   Jens Hansen"},
+        {"ABC", "Ole", "ABC  Ole"},
+        {"Ø", "Søren", "Ø   Søren"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(OperatorLine(c.id, c.name), c.line);
+        EXPECT_EQ(LineInitials(c.line), c.id);
+        EXPECT_EQ(LineName(c.line), c.name);
+    }
+}
+
+TEST_F(OperatorsTest, BlankNamesAreRefused) {
+    for (const char* name : {"", "   "}) EXPECT_FALSE(OperatorNameAccepted(name)) << name;
+    EXPECT_TRUE(OperatorNameAccepted(" Jens "));
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>(2, "Brugers navn skal udfyldes. Prøv igen."));
+    EXPECT_FALSE(ui.Messages[0].Centred);
+}
+
+TEST_F(OperatorsTest, EditAndDeleteWorkOnTheFileAsItIsNow) {
+    WriteOperators({{"AB", "Jens Hansen"}, {"CD", "Carl Dam"}, {"EF", "Eva Falk"}});
+    CurrentOprId() = "AB";
+    CurrentOprName() = "Jens Hansen";
+    OperatorService service = Service();
+    const std::vector<std::string> lines = service.Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "AB   Jens Hansen");
+
+    EXPECT_FALSE(service.EditOperator(nullptr));
+    EXPECT_FALSE(service.DeleteOperator(nullptr));
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>(2, "Der er ingen bruger markeret i listen."));
+
+    // One's own new name: the current name follows at once.
+    nextName = " Jens Ny ";
+    EXPECT_EQ(service.EditOperator(&lines[0]), "AB   Jens Ny");
+    EXPECT_EQ(shown.back(), "Brugerrettelse|AB|Jens Hansen|screen");
+    EXPECT_EQ(CurrentOprName(), "Jens Ny");
+    EXPECT_EQ(ReadOprList(FileName())->GetOpr(0)->GetName(), "Jens Ny");
+
+    ui.Messages.clear();
+    EXPECT_FALSE(service.DeleteOperator(&lines[0]));
+    EXPECT_EQ(ui.Texts().back(), "Du kan ikke slette dig selv som bruger!");
+    ui.Script({mrNo, mrYes});
+    EXPECT_FALSE(service.DeleteOperator(&lines[1]));
+    EXPECT_EQ(ui.Texts().back(), "Ønsker du at slette Carl Dam som bruger?");
+    EXPECT_TRUE(service.DeleteOperator(&lines[1]));
+    EXPECT_EQ(service.Lines(), (std::vector<std::string>{"AB   Jens Ny", "EF   Eva Falk"}));
+
+    // Removed by another user meanwhile.
+    WriteOperators({{"AB", "Jens Ny"}});
+    nextName = "X";
+    EXPECT_FALSE(service.EditOperator(&lines[2]));
+    EXPECT_EQ(ui.Texts().back(), "Bruger ikke fundet!");
+    EXPECT_FALSE(service.DeleteOperator(&lines[2]));
+    EXPECT_EQ(ui.Texts().back(), "Bruger ikke fundet!");
+    EXPECT_EQ(ui.Messages.back().Type, mtError);
+}
+
+TEST_F(OperatorsTest, NoFileOrNoBlockGivesAnEmptyList) {
+    EXPECT_TRUE(Service().Lines().empty());
+    Write(FileName(), "");
+    EXPECT_TRUE(Service().Lines().empty());
+}
+
+}  // namespace
+}  // namespace lyro::app::test
