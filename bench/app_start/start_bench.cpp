@@ -51,7 +51,9 @@ fs::path MakeInstallation() {
 void BM_StartToMainWindow(benchmark::State& state) {
     const fs::path root = MakeInstallation();
     char program[] = "LyRo09";
-    char* argv[] = {program, nullptr};
+    // The initials given: the start does not wait for the operator question.
+    char initials[] = "/O=ABC";
+    char* argv[] = {program, initials, nullptr};
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         double seconds = 0;
@@ -63,7 +65,7 @@ void BM_StartToMainWindow(benchmark::State& state) {
             window.Core().CloseWithoutQuery = true;
             window.close();
         };
-        lyro::app::ProgramMain(1, argv, options);
+        lyro::app::ProgramMain(2, argv, options);
         state.SetIterationTime(seconds);
     }
     lyro::SetProgramFolderForTesting("");

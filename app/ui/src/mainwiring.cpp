@@ -9,6 +9,7 @@
 #include "app/core/transfer.h"
 #include "app/ui/devwindows.h"
 #include "app/ui/kundeform.h"
+#include "app/ui/startdialog.h"
 #include "app/ui/treeanc.h"
 #include "app/ui/treemain.h"
 #include "bridge/calldll.h"
@@ -92,6 +93,7 @@ void InstallMainWindowHooks(MainWindowHooks& hooks) {
     hooks.TransferFromEarlierYear = [] {
         if (TfTreeMain* main = fTreeMain()) TransferFromEarlierYear(main->Setup(), *main);
     };
+    InstallStartAndOperatorHooks(hooks);
 }
 
 MainWindowWiring::MainWindowWiring() : installed_(&hooks_) {

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -26,9 +27,11 @@
 #include "app/ui/mainhooks.h"
 #include "app/ui/mainwiring.h"
 #include "app/ui/messagedlg.h"
+#include "app/ui/operators.h"
 #include "app/ui/postbykomui.h"
 #include "app/ui/programmain.h"
 #include "app/ui/splash.h"
+#include "app/ui/startdialog.h"
 #include "app/ui/testing/uitest.h"
 #include "app/ui/treemain.h"
 #include "bridge/errlogger.h"
@@ -376,8 +379,62 @@ TEST_F(WiredMainWindowTest, TheCustomerNodeShowsTheCustomerPage) {
     EXPECT_TRUE(main->Core().IsCustomerModified());
 }
 
+// The operator question of a start without initials: the operator creates himself; the start
+// dialog stands in the window after a customer was saved and closed and opens it again from
+// its recent-file line; "Brugerhåndtering" lists the new operator.
+TEST_F(WiredMainWindowTest, OperatorQuestionStartDialogAndOperatorList) {
+    // Only the run's first window asks by itself: the question is asked here as it would be.
+    Start({"/O=ABC"});
+    setup->CurrentInitials.clear();
+    main->StartDialogPending = true;
+    OnNextModal([](QWidget* w) {
+        auto* dlg = qobject_cast<TfStartValg*>(w);
+        ASSERT_NE(dlg, nullptr);
+        QTest::keyClicks(dlg->UserId, "ab");
+        OnNextModal([](QWidget* w) {
+            auto* user = qobject_cast<TfBruger*>(w);
+            ASSERT_NE(user, nullptr);
+            QTest::keyClicks(user->edNavn, "Jens Hansen");
+            QTest::mouseClick(user->KVOk1, Qt::LeftButton);
+        });
+        QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
+    });
+    ui.Script({mrYes});
+    main->StartUserMessage();
+    EXPECT_EQ(setup->CurrentInitials, "AB");
+    EXPECT_TRUE(main->isVisible());
+
+    MakeAndSaveCustomer();
+    main->Action("mmiClose")->trigger();
+    auto* start = main->findChild<TAppStartDialog*>();
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(start->Form()->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* line = start->Form()->findChild<TActionLabel*>(QStringLiteral("alLastUsed"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), "12345.9D1");
+    SaveShot(main.get(), "fTreeMain_startdialog");
+    QTest::mouseClick(line, Qt::LeftButton);
+    // (The customer page stored its own empty name over the one the test set.)
+    EXPECT_EQ(Caption(), "LY:Duderuvavo 2009    Fil: 12345.9D1");
+    EXPECT_NE(main->Core().Kunde(), nullptr);
+    EXPECT_FALSE(start->Form()->isVisible());
+
+    std::vector<std::string> listed;
+    OnNextModal([&listed](QWidget* w) {
+        auto* dlg = qobject_cast<TfBrugLst*>(w);
+        ASSERT_NE(dlg, nullptr);
+        for (int i = 0; i < dlg->OprList->count(); ++i)
+            listed.push_back(dlg->OprList->item(i)->text().toStdString());
+        QTest::mouseClick(dlg->KVOk1, Qt::LeftButton);
+    });
+    main->RunCommand("Brugerhndtering1");
+    EXPECT_EQ(listed, std::vector<std::string>{"AB   Jens Hansen"});
+}
+
 TEST_F(WiredMainWindowTest, DeveloperCommandsOpenTheirWindows) {
-    Start({"/test"});
+    // The initials given: no operator question.
+    Start({"/test", "/O=ABC"});
     MakeAndSaveCustomer();
     // "Se aktiegrænse struktur": the share-limit tree on the empty panel.
     main->Action("sbTestAktieGranserAll")->trigger();
@@ -547,7 +604,8 @@ TEST_F(ProgramStartTest, ASecondProcessRaisesTheFirstAndWritesNothing) {
         window.Core().CloseWithoutQuery = true;
         window.close();
     };
-    EXPECT_EQ(Run({}, options), 0);
+    // The initials given: no operator question.
+    EXPECT_EQ(Run({"/O=ABC"}, options), 0);
     EXPECT_EQ(secondExit, 0);
     EXPECT_EQ(raised, 1);
     EXPECT_FALSE(settingsChanged);
