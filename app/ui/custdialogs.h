@@ -10,6 +10,7 @@
 
 #include "app/core/custnumber.h"
 #include "app/ui/busianc.h"
+#include "app/ui/historyctl.h"
 
 class QComboBox;
 class QGroupBox;
@@ -60,7 +61,7 @@ class TfTastNrNy : public TfModalAnc {
     std::string GetFileName() const;
 
     QGroupBox* GroupBox1;
-    QComboBox* edKundeNr;
+    THistoryCombo* edKundeNr;
     bool LongNumbers = false;
 
   protected:

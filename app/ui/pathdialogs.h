@@ -8,6 +8,7 @@
 
 #include "app/core/datapaths.h"
 #include "app/ui/busianc.h"
+#include "app/ui/historyctl.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -27,8 +28,8 @@ class TfDataPlac : public TfModalAnc {
   public:
     explicit TfDataPlac(QWidget* parent = nullptr);
 
-    // The INI file that keeps the path combos' history.
-    void SetIniFile(const std::string& name) { iniFile_ = name; }
+    // The INI file that keeps the path combos' history (read at once).
+    void SetIniFile(const std::string& name);
     const std::string& IniFile() const { return iniFile_; }
     // Shows the record's paths: each combo selects its history entry equal to the path, or
     // shows the path when the history has none.
@@ -37,8 +38,8 @@ class TfDataPlac : public TfModalAnc {
     void Store(TGlobalRec& rec);
 
     QGroupBox* gbStier;
-    QComboBox* coData;  // the path combos keep a history (THistoryCombo)
-    QComboBox* coArkiv;
+    THistoryCombo* coData;
+    THistoryCombo* coArkiv;
     QLineEdit* edSys;
     QPushButton* Hent1Btn;
     QPushButton* Hent2Btn;
@@ -77,13 +78,13 @@ class TfRetStihenvisninger : public TfGABaseDialog {
     QLabel* lblHeading;
     QFrame* pnlWarning;
     QGroupBox* gbDatasti;
-    QComboBox* cbData2004;
-    QComboBox* cbData2005;
+    THistoryCombo* cbData2004;
+    THistoryCombo* cbData2005;
     QPushButton* btnData2004;
     QPushButton* btnData2005;
     QFrame* pnlArkivsti;
-    QComboBox* cbArkiv2004;
-    QComboBox* cbArkiv2005;
+    THistoryCombo* cbArkiv2004;
+    THistoryCombo* cbArkiv2005;
     QPushButton* btnArkiv2004;
     QPushButton* btnArkiv2005;
     QGroupBox* rgAction;

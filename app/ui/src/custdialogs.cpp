@@ -17,6 +17,7 @@
 #include "app/core/messages.h"
 #include "app/core/setup.h"
 #include "app/ui/controls.h"
+#include "app/ui/historyctl.h"
 #include "domain/runcontext.h"
 #include "store/util/edition.h"
 
@@ -135,10 +136,8 @@ TfTastNrNy::TfTastNrNy(QWidget* parent) : TfModalAnc(parent) {
     GroupBox1 = new QGroupBox(" Indtast et kundenummer (blank for kundeliste) ", pnlClient);
     GroupBox1->setObjectName("GroupBox1");
     auto* inner = new QVBoxLayout(GroupBox1);
-    edKundeNr = new QComboBox(GroupBox1);
+    edKundeNr = new THistoryCombo(GroupBox1);
     edKundeNr->setObjectName("edKundeNr");
-    edKundeNr->setEditable(true);
-    edKundeNr->setInsertPolicy(QComboBox::NoInsert);
     inner->addWidget(edKundeNr);
     client->addWidget(GroupBox1);
 }

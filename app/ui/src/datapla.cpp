@@ -12,6 +12,7 @@
 #include "app/core/constants.h"
 #include "app/core/setup.h"
 #include "app/ui/dirdlg.h"
+#include "app/ui/historyctl.h"
 #include "app/ui/messagedlg.h"
 #include "app/ui/pathdialogs.h"
 #include "store/settings/sysini.h"
@@ -46,10 +47,11 @@ TfDataPlac::TfDataPlac(QWidget* parent) : TfModalAnc(parent) {
     gbStier = new QGroupBox(QStringLiteral(" Stier "), pnlClient);
     gbStier->setObjectName(QStringLiteral("gbStier"));
     const auto combo = [this](const char* name) {
-        auto* c = new QComboBox(gbStier);
+        auto* c = new THistoryCombo(gbStier);
         c->setObjectName(QLatin1String(name));
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
+        // Each keeps its history in a section of its own name of the dialog's INI file.
+        c->Persistens = history::ptIniFile;
+        c->SetIniSectionName(name);
         return c;
     };
     coData = combo("coData");
@@ -98,6 +100,12 @@ TfDataPlac::TfDataPlac(QWidget* parent) : TfModalAnc(parent) {
     });
     connect(Hent1Btn, &QPushButton::clicked, this, [this] { Browse(coData); });
     connect(Hent2Btn, &QPushButton::clicked, this, [this] { Browse(coArkiv); });
+}
+
+void TfDataPlac::SetIniFile(const std::string& name) {
+    iniFile_ = name;
+    coData->SetIniFileName(name);
+    coArkiv->SetIniFileName(name);
 }
 
 void TfDataPlac::Init(const TGlobalRec& rec, const std::string& year,

@@ -15,6 +15,7 @@
 #include "app/core/common.h"
 #include "app/ui/controls.h"
 #include "app/ui/dirdlg.h"
+#include "app/ui/historyctl.h"
 #include "app/ui/messagedlg.h"
 #include "app/ui/pathdialogs.h"
 
@@ -30,11 +31,9 @@ constexpr const char* kRetStierTestFolder = "$2$0$0$5$";
 const char* const kActionTexts[] = {"Foretag intet", "Brug de gamle stihenvisninger",
                                     "Brug de aktuelle stihenvisninger", "Ret stihenvisninger"};
 
-QComboBox* PathCombo(QWidget* parent, const char* name) {
-    auto* c = new QComboBox(parent);
+THistoryCombo* PathCombo(QWidget* parent, const char* name) {
+    auto* c = new THistoryCombo(parent);
     c->setObjectName(QLatin1String(name));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
     return c;
 }
 
@@ -47,8 +46,8 @@ QPushButton* BrowseButton(QWidget* parent, const char* name) {
 }
 
 // A group of the two path rows "Til og med 2004:" and "Fra og med 2005:".
-QGroupBox* PathGroup(QWidget* parent, const char* name, const QString& title, QComboBox*& old,
-                     QPushButton*& oldBtn, QComboBox*& current, QPushButton*& currentBtn,
+QGroupBox* PathGroup(QWidget* parent, const char* name, const QString& title, THistoryCombo*& old,
+                     QPushButton*& oldBtn, THistoryCombo*& current, QPushButton*& currentBtn,
                      const char* const names[4]) {
     auto* g = new QGroupBox(title, parent);
     g->setObjectName(QLatin1String(name));

@@ -16,6 +16,8 @@
 
 #include "app/core/testing/recording_services.h"
 #include "app/ui/historyctl.h"
+#include "app/ui/pathdialogs.h"
+#include "store/settings/sysini.h"
 #include "app/ui/testing/uitest.h"
 #include "store/settings/sysregi.h"
 #include "store/testing/tempdir.h"
@@ -243,6 +245,27 @@ TEST(HistoryCombo, TwelveSavedTenReadBack) {
     EXPECT_EQ(combo.itemText(9), "10");
     EXPECT_EQ(combo.currentText(), "1");
     EXPECT_EQ(ReadStrFromRegDB(0, history::HistoryRegKey("fCombos", "Stier"), "12", ""), "12");
+}
+
+// The path dialog's combos are history combos over the dialog's INI file.
+TEST(HistoryCombo, PathDialogReadsAndKeepsItsPaths) {
+    lyro::testing::TempDir dir;
+    const std::string ini = dir / "LyRo09.INI";
+    WriteIniStr(ini, "coData", "1", "/srv/data");
+    WriteIniStr(ini, "coData", "2", "/srv/gammel");
+    {
+        TfDataPlac dlg;
+        dlg.SetIniFile(ini);
+        ASSERT_EQ(dlg.coData->count(), 2);
+        TGlobalRec rec;
+        rec.DataPath = "/srv/gammel";
+        rec.ArchivePath = "/srv/arkiv";
+        dlg.Init(rec, "2009", "LY:Duderuvavo");
+        EXPECT_EQ(dlg.coData->currentIndex(), 1);
+        dlg.coArkiv->AddCurrentText();
+    }
+    EXPECT_EQ(ReadIniStr(ini, "coArkiv", "1", ""), "/srv/arkiv");
+    EXPECT_EQ(ReadIniStr(ini, "coData", "2", ""), "/srv/gammel");
 }
 
 // --- File history ---
