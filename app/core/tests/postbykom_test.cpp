@@ -294,17 +294,14 @@ TEST(KundePageRules, PersonsAndDatesAsThePageBindsThem) {
     EXPECT_EQ(SlutDatoOf(*kunde), EncodeOleDate(2009, 12, 31));
     // Person 2's edit: empty (or blanks of the mask) keeps the number, a typed one loses its
     // dashes; person 1's is stored as typed.
-    const struct {
-        const char* typed;
-        const char* stored;
-    } cpr2[] = {{"", "0202552345"},
-                {"          ", "0202552345"},
-                {"0303601234", "0303601234"},
-                {"030360-1234", "0303601234"}};
-    for (const auto& c : cpr2) {
+    const std::pair<std::string, std::string> cpr2[] = {{"", "0202552345"},
+                                                        {"          ", "0202552345"},
+                                                        {"0303601234", "0303601234"},
+                                                        {"030360-1234", "0303601234"}};
+    for (const auto& [typed, stored] : cpr2) {
         kunde->GetPerson2().CprNr = "0202552345";
-        SetPerson2Cpr(*kunde, c.typed);
-        EXPECT_EQ(kunde->GetPerson2().CprNr, c.stored) << '"' << c.typed << '"';
+        SetPerson2Cpr(*kunde, typed);
+        EXPECT_EQ(kunde->GetPerson2().CprNr, stored) << '"' << typed << '"';
     }
     SetPerson1Cpr(*kunde, "          ");
     EXPECT_EQ(kunde->GetPerson1().CprNr, "          ");

@@ -418,6 +418,10 @@ TEST_F(KundePageTest, CommitStoresThePage) {
     EXPECT_EQ(kunde->GetPerson1().CprNr, "");
     EXPECT_EQ(kunde->GetPerson2().Navn, "");
     EXPECT_EQ(kunde->SeNr, "12345678");
+    // A person again: person 2's edits show the customer's person 2 as stored.
+    page->cbBeskatning->setCurrentIndex(0);
+    EXPECT_EQ(TrimBoth(page->exCPRPerson2->CprText()), "0202552345");
+    EXPECT_TRUE(page->pbPerson2Navn->isEnabled());
 }
 
 TEST_F(KundePageTest, AFailingStepGoesToTheFaultLogAndTheRestGoesOn) {
