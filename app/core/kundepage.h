@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace lyro {
+class TKunde;
+}
+
 namespace lyro::app {
 
 // The CVR number shown for a stored one: "00000000" for an empty one or "0".
@@ -16,6 +20,20 @@ std::string SeNrOnExit(const std::string& text);
 // Person 2's stored CPR number as its edit shows it: empty below ten characters and for the
 // placeholder "0101000000", else the first ten characters.
 std::string Person2CprShown(const std::string& cprNr);
+// The customer's fields that the page shows and stores by a rule of its own (the page binds
+// them with these):
+// person 1's CPR number, its first ten characters shown, stored as typed;
+std::string Person1CprOf(const TKunde& kunde);
+void SetPerson1Cpr(TKunde& kunde, const std::string& text);
+// person 2's, shown as Person2CprShown says; an empty edit keeps the stored number, a typed one
+// is stored without dashes;
+std::string Person2CprOf(const TKunde& kunde);
+void SetPerson2Cpr(TKunde& kunde, const std::string& text);
+// the period dates, a date before 30-12-1899 shown as none.
+double StartDatoOf(const TKunde& kunde);
+void SetStartDato(TKunde& kunde, double date);
+double SlutDatoOf(const TKunde& kunde);
+void SetSlutDato(TKunde& kunde, double date);
 // "Alder: <income year minus year of birth> år"; empty when the CPR number gives no year.
 std::string AgeText(const std::string& cprNr);
 

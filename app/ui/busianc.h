@@ -4,7 +4,8 @@
 // field group and shows warnings; TfModalAnc is the modal editor with OK,
 // Annuller and Hjælp whose close check stores, validates, focuses the failing field and asks
 // whether to save unsaved changes (No puts the backup back); TfZazDlg adds "Ny" (result mrNy)
-// and asks centred over itself; TfTreePnl is the panel docked in the main window.
+// and asks centred over itself; TfTreePnl is the panel docked in the main window (the window
+// forwards its movement commands and its tree's keys to the panel shown).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "store/util/exception.h"
 
 class QFrame;
+class QKeyEvent;
 class QPushButton;
 
 namespace lyro::app {
@@ -42,7 +44,8 @@ LYRO_DECLARE_EXCEPTION(EfBusinessAnc, Exception);
 //       TPBNumEdit* pbKurs;
 //   };
 //
-// One Bind per bound control: the control, the field (a member, or a getter and a setter), the
+// One Bind per bound control: the control, the field (a member, a getter and a setter, a member
+// of a part such as a person, or a form's own show/store rule as two free functions), the
 // id the object's Validate reports for the field (the domain class names them beside its field
 // list), and the edit type when the edit has one. Filling (ObjToControls), storing
 // (ControlsToObj), change tracking (IsModified, InputFieldEnter/InputFieldExit) and focusing
@@ -107,7 +110,33 @@ class TfBusinessAnc : public TfGABaseDialog {
                        fieldId),
                    editType);
     }
+    // A member of a part the object reaches through a getter (a customer's person):
+    //   Bind(pbPerson1Navn, &TKunde::GetPerson1, &TPerson::Navn, kFieldPerson1Navn);
+    template <class C, class O, class P, class F>
+    requires(!std::is_function_v<F>) void Bind(C* control, P& (O::*part)() const, F P::*field,
+                                               std::int32_t fieldId = -1,
+                                               int editType = kNoEditType) {
+        AddBinding(
+            binding::Make<O>(
+                control, [part, field](const O& o) -> const F& { return (o.*part)().*field; },
+                [part, field](O& o, const auto& v) { (o.*part)().*field = binding::Convert<F>(v); },
+                fieldId),
+            editType);
+    }
+    // A field the form shows and stores by a rule of its own (free functions of the object).
+    template <class C, class O, class G, class S>
+    void Bind(C* control, G (*getter)(const O&), void (*setter)(O&, S), std::int32_t fieldId = -1,
+              int editType = kNoEditType) {
+        AddBinding(
+            binding::Make<O>(
+                control, [getter](const O& o) { return getter(o); },
+                [setter](O& o, const auto& v) { setter(o, binding::Convert<std::decay_t<S>>(v)); },
+                fieldId),
+            editType);
+    }
     const std::vector<TFieldBinding>& Bindings() const { return bindings_; }
+    // Fills one bound control from its field again (its value as filled stays).
+    void RefillControl(const QWidget* control, const TBusinessObj& obj);
     // Whether the bound control's value differs from the one it was filled with.
     bool FieldModified(const QWidget* control) const;
 
@@ -208,6 +237,14 @@ class TfTreePnl : public TfBusinessAnc {
     // The base raises EfBusinessAnc without a bound object and otherwise returns true.
     virtual bool CommitData(bool silent, bool focusOnError);
     virtual void RefreshRows();
+    // The main window's movement commands (Redigér's "&Indsæt", "&Rediger" and "&Slet") for
+    // the panel shown; the base has no movements and does nothing.
+    virtual void InsertMovement() {}
+    virtual void EditCurrent() {}
+    virtual void DeleteCurrent() {}
+    // A key pressed in the main window's tree while the panel is shown, for the panel's own key
+    // handler; true when the panel took it (the tree then ignores it). The base takes none.
+    virtual bool TreeKeyDown(QKeyEvent& e);
 };
 
 // An ordered list of business forms; with OwnsItems it frees them when it goes.

@@ -71,7 +71,6 @@ class TfKunde : public TfTreePnl {
     void ControlsToObj(TBusinessObj& obj) override;
     void ShowData() override;
     bool CommitData(bool silent, bool focusOnError) override;
-    void FocusField(int fieldId) override;
     void SetEditable();
     void FocusFirstField();
     void UpdatePerson2();

@@ -105,6 +105,8 @@ class TfTreeMain : public TfTreeAnc, protected MainWindowView, public TransferWi
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void reject() override;
+    // The tree's keys go to the panel shown first (its key handler).
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
     // MainWindowView.

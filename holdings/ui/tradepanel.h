@@ -44,13 +44,16 @@ class TfTabKS : public app::TfTreePnl {
     // "&Rediger" and "&Slet" are off.
     virtual void UpdateButtons();
 
-    void InsertMovement();
-    void EditCurrent();
-    void DeleteCurrent();
+    // Also the main window's movement commands.
+    void InsertMovement() override;
+    void EditCurrent() override;
+    void DeleteCurrent() override;
     void ExpandAll();
     void CollapseAll();
     // The grid's key handler after the manager's: Insert, Enter, Delete, F1.
     void GridKeyDown(std::uint16_t& key, TShiftState shift);
+    // A key in the main window's tree goes to GridKeyDown.
+    bool TreeKeyDown(QKeyEvent& e) override;
     void ToggleRow(int row, int col, int key);
     void RememberPosition(int row, int col);
 

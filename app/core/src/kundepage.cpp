@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "app/core/common.h"
+#include "domain/kunde.h"
+#include "domain/person.h"
 #include "store/util/clock.h"
 #include "store/util/cpr.h"
 #include "store/util/dateconv.h"
@@ -42,6 +44,41 @@ std::string SeNrOnExit(const std::string& text) {
     std::string digits = TrimBoth(text);
     digits.erase(std::remove(digits.begin(), digits.end(), ' '), digits.end());
     return !digits.empty() && StrToIntIfDigits(digits) != 0 ? digits : kNoSeNr;
+}
+
+std::string Person1CprOf(const TKunde& kunde) {
+    return kunde.GetPerson1().CprNr.substr(0, 10);
+}
+
+void SetPerson1Cpr(TKunde& kunde, const std::string& text) {
+    kunde.GetPerson1().CprNr = text;
+}
+
+std::string Person2CprOf(const TKunde& kunde) {
+    return Person2CprShown(kunde.GetPerson2().CprNr);
+}
+
+void SetPerson2Cpr(TKunde& kunde, const std::string& text) {
+    if (TrimBoth(text).empty()) return;
+    std::string cpr = text;
+    cpr.erase(std::remove(cpr.begin(), cpr.end(), '-'), cpr.end());
+    kunde.GetPerson2().CprNr = cpr;
+}
+
+double StartDatoOf(const TKunde& kunde) {
+    return kunde.StartDato > 0 ? kunde.StartDato : 0;
+}
+
+void SetStartDato(TKunde& kunde, double date) {
+    kunde.SetStartdato(date);
+}
+
+double SlutDatoOf(const TKunde& kunde) {
+    return kunde.SlutDato > 0 ? kunde.SlutDato : 0;
+}
+
+void SetSlutDato(TKunde& kunde, double date) {
+    kunde.SetSlutdato(date);
 }
 
 std::string Person2CprShown(const std::string& cprNr) {

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "app/core/testing/customerlists.h"
 #include "app/core/tests/fixture.h"
 #include "store/prvd/kundelist.h"
 #include "store/prvd/prvdstream.h"
@@ -22,6 +23,12 @@
 
 namespace lyro::app::test {
 namespace {
+
+using lyro::testing::ListArgs;
+using lyro::testing::ListDay;
+using lyro::testing::ListEntry;
+using lyro::testing::MakeMasterFile;
+using lyro::testing::WriteList;
 
 class RecordingProgress : public CustomerListProgress {
   public:
@@ -53,10 +60,6 @@ class ScriptedChooser : public RunNumberChooser {
     int Calls = 0;
 };
 
-WordDate Day(int d, int m, int y) {
-    return DateStrToWordDate(std::to_string(d) + "." + std::to_string(m) + "." + std::to_string(y));
-}
-
 class CustomerListTest : public CoreTest {
   protected:
     CustomerListTest() : progress_(&progress), chooser_(&chooser) {
@@ -69,62 +72,9 @@ class CustomerListTest : public CoreTest {
     fs::path Archive() const { return Root() / "arkiv"; }
 
     CustomerListArgs Args(bool withArchive = true) const {
-        CustomerListArgs a;
-        a.Operator = "ABC";
-        a.ProgramTitle = "LY:Duderuvavo 2009";
-        a.YearDigit = '9';
-        a.YearText = "2009";
-        a.DataDir = Data().string();
-        a.DataYearDir = (Data() / "2009").string();
-        if (withArchive) {
-            a.ArchiveDir = Archive().string();
-            a.ArchiveYearDir = (Archive() / "2009").string();
-        }
-        return a;
+        return ListArgs(Data(), withArchive ? Archive() : fs::path());
     }
-
-    // A customer file holding master data only.
-    static std::string MakeFile(const fs::path& path, const std::string& navn, WordDate retDato = 0,
-                                const std::string& retOpr = "RR") {
-        fs::create_directories(path.parent_path());
-        TPrvdStamdataObj master;
-        master.SetPerson1Navn(navn);
-        master.Rec()[stamdata::OprOpr] = 2;
-        master.Rec()[stamdata::OprOpr + 1] = 'O';
-        master.Rec()[stamdata::OprOpr + 2] = 'P';
-        SetRecWord(master.Rec(), stamdata::OprDato, Day(1, 2, 2009));
-        master.Rec()[stamdata::RetOpr] = static_cast<std::uint8_t>(retOpr.size());
-        for (std::size_t i = 0; i < retOpr.size(); ++i)
-            master.Rec()[stamdata::RetOpr + 1 + i] = static_cast<std::uint8_t>(retOpr[i]);
-        SetRecWord(master.Rec(), stamdata::RetDato, retDato);
-        EXPECT_TRUE(WriteStamdata(path.string(), master));
-        return path.string();
-    }
-
     using EntryPtr = std::unique_ptr<TPrvdKundeBlockObj>;
-    static EntryPtr Entry(const std::string& id, const std::string& navn,
-                          std::uint16_t year = 2009) {
-        auto p = std::make_unique<TPrvdKundeBlockObj>();
-        TPrvdKundeBlockObj& e = *p;
-        e.KundeId = id;
-        e.LoebeNr = 1;
-        e.Navn = navn;
-        e.OprOpr = "OP";
-        e.OprDato = Day(1, 2, 2009);
-        e.RetOpr = "RR";
-        e.RetDato = Day(3, 4, 2009);
-        e.OptOpr = "";
-        e.OptDato = 0;
-        e.Year = year;
-        return p;
-    }
-
-    template <class... P>
-    static void WriteList(const std::string& path, P... entries) {
-        TPrvdKundeListObj list;
-        (list.Add(std::move(entries)), ...);
-        ASSERT_TRUE(list.SaveAllToFile(path, true));
-    }
 
     static std::vector<std::string> Column(const TKundeValgCore& core, int column) {
         std::vector<std::string> texts;
@@ -144,15 +94,15 @@ class CustomerListTest : public CoreTest {
 // gives the change data, only run-number-1 files of digit folders count, files at the root
 // have year 0, an unreadable file is reported and skipped.
 TEST_F(CustomerListTest, RebuildMergesTheFilesOfTheDataFolder) {
-    MakeFile(Data() / "2008" / "a1.8D1", "Gammelt Navn", Day(1, 1, 2010));
-    MakeFile(Data() / "2009" / "A1.9D1", "Nyt Navn", Day(1, 1, 2009));
-    MakeFile(Data() / "2009" / "B2.9D1", "Bent", Day(1, 3, 2009), "EAR");
-    MakeFile(Data() / "2009" / "B2.8D1", "Bent", Day(1, 5, 2009), "LAT");
-    MakeFile(Data() / "R0.9D1", "Rod", Day(1, 1, 2009));
-    MakeFile(Data() / "20x9" / "X9.9D1", "Bogstav", Day(1, 1, 2009));
-    MakeFile(Data() / "2009" / "RUN2.9D2", "Kun to", Day(1, 1, 2009));
+    MakeMasterFile(Data() / "2008" / "a1.8D1", "Gammelt Navn", ListDay(1, 1, 2010));
+    MakeMasterFile(Data() / "2009" / "A1.9D1", "Nyt Navn", ListDay(1, 1, 2009));
+    MakeMasterFile(Data() / "2009" / "B2.9D1", "Bent", ListDay(1, 3, 2009), "EAR");
+    MakeMasterFile(Data() / "2009" / "B2.8D1", "Bent", ListDay(1, 5, 2009), "LAT");
+    MakeMasterFile(Data() / "R0.9D1", "Rod", ListDay(1, 1, 2009));
+    MakeMasterFile(Data() / "20x9" / "X9.9D1", "Bogstav", ListDay(1, 1, 2009));
+    MakeMasterFile(Data() / "2009" / "RUN2.9D2", "Kun to", ListDay(1, 1, 2009));
     const std::string bad = Write(Data() / "2009" / "AAA.9D1", "no master data here");
-    MakeFile(Data() / "2009" / "AAB.9D1", "Efter fejl", Day(1, 1, 2009));
+    MakeMasterFile(Data() / "2009" / "AAB.9D1", "Efter fejl", ListDay(1, 1, 2009));
 
     TKundeValgCore core(Args());
     core.PrepareList(kLocalList, 2009, "9");
@@ -190,10 +140,10 @@ TEST_F(CustomerListTest, RebuildMergesTheFilesOfTheDataFolder) {
         EXPECT_EQ(e.Year, w.year);
         EXPECT_EQ(e.LoebeNr, 1);
         EXPECT_EQ(e.OprOpr, "OP");
-        EXPECT_EQ(e.OprDato, Day(1, 2, 2009));
+        EXPECT_EQ(e.OprDato, ListDay(1, 2, 2009));
     }
     // A1's change data come from 2008's later change; its name stays that of 2009.
-    EXPECT_EQ(read.GetItem(read.IndexOfKey("A1"))->RetDato, Day(1, 1, 2010));
+    EXPECT_EQ(read.GetItem(read.IndexOfKey("A1"))->RetDato, ListDay(1, 1, 2010));
 
     core.LoadList();
     EXPECT_TRUE(core.HasEntries());
@@ -204,13 +154,13 @@ TEST_F(CustomerListTest, RebuildMergesTheFilesOfTheDataFolder) {
 // archive, keeps a fetched entry's fields and points it at run number 1.
 TEST_F(CustomerListTest, ArchiveRebuildPurgesEntriesWithoutFiles) {
     fs::create_directories(Archive() / "2009");
-    EntryPtr kept = Entry("K1", "Hentet", 2009);
+    EntryPtr kept = ListEntry("K1", "Hentet");
     kept->LoebeNr = 3;
     kept->OptOpr = "XY";
-    kept->RetDato = Day(1, 1, 2009);
-    WriteList((Archive() / "ARKIVLST.LST").string(), std::move(kept), Entry("K2", "Uden fil"),
-              Entry("K3", "Ogsaa uden"));
-    MakeFile(Archive() / "2008" / "k1.8D1", "Fra filen", Day(1, 6, 2009), "NEW");
+    kept->RetDato = ListDay(1, 1, 2009);
+    WriteList((Archive() / "ARKIVLST.LST").string(), std::move(kept), ListEntry("K2", "Uden fil"),
+              ListEntry("K3", "Ogsaa uden"));
+    MakeMasterFile(Archive() / "2008" / "k1.8D1", "Fra filen", ListDay(1, 6, 2009), "NEW");
 
     TKundeValgCore core(Args());
     core.PrepareList(kArchiveList, 2009, "9");
@@ -289,7 +239,7 @@ TEST_F(CustomerListTest, LayoutsOfTheTwoLists) {
 
 // The cell texts of every kind, dates with "-", an undefined date as stars.
 TEST_F(CustomerListTest, CellTexts) {
-    EntryPtr p = Entry("77", "Navn");
+    EntryPtr p = ListEntry("77", "Navn");
     TPrvdKundeBlockObj& e = *p;
     e.OptOpr = "ABC";
     e.OptDato = EncodeOleDate(2009, 3, 4, 5, 6, 7);
@@ -305,10 +255,10 @@ TEST_F(CustomerListTest, CellTexts) {
 
 TEST_F(CustomerListTest, SavedSortAndHeaderClicks) {
     WriteIntToRegDB(0, RegDBAppKey("Kundeliste"), "SortKey", 105);
-    EntryPtr a = Entry("A", "Anna"), b = Entry("B", "Bo"), c = Entry("C", "Carl");
-    a->OprDato = Day(3, 1, 2009);
-    b->OprDato = Day(1, 1, 2009);
-    c->OprDato = Day(2, 1, 2009);
+    EntryPtr a = ListEntry("A", "Anna"), b = ListEntry("B", "Bo"), c = ListEntry("C", "Carl");
+    a->OprDato = ListDay(3, 1, 2009);
+    b->OprDato = ListDay(1, 1, 2009);
+    c->OprDato = ListDay(2, 1, 2009);
     WriteList((Data() / "KUNDELST.LST").string(), std::move(a), std::move(b), std::move(c));
 
     TKundeValgCore core(Args());
@@ -351,8 +301,8 @@ TEST_F(CustomerListTest, SortSettingsFallBackToTheIniFile) {
 // OK in the local list: the run-number-1 name, the selection dialog for several files, its
 // Cancel keeping the window open; LbNrList off skips the dialog.
 TEST_F(CustomerListTest, OkGivesTheFileName) {
-    WriteList((Data() / "KUNDELST.LST").string(), Entry("12345", "Kunde"));
-    MakeFile(Data() / "2009" / "12345.9D1", "Kunde");
+    WriteList((Data() / "KUNDELST.LST").string(), ListEntry("12345", "Kunde"));
+    MakeMasterFile(Data() / "2009" / "12345.9D1", "Kunde");
 
     {
         TKundeValgCore core(Args());
@@ -364,7 +314,7 @@ TEST_F(CustomerListTest, OkGivesTheFileName) {
         EXPECT_EQ(chooser.Calls, 0);
     }
 
-    const std::string second = MakeFile(Data() / "2009" / "12345.9D2", "Kunde");
+    const std::string second = MakeMasterFile(Data() / "2009" / "12345.9D2", "Kunde");
     TPrvdLbnrKommentarObj comment;
     comment.SetKommentar("Ægtefælle");
     ASSERT_TRUE(WriteLbnrKommentar(second, comment));
@@ -408,17 +358,17 @@ TEST_F(CustomerListTest, OkGivesTheFileName) {
 // An entry the list file no longer holds gives no file name.
 TEST_F(CustomerListTest, OkOnAnEntryGoneFromTheFile) {
     const std::string path = (Data() / "KUNDELST.LST").string();
-    WriteList(path, Entry("1", "En"), Entry("2", "To"));
+    WriteList(path, ListEntry("1", "En"), ListEntry("2", "To"));
     TKundeValgCore core(Args());
     core.PrepareList(kLocalList, 2009, "9");
-    WriteList(path, Entry("2", "To"));
+    WriteList(path, ListEntry("2", "To"));
     EXPECT_FALSE(core.OkClicked(0));
     EXPECT_TRUE(core.OkClicked(1));
 }
 
 TEST_F(CustomerListTest, JumpSearchAndMarks) {
-    WriteList((Data() / "KUNDELST.LST").string(), Entry("1", "Jens Hansen"), Entry("2", "anne"),
-              Entry("3", "jacob"), Entry("4", "Karl"));
+    WriteList((Data() / "KUNDELST.LST").string(), ListEntry("1", "Jens Hansen"),
+              ListEntry("2", "anne"), ListEntry("3", "jacob"), ListEntry("4", "Karl"));
     WriteIntToRegDB(0, RegDBAppKey("Kundeliste"), "SortKey", 103);
     TKundeValgCore core(Args());
     core.PrepareList(kLocalList, 2009, "9");
@@ -459,7 +409,7 @@ TEST_F(CustomerListTest, JumpSearchAndMarks) {
 TEST_F(CustomerListTest, UnreadableListReportsError2) {
     // A list file whose format version is refused.
     const std::string path = (Data() / "KUNDELST.LST").string();
-    WriteList(path, Entry("1", "En"));
+    WriteList(path, ListEntry("1", "En"));
     std::string bytes = Read(path);
     const std::size_t at = bytes.find("100", bytes.find("PRVD STREAM"));
     ASSERT_NE(at, std::string::npos);
@@ -477,11 +427,11 @@ TEST_F(CustomerListTest, UnreadableListReportsError2) {
 TEST_F(CustomerListTest, RebuildLeavesAnUnreadableArchiveListAlone) {
     const std::string path = (Archive() / "ARKIVLST.LST").string();
     fs::create_directories(Archive() / "2009");
-    WriteList(path, Entry("1", "En"));
+    WriteList(path, ListEntry("1", "En"));
     std::string bytes = Read(path);
     bytes.replace(bytes.find("100", bytes.find("PRVD STREAM")), 3, "999");
     Write(path, bytes);
-    MakeFile(Archive() / "2009" / "2.9D1", "To");
+    MakeMasterFile(Archive() / "2009" / "2.9D1", "To");
     TKundeValgCore core(Args());
     core.PrepareList(kArchiveList, 2009, "9");
     ui.Messages.clear();
@@ -496,12 +446,12 @@ TEST_F(CustomerListTest, UpdateCustomerWritesTheEntry) {
     fs::create_directories(Data());
     TKundeValgCore core(Args());
     core.PrepareList(kLocalList, 2009, "9");
-    EntryPtr first = Entry("1", "Ny");
+    EntryPtr first = ListEntry("1", "Ny");
     ASSERT_TRUE(core.UpdateCustomer(*first));  // a new file
 
-    WriteList(path, Entry("1", "Ny"), Entry("2", "Senere aar", 2010));
+    WriteList(path, ListEntry("1", "Ny"), ListEntry("2", "Senere aar", ListDay(1, 2, 2009), 2010));
     core.LoadList();
-    EntryPtr e = Entry("2", "Fra 2009");
+    EntryPtr e = ListEntry("2", "Fra 2009");
     ASSERT_TRUE(core.UpdateCustomer(*e));
     TPrvdKundeListObj read;
     auto stored = read.ReadKunde(path, "2");
@@ -510,7 +460,7 @@ TEST_F(CustomerListTest, UpdateCustomerWritesTheEntry) {
     EXPECT_EQ(stored->Year, 2010);
 
     Write(path, std::string(100, 0x55));
-    EntryPtr failing = Entry("3", "Fejl");
+    EntryPtr failing = ListEntry("3", "Fejl");
     EXPECT_FALSE(core.UpdateCustomer(*failing));
     EXPECT_FALSE(failing->ErrorText.empty());
 }
@@ -522,8 +472,8 @@ TEST_F(CustomerListTest, PrintLines) {
     for (std::size_t i = 0; i < std::size(pads); ++i)
         EXPECT_EQ(PadRight(pads[i].first, pads[i].second), padded[i]) << i;
 
-    EntryPtr longName = Entry("A-VERY-LONG-NUMBER", std::string(40, 'N'));
-    WriteList((Data() / "KUNDELST.LST").string(), Entry("12", "Ib"), std::move(longName));
+    EntryPtr longName = ListEntry("A-VERY-LONG-NUMBER", std::string(40, 'N'));
+    WriteList((Data() / "KUNDELST.LST").string(), ListEntry("12", "Ib"), std::move(longName));
     TKundeValgCore core(Args());
     core.PrepareList(kLocalList, 2009, "9");
     const auto lines = core.PrintLines(EncodeOleDate(2009, 12, 24, 13, 14, 15));

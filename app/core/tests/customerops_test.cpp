@@ -11,7 +11,7 @@
 #include "app/core/custfile.h"
 #include "app/core/customerports.h"
 #include "app/core/setup.h"
-#include "app/core/tests/fixture.h"
+#include "app/core/tests/customerfiles.h"
 #include "bridge/customerfile.h"
 #include "bridge/loaders.h"
 #include "bridge/testing/blockbytes.h"
@@ -32,8 +32,6 @@
 
 namespace lyro::app::test {
 namespace {
-
-using lyro::testing::RecordingCalcService;
 
 // The fields of a list entry the fake keeps.
 struct Entry {
@@ -136,51 +134,13 @@ class FakeDialogs : public CustomerFileDialogs {
     std::optional<std::string> saveAnswer;
 };
 
-class CustomerOpsTest : public CoreTest {
+class CustomerOpsTest : public CustomerFilesTest {
   protected:
-    CustomerOpsTest()
-        : clock_(EncodeOleDate(2009, 6, 15)),
-          useClock_(&clock_),
-          calc_(&calc),
-          lists_(&lists),
-          main_(&mainWindow),
-          dialogs_(&dialogs) {
-        Write(ProgramDir() / "Indstillinger" / "ly.ini",
-              "[PathSetting]\r\nKVSystem=" + (Root() / "sys").string() +
-                  "\r\nDefaultDataSti=" + (Root() / "data").string() +
-                  "\r\nDefaultArkivSti=" + (Root() / "arkiv").string() + "\r\n");
-        CreatePrvdLoadList();
-        RegisterCustomerFileLoaders();
-        setup = TAnSetupObj::Create({});
-        setup->CurrentInitials = "ABC";
+    CustomerOpsTest() : lists_(&lists), main_(&mainWindow), dialogs_(&dialogs) {
         fs::create_directories(YearDir(2009));
     }
-    ~CustomerOpsTest() override {
-        setup.reset();
-        FreePrvdLoadList();
-    }
+    ~CustomerOpsTest() override { setup.reset(); }
 
-    fs::path YearDir(int year) const { return Root() / "data" / std::to_string(year); }
-    std::string FileOf(int year, const std::string& name) const {
-        return (YearDir(year) / name).string();
-    }
-    // A customer file of the income year: master data of that year naming person 1, and a
-    // customer with one share.
-    std::string MakeCustomerFile(int year, const std::string& name, const std::string& navn) {
-        const std::string path = FileOf(year, name);
-        fs::create_directories(YearDir(year));
-        TPrvdStamdataObj master;
-        InitNewStamdata(0, 0, std::to_string(year), 24.0, "OLD", master);
-        master.SetPerson1Navn(navn);
-        EXPECT_TRUE(WriteStamdata(path, master));
-        testing::CustomerShape shape;
-        shape.Aktier = 1;
-        shape.BevagelserPrAktie = 2;
-        auto kunde = testing::BuildCustomer(shape);
-        bool failed = false;
-        WriteCustomerFile(path, *kunde, false, failed);
-        return path;
-    }
     static bool HasBlock(const std::string& path, const std::string& name) {
         const std::string bytes = Read(path);
         return bytes.find(name) != std::string::npos;
@@ -189,16 +149,11 @@ class CustomerOpsTest : public CoreTest {
         return std::find(calc.Calls.begin(), calc.Calls.end(), call) != calc.Calls.end();
     }
 
-    RecordingCalcService calc;
     FakeListWindows lists;
     FakeMainWindow mainWindow;
     FakeDialogs dialogs;
-    std::unique_ptr<TAnSetupObj> setup;
 
   private:
-    FixedClock clock_;
-    ScopedClock useClock_;
-    ScopedPort<CalcService> calc_;
     ScopedPort<CustomerListWindows> lists_;
     ScopedPort<MainWindowCommands> main_;
     ScopedPort<CustomerFileDialogs> dialogs_;

@@ -9,7 +9,7 @@
 #include "app/core/maincommands.h"
 #include "app/core/mainmenu.h"
 #include "app/core/setup.h"
-#include "app/core/tests/fixture.h"
+#include "app/core/tests/customerfiles.h"
 #include "bridge/loaders.h"
 #include "domain/edition.h"
 #include "domain/kunde.h"
@@ -333,23 +333,12 @@ class RecordingView : public MainWindowView {
     std::vector<std::string> events, recent;
 };
 
-class MainCoreTest : public CoreTest {
+class MainCoreTest : public CustomerFilesTest {
   protected:
-    MainCoreTest() : clock_(EncodeOleDate(2009, 6, 15)), useClock_(&clock_), calc_(&calc) {
-        Write(ProgramDir() / "Indstillinger" / "ly.ini",
-              "[PathSetting]\r\nKVSystem=" + (Root() / "sys").string() +
-                  "\r\nDefaultDataSti=" + (Root() / "data").string() +
-                  "\r\nDefaultArkivSti=" + (Root() / "arkiv").string() + "\r\n");
-        CreatePrvdLoadList();
-        RegisterCustomerFileLoaders();
-        setup = TAnSetupObj::Create({});
-        setup->CurrentInitials = "ABC";
-        core = std::make_unique<TMainWindowCore>(*setup, view);
-    }
+    MainCoreTest() { core = std::make_unique<TMainWindowCore>(*setup, view); }
     ~MainCoreTest() override {
         core.reset();
         setup.reset();
-        FreePrvdLoadList();
     }
     std::string CustomerFile() const { return (Root() / "data" / "2009" / "12345.9D1").string(); }
     std::string LockFile() const { return (Root() / "data" / "2009" / "12345.LCK").string(); }
@@ -365,15 +354,8 @@ class MainCoreTest : public CoreTest {
         return false;
     }
 
-    lyro::testing::RecordingCalcService calc;
     RecordingView view;
-    std::unique_ptr<TAnSetupObj> setup;
     std::unique_ptr<TMainWindowCore> core;
-
-  private:
-    FixedClock clock_;
-    ScopedClock useClock_;
-    ScopedPort<CalcService> calc_;
 };
 
 TEST_F(MainCoreTest, NewSaveCloseOpen) {

@@ -12,6 +12,8 @@
 
 #include "app/core/kundepage.h"
 #include "app/core/tests/fixture.h"
+#include "domain/kunde.h"
+#include "domain/person.h"
 #include "store/util/clock.h"
 #include "store/util/exception.h"
 
@@ -278,6 +280,35 @@ TEST(KundePageRules, CvrAndPersonTwoCpr) {
                {"0101501234", "0101501234"},
                {"01015012345", "0101501234"}};
     for (const auto& c : cpr) EXPECT_EQ(Person2CprShown(c.stored), c.shown) << c.stored;
+}
+
+TEST(KundePageRules, PersonsAndDatesAsThePageBindsThem) {
+    auto kunde = TBusinessObj::Create<TKunde>(nullptr);
+    kunde->GetPerson1().CprNr = "01015012345";
+    kunde->GetPerson2().CprNr = "0202552345";
+    kunde->StartDato = -1;
+    kunde->SlutDato = EncodeOleDate(2009, 12, 31);
+    EXPECT_EQ(Person1CprOf(*kunde), "0101501234");
+    EXPECT_EQ(Person2CprOf(*kunde), "0202552345");
+    EXPECT_EQ(StartDatoOf(*kunde), 0);
+    EXPECT_EQ(SlutDatoOf(*kunde), EncodeOleDate(2009, 12, 31));
+    // Person 2's edit: empty (or blanks of the mask) keeps the number, a typed one loses its
+    // dashes; person 1's is stored as typed.
+    const std::pair<std::string, std::string> cpr2[] = {{"", "0202552345"},
+                                                        {"          ", "0202552345"},
+                                                        {"0303601234", "0303601234"},
+                                                        {"030360-1234", "0303601234"}};
+    for (const auto& [typed, stored] : cpr2) {
+        kunde->GetPerson2().CprNr = "0202552345";
+        SetPerson2Cpr(*kunde, typed);
+        EXPECT_EQ(kunde->GetPerson2().CprNr, stored) << '"' << typed << '"';
+    }
+    SetPerson1Cpr(*kunde, "          ");
+    EXPECT_EQ(kunde->GetPerson1().CprNr, "          ");
+    SetStartDato(*kunde, EncodeOleDate(2009, 7, 1));
+    SetSlutDato(*kunde, EncodeOleDate(2010, 6, 30));
+    EXPECT_EQ(kunde->StartDato, EncodeOleDate(2009, 7, 1));
+    EXPECT_EQ(kunde->SlutDato, EncodeOleDate(2010, 6, 30));
 }
 
 TEST(KundePageRules, AgeIsTheDifferenceOfYears) {

@@ -11,7 +11,7 @@
 #include "app/core/customerports.h"
 #include "app/core/setup.h"
 #include "app/core/support.h"
-#include "app/core/tests/fixture.h"
+#include "app/core/tests/customerfiles.h"
 #include "bridge/customerfile.h"
 #include "bridge/loaders.h"
 #include "domain/edition.h"
@@ -23,8 +23,6 @@
 
 namespace lyro::app::test {
 namespace {
-
-using lyro::testing::RecordingCalcService;
 
 // The main window as the transfer sees it: its file chooser's answer, the customer it was
 // given, the person commands and the hourglass.
@@ -60,19 +58,15 @@ class TransferMainWindow : public TransferWindow,
     std::vector<std::string> calls;
 };
 
-class TransferTest : public CoreTest {
+// The customer list's switch in ly.ini.
+std::string CustomerListIni(bool customerList) {
+    return std::string("[Kundeliste]\r\nBrugKundeliste=") + (customerList ? "1" : "0") +
+           "\r\nVaelgBrugKundeliste=0\r\n";
+}
+
+class TransferTest : public CustomerFilesTest {
   protected:
-    TransferTest()
-        : clock_(EncodeOleDate(2009, 6, 15)),
-          useClock_(&clock_),
-          calc_(&calc),
-          main_(&window),
-          dialogs_(&window) {
-        WriteLyIni(true);
-        CreatePrvdLoadList();
-        RegisterCustomerFileLoaders();
-        setup = TAnSetupObj::Create({});
-        setup->CurrentInitials = "ABC";
+    TransferTest() : CustomerFilesTest(CustomerListIni(true)), main_(&window), dialogs_(&window) {
         thisYearsFile = MakeCustomerFile(2009, "12345.9D1", "Jens Nu", 1);
         current = TBusinessObj::Create<TKunde>(nullptr);
         current->SetPersonValgt(1);
@@ -84,47 +78,17 @@ class TransferTest : public CoreTest {
         window.shown.reset();
         current.reset();
         setup.reset();
-        FreePrvdLoadList();
     }
 
     void WriteLyIni(bool customerList) {
-        Write(ProgramDir() / "Indstillinger" / "ly.ini",
-              "[PathSetting]\r\nKVSystem=" + (Root() / "sys").string() +
-                  "\r\nDefaultDataSti=" + (Root() / "data").string() +
-                  "\r\nDefaultArkivSti=" + (Root() / "arkiv").string() +
-                  "\r\n[Kundeliste]\r\nBrugKundeliste=" + (customerList ? "1" : "0") +
-                  "\r\nVaelgBrugKundeliste=0\r\n");
-    }
-    fs::path YearDir(int year) const { return Root() / "data" / std::to_string(year); }
-    // A customer file of the year: master data naming person 1 and a customer with the given
-    // number of shares.
-    std::string MakeCustomerFile(int year, const std::string& name, const std::string& navn,
-                                 int aktier) {
-        const std::string path = (YearDir(year) / name).string();
-        fs::create_directories(YearDir(year));
-        TPrvdStamdataObj master;
-        InitNewStamdata(0, 0, std::to_string(year), 24.0, "OLD", master);
-        master.SetPerson1Navn(navn);
-        EXPECT_TRUE(WriteStamdata(path, master));
-        testing::CustomerShape shape;
-        shape.Aktier = aktier;
-        shape.BevagelserPrAktie = 2;
-        auto kunde = testing::BuildCustomer(shape);
-        bool failed = false;
-        WriteCustomerFile(path, *kunde, false, failed);
-        return path;
+        CustomerFilesTest::WriteLyIni(CustomerListIni(customerList));
     }
 
-    RecordingCalcService calc;
     TransferMainWindow window;
-    std::unique_ptr<TAnSetupObj> setup;
     std::unique_ptr<TKunde> current;
     std::string thisYearsFile;
 
   private:
-    FixedClock clock_;
-    ScopedClock useClock_;
-    ScopedPort<CalcService> calc_;
     ScopedPort<MainWindowCommands> main_;
     ScopedPort<CustomerFileDialogs> dialogs_;
 };

@@ -66,6 +66,10 @@ void TfBusinessAnc::ControlsToObj(TBusinessObj& obj) {
     for (const TFieldBinding& b : bindings_) b.ToObject(obj);
 }
 
+void TfBusinessAnc::RefillControl(const QWidget* control, const TBusinessObj& obj) {
+    if (const TFieldBinding* b = BindingOf(control)) b->ToControl(obj);
+}
+
 bool TfBusinessAnc::FieldModified(const QWidget* control) const {
     for (std::size_t i = 0; i < bindings_.size(); ++i)
         if (bindings_[i].Control == control)
@@ -287,6 +291,10 @@ bool TfTreePnl::CommitData(bool, bool) {
 
 void TfTreePnl::RefreshRows() {
     RequireObject();
+}
+
+bool TfTreePnl::TreeKeyDown(QKeyEvent&) {
+    return false;
 }
 
 // --- TfBusinessAncList ---

@@ -99,7 +99,14 @@ TfKunde::TfKunde(QWidget* parent) : TfTreePnl(parent) {
     for (const std::string& t : texts) cbBeskatning->addItem(QStr(t));
     panelSlutdato->setEnabled(false);
     PaintInput(deSlutdato, ButtonFaceColour());
-    // The plain fields, bound once.
+    // The fields, bound once. Written by hand (ObjToControls, ControlsToObj): the taxation with
+    // the CVR/CPR switch, the civil-status radio group and the postcode combos.
+    Bind(deStartdato, &StartDatoOf, &SetStartDato, kFieldStartdato);
+    Bind(deSlutdato, &SlutDatoOf, &SetSlutDato, kFieldSlutdato);
+    Bind(exCPRPerson1, &Person1CprOf, &SetPerson1Cpr, kFieldPerson1Cpr);
+    Bind(pbPerson1Navn, &TKunde::GetPerson1, &TPerson::Navn, kFieldPerson1Navn);
+    Bind(exCPRPerson2, &Person2CprOf, &SetPerson2Cpr, kFieldPerson2Cpr);
+    Bind(pbPerson2Navn, &TKunde::GetPerson2, &TPerson::Navn, kFieldPerson2Navn);
     Bind(pbAdr1, &TKunde::Adresse1);
     Bind(pbAdr2, &TKunde::Adresse2);
     Bind(pbAdr3, &TKunde::Adresse3);
@@ -364,23 +371,16 @@ void TfKunde::ObjToControls(TBusinessObj& obj) {
     PostByKomLink1.ActivateLink();
     radioHandlers_ = false;
     beskatningHandler_ = false;
-    TfTreePnl::ObjToControls(obj);  // the bound plain fields
+    TfTreePnl::ObjToControls(obj);  // the bound fields
 
     std::string taxText;
     Step([&] { taxText = BeskatningToStr(kunde->Beskatning); });
     SelectComboText(QStr(taxText), cbBeskatning);
-    deStartdato->SetDate(kunde->StartDato > 0 ? kunde->StartDato : 0);
-    deSlutdato->SetDate(kunde->SlutDato > 0 ? kunde->SlutDato : 0);
     CheckCivilstand(kunde->Civilstand);
     checkboxGift->setEnabled(kunde->Civilstand == 0);
     checkboxGift->setChecked(kunde->Civilstand == 0 && kunde->GiftHeleAaret != 0);
     kunde->SeNr = StoredSeNrShown(kunde->SeNr);
     exSEnr->setText(QStr(kunde->SeNr));
-    exCPRPerson1->SetCprText(kunde->GetPerson1().CprNr.substr(0, 10));
-    pbPerson1Navn->setText(QStr(kunde->GetPerson1().Navn));
-    const std::string& cpr2 = kunde->GetPerson2().CprNr;
-    exCPRPerson2->SetCprText(cpr2.size() >= 10 ? cpr2.substr(0, 10) : std::string());
-    pbPerson2Navn->setText(QStr(kunde->GetPerson2().Navn));
     cbPNr->SelectIndex(kunde->PostNr != 0 ? cbPNr->IndexOfText(PostNrText(kunde->PostNr)) : -1);
     cbBy->SetText(kunde->PostBy);
     bSendMail->setEnabled(LooksLikeEmail(Str(pbEmail->text())));
@@ -422,8 +422,9 @@ void TfKunde::cbBeskatningChange() {
         if (BoundKunde) {
             CheckCivilstand(BoundKunde->Civilstand);
             checkboxGift->setEnabled(rbGift->isChecked());
-            exCPRPerson2->SetCprText(Person2CprShown(BoundKunde->GetPerson2().CprNr));
-            pbPerson2Navn->setText(QStr(BoundKunde->GetPerson2().Navn));
+            // Person 2 as stored, after a company emptied the edits.
+            for (QWidget* w : std::initializer_list<QWidget*>{exCPRPerson2, pbPerson2Navn})
+                RefillControl(w, *BoundKunde);
         }
         ShowAge(exCPRPerson2, labPerson2Alder);
         radioHandlers_ = true;
@@ -544,27 +545,18 @@ void TfKunde::deStartdatoExit() {
 void TfKunde::ControlsToObj(TBusinessObj& obj) {
     auto* kunde = dynamic_cast<TKunde*>(&obj);
     if (!kunde) return;
+    if (deStartdato->Date() != kunde->StartDato) PeriodChanged = 1;
+    // Each bound field on its own: a field that raises leaves the others stored.
+    for (const TFieldBinding& b : Bindings()) Step([&] { b.ToObject(obj); });
     Step([&] {
+        // A company has a CVR number and no person-1 CPR number; a person keeps the stored CVR.
         if (!exCPRPerson1->isHidden()) {
             exSEnr->setText(QStr(kunde->SeNr));
-            kunde->GetPerson1().CprNr = exCPRPerson1->CprText();
         } else {
             kunde->SeNr = SeNrText();
             kunde->GetPerson1().CprNr.clear();
             exCPRPerson1->clear();
         }
-    });
-    Step([&] { kunde->GetPerson1().Navn = Str(pbPerson1Navn->text()); });
-    Step([&] {
-        if (!exCPRPerson2->IsEmptyText()) {
-            std::string cpr = exCPRPerson2->CprText();
-            cpr.erase(std::remove(cpr.begin(), cpr.end(), '-'), cpr.end());
-            kunde->GetPerson2().CprNr = cpr;
-        }
-    });
-    Step([&] { kunde->GetPerson2().Navn = Str(pbPerson2Navn->text()); });
-    Step([&] {
-        TfTreePnl::ControlsToObj(obj);  // addresses, telephone, e-mail
     });
     Step([&] {
         const std::string postNr = TrimBoth(cbPNr->Text());
@@ -577,12 +569,6 @@ void TfKunde::ControlsToObj(TBusinessObj& obj) {
         if (checkboxGift->isEnabled()) kunde->GiftHeleAaret = checkboxGift->isChecked() ? 1 : 0;
     });
     Step([&] { kunde->Beskatning = StrToBeskatning(TrimBoth(Str(cbBeskatning->currentText()))); });
-    Step([&] {
-        const double start = deStartdato->Date();
-        if (start != kunde->StartDato) PeriodChanged = 1;
-        kunde->SetStartdato(start);
-        kunde->SetSlutdato(deSlutdato->Date());
-    });
 }
 
 void TfKunde::ShowData() {
@@ -601,33 +587,6 @@ bool TfKunde::CommitData(bool silent, bool focusOnError) {
     ok = ValidateFields(obj, {kPeriodChecks}, 0, 0, silent, errorFieldId);
     if (!ok && focusOnError) FocusField(errorFieldId);
     return ok;
-}
-
-void TfKunde::FocusField(int fieldId) {
-    QWidget* target = nullptr;
-    switch (fieldId) {
-        case kFieldStartdato:
-            target = deStartdato;
-            break;
-        case kFieldSlutdato:
-            target = deSlutdato;
-            break;
-        case kFieldPerson1Navn:
-            target = pbPerson1Navn;
-            break;
-        case kFieldPerson1Cpr:
-            target = exCPRPerson1;
-            break;
-        case kFieldPerson2Navn:
-            target = pbPerson2Navn;
-            break;
-        case kFieldPerson2Cpr:
-            target = exCPRPerson2;
-            break;
-        default:
-            return;
-    }
-    target->setFocus(Qt::OtherFocusReason);
 }
 
 void TfKunde::SetEditable() {

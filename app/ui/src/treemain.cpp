@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollArea>
@@ -153,6 +154,7 @@ TfTreeMain::TfTreeMain(TAnSetupObj& setup, const MainSwitches& switches, TXMLLog
                 // The panel kept its edits: the selection goes back.
                 SelectTreeNode(previous, *TreeView, 2);
             });
+    TreeView->installEventFilter(this);
     BuildTree();
 
     // The empty panel with the developer's tree.
@@ -217,7 +219,13 @@ TfTreeMain::~TfTreeMain() {
 // --- Menu and tool bar ---
 
 void TfTreeMain::BuildMenu() {
-    // The menu table replaces the ancestor's skeleton.
+    // The menu table replaces the ancestor's skeleton; the ancestor's names point into the new
+    // menu afterwards, each to the item of its name.
+    std::vector<std::pair<QAction**, std::string>> ancestorNames;
+    for (QAction** member :
+         {&mmiOpen, &mmiClose, &mmiNew, &mmiSave, &mmiSaveAs, &mmiPrint, &mmiPrintPreview,
+          &mmiPrinterSetup, &mmiExit, &mmiHelpContents, &mmiAbout})
+        ancestorNames.emplace_back(member, (*member)->objectName().toStdString());
     MainMenu->clear();
     delete mmiFile;
     delete mmiHelp;
@@ -268,20 +276,9 @@ void TfTreeMain::BuildMenu() {
     persons->addAction(actions_.at("mmiPerson2"));
     actions_.at("mmiPerson1")->setChecked(true);
     connect(menus_.at("mmiFile"), &QMenu::aboutToShow, this, [this] { FillRecentFiles(); });
-    // The ancestor's names point into the new menu.
     mmiFile = menus_.at("mmiFile");
     mmiHelp = menus_.at("mmiHelp");
-    mmiOpen = actions_.at("mmiOpen");
-    mmiClose = actions_.at("mmiClose");
-    mmiNew = actions_.at("mmiNew");
-    mmiSave = actions_.at("mmiSave");
-    mmiSaveAs = actions_.at("mmiSaveAs");
-    mmiPrint = actions_.at("mmiPrint");
-    mmiPrintPreview = actions_.at("mmiPrintPreview");
-    mmiPrinterSetup = actions_.at("mmiPrinterSetup");
-    mmiExit = actions_.at("mmiExit");
-    mmiHelpContents = actions_.at("mmiHelpContents");
-    mmiAbout = actions_.at("mmiAbout");
+    for (auto& [member, name] : ancestorNames) *member = actions_.at(name);
 }
 
 void TfTreeMain::BuildToolBar() {
@@ -755,6 +752,19 @@ void TfTreeMain::RunCommand(const std::string& name) {
         if (!RunHook(name)) RunPrinterSetup();
         return;
     }
+    // The movement commands act on the panel shown.
+    if (name == "mmiBevInsert") {
+        if (CurrentPanel) CurrentPanel->InsertMovement();
+        return;
+    }
+    if (name == "mmiBevRediger") {
+        if (CurrentPanel) CurrentPanel->EditCurrent();
+        return;
+    }
+    if (name == "mmiBevSlet") {
+        if (CurrentPanel) CurrentPanel->DeleteCurrent();
+        return;
+    }
     if (name == "mmiRetKunde1") return SelectTreeNode(CustomerNode, *TreeView, 0);
     if (name == "mmiAktierKS") return SelectTreeNode(SharesTradesNode, *TreeView, 0);
     if (name == "mmiAktierAaropl") return SelectTreeNode(SharesAnnualNode, *TreeView, 0);
@@ -855,6 +865,13 @@ void TfTreeMain::RunCommand(const std::string& name) {
     }
     // The commands other parts of the program provide (nothing without them).
     RunHook(name);
+}
+
+bool TfTreeMain::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == TreeView && e->type() == QEvent::KeyPress && CurrentPanel &&
+        CurrentPanel->TreeKeyDown(*static_cast<QKeyEvent*>(e)))
+        return true;
+    return TfTreeAnc::eventFilter(watched, e);
 }
 
 void TfTreeMain::EditPageTexts(bool header) {

@@ -20,6 +20,7 @@
 #include <map>
 #include <optional>
 
+#include "app/core/testing/customerlists.h"
 #include "app/core/testing/recording_services.h"
 #include "app/ui/testing/uitest.h"
 #include "print/engine/printerbackend.h"
@@ -42,28 +43,14 @@ namespace lyro::app {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ListArgs;
+using testing::ListDay;
+using testing::ListEntry;
+using testing::MakeMasterFile;
 using testing::OnNextModal;
 using testing::SaveShot;
 using testing::ScriptedMessageService;
-
-WordDate ListDay(int d, int m, int y) {
-    return DateStrToWordDate(std::to_string(d) + "." + std::to_string(m) + "." + std::to_string(y));
-}
-
-std::unique_ptr<TPrvdKundeBlockObj> ListEntry(const std::string& id, const std::string& navn,
-                                              WordDate oprDato = ListDay(1, 2, 2009)) {
-    auto e = std::make_unique<TPrvdKundeBlockObj>();
-    e->KundeId = id;
-    e->LoebeNr = 1;
-    e->Navn = navn;
-    e->OprOpr = "OP";
-    e->OprDato = oprDato;
-    e->RetOpr = "RR";
-    e->RetDato = ListDay(3, 4, 2009);
-    e->OptDato = 0;
-    e->Year = 2009;
-    return e;
-}
+using testing::WriteList;
 
 std::vector<std::string> Headers(const TfKundeValg& w) {
     std::vector<std::string> texts;
@@ -105,34 +92,11 @@ class CustomerListWindowTest : public ::testing::Test {
     std::string LocalList() const { return (Data() / "KUNDELST.LST").string(); }
 
     CustomerListArgs Args(bool withArchive = true) const {
-        CustomerListArgs a;
-        a.Operator = "ABC";
-        a.ProgramTitle = "LY:Duderuvavo 2009";
-        a.YearText = "2009";
-        a.DataDir = Data().string();
-        a.DataYearDir = (Data() / "2009").string();
-        if (withArchive) {
-            a.ArchiveDir = Archive().string();
-            a.ArchiveYearDir = (Archive() / "2009").string();
-        }
-        return a;
+        return ListArgs(Data(), withArchive ? Archive() : fs::path());
     }
-
-    template <class... P>
-    static void WriteList(const std::string& path, P... entries) {
-        TPrvdKundeListObj list;
-        (list.Add(std::move(entries)), ...);
-        ASSERT_TRUE(list.SaveAllToFile(path, true));
-    }
-
-    // A customer file holding master data only.
+    // A customer file holding master data only, changed on 01-01-2009.
     static std::string MakeFile(const fs::path& path, const std::string& navn) {
-        fs::create_directories(path.parent_path());
-        TPrvdStamdataObj master;
-        master.SetPerson1Navn(navn);
-        SetRecWord(master.Rec(), stamdata::RetDato, ListDay(1, 1, 2009));
-        EXPECT_TRUE(WriteStamdata(path.string(), master));
-        return path.string();
+        return MakeMasterFile(path, navn, ListDay(1, 1, 2009));
     }
 
     void FourCustomers() {

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -28,6 +29,7 @@
 #include "domain/aktie.h"
 #include "domain/enums.h"
 #include "domain/kunde.h"
+#include "domain/person.h"
 #include "store/settings/appfolders.h"
 #include "store/testing/tempdir.h"
 #include "store/util/clock.h"
@@ -416,6 +418,10 @@ TEST_F(KundePageTest, CommitStoresThePage) {
     EXPECT_EQ(kunde->GetPerson1().CprNr, "");
     EXPECT_EQ(kunde->GetPerson2().Navn, "");
     EXPECT_EQ(kunde->SeNr, "12345678");
+    // A person again: person 2's edits show the customer's person 2 as stored.
+    page->cbBeskatning->setCurrentIndex(0);
+    EXPECT_EQ(TrimBoth(page->exCPRPerson2->CprText()), "0202552345");
+    EXPECT_TRUE(page->pbPerson2Navn->isEnabled());
 }
 
 TEST_F(KundePageTest, AFailingStepGoesToTheFaultLogAndTheRestGoesOn) {
@@ -543,6 +549,39 @@ TEST_F(KundePageTest, FocusFieldAndShowData) {
     host.systemPath = dir / "ingen";
     TfKunde fresh;
     EXPECT_THROW(fresh.ObjToControls(*kunde), Exception);
+}
+
+TEST_F(KundePageTest, FocusFieldReachesEveryBoundFieldByItsId) {
+    auto page = Show();
+    // The end date is never edited on the page; enabled here only to see its id reach it.
+    page->panelSlutdato->setEnabled(true);
+    const struct {
+        int id;
+        QWidget* control;
+    } fields[] = {
+        {TKunde::ErrorField::StartDato, page->deStartdato},
+        {TKunde::ErrorField::SlutDato, page->deSlutdato},
+        {TPerson::kId + 1, page->pbPerson1Navn},
+        {TPerson::ErrorField::CprNrPerson1, page->exCPRPerson1},
+        {TPerson::kId + 3, page->pbPerson2Navn},
+        {TPerson::ErrorField::CprNrPerson2, page->exCPRPerson2},
+    };
+    for (const auto& f : fields) {
+        page->pbAdr1->setFocus();
+        page->FocusField(f.id);
+        EXPECT_TRUE(f.control->hasFocus()) << f.id;
+    }
+    // Every field id of the binding list is in the table, with the control bound to it.
+    int withId = 0;
+    for (const TFieldBinding& b : page->Bindings()) {
+        if (b.FieldId < 0) continue;
+        ++withId;
+        const auto* f = std::find_if(std::begin(fields), std::end(fields),
+                                     [&](const auto& e) { return e.id == b.FieldId; });
+        ASSERT_NE(f, std::end(fields)) << b.FieldId;
+        EXPECT_EQ(f->control, b.Control) << b.FieldId;
+    }
+    EXPECT_EQ(withId, static_cast<int>(std::size(fields)));
 }
 
 TEST_F(KundePageTest, IntegratedRunIsReadOnly) {

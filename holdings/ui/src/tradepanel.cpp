@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -240,6 +241,13 @@ void TfTabKS::GridKeyDown(std::uint16_t& key, TShiftState) {
             return;
     }
     key = 0;  // handled: the sheet may have been rebuilt under the key
+}
+
+bool TfTabKS::TreeKeyDown(QKeyEvent& e) {
+    std::uint16_t key = VirtualKeyOf(e);
+    if (key == 0) return false;
+    GridKeyDown(key, ShiftOf(e.modifiers()));
+    return key == 0;
 }
 
 void TfTabKS::ToggleRow(int row, int col, int key) {

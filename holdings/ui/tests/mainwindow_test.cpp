@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "app/core/setup.h"
+#include "app/core/testing/recording_services.h"
 #include "app/core/tests/fixture.h"
 #include "app/ui/testing/uitest.h"
 #include "app/ui/treemain.h"
@@ -119,6 +120,61 @@ TEST_F(DockedPanels, TheSharesTradeNodeShowsTheSharePanel) {
     EXPECT_EQ(main->CurrentPanel, main->BondTradesPanel);
     EXPECT_EQ(main->BondTradesPanel->BusinessObj(), kunde.ObligationList.get());
     EXPECT_TRUE(main->BondTradesPanel->isVisible());
+}
+
+// The movement menu's "&Indsæt", "&Rediger" and "&Slet" and a key in the tree reach the panel
+// shown: its dialogs through the program's dialog table, its question through the messages.
+TEST_F(DockedPanels, MovementCommandsAndTreeKeysReachTheTradePanel) {
+    testing::ScriptedMessageService messages;
+    app::ScopedMessageService scopedMessages{&messages};
+    std::vector<std::string> captions;
+    panels.Dialogs().Set(TDataDialog::ShareMovement, [&](const TDialogRequest& r) {
+        captions.push_back(r.Caption);
+        TDialogReport report;
+        report.ModalResult = mrCancel;
+        return report;
+    });
+    main->Action("mmiNew")->trigger();
+    TKunde& kunde = *main->Core().Kunde();
+    lyro::testing::ShareOf(kunde, kIsin).Bev(0, Day(2005, 3, 1), 10).Kurs(150);
+    // On the customer page the movement commands have nothing to act on.
+    main->RunCommand("mmiBevInsert");
+    EXPECT_TRUE(captions.empty());
+
+    main->TreeView->setCurrentItem(main->SharesTradesNode);
+    QApplication::processEvents();
+    auto& panel = *static_cast<TfTabAkKS*>(main->ShareTradesPanel);
+    ASSERT_EQ(main->CurrentPanel, &panel);
+    ASSERT_EQ(panel.Manager().LineCount(), 4);
+    const std::string insert = "Aktier - køb og salg m.v. (indsæt bevægelse)";
+    const std::string edit = "Aktier - køb og salg m.v. (rediger bevægelse)";
+    const std::string question = "Ønsker du at slette den valgte bevægelse?";
+
+    // On the movement line (Indsæt last: the panel is rebuilt after it).
+    panel.Grid()->SetActiveCell(3, 1);
+    main->Action("mmiBevRediger")->trigger();
+    messages.Script({mrNo});
+    main->Action("mmiBevSlet")->trigger();
+    main->Action("mmiBevInsert")->trigger();
+    EXPECT_EQ(captions, (std::vector<std::string>{edit, insert}));
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{question});
+    EXPECT_EQ(kunde.FindAktie(kIsin)->BevagelseCount(2), 1);  // No keeps it
+
+    // The tree's Enter, Delete and Insert go to the panel's key handler; other keys stay the
+    // tree's.
+    panel.Grid()->SetActiveCell(3, 1);
+    main->TreeView->setFocus();
+    captions.clear();
+    messages.Messages.clear();
+    messages.Script({mrNo});
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Delete, Qt::Key_Insert})
+        QTest::keyClick(main->TreeView, key);
+    EXPECT_EQ(captions, (std::vector<std::string>{edit, insert}));
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{question});
+    EXPECT_EQ(main->CurrentNode(), main->SharesTradesNode);
+    QTest::keyClick(main->TreeView, Qt::Key_Up);
+    EXPECT_EQ(main->CurrentNode(), main->SharesNode);
+    EXPECT_EQ(captions.size(), 2u);
 }
 
 TEST_F(DockedPanels, WithoutTheWindowNothingAnswersForIt) {

@@ -1,0 +1,90 @@
+#pragma once
+// What the customer list's tests (the core's and the window's) write before they start: list
+// entries and whole lists, customer files holding master data only, and the list's arguments
+// over a data and an archive folder. Everything is written through the store's writers.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/core/customerports.h"
+#include "store/prvd/kundelist.h"
+#include "store/prvd/smallblocks.h"
+#include "store/prvd/stamdata.h"
+#include "store/prvd/stamdatarec.h"
+#include "store/util/worddate.h"
+
+namespace lyro::testing {
+
+// The day as the list and the master data keep it.
+inline WordDate ListDay(int d, int m, int y) {
+    return DateStrToWordDate(std::to_string(d) + "." + std::to_string(m) + "." + std::to_string(y));
+}
+
+// An entry of run number 1 of the year, made by "OP" on OprDato and changed by "RR" on
+// 03-04-2009.
+inline std::unique_ptr<TPrvdKundeBlockObj> ListEntry(const std::string& id, const std::string& navn,
+                                                     WordDate oprDato = ListDay(1, 2, 2009),
+                                                     std::uint16_t year = 2009) {
+    auto e = std::make_unique<TPrvdKundeBlockObj>();
+    e->KundeId = id;
+    e->LoebeNr = 1;
+    e->Navn = navn;
+    e->OprOpr = "OP";
+    e->OprDato = oprDato;
+    e->RetOpr = "RR";
+    e->RetDato = ListDay(3, 4, 2009);
+    e->OptOpr = "";
+    e->OptDato = 0;
+    e->Year = year;
+    return e;
+}
+
+// A list file holding the entries.
+template <class... P>
+void WriteList(const std::string& path, P... entries) {
+    TPrvdKundeListObj list;
+    (list.Add(std::move(entries)), ...);
+    ASSERT_TRUE(list.SaveAllToFile(path, true));
+}
+
+// A customer file holding master data only: person 1's name, made by "OP" on 01-02-2009 and
+// changed by RetOpr on RetDato.
+inline std::string MakeMasterFile(const std::filesystem::path& path, const std::string& navn,
+                                  WordDate retDato = 0, const std::string& retOpr = "RR") {
+    std::filesystem::create_directories(path.parent_path());
+    TPrvdStamdataObj master;
+    master.SetPerson1Navn(navn);
+    master.Rec()[stamdata::OprOpr] = 2;
+    master.Rec()[stamdata::OprOpr + 1] = 'O';
+    master.Rec()[stamdata::OprOpr + 2] = 'P';
+    SetRecWord(master.Rec(), stamdata::OprDato, ListDay(1, 2, 2009));
+    master.Rec()[stamdata::RetOpr] = static_cast<std::uint8_t>(retOpr.size());
+    for (std::size_t i = 0; i < retOpr.size(); ++i)
+        master.Rec()[stamdata::RetOpr + 1 + i] = static_cast<std::uint8_t>(retOpr[i]);
+    SetRecWord(master.Rec(), stamdata::RetDato, retDato);
+    EXPECT_TRUE(WriteStamdata(path.string(), master));
+    return path.string();
+}
+
+// The list's arguments for the operator "ABC" over the data folder and, unless Archive is
+// empty, the archive folder, each with its 2009 folder.
+inline app::CustomerListArgs ListArgs(const std::filesystem::path& data,
+                                      const std::filesystem::path& archive) {
+    app::CustomerListArgs a;
+    a.Operator = "ABC";
+    a.ProgramTitle = "LY:Duderuvavo 2009";
+    a.YearDigit = '9';
+    a.YearText = "2009";
+    a.DataDir = data.string();
+    a.DataYearDir = (data / "2009").string();
+    if (!archive.empty()) {
+        a.ArchiveDir = archive.string();
+        a.ArchiveYearDir = (archive / "2009").string();
+    }
+    return a;
+}
+
+}  // namespace lyro::testing
