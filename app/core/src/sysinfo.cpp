@@ -149,21 +149,22 @@ std::pair<std::string, std::string> SplitCompilerText(const std::string& text) {
 }
 
 std::string CompilerSwitchText() {
-    std::string text = "$CXX=g++ " __VERSION__ ", $STD=C++20, $FP-CONTRACT=off";
+    // Written as a directive list: "$" once, in front.
+    std::string text = "$CXX=g++ " __VERSION__ ", STD=C++20, FP-CONTRACT=off";
 #ifdef NDEBUG
-    text += ", $NDEBUG+";
+    text += ", NDEBUG+";
 #else
-    text += ", $NDEBUG-";
+    text += ", NDEBUG-";
 #endif
 #ifdef __OPTIMIZE__
-    text += ", $OPTIMIZE+";
+    text += ", OPTIMIZE+";
 #else
-    text += ", $OPTIMIZE-";
+    text += ", OPTIMIZE-";
 #endif
 #if defined(__x86_64__)
-    text += ", $ARCH=x86_64";
+    text += ", ARCH=x86_64";
 #elif defined(__aarch64__)
-    text += ", $ARCH=aarch64";
+    text += ", ARCH=aarch64";
 #endif
     return text;
 }
