@@ -166,8 +166,12 @@ void CheckVersionMessage(bool manual, QWidget* mainWindow) {
             fetcher = ownFetcher.get();
         }
         check = std::make_unique<TVersionKontrol>(*vers, fetcher);
-        popup = std::make_unique<TfPopup>(mainWindow);
-        popup->ShowMessage(QStringLiteral("Opdateringskontrol..."));
+        // The popup shows while the server is asked; a start without a due check asks nothing
+        // and leaves the focus where it is.
+        if (manual || check->IsDue()) {
+            popup = std::make_unique<TfPopup>(mainWindow);
+            popup->ShowMessage(QStringLiteral("Opdateringskontrol..."));
+        }
     } catch (const std::exception& e) {
         TVisFejlInfo notice(mainWindow);
         notice.SetReason(e.what());
@@ -176,7 +180,7 @@ void CheckVersionMessage(bool manual, QWidget* mainWindow) {
     }
     try {
         const bool current = check->Check(manual);
-        popup->HideMessage();
+        if (popup) popup->HideMessage();
         if (!current) {
             TVisVersionsInfo notice(mainWindow);
             notice.SetTexts(check->VersionInfo()->Version(), kApplicationTitle, kProgramVersion);
@@ -188,7 +192,7 @@ void CheckVersionMessage(bool manual, QWidget* mainWindow) {
                        mtInformation, mbOK);
         }
     } catch (const std::exception&) {
-        popup->HideMessage();
+        if (popup) popup->HideMessage();
         ShowMessageDlgCentered("Det var ikke muligt at udføre en opdateringskontrol", mtInformation,
                                mbOK);
     }

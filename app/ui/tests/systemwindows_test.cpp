@@ -14,6 +14,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -24,9 +25,11 @@
 #include "app/core/regdbinfo.h"
 #include "app/core/startup.h"
 #include "app/core/testing/recording_services.h"
+#include "app/ui/mainwiring.h"
 #include "app/ui/sysinfodlg.h"
 #include "app/ui/syssetupdlg.h"
 #include "app/ui/testing/uitest.h"
+#include "app/ui/versioncheck.h"
 #include "store/settings/appfolders.h"
 #include "store/settings/regini.h"
 #include "store/settings/registry.h"
@@ -229,6 +232,51 @@ TEST_F(RegistryWindowTest, TreeValuesTipsAndSplitter) {
     // case-sensitively, so "zeta2" is not in it).
     ASSERT_EQ(info.RegDBKeys.size(), 1u);
     EXPECT_EQ(info.RegDBKeys.begin()->second->Key, std::string(kMakerKey) + "\\Zeta1");
+}
+
+// The program's hooks open these windows: the menu items of System and Hjælp, the system
+// setup (its Cancel button captioned "&Annuller") and the version check.
+TEST(MainWindowHooksTest, MenuItemsOpenTheirWindows) {
+    MainWindowWiring wiring;
+    MainWindowHooks& hooks = wiring.Hooks();
+    const auto opens = [](const std::function<void()>& run, const char* className) {
+        std::string opened;
+        OnNextModal([&opened](QWidget* w) {
+            opened = w->metaObject()->className();
+            if (auto* setup = qobject_cast<TfSystemSetup*>(w))
+                opened += " " + setup->KVCancel1->text().toStdString();
+            static_cast<QDialog*>(w)->reject();
+        });
+        run();
+        EXPECT_EQ(opened.substr(0, opened.find(' ')), std::string(className));
+        return opened;
+    };
+    ASSERT_TRUE(hooks.Commands.count("mmiSysteminformation"));
+    opens(hooks.Commands["mmiSysteminformation"], "lyro::app::TfSysInfo");
+    opens(hooks.Commands["Visregistreringsdatabase1"], "lyro::app::TfRegDBInfo");
+    opens(hooks.Commands["Versionstjekopstning1"], "lyro::app::TfrmUpdateLY");
+    ASSERT_TRUE(hooks.SystemSetup);
+    EXPECT_EQ(opens(hooks.SystemSetup, "lyro::app::TfSystemSetup"),
+              "lyro::app::TfSystemSetup &Annuller");
+    DeleteRegDBKey(0, RegDBAppKey("VersionKontrol"));
+    DeleteRegDBKey(0, RegDBAppKey("RegDBInfo"));
+
+    // The check from the menu, against a port nobody listens on: the information text.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    WriteStrToRegDB(0, RegDBAppKey("Support"), "VersionHost",
+                    "127.0.0.1:" + std::to_string(closed.serverPort()));
+    closed.close();
+    QtVersionFetcher fetcher(5000);
+    ScopedPort<VersionDocumentFetcher> installed(&fetcher);
+    testing::ScriptedMessageService ui;
+    ScopedMessageService scopedUi(&ui);
+    ASSERT_TRUE(hooks.CheckVersion);
+    hooks.CheckVersion(true);
+    EXPECT_EQ(ui.Texts(),
+              std::vector<std::string>{"Det var ikke muligt at udføre en opdateringskontrol"});
+    DeleteRegDBValue(0, RegDBAppKey("Support"), "VersionHost");
+    DeleteRegDBKey(0, RegDBAppKey("VersionKontrol"));
 }
 
 }  // namespace

@@ -93,9 +93,10 @@ class VersionCheckUiTest : public ::testing::Test {
         DeleteRegDBKey(0, VersionKontrolKey());
     }
     // A manual check through the fetcher; the failure's message, or "" and the result.
-    std::string RunCheck(bool& current, std::string& remote) {
+    std::string RunCheck(bool& current, std::string& remote,
+                         VersionDocumentFetcher* with = nullptr) {
         TAnlaegVers vers;
-        TVersionKontrol check(vers, &fetcher);
+        TVersionKontrol check(vers, with ? with : &fetcher);
         try {
             current = check.Check(true);
             remote = check.VersionInfo()->Version();
@@ -106,7 +107,10 @@ class VersionCheckUiTest : public ::testing::Test {
     }
 
     TinyHttpServer server;
-    QtVersionFetcher fetcher{300, kVersionDocumentCap};
+    // Answers come at once; the timeout only matters on a busy machine.
+    QtVersionFetcher fetcher{5000, kVersionDocumentCap};
+    // For the server that never answers: a short wait.
+    QtVersionFetcher impatient{300, kVersionDocumentCap};
     testing::ScriptedMessageService ui;
     ScopedMessageService scopedUi{&ui};
 };
@@ -169,7 +173,8 @@ TEST_F(VersionCheckUiTest, ServerAnswersDecideTheCheck) {
         server.script = c.script;
         bool current = !c.current;
         std::string remote;
-        EXPECT_EQ(RunCheck(current, remote), c.failure);
+        const bool silent = c.failure.rfind("Cannot open URL", 0) == 0;
+        EXPECT_EQ(RunCheck(current, remote, silent ? &impatient : nullptr), c.failure);
         if (c.failure.empty()) {
             EXPECT_EQ(current, c.current);
             EXPECT_EQ(remote, c.remote);
