@@ -3,10 +3,15 @@
 // customer page docked on the customer node, the developer's windows and trees, and the
 // transfer from an earlier year's file. The program makes one MainWindowWiring before its main
 // window and keeps it for the window's lifetime; its destruction removes all of it again.
+#include <memory>
+
 #include "app/ui/mainhooks.h"
 #include "store/util/port.h"
 
 namespace lyro::app {
+
+class TImpDef;
+class TRegDBInfo;
 
 // Fills the hooks: "Test alle" (TfTest on the open customer), the log window's texts, "Vis fil"
 // and "Recordsize" (the library's text log emptied afterwards), the XML log window, the
@@ -28,6 +33,10 @@ class MainWindowWiring {
   private:
     MainWindowHooks hooks_;
     ScopedPort<MainWindowHooks> installed_;
+    // The main window's import definition and registry view (its key list, once expanded,
+    // stays expanded for the run).
+    std::unique_ptr<TImpDef> impDef_;
+    std::unique_ptr<TRegDBInfo> regDBInfo_;
 };
 
 }  // namespace lyro::app

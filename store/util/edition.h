@@ -28,6 +28,9 @@ inline constexpr const char* kProgramBuild = "17";
 // executable still signs its blocks the same way.
 inline constexpr const char* kProgramId = "LyRo09";
 
+// The program's id in the maker's version document.
+inline constexpr const char* kVersionCheckId = "LYZuvedozoruz2009";
+
 // The program's own INI file in the Windows folder: "ZUZAZ", the two-digit year and ".ini".
 inline constexpr const char* kProgramIniName = "ZUZAZ09.ini";
 

@@ -6,12 +6,16 @@
 #include <exception>
 #include <fstream>
 
+#include "app/core/impdef.h"
 #include "app/core/transfer.h"
 #include "app/ui/devwindows.h"
 #include "app/ui/kundeform.h"
 #include "app/ui/startdialog.h"
+#include "app/ui/sysinfodlg.h"
+#include "app/ui/syssetupdlg.h"
 #include "app/ui/treeanc.h"
 #include "app/ui/treemain.h"
+#include "app/ui/versioncheck.h"
 #include "bridge/calldll.h"
 #include "bridge/dlltest.h"
 #include "domain/kunde.h"
@@ -90,16 +94,36 @@ void InstallMainWindowHooks(MainWindowHooks& hooks) {
             if (TfTreeMain* main = fTreeMain()) main->ShowEmptyPanel();
         });
     };
+    hooks.CheckVersion = [](bool manual) { CheckVersionMessage(manual, fTreeMain()); };
+    hooks.Commands["Versionstjekopstning1"] = [] { ChooseVersionSchedule(fTreeMain()); };
+    hooks.SystemSetup = [] {
+        TfTreeMain* main = fTreeMain();
+        TfSystemSetup dialog(main ? &main->Setup() : nullptr, main);
+        dialog.KVCancel1->setText(QStringLiteral("&Annuller"));
+        dialog.exec();
+    };
+    hooks.Commands["mmiSysteminformation"] = [] {
+        TSystemInfo info;
+        info.HelpContext = 1047;
+        info.Execute(fTreeMain());
+    };
     hooks.TransferFromEarlierYear = [] {
         if (TfTreeMain* main = fTreeMain()) TransferFromEarlierYear(main->Setup(), *main);
     };
     InstallStartAndOperatorHooks(hooks);
 }
 
-MainWindowWiring::MainWindowWiring() : installed_(&hooks_) {
+MainWindowWiring::MainWindowWiring()
+    : installed_(&hooks_),
+      impDef_(std::make_unique<TImpDef>()),
+      regDBInfo_(std::make_unique<TRegDBInfo>()) {
     RegisterPanelFactory(PanelKind::Customer,
                          [](QWidget* parent) { return CreateCustomerPanel(parent); });
     InstallMainWindowHooks(hooks_);
+    regDBInfo_->RegDBKeys = DefaultRegDBKeys();
+    hooks_.Commands["Visregistreringsdatabase1"] = [info = regDBInfo_.get()] {
+        info->Execute(fTreeMain());
+    };
 }
 
 MainWindowWiring::~MainWindowWiring() {

@@ -43,6 +43,8 @@
 #include "domain/testing/recording_calc.h"
 #include "store/prvd/kundelist.h"
 #include "store/prvd/prvdstream.h"
+#include "store/settings/regini.h"
+#include "store/settings/sysregi.h"
 
 namespace lyro::app::mainwindow_test {
 namespace {
@@ -98,6 +100,9 @@ class MainWindowTest : public test::CoreTest {
                   "\r\nDefaultDataSti=" + (Root() / "data").string() +
                   "\r\nDefaultArkivSti=" + (Root() / "arkiv").string() + "\r\n");
         fs::create_directories(Root() / "data" / "2009");
+        // No version check at these starts: checked once, no automatic check.
+        WriteIntToRegDB(0, RegDBAppKey("VersionKontrol"), "Runtime", 1);
+        WriteIntToRegDB(0, RegDBAppKey("VersionKontrol"), "Schedule", 5);
     }
     ~MainWindowTest() override {
         main.reset();
