@@ -9,6 +9,7 @@
 #include "app/core/transfer.h"
 #include "app/ui/devwindows.h"
 #include "app/ui/kundeform.h"
+#include "app/ui/lbnrdlg.h"
 #include "app/ui/treeanc.h"
 #include "app/ui/treemain.h"
 #include "bridge/calldll.h"
@@ -89,6 +90,7 @@ void InstallMainWindowHooks(MainWindowHooks& hooks) {
             if (TfTreeMain* main = fTreeMain()) main->ShowEmptyPanel();
         });
     };
+    hooks.RunNumbers = RunNumberCommand;
     hooks.TransferFromEarlierYear = [] {
         if (TfTreeMain* main = fTreeMain()) TransferFromEarlierYear(main->Setup(), *main);
     };
