@@ -27,12 +27,6 @@
 namespace lyro::app::test {
 namespace {
 
-class FixedClock : public Clock {
-  public:
-    double Now() const override { return now; }
-    double now = EncodeOleDate(2009, 5, 14, 9, 7, 30);
-};
-
 // The delete dialog: records what it was opened with and gives the scripted choice.
 class ScriptedDeleteDialog : public DeleteChoiceDialog {
   public:
@@ -66,7 +60,7 @@ class DeleteRunNumberChooser : public RunNumberChooser {
     bool Multiple = false, DeleteRule = false;
 };
 
-class RecordingLinks : public DeletedFileLinks {
+class RecordingFileLinks : public DeletedFileLinks {
   public:
     void RemoveFromHistory(const std::string& name) override { History.push_back(name); }
     void RemoveFromRecentFiles(const std::string& path) override { Recent.push_back(path); }
@@ -74,7 +68,7 @@ class RecordingLinks : public DeletedFileLinks {
 };
 
 // A disk whose free space, network flag and writes a test sets.
-class FakeDisk : public CopyDisk {
+class ScriptedCopyDisk : public CopyDisk {
   public:
     std::int64_t FreeBytes(const std::string&) override {
         ++SpaceChecks;
@@ -94,7 +88,7 @@ class FakeDisk : public CopyDisk {
     int SpaceChecks = 0;
 };
 
-std::string Bytes(std::size_t n, int seed) {
+std::string PatternBytes(std::size_t n, int seed) {
     std::string s(n, '\0');
     for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 31 + seed * 7) & 0xFF);
     return s;
@@ -176,10 +170,10 @@ class ArchiveTest : public CoreTest {
         return path.string();
     }
 
-    FixedClock clock;
+    FixedClock clock{EncodeOleDate(2009, 5, 14, 9, 7, 30)};
     ScriptedDeleteDialog dialog;
     DeleteRunNumberChooser chooser;
-    RecordingLinks links;
+    RecordingFileLinks links;
 
   private:
     fs::path base_;
@@ -192,7 +186,8 @@ class ArchiveTest : public CoreTest {
 // Archive, fetch and release of customer 12345 between operators ABC and XYZ; the sibling
 // program's file goes to the archive but is not fetched back.
 TEST_F(ArchiveTest, RoundTripBetweenTwoOperators) {
-    const std::string b8 = Bytes(9000, 1), b9 = Bytes(5000, 2), bx = Bytes(300, 3);
+    const std::string b8 = PatternBytes(9000, 1), b9 = PatternBytes(5000, 2),
+                      bx = PatternBytes(300, 3);
     Write(Data() / "2008" / "12345.8D1", b8);
     Write(Data() / "2009" / "12345.9D1", b9);
     Write(Data() / "2009" / "12345.9X1", bx);
@@ -223,7 +218,7 @@ TEST_F(ArchiveTest, RoundTripBetweenTwoOperators) {
     a = ReadBack(ArchiveList(), "12345");
     ASSERT_TRUE(a);
     EXPECT_EQ(a->OptOpr, "ABC");
-    EXPECT_NEAR(a->OptDato, clock.now, 1e-6);
+    EXPECT_NEAR(a->OptDato, clock.Now(), 1e-6);
     auto l = ReadBack(LocalList(), "12345");
     ASSERT_TRUE(l);
     EXPECT_EQ(l->Navn, "Hansen");
@@ -551,11 +546,11 @@ TEST_F(ArchiveTest, LocksKeepFilesAndTheOpenCustomer) {
 
 // A copy that fails half-way (failing archive) puts the archive mark back.
 TEST_F(ArchiveTest, FailedArchivePutsTheMarkBack) {
-    Write(Data() / "2009" / "12345.9D1", Bytes(100, 4));
+    Write(Data() / "2009" / "12345.9D1", PatternBytes(100, 4));
     WriteList(LocalList(), One(Entry("12345", "Hansen")));
     WriteList(ArchiveList(), One(Entry("12345", "Hansen", "ABC")));
     Write(Archive() / "2009" / "12345.9D1", "gammel");
-    FakeDisk disk;
+    ScriptedCopyDisk disk;
     disk.WriteError = kIoDiskWriteError;
     ScopedPort<CopyDisk> installDisk(&disk);
     ui.Script({mrYes});
@@ -572,7 +567,7 @@ TEST_F(ArchiveTest, FailedArchivePutsTheMarkBack) {
 
     // Without an archive entry before, the marked one is taken out again.
     UseBase("fresh");
-    Write(Data() / "2009" / "12345.9D1", Bytes(100, 4));
+    Write(Data() / "2009" / "12345.9D1", PatternBytes(100, 4));
     WriteList(LocalList(), One(Entry("12345", "Hansen")));
     Core("ABC", kLocalList)->ArchiveCustomer("12345");
     EXPECT_FALSE(ReadBack(ArchiveList(), "12345"));
@@ -580,10 +575,10 @@ TEST_F(ArchiveTest, FailedArchivePutsTheMarkBack) {
 
 // The checked copy: full disk, network disk, the setting, onto itself, write errors.
 TEST_F(ArchiveTest, CheckedCopy) {
-    const std::string src = Write(Data() / "src.bin", Bytes(10000, 5));
+    const std::string src = Write(Data() / "src.bin", PatternBytes(10000, 5));
     const std::string dst = (Data() / "out" / "dst.bin").string();
     fs::create_directories(Data() / "out");
-    FakeDisk disk;
+    ScriptedCopyDisk disk;
     ScopedPort<CopyDisk> installDisk(&disk);
     struct Row {
         const char* name;

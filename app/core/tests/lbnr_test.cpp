@@ -14,7 +14,7 @@
 namespace lyro::app::test {
 namespace {
 
-class LowDisk : public CopyDisk {
+class FullCopyDisk : public CopyDisk {
   public:
     std::int64_t FreeBytes(const std::string&) override { return kCopyMinFreeBytes; }
     bool IsRemote(const std::string&) override { return false; }
@@ -118,7 +118,7 @@ TEST_F(RunNumberTest, SelectEditDeleteAndCopy) {
     EXPECT_TRUE(core.DeleteEnabled());
 
     // A copy that stops for disk space leaves no file and no entry.
-    LowDisk disk;
+    FullCopyDisk disk;
     ScopedPort<CopyDisk> installDisk(&disk);
     EXPECT_FALSE(core.AddNew(5, "fuld"));
     EXPECT_FALSE(fs::exists(dlg.FullName(5)));
