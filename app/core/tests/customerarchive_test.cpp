@@ -22,6 +22,7 @@
 #include "store/settings/sysregi.h"
 #include "store/util/clock.h"
 #include "store/util/exception.h"
+#include "store/util/fileshare.h"
 #include "store/util/iocode.h"
 
 namespace lyro::app::test {
@@ -77,13 +78,14 @@ class ScriptedCopyDisk : public CopyDisk {
     bool IsRemote(const std::string&) override { return Remote; }
     int Write(UntypedFile& file, const void* buffer, std::size_t count,
               std::size_t& done) override {
-        if (WriteError != 0) return WriteError;
+        if (WriteError != 0 && file.Name().find(FailName) != std::string::npos) return WriteError;
         if (ShortWrite) count /= 2;
         return CopyDisk::Write(file, buffer, count, done);
     }
     std::int64_t Free = 1 << 30;
     bool Remote = false;
     int WriteError = 0;
+    std::string FailName;  // the write error only for targets whose name holds this
     bool ShortWrite = false;
     int SpaceChecks = 0;
 };
@@ -571,6 +573,21 @@ TEST_F(ArchiveTest, FailedArchivePutsTheMarkBack) {
     WriteList(LocalList(), One(Entry("12345", "Hansen")));
     Core("ABC", kLocalList)->ArchiveCustomer("12345");
     EXPECT_FALSE(ReadBack(ArchiveList(), "12345"));
+
+    // A fetch of three files of which one fails is a failed fetch: the entry is free again
+    // and no local entry is made.
+    UseBase("fetch");
+    WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
+    for (const char* f : {"2008/12345.8D1", "2009/12345.9D1", "2009/12345.9D2"})
+        Write(Archive() / f, "arkiv");
+    disk.FailName = "12345.8D1";
+    ui.Messages.clear();
+    Core("ABC", kArchiveList)->FetchCustomer("12345");
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Text.substr(0, 22), "Kopiering mislykkedes\r");
+    EXPECT_EQ(ReadBack(ArchiveList(), "12345")->OptOpr, "");
+    EXPECT_FALSE(ReadBack(LocalList(), "12345"));
+    EXPECT_FALSE(fs::exists(Data() / "2008" / "12345.8D1"));
 }
 
 // The checked copy: full disk, network disk, the setting, onto itself, write errors.
