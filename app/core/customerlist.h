@@ -195,8 +195,29 @@ class TKundeValgCore {
     // entries, in the current order. now is an OLE date.
     std::vector<std::string> PrintLines(double now) const;
 
-    // Shows the error of the code with Extra.
+    // Shows the error of the code with Extra (normal cursor, busy message hidden).
     void ShowError(int code, const std::string& extra);
+
+    // --- The customer commands (customerarchive.cpp, customerarchive.h) ---
+    // The menu items tagged 1000 (archive), 1001 (fetch), 1002 (release) and 1003 (delete):
+    // the command for every marked row in grid order, or for the customer of currentRow when
+    // none is marked; the list is reloaded and the grid refilled afterwards.
+    void miHandleKundeClick(int tag, int currentRow);
+    // Moves the customer's files and entry from the data folder to the archive.
+    void ArchiveCustomer(const std::string& kundeId);
+    // Copies the customer's files from the archive and marks it taken out by the operator.
+    void FetchCustomer(const std::string& kundeId);
+    // Clears the operator's mark in the archive list; the local files stay.
+    void ReleaseCustomer(const std::string& kundeId);
+    // Deletes files of the customer: several when more than one row is marked, yesToAll shared
+    // by one command's customers, choice -1 (ask) or the choice made once for several.
+    void DeleteCustomer(const std::string& kundeId, bool several, bool& yesToAll, int choice);
+    // Shows the question of the number with its values (buttons 0: the table's buttons); the
+    // modal result.
+    int ShowQuestion(int number, const std::vector<std::string>& values,
+                     TMsgDlgButtons buttons = 0);
+    // The upper-case operator the commands compare the archive marks with.
+    std::string OperatorId() const;
 
   private:
     void Scan(const std::string& folder, int year);

@@ -12,6 +12,7 @@
 
 #include "app/core/customerlist.h"
 #include "app/core/customerports.h"
+#include "app/ui/archivedlgs.h"
 #include "app/ui/listdialogs.h"
 #include "store/util/port.h"
 #include "window/basedlg.h"
@@ -53,6 +54,9 @@ class TfKundeValg : public TfGABaseDialog {
     void ShowPopupMenu(const QPoint& windowPos);
     // The printed list on the default printer.
     void mPrintListClick();
+    // The customer command of the tag (1000-1003) for the marked rows or the current row,
+    // then the grid refilled.
+    void miHandleKundeClick(int tag);
 
     QTableWidget* sgKundeListe;
     std::array<QToolButton*, kHeadButtonCount> bnHead{};
@@ -75,7 +79,8 @@ class TfKundeValg : public TfGABaseDialog {
     QAction* mPrintList;
 
   signals:
-    // Delete (1003), archive (1000), fetch (1001) or release (1002) chosen in the menu.
+    // Delete (1003), archive (1000), fetch (1001) or release (1002) chosen in the menu; the
+    // window runs it through miHandleKundeClick.
     void ArchiveCommand(int tag);
 
   public slots:
@@ -127,8 +132,8 @@ class QtCustomerListWindow : public CustomerListWindow {
     std::unique_ptr<TfKundeValg> window_;
 };
 
-// Makes the list windows and, while it lives, is the installed list window, progress and
-// run-number service. The main window keeps one.
+// Makes the list windows and, while it lives, is the installed list window, progress,
+// run-number and delete-dialog service. The main window keeps one.
 class QtCustomerListWindows : public CustomerListWindows {
   public:
     QtCustomerListWindows();
@@ -137,8 +142,10 @@ class QtCustomerListWindows : public CustomerListWindows {
   private:
     QtCustomerListProgress progress_;
     QtRunNumberChooser chooser_;
+    QtDeleteChoiceDialog deleteDialog_;
     ScopedPort<CustomerListProgress> installProgress_;
     ScopedPort<RunNumberChooser> installChooser_;
+    ScopedPort<DeleteChoiceDialog> installDeleteDialog_;
     ScopedPort<CustomerListWindows> installWindows_;
 };
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/core/customerarchive.h"
 #include "store/objstream/fields.h"
 #include "store/prvd/smallblocks.h"
 #include "store/prvd/stamdata.h"
@@ -689,17 +690,7 @@ std::vector<std::string> TKundeValgCore::PrintLines(double now) const {
 void TKundeValgCore::ShowError(int code, const std::string& extra) {
     SetHourglass(false);
     HideBusy();
-    std::string text;
-    switch (code) {
-        case kErrorReadList:
-            text = "Kan ikke l\xC3\xA6se fra lokal kundeliste";
-            break;
-        case kErrorDeleteEntry:
-            text = "Fejl ved sletning af kunde fra kundeliste";
-            break;
-        default:
-            break;
-    }
+    const std::string text = ArchiveErrorText(code);
     ShowMessageDlgCentered(text + "\r" + extra, TMsgDlgType::mtError, mbOK, owner_, 0);
 }
 

@@ -210,6 +210,13 @@ void TfKundeValg::BuildMenu() {
         {miArkiver, 1000}, {miHentTilLokal, 1001}, {miFrigiv, 1002}, {miDelete, 1003}};
     for (const auto& [action, tag] : tagged)
         connect(action, &QAction::triggered, this, [this, tag = tag] { emit ArchiveCommand(tag); });
+    connect(this, &TfKundeValg::ArchiveCommand, this, &TfKundeValg::miHandleKundeClick);
+}
+
+void TfKundeValg::miHandleKundeClick(int tag) {
+    // The hourglass is the core's, through the customer-file dialogs.
+    core_.miHandleKundeClick(tag, CurrentRow());
+    FillGrid();
 }
 
 void TfKundeValg::PrepareList(int mode, int year, const std::string& yearDigit,
@@ -446,7 +453,10 @@ void QtCustomerListWindow::ShowModal(const CustomerListButtons& buttons) {
 }
 
 QtCustomerListWindows::QtCustomerListWindows()
-    : installProgress_(&progress_), installChooser_(&chooser_), installWindows_(this) {}
+    : installProgress_(&progress_),
+      installChooser_(&chooser_),
+      installDeleteDialog_(&deleteDialog_),
+      installWindows_(this) {}
 
 std::unique_ptr<CustomerListWindow> QtCustomerListWindows::Create(const CustomerListArgs& args) {
     return std::make_unique<QtCustomerListWindow>(args);

@@ -10,6 +10,7 @@
 #include "app/core/transfer.h"
 #include "app/ui/devwindows.h"
 #include "app/ui/kundeform.h"
+#include "app/ui/lbnrdlg.h"
 #include "app/ui/startdialog.h"
 #include "app/ui/sysinfodlg.h"
 #include "app/ui/syssetupdlg.h"
@@ -107,6 +108,7 @@ void InstallMainWindowHooks(MainWindowHooks& hooks) {
         info.HelpContext = 1047;
         info.Execute(fTreeMain());
     };
+    hooks.RunNumbers = RunNumberCommand;
     hooks.TransferFromEarlierYear = [] {
         if (TfTreeMain* main = fTreeMain()) TransferFromEarlierYear(main->Setup(), *main);
     };

@@ -1,0 +1,55 @@
+#pragma once
+// Copying customer files between the data and archive folders and between run numbers: the
+// copy checks the free space of the target's disk before each block, removes a partial target
+// when it stops, and leaves a file copied onto itself alone. Also the year of a year folder.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "store/util/port.h"
+
+namespace lyro {
+class UntypedFile;
+}
+
+namespace lyro::app {
+
+// The disk under a copy. With nothing installed: statvfs of the folder, IsRemoteDrive and
+// plain writes.
+class CopyDisk {
+  public:
+    virtual ~CopyDisk() = default;
+    // Free bytes of the file system holding folder; -1 when it cannot be told.
+    virtual std::int64_t FreeBytes(const std::string& folder);
+    // Whether the folder lies on a network disk, whose free space is not looked at.
+    virtual bool IsRemote(const std::string& folder);
+    // Writes count bytes; the input-output code (0 ok) and in done the bytes written.
+    virtual int Write(UntypedFile& file, const void* buffer, std::size_t count, std::size_t& done);
+};
+
+// The installed disk, or the plain one.
+CopyDisk& CurrentCopyDisk();
+
+// A copy stops when the target's disk holds this many bytes or fewer.
+inline constexpr std::int64_t kCopyMinFreeBytes = 8192;
+// The size of one copied block.
+inline constexpr std::size_t kCopyBlockSize = 4096;
+
+// Copies source to target; true when it failed. Equal trimmed paths copy nothing (false). A
+// source that cannot be opened fails. Before each block the target's disk must hold more than
+// kCopyMinFreeBytes, unless it is a network disk or the setting DefaultSetting\CheckFreeDisk
+// is off; a full disk sets diskFull, shows the "Disken er fuld" message and fails. A short
+// write fails. Whenever the copy stops early the target is deleted; an input-output error is
+// raised (EInOutError) after the target is deleted.
+bool CopyFileChecked(const std::string& source, const std::string& target, bool& diskFull);
+
+// Copies sourceDir + sourceName to targetDir + targetName (folders ending in a separator or
+// not): 1 when copied, -1 when failed or the disk ran full. Raises as CopyFileChecked.
+int CopyNamedFile(const std::string& sourceDir, const std::string& targetDir,
+                  const std::string& sourceName, const std::string& targetName);
+
+// The year a folder stands for: its last path component, blanks trimmed and one trailing
+// separator dropped, as a whole number from 1980 to 2100; -1 otherwise.
+int YearOfFolder(const std::string& folder);
+
+}  // namespace lyro::app

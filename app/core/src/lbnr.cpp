@@ -1,0 +1,226 @@
+// The run-number dialog's file work and rules: comments read and written through the comment
+// block of each run number's file, new run numbers made as copies, the list and its buttons.
+#include "app/core/lbnr.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "app/core/custfile.h"
+#include "app/core/filecopy.h"
+#include "store/prvd/smallblocks.h"
+#include "store/util/strutil.h"
+
+namespace lyro::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool FileThere(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+std::string WithoutLastChar(const std::string& s) {
+    return s.empty() ? s : s.substr(0, s.size() - 1);
+}
+
+}  // namespace
+
+// --- TLbNrDlg ---
+
+void TLbNrDlg::SetFolder(const std::string& dir) {
+    folder_ = AddBackSlash(dir);
+}
+
+bool TLbNrDlg::Execute() {
+    RunNumberDialogRunner* runner = InstalledPort<RunNumberDialogRunner>();
+    if (!runner) return false;
+    const std::optional<std::string> chosen = runner->Run(FileName, Operations(), Position);
+    if (!chosen) return false;
+    FileName = *chosen;
+    return true;
+}
+
+std::string TLbNrDlg::NameOfNumber(int n) const {
+    return WithoutLastChar(FileName) + std::to_string(n);
+}
+
+std::string TLbNrDlg::FullName(int n) const {
+    return folder_ + NameOfNumber(n);
+}
+
+void TLbNrDlg::ReadComment(TLbNrEntry& entry) {
+    const std::string path = FullName(entry.Number);
+    if (!FileThere(path)) {
+        entry.Number = -1;
+        return;
+    }
+    std::unique_ptr<TPrvdLbnrKommentarObj> block;
+    try {
+        block = ReadLbnrKommentar(path);
+    } catch (const std::exception&) {
+    }
+    entry.Comment = block ? block->GetKommentar() : DefaultComment(path);
+}
+
+void TLbNrDlg::WriteComment(TLbNrEntry& entry) {
+    TPrvdLbnrKommentarObj block;
+    block.SetKommentar(entry.Comment);
+    bool written = false;
+    try {
+        written = WriteLbnrKommentar(FullName(entry.Number), block);
+    } catch (const std::exception&) {
+    }
+    if (written)
+        CommentWritten(entry);
+    else
+        entry.Number = -1;
+}
+
+void TLbNrDlg::CopyRunNumber(int fromNumber, TLbNrEntry& entry) {
+    int copied = -1;
+    try {
+        copied =
+            CopyNamedFile(folder_, folder_, NameOfNumber(fromNumber), NameOfNumber(entry.Number));
+    } catch (const std::exception&) {
+    }
+    if (copied != 1) {
+        entry.Number = -1;
+        return;
+    }
+    WriteComment(entry);
+}
+
+void TLbNrDlg::DeleteRunNumber(TLbNrEntry& entry) {
+    const std::string path = FullName(entry.Number);
+    if (!FileThere(path)) return;
+    if (!EraseFile(path)) return;
+    entry.Number = -1;
+    entry.Comment.clear();
+}
+
+TLbNrOperations TLbNrDlg::Operations() {
+    TLbNrOperations ops;
+    ops.ReadComment = [this](TLbNrEntry& e) { ReadComment(e); };
+    ops.WriteComment = [this](TLbNrEntry& e) { WriteComment(e); };
+    ops.CopyRunNumber = [this](int from, TLbNrEntry& e) { CopyRunNumber(from, e); };
+    ops.DeleteRunNumber = [this](TLbNrEntry& e) { DeleteRunNumber(e); };
+    return ops;
+}
+
+std::string TLbNrDlg::DefaultComment(const std::string&) const {
+    return {};
+}
+
+void TLbNrDlg::CommentWritten(const TLbNrEntry&) {}
+
+// --- TLbNrValgCore ---
+
+TLbNrValgCore::TLbNrValgCore(TLbNrOperations operations) : ops_(std::move(operations)) {}
+
+void TLbNrValgCore::ReadEntry(int number) {
+    TLbNrEntry& e = entries_[number - 1];
+    e = TLbNrEntry{number, {}};
+    if (ops_.ReadComment) ops_.ReadComment(e);
+}
+
+void TLbNrValgCore::SetFileName(const std::string& name) {
+    fileName_ = name;
+    for (int n = kFirstRunNumber; n <= kLastRunNumber; ++n) ReadEntry(n);
+    const char last = name.empty() ? '0' : name.back();
+    Select(last >= '1' && last <= '9' ? last - '0' : 0);
+}
+
+std::string TLbNrValgCore::GetFileName() const {
+    return WithoutLastChar(fileName_) + (selected_ > 0 ? std::to_string(selected_) : "");
+}
+
+std::string TLbNrValgCore::Caption() const {
+    return "Løbenummer for kundenr. " + KundenummerOfFileName(fileName_);
+}
+
+std::vector<TLbNrValgCore::Item> TLbNrValgCore::Items() const {
+    std::vector<Item> items;
+    for (const TLbNrEntry& e : entries_)
+        if (e.Number != -1)
+            items.push_back({e.Number, " " + std::to_string(e.Number) + " " + e.Comment});
+    // The list box sorts by text; a blank and one digit first keeps run-number order.
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.Text < b.Text; });
+    return items;
+}
+
+const TLbNrEntry& TLbNrValgCore::Entry(int number) const {
+    static const TLbNrEntry none;
+    return number >= kFirstRunNumber && number <= kLastRunNumber ? entries_[number - 1] : none;
+}
+
+void TLbNrValgCore::Select(int number) {
+    selected_ = Entry(number).Number == -1 ? 0 : number;
+    deleteEnabled_ = selected_ != 1;
+}
+
+bool TLbNrValgCore::NewEnabled() const {
+    return Items().size() < static_cast<std::size_t>(kLastRunNumber);
+}
+
+std::vector<int> TLbNrValgCore::FreeNumbers() const {
+    std::vector<int> free;
+    for (int n = 2; n <= kLastRunNumber; ++n)
+        if (Entry(n).Number == -1) free.push_back(n);
+    return free;
+}
+
+int TLbNrValgCore::PreselectedNew() const {
+    const std::vector<int> free = FreeNumbers();
+    if (free.empty()) return 0;
+    if (Entry(kLastRunNumber).Number != -1) return free.front();
+    int highest = 1;
+    for (int n = 2; n <= kLastRunNumber; ++n)
+        if (Entry(n).Number != -1) highest = n;
+    return highest + 1;
+}
+
+bool TLbNrValgCore::AddNew(int number, const std::string& comment) {
+    const std::vector<int> free = FreeNumbers();
+    if (std::find(free.begin(), free.end(), number) == free.end()) return false;
+    TLbNrEntry& e = entries_[number - 1];
+    e = TLbNrEntry{number, comment};
+    if (ops_.CopyRunNumber) ops_.CopyRunNumber(selected_, e);
+    if (e.Number == -1) return false;
+    Select(number);
+    return true;
+}
+
+bool TLbNrValgCore::EditComment(const std::string& comment) {
+    if (selected_ == 0) return false;
+    TLbNrEntry& e = entries_[selected_ - 1];
+    e.Comment = comment;
+    if (ops_.WriteComment) ops_.WriteComment(e);
+    if (e.Number == -1) {
+        selected_ = 0;
+        deleteEnabled_ = false;
+        return false;
+    }
+    Select(e.Number);
+    return true;
+}
+
+std::string TLbNrValgCore::DeleteQuestion() const {
+    return "Skal løbenummer " + std::to_string(selected_) + " slettes?";
+}
+
+bool TLbNrValgCore::DeleteSelected() {
+    if (selected_ == 0) return false;
+    TLbNrEntry& e = entries_[selected_ - 1];
+    if (ops_.DeleteRunNumber) ops_.DeleteRunNumber(e);
+    if (e.Number != -1) return false;
+    const std::vector<Item> items = Items();
+    selected_ = items.empty() ? 0 : items.front().Number;
+    deleteEnabled_ = false;
+    return true;
+}
+
+}  // namespace lyro::app

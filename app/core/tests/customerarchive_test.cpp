@@ -1,0 +1,676 @@
+// The customer list's four customer commands against real data and archive folders: a round
+// trip of archive, fetch and release between two operators with both list files read back
+// after each step, the exact texts of the errors and questions, the delete choices, the locks
+// a delete and an archive take, and the checked file copy.
+#include "app/core/customerarchive.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "app/core/custfile.h"
+#include "app/core/customerlist.h"
+#include "app/core/filecopy.h"
+#include "app/core/tests/fixture.h"
+#include "store/prvd/kundelist.h"
+#include "store/prvd/prvdstream.h"
+#include "store/prvd/smallblocks.h"
+#include "store/settings/regini.h"
+#include "store/settings/sysregi.h"
+#include "store/util/clock.h"
+#include "store/util/exception.h"
+#include "store/util/fileshare.h"
+#include "store/util/iocode.h"
+
+namespace lyro::app::test {
+namespace {
+
+// The delete dialog: records what it was opened with and gives the scripted choice.
+class ScriptedDeleteDialog : public DeleteChoiceDialog {
+  public:
+    std::optional<int> ChooseDelete(const std::string& yearText, const std::string& name,
+                                    bool runNumbersEnabled, bool currentYearEnabled) override {
+        Calls.push_back({yearText, name, runNumbersEnabled, currentYearEnabled});
+        return Choice;
+    }
+    struct Call {
+        std::string YearText, Name;
+        bool RunNumbers, CurrentYear;
+    };
+    std::vector<Call> Calls;
+    std::optional<int> Choice;
+};
+
+class DeleteRunNumberChooser : public RunNumberChooser {
+  public:
+    std::optional<std::string> Choose(const std::vector<std::string>& items,
+                                      const std::string& caption, bool multiple,
+                                      bool deleteRule) override {
+        Items = items;
+        Caption = caption;
+        Multiple = multiple;
+        DeleteRule = deleteRule;
+        return Answer;
+    }
+    std::optional<std::string> Answer;
+    std::vector<std::string> Items;
+    std::string Caption;
+    bool Multiple = false, DeleteRule = false;
+};
+
+class RecordingFileLinks : public DeletedFileLinks {
+  public:
+    void RemoveFromHistory(const std::string& name) override { History.push_back(name); }
+    void RemoveFromRecentFiles(const std::string& path) override { Recent.push_back(path); }
+    std::vector<std::string> History, Recent;
+};
+
+// A disk whose free space, network flag and writes a test sets.
+class ScriptedCopyDisk : public CopyDisk {
+  public:
+    std::int64_t FreeBytes(const std::string&) override {
+        ++SpaceChecks;
+        return Free;
+    }
+    bool IsRemote(const std::string&) override { return Remote; }
+    int Write(UntypedFile& file, const void* buffer, std::size_t count,
+              std::size_t& done) override {
+        if (WriteError != 0 && file.Name().find(FailName) != std::string::npos) return WriteError;
+        if (ShortWrite) count /= 2;
+        return CopyDisk::Write(file, buffer, count, done);
+    }
+    std::int64_t Free = 1 << 30;
+    bool Remote = false;
+    int WriteError = 0;
+    std::string FailName;  // the write error only for targets whose name holds this
+    bool ShortWrite = false;
+    int SpaceChecks = 0;
+};
+
+std::string PatternBytes(std::size_t n, int seed) {
+    std::string s(n, '\0');
+    for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 31 + seed * 7) & 0xFF);
+    return s;
+}
+
+class ArchiveTest : public CoreTest {
+  public:
+    ArchiveTest() : clock_(&clock), dialog_(&dialog), chooser_(&chooser), links_(&links) {
+        CreatePrvdLoadList();
+        UseBase("case");
+    }
+    ~ArchiveTest() override { FreePrvdLoadList(); }
+
+    // Data and archive folders under a base of their own (one per table row).
+    void UseBase(const std::string& name) {
+        base_ = Root() / name;
+        fs::create_directories(Data());
+        fs::create_directories(Archive());
+    }
+    fs::path Data() const { return base_ / "data"; }
+    fs::path Archive() const { return base_ / "arkiv"; }
+    std::string LocalList() const { return (Data() / "KUNDELST.LST").string(); }
+    std::string ArchiveList() const { return (Archive() / "ARKIVLST.LST").string(); }
+
+    std::unique_ptr<TKundeValgCore> Core(const std::string& op, int mode) {
+        CustomerListArgs a;
+        a.Operator = op;
+        a.ProgramTitle = "LY:Duderuvavo 2009";
+        a.YearDigit = '9';
+        a.YearText = "2009";
+        a.DataDir = Data().string();
+        a.DataYearDir = (Data() / "2009").string();
+        a.ArchiveDir = Archive().string();
+        a.ArchiveYearDir = (Archive() / "2009").string();
+        auto core = std::make_unique<TKundeValgCore>(a);
+        core->PrepareList(mode, 2009, "9");
+        return core;
+    }
+
+    static std::unique_ptr<TPrvdKundeBlockObj> Entry(const std::string& id, const std::string& navn,
+                                                     const std::string& optOpr = "") {
+        auto e = std::make_unique<TPrvdKundeBlockObj>();
+        e->KundeId = id;
+        e->LoebeNr = 1;
+        e->Navn = navn;
+        e->OprOpr = "OP";
+        e->RetOpr = "RR";
+        e->OptOpr = optOpr;
+        e->OptDato = optOpr.empty() ? 0 : EncodeOleDate(2009, 3, 2, 8, 5);
+        e->Year = 2009;
+        return e;
+    }
+    static void WriteList(const std::string& path,
+                          std::vector<std::unique_ptr<TPrvdKundeBlockObj>> entries) {
+        TPrvdKundeListObj list;
+        for (auto& e : entries) list.Add(std::move(e));
+        ASSERT_TRUE(list.SaveAllToFile(path, true));
+    }
+    static std::vector<std::unique_ptr<TPrvdKundeBlockObj>> One(
+        std::unique_ptr<TPrvdKundeBlockObj> e) {
+        std::vector<std::unique_ptr<TPrvdKundeBlockObj>> v;
+        v.push_back(std::move(e));
+        return v;
+    }
+    // The entry of a list file read back; nullptr when the file or the entry is missing.
+    static std::unique_ptr<TPrvdKundeBlockObj> ReadBack(const std::string& path,
+                                                        const std::string& id) {
+        TPrvdKundeListObj list;
+        if (!fs::exists(path) || !list.LoadFromFile(path, {})) return nullptr;
+        const int i = list.IndexOfKey(id);
+        return i < 0 ? nullptr : list.Extract(i);
+    }
+    // A run-number file with a comment block.
+    static std::string RunFile(const fs::path& path, const std::string& comment = "") {
+        fs::create_directories(path.parent_path());
+        TPrvdLbnrKommentarObj k;
+        k.SetKommentar(comment);
+        EXPECT_TRUE(WriteLbnrKommentar(path.string(), k));
+        return path.string();
+    }
+
+    FixedClock clock{EncodeOleDate(2009, 5, 14, 9, 7, 30)};
+    ScriptedDeleteDialog dialog;
+    DeleteRunNumberChooser chooser;
+    RecordingFileLinks links;
+
+  private:
+    fs::path base_;
+    ScopedClock clock_;
+    ScopedPort<DeleteChoiceDialog> dialog_;
+    ScopedPort<RunNumberChooser> chooser_;
+    ScopedPort<DeletedFileLinks> links_;
+};
+
+// Archive, fetch and release of customer 12345 between operators ABC and XYZ; the sibling
+// program's file goes to the archive but is not fetched back.
+TEST_F(ArchiveTest, RoundTripBetweenTwoOperators) {
+    const std::string b8 = PatternBytes(9000, 1), b9 = PatternBytes(5000, 2),
+                      bx = PatternBytes(300, 3);
+    Write(Data() / "2008" / "12345.8D1", b8);
+    Write(Data() / "2009" / "12345.9D1", b9);
+    Write(Data() / "2009" / "12345.9X1", bx);
+    WriteList(LocalList(), One(Entry("12345", "Hansen")));
+
+    // Archive by ABC: byte-identical copies, locals gone, the entry moved with no mark.
+    Core("ABC", kLocalList)->ArchiveCustomer("12345");
+    EXPECT_TRUE(ui.Messages.empty());
+    EXPECT_EQ(Read(Archive() / "2008" / "12345.8D1"), b8);
+    EXPECT_EQ(Read(Archive() / "2009" / "12345.9D1"), b9);
+    EXPECT_EQ(Read(Archive() / "2009" / "12345.9X1"), bx);
+    for (const char* f : {"2008/12345.8D1", "2009/12345.9D1", "2009/12345.9X1", "2009/12345.LCK"})
+        EXPECT_FALSE(fs::exists(Data() / f)) << f;
+    EXPECT_FALSE(ReadBack(LocalList(), "12345"));
+    auto a = ReadBack(ArchiveList(), "12345");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->OptOpr, "");
+    EXPECT_EQ(a->OptDato, 0);
+    EXPECT_EQ(a->Navn, "Hansen");
+    EXPECT_EQ(links.Recent.size(), 3u);
+
+    // Fetch by ABC: this program's files back, marked by ABC at the clock, a local entry.
+    Core("ABC", kArchiveList)->FetchCustomer("12345");
+    EXPECT_TRUE(ui.Messages.empty());
+    EXPECT_EQ(Read(Data() / "2008" / "12345.8D1"), b8);
+    EXPECT_EQ(Read(Data() / "2009" / "12345.9D1"), b9);
+    EXPECT_FALSE(fs::exists(Data() / "2009" / "12345.9X1"));
+    a = ReadBack(ArchiveList(), "12345");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->OptOpr, "ABC");
+    EXPECT_NEAR(a->OptDato, clock.Now(), 1e-6);
+    auto l = ReadBack(LocalList(), "12345");
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->Navn, "Hansen");
+
+    struct Step {
+        const char* op;
+        int mode;
+        int tag;
+        int answer;
+        const char* text;
+        TMsgDlgType type;
+    };
+    const Step steps[] = {
+        {"ABC", kArchiveList, kTagFetch, mrOk,
+         "Kunde ID 12345 er tidligere hentet af dig selv, og kan derfor ikke hentes fra "
+         "arkivet.\rKunden blev hentet d. 14-05-2009 kl. 09:07\rDu skal frigive kunden i arkivet "
+         "før du kan hente.",
+         mtInformation},
+        {"ABC", kLocalList, kTagArchive, mrNo,
+         "Kunde med ID 12345 er tidligere hentet i arkivet af dig selv,\rd. 14-05-2009 klokken "
+         "09:07. Ønsker du at overskrive den eksisterende kunde i arkivet?",
+         mtInformation},
+        {"XYZ", kLocalList, kTagArchive, mrOk,
+         "Kunden med ID 12345 findes i arkivet, men er tidligere hentet af ABC og er derfor "
+         "optaget.\rKunden blev hentet d. 14-05-2009  klokken 09:07 .",
+         mtInformation},
+        {"XYZ", kArchiveList, kTagFetch, mrOk,
+         "Kunde ID 12345 benyttes af ABC og kan derfor ikke hentes fra arkivet.\rKunden har været "
+         "optaget siden d. 14-05-2009 kl. 09:07",
+         mtInformation},
+        {"XYZ", kArchiveList, kTagRelease, mrOk,
+         "Kunden 12345 er hentet af ABC og kan derfor ikke frigives", mtError},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.text);
+        ui.Messages.clear();
+        ui.Script({s.answer});
+        auto core = Core(s.op, s.mode);
+        core->miHandleKundeClick(s.tag, 0);
+        ASSERT_EQ(ui.Messages.size(), 1u);
+        EXPECT_EQ(ui.Messages[0].Text, s.text);
+        EXPECT_EQ(ui.Messages[0].Type, s.type);
+        // Nothing changed: the mark, the local entry and the local files.
+        a = ReadBack(ArchiveList(), "12345");
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->OptOpr, "ABC");
+        EXPECT_TRUE(ReadBack(LocalList(), "12345"));
+        EXPECT_EQ(Read(Data() / "2009" / "12345.9D1"), b9);
+        ui.Answers.clear();
+    }
+
+    // Release by ABC: mark and date cleared, local files and entry stay.
+    ui.Messages.clear();
+    Core("ABC", kArchiveList)->miHandleKundeClick(kTagRelease, 0);
+    EXPECT_TRUE(ui.Messages.empty());
+    a = ReadBack(ArchiveList(), "12345");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->OptOpr, "");
+    EXPECT_EQ(a->OptDato, 0);
+    EXPECT_TRUE(ReadBack(LocalList(), "12345"));
+    EXPECT_EQ(Read(Data() / "2008" / "12345.8D1"), b8);
+}
+
+// Each error and question with its exact text, and what is left after it.
+TEST_F(ArchiveTest, ErrorsAndQuestionsAreExact) {
+    struct Row {
+        const char* name;
+        int mode;
+        std::function<void(ArchiveTest&)> setUp;
+        std::function<void(TKundeValgCore&)> act;
+        std::vector<int> answers;
+        std::vector<std::string> texts;
+        std::function<void(ArchiveTest&)> check;
+    };
+    const auto local = [](ArchiveTest& t) {
+        WriteList(t.LocalList(), One(Entry("12345", "Hansen")));
+    };
+    const auto archived = [](const std::string& optOpr) {
+        return [optOpr](ArchiveTest& t) {
+            WriteList(t.ArchiveList(), One(Entry("12345", "Hansen", optOpr)));
+            Write(t.Archive() / "2009" / "12345.9D1", "arkiv");
+        };
+    };
+    const std::vector<Row> rows = {
+        {"60",
+         kArchiveList,
+         {},
+         [](TKundeValgCore& c) { c.ArchiveCustomer("12345"); },
+         {},
+         {"Denne funktion kan kun udføres fra lokalområdet\r"},
+         {}},
+        {"61",
+         kLocalList,
+         {},
+         [](TKundeValgCore& c) { c.ReleaseCustomer("12345"); },
+         {},
+         {"Denne funktion kan kun udføres fra arkivet\r"},
+         {}},
+        {"10",
+         kLocalList,
+         local,
+         [](TKundeValgCore& c) { c.ArchiveCustomer("99999"); },
+         {},
+         {"Kunde findes ikke\r"},
+         {}},
+        {"70",
+         kLocalList,
+         [&](ArchiveTest& t) {
+             local(t);
+             Write(t.Archive() / "2009" / "12345.9D1", "arkiv");
+         },
+         [](TKundeValgCore& c) { c.ArchiveCustomer("12345"); },
+         {},
+         {"Der er uoverensstemmelse mellem kunderne i arkivet og arkivlisten.\rArkivlisten skal "
+          "genopbygges før funktionen kan udføres.\r"},
+         {}},
+        {"111",
+         kLocalList,
+         [&](ArchiveTest& t) {
+             local(t);
+             archived("")(t);
+             Write(t.Data() / "2009" / "12345.9D1", "lokal");
+         },
+         [](TKundeValgCore& c) { c.ArchiveCustomer("12345"); },
+         {},
+         {"Kunden med ID 12345 findes i arkivet, men kan ikke overskrives.\rØnskes dette, skal "
+          "den først slettes i arkivet."},
+         [](ArchiveTest& t) { EXPECT_EQ(Read(t.Data() / "2009" / "12345.9D1"), "lokal"); }},
+        {"140 No",
+         kArchiveList,
+         [&](ArchiveTest& t) {
+             archived("")(t);
+             Write(t.Data() / "2009" / "12345.9D1", "lokal");
+         },
+         [](TKundeValgCore& c) { c.FetchCustomer("12345"); },
+         {mrNo},
+         {"Kunde ID 12345 findes i forvejen i den lokale kundeliste - ønskes kunden "
+          "overskrevet?"},
+         [](ArchiveTest& t) {
+             EXPECT_EQ(ReadBack(t.ArchiveList(), "12345")->OptOpr, "");
+             EXPECT_EQ(Read(t.Data() / "2009" / "12345.9D1"), "lokal");
+             EXPECT_FALSE(ReadBack(t.LocalList(), "12345"));
+         }},
+        {"151 No",
+         kArchiveList,
+         archived(""),
+         [](TKundeValgCore& c) {
+             bool all = false;
+             c.DeleteCustomer("12345", false, all, kDeleteAsk);
+         },
+         {mrYes, mrNo},
+         {"Ønsker du at slette kunde \"Hansen\"?\r(Dette vil slette kundefilen for alle år i "
+          "LY:Zira og LY:Duderuvavo)",
+          "Dette vil slette kunden PERMANENT fra arkivet. Fortsæt?"},
+         [](ArchiveTest& t) { EXPECT_TRUE(fs::exists(t.Archive() / "2009" / "12345.9D1")); }},
+        {"160",
+         kArchiveList,
+         archived("XYZ"),
+         [](TKundeValgCore& c) {
+             bool all = false;
+             c.DeleteCustomer("12345", false, all, kDeleteAsk);
+         },
+         {},
+         {"Kunden 12345 er hentet af XYZ og kan derfor ikke slettes"},
+         [](ArchiveTest& t) { EXPECT_TRUE(fs::exists(t.Archive() / "2009" / "12345.9D1")); }},
+        {"181",
+         kLocalList,
+         local,
+         [](TKundeValgCore& c) {
+             bool all = false;
+             c.DeleteCustomer("12345", false, all, kDeleteAsk);
+         },
+         {},
+         {"Datafil til Hansen er ikke fundet. Data er derfor ikke slettet!"},
+         [](ArchiveTest& t) { EXPECT_TRUE(ReadBack(t.LocalList(), "12345")); }},
+    };
+    dialog.Choice = kDeleteAllYears;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        UseBase(std::string("row") + row.name);
+        if (row.setUp) row.setUp(*this);
+        ui.Messages.clear();
+        ui.Answers.assign(row.answers.begin(), row.answers.end());
+        auto core = Core("ABC", row.mode);
+        row.act(*core);
+        EXPECT_EQ(ui.Texts(), row.texts);
+        if (row.check) row.check(*this);
+    }
+}
+
+// The delete dialog's choices against run numbers and years.
+TEST_F(ArchiveTest, DeleteChoices) {
+    const auto y9 = [&](int n) { return Data() / "2009" / ("12345.9D" + std::to_string(n)); };
+    // Run numbers 2 and 3 of 1-3: the entry stays.
+    for (int n = 1; n <= 3; ++n) RunFile(y9(n));
+    WriteList(LocalList(), One(Entry("12345", "Hansen")));
+    dialog.Choice = kDeleteRunNumbers;
+    chooser.Answer = "23";
+    bool all = false;
+    Core("ABC", kLocalList)->DeleteCustomer("12345", false, all, kDeleteAsk);
+    ASSERT_EQ(dialog.Calls.size(), 1u);
+    EXPECT_EQ(dialog.Calls[0].Name, "Hansen");
+    EXPECT_EQ(dialog.Calls[0].YearText, "2009");
+    EXPECT_TRUE(dialog.Calls[0].RunNumbers);
+    EXPECT_EQ(chooser.Caption, "Slet specifikke løbenumre");
+    EXPECT_TRUE(chooser.Multiple && chooser.DeleteRule);
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
+                              "Ønsker du at slette kunde \"Hansen\"?\r(Dette vil slette "
+                              "løbenummeret i LY:Zira 2009 og LY:Duderuvavo 2009)",
+                              "Visse løbenumre for 'Hansen' er nu slettet i indeværende år!"}));
+    EXPECT_TRUE(fs::exists(y9(1)));
+    EXPECT_FALSE(fs::exists(y9(2)) || fs::exists(y9(3)));
+    EXPECT_TRUE(ReadBack(LocalList(), "12345"));
+
+    // Run number 1 alone of 1-2: refused, nothing deleted.
+    RunFile(y9(2));
+    ui.Messages.clear();
+    chooser.Answer = "1";
+    Core("ABC", kLocalList)->DeleteCustomer("12345", false, all, kDeleteAsk);
+    EXPECT_EQ(
+        ui.Texts(),
+        (std::vector<std::string>{"Løbenummer 1 kan kun slettes, hvis ALLE løbenumre slettes"}));
+    EXPECT_TRUE(fs::exists(y9(1)) && fs::exists(y9(2)));
+
+    // One run number: no run-number choice. The current year with a file in 2008: the entry
+    // with run number 1 stays, 2008's file too.
+    fs::remove(y9(2));
+    Write(Data() / "2008" / "12345.8D1", "2008");
+    dialog.Calls.clear();
+    dialog.Choice = kDeleteCurrentYear;
+    ui.Messages.clear();
+    Core("ABC", kLocalList)->DeleteCustomer("12345", false, all, kDeleteAsk);
+    ASSERT_EQ(dialog.Calls.size(), 1u);
+    EXPECT_FALSE(dialog.Calls[0].RunNumbers);
+    EXPECT_TRUE(dialog.Calls[0].CurrentYear);
+    EXPECT_EQ(ui.Texts(),
+              (std::vector<std::string>{"Ønsker du at slette kunde \"Hansen\"?\r(Dette vil slette "
+                                        "kundefilen i LY:Zira 2009 og LY:Duderuvavo 2009)",
+                                        "Hansen er nu slettet i indeværende år!"}));
+    EXPECT_FALSE(fs::exists(y9(1)));
+    EXPECT_TRUE(fs::exists(Data() / "2008" / "12345.8D1"));
+    auto kept = ReadBack(LocalList(), "12345");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->LoebeNr, 1);
+    EXPECT_EQ(links.History, (std::vector<std::string>{"12345.9D2", "12345.9D3", "12345.9D1"}));
+}
+
+// Several marked customers, "&Alle" at the first question: the rest go without questions or
+// notices, for all years.
+TEST_F(ArchiveTest, SeveralCustomersWithAll) {
+    std::vector<std::unique_ptr<TPrvdKundeBlockObj>> entries;
+    for (const char* id : {"111", "222", "333"}) {
+        Write(Data() / "2008" / (std::string(id) + ".8D1"));
+        RunFile(Data() / "2009" / (std::string(id) + ".9D1"));
+        entries.push_back(Entry(id, std::string("Kunde ") + id));
+    }
+    WriteList(LocalList(), std::move(entries));
+    auto core = Core("ABC", kLocalList);
+    for (int r = 0; r < 3; ++r) core->ToggleMark(r);
+    dialog.Choice = kDeleteAllYears;
+    ui.Script({mrAll});
+    core->miHandleKundeClick(kTagDelete, 0);
+    ASSERT_EQ(dialog.Calls.size(), 1u);
+    EXPECT_EQ(dialog.Calls[0].Name, "Valgte kunder");
+    EXPECT_FALSE(dialog.Calls[0].RunNumbers);
+    EXPECT_TRUE(dialog.Calls[0].CurrentYear);
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Buttons, static_cast<TMsgDlgButtons>(mbYes | mbNo | mbAll));
+    EXPECT_EQ(core->RowCount(), 0);
+    for (const char* id : {"111", "222", "333"}) {
+        EXPECT_FALSE(fs::exists(Data() / "2008" / (std::string(id) + ".8D1"))) << id;
+        EXPECT_FALSE(ReadBack(LocalList(), id)) << id;
+    }
+}
+
+// A customer whose lock file another open holds is neither deleted nor archived; the
+// program's own customer lock survives a delete of another customer.
+TEST_F(ArchiveTest, LocksKeepFilesAndTheOpenCustomer) {
+    const std::string file = RunFile(Data() / "2009" / "12345.9D1");
+    RunFile(Data() / "2009" / "11111.9D1");
+    std::vector<std::unique_ptr<TPrvdKundeBlockObj>> entries;
+    entries.push_back(Entry("12345", "Hansen"));
+    entries.push_back(Entry("11111", "Jensen"));
+    WriteList(LocalList(), std::move(entries));
+    WriteList(ArchiveList(), One(Entry("12345", "Hansen", "ABC")));
+    Write(Archive() / "2009" / "12345.9D1", "arkiv");
+    const std::string lockName = (Data() / "2009" / "12345.LCK").string();
+    TLockHandle other;
+    ASSERT_TRUE(LockCustomerFile("12345", lockName, false, 2, true, other));
+
+    dialog.Choice = kDeleteCurrentYear;
+    bool all = false;
+    Core("ABC", kLocalList)->DeleteCustomer("12345", false, all, kDeleteAsk);
+    EXPECT_EQ(ui.Texts(),
+              (std::vector<std::string>{
+                  "Ønsker du at slette kunde \"Hansen\"?\r(Dette vil slette kundefilen i LY:Zira "
+                  "2009 og LY:Duderuvavo 2009)",
+                  "Kunde nr. 12345 er optaget - filerne bliver ikke slettet ",
+                  "Filen " + file + " er låst af en anden bruger og kan ikke slettes!"}));
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_TRUE(ReadBack(LocalList(), "12345"));
+
+    // Archiving it stops before anything is copied or marked.
+    ui.Messages.clear();
+    ui.Script({mrYes});
+    Core("ABC", kLocalList)->ArchiveCustomer("12345");
+    ASSERT_EQ(ui.Messages.size(), 3u);
+    EXPECT_EQ(ui.Messages[2].Text,
+              "Filen " + file + " er låst af en anden bruger og kan ikke slettes!");
+    EXPECT_EQ(Read(Archive() / "2009" / "12345.9D1"), "arkiv");
+    EXPECT_EQ(ReadBack(ArchiveList(), "12345")->OptOpr, "ABC");
+    EXPECT_TRUE(fs::exists(file));
+    other.Release();
+
+    // The open customer 11111 keeps its lock while 12345 is deleted.
+    const std::string openLock = (Data() / "2009" / "11111.LCK").string();
+    ASSERT_TRUE(LockCustomerFile("11111", openLock, false, 2, true));
+    ui.Messages.clear();
+    Core("ABC", kLocalList)->DeleteCustomer("12345", false, all, kDeleteAsk);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(lockName));
+    EXPECT_TRUE(CustomerLockHandle().Holds(openLock));
+    UnlockCustomerFile(openLock);
+}
+
+// A copy that fails half-way (failing archive) puts the archive mark back.
+TEST_F(ArchiveTest, FailedArchivePutsTheMarkBack) {
+    Write(Data() / "2009" / "12345.9D1", PatternBytes(100, 4));
+    WriteList(LocalList(), One(Entry("12345", "Hansen")));
+    WriteList(ArchiveList(), One(Entry("12345", "Hansen", "ABC")));
+    Write(Archive() / "2009" / "12345.9D1", "gammel");
+    ScriptedCopyDisk disk;
+    disk.WriteError = kIoDiskWriteError;
+    ScopedPort<CopyDisk> installDisk(&disk);
+    ui.Script({mrYes});
+    Core("ABC", kLocalList)->ArchiveCustomer("12345");
+    ASSERT_EQ(ui.Messages.size(), 2u);
+    EXPECT_EQ(ui.Messages[1].Text.substr(0, 22), "Kopiering mislykkedes\r");
+    auto a = ReadBack(ArchiveList(), "12345");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->OptOpr, "ABC");
+    EXPECT_NE(a->OptDato, 0);
+    EXPECT_FALSE(fs::exists(Archive() / "2009" / "12345.9D1"));  // the partial target is gone
+    EXPECT_TRUE(fs::exists(Data() / "2009" / "12345.9D1"));
+    EXPECT_TRUE(ReadBack(LocalList(), "12345"));
+
+    // Without an archive entry before, the marked one is taken out again.
+    UseBase("fresh");
+    Write(Data() / "2009" / "12345.9D1", PatternBytes(100, 4));
+    WriteList(LocalList(), One(Entry("12345", "Hansen")));
+    Core("ABC", kLocalList)->ArchiveCustomer("12345");
+    EXPECT_FALSE(ReadBack(ArchiveList(), "12345"));
+
+    // A fetch of three files of which one fails is a failed fetch: the entry is free again
+    // and no local entry is made.
+    UseBase("fetch");
+    WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
+    for (const char* f : {"2008/12345.8D1", "2009/12345.9D1", "2009/12345.9D2"})
+        Write(Archive() / f, "arkiv");
+    disk.FailName = "12345.8D1";
+    ui.Messages.clear();
+    Core("ABC", kArchiveList)->FetchCustomer("12345");
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Text.substr(0, 22), "Kopiering mislykkedes\r");
+    EXPECT_EQ(ReadBack(ArchiveList(), "12345")->OptOpr, "");
+    EXPECT_FALSE(ReadBack(LocalList(), "12345"));
+    EXPECT_FALSE(fs::exists(Data() / "2008" / "12345.8D1"));
+}
+
+// The checked copy: full disk, network disk, the setting, onto itself, write errors.
+TEST_F(ArchiveTest, CheckedCopy) {
+    const std::string src = Write(Data() / "src.bin", PatternBytes(10000, 5));
+    const std::string dst = (Data() / "out" / "dst.bin").string();
+    fs::create_directories(Data() / "out");
+    ScriptedCopyDisk disk;
+    ScopedPort<CopyDisk> installDisk(&disk);
+    struct Row {
+        const char* name;
+        std::int64_t free;
+        bool remote, checkSetting;
+        int writeError;
+        bool shortWrite;
+        bool failed, diskFull, raises, copied;
+        int spaceChecks;
+    };
+    const Row rows[] = {
+        {"8193 free", 8193, false, true, 0, false, false, false, false, true, 3},
+        {"8192 free", 8192, false, true, 0, false, true, true, false, false, 1},
+        {"network", 8192, true, true, 0, false, false, false, false, true, 0},
+        {"setting off", 8192, false, false, 0, false, false, false, false, true, 0},
+        {"short write", 1 << 30, false, true, 0, true, true, false, false, false, 1},
+        {"write error", 1 << 30, false, true, kIoDiskWriteError, false, false, false, true, false,
+         1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        fs::remove(dst);
+        ui.Messages.clear();
+        disk.Free = r.free;
+        disk.Remote = r.remote;
+        disk.WriteError = r.writeError;
+        disk.ShortWrite = r.shortWrite;
+        disk.SpaceChecks = 0;
+        WriteBoolToRegDB(0, RegDBAppKey("DefaultSetting"), "CheckFreeDisk", r.checkSetting);
+        bool full = false;
+        bool failed = false;
+        if (r.raises)
+            EXPECT_THROW(failed = CopyFileChecked(src, dst, full), EInOutError);
+        else
+            failed = CopyFileChecked(src, dst, full);
+        EXPECT_EQ(failed, r.failed);
+        EXPECT_EQ(full, r.diskFull);
+        EXPECT_EQ(disk.SpaceChecks, r.spaceChecks);
+        EXPECT_EQ(fs::exists(dst), r.copied);
+        if (r.copied) EXPECT_EQ(Read(dst), Read(src));
+        if (r.diskFull)
+            EXPECT_EQ(
+                ui.Texts(),
+                (std::vector<std::string>{"Disken er fuld - Kopieringen afbrudt\r\nKopier fra : " +
+                                          src + "\r\nKopier til : " + dst}));
+        else
+            EXPECT_TRUE(ui.Messages.empty());
+    }
+    // Onto itself (the same trimmed path): nothing written.
+    struct stat before {
+    }, after{};
+    ::stat(src.c_str(), &before);
+    bool full = false;
+    EXPECT_FALSE(CopyFileChecked(src, " " + src + " ", full));
+    ::stat(src.c_str(), &after);
+    EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
+    EXPECT_EQ(before.st_mtim.tv_sec, after.st_mtim.tv_sec);
+    EXPECT_EQ(CopyNamedFile(Data().string(), (Data() / "out").string(), "missing", "x"), -1);
+}
+
+TEST(ArchiveRules, YearFoldersAndTexts) {
+    const std::pair<const char*, int> folders[] = {
+        {"/data/2009", 2009},     {"/data/2009/", 2009},
+        {" /data/1980 ", 1980},   {"/data/2100", 2100},
+        {"/data/1979", -1},       {"/data/2101", -1},
+        {"/data/20x9", -1},       {"/data", -1},
+        {"C:\\LY\\2008\\", 2008}, {"", -1},
+    };
+    for (const auto& [folder, year] : folders) EXPECT_EQ(YearOfFolder(folder), year) << folder;
+    EXPECT_EQ(DeleteChoiceText(kDeleteCurrentYear, DeleteYearText("2009", false)),
+              "Dette vil slette kundefilen i LY:Zira 09 og LY:Duderuvavo 09");
+    EXPECT_EQ(DeleteChoiceText(kDeleteRunNumbers, DeleteYearText("2009", true)),
+              "Dette vil slette løbenummeret i LY:Zira 2009 og LY:Duderuvavo 2009");
+    EXPECT_EQ(FillQuestion("%s og %s", {"a"}), "a og ");
+}
+
+}  // namespace
+}  // namespace lyro::app::test

@@ -1,0 +1,156 @@
+// The run-number dialog's rules over real run-number files: which numbers "Ny" offers and
+// preselects, when "Ny" and "Slet" are enabled, editing a comment (seen by the customer list's
+// run-number choice), deleting a run number, and a new run number whose copy fails for space.
+#include "app/core/lbnr.h"
+
+#include <gtest/gtest.h>
+
+#include "app/core/customerlist.h"
+#include "app/core/filecopy.h"
+#include "app/core/tests/fixture.h"
+#include "store/prvd/prvdstream.h"
+#include "store/prvd/smallblocks.h"
+
+namespace lyro::app::test {
+namespace {
+
+class FullCopyDisk : public CopyDisk {
+  public:
+    std::int64_t FreeBytes(const std::string&) override { return kCopyMinFreeBytes; }
+    bool IsRemote(const std::string&) override { return false; }
+};
+
+class RunNumberTest : public CoreTest {
+  protected:
+    RunNumberTest() {
+        CreatePrvdLoadList();
+        fs::create_directories(Year());
+        dlg.FileName = "12345.9D1";
+        dlg.SetFolder(Year().string());
+    }
+    ~RunNumberTest() override { FreePrvdLoadList(); }
+
+    fs::path Year() const { return Root() / "data" / "2009"; }
+    // Run-number files of customer 12345 with "kommentar <n>".
+    void Make(std::initializer_list<int> numbers) {
+        for (int n : numbers) {
+            TPrvdLbnrKommentarObj k;
+            k.SetKommentar("kommentar " + std::to_string(n));
+            ASSERT_TRUE(WriteLbnrKommentar(dlg.FullName(n), k));
+        }
+    }
+    std::vector<int> Listed(const TLbNrValgCore& core) const {
+        std::vector<int> numbers;
+        for (const auto& item : core.Items()) numbers.push_back(item.Number);
+        return numbers;
+    }
+
+    TLbNrDlg dlg;
+};
+
+TEST_F(RunNumberTest, NewOffersTheFreeNumbers) {
+    struct Row {
+        std::initializer_list<int> existing;
+        std::vector<int> offered;
+        int preselected;
+        bool newEnabled;
+    };
+    const Row rows[] = {
+        {{1, 3}, {2, 4, 5, 6, 7, 8, 9}, 4, true},
+        {{1, 9}, {2, 3, 4, 5, 6, 7, 8}, 2, true},
+        {{1}, {2, 3, 4, 5, 6, 7, 8, 9}, 2, true},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9}, {}, 0, false},
+    };
+    for (const Row& r : rows) {
+        fs::remove_all(Year());
+        fs::create_directories(Year());
+        Make(r.existing);
+        TLbNrValgCore core(dlg.Operations());
+        core.SetFileName("12345.9D1");
+        SCOPED_TRACE(r.existing.size());
+        EXPECT_EQ(core.FreeNumbers(), r.offered);
+        EXPECT_EQ(core.PreselectedNew(), r.preselected);
+        EXPECT_EQ(core.NewEnabled(), r.newEnabled);
+        EXPECT_EQ(Listed(core), std::vector<int>(r.existing));
+    }
+}
+
+TEST_F(RunNumberTest, SelectEditDeleteAndCopy) {
+    Make({1, 2, 3});
+    TLbNrValgCore core(dlg.Operations());
+    core.SetFileName("12345.9D1");
+    EXPECT_EQ(core.Caption(), "Løbenummer for kundenr. 12345");
+    EXPECT_EQ(core.Items()[1].Text, " 2 kommentar 2");
+    // "Slet" is off on run number 1 and on after another is selected.
+    EXPECT_EQ(core.Selected(), 1);
+    EXPECT_FALSE(core.DeleteEnabled());
+    core.Select(2);
+    EXPECT_TRUE(core.DeleteEnabled());
+    EXPECT_EQ(core.GetFileName(), "12345.9D2");
+
+    // Run number 2's new comment is in its file only, and the list window's choice shows it.
+    ASSERT_TRUE(core.EditComment("rettet"));
+    EXPECT_EQ(ReadLbnrKommentar(dlg.FullName(2))->GetKommentar(), "rettet");
+    EXPECT_EQ(ReadLbnrKommentar(dlg.FullName(3))->GetKommentar(), "kommentar 3");
+    CustomerListArgs args;
+    args.DataDir = (Root() / "data").string();
+    args.DataYearDir = Year().string();
+    TKundeValgCore list(args);
+    list.PrepareList(kLocalList, 2009, "9");
+    EXPECT_EQ(list.RunNumberList("12345"),
+              (std::vector<std::string>{"1#kommentar 1", "2#rettet", "3#kommentar 3"}));
+
+    // Deleting run number 3 removes its file; the first item is selected, "Slet" off.
+    core.Select(3);
+    EXPECT_EQ(core.DeleteQuestion(), "Skal løbenummer 3 slettes?");
+    ASSERT_TRUE(core.DeleteSelected());
+    EXPECT_FALSE(fs::exists(dlg.FullName(3)));
+    EXPECT_EQ(Listed(core), (std::vector<int>{1, 2}));
+    EXPECT_EQ(core.Selected(), 1);
+    EXPECT_FALSE(core.DeleteEnabled());
+
+    // A new run number is a copy of the selected one with its own comment; a number not
+    // offered is refused.
+    EXPECT_FALSE(core.AddNew(2, "optaget"));
+    ASSERT_TRUE(core.AddNew(4, "ny"));
+    EXPECT_EQ(core.Selected(), 4);
+    EXPECT_EQ(ReadLbnrKommentar(dlg.FullName(4))->GetKommentar(), "ny");
+    EXPECT_TRUE(core.DeleteEnabled());
+
+    // A copy that stops for disk space leaves no file and no entry.
+    FullCopyDisk disk;
+    ScopedPort<CopyDisk> installDisk(&disk);
+    EXPECT_FALSE(core.AddNew(5, "fuld"));
+    EXPECT_FALSE(fs::exists(dlg.FullName(5)));
+    EXPECT_EQ(core.Entry(5).Number, -1);
+    EXPECT_EQ(Listed(core), (std::vector<int>{1, 2, 4}));
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Text.substr(0, 36), "Disken er fuld - Kopieringen afbrudt");
+}
+
+TEST_F(RunNumberTest, FileWork) {
+    dlg.FileName = "12345.9D2";
+    EXPECT_EQ(dlg.NameOfNumber(7), "12345.9D7");
+    EXPECT_EQ(dlg.Folder().back(), '/');
+    // A file without a comment block has the empty comment; a missing one is -1.
+    Write(Year() / "12345.9D1", "");
+    fs::remove(Year() / "12345.9D1");
+    TLbNrEntry missing{1, "x"};
+    dlg.ReadComment(missing);
+    EXPECT_EQ(missing.Number, -1);
+    TLbNrEntry written{2, "hej"};
+    dlg.WriteComment(written);
+    EXPECT_EQ(written.Number, 2);
+    TLbNrEntry read{2, ""};
+    dlg.ReadComment(read);
+    EXPECT_EQ(read.Comment, "hej");
+    dlg.DeleteRunNumber(read);
+    EXPECT_EQ(read.Number, -1);
+    EXPECT_FALSE(fs::exists(dlg.FullName(2)));
+    // Without a dialog installed Execute is cancelled and FileName stays.
+    EXPECT_FALSE(dlg.Execute());
+    EXPECT_EQ(dlg.FileName, "12345.9D2");
+}
+
+}  // namespace
+}  // namespace lyro::app::test

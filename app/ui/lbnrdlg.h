@@ -1,0 +1,91 @@
+#pragma once
+// The run-number dialogs: "Vælg løbenummer" (TfLbNrValg) with its list of a customer's run
+// numbers and comments, "Opret løbenummer" (TfLbNrNew) and "Rediger kommentar til løbenummer"
+// (TfLbNrEdit); the Qt form of the core's run-number dialog port; and the main window's
+// "Løbenummer" command, which runs them for the open customer centred on the main window.
+#include <optional>
+#include <string>
+
+#include "app/core/lbnr.h"
+#include "window/basedlg.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace lyro::app {
+
+class TfLbNrNew : public TfGABaseDialog {
+    Q_OBJECT
+  public:
+    // The free numbers offered, the preselected one.
+    TfLbNrNew(QWidget* parent, const std::vector<int>& offered, int preselected);
+    // The chosen number (0 when the text is no number).
+    int Number() const;
+    std::string Comment() const;
+
+    QComboBox* cbxLbNr;
+    QLineEdit* edKommentar;
+    QPushButton* OKBtn;
+
+  private:
+    std::vector<int> offered_;
+};
+
+class TfLbNrEdit : public TfGABaseDialog {
+    Q_OBJECT
+  public:
+    TfLbNrEdit(QWidget* parent, int number, const std::string& comment);
+    std::string Comment() const;
+
+    QLineEdit* edLbNr;
+    QLineEdit* edKommentar;
+};
+
+class TfLbNrValg : public TfGABaseDialog {
+    Q_OBJECT
+  public:
+    explicit TfLbNrValg(QWidget* owner = nullptr, TLbNrOperations operations = {});
+    // The caption, the nine run numbers read, the list filled, Name's run number selected.
+    void SetFileName(const std::string& name);
+    std::string GetFileName() const { return core_.GetFileName(); }
+    const TLbNrValgCore& Core() const { return core_; }
+    // Where the dialog and its sub-dialogs open (kPositionScreenCenter or
+    // kPositionMainFormCenter).
+    int Position = kPositionScreenCenter;
+    // Places a dialog at Position.
+    void PlaceAtPosition(TfGABaseDialog& dlg) const;
+
+    QListWidget* lbLbNr;
+    QPushButton* bNy;
+    QPushButton* bRediger;
+    QPushButton* bSlet;
+    QPushButton* OKBtn;
+    QPushButton* CancelBtn;
+    QPushButton* HelpBtn;
+
+  private:
+    void Fill();
+    void SetButtons();
+    void NewClick();
+    void EditClick();
+    void DeleteClick();
+
+    TLbNrValgCore core_;
+    bool filling_ = false;
+};
+
+// The dialog port: TfLbNrValg over the main window.
+class QtRunNumberDialogRunner : public RunNumberDialogRunner {
+  public:
+    std::optional<std::string> Run(const std::string& fileName, const TLbNrOperations& operations,
+                                   int position) override;
+};
+
+// "Løbenummer": the run-number dialog for fileName in the data-year folder, centred on the
+// main window; the chosen file's name, or "" when cancelled.
+std::string RunNumberCommand(const std::string& fileName, const std::string& dataYearPath);
+
+}  // namespace lyro::app
