@@ -10,6 +10,7 @@
 #include <cmath>
 #include <exception>
 
+#include "app/core/common.h"
 #include "app/core/messages.h"
 #include "app/ui/commonui.h"
 #include "app/ui/controls.h"
@@ -67,6 +68,7 @@ TfKSObl::TfKSObl(QWidget* parent) : TfMovementDlg(parent, false) {
     cbHandelsrente = new QCheckBox(QStringLiteral("Handelsrente (manuel indtastning)"), pnlClient);
     cbHandelsrente->setObjectName(QStringLiteral("cbHandelsrente"));
     pbHandelsrente = NumEdit(pnlClient, "pbHandelsrente", 0);
+    pbHandelsrente->setMinimumWidth(app::ScaleByDpi(100));
     PanelHandelsrente = Wrap(pnlClient, "PanelHandelsrente", pbHandelsrente);
     cbBevType = new QComboBox(pnlClient);
     cbBevType->setObjectName(QStringLiteral("cbBevType"));

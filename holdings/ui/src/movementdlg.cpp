@@ -79,6 +79,7 @@ TfMovementDlg::TfMovementDlg(QWidget* parent, bool shares)
     cbIsinkode->setEditable(true);
     cbIsinkode->setInsertPolicy(QComboBox::NoInsert);
     cbIsinkode->lineEdit()->setMaxLength(12);
+    cbIsinkode->setMinimumContentsLength(12);
     cbIsinkode->lineEdit()->setValidator(app::NewUpperCaseValidator(cbIsinkode));
     cbIsinnavn = Named(new QComboBox(panelIsinkode), "cbIsinnavn");
     cbIsinnavn->setMinimumContentsLength(20);
@@ -92,6 +93,7 @@ TfMovementDlg::TfMovementDlg(QWidget* parent, bool shares)
 
     panelPerson = Panel(pnlClient, "panelPerson");
     cbPerson = Named(new QComboBox(panelPerson), "cbPerson", 1338);
+    cbPerson->setMinimumContentsLength(24);
     panelPerson->layout()->addWidget(cbPerson);
     pbBilagsnr = Named(new app::TPBEdit(pnlClient), "pbBilagsnr", 1328);
     pbValuta = Named(new app::TPBEdit(pnlClient), "pbValuta", shares ? 1409 : 1488);

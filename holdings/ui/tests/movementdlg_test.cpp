@@ -471,6 +471,47 @@ TEST_F(Movements, EmptyIsinIsRefusedOnOk) {
     EXPECT_TRUE(dlg.isVisible());
 }
 
+TEST_F(Movements, KeysAndTheSaleInformationOfAnOldHolding) {
+    TAktie& a = testing::ShareOf(*customer, kMoveIsinA)
+                    .Navn("Danske Bank")
+                    .Bev(0, Day(1990, 5, 2, 9, 30), 10)
+                    .Kurs(150);
+    static_cast<TBevagelseAktie*>(a.GetBevagelse(0))->Hovedaktionaer = asHovedAktienar;
+    auto movement = TBusinessObj::Create<TBevagelseAktie>(&a);
+    TfKSAktie dlg;
+    Show(dlg, *customer->AktieList, *movement);
+    QTest::keyClick(&dlg, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(Focused(), "cbBevType");
+    QTest::keyClick(&dlg, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(Focused(), "cbAktietype");
+
+    // A sale's count changed: the holding began before 19-05-1993, so the sale information
+    // opens on the share with its first date and the main-shareholder mark of its latest
+    // movement.
+    Choose(dlg.cbBevType, QStringLiteral("Salg"));
+    Type(dlg.dePDato, QStringLiteral("01052009"));
+    Type(dlg.pbAntal, QStringLiteral("4"));
+    Tab(dlg);
+    ASSERT_EQ(runner.shown.size(), 1u);
+    const TDialogRequest& r = runner.shown[0];
+    EXPECT_EQ(r.Dialog, TDataDialog::ShareSaleInfo);
+    EXPECT_EQ(r.Obj, &a);
+    EXPECT_EQ(r.Caption, "Værdipapirer - yderligere oplysninger ved salg");
+    EXPECT_EQ(r.FirstDate, Day(1990, 5, 2, 9, 30));
+    EXPECT_TRUE(r.MainShareholder);
+    // Unchanged, it stays shut; "..." opens it whenever.
+    Type(dlg.pbAntal, QStringLiteral("4"));
+    Tab(dlg);
+    EXPECT_EQ(runner.shown.size(), 1u);
+    QTest::mouseClick(dlg.bNomBelob, Qt::LeftButton);
+    EXPECT_EQ(runner.shown.size(), 2u);
+
+    // A split locks the share type: Ctrl+T then leaves the focus where it is.
+    Choose(dlg.cbBevType, QStringLiteral("Aktiesplit"));
+    QTest::keyClick(&dlg, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(Focused(), "cbBevType");
+}
+
 TEST_F(Movements, TheTableRowsOpenTheDialogs) {
     ShareA();
     DataDialogTable table;
@@ -641,6 +682,31 @@ TEST_F(BondMovements, SaleInformationByTaxationAndFirstDate) {
     ASSERT_FALSE(messages.Messages.empty());
     EXPECT_EQ(messages.Messages.back().Text,
               "Ingen af de eksisterende bevægelser kræver ekstra oplysninger.");
+}
+
+TEST_F(BondMovements, NyGoesThroughTheCloseQuestion) {
+    TObligation& bond = Bond(Day(2009, 2, 1));
+    auto movement = TBusinessObj::Create<TBevagelseObligation>(&bond);
+    TfKSObl dlg;
+    Show(dlg, *customer->ObligationList, *movement);
+    Type(dlg.deHandelsDato, QStringLiteral("01032009"));
+    Type(dlg.pbNominel, QStringLiteral("5000"));
+    Type(dlg.pbKurs, QStringLiteral("99"));
+    Tab(dlg);
+    EXPECT_EQ(dlg.deValoerDato->displayText(), QStringLiteral("01-03-2009"));
+    // The save question is answered Ja: stored, validated, closed with "Ny".
+    messages.Script({mrYes});
+    QTest::mouseClick(dlg.bNy, Qt::LeftButton);
+    Settle(dlg);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), mrNy);
+    ASSERT_FALSE(messages.Messages.empty());
+    EXPECT_EQ(messages.Messages.back().Text, app::kSaveQuestion);
+    EXPECT_EQ(movement->NominelBelob, 5000);
+    EXPECT_EQ(movement->Valoerdato, Day(2009, 3, 1));
+    const TDialogReport report = dlg.Report(dlg.result());
+    EXPECT_EQ(report.ChosenIsin, kMoveIsinBond);
+    EXPECT_TRUE(report.RecalcInterest);
 }
 
 TEST_F(BondMovements, RecalcInterestOnlyForNominalOrMoment) {
