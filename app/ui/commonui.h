@@ -12,6 +12,10 @@ class QFontMetrics;
 class QLineEdit;
 class QWidget;
 
+namespace lyro {
+class TBusinessObjList;
+}
+
 namespace lyro::app {
 
 class TOvcPictureFieldEx;
@@ -32,6 +36,9 @@ void SelectComboText(const QString& text, QComboBox* combo);
 // and selects Text: by ISIN, else by name.
 void FillPaperCombos(QComboBox* isinCombo, QComboBox* nameCombo,
                      const std::vector<std::string>& isins, const std::vector<std::string>& names,
+                     const QString& text);
+// The same from a paper list: each paper's ISIN (FondsKode) and name (GetNavn), in list order.
+void FillPaperCombos(QComboBox* isinCombo, QComboBox* nameCombo, const TBusinessObjList& papers,
                      const QString& text);
 
 // A control's value as text: edits and combos their text, check and radio boxes

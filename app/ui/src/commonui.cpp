@@ -17,6 +17,8 @@
 #include "app/ui/controls.h"
 #include "app/ui/dateedits.h"
 #include "app/ui/picturefield.h"
+#include "domain/businessobjlist.h"
+#include "domain/zuvedozoruz.h"
 #include "store/util/exception.h"
 
 namespace lyro::app {
@@ -95,6 +97,17 @@ void FillPaperCombos(QComboBox* isinCombo, QComboBox* nameCombo,
     } else {
         nameCombo->setCurrentIndex(isinCombo->currentIndex());
     }
+}
+
+void FillPaperCombos(QComboBox* isinCombo, QComboBox* nameCombo, const TBusinessObjList& papers,
+                     const QString& text) {
+    std::vector<std::string> isins, names;
+    for (int i = 0; i < papers.Count(); ++i) {
+        const auto* paper = papers.ItemAs<TZuvedoZoruz>(i);
+        isins.push_back(paper->FondsKode);
+        names.push_back(paper->GetNavn());
+    }
+    FillPaperCombos(isinCombo, nameCombo, isins, names, text);
 }
 
 std::string GetVisualControlStr(QWidget* control) {

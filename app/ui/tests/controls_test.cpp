@@ -21,6 +21,7 @@
 #include "app/ui/dateedits.h"
 #include "app/ui/picturefield.h"
 #include "app/ui/testing/uitest.h"
+#include "domain/testing/customer_builder.h"
 #include "store/util/clock.h"
 
 namespace lyro::app {
@@ -475,6 +476,34 @@ TEST(ControlRoutines, PanelsColourOnlyTheirNumericEditsAndCombos) {
     EnablePanel(&panel);
     EXPECT_TRUE(panel.isEnabled());
     EXPECT_EQ(num->palette().color(QPalette::Base), WindowColour());
+}
+
+// The paper-list form fills both combos from the papers in list order and selects by ISIN,
+// else by name, else nothing.
+TEST(ControlRoutines, PaperCombosFromAPaperList) {
+    auto customer = testing::CustomerBuilder().Build();
+    testing::ShareOf(*customer, "DK0010274414").Navn("Danske Bank");
+    testing::ShareOf(*customer, "DK0060534915").Navn("Novo Nordisk B");
+    testing::ShareOf(*customer, "DK0010244508").Navn("Mærsk B");
+    const TBusinessObjList& papers = *customer->AktieList;
+    QComboBox isin, name;
+    struct Case {
+        const char* text;
+        int index;
+    } cases[] = {{"DK0060534915", 2},
+                 {"dk0010244508 ", 0},
+                 {" mærsk b", 0},
+                 {"Danske Bank", 1},
+                 {"ukendt", -1}};
+    for (const Case& c : cases) {
+        FillPaperCombos(&isin, &name, papers, QString::fromUtf8(c.text));
+        ASSERT_EQ(isin.count(), 3);
+        EXPECT_EQ(isin.currentIndex(), c.index) << c.text;
+        EXPECT_EQ(name.currentIndex(), c.index) << c.text;
+        if (c.index >= 0)
+            EXPECT_EQ(name.currentText().toStdString(),
+                      papers.ItemAs<TZuvedoZoruz>(c.index)->GetNavn());
+    }
 }
 
 TEST(ControlRoutines, FieldTypesCombosAndEllipsis) {

@@ -1,0 +1,56 @@
+#pragma once
+// TfKSAktie, the share movement dialog: one purchase ("Køb"), sale ("Salg") or unit-size change
+// ("Aktiesplit") of a share, on the movement base. Count, unit size and currency rate give the
+// nominal amount; the settlement amount follows count, Kurs and costs; a split carries only the
+// new unit size; choosing a share type of subscription rights or bonus shares shows the notice.
+#include "holdings/ui/movementdlg.h"
+
+class QCheckBox;
+
+namespace lyro::holdings {
+
+class TfKSAktie : public TfMovementDlg {
+  public:
+    explicit TfKSAktie(QWidget* parent = nullptr);
+
+    // When the movement was shown its count and corrected count were equal.
+    bool CountsEqual = false;
+
+    app::TDateEd* dePDato;
+    QCheckBox* cbHovedaktionaer;
+    QFrame* panelAktietype;
+    QComboBox* cbAktietype;
+    QFrame* panelStykStr;
+    app::TPBNumEdit* exStykStr;
+    QComboBox* cbBevType;
+    app::TPBNumEdit* pbAntal;
+    QFrame* panelSubtotal;
+
+    void ObjToControls(TBusinessObj& obj) override;
+    void ControlsToObj(TBusinessObj& obj) override;
+    // 13201 dePDato, 13204 cbBevType, 13301 cbAktietype, 13302 pbKurs, 13303 pbAntal,
+    // 13304 exStykStr; other ids nothing.
+    void FocusField(int fieldId) override;
+
+    void cbBevTypeChange();
+    void cbAktietypeChange();
+    void bNomBelobClick();
+
+  protected:
+    TDataDialog PaperDialog() const override { return TDataDialog::Share; }
+    const char* PaperCaption() const override;
+    std::unique_ptr<TZuvedoZoruz> NewPaper(TKunde& customer) const override;
+    void AddPaper(TKunde& customer, std::unique_ptr<TZuvedoZoruz> paper) const override;
+    void DeletePaper(TKunde& customer, TZuvedoZoruz* paper) const override;
+    void AfterIsinExit(bool created) override;
+    void Recalc() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    std::uint8_t PostType() const;
+    // The unit size of the known share for the owner at the moment typed.
+    void UpdateUnitSize();
+    void exAntalExit(bool changed);
+};
+
+}  // namespace lyro::holdings

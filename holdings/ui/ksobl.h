@@ -1,0 +1,64 @@
+#pragma once
+// TfKSObl, the bond movement dialog: one purchase ("Køb") or sale or drawing ("Salg/udtrækning")
+// of a bond, on the movement base. The amounts are nominal amounts with an index, the
+// settlement amount includes the index, a value date is stored (following the trade date until
+// it is set), and the accrued interest is computed by the calculation library unless it is
+// entered by hand.
+#include "holdings/ui/movementdlg.h"
+
+class QCheckBox;
+
+namespace lyro::holdings {
+
+class TfKSObl : public TfMovementDlg {
+  public:
+    explicit TfKSObl(QWidget* parent = nullptr);
+
+    // False while the controls are filled: the accrued interest is computed only when true.
+    bool Loaded = false;
+    // The nominal amount or the moment changed; the host recomputes the bond's accrued interest.
+    bool RecalcInterest = false;
+
+    app::TDateEd* deHandelsDato;
+    app::TDateEd* deValoerDato;
+    app::TPBNumEdit* pbNominel;
+    app::TPBNumEdit* pbIndex;
+    QCheckBox* cbHandelsrente;
+    QFrame* PanelHandelsrente;
+    app::TPBNumEdit* pbHandelsrente;
+    QComboBox* cbBevType;
+    QFrame* panelAfregningsbeloeb;
+
+    void ObjToControls(TBusinessObj& obj) override;
+    void ControlsToObj(TBusinessObj& obj) override;
+    // 13201 deHandelsDato, 13202 pbNominel, 13204 cbBevType, 13402 pbKurs, 13403 deValoerDato,
+    // 13404 pbIndex; other ids nothing.
+    void FocusField(int fieldId) override;
+    TDialogReport Report(int modalResult);
+
+    void cbBevTypeChange();
+    void cbHandelsrenteClick();
+    // The sale information when the holding needs it; Pressed: "..." itself (then a holding
+    // that needs none is told so).
+    void SaleInfo(bool pressed);
+
+  protected:
+    TDataDialog PaperDialog() const override { return TDataDialog::Bond; }
+    const char* PaperCaption() const override;
+    std::unique_ptr<TZuvedoZoruz> NewPaper(TKunde& customer) const override;
+    void AddPaper(TKunde& customer, std::unique_ptr<TZuvedoZoruz> paper) const override;
+    void DeletePaper(TKunde& customer, TZuvedoZoruz* paper) const override;
+    void AfterIsinExit(bool created) override;
+    void Recalc() override;
+    bool DatesValid() override;
+    bool NyThroughOk() const override { return false; }
+    void CancelCleanUp() override;
+
+  private:
+    bool IsSale() const;
+    double SignedNominal() const;
+    void RecalcAccruedInterest();
+    void deHandelsDatoChange();
+};
+
+}  // namespace lyro::holdings

@@ -1,0 +1,163 @@
+#pragma once
+// The base of the share and bond movement dialogs (TfKSAktie, TfKSObl): what the two have in
+// common on top of TfZazDlg. The ISIN and name combos over the paper list (a missing paper is
+// made on the fly through the paper's master data dialog), the owner, voucher number, currency,
+// trade date and time with the duplicate-moment check (CheckTime), the empty-ISIN message, OK
+// and "Ny" (result 4), Annuller removing the papers made here that got no movements, and the
+// change tracking of the fields that are filled by hand. The exit handling of the ISIN and date
+// fields runs queued after the focus change, so no dialog opens inside a focus event; OK and
+// "Ny" run what is still queued first.
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ui/busianc.h"
+#include "holdings/core/ports.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGridLayout;
+class QLabel;
+
+namespace lyro {
+class TBevagelse;
+class TKunde;
+class TZuvedoZoruz;
+}  // namespace lyro
+
+namespace lyro::app {
+class TDateEd;
+class TPBEdit;
+class TPBMaskEdit;
+class TPBNumEdit;
+}  // namespace lyro::app
+
+namespace lyro::holdings {
+
+class DataDialogTable;
+
+// The date/time check's error box: OK and Hjælp at this help context.
+inline constexpr int kTimeHelpContext = 14555;
+
+class TfMovementDlg : public app::TfZazDlg {
+  public:
+    // Set by the host before the dialog is shown.
+    TBusinessObjList* Papers = nullptr;
+    bool EditMode = false;
+    // Found out while the dialog runs.
+    std::string ChosenIsin;
+    bool NyPressed = false;
+    std::vector<std::string> NewIsins;
+    bool IsinExitSkipped = false;
+    // The value of the control last entered (the ISIN combos keep their own, as their exit
+    // handling runs after the next control was entered).
+    std::string EnterValue;
+
+    QFrame* panelIsinkode;
+    QComboBox* cbIsinkode;
+    QComboBox* cbIsinnavn;
+    QFrame* panelPerson;
+    QComboBox* cbPerson;
+    app::TPBEdit* pbBilagsnr;
+    app::TPBEdit* pbValuta;
+    app::TPBNumEdit* pbValKurs;
+    app::TPBMaskEdit* pbTime;
+    QPushButton* bNomBelob;
+    app::TPBNumEdit* pbKurs;
+    app::TPBNumEdit* pbOmkostninger;
+    app::TPBNumEdit* pbSubtotal;
+
+    // "hh:mm" in pbTime, and no other movement of the owner at the moment typed (the movement
+    // itself when it keeps its moment and owner); else the error is shown and pbTime focused.
+    bool CheckTime();
+    // What the host gets back.
+    TDialogReport Report(int modalResult);
+    // Runs the exit handling still queued (a test does so after moving the focus).
+    void RunQueuedExits();
+
+    // A field whose exit handling is still to run has it run first.
+    bool IsModified() override;
+    void HelpClick() override;
+    void done(int r) override;
+
+  protected:
+    TfMovementDlg(QWidget* parent, bool shares);
+
+    // The trade-date edit (dePDato or deHandelsDato).
+    app::TDateEd* tradeDate_;
+    QGridLayout* grid_;
+    int rows_ = 0;
+    // A row of the client: its label (with a note beside the fields when given) and fields.
+    void AddRow(const QString& label, const std::vector<QWidget*>& fields,
+                const QString& note = QString());
+    // The controls whose value change marks the dialog modified when they are left; onExit
+    // (with whether the value changed) runs queued after the focus change.
+    void Track(QWidget* control, std::function<void(bool changed)> onExit = {});
+    // The fields whose exit handling IsModified runs first when they have the focus.
+    std::vector<QWidget*> bounceOnModified_;
+    // Annuller clears Modified when the paper shown was made in the dialog (shares).
+    bool cancelClearsModified_ = true;
+    std::string isinEntered_;
+
+    TKunde* Customer() const;
+    TZuvedoZoruz* PaperOf(const std::string& isin) const;
+    // The paper of the ISIN shown; nullptr when unknown.
+    TZuvedoZoruz* CurrentPaper() const;
+    std::string IsinText() const;
+    // 0 person 1, 1 person 2.
+    std::uint8_t SelectedOwner() const;
+    // The trade date with pbTime's time; 0 when either is not valid.
+    double Moment() const;
+    void FillPaperCombos(const std::string& isin);
+
+    // The common part of the movement shown and stored.
+    void CommonToControls(TBevagelse& m);
+    void CommonToObj(TBevagelse& m);
+    // The ISIN field was left (by Tab, a click or OK) for target.
+    void IsinExit(QWidget* left, QWidget* target);
+    // The paper kind's own: its master data dialog, making, adding and deleting a paper.
+    virtual TDataDialog PaperDialog() const = 0;
+    virtual const char* PaperCaption() const = 0;
+    virtual std::unique_ptr<TZuvedoZoruz> NewPaper(TKunde& customer) const = 0;
+    virtual void AddPaper(TKunde& customer, std::unique_ptr<TZuvedoZoruz> paper) const = 0;
+    virtual void DeletePaper(TKunde& customer, TZuvedoZoruz* paper) const = 0;
+    // After the ISIN was left; Created: a paper was made and kept.
+    virtual void AfterIsinExit(bool created) = 0;
+    // The settlement amount (and what follows it).
+    virtual void Recalc() = 0;
+    // The date fields are valid (each shows its own message).
+    virtual bool DatesValid();
+    // "Ny" closes through OK's checks (shares) or through the close question (bonds).
+    virtual bool NyThroughOk() const { return true; }
+
+    // Annuller: the papers made here that got no movement are deleted again.
+    virtual void CancelCleanUp();
+    // Queued after the focus change; RunQueuedExits runs it at once.
+    void Queue(std::function<void()> exit);
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void btnOKClick() override;
+    void bNyClick() override;
+
+  private:
+    struct Tracked {
+        QWidget* Control;
+        std::function<void(bool)> OnExit;
+    };
+    const Tracked* TrackedOf(const QObject* w) const;
+
+    bool shares_;
+    std::vector<Tracked> tracked_;
+    std::vector<std::function<void()>> queued_;
+    bool exiting_ = false;
+    bool closing_ = false;
+    bool isinExitPending_ = false;
+    QPointer<QWidget> lastLeft_;
+};
+
+// Registers TfKSAktie and TfKSObl as the ShareMovement and BondMovement rows of the table.
+void RegisterMovementDialogs(DataDialogTable& table);
+
+}  // namespace lyro::holdings

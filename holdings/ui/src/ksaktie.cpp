@@ -1,0 +1,343 @@
+// The share movement dialog.
+#include "holdings/ui/ksaktie.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QShortcut>
+#include <cmath>
+
+#include "app/ui/commonui.h"
+#include "app/ui/controls.h"
+#include "app/ui/dateedits.h"
+#include "domain/aktie.h"
+#include "domain/bevagelse.h"
+#include "domain/enums.h"
+#include "domain/kunde.h"
+#include "holdings/core/movementrules.h"
+#include "holdings/ui/msgdlg.h"
+#include "store/util/dateconv.h"
+#include "store/util/strutil.h"
+
+namespace lyro::holdings {
+
+namespace {
+
+constexpr const char* kShareCaption = "Aktier - køb og salg m.v. (indsæt)";
+constexpr const char* kShareSaleInfoCaption = "Værdipapirer - yderligere oplysninger ved salg";
+constexpr int kShareFormHelp = 1417;
+
+std::string ComboText(const QComboBox* combo) {
+    return TrimBoth(combo->currentText().toStdString());
+}
+
+}  // namespace
+
+TfKSAktie::TfKSAktie(QWidget* parent) : TfMovementDlg(parent, true) {
+    setObjectName(QStringLiteral("fKSAktie"));
+    SetHelpContext(this, kShareFormHelp);
+    dePDato = tradeDate_;
+    dePDato->setObjectName(QStringLiteral("dePDato"));
+    cbHovedaktionaer = new QCheckBox(QStringLiteral("Hovedaktionær"), pnlClient);
+    cbHovedaktionaer->setObjectName(QStringLiteral("cbHovedaktionaer"));
+    SetHelpContext(cbHovedaktionaer, 1348);
+    panelAktietype = new QFrame(pnlClient);
+    panelAktietype->setObjectName(QStringLiteral("panelAktietype"));
+    cbAktietype = new QComboBox(panelAktietype);
+    cbAktietype->setObjectName(QStringLiteral("cbAktietype"));
+    SetHelpContext(cbAktietype, 1313);
+    std::vector<std::string> list;
+    FillAktieTypeList(list);
+    for (const std::string& t : list) cbAktietype->addItem(QString::fromStdString(t));
+    (new QHBoxLayout(panelAktietype))->addWidget(cbAktietype);
+    panelAktietype->layout()->setContentsMargins(0, 0, 0, 0);
+    panelStykStr = new QFrame(pnlClient);
+    panelStykStr->setObjectName(QStringLiteral("panelStykStr"));
+    exStykStr = new app::TPBNumEdit(panelStykStr);
+    exStykStr->setObjectName(QStringLiteral("exStykStr"));
+    SetHelpContext(exStykStr, 1396);
+    (new QHBoxLayout(panelStykStr))->addWidget(exStykStr);
+    panelStykStr->layout()->setContentsMargins(0, 0, 0, 0);
+    cbBevType = new QComboBox(pnlClient);
+    cbBevType->setObjectName(QStringLiteral("cbBevType"));
+    SetHelpContext(cbBevType, 1326);
+    FillAktiePostTypeList(list);
+    for (const std::string& t : list) cbBevType->addItem(QString::fromStdString(t));
+    pbAntal = new app::TPBNumEdit(pnlClient);
+    pbAntal->setObjectName(QStringLiteral("pbAntal"));
+    SetHelpContext(pbAntal, 1322);
+    panelSubtotal = new QFrame(pnlClient);
+    panelSubtotal->setObjectName(QStringLiteral("panelSubtotal"));
+    pbSubtotal->setParent(panelSubtotal);
+    (new QHBoxLayout(panelSubtotal))->addWidget(pbSubtotal);
+    panelSubtotal->layout()->setContentsMargins(0, 0, 0, 0);
+    app::DisablePanel(panelSubtotal);
+
+    AddRow(QStringLiteral("ISIN-kode"), {panelIsinkode});
+    AddRow(QStringLiteral("Ejer"), {panelPerson});
+    AddRow(QStringLiteral("Bilagsnr."), {pbBilagsnr});
+    AddRow(QStringLiteral("Handelsdato / klokkeslæt"), {dePDato, pbTime},
+           QStringLiteral("(optionel)"));
+    AddRow(QStringLiteral("Valutakurs"), {pbValuta, pbValKurs});
+    AddRow(QString(), {cbHovedaktionaer});
+    AddRow(QStringLiteral("Aktie&type (Ctrl+T)"), {panelAktietype});
+    AddRow(QStringLiteral("Stykstørrelse"), {panelStykStr});
+    AddRow(QStringLiteral("&Bevægelsestype (Ctrl+B)"), {cbBevType});
+    AddRow(QStringLiteral("Antal stk."), {pbAntal, bNomBelob});
+    AddRow(QStringLiteral("Kurs"), {pbKurs});
+    AddRow(QStringLiteral("Omk. i DKK"), {pbOmkostninger});
+    AddRow(QStringLiteral("Afregningsbeløb"), {panelSubtotal});
+    grid_->setRowStretch(rows_, 1);
+    setTabOrder(cbIsinkode, cbIsinnavn);
+
+    Track(cbHovedaktionaer);
+    Track(cbAktietype);
+    Track(exStykStr);
+    Track(cbBevType);
+    Track(pbAntal, [this](bool changed) { exAntalExit(changed); });
+    for (QWidget* w : {static_cast<QWidget*>(pbKurs), static_cast<QWidget*>(pbOmkostninger),
+                       static_cast<QWidget*>(pbValKurs)})
+        Track(w, [this](bool) { Recalc(); });
+    Track(pbTime, [this](bool) { UpdateUnitSize(); });
+    bounceOnModified_ = {pbKurs, dePDato};
+
+    dePDato->BeforeExit = [this](QObject*, bool& doValidate) {
+        QWidget* target = QApplication::focusWidget();
+        if ((target == btnCancel || target == btnHelp) && !dePDato->CheckDate(true)) {
+            dePDato->SetDate(0);
+            doValidate = false;
+        }
+        UpdateUnitSize();
+    };
+    connect(cbBevType, qOverload<int>(&QComboBox::activated), this, [this] { cbBevTypeChange(); });
+    connect(cbAktietype, qOverload<int>(&QComboBox::activated), this,
+            [this] { cbAktietypeChange(); });
+    connect(bNomBelob, &QPushButton::clicked, this, [this] { bNomBelobClick(); });
+    auto* ctrlT = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
+    connect(ctrlT, &QShortcut::activated, this, [this] {
+        if (panelAktietype->isEnabled()) cbAktietype->setFocus(Qt::ShortcutFocusReason);
+    });
+    auto* ctrlB = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this);
+    connect(ctrlB, &QShortcut::activated, this,
+            [this] { cbBevType->setFocus(Qt::ShortcutFocusReason); });
+}
+
+const char* TfKSAktie::PaperCaption() const {
+    return kShareCaption;
+}
+
+std::unique_ptr<TZuvedoZoruz> TfKSAktie::NewPaper(TKunde& customer) const {
+    return customer.NewAktie();
+}
+
+void TfKSAktie::AddPaper(TKunde& customer, std::unique_ptr<TZuvedoZoruz> paper) const {
+    customer.AddAktie(std::unique_ptr<TAktie>(static_cast<TAktie*>(paper.release())));
+}
+
+void TfKSAktie::DeletePaper(TKunde& customer, TZuvedoZoruz* paper) const {
+    auto* share = static_cast<TAktie*>(paper);
+    customer.DeleteAktie(share);
+}
+
+std::uint8_t TfKSAktie::PostType() const {
+    const std::string text = ComboText(cbBevType);
+    if (text == kPostSalg) return ptSalg;
+    if (text == kPostAktiesplit) return ptAktiesplit;
+    return ptKob;
+}
+
+void TfKSAktie::ObjToControls(TBusinessObj& obj) {
+    auto& m = static_cast<TBevagelseAktie&>(obj);
+    app::SetNumEditType(pbAntal, 28);
+    app::SetNumEditType(exStykStr, 27);
+    CommonToControls(m);
+    pbValuta->setText(QString::fromStdString(m.Valuta->ValutaKode));
+    pbValKurs->SetValue(m.Valuta->ValutaKurs);
+    cbHovedaktionaer->setChecked(m.Hovedaktionaer == asHovedAktienar);
+    pbAntal->SetValue(std::fabs(m.AntalStyk));
+    CountsEqual = m.AntalStyk == m.Antal;
+    app::SelectComboText(QString::fromStdString(PostTypeToStr(m.PostType)), cbBevType);
+    cbBevTypeChange();
+    exStykStr->SetValue(m.Stykstoerrelse);
+    pbKurs->SetValue(m.Kurs);
+    pbOmkostninger->SetValue(m.GetOmkostninger());
+    if (m.Aktietype != aktNoType)
+        app::SelectComboText(QString::fromStdString(AktieTypeToStr(m.Aktietype)), cbAktietype);
+    else
+        cbAktietype->setCurrentIndex(-1);
+    m.DatoFoerRet = m.Dato;
+    m.EjerFoerRet = m.Ejer;
+    if (panelIsinkode->isEnabled())
+        cbIsinkode->setFocus(Qt::OtherFocusReason);
+    else if (panelPerson->isEnabled())
+        cbPerson->setFocus(Qt::OtherFocusReason);
+    else
+        pbBilagsnr->setFocus(Qt::OtherFocusReason);
+    Recalc();
+    Modified = false;
+}
+
+void TfKSAktie::ControlsToObj(TBusinessObj& obj) {
+    auto& m = static_cast<TBevagelseAktie&>(obj);
+    CommonToObj(m);
+    m.Valuta->ValutaKode = pbValuta->text().toStdString();
+    m.Valuta->ValutaKurs = pbValKurs->Value();
+    m.DatoKopi = ParseDateText(dePDato->displayText().toStdString(), 0);
+    m.Hovedaktionaer = cbHovedaktionaer->isChecked() ? asHovedAktienar : asEjHovedAktionar;
+    const std::uint8_t type = PostType();
+    const double count = SignedShareCount(type, pbAntal->Value());
+    m.SetAntal(CorrectedCount(count, m.Antal, CountsEqual));
+    m.AntalStyk = count;
+    m.PostType = type;
+    m.Stykstoerrelse = exStykStr->Value();
+    m.NominelBelob = ShareNominal(count, m.Stykstoerrelse, m.Valuta->ValutaKurs);
+    m.NominelKopi = m.NominelBelob;
+    m.Kurs = m.KursKopi = pbKurs->Value();
+    const std::string shareType = ComboText(cbAktietype);
+    m.Aktietype = shareType.empty() ? aktNoType : StrToAktieType(shareType);
+    m.Omkostninger = pbOmkostninger->Value();
+}
+
+void TfKSAktie::FocusField(int fieldId) {
+    QWidget* target = nullptr;
+    switch (fieldId) {
+        case TBevagelse::ErrorField::Dato:
+            target = dePDato;
+            break;
+        case TBevagelse::ErrorField::PostType:
+            target = cbBevType;
+            break;
+        case TBevagelseAktie::ErrorField::Aktietype:
+            target = cbAktietype;
+            break;
+        case TBevagelseAktie::kId + 2:
+            target = pbKurs;
+            break;
+        case TBevagelseAktie::ErrorField::Antal:
+            target = pbAntal;
+            break;
+        case TBevagelseAktie::ErrorField::Stykstoerrelse:
+            target = exStykStr;
+            break;
+        default:
+            return;
+    }
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+void TfKSAktie::cbBevTypeChange() {
+    const std::uint8_t type = PostType();
+    const TShareTypeState state = ShareTypeState(type);
+    bNomBelob->setEnabled(state.SaleInfo);
+    if (state.Split) {
+        app::SelectComboText(QString::fromStdString(AktieTypeToStr(aktFondsAktie)), cbAktietype);
+        app::DisablePanel(panelAktietype);
+        app::EnablePanel(panelStykStr);
+        for (QWidget* w :
+             {static_cast<QWidget*>(pbAntal), static_cast<QWidget*>(pbKurs),
+              static_cast<QWidget*>(pbOmkostninger), static_cast<QWidget*>(pbSubtotal)})
+            app::DisableControl(w, true);
+    } else {
+        const auto* m = dynamic_cast<const TBevagelseAktie*>(BusinessObj());
+        for (QWidget* w :
+             {static_cast<QWidget*>(pbAntal), static_cast<QWidget*>(pbKurs),
+              static_cast<QWidget*>(pbOmkostninger), static_cast<QWidget*>(pbSubtotal)})
+            app::EnableControl(w);
+        if (m != nullptr) {
+            pbAntal->SetValue(std::fabs(m->AntalStyk));
+            pbKurs->SetValue(m->Kurs);
+            pbOmkostninger->SetValue(m->GetOmkostninger());
+        }
+        if (!panelAktietype->isEnabled()) {
+            app::EnablePanel(panelAktietype);
+            app::SelectComboText(QString::fromStdString(AktieTypeToStr(aktAktie)), cbAktietype);
+        }
+        if (auto* share = dynamic_cast<TAktie*>(CurrentPaper())) {
+            dePDato->ValidateDate();
+            if (share->IsStykStrLocked(type, Moment()))
+                app::DisablePanel(panelStykStr);
+            else
+                app::EnablePanel(panelStykStr);
+            exStykStr->SetValue(share->GetStykStr(SelectedOwner(), exStykStr->Value(), Moment()));
+        } else {
+            app::EnablePanel(panelStykStr);
+        }
+    }
+    Recalc();
+}
+
+void TfKSAktie::cbAktietypeChange() {
+    const std::string text = ComboText(cbAktietype);
+    if (!text.empty() && NeedsShareTypeNotice(StrToAktieType(text)))
+        ShowTegningsretterFondsaktierNotice(false);
+}
+
+void TfKSAktie::Recalc() {
+    // A split carries no amount: the field stays empty.
+    if (ShareTypeState(PostType()).Split) return;
+    pbSubtotal->SetValue(ShareSettlement(PostType(), std::fabs(pbAntal->Value()),
+                                         pbValKurs->Value(), pbKurs->Value(),
+                                         pbOmkostninger->Value()));
+}
+
+void TfKSAktie::UpdateUnitSize() {
+    auto* share = dynamic_cast<TAktie*>(CurrentPaper());
+    const double moment = Moment();
+    if (share == nullptr || moment <= 0 || share->BevagelseCountForPerson(SelectedOwner()) == 0)
+        return;
+    exStykStr->SetValue(share->GetStykStr(SelectedOwner(), exStykStr->Value(), moment));
+}
+
+void TfKSAktie::AfterIsinExit(bool) {
+    UpdateUnitSize();
+    if (TZuvedoZoruz* paper = CurrentPaper())
+        pbValuta->setText(QString::fromStdString(paper->DefaultValuta->ValutaKode));
+    if (IsinText() != isinEntered_) Modified = true;
+}
+
+void TfKSAktie::exAntalExit(bool changed) {
+    Recalc();
+    if (!changed || !bNomBelob->isEnabled()) return;
+    const TZuvedoZoruz* share = CurrentPaper();
+    if (share != nullptr && ShareSaleInfoOnCountExit(share->GetFoersteDato(SelectedOwner())))
+        bNomBelobClick();
+}
+
+void TfKSAktie::bNomBelobClick() {
+    auto* share = dynamic_cast<TAktie*>(CurrentPaper());
+    if (share == nullptr) return;
+    const double typed = ParseDateText(dePDato->displayText().toStdString(), 0);
+    const double first = share->GetFoersteDato(SelectedOwner());
+    TDialogRequest request;
+    request.Dialog = TDataDialog::ShareSaleInfo;
+    request.Obj = share;
+    request.AssignMode = 1;
+    request.Caption = kShareSaleInfoCaption;
+    request.Papers = Papers;
+    request.FirstDate = typed > 0 && typed < first ? typed : first;
+    const TKunde* customer = Customer();
+    const std::uint8_t person = customer == nullptr || customer->IsPerson1Valgt() ? 0 : 1;
+    if (const auto* latest =
+            dynamic_cast<const TBevagelseAktie*>(share->GetSidsteBevagelse(person)))
+        request.MainShareholder = latest->Hovedaktionaer == asHovedAktienar;
+    RunDialog(request);
+}
+
+bool TfKSAktie::eventFilter(QObject* watched, QEvent* e) {
+    // Enter in the price field stays there (its exit handling runs), rather than pressing OK.
+    if (watched == pbKurs && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Recalc();
+            pbKurs->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return TfMovementDlg::eventFilter(watched, e);
+}
+
+}  // namespace lyro::holdings

@@ -1,0 +1,337 @@
+// The bond movement dialog.
+#include "holdings/ui/ksobl.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QShortcut>
+#include <cmath>
+#include <exception>
+
+#include "app/core/common.h"
+#include "app/core/messages.h"
+#include "app/ui/commonui.h"
+#include "app/ui/controls.h"
+#include "app/ui/dateedits.h"
+#include "domain/bevagelse.h"
+#include "domain/enums.h"
+#include "domain/kunde.h"
+#include "domain/obligation.h"
+#include "domain/userinteraction.h"
+#include "holdings/core/movementrules.h"
+#include "store/util/dateconv.h"
+#include "store/util/strutil.h"
+
+namespace lyro::holdings {
+
+namespace {
+
+constexpr const char* kBondCaption = "Obligationer - køb og salg m.v. (indsæt)";
+constexpr const char* kBondSaleInfoCaption = "Obligationer - yderligere oplysninger ved salg";
+constexpr const char* kNoSaleInfo =
+    "Ingen af de eksisterende bevægelser kræver ekstra oplysninger.";
+constexpr int kBondFormHelp = 1419;
+
+QFrame* Wrap(QWidget* parent, const char* name, QWidget* child) {
+    auto* p = new QFrame(parent);
+    p->setObjectName(QString::fromLatin1(name));
+    child->setParent(p);
+    auto* row = new QHBoxLayout(p);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(child);
+    return p;
+}
+
+app::TPBNumEdit* NumEdit(QWidget* parent, const char* name, int help) {
+    auto* e = new app::TPBNumEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    if (help > 0) SetHelpContext(e, help);
+    return e;
+}
+
+}  // namespace
+
+TfKSObl::TfKSObl(QWidget* parent) : TfMovementDlg(parent, false) {
+    setObjectName(QStringLiteral("fKSObl"));
+    SetHelpContext(this, kBondFormHelp);
+    cancelClearsModified_ = false;
+    deHandelsDato = tradeDate_;
+    deHandelsDato->setObjectName(QStringLiteral("deHandelsDato"));
+    deValoerDato = new app::TDateEd(pnlClient);
+    deValoerDato->setObjectName(QStringLiteral("deValoerDato"));
+    deValoerDato->AllowEmpty = true;
+    SetHelpContext(deValoerDato, 1410);
+    pbNominel = NumEdit(pnlClient, "pbNominel", 1375);
+    pbIndex = NumEdit(pnlClient, "pbIndex", 1351);
+    cbHandelsrente = new QCheckBox(QStringLiteral("Handelsrente (manuel indtastning)"), pnlClient);
+    cbHandelsrente->setObjectName(QStringLiteral("cbHandelsrente"));
+    pbHandelsrente = NumEdit(pnlClient, "pbHandelsrente", 0);
+    pbHandelsrente->setMinimumWidth(app::ScaleByDpi(100));
+    PanelHandelsrente = Wrap(pnlClient, "PanelHandelsrente", pbHandelsrente);
+    cbBevType = new QComboBox(pnlClient);
+    cbBevType->setObjectName(QStringLiteral("cbBevType"));
+    SetHelpContext(cbBevType, 1326);
+    std::vector<std::string> list;
+    FillObligationPostTypeList(list);
+    for (const std::string& t : list) cbBevType->addItem(QString::fromStdString(t));
+    panelAfregningsbeloeb = Wrap(pnlClient, "panelAfregningsbeloeb", pbSubtotal);
+    app::DisablePanel(panelAfregningsbeloeb);
+
+    AddRow(QStringLiteral("ISIN-kode"), {panelIsinkode});
+    AddRow(QStringLiteral("Ejer"), {panelPerson});
+    AddRow(QStringLiteral("Bilagsnr."), {pbBilagsnr});
+    AddRow(QStringLiteral("Handelsdato / klokkeslæt"), {deHandelsDato, pbTime},
+           QStringLiteral("(optionel)"));
+    AddRow(QStringLiteral("Valørdato"), {deValoerDato});
+    AddRow(QStringLiteral("Valutakurs"), {pbValuta, pbValKurs});
+    AddRow(QStringLiteral("Bevægelsestype (Ctrl+T)"), {cbBevType});
+    AddRow(QStringLiteral("Nominel beløb"), {pbNominel, bNomBelob});
+    AddRow(QStringLiteral("Indeks"), {pbIndex});
+    AddRow(QStringLiteral("Kurs"), {pbKurs});
+    AddRow(QStringLiteral("Omk. i DKK"), {pbOmkostninger});
+    AddRow(QStringLiteral("Afregningsbeløb"), {panelAfregningsbeloeb});
+    AddRow(QString(), {cbHandelsrente, PanelHandelsrente});
+    grid_->setRowStretch(rows_, 1);
+    setTabOrder(cbIsinkode, cbIsinnavn);
+
+    Track(deValoerDato);
+    Track(cbBevType);
+    Track(cbHandelsrente);
+    Track(pbHandelsrente);
+    Track(pbNominel, [this](bool changed) {
+        Recalc();
+        if (changed && bNomBelob->isEnabled()) SaleInfo(false);
+    });
+    for (QWidget* w : {static_cast<QWidget*>(pbValKurs), static_cast<QWidget*>(pbIndex),
+                       static_cast<QWidget*>(pbKurs), static_cast<QWidget*>(pbOmkostninger)})
+        Track(w, [this](bool) { Recalc(); });
+    Track(pbTime, [this](bool) { RecalcAccruedInterest(); });
+    bounceOnModified_ = {deHandelsDato, deValoerDato, pbKurs};
+
+    // A date field left towards Annuller or Hjælp with a text that is no date is emptied.
+    for (app::TDateEd* date : {deHandelsDato, deValoerDato})
+        date->BeforeExit = [this, date](QObject*, bool& doValidate) {
+            QWidget* target = QApplication::focusWidget();
+            if ((target == btnCancel || target == btnHelp) && !date->CheckDate(true)) {
+                date->SetDate(0);
+                doValidate = false;
+            }
+        };
+    connect(deHandelsDato, &QLineEdit::textChanged, this, [this] { deHandelsDatoChange(); });
+    connect(cbBevType, qOverload<int>(&QComboBox::activated), this, [this] { cbBevTypeChange(); });
+    connect(cbHandelsrente, &QCheckBox::clicked, this, [this] { cbHandelsrenteClick(); });
+    connect(bNomBelob, &QPushButton::clicked, this, [this] { SaleInfo(true); });
+    auto* ctrlT = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
+    connect(ctrlT, &QShortcut::activated, this,
+            [this] { cbBevType->setFocus(Qt::ShortcutFocusReason); });
+}
+
+const char* TfKSObl::PaperCaption() const {
+    return kBondCaption;
+}
+
+std::unique_ptr<TZuvedoZoruz> TfKSObl::NewPaper(TKunde& customer) const {
+    return customer.NewObligation();
+}
+
+void TfKSObl::AddPaper(TKunde& customer, std::unique_ptr<TZuvedoZoruz> paper) const {
+    customer.AddObligation(
+        std::unique_ptr<TObligation>(static_cast<TObligation*>(paper.release())));
+}
+
+void TfKSObl::DeletePaper(TKunde& customer, TZuvedoZoruz* paper) const {
+    auto* bond = static_cast<TObligation*>(paper);
+    customer.DeleteObligation(bond);
+}
+
+bool TfKSObl::IsSale() const {
+    return TrimBoth(cbBevType->currentText().toStdString()) != kPostKob;
+}
+
+double TfKSObl::SignedNominal() const {
+    const double nominal = std::fabs(pbNominel->Value());
+    return IsSale() ? -nominal : nominal;
+}
+
+void TfKSObl::ObjToControls(TBusinessObj& obj) {
+    auto& m = static_cast<TBevagelseObligation&>(obj);
+    Loaded = false;
+    RecalcInterest = false;
+    app::SetNumEditDigits(pbNominel, 8, 4);
+    app::SetNumEditDigits(pbIndex, 3, 3);
+    app::SetNumEditDigits(pbHandelsrente, 12, 2);
+    CommonToControls(m);
+    app::SetNumEditDigits(pbKurs, 8, 4);
+    app::SetNumEditDigits(pbOmkostninger, 12, 2);
+    app::SetNumEditDigits(pbSubtotal, 12, 2);
+    pbValuta->setText(QString::fromStdString(m.Valuta->ValutaKode));
+    pbValKurs->SetValue(m.Valuta->ValutaKurs);
+    deValoerDato->SetDate(m.Valoerdato > 0 ? m.Valoerdato : 0);
+    // The type follows the amount's sign, whatever the stored type byte says.
+    app::SelectComboText(QString::fromUtf8(m.NominelBelob >= 0 ? kPostKob : kPostSalgUdtraekning),
+                         cbBevType);
+    pbNominel->SetValue(std::fabs(m.NominelBelob));
+    pbIndex->SetValue(m.Indeks);
+    pbKurs->SetValue(m.Kurs);
+    pbOmkostninger->SetValue(m.GetOmkostninger());
+    cbHandelsrente->setChecked(m.HandelsrenteManuel != 0);
+    if (m.HandelsrenteManuel != 0) {
+        app::EnablePanel(PanelHandelsrente);
+        app::SetColor(pbHandelsrente, app::WindowColour());
+    } else {
+        app::DisablePanel(PanelHandelsrente);
+        app::SetColor(pbHandelsrente, app::ButtonFaceColour());
+    }
+    pbHandelsrente->SetValue(m.Handelsrente);
+    m.DatoFoerRet = m.Dato;
+    m.EjerFoerRet = m.Ejer;
+    cbBevTypeChange();
+    if (panelIsinkode->isEnabled())
+        cbIsinkode->setFocus(Qt::OtherFocusReason);
+    else if (panelPerson->isEnabled())
+        cbPerson->setFocus(Qt::OtherFocusReason);
+    else
+        pbBilagsnr->setFocus(Qt::OtherFocusReason);
+    Modified = false;
+    Loaded = true;
+}
+
+void TfKSObl::ControlsToObj(TBusinessObj& obj) {
+    auto& m = static_cast<TBevagelseObligation&>(obj);
+    const double nominal = SignedNominal();
+    const double moment = Moment();
+    if (nominal != m.NominelBelob || moment != m.Dato) RecalcInterest = true;
+    CommonToObj(m);
+    m.Valuta->ValutaKode = pbValuta->text().toStdString();
+    m.Valuta->ValutaKurs = pbValKurs->Value();
+    m.NominelBelob = nominal;
+    m.Kurs = pbKurs->Value();
+    m.Indeks = pbIndex->Value();
+    m.Omkostninger = pbOmkostninger->Value();
+    m.Valoerdato = ParseDateText(deValoerDato->displayText().toStdString(), 0);
+    m.PostType = PostTypeToInt(TrimBoth(cbBevType->currentText().toStdString()));
+    m.HandelsrenteManuel = cbHandelsrente->isChecked() ? 1 : 0;
+    m.Handelsrente = pbHandelsrente->Value();
+}
+
+void TfKSObl::FocusField(int fieldId) {
+    QWidget* target = nullptr;
+    switch (fieldId) {
+        case TBevagelse::ErrorField::Dato:
+            target = deHandelsDato;
+            break;
+        case TBevagelse::ErrorField::Beloeb:
+            target = pbNominel;
+            break;
+        case TBevagelse::ErrorField::PostType:
+            target = cbBevType;
+            break;
+        case TBevagelseObligation::ErrorField::Kurs:
+            target = pbKurs;
+            break;
+        case TBevagelseObligation::ErrorField::Valoerdato:
+            target = deValoerDato;
+            break;
+        case TBevagelseObligation::ErrorField::Indeks:
+            target = pbIndex;
+            break;
+        default:
+            return;
+    }
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+TDialogReport TfKSObl::Report(int modalResult) {
+    TDialogReport report = TfMovementDlg::Report(modalResult);
+    report.RecalcInterest = RecalcInterest;
+    return report;
+}
+
+void TfKSObl::cbBevTypeChange() {
+    bNomBelob->setEnabled(IsSale());
+    Recalc();
+}
+
+void TfKSObl::Recalc() {
+    const std::optional<double> amount =
+        BondSettlement(IsSale(), std::fabs(pbNominel->Value()), pbValKurs->Value(), pbKurs->Value(),
+                       pbIndex->Value(), pbOmkostninger->Value());
+    if (amount) pbSubtotal->SetValue(*amount);
+    RecalcAccruedInterest();
+}
+
+void TfKSObl::RecalcAccruedInterest() {
+    if (cbHandelsrente->isChecked() || !Loaded || pbNominel->Value() <= 0) return;
+    const auto* bond = dynamic_cast<const TObligation*>(CurrentPaper());
+    if (bond == nullptr) return;
+    const double valoer = ParseDateText(deValoerDato->displayText().toStdString(), 0);
+    const std::optional<double> time = ParseTimeOfDay(pbTime->displayText().toStdString());
+    double value = 0;
+    try {
+        value = bond->BeregnHandelsrente(SignedNominal(), valoer + time.value_or(0));
+    } catch (const std::exception& e) {
+        Ui().ReportCalcError(e);
+        return;
+    }
+    if (value != pbHandelsrente->Value()) Modified = true;
+    pbHandelsrente->SetValue(value);
+}
+
+void TfKSObl::cbHandelsrenteClick() {
+    if (cbHandelsrente->isChecked()) {
+        app::EnablePanel(PanelHandelsrente);
+        app::SetColor(pbHandelsrente, app::WindowColour());
+        pbHandelsrente->setFocus(Qt::OtherFocusReason);
+    } else {
+        app::SetColor(pbHandelsrente, app::ButtonFaceColour());
+        app::DisablePanel(PanelHandelsrente);
+        RecalcAccruedInterest();
+    }
+}
+
+void TfKSObl::deHandelsDatoChange() {
+    const std::string trade = deHandelsDato->displayText().toStdString();
+    if (deValoerDato->Date() == 0 && ParseDateText(trade, 0) > 0)
+        deValoerDato->setText(deHandelsDato->displayText());
+}
+
+void TfKSObl::SaleInfo(bool pressed) {
+    auto* bond = dynamic_cast<TObligation*>(CurrentPaper());
+    const TKunde* customer = Customer();
+    if (bond == nullptr || customer == nullptr) return;
+    const TBondSaleNeeds needs = BondSaleNeeds(bond->GetFoersteDato(SelectedOwner()), Moment(),
+                                               customer->Beskatning, bond->LaanMidler != 0);
+    if (needs.Any()) {
+        TDialogRequest request;
+        request.Dialog = TDataDialog::BondSaleInfo;
+        request.Obj = bond;
+        request.AssignMode = 1;
+        request.Caption = kBondSaleInfoCaption;
+        request.Papers = Papers;
+        request.Need311297 = needs.Need311297;
+        request.Need160692 = needs.Need160692;
+        request.Need311290 = needs.Need311290;
+        RunDialog(request);
+    } else if (pressed) {
+        app::ShowMessageDlgCentered(kNoSaleInfo, mtInformation, mbOK, this);
+    }
+}
+
+bool TfKSObl::DatesValid() {
+    return deHandelsDato->ValidateDate() && deValoerDato->ValidateDate();
+}
+
+void TfKSObl::AfterIsinExit(bool) {
+    if (TZuvedoZoruz* paper = CurrentPaper())
+        pbValuta->setText(QString::fromStdString(paper->DefaultValuta->ValutaKode));
+}
+
+void TfKSObl::CancelCleanUp() {
+    btnCancel->setFocus(Qt::OtherFocusReason);
+    RunQueuedExits();
+    TfMovementDlg::CancelCleanUp();
+}
+
+}  // namespace lyro::holdings

@@ -1,0 +1,736 @@
+// The message box with a remembered answer and the share and bond movement dialogs offscreen,
+// used as a person would: keys, Tab and clicks, with a scripted message service, a scripted
+// runner for the dialogs they open, a fixed clock and the queued exit handling run.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/core/testing/recording_services.h"
+#include "app/ui/controls.h"
+#include "app/ui/dateedits.h"
+#include "app/ui/testing/uitest.h"
+#include "domain/testing/customer_builder.h"
+#include "domain/testing/recording_calc.h"
+#include "holdings/core/tests/portdoubles.h"
+#include "holdings/ui/dialogtable.h"
+#include "holdings/ui/ksaktie.h"
+#include "holdings/ui/ksobl.h"
+#include "holdings/ui/msgdlg.h"
+#include "window/testing/recordingprompts.h"
+
+namespace lyro::holdings {
+namespace {
+
+using lyro::testing::Day;
+using lyro::testing::OnNextModal;
+using lyro::testing::SaveShot;
+using testing::Report;
+using testing::ScriptedMessageService;
+using testing::ScriptedRunner;
+
+const std::string kMoveIsinA = "DK0010274414";
+const std::string kMoveIsinNew = "DK0060534915";
+const std::string kMoveIsinBond = "DK0009923138";
+
+// Watches for modal windows while it lives: each one is counted and handed to Act (which must
+// close it); without Act it is closed through its close box.
+class ModalWatch {
+  public:
+    explicit ModalWatch(std::function<void(QWidget*)> act = {}) : act_(std::move(act)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (w == nullptr || w == last_) return;
+            last_ = w;
+            ++shown;
+            if (act_)
+                act_(w);
+            else
+                w->close();
+        });
+        timer_.start(0);
+    }
+    int shown = 0;
+
+  private:
+    std::function<void(QWidget*)> act_;
+    QTimer timer_;
+    QPointer<QWidget> last_;
+};
+
+void ClickButton(QWidget* box, const char* name) {
+    auto* b = box->findChild<QPushButton*>(QString::fromLatin1(name));
+    ASSERT_NE(b, nullptr) << name;
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void Tick(QWidget* box) {
+    auto* c = box->findChild<QCheckBox*>(QStringLiteral("CheckBox"));
+    ASSERT_NE(c, nullptr);
+    QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2));
+}
+
+int ExecuteTest(const std::string& name) {
+    return TDontTellMsgDlg::Execute(name, "Test", "Besked", 2,
+                                    MsgDlgButton(2) | MsgDlgButton(kMsgDlgHelpButton), 1313, 2,
+                                    poScreenCenter);
+}
+
+TEST(MsgDlg, LayoutEscapeAndCut) {
+    TMsgDlg dlg("Titel", std::string(3000, 'x'), 3, MsgDlgButton(0) | MsgDlgButton(1), 0, 0,
+                poScreenCenter);
+    EXPECT_EQ(dlg.Label()->text().size(), 2001);
+    ASSERT_EQ(dlg.ShownButtons().size(), 2u);
+    EXPECT_EQ(dlg.ShownButtons()[0]->text(), QStringLiteral("Ja"));
+    EXPECT_EQ(dlg.ShownButtons()[1]->text(), QStringLiteral("Nej"));
+    EXPECT_GE(dlg.Layout().ButtonWidth, 50);
+    // Centred: as much room left of the first button as right of the last.
+    const int left = dlg.ShownButtons()[0]->x();
+    const int right = dlg.Form()->width() - dlg.ShownButtons()[1]->geometry().right() - 1;
+    EXPECT_LE(std::abs(left - right), 1);
+    EXPECT_TRUE(dlg.ShownButtons()[0]->isDefault());
+    // Escape presses "Nej", the cancel button: answer 2.
+    OnNextModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    EXPECT_EQ(dlg.ShowDialog(), 2);
+}
+
+TEST(MsgDlg, RemembersATickedAnswer) {
+    testing::ScopedRecordingPrompts prompts;
+    TDontTellMsgDlg::ForgetAnswer("Test");
+    {
+        ModalWatch watch([](QWidget* w) {
+            Tick(w);
+            ClickButton(w, "Button2");
+        });
+        EXPECT_EQ(ExecuteTest("Test"), 3);
+        EXPECT_EQ(watch.shown, 1);
+    }
+    EXPECT_EQ(StoredDontTellAnswer("Test"), 3);
+    {
+        ModalWatch watch;
+        EXPECT_EQ(ExecuteTest("Test"), 3);
+        EXPECT_EQ(watch.shown, 0);
+    }
+    TDontTellMsgDlg::ForgetAnswer("Test");
+    {
+        // Shown again; the close box ticked keeps 0.
+        ModalWatch watch([](QWidget* w) {
+            Tick(w);
+            w->close();
+        });
+        EXPECT_EQ(ExecuteTest("Test"), 0);
+        EXPECT_EQ(watch.shown, 1);
+    }
+    EXPECT_EQ(StoredDontTellAnswer("Test"), 0);
+    TDontTellMsgDlg::ForgetAnswer("Test");
+    {
+        // "Hjælp" opens the topic and answers 11; unticked nothing is kept.
+        ModalWatch watch([](QWidget* w) { ClickButton(w, "Button10"); });
+        EXPECT_EQ(ExecuteTest("Test"), 11);
+    }
+    EXPECT_EQ(prompts.helped, (std::vector<int>{1313}));
+    EXPECT_EQ(StoredDontTellAnswer("Test"), -1);
+    EXPECT_THROW(ExecuteTest(""), std::invalid_argument);
+}
+
+TEST(MsgDlg, TheNoticeAsItLooks) {
+    TDontTellMsgDlg::ForgetAnswer(kTegningsretterFondsaktier);
+    ModalWatch watch([](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Tegningsretter og fondsaktier"));
+        EXPECT_NE(w->findChild<QLabel*>(QStringLiteral("Label"))->text().indexOf("hjælpeknappen"),
+                  -1);
+        SaveShot(w, QStringLiteral("tegningsretter_notice"));
+        ClickButton(w, "Button2");
+    });
+    ShowTegningsretterFondsaktierNotice(true);
+    EXPECT_EQ(watch.shown, 1);
+}
+
+// The services every movement dialog test has.
+struct Movements : ::testing::Test {
+    ScriptedMessageService messages;
+    app::ScopedMessageService scopedMessages{&messages};
+    lyro::testing::RecordingCalcService calc;
+    ScopedPort<CalcService> scopedCalc{&calc};
+    ScriptedRunner runner;
+    ScopedPort<DialogRunner> scopedRunner{&runner};
+    testing::RecordingMainWindow window;
+    ScopedPort<MainWindowState> scopedWindow{&window};
+    FixedClock clock{Day(2009, 6, 1, 12, 0)};
+    ScopedClock scopedClock{&clock};
+    std::unique_ptr<TKunde> customer = testing::CustomerBuilder().Build();
+
+    TAktie& ShareA() {
+        return testing::ShareOf(*customer, kMoveIsinA)
+            .Navn("Danske Bank")
+            .Bev(0, Day(2009, 3, 15, 10, 15), 10)
+            .Nominel(1000)
+            .Kurs(150);
+    }
+
+    template <class D>
+    void Show(D& dlg, TBusinessObjList& papers, TBusinessObj& movement, bool editMode = false) {
+        dlg.Papers = &papers;
+        dlg.EditMode = editMode;
+        dlg.SetBusinessObj(&movement, 1, 0);
+        dlg.show();
+        dlg.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    }
+    // The focus changes and the exit handling they queued.
+    static void Settle(TfMovementDlg& dlg) {
+        QCoreApplication::processEvents();
+        dlg.RunQueuedExits();
+        QCoreApplication::processEvents();
+    }
+    static void Type(QWidget* field, const QString& text) {
+        field->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        if (auto* e = qobject_cast<QLineEdit*>(field)) {
+            e->selectAll();
+            QTest::keyClicks(e, text);
+        } else if (auto* c = qobject_cast<QComboBox*>(field)) {
+            c->lineEdit()->selectAll();
+            QTest::keyClicks(c->lineEdit(), text);
+        }
+        QCoreApplication::processEvents();
+    }
+    static void Tab(TfMovementDlg& dlg) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        Settle(dlg);
+    }
+    static void Choose(QComboBox* combo, const QString& text) {
+        combo->setFocus(Qt::TabFocusReason);
+        const int i = combo->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        combo->setCurrentIndex(i);
+        emit combo->activated(i);
+    }
+    static std::string Focused() {
+        QWidget* w = QApplication::focusWidget();
+        // An editable combo's line edit stands for the combo.
+        if (w != nullptr && qobject_cast<QComboBox*>(w->parentWidget()) != nullptr &&
+            qobject_cast<QLineEdit*>(w) != nullptr)
+            w = w->parentWidget();
+        return w == nullptr ? std::string() : w->objectName().toStdString();
+    }
+};
+
+TEST_F(Movements, UnknownIsinMakesAShareThroughTheShareDialog) {
+    ShareA();
+    auto movement = TBusinessObj::Create<TBevagelseAktie>(nullptr);
+    TfKSAktie dlg;
+    Show(dlg, *customer->AktieList, *movement);
+    EXPECT_EQ(Focused(), "cbIsinkode");
+
+    // Annuller in the share dialog: the movement stays without a share.
+    runner.steps.push_back([](const TDialogRequest&) { return Report(mrCancel); });
+    Type(dlg.cbIsinkode, QString::fromStdString(kMoveIsinNew).toLower());
+    Tab(dlg);
+    ASSERT_EQ(runner.shown.size(), 1u);
+    const TDialogRequest& asked = runner.shown[0];
+    EXPECT_EQ(asked.Dialog, TDataDialog::Share);
+    EXPECT_EQ(asked.Caption, "Aktier - køb og salg m.v. (indsæt)");
+    EXPECT_EQ(asked.AssignMode, 2);
+    EXPECT_FALSE(asked.EditMode);
+    EXPECT_EQ(asked.Papers, customer->AktieList.get());
+    EXPECT_EQ(movement->Owner(), nullptr);
+    EXPECT_EQ(customer->AktieCount(), 1);
+    EXPECT_EQ(Focused(), "cbIsinkode");
+
+    // OK there: the share joins the customer and the movement; the trade date is next.
+    runner.steps.push_back([](const TDialogRequest& r) {
+        auto* share = static_cast<TAktie*>(r.Obj);
+        EXPECT_EQ(share->FondsKode, kMoveIsinNew);  // typed in lower case, kept in upper
+        share->Navn = "Novo Nordisk B";
+        return Report(mrOk);
+    });
+    Tab(dlg);
+    ASSERT_EQ(runner.shown.size(), 2u);
+    ASSERT_EQ(customer->AktieCount(), 2);
+    TAktie* made = customer->FindAktie(kMoveIsinNew);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(movement->Owner(), made);
+    EXPECT_EQ(dlg.NewIsins, (std::vector<std::string>{kMoveIsinNew}));
+    EXPECT_EQ(dlg.cbIsinnavn->currentText(), QStringLiteral("Novo Nordisk B"));
+    EXPECT_EQ(Focused(), "dePDato");
+    SaveShot(&dlg, QStringLiteral("ksaktie"));
+
+    // Annuller: the share made here has no movement and goes again.
+    QTest::mouseClick(dlg.btnCancel, Qt::LeftButton);
+    Settle(dlg);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), mrCancel);
+    EXPECT_EQ(customer->AktieCount(), 1);
+    EXPECT_EQ(movement->Owner(), nullptr);
+}
+
+TEST_F(Movements, SameMomentIsRefusedAndNyStoresTheMovement) {
+    ShareA();
+    auto movement = TBusinessObj::Create<TBevagelseAktie>(nullptr);
+    TfKSAktie dlg;
+    Show(dlg, *customer->AktieList, *movement);
+    Type(dlg.cbIsinkode, QString::fromStdString(kMoveIsinA));
+    Tab(dlg);
+    EXPECT_EQ(movement->Owner(), customer->FindAktie(kMoveIsinA));
+    Type(dlg.dePDato, QStringLiteral("15032009"));
+    Type(dlg.pbTime, QStringLiteral("1015"));
+    Type(dlg.pbAntal, QStringLiteral("5"));
+    Type(dlg.pbKurs, QStringLiteral("200"));
+    Type(dlg.pbOmkostninger, QStringLiteral("50"));
+    Tab(dlg);
+    // 5 x 1 x 200 + 50
+    EXPECT_EQ(dlg.pbSubtotal->Value(), 1050);
+
+    QTest::mouseClick(dlg.btnOK, Qt::LeftButton);
+    Settle(dlg);
+    ASSERT_FALSE(messages.Messages.empty());
+    EXPECT_EQ(messages.Messages.back().Text,
+              "Den aktuelle bevægelse har samme dato (15-03-2009) og klokkeslæt (10:15) som en "
+              "allerede eksisterende bevægelse, du skal derfor redigere klokkeslæt.");
+    EXPECT_EQ(messages.Messages.back().HelpContext, kTimeHelpContext);
+    EXPECT_EQ(messages.Messages.back().Buttons, mbOK | mbHelp);
+    EXPECT_EQ(Focused(), "pbTime");
+    EXPECT_TRUE(dlg.isVisible());
+
+    // Another minute, then "Ny": stored, result 4.
+    Type(dlg.pbTime, QStringLiteral("1016"));
+    QTest::mouseClick(dlg.bNy, Qt::LeftButton);
+    Settle(dlg);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), mrNy);
+    EXPECT_EQ(movement->Dato, Day(2009, 3, 15, 10, 16));
+    EXPECT_EQ(movement->AntalStyk, 5);
+    EXPECT_EQ(movement->Antal, 5);
+    EXPECT_EQ(movement->NominelBelob, 500);
+    EXPECT_EQ(movement->Omkostninger, 50);
+    const TDialogReport report = dlg.Report(dlg.result());
+    EXPECT_EQ(report.ChosenIsin, kMoveIsinA);
+    EXPECT_TRUE(report.IsModified);
+}
+
+TEST_F(Movements, EditingKeepsItsOwnMomentAndFlipsTheCorrectedCount) {
+    TAktie& a = ShareA();
+    testing::ShareOf(a).Bev(0, Day(2009, 4, 1, 9, 0), -10).Kurs(160);
+    auto* sale = static_cast<TBevagelseAktie*>(a.GetBevagelse(1));
+    sale->PostType = ptSalg;
+    sale->Antal = -12;
+    TfKSAktie dlg;
+    Show(dlg, *customer->AktieList, *sale, true);
+    EXPECT_FALSE(dlg.panelIsinkode->isEnabled());
+    EXPECT_FALSE(dlg.bNy->isEnabled());
+    EXPECT_EQ(dlg.pbAntal->Value(), 10);
+    EXPECT_TRUE(dlg.bNomBelob->isEnabled());
+    Choose(dlg.cbBevType, QStringLiteral("Køb"));
+    QTest::mouseClick(dlg.btnOK, Qt::LeftButton);
+    Settle(dlg);
+    EXPECT_EQ(dlg.result(), mrOk) << (messages.Messages.empty() ? "" : messages.Texts().back());
+    EXPECT_EQ(sale->AntalStyk, 10);
+    EXPECT_EQ(sale->Antal, 12);
+    EXPECT_EQ(sale->PostType, ptKob);
+}
+
+TEST_F(Movements, SplitEmptiesTheAmounts) {
+    ShareA();
+    auto movement = TBusinessObj::Create<TBevagelseAktie>(customer->FindAktie(kMoveIsinA));
+    TfKSAktie dlg;
+    Show(dlg, *customer->AktieList, *movement);
+    EXPECT_EQ(dlg.cbIsinkode->currentText(), QString::fromStdString(kMoveIsinA));
+    Choose(dlg.cbBevType, QStringLiteral("Aktiesplit"));
+    for (app::TPBNumEdit* e : {dlg.pbAntal, dlg.pbKurs, dlg.pbOmkostninger, dlg.pbSubtotal}) {
+        EXPECT_FALSE(e->isEnabled()) << e->objectName().toStdString();
+        EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
+    }
+    EXPECT_FALSE(dlg.panelAktietype->isEnabled());
+    EXPECT_TRUE(dlg.panelStykStr->isEnabled());
+    EXPECT_FALSE(dlg.bNomBelob->isEnabled());
+    Type(dlg.dePDato, QStringLiteral("01052009"));
+    Type(dlg.exStykStr, QStringLiteral("50"));
+    QTest::mouseClick(dlg.btnOK, Qt::LeftButton);
+    Settle(dlg);
+    EXPECT_EQ(dlg.result(), mrOk) << (messages.Messages.empty() ? "" : messages.Texts().back());
+    EXPECT_EQ(movement->AntalStyk, 0);
+    EXPECT_EQ(movement->PostType, ptAktiesplit);
+    EXPECT_EQ(movement->Aktietype, aktFondsAktie);
+    EXPECT_EQ(movement->Stykstoerrelse, 50);
+    // Back to a purchase: the fields come back and the share type is "Aktie" again.
+    TfKSAktie again;
+    Show(again, *customer->AktieList, *movement);
+    Choose(again.cbBevType, QStringLiteral("Køb"));
+    EXPECT_TRUE(again.pbAntal->isEnabled());
+    EXPECT_TRUE(again.panelAktietype->isEnabled());
+    EXPECT_EQ(again.cbAktietype->currentText(), QStringLiteral("Aktie"));
+}
+
+TEST_F(Movements, ShareTypesNeedingTheNoticeShowItUntilTickedAway) {
+    ShareA();
+    auto movement = TBusinessObj::Create<TBevagelseAktie>(customer->FindAktie(kMoveIsinA));
+    TfKSAktie dlg;
+    Show(dlg, *customer->AktieList, *movement);
+    TDontTellMsgDlg::ForgetAnswer(kTegningsretterFondsaktier);
+    // The four of the six that the list offers (the "udnyttet" ones are not chosen here).
+    const std::vector<std::uint8_t> notice = {aktFondsAktie, aktTegningsRet, aktFondsTilkb,
+                                              aktTegnTilkb};
+    const std::vector<std::uint8_t> plain = {aktAktie, aktNaering, aktVederlagsNaering};
+    {
+        ModalWatch watch([](QWidget* w) { ClickButton(w, "Button2"); });
+        for (std::uint8_t t : notice)
+            Choose(dlg.cbAktietype, QString::fromStdString(AktieTypeToStr(t)));
+        EXPECT_EQ(watch.shown, 4);
+        for (std::uint8_t t : plain)
+            Choose(dlg.cbAktietype, QString::fromStdString(AktieTypeToStr(t)));
+        EXPECT_EQ(watch.shown, 4);
+    }
+    {
+        ModalWatch watch([](QWidget* w) {
+            Tick(w);
+            ClickButton(w, "Button2");
+        });
+        Choose(dlg.cbAktietype, QString::fromStdString(AktieTypeToStr(aktFondsAktie)));
+        for (std::uint8_t t : notice)
+            Choose(dlg.cbAktietype, QString::fromStdString(AktieTypeToStr(t)));
+        EXPECT_EQ(watch.shown, 1);
+    }
+    TDontTellMsgDlg::ForgetAnswer(kTegningsretterFondsaktier);
+}
+
+TEST_F(Movements, ValidationFocusesTheFieldOfItsId) {
+    ShareA();
+    struct Case {
+        const char* message;
+        const char* field;
+        std::function<void(TfKSAktie&)> set;
+    } cases[] = {
+        {"Dato skal angives.", "dePDato", [](TfKSAktie&) {}},
+        {"Antal må ikke være 0.", "pbAntal",
+         [](TfKSAktie& d) {
+             Type(d.dePDato, QStringLiteral("01052009"));
+             Type(d.pbAntal, QStringLiteral("0"));
+         }},
+        {"Stykstørrelsen må ikke være 0", "exStykStr",
+         [](TfKSAktie& d) {
+             Type(d.dePDato, QStringLiteral("01052009"));
+             Type(d.exStykStr, QStringLiteral("0"));
+         }},
+        {"Salgsdato er ældre end første bevægelse.", "dePDato",
+         [](TfKSAktie& d) {
+             Type(d.dePDato, QStringLiteral("01012009"));
+             Choose(d.cbBevType, QStringLiteral("Salg"));
+         }},
+    };
+    for (const Case& c : cases) {
+        auto movement = TBusinessObj::Create<TBevagelseAktie>(customer->FindAktie(kMoveIsinA));
+        movement->AntalStyk = movement->Antal = 1;
+        TfKSAktie dlg;
+        Show(dlg, *customer->AktieList, *movement);
+        c.set(dlg);
+        Settle(dlg);
+        messages.Messages.clear();
+        QTest::mouseClick(dlg.btnOK, Qt::LeftButton);
+        Settle(dlg);
+        EXPECT_TRUE(dlg.isVisible()) << c.message;
+        ASSERT_FALSE(messages.Messages.empty()) << c.message;
+        EXPECT_EQ(messages.Messages.back().Text, c.message);
+        EXPECT_EQ(Focused(), c.field) << c.message;
+        dlg.hide();
+    }
+    // The ids no check of this dialog reaches today.
+    TfKSAktie dlg;
+    auto movement = TBusinessObj::Create<TBevagelseAktie>(customer->FindAktie(kMoveIsinA));
+    Show(dlg, *customer->AktieList, *movement);
+    const std::pair<int, const char*> ids[] = {{13204, "cbBevType"}, {13301, "cbAktietype"},
+                                               {13302, "pbKurs"},    {13303, "pbAntal"},
+                                               {13304, "exStykStr"}, {13201, "dePDato"}};
+    for (const auto& [id, field] : ids) {
+        dlg.pbBilagsnr->setFocus();
+        dlg.FocusField(id);
+        EXPECT_EQ(Focused(), field) << id;
+    }
+    dlg.pbBilagsnr->setFocus();
+    dlg.FocusField(13202);
+    EXPECT_EQ(Focused(), "pbBilagsnr");
+}
+
+TEST_F(Movements, EmptyIsinIsRefusedOnOk) {
+    ShareA();
+    auto movement = TBusinessObj::Create<TBevagelseAktie>(nullptr);
+    TfKSAktie dlg;
+    Show(dlg, *customer->AktieList, *movement);
+    QTest::mouseClick(dlg.btnOK, Qt::LeftButton);
+    Settle(dlg);
+    EXPECT_TRUE(runner.shown.empty());
+    ASSERT_FALSE(messages.Messages.empty());
+    EXPECT_EQ(messages.Messages.back().Text,
+              "Der er indtastet en tom ISIN-kode. Denne skal angives for at komme videre.");
+    EXPECT_EQ(Focused(), "cbIsinkode");
+    EXPECT_TRUE(dlg.isVisible());
+}
+
+TEST_F(Movements, KeysAndTheSaleInformationOfAnOldHolding) {
+    TAktie& a = testing::ShareOf(*customer, kMoveIsinA)
+                    .Navn("Danske Bank")
+                    .Bev(0, Day(1990, 5, 2, 9, 30), 10)
+                    .Kurs(150);
+    static_cast<TBevagelseAktie*>(a.GetBevagelse(0))->Hovedaktionaer = asHovedAktienar;
+    auto movement = TBusinessObj::Create<TBevagelseAktie>(&a);
+    TfKSAktie dlg;
+    Show(dlg, *customer->AktieList, *movement);
+    QTest::keyClick(&dlg, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(Focused(), "cbBevType");
+    QTest::keyClick(&dlg, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(Focused(), "cbAktietype");
+
+    // A sale's count changed: the holding began before 19-05-1993, so the sale information
+    // opens on the share with its first date and the main-shareholder mark of its latest
+    // movement.
+    Choose(dlg.cbBevType, QStringLiteral("Salg"));
+    Type(dlg.dePDato, QStringLiteral("01052009"));
+    Type(dlg.pbAntal, QStringLiteral("4"));
+    Tab(dlg);
+    ASSERT_EQ(runner.shown.size(), 1u);
+    const TDialogRequest& r = runner.shown[0];
+    EXPECT_EQ(r.Dialog, TDataDialog::ShareSaleInfo);
+    EXPECT_EQ(r.Obj, &a);
+    EXPECT_EQ(r.Caption, "Værdipapirer - yderligere oplysninger ved salg");
+    EXPECT_EQ(r.FirstDate, Day(1990, 5, 2, 9, 30));
+    EXPECT_TRUE(r.MainShareholder);
+    // Unchanged, it stays shut; "..." opens it whenever.
+    Type(dlg.pbAntal, QStringLiteral("4"));
+    Tab(dlg);
+    EXPECT_EQ(runner.shown.size(), 1u);
+    QTest::mouseClick(dlg.bNomBelob, Qt::LeftButton);
+    EXPECT_EQ(runner.shown.size(), 2u);
+
+    // A split locks the share type: Ctrl+T then leaves the focus where it is.
+    Choose(dlg.cbBevType, QStringLiteral("Aktiesplit"));
+    QTest::keyClick(&dlg, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(Focused(), "cbBevType");
+}
+
+TEST_F(Movements, TheTableRowsOpenTheDialogs) {
+    ShareA();
+    DataDialogTable table;
+    RegisterMovementDialogs(table);
+    auto movement = TBusinessObj::Create<TBevagelseAktie>(nullptr);
+    TDialogRequest request;
+    request.Obj = movement.get();
+    request.AssignMode = 1;
+    request.Caption = "Aktier - køb og salg m.v. (indsæt bevægelse)";
+    request.Papers = customer->AktieList.get();
+    QString seen;
+    OnNextModal([&seen](QWidget* w) {
+        seen = w->objectName() + "|" + w->windowTitle();
+        static_cast<QDialog*>(w)->reject();
+    });
+    EXPECT_EQ(table.Run(request).ModalResult, mrCancel);
+    EXPECT_EQ(seen, QStringLiteral("fKSAktie|Aktier - køb og salg m.v. (indsæt bevægelse)"));
+
+    auto bondMovement = TBusinessObj::Create<TBevagelseObligation>(nullptr);
+    request.Dialog = TDataDialog::BondMovement;
+    request.Obj = bondMovement.get();
+    request.Caption = "Obligationer - køb og salg m.v. (indsæt bevægelse)";
+    request.Papers = customer->ObligationList.get();
+    OnNextModal([&seen](QWidget* w) {
+        seen = w->objectName();
+        static_cast<QDialog*>(w)->reject();
+    });
+    EXPECT_EQ(table.Run(request).ModalResult, mrCancel);
+    EXPECT_EQ(seen, QStringLiteral("fKSObl"));
+}
+
+// ---- The bond movement dialog ----
+
+struct BondMovements : Movements {
+    TObligation& Bond(double first) {
+        TObligation& b = testing::BondOf(*customer, kMoveIsinBond)
+                             .Navn("Realkredit 4 %")
+                             .Terminsdato(Day(1900, 1, 1))
+                             .Bev(0, first, 25000)
+                             .Valoerdato(first + 2)
+                             .Kurs(99);
+        b.RenteSats = 4;
+        return b;
+    }
+};
+
+TEST_F(BondMovements, AccruedInterestManualOrComputed) {
+    TObligation& bond = Bond(Day(2009, 2, 1));
+    calc.Handelsrente = 321.5;
+    auto manual = TBusinessObj::Create<TBevagelseObligation>(&bond);
+    manual->HandelsrenteManuel = 1;
+    manual->Handelsrente = 123;
+    {
+        TfKSObl dlg;
+        Show(dlg, *customer->ObligationList, *manual);
+        EXPECT_TRUE(dlg.cbHandelsrente->isChecked());
+        EXPECT_TRUE(dlg.PanelHandelsrente->isEnabled());
+        Type(dlg.pbNominel, QStringLiteral("1000"));
+        Tab(dlg);
+        EXPECT_EQ(dlg.pbHandelsrente->Value(), 123);
+        EXPECT_TRUE(calc.Calls.empty());
+        SaveShot(&dlg, QStringLiteral("ksobl"));
+        dlg.hide();
+    }
+    auto computed = TBusinessObj::Create<TBevagelseObligation>(&bond);
+    TfKSObl dlg;
+    Show(dlg, *customer->ObligationList, *computed);
+    EXPECT_FALSE(dlg.PanelHandelsrente->isEnabled());
+    Type(dlg.deHandelsDato, QStringLiteral("10032009"));
+    Type(dlg.pbTime, QStringLiteral("1030"));
+    Type(dlg.deValoerDato, QStringLiteral("12032009"));
+    Type(dlg.pbNominel, QStringLiteral("1000"));
+    Tab(dlg);
+    ASSERT_FALSE(calc.Calls.empty());
+    const double valoer = Day(2009, 3, 12) + (10 * 60 + 30) / 1440.0;
+    EXPECT_NE(calc.Calls.back().find("," + std::to_string(valoer) + ",1000.000000)"),
+              std::string::npos)
+        << calc.Calls.back();
+    EXPECT_EQ(dlg.pbHandelsrente->Value(), 321.5);
+    // Ticking keeps the value for typing; clearing computes again.
+    QTest::mouseClick(dlg.cbHandelsrente, Qt::LeftButton, {}, QPoint(6, 8));
+    EXPECT_TRUE(dlg.PanelHandelsrente->isEnabled());
+    EXPECT_EQ(Focused(), "pbHandelsrente");
+    const std::size_t calls = calc.Calls.size();
+    QTest::mouseClick(dlg.cbHandelsrente, Qt::LeftButton, {}, QPoint(6, 8));
+    EXPECT_FALSE(dlg.PanelHandelsrente->isEnabled());
+    EXPECT_EQ(calc.Calls.size(), calls + 1);
+}
+
+TEST_F(BondMovements, SignValueDateAndSettlement) {
+    TObligation& bond = Bond(Day(2009, 2, 1));
+    auto sale = TBusinessObj::Create<TBevagelseObligation>(&bond);
+    sale->NominelBelob = -5000;
+    sale->PostType = ptKob;  // the sign counts, not the stored byte
+    TfKSObl dlg;
+    Show(dlg, *customer->ObligationList, *sale);
+    EXPECT_EQ(dlg.cbBevType->currentText(), QStringLiteral("Salg/udtrækning"));
+    EXPECT_EQ(dlg.pbNominel->Value(), 5000);
+    EXPECT_TRUE(dlg.bNomBelob->isEnabled());
+
+    // The value date follows the trade date while it is empty, not once it is set.
+    Type(dlg.deHandelsDato, QStringLiteral("10032009"));
+    EXPECT_EQ(dlg.deValoerDato->displayText(), QStringLiteral("10-03-2009"));
+    Type(dlg.deValoerDato, QStringLiteral("13032009"));
+    Type(dlg.deHandelsDato, QStringLiteral("11032009"));
+    EXPECT_EQ(dlg.deValoerDato->displayText(), QStringLiteral("13-03-2009"));
+
+    // 100.000 at 101,5, index 100, rate 100, costs 25.
+    Choose(dlg.cbBevType, QStringLiteral("Køb"));
+    Type(dlg.pbNominel, QStringLiteral("100000"));
+    Type(dlg.pbKurs, QStringLiteral("101,5"));
+    Type(dlg.pbOmkostninger, QStringLiteral("25"));
+    Tab(dlg);
+    EXPECT_EQ(dlg.pbSubtotal->Value(), 101525);
+    Choose(dlg.cbBevType, QStringLiteral("Salg/udtrækning"));
+    EXPECT_EQ(dlg.pbSubtotal->Value(), 101475);
+    Type(dlg.pbIndex, QStringLiteral("0"));
+    Type(dlg.pbKurs, QStringLiteral("50"));
+    Tab(dlg);
+    EXPECT_EQ(dlg.pbSubtotal->Value(), 101475);  // index 0 leaves the field
+}
+
+TEST_F(BondMovements, SaleInformationByTaxationAndFirstDate) {
+    struct Case {
+        std::uint8_t taxation;
+        double first;
+        bool borrowed;
+        bool n97, n92, n90;
+    } cases[] = {
+        {bPerson, Day(1997, 3, 15), false, true, false, false},
+        {bPerson, Day(1992, 1, 10), true, true, true, false},
+        {bSelskab, Day(1990, 12, 27), false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        customer = testing::CustomerBuilder().Build();
+        customer->Beskatning = c.taxation;
+        TObligation& bond = Bond(c.first);
+        bond.LaanMidler = c.borrowed ? 1 : 0;
+        runner.shown.clear();
+        auto sale = TBusinessObj::Create<TBevagelseObligation>(&bond);
+        sale->NominelBelob = -1000;
+        TfKSObl dlg;
+        Show(dlg, *customer->ObligationList, *sale);
+        Type(dlg.pbNominel, QStringLiteral("2000"));
+        Tab(dlg);
+        ASSERT_EQ(runner.shown.size(), 1u);
+        const TDialogRequest& r = runner.shown[0];
+        EXPECT_EQ(r.Dialog, TDataDialog::BondSaleInfo);
+        EXPECT_EQ(r.Obj, &bond);
+        EXPECT_EQ(r.Caption, "Obligationer - yderligere oplysninger ved salg");
+        EXPECT_EQ(r.Need311297, c.n97);
+        EXPECT_EQ(r.Need160692, c.n92);
+        EXPECT_EQ(r.Need311290, c.n90);
+        dlg.hide();
+    }
+    // A company that bought in 1997 needs nothing; "..." says so.
+    customer = testing::CustomerBuilder().Build();
+    customer->Beskatning = bSelskab;
+    TObligation& bond = Bond(Day(1997, 3, 15));
+    runner.shown.clear();
+    auto sale = TBusinessObj::Create<TBevagelseObligation>(&bond);
+    sale->NominelBelob = -1000;
+    TfKSObl dlg;
+    Show(dlg, *customer->ObligationList, *sale);
+    QTest::mouseClick(dlg.bNomBelob, Qt::LeftButton);
+    Settle(dlg);
+    EXPECT_TRUE(runner.shown.empty());
+    ASSERT_FALSE(messages.Messages.empty());
+    EXPECT_EQ(messages.Messages.back().Text,
+              "Ingen af de eksisterende bevægelser kræver ekstra oplysninger.");
+}
+
+TEST_F(BondMovements, NyGoesThroughTheCloseQuestion) {
+    TObligation& bond = Bond(Day(2009, 2, 1));
+    auto movement = TBusinessObj::Create<TBevagelseObligation>(&bond);
+    TfKSObl dlg;
+    Show(dlg, *customer->ObligationList, *movement);
+    Type(dlg.deHandelsDato, QStringLiteral("01032009"));
+    Type(dlg.pbNominel, QStringLiteral("5000"));
+    Type(dlg.pbKurs, QStringLiteral("99"));
+    Tab(dlg);
+    EXPECT_EQ(dlg.deValoerDato->displayText(), QStringLiteral("01-03-2009"));
+    // The save question is answered Ja: stored, validated, closed with "Ny".
+    messages.Script({mrYes});
+    QTest::mouseClick(dlg.bNy, Qt::LeftButton);
+    Settle(dlg);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), mrNy);
+    ASSERT_FALSE(messages.Messages.empty());
+    EXPECT_EQ(messages.Messages.back().Text, app::kSaveQuestion);
+    EXPECT_EQ(movement->NominelBelob, 5000);
+    EXPECT_EQ(movement->Valoerdato, Day(2009, 3, 1));
+    const TDialogReport report = dlg.Report(dlg.result());
+    EXPECT_EQ(report.ChosenIsin, kMoveIsinBond);
+    EXPECT_TRUE(report.RecalcInterest);
+}
+
+TEST_F(BondMovements, RecalcInterestOnlyForNominalOrMoment) {
+    TObligation& bond = Bond(Day(2009, 2, 1));
+    TBevagelseObligation& m = *bond.GetBevagelse(0);
+    struct Case {
+        const char* field;
+        const char* text;
+        bool recalc;
+    } cases[] = {{"pbKurs", "98", false},
+                 {"pbNominel", "30000", true},
+                 {"pbTime", "1100", true},
+                 {"pbOmkostninger", "10", false}};
+    for (const Case& c : cases) {
+        TfKSObl dlg;
+        Show(dlg, *customer->ObligationList, m, true);
+        Type(dlg.findChild<QWidget*>(QString::fromLatin1(c.field)), QString::fromLatin1(c.text));
+        QTest::mouseClick(dlg.btnOK, Qt::LeftButton);
+        Settle(dlg);
+        ASSERT_EQ(dlg.result(), mrOk)
+            << c.field << (messages.Messages.empty() ? "" : messages.Texts().back());
+        EXPECT_EQ(dlg.Report(dlg.result()).RecalcInterest, c.recalc) << c.field;
+    }
+}
+
+}  // namespace
+}  // namespace lyro::holdings
