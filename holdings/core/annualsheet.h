@@ -147,8 +147,8 @@ class TAnnualSheet {
     void RefreshRows();
     // The manager's finished edit.
     void CellDoneEdit(TCell& cell, int row, int col);
-    // A click (key 0) or a key on a line.
-    void LineAction(int row, int col, std::uint16_t key);
+    // A click (key 0) or a key on a line; true when the sheet was shown again.
+    bool LineAction(int row, int col, std::uint16_t key);
     void ExpandAll();
     void CollapseAll();
     // The help topic of F1 in the mode (0: none).

@@ -115,7 +115,8 @@ TAnnualSheet::TAnnualSheet(TTableManager& manager, TFieldOwner form, app::Messag
     manager.OnClick = [this](TCell&, int row, int col) { LineAction(row, col, 0); };
     manager.OnKeyDown = [this](TTableManager& m, TCell*, int row, int col, std::uint16_t& key,
                                TShiftState) {
-        if (row >= 0 && row < m.LineCount()) LineAction(row, col, key);
+        // A key whose line was shown again is spent.
+        if (row >= 0 && row < m.LineCount() && LineAction(row, col, key)) key = 0;
     };
 }
 
@@ -684,9 +685,9 @@ void TAnnualSheet::CellDoneEdit(TCell& cell, int, int) {
     RefreshRows();
 }
 
-void TAnnualSheet::LineAction(int row, int col, std::uint16_t key) {
+bool TAnnualSheet::LineAction(int row, int col, std::uint16_t key) {
     TTableManager& m = *manager_;
-    if (row < 0 || row >= m.LineCount()) return;
+    if (row < 0 || row >= m.LineCount()) return false;
     TTableData* data = EaoDataOf(m.Line(row));
     if (col == 1) {
         auto* share = dynamic_cast<TAktieListOpl*>(data);
@@ -695,16 +696,17 @@ void TAnnualSheet::LineAction(int row, int col, std::uint16_t key) {
             (bond != nullptr && Is25PctYear(bond->Aar))) {
             if (share != nullptr) Edit25PctParts(*share);
             ShowData(bound_);
-            return;
+            return true;
         }
     }
-    if (col != 0 || (key >= kEaoKeyLeft && key <= kEaoKeyDown)) return;
+    if (col != 0 || (key >= kEaoKeyLeft && key <= kEaoKeyDown)) return false;
     m.ToggleSubLines(row);
     if (auto* share = dynamic_cast<TTabDatAktieAarOpl*>(data)) share->Expanded = !share->Expanded;
     if (auto* bond = dynamic_cast<TTabDatOblAarOpl*>(data)) bond->Expanded = !bond->Expanded;
     // Only the annual views write back; in the others RefreshRows would fail (mode 3) or
     // carry out the split (modes 4 and 5) on a mere click.
     if (Mode == kAnnualShares || Mode == kAnnualBonds) RefreshRows();
+    return false;
 }
 
 void TAnnualSheet::Edit25PctParts(TAktieListOpl& row) {
