@@ -187,6 +187,15 @@ TEST_F(AnnualSheet, AnEditReachesTheRecordAtOnceButNeverYearOwnerOrDate) {
     EXPECT_EQ(rec.Dato, Day(2008, 12, 31));
 }
 
+TEST_F(AnnualSheet, ARefusedEntryIsShownAndChangesNothing) {
+    FillShares();
+    Show(kAnnualShares, customer->AktieList.get());
+    EXPECT_FALSE(m.StoreEditText(3, 2, "12a"));
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Ugyldigt tal."});
+    EXPECT_EQ(messages.Messages[0].Type, mtError);
+    EXPECT_EQ(A().GetAarligOpl(0)->Kurs, 123.5);
+}
+
 TEST_F(AnnualSheet, TheOtherPersonsLineOfTheDateFollowsOnlyAfterJa) {
     FillShares();
     Show(kAnnualShares, customer->AktieList.get());

@@ -267,6 +267,14 @@ TEST_F(DividendDialog, AnnullerHandsBackTheGivenAmounts) {
     EXPECT_EQ(report.Amounts, request.Amounts);
 }
 
+TEST_F(DividendDialog, OkWhileTypingCountsTheChange) {
+    auto dlg = Open(true, {1, 1, 1, 1, 0, 0, 0, 0});
+    TypeIntoField(dlg->pbUdbytteskat, "42");
+    dlg->bnxOK->click();  // as the default button would, without leaving the field
+    EXPECT_TRUE(dlg->IsChanged());
+    EXPECT_EQ(dlg->Udbytteskat, 42);
+}
+
 TEST_F(DividendDialog, TabSkipsClosedFieldsBothWays) {
     struct Case {
         bool certificate;
