@@ -153,7 +153,8 @@ class TAnnualSheet {
     void CollapseAll();
     // The help topic of F1 in the mode (0: none).
     int HelpContext() const;
-    // Before the active cell moves (modes 0 and 1).
+    // Before the active cell moves (modes 0 and 1; not while ShowData builds and puts the
+    // position back).
     void RememberTablePos(int row, int col);
     // The refused entry of a cell shown as an error.
     void ControllerError(std::uint16_t errorCode);
@@ -212,6 +213,7 @@ class TAnnualSheet {
     std::vector<TKursValueList> kursValues_;
     int kursDateCount_ = 0;
     int kursShareCount_ = 0;
+    bool building_ = false;
 };
 
 }  // namespace lyro::holdings

@@ -48,7 +48,6 @@ class TfTabEAO : public app::TfTreePnl {
     TOvcTableEx* grid_;
     TTableManager manager_;
     std::unique_ptr<TAnnualSheet> sheet_;
-    bool building_ = false;
 };
 
 }  // namespace lyro::holdings

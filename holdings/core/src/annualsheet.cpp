@@ -243,6 +243,11 @@ void TAnnualSheet::ShowData(TBusinessObj* bound) {
     TTableManager& m = *manager_;
     if (Mode > kSplitAnnual) throw Exception(kEaoUnknownFault);
     GridShown = false;
+    building_ = true;
+    struct Built {
+        bool& flag;
+        ~Built() { flag = false; }
+    } built{building_};
     m.SetAllowRedraw(false);
     // The lines point into the row records: they go first.
     m.ClearLines();
@@ -766,7 +771,7 @@ int TAnnualSheet::HelpContext() const {
 }
 
 void TAnnualSheet::RememberTablePos(int row, int col) {
-    if (Mode != kAnnualShares && Mode != kAnnualBonds) return;
+    if (building_ || (Mode != kAnnualShares && Mode != kAnnualBonds)) return;
     if (kunde_ == nullptr || kunde_->PanelSkift != 0 || kunde_->HuskTabel == 0) return;
     const std::unique_ptr<THuskTabObj> saved = app::SaveTablePos(*manager_, row, col);
     THuskTabObj& kept =

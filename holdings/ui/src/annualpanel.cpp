@@ -62,7 +62,7 @@ TfTabEAO::TfTabEAO(QWidget* parent) : TfTreePnl(parent) {
     };
     grid_->Hooks().KeyDown = [this](std::uint16_t& key, TShiftState) { TableHelpKey(key); };
     grid_->Hooks().ActiveCellMoving = [this](int, int& row, int& col) {
-        if (!building_) sheet_->RememberTablePos(row, col);
+        sheet_->RememberTablePos(row, col);
     };
     grid_->Bind(manager_);
     sheet_ = std::make_unique<TAnnualSheet>(manager_, this, this);
@@ -78,12 +78,6 @@ void TfTabEAO::SetBusinessObj(TBusinessObj* obj, std::uint8_t mode, std::int32_t
 
 void TfTabEAO::ShowData() {
     TfTreePnl::ShowData();
-    // The grid's moves while the sheet is built and put back are not the user's.
-    building_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{building_};
     sheet_->ShowData(BusinessObj());
 }
 

@@ -89,6 +89,7 @@ struct AnnualPanel : ::testing::Test {
 
 TEST_F(AnnualPanel, ShareViewAsAUserWorksIt) {
     FillShares();
+    customer->HuskTabel = 1;
     TfTabEAO panel;
     panel.resize(900, 260);
     panel.setProperty("AnnualMode", 0);
@@ -144,6 +145,10 @@ TEST_F(AnnualPanel, ShareViewAsAUserWorksIt) {
     EXPECT_EQ(A().GetAarligOpl(0)->UdbytteAI25, 100);
     EXPECT_EQ(A().GetAarligOpl(0)->UdbytteKI, 0);
     EXPECT_EQ(m.GetCellText(m.GetCell(3, 7)), "300,00");
+    // The sheet shown again puts the cell back where the user was.
+    EXPECT_EQ(customer->HuskTab(kAnnualShareTablePos).CurRow, 3);
+    EXPECT_EQ(grid.ActiveRow(), 3);
+    EXPECT_EQ(grid.ActiveCol(), 1);
 }
 
 TEST_F(AnnualPanel, EntryPriceAndSplitViewsAsTheirHostsShowThem) {
