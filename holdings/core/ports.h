@@ -5,6 +5,7 @@
 // installed, the answer is Annuller. MainWindowState is what the panels need of the main
 // window: which persons' items are ticked, the tree's counts, and the movement menu's
 // "&Rediger" and "&Slet"; with nothing installed Person 1 is ticked and the rest does nothing.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -52,6 +53,10 @@ struct TDialogRequest {
     bool Need311297 = false;
     bool Need160692 = false;
     bool Need311290 = false;
+    // The dividend dialog: the amounts KI, AI, dividend tax, without tax, then their 25 %
+    // parts in the same order, and whether the share is an investment certificate.
+    std::array<double, 8> Amounts{};
+    bool InvestmentCertificate = false;
 };
 
 // What the dialog reports when it closes.
@@ -61,6 +66,8 @@ struct TDialogReport {
     bool IsModified = false;       // the bound object was changed
     bool RecalcInterest = false;   // a bond movement's nominal amount or trade time changed
     bool InterestChanged = false;  // a bond's rate, crediting period or due date changed
+    // The dividend dialog's eight amounts (those it was given after Annuller).
+    std::array<double, 8> Amounts{};
 };
 
 class DialogRunner {

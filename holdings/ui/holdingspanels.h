@@ -1,9 +1,10 @@
 #pragma once
 // The holdings' panels docked in the main window: the share purchase/sale panel on the
-// shares' "Køb og salg" node and the bond purchase/sale panel on the bonds'. The program makes
-// one HoldingsPanels before its main window and keeps it while the window lives; its
-// destruction removes the registrations again (the nodes then dock empty panels). It also
-// installs the program's DialogRunner, the table of data dialogs, for its life.
+// shares' "Køb og salg" node, the bond purchase/sale panel on the bonds', and the annual data
+// panel on both "Årlige oplysninger" nodes. The program makes one HoldingsPanels before its
+// main window and keeps it while the window lives; its destruction removes the registrations
+// again (the nodes then dock empty panels). It also installs the program's DialogRunner, the
+// table of data dialogs, for its life.
 #include "holdings/ui/dialogtable.h"
 #include "store/util/port.h"
 
@@ -11,7 +12,8 @@ namespace lyro::holdings {
 
 class HoldingsPanels {
   public:
-    // Registers TfTabAkKS for PanelKind::ShareTrades and TfTabObKS for PanelKind::BondTrades.
+    // Registers TfTabAkKS for PanelKind::ShareTrades, TfTabObKS for PanelKind::BondTrades and
+    // TfTabEAO for PanelKind::Annual.
     HoldingsPanels();
     ~HoldingsPanels();
     HoldingsPanels(const HoldingsPanels&) = delete;

@@ -1,7 +1,10 @@
-// Registers the purchase/sale panels with the main window's panel factories.
+// Registers the purchase/sale panels and the annual data panel with the main window's panel
+// factories.
 #include "holdings/ui/holdingspanels.h"
 
 #include "app/ui/mainhooks.h"
+#include "holdings/ui/annualpanel.h"
+#include "holdings/ui/dividenddlg.h"
 #include "holdings/ui/movementdlg.h"
 #include "holdings/ui/tradepanel.h"
 
@@ -12,13 +15,17 @@ HoldingsPanels::HoldingsPanels() {
                               [](QWidget* parent) { return new TfTabAkKS(parent); });
     app::RegisterPanelFactory(app::PanelKind::BondTrades,
                               [](QWidget* parent) { return new TfTabObKS(parent); });
+    app::RegisterPanelFactory(app::PanelKind::Annual,
+                              [](QWidget* parent) { return new TfTabEAO(parent); });
     // Each group of data dialogs fills its rows of the table here.
     RegisterMovementDialogs(dialogs_);
+    RegisterDividendDialogs(dialogs_);
 }
 
 HoldingsPanels::~HoldingsPanels() {
     app::RegisterPanelFactory(app::PanelKind::ShareTrades, {});
     app::RegisterPanelFactory(app::PanelKind::BondTrades, {});
+    app::RegisterPanelFactory(app::PanelKind::Annual, {});
 }
 
 }  // namespace lyro::holdings

@@ -1,6 +1,7 @@
 // The holdings' panels docked in the real main window (offscreen): a customer with one share,
 // "Køb og salg" under "Aktie" chosen in the tree shows the share panel with the share's line,
-// and the window's person buttons are what the panels read through MainWindowState.
+// "Årlige oplysninger" the annual data panel with the share's annual line, and the window's
+// person buttons are what the panels read through MainWindowState.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -19,6 +20,7 @@
 #include "domain/testing/customer_builder.h"
 #include "domain/testing/recording_calc.h"
 #include "holdings/core/ports.h"
+#include "holdings/ui/annualpanel.h"
 #include "holdings/ui/holdingspanels.h"
 #include "holdings/ui/tableex.h"
 #include "holdings/ui/tradepanel.h"
@@ -175,6 +177,38 @@ TEST_F(DockedPanels, MovementCommandsAndTreeKeysReachTheTradePanel) {
     QTest::keyClick(main->TreeView, Qt::Key_Up);
     EXPECT_EQ(main->CurrentNode(), main->SharesNode);
     EXPECT_EQ(captions.size(), 2u);
+}
+
+TEST_F(DockedPanels, TheAnnualNodesShowTheAnnualPanelWithTheirLines) {
+    auto* panel = dynamic_cast<TfTabEAO*>(main->AnnualPanel);
+    ASSERT_NE(panel, nullptr);
+    main->Action("mmiNew")->trigger();
+    TKunde& kunde = *main->Core().Kunde();
+    lyro::testing::ShareOf(kunde, kIsin)
+        .Navn("Danske Bank")
+        .Bev(0, Day(2005, 3, 1), 10)
+        .AarligUltimo(2008)
+        .AarligKurs(120);
+    lyro::testing::BondOf(kunde, "DK0009923138").Bev(0, Day(2008, 2, 1), 25000).AarligUltimo(2008);
+    main->TreeView->setCurrentItem(main->SharesAnnualNode);
+    QApplication::processEvents();
+    EXPECT_EQ(main->CurrentPanel, panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->Sheet().Mode, kAnnualShares);
+    EXPECT_EQ(panel->BusinessObj(), kunde.AktieList.get());
+    TTableManager& m = panel->Manager();
+    ASSERT_EQ(m.LineCount(), 4);  // head, the share, sub-head, its 2008 line
+    EXPECT_EQ(m.GetCellText(*m.Line(1).Cells[0]), kIsin);
+    EXPECT_EQ(m.GetCellText(*m.Line(1).Cells[2]), "Danske Bank");
+    EXPECT_EQ(m.GetCellText(*m.Line(3).Cells[2]), "120,0000");
+    SaveShot(main.get(), "fTreeMain_annual");
+
+    main->TreeView->setCurrentItem(main->BondsAnnualNode);
+    QApplication::processEvents();
+    EXPECT_EQ(main->CurrentPanel, panel);
+    EXPECT_EQ(panel->Sheet().Mode, kAnnualBonds);
+    ASSERT_EQ(m.LineCount(), 4);
+    EXPECT_EQ(m.GetCellText(*m.Line(1).Cells[0]), "DK0009923138");
 }
 
 TEST_F(DockedPanels, WithoutTheWindowNothingAnswersForIt) {

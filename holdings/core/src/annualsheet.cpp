@@ -1,0 +1,790 @@
+// The annual data sheet: columns and lines of every mode, the annual share and bond views with
+// their write-back and the syncing of the other person's lines, the entry price view, and the
+// line actions. The movement and split views are in annualsplit.cpp.
+#include "holdings/core/annualsheet.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/core/common.h"
+#include "domain/aarligopl.h"
+#include "domain/aktie.h"
+#include "domain/businessobjlist.h"
+#include "domain/graenser.h"
+#include "domain/kunde.h"
+#include "domain/obligation.h"
+#include "domain/undergruppe.h"
+#include "domain/zazbasis.h"
+#include "holdings/core/ports.h"
+#include "holdings/core/stdcells.h"
+#include "store/util/clock.h"
+#include "store/util/dateconv.h"
+#include "store/util/dialogtypes.h"
+#include "store/util/exception.h"
+
+namespace lyro::holdings {
+
+namespace {
+
+constexpr const char* kEaoUnknownFault = "Der opstod en ukendt fejl";
+constexpr const char* kEaoAskShareSync =
+    "Skal ultimokurser og valuta på aktien også opdateres for den anden person?";
+constexpr const char* kEaoAskBondSync =
+    "Skal ultimokurser, indeks og valuta på obligationen også opdateres for den anden person?";
+constexpr const char* kEaoDividendCaption = "Andel vedrørende 25% udbytteskat";
+
+constexpr std::uint16_t kEaoKeyLeft = 37;
+constexpr std::uint16_t kEaoKeyDown = 40;
+
+std::vector<std::int32_t> EaoTags(std::size_t n) {
+    return std::vector<std::int32_t>(n, 0);
+}
+
+// Texts of the records hold at most a length byte's worth of characters.
+std::string EaoShort(const std::string& text) {
+    return text.size() <= kMaxCellText ? text : text.substr(0, kMaxCellText);
+}
+
+TLine& EaoTexts(TTableManager& m, const char* lineDef, const std::vector<std::string>& texts,
+                int level) {
+    return m.AddLine(lineDef, std::vector<TLineValue>(texts.begin(), texts.end()), level,
+                     EaoTags(texts.size()));
+}
+
+TLine& EaoPointers(TTableManager& m, const char* lineDef, std::vector<TCellPtr> items, int level) {
+    const std::size_t n = items.size();
+    return m.AddLine(lineDef, TPointerList(std::move(items)), level, EaoTags(n));
+}
+
+void EaoDisable(TLine& line, int col) {
+    TCell& cell = *line.Cells.at(col);
+    cell.Enabled = false;
+    cell.DisabledTextColor = clBtnText;
+}
+
+bool Is25PctYear(std::int32_t year) {
+    return year == 2000 || year == 2001;
+}
+
+// The day and month of two dates agree.
+bool EaoSameDayMonth(double a, double b) {
+    int ya, ma, da, yb, mb, db, h, mi, s, ms;
+    DecodeOleDate(a, ya, ma, da, h, mi, s, ms);
+    DecodeOleDate(b, yb, mb, db, h, mi, s, ms);
+    return ma == mb && da == db;
+}
+
+std::string EaoSlashDate(double date) {
+    int y, mo, d, h, mi, s, ms;
+    DecodeOleDate(date, y, mo, d, h, mi, s, ms);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d", d, mo, y);
+    return text;
+}
+
+TTableData* EaoDataOf(const TLine& line) {
+    return static_cast<TTableData*>(line.Data);
+}
+
+}  // namespace
+
+TAnnualSheet::TAnnualSheet(TTableManager& manager, TFieldOwner form, app::MessageOwner owner)
+    : manager_(&manager), owner_(owner) {
+    manager.AutoIndentContent = true;
+    RegisterStdCells(manager, form);
+    RegisterCellSet(manager, form);
+    auto check = std::make_unique<TCellDef>("CELL_AA", form);
+    check->SetCellType(csCheckBox);
+    check->SetAlignment(taCenter);
+    check->Color = clWindow;
+    check->Font.Color = clBtnText;
+    check->SetOnClick([this](TCell&, int, int) { CheckBoxClick(); });
+    manager.AddCellDef(std::move(check));
+    // A refused entry of the editable cells is shown as the entry field's error.
+    for (const char* name :
+         {"CELL_Q", "CELL_O", "CELL_R", "CELL_U", "CELL_S", "CELL_N", "CELL_J"}) {
+        TCellDef& def = manager.FindCellDef(name);
+        if (!def.OnError)
+            def.SetOnError([this](TTableManager&, TCell&, const std::string&, std::uint16_t code) {
+                ControllerError(code);
+            });
+    }
+    manager.OnDoneEdit = [this](TTableManager&, TCell& cell, int row, int col) {
+        CellDoneEdit(cell, row, col);
+    };
+    manager.OnClick = [this](TCell&, int row, int col) { LineAction(row, col, 0); };
+    manager.OnKeyDown = [this](TTableManager& m, TCell*, int row, int col, std::uint16_t& key,
+                               TShiftState) {
+        // A key whose line was shown again is spent.
+        if (row >= 0 && row < m.LineCount() && LineAction(row, col, key)) key = 0;
+    };
+}
+
+std::uint8_t TAnnualSheet::Person() const {
+    return kunde_ != nullptr && kunde_->PersonValgt == 1 ? 1 : 0;
+}
+
+TBusinessObjList* TAnnualSheet::List() const {
+    return dynamic_cast<TBusinessObjList*>(bound_);
+}
+
+TAktie* TAnnualSheet::Share() const {
+    return dynamic_cast<TAktie*>(bound_);
+}
+
+double TAnnualSheet::KursValue(int share, int date) const {
+    return std::get<double>(*kursValues_.at(share).at(kFirstKursValue + date));
+}
+
+void TAnnualSheet::CheckBoxClick() {
+    if (GridView* grid = manager_->OvcTable()) grid->StopEditing(true);
+    manager_->RepaintTable();
+}
+
+void TAnnualSheet::ControllerError(std::uint16_t errorCode) {
+    const char* text = "Ugyldig værdi.";
+    switch (errorCode) {
+        case oeRangeError:
+            text = "Værdien ligger uden for det tilladte område.";
+            break;
+        case oeInvalidNumber:
+            text = "Ugyldigt tal.";
+            break;
+        case oeInvalidDate:
+            text = "Ugyldig dato.";
+            break;
+        case oeInvalidTime:
+            text = "Ugyldigt klokkeslæt.";
+            break;
+        default:
+            break;
+    }
+    app::ShowMessageDlgCentered(text, mtError, mbOK, owner_);
+}
+
+// --- columns and line definitions ---
+
+void TAnnualSheet::SetColumns(TBusinessObj* bound) {
+    TTableManager& m = *manager_;
+    using app::ScaleByDpi;
+    switch (Mode) {
+        case kAnnualShares:
+            m.SetColCount(10);
+            m.SetColWidths({ScaleByDpi(100), 20, ScaleByDpi(100), ScaleByDpi(75) - 10});
+            for (int c : {0, 1, 3, 4, 5, 6, 7, 8, 9}) m.SetColFixed(c);
+            m.SetColMinWidth(2, ScaleByDpi(80));
+            break;
+        case kAnnualBonds:
+            m.SetColCount(9);
+            m.SetColWidths({ScaleByDpi(100), ScaleByDpi(100), ScaleByDpi(75) - 10});
+            for (int c : {0, 2, 3, 4, 5, 6, 7, 8}) m.SetColFixed(c);
+            m.SetColMinWidth(1, ScaleByDpi(120));
+            break;
+        case kEntryPrices: {
+            const auto* limits = dynamic_cast<const TAktieGranserAll*>(bound);
+            const int cols = (limits != nullptr ? limits->GranseDatoerCount() : 0) + 3;
+            m.SetColCount(cols);
+            if (cols == 3)
+                m.SetColWidths({ScaleByDpi(85), ScaleByDpi(100), ScaleByDpi(85)});
+            else
+                m.SetColWidths({ScaleByDpi(85), ScaleByDpi(100), ScaleByDpi(85), ScaleByDpi(65)});
+            m.SetColFixed(0);
+            for (int c = 2; c < cols; ++c) m.SetColFixed(c);
+            m.SetColMinWidth(1, ScaleByDpi(150));
+            break;
+        }
+        case kShareMovements:
+            m.SetColCount(6);
+            m.SetColWidths({ScaleByDpi(100) + 50, ScaleByDpi(75)});
+            for (int c = 0; c <= 4; ++c) m.SetColFixed(c);
+            break;
+        case kSplitPosts:
+            m.SetColCount(4);
+            m.SetColWidths({ScaleByDpi(100), ScaleByDpi(75)});
+            for (int c = 1; c <= 3; ++c) m.SetColFixed(c);
+            m.SetColMinWidth(0, ScaleByDpi(100));
+            break;
+        case kSplitAnnual:
+            m.SetColCount(8);
+            m.SetColWidths({ScaleByDpi(75) - 5});
+            break;
+        default:
+            throw Exception(kEaoUnknownFault);
+    }
+}
+
+void TAnnualSheet::AddLineDefs() {
+    TTableManager& m = *manager_;
+    m.AddLineDef("LINE_A", -1, {"STD_CELL_A"});
+    m.AddLineDef("LINE_B", -1, {"CELL_A"});
+    m.AddLineDef("LINE_C", -1, {"STD_CELL_E"});
+    m.AddLineDef("LINE_D", -1, {"CELL_G", "CELL_A", "CELL_F"});
+    m.AddLineDef("LINE_E", -1,
+                 {"CELL_E", "CELL_A", "CELL_R", "CELL_J", "CELL_U", "CELL_S", "CELL_AA", "CELL_S",
+                  "CELL_S", "CELL_S"});
+    m.AddLineDef("LINE_F", -1,
+                 {"CELL_E", "CELL_T", "CELL_R", "CELL_J", "CELL_U", "CELL_S", "CELL_AA", "CELL_S",
+                  "CELL_S", "CELL_S"});
+    m.AddLineDef("LINE_J", -1, {"CELL_G", "CELL_F"});
+    m.AddLineDef(
+        "LINE_K", -1,
+        {"CELL_E", "CELL_F", "CELL_R", "CELL_O", "CELL_J", "CELL_U", "CELL_N", "CELL_S", "CELL_S"});
+    m.AddLineDef("LINE_L", -1, {"CELL_G", "CELL_F", "CELL_AA", "CELL_Q"});
+    m.AddLineDef(
+        "LINE_H", -1,
+        {"STD_CELL_D", "STD_CELL_E", "STD_CELL_E", "STD_CELL_E", "STD_CELL_E", "STD_CELL_D"});
+    m.AddLineDef("LINE_I", -1,
+                 {"STD_CELL_D", "STD_CELL_E", "STD_CELL_D", "STD_CELL_E", "STD_CELL_E",
+                  "STD_CELL_E", "STD_CELL_E", "STD_CELL_D"});
+    m.AddLineDef("LINE_G", -1, {"STD_CELL_D", "CELL_Q"});
+}
+
+void TAnnualSheet::ShowData(TBusinessObj* bound) {
+    TTableManager& m = *manager_;
+    if (Mode > kSplitAnnual) throw Exception(kEaoUnknownFault);
+    GridShown = false;
+    building_ = true;
+    struct Built {
+        bool& flag;
+        ~Built() { flag = false; }
+    } built{building_};
+    m.SetAllowRedraw(false);
+    // The lines point into the row records: they go first.
+    m.ClearLines();
+    m.ClearLineDefs();
+    bound_ = bound;
+    SetColumns(bound);
+    AddLineDefs();
+    kunde_ = bound != nullptr ? GetOwnerKunde(bound) : nullptr;
+    switch (Mode) {
+        case kAnnualShares:
+            BuildAktieRows();
+            ShowAktieRows();
+            break;
+        case kAnnualBonds:
+            BuildOblRows();
+            ShowOblRows();
+            break;
+        case kEntryPrices:
+            BuildKursRows();
+            ShowKursRows();
+            break;
+        case kShareMovements:
+            ShowMovements();
+            break;
+        case kSplitPosts:
+            BuildSplitPosts();
+            ShowSplitPosts();
+            break;
+        case kSplitAnnual:
+            BuildSplitAarligOpl();
+            ShowSplitAarligOpl();
+            break;
+        default:
+            break;
+    }
+    m.FitColumns();
+    m.SetAllowRedraw(true);
+    GridShown = true;
+}
+
+void TAnnualSheet::RefreshRows() {
+    switch (Mode) {
+        case kAnnualShares:
+            StoreAktieRows();
+            break;
+        case kAnnualBonds:
+            StoreOblRows();
+            break;
+        case kEntryPrices:
+            return;
+        case kSplitPosts:
+        case kSplitAnnual:
+            StoreSplit();
+            ClearNewShareDividends();
+            break;
+        default:
+            throw Exception(kEaoUnknownFault);
+    }
+    manager_->RepaintTable();
+}
+
+// --- mode 0: shares ---
+
+void TAnnualSheet::BuildAktieRows() {
+    aktieRows_.clear();
+    TBusinessObjList* list = List();
+    if (list == nullptr) return;
+    const std::uint8_t person = Person();
+    for (int i = 0; i < list->Count(); ++i) {
+        const auto* share = list->ItemAs<TAktie>(i);
+        auto row = std::make_unique<TTabDatAktieAarOpl>();
+        if (share != nullptr) {
+            row->Isin = EaoShort(share->FondsKode);
+            row->Navn = EaoShort(share->GetNavn());
+            row->HasPerson1 = share->BevagelseCountForPerson(0) > 0;
+            row->HasPerson2 = share->BevagelseCountForPerson(1) > 0;
+            row->Expanded = share->GetExpanded(person, 1) != 0;
+            for (int k = 0; k < share->AarligOplCount(); ++k) {
+                const TAarligOplAktie* rec = share->GetAarligOpl(k);
+                if (rec == nullptr) continue;
+                auto r = std::make_unique<TAktieListOpl>();
+                r->Investeringsbevis = share->Investeringsbevis != 0;
+                r->Aar = rec->Aar;
+                r->Dato = rec->Dato;
+                r->Kurs = rec->Kurs;
+                r->UdbytteKI = rec->UdbytteKI;
+                r->UdbytteAI = rec->UdbytteAI;
+                r->UdbytteEjSkat = rec->UdbytteEjSkat;
+                r->UdbytteSkat = rec->UdbytteSkat;
+                r->ValutaKode = EaoShort(rec->Valuta->ValutaKode);
+                r->ValutaKurs = rec->Valuta->ValutaKurs;
+                r->Person1 = rec->Ejer == 0;
+                r->Person2 = rec->Ejer == 1;
+                r->UdbytteKI25 = rec->UdbytteKI25;
+                r->UdbytteAI25 = rec->UdbytteAI25;
+                r->Udbytteskat25 = rec->Udbytteskat25;
+                r->UdbytteEjSkat25 = rec->UdbytteEjSkat25;
+                r->EjNoteret = share->Noteret == nsEjNoteret;
+                r->Indberettet = rec->EjerskabOver5Pct;
+                r->Parent = row.get();
+                row->Rows.push_back(std::move(r));
+            }
+        }
+        aktieRows_.push_back(std::move(row));
+    }
+}
+
+void TAnnualSheet::ShowAktieRows() {
+    TTableManager& m = *manager_;
+    m.SetAllowRedraw(false);
+    EaoTexts(m, "LINE_A", {"ISIN-kode", "", "Navn"}, 0);
+    const std::uint8_t person = Person();
+    for (const auto& share : aktieRows_) {
+        if (!(person == 0 ? share->HasPerson1 : share->HasPerson2)) continue;
+        EaoPointers(m, "LINE_D", {&share->Isin, &share->Blank, &share->Navn}, 0).Data = share.get();
+        if (!share->Rows.empty())
+            EaoTexts(
+                m, "LINE_B",
+                {"Årstal", "", "Kurs", "Valuta", "Valuta kurs", "Årets udbytte, KI",
+                 "Indberettet til SKAT", "Årets udbytte, AI", "Udbytte, ej skat", "Udbytte- skat"},
+                1);
+        for (const auto& r : share->Rows) {
+            if (!(person == 0 ? r->Person1 : r->Person2)) continue;
+            TLine& line = EaoPointers(
+                m, Is25PctYear(r->Aar) ? "LINE_F" : "LINE_E",
+                {&r->Aar, &share->Blank, &r->Kurs, &r->ValutaKode, &r->ValutaKurs, &r->UdbytteKI,
+                 &r->Indberettet, &r->UdbytteAI, &r->UdbytteEjSkat, &r->UdbytteSkat},
+                1);
+            line.Data = r.get();
+            if (!r->Investeringsbevis) EaoDisable(line, 5);
+            if (!r->EjNoteret && !r->Investeringsbevis) EaoDisable(line, 6);
+            if (!r->Investeringsbevis) EaoDisable(line, 8);
+        }
+    }
+    if (m.LineCount() == 1) EaoTexts(m, "LINE_C", {"", ""}, 0);
+    m.CollapseAll();
+    m.SetAllowRedraw(true);
+    for (int row = 0; row < m.LineCount(); ++row) {
+        auto* share = dynamic_cast<TTabDatAktieAarOpl*>(EaoDataOf(m.Line(row)));
+        if (share != nullptr && share->Expanded) m.ToggleSubLines(row);
+    }
+    RestorePosition(kAnnualShareTablePos);
+}
+
+void TAnnualSheet::StoreAktieRows() {
+    TBusinessObjList* list = List();
+    if (list == nullptr) return;
+    const std::uint8_t person = Person();
+    const int n = std::min(list->Count(), static_cast<int>(aktieRows_.size()));
+    for (int i = 0; i < n; ++i) {
+        auto* share = list->ItemAs<TAktie>(i);
+        if (share == nullptr) continue;
+        const TTabDatAktieAarOpl& row = *aktieRows_[i];
+        share->SetExpanded(person, 1, row.Expanded ? 1 : 0);
+        const int records = std::min(share->AarligOplCount(), static_cast<int>(row.Rows.size()));
+        for (int k = 0; k < records; ++k) {
+            TAarligOplAktie* rec = share->GetAarligOpl(k);
+            if (rec == nullptr) continue;
+            const TAktieListOpl& r = *row.Rows[k];
+            rec->Kurs = r.Kurs;
+            rec->Valuta->ValutaKode = r.ValutaKode;
+            rec->Valuta->ValutaKurs = r.ValutaKurs;
+            rec->UdbytteKI = r.UdbytteKI;
+            rec->UdbytteAI = r.UdbytteAI;
+            rec->UdbytteEjSkat = r.UdbytteEjSkat;
+            rec->UdbytteSkat = r.UdbytteSkat;
+            rec->UdbytteKI25 = r.UdbytteKI25;
+            rec->UdbytteAI25 = r.UdbytteAI25;
+            rec->Udbytteskat25 = r.Udbytteskat25;
+            rec->UdbytteEjSkat25 = r.UdbytteEjSkat25;
+            rec->EjerskabOver5Pct = r.Indberettet;
+        }
+    }
+}
+
+void TAnnualSheet::SyncAktieOtherPerson(TAktieListOpl& row) {
+    if (row.Parent == nullptr) return;
+    std::vector<TAktieListOpl*> others;
+    for (const auto& r : row.Parent->Rows)
+        if (r.get() != &row && r->Dato == row.Dato &&
+            (r->ValutaKode != row.ValutaKode || r->ValutaKurs != row.ValutaKurs ||
+             r->Kurs != row.Kurs))
+            others.push_back(r.get());
+    if (others.empty()) return;
+    if (app::ShowMessageDlgCentered(kEaoAskShareSync, mtConfirmation, mbYesNo, owner_) != mrYes)
+        return;
+    for (TAktieListOpl* r : others) {
+        r->ValutaKode = row.ValutaKode;
+        r->ValutaKurs = row.ValutaKurs;
+        r->Kurs = row.Kurs;
+    }
+}
+
+// --- mode 1: bonds ---
+
+void TAnnualSheet::BuildOblRows() {
+    oblRows_.clear();
+    TBusinessObjList* list = List();
+    if (list == nullptr) return;
+    const std::uint8_t person = Person();
+    for (int i = 0; i < list->Count(); ++i) {
+        const auto* bond = list->ItemAs<TObligation>(i);
+        auto row = std::make_unique<TTabDatOblAarOpl>();
+        if (bond != nullptr) {
+            row->Isin = EaoShort(bond->FondsKode);
+            row->Navn = EaoShort(bond->GetNavn());
+            row->HasPerson1 = bond->BevagelseCountForPerson(0) > 0;
+            row->HasPerson2 = bond->BevagelseCountForPerson(1) > 0;
+            row->Expanded = bond->GetExpanded(person, 1) != 0;
+            for (int k = 0; k < bond->AarligOplCount(); ++k) {
+                const TAarligOplObligation* rec = bond->GetAarligOpl(k);
+                if (rec == nullptr) continue;
+                auto r = std::make_unique<TOblListOpl>();
+                r->Investeringsbevis = bond->Investeringsbevis != 0;
+                r->Kurs = rec->Kurs;
+                r->ValutaKode = EaoShort(rec->Valuta->ValutaKode);
+                r->ValutaKurs = rec->Valuta->ValutaKurs;
+                r->Indeks = rec->Indeks;
+                r->UdbytteKI = rec->UdbytteKI;
+                r->Rente = rec->Rente;
+                r->Aar = rec->Aar;
+                r->Person1 = rec->Ejer == 0;
+                r->Person2 = rec->Ejer == 1;
+                r->UdbytteEjSk = rec->UdbytteEjSk;
+                r->UdbytteKI25 = rec->UdbytteKI25;
+                r->Parent = row.get();
+                r->RenteRatio = r->ValutaKurs != 0 ? r->Rente / r->ValutaKurs : 0;
+                row->Rows.push_back(std::move(r));
+            }
+        }
+        oblRows_.push_back(std::move(row));
+    }
+}
+
+void TAnnualSheet::ShowOblRows() {
+    TTableManager& m = *manager_;
+    m.SetAllowRedraw(false);
+    EaoTexts(m, "LINE_A", {"ISIN-kode", "Navn"}, 0);
+    const std::uint8_t person = Person();
+    for (const auto& bond : oblRows_) {
+        if (!(person == 0 ? bond->HasPerson1 : bond->HasPerson2)) continue;
+        EaoPointers(m, "LINE_J", {&bond->Isin, &bond->Navn}, 0).Data = bond.get();
+        if (!bond->Rows.empty())
+            EaoTexts(m, "LINE_B",
+                     {"Årstal", "Navn", "Kurs", "Indeks", "Valuta", "Valuta kurs",
+                      "Årets udlodning, KI", "Udlodning, ej skat", "Rente"},
+                     1);
+        for (const auto& r : bond->Rows) {
+            if (!(person == 0 ? r->Person1 : r->Person2)) continue;
+            TLine& line = EaoPointers(m, "LINE_K",
+                                      {&r->Aar, &bond->Navn, &r->Kurs, &r->Indeks, &r->ValutaKode,
+                                       &r->ValutaKurs, &r->UdbytteKI, &r->UdbytteEjSk, &r->Rente},
+                                      1);
+            line.Data = r.get();
+            if (!r->Investeringsbevis) EaoDisable(line, 7);
+            EaoDisable(line, 8);
+        }
+    }
+    if (m.LineCount() == 1) EaoTexts(m, "LINE_C", {"", ""}, 0);
+    m.CollapseAll();
+    m.SetAllowRedraw(true);
+    for (int row = 0; row < m.LineCount(); ++row) {
+        auto* bond = dynamic_cast<TTabDatOblAarOpl*>(EaoDataOf(m.Line(row)));
+        if (bond != nullptr && bond->Expanded) m.ToggleSubLines(row);
+    }
+    RestorePosition(kAnnualBondTablePos);
+}
+
+void TAnnualSheet::StoreOblRows() {
+    TBusinessObjList* list = List();
+    if (list == nullptr) return;
+    const std::uint8_t person = Person();
+    const int n = std::min(list->Count(), static_cast<int>(oblRows_.size()));
+    for (int i = 0; i < n; ++i) {
+        auto* bond = list->ItemAs<TObligation>(i);
+        if (bond == nullptr) continue;
+        const TTabDatOblAarOpl& row = *oblRows_[i];
+        bond->SetExpanded(person, 1, row.Expanded ? 1 : 0);
+        const int records = std::min(bond->AarligOplCount(), static_cast<int>(row.Rows.size()));
+        for (int k = 0; k < records; ++k) {
+            TAarligOplObligation* rec = bond->GetAarligOpl(k);
+            if (rec == nullptr) continue;
+            const TOblListOpl& r = *row.Rows[k];
+            rec->Kurs = r.Kurs;
+            rec->Valuta->ValutaKode = r.ValutaKode;
+            rec->Valuta->ValutaKurs = r.ValutaKurs;
+            rec->Indeks = r.Indeks;
+            rec->UdbytteKI = r.UdbytteKI;
+            rec->UdbytteEjSk = r.UdbytteEjSk;
+            rec->UdbytteKI25 = r.UdbytteKI25;
+            rec->Rente = r.Rente;
+        }
+    }
+}
+
+void TAnnualSheet::RescaleOblRente(TOblListOpl& row) {
+    TBusinessObjList* list = List();
+    if (list == nullptr || row.Parent == nullptr) return;
+    // The stored record of the same ISIN, owner and year (FindStoredAarligOpl).
+    const int index = TKunde::IndexOfIsin(*list, row.Parent->Isin);
+    auto* bond = index >= 0 ? list->ItemAs<TObligation>(index) : nullptr;
+    if (bond == nullptr) return;
+    const int k = bond->IndexOfAarligOpl(row.Aar, row.Person2 ? 1 : 0);
+    TAarligOplObligation* stored = k >= 0 ? bond->GetAarligOpl(k) : nullptr;
+    if (stored == nullptr || stored->Valuta->ValutaKurs == row.ValutaKurs) return;
+    if (stored->Valuta->ValutaKurs != 0)
+        row.Rente = row.RenteRatio * row.ValutaKurs;
+    else  // from a rate of 0 nothing is divided: the interest stays, its ratio starts anew
+        row.RenteRatio = row.ValutaKurs != 0 ? row.Rente / row.ValutaKurs : 0;
+    stored->Valuta->ValutaKurs = row.ValutaKurs;
+}
+
+void TAnnualSheet::SyncOblOtherPerson(TOblListOpl& row) {
+    if (row.Parent == nullptr) return;
+    std::vector<TOblListOpl*> others;
+    for (const auto& r : row.Parent->Rows)
+        if (r.get() != &row && r->Aar == row.Aar &&
+            (r->ValutaKode != row.ValutaKode || r->Indeks != row.Indeks ||
+             r->ValutaKurs != row.ValutaKurs || r->Kurs != row.Kurs))
+            others.push_back(r.get());
+    if (others.empty()) return;
+    if (app::ShowMessageDlgCentered(kEaoAskBondSync, mtConfirmation, mbYesNo, owner_) != mrYes)
+        return;
+    for (TOblListOpl* r : others) {
+        r->ValutaKode = row.ValutaKode;
+        r->Indeks = row.Indeks;
+        if (r->ValutaKurs != row.ValutaKurs) {
+            if (r->ValutaKurs != 0) r->Rente = r->Rente / r->ValutaKurs * row.ValutaKurs;
+            r->RenteRatio = row.ValutaKurs != 0 ? r->Rente / row.ValutaKurs : 0;
+        }
+        r->ValutaKurs = row.ValutaKurs;
+        r->Kurs = row.Kurs;
+    }
+}
+
+// --- mode 2: entry prices ---
+
+void TAnnualSheet::BuildKursRows() {
+    kursRows_.clear();
+    kursValues_.clear();
+    dateCaptions_.clear();
+    const auto* limits = dynamic_cast<const TAktieGranserAll*>(bound_);
+    kursShareCount_ = limits != nullptr ? limits->AktieGranserCount() : 0;
+    kursDateCount_ = 0;
+    if (kursShareCount_ > 0)
+        kursDateCount_ = std::max(0, limits->GetAktieGranser(0)->GranseObjCount() - 1);
+    if (kursShareCount_ == 0 || kursDateCount_ == 0) return;
+    for (int i = 0; i < kursShareCount_; ++i) {
+        const TGransePrAktieObj* limit = limits->GetAktieGranser(i);
+        auto row = std::make_unique<TTabDatKurser>();
+        row->Isin = EaoShort(limit->Isin);
+        if (kunde_ != nullptr) {
+            const int k = TKunde::IndexOfIsin(*kunde_->AktieList, limit->Isin);
+            if (k >= 0) row->Navn = EaoShort(kunde_->GetAktie(k)->GetNavn());
+        }
+        row->FaktiskKurs = limit->AvanceIndgangsvrdiFaktisk;
+        for (int d = 0; d < limit->GranseObjCount(); ++d) {
+            row->Kurser.push_back(limit->GetGranseObj(d)->GraenseKurs);
+            if (i == 0 && d < limits->GranseDatoerCount())
+                dateCaptions_.push_back(EaoSlashDate(limits->GetGranseDatoer(d)->GraenseDato));
+        }
+        kursRows_.push_back(std::move(row));
+    }
+    for (const auto& row : kursRows_) {
+        TKursValueList values;
+        values.push_back(std::make_unique<TKursValue>(row->Isin));
+        values.push_back(std::make_unique<TKursValue>(row->Navn));
+        values.push_back(std::make_unique<TKursValue>(row->FaktiskKurs));
+        for (double price : row->Kurser) values.push_back(std::make_unique<TKursValue>(price));
+        kursValues_.push_back(std::move(values));
+    }
+}
+
+void TAnnualSheet::ShowKursRows() {
+    TTableManager& m = *manager_;
+    std::vector<std::string> head = {"ISIN-kode", "Navn", "Anvend faktisk anskaffelseskurs"};
+    head.insert(head.end(), dateCaptions_.begin(), dateCaptions_.end());
+    EaoTexts(m, "LINE_A", head, 0);
+    if (kursShareCount_ == 0) {
+        EaoTexts(m, "LINE_C", {""}, 0);
+        return;
+    }
+    const std::uint8_t person = Person();
+    const double periodEnd = kunde_ != nullptr ? kunde_->SlutDato : 0;
+    for (std::size_t i = 0; i < kursValues_.size(); ++i) {
+        TKursValueList& values = kursValues_[i];
+        std::vector<TCellPtr> cells = {&std::get<std::string>(*values[0]),
+                                       &std::get<std::string>(*values[1]),
+                                       &std::get<std::uint8_t>(*values[2])};
+        for (std::size_t v = kFirstKursValue; v < values.size(); ++v)
+            cells.push_back(&std::get<double>(*values[v]));
+        TLine& line = EaoPointers(m, "LINE_L", std::move(cells), 0);
+        line.Data = kursRows_[i].get();
+        // A share the customer no longer holds keeps every price editable.
+        const TAktie* share = kunde_ != nullptr ? kunde_->FindAktie(kursRows_[i]->Isin) : nullptr;
+        if (share == nullptr) continue;
+        const double first = std::floor(share->GetFoersteDato(person));
+        const double last = std::floor(share->GetSidsteDato(person));
+        const double holding = share->GetNominel(person);
+        std::vector<TCell*> changed;
+        for (int d = 0; d < static_cast<int>(dateCaptions_.size()); ++d) {
+            const int col = kFirstKursValue + d;
+            if (col >= static_cast<int>(line.Cells.size())) break;
+            TCell& cell = *line.Cells[col];
+            const double date = ParseDateText(dateCaptions_[d], 0);
+            const bool periodEndDay = periodEnd != 0 && EaoSameDayMonth(date, periodEnd);
+            const double price = kFirstKursValue + d < static_cast<int>(values.size())
+                                     ? std::get<double>(*values[kFirstKursValue + d])
+                                     : 0.0;
+            if ((date > last && holding == 0 &&
+                 !(periodEndDay && YearOfDate(date) == YearOfDate(last))) ||
+                date < first) {
+                cell.Enabled = false;
+                cell.DisabledTextColor = cell.DisabledColor;  // the price is hidden
+                changed.push_back(&cell);
+            } else if (periodEndDay && price != 0) {
+                cell.Enabled = false;
+                changed.push_back(&cell);
+            }
+        }
+        if (!changed.empty()) m.InvalidateCells(changed);
+    }
+}
+
+// --- the line actions ---
+
+void TAnnualSheet::CellDoneEdit(TCell& cell, int, int) {
+    TTableData* data = cell.Line != nullptr ? EaoDataOf(*cell.Line) : nullptr;
+    if (auto* row = dynamic_cast<TAktieListOpl*>(data)) {
+        SyncAktieOtherPerson(*row);
+    } else if (auto* row = dynamic_cast<TOblListOpl*>(data)) {
+        RescaleOblRente(*row);
+        SyncOblOtherPerson(*row);
+    } else if (auto* post = dynamic_cast<TAktieDelSalgPost*>(data)) {
+        for (double* triple : {post->Antal, post->AntalKorr, post->Omkost})
+            triple[2] = triple[0] - triple[1];
+        manager_->RepaintTable();
+        return;
+    }
+    RefreshRows();
+}
+
+bool TAnnualSheet::LineAction(int row, int col, std::uint16_t key) {
+    TTableManager& m = *manager_;
+    if (row < 0 || row >= m.LineCount()) return false;
+    TTableData* data = EaoDataOf(m.Line(row));
+    if (col == 1) {
+        auto* share = dynamic_cast<TAktieListOpl*>(data);
+        auto* bond = dynamic_cast<TOblListOpl*>(data);
+        if ((share != nullptr && Is25PctYear(share->Aar)) ||
+            (bond != nullptr && Is25PctYear(bond->Aar))) {
+            if (share != nullptr) Edit25PctParts(*share);
+            ShowData(bound_);
+            return true;
+        }
+    }
+    if (col != 0 || (key >= kEaoKeyLeft && key <= kEaoKeyDown)) return false;
+    m.ToggleSubLines(row);
+    if (auto* share = dynamic_cast<TTabDatAktieAarOpl*>(data)) share->Expanded = !share->Expanded;
+    if (auto* bond = dynamic_cast<TTabDatOblAarOpl*>(data)) bond->Expanded = !bond->Expanded;
+    // Only the annual views write back; in the others RefreshRows would fail (mode 3) or
+    // carry out the split (modes 4 and 5) on a mere click.
+    if (Mode == kAnnualShares || Mode == kAnnualBonds) RefreshRows();
+    return false;
+}
+
+void TAnnualSheet::Edit25PctParts(TAktieListOpl& row) {
+    TDialogRequest request;
+    request.Dialog = TDataDialog::Dividend;
+    request.Caption = kEaoDividendCaption;
+    request.Amounts = {row.UdbytteKI,   row.UdbytteAI,   row.UdbytteSkat,   row.UdbytteEjSkat,
+                       row.UdbytteKI25, row.UdbytteAI25, row.Udbytteskat25, row.UdbytteEjSkat25};
+    request.InvestmentCertificate = row.Investeringsbevis;
+    const TDialogReport report = RunDialog(request);
+    if (!report.IsModified) return;
+    const auto& a = report.Amounts;
+    row.UdbytteKI = a[0];
+    row.UdbytteAI = a[1];
+    row.UdbytteSkat = a[2];
+    row.UdbytteEjSkat = a[3];
+    row.UdbytteKI25 = a[4];
+    row.UdbytteAI25 = a[5];
+    row.Udbytteskat25 = a[6];
+    row.UdbytteEjSkat25 = a[7];
+    RefreshRows();
+}
+
+void TAnnualSheet::ExpandAll() {
+    TTableManager& m = *manager_;
+    for (int row = 0; row < m.LineCount(); ++row)
+        if (m.Line(row).Expandable) m.ExpandLine(row, false);
+    for (auto& r : aktieRows_) r->Expanded = true;
+    for (auto& r : oblRows_) r->Expanded = true;
+    if (Mode == kAnnualShares || Mode == kAnnualBonds) RefreshRows();
+}
+
+void TAnnualSheet::CollapseAll() {
+    TTableManager& m = *manager_;
+    m.SetAllowRedraw(false);
+    m.CollapseAll();
+    m.SetAllowRedraw(true);
+    for (auto& r : aktieRows_) r->Expanded = false;
+    for (auto& r : oblRows_) r->Expanded = false;
+    if (Mode == kAnnualShares || Mode == kAnnualBonds) RefreshRows();
+}
+
+int TAnnualSheet::HelpContext() const {
+    switch (Mode) {
+        case kAnnualShares:
+            return 1413;
+        case kAnnualBonds:
+            return 1416;
+        case kEntryPrices:
+            return 1459;
+        case kShareMovements:
+        case kSplitPosts:
+            return 1466;
+        default:
+            return 0;
+    }
+}
+
+void TAnnualSheet::RememberTablePos(int row, int col) {
+    if (building_ || (Mode != kAnnualShares && Mode != kAnnualBonds)) return;
+    if (kunde_ == nullptr || kunde_->PanelSkift != 0 || kunde_->HuskTabel == 0) return;
+    const std::unique_ptr<THuskTabObj> saved = app::SaveTablePos(*manager_, row, col);
+    THuskTabObj& kept =
+        kunde_->HuskTab(Mode == kAnnualShares ? kAnnualShareTablePos : kAnnualBondTablePos);
+    kept.TopRow = saved->TopRow;
+    kept.LeftCol = saved->LeftCol;
+    kept.CurRow = saved->CurRow;
+    kept.CurCol = saved->CurCol;
+}
+
+void TAnnualSheet::RestorePosition(int index) {
+    if (kunde_ == nullptr) return;
+    app::RestoreTablePos(*manager_, kunde_->HuskTabel != 0, kunde_->HuskTab(index));
+}
+
+}  // namespace lyro::holdings
