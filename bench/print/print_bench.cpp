@@ -9,7 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <atomic>
+#include <cstdlib>
+#include <malloc.h>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -21,6 +25,34 @@
 #include "print/engine/sections/hiprintnt.h"
 #include "print/engine/testing/sectionjob.h"
 #include "print/qt/qtprinter.h"
+
+// Counts the heap the program holds through operator new, and its peak, so a benchmark can
+// report the bytes a document holds per row.
+std::atomic<long long> heapNow{0};
+std::atomic<long long> heapPeak{0};
+
+void* CountedAlloc(std::size_t size) {
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (!p) throw std::bad_alloc();
+    const long long now = heapNow += static_cast<long long>(malloc_usable_size(p));
+    long long peak = heapPeak.load();
+    while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
+    }
+    return p;
+}
+
+void CountedFree(void* p) noexcept {
+    if (!p) return;
+    heapNow -= static_cast<long long>(malloc_usable_size(p));
+    std::free(p);
+}
+
+void* operator new(std::size_t size) { return CountedAlloc(size); }
+void* operator new[](std::size_t size) { return CountedAlloc(size); }
+void operator delete(void* p) noexcept { CountedFree(p); }
+void operator delete[](void* p) noexcept { CountedFree(p); }
+void operator delete(void* p, std::size_t) noexcept { CountedFree(p); }
+void operator delete[](void* p, std::size_t) noexcept { CountedFree(p); }
 
 namespace {
 
@@ -93,14 +125,19 @@ void BM_TableReportBuildAndPaginate(benchmark::State& state) {
         std::in_place, std::make_shared<ScriptedPrinterBackend>());
     Report report(static_cast<int>(state.range(0)));
     int pages = 0;
+    long long heldPerRow = 0;
     for (auto _ : state) {
+        const long long before = heapNow.load();
+        heapPeak = before;
         report.print.BuildForPreview();
         pages = report.print.PageCount();
         state.PauseTiming();
+        heldPerRow = (heapPeak.load() - before) / state.range(0);
         report.print.Preview();  // no viewer: the built document goes
         state.ResumeTiming();
     }
     state.counters["pages"] = pages;
+    state.counters["heap_bytes_per_row"] = static_cast<double>(heldPerRow);
     installedBackend.reset();
     ResetPrintEngineForTesting();
 }

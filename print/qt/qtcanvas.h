@@ -67,8 +67,25 @@ class QtCanvas : public Canvas {
         int pixelSize = 0;
         QFont qfont;
         QFontMetricsF metrics{QFont()};
+        std::string widthKey;  // the Qt font's key, which the widths measured are kept under
+        // The advance and ink of each character of the Latin-1 range, measured when first
+        // asked for (a negative advance: not yet).
+        struct CharInk {
+            double advance = -1;
+            QRectF ink;
+        };
+        mutable std::vector<CharInk> inks;
     };
     const QtFontEntry& FontEntry(double emPixels);
+    // The width of a text in an entry's font, device pixels. A report measures each text more
+    // than once, on more than one canvas (while the document is built, then while it is
+    // drawn): the widths measured are kept by font and text.
+    static double Advance(const QtFontEntry& entry, const std::string& text);
+    // A rectangle that surely holds the ink of a text (the ink of each character at its
+    // advance, widened by margin): measuring the exact ink of every cell's text would shape it
+    // once more. False for a text beyond the Latin-1 range.
+    static bool InkBound(const QtFontEntry& entry, const QString& text, double margin,
+                         QRectF& bound);
     // EmPixels for the current font, its cell-height ratio kept per font.
     double EmOfCurrentFont(double height);
 

@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "print/engine/elements/fieldcodecs.h"
@@ -109,6 +111,17 @@ class TCodeBaseObj : public TObjStrmBase {
     friend class TSharedCodes;
     bool shared_ = false;
 };
+
+// The exact-class test for a code, by class id first: codes of different ids are of
+// different classes, and comparing the ids spares the comparison of type names that most
+// calls (a line's codes scanned for one class) would end in.
+template <class T>
+bool IsObjOfClass(const TCodeBaseObj* obj) {
+    if constexpr (std::is_base_of_v<TObjStrmBase, T>) {
+        if (obj == nullptr || obj->GetId() != T::kId) return false;
+    }
+    return obj != nullptr && typeid(*obj) == typeid(T);
+}
 
 // How a line lets go of a code: an owned one is freed, a shared one left alone. Any owning
 // pointer to a code converts to it.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace lyro {
 namespace {
@@ -89,6 +90,8 @@ const QtCanvas::QtFontEntry& QtCanvas::FontEntry(double emPixels) {
     entry.pixelSize = pixelSize;
     entry.qfont = MakeQFont(Font(), pixelSize);
     entry.metrics = QFontMetricsF(entry.qfont);
+    entry.widthKey = entry.qfont.key().toStdString();
+    entry.widthKey.push_back('\0');
     if (fonts_.size() < kKeptFonts) {
         fonts_.push_back(std::move(entry));
         return fonts_.back();
@@ -97,6 +100,37 @@ const QtCanvas::QtFontEntry& QtCanvas::FontEntry(double emPixels) {
     nextFont_ = (nextFont_ + 1) % kKeptFonts;
     fonts_[slot] = std::move(entry);
     return fonts_[slot];
+}
+
+double QtCanvas::Advance(const QtFontEntry& entry, const std::string& text) {
+    // Per thread, so no lock; bounded (a few megabytes), emptied when full.
+    constexpr std::size_t kKeptWidths = 1 << 16;
+    thread_local std::unordered_map<std::string, double> widths;
+    std::string key = entry.widthKey + text;
+    if (const auto it = widths.find(key); it != widths.end()) return it->second;
+    if (widths.size() >= kKeptWidths) widths.clear();
+    const double width = entry.metrics.horizontalAdvance(Q(text));
+    widths.emplace(std::move(key), width);
+    return width;
+}
+
+bool QtCanvas::InkBound(const QtFontEntry& entry, const QString& text, double margin,
+                        QRectF& bound) {
+    if (entry.inks.empty()) entry.inks.resize(256);
+    double x = 0;
+    QRectF all;
+    for (const QChar ch : text) {
+        if (ch.unicode() > 0xFF) return false;
+        QtFontEntry::CharInk& c = entry.inks[ch.unicode()];
+        if (c.advance < 0) {
+            c.advance = entry.metrics.horizontalAdvance(ch);
+            c.ink = entry.metrics.boundingRect(ch);
+        }
+        if (!c.ink.isEmpty()) all = all.united(c.ink.translated(x, 0));
+        x += c.advance;
+    }
+    bound = all.adjusted(-margin, -margin, margin, margin);
+    return true;
 }
 
 double QtCanvas::EmOfCurrentFont(double height) {
@@ -239,12 +273,17 @@ void QtCanvas::DoText(int32_t x, int32_t y, const std::string& text, const Canva
     // A text whose ink lies wholly inside its rectangle needs no clip: most cells' texts fit,
     // and a clip path for each would double the size of a printed file.
     if (clip && Font().orientation == 0) {
-        const QRectF ink = fm.tightBoundingRect(s);
         const double y = p.y + baseline;
-        if (p.x + ink.left() / factor >= extra.left() &&
-            p.x + ink.right() / factor <= extra.left() + extra.width() &&
-            y + ink.top() / factor >= extra.top() &&
-            y + ink.bottom() / factor <= extra.top() + extra.height())
+        auto inside = [&](const QRectF& ink) {
+            return p.x + ink.left() / factor >= extra.left() &&
+                   p.x + ink.right() / factor <= extra.left() + extra.width() &&
+                   y + ink.top() / factor >= extra.top() &&
+                   y + ink.bottom() / factor <= extra.top() + extra.height();
+        };
+        // The characters' ink, with a device pixel to spare, settles most texts; the text's
+        // exact ink the rest.
+        QRectF bound;
+        if ((InkBound(entry, s, factor, bound) && inside(bound)) || inside(fm.tightBoundingRect(s)))
             clip = nullptr;
     }
     ApplyClip(clip ? &extra : nullptr);
@@ -275,8 +314,9 @@ bool QtCanvas::DoPicture(const CanvasRect& rect, const std::string& fileName) {
 CanvasSize QtCanvas::DoTextExtent(const std::string& text) {
     const double em = EmOfCurrentFont(Font().height);
     if (em <= 0) return {};
-    const QFontMetricsF& fm = FontEntry(em).metrics;
-    return {static_cast<int32_t>(std::lround(fm.horizontalAdvance(Q(text)))),
+    const QtFontEntry& entry = FontEntry(em);
+    const QFontMetricsF& fm = entry.metrics;
+    return {static_cast<int32_t>(std::lround(Advance(entry, text))),
             static_cast<int32_t>(std::lround(fm.ascent()) + std::lround(fm.descent()))};
 }
 

@@ -82,10 +82,12 @@ TEST_F(QtCanvasTest, TextWidthsComeFromTheLiberationAdvanceTables) {
         int32_t height;
         int32_t width;
     };
-    // Liberation Sans "Udskrift": 6941 units of 2048 x 83 px = 281.3; Liberation Serif:
-    // 6826 x 100 / 2048 = 333.3.
-    for (const Case& k : {Case{"Arial", -83, 281}, Case{"Times New Roman", -100, 333},
-                          Case{"MS Sans Serif", -83, 281}}) {
+    // Liberation Sans "Udskrift": 6941 units of 2048 x 83 px = 281.3, x 166 px = 562.6;
+    // Liberation Serif: 6826 x 100 / 2048 = 333.3. Widths once measured are kept: each font
+    // and size keeps its own.
+    for (const Case& k :
+         {Case{"Arial", -83, 281}, Case{"Times New Roman", -100, 333},
+          Case{"MS Sans Serif", -83, 281}, Case{"Arial", -166, 563}, Case{"Arial", -83, 281}}) {
         CanvasFont f;
         f.name = k.font;
         f.height = k.height;

@@ -23,11 +23,11 @@ void ResetLayoutSwitches() {
 }
 const bool kRegistered = (AddPrintEngineReset(&ResetLayoutSwitches), true);
 
-bool IsPlainText(const TObjBase* c) {
+bool IsPlainText(const TCodeBaseObj* c) {
     return IsObjOfClass<TCodeStrObj>(c);
 }
 
-bool IsHeadMarker(const TObjBase* c) {
+bool IsHeadMarker(const TCodeBaseObj* c) {
     if (IsObjOfClass<TTblHeadObj>(c)) return true;
     const auto* s = dynamic_cast<const TCodeSingObj*>(c);
     return s && IsObjOfClass<TCodeSingObj>(c) && s->Kind == SingKind::TBLHEAD;

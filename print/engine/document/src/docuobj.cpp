@@ -23,7 +23,7 @@ TCodePtr Shared(A&&... args) {
     return SharedCode(T(std::forward<A>(args)...));
 }
 
-bool IsTxtOfKind(const TObjBase* c, std::uint8_t kind) {
+bool IsTxtOfKind(const TCodeBaseObj* c, std::uint8_t kind) {
     return IsObjOfClass<TCodeTxtObj>(c) && static_cast<const TCodeTxtObj*>(c)->TxtKind == kind;
 }
 
@@ -245,13 +245,23 @@ void TDocuObj::UpdateCanvasFont() {
     if (!Trans) return;
     try {
         Canvas& c = Trans->GetCanvas();
-        CanvasFont f = c.Font();
-        if (Trans->IsPrinter()) f.pixelsPerInch = Trans->PrinterCaps.LOGPIXELSY;
+        const CanvasFont& now = c.Font();
+        const int32_t ppi = Trans->IsPrinter() ? Trans->PrinterCaps.LOGPIXELSY : now.pixelsPerInch;
+        const int32_t height = Trans->PointsToFontHeight(Settings.FontSize);
+        const uint8_t style = (Settings.Bold ? fsBold : 0) | (Settings.Italic ? fsItalic : 0) |
+                              (Settings.Underline ? fsUnderline : 0) |
+                              (Settings.StrikeOut ? fsStrikeOut : 0);
+        const auto color = static_cast<uint32_t>(Settings.FontColor);
+        // Every code of a line's settings asks again; most find the font as it is.
+        if (now.pixelsPerInch == ppi && now.height == height && now.style == style &&
+            now.color == color && now.name == Settings.FontName)
+            return;
+        CanvasFont f = now;
+        f.pixelsPerInch = ppi;
         f.name = Settings.FontName;
-        f.height = Trans->PointsToFontHeight(Settings.FontSize);
-        f.style = (Settings.Bold ? fsBold : 0) | (Settings.Italic ? fsItalic : 0) |
-                  (Settings.Underline ? fsUnderline : 0) | (Settings.StrikeOut ? fsStrikeOut : 0);
-        f.color = static_cast<uint32_t>(Settings.FontColor);
+        f.height = height;
+        f.style = style;
+        f.color = color;
         c.SetFont(f);
     } catch (const Exception&) {
         // A printer that cannot be reached keeps no font; measuring then gives 0.

@@ -14,16 +14,16 @@
 namespace lyro {
 namespace {
 
-bool IsSing(const TObjBase* c, std::uint8_t kind) {
+bool IsSing(const TCodeBaseObj* c, std::uint8_t kind) {
     return IsObjOfClass<TCodeSingObj>(c) && static_cast<const TCodeSingObj*>(c)->Kind == kind;
 }
 
-bool IsInteger(const TObjBase* c, std::uint8_t kind) {
+bool IsInteger(const TCodeBaseObj* c, std::uint8_t kind) {
     return IsObjOfClass<TCodeIntegerObj>(c) && static_cast<const TCodeIntegerObj*>(c)->Kind == kind;
 }
 
 // A code that changes the font: a style, the size or the name.
-bool IsFontCode(const TObjBase* c) {
+bool IsFontCode(const TCodeBaseObj* c) {
     if (IsObjOfClass<TCodeBooleanObj>(c)) {
         const auto k = static_cast<const TCodeBooleanObj*>(c)->Kind;
         return k >= BooleanKind::BOLD && k <= BooleanKind::STRIKEOUT;
@@ -35,7 +35,7 @@ bool IsFontCode(const TObjBase* c) {
     return false;
 }
 
-const std::string* RunText(const TObjBase* c) {
+const std::string* RunText(const TCodeBaseObj* c) {
     if (!IsObjOfClass<TCodeStrObj>(c)) return nullptr;
     const std::string& t = static_cast<const TCodeStrObj*>(c)->GetText();
     return t.empty() ? nullptr : &t;

@@ -156,6 +156,25 @@ TEST(PrintCodes, ClonesAreEqualAndComparisonIsByExactClassAndField) {
     EXPECT_FALSE(l1.IsEqual(&l2));
 }
 
+// A code's class is its exact class, whether asked through a code or an object pointer: a
+// named text and a wrapped text are text runs by descent, never by class.
+TEST(PrintCodes, ExactClassWhateverThePointerType) {
+    const TCodeStrObj run(StrKind::TextRun, "a");
+    const TCodeTxtObj named(TxtKind::FONTNAME, "Arial");
+    const TCodeWrapObj wrapped("a_b");
+    const TCodeSingObj tab(SingKind::TAB);
+    const TCodeBaseObj* codes[] = {&run, &named, &wrapped, &tab};
+    for (int i = 0; i < 4; ++i) {
+        const TObjBase* obj = codes[i];
+        EXPECT_EQ(IsObjOfClass<TCodeStrObj>(codes[i]), i == 0) << i;
+        EXPECT_EQ(IsObjOfClass<TCodeStrObj>(obj), i == 0) << i;
+        EXPECT_EQ(IsObjOfClass<TCodeTxtObj>(codes[i]), i == 1) << i;
+        EXPECT_EQ(IsObjOfClass<TCodeWrapObj>(codes[i]), i == 2) << i;
+        EXPECT_EQ(IsObjOfClass<TCodeSingObj>(codes[i]), i == 3) << i;
+    }
+    EXPECT_FALSE(IsObjOfClass<TCodeStrObj>(static_cast<const TCodeBaseObj*>(nullptr)));
+}
+
 TEST(PrintCodes, ContainsText) {
     struct Case {
         const char* run;
