@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "domain/enums.h"
+#include "domain/testing/customer_builder.h"
 #include "holdings/core/msgdlgrules.h"
 #include "store/testing/settings_fixture.h"
 #include "store/util/clock.h"
@@ -15,9 +16,7 @@
 namespace lyro::holdings {
 namespace {
 
-double Day(int y, int m, int d, int hh = 0, int mm = 0) {
-    return EncodeOleDate(y, m, d, hh, mm);
-}
+using testing::Day;
 
 TEST(MovementRules, ShareAmounts) {
     // 10 shares of 100 at currency rate 745: 10 x 100 x 7,45 = 7.450 nominal.
