@@ -52,6 +52,9 @@ struct TDialogRequest {
     bool Need311297 = false;
     bool Need160692 = false;
     bool Need311290 = false;
+    // The master data dialogs' first control: 1 the ISIN, 2 the name, 3 "Noteret", 4
+    // "Hovedaktionær" (a share made from a new ISIN starts at its name).
+    int InitialFocus = 1;
 };
 
 // What the dialog reports when it closes.
