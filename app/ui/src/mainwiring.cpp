@@ -11,6 +11,7 @@
 #include "app/ui/kundeform.h"
 #include "app/ui/treeanc.h"
 #include "app/ui/treemain.h"
+#include "app/ui/valuationdlg.h"
 #include "bridge/calldll.h"
 #include "bridge/dlltest.h"
 #include "domain/kunde.h"
@@ -47,6 +48,11 @@ void InstallMainWindowHooks(MainWindowHooks& hooks) {
         memo.ShowText(text);
         memo.setWindowTitle(QString::fromStdString(caption));
         memo.exec();
+    };
+    hooks.Commands["mmiVurderingsprincip"] = [] {
+        TfTreeMain* main = fTreeMain();
+        if (TKunde* kunde = main ? main->Core().Kunde() : nullptr)
+            ShowValuationDialog(*kunde, main);
     };
     hooks.Commands["Visfil1"] = [] {
         Guarded([] {

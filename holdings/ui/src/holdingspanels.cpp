@@ -2,6 +2,7 @@
 #include "holdings/ui/holdingspanels.h"
 
 #include "app/ui/mainhooks.h"
+#include "holdings/ui/masterdlgs.h"
 #include "holdings/ui/tradepanel.h"
 
 namespace lyro::holdings {
@@ -12,6 +13,7 @@ HoldingsPanels::HoldingsPanels() {
     app::RegisterPanelFactory(app::PanelKind::BondTrades,
                               [](QWidget* parent) { return new TfTabObKS(parent); });
     // Each group of data dialogs fills its rows of the table here.
+    RegisterMasterDataDialogs(Dialogs());
 }
 
 HoldingsPanels::~HoldingsPanels() {
