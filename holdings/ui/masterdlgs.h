@@ -13,7 +13,6 @@ namespace lyro::holdings {
 class DataDialogTable;
 
 class TfAktie : public TfPaperDlg {
-    Q_OBJECT
   public:
     explicit TfAktie(QWidget* parent = nullptr);
 
@@ -33,7 +32,6 @@ class TfAktie : public TfPaperDlg {
 };
 
 class TfObligat : public TfPaperDlg {
-    Q_OBJECT
   public:
     explicit TfObligat(QWidget* parent = nullptr);
 

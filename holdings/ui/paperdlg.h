@@ -50,7 +50,6 @@ struct TPersonControls {
 };
 
 class TfPaperDlg : public app::TfZazDlg {
-    Q_OBJECT
   public:
     explicit TfPaperDlg(QWidget* parent = nullptr);
 

@@ -20,7 +20,6 @@ class TZuvedoZoruz;
 namespace lyro::holdings {
 
 class TfPriceInfoDlg : public app::TfZazDlg {
-    Q_OBJECT
   public:
     explicit TfPriceInfoDlg(QWidget* parent = nullptr);
     std::string EnterText;
@@ -49,7 +48,6 @@ class TfPriceInfoDlg : public app::TfZazDlg {
 };
 
 class TfAkNoter : public TfPriceInfoDlg {
-    Q_OBJECT
   public:
     explicit TfAkNoter(QWidget* parent = nullptr);
     app::TDateEd* deDato;
@@ -61,7 +59,6 @@ class TfAkNoter : public TfPriceInfoDlg {
 };
 
 class TfAkYdObl : public TfPriceInfoDlg {
-    Q_OBJECT
   public:
     explicit TfAkYdObl(QWidget* parent = nullptr);
     // Given by the opener: the holding's earliest date and the main-shareholder mark.
@@ -78,7 +75,6 @@ class TfAkYdObl : public TfPriceInfoDlg {
 };
 
 class TfObYdObl : public TfPriceInfoDlg {
-    Q_OBJECT
   public:
     explicit TfObYdObl(QWidget* parent = nullptr);
     // Given by the opener: which prices the sale needs.
