@@ -229,6 +229,29 @@ TEST_F(PaperDialogs, EmptyIsinAtBindingAndFocusByFieldId) {
     EXPECT_EQ(dlg.focusWidget(), dlg.cbNoteret);
 }
 
+// Annuller after an edit asks to save; Yes stores, validates and closes as OK. The name
+// refuses "&", the currency digits.
+TEST_F(PaperDialogs, KeyFiltersAndSavingOnAnnuller) {
+    TfAktie dlg;
+    Open(dlg, A(), customer->AktieList.get());
+    dlg.pbNavn->setFocus();
+    dlg.pbNavn->clear();
+    QTest::keyClicks(dlg.pbNavn, "A&B");
+    EXPECT_EQ(dlg.pbNavn->text(), "AB");
+    dlg.pbValuta->setFocus();
+    dlg.pbValuta->clear();
+    QTest::keyClicks(dlg.pbValuta, "e1u2r");
+    EXPECT_EQ(dlg.pbValuta->text(), "EUR");
+    EXPECT_TRUE(dlg.Modified);  // leaving the name recorded its change
+
+    messages.Script({mrYes});
+    dlg.btnCancel->click();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), mrOk);
+    EXPECT_EQ(A().Navn, "AB");
+    EXPECT_EQ(A().DefaultValuta->ValutaKode, "EUR");
+}
+
 // --- Price database ---
 
 TEST_F(PaperDialogs, ShareNameFromThePriceDatabase) {
