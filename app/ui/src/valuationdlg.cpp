@@ -53,12 +53,13 @@ TfVrdiAns::TfVrdiAns(QWidget* parent) : TfZazDlg(parent) {
     rbVurderingLavest =
         Radio(principle, "rbVurderingLavest", "Laveste værdi af anskaffelse og ultimoværdi");
     rbVurderingFast = Radio(principle, "rbVurderingFast", "Fast princip");
-    SetHelpContext(rbVurderingLavest, 1480);
-    SetHelpContext(rbVurderingFast, 1480);
     QGroupBox* valuation = Group(pnlClient, "gbKundelisten", " Værdiansættelse ");
     SetHelpContext(valuation, 51300);
     rbVrdiansAnskaf = Radio(valuation, "rbVrdiansAnskaf", "Anskaffelsessum");
     rbVrdiansSlutkurs = Radio(valuation, "rbVrdiansSlutkurs", "Slutkurs ultimo året");
+    // The two buttons keep the form's help inside their group's own.
+    SetHelpContext(rbVrdiansAnskaf, 1480);
+    SetHelpContext(rbVrdiansSlutkurs, 1480);
     QGroupBox* acquisition = Group(pnlClient, "gbPrincip", " Princip for anskaffelsessum");
     rbPrincipFifo = Radio(acquisition, "rbPrincipFifo", "FIFO");
     rbPrincipGns = Radio(acquisition, "rbPrincipGns", "GNS");

@@ -31,7 +31,7 @@ QCheckBox* Box(QWidget* parent, const char* name, const char* caption, int help)
     return box;
 }
 
-QString Q(const std::string& s) {
+QString ToQ(const std::string& s) {
     return QString::fromStdString(s);
 }
 
@@ -39,7 +39,7 @@ QString Q(const std::string& s) {
 QString TermText(double date) {
     if (date <= 0) return {};
     const std::string ddmm = DateToDdmm(date);
-    return Q(ddmm.substr(0, 2) + "-" + ddmm.substr(2, 2));
+    return ToQ(ddmm.substr(0, 2) + "-" + ddmm.substr(2, 2));
 }
 
 }  // namespace
@@ -72,20 +72,20 @@ void TfAktie::ObjToControls(TBusinessObj& obj) {
     TfPaperDlg::ObjToControls(obj);
     auto& a = static_cast<TAktie&>(obj);
     IsinNameTypes();
-    pbIsinkode->setText(Q(a.FondsKode));
+    pbIsinkode->setText(ToQ(a.FondsKode));
     const std::string name = a.GetNavn();
     bool lookedUp = false;
     if (name.empty() && PriceDbAvailable()) {
         std::string found;
         if (PriceDbCall([&] { GetAktieNavn(a.FondsKode, found); })) {
-            pbNavn->setText(Q(found));
+            pbNavn->setText(ToQ(found));
             cbNoteret->setChecked(!found.empty());
             Modified = true;
             lookedUp = true;
         }
     }
     if (!lookedUp) {
-        pbNavn->setText(Q(name));
+        pbNavn->setText(ToQ(name));
         cbNoteret->setChecked(a.Noteret != nsEjNoteret);
     }
     bool mainShareholder = false;
@@ -98,7 +98,7 @@ void TfAktie::ObjToControls(TBusinessObj& obj) {
     cbInvBevis->setChecked(a.Investeringsbevis != 0);
     cbDanskDepot->setChecked(a.DanskDepot != 0);
     SubgroupToControls(a);
-    pbValuta->setText(Q(a.DefaultValuta->ValutaKode));
+    pbValuta->setText(ToQ(a.DefaultValuta->ValutaKode));
     PrinciplesToControls(a);
     pcPages->setCurrentIndex(0);
     FocusInitial();
@@ -201,8 +201,8 @@ void TfObligat::ObjToControls(TBusinessObj& obj) {
     std::vector<std::string> periods;
     FillTilskrivTypeList(periods);
     cbTilskrivning->clear();
-    for (const std::string& p : periods) cbTilskrivning->addItem(Q(p));
-    pbIsinkode->setText(Q(b.FondsKode));
+    for (const std::string& p : periods) cbTilskrivning->addItem(ToQ(p));
+    pbIsinkode->setText(ToQ(b.FondsKode));
 
     bool lookedUp = false;
     if (b.GetNavn().empty() && PriceDbAvailable()) {
@@ -213,12 +213,12 @@ void TfObligat::ObjToControls(TBusinessObj& obj) {
         if (PriceDbCall(
                 [&] { found = GetObligationNavn(b.FondsKode, name, term, period, rate); }) &&
             found) {
-            pbNavn->setText(Q(name));
+            pbNavn->setText(ToQ(name));
             pbRentesats->SetValue(rate);
             // The list has no monthly crediting: a month is shown as a quarter.
             app::SelectComboText(
-                Q(TilskrivTypeToStr(period == tsMaaned ? tsKvartal
-                                                       : static_cast<std::uint8_t>(period))),
+                ToQ(TilskrivTypeToStr(period == tsMaaned ? tsKvartal
+                                                         : static_cast<std::uint8_t>(period))),
                 cbTilskrivning);
             pbTerminsdato->setText(TermText(term));
             Modified = true;
@@ -226,10 +226,10 @@ void TfObligat::ObjToControls(TBusinessObj& obj) {
         }
     }
     if (!lookedUp) {
-        pbNavn->setText(Q(b.GetNavn()));
+        pbNavn->setText(ToQ(b.GetNavn()));
         pbRentesats->SetValue(b.RenteSats);
         cbTilskrivning->setCurrentIndex(-1);
-        app::SelectComboText(Q(TilskrivTypeToStr(b.Tilskriv)), cbTilskrivning);
+        app::SelectComboText(ToQ(TilskrivTypeToStr(b.Tilskriv)), cbTilskrivning);
         pbTerminsdato->setText(TermText(b.Terminsdato));
     }
     cbOpfMinRente->setChecked(b.MindstRente != 0);
@@ -241,7 +241,7 @@ void TfObligat::ObjToControls(TBusinessObj& obj) {
     app::EnableControl(pbTerminsdato);
     if (cbInvBevis->isChecked()) cbInvBevisClick();
     SubgroupToControls(b);
-    pbValuta->setText(Q(b.DefaultValuta->ValutaKode));
+    pbValuta->setText(ToQ(b.DefaultValuta->ValutaKode));
     PrinciplesToControls(b);
     pcPages->setCurrentIndex(0);
     FocusInitial();
@@ -323,7 +323,7 @@ TDialogReport ShowPaper(const TDialogRequest& r) {
     dlg.SetBusinessObj(r.Obj, r.AssignMode, r.CompareMode);
     dlg.IsinList = r.Papers;
     dlg.InitialFocus = r.InitialFocus;
-    if (!r.Caption.empty()) dlg.setWindowTitle(Q(r.Caption));
+    if (!r.Caption.empty()) dlg.setWindowTitle(ToQ(r.Caption));
     TDialogReport report;
     report.ModalResult = dlg.exec();
     report.IsModified = dlg.IsModified();
@@ -336,7 +336,7 @@ TDialogReport ShowPrices(const TDialogRequest& r, const std::function<void(Dlg&)
     Dlg dlg;
     dlg.SetBusinessObj(r.Obj, r.AssignMode, r.CompareMode);
     if (given) given(dlg);
-    if (!r.Caption.empty()) dlg.setWindowTitle(Q(r.Caption));
+    if (!r.Caption.empty()) dlg.setWindowTitle(ToQ(r.Caption));
     TDialogReport report;
     report.ModalResult = dlg.exec();
     report.IsModified = dlg.IsModified();

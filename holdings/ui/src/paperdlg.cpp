@@ -24,7 +24,7 @@ namespace lyro::holdings {
 
 namespace {
 
-std::string Trimmed(const QString& text) {
+std::string TrimmedText(const QString& text) {
     return text.trimmed().toStdString();
 }
 
@@ -396,7 +396,7 @@ void TfPaperDlg::StoreCommon(TZuvedoZoruz& paper, bool yearEmptyKeeps) const {
         if (c.Realisation->isChecked()) principle = kRealisation;
         if (c.Lager->isChecked()) principle = kMarkToMarket;
         if (c.Modificeret->isChecked()) principle = kModified;
-        const std::string text = Trimmed(c.Year->text());
+        const std::string text = TrimmedText(c.Year->text());
         if (!text.empty())
             year = std::stoi(text);
         else if (!yearEmptyKeeps)

@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kPriceEditType = 4;
 
-QLabel* Bold(const QString& text, QWidget* parent) {
+QLabel* BoldLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     QFont f = label->font();
     f.setBold(true);
@@ -52,8 +52,8 @@ void TfPriceInfoDlg::BuildHeader(const char* isinName) {
     header_ = new QFrame(pnlClient);
     header_->setObjectName(QStringLiteral("pnlHeader"));
     auto* grid = new QGridLayout(header_);
-    grid->addWidget(Bold(QStringLiteral("ISIN-kode:"), header_), 0, 0);
-    grid->addWidget(Bold(QStringLiteral("Navn:"), header_), 1, 0);
+    grid->addWidget(BoldLabel(QStringLiteral("ISIN-kode:"), header_), 0, 0);
+    grid->addWidget(BoldLabel(QStringLiteral("Navn:"), header_), 1, 0);
     labIsin_ = new QLabel(header_);
     labIsin_->setObjectName(QString::fromLatin1(isinName));
     labNavn = new QLabel(header_);
@@ -174,8 +174,8 @@ TfAkYdObl::TfAkYdObl(QWidget* parent) : TfPriceInfoDlg(parent) {
     headerGrid->addWidget(cbNoteret, 0, 2);
     headerGrid->addWidget(cbHovedaktionaer, 1, 2);
     auto* grid = new QGridLayout;
-    grid->addWidget(Bold(QStringLiteral("Kurs"), pnlClient), 0, 0);
-    grid->addWidget(Bold(QStringLiteral("Pr. Dato"), pnlClient), 0, 1);
+    grid->addWidget(BoldLabel(QStringLiteral("Kurs"), pnlClient), 0, 0);
+    grid->addWidget(BoldLabel(QStringLiteral("Pr. Dato"), pnlClient), 0, 1);
     pbDato190593 = PriceEdit("pbDato190593");
     grid->addWidget(pbDato190593, 1, 0);
     grid->addWidget(new QLabel(QStringLiteral("19.05.1993"), pnlClient), 1, 1);
@@ -210,8 +210,8 @@ TfObYdObl::TfObYdObl(QWidget* parent) : TfPriceInfoDlg(parent) {
     HelpContext = 1051;
     BuildHeader("labFondskode");
     auto* grid = new QGridLayout;
-    grid->addWidget(Bold(QStringLiteral("Kurs"), pnlClient), 0, 0);
-    grid->addWidget(Bold(QStringLiteral("Pr. Dato"), pnlClient), 0, 1);
+    grid->addWidget(BoldLabel(QStringLiteral("Kurs"), pnlClient), 0, 0);
+    grid->addWidget(BoldLabel(QStringLiteral("Pr. Dato"), pnlClient), 0, 1);
     pbDato311297 = PriceEdit("pbDato311297");
     pbDato160692 = PriceEdit("pbDato160692");
     pbDato311290 = PriceEdit("pbDato311290");
