@@ -57,6 +57,9 @@ struct TDialogRequest {
     // parts in the same order, and whether the share is an investment certificate.
     std::array<double, 8> Amounts{};
     bool InvestmentCertificate = false;
+    // The master data dialogs' first control: 1 the ISIN, 2 the name, 3 "Noteret", 4
+    // "Hovedaktionær" (a share made from a new ISIN starts at its name).
+    int InitialFocus = 1;
 };
 
 // What the dialog reports when it closes.

@@ -16,6 +16,7 @@
 #include "app/ui/syssetupdlg.h"
 #include "app/ui/treeanc.h"
 #include "app/ui/treemain.h"
+#include "app/ui/valuationdlg.h"
 #include "app/ui/versioncheck.h"
 #include "bridge/calldll.h"
 #include "bridge/dlltest.h"
@@ -53,6 +54,11 @@ void InstallMainWindowHooks(MainWindowHooks& hooks) {
         memo.ShowText(text);
         memo.setWindowTitle(QString::fromStdString(caption));
         memo.exec();
+    };
+    hooks.Commands["mmiVurderingsprincip"] = [] {
+        TfTreeMain* main = fTreeMain();
+        if (TKunde* kunde = main ? main->Core().Kunde() : nullptr)
+            ShowValuationDialog(*kunde, main);
     };
     hooks.Commands["Visfil1"] = [] {
         Guarded([] {

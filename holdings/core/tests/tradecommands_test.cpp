@@ -306,3 +306,33 @@ TEST_F(TradeCommands, PositionsAreRememberedOnlyWithRememberingOnAndNoPanelSwitc
 
 }  // namespace
 }  // namespace lyro::holdings::tradecommands_test
+
+namespace lyro::holdings::tradecommands_test {
+namespace {
+
+// The share limits follow a changed ISIN only once the edited copy is taken over.
+TEST_F(TradeCommands, LimitsAreRenamedOnlyAfterACommittedOk) {
+    TAktieGranserPerson& limits = customer->GetGraenser();
+    auto all = limits.NewAktieGraenseAll();
+    auto limit = all->NewAktieGranser();
+    limit->Isin = kIsinA;
+    all->AddAktieGranser(std::move(limit));
+    limits.AddAktieGraenseAll(std::move(all));
+    auto limitIsin = [&] { return limits.GetAktieGraenseAll(0)->GetAktieGranser(0)->Isin; };
+
+    TTradeCommands shares = Sheet(TTradeKind::Shares);
+    auto renameTo = [](const char* isin, int result) {
+        return [isin, result](const TDialogRequest& r) {
+            static_cast<TAktie*>(r.Obj)->FondsKode = isin;
+            return Report(result);
+        };
+    };
+    runner.steps = {renameTo("DK0000000001", mrCancel), renameTo("DK0000000002", mrOk)};
+    EXPECT_FALSE(shares.EditCurrent(kShareLine));
+    EXPECT_EQ(limitIsin(), kIsinA);
+    EXPECT_TRUE(shares.EditCurrent(kShareLine));
+    EXPECT_EQ(limitIsin(), "DK0000000002");
+}
+
+}  // namespace
+}  // namespace lyro::holdings::tradecommands_test

@@ -5,6 +5,7 @@
 #include "app/ui/mainhooks.h"
 #include "holdings/ui/annualpanel.h"
 #include "holdings/ui/dividenddlg.h"
+#include "holdings/ui/masterdlgs.h"
 #include "holdings/ui/movementdlg.h"
 #include "holdings/ui/tradepanel.h"
 
@@ -20,6 +21,7 @@ HoldingsPanels::HoldingsPanels() {
     // Each group of data dialogs fills its rows of the table here.
     RegisterMovementDialogs(dialogs_);
     RegisterDividendDialogs(dialogs_);
+    RegisterMasterDataDialogs(Dialogs());
 }
 
 HoldingsPanels::~HoldingsPanels() {

@@ -224,6 +224,11 @@ TEST(HoldingsDialogs, TheTableAnswersWhileThePanelsLive) {
     request.Dialog = TDataDialog::Share;
     {
         HoldingsPanels panels;
+        // The paper dialogs fill their rows; emptied here, they answer Annuller.
+        EXPECT_TRUE(panels.Dialogs().Has(TDataDialog::Share));
+        EXPECT_TRUE(panels.Dialogs().Has(TDataDialog::Bond));
+        panels.Dialogs().Set(TDataDialog::Share, {});
+        panels.Dialogs().Set(TDataDialog::Bond, {});
         EXPECT_EQ(RunDialog(request).ModalResult, mrCancel);
         int shown = 0;
         panels.Dialogs().Set(TDataDialog::Share, [&](const TDialogRequest& r) {

@@ -1,0 +1,101 @@
+// The valuation dialog: three radio groups, their enabling rule and the three flags.
+#include "app/ui/valuationdlg.h"
+
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+#include "app/core/common.h"
+#include "app/ui/commonui.h"
+#include "domain/kunde.h"
+#include "holdings/core/masterrules.h"
+
+namespace lyro::app {
+
+namespace {
+
+QRadioButton* Radio(QGroupBox* group, const char* name, const char* caption) {
+    auto* r = new QRadioButton(QString::fromUtf8(caption), group);
+    r->setObjectName(QString::fromLatin1(name));
+    group->layout()->addWidget(r);
+    return r;
+}
+
+QGroupBox* Group(QWidget* parent, const char* name, const char* caption) {
+    auto* g = new QGroupBox(QString::fromUtf8(caption), parent);
+    g->setObjectName(QString::fromLatin1(name));
+    new QVBoxLayout(g);
+    parent->layout()->addWidget(g);
+    return g;
+}
+
+void Check(QRadioButton* on, QRadioButton* off, bool first) {
+    (first ? on : off)->setChecked(true);
+}
+
+void EnablePair(QRadioButton* a, QRadioButton* b, bool on) {
+    for (QRadioButton* r : {a, b}) {
+        if (on)
+            EnableControl(r);
+        else
+            DisableControl(r, false);
+    }
+}
+
+}  // namespace
+
+TfVrdiAns::TfVrdiAns(QWidget* parent) : TfZazDlg(parent) {
+    setObjectName(QStringLiteral("fVrdiAns"));
+    resize(ScaleByDpi(310), ScaleByDpi(327));
+    HelpContext = 1480;
+    pnNy->hide();
+    new QVBoxLayout(pnlClient);
+    QGroupBox* principle = Group(pnlClient, "gbVurdering", " Vurderingsprincip ");
+    rbVurderingLavest =
+        Radio(principle, "rbVurderingLavest", "Laveste værdi af anskaffelse og ultimoværdi");
+    rbVurderingFast = Radio(principle, "rbVurderingFast", "Fast princip");
+    QGroupBox* valuation = Group(pnlClient, "gbKundelisten", " Værdiansættelse ");
+    SetHelpContext(valuation, 51300);
+    rbVrdiansAnskaf = Radio(valuation, "rbVrdiansAnskaf", "Anskaffelsessum");
+    rbVrdiansSlutkurs = Radio(valuation, "rbVrdiansSlutkurs", "Slutkurs ultimo året");
+    // The two buttons keep the form's help inside their group's own.
+    SetHelpContext(rbVrdiansAnskaf, 1480);
+    SetHelpContext(rbVrdiansSlutkurs, 1480);
+    QGroupBox* acquisition = Group(pnlClient, "gbPrincip", " Princip for anskaffelsessum");
+    rbPrincipFifo = Radio(acquisition, "rbPrincipFifo", "FIFO");
+    rbPrincipGns = Radio(acquisition, "rbPrincipGns", "GNS");
+    for (QRadioButton* r : {rbVurderingLavest, rbVurderingFast, rbVrdiansAnskaf, rbVrdiansSlutkurs})
+        connect(r, &QRadioButton::toggled, this, [this] { rbVurderingLavestClick(); });
+}
+
+void TfVrdiAns::ObjToControls(TBusinessObj& obj) {
+    TfZazDlg::ObjToControls(obj);
+    const auto& k = static_cast<const TKunde&>(obj);
+    Check(rbVurderingFast, rbVurderingLavest, k.VurderingFast != 0);
+    Check(rbVrdiansSlutkurs, rbVrdiansAnskaf, k.VrdiansSlutkurs != 0);
+    Check(rbPrincipGns, rbPrincipFifo, k.PrincipGns != 0);
+    rbVurderingLavestClick();
+}
+
+void TfVrdiAns::ControlsToObj(TBusinessObj& obj) {
+    auto& k = static_cast<TKunde&>(obj);
+    k.VurderingFast = rbVurderingFast->isChecked() ? 1 : 0;
+    k.VrdiansSlutkurs = rbVrdiansSlutkurs->isChecked() ? 1 : 0;
+    k.PrincipGns = rbPrincipGns->isChecked() ? 1 : 0;
+}
+
+void TfVrdiAns::rbVurderingLavestClick() {
+    const holdings::TValuationEnabling e =
+        holdings::ValuationRule(rbVurderingLavest->isChecked(), rbVurderingFast->isChecked(),
+                                rbVrdiansSlutkurs->isChecked());
+    EnablePair(rbVrdiansAnskaf, rbVrdiansSlutkurs, e.ValuationEnabled);
+    EnablePair(rbPrincipFifo, rbPrincipGns, e.AcquisitionEnabled);
+}
+
+int ShowValuationDialog(TKunde& kunde, QWidget* parent) {
+    TfVrdiAns dlg(parent);
+    dlg.SetBusinessObj(&kunde, 1, 0);
+    dlg.setWindowTitle(QString::fromUtf8(kValuationCaption));
+    return dlg.exec();
+}
+
+}  // namespace lyro::app

@@ -1,0 +1,97 @@
+// The valuation dialog offscreen: binding from the customer's three flags, the greying rule
+// as the operator clicks, storing what is shown (greyed choices too), and the menu command that
+// opens it.
+#include "app/ui/valuationdlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "app/core/testing/recording_services.h"
+#include "app/ui/mainhooks.h"
+#include "app/ui/mainwiring.h"
+#include "app/ui/testing/uitest.h"
+#include "domain/kunde.h"
+#include "domain/testing/customer_builder.h"
+
+namespace lyro::app {
+namespace {
+
+// A click on the radio button's indicator.
+void ClickRadio(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
+}
+
+struct Valuation : ::testing::Test {
+    testing::ScriptedMessageService messages;
+    ScopedMessageService scoped{&messages};
+    std::unique_ptr<TKunde> kunde = testing::CustomerBuilder().Build();
+};
+
+TEST_F(Valuation, BindingGreysByTheRuleAndStoresWhatIsShown) {
+    struct Case {
+        std::uint8_t fast, slutkurs, gns;
+        bool valuationOn, acquisitionOn;
+    };
+    const Case cases[] = {
+        {0, 1, 1, false, true},  // lowest value: the valuation greyed, its choice kept
+        {1, 0, 0, true, true},
+        {1, 1, 0, true, false},  // fixed at the year-end price: FIFO/GNS greyed
+    };
+    for (const Case& c : cases) {
+        kunde->VurderingFast = c.fast;
+        kunde->VrdiansSlutkurs = c.slutkurs;
+        kunde->PrincipGns = c.gns;
+        TfVrdiAns dlg;
+        dlg.SetBusinessObj(kunde.get(), 1, 0);
+        dlg.show();
+        EXPECT_EQ(dlg.rbVurderingFast->isChecked(), c.fast != 0);
+        EXPECT_EQ(dlg.rbVrdiansSlutkurs->isChecked(), c.slutkurs != 0);
+        EXPECT_EQ(dlg.rbPrincipGns->isChecked(), c.gns != 0);
+        EXPECT_EQ(dlg.rbVrdiansAnskaf->isEnabled(), c.valuationOn);
+        EXPECT_EQ(dlg.rbPrincipFifo->isEnabled(), c.acquisitionOn);
+        kunde->VurderingFast = kunde->VrdiansSlutkurs = kunde->PrincipGns = 9;
+        dlg.btnOK->click();
+        EXPECT_EQ(kunde->VurderingFast, c.fast);
+        EXPECT_EQ(kunde->VrdiansSlutkurs, c.slutkurs);
+        EXPECT_EQ(kunde->PrincipGns, c.gns);
+    }
+}
+
+TEST_F(Valuation, ClicksFollowTheRule) {
+    kunde->VurderingFast = kunde->VrdiansSlutkurs = kunde->PrincipGns = 0;
+    TfVrdiAns dlg;
+    dlg.SetBusinessObj(kunde.get(), 1, 0);
+    dlg.show();
+    EXPECT_FALSE(dlg.rbVrdiansSlutkurs->isEnabled());
+    ClickRadio(dlg.rbVurderingFast);
+    EXPECT_TRUE(dlg.rbVrdiansSlutkurs->isEnabled());
+    ClickRadio(dlg.rbVrdiansSlutkurs);
+    EXPECT_FALSE(dlg.rbPrincipGns->isEnabled());
+    ClickRadio(dlg.rbVrdiansAnskaf);
+    EXPECT_TRUE(dlg.rbPrincipGns->isEnabled());
+    ClickRadio(dlg.rbPrincipGns);
+    lyro::testing::SaveShot(&dlg, "fVrdiAns");
+    dlg.btnOK->click();
+    EXPECT_EQ(kunde->VurderingFast, 1);
+    EXPECT_EQ(kunde->VrdiansSlutkurs, 0);
+    EXPECT_EQ(kunde->PrincipGns, 1);
+}
+
+TEST_F(Valuation, TheMenuCommandHasItsWindowAndTheDialogItsCaption) {
+    MainWindowHooks hooks;
+    InstallMainWindowHooks(hooks);
+    EXPECT_TRUE(hooks.Commands.count("mmiVurderingsprincip"));
+    hooks.Commands["mmiVurderingsprincip"]();  // no main window: nothing opens
+
+    std::string title;
+    lyro::testing::OnNextModal([&](QWidget* w) {
+        title = w->windowTitle().toStdString();
+        static_cast<QDialog*>(w)->reject();
+    });
+    EXPECT_EQ(ShowValuationDialog(*kunde, nullptr), mrCancel);
+    EXPECT_EQ(title, kValuationCaption);
+}
+
+}  // namespace
+}  // namespace lyro::app

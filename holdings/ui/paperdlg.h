@@ -1,0 +1,122 @@
+#pragma once
+// TfPaperDlg: what the share and bond master data dialogs share. Two pages, "&Stamoplysninger"
+// (filled by each dialog) and "&Beregningsprincip (skattemæssigt) " with the two persons'
+// principles, the switch to mark-to-market with its first year and the §19 company's income
+// year with its "Kurser" button; the ISIN, name, subgroup and currency edits; the ISIN
+// uniqueness check on leaving; the change tracking of the tracked controls and their key
+// filters; and the price-database lookups, whose failures are shown and leave the stored
+// values. The rules themselves are holdings/core's (masterrules.h).
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/ui/busianc.h"
+#include "app/ui/controls.h"
+#include "app/ui/dateedits.h"
+#include "holdings/core/masterrules.h"
+
+namespace lyro {
+class TKunde;
+class TZuvedoZoruz;
+}  // namespace lyro
+
+namespace lyro::holdings {
+
+inline constexpr const char* kDuplicateIsin =
+    "ISIN-koden kan ikke tildeles den ønskede værdi, da denne findes i forvejen.";
+inline constexpr const char* kEmptyIsin =
+    "Der er indtastet en tom ISIN-kode. Denne skal angives for at komme videre.";
+inline constexpr const char* kSameIncomeYear =
+    "§19-selskabets/-foreningens indkomstår er sammenfaldende med skatteyderens indkomstår,\r\n"
+    "hvorfor ultimokurser tages fra de årlige oplysninger og dermed ikke skal angives her.";
+
+// Which control gets the focus after binding.
+enum TInitialFocus { ifIsin = 1, ifNavn = 2, ifNoteret = 3, ifHovedaktionaer = 4 };
+
+// One person's group on the principle page.
+struct TPersonControls {
+    QGroupBox* Group = nullptr;
+    QRadioButton* Realisation = nullptr;
+    QRadioButton* Lager = nullptr;
+    QRadioButton* Modificeret = nullptr;
+    QCheckBox* Switch = nullptr;
+    app::TPBMaskEdit* Year = nullptr;
+};
+
+class TfPaperDlg : public app::TfZazDlg {
+  public:
+    explicit TfPaperDlg(QWidget* parent = nullptr);
+
+    // The papers in which a changed ISIN must be unique; none: every ISIN is.
+    const TBusinessObjList* IsinList = nullptr;
+    int InitialFocus = ifIsin;
+    std::string EnterText;
+
+    QTabWidget* pcPages;
+    QWidget* tsStamdata;
+    QWidget* tsPrincip;
+    app::TPBEdit* pbIsinkode;
+    app::TPBEdit* pbNavn;
+    QComboBox* cbUndergruppe;
+    app::TPBEdit* pbValuta;
+    TPersonControls P1, P2;
+    app::TDateEd* deFra;
+    app::TDateEd* deTil;
+    QPushButton* bKurser;
+
+    bool IsModified() override;
+    void InputFieldEnter(QWidget* control) override;
+    void InputFieldExit(QWidget* control) override;
+    // The first page, then the control of the failing field.
+    void FocusField(int fieldId) override;
+
+    // The handlers, public so that the opener's tests can run them as the controls do.
+    // The ISIN check, run on leaving the ISIN (and the bond's rate and currency).
+    void pbIsinkodeExit(QWidget* sender = nullptr);
+    void rbPrincipClick();
+    void cbLagerprincipClick(TPersonControls& person);
+    void deFraExit();
+    void bKurserClick();
+
+  protected:
+    TZuvedoZoruz& Paper() const;
+    TKunde* Customer() const;
+    // Binding steps shared by both dialogs.
+    void IsinNameTypes();
+    void SubgroupToControls(const TZuvedoZoruz& paper);
+    void PrinciplesToControls(const TZuvedoZoruz& paper);
+    void FocusInitial();
+    // Raises EBusinessObjError with the duplicate message when the ISIN text is another
+    // paper's.
+    void CheckIsinUnique() const;
+    bool IsinTaken() const;
+    // Subgroup, currency, principles (yearEmptyKeeps: an empty year keeps the stored one) and
+    // the §19 dates into the paper.
+    void StoreCommon(TZuvedoZoruz& paper, bool yearEmptyKeeps) const;
+    // Runs a price-database call; a failure is shown as an error and false returned.
+    bool PriceDbCall(const std::function<void()>& call);
+
+    // Tracked controls record their text on entry and set Modified when it changed on exit.
+    void Track(QWidget* control);
+    // The controls whose exit also runs the ISIN check.
+    std::vector<QWidget*> isinExits_;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+    std::uint8_t civilstand_ = 0;
+    std::uint8_t beskatning_ = 0;
+
+  private:
+    void BuildPrinciplePage();
+    TPersonControls BuildPerson(QWidget* parent, int person);
+    TPrinciplePage ReadPage() const;
+    void WritePerson(const TPersonPrinciple& p, TPersonControls& c);
+    std::vector<QWidget*> tracked_;
+};
+
+}  // namespace lyro::holdings

@@ -1,0 +1,522 @@
+// The paper dialogs offscreen, as the operator uses them: the share and bond master data
+// dialogs (principle page, §19 dates and "Kurser", the ISIN check, the price database through
+// its test library, "Noteret", the bond's term date and interest terms), the three historical
+// price dialogs and the dialog table's rows that open them.
+#include "holdings/ui/masterdlgs.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <cstdlib>
+
+#include "app/core/testing/recording_services.h"
+#include "app/ui/testing/uitest.h"
+#include "bridge/pricedb.h"
+#include "domain/testing/customer_builder.h"
+#include "domain/testing/fake_runcontext.h"
+#include "holdings/core/tests/portdoubles.h"
+#include "holdings/ui/dialogtable.h"
+#include "holdings/ui/modipricedlg.h"
+#include "holdings/ui/priceinfodlgs.h"
+#include "store/util/dateconv.h"
+
+namespace lyro::holdings::masterdlgs_test {
+namespace {
+
+using lyro::testing::SaveShot;
+using testing::Day;
+using testing::Report;
+using testing::ScriptedMessageService;
+using testing::ScriptedRunner;
+
+const std::string kIsinA = "DK0010274414";
+const std::string kIsinB = "DK0060036994";
+const std::string kIsinBond = "DK0009923138";
+
+struct PaperDialogs : ::testing::Test {
+    ScriptedMessageService messages;
+    app::ScopedMessageService scopedMessages{&messages};
+    ScriptedRunner runner;
+    ScopedPort<DialogRunner> scopedRunner{&runner};
+    lyro::testing::FakeRunContext ctx;
+    ScopedPort<RunContext> scopedCtx{&ctx};
+    std::unique_ptr<TKunde> customer;
+
+    void SetUp() override {
+        SetPriceDbLibraryPath("");
+        ::unsetenv("LYRO_PRICEDB_TEST_FAIL");
+        ctx.PriceDbPath = "/data/kurser09.db";
+        Build(0, 0);
+    }
+    void TearDown() override {
+        SetPriceDbLibraryPath("");
+        ::unsetenv("LYRO_PRICEDB_TEST_FAIL");
+    }
+    void Build(std::uint8_t civilstand, std::uint8_t beskatning) {
+        customer = testing::CustomerBuilder().Civilstand(civilstand).Build();
+        customer->Beskatning = beskatning;
+        testing::ShareOf(*customer, kIsinA).Noteret(nsNoteret).Bev(0, Day(2005, 3, 1), 10);
+        testing::ShareOf(*customer, kIsinB).Noteret(nsNoteret).Bev(0, Day(2005, 1, 1), 5);
+        TObligation& bond = testing::BondOf(*customer, kIsinBond).Terminsdato(Day(1900, 10, 1));
+        bond.RenteSats = 4.5;
+        bond.Navn = "Realkredit";
+    }
+    void WithPriceDb() {
+        SetPriceDbLibraryPath(LYRO_PRICEDB_TESTLIB);
+        ctx.PriceDbPresent = true;
+    }
+    TAktie& A() { return *customer->FindAktie(kIsinA); }
+    TObligation& Bond() { return *customer->FindObligation(kIsinBond); }
+    std::vector<std::string> Texts() const { return messages.Texts(); }
+
+    // The dialog on a paper, shown (not modal) with the share list as its ISIN list.
+    template <class Dlg>
+    void Open(Dlg& dlg, TZuvedoZoruz& paper, TBusinessObjList* list) {
+        dlg.SetBusinessObj(&paper, 1, 0);
+        if constexpr (std::is_base_of_v<TfPaperDlg, Dlg>) dlg.IsinList = list;
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        QApplication::processEvents();
+    }
+};
+
+// A click on a radio button's or check box's indicator (the middle of a short caption's
+// widget is no hit).
+void ClickBox(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
+}
+
+// --- Principle page ---
+
+TEST_F(PaperDialogs, PrinciplePageFollowsTheCustomerAndTheClicks) {
+    struct Case {
+        const char* name;
+        std::uint8_t civilstand, beskatning;
+        bool p2Open;
+    };
+    for (const Case c : {Case{"unmarried", 1, 0, false}, Case{"company", 0, 2, false},
+                         Case{"married", 0, 0, true}}) {
+        SCOPED_TRACE(c.name);
+        Build(c.civilstand, c.beskatning);
+        A().BeregningsPrincipP2 = kMarkToMarket;
+        TfAktie dlg;
+        Open(dlg, A(), customer->AktieList.get());
+        EXPECT_EQ(dlg.P2.Realisation->isEnabled(), c.p2Open);
+        EXPECT_EQ(dlg.P2.Lager->isChecked(), c.p2Open);
+        EXPECT_EQ(dlg.P2.Realisation->isChecked(), !c.p2Open);
+        EXPECT_FALSE(dlg.deFra->isEnabled());
+        EXPECT_FALSE(dlg.bKurser->isEnabled());
+        EXPECT_FALSE(dlg.deTil->isEnabled());
+    }
+
+    // Person 1 modified: person 2 held at realisation, the §19 dates and "Kurser" open; back
+    // to mark-to-market re-opens person 2.
+    TfAktie dlg;
+    Open(dlg, A(), customer->AktieList.get());
+    dlg.pcPages->setCurrentIndex(1);
+    ClickBox(dlg.P1.Modificeret);
+    EXPECT_FALSE(dlg.P2.Lager->isEnabled());
+    EXPECT_TRUE(dlg.P2.Realisation->isChecked());
+    EXPECT_FALSE(dlg.P2.Switch->isEnabled());
+    EXPECT_TRUE(dlg.deFra->isEnabled());
+    EXPECT_TRUE(dlg.bKurser->isEnabled());
+    EXPECT_FALSE(dlg.P1.Switch->isEnabled());
+    ClickBox(dlg.P1.Lager);
+    EXPECT_TRUE(dlg.P2.Lager->isEnabled());
+    EXPECT_FALSE(dlg.deFra->isEnabled());
+
+    // The switch only beside a checked realisation; ticking fills the year, unticking clears.
+    ClickBox(dlg.P1.Realisation);
+    ASSERT_TRUE(dlg.P1.Switch->isEnabled());
+    ClickBox(dlg.P1.Switch);
+    EXPECT_EQ(dlg.P1.Year->text(), "2009");
+    EXPECT_TRUE(dlg.P1.Year->isEnabled());
+    ClickBox(dlg.P1.Switch);
+    EXPECT_EQ(dlg.P1.Year->text(), "");
+    EXPECT_FALSE(dlg.P1.Year->isEnabled());
+    SaveShot(&dlg, "fAktie_principle");
+    dlg.pcPages->setCurrentIndex(0);
+    SaveShot(&dlg, "fAktie_stamdata");
+}
+
+TEST_F(PaperDialogs, SectionNineteenDatesAndPrices) {
+    A().BeregningsPrincipP1 = kModified;
+    TfAktie dlg;
+    Open(dlg, A(), customer->AktieList.get());
+    ASSERT_TRUE(dlg.deFra->isEnabled());
+
+    // "Fra" 01-07-2009 gives "Til" 30-06-2010 and asks nothing.
+    dlg.InputFieldEnter(dlg.deFra);
+    dlg.deFra->SetDate(Day(2009, 7, 1));
+    dlg.deFraExit();
+    EXPECT_EQ(dlg.deTil->Date(), Day(2010, 6, 30));
+    EXPECT_TRUE(Texts().empty());
+    EXPECT_TRUE(dlg.Modified);
+
+    // "Kurser" with another day and month: three years of prices and the price table.
+    dlg.bKurserClick();
+    ASSERT_EQ(runner.shown.size(), 1u);
+    EXPECT_EQ(runner.shown[0].Dialog, TDataDialog::ModiPrices);
+    EXPECT_EQ(runner.shown[0].Obj, A().ModifKursList.get());
+    EXPECT_EQ(runner.shown[0].AssignMode, 1);
+    ASSERT_EQ(A().ModifKursCount(), 3);
+    EXPECT_EQ(DateToText(A().GetModifKurs(0)->Dato), "30-06-2007");
+
+    // A "Fra" on the period start's day and month asks, sets TilDato; "Kurser" only informs.
+    dlg.InputFieldEnter(dlg.deFra);
+    dlg.deFra->SetDate(Day(2009, 1, 1));
+    dlg.deFraExit();
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0], kSameIncomeYear);
+    EXPECT_EQ(A().TilDato, Day(2009, 12, 31));
+    dlg.bKurserClick();
+    EXPECT_EQ(runner.shown.size(), 1u);
+    ASSERT_EQ(messages.Messages.size(), 2u);
+    EXPECT_EQ(messages.Messages[1].Type, mtInformation);
+
+    // Stored with OK: both dates.
+    dlg.btnOK->click();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(A().FraDato, Day(2009, 1, 1));
+    EXPECT_EQ(A().TilDato, Day(2009, 12, 31));
+}
+
+// --- ISIN ---
+
+TEST_F(PaperDialogs, AnotherSharesIsinIsRefusedANewOneStored) {
+    auto copy = customer->NewAktie();
+    copy->Assign(A(), true, 1, 0);
+    TfAktie dlg;
+    Open(dlg, *copy, customer->AktieList.get());
+    dlg.pbIsinkode->setFocus();
+    QApplication::processEvents();
+    dlg.pbIsinkode->setText(QString::fromStdString(kIsinB));
+    dlg.pbNavn->setFocus();  // leaving the ISIN checks it
+    QApplication::processEvents();
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0], kDuplicateIsin);
+    EXPECT_EQ(QApplication::focusWidget(), dlg.pbIsinkode);
+
+    dlg.btnOK->click();  // the exit's message again, then the close check's
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(Texts().back(), kDuplicateIsin);
+    EXPECT_EQ(messages.Messages.back().Type, mtError);
+    EXPECT_EQ(copy->FondsKode, kIsinA);
+
+    dlg.pbIsinkode->setText(QStringLiteral("DK0000000001"));
+    dlg.btnOK->click();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), mrOk);
+    EXPECT_EQ(copy->FondsKode, "DK0000000001");
+}
+
+TEST_F(PaperDialogs, EmptyIsinAtBindingAndFocusByFieldId) {
+    TAktie& share = A();
+    share.FondsKode = "  ";
+    share.BeregningsPrincipP1 = kModified;
+    TfAktie dlg;
+    Open(dlg, share, nullptr);
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0], kEmptyIsin);
+    EXPECT_EQ(dlg.focusWidget(), dlg.pbIsinkode);
+
+    dlg.FocusField(TZuvedoZoruz::ErrorField::FraDato);
+    EXPECT_EQ(dlg.pcPages->currentIndex(), 1);
+    EXPECT_EQ(dlg.focusWidget(), dlg.deFra);
+    dlg.FocusField(TAktie::ErrorField::Noteret);
+    EXPECT_EQ(dlg.pcPages->currentIndex(), 0);
+    EXPECT_EQ(dlg.focusWidget(), dlg.cbNoteret);
+}
+
+// Annuller after an edit asks to save; Yes stores, validates and closes as OK. The name
+// refuses "&", the currency digits.
+TEST_F(PaperDialogs, KeyFiltersAndSavingOnAnnuller) {
+    TfAktie dlg;
+    Open(dlg, A(), customer->AktieList.get());
+    dlg.pbNavn->setFocus();
+    dlg.pbNavn->clear();
+    QTest::keyClicks(dlg.pbNavn, "A&B");
+    EXPECT_EQ(dlg.pbNavn->text(), "AB");
+    dlg.pbValuta->setFocus();
+    dlg.pbValuta->clear();
+    QTest::keyClicks(dlg.pbValuta, "e1u2r");
+    EXPECT_EQ(dlg.pbValuta->text(), "EUR");
+    EXPECT_TRUE(dlg.Modified);  // leaving the name recorded its change
+
+    messages.Script({mrYes});
+    dlg.btnCancel->click();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), mrOk);
+    EXPECT_EQ(A().Navn, "AB");
+    EXPECT_EQ(A().DefaultValuta->ValutaKode, "EUR");
+}
+
+// --- Price database ---
+
+TEST_F(PaperDialogs, ShareNameFromThePriceDatabase) {
+    struct Case {
+        const char* isin;
+        const char* navn;
+        bool library;
+        const char* shown;
+        bool noteret, modified;
+    };
+    const Case cases[] = {
+        {"DK0010274414", "", true, "Aktie \u00c6 DK0010274414", true, true},
+        {"UKENDT", "", true, "", false, true},
+        {"DK0010274414", "Novo", true, "Novo", true, false},
+        {"DK0010274414", "", false, "", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.isin) + " " + c.navn);
+        if (c.library) WithPriceDb();
+        auto share = customer->NewAktie();
+        share->FondsKode = c.isin;
+        share->Navn = c.navn;
+        share->Noteret = nsNoteret;
+        TfAktie dlg;
+        Open(dlg, *share, nullptr);
+        EXPECT_EQ(dlg.pbNavn->text().toStdString(), c.shown);
+        EXPECT_EQ(dlg.cbNoteret->isChecked(), c.noteret);
+        EXPECT_EQ(dlg.IsModified(), c.modified);
+        EXPECT_TRUE(Texts().empty());
+        SetPriceDbLibraryPath("");
+    }
+}
+
+TEST_F(PaperDialogs, BondTermsFromThePriceDatabaseAndAFailingCall) {
+    WithPriceDb();
+    Bond().Navn = "";
+    {
+        TfObligat dlg;
+        Open(dlg, Bond(), customer->ObligationList.get());
+        EXPECT_EQ(dlg.pbNavn->text().toStdString(), "Obligation " + kIsinBond);
+        EXPECT_EQ(dlg.pbRentesats->text(), "5,500");
+        EXPECT_EQ(dlg.cbTilskrivning->currentText(), "Kvartal");
+        EXPECT_EQ(dlg.pbTerminsdato->text(), "06-07");  // the library's 40000: 6 July 2009
+        EXPECT_TRUE(dlg.IsModified());
+    }
+    // The library raising: its message, the stored values, the dialog open.
+    ::setenv("LYRO_PRICEDB_TEST_FAIL", kIsinBond.c_str(), 1);
+    TfObligat dlg;
+    Open(dlg, Bond(), customer->ObligationList.get());
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0], "Kursdatabasen kender ikke " + kIsinBond);
+    EXPECT_EQ(dlg.pbRentesats->text(), "4,500");
+    EXPECT_EQ(dlg.pbTerminsdato->text(), "01-10");
+    EXPECT_TRUE(dlg.isVisible());
+}
+
+// --- "Noteret" ---
+
+TEST_F(PaperDialogs, UntickingNoteretOpensTheListingChangeTickingClearsIt) {
+    A().OvDato = Day(2008, 5, 1);
+    A().OvKurs = 88;
+    TfAktie dlg;
+    Open(dlg, A(), nullptr);
+    ClickBox(dlg.cbNoteret);
+    ASSERT_EQ(runner.shown.size(), 1u);
+    EXPECT_EQ(runner.shown[0].Dialog, TDataDialog::ListingChange);
+    EXPECT_EQ(runner.shown[0].Obj, &A());
+    EXPECT_EQ(runner.shown[0].Caption, "Aktier - noteringsskift");
+    ClickBox(dlg.cbNoteret);
+    EXPECT_EQ(runner.shown.size(), 1u);  // ticking opens nothing
+    dlg.btnOK->click();
+    EXPECT_EQ(A().Noteret, nsNoteret);
+    EXPECT_EQ(A().OvDato, 0);
+    EXPECT_EQ(A().OvKurs, 0);
+}
+
+// --- The bond ---
+
+TEST_F(PaperDialogs, BondTermDateCertificateAndInterestTerms) {
+    {
+        TfObligat dlg;
+        Open(dlg, Bond(), customer->ObligationList.get());
+        ClickBox(dlg.cbInvBevis);
+        EXPECT_EQ(dlg.pbTerminsdato->text(), "01-01");
+        EXPECT_FALSE(dlg.pbTerminsdato->isEnabled());
+        ClickBox(dlg.cbInvBevis);
+        EXPECT_TRUE(dlg.pbTerminsdato->isEnabled());
+        dlg.pbTerminsdato->setText(QStringLiteral("31-02"));
+        dlg.btnOK->click();
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(Texts().back(), "Ugyldig dato i terminsdato.");
+        EXPECT_EQ(dlg.focusWidget(), dlg.pbTerminsdato);
+        const std::size_t shown = Texts().size();
+        dlg.bNy->click();  // "Ny" skips the check: the bond's own validation speaks
+        ASSERT_EQ(Texts().size(), shown + 1);
+        EXPECT_EQ(Texts().back(), "Terminsdato skal angives på formen dd/mm.");
+        EXPECT_EQ(dlg.focusWidget(), dlg.pbTerminsdato);
+    }
+    struct Case {
+        const char* name;
+        std::function<void(TfObligat&)> edit;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"name", [](TfObligat& d) { d.pbNavn->setText(QStringLiteral("Ny navn")); }, false},
+        {"rate", [](TfObligat& d) { d.pbRentesats->SetValue(5); }, true},
+        {"period", [](TfObligat& d) { d.cbTilskrivning->setCurrentIndex(2); }, true},
+        {"term", [](TfObligat& d) { d.pbTerminsdato->setText(QStringLiteral("01-04")); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build(0, 0);
+        TfObligat dlg;
+        Open(dlg, Bond(), customer->ObligationList.get());
+        c.edit(dlg);
+        dlg.btnOK->click();
+        ASSERT_FALSE(dlg.isVisible());
+        EXPECT_EQ(dlg.InterestChanged, c.changed);
+    }
+}
+
+TEST_F(PaperDialogs, BondSwitchYearAndAStoredMonthlyPeriod) {
+    Bond().IndkomstAarP1 = 2007;
+    Bond().Tilskriv = tsMaaned;
+    TfObligat dlg;
+    Open(dlg, Bond(), customer->ObligationList.get());
+    EXPECT_EQ(dlg.cbTilskrivning->currentIndex(), -1);
+    EXPECT_EQ(dlg.P1.Year->text(), "2007");
+    ClickBox(dlg.P1.Lager);  // the year edit empties
+    dlg.btnOK->click();
+    EXPECT_TRUE(dlg.isVisible());  // a period the list lacks: the conversion's error
+    EXPECT_EQ(Texts().back(), "StrToTilskrivType fejl: '' er ikke en lovlig TTilskrivType.");
+    dlg.cbTilskrivning->setCurrentIndex(0);
+    dlg.btnOK->click();
+    ASSERT_FALSE(dlg.isVisible());
+    EXPECT_EQ(Bond().BeregningsPrincipP1, kMarkToMarket);
+    EXPECT_EQ(Bond().IndkomstAarP1, 2007);  // the bond keeps its year
+    EXPECT_EQ(Bond().Tilskriv, tsAarlig);
+    EXPECT_EQ(Bond().AnlagAktivType, 2);
+    dlg.show();
+    dlg.pcPages->setCurrentIndex(0);
+    SaveShot(&dlg, "fObligat_stamdata");
+    dlg.pcPages->setCurrentIndex(1);
+    SaveShot(&dlg, "fObligat_principle");
+}
+
+// --- Historical prices ---
+
+TEST_F(PaperDialogs, ShareSalePriceOf1993OnlyForAnOldHolding) {
+    A().Kurs19930519 = 55;
+    {
+        TfAkYdObl dlg;
+        dlg.FirstDate = Day(1995, 1, 1);
+        dlg.MainShareholder = true;
+        A().Navn = "Et meget langt aktienavn der ikke kan stå på pladsen";
+        Open(dlg, A(), nullptr);
+        EXPECT_FALSE(dlg.pbDato190593->isEnabled());
+        EXPECT_TRUE(dlg.cbHovedaktionaer->isChecked());
+        EXPECT_TRUE(dlg.labNavn->text().endsWith("..."));
+        dlg.pbDato190593->SetValue(99);
+        dlg.btnOK->click();
+        EXPECT_EQ(A().Kurs19930519, 55);
+        SaveShot(&dlg, "fAkYdObl");
+    }
+    TfAkYdObl dlg;
+    dlg.FirstDate = Day(1990, 1, 1);
+    Open(dlg, A(), nullptr);
+    EXPECT_EQ(dlg.focusWidget(), dlg.pbDato190593);
+    dlg.pbDato190593->SetValue(99);
+    dlg.btnOK->click();
+    EXPECT_EQ(A().Kurs19930519, 99);
+}
+
+TEST_F(PaperDialogs, BondSalePricesOnlyTheNeededOnes) {
+    Bond().K311297 = 101;
+    Bond().K160692 = 102;
+    Bond().K311290 = 103;
+    {
+        TfObYdObl dlg;
+        dlg.Need160692 = true;
+        Open(dlg, Bond(), nullptr);
+        EXPECT_EQ(dlg.focusWidget(), dlg.pbDato160692);
+        EXPECT_FALSE(dlg.pbDato311297->isEnabled());
+        EXPECT_FALSE(dlg.pbDato311290->isEnabled());
+        for (auto* e : {dlg.pbDato311297, dlg.pbDato160692, dlg.pbDato311290}) e->SetValue(7);
+        dlg.btnOK->click();
+        EXPECT_EQ(Bond().K311297, 101);
+        EXPECT_EQ(Bond().K160692, 7);
+        EXPECT_EQ(Bond().K311290, 103);
+        SaveShot(&dlg, "fObYdObl");
+    }
+    // A missing 1997 price comes from the price database.
+    WithPriceDb();
+    Bond().K311297 = 0;
+    TfObYdObl dlg;
+    dlg.Need311297 = true;
+    Open(dlg, Bond(), nullptr);
+    EXPECT_EQ(dlg.pbDato311297->text(), "1.997,25");
+    dlg.pbDato160692->setEnabled(true);
+    dlg.FocusField(TObligation::kId + 3);
+    EXPECT_EQ(dlg.focusWidget(), dlg.pbDato160692);
+    dlg.pbDato160692->setEnabled(false);
+    dlg.btnOK->click();
+    EXPECT_EQ(Bond().K311297, 1997.25);
+}
+
+TEST_F(PaperDialogs, ListingChangeClearedDateStoresZero) {
+    A().OvDato = Day(2008, 5, 1);
+    A().OvKurs = 88;
+    A().AnlagAktivType = 0;
+    TfAkNoter dlg;
+    Open(dlg, A(), nullptr);
+    EXPECT_EQ(dlg.deDato->Date(), Day(2008, 5, 1));
+    EXPECT_EQ(dlg.labNr()->text().toStdString(), kIsinA);
+    dlg.deDato->SetDate(0);
+    dlg.btnOK->click();
+    EXPECT_EQ(A().OvDato, 0);
+    EXPECT_EQ(A().OvKurs, 88);
+    EXPECT_EQ(A().AnlagAktivType, 1);
+    dlg.show();
+    SaveShot(&dlg, "fAkNoter");
+}
+
+// --- The table's rows ---
+
+TEST_F(PaperDialogs, TheTableRowsOpenTheirDialogs) {
+    DataDialogTable table;
+    RegisterMasterDataDialogs(table);
+    struct Row {
+        TDataDialog dialog;
+        TBusinessObj* obj;
+        const char* form;
+    };
+    const Row rows[] = {
+        {TDataDialog::Share, &A(), "fAktie"},
+        {TDataDialog::Bond, &Bond(), "fObligat"},
+        {TDataDialog::ListingChange, &A(), "fAkNoter"},
+        {TDataDialog::ShareSaleInfo, &A(), "fAkYdObl"},
+        {TDataDialog::BondSaleInfo, &Bond(), "fObYdObl"},
+        {TDataDialog::ModiPrices, A().ModifKursList.get(), "fTabModiLager"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.form);
+        TDialogRequest request;
+        request.Dialog = r.dialog;
+        request.Obj = r.obj;
+        request.Caption = "Titel";
+        request.Papers = customer->AktieList.get();
+        request.Need160692 = true;
+        std::string seen, title;
+        bool focusOk = true;
+        lyro::testing::OnNextModal([&](QWidget* w) {
+            seen = w->objectName().toStdString();
+            title = w->windowTitle().toStdString();
+            if (auto* s = dynamic_cast<TfObYdObl*>(w))
+                focusOk = s->focusWidget() == s->pbDato160692;
+            static_cast<QDialog*>(w)->reject();
+        });
+        const TDialogReport report = table.Run(request);
+        EXPECT_EQ(seen, r.form);
+        EXPECT_EQ(title, r.dialog == TDataDialog::ModiPrices ? title : "Titel");
+        EXPECT_EQ(report.ModalResult, mrCancel);
+        EXPECT_TRUE(focusOk);
+    }
+}
+
+}  // namespace
+}  // namespace lyro::holdings::masterdlgs_test
