@@ -1,0 +1,108 @@
+#pragma once
+// The report-selection dialog's rules without its window: the selected reports (one entry per
+// report kind with its dates) and the order in which the ticked boxes produce them, the check
+// of the year and date texts, the validation before anything runs, and the enabling rules
+// the report check boxes apply to their year edits, date edits, dependent boxes and principle
+// lists.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "store/objstream/objbase.h"
+#include "store/util/dialogtypes.h"
+
+namespace lyro {
+
+class TKunde;
+
+// One selected report: its kind (1..27, 0 none) and the dates its program is given.
+class TPrValgObj : public TObjBase {
+  public:
+    const char* ClassName() const override { return "TPrValgObj"; }
+    std::uint8_t Kind = 0;
+    double FraDato = 2;  // 01-01-1900
+    double TilDato = 2;
+};
+
+// The selected reports in the order BuildSelection added them; owns its entries.
+class TPrValgListObj : public TObjBase {
+  public:
+    const char* ClassName() const override { return "TPrValgListObj"; }
+    int Count() const { return static_cast<int>(items_.size()); }
+    // nullptr outside 0..Count()-1.
+    TPrValgObj* GetItem(int index) const;
+    // The first entry of the kind; nullptr when none.
+    TPrValgObj* FindKind(std::uint8_t kind) const;
+    TPrValgObj& Add();
+    void Clear() { items_.clear(); }
+
+  private:
+    std::vector<std::unique_ptr<TPrValgObj>> items_;
+};
+
+// The controls of one tab ("A_" shares, "O_" bonds) as BuildSelection and the checks read
+// them: the boxes' ticks and the texts of the year and date edits.
+struct TPrintTabState {
+    bool StamOpl = false, Status = false, Detail = false;
+    bool Regnskabsnote = false, RegnskabsnoteAlle = false;
+    bool Anlaegsnote = false, AnlaegsnoteAlle = false;
+    bool BevaegNom = false, BevaegKurs = false;
+    bool BevaegTotal = false, BevaegTotalAlle = false;
+    bool Avance = false, AvanceDetail = false;
+    bool Noter = false;
+    std::string StatusPr;              // year
+    std::string DetailFra, DetailTil;  // dates "dd-mm-yyyy"
+    std::string BevaegFra, BevaegTil;  // years
+    std::string BevaegKursFra, BevaegKursTil;
+    std::string AvanceFra, AvanceTil;
+    int Princip = -1;  // item index of the principle list
+};
+
+struct TPrintValgState {
+    TPrintTabState A;  // shares
+    TPrintTabState O;  // bonds
+};
+
+// Clears the list and adds one entry per ticked report in the fixed order of the dialog;
+// periodStart and periodEnd are the customer's accounting period (their day and month give
+// the dates of the year edits).
+void BuildSelection(const TPrintValgState& s, double periodStart, double periodEnd,
+                    TPrValgListObj& list);
+// Every ticked status, detail and movement report has year and date texts that parse.
+bool DatesValid(const TPrintValgState& s);
+bool NeedsShareYearPrices(const TPrValgListObj& list);
+bool NeedsBondYearPrices(const TPrValgListObj& list);
+
+// What the validation asks the dialog to show.
+struct TValiderMessage {
+    std::string Text;
+    TMsgDlgType Type = mtInformation;
+};
+
+inline constexpr const char* kIngenUdskrifter = "Ingen udskrifter valgt.";
+inline constexpr const char* kAarstalMangler = "Årstal mangler drdeh.";
+
+// BuildSelection, then the checks in order; false with the message to show on the first
+// failure (the selection stays built).
+bool PrintValider(const TPrintValgState& s, TKunde& kunde, TPrValgListObj& list,
+                  TValiderMessage& message);
+
+// ---- The enabling rules of the report boxes ----
+
+// The year edit's text after its box was switched on or off.
+std::string EnableYearEditText(bool on, bool remember, const std::string& text);
+// Whether a date edit's text is its empty mask (only spaces and separators).
+bool IsEmptyDateText(const std::string& text);
+// The date edit's text after its box was switched; defaultDate fills it.
+std::string EnableDateEditText(bool on, bool remember, const std::string& text, double defaultDate);
+// The dependent box's tick after its main box was switched.
+bool EnableSubCheckBoxTick(bool on, bool remember, bool ticked);
+// The principle list's item index after its box was switched.
+int EnablePrincipIndex(bool on, bool remember, int index);
+
+// The error shown when a gain report is ticked for a person without sales ("aktier" or
+// "obligationer").
+std::string IngenAvanceText(const std::string& papers);
+
+}  // namespace lyro

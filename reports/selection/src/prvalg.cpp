@@ -1,0 +1,179 @@
+// The selected reports, the order of the selection, its checks and the boxes' enabling rules.
+#include "reports/selection/prvalg.h"
+
+#include "domain/businessobjlist.h"
+#include "domain/kunde.h"
+#include "store/util/dateconv.h"
+#include "store/util/edition.h"
+#include "store/util/strutil.h"
+
+namespace lyro {
+
+TPrValgObj* TPrValgListObj::GetItem(int index) const {
+    return index < 0 || index >= Count() ? nullptr : items_[static_cast<std::size_t>(index)].get();
+}
+
+TPrValgObj* TPrValgListObj::FindKind(std::uint8_t kind) const {
+    for (const auto& e : items_)
+        if (e->Kind == kind) return e.get();
+    return nullptr;
+}
+
+TPrValgObj& TPrValgListObj::Add() {
+    items_.push_back(std::make_unique<TPrValgObj>());
+    return *items_.back();
+}
+
+namespace {
+
+double Parse(const std::string& text) {
+    return ParseDateText(text, 0);
+}
+
+void AddKind(TPrValgListObj& list, int kind, double fra = 2, double til = 2) {
+    TPrValgObj& e = list.Add();
+    e.Kind = static_cast<std::uint8_t>(kind);
+    e.FraDato = fra;
+    e.TilDato = til;
+}
+
+// The kinds of one tab; bonds are the share kinds moved by the table's offsets.
+struct TabKinds {
+    int StamOpl, Status, Detail, Regnskab, Anlaeg, Nom, Kurs, Total, Avance, AvanceDetail, Noter;
+};
+constexpr TabKinds kShareKinds{1, 2, 7, 8, 9, 3, 4, 6, 10, 11, 12};
+constexpr TabKinds kBondKinds{16, 17, 18, 23, 24, 19, 20, 22, 25, 26, 27};
+
+void AddNotes(const TPrintTabState& t, const TabKinds& k, TPrValgListObj& list) {
+    if (t.Regnskabsnote && !t.RegnskabsnoteAlle) AddKind(list, k.Regnskab);
+    if (t.Anlaegsnote && !t.AnlaegsnoteAlle) AddKind(list, k.Anlaeg);
+}
+
+// withAll: the share tab, which also adds the kinds of "Alle værdipapirer" of both tabs.
+void AddTab(const TPrintTabState& t, const TabKinds& k, double start, double end,
+            TPrValgListObj& list, bool withAll, const TPrintValgState& s) {
+    if (t.StamOpl) AddKind(list, k.StamOpl);
+    if (t.Status) AddKind(list, k.Status, DateInYear(t.StatusPr, end));
+    if (t.Detail) AddKind(list, k.Detail, Parse(t.DetailFra), Parse(t.DetailTil));
+    // The share tab lists its notes before the movement reports, the bond tab after them.
+    const bool notesFirst = withAll;
+    if (notesFirst) AddNotes(t, k, list);
+    if (t.BevaegNom)
+        AddKind(list, k.Nom, DateInYear(t.BevaegFra, start), DateInYear(t.BevaegTil, end));
+    if (t.BevaegKurs)
+        AddKind(list, k.Kurs, DateInYear(t.BevaegKursFra, start), DateInYear(t.BevaegKursTil, end));
+    if (t.BevaegTotal && !t.BevaegTotalAlle) AddKind(list, k.Total);
+    if (!notesFirst) AddNotes(t, k, list);
+    if (withAll) {
+        if ((s.A.BevaegTotal && s.A.BevaegTotalAlle) || (s.O.BevaegTotal && s.O.BevaegTotalAlle))
+            AddKind(list, 13);
+        if ((s.A.Regnskabsnote && s.A.RegnskabsnoteAlle) ||
+            (s.O.Regnskabsnote && s.O.RegnskabsnoteAlle))
+            AddKind(list, 14);
+        if ((s.A.Anlaegsnote && s.A.AnlaegsnoteAlle) || (s.O.Anlaegsnote && s.O.AnlaegsnoteAlle))
+            AddKind(list, 15);
+    }
+    if (t.Avance)
+        AddKind(list, t.AvanceDetail ? k.AvanceDetail : k.Avance, Parse("01-01" + t.AvanceFra),
+                Parse("31-12" + t.AvanceTil));
+    if (t.Noter) AddKind(list, k.Noter);
+}
+
+bool TabDatesValid(const TPrintTabState& t) {
+    if (t.Status && Parse("01-01" + t.StatusPr) == 0) return false;
+    if (t.Detail && (Parse(t.DetailFra) == 0 || Parse(t.DetailTil) == 0)) return false;
+    if (t.BevaegNom && (Parse("01-01" + t.BevaegFra) == 0 || Parse("31-12" + t.BevaegTil) == 0))
+        return false;
+    if (t.BevaegKurs &&
+        (Parse("01-01" + t.BevaegKursFra) == 0 || Parse("31-12" + t.BevaegKursTil) == 0))
+        return false;
+    return true;
+}
+
+bool HoldsKind(const TPrValgListObj& list, std::initializer_list<int> kinds) {
+    for (int k : kinds)
+        if (list.FindKind(static_cast<std::uint8_t>(k))) return true;
+    return false;
+}
+
+// The papers' own lists are validated too; stage 9 needs a price on every annual record of a
+// year before the income year.
+bool ValidateYearPrices(TKunde& kunde, TBusinessObjList* papers, TValiderMessage& message) {
+    if (!papers) return true;
+    std::string text;
+    std::int32_t field = 0;
+    if (papers->Validate(&kunde, 0, true, 9, text, field)) return true;
+    message = {text, mtError};
+    return false;
+}
+
+}  // namespace
+
+void BuildSelection(const TPrintValgState& s, double periodStart, double periodEnd,
+                    TPrValgListObj& list) {
+    list.Clear();
+    AddTab(s.A, kShareKinds, periodStart, periodEnd, list, true, s);
+    AddTab(s.O, kBondKinds, periodStart, periodEnd, list, false, s);
+}
+
+bool DatesValid(const TPrintValgState& s) {
+    return TabDatesValid(s.A) && TabDatesValid(s.O);
+}
+
+bool NeedsShareYearPrices(const TPrValgListObj& list) {
+    return HoldsKind(list, {2, 4, 12});
+}
+
+bool NeedsBondYearPrices(const TPrValgListObj& list) {
+    return HoldsKind(list, {17, 20, 27});
+}
+
+bool PrintValider(const TPrintValgState& s, TKunde& kunde, TPrValgListObj& list,
+                  TValiderMessage& message) {
+    BuildSelection(s, kunde.StartDato, kunde.SlutDato, list);
+    if (list.Count() == 0) {
+        message = {kIngenUdskrifter, mtInformation};
+        return false;
+    }
+    if (!DatesValid(s)) {
+        message = {kAarstalMangler, mtError};
+        return false;
+    }
+    if (NeedsShareYearPrices(list) && !ValidateYearPrices(kunde, kunde.AktieList.get(), message))
+        return false;
+    if (NeedsBondYearPrices(list) &&
+        !ValidateYearPrices(kunde, kunde.ObligationList.get(), message))
+        return false;
+    return true;
+}
+
+std::string EnableYearEditText(bool on, bool remember, const std::string& text) {
+    if (on) return !remember || TrimBoth(text).empty() ? std::string(kIncomeYearText) : text;
+    return remember ? text : std::string();
+}
+
+bool IsEmptyDateText(const std::string& text) {
+    return text.find_first_not_of(" -./") == std::string::npos;
+}
+
+std::string EnableDateEditText(bool on, bool remember, const std::string& text,
+                               double defaultDate) {
+    if (on) return !remember || IsEmptyDateText(text) ? DateToText(defaultDate) : text;
+    return remember ? text : std::string();
+}
+
+bool EnableSubCheckBoxTick(bool on, bool remember, bool ticked) {
+    return !remember && !on ? false : ticked;
+}
+
+int EnablePrincipIndex(bool on, bool remember, int index) {
+    if (!remember) return on ? 0 : -1;
+    return index == -1 ? 0 : index;
+}
+
+std::string IngenAvanceText(const std::string& papers) {
+    return "Der findes ingen " + papers +
+           " med salg for den valgte person. Derfor kan avanceberegningen ikke udføres.";
+}
+
+}  // namespace lyro

@@ -1,0 +1,461 @@
+// The report selection without its window: the order of the selection, the checks before a
+// run, the dispatcher's table, the remembered settings, the boxes' enabling rules, and the
+// report codes of the page headers and footers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "domain/aktie.h"
+#include "domain/kunde.h"
+#include "domain/person.h"
+#include "domain/testing/customer_builder.h"
+#include "domain/testing/fake_runcontext.h"
+#include "print/engine/headfoot/printdlg.h"
+#include "print/engine/sections/hiprintnt.h"
+#include "reports/selection/dispatch.h"
+#include "reports/selection/printkoder.h"
+#include "reports/selection/printsettings.h"
+#include "reports/selection/prvalg.h"
+#include "store/settings/appfolders.h"
+#include "store/settings/readsetting.h"
+#include "store/testing/settings_fixture.h"
+#include "store/util/clock.h"
+#include "store/util/dateconv.h"
+
+namespace lyro {
+namespace {
+
+using testing::CustomerBuilder;
+using testing::Day;
+
+std::vector<int> Kinds(const TPrValgListObj& list) {
+    std::vector<int> kinds;
+    for (int i = 0; i < list.Count(); ++i) kinds.push_back(list.GetItem(i)->Kind);
+    return kinds;
+}
+
+std::vector<int> Selected(const TPrintValgState& s) {
+    TPrValgListObj list;
+    BuildSelection(s, Day(2009, 1, 1), Day(2009, 12, 31), list);
+    return Kinds(list);
+}
+
+TEST(PrValgList, FindsAndBoundsItsEntries) {
+    TPrValgListObj list;
+    EXPECT_EQ(list.GetItem(0), nullptr);
+    TPrValgObj& a = list.Add();
+    EXPECT_EQ(a.Kind, 0);
+    EXPECT_EQ(a.FraDato, Day(1900, 1, 1));
+    a.Kind = 4;
+    list.Add().Kind = 4;
+    EXPECT_EQ(list.FindKind(4), &a);
+    EXPECT_EQ(list.FindKind(5), nullptr);
+    EXPECT_EQ(list.GetItem(-1), nullptr);
+    EXPECT_EQ(list.GetItem(2), nullptr);
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(BuildSelection, TheOrderIsTheDialogsNotTheTicks) {
+    struct Case {
+        const char* what;
+        void (*tick)(TPrintValgState&);
+        std::vector<int> kinds;
+    };
+    const Case cases[] = {
+        {"Noter then Stamoplysninger",
+         [](TPrintValgState& s) { s.A.Noter = s.A.StamOpl = true; },
+         {1, 12}},
+        {"both Totaloversigt with Alle: one 13",
+         [](TPrintValgState& s) {
+             s.A.BevaegTotal = s.A.BevaegTotalAlle = s.O.BevaegTotal = s.O.BevaegTotalAlle = true;
+         },
+         {13}},
+        {"bond Regnskabsnote with Alle: 14 among the share kinds",
+         [](TPrintValgState& s) {
+             s.O.Regnskabsnote = s.O.RegnskabsnoteAlle = s.A.Noter = s.O.StamOpl = true;
+         },
+         {14, 12, 16}},
+        {"Alle alone gives nothing",
+         [](TPrintValgState& s) {
+             s.A.BevaegTotalAlle = s.A.RegnskabsnoteAlle = s.O.AnlaegsnoteAlle = true;
+         },
+         {}},
+        {"gain detail",
+         [](TPrintValgState& s) { s.A.Avance = s.A.AvanceDetail = s.O.Avance = true; },
+         {11, 25}},
+        {"every box without Alle",
+         [](TPrintValgState& s) {
+             for (TPrintTabState* t : {&s.A, &s.O}) {
+                 t->StamOpl = t->Status = t->Detail = t->Regnskabsnote = t->Anlaegsnote = true;
+                 t->BevaegNom = t->BevaegKurs = t->BevaegTotal = t->Avance = t->Noter = true;
+             }
+         },
+         {1, 2, 7, 8, 9, 3, 4, 6, 10, 12, 16, 17, 18, 19, 20, 22, 23, 24, 25, 27}},
+    };
+    for (const Case& c : cases) {
+        TPrintValgState s;
+        c.tick(s);
+        EXPECT_EQ(Selected(s), c.kinds) << c.what;
+    }
+}
+
+TEST(BuildSelection, EntriesCarryTheirDates) {
+    TPrintValgState s;
+    s.A.Status = true;
+    s.A.StatusPr = "2008";
+    s.O.Detail = true;
+    s.O.DetailFra = "01-03-2009";
+    s.O.DetailTil = "30-06-2009";
+    s.A.BevaegNom = true;
+    s.A.BevaegFra = "2007";
+    s.A.BevaegTil = "2009";
+    s.A.Avance = true;
+    s.A.AvanceFra = "2008";
+    s.A.AvanceTil = "";  // the gain years are not checked: "31-12" alone is no date
+    TPrValgListObj list;
+    BuildSelection(s, Day(2009, 7, 1), Day(2010, 6, 30), list);
+    EXPECT_EQ(list.FindKind(2)->FraDato, Day(2008, 6, 30));
+    EXPECT_EQ(list.FindKind(18)->FraDato, Day(2009, 3, 1));
+    EXPECT_EQ(list.FindKind(18)->TilDato, Day(2009, 6, 30));
+    EXPECT_EQ(list.FindKind(3)->FraDato, Day(2007, 7, 1));
+    EXPECT_EQ(list.FindKind(3)->TilDato, Day(2009, 6, 30));
+    EXPECT_EQ(list.FindKind(10)->FraDato, Day(2008, 1, 1));
+    EXPECT_EQ(list.FindKind(10)->TilDato, 0);
+    EXPECT_TRUE(DatesValid(s));
+}
+
+class PrintValiderTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<TKunde> kunde = CustomerBuilder().Build();
+    TPrValgListObj list;
+    TValiderMessage msg;
+};
+
+TEST_F(PrintValiderTest, NothingTickedIsAnInformation) {
+    EXPECT_FALSE(PrintValider({}, *kunde, list, msg));
+    EXPECT_EQ(msg.Text, "Ingen udskrifter valgt.");
+    EXPECT_EQ(msg.Type, mtInformation);
+}
+
+TEST_F(PrintValiderTest, AMissingYearOrDateFails) {
+    struct Case {
+        const char* what;
+        void (*tick)(TPrintValgState&);
+    };
+    const Case cases[] = {
+        {"bond detail without to date",
+         [](TPrintValgState& s) {
+             s.O.Detail = true;
+             s.O.DetailFra = "01-01-2009";
+             s.O.DetailTil = "  -  -    ";
+         }},
+        {"share detail without from date",
+         [](TPrintValgState& s) {
+             s.A.Detail = true;
+             s.A.DetailTil = "01-01-2009";
+         }},
+        {"status without year", [](TPrintValgState& s) { s.O.Status = true; }},
+        {"movement Kurs with a bad to year",
+         [](TPrintValgState& s) {
+             s.A.BevaegKurs = true;
+             s.A.BevaegKursFra = "2009";
+             s.A.BevaegKursTil = "20x9";
+         }},
+    };
+    for (const Case& c : cases) {
+        TPrintValgState s;
+        c.tick(s);
+        EXPECT_FALSE(PrintValider(s, *kunde, list, msg)) << c.what;
+        EXPECT_EQ(msg.Text, "Årstal mangler drdeh.") << c.what;
+        EXPECT_EQ(msg.Type, mtError);
+    }
+}
+
+TEST_F(PrintValiderTest, YearPricesAreCheckedOnlyForTheKindsThatNeedThem) {
+    testing::ShareOf(*kunde, "DK0010244425")
+        .Navn("Aktie")
+        .Bev(0, Day(2008, 3, 1), 10)
+        .Kurs(100)
+        .AarligUltimo(2008, 0);  // no price
+    TPrintValgState s;
+    s.A.StamOpl = true;
+    EXPECT_TRUE(PrintValider(s, *kunde, list, msg));
+    s.A.Status = true;
+    s.A.StatusPr = "2009";
+    EXPECT_FALSE(PrintValider(s, *kunde, list, msg));
+    // The paper's list names the paper before the record's own message.
+    EXPECT_EQ(msg.Text, "Aktie : Kurs på årlige oplysninger for aktier for person 1 skal angives.");
+    EXPECT_EQ(msg.Type, mtError);
+    EXPECT_EQ(Kinds(list), (std::vector<int>{1, 2}));  // the selection stays built
+    s.A.Status = false;
+    s.O.Noter = true;  // kind 27 checks the bonds only
+    EXPECT_TRUE(PrintValider(s, *kunde, list, msg));
+}
+
+// ---- The dispatcher ----
+
+struct Call {
+    std::string program;
+    std::vector<double> args;
+    bool operator==(const Call&) const = default;
+};
+
+TReportPrograms Recording(std::vector<Call>& calls) {
+    TReportPrograms p;
+    auto plain = [&calls](std::string name) {
+        return [&calls, name](TKunde&, THiPrintNT&, std::uint8_t person, TMSExcel*) {
+            calls.push_back({name, {double(person)}});
+        };
+    };
+    auto dated = [&calls](std::string name) {
+        return [&calls, name](TKunde&, THiPrintNT&, std::uint8_t person, TMSExcel*, double f,
+                              double t) {
+            calls.push_back({name, {double(person), f, t}});
+        };
+    };
+    auto status = [&calls](std::string name) {
+        return [&calls, name](TKunde&, THiPrintNT&, std::uint8_t person, TMSExcel*, double d) {
+            calls.push_back({name, {double(person), d}});
+        };
+    };
+    auto bev = [&calls](std::string name) {
+        return [&calls, name](TKunde&, THiPrintNT&, int kind, std::uint8_t person, double f,
+                              double t, TMSExcel*) {
+            calls.push_back({name, {double(kind), double(person), f, t}});
+        };
+    };
+    auto ofKind = [&calls](std::string name) {
+        return [&calls, name](TKunde&, THiPrintNT&, std::uint8_t person, int kind, TMSExcel*) {
+            calls.push_back({name, {double(person), double(kind)}});
+        };
+    };
+    auto noter = [&calls](std::string name) {
+        return [&calls, name](TKunde&, THiPrintNT&, std::uint8_t person, std::uint8_t principle,
+                              TMSExcel*) {
+            calls.push_back({name, {double(person), double(principle)}});
+        };
+    };
+    p.AktieStamopl = plain("AktieStamopl");
+    p.ObligationStamopl = plain("ObligationStamopl");
+    p.AktieStatus = status("AktieStatus");
+    p.ObligationStatus = status("ObligationStatus");
+    p.AktieBevaegelse = bev("AktieBevaegelse");
+    p.ObligationBevaegelse = bev("ObligationBevaegelse");
+    p.Totaloversigt = ofKind("Totaloversigt");
+    p.Regnskabsnote = ofKind("Regnskabsnote");
+    p.Anlaegsnote = ofKind("Anlaegsnote");
+    p.AktieDetail = dated("AktieDetail");
+    p.ObligationDetail = dated("ObligationDetail");
+    p.AktieAvance = dated("AktieAvance");
+    p.AktieAvanceDetaljeret = dated("AktieAvanceDetaljeret");
+    p.ObligationAvance = dated("ObligationAvance");
+    p.ObligationAvanceDetaljeret = dated("ObligationAvanceDetaljeret");
+    p.AktieNoter = noter("AktieNoter");
+    p.ObligationNoter = noter("ObligationNoter");
+    p.Reset = [&calls](THiPrintNT&) { calls.push_back({"Reset", {}}); };
+    return p;
+}
+
+TEST(RunReport, EveryKindGetsItsRowsArguments) {
+    auto kunde = CustomerBuilder().Build();
+    THiPrintNT hp;
+    TPrValgListObj valg;
+    for (int k = 1; k <= 27; ++k) {  // each kind's entry dated by its kind
+        TPrValgObj& e = valg.Add();
+        e.Kind = static_cast<std::uint8_t>(k);
+        e.FraDato = 1000 + k;
+        e.TilDato = 2000 + k;
+    }
+    std::vector<Call> calls;
+    const TReportPrograms programs = Recording(calls);
+    const TReportDispatch d{*kunde, hp, 1, valg, 2, 1, &programs};
+    const std::map<int, Call> expected = {
+        {1, {"AktieStamopl", {1}}},
+        {2, {"AktieStatus", {1, 1002}}},
+        {3, {"AktieBevaegelse", {3, 1, 1003, 2003}}},
+        {4, {"AktieBevaegelse", {4, 1, 1004, 2004}}},
+        {5, {"AktieBevaegelse", {5, 1, 1005, 2005}}},
+        {6, {"Totaloversigt", {1, 6}}},
+        {7, {"AktieDetail", {1, 1007, 2007}}},
+        {8, {"Regnskabsnote", {1, 8}}},
+        {9, {"Anlaegsnote", {1, 9}}},
+        {10, {"AktieAvance", {1, 1010, 2010}}},
+        {11, {"AktieAvanceDetaljeret", {1, 1011, 2011}}},
+        {12, {"AktieNoter", {1, 3}}},
+        {13, {"Totaloversigt", {1, 13}}},
+        {14, {"Regnskabsnote", {1, 14}}},
+        {15, {"Anlaegsnote", {1, 15}}},
+        {16, {"ObligationStamopl", {1}}},
+        {17, {"ObligationStatus", {1, 1017}}},
+        {18, {"ObligationDetail", {1, 1018, 2018}}},
+        {19, {"ObligationBevaegelse", {19, 1, 1019, 2019}}},
+        {20, {"ObligationBevaegelse", {20, 1, 1020, 2020}}},
+        {21, {"ObligationBevaegelse", {21, 1, 1021, 2021}}},
+        {22, {"Totaloversigt", {1, 22}}},
+        {23, {"Regnskabsnote", {1, 23}}},
+        {24, {"Anlaegsnote", {1, 24}}},
+        {25, {"ObligationAvance", {1, 1025, 2025}}},
+        {26, {"ObligationAvanceDetaljeret", {1, 1026, 2026}}},
+        {27, {"ObligationNoter", {1, 2}}},
+    };
+    for (int kind = 0; kind <= 28; ++kind) {
+        calls.clear();
+        RunReport(d, kind, nullptr);
+        std::vector<Call> want{{"Reset", {}}};
+        if (expected.count(kind)) want.push_back(expected.at(kind));
+        EXPECT_EQ(calls, want) << "kind " << kind;
+    }
+}
+
+// ---- Enabling rules ----
+
+TEST(EnablingRules, RememberingKeepsWhatWasTyped) {
+    // on, remember, text -> text
+    EXPECT_EQ(EnableYearEditText(true, false, "2005"), "2009");
+    EXPECT_EQ(EnableYearEditText(true, true, "2005"), "2005");
+    EXPECT_EQ(EnableYearEditText(true, true, "  "), "2009");
+    EXPECT_EQ(EnableYearEditText(false, false, "2005"), "");
+    EXPECT_EQ(EnableYearEditText(false, true, "2005"), "2005");
+    const double d = Day(2009, 1, 1);
+    EXPECT_EQ(EnableDateEditText(true, false, "05-05-2005", d), "01-01-2009");
+    EXPECT_EQ(EnableDateEditText(true, true, "05-05-2005", d), "05-05-2005");
+    EXPECT_EQ(EnableDateEditText(true, true, "  -  -    ", d), "01-01-2009");
+    EXPECT_EQ(EnableDateEditText(false, false, "05-05-2005", d), "");
+    EXPECT_EQ(EnableDateEditText(false, true, "05-05-2005", d), "05-05-2005");
+    EXPECT_FALSE(EnableSubCheckBoxTick(false, false, true));
+    EXPECT_TRUE(EnableSubCheckBoxTick(false, true, true));
+    EXPECT_TRUE(EnableSubCheckBoxTick(true, false, true));
+    EXPECT_EQ(EnablePrincipIndex(true, false, 2), 0);
+    EXPECT_EQ(EnablePrincipIndex(false, false, 2), -1);
+    EXPECT_EQ(EnablePrincipIndex(false, true, -1), 0);
+    EXPECT_EQ(EnablePrincipIndex(true, true, 2), 2);
+}
+
+// ---- Settings ----
+
+class PrintSettingsTest : public testing::SettingsTest {};
+
+TEST_F(PrintSettingsTest, PrintvalgValuesRoundTrip) {
+    WritePrintvalgYear("A_StatusPr", "2007");
+    WritePrintvalgYear("pbA_BevaegFraEd", "1899");
+    WritePrintvalgYear("pbA_BevaegTilEd", "20 9");
+    WritePrintvalgYear("pbO_AvanceFraEd", "");
+    WritePrintvalgDate("A_DetailFraEd", "15-03-2009");
+    WritePrintvalgDate("A_DetailTilEd", "  -  -    ");
+    WritePrintvalgBool("O_Noter", true);
+    WritePrintvalgIndex("A_cbPrincip", 2);
+    EXPECT_EQ(ReadPrintvalgYearText("A_StatusPr"), "2007");
+    EXPECT_EQ(ReadPrintvalgYearText("pbA_BevaegFraEd"), "");
+    EXPECT_EQ(ReadPrintvalgYearText("pbA_BevaegTilEd"), "");
+    EXPECT_EQ(ReadPrintvalgYearText("pbO_AvanceFraEd"), "");
+    EXPECT_EQ(ReadPrintvalgDateText("A_DetailFraEd"), "15-03-2009");
+    EXPECT_EQ(ReadPrintvalgDateText("A_DetailTilEd"), "");
+    EXPECT_TRUE(ReadPrintvalgBool("O_Noter"));
+    EXPECT_FALSE(ReadPrintvalgBool("A_Noter"));
+    EXPECT_EQ(ReadPrintvalgIndex("A_cbPrincip"), 2);
+    EXPECT_EQ(ReadPrintvalgIndex("O_cbPrincip"), -1);
+    EXPECT_EQ(PrintvalgItems().size(), 48u);
+    EXPECT_EQ(PrintvalgItems()[2].Control, "pbA_StatusPrEd");
+    EXPECT_EQ(PrintvalgItems()[24].Name, "O_StamOplChk");
+}
+
+TEST_F(PrintSettingsTest, ObsoleteValuesAreDeletedOthersStay) {
+    WritePrintvalgBool("EJ_AvanceChk", true);
+    WritePrintvalgBool("AN_StamOplChk", true);
+    WritePrintvalgBool("A_StamOplChk", true);
+    DeleteObsoletePrintvalg();
+    EXPECT_EQ(ObsoletePrintvalgNames().size(), 40u);
+    EXPECT_FALSE(ReadPrintvalgBool("EJ_AvanceChk"));
+    EXPECT_FALSE(ReadPrintvalgBool("AN_StamOplChk"));
+    EXPECT_TRUE(ReadPrintvalgBool("A_StamOplChk"));
+}
+
+TEST_F(PrintSettingsTest, FontStylesStayCrossedAndReadBack) {
+    TFontData f;
+    f.Name = "Arial";
+    f.SetSize(12);
+    f.Color = 255;
+    f.Style = TFontData::fsUnderline;
+    WritePrintFont(f);
+    EXPECT_TRUE(ReadSettingBool(0, "PrintFont", "StyleStrikeout", false));
+    EXPECT_FALSE(ReadSettingBool(0, "PrintFont", "StyleUnderline", true));
+    EXPECT_FALSE(ReadSettingBool(0, "PrintFont", "StyleBold", true));
+    EXPECT_FALSE(ReadSettingBool(0, "PrintFont", "StyleItalic", true));
+    const TFontData back = ReadPrintFont();
+    EXPECT_EQ(back.Name, "Arial");
+    EXPECT_EQ(back.Size(), 12);
+    EXPECT_EQ(back.Color, 255);
+    EXPECT_EQ(back.Style, TFontData::fsUnderline);
+}
+
+TEST_F(PrintSettingsTest, FontAndSwitchDefaults) {
+    const TFontData f = ReadPrintFont();
+    EXPECT_EQ(f.Name, "MS Sans Serif");
+    EXPECT_EQ(f.Size(), 10);
+    EXPECT_EQ(f.Color, 0);
+    EXPECT_EQ(f.Style, 0);
+    const TPrintSwitches s = ReadPrintSwitches();
+    EXPECT_TRUE(s.Grafik);
+    EXPECT_TRUE(s.UndertrykZero);
+    EXPECT_EQ(s.AntalDecimaler, 0);
+    EXPECT_FALSE(ReadRememberSelections());
+}
+
+// ---- Report codes ----
+
+TEST(PrintKoder, CprAndFileNameParts) {
+    EXPECT_EQ(FormatCprNummer("1503091234"), "150309-1234");
+    EXPECT_EQ(FormatCprNummer(""), "");
+    EXPECT_EQ(KundenummerOf("/data/kunder/12345678.9D1"), "12345678");
+    EXPECT_EQ(LoebenummerOf("/data/kunder/12345678.9D1"), "1");
+    EXPECT_EQ(LoebenummerOf(""), "");
+}
+
+class HeaderFooterCodesTest : public testing::SettingsTest {
+  protected:
+    HeaderFooterCodesTest() {
+        SetUserFolderForTesting((Root() / "user").string());
+        SetProgramFolderForTesting((Root() / "program").string() + "/");
+        ctx.FileName = "/data/kunder/12345678.9D1";
+    }
+    ~HeaderFooterCodesTest() override {
+        SetUserFolderForTesting("");
+        SetProgramFolderForTesting("");
+    }
+    // Writes the definition: cell n of the first page "F<n> ...", of the later pages "R<n> ...".
+    static void WriteDefinition(const char* file, const std::string& text) {
+        TPrintDlg dlg;
+        dlg.FileName = UserFileForWrite(file);
+        dlg.LoadFromFile();
+        for (int n = 1; n <= 9; ++n) {
+            dlg.Cells(0).Items(n - 1).Text = "F" + std::to_string(n) + " " + text;
+            dlg.Cells(1).Items(n - 1).Text = "R" + std::to_string(n) + " " + text;
+        }
+        dlg.SaveToFile();
+    }
+    testing::FakeRunContext ctx;
+    ScopedPort<RunContext> installed{&ctx};
+    FixedClock clock{EncodeOleDate(2009, 3, 15, 13, 5, 9)};
+    ScopedClock clockInstalled{&clock};
+};
+
+TEST_F(HeaderFooterCodesTest, PlaceholdersBecomeTheUsersCells) {
+    WriteDefinition("PrnHead.dat", "%Side%/%Sider ialt% %Kundenavn 1% %Cpr-numre%");
+    WriteDefinition("PrnFood.dat", "%Kundenummer%.%Løbenummer% %Dato% %Klokken% %Programnavn%");
+    auto kunde = CustomerBuilder().Person1("Anders And", "1503091234").Build();
+    kunde->Person2->CprNr = "";
+    EXPECT_EQ(ResolveReportUserCode("HEADER3", 2, 5, kunde.get()),
+              "R3 2/5 Anders And 150309-1234 - ");
+    EXPECT_EQ(ResolveReportUserCode("HEADER1", 1, 5, kunde.get()),
+              "F1 1/5 Anders And 150309-1234 - ");
+    EXPECT_EQ(ResolveReportUserCode("FOOTER9", 1, 1, kunde.get()),
+              "F9 12345678.1 15-03-2009 13:05:09 LY:Duderuvavo 2009");
+    for (const char* code : {"header3", "HEADER12", "HEADER0", "FOOTER", "Side"})
+        EXPECT_EQ(ResolveReportUserCode(code, 2, 5, kunde.get()), code);
+}
+
+}  // namespace
+}  // namespace lyro

@@ -1,0 +1,692 @@
+// The report-selection dialog: its controls, the boxes' enabling rules, the print, preview and
+// export commands, the settings it restores and keeps, and the print components' events.
+#include "reports/ui/tfprint.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/core/common.h"
+#include "app/ui/commonui.h"
+#include "app/ui/dateedits.h"
+#include "app/ui/messagedlg.h"
+#include "app/ui/notices.h"
+#include "app/ui/treeanc.h"
+#include "domain/kunde.h"
+#include "print/engine/document/divcalc.h"
+#include "print/qt/printersetupdlg.h"
+#include "reports/excel/excelrows.h"
+#include "reports/programs/reportframe.h"
+#include "reports/programs/reportkinds.h"
+#include "reports/selection/printkoder.h"
+#include "reports/selection/printsettings.h"
+#include "reports/ui/showprint.h"
+#include "reports/ui/ugrpvlg.h"
+#include "store/settings/appfolders.h"
+
+namespace lyro {
+
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QCheckBox* Box(QWidget* parent, const QString& name, const QString& caption) {
+    auto* b = new QCheckBox(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QLineEdit* YearEdit(QWidget* parent, const QString& name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setInputMask(QStringLiteral("9999; "));
+    e->setMaximumWidth(app::ScaleByDpi(48));
+    e->setEnabled(false);
+    return e;
+}
+
+// The window colour when on, the button face when off.
+void SetFieldColour(QWidget* w, bool on) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base,
+               w->style()->standardPalette().color(on ? QPalette::Base : QPalette::Button));
+    w->setPalette(p);
+}
+
+QFont ToQFont(const TFontData& f) {
+    QFont font(Q(f.Name), f.Size());
+    font.setBold(f.Style & TFontData::fsBold);
+    font.setItalic(f.Style & TFontData::fsItalic);
+    font.setUnderline(f.Style & TFontData::fsUnderline);
+    font.setStrikeOut(f.Style & TFontData::fsStrikeOut);
+    return font;
+}
+
+void FromQFont(const QFont& font, TFontData& f) {
+    f.Name = font.family().toStdString();
+    if (font.pointSize() > 0) f.SetSize(font.pointSize());
+    f.Style = 0;
+    if (font.bold()) f.Style |= TFontData::fsBold;
+    if (font.italic()) f.Style |= TFontData::fsItalic;
+    if (font.underline()) f.Style |= TFontData::fsUnderline;
+    if (font.strikeOut()) f.Style |= TFontData::fsStrikeOut;
+}
+
+}  // namespace
+
+int RunPrintDialog(TKunde& kunde, std::uint8_t person) {
+    int result = 0;
+    {
+        TfPrint dlg(kunde);
+        dlg.Person = person;
+        result = dlg.exec();
+    }
+    kunde.SetPersonValgt(person);
+    return result;
+}
+
+template <class F>
+void TfPrint::Guarded(F&& action) {
+    try {
+        action();
+    } catch (const std::exception& e) {
+        app::HandleUncaught(e);
+    }
+}
+
+TfPrint::TfPrint(TKunde& kunde, QWidget* parent)
+    : TfGABaseDialog(parent, bsDialog), ReportFont(GetPrintFont()), kunde_(kunde) {
+    // FormCreate.
+    setObjectName(QStringLiteral("fPrint"));
+    setWindowTitle(QStringLiteral("Valg af udskrifter"));
+    HelpContext = 1024;
+    SuppressEmptyPages = true;
+
+    ProgPrint.SetLineSpace(1.0);
+    ProgPrint.SetTopMargin(1.0);
+    ProgPrint.SetLeftMargin(1.0);
+    ProgPrint.SetRightMargin(1.0);
+    ProgPrint.SetBotMargin(0);
+    ProgPrint.SetFontName("Times New Roman");
+    ProgPrint.SetFontSize(12);
+    ProgPrint.SetFontColor(0);
+    ProgPrint.SetPrintOrient(0);
+    ProgPrint.SetCopies(1);
+    ProgPrint.SetCollate(false);
+    ProgPrint.SetTable(&TablePrint);
+    ProgPrint.SetViewer(&ViewPrint);
+    // The print events: the body and the headers and footers from the section layer, the
+    // placeholders from the user's header and footer files.
+    ProgPrint.OnCreatePrint = [this](TProgPrint& p) {
+        p.FormFooterOnFirstPage = true;
+        HiPrintNT.PrintBody();
+    };
+    ProgPrint.OnGetHeader = [this](TProgPrint&, bool isFormHeader) {
+        isFormHeader ? HiPrintNT.PrintFormHeader() : HiPrintNT.PrintPageHeader();
+    };
+    ProgPrint.OnGetFooter = [this](TProgPrint&, bool isFormFooter) {
+        isFormFooter ? HiPrintNT.PrintFormFooter() : HiPrintNT.PrintPageFooter();
+    };
+    ProgPrint.OnGetUserCode2 = [this](TProgPrint&, std::uint8_t, std::uint16_t page,
+                                      std::uint16_t totPages, std::string& code) {
+        code = ResolveReportUserCode(code, page, totPages, &kunde_);
+    };
+    for (THiPrintNT* hp : {&HiPrintNT, &HiPrintNTFormHeader}) {
+        hp->EnableLines = true;
+        hp->EnableShades = true;
+        hp->ProgPrint = &ProgPrint;
+    }
+    PrintHeaderDlg = CreateFormPrintHeaderDlg();
+    PrintFooterDlg = CreateFormPrintFooterDlg();
+
+    ReportFont = ReadPrintFont();
+    FontDialog1 = new QFontDialog(ToQFont(ReportFont), this);
+    FontDialog1->setObjectName(QStringLiteral("FontDialog1"));
+
+    // The tabs.
+    Notebook = new QTabWidget(this);
+    Notebook->setObjectName(QStringLiteral("Notebook"));
+    Notebook->addTab(BuildTab(A, QStringLiteral("A_"), true), QStringLiteral("A&ktier"));
+    Notebook->addTab(BuildTab(O, QStringLiteral("O_"), false), QStringLiteral("&Obligationer"));
+    SetHelpContext(O.Noter, 1026);
+
+    // Graphic layout and decimals.
+    auto* grafik = new QGroupBox(QStringLiteral(" Grafisk layout "), this);
+    GrafikChk = Box(grafik, "GrafikChk", QStringLiteral("Udskriv grafisk (streger, raster)"));
+    UndertrykZeroChk = Box(grafik, "UndertrykZeroChk", QStringLiteral("Undertryk nulbeløb"));
+    cbDec = new QComboBox(grafik);
+    cbDec->setObjectName(QStringLiteral("cbDec"));
+    for (int i = 0; i <= 5; ++i) cbDec->addItem(QString::number(i));
+    SetHelpContext(cbDec, 1485);
+    auto* grafikLayout = new QGridLayout(grafik);
+    grafikLayout->addWidget(GrafikChk, 0, 0, 1, 2);
+    grafikLayout->addWidget(UndertrykZeroChk, 1, 0, 1, 2);
+    grafikLayout->addWidget(cbDec, 2, 0);
+    grafikLayout->addWidget(new QLabel(QStringLiteral("decimaler der vises"), grafik), 2, 1);
+
+    // Subgroups and person.
+    auto* limit = new QGroupBox(QStringLiteral(" Afgrænsning af udskrift "), this);
+    labUndergrupper = new QLabel(limit);
+    labUndergrupper->setObjectName(QStringLiteral("labUndergrupper"));
+    Button1 = new QPushButton(QStringLiteral("Valg af undergruppe"), limit);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button5 = new QPushButton(QStringLiteral("?"), limit);
+    Button5->setObjectName(QStringLiteral("Button5"));
+    Button5->hide();
+    SetHelpContext(Button5, 1483);
+    rbPerson1 = new QRadioButton(QStringLiteral("Udskriften skal gælde for 'Person 1'"), limit);
+    rbPerson1->setObjectName(QStringLiteral("rbPerson1"));
+    rbPerson2 = new QRadioButton(QStringLiteral("Udskriften skal gælde for 'Person 2'"), limit);
+    rbPerson2->setObjectName(QStringLiteral("rbPerson2"));
+    auto* limitLayout = new QGridLayout(limit);
+    limitLayout->addWidget(labUndergrupper, 0, 0);
+    limitLayout->addWidget(Button1, 0, 1);
+    limitLayout->addWidget(Button5, 0, 2);
+    limitLayout->addWidget(rbPerson1, 1, 0, 1, 3);
+    limitLayout->addWidget(rbPerson2, 2, 0, 1, 3);
+
+    // The command buttons.
+    const auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    PrintBtn = button("PrintBtn", QStringLiteral("&Udskriv"));
+    ViewBtn = button("ViewBtn", QStringLiteral("&Vis udskrift"));
+    ExcelEksportBtn = button("ExcelEksportBtn", QStringLiteral("&Excel eksport"));
+    LukBtn = button("LukBtn", QStringLiteral("&Annuller"));
+    HelpBtn = button("HelpBtn", QStringLiteral("&Hjælp"));
+    bSetup = button("bSetup", QStringLiteral("&Printervalg"));
+    Button3 = button("Button3", QStringLiteral("&Toptekster"));
+    Button4 = button("Button4", QStringLiteral("&Bundtekster"));
+    bSkrifttype = button("bSkrifttype", QStringLiteral("Skri&fttype"));
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {PrintBtn, ViewBtn, ExcelEksportBtn, LukBtn, HelpBtn})
+        buttons->addWidget(b);
+    buttons->addSpacing(app::ScaleByDpi(16));
+    for (QPushButton* b : {bSetup, Button3, Button4, bSkrifttype}) buttons->addWidget(b);
+    buttons->addStretch(1);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(Notebook, 1);
+    left->addWidget(grafik);
+    left->addWidget(limit);
+    auto* main = new QHBoxLayout(this);
+    main->addLayout(left, 1);
+    main->addLayout(buttons);
+    resize(app::ScaleByDpi(588), app::ScaleByDpi(606));
+
+    WireTab(A, true);
+    WireTab(O, false);
+    connect(GrafikChk, &QCheckBox::clicked, this, [this](bool on) { ReportNoGraphics = !on; });
+    connect(UndertrykZeroChk, &QCheckBox::clicked, this,
+            [this](bool on) { ReportSuppressZero = on; });
+    connect(cbDec, &QComboBox::activated, this, [this] { cbDecChange(); });
+    connect(rbPerson1, &QRadioButton::toggled, this, [this](bool on) {
+        if (!on) return;
+        Person = 0;
+        kunde_.SetPersonValgt(0);
+    });
+    connect(rbPerson2, &QRadioButton::toggled, this, [this](bool on) {
+        if (!on) return;
+        Person = 1;
+        kunde_.SetPersonValgt(1);
+    });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button5, &QPushButton::clicked, this, [] { app::ShowHelpContext(1483); });
+    connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
+    connect(ViewBtn, &QPushButton::clicked, this, [this] { ViewBtnClick(); });
+    connect(ExcelEksportBtn, &QPushButton::clicked, this, [this] { ExcelEksportBtnClick(); });
+    connect(LukBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(HelpBtn, &QPushButton::clicked, this, [] { app::ShowHelpContext(1024); });
+    connect(bSetup, &QPushButton::clicked, this, [] { RunPrinterSetup(); });
+    connect(Button3, &QPushButton::clicked, this, [this] { EditPageTexts(true); });
+    connect(Button4, &QPushButton::clicked, this, [this] { EditPageTexts(false); });
+    connect(bSkrifttype, &QPushButton::clicked, this, [this] { bSkrifttypeClick(); });
+    SetSubgroupLabel();
+}
+
+TfPrint::~TfPrint() = default;
+
+QWidget* TfPrint::BuildTab(TabControls& t, const QString& p, bool shares) {
+    auto* page = new QWidget;
+    page->setObjectName(p + QStringLiteral("Page"));
+    const auto label = [this, page](const QString& text, QWidget* edit) {
+        auto* l = new QLabel(text, page);
+        l->setEnabled(false);
+        l->setBuddy(edit);
+        labels_[edit] = l;
+        return l;
+    };
+    const auto dateEdit = [page](const QString& name) {
+        auto* e = new app::TDateEd(page);
+        e->setObjectName(name);
+        SetHelpContext(e, 1472);
+        e->setEnabled(false);
+        SetFieldColour(e, false);
+        return e;
+    };
+    const QString pb = QStringLiteral("pb") + p;
+    t.StamOplChk = Box(page, p + "StamOplChk", QStringLiteral("Stamoplysninger"));
+    t.StatusChk = Box(page, p + "StatusChk", QStringLiteral("Statusoversigt"));
+    t.StatusPrEd = YearEdit(page, pb + "StatusPrEd");
+    t.DetailChk = Box(page, p + "DetailChk", QStringLiteral("Detailoversigt"));
+    t.DetailFraEd = dateEdit(p + "DetailFraEd");
+    t.DetailTilEd = dateEdit(p + "DetailTilEd");
+    t.RegnskabsnoteChk = Box(page, p + "RegnskabsnoteChk", QStringLiteral("Regnskabsnote"));
+    t.RegnskabsnoteAlleChk =
+        Box(page, p + "RegnskabsnoteAlleChk", QStringLiteral("Alle værdipapirer"));
+    t.AnlaegsnoteChk = Box(page, p + "AnlaegsnoteChk", QStringLiteral("Rudizevorarori"));
+    t.AnlaegsnoteAlleChk = Box(page, p + "AnlaegsnoteAlleChk", QStringLiteral("Alle værdipapirer"));
+    auto* grp = new QGroupBox(QStringLiteral(" Bevægelsesoversigt "), page);
+    grp->setObjectName(shares ? QStringLiteral("A_BevaegGrp") : QStringLiteral("B_BevaegGrp"));
+    t.BevaegNomChk = Box(grp, p + "BevaegNomChk", QStringLiteral("Nominel"));
+    t.BevaegFraEd = YearEdit(grp, pb + "BevaegFraEd");
+    t.BevaegTilEd = YearEdit(grp, pb + "BevaegTilEd");
+    t.BevaegKursChk = Box(grp, p + "BevaegKursChk", QStringLiteral("Kursværdi"));
+    t.BevaegKursFraEd = YearEdit(grp, pb + "BevaegKursFraEd");
+    t.BevaegKursTilEd = YearEdit(grp, pb + "BevaegKursTilEd");
+    t.BevaegTotalChk = Box(grp, p + "BevaegTotalChk", QStringLiteral("Totaloversigt"));
+    t.BevaegTotalAlleChk = Box(grp, p + "BevaegTotalAlleChk", QStringLiteral("Alle værdipapirer"));
+    t.AvanceChk = Box(page, p + "AvanceChk", QStringLiteral("Avanceberegning"));
+    t.AvanceDetailChk = Box(page, p + "AvanceDetailChk", QStringLiteral("Detaljeret"));
+    t.AvanceFraEd = YearEdit(page, pb + "AvanceFraEd");
+    t.AvanceTilEd = YearEdit(page, pb + "AvanceTilEd");
+    t.Noter = Box(page, p + "Noter", QStringLiteral("Noter"));
+    t.cbPrincip = new QComboBox(page);
+    t.cbPrincip->setObjectName(p + "cbPrincip");
+    if (shares)
+        t.cbPrincip->addItems({QStringLiteral("Kursværdi"), QStringLiteral("Anskaffelsessum - GNS"),
+                               QStringLiteral("Anskaffelsessum - Fifo")});
+    else
+        t.cbPrincip->addItems({QStringLiteral("Kursværdi"), QStringLiteral("Anskaffelsessum")});
+    t.cbPrincip->setCurrentIndex(-1);
+    t.cbPrincip->setEnabled(false);
+    SetFieldColour(t.cbPrincip, false);
+    for (QCheckBox* b :
+         {t.RegnskabsnoteAlleChk, t.AnlaegsnoteAlleChk, t.BevaegTotalAlleChk, t.AvanceDetailChk})
+        b->setEnabled(false);
+
+    auto* g = new QGridLayout(grp);
+    g->addWidget(t.BevaegNomChk, 0, 0);
+    g->addWidget(label(QStringLiteral("Fra år"), t.BevaegFraEd), 0, 1);
+    g->addWidget(t.BevaegFraEd, 0, 2);
+    g->addWidget(label(QStringLiteral("Til år"), t.BevaegTilEd), 0, 3);
+    g->addWidget(t.BevaegTilEd, 0, 4);
+    g->addWidget(t.BevaegKursChk, 1, 0);
+    g->addWidget(label(QStringLiteral("Fra år"), t.BevaegKursFraEd), 1, 1);
+    g->addWidget(t.BevaegKursFraEd, 1, 2);
+    g->addWidget(label(QStringLiteral("Til år"), t.BevaegKursTilEd), 1, 3);
+    g->addWidget(t.BevaegKursTilEd, 1, 4);
+    g->addWidget(t.BevaegTotalChk, 2, 0);
+    g->addWidget(t.BevaegTotalAlleChk, 2, 1, 1, 4);
+
+    auto* l = new QGridLayout(page);
+    int r = 0;
+    l->addWidget(t.StamOplChk, r++, 0);
+    l->addWidget(t.StatusChk, r, 0);
+    l->addWidget(label(QStringLiteral("Pr."), t.StatusPrEd), r, 1);
+    l->addWidget(t.StatusPrEd, r++, 2);
+    l->addWidget(t.DetailChk, r, 0);
+    l->addWidget(label(QStringLiteral("Fra"), t.DetailFraEd), r, 1);
+    l->addWidget(t.DetailFraEd, r, 2);
+    l->addWidget(label(QStringLiteral("Til"), t.DetailTilEd), r, 3);
+    l->addWidget(t.DetailTilEd, r++, 4);
+    l->addWidget(t.RegnskabsnoteChk, r, 0);
+    l->addWidget(t.RegnskabsnoteAlleChk, r++, 1, 1, 4);
+    l->addWidget(t.AnlaegsnoteChk, r, 0);
+    l->addWidget(t.AnlaegsnoteAlleChk, r++, 1, 1, 4);
+    l->addWidget(grp, r++, 0, 1, 5);
+    l->addWidget(t.AvanceChk, r, 0);
+    l->addWidget(t.AvanceDetailChk, r++, 1, 1, 4);
+    l->addWidget(label(QStringLiteral("Fra år"), t.AvanceFraEd), r, 1);
+    l->addWidget(t.AvanceFraEd, r, 2);
+    l->addWidget(label(QStringLiteral("Til år"), t.AvanceTilEd), r, 3);
+    l->addWidget(t.AvanceTilEd, r++, 4);
+    if (shares) {
+        t.bIndgangsvrdi = new QPushButton(QStringLiteral("Indgangsværdier (kurser)"), page);
+        t.bIndgangsvrdi->setObjectName(QStringLiteral("bAktieAvanceIndgangsvrdi"));
+        t.bIndgangsvrdi->setEnabled(false);
+        l->addWidget(t.bIndgangsvrdi, r++, 1, 1, 4);
+    }
+    l->addWidget(t.Noter, r, 0);
+    l->addWidget(t.cbPrincip, r++, 1, 1, 4);
+    l->setRowStretch(r, 1);
+    return page;
+}
+
+void TfPrint::WireTab(TabControls& t, bool) {
+    for (QCheckBox* b :
+         {t.StamOplChk, t.StatusChk, t.DetailChk, t.RegnskabsnoteChk, t.RegnskabsnoteAlleChk,
+          t.AnlaegsnoteChk, t.AnlaegsnoteAlleChk, t.BevaegNomChk, t.BevaegKursChk, t.BevaegTotalChk,
+          t.BevaegTotalAlleChk, t.AvanceChk, t.AvanceDetailChk, t.Noter})
+        connect(b, &QCheckBox::clicked, this, [this, b] { ChkBoxClick(b); });
+    if (t.bIndgangsvrdi)
+        connect(t.bIndgangsvrdi, &QPushButton::clicked, this, [this] {
+            app::TfIndVrdi info(this);
+            info.exec();
+        });
+}
+
+void TfPrint::showEvent(QShowEvent* e) {
+    TfGABaseDialog::showEvent(e);
+    if (shown_) return;
+    shown_ = true;
+    FormShow();
+    FormActivate();
+}
+
+void TfPrint::FormShow() {
+    const TPrintSwitches s = ReadPrintSwitches();
+    GrafikChk->setChecked(s.Grafik);
+    UndertrykZeroChk->setChecked(s.UndertrykZero);
+    app::SelectComboText(QString::number(s.AntalDecimaler), cbDec);
+    RememberSelections = ReadRememberSelections();
+    if (RememberSelections) {
+        Restoring = true;
+        RestoreSelections();
+        Restoring = false;
+    }
+    SetSwitchesFromControls();
+}
+
+void TfPrint::FormActivate() {
+    (Person == 1 ? rbPerson2 : rbPerson1)->setChecked(true);
+    std::string path;
+    ExcelEksportBtn->setEnabled(app::GetExcelPath(path));
+    Notebook->setCurrentIndex(0);
+}
+
+void TfPrint::SetSwitchesFromControls() {
+    ReportSuppressZero = UndertrykZeroChk->isChecked();
+    ReportNoGraphics = !GrafikChk->isChecked();
+    ReportDecimals = static_cast<std::uint8_t>(cbDec->currentText().toInt());
+}
+
+void TfPrint::RestoreSelections() {
+    for (const TPrintvalgItem& item : PrintvalgItems()) {
+        QWidget* w = findChild<QWidget*>(Q(item.Control));
+        if (!w) continue;
+        switch (item.Type) {
+            case TPrintvalgItem::Box: {
+                auto* box = static_cast<QCheckBox*>(w);
+                const bool v = ReadPrintvalgBool(item.Name);
+                if (box->isChecked() == v) break;
+                box->setChecked(v);
+                ChkBoxClick(box);  // as a user's click
+                break;
+            }
+            case TPrintvalgItem::Year:
+                static_cast<QLineEdit*>(w)->setText(Q(ReadPrintvalgYearText(item.Name)));
+                break;
+            case TPrintvalgItem::Date:
+                static_cast<QLineEdit*>(w)->setText(Q(ReadPrintvalgDateText(item.Name)));
+                break;
+            case TPrintvalgItem::Combo:
+                static_cast<QComboBox*>(w)->setCurrentIndex(ReadPrintvalgIndex(item.Name));
+                break;
+        }
+    }
+}
+
+void TfPrint::SaveSelections() {
+    for (const TPrintvalgItem& item : PrintvalgItems()) {
+        QWidget* w = findChild<QWidget*>(Q(item.Control));
+        if (!w) continue;
+        switch (item.Type) {
+            case TPrintvalgItem::Box:
+                WritePrintvalgBool(item.Name, static_cast<QCheckBox*>(w)->isChecked());
+                break;
+            case TPrintvalgItem::Year:
+                WritePrintvalgYear(item.Name, static_cast<QLineEdit*>(w)->text().toStdString());
+                break;
+            case TPrintvalgItem::Date:
+                WritePrintvalgDate(item.Name, static_cast<QLineEdit*>(w)->text().toStdString());
+                break;
+            case TPrintvalgItem::Combo:
+                WritePrintvalgIndex(item.Name, static_cast<QComboBox*>(w)->currentIndex());
+                break;
+        }
+    }
+}
+
+void TfPrint::ChkBoxClick(QCheckBox* box) {
+    const bool shares = box->objectName().startsWith(QStringLiteral("A_"));
+    TabControls& t = shares ? A : O;
+    if (box == t.AvanceChk || box == t.AvanceDetailChk) {
+        const bool hasGains = shares ? kunde_.HasAktieAvance() : kunde_.HasObligationAvance();
+        if (!hasGains) {
+            if (!Restoring)
+                app::ShowMessageDlgCentered(IngenAvanceText(shares ? "aktier" : "obligationer"),
+                                            mtError, mbOK, this, 0);
+            const QSignalBlocker quiet(t.AvanceChk);
+            t.AvanceChk->setChecked(false);
+        }
+    }
+    ApplyBoxRule(t, box, box->isChecked());
+}
+
+void TfPrint::ApplyBoxRule(TabControls& t, QCheckBox* box, bool on) {
+    if (box == t.StatusChk) {
+        EnableYearEdit(t.StatusPrEd, on);
+    } else if (box == t.DetailChk) {
+        EnableDateEdit(t.DetailFraEd, kunde_.StartDato, on);
+        EnableDateEdit(t.DetailTilEd, kunde_.SlutDato, on);
+    } else if (box == t.RegnskabsnoteChk) {
+        EnableSubCheckBox(t.RegnskabsnoteAlleChk, on);
+    } else if (box == t.AnlaegsnoteChk) {
+        EnableSubCheckBox(t.AnlaegsnoteAlleChk, on);
+    } else if (box == t.BevaegTotalChk) {
+        EnableSubCheckBox(t.BevaegTotalAlleChk, on);
+    } else if (box == t.BevaegNomChk) {
+        EnableYearEdit(t.BevaegFraEd, on);
+        EnableYearEdit(t.BevaegTilEd, on);
+    } else if (box == t.BevaegKursChk) {
+        EnableYearEdit(t.BevaegKursFraEd, on);
+        EnableYearEdit(t.BevaegKursTilEd, on);
+    } else if (box == t.AvanceChk) {
+        EnableSubCheckBox(t.AvanceDetailChk, on);
+        EnableYearEdit(t.AvanceFraEd, on);
+        EnableYearEdit(t.AvanceTilEd, on);
+        if (t.bIndgangsvrdi) t.bIndgangsvrdi->setEnabled(on);
+    } else if (box == t.Noter) {
+        EnablePrincipCombo(t.cbPrincip, on);
+    }
+}
+
+void TfPrint::EnableYearEdit(QLineEdit* edit, bool on) {
+    edit->setEnabled(on);
+    if (QLabel* l = labels_[edit]) l->setEnabled(on);
+    edit->setText(Q(EnableYearEditText(on, RememberSelections, edit->text().toStdString())));
+}
+
+void TfPrint::EnableDateEdit(app::TDateEd* edit, double defaultDate, bool on) {
+    edit->setEnabled(on);
+    if (QLabel* l = labels_[edit]) l->setEnabled(on);
+    SetFieldColour(edit, on);
+    edit->setText(
+        Q(EnableDateEditText(on, RememberSelections, edit->text().toStdString(), defaultDate)));
+}
+
+void TfPrint::EnableSubCheckBox(QCheckBox* box, bool on) {
+    box->setChecked(EnableSubCheckBoxTick(on, RememberSelections, box->isChecked()));
+    box->setEnabled(on);
+}
+
+void TfPrint::EnablePrincipCombo(QComboBox* combo, bool on) {
+    combo->setCurrentIndex(EnablePrincipIndex(on, RememberSelections, combo->currentIndex()));
+    combo->setEnabled(on);
+    SetFieldColour(combo, on);
+}
+
+TPrintValgState TfPrint::ControlState() const {
+    TPrintValgState s;
+    for (const auto& [t, c] : {std::pair{&s.A, &A}, std::pair{&s.O, &O}}) {
+        const auto text = [](const QLineEdit* e) { return e->text().toStdString(); };
+        t->StamOpl = c->StamOplChk->isChecked();
+        t->Status = c->StatusChk->isChecked();
+        t->Detail = c->DetailChk->isChecked();
+        t->Regnskabsnote = c->RegnskabsnoteChk->isChecked();
+        t->RegnskabsnoteAlle = c->RegnskabsnoteAlleChk->isChecked();
+        t->Anlaegsnote = c->AnlaegsnoteChk->isChecked();
+        t->AnlaegsnoteAlle = c->AnlaegsnoteAlleChk->isChecked();
+        t->BevaegNom = c->BevaegNomChk->isChecked();
+        t->BevaegKurs = c->BevaegKursChk->isChecked();
+        t->BevaegTotal = c->BevaegTotalChk->isChecked();
+        t->BevaegTotalAlle = c->BevaegTotalAlleChk->isChecked();
+        t->Avance = c->AvanceChk->isChecked();
+        t->AvanceDetail = c->AvanceDetailChk->isChecked();
+        t->Noter = c->Noter->isChecked();
+        t->StatusPr = text(c->StatusPrEd);
+        t->DetailFra = text(c->DetailFraEd);
+        t->DetailTil = text(c->DetailTilEd);
+        t->BevaegFra = text(c->BevaegFraEd);
+        t->BevaegTil = text(c->BevaegTilEd);
+        t->BevaegKursFra = text(c->BevaegKursFraEd);
+        t->BevaegKursTil = text(c->BevaegKursTilEd);
+        t->AvanceFra = text(c->AvanceFraEd);
+        t->AvanceTil = text(c->AvanceTilEd);
+        t->Princip = c->cbPrincip->currentIndex();
+    }
+    return s;
+}
+
+bool TfPrint::PrintValider() {
+    TValiderMessage message;
+    if (lyro::PrintValider(ControlState(), kunde_, SelectionList, message)) return true;
+    app::ShowMessageDlgCentered(message.Text, message.Type, mbOK, this, 0);
+    return false;
+}
+
+void TfPrint::RunReport(int kind, TMSExcel* excel) {
+    const TReportDispatch d{kunde_,
+                            HiPrintNT,
+                            Person,
+                            SelectionList,
+                            A.cbPrincip->currentIndex(),
+                            O.cbPrincip->currentIndex(),
+                            Programs};
+    lyro::RunReport(d, kind, excel);
+}
+
+bool TfPrint::PreviewKind(int kind) {
+    RunReport(kind, nullptr);
+    ProgPrint.SetPrintOrient(ReportLandscape(kind) ? 1 : 0);
+    if (ProgPrint.Preview() != PreviewResult::Print) return false;
+    ProgPrint.Print();
+    return true;
+}
+
+void TfPrint::PrintBtnClick() {
+    Guarded([this] {
+        if (!PrintValider()) return;
+        for (int i = 0; i < SelectionList.Count(); ++i) {
+            const int kind = SelectionList.GetItem(i)->Kind;
+            RunReport(kind, nullptr);
+            ProgPrint.SetPrintOrient(ReportLandscape(kind) ? 1 : 0);
+            ProgPrint.Print();
+        }
+        done(mrOk);
+    });
+}
+
+void TfPrint::ViewBtnClick() {
+    Guarded([this] {
+        if (!PrintValider()) return;
+        TfShowPrint list(*this, false);
+        if (SelectionList.Count() == 1) {
+            WriteAntalDecimaler(cbDec->currentText().toInt());
+            PadCellLines = true;
+            PreviewKind(SelectionList.GetItem(0)->Kind);
+        } else {
+            list.exec();
+        }
+    });
+}
+
+void TfPrint::ExcelEksportBtnClick() {
+    Guarded([this] {
+        if (!PrintValider()) return;
+        TfShowPrint list(*this, true);
+        if (SelectionList.Count() == 1) {
+            auto excel = CreateExcelConnection();
+            RunReport(SelectionList.GetItem(0)->Kind, excel.get());
+            SaveExcelAs(*excel);
+        } else {
+            list.exec();
+        }
+    });
+}
+
+void TfPrint::cbDecChange() {
+    ReportDecimals = static_cast<std::uint8_t>(cbDec->currentText().toInt());
+    WriteAntalDecimaler(ReportDecimals);
+}
+
+void TfPrint::bSkrifttypeClick() {
+    FontDialog1->setCurrentFont(ToQFont(ReportFont));
+    FontDialog1->exec();  // whatever the answer, the dialog's font is taken
+    FromQFont(FontDialog1->currentFont(), ReportFont);
+    WritePrintFont(ReportFont);
+}
+
+void TfPrint::Button1Click() {
+    if (kunde_.UndergruppeCount() > 0) {
+        TfUGrpVlg dlg;
+        dlg.SetBusinessObj(kunde_.UndergruppeList.get(), 1, 0);
+        dlg.setWindowTitle(QStringLiteral("Undergrupper"));
+        dlg.exec();
+        SetSubgroupLabel();
+    } else {
+        app::ShowMessageDlgCentered(kIngenUndergrupperOprettet, mtInformation, mbOK, this, 0);
+    }
+}
+
+void TfPrint::EditPageTexts(bool header) {
+    const char* file = header ? "PrnHead.dat" : "PrnFood.dat";
+    TPrintDlg& dlg = header ? static_cast<TPrintDlg&>(*PrintHeaderDlg) : *PrintFooterDlg;
+    dlg.FileName = UserFileForWrite(file);
+    dlg.ProgramFileName = ProgramFolder() + file;
+    dlg.Position = TPosition::poMainFormCenter;
+    dlg.ShowHeaderInMargin = false;
+    try {
+        dlg.Execute();
+    } catch (const std::exception& e) {
+        app::ShowMessageDlgCentered(e.what(), mtError, mbOK, this, 0);
+    }
+}
+
+void TfPrint::SetSubgroupLabel() {
+    labUndergrupper->setText(kunde_.AnyUndergruppeValgt()
+                                 ? QStringLiteral("Der er valgt undergrupper.")
+                                 : QStringLiteral("Der er ingen undergrupper valgt."));
+}
+
+void TfPrint::FormCloseQuery() {
+    TPrintSwitches s;
+    s.Grafik = GrafikChk->isChecked();
+    s.UndertrykZero = UndertrykZeroChk->isChecked();
+    s.AntalDecimaler = cbDec->currentText().toInt();
+    WritePrintSwitches(s);
+    if (!RememberSelections) return;
+    SaveSelections();
+    DeleteObsoletePrintvalg();
+}
+
+void TfPrint::done(int r) {
+    FormCloseQuery();  // closing is always allowed
+    TfGABaseDialog::done(r);
+}
+
+}  // namespace lyro

@@ -1,0 +1,489 @@
+// The report-selection dialog, its report list and its subgroup window as the operator meets
+// them: boxes clicked and their year, date and principle fields following, remembered
+// selections, the font button's crossed style keys, the one-report preview, the subgroup
+// choice, the list windows, and a report previewed from the list and printed to PDF-fil with
+// the user's page header and footer.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "app/core/common.h"
+#include "app/core/testing/recording_services.h"
+#include "app/ui/dateedits.h"
+#include "domain/aktie.h"
+#include "domain/enums.h"
+#include "domain/kunde.h"
+#include "domain/testing/customer_builder.h"
+#include "domain/testing/fake_runcontext.h"
+#include "domain/undergruppe.h"
+#include "print/engine/document/divcalc.h"
+#include "print/engine/headfoot/printdlg.h"
+#include "print/engine/printerbackend.h"
+#include "print/engine/prtglo.h"
+#include "print/qt/preview.h"
+#include "print/qt/qtprinter.h"
+#include "print/qt/testing/pdftext.h"
+#include "print/qt/testing/qtapp.h"
+#include "reports/excel/excelrows.h"
+#include "reports/programs/reportframe.h"
+#include "reports/selection/printsettings.h"
+#include "reports/ui/showprint.h"
+#include "reports/ui/tfprint.h"
+#include "reports/ui/ugrpvlg.h"
+#include "store/settings/appfolders.h"
+#include "store/settings/readsetting.h"
+#include "store/settings/regini.h"
+#include "store/settings/sysregi.h"
+#include "window/testing/qttestmain.h"
+
+namespace lyro {
+namespace {
+
+using testing::Day;
+
+// Runs act on the next modal window of class W that opens.
+template <class W>
+void OnNextModalOf(std::function<void(W&)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto* w = dynamic_cast<W*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(*w);
+        }
+    });
+    timer->start();
+}
+
+// Clicks near the left end, where a check box's indicator is (a box wider than its text takes
+// clicks only on the indicator and the text).
+void Click(QAbstractButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(std::min(8, b->width() / 2), b->height() / 2));
+}
+
+class NoSaveChooser : public SaveFileChooser {
+  public:
+    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&) override {
+        ++asked;
+        return std::nullopt;
+    }
+    int asked = 0;
+};
+
+class PrintDialogTest : public ::testing::Test {
+  protected:
+    PrintDialogTest() {
+        testing::EnsureQtApp();
+        ResetReportsForTesting();
+        for (const char* key : {"Printvalg", "Print", "PrintFont"})
+            DeleteRegDBKey(0, RegDBAppKey(key));
+        Remember(false);
+        kunde->SetStartdato(Day(2009, 1, 1));
+        kunde->SetSlutdato(Day(2009, 12, 31));
+        backend->listSystemPrinters = false;
+        backend->pdfFolder = folder.path();
+        // The page header and footer files of these tests stay in a folder of their own.
+        SetUserFolderForTesting(files.filePath("user").toStdString());
+        SetProgramFolderForTesting(files.filePath("program").toStdString() + "/");
+    }
+    ~PrintDialogTest() override {
+        SetUserFolderForTesting("");
+        SetProgramFolderForTesting("");
+        ResetReportsForTesting();
+        ResetPrintEngineForTesting();
+    }
+    static void Remember(bool on) {
+        WriteBoolToRegDB(0, RegDBAppKey("DefaultSetting"), "HuskValgteUdskrifter", on);
+    }
+    // A share of person 1 bought and partly sold.
+    void AddSoldShare(int n) {
+        const std::string isin = "DK00" + std::to_string(10000000 + n);
+        testing::ShareOf(*kunde, isin)
+            .Navn("Aktie nr. " + std::to_string(n))
+            .Bev(0, Day(2008, 2, 1), 10)
+            .Nominel(1000)
+            .Kurs(100)
+            .Bev(0, Day(2009, 5, 1), -4)
+            .Nominel(-400)
+            .Kurs(120)
+            .PostType(ptSalg);
+    }
+    QStringList PdfFiles() const { return QDir(folder.path()).entryList({"*.pdf"}, QDir::Files); }
+
+    testing::ScriptedMessageService messages;
+    app::ScopedMessageService installed{&messages};
+    testing::FakeRunContext context;
+    ScopedPort<RunContext> contextInstalled{&context};
+    std::unique_ptr<TKunde> kunde =
+        testing::CustomerBuilder().Person1("Anna Andersen", "1503091234").Build();
+    testing::OutputFolder folder, files;
+    std::shared_ptr<QtPrinterBackend> backend = std::make_shared<QtPrinterBackend>();
+    ScopedPrinterBackend printers{backend};
+};
+
+TEST_F(PrintDialogTest, WithoutRememberingUntickingClearsAndRetickingFillsDefaults) {
+    TfPrint dlg(*kunde);
+    dlg.show();
+    TfPrint::TabControls& a = dlg.A;
+    EXPECT_FALSE(a.StatusPrEd->isEnabled());
+    Click(a.StatusChk);
+    EXPECT_TRUE(a.StatusPrEd->isEnabled());
+    EXPECT_EQ(a.StatusPrEd->text(), "2009");
+    a.StatusPrEd->setText("2005");
+    Click(a.StatusChk);
+    EXPECT_FALSE(a.StatusPrEd->isEnabled());
+    EXPECT_EQ(a.StatusPrEd->text(), "");
+    Click(a.StatusChk);
+    EXPECT_EQ(a.StatusPrEd->text(), "2009");
+
+    Click(a.DetailChk);
+    EXPECT_EQ(a.DetailFraEd->text(), "01-01-2009");
+    EXPECT_EQ(a.DetailTilEd->text(), "31-12-2009");
+    a.DetailFraEd->setText("15-02-2009");
+    Click(a.DetailChk);
+    EXPECT_TRUE(IsEmptyDateText(a.DetailFraEd->text().toStdString()));
+    Click(a.DetailChk);
+    EXPECT_EQ(a.DetailFraEd->text(), "01-01-2009");
+
+    Click(a.RegnskabsnoteChk);
+    EXPECT_TRUE(a.RegnskabsnoteAlleChk->isEnabled());
+    Click(a.RegnskabsnoteAlleChk);
+    Click(a.RegnskabsnoteChk);
+    EXPECT_FALSE(a.RegnskabsnoteAlleChk->isChecked());
+    EXPECT_FALSE(a.RegnskabsnoteAlleChk->isEnabled());
+
+    Click(a.Noter);
+    EXPECT_EQ(a.cbPrincip->currentIndex(), 0);
+    EXPECT_EQ(a.cbPrincip->currentText(), "Kursværdi");
+    a.cbPrincip->setCurrentIndex(2);
+    Click(a.Noter);
+    EXPECT_EQ(a.cbPrincip->currentIndex(), -1);
+    EXPECT_FALSE(a.cbPrincip->isEnabled());
+    testing::SaveShot(&dlg, "tfprint");
+    EXPECT_TRUE(messages.Messages.empty());
+}
+
+TEST_F(PrintDialogTest, WithRememberingEnteredValuesSurvive) {
+    Remember(true);
+    TfPrint dlg(*kunde);
+    dlg.show();
+    TfPrint::TabControls& a = dlg.A;
+    Click(a.BevaegNomChk);
+    EXPECT_EQ(a.BevaegFraEd->text(), "2009");
+    a.BevaegFraEd->setText("2005");
+    Click(a.BevaegNomChk);
+    EXPECT_FALSE(a.BevaegFraEd->isEnabled());
+    EXPECT_EQ(a.BevaegFraEd->text(), "2005");
+    Click(a.BevaegNomChk);
+    EXPECT_EQ(a.BevaegFraEd->text(), "2005");
+    Click(a.DetailChk);
+    a.DetailTilEd->setText("30-06-2009");
+    Click(a.DetailChk);
+    Click(a.DetailChk);
+    EXPECT_EQ(a.DetailTilEd->text(), "30-06-2009");
+    Click(a.BevaegTotalChk);
+    Click(a.BevaegTotalAlleChk);
+    Click(a.BevaegTotalChk);
+    EXPECT_TRUE(a.BevaegTotalAlleChk->isChecked());
+    Click(a.Noter);
+    a.cbPrincip->setCurrentIndex(1);
+    Click(a.Noter);
+    EXPECT_EQ(a.cbPrincip->currentIndex(), 1);
+}
+
+TEST_F(PrintDialogTest, GainsWithoutSalesAreRefusedSilentlyWhileRestoring) {
+    {
+        TfPrint dlg(*kunde);
+        dlg.show();
+        Click(dlg.A.AvanceChk);
+        ASSERT_EQ(messages.Messages.size(), 1u);
+        EXPECT_EQ(messages.Messages[0].Text,
+                  "Der findes ingen aktier med salg for den valgte person. Derfor kan "
+                  "avanceberegningen ikke udføres.");
+        EXPECT_EQ(messages.Messages[0].Type, mtError);
+        EXPECT_FALSE(dlg.A.AvanceChk->isChecked());
+        EXPECT_FALSE(dlg.A.AvanceFraEd->isEnabled());
+        dlg.Notebook->setCurrentIndex(1);
+        Click(dlg.O.AvanceChk);
+        ASSERT_EQ(messages.Messages.size(), 2u);
+        EXPECT_NE(messages.Messages[1].Text.find("ingen obligationer med salg"), std::string::npos);
+        EXPECT_FALSE(dlg.O.AvanceChk->isChecked());
+    }
+    Remember(true);
+    WritePrintvalgBool("A_AvanceChk", true);
+    messages.Messages.clear();
+    TfPrint dlg(*kunde);
+    dlg.show();
+    EXPECT_TRUE(messages.Messages.empty());
+    EXPECT_FALSE(dlg.A.AvanceChk->isChecked());
+    // With a sale the box stays ticked.
+    AddSoldShare(1);
+    Click(dlg.A.AvanceChk);
+    EXPECT_TRUE(dlg.A.AvanceChk->isChecked());
+    EXPECT_TRUE(dlg.A.bIndgangsvrdi->isEnabled());
+    EXPECT_TRUE(messages.Messages.empty());
+}
+
+TEST_F(PrintDialogTest, RememberedSelectionsRoundTrip) {
+    Remember(true);
+    WritePrintvalgBool("EJ_AvanceChk", true);
+    {
+        TfPrint dlg(*kunde);
+        dlg.show();
+        Click(dlg.A.StatusChk);
+        dlg.A.StatusPrEd->setText("2007");
+        Click(dlg.A.Noter);
+        dlg.A.cbPrincip->setCurrentIndex(2);
+        dlg.Notebook->setCurrentIndex(1);
+        Click(dlg.O.BevaegNomChk);
+        dlg.O.BevaegFraEd->setText("1899");
+        Click(dlg.LukBtn);
+        EXPECT_FALSE(dlg.isVisible());
+    }
+    EXPECT_EQ(ReadSettingInt(0, "Printvalg", "A_StatusPr", -1), 2007);
+    EXPECT_EQ(ReadSettingInt(0, "Printvalg", "pbO_BevaegFraEd", -1), 1899);
+    EXPECT_EQ(ReadSettingInt(0, "Printvalg", "pbO_BevaegTilEd", -1), 2009);
+    EXPECT_EQ(ReadSettingInt(0, "Printvalg", "pbA_AvanceFraEd", -1), 0);
+    EXPECT_FALSE(RegDBValueExists(0, RegDBAppKey("Printvalg"), "EJ_AvanceChk"));
+    TfPrint dlg(*kunde);
+    dlg.show();
+    EXPECT_TRUE(dlg.A.StatusChk->isChecked());
+    EXPECT_EQ(dlg.A.StatusPrEd->text(), "2007");
+    EXPECT_TRUE(dlg.A.StatusPrEd->isEnabled());
+    EXPECT_EQ(dlg.A.cbPrincip->currentIndex(), 2);
+    EXPECT_TRUE(dlg.O.BevaegNomChk->isChecked());
+    EXPECT_EQ(dlg.O.BevaegFraEd->text(), "");  // 1899 restores an empty field
+    EXPECT_EQ(dlg.O.BevaegTilEd->text(), "2009");
+    EXPECT_FALSE(dlg.A.AvanceChk->isChecked());
+    EXPECT_EQ(dlg.A.AvanceFraEd->text(), "");  // 0 too
+}
+
+TEST_F(PrintDialogTest, UnderlineOnlyStoresStyleStrikeoutAlone) {
+    TfPrint dlg(*kunde);
+    dlg.show();
+    OnNextModalOf<QFontDialog>([](QFontDialog& fd) {
+        QFont f(QStringLiteral("Liberation Serif"), 14);
+        f.setUnderline(true);
+        fd.setCurrentFont(f);
+        fd.accept();
+    });
+    Click(dlg.bSkrifttype);
+    EXPECT_TRUE(ReadSettingBool(0, "PrintFont", "StyleStrikeout", false));
+    for (const char* key : {"StyleUnderline", "StyleBold", "StyleItalic"})
+        EXPECT_FALSE(ReadSettingBool(0, "PrintFont", key, true)) << key;
+    EXPECT_EQ(ReadSettingInt(0, "PrintFont", "Fontsize", 0), 14);
+    EXPECT_EQ(ReadPrintFont().Style, TFontData::fsUnderline);
+    EXPECT_EQ(GetPrintFont().Style, TFontData::fsUnderline);
+    TfPrint again(*kunde);
+    EXPECT_EQ(again.ReportFont.Style, TFontData::fsUnderline);
+}
+
+TEST_F(PrintDialogTest, NothingSelectedOrAMissingYearRunsNothing) {
+    TfPrint dlg(*kunde);
+    std::vector<int> ran;
+    TReportPrograms programs = StandardReportPrograms();
+    programs.Reset = [&ran](THiPrintNT&) { ran.push_back(0); };
+    dlg.Programs = &programs;
+    dlg.show();
+    Click(dlg.PrintBtn);
+    ASSERT_EQ(messages.Texts(), std::vector<std::string>{"Ingen udskrifter valgt."});
+    EXPECT_EQ(messages.Messages[0].Type, mtInformation);
+    dlg.Notebook->setCurrentIndex(1);
+    Click(dlg.O.DetailChk);
+    dlg.O.DetailTilEd->clear();
+    Click(dlg.ViewBtn);
+    EXPECT_EQ(messages.Texts().back(), "Årstal mangler drdeh.");
+    Click(dlg.ExcelEksportBtn);
+    EXPECT_EQ(messages.Texts().size(), 3u);
+    EXPECT_TRUE(ran.empty());
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_TRUE(PdfFiles().isEmpty());
+}
+
+TEST_F(PrintDialogTest, AOneReportPreviewWritesTheDecimalsAtOnce) {
+    TfPrint dlg(*kunde);
+    dlg.show();
+    dlg.cbDec->setCurrentIndex(3);  // not through the list's own change: nothing written yet
+    EXPECT_EQ(ReadSettingInt(0, "Print", "AntalDecimaler", -1), -1);
+    Click(dlg.A.StamOplChk);
+    int during = -1;
+    OnNextModalOf<TViewForm>([&during](TViewForm& view) {
+        during = ReadSettingInt(0, "Print", "AntalDecimaler", -1);
+        view.CloseWindow();
+    });
+    Click(dlg.ViewBtn);
+    EXPECT_EQ(during, 3);
+    EXPECT_TRUE(PadCellLines);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_TRUE(PdfFiles().isEmpty());  // closed without printing
+}
+
+TEST_F(PrintDialogTest, TheExportListStaysOpenThePreviewListClosesAfterPrinting) {
+    NoSaveChooser chooser;
+    ScopedPort<SaveFileChooser> chooserInstalled(&chooser);
+    TfPrint dlg(*kunde);
+    dlg.show();
+    Click(dlg.A.StamOplChk);
+    dlg.Notebook->setCurrentIndex(1);
+    Click(dlg.O.StamOplChk);
+    ASSERT_TRUE(dlg.PrintValider());
+    {
+        TfShowPrint list(dlg, true);
+        list.show();
+        EXPECT_EQ(list.windowTitle(), "Excel eksport");
+        EXPECT_EQ(list.ShowBtn->text(), "&Eksporter");
+        EXPECT_EQ(list.HelpContext, 1064);
+        ASSERT_EQ(list.PrintListBox->count(), 2);
+        EXPECT_EQ(list.PrintListBox->item(1)->text(), "Obligationer: Stamoplysninger");
+        Click(list.ShowBtn);
+        EXPECT_EQ(chooser.asked, 1);
+        EXPECT_TRUE(list.isVisible());
+    }
+    TfShowPrint list(dlg, false);
+    list.show();
+    EXPECT_EQ(list.HelpContext, 1063);
+    EXPECT_EQ(list.PrintListBox->currentRow(), 0);
+    testing::SaveShot(&list, "tfshowprint");
+    OnNextModalOf<TViewForm>([](TViewForm& view) { view.CloseWindow(); });
+    Click(list.ShowBtn);
+    EXPECT_TRUE(list.isVisible());
+    OnNextModalOf<TViewForm>([](TViewForm& view) { view.PrintAndClose(); });
+    list.PrintListBox->setCurrentRow(1);
+    Click(list.ShowBtn);
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_EQ(PdfFiles().size(), 1);
+}
+
+TEST_F(PrintDialogTest, SubgroupButtonWithoutSubgroupsInforms) {
+    TfPrint dlg(*kunde);
+    dlg.show();
+    EXPECT_EQ(dlg.labUndergrupper->text(), "Der er ingen undergrupper valgt.");
+    Click(dlg.Button1);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{kIngenUndergrupperOprettet});
+}
+
+class SubgroupWindowTest : public PrintDialogTest {
+  protected:
+    SubgroupWindowTest() {
+        for (int i = 1; i <= 12; ++i) {
+            auto g = kunde->NewUndergruppe();
+            g->Navn = QStringLiteral("Gruppe %1").arg(i, 2, 10, QChar('0')).toStdString();
+            g->Valgt = i == 1 || i >= 11 ? 1 : 0;
+            kunde->AddUndergruppe(std::move(g));
+        }
+    }
+    std::vector<int> Flags() const {
+        std::vector<int> f;
+        for (int i = 0; i < kunde->UndergruppeCount(); ++i)
+            f.push_back(kunde->GetUndergruppe(i)->Valgt);
+        return f;
+    }
+};
+
+TEST_F(SubgroupWindowTest, TwelveSubgroupsTenBoxesAndTheFlagsBeyondKept) {
+    TfUGrpVlg dlg;
+    const int base = dlg.height();
+    dlg.SetBusinessObj(kunde->UndergruppeList.get(), 1, 0);
+    dlg.show();
+    EXPECT_EQ(dlg.height(), base + 336);
+    int shown = 0;
+    for (QCheckBox* b : dlg.CheckBoxes) shown += b->isVisible() ? 1 : 0;
+    EXPECT_EQ(shown, 10);
+    EXPECT_EQ(dlg.CheckBoxes[9]->text(), "Gruppe 10");
+    EXPECT_EQ(dlg.CheckBoxes[1]->pos(), QPoint(24, 28 + 73));
+    EXPECT_TRUE(dlg.rbDelgrupper->isChecked());
+    EXPECT_TRUE(dlg.CheckBoxes[0]->isChecked());
+    testing::SaveShot(&dlg, "tfugrpvlg");
+    Click(dlg.CheckBoxes[1]);
+    Click(dlg.btnOK);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(Flags(), (std::vector<int>{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1}));
+}
+
+TEST_F(SubgroupWindowTest, AlleAndOkClearsEveryFlag) {
+    TfPrint print(*kunde);
+    print.show();
+    EXPECT_EQ(print.labUndergrupper->text(), "Der er valgt undergrupper.");
+    OnNextModalOf<TfUGrpVlg>([](TfUGrpVlg& dlg) {
+        EXPECT_EQ(dlg.windowTitle(), "Undergrupper");
+        Click(dlg.rbAlle);
+        EXPECT_FALSE(dlg.CheckBoxes[0]->isChecked());
+        EXPECT_FALSE(dlg.CheckBoxes[0]->isEnabled());
+        Click(dlg.btnOK);
+    });
+    Click(print.Button1);
+    EXPECT_EQ(Flags(), std::vector<int>(12, 0));
+    EXPECT_EQ(print.labUndergrupper->text(), "Der er ingen undergrupper valgt.");
+}
+
+TEST_F(SubgroupWindowTest, NoTickRefusesOkButCancelClosesSilently) {
+    TfUGrpVlg dlg;
+    dlg.SetBusinessObj(kunde->UndergruppeList.get(), 1, 0);
+    dlg.show();
+    Click(dlg.CheckBoxes[0]);  // untick the one ticked box
+    Click(dlg.btnOK);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Der er ikke valgt nogen undergrupper."});
+    Click(dlg.btnCancel);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(messages.Messages.size(), 1u);
+    EXPECT_EQ(Flags(), (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1}));
+}
+
+// The user's header "Kunde: %Kundenavn 1%" and footer "Side %Side% / %Sider ialt%" on both
+// page sets; 60 shares; kinds 1 and 10 ticked; the list opens, kind 1 is previewed and printed.
+TEST_F(PrintDialogTest, AReportFromTheListPrintsWithTheUsersHeaderAndFooter) {
+    for (const bool header : {true, false}) {
+        TPrintDlg def;
+        def.FileName = UserFileForWrite(header ? "PrnHead.dat" : "PrnFood.dat");
+        def.LoadFromFile();
+        for (int page = 0; page <= 1; ++page) {
+            def.IncludeLines(page)[0] = true;
+            def.Cells(page).Items(1).Text =
+                header ? "Kunde: %Kundenavn 1%" : "Side %Side% / %Sider ialt%";
+        }
+        def.SaveToFile();
+    }
+    for (int n = 1; n <= 60; ++n) AddSoldShare(n);
+    TfPrint dlg(*kunde);
+    dlg.show();
+    Click(dlg.A.StamOplChk);
+    Click(dlg.A.AvanceChk);
+    ASSERT_TRUE(dlg.A.AvanceChk->isChecked());
+    int listed = 0;
+    OnNextModalOf<TfShowPrint>([&listed](TfShowPrint& list) {
+        listed = list.PrintListBox->count();
+        EXPECT_EQ(list.PrintListBox->item(0)->text(), "Aktier: Stamoplysninger");
+        EXPECT_EQ(list.PrintListBox->item(1)->text(), "Aktier: Avanceberegning");
+        OnNextModalOf<TViewForm>([](TViewForm& view) { view.PrintAndClose(); });
+        Click(list.ShowBtn);
+    });
+    Click(dlg.ViewBtn);
+    EXPECT_EQ(listed, 2);
+    const QStringList files = PdfFiles();
+    ASSERT_EQ(files.size(), 1);
+    const QString pdf = QDir(folder.path()).filePath(files[0]);
+    ASSERT_EQ(testing::PdfPageCount(pdf), 2);
+    const std::string page1 = testing::PdfPageText(pdf, 1);
+    const std::string page2 = testing::PdfPageText(pdf, 2);
+    EXPECT_NE(page1.find("Kunde: Anna Andersen"), std::string::npos) << page1;
+    EXPECT_NE(page1.find("Side 1 / 2"), std::string::npos) << page1;
+    EXPECT_NE(page2.find("Kunde: Anna Andersen"), std::string::npos) << page2;
+    EXPECT_NE(page2.find("Side 2 / 2"), std::string::npos) << page2;
+    EXPECT_NE(page1.find("Aktie nr. 1"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lyro

@@ -1,0 +1,145 @@
+#pragma once
+// The report-selection dialog "Valg af udskrifter": the operator ticks report kinds on the
+// share and bond tabs, chooses the person, the years and dates and the print switches, and
+// prints, previews or exports the selected reports. The rules (selection, checks, dispatch,
+// settings, codes) live in reports/selection; this window shows the controls, applies the
+// boxes' enabling rules and owns the print components the report programs lay their
+// sections on.
+//
+// RunPrintDialog is the one entry for the main window's print command.
+#include <QFontDialog>
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "print/engine/components/progprint.h"
+#include "print/engine/components/tableprint.h"
+#include "print/engine/headfoot/printdlg.h"
+#include "print/engine/sections/hiprintnt.h"
+#include "print/qt/preview.h"
+#include "reports/selection/dispatch.h"
+#include "reports/selection/prvalg.h"
+#include "store/objstream/values.h"
+#include "window/basedlg.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QWidget;
+
+namespace lyro {
+
+namespace app {
+class TDateEd;
+}
+class TKunde;
+class TMSExcel;
+
+// Shows the report-selection dialog modally for the customer, with person 0 (person 1) or 1
+// (person 2) chosen, and afterwards gives the customer back its selected person (person).
+// Answers the dialog's modal result.
+int RunPrintDialog(TKunde& kunde, std::uint8_t person);
+
+class TfPrint : public TfGABaseDialog {
+  public:
+    explicit TfPrint(TKunde& kunde, QWidget* parent = nullptr);
+    ~TfPrint() override;
+
+    // The controls of one tab; the bond tab has no entry-value button.
+    struct TabControls {
+        QCheckBox *StamOplChk, *StatusChk, *DetailChk, *RegnskabsnoteChk, *RegnskabsnoteAlleChk,
+            *AnlaegsnoteChk, *AnlaegsnoteAlleChk, *BevaegNomChk, *BevaegKursChk, *BevaegTotalChk,
+            *BevaegTotalAlleChk, *AvanceChk, *AvanceDetailChk, *Noter;
+        QLineEdit *StatusPrEd, *BevaegFraEd, *BevaegTilEd, *BevaegKursFraEd, *BevaegKursTilEd,
+            *AvanceFraEd, *AvanceTilEd;
+        app::TDateEd *DetailFraEd, *DetailTilEd;
+        QComboBox* cbPrincip;
+        QPushButton* bIndgangsvrdi = nullptr;
+    };
+    TabControls A{}, O{};
+    QTabWidget* Notebook;
+    QCheckBox *GrafikChk, *UndertrykZeroChk;
+    QComboBox* cbDec;
+    QLabel* labUndergrupper;
+    QPushButton *Button1, *Button5;
+    QRadioButton *rbPerson1, *rbPerson2;
+    QPushButton *PrintBtn, *ViewBtn, *ExcelEksportBtn, *LukBtn, *HelpBtn, *bSetup, *Button3,
+        *Button4, *bSkrifttype;
+    QFontDialog* FontDialog1;
+
+    // State besides the controls.
+    TPrValgListObj SelectionList;
+    bool RememberSelections = false;
+    bool Restoring = false;
+    std::uint8_t Person = 0;
+    TFontData& ReportFont;  // the one report font the programs read
+
+    // The print components the report programs and the list window use.
+    TProgPrint ProgPrint;
+    TTablePrint TablePrint;
+    TViewPrint ViewPrint;
+    THiPrintNT HiPrintNT;
+    THiPrintNT HiPrintNTFormHeader;  // part of the form; nothing uses it
+    std::unique_ptr<TPrintHeaderDlg> PrintHeaderDlg;
+    std::unique_ptr<TPrintFooterDlg> PrintFooterDlg;
+
+    TKunde& Kunde() const { return kunde_; }
+    // The report programs RunReport calls; nullptr: the real ones.
+    const TReportPrograms* Programs = nullptr;
+
+    // The controls as the selection reads them.
+    TPrintValgState ControlState() const;
+    // Builds and checks the selection; on failure shows the message over the dialog.
+    bool PrintValider();
+    // Resets the section layer and runs the kind's report program (to the print components,
+    // or with excel into that workbook). A program's exception passes on.
+    void RunReport(int kind, TMSExcel* excel);
+    // Orientation of the kind, then the preview; printed when the preview's print button
+    // closed it. True when printed.
+    bool PreviewKind(int kind);
+
+    // Handlers (the controls call them; tests may too).
+    void FormShow();
+    void FormActivate();
+    void ChkBoxClick(QCheckBox* box);
+    void PrintBtnClick();
+    void ViewBtnClick();
+    void ExcelEksportBtnClick();
+    void FormCloseQuery();
+    void cbDecChange();
+    void bSkrifttypeClick();
+    void Button1Click();
+    void EditPageTexts(bool header);
+    void SetSubgroupLabel();
+
+    void done(int r) override;
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+
+  private:
+    QWidget* BuildTab(TabControls& t, const QString& prefix, bool shares);
+    void WireTab(TabControls& t, bool shares);
+    // The per-box rules of a switched box.
+    void ApplyBoxRule(TabControls& t, QCheckBox* box, bool on);
+    void EnableYearEdit(QLineEdit* edit, bool on);
+    void EnableDateEdit(app::TDateEd* edit, double defaultDate, bool on);
+    void EnableSubCheckBox(QCheckBox* box, bool on);
+    void EnablePrincipCombo(QComboBox* combo, bool on);
+    void RestoreSelections();
+    void SaveSelections();
+    void SetSwitchesFromControls();
+    // Runs an action of a button; an exception goes to the program's handler.
+    template <class F>
+    void Guarded(F&& action);
+
+    TKunde& kunde_;
+    bool shown_ = false;
+    std::map<const QWidget*, QLabel*> labels_;  // the label switched with each year/date edit
+};
+
+}  // namespace lyro
