@@ -28,6 +28,7 @@
 #include "holdings/ui/dialogtable.h"
 #include "holdings/ui/ksaktie.h"
 #include "holdings/ui/ksobl.h"
+#include "holdings/ui/paperdlg.h"
 #include "store/util/clock.h"
 #include "store/util/dateconv.h"
 #include "store/util/strutil.h"
@@ -37,8 +38,6 @@ namespace lyro::holdings {
 namespace {
 
 constexpr const char* kInvalidTime = "Klokkeslæt er ugyldigt";
-constexpr const char* kEmptyIsin =
-    "Der er indtastet en tom ISIN-kode. Denne skal angives for at komme videre.";
 
 // A currency code: letters in upper case, no digits.
 class CurrencyValidator : public QValidator {
