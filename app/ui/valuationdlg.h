@@ -29,7 +29,6 @@ class TfVrdiAns : public TfZazDlg {
     QRadioButton* rbPrincipGns;
 
     void ObjToControls(TBusinessObj& obj) override;
-    void ControlsToObj(TBusinessObj& obj) override;
     // The enabling rule, run by the first four buttons and at binding.
     void rbVurderingLavestClick();
 };

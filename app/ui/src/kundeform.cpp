@@ -37,6 +37,17 @@ namespace lyro::app {
 
 namespace {
 
+// The taxation combo lists "Person" and "Selskab" in the order of FillBeskatningList.
+int BeskatningIndexOf(const TKunde& k) {
+    return k.Beskatning == bPerson || k.Beskatning == bSelskab ? k.Beskatning - 1 : -1;
+}
+void SetBeskatningIndex(TKunde& k, int index) {
+    std::vector<std::string> texts;
+    FillBeskatningList(texts);
+    const bool listed = index >= 0 && index < static_cast<int>(texts.size());
+    k.Beskatning = StrToBeskatning(listed ? texts[static_cast<std::size_t>(index)] : "");
+}
+
 constexpr int kFieldStartdato = TKunde::ErrorField::StartDato;
 constexpr int kFieldSlutdato = TKunde::ErrorField::SlutDato;
 // The name fields of the persons, beside the CPR fields the customer's checks report.
@@ -99,8 +110,10 @@ TfKunde::TfKunde(QWidget* parent) : TfTreePnl(parent) {
     for (const std::string& t : texts) cbBeskatning->addItem(QStr(t));
     panelSlutdato->setEnabled(false);
     PaintInput(deSlutdato, ButtonFaceColour());
-    // The fields, bound once. Written by hand (ObjToControls, ControlsToObj): the taxation with
-    // the CVR/CPR switch, the civil-status radio group and the postcode combos.
+    // The fields, bound once. Written by hand (ObjToControls, ControlsToObj): the CVR/CPR
+    // switch by taxation, the civil-status radio group with the whole-year box and the postcode
+    // combos, whose stored values depend on one another.
+    Bind(cbBeskatning, &BeskatningIndexOf, &SetBeskatningIndex);
     Bind(deStartdato, &StartDatoOf, &SetStartDato, kFieldStartdato);
     Bind(deSlutdato, &SlutDatoOf, &SetSlutDato, kFieldSlutdato);
     Bind(exCPRPerson1, &Person1CprOf, &SetPerson1Cpr, kFieldPerson1Cpr);
@@ -373,9 +386,6 @@ void TfKunde::ObjToControls(TBusinessObj& obj) {
     beskatningHandler_ = false;
     TfTreePnl::ObjToControls(obj);  // the bound fields
 
-    std::string taxText;
-    Step([&] { taxText = BeskatningToStr(kunde->Beskatning); });
-    SelectComboText(QStr(taxText), cbBeskatning);
     CheckCivilstand(kunde->Civilstand);
     checkboxGift->setEnabled(kunde->Civilstand == 0);
     checkboxGift->setChecked(kunde->Civilstand == 0 && kunde->GiftHeleAaret != 0);
@@ -568,7 +578,6 @@ void TfKunde::ControlsToObj(TBusinessObj& obj) {
         if (civilstand >= 0) kunde->Civilstand = static_cast<std::uint8_t>(civilstand);
         if (checkboxGift->isEnabled()) kunde->GiftHeleAaret = checkboxGift->isChecked() ? 1 : 0;
     });
-    Step([&] { kunde->Beskatning = StrToBeskatning(TrimBoth(Str(cbBeskatning->currentText()))); });
 }
 
 void TfKunde::ShowData() {

@@ -28,10 +28,6 @@ QGroupBox* Group(QWidget* parent, const char* name, const char* caption) {
     return g;
 }
 
-void Check(QRadioButton* on, QRadioButton* off, bool first) {
-    (first ? on : off)->setChecked(true);
-}
-
 void EnablePair(QRadioButton* a, QRadioButton* b, bool on) {
     for (QRadioButton* r : {a, b}) {
         if (on)
@@ -65,22 +61,25 @@ TfVrdiAns::TfVrdiAns(QWidget* parent) : TfZazDlg(parent) {
     rbPrincipGns = Radio(acquisition, "rbPrincipGns", "GNS");
     for (QRadioButton* r : {rbVurderingLavest, rbVurderingFast, rbVrdiansAnskaf, rbVrdiansSlutkurs})
         connect(r, &QRadioButton::toggled, this, [this] { rbVurderingLavestClick(); });
+    // Each choice is one flag of the customer: its first button shows the flag set, the second
+    // the flag clear (checking one unchecks the other).
+    Bind(rbVurderingFast, &TKunde::VurderingFast);
+    Bind(
+        rbVurderingLavest, +[](const TKunde& k) { return k.VurderingFast == 0; },
+        +[](TKunde& k, bool on) { k.VurderingFast = on ? 0 : 1; });
+    Bind(rbVrdiansSlutkurs, &TKunde::VrdiansSlutkurs);
+    Bind(
+        rbVrdiansAnskaf, +[](const TKunde& k) { return k.VrdiansSlutkurs == 0; },
+        +[](TKunde& k, bool on) { k.VrdiansSlutkurs = on ? 0 : 1; });
+    Bind(rbPrincipGns, &TKunde::PrincipGns);
+    Bind(
+        rbPrincipFifo, +[](const TKunde& k) { return k.PrincipGns == 0; },
+        +[](TKunde& k, bool on) { k.PrincipGns = on ? 0 : 1; });
 }
 
 void TfVrdiAns::ObjToControls(TBusinessObj& obj) {
-    TfZazDlg::ObjToControls(obj);
-    const auto& k = static_cast<const TKunde&>(obj);
-    Check(rbVurderingFast, rbVurderingLavest, k.VurderingFast != 0);
-    Check(rbVrdiansSlutkurs, rbVrdiansAnskaf, k.VrdiansSlutkurs != 0);
-    Check(rbPrincipGns, rbPrincipFifo, k.PrincipGns != 0);
+    TfZazDlg::ObjToControls(obj);  // the bound choices
     rbVurderingLavestClick();
-}
-
-void TfVrdiAns::ControlsToObj(TBusinessObj& obj) {
-    auto& k = static_cast<TKunde&>(obj);
-    k.VurderingFast = rbVurderingFast->isChecked() ? 1 : 0;
-    k.VrdiansSlutkurs = rbVrdiansSlutkurs->isChecked() ? 1 : 0;
-    k.PrincipGns = rbPrincipGns->isChecked() ? 1 : 0;
 }
 
 void TfVrdiAns::rbVurderingLavestClick() {
