@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/setup.h"
+#include "app/core/testing/operatorfile.h"
 #include "fixture.h"
 #include "store/prvd/oprlist.h"
 
@@ -25,14 +26,7 @@ class OperatorsTest : public CoreTest {
     std::string FileName() const { return (Root() / "sys" / "BRUGERID.DAT").string(); }
     // An operator file with the given operators.
     void WriteOperators(std::initializer_list<std::pair<const char*, const char*>> oprs) {
-        TPrvdOprListObj list;
-        for (const auto& [id, name] : oprs) {
-            auto opr = std::make_unique<TPrvdOprObj>();
-            opr->SetOprId(id);
-            opr->SetName(name);
-            list.Add(std::move(opr));
-        }
-        ASSERT_TRUE(WriteOprList(FileName(), list));
+        ASSERT_TRUE(lyro::testing::WriteOperatorFile(FileName(), oprs));
     }
     // The create/edit dialog answering with the next name (nullopt: cancelled); records what
     // it was shown.

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QTest>
 
+#include "app/core/testing/operatorfile.h"
 #include "app/core/testing/recording_services.h"
 #include "app/ui/controls.h"
 #include "app/ui/testing/uitest.h"
@@ -38,14 +39,7 @@ class OperatorWindowsTest : public ::testing::Test {
     }
     std::string OperatorFile() const { return dir / "BRUGERID.DAT"; }
     void WriteOperators(std::initializer_list<std::pair<const char*, const char*>> oprs) {
-        TPrvdOprListObj list;
-        for (const auto& [id, name] : oprs) {
-            auto opr = std::make_unique<TPrvdOprObj>();
-            opr->SetOprId(id);
-            opr->SetName(name);
-            list.Add(std::move(opr));
-        }
-        ASSERT_TRUE(WriteOprList(OperatorFile(), list));
+        ASSERT_TRUE(lyro::testing::WriteOperatorFile(OperatorFile(), oprs));
     }
     // Answers the next TfBruger: checks its caption and initials, types the name, clicks OK.
     void AnswerOperatorDialog(const QString& caption, const QString& initials, const QString& name,
