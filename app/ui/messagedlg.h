@@ -32,6 +32,12 @@ void ShowHelpContext(int helpCtx);
 // nullptr when there is none yet.
 QWidget* EffectiveOwner(QWidget* owner);
 
+// The share-split dialog that QtMessageService::ShowAktieSplit opens (share, owner, index among
+// the owner's movements). The securities dialogs install it; without one the question is
+// answered as cancelled.
+using AktieSplitDialog = AktieSplitAnswer (*)(TAktie& aktie, std::uint8_t owner, int index);
+void SetAktieSplitDialog(AktieSplitDialog dialog);
+
 class QtMessageService : public MessageService {
   public:
     using MessageService::ShowMessageDlgCentered;

@@ -186,10 +186,18 @@ int QtMessageService::MessageDlg(const std::string& text, TMsgDlgType dlgType,
     return ExecMessageBox(*box, helpCtx);
 }
 
-AktieSplitAnswer QtMessageService::ShowAktieSplit(TAktie&, std::uint8_t, int) {
-    // The share-split dialog belongs to the securities dialogs; until they install it the
-    // question is answered as cancelled, which leaves the share as it is.
-    return {};
+namespace {
+AktieSplitDialog aktieSplitDialog = nullptr;
+}  // namespace
+
+void SetAktieSplitDialog(AktieSplitDialog dialog) {
+    aktieSplitDialog = dialog;
+}
+
+AktieSplitAnswer QtMessageService::ShowAktieSplit(TAktie& aktie, std::uint8_t owner, int index) {
+    // Without the securities dialogs the question is answered as cancelled, which leaves the
+    // share as it is.
+    return aktieSplitDialog ? aktieSplitDialog(aktie, owner, index) : AktieSplitAnswer{};
 }
 
 void QtMessageService::ReportCalcError(const std::exception& error) {
