@@ -10,6 +10,7 @@
 
 namespace lyro::app {
 
+class DeletedFileLinks;
 class TImpDef;
 class TRegDBInfo;
 
@@ -33,6 +34,9 @@ class MainWindowWiring {
   private:
     MainWindowHooks hooks_;
     ScopedPort<MainWindowHooks> installed_;
+    // A deleted or archived customer file leaves the file history and the recent files.
+    std::unique_ptr<DeletedFileLinks> fileLinks_;
+    ScopedPort<DeletedFileLinks> fileLinksInstalled_;
     // The main window's import definition and registry view (its key list, once expanded,
     // stays expanded for the run).
     std::unique_ptr<TImpDef> impDef_;

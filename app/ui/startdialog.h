@@ -20,6 +20,7 @@ class QTimer;
 
 namespace lyro::app {
 
+class DeletedFileLinks;
 struct MainWindowHooks;
 
 // An action line: a label with the hand cursor that owns its action and reports a click.
@@ -174,5 +175,8 @@ class TAppStartDialog : public TGABaseComponent, private TLastUsedHost {
 // The main window's start dialog, file history, operator question and "Brugerhåndtering",
 // filled into its hooks.
 void InstallStartAndOperatorHooks(MainWindowHooks& hooks);
+// The main window's file history and the start dialog's recent files, for the customer files
+// the customer list deletes or archives.
+std::unique_ptr<DeletedFileLinks> MakeMainWindowFileLinks();
 
 }  // namespace lyro::app

@@ -6,6 +6,7 @@
 #include <exception>
 #include <fstream>
 
+#include "app/core/customerarchive.h"
 #include "app/core/impdef.h"
 #include "app/core/transfer.h"
 #include "app/ui/devwindows.h"
@@ -123,6 +124,8 @@ void InstallMainWindowHooks(MainWindowHooks& hooks) {
 
 MainWindowWiring::MainWindowWiring()
     : installed_(&hooks_),
+      fileLinks_(MakeMainWindowFileLinks()),
+      fileLinksInstalled_(fileLinks_.get()),
       impDef_(std::make_unique<TImpDef>()),
       regDBInfo_(std::make_unique<TRegDBInfo>()) {
     RegisterPanelFactory(PanelKind::Customer,

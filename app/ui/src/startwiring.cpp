@@ -4,6 +4,7 @@
 #include <QPixmap>
 
 #include "app/core/common.h"
+#include "app/core/customerarchive.h"
 #include "app/core/setup.h"
 #include "app/ui/historyctl.h"
 #include "app/ui/mainhooks.h"
@@ -58,7 +59,26 @@ TFileHistory* FileHistoryOf(TfTreeMain& main) {
     return h;
 }
 
+class MainWindowFileLinks final : public DeletedFileLinks {
+  public:
+    void RemoveFromHistory(const std::string& fileName) override {
+        if (TfTreeMain* main = fTreeMain()) FileHistoryOf(*main)->RemoveFile(fileName);
+    }
+    // The file menu's history mirrors the start dialog's list (full paths) and would read the
+    // removal only after the dialog's next save: it leaves both at once.
+    void RemoveFromRecentFiles(const std::string& path) override {
+        TfTreeMain* main = fTreeMain();
+        if (!main) return;
+        StartDialogOf(*main)->RemoveFile(path, "");
+        FileHistoryOf(*main)->RemoveFile(path);
+    }
+};
+
 }  // namespace
+
+std::unique_ptr<DeletedFileLinks> MakeMainWindowFileLinks() {
+    return std::make_unique<MainWindowFileLinks>();
+}
 
 void InstallStartAndOperatorHooks(MainWindowHooks& hooks) {
     hooks.ShowStartDialog = [](QWidget& window) {

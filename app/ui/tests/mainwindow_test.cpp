@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <fstream>
 
+#include "app/core/customerarchive.h"
 #include "app/core/customerports.h"
 #include "app/core/setup.h"
 #include "app/core/tests/fixture.h"
@@ -435,6 +436,24 @@ TEST_F(WiredMainWindowTest, OperatorQuestionStartDialogAndOperatorList) {
     });
     main->RunCommand("Brugerhndtering1");
     EXPECT_EQ(listed, std::vector<std::string>{"AB   Jens Hansen"});
+}
+
+// A customer file the customer list deletes or archives leaves the file menu's history and the
+// start dialog's recent files through the installed links.
+TEST_F(WiredMainWindowTest, ADeletedFileLeavesTheRecentFiles) {
+    Start({"/O=ABC"});
+    MakeAndSaveCustomer();
+    main->Action("mmiClose")->trigger();
+    ASSERT_EQ(wiring.Hooks().RecentFiles(), std::vector<std::string>{CustomerFile()});
+    DeletedFileLinks* links = InstalledPort<DeletedFileLinks>();
+    ASSERT_NE(links, nullptr);
+    links->RemoveFromHistory("12345.9D1");
+    links->RemoveFromRecentFiles(CustomerFile());
+    EXPECT_TRUE(wiring.Hooks().RecentFiles().empty());
+    auto* start = main->findChild<TAppStartDialog*>();
+    ASSERT_NE(start, nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(start->Form()->findChild<TActionLabel*>(QStringLiteral("alLastUsed")), nullptr);
 }
 
 TEST_F(WiredMainWindowTest, DeveloperCommandsOpenTheirWindows) {
