@@ -7,6 +7,7 @@
 #include "holdings/ui/dividenddlg.h"
 #include "holdings/ui/masterdlgs.h"
 #include "holdings/ui/movementdlg.h"
+#include "holdings/ui/sharechangedlgs.h"
 #include "holdings/ui/tradepanel.h"
 
 namespace lyro::holdings {
@@ -22,6 +23,7 @@ HoldingsPanels::HoldingsPanels() {
     RegisterMovementDialogs(dialogs_);
     RegisterDividendDialogs(dialogs_);
     RegisterMasterDataDialogs(Dialogs());
+    RegisterShareChangeDialogs(Dialogs());
 }
 
 HoldingsPanels::~HoldingsPanels() {
