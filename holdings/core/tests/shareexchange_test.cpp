@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "domain/testing/customer_builder.h"
+#include "holdings/core/tests/exchangeshare.h"
 
 namespace lyro::holdings {
 namespace {
@@ -19,26 +19,13 @@ const std::string kExchangeOther = "DK0060036994";
 struct ShareExchange : ::testing::Test {
     std::unique_ptr<TKunde> customer = testing::CustomerBuilder().Build();
 
-    // Person 1: a purchase of 100 at 150, unit size 100. Person 2: a purchase of 40 shares
-    // (corrected count 30) at 120 and a split movement of 5 at 11, both of unit size 100.
-    // An annual price of 160; limits of both persons for this and another share.
+    // The exchange share (exchangeshare.h), person 2's purchase with a corrected count of 30,
+    // and another share with limits of its own.
     TAktie& Share() {
-        testing::ShareOf(*customer, kExchangeIsin)
-            .Bev(0, Day(2009, 1, 5), 100)
-            .Kurs(150)
-            .Nominel(10000)
-            .Bev(1, Day(2009, 2, 1), 40)
-            .Kurs(120)
-            .Bev(1, Day(2009, 3, 1), 5)
-            .Kurs(11)
-            .PostType(ptAktiesplit)
-            .AarligUltimo(2008)
-            .AarligKurs(160);
-        TAktie& a = *customer->FindAktie(kExchangeIsin);
+        TAktie& a =
+            testing::ExchangeShare(*customer, kExchangeIsin, {kExchangeIsin, kExchangeOther});
         a.GetBevagelse(1)->SetAntal(30);
         testing::ShareOf(*customer, kExchangeOther).Bev(0, Day(2009, 1, 5), 10);
-        testing::AddGraenser(*customer, 2, {kExchangeIsin, kExchangeOther}, {Day(2008, 12, 31)});
-        Limit(0, 0) = 155;
         return a;
     }
     double& Limit(int person, int share) {
