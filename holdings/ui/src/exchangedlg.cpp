@@ -149,7 +149,14 @@ void TfAktOmb::btnOKClick() {
         return;
     }
     OKPressed = true;
-    if (Ask(kExchangeQuestion, mtConfirmation, mbYesNo) == mrYes) ConvertShareExchange(share, x);
+    if (Ask(kExchangeQuestion, mtConfirmation, mbYesNo) == mrYes) {
+        ConvertShareExchange(share, x);
+        // The share now has the new holding: should its own checks keep the dialog open, a
+        // second OK must not convert it again.
+        pbNuvaerende->SetValue(x.New);
+        pbNuvaerendeStr->SetValue(x.NewStr);
+        ComputeNominel();
+    }
     TfZazDlg::btnOKClick();
 }
 

@@ -6,17 +6,24 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include "app/core/testing/recording_services.h"
 #include "app/ui/controls.h"
 #include "app/ui/testing/uitest.h"
 #include "domain/testing/customer_builder.h"
+#include "holdings/core/partialsale.h"
+#include "holdings/core/tests/exchangeshare.h"
 #include "holdings/core/tests/portdoubles.h"
+#include "holdings/ui/annualpanel.h"
 #include "holdings/ui/dialogtable.h"
 #include "holdings/ui/exchangedlg.h"
 #include "holdings/ui/holdingspanels.h"
+#include "holdings/ui/partialsaledlg.h"
 #include "holdings/ui/sharechangedlgs.h"
+#include "holdings/ui/simafs.h"
 
 namespace lyro::holdings {
 namespace {
@@ -51,24 +58,11 @@ struct ShareChange : ::testing::Test {
 
     ShareChange() { RegisterShareChangeDialogs(dialogs); }
 
-    // Person 1: 100 bought at 150, unit size 100. Person 2: 40 at 120 and a split of 5 at 11.
-    // An annual price of 160 and limit prices for both persons (person 1's first one 155).
+    // The exchange share (exchangeshare.h), named.
     TAktie& Share() {
-        testing::ShareOf(*customer, kChangeIsin)
-            .Navn("Danske Bank")
-            .Bev(0, Day(2009, 1, 5), 100)
-            .Kurs(150)
-            .Nominel(10000)
-            .Bev(1, Day(2009, 2, 1), 40)
-            .Kurs(120)
-            .Bev(1, Day(2009, 3, 1), 5)
-            .Kurs(11)
-            .PostType(ptAktiesplit)
-            .AarligUltimo(2008)
-            .AarligKurs(160);
-        testing::AddGraenser(*customer, 2, {kChangeIsin}, {Day(2008, 12, 31)});
-        Limit(0) = 155;
-        return *customer->FindAktie(kChangeIsin);
+        TAktie& a = testing::ExchangeShare(*customer, kChangeIsin, {kChangeIsin});
+        a.Navn = "Danske Bank";
+        return a;
     }
     double& Limit(int person) {
         return customer->GetGraenser()
@@ -86,7 +80,46 @@ struct ShareChange : ::testing::Test {
         r.Caption = "Skattefri aktieombytning";
         return r;
     }
+    // Person 1: 11 bought, costs 10; person 2: 8 bought. An annual line of each.
+    TAktie& SplitShare() {
+        testing::ShareOf(*customer, kChangeIsin)
+            .Navn("Danske Bank ")
+            .Bev(0, Day(2008, 3, 1), 11)
+            .Kurs(150)
+            .Bev(1, Day(2008, 4, 1), 8)
+            .Kurs(160)
+            .AarligUltimo(2008)
+            .AarligKurs(170)
+            .AarligUltimo(2008, 1)
+            .AarligKurs(170);
+        TAktie& a = *customer->FindAktie(kChangeIsin);
+        a.GetBevagelse(0)->Omkostninger = 10;
+        return a;
+    }
+    // The request the share panel sends, with its new share.
+    TDialogRequest Split(TAktie& share) {
+        TDialogRequest r;
+        r.Dialog = TDataDialog::PartialSale;
+        r.Obj = &share;
+        r.AssignMode = 1;
+        r.Caption = "Opsplitning af aktie: Opgørelse af den nye dels andel af nuværende værdier";
+        r.NewShare = newShare.get();
+        r.SetupValue = 50;
+        return r;
+    }
+    std::unique_ptr<TAktie> newShare = customer->NewAktie();
 };
+
+void TypeText(QLineEdit* field, const char* text) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QString::fromUtf8(text));
+}
+
+void ClickTab(TfDelSalg* dlg, int page) {
+    QTabBar* bar = dlg->TabbedNotebook->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+}
 
 // --- the share exchange ---
 
@@ -151,6 +184,30 @@ TEST_F(ShareChange, ExchangeNejConvertsNothingAndStillEndsWithOk) {
     EXPECT_EQ(Limit(0), 155);
 }
 
+TEST_F(ShareChange, ExchangeKeptOpenByTheSharesCheckConvertsOnlyOnce) {
+    TAktie& a = Share();
+    a.Noteret = nsNoNotering;  // the share's own check fails after the conversion
+    messages.Script({mrYes, mrOk, mrYes});
+    OnNextModal([&](QWidget* w) {
+        auto* dlg = static_cast<TfAktOmb*>(w);
+        WaitActive(dlg);
+        TypeNumber(dlg->pbNyAktiebeh, "50");
+        TypeNumber(dlg->pbNyNuvaerendeStr, "200");
+        QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(dlg->pbNuvaerende->Value(), 50);
+        a.Noteret = nsNoteret;
+        QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(dialogs.Run(Exchange(a)).ModalResult, mrOk);
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<std::string>{kExchangeQuestion, "Noteringsstatus skal angives.",
+                                        kExchangeQuestion}));
+    EXPECT_EQ(a.GetBevagelse(0)->Kurs, 300);
+    EXPECT_EQ(a.GetBevagelse(0)->AntalStyk, 50);
+    EXPECT_EQ(Limit(0), 310);
+}
+
 TEST_F(ShareChange, ExchangeRefusesZeroAndAShareWithoutTheOwnersMovements) {
     TAktie& a = Share();
     // A new holding of 0: refused, nothing changes, the dialog stays open; Annuller then
@@ -189,10 +246,113 @@ TEST_F(ShareChange, ExchangeRefusesZeroAndAShareWithoutTheOwnersMovements) {
     EXPECT_EQ(other.GetBevagelse(0)->AntalStyk, 10);
 }
 
+// --- the partial sale ---
+
+TEST_F(ShareChange, PartialSaleProposesAndRefusesTheIsinUntilAnnuller) {
+    TAktie& a = SplitShare();
+    OnNextModal([&](QWidget* w) {
+        auto* dlg = dynamic_cast<TfDelSalg*>(w);
+        ASSERT_NE(dlg, nullptr);
+        WaitActive(dlg);
+        TfSimAfs& panel = *dlg->SimAfs();
+        EXPECT_EQ(dlg->HelpContext, 1466);
+        EXPECT_FALSE(dlg->bNy->isVisible());
+        EXPECT_EQ(panel.pbDelingsPct->Value(), 50);
+        EXPECT_EQ(panel.pbNyDAnr->text().toStdString(), kChangeIsin);
+        EXPECT_EQ(panel.pbNyDaNavn->text().toStdString(), "Danske Bank, opdelt");
+        EXPECT_TRUE(panel.pnDADelsalg->isVisible());
+        EXPECT_EQ(dlg->Table()->parentWidget(), dlg->panBev);
+        EXPECT_EQ(dlg->Table()->Sheet().Mode, kSplitPosts);
+        ASSERT_EQ(dlg->Table()->Sheet().SplitPosts().size(), 1u);  // person 1's purchase
+        EXPECT_EQ(dlg->Table()->Sheet().SplitPosts()[0]->Antal[1], 5.5);
+        SaveShot(dlg, "fDelSalg");
+        // The proposed ISIN is the share's own.
+        QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_TRUE(dlg->RefuseClose);
+        EXPECT_EQ(QApplication::focusWidget(), panel.pbNyDAnr);
+        // Eleven characters.
+        TypeText(panel.pbNyDAnr, "DK006053491");
+        QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), panel.pbNyDAnr);
+        QTest::mouseClick(dlg->btnCancel, Qt::LeftButton);
+    });
+    EXPECT_EQ(dialogs.Run(Split(a)).ModalResult, mrCancel);
+    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{kNewIsinExists, kNewIsinInvalid}));
+    EXPECT_EQ(messages.Messages[1].Type, mtError);
+    // Nothing written.
+    EXPECT_EQ(a.GetBevagelse(0)->AntalStyk, 11);
+    EXPECT_EQ(newShare->BevagelseCount(2), 0);
+    EXPECT_EQ(newShare->FondsKode, "");
+}
+
+TEST_F(ShareChange, PartialSaleKeepsItsRowsOverPageSwitchesAndOkWritesTheSplit) {
+    TAktie& a = SplitShare();
+    OnNextModal([&](QWidget* w) {
+        auto* dlg = static_cast<TfDelSalg*>(w);
+        WaitActive(dlg);
+        TfTabEAO& table = *dlg->Table();
+        // "Beregn" builds the rows again with the percentage typed.
+        TypeText(dlg->SimAfs()->pbDelingsPct, "40");
+        QTest::mouseClick(dlg->SimAfs()->bBeregn, Qt::LeftButton);
+        EXPECT_EQ(table.Sheet().SplitPosts()[0]->Antal[1], 4.4);
+        EXPECT_EQ(table.Sheet().Mode, kSplitPosts);
+        // A new part edited in the split rows (as an edit of the view would leave it).
+        TAktieDelSalgPost& post = *table.Sheet().SplitPosts()[0];
+        post.Antal[1] = 4;
+        post.Antal[2] = 7;
+        ClickTab(dlg, 1);
+        EXPECT_EQ(dlg->TabbedNotebook->currentIndex(), 1);
+        EXPECT_EQ(table.parentWidget(), dlg->panAar);
+        EXPECT_TRUE(table.isVisible());
+        EXPECT_EQ(table.Sheet().Mode, kSplitAnnual);
+        EXPECT_EQ(table.Manager().LineCount(), 2);  // head and person 1's 2008
+        SaveShot(dlg, "fDelSalg_annual");
+        ClickTab(dlg, 0);
+        EXPECT_EQ(table.parentWidget(), dlg->panBev);
+        EXPECT_TRUE(table.isVisible());
+        EXPECT_EQ(table.Sheet().Mode, kSplitPosts);
+        EXPECT_EQ(table.Sheet().SplitPosts()[0]->Antal[1], 4);  // kept, not built again
+        TypeText(dlg->SimAfs()->pbNyDAnr, "dk0060534915");
+        TypeText(dlg->SimAfs()->pbNyDaNavn, " Danske Bank B ");
+        QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(dialogs.Run(Split(a)).ModalResult, mrOk);
+    EXPECT_TRUE(messages.Messages.empty());
+    EXPECT_EQ(a.GetBevagelse(0)->AntalStyk, 7);
+    EXPECT_EQ(a.GetBevagelse(0)->Omkostninger, 6);  // 40 % of the costs went
+    EXPECT_EQ(a.GetBevagelse(1)->AntalStyk, 8);     // person 2's stays whole
+    EXPECT_EQ(newShare->FondsKode, "DK0060534915");
+    EXPECT_EQ(newShare->Navn, "Danske Bank B");
+    ASSERT_EQ(newShare->BevagelseCount(2), 1);
+    EXPECT_EQ(newShare->GetBevagelse(0)->AntalStyk, 4);
+    EXPECT_EQ(newShare->GetBevagelse(0)->Ejer, 0);
+}
+
+TEST_F(ShareChange, PartialSaleAnnullerAfterTheSharesCheckFailedTakesTheSplitBack) {
+    TAktie& a = SplitShare();
+    a.Noteret = nsNoNotering;  // the share's own check fails once the split is written
+    OnNextModal([&](QWidget* w) {
+        auto* dlg = static_cast<TfDelSalg*>(w);
+        WaitActive(dlg);
+        TypeText(dlg->SimAfs()->pbNyDAnr, "DK0060534915");
+        QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(a.GetBevagelse(0)->AntalStyk, 5.5);  // written
+        QTest::keyClick(dlg, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialogs.Run(Split(a)).ModalResult, mrCancel);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Noteringsstatus skal angives."});
+    EXPECT_EQ(customer->FindAktie(kChangeIsin)->GetBevagelse(0)->AntalStyk, 11);
+    EXPECT_EQ(customer->FindAktie(kChangeIsin)->GetBevagelse(0)->Omkostninger, 10);
+}
+
 TEST_F(ShareChange, TheProgramsTableOpensBothDialogs) {
     TAktie& a = Share();
     HoldingsPanels panels;
     EXPECT_TRUE(panels.Dialogs().Has(TDataDialog::ShareExchange));
+    EXPECT_TRUE(panels.Dialogs().Has(TDataDialog::PartialSale));
     bool exchange = false;
     OnNextModal([&](QWidget* w) {
         exchange = dynamic_cast<TfAktOmb*>(w) != nullptr;
@@ -200,6 +360,13 @@ TEST_F(ShareChange, TheProgramsTableOpensBothDialogs) {
     });
     EXPECT_EQ(RunDialog(Exchange(a)).ModalResult, mrCancel);
     EXPECT_TRUE(exchange);
+    bool split = false;
+    OnNextModal([&](QWidget* w) {
+        split = dynamic_cast<TfDelSalg*>(w) != nullptr;
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    EXPECT_EQ(RunDialog(Split(a)).ModalResult, mrCancel);
+    EXPECT_TRUE(split);
 }
 
 }  // namespace
