@@ -4,7 +4,7 @@
 // panel on both "Årlige oplysninger" nodes. The program makes one HoldingsPanels before its
 // main window and keeps it while the window lives; its destruction removes the registrations
 // again (the nodes then dock empty panels). It also installs the program's DialogRunner, the
-// table of data dialogs, for its life.
+// table of data dialogs, and the share-split dialog (app::SetAktieSplitDialog) for its life.
 #include "holdings/ui/dialogtable.h"
 #include "store/util/port.h"
 

@@ -3,10 +3,13 @@
 #include "holdings/ui/holdingspanels.h"
 
 #include "app/ui/mainhooks.h"
+#include "app/ui/messagedlg.h"
 #include "holdings/ui/annualpanel.h"
 #include "holdings/ui/dividenddlg.h"
 #include "holdings/ui/masterdlgs.h"
 #include "holdings/ui/movementdlg.h"
+#include "holdings/ui/sharechangedlgs.h"
+#include "holdings/ui/sharesplitdlg.h"
 #include "holdings/ui/tradepanel.h"
 
 namespace lyro::holdings {
@@ -22,12 +25,15 @@ HoldingsPanels::HoldingsPanels() {
     RegisterMovementDialogs(dialogs_);
     RegisterDividendDialogs(dialogs_);
     RegisterMasterDataDialogs(Dialogs());
+    RegisterShareChangeDialogs(Dialogs());
+    app::SetAktieSplitDialog(&RunAktieSplitDialog);
 }
 
 HoldingsPanels::~HoldingsPanels() {
     app::RegisterPanelFactory(app::PanelKind::ShareTrades, {});
     app::RegisterPanelFactory(app::PanelKind::BondTrades, {});
     app::RegisterPanelFactory(app::PanelKind::Annual, {});
+    app::SetAktieSplitDialog(nullptr);
 }
 
 }  // namespace lyro::holdings

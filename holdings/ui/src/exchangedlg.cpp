@@ -1,0 +1,168 @@
+// The share exchange dialog: its layout, the values shown, the change tracking of its two
+// fields and OK's check, question and conversion.
+#include "holdings/ui/exchangedlg.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/core/common.h"
+#include "app/ui/commonui.h"
+#include "app/ui/controls.h"
+#include "domain/aktie.h"
+#include "holdings/core/ports.h"
+
+namespace lyro::holdings {
+
+namespace {
+
+constexpr int kCountType = 30;    // counts and unit sizes: 8 digits, 2 decimals
+constexpr int kNominelType = 35;  // nominal amounts: 12 digits, 2 decimals
+constexpr int kExchangeHelp = 1482;
+
+// A number edit on its own panel (the panel closes it when it is shown only).
+app::TPBNumEdit* PanelEdit(QWidget* parent, const char* panel, const char* name, QFrame** out) {
+    auto* p = new QFrame(parent);
+    p->setObjectName(QString::fromLatin1(panel));
+    auto* row = new QHBoxLayout(p);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* edit = new app::TPBNumEdit(p);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setAlignment(Qt::AlignRight);
+    row->addWidget(edit);
+    p->setEnabled(false);
+    *out = p;
+    return edit;
+}
+
+app::TPBNumEdit* OpenEdit(QWidget* parent, const char* name) {
+    auto* edit = new app::TPBNumEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setAlignment(Qt::AlignRight);
+    return edit;
+}
+
+QLabel* Label(QWidget* parent, const char* text, const char* name = nullptr) {
+    auto* l = new QLabel(QString::fromUtf8(text), parent);
+    if (name) l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+}  // namespace
+
+TfAktOmb::TfAktOmb(QWidget* parent) : TfZazDlg(parent) {
+    setObjectName(QStringLiteral("fAktOmb"));
+    HelpContext = kExchangeHelp;
+    pnNy->hide();
+    auto* grid = new QGridLayout(pnlClient);
+    const int m = app::ScaleByDpi(8);
+    grid->setContentsMargins(m, m, m, m);
+    grid->addWidget(Label(pnlClient, "ISIN-kode:"), 0, 0);
+    labFondskode = Label(pnlClient, "", "labFondskode");
+    grid->addWidget(labFondskode, 0, 1, 1, 3);
+    grid->addWidget(Label(pnlClient, "Navn:"), 1, 0);
+    labNavn = Label(pnlClient, "", "labNavn");
+    grid->addWidget(labNavn, 1, 1, 1, 3);
+    grid->addWidget(Label(pnlClient, "Styk"), 2, 1, Qt::AlignRight);
+    grid->addWidget(Label(pnlClient, "Stykstørrelse"), 2, 2, Qt::AlignRight);
+    grid->addWidget(Label(pnlClient, "Nominel"), 2, 3, Qt::AlignRight);
+    grid->addWidget(Label(pnlClient, "Nuværende aktiebeholdning i styk"), 3, 0);
+    pbNuvaerende = PanelEdit(pnlClient, "panelNuvaerende", "pbNuvaerende", &panelNuvaerende);
+    pbNuvaerendeStr =
+        PanelEdit(pnlClient, "panelNuvaerendeStr", "pbNuvaerendeStr", &panelNuvaerendeStr);
+    pbNuvaerendeNominel = PanelEdit(pnlClient, "panelNuvaerendeNominel", "pbNuvaerendeNominel",
+                                    &panelNuvaerendeNominel);
+    grid->addWidget(panelNuvaerende, 3, 1);
+    grid->addWidget(panelNuvaerendeStr, 3, 2);
+    grid->addWidget(panelNuvaerendeNominel, 3, 3);
+    grid->addWidget(Label(pnlClient, "Indtast ny aktiebeholdning i styk"), 4, 0);
+    pbNyAktiebeh = OpenEdit(pnlClient, "pbNyAktiebeh");
+    pbNyNuvaerendeStr = OpenEdit(pnlClient, "pbNyNuvaerendeStr");
+    pbNyNominel = PanelEdit(pnlClient, "panelNyNominel", "pbNyNominel", &panelNyNominel);
+    grid->addWidget(pbNyAktiebeh, 4, 1);
+    grid->addWidget(pbNyNuvaerendeStr, 4, 2);
+    grid->addWidget(panelNyNominel, 4, 3);
+    grid->setRowStretch(5, 1);
+    for (app::TPBNumEdit* e : {pbNuvaerende, pbNuvaerendeStr, pbNuvaerendeNominel, pbNyAktiebeh,
+                               pbNyNuvaerendeStr, pbNyNominel})
+        e->installEventFilter(this);
+    setTabOrder(pbNyAktiebeh, pbNyNuvaerendeStr);
+    setTabOrder(pbNyNuvaerendeStr, btnOK);
+    resize(app::ScaleByDpi(492), app::ScaleByDpi(204));
+}
+
+void TfAktOmb::ObjToControls(TBusinessObj& obj) {
+    TfZazDlg::ObjToControls(obj);
+    const auto& share = static_cast<const TAktie&>(obj);
+    for (app::TPBNumEdit* e : {pbNuvaerende, pbNuvaerendeStr, pbNyAktiebeh, pbNyNuvaerendeStr})
+        app::SetNumEditType(e, kCountType);
+    app::SetNumEditType(pbNuvaerendeNominel, kNominelType);
+    app::SetNumEditType(pbNyNominel, kNominelType);
+    Person = Person1Checked() ? 0 : 1;
+    labFondskode->setText(QString::fromStdString(share.FondsKode));
+    labNavn->setText(QString::fromStdString(share.GetNavn()));
+    const TShareExchange start = ExchangeStart(share, Person);
+    pbNuvaerende->SetValue(start.Old);
+    pbNyAktiebeh->SetValue(start.New);
+    pbNuvaerendeStr->SetValue(start.OldStr);
+    pbNyNuvaerendeStr->SetValue(start.NewStr);
+    pbNyAktiebeh->setFocus();
+    ComputeNominel();
+}
+
+void TfAktOmb::ComputeNominel() {
+    pbNuvaerendeNominel->SetValue(ExchangeNominel(pbNuvaerende->Value(), pbNuvaerendeStr->Value()));
+    pbNyNominel->SetValue(ExchangeNominel(pbNyAktiebeh->Value(), pbNyNuvaerendeStr->Value()));
+}
+
+TShareExchange TfAktOmb::Exchange() const {
+    return {pbNuvaerende->Value(), pbNyAktiebeh->Value(), pbNuvaerendeStr->Value(),
+            pbNyNuvaerendeStr->Value()};
+}
+
+void TfAktOmb::InputFieldExit(QWidget* control) {
+    TfZazDlg::InputFieldExit(control);
+    ComputeNominel();
+}
+
+bool TfAktOmb::eventFilter(QObject* watched, QEvent* e) {
+    // The number edits are not bound, so the base does not track them.
+    if (auto* edit = qobject_cast<app::TPBNumEdit*>(watched)) {
+        if (e->type() == QEvent::FocusIn) InputFieldEnter(edit);
+        if (e->type() == QEvent::FocusOut) InputFieldExit(edit);
+    }
+    return TfZazDlg::eventFilter(watched, e);
+}
+
+void TfAktOmb::btnOKClick() {
+    // The field being left runs its exit first.
+    btnOK->setFocus();
+    ComputeNominel();
+    const TShareExchange x = Exchange();
+    auto& share = static_cast<TAktie&>(*BusinessObj());
+    if (const std::string refusal = ExchangeRefusal(x, share, Person); !refusal.empty()) {
+        Ask(refusal, mtError, mbOK);
+        pbNyAktiebeh->setFocus();
+        return;
+    }
+    OKPressed = true;
+    if (Ask(kExchangeQuestion, mtConfirmation, mbYesNo) == mrYes) {
+        ConvertShareExchange(share, x);
+        // The share now has the new holding: should its own checks keep the dialog open, a
+        // second OK must not convert it again.
+        pbNuvaerende->SetValue(x.New);
+        pbNuvaerendeStr->SetValue(x.NewStr);
+        ComputeNominel();
+    }
+    TfZazDlg::btnOKClick();
+}
+
+void TfAktOmb::done(int r) {
+    if (r == mrCancel) Modified = false;
+    TfZazDlg::done(r);
+}
+
+}  // namespace lyro::holdings
