@@ -92,18 +92,24 @@ std::string SimulationTitle(const std::string& isin, const std::string& navn) {
     return isin + ": " + navn;
 }
 
+namespace {
+
+// The chosen interval's edit is enabled, the other one's emptied and disabled.
+void ChooseInterval(TSimulationForm& f, bool kursInterval) {
+    f.KursInterval = kursInterval;
+    f.KursIntervalEnabled = kursInterval;
+    f.NominelEnabled = !kursInterval;
+    (kursInterval ? f.NominelInterval : f.KursIntervalValue) = 0;
+}
+
+}  // namespace
+
 void ChooseKursInterval(TSimulationForm& f) {
-    f.KursInterval = true;
-    f.KursIntervalEnabled = true;
-    f.NominelInterval = 0;
-    f.NominelEnabled = false;
+    ChooseInterval(f, true);
 }
 
 void ChooseNominelInterval(TSimulationForm& f) {
-    f.KursInterval = false;
-    f.NominelEnabled = true;
-    f.KursIntervalValue = 0;
-    f.KursIntervalEnabled = false;
+    ChooseInterval(f, false);
 }
 
 void ChooseForventetKurs(TSimulationForm& f) {

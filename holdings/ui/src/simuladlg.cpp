@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <utility>
 
 #include "app/core/common.h"
 #include "app/core/messages.h"
@@ -258,29 +259,17 @@ void TfSimula::btnOKClick() {
     KeepOpen = verdict.KeepOpen;
     if (!verdict.Message.empty()) {
         app::ShowMessageDlgCentered(verdict.Message, mtError, mbOK, this, 0);
+        const std::pair<TSimField, QWidget*> controls[] = {
+            {TSimField::Isin, cbFondskode},
+            {TSimField::KursSalg, pbKursSalg},
+            {TSimField::Avance, pbAvance},
+            {TSimField::SimDato, deSimDato},
+            {TSimField::KursInterval, pbKursInterval},
+            {TSimField::NominelInterval, pbNominelInterval},
+        };
         QWidget* focus = nullptr;
-        switch (verdict.Focus) {
-            case TSimField::Isin:
-                focus = cbFondskode;
-                break;
-            case TSimField::KursSalg:
-                focus = pbKursSalg;
-                break;
-            case TSimField::Avance:
-                focus = pbAvance;
-                break;
-            case TSimField::SimDato:
-                focus = deSimDato;
-                break;
-            case TSimField::KursInterval:
-                focus = pbKursInterval;
-                break;
-            case TSimField::NominelInterval:
-                focus = pbNominelInterval;
-                break;
-            case TSimField::None:
-                break;
-        }
+        for (const auto& [field, control] : controls)
+            if (field == verdict.Focus) focus = control;
         if (focus != nullptr) focus->setFocus(Qt::OtherFocusReason);
     }
     // Whatever the checks found, OK closes through the close check (storing); the result

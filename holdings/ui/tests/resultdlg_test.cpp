@@ -25,6 +25,7 @@
 #include "holdings/ui/holdingspanels.h"
 #include "holdings/ui/simuladlg.h"
 #include "holdings/ui/tableex.h"
+#include "holdings/ui/tests/gridtyping.h"
 #include "store/util/clock.h"
 #include "window/testing/recordingprompts.h"
 
@@ -40,18 +41,6 @@ using testing::ScriptedMessageService;
 const std::string kIsinA = "DK0010274414";
 const std::string kIsinB = "DK0060036994";
 const std::string kIsinC = "DK0015250344";
-
-// Ends a typed value with Return, as the operator leaves a cell.
-void TypeIntoCell(TOvcTableEx& grid, int line, int col, const char* text) {
-    grid.setFocus();
-    grid.SetActiveCell(line, col);
-    QTest::keyClick(&grid, Qt::Key_Return);
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-}
 
 std::vector<std::string> VisibleButtons(const TfResult& dlg) {
     std::vector<std::pair<int, std::string>> shown;
@@ -182,8 +171,8 @@ TEST_F(ResultWindow, EntryPricesOkWritesFlagsAndPricesEscapeKeepsThem) {
         auto dlg = Open(*limits, ResultKind::EntryPrices);
         TOvcTableEx& grid = *dlg->TabEAO()->Grid();
         EXPECT_EQ(dlg->TabEAO()->Sheet().Mode, kEntryPrices);
-        TypeIntoCell(grid, 1, 4, "150");
-        TypeIntoCell(grid, 2, 4, "77");
+        lyro::testing::TypeIntoGridCell(grid, 1, 4, "150", true);
+        lyro::testing::TypeIntoGridCell(grid, 2, 4, "77", true);
         QTest::keyClick(&grid, Qt::Key_Escape);
         EXPECT_FALSE(dlg->isVisible());
         EXPECT_EQ(Prices(0), (std::vector<double>{100, 101, 102}));
@@ -193,7 +182,7 @@ TEST_F(ResultWindow, EntryPricesOkWritesFlagsAndPricesEscapeKeepsThem) {
         // A value the table refuses keeps the window open and stores nothing.
         auto dlg = Open(*limits, ResultKind::EntryPrices);
         TOvcTableEx& grid = *dlg->TabEAO()->Grid();
-        TypeIntoCell(grid, 2, 4, "77");
+        lyro::testing::TypeIntoGridCell(grid, 2, 4, "77", true);
         grid.SetActiveCell(1, 4);
         QTest::keyClick(&grid, Qt::Key_Return);
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -208,8 +197,8 @@ TEST_F(ResultWindow, EntryPricesOkWritesFlagsAndPricesEscapeKeepsThem) {
     }
     auto dlg = Open(*limits, ResultKind::EntryPrices);
     TOvcTableEx& grid = *dlg->TabEAO()->Grid();
-    TypeIntoCell(grid, 1, 4, "150");
-    TypeIntoCell(grid, 2, 4, "77");
+    lyro::testing::TypeIntoGridCell(grid, 1, 4, "150", true);
+    lyro::testing::TypeIntoGridCell(grid, 2, 4, "77", true);
     // "Anvend faktisk anskaffelseskurs" of share B, ticked with a click.
     const QRect flag = grid.visualRect(grid.model()->index(1, 2));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, flag.center());
@@ -317,6 +306,19 @@ struct SimulationDialog : ::testing::Test {
         EXPECT_FALSE(dlg.isVisible());
         return dlg.result();
     }
+    struct Stored {
+        double KursSalg, OnsketAvance;
+        std::string SimDato;
+        double KursInterval, NominelInterval;
+    };
+    void ExpectStored(const std::string& isin, const Stored& want) const {
+        const TDekSimulation& s = customer->FindAktie(isin)->Simulation;
+        EXPECT_EQ(s.KursSalg, want.KursSalg);
+        EXPECT_EQ(s.OnsketAvance, want.OnsketAvance);
+        EXPECT_EQ(std::string(s.SimDato.Tekst), want.SimDato);
+        EXPECT_EQ(s.KursInterval, want.KursInterval);
+        EXPECT_EQ(s.NominelInterval, want.NominelInterval);
+    }
     std::vector<std::string> Items(const QComboBox* box) const {
         std::vector<std::string> out;
         for (int i = 0; i < box->count(); ++i) out.push_back(box->itemText(i).toStdString());
@@ -363,12 +365,7 @@ TEST_F(SimulationDialog, WantedGainWithPriceIntervalIsStoredInTheChosenShare) {
     EXPECT_EQ(ClickOk(), mrOk);
     EXPECT_TRUE(messages.Texts().empty());
     EXPECT_EQ(dlg.ChosenIsin(), kIsinA);
-    const TDekSimulation& s = customer->FindAktie(kIsinA)->Simulation;
-    EXPECT_EQ(s.KursSalg, 0);
-    EXPECT_EQ(s.OnsketAvance, 5000);
-    EXPECT_EQ(std::string(s.SimDato.Tekst), "01072009");
-    EXPECT_EQ(s.KursInterval, 2);
-    EXPECT_EQ(s.NominelInterval, 0);
+    ExpectStored(kIsinA, {0, 5000, "01072009", 2, 0});
 
     // Shown again: the choices reset, the edits keep their values.
     Show();
@@ -435,7 +432,7 @@ TEST_F(SimulationDialog, TodayPassesWithTheTestSwitchAndNoShareComesBack) {
     TestSwitch = 1;
     EXPECT_EQ(ClickOk(), mrOk);
     EXPECT_TRUE(messages.Texts().empty());
-    EXPECT_EQ(std::string(customer->FindAktie(kIsinA)->Simulation.SimDato.Tekst), "01062009");
+    ExpectStored(kIsinA, {150, 0, "01062009", 0, 1000});
 
     // No share with movements of the selected person: nothing to simulate.
     auto none = testing::CustomerBuilder().Build();
