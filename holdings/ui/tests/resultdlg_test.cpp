@@ -312,12 +312,13 @@ struct SimulationDialog : ::testing::Test {
         double KursInterval, NominelInterval;
     };
     void ExpectStored(const std::string& isin, const Stored& want) const {
+        // The block is packed: its doubles are read by value.
         const TDekSimulation& s = customer->FindAktie(isin)->Simulation;
-        EXPECT_EQ(s.KursSalg, want.KursSalg);
-        EXPECT_EQ(s.OnsketAvance, want.OnsketAvance);
+        EXPECT_EQ(double{s.KursSalg}, want.KursSalg);
+        EXPECT_EQ(double{s.OnsketAvance}, want.OnsketAvance);
         EXPECT_EQ(std::string(s.SimDato.Tekst), want.SimDato);
-        EXPECT_EQ(s.KursInterval, want.KursInterval);
-        EXPECT_EQ(s.NominelInterval, want.NominelInterval);
+        EXPECT_EQ(double{s.KursInterval}, want.KursInterval);
+        EXPECT_EQ(double{s.NominelInterval}, want.NominelInterval);
     }
     std::vector<std::string> Items(const QComboBox* box) const {
         std::vector<std::string> out;
