@@ -102,6 +102,8 @@ class TCodeBaseObj : public TObjStrmBase {
     // A code of the common store (see SharedCode): held by any number of lines, owned by
     // none, never changed. A copy of it is an ordinary code.
     bool IsShared() const { return shared_; }
+    // A shared code's number in the common store (SharedCodeAt); 0 for any other code.
+    std::uint16_t SharedNumber() const { return sharedNumber_; }
 
   protected:
     // The end of IsEqual: same, or the NotEqual hook is called and the answer is false.
@@ -110,6 +112,7 @@ class TCodeBaseObj : public TObjStrmBase {
   private:
     friend class TSharedCodes;
     bool shared_ = false;
+    std::uint16_t sharedNumber_ = 0;
 };
 
 // The exact-class test for a code, by class id first: codes of different ids are of
@@ -324,6 +327,13 @@ TCodePtr SharedCode(const TCodeLongIntObj& code);
 TCodePtr SharedCode(const TCodeBooleanObj& code);
 TCodePtr SharedCode(const TCodeDoubleObj& code);
 TCodePtr SharedCode(const TCodeTxtObj& code);  // shared for FONTNAME only
+// The shared code of the given number (TCodeBaseObj::SharedNumber), made earlier by SharedCode.
+namespace sharedcodes {
+extern TCodeBaseObj* Numbered[];  // filled by the store, never moved
+}
+inline TCodeBaseObj* SharedCodeAt(std::uint16_t number) {
+    return sharedcodes::Numbered[number];
+}
 
 // Dump helpers shared by the elements: indent blanks, then the value written into the label
 // from column 20 (OverlayStr), or right after a label that reaches column 20; amounts with width 8

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <ostream>
@@ -68,6 +69,12 @@ std::string CellLineRuleName(std::uint8_t rule) {
 
 // The common store of small codes
 
+namespace sharedcodes {
+// Each entry is written once, under the store's lock, before its code is handed out: a holder
+// of a shared code reads the entry of its number without the lock.
+TCodeBaseObj* Numbered[4096] = {};
+}  // namespace sharedcodes
+
 class TSharedCodes {
   public:
     static TSharedCodes& Get() {
@@ -116,19 +123,22 @@ class TSharedCodes {
   private:
     // Past this many codes the store takes no more: a document of many different values
     // gets owned codes instead of an ever growing store.
-    static constexpr std::size_t kMaxCodes = 4096;
+    static constexpr std::size_t kMaxCodes = std::size(sharedcodes::Numbered);
     bool Full() const { return values_.size() + doubles_.size() + fontNames_.size() >= kMaxCodes; }
     template <class T>
     static TCodePtr CopyOwned(const T& code) {
         return TCodePtr(CloneAs(code).release());
     }
     template <class T>
-    static TCodeBaseObj* Share(std::unique_ptr<T> code) {
+    TCodeBaseObj* Share(std::unique_ptr<T> code) {
         code->shared_ = true;
+        code->sharedNumber_ = static_cast<std::uint16_t>(made_);
+        sharedcodes::Numbered[made_++] = code.get();
         return code.release();
     }
 
     std::mutex mutex_;
+    std::size_t made_ = 0;
     std::unordered_map<std::uint64_t, TCodeBaseObj*> values_;
     std::map<std::pair<std::uint8_t, std::uint64_t>, TCodeBaseObj*> doubles_;
     std::unordered_map<std::string, TCodeBaseObj*> fontNames_;
