@@ -77,8 +77,11 @@ void TDocuObj::CopySettingsToModeContainer() {
 }
 
 void TDocuObj::EnsureSettingsMarker(TLineObj& line) {
-    if (FindSettingsLead(line) < 0)
-        line.SpecObjList().Add(std::make_unique<TSettingsLeadObj>(Settings));
+    if (FindSettingsLead(line) >= 0) return;
+    // Lines begun under the same settings hold one record.
+    if (!leadRec_ || !(*leadRec_ == Settings))
+        leadRec_ = std::make_shared<const TSettingsRec>(Settings);
+    line.SpecObjList().Add(std::make_unique<TSettingsLeadObj>(leadRec_));
 }
 
 double TDocuObj::PlainLineHeight() const {
