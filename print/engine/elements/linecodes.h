@@ -2,12 +2,11 @@
 // The code list of a line, held compactly: a line of a table report holds some eighty codes,
 // most of them shared codes of the common store (codes.h). Each place of the list is two
 // bytes: the shared code's number in the store, or the number of one of the line's own codes,
-// which are kept apart. Read, the list looks like a list of code pointers: an element has
-// get(), -> and *, and gives the code; nothing of it is ever null.
+// whose pointers are kept apart in the same heap block. Read, the list looks like a list of
+// code pointers: an element has get(), -> and *, and gives the code; nothing of it is null.
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <vector>
 
 #include "print/engine/elements/codes.h"
 
@@ -83,9 +82,9 @@ class TLineCodes {
     TLineCodes& operator=(TLineCodes&& other) noexcept;
     ~TLineCodes();
 
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
-    TCodeRef operator[](std::size_t index) const { return TCodeRef(At(entries_[index])); }
+    std::size_t size() const { return block_ ? block_->Size : 0; }
+    bool empty() const { return size() == 0; }
+    TCodeRef operator[](std::size_t index) const { return TCodeRef(At(Entries()[index])); }
     TCodeRef front() const { return (*this)[0]; }
     TCodeRef back() const { return (*this)[size() - 1]; }
     const_iterator begin() const { return {this, 0}; }
@@ -98,7 +97,7 @@ class TLineCodes {
     }
 
     // Room for count codes in all (own codes get their room as they come).
-    void reserve(std::size_t count) { entries_.reserve(count); }
+    void reserve(std::size_t count);
     // Takes the code over and places it before index at (at most size()).
     void insert(std::size_t at, TCodePtr code);
     // Takes the codes over and places them, in order, before index at.
@@ -115,17 +114,27 @@ class TLineCodes {
     using Entry = std::uint16_t;
     static constexpr Entry kSharedBit = 0x8000;
 
+    // The heap block: this head, the own codes' pointers (Owned of OwnedRoom), then the
+    // places (Size of Room).
+    struct Block {
+        std::uint32_t Size, Room, Owned, OwnedRoom;
+    };
+    static_assert(sizeof(Block) % alignof(TCodeBaseObj*) == 0);
+
+    TCodeBaseObj** Own() const { return reinterpret_cast<TCodeBaseObj**>(block_ + 1); }
+    Entry* Entries() const { return reinterpret_cast<Entry*>(Own() + block_->OwnedRoom); }
     TCodeBaseObj* At(Entry e) const {
         return (e & kSharedBit) != 0 ? SharedCodeAt(static_cast<std::uint16_t>(e & ~kSharedBit))
-                                     : owned_[e];
+                                     : Own()[e];
     }
-    Entry Keep(TCodePtr code);  // the place for code, taken over
+    // Makes room for places more places and ownMore own codes; exact when exact, else with
+    // room to grow.
+    void Grow(std::size_t more, std::size_t ownMore, bool exact);
+    Entry Keep(TCodePtr code);  // the place for code, taken over (room is there)
     void Forget(Entry e);       // an own code's number leaves the list of own codes
-    TCodePtr Release(Entry e) const;
-    void FreeOwned() noexcept;
+    void FreeAll() noexcept;
 
-    std::vector<Entry> entries_;
-    std::vector<TCodeBaseObj*> owned_;  // owned by the list
+    Block* block_ = nullptr;  // nullptr while the list never held a code
 };
 
 }  // namespace lyro
