@@ -19,6 +19,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "print/engine/elements/codetext.h"
 #include "print/engine/elements/fieldcodecs.h"
 #include "store/objstream/objbase.h"
 
@@ -209,11 +210,11 @@ class TCodeStrObj : public TCodeBaseObj {
   public:
     LYRO_STORED_CLASS(TCodeStrObj, 2060)
     TCodeStrObj() = default;
-    TCodeStrObj(std::uint8_t strKind, std::string text)
-        : strKind_(strKind), text_(std::move(text)) {}
+    TCodeStrObj(std::uint8_t strKind, std::string_view text) : strKind_(strKind), text_(text) {}
 
-    const std::string& GetText() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    // The text, valid until the next SetText.
+    std::string_view GetText() const { return text_.View(); }
+    void SetText(std::string_view text) { text_.Assign(text); }
     std::uint8_t GetStrKind() const { return strKind_; }
     void SetStrKind(std::uint8_t strKind) { strKind_ = strKind; }
 
@@ -226,7 +227,7 @@ class TCodeStrObj : public TCodeBaseObj {
 
   private:
     std::uint8_t strKind_ = StrKind::TextRun;
-    std::string text_;
+    TCodeText text_;
 };
 
 // A named text: a font name or a placeholder of the document. StrKind is 1.

@@ -33,8 +33,8 @@ bool ShowsText(const TLineObj& line) {
         if (IsObjOfClass<TTblHeadObj>(c.get())) return false;
     for (const auto& c : line.Codes()) {
         if (IsObjOfClass<TCodeStrObj>(c.get()) || IsObjOfClass<TCodeWrapObj>(c.get())) {
-            const std::string& t = static_cast<const TCodeStrObj*>(c.get())->GetText();
-            if (t.find_first_not_of(' ') != std::string::npos) return true;
+            const std::string_view t = static_cast<const TCodeStrObj*>(c.get())->GetText();
+            if (t.find_first_not_of(' ') != std::string_view::npos) return true;
         }
     }
     return false;

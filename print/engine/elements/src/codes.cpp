@@ -112,10 +112,10 @@ class TSharedCodes {
 
     TCodePtr FontName(const TCodeTxtObj& code) {
         const std::lock_guard<std::mutex> lock(mutex_);
-        auto it = fontNames_.find(code.GetText());
+        auto it = fontNames_.find(std::string(code.GetText()));
         if (it == fontNames_.end()) {
             if (Full()) return CopyOwned(code);
-            it = fontNames_.emplace(code.GetText(), Share(CloneAs(code))).first;
+            it = fontNames_.emplace(std::string(code.GetText()), Share(CloneAs(code))).first;
         }
         return TCodePtr(it->second);
     }
@@ -227,7 +227,7 @@ std::string TCodeBooleanObj::GetDescription() const {
 // TCodeStrObj
 
 std::string TCodeStrObj::GetDescription() const {
-    return "\"" + Cut(text_, kTextCut) + "\"";
+    return "\"" + Cut(text_.View(), kTextCut) + "\"";
 }
 
 void TCodeStrObj::AssignTo(TObjBase& dest) const {
@@ -240,19 +240,20 @@ void TCodeStrObj::AssignTo(TObjBase& dest) const {
 bool TCodeStrObj::IsEqual(const TObjBase* other) const {
     if (!TCodeBaseObj::IsEqual(other)) return false;
     const auto& o = static_cast<const TCodeStrObj&>(*other);
-    return Same(o.strKind_ == strKind_ && o.text_ == text_);
+    return Same(o.strKind_ == strKind_ && o.text_.View() == text_.View());
 }
 
 bool TCodeStrObj::ContainsText(const std::string& text, bool matchCase) const {
     if (text.empty() || text_.empty()) return false;
-    if (matchCase) return text_.find(text) != std::string::npos;
-    return UpperStr(text_).find(UpperStr(text)) != std::string::npos;
+    if (matchCase) return text_.View().find(text) != std::string_view::npos;
+    return UpperStr(text_.View()).find(UpperStr(text)) != std::string::npos;
 }
 
 // TCodeTxtObj
 
 std::string TCodeTxtObj::GetDescription() const {
-    return Bracketed(KindName(kTxtLabels, TxtKind, "TCodeTxtObj:") + GetText(), kTextCut);
+    return Bracketed(KindName(kTxtLabels, TxtKind, "TCodeTxtObj:") + std::string(GetText()),
+                     kTextCut);
 }
 
 void TCodeTxtObj::AssignTo(TObjBase& dest) const {
