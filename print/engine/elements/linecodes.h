@@ -114,15 +114,17 @@ class TLineCodes {
     using Entry = std::uint16_t;
     static constexpr Entry kSharedBit = 0x8000;
 
-    // The heap block: this head, the own codes' pointers (Owned of OwnedRoom), then the
-    // places (Size of Room).
+    // The heap block: this head, the places (Size of Room, Room a multiple of 4), then the own
+    // codes' pointers (Owned of OwnedRoom).
     struct Block {
         std::uint32_t Size, Room, Owned, OwnedRoom;
     };
     static_assert(sizeof(Block) % alignof(TCodeBaseObj*) == 0);
 
-    TCodeBaseObj** Own() const { return reinterpret_cast<TCodeBaseObj**>(block_ + 1); }
-    Entry* Entries() const { return reinterpret_cast<Entry*>(Own() + block_->OwnedRoom); }
+    Entry* Entries() const { return reinterpret_cast<Entry*>(block_ + 1); }
+    TCodeBaseObj** Own() const {
+        return reinterpret_cast<TCodeBaseObj**>(Entries() + block_->Room);
+    }
     TCodeBaseObj* At(Entry e) const {
         return (e & kSharedBit) != 0 ? SharedCodeAt(static_cast<std::uint16_t>(e & ~kSharedBit))
                                      : Own()[e];

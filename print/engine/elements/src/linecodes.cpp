@@ -39,19 +39,19 @@ void TLineCodes::Grow(std::size_t more, std::size_t ownMore, bool exact) {
     if (size + more <= room && owned + ownMore <= ownedRoom) return;
     // Places are counted in 32 bits, own codes in the 15 bits of a place: far beyond what a
     // line's 16-bit code index can reach, but a list is never allowed to wrap them round.
-    if (size + more > 0xFFFFFFFFu || owned + ownMore > kSharedBit)
+    if (size + more > 0xFFFFFFF0u || owned + ownMore > kSharedBit)
         throw std::length_error("A print line holds too many codes");
     std::size_t newRoom = std::max(room, size + more);
     std::size_t newOwnedRoom = std::max(ownedRoom, owned + ownMore);
     if (!exact) {
-        // One code at a time: places grow as a vector does, own codes (a few to a line) by a
-        // quarter.
+        // One code at a time: both grow as a vector does.
         if (size + more > room) newRoom = std::max(newRoom, room * 2);
-        if (owned + ownMore > ownedRoom) newOwnedRoom = std::max(newOwnedRoom, owned + owned / 4);
+        if (owned + ownMore > ownedRoom) newOwnedRoom = std::max(newOwnedRoom, owned * 2);
         newOwnedRoom = std::min<std::size_t>(newOwnedRoom, kSharedBit);
     } else {
         newOwnedRoom = owned + ownMore;  // a finished line keeps no spare room
     }
+    newRoom = (newRoom + 3) / 4 * 4;  // the pointers after the places stay aligned
     auto* fresh = static_cast<Block*>(::operator new(
         sizeof(Block) + newOwnedRoom * sizeof(TCodeBaseObj*) + newRoom * sizeof(Entry)));
     fresh->Size = static_cast<std::uint32_t>(size);
@@ -59,9 +59,10 @@ void TLineCodes::Grow(std::size_t more, std::size_t ownMore, bool exact) {
     fresh->Owned = static_cast<std::uint32_t>(owned);
     fresh->OwnedRoom = static_cast<std::uint32_t>(newOwnedRoom);
     if (block_) {
-        auto** own = reinterpret_cast<TCodeBaseObj**>(fresh + 1);
-        std::memcpy(own, Own(), owned * sizeof(TCodeBaseObj*));
-        std::memcpy(own + newOwnedRoom, Entries(), size * sizeof(Entry));
+        auto* entries = reinterpret_cast<Entry*>(fresh + 1);
+        std::memcpy(entries, Entries(), size * sizeof(Entry));
+        std::memcpy(reinterpret_cast<TCodeBaseObj**>(entries + newRoom), Own(),
+                    owned * sizeof(TCodeBaseObj*));
         ::operator delete(block_);
     }
     block_ = fresh;
@@ -94,10 +95,13 @@ void TLineCodes::Forget(Entry e) {
 
 void TLineCodes::insert(std::size_t at, TCodePtr code) {
     if (!code) return;
-    Grow(1, code->IsShared() ? 0 : 1, false);
+    const bool own = !code->IsShared();
+    if (!block_ || block_->Size == block_->Room || (own && block_->Owned == block_->OwnedRoom))
+        Grow(1, own ? 1 : 0, false);
     const Entry e = Keep(std::move(code));
     Entry* entries = Entries();
-    std::memmove(entries + at + 1, entries + at, (block_->Size - at) * sizeof(Entry));
+    if (at < block_->Size)
+        std::memmove(entries + at + 1, entries + at, (block_->Size - at) * sizeof(Entry));
     entries[at] = e;
     ++block_->Size;
 }
