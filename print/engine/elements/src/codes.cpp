@@ -74,6 +74,8 @@ namespace sharedcodes {
 // of a shared code reads the entry of its number without the lock.
 TCodeBaseObj* Numbered[4096] = {};
 }  // namespace sharedcodes
+// A line holds a shared code by its number in 15 bits (linecodes.h).
+static_assert(std::size(sharedcodes::Numbered) <= 0x8000);
 
 class TSharedCodes {
   public:
