@@ -278,6 +278,7 @@ class TDocuObj : public TObjBase {
     TTableObj* savedTable_ = nullptr;
     std::unique_ptr<TTblHeadObj> savedTableHead_;
     SavedStateRec saved_;
+    std::shared_ptr<const TSettingsRec> leadRec_;  // of the last settings marker made
 };
 
 }  // namespace lyro

@@ -34,6 +34,11 @@ TSettingsRec InitSettingsRec();
 
 using CodeList = TCodeList;
 
+// One code per field of rec that differs from reference (every field when all), in record
+// order; fontOnly leaves out line spacing, margins, indents and orientation.
+CodeList SettingsCodesOf(const TSettingsRec& rec, const TSettingsRec& reference, bool all,
+                         bool fontOnly);
+
 class TSettingsObj : public TCodeBaseObj {
   public:
     LYRO_STORED_CLASS(TSettingsObj, 2161)
@@ -42,7 +47,9 @@ class TSettingsObj : public TCodeBaseObj {
 
     // One code per field that differs from reference (every field when all), in record order;
     // fontOnly leaves out line spacing, margins, indents and orientation.
-    CodeList SettingsCodes(const TSettingsRec& reference, bool all, bool fontOnly) const;
+    CodeList SettingsCodes(const TSettingsRec& reference, bool all, bool fontOnly) const {
+        return SettingsCodesOf(Rec, reference, all, fontOnly);
+    }
     CodeList AllSettingsCodes(bool fontOnly) const { return SettingsCodes(Rec, true, fontOnly); }
 
     std::string GetDescription() const override { return "<SettingsObj>"; }
@@ -54,12 +61,28 @@ class TSettingsObj : public TCodeBaseObj {
 };
 
 // The settings marker of a line: the settings in force where the line begins. It names the
-// same stored id as its base (the ids only name classes; nothing is stored).
-class TSettingsLeadObj : public TSettingsObj {
+// same stored id as TSettingsObj (the ids only name classes; nothing is stored). The record is
+// never changed once made, so lines begun under the same settings hold one record between them.
+class TSettingsLeadObj : public TCodeBaseObj {
   public:
     LYRO_STORED_CLASS(TSettingsLeadObj, 2161)
-    using TSettingsObj::TSettingsObj;
+    TSettingsLeadObj() : TSettingsLeadObj(TSettingsRec()) {}
+    explicit TSettingsLeadObj(const TSettingsRec& rec)
+        : rec_(std::make_shared<const TSettingsRec>(rec)) {}
+    explicit TSettingsLeadObj(std::shared_ptr<const TSettingsRec> rec) : rec_(std::move(rec)) {}
+
+    const TSettingsRec& Rec() const { return *rec_; }
+    const std::shared_ptr<const TSettingsRec>& SharedRec() const { return rec_; }
+    // As TSettingsObj::AllSettingsCodes of the record.
+    CodeList AllSettingsCodes(bool fontOnly) const;
+
     std::string GetDescription() const override { return "<SettingsLeadObj>"; }
+    void AssignTo(TObjBase& dest) const override;
+    bool IsEqual(const TObjBase* other) const override;
+    void DumpToText(std::ostream& f, int indent) const override;
+
+  private:
+    std::shared_ptr<const TSettingsRec> rec_;  // never null
 };
 
 // Index in the line's special objects of the first element exactly of class

@@ -19,6 +19,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "print/engine/elements/codetext.h"
 #include "print/engine/elements/fieldcodecs.h"
 #include "store/objstream/objbase.h"
 
@@ -102,6 +103,8 @@ class TCodeBaseObj : public TObjStrmBase {
     // A code of the common store (see SharedCode): held by any number of lines, owned by
     // none, never changed. A copy of it is an ordinary code.
     bool IsShared() const { return shared_; }
+    // A shared code's number in the common store (SharedCodeAt); 0 for any other code.
+    std::uint16_t SharedNumber() const { return sharedNumber_; }
 
   protected:
     // The end of IsEqual: same, or the NotEqual hook is called and the answer is false.
@@ -110,6 +113,7 @@ class TCodeBaseObj : public TObjStrmBase {
   private:
     friend class TSharedCodes;
     bool shared_ = false;
+    std::uint16_t sharedNumber_ = 0;
 };
 
 // The exact-class test for a code, by class id first: codes of different ids are of
@@ -206,11 +210,11 @@ class TCodeStrObj : public TCodeBaseObj {
   public:
     LYRO_STORED_CLASS(TCodeStrObj, 2060)
     TCodeStrObj() = default;
-    TCodeStrObj(std::uint8_t strKind, std::string text)
-        : strKind_(strKind), text_(std::move(text)) {}
+    TCodeStrObj(std::uint8_t strKind, std::string_view text) : strKind_(strKind), text_(text) {}
 
-    const std::string& GetText() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    // The text, valid until the next SetText.
+    std::string_view GetText() const { return text_.View(); }
+    void SetText(std::string_view text) { text_.Assign(text); }
     std::uint8_t GetStrKind() const { return strKind_; }
     void SetStrKind(std::uint8_t strKind) { strKind_ = strKind; }
 
@@ -223,7 +227,7 @@ class TCodeStrObj : public TCodeBaseObj {
 
   private:
     std::uint8_t strKind_ = StrKind::TextRun;
-    std::string text_;
+    TCodeText text_;
 };
 
 // A named text: a font name or a placeholder of the document. StrKind is 1.
@@ -324,6 +328,13 @@ TCodePtr SharedCode(const TCodeLongIntObj& code);
 TCodePtr SharedCode(const TCodeBooleanObj& code);
 TCodePtr SharedCode(const TCodeDoubleObj& code);
 TCodePtr SharedCode(const TCodeTxtObj& code);  // shared for FONTNAME only
+// The shared code of the given number (TCodeBaseObj::SharedNumber), made earlier by SharedCode.
+namespace sharedcodes {
+extern TCodeBaseObj* Numbered[];  // filled by the store, never moved
+}
+inline TCodeBaseObj* SharedCodeAt(std::uint16_t number) {
+    return sharedcodes::Numbered[number];
+}
 
 // Dump helpers shared by the elements: indent blanks, then the value written into the label
 // from column 20 (OverlayStr), or right after a label that reaches column 20; amounts with width 8

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "print/engine/elements/codes.h"
+#include "print/engine/elements/linecodes.h"
 #include "store/objstream/objlist.h"
 
 namespace lyro {
@@ -38,9 +39,9 @@ class TLineObj : public TCodeBaseObj, public TLineFields {
     using CodePtr = TCodePtr;
     using CodeList = TCodeList;
 
-    // CODELIST: the codes in output order.
+    // CODELIST: the codes in output order (held compactly: see linecodes.h).
     int CodeCount() const { return static_cast<int>(codes_.size()); }
-    const CodeList& Codes() const { return codes_; }
+    const TLineCodes& Codes() const { return codes_; }
     TCodeBaseObj* GetCode(std::uint16_t index) const;
     // Replaces the code at index and hands the old one back; out of range the line is
     // unchanged and the given code comes back.
@@ -56,6 +57,7 @@ class TLineObj : public TCodeBaseObj, public TLineFields {
     // Clones of the codes of a list or of another line (this one too), inserted in their
     // order at index (before) or index + 1, or appended when index is not below the count.
     bool InsertCodes(const CodeList& codes, std::uint16_t index, bool before);
+    bool InsertCodes(const TLineCodes& codes, std::uint16_t index, bool before);
     // The same with a list the line may take over: its codes move in, uncloned.
     bool InsertCodes(CodeList&& codes, std::uint16_t index, bool before);
     bool InsertLineCodes(const TLineObj& line, std::uint16_t index, bool before);
@@ -81,9 +83,9 @@ class TLineObj : public TCodeBaseObj, public TLineFields {
     void DumpToText(std::ostream& f, int indent) const override;
 
   private:
-    void ReserveFor(std::size_t more);
+    std::size_t InsertAt(std::uint16_t index, bool before) const;
 
-    CodeList codes_;
+    TLineCodes codes_;
     std::unique_ptr<TObjBase> theObj_;
     TObjList specObjs_;
 };

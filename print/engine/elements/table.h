@@ -22,16 +22,17 @@ class TLineObj;
 struct CanvasRect;
 
 // One region: a fixed height and the two margin settings, each a (set, value) pair. Region 0
-// is the body ("Reg_Body"); only its TableHeight is used.
+// is the body ("Reg_Body"); only its TableHeight is used. The values come first and the marks
+// after them, so that the record packs into 20 bytes (every row of a report holds a table).
 struct TTableRegion {
-    bool TableHeightCalled = false;
     float TableHeight = 0;
-    bool TableLMarginCalled = false;
     float TableLMargin = 0;
-    bool TableRMarginCalled = false;
     float TableRMargin = 0;
-    bool SpareCalled = false;
     float Spare = 0;
+    bool TableHeightCalled = false;
+    bool TableLMarginCalled = false;
+    bool TableRMarginCalled = false;
+    bool SpareCalled = false;
     bool operator==(const TTableRegion&) const = default;
 };
 

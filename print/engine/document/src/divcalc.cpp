@@ -39,7 +39,8 @@ void MergeLine(TLineObj& line) {
         auto* b = line.GetCode(static_cast<std::uint16_t>(i + 1));
         if (IsPlainText(a) && IsPlainText(b)) {
             auto* sa = static_cast<TCodeStrObj*>(a);
-            sa->SetText(sa->GetText() + static_cast<TCodeStrObj*>(b)->GetText());
+            sa->SetText(std::string(sa->GetText()) +
+                        std::string(static_cast<TCodeStrObj*>(b)->GetText()));
             line.DeleteCode(static_cast<std::uint16_t>(i + 1));
         } else {
             ++i;
@@ -231,7 +232,7 @@ TDivCalcObj::TWrapPlan TDivCalcObj::PlanTableLine(TDocuObj& d, const TLineObj& l
                 cellObj->GetWidth() - cellObj->GetLMargin() - cellObj->GetRMargin();
             const bool check = cellObj->GetCellTyp() == CellTyp::RightCell ||
                                cellObj->GetCellTyp() == CellTyp::DecimCell;
-            const std::string& text = static_cast<const TCodeStrObj*>(c)->GetText();
+            const std::string text(static_cast<const TCodeStrObj*>(c)->GetText());
             std::vector<std::string> paragraphs;
             if (text.find(CellLineBreakChar) != std::string::npos) {
                 std::size_t start = 0, at;

@@ -33,8 +33,8 @@ bool ShowsText(const TLineObj& line) {
         if (IsObjOfClass<TTblHeadObj>(c.get())) return false;
     for (const auto& c : line.Codes()) {
         if (IsObjOfClass<TCodeStrObj>(c.get()) || IsObjOfClass<TCodeWrapObj>(c.get())) {
-            const std::string& t = static_cast<const TCodeStrObj*>(c.get())->GetText();
-            if (t.find_first_not_of(' ') != std::string::npos) return true;
+            const std::string_view t = static_cast<const TCodeStrObj*>(c.get())->GetText();
+            if (t.find_first_not_of(' ') != std::string_view::npos) return true;
         }
     }
     return false;
@@ -77,8 +77,11 @@ void TDocuObj::CopySettingsToModeContainer() {
 }
 
 void TDocuObj::EnsureSettingsMarker(TLineObj& line) {
-    if (FindSettingsLead(line) < 0)
-        line.SpecObjList().Add(std::make_unique<TSettingsLeadObj>(Settings));
+    if (FindSettingsLead(line) >= 0) return;
+    // Lines begun under the same settings hold one record.
+    if (!leadRec_ || !(*leadRec_ == Settings))
+        leadRec_ = std::make_shared<const TSettingsRec>(Settings);
+    line.SpecObjList().Add(std::make_unique<TSettingsLeadObj>(leadRec_));
 }
 
 double TDocuObj::PlainLineHeight() const {

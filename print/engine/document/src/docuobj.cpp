@@ -602,7 +602,7 @@ void TDocuObj::ResolveUserCode1(TPageObj& part, std::uint8_t mode) {
         for (int i = 0; i < line->CodeCount(); ++i) {
             const TCodeBaseObj* c = line->Codes()[i].get();
             if (!IsTxtOfKind(c, TxtKind::USERCODE1)) continue;
-            std::string s = static_cast<const TCodeTxtObj*>(c)->GetText();
+            std::string s(static_cast<const TCodeTxtObj*>(c)->GetText());
             GetUserCode1(mode, s);
             line->PutCode(static_cast<std::uint16_t>(i), Make<TCodeStrObj>(StrKind::TextRun, s));
         }
@@ -613,7 +613,7 @@ void TDocuObj::ResolveTableCode1(TPageObj& part, std::uint8_t mode) {
         for (int i = 0; i < line->CodeCount(); ++i) {
             const TCodeBaseObj* c = line->Codes()[i].get();
             if (!IsTxtOfKind(c, TxtKind::TBLUSERCODE1)) continue;
-            std::string s = static_cast<const TCodeTxtObj*>(c)->GetText();
+            std::string s(static_cast<const TCodeTxtObj*>(c)->GetText());
             GetTableCode1(mode, s);
             line->PutCode(static_cast<std::uint16_t>(i), Make<TCodeStrObj>(StrKind::TextRun, s));
         }
@@ -628,7 +628,7 @@ void TDocuObj::ResolveUserCode2(TPageObj& part, std::uint8_t mode, std::uint16_t
                 ++i;
                 continue;
             }
-            std::string s = static_cast<const TCodeTxtObj*>(c)->GetText();
+            std::string s(static_cast<const TCodeTxtObj*>(c)->GetText());
             GetUserCode2(mode, page, total, s);
             if (s.find('#') == std::string::npos) {
                 line->PutCode(static_cast<std::uint16_t>(i),
@@ -670,7 +670,7 @@ void TDocuObj::CollectPlaceholders(std::vector<std::string>& names) const {
             for (const auto& c : line->Codes())
                 for (std::uint8_t k = TxtKind::USERCODE1; k <= TxtKind::TBLUSERCODE2; ++k)
                     if (IsTxtOfKind(c.get(), k))
-                        names.push_back(static_cast<const TCodeTxtObj*>(c.get())->GetText());
+                        names.emplace_back(static_cast<const TCodeTxtObj*>(c.get())->GetText());
     };
     for (const auto& p : Pages) {
         scan(p->Header->Page.get());

@@ -4,6 +4,7 @@
 // line, and every table row segment with content gets its rules and shading first. A number
 // too wide for its right-aligned cell is shown as asterisks, never cut off.
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "print/engine/document/docuobj.h"
@@ -35,10 +36,11 @@ bool IsFontCode(const TCodeBaseObj* c) {
     return false;
 }
 
-const std::string* RunText(const TCodeBaseObj* c) {
-    if (!IsObjOfClass<TCodeStrObj>(c)) return nullptr;
-    const std::string& t = static_cast<const TCodeStrObj*>(c)->GetText();
-    return t.empty() ? nullptr : &t;
+std::optional<std::string> RunText(const TCodeBaseObj* c) {
+    if (!IsObjOfClass<TCodeStrObj>(c)) return std::nullopt;
+    const std::string_view t = static_cast<const TCodeStrObj*>(c)->GetText();
+    if (t.empty()) return std::nullopt;
+    return std::string(t);
 }
 
 }  // namespace
@@ -200,7 +202,7 @@ double TDocuObj::TextOffset(const TLineObj& line, int index) {
         const TCodeBaseObj* c = line.Codes()[i].get();
         if (IsFontCode(c)) {
             ApplyFontCode(*c);
-        } else if (const std::string* t = RunText(c)) {
+        } else if (const auto t = RunText(c)) {
             x += TextWidth(*t);
         } else if (IsSing(c, SingKind::CR)) {
             x = 0;
@@ -243,7 +245,7 @@ TDocuObj::TRunWidths TDocuObj::RunWidths(const TLineObj& line, int from, int end
         const TCodeBaseObj* d = line.Codes()[k].get();
         if (stopAtTab && IsSing(d, SingKind::TAB)) break;
         if (IsFontCode(d)) ApplyFontCode(*d);
-        if (const std::string* t = RunText(d)) {
+        if (const auto t = RunText(d)) {
             const std::size_t sep = t->rfind(kCellDecimalSeparator);
             if (sep != std::string::npos) v = w + TextWidth(t->substr(0, sep));
             w += TextWidth(*t);
@@ -274,7 +276,7 @@ void TDocuObj::DrawLineCode(TLineOutput& s, int i) {
     if (IsObjOfClass<TCodeBooleanObj>(c)) {
         ApplyLineSwitch(static_cast<const TCodeBooleanObj&>(*c));
     } else if (IsObjOfClass<TCodeStrObj>(c)) {
-        const std::string& t = static_cast<const TCodeStrObj*>(c)->GetText();
+        const std::string t(static_cast<const TCodeStrObj*>(c)->GetText());
         if (!t.empty()) DrawRun(s, i, t);
     } else if (IsObjOfClass<TCodeWrapObj>(c)) {
         if (s.InCell && s.Cell) DrawWrapped(s, static_cast<const TCodeWrapObj&>(*c));

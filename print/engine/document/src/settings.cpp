@@ -35,7 +35,8 @@ TSettingsRec InitSettingsRec() {
     return r;
 }
 
-CodeList TSettingsObj::SettingsCodes(const TSettingsRec& ref, bool all, bool fontOnly) const {
+CodeList SettingsCodesOf(const TSettingsRec& rec, const TSettingsRec& ref, bool all,
+                         bool fontOnly) {
     CodeList out;
     auto dbl = [&](std::uint8_t kind, double v, double r) {
         if (all || v != r) out.push_back(SharedCode(TCodeDoubleObj(kind, v)));
@@ -44,27 +45,27 @@ CodeList TSettingsObj::SettingsCodes(const TSettingsRec& ref, bool all, bool fon
         if (all || v != r) out.push_back(SharedCode(TCodeBooleanObj(kind, v)));
     };
     if (!fontOnly) {
-        dbl(DoubleKind::LINESPACE, Rec.LineSpace, ref.LineSpace);
-        dbl(DoubleKind::LMARGIN, Rec.LMargin, ref.LMargin);
-        dbl(DoubleKind::RMARGIN, Rec.RMargin, ref.RMargin);
-        dbl(DoubleKind::TMARGIN, Rec.TMargin, ref.TMargin);
-        dbl(DoubleKind::BMARGIN, Rec.BMargin, ref.BMargin);
-        dbl(DoubleKind::LINDENT, Rec.LIndent, ref.LIndent);
-        dbl(DoubleKind::RINDENT, Rec.RIndent, ref.RIndent);
+        dbl(DoubleKind::LINESPACE, rec.LineSpace, ref.LineSpace);
+        dbl(DoubleKind::LMARGIN, rec.LMargin, ref.LMargin);
+        dbl(DoubleKind::RMARGIN, rec.RMargin, ref.RMargin);
+        dbl(DoubleKind::TMARGIN, rec.TMargin, ref.TMargin);
+        dbl(DoubleKind::BMARGIN, rec.BMargin, ref.BMargin);
+        dbl(DoubleKind::LINDENT, rec.LIndent, ref.LIndent);
+        dbl(DoubleKind::RINDENT, rec.RIndent, ref.RIndent);
     }
-    if (all || Rec.FontName != ref.FontName)
-        out.push_back(SharedCode(TCodeTxtObj(TxtKind::FONTNAME, Rec.FontName)));
-    if (all || Rec.FontSize != ref.FontSize)
-        out.push_back(SharedCode(TCodeIntegerObj(IntegerKind::FONTSIZE, Rec.FontSize)));
-    boolean(BooleanKind::BOLD, Rec.Bold, ref.Bold);
-    boolean(BooleanKind::ITALIC, Rec.Italic, ref.Italic);
-    boolean(BooleanKind::UNDERLINE, Rec.Underline, ref.Underline);
-    boolean(BooleanKind::STRIKEOUT, Rec.StrikeOut, ref.StrikeOut);
-    if (all || Rec.FontColor != ref.FontColor)
-        out.push_back(SharedCode(TCodeLongIntObj(LongIntKind::FONTCOLOR, Rec.FontColor)));
-    if (!fontOnly && (all || Rec.Orientation != ref.Orientation))
+    if (all || rec.FontName != ref.FontName)
+        out.push_back(SharedCode(TCodeTxtObj(TxtKind::FONTNAME, rec.FontName)));
+    if (all || rec.FontSize != ref.FontSize)
+        out.push_back(SharedCode(TCodeIntegerObj(IntegerKind::FONTSIZE, rec.FontSize)));
+    boolean(BooleanKind::BOLD, rec.Bold, ref.Bold);
+    boolean(BooleanKind::ITALIC, rec.Italic, ref.Italic);
+    boolean(BooleanKind::UNDERLINE, rec.Underline, ref.Underline);
+    boolean(BooleanKind::STRIKEOUT, rec.StrikeOut, ref.StrikeOut);
+    if (all || rec.FontColor != ref.FontColor)
+        out.push_back(SharedCode(TCodeLongIntObj(LongIntKind::FONTCOLOR, rec.FontColor)));
+    if (!fontOnly && (all || rec.Orientation != ref.Orientation))
         out.push_back(
-            SharedCode(TCodeBooleanObj(BooleanKind::PORTRAIT, Rec.Orientation == poPortrait)));
+            SharedCode(TCodeBooleanObj(BooleanKind::PORTRAIT, rec.Orientation == poPortrait)));
     return out;
 }
 
@@ -80,6 +81,25 @@ bool TSettingsObj::IsEqual(const TObjBase* other) const {
 void TSettingsObj::DumpToText(std::ostream& f, int indent) const {
     f << Spaces(indent) << "****" << GetDescription() << "****\n";
     DumpSettingsRec(f, indent, Rec);
+}
+
+CodeList TSettingsLeadObj::AllSettingsCodes(bool fontOnly) const {
+    return SettingsCodesOf(*rec_, *rec_, true, fontOnly);
+}
+
+void TSettingsLeadObj::AssignTo(TObjBase& dest) const {
+    TCodeBaseObj::AssignTo(dest);
+    DestAs<TSettingsLeadObj>(dest).rec_ = rec_;
+}
+
+bool TSettingsLeadObj::IsEqual(const TObjBase* other) const {
+    return TCodeBaseObj::IsEqual(other) &&
+           *static_cast<const TSettingsLeadObj*>(other)->rec_ == *rec_;
+}
+
+void TSettingsLeadObj::DumpToText(std::ostream& f, int indent) const {
+    f << Spaces(indent) << "****" << GetDescription() << "****\n";
+    DumpSettingsRec(f, indent, *rec_);
 }
 
 int FindSettingsLead(const TLineObj& line) {

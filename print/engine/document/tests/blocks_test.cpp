@@ -25,7 +25,8 @@ std::unique_ptr<TLineObj> TextLine(const std::string& text, double height) {
 }
 
 std::string TextOf(const TLineObj* line) {
-    return line ? static_cast<const TCodeStrObj*>(line->GetCode(0))->GetText() : "none";
+    return line ? std::string(static_cast<const TCodeStrObj*>(line->GetCode(0))->GetText())
+                : "none";
 }
 
 TEST(BlockTree, NamesNestingHeightsAndDocumentOrder) {

@@ -71,7 +71,8 @@ TEST_F(DocTest, LinesCarryTheSettingsTheyBeganWithAndTheHeadRepeatsItsFont) {
     const TLineObj& second = *doc->CurrentLine;
     const int lead = FindSettingsLead(second);
     ASSERT_GE(lead, 0);
-    EXPECT_EQ(static_cast<const TSettingsLeadObj*>(second.GetSpecial(lead))->Rec.FontName, "Arial");
+    EXPECT_EQ(static_cast<const TSettingsLeadObj*>(second.GetSpecial(lead))->Rec().FontName,
+              "Arial");
 
     doc->SetTableOn(true);
     doc->BeginTableHeadDef();

@@ -49,7 +49,7 @@ class WrapTest : public testing::DocTest {
                 return out;
             }
             if (IsObjOfClass<TCodeStrObj>(c.get()))
-                return {static_cast<const TCodeStrObj*>(c.get())->GetText()};
+                return {std::string(static_cast<const TCodeStrObj*>(c.get())->GetText())};
         }
         return {};
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <ostream>
@@ -68,6 +69,14 @@ std::string CellLineRuleName(std::uint8_t rule) {
 
 // The common store of small codes
 
+namespace sharedcodes {
+// Each entry is written once, under the store's lock, before its code is handed out: a holder
+// of a shared code reads the entry of its number without the lock.
+TCodeBaseObj* Numbered[4096] = {};
+}  // namespace sharedcodes
+// A line holds a shared code by its number in 15 bits (linecodes.h).
+static_assert(std::size(sharedcodes::Numbered) <= 0x8000);
+
 class TSharedCodes {
   public:
     static TSharedCodes& Get() {
@@ -105,10 +114,10 @@ class TSharedCodes {
 
     TCodePtr FontName(const TCodeTxtObj& code) {
         const std::lock_guard<std::mutex> lock(mutex_);
-        auto it = fontNames_.find(code.GetText());
+        auto it = fontNames_.find(std::string(code.GetText()));
         if (it == fontNames_.end()) {
             if (Full()) return CopyOwned(code);
-            it = fontNames_.emplace(code.GetText(), Share(CloneAs(code))).first;
+            it = fontNames_.emplace(std::string(code.GetText()), Share(CloneAs(code))).first;
         }
         return TCodePtr(it->second);
     }
@@ -116,19 +125,22 @@ class TSharedCodes {
   private:
     // Past this many codes the store takes no more: a document of many different values
     // gets owned codes instead of an ever growing store.
-    static constexpr std::size_t kMaxCodes = 4096;
+    static constexpr std::size_t kMaxCodes = std::size(sharedcodes::Numbered);
     bool Full() const { return values_.size() + doubles_.size() + fontNames_.size() >= kMaxCodes; }
     template <class T>
     static TCodePtr CopyOwned(const T& code) {
         return TCodePtr(CloneAs(code).release());
     }
     template <class T>
-    static TCodeBaseObj* Share(std::unique_ptr<T> code) {
+    TCodeBaseObj* Share(std::unique_ptr<T> code) {
         code->shared_ = true;
+        code->sharedNumber_ = static_cast<std::uint16_t>(made_);
+        sharedcodes::Numbered[made_++] = code.get();
         return code.release();
     }
 
     std::mutex mutex_;
+    std::size_t made_ = 0;
     std::unordered_map<std::uint64_t, TCodeBaseObj*> values_;
     std::map<std::pair<std::uint8_t, std::uint64_t>, TCodeBaseObj*> doubles_;
     std::unordered_map<std::string, TCodeBaseObj*> fontNames_;
@@ -217,7 +229,7 @@ std::string TCodeBooleanObj::GetDescription() const {
 // TCodeStrObj
 
 std::string TCodeStrObj::GetDescription() const {
-    return "\"" + Cut(text_, kTextCut) + "\"";
+    return "\"" + Cut(text_.View(), kTextCut) + "\"";
 }
 
 void TCodeStrObj::AssignTo(TObjBase& dest) const {
@@ -230,19 +242,20 @@ void TCodeStrObj::AssignTo(TObjBase& dest) const {
 bool TCodeStrObj::IsEqual(const TObjBase* other) const {
     if (!TCodeBaseObj::IsEqual(other)) return false;
     const auto& o = static_cast<const TCodeStrObj&>(*other);
-    return Same(o.strKind_ == strKind_ && o.text_ == text_);
+    return Same(o.strKind_ == strKind_ && o.text_.View() == text_.View());
 }
 
 bool TCodeStrObj::ContainsText(const std::string& text, bool matchCase) const {
     if (text.empty() || text_.empty()) return false;
-    if (matchCase) return text_.find(text) != std::string::npos;
-    return UpperStr(text_).find(UpperStr(text)) != std::string::npos;
+    if (matchCase) return text_.View().find(text) != std::string_view::npos;
+    return UpperStr(text_.View()).find(UpperStr(text)) != std::string::npos;
 }
 
 // TCodeTxtObj
 
 std::string TCodeTxtObj::GetDescription() const {
-    return Bracketed(KindName(kTxtLabels, TxtKind, "TCodeTxtObj:") + GetText(), kTextCut);
+    return Bracketed(KindName(kTxtLabels, TxtKind, "TCodeTxtObj:") + std::string(GetText()),
+                     kTextCut);
 }
 
 void TCodeTxtObj::AssignTo(TObjBase& dest) const {

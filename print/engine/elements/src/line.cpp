@@ -7,7 +7,8 @@
 namespace lyro {
 namespace {
 
-TLineObj::CodeList CloneCodes(const TLineObj::CodeList& codes) {
+template <class List>
+TLineObj::CodeList CloneCodes(const List& codes) {
     TLineObj::CodeList out;
     out.reserve(codes.size());
     for (const auto& code : codes) out.push_back(CopyCode(*code));
@@ -28,44 +29,44 @@ TCodeBaseObj* TLineObj::GetCode(std::uint16_t index) const {
 
 TLineObj::CodePtr TLineObj::PutCode(std::uint16_t index, CodePtr code) {
     if (index >= codes_.size()) return code;
-    codes_[index].swap(code);
-    return code;
+    return codes_.replace(index, std::move(code));
 }
 
 int TLineObj::AddCode(CodePtr code) {
-    codes_.push_back(std::move(code));
+    codes_.insert(codes_.size(), std::move(code));
     return CodeCount() - 1;
 }
 
+std::size_t TLineObj::InsertAt(std::uint16_t index, bool before) const {
+    return index < codes_.size() ? index + (before ? 0 : 1) : codes_.size();
+}
+
 bool TLineObj::InsertCode(std::uint16_t index, CodePtr code, bool before) {
-    const std::size_t at = index < codes_.size() ? index + (before ? 0 : 1) : codes_.size();
-    codes_.insert(codes_.begin() + static_cast<std::ptrdiff_t>(at), std::move(code));
+    codes_.insert(InsertAt(index, before), std::move(code));
     return false;
 }
 
 bool TLineObj::DeleteCode(std::uint16_t index, CodePtr* removed) {
     if (index >= codes_.size()) return true;
-    CodePtr code = std::move(codes_[index]);
-    codes_.erase(codes_.begin() + index);
+    CodePtr code = codes_.take(index);
     if (removed != nullptr) *removed = std::move(code);
     return false;
 }
 
 bool TLineObj::InsertCodes(const CodeList& codes, std::uint16_t index, bool before) {
+    CodeList clones = CloneCodes(codes);
+    codes_.insert(InsertAt(index, before), std::move(clones));
+    return true;
+}
+
+bool TLineObj::InsertCodes(const TLineCodes& codes, std::uint16_t index, bool before) {
     CodeList clones = CloneCodes(codes);  // first, so a line may insert its own codes
-    ReserveFor(clones.size());
-    const std::size_t at = index < codes_.size() ? index + (before ? 0 : 1) : codes_.size();
-    codes_.insert(codes_.begin() + static_cast<std::ptrdiff_t>(at),
-                  std::make_move_iterator(clones.begin()), std::make_move_iterator(clones.end()));
+    codes_.insert(InsertAt(index, before), std::move(clones));
     return true;
 }
 
 bool TLineObj::InsertCodes(CodeList&& codes, std::uint16_t index, bool before) {
-    CodeList taken = std::move(codes);
-    ReserveFor(taken.size());
-    const std::size_t at = index < codes_.size() ? index + (before ? 0 : 1) : codes_.size();
-    codes_.insert(codes_.begin() + static_cast<std::ptrdiff_t>(at),
-                  std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
+    codes_.insert(InsertAt(index, before), std::move(codes));
     return true;
 }
 
@@ -74,21 +75,11 @@ bool TLineObj::InsertLineCodes(const TLineObj& line, std::uint16_t index, bool b
 }
 
 void TLineObj::AppendLineCodes(const TLineObj& line) {
-    CodeList clones = CloneCodes(line.codes_);
-    ReserveFor(clones.size());
-    for (auto& c : clones) codes_.push_back(std::move(c));
-}
-
-void TLineObj::ReserveFor(std::size_t more) {
-    // Room for exactly what comes: a line's codes are mostly added in a few runs, and a
-    // finished line holds no spare room.
-    if (codes_.size() + more > codes_.capacity()) codes_.reserve(codes_.size() + more);
+    codes_.insert(codes_.size(), CloneCodes(line.codes_));
 }
 
 TLineObj::CodeList TLineObj::ClearCodes() {
-    CodeList out;
-    out.swap(codes_);
-    return out;
+    return codes_.release();
 }
 
 TObjBase* TLineObj::GetSpecial(int index) const {
@@ -111,7 +102,9 @@ void TLineObj::AssignTo(TObjBase& dest) const {
     TCodeBaseObj::AssignTo(dest);
     auto& d = DestAs<TLineObj>(dest);
     static_cast<TLineFields&>(d) = *this;
-    d.codes_ = CloneCodes(codes_);
+    TLineCodes codes;
+    codes.insert(0, CloneCodes(codes_));
+    d.codes_ = std::move(codes);
     d.theObj_ = theObj_ ? theObj_->Clone() : nullptr;
     specObjs_.AssignTo(d.specObjs_);
 }

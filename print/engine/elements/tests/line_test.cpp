@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace lyro {
 namespace {
@@ -189,6 +191,110 @@ TEST(PrintPage, LinesOutOfRange) {
     EXPECT_EQ(page.LineCount(), 0);
     EXPECT_EQ(page.LastLine(), nullptr);
     EXPECT_EQ(page.GetLine(0), nullptr);
+}
+
+// A line's codes are held compactly: shared codes by their number in the common store, own
+// codes by their number among the line's own. Every change of the list, in any mix of the
+// two, must leave each place showing the code put there, and each own code freed once (the
+// sanitizer build checks the freeing).
+TEST(PrintLine, OwnAndSharedCodesKeepTheirPlacesThroughEveryChange) {
+    std::mt19937 random(41);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    int made = 0;
+    // A new code and the description it shows: own text runs, or shared font sizes.
+    auto code = [&](std::string& description) -> TCodePtr {
+        const int n = made++;
+        if (pick(2) == 0) {
+            description = "\"t" + std::to_string(n) + "\"";
+            return TCodePtr(Text("t" + std::to_string(n)).release());
+        }
+        TCodePtr shared = SharedCode(TCodeIntegerObj(IntegerKind::FONTSIZE, n % 7));
+        description = shared->GetDescription();
+        return shared;
+    };
+    TLineObj line;
+    std::vector<std::string> expected;
+    auto check = [&](int step) {
+        ASSERT_EQ(line.CodeCount(), static_cast<int>(expected.size())) << "step " << step;
+        for (int i = 0; i < line.CodeCount(); ++i)
+            ASSERT_EQ(line.Codes()[static_cast<std::size_t>(i)]->GetDescription(),
+                      expected[static_cast<std::size_t>(i)])
+                << "step " << step << ", place " << i;
+    };
+    for (int step = 0; step < 600; ++step) {
+        const int count = line.CodeCount();
+        const auto at = static_cast<std::uint16_t>(pick(count + 1));
+        std::string d;
+        switch (pick(count > 0 ? 5 : 2)) {
+            case 0:
+                line.InsertCode(at, code(d), true);
+                expected.insert(expected.begin() + std::min<int>(at, count), d);
+                break;
+            case 1: {  // a run of codes at once
+                TCodeList run;
+                std::vector<std::string> texts;
+                for (int k = pick(4); k >= 0; --k) {
+                    run.push_back(code(d));
+                    texts.push_back(d);
+                }
+                line.InsertCodes(std::move(run), at, true);
+                expected.insert(expected.begin() + std::min<int>(at, count), texts.begin(),
+                                texts.end());
+                break;
+            }
+            case 2:
+            case 3: {
+                TCodePtr removed;
+                const auto i = static_cast<std::uint16_t>(pick(count));
+                EXPECT_FALSE(line.DeleteCode(i, pick(2) == 0 ? &removed : nullptr));
+                expected.erase(expected.begin() + i);
+                break;
+            }
+            default: {
+                const auto i = static_cast<std::uint16_t>(pick(count));
+                TCodePtr old = line.PutCode(i, code(d));
+                EXPECT_EQ(old->GetDescription(), expected[i]);
+                expected[i] = d;
+                break;
+            }
+        }
+        check(step);
+        if (step % 150 == 149) {  // a copy shows the same; the emptied list hands all back
+            auto copy = CloneAs(line);
+            EXPECT_TRUE(copy->IsEqual(&line));
+            TLineObj::CodeList all = copy->ClearCodes();
+            ASSERT_EQ(all.size(), expected.size());
+            for (std::size_t i = 0; i < all.size(); ++i)
+                EXPECT_EQ(all[i]->GetDescription(), expected[i]);
+            EXPECT_EQ(copy->CodeCount(), 0);
+        }
+    }
+}
+
+// A text code holds a short text in place and a longer one on the heap; every change between
+// the two, also to a part of its own text, keeps the text exact.
+TEST(PrintCodeText, ShortAndLongTexts) {
+    const std::string twenty(20, 'k'), longer = std::string(21, 'l') + "æøå", big(300, 'x');
+    TCodeStrObj run(StrKind::TextRun, "");
+    EXPECT_TRUE(run.GetText().empty());
+    for (const std::string& text : {std::string("a"), twenty, longer, big, std::string(), twenty}) {
+        run.SetText(text);
+        EXPECT_EQ(run.GetText(), text);
+        auto copy = CloneAs(run);
+        EXPECT_TRUE(copy->IsEqual(&run));
+        copy->SetText("y");
+        EXPECT_EQ(run.GetText(), text) << "a copy has a text of its own";
+    }
+    run.SetText(big);
+    run.SetText(run.GetText().substr(1));  // a part of its own long text
+    EXPECT_EQ(run.GetText(), big.substr(1));
+    run.SetText(run.GetText().substr(290));  // long to short, from its own text
+    EXPECT_EQ(run.GetText(), big.substr(291));
+    run.SetText(run.GetText().substr(2));  // short, from its own text
+    EXPECT_EQ(run.GetText(), big.substr(293));
+    TCodeWrapObj wrap(longer + "_" + twenty);
+    EXPECT_EQ(wrap.SegmentCount(), 2);
+    EXPECT_EQ(wrap.Segment(1), twenty);
 }
 
 }  // namespace
