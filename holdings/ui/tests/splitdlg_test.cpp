@@ -23,6 +23,7 @@
 #include "app/ui/testing/uitest.h"
 #include "domain/testing/customer_builder.h"
 #include "holdings/core/tabcolors.h"
+#include "holdings/core/tests/splitshares.h"
 #include "holdings/ui/annualpanel.h"
 #include "holdings/ui/holdingspanels.h"
 #include "holdings/ui/sharesplitdlg.h"
@@ -43,16 +44,6 @@ struct SplitFixture : ::testing::Test {
     app::ScopedMessageService scopedMessages{&messages};
     std::unique_ptr<TKunde> customer = testing::CustomerBuilder().Build();
     TAktie& share = testing::ShareOf(*customer, kSplitIsin).Navn("Danske Bank  ");
-
-    // Person 1 at 10:00 and 12:00 on 10-03-2009, person 2's 10:15 and 10:16 between them.
-    void Interleaved() {
-        testing::ShareOf(share).Bev(0, Day(2009, 3, 10, 10, 0), 10);
-        testing::ShareOf(share).Bev(1, Day(2009, 3, 10, 10, 15), 10);
-        testing::ShareOf(share).Bev(1, Day(2009, 3, 10, 10, 16), 20).Stykstoerrelse(50);
-        share.GetBevagelseForPerson(1, 1)->Bilagnr = "P2-16";
-        testing::ShareOf(share).Bev(0, Day(2009, 3, 10, 12, 0), 20).Stykstoerrelse(50);
-        share.GetBevagelseForPerson(0, 1)->Bilagnr = "P1-12";
-    }
 };
 
 // A host that docks one group panel of the split panel, as the dialogs do.
@@ -80,7 +71,7 @@ SplitShown SplitShownOf(const TfSimAfs& p) {
 }
 
 TEST_F(SplitFixture, MissingSplitPanelProposesAndTheIgnoreChoicesClear) {
-    Interleaved();
+    testing::AddInterleavedMovements(share);
     struct Case {
         std::uint8_t person;
         const char *time, *voucher;
