@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/core/testing/recording_services.h"
@@ -214,6 +215,11 @@ struct ShareSplitDialog : SplitFixture {
         OnNextModal([&](QWidget*) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
             act(dialog);
+            // A dialog the test expected to close fails here instead of waiting.
+            if (dialog.isVisible()) {
+                ADD_FAILURE() << "the dialog is still open";
+                dialog.reject();
+            }
         });
         return dialog.exec();
     }
@@ -322,15 +328,22 @@ TEST_F(ShareSplitDialog, TheSharesSplitCheckOpensItThroughTheInstalledHook) {
     app::ScopedMessageService scoped{&hooked};
     {
         HoldingsPanels panels;
-        int index = -1;
-        OnNextModal([&](QWidget* w) {
-            auto* d = dynamic_cast<TfTabAkSp*>(w);
-            ASSERT_NE(d, nullptr);
-            index = d->SimAfs()->SplitIndex;
+        // Answers every split dialog that opens with OK, so a second question fails the count
+        // rather than waiting.
+        std::vector<int> indexes;
+        QTimer answer;
+        answer.setInterval(0);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* d = dynamic_cast<TfTabAkSp*>(QApplication::activeModalWidget());
+            if (d == nullptr || !d->isVisible()) return;
+            indexes.push_back(d->SimAfs()->SplitIndex);
             QTest::mouseClick(d->btnOK, Qt::LeftButton);
+            if (d->isVisible()) d->reject();  // OK refused: the count shows it
         });
+        answer.start();
         share.CheckAktieSplit();
-        EXPECT_EQ(index, 2);
+        answer.stop();
+        EXPECT_EQ(indexes, std::vector<int>{2});
         ASSERT_EQ(share.BevagelseCountForPerson(0), 4);
         EXPECT_EQ(Movement(2).PostType, ptAktiesplit);
         EXPECT_DOUBLE_EQ(Movement(2).Dato, Day(2009, 3, 15, 5, 15));
