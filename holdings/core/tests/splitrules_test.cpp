@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "domain/testing/customer_builder.h"
+#include "holdings/core/tests/splitshares.h"
 #include "store/util/dateconv.h"
 
 namespace lyro::holdings {
@@ -34,20 +35,10 @@ TEST(SplitRules, ProposedMomentIsTheNextMinuteOrTheMidpoint) {
 struct SplitShare : ::testing::Test {
     std::unique_ptr<TKunde> customer = testing::CustomerBuilder().Build();
     TAktie& share = testing::ShareOf(*customer, "DK0010274414").Navn("  Danske Bank ");
-
-    // Person 1 at 10:00 and 12:00 with person 2's 10:15 and 10:16 between them.
-    void Interleaved() {
-        testing::ShareOf(share).Bev(0, Day(2009, 3, 10, 10, 0), 10);
-        testing::ShareOf(share).Bev(1, Day(2009, 3, 10, 10, 15), 10);
-        testing::ShareOf(share).Bev(1, Day(2009, 3, 10, 10, 16), 20).Stykstoerrelse(50);
-        share.GetBevagelseForPerson(1, 1)->Bilagnr = "P2-16";
-        testing::ShareOf(share).Bev(0, Day(2009, 3, 10, 12, 0), 20).Stykstoerrelse(50);
-        share.GetBevagelseForPerson(0, 1)->Bilagnr = "P1-12";
-    }
 };
 
 TEST_F(SplitShare, ProposalCountsAmongTheOwnersMovements) {
-    Interleaved();
+    testing::AddInterleavedMovements(share);
     struct Case {
         std::uint8_t owner;
         int index;
@@ -119,7 +110,7 @@ TEST_F(SplitShare, MomentWindowTakesBothEndsToTheMinute) {
 }
 
 TEST_F(SplitShare, SplitMovementTakesTheLaterMovementsOwnerUnitAndCurrency) {
-    Interleaved();
+    testing::AddInterleavedMovements(share);
     auto& later = static_cast<TBevagelseAktie&>(*share.GetBevagelseForPerson(1, 1));
     later.Hovedaktionaer = asHovedAktienar;
     later.Valuta->ValutaKode = "USD";

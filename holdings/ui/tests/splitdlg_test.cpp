@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/core/testing/recording_services.h"
@@ -23,6 +24,7 @@
 #include "app/ui/testing/uitest.h"
 #include "domain/testing/customer_builder.h"
 #include "holdings/core/tabcolors.h"
+#include "holdings/core/tests/splitshares.h"
 #include "holdings/ui/annualpanel.h"
 #include "holdings/ui/holdingspanels.h"
 #include "holdings/ui/sharesplitdlg.h"
@@ -43,16 +45,6 @@ struct SplitFixture : ::testing::Test {
     app::ScopedMessageService scopedMessages{&messages};
     std::unique_ptr<TKunde> customer = testing::CustomerBuilder().Build();
     TAktie& share = testing::ShareOf(*customer, kSplitIsin).Navn("Danske Bank  ");
-
-    // Person 1 at 10:00 and 12:00 on 10-03-2009, person 2's 10:15 and 10:16 between them.
-    void Interleaved() {
-        testing::ShareOf(share).Bev(0, Day(2009, 3, 10, 10, 0), 10);
-        testing::ShareOf(share).Bev(1, Day(2009, 3, 10, 10, 15), 10);
-        testing::ShareOf(share).Bev(1, Day(2009, 3, 10, 10, 16), 20).Stykstoerrelse(50);
-        share.GetBevagelseForPerson(1, 1)->Bilagnr = "P2-16";
-        testing::ShareOf(share).Bev(0, Day(2009, 3, 10, 12, 0), 20).Stykstoerrelse(50);
-        share.GetBevagelseForPerson(0, 1)->Bilagnr = "P1-12";
-    }
 };
 
 // A host that docks one group panel of the split panel, as the dialogs do.
@@ -80,7 +72,7 @@ SplitShown SplitShownOf(const TfSimAfs& p) {
 }
 
 TEST_F(SplitFixture, MissingSplitPanelProposesAndTheIgnoreChoicesClear) {
-    Interleaved();
+    testing::AddInterleavedMovements(share);
     struct Case {
         std::uint8_t person;
         const char *time, *voucher;
@@ -223,6 +215,11 @@ struct ShareSplitDialog : SplitFixture {
         OnNextModal([&](QWidget*) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
             act(dialog);
+            // A dialog the test expected to close fails here instead of waiting.
+            if (dialog.isVisible()) {
+                ADD_FAILURE() << "the dialog is still open";
+                dialog.reject();
+            }
         });
         return dialog.exec();
     }
@@ -331,15 +328,22 @@ TEST_F(ShareSplitDialog, TheSharesSplitCheckOpensItThroughTheInstalledHook) {
     app::ScopedMessageService scoped{&hooked};
     {
         HoldingsPanels panels;
-        int index = -1;
-        OnNextModal([&](QWidget* w) {
-            auto* d = dynamic_cast<TfTabAkSp*>(w);
-            ASSERT_NE(d, nullptr);
-            index = d->SimAfs()->SplitIndex;
+        // Answers every split dialog that opens with OK, so a second question fails the count
+        // rather than waiting.
+        std::vector<int> indexes;
+        QTimer answer;
+        answer.setInterval(0);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* d = dynamic_cast<TfTabAkSp*>(QApplication::activeModalWidget());
+            if (d == nullptr || !d->isVisible()) return;
+            indexes.push_back(d->SimAfs()->SplitIndex);
             QTest::mouseClick(d->btnOK, Qt::LeftButton);
+            if (d->isVisible()) d->reject();  // OK refused: the count shows it
         });
+        answer.start();
         share.CheckAktieSplit();
-        EXPECT_EQ(index, 2);
+        answer.stop();
+        EXPECT_EQ(indexes, std::vector<int>{2});
         ASSERT_EQ(share.BevagelseCountForPerson(0), 4);
         EXPECT_EQ(Movement(2).PostType, ptAktiesplit);
         EXPECT_DOUBLE_EQ(Movement(2).Dato, Day(2009, 3, 15, 5, 15));
