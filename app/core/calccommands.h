@@ -123,6 +123,9 @@ class TMainCalcCommands {
     // The price database's file the download writes: the run's price-database path when that
     // is an existing file's full path, else the file name in the program folder.
     static std::string PriceDbTarget();
+    // Whether the two price commands are offered: the price library's path names an existing
+    // file.
+    static bool PriceCommandsShown();
 
   private:
     // The steps every gain command starts with: the period cleared, the panel committed, the

@@ -427,6 +427,12 @@ std::string TMainCalcCommands::PriceDbTarget() {
     return ResolvePath(::lyro::ProgramFolder() + kPriceDbFile);
 }
 
+bool TMainCalcCommands::PriceCommandsShown() {
+    const std::string library = PriceDbLibraryPath();
+    std::error_code ec;
+    return !library.empty() && std::filesystem::is_regular_file(library, ec);
+}
+
 void TMainCalcCommands::DownloadData() {
     if (host_.CurrentPanelKind() != PanelKind::None) (void)host_.CommitPanel(true, false);
     const std::string target = PriceDbTarget();
