@@ -131,8 +131,13 @@ class TMainCalcCommands {
     // The steps every gain command starts with: the period cleared, the panel committed, the
     // customer checked and warned about; false when the command stops.
     bool PrepareGains(TKunde& kunde);
-    // The share gains computed and shown (steps 6 and 7 after the limit check).
+    // Share gains (true) or bond gains: the common steps, the computation, the panel.
+    void RunGains(bool shares);
+    // The limit check, the entry-price window when prices are missing, then the gains.
+    void ShareGainsAfterLimitCheck(TKunde& kunde);
+    // The gains computed and shown.
     void ComputeShareGains(TKunde& kunde);
+    void ComputeBondGains(TKunde& kunde);
 
     CalcCommandsHost& host_;
     CommandCalculation& calc_;

@@ -151,50 +151,52 @@ void TMainCalcCommands::ComputeShareGains(TKunde& kunde) {
 }
 
 void TMainCalcCommands::ShareGains() {
+    RunGains(true);
+}
+
+void TMainCalcCommands::BondGains() {
+    RunGains(false);
+}
+
+void TMainCalcCommands::RunGains(bool shares) {
     TKunde* kunde = host_.Kunde();
     if (!kunde || !PrepareGains(*kunde)) return;
-    if (!kunde->HasAktieAvance()) {
-        ShowError(
-            "Der findes ingen aktier med salg for den valgte person. Derfor kan "
-            "avanceberegningen ikke udføres.");
+    if (!(shares ? kunde->HasAktieAvance() : kunde->HasObligationAvance())) {
+        ShowError(std::string("Der findes ingen ") + (shares ? "aktier" : "obligationer") +
+                  " med salg for den valgte person. Derfor kan avanceberegningen ikke udføres.");
     } else {
         const Hourglass hourglass(host_);
-        if (calc_.LimitCheck(*kunde) != 1) {
-            ComputeShareGains(*kunde);
-        } else {
-            int result = 0;
-            if (ShowEntryPrices(kEntryPricesRequired, 0, true, result) && result == mrOk) {
-                if (calc_.LimitCheck(*kunde) == 1)
-                    ShowError(kPricesStillMissing);
-                else
-                    ComputeShareGains(*kunde);
-            }
-        }
+        if (shares)
+            ShareGainsAfterLimitCheck(*kunde);
+        else
+            ComputeBondGains(*kunde);
     }
     host_.TreeViewChanging();
 }
 
-void TMainCalcCommands::BondGains() {
-    TKunde* kunde = host_.Kunde();
-    if (!kunde || !PrepareGains(*kunde)) return;
-    if (!kunde->HasObligationAvance()) {
-        ShowError(
-            "Der findes ingen obligationer med salg for den valgte person. Derfor kan "
-            "avanceberegningen ikke udføres.");
-    } else {
-        const Hourglass hourglass(host_);
-        int errorField = -1;
-        if (ValidateFieldGroups(*kunde->ObligationList, {1, 2}, 1, 0, false, errorField)) {
-            try {
-                calc_.BondGains(*kunde);
-            } catch (const std::exception& e) {
-                calc_.ReportError(e);
-            }
-            // Shown also after a failure: the figures as they were.
-            ShowResult(*kunde->ObligationList, ResultKind::BondGains, GainsCaption("obligationer"));
-        }
+void TMainCalcCommands::ShareGainsAfterLimitCheck(TKunde& kunde) {
+    if (calc_.LimitCheck(kunde) != 1) {
+        ComputeShareGains(kunde);
+        return;
     }
-    host_.TreeViewChanging();
+    int result = 0;
+    if (!ShowEntryPrices(kEntryPricesRequired, 0, true, result) || result != mrOk) return;
+    if (calc_.LimitCheck(kunde) == 1)
+        ShowError(kPricesStillMissing);
+    else
+        ComputeShareGains(kunde);
+}
+
+void TMainCalcCommands::ComputeBondGains(TKunde& kunde) {
+    int errorField = -1;
+    if (!ValidateFieldGroups(*kunde.ObligationList, {1, 2}, 1, 0, false, errorField)) return;
+    try {
+        calc_.BondGains(kunde);
+    } catch (const std::exception& e) {
+        calc_.ReportError(e);
+    }
+    // Shown also after a failure: the figures as they were.
+    ShowResult(*kunde.ObligationList, ResultKind::BondGains, GainsCaption("obligationer"));
 }
 
 // --- The sale simulation ---
