@@ -4,8 +4,9 @@
 // panel on both "Årlige oplysninger" nodes. The program makes one HoldingsPanels before its
 // main window and keeps it while the window lives; its destruction removes the registrations
 // again (the nodes then dock empty panels). It also installs the program's DialogRunner, the
-// table of data dialogs, for its life.
+// table of data dialogs, and the factory of the results windows, for its life.
 #include "holdings/ui/dialogtable.h"
+#include "holdings/ui/resultwindows.h"
 #include "store/util/port.h"
 
 namespace lyro::holdings {
@@ -24,6 +25,8 @@ class HoldingsPanels {
   private:
     DataDialogTable dialogs_;
     ScopedPort<DialogRunner> runner_{&dialogs_};
+    ResultWindows resultWindows_;
+    ScopedPort<app::ResultWindowFactory> resultPort_{&resultWindows_};
 };
 
 }  // namespace lyro::holdings

@@ -19,6 +19,7 @@
 #include "holdings/ui/dialogtable.h"
 #include "holdings/ui/dividenddlg.h"
 #include "holdings/ui/tableex.h"
+#include "holdings/ui/tests/gridtyping.h"
 #include "window/testing/recordingprompts.h"
 
 namespace lyro::holdings {
@@ -41,17 +42,6 @@ std::vector<bool> AnnualShownRows(const TOvcTableEx& grid) {
 void ClickAnnualCell(TOvcTableEx& grid, int line, int col, int dx, int dy) {
     const QRect r = grid.visualRect(grid.model()->index(line - 1, col));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, r.topLeft() + QPoint(dx, dy));
-}
-
-void TypeIntoAnnualCell(TOvcTableEx& grid, int line, int col, const char* text) {
-    grid.setFocus();
-    grid.SetActiveCell(line, col);
-    QTest::keyClick(&grid, Qt::Key_Return);
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
 }
 
 void TypeIntoField(app::TPBNumEdit* field, const char* text) {
@@ -112,7 +102,7 @@ TEST_F(AnnualPanel, ShareViewAsAUserWorksIt) {
     SaveShot(&panel, "fTabEAO_mode0");
 
     // A price typed into the 2008 line reaches the record at once.
-    TypeIntoAnnualCell(grid, 4, 2, "125,5");
+    lyro::testing::TypeIntoGridCell(grid, 4, 2, "125,5", true);
     EXPECT_EQ(A().GetAarligOpl(1)->Kurs, 125.5);
     EXPECT_EQ(m.GetCellText(m.GetCell(4, 2)), "125,5000");
     EXPECT_TRUE(panel.CommitData(true, true));

@@ -21,6 +21,7 @@
 #include "holdings/ui/modipricedlg.h"
 #include "holdings/ui/subgroupdlg.h"
 #include "holdings/ui/tableex.h"
+#include "holdings/ui/tests/gridtyping.h"
 #include "holdings/ui/tradepanel.h"
 #include "window/testing/recordingprompts.h"
 
@@ -56,16 +57,6 @@ void Click(TOvcTableEx& grid, int line, int col, int dx, int dy) {
 }
 
 // Opens the grid's editor on a cell and types a text without ending the edit.
-void TypeInto(TOvcTableEx& grid, int line, int col, const char* text) {
-    grid.setFocus();
-    grid.SetActiveCell(line, col);
-    QTest::keyClick(&grid, Qt::Key_Return);
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-}
-
 struct Panels : ::testing::Test {
     ScriptedMessageService messages;
     app::ScopedMessageService scopedMessages{&messages};
@@ -306,7 +297,7 @@ TEST_F(Panels, ModifiedPricesTypedThenOkOrAnnullerWhileStillEditing) {
         QTest::qWait(1);
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Kurser til modificeret lagerprincip"));
         EXPECT_EQ(Texts(dlg.Manager(), 1), (std::vector<std::string>{"31-12-2007", "101,50"}));
-        TypeInto(*dlg.Grid(), 2, 1, "123,45");
+        lyro::testing::TypeIntoGridCell(*dlg.Grid(), 2, 1, "123,45", false);
         SaveShot(&dlg, "fTabModiLager");
         QTest::mouseClick(dlg.btnOK, Qt::LeftButton);
         EXPECT_EQ(dlg.result(), mrOk);
@@ -318,7 +309,7 @@ TEST_F(Panels, ModifiedPricesTypedThenOkOrAnnullerWhileStillEditing) {
         dlg.Prepare();
         dlg.show();
         QTest::qWait(1);
-        TypeInto(*dlg.Grid(), 1, 1, "999");
+        lyro::testing::TypeIntoGridCell(*dlg.Grid(), 1, 1, "999", false);
         QTest::mouseClick(dlg.btnCancel, Qt::LeftButton);
         EXPECT_EQ(dlg.result(), mrCancel);
         EXPECT_EQ(prices(), (std::vector<double>{101.5, 123.45}));
@@ -390,7 +381,7 @@ TEST_F(Panels, SubgroupEditorButtonsLimitInUseAndCancel) {
         EXPECT_EQ(messages.Texts(),
                   std::vector<std::string>{"Der kan maksimalt oprettes 10 undergrupper."});
         SaveShot(&dlg, "fTabUGrp");
-        TypeInto(*dlg.Grid(), 1, 1, "Ændret");
+        lyro::testing::TypeIntoGridCell(*dlg.Grid(), 1, 1, "Ændret", false);
         QTest::mouseClick(dlg.btnCancel, Qt::LeftButton);
         EXPECT_EQ(stored(), before);
     }
@@ -399,7 +390,7 @@ TEST_F(Panels, SubgroupEditorButtonsLimitInUseAndCancel) {
     dlg.LoadSubgroups();
     dlg.show();
     QTest::qWait(1);
-    TypeInto(*dlg.Grid(), 1, 1, "Danske aktier");
+    lyro::testing::TypeIntoGridCell(*dlg.Grid(), 1, 1, "Danske aktier", false);
     QTest::mouseClick(dlg.btnOK, Qt::LeftButton);
     EXPECT_EQ(stored(), (std::vector<std::pair<int, std::string>>{
                             {1, "Danske aktier"}, {2, "Obligationer"}, {3, "Udland"}}));
