@@ -27,6 +27,7 @@
 #include "holdings/core/ports.h"
 #include "holdings/ui/annualpanel.h"
 #include "holdings/ui/holdingspanels.h"
+#include "holdings/ui/resultdlg.h"
 #include "holdings/ui/tableex.h"
 #include "holdings/ui/tradepanel.h"
 #include "store/prvd/prvdstream.h"
@@ -216,35 +217,30 @@ TEST_F(DockedPanels, TheAnnualNodesShowTheAnnualPanelWithTheirLines) {
     EXPECT_EQ(m.GetCellText(*m.Line(1).Cells[0]), "DK0009923138");
 }
 
-// The results windows the commands open, recorded instead of shown.
-class RecordingResults : public app::ResultWindowFactory {
-  public:
-    struct Made {
-        const TBusinessObj* Bound;
-        app::ResultKind Kind;
-        std::string Caption;
-    };
-    class Window : public app::ResultWindow {
-      public:
-        explicit Window(Made& made) : made_(made) {}
-        void SetCaption(const std::string& caption) override { made_.Caption = caption; }
-        int ShowModal() override { return mrOk; }
-        bool Recalculate() const override { return false; }
-
-      private:
-        Made& made_;
-    };
-    std::unique_ptr<app::ResultWindow> MakeResult(TBusinessObj& bound,
-                                                  app::ResultKind kind) override {
-        made.push_back(std::make_unique<Made>(Made{&bound, kind, ""}));
-        return std::make_unique<Window>(*made.back());
-    }
-    std::unique_ptr<app::SimulationDialog> MakeSimulation(TBusinessObjList&,
-                                                          const std::string&) override {
-        return nullptr;
-    }
-    std::vector<std::unique_ptr<Made>> made;
+// A results window the commands opened: its kind, caption and bound object, and a picture.
+struct SeenResult {
+    app::ResultKind Kind;
+    std::string Caption;
+    const TBusinessObj* Bound;
 };
+
+// Closes the next results windows with OK, one after the other, noting each.
+void CloseResultsWithOk(std::vector<SeenResult>& seen, int count) {
+    if (count == 0) return;
+    lyro::testing::OnNextModal([&seen, count](QWidget* w) {
+        auto* result = dynamic_cast<TfResult*>(w);
+        if (!result) {
+            ADD_FAILURE() << "not a results window: " << w->metaObject()->className();
+            static_cast<QDialog*>(w)->reject();
+            return;
+        }
+        seen.push_back(
+            {result->ResultType, result->windowTitle().toStdString(), result->BusinessObj()});
+        SaveShot(result, QStringLiteral("fResult_%1").arg(static_cast<int>(result->ResultType)));
+        CloseResultsWithOk(seen, count - 1);
+        QTest::mouseClick(result->btnOK, Qt::LeftButton);
+    });
+}
 
 // The calculation commands in the real window with the real calculation library: share gains
 // open the results window of type 0, F9 on the annual node computes and shows the annual lines
@@ -255,9 +251,6 @@ TEST_F(DockedPanels, CalculationCommandsRunTheLibraryAndRefreshThePanels) {
     ScopedCallDll dllInstalled(dll);
     testing::ScriptedMessageService messages;
     app::ScopedMessageService scopedMessages{&messages};
-    RecordingResults results;
-    ScopedPort<app::ResultWindowFactory> resultsInstalled(&results);
-
     main->Action("mmiNew")->trigger();
     TKunde& kunde = *main->Core().Kunde();
     kunde.Civilstand = 1;
@@ -273,16 +266,18 @@ TEST_F(DockedPanels, CalculationCommandsRunTheLibraryAndRefreshThePanels) {
         .Nominel(-4 * 100)
         .Kurs(180);
 
-    main->Action("mmiAvanceaktier1")->trigger();
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
     // The library wants the share's price of 31/12 2005 first: the entry-price window (closed
     // with OK), then the gains.
-    ASSERT_EQ(results.made.size(), 2u);
-    EXPECT_EQ(results.made[0]->Kind, app::ResultKind::EntryPrices);
-    EXPECT_EQ(results.made[0]->Caption, "Aktier - indgangsværdier (kurser) (skal udfyldes først!)");
-    EXPECT_EQ(results.made[1]->Kind, app::ResultKind::ShareGains);
-    EXPECT_EQ(results.made[1]->Caption, "Avanceoversigt for aktier i året 2009");
-    EXPECT_EQ(results.made[1]->Bound, kunde.AktieList.get());
+    std::vector<SeenResult> seen;
+    CloseResultsWithOk(seen, 2);
+    main->Action("mmiAvanceaktier1")->trigger();
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].Kind, app::ResultKind::EntryPrices);
+    EXPECT_EQ(seen[0].Caption, "Aktier - indgangsværdier (kurser) (skal udfyldes først!)");
+    EXPECT_EQ(seen[1].Kind, app::ResultKind::ShareGains);
+    EXPECT_EQ(seen[1].Caption, "Avanceoversigt for aktier i året 2009");
+    EXPECT_EQ(seen[1].Bound, kunde.AktieList.get());
 
     // F9 on the annual node: the library's annual lines appear in the panel.
     main->TreeView->setCurrentItem(main->SharesAnnualNode);
