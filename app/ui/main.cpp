@@ -1,8 +1,26 @@
-// The program LyRo09: the main window with the holdings' panels docked.
+// The program LyRo09: the main window with the holdings' panels docked, and the reports'
+// print dialog and Excel export behind its commands.
+#include "app/ui/mainhooks.h"
 #include "app/ui/programmain.h"
 #include "holdings/ui/holdingspanels.h"
+#include "holdings/ui/msgdlg.h"
+#include "reports/excel/excelrows.h"
+#include "reports/ui/savefiledialog.h"
+#include "reports/ui/tfprint.h"
 
 int main(int argc, char** argv) {
     const lyro::holdings::HoldingsPanels panels;
-    return lyro::app::ProgramMain(argc, argv);
+    // The Excel export asks for its workbook's name through the save dialog.
+    lyro::QtSaveFileChooser saveDialog;
+    const lyro::ScopedPort<lyro::SaveFileChooser> saveDialogInstalled(&saveDialog);
+    lyro::app::ProgramOptions options;
+    options.AddHooks = [](lyro::app::MainWindowHooks& hooks) {
+        hooks.RunPrintDialog = lyro::RunPrintDialog;
+        hooks.ExportMovements = lyro::ExportBevaegelserToExcel;
+        hooks.ExportAnnualData = lyro::ExportAarligOplToExcel;
+        hooks.Commands["Hjlptilaktietyper1"] = [] {
+            lyro::holdings::ShowTegningsretterFondsaktierNotice(true);
+        };
+    };
+    return lyro::app::ProgramMain(argc, argv, options);
 }

@@ -5,6 +5,7 @@
 // version check, the system setup, the calculation and output commands). The program fills
 // them at start-up; a hook left empty does nothing, and a node without a registered panel
 // docks an empty TfTreePnl.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -17,8 +18,9 @@ class QTreeWidget;
 class QWidget;
 
 namespace lyro {
+class TBusinessObjList;
 class TKunde;
-}
+}  // namespace lyro
 
 namespace lyro::app {
 
@@ -77,6 +79,11 @@ struct MainWindowHooks {
     // folder) or "" for none.
     std::function<std::string(const std::string& fileName, const std::string& dataYearPath)>
         RunNumbers;
+    // "Udskriv": the report selection for the customer with person 0 or 1, modal; its result.
+    std::function<int(TKunde& kunde, std::uint8_t person)> RunPrintDialog;
+    // The Excel button: the movements, or the annual records, of every paper of a list.
+    std::function<void(const TBusinessObjList& papers)> ExportMovements;
+    std::function<void(const TBusinessObjList& papers)> ExportAnnualData;
 };
 
 // The hooks of the run (nullptr: none, every hook empty).

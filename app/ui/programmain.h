@@ -14,12 +14,16 @@
 namespace lyro::app {
 
 class TfTreeMain;
+struct MainWindowHooks;
 
 struct ProgramOptions {
     // How long the splash window stays (stand-alone runs).
     int SplashMs = 1500;
     // Told of the main window once it is shown (tests and the benchmark close it from here).
     std::function<void(TfTreeMain&)> OnMainWindow;
+    // Fills the main window's hooks that the parts above the shell provide (printing, the
+    // Excel export, the holdings' notices), after the shell's own and before the window.
+    std::function<void(MainWindowHooks&)> AddHooks;
 };
 
 // Runs the program with its parameters (argv[0] the program); the exit code. Uses the running

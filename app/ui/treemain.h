@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "app/core/calccommands.h"
 #include "app/core/maincommands.h"
 #include "app/core/mainmenu.h"
 #include "app/core/mainstart.h"
 #include "app/core/transfer.h"
 #include "app/ui/kundeform.h"
+#include "app/ui/notices.h"
 #include "app/ui/treeanc.h"
 #include "holdings/core/ports.h"
 
@@ -53,6 +55,8 @@ class TfTreeMain : public TfTreeAnc, protected MainWindowView, public TransferWi
     ~TfTreeMain() override;
 
     TMainWindowCore& Core() { return *core_; }
+    // The calculation and output commands (Beregning, Udskriv, Excel, persons, prices).
+    TMainCalcCommands& CalcCommands() { return calcCommands_; }
     TAnSetupObj& Setup() { return setup_; }
 
     // The controls by object name (nullptr when there is none).
@@ -192,6 +196,52 @@ class TfTreeMain : public TfTreeAnc, protected MainWindowView, public TransferWi
     };
     PanelHost panelHost_{*this};
     ScopedPort<holdings::MainWindowState> panelHostInstalled_{&panelHost_};
+
+    // What the calculation and output commands ask of the window.
+    class CommandHost final : public CalcCommandsHost {
+      public:
+        explicit CommandHost(TfTreeMain& main) : main_(main) {}
+        TKunde* Kunde() const override;
+        TreeNodeKind CurrentNodeKind() const override;
+        TreeNodeKind SelectedNodeKind() const override;
+        PanelKind CurrentPanelKind() const override;
+        bool CommitPanel(bool silent, bool focusOnError) override;
+        void TreeViewChanging() override;
+        void RefreshPanel(TreeNodeKind node) override;
+        void UpdateNodeCounts() override;
+        bool Person1Down() const override;
+        void SelectPerson(int person) override;
+        void SetHourglass(bool on) override;
+        void ShowBusy(const std::string& text) override;
+        void HideBusy() override;
+        void ProcessPendingEvents() override;
+        int RunPrintDialog(TKunde& kunde, std::uint8_t person) override;
+        void ExportMovements(const TBusinessObjList& papers) override;
+        void ExportAnnualData(const TBusinessObjList& papers) override;
+        std::uintptr_t DialogOwner() const override;
+        void PriceDbFound(const std::string& path) override;
+
+      private:
+        TfTreeMain& main_;
+    };
+    // The link of the notice on entry values runs the entry-prices command.
+    class EntryPricesLink final : public EntryPricesCommand {
+      public:
+        explicit EntryPricesLink(TfTreeMain& main) : main_(main) {}
+        void Run() override { main_.RunCommand("mmiAktieEkstrakurser"); }
+
+      private:
+        TfTreeMain& main_;
+    };
+    // Runs a calculation or output command by its object name; false when the name is none of
+    // them. A failure that reaches here goes to the application's handler.
+    bool RunCalcCommand(const std::string& name);
+    QTreeWidgetItem* NodeOf(TreeNodeKind kind) const;
+    CommandHost commandHost_{*this};
+    TCallDllCalculation calculation_;
+    TMainCalcCommands calcCommands_{commandHost_, calculation_};
+    EntryPricesLink entryPricesLink_{*this};
+    ScopedPort<EntryPricesCommand> entryPricesInstalled_{&entryPricesLink_};
 };
 
 // The main window while it exists.

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/common.h"
+#include "app/core/fieldchecks.h"
 #include "app/core/messages.h"
 #include "app/ui/commonui.h"
 #include "app/ui/messagedlg.h"
@@ -132,26 +133,12 @@ void TfBusinessAnc::SetBusinessObj(TBusinessObj* obj, std::uint8_t mode, std::in
 bool TfBusinessAnc::ValidateFields(TBusinessObj& obj, const std::vector<std::uint8_t>& fieldIds,
                                    std::uint8_t mode, std::int32_t param, bool silent,
                                    int& errorFieldId) {
-    for (std::uint8_t id : fieldIds) {
-        std::string message;
-        std::int32_t errorId = errorFieldId;
-        const bool ok = obj.Validate(nullptr, id, mode != 0, param, message, errorId);
-        errorFieldId = errorId;
-        if (!ok) {
-            if (!silent) MessageDlg(message, mtError, mbOK, 0);
-            return false;
-        }
-    }
-    return true;
+    return ValidateFieldGroups(obj, fieldIds, mode, param, silent, errorFieldId);
 }
 
 bool TfBusinessAnc::CollectWarnings(TBusinessObj& obj, const std::vector<std::uint8_t>& fieldIds,
                                     std::uint8_t mode, std::int32_t param, bool silent) {
-    std::vector<std::string> warnings;
-    for (std::uint8_t id : fieldIds) obj.CollectWarnings(nullptr, id, mode != 0, param, warnings);
-    if (!silent)
-        for (const std::string& w : warnings) MessageDlg(w, mtWarning, mbOK, 0);
-    return !warnings.empty();
+    return CollectFieldWarnings(obj, fieldIds, mode, param, silent);
 }
 
 // --- TfModalAnc ---

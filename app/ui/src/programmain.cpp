@@ -210,6 +210,7 @@ int RunProgram(const std::vector<std::string>& params, const ProgramOptions& opt
     // panels registered (RegisterPanelFactory) and the hooks filled before the main window is
     // made. An empty hook does nothing.
     MainWindowWiring wiring;
+    if (options.AddHooks) options.AddHooks(wiring.Hooks());
     const MainSwitches switches = ReadMainSwitches(params);
     int code = 0;
     {

@@ -142,10 +142,14 @@ TfTreeMain::TfTreeMain(TAnSetupObj& setup, const MainSwitches& switches, TXMLLog
     TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
     pmTreeView = new QMenu(this);
     pmTreeView->setObjectName(QStringLiteral("pmTreeView"));
+    // The popup expands or collapses the tree itself (the buttons do so with the table rows).
     connect(pmTreeView->addAction(QStringLiteral("&Udfold alle")), &QAction::triggered, this,
-            [this] { RunCommand("sbPlus"); });
+            [this] { TreeView->expandAll(); });
     connect(pmTreeView->addAction(QStringLiteral("&Sammenfold alle")), &QAction::triggered, this,
-            [this] { RunCommand("sbMinus"); });
+            [this] {
+                TreeView->collapseAll();
+                SelectNode(CustomerNode);
+            });
     connect(TreeView, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { pmTreeView->popup(TreeView->viewport()->mapToGlobal(at)); });
     connect(TreeView, &QTreeWidget::currentItemChanged, this,
@@ -334,7 +338,7 @@ void TfTreeMain::UpdateCommands() {
     c.TestMode = switches_.Test;
     c.StandAlone = setup_.RunStandAlone;
     c.CustomerListMode = UseCustomerList();
-    c.PriceLibrary = !ReadSettingStr(0, "Kursdatabase", "Bibliotek", "").empty();
+    c.PriceLibrary = TMainCalcCommands::PriceCommandsShown();
     c.PriceDbFound = setup_.PriceDbPresent;
     c.AnnualNodeCurrent = IsAnnualNode(KindOf(CurrentNode()));
     c.CustomerFileSet = !TrimBoth(setup_.GetCustomerFileName()).empty();
@@ -770,20 +774,7 @@ void TfTreeMain::RunCommand(const std::string& name) {
     if (name == "mmiAktierAaropl") return SelectTreeNode(SharesAnnualNode, *TreeView, 0);
     if (name == "mmiOblKS") return SelectTreeNode(BondsTradesNode, *TreeView, 0);
     if (name == "mmiOblAaropl") return SelectTreeNode(BondsAnnualNode, *TreeView, 0);
-    if (name == "mmiPerson1" || name == "sbPerson1" || name == "mmiPerson2" ||
-        name == "sbPerson2") {
-        const int person = name.back() == '2' ? 2 : 1;
-        SelectPerson(person);
-        if (h && h->ShowPerson) h->ShowPerson(person);
-        UpdateNodeCounts();
-        return;
-    }
-    if (name == "sbPlus") return TreeView->expandAll();
-    if (name == "sbMinus") {
-        TreeView->collapseAll();
-        SelectNode(CustomerNode);
-        return;
-    }
+    if (RunCalcCommand(name)) return;
     if (name == "mmiSystemopstning") return SystemSetupCommand();
     if (name == "mmiStihenvisninger") return PathsCommand();
     if (name == "mmiLoebeNr") return RunNumbersCommand();
@@ -865,6 +856,50 @@ void TfTreeMain::RunCommand(const std::string& name) {
     }
     // The commands other parts of the program provide (nothing without them).
     RunHook(name);
+}
+
+bool TfTreeMain::RunCalcCommand(const std::string& name) {
+    // The commands by the names of their menu items and tool buttons.
+    static const std::map<std::string, void (*)(TMainCalcCommands&)> commands = {
+        {"mmiAvanceaktier1", [](TMainCalcCommands& c) { c.ShareGains(); }},
+        {"mmiAvanceObl", [](TMainCalcCommands& c) { c.BondGains(); }},
+        {"mmiAvanceSimulering", [](TMainCalcCommands& c) { c.Simulation(); }},
+        {"mmiAktieEkstrakurser", [](TMainCalcCommands& c) { c.EntryPricesCommand(); }},
+        {"mmiIndgangsvrdierkurser1", [](TMainCalcCommands& c) { c.EntryPricesCommand(); }},
+        {"mmiGenberegn", [](TMainCalcCommands& c) { c.Recalculate(); }},
+        {"sbBeregn", [](TMainCalcCommands& c) { c.Recalculate(); }},
+        {"mmiPrint", [](TMainCalcCommands& c) { c.Print(); }},
+        {"sbPrint", [](TMainCalcCommands& c) { c.Print(); }},
+        {"sbExcel", [](TMainCalcCommands& c) { c.ExportToExcel(); }},
+        {"sbPlus", [](TMainCalcCommands& c) { c.ExpandAllRows(true); }},
+        {"sbMinus", [](TMainCalcCommands& c) { c.ExpandAllRows(false); }},
+        {"mmiPerson1", [](TMainCalcCommands& c) { c.ShowPerson(1); }},
+        {"sbPerson1", [](TMainCalcCommands& c) { c.ShowPerson(1); }},
+        {"mmiPerson2", [](TMainCalcCommands& c) { c.ShowPerson(2); }},
+        {"sbPerson2", [](TMainCalcCommands& c) { c.ShowPerson(2); }},
+        {"mmiKursOpdatFraDB", [](TMainCalcCommands& c) { c.PricesFromDatabase(); }},
+        {"sbKursOpdatFraDB", [](TMainCalcCommands& c) { c.PricesFromDatabase(); }},
+        {"mmiKursAarlig", [](TMainCalcCommands& c) { c.DownloadData(); }},
+        {"sbKursAarlig", [](TMainCalcCommands& c) { c.DownloadData(); }},
+    };
+    const auto it = commands.find(name);
+    if (it == commands.end()) return false;
+    try {
+        it->second(calcCommands_);
+    } catch (const std::exception& e) {
+        ::lyro::app::HandleUncaught(e);
+    }
+    if (name == "mmiPerson1" || name == "sbPerson1" || name == "mmiPerson2" || name == "sbPerson2")
+        if (MainWindowHooks* h = Hooks(); h && h->ShowPerson)
+            h->ShowPerson(name.back() == '2' ? 2 : 1);
+    return true;
+}
+
+QTreeWidgetItem* TfTreeMain::NodeOf(TreeNodeKind kind) const {
+    for (QTreeWidgetItem* node : {CustomerNode, SharesNode, SharesTradesNode, SharesAnnualNode,
+                                  BondsNode, BondsTradesNode, BondsAnnualNode})
+        if (node && KindOf(node) == kind) return node;
+    return nullptr;
 }
 
 bool TfTreeMain::eventFilter(QObject* watched, QEvent* e) {
@@ -1005,6 +1040,93 @@ void TfTreeMain::PanelHost::SetMovementEditEnabled(bool enabled) {
         if (QAction* a = main_.Action(name)) a->setEnabled(enabled);
         if (QToolButton* b = main_.Button(name)) b->setEnabled(enabled);
     }
+}
+
+// --- The calculation commands' host ---
+
+TKunde* TfTreeMain::CommandHost::Kunde() const {
+    return main_.core_->Kunde();
+}
+
+TreeNodeKind TfTreeMain::CommandHost::CurrentNodeKind() const {
+    return main_.KindOf(main_.CurrentNode());
+}
+
+TreeNodeKind TfTreeMain::CommandHost::SelectedNodeKind() const {
+    return main_.KindOf(main_.SelectedPaperNode());
+}
+
+PanelKind TfTreeMain::CommandHost::CurrentPanelKind() const {
+    for (PanelKind kind :
+         {PanelKind::Customer, PanelKind::Annual, PanelKind::ShareTrades, PanelKind::BondTrades})
+        if (main_.CurrentPanel && main_.CurrentPanel == main_.PanelOf(kind)) return kind;
+    return PanelKind::None;
+}
+
+bool TfTreeMain::CommandHost::CommitPanel(bool silent, bool focusOnError) {
+    return main_.CommitPanel(silent, focusOnError);
+}
+
+void TfTreeMain::CommandHost::TreeViewChanging() {
+    main_.TreeViewChanging(main_.CurrentNode());
+}
+
+void TfTreeMain::CommandHost::RefreshPanel(TreeNodeKind node) {
+    main_.RefreshPanel(main_.NodeOf(node));
+}
+
+void TfTreeMain::CommandHost::UpdateNodeCounts() {
+    main_.UpdateNodeCounts();
+}
+
+bool TfTreeMain::CommandHost::Person1Down() const {
+    return main_.panelHost_.Person1Checked();
+}
+
+void TfTreeMain::CommandHost::SelectPerson(int person) {
+    main_.SelectPerson(person);
+}
+
+void TfTreeMain::CommandHost::SetHourglass(bool on) {
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void TfTreeMain::CommandHost::ShowBusy(const std::string& text) {
+    main_.ShowBusy(text);
+}
+
+void TfTreeMain::CommandHost::HideBusy() {
+    main_.HideBusy();
+}
+
+void TfTreeMain::CommandHost::ProcessPendingEvents() {
+    QApplication::processEvents();
+}
+
+int TfTreeMain::CommandHost::RunPrintDialog(TKunde& kunde, std::uint8_t person) {
+    MainWindowHooks* h = Hooks();
+    return h && h->RunPrintDialog ? h->RunPrintDialog(kunde, person) : 0;
+}
+
+void TfTreeMain::CommandHost::ExportMovements(const TBusinessObjList& papers) {
+    if (MainWindowHooks* h = Hooks(); h && h->ExportMovements) h->ExportMovements(papers);
+}
+
+void TfTreeMain::CommandHost::ExportAnnualData(const TBusinessObjList& papers) {
+    if (MainWindowHooks* h = Hooks(); h && h->ExportAnnualData) h->ExportAnnualData(papers);
+}
+
+std::uintptr_t TfTreeMain::CommandHost::DialogOwner() const {
+    return static_cast<std::uintptr_t>(main_.winId());
+}
+
+void TfTreeMain::CommandHost::PriceDbFound(const std::string& path) {
+    main_.setup_.PriceDbPresent = true;
+    main_.setup_.PriceDbFileName = path;
+    main_.UpdateCommands();
 }
 
 void TfTreeMain::SearchCommand() {

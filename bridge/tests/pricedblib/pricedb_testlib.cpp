@@ -80,6 +80,8 @@ EXPORT double GetKurs(const char* dbPath, const char* isin, double date) {
 }
 #endif
 
+#ifndef LYRO_PRICEDB_WITHOUT_GETKURS
 EXPORT void ShowDownload(uintptr_t, const char* target, const char* helpFile, int32_t helpContext) {
     Log(std::string("ShowDownload ") + target + " " + helpFile + " " + std::to_string(helpContext));
 }
+#endif

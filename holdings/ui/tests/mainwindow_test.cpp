@@ -10,18 +10,24 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "app/core/resultwindows.h"
 #include "app/core/setup.h"
 #include "app/core/testing/recording_services.h"
 #include "app/core/tests/fixture.h"
+#include "app/ui/notices.h"
 #include "app/ui/testing/uitest.h"
 #include "app/ui/treemain.h"
+#include "bridge/calldll.h"
 #include "bridge/loaders.h"
+#include "bridge/pricedb.h"
+#include "bridge/ro2009api.h"
 #include "domain/kunde.h"
 #include "domain/testing/customer_builder.h"
 #include "domain/testing/recording_calc.h"
 #include "holdings/core/ports.h"
 #include "holdings/ui/annualpanel.h"
 #include "holdings/ui/holdingspanels.h"
+#include "holdings/ui/resultdlg.h"
 #include "holdings/ui/tableex.h"
 #include "holdings/ui/tradepanel.h"
 #include "store/prvd/prvdstream.h"
@@ -209,6 +215,120 @@ TEST_F(DockedPanels, TheAnnualNodesShowTheAnnualPanelWithTheirLines) {
     EXPECT_EQ(panel->Sheet().Mode, kAnnualBonds);
     ASSERT_EQ(m.LineCount(), 4);
     EXPECT_EQ(m.GetCellText(*m.Line(1).Cells[0]), "DK0009923138");
+}
+
+// A results window the commands opened: its kind, caption and bound object, and a picture.
+struct SeenResult {
+    app::ResultKind Kind;
+    std::string Caption;
+    const TBusinessObj* Bound;
+};
+
+// Closes the next results windows with OK, one after the other, noting each.
+void CloseResultsWithOk(std::vector<SeenResult>& seen, int count) {
+    if (count == 0) return;
+    lyro::testing::OnNextModal([&seen, count](QWidget* w) {
+        auto* result = dynamic_cast<TfResult*>(w);
+        if (!result) {
+            ADD_FAILURE() << "not a results window: " << w->metaObject()->className();
+            static_cast<QDialog*>(w)->reject();
+            return;
+        }
+        seen.push_back(
+            {result->ResultType, result->windowTitle().toStdString(), result->BusinessObj()});
+        SaveShot(result, QStringLiteral("fResult_%1").arg(static_cast<int>(result->ResultType)));
+        CloseResultsWithOk(seen, count - 1);
+        QTest::mouseClick(result->btnOK, Qt::LeftButton);
+    });
+}
+
+// The calculation commands in the real window with the real calculation library: share gains
+// open the results window of type 0, F9 on the annual node computes and shows the annual lines
+// again, the entry-values notice's link runs the entry-prices command, and the price commands
+// show only with the price library.
+TEST_F(DockedPanels, CalculationCommandsRunTheLibraryAndRefreshThePanels) {
+    TCallDll dll(LinkedRO2009Api());
+    ScopedCallDll dllInstalled(dll);
+    testing::ScriptedMessageService messages;
+    app::ScopedMessageService scopedMessages{&messages};
+    main->Action("mmiNew")->trigger();
+    TKunde& kunde = *main->Core().Kunde();
+    kunde.Civilstand = 1;
+    kunde.GetPerson1().Navn = "Anna Hansen";
+    kunde.GetPerson1().CprNr = "0101701234";
+    lyro::testing::ShareOf(kunde, kIsin)
+        .Navn("Danske Bank")
+        .Noteret(nsNoteret)
+        .Bev(0, Day(2005, 3, 1), 10)
+        .Nominel(10 * 100)
+        .Kurs(150)
+        .Bev(0, Day(2009, 6, 1), -4)
+        .Nominel(-4 * 100)
+        .Kurs(180);
+
+    // The library wants the share's price of 31/12 2005 first: the entry-price window (closed
+    // with OK), then the gains.
+    std::vector<SeenResult> seen;
+    CloseResultsWithOk(seen, 2);
+    main->Action("mmiAvanceaktier1")->trigger();
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].Kind, app::ResultKind::EntryPrices);
+    EXPECT_EQ(seen[0].Caption, "Aktier - indgangsværdier (kurser) (skal udfyldes først!)");
+    EXPECT_EQ(seen[1].Kind, app::ResultKind::ShareGains);
+    EXPECT_EQ(seen[1].Caption, "Avanceoversigt for aktier i året 2009");
+    EXPECT_EQ(seen[1].Bound, kunde.AktieList.get());
+
+    // F9 on the annual node: the library's annual lines appear in the panel.
+    main->TreeView->setCurrentItem(main->SharesAnnualNode);
+    QApplication::processEvents();
+    auto& panel = *static_cast<TfTabEAO*>(main->AnnualPanel);
+    ASSERT_EQ(main->CurrentPanel, &panel);
+    const int before = panel.Manager().LineCount();
+    const int records = kunde.GetAktie(0)->AarligOplCount();
+    main->activateWindow();
+    QApplication::setActiveWindow(main.get());
+    QTest::keyClick(main.get(), Qt::Key_F9);
+    QApplication::processEvents();
+    EXPECT_GT(kunde.GetAktie(0)->AarligOplCount(), records);
+    EXPECT_GT(panel.Manager().LineCount(), before);
+    EXPECT_FALSE(main->findChild<QWidget*>("fMessage", Qt::FindDirectChildrenOnly) &&
+                 main->findChild<QWidget*>("fMessage")->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // Udfold alle opens the share's annual lines.
+    const auto shownLines = [&panel] {
+        int shown = 0;
+        for (int i = 0; i < panel.Manager().LineCount(); ++i)
+            shown += panel.Manager().Line(i).Hidden ? 0 : 1;
+        return shown;
+    };
+    const int collapsed = shownLines();
+    ASSERT_TRUE(main->Button("sbPlus")->isEnabled());
+    QTest::mouseClick(main->Button("sbPlus"), Qt::LeftButton);
+    EXPECT_EQ(kunde.GetAktie(0)->GetExpanded(0, 1), 1);
+    EXPECT_GT(shownLines(), collapsed);
+    SaveShot(main.get(), "fTreeMain_genberegn");
+
+    // The notice's link: one share is too few for entry values.
+    {
+        app::TfIndVrdi notice(main.get());
+        notice.show();
+        QTest::mouseClick(notice.labPrincip, Qt::LeftButton);
+        EXPECT_TRUE(notice.isVisible());
+    }
+    EXPECT_EQ(messages.Texts().back(),
+              "Indgangsværdier er ikke relevante for den valgte person, idet antallet af aktier "
+              "(før 31/12 2005) er 0 eller 1 (for lavt).");
+
+    // The price commands: hidden without the library, shown with it.
+    EXPECT_FALSE(main->Action("mmiKursAarlig")->isVisible());
+    SetPriceDbLibraryPath(LYRO_PRICEDB_TESTLIB);
+    main->UpdateCommands();
+    EXPECT_TRUE(main->Action("mmiKursAarlig")->isVisible());
+    EXPECT_TRUE(main->Action("mmiKursOpdatFraDB")->isVisible());
+    SetPriceDbLibraryPath("");
+    main->UpdateCommands();
+    EXPECT_FALSE(main->Action("mmiKursOpdatFraDB")->isVisible());
 }
 
 TEST_F(DockedPanels, WithoutTheWindowNothingAnswersForIt) {
