@@ -348,25 +348,25 @@ TEST_F(ShareChange, PartialSaleAnnullerAfterTheSharesCheckFailedTakesTheSplitBac
     EXPECT_EQ(customer->FindAktie(kChangeIsin)->GetBevagelse(0)->Omkostninger, 10);
 }
 
+// Runs the request through the program's table: whether it opened a Dialog, which Escape
+// closed with Annuller.
+template <class Dialog>
+bool OpensAndCancels(const TDialogRequest& request) {
+    bool opened = false;
+    OnNextModal([&](QWidget* w) {
+        opened = dynamic_cast<Dialog*>(w) != nullptr;
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    return RunDialog(request).ModalResult == mrCancel && opened;
+}
+
 TEST_F(ShareChange, TheProgramsTableOpensBothDialogs) {
     TAktie& a = Share();
     HoldingsPanels panels;
     EXPECT_TRUE(panels.Dialogs().Has(TDataDialog::ShareExchange));
     EXPECT_TRUE(panels.Dialogs().Has(TDataDialog::PartialSale));
-    bool exchange = false;
-    OnNextModal([&](QWidget* w) {
-        exchange = dynamic_cast<TfAktOmb*>(w) != nullptr;
-        QTest::keyClick(w, Qt::Key_Escape);
-    });
-    EXPECT_EQ(RunDialog(Exchange(a)).ModalResult, mrCancel);
-    EXPECT_TRUE(exchange);
-    bool split = false;
-    OnNextModal([&](QWidget* w) {
-        split = dynamic_cast<TfDelSalg*>(w) != nullptr;
-        QTest::keyClick(w, Qt::Key_Escape);
-    });
-    EXPECT_EQ(RunDialog(Split(a)).ModalResult, mrCancel);
-    EXPECT_TRUE(split);
+    EXPECT_TRUE(OpensAndCancels<TfAktOmb>(Exchange(a)));
+    EXPECT_TRUE(OpensAndCancels<TfDelSalg>(Split(a)));
 }
 
 }  // namespace
