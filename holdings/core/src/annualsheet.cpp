@@ -311,6 +311,40 @@ void TAnnualSheet::RefreshRows() {
 
 // --- mode 0: shares ---
 
+std::unique_ptr<TTabDatAktieAarOpl> MakeAktieAarOplRow(const TAktie& share) {
+    auto row = std::make_unique<TTabDatAktieAarOpl>();
+    row->Isin = EaoShort(share.FondsKode);
+    row->Navn = EaoShort(share.GetNavn());
+    row->HasPerson1 = share.BevagelseCountForPerson(0) > 0;
+    row->HasPerson2 = share.BevagelseCountForPerson(1) > 0;
+    for (int k = 0; k < share.AarligOplCount(); ++k) {
+        const TAarligOplAktie* rec = share.GetAarligOpl(k);
+        if (rec == nullptr) continue;
+        auto r = std::make_unique<TAktieListOpl>();
+        r->Investeringsbevis = share.Investeringsbevis != 0;
+        r->Aar = rec->Aar;
+        r->Dato = rec->Dato;
+        r->Kurs = rec->Kurs;
+        r->UdbytteKI = rec->UdbytteKI;
+        r->UdbytteAI = rec->UdbytteAI;
+        r->UdbytteEjSkat = rec->UdbytteEjSkat;
+        r->UdbytteSkat = rec->UdbytteSkat;
+        r->ValutaKode = EaoShort(rec->Valuta->ValutaKode);
+        r->ValutaKurs = rec->Valuta->ValutaKurs;
+        r->Person1 = rec->Ejer == 0;
+        r->Person2 = rec->Ejer == 1;
+        r->UdbytteKI25 = rec->UdbytteKI25;
+        r->UdbytteAI25 = rec->UdbytteAI25;
+        r->Udbytteskat25 = rec->Udbytteskat25;
+        r->UdbytteEjSkat25 = rec->UdbytteEjSkat25;
+        r->EjNoteret = share.Noteret == nsEjNoteret;
+        r->Indberettet = rec->EjerskabOver5Pct;
+        r->Parent = row.get();
+        row->Rows.push_back(std::move(r));
+    }
+    return row;
+}
+
 void TAnnualSheet::BuildAktieRows() {
     aktieRows_.clear();
     TBusinessObjList* list = List();
@@ -318,39 +352,12 @@ void TAnnualSheet::BuildAktieRows() {
     const std::uint8_t person = Person();
     for (int i = 0; i < list->Count(); ++i) {
         const auto* share = list->ItemAs<TAktie>(i);
-        auto row = std::make_unique<TTabDatAktieAarOpl>();
-        if (share != nullptr) {
-            row->Isin = EaoShort(share->FondsKode);
-            row->Navn = EaoShort(share->GetNavn());
-            row->HasPerson1 = share->BevagelseCountForPerson(0) > 0;
-            row->HasPerson2 = share->BevagelseCountForPerson(1) > 0;
-            row->Expanded = share->GetExpanded(person, 1) != 0;
-            for (int k = 0; k < share->AarligOplCount(); ++k) {
-                const TAarligOplAktie* rec = share->GetAarligOpl(k);
-                if (rec == nullptr) continue;
-                auto r = std::make_unique<TAktieListOpl>();
-                r->Investeringsbevis = share->Investeringsbevis != 0;
-                r->Aar = rec->Aar;
-                r->Dato = rec->Dato;
-                r->Kurs = rec->Kurs;
-                r->UdbytteKI = rec->UdbytteKI;
-                r->UdbytteAI = rec->UdbytteAI;
-                r->UdbytteEjSkat = rec->UdbytteEjSkat;
-                r->UdbytteSkat = rec->UdbytteSkat;
-                r->ValutaKode = EaoShort(rec->Valuta->ValutaKode);
-                r->ValutaKurs = rec->Valuta->ValutaKurs;
-                r->Person1 = rec->Ejer == 0;
-                r->Person2 = rec->Ejer == 1;
-                r->UdbytteKI25 = rec->UdbytteKI25;
-                r->UdbytteAI25 = rec->UdbytteAI25;
-                r->Udbytteskat25 = rec->Udbytteskat25;
-                r->UdbytteEjSkat25 = rec->UdbytteEjSkat25;
-                r->EjNoteret = share->Noteret == nsEjNoteret;
-                r->Indberettet = rec->EjerskabOver5Pct;
-                r->Parent = row.get();
-                row->Rows.push_back(std::move(r));
-            }
+        if (share == nullptr) {
+            aktieRows_.push_back(std::make_unique<TTabDatAktieAarOpl>());
+            continue;
         }
+        auto row = MakeAktieAarOplRow(*share);
+        row->Expanded = share->GetExpanded(person, 1) != 0;
         aktieRows_.push_back(std::move(row));
     }
 }

@@ -143,37 +143,7 @@ void TAnnualSheet::BuildSplitAarligOpl() {
     aktieRows_.clear();
     const TAktie* share = Share();
     if (share == nullptr) return;
-    auto row = std::make_unique<TTabDatAktieAarOpl>();
-    row->Isin = share->FondsKode.substr(0, kMaxCellText);
-    row->Navn = share->GetNavn().substr(0, kMaxCellText);
-    row->HasPerson1 = share->BevagelseCountForPerson(0) > 0;
-    row->HasPerson2 = share->BevagelseCountForPerson(1) > 0;
-    for (int k = 0; k < share->AarligOplCount(); ++k) {
-        const TAarligOplAktie* rec = share->GetAarligOpl(k);
-        if (rec == nullptr) continue;
-        auto r = std::make_unique<TAktieListOpl>();
-        r->Investeringsbevis = share->Investeringsbevis != 0;
-        r->Aar = rec->Aar;
-        r->Dato = rec->Dato;
-        r->Kurs = rec->Kurs;
-        r->UdbytteKI = rec->UdbytteKI;
-        r->UdbytteAI = rec->UdbytteAI;
-        r->UdbytteEjSkat = rec->UdbytteEjSkat;
-        r->UdbytteSkat = rec->UdbytteSkat;
-        r->ValutaKode = rec->Valuta->ValutaKode.substr(0, kMaxCellText);
-        r->ValutaKurs = rec->Valuta->ValutaKurs;
-        r->Person1 = rec->Ejer == 0;
-        r->Person2 = rec->Ejer == 1;
-        r->UdbytteKI25 = rec->UdbytteKI25;
-        r->UdbytteAI25 = rec->UdbytteAI25;
-        r->Udbytteskat25 = rec->Udbytteskat25;
-        r->UdbytteEjSkat25 = rec->UdbytteEjSkat25;
-        r->EjNoteret = share->Noteret == nsEjNoteret;
-        r->Indberettet = rec->EjerskabOver5Pct;
-        r->Parent = row.get();
-        row->Rows.push_back(std::move(r));
-    }
-    aktieRows_.push_back(std::move(row));
+    aktieRows_.push_back(MakeAktieAarOplRow(*share));
 }
 
 void TAnnualSheet::ShowSplitAarligOpl() {
