@@ -76,6 +76,9 @@ struct TTabDatAktieAarOpl : TTableData {
     bool Expanded = false;
 };
 
+// A date as the annual table shows it: "dd/mm/yyyy".
+std::string EaoDate(double date);
+
 // A share's row with one line per annual record, its texts cut to a cell (not yet expanded).
 std::unique_ptr<TTabDatAktieAarOpl> MakeAktieAarOplRow(const TAktie& share);
 

@@ -74,14 +74,6 @@ bool EaoSameDayMonth(double a, double b) {
     return ma == mb && da == db;
 }
 
-std::string EaoSlashDate(double date) {
-    int y, mo, d, h, mi, s, ms;
-    DecodeOleDate(date, y, mo, d, h, mi, s, ms);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d/%02d/%04d", d, mo, y);
-    return text;
-}
-
 TTableData* EaoDataOf(const TLine& line) {
     return static_cast<TTableData*>(line.Data);
 }
@@ -310,6 +302,14 @@ void TAnnualSheet::RefreshRows() {
 }
 
 // --- mode 0: shares ---
+
+std::string EaoDate(double date) {
+    int y, mo, d, h, mi, s, ms;
+    DecodeOleDate(date, y, mo, d, h, mi, s, ms);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d", d, mo, y);
+    return text;
+}
 
 std::unique_ptr<TTabDatAktieAarOpl> MakeAktieAarOplRow(const TAktie& share) {
     auto row = std::make_unique<TTabDatAktieAarOpl>();
@@ -614,7 +614,7 @@ void TAnnualSheet::BuildKursRows() {
         for (int d = 0; d < limit->GranseObjCount(); ++d) {
             row->Kurser.push_back(limit->GetGranseObj(d)->GraenseKurs);
             if (i == 0 && d < limits->GranseDatoerCount())
-                dateCaptions_.push_back(EaoSlashDate(limits->GetGranseDatoer(d)->GraenseDato));
+                dateCaptions_.push_back(EaoDate(limits->GetGranseDatoer(d)->GraenseDato));
         }
         kursRows_.push_back(std::move(row));
     }

@@ -36,14 +36,6 @@ std::string EaoDateTime(double dateTime) {
     return text;
 }
 
-std::string EaoDate(double dateTime) {
-    int y, mo, d, h, mi, s, ms;
-    DecodeOleDate(dateTime, y, mo, d, h, mi, s, ms);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d/%02d/%04d", d, mo, y);
-    return text;
-}
-
 TLine& EaoSplitTexts(TTableManager& m, const char* lineDef, const std::vector<std::string>& texts,
                      int level) {
     return m.AddLine(lineDef, std::vector<TLineValue>(texts.begin(), texts.end()), level,
