@@ -410,6 +410,23 @@ TEST_F(Movements, AStoredMovementShowsAndKeepsItsOwnFields) {
     EXPECT_EQ(m.Dato, Day(2009, 5, 4, 9, 30));
 }
 
+// Values the dialog fills in itself are no change: leaving the time unchanged shows the share's
+// unit size at that moment, and the dialog still closes on Annuller without asking.
+TEST_F(Movements, AUnitSizeFilledInByTheDialogIsNoChange) {
+    ShareA();
+    auto movement = TBusinessObj::Create<TBevagelseAktie>(customer->FindAktie(kMoveIsinA));
+    movement->Dato = Day(2009, 5, 4, 9, 30);
+    movement->Stykstoerrelse = 50;
+    TfKSAktie dlg;
+    Show(dlg, *customer->AktieList, *movement, true);
+    EXPECT_EQ(dlg.exStykStr->Value(), 50);
+    dlg.pbTime->setFocus(Qt::TabFocusReason);
+    Settle(dlg);
+    Tab(dlg);
+    EXPECT_NE(dlg.exStykStr->Value(), 50);
+    EXPECT_FALSE(dlg.IsModified());
+}
+
 TEST_F(Movements, ShareTypesNeedingTheNoticeShowItUntilTickedAway) {
     ShareA();
     auto movement = TBusinessObj::Create<TBevagelseAktie>(customer->FindAktie(kMoveIsinA));
