@@ -28,8 +28,8 @@ class TfKSAktie : public TfMovementDlg {
 
     void ObjToControls(TBusinessObj& obj) override;
     void ControlsToObj(TBusinessObj& obj) override;
-    // 13201 dePDato, 13204 cbBevType, 13301 cbAktietype, 13302 pbKurs, 13303 pbAntal,
-    // 13304 exStykStr; other ids nothing.
+    // 13204 cbBevType and 13303 pbAntal by hand; the trade date and the bound fields (13301
+    // cbAktietype, 13302 pbKurs, 13304 exStykStr) through the base.
     void FocusField(int fieldId) override;
 
     void cbBevTypeChange();

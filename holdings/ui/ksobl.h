@@ -31,8 +31,8 @@ class TfKSObl : public TfMovementDlg {
 
     void ObjToControls(TBusinessObj& obj) override;
     void ControlsToObj(TBusinessObj& obj) override;
-    // 13201 deHandelsDato, 13202 pbNominel, 13204 cbBevType, 13402 pbKurs, 13403 deValoerDato,
-    // 13404 pbIndex; other ids nothing.
+    // 13202 pbNominel and 13204 cbBevType by hand; the trade date and the bound fields (13402
+    // pbKurs, 13403 deValoerDato, 13404 pbIndex) through the base.
     void FocusField(int fieldId) override;
     TDialogReport Report(int modalResult);
 

@@ -78,8 +78,15 @@ class TfMovementDlg : public app::TfZazDlg {
     // Runs the exit handling still queued (a test does so after moving the focus).
     void RunQueuedExits();
 
-    // A field whose exit handling is still to run has it run first.
+    // A field whose exit handling is still to run has it run first. Only Modified counts: the
+    // dialog fills bound fields itself after loading (the paper's currency, the unit size, the
+    // accrued interest), which is no change by the user.
     bool IsModified() override;
+    // The trade date (no bound field: the moment is date and time); other ids as bound.
+    void FocusField(int fieldId) override;
+    // Nothing: Track records entering and leaving, and skips popups and message boxes.
+    void InputFieldEnter(QWidget*) override {}
+    void InputFieldExit(QWidget*) override {}
     void HelpClick() override;
     void done(int r) override;
 
@@ -113,7 +120,19 @@ class TfMovementDlg : public app::TfZazDlg {
     double Moment() const;
     void FillPaperCombos(const std::string& isin);
 
-    // The common part of the movement shown and stored.
+    // Binds the currency code and rate to the movement's own currency (each kind holds one).
+    template <class O>
+    void BindCurrency() {
+        Bind(
+            pbValuta, +[](const O& m) { return m.Valuta->ValutaKode; },
+            +[](O& m, std::string v) { m.Valuta->ValutaKode = std::move(v); });
+        Bind(
+            pbValKurs, +[](const O& m) { return m.Valuta->ValutaKurs; },
+            +[](O& m, double v) { m.Valuta->ValutaKurs = v; }, -1, kValKursEditType);
+    }
+    static constexpr int kValKursEditType = 6;
+
+    // The common part of the movement shown and stored that no binding can say.
     void CommonToControls(TBevagelse& m);
     void CommonToObj(TBevagelse& m);
     // The ISIN field was left (by Tab, a click or OK) for target.

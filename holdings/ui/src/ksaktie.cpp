@@ -11,6 +11,7 @@
 #include <QShortcut>
 #include <cmath>
 
+#include "app/core/common.h"
 #include "app/ui/commonui.h"
 #include "app/ui/controls.h"
 #include "app/ui/dateedits.h"
@@ -33,6 +34,22 @@ constexpr int kShareFormHelp = 1417;
 
 std::string ComboText(const QComboBox* combo) {
     return TrimBoth(combo->currentText().toStdString());
+}
+
+// The share type as the type combo's index: none for no type.
+int ShareTypeIndex(const TBevagelseAktie& m) {
+    if (m.Aktietype == aktNoType) return -1;
+    std::vector<std::string> list;
+    FillAktieTypeList(list);
+    return app::SelectComboIndex(list, AktieTypeToStr(m.Aktietype));
+}
+
+void SetShareTypeIndex(TBevagelseAktie& m, int index) {
+    std::vector<std::string> list;
+    FillAktieTypeList(list);
+    const std::string text =
+        index < 0 || index >= static_cast<int>(list.size()) ? std::string() : TrimBoth(list[index]);
+    m.Aktietype = text.empty() ? aktNoType : StrToAktieType(text);
 }
 
 }  // namespace
@@ -94,6 +111,18 @@ TfKSAktie::TfKSAktie(QWidget* parent) : TfMovementDlg(parent, true) {
     grid_->setRowStretch(rows_, 1);
     setTabOrder(cbIsinkode, cbIsinnavn);
 
+    BindCurrency<TBevagelseAktie>();
+    Bind(
+        cbHovedaktionaer,
+        +[](const TBevagelseAktie& m) { return m.Hovedaktionaer == asHovedAktienar; },
+        +[](TBevagelseAktie& m, bool v) {
+            m.Hovedaktionaer = v ? asHovedAktienar : asEjHovedAktionar;
+        });
+    Bind(exStykStr, &TBevagelseAktie::Stykstoerrelse, TBevagelseAktie::ErrorField::Stykstoerrelse,
+         27);
+    Bind(pbKurs, &TBevagelseAktie::Kurs, TBevagelseAktie::kId + 2, 5);
+    Bind(cbAktietype, &ShareTypeIndex, &SetShareTypeIndex, TBevagelseAktie::ErrorField::Aktietype);
+
     Track(cbHovedaktionaer);
     Track(cbAktietype);
     Track(exStykStr);
@@ -153,24 +182,20 @@ std::uint8_t TfKSAktie::PostType() const {
 void TfKSAktie::ObjToControls(TBusinessObj& obj) {
     auto& m = static_cast<TBevagelseAktie&>(obj);
     app::SetNumEditType(pbAntal, 28);
-    app::SetNumEditType(exStykStr, 27);
     CommonToControls(m);
-    pbValuta->setText(QString::fromStdString(m.Valuta->ValutaKode));
-    pbValKurs->SetValue(m.Valuta->ValutaKurs);
-    cbHovedaktionaer->setChecked(m.Hovedaktionaer == asHovedAktienar);
+    // The count shows unsigned; the post type gives its sign.
     pbAntal->SetValue(std::fabs(m.AntalStyk));
     CountsEqual = m.AntalStyk == m.Antal;
+    // The post type sets what the other fields may take, so it is filled by hand first.
     app::SelectComboText(QString::fromStdString(PostTypeToStr(m.PostType)), cbBevType);
+    // Before the bound fields: it fills count, price, unit size and share type from the paper,
+    // and the movement's own values win.
     cbBevTypeChange();
-    exStykStr->SetValue(m.Stykstoerrelse);
-    pbKurs->SetValue(m.Kurs);
-    pbOmkostninger->SetValue(m.GetOmkostninger());
-    if (m.Aktietype != aktNoType)
-        app::SelectComboText(QString::fromStdString(AktieTypeToStr(m.Aktietype)), cbAktietype);
-    else
-        cbAktietype->setCurrentIndex(-1);
+    TfMovementDlg::ObjToControls(m);
+    // The values as loaded, for the duplicate-moment check.
     m.DatoFoerRet = m.Dato;
     m.EjerFoerRet = m.Ejer;
+    // Focus, amount and Modified follow from all the fields filled.
     if (panelIsinkode->isEnabled())
         cbIsinkode->setFocus(Qt::OtherFocusReason);
     else if (panelPerson->isEnabled())
@@ -184,49 +209,28 @@ void TfKSAktie::ObjToControls(TBusinessObj& obj) {
 void TfKSAktie::ControlsToObj(TBusinessObj& obj) {
     auto& m = static_cast<TBevagelseAktie&>(obj);
     CommonToObj(m);
-    m.Valuta->ValutaKode = pbValuta->text().toStdString();
-    m.Valuta->ValutaKurs = pbValKurs->Value();
+    TfMovementDlg::ControlsToObj(m);
+    // The date typed, kept apart from the moment.
     m.DatoKopi = ParseDateText(dePDato->displayText().toStdString(), 0);
-    m.Hovedaktionaer = cbHovedaktionaer->isChecked() ? asHovedAktienar : asEjHovedAktionar;
+    // Count and nominal amount come from the post type and the bound unit size and rate.
     const std::uint8_t type = PostType();
     const double count = SignedShareCount(type, pbAntal->Value());
     m.SetAntal(CorrectedCount(count, m.Antal, CountsEqual));
     m.AntalStyk = count;
     m.PostType = type;
-    m.Stykstoerrelse = exStykStr->Value();
     m.NominelBelob = ShareNominal(count, m.Stykstoerrelse, m.Valuta->ValutaKurs);
     m.NominelKopi = m.NominelBelob;
-    m.Kurs = m.KursKopi = pbKurs->Value();
-    const std::string shareType = ComboText(cbAktietype);
-    m.Aktietype = shareType.empty() ? aktNoType : StrToAktieType(shareType);
-    m.Omkostninger = pbOmkostninger->Value();
+    m.KursKopi = m.Kurs;
 }
 
 void TfKSAktie::FocusField(int fieldId) {
-    QWidget* target = nullptr;
-    switch (fieldId) {
-        case TBevagelse::ErrorField::Dato:
-            target = dePDato;
-            break;
-        case TBevagelse::ErrorField::PostType:
-            target = cbBevType;
-            break;
-        case TBevagelseAktie::ErrorField::Aktietype:
-            target = cbAktietype;
-            break;
-        case TBevagelseAktie::kId + 2:
-            target = pbKurs;
-            break;
-        case TBevagelseAktie::ErrorField::Antal:
-            target = pbAntal;
-            break;
-        case TBevagelseAktie::ErrorField::Stykstoerrelse:
-            target = exStykStr;
-            break;
-        default:
-            return;
-    }
-    target->setFocus(Qt::OtherFocusReason);
+    // Post type and count are filled by hand, so no binding knows their ids.
+    if (fieldId == TBevagelse::ErrorField::PostType)
+        cbBevType->setFocus(Qt::OtherFocusReason);
+    else if (fieldId == TBevagelseAktie::ErrorField::Antal)
+        pbAntal->setFocus(Qt::OtherFocusReason);
+    else
+        TfMovementDlg::FocusField(fieldId);
 }
 
 void TfKSAktie::cbBevTypeChange() {

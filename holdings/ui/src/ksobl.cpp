@@ -96,6 +96,21 @@ TfKSObl::TfKSObl(QWidget* parent) : TfMovementDlg(parent, false) {
     grid_->setRowStretch(rows_, 1);
     setTabOrder(cbIsinkode, cbIsinnavn);
 
+    BindCurrency<TBevagelseObligation>();
+    Bind(
+        deValoerDato,
+        +[](const TBevagelseObligation& m) { return m.Valoerdato > 0 ? m.Valoerdato : 0.0; },
+        +[](TBevagelseObligation& m, double v) { m.Valoerdato = v; },
+        TBevagelseObligation::ErrorField::Valoerdato);
+    Bind(pbIndex, &TBevagelseObligation::Indeks, TBevagelseObligation::ErrorField::Indeks);
+    Bind(pbKurs, &TBevagelseObligation::Kurs, TBevagelseObligation::ErrorField::Kurs, 5);
+    Bind(
+        cbHandelsrente, +[](const TBevagelseObligation& m) { return m.HandelsrenteManuel != 0; },
+        +[](TBevagelseObligation& m, bool v) {
+            m.HandelsrenteManuel = static_cast<std::uint8_t>(v ? 1 : 0);
+        });
+    Bind(pbHandelsrente, &TBevagelseObligation::Handelsrente);
+
     Track(deValoerDato);
     Track(cbBevType);
     Track(cbHandelsrente);
@@ -159,6 +174,7 @@ void TfKSObl::ObjToControls(TBusinessObj& obj) {
     auto& m = static_cast<TBevagelseObligation&>(obj);
     Loaded = false;
     RecalcInterest = false;
+    // Digits before any value is shown (the price's and costs' override their edit types).
     app::SetNumEditDigits(pbNominel, 8, 4);
     app::SetNumEditDigits(pbIndex, 3, 3);
     app::SetNumEditDigits(pbHandelsrente, 12, 2);
@@ -166,17 +182,14 @@ void TfKSObl::ObjToControls(TBusinessObj& obj) {
     app::SetNumEditDigits(pbKurs, 8, 4);
     app::SetNumEditDigits(pbOmkostninger, 12, 2);
     app::SetNumEditDigits(pbSubtotal, 12, 2);
-    pbValuta->setText(QString::fromStdString(m.Valuta->ValutaKode));
-    pbValKurs->SetValue(m.Valuta->ValutaKurs);
-    deValoerDato->SetDate(m.Valoerdato > 0 ? m.Valoerdato : 0);
+    // After the trade date: filling it may copy it into the empty value date.
+    TfMovementDlg::ObjToControls(m);
     // The type follows the amount's sign, whatever the stored type byte says.
     app::SelectComboText(QString::fromUtf8(m.NominelBelob >= 0 ? kPostKob : kPostSalgUdtraekning),
                          cbBevType);
+    // The amount shows unsigned; the type gives its sign.
     pbNominel->SetValue(std::fabs(m.NominelBelob));
-    pbIndex->SetValue(m.Indeks);
-    pbKurs->SetValue(m.Kurs);
-    pbOmkostninger->SetValue(m.GetOmkostninger());
-    cbHandelsrente->setChecked(m.HandelsrenteManuel != 0);
+    // The interest field is open only when it is entered by hand.
     if (m.HandelsrenteManuel != 0) {
         app::EnablePanel(PanelHandelsrente);
         app::SetColor(pbHandelsrente, app::WindowColour());
@@ -184,9 +197,10 @@ void TfKSObl::ObjToControls(TBusinessObj& obj) {
         app::DisablePanel(PanelHandelsrente);
         app::SetColor(pbHandelsrente, app::ButtonFaceColour());
     }
-    pbHandelsrente->SetValue(m.Handelsrente);
+    // The values as loaded, for the duplicate-moment check.
     m.DatoFoerRet = m.Dato;
     m.EjerFoerRet = m.Ejer;
+    // Enabling, amount, focus and Modified follow from all the fields filled.
     cbBevTypeChange();
     if (panelIsinkode->isEnabled())
         cbIsinkode->setFocus(Qt::OtherFocusReason);
@@ -200,47 +214,25 @@ void TfKSObl::ObjToControls(TBusinessObj& obj) {
 
 void TfKSObl::ControlsToObj(TBusinessObj& obj) {
     auto& m = static_cast<TBevagelseObligation&>(obj);
+    // Compared with the values stored before any field is stored.
     const double nominal = SignedNominal();
     const double moment = Moment();
     if (nominal != m.NominelBelob || moment != m.Dato) RecalcInterest = true;
     CommonToObj(m);
-    m.Valuta->ValutaKode = pbValuta->text().toStdString();
-    m.Valuta->ValutaKurs = pbValKurs->Value();
+    TfMovementDlg::ControlsToObj(m);
+    // The signed amount and the type byte come from the type combo.
     m.NominelBelob = nominal;
-    m.Kurs = pbKurs->Value();
-    m.Indeks = pbIndex->Value();
-    m.Omkostninger = pbOmkostninger->Value();
-    m.Valoerdato = ParseDateText(deValoerDato->displayText().toStdString(), 0);
     m.PostType = PostTypeToInt(TrimBoth(cbBevType->currentText().toStdString()));
-    m.HandelsrenteManuel = cbHandelsrente->isChecked() ? 1 : 0;
-    m.Handelsrente = pbHandelsrente->Value();
 }
 
 void TfKSObl::FocusField(int fieldId) {
-    QWidget* target = nullptr;
-    switch (fieldId) {
-        case TBevagelse::ErrorField::Dato:
-            target = deHandelsDato;
-            break;
-        case TBevagelse::ErrorField::Beloeb:
-            target = pbNominel;
-            break;
-        case TBevagelse::ErrorField::PostType:
-            target = cbBevType;
-            break;
-        case TBevagelseObligation::ErrorField::Kurs:
-            target = pbKurs;
-            break;
-        case TBevagelseObligation::ErrorField::Valoerdato:
-            target = deValoerDato;
-            break;
-        case TBevagelseObligation::ErrorField::Indeks:
-            target = pbIndex;
-            break;
-        default:
-            return;
-    }
-    target->setFocus(Qt::OtherFocusReason);
+    // Amount and type are filled by hand, so no binding knows their ids.
+    if (fieldId == TBevagelse::ErrorField::Beloeb)
+        pbNominel->setFocus(Qt::OtherFocusReason);
+    else if (fieldId == TBevagelse::ErrorField::PostType)
+        cbBevType->setFocus(Qt::OtherFocusReason);
+    else
+        TfMovementDlg::FocusField(fieldId);
 }
 
 TDialogReport TfKSObl::Report(int modalResult) {

@@ -111,6 +111,14 @@ TfMovementDlg::TfMovementDlg(QWidget* parent, bool shares)
     pbOmkostninger = Named(new app::TPBNumEdit(pnlClient), "pbOmkostninger", 1379);
     pbSubtotal = Named(new app::TPBNumEdit(pnlClient), "pbSubtotal");
 
+    // The currency's edit type once here: its validator replaces the edit type's.
+    app::SetEditType(pbValuta, 0);
+    pbValuta->setValidator(new CurrencyValidator(pbValuta));
+    Bind(pbBilagsnr, &TBevagelse::Bilagnr, -1, 2);
+    Bind(
+        pbOmkostninger, +[](const TBevagelse& m) { return m.GetOmkostninger(); },
+        +[](TBevagelse& m, double v) { m.Omkostninger = v; }, -1, 35);
+
     for (QWidget* w : std::initializer_list<QWidget*>{cbIsinkode, cbIsinnavn})
         w->installEventFilter(this);
     for (QWidget* w : std::initializer_list<QWidget*>{cbPerson, pbBilagsnr, pbValuta, pbValKurs,
@@ -182,12 +190,6 @@ void TfMovementDlg::FillPaperCombos(const std::string& isin) {
 }
 
 void TfMovementDlg::CommonToControls(TBevagelse& m) {
-    app::SetEditType(pbBilagsnr, 2);
-    app::SetEditType(pbValuta, 0);
-    pbValuta->setValidator(new CurrencyValidator(pbValuta));
-    app::SetNumEditType(pbValKurs, 6);
-    app::SetNumEditType(pbKurs, 5);
-    app::SetNumEditType(pbOmkostninger, 35);
     app::SetNumEditType(pbSubtotal, 35);
     if (EditMode) {
         app::DisablePanel(panelIsinkode);
@@ -221,7 +223,7 @@ void TfMovementDlg::CommonToControls(TBevagelse& m) {
     else
         app::EnablePanel(panelPerson);
 
-    pbBilagsnr->setText(QString::fromStdString(m.Bilagnr));
+    // The moment shows as a date and a time of day in two fields.
     if (m.Dato > 0) {
         tradeDate_->SetDate(m.Dato);
         int y, mo, d, h, mi, s, ms;
@@ -238,8 +240,15 @@ void TfMovementDlg::CommonToControls(TBevagelse& m) {
 void TfMovementDlg::CommonToObj(TBevagelse& m) {
     ChosenIsin = IsinText();
     m.Ejer = SelectedOwner();
-    m.Bilagnr = pbBilagsnr->text().toStdString();
+    // Date and time typed give the moment.
     m.Dato = Moment();
+}
+
+void TfMovementDlg::FocusField(int fieldId) {
+    if (fieldId == TBevagelse::ErrorField::Dato)
+        tradeDate_->setFocus(Qt::OtherFocusReason);
+    else
+        app::TfZazDlg::FocusField(fieldId);
 }
 
 bool TfMovementDlg::CheckTime() {
@@ -452,7 +461,7 @@ bool TfMovementDlg::IsModified() {
         RunQueuedExits();
         focused->setFocus(Qt::OtherFocusReason);
     }
-    return app::TfZazDlg::IsModified() || Modified;
+    return Modified;
 }
 
 void TfMovementDlg::HelpClick() {

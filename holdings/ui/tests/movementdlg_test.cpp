@@ -367,6 +367,66 @@ TEST_F(Movements, SplitEmptiesTheAmounts) {
     EXPECT_EQ(again.cbAktietype->currentText(), QStringLiteral("Aktie"));
 }
 
+// A stored movement shows its own fields, also where its post type fills or empties them from
+// the paper (a split empties price and costs and sets the share type), and stores them back
+// unchanged.
+TEST_F(Movements, AStoredMovementShowsAndKeepsItsOwnFields) {
+    ShareA();
+    auto movement = TBusinessObj::Create<TBevagelseAktie>(customer->FindAktie(kMoveIsinA));
+    TBevagelseAktie& m = *movement;
+    m.Dato = Day(2009, 5, 4, 9, 30);
+    m.Bilagnr = "B7";
+    m.Valuta->ValutaKode = "USD";
+    m.Valuta->ValutaKurs = 612.5;
+    m.Hovedaktionaer = asHovedAktienar;
+    m.PostType = ptAktiesplit;
+    m.Aktietype = aktAktie;
+    m.Stykstoerrelse = 50;
+    m.Kurs = 123;
+    m.Omkostninger = 7;
+    TfKSAktie dlg;
+    Show(dlg, *customer->AktieList, m);
+    EXPECT_EQ(dlg.pbBilagsnr->text(), QStringLiteral("B7"));
+    EXPECT_EQ(dlg.pbValuta->text(), QStringLiteral("USD"));
+    EXPECT_EQ(dlg.pbValKurs->Value(), 612.5);
+    EXPECT_TRUE(dlg.cbHovedaktionaer->isChecked());
+    EXPECT_EQ(dlg.cbAktietype->currentText(), QString::fromStdString(AktieTypeToStr(aktAktie)));
+    EXPECT_FALSE(dlg.panelAktietype->isEnabled());
+    EXPECT_EQ(dlg.exStykStr->Value(), 50);
+    EXPECT_EQ(dlg.pbKurs->Value(), 123);
+    EXPECT_EQ(dlg.pbOmkostninger->Value(), 7);
+    EXPECT_FALSE(dlg.IsModified());
+    dlg.ControlsToObj(m);
+    EXPECT_EQ(m.Bilagnr, "B7");
+    EXPECT_EQ(m.Valuta->ValutaKode, "USD");
+    EXPECT_EQ(m.Valuta->ValutaKurs, 612.5);
+    EXPECT_EQ(m.Hovedaktionaer, asHovedAktienar);
+    EXPECT_EQ(m.PostType, ptAktiesplit);
+    EXPECT_EQ(m.Aktietype, aktAktie);
+    EXPECT_EQ(m.Stykstoerrelse, 50);
+    EXPECT_EQ(m.Kurs, 123);
+    EXPECT_EQ(m.KursKopi, 123);
+    EXPECT_EQ(m.Omkostninger, 7);
+    EXPECT_EQ(m.Dato, Day(2009, 5, 4, 9, 30));
+}
+
+// Values the dialog fills in itself are no change: leaving the time unchanged shows the share's
+// unit size at that moment, and the dialog still closes on Annuller without asking.
+TEST_F(Movements, AUnitSizeFilledInByTheDialogIsNoChange) {
+    ShareA();
+    auto movement = TBusinessObj::Create<TBevagelseAktie>(customer->FindAktie(kMoveIsinA));
+    movement->Dato = Day(2009, 5, 4, 9, 30);
+    movement->Stykstoerrelse = 50;
+    TfKSAktie dlg;
+    Show(dlg, *customer->AktieList, *movement, true);
+    EXPECT_EQ(dlg.exStykStr->Value(), 50);
+    dlg.pbTime->setFocus(Qt::TabFocusReason);
+    Settle(dlg);
+    Tab(dlg);
+    EXPECT_NE(dlg.exStykStr->Value(), 50);
+    EXPECT_FALSE(dlg.IsModified());
+}
+
 TEST_F(Movements, ShareTypesNeedingTheNoticeShowItUntilTickedAway) {
     ShareA();
     auto movement = TBusinessObj::Create<TBevagelseAktie>(customer->FindAktie(kMoveIsinA));
@@ -730,6 +790,49 @@ TEST_F(BondMovements, RecalcInterestOnlyForNominalOrMoment) {
             << c.field << (messages.Messages.empty() ? "" : messages.Texts().back());
         EXPECT_EQ(dlg.Report(dlg.result()).RecalcInterest, c.recalc) << c.field;
     }
+}
+
+// A stored bond movement shows and stores its own fields; an empty value date stays empty
+// although filling the trade date copies it into an empty value date.
+TEST_F(BondMovements, AStoredMovementShowsAndKeepsItsOwnFields) {
+    TObligation& bond = Bond(Day(2009, 2, 1));
+    auto movement = TBusinessObj::Create<TBevagelseObligation>(&bond);
+    TBevagelseObligation& m = *movement;
+    m.Dato = Day(2009, 5, 4, 9, 30);
+    m.Valoerdato = 0;
+    m.Bilagnr = "B9";
+    m.Valuta->ValutaKode = "EUR";
+    m.Valuta->ValutaKurs = 744.5;
+    m.NominelBelob = -2000;
+    m.Indeks = 101.5;
+    m.Kurs = 98.25;
+    m.Omkostninger = 12;
+    m.HandelsrenteManuel = 1;
+    m.Handelsrente = 45.5;
+    TfKSObl dlg;
+    Show(dlg, *customer->ObligationList, m);
+    EXPECT_EQ(dlg.deValoerDato->Date(), 0) << dlg.deValoerDato->text().toStdString();
+    EXPECT_EQ(dlg.pbBilagsnr->text(), QStringLiteral("B9"));
+    EXPECT_EQ(dlg.pbValuta->text(), QStringLiteral("EUR"));
+    EXPECT_EQ(dlg.pbValKurs->Value(), 744.5);
+    EXPECT_EQ(dlg.pbNominel->Value(), 2000);
+    EXPECT_EQ(dlg.pbIndex->Value(), 101.5);
+    EXPECT_EQ(dlg.pbKurs->Value(), 98.25);
+    EXPECT_EQ(dlg.pbOmkostninger->Value(), 12);
+    EXPECT_TRUE(dlg.cbHandelsrente->isChecked());
+    EXPECT_EQ(dlg.pbHandelsrente->Value(), 45.5);
+    EXPECT_FALSE(dlg.IsModified());
+    dlg.ControlsToObj(m);
+    EXPECT_EQ(m.Valoerdato, 0);
+    EXPECT_EQ(m.Bilagnr, "B9");
+    EXPECT_EQ(m.Valuta->ValutaKode, "EUR");
+    EXPECT_EQ(m.Valuta->ValutaKurs, 744.5);
+    EXPECT_EQ(m.NominelBelob, -2000);
+    EXPECT_EQ(m.Indeks, 101.5);
+    EXPECT_EQ(m.Kurs, 98.25);
+    EXPECT_EQ(m.Omkostninger, 12);
+    EXPECT_EQ(m.HandelsrenteManuel, 1);
+    EXPECT_EQ(m.Handelsrente, 45.5);
 }
 
 }  // namespace
