@@ -255,7 +255,7 @@ TEST_F(CustomerOpsTest, ConversionIsDecidedOnTheFileBeingOpened) {
             const lyro::testing::Bytes bytes = testing::StoreFile(
                 {{"ANLAEG", 0,
                   HeaderBytes(version, "ANLAEG", "LyRo09", "LY:Duderuvavo 2009", "1.20", 840, 1.0) +
-                      testing::BlockHead(12520, "ANLAEG") + oldfiles::Kunde(version)}});
+                      testing::BlockHead(12520, "ANLAEG") + testing::oldfiles::Kunde(version)}});
             lyro::testing::writeFile(path, bytes);
             // What the previous open left: the version of the file read last.
             WriteIntToRegDB(0, RegDBAppKey("Generel"), "LastOpendFileVer", before);

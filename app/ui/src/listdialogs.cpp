@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/core/common.h"
 #include "app/core/messages.h"
 #include "app/ui/customerlist.h"
 #include "app/ui/messagedlg.h"

@@ -7,7 +7,6 @@
 #include "calclib/tests/support/overview_checks.h"
 
 namespace lyro::testing {
-using namespace lyro::calc;
 namespace {
 
 // Person 1: 10 shares of 100 bought 2006 at 95, 10 bought 2008 at 97; in 2009 5 sold at 99 and

@@ -1,6 +1,7 @@
 // The bond movement dialog.
 #include "holdings/ui/ksobl.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
