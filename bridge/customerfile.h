@@ -68,7 +68,8 @@ bool WriteAnlaegData(const std::string& fileName, TAnlaegDataBlockObj& block);
 // failure is reported through ReportCalcError after the save and sets transferFailed; what the
 // blocks hold is written all the same); otherwise they are written empty. When the customer
 // block is not written (a newer block in the file) nothing is written at all. An exception
-// writing raises ECustomerFileError "WriteAnlaegData fejlede" and nothing is written.
+// writing raises ECustomerFileError "Kunden kunne ikke gemmes i filen <file>, fordi <cause>."
+// (FileFailureCause) and nothing is written.
 TCustomerFileWrittenSet WriteCustomerFile(const std::string& fileName, TKunde& kunde,
                                           bool computeTransfer, bool& transferFailed);
 

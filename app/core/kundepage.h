@@ -26,7 +26,8 @@ std::string Person2CprShown(const std::string& cprNr);
 std::string Person1CprOf(const TKunde& kunde);
 void SetPerson1Cpr(TKunde& kunde, const std::string& text);
 // person 2's, shown as Person2CprShown says; an empty edit keeps the stored number, a typed one
-// is stored without dashes;
+// is stored without dashes. For both an invalid number (CheckCpr) is never stored: it leaves
+// the stored one as it is;
 std::string Person2CprOf(const TKunde& kunde);
 void SetPerson2Cpr(TKunde& kunde, const std::string& text);
 // the period dates, a date before 30-12-1899 shown as none.

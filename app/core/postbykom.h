@@ -129,8 +129,12 @@ class TRegisterCombo {
     // removes the selection); a changed selection raises the change notification.
     void SelectByText(const std::string& text);
     // Leaving the combo: a text that is not an item gives way to DefaultValue when that is an
-    // item, else to an empty text.
+    // item, else to an empty text; unless the combo keeps it (KeepsUnlistedText).
     void DoExit();
+    // Whether a text that is not an item stays: a postcode combo keeps any four-digit
+    // postcode, and the town combo keeps any town while its postcode is one the register lacks
+    // (the register is never complete for every customer's address).
+    bool KeepsUnlistedText() const;
     // Tells the register of a change of text or selection.
     void CallNotifyChange();
 
@@ -233,5 +237,7 @@ class TPostByKomLink {
 
 // The postcode as its combo shows it: four digits, leading zeros added (800 gives "0800").
 std::string PostNrText(int postNr);
+// Whether a text is a postcode: four digits, blanks around them aside.
+bool IsPostNrText(const std::string& text);
 
 }  // namespace lyro::app

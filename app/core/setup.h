@@ -133,8 +133,12 @@ class TAnSetupObj : public TObjBase, public RunContext {
     // the customer's file (CustomerFileName) of run runChar; offset counts from this year.
     bool FindOtherYearFile(int& offset, const std::string& runChar);
     // Saves the current customer into fileName: in a stand-alone run with its master data and
-    // the list entry. failed tells that something was not written.
-    bool SaveCustomerFile(const std::string& fileName, bool& failed);
+    // the list entry. failed tells that the customer was not written. When the calculation
+    // library fails computing the transfer blocks, the customer is written all the same with
+    // the blocks as far as they were filled, the library's message has been shown, and
+    // transferFailed (when given) is set: the save is no failure.
+    bool SaveCustomerFile(const std::string& fileName, bool& failed,
+                          bool* transferFailed = nullptr);
     // Writes the customer list entry of the file; false when nothing was written.
     bool UpdateCustomerList(const std::string& fileName);
     // The customer list until a customer is opened (true) or the user gives up.

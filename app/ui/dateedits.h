@@ -32,6 +32,8 @@ class TCustomDateCprEdit : public QLineEdit {
     virtual bool RunCheck() = 0;
     // What leaving without a check still does.
     virtual void SkippedCheck() {}
+    // Whether leaving (or Enter) checks the field: when it was changed.
+    virtual bool NeedsCheck() const { return isModified(); }
     // Shows an error and takes the focus back with the caret at the first position.
     void Refuse(const std::string& message);
     bool checking_ = false;
@@ -67,6 +69,9 @@ class TCPREdit : public TCustomDateCprEdit {
 
   protected:
     bool RunCheck() override { return Validate(false); }
+    // Also an unchanged text that is no valid number: an invalid CPR number is refused at
+    // every exit of the field, not only at the first.
+    bool NeedsCheck() const override;
 };
 
 class TDateEd : public TCustomDateCprEdit {

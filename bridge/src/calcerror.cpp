@@ -28,9 +28,10 @@ std::string LoggedMessage(const std::exception& error) {
 void ReportCalcError(const std::exception& error) {
     const std::string whole = LoggedMessage(error);
     const std::string cut = whole.substr(0, whole.find('\0'));
-    const std::string text =
-        "Der er opstået en utilsigtet fejl ved følgende beregningsrutine:\r\n" + cut +
-        "\r\n\r\nEvt. henvendelse til hotline/support kan ske på tlf. " + SupportTelephone() + ".";
+    const std::string phone = SupportTelephone();
+    std::string text = "Der er opstået en utilsigtet fejl ved følgende beregningsrutine:\r\n" + cut;
+    if (!phone.empty())
+        text += "\r\n\r\nEvt. henvendelse til hotline/support kan ske på tlf. " + phone + ".";
     Ui().ShowMessageDlgCentered(text, mtError, mbOK, 0);
     TErrLogger::Add(Ctx().CustomerFileName() + ": " + whole);
 }

@@ -20,6 +20,7 @@
 #include "store/prvd/privdata.h"
 #include "store/prvd/prvdstream.h"
 #include "store/prvd/stamdata.h"
+#include "store/util/iocode.h"
 #include "store/util/strutil.h"
 
 namespace lyro {
@@ -198,9 +199,14 @@ TCustomerFileWrittenSet SaveCustomerFile(const std::string& fileName, TKunde& ku
             TPrivDataObj prvd;
             prvd.WriteBlocks(fileName, !exists, blocks);
         }
-    } catch (const std::exception&) {
+    } catch (const ECustomerFileError&) {
         reportCalcError();
-        throw ECustomerFileError("WriteAnlaegData fejlede");
+        throw;
+    } catch (const std::exception& e) {
+        reportCalcError();
+        // What the user can act on; the store's own text is the caller's to log.
+        throw ECustomerFileError("Kunden kunne ikke gemmes i filen " + fileName + ", fordi " +
+                                 FileFailureCause(e) + ".");
     }
     reportCalcError();
 

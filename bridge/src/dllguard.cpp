@@ -25,9 +25,14 @@ std::string CurrentExceptionText() {
 }
 
 std::string GraenserKontraAktieGraenserMessage(const std::string& systemText) {
+    const std::string phone = SupportTelephone();
+    if (phone.empty())
+        return "Der er opstået en utilsigtet fejl.\r\n\r\n"
+               "Fejlen vedrøre nogle grænser der behandles som aktiegrænser." +
+               systemText;
     return "Der er opstået en utilsigtet fejl.\r\n"
            "Evt. henvendelse til hotline/support kan ske på tlf. " +
-           SupportTelephone() +
+           phone +
            ".\r\n\r\n"
            "Fejlen vedrøre nogle grænser der behandles som aktiegrænser, hvilket bedes oplyses "
            "ved henvendelse på ovenstående nummer." +

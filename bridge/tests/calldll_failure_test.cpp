@@ -233,9 +233,7 @@ TEST_F(Failures, RunGranseKontrolReportsAFailureOnceAndGivesZero) {
     ASSERT_EQ(ui.Messages.size(), 1u);
     EXPECT_EQ(ui.Messages[0].Text,
               std::string("Der er opstået en utilsigtet fejl ved følgende beregningsrutine:\r\n"
-                          "DllBeregnGranseKontrol:No such file or directory\r\n\r\n"
-                          "Evt. henvendelse til hotline/support kan ske på tlf. ") +
-                  kSupportTelephone + ".");
+                          "DllBeregnGranseKontrol:No such file or directory"));
     EXPECT_EQ(ui.Messages[0].Type, mtError);
     EXPECT_EQ(ui.Messages[0].Buttons, mbOK);
     EXPECT_EQ(ui.Messages[0].HelpContext, 0);

@@ -50,14 +50,12 @@ TEST(GuardedStep, AnyThrownObjectIsWrappedAndAValueIsPassedOn) {
     }
 }
 
-TEST(GraenserKontraAktieGraenserExeException, MessageHasTheSupportTextAndTheSystemText) {
+// Without a support number set up, the message names none and asks for no call.
+TEST(GraenserKontraAktieGraenserExeException, MessageHasTheSystemTextAndNoMadeUpNumber) {
     const std::string m = GraenserKontraAktieGraenserMessage("No such file or directory");
-    EXPECT_EQ(m, std::string("Der er opstået en utilsigtet fejl.\r\n"
-                             "Evt. henvendelse til hotline/support kan ske på tlf. ") +
-                     kSupportTelephone +
-                     ".\r\n\r\nFejlen vedrøre nogle grænser der behandles som aktiegrænser, "
-                     "hvilket bedes oplyses ved henvendelse på ovenstående nummer."
-                     "No such file or directory");
+    EXPECT_EQ(m, std::string("Der er opstået en utilsigtet fejl.\r\n\r\n"
+                             "Fejlen vedrøre nogle grænser der behandles som aktiegrænser."
+                             "No such file or directory"));
 }
 
 }  // namespace

@@ -14,13 +14,10 @@ TEST(Edition, ConstantsAgree) {
     EXPECT_EQ(std::string(kIncomeYearText).substr(2), kIncomeYearShort);
 }
 
-TEST(Edition, InternalErrorTextEndsWithHotline) {
-    const std::string t = WithHotlineSentence("Fejl.");
-    EXPECT_EQ(t.rfind("Fejl. (Hvis denne besked opstår, er der sket en utilsigtet fejl, du bedes "
-                      "ringe til hotline på tlf. ",
-                      0),
-              0u);
-    EXPECT_EQ(t.substr(t.size() - 2), ").");
+// Without a support number set up, the sentence asks for no call to a number nobody has.
+TEST(Edition, InternalErrorTextSaysItIsAnInternalError) {
+    EXPECT_EQ(WithHotlineSentence("Fejl."),
+              "Fejl. (Hvis denne besked opstår, er der sket en utilsigtet fejl).");
 }
 
 }  // namespace

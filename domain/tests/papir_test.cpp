@@ -387,9 +387,7 @@ TEST(PapirSearch, IndexErrorsAndAMissingList) {
     EXPECT_EQ(MessageOf([&] { (void)paper->GetBevagelseForPerson(1, 0); }),
               "Index out of bounds på bevægelser for Person 2." + hotline);
     EXPECT_EQ(MessageOf([&] { paper->CollectAaretsBevagelser(nullptr); }),
-              "Listen, der skal udfyldes, er ikke oprettet.  (Hvis denne besked opstår, er der "
-              "sket en utilsigtet fejl, du bedes ringe til hotline på tlf. " +
-                  hotline.substr(hotline.find("tlf. ") + 5));
+              "Listen, der skal udfyldes, er ikke oprettet. " + hotline);
     try {
         (void)paper->GetBevagelse(-1);
         ADD_FAILURE();

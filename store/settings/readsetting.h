@@ -23,7 +23,7 @@ double ReadSettingDate(std::uint8_t Root, const std::string& Section, const std:
                        double Default);
 
 // The support telephone number: the setting "Telefon" of section "Support", by default
-// kSupportTelephone.
+// kSupportTelephone (none). Trimmed; empty when none is set up.
 std::string SupportTelephone();
 
 }  // namespace lyro

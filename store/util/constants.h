@@ -4,8 +4,9 @@
 
 namespace lyro {
 
-// The support telephone number shown in the texts of internal errors.
-inline constexpr const char* kSupportTelephone = "70 10 20 30";
+// The support telephone number shown in the texts of internal errors: none until an office sets
+// one (the setting "Telefon" of section "Support"); without one the texts leave it out.
+inline constexpr const char* kSupportTelephone = "";
 
 // How a date is shown: day, month and four-digit year separated by "-".
 inline constexpr const char* kDateFormat = "dd-mm-yyyy";

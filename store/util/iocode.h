@@ -1,5 +1,8 @@
 #pragma once
-// Input-output result codes in the system's original numbering.
+// Input-output result codes in the system's original numbering, and what they mean to a user.
+#include <exception>
+#include <string>
+
 namespace lyro {
 
 constexpr int kIoOk = 0;
@@ -15,5 +18,13 @@ constexpr int kIoDiskWriteError = 101;
 // Maps an errno value to the code; `writing` tells whether the failing call was a write
 // (ENOSPC and EIO on a write are 101). Any other errno is returned as it is.
 int IoCodeFromErrno(int err, bool writing = false);
+
+// Why a file could not be read or written, as a Danish clause for the user ("der er ikke
+// adgang til filen eller mappen").
+std::string IoCodeText(int code);
+// The same for an exception: an input-output error by its code, an error of the object layer
+// as a damaged file, any other as an unexpected fault. The exception's own text (often the
+// system's internal English) is not part of it.
+std::string FileFailureCause(const std::exception& e);
 
 }  // namespace lyro

@@ -45,13 +45,6 @@ std::string FirstChar(const std::string& s) {
     return s.substr(0, n);
 }
 
-// Upper case of a-z only.
-std::string UpperAtoZ(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 bool IsDigits(const std::string& s) {
     return !s.empty() &&
            std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -388,9 +381,10 @@ int TKundeValgCore::JumpToInitial(const std::string& typed, int currentRow) {
 }
 
 int TKundeValgCore::FindText(const std::string& text, int kind, int fromRow) const {
-    const std::string wanted = UpperAtoZ(text);
+    // Without case by the Danish rules: "ærø" finds "Ærø Invest ApS".
+    const std::string wanted = DanishUpper(text);
     for (int r = std::max(fromRow, 0); r < list_.Count(); ++r)
-        if (UpperAtoZ(ColumnText(*list_.GetItem(r), kind)).find(wanted) != std::string::npos)
+        if (DanishUpper(ColumnText(*list_.GetItem(r), kind)).find(wanted) != std::string::npos)
             return r;
     return -1;
 }

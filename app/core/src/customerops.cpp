@@ -13,6 +13,7 @@
 #include "app/core/custfile.h"
 #include "app/core/customerports.h"
 #include "app/core/earlieryear.h"
+#include "app/core/faultlog.h"
 #include "app/core/messages.h"
 #include "app/core/setup.h"
 #include "bridge/customerfile.h"
@@ -28,6 +29,7 @@
 #include "store/settings/readsetting.h"
 #include "store/settings/regini.h"
 #include "store/settings/sysregi.h"
+#include "store/util/iocode.h"
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
 #include "store/util/sysutil.h"
@@ -102,8 +104,20 @@ class Hourglass {
     bool on_ = true;
 };
 
-void ShowError(const std::exception& e) {
-    ShowMessageDlgCentered(CutAtNul(e.what()), mtError, mbOK);
+// A customer file that could not be read (writing false) or written. The customer file's own
+// errors say in Danish what is wrong; any other names the file and the cause, and its text
+// (the store's internal English) goes to the fault log rather than into the box.
+void ShowError(const std::exception& e, const std::string& fileName, bool writing) {
+    if (dynamic_cast<const ECustomerFileError*>(&e) != nullptr) {
+        ShowMessageDlgCentered(CutAtNul(e.what()), mtError, mbOK);
+        return;
+    }
+    WriteFaultLogEntry(FaultTextOf(e));
+    const std::string text =
+        writing ? "Kunden kunne ikke gemmes i filen " + fileName + ", fordi " +
+                      FileFailureCause(e) + "."
+                : "Kundefilen " + fileName + " kan ikke læses, fordi " + FileFailureCause(e) + ".";
+    ShowMessageDlgCentered(text, mtError, mbOK);
 }
 
 }  // namespace
@@ -144,7 +158,7 @@ std::unique_ptr<TKunde> TAnSetupObj::LoadCustomer(const std::string& fileName, b
         // A customer block that cannot be read is never an empty customer.
         kunde.reset();
         RebindCurrent();
-        ShowError(e);
+        ShowError(e, path, false);
         return nullptr;
     }
     if (keepPeriod && OpenKunde) {
@@ -302,7 +316,7 @@ TAnSetupObj::OtherYearResult TAnSetupObj::CreateFromOtherYear(const std::string&
     } catch (const std::exception& e) {
         kunde.reset();
         RebindCurrent();
-        ShowError(e);
+        ShowError(e, newFile, true);
         return OtherYearResult::Stop;
     }
     kunde.reset();
@@ -382,7 +396,7 @@ bool TAnSetupObj::OpenCustomerFile(const std::string& fileName, bool interactive
         const std::optional<std::int32_t> version = PeekAnlaegVersion(path);
         convert = convert || (version && NeedsConversion(*version));
     } catch (const std::exception& e) {
-        ShowError(e);
+        ShowError(e, path, false);
         return giveUp();
     }
     kunde = LoadCustomer(path, notFound, convert, false);
@@ -393,7 +407,7 @@ bool TAnSetupObj::OpenCustomerFile(const std::string& fileName, bool interactive
             bool transferFailed = false;
             WriteCustomerFile(path, *kunde, true, transferFailed);
         } catch (const std::exception& e) {
-            ShowError(e);
+            ShowError(e, path, true);
         }
     }
     if (!kunde) kunde = TBusinessObj::Create<TKunde>(nullptr);
@@ -415,8 +429,10 @@ bool TAnSetupObj::OpenCustomerFile(const std::string& fileName, bool interactive
 
 // --- Saving ---
 
-bool TAnSetupObj::SaveCustomerFile(const std::string& fileName, bool& failed) {
+bool TAnSetupObj::SaveCustomerFile(const std::string& fileName, bool& failed,
+                                   bool* transferFailedOut) {
     failed = false;
+    if (transferFailedOut != nullptr) *transferFailedOut = false;
     bool result = false;
     if (!OpenKunde) {
         failed = true;
@@ -453,10 +469,12 @@ bool TAnSetupObj::SaveCustomerFile(const std::string& fileName, bool& failed) {
         }
     } catch (const std::exception& e) {
         failed = true;
-        ShowError(e);
+        ShowError(e, fileName, true);
         return false;
     }
-    if (transferFailed || (written & cfCustomerBlockWritten) == 0) failed = true;
+    // A failed transfer computation has been reported; the customer is written.
+    if (transferFailedOut != nullptr) *transferFailedOut = transferFailed;
+    if ((written & cfCustomerBlockWritten) == 0) failed = true;
     return result || (written & cfCustomerBlockWritten) != 0;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/core/common.h"
+#include "app/core/datecompletion.h"
 #include "domain/kunde.h"
 #include "domain/person.h"
 #include "store/util/clock.h"
@@ -51,6 +52,7 @@ std::string Person1CprOf(const TKunde& kunde) {
 }
 
 void SetPerson1Cpr(TKunde& kunde, const std::string& text) {
+    if (!TrimBoth(text).empty() && CheckCpr(text) != 0) return;
     kunde.GetPerson1().CprNr = text;
 }
 
@@ -62,6 +64,7 @@ void SetPerson2Cpr(TKunde& kunde, const std::string& text) {
     if (TrimBoth(text).empty()) return;
     std::string cpr = text;
     cpr.erase(std::remove(cpr.begin(), cpr.end(), '-'), cpr.end());
+    if (CheckCpr(cpr) != 0) return;
     kunde.GetPerson2().CprNr = cpr;
 }
 

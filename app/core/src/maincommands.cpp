@@ -19,6 +19,7 @@
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
 #include "store/util/sysutil.h"
+#include "store/util/worddate.h"
 
 namespace lyro::app {
 namespace {
@@ -113,6 +114,9 @@ bool TMainWindowCore::AskToSave(int mode, int& answer) {
 }
 
 void TMainWindowCore::ShowCustomer(const TKunde* kunde) {
+    // A new customer is created by the operator signed in now, whether by the switch or by
+    // the start's question; an opened file has its creator from its master data.
+    if (!kunde) setup_.SetCreator(setup_.CurrentInitials, TodayWordDate());
     std::unique_ptr<TKunde> fresh = CopyOf(kunde);
     FreeCustomer();
     kunde_ = std::move(fresh);

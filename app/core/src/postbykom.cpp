@@ -111,6 +111,12 @@ std::string PostNrText(int postNr) {
     return text;
 }
 
+bool IsPostNrText(const std::string& text) {
+    const std::string t = TrimBoth(text);
+    return t.size() == 4 &&
+           std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // --- items ---
 
 bool TKomNrObj::Equals(const TSortedObjBase& item) const {
@@ -267,8 +273,15 @@ void TRegisterCombo::SelectByText(const std::string& text) {
     CallNotifyChange();
 }
 
+bool TRegisterCombo::KeepsUnlistedText() const {
+    if (kind_ == rckPostNr) return IsPostNrText(Text());
+    if (kind_ != rckByNavn || !link_) return false;
+    const TRegisterCombo* post = link_->combos_[rckPostNr];
+    return post && IsPostNrText(post->Text()) && post->IndexOfText(TrimBoth(post->Text())) < 0;
+}
+
 void TRegisterCombo::DoExit() {
-    if (IndexOfText(Text()) >= 0) return;
+    if (IndexOfText(Text()) >= 0 || KeepsUnlistedText()) return;
     const int index = IndexOfText(DefaultValue);
     if (index >= 0)
         SelectIndex(index);
@@ -493,7 +506,9 @@ void TPostByKomLink::ByNavnChanged() {
     if (TRegisterCombo* post = combos_[rckPostNr]) {
         const std::string text = by->Text();
         if (by->IndexOfText(text) < 0) {
-            post->SelectIndex(-1);
+            // A postcode the register lacks stays while its town is typed.
+            if (!post->KeepsUnlistedText() || post->IndexOfText(TrimBoth(post->Text())) >= 0)
+                post->SelectIndex(-1);
         } else {
             const int postNr = PostNrOfBy(text);
             post->SelectIndex(postNr < 0 ? -1 : post->IndexOfText(PostNrText(postNr)));

@@ -366,6 +366,30 @@ TEST_F(CustomerListTest, OkOnAnEntryGoneFromTheFile) {
     EXPECT_TRUE(core.OkClicked(1));
 }
 
+// The search folds case by the Danish rules, the letters æ, ø, å and the other Latin-1 letters
+// of the names included.
+TEST_F(CustomerListTest, SearchFoldsDanishLetters) {
+    WriteList((Data() / "KUNDELST.LST").string(), ListEntry("1", "Ærø Invest ApS"),
+              ListEntry("2", "Søren Ågård"), ListEntry("3", "Café Noël"));
+    WriteIntToRegDB(0, RegDBAppKey("Kundeliste"), "SortKey", 103);
+    TKundeValgCore core(Args());
+    core.PrepareList(kLocalList, 2009, "9");
+    const struct {
+        const char* typed;
+        const char* found;
+    } cases[] = {{"ærø", "Ærø Invest ApS"},  {"ÆRØ INV", "Ærø Invest ApS"},
+                 {"søren å", "Søren Ågård"}, {"ÅGÅRD", "Søren Ågård"},
+                 {"CAFÉ NOËL", "Café Noël"}, {"noël", "Café Noël"}};
+    const std::vector<std::string> names = Column(core, 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const int row = core.FindText(c.typed, 2, 0);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(names[static_cast<std::size_t>(row)], c.found);
+    }
+    EXPECT_EQ(core.FindText("aero", 2, 0), -1);
+}
+
 TEST_F(CustomerListTest, JumpSearchAndMarks) {
     WriteList((Data() / "KUNDELST.LST").string(), ListEntry("1", "Jens Hansen"),
               ListEntry("2", "anne"), ListEntry("3", "jacob"), ListEntry("4", "Karl"));
@@ -392,7 +416,6 @@ TEST_F(CustomerListTest, JumpSearchAndMarks) {
     EXPECT_EQ(core.Search("ans", 2, true, 3), 2);
     EXPECT_EQ(core.Search("9", 0, false, 0), -1);
     EXPECT_EQ(ui.Messages.back().Text, "Der findes ingen kunde med det kundenummer");
-    // Only a-z are folded.
     EXPECT_EQ(core.FindText("KARL", 2, 0), 3);
 
     core.ToggleMark(1);

@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <stdexcept>
 
 #include "app/core/custfile.h"
 #include "app/core/customerports.h"
@@ -15,6 +16,7 @@
 #include "bridge/customerfile.h"
 #include "bridge/loaders.h"
 #include "bridge/testing/blockbytes.h"
+#include "bridge/transferslot.h"
 #include "domain/edition.h"
 #include "domain/kunde.h"
 #include "domain/testing/bulk_customer.h"
@@ -373,7 +375,12 @@ TEST_F(CustomerOpsTest, SaveWritesMasterDataCustomerAndEntry) {
     EXPECT_TRUE(failed);
     EXPECT_EQ(Read(path), before);
     EXPECT_TRUE(lists.script.updates.empty());
-    EXPECT_EQ(ui.Messages.size(), 1u);
+    // The message names the file and the cause in Danish, no routine of the program.
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Text.rfind("Kunden kunne ikke gemmes i filen " + path + ", fordi ", 0),
+              0u)
+        << ui.Messages[0].Text;
+    EXPECT_EQ(ui.Messages[0].Text.find("WriteAnlaegData"), std::string::npos);
 
     // Integrated: no master data and no entry.
     const std::string other = FileOf(2009, "777.9D1");
@@ -404,6 +411,40 @@ TEST_F(CustomerOpsTest, SaveWritesMasterDataCustomerAndEntry) {
               (std::vector<std::string>{
                   std::string("Der opstod problemer med opdatering af kundelisten.\r\r") +
                   kKundeListInUseText}));
+    OpenKunde = nullptr;
+}
+
+// A calculation library that fails computing the transfer blocks does not make a written
+// customer unsaved: the file, its master data and the list entry are written, the library's
+// message is reported once, and the save says so without calling itself failed.
+TEST_F(CustomerOpsTest, ATransferComputationThatFailsLeavesTheCustomerSaved) {
+    auto kunde = TBusinessObj::Create<TKunde>(nullptr);
+    kunde->Beskatning = bPerson;
+    kunde->GetPerson1().Navn = "Jens Hansen";
+    OpenKunde = kunde.get();
+    ScopedTransferComputation failing{[](TKunde&, TAPData2NqObj&, TASData2SkObj&) {
+        throw std::runtime_error("DllBeregnOverfoerNQSkat: Ugyldig periode");
+    }};
+    const std::string path = FileOf(2009, "12345.9D1");
+    for (const bool standAlone : {true, false}) {
+        SCOPED_TRACE(standAlone ? "stand-alone" : "integrated");
+        setup->RunStandAlone = standAlone;
+        ui.CalcErrors.clear();
+        lists.script.updates.clear();
+        fs::remove(path);
+        bool failed = true;
+        bool transferFailed = false;
+        EXPECT_TRUE(setup->SaveCustomerFile(path, failed, &transferFailed));
+        EXPECT_FALSE(failed);
+        EXPECT_TRUE(transferFailed);
+        EXPECT_EQ(ui.CalcErrors,
+                  std::vector<std::string>{"DllBeregnOverfoerNQSkat: Ugyldig periode"});
+        ASSERT_NE(ReadCustomerFile(path), nullptr);
+        EXPECT_EQ(ReadCustomerFile(path)->GetPerson1().Navn, "Jens Hansen");
+        EXPECT_EQ(ReadStamdata(path) != nullptr, standAlone);
+        EXPECT_EQ(lists.script.updates.size(), standAlone ? 1u : 0u);
+    }
+    setup->RunStandAlone = true;
     OpenKunde = nullptr;
 }
 

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "app/core/custfile.h"
 #include "app/core/maincommands.h"
@@ -11,11 +14,14 @@
 #include "app/core/setup.h"
 #include "app/core/tests/customerfiles.h"
 #include "bridge/loaders.h"
+#include "bridge/transferslot.h"
 #include "domain/edition.h"
+#include "domain/enums.h"
 #include "domain/kunde.h"
 #include "domain/person.h"
 #include "domain/testing/recording_calc.h"
 #include "store/prvd/prvdstream.h"
+#include "store/prvd/stamdata.h"
 #include "store/settings/regini.h"
 #include "store/settings/sysregi.h"
 #include "store/util/clock.h"
@@ -465,6 +471,44 @@ TEST_F(MainCoreTest, AFailedSaveKeepsEverythingAndRefusesTheClose) {
     EXPECT_NE(core->Kunde(), nullptr);
     fs::remove(year);
     fs::rename(moved, year);
+}
+
+// A save whose transfer computation the library refuses is a save: the new customer gets its
+// file name in the caption, its lock and its list entry, and an integrated run can end.
+TEST_F(MainCoreTest, ASaveWithAFailedTransferComputationIsASave) {
+    ScopedTransferComputation failing{[](TKunde&, TAPData2NqObj&, TASData2SkObj&) {
+        throw std::runtime_error("DllBeregnOverfoerNQSkat: Ugyldig periode");
+    }};
+    core->NewCustomer();
+    core->Kunde()->Beskatning = bPerson;
+    core->Kunde()->GetPerson1().Navn = "Jens Hansen";
+    EXPECT_TRUE(core->SaveCustomerCommand(false));
+    EXPECT_FALSE(Shown("Kunden blev ikke gemt."));
+    EXPECT_EQ(ui.CalcErrors, std::vector<std::string>{"DllBeregnOverfoerNQSkat: Ugyldig periode"});
+    EXPECT_EQ(view.caption, "LY:Duderuvavo 2009    Fil: 12345.9D1 (Jens Hansen)");
+    EXPECT_EQ(setup->GetCustomerFileName(), CustomerFile());
+    EXPECT_TRUE(fs::exists(LockFile()));
+    EXPECT_FALSE(core->IsCustomerModified());
+    setup->RunStandAlone = false;
+    ui.Script({mrYes});
+    EXPECT_TRUE(core->CloseQuery());
+}
+
+// A new customer records the operator signed in when it was made, whether by the switch
+// before the start or by the start's question after it, and not the creator of a file that
+// was open before.
+TEST_F(MainCoreTest, ANewCustomerRecordsTheOperatorSignedIn) {
+    for (const char* initials : {"ABC", "XYZ"}) {
+        SCOPED_TRACE(initials);
+        setup->CurrentInitials = initials;
+        fs::remove(CustomerFile());
+        SaveNewCustomer();
+        const std::unique_ptr<TPrvdStamdataObj> master = ReadStamdata(CustomerFile());
+        ASSERT_NE(master, nullptr);
+        EXPECT_EQ(master->GetOprOpr(), initials);
+        EXPECT_EQ(master->GetRetOpr(), initials);
+        core->CloseCommand();
+    }
 }
 
 TEST_F(MainCoreTest, SaveAsOntoAnExistingNumberAndRunNumbers) {

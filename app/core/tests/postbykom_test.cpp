@@ -230,7 +230,7 @@ TEST_F(RegisterTest, SortKeyOfTheOtherClassRaises) {
 }
 
 #ifdef LYRO_SOURCE_DIR
-TEST_F(RegisterTest, TheShippedFileHoldsUniquePostcodesWithTowns) {
+TEST_F(RegisterTest, TheShippedFileHoldsEveryPostcodeWithItsTown) {
     const std::string path = std::string(LYRO_SOURCE_DIR) + "/app/data/pbk2007.xml";
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -238,8 +238,13 @@ TEST_F(RegisterTest, TheShippedFileHoldsUniquePostcodesWithTowns) {
     TPostByKomLink link;
     link.XMLParseType = xmlptPostCity;
     link.ReadDocument(text.str());
-    EXPECT_GT(link.PostList().Count(), 100);
+    // Every Danish postcode, from Copenhagen's street codes to the islands.
+    EXPECT_GT(link.PostList().Count(), 1100);
     EXPECT_EQ(link.ByOfPostNr(8000), "Århus C");
+    EXPECT_EQ(link.ByOfPostNr(9990), "Skagen");
+    EXPECT_EQ(link.ByOfPostNr(5970), "Ærøskøbing");
+    EXPECT_EQ(link.ByOfPostNr(3700), "Rønne");
+    EXPECT_EQ(link.ByOfPostNr(1050), "København K");
     // No postcode was dropped as a duplicate, and every one has a town.
     const std::string all = text.str();
     std::size_t elements = 0;
@@ -253,6 +258,32 @@ TEST_F(RegisterTest, TheShippedFileHoldsUniquePostcodesWithTowns) {
 #endif
 
 // --- the customer page's rules ---
+
+// What the page stores of a CPR edit: a valid number, or for person 1 an empty edit; never an
+// invalid one, which leaves the stored number as it was.
+TEST(KundePageRules, AnInvalidCprNumberIsNeverStored) {
+    const struct {
+        const char* typed;
+        const char* person1;
+        const char* person2;
+    } cases[] = {
+        {"0101501234", "0101501234", "0101501234"},  // valid: stored
+        {"3201701234", "0202552345", "0303603456"},  // no such date of birth: kept
+        {"01015012", "0202552345", "0303603456"},    // too short: kept
+        {"01a1501234", "0202552345", "0303603456"},  // not digits: kept
+        {"", "", "0303603456"},                      // empty: person 1 emptied, person 2 kept
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto kunde = TBusinessObj::Create<TKunde>(nullptr);
+        kunde->GetPerson1().CprNr = "0202552345";
+        kunde->GetPerson2().CprNr = "0303603456";
+        SetPerson1Cpr(*kunde, c.typed);
+        SetPerson2Cpr(*kunde, c.typed);
+        EXPECT_EQ(kunde->GetPerson1().CprNr, c.person1);
+        EXPECT_EQ(kunde->GetPerson2().CprNr, c.person2);
+    }
+}
 
 TEST(KundePageRules, CvrAndPersonTwoCpr) {
     const struct {

@@ -42,7 +42,7 @@ void TCustomDateCprEdit::focusOutEvent(QFocusEvent* e) {
 void TCustomDateCprEdit::ExitCheck() {
     bool doValidate = true;
     if (BeforeExit) BeforeExit(this, doValidate);
-    if (isModified() && doValidate && !(IsEmptyText() && AllowEmpty))
+    if (NeedsCheck() && doValidate && !(IsEmptyText() && AllowEmpty))
         RunCheck();
     else
         SkippedCheck();
@@ -54,7 +54,7 @@ void TCustomDateCprEdit::keyPressEvent(QKeyEvent* e) {
         return;
     }
     // The key goes on to the form (its default button) only when the field is in order.
-    const bool passOn = !isModified() || (IsEmptyText() && AllowEmpty) || RunCheck();
+    const bool passOn = !NeedsCheck() || (IsEmptyText() && AllowEmpty) || RunCheck();
     if (passOn)
         e->ignore();
     else
@@ -94,6 +94,10 @@ void TCPREdit::SetCprText(const std::string& text) {
 
 bool TCPREdit::IsEmptyText() const {
     return TrimBoth(CprText()).empty();
+}
+
+bool TCPREdit::NeedsCheck() const {
+    return isModified() || (!IsEmptyText() && CheckCpr(CprText()) != 0);
 }
 
 bool TCPREdit::Validate(bool silent) {

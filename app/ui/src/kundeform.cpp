@@ -391,7 +391,10 @@ void TfKunde::ObjToControls(TBusinessObj& obj) {
     checkboxGift->setChecked(kunde->Civilstand == 0 && kunde->GiftHeleAaret != 0);
     kunde->SeNr = StoredSeNrShown(kunde->SeNr);
     exSEnr->setText(QStr(kunde->SeNr));
-    cbPNr->SelectIndex(kunde->PostNr != 0 ? cbPNr->IndexOfText(PostNrText(kunde->PostNr)) : -1);
+    // A postcode the register lacks is shown as stored, as is the town: showing changes nothing.
+    const int postIndex = kunde->PostNr != 0 ? cbPNr->IndexOfText(PostNrText(kunde->PostNr)) : -1;
+    cbPNr->SelectIndex(postIndex);
+    if (postIndex < 0 && kunde->PostNr != 0) cbPNr->SetText(PostNrText(kunde->PostNr));
     cbBy->SetText(kunde->PostBy);
     bSendMail->setEnabled(LooksLikeEmail(Str(pbEmail->text())));
     cbBeskatningChange();
@@ -589,6 +592,25 @@ void TfKunde::ShowData() {
 bool TfKunde::CommitData(bool silent, bool focusOnError) {
     bool ok = TfTreePnl::CommitData(silent, focusOnError);
     if (IntegratedRun() || !ok) return ok;
+    // A CPR number typed here is stored only when it is valid: the same check as on leaving the
+    // field, shown (unless silent) with the focus on the field.
+    if (BoundKunde) {
+        const struct {
+            TCPREdit* edit;
+            std::string stored;
+            int field;
+        } cprs[] = {{exCPRPerson1, Person1CprOf(*BoundKunde), kFieldPerson1Cpr},
+                    {exCPRPerson2, Person2CprOf(*BoundKunde), kFieldPerson2Cpr}};
+        for (const auto& c : cprs) {
+            if (c.edit->isHidden() || !c.edit->isEnabled() || c.edit->IsEmptyText() ||
+                c.edit->CprText() == c.stored)
+                continue;
+            if (!c.edit->Validate(silent)) {
+                if (silent && focusOnError) FocusField(c.field);
+                return false;
+            }
+        }
+    }
     gbBeskatning->setFocus();
     TBusinessObj& obj = BoundKunde ? *BoundKunde : *BusinessObj();
     ControlsToObj(obj);

@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <exception>
 
 #include "app/core/cmdline.h"
 #include "app/core/common.h"
@@ -30,6 +31,7 @@
 #include "app/ui/busy.h"
 #include "app/ui/custdialogs.h"
 #include "app/ui/earlieryeardlg.h"
+#include "app/ui/kundeform.h"
 #include "app/ui/mainhooks.h"
 #include "app/ui/messagedlg.h"
 #include "app/ui/notices.h"
@@ -42,6 +44,7 @@
 #include "bridge/xmllog.h"
 #include "domain/edition.h"
 #include "domain/kunde.h"
+#include "domain/userinteraction.h"
 #include "print/engine/headfoot/printdlg.h"
 #include "print/qt/printersetupdlg.h"
 #include "store/settings/appfolders.h"
@@ -463,6 +466,16 @@ bool TfTreeMain::TreeViewChanging(QTreeWidgetItem* node) {
     }
     bool allow = true;
     if (CurrentPanel) allow = CurrentPanel->CommitData(false, CurrentPanel == CustomerPanel);
+    // A new accounting period moves the bonds' interest: it is computed again once the page
+    // has stored the period (a refused commit stored nothing to compute from).
+    if (auto* page = qobject_cast<TfKunde*>(CurrentPanel);
+        allow && page && CurrentPanel == CustomerPanel && page->PeriodChanged) {
+        try {
+            kunde->BeregnObligationRenter();
+        } catch (const std::exception& e) {
+            Ui().ReportCalcError(e);
+        }
+    }
     if (isVisible() && allow) TreeView->setFocus();
     WaitCursor wait;
     if (!allow) return false;

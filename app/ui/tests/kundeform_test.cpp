@@ -128,7 +128,8 @@ TEST_F(ComboTest, PostcodeAndTownFollowEachOther) {
     EXPECT_EQ(navn->itemText(0).toStdString(), "Assens");
     EXPECT_EQ(Text(navn), "Odense");
     EXPECT_EQ(Text(nr), "461");
-    // An unknown postcode clears the town and the municipalities; leaving empties it.
+    // A postcode the register lacks clears the town and the municipalities; it stays when the
+    // combo is left, and so does the town typed for it.
     Enter(post);
     post->lineEdit()->selectAll();
     QTest::keyClicks(post, "9999");
@@ -136,6 +137,17 @@ TEST_F(ComboTest, PostcodeAndTownFollowEachOther) {
     EXPECT_EQ(by->currentIndex(), -1);
     EXPECT_EQ(navn->count(), 0);
     EXPECT_EQ(nr->count(), 0);
+    Leave(by);
+    EXPECT_EQ(Text(post), "9999");
+    QTest::keyClicks(by, "Ny by");
+    EXPECT_EQ(Text(post), "9999");
+    Leave(other);
+    EXPECT_EQ(Text(by), "Ny by");
+    EXPECT_EQ(Text(post), "9999");
+    // A text that is no postcode is emptied.
+    Enter(post);
+    post->lineEdit()->selectAll();
+    QTest::keyClicks(post, "99");
     Leave(other);
     EXPECT_EQ(Text(post), "");
     // With a default value, leaving selects that.
@@ -422,6 +434,75 @@ TEST_F(KundePageTest, CommitStoresThePage) {
     page->cbBeskatning->setCurrentIndex(0);
     EXPECT_EQ(TrimBoth(page->exCPRPerson2->CprText()), "0202552345");
     EXPECT_TRUE(page->pbPerson2Navn->isEnabled());
+}
+
+// A stored postcode the register lacks is shown and stored back as it is, with its town:
+// showing the customer changes nothing; one typed is kept with the town typed for it.
+TEST_F(KundePageTest, APostcodeTheRegisterLacksIsKept) {
+    kunde->PostNr = 9990;
+    kunde->PostBy = "Skagen";
+    kunde->SeNr = "00000000";
+    const std::unique_ptr<TKunde> before = TBusinessObj::Create<TKunde>(nullptr);
+    before->Assign(*kunde, true, 0, 0);
+    auto page = Show();
+    EXPECT_EQ(Text(page->cbPNr), "9990");
+    EXPECT_EQ(Text(page->cbBy), "Skagen");
+    // Through both fields by keyboard, leaving each.
+    Enter(page->cbPNr);
+    Leave(page->cbBy);
+    Leave(page->pbTlf);
+    EXPECT_TRUE(page->CommitData(false, true));
+    EXPECT_EQ(kunde->PostNr, 9990);
+    EXPECT_EQ(kunde->PostBy, "Skagen");
+    EXPECT_TRUE(kunde->SameAs(*before, true, 0, 0));
+    // Another unknown postcode typed, and its town.
+    Enter(page->cbPNr);
+    page->cbPNr->lineEdit()->selectAll();
+    QTest::keyClicks(page->cbPNr, "5970");
+    QTest::keyClick(page->cbPNr, Qt::Key_Tab);
+    QApplication::processEvents();
+    QTest::keyClicks(page->cbBy, "Ærøskøbing");
+    Leave(page->pbTlf);
+    SaveShot(page.get(), "TfKunde_unlisted_postcode");
+    EXPECT_TRUE(page->CommitData(false, true));
+    EXPECT_EQ(kunde->PostNr, 5970);
+    EXPECT_EQ(kunde->PostBy, "Ærøskøbing");
+    EXPECT_TRUE(ui.Messages.empty());
+}
+
+// An invalid CPR number is refused at every exit of the field and at the commit, and never
+// reaches the customer.
+TEST_F(KundePageTest, AnInvalidCprNumberIsRefusedAtEveryExitAndAtTheCommit) {
+    auto page = Show();
+    Enter(page->exCPRPerson1);
+    page->exCPRPerson1->selectAll();
+    QTest::keyClicks(page->exCPRPerson1, "3201701234");
+    Leave(page->pbPerson1Navn);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Fødselsdatoen i CPR-nummeret er ugyldig"});
+    EXPECT_TRUE(page->exCPRPerson1->hasFocus());
+    // After OK the text stays; leaving again says it again.
+    Leave(page->pbPerson1Navn);
+    EXPECT_EQ(ui.Messages.size(), 2u);
+    SaveShot(page.get(), "TfKunde_invalid_cpr");
+    // The commit (as Gem and a node change run it) refuses and stores nothing.
+    ui.Messages.clear();
+    EXPECT_FALSE(page->CommitData(false, true));
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Fødselsdatoen i CPR-nummeret er ugyldig"});
+    EXPECT_TRUE(page->exCPRPerson1->hasFocus());
+    EXPECT_EQ(kunde->GetPerson1().CprNr, "0101501234");
+    // Silent, as the valuation-principle link commits: refused without a message.
+    ui.Messages.clear();
+    EXPECT_FALSE(page->CommitData(true, true));
+    EXPECT_TRUE(ui.Messages.empty());
+    // Person 2's edit likewise; a valid number then goes in.
+    page->exCPRPerson1->SetCprText("0101501234");
+    page->exCPRPerson2->SetCprText("3102551234");
+    EXPECT_FALSE(page->CommitData(false, true));
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Fødselsdatoen i CPR-nummeret er ugyldig"});
+    EXPECT_EQ(kunde->GetPerson2().CprNr, "0202552345");
+    page->exCPRPerson2->SetCprText("0303603456");
+    EXPECT_TRUE(page->CommitData(false, true));
+    EXPECT_EQ(kunde->GetPerson2().CprNr, "0303603456");
 }
 
 TEST_F(KundePageTest, AFailingStepGoesToTheFaultLogAndTheRestGoesOn) {

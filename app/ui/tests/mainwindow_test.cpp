@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <fstream>
 
 #include "app/core/customerarchive.h"
@@ -25,6 +26,7 @@
 #include "app/core/tests/fixture.h"
 #include "app/ui/controls.h"
 #include "app/ui/custdialogs.h"
+#include "app/ui/dateedits.h"
 #include "app/ui/devwindows.h"
 #include "app/ui/kundeform.h"
 #include "app/ui/mainhooks.h"
@@ -46,8 +48,10 @@
 #include "domain/testing/recording_calc.h"
 #include "store/prvd/kundelist.h"
 #include "store/prvd/prvdstream.h"
+#include "store/prvd/stamdata.h"
 #include "store/settings/regini.h"
 #include "store/settings/sysregi.h"
+#include "store/util/dateconv.h"
 
 namespace lyro::app::mainwindow_test {
 namespace {
@@ -387,6 +391,34 @@ TEST_F(WiredMainWindowTest, TheCustomerNodeShowsTheCustomerPage) {
     EXPECT_TRUE(main->Core().IsCustomerModified());
 }
 
+// Leaving the customer page after its period start moved computes the bonds' interest again
+// (the annual bond run after the trade interest); an unchanged period computes nothing.
+TEST_F(WiredMainWindowTest, AMovedPeriodStartRecomputesTheBondInterest) {
+    Start({"/O=ABC"});
+    main->Action("mmiNew")->trigger();
+    auto* page = qobject_cast<TfKunde*>(main->CustomerPanel);
+    ASSERT_NE(page, nullptr);
+    auto bondRuns = [this] {
+        return std::count(calc.Calls.begin(), calc.Calls.end(), "BeregnAarlObligation()");
+    };
+    calc.Calls.clear();
+    main->TreeView->setCurrentItem(main->SharesTradesNode);
+    EXPECT_EQ(bondRuns(), 0);
+    EXPECT_EQ(page->PeriodChanged, 0);
+
+    main->TreeView->setCurrentItem(main->CustomerNode);
+    page->deStartdato->setFocus(Qt::TabFocusReason);
+    page->deStartdato->selectAll();
+    QTest::keyClicks(page->deStartdato, "01072009");
+    page->pbPerson1Navn->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 4; ++i) QApplication::processEvents();
+    EXPECT_EQ(page->deSlutdato->displayText(), QStringLiteral("30-06-2010"));
+    main->TreeView->setCurrentItem(main->BondsTradesNode);
+    EXPECT_EQ(page->PeriodChanged, 1);
+    EXPECT_EQ(main->Core().Kunde()->StartDato, EncodeOleDate(2009, 7, 1));
+    EXPECT_EQ(bondRuns(), 1);
+}
+
 // The operator question of a start without initials: the operator creates himself; the start
 // dialog stands in the window after a customer was saved and closed and opens it again from
 // its recent-file line; "Brugerhåndtering" lists the new operator.
@@ -413,6 +445,10 @@ TEST_F(WiredMainWindowTest, OperatorQuestionStartDialogAndOperatorList) {
     EXPECT_TRUE(main->isVisible());
 
     MakeAndSaveCustomer();
+    // The new customer records the operator who signed in through the question.
+    const std::unique_ptr<TPrvdStamdataObj> master = ReadStamdata(CustomerFile());
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(master->GetOprOpr(), "AB");
     main->Action("mmiClose")->trigger();
     auto* start = main->findChild<TAppStartDialog*>();
     ASSERT_NE(start, nullptr);

@@ -7,6 +7,7 @@
 #include "store/settings/sysregi.h"
 #include "store/util/constants.h"
 #include "store/util/dateconv.h"
+#include "store/util/strutil.h"
 
 namespace lyro {
 namespace {
@@ -64,7 +65,7 @@ double ReadSettingDate(std::uint8_t Root, const std::string& Section, const std:
 }
 
 std::string SupportTelephone() {
-    return ReadSettingStr(0, "Support", "Telefon", kSupportTelephone);
+    return TrimBoth(ReadSettingStr(0, "Support", "Telefon", kSupportTelephone));
 }
 
 }  // namespace lyro

@@ -54,9 +54,10 @@ TEST_F(ReadSettingTest, DatesFromIniTextMissingGivesDefault) {
     EXPECT_EQ(ReadSettingDate(0, "VersionKontrol", "Sidst", def), EncodeOleDate(2010, 1, 2));
 }
 
-TEST_F(ReadSettingTest, SupportTelephoneCanBeOverridden) {
-    EXPECT_EQ(SupportTelephone(), kSupportTelephone);
-    WriteIniStr(kProgramIniName, "Support", "Telefon", "12 34 56 78");
+// No support number is made up: there is none until an office sets one.
+TEST_F(ReadSettingTest, SupportTelephoneOnlyWhenSetUp) {
+    EXPECT_EQ(SupportTelephone(), "");
+    WriteIniStr(kProgramIniName, "Support", "Telefon", " 12 34 56 78 ");
     EXPECT_EQ(SupportTelephone(), "12 34 56 78");
 }
 

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "store/util/exception.h"
+
 namespace lyro {
 
 int IoCodeFromErrno(int err, bool writing) {
@@ -27,6 +29,35 @@ int IoCodeFromErrno(int err, bool writing) {
         default:
             return err;
     }
+}
+
+std::string IoCodeText(int code) {
+    switch (code) {
+        case kIoFileNotFound:
+            return "filen eller mappen findes ikke";
+        case kIoTooManyOpenFiles:
+            return "der er for mange åbne filer";
+        case kIoAccessDenied:
+            return "der er ikke adgang til filen eller mappen (skrivebeskyttet eller uden "
+                   "rettigheder)";
+        case kIoSharingViolation:
+            return "filen er i brug af en anden";
+        case kIoNotEnoughMemory:
+            return "der er ikke hukommelse nok";
+        case kIoReadPastEnd:
+            return "filen er afkortet eller beskadiget";
+        case kIoDiskWriteError:
+            return "disken er fuld eller kan ikke skrives";
+        default:
+            return "der opstod en fejl ved læsning eller skrivning (kode " + std::to_string(code) +
+                   ")";
+    }
+}
+
+std::string FileFailureCause(const std::exception& e) {
+    if (const auto* io = dynamic_cast<const EInOutError*>(&e)) return IoCodeText(io->ErrorCode());
+    if (dynamic_cast<const EObjError*>(&e) != nullptr) return "filen er beskadiget";
+    return "der opstod en uventet fejl";
 }
 
 }  // namespace lyro
