@@ -35,7 +35,8 @@ double StartDatoOf(const TKunde& kunde);
 void SetStartDato(TKunde& kunde, double date);
 double SlutDatoOf(const TKunde& kunde);
 void SetSlutDato(TKunde& kunde, double date);
-// "Alder: <income year minus year of birth> år"; empty when the CPR number gives no year.
+// "Alder: <income year minus year of birth> år"; empty when the CPR number is not valid
+// (CheckCpr) or gives no year.
 std::string AgeText(const std::string& cprNr);
 
 // The last day of the one-year period that starts at the date (an OLE date; 0 counts as

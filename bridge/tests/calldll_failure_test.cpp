@@ -259,8 +259,8 @@ TEST(ReportCalcError, CutsTheShownMessageAtItsFirstZeroAndLogsItWhole) {
     const Exception e(whole);
     ReportCalcError(e);
     ASSERT_EQ(ui.Messages.size(), 1u);
-    EXPECT_NE(ui.Messages[0].Text.find("beregningsrutine:\r\nDllBeregnAarlAktie:x\r\n\r\n"),
-              std::string::npos);
+    EXPECT_TRUE(ui.Messages[0].Text.ends_with("beregningsrutine:\r\nDllBeregnAarlAktie:x"))
+        << ui.Messages[0].Text;
     EXPECT_EQ(ui.Messages[0].Text.find("fault text"), std::string::npos);
     EXPECT_EQ(ui.Messages[0].Text.find("Fault :"), std::string::npos);
     EXPECT_EQ(TErrLogger::Lines().back(), ": " + whole + '\0' + e.FaultText());

@@ -91,6 +91,8 @@ std::string Person2CprShown(const std::string& cprNr) {
 }
 
 std::string AgeText(const std::string& cprNr) {
+    // An invalid number has no age, whatever its first digits say.
+    if (CheckCpr(cprNr) != 0) return "";
     const int year = CprBirthYear(cprNr);
     if (year == 0) return "";
     return "Alder: " + std::to_string(kIncomeYear - year) + " år";

@@ -348,6 +348,7 @@ TEST(KundePageRules, AgeIsTheDifferenceOfYears) {
     EXPECT_EQ(AgeText("0101054234"), "Alder: 4 år");  // century digit 4, year 05: 2005
     EXPECT_EQ(AgeText(""), "");
     EXPECT_EQ(AgeText("      -    "), "");
+    EXPECT_EQ(AgeText("3201701234"), "");  // no such date of birth: no age
 }
 
 TEST(KundePageRules, PeriodEnd) {

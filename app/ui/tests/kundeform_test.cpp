@@ -480,6 +480,7 @@ TEST_F(KundePageTest, AnInvalidCprNumberIsRefusedAtEveryExitAndAtTheCommit) {
     Leave(page->pbPerson1Navn);
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Fødselsdatoen i CPR-nummeret er ugyldig"});
     EXPECT_TRUE(page->exCPRPerson1->hasFocus());
+    EXPECT_TRUE(page->labPerson1Alder->isHidden());  // no age of a number that is none
     // After OK the text stays; leaving again says it again.
     Leave(page->pbPerson1Navn);
     EXPECT_EQ(ui.Messages.size(), 2u);

@@ -51,6 +51,7 @@
 #include "store/prvd/stamdata.h"
 #include "store/settings/regini.h"
 #include "store/settings/sysregi.h"
+#include "store/util/clock.h"
 #include "store/util/dateconv.h"
 
 namespace lyro::app::mainwindow_test {
@@ -407,7 +408,10 @@ TEST_F(WiredMainWindowTest, AMovedPeriodStartRecomputesTheBondInterest) {
     EXPECT_EQ(page->PeriodChanged, 0);
 
     main->TreeView->setCurrentItem(main->CustomerNode);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
     page->deStartdato->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
     page->deStartdato->selectAll();
     QTest::keyClicks(page->deStartdato, "01072009");
     page->pbPerson1Navn->setFocus(Qt::TabFocusReason);

@@ -74,12 +74,12 @@ class ShellDialogsTest : public ::testing::Test {
 TEST_F(ShellDialogsTest, AboutBoxShowsVersionsAndOpensItsLinks) {
     SetSupport("Mail", "support@kontor.dk");
     SetSupport("Web", "http://www.kontor.dk");
+    SetSupport("Telefon", "12 34 56 78");
     TfAboutNy box("1.20 build 17 (dll: 5.70)", "830");
     box.show();
     EXPECT_EQ(box.windowTitle(), QStringLiteral("Om LY:Duderuvavo 2009..."));
     EXPECT_EQ(box.labVersion->text(), QStringLiteral("Version 1.20 build 17"));
-    EXPECT_TRUE(box.labTelefonnr->text().startsWith(QStringLiteral("Tlf.  ")));
-    EXPECT_GT(box.labTelefonnr->text().size(), 6);
+    EXPECT_EQ(box.labTelefonnr->text(), QStringLiteral("Tlf.  12 34 56 78"));
     EXPECT_EQ(box.Image2->toolTip(),
               QStringLiteral("Benytter libRO2009.so version 1.20 build 17 (dll: 5.70)"));
     EXPECT_EQ(box.ImageHint->toolTip(),
@@ -94,26 +94,30 @@ TEST_F(ShellDialogsTest, AboutBoxShowsVersionsAndOpensItsLinks) {
     EXPECT_FALSE(box.isVisible());
 }
 
-// A contact detail the office has not set drops its line; with none, "Support:" goes too.
+// A contact detail the office has not set drops its line (no telephone number is made up);
+// with none, "Support:" goes too.
 TEST_F(ShellDialogsTest, AboutBoxDropsEmptyContactLines) {
     struct Row {
-        std::string mail, web;
-        bool mailShown, webShown;
+        std::string mail, web, phone;
+        bool mailShown, webShown, phoneShown;
     } rows[] = {
-        {"a@b.dk", "", true, false},
-        {"", "www.b.dk", false, true},
-        {"", "", false, false},
+        {"a@b.dk", "", "", true, false, false},
+        {"", "www.b.dk", "", false, true, false},
+        {"", "", "12 34 56 78", false, false, true},
+        {"", "", "", false, false, false},
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.mail + "|" + row.web + "|" + row.phone);
         SetSupport("Mail", row.mail);
         SetSupport("Web", row.web);
+        SetSupport("Telefon", row.phone);
         TfAboutNy box("", "");
         box.show();
-        EXPECT_EQ(box.labEmail->isVisible(), row.mailShown) << row.mail;
-        EXPECT_EQ(box.Label1->isVisible(), row.mailShown) << row.mail;
-        EXPECT_EQ(box.WWWlINK->isVisible(), row.webShown) << row.web;
-        // The support telephone has its constant, so the heading stays.
-        EXPECT_TRUE(box.Label4->isVisible());
+        EXPECT_EQ(box.labEmail->isVisible(), row.mailShown);
+        EXPECT_EQ(box.Label1->isVisible(), row.mailShown);
+        EXPECT_EQ(box.WWWlINK->isVisible(), row.webShown);
+        EXPECT_EQ(box.labTelefonnr->isVisible(), row.phoneShown);
+        EXPECT_EQ(box.Label4->isVisible(), row.mailShown || row.webShown || row.phoneShown);
     }
 }
 
