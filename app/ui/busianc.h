@@ -237,6 +237,9 @@ class TfTreePnl : public TfBusinessAnc {
     // The base raises EfBusinessAnc without a bound object and otherwise returns true.
     virtual bool CommitData(bool silent, bool focusOnError);
     virtual void RefreshRows();
+    // The next ShowData builds the panel anew (the main window asks before it shows the panel
+    // again, e.g. for the other person); the base builds every time and does nothing here.
+    virtual void MarkForRebuild() {}
     // The main window's movement commands (Redigér's "&Indsæt", "&Rediger" and "&Slet") for
     // the panel shown; the base has no movements and does nothing.
     virtual void InsertMovement() {}

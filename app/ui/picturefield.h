@@ -18,6 +18,10 @@ class TOvcPictureFieldEx : public QLineEdit {
     const TPictureMask& PictureMask() const { return mask_; }
     TFieldDataType DataType = TFieldDataType::Double;
     int DecimalPlaces = 0;
+    // Whether gaining the focus selects the whole entry (after the focus event). A grid's
+    // editor turns it off: the grid selects the entry as it opens the editor, and the key that
+    // opened it is already typed when a later selection would swallow it.
+    bool SelectAllOnFocus = true;
     // The right-align and right-justify options.
     void SetRightAligned(bool right);
     bool RightAligned() const { return rightAligned_; }

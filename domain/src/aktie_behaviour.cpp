@@ -31,8 +31,9 @@ bool TAktie::Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std:
     if (!TZuvedoZoruz::Validate(context, stage, deep, reserved, message, errorFieldId))
         return false;
     if (stage != 1) return true;
+    // A listed share's code must carry its check digit; an unlisted share's code is its own.
     ValidateCodeAndHolding(
-        *this, ErrorField::FondsKode, "aktier ", "antal",
+        *this, ErrorField::FondsKode, "aktier ", "antal", Noteret == nsNoteret ? "aktier" : nullptr,
         [this](std::uint8_t ejer) { return SumAntal(ejer); }, message, errorFieldId);
     if (message.empty() && Noteret == nsNoNotering) {
         message = "Noteringsstatus skal angives.";

@@ -31,8 +31,11 @@ bool TObligation::Validate(TBusinessObj* context, std::uint8_t stage, bool deep,
         message = "Terminsdato skal angives på formen dd/mm.";
         errorFieldId = ErrorField::Terminsdato;
     } else if (stage == 1) {
+        // An investment certificate's code is its own; every other bond's carries its check
+        // digit.
         ValidateCodeAndHolding(
             *this, ErrorField::FondsKode, "obligationen ", "beløb",
+            Investeringsbevis != 0 ? nullptr : "obligationer",
             [this](std::uint8_t ejer) { return ZeroIfTiny(GetNominel(ejer)); }, message,
             errorFieldId);
     }

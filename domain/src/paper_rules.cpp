@@ -27,13 +27,19 @@ double NominelPersonValgt(TZuvedoZoruz& paper) {
 }
 
 void ValidateCodeAndHolding(TZuvedoZoruz& paper, std::int32_t isinFieldId, const char* what,
-                            const char* unit,
+                            const char* unit, const char* checkDigitOf,
                             const std::function<double(std::uint8_t owner)>& sumForOwner,
                             std::string& message, std::int32_t& errorFieldId) {
     paper.FondsKode = TrimBoth(paper.FondsKode);
     if (!message.empty()) return;
     if (!IsValidIsinFormat(paper.FondsKode)) {
         message = "ISIN-koden skal udfyldes lovligt med bogstaver og tal.";
+        errorFieldId = isinFieldId;
+        return;
+    }
+    if (checkDigitOf != nullptr && !HasValidIsinCheckDigit(paper.FondsKode)) {
+        message = std::string("ISIN-koden opfylder ikke standarden for børsnoterede ") +
+                  checkDigitOf + ". Koden skal rettes.";
         errorFieldId = isinFieldId;
         return;
     }

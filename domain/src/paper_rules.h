@@ -25,8 +25,11 @@ double NominelPersonValgt(TZuvedoZoruz& paper);
 // empty, owner 0 and owner 1 (a failure of owner 1 replacing that of owner 0): a sum below 0
 // gives "Bevægelserne for <what><code>  (<person>) giver tilsammen et negativt <unit> og skal
 // derfor rettes." and leaves ErrorFieldId alone.
+// checkDigitOf names the papers in "ISIN-koden opfylder ikke standarden for børsnoterede
+// <checkDigitOf>. Koden skal rettes.", given after the format check when the code's ISO 6166
+// check digit is wrong; nullptr leaves the check digit unexamined (unlisted papers).
 void ValidateCodeAndHolding(TZuvedoZoruz& paper, std::int32_t isinFieldId, const char* what,
-                            const char* unit,
+                            const char* unit, const char* checkDigitOf,
                             const std::function<double(std::uint8_t ejer)>& sumForOwner,
                             std::string& message, std::int32_t& errorFieldId);
 

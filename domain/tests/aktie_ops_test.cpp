@@ -5,6 +5,7 @@
 #include "domain/aarligopl.h"
 #include "domain/bevagelse.h"
 #include "domain/graenser.h"
+#include "domain/obligation.h"
 #include "domain/testing/customer_builder.h"
 #include "domain/testing/paper_checks.h"
 #include "domain/testing/recording_calc.h"
@@ -44,6 +45,52 @@ TEST(AktieValidate, IsinCodeIsTrimmedAndChecked) {
             EXPECT_EQ(v.Message, "ISIN-koden skal udfyldes lovligt med bogstaver og tal.");
             EXPECT_EQ(v.FieldId, 12901);
         }
+    }
+}
+
+TEST(PaperValidate, AListedShareAndABondCarryTheirCheckDigit) {
+    // Listed shares and bonds other than investment certificates need the ISO 6166 check
+    // digit; unlisted shares and investment certificates keep codes of their own.
+    struct Case {
+        const char* Code;
+        bool Bond;
+        std::uint8_t Flag;  // share: Noteret; bond: Investeringsbevis
+        const char* Message;
+    } cases[] = {
+        {"DK0010274414", false, nsNoteret, ""},
+        {"DK0000000011", false, nsNoteret,
+         "ISIN-koden opfylder ikke standarden for børsnoterede aktier. Koden skal rettes."},
+        {"GB00B03MLX28", false, nsNoteret,
+         "ISIN-koden opfylder ikke standarden for børsnoterede aktier. Koden skal rettes."},
+        {"GB00B03MLX29", false, nsNoteret, ""},
+        {"DK0000000011", false, nsEjNoteret, ""},
+        {"UNOTERET0001", false, nsEjNoteret, ""},
+        {"DK000000001", false, nsEjNoteret,  // the format rule covers an unlisted share's length
+         "ISIN-koden skal udfyldes lovligt med bogstaver og tal."},
+        {"DK0009923138", true, 0, ""},
+        {"DK0009923139", true, 0,
+         "ISIN-koden opfylder ikke standarden for børsnoterede obligationer. Koden skal rettes."},
+        {"DK0009923139", true, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Code);
+        auto k = CustomerBuilder().Build();
+        Validated v{};
+        if (c.Bond) {
+            TObligation& o = BondOf(*k, c.Code).Terminsdato(Day(1900, 1, 1));
+            o.Investeringsbevis = c.Flag;
+            v = Validate(o, 1);
+            if (!v.Ok) {
+                EXPECT_EQ(v.FieldId, 13005);
+            }
+        } else {
+            TAktie& a = ShareOf(*k, c.Code).Noteret(c.Flag);
+            v = Validate(a, 1);
+            if (!v.Ok) {
+                EXPECT_EQ(v.FieldId, 12901);
+            }
+        }
+        EXPECT_EQ(v.Message, c.Message);
     }
 }
 

@@ -16,6 +16,7 @@
 
 #include "app/core/messages.h"
 #include "holdings/core/tablemanager.h"
+#include "holdings/core/tablepositions.h"
 
 namespace lyro {
 class TAktie;
@@ -39,10 +40,6 @@ enum : std::uint8_t {
 
 // The index of the first price in a share's entry price values (after ISIN, name, flag).
 constexpr int kFirstKursValue = 3;
-
-// The remembered positions of the customer used by the annual share and bond tables.
-constexpr int kAnnualShareTablePos = 1;
-constexpr int kAnnualBondTablePos = 3;
 
 // The data of a sheet line.
 struct TTableData {

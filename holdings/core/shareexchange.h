@@ -6,11 +6,13 @@
 // inverse ratio, in every movement of both owners, every annual record and the customer's
 // share limits of the ISIN.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace lyro {
 class TAktie;
-}
+class TBusinessObj;
+}  // namespace lyro
 
 namespace lyro::holdings {
 
@@ -45,5 +47,20 @@ std::string ExchangeRefusal(const TShareExchange& exchange, const TAktie& share,
 // annual price, and, when the share belongs to a customer, both persons' limit prices of its
 // ISIN. Only for an exchange ExchangeRefusal accepts.
 void ConvertShareExchange(TAktie& share, const TShareExchange& exchange);
+
+// What a conversion changes, copied before it: the share and, when it belongs to a customer,
+// the customer's share limits. Restore puts both back as they were copied, so an exchange
+// dialog cancelled after converting leaves nothing converted.
+class TExchangeUndo {
+  public:
+    explicit TExchangeUndo(TAktie& share);
+    ~TExchangeUndo();
+    void Restore();
+
+  private:
+    TAktie* share_;
+    std::unique_ptr<TBusinessObj> shareCopy_;
+    std::unique_ptr<TBusinessObj> limitsCopy_;  // nullptr without a customer
+};
 
 }  // namespace lyro::holdings

@@ -8,6 +8,7 @@
 // only by the conversion), so they are not in the binding list. The share panel opens it through
 // the table of data dialogs (sharechangedlgs.h).
 #include <cstdint>
+#include <memory>
 
 #include "app/ui/busianc.h"
 #include "holdings/core/shareexchange.h"
@@ -49,9 +50,15 @@ class TfAktOmb : public app::TfZazDlg {
 
   protected:
     void btnOKClick() override;
-    // Annuller (and Escape, and the close box) clears the change mark.
+    // Annuller (and Escape, and the close box) clears the change mark and takes back a
+    // conversion already made.
     void done(int r) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    // Taken before the first conversion: Annuller after a conversion that the share's own
+    // checks then refused puts the share and its limit prices back.
+    std::unique_ptr<TExchangeUndo> undo_;
 };
 
 }  // namespace lyro::holdings

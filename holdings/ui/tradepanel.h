@@ -38,6 +38,7 @@ class TfTabKS : public app::TfTreePnl {
     // Rebuilds the sheet when NeedsRebuild (the person from the main window's items), then
     // the buttons and the remembered position.
     void ShowData() override;
+    void MarkForRebuild() override { NeedsRebuild = true; }
     // Ends an edit in the grid, validates the list, then recalculates the marked papers.
     bool CommitData(bool silent, bool focusOnError) override;
     // With an empty list the buttons that need a line and the main window's movement

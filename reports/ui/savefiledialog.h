@@ -1,6 +1,8 @@
 #pragma once
 // The save dialog of the Excel export: a Qt file dialog that asks for the workbook's name
-// and adds ".xlsx" when the operator typed no suffix. Installed as the SaveFileChooser port.
+// and adds ".xlsx" when the operator typed no suffix. It starts in the folder of the last
+// workbook saved, at first the user's documents folder. Installed as the SaveFileChooser
+// port.
 #include <optional>
 #include <string>
 
@@ -18,6 +20,7 @@ class QtSaveFileChooser : public SaveFileChooser {
 
   private:
     QWidget* parent_;
+    std::string lastFolder_;
 };
 
 }  // namespace lyro

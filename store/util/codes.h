@@ -16,6 +16,11 @@ int CheckCprNumber(std::string_view text);
 int IsinCheckDigit(std::string_view code);
 // Exactly 12 characters, each an ASCII letter or digit.
 bool IsValidIsinFormat(std::string_view text);
+// Whether a 12-character code carries the right ISO 6166 check digit: two letters (either
+// case), nine letters or digits, the check digit; every letter counts as its value 10..35
+// written as two digits and the Luhn modulus-10 rule runs over the digits so made. Any other
+// text is false; nothing raises.
+bool HasValidIsinCheckDigit(std::string_view code);
 // A share-type code of an older file as the current code: 0, 1, 2 stay; 5 -> 4, 8 -> 5,
 // 9 -> 6, 10 -> 7, 11 -> 8, 12 -> 9; any other -> 3.
 std::uint8_t MapOldAktieType(int old);

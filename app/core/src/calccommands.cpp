@@ -13,6 +13,7 @@
 #include "bridge/pricedb.h"
 #include "domain/graenser.h"
 #include "domain/kunde.h"
+#include "domain/results.h"
 #include "domain/runcontext.h"
 #include "store/settings/appfolders.h"
 #include "store/util/edition.h"
@@ -226,6 +227,9 @@ void TMainCalcCommands::Simulation() {
                                     TKunde::IndexOfIsin(*kunde->AktieList, dialog->ChosenIsin()));
             } catch (const std::exception& e) {
                 calc_.ReportError(e);
+                // The window names the share just chosen: a failed run shows no figures
+                // rather than those of the simulation before.
+                kunde->GetSimAvance().Clear();
             }
             // Bound after the computation: it replaces the customer's simulation result.
             bool recalculate = false;

@@ -14,6 +14,7 @@
 #include "app/core/tests/fixture.h"
 #include "bridge/pricedb.h"
 #include "domain/aarligopl.h"
+#include "domain/results.h"
 #include "domain/testing/customer_builder.h"
 #include "domain/testing/fake_runcontext.h"
 #include "store/util/exception.h"
@@ -376,6 +377,19 @@ TEST_F(CalcCommandsTest, SimulationLoopsOnNyAndOnTheRecomputeButton) {
     EXPECT_TRUE(Texts().empty());
     EXPECT_EQ(host.log, std::vector<std::string>{"changing"});  // no commit, no check
     EXPECT_EQ(host.hourglass, 0);
+}
+
+TEST_F(CalcCommandsTest, AFailedSimulationShowsNoFigures) {
+    // The figures of an earlier simulation.
+    kunde->GetSimAvance().AddSingSimAvance(kunde->GetSimAvance().NewSingSimAvance());
+    calc.failAt = "sale 1";
+    windows.dialogAnswers = {mrOk};
+    commands.Simulation();
+    EXPECT_EQ(calc.errors, std::vector<std::string>{"Dllsale 1"});
+    const auto shown = windows.Shown(ResultKind::Simulation);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].Bound, &kunde->GetSimAvance());
+    EXPECT_EQ(kunde->GetSimAvance().SingSimAvanceCount(), 0);
 }
 
 TEST_F(CalcCommandsTest, SimulationGoesOnWhenPricesAreStillMissing) {

@@ -40,6 +40,9 @@ void TCustomDateCprEdit::focusOutEvent(QFocusEvent* e) {
 }
 
 void TCustomDateCprEdit::ExitCheck() {
+    // The field has the focus again (a check of the form refused it meanwhile, or is refusing
+    // it now): it was not left, and the refusal is shown once.
+    if (checking_ || hasFocus()) return;
     bool doValidate = true;
     if (BeforeExit) BeforeExit(this, doValidate);
     if (NeedsCheck() && doValidate && !(IsEmptyText() && AllowEmpty))

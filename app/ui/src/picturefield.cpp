@@ -89,8 +89,9 @@ void TOvcPictureFieldEx::focusInEvent(QFocusEvent* e) {
         hasFocus_ = true;
         update();
     }
-    QMetaObject::invokeMethod(
-        this, [this] { selectAll(); }, Qt::QueuedConnection);
+    if (SelectAllOnFocus)
+        QMetaObject::invokeMethod(
+            this, [this] { selectAll(); }, Qt::QueuedConnection);
 }
 
 void TOvcPictureFieldEx::focusOutEvent(QFocusEvent* e) {

@@ -453,6 +453,7 @@ void TfTreeMain::RefreshPanel(QTreeWidgetItem* node) {
         KindOf(node) == TreeNodeKind::None)
         return;
     BringToFront(CurrentPanel);
+    CurrentPanel->MarkForRebuild();
     CurrentPanel->ShowData();
 }
 

@@ -49,4 +49,21 @@ void ConvertShareExchange(TAktie& share, const TShareExchange& x) {
         k->GetGraenser().OmregnGranseKurser(share.FondsKode, x.Old, x.New);
 }
 
+TExchangeUndo::TExchangeUndo(TAktie& share) : share_(&share) {
+    shareCopy_ = share.NewInstance(nullptr);
+    shareCopy_->Assign(share, true, 0, 0);
+    if (TKunde* k = GetOwnerKunde(&share)) {
+        limitsCopy_ = k->GetGraenser().NewInstance(nullptr);
+        limitsCopy_->Assign(k->GetGraenser(), true, 0, 0);
+    }
+}
+
+TExchangeUndo::~TExchangeUndo() = default;
+
+void TExchangeUndo::Restore() {
+    share_->Assign(*shareCopy_, true, 0, 0);
+    if (limitsCopy_ != nullptr)
+        if (TKunde* k = GetOwnerKunde(share_)) k->GetGraenser().Assign(*limitsCopy_, true, 0, 0);
+}
+
 }  // namespace lyro::holdings

@@ -14,6 +14,7 @@
 #include "domain/userinteraction.h"
 #include "holdings/core/ports.h"
 #include "holdings/core/splitrecalc.h"
+#include "holdings/core/tablepositions.h"
 
 namespace lyro::holdings {
 
@@ -43,7 +44,7 @@ void UpdateInterest(TObligation& bond) {
 }
 
 int TableIndex(TTradeKind kind) {
-    return kind == TTradeKind::Shares ? 0 : 1;
+    return kind == TTradeKind::Shares ? kShareTradeTablePos : kBondTradeTablePos;
 }
 
 }  // namespace

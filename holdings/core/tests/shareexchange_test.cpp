@@ -113,6 +113,26 @@ TEST_F(ShareExchange, ConvertsMovementsAnnualPricesAndLimitsOfBothOwners) {
     EXPECT_EQ(Limit(1, 1), 101);
 }
 
+TEST_F(ShareExchange, TheUndoPutsShareAndLimitsBackExactly) {
+    TAktie& a = Share();
+    auto before = a.NewInstance(nullptr);
+    before->Assign(a, true, 0, 0);
+    const double limits[] = {Limit(0, 0), Limit(1, 0), Limit(0, 1), Limit(1, 1)};
+    TExchangeUndo undo(a);
+    // A ratio that no float turns back exactly: the copy, not the inverse ratio, restores.
+    ConvertShareExchange(a, {100, 3, 100, 7});
+    ASSERT_NE(a.GetBevagelse(0)->Kurs, 150);
+    undo.Restore();
+    EXPECT_TRUE(a.SameAs(*before, true, 0, 0));
+    EXPECT_EQ(a.GetBevagelse(0)->Kurs, 150);
+    EXPECT_EQ(a.GetAarligOpl(0)->Kurs, 160);
+    EXPECT_EQ(Limit(0, 0), limits[0]);
+    EXPECT_EQ(Limit(1, 0), limits[1]);
+    EXPECT_EQ(Limit(0, 1), limits[2]);
+    EXPECT_EQ(Limit(1, 1), limits[3]);
+    EXPECT_EQ(customer->FindAktie(kExchangeIsin), &a);
+}
+
 TEST_F(ShareExchange, AShareOutsideACustomerConvertsWithoutLimits) {
     auto lone = testing::NewShare(kExchangeIsin);
     testing::ShareOf(*lone).Bev(0, Day(2009, 1, 5), 10).Kurs(80);

@@ -11,6 +11,7 @@
 #include "domain/testing/recording_calc.h"
 #include "domain/undergruppe.h"
 #include "holdings/core/ports.h"
+#include "holdings/core/tablepositions.h"
 #include "holdings/core/tests/fakegrid.h"
 #include "holdings/core/tests/portdoubles.h"
 
@@ -292,16 +293,32 @@ TEST_F(TradeCommands, PositionsAreRememberedOnlyWithRememberingOnAndNoPanelSwitc
         SCOPED_TRACE(::testing::Message() << int(c.huskTabel) << int(c.panelSkift));
         customer->HuskTabel = c.huskTabel;
         customer->PanelSkift = c.panelSkift;
-        customer->HuskTab(0).CurRow = 1;
+        customer->HuskTab(kShareTradeTablePos).CurRow = 1;
         RememberTradePosition(*customer, TTradeKind::Shares, *m, 4, 2);
-        EXPECT_EQ(customer->HuskTab(0).CurRow, c.saved ? 4 : 1);
-        EXPECT_EQ(customer->HuskTab(1).CurRow, 1);  // the bond table's stays
+        EXPECT_EQ(customer->HuskTab(kShareTradeTablePos).CurRow, c.saved ? 4 : 1);
+        EXPECT_EQ(customer->HuskTab(kBondTradeTablePos).CurRow, 1);  // the bond table's stays
     }
     customer->HuskTabel = 1;
     customer->PanelSkift = 0;
     RememberTradePosition(*customer, TTradeKind::Bonds, *m, 3, 1);
-    EXPECT_EQ(customer->HuskTab(1).CurRow, 3);
-    EXPECT_EQ(customer->HuskTab(1).CurCol, 1);
+    EXPECT_EQ(customer->HuskTab(kBondTradeTablePos).CurRow, 3);
+    EXPECT_EQ(customer->HuskTab(kBondTradeTablePos).CurCol, 1);
+}
+
+TEST_F(TradeCommands, EveryHoldingTableKeepsAPositionOfItsOwn) {
+    // The two trade tables and the two annual tables each have a slot no other table uses.
+    const int slots[] = {kShareTradeTablePos, kAnnualShareTablePos, kBondTradeTablePos,
+                         kAnnualBondTablePos};
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b) EXPECT_NE(slots[a], slots[b]);
+    Sheet(TTradeKind::Shares);
+    customer->HuskTabel = 1;
+    customer->PanelSkift = 0;
+    for (int slot : slots) customer->HuskTab(slot).CurRow = 1;
+    RememberTradePosition(*customer, TTradeKind::Bonds, *m, 3, 1);
+    EXPECT_EQ(customer->HuskTab(kBondTradeTablePos).CurRow, 3);
+    for (int slot : {kShareTradeTablePos, kAnnualShareTablePos, kAnnualBondTablePos})
+        EXPECT_EQ(customer->HuskTab(slot).CurRow, 1) << slot;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/core/common.h"
 #include "app/ui/commonui.h"
 #include "app/ui/controls.h"
+#include "app/ui/messagedlg.h"
 #include "holdings/ui/dialogtable.h"
 
 namespace lyro::holdings {
@@ -197,7 +198,8 @@ void TfUdbytte::OkClick() {
 
 void RegisterDividendDialogs(DataDialogTable& table) {
     table.Set(TDataDialog::Dividend, [](const TDialogRequest& request) {
-        TfUdbytte dialog;
+        // Not a business form: the amounts come and go in the request and the report.
+        TfUdbytte dialog(app::MainForm());
         dialog.SetValues(request.Amounts);
         dialog.Investeringsbevis = request.InvestmentCertificate;
         dialog.setWindowTitle(QString::fromStdString(request.Caption));

@@ -14,6 +14,7 @@
 #include "app/ui/controls.h"
 #include "domain/aktie.h"
 #include "holdings/core/ports.h"
+#include "window/taborder.h"
 
 namespace lyro::holdings {
 
@@ -92,6 +93,8 @@ TfAktOmb::TfAktOmb(QWidget* parent) : TfZazDlg(parent) {
     setTabOrder(pbNyAktiebeh, pbNyNuvaerendeStr);
     setTabOrder(pbNyNuvaerendeStr, btnOK);
     resize(app::ScaleByDpi(492), app::ScaleByDpi(204));
+    // Tab in reading order, whatever order the controls were made in.
+    OrderTabsByLayout(this);
 }
 
 void TfAktOmb::ObjToControls(TBusinessObj& obj) {
@@ -150,6 +153,7 @@ void TfAktOmb::btnOKClick() {
     }
     OKPressed = true;
     if (Ask(kExchangeQuestion, mtConfirmation, mbYesNo) == mrYes) {
+        if (!undo_) undo_ = std::make_unique<TExchangeUndo>(share);
         ConvertShareExchange(share, x);
         // The share now has the new holding: should its own checks keep the dialog open, a
         // second OK must not convert it again.
@@ -161,7 +165,13 @@ void TfAktOmb::btnOKClick() {
 }
 
 void TfAktOmb::done(int r) {
-    if (r == mrCancel) Modified = false;
+    if (r == mrCancel) {
+        Modified = false;
+        if (undo_) {
+            undo_->Restore();
+            undo_.reset();
+        }
+    }
     TfZazDlg::done(r);
 }
 

@@ -23,6 +23,7 @@
 #include "holdings/ui/msgdlg.h"
 #include "store/util/dateconv.h"
 #include "store/util/strutil.h"
+#include "window/taborder.h"
 
 namespace lyro::holdings {
 
@@ -153,6 +154,8 @@ TfKSAktie::TfKSAktie(QWidget* parent) : TfMovementDlg(parent, true) {
     auto* ctrlB = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this);
     connect(ctrlB, &QShortcut::activated, this,
             [this] { cbBevType->setFocus(Qt::ShortcutFocusReason); });
+    // Tab in reading order, whatever order the controls were made in.
+    OrderTabsByLayout(this);
 }
 
 const char* TfKSAktie::PaperCaption() const {

@@ -24,6 +24,7 @@
 #include "holdings/core/movementrules.h"
 #include "store/util/dateconv.h"
 #include "store/util/strutil.h"
+#include "window/taborder.h"
 
 namespace lyro::holdings {
 
@@ -142,6 +143,8 @@ TfKSObl::TfKSObl(QWidget* parent) : TfMovementDlg(parent, false) {
     auto* ctrlT = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
     connect(ctrlT, &QShortcut::activated, this,
             [this] { cbBevType->setFocus(Qt::ShortcutFocusReason); });
+    // Tab in reading order, whatever order the controls were made in.
+    OrderTabsByLayout(this);
 }
 
 const char* TfKSObl::PaperCaption() const {

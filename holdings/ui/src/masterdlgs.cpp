@@ -16,6 +16,7 @@
 #include "holdings/ui/modipricedlg.h"
 #include "holdings/ui/priceinfodlgs.h"
 #include "store/util/dateconv.h"
+#include "window/taborder.h"
 
 namespace lyro::holdings {
 
@@ -66,6 +67,8 @@ TfAktie::TfAktie(QWidget* parent) : TfPaperDlg(parent) {
     Track(cbNoteret);
     Track(cbHovedaktionaer);
     connect(cbNoteret, &QCheckBox::clicked, this, [this] { cbNoteretClick(); });
+    // Tab in reading order, whatever order the controls were made in.
+    OrderTabsByLayout(this);
 }
 
 void TfAktie::ObjToControls(TBusinessObj& obj) {
@@ -191,6 +194,8 @@ TfObligat::TfObligat(QWidget* parent) : TfPaperDlg(parent) {
     isinExits_.push_back(pbRentesats);
     isinExits_.push_back(pbValuta);
     connect(cbInvBevis, &QCheckBox::clicked, this, [this] { cbInvBevisClick(); });
+    // Tab in reading order, whatever order the controls were made in.
+    OrderTabsByLayout(this);
 }
 
 void TfObligat::ObjToControls(TBusinessObj& obj) {
@@ -319,28 +324,16 @@ namespace {
 
 template <class Dlg>
 TDialogReport ShowPaper(const TDialogRequest& r) {
-    Dlg dlg;
-    dlg.SetBusinessObj(r.Obj, r.AssignMode, r.CompareMode);
-    dlg.IsinList = r.Papers;
-    dlg.InitialFocus = r.InitialFocus;
-    if (!r.Caption.empty()) dlg.setWindowTitle(ToQ(r.Caption));
-    TDialogReport report;
-    report.ModalResult = dlg.exec();
-    report.IsModified = dlg.IsModified();
-    if constexpr (std::is_same_v<Dlg, TfObligat>) report.InterestChanged = dlg.InterestChanged;
-    return report;
-}
-
-template <class Dlg>
-TDialogReport ShowPrices(const TDialogRequest& r, const std::function<void(Dlg&)>& given) {
-    Dlg dlg;
-    dlg.SetBusinessObj(r.Obj, r.AssignMode, r.CompareMode);
-    if (given) given(dlg);
-    if (!r.Caption.empty()) dlg.setWindowTitle(ToQ(r.Caption));
-    TDialogReport report;
-    report.ModalResult = dlg.exec();
-    report.IsModified = dlg.IsModified();
-    return report;
+    return ShowDataDialog<Dlg>(
+        r,
+        [&r](Dlg& dlg) {
+            dlg.IsinList = r.Papers;
+            dlg.InitialFocus = r.InitialFocus;
+        },
+        [](Dlg& dlg, TDialogReport& report) {
+            if constexpr (std::is_same_v<Dlg, TfObligat>)
+                report.InterestChanged = dlg.InterestChanged;
+        });
 }
 
 }  // namespace
@@ -349,23 +342,22 @@ void RegisterMasterDataDialogs(DataDialogTable& table) {
     table.Set(TDataDialog::Share, &ShowPaper<TfAktie>);
     table.Set(TDataDialog::Bond, &ShowPaper<TfObligat>);
     table.Set(TDataDialog::ModiPrices, [](const TDialogRequest& r) {
-        TfTabModiLager dlg;
-        dlg.SetBusinessObj(r.Obj, r.AssignMode, r.CompareMode);
-        dlg.Prepare();
-        TDialogReport report;
-        report.ModalResult = dlg.exec();
+        // The table reports only how it closed.
+        TDialogReport report =
+            ShowDataDialog<TfTabModiLager>(r, [](TfTabModiLager& dlg) { dlg.Prepare(); });
+        report.IsModified = false;
         return report;
     });
     table.Set(TDataDialog::ListingChange,
-              [](const TDialogRequest& r) { return ShowPrices<TfAkNoter>(r, {}); });
+              [](const TDialogRequest& r) { return ShowDataDialog<TfAkNoter>(r); });
     table.Set(TDataDialog::ShareSaleInfo, [](const TDialogRequest& r) {
-        return ShowPrices<TfAkYdObl>(r, [&r](TfAkYdObl& d) {
+        return ShowDataDialog<TfAkYdObl>(r, [&r](TfAkYdObl& d) {
             d.FirstDate = r.FirstDate;
             d.MainShareholder = r.MainShareholder;
         });
     });
     table.Set(TDataDialog::BondSaleInfo, [](const TDialogRequest& r) {
-        return ShowPrices<TfObYdObl>(r, [&r](TfObYdObl& d) {
+        return ShowDataDialog<TfObYdObl>(r, [&r](TfObYdObl& d) {
             d.Need311297 = r.Need311297;
             d.Need160692 = r.Need160692;
             d.Need311290 = r.Need311290;

@@ -6,6 +6,7 @@
 #include "app/core/common.h"
 #include "domain/businessobjlist.h"
 #include "holdings/ui/tableex.h"
+#include "window/taborder.h"
 
 namespace lyro::holdings {
 
@@ -27,6 +28,8 @@ TfTabModiLager::TfTabModiLager(QWidget* parent) : TfZazDlg(parent) {
     HelpContext = 1451;
     // No opener shows this dialog again for a next entry: "Ny" would only close it unsaved.
     pnNy->hide();
+    // Tab in reading order, whatever order the controls were made in.
+    OrderTabsByLayout(this);
 }
 
 TfTabModiLager::~TfTabModiLager() = default;

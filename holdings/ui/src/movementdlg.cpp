@@ -308,6 +308,7 @@ void TfMovementDlg::IsinExit(QWidget* left, QWidget* target) {
         request.Dialog = PaperDialog();
         request.Obj = fresh.get();
         request.AssignMode = 2;
+        request.InitialFocus = ifNavn;  // the ISIN is typed already: the name is next
         request.Caption = PaperCaption();
         request.Papers = Papers;
         request.EditMode = EditMode;
@@ -489,13 +490,13 @@ namespace {
 
 template <class Dialog>
 TDialogReport ShowMovementDialog(const TDialogRequest& request) {
-    Dialog dlg(app::MainForm());
-    dlg.setWindowTitle(QString::fromStdString(request.Caption));
-    dlg.Papers = request.Papers;
-    dlg.EditMode = request.EditMode;
-    dlg.SetBusinessObj(request.Obj, request.AssignMode, request.CompareMode);
-    const int result = dlg.exec();
-    return dlg.Report(result);
+    return ShowDataDialog<Dialog>(
+        request,
+        [&request](Dialog& dlg) {
+            dlg.Papers = request.Papers;
+            dlg.EditMode = request.EditMode;
+        },
+        [](Dialog& dlg, TDialogReport& report) { report = dlg.Report(report.ModalResult); });
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "holdings/ui/annualpanel.h"
 #include "holdings/ui/simafs.h"
 #include "store/util/strutil.h"
+#include "window/taborder.h"
 
 namespace lyro::holdings {
 
@@ -54,6 +55,8 @@ TfDelSalg::TfDelSalg(QWidget* parent) : TfZazDlg(parent) {
     simAfs_ = new TfSimAfs(this);
     simAfs_->hide();
     resize(app::ScaleByDpi(598), app::ScaleByDpi(458));
+    // Tab in reading order, whatever order the controls were made in.
+    OrderTabsByLayout(this);
 }
 
 TfDelSalg::~TfDelSalg() = default;

@@ -17,6 +17,7 @@
 #include "domain/obligation.h"
 #include "holdings/core/masterrules.h"
 #include "store/util/dateconv.h"
+#include "window/taborder.h"
 
 namespace lyro::holdings {
 
@@ -139,6 +140,8 @@ TfAkNoter::TfAkNoter(QWidget* parent) : TfPriceInfoDlg(parent) {
     grid->addWidget(pbKurs, 1, 1);
     static_cast<QVBoxLayout*>(pnlClient->layout())->addLayout(grid);
     static_cast<QVBoxLayout*>(pnlClient->layout())->addStretch();
+    // Tab in reading order, whatever order the controls were made in.
+    OrderTabsByLayout(this);
 }
 
 void TfAkNoter::ObjToControls(TBusinessObj& obj) {
@@ -182,6 +185,8 @@ TfAkYdObl::TfAkYdObl(QWidget* parent) : TfPriceInfoDlg(parent) {
     grid->setColumnStretch(2, 1);
     static_cast<QVBoxLayout*>(pnlClient->layout())->addLayout(grid);
     static_cast<QVBoxLayout*>(pnlClient->layout())->addStretch();
+    // Tab in reading order, whatever order the controls were made in.
+    OrderTabsByLayout(this);
 }
 
 void TfAkYdObl::ObjToControls(TBusinessObj& obj) {
@@ -228,6 +233,8 @@ TfObYdObl::TfObYdObl(QWidget* parent) : TfPriceInfoDlg(parent) {
     static_cast<QVBoxLayout*>(pnlClient->layout())->addStretch();
     setTabOrder(pbDato311297, pbDato160692);
     setTabOrder(pbDato160692, pbDato311290);
+    // Tab in reading order, whatever order the controls were made in.
+    OrderTabsByLayout(this);
 }
 
 void TfObYdObl::ObjToControls(TBusinessObj& obj) {

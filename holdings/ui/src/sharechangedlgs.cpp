@@ -7,33 +7,14 @@
 
 namespace lyro::holdings {
 
-namespace {
-
-// Binds the request's share, takes the caption, lets Prepare give the rest and shows the dialog.
-template <class Dlg>
-TDialogReport ShowShareDialog(const TDialogRequest& r,
-                              void (*prepare)(Dlg&, const TDialogRequest&) = nullptr) {
-    Dlg dlg;
-    dlg.SetBusinessObj(r.Obj, r.AssignMode, r.CompareMode);
-    if (!r.Caption.empty()) dlg.setWindowTitle(QString::fromStdString(r.Caption));
-    if (prepare) prepare(dlg, r);
-    TDialogReport report;
-    report.ModalResult = dlg.exec();
-    report.IsModified = dlg.IsModified();
-    return report;
-}
-
-}  // namespace
-
 void RegisterShareChangeDialogs(DataDialogTable& table) {
     table.Set(TDataDialog::ShareExchange,
-              [](const TDialogRequest& r) { return ShowShareDialog<TfAktOmb>(r); });
+              [](const TDialogRequest& r) { return ShowDataDialog<TfAktOmb>(r); });
     table.Set(TDataDialog::PartialSale, [](const TDialogRequest& r) {
-        return ShowShareDialog<TfDelSalg>(
-            r, +[](TfDelSalg& dlg, const TDialogRequest& req) {
-                dlg.NewShare = req.NewShare;
-                dlg.Setup(req.SetupValue);
-            });
+        return ShowDataDialog<TfDelSalg>(r, [&r](TfDelSalg& dlg) {
+            dlg.NewShare = r.NewShare;
+            dlg.Setup(r.SetupValue);
+        });
     });
 }
 

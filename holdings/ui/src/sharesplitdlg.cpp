@@ -18,6 +18,7 @@
 #include "holdings/ui/annualpanel.h"
 #include "holdings/ui/simafs.h"
 #include "store/util/strutil.h"
+#include "window/taborder.h"
 
 namespace lyro::holdings {
 
@@ -49,6 +50,8 @@ TfTabAkSp::TfTabAkSp(QWidget* parent) : TfZazDlg(parent) {
     client->addWidget(panBev, 1);
     simAfs_ = new TfSimAfs(this);
     resize(app::ScaleByDpi(542), app::ScaleByDpi(458));
+    // Tab in reading order, whatever order the controls were made in.
+    OrderTabsByLayout(this);
 }
 
 TfTabAkSp::~TfTabAkSp() {

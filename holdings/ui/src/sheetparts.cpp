@@ -223,6 +223,7 @@ QWidget* SheetDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
         field->SetPictureMask(def.GetPictureMask());
         field->DecimalPlaces = def.GridCell().DecimalPlaces;
         field->SetRightAligned(def.GridCell().RightAlign);
+        field->SelectAllOnFocus = false;  // the view selects it; a typed first key stays
         editor = field;
     }
     editor->setFont(SheetFont(def.Font));
@@ -286,23 +287,26 @@ void SheetDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionView
 
 bool SheetDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
                                 const QStyleOptionViewItem& option, const QModelIndex& index) {
-    TTableManager* m = grid_->TabMan;
-    if (m != nullptr && event->type() == QEvent::MouseButtonRelease && index.isValid()) {
-        const int line = index.row() + 1;
-        TCell* cell = m->TryGetCell(line, index.column());
-        if (cell != nullptr && cell->CellDef->CellType() == csCheckBox &&
-            m->CellEditable(line, index.column())) {
-            // Off and grey become on, on becomes off.
-            auto* p = std::get_if<std::uint8_t*>(&cell->Data);
-            if (p != nullptr && *p != nullptr) {
-                **p = **p == 1 ? 0 : 1;
-                if (grid_->Hooks().DoneEdit) grid_->Hooks().DoneEdit(line, index.column());
-                grid_->viewport()->update(option.rect);
-            }
-            return true;
-        }
-    }
+    if (event->type() == QEvent::MouseButtonRelease && ToggleCheckBox(index)) return true;
     return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+bool SheetDelegate::ToggleCheckBox(const QModelIndex& index) {
+    TTableManager* m = grid_->TabMan;
+    if (m == nullptr || !index.isValid()) return false;
+    const int line = index.row() + 1;
+    TCell* cell = m->TryGetCell(line, index.column());
+    if (cell == nullptr || cell->CellDef->CellType() != csCheckBox ||
+        !m->CellEditable(line, index.column()))
+        return false;
+    // Off and grey become on, on becomes off.
+    auto* p = std::get_if<std::uint8_t*>(&cell->Data);
+    if (p != nullptr && *p != nullptr) {
+        **p = **p == 1 ? 0 : 1;
+        if (grid_->Hooks().DoneEdit) grid_->Hooks().DoneEdit(line, index.column());
+        grid_->viewport()->update(grid_->visualRect(index));
+    }
+    return true;
 }
 
 bool SheetDelegate::Commit() {

@@ -56,6 +56,9 @@ class SheetDelegate : public QStyledItemDelegate {
                      const QModelIndex& index) override;
 
     QWidget* OpenEditor() const { return editor_; }
+    // Toggles an editable check-box cell as a click does (off and grey become on, on becomes
+    // off, then done edit); false when the cell is no editable check box.
+    bool ToggleCheckBox(const QModelIndex& index);
     // Stores the open editor's value; false (the editor stays) when the value is refused.
     bool Commit();
     // Closes the open editor, storing (keep) or dropping its value.

@@ -18,6 +18,7 @@
 #include "holdings/core/ports.h"
 #include "holdings/core/resultrules.h"
 #include "store/util/clock.h"
+#include "window/taborder.h"
 
 namespace lyro::holdings {
 
@@ -129,6 +130,8 @@ TfSimula::TfSimula(QWidget* parent) : TfZazDlg(parent) {
     connect(rbNominelInterval, &QRadioButton::clicked, this, [this] { rbNominelIntervalClick(); });
     disconnect(btnCancel, &QPushButton::clicked, this, nullptr);
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
+    // Tab in reading order, whatever order the controls were made in.
+    OrderTabsByLayout(this);
 }
 
 std::string TfSimula::ChosenIsin() const {

@@ -12,6 +12,7 @@
 #include "domain/kunde.h"
 #include "domain/zazbasis.h"
 #include "holdings/ui/tableex.h"
+#include "window/taborder.h"
 
 namespace lyro::holdings {
 
@@ -59,6 +60,8 @@ TfTabUGrp::TfTabUGrp(QWidget* parent) : TfZazDlg(parent) {
     SetTableLook(grid_, false);
     grid_->Bind(manager_);
     sheet_ = std::make_unique<TSubgroupSheet>(manager_, this);
+    // Tab in reading order, whatever order the controls were made in.
+    OrderTabsByLayout(this);
 }
 
 TfTabUGrp::~TfTabUGrp() = default;

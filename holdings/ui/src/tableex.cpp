@@ -262,6 +262,12 @@ void TOvcTableEx::keyPressEvent(QKeyEvent* e) {
             e->accept();
             return;
         }
+        if (key == 32 && e->modifiers() == Qt::NoModifier &&
+            delegate_->ToggleCheckBox(currentIndex())) {
+            // Space ticks the focused check box as a click does.
+            e->accept();
+            return;
+        }
         if (key == 13) {
             // Enter is the grid's edit command: edit the active cell when it may be edited.
             const QModelIndex i = currentIndex();

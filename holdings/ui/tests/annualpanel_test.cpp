@@ -15,6 +15,8 @@
 #include "app/core/testing/recording_services.h"
 #include "app/ui/controls.h"
 #include "app/ui/testing/uitest.h"
+#include "domain/aarligopl.h"
+#include "domain/obligation.h"
 #include "domain/testing/customer_builder.h"
 #include "holdings/ui/dialogtable.h"
 #include "holdings/ui/dividenddlg.h"
@@ -139,6 +141,94 @@ TEST_F(AnnualPanel, ShareViewAsAUserWorksIt) {
     EXPECT_EQ(customer->HuskTab(kAnnualShareTablePos).CurRow, 3);
     EXPECT_EQ(grid.ActiveRow(), 3);
     EXPECT_EQ(grid.ActiveCol(), 1);
+}
+
+// Every editable cell of an annual line typed straight into, as the operator types: the first
+// key opens the editor and stays in the figure; Space ticks the check box.
+TEST_F(AnnualPanel, EveryEditableColumnTakesWhatIsTypedStraightIn) {
+    FillShares();
+    A().Investeringsbevis = 1;  // every dividend column open
+    testing::BondOf(*customer, "DK0009923138")
+        .Terminsdato(Day(1900, 1, 1))
+        .Bev(0, Day(2005, 1, 1), 1000)
+        .PostType(ptKob)
+        .Valoerdato(Day(2005, 1, 3))
+        .Kurs(99)
+        .AarligUltimo(2008)
+        .AarligKurs(98);
+    customer->FindObligation("DK0009923138")->Investeringsbevis = 1;
+    struct Cell {
+        int col;
+        const char* typed;  // nullptr: a check box ticked with Space
+    };
+    struct View {
+        int mode;
+        int line;  // the 2008 line once the paper is opened
+        std::vector<Cell> cells;
+    };
+    const View views[] = {
+        {0,
+         4,
+         {{2, "300"},
+          {3, "USD"},
+          {4, "5,5"},
+          {5, "10"},
+          {6, nullptr},
+          {7, "20"},
+          {8, "30"},
+          {9, "40"}}},
+        {1, 3, {{2, "97,25"}, {3, "1,5"}, {4, "EUR"}, {5, "7,45"}, {6, "11"}, {7, "12"}}},
+    };
+    for (const View& v : views) {
+        SCOPED_TRACE(v.mode);
+        TfTabEAO panel;
+        panel.resize(1000, 260);
+        panel.setProperty("AnnualMode", v.mode);
+        panel.SetBusinessObj(v.mode == 0 ? static_cast<TBusinessObj*>(customer->AktieList.get())
+                                         : customer->ObligationList.get(),
+                             0, 0);
+        panel.show();
+        panel.ShowData();
+        panel.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+        TOvcTableEx& grid = *panel.Grid();
+        TTableManager& m = panel.Manager();
+        ClickAnnualCell(grid, 1, 0, 7, 7);  // the paper opened
+        for (const Cell& c : v.cells) {
+            SCOPED_TRACE(c.col);
+            ASSERT_TRUE(m.CellEditable(v.line, c.col));
+            if (c.typed == nullptr) {
+                grid.setFocus();
+                grid.SetActiveCell(v.line, c.col);
+                QTest::keyClick(&grid, Qt::Key_Space);
+                continue;
+            }
+            lyro::testing::TypeIntoGridCell(grid, v.line, c.col, c.typed, true);
+            EXPECT_FALSE(grid.Editing());
+        }
+        EXPECT_TRUE(panel.CommitData(true, true));
+        if (v.mode == 0) {
+            const TAarligOplAktie& r = *A().GetAarligOpl(1);
+            EXPECT_EQ(r.Kurs, 300);
+            EXPECT_EQ(r.Valuta->ValutaKode, "USD");
+            EXPECT_EQ(r.Valuta->ValutaKurs, 5.5);
+            EXPECT_EQ(r.UdbytteKI, 10);
+            EXPECT_EQ(r.EjerskabOver5Pct, 1);
+            EXPECT_EQ(r.UdbytteAI, 20);
+            EXPECT_EQ(r.UdbytteEjSkat, 30);
+            EXPECT_EQ(r.UdbytteSkat, 40);
+        } else {
+            const TAarligOplObligation& r =
+                *customer->FindObligation("DK0009923138")->GetAarligOpl(0);
+            EXPECT_EQ(r.Kurs, 97.25);
+            EXPECT_EQ(r.Indeks, 1.5);
+            EXPECT_EQ(r.Valuta->ValutaKode, "EUR");
+            EXPECT_EQ(r.Valuta->ValutaKurs, 7.45);
+            EXPECT_EQ(r.UdbytteKI, 11);
+            EXPECT_EQ(r.UdbytteEjSk, 12);
+        }
+        SaveShot(&panel, v.mode == 0 ? "fTabEAO_typed_shares" : "fTabEAO_typed_bonds");
+    }
 }
 
 TEST_F(AnnualPanel, EntryPriceAndSplitViewsAsTheirHostsShowThem) {

@@ -1,6 +1,8 @@
 #pragma once
-// Typing into a cell of a holdings grid as the operator does: the cell made active, Return
-// opens its editor and the text replaces the old one; Return ends the edit when asked to.
+// Typing into a cell of a holdings grid as the operator does: the cell made active and the
+// text typed straight away, its first key opening the editor (in place of the old text);
+// Return ends the edit when asked to. TypeIntoGridCellAfterEnter opens the editor with Return
+// first, the grid's edit command.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,13 +15,30 @@ namespace lyro::testing {
 
 inline void TypeIntoGridCell(holdings::TOvcTableEx& grid, int line, int col, const char* text,
                              bool finish) {
+    const QString typed = QString::fromUtf8(text);
+    ASSERT_FALSE(typed.isEmpty());
+    grid.setFocus();
+    grid.SetActiveCell(line, col);
+    QTest::keyClick(&grid, typed[0].toLatin1());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "the first key opened no editor in line " << line << ", col "
+                               << col;
+    // The view's queued work after opening the editor, as between two key strokes.
+    QCoreApplication::processEvents();
+    QTest::keyClicks(editor, typed.mid(1));
+    if (finish) QTest::keyClick(editor, Qt::Key_Return);
+}
+
+inline void TypeIntoGridCellAfterEnter(holdings::TOvcTableEx& grid, int line, int col,
+                                       const char* text, bool finish) {
     grid.setFocus();
     grid.SetActiveCell(line, col);
     QTest::keyClick(&grid, Qt::Key_Return);
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
+    QCoreApplication::processEvents();
     editor->selectAll();
-    QTest::keyClicks(editor, text);
+    QTest::keyClicks(editor, QString::fromUtf8(text));
     if (finish) QTest::keyClick(editor, Qt::Key_Return);
 }
 

@@ -6,9 +6,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <functional>
+#include <memory>
 
 #include "app/core/resultwindows.h"
 #include "app/core/setup.h"
@@ -21,7 +25,10 @@
 #include "bridge/loaders.h"
 #include "bridge/pricedb.h"
 #include "bridge/ro2009api.h"
+#include "domain/aarligopl.h"
+#include "domain/bevagelse.h"
 #include "domain/kunde.h"
+#include "domain/obligation.h"
 #include "domain/testing/customer_builder.h"
 #include "domain/testing/recording_calc.h"
 #include "holdings/core/ports.h"
@@ -31,6 +38,7 @@
 #include "holdings/ui/tableex.h"
 #include "holdings/ui/tradepanel.h"
 #include "store/prvd/prvdstream.h"
+#include "window/testing/tabchain.h"
 
 namespace lyro::holdings {
 namespace {
@@ -111,17 +119,22 @@ TEST_F(DockedPanels, TheSharesTradeNodeShowsTheSharePanel) {
     UpdateNodeCounts();
     EXPECT_EQ(main->SharesNode->text(0).toStdString(), "Aktie (2)");
 
-    // Person 2 chosen on the tool bar reaches the panels; the panel shown again is rebuilt
-    // for person 2, who has no movements.
+    // Person 2 chosen on the tool bar while the panel is shown rebuilds it for person 2, who
+    // has no movements: no line of person 1 is left for "&Rediger" or "&Slet" to act on.
     main->Button("sbPerson2")->setEnabled(true);
     QTest::mouseClick(main->Button("sbPerson2"), Qt::LeftButton);
+    QApplication::processEvents();
     EXPECT_FALSE(Person1Checked());
     EXPECT_TRUE(Person2Checked());
-    main->TreeView->setCurrentItem(main->CustomerNode);
-    main->TreeView->setCurrentItem(main->SharesTradesNode);
-    QApplication::processEvents();
+    EXPECT_EQ(main->CurrentPanel, &panel);
     EXPECT_EQ(panel.SelectedPerson, 1);
     EXPECT_EQ(panel.Manager().LineCount(), 2);  // head and the empty line
+    // And back to person 1: both shares with their movements.
+    QTest::mouseClick(main->Button("sbPerson1"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(panel.SelectedPerson, 0);
+    EXPECT_EQ(panel.Manager().LineCount(), 7);
+    EXPECT_EQ(panel.Manager().GetCellText(*panel.Manager().Line(1).Cells[0]), kIsin);
 
     // The bonds' node shows the bond panel on the bond list.
     main->TreeView->setCurrentItem(main->BondsTradesNode);
@@ -364,6 +377,257 @@ TEST(HoldingsDialogs, TheTableAnswersWhileThePanelsLive) {
         request.Dialog = TDataDialog::Share;
     }
     EXPECT_EQ(RunDialog(request).ModalResult, mrCancel);
+}
+
+}  // namespace
+}  // namespace lyro::holdings
+
+namespace lyro::holdings {
+namespace {
+
+std::string FocusedName() {
+    QWidget* w = lyro::testing::FocusedControl();
+    return w == nullptr ? std::string() : w->objectName().toStdString();
+}
+
+// Where a key goes: the control with the focus. When a window closed over another, the one
+// below becomes active again first, as the window manager does.
+QWidget* KeyTarget() {
+    if (QWidget* w = QApplication::focusWidget()) return w;
+    QWidget* below = QApplication::activeModalWidget();
+    if (below == nullptr) below = QApplication::activeWindow();
+    if (below == nullptr) return nullptr;
+    below->activateWindow();
+    (void)QTest::qWaitForWindowActive(below);
+    if (QWidget* w = QApplication::focusWidget()) return w;
+    return below->focusWidget() != nullptr ? below->focusWidget() : below;
+}
+
+// Types the text key by key, each key into the control that has the focus then (a grid's
+// first key opens its editor, which takes the rest).
+void TypeHere(const char* text) {
+    for (const QChar c : QString::fromUtf8(text)) {
+        QWidget* target = KeyTarget();
+        if (target == nullptr) {
+            ADD_FAILURE() << "no window to type " << text << " into";
+            return;
+        }
+        QTest::keyClicks(target, QString(c));
+        QApplication::processEvents();
+    }
+}
+
+void Press(Qt::Key key) {
+    QWidget* target = KeyTarget();
+    if (target == nullptr) {
+        ADD_FAILURE() << "no window for key " << key;
+        return;
+    }
+    QTest::keyClick(target, key);
+    QApplication::processEvents();
+}
+
+// Presses Tab until the control named has the focus (at most 40 times).
+void TabTo(const char* name) {
+    for (int i = 0; i < 40; ++i) {
+        QWidget* w = lyro::testing::FocusedControl();
+        if (w != nullptr && w->objectName() == QLatin1String(name)) return;
+        Press(Qt::Key_Tab);
+    }
+    ADD_FAILURE() << "Tab never reached " << name << ", stopped at " << FocusedName();
+}
+
+// Runs `act` on the next modal window other than `over`, once it is active and holds the
+// focus; fails after five seconds without one. A window `act` leaves open is closed with
+// Annuller (and the test fails), so a failing step never hangs the test.
+void OnModal(QWidget* over, std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w == nullptr || w == over) {
+            if (started->elapsed() > 5000) {
+                timer->stop();
+                timer->deleteLater();
+                ADD_FAILURE() << "no window came up";
+            }
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << w->objectName().toStdString();
+        QElapsedTimer focus;
+        focus.start();
+        while (!(QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget())) &&
+               focus.elapsed() < 2000)
+            QApplication::processEvents();
+        // What the focus's arrival queued (its select-all), as before a person's first key.
+        QApplication::processEvents();
+        act(w);
+        if (w->isVisible()) {
+            ADD_FAILURE() << w->objectName().toStdString() << " left open";
+            static_cast<QDialog*>(w)->reject();
+        }
+    });
+    timer->start();
+}
+
+// A new operator's first session by keyboard alone: Insert in the share panel, a new ISIN
+// typed, the share's master data in the dialog that opens, then the purchase; the same for a
+// bond; then a year-end price typed into the annual table and the dividend parts of a 2001
+// line. The stored figures are checked.
+TEST_F(DockedPanels, AShareABondAPriceAndADividendByKeyboardAlone) {
+    testing::ScriptedMessageService messages;
+    app::ScopedMessageService scopedMessages{&messages};
+    main->Action("mmiNew")->trigger();
+    TKunde& kunde = *main->Core().Kunde();
+    const std::string shareIsin = "DK0060534915";
+    const std::string bondIsin = "DK0009923138";
+
+    // The share.
+    main->TreeView->setCurrentItem(main->SharesTradesNode);
+    QApplication::processEvents();
+    auto& shares = *static_cast<TfTabAkKS*>(main->ShareTradesPanel);
+    ASSERT_EQ(main->CurrentPanel, &shares);
+    bool movementSeen = false, masterSeen = false;
+    OnModal(nullptr, [&](QWidget* w) {
+        movementSeen = true;
+        EXPECT_EQ(FocusedName(), "cbIsinkode");
+        TypeHere(shareIsin.c_str());
+        OnModal(w, [&](QWidget* m) {
+            masterSeen = true;
+            EXPECT_EQ(m->objectName().toStdString(), "fAktie");
+            EXPECT_EQ(FocusedName(), "pbNavn");
+            TypeHere("Novo Nordisk B");
+            TabTo("cbNoteret");
+            Press(Qt::Key_Space);
+            TabTo("cbDanskDepot");
+            Press(Qt::Key_Space);
+            SaveShot(m, "keyboard_fAktie");
+            Press(Qt::Key_Return);
+        });
+        Press(Qt::Key_Tab);
+        TabTo("dePDato");
+        TypeHere("04052009");
+        Press(Qt::Key_Tab);
+        TypeHere("1030");
+        TabTo("pbAntal");
+        TypeHere("10");
+        Press(Qt::Key_Tab);
+        TypeHere("150");
+        Press(Qt::Key_Tab);
+        TypeHere("25");
+        Press(Qt::Key_Tab);
+        SaveShot(w, "keyboard_fKSAktie");
+        Press(Qt::Key_Return);
+    });
+    shares.Grid()->setFocus();
+    QTest::keyClick(shares.Grid(), Qt::Key_Insert);
+    QApplication::processEvents();
+    EXPECT_TRUE(movementSeen);
+    EXPECT_TRUE(masterSeen);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+    TAktie* share = kunde.FindAktie(shareIsin);
+    ASSERT_NE(share, nullptr);
+    EXPECT_EQ(share->Navn, "Novo Nordisk B");
+    EXPECT_EQ(share->Noteret, nsNoteret);
+    EXPECT_EQ(share->DanskDepot, 0);  // a new share is in a Danish depot; Space took it off
+    ASSERT_EQ(share->BevagelseCount(2), 1);
+    const auto& bought = *static_cast<const TBevagelseAktie*>(share->GetBevagelse(0));
+    EXPECT_EQ(bought.Dato, Day(2009, 5, 4, 10, 30));
+    EXPECT_EQ(bought.PostType, ptKob);
+    EXPECT_EQ(bought.AntalStyk, 10);
+    EXPECT_EQ(bought.Kurs, 150);
+    EXPECT_EQ(bought.Omkostninger, 25);
+    EXPECT_EQ(shares.Manager().LineCount(), 4);
+
+    // The bond.
+    main->TreeView->setCurrentItem(main->BondsTradesNode);
+    QApplication::processEvents();
+    auto& bonds = *static_cast<TfTabObKS*>(main->BondTradesPanel);
+    ASSERT_EQ(main->CurrentPanel, &bonds);
+    movementSeen = masterSeen = false;
+    OnModal(nullptr, [&](QWidget* w) {
+        movementSeen = true;
+        TypeHere(bondIsin.c_str());
+        OnModal(w, [&](QWidget* m) {
+            masterSeen = true;
+            EXPECT_EQ(m->objectName().toStdString(), "fObligat");
+            TypeHere("Realkredit 4 % 2038");
+            Press(Qt::Key_Tab);
+            EXPECT_EQ(FocusedName(), "pbRentesats");
+            TypeHere("4");
+            TabTo("pbTerminsdato");
+            TypeHere("0110");
+            Press(Qt::Key_Tab);
+            SaveShot(m, "keyboard_fObligat");
+            Press(Qt::Key_Return);
+        });
+        Press(Qt::Key_Tab);
+        TabTo("deHandelsDato");
+        TypeHere("02022009");
+        TabTo("pbNominel");
+        TypeHere("25000");
+        TabTo("pbKurs");
+        TypeHere("99,5");
+        Press(Qt::Key_Tab);
+        SaveShot(w, "keyboard_fKSObl");
+        Press(Qt::Key_Return);
+    });
+    bonds.Grid()->setFocus();
+    QTest::keyClick(bonds.Grid(), Qt::Key_Insert);
+    QApplication::processEvents();
+    EXPECT_TRUE(movementSeen);
+    EXPECT_TRUE(masterSeen);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+    TObligation* bond = kunde.FindObligation(bondIsin);
+    ASSERT_NE(bond, nullptr);
+    EXPECT_EQ(bond->Navn, "Realkredit 4 % 2038");
+    EXPECT_EQ(bond->RenteSats, 4);
+    EXPECT_EQ(bond->Terminsdato, Day(1900, 10, 1));
+    ASSERT_EQ(bond->BevagelseCount(2), 1);
+    EXPECT_EQ(bond->GetBevagelse(0)->Dato, Day(2009, 2, 2));
+    EXPECT_EQ(bond->GetBevagelse(0)->NominelBelob, 25000);
+    EXPECT_EQ(bond->GetBevagelse(0)->Kurs, 99.5);
+
+    // A year-end price and the 2001 dividend parts of the share.
+    lyro::testing::ShareOf(*share).AarligUltimo(2001).AarligUltimo(2008);
+    main->TreeView->setCurrentItem(main->SharesAnnualNode);
+    QApplication::processEvents();
+    auto* annual = dynamic_cast<TfTabEAO*>(main->AnnualPanel);
+    ASSERT_EQ(main->CurrentPanel, annual);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    TOvcTableEx& grid = *annual->Grid();
+    grid.setFocus();
+    grid.SetActiveCell(1, 0);
+    Press(Qt::Key_Plus);  // the share's lines open
+    ASSERT_EQ(annual->Manager().LineCount(), 5);
+    EXPECT_FALSE(grid.isRowHidden(3));
+    grid.SetActiveCell(4, 2);
+    TypeHere("512,5");
+    Press(Qt::Key_Return);
+    bool dividendSeen = false;
+    OnModal(nullptr, [&](QWidget* w) {
+        dividendSeen = true;
+        TypeHere("300");
+        Press(Qt::Key_Tab);
+        TypeHere("100");
+        Press(Qt::Key_Tab);
+        SaveShot(w, "keyboard_fUdbytte");
+        Press(Qt::Key_Return);
+    });
+    grid.SetActiveCell(3, 1);
+    Press(Qt::Key_Space);
+    EXPECT_TRUE(dividendSeen);
+    EXPECT_TRUE(annual->CommitData(true, true));
+    EXPECT_EQ(share->GetAarligOpl(1)->Kurs, 512.5);
+    EXPECT_EQ(share->GetAarligOpl(0)->UdbytteAI, 300);  // KI is closed but for certificates
+    EXPECT_EQ(share->GetAarligOpl(0)->UdbytteAI25, 100);
+    SaveShot(main.get(), "keyboard_annual");
 }
 
 }  // namespace

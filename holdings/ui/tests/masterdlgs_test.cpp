@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTabBar>
 #include <QTest>
 #include <cstdlib>
+#include <memory>
 
 #include "app/core/testing/recording_services.h"
+#include "app/ui/messagedlg.h"
 #include "app/ui/testing/uitest.h"
 #include "bridge/pricedb.h"
 #include "domain/testing/customer_builder.h"
@@ -20,6 +23,7 @@
 #include "holdings/ui/modipricedlg.h"
 #include "holdings/ui/priceinfodlgs.h"
 #include "store/util/dateconv.h"
+#include "window/testing/tabchain.h"
 
 namespace lyro::holdings::masterdlgs_test {
 namespace {
@@ -493,6 +497,14 @@ TEST_F(PaperDialogs, TheTableRowsOpenTheirDialogs) {
         {TDataDialog::BondSaleInfo, &Bond(), "fObYdObl"},
         {TDataDialog::ModiPrices, A().ModifKursList.get(), "fTabModiLager"},
     };
+    // Each opens over the main window.
+    QWidget mainForm;
+    mainForm.setGeometry(200, 150, 1000, 760);
+    mainForm.show();
+    app::SetMainForm(&mainForm);
+    struct Restore {
+        ~Restore() { app::SetMainForm(nullptr); }
+    } restore;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.form);
         TDialogRequest request;
@@ -503,18 +515,95 @@ TEST_F(PaperDialogs, TheTableRowsOpenTheirDialogs) {
         request.Need160692 = true;
         std::string seen, title;
         bool focusOk = true;
+        QWidget* parent = nullptr;
         lyro::testing::OnNextModal([&](QWidget* w) {
             seen = w->objectName().toStdString();
             title = w->windowTitle().toStdString();
+            parent = w->parentWidget();
             if (auto* s = dynamic_cast<TfObYdObl*>(w))
                 focusOk = s->focusWidget() == s->pbDato160692;
             static_cast<QDialog*>(w)->reject();
         });
         const TDialogReport report = table.Run(request);
         EXPECT_EQ(seen, r.form);
+        EXPECT_EQ(parent, &mainForm);
         EXPECT_EQ(title, r.dialog == TDataDialog::ModiPrices ? title : "Titel");
         EXPECT_EQ(report.ModalResult, mrCancel);
         EXPECT_TRUE(focusOk);
+    }
+}
+
+// Tab from the ISIN walks every enabled control of the page in reading order, then the
+// buttons; on the principle page the tab bar, the person groups and the §19 group in turn.
+TEST_F(PaperDialogs, TabWalksEachPageInReadingOrder) {
+    struct Case {
+        bool bond;
+        int page;
+        std::vector<std::string> chain;
+    };
+    const Case cases[] = {
+        {false,
+         0,
+         {"pbIsinkode", "pbNavn", "cbNoteret", "cbInvBevis", "cbDanskDepot", "cbUndergruppe",
+          "pbValuta", "btnOK", "btnCancel", "btnHelp", "qt_tabwidget_tabbar"}},
+        {false,
+         1,
+         {"qt_tabwidget_tabbar", "rbP1Realisationsprincip", "cbP1Lagerprincip",
+          "rbP2Realisationsprincip", "cbP2Lagerprincip", "btnOK", "btnCancel", "btnHelp"}},
+        {true,
+         0,
+         {"pbIsinkode", "pbNavn", "pbRentesats", "cbTilskrivning", "pbTerminsdato", "cbUndergruppe",
+          "pbValuta", "cbOpfMinRente", "cbErhvFLaan", "cbErhvVVederl", "cbPlaceriDepot",
+          "cbInvBevis", "cbVPRegistret", "btnOK", "btnCancel", "btnHelp", "qt_tabwidget_tabbar"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.bond ? "bond" : "share") << " page " << c.page);
+        std::unique_ptr<TfPaperDlg> dlg;
+        if (c.bond) {
+            auto d = std::make_unique<TfObligat>();
+            Open(*d, Bond(), customer->ObligationList.get());
+            dlg = std::move(d);
+        } else {
+            auto d = std::make_unique<TfAktie>();
+            Open(*d, A(), customer->AktieList.get());
+            dlg = std::move(d);
+        }
+        dlg->pcPages->setCurrentIndex(c.page);
+        QApplication::processEvents();
+        if (c.page == 0)
+            dlg->pbIsinkode->setFocus(Qt::TabFocusReason);
+        else
+            dlg->pcPages->tabBar()->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(lyro::testing::TabChain(), c.chain);
+        SaveShot(dlg.get(), QString::fromStdString(std::string(c.bond ? "fObligat" : "fAktie") +
+                                                   "_tab" + std::to_string(c.page)));
+        dlg->ZazCloseCheckArmed = false;
+        dlg->reject();
+    }
+}
+
+TEST_F(PaperDialogs, TabWalksThePriceDialogsInReadingOrder) {
+    {
+        TfAkNoter dlg;
+        Open(dlg, A(), nullptr);
+        EXPECT_EQ(lyro::testing::TabChain(),
+                  (std::vector<std::string>{"btnOK", "btnCancel", "btnHelp", "deDato", "pbKurs"}));
+    }
+    {
+        TfAkYdObl dlg;
+        dlg.FirstDate = Day(1990, 1, 1);
+        Open(dlg, A(), nullptr);
+        EXPECT_EQ(lyro::testing::TabChain(),
+                  (std::vector<std::string>{"pbDato190593", "btnOK", "btnCancel", "btnHelp"}));
+    }
+    {
+        TfObYdObl dlg;
+        dlg.Need311297 = dlg.Need160692 = dlg.Need311290 = true;
+        Open(dlg, Bond(), nullptr);
+        EXPECT_EQ(lyro::testing::TabChain(),
+                  (std::vector<std::string>{"pbDato311297", "pbDato160692", "pbDato311290", "btnOK",
+                                            "btnCancel", "btnHelp"}));
     }
 }
 

@@ -22,7 +22,9 @@
 #include "holdings/ui/ksaktie.h"
 #include "holdings/ui/ksobl.h"
 #include "holdings/ui/msgdlg.h"
+#include "holdings/ui/paperdlg.h"
 #include "window/testing/recordingprompts.h"
+#include "window/testing/tabchain.h"
 
 namespace lyro::holdings {
 namespace {
@@ -237,6 +239,7 @@ TEST_F(Movements, UnknownIsinMakesAShareThroughTheShareDialog) {
     EXPECT_EQ(asked.Dialog, TDataDialog::Share);
     EXPECT_EQ(asked.Caption, "Aktier - køb og salg m.v. (indsæt)");
     EXPECT_EQ(asked.AssignMode, 2);
+    EXPECT_EQ(asked.InitialFocus, ifNavn);
     EXPECT_FALSE(asked.EditMode);
     EXPECT_EQ(asked.Papers, customer->AktieList.get());
     EXPECT_EQ(movement->Owner(), nullptr);
@@ -572,6 +575,30 @@ TEST_F(Movements, KeysAndTheSaleInformationOfAnOldHolding) {
     EXPECT_EQ(Focused(), "cbBevType");
 }
 
+TEST_F(Movements, AnImpossibleDateIsRefusedOnce) {
+    // Left with Tab, or with OK clicked while the date field has the focus: one message, and
+    // the focus back on the date.
+    for (const bool byOk : {false, true}) {
+        SCOPED_TRACE(byOk ? "OK" : "Tab");
+        messages.Messages.clear();
+        ShareA();
+        auto movement = TBusinessObj::Create<TBevagelseAktie>(customer->FindAktie(kMoveIsinA));
+        TfKSAktie dlg;
+        Show(dlg, *customer->AktieList, *movement);
+        Type(dlg.dePDato, QStringLiteral("31022009"));
+        if (byOk)
+            QTest::mouseClick(dlg.btnOK, Qt::LeftButton);
+        else
+            QTest::keyClick(dlg.dePDato, Qt::Key_Tab);
+        Settle(dlg);
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Datoen er ugyldig"});
+        EXPECT_EQ(Focused(), "dePDato");
+        EXPECT_TRUE(dlg.isVisible());
+        dlg.dePDato->SetDate(0);
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+    }
+}
+
 TEST_F(Movements, TheTableRowsOpenTheDialogs) {
     ShareA();
     DataDialogTable table;
@@ -833,6 +860,44 @@ TEST_F(BondMovements, AStoredMovementShowsAndKeepsItsOwnFields) {
     EXPECT_EQ(m.Omkostninger, 12);
     EXPECT_EQ(m.HandelsrenteManuel, 1);
     EXPECT_EQ(m.Handelsrente, 45.5);
+}
+
+}  // namespace
+}  // namespace lyro::holdings
+
+namespace lyro::holdings {
+namespace {
+
+// Tab from the first field walks every enabled control in reading order, the buttons last; a
+// movement of each kind is then typed in by keys alone.
+TEST_F(Movements, TabWalksTheShareDialogInReadingOrder) {
+    ShareA();
+    auto movement = TBusinessObj::Create<TBevagelseAktie>(customer->FindAktie(kMoveIsinA));
+    TfKSAktie dlg;
+    Show(dlg, *customer->AktieList, *movement, true);
+    dlg.pbBilagsnr->setFocus(Qt::TabFocusReason);
+    Settle(dlg);
+    EXPECT_EQ(lyro::testing::TabChain(),
+              (std::vector<std::string>{"pbBilagsnr", "dePDato", "pbTime", "pbValuta", "pbValKurs",
+                                        "cbHovedaktionaer", "cbAktietype", "exStykStr", "cbBevType",
+                                        "pbAntal", "pbKurs", "pbOmkostninger", "btnOK", "btnCancel",
+                                        "btnHelp", "cbPerson"}));
+    SaveShot(&dlg, QStringLiteral("fKSAktie_tab"));
+}
+
+TEST_F(BondMovements, TabWalksTheBondDialogInReadingOrder) {
+    TObligation& bond = Bond(Day(2009, 2, 1));
+    auto movement = TBusinessObj::Create<TBevagelseObligation>(&bond);
+    TfKSObl dlg;
+    Show(dlg, *customer->ObligationList, *movement, true);
+    dlg.pbBilagsnr->setFocus(Qt::TabFocusReason);
+    Settle(dlg);
+    EXPECT_EQ(lyro::testing::TabChain(),
+              (std::vector<std::string>{"pbBilagsnr", "deHandelsDato", "pbTime", "deValoerDato",
+                                        "pbValuta", "pbValKurs", "cbBevType", "pbNominel",
+                                        "pbIndex", "pbKurs", "pbOmkostninger", "cbHandelsrente",
+                                        "btnOK", "btnCancel", "btnHelp", "cbPerson"}));
+    SaveShot(&dlg, QStringLiteral("fKSObl_tab"));
 }
 
 }  // namespace

@@ -208,6 +208,39 @@ TEST_F(ShareChange, ExchangeKeptOpenByTheSharesCheckConvertsOnlyOnce) {
     EXPECT_EQ(Limit(0), 310);
 }
 
+TEST_F(ShareChange, ExchangeAnnullerAfterTheSharesCheckFailedTakesTheConversionBack) {
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Annuller");
+        customer = testing::CustomerBuilder().Build();
+        TAktie& a = Share();
+        a.Noteret = nsNoNotering;  // the share's own check fails after the conversion
+        messages.Script({mrYes, mrOk});
+        OnNextModal([&](QWidget* w) {
+            auto* dlg = static_cast<TfAktOmb*>(w);
+            WaitActive(dlg);
+            TypeNumber(dlg->pbNyAktiebeh, "50");
+            TypeNumber(dlg->pbNyNuvaerendeStr, "200");
+            QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
+            EXPECT_TRUE(dlg->isVisible());
+            EXPECT_EQ(a.GetBevagelse(0)->Kurs, 300);  // converted
+            if (escape)
+                QTest::keyClick(dlg, Qt::Key_Escape);
+            else
+                QTest::mouseClick(dlg->btnCancel, Qt::LeftButton);
+        });
+        EXPECT_EQ(dialogs.Run(Exchange(a)).ModalResult, mrCancel);
+        EXPECT_EQ(messages.Texts(),
+                  (std::vector<std::string>{kExchangeQuestion, "Noteringsstatus skal angives."}));
+        messages.Messages.clear();
+        TAktie& back = *customer->FindAktie(kChangeIsin);
+        EXPECT_EQ(back.GetBevagelse(0)->Kurs, 150);
+        EXPECT_EQ(back.GetBevagelse(0)->AntalStyk, 100);
+        EXPECT_EQ(back.GetBevagelse(0)->Stykstoerrelse, 100);
+        EXPECT_EQ(back.GetAarligOpl(0)->Kurs, 160);
+        EXPECT_EQ(Limit(0), 155);
+    }
+}
+
 TEST_F(ShareChange, ExchangeRefusesZeroAndAShareWithoutTheOwnersMovements) {
     TAktie& a = Share();
     // A new holding of 0: refused, nothing changes, the dialog stays open; Annuller then

@@ -2,6 +2,9 @@
 #include "reports/ui/savefiledialog.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+
+#include "app/core/datapaths.h"
 
 namespace lyro {
 
@@ -15,9 +18,12 @@ std::optional<std::string> QtSaveFileChooser::ChooseSaveFile(const std::string& 
     QString defaultSuffix = QString::fromStdString(suffix);
     if (defaultSuffix.startsWith('.')) defaultSuffix.remove(0, 1);
     dialog.setDefaultSuffix(defaultSuffix);
+    dialog.setDirectory(
+        QString::fromStdString(lastFolder_.empty() ? app::DocumentsFolder() : lastFolder_));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty()) return std::nullopt;
+    lastFolder_ = QFileInfo(files.first()).absolutePath().toStdString();
     return files.first().toStdString();
 }
 

@@ -415,5 +415,40 @@ TEST(ReportsSaveDialog, ANameGetsItsSuffixAndACancelGivesNone) {
     EXPECT_FALSE(chooser.ChooseSaveFile(kExcelFileFilter, kExcelFileSuffix).has_value());
 }
 
+TEST(ReportsSaveDialog, StartsInTheDocumentsFolderThenInTheLastFolderUsed) {
+    testing::EnsureQtApp();
+    testing::OutputFolder documents, other;
+    const QByteArray kept = qgetenv("XDG_DOCUMENTS_DIR");
+    qputenv("XDG_DOCUMENTS_DIR", documents.path().toUtf8());
+    struct Restore {
+        QByteArray value;
+        ~Restore() {
+            if (value.isEmpty())
+                qunsetenv("XDG_DOCUMENTS_DIR");
+            else
+                qputenv("XDG_DOCUMENTS_DIR", value);
+        }
+    } restore{kept};
+    QtSaveFileChooser chooser;
+    QString started;
+    OnSaveDialog([&](QFileDialog* d) {
+        started = d->directory().absolutePath();
+        d->setDirectory(other.path());
+        auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(edit, nullptr);
+        edit->clear();
+        QTest::keyClicks(edit, "obligationer");
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    ASSERT_TRUE(chooser.ChooseSaveFile(kExcelFileFilter, kExcelFileSuffix).has_value());
+    EXPECT_EQ(started, QDir(documents.path()).absolutePath());
+    OnSaveDialog([&](QFileDialog* d) {
+        started = d->directory().absolutePath();
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(chooser.ChooseSaveFile(kExcelFileFilter, kExcelFileSuffix).has_value());
+    EXPECT_EQ(started, QDir(other.path()).absolutePath());
+}
+
 }  // namespace
 }  // namespace lyro

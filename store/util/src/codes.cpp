@@ -61,6 +61,32 @@ bool IsValidIsinFormat(std::string_view text) {
     return true;
 }
 
+bool HasValidIsinCheckDigit(std::string_view code) {
+    if (code.size() != 12 || !IsDigit(code[11])) return false;
+    // The code's digits with every letter expanded; at most 22 from the 11 characters.
+    char digits[22];
+    int n = 0;
+    for (std::size_t i = 0; i < 11; ++i) {
+        const char c = code[i];
+        int value;
+        if (IsDigit(c) && i >= 2)
+            value = c - '0';
+        else if (IsAsciiLetter(c))
+            value = (c >= 'a' ? c - 'a' : c - 'A') + 10;
+        else
+            return false;
+        if (value >= 10) digits[n++] = char('0' + value / 10);
+        digits[n++] = char('0' + value % 10);
+    }
+    // Luhn: from the rightmost digit before the check digit, every other digit is doubled.
+    int sum = 0;
+    for (int k = 0; k < n; ++k) {
+        const int d = digits[n - 1 - k] - '0';
+        sum += k % 2 == 0 ? (2 * d) / 10 + (2 * d) % 10 : d;
+    }
+    return (10 - sum % 10) % 10 == code[11] - '0';
+}
+
 std::uint8_t MapOldAktieType(int old) {
     switch (old) {
         case 0:

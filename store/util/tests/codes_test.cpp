@@ -18,6 +18,37 @@ TEST(IsinCheckDigit, KnownCodes) {
     EXPECT_THROW(IsinCheckDigit("1K0010274414"), EConvertError);
 }
 
+TEST(HasValidIsinCheckDigit, PublishedAndAlteredCodes) {
+    struct Row {
+        const char* code;
+        bool valid;
+    };
+    const Row rows[] = {
+        {"DK0010274414", true},  // Danske Bank
+        {"DK0060036994", true},
+        {"US0378331005", true},  // digits only after the country
+        {"GB00B03MLX29", true},  // letters inside the code expand to two digits each
+        {"NL0000729408", true},
+        {"AU0000XVGZA3", true},   // letter-heavy: the doubling starts from the right
+        {"us0378331005", true},   // lower-case letters count as their capitals
+        {"DK0000000011", false},  // the check digit is 9
+        {"DK0000000019", true},
+        {"US0378331006", false},
+        {"GB00B03MLX28", false},
+        {"DK0010274441", false},  // two digits swapped
+        {"1K0010274414", false},  // the country must be letters
+        {"DK001027441X", false},  // the check position must be a digit
+        {"DK00102744-4", false},
+        {"DK001027441", false},    // 11 characters
+        {"DK00102744145", false},  // 13 characters
+        {"", false},
+    };
+    for (const Row& r : rows) EXPECT_EQ(HasValidIsinCheckDigit(r.code), r.valid) << r.code;
+    // Where the older routine is defined (letters only in the country), the two agree.
+    for (const char* code : {"DK0010274414", "DK1234567898", "US0378331005", "SE0000108656"})
+        EXPECT_EQ(HasValidIsinCheckDigit(code), IsinCheckDigit(code) == code[11] - '0') << code;
+}
+
 TEST(IsValidIsinFormat, LengthAndCharacters) {
     EXPECT_TRUE(IsValidIsinFormat("DK0010244425"));
     EXPECT_TRUE(IsValidIsinFormat("dk00102444zz"));

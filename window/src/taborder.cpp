@@ -1,0 +1,120 @@
+// The reading-order Tab chain of a window (see taborder.h).
+#include "window/taborder.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLayout>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QWidget>
+#include <algorithm>
+#include <set>
+#include <tuple>
+
+namespace lyro {
+namespace {
+
+class ReadingOrder {
+  public:
+    explicit ReadingOrder(std::vector<QWidget*>& out) : out_(out) {}
+
+    // The window's own controls (a window inside it, a dialog it owns, is not entered).
+    void Window(QWidget* window) {
+        seen_.insert(window);
+        Contents(window);
+    }
+
+    void Widget(QWidget* w) {
+        if (w == nullptr || !seen_.insert(w).second || w->isWindow()) return;
+        if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+            Widget(tabs->tabBar());
+            for (int i = 0; i < tabs->count(); ++i) Widget(tabs->widget(i));
+            return;
+        }
+        // A control is a stop of its own; its inner parts (a combo's line edit) are not.
+        if (IsControl(w)) {
+            out_.push_back(w);
+            return;
+        }
+        Contents(w);
+    }
+
+  private:
+    void Contents(QWidget* w) {
+        if (w->layout() != nullptr) Layout(w->layout());
+        Unplaced(w);
+    }
+
+    static bool IsControl(QWidget* w) {
+        if (qobject_cast<QTabBar*>(w) != nullptr) return (w->focusPolicy() & Qt::TabFocus) != 0;
+        if (qobject_cast<QComboBox*>(w) != nullptr || qobject_cast<QAbstractSpinBox*>(w) != nullptr)
+            return true;
+        return (w->focusPolicy() & Qt::TabFocus) != 0 && w->focusProxy() == nullptr;
+    }
+
+    void Item(QLayoutItem* item) {
+        if (item == nullptr) return;
+        if (QWidget* w = item->widget())
+            Widget(w);
+        else if (QLayout* l = item->layout())
+            Layout(l);
+    }
+
+    void Layout(QLayout* layout) {
+        if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+            std::vector<std::tuple<int, int, QLayoutItem*>> cells;
+            for (int i = 0; i < grid->count(); ++i) {
+                int row = 0, col = 0, rows = 0, cols = 0;
+                grid->getItemPosition(i, &row, &col, &rows, &cols);
+                cells.emplace_back(row, col, grid->itemAt(i));
+            }
+            std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
+                return std::tie(std::get<0>(a), std::get<1>(a)) <
+                       std::tie(std::get<0>(b), std::get<1>(b));
+            });
+            for (const auto& cell : cells) Item(std::get<2>(cell));
+            return;
+        }
+        if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+            for (int row = 0; row < form->rowCount(); ++row)
+                for (auto role :
+                     {QFormLayout::LabelRole, QFormLayout::FieldRole, QFormLayout::SpanningRole})
+                    Item(form->itemAt(row, role));
+            return;
+        }
+        for (int i = 0; i < layout->count(); ++i) Item(layout->itemAt(i));
+    }
+
+    // Children of w that no layout placed, top to bottom and left to right.
+    void Unplaced(QWidget* w) {
+        std::vector<QWidget*> rest;
+        for (QObject* o : w->children())
+            if (auto* child = qobject_cast<QWidget*>(o); child && !seen_.count(child))
+                rest.push_back(child);
+        std::stable_sort(rest.begin(), rest.end(), [](QWidget* a, QWidget* b) {
+            return std::make_pair(a->y(), a->x()) < std::make_pair(b->y(), b->x());
+        });
+        for (QWidget* child : rest) Widget(child);
+    }
+
+    std::vector<QWidget*>& out_;
+    std::set<QWidget*> seen_;
+};
+
+}  // namespace
+
+std::vector<QWidget*> ControlsInReadingOrder(QWidget* window) {
+    std::vector<QWidget*> out;
+    if (window != nullptr) ReadingOrder(out).Window(window);
+    return out;
+}
+
+void OrderTabsByLayout(QWidget* window) {
+    const std::vector<QWidget*> controls = ControlsInReadingOrder(window);
+    for (std::size_t i = 0; i + 1 < controls.size(); ++i)
+        QWidget::setTabOrder(controls[i], controls[i + 1]);
+}
+
+}  // namespace lyro
