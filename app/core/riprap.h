@@ -2,14 +2,17 @@
 // The fault-log browser without its window: it reads the log's stack dumps, finds each
 // address's unit and source line (or public routine) in the linker's detailed map of the
 // program, and writes a report that is the log with every resolved address line followed by
-// " (" annotation ")". After browsing the log is cut to its last 100 lines when it has grown
-// above a size.
+// " (" annotation ")". Without a map beside the program the addresses are named by the
+// functions of the program's own symbol table; without either the log is shown as it is.
+// After browsing the log is cut to its last 100 lines when it has grown above a size.
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "store/util/programsymbols.h"
 
 namespace lyro::app {
 
@@ -41,6 +44,9 @@ class TRipReport {
     bool ReadMapPublics(std::istream& map);
     // Annotates what is still open by the last public below each address.
     void ResolveByPublics();
+    // Annotates what is still open by the function each address lies in:
+    // "<function> + $<offset in it>".
+    void ResolveBySymbols(const ProgramSymbols& symbols);
     // The report: the log line by line, an annotated address line with its annotation.
     void WriteReport(std::istream& log, std::ostream& report) const;
 
@@ -72,32 +78,38 @@ void TrimFaultLog(const std::string& path, std::uintmax_t maxSize);
 // One browsing run's files and steps, as the browser window drives them.
 class TFaultLogBrowser {
   public:
-    enum class Step { ParsingRip, ParsingMap, CreatingDoc, Browsing };
+    enum class Step { ParsingRip, ParsingMap, ReadingSymbols, CreatingDoc, Browsing };
 
     explicit TFaultLogBrowser(bool lookLocal) : lookLocal_(lookLocal) {}
 
     // The log (with LookLocal beside the program, else the fault log), the map beside the
-    // program and the report (the log's path with ".DOC"). A missing log or map is told to the
-    // user (information, OK) and gives false.
+    // program (else the running program's file, whose symbols name the addresses) and the
+    // report (the log's path with ".DOC"). A missing log is told to the user (information,
+    // OK) and gives false.
     bool Prepare();
     // Collects, resolves and writes the report; each step is announced first. False when the
-    // map stopped (then no report is written); the limits raise their errors.
+    // map stopped (then no report is written); the limits raise their errors. A program
+    // without symbols gives the log without annotations.
     bool Process(const std::function<void(Step, const std::string& path)>& announce);
     // The number of lines of the log (the report has as many).
     int LogLineCount() const;
 
     const std::string& LogPath() const { return logPath_; }
+    // Empty when there is no map.
     const std::string& MapPath() const { return mapPath_; }
+    // The program file whose symbols are read when there is no map.
+    const std::string& SymbolsPath() const { return symbolsPath_; }
     const std::string& ReportPath() const { return reportPath_; }
     TRipReport& Report() { return report_; }
 
   private:
     bool lookLocal_;
-    std::string logPath_, mapPath_, reportPath_;
+    std::string logPath_, mapPath_, symbolsPath_, reportPath_;
     TRipReport report_;
 };
 
-// The caption of a processing step: "Parsing RIP file <path>" and so on.
+// The caption of a processing step: "Parsing RIP file <path>" and so on; the program's symbols
+// "Reading symbols of <path>".
 std::string RipStepCaption(TFaultLogBrowser::Step step, const std::string& path);
 
 }  // namespace lyro::app

@@ -1,5 +1,9 @@
 // The program LyRo09: the main window with the holdings' panels docked, and the reports'
 // print dialog and Excel export behind its commands.
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
 #include "app/ui/mainhooks.h"
 #include "app/ui/programmain.h"
 #include "holdings/ui/holdingspanels.h"
@@ -22,5 +26,11 @@ int main(int argc, char** argv) {
             lyro::holdings::ShowTegningsretterFondsaktierNotice(true);
         };
     };
+    // The installation check of scripts/test starts the installed program without a display
+    // and learns from this file that its main window is up.
+    if (const char* ready = std::getenv("LYRO_READY_FILE"); ready && *ready)
+        options.OnMainWindow = [path = std::string(ready)](lyro::app::TfTreeMain&) {
+            std::ofstream(path) << "LyRo09\n";
+        };
     return lyro::app::ProgramMain(argc, argv, options);
 }

@@ -74,6 +74,15 @@ void Warn(const std::string& text) {
     MessageDlg(text, TMsgDlgType::mtWarning, mbOK);
 }
 
+// A path of the settings INI that starts with "~" is under the home folder of the user running
+// the program: one installed program folder serves every user.
+std::string UnderHome(const std::string& path) {
+    if (path.empty() || path[0] != '~' || (path.size() > 1 && !IsSep(path[1]))) return path;
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return path;
+    return DropBackSlash(home) + path.substr(1);
+}
+
 }  // namespace
 
 void SetSystemPathKey(const std::string& name) {
@@ -96,17 +105,18 @@ void ReadDataPaths(const std::string& year, std::string& data, std::string& arch
     const std::string settingsIni = ResolvePath(JoinPath(settingsFolder, iniName));
     const std::string regKey = CommonRegKey(kRegPathKey);
 
-    system = ReadIniStr(settingsIni, kPathSection, SystemPathKey(), "");
+    system = UnderHome(ReadIniStr(settingsIni, kPathSection, SystemPathKey(), ""));
     WriteStrToRegDB(0, regKey, "SystemSti", system);
 
     data = ReadRegIniStr(0, "", 0, kRegPathKey, "DataSti", OldPathsIni(), kOldSection, "KVSti",
                          false, "");
-    if (data.empty()) data = ReadIniStr(settingsIni, kPathSection, "DefaultDataSti", "");
+    if (data.empty()) data = UnderHome(ReadIniStr(settingsIni, kPathSection, "DefaultDataSti", ""));
     WriteStrToRegDB(0, regKey, "DataSti", data);
 
     archive = ReadRegIniStr(0, "", 0, kRegPathKey, "ArkivSti", OldPathsIni(), kOldSection,
                             "KVArkivSti", false, "");
-    if (archive.empty()) archive = ReadIniStr(settingsIni, kPathSection, "DefaultArkivSti", "");
+    if (archive.empty())
+        archive = UnderHome(ReadIniStr(settingsIni, kPathSection, "DefaultArkivSti", ""));
     WriteStrToRegDB(0, regKey, "ArkivSti", archive);
 
     // An empty data path still gets the year (as the family's programs have it); the

@@ -274,6 +274,17 @@ void TRipReport::ResolveByPublics() {
     }
 }
 
+void TRipReport::ResolveBySymbols(const ProgramSymbols& symbols) {
+    for (std::size_t i = 0; i < addresses_.size(); ++i) {
+        const std::uint32_t a = addresses_[i];
+        if (annotationOf_[i] >= 0 || a == 0) continue;
+        const ProgramSymbol* s = symbols.Find(a);
+        if (!s) continue;
+        annotationOf_[i] = static_cast<int>(annotations_.size());
+        annotations_.push_back(s->name + " + $" + Hex8(a - s->offset));
+    }
+}
+
 std::string TRipReport::UnitNameOf(std::uint32_t a) const {
     for (const Unit& u : units_)
         if (a >= u.start && a - u.start < u.length) return u.name;
@@ -356,8 +367,9 @@ bool TFaultLogBrowser::Prepare() {
     }
     mapPath_ = program + ".MAP";
     if (!fs::exists(mapPath_, ec)) {
-        MessageDlg("Filen " + mapPath_ + " er ikke fundet.", mtInformation, mbOK);
-        return false;
+        // The addresses are offsets into the running program's code: its own file names them.
+        mapPath_.clear();
+        symbolsPath_ = fs::read_symlink("/proc/self/exe", ec).string();
     }
     reportPath_ = fs::path(logPath_).replace_extension(".DOC").string();
     return true;
@@ -365,18 +377,24 @@ bool TFaultLogBrowser::Prepare() {
 
 bool TFaultLogBrowser::Process(const std::function<void(Step, const std::string&)>& announce) {
     std::ifstream log(logPath_, std::ios::binary);
-    std::ifstream map(mapPath_, std::ios::binary);
+    std::ifstream map;
+    if (!mapPath_.empty()) map.open(mapPath_, std::ios::binary);
     // The report is made anew by every run.
     std::ofstream report(reportPath_, std::ios::binary | std::ios::trunc);
-    if (!log || !map || !report) return false;
+    if (!log || (!mapPath_.empty() && !map) || !report) return false;
     announce(Step::ParsingRip, logPath_);
     report_.CollectAddresses(log);
-    announce(Step::ParsingMap, mapPath_);
-    if (!report_.ReadMapLines(map)) return false;
-    map.clear();
-    map.seekg(0);
-    if (!report_.ReadMapPublics(map)) return false;
-    report_.ResolveByPublics();
+    if (!mapPath_.empty()) {
+        announce(Step::ParsingMap, mapPath_);
+        if (!report_.ReadMapLines(map)) return false;
+        map.clear();
+        map.seekg(0);
+        if (!report_.ReadMapPublics(map)) return false;
+        report_.ResolveByPublics();
+    } else if (!symbolsPath_.empty()) {
+        announce(Step::ReadingSymbols, symbolsPath_);
+        report_.ResolveBySymbols(ProgramSymbols::Read(symbolsPath_));
+    }
     announce(Step::CreatingDoc, reportPath_);
     log.clear();
     log.seekg(0);
@@ -401,6 +419,8 @@ std::string RipStepCaption(TFaultLogBrowser::Step step, const std::string& path)
             return "Parsing RIP file " + path;
         case TFaultLogBrowser::Step::ParsingMap:
             return "Parsing MAP file " + path;
+        case TFaultLogBrowser::Step::ReadingSymbols:
+            return "Reading symbols of " + path;
         case TFaultLogBrowser::Step::CreatingDoc:
             return "Creating DOC file " + path;
         case TFaultLogBrowser::Step::Browsing:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "app/core/tests/fixture.h"
 #include "store/settings/regini.h"
 #include "store/settings/sysini.h"
@@ -50,6 +52,28 @@ TEST_F(DataPathsTest, ReadDataPathsFallsBackInOrder) {
     WriteStrToRegDB(0, CommonRegKey("DataPlaceringer"), "DataSti", "/srv/registered");
     InitPaths(rec);
     EXPECT_EQ(rec.DataPath, "/srv/registered");
+}
+
+// An installed program folder serves every user: "~" in the settings INI is the home folder of
+// the user running the program; "~" inside a path or before a name is taken as it stands.
+TEST_F(DataPathsTest, ATildeInTheSettingsIniIsTheUsersHome) {
+    const char* old = std::getenv("HOME");
+    const std::string saved = old ? old : "";
+    setenv("HOME", "/home/hanne/", 1);
+    Write(SettingsIni(),
+          "[PathSetting]\r\nKVSystem=/opt/LyRo09/~system\r\nDefaultDataSti=~/LyRo09/data\r\n"
+          "DefaultArkivSti=~hanne/arkiv\r\n");
+    TGlobalRec rec;
+    InitPaths(rec);
+    if (old)
+        setenv("HOME", saved.c_str(), 1);
+    else
+        unsetenv("HOME");
+    EXPECT_EQ(rec.SystemPath, "/opt/LyRo09/~system");
+    EXPECT_EQ(rec.DataPath, "/home/hanne/LyRo09/data");
+    EXPECT_EQ(rec.DataYearPath, "/home/hanne/LyRo09/data/2009");
+    EXPECT_EQ(rec.ArchivePath, "~hanne/arkiv");
+    EXPECT_EQ(RegPath("DataSti"), "/home/hanne/LyRo09/data");
 }
 
 TEST_F(DataPathsTest, NoArchiveNoArchiveYear) {

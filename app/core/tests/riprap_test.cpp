@@ -1,6 +1,6 @@
 // The fault-log browser's processing: address lines, the two limits, a map written here to the
-// linker's layout (line blocks, publics, units, a malformed map), the report and the browser's
-// messages for a missing log or map.
+// linker's layout (line blocks, publics, units, a malformed map), the report, the browser's
+// message for a missing log, and a real fault named by the program's own symbols.
 #include "app/core/riprap.h"
 
 #include <sstream>
@@ -168,27 +168,21 @@ TEST(RipReport, AMalformedMapStopsTheReadingSilently) {
 
 class BrowserTest : public CoreTest {};
 
-TEST_F(BrowserTest, AMissingLogOrMapIsToldAndAReportIsWrittenBesideTheLog) {
+TEST_F(BrowserTest, AMissingLogIsToldAndAReportIsWrittenBesideTheLog) {
     {
         TFaultLogBrowser b(false);
         EXPECT_FALSE(b.Prepare());
     }
     Write(UserDir() / "LyRo09.RIP", "0000A125\r\n");
-    {
-        TFaultLogBrowser b(false);
-        EXPECT_FALSE(b.Prepare());
-    }
     MapFixture m;
     m.publics = kPublics;
     m.lineBlocks = {LineNumberBlock()};
     Write(ProgramDir() / "LyRo09.MAP", m.Text());
     TFaultLogBrowser b(false);
     ASSERT_TRUE(b.Prepare());
-    EXPECT_EQ(ui.Texts(),
-              (std::vector<std::string>{
-                  "Der eksisterer ikke en fejlrapport til programmet",
-                  "Filen " + (ProgramDir() / "LyRo09.MAP").string() + " er ikke fundet.",
-              }));
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
+                              "Der eksisterer ikke en fejlrapport til programmet",
+                          }));
     EXPECT_EQ(ui.Messages[0].Type, mtInformation);
     EXPECT_EQ(ui.Messages[0].Buttons, mbOK);
     std::vector<std::string> captions;
@@ -211,6 +205,50 @@ TEST_F(BrowserTest, AMissingLogOrMapIsToldAndAReportIsWrittenBesideTheLog) {
     EXPECT_EQ(local.LogPath(), (ProgramDir() / "LyRo09.RIP").string());
     EXPECT_EQ(local.ReportPath(), (ProgramDir() / "LyRo09.DOC").string());
     EXPECT_EQ(local.LogLineCount(), 2);
+}
+
+[[gnu::noinline]] void RaiseInTestProgram() {
+    throw EConvertError("Ugyldig");
+}
+
+// Without a map the running program's own symbols name the addresses; a program file without
+// symbols leaves the log as it is.
+TEST_F(BrowserTest, WithoutAMapAFaultIsNamedByTheProgramsOwnFunctions) {
+    std::string text;
+    try {
+        RaiseInTestProgram();
+    } catch (const Exception& e) {
+        text = e.FaultText();
+    }
+    ASSERT_FALSE(text.empty());
+    Write(UserDir() / "LyRo09.RIP", "\r\nLyRo09\r\n\r\n" + text + "\r\n");
+    TFaultLogBrowser b(false);
+    ASSERT_TRUE(b.Prepare());
+    EXPECT_TRUE(ui.Texts().empty());
+    EXPECT_EQ(b.MapPath(), "");
+    std::vector<std::string> captions;
+    ASSERT_TRUE(b.Process([&](TFaultLogBrowser::Step s, const std::string& p) {
+        captions.push_back(RipStepCaption(s, p));
+    }));
+    ASSERT_EQ(captions.size(), 4u);
+    EXPECT_EQ(captions[1], "Reading symbols of " + b.SymbolsPath());
+    const std::string report = Read(UserDir() / "LyRo09.DOC");
+    // The first address line: the raising function, with the offset in it.
+    const std::size_t first = report.find("----------\r\n") + 12;
+    const std::string line = report.substr(first, report.find("\r\n", first) - first);
+    EXPECT_NE(line.find(" (lyro::app::test::(anonymous namespace)::RaiseInTestProgram() + $"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(line.find(" ("), 8u) << line;
+
+    // A program file without symbols: the log unannotated.
+    TRipReport bare;
+    std::istringstream log(text), again(text);
+    bare.CollectAddresses(log);
+    bare.ResolveBySymbols(ProgramSymbols::Read((UserDir() / "LyRo09.RIP").string()));
+    std::ostringstream out;
+    bare.WriteReport(again, out);
+    EXPECT_EQ(out.str(), text);
 }
 
 }  // namespace

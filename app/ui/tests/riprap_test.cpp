@@ -1,7 +1,8 @@
 // The fault-log browser's window offscreen: the captions of the processing in order, the
 // annotated report, printing enabled, the question to delete the report, trimming after
-// browsing, the messages for a missing log or map, a malformed map, 120 lines printed to
-// PDF-fil and read back; and the installed fault log in front of the error box.
+// browsing, the message for a missing log, a malformed map, 120 lines printed to PDF-fil and
+// read back, a real fault named by the program's symbols without a map; and the installed
+// fault log in front of the error box.
 #include "app/ui/riprap.h"
 
 #include <gtest/gtest.h>
@@ -156,15 +157,11 @@ TEST_F(RipRapTest, NoKeepsTheReportAndALargeLogIsTrimmedAfterwards) {
     EXPECT_EQ(Read(User() / "LyRo09.RIP"), big.substr(big.find("linje 51\r\n")));
 }
 
-TEST_F(RipRapTest, AMissingLogOrMapIsToldAndNoWindowOpens) {
+TEST_F(RipRapTest, AMissingLogIsToldAndNoWindowOpens) {
     TRipRap rap;
     EXPECT_FALSE(rap.Execute());
-    Write(User() / "LyRo09.RIP", kLog);
-    EXPECT_FALSE(rap.Execute());
     EXPECT_EQ(ui.Texts(),
-              (std::vector<std::string>{
-                  "Der eksisterer ikke en fejlrapport til programmet",
-                  "Filen " + (Program() / "LyRo09.MAP").string() + " er ikke fundet."}));
+              (std::vector<std::string>{"Der eksisterer ikke en fejlrapport til programmet"}));
 }
 
 TEST_F(RipRapTest, AMalformedMapLeavesTheReportEmptyAndPrintingDisabled) {
@@ -235,6 +232,35 @@ TEST_F(RipRapTest, TheReportsLinesArePrintedToPdfFilOnceEach) {
 
 [[gnu::noinline]] void RaiseFejl() {
     throw Exception("Fejl");
+}
+
+// No map beside the program: a fault raised here is shown with the function that raised it,
+// named by the program's own symbols.
+TEST_F(RipRapTest, WithoutAMapARealFaultShowsTheFunctionThatRaisedIt) {
+    ResetFaultLogRunForTesting();
+    try {
+        RaiseFejl();
+    } catch (const Exception& e) {
+        ASSERT_TRUE(WriteFaultLogEntry(e.FaultText()));
+    }
+    QString shown, caption;
+    WhenProcessed([&](TfMA* w) {
+        shown = w->Viewer->toPlainText();
+        caption = w->windowTitle();
+        testing::SaveShot(w, QStringLiteral("fejlrapport-symboler"));
+        QTest::mouseClick(w->btnLuk, Qt::LeftButton);
+    });
+    ui.Script({mrYes});
+    TRipRap rap;
+    rap.ProcessDelayMs = 0;
+    EXPECT_TRUE(rap.Execute());
+    EXPECT_TRUE(shown.contains(QStringLiteral("Fault : Fejl.\n"))) << shown.toStdString();
+    const int first = shown.indexOf(QStringLiteral("----------\n")) + 11;
+    const QString line = shown.mid(first, shown.indexOf(QLatin1Char('\n'), first) - first);
+    EXPECT_TRUE(
+        line.contains(QStringLiteral(" (lyro::app::(anonymous namespace)::RaiseFejl() + $")))
+        << shown.toStdString();
+    EXPECT_TRUE(caption.startsWith(QStringLiteral("Browsing DOC file "))) << caption.toStdString();
 }
 
 TEST_F(RipRapTest, TheInstalledFaultLogWritesBeforeTheBoxShowsTheFirstAddress) {

@@ -4,8 +4,9 @@
 namespace lyro {
 
 [[gnu::noinline]] Exception::Exception(std::string message) : message_(std::move(message)) {
-    // Skips this constructor's own frame.
-    CaptureFault(capture_, 1);
+    // From the place this constructor returns to: the raising function (the constructors of
+    // the derived classes are inlined into it).
+    CaptureFaultFrom(capture_, __builtin_return_address(0), 1);
 }
 
 std::string Exception::FaultText() const {

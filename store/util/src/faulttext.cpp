@@ -74,6 +74,19 @@ void RecordFaultFrames(FaultCapture& capture, void* const* frames, int count, in
     capture.when = CurrentClock().Now();
 }
 
+[[gnu::noinline]] void CaptureFaultFrom(FaultCapture& capture, const void* raisedAt,
+                                        int skipFrames) noexcept {
+    void* frames[kMaxFrames];
+    const int n = backtrace(frames, kMaxFrames);
+    int from = 0;
+    while (from < n && frames[from] != raisedAt) ++from;
+    if (from < n)
+        RecordFaultFrames(capture, frames + from, n - from, 0);
+    else
+        RecordFaultFrames(capture, frames, n, skipFrames + 1);
+    capture.when = CurrentClock().Now();
+}
+
 std::string ComposeFaultText(std::string_view message, double when, const std::uint32_t* addresses,
                              int count) {
     int y, mo, d, h, mi, s, ms;

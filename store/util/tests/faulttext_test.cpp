@@ -1,13 +1,19 @@
 // Where an exception was raised: the fault text's exact bytes, the rules that pick the
-// recorded addresses, and real throws whose first address lies in the raising function.
+// recorded addresses, real throws whose first address lies in the raising function, and the
+// program's symbols that name it.
 #include "store/util/faulttext.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "store/util/clock.h"
 #include "store/util/exception.h"
+#include "store/util/programsymbols.h"
 
 namespace lyro {
 namespace {
@@ -79,28 +85,19 @@ TEST(FaultText, RecordsOnlyTheProgramsFramesSkippingOwnAndRepeatedOnesUpToTwenty
     throw EConvertError("Ugyldig");
 }
 
-// clang links its sanitizer runtime into the program itself, so there the runtime's stand-in for
-// backtrace is the first frame of the program's own code; the raising function comes next.
-#if defined(__clang__)
-#if __has_feature(address_sanitizer)
-#define LYRO_RUNTIME_IN_PROGRAM 1
-#endif
-#endif
-#ifdef LYRO_RUNTIME_IN_PROGRAM
-constexpr int kRuntimeFrames = 1;
-#else
-constexpr int kRuntimeFrames = 0;
-#endif
-
-// The first address lies within the function that raised (its first 1024 bytes).
-void ExpectRaisedIn(const Exception& e, void (*fn)()) {
-    const auto start =
-        static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(fn) - ProgramCodeRange().start);
-    ASSERT_GE(e.Capture().count, 1 + kRuntimeFrames);
-    const auto first =
-        kRuntimeFrames == 0 ? e.FirstAddress() : e.Capture().addresses[kRuntimeFrames];
-    EXPECT_GT(first, start);
-    EXPECT_LT(first, start + 1024);
+// The first address lies in the function that raised, as the program's own symbols name it
+// (at every optimisation level and under the sanitizers).
+void ExpectRaisedIn(const Exception& e, const char* function) {
+    static const ProgramSymbols symbols = ProgramSymbols::ReadOwn();
+    ASSERT_FALSE(symbols.Empty());
+    ASSERT_GE(e.Capture().count, 2) << "the raising function and its caller";
+    const ProgramSymbol* raiser = symbols.Find(e.FirstAddress());
+    ASSERT_NE(raiser, nullptr);
+    EXPECT_NE(raiser->name.find(function), std::string::npos) << raiser->name;
+    const ProgramSymbol* caller = symbols.Find(e.Capture().addresses[1]);
+    ASSERT_NE(caller, nullptr);
+    EXPECT_NE(caller->name.find("ARealThrowRecordsTheRaisingFunctionFirst"), std::string::npos)
+        << caller->name;
 }
 
 TEST(FaultText, ARealThrowRecordsTheRaisingFunctionFirstAndTheClockOfTheMoment) {
@@ -111,7 +108,7 @@ TEST(FaultText, ARealThrowRecordsTheRaisingFunctionFirstAndTheClockOfTheMoment) 
         FAIL();
     } catch (const Exception& e) {
         clock.AdvanceSeconds(3600);  // the text keeps the moment of raising
-        ExpectRaisedIn(e, RaiseBase);
+        ExpectRaisedIn(e, "RaiseBase()");
         EXPECT_EQ(e.Message(), "Fejl") << "the message stays as raised";
         const std::string text = e.FaultText();
         EXPECT_EQ(text.rfind("Fault : Fejl.\r\nDate/time:15-06-2009 14:03:05\r\nStack dump\r\n"
@@ -125,9 +122,42 @@ TEST(FaultText, ARealThrowRecordsTheRaisingFunctionFirstAndTheClockOfTheMoment) 
         RaiseDerived();
         FAIL();
     } catch (const Exception& e) {
-        ExpectRaisedIn(e, RaiseDerived);
+        ExpectRaisedIn(e, "RaiseDerived()");
         const Exception copy = e;  // a copy keeps the place of raising
         EXPECT_EQ(copy.FirstAddress(), e.FirstAddress());
+    }
+}
+
+TEST(ProgramSymbols, NameTheFunctionAnAddressLiesInAndReadNothingFromADamagedFile) {
+    const ProgramSymbols own = ProgramSymbols::ReadOwn();
+    ASSERT_FALSE(own.Empty());
+    const auto start = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&RaiseBase) -
+                                                  ProgramCodeRange().start);
+    const ProgramSymbol* s = own.Find(start + 1);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->offset, start);
+    EXPECT_NE(s->name.find("RaiseBase()"), std::string::npos) << s->name;
+    EXPECT_EQ(own.Find(0), nullptr);
+
+    // A missing file, a text, the program's first bytes only, a header whose tables lie
+    // beyond the end: no symbols and no crash.
+    const std::string dir = ::testing::TempDir();
+    std::string head;
+    {
+        std::ifstream in("/proc/self/exe", std::ios::binary);
+        head.resize(4096);
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    }
+    std::string farTables = head;
+    for (std::size_t i = 0x20; i < 0x30; ++i) farTables[i] = '\x7f';  // e_phoff, e_shoff
+    const std::pair<const char*, std::string> files[] = {
+        {"tekst", "ikke et program\n"}, {"forkortet", head}, {"langt-ude", farTables}};
+    EXPECT_TRUE(ProgramSymbols::Read(dir + "/findes-ikke").Empty());
+    for (const auto& [name, bytes] : files) {
+        const std::string path = dir + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        EXPECT_TRUE(ProgramSymbols::Read(path).Empty()) << name;
+        std::remove(path.c_str());
     }
 }
 
