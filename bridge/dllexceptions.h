@@ -10,12 +10,12 @@
 namespace lyro {
 
 // Declares a step's exception class with its message prefix.
-#define LYRO_DLL_STEP_EXCEPTION(Name, PrefixText)                                                 \
-    class Name : public Exception {                                                               \
-      public:                                                                                     \
-        LYRO_EXCEPTION_CTOR explicit Name(std::string message) : Exception(std::move(message)) {} \
-        static constexpr const char* kPrefix = PrefixText;                                        \
-        const char* ClassName() const noexcept override { return #Name; }                         \
+#define LYRO_DLL_STEP_EXCEPTION(Name, PrefixText)                         \
+    class Name : public Exception {                                       \
+      public:                                                             \
+        using Exception::Exception;                                       \
+        static constexpr const char* kPrefix = PrefixText;                \
+        const char* ClassName() const noexcept override { return #Name; } \
     }
 
 LYRO_DLL_STEP_EXCEPTION(PrepareOverfoersel_TAktierDllException, "DllPrepareOverfoersel_TAktier:");

@@ -3,8 +3,6 @@
 // Every exception remembers where it was raised (see faulttext.h) for the fault log.
 #include <stdexcept>
 #include <string>
-#include <type_traits>
-#include <utility>
 
 #include "store/util/faulttext.h"
 
@@ -33,27 +31,18 @@ class Exception : public std::exception {
     FaultCapture capture_;
 };
 
-// The constructors of the exception classes are inlined even in unoptimised code, so the
-// function that raises is the first frame of the capture (Exception's constructor starts it
-// at the place it returns to).
-#define LYRO_EXCEPTION_CTOR [[gnu::always_inline]]
-
-// Declares a named exception class deriving from a base, keeping its system name. It takes
-// the base's constructors.
-#define LYRO_DECLARE_EXCEPTION(Name, Base)                                                         \
-    class Name : public Base {                                                                     \
-      public:                                                                                      \
-        template <typename... A>                                                                   \
-        LYRO_EXCEPTION_CTOR explicit Name(A&&... a) requires std::is_constructible_v<Base, A&&...> \
-            : Base(std::forward<A>(a)...) {}                                                       \
-        const char* ClassName() const noexcept override { return #Name; }                          \
+// Declares a named exception class deriving from a base, keeping its system name.
+#define LYRO_DECLARE_EXCEPTION(Name, Base)                                \
+    class Name : public Base {                                            \
+      public:                                                             \
+        using Base::Base;                                                 \
+        const char* ClassName() const noexcept override { return #Name; } \
     }
 
 // Input-output error carrying the input-output result code (see iocode.h).
 class EInOutError : public Exception {
   public:
-    LYRO_EXCEPTION_CTOR EInOutError(std::string message, int code)
-        : Exception(std::move(message)), code_(code) {}
+    EInOutError(std::string message, int code) : Exception(std::move(message)), code_(code) {}
     int ErrorCode() const noexcept { return code_; }
     const char* ClassName() const noexcept override { return "EInOutError"; }
 
@@ -73,8 +62,7 @@ LYRO_DECLARE_EXCEPTION(EAbstractError, Exception);
 // The run-time error: message "RunError:" followed by the code in decimal.
 class ERunError : public Exception {
   public:
-    LYRO_EXCEPTION_CTOR explicit ERunError(int code)
-        : Exception("RunError:" + std::to_string(code)), code_(code) {}
+    explicit ERunError(int code) : Exception("RunError:" + std::to_string(code)), code_(code) {}
     int Code() const noexcept { return code_; }
     const char* ClassName() const noexcept override { return "Exception"; }
 

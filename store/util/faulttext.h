@@ -38,12 +38,6 @@ struct FaultCapture {
 // Never throws.
 void CaptureFault(FaultCapture& capture, int skipFrames) noexcept;
 
-// The same walk starting at the frame of the return address raisedAt (where an exception's
-// constructor returns to in the raising function), so that neither inlining nor tail calls
-// inside the capturing routines change where the recording starts. Without that frame on
-// the stack, as CaptureFault.
-void CaptureFaultFrom(FaultCapture& capture, const void* raisedAt, int skipFrames) noexcept;
-
 // Applies the same rules to return addresses already taken (backtrace order, innermost
 // first); firstAddress, when not 0, is an address (a faulting instruction) recorded first.
 void RecordFaultFrames(FaultCapture& capture, void* const* frames, int count, int skipFrames,

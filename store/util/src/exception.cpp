@@ -1,6 +1,8 @@
 // The exception base: capturing where an exception was raised; the index error.
 #include "store/util/exception.h"
 
+#include "store/util/src/capturefrom.h"
+
 namespace lyro {
 
 [[gnu::noinline]] Exception::Exception(std::string message) : message_(std::move(message)) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "store/util/clock.h"
+#include "store/util/src/capturefrom.h"
 
 namespace lyro {
 namespace {

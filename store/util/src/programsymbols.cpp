@@ -90,7 +90,7 @@ ProgramSymbols ProgramSymbols::Read(const std::string& path) {
         return result;
     names.back() = '\0';
     for (const ElfW(Sym) & s : syms) {
-        if (ELFW(ST_TYPE)(s.st_info) != STT_FUNC || s.st_shndx == SHN_UNDEF || s.st_value < base ||
+        if (ELF64_ST_TYPE(s.st_info) != STT_FUNC || s.st_shndx == SHN_UNDEF || s.st_value < base ||
             s.st_value - base > UINT32_MAX || s.st_name >= names.size())
             continue;
         result.symbols_.push_back(
