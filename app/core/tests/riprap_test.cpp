@@ -208,7 +208,7 @@ TEST_F(BrowserTest, AMissingLogIsToldAndAReportIsWrittenBesideTheLog) {
 }
 
 [[gnu::noinline]] void RaiseInTestProgram() {
-    throw EConvertError("Ugyldig");
+    throw Exception("Ugyldig");
 }
 
 // Without a map the running program's own symbols name the addresses; a program file without
