@@ -52,9 +52,10 @@ class TInstanceLock {
 // The lock file of the single-instance test: "LyRo09.lock" in $XDG_RUNTIME_DIR, else in the
 // user folder.
 std::string InstanceLockPath();
-// True when another instance of the program runs; the first instance keeps its lock until it
-// ends. A lock file that cannot be made stops nobody.
-bool IsSecondInstance();
+// True when another instance of the program runs, else takes the instance lock into `lock`,
+// which the caller keeps for the length of its run. A lock file that cannot be made stops
+// nobody.
+bool IsSecondInstance(TInstanceLock& lock);
 
 // Shows the lower layers' notices through the message service (screen-centred boxes).
 class MessageNotifier : public Notifier {

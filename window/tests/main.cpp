@@ -3,11 +3,13 @@
 
 #include <QApplication>
 
+#include "window/testing/modal.h"
 #include "window/testing/qttestmain.h"
 
 int main(int argc, char** argv) {
     lyro::testing::QtTestFolder folder;
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    lyro::testing::InstallWindowTestListener();
     return RUN_ALL_TESTS();
 }

@@ -122,8 +122,7 @@ std::string InstanceLockPath() {
     return JoinPath(UserFolder(), kInstanceLockFile);
 }
 
-bool IsSecondInstance() {
-    static TInstanceLock lock;
+bool IsSecondInstance(TInstanceLock& lock) {
     return !lock.Acquire(InstanceLockPath()) && lock.Busy();
 }
 

@@ -173,7 +173,9 @@ void DeleteCallLogs() {
 }
 
 int RunProgram(const std::vector<std::string>& params, const ProgramOptions& options) {
-    if (IsSecondInstance()) {
+    // Held until the run ends: a later run in this process takes it afresh.
+    TInstanceLock instanceLock;
+    if (IsSecondInstance(instanceLock)) {
         RaiseFirstInstance();
         return 0;
     }

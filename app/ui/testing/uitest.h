@@ -1,5 +1,5 @@
 #pragma once
-// Test support of the windows: answering the next modal window from a timer, saving a grab of
+// Test support of the windows: answering the next modal window (window/testing), saving a grab of
 // a widget for a person to look at, and a business object whose state, checks and warnings a
 // test sets.
 #include <QApplication>
@@ -12,23 +12,10 @@
 
 #include "domain/businessobj.h"
 #include "domain/errors.h"
+#include "window/testing/modal.h"
 #include "window/testing/qttestmain.h"
 
 namespace lyro::testing {
-
-// Runs Act on the next modal window that opens (from the event loop of its exec).
-inline void OnNextModal(std::function<void(QWidget*)> Act) {
-    auto* timer = new QTimer;
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, Act] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            Act(w);
-        }
-    });
-    timer->start();
-}
 
 using lyro::testing::SaveShot;
 

@@ -60,6 +60,7 @@ namespace {
 namespace fs = std::filesystem;
 using lyro::testing::OnNextModal;
 using lyro::testing::SaveShot;
+using lyro::testing::WaitUntil;
 
 // A customer list window that keeps the entries written into it.
 class EntryList final : public CustomerListWindows {
@@ -662,7 +663,8 @@ TEST_F(ProgramStartTest, ASecondProcessRaisesTheFirstAndWritesNothing) {
         const std::string before = stamp();
         QProcess second;
         second.start(QStringLiteral(LYRO_PROGRAM_FILE), {});
-        while (second.state() != QProcess::NotRunning) QTest::qWait(10);
+        WaitUntil([&] { return second.state() == QProcess::NotRunning; },
+                  "the second process to end");
         secondExit = second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -2;
         QTest::qWait(50);
         raised = window.property("RaisedBySecondInstance").toInt();

@@ -208,7 +208,8 @@ TEST(AppException, AThrowInASlotIsShownAndTheProgramGoesOn) {
     QTimer::singleShot(0, &tree,
                        [] { throw Exception(std::string("Noget gik galt\0fejltekst", 25)); });
     QTimer::singleShot(0, &tree, [&] { after = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(after && !seen.Title.isEmpty(), 5000);
+    ASSERT_TRUE(lyro::testing::WaitUntil([&] { return after && !seen.Title.isEmpty(); },
+                                         "the box about the throw and the next slot"));
     EXPECT_EQ(seen.Title, QStringLiteral("LY:Duderuvavo 2009-fejl"));
     const QStringList lines = seen.Text.split(QLatin1Char('\n'));
     ASSERT_GE(lines.size(), 6);

@@ -36,6 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::OnNextModal;
+using testing::WaitUntil;
 
 class RipRapTest : public ::testing::Test {
   protected:
@@ -73,7 +74,9 @@ class RipRapTest : public ::testing::Test {
         OnNextModal([Act](QWidget* w) {
             auto* ma = qobject_cast<TfMA*>(w);
             ASSERT_NE(ma, nullptr);
-            QTRY_VERIFY_WITH_TIMEOUT(ma->btnLuk->isEnabled() && !ma->Timer->isActive(), 10000);
+            ASSERT_TRUE(
+                WaitUntil([ma] { return ma->btnLuk->isEnabled() && !ma->Timer->isActive(); },
+                          "the browser to finish processing"));
             Act(ma);
         });
     }

@@ -242,7 +242,7 @@ TEST_F(AnnualPanel, EntryPriceAndSplitViewsAsTheirHostsShowThem) {
     panel.SetBusinessObj(customer->GetGraenser().GetAktieGraenseAll(0), 0, 0);
     panel.show();
     panel.ShowData();
-    QTest::qWait(1);
+    lyro::testing::Settle();
     EXPECT_EQ(panel.Manager().LineCount(), 3);
     EXPECT_FALSE(panel.Manager().GetCell(1, 3).Enabled);  // before share A's first movement
     // A period end in the holding with a price: locked, shown.
@@ -268,7 +268,7 @@ TEST_F(AnnualPanel, EntryPriceAndSplitViewsAsTheirHostsShowThem) {
     split.ShowData();
     split.Sheet().Mode = kSplitPosts;
     split.ShowData();
-    QTest::qWait(1);
+    lyro::testing::Settle();
     EXPECT_EQ(split.Manager().LineCount(), 9);  // head and person 1's two movements
     SaveShot(&split, "fTabEAO_mode4");
     EXPECT_TRUE(split.CommitData(true, false));

@@ -106,7 +106,7 @@ TEST_F(Panels, SharePanelAsAUserWorksIt) {
     panel.SetBusinessObj(customer->AktieList.get(), 0, 0);
     panel.show();
     panel.ShowData();
-    QTest::qWait(1);
+    lyro::testing::Settle();
     TOvcTableEx& grid = *panel.Grid();
     TTableManager& m = panel.Manager();
     ASSERT_EQ(m.LineCount(), 5);  // head, share A, sub-head, two movements; B is person 2's
@@ -201,7 +201,7 @@ TEST_F(Panels, EmptyListsShowTheHeadAndOneEmptyLineWithTheButtonsOff) {
     bonds.SetBusinessObj(customer->ObligationList.get(), 0, 0);
     bonds.show();
     bonds.ShowData();
-    QTest::qWait(1);
+    lyro::testing::Settle();
     ASSERT_EQ(bonds.Manager().LineCount(), 2);
     EXPECT_EQ(bonds.Manager().Line(1).LineDef->Name, "LINE_B");
     EXPECT_FALSE(bonds.bnDelete->isEnabled());
@@ -217,7 +217,7 @@ TEST_F(Panels, BondPanelEditsThroughTheDialogAndShowsHelp1015) {
     panel.SetBusinessObj(customer->ObligationList.get(), 0, 0);
     panel.show();
     panel.ShowData();
-    QTest::qWait(1);
+    lyro::testing::Settle();
     TOvcTableEx& grid = *panel.Grid();
     Click(grid, 1, 0, 7, 7);
     SaveShot(&panel, "fTabObKS");
@@ -254,7 +254,7 @@ TEST_F(Panels, GainTableInItsThreeModesAndEscapeClosesIt) {
     res.SetBusinessObj(customer->AktieList.get(), 0, 0);
     res.show();
     res.ShowData();
-    QTest::qWait(1);
+    lyro::testing::Settle();
     TTableManager& m = res.Manager();
     ASSERT_EQ(m.LineCount(), 2);  // the summary line only
     EXPECT_EQ(Texts(m, 0)[2], "Salgs-/ ultimosum");
@@ -294,7 +294,7 @@ TEST_F(Panels, ModifiedPricesTypedThenOkOrAnnullerWhileStillEditing) {
         dlg.SetBusinessObj(share.ModifKursList.get(), 1, 0);
         dlg.Prepare();
         dlg.show();
-        QTest::qWait(1);
+        lyro::testing::Settle();
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Kurser til modificeret lagerprincip"));
         EXPECT_EQ(Texts(dlg.Manager(), 1), (std::vector<std::string>{"31-12-2007", "101,50"}));
         lyro::testing::TypeIntoGridCell(*dlg.Grid(), 2, 1, "123,45", false);
@@ -308,7 +308,7 @@ TEST_F(Panels, ModifiedPricesTypedThenOkOrAnnullerWhileStillEditing) {
         dlg.SetBusinessObj(share.ModifKursList.get(), 1, 0);
         dlg.Prepare();
         dlg.show();
-        QTest::qWait(1);
+        lyro::testing::Settle();
         lyro::testing::TypeIntoGridCell(*dlg.Grid(), 1, 1, "999", false);
         QTest::mouseClick(dlg.btnCancel, Qt::LeftButton);
         EXPECT_EQ(dlg.result(), mrCancel);
@@ -351,7 +351,7 @@ TEST_F(Panels, SubgroupEditorButtonsLimitInUseAndCancel) {
         dlg.SetBusinessObj(customer->UndergruppeList.get(), 0, 0);
         dlg.LoadSubgroups();
         dlg.show();
-        QTest::qWait(1);
+        lyro::testing::Settle();
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Redigering af undergrupper"));
         EXPECT_TRUE(dlg.bnDelete->isEnabled());
         // Deleting id 2 (line 2) and inserting again gives id 2 back, on the name cell.
@@ -389,7 +389,7 @@ TEST_F(Panels, SubgroupEditorButtonsLimitInUseAndCancel) {
     dlg.SetBusinessObj(customer->UndergruppeList.get(), 0, 0);
     dlg.LoadSubgroups();
     dlg.show();
-    QTest::qWait(1);
+    lyro::testing::Settle();
     lyro::testing::TypeIntoGridCell(*dlg.Grid(), 1, 1, "Danske aktier", false);
     QTest::mouseClick(dlg.btnOK, Qt::LeftButton);
     EXPECT_EQ(stored(), (std::vector<std::pair<int, std::string>>{

@@ -100,7 +100,7 @@ struct ResultWindow : ::testing::Test {
         dlg->SetResultType(kind);
         dlg->show();
         QApplication::setActiveWindow(dlg.get());
-        QTest::qWait(1);
+        lyro::testing::Settle();
         return dlg;
     }
 };
@@ -281,7 +281,7 @@ struct SimulationDialog : ::testing::Test {
         dlg.SetBusinessObj(customer->AktieList.get(), 0, 0);
         dlg.show();
         QApplication::setActiveWindow(&dlg);
-        QTest::qWait(1);
+        lyro::testing::Settle();
     }
     static void Type(app::TPBNumEdit* edit, const char* text) {
         edit->setFocus();
@@ -440,7 +440,7 @@ TEST_F(SimulationDialog, TodayPassesWithTheTestSwitchAndNoShareComesBack) {
     testing::ShareOf(*none, kIsinC).Bev(1, Day(2002, 1, 1), 4);
     dlg.SetBusinessObj(none->AktieList.get(), 0, 0);
     dlg.show();
-    QTest::qWait(1);
+    lyro::testing::Settle();
     EXPECT_EQ(dlg.cbFondskode->count(), 0);
     EXPECT_EQ(dlg.Title, "");
     FillValid();
@@ -449,7 +449,7 @@ TEST_F(SimulationDialog, TodayPassesWithTheTestSwitchAndNoShareComesBack) {
     EXPECT_EQ(dlg.ChosenIsin(), "");
     // Escape ends the flow like Annuller.
     dlg.show();
-    QTest::qWait(1);
+    lyro::testing::Settle();
     QTest::keyClick(&dlg, Qt::Key_Escape);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), mrCancel);

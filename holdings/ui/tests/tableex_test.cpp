@@ -84,7 +84,7 @@ struct SheetForm {
         }
         Fill();
         form.show();
-        QTest::qWait(1);
+        lyro::testing::Settle();
     }
 
     void Fill() {
@@ -177,7 +177,7 @@ TEST(SheetGrid, EnterEditsReturnStoresARefusedValueKeepsTheEditor) {
     EXPECT_FALSE(s.grid->StopEditing(true));
     EXPECT_TRUE(s.grid->Editing());
     EXPECT_TRUE(s.grid->StopEditing(false));  // dropped
-    QTest::qWait(1);
+    lyro::testing::Settle();
     EXPECT_FALSE(s.grid->Editing());
     EXPECT_EQ(s.rows[0].share, 10);
     // A read-only cell does not open on Enter.
@@ -191,12 +191,12 @@ TEST(SheetGrid, AResizeAndAScrollBarRefitTheStretchingColumn) {
     const int client = s.grid->ClientWidth();
     EXPECT_EQ(s.grid->columnWidth(0), std::max(client - 185 - 1, 120));
     s.form.resize(700, 260);
-    QTest::qWait(1);
+    lyro::testing::Settle();
     EXPECT_EQ(s.grid->columnWidth(0), s.grid->ClientWidth() - 186);
     EXPECT_EQ(s.m.LastFitWidth(), s.grid->ClientWidth());
     // Expanding everything in a low grid brings the vertical scroll bar: the columns refit.
     s.form.resize(700, 120);
-    QTest::qWait(1);
+    lyro::testing::Settle();
     const int wide = s.m.LastFitWidth();
     for (int line = 1; line < s.m.LineCount(); ++line)
         if (s.m.Line(line).Level() == 0) s.m.ExpandLine(line, true);

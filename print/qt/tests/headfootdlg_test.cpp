@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QLabel>
@@ -21,7 +20,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,6 +28,7 @@
 
 #include "print/qt/testing/qtapp.h"
 #include "store/testing/tempdir.h"
+#include "window/testing/modal.h"
 #include "window/testing/recordingprompts.h"
 
 namespace lyro {
@@ -48,10 +47,7 @@ class HeadFootEditorTest : public ::testing::Test {
         dlg->FileName = dir / "user/PrnHead.dat";
         dlg->LoadFromFile();
     }
-    void TearDown() override {
-        ExpectModalsAnswered();
-        window.reset();
-    }
+    void TearDown() override { window.reset(); }
     TfHeaderFooterDlg& Open() {
         window = std::make_unique<TfHeaderFooterDlg>(*dlg);
         window->show();
@@ -74,50 +70,6 @@ class HeadFootEditorTest : public ::testing::Test {
                             true);
     }
     std::string Text(int page, int cell) { return dlg->Cells(page).Items(cell - 1).Text; }
-    // Runs `act` on the modal window with the object name `name` once it opens. When it has not
-    // opened within a few seconds the test fails naming it, and a modal window standing in its
-    // place is closed, so the test goes on instead of waiting for CTest's timeout.
-    void OnModal(const QString& name, std::function<void(QWidget*)> act) {
-        auto waiting = std::make_unique<Waiting>();
-        Waiting* wait = waiting.get();
-        wait->name = name;
-        wait->since.start();
-        QObject::connect(&wait->timer, &QTimer::timeout, [wait, act] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (w != nullptr && w->objectName() == wait->name) {
-                wait->timer.stop();
-                wait->done = true;
-                act(w);
-            } else if (wait->since.elapsed() > kModalWaitMs) {
-                wait->timer.stop();
-                wait->done = true;
-                ADD_FAILURE() << "vinduet " << wait->name.toStdString() << " åbnede ikke inden "
-                              << kModalWaitMs << " ms"
-                              << (w ? ", i stedet " + w->objectName().toStdString() : "");
-                if (auto* d = qobject_cast<QDialog*>(w))
-                    d->reject();
-                else if (w != nullptr)
-                    w->close();
-            }
-        });
-        wait->timer.start(10);
-        modals.push_back(std::move(waiting));
-    }
-    // A window the test expected that never opened, even with no event loop left to notice.
-    void ExpectModalsAnswered() {
-        for (const auto& wait : modals)
-            EXPECT_TRUE(wait->done) << "vinduet " << wait->name.toStdString() << " åbnede ikke";
-        modals.clear();
-    }
-    struct Waiting {
-        QString name;
-        QTimer timer;
-        QElapsedTimer since;
-        bool done = false;
-    };
-    static constexpr int kModalWaitMs = 5000;
-    std::vector<std::unique_ptr<Waiting>> modals;
-
     testing::TempDir dir;
     std::unique_ptr<TPrintHeaderDlg> dlg;
     std::unique_ptr<TfHeaderFooterDlg> window;
@@ -217,7 +169,7 @@ TEST_F(HeadFootEditorTest, CodeIsAppendedToEachSelectedCell) {
     dlg->Cells(0).Items(0).Text = "Udskrevet ";
     Open();
     Select(0, 1, 2);
-    OnModal("TfPrintCodes", [](QWidget* w) {
+    testing::OnNextModalNamed("TfPrintCodes", [](QWidget* w) {
         auto* list = w->findChild<QListWidget*>("LbPrtCodes");
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->count(), 13) << "the enabled codes only";
@@ -233,10 +185,11 @@ TEST_F(HeadFootEditorTest, CodeIsAppendedToEachSelectedCell) {
 
     // One cell: the field's text plus the code; Annuller and a double-click.
     Select(0, 3, 3);
-    OnModal("TfPrintCodes", [](QWidget* w) { w->findChild<QPushButton*>("BtnCancel")->click(); });
+    testing::OnNextModalNamed("TfPrintCodes",
+                              [](QWidget* w) { w->findChild<QPushButton*>("BtnCancel")->click(); });
     Find<QPushButton>("BtnCodesP1")->click();
     EXPECT_EQ(Text(0, 3), "");
-    OnModal("TfPrintCodes", [](QWidget* w) {
+    testing::OnNextModalNamed("TfPrintCodes", [](QWidget* w) {
         auto* list = w->findChild<QListWidget*>("LbPrtCodes");
         QListWidgetItem* item = list->findItems("Side", Qt::MatchExactly).value(0);
         ASSERT_NE(item, nullptr);
@@ -287,7 +240,7 @@ TEST_F(HeadFootEditorTest, FrameAndFontDialogsSetEverySelectedCell) {
         << "skrifttypen Liberation Serif er ikke installeret (pakken fonts-liberation2)";
     Open();
     Select(0, 2, 3);
-    OnModal("TfFrame", [](QWidget* w) {
+    testing::OnNextModalNamed("TfFrame", [](QWidget* w) {
         EXPECT_EQ(w->windowTitle(), "Definition af ramme");
         EXPECT_EQ(w->property("HelpContext").toInt(), 4514);
         w->findChild<QCheckBox*>("CbTop")->click();
@@ -311,7 +264,7 @@ TEST_F(HeadFootEditorTest, FrameAndFontDialogsSetEverySelectedCell) {
     }
     EXPECT_FALSE(dlg->Cells(0).Items(0).FrameArr[FrameSide::Top].Shown);
 
-    OnModal("FontDialog", [](QWidget* w) {
+    testing::OnNextModalNamed("FontDialog", [](QWidget* w) {
         auto* fonts = qobject_cast<QFontDialog*>(w);
         ASSERT_NE(fonts, nullptr);
         QFont f("Liberation Serif", 14);
@@ -382,7 +335,7 @@ TEST_F(HeadFootEditorTest, LineSwitchesAndMarginOption) {
 TEST_F(HeadFootEditorTest, ExecuteOpensTheEditorAndSavesOnOk) {
     QtHeadFootEditor editor;
     ScopedPort<THeadFootEditor> installed(&editor);
-    OnModal("TfHeaderFooterDlg", [](QWidget* w) {
+    testing::OnNextModalNamed("TfHeaderFooterDlg", [](QWidget* w) {
         auto* text = w->findChild<QLineEdit*>("OpfTextP1");
         ASSERT_NE(text, nullptr);
         QTest::keyClicks(text, "%Dato%");
@@ -393,7 +346,7 @@ TEST_F(HeadFootEditorTest, ExecuteOpensTheEditorAndSavesOnOk) {
     ASSERT_FALSE(saved.empty());
     EXPECT_EQ(dlg->GetCells(0).Items(0).Text, "%Dato%");
 
-    OnModal("TfHeaderFooterDlg", [](QWidget* w) {
+    testing::OnNextModalNamed("TfHeaderFooterDlg", [](QWidget* w) {
         QTest::keyClicks(w->findChild<QLineEdit*>("OpfTextP1"), "X");
         w->findChild<QPushButton*>("BtnCancel")->click();
     });

@@ -8,13 +8,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QTimer>
 #include <optional>
 
 #include "print/engine/kvprint.h"
 #include "print/engine/prtglo.h"
 #include "print/engine/scriptedprinter.h"
 #include "print/qt/testing/qtapp.h"
+#include "window/testing/modal.h"
 
 namespace lyro {
 namespace {
@@ -33,11 +33,7 @@ class SetupDialogTest : public ::testing::Test {
     }
     // Runs the dialog; `act` gets the open window and closes it.
     bool Run(std::function<void(QWidget*)> act) {
-        QTimer::singleShot(0, [act] {
-            QWidget* w = QApplication::activeModalWidget();
-            ASSERT_NE(w, nullptr);
-            act(w);
-        });
+        testing::OnNextModal(act, "the printer choice");
         return RunPrinterSetup();
     }
     std::shared_ptr<ScriptedPrinterBackend> backend;

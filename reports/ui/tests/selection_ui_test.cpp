@@ -17,7 +17,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 
 #include "app/core/common.h"
 #include "app/core/testing/recording_services.h"
@@ -46,6 +45,7 @@
 #include "store/settings/readsetting.h"
 #include "store/settings/regini.h"
 #include "store/settings/sysregi.h"
+#include "window/testing/modal.h"
 #include "window/testing/qttestmain.h"
 
 namespace lyro {
@@ -53,20 +53,7 @@ namespace {
 
 using testing::Day;
 
-// Runs act on the next modal window of class W that opens.
-template <class W>
-void OnNextModalOf(std::function<void(W&)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* w = dynamic_cast<W*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(*w);
-        }
-    });
-    timer->start();
-}
+using testing::OnNextModalOf;
 
 // Clicks near the left end, where a check box's indicator is (a box wider than its text takes
 // clicks only on the indicator and the text).

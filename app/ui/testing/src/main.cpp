@@ -5,6 +5,7 @@
 
 #include "app/ui/messagedlg.h"
 #include "app/ui/treeanc.h"
+#include "window/testing/modal.h"
 #include "window/testing/qttestmain.h"
 
 int main(int argc, char** argv) {
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
     lyro::app::ShellPrompts prompts;
     lyro::ScopedPort<lyro::WindowPrompts> installPrompts(&prompts);
     ::testing::InitGoogleTest(&argc, argv);
+    lyro::testing::InstallWindowTestListener();
     return RUN_ALL_TESTS();
 }

@@ -2,10 +2,12 @@
 // the application object is made on first use (EnsureQtApp).
 #include <gtest/gtest.h>
 
+#include "window/testing/modal.h"
 #include "window/testing/qttestmain.h"
 
 int main(int argc, char** argv) {
     lyro::testing::QtTestFolder folder;
     ::testing::InitGoogleTest(&argc, argv);
+    lyro::testing::InstallWindowTestListener();
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,54 @@
+#pragma once
+// Waiting in a window test: answering the next modal window, waiting for a condition and
+// settling the event queue. Every wait has a deadline and fails the running test naming what it
+// waited for, so a test that goes wrong ends instead of waiting for CTest's timeout; an answer
+// still waiting when its test ends fails that test and is dropped, never answering a window of
+// a later test.
+#include <QString>
+#include <functional>
+#include <source_location>
+#include <string>
+
+class QWidget;
+
+namespace lyro::testing {
+
+// The longest a test waits for a window or a condition.
+constexpr int kWaitDeadlineMs = 10000;
+
+// Runs `act` on the next modal window that opens (from the event loop of its exec) and that
+// `accepts` (any modal window when it is empty). After the deadline the test fails naming
+// `what` and the line that asked, and a modal window standing in its place is closed so the
+// test goes on. When `act` ends with a fatal failure (an ASSERT) and leaves the window open,
+// the window is closed.
+void OnNextModal(std::function<void(QWidget*)> act, std::string what = "a modal window",
+                 std::function<bool(QWidget*)> accepts = {},
+                 std::source_location asker = std::source_location::current());
+
+// Runs `act` on the next modal window of class W.
+template <class W>
+void OnNextModalOf(std::function<void(W&)> act, std::string what = "a modal window of its class",
+                   std::source_location asker = std::source_location::current()) {
+    OnNextModal([act](QWidget* w) { act(*dynamic_cast<W*>(w)); }, std::move(what),
+                [](QWidget* w) { return dynamic_cast<W*>(w) != nullptr; }, asker);
+}
+
+// Runs `act` on the next modal window whose object name is `name`.
+void OnNextModalNamed(const QString& name, std::function<void(QWidget*)> act,
+                      std::source_location asker = std::source_location::current());
+
+// Handles events until `done` holds; after the deadline the test fails naming `what`.
+// Returns whether it held.
+bool WaitUntil(const std::function<bool()>& done, const std::string& what,
+               int deadlineMs = kWaitDeadlineMs);
+
+// Handles what is queued (queued slots, zero timers, deferred deletes), so a test sees the
+// effect of a focus change or a posted check before it looks.
+void Settle();
+
+// Adds the listener that ends every test cleanly: answers still waiting fail the test and are
+// dropped, modal windows left open are closed and the queue is settled. Every Qt test program
+// calls it once before running its tests.
+void InstallWindowTestListener();
+
+}  // namespace lyro::testing
