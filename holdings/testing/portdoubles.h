@@ -1,11 +1,15 @@
 #pragma once
 // Test doubles of the holdings' ports: a dialog runner that answers each showing with the
 // next scripted step (a step may change the bound object as the dialog would; Annuller once
-// the script is used up) and a main window that records the tree refreshes and the movement
-// menu's state.
+// the script is used up), a main window that records the tree refreshes and the movement
+// menu's state, and the set of ports a holdings fixture installs.
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "app/core/messages.h"
+#include "app/core/testing/recording_services.h"
+#include "domain/testing/recording_calc.h"
 #include "holdings/core/ports.h"
 
 namespace lyro::testing {
@@ -38,5 +42,19 @@ inline holdings::TDialogReport Report(int result, std::string isin = "", bool mo
     r.IsModified = modified;
     return r;
 }
+
+// The ports a holdings fixture installs, each for the life of the object: a scripted message
+// service, a recording calculation, a scripted dialog runner and a recording main window.
+// A fixture derives from it (before its own members, so the ports are there first).
+struct HoldingsTestPorts {
+    ScriptedMessageService messages;
+    app::ScopedMessageService scopedMessages{&messages};
+    RecordingCalcService calc;
+    ScopedPort<CalcService> scopedCalc{&calc};
+    ScriptedRunner runner;
+    ScopedPort<holdings::DialogRunner> scopedRunner{&runner};
+    RecordingMainWindow window;
+    ScopedPort<holdings::MainWindowState> scopedWindow{&window};
+};
 
 }  // namespace lyro::testing

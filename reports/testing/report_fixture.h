@@ -1,7 +1,8 @@
 #pragma once
 // A small customer for the report tests: two persons, two subgroups, shares and bonds of
 // both persons with annual records, a calculation service that answers the status figures
-// per ISIN, and a text dump of the section layer's lists to compare with golden files.
+// per ISIN, a text dump of the section layer's lists to compare with golden files, and the one
+// way the tests run a report kind.
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,10 @@
 #include "domain/testing/recording_calc.h"
 #include "domain/testing/scripted_ui.h"
 #include "print/engine/sections/hiprintnt.h"
+
+namespace lyro {
+class TMSExcel;
+}
 
 namespace lyro::testing {
 
@@ -56,6 +61,13 @@ std::string DumpSections(const TSectionList& list);
 std::string DumpReport(const THiPrintNT& hiPrint);
 // Compares with reports/tests/golden/<name>; with LYRO_UPDATE_GOLDEN set writes it instead.
 std::string Golden(const std::string& name, const std::string& actual);
+
+// Runs the report of `kind` for `person` as the print dialog does, through the program's one
+// dispatcher: the person chosen on the customer, the section layer reset, and the kind's
+// program given `from` and `to` as the dates of its selection entry (a status report's date
+// in `from`). Returns DumpReport of the result.
+std::string RunReportKind(TKunde& kunde, THiPrintNT& hp, int kind, std::uint8_t person,
+                          double from = 2, double to = 2, TMSExcel* excel = nullptr);
 
 }  // namespace lyro::testing
 

@@ -14,7 +14,7 @@
 #include "domain/results.h"
 #include "reports/excel/msexcel.h"
 #include "reports/programs/reportframe.h"
-#include "reports/tests/report_fixture.h"
+#include "reports/testing/report_fixture.h"
 #include "store/util/clock.h"
 
 namespace lyro {
@@ -149,23 +149,7 @@ class Avance : public ::testing::Test {
             calc.Calls.push_back("GranseKontrol");
             return 0;
         });
-        f.Kunde->SetPersonValgt(person);
-        ResetReportLayout(hp);
-        switch (kind) {
-            case 10:
-                ReportAktieAvance(*f.Kunde, hp, person, excel, from, to);
-                break;
-            case 11:
-                ReportAktieAvanceDetaljeret(*f.Kunde, hp, person, excel, from, to);
-                break;
-            case 25:
-                ReportObligationAvance(*f.Kunde, hp, person, excel, from, to);
-                break;
-            default:
-                ReportObligationAvanceDetaljeret(*f.Kunde, hp, person, excel, from, to);
-                break;
-        }
-        return testing::DumpReport(hp);
+        return testing::RunReportKind(*f.Kunde, hp, kind, person, from, to, excel);
     }
 
     // Distinct tax-form fields: person 1's a field's number, person 2's 1000 more.

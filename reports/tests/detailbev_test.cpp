@@ -8,7 +8,7 @@
 
 #include "reports/excel/msexcel.h"
 #include "reports/programs/reportframe.h"
-#include "reports/tests/report_fixture.h"
+#include "reports/testing/report_fixture.h"
 #include "store/util/clock.h"
 
 namespace lyro {
@@ -25,30 +25,12 @@ class DetailBev : public ::testing::Test {
     void SetUp() override { ResetReportsForTesting(); }
     void TearDown() override { ResetReportsForTesting(); }
 
-    // Runs the report of the kind for the person as the dispatcher does: the layout reset first.
+    // Runs the report of the kind for the person through the dispatcher.
     std::string Run(int kind, std::uint8_t person, double from, double to,
                     TMSExcel* excel = nullptr) {
         ScopedPort<CalcService> calc(&f.Calc);
         ScopedPort<UserInteraction> ui(&f.Ui);
-        f.Kunde->SetPersonValgt(person);
-        ResetReportLayout(hp);
-        switch (kind) {
-            case 7:
-                ReportAktieDetail(*f.Kunde, hp, person, excel, from, to);
-                break;
-            case 18:
-                ReportObligationDetail(*f.Kunde, hp, person, excel, from, to);
-                break;
-            case 3:
-            case 4:
-            case 5:
-                ReportAktieBevaegelse(*f.Kunde, hp, kind, person, from, to, excel);
-                break;
-            default:
-                ReportObligationBevaegelse(*f.Kunde, hp, kind, person, from, to, excel);
-                break;
-        }
-        return testing::DumpReport(hp);
+        return testing::RunReportKind(*f.Kunde, hp, kind, person, from, to, excel);
     }
 
     // Only the "Body" rows of a dump.

@@ -10,7 +10,7 @@
 #include "domain/enums.h"
 #include "reports/excel/msexcel.h"
 #include "reports/programs/reportframe.h"
-#include "reports/tests/report_fixture.h"
+#include "reports/testing/report_fixture.h"
 #include "store/util/clock.h"
 
 namespace lyro {

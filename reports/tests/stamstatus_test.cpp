@@ -7,7 +7,7 @@
 
 #include "reports/excel/msexcel.h"
 #include "reports/programs/reportframe.h"
-#include "reports/tests/report_fixture.h"
+#include "reports/testing/report_fixture.h"
 #include "store/util/clock.h"
 
 namespace lyro {
@@ -20,27 +20,11 @@ class StamStatus : public ::testing::Test {
     void SetUp() override { ResetReportsForTesting(); }
     void TearDown() override { ResetReportsForTesting(); }
 
-    // Runs the report of the kind for the person as the dispatcher does: the layout reset first.
+    // Runs the report of the kind for the person through the dispatcher.
     std::string Run(int kind, std::uint8_t person, TMSExcel* excel = nullptr) {
         ScopedPort<CalcService> calc(&f.Calc);
         ScopedPort<UserInteraction> ui(&f.Ui);
-        f.Kunde->SetPersonValgt(person);
-        ResetReportLayout(hp);
-        switch (kind) {
-            case 1:
-                ReportAktieStamoplysninger(*f.Kunde, hp, person, excel);
-                break;
-            case 16:
-                ReportObligationStamoplysninger(*f.Kunde, hp, person, excel);
-                break;
-            case 2:
-                ReportAktieStatus(*f.Kunde, hp, person, excel, kStatusDate);
-                break;
-            case 17:
-                ReportObligationStatus(*f.Kunde, hp, person, excel, kStatusDate);
-                break;
-        }
-        return testing::DumpReport(hp);
+        return testing::RunReportKind(*f.Kunde, hp, kind, person, kStatusDate, 2, excel);
     }
 
     testing::ReportCustomer f;

@@ -13,7 +13,7 @@
 #include "reports/excel/msexcel.h"
 #include "reports/programs/regnskabsnote.h"
 #include "reports/programs/reportframe.h"
-#include "reports/tests/report_fixture.h"
+#include "reports/testing/report_fixture.h"
 #include "store/util/clock.h"
 
 namespace lyro {

@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "app/core/resultwindows.h"
-#include "app/core/tests/fixture.h"
+#include "app/core/testing/fixture.h"
 #include "bridge/pricedb.h"
 #include "domain/aarligopl.h"
 #include "domain/results.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/tests/fixture.h"
+#include "app/core/testing/fixture.h"
 #include "store/util/exception.h"
 
 namespace lyro::app::test {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/tests/fixture.h"
+#include "app/core/testing/fixture.h"
 #include "domain/undergruppe.h"
 #include "store/settings/regini.h"
 #include "store/settings/sysini.h"

@@ -14,7 +14,7 @@
 #include "app/core/custfile.h"
 #include "app/core/customerlist.h"
 #include "app/core/filecopy.h"
-#include "app/core/tests/fixture.h"
+#include "app/core/testing/fixture.h"
 #include "store/prvd/kundelist.h"
 #include "store/prvd/prvdstream.h"
 #include "store/prvd/smallblocks.h"

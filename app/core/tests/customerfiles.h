@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/core/setup.h"
-#include "app/core/tests/fixture.h"
+#include "app/core/testing/fixture.h"
 #include "bridge/customerfile.h"
 #include "bridge/loaders.h"
 #include "domain/calcservice.h"

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "app/core/testing/customerlists.h"
-#include "app/core/tests/fixture.h"
+#include "app/core/testing/fixture.h"
 #include "store/prvd/kundelist.h"
 #include "store/prvd/prvdstream.h"
 #include "store/prvd/smallblocks.h"

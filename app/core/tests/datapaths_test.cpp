@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "app/core/tests/fixture.h"
+#include "app/core/testing/fixture.h"
 #include "store/settings/regini.h"
 #include "store/settings/sysini.h"
 #include "store/settings/sysregi.h"

@@ -7,7 +7,7 @@
 
 #include "app/core/customerlist.h"
 #include "app/core/filecopy.h"
-#include "app/core/tests/fixture.h"
+#include "app/core/testing/fixture.h"
 #include "store/prvd/prvdstream.h"
 #include "store/prvd/smallblocks.h"
 

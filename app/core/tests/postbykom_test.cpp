@@ -11,7 +11,7 @@
 #include <set>
 
 #include "app/core/kundepage.h"
-#include "app/core/tests/fixture.h"
+#include "app/core/testing/fixture.h"
 #include "domain/kunde.h"
 #include "domain/person.h"
 #include "store/util/clock.h"

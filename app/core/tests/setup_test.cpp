@@ -6,7 +6,7 @@
 
 #include "app/core/cmdline.h"
 #include "app/core/custfile.h"
-#include "app/core/tests/fixture.h"
+#include "app/core/testing/fixture.h"
 #include "store/prvd/kommune.h"
 #include "store/prvd/stamdata.h"
 #include "store/prvd/stamdatarec.h"

@@ -7,7 +7,7 @@
 #include <chrono>
 
 #include "app/core/constants.h"
-#include "app/core/tests/fixture.h"
+#include "app/core/testing/fixture.h"
 #include "store/settings/sysini.h"
 
 namespace lyro::app::test {

@@ -7,7 +7,7 @@
 #include "app/core/startup.h"
 #include "app/core/sysinfo.h"
 #include "app/core/syssetup.h"
-#include "app/core/tests/fixture.h"
+#include "app/core/testing/fixture.h"
 #include "store/settings/regini.h"
 #include "store/settings/registry.h"
 #include "store/settings/sysini.h"

@@ -8,7 +8,7 @@
 #include <pugixml.hpp>
 
 #include "app/core/startup.h"
-#include "app/core/tests/fixture.h"
+#include "app/core/testing/fixture.h"
 #include "store/settings/sysini.h"
 #include "store/settings/sysregi.h"
 #include "store/util/clock.h"

@@ -23,6 +23,7 @@
 #include "app/ui/testing/uitest.h"
 #include "domain/testing/customer_builder.h"
 #include "store/util/clock.h"
+#include "window/testing/typing.h"
 
 namespace lyro::app {
 namespace {
@@ -65,11 +66,8 @@ class EditFixture : public ::testing::Test {
     }
     // Types into the focused control and leaves it; the queued exit check runs.
     void TypeAndLeave(QWidget* w, const QString& text) {
-        w->setFocus();
-        if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
-        QTest::keyClicks(w, text);
-        other->setFocus();
-        QCoreApplication::processEvents();
+        testing::Type(w, text);
+        testing::Leave(other);
     }
     ScriptedMessageService ui;
     ScopedMessageService scoped_;

@@ -35,6 +35,7 @@
 #include "store/util/clock.h"
 #include "store/util/dateconv.h"
 #include "store/util/strutil.h"
+#include "window/testing/typing.h"
 
 namespace lyro::app {
 namespace {
@@ -69,16 +70,8 @@ std::string Text(const QComboBox* c) {
     return c->currentText().toStdString();
 }
 
-// Moves the focus on and lets the queued exit checks run.
-void Leave(QWidget* to) {
-    to->setFocus(Qt::TabFocusReason);
-    for (int i = 0; i < 4; ++i) QApplication::processEvents();
-}
-
-void Enter(QWidget* w) {
-    w->setFocus(Qt::TabFocusReason);
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
+using testing::Enter;
+using testing::Leave;
 
 // The four combos of one register in a window.
 class ComboTest : public ::testing::Test {

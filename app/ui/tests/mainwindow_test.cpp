@@ -23,7 +23,7 @@
 #include "app/core/customerarchive.h"
 #include "app/core/customerports.h"
 #include "app/core/setup.h"
-#include "app/core/tests/fixture.h"
+#include "app/core/testing/fixture.h"
 #include "app/ui/controls.h"
 #include "app/ui/custdialogs.h"
 #include "app/ui/dateedits.h"

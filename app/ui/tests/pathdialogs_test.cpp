@@ -27,6 +27,7 @@
 #include "store/settings/regini.h"
 #include "store/settings/sysini.h"
 #include "store/settings/sysregi.h"
+#include "window/testing/typing.h"
 
 namespace lyro::app {
 namespace {
@@ -49,10 +50,6 @@ class PathDialogsTest : public ::testing::Test {
     // A click on a radio item's circle (a click beside its text does not count).
     static void ClickItem(QAbstractButton* item) {
         QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(6, item->height() / 2));
-    }
-    static void Type(QComboBox* combo, const std::string& text) {
-        combo->lineEdit()->clear();
-        QTest::keyClicks(combo->lineEdit(), QString::fromStdString(text));
     }
 
     QTemporaryDir dir_;
@@ -88,7 +85,7 @@ TEST_F(PathDialogsTest, DataPlacOkFollowsTyping) {
         QComboBox* typedInto = dlg.findChild<QComboBox*>(row.typedInto);
         QComboBox* other = typedInto == dlg.coData ? dlg.coArkiv : dlg.coData;
         other->setEditText(QString::fromStdString(row.other));
-        Type(typedInto, row.typed);
+        testing::Type(typedInto, QString::fromStdString(row.typed));
         EXPECT_EQ(dlg.btnOK->isEnabled(), row.enabled) << row.typedInto << " '" << row.typed << "'";
     }
 }

@@ -10,8 +10,8 @@
 #include "app/core/testing/recording_services.h"
 #include "domain/testing/customer_builder.h"
 #include "domain/undergruppe.h"
-#include "holdings/core/tests/fakegrid.h"
-#include "holdings/core/tests/portdoubles.h"
+#include "holdings/testing/fakegrid.h"
+#include "holdings/testing/portdoubles.h"
 #include "store/util/dialogtypes.h"
 
 namespace lyro::holdings {

@@ -11,7 +11,7 @@
 #include "domain/results.h"
 #include "domain/testing/customer_builder.h"
 #include "domain/testing/paper_checks.h"
-#include "holdings/core/tests/fakegrid.h"
+#include "holdings/testing/fakegrid.h"
 
 namespace lyro::holdings {
 namespace {

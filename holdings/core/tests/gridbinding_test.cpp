@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "holdings/core/tablemanager.h"
-#include "holdings/core/tests/fakegrid.h"
+#include "holdings/testing/fakegrid.h"
 
 namespace lyro::holdings {
 namespace {

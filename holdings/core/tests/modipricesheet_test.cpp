@@ -7,7 +7,7 @@
 #include "domain/testing/customer_builder.h"
 #include "domain/testing/paper_checks.h"
 #include "domain/undergruppe.h"
-#include "holdings/core/tests/fakegrid.h"
+#include "holdings/testing/fakegrid.h"
 
 namespace lyro::holdings {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "holdings/core/tests/exchangeshare.h"
+#include "holdings/testing/exchangeshare.h"
 
 namespace lyro::holdings {
 namespace {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "domain/testing/customer_builder.h"
-#include "holdings/core/tests/splitshares.h"
+#include "holdings/testing/splitshares.h"
 #include "store/util/dateconv.h"
 
 namespace lyro::holdings {

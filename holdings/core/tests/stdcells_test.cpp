@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/testing/recording_services.h"
-#include "holdings/core/tests/fakegrid.h"
+#include "holdings/testing/fakegrid.h"
 
 namespace lyro::holdings {
 namespace {

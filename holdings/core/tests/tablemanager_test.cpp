@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "holdings/core/tests/fakegrid.h"
+#include "holdings/testing/fakegrid.h"
 
 namespace lyro::holdings {
 namespace {

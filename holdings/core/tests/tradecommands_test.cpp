@@ -12,8 +12,8 @@
 #include "domain/undergruppe.h"
 #include "holdings/core/ports.h"
 #include "holdings/core/tablepositions.h"
-#include "holdings/core/tests/fakegrid.h"
-#include "holdings/core/tests/portdoubles.h"
+#include "holdings/testing/fakegrid.h"
+#include "holdings/testing/portdoubles.h"
 
 // Own namespace: the sheet tests of the same unity batch use the same ISIN names.
 namespace lyro::holdings::tradecommands_test {
@@ -31,15 +31,7 @@ const std::string kIsinA = "DK0010274414";
 const std::string kIsinB = "DK0060036994";
 const std::string kIsinBond = "DK0009923138";
 
-struct TradeCommands : ::testing::Test {
-    ScriptedMessageService messages;
-    app::ScopedMessageService scopedMessages{&messages};
-    lyro::testing::RecordingCalcService calc;
-    ScopedPort<CalcService> scopedCalc{&calc};
-    ScriptedRunner runner;
-    ScopedPort<DialogRunner> scopedRunner{&runner};
-    RecordingMainWindow window;
-    ScopedPort<MainWindowState> scopedWindow{&window};
+struct TradeCommands : ::testing::Test, lyro::testing::HoldingsTestPorts {
     FakeGrid grid;
     std::unique_ptr<TTableManager> m;
     std::unique_ptr<TTradeSheet> sheet;

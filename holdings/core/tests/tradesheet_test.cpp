@@ -9,7 +9,7 @@
 #include "domain/enums.h"
 #include "domain/testing/customer_builder.h"
 #include "domain/testing/paper_checks.h"
-#include "holdings/core/tests/fakegrid.h"
+#include "holdings/testing/fakegrid.h"
 #include "store/util/clock.h"
 
 namespace lyro::holdings {

@@ -23,12 +23,14 @@
 #include "holdings/ui/tableex.h"
 #include "holdings/ui/tests/gridtyping.h"
 #include "window/testing/recordingprompts.h"
+#include "window/testing/typing.h"
 
 namespace lyro::holdings {
 namespace {
 
 using lyro::testing::OnNextModal;
 using lyro::testing::SaveShot;
+using lyro::testing::Type;
 using testing::Day;
 using testing::ScriptedMessageService;
 
@@ -44,12 +46,6 @@ std::vector<bool> AnnualShownRows(const TOvcTableEx& grid) {
 void ClickAnnualCell(TOvcTableEx& grid, int line, int col, int dx, int dy) {
     const QRect r = grid.visualRect(grid.model()->index(line - 1, col));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, r.topLeft() + QPoint(dx, dy));
-}
-
-void TypeIntoField(app::TPBNumEdit* field, const char* text) {
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClicks(field, text);
 }
 
 struct AnnualPanel : ::testing::Test {
@@ -123,10 +119,10 @@ TEST_F(AnnualPanel, ShareViewAsAUserWorksIt) {
         dlg->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
         EXPECT_EQ(dlg->windowTitle().toStdString(), "Andel vedrørende 25% udbytteskat");
-        TypeIntoField(dlg->pbUdbytteAI, "300");
+        Type(dlg->pbUdbytteAI, "300");
         QTest::keyClick(dlg->pbUdbytteAI, Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), dlg->pbUdbytteAI25);
-        TypeIntoField(dlg->pbUdbytteAI25, "100");
+        Type(dlg->pbUdbytteAI25, "100");
         dlg->bnxOK->click();
     });
     grid.setFocus();
@@ -314,18 +310,18 @@ TEST_F(DividendDialog, AnAmountOpensAndClosesItsPartOnLeaving) {
     auto dlg = Open(true, {0, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(QApplication::focusWidget(), dlg->pbUdbytteKI);
     EXPECT_FALSE(dlg->pbUdbytteAI25->isEnabled());
-    TypeIntoField(dlg->pbUdbytteAI, "1000");
+    Type(dlg->pbUdbytteAI, "1000");
     dlg->pbUdbytteskat->setFocus();  // left by the mouse
     EXPECT_TRUE(dlg->pbUdbytteAI25->isEnabled());
     EXPECT_TRUE(dlg->Modified);
-    TypeIntoField(dlg->pbUdbytteAI25, "250");
-    TypeIntoField(dlg->pbUdbytteAI, "0");
+    Type(dlg->pbUdbytteAI25, "250");
+    Type(dlg->pbUdbytteAI, "0");
     QTest::keyClick(dlg->pbUdbytteAI, Qt::Key_Tab);
     EXPECT_FALSE(dlg->pbUdbytteAI25->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), dlg->pbUdbytteskat);
     EXPECT_EQ(dlg->pbUdbytteAI25->Value(), 250);  // kept
     // Leaving towards Annuller decides nothing.
-    TypeIntoField(dlg->pbUdbytteskat, "9");
+    Type(dlg->pbUdbytteskat, "9");
     dlg->bnxCancel->setFocus();
     EXPECT_FALSE(dlg->pbUdbytteskat25->isEnabled());
 }
@@ -342,7 +338,7 @@ TEST_F(DividendDialog, AnnullerHandsBackTheGivenAmounts) {
         auto* dlg = static_cast<TfUdbytte*>(w);
         dlg->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
-        TypeIntoField(dlg->pbUdbytteKI, "99");
+        Type(dlg->pbUdbytteKI, "99");
         QTest::keyClick(dlg->pbUdbytteKI, Qt::Key_Tab);
         dlg->bnxCancel->click();
     });
@@ -354,7 +350,7 @@ TEST_F(DividendDialog, AnnullerHandsBackTheGivenAmounts) {
 
 TEST_F(DividendDialog, OkWhileTypingCountsTheChange) {
     auto dlg = Open(true, {1, 1, 1, 1, 0, 0, 0, 0});
-    TypeIntoField(dlg->pbUdbytteskat, "42");
+    Type(dlg->pbUdbytteskat, "42");
     dlg->bnxOK->click();  // as the default button would, without leaving the field
     EXPECT_TRUE(dlg->IsChanged());
     EXPECT_EQ(dlg->Udbytteskat, 42);

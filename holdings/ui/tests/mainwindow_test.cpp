@@ -16,8 +16,8 @@
 
 #include "app/core/resultwindows.h"
 #include "app/core/setup.h"
+#include "app/core/testing/fixture.h"
 #include "app/core/testing/recording_services.h"
-#include "app/core/tests/fixture.h"
 #include "app/ui/notices.h"
 #include "app/ui/testing/uitest.h"
 #include "app/ui/treemain.h"

@@ -18,7 +18,7 @@
 #include "bridge/pricedb.h"
 #include "domain/testing/customer_builder.h"
 #include "domain/testing/fake_runcontext.h"
-#include "holdings/core/tests/portdoubles.h"
+#include "holdings/testing/portdoubles.h"
 #include "holdings/ui/dialogtable.h"
 #include "holdings/ui/modipricedlg.h"
 #include "holdings/ui/priceinfodlgs.h"

@@ -17,7 +17,7 @@
 #include "app/ui/testing/uitest.h"
 #include "domain/testing/customer_builder.h"
 #include "domain/testing/recording_calc.h"
-#include "holdings/core/tests/portdoubles.h"
+#include "holdings/testing/portdoubles.h"
 #include "holdings/ui/dialogtable.h"
 #include "holdings/ui/ksaktie.h"
 #include "holdings/ui/ksobl.h"
@@ -25,6 +25,7 @@
 #include "holdings/ui/paperdlg.h"
 #include "window/testing/recordingprompts.h"
 #include "window/testing/tabchain.h"
+#include "window/testing/typing.h"
 
 namespace lyro::holdings {
 namespace {
@@ -32,6 +33,7 @@ namespace {
 using lyro::testing::Day;
 using lyro::testing::OnNextModal;
 using lyro::testing::SaveShot;
+using lyro::testing::Type;
 using testing::Report;
 using testing::ScriptedMessageService;
 using testing::ScriptedRunner;
@@ -154,15 +156,7 @@ TEST(MsgDlg, TheNoticeAsItLooks) {
 }
 
 // The services every movement dialog test has.
-struct Movements : ::testing::Test {
-    ScriptedMessageService messages;
-    app::ScopedMessageService scopedMessages{&messages};
-    lyro::testing::RecordingCalcService calc;
-    ScopedPort<CalcService> scopedCalc{&calc};
-    ScriptedRunner runner;
-    ScopedPort<DialogRunner> scopedRunner{&runner};
-    testing::RecordingMainWindow window;
-    ScopedPort<MainWindowState> scopedWindow{&window};
+struct Movements : ::testing::Test, lyro::testing::HoldingsTestPorts {
     FixedClock clock{Day(2009, 6, 1, 12, 0)};
     ScopedClock scopedClock{&clock};
     std::unique_ptr<TKunde> customer = testing::CustomerBuilder().Build();
@@ -188,18 +182,6 @@ struct Movements : ::testing::Test {
     static void Settle(TfMovementDlg& dlg) {
         QCoreApplication::processEvents();
         dlg.RunQueuedExits();
-        QCoreApplication::processEvents();
-    }
-    static void Type(QWidget* field, const QString& text) {
-        field->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
-        if (auto* e = qobject_cast<QLineEdit*>(field)) {
-            e->selectAll();
-            QTest::keyClicks(e, text);
-        } else if (auto* c = qobject_cast<QComboBox*>(field)) {
-            c->lineEdit()->selectAll();
-            QTest::keyClicks(c->lineEdit(), text);
-        }
         QCoreApplication::processEvents();
     }
     static void Tab(TfMovementDlg& dlg) {

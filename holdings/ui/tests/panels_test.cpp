@@ -16,7 +16,7 @@
 #include "domain/testing/customer_builder.h"
 #include "domain/testing/recording_calc.h"
 #include "domain/undergruppe.h"
-#include "holdings/core/tests/portdoubles.h"
+#include "holdings/testing/portdoubles.h"
 #include "holdings/ui/gainpanel.h"
 #include "holdings/ui/modipricedlg.h"
 #include "holdings/ui/subgroupdlg.h"
@@ -57,15 +57,7 @@ void Click(TOvcTableEx& grid, int line, int col, int dx, int dy) {
 }
 
 // Opens the grid's editor on a cell and types a text without ending the edit.
-struct Panels : ::testing::Test {
-    ScriptedMessageService messages;
-    app::ScopedMessageService scopedMessages{&messages};
-    lyro::testing::RecordingCalcService calc;
-    ScopedPort<CalcService> scopedCalc{&calc};
-    ScriptedRunner runner;
-    ScopedPort<DialogRunner> scopedRunner{&runner};
-    RecordingMainWindow window;
-    ScopedPort<MainWindowState> scopedWindow{&window};
+struct Panels : ::testing::Test, lyro::testing::HoldingsTestPorts {
     std::unique_ptr<TKunde> customer = testing::CustomerBuilder().Build();
 
     // Share A: two movements of person 1 and one of person 2; share B: person 2 only; one

@@ -28,6 +28,7 @@
 #include "holdings/ui/tests/gridtyping.h"
 #include "store/util/clock.h"
 #include "window/testing/recordingprompts.h"
+#include "window/testing/typing.h"
 
 namespace lyro::holdings::resultdlg_test {
 namespace {
@@ -35,6 +36,7 @@ namespace {
 using app::ResultKind;
 using lyro::testing::OnNextModal;
 using lyro::testing::SaveShot;
+using lyro::testing::Type;
 using testing::Day;
 using testing::ScriptedMessageService;
 
@@ -282,11 +284,6 @@ struct SimulationDialog : ::testing::Test {
         dlg.show();
         QApplication::setActiveWindow(&dlg);
         lyro::testing::Settle();
-    }
-    static void Type(app::TPBNumEdit* edit, const char* text) {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
     }
     void TypeDate(const char* text) {
         dlg.deSimDato->SetDate(0);

@@ -15,8 +15,8 @@
 #include "app/ui/testing/uitest.h"
 #include "domain/testing/customer_builder.h"
 #include "holdings/core/partialsale.h"
-#include "holdings/core/tests/exchangeshare.h"
-#include "holdings/core/tests/portdoubles.h"
+#include "holdings/testing/exchangeshare.h"
+#include "holdings/testing/portdoubles.h"
 #include "holdings/ui/annualpanel.h"
 #include "holdings/ui/dialogtable.h"
 #include "holdings/ui/exchangedlg.h"
@@ -24,6 +24,7 @@
 #include "holdings/ui/partialsaledlg.h"
 #include "holdings/ui/sharechangedlgs.h"
 #include "holdings/ui/simafs.h"
+#include "window/testing/typing.h"
 
 namespace lyro::holdings {
 namespace {
@@ -31,15 +32,15 @@ namespace {
 using lyro::testing::Day;
 using lyro::testing::OnNextModal;
 using lyro::testing::SaveShot;
+using lyro::testing::Type;
 using testing::ScriptedMessageService;
 
 const std::string kChangeIsin = "DK0010274414";
 const std::string kChangeOther = "DK0060036994";
 
+// Types the number and leaves the field by Tab.
 void TypeNumber(app::TPBNumEdit* field, const char* text) {
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClicks(field, text);
+    Type(field, text);
     QTest::keyClick(field, Qt::Key_Tab);
 }
 
@@ -109,12 +110,6 @@ struct ShareChange : ::testing::Test {
     }
     std::unique_ptr<TAktie> newShare = customer->NewAktie();
 };
-
-void TypeText(QLineEdit* field, const char* text) {
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClicks(field, QString::fromUtf8(text));
-}
 
 void ClickTab(TfDelSalg* dlg, int page) {
     QTabBar* bar = dlg->TabbedNotebook->tabBar();
@@ -305,7 +300,7 @@ TEST_F(ShareChange, PartialSaleProposesAndRefusesTheIsinUntilAnnuller) {
         EXPECT_TRUE(dlg->RefuseClose);
         EXPECT_EQ(QApplication::focusWidget(), panel.pbNyDAnr);
         // Eleven characters.
-        TypeText(panel.pbNyDAnr, "DK006053491");
+        Type(panel.pbNyDAnr, "DK006053491");
         QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
         EXPECT_TRUE(dlg->isVisible());
         EXPECT_EQ(QApplication::focusWidget(), panel.pbNyDAnr);
@@ -327,7 +322,7 @@ TEST_F(ShareChange, PartialSaleKeepsItsRowsOverPageSwitchesAndOkWritesTheSplit) 
         WaitActive(dlg);
         TfTabEAO& table = *dlg->Table();
         // "Beregn" builds the rows again with the percentage typed.
-        TypeText(dlg->SimAfs()->pbDelingsPct, "40");
+        Type(dlg->SimAfs()->pbDelingsPct, "40");
         QTest::mouseClick(dlg->SimAfs()->bBeregn, Qt::LeftButton);
         EXPECT_EQ(table.Sheet().SplitPosts()[0]->Antal[1], 4.4);
         EXPECT_EQ(table.Sheet().Mode, kSplitPosts);
@@ -347,8 +342,8 @@ TEST_F(ShareChange, PartialSaleKeepsItsRowsOverPageSwitchesAndOkWritesTheSplit) 
         EXPECT_TRUE(table.isVisible());
         EXPECT_EQ(table.Sheet().Mode, kSplitPosts);
         EXPECT_EQ(table.Sheet().SplitPosts()[0]->Antal[1], 4);  // kept, not built again
-        TypeText(dlg->SimAfs()->pbNyDAnr, "dk0060534915");
-        TypeText(dlg->SimAfs()->pbNyDaNavn, " Danske Bank B ");
+        Type(dlg->SimAfs()->pbNyDAnr, "dk0060534915");
+        Type(dlg->SimAfs()->pbNyDaNavn, " Danske Bank B ");
         QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
     });
     EXPECT_EQ(dialogs.Run(Split(a)).ModalResult, mrOk);
@@ -369,7 +364,7 @@ TEST_F(ShareChange, PartialSaleAnnullerAfterTheSharesCheckFailedTakesTheSplitBac
     OnNextModal([&](QWidget* w) {
         auto* dlg = static_cast<TfDelSalg*>(w);
         WaitActive(dlg);
-        TypeText(dlg->SimAfs()->pbNyDAnr, "DK0060534915");
+        Type(dlg->SimAfs()->pbNyDAnr, "DK0060534915");
         QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
         EXPECT_TRUE(dlg->isVisible());
         EXPECT_EQ(a.GetBevagelse(0)->AntalStyk, 5.5);  // written

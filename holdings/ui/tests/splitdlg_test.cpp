@@ -25,7 +25,7 @@
 #include "app/ui/testing/uitest.h"
 #include "domain/testing/customer_builder.h"
 #include "holdings/core/tabcolors.h"
-#include "holdings/core/tests/splitshares.h"
+#include "holdings/testing/splitshares.h"
 #include "holdings/ui/annualpanel.h"
 #include "holdings/ui/holdingspanels.h"
 #include "holdings/ui/sharesplitdlg.h"

@@ -1,10 +1,13 @@
 // The report tests' customer, calculation double and section dump.
-#include "reports/tests/report_fixture.h"
+#include "reports/testing/report_fixture.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "reports/selection/dispatch.h"
+#include "reports/selection/prvalg.h"
 
 namespace lyro::testing {
 
@@ -169,6 +172,18 @@ std::string Golden(const std::string& name, const std::string& actual) {
     }
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string RunReportKind(TKunde& kunde, THiPrintNT& hp, int kind, std::uint8_t person, double from,
+                          double to, TMSExcel* excel) {
+    kunde.SetPersonValgt(person);
+    TPrValgListObj valg;
+    TPrValgObj& entry = valg.Add();
+    entry.Kind = static_cast<std::uint8_t>(kind);
+    entry.FraDato = from;
+    entry.TilDato = to;
+    RunReport(TReportDispatch{kunde, hp, person, valg}, kind, excel);
+    return DumpReport(hp);
 }
 
 }  // namespace lyro::testing

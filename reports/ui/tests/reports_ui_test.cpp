@@ -26,7 +26,7 @@
 #include "reports/programs/reportframe.h"
 #include "reports/programs/reportkinds.h"
 #include "reports/programs/stamstatus.h"
-#include "reports/tests/report_fixture.h"
+#include "reports/testing/report_fixture.h"
 #include "reports/ui/savefiledialog.h"
 #include "store/util/clock.h"
 #include "window/testing/qttestmain.h"

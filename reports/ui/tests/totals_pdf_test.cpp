@@ -10,7 +10,7 @@
 #include "reports/programs/regnskabsnote.h"
 #include "reports/programs/reportframe.h"
 #include "reports/programs/totaloversigt.h"
-#include "reports/tests/report_fixture.h"
+#include "reports/testing/report_fixture.h"
 #include "reports/ui/tests/report_pdf.h"
 #include "store/util/clock.h"
 
