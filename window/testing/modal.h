@@ -46,9 +46,12 @@ bool WaitUntil(const std::function<bool()>& done, const std::string& what,
 // effect of a focus change or a posted check before it looks.
 void Settle();
 
+class QtTestFolder;
+
 // Adds the listener that ends every test cleanly: answers still waiting fail the test and are
-// dropped, modal windows left open are closed and the queue is settled. Every Qt test program
-// calls it once before running its tests.
-void InstallWindowTestListener();
+// dropped, modal windows left open are closed, the queue is settled and what the test stored
+// in the settings of `folder` is removed. Every Qt test program calls it once before running
+// its tests.
+void InstallWindowTestListener(const QtTestFolder& folder);
 
 }  // namespace lyro::testing

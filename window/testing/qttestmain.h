@@ -17,6 +17,9 @@ class QtTestFolder {
     QtTestFolder(const QtTestFolder&) = delete;
     QtTestFolder& operator=(const QtTestFolder&) = delete;
     const std::string& Root() const { return root_; }
+    // Removes what the tests stored in the settings, INI files and registry, so the next test
+    // starts from none (InstallWindowTestListener calls it after every test).
+    void ClearSettings() const;
 
   private:
     std::string root_;

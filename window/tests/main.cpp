@@ -10,6 +10,6 @@ int main(int argc, char** argv) {
     lyro::testing::QtTestFolder folder;
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    lyro::testing::InstallWindowTestListener();
+    lyro::testing::InstallWindowTestListener(folder);
     return RUN_ALL_TESTS();
 }

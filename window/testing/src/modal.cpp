@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "window/testing/qttestmain.h"
+
 namespace lyro::testing {
 namespace {
 
@@ -82,7 +84,13 @@ void Poll(PendingModal* p) {
 }
 
 class WindowTestListener : public ::testing::EmptyTestEventListener {
+  public:
+    explicit WindowTestListener(const QtTestFolder& folder) : folder_(folder) {}
+
+  private:
+    const QtTestFolder& folder_;
     void OnTestEnd(const ::testing::TestInfo&) override {
+        folder_.ClearSettings();
         auto& pending = Pending();
         while (!pending.empty()) {
             std::unique_ptr<PendingModal> p = std::move(pending.front());
@@ -146,8 +154,8 @@ void Settle() {
     } while (since.elapsed() < 1);
 }
 
-void InstallWindowTestListener() {
-    ::testing::UnitTest::GetInstance()->listeners().Append(new WindowTestListener);
+void InstallWindowTestListener(const QtTestFolder& folder) {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new WindowTestListener(folder));
 }
 
 }  // namespace lyro::testing

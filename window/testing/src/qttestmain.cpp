@@ -37,6 +37,12 @@ QtTestFolder::~QtTestFolder() {
     std::filesystem::remove_all(root_, ignored);
 }
 
+void QtTestFolder::ClearSettings() const {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_ + "/config", ignored);
+    std::filesystem::remove_all(root_ + "/windows", ignored);
+}
+
 void SaveShot(QWidget* w, const QString& name) {
     const QByteArray dir = qgetenv("LYRO_UI_SHOTS");
     if (dir.isEmpty()) return;

@@ -14,6 +14,6 @@ int main(int argc, char** argv) {
     lyro::app::ShellPrompts prompts;
     lyro::ScopedPort<lyro::WindowPrompts> installPrompts(&prompts);
     ::testing::InitGoogleTest(&argc, argv);
-    lyro::testing::InstallWindowTestListener();
+    lyro::testing::InstallWindowTestListener(folder);
     return RUN_ALL_TESTS();
 }

@@ -8,6 +8,6 @@
 int main(int argc, char** argv) {
     lyro::testing::QtTestFolder folder;
     ::testing::InitGoogleTest(&argc, argv);
-    lyro::testing::InstallWindowTestListener();
+    lyro::testing::InstallWindowTestListener(folder);
     return RUN_ALL_TESTS();
 }
