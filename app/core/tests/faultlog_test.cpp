@@ -10,7 +10,7 @@
 #include <regex>
 
 #include "app/core/riprap.h"
-#include "fixture.h"
+#include "app/core/testing/fixture.h"
 #include "store/util/clock.h"
 #include "store/util/exception.h"
 

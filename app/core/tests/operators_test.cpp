@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/core/setup.h"
+#include "app/core/testing/fixture.h"
 #include "app/core/testing/operatorfile.h"
-#include "fixture.h"
 #include "store/prvd/oprlist.h"
 
 namespace lyro::app::test {

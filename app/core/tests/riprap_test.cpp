@@ -5,8 +5,8 @@
 
 #include <sstream>
 
+#include "app/core/testing/fixture.h"
 #include "app/core/testing/map_fixture.h"
-#include "fixture.h"
 #include "store/util/exception.h"
 
 namespace lyro::app::test {

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "app/core/filehistory.h"
-#include "fixture.h"
+#include "app/core/testing/fixture.h"
 #include "store/settings/registry.h"
 #include "store/settings/sysini.h"
 #include "store/util/clock.h"
