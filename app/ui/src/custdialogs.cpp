@@ -20,6 +20,7 @@
 #include "app/ui/historyctl.h"
 #include "domain/runcontext.h"
 #include "store/util/edition.h"
+#include "window/build.h"
 
 namespace lyro::app {
 namespace {
@@ -55,8 +56,7 @@ QStringList NameFilters(const std::string& filter) {
 }
 
 TKVBmpBtn* MakeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new TKVBmpBtn(parent);
-    b->setObjectName(name);
+    auto* b = Named(new TKVBmpBtn(parent), name);
     b->setText(caption);
     return b;
 }

@@ -20,6 +20,7 @@
 #include "app/ui/customerlist.h"
 #include "app/ui/messagedlg.h"
 #include "store/util/strutil.h"
+#include "window/build.h"
 
 namespace lyro::app {
 namespace {
@@ -29,13 +30,6 @@ QPushButton* ListDialogButton(QWidget* parent, const char* name, const char* cap
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
     return b;
-}
-
-QHBoxLayout* ListButtonRow(std::initializer_list<QPushButton*> buttons) {
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    for (QPushButton* b : buttons) row->addWidget(b);
-    return row;
 }
 
 }  // namespace
@@ -117,7 +111,7 @@ TfLoebLstDlg::TfLoebLstDlg(QWidget* parent, const std::vector<std::string>& item
     CancelBtn = ListDialogButton(this, "CancelBtn", "Annuller");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ListBox1);
-    layout->addLayout(ListButtonRow({OKBtn, CancelBtn}));
+    layout->addLayout(ButtonRow({OKBtn, CancelBtn}));
     resize(ScaleByDpi(320), ScaleByDpi(220));
 
     connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
@@ -181,7 +175,7 @@ TfSeek::TfSeek(TfKundeValg* list) : TfGABaseDialog(list, bsDialog), list_(list) 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(edSoeg);
     layout->addWidget(rgSoegPaa);
-    layout->addLayout(ListButtonRow({SoegBtn, NaesteBtn, LukBtn}));
+    layout->addLayout(ButtonRow({SoegBtn, NaesteBtn, LukBtn}));
     resize(ScaleByDpi(300), ScaleByDpi(150));
     list_->Core().StartSearchDialog();
 
@@ -211,7 +205,7 @@ TfKLCust::TfKLCust(QWidget* parent, const std::vector<std::string>& names)
     FortrydBtn = ListDialogButton(this, "FortrydBtn", "&Fortryd");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbKolonner);
-    layout->addLayout(ListButtonRow({OKBtn, FortrydBtn}));
+    layout->addLayout(ButtonRow({OKBtn, FortrydBtn}));
     resize(ScaleByDpi(240), ScaleByDpi(220));
     connect(OKBtn, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(FortrydBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });

@@ -14,14 +14,10 @@
 #include "app/core/constants.h"
 #include "app/core/startup.h"
 #include "bridge/calcerror.h"
+#include "window/build.h"
 
 namespace lyro::app {
 namespace {
-
-QPointer<QWidget>& MainFormRef() {
-    static QPointer<QWidget> form;
-    return form;
-}
 
 // One line break for "\n\r", "\r\n" and a lone "\r".
 QString LineBreaks(const std::string& text) {
@@ -106,10 +102,10 @@ QWidget* AsWidget(MessageOwner owner) {
 }  // namespace
 
 QWidget* MainForm() {
-    return MainFormRef().data();
+    return ProgramMainWindow();
 }
 void SetMainForm(QWidget* form) {
-    MainFormRef() = form;
+    SetProgramMainWindow(form);
 }
 
 QWidget* EffectiveOwner(QWidget* owner) {

@@ -16,6 +16,7 @@
 #include "app/core/setup.h"
 #include "app/ui/controls.h"
 #include "app/ui/dirdlg.h"
+#include "window/build.h"
 
 namespace lyro::app {
 namespace {
@@ -26,14 +27,6 @@ TKVBmpBtn* OperatorButton(QWidget* parent, const char* name, const QString& capt
     b->setText(caption);
     b->setAutoDefault(false);
     return b;
-}
-
-// The row of standard buttons at the bottom right.
-QHBoxLayout* OperatorButtonRow(std::initializer_list<QWidget*> buttons) {
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    for (QWidget* b : buttons) row->addWidget(b);
-    return row;
 }
 
 }  // namespace
@@ -73,7 +66,7 @@ TfBruger::TfBruger(QWidget* parent) : TfGABaseDialog(parent, bsDialog) {
     layout->addWidget(new QLabel(QStringLiteral("Navn"), this));
     layout->addWidget(edNavn);
     layout->addStretch(1);
-    layout->addLayout(OperatorButtonRow({KVOk1, KVCancel1, KVHelp1}));
+    layout->addLayout(ButtonRow({KVOk1, KVCancel1, KVHelp1}));
     resize(ScaleByDpi(300), sizeHint().height());
 
     connect(KVOk1, &QPushButton::clicked, this, [this] { OkClick(); });
@@ -206,7 +199,7 @@ TfBrugLst::TfBrugLst(const std::string& systemPath, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(heads);
     layout->addLayout(middle, 1);
-    layout->addLayout(OperatorButtonRow({KVOk1, KVHelp1}));
+    layout->addLayout(ButtonRow({KVOk1, KVHelp1}));
     resize(ScaleByDpi(380), ScaleByDpi(300));
     CentreOverMainForm(this);
 

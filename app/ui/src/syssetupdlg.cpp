@@ -15,18 +15,13 @@
 #include "app/core/messages.h"
 #include "app/core/setup.h"
 #include "app/core/syssetup.h"
+#include "window/build.h"
 
 namespace lyro::app {
 namespace {
 
-template <class W>
-W* SsNamed(W* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
 QGroupBox* SsGroup(QWidget* parent, const char* name, const QString& title) {
-    auto* g = SsNamed(new QGroupBox(title, parent), name);
+    auto* g = Named(new QGroupBox(title, parent), name);
     new QVBoxLayout(g);
     return g;
 }
@@ -40,40 +35,40 @@ TfSystemSetup::TfSystemSetup(TAnSetupObj* setup, QWidget* parent)
     HelpContext = 51300;
 
     gbKundedata = SsGroup(this, "gbKundedata", QStringLiteral(" Kundedata "));
-    rbKundeliste = SsNamed(new QRadioButton(gbKundedata), "rbKundeliste");
+    rbKundeliste = Named(new QRadioButton(gbKundedata), "rbKundeliste");
     rbDialog =
-        SsNamed(new QRadioButton(QStringLiteral("Brug alm. Fil åbn/Fil gem dialoger"), gbKundedata),
-                "rbDialog");
+        Named(new QRadioButton(QStringLiteral("Brug alm. Fil åbn/Fil gem dialoger"), gbKundedata),
+              "rbDialog");
     ChkTastNr =
-        SsNamed(new QCheckBox(QStringLiteral("&Indtast kundenummer ifm. kundevalg"), gbKundedata),
-                "ChkTastNr");
+        Named(new QCheckBox(QStringLiteral("&Indtast kundenummer ifm. kundevalg"), gbKundedata),
+              "ChkTastNr");
     chkLbNrList =
-        SsNamed(new QCheckBox(QStringLiteral("Vælg kunde fra &løbenummerliste"), gbKundedata),
-                "chkLbNrList");
+        Named(new QCheckBox(QStringLiteral("Vælg kunde fra &løbenummerliste"), gbKundedata),
+              "chkLbNrList");
     for (QWidget* w :
          std::initializer_list<QWidget*>{rbKundeliste, rbDialog, ChkTastNr, chkLbNrList})
         gbKundedata->layout()->addWidget(w);
     gbTabeller = SsGroup(this, "gbTabeller", QStringLiteral(" Indtastningstabeller "));
     chkHuskTabelopsaetning =
-        SsNamed(new QCheckBox(QStringLiteral("&Husk senest valgte række"), gbTabeller),
-                "chkHuskTabelopsaetning");
+        Named(new QCheckBox(QStringLiteral("&Husk senest valgte række"), gbTabeller),
+              "chkHuskTabelopsaetning");
     gbTabeller->layout()->addWidget(chkHuskTabelopsaetning);
     gbUdskrift = SsGroup(this, "gbUdskrift", QStringLiteral(" Udskrift "));
     chkHuskUdskrifter =
-        SsNamed(new QCheckBox(QStringLiteral("Husk til/-fravalg af udskrifter i udskriftmenuen"),
-                              gbUdskrift),
-                "chkHuskUdskrifter");
+        Named(new QCheckBox(QStringLiteral("Husk til/-fravalg af udskrifter i udskriftmenuen"),
+                            gbUdskrift),
+              "chkHuskUdskrifter");
     gbUdskrift->layout()->addWidget(chkHuskUdskrifter);
     gbAntal = SsGroup(this, "gbAntal", QStringLiteral(" Antals angivelser "));
-    chkVisPapirantal = SsNamed(
+    chkVisPapirantal = Named(
         new QCheckBox(QStringLiteral("Vis antallet af papirer for hver enkelt modul"), gbAntal),
         "chkVisPapirantal");
     gbAntal->layout()->addWidget(chkVisPapirantal);
 
-    KVOk1 = SsNamed(new QPushButton(QStringLiteral("&OK"), this), "KVOk1");
+    KVOk1 = Named(new QPushButton(QStringLiteral("&OK"), this), "KVOk1");
     KVOk1->setDefault(true);
-    KVCancel1 = SsNamed(new QPushButton(QStringLiteral("Fortryd"), this), "KVCancel1");
-    KVHelp1 = SsNamed(new QPushButton(QStringLiteral("&Hjælp"), this), "KVHelp1");
+    KVCancel1 = Named(new QPushButton(QStringLiteral("Fortryd"), this), "KVCancel1");
+    KVHelp1 = Named(new QPushButton(QStringLiteral("&Hjælp"), this), "KVHelp1");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (QPushButton* b : {KVOk1, KVCancel1, KVHelp1}) {

@@ -18,6 +18,7 @@
 #include "store/util/edition.h"
 #include "store/util/port.h"
 #include "store/util/strutil.h"
+#include "window/build.h"
 
 namespace lyro::app {
 namespace {
@@ -39,14 +40,6 @@ QPushButton* VcButton(QWidget* parent, const char* name, const QString& caption)
     b->setObjectName(QLatin1String(name));
     b->setFixedSize(ScaleByDpi(75), ScaleByDpi(25));
     return b;
-}
-
-// A row of buttons on the right.
-QHBoxLayout* VcButtonRow(std::initializer_list<QPushButton*> buttons) {
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    for (QPushButton* b : buttons) row->addWidget(b);
-    return row;
 }
 
 constexpr const char* kCheckCaption = "Opdateringskontrol";
@@ -72,7 +65,7 @@ TfrmUpdateLY::TfrmUpdateLY(QWidget* parent) : TfGABaseDialog(parent, bsDialog) {
     connect(btnHjaelp, &QPushButton::clicked, this, [this] { HelpClick(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(rgHyppighed, 1);
-    layout->addLayout(VcButtonRow({btnOk, btnAnnuller, btnHjaelp}));
+    layout->addLayout(ButtonRow({btnOk, btnAnnuller, btnHjaelp}));
     resize(ScaleByDpi(300), ScaleByDpi(250));
 }
 
@@ -108,7 +101,7 @@ TVisVersionsInfo::TVisVersionsInfo(QWidget* parent) : TfGABaseDialog(parent, bsD
     auto* layout = new QVBoxLayout(this);
     for (QLabel* l : {labVersion, lblVersionPaaNet, lKontakt}) layout->addWidget(l);
     layout->addStretch(1);
-    layout->addLayout(VcButtonRow({btnLuk}));
+    layout->addLayout(ButtonRow({btnLuk}));
     resize(ScaleByDpi(420), ScaleByDpi(180));
 }
 
@@ -144,7 +137,7 @@ TVisFejlInfo::TVisFejlInfo(QWidget* parent) : TfGABaseDialog(parent, bsDialog) {
     layout->addWidget(lblFejl);
     layout->addWidget(lblReason);
     layout->addStretch(1);
-    layout->addLayout(VcButtonRow({btnLuk}));
+    layout->addLayout(ButtonRow({btnLuk}));
 }
 
 void TVisFejlInfo::SetReason(const std::string& Text) {

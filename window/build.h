@@ -1,0 +1,49 @@
+#pragma once
+// Building a window's controls and showing a data dialog: a control named and given its help
+// context, the row of buttons at a dialog's bottom right, and the one way a data dialog is
+// shown (over the program's main window, bound, captioned, prepared, run and reported).
+#include <QHBoxLayout>
+#include <QString>
+#include <QWidget>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "window/basedlg.h"
+
+namespace lyro {
+
+// The program's main window, the parent of the data dialogs; nullptr before it is made (a
+// dialog then opens centred on the screen).
+QWidget* ProgramMainWindow();
+void SetProgramMainWindow(QWidget* window);
+
+// `w` with its object name (the system's control name) and, above 0, its help context.
+template <class W>
+W* Named(W* w, const QString& name, int helpContext = 0) {
+    w->setObjectName(name);
+    if (helpContext > 0) SetHelpContext(w, helpContext);
+    return w;
+}
+template <class W>
+W* Named(W* w, const char* name, int helpContext = 0) {
+    return Named(w, QString::fromLatin1(name), helpContext);
+}
+
+// The buttons in a row at the right (a stretch before them).
+QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons);
+
+// Shows a data dialog of class Dlg for `request` (its Obj, AssignMode, CompareMode and
+// Caption): made over the main window, bound to the object, captioned when the request gives
+// a caption, given the rest by `prepare(dlg)`, run modally; returns `report(dlg, result)`.
+template <class Dlg, class Request, class Prepare, class Report>
+auto ShowDataDialog(const Request& request, Prepare&& prepare, Report&& report) {
+    Dlg dlg(ProgramMainWindow());
+    dlg.SetBusinessObj(request.Obj, request.AssignMode, request.CompareMode);
+    if (!request.Caption.empty()) dlg.setWindowTitle(QString::fromStdString(request.Caption));
+    std::forward<Prepare>(prepare)(dlg);
+    const int result = dlg.exec();
+    return std::forward<Report>(report)(dlg, result);
+}
+
+}  // namespace lyro
