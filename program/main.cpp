@@ -1,5 +1,5 @@
-// The program LyRo09: the main window with the holdings' panels docked, and the reports'
-// print dialog and Excel export behind its commands.
+// The program LyRo09, above the shell, the holdings and the reports: the main window with the
+// holdings' panels docked, and the reports' print dialog and Excel export behind its commands.
 #include <cstdlib>
 #include <fstream>
 #include <string>

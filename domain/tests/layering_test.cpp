@@ -1,8 +1,11 @@
-// The layers of the whole tree keep to their order: every #include of every .h and .cpp file of
-// every layer (tests included) names only what its layer may use. store <- domain <- bridge <-
-// app, holdings, reports; the print engine uses only the store; the calculation library uses
-// nothing outside itself; Qt only in the window folders. It reads source files only, so it
-// lives with the domain's tests and links nothing of the layers it checks.
+// The folders of the whole tree keep to their order: every #include of every .h and .cpp file
+// of every folder (tests included) names only what its folder may use, stated below as the
+// allowed arrows of each folder; any other arrow fails. store <- domain <- bridge <- the
+// shell's core; the window base and the print engine use only the store; the shell (app)
+// uses neither the holdings nor the reports, which build on it; the program's entry
+// (program/) joins them all; the calculation library uses nothing outside itself; Qt only in
+// the window folders. It reads source files only, so it lives with the domain's tests and
+// links nothing of the folders it checks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,40 +20,66 @@ namespace {
 namespace fs = std::filesystem;
 
 // The folders whose files may include Qt and the window folders' headers.
-const std::vector<std::string> kQtFolders = {"app/ui/", "holdings/ui/", "print/qt/", "reports/ui/"};
+const std::vector<std::string> kQtFolders = {"window/",   "app/ui/",     "holdings/ui/",
+                                             "print/qt/", "reports/ui/", "program/"};
 
 struct Layer {
-    std::string folder;                // the files of the layer: their path starts with this
+    std::string folder;                // the files of the folder: their path starts with this
     std::vector<std::string> allowed;  // what their project includes may start with
 };
 
-// Most specific folder first. What lies outside every layer (bench/, scripts/) is not checked.
+// Every folder of the tree with the arrows it may draw; a file under a "tests/" folder may
+// also use its top folder's "testing/" folder. A file in no folder here fails.
 const std::vector<Layer>& Layers() {
     static const std::vector<Layer> layers = {
         {"store/", {"store/"}},
         {"calclib/", {"calclib/"}},
-        // Of the calculation library the domain sees the interface records only.
+        // Of the calculation library the domain and above see the interface records only.
         {"domain/", {"store/", "domain/", "calclib/ro2009_records.h"}},
         {"bridge/", {"store/", "domain/", "calclib/", "bridge/"}},
         {"print/engine/", {"store/", "print/engine/"}},
-        {"print/qt/", {"store/", "print/engine/", "print/qt/"}},
-        {"app/",
-         {"store/", "domain/", "calclib/ro2009_records.h", "bridge/", "print/", "app/", "holdings/",
-          "reports/"}},
-        {"holdings/",
-         {"store/", "domain/", "calclib/ro2009_records.h", "bridge/", "print/", "app/", "holdings/",
-          "reports/"}},
-        {"reports/",
-         {"store/", "domain/", "calclib/ro2009_records.h", "bridge/", "print/", "app/", "holdings/",
-          "reports/"}},
+        {"window/", {"store/", "window/"}},
+        {"print/qt/", {"store/", "print/engine/", "window/", "print/qt/"}},
+        {"app/core/", {"store/", "domain/", "calclib/ro2009_records.h", "bridge/", "app/core/"}},
+        {"app/ui/",
+         {"store/", "domain/", "calclib/ro2009_records.h", "bridge/", "print/engine/", "print/qt/",
+          "window/", "app/core/", "app/ui/"}},
+        {"holdings/core/",
+         {"store/", "domain/", "calclib/ro2009_records.h", "bridge/", "app/core/",
+          "holdings/core/"}},
+        {"holdings/testing/", {"store/", "domain/", "app/core/", "holdings/core/"}},
+        {"holdings/ui/",
+         {"store/", "domain/", "calclib/ro2009_records.h", "bridge/", "print/engine/", "print/qt/",
+          "window/", "app/core/", "app/ui/", "holdings/core/", "holdings/ui/"}},
+        {"reports/excel/", {"store/", "domain/", "reports/excel/"}},
+        {"reports/programs/",
+         {"store/", "domain/", "calclib/ro2009_records.h", "print/engine/", "reports/excel/",
+          "reports/programs/"}},
+        {"reports/selection/",
+         {"store/", "domain/", "print/engine/", "reports/excel/", "reports/programs/",
+          "reports/selection/"}},
+        {"reports/testing/",
+         {"store/", "domain/", "print/engine/", "reports/excel/", "reports/programs/",
+          "reports/selection/", "reports/testing/"}},
+        {"reports/tests/",
+         {"store/", "domain/", "calclib/ro2009_records.h", "print/engine/", "reports/excel/",
+          "reports/programs/", "reports/selection/", "reports/tests/"}},
+        {"reports/ui/",
+         {"store/", "domain/", "calclib/ro2009_records.h", "bridge/", "print/engine/", "print/qt/",
+          "window/", "app/core/", "app/ui/", "reports/excel/", "reports/programs/",
+          "reports/selection/", "reports/ui/"}},
+        {"program/",
+         {"store/", "domain/", "bridge/", "print/", "window/", "app/", "holdings/", "reports/",
+          "program/"}},
     };
     return layers;
 }
 
 // The project's top folders; an include starting with another name is a system header or a
 // path relative to the including file.
-const std::vector<std::string> kTopFolders = {"store/", "calclib/",  "domain/", "bridge/",
-                                              "app/",   "holdings/", "print/",  "reports/"};
+const std::vector<std::string> kTopFolders = {"store/",   "calclib/", "domain/",   "bridge/",
+                                              "window/",  "app/",     "holdings/", "print/",
+                                              "reports/", "program/"};
 
 bool IsProjectPath(const std::string& path) {
     for (const auto& top : kTopFolders)
@@ -70,18 +99,29 @@ const Layer* LayerOf(const std::string& file) {
     return nullptr;
 }
 
+// The file's top folder's test support ("holdings/testing/" for "holdings/ui/tests/x.cpp"),
+// which a file in a tests folder may use; "" for any other file.
+std::string TestSupportOf(const std::string& file) {
+    if (file.find("/tests/") == std::string::npos) return "";
+    return file.substr(0, file.find('/') + 1) + "testing/";
+}
+
 // Why the file (a path from the repository root) may not include `target` (as written between
 // the quotes or angle brackets; angle is true for <...>); "" when it may.
 std::string ForbiddenInclude(const std::string& file, const std::string& target, bool angle) {
+    if (!IsProjectPath(file)) return "";
     const Layer* layer = LayerOf(file);
-    if (layer == nullptr) return "";
+    if (layer == nullptr) return "a folder with no stated arrows";
     const bool qtFolder = StartsWithAny(file, kQtFolders);
     if (angle) {
         if (!target.empty() && target[0] == 'Q' && !qtFolder) return "Qt outside a window folder";
         return "";
     }
     if (!IsProjectPath(target)) return "";
-    if (!StartsWithAny(target, layer->allowed)) return "a layer " + layer->folder + " may not use";
+    const std::string support = TestSupportOf(file);
+    if (!StartsWithAny(target, layer->allowed) &&
+        (support.empty() || target.rfind(support, 0) != 0))
+        return "an arrow " + layer->folder + " may not draw";
     if (!qtFolder && StartsWithAny(target, kQtFolders)) return "a window folder from a Qt-free one";
     return "";
 }
@@ -118,6 +158,32 @@ TEST(Layering, RulesTellAllowedFromForbidden) {
         {"bench/objstream/bench.cpp", "QWidget", true, false},
         {"store/util/src/codec.cpp", "vector", true, false},
         {"bridge/tests/calldll_test.cpp", "support/calldll_fixture.h", false, false},
+        // The window base and the shell stay below what builds on them.
+        {"window/src/basedlg.cpp", "store/settings/regini.h", false, false},
+        {"window/src/basedlg.cpp", "app/ui/messagedlg.h", false, true},
+        {"window/src/basedlg.cpp", "print/qt/qtcanvas.h", false, true},
+        {"print/qt/src/headfootdlg.cpp", "window/basedlg.h", false, false},
+        {"app/ui/treemain.h", "holdings/core/ports.h", false, true},
+        {"app/ui/src/valuationdlg.cpp", "holdings/core/masterrules.h", false, true},
+        {"app/core/src/setup.cpp", "reports/selection/dispatch.h", false, true},
+        {"app/ui/src/forms.cpp", "window/build.h", false, false},
+        {"holdings/core/src/tradecommands.cpp", "app/core/messages.h", false, false},
+        {"holdings/core/src/tradecommands.cpp", "holdings/ui/movementdlg.h", false, true},
+        {"holdings/ui/src/movementdlg.cpp", "app/ui/binding.h", false, false},
+        {"holdings/ui/src/movementdlg.cpp", "reports/ui/tfprint.h", false, true},
+        {"holdings/core/tests/tradecommands_test.cpp", "holdings/testing/portdoubles.h", false,
+         false},
+        {"holdings/core/src/tradecommands.cpp", "holdings/testing/portdoubles.h", false, true},
+        {"holdings/ui/tests/panels_test.cpp", "holdings/core/tests/fakegrid.h", false, true},
+        {"reports/programs/src/avance.cpp", "app/core/common.h", false, true},
+        {"reports/programs/src/avance.cpp", "reports/selection/dispatch.h", false, true},
+        {"reports/ui/src/tfprint.cpp", "holdings/core/ports.h", false, true},
+        {"reports/ui/tests/totals_pdf_test.cpp", "reports/testing/report_fixture.h", false, false},
+        {"reports/ui/tests/totals_pdf_test.cpp", "reports/tests/xlsx_reader.h", false, true},
+        {"program/main.cpp", "holdings/ui/holdingspanels.h", false, false},
+        {"program/main.cpp", "QApplication", true, false},
+        {"app/ui/src/programmain.cpp", "program/main.cpp", false, true},
+        {"holdings/extra/x.cpp", "store/util/codec.h", false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " -> " + c.target);

@@ -83,12 +83,4 @@ bool Price1993Editable(double firstDate);
 // 31.12.1990 (0, 1, 2); -1 when no price is needed.
 int FirstNeededPrice(bool need311297, bool need160692, bool need311290);
 
-// The valuation dialog: the valuation choice is open unless the lowest value is used; the
-// acquisition principle (FIFO/GNS) unless the fixed principle values at the year-end price.
-struct TValuationEnabling {
-    bool ValuationEnabled = true;
-    bool AcquisitionEnabled = true;
-};
-TValuationEnabling ValuationRule(bool lowestValue, bool fixedPrinciple, bool yearEndPrice);
-
 }  // namespace lyro::holdings

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/core/panelports.h"
 #include "store/util/dialogtypes.h"
 #include "store/util/port.h"
 
@@ -83,22 +84,11 @@ class DialogRunner {
 // Through the installed runner; Annuller when none is installed.
 TDialogReport RunDialog(const TDialogRequest& request);
 
-class MainWindowState {
-  public:
-    virtual ~MainWindowState() = default;
-    virtual bool Person1Checked() const = 0;
-    virtual bool Person2Checked() const = 0;
-    // Refreshes the counts shown in the tree's nodes.
-    virtual void UpdateNodeCounts() = 0;
-    // Enables or disables the movement menu's "&Rediger" and "&Slet".
-    virtual void SetMovementEditEnabled(bool enabled) = 0;
-};
-
-// Through the installed main window; Person 1 ticked, Person 2 not, nothing else done when
-// none is installed.
-bool Person1Checked();
-bool Person2Checked();
-void UpdateNodeCounts();
-void SetMovementEditEnabled(bool enabled);
+// What the panels need of the main window, declared below the shell that implements it.
+using app::MainWindowState;
+using app::Person1Checked;
+using app::Person2Checked;
+using app::SetMovementEditEnabled;
+using app::UpdateNodeCounts;
 
 }  // namespace lyro::holdings

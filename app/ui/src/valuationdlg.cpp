@@ -5,24 +5,23 @@
 #include <QVBoxLayout>
 
 #include "app/core/common.h"
+#include "app/core/valuation.h"
 #include "app/ui/commonui.h"
 #include "domain/kunde.h"
-#include "holdings/core/masterrules.h"
+#include "window/build.h"
 
 namespace lyro::app {
 
 namespace {
 
 QRadioButton* Radio(QGroupBox* group, const char* name, const char* caption) {
-    auto* r = new QRadioButton(QString::fromUtf8(caption), group);
-    r->setObjectName(QString::fromLatin1(name));
+    auto* r = Named(new QRadioButton(QString::fromUtf8(caption), group), name);
     group->layout()->addWidget(r);
     return r;
 }
 
 QGroupBox* Group(QWidget* parent, const char* name, const char* caption) {
-    auto* g = new QGroupBox(QString::fromUtf8(caption), parent);
-    g->setObjectName(QString::fromLatin1(name));
+    auto* g = Named(new QGroupBox(QString::fromUtf8(caption), parent), name);
     new QVBoxLayout(g);
     parent->layout()->addWidget(g);
     return g;
@@ -83,9 +82,9 @@ void TfVrdiAns::ObjToControls(TBusinessObj& obj) {
 }
 
 void TfVrdiAns::rbVurderingLavestClick() {
-    const holdings::TValuationEnabling e =
-        holdings::ValuationRule(rbVurderingLavest->isChecked(), rbVurderingFast->isChecked(),
-                                rbVrdiansSlutkurs->isChecked());
+    const TValuationEnabling e =
+        ValuationRule(rbVurderingLavest->isChecked(), rbVurderingFast->isChecked(),
+                      rbVrdiansSlutkurs->isChecked());
     EnablePair(rbVrdiansAnskaf, rbVrdiansSlutkurs, e.ValuationEnabled);
     EnablePair(rbPrincipFifo, rbPrincipGns, e.AcquisitionEnabled);
 }

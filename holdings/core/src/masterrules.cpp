@@ -114,11 +114,4 @@ int FirstNeededPrice(bool need311297, bool need160692, bool need311290) {
     return -1;
 }
 
-TValuationEnabling ValuationRule(bool lowestValue, bool fixedPrinciple, bool yearEndPrice) {
-    TValuationEnabling e;
-    e.ValuationEnabled = !lowestValue;
-    e.AcquisitionEnabled = !(fixedPrinciple && yearEndPrice);
-    return e;
-}
-
 }  // namespace lyro::holdings
