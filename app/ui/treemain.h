@@ -15,11 +15,11 @@
 #include "app/core/maincommands.h"
 #include "app/core/mainmenu.h"
 #include "app/core/mainstart.h"
+#include "app/core/panelports.h"
 #include "app/core/transfer.h"
 #include "app/ui/kundeform.h"
 #include "app/ui/notices.h"
 #include "app/ui/treeanc.h"
-#include "holdings/core/ports.h"
 
 class QToolButton;
 class QTreeWidgetItem;
@@ -148,6 +148,8 @@ class TfTreeMain : public TfTreeAnc, protected MainWindowView, public TransferWi
     void RunNumbersCommand();
     void SearchCommand();
     bool RunHook(const std::string& name);
+    // Saves the XML call log and, when asked, shows it; a new log document starts.
+    void SaveXmlLog(bool show);
 
     TAnSetupObj& setup_;
     MainSwitches switches_;
@@ -183,7 +185,7 @@ class TfTreeMain : public TfTreeAnc, protected MainWindowView, public TransferWi
     // What the purchase/sale panels ask of the window: the ticked person (the person buttons),
     // the tree's counts and the movement menu's "&Rediger" and "&Slet"; installed while the
     // window lives.
-    class PanelHost final : public holdings::MainWindowState {
+    class PanelHost final : public MainWindowState {
       public:
         explicit PanelHost(TfTreeMain& main) : main_(main) {}
         bool Person1Checked() const override;
@@ -195,7 +197,7 @@ class TfTreeMain : public TfTreeAnc, protected MainWindowView, public TransferWi
         TfTreeMain& main_;
     };
     PanelHost panelHost_{*this};
-    ScopedPort<holdings::MainWindowState> panelHostInstalled_{&panelHost_};
+    ScopedPort<MainWindowState> panelHostInstalled_{&panelHost_};
 
     // What the calculation and output commands ask of the window.
     class CommandHost final : public CalcCommandsHost {

@@ -300,8 +300,9 @@ TAnSetupObj::OtherYearResult TAnSetupObj::CreateFromOtherYear(const std::string&
             RebindCurrent();
             return OtherYearResult::Stop;
         }
-        if (otherYear == 2007) overfoersel.SetForrigeAar(customerFileName_);
-        if (otherYear == 2008) overfoersel.SetSidsteAar(customerFileName_);
+        // A file of the year before last is the transfer's earlier year, last year's its last.
+        if (otherYear == kIncomeYear - 2) overfoersel.SetForrigeAar(customerFileName_);
+        if (otherYear == kIncomeYear - 1) overfoersel.SetSidsteAar(customerFileName_);
         newFile = *chosen;
         paths_.DataYearPath = DirPart(newFile);
     }

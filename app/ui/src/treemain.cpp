@@ -20,6 +20,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <exception>
+#include <functional>
+#include <initializer_list>
+#include <map>
 
 #include "app/core/cmdline.h"
 #include "app/core/common.h"
@@ -747,129 +750,141 @@ bool TfTreeMain::RunHook(const std::string& name) {
 }
 
 void TfTreeMain::RunCommand(const std::string& name) {
-    TKunde* kunde = core_->Kunde();
-    MainWindowHooks* h = Hooks();
-    if (name == "mmiNew" || name == "sbNew") return core_->NewCustomer();
-    if (name == "mmiOpen" || name == "sbOpen") return core_->OpenCommand("");
-    if (name == "mmiClose" || name == "sbCloseFil") return core_->CloseCommand();
-    if (name == "mmiSave" || name == "sbSave") {
-        core_->SaveCustomerCommand(false);
-        return;
-    }
-    if (name == "mmiSaveAs") {
-        core_->SaveCustomerCommand(true);
-        return;
-    }
-    if (name == "mmiExit" || name == "sbExit") {
-        close();
-        return;
-    }
-    if (name == "Definerprinthoved1") return EditPageTexts(true);
-    if (name == "Definerprintfod1") return EditPageTexts(false);
-    if (name == "mmiPrinterSetup") {
-        if (!RunHook(name)) RunPrinterSetup();
-        return;
-    }
-    // The movement commands act on the panel shown.
-    if (name == "mmiBevInsert") {
-        if (CurrentPanel) CurrentPanel->InsertMovement();
-        return;
-    }
-    if (name == "mmiBevRediger") {
-        if (CurrentPanel) CurrentPanel->EditCurrent();
-        return;
-    }
-    if (name == "mmiBevSlet") {
-        if (CurrentPanel) CurrentPanel->DeleteCurrent();
-        return;
-    }
-    if (name == "mmiRetKunde1") return SelectTreeNode(CustomerNode, *TreeView, 0);
-    if (name == "mmiAktierKS") return SelectTreeNode(SharesTradesNode, *TreeView, 0);
-    if (name == "mmiAktierAaropl") return SelectTreeNode(SharesAnnualNode, *TreeView, 0);
-    if (name == "mmiOblKS") return SelectTreeNode(BondsTradesNode, *TreeView, 0);
-    if (name == "mmiOblAaropl") return SelectTreeNode(BondsAnnualNode, *TreeView, 0);
+    // The window's own commands by the names of their menu items and tool buttons; then the
+    // calculation and output commands, the help topics, and what other parts provide.
+    using Command = void (*)(TfTreeMain&);
+    struct Entry {
+        std::initializer_list<const char*> names;
+        Command run;
+    };
+    static const std::map<std::string, Command, std::less<>> commands = [] {
+        const Entry entries[] = {
+            {{"mmiNew", "sbNew"}, [](TfTreeMain& m) { m.core_->NewCustomer(); }},
+            {{"mmiOpen", "sbOpen"}, [](TfTreeMain& m) { m.core_->OpenCommand(""); }},
+            {{"mmiClose", "sbCloseFil"}, [](TfTreeMain& m) { m.core_->CloseCommand(); }},
+            {{"mmiSave", "sbSave"}, [](TfTreeMain& m) { m.core_->SaveCustomerCommand(false); }},
+            {{"mmiSaveAs"}, [](TfTreeMain& m) { m.core_->SaveCustomerCommand(true); }},
+            {{"mmiExit", "sbExit"}, [](TfTreeMain& m) { m.close(); }},
+            {{"Definerprinthoved1"}, [](TfTreeMain& m) { m.EditPageTexts(true); }},
+            {{"Definerprintfod1"}, [](TfTreeMain& m) { m.EditPageTexts(false); }},
+            {{"mmiPrinterSetup"},
+             [](TfTreeMain& m) {
+                 if (!m.RunHook("mmiPrinterSetup")) RunPrinterSetup();
+             }},
+            // The movement commands act on the panel shown.
+            {{"mmiBevInsert"},
+             [](TfTreeMain& m) {
+                 if (m.CurrentPanel) m.CurrentPanel->InsertMovement();
+             }},
+            {{"mmiBevRediger"},
+             [](TfTreeMain& m) {
+                 if (m.CurrentPanel) m.CurrentPanel->EditCurrent();
+             }},
+            {{"mmiBevSlet"},
+             [](TfTreeMain& m) {
+                 if (m.CurrentPanel) m.CurrentPanel->DeleteCurrent();
+             }},
+            {{"mmiRetKunde1"},
+             [](TfTreeMain& m) { SelectTreeNode(m.CustomerNode, *m.TreeView, 0); }},
+            {{"mmiAktierKS"},
+             [](TfTreeMain& m) { SelectTreeNode(m.SharesTradesNode, *m.TreeView, 0); }},
+            {{"mmiAktierAaropl"},
+             [](TfTreeMain& m) { SelectTreeNode(m.SharesAnnualNode, *m.TreeView, 0); }},
+            {{"mmiOblKS"},
+             [](TfTreeMain& m) { SelectTreeNode(m.BondsTradesNode, *m.TreeView, 0); }},
+            {{"mmiOblAaropl"},
+             [](TfTreeMain& m) { SelectTreeNode(m.BondsAnnualNode, *m.TreeView, 0); }},
+            {{"mmiSystemopstning"}, [](TfTreeMain& m) { m.SystemSetupCommand(); }},
+            {{"mmiStihenvisninger"}, [](TfTreeMain& m) { m.PathsCommand(); }},
+            {{"mmiLoebeNr"}, [](TfTreeMain& m) { m.RunNumbersCommand(); }},
+            {{"FejlrapportMenu"},
+             [](TfTreeMain& m) {
+                 if (!m.RunHook("FejlrapportMenu")) TRipRap().Execute();
+             }},
+            {{"Kontaktsupport1"}, [](TfTreeMain&) { OpenUrl("mailto:" + SupportMail()); }},
+            {{"mmiWebPage"}, [](TfTreeMain&) { OpenUrl(WebAddress()); }},
+            {{"mmiTavlundSoeg", "sbTavlundSearch"}, [](TfTreeMain& m) { m.SearchCommand(); }},
+            {{"mmiOverfrslertilLYSkat"}, [](TfTreeMain& m) { m.ShowSkatBem(); }},
+            {{"Tjekversion1"},
+             [](TfTreeMain&) {
+                 if (MainWindowHooks* h = Hooks(); h && h->CheckVersion) h->CheckVersion(true);
+             }},
+            {{"mmiAbout"},
+             [](TfTreeMain& m) {
+                 ShowAboutBox(GetVersionText(InstalledPort<TCallDll>()),
+                              std::to_string(m.core_->LoadedFileVersion));
+             }},
+            {{"mmiOverfoer"},
+             [](TfTreeMain& m) {
+                 MainWindowHooks* h = Hooks();
+                 if (h && h->TransferFromEarlierYear && m.CommitPanel(false, true))
+                     h->TransferFromEarlierYear();
+             }},
+            // The developer's menu.
+            {{"sbSkatNqtest"}, [](TfTreeMain& m) { m.ShowDeveloperTree(true); }},
+            {{"sbTestAktieGranserAll"}, [](TfTreeMain& m) { m.ShowDeveloperTree(false); }},
+            {{"sbTestalle"},
+             [](TfTreeMain& m) {
+                 TKunde* kunde = m.core_->Kunde();
+                 if (MainWindowHooks* h = Hooks(); kunde && h && h->ShowTestDialog)
+                     h->ShowTestDialog(*kunde);
+             }},
+            {{"Sefilversioner1"}, [](TfTreeMain& m) { m.ShowFileVersions(); }},
+            {{"Resetfil1"},
+             [](TfTreeMain&) {
+                 QFile log(QStringLiteral("1DLLLOG.TXT"));
+                 if (log.exists()) log.resize(0);
+             }},
+            {{"GemXMLfil1"}, [](TfTreeMain& m) { m.SaveXmlLog(false); }},
+            {{"Visxmlfil1"}, [](TfTreeMain& m) { m.SaveXmlLog(true); }},
+            {{"Kunde2XML1"},
+             [](TfTreeMain& m) {
+                 TKunde* kunde = m.core_->Kunde();
+                 if (!kunde) return;
+                 const std::string file =
+                     CopyBefore(FileNamePart(m.setup_.GetCustomerFileName()), ".");
+                 if (!file.empty()) SaveAvanceXml(*kunde, file + ".xml");
+             }},
+            {{"DllFreeGlobals1"},
+             [](TfTreeMain& m) {
+                 if (!m.RunHook("DllFreeGlobals1"))
+                     if (TCallDll* dll = InstalledPort<TCallDll>()) dll->Api().FreeGlobals(3);
+             }},
+            {{"est1"},
+             [](TfTreeMain& m) {
+                 TKunde* kunde = m.core_->Kunde();
+                 if (m.RunHook("est1") || !kunde) return;
+                 if (TCallDll* dll = InstalledPort<TCallDll>()) {
+                     dll->SetKunde(kunde);
+                     try {
+                         dll->TestOverfoersel();
+                     } catch (const std::exception& e) {
+                         Ui().ReportCalcError(e);
+                     }
+                 }
+             }},
+        };
+        std::map<std::string, Command, std::less<>> byName;
+        for (const Entry& e : entries)
+            for (const char* n : e.names) byName.emplace(n, e.run);
+        return byName;
+    }();
+    if (const auto it = commands.find(name); it != commands.end()) return it->second(*this);
     if (RunCalcCommand(name)) return;
-    if (name == "mmiSystemopstning") return SystemSetupCommand();
-    if (name == "mmiStihenvisninger") return PathsCommand();
-    if (name == "mmiLoebeNr") return RunNumbersCommand();
-    if (name == "FejlrapportMenu") {
-        if (!RunHook(name)) TRipRap().Execute();
-        return;
-    }
     if (const int topic = HelpTopicOf(name == "sbContents" ? "mmiHelpContents" : name)) {
         ShowHelpContext(topic);
         return;
     }
-    if (name == "Kontaktsupport1") {
-        OpenUrl("mailto:" + SupportMail());
-        return;
-    }
-    if (name == "mmiWebPage") {
-        OpenUrl(WebAddress());
-        return;
-    }
-    if (name == "mmiTavlundSoeg" || name == "sbTavlundSearch") return SearchCommand();
-    if (name == "mmiOverfrslertilLYSkat") return ShowSkatBem();
-    if (name == "Tjekversion1") {
-        if (h && h->CheckVersion) h->CheckVersion(true);
-        return;
-    }
-    if (name == "mmiAbout") {
-        ShowAboutBox(GetVersionText(InstalledPort<TCallDll>()),
-                     std::to_string(core_->LoadedFileVersion));
-        return;
-    }
-    if (name == "mmiOverfoer") {
-        if (h && h->TransferFromEarlierYear && CommitPanel(false, true))
-            h->TransferFromEarlierYear();
-        return;
-    }
-    // The developer's menu.
-    if (name == "sbSkatNqtest") return ShowDeveloperTree(true);
-    if (name == "sbTestAktieGranserAll") return ShowDeveloperTree(false);
-    if (name == "sbTestalle") {
-        if (kunde && h && h->ShowTestDialog) h->ShowTestDialog(*kunde);
-        return;
-    }
-    if (name == "Sefilversioner1") return ShowFileVersions();
-    if (name == "Resetfil1") {
-        QFile log(QStringLiteral("1DLLLOG.TXT"));
-        if (log.exists()) log.resize(0);
-        return;
-    }
-    if (name == "GemXMLfil1" || name == "Visxmlfil1") {
-        if (!xmlLog_) return;
-        const bool show = name == "Visxmlfil1";
-        xmlLog_->SaveToLogFile();
-        if (show && h && h->ShowXmlFile) h->ShowXmlFile(JoinPath(UserFolder(), "DLLDATALOG.XML"));
-        xmlLog_->OpenDocument();
-        return;
-    }
-    if (name == "Kunde2XML1") {
-        if (!kunde) return;
-        const std::string file = CopyBefore(FileNamePart(setup_.GetCustomerFileName()), ".");
-        if (!file.empty()) SaveAvanceXml(*kunde, file + ".xml");
-        return;
-    }
-    if (name == "DllFreeGlobals1") {
-        if (!RunHook(name))
-            if (TCallDll* dll = InstalledPort<TCallDll>()) dll->Api().FreeGlobals(3);
-        return;
-    }
-    if (name == "est1") {
-        if (!RunHook(name) && kunde)
-            if (TCallDll* dll = InstalledPort<TCallDll>()) {
-                dll->SetKunde(kunde);
-                try {
-                    dll->TestOverfoersel();
-                } catch (const std::exception& e) {
-                    Ui().ReportCalcError(e);
-                }
-            }
-        return;
-    }
     // The commands other parts of the program provide (nothing without them).
     RunHook(name);
+}
+
+void TfTreeMain::SaveXmlLog(bool show) {
+    if (!xmlLog_) return;
+    xmlLog_->SaveToLogFile();
+    if (MainWindowHooks* h = Hooks(); show && h && h->ShowXmlFile)
+        h->ShowXmlFile(JoinPath(UserFolder(), "DLLDATALOG.XML"));
+    xmlLog_->OpenDocument();
 }
 
 bool TfTreeMain::RunCalcCommand(const std::string& name) {
