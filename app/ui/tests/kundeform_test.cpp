@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "app/core/faultlog.h"
@@ -26,6 +27,7 @@
 #include "app/ui/dateedits.h"
 #include "app/ui/postbykomui.h"
 #include "app/ui/testing/uitest.h"
+#include "app/ui/valuationdlg.h"
 #include "domain/aktie.h"
 #include "domain/enums.h"
 #include "domain/kunde.h"
@@ -497,6 +499,95 @@ TEST_F(KundePageTest, AnInvalidCprNumberIsRefusedAtEveryExitAndAtTheCommit) {
     page->exCPRPerson2->SetCprText("0303603456");
     EXPECT_TRUE(page->CommitData(false, true));
     EXPECT_EQ(kunde->GetPerson2().CprNr, "0303603456");
+}
+
+// Every plain field of the shell's forms over the customer, one row a bound control: what the
+// operator leaves in it and the field that must then hold it. Each form is filled, the object's
+// plain fields are blanked, and the form commits: a binding dropped or bound to another field
+// fails its row, and a binding with no row fails the form's count.
+TEST_F(KundePageTest, EveryBoundControlOfTheFormsReachesItsField) {
+    struct Row {
+        const char* control;
+        std::function<void(QWidget*)> fill;
+        std::function<bool(const TKunde&)> holds;
+    };
+    const auto text = [](const char* t) {
+        return [t](QWidget* w) { dynamic_cast<QLineEdit*>(w)->setText(QString::fromUtf8(t)); };
+    };
+    const auto cpr = [](const char* t) {
+        return [t](QWidget* w) { dynamic_cast<TCPREdit*>(w)->SetCprText(t); };
+    };
+    const auto date = [](double d) {
+        return [d](QWidget* w) { dynamic_cast<TDateEd*>(w)->SetDate(d); };
+    };
+    const auto check = [](QWidget* w) { dynamic_cast<QAbstractButton*>(w)->setChecked(true); };
+    const std::vector<Row> page = {
+        {"cbBeskatning", [](QWidget* w) { dynamic_cast<QComboBox*>(w)->setCurrentIndex(0); },
+         [](const TKunde& k) { return k.Beskatning == bPerson; }},
+        {"deStartdato", date(Day(2009, 3, 1)),
+         [](const TKunde& k) { return k.StartDato == Day(2009, 3, 1); }},
+        {"deSlutdato", date(Day(2010, 2, 28)),
+         [](const TKunde& k) { return k.SlutDato == Day(2010, 2, 28); }},
+        {"exCPRPerson1", cpr("0303601234"),
+         [](const TKunde& k) { return k.GetPerson1().CprNr == "0303601234"; }},
+        {"pbPerson1Navn", text("Ole Olsen"),
+         [](const TKunde& k) { return k.GetPerson1().Navn == "Ole Olsen"; }},
+        {"exCPRPerson2", cpr("0404652345"),
+         [](const TKunde& k) { return k.GetPerson2().CprNr == "0404652345"; }},
+        {"pbPerson2Navn", text("Eva Olsen"),
+         [](const TKunde& k) { return k.GetPerson2().Navn == "Eva Olsen"; }},
+        {"pbAdr1", text("Adresse et"), [](const TKunde& k) { return k.Adresse1 == "Adresse et"; }},
+        {"pbAdr2", text("Adresse to"), [](const TKunde& k) { return k.Adresse2 == "Adresse to"; }},
+        {"pbAdr3", text("Adresse tre"),
+         [](const TKunde& k) { return k.Adresse3 == "Adresse tre"; }},
+        {"pbAdr4", text("Adresse fire"),
+         [](const TKunde& k) { return k.Adresse4 == "Adresse fire"; }},
+        {"pbTlf", text("99 88 77 66"), [](const TKunde& k) { return k.Telefon == "99 88 77 66"; }},
+        {"pbEmail", text("ole@olsen.dk"),
+         [](const TKunde& k) { return k.Email == "ole@olsen.dk"; }},
+    };
+    const std::vector<Row> valuation = {
+        {"rbVurderingFast", check, [](const TKunde& k) { return k.VurderingFast == 1; }},
+        {"rbVurderingLavest", check, [](const TKunde& k) { return k.VurderingFast == 0; }},
+        {"rbVrdiansSlutkurs", check, [](const TKunde& k) { return k.VrdiansSlutkurs == 1; }},
+        {"rbVrdiansAnskaf", check, [](const TKunde& k) { return k.VrdiansSlutkurs == 0; }},
+        {"rbPrincipGns", check, [](const TKunde& k) { return k.PrincipGns == 1; }},
+        {"rbPrincipFifo", check, [](const TKunde& k) { return k.PrincipGns == 0; }},
+    };
+    const std::unique_ptr<TKunde> blank = TBusinessObj::Create<TKunde>(nullptr);
+    // Fills the rows' controls, blanks the customer's own fields and the persons' names and
+    // numbers, commits, and checks each row.
+    const auto run = [&](TfBusinessAnc& form, const std::vector<Row>& rows, const char* name) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(form.Bindings().size(), rows.size()) << "a bound control without its row";
+        for (const Row& r : rows) {
+            auto* control = form.findChild<QWidget*>(QString::fromLatin1(r.control));
+            ASSERT_NE(control, nullptr) << r.control;
+            const auto& bound = form.Bindings();
+            EXPECT_TRUE(
+                std::any_of(bound.begin(), bound.end(),
+                            [control](const TFieldBinding& b) { return b.Control == control; }))
+                << r.control << " is not bound";
+        }
+        for (const Row& r : rows) {
+            r.fill(form.findChild<QWidget*>(QString::fromLatin1(r.control)));
+            kunde->Assign(*blank, false, 0, 0);
+            kunde->GetPerson1().Navn = kunde->GetPerson2().Navn = "";
+            kunde->GetPerson1().CprNr = kunde->GetPerson2().CprNr = "";
+            form.ControlsToObj(*kunde);
+            EXPECT_TRUE(r.holds(*kunde)) << r.control << " did not reach its field";
+        }
+    };
+    {
+        auto form = Show();
+        run(*form, page, "TfKunde");
+    }
+    {
+        TfVrdiAns form;
+        form.SetBusinessObj(kunde.get(), 1, 0);
+        form.show();
+        run(form, valuation, "TfVrdiAns");
+    }
 }
 
 TEST_F(KundePageTest, AFailingStepGoesToTheFaultLogAndTheRestGoesOn) {
