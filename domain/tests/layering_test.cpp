@@ -118,6 +118,9 @@ std::string ForbiddenInclude(const std::string& file, const std::string& target,
         return "";
     }
     if (!IsProjectPath(target)) return "";
+    // Tests keep their helpers to themselves: what others share lives in a testing folder.
+    if (const std::size_t tests = target.find("/tests/"); tests != std::string::npos)
+        if (file.rfind(target.substr(0, tests + 7), 0) != 0) return "another folder's tests";
     const std::string support = TestSupportOf(file);
     if (!StartsWithAny(target, layer->allowed) &&
         (support.empty() || target.rfind(support, 0) != 0))
