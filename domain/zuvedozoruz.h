@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "domain/aarligopl.h"
+#include "domain/asclass.h"
 #include "domain/bevagelse.h"
 #include "domain/exportrow.h"
 #include "domain/undergruppe.h"
@@ -23,6 +24,8 @@
 #include "domain/zazbasis.h"
 
 namespace lyro {
+
+class MovementScan;
 
 // Movement, annual-record and modified-price orders: -1, 0 or 1.
 int CompareBevagelseDato(const TBusinessObj& a, const TBusinessObj& b);
@@ -185,6 +188,9 @@ class TZuvedoZoruz : public TZazFielded<TZuvedoZoruz> {
     void OpdaterModifKurser();
 
     // ---- The rest ----
+    // The summary of the movement list while Validate checks the movements (the first
+    // movements, counts and holding checks are then read from it); nullptr otherwise.
+    const MovementScan* MovementScanInUse() const { return scan_; }
     std::string GetNavn() const;
     bool HasIsin12() const;
     // Expand state of the holding tables: person 0/1, table 0/1.
@@ -239,8 +245,11 @@ class TZuvedoZoruz : public TZazFielded<TZuvedoZoruz> {
     void RemoveAllAarligOpl();
 
   private:
+    friend class MovementScan;
     // [person][table]
     std::array<std::array<std::uint8_t, 2>, 2> expanded_{};
+    // See MovementScanInUse.
+    const MovementScan* scan_ = nullptr;
 };
 
 // A paper whose movements are all of class M and whose annual records all of class R: the
@@ -249,7 +258,8 @@ template <class M, class R>
 class TPaperOf : public TZuvedoZoruz {
   public:
     M* GetBevagelse(int index) const override {
-        return dynamic_cast<M*>(TZuvedoZoruz::GetBevagelse(index));
+        TBevagelse* m = TZuvedoZoruz::GetBevagelse(index);
+        return m ? const_cast<M*>(detail::AsClass<M>(*m)) : nullptr;
     }
     std::unique_ptr<TBevagelse> NewBevagelse() override { return NewBevagelseOf(); }
     TBevagelse* AddBevagelse(std::unique_ptr<TBevagelse> movement) override {

@@ -32,6 +32,17 @@ void DateToDllDate(TDato& dest, double date) {
     if (!(date > 0)) return;
     int y, m, d, hh, mm, ss, ms;
     DecodeOleDate(date, y, m, d, hh, mm, ss, ms);
+    if (d >= 0 && d <= 99 && m >= 0 && m <= 99 && y >= 0 && y <= 9999) {
+        // "ddmmyyyy" by hand: the transfer writes a date for every movement.
+        const int parts[3][2] = {{d, 2}, {m, 2}, {y, 4}};
+        char* out = dest.Tekst;
+        for (const auto& [value, width] : parts) {
+            int v = value;
+            for (int i = width - 1; i >= 0; --i, v /= 10) out[i] = static_cast<char>('0' + v % 10);
+            out += width;
+        }
+        return;
+    }
     char text[16];
     std::snprintf(text, sizeof text, "%02d%02d%04d", d, m, y);
     std::memcpy(dest.Tekst, text, 8);

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "domain/asclass.h"
 #include "domain/edition.h"
 #include "domain/enums.h"
+#include "domain/src/movementscan.h"
 #include "domain/zuvedozoruz.h"
 #include "store/util/clock.h"
 #include "store/util/dateconv.h"
@@ -44,8 +46,10 @@ const char* const kFoersteAktieBevagelse =
     "tildelt, Fondsaktie tildelt og udnyttet eller Tegningsret tildelt og udnyttet.";
 
 // The paper's own search for a negative holding; a paper of the base class has none (its
-// search is abstract), and validation never raises.
+// search is abstract), and validation never raises. While the paper checks its movements the
+// answer is asked once per owner.
 bool FindsNegativBeholdning(const TZuvedoZoruz& papir, std::uint8_t ejer, double& date) {
+    if (const MovementScan* scan = papir.MovementScanInUse()) return scan->FindsNegativ(ejer, date);
     try {
         return papir.FindNegativBeholdning(ejer, date);
     } catch (const EAbstractError&) {
@@ -70,7 +74,8 @@ void TBevagelse::Init(TBusinessObj* owner, TInitParts parts) {
 }
 
 TZuvedoZoruz* TBevagelse::GetPapir() const {
-    return dynamic_cast<TZuvedoZoruz*>(Owner());
+    TBusinessObj* owner = Owner();
+    return owner ? const_cast<TZuvedoZoruz*>(detail::AsClass<TZuvedoZoruz>(*owner)) : nullptr;
 }
 
 bool TBevagelse::Validate(TBusinessObj* context, std::uint8_t stage, bool deep,
@@ -89,7 +94,10 @@ bool TBevagelse::ValidateBase(std::uint8_t stage, std::string& message,
     };
     if (stage == 0) {
         if (Dato == 0) fail("Dato skal angives.", ErrorField::Dato);
-        if (TestSwitch == 0 && Dato > EndOfToday())
+        // While the paper checks its movements, today ends where it did for the first of them.
+        const TZuvedoZoruz* papir = TestSwitch == 0 ? GetPapir() : nullptr;
+        const MovementScan* scan = papir ? papir->MovementScanInUse() : nullptr;
+        if (TestSwitch == 0 && Dato > (scan ? scan->EndOfToday(&EndOfToday) : EndOfToday()))
             fail("Bilagsdato kan senest være dags dato.", ErrorField::Dato);
     } else if (stage == 1) {
         if (GetOmkostninger() < 0) fail("Beløb må ikke være negativ.", ErrorField::Omkostninger);

@@ -5,11 +5,11 @@
 
 #include "domain/aarligopl.h"
 #include "domain/aktie.h"
+#include "domain/asclass.h"
 #include "domain/bevagelse.h"
 #include "domain/enums.h"
 #include "domain/obligation.h"
 #include "domain/oldlayout.h"
-#include "domain/src/asclass.h"
 #include "domain/undergruppe.h"
 #include "domain/userinteraction.h"
 #include "domain/zuvedozoruz.h"

@@ -2,11 +2,12 @@
 
 #include <cmath>
 
+#include "domain/asclass.h"
 #include "domain/edition.h"
 #include "domain/enums.h"
 #include "domain/errors.h"
 #include "domain/kunde.h"
-#include "domain/src/asclass.h"
+#include "domain/src/movementscan.h"
 #include "store/util/clock.h"
 #include "store/util/dateconv.h"
 #include "store/util/strutil.h"
@@ -19,11 +20,6 @@ constexpr int kLastModifYear = kIncomeYear;
 
 int Sign(double d) {
     return d < 0 ? -1 : d > 0 ? 1 : 0;
-}
-
-// A sum of holdings with what is below 0.001 either way taken as 0.
-double HoldingValue(double sum) {
-    return std::fabs(sum) < 0.001 ? 0 : sum;
 }
 
 // The number of characters of a UTF-8 text.
@@ -43,6 +39,11 @@ double NoLaterDate() {
 }
 double NoEarlierDate() {
     return EncodeOleDate(1899, 12, 29);
+}
+
+// The list's item as a movement; nullptr when it is none (the class is looked up cheaply).
+TBevagelse* AsBevagelse(TBusinessObj* item) {
+    return item ? const_cast<TBevagelse*>(detail::AsClass<TBevagelse>(*item)) : nullptr;
 }
 
 }  // namespace
@@ -131,8 +132,18 @@ bool TZuvedoZoruz::Validate(TBusinessObj* context, std::uint8_t stage, bool deep
         }
     }
     if (message.empty() && deep) {
+        // The movements' checks read the list's summary (made on their first question) instead
+        // of rescanning the list each.
+        const MovementScan scan(*this);
+        struct InUse {
+            const MovementScan*& slot;
+            const MovementScan* before;
+            ~InUse() { slot = before; }
+        };
         for (TBusinessObjList* list :
              {BevagelseList.get(), AarligOplList.get(), ModifKursList.get()}) {
+            const InUse inUse{scan_, scan_};
+            if (list == BevagelseList.get()) scan_ = &scan;
             const std::uint8_t prefix = list->PrefixMessages;
             list->PrefixMessages = TestSwitch != 0 ? 1 : 0;
             const bool ok = list->Validate(context, stage, deep, reserved, message, errorFieldId);
@@ -168,7 +179,7 @@ void TZuvedoZoruz::AfterLoad() {
 
 void TZuvedoZoruz::MarkBevagelser() {
     for (int i = 0; i < BevagelseList->Count(); ++i)
-        if (auto* m = dynamic_cast<TBevagelse*>(BevagelseList->GetItem(i))) m->IPapir = 1;
+        if (auto* m = AsBevagelse(BevagelseList->GetItem(i))) m->IPapir = 1;
 }
 
 // ---- Movements ----
@@ -176,7 +187,7 @@ void TZuvedoZoruz::MarkBevagelser() {
 TBevagelse* TZuvedoZoruz::GetBevagelse(int index) const {
     if (index < 0 || index >= BevagelseList->Count())
         throw EFRRException(WithHotlineSentence("Index out of bounds."));
-    return dynamic_cast<TBevagelse*>(BevagelseList->GetItem(index));
+    return AsBevagelse(BevagelseList->GetItem(index));
 }
 
 std::unique_ptr<TBevagelse> TZuvedoZoruz::NewBevagelse() {
@@ -210,7 +221,7 @@ void TZuvedoZoruz::AppendAaretsBevagelser(TBusinessObjList* list) const {
         throw EFRRException(WithHotlineSentence("Listen, der skal udfyldes, er ikke oprettet. "));
     const int year = kIncomeYear;
     for (int i = 0; i < BevagelseList->Count(); ++i) {
-        auto* m = dynamic_cast<TBevagelse*>(BevagelseList->GetItem(i));
+        auto* m = AsBevagelse(BevagelseList->GetItem(i));
         if (m && YearOfDate(m->Dato) == year) list->AddRef(m);
     }
 }
@@ -218,6 +229,7 @@ void TZuvedoZoruz::AppendAaretsBevagelser(TBusinessObjList* list) const {
 bool TZuvedoZoruz::CheckNegativBeholdning(std::uint8_t, std::uint8_t ejer, double& reportedDate,
                                           std::int32_t& reportedPerson, double amount, double date,
                                           double dateFoerRet) const {
+    if (scan_ && scan_->CertainlyNotNegative(ejer, amount, date, dateFoerRet)) return false;
     const bool editing = dateFoerRet != 0;
     double sums[2] = {0, 0};
     const int o = ejer < 2 ? ejer : 1;
@@ -225,7 +237,7 @@ bool TZuvedoZoruz::CheckNegativBeholdning(std::uint8_t, std::uint8_t ejer, doubl
     bool found = false;
     bool result = false;
     auto test = [&](double atDate, int person) {
-        result = HoldingValue(sums[0]) < 0 || HoldingValue(sums[1]) < 0;
+        result = IsNegativeHolding(sums[0]) || IsNegativeHolding(sums[1]);
         if (result) {
             found = true;
             reportedDate = atDate;
@@ -233,7 +245,7 @@ bool TZuvedoZoruz::CheckNegativBeholdning(std::uint8_t, std::uint8_t ejer, doubl
         }
     };
     for (int i = 0; i < BevagelseList->Count() && !found; ++i) {
-        const auto* m = dynamic_cast<const TBevagelse*>(BevagelseList->GetItem(i));
+        const auto* m = AsBevagelse(BevagelseList->GetItem(i));
         if (m == nullptr) continue;
         const bool own = m->Ejer == ejer;
         if (!added && own) {
@@ -272,9 +284,10 @@ int TZuvedoZoruz::BevagelseCount(std::uint8_t person) const {
 }
 
 int TZuvedoZoruz::BevagelseCountForPerson(std::uint8_t ejer) const {
+    if (scan_) return scan_->CountFor(ejer);
     int n = 0;
     for (int i = 0; i < BevagelseList->Count(); ++i) {
-        const auto* m = dynamic_cast<const TBevagelse*>(BevagelseList->GetItem(i));
+        const auto* m = AsBevagelse(BevagelseList->GetItem(i));
         if (m && m->Ejer == ejer) ++n;
     }
     return n;
@@ -283,7 +296,7 @@ int TZuvedoZoruz::BevagelseCountForPerson(std::uint8_t ejer) const {
 int TZuvedoZoruz::BevagelseCountPaaDato(std::uint8_t ejer, double date) const {
     int n = 0;
     for (int i = 0; i < BevagelseList->Count(); ++i) {
-        const auto* m = dynamic_cast<const TBevagelse*>(BevagelseList->GetItem(i));
+        const auto* m = AsBevagelse(BevagelseList->GetItem(i));
         if (m && m->Ejer == ejer && m->Dato == date) ++n;
     }
     return n;
@@ -296,7 +309,7 @@ void TZuvedoZoruz::SortBevagelser() {
 TBevagelse* TZuvedoZoruz::GetBevagelseForPerson(std::uint8_t ejer, int index) const {
     int n = 0;
     for (int i = 0; i < BevagelseList->Count(); ++i) {
-        auto* m = dynamic_cast<TBevagelse*>(BevagelseList->GetItem(i));
+        auto* m = AsBevagelse(BevagelseList->GetItem(i));
         if (m && m->Ejer == ejer && n++ == index) return m;
     }
     throw EFRRException(WithHotlineSentence("Index out of bounds på bevægelser for " +
@@ -305,7 +318,7 @@ TBevagelse* TZuvedoZoruz::GetBevagelseForPerson(std::uint8_t ejer, int index) co
 
 TBevagelse* TZuvedoZoruz::FindBevagelse(std::uint8_t ejer, double date) const {
     for (int i = 0; i < BevagelseList->Count(); ++i) {
-        auto* m = dynamic_cast<TBevagelse*>(BevagelseList->GetItem(i));
+        auto* m = AsBevagelse(BevagelseList->GetItem(i));
         if (m && m->Ejer == ejer && m->Dato == date) return m;
     }
     return nullptr;
@@ -313,7 +326,7 @@ TBevagelse* TZuvedoZoruz::FindBevagelse(std::uint8_t ejer, double date) const {
 
 bool TZuvedoZoruz::HasSalg(std::uint8_t ejer) const {
     for (int i = 0; i < BevagelseList->Count(); ++i) {
-        const auto* m = dynamic_cast<const TBevagelse*>(BevagelseList->GetItem(i));
+        const auto* m = AsBevagelse(BevagelseList->GetItem(i));
         if (m && m->Ejer == ejer && m->GetNominel() < 0) return true;
     }
     return false;
@@ -321,10 +334,11 @@ bool TZuvedoZoruz::HasSalg(std::uint8_t ejer) const {
 
 TBevagelse* TZuvedoZoruz::GetFoersteBevagelse(std::uint8_t ejer) const {
     if (!IsPaperKind(AnlagAktivType)) return nullptr;
+    if (scan_) return scan_->First(ejer);
     double best = NoLaterDate();
     TBevagelse* first = nullptr;
     for (int i = 0; i < BevagelseList->Count(); ++i) {
-        auto* m = dynamic_cast<TBevagelse*>(BevagelseList->GetItem(i));
+        auto* m = AsBevagelse(BevagelseList->GetItem(i));
         if (m && m->Ejer == ejer && m->Dato < best) {
             best = m->Dato;
             first = m;
@@ -344,7 +358,7 @@ TBevagelse* TZuvedoZoruz::GetSidsteBevagelse(std::uint8_t ejer) const {
     double best = NoEarlierDate();
     TBevagelse* last = nullptr;
     for (int i = 0; i < BevagelseList->Count(); ++i) {
-        auto* m = dynamic_cast<TBevagelse*>(BevagelseList->GetItem(i));
+        auto* m = AsBevagelse(BevagelseList->GetItem(i));
         if (m && m->Ejer == ejer && m->Dato > best) {
             best = m->Dato;
             last = m;
@@ -378,22 +392,20 @@ int TZuvedoZoruz::GetFoersteAar() const {
 
 int TZuvedoZoruz::GetFoersteBevagelsesAar() const {
     for (int i = 0; i < BevagelseList->Count(); ++i)
-        if (const auto* m = dynamic_cast<const TBevagelse*>(BevagelseList->GetItem(i)))
-            return YearOfDate(m->Dato);
+        if (const auto* m = AsBevagelse(BevagelseList->GetItem(i))) return YearOfDate(m->Dato);
     return kIncomeYear;
 }
 
 int TZuvedoZoruz::GetSidsteBevagelsesAar() const {
     for (int i = BevagelseList->Count() - 1; i >= 0; --i)
-        if (const auto* m = dynamic_cast<const TBevagelse*>(BevagelseList->GetItem(i)))
-            return YearOfDate(m->Dato);
+        if (const auto* m = AsBevagelse(BevagelseList->GetItem(i))) return YearOfDate(m->Dato);
     return kIncomeYear;
 }
 
 double TZuvedoZoruz::GetNominel(std::uint8_t ejer) const {
     double sum = 0;
     for (int i = 0; i < BevagelseList->Count(); ++i) {
-        const auto* m = dynamic_cast<const TBevagelse*>(BevagelseList->GetItem(i));
+        const auto* m = AsBevagelse(BevagelseList->GetItem(i));
         if (m && m->Ejer == ejer) sum += m->GetNominel();
     }
     return sum;

@@ -33,6 +33,8 @@ struct CustomerShape {
     int Obligationer = 0;            // bonds
     int BevagelserPrObligation = 0;  // movements per bond
     int AarligPrPapir = 0;           // annual records per paper (from 2000, both persons)
+    int BevagelserPrDag = 1;         // movements per trading day, a minute apart from 10:00
+    double FoersteDag = 0;           // the first trading day (0: 3 January 2000)
 };
 
 // The usual benchmark customer: 500 shares with the given number of movements each.
@@ -64,10 +66,13 @@ inline std::string BenchIsin(int number) {
     return code;
 }
 
-// Movement m of a paper: one trading day each from 3 January 2000, at 10:00; persons take
-// turns; every fourth movement sells half of what the three before it bought.
-inline double BenchDato(int m) {
-    return EncodeOleDate(2000, 1, 3) + m + 10.0 / 24;
+// Movement m of a paper: one trading day each from 3 January 2000, at 10:00 (with more than
+// one a day, a minute apart from 10:00); persons take turns; every fourth movement sells half
+// of what the three before it bought.
+inline double BenchDato(int m, int perDay = 1, double firstDay = 0) {
+    const double first = firstDay != 0 ? firstDay : EncodeOleDate(2000, 1, 3);
+    if (perDay <= 1) return first + m + 10.0 / 24;
+    return first + m / perDay + (600.0 + m % perDay) / 1440;
 }
 inline bool BenchSalg(int m) {
     return m % 4 == 3;
@@ -94,7 +99,7 @@ inline std::unique_ptr<TKunde> BuildCustomer(const CustomerShape& shape) {
             auto b = a->NewBevagelseAktie();
             b->Bilagnr = std::to_string(m + 1);
             b->Ejer = BenchEjer(m);
-            b->Dato = BenchDato(m);
+            b->Dato = BenchDato(m, shape.BevagelserPrDag, shape.FoersteDag);
             b->PostType = BenchSalg(m) ? ptSalg : ptKob;
             b->Aktietype = aktAktie;
             b->Stykstoerrelse = 100;
@@ -128,8 +133,8 @@ inline std::unique_ptr<TKunde> BuildCustomer(const CustomerShape& shape) {
             auto b = o->NewBevagelseObligation();
             b->Bilagnr = std::to_string(m + 1);
             b->Ejer = BenchEjer(m);
-            b->Dato = BenchDato(m);
-            b->Valoerdato = BenchDato(m) + 3;
+            b->Dato = BenchDato(m, shape.BevagelserPrDag, shape.FoersteDag);
+            b->Valoerdato = b->Dato + 3;
             b->PostType = BenchSalg(m) ? ptSalg : ptKob;
             b->NominelBelob = BenchSalg(m) ? -1500 : 1000;
             b->Kurs = 98.5;

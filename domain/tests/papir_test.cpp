@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <variant>
 
 #include "domain/edition.h"
 #include "domain/errors.h"
+#include "domain/src/movementscan.h"
 #include "domain/testing/customer_builder.h"
 #include "domain/testing/customer_layouts.h"
 #include "domain/testing/domain_stream.h"
@@ -448,6 +450,93 @@ struct NegativCase {
     double reportedDate;
     int reportedPerson;
 };
+
+// A paper's check of its movements reads one summary of the list instead of walking the list
+// for each movement. Over many made-up papers (few dates, so that an owner often has several
+// movements at one moment; fractions; sales that turn holdings negative; edited movements)
+// the summary's answers agree with the walk: "certainly not negative" only where the walk
+// finds nothing, the first movements, counts and negative-holding dates the same, and the
+// paper's whole check gives the message of the first movement whose own check fails.
+TEST(PapirHolding, MovementSummaryAgreesWithTheWalk) {
+    std::mt19937 random(75);
+    const double day0 = Day(2009, 1, 5);
+    int answered = 0, asked = 0;
+    for (int round = 0; round < 600; ++round) {
+        SCOPED_TRACE(round);
+        auto share = NewShare();
+        const int n = 1 + static_cast<int>(random() % 14);
+        const int days = 1 + static_cast<int>(random() % 6);
+        const bool fractions = round % 3 == 0;
+        for (int i = 0; i < n; ++i) {
+            const auto ejer = static_cast<std::uint8_t>(random() % 2);
+            const double dato = day0 + static_cast<double>(random() % days) + (random() % 2) / 24.0;
+            double antal = static_cast<double>(static_cast<int>(random() % 9) - 3);
+            if (fractions) antal += static_cast<double>(random() % 100) / 100 - 0.5;
+            if (antal == 0) antal = 1;
+            auto& m = PaperOf(*share).Bev(ejer, dato, antal).Kurs(100).LastBev();
+            m.PostType = antal < 0 ? ptSalg : ptKob;
+            if (random() % 5 == 0) m.DatoFoerRet = random() % 2 ? m.Dato : day0 + 1;
+        }
+        const MovementScan scan(*share);
+        for (std::uint8_t ejer : {0, 1}) {
+            EXPECT_EQ(scan.First(ejer), share->GetFoersteBevagelse(ejer));
+            EXPECT_EQ(scan.CountFor(ejer), share->BevagelseCountForPerson(ejer));
+            double walked = -1, summed = -1;
+            EXPECT_EQ(scan.FindsNegativ(ejer, summed), share->FindNegativBeholdning(ejer, walked));
+            EXPECT_EQ(summed, walked);
+        }
+        std::string expected;
+        for (int i = 0; i < share->BevagelseCount(2); ++i) {
+            TBevagelseAktie& m = *share->GetBevagelse(i);
+            double date = 0;
+            std::int32_t person = 0;
+            const bool negative = share->CheckNegativBeholdning(m.EjerFoerRet, m.Ejer, date, person,
+                                                                m.Antal, m.Dato, m.DatoFoerRet);
+            const bool certain = scan.CertainlyNotNegative(m.Ejer, m.Antal, m.Dato, m.DatoFoerRet);
+            ++asked;
+            if (certain) ++answered;
+            EXPECT_FALSE(certain && negative) << "movement " << i;
+            std::string message;
+            std::int32_t field = 0;
+            if (expected.empty() &&
+                !m.Validate(share->BevagelseList.get(), 1, true, 0, message, field))
+                expected = message;
+        }
+        std::string whole;
+        std::int32_t field = 0;
+        share->Validate(nullptr, 1, true, 0, whole, field);
+        if (!expected.empty()) EXPECT_EQ(whole, expected);
+    }
+    // Most movements are answered from the summary; the walk is the exception.
+    EXPECT_GT(answered, asked / 2);
+}
+
+// A paper of 20,000 movements of two persons is checked in one pass: every movement's holding
+// check is answered from the summary.
+TEST(PapirHolding, LongPaperIsAnsweredFromTheSummary) {
+    auto share = NewShare();
+    for (int i = 0; i < 20000; ++i) {
+        auto m = std::unique_ptr<TBevagelseAktie>(
+            static_cast<TBevagelseAktie*>(share->NewBevagelse().release()));
+        m->Ejer = static_cast<std::uint8_t>((i / 4) % 2);
+        m->Dato = Day(2000, 1, 3) + i / 10 + (600.0 + i % 10) / 1440;
+        m->Antal = i % 4 == 3 ? -15.25 : 10.1;
+        m->PostType = i % 4 == 3 ? ptSalg : ptKob;
+        m->Kurs = 100;
+        m->IPapir = 1;
+        share->BevagelseList->Add(std::move(m));
+    }
+    share->FixOwners();
+    share->Noteret = nsNoteret;
+    const MovementScan scan(*share);
+    for (int i = 0; i < share->BevagelseCount(2); ++i) {
+        const TBevagelseAktie& m = *share->GetBevagelse(i);
+        ASSERT_TRUE(scan.CertainlyNotNegative(m.Ejer, m.Antal, m.Dato, m.DatoFoerRet)) << i;
+    }
+    std::string message;
+    std::int32_t field = 0;
+    EXPECT_TRUE(share->Validate(nullptr, 1, true, 0, message, field)) << message;
+}
 
 TEST(PapirHolding, CheckNegativBeholdningTable) {
     // Person 1 buys 10 on 10-01 and sells 5 on 10-02; person 2 buys 3 on 10-02.

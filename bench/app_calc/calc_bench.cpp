@@ -1,0 +1,150 @@
+// The main window's share-gain command ("Avanceberegning") against the real calculation
+// library, beside the bridge's gain run of the same customer: what the command adds is the
+// check of the whole customer (every paper and movement), its warnings and the limit check.
+// Customers: 500 shares of 20 movements, 50 and 500 shares of 200, and one share of 2,000 and
+// of 20,000 movements, every movement in the income year 2009 (from 2 January, one a trading
+// day; ten and a hundred a day for the one share), so that the gain run of the year has sales
+// to compute.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "app/core/calccommands.h"
+#include "app/core/fieldchecks.h"
+#include "bridge/calldll.h"
+#include "bridge/ro2009api.h"
+#include "domain/kunde.h"
+#include "domain/testing/bulk_customer.h"
+
+namespace {
+
+using namespace lyro;
+using namespace lyro::app;
+using namespace lyro::testing;
+
+// The main window as the command sees it: the customer shown, no panel, no busy window.
+class BenchHost final : public CalcCommandsHost {
+  public:
+    explicit BenchHost(TKunde& kunde) : kunde_(kunde) {}
+    TKunde* Kunde() const override { return &kunde_; }
+    TreeNodeKind CurrentNodeKind() const override { return TreeNodeKind::Shares; }
+    TreeNodeKind SelectedNodeKind() const override { return TreeNodeKind::Shares; }
+    PanelKind CurrentPanelKind() const override { return PanelKind::None; }
+    bool CommitPanel(bool, bool) override { return true; }
+    void TreeViewChanging() override {}
+    void RefreshPanel(TreeNodeKind) override {}
+    void UpdateNodeCounts() override {}
+    bool Person1Down() const override { return true; }
+    void SelectPerson(int) override {}
+    void SetHourglass(bool) override {}
+    void ShowBusy(const std::string&) override {}
+    void HideBusy() override {}
+    void ProcessPendingEvents() override {}
+    int RunPrintDialog(TKunde&, std::uint8_t) override { return 0; }
+    void ExportMovements(const TBusinessObjList&) override {}
+    void ExportAnnualData(const TBusinessObjList&) override {}
+    std::uintptr_t DialogOwner() const override { return 0; }
+    void PriceDbFound(const std::string&) override {}
+
+  private:
+    TKunde& kunde_;
+};
+
+// One command and one bridge run, each a function of its own so that an instruction count can
+// be taken of the timed runs alone (valgrind --tool=callgrind --toggle-collect=<name>).
+[[gnu::noinline]] void RunCommand(TMainCalcCommands& commands) {
+    commands.ShareGains();
+}
+[[gnu::noinline]] void RunLimitCheckAndGains(TCallDll& dll) {
+    (void)dll.BeregnGranseKontrol();
+    dll.BeregnAvanceAktie(true);
+}
+
+// range(0) shares of range(1) movements each, within 200 days of 2009.
+std::unique_ptr<TKunde> Customer(const benchmark::State& state) {
+    CustomerShape shape = SharesShape(static_cast<int>(state.range(1)));
+    shape.Aktier = static_cast<int>(state.range(0));
+    shape.BevagelserPrDag = static_cast<int>((state.range(1) + 199) / 200);
+    shape.FoersteDag = EncodeOleDate(2009, 1, 2);
+    auto kunde = BuildCustomer(shape);
+    kunde->StartDato = EncodeOleDate(2009, 1, 1);
+    kunde->SlutDato = EncodeOleDate(2009, 12, 31);
+    kunde->Beskatning = 1;
+    return kunde;
+}
+
+void Report(benchmark::State& state, const TKunde& kunde) {
+    int lines = 0;
+    for (int i = 0; i < kunde.AktieCount(); ++i)
+        for (int p = 0; p < 2; ++p) lines += kunde.GetAktie(i)->GetSalgPerson(p)->AvanceObjCount();
+    const double movements = static_cast<double>(state.range(0) * state.range(1));
+    state.counters["movements"] = movements;
+    state.counters["sale_lines"] = lines;
+    state.counters["ns_per_mov"] = benchmark::Counter(
+        movements, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Beregning > Avance aktier > Avanceberegning: the check, the warnings, the limit check and the
+// gains with the tax-form fields (no result window is installed).
+void BM_CalculateCommand(benchmark::State& state) {
+    auto kunde = Customer(state);
+    TCallDll dll(LinkedRO2009Api());
+    ScopedCallDll installed(dll);
+    BenchHost host(*kunde);
+    TCallDllCalculation calc;
+    TMainCalcCommands commands(host, calc);
+    // The first command finds the limits' entry prices missing and stops after the limit check
+    // (no entry-price window is installed); from the second on the gains are computed.
+    commands.ShareGains();
+    for (auto _ : state) RunCommand(commands);
+    Report(state, *kunde);
+}
+
+// The bridge's gain run of the same customer as the command leaves it (no period: the income
+// year), with the limits present.
+void BM_BridgeGainRun(benchmark::State& state) {
+    auto kunde = Customer(state);
+    TCallDll dll(LinkedRO2009Api());
+    ScopedCallDll installed(dll);
+    dll.SetKunde(kunde.get());
+    (void)dll.BeregnGranseKontrol();
+    for (auto _ : state) dll.BeregnAvanceAktie(true);
+    Report(state, *kunde);
+}
+
+// What the command asks of the bridge: the limit check, then the gain run.
+void BM_BridgeLimitCheckAndGainRun(benchmark::State& state) {
+    auto kunde = Customer(state);
+    TCallDll dll(LinkedRO2009Api());
+    ScopedCallDll installed(dll);
+    dll.SetKunde(kunde.get());
+    (void)dll.BeregnGranseKontrol();
+    for (auto _ : state) RunLimitCheckAndGains(dll);
+    Report(state, *kunde);
+}
+
+// The command's check of the whole customer alone (three field groups, deep).
+void BM_ValidateCustomer(benchmark::State& state) {
+    auto kunde = Customer(state);
+    for (auto _ : state) {
+        int errorField = -1;
+        if (!ValidateFieldGroups(*kunde, {0, 1, 2}, 1, 0, true, errorField))
+            state.SkipWithError("the bench customer does not pass the check");
+    }
+    Report(state, *kunde);
+}
+
+void Shapes(benchmark::internal::Benchmark* b) {
+    b->Args({500, 20})->Args({50, 200})->Args({500, 200})->Args({1, 2000})->Args({1, 20000});
+    b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_CalculateCommand)->Apply(Shapes);
+BENCHMARK(BM_BridgeGainRun)->Apply(Shapes);
+BENCHMARK(BM_BridgeLimitCheckAndGainRun)->Apply(Shapes);
+BENCHMARK(BM_ValidateCustomer)->Apply(Shapes);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,82 @@
+#pragma once
+// What a paper's check of its movements asks about the paper again and again, answered from
+// one pass over the movement list: each owner's first movement and count, each owner's
+// negative-holding search, and whether a movement of the list may make a running holding
+// negative (CheckNegativBeholdning). Without it the check of each movement rescans the whole
+// list, so checking a paper costs the square of its movements.
+//
+// The paper makes one while its Validate runs the movement list, and drops it afterwards;
+// nothing changes the list in between. The summary is built on the first question.
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace lyro {
+
+class TBevagelse;
+class TZuvedoZoruz;
+
+// A sum of holdings below 0, with what is below 0.001 either way taken as 0.
+inline bool IsNegativeHolding(double sum) {
+    return (std::fabs(sum) < 0.001 ? 0 : sum) < 0;
+}
+
+class MovementScan {
+  public:
+    explicit MovementScan(const TZuvedoZoruz& paper) : paper_(paper) {}
+    MovementScan(const MovementScan&) = delete;
+    MovementScan& operator=(const MovementScan&) = delete;
+
+    // The owner's earliest movement (the first of equal dates); nullptr when none. The paper's
+    // kind is the caller's to check.
+    TBevagelse* First(std::uint8_t ejer) const;
+    // The number of the owner's movements.
+    int CountFor(std::uint8_t ejer) const;
+    // The paper's FindNegativBeholdning for the owner, asked once per owner; false where the
+    // paper has none (its search is abstract).
+    bool FindsNegativ(std::uint8_t ejer, double& date) const;
+    // True when the paper's running-holding check of a movement of the owner, amount and date
+    // (and date before editing) certainly finds no negative holding; false when it may, and
+    // the check must then walk the list itself. It answers for an owner 0 or 1 with a
+    // movement at exactly that date in the list, as every movement of the list has.
+    bool CertainlyNotNegative(std::uint8_t ejer, double amount, double date,
+                              double dateFoerRet) const;
+    // Today's last moment as now() gave it at the first question.
+    double EndOfToday(double (*now)()) const {
+        if (!endOfTodayKnown_) endOfToday_ = now();
+        endOfTodayKnown_ = true;
+        return endOfToday_;
+    }
+
+  private:
+    struct Step {
+        double Dato;
+        double Sum[2];  // the two persons' running holdings after the step
+        std::uint8_t Ejer;
+    };
+    void Build() const;
+
+    const TZuvedoZoruz& paper_;
+    mutable bool built_ = false;
+    mutable std::array<TBevagelse*, 256> first_{};
+    mutable std::array<int, 256> count_{};
+    // FindNegativBeholdning per owner: 0 not asked, 1 none, 2 found at negativDato_.
+    mutable std::array<std::uint8_t, 256> negativ_{};
+    mutable std::array<double, 256> negativDato_{};
+    // The movements in list order; whether their dates ascend (no NaN); the first step whose
+    // holding test fails (the count when none); each person's last step with a negative
+    // holding (-1 when none); each person's steps and the least of that person's holdings
+    // from each of them on; the size of all holdings added.
+    mutable std::vector<Step> steps_;
+    mutable bool sorted_ = true;
+    mutable int firstFail_ = 0;
+    mutable int lastNegativ_[2] = {-1, -1};
+    mutable std::vector<int> own_[2];
+    mutable std::vector<double> leastFrom_[2];
+    mutable double absSum_ = 0;
+    mutable bool endOfTodayKnown_ = false;
+    mutable double endOfToday_ = 0;
+};
+
+}  // namespace lyro
