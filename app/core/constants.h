@@ -1,7 +1,7 @@
 #pragma once
 // The program's constants, each defined once. The maker's contact details and hosts are left
 // to the office installing the program: each can be set in the settings (section "Support",
-// see support.h); the version check asks localhost until an office configures a host, so no
+// see support.h); the version check asks nothing until an office configures its host, so no
 // traffic leaves the machine. The income year, the title, the version, the program id, the
 // program's INI file and the calculation library's file are the edition's
 // (store/util/edition.h).
@@ -36,6 +36,6 @@ inline constexpr const char* kSupportMail = "";
 inline constexpr const char* kWebAddress = "";
 inline constexpr const char* kPortalHost = "";
 inline constexpr const char* kCompanyName = "";
-inline constexpr const char* kVersionCheckHost = "localhost";
+inline constexpr const char* kVersionCheckHost = "";
 
 }  // namespace lyro::app

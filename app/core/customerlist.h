@@ -6,6 +6,7 @@
 // save and the lines of the printed list. The Qt window shows what this class says and
 // forwards the user's actions to it.
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -136,8 +137,11 @@ class TKundeValgCore {
     int RowCount() const { return list_.Count(); }
     const TPrvdKundeListObj& List() const { return list_; }
 
-    // The columns; gridLineWidth is added to each width for the window width.
-    ListLayout LayoutColumns(int gridLineWidth = 1) const;
+    // The columns; gridLineWidth is added to each width for the window width. With measure
+    // (a text's width in the grid's font) a date column is widened to show its widest date
+    // whole ("00-00-0000", the fetch date with its time "00-00-0000 00:00") and a cell margin.
+    ListLayout LayoutColumns(int gridLineWidth = 1,
+                             const std::function<int(const std::string&)>& measure = {}) const;
     int ColumnCount() const { return columnCount_; }
     int ColumnKind(int column) const;
     // The column dialog's names of the current layout's columns.

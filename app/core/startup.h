@@ -21,8 +21,9 @@ std::int64_t GetFileStamp(const std::string& path);
 bool CopyNewerHelpFiles();
 bool CopyHelpFiles();
 
-// The help page of a help context ("help/<context>.html", the index for 0 or an unknown
-// context): the user folder's copy first, then the program folder's.
+// The help page of a help context, in the user folder's "help" folder first, then the program
+// folder's: "<context>.html" when an office put one there, else the page of the context's
+// window (HelpPageOf), else the contents page "index.html".
 std::string HelpFile(int helpContext = 0);
 
 // The files the program cannot run without: the settings INI, the postcode register in the

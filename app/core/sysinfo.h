@@ -60,6 +60,10 @@ TMemoryFacts ParseMemInfo(const std::string& text);
 // machine name.
 std::string CpuText(const std::string& machine);
 
+// The distribution's name from the text of /etc/os-release: PRETTY_NAME, else NAME and
+// VERSION; quotes and escapes removed; "" when the text names none.
+std::string OsReleaseName(const std::string& osReleaseText);
+
 // What the first page shows; the caller gathers it (GatherSystemFacts does for the machine).
 struct TSystemFacts {
     std::string ProgramPath;
@@ -70,13 +74,18 @@ struct TSystemFacts {
     std::string VersionBuild;  // "1.20 build 17"
     bool OsRead = false;
     TOSVersionInfoEx Os;
+    // On Linux: the distribution (OsReleaseName) and uname's whole kernel release.
+    std::string OsName;
+    std::string KernelRelease;
     std::string Cpu;
     TMemoryFacts Memory;
     int PixelsPerInch = 96;
 };
 // The machine's facts; systemDir and pixelsPerInch come from the windows.
 TSystemFacts GatherSystemFacts(const std::string& systemDir, int pixelsPerInch);
-// The 15 rows of the first page (label, value).
+// The 15 rows of the first page (label, value). On Linux the Windows rows name what they show
+// here: "INI-bibliotek" (the folder of the INI files), "Systembibliotek" (the data paths'
+// system folder) and "Styresystem" (the distribution and its kernel).
 std::vector<std::pair<std::string, std::string>> SystemInfoRows(const TSystemFacts& f);
 
 // One row of the disk page.

@@ -114,6 +114,14 @@ class TOnlineCtrl {
 // The version document's address on a host ("host" or "host:port").
 std::string VersionDocumentUrl(const std::string& host);
 
+// Whether the office has set up the version host (support.h's VersionCheckHost). Without one
+// no check asks anything: none at the start, and a manual check says so (kNoVersionHostText).
+bool VersionHostConfigured();
+inline constexpr const char* kNoVersionHostText =
+    "Der er ikke angivet en adresse til opdateringskontrollen, så programmets version kan ikke "
+    "kontrolleres. Adressen (værdien VersionHost i afsnittet Support) sættes op af den, der "
+    "installerer programmet.";
+
 // The check, the schedule and the stored times (under the program's registry key
 // "VersionKontrol": Runtime, the day of the last completed check, and Schedule).
 class TVersionKontrol {

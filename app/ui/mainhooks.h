@@ -42,10 +42,9 @@ struct MainWindowHooks {
     // Commands by the object name of their menu item (or tool button), run when it is chosen:
     // among them "mmiPrint", "mmiGenberegn", "mmiAvanceaktier1", "mmiAvanceObl",
     // "mmiAvanceSimulering", "sbExcel", "mmiKursAarlig", "mmiKursOpdatFraDB",
-    // "mmiAktieEkstrakurser", "mmiIndgangsvrdierkurser1", "mmiVurderingsprincip",
-    // "mmiUnderGrp", "Brugerhndtering1", "Visregistreringsdatabase1", "mmiSysteminformation",
-    // "Versionstjekopstning1", "Hjlptilaktietyper1", "mmiTidligere", "Recordsize1",
-    // "Visfil1", "DllFreeGlobals1", "est1".
+    // "mmiAktieEkstrakurser", "mmiVurderingsprincip", "Brugerhndtering1",
+    // "Visregistreringsdatabase1", "mmiSysteminformation", "Versionstjekopstning1",
+    // "Hjlptilaktietyper1", "mmiTidligere", "Recordsize1", "Visfil1", "DllFreeGlobals1", "est1".
     std::map<std::string, std::function<void()>> Commands;
     // The person shown (1 or 2), after the buttons and items were set.
     std::function<void(int person)> ShowPerson;
@@ -69,6 +68,9 @@ struct MainWindowHooks {
     // five, newest first) the Fil menu lists above "Afslut".
     std::function<void(const std::string& file)> AddRecentFile;
     std::function<std::vector<std::string>()> RecentFiles;
+    // The start dialog's and the file history's folder filter set again from the run's paths
+    // (the income year's data folder in customer-list mode, else none).
+    std::function<void()> SetHistoryFolder;
     // The operator identification of the start: false when cancelled (the program ends).
     std::function<bool()> IdentifyOperator;
     // The version check, manual or at start.

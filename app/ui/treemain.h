@@ -92,6 +92,8 @@ class TfTreeMain : public TfTreeAnc, protected MainWindowView, public TransferWi
     void UpdateNodeCounts();
     void UpdateCommands() override;
     void FitCaption();
+    // The recent lists follow the data folder of the run's paths again.
+    void SetHistoryFolder();
     // Runs the command of a menu item or tool button by its object name.
     void RunCommand(const std::string& name);
     // The start dialog's actions: 0 new, 1 open (it asks), 3 a recent file.

@@ -4,10 +4,11 @@
 // panel on both "Årlige oplysninger" nodes. The program makes one HoldingsPanels before its
 // main window and keeps it while the window lives; its destruction removes the registrations
 // again (the nodes then dock empty panels). It also installs the program's DialogRunner, the
-// table of data dialogs, the share-split dialog (app::SetAktieSplitDialog) and the factory of
-// the results windows, for its life.
+// table of data dialogs, the share-split dialog (app::SetAktieSplitDialog), the factory of
+// the results windows and the subgroup editor, for its life.
 #include "holdings/ui/dialogtable.h"
 #include "holdings/ui/resultwindows.h"
+#include "holdings/ui/subgroupdlg.h"
 #include "store/util/port.h"
 
 namespace lyro::holdings {
@@ -28,6 +29,8 @@ class HoldingsPanels {
     ScopedPort<DialogRunner> runner_{&dialogs_};
     ResultWindows resultWindows_;
     ScopedPort<app::ResultWindowFactory> resultPort_{&resultWindows_};
+    SubgroupEditorWindow subgroupEditor_;
+    ScopedPort<app::SubgroupEditor> subgroupPort_{&subgroupEditor_};
 };
 
 }  // namespace lyro::holdings

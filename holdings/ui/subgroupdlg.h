@@ -6,6 +6,7 @@
 // close check is off: the dialog stores the list itself.
 #include <memory>
 
+#include "app/core/subgroupeditor.h"
 #include "app/ui/busianc.h"
 #include "holdings/core/subgroupsheet.h"
 
@@ -50,6 +51,13 @@ class TfTabUGrp : public app::TfZazDlg {
     TOvcTableEx* grid_;
     TTableManager manager_;
     std::unique_ptr<TSubgroupSheet> sheet_;
+};
+
+// The main window's "Undergrupper": TfTabUGrp over the main window, bound to the customer's
+// subgroup list (modes 0, 0), loaded and shown modally. HoldingsPanels installs one.
+class SubgroupEditorWindow final : public app::SubgroupEditor {
+  public:
+    int EditSubgroups(TKunde& kunde) override;
 };
 
 }  // namespace lyro::holdings

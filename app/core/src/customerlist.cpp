@@ -302,13 +302,23 @@ int TKundeValgCore::ColumnKind(int column) const {
     return columnKinds_[static_cast<std::size_t>(column)];
 }
 
-ListLayout TKundeValgCore::LayoutColumns(int gridLineWidth) const {
+ListLayout TKundeValgCore::LayoutColumns(
+    int gridLineWidth, const std::function<int(const std::string&)>& measure) const {
+    // The widest text of a date column, and the cell's margins on both sides.
+    constexpr int kCellMargin = 8;
+    const auto widestDate = [](int kind) -> const char* {
+        if (kind == 4 || kind == 6) return "00-00-0000";
+        if (kind == 8) return "00-00-0000 00:00";
+        return nullptr;
+    };
     ListLayout layout;
     int total = 0;
     for (int c = 0; c < columnCount_; ++c) {
         ListColumn col;
         col.Kind = ColumnKind(c);
         col.Width = c == 4 && mode_ == kArchiveList ? kArchiveDateWidth : kColumnWidths[c];
+        if (const char* sample = widestDate(col.Kind); sample && measure)
+            col.Width = std::max(col.Width, measure(sample) + kCellMargin);
         col.Header = c == 0 ? std::string() : ColumnHeader(col.Kind);
         col.ButtonLeft = total;
         col.ButtonWidth = col.Width + gridLineWidth;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/core/constants.h"
+#include "app/core/helppages.h"
 #include "app/core/messages.h"
 #include "store/settings/appfolders.h"
 #include "store/settings/sysini.h"
@@ -71,11 +72,14 @@ bool CopyHelpFiles() {
 }
 
 std::string HelpFile(int helpContext) {
-    const std::string page = helpContext > 0 ? std::to_string(helpContext) + ".html" : kHelpIndex;
-    for (const std::string& folder : {UserFolder(), ProgramFolder()}) {
-        const std::string p = HelpPage(folder, page);
-        if (ExistFile(p)) return p;
-    }
+    std::vector<std::string> pages;
+    if (helpContext > 0) pages.push_back(std::to_string(helpContext) + ".html");
+    pages.push_back(HelpPageOf(helpContext));
+    for (const std::string& page : pages)
+        for (const std::string& folder : {UserFolder(), ProgramFolder()}) {
+            const std::string p = HelpPage(folder, page);
+            if (ExistFile(p)) return p;
+        }
     const std::string own = HelpPage(UserFolder(), kHelpIndex);
     return ExistFile(own) ? own : HelpPage(ProgramFolder(), kHelpIndex);
 }

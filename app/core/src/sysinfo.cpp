@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -223,11 +224,38 @@ TSystemFacts GatherSystemFacts(const std::string& systemDir, int pixelsPerInch) 
     f.SystemDir = systemDir;
     f.VersionBuild = BuildInfoStr("");
     f.OsRead = ReadOSVersionInfo(f.Os);
+    f.OsName = OsReleaseName(ReadWholeFile("/etc/os-release"));
+    if (f.OsName.empty()) f.OsName = OsReleaseName(ReadWholeFile("/usr/lib/os-release"));
     utsname u{};
+    if (::uname(&u) == 0) f.KernelRelease = u.release;
     f.Cpu = CpuText(::uname(&u) == 0 ? u.machine : "");
     f.Memory = ParseMemInfo(ReadWholeFile("/proc/meminfo"));
     f.PixelsPerInch = pixelsPerInch;
     return f;
+}
+
+std::string OsReleaseName(const std::string& osReleaseText) {
+    std::map<std::string, std::string> values;
+    std::istringstream in(osReleaseText);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos || line[0] == '#') continue;
+        std::string value = line.substr(eq + 1);
+        // A value may be quoted, with backslash escapes inside the quotes.
+        if (!value.empty() && (value[0] == '"' || value[0] == '\'')) {
+            const char quote = value[0];
+            std::string plain;
+            for (std::size_t i = 1; i < value.size() && value[i] != quote; ++i) {
+                if (value[i] == '\\' && i + 1 < value.size()) ++i;
+                plain += value[i];
+            }
+            value = plain;
+        }
+        values[line.substr(0, eq)] = TrimBoth(value);
+    }
+    if (!values["PRETTY_NAME"].empty()) return values["PRETTY_NAME"];
+    return TrimBoth(values["NAME"] + " " + values["VERSION"]);
 }
 
 std::vector<std::pair<std::string, std::string>> SystemInfoRows(const TSystemFacts& f) {
@@ -237,8 +265,12 @@ std::vector<std::pair<std::string, std::string>> SystemInfoRows(const TSystemFac
         program = FileNamePart(f.ProgramPath) + "  " +
                   FormatFloat15(static_cast<double>(f.ProgramSize), 0, true) + " bytes,  " +
                   f.ProgramTime;
+    const bool linux = f.Os.dwPlatformId == kPlatformLinux;
     std::string windows;
-    if (f.OsRead) {
+    if (f.OsRead && linux) {
+        const std::string name = f.OsName.empty() ? std::string("Linux") : f.OsName;
+        windows = f.KernelRelease.empty() ? name : name + " (kerne " + f.KernelRelease + ")";
+    } else if (f.OsRead) {
         char buf[64];
         std::snprintf(buf, sizeof buf, " (version %u.%u build %u)", f.Os.dwMajorVersion,
                       f.Os.dwMinorVersion, f.Os.dwBuildNumber);
@@ -251,11 +283,11 @@ std::vector<std::pair<std::string, std::string>> SystemInfoRows(const TSystemFac
         {"Compiler direktiver", switches1},
         {"", switches2},
         {"Nuværende bibliotek", f.CurrentDir},
-        {"Windows bibliotek", f.WindowsDir},
-        {"System bibliotek", f.SystemDir},
+        {linux ? "INI-bibliotek" : "Windows bibliotek", f.WindowsDir},
+        {linux ? "Systembibliotek" : "System bibliotek", f.SystemDir},
         {"Version/build", f.VersionBuild},
         {"", ""},
-        {"Windows version", windows},
+        {linux ? "Styresystem" : "Windows version", windows},
         {"CPU", f.Cpu},
         {"Fysisk hukommelse", MemoryText(f.Memory.PhysTotal, f.Memory.PhysFree)},
         {"Virtuel hukommelse", MemoryText(f.Memory.SwapTotal, f.Memory.SwapFree)},

@@ -14,6 +14,7 @@
 #include "store/util/clock.h"
 #include "store/util/edition.h"
 #include "store/util/port.h"
+#include "store/util/strutil.h"
 
 namespace lyro::app {
 namespace {
@@ -28,6 +29,10 @@ std::string VersionKontrolKey() {
 
 std::string VersionDocumentUrl(const std::string& host) {
     return "http://" + host + "/ressourcer/opdateringskontrol/VersionXml.xml";
+}
+
+bool VersionHostConfigured() {
+    return !TrimBoth(VersionCheckHost()).empty();
 }
 
 // --- TAnlaegVers ---

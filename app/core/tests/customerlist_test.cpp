@@ -224,6 +224,16 @@ TEST_F(CustomerListTest, LayoutsOfTheTwoLists) {
         EXPECT_EQ(layout.Columns[2].ButtonLeft, 10 + 1 + 130 + 1);
         EXPECT_EQ(layout.Columns[2].ButtonWidth, 151);
     }
+    // Measured in the grid's font, a date column shows its widest date whole: the fetch date
+    // with its time (16 characters at 7 pixels) needs 112 + 8; narrower fonts keep the widths.
+    const auto sevenPixels = [](const std::string& t) { return static_cast<int>(t.size()) * 7; };
+    EXPECT_EQ(core.LayoutColumns(1, sevenPixels).Columns[4].Width, 120);
+    EXPECT_EQ(core.LayoutColumns(1, sevenPixels).Columns[3].Width, 78);
+    EXPECT_EQ(core.LayoutColumns(1, [](const std::string&) { return 40; }).Columns[4].Width, 90);
+    core.PrepareList(kLocalList, 2009, "9");
+    EXPECT_EQ(core.LayoutColumns(1, sevenPixels).Columns[4].Width, 78);  // 10 * 7 + 8
+    EXPECT_EQ(core.LayoutColumns(1, sevenPixels).Columns[6].Width, 78);
+    core.PrepareList(kArchiveList, 2009, "9");
     EXPECT_EQ(core.ColumnDialogNames(),
               (std::vector<std::string>{"Kundenr.", "Navn", "Hentet af", "Hentet dato"}));
     EXPECT_EQ(core.Caption(), "A R K I V Kundeliste");

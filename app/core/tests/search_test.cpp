@@ -95,14 +95,14 @@ namespace {
 
 class SupportTest : public CoreTest {};
 
-// The contact details (the telephone too) are empty and the version host is localhost until
-// the office sets them, in the registry or in the program's INI file.
+// The contact details (the telephone too) and the version host are empty until the office
+// sets them, in the registry or in the program's INI file.
 TEST_F(SupportTest, ConstantsAndTheirSettings) {
     EXPECT_EQ(SupportMail(), "");
     EXPECT_EQ(WebAddress(), "");
     EXPECT_EQ(PortalHost(), "");
     EXPECT_EQ(CompanyName(), "");
-    EXPECT_EQ(VersionCheckHost(), "localhost");
+    EXPECT_EQ(VersionCheckHost(), "");
     EXPECT_EQ(SupportPhone(), "");
     WriteIniStr("ZUZAZ09.ini", "Support", "Mail", "support@kontor.dk");
     WriteStrToRegDB(0, RegDBAppKey("Support"), "VersionHost", "versions.kontor.dk");

@@ -65,6 +65,13 @@ TEST_F(StartupTest, HelpFilePrefersTheUsersCopy) {
     Write(UserDir() / "help" / "index.html");
     EXPECT_EQ(HelpFile(4500), (UserDir() / "help" / "4500.html").string());
     EXPECT_EQ(HelpFile(777), (UserDir() / "help" / "index.html").string());
+    // Without a page of the context's own the window's page opens; the user's copy first.
+    Write(ProgramDir() / "help" / "kunde.html");
+    EXPECT_EQ(HelpFile(1331), (ProgramDir() / "help" / "kunde.html").string());
+    Write(UserDir() / "help" / "kunde.html");
+    EXPECT_EQ(HelpFile(1331), (UserDir() / "help" / "kunde.html").string());
+    Write(ProgramDir() / "help" / "1331.html");
+    EXPECT_EQ(HelpFile(1331), (ProgramDir() / "help" / "1331.html").string());
 }
 
 // A missing required file: the list of missing files, then the message that the program

@@ -176,8 +176,24 @@ TEST(SystemInfo, TextsOfThePage) {
     ASSERT_EQ(rows.size(), 15u);
     EXPECT_EQ(rows[0].second, "LyRo09  12.345.678 bytes,  01-02-2009 10:11:12");
     EXPECT_EQ(rows[1].second, "/opt/lyro/LyRo09");  // Linux paths keep their case
-    EXPECT_EQ(rows[10],
-              (std::pair<std::string, std::string>{"Windows version", " (version 6.8 build 0)"}));
+    // On Linux the Windows rows name what they show here.
+    EXPECT_EQ(rows[6].first, "INI-bibliotek");
+    EXPECT_EQ(rows[7].first, "Systembibliotek");
+    EXPECT_EQ(rows[10], (std::pair<std::string, std::string>{"Styresystem", "Linux"}));
+    f.OsName = "Debian GNU/Linux 12 (bookworm)";
+    f.KernelRelease = "6.8.0-45-generic";
+    EXPECT_EQ(SystemInfoRows(f)[10].second,
+              "Debian GNU/Linux 12 (bookworm) (kerne 6.8.0-45-generic)");
+    // A Windows record keeps the Windows rows.
+    TSystemFacts xp = f;
+    xp.Os.dwPlatformId = VER_PLATFORM_WIN32_NT;
+    xp.Os.dwMajorVersion = 5;
+    xp.Os.dwMinorVersion = 1;
+    xp.Os.dwBuildNumber = 2600;
+    const auto xpRows = SystemInfoRows(xp);
+    EXPECT_EQ(xpRows[6].first, "Windows bibliotek");
+    EXPECT_EQ(xpRows[10], (std::pair<std::string, std::string>{
+                              "Windows version", "Windows XP (version 5.1 build 2600)"}));
     EXPECT_EQ(rows[14], (std::pair<std::string, std::string>{"\"Pixels pr tomme\"", "120"}));
     EXPECT_EQ(rows[4].second.substr(0, 1), "$");
     f.ProgramFound = false;
@@ -192,6 +208,25 @@ TEST(SystemInfo, TextsOfThePage) {
     EXPECT_EQ(v.dwBuildNumber, 0u);
     FillFromKernelRelease("4.19.123", v);
     EXPECT_EQ(v.dwBuildNumber, 123u);
+}
+
+// The distribution's name as /etc/os-release gives it, quoted or not.
+TEST(SystemInfo, OsReleaseName) {
+    struct Case {
+        const char* text;
+        const char* name;
+    };
+    for (const Case& c : {
+             Case{"PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\n",
+                  "Debian GNU/Linux 12 (bookworm)"},
+             Case{"NAME=Fedora\nVERSION='39 (Workstation)'\n", "Fedora 39 (Workstation)"},
+             Case{"# comment\nPRETTY_NAME=\"Say \\\"hi\\\"\"\n", "Say \"hi\""},
+             Case{"ID=arch\n", ""},
+             Case{"", ""},
+         }) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(OsReleaseName(c.text), c.name);
+    }
 }
 
 TEST(SystemInfo, DiskRowsFromTheMountTable) {

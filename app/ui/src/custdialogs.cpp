@@ -140,6 +140,8 @@ TfTastNrNy::TfTastNrNy(QWidget* parent) : TfModalAnc(parent) {
     edKundeNr->setObjectName("edKundeNr");
     inner->addWidget(edKundeNr);
     client->addWidget(GroupBox1);
+    // The number is typed at once and Enter opens it.
+    edKundeNr->setFocus();
 }
 
 void TfTastNrNy::Init(const std::string& yearDigit) {

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -250,7 +251,10 @@ void TfKundeValg::RebuildList() {
 }
 
 void TfKundeValg::LayoutColumns() {
-    const ListLayout layout = core_.LayoutColumns(kListGridLineWidth);
+    const QFontMetrics metrics(sgKundeListe->font());
+    const ListLayout layout = core_.LayoutColumns(kListGridLineWidth, [&](const std::string& t) {
+        return metrics.horizontalAdvance(QString::fromStdString(t));
+    });
     sgKundeListe->setColumnCount(static_cast<int>(layout.Columns.size()));
     for (std::size_t c = 0; c < layout.Columns.size(); ++c)
         sgKundeListe->setColumnWidth(static_cast<int>(c), layout.Columns[c].Width);

@@ -70,6 +70,14 @@ TfDataPlac::TfDataPlac(QWidget* parent) : TfModalAnc(parent) {
     Hent1Btn = browse("Hent1Btn");
     Hent2Btn = browse("Hent2Btn");
 
+    // A typical path ("/home/bruger/LyRo09/arkiv/2009") shows whole in each box.
+    constexpr int kPathChars = 44;
+    for (QComboBox* c : {coData, coArkiv}) {
+        c->setMinimumContentsLength(kPathChars);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
+    edSys->setMinimumWidth(
+        edSys->fontMetrics().horizontalAdvance(QString(kPathChars, QLatin1Char('x'))));
     auto* grid = new QGridLayout(gbStier);
     grid->addWidget(new QLabel(QStringLiteral("Sti til data"), gbStier), 0, 0);
     grid->addWidget(coData, 0, 1);

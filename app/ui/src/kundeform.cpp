@@ -57,14 +57,18 @@ constexpr int kFieldPerson2Navn = TPerson::kId + 3;
 constexpr int kFieldPerson2Cpr = TPerson::ErrorField::CprNrPerson2;
 constexpr std::uint8_t kPeriodChecks = 1;
 
-// The background of an input control (its palette's base, or its window for buttons).
+// The background of an input control (its palette's base, or its window for buttons). A
+// disabled control keeps the button face whatever its colour, so it looks disabled.
 void PaintInput(QWidget* w, const QColor& colour) {
     QPalette p = w->palette();
-    p.setColor(QPalette::Base, colour);
-    if (qobject_cast<QAbstractButton*>(w)) {
-        p.setColor(QPalette::Window, colour);
-        w->setAutoFillBackground(true);
+    const bool button = qobject_cast<QAbstractButton*>(w) != nullptr;
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window}) {
+        if (role == QPalette::Window && !button) continue;
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            p.setColor(group, role, colour);
+        p.setColor(QPalette::Disabled, role, ButtonFaceColour());
     }
+    if (button) w->setAutoFillBackground(true);
     w->setPalette(p);
 }
 

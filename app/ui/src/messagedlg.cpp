@@ -12,6 +12,7 @@
 
 #include "app/core/centring.h"
 #include "app/core/constants.h"
+#include "app/core/helppages.h"
 #include "app/core/startup.h"
 #include "bridge/calcerror.h"
 #include "window/build.h"
@@ -120,8 +121,10 @@ int ShowMessageDlgCentered(const std::string& msg, TMsgDlgType dlgType, TMsgDlgB
 
 void ShowHelpContext(int helpCtx) {
     const std::string file = HelpFile(helpCtx);
-    if (!file.empty())
-        OpenUrl(QUrl::fromLocalFile(QString::fromStdString(file)).toString().toStdString());
+    if (file.empty()) return;
+    // Without a program that opens web pages the user is told where the page is.
+    if (!OpenUrl(QUrl::fromLocalFile(QString::fromStdString(file)).toString().toStdString()))
+        ShowMessageDlgCentered(HelpNotShownText(file), mtInformation, mbOK);
 }
 
 QMessageBox* CreateMessageBox(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,

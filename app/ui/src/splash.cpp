@@ -28,14 +28,15 @@ TfSplash::TfSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Fra
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, w, h);
     Image1->setPixmap(SplashPicture(w, h));
-    const QString white = QStringLiteral("color: white; background: transparent");
+    // The picture turns almost white towards its foot: the lines there are dark.
+    const QString dark = QStringLiteral("color: #102a4c; background: transparent");
     labVersion = new QLabel(this);
     labVersion->setObjectName(QStringLiteral("labVersion"));
-    labVersion->setStyleSheet(white);
+    labVersion->setStyleSheet(dark);
     labVersion->setGeometry(ScaleByDpi(16), h - ScaleByDpi(64), w - ScaleByDpi(32), ScaleByDpi(18));
     labCopy = new QLabel(this);
     labCopy->setObjectName(QStringLiteral("labCopy"));
-    labCopy->setStyleSheet(white);
+    labCopy->setStyleSheet(dark);
     labCopy->setGeometry(ScaleByDpi(16), h - ScaleByDpi(42), w - ScaleByDpi(32), ScaleByDpi(34));
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());

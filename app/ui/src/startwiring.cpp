@@ -95,6 +95,13 @@ void InstallStartAndOperatorHooks(MainWindowHooks& hooks) {
         history->AddFile(file);
         history->SetFolderFilter(HistoryFolder(*main));
     };
+    hooks.SetHistoryFolder = [] {
+        TfTreeMain* main = fTreeMain();
+        if (!main) return;
+        const std::string folder = HistoryFolder(*main);
+        StartDialogOf(*main)->SetFolderFilter(folder);
+        FileHistoryOf(*main)->SetFolderFilter(folder);
+    };
     hooks.RecentFiles = [] {
         std::vector<std::string> files;
         TfTreeMain* main = fTreeMain();

@@ -30,6 +30,7 @@
 #include "app/core/datapaths.h"
 #include "app/core/search.h"
 #include "app/core/setup.h"
+#include "app/core/subgroupeditor.h"
 #include "app/core/support.h"
 #include "app/ui/busy.h"
 #include "app/ui/custdialogs.h"
@@ -666,6 +667,7 @@ void TfTreeMain::StartUp() {
     StartDialogPending = false;
     setup_.SetCreator(setup_.CurrentInitials, TodayWordDate());
     static bool firstActivation = true;
+    SetHistoryFolder();
     UpdateCommands();
     if (firstActivation) {
         firstActivation = false;
@@ -814,6 +816,18 @@ void TfTreeMain::RunCommand(const std::string& name) {
                  ShowAboutBox(GetVersionText(InstalledPort<TCallDll>()),
                               std::to_string(m.core_->LoadedFileVersion));
              }},
+            {{"mmiUnderGrp"},
+             [](TfTreeMain& m) {
+                 SubgroupEditor* editor = InstalledSubgroupEditor();
+                 TKunde* kunde = m.core_->Kunde();
+                 if (kunde && editor && m.CommitPanel(false, true)) editor->EditSubgroups(*kunde);
+             }},
+            // The notice first; its link runs the entry-prices command.
+            {{"mmiIndgangsvrdierkurser1"},
+             [](TfTreeMain& m) {
+                 TfIndVrdi notice(&m);
+                 notice.exec();
+             }},
             {{"mmiOverfoer"},
              [](TfTreeMain& m) {
                  MainWindowHooks* h = Hooks();
@@ -894,7 +908,6 @@ bool TfTreeMain::RunCalcCommand(const std::string& name) {
         {"mmiAvanceObl", [](TMainCalcCommands& c) { c.BondGains(); }},
         {"mmiAvanceSimulering", [](TMainCalcCommands& c) { c.Simulation(); }},
         {"mmiAktieEkstrakurser", [](TMainCalcCommands& c) { c.EntryPricesCommand(); }},
-        {"mmiIndgangsvrdierkurser1", [](TMainCalcCommands& c) { c.EntryPricesCommand(); }},
         {"mmiGenberegn", [](TMainCalcCommands& c) { c.Recalculate(); }},
         {"sbBeregn", [](TMainCalcCommands& c) { c.Recalculate(); }},
         {"mmiPrint", [](TMainCalcCommands& c) { c.Print(); }},
@@ -983,7 +996,13 @@ void TfTreeMain::SystemSetupCommand() {
         return;
     if (MainWindowHooks* h = Hooks(); h && h->SystemSetup) h->SystemSetup();
     if (UseCustomerList() != listMode) setup_.InitPaths();
+    // The mode or the paths may have changed: the recent lists follow them now.
+    SetHistoryFolder();
     UpdateCommands();
+}
+
+void TfTreeMain::SetHistoryFolder() {
+    if (MainWindowHooks* h = Hooks(); h && h->SetHistoryFolder) h->SetHistoryFolder();
 }
 
 void TfTreeMain::PathsCommand() {
@@ -993,6 +1012,7 @@ void TfTreeMain::PathsCommand() {
          core_->Kunde()))
         return;
     setup_.EditPaths();
+    SetHistoryFolder();
     UpdateCommands();
 }
 

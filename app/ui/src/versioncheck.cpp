@@ -147,6 +147,11 @@ void TVisFejlInfo::SetReason(const std::string& Text) {
 // --- The commands ---
 
 void CheckVersionMessage(bool manual, QWidget* mainWindow) {
+    if (!VersionHostConfigured()) {
+        // No host set up: nothing to ask; only the operator who asked is told why.
+        if (manual) ShowMessageDlgCentered(kNoVersionHostText, mtInformation, mbOK);
+        return;
+    }
     std::unique_ptr<TAnlaegVers> vers;
     std::unique_ptr<TVersionKontrol> check;
     std::unique_ptr<QtVersionFetcher> ownFetcher;

@@ -79,7 +79,8 @@ TEST_F(CustomerDialogsTest, NewCustomerNumber) {
     EXPECT_EQ(TfNytKundeNr(nullptr, 1.25, "9", "").windowTitle(), "Gem kunde");
 }
 
-// The number typed to open a customer, and what AskCustomerNumber gives for each button.
+// The number typed to open a customer, and what AskCustomerNumber gives for each button. The
+// number field has the focus when the dialog opens, and Enter opens what was typed.
 TEST_F(CustomerDialogsTest, CustomerNumberToOpen) {
     struct Case {
         QString typed;
@@ -96,9 +97,14 @@ TEST_F(CustomerDialogsTest, CustomerNumberToOpen) {
             EXPECT_EQ(dlg->windowTitle(), "Indtast kundenummer...");
             EXPECT_EQ(dlg->HelpContext, 1056);
             EXPECT_EQ(dlg->edKundeNr->lineEdit()->maxLength(), 8);
-            QTest::keyClicks(dlg->edKundeNr->lineEdit(), c.typed);
+            QWidget* focused = dlg->focusWidget();
+            ASSERT_TRUE(focused == dlg->edKundeNr || focused == dlg->edKundeNr->lineEdit());
+            QTest::keyClicks(focused, c.typed);
             if (c.typed == "abc" && !c.cancel) testing::SaveShot(dlg, "TfTastNrNy");
-            QTest::mouseClick(c.cancel ? dlg->btnCancel : dlg->btnOK, Qt::LeftButton);
+            if (c.cancel)
+                QTest::mouseClick(dlg->btnCancel, Qt::LeftButton);
+            else
+                QTest::keyClick(focused, Qt::Key_Return);
         });
         EXPECT_EQ(AskCustomerNumber(), c.result) << c.typed.toStdString();
     }

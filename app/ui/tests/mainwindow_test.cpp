@@ -499,6 +499,44 @@ TEST_F(WiredMainWindowTest, ADeletedFileLeavesTheRecentFiles) {
     EXPECT_EQ(start->Form()->findChild<TActionLabel*>(QStringLiteral("alLastUsed")), nullptr);
 }
 
+// The recent lists follow the data folder at once when Stihenvisninger or Systemopsætning
+// changed it: a file of the old data folder leaves the file menu and the start dialog, and comes
+// back with that folder.
+TEST_F(WiredMainWindowTest, RecentFilesFollowTheDataFolderAfterPathChanges) {
+    Start({"/O=ABC"});
+    MakeAndSaveCustomer();
+    main->Action("mmiClose")->trigger();
+    ASSERT_EQ(wiring.Hooks().RecentFiles(), std::vector<std::string>{CustomerFile()});
+    auto* start = main->findChild<TAppStartDialog*>();
+    ASSERT_NE(start, nullptr);
+    const auto recentLine = [start] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return start->Form()->findChild<TActionLabel*>(QStringLiteral("alLastUsed"));
+    };
+    ASSERT_NE(recentLine(), nullptr);
+    const std::string dataYear = setup->GetDataYearPath();
+    const std::string other = (Root() / "andet" / "2009").string();
+    fs::create_directories(other);
+
+    // The path dialog chose another data folder.
+    setup->Paths().DataYearPath = other;
+    main->RunCommand("mmiStihenvisninger");
+    EXPECT_EQ(pathDialogs, 1);
+    EXPECT_TRUE(wiring.Hooks().RecentFiles().empty());
+    EXPECT_EQ(recentLine(), nullptr);
+
+    // The system setup put the first folder back.
+    int setups = 0;
+    wiring.Hooks().SystemSetup = [&] {
+        ++setups;
+        setup->Paths().DataYearPath = dataYear;
+    };
+    main->RunCommand("mmiSystemopstning");
+    EXPECT_EQ(setups, 1);
+    EXPECT_EQ(wiring.Hooks().RecentFiles(), std::vector<std::string>{CustomerFile()});
+    EXPECT_NE(recentLine(), nullptr);
+}
+
 TEST_F(WiredMainWindowTest, DeveloperCommandsOpenTheirWindows) {
     // The initials given: no operator question.
     Start({"/test", "/O=ABC"});

@@ -10,8 +10,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QUrl>
 
 #include "app/core/constants.h"
+#include "app/core/helppages.h"
+#include "app/core/startup.h"
 #include "app/core/testing/recording_services.h"
 #include "app/ui/busy.h"
 #include "app/ui/testing/uitest.h"
@@ -142,6 +145,26 @@ TEST_F(MessageDlgTest, HelpOpensTheHelpPageAndTheBoxStays) {
     EXPECT_EQ(MessageDlg("Se hjælpen", mtError, mbOK | mbHelp, 0), mrOk);
     EXPECT_EQ(boxes, 2);
     EXPECT_EQ(launcher.urls.size(), 1u);
+}
+
+// A help key opens the window's page; without a program that opens it, a Danish message names
+// the page's file instead of nothing happening.
+TEST_F(MessageDlgTest, HelpWithoutABrowserNamesThePage) {
+    testing::RecordingUrlLauncher launcher;
+    ScopedUrlLauncher scoped(&launcher);
+    testing::ScriptedMessageService ui;
+    ScopedMessageService scopedUi(&ui);
+    ShowHelpContext(1481);
+    ASSERT_EQ(launcher.urls.size(), 1u);
+    const std::string page = HelpFile(1481);
+    EXPECT_EQ(launcher.urls[0],
+              QUrl::fromLocalFile(QString::fromStdString(page)).toString().toStdString());
+    EXPECT_TRUE(ui.Messages.empty());
+    launcher.result = false;
+    ShowHelpContext(1481);
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Text, HelpNotShownText(page));
+    EXPECT_EQ(ui.Messages[0].Type, mtInformation);
 }
 
 TEST(BusyWindow, WidthFollowsTheTextAndTheCursorIsResetAfterHiding) {

@@ -256,6 +256,41 @@ TEST_F(VersionCheckUiTest, OutcomeShowsTheNoticeTheMessageOrTheInformation) {
     EXPECT_EQ(ui.Messages.size(), 2u);
 }
 
+// Without a version host set up nothing is asked: no check at the start, even the first one
+// ever, and the manual check tells in Danish why not; nothing is stored as a check.
+TEST_F(VersionCheckUiTest, NoHostNoCheck) {
+    class CountingFetcher final : public VersionDocumentFetcher {
+      public:
+        std::string Fetch(const std::string&) override {
+            ++fetches;
+            return {};
+        }
+        int fetches = 0;
+    } counting;
+    ScopedPort<VersionDocumentFetcher> installed(&counting);
+    for (const char* host : {"", "  "}) {
+        SCOPED_TRACE(std::string("host '") + host + "'");
+        if (*host)
+            WriteStrToRegDB(0, RegDBAppKey("Support"), "VersionHost", host);
+        else
+            DeleteRegDBValue(0, RegDBAppKey("Support"), "VersionHost");
+        ui.Messages.clear();
+        CheckVersionMessage(false, nullptr);
+        EXPECT_TRUE(ui.Messages.empty());
+        CheckVersionMessage(true, nullptr);
+        ASSERT_EQ(ui.Messages.size(), 1u);
+        EXPECT_EQ(ui.Messages[0].Text, kNoVersionHostText);
+        EXPECT_EQ(ui.Messages[0].Type, mtInformation);
+        EXPECT_EQ(counting.fetches, 0);
+        EXPECT_TRUE(server.paths.empty());
+        EXPECT_FALSE(RegDBKeyExists(0, VersionKontrolKey()));
+    }
+    // A host set up: the check asks it.
+    WriteStrToRegDB(0, RegDBAppKey("Support"), "VersionHost", server.Host());
+    CheckVersionMessage(false, nullptr);
+    EXPECT_EQ(counting.fetches, 1);
+}
+
 TEST_F(VersionCheckUiTest, ScheduleDialogAndErrorNotice) {
     TfrmUpdateLY dialog;
     dialog.setData(3);

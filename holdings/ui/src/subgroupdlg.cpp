@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/common.h"
+#include "app/ui/messagedlg.h"
 #include "domain/kunde.h"
 #include "domain/zazbasis.h"
 #include "holdings/ui/tableex.h"
@@ -113,6 +114,13 @@ void TfTabUGrp::btnOKClick() {
 void TfTabUGrp::reject() {
     manager_.GoToCell(0, 1);
     TfZazDlg::reject();
+}
+
+int SubgroupEditorWindow::EditSubgroups(TKunde& kunde) {
+    TfTabUGrp dlg(app::MainForm());
+    dlg.SetBusinessObj(kunde.UndergruppeList.get(), 0, 0);
+    dlg.LoadSubgroups();
+    return dlg.exec();
 }
 
 }  // namespace lyro::holdings

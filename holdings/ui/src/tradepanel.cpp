@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/core/common.h"
 #include "domain/businessobjlist.h"
@@ -30,7 +31,8 @@ constexpr std::uint16_t kKeyF1 = 112;
 QPushButton* AddButton(QWidget* parent, QHBoxLayout* row, const char* name, const char* caption) {
     auto* b = new QPushButton(QString::fromUtf8(caption), parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setFixedSize(app::ScaleByDpi(75), app::ScaleByDpi(25));
+    // The designed width, or wider where the font needs it ("Aktieombyt." uncut).
+    b->setFixedSize(std::max(app::ScaleByDpi(75), b->sizeHint().width()), app::ScaleByDpi(25));
     row->addWidget(b);
     return b;
 }

@@ -31,11 +31,14 @@
 #include "domain/obligation.h"
 #include "domain/testing/customer_builder.h"
 #include "domain/testing/recording_calc.h"
+#include "domain/undergruppe.h"
 #include "holdings/core/ports.h"
 #include "holdings/ui/annualpanel.h"
 #include "holdings/ui/holdingspanels.h"
 #include "holdings/ui/resultdlg.h"
+#include "holdings/ui/subgroupdlg.h"
 #include "holdings/ui/tableex.h"
+#include "holdings/ui/tests/gridtyping.h"
 #include "holdings/ui/tradepanel.h"
 #include "store/prvd/prvdstream.h"
 #include "window/testing/tabchain.h"
@@ -342,6 +345,62 @@ TEST_F(DockedPanels, CalculationCommandsRunTheLibraryAndRefreshThePanels) {
     SetPriceDbLibraryPath("");
     main->UpdateCommands();
     EXPECT_FALSE(main->Action("mmiKursOpdatFraDB")->isVisible());
+}
+
+// System | Undergrupper opens the subgroup editor over the window on the open customer's
+// subgroups: one made and named there by keyboard is the customer's after OK. Without a
+// customer the item is off.
+TEST_F(DockedPanels, UndergrupperOpensTheSubgroupEditor) {
+    testing::ScriptedMessageService messages;
+    app::ScopedMessageService scopedMessages{&messages};
+    EXPECT_FALSE(main->Action("mmiUnderGrp")->isEnabled());
+    main->Action("mmiNew")->trigger();
+    ASSERT_TRUE(main->Action("mmiUnderGrp")->isEnabled());
+    TKunde& kunde = *main->Core().Kunde();
+    bool opened = false;
+    lyro::testing::OnNextModal([&](QWidget* w) {
+        auto* dlg = dynamic_cast<TfTabUGrp*>(w);
+        ASSERT_NE(dlg, nullptr);
+        opened = true;
+        EXPECT_EQ(dlg->parentWidget(), main.get());
+        EXPECT_EQ(dlg->BusinessObj(), kunde.UndergruppeList.get());
+        QTest::keyClick(dlg->bnOpretNy, Qt::Key_N, Qt::AltModifier);
+        EXPECT_EQ(dlg->Grid()->ActiveRow(), 1);
+        EXPECT_EQ(dlg->Grid()->ActiveCol(), 1);
+        lyro::testing::TypeIntoGridCell(*dlg->Grid(), 1, 1, "Danske aktier", true);
+        SaveShot(dlg, "fTabUGrp_from_menu");
+        QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
+    });
+    main->Action("mmiUnderGrp")->trigger();
+    EXPECT_TRUE(opened);
+    ASSERT_EQ(kunde.UndergruppeCount(), 1);
+    EXPECT_EQ(kunde.GetUndergruppe(0)->GruppeId, 1);
+    EXPECT_EQ(kunde.GetUndergruppe(0)->Navn, "Danske aktier");
+    EXPECT_TRUE(messages.Messages.empty());
+}
+
+// Beregning | Avance aktier | Indgangsværdier shows the notice on entry values first; its link
+// runs the entry-prices command while the notice stays open.
+TEST_F(DockedPanels, IndgangsvaerdierShowsTheNoticeFirst) {
+    testing::ScriptedMessageService messages;
+    app::ScopedMessageService scopedMessages{&messages};
+    main->Action("mmiNew")->trigger();
+    std::string seen;
+    lyro::testing::OnNextModal([&](QWidget* w) {
+        auto* notice = qobject_cast<app::TfIndVrdi*>(w);
+        ASSERT_NE(notice, nullptr);
+        seen = notice->windowTitle().toStdString();
+        SaveShot(notice, "fIndVrdi_from_menu");
+        // The link: the entry prices of a customer without shares say there are none.
+        QTest::mouseClick(notice->labPrincip, Qt::LeftButton);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(messages.Messages.size(), 1u);
+        notice->btnOK->click();
+    });
+    main->Action("mmiIndgangsvrdierkurser1")->trigger();
+    EXPECT_EQ(seen, "Indgangsværdier");
+    ASSERT_EQ(messages.Messages.size(), 1u);
+    EXPECT_EQ(messages.Messages[0].Text.rfind("Der er ikke beregnet ekstra kurser", 0), 0u);
 }
 
 TEST_F(DockedPanels, WithoutTheWindowNothingAnswersForIt) {
