@@ -84,8 +84,8 @@ struct TSystemFacts {
 // The machine's facts; systemDir and pixelsPerInch come from the windows.
 TSystemFacts GatherSystemFacts(const std::string& systemDir, int pixelsPerInch);
 // The 15 rows of the first page (label, value). On Linux the Windows rows name what they show
-// here: "INI-bibliotek" (the folder of the INI files), "Systembibliotek" (the data paths'
-// system folder) and "Styresystem" (the distribution and its kernel).
+// here: "INI-bibliotek" (the folder of the INI files), "Delte biblioteker" (the system's
+// shared-library folder) and "Styresystem" (the distribution and its kernel).
 std::vector<std::pair<std::string, std::string>> SystemInfoRows(const TSystemFacts& f);
 
 // One row of the disk page.

@@ -284,7 +284,7 @@ std::vector<std::pair<std::string, std::string>> SystemInfoRows(const TSystemFac
         {"", switches2},
         {"Nuværende bibliotek", f.CurrentDir},
         {linux ? "INI-bibliotek" : "Windows bibliotek", f.WindowsDir},
-        {linux ? "Systembibliotek" : "System bibliotek", f.SystemDir},
+        {linux ? "Delte biblioteker" : "System bibliotek", f.SystemDir},
         {"Version/build", f.VersionBuild},
         {"", ""},
         {linux ? "Styresystem" : "Windows version", windows},

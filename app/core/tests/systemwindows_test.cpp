@@ -178,7 +178,7 @@ TEST(SystemInfo, TextsOfThePage) {
     EXPECT_EQ(rows[1].second, "/opt/lyro/LyRo09");  // Linux paths keep their case
     // On Linux the Windows rows name what they show here.
     EXPECT_EQ(rows[6].first, "INI-bibliotek");
-    EXPECT_EQ(rows[7].first, "Systembibliotek");
+    EXPECT_EQ(rows[7].first, "Delte biblioteker");
     EXPECT_EQ(rows[10], (std::pair<std::string, std::string>{"Styresystem", "Linux"}));
     f.OsName = "Debian GNU/Linux 12 (bookworm)";
     f.KernelRelease = "6.8.0-45-generic";

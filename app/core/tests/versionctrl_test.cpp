@@ -9,6 +9,7 @@
 
 #include "app/core/startup.h"
 #include "app/core/testing/fixture.h"
+#include "store/settings/regini.h"
 #include "store/settings/sysini.h"
 #include "store/settings/sysregi.h"
 #include "store/util/clock.h"
@@ -36,7 +37,10 @@ std::string Doc(const std::string& programs) {
 class VersionCheckTest : public CoreTest {
   protected:
     static constexpr int kToday = 40000;  // 6-7-2009
-    VersionCheckTest() : clock_(kToday + 0.75), scoped_(&clock_) {}
+    // The office has set up its version host.
+    VersionCheckTest() : clock_(kToday + 0.75), scoped_(&clock_) {
+        WriteStrToRegDB(0, RegDBAppKey("Support"), "VersionHost", "localhost");
+    }
     void Seed(std::optional<int> runtime, std::optional<int> schedule) {
         if (runtime) WriteIntToRegDB(0, VersionKontrolKey(), "Runtime", *runtime);
         if (schedule) WriteIntToRegDB(0, VersionKontrolKey(), "Schedule", *schedule);

@@ -19,6 +19,8 @@ namespace {
 
 constexpr int kAboutWidth = 434;
 constexpr int kAboutHeight = 288;
+// The contact lines stand below the picture's bars (which end at three fifths of its height).
+constexpr int kContactTop = 190;
 
 QLabel* AboutLabel(QWidget* parent, const char* name, const QString& text, int left, int top,
                    int width) {
@@ -102,18 +104,20 @@ TfAboutNy::TfAboutNy(const std::string& versionText, const std::string& fileVers
     const std::string phone = SupportPhone();
     const std::string mail = SupportMail();
     const std::string web = WebAddress();
-    Label4 = AboutLabel(this, "Label4", QStringLiteral("Support:"), 232, 150, 60);
+    Label4 = AboutLabel(this, "Label4", QStringLiteral("Support:"), 232, kContactTop, 60);
     labTelefonnr =
         AboutLabel(this, "labTelefonnr", QStringLiteral("Tlf.  ") + QString::fromStdString(phone),
-                   296, 150, 130);
-    Label1 = AboutLabel(this, "Label1", QStringLiteral("E-mail"), 232, 168, 60);
+                   296, kContactTop, 130);
+    Label1 = AboutLabel(this, "Label1", QStringLiteral("E-mail"), 232, kContactTop + 18, 60);
     labEmail = new TClickLabel(QString::fromStdString(mail), this);
     labEmail->setObjectName(QStringLiteral("labEmail"));
-    labEmail->setGeometry(ScaleByDpi(296), ScaleByDpi(168), ScaleByDpi(130), ScaleByDpi(16));
+    labEmail->setGeometry(ScaleByDpi(296), ScaleByDpi(kContactTop + 18), ScaleByDpi(130),
+                          ScaleByDpi(16));
     MakeLink(labEmail);
     WWWlINK = new TClickLabel(QString::fromStdString(web), this);
     WWWlINK->setObjectName(QStringLiteral("WWWlINK"));
-    WWWlINK->setGeometry(ScaleByDpi(232), ScaleByDpi(186), ScaleByDpi(194), ScaleByDpi(16));
+    WWWlINK->setGeometry(ScaleByDpi(232), ScaleByDpi(kContactTop + 36), ScaleByDpi(194),
+                         ScaleByDpi(16));
     WWWlINK->setToolTip(QStringLiteral("Gå til hjemmesiden ") + QString::fromStdString(web));
     MakeLink(WWWlINK);
     labTelefonnr->setVisible(!phone.empty());

@@ -299,6 +299,14 @@ void TfKunde::BuildControls() {
     other->addStretch();
     page->addWidget(gbAndre);
     page->addStretch();
+    // Tight rows, so the whole page fits a main window of 800 x 600 without scrolling.
+    page->setContentsMargins(ScaleByDpi(6), ScaleByDpi(4), ScaleByDpi(6), ScaleByDpi(4));
+    for (QLayout* l : findChildren<QLayout*>()) {
+        if (auto* grid = qobject_cast<QGridLayout*>(l)) grid->setVerticalSpacing(ScaleByDpi(2));
+        if (auto* box = qobject_cast<QBoxLayout*>(l)) box->setSpacing(ScaleByDpi(3));
+        if (l != page && l->parentWidget() && qobject_cast<QGroupBox*>(l->parentWidget()))
+            l->setContentsMargins(ScaleByDpi(6), ScaleByDpi(4), ScaleByDpi(6), ScaleByDpi(4));
+    }
 
     connect(cbBeskatning, &QComboBox::currentIndexChanged, this, [this] {
         if (beskatningHandler_) cbBeskatningChange();
