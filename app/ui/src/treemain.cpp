@@ -141,7 +141,8 @@ TfTreeMain::TfTreeMain(TAnSetupObj& setup, const MainSwitches& switches, TXMLLog
     BuildMenu();
     BuildToolBar();
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
-    resize(ScaleByDpi(800), ScaleByDpi(560));
+    // 800 x 600: the customer page shows whole.
+    resize(ScaleByDpi(800), ScaleByDpi(600));
 
     // The tree and its popup menu.
     TreeView->setMinimumWidth(ScaleByDpi(120));

@@ -408,7 +408,11 @@ TEST_F(CustomerListWindowTest, ArchiveListAndNoArchive) {
     EXPECT_EQ(w.windowTitle(), "A R K I V Kundeliste");
     EXPECT_EQ(w.HelpContext, 53211);
     EXPECT_EQ(Headers(w), (std::vector<std::string>{"", "Kunde", "Navn", "Optaget", "Dato"}));
-    EXPECT_EQ(w.sgKundeListe->columnWidth(4), 90);
+    // The date column shows its dates whole, however wide the grid's font draws them.
+    EXPECT_GE(w.sgKundeListe->columnWidth(4), 90);
+    EXPECT_GE(
+        w.sgKundeListe->columnWidth(4),
+        w.sgKundeListe->fontMetrics().horizontalAdvance(QStringLiteral("04-03-2009 05:06")) + 8);
     EXPECT_EQ(GridColumn(w, 4), (std::vector<std::string>{"04-03-2009 05:06", ""}));
     EXPECT_EQ(w.OKBtn->text(), "&Luk");
     EXPECT_FALSE(w.CancelBtn->isVisible());

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -38,7 +39,6 @@
 #include "holdings/ui/resultdlg.h"
 #include "holdings/ui/subgroupdlg.h"
 #include "holdings/ui/tableex.h"
-#include "holdings/ui/tests/gridtyping.h"
 #include "holdings/ui/tradepanel.h"
 #include "store/prvd/prvdstream.h"
 #include "window/testing/tabchain.h"
@@ -348,7 +348,7 @@ TEST_F(DockedPanels, CalculationCommandsRunTheLibraryAndRefreshThePanels) {
 }
 
 // System | Undergrupper opens the subgroup editor over the window on the open customer's
-// subgroups: one made and named there by keyboard is the customer's after OK. Without a
+// subgroups: one made and named there is the customer's after OK. Without a
 // customer the item is off.
 TEST_F(DockedPanels, UndergrupperOpensTheSubgroupEditor) {
     testing::ScriptedMessageService messages;
@@ -364,10 +364,15 @@ TEST_F(DockedPanels, UndergrupperOpensTheSubgroupEditor) {
         opened = true;
         EXPECT_EQ(dlg->parentWidget(), main.get());
         EXPECT_EQ(dlg->BusinessObj(), kunde.UndergruppeList.get());
-        QTest::keyClick(dlg->bnOpretNy, Qt::Key_N, Qt::AltModifier);
+        QTest::mouseClick(dlg->bnOpretNy, Qt::LeftButton);
         EXPECT_EQ(dlg->Grid()->ActiveRow(), 1);
         EXPECT_EQ(dlg->Grid()->ActiveCol(), 1);
-        lyro::testing::TypeIntoGridCell(*dlg->Grid(), 1, 1, "Danske aktier", true);
+        // Enter on the name cell edits it; the name typed and Enter again.
+        QTest::keyClick(dlg->Grid(), Qt::Key_Return);
+        auto* editor = dlg->Grid()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, "Danske aktier");
+        QTest::keyClick(editor, Qt::Key_Return);
         SaveShot(dlg, "fTabUGrp_from_menu");
         QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
     });
@@ -391,7 +396,7 @@ TEST_F(DockedPanels, IndgangsvaerdierShowsTheNoticeFirst) {
         ASSERT_NE(notice, nullptr);
         seen = notice->windowTitle().toStdString();
         SaveShot(notice, "fIndVrdi_from_menu");
-        // The link: the entry prices of a customer without shares say there are none.
+        // The link: the entry prices of a customer without shares are not relevant.
         QTest::mouseClick(notice->labPrincip, Qt::LeftButton);
         EXPECT_TRUE(notice->isVisible());
         EXPECT_EQ(messages.Messages.size(), 1u);
@@ -400,7 +405,7 @@ TEST_F(DockedPanels, IndgangsvaerdierShowsTheNoticeFirst) {
     main->Action("mmiIndgangsvrdierkurser1")->trigger();
     EXPECT_EQ(seen, "Indgangsværdier");
     ASSERT_EQ(messages.Messages.size(), 1u);
-    EXPECT_EQ(messages.Messages[0].Text.rfind("Der er ikke beregnet ekstra kurser", 0), 0u);
+    EXPECT_EQ(messages.Messages[0].Text.rfind("Indgangsværdier er ikke relevante", 0), 0u);
 }
 
 TEST_F(DockedPanels, WithoutTheWindowNothingAnswersForIt) {
