@@ -12,6 +12,7 @@
 #include "bridge/calllog.h"
 #include "bridge/tests/support/log_support.h"
 #include "store/settings/appfolders.h"
+#include "store/testing/locale.h"
 #include "store/testing/tempdir.h"
 #include "store/util/notifier.h"
 
@@ -85,6 +86,25 @@ TEST_F(XmlLogTest, RootAndVersionComeOnceBeforeTheFirstCallElement) {
     XMLAddTextChild(second.Get(), "Tom", "");
     ASSERT_TRUE(log.SaveToLogFile());
     EXPECT_FALSE(log.HasDocument());
+    EXPECT_EQ(testing::Normalised(ReadFile(dir / "user/DLLDATALOG.XML")),
+              testing::Normalised(ReadFile(testing::GoldenPath("two_calls.xml"))));
+}
+
+// The program runs under the user's locale; the call log it writes is the same file under a
+// Danish locale (decimal comma) as under "C".
+TEST_F(XmlLogTest, TheSavedLogIsTheSameUnderADanishLocale) {
+    testing::ScopedProcessLocale danish;
+    if (!danish.Set()) GTEST_SKIP() << "da_DK.UTF-8 is not installed (scripts/setup makes it)";
+    log.ApplySwitch("/xml");
+    log.OpenDocument();
+    XmlLogNode first = log.AddCallNode("BeregnGranseKontrol");
+    XMLAddAttr(first.Get(), "ResultOverskredet", LogInt(-3));
+    XmlLogNode second = log.AddCallNode("DllModtag_VersionsNummer");
+    XMLAddAttr(second.Get(), "Version", LogAmount(-12.5));
+    XMLAddTextChild(second.Get(), "Navn", RecordText("\xD8rsted A/S & <co>\0garbage", 25));
+    XMLAddPersonDouble(second.Get(), "Felt501", TPersonDouble{-0.001, 1234.5});
+    XMLAddTextChild(second.Get(), "Tom", "");
+    ASSERT_TRUE(log.SaveToLogFile());
     EXPECT_EQ(testing::Normalised(ReadFile(dir / "user/DLLDATALOG.XML")),
               testing::Normalised(ReadFile(testing::GoldenPath("two_calls.xml"))));
 }

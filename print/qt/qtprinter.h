@@ -8,6 +8,7 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "print/engine/printerbackend.h"
 
@@ -29,6 +30,31 @@ class QtPrinterBackend : public PrinterBackend {
     // Whether the system's printers are listed (tests switch them off).
     bool listSystemPrinters = true;
 };
+
+// While a batch lives, PDF-fil keeps the names of the files it writes instead of telling each
+// one; when the batch ends they are told in one notice (none when nothing was written). The
+// report-selection dialog prints its selected reports inside one batch.
+class PdfFileBatch {
+  public:
+    PdfFileBatch();
+    // Tells the files; an inner batch hands them to the outer one.
+    ~PdfFileBatch();
+    PdfFileBatch(const PdfFileBatch&) = delete;
+    PdfFileBatch& operator=(const PdfFileBatch&) = delete;
+    // The files written so far, in order.
+    const std::vector<std::string>& Files() const { return files_; }
+
+  private:
+    friend void TellPdfFileWritten(const std::string& path);
+    PdfFileBatch* outer_;
+    std::vector<std::string> files_;
+};
+
+// "Udskriften er gemt i <file>", or for several files "Udskrifterne er gemt i:" and one file a
+// line.
+std::string PdfFilesWrittenText(const std::vector<std::string>& files);
+// Tells a written file: to the open batch, else as a notice of its own.
+void TellPdfFileWritten(const std::string& path);
 
 // The folder PDF-fil writes to: the documents folder when it exists, else $HOME.
 QString PdfOutputFolder();

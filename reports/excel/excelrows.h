@@ -32,9 +32,12 @@ inline constexpr const char* kExcelFileSuffix = ".xlsx";
 
 // A new component asked for a new instance, connected (with its sheet).
 std::unique_ptr<TMSExcel> CreateExcelConnection();
-// Asks for a file name; on a name the sheet is saved there. In every case then DisplayAlerts
-// is switched off and the component disconnected.
-void SaveExcelAs(TMSExcel& excel);
+// Asks for a file name; on a name the sheet is saved there, and a save that fails is told to
+// the user (an error notice naming the file and the cause). In every case then DisplayAlerts
+// is switched off and the component disconnected. True when a workbook was written.
+bool SaveExcelAs(TMSExcel& excel);
+// The notice of a failed save.
+std::string ExcelSaveFailedText(const std::string& fileName, const std::string& cause);
 // Cell i + 1 of the row takes values[i], as text or as the value it is.
 void ExcelWriteStringRow(std::int32_t row, TMSExcel& excel, const std::vector<std::string>& values);
 void ExcelWriteVariantRow(std::int32_t row, TMSExcel& excel,
@@ -61,9 +64,17 @@ class TSerialExcel {
 };
 
 // The movements of every paper of the list (TZuvedoZoruz items), a caption row first, then
-// the save question. A list without movements writes nothing and asks nothing.
+// the save question. A list without movements writes nothing and asks nothing, and says so
+// (an information notice); so does a list with more rows than a worksheet holds.
 void ExportBevaegelserToExcel(const TBusinessObjList& papers);
 // The same with the annual records.
 void ExportAarligOplToExcel(const TBusinessObjList& papers);
+
+inline constexpr const char* kIngenBevaegelserAtEksportere =
+    "Der er ingen bevægelser at eksportere.";
+inline constexpr const char* kIngenAarligeOplAtEksportere =
+    "Der er ingen årlige oplysninger at eksportere.";
+// The notice of a list with more rows (the caption row included) than a worksheet holds.
+std::string ExcelTooManyRowsText(long long rows);
 
 }  // namespace lyro

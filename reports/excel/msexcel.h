@@ -58,8 +58,9 @@ using TSheetCells = std::map<std::pair<std::int32_t, std::int32_t>, TSheetCell>;
 
 class TMSExcel {
   public:
-    static constexpr std::int32_t kMaxRow = 65536;
-    static constexpr std::int32_t kMaxCol = 256;
+    // The size of an .xlsx worksheet.
+    static constexpr std::int32_t kMaxRow = 1048576;
+    static constexpr std::int32_t kMaxCol = 16384;
     // The longest text a cell holds.
     static constexpr std::size_t kMaxTextLength = 32767;
     static constexpr const char* kSheetName = "Ark1";
@@ -91,16 +92,20 @@ class TMSExcel {
     void AddWorkbook();
     // Writes the active sheet (an untouched one too) as an .xlsx workbook named fileName,
     // through a temp sibling renamed over it: on failure (10) no half file is left and an
-    // existing file keeps its bytes. 2 when not connected, also 2 without an active sheet.
+    // existing file keeps its bytes, and LastError says why in Danish. 2 when not connected,
+    // also 2 without an active sheet.
     void SaveAs(const std::string& fileName);
-    // 2 when not connected, 8/9 when row or column lie outside 1..65536 / 1..256 (nothing
-    // written), 10 for a text longer than kMaxTextLength or a number that is no finite value.
+    // 2 when not connected, 8/9 when row or column lie outside 1..kMaxRow / 1..kMaxCol
+    // (nothing written), 10 for a text longer than kMaxTextLength or a number that is no
+    // finite value. A negative zero is written as 0.
     void SetCellValue(std::int32_t row, std::int32_t col, const TExportValue& value);
     // Stores the property; LastResult 0, or 2 when not connected.
     void SetDisplayAlerts(bool value);
 
     bool Connected() const { return connected_; }
     TMSExcelResultType LastResult = rt_MSExcel_OK;
+    // Why the latest SaveAs failed (Danish); empty after a save that succeeded.
+    std::string LastError;
     // The active sheet's cells; nullptr when there is none.
     const TSheetCells* ActiveSheet() const { return sheet_.get(); }
 
@@ -113,8 +118,9 @@ class TMSExcel {
     std::unique_ptr<TSheetCells> sheet_;
 };
 
-// Writes the cells as a one-sheet .xlsx file at path (no temp file). Raises Exception with
-// the writer's message on failure.
+// Writes the cells as a one-sheet .xlsx file at path (no temp file), with the numbers in the
+// file's own notation whatever the process's locale. Raises Exception with the writer's
+// message on failure.
 void WriteXlsxFile(const std::string& path, const TSheetCells& cells);
 
 }  // namespace lyro

@@ -2,8 +2,9 @@
 // The notes reports (kind 12 shares, kind 27 bonds; portrait): per paper the note figures of
 // the income year under the accounting principle chosen for the report - the value at the
 // start, additions, disposals, the value adjustment and the value at the end - with a sum row.
-// The principle is written into the customer, and the calculation from date set to 31
-// December of the income year, before the customer's calculation; both stay afterwards.
+// The principle is put into the customer for the report's own calculation and the customer's
+// stored principle comes back afterwards (also when the report fails); the calculation from
+// date is set to 31 December of the income year and stays.
 // Written to the section layer, or with a spreadsheet to its rows.
 #include <cstdint>
 

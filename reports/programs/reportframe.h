@@ -23,6 +23,8 @@ inline constexpr std::uint8_t kJustLeft = 0, kJustCentre = 1, kJustRight = 2;
 // The height of every table section and the cell margins of the shaded ones, in cm.
 inline constexpr double kReportRowHeight = 0.6;
 inline constexpr double kReportCellMargin = 0.1;
+// A first column of this width is the paper's code column (the 12-character ISIN code).
+inline constexpr double kReportCodeWidth = 2.5;
 
 // The type of a section type value, whichever form the section layer gives its names.
 using TReportSectType = decltype(SectType::Body);
@@ -49,6 +51,16 @@ void ResetReportsForTesting();
 
 // The one report font (the same object on every call); the report-selection dialog fills it.
 TFontData& GetPrintFont();
+// The largest point size up to `points` at which a text `ems` em wide fits a column of
+// `widthCm` inside its two cell margins (at least 1).
+std::int32_t ReportFitPoints(std::int32_t points, double widthCm, double ems);
+// The point size of the code column's text for a report font of `points`: a 12-character code
+// (at most 7 em in the report fonts: two capitals and ten digits) prints whole inside the
+// column's margins, so its last digit keeps clear of the rule.
+std::int32_t ReportCodePoints(std::int32_t points);
+// The width in em of a seven-digit negative amount with `decimals` decimals as the reports
+// write it ("-1.836.530,00": a minus, digits, separators of the report fonts' widths).
+double ReportAmountEms(int decimals);
 
 // Clears the section layer's lists and definitions, lays the user's page header and footer
 // on it and sets the layout from ReportNoGraphics.
@@ -107,12 +119,14 @@ struct TReportColumns {
 };
 
 // The standard templates (height 0.6 cm): "BodyHeader" (centred, bold, header shade),
-// a body section of `name` (regular), "BodyRaster", "BodySum" and "EnkeltLinie". The
+// a body section of `name` (regular), "BodyRaster", "BodySum" and "EnkeltLinie". In the body
+// and raster rows a code column takes the report font at ReportCodePoints. The
 // two-table reports give the head and sum templates names of their own.
 void DefineBodyHeader(THiPrintNT& hiPrint, const TReportColumns& columns,
                       const std::string& name = "BodyHeader");
+// amountPoints > 0: the cells after the first take the report font at that size.
 void DefineBody(THiPrintNT& hiPrint, const TReportColumns& columns,
-                const std::string& name = "Body");
+                const std::string& name = "Body", std::int32_t amountPoints = 0);
 void DefineBodyRaster(THiPrintNT& hiPrint, const TReportColumns& columns);
 void DefineBodySum(THiPrintNT& hiPrint, const TReportColumns& columns,
                    const std::string& name = "BodySum");

@@ -69,7 +69,7 @@ struct TPrintValgState {
 // the dates of the year edits).
 void BuildSelection(const TPrintValgState& s, double periodStart, double periodEnd,
                     TPrValgListObj& list);
-// Every ticked status, detail and movement report has year and date texts that parse.
+// Every ticked status, detail, movement and gain report has year and date texts that parse.
 bool DatesValid(const TPrintValgState& s);
 bool NeedsShareYearPrices(const TPrValgListObj& list);
 bool NeedsBondYearPrices(const TPrValgListObj& list);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <clocale>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -16,6 +19,8 @@
 #include "reports/tests/reports_test_support.h"
 #include "reports/tests/xlsx_reader.h"
 #include "store/testing/countingops.h"
+#include "store/testing/locale.h"
+#include "store/testing/settings_fixture.h"
 #include "store/testing/tempdir.h"
 #include "store/util/clock.h"
 
@@ -25,22 +30,32 @@ namespace {
 using testing::CellRef;
 using testing::ReadXlsx;
 
+// The number a reader wrote, read in the file's notation whatever the locale.
+double NumberOf(const std::string& text) {
+    double value = std::nan("");
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// An .xlsx sheet holds 1,048,576 rows and 16,384 columns; rows and columns past the old
+// 65,536 x 256 are kept.
 TEST(MSExcel, CellsOutsideTheSheetAreRefusedAndTheCornerIsWritten) {
     struct Case {
         std::int32_t row, col;
         TMSExcelResultType result;
     } cases[] = {
-        {65537, 1, rt_MSExcel_RowOutOfBounds},
+        {1048577, 1, rt_MSExcel_RowOutOfBounds},
         {0, 1, rt_MSExcel_RowOutOfBounds},
-        {-3, 300, rt_MSExcel_RowOutOfBounds},
-        {1, 257, rt_MSExcel_ColumnOutOfBounds},
+        {-3, 30000, rt_MSExcel_RowOutOfBounds},
+        {1, 16385, rt_MSExcel_ColumnOutOfBounds},
         {1, 0, rt_MSExcel_ColumnOutOfBounds},
-        {65536, 256, rt_MSExcel_OK},
+        {1048576, 16384, rt_MSExcel_OK},
+        {65537, 257, rt_MSExcel_OK},
         {1, 1, rt_MSExcel_OK},
     };
     testing::TempDir dir;
@@ -54,10 +69,67 @@ TEST(MSExcel, CellsOutsideTheSheetAreRefusedAndTheCornerIsWritten) {
     ASSERT_EQ(excel.LastResult, rt_MSExcel_OK);
     const testing::XlsxSheet sheet = ReadXlsx(dir / "a.xlsx");
     EXPECT_EQ(sheet.Name, "Ark1");
-    ASSERT_EQ(sheet.Cells.size(), 2u) << "only the cells inside the sheet";
+    ASSERT_EQ(sheet.Cells.size(), 3u) << "only the cells inside the sheet";
     EXPECT_EQ(sheet.Cells.count("A1"), 1u);
-    EXPECT_EQ(sheet.Cells.count(CellRef(65536, 256)), 1u);
-    EXPECT_EQ(CellRef(65536, 256), "IV65536");
+    EXPECT_EQ(sheet.Cells.count(CellRef(65537, 257)), 1u);
+    EXPECT_EQ(sheet.Cells.count(CellRef(1048576, 16384)), 1u);
+    EXPECT_EQ(CellRef(1048576, 16384), "XFD1048576");
+}
+
+// The program runs under the user's locale (the Qt application sets it for the process); the
+// workbook must read back cell for cell in a spreadsheet program all the same.
+TEST(MSExcel, AWorkbookWrittenUnderADanishLocaleReadsBackCellForCell) {
+    testing::ScopedProcessLocale danish;
+    if (!danish.Set()) GTEST_SKIP() << "da_DK.UTF-8 is not installed (scripts/setup makes it)";
+    ASSERT_EQ(std::string(localeconv()->decimal_point), ",") << "the test needs a decimal comma";
+    testing::TempDir dir;
+    TMSExcel excel;
+    excel.Connect();
+    const std::vector<TExportValue> values = {std::string("DK0010244508"),
+                                              std::string("Ærø Bank A/S"),
+                                              std::string("0,7"),
+                                              std::int32_t{2009},
+                                              0.7,
+                                              -183653.25,
+                                              1234567.891,
+                                              0.0004,
+                                              1e-9,
+                                              -0.0,
+                                              1e20,
+                                              TExportDate{EncodeOleDate(2009, 12, 31)},
+                                              TExportDate{EncodeOleDate(2009, 3, 5, 14, 30)}};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        excel.SetCellValue(1, static_cast<std::int32_t>(i + 1), values[i]);
+        excel.SetCellValue(static_cast<std::int32_t>(i + 2), 1, values[i]);
+    }
+    excel.SaveAs(dir / "dansk.xlsx");
+    ASSERT_EQ(excel.LastResult, rt_MSExcel_OK) << excel.LastError;
+
+    const auto read = testing::ReadXlsxWithOpenpyxl(dir / "dansk.xlsx");
+    const TSheetCells& cells = *excel.ActiveSheet();
+    ASSERT_EQ(read.size(), cells.size());
+    for (const auto& [at, cell] : cells) {
+        const std::string ref = CellRef(at.first, at.second);
+        SCOPED_TRACE(ref);
+        ASSERT_EQ(read.count(ref), 1u);
+        const testing::OpenpyxlCell& got = read.at(ref);
+        if (const auto* text = std::get_if<std::string>(&cell.Value)) {
+            EXPECT_EQ(got.Kind, "str");
+            EXPECT_EQ(got.Value, *text);
+            EXPECT_EQ(got.Format, "@");
+        } else if (const auto* number = std::get_if<double>(&cell.Value)) {
+            EXPECT_EQ(NumberOf(got.Value), *number);
+            EXPECT_EQ(got.Value[0] == '-', *number < 0) << got.Value;
+        } else if (const auto* whole = std::get_if<std::int32_t>(&cell.Value)) {
+            EXPECT_EQ(got.Kind, "int");
+            EXPECT_EQ(got.Value, std::to_string(*whole));
+        } else if (const auto* date = std::get_if<TExportDate>(&cell.Value)) {
+            EXPECT_EQ(got.Kind, "date");
+            EXPECT_NEAR(NumberOf(got.Value), date->Value, 1e-6);
+        }
+    }
+    // A negated zero is written as 0, not "-0".
+    EXPECT_EQ(ReadXlsx(dir / "dansk.xlsx").Cells.at(CellRef(1, 10)).Value, "0");
 }
 
 TEST(MSExcel, TextKeepsItsCharactersAndNumbersKeepTheCellsFormat) {
@@ -215,6 +287,56 @@ TEST(SaveExcelAs, AFailedSaveLeavesNoFileAndAnExistingOneIntact) {
     EXPECT_EQ(dir.entries(), 1u);
 }
 
+// A save that fails is told, naming the file and the cause; a written one and a cancel say
+// nothing. Every caller (the report dialog, its report list, the main window's exports) saves
+// through SaveExcelAs.
+TEST(SaveExcelAs, AFailedSaveIsToldWithTheFileAndTheCause) {
+    testing::TempDir dir;
+    testing::ScriptedSaveChooser chooser;
+    ScopedPort<SaveFileChooser> port(&chooser);
+    testing::RecordingNotifier notices;
+    ScopedNotifier notifier(&notices);
+    struct Case {
+        const char* what;
+        std::string file;
+        bool failCreate, failRename;
+        const char* cause;
+    } cases[] = {
+        {"a folder that does not exist", dir / "mangler/a.xlsx", false, false,
+         "Mappen findes ikke."},
+        {"a full disk", dir / "fuld.xlsx", true, false, "Disken er fuld."},
+        {"a folder without write access", dir / "laast.xlsx", false, true,
+         "Der er ikke adgang til at skrive i mappen."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        notices.texts.clear();
+        notices.kinds.clear();
+        testing::CountingOps ops;
+        ops.failCreate = c.failCreate;
+        ops.failRename = c.failRename;
+        ScopedFileOps scoped(ops);
+        auto excel = CreateExcelConnection();
+        excel->SetCellValue(1, 1, std::string("a"));
+        chooser.Answer = c.file;
+        EXPECT_FALSE(SaveExcelAs(*excel));
+        EXPECT_EQ(excel->LastResult, rt_MSExcel_Failed);
+        ASSERT_EQ(notices.texts.size(), 1u);
+        EXPECT_EQ(notices.kinds[0], NoticeKind::Error);
+        EXPECT_EQ(notices.texts[0],
+                  "Regnearket kunne ikke gemmes i filen " + c.file + ".\n" + c.cause);
+        EXPECT_FALSE(std::filesystem::exists(c.file));
+    }
+    notices.texts.clear();
+    auto written = CreateExcelConnection();
+    chooser.Answer = dir / "ok.xlsx";
+    EXPECT_TRUE(SaveExcelAs(*written));
+    auto cancelled = CreateExcelConnection();
+    chooser.Answer.reset();
+    EXPECT_FALSE(SaveExcelAs(*cancelled));
+    EXPECT_TRUE(notices.texts.empty()) << notices.texts[0];
+}
+
 TEST(SerialExcel, RowsAndColumnsAdvanceAsTheCellsCome) {
     testing::TempDir dir;
     testing::ScriptedSaveChooser chooser;
@@ -294,9 +416,13 @@ TEST(ExcelExports, MovementsAndAnnualRecordsOfTwoShares) {
     EXPECT_EQ(chooser.Questions.size(), 2u);
 }
 
-TEST(ExcelExports, AListWithoutMovementsAsksNothing) {
+// An empty list, or papers without movements or annual records, asks nothing and says there
+// is nothing to export.
+TEST(ExcelExports, AListWithoutRowsAsksNothingAndSaysSo) {
     testing::ScriptedSaveChooser chooser;
     ScopedPort<SaveFileChooser> port(&chooser);
+    testing::RecordingNotifier notices;
+    ScopedNotifier notifier(&notices);
     auto kunde = testing::CustomerBuilder().Build();
     ExportBevaegelserToExcel(*kunde->AktieList);
     ExportAarligOplToExcel(*kunde->AktieList);
@@ -304,6 +430,45 @@ TEST(ExcelExports, AListWithoutMovementsAsksNothing) {
     ExportBevaegelserToExcel(*kunde->AktieList);
     ExportAarligOplToExcel(*kunde->AktieList);
     EXPECT_TRUE(chooser.Questions.empty());
+    const std::vector<std::string> said = {
+        "Der er ingen bevægelser at eksportere.", "Der er ingen årlige oplysninger at eksportere.",
+        "Der er ingen bevægelser at eksportere.", "Der er ingen årlige oplysninger at eksportere."};
+    EXPECT_EQ(notices.texts, said);
+    for (NoticeKind k : notices.kinds) EXPECT_EQ(k, NoticeKind::Information);
+}
+
+// A large customer's movements (500 shares of 200 movements: 100,000 rows and the caption row)
+// are written whole, past the 65,536 rows of the old sheet.
+TEST(ExcelExports, AHundredThousandMovementsAreWrittenEveryOne) {
+    testing::TempDir dir;
+    testing::ScriptedSaveChooser chooser;
+    chooser.Answer = dir / "stor.xlsx";
+    ScopedPort<SaveFileChooser> port(&chooser);
+    testing::RecordingNotifier notices;
+    ScopedNotifier notifier(&notices);
+    auto kunde = testing::CustomerBuilder().Build();
+    for (int s = 0; s < 500; ++s) {
+        char isin[16];
+        std::snprintf(isin, sizeof isin, "DK%010d", 1000 + s);
+        auto share = testing::ShareOf(*kunde, isin).Noteret(nsNoteret);
+        for (int m = 0; m < 200; ++m) share.Bev(0, testing::Day(2009, 1, 1) + m, 1).Nominel(100);
+    }
+    ExportBevaegelserToExcel(*kunde->AktieList);
+    EXPECT_TRUE(notices.texts.empty()) << notices.texts[0];
+    // The last row and the first row past it, read from the sheet's own XML.
+    const std::string command =
+        "unzip -p '" + (dir / "stor.xlsx") +
+        "' xl/worksheets/sheet1.xml | grep -o '<row r=\"[0-9]*\"' | tail -1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    char last[64] = {};
+    ASSERT_NE(std::fgets(last, sizeof last, pipe.get()), nullptr);
+    EXPECT_STREQ(last, "<row r=\"100001\"\n");
+}
+
+TEST(ExcelExports, AListLongerThanASheetIsRefusedBeforeWriting) {
+    EXPECT_EQ(ExcelTooManyRowsText(1200001),
+              "Listen har 1.200.001 rækker, men et regneark kan højst rumme 1.048.576. Der er "
+              "intet eksporteret.");
 }
 
 }  // namespace

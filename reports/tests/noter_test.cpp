@@ -9,6 +9,7 @@
 
 #include "domain/enums.h"
 #include "reports/excel/msexcel.h"
+#include "reports/programs/avance.h"
 #include "reports/programs/reportframe.h"
 #include "reports/testing/report_fixture.h"
 #include "store/util/clock.h"
@@ -77,8 +78,9 @@ TEST_F(Noter, SectionListsOfBothKinds) {
 }
 
 // The principle decides the columns; the adjustment (777 and 888 in the shares' figures)
-// shows only under market value; the customer keeps the principle and the from date.
-TEST_F(Noter, ThePrincipleChoosesTheColumnsAndStaysInTheCustomer) {
+// shows only under market value; the customer keeps its own principle, the from date is the
+// report's.
+TEST_F(Noter, ThePrincipleChoosesTheColumnsAndTheCustomerKeepsItsOwn) {
     struct Case {
         int kind;
         std::uint8_t principle;
@@ -96,8 +98,9 @@ TEST_F(Noter, ThePrincipleChoosesTheColumnsAndStaysInTheCustomer) {
         f.Kunde->Regnskabsprincip = c.principle == rpKursvardi ? rpAnskafSumGns : rpKursvardi;
         f.Kunde->BeregnFraDato = 0;
         f.Calc.Calls.clear();
+        const std::uint8_t own = f.Kunde->Regnskabsprincip;
         const std::string dump = Run(c.kind, c.principle);
-        EXPECT_EQ(f.Kunde->Regnskabsprincip, c.principle);
+        EXPECT_EQ(f.Kunde->Regnskabsprincip, own);
         EXPECT_EQ(f.Kunde->BeregnFraDato, EncodeOleDate(2009, 12, 31));
         EXPECT_EQ(f.Kunde->BeregnTilDato, kToDate) << "the to date is left alone";
         EXPECT_NE(dump.find(c.basis), std::string::npos);
@@ -112,6 +115,33 @@ TEST_F(Noter, ThePrincipleChoosesTheColumnsAndStaysInTheCustomer) {
                       f.Calc.Calls.end());
         }
     }
+}
+
+// A report is a reading: after notes under market value, a gain overview of the same run and
+// the next save see the customer's own principle (average cost), also after a notes run that
+// failed half way.
+TEST_F(Noter, AReportRunLeavesTheCustomersPrincipleForTheNextReportAndTheSave) {
+    f.Kunde->Regnskabsprincip = rpAnskafSumGns;
+    Run(12, rpKursvardi);
+    Run(27, rpKursvardi);
+    EXPECT_THROW(Run(12, rpNoPrincip), Exception) << "no principle chosen: the basis line fails";
+    EXPECT_EQ(f.Kunde->Regnskabsprincip, rpAnskafSumGns);
+
+    {
+        ScopedPort<CalcService> calc(&f.Calc);
+        ScopedPort<UserInteraction> ui(&f.Ui);
+        ResetReportLayout(hp);
+        ReportObligationAvance(*f.Kunde, hp, 0, nullptr, EncodeOleDate(2009, 1, 1),
+                               EncodeOleDate(2009, 12, 31));
+    }
+    const std::string overview = test::DumpReport(hp);
+    EXPECT_NE(overview.find("Oversigten er baseret på: Anskaffelsessum efter gennemsnitsmetoden"),
+              std::string::npos)
+        << overview;
+    EXPECT_EQ(overview.find("Kursværdi"), std::string::npos) << overview;
+
+    // What the next save writes: the customer's own principle.
+    EXPECT_EQ(f.Kunde->Regnskabsprincip, rpAnskafSumGns);
 }
 
 TEST_F(Noter, OnlyTheOtherPersonsPapersGiveTitlesHeadAndEmptySums) {

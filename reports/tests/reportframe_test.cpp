@@ -136,6 +136,46 @@ TEST_F(ReportFrame, LayoutResetClearsTheLayerAndSetsRulesAndShades) {
     EXPECT_EQ(ReportLayout.RasterShade, 255);
 }
 
+// A 12-character code is at most 7 em wide (two capitals and ten digits of the sans report
+// font); its 2.5 cm column holds 2.3 cm = 65.2 pt inside the margins: 9 points at most. A
+// seven-digit negative amount with two decimals ("-1.836.530,00", 6.17 em) in a 2.1 cm column
+// (53.9 pt inside): 8 points; without decimals (4.78 em) the report font's 10 points fit.
+TEST(ReportFit, CodesAndAmountsGetASizeThatFitsTheirColumn) {
+    struct Case {
+        const char* what;
+        std::int32_t got, expected;
+    } cases[] = {
+        {"code at 8", ReportCodePoints(8), 8},
+        {"code at 9", ReportCodePoints(9), 9},
+        {"code at 10", ReportCodePoints(10), 9},
+        {"code at 14", ReportCodePoints(14), 9},
+        {"amount, 0 decimals", ReportFitPoints(10, 2.1, ReportAmountEms(0)), 10},
+        {"amount, 1 decimal", ReportFitPoints(10, 2.1, ReportAmountEms(1)), 9},
+        {"amount, 2 decimals", ReportFitPoints(10, 2.1, ReportAmountEms(2)), 8},
+        {"amount, 5 decimals", ReportFitPoints(10, 2.1, ReportAmountEms(5)), 6},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
+    EXPECT_NEAR(ReportAmountEms(2), 6.171, 1e-9);
+
+    // The code column of the body and raster rows, not of the head.
+    ResetReportsForTesting();
+    GetPrintFont().SetSize(10);
+    THiPrintNT hp;
+    ResetReportLayout(hp);
+    const TReportColumns columns{5, {2.5, 5.0, 2.25}, {false, true, false}, {0, 0, 2}};
+    DefineBodyHeader(hp, columns);
+    DefineBody(hp, columns);
+    DefineBodyRaster(hp, columns);
+    for (const char* name : {"Body", "BodyRaster"}) {
+        const TSectionDef& def = *hp.FindSectionDef(name);
+        EXPECT_EQ(def.Fonts[0].Size(), 9) << name;
+        EXPECT_EQ(def.Fonts[1].Size(), 10) << name;
+    }
+    EXPECT_EQ(hp.FindSectionDef("BodyHeader")->Fonts[0].Size(), 10);
+    EXPECT_EQ(GetPrintFont().Size(), 10) << "the report font itself is left as it was";
+    ResetReportsForTesting();
+}
+
 TEST_F(ReportFrame, TemplatesTakeTheLayoutAndTheSumRowItsOwnRules) {
     const TReportColumns columns{5, {2.5, 5.0, 2.25}, {false, true, false}, {0, 0, 2}};
     for (bool noGraphics : {false, true}) {

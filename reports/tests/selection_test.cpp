@@ -114,7 +114,7 @@ TEST(BuildSelection, EntriesCarryTheirDates) {
     s.A.BevaegTil = "2009";
     s.A.Avance = true;
     s.A.AvanceFra = "2008";
-    s.A.AvanceTil = "";  // the gain years are not checked: "31-12" alone is no date
+    s.A.AvanceTil = "";  // "31-12" alone is no date
     TPrValgListObj list;
     BuildSelection(s, Day(2009, 7, 1), Day(2010, 6, 30), list);
     EXPECT_EQ(list.FindKind(2)->FraDato, Day(2008, 6, 30));
@@ -124,6 +124,8 @@ TEST(BuildSelection, EntriesCarryTheirDates) {
     EXPECT_EQ(list.FindKind(3)->TilDato, Day(2009, 6, 30));
     EXPECT_EQ(list.FindKind(10)->FraDato, Day(2008, 1, 1));
     EXPECT_EQ(list.FindKind(10)->TilDato, 0);
+    EXPECT_FALSE(DatesValid(s)) << "an emptied gain year is refused";
+    s.A.AvanceTil = "2009";
     EXPECT_TRUE(DatesValid(s));
 }
 
@@ -164,6 +166,19 @@ TEST_F(PrintValiderTest, AMissingYearOrDateFails) {
              s.A.BevaegKursFra = "2009";
              s.A.BevaegKursTil = "20x9";
          }},
+        {"share gains with the from year emptied",
+         [](TPrintValgState& s) {
+             s.A.Avance = true;
+             s.A.AvanceFra = "    ";
+             s.A.AvanceTil = "2009";
+         }},
+        {"detailed bond gains with the to year emptied",
+         [](TPrintValgState& s) {
+             s.O.Avance = true;
+             s.O.AvanceDetail = true;
+             s.O.AvanceFra = "2009";
+             s.O.AvanceTil = "";
+         }},
     };
     for (const Case& c : cases) {
         TPrintValgState s;
@@ -172,6 +187,11 @@ TEST_F(PrintValiderTest, AMissingYearOrDateFails) {
         EXPECT_EQ(msg.Text, "Årstal mangler drdeh.") << c.what;
         EXPECT_EQ(msg.Type, mtError);
     }
+    TPrintValgState gains;
+    gains.A.Avance = true;
+    gains.A.AvanceFra = "2008";
+    gains.A.AvanceTil = "2009";
+    EXPECT_TRUE(DatesValid(gains)) << "both gain years given";
 }
 
 TEST_F(PrintValiderTest, YearPricesAreCheckedOnlyForTheKindsThatNeedThem) {

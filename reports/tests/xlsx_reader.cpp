@@ -1,6 +1,8 @@
 // The test reader of .xlsx workbooks: unzip for the parts, pugixml for their XML.
 #include "reports/tests/xlsx_reader.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
 #include <pugixml.hpp>
@@ -49,6 +51,84 @@ std::string CellRef(int row, int col) {
     for (int c = col; c > 0; c = (c - 1) / 26)
         letters.insert(letters.begin(), char('A' + (c - 1) % 26));
     return letters + std::to_string(row);
+}
+
+std::map<std::string, OpenpyxlCell> ReadXlsxWithOpenpyxl(const std::string& path) {
+    // One line per cell: reference, kind, format, value, separated by tabs; texts with their
+    // backslashes, tabs and line breaks escaped.
+    static const char* const kScript = R"(
+import sys, datetime, openpyxl
+from openpyxl.utils.datetime import to_excel
+def esc(t):
+    return t.replace('\\', '\\\\').replace('\t', '\\t').replace('\n', '\\n').replace('\r', '\\r')
+try:
+    wb = openpyxl.load_workbook(sys.argv[1])
+except Exception as e:
+    print('ERROR\t' + esc(type(e).__name__ + ': ' + str(e)))
+    sys.exit(0)
+ws = wb.worksheets[0]
+for row in ws.iter_rows():
+    for c in row:
+        v = c.value
+        if v is None and c.number_format == 'General':
+            continue
+        if isinstance(v, (datetime.datetime, datetime.date)):
+            kind, text = 'date', repr(float(to_excel(v)))
+        elif isinstance(v, bool) or v is None:
+            kind, text = type(v).__name__, ''
+        elif isinstance(v, (int, float)):
+            kind, text = type(v).__name__, repr(v)
+        else:
+            kind, text = 'str', esc(str(v))
+        print('\t'.join([c.coordinate, kind, c.number_format, text]))
+)";
+    const std::string scriptPath = path + ".read.py";
+    {
+        std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(scriptPath.c_str(), "w"), std::fclose);
+        if (!f) throw std::runtime_error("cannot write " + scriptPath);
+        std::fputs(kScript, f.get());
+    }
+    // The system's Python, which python3-openpyxl serves (a python3 earlier on the PATH may
+    // lack the module).
+    const char* python = ::access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+    const std::string command = std::string(python) + " '" + scriptPath + "' '" + path + "' 2>&1";
+    std::string out;
+    {
+        std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+        if (!pipe) throw std::runtime_error("python3 cannot run");
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe.get())) > 0;)
+            out.append(buf, n);
+    }
+    std::remove(scriptPath.c_str());
+    std::map<std::string, OpenpyxlCell> cells;
+    std::size_t start = 0;
+    while (start < out.size()) {
+        std::size_t end = out.find('\n', start);
+        if (end == std::string::npos) end = out.size();
+        const std::string line = out.substr(start, end - start);
+        start = end + 1;
+        std::vector<std::string> fields;
+        for (std::size_t p = 0, q; p <= line.size(); p = q + 1) {
+            q = line.find('\t', p);
+            if (q == std::string::npos) q = line.size();
+            fields.push_back(line.substr(p, q - p));
+        }
+        if (fields.size() == 2 && fields[0] == "ERROR")
+            throw std::runtime_error("openpyxl refuses " + path + ": " + fields[1]);
+        if (fields.size() != 4) throw std::runtime_error("openpyxl: " + out);
+        std::string value;
+        for (std::size_t i = 0; i < fields[3].size(); ++i) {
+            char ch = fields[3][i];
+            if (ch == '\\' && i + 1 < fields[3].size()) {
+                const char e = fields[3][++i];
+                ch = e == 't' ? '\t' : e == 'n' ? '\n' : e == 'r' ? '\r' : e;
+            }
+            value += ch;
+        }
+        cells[fields[0]] = OpenpyxlCell{fields[1], value, fields[2]};
+    }
+    return cells;
 }
 
 XlsxSheet ReadXlsx(const std::string& path) {

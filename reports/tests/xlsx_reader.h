@@ -20,6 +20,18 @@ struct XlsxSheet {
 
 // Raises std::runtime_error when the file cannot be read as a workbook.
 XlsxSheet ReadXlsx(const std::string& path);
+
+// A cell as a spreadsheet program reads it (python3-openpyxl): its kind ("str", "int",
+// "float", "date" for a date-formatted number, whose Value is then the serial), its value
+// (numbers in the shortest text that reads back exactly) and its number format.
+struct OpenpyxlCell {
+    std::string Kind;
+    std::string Value;
+    std::string Format;
+};
+// The first sheet's cells that hold a value or a format other than General, by reference.
+// Raises std::runtime_error when openpyxl refuses the file (with its message).
+std::map<std::string, OpenpyxlCell> ReadXlsxWithOpenpyxl(const std::string& path);
 // "A1" from row and column (both from 1).
 std::string CellRef(int row, int col);
 

@@ -147,7 +147,7 @@ class PdfDevice : public PrinterDevice {
             throw EPrinter("Udskriften kunne ikke gemmes i " + folder_.toStdString());
         }
         temp_.clear();
-        Notify(NoticeKind::Information, "Udskriften er gemt i " + target.toStdString());
+        TellPdfFileWritten(target.toStdString());
     }
 
     void AbortDoc() override { Discard(); }
@@ -222,7 +222,41 @@ class SystemPrinterDevice : public PrinterDevice {
     int pages_ = 0;
 };
 
+PdfFileBatch* openBatch = nullptr;
+
 }  // namespace
+
+PdfFileBatch::PdfFileBatch() : outer_(openBatch) {
+    openBatch = this;
+}
+
+PdfFileBatch::~PdfFileBatch() {
+    openBatch = outer_;
+    if (outer_ != nullptr) {
+        outer_->files_.insert(outer_->files_.end(), files_.begin(), files_.end());
+        return;
+    }
+    if (files_.empty()) return;
+    try {
+        Notify(NoticeKind::Information, PdfFilesWrittenText(files_));
+    } catch (...) {
+        // A notice that cannot be shown is lost; the files are written.
+    }
+}
+
+std::string PdfFilesWrittenText(const std::vector<std::string>& files) {
+    if (files.size() == 1) return "Udskriften er gemt i " + files[0];
+    std::string text = "Udskrifterne er gemt i:";
+    for (const std::string& f : files) text += "\n" + f;
+    return text;
+}
+
+void TellPdfFileWritten(const std::string& path) {
+    if (openBatch != nullptr)
+        openBatch->files_.push_back(path);
+    else
+        Notify(NoticeKind::Information, PdfFilesWrittenText({path}));
+}
 
 QString PdfOutputFolder() {
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

@@ -16,6 +16,7 @@
 #include "print/engine/textprinter.h"
 #include "print/qt/testing/pdftext.h"
 #include "print/qt/testing/qtapp.h"
+#include "store/testing/locale.h"
 #include "store/util/clock.h"
 #include "store/util/notifier.h"
 
@@ -134,6 +135,59 @@ TEST_F(PdfTest, ATabPutsTheNextLetterInColumnNine) {
     ASSERT_TRUE(boxes.count("a") && boxes.count("b")) << html.toStdString();
     const double width = boxes["a"].second - boxes["a"].first;
     EXPECT_EQ(std::lround((boxes["b"].first - boxes["a"].first) / width) + 1, 9);
+}
+
+// The program runs under the user's locale; a PDF written under a Danish locale (decimal
+// comma) reads back with the same words in the same places as one written under "C".
+TEST_F(PdfTest, APdfWrittenUnderADanishLocaleReadsBackTheSame) {
+    const auto print = [this] {
+        UseCourier12();
+        TPrnTextFile f;
+        AssignPrn(f);
+        f.Rewrite();
+        f.WriteLn("Kursværdi 1.234,50");
+        f.WriteLn("a\tb 0,7");
+        f.Close();
+        clock.AdvanceSeconds(1);
+        const QStringList files = QDir(folder.path()).entryList({"*.pdf"}, QDir::Files);
+        return testing::RunTool("pdftotext",
+                                {"-bbox", QDir(folder.path()).filePath(files.back()), "-"})
+            .remove(QRegularExpression("<title>.*</title>|<meta[^>]*>"));
+    };
+    const QString plain = print();
+    testing::ScopedProcessLocale danish;
+    if (!danish.Set()) GTEST_SKIP() << "da_DK.UTF-8 is not installed (scripts/setup makes it)";
+    const QString dansk = print();
+    ASSERT_TRUE(plain.contains("Kursværdi")) << plain.toStdString();
+    EXPECT_EQ(dansk, plain);
+}
+
+// Inside a batch the written files are told once, in one notice naming each; an inner batch
+// hands its files to the outer one; without a batch each file is told alone.
+TEST_F(PdfTest, ABatchTellsItsFilesInOneNotice) {
+    Notices notices;
+    ScopedNotifier scoped(&notices);
+    const auto path = [this](const char* name) {
+        return QDir(folder.path()).filePath(name).toStdString();
+    };
+    {
+        PdfFileBatch batch;
+        Printer().BeginDocument();
+        Printer().EndDoc();
+        {
+            PdfFileBatch inner;
+            Printer().BeginDocument();
+            Printer().EndDoc();
+        }
+        EXPECT_TRUE(notices.texts.empty());
+        EXPECT_EQ(batch.Files().size(), 2u);
+    }
+    ASSERT_EQ(notices.texts.size(), 1u);
+    EXPECT_EQ(notices.texts[0], "I:Udskrifterne er gemt i:\n" +
+                                    path("Udskrift 12-12-2026 09.05.07.pdf") + "\n" +
+                                    path("Udskrift 12-12-2026 09.05.07 (2).pdf"));
+    { PdfFileBatch nothing; }
+    EXPECT_EQ(notices.texts.size(), 1u) << "a batch without files says nothing";
 }
 
 TEST_F(PdfTest, AnExistingFileIsNeverOverwrittenAndAnAbortedJobLeavesNothing) {

@@ -6,8 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "store/util/fileops.h"
 #include "store/util/tempfile.h"
@@ -32,6 +35,28 @@ mode_t NewFileMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
+}
+
+// Why a file could not be written, in the user's words.
+std::string WriteErrorText(int err) {
+    switch (err) {
+        case ENOENT:
+        case ENOTDIR:
+            return "Mappen findes ikke.";
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return "Der er ikke adgang til at skrive i mappen.";
+        case ENOSPC:
+        case EDQUOT:
+            return "Disken er fuld.";
+        case EISDIR:
+            return "Navnet er en mappe.";
+        case 0:
+            return "Filen kunne ikke skrives.";
+        default:
+            return "Fejl " + std::to_string(err) + " (" + std::strerror(err) + ").";
+    }
 }
 
 // A date whose serial has a fraction carries a time of day.
@@ -113,6 +138,7 @@ void TMSExcel::WriteCell(std::int32_t row, std::int32_t col, const TExportValue&
         if (text->size() > kMaxTextLength) throw Exception("Teksten er for lang til en celle.");
     } else if (const auto* number = std::get_if<double>(&value)) {
         if (!std::isfinite(*number)) throw Exception("Tallet kan ikke skrives i en celle.");
+
     } else if (const auto* date = std::get_if<TExportDate>(&value)) {
         if (!std::isfinite(date->Value)) throw Exception("Datoen kan ikke skrives i en celle.");
     }
@@ -122,17 +148,22 @@ void TMSExcel::WriteCell(std::int32_t row, std::int32_t col, const TExportValue&
     else if (const auto* date = std::get_if<TExportDate>(&value))
         cell.Format = DateFormatOf(date->Value);
     cell.Value = value;
+    // A negated zero amount (-0) would read back as "-0" from the sheet; a zero is 0.
+    if (auto* number = std::get_if<double>(&cell.Value); number != nullptr && *number == 0.0)
+        *number = 0.0;
 }
 
 void TMSExcel::SaveAs(const std::string& fileName) {
+    LastError.clear();
     if (!CheckConnected()) return;
     if (!sheet_) {
         LastResult = rt_MSExcel_NotConnected;
         return;
     }
     TempSibling temp;
-    if (CreateTempSibling(fileName, temp) != 0) {
+    if (const int err = CreateTempSibling(fileName, temp); err != 0) {
         LastResult = rt_MSExcel_Failed;
+        LastError = WriteErrorText(err);
         return;
     }
     bool ok = false;
@@ -142,8 +173,10 @@ void TMSExcel::SaveAs(const std::string& fileName) {
         WriteXlsxFile(temp.path, *sheet_);
         ok = ::fchmod(temp.fd, NewFileMode()) == 0 && Fs().Fsync(temp.fd) == 0 &&
              Fs().Rename(temp.path.c_str(), fileName.c_str()) == 0;
-    } catch (const std::exception&) {
+        if (!ok) LastError = WriteErrorText(errno);
+    } catch (const std::exception& e) {
         ok = false;
+        LastError = e.what();
     }
     ::close(temp.fd);
     if (!ok) {

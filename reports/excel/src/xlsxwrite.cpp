@@ -3,6 +3,7 @@
 #include <xlsxwriter.h>
 
 #include "reports/excel/msexcel.h"
+#include "store/util/clocale.h"
 
 namespace lyro {
 namespace {
@@ -23,6 +24,9 @@ void Check(lxw_error err) {
 }  // namespace
 
 void WriteXlsxFile(const std::string& path, const TSheetCells& cells) {
+    // The writer formats the numbers of its XML (margins, cell values) with printf, which
+    // follows the process's locale: a Danish locale would write "0,7" and spoil the file.
+    const CNumericScope cNumbers;
     WorkbookOwner owner;
     owner.book = workbook_new(path.c_str());
     if (owner.book == nullptr) throw Exception("Regnearket kan ikke oprettes: " + path);

@@ -286,9 +286,15 @@ void DefineBemaerkningSections(THiPrintNT& hiPrint, const TFontData& font) {
     hiPrint.SetSectionCellOptions("AvanceKommLinie2", {true}, {false}, {kWhite}, {0.0}, {0.0});
 }
 
+// The height of the empty head that ends a repeated head.
+constexpr double kNoHeadHeight = 0.01;
+
 // After a small gap the remarks' heading and a row per remark.
 void BemaerkningRows(THiPrintNT& hiPrint, std::int32_t& row, TMSExcel* excel,
                      const std::vector<std::vector<std::string>>& rows) {
+    // The remarks are no table: an empty head ends the repeated head of the tables above, so a
+    // page they run on to starts with them.
+    hiPrint.AddBlankSection(SectType::BodyHeadRow, kNoHeadHeight);
     hiPrint.AddBlankSection(SectType::Body, 0.25);
     ReportAddRow(SectType::Body, "AvanceKommLinie1", {"Bemærkninger til opgørelsen:"}, row, excel,
                  hiPrint);

@@ -46,6 +46,24 @@ void CalculateNoter(TKunde& kunde, std::int32_t kind) {
     kunde.Calculate(nullptr, true, 0, kind, value);
 }
 
+// The accounting principle chosen for a notes report, in the customer for the report's own
+// calculation only: the customer's stored principle comes back when the report ends, also
+// when it fails, so the reports after it and the next save see the customer's own.
+class PrincipleForReport {
+  public:
+    PrincipleForReport(TKunde& kunde, std::uint8_t principle)
+        : kunde_(kunde), stored_(kunde.Regnskabsprincip) {
+        kunde_.Regnskabsprincip = principle;
+    }
+    ~PrincipleForReport() { kunde_.Regnskabsprincip = stored_; }
+    PrincipleForReport(const PrincipleForReport&) = delete;
+    PrincipleForReport& operator=(const PrincipleForReport&) = delete;
+
+  private:
+    TKunde& kunde_;
+    std::uint8_t stored_;
+};
+
 std::string NoterTitle(const char* papers, const TKunde& kunde, std::uint8_t person) {
     std::string title = std::string("Noter for ") + papers + " for indkomståret " + kIncomeYearText;
     if (person == 0 || person == 1) title += " for " + PersonName(kunde, person);
@@ -56,7 +74,7 @@ std::string NoterTitle(const char* papers, const TKunde& kunde, std::uint8_t per
 
 void ReportAktieNoter(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
                       std::uint8_t principle, TMSExcel* excel) {
-    kunde.Regnskabsprincip = principle;
+    const PrincipleForReport chosen(kunde, principle);
     TReportRun run{kunde, hiPrint, person, excel};
     const bool regulering = principle == rpKursvardi;
     const TReportColumns columns = NoterColumns(regulering ? 7 : 6);
@@ -96,7 +114,7 @@ void ReportAktieNoter(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
 
 void ReportObligationNoter(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
                            std::uint8_t principle, TMSExcel* excel) {
-    kunde.Regnskabsprincip = principle;
+    const PrincipleForReport chosen(kunde, principle);
     TReportRun run{kunde, hiPrint, person, excel};
     const TReportColumns columns = NoterColumns(7);
     DefineBodyHeader(hiPrint, columns);

@@ -1,6 +1,7 @@
 // The common frame of the report programs.
 #include "reports/programs/reportframe.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -39,12 +40,29 @@ TFontData StyledFont(std::uint8_t style) {
     return f;
 }
 
+// The cell fonts of a table template: the font for every cell, the code column's smaller
+// where the template has one and asks for it.
+std::vector<TFontData> TableFonts(const TReportColumns& c, const TFontData& font, bool codeFont,
+                                  std::int32_t amountPoints = 0) {
+    if (amountPoints > 0) {
+        TFontData amounts = font;
+        amounts.SetSize(amountPoints);
+        return {font, amounts};
+    }
+    if (!codeFont || c.Widths.empty() || c.Widths[0] != kReportCodeWidth) return {font};
+    TFontData code = font;
+    code.SetSize(ReportCodePoints(font.Size()));
+    return {code, font};
+}
+
 void DefineTable(THiPrintNT& hiPrint, const std::string& name, const TReportColumns& c,
-                 const std::vector<std::uint8_t>& justs, std::uint8_t style) {
+                 const std::vector<std::uint8_t>& justs, std::uint8_t style, bool codeFont,
+                 std::int32_t amountPoints = 0) {
     const TFontData font = StyledFont(style);
     const TReportLayout& l = ReportLayout;
-    hiPrint.DefineSection(name, c.Cells, kRowHeight, c.Widths, justs, {font}, c.AutoWidth,
-                          {l.TopLine}, {l.BottomLine}, {l.LeftLine}, {l.RightLine});
+    hiPrint.DefineSection(name, c.Cells, kRowHeight, c.Widths, justs,
+                          TableFonts(c, font, codeFont, amountPoints), c.AutoWidth, {l.TopLine},
+                          {l.BottomLine}, {l.LeftLine}, {l.RightLine});
     GetPrintFont().Style = 0;
 }
 
@@ -65,6 +83,26 @@ void ResetReportsForTesting() {
 
 TFontData& GetPrintFont() {
     return Font();
+}
+
+std::int32_t ReportFitPoints(std::int32_t points, double widthCm, double ems) {
+    constexpr double kPointsPerCm = 72.0 / 2.54;
+    const double inner = (widthCm - 2 * kCellMargin) * kPointsPerCm;
+    const auto fits = static_cast<std::int32_t>(inner / ems);
+    return std::max<std::int32_t>(1, std::min(points, fits));
+}
+
+std::int32_t ReportCodePoints(std::int32_t points) {
+    constexpr double kCodeEms = 7.0;
+    return ReportFitPoints(points, kReportCodeWidth, kCodeEms);
+}
+
+double ReportAmountEms(int decimals) {
+    // The advance widths of the sans report font, in em; the serif font's are narrower.
+    constexpr double kMinus = 0.333, kDigit = 0.556, kSeparator = 0.278;
+    double ems = kMinus + 7 * kDigit + 2 * kSeparator;
+    if (decimals > 0) ems += kSeparator + decimals * kDigit;
+    return ems;
 }
 
 void ResetReportLayout(THiPrintNT& hiPrint) {
@@ -197,16 +235,17 @@ void ReportFinish(THiPrintNT& hiPrint) {
 }
 
 void DefineBodyHeader(THiPrintNT& hiPrint, const TReportColumns& columns, const std::string& name) {
-    DefineTable(hiPrint, name, columns, {kJustCentre}, TFontData::fsBold);
+    DefineTable(hiPrint, name, columns, {kJustCentre}, TFontData::fsBold, false);
     SetShadedOptions(hiPrint, name, ReportLayout.HeaderShade);
 }
 
-void DefineBody(THiPrintNT& hiPrint, const TReportColumns& columns, const std::string& name) {
-    DefineTable(hiPrint, name, columns, columns.BodyJusts, 0);
+void DefineBody(THiPrintNT& hiPrint, const TReportColumns& columns, const std::string& name,
+                std::int32_t amountPoints) {
+    DefineTable(hiPrint, name, columns, columns.BodyJusts, 0, true, amountPoints);
 }
 
 void DefineBodyRaster(THiPrintNT& hiPrint, const TReportColumns& columns) {
-    DefineTable(hiPrint, "BodyRaster", columns, columns.BodyJusts, 0);
+    DefineTable(hiPrint, "BodyRaster", columns, columns.BodyJusts, 0, true);
     SetShadedOptions(hiPrint, "BodyRaster", ReportLayout.RasterShade);
 }
 

@@ -54,19 +54,33 @@ const std::array<TTotalOvsRow, 4> kRows = {{
       nullptr, &TotalR::AnskLifoUrealiseret}},
 }};
 
+// The width of the amount columns.
+constexpr double kAmountWidth = 2.1;
+
+// The size of the amounts' text: the report font's, or smaller where a seven-digit negative
+// amount at the report's decimals would not fit the 2.1 cm column.
+std::int32_t AmountPoints() {
+    return ReportFitPoints(GetPrintFont().Size(), kAmountWidth, ReportAmountEms(ReportDecimals));
+}
+
 // "BodySum": with graphics framed on every side but between the label and the first amount;
-// without, rules of width 1 above and below every amount cell.
+// without, rules of width 1 above and below every amount cell. The bold sums take the report
+// font at the size at which a seven-digit negative sum fits its 2.1 cm column, as the
+// papers' amounts do.
 void DefineTotalOvsSum(THiPrintNT& hiPrint) {
     TFontData font = GetPrintFont();
     font.Style = 0;
+    TFontData sums = font;
+    sums.SetSize(AmountPoints());
     const TReportColumns& c = kColumns;
     const TReportLayout& l = ReportLayout;
     if (ReportNoGraphics)
-        hiPrint.DefineSection("BodySum", c.Cells, 0.6, c.Widths, c.BodyJusts, {font}, c.AutoWidth,
-                              {0, 1}, {0, 1}, {0}, {0});
+        hiPrint.DefineSection("BodySum", c.Cells, 0.6, c.Widths, c.BodyJusts, {font, sums},
+                              c.AutoWidth, {0, 1}, {0, 1}, {0}, {0});
     else
-        hiPrint.DefineSection("BodySum", c.Cells, 0.6, c.Widths, c.BodyJusts, {font}, c.AutoWidth,
-                              {l.TopLine}, {l.BottomLine}, {l.LeftLine}, {0, l.RightLine});
+        hiPrint.DefineSection("BodySum", c.Cells, 0.6, c.Widths, c.BodyJusts, {font, sums},
+                              c.AutoWidth, {l.TopLine}, {l.BottomLine}, {l.LeftLine},
+                              {0, l.RightLine});
 }
 
 void ClearNominel(TDekTotalOvsOutput& r) {
@@ -103,7 +117,7 @@ void ReportTotaloversigt(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person
     TReportRun run{kunde, hiPrint, person, excel};
     const totalkind::TTotalKind papers = totalkind::TotalKindOf(kind);
     DefineBodyHeader(hiPrint, kColumns);
-    DefineBody(hiPrint, kColumns);
+    DefineBody(hiPrint, kColumns, "Body", AmountPoints());
     DefineBodyRaster(hiPrint, kColumns);
     DefineTotalOvsSum(hiPrint);
     DefineEnkeltLinie(hiPrint);

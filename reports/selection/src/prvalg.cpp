@@ -87,6 +87,10 @@ bool TabDatesValid(const TPrintTabState& t) {
     if (t.BevaegKurs &&
         (Parse("01-01" + t.BevaegKursFra) == 0 || Parse("31-12" + t.BevaegKursTil) == 0))
         return false;
+    // The gain years too: an emptied year would title the report with 1899 while the library
+    // computes a year of its own.
+    if (t.Avance && (Parse("01-01" + t.AvanceFra) == 0 || Parse("31-12" + t.AvanceTil) == 0))
+        return false;
     return true;
 }
 

@@ -24,6 +24,7 @@
 #include "domain/kunde.h"
 #include "print/engine/document/divcalc.h"
 #include "print/qt/printersetupdlg.h"
+#include "print/qt/qtprinter.h"
 #include "reports/excel/excelrows.h"
 #include "reports/programs/reportframe.h"
 #include "reports/programs/reportkinds.h"
@@ -112,6 +113,10 @@ TfPrint::TfPrint(TKunde& kunde, QWidget* parent)
     setWindowTitle(QStringLiteral("Valg af udskrifter"));
     HelpContext = 1024;
     SuppressEmptyPages = true;
+    // Every cell of a row that wraps gets as many lines as the row's tallest cell, its text on
+    // the first: a report prints as it previews (a remark's "-" beside the remark's first
+    // line), whether it is printed at once, from the preview or from the report list.
+    PadCellLines = true;
 
     ProgPrint.SetLineSpace(1.0);
     ProgPrint.SetTopMargin(1.0);
@@ -591,13 +596,21 @@ bool TfPrint::PreviewKind(int kind) {
 void TfPrint::PrintBtnClick() {
     Guarded([this] {
         if (!PrintValider()) return;
-        for (int i = 0; i < SelectionList.Count(); ++i) {
-            const int kind = SelectionList.GetItem(i)->Kind;
-            RunReport(kind, nullptr);
-            ProgPrint.SetPrintOrient(ReportLandscape(kind) ? 1 : 0);
-            ProgPrint.Print();
+        bool toFiles = false;
+        {
+            // The files PDF-fil writes are told in one notice when the last report is printed.
+            PdfFileBatch files;
+            for (int i = 0; i < SelectionList.Count(); ++i) {
+                const int kind = SelectionList.GetItem(i)->Kind;
+                RunReport(kind, nullptr);
+                ProgPrint.SetPrintOrient(ReportLandscape(kind) ? 1 : 0);
+                ProgPrint.Print();
+            }
+            toFiles = !files.Files().empty();
         }
-        done(mrOk);
+        // Printed to files the dialog stays open with its ticks, as after a preview, so the
+        // operator can print or preview more; a paper print closes it.
+        if (!toFiles) done(mrOk);
     });
 }
 

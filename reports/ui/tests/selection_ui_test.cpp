@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <cmath>
 
 #include "app/core/common.h"
 #include "app/core/testing/recording_services.h"
@@ -36,6 +37,7 @@
 #include "print/qt/testing/pdftext.h"
 #include "print/qt/testing/qtapp.h"
 #include "reports/excel/excelrows.h"
+#include "reports/programs/avance.h"
 #include "reports/programs/reportframe.h"
 #include "reports/selection/printsettings.h"
 #include "reports/ui/showprint.h"
@@ -45,6 +47,7 @@
 #include "store/settings/readsetting.h"
 #include "store/settings/regini.h"
 #include "store/settings/sysregi.h"
+#include "store/testing/settings_fixture.h"
 #include "window/testing/modal.h"
 #include "window/testing/qttestmain.h"
 
@@ -352,6 +355,100 @@ TEST_F(PrintDialogTest, TheExportListStaysOpenThePreviewListClosesAfterPrinting)
     Click(list.ShowBtn);
     EXPECT_FALSE(list.isVisible());
     EXPECT_EQ(PdfFiles().size(), 1);
+}
+
+// Several reports printed to PDF-fil: one notice names every file, and the dialog stays open
+// with its ticks, as after a preview.
+TEST_F(PrintDialogTest, PrintingSeveralReportsToFilesTellsThemOnceAndKeepsTheTicks) {
+    testing::RecordingNotifier notices;
+    ScopedNotifier notifier(&notices);
+    TfPrint dlg(*kunde);
+    dlg.show();
+    Click(dlg.A.StamOplChk);
+    dlg.Notebook->setCurrentIndex(1);
+    Click(dlg.O.StamOplChk);
+    Click(dlg.PrintBtn);
+    const QStringList files = PdfFiles();
+    ASSERT_EQ(files.size(), 2);
+    ASSERT_EQ(notices.texts.size(), 1u);
+    EXPECT_EQ(notices.kinds[0], NoticeKind::Information);
+    const std::string text = notices.texts[0];
+    EXPECT_EQ(text.rfind("Udskrifterne er gemt i:\n", 0), 0u) << text;
+    for (const QString& f : files)
+        EXPECT_NE(text.find(QDir(folder.path()).filePath(f).toStdString()), std::string::npos)
+            << text;
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_TRUE(dlg.A.StamOplChk->isChecked());
+    EXPECT_TRUE(dlg.O.StamOplChk->isChecked());
+    EXPECT_TRUE(messages.Texts().empty());
+
+    // One more print of the same ticks tells its two new files in a notice of its own.
+    Click(dlg.PrintBtn);
+    EXPECT_EQ(PdfFiles().size(), 4);
+    EXPECT_EQ(notices.texts.size(), 2u);
+}
+
+// A workbook that cannot be saved says so, naming the file and the cause, from the dialog's
+// Excel button (one report) and from its report list (several).
+TEST_F(PrintDialogTest, AFailedExcelSaveIsToldFromTheButtonAndTheList) {
+    testing::RecordingNotifier notices;
+    ScopedNotifier notifier(&notices);
+    struct : SaveFileChooser {
+        std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&) override {
+            return Answer;
+        }
+        std::optional<std::string> Answer;
+    } chooser;
+    const std::string file = folder.path().toStdString() + "/mangler/rapport.xlsx";
+    chooser.Answer = file;
+    ScopedPort<SaveFileChooser> chooserInstalled(&chooser);
+    const std::string told =
+        "Regnearket kunne ikke gemmes i filen " + file + ".\nMappen findes ikke.";
+    TfPrint dlg(*kunde);
+    dlg.show();
+    Click(dlg.A.StamOplChk);
+    Click(dlg.ExcelEksportBtn);
+    ASSERT_EQ(notices.texts, std::vector<std::string>{told});
+    EXPECT_EQ(notices.kinds[0], NoticeKind::Error);
+
+    dlg.Notebook->setCurrentIndex(1);
+    Click(dlg.O.StamOplChk);
+    ASSERT_TRUE(dlg.PrintValider());
+    TfShowPrint list(dlg, true);
+    list.show();
+    Click(list.ShowBtn);
+    EXPECT_EQ(notices.texts, (std::vector<std::string>{told, told}));
+    EXPECT_TRUE(list.isVisible());
+}
+
+// The remarks of the gain reports printed from the dialog straight to PDF-fil (no preview
+// first): each "-" stands on the first line of its remark, beside the remark's first word,
+// also where the remark wraps.
+TEST_F(PrintDialogTest, ARemarksDashStandsOnItsFirstLine) {
+    TfPrint dlg(*kunde);
+    GetPrintFont().Name = "MS Sans Serif";
+    GetPrintFont().SetSize(10);
+    ResetReportLayout(dlg.HiPrintNT);
+    std::int32_t row = 1;
+    ReportAvanceBemaerkninger(dlg.HiPrintNT, bPerson, GetPrintFont(), row, nullptr);
+    dlg.ProgPrint.SetPrintOrient(1);
+    dlg.ProgPrint.Print();
+    ASSERT_EQ(PdfFiles().size(), 1);
+    const auto pages = testing::PdfWords(QDir(folder.path()).filePath(PdfFiles()[0]));
+    ASSERT_FALSE(pages.empty());
+    const auto& words = pages[0];
+    std::vector<std::string> firstWords;
+    for (const testing::PdfWord& dash : words) {
+        if (dash.text != "-") continue;
+        const testing::PdfWord* next = nullptr;
+        for (const testing::PdfWord& w : words)
+            if (std::abs(w.yMin - dash.yMin) < 1.0 && w.xMin > dash.xMax &&
+                (next == nullptr || w.xMin < next->xMin))
+                next = &w;
+        firstWords.push_back(next ? next->text : "(nothing)");
+    }
+    EXPECT_EQ(firstWords,
+              (std::vector<std::string>{"Feltnumrene", "Opgørelsen", "Opgørelsen", "Sondringen"}));
 }
 
 TEST_F(PrintDialogTest, SubgroupButtonWithoutSubgroupsInforms) {

@@ -2,9 +2,13 @@
 // printed to PDF-fil and read back with pdftotext page by page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "domain/enums.h"
 #include "print/qt/testing/pdftext.h"
 #include "reports/programs/noter.h"
 #include "reports/programs/regnskabsnote.h"
@@ -129,6 +133,68 @@ TEST_F(TotalsPdf, NoBlockOfTheTotalOverviewIsSplitAcrossPages) {
     }
     EXPECT_EQ(names, 30u);
     EXPECT_EQ(sumPage, pages);
+}
+
+// The words of the page's line that holds `word` (the same top within a point), left to right.
+std::vector<testing::PdfWord> LineOf(const std::vector<testing::PdfWord>& page,
+                                     const std::string& word) {
+    const auto at = std::find_if(page.begin(), page.end(),
+                                 [&](const testing::PdfWord& w) { return w.text == word; });
+    if (at == page.end()) return {};
+    std::vector<testing::PdfWord> line;
+    for (const testing::PdfWord& w : page)
+        if (std::abs(w.yMin - at->yMin) < 1.0) line.push_back(w);
+    std::sort(line.begin(), line.end(),
+              [](const auto& a, const auto& b) { return a.xMin < b.xMin; });
+    return line;
+}
+
+// A 12-character ISIN code in its 2.5 cm column at the default report font prints whole and
+// ends clear of the column rule: between the code and the next column's text lie at least
+// the two cell margins of 0.1 cm.
+TEST_F(TotalsPdf, AnIsinCodePrintsWholeInsideItsColumn) {
+    GetPrintFont().Name = "MS Sans Serif";
+    GetPrintFont().SetSize(10);
+    const double margins = 2 * 0.1 * 72 / 2.54;
+    for (const char* isin : {"DK0000000060", "DK0099999999"}) {
+        f.AddShareOfPerson(0, isin, "Bredt navn", 0);
+        f.Calc.Oversigter[isin] = {};
+    }
+    const QString file =
+        Print(12, [&](THiPrintNT& hp) { ReportAktieNoter(*f.Kunde, hp, 0, rpKursvardi, nullptr); });
+    ASSERT_FALSE(file.isEmpty());
+    const auto words = testing::PdfWords(file);
+    ASSERT_FALSE(words.empty());
+    for (const char* isin : {"DK0000000060", "DK0099999999"}) {
+        SCOPED_TRACE(isin);
+        const auto line = LineOf(words[0], isin);
+        ASSERT_GE(line.size(), 2u) << "the code whole, and its name";
+        ASSERT_EQ(line[0].text, isin);
+        EXPECT_GE(line[1].xMin - line[0].xMax, margins - 0.5)
+            << "code ends at " << line[0].xMax << ", the name starts at " << line[1].xMin;
+    }
+}
+
+// The bold sums of the total overview: a seven-digit negative sum with two decimals prints as
+// its figure in the 2.1 cm column, not as the asterisks of an overflow.
+TEST_F(TotalsPdf, ASevenDigitNegativeBoldSumFitsItsColumn) {
+    GetPrintFont().Name = "MS Sans Serif";
+    GetPrintFont().SetSize(10);
+    ReportDecimals = 2;
+    f.AddShareOfPerson(0, "DK3000000001", "Stor beholdning", 0);
+    TDekTotalOvsOutput r{};
+    r.NominelPrimo = r.NominelUltimo = 100;
+    r.KursPrimo = -1836530;
+    r.KursUltimo = -183653;
+    f.Calc.TotalOvs["DK3000000001"] = r;
+    const QString file =
+        Print(6, [&](THiPrintNT& hp) { ReportTotaloversigt(*f.Kunde, hp, 0, 6, nullptr); });
+    ASSERT_FALSE(file.isEmpty());
+    const std::string text = testing::PdfText(file, true);
+    EXPECT_EQ(Occurrences(text, "-1.836.530,00"), 2u) << "the paper's row and the bold sum\n"
+                                                      << text;
+    EXPECT_EQ(Occurrences(text, "-183.653,00"), 2u);
+    EXPECT_EQ(text.find("***"), std::string::npos) << text;
 }
 
 TEST_F(TotalsPdf, NotesAndTheAccountingNoteInPortrait) {

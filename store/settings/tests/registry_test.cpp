@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "store/settings/sysini.h"
+#include "store/testing/locale.h"
 #include "store/testing/settings_fixture.h"
 
 namespace lyro {
@@ -59,6 +61,35 @@ TEST_F(RegistryTest, ValueTypesRoundTripAcrossFreshObjects) {
     EXPECT_EQ(reg.GetDataType("Bin"), TRegDataType::rdBinary);
     EXPECT_EQ(reg.GetDataType("Dato"), TRegDataType::rdBinary);
     EXPECT_EQ(reg.GetDataType("Mangler"), TRegDataType::rdUnknown);
+}
+
+// The program runs under the user's locale; the settings files it writes are the same bytes
+// under a Danish locale (decimal comma) as under "C", and read back the same.
+TEST_F(RegistryTest, TheStoreAndTheIniFilesAreTheSameUnderADanishLocale) {
+    const auto write = [this] {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(kKey, true));
+        reg.WriteString("Str", "1,5 og 2.5");
+        reg.WriteInteger("Int", -1234567);
+        reg.WriteBool("Bool", true);
+        reg.WriteDate("Dato", 40179.75);
+        WriteIniInt((WinDir() / "ly.ini").string(), "Print", "AntalDecimaler", -1234567);
+        WriteIniStr((WinDir() / "ly.ini").string(), "Print", "Tekst", "0,7");
+        WriteIniBool((WinDir() / "ly.ini").string(), "Print", "Grafik", true);
+    };
+    write();
+    const std::string hive = ReadBytes(HiveFile()), ini = ReadBytes(WinDir() / "ly.ini");
+    std::filesystem::remove(HiveFile());
+    std::filesystem::remove(WinDir() / "ly.ini");
+    testing::ScopedProcessLocale danish;
+    if (!danish.Set()) GTEST_SKIP() << "da_DK.UTF-8 is not installed (scripts/setup makes it)";
+    write();
+    EXPECT_EQ(ReadBytes(HiveFile()), hive);
+    EXPECT_EQ(ReadBytes(WinDir() / "ly.ini"), ini);
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKeyReadOnly(kKey));
+    EXPECT_EQ(reg.ReadDate("Dato"), 40179.75);
+    EXPECT_EQ(ReadIniInt((WinDir() / "ly.ini").string(), "Print", "AntalDecimaler", 0), -1234567);
 }
 
 TEST_F(RegistryTest, ReadingTheWrongTypeOrAMissingValueRaises) {

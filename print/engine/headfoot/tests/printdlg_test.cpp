@@ -13,6 +13,7 @@
 
 #include "layout.h"
 #include "print/engine/headfoot/headfootfile.h"
+#include "store/testing/locale.h"
 #include "store/testing/tempdir.h"
 
 namespace lyro {
@@ -60,6 +61,18 @@ TEST_F(PrintDlgTest, NewHeaderFileIsExactlyTheLayout) {
     }
     EXPECT_EQ(bytes[1096], 1);
     EXPECT_EQ(bytes.substr(14650), std::string(7, '\0'));
+}
+
+// The program runs under the user's locale; the definition file is the same bytes under a
+// Danish locale (decimal comma).
+TEST_F(PrintDlgTest, TheFileIsTheSameUnderADanishLocale) {
+    testing::ScopedProcessLocale danish;
+    if (!danish.Set()) GTEST_SKIP() << "da_DK.UTF-8 is not installed (scripts/setup makes it)";
+    TPrintHeaderDlg dlg;
+    dlg.FileName = dir / "PrnHead.dat";
+    dlg.LoadFromFile();
+    dlg.SaveToFile();
+    EXPECT_EQ(ReadFile(dlg.FileName), DefinitionFile(1.02, fresh.cells, fresh.cells));
 }
 
 TEST_F(PrintDlgTest, EveryFieldRoundTrips) {
