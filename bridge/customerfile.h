@@ -27,8 +27,17 @@ class ECustomerBlockTooNew : public ECustomerFileError {
     std::int32_t Version;
 };
 // The customer block is present but cannot be read (damaged or cut short); a save must not
-// replace it by an empty customer.
-LYRO_DECLARE_EXCEPTION(ECustomerBlockDamaged, ECustomerFileError);
+// replace it by an empty customer. The message says in Danish which file is damaged and where;
+// Detail is the store's own text of what it met, for the fault log.
+class ECustomerBlockDamaged : public ECustomerFileError {
+  public:
+    ECustomerBlockDamaged(const std::string& fileName, const std::string& where,
+                          std::string detail);
+    const char* ClassName() const noexcept override { return "ECustomerBlockDamaged"; }
+    std::string File;
+    std::string Where;  // "blokken ANLAEG", "filens slutning"
+    std::string Detail;
+};
 
 // What WriteCustomerFile wrote, as a set of flags.
 enum TCustomerFileWritten : unsigned {

@@ -20,5 +20,10 @@ extern std::uint8_t TestSwitch;
 // 0 when the program was started with "/noautomem": the calculation wrapper neither creates
 // nor frees the library's globals by itself.
 extern std::uint8_t AutoLibraryMemory;
+// Set by the open of a customer file instead of writing 0 to the setting LastOpendFileVer
+// (section Generel): the next customer load then notes its file version there as it would
+// after such a write, and clears the flag. An open thus rewrites the settings only when the
+// version shown changes.
+extern bool FileVersionNotePending;
 
 }  // namespace lyro

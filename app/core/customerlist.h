@@ -6,6 +6,7 @@
 // save and the lines of the printed list. The Qt window shows what this class says and
 // forwards the user's actions to it.
 #include <array>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -131,9 +132,13 @@ class TKundeValgCore {
     std::string Caption() const;
     int HelpContext() const;
 
-    // Reads the current list file (a missing file gives an empty list); false after error 2.
+    // Reads the current list file (a missing file gives an empty list); false after error 2,
+    // or after the message that the file is damaged.
     bool LoadList();
     bool HasEntries() const { return hasEntries_; }
+    // The last load met a damaged list file (its message, naming the file, has been shown);
+    // nothing is written to it then but a rebuild the user asks for.
+    bool ListDamaged() const { return listDamaged_; }
     int RowCount() const { return list_.Count(); }
     const TPrvdKundeListObj& List() const { return list_; }
 
@@ -201,6 +206,8 @@ class TKundeValgCore {
 
     // Shows the error of the code with Extra (normal cursor, busy message hidden).
     void ShowError(int code, const std::string& extra);
+    // Shows that a list file is damaged (the exception's message names it).
+    void ShowDamaged(const std::exception& e);
 
     // --- The customer commands (customerarchive.cpp, customerarchive.h) ---
     // The menu items tagged 1000 (archive), 1001 (fetch), 1002 (release) and 1003 (delete):
@@ -245,6 +252,7 @@ class TKundeValgCore {
     std::string lastTyped_ = "@";
     bool searched_ = false;
     bool hasEntries_ = false;
+    bool listDamaged_ = false;
     int result_ = kListChosen;
     std::string fileName_;
     TPrvdKundeListObj list_;

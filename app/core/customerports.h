@@ -55,6 +55,8 @@ class CustomerListWindow {
     virtual void RebuildList() = 0;
     virtual void LoadList() = 0;
     virtual bool HasEntries() const = 0;
+    // The list file was found damaged when it was loaded (its message has been shown).
+    virtual bool ListDamaged() const { return false; }
     // Shows the window modally.
     virtual void ShowModal(const CustomerListButtons& buttons) = 0;
     // After the window closed: 0 with a file (chosen), 0 without (closed), -1 (cancelled),

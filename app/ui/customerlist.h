@@ -40,6 +40,7 @@ class TfKundeValg : public TfGABaseDialog {
     // Sorts and shows the entries; the marks are cleared.
     void FillGrid();
     bool HasEntries() const { return core_.HasEntries(); }
+    bool ListDamaged() const { return core_.ListDamaged(); }
     int GetResult(std::string& fileName) const { return core_.GetResult(fileName); }
     bool UpdateCustomer(TPrvdKundeBlockObj& entry) { return core_.UpdateCustomer(entry); }
     std::vector<std::string> RunNumberList(const std::string& kundeId) const {
@@ -120,6 +121,7 @@ class QtCustomerListWindow : public CustomerListWindow {
     void RebuildList() override { window_->RebuildList(); }
     void LoadList() override { window_->LoadList(); }
     bool HasEntries() const override { return window_->HasEntries(); }
+    bool ListDamaged() const override { return window_->ListDamaged(); }
     void ShowModal(const CustomerListButtons& buttons) override;
     int GetResult(std::string& fileName) override { return window_->GetResult(fileName); }
     bool UpdateCustomer(TPrvdKundeBlockObj& entry) override {

@@ -32,10 +32,29 @@ ECustomerBlockTooNew::ECustomerBlockTooNew(std::int32_t version)
                          std::to_string(kCustomerFileVersion) + ")."),
       Version(version) {}
 
+ECustomerBlockDamaged::ECustomerBlockDamaged(const std::string& fileName, const std::string& where,
+                                             std::string detail)
+    : ECustomerFileError("Kundefilen " + fileName + " er beskadiget og kan ikke åbnes (" + where +
+                         " kan ikke læses)."),
+      File(fileName),
+      Where(where),
+      Detail(std::move(detail)) {}
+
 namespace {
-[[noreturn]] void RaiseDamaged(const std::string& fileName, const std::string& detail) {
-    throw ECustomerBlockDamaged("Kundedata i filen " + fileName + " kan ikke læses (" + detail +
-                                ").");
+const std::string kWhereTail = "filens slutning";
+const std::string kWhereBlock = std::string("blokken ") + kAnlaegBlockName;
+
+[[noreturn]] void RaiseDamaged(const std::string& fileName, const std::string& where,
+                               const std::string& detail) {
+    throw ECustomerBlockDamaged(fileName, where, detail);
+}
+[[noreturn]] void RaiseDamaged(const std::string& fileName, const Exception& e) {
+    RaiseDamaged(fileName,
+                 dynamic_cast<const ESDLoadError*>(&e) != nullptr &&
+                         static_cast<const ESDLoadError&>(e).Id == TStrmTail::kId
+                     ? kWhereTail
+                     : kWhereBlock,
+                 std::string(e.ClassName()) + ": " + e.Message());
 }
 
 // The object stored under "ANLAEG" behind its header, as the store's reader gives it. A file
@@ -51,10 +70,11 @@ std::unique_ptr<TObjStrmBase> ReadAnlaegObj(const std::string& fileName,
     try {
         obj = prvd.ReadBlockExt(fileName, kAnlaegBlockName, &validator, header);
     } catch (const ESDLoadError& e) {
-        if (e.Id == TStrmTail::kId) RaiseDamaged(fileName, e.Message());
+        if (e.Id == TStrmTail::kId) RaiseDamaged(fileName, e);
         throw;
     }
-    if (!header && prvd.BookMarkHeaderUnreadable) RaiseDamaged(fileName, "blokhoved");
+    if (!header && prvd.BookMarkHeaderUnreadable)
+        RaiseDamaged(fileName, kWhereBlock, "The bookmark ANLAEG marks no readable block header");
     return obj;
 }
 }  // namespace
@@ -77,14 +97,15 @@ std::unique_ptr<TKunde> ReadCustomerFile(const std::string& fileName) {
     } catch (const ECustomerBlockDamaged&) {
         throw;
     } catch (const Exception& e) {
-        RaiseDamaged(fileName, e.Message());
+        RaiseDamaged(fileName, e);
     }
     if (!header) return nullptr;
     if (header->Version > kCustomerFileVersion) throw ECustomerBlockTooNew(header->Version);
+    const std::string stored = obj ? obj->ClassName() : "no object";
     auto block = OwnedAs<TAnlaegDataBlockObj>(std::move(obj));
-    if (!block) RaiseDamaged(fileName, "ikke en kundeblok");
+    if (!block) RaiseDamaged(fileName, kWhereBlock, "Not a customer block: " + stored);
     std::unique_ptr<TKunde> kunde = block->ReleaseKunde();
-    if (!kunde) RaiseDamaged(fileName, "ingen kunde");
+    if (!kunde) RaiseDamaged(fileName, kWhereBlock, "The customer block holds no customer");
     return kunde;
 }
 
@@ -93,13 +114,20 @@ std::optional<std::int32_t> PeekAnlaegVersion(const std::string& fileName) {
     s.BufferSize = kPrvdBufferSize;
     s.OpenReadStrm(fileName);
     s.RaiseReadIOError();
-    if (s.TailDamaged()) RaiseDamaged(fileName, "filens slutning");
+    if (s.TailDamaged() || s.FileSizeAtOpen() == TStrmHeadRec::kSize)
+        RaiseDamaged(fileName, kWhereTail, "The tail cannot be read");
+    try {
+        s.CheckBookMarkNames();
+    } catch (const ESDLoadError& e) {
+        RaiseDamaged(fileName, e);
+    }
     std::unique_ptr<TStrmBookMarkHeader> header = s.ReadBookMarkHeader(kAnlaegBlockName);
     const bool marked = s.GetBookMarks().IndexOf(kAnlaegBlockName) >= 0;
     s.RaiseReadIOError();
     s.Close();
     if (header) return header->Version;
-    if (marked) RaiseDamaged(fileName, "blokhoved");
+    if (marked)
+        RaiseDamaged(fileName, kWhereBlock, "The bookmark ANLAEG marks no readable block header");
     return std::nullopt;
 }
 

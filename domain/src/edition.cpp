@@ -4,6 +4,7 @@ namespace lyro {
 
 TKunde* OpenKunde = nullptr;
 std::uint8_t TestSwitch = 0;
+bool FileVersionNotePending = false;
 std::uint8_t AutoLibraryMemory = 1;
 
 }  // namespace lyro

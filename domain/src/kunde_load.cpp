@@ -49,8 +49,11 @@ void TKunde::Load(TStrmDskObj& strm) {
     // A customer loaded anew asks again about missing share splits (TAktie's load).
     WriteBoolToRegDB(0, RegDBAppKey("DefaultSetting"), "IgnoreAktieSplit", false);
     Init(nullptr, kInitPart1);
-    if (ReadSettingInt(0, "Generel", "LastOpendFileVer", 0) == 0)
+    if (FileVersionNotePending || ReadSettingInt(0, "Generel", "LastOpendFileVer", 0) == 0) {
+        FileVersionNotePending = false;
+        // A value the setting already holds is not written again.
         WriteIntToRegDB(0, RegDBAppKey("Generel"), "LastOpendFileVer", FileVersionOf(strm));
+    }
     // What Init part 1 created and the file holds again is replaced (and freed) by the read.
     fields::LoadFields(*this, strm);
     if (FileVersionIn(strm, {{kEarliestVersion, 199}})) GiftHeleAaret = Civilstand == 0 ? 1 : 0;

@@ -176,11 +176,16 @@ class TStrmDskObj {
 
     // Whether the file opened to read lacks the tail it should have: its trailer names a tail
     // that cannot be read (a position outside the file or not at a tail object, bookmarks past
-    // the tail), or it has no trailer at all while it is anything but a bare header (cut short,
-    // bytes lost or added at its end, the trailer overwritten). The readers still read such a
-    // file as one without bookmarks; a caller that must not take damage for absence asks this,
-    // and the edits of a closed file refuse such a file.
+    // the tail, a tail that does not end at the trailer or whose reserved byte is not 0), or it has
+    // no trailer at all while it is anything but a bare header (cut short, bytes lost or added at
+    // its end, the trailer overwritten). The readers still read such a file as one without
+    // bookmarks; a caller that must not take damage for absence asks this, and the edits of a
+    // closed file refuse such a file.
     bool TailDamaged() const { return tailDamaged_; }
+    // Raises ESDLoadError with TStrmTail's id when a bookmark marks a bookmark header that names
+    // another block (a name damaged in the tail: the block would be taken for missing). Only
+    // bookmarks that mark a header are checked. The read position is kept.
+    void CheckBookMarkNames();
 
     // Bookmarks.
     TStrmBookMarks& GetBookMarks();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "store/objstream/fields.h"
+#include "store/objstream/strmerrors.h"
 #include "store/prvd/prvdblock.h"
 
 namespace lyro {
@@ -20,6 +21,15 @@ inline constexpr const char* kKundeListInUseText =
 inline constexpr const char* kKundeListIoErrorText =
     "Der er opst\xC3\xA5"
     "et en l\xC3\xA6se/skrive fejl.";
+
+// A list file whose tail was lost or damaged: which entries it holds cannot be told. The
+// message names the file (the text KundeListDamagedText gives).
+class EKundeListDamaged : public ESDLoadError {
+  public:
+    explicit EKundeListDamaged(const std::string& fileName);
+    const char* ClassName() const noexcept override { return "EKundeListDamaged"; }
+};
+std::string KundeListDamagedText(const std::string& fileName);
 
 // The difference between the OLE date and the day count the list file stores.
 constexpr double kOptDatoOffset = 693594.0;
@@ -109,7 +119,8 @@ class TPrvdKundeListObj : public TObjStrmBase {
 
     // Reads the entries the filter accepts; false (entries kept) when the header check
     // refuses the file. Waits for another user's write as WriteKunde does; the stream's errors
-    // raise (a missing file ESDFileNotFound, a list still in use ESDFileInUse).
+    // raise (a missing file ESDFileNotFound, a list still in use ESDFileInUse, a list whose tail
+    // was lost EKundeListDamaged).
     bool LoadFromFile(const std::string& fileName, const Filter& filter);
     // Writes the list as a new file; really false raises. This replaces the whole list with
     // the entries this object holds: entries other users wrote since they were loaded are
@@ -118,11 +129,13 @@ class TPrvdKundeListObj : public TObjStrmBase {
     // DeleteKunde, which edit one entry in place under the list's lock.
     bool SaveAllToFile(const std::string& fileName, bool really);
     // A new file, or the entry replaced or added in place. Failures on an existing file give
-    // false with ErrorText set; the new-file branch raises.
+    // false with ErrorText set (a damaged list, which is never written, KundeListDamagedText);
+    // the new-file branch raises.
     bool WriteKunde(const std::string& fileName, bool newFile, bool checkHeader,
                     TPrvdKundeBlockObj& entry);
     // The entry stored under the key, nullptr when absent or refused. Waits for another
-    // user's write as WriteKunde does; a list still in use raises ESDFileInUse.
+    // user's write as WriteKunde does; a list still in use raises ESDFileInUse, a damaged one
+    // EKundeListDamaged.
     std::unique_ptr<TPrvdKundeBlockObj> ReadKunde(const std::string& fileName,
                                                   const std::string& key);
     // Cuts the entry out of the file, waiting for other users as WriteKunde does. False when

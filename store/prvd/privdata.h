@@ -95,12 +95,13 @@ class TPrivDataObj : public TObjStrmBase {
     std::string StrmLoadFile;
     std::string StrmSaveFile;
     std::string DescStr;
-    // When set, the readers raise ESDLoadError for a file whose tail is damaged
-    // (TStrmDskObj::TailDamaged) instead of reading it as a file without blocks.
+    // When set, the readers raise ESDLoadError (TStrmTail's id) for a file whose tail is damaged
+    // (TStrmDskObj::TailDamaged) or names a block by another name than its header does
+    // (TStrmDskObj::CheckBookMarkNames), instead of reading it as a file without that block.
     bool RefuseDamagedTail = false;
 
   private:
-    void CheckTail(const TPrvdStrmObj& strm, const char* meth) const;
+    void CheckTail(TPrvdStrmObj& strm, const char* meth) const;
 
     std::vector<std::unique_ptr<TObjStrmBase>> blocks_;
 };

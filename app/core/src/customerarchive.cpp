@@ -351,6 +351,9 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
         bool loaded = false;
         try {
             loaded = archive.LoadFromFile(archiveListPath_, {});
+        } catch (const EKundeListDamaged& e) {
+            ShowDamaged(e);
+            return;
         } catch (const std::exception&) {
         }
         if (!loaded) {

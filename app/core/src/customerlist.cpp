@@ -275,12 +275,19 @@ int TKundeValgCore::HelpContext() const {
 
 bool TKundeValgCore::LoadList() {
     bool ok = true;
+    listDamaged_ = false;
     const std::string& path = CurrentListPath();
     if (!path.empty() && fs::exists(path)) {
         list_.Clear(true);
         bool loaded = false;
         try {
             loaded = list_.LoadFromFile(path, {});
+        } catch (const EKundeListDamaged& e) {
+            list_.Clear(true);
+            listDamaged_ = true;
+            ShowDamaged(e);
+            ok = false;
+            loaded = true;
         } catch (const std::exception&) {
             loaded = false;
         }
@@ -520,6 +527,10 @@ void TKundeValgCore::RebuildList() {
             bool loaded = false;
             try {
                 loaded = list_.LoadFromFile(path, {});
+            } catch (const EKundeListDamaged& e) {
+                list_.Clear(true);
+                ShowDamaged(e);
+                return;
             } catch (const std::exception&) {
             }
             if (!loaded) {
@@ -690,6 +701,12 @@ std::vector<std::string> TKundeValgCore::PrintLines(double now) const {
 }
 
 // --- Errors ---
+
+void TKundeValgCore::ShowDamaged(const std::exception& e) {
+    SetHourglass(false);
+    HideBusy();
+    ShowMessageDlgCentered(e.what(), TMsgDlgType::mtError, mbOK, owner_, 0);
+}
 
 void TKundeValgCore::ShowError(int code, const std::string& extra) {
     SetHourglass(false);

@@ -22,6 +22,7 @@
 #include "domain/edition.h"
 #include "domain/kunde.h"
 #include "domain/userinteraction.h"
+#include "store/objstream/strmerrors.h"
 #include "store/prvd/kundelist.h"
 #include "store/prvd/smallblocks.h"
 #include "store/prvd/stamdata.h"
@@ -29,6 +30,8 @@
 #include "store/settings/readsetting.h"
 #include "store/settings/regini.h"
 #include "store/settings/sysregi.h"
+#include "store/util/clock.h"
+#include "store/util/faulttext.h"
 #include "store/util/iocode.h"
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
@@ -120,6 +123,43 @@ void ShowError(const std::exception& e, const std::string& fileName, bool writin
     ShowMessageDlgCentered(text, mtError, mbOK);
 }
 
+// The store's own text of why a file was refused goes to the fault log, with where it was
+// raised.
+void LogRefusal(const std::exception& e, const std::string& text) {
+    const auto* own = dynamic_cast<const Exception*>(&e);
+    if (own != nullptr && own->Capture().seen)
+        WriteFaultLogEntry(ComposeFaultText(text, own->Capture().when, own->Capture().addresses,
+                                            own->Capture().count));
+    else
+        WriteFaultLogEntry(ComposeFaultText(text, NowOleDate(), nullptr, 0));
+}
+
+// An open that cannot read the customer file: the box says in Danish which file and, for a
+// damaged one, where (block is the block being read, "blokken STAMDATA"); the internal text
+// goes to the fault log.
+void ShowRefusedOpen(const std::string& path, const std::string& block, const std::exception& e) {
+    std::string shown;
+    std::string internal = CutAtNul(e.what());
+    if (const auto* own = dynamic_cast<const Exception*>(&e))
+        internal = std::string(own->ClassName()) + ": " + internal;
+    if (const auto* damaged = dynamic_cast<const ECustomerBlockDamaged*>(&e)) {
+        shown = damaged->Message();
+        internal = damaged->Detail;
+    } else if (dynamic_cast<const ECustomerBlockTooNew*>(&e) != nullptr) {
+        shown = CutAtNul(e.what());
+        internal.clear();  // nothing is wrong with the file
+    } else if (dynamic_cast<const ESDFileInUse*>(&e) != nullptr) {
+        shown = "Kundefilen " + path + " er optaget af en anden bruger og kan ikke åbnes nu.";
+    } else if (dynamic_cast<const ESDFileNotFound*>(&e) != nullptr) {
+        shown = "Kundefilen " + path + " findes ikke.";
+    } else {
+        shown = "Kundefilen " + path + " er beskadiget og kan ikke åbnes (" + block +
+                " kan ikke læses).";
+    }
+    if (!internal.empty()) LogRefusal(e, internal);
+    ShowMessageDlgCentered(shown, mtError, mbOK);
+}
+
 }  // namespace
 
 // --- Current customer ---
@@ -147,18 +187,20 @@ std::unique_ptr<TKunde> TAnSetupObj::LoadCustomer(const std::string& fileName, b
         return nullptr;
     }
     std::unique_ptr<TKunde> kunde;
+    const char* block = "blokken ANLAEG";
     try {
         kunde = ReadCustomerFile(path);
         if (!kunde) {
             // No customer block: a new customer with the file's master data.
             kunde = TBusinessObj::Create<TKunde>(nullptr);
         }
+        block = "blokken STAMDATA";
         ReadStamdataIntoKunde(path, *kunde);
     } catch (const std::exception& e) {
         // A customer block that cannot be read is never an empty customer.
         kunde.reset();
         RebindCurrent();
-        ShowError(e, path, false);
+        ShowRefusedOpen(path, block, e);
         return nullptr;
     }
     if (keepPeriod && OpenKunde) {
@@ -328,12 +370,21 @@ TAnSetupObj::OtherYearResult TAnSetupObj::CreateFromOtherYear(const std::string&
 // --- Opening ---
 
 bool TAnSetupObj::OpenCustomerFile(const std::string& fileName, bool interactive) {
-    try {
-        // The reader stores the version of the file it reads here (the title bar shows it).
-        WriteIntToRegDB(0, RegDBAppKey("Generel"), "LastOpendFileVer", 0);
-    } catch (const std::exception&) {
-        // Only the title bar's version text depends on it.
-    }
+    // The first customer load of the open notes the version of the file it reads in the
+    // setting LastOpendFileVer (the title bar shows it); an open that loads none leaves 0 there.
+    // Only a value that changes is written.
+    FileVersionNotePending = true;
+    struct NoteVersion {
+        ~NoteVersion() {
+            if (!FileVersionNotePending) return;
+            FileVersionNotePending = false;
+            try {
+                WriteIntToRegDB(0, RegDBAppKey("Generel"), "LastOpendFileVer", 0);
+            } catch (const std::exception&) {
+                // Only the title bar's version text depends on it.
+            }
+        }
+    } noteVersion;
     // What an open that makes no customer current leaves as it was.
     const std::string previousFileName = customerFileName_;
     auto giveUp = [&] {
@@ -397,7 +448,7 @@ bool TAnSetupObj::OpenCustomerFile(const std::string& fileName, bool interactive
         const std::optional<std::int32_t> version = PeekAnlaegVersion(path);
         convert = convert || (version && NeedsConversion(*version));
     } catch (const std::exception& e) {
-        ShowError(e, path, false);
+        ShowRefusedOpen(path, "blokken ANLAEG", e);
         return giveUp();
     }
     kunde = LoadCustomer(path, notFound, convert, false);
@@ -573,9 +624,16 @@ bool TAnSetupObj::ShowCustomerList() {
             kind = code;
             continue;
         }
+        const bool damaged = window->ListDamaged();
         window.reset();
         if (kind == 0) kind = 1;
         if (rebuiltKind == kind) break;
+        // A damaged list is not replaced by a rebuilt one unasked: the customer files stay
+        // open to Fil | Åbn meanwhile.
+        if (damaged && (kind != 1 || ShowMessageDlgCentered(
+                                         "Skal kundelisten genopbygges ud fra kundefilerne nu?",
+                                         mtConfirmation, mbYesNo) != mrYes))
+            break;
         if (TrimBoth(paths_.DataYearPath).empty()) EditPaths();
         if (OpenCustomerList(kind)) {
             rebuiltKind = kind;

@@ -24,9 +24,16 @@
 namespace lyro::app {
 namespace {
 
+// The shown customer and the one it is compared with are copies; a save writes the shown one.
+// Assign leaves out the reserved fields a file's customer keeps as read, so the copy takes them
+// itself: a customer opened and saved writes them back unchanged.
 std::unique_ptr<TKunde> CopyOf(const TKunde* kunde) {
     std::unique_ptr<TKunde> copy = TBusinessObj::Create<TKunde>(nullptr);
-    if (kunde) copy->Assign(*kunde, true, 0, 0);
+    if (kunde) {
+        copy->Assign(*kunde, true, 0, 0);
+        copy->ReservInt1 = kunde->ReservInt1;
+        copy->ReservBlok = kunde->ReservBlok;
+    }
     return copy;
 }
 

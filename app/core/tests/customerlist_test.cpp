@@ -474,6 +474,31 @@ TEST_F(CustomerListTest, RebuildLeavesAnUnreadableArchiveListAlone) {
     EXPECT_EQ(Read(path), bytes);
 }
 
+// A list whose end was lost is reported as damaged, naming the file, instead of showing no
+// customers; the entry update after a save leaves it as it was and says why.
+TEST_F(CustomerListTest, ADamagedListIsReportedByNameAndNotWritten) {
+    const std::string path = (Data() / "KUNDELST.LST").string();
+    WriteList(path, ListEntry("1", "En"), ListEntry("2", "To"));
+    const std::string bytes = Read(path);
+    const std::string cut = bytes.substr(0, bytes.size() - 10);
+    Write(path, cut);
+    TKundeValgCore core(Args());
+    core.PrepareList(kLocalList, 2009, "9");
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Text, KundeListDamagedText(path));
+    EXPECT_EQ(ui.Messages[0].Type, mtError);
+    EXPECT_TRUE(core.ListDamaged());
+    EXPECT_FALSE(core.HasEntries());
+    EntryPtr e = ListEntry("3", "Tre");
+    EXPECT_FALSE(core.UpdateCustomer(*e));
+    EXPECT_EQ(e->ErrorText, KundeListDamagedText(path));
+    EXPECT_EQ(Read(path), cut);
+    // Rebuilt on request, it reads whole again.
+    core.RebuildList();
+    core.LoadList();
+    EXPECT_FALSE(core.ListDamaged());
+}
+
 TEST_F(CustomerListTest, UpdateCustomerWritesTheEntry) {
     const std::string path = (Data() / "KUNDELST.LST").string();
     fs::create_directories(Data());

@@ -11,6 +11,7 @@
 
 #include "app/core/custfile.h"
 #include "app/core/customerports.h"
+#include "app/core/faultlog.h"
 #include "app/core/setup.h"
 #include "app/core/tests/customerfiles.h"
 #include "bridge/customerfile.h"
@@ -287,7 +288,8 @@ TEST_F(CustomerOpsTest, AFailedRecalculationIsReported) {
 }
 
 // A file whose customer block cannot be read, or was written by a newer edition, leaves the
-// customer open before current and locked, and the file as it was.
+// customer open before current and locked, and the file as it was. The box says in Danish which
+// file is damaged and where; what the store met goes to the fault log.
 TEST_F(CustomerOpsTest, AnUnreadableFileChangesNothing) {
     const std::string good = MakeCustomerFile(2009, "11111.9D1", "Forrige");
     ASSERT_TRUE(setup->OpenCustomerFile("11111.9D1", true));
@@ -295,22 +297,61 @@ TEST_F(CustomerOpsTest, AnUnreadableFileChangesNothing) {
 
     const std::string sound = MakeCustomerFile(2009, "22222.9D1", "Ny");
     const std::string whole = Read(sound);
-    const std::string damaged = whole.substr(0, whole.size() - 20);
     std::string tooNew = whole;
     // The customer block's header version 680 becomes 681.
     const std::size_t at = tooNew.find(std::string("\x83\x00\xA8\x02\x00\x00", 6));
     ASSERT_NE(at, std::string::npos);
     tooNew[at + 2] = '\xA9';
-    for (const std::string& bytes : {damaged, tooNew}) {
-        Write(sound, bytes);
+    // The first person's class id (12700) becomes that of a string.
+    std::string wrongId = whole;
+    const std::size_t person = wrongId.find("TPerson", at) - 10;  // id, modes, tagged length
+    ASSERT_EQ(wrongId.substr(person, 2), std::string("\x9C\x31", 2));
+    wrongId[person] = '\x70';
+    wrongId[person + 1] = '\x00';
+    // The bookmark "ANLAEG" in the tail renamed "ANLAEX".
+    std::string renamed = whole;
+    const std::size_t mark = renamed.rfind(
+        "\x06"
+        "ANLAEG");
+    ASSERT_NE(mark, std::string::npos);
+    renamed[mark + 6] = 'X';
+    auto damaged = [&](const std::string& where) {
+        return "Kundefilen " + sound + " er beskadiget og kan ikke åbnes (" + where +
+               " kan ikke læses).";
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string shown;
+        std::string logged;  // empty: nothing logged
+    };
+    const Case cases[] = {
+        {"the end cut", whole.substr(0, whole.size() - 20), damaged("filens slutning"),
+         "The tail cannot be read"},
+        {"a bookmark renamed", renamed, damaged("filens slutning"),
+         "Bookmark ANLAEX marks the block ANLAEG"},
+        {"a class id changed", wrongId, damaged("blokken ANLAEG"), "ID wrong:RegId=12700"},
+        {"a newer edition", tooNew, "", ""},
+    };
+    fs::create_directories(UserDir());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(sound, c.bytes);
         ui.Messages.clear();
+        fs::remove(FaultLogPath());
         EXPECT_FALSE(setup->OpenCustomerFile("22222.9D1", true));
         ASSERT_EQ(ui.Messages.size(), 1u);
         EXPECT_EQ(ui.Messages[0].Type, mtError);
-        EXPECT_TRUE(ui.Messages[0].Text.find("22222.9D1") != std::string::npos ||
-                    ui.Messages[0].Text.find("681") != std::string::npos)
-            << ui.Messages[0].Text;
-        EXPECT_EQ(Read(sound), bytes);
+        if (!c.shown.empty())
+            EXPECT_EQ(ui.Messages[0].Text, c.shown);
+        else
+            EXPECT_NE(ui.Messages[0].Text.find("681"), std::string::npos) << ui.Messages[0].Text;
+        const std::string log = fs::exists(FaultLogPath()) ? Read(FaultLogPath()) : "";
+        if (c.logged.empty())
+            EXPECT_EQ(log, "");
+        else
+            EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_EQ(Read(sound), c.bytes);
         EXPECT_FALSE(fs::exists(YearDir(2009) / "22222.LCK"));
         EXPECT_TRUE(fs::exists(YearDir(2009) / "11111.LCK"));
         EXPECT_EQ(OpenKunde, previous);

@@ -4,16 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/core/custfile.h"
+#include "app/core/customerlist.h"
 #include "app/core/maincommands.h"
 #include "app/core/mainmenu.h"
 #include "app/core/setup.h"
 #include "app/core/tests/customerfiles.h"
 #include "bridge/loaders.h"
+#include "bridge/testing/blockbytes.h"
 #include "bridge/transferslot.h"
 #include "domain/edition.h"
 #include "domain/enums.h"
@@ -24,6 +27,7 @@
 #include "store/prvd/stamdata.h"
 #include "store/settings/regini.h"
 #include "store/settings/sysregi.h"
+#include "store/testing/countingops.h"
 #include "store/util/clock.h"
 #include "store/util/worddate.h"
 
@@ -539,6 +543,120 @@ TEST_F(MainCoreTest, ConfirmCloseCustomer) {
     EXPECT_TRUE(core->ConfirmCloseCustomer(question));
     EXPECT_EQ(core->Kunde(), nullptr);
     EXPECT_FALSE(fs::exists(LockFile()));
+}
+
+// A customer's stored fields, the reserved ones included, come back as they were read after
+// Åbn and Gem through the main window: the customer block written by the save holds the
+// bytes the file held.
+TEST_F(MainCoreTest, OpenAndSaveKeepEveryStoredField) {
+    lyro::testing::CustomerShape shape;
+    shape.Aktier = 2;
+    shape.BevagelserPrAktie = 3;
+    std::unique_ptr<TKunde> stored = lyro::testing::BuildCustomer(shape);
+    stored->ReservInt1 = 123456;
+    for (int i = 0; i < 16; ++i) stored->ReservBlok[static_cast<std::size_t>(i)] = i + 1;
+    stored->ReservInt2 = 7;
+    stored->SetReservTekst("reserveret");
+    stored->GetPerson1().Navn = "Jens Hansen";
+    fs::create_directories(Root() / "data" / "2009");
+    bool failed = false;
+    WriteCustomerFile(CustomerFile(), *stored, false, failed);
+    // The customer block from its class id on: the header before it carries the time of writing.
+    auto customerBlock = [this] {
+        const lyro::testing::Bytes region =
+            lyro::testing::BlockRegion(lyro::testing::readFile(CustomerFile()), "ANLAEG");
+        const std::size_t at =
+            region.find(std::string("\xE8\x30\x00\x06"
+                                    "ANLAEG",
+                                    10));
+        return at == std::string::npos ? lyro::testing::Bytes() : region.substr(at);
+    };
+    const lyro::testing::Bytes before = customerBlock();
+    ASSERT_FALSE(before.empty());
+
+    core->OpenCommand("");
+    ASSERT_NE(core->Kunde(), nullptr);
+    EXPECT_EQ(core->Kunde()->ReservInt1, 123456);
+    core->Kunde()->GetPerson1().Navn = "Hans Jensen";  // a change, so that Gem has work to do
+    ASSERT_TRUE(core->SaveCustomerCommand(false));
+    core->Kunde()->GetPerson1().Navn = "Jens Hansen";
+    ASSERT_TRUE(core->SaveCustomerCommand(false));
+    EXPECT_EQ(customerBlock(), before);
+    std::unique_ptr<TKunde> back = ReadCustomerFile(CustomerFile());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->ReservInt1, 123456);
+    EXPECT_EQ(back->ReservBlok, stored->ReservBlok);
+}
+
+// The local list as the list window keeps it, over the window's real rules.
+class CoreListWindow : public CustomerListWindow {
+  public:
+    explicit CoreListWindow(const CustomerListArgs& args) : core_(args) {}
+    void AttachMainWindow() override {}
+    void CentreOnMainForm() override {}
+    void PrepareList(int kind, int year, const std::string& yearDigit,
+                     const std::string&) override {
+        core_.PrepareList(kind, year, yearDigit);
+    }
+    void RebuildList() override { core_.RebuildList(); }
+    void LoadList() override { core_.LoadList(); }
+    bool HasEntries() const override { return core_.HasEntries(); }
+    void ShowModal(const CustomerListButtons&) override {}
+    int GetResult(std::string& fileName) override { return core_.GetResult(fileName); }
+    bool UpdateCustomer(TPrvdKundeBlockObj& entry) override { return core_.UpdateCustomer(entry); }
+    MessageOwner Owner() const override { return this; }
+
+  private:
+    TKundeValgCore core_;
+};
+
+class CoreListWindows : public CustomerListWindows {
+  public:
+    std::unique_ptr<CustomerListWindow> Create(const CustomerListArgs& args) override {
+        return std::make_unique<CoreListWindow>(args);
+    }
+};
+
+// Counts the files put in place, by their names.
+class RenameCounter : public lyro::testing::CountingOps {
+  public:
+    int Rename(const char* from, const char* to) override {
+        ++byName[fs::path(to).filename().string()];
+        return CountingOps::Rename(from, to);
+    }
+    std::map<std::string, int> byName;
+};
+
+// One Åbn and one Gem through the main window put the customer file and the customer list in
+// place once each; the settings are rewritten only where a value changes, so opening the same
+// file again writes none.
+TEST_F(MainCoreTest, OpenAndSaveWriteEachFileOnce) {
+    CoreListWindows lists;
+    ScopedPort<CustomerListWindows> useLists(&lists);
+    SaveNewCustomer();
+    core->CloseCommand();
+    core->OpenCommand("");  // the file version noted once
+    core->CloseCommand();
+
+    RenameCounter ops;
+    {
+        ScopedFileOps counting(ops);
+        core->OpenCommand("");
+        ASSERT_NE(core->Kunde(), nullptr);
+        EXPECT_TRUE(ops.byName.empty()) << ops.byName.begin()->first;
+        core->Kunde()->GetPerson1().Navn = "Hans Jensen";
+        ASSERT_TRUE(core->SaveCustomerCommand(false));
+    }
+    EXPECT_EQ(ops.byName, (std::map<std::string, int>{{"12345.9D1", 1}, {"KUNDELST.LST", 1}}));
+    EXPECT_EQ(ops.fileSyncs, 2);
+    TPrvdKundeListObj list;
+    ASSERT_TRUE(list.LoadFromFile((Root() / "data" / "KUNDELST.LST").string(), {}));
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.GetItem(0)->Navn, "Hans Jensen");
+    // The caption's file version is that of the file opened.
+    core->TestMode = true;
+    core->UpdateTitle();
+    EXPECT_TRUE(view.caption.ends_with(" .. Filversion: 680 (Aktuel program filversion: 680)"));
 }
 
 }  // namespace

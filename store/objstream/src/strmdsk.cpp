@@ -197,7 +197,10 @@ void TStrmDskObj::ReadTail() {
             if (tp >= 0 && tp <= fileSizeAtOpen_ - kTrailerSize) {
                 buffer_->Seek(tp);
                 std::unique_ptr<TStrmTail> tail = ReadNextAs<TStrmTail>();
-                bool sound = true;
+                // The tail ends with the file's own trailer, and its reserved byte is 0: stray
+                // bytes in it (a name grown or changed in length) make another tail of it.
+                bool sound = tail->BookMarks().Reserved == 0 &&
+                             buffer_->GetPos() == fileSizeAtOpen_ && tail->TailPos == tp;
                 for (int i = 0; i < tail->BookMarks().Count(); ++i) {
                     std::int64_t p = tail->BookMarks().Get(static_cast<std::uint16_t>(i))->Pos;
                     if (p < 0 || p > tp) sound = false;
@@ -694,6 +697,28 @@ std::unique_ptr<TObjStrmBase> TStrmDskObj::ReadBookMark(const std::string& name)
     if (buffer_->Mode() != TBuffDskObj::kRead) SwitchBuffer(TBuffDskObj::kRead);
     buffer_->Seek(tail_->BookMarks().Get(static_cast<std::uint16_t>(i))->Pos);
     return ReadNext();
+}
+
+void TStrmDskObj::CheckBookMarkNames() {
+    if (mode_ != kReadMode)
+        throw ESDNotReadMode("TStrmDskObj.CheckBookMarkNames: Not in read mode");
+    if (buffer_->Mode() != TBuffDskObj::kRead) SwitchBuffer(TBuffDskObj::kRead);
+    const std::int64_t remembered = buffer_->GetPos();
+    const TStrmBookMarks& marks = tail_->BookMarks();
+    for (int i = 0; i < marks.Count(); ++i) {
+        const TStrmBookMark& m = *marks.Get(static_cast<std::uint16_t>(i));
+        buffer_->Seek(m.Pos);
+        unsigned char b[2] = {0, 0};
+        if (Read(b, 2) < 2 || GetLE<std::int16_t>(b) != TStrmBookMarkHeader::kId) continue;
+        buffer_->Seek(m.Pos);
+        std::unique_ptr<TStrmBookMarkHeader> header = ReadNextAs<TStrmBookMarkHeader>();
+        RaiseReadIOError();
+        if (header->BookMarkStr() != m.Name)
+            throw ESDLoadError("TStrmDskObj.CheckBookMarkNames: Bookmark " + m.Name +
+                                   " marks the block " + header->BookMarkStr(),
+                               TStrmTail::kId);
+    }
+    buffer_->Seek(remembered);
 }
 
 std::unique_ptr<TStrmBookMarkHeader> TStrmDskObj::ReadBookMarkHeader(const std::string& name) {

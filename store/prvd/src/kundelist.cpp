@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "store/objstream/bookmarks.h"
+#include "store/objstream/strmdsk.h"
 #include "store/prvd/privdata.h"
 #include "store/prvd/prvdheader.h"
 #include "store/prvd/prvdstream.h"
@@ -137,11 +138,28 @@ void TPrvdKundeListObj::SortBy(int column, bool descending) {
     for (auto& p : pairs) entries_.push_back(std::move(p.second));
 }
 
+std::string KundeListDamagedText(const std::string& fileName) {
+    return "Kundelisten " + fileName +
+           " er beskadiget og kan ikke læses. Den skal genopbygges, før der kan skrives i den.";
+}
+
+EKundeListDamaged::EKundeListDamaged(const std::string& fileName)
+    : ESDLoadError(KundeListDamagedText(fileName), TStrmTail::kId) {}
+
+namespace {
+// A list whose tail was lost reads as one without entries: refused instead.
+void RefuseDamagedList(const TPrvdStrmObj& s, const std::string& fileName) {
+    s.RaiseReadIOError();
+    if (s.TailDamaged()) throw EKundeListDamaged(fileName);
+}
+}  // namespace
+
 bool TPrvdKundeListObj::LoadFromFile(const std::string& fileName, const Filter& filter) {
     TPrvdStrmObj s;
     s.BufferSize = kPrvdBufferSize;
     s.LockWaitMs = kPrvdLockWaitMs;  // an in-place write of another user is waited for
     s.OpenReadStrm(fileName);
+    RefuseDamagedList(s, fileName);
     if (!PrvdHeaderOk(ReadPrvdHeaderText(s), 0)) return false;
     std::vector<std::unique_ptr<TPrvdKundeBlockObj>> entries;
     const TStrmBookMarks& marks = s.GetBookMarks();
@@ -191,14 +209,22 @@ bool TPrvdKundeListObj::WriteKunde(const std::string& fileName, bool newFile, bo
         TPrvdStrmObj s;
         s.BufferSize = kPrvdBufferSize;
         s.LockWaitMs = kPrvdLockWaitMs;  // one budget for the reads and writes of the call
-        const std::string text = s.ReadHeaderFile(fileName);
-        if (checkHeader && !PrvdHeaderOk(text, 2)) return true;
-        const std::string updated = UpdatePrvdHeader(text, 2);
-        const bool result = s.UpdateBookMark(fileName, entry.GetKey(), entry);
-        if (updated != text) s.UpdateHeaderStr(fileName, updated);
-        return result;
+        // The entry and, when its version changes, the header text: one rewrite of the file,
+        // checked under the rewrite's own lock.
+        TStrmEdit edit;
+        edit.Blocks.push_back({entry.GetKey(), nullptr, &entry});
+        s.EditBookMarks(fileName, edit, [&](TStrmDskObj& strm, TStrmEdit& e) {
+            const std::string text = strm.ReadHeaderStr();  // an invalid header raises
+            if (checkHeader && !PrvdHeaderOk(text, 2)) return false;
+            const std::string updated = UpdatePrvdHeader(text, 2);
+            if (updated != text) e.UserStr = updated;
+            return true;
+        });
+        return true;
     } catch (const ESDFileInUse&) {
         ErrorText = kKundeListInUseText;
+    } catch (const ESDLoadError& e) {
+        ErrorText = e.Id == TStrmTail::kId ? KundeListDamagedText(fileName) : kKundeListIoErrorText;
     } catch (const std::exception&) {
         ErrorText = kKundeListIoErrorText;
     }
@@ -211,6 +237,7 @@ std::unique_ptr<TPrvdKundeBlockObj> TPrvdKundeListObj::ReadKunde(const std::stri
     s.BufferSize = kPrvdBufferSize;
     s.LockWaitMs = kPrvdLockWaitMs;
     s.OpenReadStrm(fileName);
+    RefuseDamagedList(s, fileName);
     if (!PrvdHeaderOk(ReadPrvdHeaderText(s), 2)) return nullptr;
     std::unique_ptr<TPrvdKundeBlockObj> e = OwnedAs<TPrvdKundeBlockObj>(s.ReadBookMark(key));
     s.RaiseReadIOError();
@@ -227,6 +254,8 @@ bool TPrvdKundeListObj::DeleteKunde(const std::string& fileName, const std::stri
         return s.DeleteBookMark(fileName, key);
     } catch (const ESDFileInUse&) {
         ErrorText = kKundeListInUseText;
+    } catch (const ESDLoadError& e) {
+        ErrorText = e.Id == TStrmTail::kId ? KundeListDamagedText(fileName) : kKundeListIoErrorText;
     } catch (const std::exception&) {
         ErrorText = kKundeListIoErrorText;
     }

@@ -30,30 +30,39 @@ class StoreLogs {
     std::ofstream save_;
 };
 
-// A new file holding one block under its bookmark (with the bookmark header before the block,
-// when there is one).
-void WriteOneBlockFile(TPrvdStrmObj& s, const std::string& fileName, const std::string& descStr,
-                       const std::string& name, TStrmBookMarkHeader* bookMarkHeader,
-                       TObjStrmBase& block) {
-    const std::string header = NewPrvdHeader(descStr);
-    s.OpenWriteStrm(fileName);
-    s.WriteHeaderStr(header);
-    s.AddBookMark(0, name);
-    if (bookMarkHeader != nullptr) {
-        bookMarkHeader->SetBookMarkStr(name);
-        bookMarkHeader->Store(s);
+// Raises ESDLoadError (TStrmTail's id) when a bookmark marks a data block stored plainly under
+// another name than its own: a name damaged in the tail (the block would be taken for missing).
+// Objects of other classes, and ids the store does not know, are not checked.
+void CheckPlainBlockNames(TPrvdStrmObj& strm) {
+    const TStrmBookMarks& marks = strm.GetBookMarks();
+    for (int i = 0; i < marks.Count(); ++i) {
+        const std::string name = marks.Get(static_cast<std::uint16_t>(i))->GetName();
+        if (marks.IndexOf(name) != i) continue;  // lookups find the first of a name
+        std::unique_ptr<TObjStrmBase> obj;
+        try {
+            obj = strm.ReadBookMark(name);
+        } catch (const ESDIdNotFound&) {
+            continue;  // a block of another program
+        }
+        strm.RaiseReadIOError();
+        const auto* block = dynamic_cast<const TPrvdDataBlockObj*>(obj.get());
+        if (block != nullptr && block->GetBookMarkStr() != name)
+            throw ESDLoadError(
+                "TPrivDataObj: Bookmark " + name + " marks the block " + block->GetBookMarkStr(),
+                TStrmTail::kId);
     }
-    block.Store(s);
-    s.Close();
 }
 
 }  // namespace
 
-void TPrivDataObj::CheckTail(const TPrvdStrmObj& strm, const char* meth) const {
+void TPrivDataObj::CheckTail(TPrvdStrmObj& strm, const char* meth) const {
     if (!RefuseDamagedTail) return;
     strm.RaiseReadIOError();  // a tail that could not be read for an input-output error
-    if (strm.TailDamaged())
+    // A bare stream header is no file this system writes: every one ends in a tail.
+    if (strm.TailDamaged() || strm.FileSizeAtOpen() == TStrmHeadRec::kSize)
         throw ESDLoadError(std::string(meth) + ": Damaged tail", TStrmTail::kId);
+    strm.CheckBookMarkNames();
+    CheckPlainBlockNames(strm);
 }
 
 std::string PrvdBlockName(const TObjStrmBase& block) {
@@ -124,8 +133,9 @@ bool TPrivDataObj::ReadAllBlocks(const std::string& fileName) {
     s.BufferSize = kPrvdBufferSize;
     s.LockWaitMs = kPrvdLockWaitMs;  // another user's write is waited for
     s.OpenReadStrm(fileName);
+    const std::string text = ReadPrvdHeaderText(s);
     CheckTail(s, "TPrivDataObj.ReadAllBlocks");
-    if (!PrvdHeaderOk(ReadPrvdHeaderText(s), 0)) return false;
+    if (!PrvdHeaderOk(text, 0)) return false;
     std::vector<std::unique_ptr<TObjStrmBase>> blocks;
     const TStrmBookMarks& marks = s.GetBookMarks();
     for (int i = 0; i < marks.Count(); ++i) {
@@ -161,8 +171,9 @@ std::unique_ptr<TObjStrmBase> TPrivDataObj::ReadBlock(const std::string& fileNam
     s.BufferSize = kPrvdBufferSize;
     s.LockWaitMs = kPrvdLockWaitMs;  // another user's write is waited for
     s.OpenReadStrm(fileName);
+    const std::string text = ReadPrvdHeaderText(s);
     CheckTail(s, "TPrivDataObj.ReadBlock");
-    if (!PrvdHeaderOk(ReadPrvdHeaderText(s), PrvdBlockKind(blockName))) return nullptr;
+    if (!PrvdHeaderOk(text, PrvdBlockKind(blockName))) return nullptr;
     std::unique_ptr<TObjStrmBase> obj = s.ReadBookMark(blockName);
     s.RaiseReadIOError();
     s.Close();
@@ -188,8 +199,8 @@ std::unique_ptr<TObjStrmBase> TPrivDataObj::ReadBlockExt(
     s.BufferSize = kPrvdBufferSize;
     s.LockWaitMs = kPrvdLockWaitMs;  // another user's write is waited for
     s.OpenReadStrm(fileName);
-    CheckTail(s, "TPrivDataObj.ReadBlockExt");
     const std::string text = ReadPrvdHeaderText(s);
+    CheckTail(s, "TPrivDataObj.ReadBlockExt");
     bookMarkHeader = s.ReadBookMarkHeader(blockName);
     s.RaiseReadIOError();
     if (!bookMarkHeader) {
@@ -304,10 +315,23 @@ void TPrivDataObj::WriteBlocks(const std::string& fileName, bool newFile,
     TStrmEdit edit;
     try {
         s.EditBookMarks(fileName, edit, [&](TStrmDskObj& strm, TStrmEdit& e) {
-            // The checks read the file that the edit replaces, under the edit's own lock.
+            // The checks read the file that the edit replaces, under the edit's own lock. A
+            // bookmark that names another block than it marks, or a block replaced here whose
+            // bookmark marks no header, is damage: the edit would leave the block it lost behind.
             std::string text;
             const bool withText = NeedsHeaderText(blocks, 0);
             if (withText) text = strm.ReadHeaderStr();  // an invalid header raises
+            strm.CheckBookMarkNames();
+            CheckPlainBlockNames(s);
+            for (const TPrvdBlockWrite& w : blocks) {
+                if (w.BookMarkHeader == nullptr || w.Remove) continue;
+                const std::string name = PrvdBlockName(*w.Block);
+                if (strm.GetBookMarks().IndexOf(name) < 0 || strm.ReadBookMarkHeader(name))
+                    continue;
+                strm.RaiseReadIOError();
+                throw ESDLoadError("TPrivDataObj.WriteBlocks: No block header at " + name,
+                                   TStrmTail::kId);
+            }
             const std::string before = text;
             PlanBlocks(blocks, 0, text, [&strm](const std::string& name) {
                 std::unique_ptr<TStrmBookMarkHeader> stored = strm.ReadBookMarkHeader(name);

@@ -402,14 +402,21 @@ TEST(KundeList, DamagedAndRefusedFiles) {
     EXPECT_TRUE(list.WriteKunde(file, false, true, e));
     EXPECT_EQ(ReadFile(file), refused);
 
-    // A file that is no list file: the write fails with the read/write text.
+    // A file that is no list file has no tail: the write fails with the damaged list's text.
     Bytes junk(100, 0x55);
     WriteFile(file, junk);
+    EXPECT_FALSE(list.WriteKunde(file, false, true, e));
+    EXPECT_EQ(list.ErrorText, KundeListDamagedText(file));
+    EXPECT_EQ(ReadFile(file), junk);
+    // A stream header that is no header, with a sound tail: the read/write text.
+    Bytes badHead = ListFile({kE1}).Build();
+    badHead[1] = 'X';
+    WriteFile(file, badHead);
     EXPECT_FALSE(list.WriteKunde(file, false, true, e));
     EXPECT_EQ(list.ErrorText,
               "Der er opst\xC3\xA5"
               "et en l\xC3\xA6se/skrive fejl.");
-    EXPECT_EQ(ReadFile(file), junk);
+    EXPECT_EQ(ReadFile(file), badHead);
 
     // An entry whose text length runs past the end of the file is a load error, never a crash.
     StreamFile g;
@@ -421,6 +428,43 @@ TEST(KundeList, DamagedAndRefusedFiles) {
     g.items.push_back({"1234", part, 0});
     WriteFile(file, g.Build());
     EXPECT_THROW(list.LoadFromFile(file, nullptr), ESDLoadError);
+}
+
+// A list whose end was lost (cut anywhere after its header) is damaged: reading it raises an
+// error that names the file, never an empty list; writing and deleting entries leave it byte
+// for byte as it was and say why.
+TEST(KundeList, AListWhoseEndWasLostIsDamagedAndNeverWritten) {
+    TestDir dir;
+    const std::string file = dir.File("KUNDELST.LST");
+    const Bytes whole = ListFile({kE1, kE3}).Build();
+    TPrvdKundeBlockObj e;
+    e.KundeId = "77";
+    for (const std::size_t size : {std::size_t{300}, whole.size() / 2, whole.size() - 40,
+                                   whole.size() - 20, whole.size() - 8, whole.size() - 1}) {
+        SCOPED_TRACE(size);
+        const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
+        WriteFile(file, cut);
+        TPrvdKundeListObj list;
+        try {
+            list.LoadFromFile(file, nullptr);
+            ADD_FAILURE() << "read as a list";
+        } catch (const EKundeListDamaged& d) {
+            EXPECT_EQ(d.Message(), KundeListDamagedText(file));
+            EXPECT_NE(d.Message().find(file), std::string::npos);
+        }
+        EXPECT_THROW(list.ReadKunde(file, "1234"), EKundeListDamaged);
+        EXPECT_FALSE(list.WriteKunde(file, false, true, e));
+        EXPECT_EQ(list.ErrorText, KundeListDamagedText(file));
+        EXPECT_FALSE(list.DeleteKunde(file, "1234"));
+        EXPECT_EQ(list.ErrorText, KundeListDamagedText(file));
+        EXPECT_EQ(ReadFile(file), cut);
+    }
+    // Whole again, it reads and takes the entry.
+    WriteFile(file, whole);
+    TPrvdKundeListObj list;
+    ASSERT_TRUE(list.LoadFromFile(file, nullptr));
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_TRUE(list.WriteKunde(file, false, true, e));
 }
 
 }  // namespace

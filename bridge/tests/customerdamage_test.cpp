@@ -1,0 +1,176 @@
+// Damage done to a real customer file (a person with a share and its movements, master data
+// and both transfer blocks, as the program writes them): every way its bytes can be cut, lose
+// or gain a byte, and every change to its tail reads as a damaged file or as the customer it
+// holds, never as a file without customer; and a save into a damaged file leaves it byte for
+// byte as it was, so the customer it hides is never orphaned behind new blocks.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <vector>
+
+#include "bridge/customerfile.h"
+#include "bridge/stamdataconv.h"
+#include "bridge/testing/blockbytes.h"
+#include "domain/kunde.h"
+#include "store/objstream/strmerrors.h"
+
+namespace lyro {
+namespace {
+
+using namespace testing;
+
+enum class Outcome { Damaged, Customer, NoCustomer };
+
+struct Counts {
+    int damaged = 0, customer = 0, noCustomer = 0;
+    void Add(Outcome o) {
+        (o == Outcome::Damaged ? damaged : o == Outcome::Customer ? customer : noCustomer) += 1;
+    }
+};
+
+class CustomerDamage : public BlockFileTest {
+  protected:
+    void SetUp() override {
+        BlockFileTest::SetUp();
+        real = readFile(LYRO_BRIDGE_CORPUS_DIR "/kunde.9d1");
+        ASSERT_GT(real.size(), 4000u);
+        writeFile(Path(), real);
+        ASSERT_EQ(Open(real), Outcome::Customer);
+    }
+
+    // What an open makes of the bytes: the customer block, then the master data, as the
+    // open reads them.
+    Outcome Open(const Bytes& bytes) {
+        writeFile(Path(), bytes);
+        try {
+            std::unique_ptr<TKunde> kunde = ReadCustomerFile(Path());
+            if (!kunde) return Outcome::NoCustomer;
+            ReadStamdataIntoKunde(Path(), *kunde);
+            return Outcome::Customer;
+        } catch (const Exception&) {
+            return Outcome::Damaged;
+        }
+    }
+    // A save of another customer into the bytes: true when it refused and left them as they
+    // were.
+    bool SaveRefused(const Bytes& bytes) {
+        writeFile(Path(), bytes);
+        auto kunde = TBusinessObj::Create<TKunde>(nullptr);
+        bool transferFailed = false;
+        try {
+            WriteCustomerFile(Path(), *kunde, false, transferFailed);
+            return false;
+        } catch (const ECustomerFileError&) {
+        }
+        return readFile(Path()) == bytes && dir.entries() == 1u;
+    }
+    static void Report(const char* what, const Counts& c) {
+        std::cout << what << ": " << c.damaged << " damaged, " << c.customer << " customer, "
+                  << c.noCustomer << " no customer\n";
+    }
+
+    Bytes real;
+};
+
+// Where each bookmark's name lies in the tail: its offset and length.
+std::vector<std::pair<std::size_t, std::size_t>> NamesInTail(const Bytes& f) {
+    std::int32_t tp = 0;
+    const auto marks = BookMarks(f, &tp);
+    std::vector<std::pair<std::size_t, std::size_t>> names;
+    std::size_t at = static_cast<std::size_t>(tp) + 8;
+    for (const auto& m : marks) {
+        names.emplace_back(at + 9, m.first.size());
+        at += 9 + m.first.size();
+    }
+    return names;
+}
+
+// Sixteen bytes inserted into a bookmark's name, a byte of a name changed, the tail's reserved
+// byte set, or the name in a block's header changed: the bookmark no longer names what it
+// marks, and the file is damaged, not a file without that block.
+TEST_F(CustomerDamage, ABookmarkThatNoLongerNamesItsBlockIsDamage) {
+    std::int32_t tp = 0;
+    const auto marks = BookMarks(real, &tp);
+    ASSERT_EQ(marks.size(), 4u);
+    EXPECT_EQ(marks[1].first, "ANLAEG");
+    struct Case {
+        std::string what;
+        Bytes bytes;
+    };
+    std::vector<Case> cases;
+    for (const auto& [at, len] : NamesInTail(real)) {
+        for (std::size_t i = 0; i <= len; ++i)
+            cases.push_back({"16 bytes inserted at " + std::to_string(at + i),
+                             real.substr(0, at + i) + Bytes(16, 'X') + real.substr(at + i)});
+        for (std::size_t i = 0; i < len; ++i) {
+            Bytes changed = real;
+            changed[at + i] = static_cast<char>(changed[at + i] ^ 0x01);
+            cases.push_back({"name byte changed at " + std::to_string(at + i), changed});
+        }
+    }
+    Bytes reserved = real;
+    const std::size_t reservedAt = real.size() - 16;  // before the 15-byte trailer
+    ASSERT_EQ(reserved[reservedAt], '\0');
+    reserved[reservedAt] = 1;
+    cases.push_back({"reserved byte set", reserved});
+    Bytes header = real;
+    const std::size_t inHeader = header.find("ANLAEG", static_cast<std::size_t>(marks[1].second));
+    header[inHeader + 5] = 'X';
+    cases.push_back({"the customer block's header renamed", header});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(Path(), c.bytes);
+        EXPECT_THROW(ReadCustomerFile(Path()), ECustomerBlockDamaged);
+        EXPECT_TRUE(SaveRefused(c.bytes));
+    }
+}
+
+// Every cut, every byte lost and every byte gained reads as damage; every change of one byte
+// in the tail reads as damage or as the customer the file holds, and a save into a file whose
+// customer block reads as damaged leaves it as it was.
+TEST_F(CustomerDamage, NoDamageReadsAsAFileWithoutCustomer) {
+    std::int32_t tp = 0;
+    BookMarks(real, &tp);
+    // Every ninth place in the blocks, every place in the tail and the trailer.
+    std::vector<std::size_t> places;
+    for (std::size_t at = 0; at <= real.size(); at += at < static_cast<std::size_t>(tp) ? 9 : 1)
+        places.push_back(at);
+    Counts cut, lost, gained, tail;
+    for (const std::size_t at : places) {
+        if (at < real.size()) cut.Add(Open(real.substr(0, at)));
+        if (at < real.size()) lost.Add(Open(real.substr(0, at) + real.substr(at + 1)));
+        gained.Add(Open(real.substr(0, at) + "U" + real.substr(at)));
+    }
+    int refusedSaves = 0, damagedInTail = 0;
+    for (std::size_t at = static_cast<std::size_t>(tp); at < real.size(); ++at) {
+        for (const unsigned char mask : {0x01, 0x80, 0xFF}) {
+            Bytes changed = real;
+            changed[at] = static_cast<char>(changed[at] ^ mask);
+            const Outcome o = Open(changed);
+            tail.Add(o);
+            if (o != Outcome::Damaged) continue;
+            // Damage that hides the customer block: a save must not add another one.
+            writeFile(Path(), changed);
+            try {
+                ReadCustomerFile(Path());
+                continue;
+            } catch (const ECustomerBlockDamaged&) {
+            }
+            ++damagedInTail;
+            if (SaveRefused(changed)) ++refusedSaves;
+        }
+    }
+    Report("cut", cut);
+    Report("a byte lost", lost);
+    Report("a byte gained", gained);
+    Report("a tail byte changed", tail);
+    EXPECT_EQ(cut.damaged, static_cast<int>(places.size()) - 1);
+    EXPECT_EQ(lost.damaged, static_cast<int>(places.size()) - 1);
+    EXPECT_EQ(gained.damaged, static_cast<int>(places.size()));
+    EXPECT_EQ(tail.noCustomer, 0);
+    EXPECT_EQ(refusedSaves, damagedInTail);
+}
+
+}  // namespace
+}  // namespace lyro
