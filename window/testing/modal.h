@@ -6,12 +6,19 @@
 // a later test.
 #include <QString>
 #include <functional>
-#include <source_location>
 #include <string>
 
 class QWidget;
 
 namespace lyro::testing {
+
+// The file and line of the test that called; filled in where the call stands. (Our own because
+// clang 14 with this standard library has no std::source_location.)
+struct CallSite {
+    const char* file;
+    int line;
+    CallSite(const char* f = __builtin_FILE(), int l = __builtin_LINE()) : file(f), line(l) {}
+};
 
 // The longest a test waits for a window or a condition.
 constexpr int kWaitDeadlineMs = 10000;
@@ -22,20 +29,18 @@ constexpr int kWaitDeadlineMs = 10000;
 // test goes on. When `act` ends with a fatal failure (an ASSERT) and leaves the window open,
 // the window is closed.
 void OnNextModal(std::function<void(QWidget*)> act, std::string what = "a modal window",
-                 std::function<bool(QWidget*)> accepts = {},
-                 std::source_location asker = std::source_location::current());
+                 std::function<bool(QWidget*)> accepts = {}, CallSite asker = {});
 
 // Runs `act` on the next modal window of class W.
 template <class W>
 void OnNextModalOf(std::function<void(W&)> act, std::string what = "a modal window of its class",
-                   std::source_location asker = std::source_location::current()) {
+                   CallSite asker = {}) {
     OnNextModal([act](QWidget* w) { act(*dynamic_cast<W*>(w)); }, std::move(what),
                 [](QWidget* w) { return dynamic_cast<W*>(w) != nullptr; }, asker);
 }
 
 // Runs `act` on the next modal window whose object name is `name`.
-void OnNextModalNamed(const QString& name, std::function<void(QWidget*)> act,
-                      std::source_location asker = std::source_location::current());
+void OnNextModalNamed(const QString& name, std::function<void(QWidget*)> act, CallSite asker = {});
 
 // Handles events until `done` holds; after the deadline the test fails naming `what`.
 // Returns whether it held.

@@ -110,11 +110,11 @@ class WindowTestListener : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 void OnNextModal(std::function<void(QWidget*)> act, std::string what,
-                 std::function<bool(QWidget*)> accepts, std::source_location asker) {
+                 std::function<bool(QWidget*)> accepts, CallSite asker) {
     auto p = std::make_unique<PendingModal>();
     p->act = std::move(act);
-    p->what = std::move(what) + " (asked for at " + asker.file_name() + ":" +
-              std::to_string(asker.line()) + ")";
+    p->what =
+        std::move(what) + " (asked for at " + asker.file + ":" + std::to_string(asker.line) + ")";
     p->accepts = std::move(accepts);
     PendingModal* raw = p.get();
     QObject::connect(&raw->timer, &QTimer::timeout, [raw] { Poll(raw); });
@@ -123,8 +123,7 @@ void OnNextModal(std::function<void(QWidget*)> act, std::string what,
     Pending().push_back(std::move(p));
 }
 
-void OnNextModalNamed(const QString& name, std::function<void(QWidget*)> act,
-                      std::source_location asker) {
+void OnNextModalNamed(const QString& name, std::function<void(QWidget*)> act, CallSite asker) {
     OnNextModal(
         std::move(act), "the window " + name.toStdString(),
         [name](QWidget* w) { return w->objectName() == name; }, asker);
