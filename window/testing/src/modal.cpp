@@ -144,13 +144,15 @@ bool WaitUntil(const std::function<bool()>& done, const std::string& what, int d
 }
 
 void Settle() {
-    // As long as a one-millisecond wait: zero timers started by what was handled run too.
+    // As long as a one-millisecond wait: zero timers started by what was handled run too. A pass
+    // handles only what was posted before it began, so a call queued by a queued call needs a
+    // pass of its own: a few passes at least, however long one takes on a loaded machine.
     QElapsedTimer since;
     since.start();
-    do {
+    for (int pass = 0; pass < 8 || since.elapsed() < 1; ++pass) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    } while (since.elapsed() < 1);
+    }
 }
 
 void InstallWindowTestListener(const QtTestFolder& folder) {
