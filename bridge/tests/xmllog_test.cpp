@@ -74,7 +74,9 @@ TEST_F(XmlLogTest, WithoutXmlThereIsNoDocumentAndNothingIsSaved) {
     EXPECT_TRUE(notes.Texts.empty());
 }
 
-TEST_F(XmlLogTest, RootAndVersionComeOnceBeforeTheFirstCallElement) {
+// Two calls with every kind of value the log writes: an integer, an amount, a text with a
+// Danish letter, markup and bytes past its end, a person pair and an empty text.
+void LogTwoCalls(TXMLLog& log) {
     log.ApplySwitch("/xml");
     log.OpenDocument();
     XmlLogNode first = log.AddCallNode("BeregnGranseKontrol");
@@ -84,6 +86,10 @@ TEST_F(XmlLogTest, RootAndVersionComeOnceBeforeTheFirstCallElement) {
     XMLAddTextChild(second.Get(), "Navn", RecordText("\xD8rsted A/S & <co>\0garbage", 25));
     XMLAddPersonDouble(second.Get(), "Felt501", TPersonDouble{-0.001, 1234.5});
     XMLAddTextChild(second.Get(), "Tom", "");
+}
+
+TEST_F(XmlLogTest, RootAndVersionComeOnceBeforeTheFirstCallElement) {
+    LogTwoCalls(log);
     ASSERT_TRUE(log.SaveToLogFile());
     EXPECT_FALSE(log.HasDocument());
     EXPECT_EQ(testing::Normalised(ReadFile(dir / "user/DLLDATALOG.XML")),
@@ -95,15 +101,7 @@ TEST_F(XmlLogTest, RootAndVersionComeOnceBeforeTheFirstCallElement) {
 TEST_F(XmlLogTest, TheSavedLogIsTheSameUnderADanishLocale) {
     testing::ScopedProcessLocale danish;
     if (!danish.Set()) GTEST_SKIP() << "da_DK.UTF-8 is not installed (scripts/setup makes it)";
-    log.ApplySwitch("/xml");
-    log.OpenDocument();
-    XmlLogNode first = log.AddCallNode("BeregnGranseKontrol");
-    XMLAddAttr(first.Get(), "ResultOverskredet", LogInt(-3));
-    XmlLogNode second = log.AddCallNode("DllModtag_VersionsNummer");
-    XMLAddAttr(second.Get(), "Version", LogAmount(-12.5));
-    XMLAddTextChild(second.Get(), "Navn", RecordText("\xD8rsted A/S & <co>\0garbage", 25));
-    XMLAddPersonDouble(second.Get(), "Felt501", TPersonDouble{-0.001, 1234.5});
-    XMLAddTextChild(second.Get(), "Tom", "");
+    LogTwoCalls(log);
     ASSERT_TRUE(log.SaveToLogFile());
     EXPECT_EQ(testing::Normalised(ReadFile(dir / "user/DLLDATALOG.XML")),
               testing::Normalised(ReadFile(testing::GoldenPath("two_calls.xml"))));
