@@ -132,13 +132,18 @@ void DefineBodySum(THiPrintNT& hiPrint, const TReportColumns& columns,
                    const std::string& name = "BodySum");
 void DefineEnkeltLinie(THiPrintNT& hiPrint);
 
-// One run of a report program.
+// One run of a report program: what the dispatcher gives it and where it writes.
 struct TReportRun {
     TKunde& Kunde;
     THiPrintNT& HiPrint;
     std::uint8_t Person;   // 0 person 1, 1 person 2
     TMSExcel* Excel;       // nullptr: to the section layer
     std::int32_t Row = 1;  // the next spreadsheet row
+    int Kind = 0;          // the report kind run (1..27)
+    // The dates of the kind's selection entry: a period, or a status report's date in From.
+    double From = 2;  // 01-01-1900
+    double To = 2;
+    std::uint8_t Principle = 0;  // the notes' valuation principle, 1 the first of the list
     bool Bold() const { return Excel == nullptr; }
 };
 

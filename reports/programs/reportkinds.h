@@ -1,21 +1,61 @@
 #pragma once
-// The report kinds 1 to 27: the format and name from which a kind's title is made, and the
-// page orientation it is printed in. Kind 0 stands for no report.
+// The registry of report kinds 1 to 27: one row per kind with everything the system knows of
+// it - the papers it covers, the name its title is made from, the box of the selection
+// dialog that selects it, the page orientation, whether it needs the papers' year-end prices,
+// and its program. The dispatcher runs the row's program, the selection finds a box's kind
+// here, and the tests run kinds through the same rows. Kind 0 stands for no report.
+//
+// A new report kind is its program (taking the run), one row in reportkinds.cpp and a test.
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace lyro {
 
+struct TReportRun;
+
+// The papers a report covers; the title starts with their word.
+enum class TReportPapers : std::uint8_t { Aktier, Begge, Obligationer };
+
+// The box of a tab of the selection dialog that selects a kind; None for a kind no box
+// selects. The "Alle værdipapirer" boxes select the rows of both papers.
+enum class TReportBox : std::uint8_t {
+    None,
+    StamOpl,
+    Status,
+    Detail,
+    Regnskabsnote,
+    Anlaegsnote,
+    BevaegNom,
+    BevaegKurs,
+    BevaegTotal,
+    Avance,
+    AvanceDetail,
+    Noter
+};
+
+// A report program: lays the report for the run's customer and person on the run's section
+// layer, or writes it into the run's workbook. A failure raises.
+using TReportProgram = void (*)(TReportRun& run);
+
 struct TReportKindInfo {
-    const char* TitleFormat;  // with one "%s" for the name
-    const char* Name;
+    int Kind;
+    TReportPapers Papers;
+    const char* Name;  // the title after the papers' word ("Statusoversigt")
+    TReportBox Box;
     bool Landscape;
+    bool NeedsYearPrices;  // the selection checks the papers' year-end prices first
+    TReportProgram Program;
 };
 
 inline constexpr int kReportKindCount = 27;
 
-// The kind's entry; nullptr for 0 and any number outside 1..27.
+// The rows in the order of their kinds.
+std::span<const TReportKindInfo> ReportKinds();
+// The kind's row; nullptr for 0 and any number outside 1..27.
 const TReportKindInfo* ReportKindInfo(int kind);
+// The kind the box selects for the papers; 0 when no row has both.
+int ReportKindOf(TReportPapers papers, TReportBox box);
 // False for kinds outside 1..27.
 bool ReportLandscape(int kind);
 // The kind's title for lists ("Aktier: Statusoversigt"); empty outside 1..27.

@@ -14,6 +14,8 @@
 #include "domain/testing/fake_runcontext.h"
 #include "print/engine/headfoot/printdlg.h"
 #include "print/engine/sections/hiprintnt.h"
+#include "reports/programs/reportframe.h"
+#include "reports/programs/reportkinds.h"
 #include "reports/selection/dispatch.h"
 #include "reports/selection/printkoder.h"
 #include "reports/selection/printsettings.h"
@@ -217,69 +219,14 @@ TEST_F(PrintValiderTest, YearPricesAreCheckedOnlyForTheKindsThatNeedThem) {
 
 // ---- The dispatcher ----
 
+// What a program was given.
 struct Call {
-    std::string program;
-    std::vector<double> args;
+    int kind;
+    std::vector<double> args;  // person, from, to, principle
     bool operator==(const Call&) const = default;
 };
 
-TReportPrograms Recording(std::vector<Call>& calls) {
-    TReportPrograms p;
-    auto plain = [&calls](std::string name) {
-        return [&calls, name](TKunde&, THiPrintNT&, std::uint8_t person, TMSExcel*) {
-            calls.push_back({name, {double(person)}});
-        };
-    };
-    auto dated = [&calls](std::string name) {
-        return [&calls, name](TKunde&, THiPrintNT&, std::uint8_t person, TMSExcel*, double f,
-                              double t) {
-            calls.push_back({name, {double(person), f, t}});
-        };
-    };
-    auto status = [&calls](std::string name) {
-        return [&calls, name](TKunde&, THiPrintNT&, std::uint8_t person, TMSExcel*, double d) {
-            calls.push_back({name, {double(person), d}});
-        };
-    };
-    auto bev = [&calls](std::string name) {
-        return [&calls, name](TKunde&, THiPrintNT&, int kind, std::uint8_t person, double f,
-                              double t, TMSExcel*) {
-            calls.push_back({name, {double(kind), double(person), f, t}});
-        };
-    };
-    auto ofKind = [&calls](std::string name) {
-        return [&calls, name](TKunde&, THiPrintNT&, std::uint8_t person, int kind, TMSExcel*) {
-            calls.push_back({name, {double(person), double(kind)}});
-        };
-    };
-    auto noter = [&calls](std::string name) {
-        return [&calls, name](TKunde&, THiPrintNT&, std::uint8_t person, std::uint8_t principle,
-                              TMSExcel*) {
-            calls.push_back({name, {double(person), double(principle)}});
-        };
-    };
-    p.AktieStamopl = plain("AktieStamopl");
-    p.ObligationStamopl = plain("ObligationStamopl");
-    p.AktieStatus = status("AktieStatus");
-    p.ObligationStatus = status("ObligationStatus");
-    p.AktieBevaegelse = bev("AktieBevaegelse");
-    p.ObligationBevaegelse = bev("ObligationBevaegelse");
-    p.Totaloversigt = ofKind("Totaloversigt");
-    p.Regnskabsnote = ofKind("Regnskabsnote");
-    p.Anlaegsnote = ofKind("Anlaegsnote");
-    p.AktieDetail = dated("AktieDetail");
-    p.ObligationDetail = dated("ObligationDetail");
-    p.AktieAvance = dated("AktieAvance");
-    p.AktieAvanceDetaljeret = dated("AktieAvanceDetaljeret");
-    p.ObligationAvance = dated("ObligationAvance");
-    p.ObligationAvanceDetaljeret = dated("ObligationAvanceDetaljeret");
-    p.AktieNoter = noter("AktieNoter");
-    p.ObligationNoter = noter("ObligationNoter");
-    p.Reset = [&calls](THiPrintNT&) { calls.push_back({"Reset", {}}); };
-    return p;
-}
-
-TEST(RunReport, EveryKindGetsItsRowsArguments) {
+TEST(RunReport, EveryKindRunsItsRowWithItsEntrysDatesAfterTheReset) {
     auto kunde = CustomerBuilder().Build();
     THiPrintNT hp;
     TPrValgListObj valg;
@@ -290,44 +237,57 @@ TEST(RunReport, EveryKindGetsItsRowsArguments) {
         e.TilDato = 2000 + k;
     }
     std::vector<Call> calls;
-    const TReportPrograms programs = Recording(calls);
-    const TReportDispatch d{*kunde, hp, 1, valg, 2, 1, &programs};
-    const std::map<int, Call> expected = {
-        {1, {"AktieStamopl", {1}}},
-        {2, {"AktieStatus", {1, 1002}}},
-        {3, {"AktieBevaegelse", {3, 1, 1003, 2003}}},
-        {4, {"AktieBevaegelse", {4, 1, 1004, 2004}}},
-        {5, {"AktieBevaegelse", {5, 1, 1005, 2005}}},
-        {6, {"Totaloversigt", {1, 6}}},
-        {7, {"AktieDetail", {1, 1007, 2007}}},
-        {8, {"Regnskabsnote", {1, 8}}},
-        {9, {"Anlaegsnote", {1, 9}}},
-        {10, {"AktieAvance", {1, 1010, 2010}}},
-        {11, {"AktieAvanceDetaljeret", {1, 1011, 2011}}},
-        {12, {"AktieNoter", {1, 3}}},
-        {13, {"Totaloversigt", {1, 13}}},
-        {14, {"Regnskabsnote", {1, 14}}},
-        {15, {"Anlaegsnote", {1, 15}}},
-        {16, {"ObligationStamopl", {1}}},
-        {17, {"ObligationStatus", {1, 1017}}},
-        {18, {"ObligationDetail", {1, 1018, 2018}}},
-        {19, {"ObligationBevaegelse", {19, 1, 1019, 2019}}},
-        {20, {"ObligationBevaegelse", {20, 1, 1020, 2020}}},
-        {21, {"ObligationBevaegelse", {21, 1, 1021, 2021}}},
-        {22, {"Totaloversigt", {1, 22}}},
-        {23, {"Regnskabsnote", {1, 23}}},
-        {24, {"Anlaegsnote", {1, 24}}},
-        {25, {"ObligationAvance", {1, 1025, 2025}}},
-        {26, {"ObligationAvanceDetaljeret", {1, 1026, 2026}}},
-        {27, {"ObligationNoter", {1, 2}}},
+    bool resetFirst = true;
+    const TReportRunner recording = [&](const TReportKindInfo& row, TReportRun& run) {
+        resetFirst = resetFirst && run.HiPrint.Body().empty() && &run.HiPrint == &hp &&
+                     &run.Kunde == kunde.get() && run.Row == 1;
+        EXPECT_EQ(row.Kind, run.Kind);
+        calls.push_back({run.Kind, {double(run.Person), run.From, run.To, double(run.Principle)}});
+        hp.AddBlankSection(SectType::Body, 1);  // the next run must find it cleared
     };
+    // Share principle item 2, bond principle item 1: the notes get 3 and 2.
+    const TReportDispatch d{*kunde, hp, 1, valg, 2, 1, &recording};
     for (int kind = 0; kind <= 28; ++kind) {
         calls.clear();
         RunReport(d, kind, nullptr);
-        std::vector<Call> want{{"Reset", {}}};
-        if (expected.count(kind)) want.push_back(expected.at(kind));
+        std::vector<Call> want;
+        const double principle = kind >= 16 ? 2 : 3;  // the bonds' list from kind 16 on
+        if (kind >= 1 && kind <= 27)
+            want.push_back({kind, {1, 1000.0 + kind, 2000.0 + kind, principle}});
         EXPECT_EQ(calls, want) << "kind " << kind;
     }
+    EXPECT_TRUE(resetFirst);
+    // A kind without an entry runs with the empty dates.
+    TPrValgListObj none;
+    calls.clear();
+    RunReport(TReportDispatch{*kunde, hp, 0, none, -1, -1, &recording}, 7, nullptr);
+    EXPECT_EQ(calls, (std::vector<Call>{{7, {0, 2, 2, 0}}}));
+}
+
+TEST(ReportRegistry, EachBoxOfEachTabSelectsItsKind) {
+    using B = TReportBox;
+    using P = TReportPapers;
+    struct Case {
+        B box;
+        int aktier, begge, obligationer;
+    } cases[] = {
+        {B::StamOpl, 1, 0, 16},        {B::Status, 2, 0, 17},       {B::Detail, 7, 0, 18},
+        {B::Regnskabsnote, 8, 14, 23}, {B::Anlaegsnote, 9, 15, 24}, {B::BevaegNom, 3, 0, 19},
+        {B::BevaegKurs, 4, 0, 20},     {B::BevaegTotal, 6, 13, 22}, {B::Avance, 10, 0, 25},
+        {B::AvanceDetail, 11, 0, 26},  {B::Noter, 12, 0, 27},       {B::None, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReportKindOf(P::Aktier, c.box), c.aktier);
+        EXPECT_EQ(ReportKindOf(P::Begge, c.box), c.begge);
+        EXPECT_EQ(ReportKindOf(P::Obligationer, c.box), c.obligationer);
+    }
+    // Every row has a program, and the kinds no box selects are the two "Ansk. sum" overviews.
+    std::vector<int> unselected;
+    for (const TReportKindInfo& row : ReportKinds()) {
+        EXPECT_NE(row.Program, nullptr) << row.Kind;
+        if (row.Box == B::None) unselected.push_back(row.Kind);
+    }
+    EXPECT_EQ(unselected, (std::vector<int>{5, 21}));
 }
 
 // ---- Enabling rules ----

@@ -88,8 +88,8 @@ class TfPrint : public TfGABaseDialog {
     std::unique_ptr<TPrintFooterDlg> PrintFooterDlg;
 
     TKunde& Kunde() const { return kunde_; }
-    // The report programs RunReport calls; nullptr: the real ones.
-    const TReportPrograms* Programs = nullptr;
+    // What RunReport runs a kind's program with; nullptr: the registry's programs.
+    const TReportRunner* Runner = nullptr;
 
     // The controls as the selection reads them.
     TPrintValgState ControlState() const;

@@ -3,6 +3,7 @@
 
 #include "domain/businessobjlist.h"
 #include "domain/kunde.h"
+#include "reports/programs/reportkinds.h"
 #include "store/util/dateconv.h"
 #include "store/util/edition.h"
 #include "store/util/strutil.h"
@@ -37,12 +38,22 @@ void AddKind(TPrValgListObj& list, int kind, double fra = 2, double til = 2) {
     e.TilDato = til;
 }
 
-// The kinds of one tab; bonds are the share kinds moved by the table's offsets.
+// The kinds of one tab's boxes, from the registry.
 struct TabKinds {
+    explicit TabKinds(TReportPapers papers)
+        : StamOpl(ReportKindOf(papers, TReportBox::StamOpl)),
+          Status(ReportKindOf(papers, TReportBox::Status)),
+          Detail(ReportKindOf(papers, TReportBox::Detail)),
+          Regnskab(ReportKindOf(papers, TReportBox::Regnskabsnote)),
+          Anlaeg(ReportKindOf(papers, TReportBox::Anlaegsnote)),
+          Nom(ReportKindOf(papers, TReportBox::BevaegNom)),
+          Kurs(ReportKindOf(papers, TReportBox::BevaegKurs)),
+          Total(ReportKindOf(papers, TReportBox::BevaegTotal)),
+          Avance(ReportKindOf(papers, TReportBox::Avance)),
+          AvanceDetail(ReportKindOf(papers, TReportBox::AvanceDetail)),
+          Noter(ReportKindOf(papers, TReportBox::Noter)) {}
     int StamOpl, Status, Detail, Regnskab, Anlaeg, Nom, Kurs, Total, Avance, AvanceDetail, Noter;
 };
-constexpr TabKinds kShareKinds{1, 2, 7, 8, 9, 3, 4, 6, 10, 11, 12};
-constexpr TabKinds kBondKinds{16, 17, 18, 23, 24, 19, 20, 22, 25, 26, 27};
 
 void AddNotes(const TPrintTabState& t, const TabKinds& k, TPrValgListObj& list) {
     if (t.Regnskabsnote && !t.RegnskabsnoteAlle) AddKind(list, k.Regnskab);
@@ -65,13 +76,14 @@ void AddTab(const TPrintTabState& t, const TabKinds& k, double start, double end
     if (t.BevaegTotal && !t.BevaegTotalAlle) AddKind(list, k.Total);
     if (!notesFirst) AddNotes(t, k, list);
     if (withAll) {
+        const TabKinds both(TReportPapers::Begge);
         if ((s.A.BevaegTotal && s.A.BevaegTotalAlle) || (s.O.BevaegTotal && s.O.BevaegTotalAlle))
-            AddKind(list, 13);
+            AddKind(list, both.Total);
         if ((s.A.Regnskabsnote && s.A.RegnskabsnoteAlle) ||
             (s.O.Regnskabsnote && s.O.RegnskabsnoteAlle))
-            AddKind(list, 14);
+            AddKind(list, both.Regnskab);
         if ((s.A.Anlaegsnote && s.A.AnlaegsnoteAlle) || (s.O.Anlaegsnote && s.O.AnlaegsnoteAlle))
-            AddKind(list, 15);
+            AddKind(list, both.Anlaeg);
     }
     if (t.Avance)
         AddKind(list, t.AvanceDetail ? k.AvanceDetail : k.Avance, Parse("01-01" + t.AvanceFra),
@@ -94,9 +106,12 @@ bool TabDatesValid(const TPrintTabState& t) {
     return true;
 }
 
-bool HoldsKind(const TPrValgListObj& list, std::initializer_list<int> kinds) {
-    for (int k : kinds)
-        if (list.FindKind(static_cast<std::uint8_t>(k))) return true;
+// Whether the list holds a kind of the papers whose row needs the year-end prices.
+bool HoldsYearPriceKind(const TPrValgListObj& list, TReportPapers papers) {
+    for (const TReportKindInfo& row : ReportKinds())
+        if (row.Papers == papers && row.NeedsYearPrices &&
+            list.FindKind(static_cast<std::uint8_t>(row.Kind)))
+            return true;
     return false;
 }
 
@@ -116,8 +131,8 @@ bool ValidateYearPrices(TKunde& kunde, TBusinessObjList* papers, TValiderMessage
 void BuildSelection(const TPrintValgState& s, double periodStart, double periodEnd,
                     TPrValgListObj& list) {
     list.Clear();
-    AddTab(s.A, kShareKinds, periodStart, periodEnd, list, true, s);
-    AddTab(s.O, kBondKinds, periodStart, periodEnd, list, false, s);
+    AddTab(s.A, TabKinds(TReportPapers::Aktier), periodStart, periodEnd, list, true, s);
+    AddTab(s.O, TabKinds(TReportPapers::Obligationer), periodStart, periodEnd, list, false, s);
 }
 
 bool DatesValid(const TPrintValgState& s) {
@@ -125,11 +140,11 @@ bool DatesValid(const TPrintValgState& s) {
 }
 
 bool NeedsShareYearPrices(const TPrValgListObj& list) {
-    return HoldsKind(list, {2, 4, 12});
+    return HoldsYearPriceKind(list, TReportPapers::Aktier);
 }
 
 bool NeedsBondYearPrices(const TPrValgListObj& list) {
-    return HoldsKind(list, {17, 20, 27});
+    return HoldsYearPriceKind(list, TReportPapers::Obligationer);
 }
 
 bool PrintValider(const TPrintValgState& s, TKunde& kunde, TPrValgListObj& list,

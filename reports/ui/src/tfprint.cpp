@@ -581,7 +581,7 @@ void TfPrint::RunReport(int kind, TMSExcel* excel) {
                             SelectionList,
                             A.cbPrincip->currentIndex(),
                             O.cbPrincip->currentIndex(),
-                            Programs};
+                            Runner};
     lyro::RunReport(d, kind, excel);
 }
 

@@ -39,6 +39,7 @@
 #include "reports/excel/excelrows.h"
 #include "reports/programs/avance.h"
 #include "reports/programs/reportframe.h"
+#include "reports/programs/reportkinds.h"
 #include "reports/selection/printsettings.h"
 #include "reports/ui/showprint.h"
 #include "reports/ui/tfprint.h"
@@ -284,9 +285,10 @@ TEST_F(PrintDialogTest, UnderlineOnlyStoresStyleStrikeoutAlone) {
 TEST_F(PrintDialogTest, NothingSelectedOrAMissingYearRunsNothing) {
     TfPrint dlg(*kunde);
     std::vector<int> ran;
-    TReportPrograms programs = StandardReportPrograms();
-    programs.Reset = [&ran](THiPrintNT&) { ran.push_back(0); };
-    dlg.Programs = &programs;
+    const TReportRunner recording = [&ran](const TReportKindInfo& row, TReportRun&) {
+        ran.push_back(row.Kind);
+    };
+    dlg.Runner = &recording;
     dlg.show();
     Click(dlg.PrintBtn);
     ASSERT_EQ(messages.Texts(), std::vector<std::string>{"Ingen udskrifter valgt."});
