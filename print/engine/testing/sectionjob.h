@@ -1,8 +1,7 @@
 #pragma once
-// The one wiring of a section job for tests and benchmarks: a print component, its table
-// component and a section layer, linked, with the print component's four events bound to the
-// layer's print operations the way the report selection binds them (the body when a document
-// is built, the form or page header and footer, the cells' code placeholders).
+// A section job for tests and benchmarks: a print component, its table component and a
+// section layer, bound as the reports bind them (print/engine/sections/sectionprint.h), with
+// the code placeholders answered by the test.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,12 +10,11 @@
 #include "print/engine/components/progprint.h"
 #include "print/engine/components/tableprint.h"
 #include "print/engine/sections/hiprintnt.h"
+#include "print/engine/sections/sectionprint.h"
 
 namespace lyro::testing {
 
-// The text a code placeholder of a cell is replaced with, by the code's name and the page.
-using CodeAnswer =
-    std::function<std::string(const std::string& name, std::uint16_t page, std::uint16_t total)>;
+using CodeAnswer = TSectionCodeAnswer;
 
 // "SIDE" as "page / total"; any other name as it is.
 std::string PageOfTotal(const std::string& name, std::uint16_t page, std::uint16_t total);

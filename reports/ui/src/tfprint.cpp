@@ -23,6 +23,7 @@
 #include "app/ui/treeanc.h"
 #include "domain/kunde.h"
 #include "print/engine/document/divcalc.h"
+#include "print/engine/sections/sectionprint.h"
 #include "print/qt/printersetupdlg.h"
 #include "print/qt/qtprinter.h"
 #include "reports/excel/excelrows.h"
@@ -129,29 +130,13 @@ TfPrint::TfPrint(TKunde& kunde, QWidget* parent)
     ProgPrint.SetPrintOrient(0);
     ProgPrint.SetCopies(1);
     ProgPrint.SetCollate(false);
-    ProgPrint.SetTable(&TablePrint);
     ProgPrint.SetViewer(&ViewPrint);
-    // The print events: the body and the headers and footers from the section layer, the
-    // placeholders from the user's header and footer files.
-    ProgPrint.OnCreatePrint = [this](TProgPrint& p) {
-        p.FormFooterOnFirstPage = true;
-        HiPrintNT.PrintBody();
-    };
-    ProgPrint.OnGetHeader = [this](TProgPrint&, bool isFormHeader) {
-        isFormHeader ? HiPrintNT.PrintFormHeader() : HiPrintNT.PrintPageHeader();
-    };
-    ProgPrint.OnGetFooter = [this](TProgPrint&, bool isFormFooter) {
-        isFormFooter ? HiPrintNT.PrintFormFooter() : HiPrintNT.PrintPageFooter();
-    };
-    ProgPrint.OnGetUserCode2 = [this](TProgPrint&, std::uint8_t, std::uint16_t page,
-                                      std::uint16_t totPages, std::string& code) {
-        code = ResolveReportUserCode(code, page, totPages, &kunde_);
-    };
-    for (THiPrintNT* hp : {&HiPrintNT, &HiPrintNTFormHeader}) {
-        hp->EnableLines = true;
-        hp->EnableShades = true;
-        hp->ProgPrint = &ProgPrint;
-    }
+    // The placeholders of the user's header and footer files are the customer's and the page's.
+    BindSectionPrint(ProgPrint, TablePrint, HiPrintNT,
+                     [this](const std::string& code, std::uint16_t page, std::uint16_t total) {
+                         return ResolveReportUserCode(code, page, total, &kunde_);
+                     });
+    HiPrintNTFormHeader.ProgPrint = &ProgPrint;
     PrintHeaderDlg = CreateFormPrintHeaderDlg();
     PrintFooterDlg = CreateFormPrintFooterDlg();
 

@@ -12,6 +12,7 @@
 #include "print/engine/components/tableprint.h"
 #include "print/engine/printerbackend.h"
 #include "print/engine/prtglo.h"
+#include "print/engine/sections/sectionprint.h"
 #include "print/qt/qtprinter.h"
 #include "print/qt/testing/pdftext.h"
 #include "reports/programs/reportframe.h"
@@ -29,20 +30,9 @@ QString PrintReportToPdf(const OutputFolder& folder, int kind,
         ScopedPrinterBackend installed(backend);
         TProgPrint print;
         TTablePrint table;
-        print.SetTable(&table);
-        print.SetPrintOrient(ReportLandscape(kind) ? 1 : 0);
         THiPrintNT hp;
-        hp.ProgPrint = &print;
-        print.OnCreatePrint = [&](TProgPrint& p) {
-            p.FormFooterOnFirstPage = true;
-            hp.PrintBody();
-        };
-        print.OnGetHeader = [&](TProgPrint&, bool form) {
-            form ? hp.PrintFormHeader() : hp.PrintPageHeader();
-        };
-        print.OnGetFooter = [&](TProgPrint&, bool form) {
-            form ? hp.PrintFormFooter() : hp.PrintPageFooter();
-        };
+        BindSectionPrint(print, table, hp);
+        print.SetPrintOrient(ReportLandscape(kind) ? 1 : 0);
         ResetReportLayout(hp);
         lay(hp);
         print.Print();

@@ -18,6 +18,7 @@
 #include "print/engine/components/tableprint.h"
 #include "print/engine/kvprint.h"
 #include "print/engine/prtglo.h"
+#include "print/engine/sections/sectionprint.h"
 #include "print/qt/qtprinter.h"
 #include "print/qt/testing/pdftext.h"
 #include "print/qt/testing/qtapp.h"
@@ -83,21 +84,9 @@ TEST(ReportsPdf, ShareStatusOfFortySharesInLandscape) {
 
     TProgPrint print;
     TTablePrint table;
-    print.SetTable(&table);
-    print.SetPrintOrient(1);
     THiPrintNT hp;
-    hp.ProgPrint = &print;
-    // As the report-selection dialog binds them: the form footer closes the first page.
-    print.OnCreatePrint = [&](TProgPrint& p) {
-        p.FormFooterOnFirstPage = true;
-        hp.PrintBody();
-    };
-    print.OnGetHeader = [&](TProgPrint&, bool form) {
-        form ? hp.PrintFormHeader() : hp.PrintPageHeader();
-    };
-    print.OnGetFooter = [&](TProgPrint&, bool form) {
-        form ? hp.PrintFormFooter() : hp.PrintPageFooter();
-    };
+    BindSectionPrint(print, table, hp);
+    print.SetPrintOrient(1);
     ResetReportLayout(hp);
     ReportAktieStatus(*f.Kunde, hp, 0, nullptr, EncodeOleDate(2009, 12, 31));
     print.Print();
@@ -168,20 +157,9 @@ TEST(ReportsPdf, ShareDetailOfThirtySharesInLandscape) {
 
     TProgPrint print;
     TTablePrint table;
-    print.SetTable(&table);
-    print.SetPrintOrient(ReportLandscape(7) ? 1 : 0);
     THiPrintNT hp;
-    hp.ProgPrint = &print;
-    print.OnCreatePrint = [&](TProgPrint& p) {
-        p.FormFooterOnFirstPage = true;
-        hp.PrintBody();
-    };
-    print.OnGetHeader = [&](TProgPrint&, bool form) {
-        form ? hp.PrintFormHeader() : hp.PrintPageHeader();
-    };
-    print.OnGetFooter = [&](TProgPrint&, bool form) {
-        form ? hp.PrintFormFooter() : hp.PrintPageFooter();
-    };
+    BindSectionPrint(print, table, hp);
+    print.SetPrintOrient(ReportLandscape(7) ? 1 : 0);
     ResetReportLayout(hp);
     ReportAktieDetail(*f.Kunde, hp, 0, nullptr, EncodeOleDate(2008, 1, 1),
                       EncodeOleDate(2009, 12, 31));
@@ -289,20 +267,9 @@ TEST(ReportsPdf, DetailedShareGainsKeepEachShareAndTheTaxFieldsOnOnePage) {
         backend->pdfFolder = out.path();
         TProgPrint print;
         TTablePrint table;
-        print.SetTable(&table);
-        print.SetPrintOrient(ReportLandscape(11) ? 1 : 0);
         THiPrintNT hp;
-        hp.ProgPrint = &print;
-        print.OnCreatePrint = [&](TProgPrint& p) {
-            p.FormFooterOnFirstPage = true;
-            hp.PrintBody();
-        };
-        print.OnGetHeader = [&](TProgPrint&, bool form) {
-            form ? hp.PrintFormHeader() : hp.PrintPageHeader();
-        };
-        print.OnGetFooter = [&](TProgPrint&, bool form) {
-            form ? hp.PrintFormFooter() : hp.PrintPageFooter();
-        };
+        BindSectionPrint(print, table, hp);
+        print.SetPrintOrient(ReportLandscape(11) ? 1 : 0);
         ResetReportLayout(hp);
         ReportAktieAvanceDetaljeret(*f.Kunde, hp, 0, nullptr, EncodeOleDate(2009, 1, 1),
                                     EncodeOleDate(2009, 12, 31));
