@@ -24,11 +24,13 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QVBoxLayout;
 class QWidget;
 
 namespace lyro {
@@ -122,7 +124,21 @@ class TfPrint : public TfGABaseDialog {
     void showEvent(QShowEvent* e) override;
 
   private:
+    // The print components, linked and bound to the section layer.
+    void SetUpPrintComponents();
+    // The tabs, the groups below them and the command buttons, laid out.
+    void BuildControls();
+    QGroupBox* BuildGraphicsGroup();
+    QGroupBox* BuildLimitGroup();
+    QVBoxLayout* BuildCommandButtons();
+    void WireControls();
+    // One tab: its controls (in the order Tab visits them), then their layout.
     QWidget* BuildTab(TabControls& t, const QString& prefix, bool shares);
+    QGroupBox* BuildTabControls(TabControls& t, QWidget* page, const QString& prefix, bool shares);
+    void LayOutMovementGroup(TabControls& t, QGroupBox* grp, QWidget* page);
+    void LayOutTab(TabControls& t, QWidget* page, QGroupBox* grp);
+    // The label of a year or date edit, switched with it.
+    QLabel* EditLabel(const QString& text, QWidget* edit, QWidget* page);
     void WireTab(TabControls& t, bool shares);
     // The per-box rules of a switched box.
     void ApplyBoxRule(TabControls& t, QCheckBox* box, bool on);

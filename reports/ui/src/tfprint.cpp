@@ -119,6 +119,17 @@ TfPrint::TfPrint(TKunde& kunde, QWidget* parent)
     // line), whether it is printed at once, from the preview or from the report list.
     PadCellLines = true;
 
+    SetUpPrintComponents();
+    ReportFont = ReadPrintFont();
+    FontDialog1 = new QFontDialog(ToQFont(ReportFont), this);
+    FontDialog1->setObjectName(QStringLiteral("FontDialog1"));
+
+    BuildControls();
+    WireControls();
+    SetSubgroupLabel();
+}
+
+void TfPrint::SetUpPrintComponents() {
     ProgPrint.SetLineSpace(1.0);
     ProgPrint.SetTopMargin(1.0);
     ProgPrint.SetLeftMargin(1.0);
@@ -139,19 +150,29 @@ TfPrint::TfPrint(TKunde& kunde, QWidget* parent)
     HiPrintNTFormHeader.ProgPrint = &ProgPrint;
     PrintHeaderDlg = CreateFormPrintHeaderDlg();
     PrintFooterDlg = CreateFormPrintFooterDlg();
+}
 
-    ReportFont = ReadPrintFont();
-    FontDialog1 = new QFontDialog(ToQFont(ReportFont), this);
-    FontDialog1->setObjectName(QStringLiteral("FontDialog1"));
-
-    // The tabs.
+void TfPrint::BuildControls() {
     Notebook = new QTabWidget(this);
     Notebook->setObjectName(QStringLiteral("Notebook"));
     Notebook->addTab(BuildTab(A, QStringLiteral("A_"), true), QStringLiteral("A&ktier"));
     Notebook->addTab(BuildTab(O, QStringLiteral("O_"), false), QStringLiteral("&Obligationer"));
     SetHelpContext(O.Noter, 1026);
 
-    // Graphic layout and decimals.
+    QGroupBox* grafik = BuildGraphicsGroup();
+    QGroupBox* limit = BuildLimitGroup();
+    QVBoxLayout* buttons = BuildCommandButtons();
+    auto* left = new QVBoxLayout;
+    left->addWidget(Notebook, 1);
+    left->addWidget(grafik);
+    left->addWidget(limit);
+    auto* main = new QHBoxLayout(this);
+    main->addLayout(left, 1);
+    main->addLayout(buttons);
+    resize(app::ScaleByDpi(588), app::ScaleByDpi(606));
+}
+
+QGroupBox* TfPrint::BuildGraphicsGroup() {
     auto* grafik = new QGroupBox(QStringLiteral(" Grafisk layout "), this);
     GrafikChk = Box(grafik, "GrafikChk", QStringLiteral("Udskriv grafisk (streger, raster)"));
     UndertrykZeroChk = Box(grafik, "UndertrykZeroChk", QStringLiteral("Undertryk nulbeløb"));
@@ -164,8 +185,10 @@ TfPrint::TfPrint(TKunde& kunde, QWidget* parent)
     grafikLayout->addWidget(UndertrykZeroChk, 1, 0, 1, 2);
     grafikLayout->addWidget(cbDec, 2, 0);
     grafikLayout->addWidget(new QLabel(QStringLiteral("decimaler der vises"), grafik), 2, 1);
+    return grafik;
+}
 
-    // Subgroups and person.
+QGroupBox* TfPrint::BuildLimitGroup() {
     auto* limit = new QGroupBox(QStringLiteral(" Afgrænsning af udskrift "), this);
     labUndergrupper = new QLabel(limit);
     labUndergrupper->setObjectName(QStringLiteral("labUndergrupper"));
@@ -185,8 +208,10 @@ TfPrint::TfPrint(TKunde& kunde, QWidget* parent)
     limitLayout->addWidget(Button5, 0, 2);
     limitLayout->addWidget(rbPerson1, 1, 0, 1, 3);
     limitLayout->addWidget(rbPerson2, 2, 0, 1, 3);
+    return limit;
+}
 
-    // The command buttons.
+QVBoxLayout* TfPrint::BuildCommandButtons() {
     const auto button = [this](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
@@ -207,16 +232,10 @@ TfPrint::TfPrint(TKunde& kunde, QWidget* parent)
     buttons->addSpacing(app::ScaleByDpi(16));
     for (QPushButton* b : {bSetup, Button3, Button4, bSkrifttype}) buttons->addWidget(b);
     buttons->addStretch(1);
+    return buttons;
+}
 
-    auto* left = new QVBoxLayout;
-    left->addWidget(Notebook, 1);
-    left->addWidget(grafik);
-    left->addWidget(limit);
-    auto* main = new QHBoxLayout(this);
-    main->addLayout(left, 1);
-    main->addLayout(buttons);
-    resize(app::ScaleByDpi(588), app::ScaleByDpi(606));
-
+void TfPrint::WireControls() {
     WireTab(A, true);
     WireTab(O, false);
     connect(GrafikChk, &QCheckBox::clicked, this, [this](bool on) { ReportNoGraphics = !on; });
@@ -244,7 +263,6 @@ TfPrint::TfPrint(TKunde& kunde, QWidget* parent)
     connect(Button3, &QPushButton::clicked, this, [this] { EditPageTexts(true); });
     connect(Button4, &QPushButton::clicked, this, [this] { EditPageTexts(false); });
     connect(bSkrifttype, &QPushButton::clicked, this, [this] { bSkrifttypeClick(); });
-    SetSubgroupLabel();
 }
 
 TfPrint::~TfPrint() = default;
@@ -252,13 +270,21 @@ TfPrint::~TfPrint() = default;
 QWidget* TfPrint::BuildTab(TabControls& t, const QString& p, bool shares) {
     auto* page = new QWidget;
     page->setObjectName(p + QStringLiteral("Page"));
-    const auto label = [this, page](const QString& text, QWidget* edit) {
-        auto* l = new QLabel(text, page);
-        l->setEnabled(false);
-        l->setBuddy(edit);
-        labels_[edit] = l;
-        return l;
-    };
+    QGroupBox* grp = BuildTabControls(t, page, p, shares);
+    LayOutMovementGroup(t, grp, page);
+    LayOutTab(t, page, grp);
+    return page;
+}
+
+QLabel* TfPrint::EditLabel(const QString& text, QWidget* edit, QWidget* page) {
+    auto* l = new QLabel(text, page);
+    l->setEnabled(false);
+    l->setBuddy(edit);
+    labels_[edit] = l;
+    return l;
+}
+
+QGroupBox* TfPrint::BuildTabControls(TabControls& t, QWidget* page, const QString& p, bool shares) {
     const auto dateEdit = [page](const QString& name) {
         auto* e = new app::TDateEd(page);
         e->setObjectName(name);
@@ -307,7 +333,18 @@ QWidget* TfPrint::BuildTab(TabControls& t, const QString& p, bool shares) {
     for (QCheckBox* b :
          {t.RegnskabsnoteAlleChk, t.AnlaegsnoteAlleChk, t.BevaegTotalAlleChk, t.AvanceDetailChk})
         b->setEnabled(false);
+    if (shares) {
+        t.bIndgangsvrdi = new QPushButton(QStringLiteral("Indgangsværdier (kurser)"), page);
+        t.bIndgangsvrdi->setObjectName(QStringLiteral("bAktieAvanceIndgangsvrdi"));
+        t.bIndgangsvrdi->setEnabled(false);
+    }
+    return grp;
+}
 
+void TfPrint::LayOutMovementGroup(TabControls& t, QGroupBox* grp, QWidget* page) {
+    const auto label = [this, page](const QString& text, QWidget* edit) {
+        return EditLabel(text, edit, page);
+    };
     auto* g = new QGridLayout(grp);
     g->addWidget(t.BevaegNomChk, 0, 0);
     g->addWidget(label(QStringLiteral("Fra år"), t.BevaegFraEd), 0, 1);
@@ -321,7 +358,12 @@ QWidget* TfPrint::BuildTab(TabControls& t, const QString& p, bool shares) {
     g->addWidget(t.BevaegKursTilEd, 1, 4);
     g->addWidget(t.BevaegTotalChk, 2, 0);
     g->addWidget(t.BevaegTotalAlleChk, 2, 1, 1, 4);
+}
 
+void TfPrint::LayOutTab(TabControls& t, QWidget* page, QGroupBox* grp) {
+    const auto label = [this, page](const QString& text, QWidget* edit) {
+        return EditLabel(text, edit, page);
+    };
     auto* l = new QGridLayout(page);
     int r = 0;
     l->addWidget(t.StamOplChk, r++, 0);
@@ -344,16 +386,10 @@ QWidget* TfPrint::BuildTab(TabControls& t, const QString& p, bool shares) {
     l->addWidget(t.AvanceFraEd, r, 2);
     l->addWidget(label(QStringLiteral("Til år"), t.AvanceTilEd), r, 3);
     l->addWidget(t.AvanceTilEd, r++, 4);
-    if (shares) {
-        t.bIndgangsvrdi = new QPushButton(QStringLiteral("Indgangsværdier (kurser)"), page);
-        t.bIndgangsvrdi->setObjectName(QStringLiteral("bAktieAvanceIndgangsvrdi"));
-        t.bIndgangsvrdi->setEnabled(false);
-        l->addWidget(t.bIndgangsvrdi, r++, 1, 1, 4);
-    }
+    if (t.bIndgangsvrdi) l->addWidget(t.bIndgangsvrdi, r++, 1, 1, 4);
     l->addWidget(t.Noter, r, 0);
     l->addWidget(t.cbPrincip, r++, 1, 1, 4);
     l->setRowStretch(r, 1);
-    return page;
 }
 
 void TfPrint::WireTab(TabControls& t, bool) {
