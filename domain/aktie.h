@@ -29,6 +29,8 @@ class TAktie : public TZazFielded<TAktie, TPaperOf<TBevagelseAktie, TAarligOplAk
     struct ErrorField : TZuvedoZoruz::ErrorField {
         static constexpr std::int32_t FondsKode = kId + 1;
         static constexpr std::int32_t Noteret = kId + 3;
+        // The forms' id of the main-shareholder mark, which no check reports.
+        static constexpr std::int32_t Hovedaktionaer = kId + 2;
     };
 
     // The share's own stored fields after the paper part, in layout order.

@@ -90,6 +90,8 @@ class TBevagelseAktie : public TZazFielded<TBevagelseAktie, TBevagelse> {
     // The field ids its Validate reports; a form focuses the control bound to the id.
     struct ErrorField : TBevagelse::ErrorField {
         static constexpr std::int32_t Aktietype = kId + 1;
+        // The forms' id of the price, which no check reports.
+        static constexpr std::int32_t Kurs = kId + 2;
         static constexpr std::int32_t Antal = kId + 3;
         static constexpr std::int32_t Stykstoerrelse = kId + 4;
     };

@@ -31,6 +31,10 @@ class TObligation
     struct ErrorField : TZuvedoZoruz::ErrorField {
         static constexpr std::int32_t Terminsdato = kId + 1;
         static constexpr std::int32_t FondsKode = kId + 5;
+        // The forms' ids of the historical prices, which no check reports.
+        static constexpr std::int32_t K311290 = kId + 2;
+        static constexpr std::int32_t K160692 = kId + 3;
+        static constexpr std::int32_t K311297 = kId + 4;
     };
 
     // The bond's own stored fields after the paper part, in layout order.

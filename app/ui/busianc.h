@@ -134,7 +134,19 @@ class TfBusinessAnc : public TfGABaseDialog {
                 fieldId),
             editType);
     }
+    // A field the form shows and stores by a rule that needs the form itself (callables of the
+    // object of class O; the store rule takes the control's value):
+    //   BindRule<TObligation>(pbKurs, [](const TObligation& b) { return b.K160692; },
+    //       [this](TObligation& b, double v) { if (pbKurs->isEnabled()) b.K160692 = v; });
+    template <class O, class C, class Show, class Store>
+    void BindRule(C* control, Show show, Store store, std::int32_t fieldId = -1,
+                  int editType = kNoEditType) {
+        AddBinding(binding::Make<O>(control, std::move(show), std::move(store), fieldId), editType);
+    }
     const std::vector<TFieldBinding>& Bindings() const { return bindings_; }
+    // The bound controls' values as they are now count as the values filled (unchanged): for a
+    // form whose own filling adjusts bound controls after the list has filled them.
+    void TakeFilledValues();
     // Fills one bound control from its field again (its value as filled stays).
     void RefillControl(const QWidget* control, const TBusinessObj& obj);
     // Whether the bound control's value differs from the one it was filled with.

@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <functional>
 
-#include "app/ui/messagedlg.h"
 #include "holdings/core/ports.h"
+#include "window/build.h"
 
 namespace lyro::holdings {
 
@@ -27,24 +27,26 @@ class DataDialogTable : public DialogRunner {
     std::array<DataDialogFn, kDialogs> rows_{};
 };
 
-// The one way a data dialog is shown: made over the main window (so it opens centred on it),
-// the request's object bound with its assign and compare modes, the request's caption (when
-// it has one), `prepare` giving what the dialog needs beyond these, then shown modally; the
-// report carries the modal result and IsModified, and `report` adds what the opener reads
-// besides. Dlg is a business form (SetBusinessObj, IsModified).
+// A data dialog shown the one way (window/build.h's ShowDataDialog: over the main window,
+// bound with the request's modes, captioned, prepared by `prepare`, run modally) and reported
+// as the table reports: the modal result and IsModified, and what `report` adds besides. Dlg is
+// a business form (SetBusinessObj, IsModified).
 template <class Dlg>
 TDialogReport ShowDataDialog(const TDialogRequest& request,
                              const std::function<void(Dlg&)>& prepare = {},
                              const std::function<void(Dlg&, TDialogReport&)>& report = {}) {
-    Dlg dlg(app::MainForm());
-    if (!request.Caption.empty()) dlg.setWindowTitle(QString::fromStdString(request.Caption));
-    dlg.SetBusinessObj(request.Obj, request.AssignMode, request.CompareMode);
-    if (prepare) prepare(dlg);
-    TDialogReport out;
-    out.ModalResult = dlg.exec();
-    out.IsModified = dlg.IsModified();
-    if (report) report(dlg, out);
-    return out;
+    return lyro::ShowDataDialog<Dlg>(
+        request,
+        [&prepare](Dlg& dlg) {
+            if (prepare) prepare(dlg);
+        },
+        [&report](Dlg& dlg, int result) {
+            TDialogReport out;
+            out.ModalResult = result;
+            out.IsModified = dlg.IsModified();
+            if (report) report(dlg, out);
+            return out;
+        });
 }
 
 }  // namespace lyro::holdings

@@ -24,7 +24,6 @@ class TfAktie : public TfPaperDlg {
     void ObjToControls(TBusinessObj& obj) override;
     // Raises EBusinessObjError (nothing stored) for another share's ISIN.
     void ControlsToObj(TBusinessObj& obj) override;
-    void FocusField(int fieldId) override;
     void cbNoteretClick();
 
   protected:
@@ -51,7 +50,6 @@ class TfObligat : public TfPaperDlg {
     // Raises EBusinessObjError (nothing stored) for another bond's ISIN or a crediting period
     // the list does not hold.
     void ControlsToObj(TBusinessObj& obj) override;
-    void FocusField(int fieldId) override;
     void cbInvBevisClick();
     // Cancel: the focus moves to Annuller first, so that the field being left is checked.
     void reject() override;

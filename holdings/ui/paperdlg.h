@@ -3,9 +3,10 @@
 // (filled by each dialog) and "&Beregningsprincip (skattemæssigt) " with the two persons'
 // principles, the switch to mark-to-market with its first year and the §19 company's income
 // year with its "Kurser" button; the ISIN, name, subgroup and currency edits; the ISIN
-// uniqueness check on leaving; the change tracking of the tracked controls and their key
-// filters; and the price-database lookups, whose failures are shown and leave the stored
-// values. The rules themselves are holdings/core's (masterrules.h).
+// uniqueness check on leaving; the bindings of the fields both papers have (the form's one
+// binding list also tracks changes) and the key filters; and the price-database lookups, whose
+// failures are shown and leave the stored values. The rules themselves are holdings/core's
+// (masterrules.h).
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -70,10 +71,13 @@ class TfPaperDlg : public app::TfZazDlg {
     app::TDateEd* deTil;
     QPushButton* bKurser;
 
-    bool IsModified() override;
+    // Fills the subgroup list, then every bound control.
+    void ObjToControls(TBusinessObj& obj) override;
     void InputFieldEnter(QWidget* control) override;
+    // Leaving the ISIN (and the bond's rate and currency) checks the ISIN; leaving "Fra" runs
+    // its own exit; every bound control then counts a change.
     void InputFieldExit(QWidget* control) override;
-    // The first page, then the control of the failing field.
+    // The page of the failing field's control, then the control.
     void FocusField(int fieldId) override;
 
     // The handlers, public so that the opener's tests can run them as the controls do.
@@ -87,25 +91,23 @@ class TfPaperDlg : public app::TfZazDlg {
   protected:
     TZuvedoZoruz& Paper() const;
     TKunde* Customer() const;
-    // Binding steps shared by both dialogs.
-    void IsinNameTypes();
-    void SubgroupToControls(const TZuvedoZoruz& paper);
-    void PrinciplesToControls(const TZuvedoZoruz& paper);
+    // Binds the fields both papers have; isinFieldId is the id the paper's checks report for
+    // its ISIN.
+    void BindCommon(std::int32_t isinFieldId);
+    // After the bound fill: the switches from the years, the principle rules' enabling.
+    void PrinciplesToControls();
     void FocusInitial();
     // Raises EBusinessObjError with the duplicate message when the ISIN text is another
     // paper's.
     void CheckIsinUnique() const;
     bool IsinTaken() const;
-    // Subgroup, currency, principles (yearEmptyKeeps: an empty year keeps the stored one) and
-    // the §19 dates into the paper.
-    void StoreCommon(TZuvedoZoruz& paper, bool yearEmptyKeeps) const;
     // Runs a price-database call; a failure is shown as an error and false returned.
     bool PriceDbCall(const std::function<void()>& call);
 
-    // Tracked controls record their text on entry and set Modified when it changed on exit.
-    void Track(QWidget* control);
     // The controls whose exit also runs the ISIN check.
     std::vector<QWidget*> isinExits_;
+    // An empty first mark-to-market year keeps the stored one (the bond) or clears it.
+    bool yearEmptyKeeps_ = false;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
     std::uint8_t civilstand_ = 0;
@@ -114,9 +116,10 @@ class TfPaperDlg : public app::TfZazDlg {
   private:
     void BuildPrinciplePage();
     TPersonControls BuildPerson(QWidget* parent, int person);
+    template <std::uint8_t TZuvedoZoruz::*Principle, std::int32_t TZuvedoZoruz::*Year>
+    void BindPerson(TPersonControls& c);
     TPrinciplePage ReadPage() const;
     void WritePerson(const TPersonPrinciple& p, TPersonControls& c);
-    std::vector<QWidget*> tracked_;
 };
 
 }  // namespace lyro::holdings

@@ -1,6 +1,6 @@
 #pragma once
 // The three small dialogs of a paper's historical prices, all on TfPriceInfoDlg (the paper's
-// ISIN and name in a header, change tracking on the price edits, "Ny" hidden):
+// ISIN and name in a header, the price edits bound with their edit type, "Ny" hidden):
 // TfAkNoter, the day a share went from listed to unlisted and its price that day; TfAkYdObl, a
 // share's price of 19 May 1993, which only a holding of that day may give; TfObYdObl, a bond's
 // prices of 31 December 1997, 16 June 1992 and 31 December 1990, each only when the opener
@@ -22,20 +22,17 @@ namespace lyro::holdings {
 class TfPriceInfoDlg : public app::TfZazDlg {
   public:
     explicit TfPriceInfoDlg(QWidget* parent = nullptr);
-    std::string EnterText;
-
-    bool IsModified() override;
-    void InputFieldEnter(QWidget* control) override;
-    void InputFieldExit(QWidget* control) override;
 
   protected:
     // The header: the bold captions and the value labels (named isinName / "labNavn").
     void BuildHeader(const char* isinName);
     // ISIN and name; a positive fitWidth shortens the name with "..." to that many pixels.
     void ShowPaper(const TZuvedoZoruz& paper, int fitWidth);
-    // A price edit with 8 digits and 2 decimals, tracked.
-    app::TPBNumEdit* PriceEdit(const char* name);
-    void Track(QWidget* control);
+    // A price edit, bound to the price (8 digits and 2 decimals); stored only while the edit
+    // is enabled when onlyEnabled.
+    template <class O>
+    app::TPBNumEdit* PriceEdit(const char* name, double O::*price, std::int32_t fieldId = -1,
+                               bool onlyEnabled = false);
     bool eventFilter(QObject* watched, QEvent* e) override;
     // OK: the edit being left runs its exit before the close check.
     void btnOKClick() override;
@@ -71,7 +68,6 @@ class TfAkYdObl : public TfPriceInfoDlg {
     QLabel* labFondskode() const { return labIsin_; }
 
     void ObjToControls(TBusinessObj& obj) override;
-    void ControlsToObj(TBusinessObj& obj) override;
 };
 
 class TfObYdObl : public TfPriceInfoDlg {
@@ -88,8 +84,6 @@ class TfObYdObl : public TfPriceInfoDlg {
     QLabel* labFondskode() const { return labIsin_; }
 
     void ObjToControls(TBusinessObj& obj) override;
-    void ControlsToObj(TBusinessObj& obj) override;
-    void FocusField(int fieldId) override;
 };
 
 }  // namespace lyro::holdings

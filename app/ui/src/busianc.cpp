@@ -63,6 +63,11 @@ void TfBusinessAnc::ObjToControls(TBusinessObj& obj) {
     Modified = false;
 }
 
+void TfBusinessAnc::TakeFilledValues() {
+    for (std::size_t i = 0; i < bindings_.size(); ++i)
+        filled_[i] = GetVisualControlStr(bindings_[i].Control);
+}
+
 void TfBusinessAnc::ControlsToObj(TBusinessObj& obj) {
     for (const TFieldBinding& b : bindings_) b.ToObject(obj);
 }

@@ -121,7 +121,7 @@ TfKSAktie::TfKSAktie(QWidget* parent) : TfMovementDlg(parent, true) {
         });
     Bind(exStykStr, &TBevagelseAktie::Stykstoerrelse, TBevagelseAktie::ErrorField::Stykstoerrelse,
          27);
-    Bind(pbKurs, &TBevagelseAktie::Kurs, TBevagelseAktie::kId + 2, 5);
+    Bind(pbKurs, &TBevagelseAktie::Kurs, TBevagelseAktie::ErrorField::Kurs, 5);
     Bind(cbAktietype, &ShareTypeIndex, &SetShareTypeIndex, TBevagelseAktie::ErrorField::Aktietype);
 
     Track(cbHovedaktionaer);

@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QVBoxLayout>
 
+#include "app/core/common.h"
 #include "app/ui/commonui.h"
 #include "bridge/pricedb.h"
 #include "domain/aktie.h"
@@ -16,6 +17,7 @@
 #include "holdings/ui/modipricedlg.h"
 #include "holdings/ui/priceinfodlgs.h"
 #include "store/util/dateconv.h"
+#include "window/build.h"
 #include "window/taborder.h"
 
 namespace lyro::holdings {
@@ -26,10 +28,7 @@ constexpr const char* kBadTermDate = "Ugyldig dato i terminsdato.";
 constexpr const char* kListingChangeCaption = "Aktier - noteringsskift";
 
 QCheckBox* Box(QWidget* parent, const char* name, const char* caption, int help) {
-    auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
-    box->setObjectName(QString::fromLatin1(name));
-    SetHelpContext(box, help);
-    return box;
+    return Named(new QCheckBox(QString::fromUtf8(caption), parent), name, help);
 }
 
 QString ToQ(const std::string& s) {
@@ -37,10 +36,26 @@ QString ToQ(const std::string& s) {
 }
 
 // The term date as the edit shows it: "dd-mm", empty when not positive.
-QString TermText(double date) {
+std::string TermText(double date) {
     if (date <= 0) return {};
     const std::string ddmm = DateToDdmm(date);
-    return ToQ(ddmm.substr(0, 2) + "-" + ddmm.substr(2, 2));
+    return ddmm.substr(0, 2) + "-" + ddmm.substr(2, 2);
+}
+
+// The crediting periods the bond's list offers.
+std::vector<std::string> CreditingPeriods() {
+    std::vector<std::string> periods;
+    FillTilskrivTypeList(periods);
+    return periods;
+}
+
+// A one-byte mark shown in a check box.
+template <class O>
+void BindMark(app::TfBusinessAnc& form, QCheckBox* box, std::uint8_t O::*mark,
+              std::int32_t fieldId = -1) {
+    form.BindRule<O>(
+        box, [mark](const O& o) { return o.*mark != 0; },
+        [mark](O& o, bool on) { o.*mark = on ? 1 : 0; }, fieldId);
 }
 
 }  // namespace
@@ -64,8 +79,29 @@ TfAktie::TfAktie(QWidget* parent) : TfPaperDlg(parent) {
     form->addRow(QString(), cbDanskDepot);
     form->addRow(QStringLiteral("Undergruppe"), cbUndergruppe);
     form->addRow(QStringLiteral("Valuta"), pbValuta);
-    Track(cbNoteret);
-    Track(cbHovedaktionaer);
+    BindCommon(TAktie::ErrorField::FondsKode);
+    // Listed clears the listing-change day and price.
+    BindRule<TAktie>(
+        cbNoteret, [](const TAktie& a) { return a.Noteret != nsEjNoteret; },
+        [](TAktie& a, bool on) {
+            a.SetNoteret(on ? nsNoteret : nsEjNoteret);
+            if (on) a.OvDato = a.OvKurs = 0;
+        },
+        TAktie::ErrorField::Noteret);
+    // Shown from the selected person's last movement, stored as the share's mark.
+    BindRule<TAktie>(
+        cbHovedaktionaer,
+        [this](const TAktie& a) {
+            const TKunde* k = Customer();
+            if (!k || a.BevagelseCount(2) == 0) return false;
+            const auto* last =
+                dynamic_cast<const TBevagelseAktie*>(a.GetSidsteBevagelse(k->PersonValgt));
+            return last && last->Hovedaktionaer == asHovedAktienar;
+        },
+        [](TAktie& a, bool on) { a.Hovedaktionaer = on ? asHovedAktienar : asEjHovedAktionar; },
+        TAktie::ErrorField::Hovedaktionaer);
+    BindMark(*this, cbInvBevis, &TAktie::Investeringsbevis);
+    BindMark(*this, cbDanskDepot, &TAktie::DanskDepot);
     connect(cbNoteret, &QCheckBox::clicked, this, [this] { cbNoteretClick(); });
     // Tab in reading order, whatever order the controls were made in.
     OrderTabsByLayout(this);
@@ -74,35 +110,17 @@ TfAktie::TfAktie(QWidget* parent) : TfPaperDlg(parent) {
 void TfAktie::ObjToControls(TBusinessObj& obj) {
     TfPaperDlg::ObjToControls(obj);
     auto& a = static_cast<TAktie&>(obj);
-    IsinNameTypes();
-    pbIsinkode->setText(ToQ(a.FondsKode));
-    const std::string name = a.GetNavn();
-    bool lookedUp = false;
-    if (name.empty() && PriceDbAvailable()) {
+    // An unnamed share takes its name and listing from the price database.
+    if (a.GetNavn().empty() && PriceDbAvailable()) {
         std::string found;
         if (PriceDbCall([&] { GetAktieNavn(a.FondsKode, found); })) {
             pbNavn->setText(ToQ(found));
             cbNoteret->setChecked(!found.empty());
             Modified = true;
-            lookedUp = true;
         }
     }
-    if (!lookedUp) {
-        pbNavn->setText(ToQ(name));
-        cbNoteret->setChecked(a.Noteret != nsEjNoteret);
-    }
-    bool mainShareholder = false;
-    if (const TKunde* k = Customer(); k && a.BevagelseCount(2) > 0) {
-        if (const auto* last =
-                dynamic_cast<const TBevagelseAktie*>(a.GetSidsteBevagelse(k->PersonValgt)))
-            mainShareholder = last->Hovedaktionaer == asHovedAktienar;
-    }
-    cbHovedaktionaer->setChecked(mainShareholder);
-    cbInvBevis->setChecked(a.Investeringsbevis != 0);
-    cbDanskDepot->setChecked(a.DanskDepot != 0);
-    SubgroupToControls(a);
-    pbValuta->setText(ToQ(a.DefaultValuta->ValutaKode));
-    PrinciplesToControls(a);
+    PrinciplesToControls();
+    TakeFilledValues();
     pcPages->setCurrentIndex(0);
     FocusInitial();
     if (InitialFocus == ifNoteret) cbNoteret->setFocus();
@@ -114,29 +132,9 @@ void TfAktie::ObjToControls(TBusinessObj& obj) {
 }
 
 void TfAktie::ControlsToObj(TBusinessObj& obj) {
-    auto& a = static_cast<TAktie&>(obj);
     CheckIsinUnique();
-    a.FondsKode = pbIsinkode->text().toStdString();
-    a.Navn = pbNavn->text().toStdString();
-    if (cbNoteret->isChecked()) {
-        a.SetNoteret(nsNoteret);
-        a.OvDato = 0;
-        a.OvKurs = 0;
-    } else {
-        a.SetNoteret(nsEjNoteret);
-    }
-    a.Hovedaktionaer = cbHovedaktionaer->isChecked() ? asHovedAktienar : asEjHovedAktionar;
-    a.Investeringsbevis = cbInvBevis->isChecked() ? 1 : 0;
-    a.DanskDepot = cbDanskDepot->isChecked() ? 1 : 0;
-    a.AnlagAktivType = 1;
-    StoreCommon(a, false);
-}
-
-void TfAktie::FocusField(int fieldId) {
-    TfPaperDlg::FocusField(fieldId);
-    if (fieldId == TAktie::ErrorField::FondsKode) pbIsinkode->setFocus();
-    if (fieldId == TAktie::kId + 2) cbHovedaktionaer->setFocus();
-    if (fieldId == TAktie::ErrorField::Noteret) cbNoteret->setFocus();
+    TfPaperDlg::ControlsToObj(obj);
+    static_cast<TAktie&>(obj).AnlagAktivType = 1;
 }
 
 void TfAktie::cbNoteretClick() {
@@ -161,16 +159,11 @@ void TfAktie::btnOKClick() {
 TfObligat::TfObligat(QWidget* parent) : TfPaperDlg(parent) {
     setObjectName(QStringLiteral("fObligat"));
     HelpContext = 1422;
-    pbRentesats = new app::TPBNumEdit(tsStamdata);
-    pbRentesats->setObjectName(QStringLiteral("pbRentesats"));
-    SetHelpContext(pbRentesats, 1387);
-    cbTilskrivning = new QComboBox(tsStamdata);
-    cbTilskrivning->setObjectName(QStringLiteral("cbTilskrivning"));
-    SetHelpContext(cbTilskrivning, 1402);
-    pbTerminsdato = new app::TPBMaskEdit(tsStamdata);
-    pbTerminsdato->setObjectName(QStringLiteral("pbTerminsdato"));
+    yearEmptyKeeps_ = true;
+    pbRentesats = Named(new app::TPBNumEdit(tsStamdata), "pbRentesats", 1387);
+    cbTilskrivning = Named(new QComboBox(tsStamdata), "cbTilskrivning", 1402);
+    pbTerminsdato = Named(new app::TPBMaskEdit(tsStamdata), "pbTerminsdato", 1400);
     pbTerminsdato->setInputMask(QStringLiteral("00-00; "));
-    SetHelpContext(pbTerminsdato, 1400);
     cbOpfMinRente =
         Box(tsStamdata, "cbOpfMinRente", "Opfyldte mindsterenten ved fordringens stiftelse", 1434);
     cbErhvFLaan = Box(tsStamdata, "cbErhvFLaan", "Erhvervet for lånte midler", 1434);
@@ -189,8 +182,30 @@ TfObligat::TfObligat(QWidget* parent) : TfPaperDlg(parent) {
     for (QCheckBox* box :
          {cbOpfMinRente, cbErhvFLaan, cbErhvVVederl, cbPlaceriDepot, cbInvBevis, cbVPRegistret})
         form->addRow(QString(), box);
-    Track(pbRentesats);
-    Track(cbTilskrivning);
+    BindCommon(TObligation::ErrorField::FondsKode);
+    Bind(pbRentesats, &TObligation::RenteSats, -1, 25);
+    // The crediting period's place in the list ObjToControls fills; ControlsToObj has refused a
+    // text the list does not hold before this stores.
+    BindRule<TObligation>(
+        cbTilskrivning,
+        [](const TObligation& b) {
+            return app::SelectComboIndex(CreditingPeriods(), TilskrivTypeToStr(b.Tilskriv));
+        },
+        [](TObligation& b, int index) {
+            const std::vector<std::string> periods = CreditingPeriods();
+            b.Tilskriv = StrToTilskrivType(
+                index >= 0 && index < static_cast<int>(periods.size()) ? periods[index] : "");
+        });
+    BindRule<TObligation>(
+        pbTerminsdato, [](const TObligation& b) { return TermText(b.Terminsdato); },
+        [](TObligation& b, const std::string& text) { b.Terminsdato = ParseTermDate(text); },
+        TObligation::ErrorField::Terminsdato);
+    BindMark(*this, cbOpfMinRente, &TObligation::MindstRente);
+    BindMark(*this, cbErhvFLaan, &TObligation::LaanMidler);
+    BindMark(*this, cbErhvVVederl, &TObligation::VedlNaering);
+    BindMark(*this, cbPlaceriDepot, &TObligation::DanskDepot);
+    BindMark(*this, cbInvBevis, &TObligation::Investeringsbevis);
+    BindMark(*this, cbVPRegistret, &TObligation::VPRegistreret);
     isinExits_.push_back(pbRentesats);
     isinExits_.push_back(pbValuta);
     connect(cbInvBevis, &QCheckBox::clicked, this, [this] { cbInvBevisClick(); });
@@ -199,17 +214,11 @@ TfObligat::TfObligat(QWidget* parent) : TfPaperDlg(parent) {
 }
 
 void TfObligat::ObjToControls(TBusinessObj& obj) {
+    cbTilskrivning->clear();
+    for (const std::string& p : CreditingPeriods()) cbTilskrivning->addItem(ToQ(p));
     TfPaperDlg::ObjToControls(obj);
     auto& b = static_cast<TObligation&>(obj);
-    IsinNameTypes();
-    app::SetNumEditType(pbRentesats, 25);
-    std::vector<std::string> periods;
-    FillTilskrivTypeList(periods);
-    cbTilskrivning->clear();
-    for (const std::string& p : periods) cbTilskrivning->addItem(ToQ(p));
-    pbIsinkode->setText(ToQ(b.FondsKode));
-
-    bool lookedUp = false;
+    // An unnamed bond takes its name and terms from the price database.
     if (b.GetNavn().empty() && PriceDbAvailable()) {
         std::string name;
         double term = 0, rate = 0;
@@ -225,29 +234,14 @@ void TfObligat::ObjToControls(TBusinessObj& obj) {
                 ToQ(TilskrivTypeToStr(period == tsMaaned ? tsKvartal
                                                          : static_cast<std::uint8_t>(period))),
                 cbTilskrivning);
-            pbTerminsdato->setText(TermText(term));
+            pbTerminsdato->setText(ToQ(TermText(term)));
             Modified = true;
-            lookedUp = true;
         }
     }
-    if (!lookedUp) {
-        pbNavn->setText(ToQ(b.GetNavn()));
-        pbRentesats->SetValue(b.RenteSats);
-        cbTilskrivning->setCurrentIndex(-1);
-        app::SelectComboText(ToQ(TilskrivTypeToStr(b.Tilskriv)), cbTilskrivning);
-        pbTerminsdato->setText(TermText(b.Terminsdato));
-    }
-    cbOpfMinRente->setChecked(b.MindstRente != 0);
-    cbErhvFLaan->setChecked(b.LaanMidler != 0);
-    cbErhvVVederl->setChecked(b.VedlNaering != 0);
-    cbPlaceriDepot->setChecked(b.DanskDepot != 0);
-    cbInvBevis->setChecked(b.Investeringsbevis != 0);
-    cbVPRegistret->setChecked(b.VPRegistreret != 0);
     app::EnableControl(pbTerminsdato);
     if (cbInvBevis->isChecked()) cbInvBevisClick();
-    SubgroupToControls(b);
-    pbValuta->setText(ToQ(b.DefaultValuta->ValutaKode));
-    PrinciplesToControls(b);
+    PrinciplesToControls();
+    TakeFilledValues();
     pcPages->setCurrentIndex(0);
     FocusInitial();
     if (pbIsinkode->text().trimmed().isEmpty()) {
@@ -259,6 +253,7 @@ void TfObligat::ObjToControls(TBusinessObj& obj) {
 void TfObligat::ControlsToObj(TBusinessObj& obj) {
     auto& b = static_cast<TObligation&>(obj);
     CheckIsinUnique();
+    // The interest terms come from three controls and are compared before any is stored.
     std::uint8_t period = 0;
     try {
         period = StrToTilskrivType(cbTilskrivning->currentText().toStdString());
@@ -268,30 +263,12 @@ void TfObligat::ControlsToObj(TBusinessObj& obj) {
         // The close check shows it and keeps the dialog open.
         throw EBusinessObjError(e.what());
     }
-    const double rate = pbRentesats->Value();
-    const double term = ParseTermDate(pbTerminsdato->text().toStdString());
     // Against the bond as bound: an earlier refused attempt has already stored the new terms.
     const auto* bound = dynamic_cast<const TObligation*>(Backup());
-    InterestChanged = InterestTermsChanged(bound ? *bound : b, rate, period, term);
-    b.FondsKode = pbIsinkode->text().toStdString();
-    b.Navn = pbNavn->text().toStdString();
-    b.RenteSats = rate;
-    b.Tilskriv = period;
-    b.Terminsdato = term;
+    InterestChanged = InterestTermsChanged(bound ? *bound : b, pbRentesats->Value(), period,
+                                           ParseTermDate(pbTerminsdato->text().toStdString()));
+    TfPaperDlg::ControlsToObj(b);
     b.AnlagAktivType = 2;
-    b.MindstRente = cbOpfMinRente->isChecked() ? 1 : 0;
-    b.LaanMidler = cbErhvFLaan->isChecked() ? 1 : 0;
-    b.VedlNaering = cbErhvVVederl->isChecked() ? 1 : 0;
-    b.DanskDepot = cbPlaceriDepot->isChecked() ? 1 : 0;
-    b.Investeringsbevis = cbInvBevis->isChecked() ? 1 : 0;
-    b.VPRegistreret = cbVPRegistret->isChecked() ? 1 : 0;
-    StoreCommon(b, true);
-}
-
-void TfObligat::FocusField(int fieldId) {
-    TfPaperDlg::FocusField(fieldId);
-    if (fieldId == TObligation::ErrorField::Terminsdato) pbTerminsdato->setFocus();
-    if (fieldId == TObligation::ErrorField::FondsKode) pbIsinkode->setFocus();
 }
 
 void TfObligat::cbInvBevisClick() {

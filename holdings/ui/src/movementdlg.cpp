@@ -32,6 +32,7 @@
 #include "store/util/clock.h"
 #include "store/util/dateconv.h"
 #include "store/util/strutil.h"
+#include "window/build.h"
 
 namespace lyro::holdings {
 
@@ -57,13 +58,6 @@ QFrame* Panel(QWidget* parent, const char* name) {
     auto* row = new QHBoxLayout(p);
     row->setContentsMargins(0, 0, 0, 0);
     return p;
-}
-
-template <class W>
-W* Named(W* w, const char* name, int help = 0) {
-    w->setObjectName(QString::fromLatin1(name));
-    if (help > 0) SetHelpContext(w, help);
-    return w;
 }
 
 }  // namespace

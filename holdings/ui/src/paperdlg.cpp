@@ -1,6 +1,6 @@
 // The share and bond master data dialogs' common part: the principle page and its rules, the
-// §19 dates and "Kurser", the ISIN check, change tracking, key filters and the price-database
-// calls.
+// §19 dates and "Kurser", the ISIN check, the common bindings, key filters and the
+// price-database calls.
 #include "holdings/ui/paperdlg.h"
 
 #include <QFocusEvent>
@@ -19,6 +19,7 @@
 #include "domain/zuvedozoruz.h"
 #include "holdings/core/ports.h"
 #include "store/util/dateconv.h"
+#include "window/build.h"
 
 namespace lyro::holdings {
 
@@ -44,21 +45,10 @@ TfPaperDlg::TfPaperDlg(QWidget* parent) : TfZazDlg(parent) {
     tsPrincip->setObjectName(QStringLiteral("tsPrincip"));
     pcPages->addTab(tsPrincip, QStringLiteral("&Beregningsprincip (skattemæssigt) "));
 
-    pbIsinkode = new app::TPBEdit(tsStamdata);
-    pbIsinkode->setObjectName(QStringLiteral("pbIsinkode"));
-    SetHelpContext(pbIsinkode, 1355);
-    pbNavn = new app::TPBEdit(tsStamdata);
-    pbNavn->setObjectName(QStringLiteral("pbNavn"));
-    SetHelpContext(pbNavn, 1372);
-    cbUndergruppe = new QComboBox(tsStamdata);
-    cbUndergruppe->setObjectName(QStringLiteral("cbUndergruppe"));
-    SetHelpContext(cbUndergruppe, 1483);
-    pbValuta = new app::TPBEdit(tsStamdata);
-    pbValuta->setObjectName(QStringLiteral("pbValuta"));
-    SetHelpContext(pbValuta, 1488);
-    for (QWidget* w : {static_cast<QWidget*>(pbIsinkode), static_cast<QWidget*>(pbNavn),
-                       static_cast<QWidget*>(cbUndergruppe), static_cast<QWidget*>(pbValuta)})
-        Track(w);
+    pbIsinkode = Named(new app::TPBEdit(tsStamdata), "pbIsinkode", 1355);
+    pbNavn = Named(new app::TPBEdit(tsStamdata), "pbNavn", 1372);
+    cbUndergruppe = Named(new QComboBox(tsStamdata), "cbUndergruppe", 1483);
+    pbValuta = Named(new app::TPBEdit(tsStamdata), "pbValuta", 1488);
     isinExits_.push_back(pbIsinkode);
     BuildPrinciplePage();
     pcPages->setCurrentIndex(0);
@@ -97,9 +87,66 @@ TPersonControls TfPaperDlg::BuildPerson(QWidget* parent, int person) {
     row->addWidget(c.Year);
     row->addStretch();
     box->addLayout(row);
-    Track(c.Switch);
-    Track(c.Year);
     return c;
+}
+
+template <std::uint8_t TZuvedoZoruz::*Principle, std::int32_t TZuvedoZoruz::*Year>
+void TfPaperDlg::BindPerson(TPersonControls& c) {
+    const std::pair<QRadioButton*, int> radios[] = {
+        {c.Realisation, kRealisation}, {c.Lager, kMarkToMarket}, {c.Modificeret, kModified}};
+    for (const auto& [radio, principle] : radios)
+        BindRule<TZuvedoZoruz>(
+            radio, [principle](const TZuvedoZoruz& p) { return p.*Principle == principle; },
+            [principle](TZuvedoZoruz& p, bool on) {
+                if (on) p.*Principle = static_cast<std::uint8_t>(principle);
+            });
+    // The year shows only beside realisation with the switch made; the switch is shown from it
+    // (PrinciplesToControls) and stored through it.
+    BindRule<TZuvedoZoruz>(
+        c.Year,
+        [](const TZuvedoZoruz& p) {
+            return p.*Principle == kRealisation && p.*Year >= 1 ? std::to_string(p.*Year)
+                                                                : std::string();
+        },
+        [this](TZuvedoZoruz& p, const std::string& typed) {
+            const std::string text = TrimmedText(QString::fromStdString(typed));
+            if (!text.empty())
+                p.*Year = std::stoi(text);
+            else if (!yearEmptyKeeps_)
+                p.*Year = 0;
+        });
+}
+
+void TfPaperDlg::BindCommon(std::int32_t isinFieldId) {
+    Bind(pbIsinkode, &TZuvedoZoruz::FondsKode, isinFieldId, 1);
+    // The name as shown (trimmed); a price-database name replaces an empty one after the fill.
+    BindRule<TZuvedoZoruz>(
+        pbNavn, [](const TZuvedoZoruz& p) { return p.GetNavn(); },
+        [](TZuvedoZoruz& p, const std::string& v) { p.Navn = v; }, -1, 3);
+    // The list position of the subgroup among the customer's (filled by ObjToControls); 0 none.
+    BindRule<TZuvedoZoruz>(
+        cbUndergruppe,
+        [this](const TZuvedoZoruz& p) {
+            const TKunde* k = Customer();
+            return k ? k->IndexOfUndergruppe(p.UndergruppeId) + 1 : -1;
+        },
+        [this](TZuvedoZoruz& p, int index) {
+            const TKunde* k = Customer();
+            const TUndergruppeObj* group = index < 1 || !k ? nullptr : k->GetUndergruppe(index - 1);
+            p.UndergruppeId = group ? group->GruppeId : 0;
+        });
+    BindRule<TZuvedoZoruz>(
+        pbValuta, [](const TZuvedoZoruz& p) { return p.DefaultValuta->ValutaKode; },
+        [](TZuvedoZoruz& p, const std::string& v) { p.DefaultValuta->ValutaKode = v; }, -1, 0);
+    BindPerson<&TZuvedoZoruz::BeregningsPrincipP1, &TZuvedoZoruz::IndkomstAarP1>(P1);
+    BindPerson<&TZuvedoZoruz::BeregningsPrincipP2, &TZuvedoZoruz::IndkomstAarP2>(P2);
+    // Shown only while the principles open them (PrinciplesToControls clears them otherwise).
+    BindRule<TZuvedoZoruz>(
+        deFra, [](const TZuvedoZoruz& p) { return p.FraDato > 0 ? p.FraDato : 0.0; },
+        [](TZuvedoZoruz& p, double d) { p.FraDato = d; }, TZuvedoZoruz::ErrorField::FraDato);
+    BindRule<TZuvedoZoruz>(
+        deTil, [](const TZuvedoZoruz& p) { return p.TilDato > 0 ? p.TilDato : 0.0; },
+        [](TZuvedoZoruz& p, double d) { p.TilDato = d; });
 }
 
 void TfPaperDlg::BuildPrinciplePage() {
@@ -143,21 +190,13 @@ void TfPaperDlg::BuildPrinciplePage() {
     page->addWidget(modi);
     page->addStretch();
     connect(bKurser, &QPushButton::clicked, this, [this] { bKurserClick(); });
-    Track(deFra);
-    Track(deTil);
 }
 
-// --- Tracking, key filters and exits ---
-
-void TfPaperDlg::Track(QWidget* control) {
-    tracked_.push_back(control);
-    control->installEventFilter(this);
-}
+// --- Key filters and exits ---
 
 bool TfPaperDlg::eventFilter(QObject* watched, QEvent* e) {
     auto* w = qobject_cast<QWidget*>(watched);
-    const bool tracked = w && std::find(tracked_.begin(), tracked_.end(), w) != tracked_.end();
-    if (tracked && e->type() == QEvent::KeyPress && (w == pbNavn || w == pbValuta)) {
+    if (w && e->type() == QEvent::KeyPress && (w == pbNavn || w == pbValuta)) {
         const QString text = static_cast<QKeyEvent*>(e)->text();
         if (!text.isEmpty()) {
             char32_t key = text.at(0).unicode();
@@ -168,33 +207,28 @@ bool TfPaperDlg::eventFilter(QObject* watched, QEvent* e) {
             if (key == 0) return true;
         }
     }
-    if (tracked && e->type() == QEvent::FocusIn) InputFieldEnter(w);
-    if (tracked && e->type() == QEvent::FocusOut) {
-        // Another window taking the focus is no leaving of the field.
+    // Another window taking the focus is no leaving of the field: the binding list's exit
+    // is skipped.
+    if (e->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            if (std::find(isinExits_.begin(), isinExits_.end(), w) != isinExits_.end()) {
-                pbIsinkodeExit(w);
-            } else if (w == deFra) {
-                deFraExit();
-            } else {
-                InputFieldExit(w);
-            }
-        }
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return QDialog::eventFilter(watched, e);
     }
     return TfZazDlg::eventFilter(watched, e);
 }
 
 void TfPaperDlg::InputFieldEnter(QWidget* control) {
+    TfZazDlg::InputFieldEnter(control);
     EnterText = app::GetVisualControlStr(control);
 }
 
 void TfPaperDlg::InputFieldExit(QWidget* control) {
-    if (app::GetVisualControlStr(control) != EnterText) Modified = true;
-}
-
-bool TfPaperDlg::IsModified() {
-    return TfZazDlg::IsModified() || Modified;
+    if (std::find(isinExits_.begin(), isinExits_.end(), control) != isinExits_.end())
+        pbIsinkodeExit(control);
+    else if (control == deFra)
+        deFraExit();
+    else
+        TfZazDlg::InputFieldExit(control);
 }
 
 void TfPaperDlg::pbIsinkodeExit(QWidget* sender) {
@@ -203,7 +237,7 @@ void TfPaperDlg::pbIsinkodeExit(QWidget* sender) {
         pbIsinkode->setFocus();
         return;
     }
-    InputFieldExit(sender ? sender : pbIsinkode);
+    TfZazDlg::InputFieldExit(sender ? sender : pbIsinkode);
 }
 
 bool TfPaperDlg::IsinTaken() const {
@@ -218,10 +252,9 @@ void TfPaperDlg::CheckIsinUnique() const {
 
 void TfPaperDlg::FocusField(int fieldId) {
     pcPages->setCurrentIndex(0);
-    if (fieldId == TZuvedoZoruz::ErrorField::FraDato) {
-        pcPages->setCurrentIndex(1);
-        deFra->setFocus();
-    }
+    for (const app::TFieldBinding& b : Bindings())
+        if (b.FieldId == fieldId && tsPrincip->isAncestorOf(b.Control)) pcPages->setCurrentIndex(1);
+    TfZazDlg::FocusField(fieldId);
 }
 
 // --- Principles ---
@@ -293,29 +326,23 @@ void TfPaperDlg::cbLagerprincipClick(TPersonControls& person) {
     WritePerson(p, person);
 }
 
-void TfPaperDlg::PrinciplesToControls(const TZuvedoZoruz& paper) {
+void TfPaperDlg::ObjToControls(TBusinessObj& obj) {
+    cbUndergruppe->clear();
     if (const TKunde* k = Customer()) {
         civilstand_ = k->Civilstand;
         beskatning_ = k->Beskatning;
+        std::vector<std::string> list;
+        k->FillUndergrupper(list);
+        for (const std::string& s : list) cbUndergruppe->addItem(QString::fromStdString(s));
     }
-    auto fill = [](TPersonControls& c, std::uint8_t principle, std::int32_t year) {
-        QRadioButton* radios[] = {c.Realisation, c.Lager, c.Modificeret};
-        for (int i = 0; i < 3; ++i) {
-            radios[i]->setAutoExclusive(false);
-            radios[i]->setChecked(principle == i);
-            radios[i]->setAutoExclusive(true);
-        }
-        const bool switched = principle == kRealisation && year >= 1;
-        c.Switch->setChecked(switched);
-        c.Year->setText(switched ? QString::number(year) : QString());
-    };
-    fill(P1, paper.BeregningsPrincipP1, paper.IndkomstAarP1);
-    fill(P2, paper.BeregningsPrincipP2, paper.IndkomstAarP2);
+    TfZazDlg::ObjToControls(obj);
+}
+
+void TfPaperDlg::PrinciplesToControls() {
+    // A switch is made where a year is shown (the year's binding shows it only then).
+    for (TPersonControls* c : {&P1, &P2})
+        c->Switch->setChecked(!TrimmedText(c->Year->text()).empty());
     rbPrincipClick();
-    if (deFra->isEnabled()) {
-        deFra->SetDate(paper.FraDato > 0 ? paper.FraDato : 0);
-        deTil->SetDate(paper.TilDato > 0 ? paper.TilDato : 0);
-    }
     app::DisableControl(deTil, false);
 }
 
@@ -326,12 +353,12 @@ void TfPaperDlg::deFraExit() {
     const TKunde* k = Customer();
     if (!k || !AsksSameIncomeYear(app::GetVisualControlStr(deFra), EnterText, deFra->Date(),
                                   Paper().FraDato, k->StartDato)) {
-        InputFieldExit(deFra);
+        TfZazDlg::InputFieldExit(deFra);
         return;
     }
     if (Ask(kSameIncomeYear, mtConfirmation, mbOK) == mrOk) {
         Paper().TilDato = deTil->Date();
-        InputFieldExit(deFra);
+        TfZazDlg::InputFieldExit(deFra);
     } else {
         deFra->setText(QString::fromStdString(EnterText));
     }
@@ -364,48 +391,9 @@ TKunde* TfPaperDlg::Customer() const {
     return BusinessObj() ? Paper().GetKunde() : nullptr;
 }
 
-void TfPaperDlg::IsinNameTypes() {
-    app::SetEditType(pbIsinkode, 1);
-    app::SetEditType(pbNavn, 3);
-    app::SetEditType(pbValuta, 0);
-}
-
-void TfPaperDlg::SubgroupToControls(const TZuvedoZoruz& paper) {
-    cbUndergruppe->clear();
-    const TKunde* k = Customer();
-    if (!k) return;
-    std::vector<std::string> list;
-    k->FillUndergrupper(list);
-    for (const std::string& s : list) cbUndergruppe->addItem(QString::fromStdString(s));
-    cbUndergruppe->setCurrentIndex(k->IndexOfUndergruppe(paper.UndergruppeId) + 1);
-}
-
 void TfPaperDlg::FocusInitial() {
     if (InitialFocus == ifNavn) pbNavn->setFocus();
     if (InitialFocus == ifIsin) pbIsinkode->setFocus();
-}
-
-void TfPaperDlg::StoreCommon(TZuvedoZoruz& paper, bool yearEmptyKeeps) const {
-    const int index = cbUndergruppe->currentIndex();
-    const TKunde* k = Customer();
-    const TUndergruppeObj* group = index < 1 || !k ? nullptr : k->GetUndergruppe(index - 1);
-    paper.UndergruppeId = group ? group->GruppeId : 0;
-    paper.DefaultValuta->ValutaKode = pbValuta->text().toStdString();
-    auto store = [yearEmptyKeeps](const TPersonControls& c, std::uint8_t& principle,
-                                  std::int32_t& year) {
-        if (c.Realisation->isChecked()) principle = kRealisation;
-        if (c.Lager->isChecked()) principle = kMarkToMarket;
-        if (c.Modificeret->isChecked()) principle = kModified;
-        const std::string text = TrimmedText(c.Year->text());
-        if (!text.empty())
-            year = std::stoi(text);
-        else if (!yearEmptyKeeps)
-            year = 0;
-    };
-    store(P1, paper.BeregningsPrincipP1, paper.IndkomstAarP1);
-    store(P2, paper.BeregningsPrincipP2, paper.IndkomstAarP2);
-    paper.FraDato = ParseDateText(deFra->text().toStdString(), 0);
-    paper.TilDato = ParseDateText(deTil->text().toStdString(), 0);
 }
 
 bool TfPaperDlg::PriceDbCall(const std::function<void()>& call) {

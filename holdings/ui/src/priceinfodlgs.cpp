@@ -1,5 +1,5 @@
-// The historical price dialogs: the header and tracking they share, and each one's binding
-// and storing.
+// The historical price dialogs: the header and bound price edits they share, and each one's
+// bindings.
 #include "holdings/ui/priceinfodlgs.h"
 
 #include <QFocusEvent>
@@ -17,6 +17,7 @@
 #include "domain/obligation.h"
 #include "holdings/core/masterrules.h"
 #include "store/util/dateconv.h"
+#include "window/build.h"
 #include "window/taborder.h"
 
 namespace lyro::holdings {
@@ -55,10 +56,8 @@ void TfPriceInfoDlg::BuildHeader(const char* isinName) {
     auto* grid = new QGridLayout(header_);
     grid->addWidget(BoldLabel(QStringLiteral("ISIN-kode:"), header_), 0, 0);
     grid->addWidget(BoldLabel(QStringLiteral("Navn:"), header_), 1, 0);
-    labIsin_ = new QLabel(header_);
-    labIsin_->setObjectName(QString::fromLatin1(isinName));
-    labNavn = new QLabel(header_);
-    labNavn->setObjectName(QStringLiteral("labNavn"));
+    labIsin_ = Named(new QLabel(header_), isinName);
+    labNavn = Named(new QLabel(header_), "labNavn");
     grid->addWidget(labIsin_, 0, 1);
     grid->addWidget(labNavn, 1, 1);
     grid->setColumnStretch(1, 1);
@@ -73,42 +72,29 @@ void TfPriceInfoDlg::ShowPaper(const TZuvedoZoruz& paper, int fitWidth) {
                      : name);
 }
 
-app::TPBNumEdit* TfPriceInfoDlg::PriceEdit(const char* name) {
-    auto* edit = new app::TPBNumEdit(pnlClient);
-    edit->setObjectName(QString::fromLatin1(name));
-    app::SetNumEditType(edit, kPriceEditType);
-    Track(edit);
+template <class O>
+app::TPBNumEdit* TfPriceInfoDlg::PriceEdit(const char* name, double O::*price, std::int32_t fieldId,
+                                           bool onlyEnabled) {
+    auto* edit = Named(new app::TPBNumEdit(pnlClient), name);
+    BindRule<O>(
+        edit, [price](const O& o) { return o.*price; },
+        [edit, price, onlyEnabled](O& o, double v) {
+            // A price the opener does not let the operator type keeps its stored value.
+            if (!onlyEnabled || edit->isEnabled()) o.*price = v;
+        },
+        fieldId, kPriceEditType);
     return edit;
 }
 
-void TfPriceInfoDlg::Track(QWidget* control) {
-    control->installEventFilter(this);
-    control->setProperty("lyroTracked", true);
-}
-
 bool TfPriceInfoDlg::eventFilter(QObject* watched, QEvent* e) {
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (w && w->property("lyroTracked").toBool()) {
-        if (e->type() == QEvent::FocusIn) InputFieldEnter(w);
-        if (e->type() == QEvent::FocusOut) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                InputFieldExit(w);
-        }
+    // Another window taking the focus is no leaving of the field: the binding list's exit is
+    // skipped.
+    if (e->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return QDialog::eventFilter(watched, e);
     }
     return TfZazDlg::eventFilter(watched, e);
-}
-
-void TfPriceInfoDlg::InputFieldEnter(QWidget* control) {
-    EnterText = app::GetVisualControlStr(control);
-}
-
-void TfPriceInfoDlg::InputFieldExit(QWidget* control) {
-    if (app::GetVisualControlStr(control) != EnterText) Modified = true;
-}
-
-bool TfPriceInfoDlg::IsModified() {
-    return TfZazDlg::IsModified() || Modified;
 }
 
 void TfPriceInfoDlg::btnOKClick() {
@@ -124,12 +110,12 @@ TfAkNoter::TfAkNoter(QWidget* parent) : TfPriceInfoDlg(parent) {
     HelpContext = 1061;
     BuildHeader("labNr");
     auto* grid = new QGridLayout;
-    deDato = new app::TDateEd(pnlClient);
-    deDato->setObjectName(QStringLiteral("deDato"));
+    deDato = Named(new app::TDateEd(pnlClient), "deDato", 1432);
     deDato->AllowEmpty = true;
-    SetHelpContext(deDato, 1432);
-    Track(deDato);
-    pbKurs = PriceEdit("pbKurs");
+    BindRule<TAktie>(
+        deDato, [](const TAktie& a) { return a.OvDato > 0 ? a.OvDato : 0.0; },
+        [](TAktie& a, double d) { a.OvDato = d; });
+    pbKurs = PriceEdit("pbKurs", &TAktie::OvKurs);
     SetHelpContext(pbKurs, 1433);
     grid->addWidget(
         new QLabel(QStringLiteral("Hvilken dato er aktien overgået fra noteret til unoteret?")), 0,
@@ -146,18 +132,12 @@ TfAkNoter::TfAkNoter(QWidget* parent) : TfPriceInfoDlg(parent) {
 
 void TfAkNoter::ObjToControls(TBusinessObj& obj) {
     TfPriceInfoDlg::ObjToControls(obj);
-    auto& a = static_cast<TAktie&>(obj);
-    app::SetNumEditType(pbKurs, kPriceEditType);
-    ShowPaper(a, 0);
-    deDato->SetDate(a.OvDato > 0 ? a.OvDato : 0);
-    pbKurs->SetValue(a.OvKurs);
+    ShowPaper(static_cast<TAktie&>(obj), 0);
 }
 
 void TfAkNoter::ControlsToObj(TBusinessObj& obj) {
-    auto& a = static_cast<TAktie&>(obj);
-    a.OvDato = ParseDateText(deDato->text().toStdString(), 0);
-    a.OvKurs = pbKurs->Value();
-    a.AnlagAktivType = 1;
+    TfPriceInfoDlg::ControlsToObj(obj);
+    static_cast<TAktie&>(obj).AnlagAktivType = 1;
 }
 
 // --- TfAkYdObl ---
@@ -167,10 +147,9 @@ TfAkYdObl::TfAkYdObl(QWidget* parent) : TfPriceInfoDlg(parent) {
     resize(app::ScaleByDpi(520), app::ScaleByDpi(176));
     HelpContext = 1050;
     BuildHeader("labFondskode");
-    cbNoteret = new QCheckBox(QStringLiteral("Noteret"), header_);
-    cbNoteret->setObjectName(QStringLiteral("cbNoteret"));
-    cbHovedaktionaer = new QCheckBox(QStringLiteral("Hovedaktionær"), header_);
-    cbHovedaktionaer->setObjectName(QStringLiteral("cbHovedaktionaer"));
+    cbNoteret = Named(new QCheckBox(QStringLiteral("Noteret"), header_), "cbNoteret");
+    cbHovedaktionaer =
+        Named(new QCheckBox(QStringLiteral("Hovedaktionær"), header_), "cbHovedaktionaer");
     cbNoteret->setEnabled(false);
     cbHovedaktionaer->setEnabled(false);
     auto* headerGrid = static_cast<QGridLayout*>(header_->layout());
@@ -179,7 +158,7 @@ TfAkYdObl::TfAkYdObl(QWidget* parent) : TfPriceInfoDlg(parent) {
     auto* grid = new QGridLayout;
     grid->addWidget(BoldLabel(QStringLiteral("Kurs"), pnlClient), 0, 0);
     grid->addWidget(BoldLabel(QStringLiteral("Pr. Dato"), pnlClient), 0, 1);
-    pbDato190593 = PriceEdit("pbDato190593");
+    pbDato190593 = PriceEdit("pbDato190593", &TAktie::Kurs19930519, -1, true);
     grid->addWidget(pbDato190593, 1, 0);
     grid->addWidget(new QLabel(QStringLiteral("19.05.1993"), pnlClient), 1, 1);
     grid->setColumnStretch(2, 1);
@@ -192,19 +171,13 @@ TfAkYdObl::TfAkYdObl(QWidget* parent) : TfPriceInfoDlg(parent) {
 void TfAkYdObl::ObjToControls(TBusinessObj& obj) {
     TfPriceInfoDlg::ObjToControls(obj);
     auto& a = static_cast<TAktie&>(obj);
-    app::SetNumEditType(pbDato190593, kPriceEditType);
     ShowPaper(a, 120);
+    // Shown only: the share's listing and the holding's mark.
     cbNoteret->setChecked(a.Noteret != nsEjNoteret);
     cbHovedaktionaer->setChecked(MainShareholder);
-    pbDato190593->SetValue(a.Kurs19930519);
     const bool editable = Price1993Editable(FirstDate);
     EnableIf(pbDato190593, editable);
     if (editable) pbDato190593->setFocus();
-}
-
-void TfAkYdObl::ControlsToObj(TBusinessObj& obj) {
-    auto& a = static_cast<TAktie&>(obj);
-    if (pbDato190593->isEnabled()) a.Kurs19930519 = pbDato190593->Value();
 }
 
 // --- TfObYdObl ---
@@ -217,9 +190,12 @@ TfObYdObl::TfObYdObl(QWidget* parent) : TfPriceInfoDlg(parent) {
     auto* grid = new QGridLayout;
     grid->addWidget(BoldLabel(QStringLiteral("Kurs"), pnlClient), 0, 0);
     grid->addWidget(BoldLabel(QStringLiteral("Pr. Dato"), pnlClient), 0, 1);
-    pbDato311297 = PriceEdit("pbDato311297");
-    pbDato160692 = PriceEdit("pbDato160692");
-    pbDato311290 = PriceEdit("pbDato311290");
+    pbDato311297 =
+        PriceEdit("pbDato311297", &TObligation::K311297, TObligation::ErrorField::K311297, true);
+    pbDato160692 =
+        PriceEdit("pbDato160692", &TObligation::K160692, TObligation::ErrorField::K160692, true);
+    pbDato311290 =
+        PriceEdit("pbDato311290", &TObligation::K311290, TObligation::ErrorField::K311290, true);
     grid->addWidget(pbDato311297, 1, 0);
     grid->addWidget(new QLabel(QStringLiteral("31.12.1997"), pnlClient), 1, 1);
     grid->addWidget(pbDato160692, 2, 0);
@@ -240,40 +216,23 @@ TfObYdObl::TfObYdObl(QWidget* parent) : TfPriceInfoDlg(parent) {
 void TfObYdObl::ObjToControls(TBusinessObj& obj) {
     TfPriceInfoDlg::ObjToControls(obj);
     auto& b = static_cast<TObligation&>(obj);
-    for (app::TPBNumEdit* e : {pbDato311297, pbDato160692, pbDato311290})
-        app::SetNumEditType(e, kPriceEditType);
     ShowPaper(b, 150);
-    double price1997 = b.K311297;
-    if (price1997 == 0 && PriceDbAvailable()) {
+    // A missing 1997 price is fetched from the price database.
+    if (b.K311297 == 0 && PriceDbAvailable()) {
         try {
-            price1997 = Get3112Kurs(b.FondsKode, 1997);
+            pbDato311297->SetValue(Get3112Kurs(b.FondsKode, 1997));
         } catch (const std::exception& e) {
             // The stored price stays; the dialog opens.
             Ask(e.what(), mtError, mbOK);
         }
     }
-    pbDato311297->SetValue(price1997);
-    pbDato160692->SetValue(b.K160692);
-    pbDato311290->SetValue(b.K311290);
     EnableIf(pbDato311297, Need311297);
     EnableIf(pbDato160692, Need160692);
     EnableIf(pbDato311290, Need311290);
+    TakeFilledValues();
     app::TPBNumEdit* order[] = {pbDato311297, pbDato160692, pbDato311290};
     const int first = FirstNeededPrice(Need311297, Need160692, Need311290);
     if (first >= 0) order[first]->setFocus();
-}
-
-void TfObYdObl::ControlsToObj(TBusinessObj& obj) {
-    auto& b = static_cast<TObligation&>(obj);
-    if (pbDato311297->isEnabled()) b.K311297 = pbDato311297->Value();
-    if (pbDato160692->isEnabled()) b.K160692 = pbDato160692->Value();
-    if (pbDato311290->isEnabled()) b.K311290 = pbDato311290->Value();
-}
-
-void TfObYdObl::FocusField(int fieldId) {
-    if (fieldId == TObligation::kId + 2) pbDato311290->setFocus();
-    if (fieldId == TObligation::kId + 3) pbDato160692->setFocus();
-    if (fieldId == TObligation::kId + 4) pbDato311297->setFocus();
 }
 
 }  // namespace lyro::holdings

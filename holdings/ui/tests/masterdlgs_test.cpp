@@ -6,16 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTabBar>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "app/core/testing/recording_services.h"
 #include "app/ui/messagedlg.h"
 #include "app/ui/testing/uitest.h"
 #include "bridge/pricedb.h"
+#include "domain/enums.h"
 #include "domain/testing/customer_builder.h"
 #include "domain/testing/fake_runcontext.h"
 #include "holdings/testing/portdoubles.h"
@@ -402,6 +406,195 @@ TEST_F(PaperDialogs, BondSwitchYearAndAStoredMonthlyPeriod) {
     SaveShot(&dlg, "fObligat_principle");
 }
 
+// --- Every bound field ---
+
+// Every plain field of the paper dialogs, one row a bound control: what the operator leaves in
+// it and the field that must then hold it. Each dialog is shown on a paper whose fields differ
+// from the rows' values; each row fills its control and the dialog stores: a binding dropped or
+// bound to another field fails its row, and a binding with no row fails the dialog's count.
+TEST_F(PaperDialogs, EveryBoundControlOfTheDialogsReachesItsField) {
+    struct Row {
+        const char* control;
+        std::function<void(QWidget*)> fill;
+        std::function<bool(const TBusinessObj&)> holds;
+    };
+    const auto text = [](const char* t) {
+        return [t](QWidget* w) { dynamic_cast<QLineEdit*>(w)->setText(QString::fromUtf8(t)); };
+    };
+    const auto number = [](double v) {
+        return [v](QWidget* w) { dynamic_cast<app::TPBNumEdit*>(w)->SetValue(v); };
+    };
+    const auto date = [](double d) {
+        return [d](QWidget* w) { dynamic_cast<app::TDateEd*>(w)->SetDate(d); };
+    };
+    const auto tick = [](bool on) {
+        return [on](QWidget* w) { dynamic_cast<QAbstractButton*>(w)->setChecked(on); };
+    };
+    const auto index = [](int i) {
+        return [i](QWidget* w) { dynamic_cast<QComboBox*>(w)->setCurrentIndex(i); };
+    };
+    using Z = TZuvedoZoruz;
+    const auto paper = [](std::function<bool(const Z&)> test) {
+        return [test](const TBusinessObj& o) { return test(dynamic_cast<const Z&>(o)); };
+    };
+    const auto ofShare = [](std::function<bool(const TAktie&)> test) {
+        return [test](const TBusinessObj& o) { return test(dynamic_cast<const TAktie&>(o)); };
+    };
+    const auto ofBond = [](std::function<bool(const TObligation&)> test) {
+        return [test](const TBusinessObj& o) { return test(dynamic_cast<const TObligation&>(o)); };
+    };
+
+    auto group = customer->NewUndergruppe();
+    group->Navn = "Udland";
+    const std::int32_t groupId = group->GruppeId;
+    customer->AddUndergruppe(std::move(group));
+    // Both papers: ISIN, name, subgroup, currency, both persons' principles and years, the §19
+    // dates; stored: realisation, no years, no dates, no subgroup.
+    const std::vector<Row> common = {
+        {"pbIsinkode", text("DK0000000017"),
+         paper([](const Z& p) { return p.FondsKode == "DK0000000017"; })},
+        {"pbNavn", text("Nyt navn"), paper([](const Z& p) { return p.Navn == "Nyt navn"; })},
+        {"cbUndergruppe", index(1),
+         paper([groupId](const Z& p) { return p.UndergruppeId == groupId; })},
+        {"pbValuta", text("SEK"),
+         paper([](const Z& p) { return p.DefaultValuta->ValutaKode == "SEK"; })},
+        {"rbP1Lagerprincip", tick(true),
+         paper([](const Z& p) { return p.BeregningsPrincipP1 == kMarkToMarket; })},
+        {"rbP1ModificeretLagerprincip", tick(true),
+         paper([](const Z& p) { return p.BeregningsPrincipP1 == kModified; })},
+        {"rbP1Realisationsprincip", tick(true),
+         paper([](const Z& p) { return p.BeregningsPrincipP1 == kRealisation; })},
+        {"pbP1IndkomstAar", text("2007"),
+         paper([](const Z& p) { return p.IndkomstAarP1 == 2007; })},
+        {"rbP2Lagerprincip", tick(true),
+         paper([](const Z& p) { return p.BeregningsPrincipP2 == kMarkToMarket; })},
+        {"rbP2ModificeretLagerprincip", tick(true),
+         paper([](const Z& p) { return p.BeregningsPrincipP2 == kModified; })},
+        {"rbP2Realisationsprincip", tick(true),
+         paper([](const Z& p) { return p.BeregningsPrincipP2 == kRealisation; })},
+        {"pbP2IndkomstAar", text("2008"),
+         paper([](const Z& p) { return p.IndkomstAarP2 == 2008; })},
+        {"deFra", date(Day(2009, 7, 1)),
+         paper([](const Z& p) { return p.FraDato == Day(2009, 7, 1); })},
+        {"deTil", date(Day(2010, 6, 30)),
+         paper([](const Z& p) { return p.TilDato == Day(2010, 6, 30); })},
+    };
+    std::vector<Row> shareRows = common;
+    shareRows.insert(shareRows.end(),
+                     {
+                         {"cbNoteret", tick(false),
+                          ofShare([](const TAktie& a) { return a.Noteret == nsEjNoteret; })},
+                         {"cbHovedaktionaer", tick(true), ofShare([](const TAktie& a) {
+                              return a.Hovedaktionaer == asHovedAktienar;
+                          })},
+                         {"cbInvBevis", tick(true),
+                          ofShare([](const TAktie& a) { return a.Investeringsbevis == 1; })},
+                         {"cbDanskDepot", tick(false),
+                          ofShare([](const TAktie& a) { return a.DanskDepot == 0; })},
+                     });
+    std::vector<Row> bondRows = common;
+    bondRows.insert(bondRows.end(),
+                    {
+                        {"pbRentesats", number(5.25),
+                         ofBond([](const TObligation& b) { return b.RenteSats == 5.25; })},
+                        {"cbTilskrivning", index(0), ofBond([](const TObligation& b) {
+                             std::vector<std::string> periods;
+                             FillTilskrivTypeList(periods);
+                             return b.Tilskriv == StrToTilskrivType(periods.at(0));
+                         })},
+                        {"pbTerminsdato", text("01-04"), ofBond([](const TObligation& b) {
+                             return b.Terminsdato == Day(1900, 4, 1);
+                         })},
+                        {"cbOpfMinRente", tick(true),
+                         ofBond([](const TObligation& b) { return b.MindstRente == 1; })},
+                        {"cbErhvFLaan", tick(true),
+                         ofBond([](const TObligation& b) { return b.LaanMidler == 1; })},
+                        {"cbErhvVVederl", tick(true),
+                         ofBond([](const TObligation& b) { return b.VedlNaering == 1; })},
+                        {"cbPlaceriDepot", tick(true),
+                         ofBond([](const TObligation& b) { return b.DanskDepot == 1; })},
+                        {"cbInvBevis", tick(true),
+                         ofBond([](const TObligation& b) { return b.Investeringsbevis == 1; })},
+                        {"cbVPRegistret", tick(true),
+                         ofBond([](const TObligation& b) { return b.VPRegistreret == 1; })},
+                    });
+    const std::vector<Row> listingRows = {
+        {"deDato", date(Day(2008, 5, 1)),
+         ofShare([](const TAktie& a) { return a.OvDato == Day(2008, 5, 1); })},
+        {"pbKurs", number(88.5), ofShare([](const TAktie& a) { return a.OvKurs == 88.5; })},
+    };
+    const std::vector<Row> share1993Rows = {
+        {"pbDato190593", number(77.25),
+         ofShare([](const TAktie& a) { return a.Kurs19930519 == 77.25; })},
+    };
+    const std::vector<Row> bondPriceRows = {
+        {"pbDato311297", number(101.5),
+         ofBond([](const TObligation& b) { return b.K311297 == 101.5; })},
+        {"pbDato160692", number(102.5),
+         ofBond([](const TObligation& b) { return b.K160692 == 102.5; })},
+        {"pbDato311290", number(103.5),
+         ofBond([](const TObligation& b) { return b.K311290 == 103.5; })},
+    };
+
+    // Shows the dialog on the paper, then fills each row's control and stores.
+    const auto run = [&](auto& dlg, TZuvedoZoruz& obj, const std::vector<Row>& rows,
+                         const char* name) {
+        SCOPED_TRACE(name);
+        Open(dlg, obj,
+             dynamic_cast<TAktie*>(&obj) ? customer->AktieList.get()
+                                         : customer->ObligationList.get());
+        EXPECT_EQ(dlg.Bindings().size(), rows.size()) << "a bound control without its row";
+        for (const Row& r : rows) {
+            auto* control = dlg.template findChild<QWidget*>(QString::fromLatin1(r.control));
+            ASSERT_NE(control, nullptr) << r.control;
+            const auto& bound = dlg.Bindings();
+            EXPECT_TRUE(std::any_of(
+                bound.begin(), bound.end(),
+                [control](const app::TFieldBinding& b) { return b.Control == control; }))
+                << r.control << " is not bound";
+        }
+        for (const Row& r : rows) {
+            r.fill(dlg.template findChild<QWidget*>(QString::fromLatin1(r.control)));
+            dlg.ControlsToObj(obj);
+            EXPECT_TRUE(r.holds(obj)) << r.control << " did not reach its field";
+        }
+    };
+    // The ISIN rows rename the papers.
+    TAktie& share = A();
+    TObligation& bond = Bond();
+    share.Noteret = nsNoteret;
+    share.DanskDepot = 1;
+    {
+        TfAktie dlg;
+        run(dlg, share, shareRows, "TfAktie");
+    }
+    bond.Tilskriv = tsKvartal;
+    ASSERT_NE(StrToTilskrivType([] {
+                  std::vector<std::string> periods;
+                  FillTilskrivTypeList(periods);
+                  return periods.at(0);
+              }()),
+              tsKvartal);
+    {
+        TfObligat dlg;
+        run(dlg, bond, bondRows, "TfObligat");
+    }
+    {
+        TfAkNoter dlg;
+        run(dlg, share, listingRows, "TfAkNoter");
+    }
+    {
+        TfAkYdObl dlg;
+        dlg.FirstDate = Day(1990, 1, 1);
+        run(dlg, share, share1993Rows, "TfAkYdObl");
+    }
+    {
+        TfObYdObl dlg;
+        dlg.Need311297 = dlg.Need160692 = dlg.Need311290 = true;
+        run(dlg, bond, bondPriceRows, "TfObYdObl");
+    }
+}
+
 // --- Historical prices ---
 
 TEST_F(PaperDialogs, ShareSalePriceOf1993OnlyForAnOldHolding) {
@@ -455,7 +648,7 @@ TEST_F(PaperDialogs, BondSalePricesOnlyTheNeededOnes) {
     Open(dlg, Bond(), nullptr);
     EXPECT_EQ(dlg.pbDato311297->text(), "1.997,25");
     dlg.pbDato160692->setEnabled(true);
-    dlg.FocusField(TObligation::kId + 3);
+    dlg.FocusField(TObligation::ErrorField::K160692);
     EXPECT_EQ(dlg.focusWidget(), dlg.pbDato160692);
     dlg.pbDato160692->setEnabled(false);
     dlg.btnOK->click();
