@@ -153,99 +153,132 @@ int CountBevaegelserIPeriode(const TZuvedoZoruz& paper, double from, double to) 
     return count;
 }
 
+namespace {
+
+// What the share and bond detail and movement reports differ in: the papers and their
+// calculation, the detail columns and head, and the texts of the titles.
+struct TAktieTraits {
+    static constexpr bool Aktie = true;
+    static constexpr std::int32_t CalcKind = kDetailCalcAktier;
+    static constexpr int FirstBevaegelseKind = 3;  // nominal, market value, cost: 3, 4, 5
+    static std::vector<TAktie*> Papers(TKunde& kunde) {
+        std::vector<TAktie*> papers;
+        for (int i = 0; i < kunde.AktieCount(); ++i) papers.push_back(kunde.GetAktie(i));
+        return papers;
+    }
+    static TReportColumns DetailColumns() {
+        return {10,
+                {2.5, 1.5, 5.0, 2.0, 2.25},
+                {false, false, true, false},
+                {kJustLeft, kJustLeft, kJustLeft, kJustRight}};
+    }
+    static const std::vector<std::string>& DetailHeader() { return kAktieDetailHeader; }
+    static std::string DetailTitle(double from, double to) {
+        return "Detailoversigt for aktier for perioden " + ReportDateText(from) + "  -  " +
+               ReportDateText(to);
+    }
+    // The share title keeps its doubled blanks around "primo" and "ultimo".
+    static std::string BevaegelseTitle(double from, double to) {
+        return std::string("Bevægelsesoversigt for aktier for perioden ") + " primo " +
+               std::to_string(YearOfDate(from)) + " - " + " ultimo " +
+               std::to_string(YearOfDate(to));
+    }
+    static std::string BevaegelseBasis(const char* basis) {
+        return std::string("Oversigten er baseret på: ") + basis;
+    }
+};
+
+struct TObligationTraits {
+    static constexpr bool Aktie = false;
+    static constexpr std::int32_t CalcKind = kDetailCalcObligationer;
+    static constexpr int FirstBevaegelseKind = 19;
+    static std::vector<TObligation*> Papers(TKunde& kunde) {
+        std::vector<TObligation*> papers;
+        for (int i = 0; i < kunde.ObligationCount(2); ++i) papers.push_back(kunde.GetObligation(i));
+        return papers;
+    }
+    static TReportColumns DetailColumns() {
+        return {9,
+                {2.5, 1.5, 5.0, 2.0, 2.45, 1.75, 1.75, 1.75, 2.0},
+                {false, false, true, false},
+                {kJustLeft, kJustLeft, kJustLeft, kJustLeft, kJustRight, kJustLeft, kJustRight}};
+    }
+    static const std::vector<std::string>& DetailHeader() { return kObligationDetailHeader; }
+    static std::string DetailTitle(double from, double to) {
+        return "Detailoversigt for obligationer for perioden " + ReportDateText(from) + "  -  " +
+               ReportDateText(to);
+    }
+    static std::string BevaegelseTitle(double from, double to) {
+        return "Bevægelsesoversigt for obligationer for perioden primo " +
+               std::to_string(YearOfDate(from)) + " - ultimo " + std::to_string(YearOfDate(to));
+    }
+    // The bonds' basis line is the basis alone.
+    static std::string BevaegelseBasis(const char* basis) { return basis; }
+};
+
+template <class Traits>
+void ReportDetail(TReportRun& run, double from, double to) {
+    DefineTableSections(run.HiPrint, Traits::DetailColumns(), false);
+    ReportTitleBlock(run,
+                     Traits::DetailTitle(from, to) + " for " + PersonName(run.Kunde, run.Person));
+    ReportAddHeaderRow(Traits::DetailHeader(), run.HiPrint, run.Row, run.Excel);
+    CalculatePeriod(run.Kunde, from, to, Traits::CalcKind);
+    for (auto* paper : Traits::Papers(run.Kunde)) {
+        if (!paper->IsUndergruppeValgt() || CountBevaegelserIPeriode(*paper, from, to) == 0)
+            continue;
+        DetailRows(run, *paper, Traits::Aktie, from, to);
+    }
+    ReportFinish(run.HiPrint);
+}
+
+// kind: the first of the papers' three movement kinds (nominal values), the next (market
+// values) or the third (no table, as the cost basis has none).
+template <class Traits>
+void ReportBevaegelse(TReportRun& run, int kind, double from, double to) {
+    const int which = kind - Traits::FirstBevaegelseKind;
+    const bool table = which == 0 || which == 1;
+    const bool kurs = which == 1;
+    if (table)
+        DefineTableSections(run.HiPrint, BevaegelseColumns(kurs), true);
+    else
+        DefineEnkeltLinie(run.HiPrint);
+    const char* basis = which == 0 ? "nominelle værdier" : which == 1 ? "kursværdier" : "";
+    BevaegelseTitle(run,
+                    Traits::BevaegelseTitle(from, to) + " for " + PersonName(run.Kunde, run.Person),
+                    Traits::BevaegelseBasis(basis));
+    if (table) {
+        ReportAddHeaderRow(kurs ? kBevKursHeader : kBevNominelHeader, run.HiPrint, run.Row,
+                           run.Excel);
+        CalculatePeriod(run.Kunde, from, to, Traits::CalcKind);
+        BevaegelseRows(run, Traits::Papers(run.Kunde), kurs, Traits::Aktie);
+    }
+    ReportFinish(run.HiPrint);
+}
+
+}  // namespace
+
 void ReportAktieDetail(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person, TMSExcel* excel,
                        double from, double to) {
     TReportRun run{kunde, hiPrint, person, excel};
-    DefineTableSections(hiPrint,
-                        {10,
-                         {2.5, 1.5, 5.0, 2.0, 2.25},
-                         {false, false, true, false},
-                         {kJustLeft, kJustLeft, kJustLeft, kJustRight}},
-                        false);
-    ReportTitleBlock(run, "Detailoversigt for aktier for perioden " + ReportDateText(from) +
-                              "  -  " + ReportDateText(to) + " for " + PersonName(kunde, person));
-    ReportAddHeaderRow(kAktieDetailHeader, hiPrint, run.Row, excel);
-    CalculatePeriod(kunde, from, to, kDetailCalcAktier);
-    for (int i = 0; i < kunde.AktieCount(); ++i) {
-        TAktie& a = *kunde.GetAktie(i);
-        if (!a.IsUndergruppeValgt() || CountBevaegelserIPeriode(a, from, to) == 0) continue;
-        DetailRows(run, a, true, from, to);
-    }
-    ReportFinish(hiPrint);
+    ReportDetail<TAktieTraits>(run, from, to);
 }
 
 void ReportObligationDetail(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
                             TMSExcel* excel, double from, double to) {
     TReportRun run{kunde, hiPrint, person, excel};
-    DefineTableSections(
-        hiPrint,
-        {9,
-         {2.5, 1.5, 5.0, 2.0, 2.45, 1.75, 1.75, 1.75, 2.0},
-         {false, false, true, false},
-         {kJustLeft, kJustLeft, kJustLeft, kJustLeft, kJustRight, kJustLeft, kJustRight}},
-        false);
-    ReportTitleBlock(run, "Detailoversigt for obligationer for perioden " + ReportDateText(from) +
-                              "  -  " + ReportDateText(to) + " for " + PersonName(kunde, person));
-    ReportAddHeaderRow(kObligationDetailHeader, hiPrint, run.Row, excel);
-    CalculatePeriod(kunde, from, to, kDetailCalcObligationer);
-    for (int i = 0; i < kunde.ObligationCount(2); ++i) {
-        TObligation& o = *kunde.GetObligation(i);
-        if (CountBevaegelserIPeriode(o, from, to) == 0 || !o.IsUndergruppeValgt()) continue;
-        DetailRows(run, o, false, from, to);
-    }
-    ReportFinish(hiPrint);
+    ReportDetail<TObligationTraits>(run, from, to);
 }
 
 void ReportAktieBevaegelse(TKunde& kunde, THiPrintNT& hiPrint, int kind, std::uint8_t person,
                            double from, double to, TMSExcel* excel) {
     TReportRun run{kunde, hiPrint, person, excel};
-    const bool table = kind == 3 || kind == 4;
-    const bool kurs = kind == 4;
-    if (table)
-        DefineTableSections(hiPrint, BevaegelseColumns(kurs), true);
-    else
-        DefineEnkeltLinie(hiPrint);
-    const std::string title = std::string("Bevægelsesoversigt for aktier for perioden ") +
-                              " primo " + std::to_string(YearOfDate(from)) + " - " + " ultimo " +
-                              std::to_string(YearOfDate(to)) + " " + "for " +
-                              PersonName(kunde, person);
-    const char* basis = kind == 3 ? "nominelle værdier" : kind == 4 ? "kursværdier" : "";
-    BevaegelseTitle(run, title, std::string("Oversigten er baseret på: ") + basis);
-    if (table) {
-        ReportAddHeaderRow(kurs ? kBevKursHeader : kBevNominelHeader, hiPrint, run.Row, excel);
-        CalculatePeriod(kunde, from, to, kDetailCalcAktier);
-        std::vector<TAktie*> papers;
-        for (int i = 0; i < kunde.AktieCount(); ++i) papers.push_back(kunde.GetAktie(i));
-        BevaegelseRows(run, papers, kurs, true);
-    }
-    ReportFinish(hiPrint);
+    ReportBevaegelse<TAktieTraits>(run, kind, from, to);
 }
 
 void ReportObligationBevaegelse(TKunde& kunde, THiPrintNT& hiPrint, int kind, std::uint8_t person,
                                 double from, double to, TMSExcel* excel) {
     TReportRun run{kunde, hiPrint, person, excel};
-    const bool table = kind == 19 || kind == 20;
-    const bool kurs = kind == 20;
-    if (table)
-        DefineTableSections(hiPrint, BevaegelseColumns(kurs), true);
-    else
-        DefineEnkeltLinie(hiPrint);
-    char title[200];
-    std::snprintf(title, sizeof title,
-                  "Bevægelsesoversigt for obligationer for perioden primo %d - ultimo %d",
-                  YearOfDate(from), YearOfDate(to));
-    BevaegelseTitle(run, std::string(title) + " for " + PersonName(kunde, person),
-                    kind == 19   ? "nominelle værdier"
-                    : kind == 20 ? "kursværdier"
-                                 : "");
-    if (table) {
-        ReportAddHeaderRow(kurs ? kBevKursHeader : kBevNominelHeader, hiPrint, run.Row, excel);
-        CalculatePeriod(kunde, from, to, kDetailCalcObligationer);
-        std::vector<TObligation*> papers;
-        for (int i = 0; i < kunde.ObligationCount(2); ++i) papers.push_back(kunde.GetObligation(i));
-        BevaegelseRows(run, papers, kurs, false);
-    }
-    ReportFinish(hiPrint);
+    ReportBevaegelse<TObligationTraits>(run, kind, from, to);
 }
 
 }  // namespace lyro
