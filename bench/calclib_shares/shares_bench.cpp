@@ -2,7 +2,7 @@
 // gain run over every year, read every sale line, free.
 //
 // Customers: 500 listed shares of 200 movements each (100,000 movements), and one share with
-// 2,000 to 20,000 movements (how the cost grows with one paper's list). Two trading patterns:
+// 2,000 to 100,000 movements (how the cost grows with one paper's list). Two trading patterns:
 // "Lager" keeps a steady stock of about ten lots (every sale sells the oldest lot bought; the
 // matching walks a short list of holdings), and "Opsparing" buys two lots for every lot sold, so
 // the holding grows with the movements.
@@ -102,12 +102,14 @@ BENCHMARK(BM_EnAktie_Lager)
     ->Arg(5000)
     ->Arg(10000)
     ->Arg(20000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnAktie_Opsparing)
     ->Arg(2000)
     ->Arg(5000)
     ->Arg(10000)
     ->Arg(20000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

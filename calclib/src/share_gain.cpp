@@ -486,6 +486,9 @@ class BeregnAvanceAktieKerne {
     std::int64_t sidsteNoegle_ = 0;
     bool harNoegle_ = false;
     std::vector<int> proev_, nyeFlag_;  // scratch of one sale
+    // The sale being matched: its lines grow here, in room kept from sale to sale, and the
+    // sale kept in the list receives exactly its own lines in one allocation.
+    TSalgDato arbejde_;
 };
 
 void BeregnAvanceAktieKerne::Koer() {
@@ -509,6 +512,11 @@ void BeregnAvanceAktieKerne::Koer() {
         orgDagNr_[j] = DagNrFaktisk(orgDel_[j]);
         if (orgDagNr_[j] < F().N19930519) foer1993_.push_back(static_cast<int>(j));
     }
+    // Room for every disposal's sale at once: the list is not regrown sale by sale.
+    std::size_t afgange = 0;
+    for (const TBevagelseAktieRec& e : w_)
+        if (e.NomBev < 0) ++afgange;
+    salg_.Salg.reserve(salg_.Salg.size() + afgange);
     status_.assign(un, kUdenfor);
     skrevet_.assign(un, 0);
     levendeFra_.assign(un, 0);
@@ -819,7 +827,11 @@ void BeregnAvanceAktieKerne::Salg(int j) {
     const int beskatning = a_.Beskatning;
     if (salg_.Salg.size() <= static_cast<std::size_t>(k_))
         salg_.Salg.resize(static_cast<std::size_t>(k_) + 1);
-    TSalgDato& sd = salg_.Salg[static_cast<std::size_t>(k_)];
+    TSalgDato& gemt = salg_.Salg[static_cast<std::size_t>(k_)];
+    TSalgDato& sd = arbejde_;
+    sd.AntalLinier = gemt.AntalLinier;
+    sd.Kapacitet = gemt.Kapacitet;
+    sd.Linier.assign(gemt.Linier.begin(), gemt.Linier.end());
     KopierTekst(salg_.Isin, s_.Kode);
     {
         TDekSalgLinie& sum = Linie(sd, 0);
@@ -912,6 +924,9 @@ void BeregnAvanceAktieKerne::Salg(int j) {
 
     sum.Beskatning = kSumRaekke;
     sd.AntalLinier = n + 1;
+    gemt.AntalLinier = sd.AntalLinier;
+    gemt.Kapacitet = sd.Kapacitet;
+    gemt.Linier.assign(sd.Linier.begin(), sd.Linier.end());
     if (indkomstAar >= a_.FraAar && indkomstAar <= a_.TilAar) ++k_;
     a_.EkstraSum = 0;
 

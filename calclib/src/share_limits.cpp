@@ -230,24 +230,34 @@ double GraenseVaerdi(const TDato& dato, int person) {
 }
 
 void GraenseVaerdiTabel::Byg(const std::vector<TGraenseRec>& graenser) {
+    indeks_.clear();
     sum_.clear();
-    std::unordered_set<std::uint64_t> set;
-    for (const TGraenseRec& g : graenser) {
-        set.clear();
+    // Per date, the last record that counted a value of it: only the first value of a date in
+    // a record counts.
+    std::vector<std::size_t> talt;
+    for (std::size_t r = 0; r < graenser.size(); ++r) {
+        const TGraenseRec& g = graenser[r];
         const int n = AntalVaerdier(g);
         for (int v = 0; v < n; ++v) {
             const TDekGranseVardiRec& vr = g.Vaerdier[static_cast<std::size_t>(v)];
-            const std::uint64_t k = DatoNoegle(vr.GraenseDato);
-            if (!set.insert(k).second) continue;  // only the first value of a date counts
+            const auto [it, ny] = indeks_.try_emplace(DatoNoegle(vr.GraenseDato), sum_.size());
+            if (ny) {
+                sum_.push_back(0.0);
+                talt.push_back(r);
+            } else if (talt[it->second] == r) {
+                continue;
+            } else {
+                talt[it->second] = r;
+            }
             const double nom = vr.GraenseNom, kurs = vr.GraenseKurs;
-            sum_[k] += nom * kurs;
+            sum_[it->second] += nom * kurs;
         }
     }
 }
 
 double GraenseVaerdiTabel::Vaerdi(const TDato& dato) const {
-    const auto it = sum_.find(DatoNoegle(dato));
-    return it == sum_.end() ? 0.0 : it->second;
+    const auto it = indeks_.find(DatoNoegle(dato));
+    return it == indeks_.end() ? 0.0 : sum_[it->second];
 }
 
 int GraenseOverskredetTreAar(const TDato& salgsDato, const std::vector<TDato>& datoer,
@@ -437,7 +447,19 @@ int OpdaterGraenseVaerdier(int civilstand, int person, const std::vector<TDato>&
         return KodeSammenlign(a.Aktie(x).Kode, a.Aktie(y).Kode) < 0;
     });
 
+    // The list dates before 2006 that a record must hold; the place of each date's key, so
+    // that a record's dates are marked in one pass over its values.
     const std::int64_t n01012006 = DagNr(D01012006());
+    std::unordered_map<std::uint64_t, std::size_t> pladsAf;
+    pladsAf.reserve(datoer.size());
+    std::vector<std::size_t> plads(datoer.size());
+    std::vector<std::int64_t> dag(datoer.size());
+    for (std::size_t k = 0; k < datoer.size(); ++k) {
+        plads[k] = pladsAf.try_emplace(DatoNoegle(datoer[k]), k).first->second;
+        dag[k] = DagNr(datoer[k]);
+    }
+    std::vector<std::size_t> harRunde(datoer.size(), 0);  // the record round that holds the key
+    std::size_t runde = 0;
     std::size_t r = 0;
     for (const int i : orden) {
         const TAktieRec& s = a.Aktie(i);
@@ -458,14 +480,16 @@ int OpdaterGraenseVaerdier(int civilstand, int person, const std::vector<TDato>&
                 // Complete the record with the list dates before 2006 that it lacks.
                 TGraenseRec& g = graenser[r];
                 g.Vaerdier.resize(static_cast<std::size_t>(AntalVaerdier(g)));
-                std::unordered_set<std::uint64_t> har;
-                for (const TDekGranseVardiRec& vr : g.Vaerdier)
-                    har.insert(DatoNoegle(vr.GraenseDato));
+                ++runde;
+                for (const TDekGranseVardiRec& vr : g.Vaerdier) {
+                    const auto it = pladsAf.find(DatoNoegle(vr.GraenseDato));
+                    if (it != pladsAf.end()) harRunde[it->second] = runde;
+                }
                 bool nye = false;
-                for (const TDato& d : datoer) {
-                    if (DagNr(d) >= n01012006 || har.count(DatoNoegle(d)) != 0) continue;
+                for (std::size_t k = 0; k < datoer.size(); ++k) {
+                    if (dag[k] >= n01012006 || harRunde[plads[k]] == runde) continue;
                     TDekGranseVardiRec vr{};
-                    vr.GraenseDato = d;
+                    vr.GraenseDato = datoer[k];
                     g.Vaerdier.push_back(vr);
                     ++tilfoejet;
                     nye = true;
@@ -480,10 +504,10 @@ int OpdaterGraenseVaerdier(int civilstand, int person, const std::vector<TDato>&
                 KopierTekst(g.AktFond, s.Kode);
                 const std::int64_t foersteBev = s.Bev.empty() ? 0 : DagNr(s.Bev[0].Dato);
                 g.Vaerdier.reserve(datoer.size());
-                for (const TDato& d : datoer) {
+                for (std::size_t k = 0; k < datoer.size(); ++k) {
                     TDekGranseVardiRec vr{};
-                    vr.GraenseDato = d;
-                    vr.GraenseKurs = foersteBev > DagNr(d) ? 100.0 : 0.0;
+                    vr.GraenseDato = datoer[k];
+                    vr.GraenseKurs = foersteBev > dag[k] ? 100.0 : 0.0;
                     g.Vaerdier.push_back(vr);
                 }
                 g.NGrDato = static_cast<std::int32_t>(g.Vaerdier.size());

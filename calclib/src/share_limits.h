@@ -38,7 +38,8 @@ class GraenseVaerdiTabel {
     double Vaerdi(const TDato& dato) const;
 
   private:
-    std::unordered_map<std::uint64_t, double> sum_;
+    std::unordered_map<std::uint64_t, std::size_t> indeks_;  // date key -> place in sum_
+    std::vector<double> sum_;
 };
 
 // 1 when the person's limit values exceeded the threshold at a limit date of `datoer` inside
