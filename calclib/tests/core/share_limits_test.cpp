@@ -112,6 +112,29 @@ TEST(GraenseVaerdi, TreAarsVinduetTesterSalgsaaretOgDeToAarFoer) {
     EXPECT_EQ(GraenseOverskredetTreAar(D("15062004"), {D("31122003")}, tabel, 1, 1), 1);
 }
 
+// Each record counts the first value of a date and no later one; the records' values add up.
+TEST(GraenseVaerdi, TabellenTaellerDenFoersteVaerdiAfEnDatoIHverPost) {
+    TGraenseRec a;
+    a.Vaerdier = {GrVaerdi("31122001", 10.0, 100), GrVaerdi("31122002", 20.0, 100),
+                  GrVaerdi("31122001", 99.0, 100)};
+    a.NGrDato = 3;
+    TGraenseRec b;
+    b.Vaerdier = {GrVaerdi("31122002", 1.0, 100), GrVaerdi("31122001", 2.0, 100),
+                  GrVaerdi("31122002", 77.0, 100), GrVaerdi("31122001", 88.0, 100)};
+    b.NGrDato = 4;
+    TGraenseRec c;  // its values beyond its count are no values
+    c.Vaerdier = {GrVaerdi("31122001", 3.0, 100), GrVaerdi("31122003", 55.0, 100)};
+    c.NGrDato = 1;
+    GraenseVaerdiTabel tabel;
+    tabel.Byg({a, b, c});
+    EXPECT_DOUBLE_EQ(tabel.Vaerdi(D("31122001")), 1500.0);  // 10 + 2 + 3
+    EXPECT_DOUBLE_EQ(tabel.Vaerdi(D("31122002")), 2100.0);  // 20 + 1
+    EXPECT_DOUBLE_EQ(tabel.Vaerdi(D("31122003")), 0.0);
+    tabel.Byg({b});  // a new table forgets the old one
+    EXPECT_DOUBLE_EQ(tabel.Vaerdi(D("31122001")), 200.0);
+    EXPECT_DOUBLE_EQ(tabel.Vaerdi(D("31122002")), 100.0);
+}
+
 // ---- Limit dates ----
 
 TEST(GraenseDatoer, ListenForEnPerson) {
