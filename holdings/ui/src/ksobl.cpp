@@ -24,6 +24,7 @@
 #include "holdings/core/movementrules.h"
 #include "store/util/dateconv.h"
 #include "store/util/strutil.h"
+#include "window/build.h"
 #include "window/taborder.h"
 
 namespace lyro::holdings {
@@ -46,13 +47,6 @@ QFrame* Wrap(QWidget* parent, const char* name, QWidget* child) {
     return p;
 }
 
-app::TPBNumEdit* NumEdit(QWidget* parent, const char* name, int help) {
-    auto* e = new app::TPBNumEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    if (help > 0) SetHelpContext(e, help);
-    return e;
-}
-
 }  // namespace
 
 TfKSObl::TfKSObl(QWidget* parent) : TfMovementDlg(parent, false) {
@@ -65,11 +59,11 @@ TfKSObl::TfKSObl(QWidget* parent) : TfMovementDlg(parent, false) {
     deValoerDato->setObjectName(QStringLiteral("deValoerDato"));
     deValoerDato->AllowEmpty = true;
     SetHelpContext(deValoerDato, 1410);
-    pbNominel = NumEdit(pnlClient, "pbNominel", 1375);
-    pbIndex = NumEdit(pnlClient, "pbIndex", 1351);
+    pbNominel = Named(new app::TPBNumEdit(pnlClient), "pbNominel", 1375);
+    pbIndex = Named(new app::TPBNumEdit(pnlClient), "pbIndex", 1351);
     cbHandelsrente = new QCheckBox(QStringLiteral("Handelsrente (manuel indtastning)"), pnlClient);
     cbHandelsrente->setObjectName(QStringLiteral("cbHandelsrente"));
-    pbHandelsrente = NumEdit(pnlClient, "pbHandelsrente", 0);
+    pbHandelsrente = Named(new app::TPBNumEdit(pnlClient), "pbHandelsrente", 0);
     pbHandelsrente->setMinimumWidth(app::ScaleByDpi(100));
     PanelHandelsrente = Wrap(pnlClient, "PanelHandelsrente", pbHandelsrente);
     cbBevType = new QComboBox(pnlClient);

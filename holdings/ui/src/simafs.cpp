@@ -23,6 +23,7 @@
 #include "holdings/ui/annualpanel.h"
 #include "store/util/strutil.h"
 #include "window/basedlg.h"
+#include "window/build.h"
 
 namespace lyro::holdings {
 
@@ -34,12 +35,6 @@ constexpr int kNewNameEditType = 3;
 constexpr int kNewIsinHelp = 1474;
 constexpr int kPctHelp = 1475;
 constexpr int kNewNameHelp = 1487;
-
-template <class W>
-W* SimAfsNamed(W* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QLabel* SimAfsLabel(QWidget* parent, const char* text) {
     return new QLabel(QString::fromUtf8(text), parent);
@@ -60,14 +55,14 @@ TfSimAfs::TfSimAfs(QWidget* parent) : TfTreePnl(parent) {
 }
 
 void TfSimAfs::BuildSplitPanel() {
-    pnlAktiesplit = SimAfsNamed(new QFrame(this), "pnlAktiesplit");
+    pnlAktiesplit = Named(new QFrame(this), "pnlAktiesplit");
     auto* grid = new QGridLayout(pnlAktiesplit);
     grid->addWidget(SimAfsLabel(pnlAktiesplit, "Tidspunkt (dato / klokkeslet) for aktiesplit"), 0,
                     0, 1, 2);
-    dePDato = SimAfsNamed(new app::TDateEd(pnlAktiesplit), "dePDato");
+    dePDato = Named(new app::TDateEd(pnlAktiesplit), "dePDato");
     dePDato->AllowEmpty = true;
     dePDato->setFixedWidth(app::ScaleByDpi(80));
-    eTime = SimAfsNamed(new app::TOvcPictureFieldEx(pnlAktiesplit), "eTime");
+    eTime = Named(new app::TOvcPictureFieldEx(pnlAktiesplit), "eTime");
     eTime->DataType = app::TFieldDataType::String;
     eTime->setInputMask(QStringLiteral("99:99; "));
     eTime->setFixedWidth(app::ScaleByDpi(45));
@@ -77,23 +72,22 @@ void TfSimAfs::BuildSplitPanel() {
     moment->addStretch();
     grid->addLayout(moment, 1, 0, 1, 2);
     grid->addWidget(SimAfsLabel(pnlAktiesplit, "Bilagsnummer"), 0, 2);
-    exBilagsnr = SimAfsNamed(new app::TOvcPictureFieldEx(pnlAktiesplit), "exBilagsnr");
+    exBilagsnr = Named(new app::TOvcPictureFieldEx(pnlAktiesplit), "exBilagsnr");
     exBilagsnr->setFixedWidth(app::ScaleByDpi(80));
     grid->addWidget(exBilagsnr, 1, 2);
-    labAptiesplit = SimAfsNamed(new QLabel(pnlAktiesplit), "labAptiesplit");
+    labAptiesplit = Named(new QLabel(pnlAktiesplit), "labAptiesplit");
     labAptiesplit->setWordWrap(true);
     grid->addWidget(labAptiesplit, 2, 0, 1, 4);
     grid->addWidget(
         SimAfsLabel(pnlAktiesplit, "Behovet opstår mellem de to bevægelser der er markeret op."), 3,
         0, 1, 4);
-    rbOpret =
-        SimAfsNamed(new QRadioButton(QStringLiteral("Opret manglende aktiesplit")), "rbOpret");
-    rbIgnorer = SimAfsNamed(
+    rbOpret = Named(new QRadioButton(QStringLiteral("Opret manglende aktiesplit")), "rbOpret");
+    rbIgnorer = Named(
         new QRadioButton(QStringLiteral("Ignorer aktuel aktiesplit (dette er en fejl jeg selv "
                                         "retter)")),
         "rbIgnorer");
-    rbIgnorerAlle = SimAfsNamed(
-        new QRadioButton(QStringLiteral("Ignorer alle behov for aktiesplit")), "rbIgnorerAlle");
+    rbIgnorerAlle = Named(new QRadioButton(QStringLiteral("Ignorer alle behov for aktiesplit")),
+                          "rbIgnorerAlle");
     int row = 4;
     for (QRadioButton* rb : {rbOpret, rbIgnorer, rbIgnorerAlle}) {
         grid->addWidget(rb, row++, 0, 1, 4);
@@ -104,33 +98,33 @@ void TfSimAfs::BuildSplitPanel() {
 }
 
 void TfSimAfs::BuildPartialSalePanel() {
-    pnDADelsalg = SimAfsNamed(new QFrame(this), "pnDADelsalg");
+    pnDADelsalg = Named(new QFrame(this), "pnDADelsalg");
     auto* row = new QHBoxLayout(pnDADelsalg);
-    gbDADelsalg = SimAfsNamed(new QGroupBox(QStringLiteral(" Oplysninger om split "), pnDADelsalg),
-                              "gbDADelsalg");
+    gbDADelsalg =
+        Named(new QGroupBox(QStringLiteral(" Oplysninger om split "), pnDADelsalg), "gbDADelsalg");
     auto* pct = new QGridLayout(gbDADelsalg);
     pct->addWidget(SimAfsLabel(gbDADelsalg, "Delingsprocent"), 0, 0);
-    pbDelingsPct = SimAfsNamed(new app::TPBNumEdit(gbDADelsalg), "pbDelingsPct");
+    pbDelingsPct = Named(new app::TPBNumEdit(gbDADelsalg), "pbDelingsPct");
     pbDelingsPct->setFixedWidth(app::ScaleByDpi(60));
     pct->addWidget(pbDelingsPct, 0, 1);
     pct->addWidget(SimAfsLabel(gbDADelsalg, "%"), 0, 2);
-    bBeregn = SimAfsNamed(new QPushButton(QStringLiteral("Beregn"), gbDADelsalg), "bBeregn");
+    bBeregn = Named(new QPushButton(QStringLiteral("Beregn"), gbDADelsalg), "bBeregn");
     pct->addWidget(bBeregn, 1, 1, 1, 2);
     connect(bBeregn, &QPushButton::clicked, this, [this] { bBeregnClick(); });
     row->addWidget(gbDADelsalg);
 
-    gbAnlOpl = SimAfsNamed(new QGroupBox(pnDADelsalg), "gbAnlOpl");
+    gbAnlOpl = Named(new QGroupBox(pnDADelsalg), "gbAnlOpl");
     auto* info = new QGridLayout(gbAnlOpl);
-    labDAISINCaption = SimAfsNamed(new QLabel(gbAnlOpl), "labDAISINCaption");
-    labDAISIN = SimAfsNamed(new QLabel(gbAnlOpl), "labDAISIN");
-    labDANAVN = SimAfsNamed(new QLabel(gbAnlOpl), "labDANAVN");
+    labDAISINCaption = Named(new QLabel(gbAnlOpl), "labDAISINCaption");
+    labDAISIN = Named(new QLabel(gbAnlOpl), "labDAISIN");
+    labDANAVN = Named(new QLabel(gbAnlOpl), "labDANAVN");
     info->addWidget(labDAISINCaption, 0, 0);
     info->addWidget(labDAISIN, 0, 1);
     info->addWidget(labDANAVN, 0, 2);
-    labNyDAnr = SimAfsNamed(new QLabel(gbAnlOpl), "labNyDAnr");
-    pbNyDAnr = SimAfsNamed(new app::TPBEdit(gbAnlOpl), "pbNyDAnr");
-    labNyDaNavn = SimAfsNamed(new QLabel(gbAnlOpl), "labNyDaNavn");
-    pbNyDaNavn = SimAfsNamed(new app::TPBEdit(gbAnlOpl), "pbNyDaNavn");
+    labNyDAnr = Named(new QLabel(gbAnlOpl), "labNyDAnr");
+    pbNyDAnr = Named(new app::TPBEdit(gbAnlOpl), "pbNyDAnr");
+    labNyDaNavn = Named(new QLabel(gbAnlOpl), "labNyDaNavn");
+    pbNyDaNavn = Named(new app::TPBEdit(gbAnlOpl), "pbNyDaNavn");
     info->addWidget(labNyDAnr, 1, 0);
     info->addWidget(pbNyDAnr, 1, 1, 1, 2);
     info->addWidget(labNyDaNavn, 2, 0);

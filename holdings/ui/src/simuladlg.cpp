@@ -18,6 +18,7 @@
 #include "holdings/core/ports.h"
 #include "holdings/core/resultrules.h"
 #include "store/util/clock.h"
+#include "window/build.h"
 #include "window/taborder.h"
 
 namespace lyro::holdings {
@@ -36,13 +37,6 @@ QLabel* Heading(QWidget* parent, const char* text) {
     return label;
 }
 
-template <class W>
-W* Help(W* control, const char* name, int context) {
-    control->setObjectName(QString::fromLatin1(name));
-    SetHelpContext(control, context);
-    return control;
-}
-
 // Writes the value only when it changed, so that an edit keeps the text as typed.
 void SetIfChanged(app::TPBNumEdit* edit, double value) {
     if (edit->Value() != value) edit->SetValue(value);
@@ -57,23 +51,23 @@ TfSimula::TfSimula(QWidget* parent) : TfZazDlg(parent) {
     HelpContext = 1022;
     pnNy->hide();
 
-    cbFondskode = Help(new QComboBox(pnlClient), "cbFondskode", 1355);
-    cbNavn = Help(new QComboBox(pnlClient), "cbNavn", 1378);
-    rbForventetKurs = Help(new QRadioButton(QStringLiteral("Forventet kurs ved salg"), pnlClient),
-                           "rbForventetKurs", 1385);
-    pbKursSalg = Help(new app::TPBNumEdit(pnlClient), "pbKursSalg", 1385);
+    cbFondskode = Named(new QComboBox(pnlClient), "cbFondskode", 1355);
+    cbNavn = Named(new QComboBox(pnlClient), "cbNavn", 1378);
+    rbForventetKurs = Named(new QRadioButton(QStringLiteral("Forventet kurs ved salg"), pnlClient),
+                            "rbForventetKurs", 1385);
+    pbKursSalg = Named(new app::TPBNumEdit(pnlClient), "pbKursSalg", 1385);
     rbOnsketAvan =
-        Help(new QRadioButton(QStringLiteral("Ønsket avance"), pnlClient), "rbOnsketAvan", 1390);
-    pbAvance = Help(new app::TPBNumEdit(pnlClient), "pbAvance", 1390);
+        Named(new QRadioButton(QStringLiteral("Ønsket avance"), pnlClient), "rbOnsketAvan", 1390);
+    pbAvance = Named(new app::TPBNumEdit(pnlClient), "pbAvance", 1390);
     pbAvance->AllowSign = true;
-    deSimDato = Help(new app::TDateEd(pnlClient), "deSimDato", 1601);
+    deSimDato = Named(new app::TDateEd(pnlClient), "deSimDato", 1601);
     deSimDato->ErrorMessage = "Datoen er ygyldig";
     rbKursInterval =
-        Help(new QRadioButton(QStringLiteral("Kurs interval"), pnlClient), "rbKursInterval", 1602);
-    pbKursInterval = Help(new app::TPBNumEdit(pnlClient), "pbKursInterval", 1602);
-    rbNominelInterval = Help(new QRadioButton(QStringLiteral("Nominel interval"), pnlClient),
-                             "rbNominelInterval", 1603);
-    pbNominelInterval = Help(new app::TPBNumEdit(pnlClient), "pbNominelInterval", 1603);
+        Named(new QRadioButton(QStringLiteral("Kurs interval"), pnlClient), "rbKursInterval", 1602);
+    pbKursInterval = Named(new app::TPBNumEdit(pnlClient), "pbKursInterval", 1602);
+    rbNominelInterval = Named(new QRadioButton(QStringLiteral("Nominel interval"), pnlClient),
+                              "rbNominelInterval", 1603);
+    pbNominelInterval = Named(new app::TPBNumEdit(pnlClient), "pbNominelInterval", 1603);
 
     // Two independent radio pairs.
     auto* choice = new QButtonGroup(this);
