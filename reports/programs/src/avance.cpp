@@ -405,92 +405,129 @@ void ReportObligationAvance(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t per
     ReportFinish(hiPrint);
 }
 
+namespace {
+
+// What the detailed share and bond gain reports differ in: the papers, their calculation and
+// head, and the tax fields of the closing block.
+struct TAktieAvanceTraits {
+    static constexpr bool Aktie = true;
+    static constexpr std::int32_t CalcKind = kAvanceCalcAktierMedSkat;
+    static constexpr const char* OneYear = "Detaljeret avanceberegning for aktier for året %s";
+    static constexpr const char* Period =
+        "Detaljeret avanceberegning for aktier for perioden %s til %s";
+    static const std::vector<std::string>& Header() { return kAktieDetaljeretHeader; }
+    static std::vector<TAktie*> Papers(TKunde& kunde) {
+        std::vector<TAktie*> papers;
+        for (int i = 0; i < kunde.AktieCount(); ++i) papers.push_back(kunde.GetAktie(i));
+        return papers;
+    }
+    static std::vector<TSkatFeltLine> SkatFelter(const TKunde& kunde, std::uint8_t person,
+                                                 const TFeltSums& sums) {
+        const TDekAktieAvanceUdskrift& f = kunde.AktieSkatFelter;
+        return {
+            {"Selskabsindkomst (gevinst/tab)", sums.Selskab},
+            {"Aktieindkomst (gevinst/tab) fra danske børsnoterede "
+             "aktier/investeringsforeningsbeviser "
+             "(felt 502)",
+             PersonFelt(f.Felt502Udskrift, person)},
+            {"Aktieindkomst (gevinst/tab) fra danske unoterede aktier (felt 312)",
+             PersonFelt(f.Felt312Udskrift, person)},
+            {"Aktieindkomst (gevinst/tab), som er udenlandsk indkomst, fra børsnoterede "
+             "aktier/investeringsforeningsbeviser (felt 504)",
+             PersonFelt(f.Felt504Udskrift, person)},
+            {"Aktieindkomst (gevinst/tab), som er udenlandsk indkomst, fra unoterede aktier (felt "
+             "314)",
+             PersonFelt(f.Felt314Udskrift, person)},
+            {"Den del af aktieindkomst (felterne 502, 312, 504, 314 og kun gevinst), som er "
+             "omfattet "
+             "af ABL § 45 (felt 828)",
+             PersonFelt(f.Felt828Udskrift, person), true},
+            {"Kapitalindkomst (gevinst/tab) fra §19-selskaber (investeringsselskaber) (felt 239)",
+             PersonFelt(f.UdskriftA, person)},
+            {"Kapitalindkomst (gevinst/tab), som er udenlandsk indkomst, fra §19-selskaber "
+             "(investerings-selskaber) (rubrik 434)",
+             PersonFelt(f.UdskriftB, person)},
+            {"Personlig indkomst (gevinst/tab)", sums.Personlig},
+            {"Skattefri indkomst (gevinst/tab)", sums.Skattefri}};
+    }
+    static void Bemaerkninger(TReportRun& run) {
+        ReportAvanceBemaerkninger(run.HiPrint, run.Kunde.Beskatning, GetPrintFont(), run.Row,
+                                  run.Excel);
+    }
+};
+
+struct TObligationAvanceTraits {
+    static constexpr bool Aktie = false;
+    static constexpr std::int32_t CalcKind = kAvanceCalcObligationerMedSkat;
+    static constexpr const char* OneYear =
+        "Detaljeret avanceberegning for obligationer for året %s";
+    static constexpr const char* Period =
+        "Detaljeret avanceberegning for obligationer for perioden %s til %s";
+    static const std::vector<std::string>& Header() { return kObligationDetaljeretHeader; }
+    static std::vector<TObligation*> Papers(TKunde& kunde) {
+        std::vector<TObligation*> papers;
+        for (int i = 0; i < kunde.ObligationCount(2); ++i) papers.push_back(kunde.GetObligation(i));
+        return papers;
+    }
+    static std::vector<TSkatFeltLine> SkatFelter(const TKunde& kunde, std::uint8_t person,
+                                                 const TFeltSums& sums) {
+        const TDekObligationAvanceUdskrift& f = kunde.ObligationSkatFelter;
+        return {{"Selskabsindkomst (gevinst/tab)", sums.Selskab},
+                {"Kapitalindkomst (gevinst) fra danske obligationer (felt 214)",
+                 PersonFelt(f.Felt214Udskrift, person)},
+                {"Kapitalindkomst (gevinst/tab) fra danske obligationsbaserede "
+                 "investeringsforeningsbeviser samt fra §19-selskaber (investeringsselskaber) "
+                 "(felt 239)",
+                 PersonFelt(f.Felt239Udskrift, person)},
+                {"Kapitalindkomst (gevinst/tab), som er udenlandsk indkomst, fra §19-selskaber "
+                 "(investerings-selskaber) (rubrik 434)",
+                 PersonFelt(f.UdskriftC, person)},
+                {"Personlig indkomst (gevinst/tab)", sums.Personlig},
+                {"Skattefri indkomst (gevinst/tab)", sums.Skattefri}};
+    }
+    static void Bemaerkninger(TReportRun& run) {
+        ReportObligationAvanceBemaerkninger(run.HiPrint, run.Kunde.Beskatning, GetPrintFont(),
+                                            run.Row, run.Excel);
+    }
+};
+
+// Shares check the limits before the calculation and keep each share's lines on one page;
+// bonds do neither.
+template <class Traits>
+void ReportAvanceDetaljeret(TReportRun& run, double from, double to) {
+    TKunde& kunde = run.Kunde;
+    DefineDetaljeretSections(run.HiPrint, Traits::Aktie);
+    ReportTitleBlock(run,
+                     AvanceTitle(Traits::OneYear, Traits::Period, kunde, run.Person, from, to));
+    ReportAddHeaderRow(Traits::Header(), run.HiPrint, run.Row, run.Excel);
+    SetAvancePeriod(kunde, from, to);
+    if (Traits::Aktie) kunde.EnsureGranseKontrol();
+    double value = 0;
+    kunde.Calculate(nullptr, true, 0, Traits::CalcKind, value);
+    TFeltSums sums;
+    for (auto* paper : Traits::Papers(kunde)) {
+        if (!paper->IsUndergruppeValgt()) continue;
+        if (Traits::Aktie) run.HiPrint.StartBlockProtect();
+        DetaljeretRows(run, *paper, Traits::Aktie, sums);
+        if (Traits::Aktie) run.HiPrint.StopBlockProtect();
+    }
+    SkatFeltBlock(run, Traits::SkatFelter(kunde, run.Person, sums), Traits::Aktie);
+    Traits::Bemaerkninger(run);
+    ReportFinish(run.HiPrint);
+}
+
+}  // namespace
+
 void ReportAktieAvanceDetaljeret(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
                                  TMSExcel* excel, double from, double to) {
     TReportRun run{kunde, hiPrint, person, excel};
-    DefineDetaljeretSections(hiPrint, true);
-    ReportTitleBlock(
-        run, AvanceTitle("Detaljeret avanceberegning for aktier for året %s",
-                         "Detaljeret avanceberegning for aktier for perioden %s til %s", kunde,
-                         person, from, to));
-    ReportAddHeaderRow(kAktieDetaljeretHeader, hiPrint, run.Row, excel);
-    SetAvancePeriod(kunde, from, to);
-    kunde.EnsureGranseKontrol();
-    double value = 0;
-    kunde.Calculate(nullptr, true, 0, kAvanceCalcAktierMedSkat, value);
-    TFeltSums sums;
-    for (int i = 0; i < kunde.AktieCount(); ++i) {
-        TAktie& a = *kunde.GetAktie(i);
-        if (!a.IsUndergruppeValgt()) continue;
-        // Each share's lines stay together on one page.
-        hiPrint.StartBlockProtect();
-        DetaljeretRows(run, a, true, sums);
-        hiPrint.StopBlockProtect();
-    }
-    const TDekAktieAvanceUdskrift& f = kunde.AktieSkatFelter;
-    SkatFeltBlock(
-        run,
-        {{"Selskabsindkomst (gevinst/tab)", sums.Selskab},
-         {"Aktieindkomst (gevinst/tab) fra danske børsnoterede aktier/investeringsforeningsbeviser "
-          "(felt 502)",
-          PersonFelt(f.Felt502Udskrift, person)},
-         {"Aktieindkomst (gevinst/tab) fra danske unoterede aktier (felt 312)",
-          PersonFelt(f.Felt312Udskrift, person)},
-         {"Aktieindkomst (gevinst/tab), som er udenlandsk indkomst, fra børsnoterede "
-          "aktier/investeringsforeningsbeviser (felt 504)",
-          PersonFelt(f.Felt504Udskrift, person)},
-         {"Aktieindkomst (gevinst/tab), som er udenlandsk indkomst, fra unoterede aktier (felt "
-          "314)",
-          PersonFelt(f.Felt314Udskrift, person)},
-         {"Den del af aktieindkomst (felterne 502, 312, 504, 314 og kun gevinst), som er omfattet "
-          "af ABL § 45 (felt 828)",
-          PersonFelt(f.Felt828Udskrift, person), true},
-         {"Kapitalindkomst (gevinst/tab) fra §19-selskaber (investeringsselskaber) (felt 239)",
-          PersonFelt(f.UdskriftA, person)},
-         {"Kapitalindkomst (gevinst/tab), som er udenlandsk indkomst, fra §19-selskaber "
-          "(investerings-selskaber) (rubrik 434)",
-          PersonFelt(f.UdskriftB, person)},
-         {"Personlig indkomst (gevinst/tab)", sums.Personlig},
-         {"Skattefri indkomst (gevinst/tab)", sums.Skattefri}},
-        true);
-    ReportAvanceBemaerkninger(hiPrint, kunde.Beskatning, GetPrintFont(), run.Row, excel);
-    ReportFinish(hiPrint);
+    ReportAvanceDetaljeret<TAktieAvanceTraits>(run, from, to);
 }
 
 void ReportObligationAvanceDetaljeret(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
                                       TMSExcel* excel, double from, double to) {
     TReportRun run{kunde, hiPrint, person, excel};
-    DefineDetaljeretSections(hiPrint, false);
-    ReportTitleBlock(
-        run, AvanceTitle("Detaljeret avanceberegning for obligationer for året %s",
-                         "Detaljeret avanceberegning for obligationer for perioden %s til %s",
-                         kunde, person, from, to));
-    ReportAddHeaderRow(kObligationDetaljeretHeader, hiPrint, run.Row, excel);
-    SetAvancePeriod(kunde, from, to);
-    double value = 0;
-    kunde.Calculate(nullptr, true, 0, kAvanceCalcObligationerMedSkat, value);
-    TFeltSums sums;
-    for (int i = 0; i < kunde.ObligationCount(2); ++i) {
-        TObligation& o = *kunde.GetObligation(i);
-        if (o.IsUndergruppeValgt()) DetaljeretRows(run, o, false, sums);
-    }
-    const TDekObligationAvanceUdskrift& f = kunde.ObligationSkatFelter;
-    SkatFeltBlock(run,
-                  {{"Selskabsindkomst (gevinst/tab)", sums.Selskab},
-                   {"Kapitalindkomst (gevinst) fra danske obligationer (felt 214)",
-                    PersonFelt(f.Felt214Udskrift, person)},
-                   {"Kapitalindkomst (gevinst/tab) fra danske obligationsbaserede "
-                    "investeringsforeningsbeviser samt fra §19-selskaber (investeringsselskaber) "
-                    "(felt 239)",
-                    PersonFelt(f.Felt239Udskrift, person)},
-                   {"Kapitalindkomst (gevinst/tab), som er udenlandsk indkomst, fra §19-selskaber "
-                    "(investerings-selskaber) (rubrik 434)",
-                    PersonFelt(f.UdskriftC, person)},
-                   {"Personlig indkomst (gevinst/tab)", sums.Personlig},
-                   {"Skattefri indkomst (gevinst/tab)", sums.Skattefri}},
-                  false);
-    ReportObligationAvanceBemaerkninger(hiPrint, kunde.Beskatning, GetPrintFont(), run.Row, excel);
-    ReportFinish(hiPrint);
+    ReportAvanceDetaljeret<TObligationAvanceTraits>(run, from, to);
 }
 
 void ReportAvanceBemaerkninger(THiPrintNT& hiPrint, std::uint8_t beskatning, const TFontData& font,
