@@ -54,6 +54,16 @@ struct ReportCustomer {
                              std::int32_t subgroup);
 };
 
+// A customer with papers in every group, for printing the report kinds with the real
+// calculation library: a married couple taxed as persons, average cost, two subgroups; shares
+// of person 1 (a listed Danish share held since 2001, so with a share limit, partly sold in
+// 2009 with a dividend; an unlisted share sold whole), shares of person 2 (a listed foreign
+// share partly sold, an investment certificate taxed on market value, a share with a long
+// name), bonds of both persons (one partly sold, with interest) and year-end prices from 2005
+// to 2009. The limits are made by the library's limit check (RunGranseKontrol) before a gain
+// report.
+std::unique_ptr<TKunde> BuildFullReportCustomer();
+
 // One line per section of the list: "S<H when head row> <definition>: text | text", blank
 // sections as "B <height>".
 std::string DumpSections(const TSectionList& list);

@@ -7,11 +7,16 @@
 
 #include <algorithm>
 
+#include "bridge/customerfile.h"
+#include "bridge/loaders.h"
 #include "domain/enums.h"
 #include "reports/excel/msexcel.h"
 #include "reports/programs/avance.h"
 #include "reports/programs/reportframe.h"
 #include "reports/testing/report_fixture.h"
+#include "store/prvd/prvdstream.h"
+#include "store/testing/settings_fixture.h"
+#include "store/testing/tempdir.h"
 #include "store/util/clock.h"
 
 namespace lyro {
@@ -27,7 +32,8 @@ void SetNote(TDekOvsKursOvsNomNoteOutput& o, double primo, double tilgang, doubl
     o.NoteKursReg = kursReg;
 }
 
-class Noter : public ::testing::Test {
+// Settings of the test's own: reading a customer file back notes its version there.
+class Noter : public testing::SettingsTest {
   protected:
     void SetUp() override {
         ResetReportsForTesting();
@@ -140,8 +146,24 @@ TEST_F(Noter, AReportRunLeavesTheCustomersPrincipleForTheNextReportAndTheSave) {
         << overview;
     EXPECT_EQ(overview.find("Kursværdi"), std::string::npos) << overview;
 
-    // What the next save writes: the customer's own principle.
+    // The next save writes the customer's own principle: saved through the real writer and
+    // read back from the file.
     EXPECT_EQ(f.Kunde->Regnskabsprincip, rpAnskafSumGns);
+    // The customer data store reads a block through the loaders the program registers at
+    // start-up.
+    CreatePrvdLoadList();
+    RegisterCustomerFileLoaders();
+    struct Loaders {
+        ~Loaders() { FreePrvdLoadList(); }
+    } loaders;
+    const testing::TempDir dir;
+    const std::string file = dir / "12345678.9D1";
+    bool transferFailed = false;
+    ASSERT_NE(WriteCustomerFile(file, *f.Kunde, false, transferFailed) & cfCustomerBlockWritten,
+              0u);
+    const std::unique_ptr<TKunde> saved = ReadCustomerFile(file);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->Regnskabsprincip, rpAnskafSumGns);
 }
 
 TEST_F(Noter, OnlyTheOtherPersonsPapersGiveTitlesHeadAndEmptySums) {

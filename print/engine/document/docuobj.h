@@ -6,6 +6,7 @@
 // document is finished. Lengths are centimetres.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -213,7 +214,17 @@ class TDocuObj : public TObjBase {
     void AdvanceTo(TLineObj& line);
     void StartNewLine(bool tableRow);
     bool PageFull(double lineHeight);
-    void PageBreak();
+    // A new page; the table head in force tops it unless repeatHead says no. Without an
+    // answer, the row that moves to the new page decides (HeadBelongsTo).
+    void PageBreak(std::optional<bool> repeatHead = std::nullopt);
+    // Whether the head in force heads a row of that table: a table head belongs to the table
+    // it was defined with, the rows with the same columns (count and widths); a head line of
+    // another table (a title over the columns) does not stop it. True with no row or no table
+    // in the head to judge by.
+    bool HeadBelongsTo(const TTableObj* row) const;
+    // Whether a block about to be replayed holds a row of the head's table: any table row
+    // showing text, in its nested blocks too; true when it shows no table row.
+    bool BlockHoldsHeadRow(const TBlockObj& block) const;
     bool PageShowsNothing() const;
     void BuildFooter(TDocuPageObj& page, bool formFooter);
     void BuildHeader(TDocuPageObj& page, bool formHeader);
@@ -228,7 +239,7 @@ class TDocuObj : public TObjBase {
     // line, and whether a line is blank when a block's fit is tested.
     void ReplayBlock(TBlockObj& block);
     void ReplayLine(TBlockObj& block, std::unique_ptr<TLineObj> line);
-    void ReplayPageBreak();
+    void ReplayPageBreak(bool repeatHead);
     bool PageHoldsPrintedLine() const;
     void TidyBlockEnd(TBlockObj& block);
     // The drawing of one line (DrawLine): its running state, and the steps on it.

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
+#include "domain/undergruppe.h"
 #include "reports/selection/dispatch.h"
 #include "reports/selection/prvalg.h"
 
@@ -136,6 +138,100 @@ ReportCustomer::ReportCustomer() : Kunde(testing::CustomerBuilder().Build()) {
         Ovs(100000, 0, -20000, 80000, 98000, 0, -19500, 79200.5, 700.5);
     Calc.Oversigter["DK0009765432"] = Ovs(0, 5000, 0, 5000, 0, 5001, 0, 5001, 0);
     Calc.Oversigter["DK0009111111"] = Ovs(1, 1, 1, 1, 1, 1, 1, 1, 1);
+}
+
+std::unique_ptr<TKunde> BuildFullReportCustomer() {
+    auto kunde = testing::CustomerBuilder()
+                     .Civilstand(1)
+                     .GiftHeleAaret(1)
+                     .Person1("Anna Andersen", "")
+                     .Person2("Bo Berg", "")
+                     .Build();
+    TKunde& k = *kunde;
+    k.Beskatning = bPerson;
+    k.Regnskabsprincip = rpAnskafSumGns;
+    k.StartDato = Day(2009, 1, 1);
+    k.SlutDato = Day(2009, 12, 31);
+    k.BeregnFraDato = Day(2009, 1, 1);
+    k.BeregnTilDato = Day(2009, 12, 31);
+    for (const char* name : {"Frie midler", "Pension"}) {
+        auto u = k.NewUndergruppe();
+        u->Navn = name;
+        u->Valgt = 0;  // every paper in the reports
+        k.AddUndergruppe(std::move(u));
+    }
+    const std::int32_t frie = k.GetUndergruppe(0)->GruppeId;
+    const std::int32_t pension = k.GetUndergruppe(1)->GruppeId;
+    // Year-end prices of the owner's annual records from `from` on.
+    const auto prices = [](auto& builder, int from, const std::vector<double>& kurser,
+                           std::uint8_t ejer = pPerson1) {
+        for (std::size_t i = 0; i < kurser.size(); ++i)
+            builder.AarligUltimo(from + static_cast<int>(i), ejer).AarligKurs(kurser[i]);
+    };
+
+    // Person 1: a listed share since 2001 (a share limit), bought more of in 2008, partly sold
+    // in 2009, with a dividend.
+    auto danske = testing::ShareOf(k, "DK0010274414").Navn("Danske Bank").Noteret(nsNoteret);
+    danske.Bev(pPerson1, Day(2001, 3, 1), 100).Nominel(100 * 100).Kurs(150);
+    danske.Bev(pPerson1, Day(2008, 6, 2), 50).Nominel(50 * 100).Kurs(180);
+    danske.Bev(pPerson1, Day(2009, 5, 15), -60).Nominel(-60 * 100).Kurs(110);
+    prices(danske, 2005, {160, 210, 230, 95, 140});
+    danske.LastAarlig().UdbytteAI = 800;
+    static_cast<TAktie&>(danske).UndergruppeId = frie;
+    // An unlisted share, sold whole.
+    auto beta = testing::ShareOf(k, "DK0060036564").Navn("Beta Invest ApS").Noteret(nsEjNoteret);
+    beta.Bev(pPerson1, Day(2007, 2, 1), 20).Nominel(20 * 1000).Kurs(1000);
+    beta.Bev(pPerson1, Day(2009, 9, 1), -20).Nominel(-20 * 1000).Kurs(1250);
+    prices(beta, 2007, {1000, 900, 1250});
+    // Person 2: a listed foreign share, partly sold, with a dividend.
+    auto apple = testing::ShareOf(k, "US0378331005").Navn("Apple Inc.").Noteret(nsNoteret);
+    apple.Bev(pPerson2, Day(2008, 1, 10), 30).Nominel(30 * 100).Kurs(900);
+    apple.Bev(pPerson2, Day(2009, 11, 2), -10).Nominel(-10 * 100).Kurs(1100);
+    prices(apple, 2008, {500, 1200}, pPerson2);
+    apple.LastAarlig().UdbytteAI = 150.5;
+    static_cast<TAktie&>(apple).UndergruppeId = pension;
+    // An investment certificate, taxed on its market value each year.
+    auto bevis =
+        testing::ShareOf(k, "DK0016023229").Navn("Invest Globale Aktier").Noteret(nsNoteret);
+    bevis.Bev(pPerson2, Day(2007, 5, 1), 500).Nominel(500 * 100).Kurs(120);
+    prices(bevis, 2007, {118, 80, 105}, pPerson2);
+    static_cast<TAktie&>(bevis).Investeringsbevis = 1;
+    // A long name, as names come from the price lists.
+    auto lang = testing::ShareOf(k, "DK0010244508")
+                    .Navn("Aktieselskabet Det Forenede Dampskibs-Selskab Holding af 1866")
+                    .Noteret(nsNoteret);
+    lang.Bev(pPerson2, Day(2006, 4, 3), 1500).Nominel(1500 * 100).Kurs(1234.5);
+    lang.Bev(pPerson2, Day(2009, 3, 2), -700).Nominel(-700 * 100).Kurs(310.25);
+    prices(lang, 2006, {1500, 1100, 240, 380}, pPerson2);
+
+    // Bonds: person 1 partly sold, with interest; person 2 bought in the year.
+    auto realkredit = testing::BondOf(k, "DK0009922320")
+                          .Navn("Realkredit Danmark 4 % 2029")
+                          .Terminsdato(Day(2009, 10, 1))
+                          .Bev(pPerson1, Day(2008, 1, 2), 100000)
+                          .PostType(ptKob)
+                          .Valoerdato(Day(2008, 1, 4))
+                          .Kurs(99);
+    realkredit.Bev(pPerson1, Day(2009, 6, 30), -40000)
+        .PostType(ptSalg)
+        .Valoerdato(Day(2009, 7, 2))
+        .Kurs(101);
+    prices(realkredit, 2008, {98, 100.5});
+    realkredit.LastAarlig().Rente = 4000;
+    static_cast<TObligation&>(realkredit).RenteSats = 4;
+    static_cast<TObligation&>(realkredit).Tilskriv = tsKvartal;
+    static_cast<TObligation&>(realkredit).UndergruppeId = frie;
+    auto stat = testing::BondOf(k, "DK0009765432")
+                    .Navn("Danske Stat 5 % 2013")
+                    .Terminsdato(Day(2009, 11, 15))
+                    .Bev(pPerson2, Day(2009, 2, 2), 250000)
+                    .PostType(ptKob)
+                    .Valoerdato(Day(2009, 2, 4))
+                    .Kurs(104.25);
+    prices(stat, 2009, {106.1}, pPerson2);
+    static_cast<TObligation&>(stat).RenteSats = 5;
+    static_cast<TObligation&>(stat).Tilskriv = tsAarlig;
+    return kunde;
 }
 
 void ReportCustomer::Select(const std::string& name) {

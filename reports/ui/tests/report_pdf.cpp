@@ -10,6 +10,7 @@
 
 #include "print/engine/components/progprint.h"
 #include "print/engine/components/tableprint.h"
+#include "print/engine/document/divcalc.h"
 #include "print/engine/printerbackend.h"
 #include "print/engine/prtglo.h"
 #include "print/engine/sections/sectionprint.h"
@@ -26,6 +27,15 @@ QString PrintReportToPdf(const OutputFolder& folder, int kind,
     auto backend = std::make_shared<QtPrinterBackend>();
     backend->listSystemPrinters = false;
     backend->pdfFolder = folder.path();
+    // The dialog's switches: empty pages left out, a wrapped row's cells padded to its lines.
+    struct Switches {
+        bool suppress = SuppressEmptyPages, pad = PadCellLines;
+        Switches() { SuppressEmptyPages = PadCellLines = true; }
+        ~Switches() {
+            SuppressEmptyPages = suppress;
+            PadCellLines = pad;
+        }
+    } switches;
     {
         ScopedPrinterBackend installed(backend);
         TProgPrint print;

@@ -1,7 +1,8 @@
 #pragma once
 // Prints a report to the built-in "PDF-fil" printer as the report-selection dialog would: one
 // print component with its table, the section layer bound to its events, the form footer on
-// the first page, the layout reset before the report program lays its sections.
+// the first page, the layout reset before the report program lays its sections, empty pages
+// left out and the cells of a wrapped row padded to its lines.
 #include <QString>
 #include <functional>
 

@@ -147,6 +147,30 @@ void TDocuObj::EndBlock(TBlockAction action) {
     LastAction = 1;
 }
 
+bool TDocuObj::BlockHoldsHeadRow(const TBlockObj& block) const {
+    bool anyRow = false;
+    const TTableObj* table = block.TableDef ? block.TableDef.get() : Table;
+    // Depth first in document order, the table in force carried from line to line as the
+    // replay carries it.
+    const auto holds = [&](const TBlockObj& b, const auto& self) -> bool {
+        if (b.IsDropped()) return false;
+        for (const auto& item : b.Order()) {
+            if (item.Child) {
+                if (self(*item.Child, self)) return true;
+                continue;
+            }
+            for (const auto& c : item.Line->Codes())
+                if (IsObjOfClass<TTableObj>(c.get()))
+                    table = static_cast<const TTableObj*>(c.get());
+            if (!item.Line->IsTableOn || BlankForBlocks(*item.Line)) continue;
+            anyRow = true;
+            if (HeadBelongsTo(table)) return true;
+        }
+        return false;
+    };
+    return holds(block, holds) || !anyRow;
+}
+
 bool TDocuObj::PageHoldsPrintedLine() const {
     if (!CurrentPage) return false;
     return std::any_of(CurrentPage->Lines().begin(), CurrentPage->Lines().end(),
@@ -168,7 +192,9 @@ void TDocuObj::ReplayBlock(TBlockObj& block) {
             const double f = CurrentDocuPage ? CurrentDocuPage->FooterHeight : 0;
             if (h + CurrentY + block.HeightPage + block.HeightTree + f > BodyHeight &&
                 PageHoldsPrintedLine())
-                ReplayPageBreak();
+                // The block's own head, or the head in force when the block continues its
+                // table; a block of another table starts the page without it.
+                ReplayPageBreak(block.TableHeadCopy != nullptr || BlockHoldsHeadRow(block));
         }
         // The order is taken before the lines leave the block's page.
         const auto items = block.Order();
@@ -209,7 +235,7 @@ void TDocuObj::ReplayLine(TBlockObj& block, std::unique_ptr<TLineObj> line) {
         const double f = CurrentDocuPage ? CurrentDocuPage->FooterHeight : 0;
         const double t = line->IsTableOn && TableFoot ? TableFoot->Height : 0;
         if (h + CurrentY + line->Height_Line + t + f > BodyHeight && PageHoldsPrintedLine()) {
-            ReplayPageBreak();
+            ReplayPageBreak(!line->IsTableOn || BlankForBlocks(*line) || HeadBelongsTo(Table));
             // Below a repeated head the row carries its table, as a row moved by a break does.
             if (line->IsTableOn && TableOn && Table) {
                 line->InsertCode(0, CloneAs(*Table), true);
@@ -233,11 +259,11 @@ void TDocuObj::ReplayLine(TBlockObj& block, std::unique_ptr<TLineObj> line) {
 // A page break during the replay carries no line: the lines are placed by the replay itself.
 // The new body's first line, made by the break to take what follows, holds only settings and
 // goes, as every replayed line starts with its own font.
-void TDocuObj::ReplayPageBreak() {
+void TDocuObj::ReplayPageBreak(bool repeatHead) {
     TLineObj* const lastPlaced = CurrentLine;
     CurrentLine = nullptr;
     const std::size_t pages = Pages.size();
-    PageBreak();
+    PageBreak(repeatHead);
     if (Pages.size() == pages) {
         CurrentLine = lastPlaced;
         return;

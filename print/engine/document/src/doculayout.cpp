@@ -1,6 +1,7 @@
 // The print document's page layout: placing ended lines and table rows, the page-full test,
 // page breaks, the header and footer definitions and the table-head definition.
 #include <algorithm>
+#include <cmath>
 
 #include "print/engine/document/component.h"
 #include "print/engine/document/divcalc.h"
@@ -38,6 +39,15 @@ bool ShowsText(const TLineObj& line) {
         }
     }
     return false;
+}
+
+// Tables of the same columns: as many cells, each as wide.
+bool SameColumns(const TTableObj& a, const TTableObj& b) {
+    if (a.SharesCellsWith(b)) return true;
+    if (a.CellCount() != b.CellCount()) return false;
+    for (int i = 0; i < a.CellCount(); ++i)
+        if (std::abs(a.CellAt(i)->GetWidth() - b.CellAt(i)->GetWidth()) > 1e-4f) return false;
+    return true;
 }
 
 }  // namespace
@@ -314,7 +324,19 @@ void TDocuObj::BuildHeader(TDocuPageObj& page, bool formHeader) {
     CurrentHeader = page.Header.get();
 }
 
-void TDocuObj::PageBreak() {
+bool TDocuObj::HeadBelongsTo(const TTableObj* row) const {
+    if (!row || !TableHead) return true;
+    bool anyTable = false;
+    for (const auto& l : TableHead->Page->Lines())
+        for (const auto& c : l->Codes())
+            if (IsObjOfClass<TTableObj>(c.get())) {
+                anyTable = true;
+                if (SameColumns(*static_cast<const TTableObj*>(c.get()), *row)) return true;
+            }
+    return !anyTable;
+}
+
+void TDocuObj::PageBreak(std::optional<bool> repeatHead) {
     TDivCalcObj dc;
     if (SuppressEmptyPages && PageShowsNothing()) return;
     // The line in progress leaves the finished page.
@@ -324,6 +346,10 @@ void TDocuObj::PageBreak() {
         if (index >= 0) CurrentPage->DeleteLine(static_cast<std::uint16_t>(index), &kept);
     }
     CurrentLine = nullptr;
+    // A row that moves to the new page gets the head only when it is a row of the head's
+    // table; a row without text (a gap) keeps the head of the table it stands in.
+    if (!repeatHead)
+        repeatHead = !(kept && kept->IsTableOn && ShowsText(*kept)) || HeadBelongsTo(Table);
     std::unique_ptr<TCodeTabObj> keptTabs = Tabs ? CloneAs(*Tabs) : nullptr;
     std::unique_ptr<TTableObj> keptTable = TableOn && Table ? CloneAs(*Table) : nullptr;
     // The table foot closes the page.
@@ -371,7 +397,7 @@ void TDocuObj::PageBreak() {
     CurrentPage = CurrentDocuPage->Body->Page.get();
     CurrentLine = CurrentPage->GetLine(0);
     ApplySettingsRec(Settings);
-    if (TableOn && TableHead && TableHead->Page->LineCount() > 0) {
+    if (*repeatHead && TableOn && TableHead && TableHead->Page->LineCount() > 0) {
         while (CurrentPage->LineCount() > 0) CurrentPage->DeleteLine(0);
         const TPageObj& head = *TableHead->Page;
         for (int i = 0; i < head.LineCount(); ++i) {

@@ -1,5 +1,6 @@
 // Printing the section lists into the print component's document: the cells of a row from
 // its definition, the cell codes, head rows, protected blocks, page ends and the failures.
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -126,6 +127,84 @@ TEST_F(SectionTest, HeadRowRepeatsOnEveryPageAndEveryRowPrintsOnce) {
     }
     ASSERT_EQ(rows.size(), 120u);
     for (int i = 1; i <= 120; ++i) EXPECT_EQ(rows[i - 1], "r" + std::to_string(i));
+}
+
+// The texts drawn on each printed page, from the draw log (TEXTOUT and TEXTRECT between
+// STARTPAGE and ENDPAGE).
+std::vector<std::vector<std::string>> DrawnPages(const RecordingCanvas& canvas) {
+    std::vector<std::vector<std::string>> pages;
+    for (const auto& call : canvas.Calls()) {
+        if (call.op == "STARTPAGE") pages.emplace_back();
+        if ((call.op == "TEXTOUT" || call.op == "TEXTRECT") && !pages.empty() &&
+            call.text.find_first_not_of(' ') != std::string::npos)
+            pages.back().push_back(call.text);
+    }
+    return pages;
+}
+
+// A table's head row repeats above the rows of its own table only. A protected block that
+// moves to the next page after the table has ended (a table of other columns: the tax-field
+// block after a gain table) starts that page without the ended table's head; one that
+// continues the table gets it; one that defines its own head gets that. Rows of another
+// table that run on to a new page outside a block start it bare too.
+TEST_F(SectionTest, AMovedBlockRepeatsOnlyTheHeadOfItsOwnTable) {
+    Define("Gevinst", 3, {3.0, 5.0, 3.0});
+    Define("Skat", 2, {8.0, 3.0});
+    struct Case {
+        const char* what;
+        bool block;       // the rows after the table are a protected block
+        const char* def;  // their definition
+        bool ownHead;     // the block defines a head of its own first
+        const char* topOfPage2;
+    } cases[] = {
+        {"a block of another table", true, "Skat", false, "Tekst"},
+        {"a block continuing the table", true, "Gevinst", false, "Papir"},
+        {"a block with its own head", true, "Skat", true, "Felt"},
+        {"rows of another table", false, "Skat", false, "Linje 4"},
+        {"rows continuing the table", false, "Gevinst", false, "Papir"},
+    };
+    const auto table = [&](int rows) {
+        hp.ClearBody();
+        hp.AddSection(SectType::BodyHeadRow, "Gevinst", {"Papir", "Navn", "Avance"});
+        hp.AddSection(SectType::Body, "Gevinst", {"Papir", "Navn", "Avance"});
+        for (int i = 1; i <= rows; ++i)
+            hp.AddSection(SectType::Body, "Gevinst", {"DK" + std::to_string(i), "x", "1"});
+    };
+    // The table's rows that fill page 1.
+    table(200);
+    print.BuildForPreview();
+    const auto full = BodyTexts();
+    ASSERT_GT(full.size(), 1u);
+    const int perPage = static_cast<int>(full[0].size()) - 2;  // the head and the blank first
+    print.Preview();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Rows up to three rows above the bottom of page 1.
+        table(perPage - 3);
+        if (c.block) hp.StartBlockProtect();
+        if (c.ownHead) {
+            hp.AddSection(SectType::BodyHeadRow, c.def, {"Felt", "Beløb"});
+            hp.AddSection(SectType::Body, c.def, {"Felt", "Beløb"});
+        }
+        for (int i = 1; i <= 10; ++i)
+            hp.AddSection(SectType::Body, c.def,
+                          i == 1 ? std::vector<std::string>{"Tekst", "1"}
+                                 : std::vector<std::string>{"Linje " + std::to_string(i), "2"});
+        if (c.block) hp.StopBlockProtect();
+        backend->Canvas().ClearLog();
+        print.Print();
+        const auto pages = DrawnPages(backend->Canvas());
+        ASSERT_EQ(pages.size(), 2u);
+        ASSERT_FALSE(pages[1].empty());
+        EXPECT_EQ(pages[1].front(), c.topOfPage2);
+        EXPECT_EQ(std::count(pages[1].begin(), pages[1].end(), "Papir"),
+                  std::string(c.topOfPage2) == "Papir" ? 1 : 0);
+        if (c.block) {
+            const auto& first = pages[0];
+            EXPECT_EQ(std::count(first.begin(), first.end(), "Linje 10"), 0)
+                << "the block moved whole";
+        }
+    }
 }
 
 TEST_F(SectionTest, ProtectedBlocksStayOnOnePageAndTheCounterNeverResets) {
