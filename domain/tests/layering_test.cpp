@@ -61,9 +61,11 @@ const std::vector<Layer>& Layers() {
         {"reports/testing/",
          {"store/", "domain/", "print/engine/", "reports/excel/", "reports/programs/",
           "reports/selection/", "reports/testing/"}},
+        // The reports' tests also save a customer through the bridge, as the program does
+        // after a report.
         {"reports/tests/",
-         {"store/", "domain/", "calclib/ro2009_records.h", "print/engine/", "reports/excel/",
-          "reports/programs/", "reports/selection/", "reports/tests/"}},
+         {"store/", "domain/", "calclib/ro2009_records.h", "bridge/", "print/engine/",
+          "reports/excel/", "reports/programs/", "reports/selection/", "reports/tests/"}},
         {"reports/ui/",
          {"store/", "domain/", "calclib/ro2009_records.h", "bridge/", "print/engine/", "print/qt/",
           "window/", "app/core/", "app/ui/", "reports/excel/", "reports/programs/",

@@ -289,17 +289,23 @@ void DefineBemaerkningSections(THiPrintNT& hiPrint, const TFontData& font) {
 // The height of the empty head that ends a repeated head.
 constexpr double kNoHeadHeight = 0.01;
 
-// After a small gap the remarks' heading and a row per remark.
+// After a small gap the remarks' heading and a row per remark; in print the heading keeps its
+// first remark on its page.
 void BemaerkningRows(THiPrintNT& hiPrint, std::int32_t& row, TMSExcel* excel,
                      const std::vector<std::vector<std::string>>& rows) {
     // The remarks are no table: an empty head ends the repeated head of the tables above, so a
     // page they run on to starts with them.
     hiPrint.AddBlankSection(SectType::BodyHeadRow, kNoHeadHeight);
+    const bool print = excel == nullptr;
+    if (print) hiPrint.StartBlockProtect();
     hiPrint.AddBlankSection(SectType::Body, 0.25);
     ReportAddRow(SectType::Body, "AvanceKommLinie1", {"Bemærkninger til opgørelsen:"}, row, excel,
                  hiPrint);
-    for (const auto& texts : rows)
-        ReportAddRow(SectType::Body, "AvanceKommLinie2", texts, row, excel, hiPrint);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        ReportAddRow(SectType::Body, "AvanceKommLinie2", rows[i], row, excel, hiPrint);
+        if (print && i == 0) hiPrint.StopBlockProtect();
+    }
+    if (print && rows.empty()) hiPrint.StopBlockProtect();
 }
 
 }  // namespace

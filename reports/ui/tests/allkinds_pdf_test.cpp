@@ -9,6 +9,7 @@
 #include "bridge/calldll.h"
 #include "bridge/ro2009api.h"
 #include "domain/enums.h"
+#include "domain/testing/bulk_customer.h"
 #include "domain/testing/scripted_ui.h"
 #include "print/qt/testing/pdftext.h"
 #include "reports/programs/reportframe.h"
@@ -78,6 +79,66 @@ TEST(AllKindsPdf, EveryKindPrintsReadablePagesForBothPersons) {
             }
         }
     dll.SetKunde(nullptr);
+    ResetReportsForTesting();
+}
+
+// Kind 11 with more and more sales, so that its tax-field block and its remarks come to stand
+// at every place near the foot of page 1. Where the tax-field block no longer fits below the
+// gain table, it moves whole to page 2, which starts with the block's own head row ("Tekst",
+// "Beløb"), not with a repeat of the finished gain table's nine-column head; and the remarks'
+// heading is never left alone at the foot of a page: it stands on the page of the first remark.
+TEST(AllKindsPdf, KindElevensTaxFieldsAndRemarksMoveWithTheirOwnHeads) {
+    ResetReportsForTesting();
+    GetPrintFont().Name = "Arial";
+    GetPrintFont().SetSize(9);
+    testing::ScriptedUserInteraction ui;
+    ScopedPort<UserInteraction> uiInstalled(&ui);
+    bool moved = false;
+    const auto pageOf = [](const QString& file, int pages, const std::string& what) {
+        for (int p = 1; p <= pages; ++p)
+            if (testing::PdfPageText(file, p).find(what) != std::string::npos) return p;
+        return 0;
+    };
+    for (int sales = 4; sales <= 24; ++sales) {
+        SCOPED_TRACE(std::to_string(sales) + " sales");
+        auto kunde = testing::BuildFullReportCustomer();
+        for (int i = 0; i < sales; ++i) {
+            auto share = testing::ShareOf(*kunde, testing::BenchIsin(100 + i))
+                             .Navn("Salg " + std::to_string(i + 1))
+                             .Noteret(nsNoteret);
+            share.Bev(pPerson1, testing::Day(2007, 3, 1), 10).Nominel(1000).Kurs(100);
+            share.Bev(pPerson1, testing::Day(2009, 8, 3), -10).Nominel(-1000).Kurs(120);
+        }
+        TCallDll dll(LinkedRO2009Api());
+        ScopedCallDll installed(dll);
+        dll.SetKunde(kunde.get());
+        const testing::OutputFolder folder;
+        const QString file = testing::PrintReportToPdf(folder, 11, [&](THiPrintNT& hp) {
+            testing::RunReportKind(*kunde, hp, 11, 0, EncodeOleDate(2009, 1, 1),
+                                   EncodeOleDate(2009, 12, 31));
+        });
+        dll.SetKunde(nullptr);
+        ASSERT_FALSE(file.isEmpty());
+        const int pages = testing::PdfPageCount(file);
+        EXPECT_EQ(pageOf(file, pages, "Bemærkninger til opgørelsen"),
+                  pageOf(file, pages, "Feltnumrene ovenfor"))
+            << "the remarks' heading stands with its first remark";
+        if (pages < 2) continue;
+        const std::string page1 = testing::PdfPageText(file, 1, true);
+        const std::string page2 = testing::PdfPageText(file, 2, true);
+        if (page1.find("Selskabsindkomst") != std::string::npos ||
+            page2.find(".2009") != std::string::npos)
+            continue;  // the block fits on page 1, or gain rows (dated) run on to page 2
+        moved = true;
+        SCOPED_TRACE(page2);
+        const std::size_t first = page2.find_first_not_of(" \n\r\f");
+        ASSERT_NE(first, std::string::npos);
+        EXPECT_EQ(page2.compare(first, 5, "Tekst"), 0) << "the block's own head tops page 2";
+        EXPECT_EQ(page2.find("Nominelt"), std::string::npos);
+        EXPECT_EQ(page2.find("Nedslag"), std::string::npos);
+        EXPECT_NE(page2.find("I alt"), std::string::npos) << "the block moved whole";
+    }
+    EXPECT_TRUE(moved) << "no number of sales moved the tax-field block alone to page 2";
     ResetReportsForTesting();
 }
 
