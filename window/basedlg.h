@@ -11,6 +11,7 @@
 // (times the screen factor where the shell scales them) are its initial sizes; the layouts
 // take over from there.
 #include <QDialog>
+#include <QPointer>
 #include <QSize>
 #include <string>
 
@@ -82,8 +83,17 @@ class TfGABaseDialog : public QDialog {
     ~TfGABaseDialog() override;
 
     TDialogPos* DialogPos() const { return dialogPos_; }
-    // Placed in the middle of the screen when first shown (before a stored place applies).
+    // Where the window opens when first shown: centred over the window it opens over (see
+    // SetCentredOver) when that one is shown, its remembered size kept; otherwise at its
+    // remembered place, or, with ScreenCentred and no place remembered, in the middle of the
+    // screen.
     bool ScreenCentred = false;
+    // The window this one opens centred over; by default (nullptr) its parent's window. Once
+    // shown, the window moves over W at once.
+    void SetCentredOver(QWidget* w);
+    // The window this one opens over: the one set, else the parent's window; nullptr when
+    // that is missing or not shown.
+    QWidget* CentredOver() const;
     TFormBorderStyle BorderStyle() const { return border_; }
     int HelpContext = 0;
 
@@ -104,8 +114,11 @@ class TfGABaseDialog : public QDialog {
     void showEvent(QShowEvent* e) override;
 
   private:
+    void CentreOver(const QWidget& over);
+
     TFormBorderStyle border_;
     TDialogPos* dialogPos_;
+    QPointer<QWidget> centredOver_;
     bool restored_ = false;
 };
 

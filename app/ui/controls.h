@@ -11,6 +11,7 @@
 
 #include "app/core/propanel.h"
 
+class QStyleOptionFrame;
 class QValidator;
 
 namespace lyro::app {
@@ -32,7 +33,9 @@ class TPBEdit : public QLineEdit {
 };
 
 // A numeric edit: Danish separators, Decimals decimals, "." between thousands when ThousandSep,
-// a sign only when AllowSign.
+// a sign only when AllowSign. Without the focus it shows its number in that format ("150"
+// shows "150,0000" at four decimals); the entry itself stays as typed, so leaving the field
+// is never a change of it.
 class TPBNumEdit : public QLineEdit {
     Q_OBJECT
   public:
@@ -42,10 +45,19 @@ class TPBNumEdit : public QLineEdit {
     bool AllowSign = false;
     double Value() const;
     void SetValue(double value);
+    // What the field shows: the entry while it has the focus or when the entry is no number,
+    // else the number in the field's format.
+    QString PaintedText() const;
 
   protected:
     void focusInEvent(QFocusEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 };
+
+// Paints an edit as its frame (Frame, from the edit's style option) with Text in place of the
+// entry, at the right or the left: how a field shows a number it formats itself.
+void PaintShownText(QLineEdit& edit, const QStyleOptionFrame& frame, const QString& text,
+                    bool right);
 
 // A masked edit (Qt input-mask syntax).
 class TPBMaskEdit : public QLineEdit {

@@ -15,9 +15,8 @@ class QTreeView;
 
 namespace lyro::app {
 
-// Centres the dialog over the main window when there is one, else has it centred on the
-// screen when shown; a place the window base stored still wins. Call once the dialog has its
-// initial size.
+// Has the dialog open centred over the main window when that is shown, else centred on the
+// screen (or at the place the window base remembers).
 void CentreOverMainForm(TfGABaseDialog* dlg);
 
 class TDirForm : public TfGABaseDialog {

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 namespace lyro {
 
@@ -41,18 +42,55 @@ TfGABaseDialog::~TfGABaseDialog() {
     dialogPos_->Save();
 }
 
+void TfGABaseDialog::SetCentredOver(QWidget* w) {
+    centredOver_ = w;
+    if (restored_ && isVisible())
+        if (const QWidget* over = CentredOver()) CentreOver(*over);
+}
+
+QWidget* TfGABaseDialog::CentredOver() const {
+    QWidget* over =
+        centredOver_ ? centredOver_.data() : (parentWidget() ? parentWidget()->window() : nullptr);
+    if (!over || over == this || !over->isVisible()) return nullptr;
+    return over;
+}
+
+void TfGABaseDialog::CentreOver(const QWidget& over) {
+    // move() places the frame; the frame's size once the window exists, else the client's.
+    const QRect area = over.frameGeometry();
+    const QSize size = frameGeometry().size();
+    QPoint place(area.left() + area.width() / 2 - size.width() / 2,
+                 area.top() + area.height() / 2 - size.height() / 2);
+    // Over a window near the screen's edge the dialog stays whole on that screen.
+    const QScreen* screen = QGuiApplication::screenAt(area.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect s = screen->availableGeometry();
+        place.setX(std::max(s.left(), std::min(place.x(), s.right() + 1 - size.width())));
+        place.setY(std::max(s.top(), std::min(place.y(), s.bottom() + 1 - size.height())));
+    }
+    move(place);
+}
+
 void TfGABaseDialog::showEvent(QShowEvent* e) {
     if (!restored_) {
         // The form is complete (its name set) only once its constructors have run.
         restored_ = true;
-        if (ScreenCentred) {
-            if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-                const QRect s = screen->availableGeometry();
-                move(s.left() + s.width() / 2 - width() / 2,
-                     s.top() + s.height() / 2 - height() / 2);
+        if (const QWidget* over = CentredOver()) {
+            // The remembered size applies; the place is over the window it opens over, wherever
+            // that window stands now.
+            dialogPos_->Restore();
+            if (!(windowState() & Qt::WindowMaximized)) CentreOver(*over);
+        } else {
+            if (ScreenCentred) {
+                if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+                    const QRect s = screen->availableGeometry();
+                    move(s.left() + s.width() / 2 - width() / 2,
+                         s.top() + s.height() / 2 - height() / 2);
+                }
             }
+            dialogPos_->Restore();
         }
-        dialogPos_->Restore();
     }
     QDialog::showEvent(e);
 }

@@ -113,6 +113,14 @@ std::vector<QWidget*> ControlsInReadingOrder(QWidget* window) {
 
 void OrderTabsByLayout(QWidget* window) {
     const std::vector<QWidget*> controls = ControlsInReadingOrder(window);
+    // A tab widget's bar is the stop. The tab widget itself keeps the place in the chain where
+    // it was made and would take Tab there, handing the focus on to its bar out of turn.
+    for (QWidget* w : controls)
+        if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget());
+            tabs != nullptr && tabs->tabBar() == w) {
+            tabs->setFocusProxy(nullptr);
+            tabs->setFocusPolicy(Qt::NoFocus);
+        }
     for (std::size_t i = 0; i + 1 < controls.size(); ++i)
         QWidget::setTabOrder(controls[i], controls[i + 1]);
 }

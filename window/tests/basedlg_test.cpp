@@ -1,14 +1,17 @@
 // The window base: the prompts port and its neutral answer, help contexts found up the parent
 // chain, the button bar and what its buttons do, the save question, and a window reopening
-// where it was closed.
+// where it was closed, and a dialog opening centred over the window it belongs to.
 #include "window/basedlg.h"
 
 #include <gtest/gtest.h>
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <cstdlib>
 
 #include "window/testing/recordingprompts.h"
 
@@ -149,6 +152,72 @@ TEST(DialogPositionTest, ANamedWindowReopensWhereItWasClosed) {
     again.show();
     EXPECT_EQ(again.pos(), QPoint(123, 145));
     EXPECT_EQ(again.size(), QSize(333, 222));
+}
+
+// Wherever the window it belongs to stands, a dialog opens centred over it: the base's own
+// screen centring and a place remembered from an earlier run do not win over it. With nothing
+// shown to open over, the screen's middle and then the remembered place apply as before.
+TEST(DialogPositionTest, ADialogOpensCentredOverTheWindowItBelongsTo) {
+    QWidget main;
+    main.setWindowTitle("Hovedvindue");
+    main.setGeometry(300, 200, 400, 300);  // away from the screen's origin
+    auto* panel = new QFrame(&main);
+    main.show();
+    QWidget other;
+    other.setGeometry(40, 60, 200, 100);
+    other.show();
+    const auto centredOver = [](const QWidget& dlg, const QWidget& over) {
+        const QPoint d = dlg.frameGeometry().center() - over.frameGeometry().center();
+        return std::abs(d.x()) <= 1 && std::abs(d.y()) <= 1;
+    };
+    {
+        // A place remembered from an earlier run, at the screen's corner.
+        TfGABaseDialog earlier(nullptr, bsDialog);
+        earlier.setObjectName("TfOverHoved");
+        earlier.resize(200, 150);
+        earlier.show();
+        earlier.move(0, 0);
+    }
+    struct Case {
+        const char* what;
+        QWidget* parent;
+        QWidget* setOver;  // through SetCentredOver
+        bool screenCentred;
+        const QWidget* expectedOver;  // nullptr: the remembered place
+    };
+    const Case cases[] = {
+        {"a child of the main window", &main, nullptr, false, &main},
+        {"a screen-centred child", &main, nullptr, true, &main},
+        {"a child of a panel inside the main window", panel, nullptr, true, &main},
+        {"set over another window", &main, &other, true, &other},
+        {"without a parent, set over the main window", nullptr, &main, true, &main},
+        {"without a window to open over", nullptr, nullptr, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        TfGABaseDialog dlg(c.parent, bsDialog);
+        dlg.setObjectName("TfOverHoved");
+        dlg.ScreenCentred = c.screenCentred;
+        dlg.resize(200, 150);
+        if (c.setOver) dlg.SetCentredOver(c.setOver);
+        dlg.show();
+        if (c.expectedOver)
+            EXPECT_TRUE(centredOver(dlg, *c.expectedOver))
+                << c.what << ": " << dlg.frameGeometry().x() << "," << dlg.frameGeometry().y();
+        else
+            EXPECT_EQ(dlg.frameGeometry().topLeft(), QPoint(0, 0)) << c.what;
+        EXPECT_EQ(dlg.size(), QSize(200, 150)) << c.what;
+        dlg.move(0, 0);  // remembered again for the next case
+    }
+    // Over a window at the screen's edge the dialog stays whole on the screen.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    other.setGeometry(screen.right() - 99, screen.bottom() - 49, 100, 50);
+    TfGABaseDialog nearEdge(&other, bsDialog);
+    nearEdge.resize(200, 150);
+    nearEdge.show();
+    EXPECT_EQ(nearEdge.frameGeometry().bottomRight(), screen.bottomRight());
+    // Moved over the main window at once when the window to open over is set after the show.
+    nearEdge.SetCentredOver(&main);
+    EXPECT_TRUE(centredOver(nearEdge, main));
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "app/ui/controls.h"
 
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QValidator>
 
 #include "app/core/common.h"
@@ -80,6 +83,38 @@ void TPBNumEdit::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
     QMetaObject::invokeMethod(
         this, [this] { selectAll(); }, Qt::QueuedConnection);
+}
+
+QString TPBNumEdit::PaintedText() const {
+    double v = 0;
+    if (hasFocus() || text().trimmed().isEmpty() || !ParsePictureNumber(text().toStdString(), v))
+        return text();
+    return QString::fromStdString(FormatAmount(0, Decimals, ThousandSep, v));
+}
+
+void TPBNumEdit::paintEvent(QPaintEvent* e) {
+    const QString shown = PaintedText();
+    if (shown == text()) {
+        QLineEdit::paintEvent(e);
+        return;
+    }
+    QStyleOptionFrame frame;
+    initStyleOption(&frame);
+    PaintShownText(*this, frame, shown, (alignment() & Qt::AlignRight) != 0);
+}
+
+void PaintShownText(QLineEdit& edit, const QStyleOptionFrame& frame, const QString& text,
+                    bool right) {
+    QPainter p(&edit);
+    // The edit's own frame, the client area in the field's colour (or the disabled colours).
+    edit.style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &p, &edit);
+    const QRect r = edit.style()->subElementRect(QStyle::SE_LineEditContents, &frame, &edit);
+    const QPalette::ColorGroup group = edit.isEnabled() ? QPalette::Active : QPalette::Disabled;
+    p.fillRect(r, edit.palette().color(group, QPalette::Base));
+    p.setPen(edit.palette().color(group, QPalette::Text));
+    p.setFont(edit.font());
+    const QRect area = r.adjusted(1, 1, -3, 0);
+    p.drawText(area, (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, text);
 }
 
 TKVBtn::TKVBtn(QWidget* parent) : QPushButton(parent) {

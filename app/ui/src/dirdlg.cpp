@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/core/centring.h"
 #include "app/core/common.h"
 #include "app/core/datapaths.h"
 #include "app/ui/messagedlg.h"
@@ -22,12 +21,8 @@ namespace lyro::app {
 void CentreOverMainForm(TfGABaseDialog* dlg) {
     QWidget* main = MainForm();
     dlg->ScreenCentred = !main || main == dlg;
-    if (dlg->ScreenCentred) return;
-    const QRect area = main->frameGeometry();
-    int left = 0, top = 0;
-    CentreOver({area.left(), area.top(), area.width(), area.height()}, dlg->width(), dlg->height(),
-               left, top);
-    dlg->move(left, top);
+    // The base places it when shown, with its size then known.
+    dlg->SetCentredOver(dlg->ScreenCentred ? nullptr : main);
 }
 
 TDirForm::TDirForm(QWidget* parent) : TfGABaseDialog(parent, bsDialog) {

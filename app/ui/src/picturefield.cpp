@@ -1,10 +1,9 @@
 #include "app/ui/picturefield.h"
 
-#include <QPainter>
-#include <QStyle>
 #include <QStyleOptionFrame>
 #include <QValidator>
 
+#include "app/ui/controls.h"
 #include "store/util/amount.h"
 #include "store/util/utf8.h"
 
@@ -108,19 +107,9 @@ void TOvcPictureFieldEx::paintEvent(QPaintEvent* e) {
         QLineEdit::paintEvent(e);
         return;
     }
-    QPainter p(this);
-    // The edit's own frame, the client area in the field's colour (or the disabled colours).
     QStyleOptionFrame frame;
     initStyleOption(&frame);
-    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &p, this);
-    const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &frame, this);
-    const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
-    p.fillRect(r, palette().color(group, QPalette::Base));
-    p.setPen(palette().color(group, QPalette::Text));
-    p.setFont(font());
-    const QString t = PaintedText();
-    const QRect area = r.adjusted(1, 1, -3, 0);
-    p.drawText(area, (rightAligned_ ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, t);
+    PaintShownText(*this, frame, PaintedText(), rightAligned_);
 }
 
 }  // namespace lyro::app

@@ -55,7 +55,7 @@ TfDelSalg::TfDelSalg(QWidget* parent) : TfZazDlg(parent) {
     simAfs_ = new TfSimAfs(this);
     simAfs_->hide();
     resize(app::ScaleByDpi(598), app::ScaleByDpi(458));
-    // Tab in reading order, whatever order the controls were made in.
+    // Tab in reading order, whatever order the controls were made in (again in Setup).
     OrderTabsByLayout(this);
 }
 
@@ -86,6 +86,8 @@ void TfDelSalg::Setup(double percentage) {
     pTop->layout()->addWidget(simAfs_->pnDADelsalg);
     simAfs_->pnDADelsalg->show();
     simAfs_->pnDADelsalg->raise();
+    // The docked panel and the table join the Tab chain in reading order.
+    OrderTabsByLayout(this);
 }
 
 void TfDelSalg::TabbedNotebookChange(int page) {
@@ -101,6 +103,7 @@ void TfDelSalg::TabbedNotebookChange(int page) {
     // Taking the table over hides it.
     (page == kPartialSaleAnnualPage ? panAar : panBev)->layout()->addWidget(table_);
     table_->show();
+    OrderTabsByLayout(this);  // a moved control leaves the chain
     sheet.Mode = PartialSaleView(page);
     table_->ShowData();
 }

@@ -90,6 +90,8 @@ void TfTabAkSp::SetupSplit(std::uint8_t person, std::int32_t index) {
     simAfs_->labAptiesplit->setText(QString::fromStdString(text));
     pTop->layout()->addWidget(simAfs_->pnlAktiesplit);
     pTop->setFixedHeight(simAfs_->pnlAktiesplit->sizeHint().height());
+    // The docked panel and the table join the Tab chain in reading order.
+    OrderTabsByLayout(this);
 }
 
 void TfTabAkSp::btnOKClick() {

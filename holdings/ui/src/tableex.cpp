@@ -26,6 +26,9 @@ TOvcTableEx::TOvcTableEx(QWidget* parent) : QTableView(parent) {
     setHorizontalHeader(header_);
     setModel(model_);
     setItemDelegate(delegate_);
+    // Tab leaves the grid for the next control, as it leaves any field; the arrows move
+    // between the cells, and Tab in a cell's editor stores the value.
+    setTabKeyNavigation(false);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(0);

@@ -27,7 +27,9 @@
 #include "holdings/ui/modipricedlg.h"
 #include "holdings/ui/priceinfodlgs.h"
 #include "store/util/dateconv.h"
+#include "window/testing/modal.h"
 #include "window/testing/tabchain.h"
+#include "window/testing/typing.h"
 
 namespace lyro::holdings::masterdlgs_test {
 namespace {
@@ -381,6 +383,39 @@ TEST_F(PaperDialogs, BondTermDateCertificateAndInterestTerms) {
     }
 }
 
+// The bond's rate left shows in the field's three decimals, the entry as typed: entering and
+// leaving is no change (Annuller closes without the question), typing a rate is one.
+TEST_F(PaperDialogs, TheRateLeftShowsInItsFormatAndLeavingIsNoChange) {
+    {
+        TfObligat dlg;
+        Open(dlg, Bond(), customer->ObligationList.get());
+        lyro::testing::Enter(dlg.pbNavn);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        lyro::testing::Settle();
+        ASSERT_EQ(QApplication::focusWidget(), dlg.pbRentesats);
+        QTest::keyClick(dlg.pbRentesats, Qt::Key_Tab);
+        lyro::testing::Settle();
+        EXPECT_EQ(dlg.pbRentesats->text(), "4,500");
+        EXPECT_FALSE(dlg.IsModified());
+        dlg.btnCancel->click();
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_TRUE(Texts().empty()) << "no save question";
+    }
+    TfObligat dlg;
+    Open(dlg, Bond(), customer->ObligationList.get());
+    lyro::testing::Type(dlg.pbRentesats, QStringLiteral("5"));
+    EXPECT_EQ(dlg.pbRentesats->PaintedText(), "5");
+    QTest::keyClick(dlg.pbRentesats, Qt::Key_Tab);
+    lyro::testing::Settle();
+    EXPECT_EQ(dlg.pbRentesats->text(), "5");
+    EXPECT_EQ(dlg.pbRentesats->PaintedText(), "5,000");
+    EXPECT_TRUE(dlg.IsModified());
+    SaveShot(&dlg, "fObligat_rate");
+    dlg.btnOK->click();
+    ASSERT_FALSE(dlg.isVisible());
+    EXPECT_EQ(Bond().RenteSats, 5);
+}
+
 TEST_F(PaperDialogs, BondSwitchYearAndAStoredMonthlyPeriod) {
     Bond().IndkomstAarP1 = 2007;
     Bond().Tilskriv = tsMaaned;
@@ -690,9 +725,9 @@ TEST_F(PaperDialogs, TheTableRowsOpenTheirDialogs) {
         {TDataDialog::BondSaleInfo, &Bond(), "fObYdObl"},
         {TDataDialog::ModiPrices, A().ModifKursList.get(), "fTabModiLager"},
     };
-    // Each opens over the main window.
+    // Each opens centred over the main window, which stands away from the screen's origin.
     QWidget mainForm;
-    mainForm.setGeometry(200, 150, 1000, 760);
+    mainForm.setGeometry(120, 150, 640, 600);
     mainForm.show();
     app::SetMainForm(&mainForm);
     struct Restore {
@@ -709,7 +744,9 @@ TEST_F(PaperDialogs, TheTableRowsOpenTheirDialogs) {
         std::string seen, title;
         bool focusOk = true;
         QWidget* parent = nullptr;
+        QPoint offCentre(99, 99);
         lyro::testing::OnNextModal([&](QWidget* w) {
+            offCentre = w->frameGeometry().center() - mainForm.frameGeometry().center();
             seen = w->objectName().toStdString();
             title = w->windowTitle().toStdString();
             parent = w->parentWidget();
@@ -720,6 +757,8 @@ TEST_F(PaperDialogs, TheTableRowsOpenTheirDialogs) {
         const TDialogReport report = table.Run(request);
         EXPECT_EQ(seen, r.form);
         EXPECT_EQ(parent, &mainForm);
+        EXPECT_LE(std::abs(offCentre.x()), 1) << offCentre.x();
+        EXPECT_LE(std::abs(offCentre.y()), 1) << offCentre.y();
         EXPECT_EQ(title, r.dialog == TDataDialog::ModiPrices ? title : "Titel");
         EXPECT_EQ(report.ModalResult, mrCancel);
         EXPECT_TRUE(focusOk);

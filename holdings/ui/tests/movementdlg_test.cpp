@@ -23,6 +23,7 @@
 #include "holdings/ui/ksobl.h"
 #include "holdings/ui/msgdlg.h"
 #include "holdings/ui/paperdlg.h"
+#include "store/util/amount.h"
 #include "window/testing/recordingprompts.h"
 #include "window/testing/tabchain.h"
 #include "window/testing/typing.h"
@@ -410,6 +411,41 @@ TEST_F(Movements, AUnitSizeFilledInByTheDialogIsNoChange) {
     Tab(dlg);
     EXPECT_NE(dlg.exStykStr->Value(), 50);
     EXPECT_FALSE(dlg.IsModified());
+}
+
+// A number left shows in its field's format, while the entry stays as typed: entering and
+// leaving a field is no change, typing a price is one, and what is stored is what was typed.
+TEST_F(Movements, ANumberLeftShowsInItsFormatAndLeavingIsNoChange) {
+    ShareA();
+    TAktie& a = *customer->FindAktie(kMoveIsinA);
+    TfKSAktie dlg;
+    Show(dlg, *customer->AktieList, *a.GetBevagelse(0), true);
+    const QString stored = dlg.pbKurs->text();
+    EXPECT_EQ(dlg.pbKurs->PaintedText(), stored);
+    for (app::TPBNumEdit* field : {dlg.pbKurs, dlg.pbOmkostninger, dlg.pbAntal}) {
+        lyro::testing::Enter(field);
+        EXPECT_EQ(Focused(), field->objectName().toStdString());
+        Tab(dlg);
+    }
+    EXPECT_EQ(dlg.pbKurs->text(), stored);
+    EXPECT_FALSE(dlg.IsModified()) << "entering and leaving is no change";
+
+    Type(dlg.pbKurs, QStringLiteral("175"));
+    EXPECT_EQ(dlg.pbKurs->PaintedText(), "175") << "while typed in, the entry";
+    Tab(dlg);
+    EXPECT_EQ(Focused(), "pbOmkostninger");
+    EXPECT_EQ(dlg.pbKurs->text(), "175");
+    EXPECT_EQ(dlg.pbKurs->PaintedText(),
+              QString::fromStdString(FormatAmount(0, dlg.pbKurs->Decimals, true, 175)));
+    EXPECT_GT(dlg.pbKurs->Decimals, 0);
+    Type(dlg.pbOmkostninger, QStringLiteral("1234,5"));
+    Tab(dlg);
+    EXPECT_EQ(dlg.pbOmkostninger->PaintedText(), "1.234,50");
+    EXPECT_TRUE(dlg.IsModified());
+    SaveShot(&dlg, QStringLiteral("fKSAktie_numbers"));
+    QTest::mouseClick(dlg.btnOK, Qt::LeftButton);
+    EXPECT_EQ(a.GetBevagelse(0)->Kurs, 175);
+    EXPECT_EQ(a.GetBevagelse(0)->Omkostninger, 1234.5);
 }
 
 TEST_F(Movements, ShareTypesNeedingTheNoticeShowItUntilTickedAway) {
