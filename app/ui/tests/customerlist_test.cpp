@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -16,12 +17,14 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
 
 #include "app/core/testing/customerlists.h"
 #include "app/core/testing/recording_services.h"
+#include "app/ui/messagedlg.h"
 #include "app/ui/testing/uitest.h"
 #include "print/engine/printerbackend.h"
 #include "print/engine/prtglo.h"
@@ -510,6 +513,37 @@ TEST_F(CustomerListWindowTest, ProgressWindow) {
 
 // Through the port: the entry of a saved customer goes into the local list; messages about
 // the list are shown over its window.
+// The list opens centred over the main window, wherever that stands and wherever the list was
+// closed before (here at the screen's corner), as the core asks through CentreOnMainForm.
+TEST_F(CustomerListWindowTest, OpensCentredOverTheMainWindow) {
+    QtCustomerListWindows windows;
+    WriteList(LocalList(), ListEntry("12345", "Kunde"));
+    QWidget mainForm;
+    mainForm.setGeometry(180, 120, 600, 560);
+    mainForm.show();
+    SetMainForm(&mainForm);
+    struct Restore {
+        ~Restore() { SetMainForm(nullptr); }
+    } restore;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first" : "after a close at the corner");
+        std::unique_ptr<CustomerListWindow> window =
+            InstalledPort<CustomerListWindows>()->Create(Args());
+        window->CentreOnMainForm();
+        window->PrepareList(kLocalList, 2009, "9", "LY:Zira 2009");
+        QPoint offCentre(99, 99);
+        OnNextModal([&](QWidget* d) {
+            offCentre = d->frameGeometry().center() - mainForm.frameGeometry().center();
+            if (round == 0) SaveShot(d, "TfKundeValg_centred");
+            d->move(0, 0);
+            static_cast<QDialog*>(d)->reject();
+        });
+        window->ShowModal({"OK", "Annuller", "&Hjælp", "&Menu", 52600});
+        EXPECT_LE(std::abs(offCentre.x()), 1) << offCentre.x();
+        EXPECT_LE(std::abs(offCentre.y()), 1) << offCentre.y();
+    }
+}
+
 TEST_F(CustomerListWindowTest, UpdateThroughThePort) {
     QtCustomerListWindows windows;
     std::unique_ptr<CustomerListWindow> window =
