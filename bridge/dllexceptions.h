@@ -13,7 +13,7 @@ namespace lyro {
 #define LYRO_DLL_STEP_EXCEPTION(Name, PrefixText)                         \
     class Name : public Exception {                                       \
       public:                                                             \
-        using Exception::Exception;                                       \
+        LYRO_EXCEPTION_CONSTRUCTORS(Name, Exception);                     \
         static constexpr const char* kPrefix = PrefixText;                \
         const char* ClassName() const noexcept override { return #Name; } \
     }

@@ -25,20 +25,25 @@
 
 namespace lyro {
 
-ECustomerBlockTooNew::ECustomerBlockTooNew(std::int32_t version)
+[[gnu::noinline]] ECustomerBlockTooNew::ECustomerBlockTooNew(std::int32_t version)
     : ECustomerFileError("Kundefilen er gemt af en nyere version af programmet (filversion " +
                          std::to_string(version) +
                          ") og kan ikke åbnes af denne version (filversion " +
                          std::to_string(kCustomerFileVersion) + ")."),
-      Version(version) {}
+      Version(version) {
+    RaisedFrom(__builtin_return_address(0));
+}
 
-ECustomerBlockDamaged::ECustomerBlockDamaged(const std::string& fileName, const std::string& where,
-                                             std::string detail)
+[[gnu::noinline]] ECustomerBlockDamaged::ECustomerBlockDamaged(const std::string& fileName,
+                                                               const std::string& where,
+                                                               std::string detail)
     : ECustomerFileError("Kundefilen " + fileName + " er beskadiget og kan ikke åbnes (" + where +
                          " kan ikke læses)."),
       File(fileName),
       Where(where),
-      Detail(std::move(detail)) {}
+      Detail(std::move(detail)) {
+    RaisedFrom(__builtin_return_address(0));
+}
 
 namespace {
 const std::string kWhereTail = "filens slutning";

@@ -35,7 +35,7 @@ enum TMSExcelResultType : std::int32_t {
 // result). Kinds 1, 5 and 6 are raised.
 class EMSExcelException : public Exception {
   public:
-    EMSExcelException(std::string message, std::int32_t kind)
+    LYRO_EXCEPTION_CONSTRUCTOR EMSExcelException(std::string message, std::int32_t kind)
         : Exception(std::move(message)), Kind(kind) {}
     const char* ClassName() const noexcept override { return "EMSExcelException"; }
     std::int32_t Kind;

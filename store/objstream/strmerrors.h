@@ -22,7 +22,7 @@ LYRO_DECLARE_EXCEPTION(ESDInvalidHeader, ESDAccessError);
 // Input-output errors, carrying the input-output result code.
 class ESDIOError : public EStrmDskError {
   public:
-    ESDIOError(std::string message, int ioCode)
+    LYRO_EXCEPTION_CONSTRUCTOR ESDIOError(std::string message, int ioCode)
         : EStrmDskError(std::move(message)), IOCode(ioCode) {}
     const char* ClassName() const noexcept override { return "ESDIOError"; }
     int IOCode;
@@ -41,7 +41,8 @@ template <class E>
 // fit in the file) raises ESDLoadError itself with the id of the object being read.
 class ESDLoadError : public EStrmDskError {
   public:
-    ESDLoadError(std::string message, int id) : EStrmDskError(std::move(message)), Id(id) {}
+    LYRO_EXCEPTION_CONSTRUCTOR ESDLoadError(std::string message, int id)
+        : EStrmDskError(std::move(message)), Id(id) {}
     const char* ClassName() const noexcept override { return "ESDLoadError"; }
     int Id;
 };

@@ -143,8 +143,10 @@ std::string KundeListDamagedText(const std::string& fileName) {
            " er beskadiget og kan ikke læses. Den skal genopbygges, før der kan skrives i den.";
 }
 
-EKundeListDamaged::EKundeListDamaged(const std::string& fileName)
-    : ESDLoadError(KundeListDamagedText(fileName), TStrmTail::kId) {}
+[[gnu::noinline]] EKundeListDamaged::EKundeListDamaged(const std::string& fileName)
+    : ESDLoadError(KundeListDamagedText(fileName), TStrmTail::kId) {
+    RaisedFrom(__builtin_return_address(0));
+}
 
 namespace {
 // A list whose tail was lost reads as one without entries: refused instead.

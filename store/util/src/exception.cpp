@@ -7,8 +7,13 @@ namespace lyro {
 
 [[gnu::noinline]] Exception::Exception(std::string message) : message_(std::move(message)) {
     // From the place this constructor returns to: the raising function (the constructors of
-    // the derived classes are inlined into it).
+    // the derived classes are inlined into it, or record again from where they return to).
     CaptureFaultFrom(capture_, __builtin_return_address(0), 1);
+}
+
+[[gnu::noinline]] void Exception::RaisedFrom(const void* raisedAt) noexcept {
+    capture_ = FaultCapture{};
+    CaptureFaultFrom(capture_, raisedAt, 2);
 }
 
 std::string Exception::FaultText() const {

@@ -14,6 +14,7 @@
 #include "store/util/clock.h"
 #include "store/util/exception.h"
 #include "store/util/programsymbols.h"
+#include "store/util/substrinstr.h"
 
 namespace lyro {
 namespace {
@@ -84,6 +85,27 @@ TEST(FaultText, RecordsOnlyTheProgramsFramesSkippingOwnAndRepeatedOnesUpToTwenty
 [[gnu::noinline]] void RaiseDerived() {
     throw EConvertError("Ugyldig");
 }
+[[gnu::noinline]] void RaiseTwoLevelsDown() {
+    throw ESSISTooLong("For lang");
+}
+[[gnu::noinline]] void RaiseWithACode() {
+    throw EInOutError("Skrivefejl", 5);
+}
+[[gnu::noinline]] void RaiseARunError() {
+    throw ERunError(201);
+}
+
+// A class whose constructor lives in a source file, as the customer file's errors do.
+class EOutOfLine : public EObjError {
+  public:
+    [[gnu::noinline]] explicit EOutOfLine(int n);
+};
+EOutOfLine::EOutOfLine(int n) : EObjError("Nummer " + std::to_string(n)) {
+    RaisedFrom(__builtin_return_address(0));
+}
+[[gnu::noinline]] void RaiseOutOfLine() {
+    throw EOutOfLine(3);
+}
 
 // The first address lies in the function that raised, as the program's own symbols name it
 // (at every optimisation level and under the sanitizers).
@@ -118,13 +140,22 @@ TEST(FaultText, ARealThrowRecordsTheRaisingFunctionFirstAndTheClockOfTheMoment) 
             << text;
         EXPECT_EQ(text.find('\0'), std::string::npos);
     }
-    try {
-        RaiseDerived();
-        FAIL();
-    } catch (const Exception& e) {
-        ExpectRaisedIn(e, "RaiseDerived()");
-        const Exception copy = e;  // a copy keeps the place of raising
-        EXPECT_EQ(copy.FirstAddress(), e.FirstAddress());
+    // Derived classes: declared by the macro (one and two levels down), with constructors of
+    // their own written in the header, and with one defined in a source file.
+    const std::pair<void (*)(), const char*> raisers[] = {
+        {RaiseDerived, "RaiseDerived()"},     {RaiseTwoLevelsDown, "RaiseTwoLevelsDown()"},
+        {RaiseWithACode, "RaiseWithACode()"}, {RaiseARunError, "RaiseARunError()"},
+        {RaiseOutOfLine, "RaiseOutOfLine()"},
+    };
+    for (const auto& [raise, name] : raisers) {
+        try {
+            raise();
+            FAIL() << name;
+        } catch (const Exception& e) {
+            ExpectRaisedIn(e, name);
+            const Exception copy = e;  // a copy keeps the place of raising
+            EXPECT_EQ(copy.FirstAddress(), e.FirstAddress());
+        }
     }
 }
 
