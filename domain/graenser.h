@@ -64,7 +64,6 @@ class TGransePrAktieObj : public TZazFielded<TGransePrAktieObj> {
         v(OwnedListField(&TGransePrAktieObj::GranseObj, "GranseObj"));
     }
     void Init(TBusinessObj* owner, TInitParts parts) override;
-    void FixOwners() override { FixListOwners(GranseObj.get(), this); }
     bool Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std::int32_t reserved,
                   std::string& message, std::int32_t& errorFieldId) override;
     void Calculate(TBusinessObj* context, bool deep, std::int32_t suppress, std::int32_t kind,
@@ -154,7 +153,6 @@ class TAktieGranserPerson : public TZazFielded<TAktieGranserPerson> {
         v(OwnedListField(&TAktieGranserPerson::AktieGraenseAll, "AktieGraenseAll"));
     }
     void Init(TBusinessObj* owner, TInitParts parts) override;
-    void FixOwners() override { FixListOwners(AktieGraenseAll.get(), this); }
     bool Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std::int32_t reserved,
                   std::string& message, std::int32_t& errorFieldId) override;
     // Calculate of each person entry.

@@ -41,7 +41,6 @@ class TNySalgPerson : public TZazFielded<TNySalgPerson> {
         v(OwnedListField(&TNySalgPerson::AvanceList, "AvanceList"));
     }
     void Init(TBusinessObj* owner, TInitParts parts) override;
-    void FixOwners() override { FixListOwners(AvanceList.get(), this); }
 
     int AvanceObjCount() const { return AvanceList ? AvanceList->Count() : 0; }
     // "TNySalgPerson.GetAvanceObj: Index error: <index>" outside the list.
@@ -79,7 +78,6 @@ class TSimAvance : public TZazFielded<TSimAvance> {
         v(OwnedListField(&TSimAvance::SingSimAvancer, "SingSimAvancer"));
     }
     void Init(TBusinessObj* owner, TInitParts parts) override;
-    void FixOwners() override { FixListOwners(SingSimAvancer.get(), this); }
 
     int SingSimAvanceCount() const { return SingSimAvancer->Count(); }
     // "TSimAvance.GetSingSimAvance: Index error: <index>" outside the list.

@@ -29,7 +29,6 @@ class TOvfSkatObj : public TZazFielded<TOvfSkatObj> {
     }
     // Part 1: a list of two new lines.
     void Init(TBusinessObj* owner, TInitParts parts) override;
-    void FixOwners() override { FixListOwners(SkatLinier.get(), this); }
     int SkatLinieCount() const { return SkatLinier->Count(); }
     // "TOvfSkatObj.GetSkatLinieObj: Index error: <index>" outside the list.
     TSkatLinieObj* GetSkatLinieObj(int index) const {
@@ -48,7 +47,6 @@ class TOSkatObj : public TZazFielded<TOSkatObj> {
     }
     // Part 1: a list of two new groups.
     void Init(TBusinessObj* owner, TInitParts parts) override;
-    void FixOwners() override { FixListOwners(OvfSkat.get(), this); }
     int OvfSkatCount() const { return OvfSkat->Count(); }
     // "TOSkat.GetOvfSkatObj: Index error: <index>" outside the list.
     TOvfSkatObj* GetOvfSkatObj(int index) const {

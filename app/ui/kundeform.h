@@ -16,6 +16,7 @@ class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -116,7 +117,15 @@ class TfKunde : public TfTreePnl {
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
+    // The page's controls, group by group from the top; each piece returns its row.
     void BuildControls();
+    QWidget* BuildTaxationAndPeriod();
+    QWidget* BuildCivilStatus();
+    QWidget* BuildPersons();
+    QWidget* BuildAddress();
+    QWidget* BuildValuationPrinciple();
+    void TightenLayouts(QLayout* page);
+    void ConnectHandlers();
     bool IntegratedRun() const;
     bool IsCompany() const;
     void CheckCivilstand(std::uint8_t civilstand);

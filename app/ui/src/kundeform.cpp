@@ -32,6 +32,7 @@
 #include "store/util/dateconv.h"
 #include "store/util/exception.h"
 #include "store/util/strutil.h"
+#include "window/build.h"
 
 namespace lyro::app {
 
@@ -134,90 +135,109 @@ TfKunde::TfKunde(QWidget* parent) : TfTreePnl(parent) {
 
 TfKunde::~TfKunde() = default;
 
+namespace {
+
+QGroupBox* Group(QWidget* parent, const char* name, const char* caption) {
+    return Named(new QGroupBox(QString::fromUtf8(caption), parent), name);
+}
+QFrame* Panel(QWidget* parent, const char* name) {
+    return Named(new QFrame(parent), name);
+}
+// A row of group boxes on a borderless panel, the stretch after them.
+QHBoxLayout* PanelRow(QFrame* panel) {
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    return row;
+}
+
+}  // namespace
+
 void TfKunde::BuildControls() {
     auto* page = new QVBoxLayout(this);
-    auto group = [this](QGroupBox*& box, const char* name, const char* caption) {
-        box = new QGroupBox(QString::fromUtf8(caption), this);
-        box->setObjectName(QString::fromLatin1(name));
-        return box;
-    };
-    auto panel = [](QFrame*& f, const char* name, QWidget* parent) {
-        f = new QFrame(parent);
-        f->setObjectName(QString::fromLatin1(name));
-        return f;
-    };
-    auto named = [](auto* w, const char* name, int help = 0) {
-        w->setObjectName(QString::fromLatin1(name));
-        if (help) SetHelpContext(w, help);
-        return w;
-    };
+    page->addWidget(BuildTaxationAndPeriod());
+    page->addWidget(BuildCivilStatus());
+    page->addWidget(BuildPersons());
+    page->addWidget(BuildAddress());
+    page->addWidget(BuildValuationPrinciple());
+    page->addStretch();
+    TightenLayouts(page);
+    ConnectHandlers();
+}
 
-    // Taxation and period.
-    panel(panelBeskatningRegn, "panelBeskatningRegn", this);
-    auto* taxRow = new QHBoxLayout(panelBeskatningRegn);
-    taxRow->setContentsMargins(0, 0, 0, 0);
-    group(gbBeskatning, "gbBeskatning", " Beskatning ");
+QWidget* TfKunde::BuildTaxationAndPeriod() {
+    panelBeskatningRegn = Panel(this, "panelBeskatningRegn");
+    gbBeskatning = Group(this, "gbBeskatning", " Beskatning ");
     gbBeskatning->setFocusPolicy(Qt::StrongFocus);
-    cbBeskatning = named(new QComboBox(gbBeskatning), "cbBeskatning", 1325);
+    cbBeskatning = Named(new QComboBox(gbBeskatning), "cbBeskatning", 1325);
     (new QVBoxLayout(gbBeskatning))->addWidget(cbBeskatning);
-    group(gbRegnskab, "gbRegnskab", " Regnskabs-/indkomstår ");
+    gbRegnskab = Group(this, "gbRegnskab", " Regnskabs-/indkomstår ");
     auto* period = new QGridLayout(gbRegnskab);
-    deStartdato = named(new TDateEd(gbRegnskab), "deStartdato", 1438);
+    deStartdato = Named(new TDateEd(gbRegnskab), "deStartdato", 1438);
     deStartdato->AllowEmpty = true;
     period->addWidget(new QLabel(QStringLiteral("Startdato"), gbRegnskab), 0, 0);
     period->addWidget(deStartdato, 0, 1);
-    panel(panelSlutdato, "panelSlutdato", gbRegnskab);
-    deSlutdato = named(new TDateEd(panelSlutdato), "deSlutdato", 1438);
+    panelSlutdato = Panel(gbRegnskab, "panelSlutdato");
+    deSlutdato = Named(new TDateEd(panelSlutdato), "deSlutdato", 1438);
     deSlutdato->AllowEmpty = true;
     auto* endBox = new QHBoxLayout(panelSlutdato);
     endBox->setContentsMargins(0, 0, 0, 0);
     endBox->addWidget(deSlutdato);
     period->addWidget(new QLabel(QStringLiteral("Slutdato"), gbRegnskab), 1, 0);
     period->addWidget(panelSlutdato, 1, 1);
-    taxRow->addWidget(gbBeskatning);
-    taxRow->addWidget(gbRegnskab);
-    taxRow->addStretch();
-    page->addWidget(panelBeskatningRegn);
+    QHBoxLayout* row = PanelRow(panelBeskatningRegn);
+    row->addWidget(gbBeskatning);
+    row->addWidget(gbRegnskab);
+    row->addStretch();
+    return panelBeskatningRegn;
+}
 
-    // Civil status.
-    panel(panelCivilstant, "panelCivilstant", this);
-    auto* civilRow = new QHBoxLayout(panelCivilstant);
-    civilRow->setContentsMargins(0, 0, 0, 0);
-    group(gbCivilstand, "gbCivilstand", " Civilstand ");
-    rbGift = named(new QRadioButton(QStringLiteral("Gift"), gbCivilstand), "rbGift", 1330);
-    rbUgift = named(new QRadioButton(QStringLiteral("Ugift"), gbCivilstand), "rbUgift", 1330);
-    rbSamboende =
-        named(new QRadioButton(QStringLiteral("Samboende"), gbCivilstand), "rbSamboende", 1330);
+QWidget* TfKunde::BuildCivilStatus() {
+    panelCivilstant = Panel(this, "panelCivilstant");
+    gbCivilstand = Group(this, "gbCivilstand", " Civilstand ");
+    auto radio = [this](const char* caption, const char* name) {
+        return Named(new QRadioButton(QString::fromUtf8(caption), gbCivilstand), name, 1330);
+    };
+    rbGift = radio("Gift", "rbGift");
+    rbUgift = radio("Ugift", "rbUgift");
+    rbSamboende = radio("Samboende", "rbSamboende");
     checkboxGift =
-        named(new QCheckBox(QStringLiteral("Personerne er gift i hele indkomståret"), gbCivilstand),
+        Named(new QCheckBox(QStringLiteral("Personerne er gift i hele indkomståret"), gbCivilstand),
               "checkboxGift", 1330);
     auto* civil = new QGridLayout(gbCivilstand);
     civil->addWidget(rbGift, 0, 0);
     civil->addWidget(rbUgift, 0, 1);
     civil->addWidget(rbSamboende, 0, 2);
     civil->addWidget(checkboxGift, 1, 0, 1, 3);
-    civilRow->addWidget(gbCivilstand);
-    civilRow->addStretch();
-    page->addWidget(panelCivilstant);
+    QHBoxLayout* row = PanelRow(panelCivilstant);
+    row->addWidget(gbCivilstand);
+    row->addStretch();
+    return panelCivilstant;
+}
 
-    // The persons (or the company).
-    panel(panelPersoner, "panelPersoner", this);
-    auto* persons = new QHBoxLayout(panelPersoner);
-    persons->setContentsMargins(0, 0, 0, 0);
-    group(gbPerson1, "gbPerson1", " Person 1 ");
-    auto* p1 = new QGridLayout(gbPerson1);
-    labCprPerson1 = named(new QLabel(QStringLiteral("CPR-nummer"), gbPerson1), "labCprPerson1");
-    labSeNummer = named(new QLabel(QStringLiteral("CVR-nummer"), gbPerson1), "labSeNummer");
-    exCPRPerson1 = named(new TCPREdit(gbPerson1), "exCPRPerson1", 1331);
-    exCPRPerson1->AllowEmpty = true;
-    exSEnr = named(new TPBMaskEdit(gbPerson1), "exSEnr", 1431);
+// Person 1 holds the CPR field and, for a company, the CVR field in the same place.
+QWidget* TfKunde::BuildPersons() {
+    panelPersoner = Panel(this, "panelPersoner");
+    gbPerson1 = Group(this, "gbPerson1", " Person 1 ");
+    labCprPerson1 = Named(new QLabel(QStringLiteral("CPR-nummer"), gbPerson1), "labCprPerson1");
+    labSeNummer = Named(new QLabel(QStringLiteral("CVR-nummer"), gbPerson1), "labSeNummer");
+    exCPRPerson1 = Named(new TCPREdit(gbPerson1), "exCPRPerson1", 1331);
+    exSEnr = Named(new TPBMaskEdit(gbPerson1), "exSEnr", 1431);
     // Digits in pairs; the blanks between them are no part of the number (SeNrText).
     exSEnr->setInputMask(QStringLiteral("00 00 00 00; "));
-    labNavn1 = named(new QLabel(QStringLiteral("Navn"), gbPerson1), "labNavn1");
-    pbPerson1Navn = named(new TPBEdit(gbPerson1), "pbPerson1Navn", 1371);
-    pbPerson1Navn->setMaxLength(35);
-    labPerson1Alder = named(new QLabel(gbPerson1), "labPerson1Alder");
-    labPerson1Alder->hide();
+    labNavn1 = Named(new QLabel(QStringLiteral("Navn"), gbPerson1), "labNavn1");
+    pbPerson1Navn = Named(new TPBEdit(gbPerson1), "pbPerson1Navn", 1371);
+    labPerson1Alder = Named(new QLabel(gbPerson1), "labPerson1Alder");
+    gbPerson2 = Group(this, "gbPerson2", " Person 2 ");
+    labCprPerson2 = Named(new QLabel(QStringLiteral("CPR-nummer"), gbPerson2), "labCprPerson2");
+    exCPRPerson2 = Named(new TCPREdit(gbPerson2), "exCPRPerson2", 1331);
+    labNavn2 = Named(new QLabel(QStringLiteral("Navn"), gbPerson2), "labNavn2");
+    pbPerson2Navn = Named(new TPBEdit(gbPerson2), "pbPerson2Navn", 1371);
+    labPerson2Alder = Named(new QLabel(gbPerson2), "labPerson2Alder");
+    for (TCPREdit* cpr : {exCPRPerson1, exCPRPerson2}) cpr->AllowEmpty = true;
+    for (TPBEdit* name : {pbPerson1Navn, pbPerson2Navn}) name->setMaxLength(35);
+    for (QLabel* age : {labPerson1Alder, labPerson2Alder}) age->hide();
+
+    auto* p1 = new QGridLayout(gbPerson1);
     p1->addWidget(labCprPerson1, 0, 0);
     p1->addWidget(labSeNummer, 0, 0);
     p1->addWidget(exCPRPerson1, 0, 1);
@@ -225,70 +245,67 @@ void TfKunde::BuildControls() {
     p1->addWidget(labPerson1Alder, 0, 2);
     p1->addWidget(labNavn1, 1, 0);
     p1->addWidget(pbPerson1Navn, 1, 1, 1, 2);
-    group(gbPerson2, "gbPerson2", " Person 2 ");
     auto* p2 = new QGridLayout(gbPerson2);
-    labCprPerson2 = named(new QLabel(QStringLiteral("CPR-nummer"), gbPerson2), "labCprPerson2");
-    exCPRPerson2 = named(new TCPREdit(gbPerson2), "exCPRPerson2", 1331);
-    exCPRPerson2->AllowEmpty = true;
-    labNavn2 = named(new QLabel(QStringLiteral("Navn"), gbPerson2), "labNavn2");
-    pbPerson2Navn = named(new TPBEdit(gbPerson2), "pbPerson2Navn", 1371);
-    pbPerson2Navn->setMaxLength(35);
-    labPerson2Alder = named(new QLabel(gbPerson2), "labPerson2Alder");
-    labPerson2Alder->hide();
     p2->addWidget(labCprPerson2, 0, 0);
     p2->addWidget(exCPRPerson2, 0, 1);
     p2->addWidget(labPerson2Alder, 0, 2);
     p2->addWidget(labNavn2, 1, 0);
     p2->addWidget(pbPerson2Navn, 1, 1, 1, 2);
     for (QGridLayout* g : {p1, p2}) g->setColumnStretch(2, 1);
-    persons->addWidget(gbPerson1, 1);
-    persons->addWidget(gbPerson2, 1);
-    page->addWidget(panelPersoner);
+    QHBoxLayout* row = PanelRow(panelPersoner);
+    row->addWidget(gbPerson1, 1);
+    row->addWidget(gbPerson2, 1);
+    return panelPersoner;
+}
 
-    // Address, telephone and e-mail.
-    group(gbAdresse, "gbAdresse", " Adresseoplysninger ");
+// Address, telephone and e-mail, with the mail button under them.
+QWidget* TfKunde::BuildAddress() {
+    gbAdresse = Group(this, "gbAdresse", " Adresseoplysninger ");
     auto* address = new QVBoxLayout(gbAdresse);
-    panel(panelAdr, "panelAdr", gbAdresse);
+    panelAdr = Panel(gbAdresse, "panelAdr");
     auto* adr = new QGridLayout(panelAdr);
     adr->setContentsMargins(0, 0, 0, 0);
     adr->addWidget(new QLabel(QStringLiteral("Adresse"), panelAdr), 0, 0, Qt::AlignTop);
     int row = 0;
     for (auto [edit, name] : {std::pair{&pbAdr1, "pbAdr1"}, std::pair{&pbAdr2, "pbAdr2"},
                               std::pair{&pbAdr3, "pbAdr3"}, std::pair{&pbAdr4, "pbAdr4"}}) {
-        *edit = named(new TPBEdit(panelAdr), name, 1301);
+        *edit = Named(new TPBEdit(panelAdr), name, 1301);
         (*edit)->setMaxLength(40);
         adr->addWidget(*edit, row++, 1);
     }
     address->addWidget(panelAdr);
-    panel(panelByTlfEmail, "panelByTlfEmail", gbAdresse);
+
+    panelByTlfEmail = Panel(gbAdresse, "panelByTlfEmail");
     auto* city = new QGridLayout(panelByTlfEmail);
     city->setContentsMargins(0, 0, 0, 0);
-    cbPNr = named(new TPostNrComboBox(panelByTlfEmail), "cbPNr", 1382);
-    cbBy = named(new TByNavnComboBox(panelByTlfEmail), "cbBy", 1329);
-    pbTlf = named(new TPBEdit(panelByTlfEmail), "pbTlf", 1399);
-    pbEmail = named(new TPBEdit(panelByTlfEmail), "pbEmail", 1404);
-    city->addWidget(new QLabel(QStringLiteral("Postnr."), panelByTlfEmail), 0, 0);
+    cbPNr = Named(new TPostNrComboBox(panelByTlfEmail), "cbPNr", 1382);
+    cbBy = Named(new TByNavnComboBox(panelByTlfEmail), "cbBy", 1329);
+    pbTlf = Named(new TPBEdit(panelByTlfEmail), "pbTlf", 1399);
+    pbEmail = Named(new TPBEdit(panelByTlfEmail), "pbEmail", 1404);
+    auto label = [this](const char* text) {
+        return new QLabel(QString::fromUtf8(text), panelByTlfEmail);
+    };
+    city->addWidget(label("Postnr."), 0, 0);
     city->addWidget(cbPNr, 0, 1);
-    city->addWidget(new QLabel(QStringLiteral("By"), panelByTlfEmail), 0, 2);
+    city->addWidget(label("By"), 0, 2);
     city->addWidget(cbBy, 0, 3);
-    city->addWidget(new QLabel(QStringLiteral("Telefon"), panelByTlfEmail), 1, 0);
+    city->addWidget(label("Telefon"), 1, 0);
     city->addWidget(pbTlf, 1, 1, 1, 3);
-    city->addWidget(new QLabel(QStringLiteral("Email"), panelByTlfEmail), 2, 0);
+    city->addWidget(label("Email"), 2, 0);
     city->addWidget(pbEmail, 2, 1, 1, 3);
     city->setColumnStretch(3, 1);
     address->addWidget(panelByTlfEmail);
-    bSendMail = named(new QPushButton(QStringLiteral("Send &mail"), gbAdresse), "bSendMail");
-    bSendMail->setEnabled(false);
-    auto* mailRow = new QHBoxLayout;
-    mailRow->addStretch();
-    mailRow->addWidget(bSendMail);
-    address->addLayout(mailRow);
-    page->addWidget(gbAdresse);
 
-    // The valuation principle.
-    group(gbAndre, "gbAndre", " Andre faste oplysninger ");
+    bSendMail = Named(new QPushButton(QStringLiteral("Send &mail"), gbAdresse), "bSendMail");
+    bSendMail->setEnabled(false);
+    address->addLayout(ButtonRow({bSendMail}));
+    return gbAdresse;
+}
+
+QWidget* TfKunde::BuildValuationPrinciple() {
+    gbAndre = Group(this, "gbAndre", " Andre faste oplysninger ");
     auto* other = new QHBoxLayout(gbAndre);
-    labVurderingsprincip = named(
+    labVurderingsprincip = Named(
         new QLabel(QStringLiteral("<a href=\"#\" style=\"color: blue\">Vurderingsprincip</a>"),
                    gbAndre),
         "labVurderingsprincip");
@@ -297,9 +314,11 @@ void TfKunde::BuildControls() {
     other->addWidget(new QLabel(
         QStringLiteral("(vedr. regnskabsmæssig værdiansættelse af værdipapirer)"), gbAndre));
     other->addStretch();
-    page->addWidget(gbAndre);
-    page->addStretch();
-    // Tight rows, so the whole page fits a main window of 800 x 600 without scrolling.
+    return gbAndre;
+}
+
+// Tight rows, so the whole page fits a main window of 800 x 600 without scrolling.
+void TfKunde::TightenLayouts(QLayout* page) {
     page->setContentsMargins(ScaleByDpi(6), ScaleByDpi(4), ScaleByDpi(6), ScaleByDpi(4));
     for (QLayout* l : findChildren<QLayout*>()) {
         if (auto* grid = qobject_cast<QGridLayout*>(l)) grid->setVerticalSpacing(ScaleByDpi(2));
@@ -307,7 +326,9 @@ void TfKunde::BuildControls() {
         if (l != page && l->parentWidget() && qobject_cast<QGroupBox*>(l->parentWidget()))
             l->setContentsMargins(ScaleByDpi(6), ScaleByDpi(4), ScaleByDpi(6), ScaleByDpi(4));
     }
+}
 
+void TfKunde::ConnectHandlers() {
     connect(cbBeskatning, &QComboBox::currentIndexChanged, this, [this] {
         if (beskatningHandler_) cbBeskatningChange();
     });
