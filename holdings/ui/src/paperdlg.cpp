@@ -94,12 +94,14 @@ template <std::uint8_t TZuvedoZoruz::*Principle, std::int32_t TZuvedoZoruz::*Yea
 void TfPaperDlg::BindPerson(TPersonControls& c) {
     const std::pair<QRadioButton*, int> radios[] = {
         {c.Realisation, kRealisation}, {c.Lager, kMarkToMarket}, {c.Modificeret, kModified}};
-    for (const auto& [radio, principle] : radios)
+    for (const auto& entry : radios) {
+        const int principle = entry.second;  // a copy: a lambda may not capture a binding
         BindRule<TZuvedoZoruz>(
-            radio, [principle](const TZuvedoZoruz& p) { return p.*Principle == principle; },
+            entry.first, [principle](const TZuvedoZoruz& p) { return p.*Principle == principle; },
             [principle](TZuvedoZoruz& p, bool on) {
                 if (on) p.*Principle = static_cast<std::uint8_t>(principle);
             });
+    }
     // The year shows only beside realisation with the switch made; the switch is shown from it
     // (PrinciplesToControls) and stored through it.
     BindRule<TZuvedoZoruz>(
