@@ -134,6 +134,7 @@ void TfAktie::ObjToControls(TBusinessObj& obj) {
 void TfAktie::ControlsToObj(TBusinessObj& obj) {
     CheckIsinUnique();
     TfPaperDlg::ControlsToObj(obj);
+    // Not a field the dialog shows: a share's asset kind is always 1.
     static_cast<TAktie&>(obj).AnlagAktivType = 1;
 }
 
@@ -268,7 +269,7 @@ void TfObligat::ControlsToObj(TBusinessObj& obj) {
     InterestChanged = InterestTermsChanged(bound ? *bound : b, pbRentesats->Value(), period,
                                            ParseTermDate(pbTerminsdato->text().toStdString()));
     TfPaperDlg::ControlsToObj(b);
-    b.AnlagAktivType = 2;
+    b.AnlagAktivType = 2;  // not a field the dialog shows: a bond's asset kind is always 2
 }
 
 void TfObligat::cbInvBevisClick() {
