@@ -537,6 +537,56 @@ TEST_F(WiredMainWindowTest, RecentFilesFollowTheDataFolderAfterPathChanges) {
     EXPECT_NE(recentLine(), nullptr);
 }
 
+// At the window's first size, 800 x 600, the start dialog's date and time show whole before a
+// customer is opened and after it is closed again, also when the window was made smaller and
+// larger while the customer was open; while a customer is open nothing of the start dialog
+// stands in the window, neither over the page nor squeezed below it.
+TEST_F(WiredMainWindowTest, TheDateAndTimeShowWholeAt800x600AroundAnOpenCustomer) {
+    Start({"/O=ABC"});
+    main->resize(800, 600);
+    // (Only the run's first window shows it at start: a closed customer shows it here.)
+    main->Action("mmiNew")->trigger();
+    ui.Script({mrNo});  // the new customer is not saved
+    main->Action("mmiClose")->trigger();
+    auto* start = main->findChild<TAppStartDialog*>();
+    ASSERT_NE(start, nullptr);
+    TfAppStartDialog* form = start->Form();
+    const auto expectWhole = [&](const char* when) {
+        SCOPED_TRACE(when);
+        QApplication::processEvents();
+        ASSERT_TRUE(form->isVisible());
+        EXPECT_EQ(form->geometry(), main->pnlBody->contentsRect());
+        for (QLabel* label : {form->pnlDate, form->pnlTime}) {
+            const int needed = label->fontMetrics().horizontalAdvance(label->text());
+            EXPECT_GE(label->width(), needed) << label->objectName().toStdString();
+            EXPECT_GE(label->height(), label->fontMetrics().height())
+                << label->objectName().toStdString();
+            // Inside the window, not cut by its edge.
+            const QRect inWindow(label->mapTo(main.get(), QPoint(0, 0)), label->size());
+            EXPECT_TRUE(main->rect().contains(inWindow)) << label->objectName().toStdString();
+        }
+        EXPECT_GE(form->pnlTime->x(), form->pnlDate->x() + form->pnlDate->width());
+    };
+    expectWhole("without a customer");
+    SaveShot(main.get(), "fTreeMain_800x600_startdialog");
+
+    main->Action("mmiNew")->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(main->CurrentPanel != nullptr && main->CurrentPanel->isVisible());
+    SaveShot(main.get(), "fTreeMain_800x600_customer");
+    main->resize(640, 480);
+    QApplication::processEvents();
+    main->resize(800, 600);
+    QApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
+
+    ui.Script({mrNo});  // the new customer is not saved
+    main->Action("mmiClose")->trigger();
+    expectWhole("after the customer was closed");
+    SaveShot(main.get(), "fTreeMain_800x600_closed");
+}
+
 TEST_F(WiredMainWindowTest, DeveloperCommandsOpenTheirWindows) {
     // The initials given: no operator question.
     Start({"/test", "/O=ABC"});
