@@ -11,9 +11,9 @@
 
 namespace lyro {
 
-class TKunde;
 class THiPrintNT;
 class TMSExcel;
+struct TReportRun;
 
 // Adds the gain to the income sum of the share tax class (its highest bit ignored): listed
 // and unlisted shares to share income, listed capital shares to capital income, business
@@ -24,17 +24,13 @@ void AddToFeltSum(std::int32_t beskatning, double& selskab, double& aktieIndkoms
 void AddToFeltSumObligation(std::int32_t beskatning, double& selskab, double& kapital,
                             double& skattefri, double& personlig, double avance);
 
-// The dates are 1 January of the from year and 31 December of the to year.
-void ReportAktieAvance(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person, TMSExcel* excel,
-                       double from, double to);
+// The run's From and To are 1 January of the from year and 31 December of the to year.
+void ReportAktieAvance(TReportRun& run);
 // Fails with the converter's error when the customer has no accounting principle.
-void ReportObligationAvance(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
-                            TMSExcel* excel, double from, double to);
+void ReportObligationAvance(TReportRun& run);
 // Fails with the class converter's error for a gain line whose class has no text.
-void ReportAktieAvanceDetaljeret(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
-                                 TMSExcel* excel, double from, double to);
-void ReportObligationAvanceDetaljeret(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
-                                      TMSExcel* excel, double from, double to);
+void ReportAktieAvanceDetaljeret(TReportRun& run);
+void ReportObligationAvanceDetaljeret(TReportRun& run);
 
 // The remarks below a detailed gain report: the two remark sections are defined in the font
 // whatever the taxation; a customer taxed as a person (bPerson) then gets the remark rows,

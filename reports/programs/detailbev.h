@@ -4,13 +4,10 @@
 // per paper with its holding at the start and end of the period, additions and disposals, in
 // nominal values or market values, and a sum row). Kinds 5 and 21 lay the title block only.
 // Each writes to the section layer, or with a spreadsheet to its rows.
-#include <cstdint>
 
 namespace lyro {
 
-class TKunde;
-class THiPrintNT;
-class TMSExcel;
+struct TReportRun;
 class TZuvedoZoruz;
 
 // True when the date's whole day lies between the whole days of from and to, both included.
@@ -18,15 +15,12 @@ bool DatoIPeriode(double date, double from, double to);
 // The number of the paper's movements of either person whose day lies in the period.
 int CountBevaegelserIPeriode(const TZuvedoZoruz& paper, double from, double to);
 
-void ReportAktieDetail(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person, TMSExcel* excel,
-                       double from, double to);
-void ReportObligationDetail(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
-                            TMSExcel* excel, double from, double to);
-// Kind 3 nominal values, 4 market values, 5 the title block only.
-void ReportAktieBevaegelse(TKunde& kunde, THiPrintNT& hiPrint, int kind, std::uint8_t person,
-                           double from, double to, TMSExcel* excel);
-// Kind 19 nominal values, 20 market values, 21 the title block only.
-void ReportObligationBevaegelse(TKunde& kunde, THiPrintNT& hiPrint, int kind, std::uint8_t person,
-                                double from, double to, TMSExcel* excel);
+// The period is the run's From to To.
+void ReportAktieDetail(TReportRun& run);
+void ReportObligationDetail(TReportRun& run);
+// The run's kind 3 nominal values, 4 market values, 5 the title block only.
+void ReportAktieBevaegelse(TReportRun& run);
+// The run's kind 19 nominal values, 20 market values, 21 the title block only.
+void ReportObligationBevaegelse(TReportRun& run);
 
 }  // namespace lyro

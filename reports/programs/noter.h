@@ -6,20 +6,15 @@
 // stored principle comes back afterwards (also when the report fails); the calculation from
 // date is set to 31 December of the income year and stays.
 // Written to the section layer, or with a spreadsheet to its rows.
-#include <cstdint>
 
 namespace lyro {
 
-class TKunde;
-class THiPrintNT;
-class TMSExcel;
+struct TReportRun;
 
-// Principle 1 (market value) shows the adjustment column; 2 and 3 leave it out. In a
+// The run's principle 1 (market value) shows the adjustment column; 2 and 3 leave it out. In a
 // spreadsheet the paper and sum rows are values, the amounts unrounded.
-void ReportAktieNoter(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
-                      std::uint8_t principle, TMSExcel* excel);
+void ReportAktieNoter(TReportRun& run);
 // Principle 1 or 2; seven columns and a one-line title that wraps. Text rows in a spreadsheet.
-void ReportObligationNoter(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
-                           std::uint8_t principle, TMSExcel* excel);
+void ReportObligationNoter(TReportRun& run);
 
 }  // namespace lyro

@@ -5,26 +5,21 @@
 // per paper, the acquisition sums, then on a new page the write-ups, write-downs and the
 // accounting value. The figures come from one calculation per paper. Written to the section
 // layer, or with a spreadsheet as text rows.
-#include <cstdint>
 
 #include "calclib/ro2009_records.h"
 
 namespace lyro {
 
-class TKunde;
-class THiPrintNT;
-class TMSExcel;
+struct TReportRun;
 
 // Adds the record's 16 amounts, unrounded, to the same fields of sums (AnskDato is left).
 void AddNoteRegnskabSums(TDekRegnskabNoteROOutput& sums, const TDekRegnskabNoteROOutput& record);
-// Kind 8, 14 or 23. The amounts are shown even when zero. A failing calculation is reported
-// and ends the list of its paper; the report goes on with the other list.
-void ReportRegnskabsnote(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person, int kind,
-                         TMSExcel* excel);
-// Kind 9, 15 or 24. Each paper's record is kept in the paper (RegnskabNote) from the first
-// table to the second, which makes no calculation and lists every paper of the filters with
+// The run's kind 8, 14 or 23. The amounts are shown even when zero. A failing calculation is
+// reported and ends the list of its paper; the report goes on with the other list.
+void ReportRegnskabsnote(TReportRun& run);
+// The run's kind 9, 15 or 24. Each paper's record is kept in the paper (RegnskabNote) from the
+// first table to the second, which makes no calculation and lists every paper of the filters with
 // the record it last received.
-void ReportAnlaegsnote(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person, int kind,
-                       TMSExcel* excel);
+void ReportAnlaegsnote(TReportRun& run);
 
 }  // namespace lyro

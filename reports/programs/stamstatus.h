@@ -3,22 +3,15 @@
 // 17 bonds) of a customer's papers: one row per paper of the person that passes the subgroup
 // filter; the status reports compute the holdings at the status date and end with a sum row.
 // Each writes to the section layer, or with a spreadsheet to its rows.
-#include <cstdint>
 
 namespace lyro {
 
-class TKunde;
-class THiPrintNT;
-class TMSExcel;
+struct TReportRun;
 
-void ReportAktieStamoplysninger(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
-                                TMSExcel* excel);
-void ReportObligationStamoplysninger(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
-                                     TMSExcel* excel);
-// The status date is a date-time value; the calculation period is set to it.
-void ReportAktieStatus(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person, TMSExcel* excel,
-                       double statusDate);
-void ReportObligationStatus(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
-                            TMSExcel* excel, double statusDate);
+void ReportAktieStamoplysninger(TReportRun& run);
+void ReportObligationStamoplysninger(TReportRun& run);
+// The status date is the run's From, a date-time value; the calculation period is set to it.
+void ReportAktieStatus(TReportRun& run);
+void ReportObligationStatus(TReportRun& run);
 
 }  // namespace lyro

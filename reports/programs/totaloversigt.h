@@ -12,9 +12,6 @@
 
 namespace lyro {
 
-class TKunde;
-class THiPrintNT;
-class TMSExcel;
 struct TReportRun;
 
 // The running sums of the four rows, by row and by cell 1 to 11 (index 0 is cell 1).
@@ -27,9 +24,8 @@ bool IsTotalOvsNul(const TDekTotalOvsOutput& record);
 // sum.
 void ReportTotalOvsPapir(TReportRun& run, TTotalOvsSums& sums, const std::string& name,
                          const TDekTotalOvsOutput& record);
-// Kind 6, 13 or 22. A failing calculation is reported and ends the list of its paper; the
+// The run's kind 6, 13 or 22. A failing calculation is reported and ends the list of its paper; the
 // report goes on with the other list.
-void ReportTotaloversigt(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person, int kind,
-                         TMSExcel* excel);
+void ReportTotaloversigt(TReportRun& run);
 
 }  // namespace lyro

@@ -52,10 +52,16 @@ class Noter : public testing::SettingsTest {
         ScopedPort<CalcService> calc(&f.Calc);
         ScopedPort<UserInteraction> ui(&f.Ui);
         ResetReportLayout(hp);
+        TReportRun run{.Kunde = *f.Kunde,
+                       .HiPrint = hp,
+                       .Person = person,
+                       .Excel = excel,
+                       .Kind = kind,
+                       .Principle = principle};
         if (kind == 12)
-            ReportAktieNoter(*f.Kunde, hp, person, principle, excel);
+            ReportAktieNoter(run);
         else
-            ReportObligationNoter(*f.Kunde, hp, person, principle, excel);
+            ReportObligationNoter(run);
         return test::DumpReport(hp);
     }
 
@@ -137,8 +143,14 @@ TEST_F(Noter, AReportRunLeavesTheCustomersPrincipleForTheNextReportAndTheSave) {
         ScopedPort<CalcService> calc(&f.Calc);
         ScopedPort<UserInteraction> ui(&f.Ui);
         ResetReportLayout(hp);
-        ReportObligationAvance(*f.Kunde, hp, 0, nullptr, EncodeOleDate(2009, 1, 1),
-                               EncodeOleDate(2009, 12, 31));
+        TReportRun run{.Kunde = *f.Kunde,
+                       .HiPrint = hp,
+                       .Person = 0,
+                       .Excel = nullptr,
+                       .Kind = 25,
+                       .From = EncodeOleDate(2009, 1, 1),
+                       .To = EncodeOleDate(2009, 12, 31)};
+        ReportObligationAvance(run);
     }
     const std::string overview = test::DumpReport(hp);
     EXPECT_NE(overview.find("Oversigten er baseret på: Anskaffelsessum efter gennemsnitsmetoden"),

@@ -110,12 +110,13 @@ class TotalOvs : public ::testing::Test {
         ScopedPort<CalcService> calc(&f.Calc);
         ScopedPort<UserInteraction> ui(&f.Ui);
         ResetReportLayout(hp);
+        TReportRun run{.Kunde = *f.Kunde, .HiPrint = hp, .Person = 0, .Excel = excel, .Kind = kind};
         if (kind == 6 || kind == 13 || kind == 22)
-            ReportTotaloversigt(*f.Kunde, hp, 0, kind, excel);
+            ReportTotaloversigt(run);
         else if (kind == 8 || kind == 14 || kind == 23)
-            ReportRegnskabsnote(*f.Kunde, hp, 0, kind, excel);
+            ReportRegnskabsnote(run);
         else
-            ReportAnlaegsnote(*f.Kunde, hp, 0, kind, excel);
+            ReportAnlaegsnote(run);
         return test::DumpReport(hp);
     }
 

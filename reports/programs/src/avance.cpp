@@ -355,60 +355,58 @@ void AddToFeltSumObligation(std::int32_t beskatning, double& selskab, double& ka
     }
 }
 
-void ReportAktieAvance(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person, TMSExcel* excel,
-                       double from, double to) {
-    TReportRun run{kunde, hiPrint, person, excel};
-    DefineAvanceSections(hiPrint, {6,
-                                   {2.5, 5.0, 2.25, 3.25, 2.25},
-                                   {false, true, false},
-                                   {kJustLeft, kJustLeft, kJustRight}});
+void ReportAktieAvance(TReportRun& run) {
+    DefineAvanceSections(run.HiPrint, {6,
+                                       {2.5, 5.0, 2.25, 3.25, 2.25},
+                                       {false, true, false},
+                                       {kJustLeft, kJustLeft, kJustRight}});
     ReportTitleBlock(run, AvanceTitle("Avanceoversigt for aktier for året %s",
-                                      "Avanceoversigt for aktier for perioden %s til %s", kunde,
-                                      person, from, to));
-    ReportAddHeaderRow(kAktieAvanceHeader, hiPrint, run.Row, excel);
-    SetAvancePeriod(kunde, from, to);
-    kunde.EnsureGranseKontrol();
+                                      "Avanceoversigt for aktier for perioden %s til %s", run.Kunde,
+                                      run.Person, run.From, run.To));
+    ReportAddHeaderRow(kAktieAvanceHeader, run.HiPrint, run.Row, run.Excel);
+    SetAvancePeriod(run.Kunde, run.From, run.To);
+    run.Kunde.EnsureGranseKontrol();
     double value = 0;
-    kunde.Calculate(nullptr, true, 0, kAvanceCalcAktier, value);
+    run.Kunde.Calculate(nullptr, true, 0, kAvanceCalcAktier, value);
     std::vector<TAktie*> papers;
-    for (int i = 0; i < kunde.AktieCount(); ++i) papers.push_back(kunde.GetAktie(i));
+    for (int i = 0; i < run.Kunde.AktieCount(); ++i) papers.push_back(run.Kunde.GetAktie(i));
     AvanceOverviewRows(run, papers, 4, true, [](const TAvanceObj& l) {
         return std::vector<double>{l.SalgsSum, l.AnskfSum * -1, l.Nedslag * -1, l.Avance};
     });
-    ReportFinish(hiPrint);
+    ReportFinish(run.HiPrint);
 }
 
-void ReportObligationAvance(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
-                            TMSExcel* excel, double from, double to) {
-    TReportRun run{kunde, hiPrint, person, excel};
+void ReportObligationAvance(TReportRun& run) {
     DefineAvanceSections(
-        hiPrint, {5, {2.5, 5.0, 3.25}, {false, true, false}, {kJustLeft, kJustLeft, kJustRight}});
+        run.HiPrint,
+        {5, {2.5, 5.0, 3.25}, {false, true, false}, {kJustLeft, kJustLeft, kJustRight}});
     ReportAddRow(SectType::Body, "EnkeltLinie",
                  {BoldText(AvanceTitle("Avanceoversigt for obligationer for året %s",
                                        "Avanceoversigt for obligationer for perioden %s til %s",
-                                       kunde, person, from, to),
+                                       run.Kunde, run.Person, run.From, run.To),
                            run.Bold())},
-                 run.Row, excel, hiPrint);
-    hiPrint.AddBlankSection(SectType::Body, 0.2);
-    ReportAddRow(
-        SectType::Body, "EnkeltLinie",
-        {BoldText("Oversigten er baseret på: " + KundeRegnskabPrincipToStr(kunde.Regnskabsprincip),
-                  run.Bold())},
-        run.Row, excel, hiPrint);
-    const std::string caption = UndergruppeCaption(kunde);
+                 run.Row, run.Excel, run.HiPrint);
+    run.HiPrint.AddBlankSection(SectType::Body, 0.2);
+    ReportAddRow(SectType::Body, "EnkeltLinie",
+                 {BoldText("Oversigten er baseret på: " +
+                               KundeRegnskabPrincipToStr(run.Kunde.Regnskabsprincip),
+                           run.Bold())},
+                 run.Row, run.Excel, run.HiPrint);
+    const std::string caption = UndergruppeCaption(run.Kunde);
     if (!caption.empty())
-        ReportAddRow(SectType::Body, "EnkeltLinie", {caption}, run.Row, excel, hiPrint);
-    hiPrint.AddBlankSection(SectType::Body, ReportLayout.TitleGap);
-    ReportAddHeaderRow(kObligationAvanceHeader, hiPrint, run.Row, excel);
-    SetAvancePeriod(kunde, from, to);
+        ReportAddRow(SectType::Body, "EnkeltLinie", {caption}, run.Row, run.Excel, run.HiPrint);
+    run.HiPrint.AddBlankSection(SectType::Body, ReportLayout.TitleGap);
+    ReportAddHeaderRow(kObligationAvanceHeader, run.HiPrint, run.Row, run.Excel);
+    SetAvancePeriod(run.Kunde, run.From, run.To);
     double value = 0;
-    kunde.Calculate(nullptr, true, 0, kAvanceCalcObligationer, value);
+    run.Kunde.Calculate(nullptr, true, 0, kAvanceCalcObligationer, value);
     std::vector<TObligation*> papers;
-    for (int i = 0; i < kunde.ObligationCount(2); ++i) papers.push_back(kunde.GetObligation(i));
+    for (int i = 0; i < run.Kunde.ObligationCount(2); ++i)
+        papers.push_back(run.Kunde.GetObligation(i));
     AvanceOverviewRows(run, papers, 3, false, [](const TAvanceObj& l) {
         return std::vector<double>{l.SalgsSum, l.AnskfSum, l.Avance};
     });
-    ReportFinish(hiPrint);
+    ReportFinish(run.HiPrint);
 }
 
 namespace {
@@ -500,7 +498,8 @@ struct TObligationAvanceTraits {
 // Shares check the limits before the calculation and keep each share's lines on one page;
 // bonds do neither.
 template <class Traits>
-void ReportAvanceDetaljeret(TReportRun& run, double from, double to) {
+void ReportAvanceDetaljeret(TReportRun& run) {
+    const double from = run.From, to = run.To;
     TKunde& kunde = run.Kunde;
     DefineDetaljeretSections(run.HiPrint, Traits::Aktie);
     ReportTitleBlock(run,
@@ -524,16 +523,12 @@ void ReportAvanceDetaljeret(TReportRun& run, double from, double to) {
 
 }  // namespace
 
-void ReportAktieAvanceDetaljeret(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
-                                 TMSExcel* excel, double from, double to) {
-    TReportRun run{kunde, hiPrint, person, excel};
-    ReportAvanceDetaljeret<TAktieAvanceTraits>(run, from, to);
+void ReportAktieAvanceDetaljeret(TReportRun& run) {
+    ReportAvanceDetaljeret<TAktieAvanceTraits>(run);
 }
 
-void ReportObligationAvanceDetaljeret(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
-                                      TMSExcel* excel, double from, double to) {
-    TReportRun run{kunde, hiPrint, person, excel};
-    ReportAvanceDetaljeret<TObligationAvanceTraits>(run, from, to);
+void ReportObligationAvanceDetaljeret(TReportRun& run) {
+    ReportAvanceDetaljeret<TObligationAvanceTraits>(run);
 }
 
 void ReportAvanceBemaerkninger(THiPrintNT& hiPrint, std::uint8_t beskatning, const TFontData& font,

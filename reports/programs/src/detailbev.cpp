@@ -217,7 +217,8 @@ struct TObligationTraits {
 };
 
 template <class Traits>
-void ReportDetail(TReportRun& run, double from, double to) {
+void ReportDetail(TReportRun& run) {
+    const double from = run.From, to = run.To;
     DefineTableSections(run.HiPrint, Traits::DetailColumns(), false);
     ReportTitleBlock(run,
                      Traits::DetailTitle(from, to) + " for " + PersonName(run.Kunde, run.Person));
@@ -234,8 +235,9 @@ void ReportDetail(TReportRun& run, double from, double to) {
 // kind: the first of the papers' three movement kinds (nominal values), the next (market
 // values) or the third (no table, as the cost basis has none).
 template <class Traits>
-void ReportBevaegelse(TReportRun& run, int kind, double from, double to) {
-    const int which = kind - Traits::FirstBevaegelseKind;
+void ReportBevaegelse(TReportRun& run) {
+    const double from = run.From, to = run.To;
+    const int which = run.Kind - Traits::FirstBevaegelseKind;
     const bool table = which == 0 || which == 1;
     const bool kurs = which == 1;
     if (table)
@@ -257,28 +259,20 @@ void ReportBevaegelse(TReportRun& run, int kind, double from, double to) {
 
 }  // namespace
 
-void ReportAktieDetail(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person, TMSExcel* excel,
-                       double from, double to) {
-    TReportRun run{kunde, hiPrint, person, excel};
-    ReportDetail<TAktieTraits>(run, from, to);
+void ReportAktieDetail(TReportRun& run) {
+    ReportDetail<TAktieTraits>(run);
 }
 
-void ReportObligationDetail(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
-                            TMSExcel* excel, double from, double to) {
-    TReportRun run{kunde, hiPrint, person, excel};
-    ReportDetail<TObligationTraits>(run, from, to);
+void ReportObligationDetail(TReportRun& run) {
+    ReportDetail<TObligationTraits>(run);
 }
 
-void ReportAktieBevaegelse(TKunde& kunde, THiPrintNT& hiPrint, int kind, std::uint8_t person,
-                           double from, double to, TMSExcel* excel) {
-    TReportRun run{kunde, hiPrint, person, excel};
-    ReportBevaegelse<TAktieTraits>(run, kind, from, to);
+void ReportAktieBevaegelse(TReportRun& run) {
+    ReportBevaegelse<TAktieTraits>(run);
 }
 
-void ReportObligationBevaegelse(TKunde& kunde, THiPrintNT& hiPrint, int kind, std::uint8_t person,
-                                double from, double to, TMSExcel* excel) {
-    TReportRun run{kunde, hiPrint, person, excel};
-    ReportBevaegelse<TObligationTraits>(run, kind, from, to);
+void ReportObligationBevaegelse(TReportRun& run) {
+    ReportBevaegelse<TObligationTraits>(run);
 }
 
 }  // namespace lyro

@@ -72,35 +72,34 @@ std::string NoterTitle(const char* papers, const TKunde& kunde, std::uint8_t per
 
 }  // namespace
 
-void ReportAktieNoter(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
-                      std::uint8_t principle, TMSExcel* excel) {
-    const PrincipleForReport chosen(kunde, principle);
-    TReportRun run{kunde, hiPrint, person, excel};
-    const bool regulering = principle == rpKursvardi;
+void ReportAktieNoter(TReportRun& run) {
+    const PrincipleForReport chosen(run.Kunde, run.Principle);
+    const bool regulering = run.Principle == rpKursvardi;
     const TReportColumns columns = NoterColumns(regulering ? 7 : 6);
-    DefineBodyHeader(hiPrint, columns);
-    DefineBody(hiPrint, columns);
+    DefineBodyHeader(run.HiPrint, columns);
+    DefineBody(run.HiPrint, columns);
     if (regulering || ReportNoGraphics)
-        DefineBodySum(hiPrint, columns);
+        DefineBodySum(run.HiPrint, columns);
     else
-        DefineBoxedSum(hiPrint, columns);
-    DefineEnkeltLinie(hiPrint);
+        DefineBoxedSum(run.HiPrint, columns);
+    DefineEnkeltLinie(run.HiPrint);
 
     ReportAddRow(SectType::Body, "EnkeltLinie",
-                 {BoldText(NoterTitle("aktier", kunde, person), run.Bold())}, run.Row, excel,
-                 hiPrint);
-    hiPrint.AddBlankSection(SectType::Body, 0.1);
+                 {BoldText(NoterTitle("aktier", run.Kunde, run.Person), run.Bold())}, run.Row,
+                 run.Excel, run.HiPrint);
+    run.HiPrint.AddBlankSection(SectType::Body, 0.1);
     char basis[200];
     std::snprintf(basis, sizeof basis, "Oversigten er baseret på: %s",
-                  KundeRegnskabPrincipToStr(principle).c_str());
+                  KundeRegnskabPrincipToStr(run.Principle).c_str());
     ReportTitleBlock(run, basis);
-    ReportAddHeaderRow(regulering ? kNoterHeaderRegulering : kNoterHeader, hiPrint, run.Row, excel);
+    ReportAddHeaderRow(regulering ? kNoterHeaderRegulering : kNoterHeader, run.HiPrint, run.Row,
+                       run.Excel);
 
-    CalculateNoter(kunde, kNoterCalcAktier);
+    CalculateNoter(run.Kunde, kNoterCalcAktier);
     std::vector<double> sums(regulering ? 5 : 4, 0.0);
-    for (int i = 0; i < kunde.AktieCount(); ++i) {
-        TAktie& a = *kunde.GetAktie(i);
-        if (!ReportPaperPasses(a, person)) continue;
+    for (int i = 0; i < run.Kunde.AktieCount(); ++i) {
+        TAktie& a = *run.Kunde.GetAktie(i);
+        if (!ReportPaperPasses(a, run.Person)) continue;
         const TDekOvsKursOvsNomNoteOutput& o = a.Oversigt;
         // The adjustment is shown under market value only.
         std::vector<double> amounts = {o.NotePrimo, o.NoteTilgang, o.NoteAfgang};
@@ -109,37 +108,35 @@ void ReportAktieNoter(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
         ReportPaperAmountRow(run, a.FondsKode, a.GetNavn(), amounts, sums, true);
     }
     ReportAmountSumRow(run, sums, true);
-    ReportFinish(hiPrint);
+    ReportFinish(run.HiPrint);
 }
 
-void ReportObligationNoter(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
-                           std::uint8_t principle, TMSExcel* excel) {
-    const PrincipleForReport chosen(kunde, principle);
-    TReportRun run{kunde, hiPrint, person, excel};
+void ReportObligationNoter(TReportRun& run) {
+    const PrincipleForReport chosen(run.Kunde, run.Principle);
     const TReportColumns columns = NoterColumns(7);
-    DefineBodyHeader(hiPrint, columns);
-    DefineBody(hiPrint, columns);
-    DefineBodySum(hiPrint, columns);
-    DefineEnkeltLinie(hiPrint);
-    hiPrint.SetSectionCellOptions("EnkeltLinie", {true}, {true}, {kNoterTitleShade},
-                                  {kNoterTitleMargin}, {kNoterTitleMargin});
+    DefineBodyHeader(run.HiPrint, columns);
+    DefineBody(run.HiPrint, columns);
+    DefineBodySum(run.HiPrint, columns);
+    DefineEnkeltLinie(run.HiPrint);
+    run.HiPrint.SetSectionCellOptions("EnkeltLinie", {true}, {true}, {kNoterTitleShade},
+                                      {kNoterTitleMargin}, {kNoterTitleMargin});
 
-    ReportTitleBlock(run, NoterTitle("obligationer", kunde, person) + " baseret på " +
-                              KundeRegnskabPrincipToStr(kunde.Regnskabsprincip));
-    ReportAddHeaderRow(kNoterHeaderRegulering, hiPrint, run.Row, excel);
+    ReportTitleBlock(run, NoterTitle("obligationer", run.Kunde, run.Person) + " baseret på " +
+                              KundeRegnskabPrincipToStr(run.Kunde.Regnskabsprincip));
+    ReportAddHeaderRow(kNoterHeaderRegulering, run.HiPrint, run.Row, run.Excel);
 
-    CalculateNoter(kunde, kNoterCalcObligationer);
+    CalculateNoter(run.Kunde, kNoterCalcObligationer);
     std::vector<double> sums(5, 0.0);
-    for (int i = 0; i < kunde.ObligationCount(2); ++i) {
-        TObligation& b = *kunde.GetObligation(i);
-        if (!ReportPaperPasses(b, person)) continue;
+    for (int i = 0; i < run.Kunde.ObligationCount(2); ++i) {
+        TObligation& b = *run.Kunde.GetObligation(i);
+        if (!ReportPaperPasses(b, run.Person)) continue;
         const TDekOvsKursOvsNomNoteOutput& o = b.Oversigt;
         ReportPaperAmountRow(
             run, b.FondsKode, b.GetNavn(),
             {o.NotePrimo, o.NoteTilgang, o.NoteAfgang, o.NoteKursReg, o.NoteUltimo}, sums, false);
     }
     ReportSumRow(run, sums);
-    ReportFinish(hiPrint);
+    ReportFinish(run.HiPrint);
 }
 
 }  // namespace lyro

@@ -111,13 +111,11 @@ void AddNoteRegnskabSums(TDekRegnskabNoteROOutput& sums, const TDekRegnskabNoteR
     }
 }
 
-void ReportRegnskabsnote(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person, int kind,
-                         TMSExcel* excel) {
-    TReportRun run{kunde, hiPrint, person, excel};
-    const totalkind::TTotalKind papers = totalkind::TotalKindOf(kind);
-    DefineNoteSections(hiPrint);
+void ReportRegnskabsnote(TReportRun& run) {
+    const totalkind::TTotalKind papers = totalkind::TotalKindOf(run.Kind);
+    DefineNoteSections(run.HiPrint);
     ReportTitleBlock(run, NoteTitle("Regnskabsnote", run, papers.Text), {}, 0.2);
-    ReportAddHeaderRow(kNoteHeader, hiPrint, run.Row, excel);
+    ReportAddHeaderRow(kNoteHeader, run.HiPrint, run.Row, run.Excel);
 
     TDekRegnskabNoteROOutput sums{};
     TDekRegnskabNoteROOutput record{};
@@ -133,25 +131,23 @@ void ReportRegnskabsnote(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person
         ReportAddRow(
             SectType::Body, line.Section,
             {line.Text, FormatReportAmount(ReportDecimals, totalkind::AmountOf(sums, line.Sum))},
-            run.Row, excel, hiPrint);
-        if (line.GapAfter > 0) hiPrint.AddBlankSection(SectType::Body, line.GapAfter);
+            run.Row, run.Excel, run.HiPrint);
+        if (line.GapAfter > 0) run.HiPrint.AddBlankSection(SectType::Body, line.GapAfter);
     }
-    ReportFinish(hiPrint);
+    ReportFinish(run.HiPrint);
 }
 
-void ReportAnlaegsnote(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person, int kind,
-                       TMSExcel* excel) {
-    TReportRun run{kunde, hiPrint, person, excel};
-    const totalkind::TTotalKind papers = totalkind::TotalKindOf(kind);
-    DefineBodyHeader(hiPrint, kRegister1);
-    DefineBody(hiPrint, kRegister1, "Body1");
-    DefineBodySum(hiPrint, kRegister1, "BodySum1");
-    DefineBodyHeader(hiPrint, kRegister2, "BodyHeader2");
-    DefineBody(hiPrint, kRegister2, "Body2");
-    DefineBodySum(hiPrint, kRegister2, "BodySum2");
-    DefineEnkeltLinie(hiPrint);
+void ReportAnlaegsnote(TReportRun& run) {
+    const totalkind::TTotalKind papers = totalkind::TotalKindOf(run.Kind);
+    DefineBodyHeader(run.HiPrint, kRegister1);
+    DefineBody(run.HiPrint, kRegister1, "Body1");
+    DefineBodySum(run.HiPrint, kRegister1, "BodySum1");
+    DefineBodyHeader(run.HiPrint, kRegister2, "BodyHeader2");
+    DefineBody(run.HiPrint, kRegister2, "Body2");
+    DefineBodySum(run.HiPrint, kRegister2, "BodySum2");
+    DefineEnkeltLinie(run.HiPrint);
     ReportTitleBlock(run, NoteTitle("Rudizevorarori", run, papers.Text), {}, 0.2);
-    ReportAddHeaderRow(kRegisterHeader1, hiPrint, run.Row, excel);
+    ReportAddHeaderRow(kRegisterHeader1, run.HiPrint, run.Row, run.Excel);
 
     std::vector<double> sums(6, 0.0);
     totalkind::ForEachTotalPaper(
@@ -165,8 +161,8 @@ void ReportAnlaegsnote(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person, 
         });
     ReportSumRow(run, sums, "BodySum1");
 
-    ReportAddHeader2Row(kRegisterHeader2, hiPrint, run.Row, excel);
-    hiPrint.NewPage();
+    ReportAddHeader2Row(kRegisterHeader2, run.HiPrint, run.Row, run.Excel);
+    run.HiPrint.NewPage();
     sums.assign(9, 0.0);
     totalkind::ForEachTotalPaper(run, papers, [&](auto& paper) {
         const NoteR& n = paper.RegnskabNote;
@@ -176,7 +172,7 @@ void ReportAnlaegsnote(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person, 
                              sums, false, "Body2");
     });
     ReportSumRow(run, sums, "BodySum2");
-    ReportFinish(hiPrint);
+    ReportFinish(run.HiPrint);
 }
 
 }  // namespace lyro

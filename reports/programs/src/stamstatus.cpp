@@ -70,111 +70,104 @@ void SetStatusPeriod(TKunde& kunde, double statusDate, std::int32_t kind) {
 
 }  // namespace
 
-void ReportAktieStamoplysninger(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
-                                TMSExcel* excel) {
-    TReportRun run{kunde, hiPrint, person, excel};
-    DefineSections(hiPrint, Columns(4, 3.0, {kJustLeft, kJustLeft, kJustCentre, kJustCentre}),
+void ReportAktieStamoplysninger(TReportRun& run) {
+    DefineSections(run.HiPrint, Columns(4, 3.0, {kJustLeft, kJustLeft, kJustCentre, kJustCentre}),
                    false);
     std::string title;
-    if (person <= 1) title = "Stamoplysninger for aktier " + PersonName(kunde, person);
+    if (run.Person <= 1) title = "Stamoplysninger for aktier " + PersonName(run.Kunde, run.Person);
     ReportTitleBlock(run, title);
-    ReportAddHeaderRow(kAktieStamHeader, hiPrint, run.Row, excel);
-    for (int i = 0; i < kunde.AktieCount(); ++i) {
-        TAktie& aktie = *kunde.GetAktie(i);
-        if (!ReportPaperPasses(aktie, person)) continue;
-        const auto* sidste = dynamic_cast<const TBevagelseAktie*>(aktie.GetSidsteBevagelse(person));
+    ReportAddHeaderRow(kAktieStamHeader, run.HiPrint, run.Row, run.Excel);
+    for (int i = 0; i < run.Kunde.AktieCount(); ++i) {
+        TAktie& aktie = *run.Kunde.GetAktie(i);
+        if (!ReportPaperPasses(aktie, run.Person)) continue;
+        const auto* sidste =
+            dynamic_cast<const TBevagelseAktie*>(aktie.GetSidsteBevagelse(run.Person));
         ReportAddRow(SectType::Body, "Body",
                      {aktie.FondsKode, aktie.GetNavn(), NoteringStatIntToStr(aktie.Noteret),
                       AktionarStatIntToStr(sidste != nullptr ? sidste->Hovedaktionaer : 0)},
-                     run.Row, excel, hiPrint);
+                     run.Row, run.Excel, run.HiPrint);
     }
-    ReportFinish(hiPrint);
+    ReportFinish(run.HiPrint);
 }
 
-void ReportObligationStamoplysninger(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
-                                     TMSExcel* excel) {
-    TReportRun run{kunde, hiPrint, person, excel};
-    DefineSections(hiPrint, Columns(4, 2.25, {kJustLeft, kJustLeft, kJustCentre, kJustCentre}),
+void ReportObligationStamoplysninger(TReportRun& run) {
+    DefineSections(run.HiPrint, Columns(4, 2.25, {kJustLeft, kJustLeft, kJustCentre, kJustCentre}),
                    false);
-    ReportTitleBlock(
-        run, std::string("Stamoplysninger for obligationer") + " for " + PersonName(kunde, person));
-    ReportAddHeaderRow(kObligationStamHeader, hiPrint, run.Row, excel);
-    for (int i = 0; i < kunde.ObligationCount(2); ++i) {
-        TObligation& obligation = *kunde.GetObligation(i);
-        if (!ReportPaperPasses(obligation, person)) continue;
+    ReportTitleBlock(run, std::string("Stamoplysninger for obligationer") + " for " +
+                              PersonName(run.Kunde, run.Person));
+    ReportAddHeaderRow(kObligationStamHeader, run.HiPrint, run.Row, run.Excel);
+    for (int i = 0; i < run.Kunde.ObligationCount(2); ++i) {
+        TObligation& obligation = *run.Kunde.GetObligation(i);
+        if (!ReportPaperPasses(obligation, run.Person)) continue;
         ReportAddRow(SectType::Body, "Body",
                      {obligation.FondsKode, obligation.GetNavn(),
                       FormatReportAmountNonZero(ReportDecimals, obligation.RenteSats) + " %",
                       TilskrivTypeToStr(obligation.Tilskriv)},
-                     run.Row, excel, hiPrint);
+                     run.Row, run.Excel, run.HiPrint);
     }
-    ReportFinish(hiPrint);
+    ReportFinish(run.HiPrint);
 }
 
-void ReportAktieStatus(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person, TMSExcel* excel,
-                       double statusDate) {
-    TReportRun run{kunde, hiPrint, person, excel};
-    DefineSections(hiPrint, Columns(9, 2.25, {kJustLeft, kJustLeft, kJustRight}), true);
+void ReportAktieStatus(TReportRun& run) {
+    DefineSections(run.HiPrint, Columns(9, 2.25, {kJustLeft, kJustLeft, kJustRight}), true);
     ReportTitleBlock(run,
-                     "Statusoversigt for aktier pr. " + DotDate(statusDate) + " " + "for " +
-                         PersonName(kunde, person),
+                     "Statusoversigt for aktier pr. " + DotDate(run.From) + " " + "for " +
+                         PersonName(run.Kunde, run.Person),
                      {"Gennemsnitsmetoden er anvendt"});
-    ReportAddHeaderRow(kAktieStatusHeader, hiPrint, run.Row, excel);
-    SetStatusPeriod(kunde, statusDate, kCalcAktier);
-    const int year = YearOfDate(statusDate);
+    ReportAddHeaderRow(kAktieStatusHeader, run.HiPrint, run.Row, run.Excel);
+    SetStatusPeriod(run.Kunde, run.From, kCalcAktier);
+    const int year = YearOfDate(run.From);
     std::vector<double> sums(7, 0.0);
-    for (int i = 0; i < kunde.AktieCount(); ++i) {
-        TAktie& a = *kunde.GetAktie(i);
-        if (!ReportPaperPasses(a, person)) continue;
+    for (int i = 0; i < run.Kunde.AktieCount(); ++i) {
+        TAktie& a = *run.Kunde.GetAktie(i);
+        if (!ReportPaperPasses(a, run.Person)) continue;
         const std::vector<double> amounts = {a.Status.Nominel,
                                              a.Status.KursVaerdi,
                                              a.Status.AnskSum,
-                                             a.GetUdbytteAI(year, person),
-                                             a.GetUdbytteKI(year, person),
-                                             a.GetUdbytteEjSkat(year, person),
-                                             a.GetUdbytteskat(year, person)};
+                                             a.GetUdbytteAI(year, run.Person),
+                                             a.GetUdbytteKI(year, run.Person),
+                                             a.GetUdbytteEjSkat(year, run.Person),
+                                             a.GetUdbytteskat(year, run.Person)};
         std::vector<std::string> texts = {a.FondsKode, a.GetNavn()};
         const std::vector<std::string> shown = AmountTexts(amounts, sums);
         texts.insert(texts.end(), shown.begin(), shown.end());
-        if (excel != nullptr) {
-            ExcelWriteVariantRow(run.Row++, *excel,
+        if (run.Excel != nullptr) {
+            ExcelWriteVariantRow(run.Row++, *run.Excel,
                                  ReportValueRow({a.FondsKode, a.GetNavn()}, amounts));
         } else {
-            hiPrint.AddSection(SectType::Body, "Body", texts);
+            run.HiPrint.AddSection(SectType::Body, "Body", texts);
         }
     }
-    if (excel != nullptr) {
-        hiPrint.AddBlankSection(SectType::Body, 0.5);
-        ExcelWriteVariantRow(run.Row++, *excel, ReportValueRow({"I alt", ""}, sums));
+    if (run.Excel != nullptr) {
+        run.HiPrint.AddBlankSection(SectType::Body, 0.5);
+        ExcelWriteVariantRow(run.Row++, *run.Excel, ReportValueRow({"I alt", ""}, sums));
     } else {
         ReportSumRow(run, sums);
     }
-    ReportFinish(hiPrint);
+    ReportFinish(run.HiPrint);
 }
 
-void ReportObligationStatus(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person,
-                            TMSExcel* excel, double statusDate) {
-    TReportRun run{kunde, hiPrint, person, excel};
-    DefineSections(hiPrint, Columns(8, 2.25, {kJustLeft, kJustLeft, kJustRight}), true);
-    ReportTitleBlock(run, "Statusoversigt for obligationer pr. " + DotDate(statusDate) + " for " +
-                              PersonName(kunde, person));
-    ReportAddHeaderRow(kObligationStatusHeader, hiPrint, run.Row, excel);
-    SetStatusPeriod(kunde, statusDate, kCalcObligationer);
-    const int year = YearOfDate(statusDate);
+void ReportObligationStatus(TReportRun& run) {
+    DefineSections(run.HiPrint, Columns(8, 2.25, {kJustLeft, kJustLeft, kJustRight}), true);
+    ReportTitleBlock(run, "Statusoversigt for obligationer pr. " + DotDate(run.From) + " for " +
+                              PersonName(run.Kunde, run.Person));
+    ReportAddHeaderRow(kObligationStatusHeader, run.HiPrint, run.Row, run.Excel);
+    SetStatusPeriod(run.Kunde, run.From, kCalcObligationer);
+    const int year = YearOfDate(run.From);
     std::vector<double> sums(6, 0.0);
-    for (int i = 0; i < kunde.ObligationCount(2); ++i) {
-        TObligation& o = *kunde.GetObligation(i);
-        if (!ReportPaperPasses(o, person)) continue;
+    for (int i = 0; i < run.Kunde.ObligationCount(2); ++i) {
+        TObligation& o = *run.Kunde.GetObligation(i);
+        if (!ReportPaperPasses(o, run.Person)) continue;
         std::vector<std::string> texts = {o.FondsKode, o.GetNavn()};
         const std::vector<std::string> shown =
             AmountTexts({o.Status.Nominel, o.Status.KursVaerdi, o.Status.AnskSum, o.AaretsRente,
                          o.GetUdbytteKI(year), o.GetUdbytteEjSkat(year)},
                         sums);
         texts.insert(texts.end(), shown.begin(), shown.end());
-        ReportAddRow(SectType::Body, "Body", texts, run.Row, excel, hiPrint);
+        ReportAddRow(SectType::Body, "Body", texts, run.Row, run.Excel, run.HiPrint);
     }
     ReportSumRow(run, sums);
-    ReportFinish(hiPrint);
+    ReportFinish(run.HiPrint);
 }
 
 }  // namespace lyro

@@ -112,20 +112,18 @@ void ReportTotalOvsPapir(TReportRun& run, TTotalOvsSums& sums, const std::string
     run.HiPrint.StopBlockProtect();
 }
 
-void ReportTotaloversigt(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person, int kind,
-                         TMSExcel* excel) {
-    TReportRun run{kunde, hiPrint, person, excel};
-    const totalkind::TTotalKind papers = totalkind::TotalKindOf(kind);
-    DefineBodyHeader(hiPrint, kColumns);
-    DefineBody(hiPrint, kColumns, "Body", AmountPoints());
-    DefineBodyRaster(hiPrint, kColumns);
-    DefineTotalOvsSum(hiPrint);
-    DefineEnkeltLinie(hiPrint);
+void ReportTotaloversigt(TReportRun& run) {
+    const totalkind::TTotalKind papers = totalkind::TotalKindOf(run.Kind);
+    DefineBodyHeader(run.HiPrint, kColumns);
+    DefineBody(run.HiPrint, kColumns, "Body", AmountPoints());
+    DefineBodyRaster(run.HiPrint, kColumns);
+    DefineTotalOvsSum(run.HiPrint);
+    DefineEnkeltLinie(run.HiPrint);
     ReportTitleBlock(run,
                      std::string("Totaloversigt for ") + papers.Text + " for " + kIncomeYearText +
-                         " for " + PersonName(kunde, person),
+                         " for " + PersonName(run.Kunde, run.Person),
                      {}, 0.2);
-    ReportAddHeaderRow(kTotalOvsHeader, hiPrint, run.Row, excel);
+    ReportAddHeaderRow(kTotalOvsHeader, run.HiPrint, run.Row, run.Excel);
 
     TTotalOvsSums sums{};
     TDekTotalOvsOutput buffer{};
@@ -139,8 +137,8 @@ void ReportTotaloversigt(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person
             if (!IsTotalOvsNul(buffer)) ReportTotalOvsPapir(run, sums, paper.GetNavn(), buffer);
         });
 
-    hiPrint.AddBlankSection(SectType::Body, 0.5);
-    hiPrint.StartBlockProtect();
+    run.HiPrint.AddBlankSection(SectType::Body, 0.5);
+    run.HiPrint.StartBlockProtect();
     for (std::size_t r = 0; r < kRows.size(); ++r) {
         std::vector<std::string> texts = {BoldText(kRows[r].SumLabel, run.Bold())};
         for (std::size_t c = 0; c < kRows[r].Cells.size(); ++c) {
@@ -149,10 +147,10 @@ void ReportTotaloversigt(TKunde& kunde, THiPrintNT& hiPrint, std::uint8_t person
                 shown ? BoldText(FormatReportAmountNonZero(ReportDecimals, sums[r][c]), run.Bold())
                       : std::string());
         }
-        ReportAddRow(SectType::Body, "BodySum", texts, run.Row, excel, hiPrint);
+        ReportAddRow(SectType::Body, "BodySum", texts, run.Row, run.Excel, run.HiPrint);
     }
-    hiPrint.StopBlockProtect();
-    ReportFinish(hiPrint);
+    run.HiPrint.StopBlockProtect();
+    ReportFinish(run.HiPrint);
 }
 
 }  // namespace lyro

@@ -88,7 +88,13 @@ TEST(ReportsPdf, ShareStatusOfFortySharesInLandscape) {
     BindSectionPrint(print, table, hp);
     print.SetPrintOrient(1);
     ResetReportLayout(hp);
-    ReportAktieStatus(*f.Kunde, hp, 0, nullptr, EncodeOleDate(2009, 12, 31));
+    TReportRun run{.Kunde = *f.Kunde,
+                   .HiPrint = hp,
+                   .Person = 0,
+                   .Excel = nullptr,
+                   .Kind = 2,
+                   .From = EncodeOleDate(2009, 12, 31)};
+    ReportAktieStatus(run);
     print.Print();
 
     const QString file = TheLandscapePdf(folder);
@@ -161,8 +167,14 @@ TEST(ReportsPdf, ShareDetailOfThirtySharesInLandscape) {
     BindSectionPrint(print, table, hp);
     print.SetPrintOrient(ReportLandscape(7) ? 1 : 0);
     ResetReportLayout(hp);
-    ReportAktieDetail(*f.Kunde, hp, 0, nullptr, EncodeOleDate(2008, 1, 1),
-                      EncodeOleDate(2009, 12, 31));
+    TReportRun run{.Kunde = *f.Kunde,
+                   .HiPrint = hp,
+                   .Person = 0,
+                   .Excel = nullptr,
+                   .Kind = 7,
+                   .From = EncodeOleDate(2008, 1, 1),
+                   .To = EncodeOleDate(2009, 12, 31)};
+    ReportAktieDetail(run);
     print.Print();
 
     const QString file = TheLandscapePdf(folder);
@@ -271,8 +283,14 @@ TEST(ReportsPdf, DetailedShareGainsKeepEachShareAndTheTaxFieldsOnOnePage) {
         BindSectionPrint(print, table, hp);
         print.SetPrintOrient(ReportLandscape(11) ? 1 : 0);
         ResetReportLayout(hp);
-        ReportAktieAvanceDetaljeret(*f.Kunde, hp, 0, nullptr, EncodeOleDate(2009, 1, 1),
-                                    EncodeOleDate(2009, 12, 31));
+        TReportRun run{.Kunde = *f.Kunde,
+                       .HiPrint = hp,
+                       .Person = 0,
+                       .Excel = nullptr,
+                       .Kind = 11,
+                       .From = EncodeOleDate(2009, 1, 1),
+                       .To = EncodeOleDate(2009, 12, 31)};
+        ReportAktieAvanceDetaljeret(run);
         print.Print();
         const QString file = TheLandscapePdf(out);
         std::vector<std::string> pages;

@@ -13,6 +13,7 @@
 #include "reports/programs/noter.h"
 #include "reports/programs/regnskabsnote.h"
 #include "reports/programs/reportframe.h"
+#include "reports/programs/reportkinds.h"
 #include "reports/programs/totaloversigt.h"
 #include "reports/testing/report_fixture.h"
 #include "reports/ui/tests/report_pdf.h"
@@ -44,14 +45,23 @@ class TotalsPdf : public ::testing::Test {
     }
     void TearDown() override { ResetReportsForTesting(); }
 
-    QString Print(int kind, const std::function<void(THiPrintNT&)>& lay) {
-        return PrintTo(folder, kind, lay);
+    // The kind's program run for person 1 (the notes under the principle given).
+    QString Print(int kind, TReportProgram program, std::uint8_t principle = 0) {
+        return PrintTo(folder, kind, program, principle);
     }
-    QString PrintTo(const testing::OutputFolder& to, int kind,
-                    const std::function<void(THiPrintNT&)>& lay) {
+    QString PrintTo(const testing::OutputFolder& to, int kind, TReportProgram program,
+                    std::uint8_t principle = 0) {
         ScopedPort<CalcService> calc(&f.Calc);
         ScopedPort<UserInteraction> ui(&f.Ui);
-        return testing::PrintReportToPdf(to, kind, lay);
+        return testing::PrintReportToPdf(to, kind, [&](THiPrintNT& hp) {
+            TReportRun run{.Kunde = *f.Kunde,
+                           .HiPrint = hp,
+                           .Person = 0,
+                           .Excel = nullptr,
+                           .Kind = kind,
+                           .Principle = principle};
+            program(run);
+        });
     }
 
     // One folder per printed report.
@@ -70,8 +80,7 @@ TEST_F(TotalsPdf, TheRegisterStartsItsSecondTableOnPageTwo) {
         n.VaerdiUltimo = 1243.5;
         f.Calc.NoteRegnskab[isin] = n;
     }
-    const QString file =
-        Print(15, [&](THiPrintNT& hp) { ReportAnlaegsnote(*f.Kunde, hp, 0, 15, nullptr); });
+    const QString file = Print(15, ReportAnlaegsnote);
     ASSERT_FALSE(file.isEmpty());
     EXPECT_TRUE(testing::PdfIsLandscape(file));
     ASSERT_EQ(testing::PdfPageCount(file), 2);
@@ -107,8 +116,7 @@ TEST_F(TotalsPdf, NoBlockOfTheTotalOverviewIsSplitAcrossPages) {
         r.AnskLifoPrimo = r.AnskLifoUltimo = 999.75 * (i + 1);
         f.Calc.TotalOvs[isin] = r;
     }
-    const QString file =
-        Print(6, [&](THiPrintNT& hp) { ReportTotaloversigt(*f.Kunde, hp, 0, 6, nullptr); });
+    const QString file = Print(6, ReportTotaloversigt);
     ASSERT_FALSE(file.isEmpty());
     EXPECT_TRUE(testing::PdfIsLandscape(file));
     const int pages = testing::PdfPageCount(file);
@@ -160,8 +168,7 @@ TEST_F(TotalsPdf, AnIsinCodePrintsWholeInsideItsColumn) {
         f.AddShareOfPerson(0, isin, "Bredt navn", 0);
         f.Calc.Oversigter[isin] = {};
     }
-    const QString file =
-        Print(12, [&](THiPrintNT& hp) { ReportAktieNoter(*f.Kunde, hp, 0, rpKursvardi, nullptr); });
+    const QString file = Print(12, ReportAktieNoter, rpKursvardi);
     ASSERT_FALSE(file.isEmpty());
     const auto words = testing::PdfWords(file);
     ASSERT_FALSE(words.empty());
@@ -187,8 +194,7 @@ TEST_F(TotalsPdf, ASevenDigitNegativeBoldSumFitsItsColumn) {
     r.KursPrimo = -1836530;
     r.KursUltimo = -183653;
     f.Calc.TotalOvs["DK3000000001"] = r;
-    const QString file =
-        Print(6, [&](THiPrintNT& hp) { ReportTotaloversigt(*f.Kunde, hp, 0, 6, nullptr); });
+    const QString file = Print(6, ReportTotaloversigt);
     ASSERT_FALSE(file.isEmpty());
     const std::string text = testing::PdfText(file, true);
     EXPECT_EQ(Occurrences(text, "-1.836.530,00"), 2u) << "the paper's row and the bold sum\n"
@@ -205,9 +211,7 @@ TEST_F(TotalsPdf, NotesAndTheAccountingNoteInPortrait) {
     o.NoteAfgang = -19500;
     o.NoteKursReg = 700.5;
     o.NoteUltimo = 79200.5;
-    const QString bonds = Print(27, [&](THiPrintNT& hp) {
-        ReportObligationNoter(*f.Kunde, hp, 0, rpAnskafSumGns, nullptr);
-    });
+    const QString bonds = Print(27, ReportObligationNoter, rpAnskafSumGns);
     ASSERT_FALSE(bonds.isEmpty());
     EXPECT_FALSE(testing::PdfIsLandscape(bonds));
     const std::string text = testing::PdfText(bonds, true);
@@ -224,9 +228,7 @@ TEST_F(TotalsPdf, NotesAndTheAccountingNoteInPortrait) {
     f.Calc.Oversigter["DK0010244508"].NotePrimo = 1500;
     f.Calc.Oversigter["DK0010244508"].NoteKursReg = 99.75;
     f.Calc.Oversigter["DK0010244508"].NoteUltimo = 1900.25;
-    const QString shares = PrintTo(second, 12, [&](THiPrintNT& hp) {
-        ReportAktieNoter(*f.Kunde, hp, 0, rpAnskafSumGns, nullptr);
-    });
+    const QString shares = PrintTo(second, 12, ReportAktieNoter, rpAnskafSumGns);
     ASSERT_FALSE(shares.isEmpty());
     const std::string shareText = testing::PdfText(shares, true);
     EXPECT_NE(shareText.find("Oversigten er baseret på: Anskaffelsessum efter gennemsnitsmetoden"),
@@ -238,8 +240,7 @@ TEST_F(TotalsPdf, NotesAndTheAccountingNoteInPortrait) {
     f.Kunde->GetPerson1().Navn = "Jens Hansen";
     f.Calc.NoteRegnskab["DK0010244508"].AnsPrimo = 1234567.891;
     ReportDecimals = 2;
-    const QString note = PrintTo(
-        third, 8, [&](THiPrintNT& hp) { ReportRegnskabsnote(*f.Kunde, hp, 0, 8, nullptr); });
+    const QString note = PrintTo(third, 8, ReportRegnskabsnote);
     ASSERT_FALSE(note.isEmpty());
     EXPECT_FALSE(testing::PdfIsLandscape(note));
     const std::string noteText = testing::PdfText(note, true);
