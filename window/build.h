@@ -1,7 +1,9 @@
 #pragma once
 // Building a window's controls and showing a data dialog: a control named and given its help
-// context, the row of buttons at a dialog's bottom right, and the one way a data dialog is
-// shown (over the program's main window, bound, captioned, prepared, run and reported).
+// context, a named panel around one control, the row of buttons at a dialog's bottom right,
+// and the one way a data dialog is shown (over the program's main window, bound, captioned,
+// prepared, run and reported).
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QString>
 #include <QWidget>
@@ -29,6 +31,10 @@ template <class W>
 W* Named(W* w, const char* name, int helpContext = 0) {
     return Named(w, QString::fromLatin1(name), helpContext);
 }
+
+// A frame named `name` in parent holding `child` alone, without margins (the child moves into
+// it): what enables, disables or colours a field with its surroundings.
+QFrame* PanelAround(QWidget* parent, const char* name, QWidget* child);
 
 // The buttons in a row at the right (a stretch before them).
 QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons);

@@ -3,13 +3,13 @@
 // ("Aktiesplit") of a share, on the movement base. Count, unit size and currency rate give the
 // nominal amount; the settlement amount follows count, Kurs and costs; a split carries only the
 // new unit size; choosing a share type of subscription rights or bonus shares shows the notice.
-#include "holdings/ui/movementdlg.h"
+#include "holdings/ui/papermovementdlg.h"
 
 class QCheckBox;
 
 namespace lyro::holdings {
 
-class TfKSAktie : public TfMovementDlg {
+class TfKSAktie : public TfPaperMovementDlg<TShareKind> {
   public:
     explicit TfKSAktie(QWidget* parent = nullptr);
 
@@ -37,11 +37,6 @@ class TfKSAktie : public TfMovementDlg {
     void bNomBelobClick();
 
   protected:
-    TDataDialog PaperDialog() const override { return TDataDialog::Share; }
-    const char* PaperCaption() const override;
-    std::unique_ptr<TZuvedoZoruz> NewPaper(TKunde& customer) const override;
-    void AddPaper(TKunde& customer, std::unique_ptr<TZuvedoZoruz> paper) const override;
-    void DeletePaper(TKunde& customer, TZuvedoZoruz* paper) const override;
     void AfterIsinExit(bool created) override;
     void Recalc() override;
     bool eventFilter(QObject* watched, QEvent* e) override;

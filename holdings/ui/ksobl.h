@@ -4,13 +4,13 @@
 // settlement amount includes the index, a value date is stored (following the trade date until
 // it is set), and the accrued interest is computed by the calculation library unless it is
 // entered by hand.
-#include "holdings/ui/movementdlg.h"
+#include "holdings/ui/papermovementdlg.h"
 
 class QCheckBox;
 
 namespace lyro::holdings {
 
-class TfKSObl : public TfMovementDlg {
+class TfKSObl : public TfPaperMovementDlg<TBondKind> {
   public:
     explicit TfKSObl(QWidget* parent = nullptr);
 
@@ -43,11 +43,6 @@ class TfKSObl : public TfMovementDlg {
     void SaleInfo(bool pressed);
 
   protected:
-    TDataDialog PaperDialog() const override { return TDataDialog::Bond; }
-    const char* PaperCaption() const override;
-    std::unique_ptr<TZuvedoZoruz> NewPaper(TKunde& customer) const override;
-    void AddPaper(TKunde& customer, std::unique_ptr<TZuvedoZoruz> paper) const override;
-    void DeletePaper(TKunde& customer, TZuvedoZoruz* paper) const override;
     void AfterIsinExit(bool created) override;
     void Recalc() override;
     bool DatesValid() override;

@@ -1,4 +1,4 @@
-// The main window the data dialogs open over, and the button row.
+// The main window the data dialogs open over, the panel around one control and the button row.
 #include "window/build.h"
 
 #include <QPointer>
@@ -19,6 +19,15 @@ QWidget* ProgramMainWindow() {
 
 void SetProgramMainWindow(QWidget* window) {
     MainWindowRef() = window;
+}
+
+QFrame* PanelAround(QWidget* parent, const char* name, QWidget* child) {
+    auto* panel = Named(new QFrame(parent), name);
+    child->setParent(panel);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(child);
+    return panel;
 }
 
 QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons) {

@@ -1,11 +1,9 @@
 // The share movement dialog.
 #include "holdings/ui/ksaktie.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QShortcut>
@@ -23,6 +21,7 @@
 #include "holdings/ui/msgdlg.h"
 #include "store/util/dateconv.h"
 #include "store/util/strutil.h"
+#include "window/build.h"
 #include "window/taborder.h"
 
 namespace lyro::holdings {
@@ -55,44 +54,25 @@ void SetShareTypeIndex(TBevagelseAktie& m, int index) {
 
 }  // namespace
 
-TfKSAktie::TfKSAktie(QWidget* parent) : TfMovementDlg(parent, true) {
+TfKSAktie::TfKSAktie(QWidget* parent) : TfPaperMovementDlg(parent, kShareCaption) {
     setObjectName(QStringLiteral("fKSAktie"));
     SetHelpContext(this, kShareFormHelp);
     dePDato = tradeDate_;
     dePDato->setObjectName(QStringLiteral("dePDato"));
-    cbHovedaktionaer = new QCheckBox(QStringLiteral("Hovedaktionær"), pnlClient);
-    cbHovedaktionaer->setObjectName(QStringLiteral("cbHovedaktionaer"));
-    SetHelpContext(cbHovedaktionaer, 1348);
-    panelAktietype = new QFrame(pnlClient);
-    panelAktietype->setObjectName(QStringLiteral("panelAktietype"));
-    cbAktietype = new QComboBox(panelAktietype);
-    cbAktietype->setObjectName(QStringLiteral("cbAktietype"));
-    SetHelpContext(cbAktietype, 1313);
+    cbHovedaktionaer =
+        Named(new QCheckBox(QStringLiteral("Hovedaktionær"), pnlClient), "cbHovedaktionaer", 1348);
+    cbAktietype = Named(new QComboBox(pnlClient), "cbAktietype", 1313);
     std::vector<std::string> list;
     FillAktieTypeList(list);
     for (const std::string& t : list) cbAktietype->addItem(QString::fromStdString(t));
-    (new QHBoxLayout(panelAktietype))->addWidget(cbAktietype);
-    panelAktietype->layout()->setContentsMargins(0, 0, 0, 0);
-    panelStykStr = new QFrame(pnlClient);
-    panelStykStr->setObjectName(QStringLiteral("panelStykStr"));
-    exStykStr = new app::TPBNumEdit(panelStykStr);
-    exStykStr->setObjectName(QStringLiteral("exStykStr"));
-    SetHelpContext(exStykStr, 1396);
-    (new QHBoxLayout(panelStykStr))->addWidget(exStykStr);
-    panelStykStr->layout()->setContentsMargins(0, 0, 0, 0);
-    cbBevType = new QComboBox(pnlClient);
-    cbBevType->setObjectName(QStringLiteral("cbBevType"));
-    SetHelpContext(cbBevType, 1326);
+    panelAktietype = PanelAround(pnlClient, "panelAktietype", cbAktietype);
+    exStykStr = Named(new app::TPBNumEdit(pnlClient), "exStykStr", 1396);
+    panelStykStr = PanelAround(pnlClient, "panelStykStr", exStykStr);
+    cbBevType = Named(new QComboBox(pnlClient), "cbBevType", 1326);
     FillAktiePostTypeList(list);
     for (const std::string& t : list) cbBevType->addItem(QString::fromStdString(t));
-    pbAntal = new app::TPBNumEdit(pnlClient);
-    pbAntal->setObjectName(QStringLiteral("pbAntal"));
-    SetHelpContext(pbAntal, 1322);
-    panelSubtotal = new QFrame(pnlClient);
-    panelSubtotal->setObjectName(QStringLiteral("panelSubtotal"));
-    pbSubtotal->setParent(panelSubtotal);
-    (new QHBoxLayout(panelSubtotal))->addWidget(pbSubtotal);
-    panelSubtotal->layout()->setContentsMargins(0, 0, 0, 0);
+    pbAntal = Named(new app::TPBNumEdit(pnlClient), "pbAntal", 1322);
+    panelSubtotal = PanelAround(pnlClient, "panelSubtotal", pbSubtotal);
     app::DisablePanel(panelSubtotal);
 
     AddRow(QStringLiteral("ISIN-kode"), {panelIsinkode});
@@ -136,11 +116,7 @@ TfKSAktie::TfKSAktie(QWidget* parent) : TfMovementDlg(parent, true) {
     bounceOnModified_ = {pbKurs, dePDato};
 
     dePDato->BeforeExit = [this](QObject*, bool& doValidate) {
-        QWidget* target = QApplication::focusWidget();
-        if ((target == btnCancel || target == btnHelp) && !dePDato->CheckDate(true)) {
-            dePDato->SetDate(0);
-            doValidate = false;
-        }
+        EmptyBadDateOnCancel(dePDato, doValidate);
         UpdateUnitSize();
     };
     connect(cbBevType, qOverload<int>(&QComboBox::activated), this, [this] { cbBevTypeChange(); });
@@ -156,23 +132,6 @@ TfKSAktie::TfKSAktie(QWidget* parent) : TfMovementDlg(parent, true) {
             [this] { cbBevType->setFocus(Qt::ShortcutFocusReason); });
     // Tab in reading order, whatever order the controls were made in.
     OrderTabsByLayout(this);
-}
-
-const char* TfKSAktie::PaperCaption() const {
-    return kShareCaption;
-}
-
-std::unique_ptr<TZuvedoZoruz> TfKSAktie::NewPaper(TKunde& customer) const {
-    return customer.NewAktie();
-}
-
-void TfKSAktie::AddPaper(TKunde& customer, std::unique_ptr<TZuvedoZoruz> paper) const {
-    customer.AddAktie(std::unique_ptr<TAktie>(static_cast<TAktie*>(paper.release())));
-}
-
-void TfKSAktie::DeletePaper(TKunde& customer, TZuvedoZoruz* paper) const {
-    auto* share = static_cast<TAktie*>(paper);
-    customer.DeleteAktie(share);
 }
 
 std::uint8_t TfKSAktie::PostType() const {
@@ -195,16 +154,9 @@ void TfKSAktie::ObjToControls(TBusinessObj& obj) {
     // and the movement's own values win.
     cbBevTypeChange();
     TfMovementDlg::ObjToControls(m);
-    // The values as loaded, for the duplicate-moment check.
-    m.DatoFoerRet = m.Dato;
-    m.EjerFoerRet = m.Ejer;
+    KeepLoadedMoment(m);
     // Focus, amount and Modified follow from all the fields filled.
-    if (panelIsinkode->isEnabled())
-        cbIsinkode->setFocus(Qt::OtherFocusReason);
-    else if (panelPerson->isEnabled())
-        cbPerson->setFocus(Qt::OtherFocusReason);
-    else
-        pbBilagsnr->setFocus(Qt::OtherFocusReason);
+    FocusFirstOpenField();
     Recalc();
     Modified = false;
 }
@@ -263,7 +215,7 @@ void TfKSAktie::cbBevTypeChange() {
             app::EnablePanel(panelAktietype);
             app::SelectComboText(QString::fromStdString(AktieTypeToStr(aktAktie)), cbAktietype);
         }
-        if (auto* share = dynamic_cast<TAktie*>(CurrentPaper())) {
+        if (TAktie* share = CurrentKindPaper()) {
             dePDato->ValidateDate();
             if (share->IsStykStrLocked(type, Moment()))
                 app::DisablePanel(panelStykStr);
@@ -292,7 +244,7 @@ void TfKSAktie::Recalc() {
 }
 
 void TfKSAktie::UpdateUnitSize() {
-    auto* share = dynamic_cast<TAktie*>(CurrentPaper());
+    TAktie* share = CurrentKindPaper();
     const double moment = Moment();
     if (share == nullptr || moment <= 0 || share->BevagelseCountForPerson(SelectedOwner()) == 0)
         return;

@@ -1,11 +1,9 @@
 // The bond movement dialog.
 #include "holdings/ui/ksobl.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QShortcut>
 #include <cmath>
@@ -37,42 +35,29 @@ constexpr const char* kNoSaleInfo =
     "Ingen af de eksisterende bevægelser kræver ekstra oplysninger.";
 constexpr int kBondFormHelp = 1419;
 
-QFrame* Wrap(QWidget* parent, const char* name, QWidget* child) {
-    auto* p = new QFrame(parent);
-    p->setObjectName(QString::fromLatin1(name));
-    child->setParent(p);
-    auto* row = new QHBoxLayout(p);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(child);
-    return p;
-}
-
 }  // namespace
 
-TfKSObl::TfKSObl(QWidget* parent) : TfMovementDlg(parent, false) {
+TfKSObl::TfKSObl(QWidget* parent) : TfPaperMovementDlg(parent, kBondCaption) {
     setObjectName(QStringLiteral("fKSObl"));
     SetHelpContext(this, kBondFormHelp);
     cancelClearsModified_ = false;
     deHandelsDato = tradeDate_;
     deHandelsDato->setObjectName(QStringLiteral("deHandelsDato"));
-    deValoerDato = new app::TDateEd(pnlClient);
-    deValoerDato->setObjectName(QStringLiteral("deValoerDato"));
+    deValoerDato = Named(new app::TDateEd(pnlClient), "deValoerDato", 1410);
     deValoerDato->AllowEmpty = true;
-    SetHelpContext(deValoerDato, 1410);
     pbNominel = Named(new app::TPBNumEdit(pnlClient), "pbNominel", 1375);
     pbIndex = Named(new app::TPBNumEdit(pnlClient), "pbIndex", 1351);
-    cbHandelsrente = new QCheckBox(QStringLiteral("Handelsrente (manuel indtastning)"), pnlClient);
-    cbHandelsrente->setObjectName(QStringLiteral("cbHandelsrente"));
+    cbHandelsrente =
+        Named(new QCheckBox(QStringLiteral("Handelsrente (manuel indtastning)"), pnlClient),
+              "cbHandelsrente");
     pbHandelsrente = Named(new app::TPBNumEdit(pnlClient), "pbHandelsrente", 0);
     pbHandelsrente->setMinimumWidth(app::ScaleByDpi(100));
-    PanelHandelsrente = Wrap(pnlClient, "PanelHandelsrente", pbHandelsrente);
-    cbBevType = new QComboBox(pnlClient);
-    cbBevType->setObjectName(QStringLiteral("cbBevType"));
-    SetHelpContext(cbBevType, 1326);
+    PanelHandelsrente = PanelAround(pnlClient, "PanelHandelsrente", pbHandelsrente);
+    cbBevType = Named(new QComboBox(pnlClient), "cbBevType", 1326);
     std::vector<std::string> list;
     FillObligationPostTypeList(list);
     for (const std::string& t : list) cbBevType->addItem(QString::fromStdString(t));
-    panelAfregningsbeloeb = Wrap(pnlClient, "panelAfregningsbeloeb", pbSubtotal);
+    panelAfregningsbeloeb = PanelAround(pnlClient, "panelAfregningsbeloeb", pbSubtotal);
     app::DisablePanel(panelAfregningsbeloeb);
 
     AddRow(QStringLiteral("ISIN-kode"), {panelIsinkode});
@@ -121,14 +106,9 @@ TfKSObl::TfKSObl(QWidget* parent) : TfMovementDlg(parent, false) {
     Track(pbTime, [this](bool) { RecalcAccruedInterest(); });
     bounceOnModified_ = {deHandelsDato, deValoerDato, pbKurs};
 
-    // A date field left towards Annuller or Hjælp with a text that is no date is emptied.
     for (app::TDateEd* date : {deHandelsDato, deValoerDato})
         date->BeforeExit = [this, date](QObject*, bool& doValidate) {
-            QWidget* target = QApplication::focusWidget();
-            if ((target == btnCancel || target == btnHelp) && !date->CheckDate(true)) {
-                date->SetDate(0);
-                doValidate = false;
-            }
+            EmptyBadDateOnCancel(date, doValidate);
         };
     connect(deHandelsDato, &QLineEdit::textChanged, this, [this] { deHandelsDatoChange(); });
     connect(cbBevType, qOverload<int>(&QComboBox::activated), this, [this] { cbBevTypeChange(); });
@@ -139,24 +119,6 @@ TfKSObl::TfKSObl(QWidget* parent) : TfMovementDlg(parent, false) {
             [this] { cbBevType->setFocus(Qt::ShortcutFocusReason); });
     // Tab in reading order, whatever order the controls were made in.
     OrderTabsByLayout(this);
-}
-
-const char* TfKSObl::PaperCaption() const {
-    return kBondCaption;
-}
-
-std::unique_ptr<TZuvedoZoruz> TfKSObl::NewPaper(TKunde& customer) const {
-    return customer.NewObligation();
-}
-
-void TfKSObl::AddPaper(TKunde& customer, std::unique_ptr<TZuvedoZoruz> paper) const {
-    customer.AddObligation(
-        std::unique_ptr<TObligation>(static_cast<TObligation*>(paper.release())));
-}
-
-void TfKSObl::DeletePaper(TKunde& customer, TZuvedoZoruz* paper) const {
-    auto* bond = static_cast<TObligation*>(paper);
-    customer.DeleteObligation(bond);
 }
 
 bool TfKSObl::IsSale() const {
@@ -195,17 +157,10 @@ void TfKSObl::ObjToControls(TBusinessObj& obj) {
         app::DisablePanel(PanelHandelsrente);
         app::SetColor(pbHandelsrente, app::ButtonFaceColour());
     }
-    // The values as loaded, for the duplicate-moment check.
-    m.DatoFoerRet = m.Dato;
-    m.EjerFoerRet = m.Ejer;
+    KeepLoadedMoment(m);
     // Enabling, amount, focus and Modified follow from all the fields filled.
     cbBevTypeChange();
-    if (panelIsinkode->isEnabled())
-        cbIsinkode->setFocus(Qt::OtherFocusReason);
-    else if (panelPerson->isEnabled())
-        cbPerson->setFocus(Qt::OtherFocusReason);
-    else
-        pbBilagsnr->setFocus(Qt::OtherFocusReason);
+    FocusFirstOpenField();
     Modified = false;
     Loaded = true;
 }
@@ -254,7 +209,7 @@ void TfKSObl::Recalc() {
 
 void TfKSObl::RecalcAccruedInterest() {
     if (cbHandelsrente->isChecked() || !Loaded || pbNominel->Value() <= 0) return;
-    const auto* bond = dynamic_cast<const TObligation*>(CurrentPaper());
+    const TObligation* bond = CurrentKindPaper();
     if (bond == nullptr) return;
     const double valoer = ParseDateText(deValoerDato->displayText().toStdString(), 0);
     const std::optional<double> time = ParseTimeOfDay(pbTime->displayText().toStdString());
