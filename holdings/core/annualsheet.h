@@ -46,8 +46,33 @@ struct TTableData {
     virtual ~TTableData() = default;
 };
 
-struct TTabDatAktieAarOpl;
-struct TTabDatOblAarOpl;
+// One paper with its annual lines (both owners, in the paper's order).
+template <class Line>
+struct TTabDatAarOpl : TTableData {
+    std::string Isin, Navn, Blank;
+    std::vector<std::unique_ptr<Line>> Rows;
+    bool HasPerson1 = false, HasPerson2 = false;
+    bool Expanded = false;
+};
+
+struct TAktieListOpl;
+struct TOblListOpl;
+using TTabDatAktieAarOpl = TTabDatAarOpl<TAktieListOpl>;
+using TTabDatOblAarOpl = TTabDatAarOpl<TOblListOpl>;
+
+// A field of an annual line: the line's member and the name of the stored field it shows (the
+// annual record's own, TAarligOpl's or its currency's); the edited ones are written back.
+enum class TLineUse : std::uint8_t { Shown, Edited };
+template <class Line, class T>
+struct TLineField {
+    T Line::*Mem;
+    const char* Name;
+    TLineUse Use;
+};
+template <class Line, class T>
+constexpr TLineField<Line, T> LineField(T Line::*mem, const char* name, TLineUse use) {
+    return {mem, name, use};
+}
 
 // One annual record of a share.
 struct TAktieListOpl : TTableData {
@@ -63,14 +88,27 @@ struct TAktieListOpl : TTableData {
     bool EjNoteret = false;
     std::uint8_t Indberettet = 0;  // "Indberettet til SKAT" (ownership above 5 %)
     TTabDatAktieAarOpl* Parent = nullptr;
-};
 
-// One share with its annual records (both owners, in the share's order).
-struct TTabDatAktieAarOpl : TTableData {
-    std::string Isin, Navn, Blank;
-    std::vector<std::unique_ptr<TAktieListOpl>> Rows;
-    bool HasPerson1 = false, HasPerson2 = false;
-    bool Expanded = false;
+    // What the line copies from its TAarligOplAktie; the rest follows from the share and owner.
+    template <class V>
+    static void Fields(V& v) {
+        using L = TAktieListOpl;
+        constexpr TLineUse kShown = TLineUse::Shown, kEdited = TLineUse::Edited;
+        v(LineField(&L::Aar, "Aar", kShown));
+        v(LineField(&L::Dato, "Dato", kShown));
+        v(LineField(&L::Kurs, "Kurs", kEdited));
+        v(LineField(&L::UdbytteKI, "UdbytteKI", kEdited));
+        v(LineField(&L::UdbytteAI, "UdbytteAI", kEdited));
+        v(LineField(&L::UdbytteEjSkat, "UdbytteEjSkat", kEdited));
+        v(LineField(&L::UdbytteSkat, "UdbytteSkat", kEdited));
+        v(LineField(&L::ValutaKode, "ValutaKode", kEdited));
+        v(LineField(&L::ValutaKurs, "ValutaKurs", kEdited));
+        v(LineField(&L::UdbytteKI25, "UdbytteKI25", kEdited));
+        v(LineField(&L::UdbytteAI25, "UdbytteAI25", kEdited));
+        v(LineField(&L::Udbytteskat25, "Udbytteskat25", kEdited));
+        v(LineField(&L::UdbytteEjSkat25, "UdbytteEjSkat25", kEdited));
+        v(LineField(&L::Indberettet, "EjerskabOver5Pct", kEdited));
+    }
 };
 
 // A date as the annual table shows it: "dd/mm/yyyy".
@@ -95,13 +133,23 @@ struct TOblListOpl : TTableData {
     TTabDatOblAarOpl* Parent = nullptr;
     // Rente per unit of the currency rate the row was built with (0 with a rate of 0).
     double RenteRatio = 0;
-};
 
-struct TTabDatOblAarOpl : TTableData {
-    std::string Isin, Blank, Navn;
-    std::vector<std::unique_ptr<TOblListOpl>> Rows;
-    bool HasPerson1 = false, HasPerson2 = false;
-    bool Expanded = false;
+    // What the line copies from its TAarligOplObligation; the rest follows from the bond and
+    // owner.
+    template <class V>
+    static void Fields(V& v) {
+        using L = TOblListOpl;
+        constexpr TLineUse kShown = TLineUse::Shown, kEdited = TLineUse::Edited;
+        v(LineField(&L::Aar, "Aar", kShown));
+        v(LineField(&L::Kurs, "Kurs", kEdited));
+        v(LineField(&L::ValutaKode, "ValutaKode", kEdited));
+        v(LineField(&L::ValutaKurs, "ValutaKurs", kEdited));
+        v(LineField(&L::Indeks, "Indeks", kEdited));
+        v(LineField(&L::UdbytteKI, "UdbytteKI", kEdited));
+        v(LineField(&L::Rente, "Rente", kEdited));
+        v(LineField(&L::UdbytteEjSk, "UdbytteEjSk", kEdited));
+        v(LineField(&L::UdbytteKI25, "UdbytteKI25", kEdited));
+    }
 };
 
 // One share of the entry price table.
@@ -180,10 +228,10 @@ class TAnnualSheet {
   private:
     void SetColumns(TBusinessObj* bound);
     void AddLineDefs();
-    void BuildAktieRows();
-    void ShowAktieRows();
-    void BuildOblRows();
-    void ShowOblRows();
+    // The lines of the annual view of a paper kind (annualsheet.cpp: TAnnualShares,
+    // TAnnualBonds).
+    template <class Kind>
+    void ShowAnnual(const std::vector<std::unique_ptr<typename Kind::Group>>& groups);
     void BuildKursRows();
     void ShowKursRows();
     void ShowMovements();
@@ -191,8 +239,6 @@ class TAnnualSheet {
     void ShowSplitPosts();
     void BuildSplitAarligOpl();
     void ShowSplitAarligOpl();
-    void StoreAktieRows();
-    void StoreOblRows();
     void StoreSplit();
     void ClearNewShareDividends();
     void SyncAktieOtherPerson(TAktieListOpl& row);

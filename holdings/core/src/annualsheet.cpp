@@ -3,8 +3,11 @@
 // line actions. The movement and split views are in annualsplit.cpp.
 #include "holdings/core/annualsheet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <type_traits>
 
 #include "app/core/common.h"
 #include "domain/aarligopl.h"
@@ -14,7 +17,9 @@
 #include "domain/kunde.h"
 #include "domain/obligation.h"
 #include "domain/undergruppe.h"
+#include "domain/valuta.h"
 #include "domain/zazbasis.h"
+#include "holdings/core/paperkind.h"
 #include "holdings/core/ports.h"
 #include "holdings/core/stdcells.h"
 #include "store/util/clock.h"
@@ -76,6 +81,190 @@ bool EaoSameDayMonth(double a, double b) {
 
 TTableData* EaoDataOf(const TLine& line) {
     return static_cast<TTableData*>(line.Data);
+}
+
+// Calls fn with the stored field named `name` of an annual record: the record's own,
+// TAarligOpl's or its currency's.
+template <class Record, class Fn>
+void OnStoredField(Record& rec, const char* name, Fn&& fn) {
+    bool found = false;
+    auto in = [&](auto& obj) {
+        return [&](const auto& field) {
+            if (found || std::strcmp(field.Name, name) != 0) return;
+            found = true;
+            fn(field.Get(obj));
+        };
+    };
+    auto own = in(rec);
+    std::remove_const_t<Record>::Fields(own);
+    auto common = in(rec);
+    TAarligOpl::Fields(common);
+    auto currency = in(*rec.Valuta);
+    TValuta::Fields(currency);
+}
+
+// The record's fields into the line, by the line's field list (texts cut to a cell).
+template <class Line, class Record>
+void RecordToLine(const Record& rec, Line& line) {
+    auto one = [&](const auto& lf) {
+        auto& target = line.*lf.Mem;
+        using T = std::remove_reference_t<decltype(target)>;
+        OnStoredField(rec, lf.Name, [&](const auto& value) {
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, std::string> &&
+                          std::is_same_v<T, std::string>)
+                target = EaoShort(value);
+            else if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, T>)
+                target = value;
+        });
+    };
+    Line::Fields(one);
+}
+
+// The line's edited fields back into the record.
+template <class Line, class Record>
+void LineToRecord(const Line& line, Record& rec) {
+    auto one = [&](const auto& lf) {
+        if (lf.Use != TLineUse::Edited) return;
+        const auto& source = line.*lf.Mem;
+        OnStoredField(rec, lf.Name, [&](auto& value) {
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>,
+                                         std::remove_cvref_t<decltype(source)>>)
+                value = source;
+        });
+    };
+    Line::Fields(one);
+}
+
+// The annual views of the two paper kinds: what differs besides the types are the texts, the
+// cells of the lines and which of them are closed.
+struct TAnnualShares : TShareKind {
+    using Line = TAktieListOpl;
+    using Group = TTabDatAktieAarOpl;
+    static constexpr int kTablePos = kAnnualShareTablePos;
+
+    static void FromPaper(const TAktie& share, Line& r) {
+        r.EjNoteret = share.Noteret == nsEjNoteret;
+    }
+    static std::vector<std::string> Head() { return {"ISIN-kode", "", "Navn"}; }
+    static std::vector<std::string> SubHead() {
+        return {"Årstal",
+                "",
+                "Kurs",
+                "Valuta",
+                "Valuta kurs",
+                "Årets udbytte, KI",
+                "Indberettet til SKAT",
+                "Årets udbytte, AI",
+                "Udbytte, ej skat",
+                "Udbytte- skat"};
+    }
+    static TLine& PaperLine(TTableManager& m, Group& share) {
+        return EaoPointers(m, "LINE_D", {&share.Isin, &share.Blank, &share.Navn}, 0);
+    }
+    static TLine& RecordLine(TTableManager& m, Group& share, Line& r) {
+        TLine& line =
+            EaoPointers(m, Is25PctYear(r.Aar) ? "LINE_F" : "LINE_E",
+                        {&r.Aar, &share.Blank, &r.Kurs, &r.ValutaKode, &r.ValutaKurs, &r.UdbytteKI,
+                         &r.Indberettet, &r.UdbytteAI, &r.UdbytteEjSkat, &r.UdbytteSkat},
+                        1);
+        if (!r.Investeringsbevis) EaoDisable(line, 5);
+        if (!r.EjNoteret && !r.Investeringsbevis) EaoDisable(line, 6);
+        if (!r.Investeringsbevis) EaoDisable(line, 8);
+        return line;
+    }
+};
+
+struct TAnnualBonds : TBondKind {
+    using Line = TOblListOpl;
+    using Group = TTabDatOblAarOpl;
+    static constexpr int kTablePos = kAnnualBondTablePos;
+
+    static void FromPaper(const TObligation&, Line& r) {
+        r.RenteRatio = r.ValutaKurs != 0 ? r.Rente / r.ValutaKurs : 0;
+    }
+    static std::vector<std::string> Head() { return {"ISIN-kode", "Navn"}; }
+    static std::vector<std::string> SubHead() {
+        return {"Årstal",
+                "Navn",
+                "Kurs",
+                "Indeks",
+                "Valuta",
+                "Valuta kurs",
+                "Årets udlodning, KI",
+                "Udlodning, ej skat",
+                "Rente"};
+    }
+    static TLine& PaperLine(TTableManager& m, Group& bond) {
+        return EaoPointers(m, "LINE_J", {&bond.Isin, &bond.Navn}, 0);
+    }
+    static TLine& RecordLine(TTableManager& m, Group& bond, Line& r) {
+        TLine& line = EaoPointers(m, "LINE_K",
+                                  {&r.Aar, &bond.Navn, &r.Kurs, &r.Indeks, &r.ValutaKode,
+                                   &r.ValutaKurs, &r.UdbytteKI, &r.UdbytteEjSk, &r.Rente},
+                                  1);
+        if (!r.Investeringsbevis) EaoDisable(line, 7);
+        EaoDisable(line, 8);
+        return line;
+    }
+};
+
+// A paper's group with a line per annual record (not yet expanded).
+template <class Kind>
+std::unique_ptr<typename Kind::Group> MakeAnnualGroup(const typename Kind::Paper& paper) {
+    auto group = std::make_unique<typename Kind::Group>();
+    group->Isin = EaoShort(paper.FondsKode);
+    group->Navn = EaoShort(paper.GetNavn());
+    group->HasPerson1 = paper.BevagelseCountForPerson(0) > 0;
+    group->HasPerson2 = paper.BevagelseCountForPerson(1) > 0;
+    for (int k = 0; k < paper.AarligOplCount(); ++k) {
+        const typename Kind::Record* rec = paper.GetAarligOpl(k);
+        if (rec == nullptr) continue;
+        auto r = std::make_unique<typename Kind::Line>();
+        r->Investeringsbevis = paper.Investeringsbevis != 0;
+        RecordToLine(*rec, *r);
+        r->Person1 = rec->Ejer == 0;
+        r->Person2 = rec->Ejer == 1;
+        Kind::FromPaper(paper, *r);
+        r->Parent = group.get();
+        group->Rows.push_back(std::move(r));
+    }
+    return group;
+}
+
+// A group per paper of the list (an empty one for an item of another class).
+template <class Kind>
+void BuildAnnual(TBusinessObjList* list, std::uint8_t person,
+                 std::vector<std::unique_ptr<typename Kind::Group>>& groups) {
+    groups.clear();
+    if (list == nullptr) return;
+    for (int i = 0; i < list->Count(); ++i) {
+        const auto* paper = list->ItemAs<typename Kind::Paper>(i);
+        if (paper == nullptr) {
+            groups.push_back(std::make_unique<typename Kind::Group>());
+            continue;
+        }
+        auto group = MakeAnnualGroup<Kind>(*paper);
+        group->Expanded = paper->GetExpanded(person, 1) != 0;
+        groups.push_back(std::move(group));
+    }
+}
+
+// Every group's expand state and every line's edited fields back into the papers.
+template <class Kind>
+void StoreAnnual(TBusinessObjList* list, std::uint8_t person,
+                 const std::vector<std::unique_ptr<typename Kind::Group>>& groups) {
+    if (list == nullptr) return;
+    const int n = std::min(list->Count(), static_cast<int>(groups.size()));
+    for (int i = 0; i < n; ++i) {
+        auto* paper = list->ItemAs<typename Kind::Paper>(i);
+        if (paper == nullptr) continue;
+        const typename Kind::Group& group = *groups[i];
+        paper->SetExpanded(person, 1, group.Expanded ? 1 : 0);
+        const int records = std::min(paper->AarligOplCount(), static_cast<int>(group.Rows.size()));
+        for (int k = 0; k < records; ++k)
+            if (typename Kind::Record* rec = paper->GetAarligOpl(k))
+                LineToRecord(*group.Rows[k], *rec);
+    }
 }
 
 }  // namespace
@@ -250,12 +439,12 @@ void TAnnualSheet::ShowData(TBusinessObj* bound) {
     kunde_ = bound != nullptr ? GetOwnerKunde(bound) : nullptr;
     switch (Mode) {
         case kAnnualShares:
-            BuildAktieRows();
-            ShowAktieRows();
+            BuildAnnual<TAnnualShares>(List(), Person(), aktieRows_);
+            ShowAnnual<TAnnualShares>(aktieRows_);
             break;
         case kAnnualBonds:
-            BuildOblRows();
-            ShowOblRows();
+            BuildAnnual<TAnnualBonds>(List(), Person(), oblRows_);
+            ShowAnnual<TAnnualBonds>(oblRows_);
             break;
         case kEntryPrices:
             BuildKursRows();
@@ -283,10 +472,10 @@ void TAnnualSheet::ShowData(TBusinessObj* bound) {
 void TAnnualSheet::RefreshRows() {
     switch (Mode) {
         case kAnnualShares:
-            StoreAktieRows();
+            StoreAnnual<TAnnualShares>(List(), Person(), aktieRows_);
             break;
         case kAnnualBonds:
-            StoreOblRows();
+            StoreAnnual<TAnnualBonds>(List(), Person(), oblRows_);
             break;
         case kEntryPrices:
             return;
@@ -301,7 +490,7 @@ void TAnnualSheet::RefreshRows() {
     manager_->RepaintTable();
 }
 
-// --- mode 0: shares ---
+// --- modes 0 and 1: the annual shares and bonds ---
 
 std::string EaoDate(double date) {
     int y, mo, d, h, mi, s, ms;
@@ -312,122 +501,31 @@ std::string EaoDate(double date) {
 }
 
 std::unique_ptr<TTabDatAktieAarOpl> MakeAktieAarOplRow(const TAktie& share) {
-    auto row = std::make_unique<TTabDatAktieAarOpl>();
-    row->Isin = EaoShort(share.FondsKode);
-    row->Navn = EaoShort(share.GetNavn());
-    row->HasPerson1 = share.BevagelseCountForPerson(0) > 0;
-    row->HasPerson2 = share.BevagelseCountForPerson(1) > 0;
-    for (int k = 0; k < share.AarligOplCount(); ++k) {
-        const TAarligOplAktie* rec = share.GetAarligOpl(k);
-        if (rec == nullptr) continue;
-        auto r = std::make_unique<TAktieListOpl>();
-        r->Investeringsbevis = share.Investeringsbevis != 0;
-        r->Aar = rec->Aar;
-        r->Dato = rec->Dato;
-        r->Kurs = rec->Kurs;
-        r->UdbytteKI = rec->UdbytteKI;
-        r->UdbytteAI = rec->UdbytteAI;
-        r->UdbytteEjSkat = rec->UdbytteEjSkat;
-        r->UdbytteSkat = rec->UdbytteSkat;
-        r->ValutaKode = EaoShort(rec->Valuta->ValutaKode);
-        r->ValutaKurs = rec->Valuta->ValutaKurs;
-        r->Person1 = rec->Ejer == 0;
-        r->Person2 = rec->Ejer == 1;
-        r->UdbytteKI25 = rec->UdbytteKI25;
-        r->UdbytteAI25 = rec->UdbytteAI25;
-        r->Udbytteskat25 = rec->Udbytteskat25;
-        r->UdbytteEjSkat25 = rec->UdbytteEjSkat25;
-        r->EjNoteret = share.Noteret == nsEjNoteret;
-        r->Indberettet = rec->EjerskabOver5Pct;
-        r->Parent = row.get();
-        row->Rows.push_back(std::move(r));
-    }
-    return row;
+    return MakeAnnualGroup<TAnnualShares>(share);
 }
 
-void TAnnualSheet::BuildAktieRows() {
-    aktieRows_.clear();
-    TBusinessObjList* list = List();
-    if (list == nullptr) return;
-    const std::uint8_t person = Person();
-    for (int i = 0; i < list->Count(); ++i) {
-        const auto* share = list->ItemAs<TAktie>(i);
-        if (share == nullptr) {
-            aktieRows_.push_back(std::make_unique<TTabDatAktieAarOpl>());
-            continue;
-        }
-        auto row = MakeAktieAarOplRow(*share);
-        row->Expanded = share->GetExpanded(person, 1) != 0;
-        aktieRows_.push_back(std::move(row));
-    }
-}
-
-void TAnnualSheet::ShowAktieRows() {
+template <class Kind>
+void TAnnualSheet::ShowAnnual(const std::vector<std::unique_ptr<typename Kind::Group>>& groups) {
     TTableManager& m = *manager_;
     m.SetAllowRedraw(false);
-    EaoTexts(m, "LINE_A", {"ISIN-kode", "", "Navn"}, 0);
+    EaoTexts(m, "LINE_A", Kind::Head(), 0);
     const std::uint8_t person = Person();
-    for (const auto& share : aktieRows_) {
-        if (!(person == 0 ? share->HasPerson1 : share->HasPerson2)) continue;
-        EaoPointers(m, "LINE_D", {&share->Isin, &share->Blank, &share->Navn}, 0).Data = share.get();
-        if (!share->Rows.empty())
-            EaoTexts(
-                m, "LINE_B",
-                {"Årstal", "", "Kurs", "Valuta", "Valuta kurs", "Årets udbytte, KI",
-                 "Indberettet til SKAT", "Årets udbytte, AI", "Udbytte, ej skat", "Udbytte- skat"},
-                1);
-        for (const auto& r : share->Rows) {
-            if (!(person == 0 ? r->Person1 : r->Person2)) continue;
-            TLine& line = EaoPointers(
-                m, Is25PctYear(r->Aar) ? "LINE_F" : "LINE_E",
-                {&r->Aar, &share->Blank, &r->Kurs, &r->ValutaKode, &r->ValutaKurs, &r->UdbytteKI,
-                 &r->Indberettet, &r->UdbytteAI, &r->UdbytteEjSkat, &r->UdbytteSkat},
-                1);
-            line.Data = r.get();
-            if (!r->Investeringsbevis) EaoDisable(line, 5);
-            if (!r->EjNoteret && !r->Investeringsbevis) EaoDisable(line, 6);
-            if (!r->Investeringsbevis) EaoDisable(line, 8);
-        }
+    for (const auto& paper : groups) {
+        if (!(person == 0 ? paper->HasPerson1 : paper->HasPerson2)) continue;
+        Kind::PaperLine(m, *paper).Data = paper.get();
+        if (!paper->Rows.empty()) EaoTexts(m, "LINE_B", Kind::SubHead(), 1);
+        for (const auto& r : paper->Rows)
+            if (person == 0 ? r->Person1 : r->Person2)
+                Kind::RecordLine(m, *paper, *r).Data = r.get();
     }
     if (m.LineCount() == 1) EaoTexts(m, "LINE_C", {"", ""}, 0);
     m.CollapseAll();
     m.SetAllowRedraw(true);
     for (int row = 0; row < m.LineCount(); ++row) {
-        auto* share = dynamic_cast<TTabDatAktieAarOpl*>(EaoDataOf(m.Line(row)));
-        if (share != nullptr && share->Expanded) m.ToggleSubLines(row);
+        auto* paper = dynamic_cast<typename Kind::Group*>(EaoDataOf(m.Line(row)));
+        if (paper != nullptr && paper->Expanded) m.ToggleSubLines(row);
     }
-    RestorePosition(kAnnualShareTablePos);
-}
-
-void TAnnualSheet::StoreAktieRows() {
-    TBusinessObjList* list = List();
-    if (list == nullptr) return;
-    const std::uint8_t person = Person();
-    const int n = std::min(list->Count(), static_cast<int>(aktieRows_.size()));
-    for (int i = 0; i < n; ++i) {
-        auto* share = list->ItemAs<TAktie>(i);
-        if (share == nullptr) continue;
-        const TTabDatAktieAarOpl& row = *aktieRows_[i];
-        share->SetExpanded(person, 1, row.Expanded ? 1 : 0);
-        const int records = std::min(share->AarligOplCount(), static_cast<int>(row.Rows.size()));
-        for (int k = 0; k < records; ++k) {
-            TAarligOplAktie* rec = share->GetAarligOpl(k);
-            if (rec == nullptr) continue;
-            const TAktieListOpl& r = *row.Rows[k];
-            rec->Kurs = r.Kurs;
-            rec->Valuta->ValutaKode = r.ValutaKode;
-            rec->Valuta->ValutaKurs = r.ValutaKurs;
-            rec->UdbytteKI = r.UdbytteKI;
-            rec->UdbytteAI = r.UdbytteAI;
-            rec->UdbytteEjSkat = r.UdbytteEjSkat;
-            rec->UdbytteSkat = r.UdbytteSkat;
-            rec->UdbytteKI25 = r.UdbytteKI25;
-            rec->UdbytteAI25 = r.UdbytteAI25;
-            rec->Udbytteskat25 = r.Udbytteskat25;
-            rec->UdbytteEjSkat25 = r.UdbytteEjSkat25;
-            rec->EjerskabOver5Pct = r.Indberettet;
-        }
-    }
+    RestorePosition(Kind::kTablePos);
 }
 
 void TAnnualSheet::SyncAktieOtherPerson(TAktieListOpl& row) {
@@ -445,108 +543,6 @@ void TAnnualSheet::SyncAktieOtherPerson(TAktieListOpl& row) {
         r->ValutaKode = row.ValutaKode;
         r->ValutaKurs = row.ValutaKurs;
         r->Kurs = row.Kurs;
-    }
-}
-
-// --- mode 1: bonds ---
-
-void TAnnualSheet::BuildOblRows() {
-    oblRows_.clear();
-    TBusinessObjList* list = List();
-    if (list == nullptr) return;
-    const std::uint8_t person = Person();
-    for (int i = 0; i < list->Count(); ++i) {
-        const auto* bond = list->ItemAs<TObligation>(i);
-        auto row = std::make_unique<TTabDatOblAarOpl>();
-        if (bond != nullptr) {
-            row->Isin = EaoShort(bond->FondsKode);
-            row->Navn = EaoShort(bond->GetNavn());
-            row->HasPerson1 = bond->BevagelseCountForPerson(0) > 0;
-            row->HasPerson2 = bond->BevagelseCountForPerson(1) > 0;
-            row->Expanded = bond->GetExpanded(person, 1) != 0;
-            for (int k = 0; k < bond->AarligOplCount(); ++k) {
-                const TAarligOplObligation* rec = bond->GetAarligOpl(k);
-                if (rec == nullptr) continue;
-                auto r = std::make_unique<TOblListOpl>();
-                r->Investeringsbevis = bond->Investeringsbevis != 0;
-                r->Kurs = rec->Kurs;
-                r->ValutaKode = EaoShort(rec->Valuta->ValutaKode);
-                r->ValutaKurs = rec->Valuta->ValutaKurs;
-                r->Indeks = rec->Indeks;
-                r->UdbytteKI = rec->UdbytteKI;
-                r->Rente = rec->Rente;
-                r->Aar = rec->Aar;
-                r->Person1 = rec->Ejer == 0;
-                r->Person2 = rec->Ejer == 1;
-                r->UdbytteEjSk = rec->UdbytteEjSk;
-                r->UdbytteKI25 = rec->UdbytteKI25;
-                r->Parent = row.get();
-                r->RenteRatio = r->ValutaKurs != 0 ? r->Rente / r->ValutaKurs : 0;
-                row->Rows.push_back(std::move(r));
-            }
-        }
-        oblRows_.push_back(std::move(row));
-    }
-}
-
-void TAnnualSheet::ShowOblRows() {
-    TTableManager& m = *manager_;
-    m.SetAllowRedraw(false);
-    EaoTexts(m, "LINE_A", {"ISIN-kode", "Navn"}, 0);
-    const std::uint8_t person = Person();
-    for (const auto& bond : oblRows_) {
-        if (!(person == 0 ? bond->HasPerson1 : bond->HasPerson2)) continue;
-        EaoPointers(m, "LINE_J", {&bond->Isin, &bond->Navn}, 0).Data = bond.get();
-        if (!bond->Rows.empty())
-            EaoTexts(m, "LINE_B",
-                     {"Årstal", "Navn", "Kurs", "Indeks", "Valuta", "Valuta kurs",
-                      "Årets udlodning, KI", "Udlodning, ej skat", "Rente"},
-                     1);
-        for (const auto& r : bond->Rows) {
-            if (!(person == 0 ? r->Person1 : r->Person2)) continue;
-            TLine& line = EaoPointers(m, "LINE_K",
-                                      {&r->Aar, &bond->Navn, &r->Kurs, &r->Indeks, &r->ValutaKode,
-                                       &r->ValutaKurs, &r->UdbytteKI, &r->UdbytteEjSk, &r->Rente},
-                                      1);
-            line.Data = r.get();
-            if (!r->Investeringsbevis) EaoDisable(line, 7);
-            EaoDisable(line, 8);
-        }
-    }
-    if (m.LineCount() == 1) EaoTexts(m, "LINE_C", {"", ""}, 0);
-    m.CollapseAll();
-    m.SetAllowRedraw(true);
-    for (int row = 0; row < m.LineCount(); ++row) {
-        auto* bond = dynamic_cast<TTabDatOblAarOpl*>(EaoDataOf(m.Line(row)));
-        if (bond != nullptr && bond->Expanded) m.ToggleSubLines(row);
-    }
-    RestorePosition(kAnnualBondTablePos);
-}
-
-void TAnnualSheet::StoreOblRows() {
-    TBusinessObjList* list = List();
-    if (list == nullptr) return;
-    const std::uint8_t person = Person();
-    const int n = std::min(list->Count(), static_cast<int>(oblRows_.size()));
-    for (int i = 0; i < n; ++i) {
-        auto* bond = list->ItemAs<TObligation>(i);
-        if (bond == nullptr) continue;
-        const TTabDatOblAarOpl& row = *oblRows_[i];
-        bond->SetExpanded(person, 1, row.Expanded ? 1 : 0);
-        const int records = std::min(bond->AarligOplCount(), static_cast<int>(row.Rows.size()));
-        for (int k = 0; k < records; ++k) {
-            TAarligOplObligation* rec = bond->GetAarligOpl(k);
-            if (rec == nullptr) continue;
-            const TOblListOpl& r = *row.Rows[k];
-            rec->Kurs = r.Kurs;
-            rec->Valuta->ValutaKode = r.ValutaKode;
-            rec->Valuta->ValutaKurs = r.ValutaKurs;
-            rec->Indeks = r.Indeks;
-            rec->UdbytteKI = r.UdbytteKI;
-            rec->UdbytteEjSk = r.UdbytteEjSk;
-            rec->UdbytteKI25 = r.UdbytteKI25;
-            rec->Rente = r.Rente;
-        }
     }
 }
 

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
 #include "app/core/testing/recording_services.h"
 #include "domain/testing/customer_builder.h"
 #include "domain/undergruppe.h"
@@ -353,6 +358,171 @@ TEST_F(AnnualSheet, PositionsAreRememberedPerTableOnlyWhenAllowed) {
     sheet->RememberTablePos(1, 1);
     EXPECT_EQ(customer->HuskTab(kAnnualBondTablePos).CurRow, 1);
     EXPECT_EQ(customer->HuskTab(kAnnualShareTablePos).CurRow, 4);
+}
+
+// --- every field between an annual line and its record ---
+
+template <class T>
+void SetSeed(T& value, int seed) {
+    if constexpr (std::is_same_v<T, std::string>)
+        value = "V" + std::to_string(seed);
+    else
+        value = static_cast<T>(seed);
+}
+template <class T>
+std::string SeedText(const T& value) {
+    if constexpr (std::is_same_v<T, std::string>)
+        return value;
+    else
+        return std::to_string(+value);
+}
+
+// A field a line shows from its annual record, read and set on either side; edited: an edit of
+// the line is written back.
+template <class Line, class Record>
+struct FieldLink {
+    const char* name;
+    std::function<std::string(const Line&)> line;
+    std::function<void(Line&, int)> setLine;
+    std::function<std::string(Record&)> record;
+    std::function<void(Record&, int)> setRecord;
+    bool edited;
+};
+template <class Line, class Record, class T>
+FieldLink<Line, Record> Link(const char* name, T Line::*member, T& (*stored)(Record&),
+                             bool edited) {
+    return {name,
+            [member](const Line& l) { return SeedText(l.*member); },
+            [member](Line& l, int seed) { SetSeed(l.*member, seed); },
+            [stored](Record& r) { return SeedText(stored(r)); },
+            [stored](Record& r, int seed) { SetSeed(stored(r), seed); },
+            edited};
+}
+
+constexpr bool kEdited = true, kShownOnly = false;
+using ShareLink = FieldLink<TAktieListOpl, TAarligOplAktie>;
+using BondLink = FieldLink<TOblListOpl, TAarligOplObligation>;
+
+const ShareLink kShareLinks[] = {
+    Link(
+        "Aar", &TAktieListOpl::Aar, +[](TAarligOplAktie& r) -> auto& { return r.Aar; }, kShownOnly),
+    Link(
+        "Dato", &TAktieListOpl::Dato, +[](TAarligOplAktie& r) -> auto& { return r.Dato; },
+        kShownOnly),
+    Link(
+        "Kurs", &TAktieListOpl::Kurs, +[](TAarligOplAktie& r) -> auto& { return r.Kurs; }, kEdited),
+    Link(
+        "UdbytteKI", &TAktieListOpl::UdbytteKI,
+        +[](TAarligOplAktie& r) -> auto& { return r.UdbytteKI; }, kEdited),
+    Link(
+        "UdbytteAI", &TAktieListOpl::UdbytteAI,
+        +[](TAarligOplAktie& r) -> auto& { return r.UdbytteAI; }, kEdited),
+    Link(
+        "UdbytteEjSkat", &TAktieListOpl::UdbytteEjSkat,
+        +[](TAarligOplAktie& r) -> auto& { return r.UdbytteEjSkat; }, kEdited),
+    Link(
+        "UdbytteSkat", &TAktieListOpl::UdbytteSkat,
+        +[](TAarligOplAktie& r) -> auto& { return r.UdbytteSkat; }, kEdited),
+    Link(
+        "ValutaKode", &TAktieListOpl::ValutaKode,
+        +[](TAarligOplAktie& r) -> auto& { return r.Valuta->ValutaKode; }, kEdited),
+    Link(
+        "ValutaKurs", &TAktieListOpl::ValutaKurs,
+        +[](TAarligOplAktie& r) -> auto& { return r.Valuta->ValutaKurs; }, kEdited),
+    Link(
+        "UdbytteKI25", &TAktieListOpl::UdbytteKI25,
+        +[](TAarligOplAktie& r) -> auto& { return r.UdbytteKI25; }, kEdited),
+    Link(
+        "UdbytteAI25", &TAktieListOpl::UdbytteAI25,
+        +[](TAarligOplAktie& r) -> auto& { return r.UdbytteAI25; }, kEdited),
+    Link(
+        "Udbytteskat25", &TAktieListOpl::Udbytteskat25,
+        +[](TAarligOplAktie& r) -> auto& { return r.Udbytteskat25; }, kEdited),
+    Link(
+        "UdbytteEjSkat25", &TAktieListOpl::UdbytteEjSkat25,
+        +[](TAarligOplAktie& r) -> auto& { return r.UdbytteEjSkat25; }, kEdited),
+    Link(
+        "Indberettet", &TAktieListOpl::Indberettet,
+        +[](TAarligOplAktie& r) -> auto& { return r.EjerskabOver5Pct; }, kEdited),
+};
+
+const BondLink kBondLinks[] = {
+    Link(
+        "Aar", &TOblListOpl::Aar, +[](TAarligOplObligation& r) -> auto& { return r.Aar; },
+        kShownOnly),
+    Link(
+        "Kurs", &TOblListOpl::Kurs, +[](TAarligOplObligation& r) -> auto& { return r.Kurs; },
+        kEdited),
+    Link(
+        "ValutaKode", &TOblListOpl::ValutaKode,
+        +[](TAarligOplObligation& r) -> auto& { return r.Valuta->ValutaKode; }, kEdited),
+    Link(
+        "ValutaKurs", &TOblListOpl::ValutaKurs,
+        +[](TAarligOplObligation& r) -> auto& { return r.Valuta->ValutaKurs; }, kEdited),
+    Link(
+        "Indeks", &TOblListOpl::Indeks, +[](TAarligOplObligation& r) -> auto& { return r.Indeks; },
+        kEdited),
+    Link(
+        "UdbytteKI", &TOblListOpl::UdbytteKI,
+        +[](TAarligOplObligation& r) -> auto& { return r.UdbytteKI; }, kEdited),
+    Link(
+        "Rente", &TOblListOpl::Rente, +[](TAarligOplObligation& r) -> auto& { return r.Rente; },
+        kEdited),
+    Link(
+        "UdbytteEjSk", &TOblListOpl::UdbytteEjSk,
+        +[](TAarligOplObligation& r) -> auto& { return r.UdbytteEjSk; }, kEdited),
+    Link(
+        "UdbytteKI25", &TOblListOpl::UdbytteKI25,
+        +[](TAarligOplObligation& r) -> auto& { return r.UdbytteKI25; }, kEdited),
+};
+
+// Gives every linked field of rec its own value, shows the sheet and compares the line with the
+// record; then gives every field of the line another value, writes back and expects the edited
+// fields in the record and the others as they were.
+template <class Line, class Record, std::size_t N>
+void ExpectEveryFieldLinked(const FieldLink<Line, Record> (&links)[N], Record& rec,
+                            const std::function<Line&()>& show, TAnnualSheet& sheet) {
+    std::vector<std::string> before;
+    for (std::size_t i = 0; i < N; ++i) {
+        links[i].setRecord(rec, static_cast<int>(11 + i));
+        before.push_back(links[i].record(rec));
+    }
+    Line& line = show();
+    for (const auto& link : links)
+        EXPECT_EQ(link.line(line), link.record(rec)) << link.name << " is not shown";
+    for (std::size_t i = 0; i < N; ++i) links[i].setLine(line, static_cast<int>(51 + i));
+    sheet.RefreshRows();
+    for (std::size_t i = 0; i < N; ++i) {
+        const std::string expected = links[i].edited ? links[i].line(line) : before[i];
+        EXPECT_EQ(links[i].record(rec), expected)
+            << links[i].name << (links[i].edited ? " is not stored" : " is stored");
+    }
+}
+
+TEST_F(AnnualSheet, EveryFieldOfAnAnnualLineComesFromItsRecordAndTheEditedOnesGoBack) {
+    auto share = testing::ShareOf(*customer, kIsinA)
+                     .Navn("Aktie A")
+                     .Bev(0, Day(2005, 3, 1), 10)
+                     .AarligUltimo(2008, 0);
+    ExpectEveryFieldLinked<TAktieListOpl>(
+        kShareLinks, share.LastAarlig(),
+        [&]() -> TAktieListOpl& {
+            Show(kAnnualShares, customer->AktieList.get());
+            return *sheet->AktieRows()[0]->Rows[0];
+        },
+        *sheet);
+
+    TObligation& bond = testing::BondOf(*customer, kIsinBond)
+                            .Navn("Obligation X")
+                            .Bev(0, Day(2008, 2, 1), 25000)
+                            .AarligUltimo(2008, 0);
+    ExpectEveryFieldLinked<TOblListOpl>(
+        kBondLinks, *bond.GetAarligOpl(0),
+        [&]() -> TOblListOpl& {
+            Show(kAnnualBonds, customer->ObligationList.get());
+            return *sheet->OblRows()[0]->Rows[0];
+        },
+        *sheet);
 }
 
 // --- mode 2 ---
