@@ -6,6 +6,7 @@
 
 #include "calclib/ro2009.h"
 #include "calclib/src/bond_sums.h"
+#include "calclib/src/cycle_memory.h"
 #include "calclib/src/dates.h"
 #include "calclib/src/errors.h"
 #include "calclib/src/globals.h"
@@ -27,8 +28,8 @@ int DageIAar(int aar) {
 // their order. The dates are read once each.
 void SorterBevagelser(TObligationRec& o, bool efterValoer) {
     const std::size_t n = o.Bev.size();
-    std::vector<std::int64_t> dag(n);
-    std::vector<std::size_t> orden(n);
+    CycleVector<std::int64_t> dag(n);
+    CycleVector<std::size_t> orden(n);
     for (std::size_t k = 0; k < n; ++k) {
         dag[k] = calc::DagNr(efterValoer ? o.Bev[k].ValoerDato : o.Bev[k].Dato);
         orden[k] = k;
@@ -37,7 +38,7 @@ void SorterBevagelser(TObligationRec& o, bool efterValoer) {
         if (dag[a] != dag[b]) return dag[a] < dag[b];
         return !efterValoer && o.Bev[a].Kl < o.Bev[b].Kl;
     });
-    std::vector<TBevagelseOblRec> sorteret;
+    CycleVector<TBevagelseOblRec> sorteret;
     sorteret.reserve(n);
     for (const std::size_t k : orden) sorteret.push_back(o.Bev[k]);
     o.Bev = std::move(sorteret);
@@ -46,8 +47,8 @@ void SorterBevagelser(TObligationRec& o, bool efterValoer) {
 // The value dates of a bond's movements as income years and day numbers, read once for all
 // the years of a pass.
 struct ValoerDatoer {
-    std::vector<int> Aar;
-    std::vector<std::int64_t> DagNr;
+    CycleVector<int> Aar;
+    CycleVector<std::int64_t> DagNr;
 };
 
 ValoerDatoer LaesValoer(const TObligationRec& o) {

@@ -7,6 +7,7 @@
 
 #include "calclib/ro2009.h"
 #include "calclib/src/bond_sums.h"
+#include "calclib/src/cycle_memory.h"
 #include "calclib/src/dates.h"
 #include "calclib/src/errors.h"
 #include "calclib/src/globals.h"
@@ -122,7 +123,7 @@ TDekSalgLinie LavSalgLinieObligation(const TBevagelseOblRec& a, double nom, doub
 // an addition below half a hundredth counts as 0, so binary noise of fractional nominals
 // never becomes a line of its own.
 void FordelSalgObligation(TObligationRec& o, int person, std::size_t k, double salgNom,
-                          double salgsKurs, std::vector<TDekSalgLinie>& linier) {
+                          double salgsKurs, CycleVector<TDekSalgLinie>& linier) {
     double rest = salgNom;
     for (std::size_t j = 0; j < k && rest >= kNominelStoej; ++j) {
         TBevagelseOblRec& a = o.Bev[j];
@@ -240,7 +241,7 @@ void BeregnAvanceObligationKerne(int obligation, int person, int& index) {
     TObligationRec& o = ob.Obligation(obligation);
     TSalgRec& rec = SalgRecAt(person, index);
     int s = 0;
-    std::vector<TDekSalgLinie> linier;
+    CycleVector<TDekSalgLinie> linier;
     for (std::size_t k = 0; k < o.Bev.size(); ++k) {
         const TBevagelseOblRec& m = o.Bev[k];
         if (m.Person != person) continue;

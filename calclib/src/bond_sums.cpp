@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "calclib/src/cycle_memory.h"
 #include "calclib/src/errors.h"
 #include "calclib/src/globals.h"
 #include "calclib/src/rounding.h"
@@ -40,7 +41,7 @@ double KostPrNominel(const TBevagelseOblRec& b) {
 template <class Del, class Efter>
 void FifoGennemloeb(const TObligationRec& o, int person, std::size_t n, const TDato& til, Del&& del,
                     Efter&& efter) {
-    std::vector<double> rest(n, 0.0);
+    CycleVector<double> rest(n, 0.0);
     for (std::size_t j = 0; j < n; ++j) {
         const TBevagelseOblRec& b = o.Bev[j];
         if (ErPersonens(b.Person, person) && b.NomBev > 0) rest[j] = b.NomBev;
@@ -244,7 +245,7 @@ double AnskaffelseAfgangPrimo(const TObligationRec& o, int person, int aar) {
     const std::int64_t dagFra = DagNr(fra);
     const GnsGrundlag g = LavGnsGrundlag(o, person, aar, 3, 1);
     // Each date is read once, and the average price is made once per disposal.
-    std::vector<std::int64_t> dage(o.Bev.size());
+    CycleVector<std::int64_t> dage(o.Bev.size());
     for (std::size_t k = 0; k < dage.size(); ++k) dage[k] = DagNr(o.Bev[k].Dato);
     const auto dagAf = [&dage](std::size_t k) { return dage[k]; };
     std::size_t kursK = o.Bev.size();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calclib/ro2009_records.h"
+#include "calclib/src/cycle_memory.h"
 #include "calclib/src/papers.h"
 
 namespace lyro::calc {
@@ -31,13 +32,13 @@ struct TPeriodeTal {
 // Share block (kinds 1 and 3).
 struct TAktieAll {
     std::int32_t NumberOfAktier = 0;
-    std::vector<TAktieRec> Aktier;  // NumberOfAktier + 1; the last is the engine's scratch share
+    CycleVector<TAktieRec> Aktier;  // NumberOfAktier + 1; the last is the engine's scratch share
 
     // Work pools of the gain engine, per person.
-    std::vector<TBevagelseAktieRec> Arbejdspulje[2];
+    CycleVector<TBevagelseAktieRec> Arbejdspulje[2];
 
     // Limit heads per person (count = size()).
-    std::vector<TGraenseRec> Graenser[2];
+    CycleVector<TGraenseRec> Graenser[2];
 
     // Sales per person.
     TPersonSalg Salg[2];
@@ -50,12 +51,12 @@ struct TAktieAll {
     double PuljeIalt = 0;
     double PuljeAktier = 0;
     TDato OverskridelsesDato = {};
-    std::vector<double> KurserVedOverskridelse;
-    std::vector<double> KurserVedOverskridelseKopi;
-    std::vector<std::int32_t> NoteretPosition;  // position of each listed share
-    std::vector<TDato> GraenseDatoer;           // the gain engine's limit-date list
-    std::vector<TDato> LinieAnskDato;           // acquisition date per line of the current sale
-    std::vector<double> LinieEkstra;            // extra amount per line (subscription rights)
+    CycleVector<double> KurserVedOverskridelse;
+    CycleVector<double> KurserVedOverskridelseKopi;
+    CycleVector<std::int32_t> NoteretPosition;  // position of each listed share
+    CycleVector<TDato> GraenseDatoer;           // the gain engine's limit-date list
+    CycleVector<TDato> LinieAnskDato;           // acquisition date per line of the current sale
+    CycleVector<double> LinieEkstra;            // extra amount per line (subscription rights)
     double EkstraSum = 0;
     std::int32_t AktuelSalgRec[2] = {0, 0};  // current TSalgRec index per person
     std::int32_t LinieAntal = 0;             // line count of the current sale
@@ -70,11 +71,11 @@ struct TAktieAll {
     std::int32_t AarligOplKoblet[2] = {0, 0};
 
     // 3168 bytes: income years 2002-2010, per year person 1 then person 2, 22 doubles each.
-    std::vector<double> Arbejdsbuffer;
+    CycleVector<double> Arbejdsbuffer;
 
     // Records for the NQ transfer.
-    std::vector<TDekAktRec> AktRecNQ;
-    std::vector<TDekInvRec> InvRecNQ;
+    CycleVector<TDekAktRec> AktRecNQ;
+    CycleVector<TDekInvRec> InvRecNQ;
 
     // Share i, 0 <= i < NumberOfAktier (checked).
     TAktieRec& Aktie(std::int64_t i);
@@ -110,7 +111,7 @@ double& ArbejdsbufferFelt(TAktieAll& a, int aar, int person, int felt);
 // Bond block (kinds 2 and 3).
 struct TObligationAll {
     std::int32_t NumberOfObl = 0;
-    std::vector<TObligationRec> Obligationer;  // exactly NumberOfObl
+    CycleVector<TObligationRec> Obligationer;  // exactly NumberOfObl
     std::int32_t Beskatning = 0;
     TPersonSalg Salg[2];
     TPeriodeTal Periode;
@@ -120,8 +121,8 @@ struct TObligationAll {
     std::int32_t FoersteAar[2] = {0, 0};
     std::int32_t AarligOplKoblet[2] = {0, 0};
     std::int32_t AarligOplStart = 0;  // first year of the bond annual pass
-    std::vector<TDekOblRec> AktRecNQ;
-    std::vector<TDekInvRec> InvRecNQ;
+    CycleVector<TDekOblRec> AktRecNQ;
+    CycleVector<TDekInvRec> InvRecNQ;
 
     // Bond i, 0 <= i < NumberOfObl (checked).
     TObligationRec& Obligation(std::int64_t i);

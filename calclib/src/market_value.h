@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "calclib/src/cycle_memory.h"
 #include "calclib/src/globals.h"
 
 namespace lyro::calc {
@@ -51,9 +52,9 @@ class TLagerprincipAktieAbs {
     // True when the movement's income year lies in [fra, til].
     virtual bool AarIPeriode(const TBevagelseAktieRec& m, int fra, int til) const;
 
-    std::vector<TDekSalgLinie> SalgsLinier;
-    std::vector<TBevagelseAktieRec> Beholdninger;
-    std::vector<TBevagelseAktieRec> Bevagelser;
+    CycleVector<TDekSalgLinie> SalgsLinier;
+    CycleVector<TBevagelseAktieRec> Beholdninger;
+    CycleVector<TBevagelseAktieRec> Bevagelser;
 
     // Never set by the calculator (kept for the sale category and the three-year average).
     std::uint8_t Markedsflag = 0;
@@ -131,9 +132,9 @@ class TLagerprincipOblAbs {
     virtual void PeriodeAvance(TObligationRec& papir, int person, const TDekSalgLinie& sum,
                                const TBevagelseOblRec& m) = 0;
 
-    std::vector<TDekSalgLinie> SalgsLinier;
-    std::vector<TBevagelseOblRec> Beholdninger;
-    std::vector<TBevagelseOblRec> Bevagelser;
+    CycleVector<TDekSalgLinie> SalgsLinier;
+    CycleVector<TBevagelseOblRec> Beholdninger;
+    CycleVector<TBevagelseOblRec> Bevagelser;
 
   protected:
     void IndlaesEgneBevagelser(const TObligationRec& papir);
@@ -181,6 +182,6 @@ void BeregnLagerprincipObligation(int obligation, int person, int& index);
 
 // Appends a sale (lines, the summary first) as the next TSalgDato of `salg`, growing the
 // arrays when the sizing did not leave room.
-void TilfoejSalg(TSalgRec& salg, const std::vector<TDekSalgLinie>& linier);
+void TilfoejSalg(TSalgRec& salg, const CycleVector<TDekSalgLinie>& linier);
 
 }  // namespace lyro::calc

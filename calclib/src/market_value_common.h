@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "calclib/src/cycle_memory.h"
 #include "calclib/src/dates.h"
 #include "calclib/src/market_value.h"
 #include "calclib/src/papers.h"
@@ -29,7 +30,7 @@ bool Foer(const Bevagelse& a, const Bevagelse& b) {
 }
 
 template <class Bevagelse>
-void SorterBevagelser(std::vector<Bevagelse>& v) {
+void SorterBevagelser(CycleVector<Bevagelse>& v) {
     std::stable_sort(v.begin(), v.end(),
                      [](const Bevagelse& a, const Bevagelse& b) { return Foer(a, b); });
 }
@@ -50,7 +51,7 @@ double LinieAntal(const Bevagelse& h, const Bevagelse& m, bool kursBevagelse) {
 // quantity from the holding; a price movement moves the holding to m's price and date. A
 // holding with nothing left leaves the list.
 template <class Bevagelse, class Kategori>
-void AfhaendMod(std::vector<Bevagelse>& beholdninger, std::vector<TDekSalgLinie>& linier,
+void AfhaendMod(CycleVector<Bevagelse>& beholdninger, CycleVector<TDekSalgLinie>& linier,
                 Bevagelse& m, bool kursBevagelse, Kategori kategori) {
     std::size_t k = 0;
     while (k < beholdninger.size()) {
@@ -89,8 +90,8 @@ void AfhaendMod(std::vector<Bevagelse>& beholdninger, std::vector<TDekSalgLinie>
 // year lies in the years asked for. `foerFoersteSalg` runs once, before the first sale (the
 // shares' three-year average; the bonds have none). True when at least one sale was made.
 template <class Bevagelse, class FoerFoersteSalg, class LavSalg, class IPeriode>
-bool GennemgaaBevagelser(std::vector<Bevagelse>& bevagelser, std::vector<Bevagelse>& beholdninger,
-                         std::vector<TDekSalgLinie>& linier, TSalgRec& salg,
+bool GennemgaaBevagelser(CycleVector<Bevagelse>& bevagelser, CycleVector<Bevagelse>& beholdninger,
+                         CycleVector<TDekSalgLinie>& linier, TSalgRec& salg,
                          FoerFoersteSalg foerFoersteSalg, LavSalg lavSalg, IPeriode iPeriode) {
     SorterBevagelser(bevagelser);
     bool resultat = false;
@@ -113,7 +114,7 @@ bool GennemgaaBevagelser(std::vector<Bevagelse>& bevagelser, std::vector<Bevagel
 // The summary line of a sale: date and price of m, the lines' quantities, amounts and gains
 // added in line order; Beskatning is that of the last line (NySalgLinie's when none).
 template <class Bevagelse>
-TDekSalgLinie SumLinie(const std::vector<TDekSalgLinie>& linier, const Bevagelse& m) {
+TDekSalgLinie SumLinie(const CycleVector<TDekSalgLinie>& linier, const Bevagelse& m) {
     TDekSalgLinie sum = NySalgLinie();
     sum.Dato = m.Dato;
     sum.Kurs = m.Kurs;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "calclib/src/cycle_memory.h"
 #include "calclib/src/dates.h"
 #include "calclib/src/errors.h"
 #include "calclib/src/market_value.h"
@@ -23,7 +24,7 @@ bool AlmindeligType(int type) {
 
 }  // namespace
 
-void TilfoejSalg(TSalgRec& salg, const std::vector<TDekSalgLinie>& linier) {
+void TilfoejSalg(TSalgRec& salg, const CycleVector<TDekSalgLinie>& linier) {
     TjekAntal(salg.AntalSalg, "salg");
     const auto k = static_cast<std::size_t>(salg.AntalSalg);
     if (salg.Salg.size() <= k) salg.Salg.resize(k + 1);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "calclib/ro2009_records.h"
+#include "calclib/src/cycle_memory.h"
 
 namespace lyro::calc::nq {
 
@@ -39,7 +40,7 @@ void FyldHoved(Rec& rec, const char (&navn)[N], const char (&kode)[K], int perso
 // `lavInv`), any other paper's in `papirer` (made by `lavRec`).
 template <class Rec, class InvRec, class Papir, class Medtag, class HarBev, class LavRec,
           class LavInv>
-void OpbygLister(std::vector<Rec>& papirer, std::vector<InvRec>& inv, int antal, Papir papir,
+void OpbygLister(CycleVector<Rec>& papirer, CycleVector<InvRec>& inv, int antal, Papir papir,
                  Medtag medtag, HarBev harBev, LavRec lavRec, LavInv lavInv) {
     papirer.clear();
     inv.clear();

@@ -8,6 +8,7 @@
 
 #include "calclib/ro2009_records.h"
 #include "calclib/src/codes.h"
+#include "calclib/src/cycle_memory.h"
 
 namespace lyro::calc {
 
@@ -37,7 +38,7 @@ struct TBeregningsprincip {
     std::int32_t LagerFoersteAar[2] = {0, 0};
     TDato KaldFraDato = {};  // as the caller transferred them; kept, not read
     TDato KaldTilDato = {};
-    std::vector<TDekModificeretKurs> ModifKurser;
+    CycleVector<TDekModificeretKurs> ModifKurser;
 
     // 1 when the first year is set and LagerFraDato is on or before d; otherwise the
     // person's PrincipPerson value.
@@ -119,9 +120,9 @@ struct TAktieRec : TPapirBaseRec {
     double OvKurs = 0;
     std::int32_t OvGraense = 0;
     std::int32_t NBev = 0;
-    std::vector<TBevagelseAktieRec> Bev;  // NBev + 1 entries
+    CycleVector<TBevagelseAktieRec> Bev;  // NBev + 1 entries
     std::int32_t NAarl = 0;
-    std::vector<TDekAarligOplAktieRec> Aarl;  // at least NAarl + 1 rows
+    CycleVector<TDekAarligOplAktieRec> Aarl;  // at least NAarl + 1 rows
     bool Efterbehandlet = false;              // the post-processing has built the annual rows
     // The in-record's fields from offset 77 to 179.
     double K190593 = 0;                     // Kurs19930519
@@ -158,8 +159,8 @@ struct TObligationRec : TPapirBaseRec {
     std::int16_t BenytKursOverfoert = 0;  // as transferred; every gain run starts from it
     double K160692 = 0;
     double K311290 = 0;
-    std::vector<TBevagelseOblRec> Bev;      // NBev entries
-    std::vector<TDekAarligOplOblRec> Aarl;  // at least NAarl + 1 rows
+    CycleVector<TBevagelseOblRec> Bev;      // NBev entries
+    CycleVector<TDekAarligOplOblRec> Aarl;  // at least NAarl + 1 rows
     bool Efterbehandlet = false;
     std::int32_t VPRegistreret = 0;
 };
@@ -180,7 +181,7 @@ struct TGraenseRec {
     char AktFond[13] = {};
     std::int32_t NGrDato = 0;  // values in use
     std::int16_t AvanceIndgangsvrdiFaktisk = 0;
-    std::vector<TDekGranseVardiRec> Vaerdier;  // room; at least NGrDato entries
+    CycleVector<TDekGranseVardiRec> Vaerdier;  // room; at least NGrDato entries
 };
 
 // ---- Sales ----
@@ -190,7 +191,7 @@ inline constexpr int kSumRaekke = 20;
 // A sale: line 0 is its summary line (Beskatning kSumRaekke), then one line per matched holding.
 struct TSalgDato {
     std::int32_t AntalLinier = 0;
-    std::vector<TDekSalgLinie> Linier;
+    CycleVector<TDekSalgLinie> Linier;
     std::int32_t Kapacitet = 0;
 };
 
@@ -198,13 +199,13 @@ struct TSalgDato {
 struct TSalgRec {
     char Isin[13] = {};
     std::int32_t AntalSalg = 0;
-    std::vector<TSalgDato> Salg;
+    CycleVector<TSalgDato> Salg;
 };
 
 // The sales of one person: one TSalgRec per paper.
 struct TPersonSalg {
     std::int32_t Antal = 0;
-    std::vector<TSalgRec> Papirer;
+    CycleVector<TSalgRec> Papirer;
 };
 
 // A constructed sale line: numbers zero, the empty date "01011900".

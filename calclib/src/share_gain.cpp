@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "calclib/ro2009.h"
+#include "calclib/src/cycle_memory.h"
 #include "calclib/src/dates.h"
 #include "calclib/src/errors.h"
 #include "calclib/src/market_value.h"
@@ -200,7 +201,7 @@ void TjekStoerrelse(std::size_t n) {
 }
 
 // Takes a disposal's nominal from the earlier entries of its pool, in list order.
-void FordelAfgang(std::vector<TBevagelseAktieRec>& w, std::size_t d) {
+void FordelAfgang(CycleVector<TBevagelseAktieRec>& w, std::size_t d) {
     TBevagelseAktieRec& afgang = w[d];
     double rest = -afgang.FordeltNom;
     const int pulje = EgenPulje(afgang.Type);
@@ -218,10 +219,12 @@ void FordelAfgang(std::vector<TBevagelseAktieRec>& w, std::size_t d) {
     }
 }
 
-void OpbygArbejdsBevagelser(const TAktieRec& s, int person, std::vector<TBevagelseAktieRec>& w) {
+void OpbygArbejdsBevagelser(const TAktieRec& s, int person, CycleVector<TBevagelseAktieRec>& w) {
     TAktieAll& a = AktieBlok();
     const int n = AntalBev(s);
     w.clear();
+    // Room for every movement and the spare entry the principle run appends.
+    w.reserve(static_cast<std::size_t>(n) + 1);
     if (a.PuljeIalt == a.PuljeAktier) {
         for (int j = 0; j < n; ++j) {
             const TBevagelseAktieRec& m = s.Bev[static_cast<std::size_t>(j)];
@@ -434,7 +437,7 @@ class BeregnAvanceAktieKerne {
 
     TAktieAll& a_;
     TAktieRec& s_;
-    std::vector<TBevagelseAktieRec>& w_;
+    CycleVector<TBevagelseAktieRec>& w_;
     int aktie_, p_, c_;
     int& taeller_;
     GraenseData& graense_;
@@ -442,17 +445,17 @@ class BeregnAvanceAktieKerne {
     const bool ligefrem_;
     int k_ = 0;  // sales kept
     int indgangsFlag_ = 0;
-    std::vector<int> levende_;               // entries before the current one with NomRest > 0,
+    CycleVector<int> levende_;               // entries before the current one with NomRest > 0,
                                              // and those sold out since the list was last cleared
     int udsolgte_ = 0;                       // of them sold out
     std::size_t markoer_[4] = {0, 0, 0, 0};  // per pool kind: no lot of it before this place
-    std::vector<double> sumNom_;             // NomBev summed over entries 0..i
-    std::vector<double> sumAfgang_;          // the disposals' NomBev summed over entries 0..i
-    std::vector<std::int64_t> dagNr_;        // day number of each entry's date
-    std::vector<std::int64_t> orgDagNr_;     // day number of each entry's acquisition date
-    std::vector<BrudtDato> orgDel_;          // each entry's acquisition date, split
-    std::vector<int> foer1993_;              // entries acquired before 19 May 1993
-    std::vector<int> linjeIndeks_;           // the entry each line of the sale was matched against
+    CycleVector<double> sumNom_;             // NomBev summed over entries 0..i
+    CycleVector<double> sumAfgang_;          // the disposals' NomBev summed over entries 0..i
+    CycleVector<std::int64_t> dagNr_;        // day number of each entry's date
+    CycleVector<std::int64_t> orgDagNr_;     // day number of each entry's acquisition date
+    CycleVector<BrudtDato> orgDel_;          // each entry's acquisition date, split
+    CycleVector<int> foer1993_;              // entries acquired before 19 May 1993
+    CycleVector<int> linjeIndeks_;           // the entry each line of the sale was matched against
     int sidsteHoved_ = -1;
     std::int64_t n1998_ = 0;       // the period end of 1998
     std::int64_t senesteDag_ = 0;  // the latest day number among the entries before the current
@@ -461,31 +464,31 @@ class BeregnAvanceAktieKerne {
     PuljeTal levendeTal_;
     // The transition rules' lots: live lots acquired before 19 May 1993, or priced below zero
     // without a used transition price, in list order.
-    std::vector<int> kandidater_;
+    CycleVector<int> kandidater_;
     // The three-year average.
     TreAarsPulje pulje_;
-    std::vector<std::uint8_t> status_;  // per entry: kUdenfor, kIPuljen, kEgenKurs
+    CycleVector<std::uint8_t> status_;  // per entry: kUdenfor, kIPuljen, kEgenKurs
     // Prices set for many lots at once are written into a lot when it is read: tid_ counts
     // such settings; per entry the setting its prices are up to and when it became live.
     std::uint64_t tid_ = 1;
-    std::vector<std::uint64_t> skrevet_, levendeFra_;
+    CycleVector<std::uint64_t> skrevet_, levendeFra_;
     // The last exceeded-limit price given to every live lot acquired more than two whole
     // years before the exceeded date (ovTid_ 0: none yet).
     std::uint64_t ovTid_ = 0;
     BrudtDato ovDato_{};
     double ovKurs_ = 0;
-    std::vector<int> egenKurs_;                   // flagged lots counting with a price of their own
-    std::vector<int> nyeLevende_;                 // lots live since the last sale, not yet tested
+    CycleVector<int> egenKurs_;                   // flagged lots counting with a price of their own
+    CycleVector<int> nyeLevende_;                 // lots live since the last sale, not yet tested
     using Venter = std::pair<std::int64_t, int>;  // key of the third year, entry
-    std::priority_queue<Venter, std::vector<Venter>, std::greater<>> unge_;  // tested false
+    std::priority_queue<Venter, CycleVector<Venter>, std::greater<>> unge_;  // tested false
                                                                              // before year 3
-    std::vector<int> gamle_;  // tested false in their third year or later
-    std::vector<int> altid_;  // with a date that has no key: tested at every sale
+    CycleVector<int> gamle_;  // tested false in their third year or later
+    CycleVector<int> altid_;  // with a date that has no key: tested at every sale
     int flag2005_ = -1;
     int epoke_ = -1;  // the dates passed (17 Nov 1993, 2005) and the 2005 limit flag
     std::int64_t sidsteNoegle_ = 0;
     bool harNoegle_ = false;
-    std::vector<int> proev_, nyeFlag_;  // scratch of one sale
+    CycleVector<int> proev_, nyeFlag_;  // scratch of one sale
     // The sale being matched: its lines grow here, in room kept from sale to sale, and the
     // sale kept in the list receives exactly its own lines in one allocation.
     TSalgDato arbejde_;
@@ -612,7 +615,7 @@ void BeregnAvanceAktieKerne::Overgangskurser(SalgsKontekst& k) {
     if (OverskridelseGaelder(k)) {
         // Every live lot acquired more than two whole years before the exceeded date gets the
         // price at that date: set for all of them at once and written into each when read.
-        const std::vector<double>& kurser = a_.KurserVedOverskridelse;
+        const CycleVector<double>& kurser = a_.KurserVedOverskridelse;
         if (k.Position >= 0 && static_cast<std::size_t>(k.Position) < kurser.size()) {
             const double kurs = kurser[static_cast<std::size_t>(k.Position)];
             const BrudtDato od = SplitDato(a_.OverskridelsesDato);

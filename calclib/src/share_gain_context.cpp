@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "calclib/src/cycle_memory.h"
 #include "calclib/src/dates.h"
 #include "calclib/src/errors.h"
 #include "calclib/src/rounding.h"
@@ -48,7 +49,7 @@ void ForHver1993Kandidat(const SalgsKontekst& k, int fra, int til, F f) {
         for (int idx = fra; idx < til; ++idx) f(idx);
         return;
     }
-    const std::vector<int>& v = *k.Foer1993;
+    const CycleVector<int>& v = *k.Foer1993;
     for (auto it = std::lower_bound(v.begin(), v.end(), fra); it != v.end() && *it < til; ++it)
         f(*it);
 }
@@ -94,7 +95,7 @@ void ByggGraenseData(TAktieAll& blok, GraenseData& g, int limitPerson, int civil
     g.AntalOverskredet[0].clear();
     g.AntalOverskredet[1].clear();
     // Position of every listed share among the limit records.
-    const std::vector<TGraenseRec>& graenser = blok.Graenser[limitPerson];
+    const CycleVector<TGraenseRec>& graenser = blok.Graenser[limitPerson];
     blok.NoteretPosition.assign(static_cast<std::size_t>(blok.NumberOfAktier), -1);
     for (int i = 0; i < blok.NumberOfAktier; ++i) {
         const TAktieRec& s = blok.Aktie(i);
@@ -112,7 +113,7 @@ void ByggGraenseData(TAktieAll& blok, GraenseData& g, int limitPerson, int civil
 void FindOverskridelsesDato(SalgsKontekst& k, int efter2000) {
     GraenseData& g = k.Graense;
     TAktieAll& blok = k.Blok;
-    const std::vector<TDato>& liste = blok.GraenseDatoer;
+    const CycleVector<TDato>& liste = blok.GraenseDatoer;
     const auto m = static_cast<std::size_t>(
         std::upper_bound(g.DagNr.begin(), g.DagNr.end(), k.SalgsDagNr) - g.DagNr.begin());
     int& fundet = g.Fundet[efter2000 != 0 ? 1 : 0][m];
@@ -159,7 +160,7 @@ void FindOverskridelsesDato(SalgsKontekst& k, int efter2000) {
 
 int GraenseOverskredetTreAar(SalgsKontekst& k, int efter2000) {
     GraenseData& g = k.Graense;
-    std::vector<int>& antal = g.AntalOverskredet[efter2000 != 0 ? 1 : 0];
+    CycleVector<int>& antal = g.AntalOverskredet[efter2000 != 0 ? 1 : 0];
     if (antal.empty()) {
         // Whether each date's value (in whole kroner) exceeds the threshold of its year.
         antal.assign(g.DagNr.size() + 1, 0);
@@ -199,7 +200,7 @@ double OvergangsKurs(SalgsKontekst& k, int i) {
         // the rule can still reach are those not yet sold (a later entry is dated after).
         if (!k.OverskridelseAnvendt) {
             k.OverskridelseAnvendt = true;
-            const std::vector<double>& kurser = k.Blok.KurserVedOverskridelse;
+            const CycleVector<double>& kurser = k.Blok.KurserVedOverskridelse;
             if (k.Position >= 0 && static_cast<std::size_t>(k.Position) < kurser.size()) {
                 const double kurs = kurser[static_cast<std::size_t>(k.Position)];
                 for (const int idx : *k.Levende) {
@@ -300,7 +301,7 @@ void TabsBegraensning(SalgsKontekst& k, TDekSalgLinie& linie, int i) {
 }
 
 double BeregnNedslag(SalgsKontekst& k, TSalgDato& salg, int n) {
-    std::vector<TDekSalgLinie>& l = salg.Linier;
+    CycleVector<TDekSalgLinie>& l = salg.Linier;
     const double sumKurs = l[0].Kurs;
     TAktieAll& blok = k.Blok;
 
@@ -316,8 +317,8 @@ double BeregnNedslag(SalgsKontekst& k, TSalgDato& salg, int n) {
     }
     if (m == 0) return 0.0;
 
-    std::vector<double> andel(static_cast<std::size_t>(m) + 1, 0.0);
-    std::vector<char> medAar(static_cast<std::size_t>(m) + 1, 0);
+    CycleVector<double> andel(static_cast<std::size_t>(m) + 1, 0.0);
+    CycleVector<char> medAar(static_cast<std::size_t>(m) + 1, 0);
     for (int r = 1; r <= m; ++r) {
         TDekSalgLinie& x = l[static_cast<std::size_t>(r)];
         const double aar = x.Nedslag;

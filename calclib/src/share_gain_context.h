@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "calclib/src/cycle_memory.h"
 #include "calclib/src/globals.h"
 #include "calclib/src/share_limits.h"
 
@@ -14,14 +15,14 @@ struct GraenseData {
     bool Bygget = false;
     int Person = 0;  // the limit person
     GraenseVaerdiTabel Tabel;
-    std::vector<std::int64_t> DagNr;  // of GraenseDatoer
-    std::vector<double> Vaerdi;       // GraenseVaerdi at each date
-    std::vector<double> Vaerdi2Dec;   // the same rounded to 2 decimals (the exceeded-date search)
-    std::vector<int> Aar;             // IndkomstAar of each date
-    std::vector<int> Fundet[2];       // per after-2000 flag: index of the exceeded date, -1
+    CycleVector<std::int64_t> DagNr;  // of GraenseDatoer
+    CycleVector<double> Vaerdi;       // GraenseVaerdi at each date
+    CycleVector<double> Vaerdi2Dec;   // the same rounded to 2 decimals (the exceeded-date search)
+    CycleVector<int> Aar;             // IndkomstAar of each date
+    CycleVector<int> Fundet[2];       // per after-2000 flag: index of the exceeded date, -1
                                       // none, -2 not computed; per number of dates searched
     int KurserFraIndeks = -1;         // the date KurserVedOverskridelse was taken from
-    std::vector<int> AntalOverskredet[2];  // per after-2000 flag: exceeded dates among the
+    CycleVector<int> AntalOverskredet[2];  // per after-2000 flag: exceeded dates among the
                                            // first k dates (built on first use)
 };
 
@@ -29,7 +30,7 @@ struct GraenseData {
 struct SalgsKontekst {
     TAktieAll& Blok;
     TAktieRec& S;                        // the scratch share
-    std::vector<TBevagelseAktieRec>& W;  // its working list
+    CycleVector<TBevagelseAktieRec>& W;  // its working list
     GraenseData& Graense;
     int Person = 0;
     int Civilstand = 0;
@@ -40,11 +41,11 @@ struct SalgsKontekst {
     std::int64_t SalgsDagNr = 0;
     // Entries before J with NomRest > 0, in list order; the list may also hold entries since
     // sold out (NomRest 0), which every reader skips.
-    const std::vector<int>* Levende = nullptr;
+    const CycleVector<int>* Levende = nullptr;
     // When set: every entry acquired before 19 May 1993, in list order (the 1993 rule's
     // sums look at these only). Null: the rule walks the whole list.
-    const std::vector<int>* Foer1993 = nullptr;
-    const std::vector<std::int64_t>* OrgDagNr = nullptr;  // day number of each OrgDato
+    const CycleVector<int>* Foer1993 = nullptr;
+    const CycleVector<std::int64_t>* OrgDagNr = nullptr;  // day number of each OrgDato
 
     // Exceeded limit date of this sale; position of the share among the limit records.
     bool HarOverskridelse = false;
@@ -62,7 +63,7 @@ struct SalgsKontekst {
     bool GnsBeregnet = false;
     double Gns1993 = 0.0;
 
-    SalgsKontekst(TAktieAll& blok, TAktieRec& s, std::vector<TBevagelseAktieRec>& w, GraenseData& g)
+    SalgsKontekst(TAktieAll& blok, TAktieRec& s, CycleVector<TBevagelseAktieRec>& w, GraenseData& g)
         : Blok(blok), S(s), W(w), Graense(g) {}
 };
 

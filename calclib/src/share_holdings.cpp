@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "calclib/ro2009.h"
+#include "calclib/src/cycle_memory.h"
 #include "calclib/src/dates.h"
 #include "calclib/src/errors.h"
 #include "calclib/src/rounding.h"
@@ -164,7 +165,7 @@ double AfgangTilGnsKurs(TAktieRec& s, int y, int person, int kind, int aarsslutF
     const TDato til = DatoIAar(y + 1, StartDato());
     const VaerdiGrundlag g = LavVaerdiGrundlag(s, y, kind, aarsslutFlag, person);
     const int n = AntalBev(s);
-    std::vector<std::int64_t> dage(static_cast<std::size_t>(n));
+    CycleVector<std::int64_t> dage(static_cast<std::size_t>(n));
     for (int j = 0; j < n; ++j) dage[static_cast<std::size_t>(j)] = DagNr(Bev(s, j).Dato);
     const auto dagAf = [&dage](int j) { return dage[static_cast<std::size_t>(j)]; };
     int kursK = -1;

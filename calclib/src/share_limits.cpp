@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "calclib/ro2009.h"
+#include "calclib/src/cycle_memory.h"
 #include "calclib/src/dates.h"
 #include "calclib/src/errors.h"
 #include "calclib/src/limit_pairing.h"
@@ -48,7 +49,7 @@ bool ErPladsholderEllerTom(const TGraenseRec& g) {
     return g.AktFond[0] == '\0' || KodeSammenlign(g.AktFond, kGraensePladsholder) == 0;
 }
 
-void SorterGraenser(std::vector<TGraenseRec>& g) {
+void SorterGraenser(CycleVector<TGraenseRec>& g) {
     std::stable_sort(g.begin(), g.end(), [](const TGraenseRec& a, const TGraenseRec& b) {
         return KodeSammenlign(a.AktFond, b.AktFond) < 0;
     });
@@ -59,14 +60,14 @@ void SorterVaerdier(TGraenseRec& g) {
     g.Vaerdier.resize(n);
     // In date order, equal dates in their order: each date is read once, not per comparison,
     // and values already in order (the usual case) stay as they are.
-    std::vector<std::int64_t> dag(n);
+    CycleVector<std::int64_t> dag(n);
     for (std::size_t i = 0; i < n; ++i) dag[i] = DagNr(g.Vaerdier[i].GraenseDato);
     if (std::is_sorted(dag.begin(), dag.end())) return;
-    std::vector<std::size_t> orden(n);
+    CycleVector<std::size_t> orden(n);
     std::iota(orden.begin(), orden.end(), std::size_t{0});
     std::stable_sort(orden.begin(), orden.end(),
                      [&](std::size_t a, std::size_t b) { return dag[a] < dag[b]; });
-    std::vector<TDekGranseVardiRec> sorteret;
+    CycleVector<TDekGranseVardiRec> sorteret;
     sorteret.reserve(n);
     for (const std::size_t i : orden) sorteret.push_back(g.Vaerdier[i]);
     g.Vaerdier = std::move(sorteret);
@@ -153,8 +154,8 @@ class Beholdningsfoelger {
         int Index;
     };
 
-    static void Forbered(std::vector<Post>& poster, std::vector<double>& sum,
-                         std::vector<int>& sidst) {
+    static void Forbered(CycleVector<Post>& poster, CycleVector<double>& sum,
+                         CycleVector<int>& sidst) {
         std::stable_sort(poster.begin(), poster.end(),
                          [](const Post& a, const Post& b) { return a.Dag < b.Dag; });
         sum.assign(poster.size() + 1, 0.0);
@@ -165,10 +166,10 @@ class Beholdningsfoelger {
         }
     }
 
-    std::vector<Post> koeb_, salg_;
-    std::vector<double> koebSum_, salgSum_;
-    std::vector<int> koebSidst_, salgSidst_;
-    std::vector<double> stkStr_;
+    CycleVector<Post> koeb_, salg_;
+    CycleVector<double> koebSum_, salgSum_;
+    CycleVector<int> koebSidst_, salgSidst_;
+    CycleVector<double> stkStr_;
 };
 
 }  // namespace
@@ -205,9 +206,9 @@ int GraenseOverskredet(int aar, double beloeb, int flag, int efter2000) {
     return beloeb > GraenseTaerskel(aar, gift) ? 1 : 0;
 }
 
-double GraenseVaerdiMedKurser(const TDato& dato, int person, std::vector<double>* kurser) {
+double GraenseVaerdiMedKurser(const TDato& dato, int person, CycleVector<double>* kurser) {
     TjekPerson(person, "graenseperson");
-    const std::vector<TGraenseRec>& g = AktieBlok().Graenser[person];
+    const CycleVector<TGraenseRec>& g = AktieBlok().Graenser[person];
     const std::uint64_t noegle = DatoNoegle(dato);
     if (kurser != nullptr) kurser->assign(g.size(), 0.0);
     double sum = 0.0;
@@ -229,12 +230,12 @@ double GraenseVaerdi(const TDato& dato, int person) {
     return GraenseVaerdiMedKurser(dato, person, nullptr);
 }
 
-void GraenseVaerdiTabel::Byg(const std::vector<TGraenseRec>& graenser) {
+void GraenseVaerdiTabel::Byg(const CycleVector<TGraenseRec>& graenser) {
     indeks_.clear();
     sum_.clear();
     // Per date, the last record that counted a value of it: only the first value of a date in
     // a record counts.
-    std::vector<std::size_t> talt;
+    CycleVector<std::size_t> talt;
     for (std::size_t r = 0; r < graenser.size(); ++r) {
         const TGraenseRec& g = graenser[r];
         const int n = AntalVaerdier(g);
@@ -260,7 +261,7 @@ double GraenseVaerdiTabel::Vaerdi(const TDato& dato) const {
     return it == indeks_.end() ? 0.0 : sum_[it->second];
 }
 
-int GraenseOverskredetTreAar(const TDato& salgsDato, const std::vector<TDato>& datoer,
+int GraenseOverskredetTreAar(const TDato& salgsDato, const CycleVector<TDato>& datoer,
                              const GraenseVaerdiTabel& tabel, int flag, int efter2000) {
     const TPeriodeRec& periode = PeriodeBlok();
     TDato fra, til;
@@ -331,10 +332,10 @@ int GraenseOverskredet2005(int person, int flag) {
     return GraenseOverskredet(2005, Afrund(vaerdi, 2), flag, 1);
 }
 
-std::vector<TDato> OpbygGraenseDatoer(int person, int civilstand) {
+CycleVector<TDato> OpbygGraenseDatoer(int person, int civilstand) {
     TAktieAll& a = AktieBlok();
     const TPeriodeRec& periode = PeriodeBlok();
-    std::vector<TDato> liste;
+    CycleVector<TDato> liste;
     std::unordered_set<std::uint64_t> findes;
     auto tilfoej = [&](const TDato& d) {
         if (findes.insert(DatoNoegle(d)).second) liste.push_back(d);
@@ -399,9 +400,9 @@ void BeregnAarlAktie(int civilstand) {
     if (civilstand == kSamlevende) ParGraenseOgAarligOpl(1, 1);
 }
 
-void OmbygGraenser(int person, int civilstand, const std::vector<TDato>& datoer) {
+void OmbygGraenser(int person, int civilstand, const CycleVector<TDato>& datoer) {
     TjekPerson(person, "graenseperson");
-    std::vector<TGraenseRec>& graenser = AktieBlok().Graenser[person];
+    CycleVector<TGraenseRec>& graenser = AktieBlok().Graenser[person];
     const bool behold =
         !graenser.empty() &&
         ((person == 0 && civilstand != kSamlevende && NogenHarAfgangEllerPrincip(person, true)) ||
@@ -413,7 +414,7 @@ void OmbygGraenser(int person, int civilstand, const std::vector<TDato>& datoer)
     std::unordered_set<std::uint64_t> liste;
     for (const TDato& d : datoer) liste.insert(DatoNoegle(d));
     for (TGraenseRec& g : graenser) {
-        std::vector<TDekGranseVardiRec> beholdt;
+        CycleVector<TDekGranseVardiRec> beholdt;
         beholdt.reserve(datoer.size());
         const int n = AntalVaerdier(g);
         for (int v = 0; v < n; ++v) {
@@ -425,10 +426,10 @@ void OmbygGraenser(int person, int civilstand, const std::vector<TDato>& datoer)
     }
 }
 
-int OpdaterGraenseVaerdier(int civilstand, int person, const std::vector<TDato>& datoer) {
+int OpdaterGraenseVaerdier(int civilstand, int person, const CycleVector<TDato>& datoer) {
     TjekPerson(person, "graenseperson");
     TAktieAll& a = AktieBlok();
-    std::vector<TGraenseRec>& graenser = a.Graenser[person];
+    CycleVector<TGraenseRec>& graenser = a.Graenser[person];
 
     std::int64_t foer = 0;
     for (const TGraenseRec& g : graenser) foer += AntalVaerdier(g);
@@ -441,7 +442,7 @@ int OpdaterGraenseVaerdier(int civilstand, int person, const std::vector<TDato>&
 
     // The shares in code order (the caller sends them so; sorting keeps the result the same
     // when it does not).
-    std::vector<int> orden(static_cast<std::size_t>(a.NumberOfAktier));
+    CycleVector<int> orden(static_cast<std::size_t>(a.NumberOfAktier));
     std::iota(orden.begin(), orden.end(), 0);
     std::stable_sort(orden.begin(), orden.end(), [&](int x, int y) {
         return KodeSammenlign(a.Aktie(x).Kode, a.Aktie(y).Kode) < 0;
@@ -452,13 +453,13 @@ int OpdaterGraenseVaerdier(int civilstand, int person, const std::vector<TDato>&
     const std::int64_t n01012006 = DagNr(D01012006());
     std::unordered_map<std::uint64_t, std::size_t> pladsAf;
     pladsAf.reserve(datoer.size());
-    std::vector<std::size_t> plads(datoer.size());
-    std::vector<std::int64_t> dag(datoer.size());
+    CycleVector<std::size_t> plads(datoer.size());
+    CycleVector<std::int64_t> dag(datoer.size());
     for (std::size_t k = 0; k < datoer.size(); ++k) {
         plads[k] = pladsAf.try_emplace(DatoNoegle(datoer[k]), k).first->second;
         dag[k] = DagNr(datoer[k]);
     }
-    std::vector<std::size_t> harRunde(datoer.size(), 0);  // the record round that holds the key
+    CycleVector<std::size_t> harRunde(datoer.size(), 0);  // the record round that holds the key
     std::size_t runde = 0;
     std::size_t r = 0;
     for (const int i : orden) {
@@ -578,7 +579,7 @@ int BeregnGranseKontrol(int civilstand) {
             continue;
         }
         ParGraenseOgAarligOpl(0, p);
-        const std::vector<TDato> datoer = OpbygGraenseDatoer(p, civilstand);
+        const CycleVector<TDato> datoer = OpbygGraenseDatoer(p, civilstand);
         OmbygGraenser(p, civilstand, datoer);
         if (OpdaterGraenseVaerdier(civilstand, p, datoer) != 0) resultat = 1;
         ParGraenseOgAarligOpl(1, p);

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "calclib/src/cycle_memory.h"
 #include "calclib/src/globals.h"
 
 namespace lyro::calc {
@@ -28,23 +29,23 @@ int GraenseOverskredet(int aar, double beloeb, int flag, int efter2000);
 double GraenseVaerdi(const TDato& dato, int person);
 // The same sum; when kurser is given, element r receives the entry price in percent of the
 // denomination of record r's value at that date (0 when it has none or no denomination).
-double GraenseVaerdiMedKurser(const TDato& dato, int person, std::vector<double>* kurser);
+double GraenseVaerdiMedKurser(const TDato& dato, int person, CycleVector<double>* kurser);
 
 // GraenseVaerdi for every date at once: built from a person's records, valid until the
 // records change.
 class GraenseVaerdiTabel {
   public:
-    void Byg(const std::vector<TGraenseRec>& graenser);
+    void Byg(const CycleVector<TGraenseRec>& graenser);
     double Vaerdi(const TDato& dato) const;
 
   private:
     std::unordered_map<std::uint64_t, std::size_t> indeks_;  // date key -> place in sum_
-    std::vector<double> sum_;
+    CycleVector<double> sum_;
 };
 
 // 1 when the person's limit values exceeded the threshold at a limit date of `datoer` inside
 // the three-year window of the sale date. `tabel` holds the person's values.
-int GraenseOverskredetTreAar(const TDato& salgsDato, const std::vector<TDato>& datoer,
+int GraenseOverskredetTreAar(const TDato& salgsDato, const CycleVector<TDato>& datoer,
                              const GraenseVaerdiTabel& tabel, int flag, int efter2000);
 // The same over the gain engine's list of the share block.
 int GraenseOverskredetTreAar(const TDato& salgsDato, int person, int flag, int efter2000);
@@ -64,7 +65,7 @@ class Graense2005Kache {
 };
 
 // The person's limit dates, ascending and without duplicates.
-std::vector<TDato> OpbygGraenseDatoer(int person, int civilstand);
+CycleVector<TDato> OpbygGraenseDatoer(int person, int civilstand);
 
 // The first value of the record takes the share's 19 May 1993 price when that is positive and
 // the value is dated 19 May 1993. (The pairing of limit values with the annual rows,
@@ -83,7 +84,7 @@ void BeregnAarlAktie(int civilstand);
 int BeregnGranseKontrol(int civilstand);
 
 // Steps of the limit control (exposed for the tests).
-void OmbygGraenser(int person, int civilstand, const std::vector<TDato>& datoer);
-int OpdaterGraenseVaerdier(int civilstand, int person, const std::vector<TDato>& datoer);
+void OmbygGraenser(int person, int civilstand, const CycleVector<TDato>& datoer);
+int OpdaterGraenseVaerdier(int civilstand, int person, const CycleVector<TDato>& datoer);
 
 }  // namespace lyro::calc

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "calclib/src/cycle_memory.h"
 #include "calclib/src/globals.h"
 
 namespace lyro::calc {
@@ -29,7 +30,7 @@ SimuleretSalg SimulerSalg(TAktieAll& a, int i, int person, double nominel, doubl
 // parcel a, r(a) the acquisition price per 100 of the last parcel used, C(a) the acquisition
 // sum of the sale without that parcel. v has one entry more than r and C; its last entry is 0.
 struct ParcelTabel {
-    std::vector<double> v, r, C;
+    CycleVector<double> v, r, C;
     int Antal() const { return static_cast<int>(r.size()); }
     // The last parcel a with f <= v(a); 0 when f exceeds the whole holding.
     int Find(double f) const;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "calclib/ro2009.h"
+#include "calclib/src/cycle_memory.h"
 #include "calclib/src/errors.h"
 #include "calclib/src/nq_transfer.h"
 #include "calclib/src/nq_transfer_common.h"
@@ -159,7 +160,7 @@ using namespace lyro::calc;
 namespace {
 
 template <class Rec>
-void KopierElement(Rec* ud, const std::vector<Rec>& liste, std::int32_t n, const char* hvad) {
+void KopierElement(Rec* ud, const CycleVector<Rec>& liste, std::int32_t n, const char* hvad) {
     Rec& maal = TjekPeger(ud, hvad);
     TjekIndeks(n, static_cast<std::int64_t>(liste.size()), hvad);
     std::memcpy(&maal, &liste[static_cast<std::size_t>(n)], sizeof(Rec));

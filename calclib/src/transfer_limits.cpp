@@ -1,5 +1,6 @@
 // Transfer of the share limits and their read-back.
 #include "calclib/ro2009.h"
+#include "calclib/src/cycle_memory.h"
 #include "calclib/src/dates.h"
 #include "calclib/src/errors.h"
 #include "calclib/src/globals.h"
@@ -11,7 +12,7 @@ using namespace lyro::calc;
 namespace {
 
 TGraenseRec& Graense(TAktieAll& a, std::int32_t p, std::int32_t n) {
-    std::vector<TGraenseRec>& liste = a.Graenser[TjekPerson(p, "grænse")];
+    CycleVector<TGraenseRec>& liste = a.Graenser[TjekPerson(p, "grænse")];
     TjekIndeks(n, static_cast<std::int64_t>(liste.size()), "grænse");
     return liste[static_cast<std::size_t>(n)];
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "calclib/src/cycle_memory.h"
 #include "calclib/tests/support/fixture_shares.h"
 
 namespace lyro::testing {
@@ -79,7 +80,7 @@ TEST(GraenseVaerdi, ForsteVaerdiPaaDatoenTaeller) {
     k.Graense(0, "DK0000000001", {GrVaerdi("31122005", 500.0, 100), GrVaerdi("31122005", 1.0, 1)});
     k.Graense(0, "DK0000000002", {GrVaerdi("31122005", 366.0, 100, 50.0)});
     k.Send();
-    std::vector<double> kurser;
+    CycleVector<double> kurser;
     EXPECT_DOUBLE_EQ(GraenseVaerdiMedKurser(D("31122005"), 0, &kurser), 86600.0);
     ASSERT_EQ(kurser.size(), 2u);
     EXPECT_DOUBLE_EQ(kurser[0], 500.0);
@@ -96,7 +97,7 @@ TEST(GraenseVaerdi, TreAarsVinduetTesterSalgsaaretOgDeToAarFoer) {
     k.Send();
     GraenseVaerdiTabel tabel;
     tabel.Byg(AktieBlok().Graenser[0]);
-    const std::vector<TDato> datoer = {D("31122001"), D("31122002")};
+    const CycleVector<TDato> datoer = {D("31122001"), D("31122002")};
     // 140000 exceeds the 2001 amount (121400): a sale in 2001, 2002 or 2003 sees it.
     EXPECT_EQ(GraenseOverskredetTreAar(D("15062003"), datoer, tabel, 1, 1), 1);
     EXPECT_EQ(GraenseOverskredetTreAar(D("15062001"), datoer, tabel, 1, 1), 1);
@@ -150,7 +151,7 @@ TEST(GraenseDatoer, ListenForEnPerson) {
     k.Aktie("DK0000000002", /*noteret=*/false).Koeb(0, "01011995", 10, 100);
     k.Send();
 
-    auto tekster = [](const std::vector<TDato>& v) {
+    auto tekster = [](const CycleVector<TDato>& v) {
         std::vector<std::string> s;
         for (const TDato& d : v) s.push_back(DatoTekst(d));
         return s;

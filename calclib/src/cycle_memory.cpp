@@ -1,0 +1,127 @@
+// Size-class free lists over slabs for the library's lists (see cycle_memory.h).
+#include "calclib/src/cycle_memory.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <mutex>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define LYRO_CYCLE_MEMORY_DIRECT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define LYRO_CYCLE_MEMORY_DIRECT 1
+#endif
+#endif
+
+namespace lyro::calc {
+
+namespace {
+
+constexpr int kClasses = std::numeric_limits<std::size_t>::digits;
+// The largest request: the largest size class.
+constexpr std::size_t kLargest = std::size_t{1} << (kClasses - 1);
+
+}  // namespace
+
+#if defined(LYRO_CYCLE_MEMORY_DIRECT)
+
+void* CycleAllocate(std::size_t bytes) {
+    if (bytes > kLargest) throw std::bad_alloc();
+    return ::operator new(bytes);
+}
+
+void CycleRelease(void* block, std::size_t /*bytes*/) noexcept {
+    ::operator delete(block);
+}
+
+#else
+
+namespace {
+
+// Size classes are powers of two from 32 bytes on. Blocks up to kSlabbedMax are cut from slabs
+// of kSlabBytes, one after the other (a cycle's many small lists lie together); larger ones
+// are allocated one by one. Either kind, once given back, waits in its class's free list.
+constexpr int kSmallestClass = 5;  // 32 bytes
+constexpr std::size_t kSlabbedMax = std::size_t{1} << 16;
+constexpr std::size_t kSlabBytes = std::size_t{1} << 20;
+
+struct FreeBlock {
+    FreeBlock* Next;
+};
+
+struct Memory {
+    std::mutex Lock;
+    std::array<FreeBlock*, kClasses> Free{};
+    char* SlabNext = nullptr;
+    std::size_t SlabLeft = 0;
+};
+
+// Never destroyed: lists of static objects may be released after every other destructor.
+Memory& M() {
+    static Memory* m = new Memory;
+    return *m;
+}
+
+// The class of a request of 1 to 2^63 bytes.
+int ClassOf(std::size_t bytes) noexcept {
+    if (bytes <= (std::size_t{1} << kSmallestClass)) return kSmallestClass;
+    return std::bit_width(bytes - 1);
+}
+
+// Files the rest of a slab too small for the request at hand as free blocks of the largest
+// classes that fit, so no slab memory is lost.
+void KeepRest(Memory& m) {
+    while (m.SlabLeft >= (std::size_t{1} << kSmallestClass)) {
+        const int c = std::bit_width(m.SlabLeft) - 1;
+        auto* b = reinterpret_cast<FreeBlock*>(m.SlabNext);
+        b->Next = m.Free[static_cast<std::size_t>(c)];
+        m.Free[static_cast<std::size_t>(c)] = b;
+        m.SlabNext += std::size_t{1} << c;
+        m.SlabLeft -= std::size_t{1} << c;
+    }
+}
+
+}  // namespace
+
+void* CycleAllocate(std::size_t bytes) {
+    if (bytes > kLargest) throw std::bad_alloc();
+    const int c = ClassOf(bytes);
+    const std::size_t size = std::size_t{1} << c;
+    Memory& m = M();
+    {
+        const std::lock_guard<std::mutex> lock(m.Lock);
+        if (FreeBlock* b = m.Free[static_cast<std::size_t>(c)]) {
+            m.Free[static_cast<std::size_t>(c)] = b->Next;
+            return b;
+        }
+        if (size <= kSlabbedMax) {
+            if (m.SlabLeft < size) {
+                KeepRest(m);
+                m.SlabNext = static_cast<char*>(::operator new(kSlabBytes));
+                m.SlabLeft = kSlabBytes;
+            }
+            void* b = m.SlabNext;
+            m.SlabNext += size;
+            m.SlabLeft -= size;
+            return b;
+        }
+    }
+    return ::operator new(size);
+}
+
+void CycleRelease(void* block, std::size_t bytes) noexcept {
+    if (block == nullptr) return;
+    const std::size_t c = static_cast<std::size_t>(ClassOf(bytes));
+    Memory& m = M();
+    const std::lock_guard<std::mutex> lock(m.Lock);
+    auto* b = static_cast<FreeBlock*>(block);
+    b->Next = m.Free[c];
+    m.Free[c] = b;
+}
+
+#endif
+
+}  // namespace lyro::calc
