@@ -3,7 +3,8 @@
 // installed message service, and with the windows running that is QtMessageService, a
 // QMessageBox with the Danish captions and buttons placed over the middle of its owner (the
 // main window when there is no owner or the owner is the docked customer panel), or over the
-// middle of the screen before the main window exists. Also the desktop launcher for help pages,
+// middle of the screen before the main window exists. The plain box opens over the window in
+// front of the program (FrontWindow). Also the desktop launcher for help pages,
 // web and mail addresses.
 #include <QPointer>
 #include <QWidget>
@@ -21,6 +22,10 @@ namespace lyro::app {
 // The main window fTreeMain once it exists (nullptr before and after).
 QWidget* MainForm();
 void SetMainForm(QWidget* form);
+
+// The window a dialog or box opened now belongs over: the program's dialog in front (the active
+// modal window), else the main window; nullptr when neither is shown.
+QWidget* FrontWindow();
 
 // The centred message dialog over a form (nullptr: the main window); the modal result.
 int ShowMessageDlgCentered(const std::string& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,

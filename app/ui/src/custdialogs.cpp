@@ -18,6 +18,7 @@
 #include "app/core/setup.h"
 #include "app/ui/controls.h"
 #include "app/ui/historyctl.h"
+#include "app/ui/messagedlg.h"
 #include "domain/runcontext.h"
 #include "store/util/edition.h"
 #include "window/build.h"
@@ -121,7 +122,7 @@ void TfNytKundeNr::KVOk1Click() {
 
 std::string AskNewCustomerNumber() {
     TAnSetupObj* setup = Setup();
-    TfNytKundeNr dlg(nullptr, 1.25, YearDigitOfRun(), setup ? setup->GetDataYearPath() : "");
+    TfNytKundeNr dlg(FrontWindow(), 1.25, YearDigitOfRun(), setup ? setup->GetDataYearPath() : "");
     return dlg.exec() == mrOk ? dlg.GetFileName() : std::string();
 }
 
@@ -171,7 +172,7 @@ void TfTastNrNy::btnOKClick() {
 }
 
 std::string AskCustomerNumber() {
-    TfTastNrNy dlg;
+    TfTastNrNy dlg(FrontWindow());
     dlg.ScreenCentred = true;
     dlg.Init(YearDigitOfRun());
     dlg.HelpContext = 1056;

@@ -122,7 +122,8 @@ void TDirForm::DeleteBtnClick() {
 bool TDirDlg::Execute() {
     std::error_code ec;
     const std::filesystem::path workingFolder = std::filesystem::current_path(ec);
-    TDirForm form(MainForm());
+    // Over the path dialog it is opened from.
+    TDirForm form(FrontWindow());
     const std::string start = DirDlgStartFolder(DirStr);
     form.SetDirectory(start);
     form.DeleteBtn->setVisible(ShowDeleteBtn);

@@ -89,6 +89,7 @@ class PlacedMessageBox : public QMessageBox {
         QMessageBox::showEvent(e);
         if (!Area) return;
         const QRect a = Area();
+        if (a.isEmpty()) return;
         const QRect f = frameGeometry();
         int left = 0, top = 0;
         CentreOver({a.left(), a.top(), a.width(), a.height()}, f.width(), f.height(), left, top);
@@ -107,6 +108,13 @@ QWidget* MainForm() {
 }
 void SetMainForm(QWidget* form) {
     SetProgramMainWindow(form);
+}
+
+QWidget* FrontWindow() {
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+        return modal;
+    QWidget* main = MainForm();
+    return main && main->isVisible() ? main : nullptr;
 }
 
 QWidget* EffectiveOwner(QWidget* owner) {
@@ -177,8 +185,12 @@ int QtMessageService::ShowMessageDlgCentered(const std::string& text, TMsgDlgTyp
 
 int QtMessageService::MessageDlg(const std::string& text, TMsgDlgType dlgType,
                                  TMsgDlgButtons buttons, int helpCtx) {
-    std::unique_ptr<QMessageBox> box(CreateMessageBox(text, dlgType, buttons, nullptr));
-    static_cast<PlacedMessageBox*>(box.get())->Area = [] {
+    // Over the window in front of the program; the screen's middle before any is shown.
+    QWidget* over = FrontWindow();
+    std::unique_ptr<QMessageBox> box(CreateMessageBox(text, dlgType, buttons, over));
+    QPointer<QWidget> guarded(over);
+    static_cast<PlacedMessageBox*>(box.get())->Area = [guarded, placed = over != nullptr] {
+        if (placed) return guarded ? guarded->frameGeometry() : QRect();
         const QScreen* screen = QGuiApplication::primaryScreen();
         return screen ? screen->availableGeometry() : QRect();
     };

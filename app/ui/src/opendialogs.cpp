@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "app/ui/custdialogs.h"
+#include "app/ui/messagedlg.h"
 
 namespace lyro::app {
 namespace {
@@ -16,9 +17,9 @@ class PreviewDialog : public TOpenPreviewDialog {
     bool Execute() override {
         std::unique_ptr<TLYOpenPreviewDialog> dialog;
         if (kind_ == TOpenDialogKind::CustomerPreview) {
-            dialog = std::make_unique<TRoOpenPreviewDialog>();
+            dialog = std::make_unique<TRoOpenPreviewDialog>(FrontWindow());
         } else {
-            dialog = std::make_unique<TLYOpenPreviewDialog>();
+            dialog = std::make_unique<TLYOpenPreviewDialog>(FrontWindow());
         }
         dialog->SetPreviewYearOffset(static_cast<std::uint8_t>(YearOffset));
         TYearOffsetSet offsets;

@@ -16,6 +16,7 @@
 #include "app/core/setup.h"
 #include "app/ui/controls.h"
 #include "app/ui/dirdlg.h"
+#include "app/ui/messagedlg.h"
 #include "window/build.h"
 
 namespace lyro::app {
@@ -94,7 +95,8 @@ void TfBruger::OkClick() {
 std::optional<std::string> RunOperatorDialog(const std::string& caption,
                                              const std::string& initials, const std::string& name,
                                              bool centredOnMain) {
-    TfBruger dlg;
+    // Over the operator list or the start question it is opened from.
+    TfBruger dlg(FrontWindow());
     dlg.Setdata(caption);
     dlg.edId->setText(QString::fromStdString(initials));
     dlg.edNavn->setText(QString::fromStdString(name));

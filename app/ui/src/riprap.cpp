@@ -15,6 +15,7 @@
 
 #include "app/core/common.h"
 #include "app/core/messages.h"
+#include "app/ui/messagedlg.h"
 #include "print/engine/kvprint.h"
 #include "print/engine/textprinter.h"
 #include "print/qt/printersetupdlg.h"
@@ -157,7 +158,7 @@ void TfMA::done(int r) {
 }
 
 bool TRipRap::Execute() {
-    TfMA window(LookLocal);
+    TfMA window(LookLocal, FrontWindow());
     window.Timer->setInterval(ProcessDelayMs);
     if (!window.Prepare()) return false;
     const int result = window.exec();

@@ -19,11 +19,13 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <fstream>
+#include <optional>
 
 #include "app/core/customerarchive.h"
 #include "app/core/customerports.h"
 #include "app/core/setup.h"
 #include "app/core/testing/fixture.h"
+#include "app/core/testing/operatorfile.h"
 #include "app/ui/controls.h"
 #include "app/ui/custdialogs.h"
 #include "app/ui/dateedits.h"
@@ -585,6 +587,77 @@ TEST_F(WiredMainWindowTest, TheDateAndTimeShowWholeAt800x600AroundAnOpenCustomer
     main->Action("mmiClose")->trigger();
     expectWhole("after the customer was closed");
     SaveShot(main.get(), "fTreeMain_800x600_closed");
+}
+
+// Wherever the main window stands (here away from the screen's middle), the dialogs it opens
+// stand centred over it, and what they open in turn over them: "Gem kunde" and its refusal of
+// an empty number, "Indtast kundenummer..." (Ctrl+O), and an operator's edit opened from the
+// operator list.
+TEST_F(WiredMainWindowTest, DialogsAndBoxesOpenOverTheWindowTheyAreOpenedFrom) {
+    Start({"/O=ABC"});
+    main->setGeometry(10, 20, 560, 420);
+    QApplication::processEvents();
+    struct Seen {
+        std::string name;
+        QPoint offset{999, 999};
+    };
+    std::vector<Seen> seen;
+    const auto record = [&seen](QWidget* w, const QWidget* over) {
+        seen.push_back({w->objectName().toStdString() + " " + w->windowTitle().toStdString(),
+                        w->frameGeometry().center() - over->frameGeometry().center()});
+    };
+
+    main->Action("mmiNew")->trigger();
+    QtMessageService boxes;
+    std::optional<ScopedMessageService> realBoxes(&boxes);
+    OnNextModal([&](QWidget* w) {
+        record(w, main.get());
+        auto* dlg = qobject_cast<TfNytKundeNr*>(w);
+        ASSERT_NE(dlg, nullptr);
+        OnNextModal([&](QWidget* box) {
+            record(box, w);
+            static_cast<QDialog*>(box)->accept();
+        });
+        QTest::mouseClick(dlg->KVOk1, Qt::LeftButton);  // no number: "...skal altid udfyldes."
+        SaveShot(w, "fNytKundeNr_over_main");
+        dlg->reject();
+    });
+    main->Action("mmiSave")->trigger();
+    realBoxes.reset();
+    ui.Script({mrNo});
+    main->Action("mmiClose")->trigger();
+
+    OnNextModal([&](QWidget* w) {
+        record(w, main.get());
+        static_cast<QDialog*>(w)->reject();
+    });
+    main->Action("mmiOpen")->trigger();
+
+    ASSERT_TRUE(lyro::testing::WriteOperatorFile((Root() / "sys" / kOperatorFile).string(),
+                                                 {{"AB", "Anne Berg"}}));
+    OnNextModal([&](QWidget* w) {
+        auto* list = qobject_cast<TfBrugLst*>(w);
+        ASSERT_NE(list, nullptr);
+        list->OprList->setCurrentRow(0);
+        OnNextModal([&](QWidget* edit) {
+            record(edit, w);
+            static_cast<QDialog*>(edit)->reject();
+        });
+        QTest::mouseClick(list->RetBtn, Qt::LeftButton);
+        list->reject();
+    });
+    main->RunCommand("Brugerhndtering1");
+
+    const std::vector<std::string> expected{"fNytKundeNr Gem kunde", " Fejl",
+                                            "fTastNrNy Indtast kundenummer...",
+                                            "fBruger Brugerrettelse"};
+    std::vector<std::string> names;
+    for (const Seen& s : seen) {
+        names.push_back(s.name);
+        EXPECT_LE(std::abs(s.offset.x()), 1) << s.name << " " << s.offset.x();
+        EXPECT_LE(std::abs(s.offset.y()), 1) << s.name << " " << s.offset.y();
+    }
+    EXPECT_EQ(names, expected);
 }
 
 TEST_F(WiredMainWindowTest, DeveloperCommandsOpenTheirWindows) {

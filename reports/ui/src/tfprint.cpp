@@ -677,7 +677,7 @@ void TfPrint::bSkrifttypeClick() {
 
 void TfPrint::Button1Click() {
     if (kunde_.UndergruppeCount() > 0) {
-        TfUGrpVlg dlg;
+        TfUGrpVlg dlg(this);
         dlg.SetBusinessObj(kunde_.UndergruppeList.get(), 1, 0);
         dlg.setWindowTitle(QStringLiteral("Undergrupper"));
         dlg.exec();

@@ -499,12 +499,17 @@ TEST_F(SubgroupWindowTest, TwelveSubgroupsTenBoxesAndTheFlagsBeyondKept) {
     EXPECT_EQ(Flags(), (std::vector<int>{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1}));
 }
 
+// The choice opens centred over the selection dialog, wherever that stands.
 TEST_F(SubgroupWindowTest, AlleAndOkClearsEveryFlag) {
     TfPrint print(*kunde);
     print.show();
+    print.move(0, 0);
     EXPECT_EQ(print.labUndergrupper->text(), "Der er valgt undergrupper.");
-    OnNextModalOf<TfUGrpVlg>([](TfUGrpVlg& dlg) {
+    OnNextModalOf<TfUGrpVlg>([&print](TfUGrpVlg& dlg) {
         EXPECT_EQ(dlg.windowTitle(), "Undergrupper");
+        const QPoint off = dlg.frameGeometry().center() - print.frameGeometry().center();
+        EXPECT_LE(std::abs(off.x()), 1) << off.x();
+        EXPECT_LE(std::abs(off.y()), 1) << off.y();
         Click(dlg.rbAlle);
         EXPECT_FALSE(dlg.CheckBoxes[0]->isChecked());
         EXPECT_FALSE(dlg.CheckBoxes[0]->isEnabled());
