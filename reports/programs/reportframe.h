@@ -1,6 +1,6 @@
 #pragma once
-// The frame every report program shares: the report-wide switches and layout, the report
-// font, the reset of the section layer before a report, the standard section templates, the
+// The frame every report program shares: the switches and layout of a run, the report font,
+// the reset of the section layer before a report, the standard section templates, the
 // title block with its subgroup line, amounts with zero suppression and rounded sums, the
 // header, body and sum rows (to the section layer, or as worksheet rows when the program
 // writes to a spreadsheet), the paper filters and the footer.
@@ -29,12 +29,18 @@ inline constexpr double kReportCodeWidth = 2.5;
 // The type of a section type value, whichever form the section layer gives its names.
 using TReportSectType = decltype(SectType::Body);
 
-// Report-wide switches; the report-selection dialog writes them, the programs read them.
-extern bool ReportSuppressZero;      // amounts of magnitude below 0.001 shown as empty cells
-extern bool ReportNoGraphics;        // no rules and no grey shades
-extern std::uint8_t ReportDecimals;  // 0 to 5
+// The switches of one report run; the report-selection dialog gives its own to every run.
+struct TReportSwitches {
+    bool SuppressZero = true;   // amounts of magnitude below 0.001 shown as empty cells
+    bool NoGraphics = false;    // no rules and no grey shades
+    std::uint8_t Decimals = 0;  // 0 to 5
+    TFontData Font;             // the report font; every template sets the style it prints in
+};
 
-// The rule widths and grey levels every section template reads, set by ResetReportLayout.
+// The gap after a title block, in cm.
+inline constexpr double kReportTitleGap = 0.25;
+
+// The rule widths and grey levels every section template reads.
 struct TReportLayout {
     std::int32_t TopLine = 0;
     std::int32_t BottomLine = 0;
@@ -42,15 +48,11 @@ struct TReportLayout {
     std::int32_t RightLine = 0;
     std::int32_t HeaderShade = 0;  // 0..255
     std::int32_t RasterShade = 0;  // 0..255
-    double TitleGap = 0.25;        // cm after the title block
+    double TitleGap = kReportTitleGap;
 };
-extern TReportLayout ReportLayout;
-
-// The switches, the layout and the report font back to their start values.
-void ResetReportsForTesting();
-
-// The one report font (the same object on every call); the report-selection dialog fills it.
-TFontData& GetPrintFont();
+// Rules of width 2, a header shade of 240 and a raster shade of 220; without graphics no rules
+// and white shades.
+TReportLayout ReportLayoutFor(bool noGraphics);
 // The largest point size up to `points` at which a text `ems` em wide fits a column of
 // `widthCm` inside its two cell margins (at least 1).
 std::int32_t ReportFitPoints(std::int32_t points, double widthCm, double ems);
@@ -62,14 +64,14 @@ std::int32_t ReportCodePoints(std::int32_t points);
 // write it ("-1.836.530,00": a minus, digits, separators of the report fonts' widths).
 double ReportAmountEms(int decimals);
 
-// Clears the section layer's lists and definitions, lays the user's page header and footer
-// on it and sets the layout from ReportNoGraphics.
+// Clears the section layer's lists and definitions and lays the user's page header and footer
+// on it.
 void ResetReportLayout(THiPrintNT& hiPrint);
 
 // The value with "," and "." and `decimals` decimals, rounded half away from zero.
 std::string FormatReportAmount(int decimals, double value);
 // Empty when zero suppression is on and the value's magnitude is below 0.001.
-std::string FormatReportAmountNonZero(int decimals, double value);
+std::string FormatReportAmountNonZero(bool suppressZero, int decimals, double value);
 // The value rounded to `decimals` with halves to the even neighbour (the product taken in
 // long double); -0 becomes 0.
 double RoundHalfEven(int decimals, double value);
@@ -77,7 +79,7 @@ double RoundHalfEven(int decimals, double value);
 // and formatted.
 std::string AddReportAmount(int decimals, double& sum, double value);
 // Empty, and the sum untouched, when zero suppression hides the value; else AddReportAmount.
-std::string AddReportAmountNonZero(int decimals, double& sum, double value);
+std::string AddReportAmountNonZero(bool suppressZero, int decimals, double& sum, double value);
 // Adds the value unrounded; returns it.
 double AddToSum(double& sum, double value);
 // "" for "0", else the text.
@@ -103,9 +105,6 @@ void ReportAddHeader2Row(const std::vector<std::string>& texts, THiPrintNT& hiPr
                          std::int32_t& row, TMSExcel* excel);
 // "(For undergruppe: A)", "(For følgende undergrupper: A, B)" or "" by the selected subgroups.
 std::string UndergruppeCaption(const TKunde& kunde);
-// The footer: a small gap, the "Fod" definition in 6-point type and the program's name,
-// version and build on the first page's footer.
-void ReportFinish(THiPrintNT& hiPrint);
 
 // ---- The parts of a report program ----
 
@@ -117,20 +116,6 @@ struct TReportColumns {
     std::vector<bool> AutoWidth;
     std::vector<std::uint8_t> BodyJusts;
 };
-
-// The standard templates (height 0.6 cm): "BodyHeader" (centred, bold, header shade),
-// a body section of `name` (regular), "BodyRaster", "BodySum" and "EnkeltLinie". In the body
-// and raster rows a code column takes the report font at ReportCodePoints. The
-// two-table reports give the head and sum templates names of their own.
-void DefineBodyHeader(THiPrintNT& hiPrint, const TReportColumns& columns,
-                      const std::string& name = "BodyHeader");
-// amountPoints > 0: the cells after the first take the report font at that size.
-void DefineBody(THiPrintNT& hiPrint, const TReportColumns& columns,
-                const std::string& name = "Body", std::int32_t amountPoints = 0);
-void DefineBodyRaster(THiPrintNT& hiPrint, const TReportColumns& columns);
-void DefineBodySum(THiPrintNT& hiPrint, const TReportColumns& columns,
-                   const std::string& name = "BodySum");
-void DefineEnkeltLinie(THiPrintNT& hiPrint);
 
 // One run of a report program: what the dispatcher gives it and where it writes.
 struct TReportRun {
@@ -144,8 +129,34 @@ struct TReportRun {
     double From = 2;  // 01-01-1900
     double To = 2;
     std::uint8_t Principle = 0;  // the notes' valuation principle, 1 the first of the list
+    TReportSwitches Switches;    // zero suppression, graphics, decimals and the report font
     bool Bold() const { return Excel == nullptr; }
+    // The rules and shades of the run's graphics switch.
+    TReportLayout Layout() const { return ReportLayoutFor(Switches.NoGraphics); }
+    // The report font in the style given.
+    TFontData Font(std::uint8_t style) const;
+    // The amount at the run's decimals; empty where the run's zero suppression hides it.
+    std::string Amount(double value) const;
+    // The same, added to the sum as AddReportAmountNonZero adds it.
+    std::string AddAmount(double& sum, double value) const;
 };
+
+// The standard templates (height 0.6 cm) in the run's layout and font: "BodyHeader"
+// (centred, bold, header shade), a body section of `name` (regular), "BodyRaster", "BodySum"
+// and "EnkeltLinie". In the body and raster rows a code column takes the report font at
+// ReportCodePoints. The two-table reports give the head and sum templates names of their own.
+void DefineBodyHeader(const TReportRun& run, const TReportColumns& columns,
+                      const std::string& name = "BodyHeader");
+// amountPoints > 0: the cells after the first take the report font at that size.
+void DefineBody(const TReportRun& run, const TReportColumns& columns,
+                const std::string& name = "Body", std::int32_t amountPoints = 0);
+void DefineBodyRaster(const TReportRun& run, const TReportColumns& columns);
+void DefineBodySum(const TReportRun& run, const TReportColumns& columns,
+                   const std::string& name = "BodySum");
+void DefineEnkeltLinie(const TReportRun& run);
+// The footer: a small gap, the "Fod" definition in the report font at 6 points, regular, and
+// the program's name, version and build on the first page's footer.
+void ReportFinish(const TReportRun& run);
 
 // The name of person 1 for 0, of person 2 for 1, else "".
 std::string PersonName(const TKunde& kunde, std::uint8_t person);
@@ -153,18 +164,18 @@ std::string PersonName(const TKunde& kunde, std::uint8_t person);
 // bold), then the gap (the title gap unless the report gives its own).
 void ReportTitleBlock(TReportRun& run, const std::string& title,
                       const std::vector<std::string>& furtherLines = {},
-                      double gap = ReportLayout.TitleGap);
+                      double gap = kReportTitleGap);
 // "dd.mm.yyyy" of a date-time value.
 std::string ReportDotDate(double date);
 // The standard filters: a movement of the person and the subgroup filter.
 bool ReportPaperPasses(TZuvedoZoruz& paper, std::uint8_t person);
-// After a gap of 0.5 cm: "I alt", an empty cell and the sums (FormatReportAmountNonZero at
-// ReportDecimals), bold in print, as "BodySum" (or the section given).
+// After a gap of 0.5 cm: "I alt", an empty cell and the sums (the run's Amount), bold in print, as
+// "BodySum" (or the section given).
 void ReportSumRow(TReportRun& run, const std::vector<double>& sums,
                   const std::string& section = "BodySum");
 // A paper's row of amounts added to the sums: in a spreadsheet with values the code, the name
 // and the unrounded amounts; else the code, the name and the amounts as texts
-// (AddReportAmountNonZero at ReportDecimals) in a "Body" section (or the section given).
+// (the run's AddAmount) in a "Body" section (or the section given).
 void ReportPaperAmountRow(TReportRun& run, const std::string& code, const std::string& name,
                           const std::vector<double>& amounts, std::vector<double>& sums,
                           bool values, const std::string& section = "Body");
@@ -172,8 +183,8 @@ void ReportPaperAmountRow(TReportRun& run, const std::string& code, const std::s
 // gap, "I alt", an empty string and the unrounded sums; else ReportSumRow.
 void ReportAmountSumRow(TReportRun& run, const std::vector<double>& sums, bool values);
 // The values row of a spreadsheet: texts as strings, amounts rounded half to even at
-// ReportDecimals.
+// `decimals`.
 std::vector<TExportValue> ReportValueRow(const std::vector<std::string>& texts,
-                                         const std::vector<double>& amounts);
+                                         const std::vector<double>& amounts, int decimals);
 
 }  // namespace lyro

@@ -2,9 +2,11 @@
 // The one dispatcher from a report kind to its report program: the section layer is reset,
 // then the program of the kind's row in the registry (reports/programs/reportkinds.h) runs
 // with the run made from the dispatch: the person, the output, the dates of the selection
-// entry of that kind, the kind itself and the principle of its papers.
+// entry of that kind, the kind itself, the principle of its papers and the switches.
 #include <cstdint>
 #include <functional>
+
+#include "reports/programs/reportframe.h"
 
 namespace lyro {
 
@@ -13,7 +15,6 @@ class THiPrintNT;
 class TMSExcel;
 class TPrValgListObj;
 struct TReportKindInfo;
-struct TReportRun;
 
 // What runs a row's program once the run is made; tests record the runs instead.
 using TReportRunner = std::function<void(const TReportKindInfo& row, TReportRun& run)>;
@@ -27,6 +28,7 @@ struct TReportDispatch {
     int AktiePrincip = -1;                  // item index of the share principle list
     int ObligationPrincip = -1;             // item index of the bond principle list
     const TReportRunner* Runner = nullptr;  // nullptr: the row's own program
+    TReportSwitches Switches;               // zero suppression, graphics, decimals, the font
 };
 
 // Resets the section layer, then runs the kind's program; kinds outside 1..27 run nothing

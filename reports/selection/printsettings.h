@@ -18,7 +18,7 @@ struct TPrintSwitches {
     bool UndertrykZero = true;
     int AntalDecimaler = 0;
 };
-// Defaults: the current report-wide switches.
+// Defaults: those of TPrintSwitches, a run's own defaults.
 TPrintSwitches ReadPrintSwitches();
 void WritePrintSwitches(const TPrintSwitches& s);
 void WriteAntalDecimaler(int decimals);

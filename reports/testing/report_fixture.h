@@ -15,6 +15,7 @@
 #include "domain/testing/recording_calc.h"
 #include "domain/testing/scripted_ui.h"
 #include "print/engine/sections/hiprintnt.h"
+#include "reports/programs/reportframe.h"
 
 namespace lyro {
 class TMSExcel;
@@ -75,9 +76,10 @@ std::string Golden(const std::string& name, const std::string& actual);
 // Runs the report of `kind` for `person` as the print dialog does, through the program's one
 // dispatcher: the person chosen on the customer, the section layer reset, and the kind's
 // program given `from` and `to` as the dates of its selection entry (a status report's date
-// in `from`). Returns DumpReport of the result.
+// in `from`) and the switches. Returns DumpReport of the result.
 std::string RunReportKind(TKunde& kunde, THiPrintNT& hp, int kind, std::uint8_t person,
-                          double from = 2, double to = 2, TMSExcel* excel = nullptr);
+                          double from = 2, double to = 2, TMSExcel* excel = nullptr,
+                          const TReportSwitches& switches = {});
 
 }  // namespace lyro::testing
 

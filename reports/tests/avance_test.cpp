@@ -119,7 +119,6 @@ const double kYearEnd2009 = EncodeOleDate(2009, 12, 31);
 class Avance : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetReportsForTesting();
         TKunde& k = *f.Kunde;
         calc.Kunde = &k;
         k.Regnskabsprincip = rpKursvardi;
@@ -139,7 +138,6 @@ class Avance : public ::testing::Test {
                          {{kSum, 100, 80000, -78000.5, 0, 1999.5}, {ssoKapIndk, 100, 1, 1, 0, 1}});
         }
     }
-    void TearDown() override { ResetReportsForTesting(); }
 
     std::string Run(int kind, std::uint8_t person, double from, double to,
                     TMSExcel* excel = nullptr) {
@@ -149,7 +147,7 @@ class Avance : public ::testing::Test {
             calc.Calls.push_back("GranseKontrol");
             return 0;
         });
-        return testing::RunReportKind(*f.Kunde, hp, kind, person, from, to, excel);
+        return testing::RunReportKind(*f.Kunde, hp, kind, person, from, to, excel, switches);
     }
 
     // Distinct tax-form fields: person 1's a field's number, person 2's 1000 more.
@@ -160,6 +158,7 @@ class Avance : public ::testing::Test {
     }
 
     testing::ReportCustomer f;
+    TReportSwitches switches;  // what the runs are given
     GainCalc calc;
     THiPrintNT hp;
 };
@@ -179,7 +178,7 @@ TEST_F(Avance, SectionListsOfBothKinds) {
         SCOPED_TRACE(c.golden);
         for (int i = 0; i < f.Kunde->UndergruppeCount(); ++i) f.Kunde->GetUndergruppe(i)->Valgt = 0;
         if (*c.selected) f.Select(c.selected);
-        ReportDecimals = c.decimals;
+        switches.Decimals = c.decimals;
         const std::string dump = Run(c.kind, 0, kYearStart2009, kYearEnd2009);
         EXPECT_EQ(dump, testing::Golden(c.golden, dump));
     }
@@ -248,7 +247,7 @@ TEST_F(Avance, TitlesAndTheBasisLine) {
 }
 
 TEST_F(Avance, ShareRowsInASheetAreUnroundedAndNegated) {
-    ReportDecimals = 0;
+    switches.Decimals = 0;
     TMSExcel excel;
     excel.Connect();
     Run(10, 0, kYearStart2009, kYearEnd2009, &excel);
@@ -306,7 +305,7 @@ TEST_F(Avance, DetailedSectionListsWithTheirBlocks) {
     } cases[] = {{11, 0, "kind11.txt"}, {26, 2, "kind26.txt"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
-        ReportDecimals = c.decimals;
+        switches.Decimals = c.decimals;
         Run(c.kind, 0, kYearStart2009, kYearEnd2009);
         const std::string dump = DumpWithMarks(hp);
         EXPECT_EQ(dump, testing::Golden(c.golden, dump));
@@ -469,7 +468,7 @@ TEST_F(Avance, DetailedShareReportInASheet) {
     f.Kunde->GetPerson2().Navn = "Jens Hansen";
     AddLines(*f.Kunde->GetAktie(0), 1,
              {{kSum, 5, 10.5, -3.25, 0.004, 7.125}, {ssSelskab, 3, 1, 1, 0, 0.005}});
-    ReportDecimals = 2;
+    switches.Decimals = 2;
     TMSExcel excel;
     excel.Connect();
     Run(11, 1, kYearStart2009, kYearEnd2009, &excel);
@@ -590,7 +589,7 @@ TEST_F(Avance, TheTaxBlockSectionsFollowTheGraphicsSwitch) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + " " + c.def + (c.noGraphics ? " no graphics" : ""));
-        ReportNoGraphics = c.noGraphics;
+        switches.NoGraphics = c.noGraphics;
         Run(c.kind, 0, kYearStart2009, kYearEnd2009);
         const TSectionDef* d = hp.FindSectionDef(c.def);
         ASSERT_NE(d, nullptr);
@@ -600,7 +599,7 @@ TEST_F(Avance, TheTaxBlockSectionsFollowTheGraphicsSwitch) {
         EXPECT_EQ(d->RightLines, c.right);
         EXPECT_EQ(d->Widths, c.widths);
     }
-    ReportNoGraphics = false;
+    switches.NoGraphics = false;
     Run(11, 0, kYearStart2009, kYearEnd2009);
     const TSectionDef& head = *hp.FindSectionDef("BodyHeaderTotal");
     EXPECT_EQ(head.Shades, (std::vector<std::int32_t>{0xF0F0F0, 0xF0F0F0}));
@@ -612,7 +611,9 @@ TEST_F(Avance, TheTaxBlockSectionsFollowTheGraphicsSwitch) {
     EXPECT_EQ(line.Shades, std::vector<std::int32_t>{0xFFFFFF});
     EXPECT_EQ(line.LeftMargins, std::vector<double>{0.0});
     EXPECT_EQ(hp.FindSectionDef("AvanceKommLinie2")->Wraps, (std::vector<bool>{true, true}));
-    EXPECT_EQ(GetPrintFont().Style, 0) << "the report font left regular";
+    for (const char* name : {"BodySum", "EnkeltLinie", "AvanceKommLinie1", "AvanceKommLinie2"})
+        EXPECT_EQ(hp.FindSectionDef(name)->Fonts[0].Style, 0)
+            << name << " regular after the bold head";
 }
 
 }  // namespace

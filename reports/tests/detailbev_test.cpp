@@ -22,15 +22,12 @@ const double kFrom2008 = EncodeOleDate(2008, 1, 1);
 
 class DetailBev : public ::testing::Test {
   protected:
-    void SetUp() override { ResetReportsForTesting(); }
-    void TearDown() override { ResetReportsForTesting(); }
-
     // Runs the report of the kind for the person through the dispatcher.
     std::string Run(int kind, std::uint8_t person, double from, double to,
                     TMSExcel* excel = nullptr) {
         ScopedPort<CalcService> calc(&f.Calc);
         ScopedPort<UserInteraction> ui(&f.Ui);
-        return testing::RunReportKind(*f.Kunde, hp, kind, person, from, to, excel);
+        return testing::RunReportKind(*f.Kunde, hp, kind, person, from, to, excel, switches);
     }
 
     // Only the "Body" rows of a dump.
@@ -52,6 +49,7 @@ class DetailBev : public ::testing::Test {
     }
 
     testing::ReportCustomer f;
+    TReportSwitches switches;  // what the runs are given
     THiPrintNT hp;
 };
 
@@ -71,7 +69,7 @@ TEST_F(DetailBev, SectionListsOfTheKinds) {
         SCOPED_TRACE(c.golden);
         testing::ReportCustomer fresh;
         std::swap(f.Kunde, fresh.Kunde);
-        ReportDecimals = c.decimals;
+        switches.Decimals = c.decimals;
         f.Calc.Calls.clear();
         const std::string dump = Run(c.kind, 0, c.from, kTo2009);
         EXPECT_EQ(dump, testing::Golden(c.golden, dump));
@@ -215,7 +213,7 @@ TEST_F(DetailBev, RowsInASheet) {
         .Navn = "Obl";
     f.Calc.Oversigter["DK0000000001"] =
         testing::Ovs(1.125, 2, 0, 3.125, 10.125, 20, -0.0004, 30.125, 0.5);
-    ReportDecimals = 2;
+    switches.Decimals = 2;
 
     TMSExcel detail;
     detail.Connect();

@@ -36,7 +36,6 @@ void SetNote(TDekOvsKursOvsNomNoteOutput& o, double primo, double tilgang, doubl
 class Noter : public testing::SettingsTest {
   protected:
     void SetUp() override {
-        ResetReportsForTesting();
         auto& o = f.Calc.Oversigter;
         SetNote(o["DK0010244508"], 1000.4, 250.5, -100, 1200.6, 777);
         SetNote(o["DK0060036564"], 0.0004, 3.5, 0, 3.5, 888);
@@ -45,7 +44,6 @@ class Noter : public testing::SettingsTest {
         SetNote(o["DK0009765432"], 0, 5001, 0, 5001, 0);
         f.Kunde->BeregnTilDato = kToDate;
     }
-    void TearDown() override { ResetReportsForTesting(); }
 
     std::string Run(int kind, std::uint8_t principle, std::uint8_t person = 0,
                     TMSExcel* excel = nullptr) {
@@ -57,7 +55,8 @@ class Noter : public testing::SettingsTest {
                        .Person = person,
                        .Excel = excel,
                        .Kind = kind,
-                       .Principle = principle};
+                       .Principle = principle,
+                       .Switches = switches};
         if (kind == 12)
             ReportAktieNoter(run);
         else
@@ -67,6 +66,7 @@ class Noter : public testing::SettingsTest {
 
     const double kToDate = EncodeOleDate(2010, 6, 30);
     test::ReportCustomer f;
+    TReportSwitches switches;  // what the runs are given
     THiPrintNT hp;
 };
 
@@ -83,7 +83,7 @@ TEST_F(Noter, SectionListsOfBothKinds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
-        ReportDecimals = c.decimals;
+        switches.Decimals = c.decimals;
         const std::string dump = Run(c.kind, c.principle);
         EXPECT_EQ(dump, test::Golden(c.golden, dump));
     }
@@ -149,7 +149,8 @@ TEST_F(Noter, AReportRunLeavesTheCustomersPrincipleForTheNextReportAndTheSave) {
                        .Excel = nullptr,
                        .Kind = 25,
                        .From = EncodeOleDate(2009, 1, 1),
-                       .To = EncodeOleDate(2009, 12, 31)};
+                       .To = EncodeOleDate(2009, 12, 31),
+                       .Switches = switches};
         ReportObligationAvance(run);
     }
     const std::string overview = test::DumpReport(hp);
@@ -237,7 +238,7 @@ TEST_F(Noter, TitlesInASheet) {
 }
 
 TEST_F(Noter, ShareRowsInASheetAreUnroundedValuesBondRowsText) {
-    ReportDecimals = 0;
+    switches.Decimals = 0;
     TMSExcel excel;
     excel.Connect();
     Run(12, rpAnskafSumGns, 0, &excel);
@@ -267,7 +268,7 @@ TEST_F(Noter, ShareRowsInASheetAreUnroundedValuesBondRowsText) {
 TEST_F(Noter, SumRowFramesAndTheWrappingTitle) {
     for (bool noGraphics : {false, true}) {
         SCOPED_TRACE(noGraphics);
-        ReportNoGraphics = noGraphics;
+        switches.NoGraphics = noGraphics;
         Run(12, rpAnskafSumGns);
         const TSectionDef& sum6 = *hp.FindSectionDef("BodySum");
         if (noGraphics) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "domain/kunde.h"
 #include "domain/testing/customer_builder.h"
@@ -16,10 +17,13 @@
 namespace lyro {
 namespace {
 
-class ReportFrame : public ::testing::Test {
-  protected:
-    void SetUp() override { ResetReportsForTesting(); }
-    void TearDown() override { ResetReportsForTesting(); }
+class ReportFrame : public ::testing::Test {};
+
+// A run for a customer of its own, on a section layer of its own, for the templates.
+struct TemplateRun {
+    std::unique_ptr<TKunde> kunde = testing::CustomerBuilder().Build();
+    THiPrintNT hp;
+    TReportRun run{*kunde, hp, 0, nullptr};
 };
 
 TEST_F(ReportFrame, TitlesAndOrientationOfTheKinds) {
@@ -77,17 +81,27 @@ TEST_F(ReportFrame, AmountsSuppressedRoundedAndSummed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.value) + " at " + std::to_string(c.decimals));
-        ReportSuppressZero = c.suppress;
         double sum = 10;
-        const std::string text = c.summed ? AddReportAmountNonZero(c.decimals, sum, c.value)
-                                          : FormatReportAmountNonZero(c.decimals, c.value);
+        const std::string text = c.summed
+                                     ? AddReportAmountNonZero(c.suppress, c.decimals, sum, c.value)
+                                     : FormatReportAmountNonZero(c.suppress, c.decimals, c.value);
         EXPECT_EQ(text, c.text);
         EXPECT_DOUBLE_EQ(sum, c.sumAfter);
     }
     // Summed 2.5 and 3.5 shown as 2 and 4 give 6.
     double sum = 0;
-    EXPECT_EQ(AddReportAmountNonZero(0, sum, 2.5) + AddReportAmountNonZero(0, sum, 3.5), "24");
-    EXPECT_EQ(FormatReportAmountNonZero(0, sum), "6");
+    EXPECT_EQ(AddReportAmountNonZero(true, 0, sum, 2.5) + AddReportAmountNonZero(true, 0, sum, 3.5),
+              "24");
+    EXPECT_EQ(FormatReportAmountNonZero(true, 0, sum), "6");
+    // A run shows and adds its amounts by its own switches.
+    TemplateRun t;
+    t.run.Switches.Decimals = 2;
+    t.run.Switches.SuppressZero = false;
+    double runSum = 0;
+    EXPECT_EQ(t.run.AddAmount(runSum, 0.0004), "0,00");
+    EXPECT_EQ(t.run.Amount(1.5), "1,50");
+    t.run.Switches.SuppressZero = true;
+    EXPECT_EQ(t.run.Amount(0.0004), "");
     double raw = 1;
     EXPECT_EQ(AddToSum(raw, 0.25), 0.25);
     EXPECT_EQ(raw, 1.25);
@@ -121,19 +135,17 @@ TEST_F(ReportFrame, LayoutResetClearsTheLayerAndSetsRulesAndShades) {
     EXPECT_TRUE(hp.Body().empty());
     for (const auto& s : hp.FormFooter())
         EXPECT_EQ(dynamic_cast<const TSection*>(s.get()), nullptr) << "only the layout's blanks";
-    EXPECT_EQ(ReportLayout.TopLine, 2);
-    EXPECT_EQ(ReportLayout.RightLine, 2);
-    EXPECT_EQ(ReportLayout.HeaderShade, 240);
-    EXPECT_EQ(ReportLayout.RasterShade, 220);
-    EXPECT_EQ(ReportLayout.TitleGap, 0.25);
+    const TReportLayout graphics = ReportLayoutFor(false);
+    EXPECT_EQ(graphics.TopLine, 2);
+    EXPECT_EQ(graphics.RightLine, 2);
+    EXPECT_EQ(graphics.HeaderShade, 240);
+    EXPECT_EQ(graphics.RasterShade, 220);
+    EXPECT_EQ(graphics.TitleGap, 0.25);
 
-    ReportNoGraphics = true;
-    ResetReportLayout(hp);
-    EXPECT_EQ(ReportLayout.TopLine + ReportLayout.BottomLine + ReportLayout.LeftLine +
-                  ReportLayout.RightLine,
-              0);
-    EXPECT_EQ(ReportLayout.HeaderShade, 255);
-    EXPECT_EQ(ReportLayout.RasterShade, 255);
+    const TReportLayout none = ReportLayoutFor(true);
+    EXPECT_EQ(none.TopLine + none.BottomLine + none.LeftLine + none.RightLine, 0);
+    EXPECT_EQ(none.HeaderShade, 255);
+    EXPECT_EQ(none.RasterShade, 255);
 }
 
 // A 12-character code is at most 7 em wide (two capitals and ten digits of the sans report
@@ -158,37 +170,35 @@ TEST(ReportFit, CodesAndAmountsGetASizeThatFitsTheirColumn) {
     EXPECT_NEAR(ReportAmountEms(2), 6.171, 1e-9);
 
     // The code column of the body and raster rows, not of the head.
-    ResetReportsForTesting();
-    GetPrintFont().SetSize(10);
-    THiPrintNT hp;
-    ResetReportLayout(hp);
+    TemplateRun t;
+    t.run.Switches.Font.SetSize(10);
+    ResetReportLayout(t.hp);
     const TReportColumns columns{5, {2.5, 5.0, 2.25}, {false, true, false}, {0, 0, 2}};
-    DefineBodyHeader(hp, columns);
-    DefineBody(hp, columns);
-    DefineBodyRaster(hp, columns);
+    DefineBodyHeader(t.run, columns);
+    DefineBody(t.run, columns);
+    DefineBodyRaster(t.run, columns);
     for (const char* name : {"Body", "BodyRaster"}) {
-        const TSectionDef& def = *hp.FindSectionDef(name);
+        const TSectionDef& def = *t.hp.FindSectionDef(name);
         EXPECT_EQ(def.Fonts[0].Size(), 9) << name;
         EXPECT_EQ(def.Fonts[1].Size(), 10) << name;
     }
-    EXPECT_EQ(hp.FindSectionDef("BodyHeader")->Fonts[0].Size(), 10);
-    EXPECT_EQ(GetPrintFont().Size(), 10) << "the report font itself is left as it was";
-    ResetReportsForTesting();
+    EXPECT_EQ(t.hp.FindSectionDef("BodyHeader")->Fonts[0].Size(), 10);
 }
 
 TEST_F(ReportFrame, TemplatesTakeTheLayoutAndTheSumRowItsOwnRules) {
     const TReportColumns columns{5, {2.5, 5.0, 2.25}, {false, true, false}, {0, 0, 2}};
     for (bool noGraphics : {false, true}) {
         SCOPED_TRACE(noGraphics ? "no graphics" : "graphics");
-        ReportNoGraphics = noGraphics;
-        THiPrintNT hp;
-        GetPrintFont().SetSize(9);
+        TemplateRun t;
+        t.run.Switches.NoGraphics = noGraphics;
+        t.run.Switches.Font.SetSize(9);
+        THiPrintNT& hp = t.hp;
         ResetReportLayout(hp);
-        DefineBodyHeader(hp, columns);
-        DefineBody(hp, columns);
-        DefineBodyRaster(hp, columns);
-        DefineBodySum(hp, columns);
-        DefineEnkeltLinie(hp);
+        DefineBodyHeader(t.run, columns);
+        DefineBody(t.run, columns);
+        DefineBodyRaster(t.run, columns);
+        DefineBodySum(t.run, columns);
+        DefineEnkeltLinie(t.run);
         const std::int32_t r = noGraphics ? 0 : 2;
         const TSectionDef& head = *hp.FindSectionDef("BodyHeader");
         EXPECT_EQ(head.CellJusts, (std::vector<std::uint8_t>(5, 1)));
@@ -221,7 +231,7 @@ TEST_F(ReportFrame, TemplatesTakeTheLayoutAndTheSumRowItsOwnRules) {
         EXPECT_EQ(line.Widths[0], 10.0);
         EXPECT_TRUE(line.AutoWidth[0]);
         EXPECT_EQ(line.TopLines[0] + line.BotLines[0] + line.LeftLines[0] + line.RightLines[0], 0);
-        EXPECT_EQ(GetPrintFont().Style, 0) << "the report font is left regular";
+        EXPECT_EQ(line.Fonts[0].Style, 0) << "regular after the bold head";
     }
 }
 
@@ -249,11 +259,12 @@ TEST_F(ReportFrame, SubgroupLineNamesTheSelectedSubgroupsInListOrder) {
 }
 
 TEST_F(ReportFrame, RowsGoToTheLayerOrToTheSheetAndTheCounterFollows) {
-    THiPrintNT hp;
+    TemplateRun t;
+    THiPrintNT& hp = t.hp;
     const TReportColumns columns{2, {2.5, 5.0}, {false, true}, {0}};
-    DefineBodyHeader(hp, columns);
-    DefineBody(hp, columns);
-    DefineBody(hp, columns, "BodyHeader2");
+    DefineBodyHeader(t.run, columns);
+    DefineBody(t.run, columns);
+    DefineBody(t.run, columns, "BodyHeader2");
     std::int32_t row = 1;
     ReportAddHeaderRow({"ISIN-kode", "Navn"}, hp, row, nullptr);
     ReportAddRow(SectType::Body, "Body", {"DK1", "En"}, row, nullptr, hp);
@@ -281,10 +292,11 @@ TEST_F(ReportFrame, RowsGoToTheLayerOrToTheSheetAndTheCounterFollows) {
 }
 
 TEST_F(ReportFrame, TheFooterNamesTheProgramsVersionInSmallType) {
-    THiPrintNT hp;
-    GetPrintFont().SetSize(11);
-    GetPrintFont().Style = TFontData::fsBold;
-    ReportFinish(hp);
+    TemplateRun t;
+    THiPrintNT& hp = t.hp;
+    t.run.Switches.Font.SetSize(11);
+    t.run.Switches.Font.Style = TFontData::fsBold;
+    ReportFinish(t.run);
     ASSERT_FALSE(hp.FormFooter().empty());
     const auto& last = static_cast<const TSection&>(*hp.FormFooter().back());
     EXPECT_EQ(last.DefName, "Fod");
@@ -295,8 +307,6 @@ TEST_F(ReportFrame, TheFooterNamesTheProgramsVersionInSmallType) {
     EXPECT_EQ(fod.Fonts[0].Style, 0);
     EXPECT_EQ(fod.Widths[0], 80.0);
     EXPECT_FALSE(fod.AutoWidth[0]);
-    EXPECT_EQ(GetPrintFont().Size(), 11) << "the size comes back";
-    EXPECT_EQ(GetPrintFont().Style, 0) << "the style stays regular";
     ASSERT_EQ(hp.Body().size(), 1u);
     EXPECT_EQ(static_cast<const TBlankSection&>(*hp.Body()[0]).Height, 0.01);
     EXPECT_TRUE(hp.PageFooter().empty()) << "the first page only";

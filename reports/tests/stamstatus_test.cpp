@@ -17,17 +17,15 @@ const double kStatusDate = EncodeOleDate(2009, 12, 31);
 
 class StamStatus : public ::testing::Test {
   protected:
-    void SetUp() override { ResetReportsForTesting(); }
-    void TearDown() override { ResetReportsForTesting(); }
-
     // Runs the report of the kind for the person through the dispatcher.
     std::string Run(int kind, std::uint8_t person, TMSExcel* excel = nullptr) {
         ScopedPort<CalcService> calc(&f.Calc);
         ScopedPort<UserInteraction> ui(&f.Ui);
-        return testing::RunReportKind(*f.Kunde, hp, kind, person, kStatusDate, 2, excel);
+        return testing::RunReportKind(*f.Kunde, hp, kind, person, kStatusDate, 2, excel, switches);
     }
 
     testing::ReportCustomer f;
+    TReportSwitches switches;  // what the runs are given
     THiPrintNT hp;
 };
 
@@ -46,7 +44,7 @@ TEST_F(StamStatus, SectionListsOfTheFourKinds) {
         testing::ReportCustomer fresh;
         std::swap(f.Kunde, fresh.Kunde);
         if (*c.selected) f.Select(c.selected);
-        ReportDecimals = c.decimals;
+        switches.Decimals = c.decimals;
         const std::string dump = Run(c.kind, 0);
         EXPECT_EQ(dump, testing::Golden(c.golden, dump));
     }
@@ -82,8 +80,8 @@ TEST_F(StamStatus, OnlyTheOtherPersonsPapersGiveTitleHeadAndEmptySums) {
                 << dump;
     }
     // Without zero suppression the empty sums read 0.
-    ReportSuppressZero = false;
-    ReportDecimals = 2;
+    switches.SuppressZero = false;
+    switches.Decimals = 2;
     EXPECT_NE(Run(17, 0).find("#B0,00#b | #B0,00#b"), std::string::npos);
 }
 
@@ -98,8 +96,8 @@ TEST_F(StamStatus, TheRateColumnOfTheBondMasterData) {
         {false, 2, 0, "0,00 %"}, {true, 1, 3.25, "3,3 %"},
     };
     for (const Case& c : cases) {
-        ReportSuppressZero = c.suppress;
-        ReportDecimals = c.decimals;
+        switches.SuppressZero = c.suppress;
+        switches.Decimals = c.decimals;
         f.Kunde->FindObligation("DK0009922320")->RenteSats = c.rate;
         const std::string dump = Run(16, 0);
         EXPECT_NE(dump.find("DK0009922320 | Realkredit 4 % 2029 | " + std::string(c.text) + " | "),
@@ -158,7 +156,7 @@ TEST_F(StamStatus, ShareStatusInASheetIsNumbersRoundedHalfToEven) {
     EXPECT_EQ(dump.find("S Body:"), std::string::npos) << "no rows on the layer";
     EXPECT_NE(dump.find("S Fod:"), std::string::npos) << "the footer touches only the layer";
 
-    ReportDecimals = 2;
+    switches.Decimals = 2;
     TMSExcel two;
     two.Connect();
     Run(2, 0, &two);

@@ -86,7 +86,6 @@ constexpr const char* kBond2 = "DK0009922320";
 class TotalOvs : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetReportsForTesting();
         f.Kunde->GetPerson1().Navn = "Jens Hansen";
         f.Kunde->SlutDato = EncodeOleDate(2009, 12, 31);
         f.AddShareOfPerson(0, kShare3, "Gamma Holding", 0);
@@ -104,13 +103,17 @@ class TotalOvs : public ::testing::Test {
         n[kBond1] = Note(1000000);
         n[kBond2] = Note(0.5);
     }
-    void TearDown() override { ResetReportsForTesting(); }
 
     std::string Run(int kind, TMSExcel* excel = nullptr) {
         ScopedPort<CalcService> calc(&f.Calc);
         ScopedPort<UserInteraction> ui(&f.Ui);
         ResetReportLayout(hp);
-        TReportRun run{.Kunde = *f.Kunde, .HiPrint = hp, .Person = 0, .Excel = excel, .Kind = kind};
+        TReportRun run{.Kunde = *f.Kunde,
+                       .HiPrint = hp,
+                       .Person = 0,
+                       .Excel = excel,
+                       .Kind = kind,
+                       .Switches = switches};
         if (kind == 6 || kind == 13 || kind == 22)
             ReportTotaloversigt(run);
         else if (kind == 8 || kind == 14 || kind == 23)
@@ -137,6 +140,7 @@ class TotalOvs : public ::testing::Test {
     }
 
     test::ReportCustomer f;
+    TReportSwitches switches;  // what the runs are given
     THiPrintNT hp;
 };
 
@@ -272,7 +276,7 @@ TEST_F(TotalOvs, APapersBlockAndTheSumsFollowTheCellMap) {
 TEST_F(TotalOvs, EveryBlockAndTheSumsAreProtectedAndTheSumFrameFollowsGraphics) {
     for (bool noGraphics : {false, true}) {
         SCOPED_TRACE(noGraphics);
-        ReportNoGraphics = noGraphics;
+        switches.NoGraphics = noGraphics;
         Run(13);
         // Four paper blocks (the left-out bond has none) and the sum block.
         EXPECT_EQ(hp.BlockStarts(), 5);
@@ -313,8 +317,8 @@ TEST_F(TotalOvs, TheAccountingNoteShowsEveryAmountAndKeepsItsWideRule) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + (c.empty ? " empty" : ""));
-        ReportDecimals = c.decimals;
-        ReportSuppressZero = true;
+        switches.Decimals = c.decimals;
+        switches.SuppressZero = true;
         if (c.empty) f.Kunde->DeletePersonData(0);
         Run(c.kind);
         const std::vector<V> body = Rows("Body");
@@ -328,7 +332,7 @@ TEST_F(TotalOvs, TheAccountingNoteShowsEveryAmountAndKeepsItsWideRule) {
     }
     for (bool noGraphics : {false, true}) {
         SCOPED_TRACE(noGraphics);
-        ReportNoGraphics = noGraphics;
+        switches.NoGraphics = noGraphics;
         Run(14);
         const std::int32_t rule = noGraphics ? 0 : 2;
         using L = std::vector<std::int32_t>;

@@ -17,6 +17,7 @@
 #include "print/engine/headfoot/printdlg.h"
 #include "print/engine/sections/hiprintnt.h"
 #include "print/qt/preview.h"
+#include "reports/programs/reportframe.h"
 #include "reports/selection/dispatch.h"
 #include "reports/selection/prvalg.h"
 #include "store/objstream/values.h"
@@ -78,7 +79,9 @@ class TfPrint : public TfGABaseDialog {
     bool RememberSelections = false;
     bool Restoring = false;
     std::uint8_t Person = 0;
-    TFontData& ReportFont;  // the one report font the programs read
+    // What every report run of the dialog is given: the switches of the controls and the
+    // report font.
+    TReportSwitches Switches;
 
     // The print components the report programs and the list window use.
     TProgPrint ProgPrint;

@@ -64,11 +64,11 @@ std::string AvanceTitle(const char* oneYear, const char* period, const TKunde& k
     return std::string(text) + " for " + PersonName(kunde, person);
 }
 
-void DefineAvanceSections(THiPrintNT& hiPrint, const TReportColumns& columns) {
-    DefineBodyHeader(hiPrint, columns);
-    DefineBody(hiPrint, columns);
-    DefineBodySum(hiPrint, columns);
-    DefineEnkeltLinie(hiPrint);
+void DefineAvanceSections(const TReportRun& run, const TReportColumns& columns) {
+    DefineBodyHeader(run, columns);
+    DefineBody(run, columns);
+    DefineBodySum(run, columns);
+    DefineEnkeltLinie(run);
 }
 
 void SetAvancePeriod(TKunde& kunde, double from, double to) {
@@ -161,9 +161,7 @@ void DetaljeretRows(TReportRun& run, Paper& paper, bool aktie, TFeltSums& sums) 
                                  {code, second, line.NomSalg, dato, line.Kurs, line.SalgsSum,
                                   line.AnskfSum, line.Nedslag, line.Avance});
         } else {
-            const auto amount = [](double v) {
-                return FormatReportAmountNonZero(ReportDecimals, v);
-            };
+            const auto amount = [&run](double v) { return run.Amount(v); };
             std::vector<std::string> texts = {code,
                                               second,
                                               amount(line.NomSalg),
@@ -201,29 +199,32 @@ void SkatFeltBlock(TReportRun& run, const std::vector<TSkatFeltLine>& lines, boo
     run.HiPrint.AddBlankSection(SectType::Body, 0.5);
     double total = 0;
     if (aktie && run.Excel != nullptr) {
-        ExcelWriteVariantRow(run.Row++, *run.Excel, ReportValueRow(kSkatFeltHeader, {}));
+        ExcelWriteVariantRow(run.Row++, *run.Excel,
+                             ReportValueRow(kSkatFeltHeader, {}, run.Switches.Decimals));
         for (const TSkatFeltLine& l : lines) {
-            ExcelWriteVariantRow(run.Row++, *run.Excel, ReportValueRow({l.Text}, {l.Amount}));
+            ExcelWriteVariantRow(run.Row++, *run.Excel,
+                                 ReportValueRow({l.Text}, {l.Amount}, run.Switches.Decimals));
             if (!l.Middle) total += l.Amount;
         }
-        ExcelWriteVariantRow(run.Row++, *run.Excel, ReportValueRow({"I alt"}, {total}));
+        ExcelWriteVariantRow(run.Row++, *run.Excel,
+                             ReportValueRow({"I alt"}, {total}, run.Switches.Decimals));
     } else {
         ReportAddRow(SectType::Body, "BodyHeaderTotal", kSkatFeltHeader, run.Row, run.Excel,
                      run.HiPrint);
         for (const TSkatFeltLine& l : lines) {
             std::vector<std::string> texts = {l.Text};
             if (l.Middle) {
-                texts.push_back(FormatReportAmountNonZero(ReportDecimals, l.Amount));
+                texts.push_back(run.Amount(l.Amount));
                 texts.emplace_back();
             } else {
                 if (aktie) texts.emplace_back();
-                texts.push_back(AddReportAmountNonZero(ReportDecimals, total, l.Amount));
+                texts.push_back(run.AddAmount(total, l.Amount));
             }
             ReportAddRow(SectType::Body, "BodySum", texts, run.Row, run.Excel, run.HiPrint);
         }
         std::vector<std::string> texts = {BoldText("I alt", run.Bold())};
         if (aktie) texts.emplace_back();
-        texts.push_back(BoldText(FormatReportAmountNonZero(ReportDecimals, total), run.Bold()));
+        texts.push_back(BoldText(run.Amount(total), run.Bold()));
         ReportAddRow(SectType::Body, "BodySum", texts, run.Row, run.Excel, run.HiPrint);
     }
     run.HiPrint.StopBlockProtect();
@@ -231,7 +232,8 @@ void SkatFeltBlock(TReportRun& run, const std::vector<TSkatFeltLine>& lines, boo
 
 // The sections of a detailed report: the table's head, body and shaded rows, the tax-field
 // block's head and rows, and the title line (the share report's wraps at its own width).
-void DefineDetaljeretSections(THiPrintNT& hiPrint, bool aktie) {
+void DefineDetaljeretSections(const TReportRun& run, bool aktie) {
+    THiPrintNT& hiPrint = run.HiPrint;
     const TReportColumns columns =
         aktie ? TReportColumns{9,
                                {2.5, 5.0, 2.45},
@@ -241,22 +243,20 @@ void DefineDetaljeretSections(THiPrintNT& hiPrint, bool aktie) {
                                {2.5, 5.0, 2.25, 2.25, 2.25, 2.25, 3.25, 2.25},
                                {false, true, false},
                                {kJustLeft, kJustLeft, kJustRight}};
-    DefineBodyHeader(hiPrint, columns);
-    DefineBody(hiPrint, columns);
-    DefineBodyRaster(hiPrint, columns);
+    DefineBodyHeader(run, columns);
+    DefineBody(run, columns);
+    DefineBodyRaster(run, columns);
 
     const double amountWidth = aktie ? 2.45 : 2.25;
-    const TReportLayout& l = ReportLayout;
-    TFontData& font = GetPrintFont();
-    font.Style = TFontData::fsBold;
+    const TReportLayout l = run.Layout();
     hiPrint.DefineSection("BodyHeaderTotal", 2, kReportRowHeight, {5.0, amountWidth}, {kJustCentre},
-                          {font}, {true, false}, {l.TopLine}, {l.BottomLine}, {l.LeftLine},
-                          {0, l.RightLine});
-    font.Style = 0;
+                          {run.Font(TFontData::fsBold)}, {true, false}, {l.TopLine}, {l.BottomLine},
+                          {l.LeftLine}, {0, l.RightLine});
+    const TFontData font = run.Font(0);
     hiPrint.SetSectionCellOptions("BodyHeaderTotal", {false}, {false}, {ReportGrey(l.HeaderShade)},
                                   {kReportCellMargin}, {kReportCellMargin});
 
-    const bool rules = !ReportNoGraphics;
+    const bool rules = !run.Switches.NoGraphics;
     if (aktie) {
         hiPrint.DefineSection("BodySum", 3, kReportRowHeight, {20.0, amountWidth, amountWidth},
                               {kJustLeft, kJustRight}, {font}, {true, false},
@@ -274,7 +274,7 @@ void DefineDetaljeretSections(THiPrintNT& hiPrint, bool aktie) {
             hiPrint.DefineSection("BodySum", 2, kReportRowHeight, {20.0, amountWidth},
                                   {kJustLeft, kJustRight}, {font}, {true, false}, {0, 1}, {0, 1},
                                   {0}, {0});
-        DefineEnkeltLinie(hiPrint);
+        DefineEnkeltLinie(run);
     }
 }
 
@@ -356,10 +356,10 @@ void AddToFeltSumObligation(std::int32_t beskatning, double& selskab, double& ka
 }
 
 void ReportAktieAvance(TReportRun& run) {
-    DefineAvanceSections(run.HiPrint, {6,
-                                       {2.5, 5.0, 2.25, 3.25, 2.25},
-                                       {false, true, false},
-                                       {kJustLeft, kJustLeft, kJustRight}});
+    DefineAvanceSections(run, {6,
+                               {2.5, 5.0, 2.25, 3.25, 2.25},
+                               {false, true, false},
+                               {kJustLeft, kJustLeft, kJustRight}});
     ReportTitleBlock(run, AvanceTitle("Avanceoversigt for aktier for året %s",
                                       "Avanceoversigt for aktier for perioden %s til %s", run.Kunde,
                                       run.Person, run.From, run.To));
@@ -373,13 +373,12 @@ void ReportAktieAvance(TReportRun& run) {
     AvanceOverviewRows(run, papers, 4, true, [](const TAvanceObj& l) {
         return std::vector<double>{l.SalgsSum, l.AnskfSum * -1, l.Nedslag * -1, l.Avance};
     });
-    ReportFinish(run.HiPrint);
+    ReportFinish(run);
 }
 
 void ReportObligationAvance(TReportRun& run) {
     DefineAvanceSections(
-        run.HiPrint,
-        {5, {2.5, 5.0, 3.25}, {false, true, false}, {kJustLeft, kJustLeft, kJustRight}});
+        run, {5, {2.5, 5.0, 3.25}, {false, true, false}, {kJustLeft, kJustLeft, kJustRight}});
     ReportAddRow(SectType::Body, "EnkeltLinie",
                  {BoldText(AvanceTitle("Avanceoversigt for obligationer for året %s",
                                        "Avanceoversigt for obligationer for perioden %s til %s",
@@ -395,7 +394,7 @@ void ReportObligationAvance(TReportRun& run) {
     const std::string caption = UndergruppeCaption(run.Kunde);
     if (!caption.empty())
         ReportAddRow(SectType::Body, "EnkeltLinie", {caption}, run.Row, run.Excel, run.HiPrint);
-    run.HiPrint.AddBlankSection(SectType::Body, ReportLayout.TitleGap);
+    run.HiPrint.AddBlankSection(SectType::Body, kReportTitleGap);
     ReportAddHeaderRow(kObligationAvanceHeader, run.HiPrint, run.Row, run.Excel);
     SetAvancePeriod(run.Kunde, run.From, run.To);
     double value = 0;
@@ -406,7 +405,7 @@ void ReportObligationAvance(TReportRun& run) {
     AvanceOverviewRows(run, papers, 3, false, [](const TAvanceObj& l) {
         return std::vector<double>{l.SalgsSum, l.AnskfSum, l.Avance};
     });
-    ReportFinish(run.HiPrint);
+    ReportFinish(run);
 }
 
 namespace {
@@ -455,7 +454,7 @@ struct TAktieAvanceTraits {
             {"Skattefri indkomst (gevinst/tab)", sums.Skattefri}};
     }
     static void Bemaerkninger(TReportRun& run) {
-        ReportAvanceBemaerkninger(run.HiPrint, run.Kunde.Beskatning, GetPrintFont(), run.Row,
+        ReportAvanceBemaerkninger(run.HiPrint, run.Kunde.Beskatning, run.Font(0), run.Row,
                                   run.Excel);
     }
 };
@@ -490,8 +489,8 @@ struct TObligationAvanceTraits {
                 {"Skattefri indkomst (gevinst/tab)", sums.Skattefri}};
     }
     static void Bemaerkninger(TReportRun& run) {
-        ReportObligationAvanceBemaerkninger(run.HiPrint, run.Kunde.Beskatning, GetPrintFont(),
-                                            run.Row, run.Excel);
+        ReportObligationAvanceBemaerkninger(run.HiPrint, run.Kunde.Beskatning, run.Font(0), run.Row,
+                                            run.Excel);
     }
 };
 
@@ -501,7 +500,7 @@ template <class Traits>
 void ReportAvanceDetaljeret(TReportRun& run) {
     const double from = run.From, to = run.To;
     TKunde& kunde = run.Kunde;
-    DefineDetaljeretSections(run.HiPrint, Traits::Aktie);
+    DefineDetaljeretSections(run, Traits::Aktie);
     ReportTitleBlock(run,
                      AvanceTitle(Traits::OneYear, Traits::Period, kunde, run.Person, from, to));
     ReportAddHeaderRow(Traits::Header(), run.HiPrint, run.Row, run.Excel);
@@ -518,7 +517,7 @@ void ReportAvanceDetaljeret(TReportRun& run) {
     }
     SkatFeltBlock(run, Traits::SkatFelter(kunde, run.Person, sums), Traits::Aktie);
     Traits::Bemaerkninger(run);
-    ReportFinish(run.HiPrint);
+    ReportFinish(run);
 }
 
 }  // namespace

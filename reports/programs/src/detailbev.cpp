@@ -32,11 +32,11 @@ const std::vector<std::string> kBevNominelHeader = {"ISIN-kode", "Navn",   "Prim
 const std::vector<std::string> kBevKursHeader = {"ISIN-kode", "Navn",       "Primo", "Tilgang",
                                                  "Afgang",    "Regulering", "Ultimo"};
 
-void DefineTableSections(THiPrintNT& hiPrint, const TReportColumns& columns, bool sums) {
-    DefineBodyHeader(hiPrint, columns);
-    DefineBody(hiPrint, columns);
-    if (sums) DefineBodySum(hiPrint, columns);
-    DefineEnkeltLinie(hiPrint);
+void DefineTableSections(const TReportRun& run, const TReportColumns& columns, bool sums) {
+    DefineBodyHeader(run, columns);
+    DefineBody(run, columns);
+    if (sums) DefineBodySum(run, columns);
+    DefineEnkeltLinie(run);
 }
 
 void CalculatePeriod(TKunde& kunde, double from, double to, std::int32_t kind) {
@@ -44,10 +44,6 @@ void CalculatePeriod(TKunde& kunde, double from, double to, std::int32_t kind) {
     kunde.BeregnTilDato = to;
     double value = 0;
     kunde.Calculate(nullptr, true, 0, kind, value);
-}
-
-std::string Amount(double value) {
-    return FormatReportAmountNonZero(ReportDecimals, value);
 }
 
 // The rows of one paper's movements of the person in the period. Shares leave out movements of
@@ -63,30 +59,33 @@ void DetailRows(TReportRun& run, TZuvedoZoruz& paper, bool aktie, double from, d
         first = false;
         const std::string bilag = BlankIfZeroText(b.Bilagnr);
         const std::string dato = ReportDateText(b.Dato);
+        const int decimals = run.Switches.Decimals;
+        const bool suppressZero = run.Switches.SuppressZero;
         if (aktie) {
             const auto& ba = dynamic_cast<const TBevagelseAktie&>(b);
             if (run.Excel != nullptr) {
                 ExcelWriteVariantRow(run.Row++, *run.Excel,
                                      {isin, bilag, navn, dato, std::trunc(ba.AntalStyk),
                                       std::trunc(ba.Stykstoerrelse), ba.Valuta->ValutaKode,
-                                      RoundHalfEven(ReportDecimals, ba.Valuta->ValutaKurs),
-                                      RoundHalfEven(ReportDecimals, ba.Kurs),
-                                      RoundHalfEven(ReportDecimals, ba.GetOmkostninger())});
+                                      RoundHalfEven(decimals, ba.Valuta->ValutaKurs),
+                                      RoundHalfEven(decimals, ba.Kurs),
+                                      RoundHalfEven(decimals, ba.GetOmkostninger())});
                 continue;
             }
             ReportAddRow(
                 SectType::Body, "Body",
-                {isin, bilag, navn, dato, FormatReportAmountNonZero(0, ba.AntalStyk),
-                 FormatReportAmountNonZero(0, ba.Stykstoerrelse), ba.Valuta->ValutaKode,
-                 Amount(ba.Valuta->ValutaKurs), Amount(ba.Kurs), Amount(ba.GetOmkostninger())},
+                {isin, bilag, navn, dato, FormatReportAmountNonZero(suppressZero, 0, ba.AntalStyk),
+                 FormatReportAmountNonZero(suppressZero, 0, ba.Stykstoerrelse),
+                 ba.Valuta->ValutaKode, run.Amount(ba.Valuta->ValutaKurs), run.Amount(ba.Kurs),
+                 run.Amount(ba.GetOmkostninger())},
                 run.Row, run.Excel, run.HiPrint);
         } else {
             const auto& bo = dynamic_cast<const TBevagelseObligation&>(b);
-            ReportAddRow(
-                SectType::Body, "Body",
-                {isin, bilag, navn, dato, Amount(bo.GetNominel()), bo.Valuta->ValutaKode,
-                 Amount(bo.Valuta->ValutaKurs), Amount(bo.Kurs), Amount(bo.GetOmkostninger())},
-                run.Row, run.Excel, run.HiPrint);
+            ReportAddRow(SectType::Body, "Body",
+                         {isin, bilag, navn, dato, run.Amount(bo.GetNominel()),
+                          bo.Valuta->ValutaKode, run.Amount(bo.Valuta->ValutaKurs),
+                          run.Amount(bo.Kurs), run.Amount(bo.GetOmkostninger())},
+                         run.Row, run.Excel, run.HiPrint);
         }
     }
 }
@@ -102,7 +101,7 @@ void BevaegelseTitle(TReportRun& run, const std::string& title, const std::strin
     const std::string caption = UndergruppeCaption(run.Kunde);
     if (!caption.empty())
         ReportAddRow(SectType::Body, "EnkeltLinie", {caption}, run.Row, run.Excel, run.HiPrint);
-    run.HiPrint.AddBlankSection(SectType::Body, ReportLayout.TitleGap);
+    run.HiPrint.AddBlankSection(SectType::Body, kReportTitleGap);
 }
 
 std::vector<double> OversigtAmounts(const TDekOvsKursOvsNomNoteOutput& o, bool kurs) {
@@ -219,7 +218,7 @@ struct TObligationTraits {
 template <class Traits>
 void ReportDetail(TReportRun& run) {
     const double from = run.From, to = run.To;
-    DefineTableSections(run.HiPrint, Traits::DetailColumns(), false);
+    DefineTableSections(run, Traits::DetailColumns(), false);
     ReportTitleBlock(run,
                      Traits::DetailTitle(from, to) + " for " + PersonName(run.Kunde, run.Person));
     ReportAddHeaderRow(Traits::DetailHeader(), run.HiPrint, run.Row, run.Excel);
@@ -229,7 +228,7 @@ void ReportDetail(TReportRun& run) {
             continue;
         DetailRows(run, *paper, Traits::Aktie, from, to);
     }
-    ReportFinish(run.HiPrint);
+    ReportFinish(run);
 }
 
 // kind: the first of the papers' three movement kinds (nominal values), the next (market
@@ -241,9 +240,9 @@ void ReportBevaegelse(TReportRun& run) {
     const bool table = which == 0 || which == 1;
     const bool kurs = which == 1;
     if (table)
-        DefineTableSections(run.HiPrint, BevaegelseColumns(kurs), true);
+        DefineTableSections(run, BevaegelseColumns(kurs), true);
     else
-        DefineEnkeltLinie(run.HiPrint);
+        DefineEnkeltLinie(run);
     const char* basis = which == 0 ? "nominelle værdier" : which == 1 ? "kursværdier" : "";
     BevaegelseTitle(run,
                     Traits::BevaegelseTitle(from, to) + " for " + PersonName(run.Kunde, run.Person),
@@ -254,7 +253,7 @@ void ReportBevaegelse(TReportRun& run) {
         CalculatePeriod(run.Kunde, from, to, Traits::CalcKind);
         BevaegelseRows(run, Traits::Papers(run.Kunde), kurs, Traits::Aktie);
     }
-    ReportFinish(run.HiPrint);
+    ReportFinish(run);
 }
 
 }  // namespace

@@ -31,11 +31,10 @@ TReportColumns NoterColumns(std::uint8_t cells) {
 }
 
 // "BodySum" of six cells with graphics: one box of rules of width 1 around the row.
-void DefineBoxedSum(THiPrintNT& hiPrint, const TReportColumns& c) {
-    TFontData font = GetPrintFont();
-    font.Style = 0;
-    hiPrint.DefineSection("BodySum", c.Cells, 0.6, c.Widths, c.BodyJusts, {font}, c.AutoWidth, {1},
-                          {1}, {1, 0}, {0, 0, 0, 0, 0, 1});
+void DefineBoxedSum(const TReportRun& run, const TReportColumns& c) {
+    const TFontData font = run.Font(0);
+    run.HiPrint.DefineSection("BodySum", c.Cells, 0.6, c.Widths, c.BodyJusts, {font}, c.AutoWidth,
+                              {1}, {1}, {1, 0}, {0, 0, 0, 0, 0, 1});
 }
 
 // The from date to 31 December of the income year (the to date stays), then the customer's
@@ -76,13 +75,13 @@ void ReportAktieNoter(TReportRun& run) {
     const PrincipleForReport chosen(run.Kunde, run.Principle);
     const bool regulering = run.Principle == rpKursvardi;
     const TReportColumns columns = NoterColumns(regulering ? 7 : 6);
-    DefineBodyHeader(run.HiPrint, columns);
-    DefineBody(run.HiPrint, columns);
-    if (regulering || ReportNoGraphics)
-        DefineBodySum(run.HiPrint, columns);
+    DefineBodyHeader(run, columns);
+    DefineBody(run, columns);
+    if (regulering || run.Switches.NoGraphics)
+        DefineBodySum(run, columns);
     else
-        DefineBoxedSum(run.HiPrint, columns);
-    DefineEnkeltLinie(run.HiPrint);
+        DefineBoxedSum(run, columns);
+    DefineEnkeltLinie(run);
 
     ReportAddRow(SectType::Body, "EnkeltLinie",
                  {BoldText(NoterTitle("aktier", run.Kunde, run.Person), run.Bold())}, run.Row,
@@ -108,16 +107,16 @@ void ReportAktieNoter(TReportRun& run) {
         ReportPaperAmountRow(run, a.FondsKode, a.GetNavn(), amounts, sums, true);
     }
     ReportAmountSumRow(run, sums, true);
-    ReportFinish(run.HiPrint);
+    ReportFinish(run);
 }
 
 void ReportObligationNoter(TReportRun& run) {
     const PrincipleForReport chosen(run.Kunde, run.Principle);
     const TReportColumns columns = NoterColumns(7);
-    DefineBodyHeader(run.HiPrint, columns);
-    DefineBody(run.HiPrint, columns);
-    DefineBodySum(run.HiPrint, columns);
-    DefineEnkeltLinie(run.HiPrint);
+    DefineBodyHeader(run, columns);
+    DefineBody(run, columns);
+    DefineBodySum(run, columns);
+    DefineEnkeltLinie(run);
     run.HiPrint.SetSectionCellOptions("EnkeltLinie", {true}, {true}, {kNoterTitleShade},
                                       {kNoterTitleMargin}, {kNoterTitleMargin});
 
@@ -136,7 +135,7 @@ void ReportObligationNoter(TReportRun& run) {
             {o.NotePrimo, o.NoteTilgang, o.NoteAfgang, o.NoteKursReg, o.NoteUltimo}, sums, false);
     }
     ReportSumRow(run, sums);
-    ReportFinish(run.HiPrint);
+    ReportFinish(run);
 }
 
 }  // namespace lyro

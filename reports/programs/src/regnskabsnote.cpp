@@ -62,31 +62,29 @@ constexpr double kNoteCellMargin = 0.1;
 constexpr std::int32_t kSumAmountRule = 4;
 
 // A two-cell section of the note with the layout's rules, the top rules given.
-void DefineNoteSection(THiPrintNT& hiPrint, const std::string& name, bool bold,
+void DefineNoteSection(const TReportRun& run, const std::string& name, bool bold,
                        const std::vector<std::uint8_t>& justs,
                        const std::vector<std::int32_t>& topLines,
                        const std::vector<std::int32_t>& rightLines) {
-    TFontData font = GetPrintFont();
-    font.Style = bold ? TFontData::fsBold : 0;
-    const TReportLayout& l = ReportLayout;
-    hiPrint.DefineSection(name, 2, kNoteRowHeight, {5.0, 3.0}, justs, {font}, {true, false},
-                          topLines, {l.BottomLine}, {l.LeftLine}, rightLines);
+    const TFontData font = run.Font(bold ? TFontData::fsBold : 0);
+    const TReportLayout l = run.Layout();
+    run.HiPrint.DefineSection(name, 2, kNoteRowHeight, {5.0, 3.0}, justs, {font}, {true, false},
+                              topLines, {l.BottomLine}, {l.LeftLine}, rightLines);
 }
 
-void DefineNoteSections(THiPrintNT& hiPrint) {
-    const TReportLayout& l = ReportLayout;
-    DefineNoteSection(hiPrint, "BodyHeader", true, {kJustCentre}, {l.TopLine}, {0, l.RightLine});
+void DefineNoteSections(const TReportRun& run) {
+    THiPrintNT& hiPrint = run.HiPrint;
+    const TReportLayout l = run.Layout();
+    DefineNoteSection(run, "BodyHeader", true, {kJustCentre}, {l.TopLine}, {0, l.RightLine});
     hiPrint.SetSectionCellOptions("BodyHeader", {false}, {false},
                                   {l.HeaderShade | (l.HeaderShade << 8) | (l.HeaderShade << 16)},
                                   {kNoteCellMargin}, {kNoteCellMargin});
-    DefineNoteSection(hiPrint, "Body", false, {kJustLeft, kJustRight}, {l.TopLine}, {l.RightLine});
-    DefineNoteSection(hiPrint, "BodySum", true, {kJustLeft, kJustRight},
-                      {l.TopLine, kSumAmountRule}, {l.RightLine});
-    DefineNoteSection(hiPrint, "BodySum1", true, {kJustLeft, kJustRight}, {l.TopLine},
+    DefineNoteSection(run, "Body", false, {kJustLeft, kJustRight}, {l.TopLine}, {l.RightLine});
+    DefineNoteSection(run, "BodySum", true, {kJustLeft, kJustRight}, {l.TopLine, kSumAmountRule},
                       {l.RightLine});
-    DefineNoteSection(hiPrint, "BodySum2", true, {kJustLeft, kJustRight}, {l.TopLine},
-                      {l.RightLine});
-    DefineEnkeltLinie(hiPrint);
+    DefineNoteSection(run, "BodySum1", true, {kJustLeft, kJustRight}, {l.TopLine}, {l.RightLine});
+    DefineNoteSection(run, "BodySum2", true, {kJustLeft, kJustRight}, {l.TopLine}, {l.RightLine});
+    DefineEnkeltLinie(run);
 }
 
 // "Regnskabsnote"/"Rudizevorarori" for finansielle anlægsaktiver (kind text) for the person
@@ -113,7 +111,7 @@ void AddNoteRegnskabSums(TDekRegnskabNoteROOutput& sums, const TDekRegnskabNoteR
 
 void ReportRegnskabsnote(TReportRun& run) {
     const totalkind::TTotalKind papers = totalkind::TotalKindOf(run.Kind);
-    DefineNoteSections(run.HiPrint);
+    DefineNoteSections(run);
     ReportTitleBlock(run, NoteTitle("Regnskabsnote", run, papers.Text), {}, 0.2);
     ReportAddHeaderRow(kNoteHeader, run.HiPrint, run.Row, run.Excel);
 
@@ -128,24 +126,24 @@ void ReportRegnskabsnote(TReportRun& run) {
         [&](auto&) { AddNoteRegnskabSums(sums, record); });
 
     for (const TNoteLine& line : kNoteLines) {
-        ReportAddRow(
-            SectType::Body, line.Section,
-            {line.Text, FormatReportAmount(ReportDecimals, totalkind::AmountOf(sums, line.Sum))},
-            run.Row, run.Excel, run.HiPrint);
+        ReportAddRow(SectType::Body, line.Section,
+                     {line.Text, FormatReportAmount(run.Switches.Decimals,
+                                                    totalkind::AmountOf(sums, line.Sum))},
+                     run.Row, run.Excel, run.HiPrint);
         if (line.GapAfter > 0) run.HiPrint.AddBlankSection(SectType::Body, line.GapAfter);
     }
-    ReportFinish(run.HiPrint);
+    ReportFinish(run);
 }
 
 void ReportAnlaegsnote(TReportRun& run) {
     const totalkind::TTotalKind papers = totalkind::TotalKindOf(run.Kind);
-    DefineBodyHeader(run.HiPrint, kRegister1);
-    DefineBody(run.HiPrint, kRegister1, "Body1");
-    DefineBodySum(run.HiPrint, kRegister1, "BodySum1");
-    DefineBodyHeader(run.HiPrint, kRegister2, "BodyHeader2");
-    DefineBody(run.HiPrint, kRegister2, "Body2");
-    DefineBodySum(run.HiPrint, kRegister2, "BodySum2");
-    DefineEnkeltLinie(run.HiPrint);
+    DefineBodyHeader(run, kRegister1);
+    DefineBody(run, kRegister1, "Body1");
+    DefineBodySum(run, kRegister1, "BodySum1");
+    DefineBodyHeader(run, kRegister2, "BodyHeader2");
+    DefineBody(run, kRegister2, "Body2");
+    DefineBodySum(run, kRegister2, "BodySum2");
+    DefineEnkeltLinie(run);
     ReportTitleBlock(run, NoteTitle("Rudizevorarori", run, papers.Text), {}, 0.2);
     ReportAddHeaderRow(kRegisterHeader1, run.HiPrint, run.Row, run.Excel);
 
@@ -172,7 +170,7 @@ void ReportAnlaegsnote(TReportRun& run) {
                              sums, false, "Body2");
     });
     ReportSumRow(run, sums, "BodySum2");
-    ReportFinish(run.HiPrint);
+    ReportFinish(run);
 }
 
 }  // namespace lyro

@@ -15,11 +15,6 @@
 
 namespace lyro {
 
-bool ReportSuppressZero = true;
-bool ReportNoGraphics = false;
-std::uint8_t ReportDecimals = 0;
-TReportLayout ReportLayout;
-
 namespace {
 
 constexpr double kRowHeight = kReportRowHeight;
@@ -27,18 +22,6 @@ constexpr double kCellMargin = kReportCellMargin;
 constexpr double kSumGap = 0.5;
 constexpr double kFooterGap = 0.01;
 constexpr std::int32_t kFooterPoints = 6;
-
-TFontData& Font() {
-    static TFontData font;
-    return font;
-}
-
-// The report font with the style for a definition.
-TFontData StyledFont(std::uint8_t style) {
-    TFontData& f = GetPrintFont();
-    f.Style = style;
-    return f;
-}
 
 // The cell fonts of a table template: the font for every cell, the code column's smaller
 // where the template has one and asks for it.
@@ -55,15 +38,14 @@ std::vector<TFontData> TableFonts(const TReportColumns& c, const TFontData& font
     return {code, font};
 }
 
-void DefineTable(THiPrintNT& hiPrint, const std::string& name, const TReportColumns& c,
+void DefineTable(const TReportRun& run, const std::string& name, const TReportColumns& c,
                  const std::vector<std::uint8_t>& justs, std::uint8_t style, bool codeFont,
                  std::int32_t amountPoints = 0) {
-    const TFontData font = StyledFont(style);
-    const TReportLayout& l = ReportLayout;
-    hiPrint.DefineSection(name, c.Cells, kRowHeight, c.Widths, justs,
-                          TableFonts(c, font, codeFont, amountPoints), c.AutoWidth, {l.TopLine},
-                          {l.BottomLine}, {l.LeftLine}, {l.RightLine});
-    GetPrintFont().Style = 0;
+    const TFontData font = run.Font(style);
+    const TReportLayout l = run.Layout();
+    run.HiPrint.DefineSection(name, c.Cells, kRowHeight, c.Widths, justs,
+                              TableFonts(c, font, codeFont, amountPoints), c.AutoWidth, {l.TopLine},
+                              {l.BottomLine}, {l.LeftLine}, {l.RightLine});
 }
 
 void SetShadedOptions(THiPrintNT& hiPrint, const std::string& name, std::int32_t shade) {
@@ -73,16 +55,27 @@ void SetShadedOptions(THiPrintNT& hiPrint, const std::string& name, std::int32_t
 
 }  // namespace
 
-void ResetReportsForTesting() {
-    ReportSuppressZero = true;
-    ReportNoGraphics = false;
-    ReportDecimals = 0;
-    ReportLayout = TReportLayout();
-    Font() = TFontData();
+TReportLayout ReportLayoutFor(bool noGraphics) {
+    TReportLayout l;
+    const std::int32_t rule = noGraphics ? 0 : 2;
+    l.TopLine = l.BottomLine = l.LeftLine = l.RightLine = rule;
+    l.HeaderShade = noGraphics ? 255 : 240;
+    l.RasterShade = noGraphics ? 255 : 220;
+    return l;
 }
 
-TFontData& GetPrintFont() {
-    return Font();
+TFontData TReportRun::Font(std::uint8_t style) const {
+    TFontData font = Switches.Font;
+    font.Style = style;
+    return font;
+}
+
+std::string TReportRun::Amount(double value) const {
+    return FormatReportAmountNonZero(Switches.SuppressZero, Switches.Decimals, value);
+}
+
+std::string TReportRun::AddAmount(double& sum, double value) const {
+    return AddReportAmountNonZero(Switches.SuppressZero, Switches.Decimals, sum, value);
 }
 
 std::int32_t ReportFitPoints(std::int32_t points, double widthCm, double ems) {
@@ -113,19 +106,14 @@ void ResetReportLayout(THiPrintNT& hiPrint) {
     hiPrint.ClearBody();
     hiPrint.ClearSectionDefs();
     headfootlayout::SetupReportHeaderFooter(hiPrint);
-    TReportLayout& l = ReportLayout;
-    const std::int32_t rule = ReportNoGraphics ? 0 : 2;
-    l.TopLine = l.BottomLine = l.LeftLine = l.RightLine = rule;
-    l.HeaderShade = ReportNoGraphics ? 255 : 240;
-    l.RasterShade = ReportNoGraphics ? 255 : 220;
 }
 
 std::string FormatReportAmount(int decimals, double value) {
     return FormatAmount(0, decimals, true, value);
 }
 
-std::string FormatReportAmountNonZero(int decimals, double value) {
-    if (ReportSuppressZero && ZeroIfTiny(value) == 0) return "";
+std::string FormatReportAmountNonZero(bool suppressZero, int decimals, double value) {
+    if (suppressZero && ZeroIfTiny(value) == 0) return "";
     return FormatReportAmount(decimals, value);
 }
 
@@ -144,8 +132,8 @@ std::string AddReportAmount(int decimals, double& sum, double value) {
     return FormatReportAmount(decimals, value);
 }
 
-std::string AddReportAmountNonZero(int decimals, double& sum, double value) {
-    if (ReportSuppressZero && ZeroIfTiny(value) == 0) return "";
+std::string AddReportAmountNonZero(bool suppressZero, int decimals, double& sum, double value) {
+    if (suppressZero && ZeroIfTiny(value) == 0) return "";
     return AddReportAmount(decimals, sum, value);
 }
 
@@ -219,40 +207,40 @@ std::string UndergruppeCaption(const TKunde& kunde) {
     return text + ")";
 }
 
-void ReportFinish(THiPrintNT& hiPrint) {
+void ReportFinish(const TReportRun& run) {
+    THiPrintNT& hiPrint = run.HiPrint;
     hiPrint.AddBlankSection(SectType::Body, kFooterGap);
-    TFontData& font = GetPrintFont();
-    const std::int32_t size = font.Size();
+    TFontData font = run.Font(0);
     font.SetSize(kFooterPoints);
-    font.Style = 0;
     hiPrint.DefineSection("Fod", 1, kRowHeight, {80.0}, {kJustLeft}, {font}, {false}, {0}, {0}, {0},
                           {0});
-    font.SetSize(size);
     char text[160];
     std::snprintf(text, sizeof text, "%s - version: %s (build: %s)", kApplicationTitle,
                   kProgramVersion, kProgramBuild);
     hiPrint.AddSection(SectType::FormFooter, "Fod", {text});
 }
 
-void DefineBodyHeader(THiPrintNT& hiPrint, const TReportColumns& columns, const std::string& name) {
-    DefineTable(hiPrint, name, columns, {kJustCentre}, TFontData::fsBold, false);
-    SetShadedOptions(hiPrint, name, ReportLayout.HeaderShade);
+void DefineBodyHeader(const TReportRun& run, const TReportColumns& columns,
+                      const std::string& name) {
+    DefineTable(run, name, columns, {kJustCentre}, TFontData::fsBold, false);
+    SetShadedOptions(run.HiPrint, name, run.Layout().HeaderShade);
 }
 
-void DefineBody(THiPrintNT& hiPrint, const TReportColumns& columns, const std::string& name,
+void DefineBody(const TReportRun& run, const TReportColumns& columns, const std::string& name,
                 std::int32_t amountPoints) {
-    DefineTable(hiPrint, name, columns, columns.BodyJusts, 0, true, amountPoints);
+    DefineTable(run, name, columns, columns.BodyJusts, 0, true, amountPoints);
 }
 
-void DefineBodyRaster(THiPrintNT& hiPrint, const TReportColumns& columns) {
-    DefineTable(hiPrint, "BodyRaster", columns, columns.BodyJusts, 0, true);
-    SetShadedOptions(hiPrint, "BodyRaster", ReportLayout.RasterShade);
+void DefineBodyRaster(const TReportRun& run, const TReportColumns& columns) {
+    DefineTable(run, "BodyRaster", columns, columns.BodyJusts, 0, true);
+    SetShadedOptions(run.HiPrint, "BodyRaster", run.Layout().RasterShade);
 }
 
-void DefineBodySum(THiPrintNT& hiPrint, const TReportColumns& c, const std::string& name) {
-    const TFontData font = StyledFont(0);
-    const TReportLayout& l = ReportLayout;
-    if (ReportNoGraphics) {
+void DefineBodySum(const TReportRun& run, const TReportColumns& c, const std::string& name) {
+    THiPrintNT& hiPrint = run.HiPrint;
+    const TFontData font = run.Font(0);
+    const TReportLayout l = run.Layout();
+    if (run.Switches.NoGraphics) {
         hiPrint.DefineSection(name, c.Cells, kRowHeight, c.Widths, c.BodyJusts, {font}, c.AutoWidth,
                               {0, 0, 1}, {0, 0, 1}, {0}, {0});
     } else {
@@ -262,10 +250,10 @@ void DefineBodySum(THiPrintNT& hiPrint, const TReportColumns& c, const std::stri
     }
 }
 
-void DefineEnkeltLinie(THiPrintNT& hiPrint) {
-    const TFontData font = StyledFont(0);
-    hiPrint.DefineSection("EnkeltLinie", 1, kRowHeight, {10.0}, {kJustLeft}, {font}, {true}, {0},
-                          {0}, {0}, {0});
+void DefineEnkeltLinie(const TReportRun& run) {
+    const TFontData font = run.Font(0);
+    run.HiPrint.DefineSection("EnkeltLinie", 1, kRowHeight, {10.0}, {kJustLeft}, {font}, {true},
+                              {0}, {0}, {0}, {0});
 }
 
 std::string PersonName(const TKunde& kunde, std::uint8_t person) {
@@ -301,8 +289,7 @@ bool ReportPaperPasses(TZuvedoZoruz& paper, std::uint8_t person) {
 void ReportSumRow(TReportRun& run, const std::vector<double>& sums, const std::string& section) {
     run.HiPrint.AddBlankSection(SectType::Body, kSumGap);
     std::vector<std::string> texts = {BoldText("I alt", run.Bold()), BoldText("", run.Bold())};
-    for (double sum : sums)
-        texts.push_back(BoldText(FormatReportAmountNonZero(ReportDecimals, sum), run.Bold()));
+    for (double sum : sums) texts.push_back(BoldText(run.Amount(sum), run.Bold()));
     ReportAddRow(SectType::Body, section, texts, run.Row, run.Excel, run.HiPrint);
 }
 
@@ -318,7 +305,7 @@ void ReportPaperAmountRow(TReportRun& run, const std::string& code, const std::s
     }
     std::vector<std::string> texts = {code, name};
     for (std::size_t i = 0; i < amounts.size(); ++i)
-        texts.push_back(AddReportAmountNonZero(ReportDecimals, sums[i], amounts[i]));
+        texts.push_back(run.AddAmount(sums[i], amounts[i]));
     ReportAddRow(SectType::Body, section, texts, run.Row, run.Excel, run.HiPrint);
 }
 
@@ -334,9 +321,9 @@ void ReportAmountSumRow(TReportRun& run, const std::vector<double>& sums, bool v
 }
 
 std::vector<TExportValue> ReportValueRow(const std::vector<std::string>& texts,
-                                         const std::vector<double>& amounts) {
+                                         const std::vector<double>& amounts, int decimals) {
     std::vector<TExportValue> row(texts.begin(), texts.end());
-    for (double a : amounts) row.emplace_back(RoundHalfEven(ReportDecimals, a));
+    for (double a : amounts) row.emplace_back(RoundHalfEven(decimals, a));
     return row;
 }
 

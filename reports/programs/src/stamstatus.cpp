@@ -36,11 +36,11 @@ TReportColumns Columns(std::uint8_t cells, double third, std::vector<std::uint8_
     return {cells, {2.5, 5.0, third}, {false, true, false}, std::move(justs)};
 }
 
-void DefineSections(THiPrintNT& hiPrint, const TReportColumns& columns, bool sums) {
-    DefineBodyHeader(hiPrint, columns);
-    DefineBody(hiPrint, columns);
-    if (sums) DefineBodySum(hiPrint, columns);
-    DefineEnkeltLinie(hiPrint);
+void DefineSections(const TReportRun& run, const TReportColumns& columns, bool sums) {
+    DefineBodyHeader(run, columns);
+    DefineBody(run, columns);
+    if (sums) DefineBodySum(run, columns);
+    DefineEnkeltLinie(run);
 }
 
 // "dd.mm.yyyy" of a date-time value.
@@ -53,11 +53,11 @@ std::string DotDate(double date) {
 }
 
 // The paper's amounts into the running sums, as the row's texts.
-std::vector<std::string> AmountTexts(const std::vector<double>& amounts,
+std::vector<std::string> AmountTexts(const TReportRun& run, const std::vector<double>& amounts,
                                      std::vector<double>& sums) {
     std::vector<std::string> texts;
     for (std::size_t i = 0; i < amounts.size(); ++i)
-        texts.push_back(AddReportAmountNonZero(ReportDecimals, sums[i], amounts[i]));
+        texts.push_back(run.AddAmount(sums[i], amounts[i]));
     return texts;
 }
 
@@ -71,8 +71,7 @@ void SetStatusPeriod(TKunde& kunde, double statusDate, std::int32_t kind) {
 }  // namespace
 
 void ReportAktieStamoplysninger(TReportRun& run) {
-    DefineSections(run.HiPrint, Columns(4, 3.0, {kJustLeft, kJustLeft, kJustCentre, kJustCentre}),
-                   false);
+    DefineSections(run, Columns(4, 3.0, {kJustLeft, kJustLeft, kJustCentre, kJustCentre}), false);
     std::string title;
     if (run.Person <= 1) title = "Stamoplysninger for aktier " + PersonName(run.Kunde, run.Person);
     ReportTitleBlock(run, title);
@@ -87,29 +86,28 @@ void ReportAktieStamoplysninger(TReportRun& run) {
                       AktionarStatIntToStr(sidste != nullptr ? sidste->Hovedaktionaer : 0)},
                      run.Row, run.Excel, run.HiPrint);
     }
-    ReportFinish(run.HiPrint);
+    ReportFinish(run);
 }
 
 void ReportObligationStamoplysninger(TReportRun& run) {
-    DefineSections(run.HiPrint, Columns(4, 2.25, {kJustLeft, kJustLeft, kJustCentre, kJustCentre}),
-                   false);
+    DefineSections(run, Columns(4, 2.25, {kJustLeft, kJustLeft, kJustCentre, kJustCentre}), false);
     ReportTitleBlock(run, std::string("Stamoplysninger for obligationer") + " for " +
                               PersonName(run.Kunde, run.Person));
     ReportAddHeaderRow(kObligationStamHeader, run.HiPrint, run.Row, run.Excel);
     for (int i = 0; i < run.Kunde.ObligationCount(2); ++i) {
         TObligation& obligation = *run.Kunde.GetObligation(i);
         if (!ReportPaperPasses(obligation, run.Person)) continue;
-        ReportAddRow(SectType::Body, "Body",
-                     {obligation.FondsKode, obligation.GetNavn(),
-                      FormatReportAmountNonZero(ReportDecimals, obligation.RenteSats) + " %",
-                      TilskrivTypeToStr(obligation.Tilskriv)},
-                     run.Row, run.Excel, run.HiPrint);
+        ReportAddRow(
+            SectType::Body, "Body",
+            {obligation.FondsKode, obligation.GetNavn(), run.Amount(obligation.RenteSats) + " %",
+             TilskrivTypeToStr(obligation.Tilskriv)},
+            run.Row, run.Excel, run.HiPrint);
     }
-    ReportFinish(run.HiPrint);
+    ReportFinish(run);
 }
 
 void ReportAktieStatus(TReportRun& run) {
-    DefineSections(run.HiPrint, Columns(9, 2.25, {kJustLeft, kJustLeft, kJustRight}), true);
+    DefineSections(run, Columns(9, 2.25, {kJustLeft, kJustLeft, kJustRight}), true);
     ReportTitleBlock(run,
                      "Statusoversigt for aktier pr. " + DotDate(run.From) + " " + "for " +
                          PersonName(run.Kunde, run.Person),
@@ -129,26 +127,28 @@ void ReportAktieStatus(TReportRun& run) {
                                              a.GetUdbytteEjSkat(year, run.Person),
                                              a.GetUdbytteskat(year, run.Person)};
         std::vector<std::string> texts = {a.FondsKode, a.GetNavn()};
-        const std::vector<std::string> shown = AmountTexts(amounts, sums);
+        const std::vector<std::string> shown = AmountTexts(run, amounts, sums);
         texts.insert(texts.end(), shown.begin(), shown.end());
         if (run.Excel != nullptr) {
-            ExcelWriteVariantRow(run.Row++, *run.Excel,
-                                 ReportValueRow({a.FondsKode, a.GetNavn()}, amounts));
+            ExcelWriteVariantRow(
+                run.Row++, *run.Excel,
+                ReportValueRow({a.FondsKode, a.GetNavn()}, amounts, run.Switches.Decimals));
         } else {
             run.HiPrint.AddSection(SectType::Body, "Body", texts);
         }
     }
     if (run.Excel != nullptr) {
         run.HiPrint.AddBlankSection(SectType::Body, 0.5);
-        ExcelWriteVariantRow(run.Row++, *run.Excel, ReportValueRow({"I alt", ""}, sums));
+        ExcelWriteVariantRow(run.Row++, *run.Excel,
+                             ReportValueRow({"I alt", ""}, sums, run.Switches.Decimals));
     } else {
         ReportSumRow(run, sums);
     }
-    ReportFinish(run.HiPrint);
+    ReportFinish(run);
 }
 
 void ReportObligationStatus(TReportRun& run) {
-    DefineSections(run.HiPrint, Columns(8, 2.25, {kJustLeft, kJustLeft, kJustRight}), true);
+    DefineSections(run, Columns(8, 2.25, {kJustLeft, kJustLeft, kJustRight}), true);
     ReportTitleBlock(run, "Statusoversigt for obligationer pr. " + DotDate(run.From) + " for " +
                               PersonName(run.Kunde, run.Person));
     ReportAddHeaderRow(kObligationStatusHeader, run.HiPrint, run.Row, run.Excel);
@@ -160,14 +160,15 @@ void ReportObligationStatus(TReportRun& run) {
         if (!ReportPaperPasses(o, run.Person)) continue;
         std::vector<std::string> texts = {o.FondsKode, o.GetNavn()};
         const std::vector<std::string> shown =
-            AmountTexts({o.Status.Nominel, o.Status.KursVaerdi, o.Status.AnskSum, o.AaretsRente,
+            AmountTexts(run,
+                        {o.Status.Nominel, o.Status.KursVaerdi, o.Status.AnskSum, o.AaretsRente,
                          o.GetUdbytteKI(year), o.GetUdbytteEjSkat(year)},
                         sums);
         texts.insert(texts.end(), shown.begin(), shown.end());
         ReportAddRow(SectType::Body, "Body", texts, run.Row, run.Excel, run.HiPrint);
     }
     ReportSumRow(run, sums);
-    ReportFinish(run.HiPrint);
+    ReportFinish(run);
 }
 
 }  // namespace lyro

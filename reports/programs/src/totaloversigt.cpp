@@ -59,22 +59,23 @@ constexpr double kAmountWidth = 2.1;
 
 // The size of the amounts' text: the report font's, or smaller where a seven-digit negative
 // amount at the report's decimals would not fit the 2.1 cm column.
-std::int32_t AmountPoints() {
-    return ReportFitPoints(GetPrintFont().Size(), kAmountWidth, ReportAmountEms(ReportDecimals));
+std::int32_t AmountPoints(const TReportRun& run) {
+    return ReportFitPoints(run.Switches.Font.Size(), kAmountWidth,
+                           ReportAmountEms(run.Switches.Decimals));
 }
 
 // "BodySum": with graphics framed on every side but between the label and the first amount;
 // without, rules of width 1 above and below every amount cell. The bold sums take the report
 // font at the size at which a seven-digit negative sum fits its 2.1 cm column, as the
 // papers' amounts do.
-void DefineTotalOvsSum(THiPrintNT& hiPrint) {
-    TFontData font = GetPrintFont();
-    font.Style = 0;
+void DefineTotalOvsSum(const TReportRun& run) {
+    THiPrintNT& hiPrint = run.HiPrint;
+    const TFontData font = run.Font(0);
     TFontData sums = font;
-    sums.SetSize(AmountPoints());
+    sums.SetSize(AmountPoints(run));
     const TReportColumns& c = kColumns;
-    const TReportLayout& l = ReportLayout;
-    if (ReportNoGraphics)
+    const TReportLayout l = run.Layout();
+    if (run.Switches.NoGraphics)
         hiPrint.DefineSection("BodySum", c.Cells, 0.6, c.Widths, c.BodyJusts, {font, sums},
                               c.AutoWidth, {0, 1}, {0, 1}, {0}, {0});
     else
@@ -103,9 +104,9 @@ void ReportTotalOvsPapir(TReportRun& run, TTotalOvsSums& sums, const std::string
         std::vector<std::string> texts = {kRows[r].Label};
         for (std::size_t c = 0; c < kRows[r].Cells.size(); ++c) {
             const TotalField f = kRows[r].Cells[c];
-            texts.push_back(f == nullptr ? std::string()
-                                         : AddReportAmountNonZero(ReportDecimals, sums[r][c],
-                                                                  totalkind::AmountOf(record, f)));
+            texts.push_back(f == nullptr
+                                ? std::string()
+                                : run.AddAmount(sums[r][c], totalkind::AmountOf(record, f)));
         }
         ReportAddRow(SectType::Body, "Body", texts, run.Row, run.Excel, run.HiPrint);
     }
@@ -114,11 +115,11 @@ void ReportTotalOvsPapir(TReportRun& run, TTotalOvsSums& sums, const std::string
 
 void ReportTotaloversigt(TReportRun& run) {
     const totalkind::TTotalKind papers = totalkind::TotalKindOf(run.Kind);
-    DefineBodyHeader(run.HiPrint, kColumns);
-    DefineBody(run.HiPrint, kColumns, "Body", AmountPoints());
-    DefineBodyRaster(run.HiPrint, kColumns);
-    DefineTotalOvsSum(run.HiPrint);
-    DefineEnkeltLinie(run.HiPrint);
+    DefineBodyHeader(run, kColumns);
+    DefineBody(run, kColumns, "Body", AmountPoints(run));
+    DefineBodyRaster(run, kColumns);
+    DefineTotalOvsSum(run);
+    DefineEnkeltLinie(run);
     ReportTitleBlock(run,
                      std::string("Totaloversigt for ") + papers.Text + " for " + kIncomeYearText +
                          " for " + PersonName(run.Kunde, run.Person),
@@ -143,14 +144,12 @@ void ReportTotaloversigt(TReportRun& run) {
         std::vector<std::string> texts = {BoldText(kRows[r].SumLabel, run.Bold())};
         for (std::size_t c = 0; c < kRows[r].Cells.size(); ++c) {
             const bool shown = kRows[r].Cells[c] != nullptr && c + 1 != kGnsKursCell;
-            texts.push_back(
-                shown ? BoldText(FormatReportAmountNonZero(ReportDecimals, sums[r][c]), run.Bold())
-                      : std::string());
+            texts.push_back(shown ? BoldText(run.Amount(sums[r][c]), run.Bold()) : std::string());
         }
         ReportAddRow(SectType::Body, "BodySum", texts, run.Row, run.Excel, run.HiPrint);
     }
     run.HiPrint.StopBlockProtect();
-    ReportFinish(run.HiPrint);
+    ReportFinish(run);
 }
 
 }  // namespace lyro

@@ -13,6 +13,7 @@ void RunReport(const TReportDispatch& d, int kind, TMSExcel* excel) {
     if (!row) return;
     TReportRun run{d.Kunde, d.HiPrint, d.Person, excel};
     run.Kind = kind;
+    run.Switches = d.Switches;
     if (const TPrValgObj* e = d.Valg.FindKind(static_cast<std::uint8_t>(kind))) {
         run.From = e->FraDato;
         run.To = e->TilDato;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "reports/programs/reportframe.h"
 #include "store/settings/readsetting.h"
 #include "store/settings/regini.h"
 #include "store/settings/sysregi.h"
@@ -54,10 +53,11 @@ std::vector<TPrintvalgItem> TabItems(const std::string& t) {
 }  // namespace
 
 TPrintSwitches ReadPrintSwitches() {
+    const TPrintSwitches defaults;
     TPrintSwitches s;
-    s.Grafik = ReadSettingBool(0, kPrint, "Grafik", !ReportNoGraphics);
-    s.UndertrykZero = ReadSettingBool(0, kPrint, "UndertrykZero", ReportSuppressZero);
-    s.AntalDecimaler = ReadSettingInt(0, kPrint, "AntalDecimaler", ReportDecimals);
+    s.Grafik = ReadSettingBool(0, kPrint, "Grafik", defaults.Grafik);
+    s.UndertrykZero = ReadSettingBool(0, kPrint, "UndertrykZero", defaults.UndertrykZero);
+    s.AntalDecimaler = ReadSettingInt(0, kPrint, "AntalDecimaler", defaults.AntalDecimaler);
     return s;
 }
 

@@ -271,14 +271,16 @@ std::string Golden(const std::string& name, const std::string& actual) {
 }
 
 std::string RunReportKind(TKunde& kunde, THiPrintNT& hp, int kind, std::uint8_t person, double from,
-                          double to, TMSExcel* excel) {
+                          double to, TMSExcel* excel, const TReportSwitches& switches) {
     kunde.SetPersonValgt(person);
     TPrValgListObj valg;
     TPrValgObj& entry = valg.Add();
     entry.Kind = static_cast<std::uint8_t>(kind);
     entry.FraDato = from;
     entry.TilDato = to;
-    RunReport(TReportDispatch{kunde, hp, person, valg}, kind, excel);
+    TReportDispatch dispatch{kunde, hp, person, valg};
+    dispatch.Switches = switches;
+    RunReport(dispatch, kind, excel);
     return DumpReport(hp);
 }
 

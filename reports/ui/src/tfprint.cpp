@@ -107,8 +107,7 @@ void TfPrint::Guarded(F&& action) {
     }
 }
 
-TfPrint::TfPrint(TKunde& kunde, QWidget* parent)
-    : TfGABaseDialog(parent, bsDialog), ReportFont(GetPrintFont()), kunde_(kunde) {
+TfPrint::TfPrint(TKunde& kunde, QWidget* parent) : TfGABaseDialog(parent, bsDialog), kunde_(kunde) {
     // FormCreate.
     setObjectName(QStringLiteral("fPrint"));
     setWindowTitle(QStringLiteral("Valg af udskrifter"));
@@ -120,8 +119,8 @@ TfPrint::TfPrint(TKunde& kunde, QWidget* parent)
     PadCellLines = true;
 
     SetUpPrintComponents();
-    ReportFont = ReadPrintFont();
-    FontDialog1 = new QFontDialog(ToQFont(ReportFont), this);
+    Switches.Font = ReadPrintFont();
+    FontDialog1 = new QFontDialog(ToQFont(Switches.Font), this);
     FontDialog1->setObjectName(QStringLiteral("FontDialog1"));
 
     BuildControls();
@@ -238,9 +237,9 @@ QVBoxLayout* TfPrint::BuildCommandButtons() {
 void TfPrint::WireControls() {
     WireTab(A, true);
     WireTab(O, false);
-    connect(GrafikChk, &QCheckBox::clicked, this, [this](bool on) { ReportNoGraphics = !on; });
+    connect(GrafikChk, &QCheckBox::clicked, this, [this](bool on) { Switches.NoGraphics = !on; });
     connect(UndertrykZeroChk, &QCheckBox::clicked, this,
-            [this](bool on) { ReportSuppressZero = on; });
+            [this](bool on) { Switches.SuppressZero = on; });
     connect(cbDec, &QComboBox::activated, this, [this] { cbDecChange(); });
     connect(rbPerson1, &QRadioButton::toggled, this, [this](bool on) {
         if (!on) return;
@@ -435,9 +434,9 @@ void TfPrint::FormActivate() {
 }
 
 void TfPrint::SetSwitchesFromControls() {
-    ReportSuppressZero = UndertrykZeroChk->isChecked();
-    ReportNoGraphics = !GrafikChk->isChecked();
-    ReportDecimals = static_cast<std::uint8_t>(cbDec->currentText().toInt());
+    Switches.SuppressZero = UndertrykZeroChk->isChecked();
+    Switches.NoGraphics = !GrafikChk->isChecked();
+    Switches.Decimals = static_cast<std::uint8_t>(cbDec->currentText().toInt());
 }
 
 void TfPrint::RestoreSelections() {
@@ -602,7 +601,8 @@ void TfPrint::RunReport(int kind, TMSExcel* excel) {
                             SelectionList,
                             A.cbPrincip->currentIndex(),
                             O.cbPrincip->currentIndex(),
-                            Runner};
+                            Runner,
+                            Switches};
     lyro::RunReport(d, kind, excel);
 }
 
@@ -664,15 +664,15 @@ void TfPrint::ExcelEksportBtnClick() {
 }
 
 void TfPrint::cbDecChange() {
-    ReportDecimals = static_cast<std::uint8_t>(cbDec->currentText().toInt());
-    WriteAntalDecimaler(ReportDecimals);
+    Switches.Decimals = static_cast<std::uint8_t>(cbDec->currentText().toInt());
+    WriteAntalDecimaler(Switches.Decimals);
 }
 
 void TfPrint::bSkrifttypeClick() {
-    FontDialog1->setCurrentFont(ToQFont(ReportFont));
+    FontDialog1->setCurrentFont(ToQFont(Switches.Font));
     FontDialog1->exec();  // whatever the answer, the dialog's font is taken
-    FromQFont(FontDialog1->currentFont(), ReportFont);
-    WritePrintFont(ReportFont);
+    FromQFont(FontDialog1->currentFont(), Switches.Font);
+    WritePrintFont(Switches.Font);
 }
 
 void TfPrint::Button1Click() {

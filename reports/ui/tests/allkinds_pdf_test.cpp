@@ -32,10 +32,15 @@ Dates DatesOf(int kind) {
     return {EncodeOleDate(2009, 1, 1), EncodeOleDate(2009, 12, 31)};
 }
 
+// The switches of these reports: Arial at 9 points.
+TReportSwitches ArialNine() {
+    TReportSwitches switches;
+    switches.Font.Name = "Arial";
+    switches.Font.SetSize(9);
+    return switches;
+}
+
 TEST(AllKindsPdf, EveryKindPrintsReadablePagesForBothPersons) {
-    ResetReportsForTesting();
-    GetPrintFont().Name = "Arial";
-    GetPrintFont().SetSize(9);
     auto kunde = testing::BuildFullReportCustomer();
     TCallDll dll(LinkedRO2009Api());
     ScopedCallDll installed(dll);
@@ -60,9 +65,10 @@ TEST(AllKindsPdf, EveryKindPrintsReadablePagesForBothPersons) {
             const testing::OutputFolder one;
             const QString printed = testing::PrintReportToPdf(one, kind, [&](THiPrintNT& hp) {
                 // The notes under market value, as the dialog preselects.
-                RunReport(
-                    TReportDispatch{*kunde, hp, person, valg, rpKursvardi - 1, rpKursvardi - 1},
-                    kind, nullptr);
+                TReportDispatch dispatch{*kunde,         hp, person, valg, rpKursvardi - 1,
+                                         rpKursvardi - 1};
+                dispatch.Switches = ArialNine();
+                RunReport(dispatch, kind, nullptr);
             });
             ASSERT_FALSE(printed.isEmpty());
             const QString file = all.filePath(QString::fromStdString(name + ".pdf"));
@@ -79,7 +85,6 @@ TEST(AllKindsPdf, EveryKindPrintsReadablePagesForBothPersons) {
             }
         }
     dll.SetKunde(nullptr);
-    ResetReportsForTesting();
 }
 
 // Kind 11 with more and more sales, so that its tax-field block and its remarks come to stand
@@ -88,9 +93,6 @@ TEST(AllKindsPdf, EveryKindPrintsReadablePagesForBothPersons) {
 // "Beløb"), not with a repeat of the finished gain table's nine-column head; and the remarks'
 // heading is never left alone at the foot of a page: it stands on the page of the first remark.
 TEST(AllKindsPdf, KindElevensTaxFieldsAndRemarksMoveWithTheirOwnHeads) {
-    ResetReportsForTesting();
-    GetPrintFont().Name = "Arial";
-    GetPrintFont().SetSize(9);
     testing::ScriptedUserInteraction ui;
     ScopedPort<UserInteraction> uiInstalled(&ui);
     bool moved = false;
@@ -115,7 +117,7 @@ TEST(AllKindsPdf, KindElevensTaxFieldsAndRemarksMoveWithTheirOwnHeads) {
         const testing::OutputFolder folder;
         const QString file = testing::PrintReportToPdf(folder, 11, [&](THiPrintNT& hp) {
             testing::RunReportKind(*kunde, hp, 11, 0, EncodeOleDate(2009, 1, 1),
-                                   EncodeOleDate(2009, 12, 31));
+                                   EncodeOleDate(2009, 12, 31), nullptr, ArialNine());
         });
         dll.SetKunde(nullptr);
         ASSERT_FALSE(file.isEmpty());
@@ -139,7 +141,6 @@ TEST(AllKindsPdf, KindElevensTaxFieldsAndRemarksMoveWithTheirOwnHeads) {
         EXPECT_NE(page2.find("I alt"), std::string::npos) << "the block moved whole";
     }
     EXPECT_TRUE(moved) << "no number of sales moved the tax-field block alone to page 2";
-    ResetReportsForTesting();
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include "print/qt/qtprinter.h"
 #include "print/qt/testing/pdftext.h"
 #include "print/qt/testing/qtapp.h"
-#include "reports/programs/reportframe.h"
 #include "reports/programs/reportkinds.h"
 #include "reports/testing/report_fixture.h"
 #include "reports/ui/tests/report_pdf.h"
@@ -30,7 +29,6 @@ namespace {
 
 TEST(EveryKindPdf, EachKindPrintsOneDocumentInItsOrientation) {
     testing::EnsureQtApp();
-    ResetReportsForTesting();
     testing::OutputFolder files;
     SetUserFolderForTesting(files.filePath("user").toStdString());
     SetProgramFolderForTesting(files.filePath("program").toStdString() + "/");
@@ -75,7 +73,6 @@ TEST(EveryKindPdf, EachKindPrintsOneDocumentInItsOrientation) {
     SetUserFolderForTesting("");
     SetProgramFolderForTesting("");
     ResetPrintEngineForTesting();
-    ResetReportsForTesting();
 }
 
 }  // namespace

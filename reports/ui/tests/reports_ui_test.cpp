@@ -61,6 +61,14 @@ std::size_t Count(const std::string& text, const std::string& what) {
     return n;
 }
 
+// The switches of these reports: Arial at 9 points.
+TReportSwitches ArialNine() {
+    TReportSwitches switches;
+    switches.Font.Name = "Arial";
+    switches.Font.SetSize(9);
+    return switches;
+}
+
 TEST(ReportsPdf, ShareStatusOfFortySharesInLandscape) {
     testing::EnsureQtApp();
     testing::OutputFolder folder;
@@ -68,9 +76,7 @@ TEST(ReportsPdf, ShareStatusOfFortySharesInLandscape) {
     backend->listSystemPrinters = false;
     backend->pdfFolder = folder.path();
     std::optional<ScopedPrinterBackend> installed(std::in_place, backend);
-    ResetReportsForTesting();
-    GetPrintFont().Name = "Arial";
-    GetPrintFont().SetSize(9);
+    const TReportSwitches switches = ArialNine();
 
     testing::ReportCustomer f;
     for (int i = 0; i < 40; ++i) {
@@ -93,7 +99,8 @@ TEST(ReportsPdf, ShareStatusOfFortySharesInLandscape) {
                    .Person = 0,
                    .Excel = nullptr,
                    .Kind = 2,
-                   .From = EncodeOleDate(2009, 12, 31)};
+                   .From = EncodeOleDate(2009, 12, 31),
+                   .Switches = switches};
     ReportAktieStatus(run);
     print.Print();
 
@@ -129,7 +136,6 @@ TEST(ReportsPdf, ShareStatusOfFortySharesInLandscape) {
 
     installed.reset();
     ResetPrintEngineForTesting();
-    ResetReportsForTesting();
 }
 
 TEST(ReportsPdf, ShareDetailOfThirtySharesInLandscape) {
@@ -139,10 +145,8 @@ TEST(ReportsPdf, ShareDetailOfThirtySharesInLandscape) {
     backend->listSystemPrinters = false;
     backend->pdfFolder = folder.path();
     std::optional<ScopedPrinterBackend> installed(std::in_place, backend);
-    ResetReportsForTesting();
-    GetPrintFont().Name = "Arial";
-    GetPrintFont().SetSize(9);
-    ReportDecimals = 2;
+    TReportSwitches switches = ArialNine();
+    switches.Decimals = 2;
 
     testing::ReportCustomer f;
     for (int i = 0; i < 30; ++i) {
@@ -173,7 +177,8 @@ TEST(ReportsPdf, ShareDetailOfThirtySharesInLandscape) {
                    .Excel = nullptr,
                    .Kind = 7,
                    .From = EncodeOleDate(2008, 1, 1),
-                   .To = EncodeOleDate(2009, 12, 31)};
+                   .To = EncodeOleDate(2009, 12, 31),
+                   .Switches = switches};
     ReportAktieDetail(run);
     print.Print();
 
@@ -199,7 +204,6 @@ TEST(ReportsPdf, ShareDetailOfThirtySharesInLandscape) {
 
     installed.reset();
     ResetPrintEngineForTesting();
-    ResetReportsForTesting();
 }
 
 // The page (from 1) of each text: the first page whose text holds it, 0 when none does.
@@ -221,10 +225,8 @@ TEST(ReportsPdf, DetailedShareGainsKeepEachShareAndTheTaxFieldsOnOnePage) {
     backend->listSystemPrinters = false;
     backend->pdfFolder = folder.path();
     std::optional<ScopedPrinterBackend> installed(std::in_place, backend);
-    ResetReportsForTesting();
-    GetPrintFont().Name = "Arial";
-    GetPrintFont().SetSize(9);
-    ReportDecimals = 2;
+    TReportSwitches switches = ArialNine();
+    switches.Decimals = 2;
 
     test::ReportCustomer f;
     f.Kunde->Beskatning = bPerson;
@@ -289,7 +291,8 @@ TEST(ReportsPdf, DetailedShareGainsKeepEachShareAndTheTaxFieldsOnOnePage) {
                        .Excel = nullptr,
                        .Kind = 11,
                        .From = EncodeOleDate(2009, 1, 1),
-                       .To = EncodeOleDate(2009, 12, 31)};
+                       .To = EncodeOleDate(2009, 12, 31),
+                       .Switches = switches};
         ReportAktieAvanceDetaljeret(run);
         print.Print();
         const QString file = TheLandscapePdf(out);
@@ -360,7 +363,6 @@ TEST(ReportsPdf, DetailedShareGainsKeepEachShareAndTheTaxFieldsOnOnePage) {
 
     installed.reset();
     ResetPrintEngineForTesting();
-    ResetReportsForTesting();
 }
 
 // Runs act on the file dialog once it is shown modally.

@@ -78,7 +78,6 @@ class PrintDialogTest : public ::testing::Test {
   protected:
     PrintDialogTest() {
         testing::EnsureQtApp();
-        ResetReportsForTesting();
         for (const char* key : {"Printvalg", "Print", "PrintFont"})
             DeleteRegDBKey(0, RegDBAppKey(key));
         Remember(false);
@@ -93,7 +92,6 @@ class PrintDialogTest : public ::testing::Test {
     ~PrintDialogTest() override {
         SetUserFolderForTesting("");
         SetProgramFolderForTesting("");
-        ResetReportsForTesting();
         ResetPrintEngineForTesting();
     }
     static void Remember(bool on) {
@@ -277,9 +275,45 @@ TEST_F(PrintDialogTest, UnderlineOnlyStoresStyleStrikeoutAlone) {
         EXPECT_FALSE(ReadSettingBool(0, "PrintFont", key, true)) << key;
     EXPECT_EQ(ReadSettingInt(0, "PrintFont", "Fontsize", 0), 14);
     EXPECT_EQ(ReadPrintFont().Style, TFontData::fsUnderline);
-    EXPECT_EQ(GetPrintFont().Style, TFontData::fsUnderline);
+    EXPECT_EQ(dlg.Switches.Font.Style, TFontData::fsUnderline);
     TfPrint again(*kunde);
-    EXPECT_EQ(again.ReportFont.Style, TFontData::fsUnderline);
+    EXPECT_EQ(again.Switches.Font.Style, TFontData::fsUnderline);
+}
+
+// Every run gets the switches as the dialog shows them: the stored ones when it opens, then
+// the boxes the operator clicks and the decimals chosen from the list; and the stored font.
+TEST_F(PrintDialogTest, EveryRunGetsTheSwitchesTheDialogShows) {
+    WritePrintSwitches(TPrintSwitches{false, false, 2});
+    TFontData font;
+    font.Name = "Arial";
+    font.SetSize(9);
+    WritePrintFont(font);
+    TfPrint dlg(*kunde);
+    std::vector<TReportSwitches> runs;
+    const TReportRunner recording = [&runs](const TReportKindInfo&, TReportRun& run) {
+        runs.push_back(run.Switches);
+    };
+    dlg.Runner = &recording;
+    dlg.show();
+    dlg.RunReport(1, nullptr);
+    Click(dlg.GrafikChk);
+    Click(dlg.UndertrykZeroChk);
+    dlg.cbDec->setFocus();
+    QTest::keyClick(dlg.cbDec, Qt::Key_Down);
+    QTest::keyClick(dlg.cbDec, Qt::Key_Down);
+    dlg.RunReport(16, nullptr);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_TRUE(runs[0].NoGraphics);
+    EXPECT_FALSE(runs[0].SuppressZero);
+    EXPECT_EQ(runs[0].Decimals, 2);
+    EXPECT_FALSE(runs[1].NoGraphics);
+    EXPECT_TRUE(runs[1].SuppressZero);
+    EXPECT_EQ(runs[1].Decimals, 4);
+    EXPECT_EQ(ReadSettingInt(0, "Print", "AntalDecimaler", -1), 4) << "the list's choice stored";
+    for (const TReportSwitches& run : runs) {
+        EXPECT_EQ(run.Font.Name, "Arial");
+        EXPECT_EQ(run.Font.Size(), 9);
+    }
 }
 
 TEST_F(PrintDialogTest, NothingSelectedOrAMissingYearRunsNothing) {
@@ -428,11 +462,12 @@ TEST_F(PrintDialogTest, AFailedExcelSaveIsToldFromTheButtonAndTheList) {
 // also where the remark wraps.
 TEST_F(PrintDialogTest, ARemarksDashStandsOnItsFirstLine) {
     TfPrint dlg(*kunde);
-    GetPrintFont().Name = "MS Sans Serif";
-    GetPrintFont().SetSize(10);
+    TFontData font;
+    font.Name = "MS Sans Serif";
+    font.SetSize(10);
     ResetReportLayout(dlg.HiPrintNT);
     std::int32_t row = 1;
-    ReportAvanceBemaerkninger(dlg.HiPrintNT, bPerson, GetPrintFont(), row, nullptr);
+    ReportAvanceBemaerkninger(dlg.HiPrintNT, bPerson, font, row, nullptr);
     dlg.ProgPrint.SetPrintOrient(1);
     dlg.ProgPrint.Print();
     ASSERT_EQ(PdfFiles().size(), 1);

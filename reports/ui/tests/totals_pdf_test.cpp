@@ -37,13 +37,11 @@ std::string FromFirstWord(const std::string& text) {
 class TotalsPdf : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetReportsForTesting();
-        GetPrintFont().Name = "Arial";
-        GetPrintFont().SetSize(9);
+        switches.Font.Name = "Arial";
+        switches.Font.SetSize(9);
         f.Kunde->GetPerson1().Navn = "Jens Hansen";
         f.Kunde->SlutDato = EncodeOleDate(2009, 12, 31);
     }
-    void TearDown() override { ResetReportsForTesting(); }
 
     // The kind's program run for person 1 (the notes under the principle given).
     QString Print(int kind, TReportProgram program, std::uint8_t principle = 0) {
@@ -59,7 +57,8 @@ class TotalsPdf : public ::testing::Test {
                            .Person = 0,
                            .Excel = nullptr,
                            .Kind = kind,
-                           .Principle = principle};
+                           .Principle = principle,
+                           .Switches = switches};
             program(run);
         });
     }
@@ -67,6 +66,7 @@ class TotalsPdf : public ::testing::Test {
     // One folder per printed report.
     testing::OutputFolder folder, second, third;
     test::ReportCustomer f;
+    TReportSwitches switches;  // what the runs are given
 };
 
 TEST_F(TotalsPdf, TheRegisterStartsItsSecondTableOnPageTwo) {
@@ -161,8 +161,8 @@ std::vector<testing::PdfWord> LineOf(const std::vector<testing::PdfWord>& page,
 // ends clear of the column rule: between the code and the next column's text lie at least
 // the two cell margins of 0.1 cm.
 TEST_F(TotalsPdf, AnIsinCodePrintsWholeInsideItsColumn) {
-    GetPrintFont().Name = "MS Sans Serif";
-    GetPrintFont().SetSize(10);
+    switches.Font.Name = "MS Sans Serif";
+    switches.Font.SetSize(10);
     const double margins = 2 * 0.1 * 72 / 2.54;
     for (const char* isin : {"DK0000000060", "DK0099999999"}) {
         f.AddShareOfPerson(0, isin, "Bredt navn", 0);
@@ -185,9 +185,9 @@ TEST_F(TotalsPdf, AnIsinCodePrintsWholeInsideItsColumn) {
 // The bold sums of the total overview: a seven-digit negative sum with two decimals prints as
 // its figure in the 2.1 cm column, not as the asterisks of an overflow.
 TEST_F(TotalsPdf, ASevenDigitNegativeBoldSumFitsItsColumn) {
-    GetPrintFont().Name = "MS Sans Serif";
-    GetPrintFont().SetSize(10);
-    ReportDecimals = 2;
+    switches.Font.Name = "MS Sans Serif";
+    switches.Font.SetSize(10);
+    switches.Decimals = 2;
     f.AddShareOfPerson(0, "DK3000000001", "Stor beholdning", 0);
     TDekTotalOvsOutput r{};
     r.NominelPrimo = r.NominelUltimo = 100;
@@ -239,7 +239,7 @@ TEST_F(TotalsPdf, NotesAndTheAccountingNoteInPortrait) {
 
     f.Kunde->GetPerson1().Navn = "Jens Hansen";
     f.Calc.NoteRegnskab["DK0010244508"].AnsPrimo = 1234567.891;
-    ReportDecimals = 2;
+    switches.Decimals = 2;
     const QString note = PrintTo(third, 8, ReportRegnskabsnote);
     ASSERT_FALSE(note.isEmpty());
     EXPECT_FALSE(testing::PdfIsLandscape(note));
