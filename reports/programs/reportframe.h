@@ -165,6 +165,9 @@ std::string PersonName(const TKunde& kunde, std::uint8_t person);
 void ReportTitleBlock(TReportRun& run, const std::string& title,
                       const std::vector<std::string>& furtherLines = {},
                       double gap = kReportTitleGap);
+// The title block of a report on a basis: the title, a small gap, the basis line (both bold
+// in print), the subgroup line, then the title gap.
+void ReportBasisTitleBlock(TReportRun& run, const std::string& title, const std::string& basis);
 // "dd.mm.yyyy" of a date-time value.
 std::string ReportDotDate(double date);
 // The standard filters: a movement of the person and the subgroup filter.

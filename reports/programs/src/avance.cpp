@@ -83,7 +83,6 @@ template <class Paper, class Amounts>
 void AvanceOverviewRows(TReportRun& run, const std::vector<Paper*>& papers, std::size_t columns,
                         bool values, Amounts amountsOf) {
     std::vector<double> sums(columns, 0.0);
-    const bool sheetValues = values && run.Excel != nullptr;
     for (Paper* p : papers) {
         if (!p->IsUndergruppeValgt()) continue;
         const TNySalgPerson* salg = p->GetSalgPerson(run.Person);
@@ -91,18 +90,10 @@ void AvanceOverviewRows(TReportRun& run, const std::vector<Paper*>& papers, std:
         for (int i = 0; i < salg->AvanceObjCount(); ++i) {
             const TAvanceObj& line = *salg->GetAvanceObj(i);
             if (line.Beskatning != TAvanceObj::kSummaryLine) continue;
-            ReportPaperAmountRow(run, p->FondsKode, p->GetNavn(), amountsOf(line), sums,
-                                 sheetValues);
+            ReportPaperAmountRow(run, p->FondsKode, p->GetNavn(), amountsOf(line), sums, values);
         }
     }
-    if (sheetValues) {
-        run.HiPrint.AddBlankSection(SectType::Body, 0.5);
-        std::vector<TExportValue> row = {std::string("I alt"), std::string()};
-        row.insert(row.end(), sums.begin(), sums.end());
-        ExcelWriteVariantRow(run.Row++, *run.Excel, row);
-    } else {
-        ReportSumRow(run, sums);
-    }
+    ReportAmountSumRow(run, sums, values);
 }
 
 // The income sums of the detailed reports' gain lines by tax class.
@@ -355,65 +346,34 @@ void AddToFeltSumObligation(std::int32_t beskatning, double& selskab, double& ka
     }
 }
 
-void ReportAktieAvance(TReportRun& run) {
-    DefineAvanceSections(run, {6,
-                               {2.5, 5.0, 2.25, 3.25, 2.25},
-                               {false, true, false},
-                               {kJustLeft, kJustLeft, kJustRight}});
-    ReportTitleBlock(run, AvanceTitle("Avanceoversigt for aktier for året %s",
-                                      "Avanceoversigt for aktier for perioden %s til %s", run.Kunde,
-                                      run.Person, run.From, run.To));
-    ReportAddHeaderRow(kAktieAvanceHeader, run.HiPrint, run.Row, run.Excel);
-    SetAvancePeriod(run.Kunde, run.From, run.To);
-    run.Kunde.EnsureGranseKontrol();
-    double value = 0;
-    run.Kunde.Calculate(nullptr, true, 0, kAvanceCalcAktier, value);
-    std::vector<TAktie*> papers;
-    for (int i = 0; i < run.Kunde.AktieCount(); ++i) papers.push_back(run.Kunde.GetAktie(i));
-    AvanceOverviewRows(run, papers, 4, true, [](const TAvanceObj& l) {
-        return std::vector<double>{l.SalgsSum, l.AnskfSum * -1, l.Nedslag * -1, l.Avance};
-    });
-    ReportFinish(run);
-}
-
-void ReportObligationAvance(TReportRun& run) {
-    DefineAvanceSections(
-        run, {5, {2.5, 5.0, 3.25}, {false, true, false}, {kJustLeft, kJustLeft, kJustRight}});
-    ReportAddRow(SectType::Body, "EnkeltLinie",
-                 {BoldText(AvanceTitle("Avanceoversigt for obligationer for året %s",
-                                       "Avanceoversigt for obligationer for perioden %s til %s",
-                                       run.Kunde, run.Person, run.From, run.To),
-                           run.Bold())},
-                 run.Row, run.Excel, run.HiPrint);
-    run.HiPrint.AddBlankSection(SectType::Body, 0.2);
-    ReportAddRow(SectType::Body, "EnkeltLinie",
-                 {BoldText("Oversigten er baseret på: " +
-                               KundeRegnskabPrincipToStr(run.Kunde.Regnskabsprincip),
-                           run.Bold())},
-                 run.Row, run.Excel, run.HiPrint);
-    const std::string caption = UndergruppeCaption(run.Kunde);
-    if (!caption.empty())
-        ReportAddRow(SectType::Body, "EnkeltLinie", {caption}, run.Row, run.Excel, run.HiPrint);
-    run.HiPrint.AddBlankSection(SectType::Body, kReportTitleGap);
-    ReportAddHeaderRow(kObligationAvanceHeader, run.HiPrint, run.Row, run.Excel);
-    SetAvancePeriod(run.Kunde, run.From, run.To);
-    double value = 0;
-    run.Kunde.Calculate(nullptr, true, 0, kAvanceCalcObligationer, value);
-    std::vector<TObligation*> papers;
-    for (int i = 0; i < run.Kunde.ObligationCount(2); ++i)
-        papers.push_back(run.Kunde.GetObligation(i));
-    AvanceOverviewRows(run, papers, 3, false, [](const TAvanceObj& l) {
-        return std::vector<double>{l.SalgsSum, l.AnskfSum, l.Avance};
-    });
-    ReportFinish(run);
-}
-
 namespace {
 
-// What the detailed share and bond gain reports differ in: the papers, their calculation and
-// head, and the tax fields of the closing block.
+// What the share and bond gain reports differ in: the papers; the overview's calculation,
+// title, columns, head and amounts; the detailed report's calculation, head and the tax fields
+// of its closing block.
 struct TAktieAvanceTraits {
     static constexpr bool Aktie = true;
+    static constexpr std::int32_t OversigtCalcKind = kAvanceCalcAktier;
+    static constexpr const char* OversigtOneYear = "Avanceoversigt for aktier for året %s";
+    static constexpr const char* OversigtPeriod =
+        "Avanceoversigt for aktier for perioden %s til %s";
+    static TReportColumns OversigtColumns() {
+        return {6,
+                {2.5, 5.0, 2.25, 3.25, 2.25},
+                {false, true, false},
+                {kJustLeft, kJustLeft, kJustRight}};
+    }
+    static const std::vector<std::string>& OversigtHeader() { return kAktieAvanceHeader; }
+    // The share overview's title block is the standard one.
+    static void OversigtTitle(TReportRun& run, const std::string& title) {
+        ReportTitleBlock(run, title);
+    }
+    // The sales and costs of the shares' overview show as negative amounts; its sheet rows are
+    // values.
+    static std::vector<double> OversigtAmounts(const TAvanceObj& l) {
+        return {l.SalgsSum, l.AnskfSum * -1, l.Nedslag * -1, l.Avance};
+    }
+    static constexpr bool OversigtValues = true;
     static constexpr std::int32_t CalcKind = kAvanceCalcAktierMedSkat;
     static constexpr const char* OneYear = "Detaljeret avanceberegning for aktier for året %s";
     static constexpr const char* Period =
@@ -461,6 +421,25 @@ struct TAktieAvanceTraits {
 
 struct TObligationAvanceTraits {
     static constexpr bool Aktie = false;
+    static constexpr std::int32_t OversigtCalcKind = kAvanceCalcObligationer;
+    static constexpr const char* OversigtOneYear = "Avanceoversigt for obligationer for året %s";
+    static constexpr const char* OversigtPeriod =
+        "Avanceoversigt for obligationer for perioden %s til %s";
+    static TReportColumns OversigtColumns() {
+        return {5, {2.5, 5.0, 3.25}, {false, true, false}, {kJustLeft, kJustLeft, kJustRight}};
+    }
+    static const std::vector<std::string>& OversigtHeader() { return kObligationAvanceHeader; }
+    // The bond overview names the customer's accounting principle under its title; without
+    // one it fails with the converter's error.
+    static void OversigtTitle(TReportRun& run, const std::string& title) {
+        ReportBasisTitleBlock(
+            run, title,
+            "Oversigten er baseret på: " + KundeRegnskabPrincipToStr(run.Kunde.Regnskabsprincip));
+    }
+    static std::vector<double> OversigtAmounts(const TAvanceObj& l) {
+        return {l.SalgsSum, l.AnskfSum, l.Avance};
+    }
+    static constexpr bool OversigtValues = false;
     static constexpr std::int32_t CalcKind = kAvanceCalcObligationerMedSkat;
     static constexpr const char* OneYear =
         "Detaljeret avanceberegning for obligationer for året %s";
@@ -494,6 +473,25 @@ struct TObligationAvanceTraits {
     }
 };
 
+// Shares check the limits before the calculation; bonds do not.
+template <class Traits>
+void ReportAvanceOversigt(TReportRun& run) {
+    TKunde& kunde = run.Kunde;
+    const TReportColumns columns = Traits::OversigtColumns();
+    DefineAvanceSections(run, columns);
+    Traits::OversigtTitle(run, AvanceTitle(Traits::OversigtOneYear, Traits::OversigtPeriod, kunde,
+                                           run.Person, run.From, run.To));
+    ReportAddHeaderRow(Traits::OversigtHeader(), run.HiPrint, run.Row, run.Excel);
+    SetAvancePeriod(kunde, run.From, run.To);
+    if (Traits::Aktie) kunde.EnsureGranseKontrol();
+    double value = 0;
+    kunde.Calculate(nullptr, true, 0, Traits::OversigtCalcKind, value);
+    // The amount columns: all but the code and the name.
+    AvanceOverviewRows(run, Traits::Papers(kunde), columns.Cells - 2u, Traits::OversigtValues,
+                       Traits::OversigtAmounts);
+    ReportFinish(run);
+}
+
 // Shares check the limits before the calculation and keep each share's lines on one page;
 // bonds do neither.
 template <class Traits>
@@ -521,6 +519,14 @@ void ReportAvanceDetaljeret(TReportRun& run) {
 }
 
 }  // namespace
+
+void ReportAktieAvance(TReportRun& run) {
+    ReportAvanceOversigt<TAktieAvanceTraits>(run);
+}
+
+void ReportObligationAvance(TReportRun& run) {
+    ReportAvanceOversigt<TObligationAvanceTraits>(run);
+}
 
 void ReportAktieAvanceDetaljeret(TReportRun& run) {
     ReportAvanceDetaljeret<TAktieAvanceTraits>(run);

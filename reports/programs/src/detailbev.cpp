@@ -90,20 +90,6 @@ void DetailRows(TReportRun& run, TZuvedoZoruz& paper, bool aktie, double from, d
     }
 }
 
-// The movement reports' title block: the title, a small gap, the basis line (both bold in
-// print), the subgroup line and the title gap.
-void BevaegelseTitle(TReportRun& run, const std::string& title, const std::string& basis) {
-    ReportAddRow(SectType::Body, "EnkeltLinie", {BoldText(title, run.Bold())}, run.Row, run.Excel,
-                 run.HiPrint);
-    run.HiPrint.AddBlankSection(SectType::Body, 0.2);
-    ReportAddRow(SectType::Body, "EnkeltLinie", {BoldText(basis, run.Bold())}, run.Row, run.Excel,
-                 run.HiPrint);
-    const std::string caption = UndergruppeCaption(run.Kunde);
-    if (!caption.empty())
-        ReportAddRow(SectType::Body, "EnkeltLinie", {caption}, run.Row, run.Excel, run.HiPrint);
-    run.HiPrint.AddBlankSection(SectType::Body, kReportTitleGap);
-}
-
 std::vector<double> OversigtAmounts(const TDekOvsKursOvsNomNoteOutput& o, bool kurs) {
     if (kurs)
         return {o.OvsKursPrimo, o.OvsKursTilgang, o.OvsKursAfgang, o.OvsKursKursReg,
@@ -121,14 +107,7 @@ void BevaegelseRows(TReportRun& run, const std::vector<Paper*>& papers, bool kur
         ReportPaperAmountRow(run, p->FondsKode, p->GetNavn(), OversigtAmounts(p->Oversigt, kurs),
                              sums, values);
     }
-    if (values && run.Excel != nullptr) {
-        run.HiPrint.AddBlankSection(SectType::Body, 0.5);
-        std::vector<TExportValue> row = {std::string("I alt"), std::string()};
-        row.insert(row.end(), sums.begin(), sums.end());
-        ExcelWriteVariantRow(run.Row++, *run.Excel, row);
-    } else {
-        ReportSumRow(run, sums);
-    }
+    ReportAmountSumRow(run, sums, values);
 }
 
 TReportColumns BevaegelseColumns(bool kurs) {
@@ -244,9 +223,9 @@ void ReportBevaegelse(TReportRun& run) {
     else
         DefineEnkeltLinie(run);
     const char* basis = which == 0 ? "nominelle værdier" : which == 1 ? "kursværdier" : "";
-    BevaegelseTitle(run,
-                    Traits::BevaegelseTitle(from, to) + " for " + PersonName(run.Kunde, run.Person),
-                    Traits::BevaegelseBasis(basis));
+    ReportBasisTitleBlock(
+        run, Traits::BevaegelseTitle(from, to) + " for " + PersonName(run.Kunde, run.Person),
+        Traits::BevaegelseBasis(basis));
     if (table) {
         ReportAddHeaderRow(kurs ? kBevKursHeader : kBevNominelHeader, run.HiPrint, run.Row,
                            run.Excel);

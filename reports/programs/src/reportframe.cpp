@@ -20,6 +20,7 @@ namespace {
 constexpr double kRowHeight = kReportRowHeight;
 constexpr double kCellMargin = kReportCellMargin;
 constexpr double kSumGap = 0.5;
+constexpr double kBasisGap = 0.2;  // between a title and its basis line
 constexpr double kFooterGap = 0.01;
 constexpr std::int32_t kFooterPoints = 6;
 
@@ -272,6 +273,18 @@ void ReportTitleBlock(TReportRun& run, const std::string& title,
     for (const std::string& line : furtherLines)
         ReportAddRow(SectType::Body, "EnkeltLinie", {line}, run.Row, run.Excel, run.HiPrint);
     run.HiPrint.AddBlankSection(SectType::Body, gap);
+}
+
+void ReportBasisTitleBlock(TReportRun& run, const std::string& title, const std::string& basis) {
+    ReportAddRow(SectType::Body, "EnkeltLinie", {BoldText(title, run.Bold())}, run.Row, run.Excel,
+                 run.HiPrint);
+    run.HiPrint.AddBlankSection(SectType::Body, kBasisGap);
+    ReportAddRow(SectType::Body, "EnkeltLinie", {BoldText(basis, run.Bold())}, run.Row, run.Excel,
+                 run.HiPrint);
+    const std::string caption = UndergruppeCaption(run.Kunde);
+    if (!caption.empty())
+        ReportAddRow(SectType::Body, "EnkeltLinie", {caption}, run.Row, run.Excel, run.HiPrint);
+    run.HiPrint.AddBlankSection(SectType::Body, kReportTitleGap);
 }
 
 std::string ReportDotDate(double date) {
