@@ -248,7 +248,7 @@ void BeregnAvanceObligationKerne(int obligation, int person, int& index) {
         if (o.Beregningsprincip.OmfatterDato(person, m.Dato) != 0) continue;
         if (!(m.NomRest < 0)) continue;
 
-        KopierTekst(rec.Isin, o.Kode);
+        SaetSalgsIsin(rec, o.Kode);
         TDekSalgLinie sum = NySalgLinie();
         sum.Dato = m.Dato;
         sum.NomSalg = -m.NomRest;

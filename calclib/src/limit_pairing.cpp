@@ -32,10 +32,14 @@ TDekAarligOplAktieRec* FindRaekke(TAktieRec& aktie, const TDato& dato, int perso
 void ParGraenseOgAarligOpl(int flag, int person) {
     TjekPerson(person, "grænseparring");
     TAktieAll& a = AktieBlok();
+    CycleVector<TGraenseRec>& graenser = a.Graenser[person];
+    // The pairing changes values and prices only, never a limit's code.
+    CodeIndex koder;
+    koder.Build(graenser.size(), [&](std::size_t g) { return graenser[g].AktFond; });
     for (std::int32_t i = 0; i < a.NumberOfAktier; ++i) {
         TAktieRec& aktie = a.Aktie(i);
-        for (TGraenseRec& graense : a.Graenser[person]) {
-            if (!SammeTekst(graense.AktFond, aktie.Kode, sizeof graense.AktFond)) continue;
+        for (const std::uint32_t g : koder.Positions(aktie.Kode)) {
+            TGraenseRec& graense = graenser[g];
             const std::size_t nv = std::min(graense.Vaerdier.size(),
                                             static_cast<std::size_t>(std::max(graense.NGrDato, 0)));
             for (std::size_t v = 0; v < nv; ++v) {

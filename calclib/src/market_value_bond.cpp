@@ -89,7 +89,7 @@ bool TLagerprincipOblAbs::Beregn(int fraAar, int tilAar, TSalgRec& salg) {
         Bevagelser, Beholdninger, SalgsLinier, salg, [](TBevagelseOblRec&) {},
         [this](TBevagelseOblRec& m) { LavSalgsLinier(m); },
         [&](const TBevagelseOblRec& m) { return AarIPeriode(m, fraAar, tilAar); });
-    KopierTekst(salg.Isin, papir_.Kode);
+    SaetSalgsIsin(salg, papir_.Kode);
     return resultat;
 }
 

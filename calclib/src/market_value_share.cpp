@@ -156,7 +156,7 @@ bool TLagerprincipAktieAbs::Beregn(int fraAar, int tilAar, TSalgRec& salg) {
         [this](TBevagelseAktieRec& m) { GnsKursTreAar(m); },
         [this](TBevagelseAktieRec& m) { LavSalgsLinier(m); },
         [&](const TBevagelseAktieRec& m) { return AarIPeriode(m, fraAar, tilAar); });
-    KopierTekst(salg.Isin, papir_.Kode);
+    SaetSalgsIsin(salg, papir_.Kode);
     return resultat;
 }
 

@@ -1,5 +1,6 @@
 #include "calclib/src/papers.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "calclib/src/dates.h"
@@ -80,6 +81,11 @@ void NySalgsVersion() {
     ++salgsVersion;
 }
 
+void SaetSalgsIsin(TSalgRec& rec, const char (&kode)[13]) {
+    NySalgsVersion();
+    KopierTekst(rec.Isin, kode);
+}
+
 void SaetAntalSalg(TSalgRec& rec, int n, int m) {
     NySalgsVersion();
     TjekAntal(n, "salg");
@@ -100,6 +106,27 @@ bool SammeTekst(const char* a, const char* b, std::size_t n) {
         if (a[k] == '\0') return true;
     }
     return true;
+}
+
+void CodeIndex::Sort() {
+    std::sort(entries_.begin(), entries_.end(), [](const Entry& x, const Entry& y) {
+        return x.Code != y.Code ? x.Code < y.Code : x.Position < y.Position;
+    });
+    positions_.clear();
+    positions_.reserve(entries_.size());
+    for (const Entry& e : entries_) positions_.push_back(e.Position);
+}
+
+std::span<const std::uint32_t> CodeIndex::Positions(const char* code) const {
+    const std::string_view c = Text(code);
+    const auto lav =
+        std::lower_bound(entries_.begin(), entries_.end(), c,
+                         [](const Entry& e, std::string_view v) { return e.Code < v; });
+    auto hoej = lav;
+    while (hoej != entries_.end() && hoej->Code == c) ++hoej;
+    return std::span<const std::uint32_t>(positions_)
+        .subspan(static_cast<std::size_t>(lav - entries_.begin()),
+                 static_cast<std::size_t>(hoej - lav));
 }
 
 }  // namespace lyro::calc

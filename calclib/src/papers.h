@@ -4,6 +4,8 @@
 // every text empty; the transfer functions fill them from the interface records.
 #include <array>
 #include <cstdint>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "calclib/ro2009_records.h"
@@ -197,7 +199,7 @@ struct TSalgDato {
 
 // The sales of one paper.
 struct TSalgRec {
-    char Isin[13] = {};
+    char Isin[13] = {};  // set with SaetSalgsIsin
     std::int32_t AntalSalg = 0;
     CycleVector<TSalgDato> Salg;
 };
@@ -207,6 +209,11 @@ struct TPersonSalg {
     std::int32_t Antal = 0;
     CycleVector<TSalgRec> Papirer;
 };
+
+// Names the paper of a sales record (at most 12 characters). Every change of a record's code
+// goes through here: it starts a new SalgsVersion, which readers that index the records by
+// code watch.
+void SaetSalgsIsin(TSalgRec& rec, const char (&kode)[13]);
 
 // A constructed sale line: numbers zero, the empty date "01011900".
 TDekSalgLinie NySalgLinie();
@@ -230,5 +237,39 @@ void KopierTekst(char (&til)[N], const char (&fra)[M]) {
 
 // True when the two texts are equal up to their terminators.
 bool SammeTekst(const char* a, const char* b, std::size_t n);
+
+// The records of a list by paper code, for lists that are looked up by code once per paper:
+// a code is its text up to the terminator, at most 13 characters, so two codes are the same
+// exactly when SammeTekst says so. Holds views into the list: valid while its codes and
+// length are unchanged.
+class CodeIndex {
+  public:
+    // Indexes records 0 to n - 1; code(k) is record k's code (13 characters).
+    template <class Code>
+    void Build(std::size_t n, Code code) {
+        entries_.clear();
+        entries_.reserve(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            entries_.push_back({Text(code(k)), static_cast<std::uint32_t>(k)});
+        }
+        Sort();
+    }
+    // The positions of the records with that code, ascending; empty when none.
+    std::span<const std::uint32_t> Positions(const char* code) const;
+
+  private:
+    struct Entry {
+        std::string_view Code;
+        std::uint32_t Position;
+    };
+    static std::string_view Text(const char* code) {
+        std::size_t n = 0;
+        while (n < 13 && code[n] != '\0') ++n;
+        return {code, n};
+    }
+    void Sort();
+    CycleVector<Entry> entries_;
+    CycleVector<std::uint32_t> positions_;  // the entries' positions in sorted order
+};
 
 }  // namespace lyro::calc

@@ -835,7 +835,7 @@ void BeregnAvanceAktieKerne::Salg(int j) {
     sd.AntalLinier = gemt.AntalLinier;
     sd.Kapacitet = gemt.Kapacitet;
     sd.Linier.assign(gemt.Linier.begin(), gemt.Linier.end());
-    KopierTekst(salg_.Isin, s_.Kode);
+    SaetSalgsIsin(salg_, s_.Kode);
     {
         TDekSalgLinie& sum = Linie(sd, 0);
         sum = NySalgLinie();

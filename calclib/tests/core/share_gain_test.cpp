@@ -67,6 +67,48 @@ TEST(AktieAvance, EtSalgModEtKoeb) {
     EXPECT_DOUBLE_EQ(Buffer(2009, 0, kBufAINotDansk), 400);
 }
 
+// Each run's lines are read by paper code, papers in any order and one paper's reading broken
+// off by another's; a later run over other years leaves other papers with sales.
+TEST(AktieAvance, EachRunsLinesAreReadByPaperInAnyOrder) {
+    AktieKunde k;
+    k.Aktie(kA).Koeb(0, "10012006", 10, 100).Salg(0, "15062007", 10, 120);
+    k.Aktie(kB)
+        .Koeb(0, "10012006", 10, 100)
+        .Salg(0, "15032008", 4, 110)
+        .Salg(0, "15062008", 6, 130);
+    k.Aktie(kC).Koeb(0, "10012008", 10, 100).Salg(0, "15062009", 10, 140);
+    k.Send();
+    const auto datoer = [](const std::vector<SalgsLinie>& l) {
+        std::vector<std::string> d;
+        for (const SalgsLinie& x : l) d.push_back(DatoTekst(x.Dato));
+        return d;
+    };
+    const std::vector<std::string> a = {"15062007", "10012006"};
+    const std::vector<std::string> b = {"15032008", "10012006", "15062008", "10012006"};
+    const std::vector<std::string> c = {"15062009", "10012008"};
+    const struct {
+        int Fra;
+        bool MedA, MedB;
+    } koersler[] = {
+        {2007, true, true}, {2009, false, false}, {2008, false, true}, {2007, true, true}};
+    for (const auto& r : koersler) {
+        SCOPED_TRACE(r.Fra);
+        _BeregnAktieAvance(1, 0, r.Fra, 2009);
+        TDekModtagSalgsLinier m{};
+        Tekst(m.ISINKode, kC);
+        TDekSalgLinie foerste{};
+        _Modtag_SalgsLinier(&foerste, &m);  // C's reading broken off by the others
+        EXPECT_EQ(DatoTekst(foerste.Dato), "15062009");
+        EXPECT_EQ(datoer(AktieKunde::Linier(0, kB)), r.MedB ? b : std::vector<std::string>{});
+        EXPECT_EQ(datoer(AktieKunde::Linier(0, kA)), r.MedA ? a : std::vector<std::string>{});
+        m.Index = 1;
+        TDekSalgLinie anden{};
+        _Modtag_SalgsLinier(&anden, &m);
+        EXPECT_EQ(DatoTekst(anden.Dato), "10012008");
+        EXPECT_EQ(datoer(AktieKunde::Linier(0, kC)), c);
+    }
+}
+
 TEST(AktieAvance, ForstKoebtForstSolgt) {
     AktieKunde k;
     k.Aktie(kA)
