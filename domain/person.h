@@ -12,10 +12,12 @@ inline constexpr const char* kUnknownCprNr = "0101000000";
 class TPerson : public TBusinessFielded<TPerson, TBusinessObj> {
   public:
     LYRO_BUSINESS_CLASS(TPerson, 12700)
-    // The CPR fields of the two persons on the customer form, which the customer's Validate
-    // reports.
+    // The fields of the two persons on the customer form: the names, which no check reports,
+    // and the CPR numbers, which the customer's Validate reports.
     struct ErrorField {
+        static constexpr std::int32_t NavnPerson1 = kId + 1;
         static constexpr std::int32_t CprNrPerson1 = kId + 2;
+        static constexpr std::int32_t NavnPerson2 = kId + 3;
         static constexpr std::int32_t CprNrPerson2 = kId + 4;
     };
     template <class V>

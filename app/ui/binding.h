@@ -28,8 +28,9 @@ namespace lyro::app {
 // No edit type: the control keeps the one it was made with.
 inline constexpr int kNoEditType = -1;
 
-// One bound control: the control, the field's way to the control and back, and the field id
-// the object's Validate reports for the field (-1: none).
+// One bound control: the control, the field's way to the control and back (both empty for a
+// control the form fills and stores by hand), and the field id the object's Validate reports
+// for the field (-1: none).
 struct TFieldBinding {
     QWidget* Control = nullptr;
     std::int32_t FieldId = -1;

@@ -51,7 +51,7 @@ LYRO_DECLARE_EXCEPTION(EfBusinessAnc, Exception);
 // (ControlsToObj), change tracking (IsModified, InputFieldEnter/InputFieldExit) and focusing
 // the failing field (FocusField) follow from the list. Write by hand only what a list cannot
 // say, overriding and calling the base: combos filled from the papers, enabling rules, fields
-// that depend on each other.
+// that depend on each other; such a control still goes on the list with BindByHand.
 
 inline constexpr const char* kNotAssigned = "BusinessObj er ikke assigned";
 inline constexpr const char* kSaveQuestion = "Billedets data er ændrede. Skal ændringerne gemmes?";
@@ -143,6 +143,10 @@ class TfBusinessAnc : public TfGABaseDialog {
                   int editType = kNoEditType) {
         AddBinding(binding::Make<O>(control, std::move(show), std::move(store), fieldId), editType);
     }
+    // A control whose field the form fills and stores by hand because it comes from several
+    // controls (a moment from a date and a time, a signed count from a type and a number): it
+    // is in the list for change tracking and focusing the failing field; the form says why.
+    void BindByHand(QWidget* control, std::int32_t fieldId = -1);
     const std::vector<TFieldBinding>& Bindings() const { return bindings_; }
     // The bound controls' values as they are now count as the values filled (unchanged): for a
     // form whose own filling adjusts bound controls after the list has filled them.

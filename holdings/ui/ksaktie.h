@@ -28,9 +28,6 @@ class TfKSAktie : public TfPaperMovementDlg<TShareKind> {
 
     void ObjToControls(TBusinessObj& obj) override;
     void ControlsToObj(TBusinessObj& obj) override;
-    // 13204 cbBevType and 13303 pbAntal by hand; the trade date and the bound fields (13301
-    // cbAktietype, 13302 pbKurs, 13304 exStykStr) through the base.
-    void FocusField(int fieldId) override;
 
     void cbBevTypeChange();
     void cbAktietypeChange();

@@ -31,9 +31,6 @@ class TfKSObl : public TfPaperMovementDlg<TBondKind> {
 
     void ObjToControls(TBusinessObj& obj) override;
     void ControlsToObj(TBusinessObj& obj) override;
-    // 13202 pbNominel and 13204 cbBevType by hand; the trade date and the bound fields (13402
-    // pbKurs, 13403 deValoerDato, 13404 pbIndex) through the base.
-    void FocusField(int fieldId) override;
     TDialogReport Report(int modalResult);
 
     void cbBevTypeChange();

@@ -3,14 +3,15 @@
 // common on top of TfZazDlg. The ISIN and name combos over the paper list (a missing paper is
 // made on the fly through the paper's master data dialog), the owner, voucher number, currency,
 // trade date and time with the duplicate-moment check (CheckTime), the empty-ISIN message, OK
-// and "Ny" (result 4), Annuller removing the papers made here that got no movements, and the
-// change tracking of the fields that are filled by hand. The exit handling of the ISIN and date
-// fields runs queued after the focus change, so no dialog opens inside a focus event; OK and
-// "Ny" run what is still queued first.
+// and "Ny" (result 4), Annuller removing the papers made here that got no movements. Every
+// field control is on the binding list, which tracks the changes; a control's exit handling and
+// the ISIN fields' run queued after the focus change, so no dialog opens inside a focus event;
+// OK and "Ny" run what is still queued first.
 #include <QPointer>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ui/busianc.h"
@@ -52,9 +53,6 @@ class TfMovementDlg : public app::TfZazDlg {
     bool NyPressed = false;
     std::vector<std::string> NewIsins;
     bool IsinExitSkipped = false;
-    // The value of the control last entered (the ISIN combos keep their own, as their exit
-    // handling runs after the next control was entered).
-    std::string EnterValue;
 
     QFrame* panelIsinkode;
     QComboBox* cbIsinkode;
@@ -82,11 +80,10 @@ class TfMovementDlg : public app::TfZazDlg {
     // dialog fills bound fields itself after loading (the paper's currency, the unit size, the
     // accrued interest), which is no change by the user.
     bool IsModified() override;
-    // The trade date (no bound field: the moment is date and time); other ids as bound.
-    void FocusField(int fieldId) override;
-    // Nothing: Track records entering and leaving, and skips popups and message boxes.
-    void InputFieldEnter(QWidget*) override {}
-    void InputFieldExit(QWidget*) override {}
+    // A bound control entered records its value; left (not for a popup or a message box) with
+    // another value, it marks the dialog modified; its exit handling is queued either way.
+    void InputFieldEnter(QWidget* control) override;
+    void InputFieldExit(QWidget* control) override;
     void HelpClick() override;
     void done(int r) override;
 
@@ -100,9 +97,8 @@ class TfMovementDlg : public app::TfZazDlg {
     // A row of the client: its label (with a note beside the fields when given) and fields.
     void AddRow(const QString& label, const std::vector<QWidget*>& fields,
                 const QString& note = QString());
-    // The controls whose value change marks the dialog modified when they are left; onExit
-    // (with whether the value changed) runs queued after the focus change.
-    void Track(QWidget* control, std::function<void(bool changed)> onExit = {});
+    // What runs queued after the bound control was left, with whether its value changed.
+    void OnExit(QWidget* control, std::function<void(bool changed)> onExit);
     // The fields whose exit handling IsModified runs first when they have the focus.
     std::vector<QWidget*> bounceOnModified_;
     // Annuller clears Modified when the paper shown was made in the dialog (shares).
@@ -161,14 +157,13 @@ class TfMovementDlg : public app::TfZazDlg {
     void bNyClick() override;
 
   private:
-    struct Tracked {
-        QWidget* Control;
-        std::function<void(bool)> OnExit;
-    };
-    const Tracked* TrackedOf(const QObject* w) const;
-
     bool shares_;
-    std::vector<Tracked> tracked_;
+    // The value of the bound control last entered (the ISIN combos keep their own, as their
+    // exit handling runs after the next control was entered).
+    std::string entered_;
+    // Set while the focus goes to another window: no field is left.
+    bool otherWindow_ = false;
+    std::vector<std::pair<QWidget*, std::function<void(bool)>>> onExit_;
     std::vector<std::function<void()>> queued_;
     bool exiting_ = false;
     bool closing_ = false;

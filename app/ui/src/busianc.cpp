@@ -49,6 +49,13 @@ void TfBusinessAnc::AddBinding(TFieldBinding binding, int editType) {
     filled_.push_back(GetVisualControlStr(bindings_.back().Control));
 }
 
+void TfBusinessAnc::BindByHand(QWidget* control, std::int32_t fieldId) {
+    TFieldBinding b;
+    b.Control = control;
+    b.FieldId = fieldId;
+    AddBinding(std::move(b), kNoEditType);
+}
+
 const TFieldBinding* TfBusinessAnc::BindingOf(const QWidget* control) const {
     for (const TFieldBinding& b : bindings_)
         if (b.Control == control) return &b;
@@ -57,7 +64,7 @@ const TFieldBinding* TfBusinessAnc::BindingOf(const QWidget* control) const {
 
 void TfBusinessAnc::ObjToControls(TBusinessObj& obj) {
     for (std::size_t i = 0; i < bindings_.size(); ++i) {
-        bindings_[i].ToControl(obj);
+        if (bindings_[i].ToControl) bindings_[i].ToControl(obj);
         filled_[i] = GetVisualControlStr(bindings_[i].Control);
     }
     Modified = false;
@@ -69,11 +76,12 @@ void TfBusinessAnc::TakeFilledValues() {
 }
 
 void TfBusinessAnc::ControlsToObj(TBusinessObj& obj) {
-    for (const TFieldBinding& b : bindings_) b.ToObject(obj);
+    for (const TFieldBinding& b : bindings_)
+        if (b.ToObject) b.ToObject(obj);
 }
 
 void TfBusinessAnc::RefillControl(const QWidget* control, const TBusinessObj& obj) {
-    if (const TFieldBinding* b = BindingOf(control)) b->ToControl(obj);
+    if (const TFieldBinding* b = BindingOf(control); b && b->ToControl) b->ToControl(obj);
 }
 
 bool TfBusinessAnc::FieldModified(const QWidget* control) const {

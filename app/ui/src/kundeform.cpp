@@ -52,9 +52,9 @@ void SetBeskatningIndex(TKunde& k, int index) {
 constexpr int kFieldStartdato = TKunde::ErrorField::StartDato;
 constexpr int kFieldSlutdato = TKunde::ErrorField::SlutDato;
 // The name fields of the persons, beside the CPR fields the customer's checks report.
-constexpr int kFieldPerson1Navn = TPerson::kId + 1;
+constexpr int kFieldPerson1Navn = TPerson::ErrorField::NavnPerson1;
 constexpr int kFieldPerson1Cpr = TPerson::ErrorField::CprNrPerson1;
-constexpr int kFieldPerson2Navn = TPerson::kId + 3;
+constexpr int kFieldPerson2Navn = TPerson::ErrorField::NavnPerson2;
 constexpr int kFieldPerson2Cpr = TPerson::ErrorField::CprNrPerson2;
 constexpr std::uint8_t kPeriodChecks = 1;
 

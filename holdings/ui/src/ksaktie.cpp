@@ -103,16 +103,15 @@ TfKSAktie::TfKSAktie(QWidget* parent) : TfPaperMovementDlg(parent, kShareCaption
          27);
     Bind(pbKurs, &TBevagelseAktie::Kurs, TBevagelseAktie::ErrorField::Kurs, 5);
     Bind(cbAktietype, &ShareTypeIndex, &SetShareTypeIndex, TBevagelseAktie::ErrorField::Aktietype);
+    // The type gives the count its sign, and both the nominal amount and the corrected count.
+    BindByHand(cbBevType, TBevagelse::ErrorField::PostType);
+    BindByHand(pbAntal, TBevagelseAktie::ErrorField::Antal);
 
-    Track(cbHovedaktionaer);
-    Track(cbAktietype);
-    Track(exStykStr);
-    Track(cbBevType);
-    Track(pbAntal, [this](bool changed) { exAntalExit(changed); });
+    OnExit(pbAntal, [this](bool changed) { exAntalExit(changed); });
     for (QWidget* w : {static_cast<QWidget*>(pbKurs), static_cast<QWidget*>(pbOmkostninger),
                        static_cast<QWidget*>(pbValKurs)})
-        Track(w, [this](bool) { Recalc(); });
-    Track(pbTime, [this](bool) { UpdateUnitSize(); });
+        OnExit(w, [this](bool) { Recalc(); });
+    OnExit(pbTime, [this](bool) { UpdateUnitSize(); });
     bounceOnModified_ = {pbKurs, dePDato};
 
     dePDato->BeforeExit = [this](QObject*, bool& doValidate) {
@@ -176,16 +175,6 @@ void TfKSAktie::ControlsToObj(TBusinessObj& obj) {
     m.NominelBelob = ShareNominal(count, m.Stykstoerrelse, m.Valuta->ValutaKurs);
     m.NominelKopi = m.NominelBelob;
     m.KursKopi = m.Kurs;
-}
-
-void TfKSAktie::FocusField(int fieldId) {
-    // Post type and count are filled by hand, so no binding knows their ids.
-    if (fieldId == TBevagelse::ErrorField::PostType)
-        cbBevType->setFocus(Qt::OtherFocusReason);
-    else if (fieldId == TBevagelseAktie::ErrorField::Antal)
-        pbAntal->setFocus(Qt::OtherFocusReason);
-    else
-        TfMovementDlg::FocusField(fieldId);
 }
 
 void TfKSAktie::cbBevTypeChange() {

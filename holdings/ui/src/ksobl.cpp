@@ -91,19 +91,18 @@ TfKSObl::TfKSObl(QWidget* parent) : TfPaperMovementDlg(parent, kBondCaption) {
             m.HandelsrenteManuel = static_cast<std::uint8_t>(v ? 1 : 0);
         });
     Bind(pbHandelsrente, &TBevagelseObligation::Handelsrente);
+    // The type gives the nominal amount its sign and the type byte.
+    BindByHand(cbBevType, TBevagelse::ErrorField::PostType);
+    BindByHand(pbNominel, TBevagelse::ErrorField::Beloeb);
 
-    Track(deValoerDato);
-    Track(cbBevType);
-    Track(cbHandelsrente);
-    Track(pbHandelsrente);
-    Track(pbNominel, [this](bool changed) {
+    OnExit(pbNominel, [this](bool changed) {
         Recalc();
         if (changed && bNomBelob->isEnabled()) SaleInfo(false);
     });
     for (QWidget* w : {static_cast<QWidget*>(pbValKurs), static_cast<QWidget*>(pbIndex),
                        static_cast<QWidget*>(pbKurs), static_cast<QWidget*>(pbOmkostninger)})
-        Track(w, [this](bool) { Recalc(); });
-    Track(pbTime, [this](bool) { RecalcAccruedInterest(); });
+        OnExit(w, [this](bool) { Recalc(); });
+    OnExit(pbTime, [this](bool) { RecalcAccruedInterest(); });
     bounceOnModified_ = {deHandelsDato, deValoerDato, pbKurs};
 
     for (app::TDateEd* date : {deHandelsDato, deValoerDato})
@@ -176,16 +175,6 @@ void TfKSObl::ControlsToObj(TBusinessObj& obj) {
     // The signed amount and the type byte come from the type combo.
     m.NominelBelob = nominal;
     m.PostType = PostTypeToInt(TrimBoth(cbBevType->currentText().toStdString()));
-}
-
-void TfKSObl::FocusField(int fieldId) {
-    // Amount and type are filled by hand, so no binding knows their ids.
-    if (fieldId == TBevagelse::ErrorField::Beloeb)
-        pbNominel->setFocus(Qt::OtherFocusReason);
-    else if (fieldId == TBevagelse::ErrorField::PostType)
-        cbBevType->setFocus(Qt::OtherFocusReason);
-    else
-        TfMovementDlg::FocusField(fieldId);
 }
 
 TDialogReport TfKSObl::Report(int modalResult) {

@@ -108,16 +108,30 @@ TfMovementDlg::TfMovementDlg(QWidget* parent, bool shares)
     // The currency's edit type once here: its validator replaces the edit type's.
     app::SetEditType(pbValuta, 0);
     pbValuta->setValidator(new CurrencyValidator(pbValuta));
+    // The owner's combo lists the customer's persons (CommonToControls fills it first); a new
+    // movement starts at the person ticked in the main window.
+    BindRule<TBevagelse>(
+        cbPerson,
+        [this](const TBevagelse& m) {
+            int person = 1;
+            if (EditMode)
+                person = m.Ejer == 0 ? 0 : 1;
+            else if (Person1Checked())
+                person = 0;
+            return std::min(person, cbPerson->count() - 1);
+        },
+        [](TBevagelse& m, int index) { m.Ejer = index <= 0 ? 0 : 1; });
     Bind(pbBilagsnr, &TBevagelse::Bilagnr, -1, 2);
+    // The moment is the date and the time of day of two controls.
+    BindByHand(tradeDate_, TBevagelse::ErrorField::Dato);
+    BindByHand(pbTime);
     Bind(
         pbOmkostninger, +[](const TBevagelse& m) { return m.GetOmkostninger(); },
         +[](TBevagelse& m, double v) { m.Omkostninger = v; }, -1, 35);
 
+    // The paper: chosen in either combo, made on the fly when unknown (IsinExit).
     for (QWidget* w : std::initializer_list<QWidget*>{cbIsinkode, cbIsinnavn})
         w->installEventFilter(this);
-    for (QWidget* w : std::initializer_list<QWidget*>{cbPerson, pbBilagsnr, pbValuta, pbValKurs,
-                                                      tradeDate_, pbTime, pbKurs, pbOmkostninger})
-        Track(w);
 }
 
 void TfMovementDlg::AddRow(const QString& label, const std::vector<QWidget*>& fields,
@@ -133,20 +147,28 @@ void TfMovementDlg::AddRow(const QString& label, const std::vector<QWidget*>& fi
     ++rows_;
 }
 
-void TfMovementDlg::Track(QWidget* control, std::function<void(bool)> onExit) {
-    for (Tracked& t : tracked_)
-        if (t.Control == control) {
-            t.OnExit = std::move(onExit);
+void TfMovementDlg::OnExit(QWidget* control, std::function<void(bool)> onExit) {
+    for (auto& entry : onExit_)
+        if (entry.first == control) {
+            entry.second = std::move(onExit);
             return;
         }
-    tracked_.push_back({control, std::move(onExit)});
-    control->installEventFilter(this);
+    onExit_.emplace_back(control, std::move(onExit));
 }
 
-const TfMovementDlg::Tracked* TfMovementDlg::TrackedOf(const QObject* w) const {
-    for (const Tracked& t : tracked_)
-        if (t.Control == w) return &t;
-    return nullptr;
+void TfMovementDlg::InputFieldEnter(QWidget* control) {
+    entered_ = app::GetVisualControlStr(control);
+}
+
+void TfMovementDlg::InputFieldExit(QWidget* control) {
+    if (otherWindow_) return;
+    const bool changed = app::GetVisualControlStr(control) != entered_;
+    if (changed) Modified = true;
+    for (const auto& entry : onExit_)
+        if (entry.first == control) {
+            std::function<void(bool)> run = entry.second;
+            Queue([run, changed] { run(changed); });
+        }
 }
 
 TKunde* TfMovementDlg::Customer() const {
@@ -206,12 +228,6 @@ void TfMovementDlg::CommonToControls(TBevagelse& m) {
     TKunde* customer = Customer();
     if (customer != nullptr) customer->FillPersoner(persons);
     for (const std::string& p : persons) cbPerson->addItem(QString::fromStdString(p));
-    int person = 1;
-    if (EditMode)
-        person = m.Ejer == 0 ? 0 : 1;
-    else if (Person1Checked())
-        person = 0;
-    cbPerson->setCurrentIndex(std::min(person, cbPerson->count() - 1));
     if (customer != nullptr && customer->Civilstand == 1)
         app::DisablePanel(panelPerson);
     else
@@ -233,16 +249,8 @@ void TfMovementDlg::CommonToControls(TBevagelse& m) {
 
 void TfMovementDlg::CommonToObj(TBevagelse& m) {
     ChosenIsin = IsinText();
-    m.Ejer = SelectedOwner();
     // Date and time typed give the moment.
     m.Dato = Moment();
-}
-
-void TfMovementDlg::FocusField(int fieldId) {
-    if (fieldId == TBevagelse::ErrorField::Dato)
-        tradeDate_->setFocus(Qt::OtherFocusReason);
-    else
-        app::TfZazDlg::FocusField(fieldId);
 }
 
 bool TfMovementDlg::CheckTime() {
@@ -358,32 +366,26 @@ bool TfMovementDlg::eventFilter(QObject* watched, QEvent* e) {
         return app::TfZazDlg::eventFilter(watched, e);
     auto* w = qobject_cast<QWidget*>(watched);
     const bool isin = w == cbIsinkode || w == cbIsinnavn;
-    const Tracked* tracked = TrackedOf(w);
     if (e->type() == QEvent::FocusIn) {
-        if (isin)
-            isinEntered_ = IsinText();
-        else if (tracked != nullptr)
-            EnterValue = app::GetVisualControlStr(w);
+        if (isin) isinEntered_ = IsinText();
         return app::TfZazDlg::eventFilter(watched, e);
     }
     // Another window coming up (a message box, a popup) is no leaving of the field.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
+        otherWindow_ = true;
+        struct Done {
+            bool& flag;
+            ~Done() { flag = false; }
+        } done{otherWindow_};
         return app::TfZazDlg::eventFilter(watched, e);
-    if (isin) {
-        if (exiting_) return app::TfZazDlg::eventFilter(watched, e);
+    }
+    if (isin && !exiting_) {
         isinExitPending_ = true;
         QPointer<QWidget> left = w;
         Queue([this, left] {
             if (left) IsinExit(left, QApplication::focusWidget());
         });
-    } else if (tracked != nullptr) {
-        const bool changed = app::GetVisualControlStr(w) != EnterValue;
-        if (changed) Modified = true;
-        if (tracked->OnExit) {
-            std::function<void(bool)> onExit = tracked->OnExit;
-            Queue([onExit, changed] { onExit(changed); });
-        }
     }
     return app::TfZazDlg::eventFilter(watched, e);
 }

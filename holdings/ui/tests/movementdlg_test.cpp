@@ -7,16 +7,21 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <functional>
 
 #include "app/core/testing/recording_services.h"
 #include "app/ui/controls.h"
 #include "app/ui/dateedits.h"
 #include "app/ui/testing/uitest.h"
+#include "domain/enums.h"
 #include "domain/testing/customer_builder.h"
 #include "domain/testing/recording_calc.h"
+#include "holdings/core/movementrules.h"
 #include "holdings/testing/portdoubles.h"
 #include "holdings/ui/dialogtable.h"
 #include "holdings/ui/ksaktie.h"
@@ -885,6 +890,178 @@ TEST_F(BondMovements, AStoredMovementShowsAndKeepsItsOwnFields) {
 
 namespace lyro::holdings {
 namespace {
+
+// --- Every bound field ---
+
+// The movement's own currency (each kind holds one).
+TValuta& CurrencyOf(const TBevagelse& m) {
+    if (const auto* share = dynamic_cast<const TBevagelseAktie*>(&m)) return *share->Valuta;
+    return *dynamic_cast<const TBevagelseObligation&>(m).Valuta;
+}
+
+// Every field control of the movement dialogs, one row a control on the binding list: what the
+// operator leaves in it and the field that must then hold it (for the controls filled by hand,
+// the fields they give together with the rows before). Each dialog is shown on a stored
+// movement whose fields differ from the rows' values; each row fills its control and the
+// dialog stores: a binding dropped or bound to another field fails its row, and a binding with
+// no row fails the dialog's count.
+TEST_F(Movements, EveryBoundControlOfTheDialogsReachesItsField) {
+    struct Row {
+        const char* control;
+        std::function<void(QWidget*)> fill;
+        std::function<bool(const TBevagelse&)> holds;
+    };
+    const auto text = [](const char* t) {
+        return [t](QWidget* w) { dynamic_cast<QLineEdit*>(w)->setText(QString::fromUtf8(t)); };
+    };
+    const auto number = [](double v) {
+        return [v](QWidget* w) { dynamic_cast<app::TPBNumEdit*>(w)->SetValue(v); };
+    };
+    const auto date = [](double d) {
+        return [d](QWidget* w) { dynamic_cast<app::TDateEd*>(w)->SetDate(d); };
+    };
+    const auto tick = [](bool on) {
+        return [on](QWidget* w) { dynamic_cast<QAbstractButton*>(w)->setChecked(on); };
+    };
+    const auto item = [](std::string t) {
+        return [t](QWidget* w) {
+            auto* combo = dynamic_cast<QComboBox*>(w);
+            const int i = combo->findText(QString::fromStdString(t));
+            ASSERT_GE(i, 0) << t;
+            combo->setCurrentIndex(i);
+        };
+    };
+    const auto ofShare = [](std::function<bool(const TBevagelseAktie&)> test) {
+        return
+            [test](const TBevagelse& m) { return test(dynamic_cast<const TBevagelseAktie&>(m)); };
+    };
+    const auto ofBond = [](std::function<bool(const TBevagelseObligation&)> test) {
+        return [test](const TBevagelse& m) {
+            return test(dynamic_cast<const TBevagelseObligation&>(m));
+        };
+    };
+
+    // Both kinds: owner, voucher, moment, costs, currency. Stored: person 1, "B7", 4 May 09:30,
+    // costs 7, USD at 612,5.
+    const std::vector<Row> common = {
+        {"cbPerson", [](QWidget* w) { dynamic_cast<QComboBox*>(w)->setCurrentIndex(1); },
+         [](const TBevagelse& m) { return m.Ejer == 1; }},
+        {"pbBilagsnr", text("C9"), [](const TBevagelse& m) { return m.Bilagnr == "C9"; }},
+        {nullptr, date(Day(2009, 6, 2)),
+         [](const TBevagelse& m) { return m.Dato == Day(2009, 6, 2, 9, 30); }},
+        {"pbTime", text("14:45"),
+         [](const TBevagelse& m) { return m.Dato == Day(2009, 6, 2, 14, 45); }},
+        {"pbOmkostninger", number(25), [](const TBevagelse& m) { return m.Omkostninger == 25; }},
+        {"pbValuta", text("SEK"),
+         [](const TBevagelse& m) { return CurrencyOf(m).ValutaKode == "SEK"; }},
+        {"pbValKurs", number(80.5),
+         [](const TBevagelse& m) { return CurrencyOf(m).ValutaKurs == 80.5; }},
+    };
+    std::vector<Row> shareRows = common;
+    shareRows[2].control = "dePDato";
+    shareRows[2].holds = ofShare([](const TBevagelseAktie& m) {
+        return m.Dato == Day(2009, 6, 2, 9, 30) && m.DatoKopi == Day(2009, 6, 2);
+    });
+    shareRows.insert(
+        shareRows.end(),
+        {
+            {"cbHovedaktionaer", tick(true),
+             ofShare([](const TBevagelseAktie& m) { return m.Hovedaktionaer == asHovedAktienar; })},
+            {"exStykStr", number(20),
+             ofShare([](const TBevagelseAktie& m) { return m.Stykstoerrelse == 20; })},
+            {"pbKurs", number(140),
+             ofShare([](const TBevagelseAktie& m) { return m.Kurs == 140 && m.KursKopi == 140; })},
+            {"cbAktietype", item(AktieTypeToStr(aktFondsAktie)),
+             ofShare([](const TBevagelseAktie& m) { return m.Aktietype == aktFondsAktie; })},
+            {"cbBevType", item(kPostSalg), ofShare([](const TBevagelseAktie& m) {
+                 return m.PostType == ptSalg && m.AntalStyk == -10;
+             })},
+            // 30 sold of unit size 20 at the rate 80,5.
+            {"pbAntal", number(30), ofShare([](const TBevagelseAktie& m) {
+                 return m.AntalStyk == -30 && m.NominelBelob == ShareNominal(-30, 20, 80.5) &&
+                        m.NominelKopi == m.NominelBelob;
+             })},
+        });
+    std::vector<Row> bondRows = common;
+    bondRows[2].control = "deHandelsDato";
+    bondRows.insert(
+        bondRows.end(),
+        {
+            {"deValoerDato", date(Day(2009, 6, 4)),
+             ofBond([](const TBevagelseObligation& m) { return m.Valoerdato == Day(2009, 6, 4); })},
+            {"pbIndex", number(105.5),
+             ofBond([](const TBevagelseObligation& m) { return m.Indeks == 105.5; })},
+            {"pbKurs", number(98.25),
+             ofBond([](const TBevagelseObligation& m) { return m.Kurs == 98.25; })},
+            {"cbHandelsrente", tick(true),
+             ofBond([](const TBevagelseObligation& m) { return m.HandelsrenteManuel == 1; })},
+            {"pbHandelsrente", number(321.5),
+             ofBond([](const TBevagelseObligation& m) { return m.Handelsrente == 321.5; })},
+            {"cbBevType", item(kPostSalgUdtraekning), ofBond([](const TBevagelseObligation& m) {
+                 return m.NominelBelob == -2000 &&
+                        m.PostType == PostTypeToInt(kPostSalgUdtraekning);
+             })},
+            {"pbNominel", number(5000),
+             ofBond([](const TBevagelseObligation& m) { return m.NominelBelob == -5000; })},
+        });
+
+    // Shows the dialog on the movement, then fills each row's control and stores.
+    const auto run = [&](TfMovementDlg& dlg, TBusinessObjList& papers, TBevagelse& m,
+                         const std::vector<Row>& rows, const char* name) {
+        SCOPED_TRACE(name);
+        Show(dlg, papers, m, true);
+        EXPECT_EQ(dlg.Bindings().size(), rows.size()) << "a bound control without its row";
+        for (const Row& r : rows) {
+            auto* control = dlg.findChild<QWidget*>(QString::fromLatin1(r.control));
+            ASSERT_NE(control, nullptr) << r.control;
+            const auto& bound = dlg.Bindings();
+            EXPECT_TRUE(std::any_of(
+                bound.begin(), bound.end(),
+                [control](const app::TFieldBinding& b) { return b.Control == control; }))
+                << r.control << " is not bound";
+        }
+        for (const Row& r : rows) {
+            r.fill(dlg.findChild<QWidget*>(QString::fromLatin1(r.control)));
+            dlg.ControlsToObj(m);
+            EXPECT_TRUE(r.holds(m)) << r.control << " did not reach its field";
+        }
+    };
+    const auto stored = [](TBevagelse& m) {
+        m.Ejer = 0;
+        m.Dato = Day(2009, 5, 4, 9, 30);
+        m.Bilagnr = "B7";
+        m.Omkostninger = 7;
+        CurrencyOf(m).ValutaKode = "USD";
+        CurrencyOf(m).ValutaKurs = 612.5;
+    };
+    ShareA();
+    {
+        auto movement = TBusinessObj::Create<TBevagelseAktie>(customer->FindAktie(kMoveIsinA));
+        TBevagelseAktie& m = *movement;
+        stored(m);
+        m.Hovedaktionaer = asEjHovedAktionar;
+        m.PostType = ptKob;
+        m.AntalStyk = 10;
+        m.Aktietype = aktAktie;
+        m.Stykstoerrelse = 50;
+        m.Kurs = 123;
+        TfKSAktie dlg;
+        run(dlg, *customer->AktieList, m, shareRows, "TfKSAktie");
+    }
+    {
+        TObligation& bond = testing::BondOf(*customer, kMoveIsinBond).Navn("Realkredit 4 %");
+        auto movement = TBusinessObj::Create<TBevagelseObligation>(&bond);
+        TBevagelseObligation& m = *movement;
+        stored(m);
+        m.NominelBelob = 2000;
+        m.Valoerdato = Day(2009, 5, 6);
+        m.Indeks = 100;
+        m.Kurs = 99;
+        m.Handelsrente = 12;
+        TfKSObl dlg;
+        run(dlg, *customer->ObligationList, m, bondRows, "TfKSObl");
+    }
+}
 
 // Tab from the first field walks every enabled control in reading order, the buttons last; a
 // movement of each kind is then typed in by keys alone.
