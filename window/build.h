@@ -39,13 +39,15 @@ QFrame* PanelAround(QWidget* parent, const char* name, QWidget* child);
 // The buttons in a row at the right (a stretch before them).
 QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons);
 
-// Shows a data dialog of class Dlg for `request` (its Obj, AssignMode, CompareMode and
-// Caption): made over the main window, bound to the object, captioned when the request gives
-// a caption, given the rest by `prepare(dlg)`, run modally; returns `report(dlg, result)`.
+// Shows a data dialog of class Dlg for `request` (its Obj, AssignMode, CompareMode when it is
+// on an object, and its Caption): made over the main window, bound to the object, captioned
+// when the request gives a caption, given the rest by `prepare(dlg)`, run modally; returns
+// `report(dlg, result)`.
 template <class Dlg, class Request, class Prepare, class Report>
 auto ShowDataDialog(const Request& request, Prepare&& prepare, Report&& report) {
     Dlg dlg(ProgramMainWindow());
-    dlg.SetBusinessObj(request.Obj, request.AssignMode, request.CompareMode);
+    if constexpr (requires { request.Obj; })
+        dlg.SetBusinessObj(request.Obj, request.AssignMode, request.CompareMode);
     if (!request.Caption.empty()) dlg.setWindowTitle(QString::fromStdString(request.Caption));
     std::forward<Prepare>(prepare)(dlg);
     const int result = dlg.exec();

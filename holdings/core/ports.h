@@ -1,13 +1,14 @@
 #pragma once
 // The holdings' two seams to the windows around them, as ports. DialogRunner opens one of the
-// data dialogs (movement, paper, partial sale, exchange) modally on a bound object and hands
-// back its modal result and what it found out; until a dialog exists, or with nothing
-// installed, the answer is Annuller. MainWindowState is what the panels need of the main
+// data dialogs (movement, paper, partial sale, exchange...) modally on the request of its own
+// kind and hands back its modal result and what it found out; until a dialog exists, or with
+// nothing installed, the answer is Annuller. MainWindowState is what the panels need of the main
 // window: which persons' items are ticked, the tree's counts, and the movement menu's
 // "&Rediger" and "&Slet"; with nothing installed Person 1 is ticked and the rest does nothing.
 #include <array>
 #include <cstdint>
 #include <string>
+#include <variant>
 
 #include "app/core/panelports.h"
 #include "store/util/dialogtypes.h"
@@ -36,32 +37,73 @@ enum class TDataDialog : std::uint8_t {
     BondSaleInfo,   // fObYdObl: extra facts for a bond's sale
 };
 
-// What the dialog is shown on.
-struct TDialogRequest {
-    TDataDialog Dialog = TDataDialog::ShareMovement;
-    TBusinessObj* Obj = nullptr;  // bound with SetBusinessObj(Obj, AssignMode, CompareMode)
+// What a data dialog on a bound object is shown with: the object, bound with
+// SetBusinessObj(Obj, AssignMode, CompareMode), and the caption (none: the dialog's own).
+struct TDialogOn {
+    TBusinessObj* Obj = nullptr;
     std::uint8_t AssignMode = 0;
     std::int32_t CompareMode = 0;
     std::string Caption;
+};
+
+// Each dialog's request: what it is shown on and what it needs besides. Where one request
+// serves several dialogs it says which; else the request's type does.
+
+// The share exchange (fAktOmb), the modified stock principle's prices (fTabModiLager) and a
+// share's change of listing (fAkNoter): the object alone.
+struct TObjectRequest : TDialogOn {
+    TDataDialog Dialog = TDataDialog::ShareExchange;
+};
+// fKSAktie, fKSObl: a movement of one of the papers.
+struct TMovementRequest : TDialogOn {
+    TDataDialog Dialog = TDataDialog::ShareMovement;
     TBusinessObjList* Papers = nullptr;  // the paper list the dialog chooses from
     bool EditMode = false;               // an existing movement is edited
-    TAktie* NewShare = nullptr;          // the partial sale's new share (not yet in a list)
-    double SetupValue = 0;               // the partial sale's set-up value
-    // The sale-information dialogs: fAkYdObl's earliest date of the holding (a day number)
-    // and main-shareholder mark; fObYdObl's three prices needed.
+};
+// fAktie, fObligat: a paper's master data.
+struct TPaperRequest : TDialogOn {
+    TDataDialog Dialog = TDataDialog::Share;
+    TBusinessObjList* Papers = nullptr;  // the list whose ISINs the paper's may not repeat
+    // The first control: 1 the ISIN, 2 the name, 3 "Noteret", 4 "Hovedaktionær" (a share
+    // made from a new ISIN starts at its name).
+    int InitialFocus = 1;
+};
+// fDelSalg: the share split in two.
+struct TPartialSaleRequest : TDialogOn {
+    static constexpr TDataDialog Dialog = TDataDialog::PartialSale;
+    TAktie* NewShare = nullptr;  // the new share (not yet in a list)
+    double SetupValue = 0;
+};
+// fAkYdObl: the earliest date of the holding (a day number) and the main-shareholder mark.
+struct TShareSaleInfoRequest : TDialogOn {
+    static constexpr TDataDialog Dialog = TDataDialog::ShareSaleInfo;
     double FirstDate = 0;
     bool MainShareholder = false;
+};
+// fObYdObl: which of the three prices are needed.
+struct TBondSaleInfoRequest : TDialogOn {
+    static constexpr TDataDialog Dialog = TDataDialog::BondSaleInfo;
     bool Need311297 = false;
     bool Need160692 = false;
     bool Need311290 = false;
-    // The dividend dialog: the amounts KI, AI, dividend tax, without tax, then their 25 %
-    // parts in the same order, and whether the share is an investment certificate.
+};
+// fUdbytte, on no object: the amounts KI, AI, dividend tax, without tax, then their 25 % parts
+// in the same order, and whether the share is an investment certificate.
+struct TDividendRequest {
+    static constexpr TDataDialog Dialog = TDataDialog::Dividend;
+    std::string Caption;
     std::array<double, 8> Amounts{};
     bool InvestmentCertificate = false;
-    // The master data dialogs' first control: 1 the ISIN, 2 the name, 3 "Noteret", 4
-    // "Hovedaktionær" (a share made from a new ISIN starts at its name).
-    int InitialFocus = 1;
 };
+
+using TDialogRequest =
+    std::variant<TObjectRequest, TMovementRequest, TPaperRequest, TPartialSaleRequest,
+                 TShareSaleInfoRequest, TBondSaleInfoRequest, TDividendRequest>;
+
+// The dialog a request is for.
+TDataDialog DialogOf(const TDialogRequest& request);
+// What the dialog is shown on; nullptr for the dividend dialog.
+const TDialogOn* ShownOn(const TDialogRequest& request);
 
 // What the dialog reports when it closes.
 struct TDialogReport {

@@ -1,10 +1,15 @@
 #pragma once
 // Test doubles of the holdings' ports: a dialog runner that answers each showing with the
-// next scripted step (a step may change the bound object as the dialog would; Annuller once
-// the script is used up), a main window that records the tree refreshes and the movement
-// menu's state, and the set of ports a holdings fixture installs.
+// next scripted step (a step takes the request of its dialog's kind, or any request, and may
+// change the bound object as the dialog would; Annuller once the script is used up), a main window
+// that records the tree refreshes and the movement menu's state, and the set of ports a holdings
+// fixture installs.
 #include <functional>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "app/core/messages.h"
@@ -14,8 +19,40 @@
 
 namespace lyro::testing {
 
+// One scripted answer: a callable of any request, or of one kind of request (a TMovementRequest,
+// the TDialogOn of every dialog on an object...); given a request it cannot take, it raises.
+class ScriptedStep {
+  public:
+    template <class F>
+    requires(!std::is_same_v<std::decay_t<F>, ScriptedStep>) ScriptedStep(F f)
+        : run_(Typed(std::move(f))) {}
+    holdings::TDialogReport operator()(const holdings::TDialogRequest& request) const {
+        return run_(request);
+    }
+
+  private:
+    using Run = std::function<holdings::TDialogReport(const holdings::TDialogRequest&)>;
+    template <class F>
+    static Run Typed(F f) {
+        if constexpr (std::is_invocable_v<F&, const holdings::TDialogRequest&>)
+            return f;
+        else
+            return [f](const holdings::TDialogRequest& request) mutable {
+                return std::visit(
+                    [&f](const auto& r) -> holdings::TDialogReport {
+                        if constexpr (std::is_invocable_v<F&, decltype(r)>)
+                            return f(r);
+                        else
+                            throw std::logic_error("a scripted step for another dialog's request");
+                    },
+                    request);
+            };
+    }
+    Run run_;
+};
+
 struct ScriptedRunner : holdings::DialogRunner {
-    using Step = std::function<holdings::TDialogReport(const holdings::TDialogRequest&)>;
+    using Step = ScriptedStep;
     std::vector<Step> steps;
     std::vector<holdings::TDialogRequest> shown;
     holdings::TDialogReport Run(const holdings::TDialogRequest& request) override {

@@ -1,12 +1,13 @@
 #pragma once
 // The program's DialogRunner: a table from each data dialog to the function that shows it.
 // Each group of dialogs fills its own rows (RegisterMovementDialogs and the like, called by
-// HoldingsPanels); a dialog without a row answers Annuller, as the seam does with nothing
-// installed.
+// HoldingsPanels), each row taking its dialog's own request; a dialog without a row answers
+// Annuller, as the seam does with nothing installed.
 #include <QString>
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <variant>
 
 #include "holdings/core/ports.h"
 #include "window/build.h"
@@ -19,6 +20,14 @@ class DataDialogTable : public DialogRunner {
   public:
     // Sets (or with an empty function clears) the row of one dialog.
     void Set(TDataDialog dialog, DataDialogFn show);
+    // The row of a dialog whose request is an R (a request of another kind raises
+    // std::bad_variant_access).
+    template <class R, class F>
+    void Set(TDataDialog dialog, F show) {
+        Set(dialog, [show = std::move(show)](const TDialogRequest& request) {
+            return show(std::get<R>(request));
+        });
+    }
     bool Has(TDataDialog dialog) const;
     TDialogReport Run(const TDialogRequest& request) override;
 
@@ -30,10 +39,9 @@ class DataDialogTable : public DialogRunner {
 // A data dialog shown the one way (window/build.h's ShowDataDialog: over the main window,
 // bound with the request's modes, captioned, prepared by `prepare`, run modally) and reported
 // as the table reports: the modal result and IsModified, and what `report` adds besides. Dlg is
-// a business form (SetBusinessObj, IsModified).
-template <class Dlg>
-TDialogReport ShowDataDialog(const TDialogRequest& request,
-                             const std::function<void(Dlg&)>& prepare = {},
+// a business form (SetBusinessObj, IsModified); Request one of the requests on an object.
+template <class Dlg, class Request>
+TDialogReport ShowDataDialog(const Request& request, const std::function<void(Dlg&)>& prepare = {},
                              const std::function<void(Dlg&, TDialogReport&)>& report = {}) {
     return lyro::ShowDataDialog<Dlg>(
         request,

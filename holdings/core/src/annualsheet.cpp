@@ -718,8 +718,7 @@ bool TAnnualSheet::LineAction(int row, int col, std::uint16_t key) {
 }
 
 void TAnnualSheet::Edit25PctParts(TAktieListOpl& row) {
-    TDialogRequest request;
-    request.Dialog = TDataDialog::Dividend;
+    TDividendRequest request;
     request.Caption = kEaoDividendCaption;
     request.Amounts = {row.UdbytteKI,   row.UdbytteAI,   row.UdbytteSkat,   row.UdbytteEjSkat,
                        row.UdbytteKI25, row.UdbytteAI25, row.Udbytteskat25, row.UdbytteEjSkat25};

@@ -87,7 +87,7 @@ bool TTradeCommands::Insert() {
         movement = TBusinessObj::Create<TBevagelseAktie>(nullptr);
     else
         movement = TBusinessObj::Create<TBevagelseObligation>(nullptr);
-    TDialogRequest request;
+    TMovementRequest request;
     request.Dialog = shares ? TDataDialog::ShareMovement : TDataDialog::BondMovement;
     request.AssignMode = 1;
     request.Caption = shares ? kInsertShareCaption : kInsertBondCaption;
@@ -127,7 +127,7 @@ bool TTradeCommands::EditCurrent(int row) {
 
 bool TTradeCommands::EditMovement(TZuvedoZoruz& paper, TBevagelse& movement) {
     const bool shares = kind_ == TTradeKind::Shares;
-    TDialogRequest request;
+    TMovementRequest request;
     request.Dialog = shares ? TDataDialog::ShareMovement : TDataDialog::BondMovement;
     request.Obj = &movement;
     request.AssignMode = 1;
@@ -154,7 +154,7 @@ bool TTradeCommands::EditPaper(TZuvedoZoruz& paper) {
     else
         copy = customer_->NewObligation();
     copy->Assign(paper, true, 1, 0);
-    TDialogRequest request;
+    TPaperRequest request;
     request.Dialog = shares ? TDataDialog::Share : TDataDialog::Bond;
     request.Obj = copy.get();
     request.Caption = shares ? kEditShareCaption : kEditBondCaption;
@@ -180,8 +180,7 @@ bool TTradeCommands::SplitShare(int row) {
     }
     try {
         std::unique_ptr<TAktie> newShare = customer_->NewAktie();
-        TDialogRequest request;
-        request.Dialog = TDataDialog::PartialSale;
+        TPartialSaleRequest request;
         request.Obj = paper;
         request.AssignMode = 1;
         request.Caption = kSplitCaption;
@@ -206,7 +205,7 @@ bool TTradeCommands::ExchangeShare(int row) {
         return false;
     }
     try {
-        TDialogRequest request;
+        TObjectRequest request;
         request.Dialog = TDataDialog::ShareExchange;
         request.Obj = paper;
         request.AssignMode = 1;

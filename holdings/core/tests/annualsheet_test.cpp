@@ -290,7 +290,7 @@ TEST_F(AnnualSheet, TheDividendPartsOf2001GoThroughTheDialog) {
     rec2001.UdbytteKI25 = 4;
     Show(kAnnualShares, customer->AktieList.get());
     ASSERT_EQ(m.Line(4).LineDef->Name, "LINE_F");
-    runner.steps.push_back([](const TDialogRequest& r) {
+    runner.steps.push_back([](const TDividendRequest& r) {
         TDialogReport report;
         report.ModalResult = mrOk;
         report.IsModified = true;
@@ -301,7 +301,7 @@ TEST_F(AnnualSheet, TheDividendPartsOf2001GoThroughTheDialog) {
     });
     sheet->LineAction(4, 1, 0);
     ASSERT_EQ(runner.shown.size(), 1u);
-    const TDialogRequest& shown = runner.shown[0];
+    const auto& shown = std::get<TDividendRequest>(runner.shown[0]);
     EXPECT_EQ(shown.Dialog, TDataDialog::Dividend);
     EXPECT_EQ(shown.Caption, "Andel vedrørende 25% udbytteskat");
     EXPECT_TRUE(shown.InvestmentCertificate);

@@ -86,7 +86,7 @@ constexpr int kMovementLine = 3;
 
 TEST_F(TradeCommands, InsertNyThenOkAddsTwoSortedPropagatedMovements) {
     TTradeCommands commands = Sheet(TTradeKind::Shares);
-    runner.steps = {[&](const TDialogRequest& r) {
+    runner.steps = {[&](const TMovementRequest& r) {
                         auto& mv = static_cast<TBevagelseAktie&>(*r.Obj);
                         EXPECT_EQ(mv.Owner(), nullptr);  // the first movement has no owner
                         mv.Dato = Day(2004, 6, 1);
@@ -94,7 +94,7 @@ TEST_F(TradeCommands, InsertNyThenOkAddsTwoSortedPropagatedMovements) {
                         mv.Stykstoerrelse = 50;
                         return Report(mrNy, kIsinA);
                     },
-                    [&](const TDialogRequest& r) {
+                    [&](const TMovementRequest& r) {
                         EXPECT_EQ(r.Obj->Owner(),
                                   &A());  // the next one belongs to the chosen share
                         auto& mv = static_cast<TBevagelseAktie&>(*r.Obj);
@@ -104,7 +104,8 @@ TEST_F(TradeCommands, InsertNyThenOkAddsTwoSortedPropagatedMovements) {
                     }};
     EXPECT_TRUE(commands.InsertMovement());
     ASSERT_EQ(runner.shown.size(), 2u);
-    for (const TDialogRequest& r : runner.shown) {
+    for (const TDialogRequest& shown : runner.shown) {
+        const auto& r = std::get<TMovementRequest>(shown);
         EXPECT_EQ(r.Dialog, TDataDialog::ShareMovement);
         EXPECT_EQ(r.Caption, "Aktier - køb og salg m.v. (indsæt bevægelse)");
         EXPECT_EQ(r.AssignMode, 1);
@@ -144,7 +145,7 @@ TEST_F(TradeCommands, AFailingDialogIsShownAndAddsNothing) {
 TEST_F(TradeCommands, InsertedSplitWithFailingCalculationIsReportedOnce) {
     TTradeCommands commands = Sheet(TTradeKind::Shares);
     calc.FailAt = "BeregnNyeStykvaerdier(" + kIsinA + ")";
-    runner.steps = {[&](const TDialogRequest& r) {
+    runner.steps = {[&](const TMovementRequest& r) {
         auto& mv = static_cast<TBevagelseAktie&>(*r.Obj);
         mv.Dato = Day(2007, 1, 1);
         mv.PostType = ptAktiesplit;
@@ -179,7 +180,7 @@ TEST_F(TradeCommands, EditingABondMovementRecomputesInterestOnlyWhenAsked) {
         Bond().Genberegnes = 0;
         window.counts = 0;
         TTradeCommands commands = Sheet(TTradeKind::Bonds);
-        runner.steps = {[&](const TDialogRequest& r) {
+        runner.steps = {[&](const TMovementRequest& r) {
             EXPECT_EQ(r.Caption, "Obligationer - køb og salg m.v. (rediger bevægelse)");
             EXPECT_TRUE(r.EditMode);
             EXPECT_EQ(r.AssignMode, 1);
@@ -189,7 +190,7 @@ TEST_F(TradeCommands, EditingABondMovementRecomputesInterestOnlyWhenAsked) {
         }};
         EXPECT_EQ(commands.EditCurrent(kMovementLine), c.rebuilds);
         ASSERT_EQ(runner.shown.size(), 1u);
-        EXPECT_EQ(runner.shown[0].Obj, Bond().GetBevagelse(0));
+        EXPECT_EQ(ShownOn(runner.shown[0])->Obj, Bond().GetBevagelse(0));
         EXPECT_EQ(calc.Calls.size(), c.interestCalls);
         EXPECT_EQ(Bond().Genberegnes, c.rebuilds ? 1 : 0);
         EXPECT_EQ(window.counts, c.rebuilds ? 1 : 0);
@@ -200,7 +201,7 @@ TEST_F(TradeCommands, EditingAPaperGoesThroughACopy) {
     // A bond: the copy's new rate goes back on OK and the interest follows it.
     TTradeCommands bonds = Sheet(TTradeKind::Bonds);
     calc.Handelsrente = 42;
-    runner.steps = {[&](const TDialogRequest& r) {
+    runner.steps = {[&](const TPaperRequest& r) {
                         EXPECT_EQ(r.Dialog, TDataDialog::Bond);
                         EXPECT_EQ(r.Caption, "Obligationer - køb og salg m.v. (rediger)");
                         EXPECT_NE(r.Obj, &Bond());
@@ -209,7 +210,7 @@ TEST_F(TradeCommands, EditingAPaperGoesThroughACopy) {
                         report.InterestChanged = true;
                         return report;
                     },
-                    [&](const TDialogRequest& r) {
+                    [&](const TPaperRequest& r) {
                         static_cast<TObligation*>(r.Obj)->RenteSats = 9;
                         return Report(mrCancel);
                     }};
@@ -224,7 +225,7 @@ TEST_F(TradeCommands, EditingAPaperGoesThroughACopy) {
     // A share whose ISIN changes in the dialog takes it on OK; unmodified it stays unmarked.
     TTradeCommands shares = Sheet(TTradeKind::Shares);
     runner.shown.clear();
-    runner.steps = {[&](const TDialogRequest& r) {
+    runner.steps = {[&](const TPaperRequest& r) {
         EXPECT_EQ(r.Caption, "Aktier - køb og salg m.v. (rediger)");
         static_cast<TAktie*>(r.Obj)->FondsKode = "DK0000000001";
         return Report(mrOk, "", false);
@@ -247,7 +248,7 @@ TEST_F(TradeCommands, SplitAndExchangeOnlyOnAShareLine) {
     EXPECT_TRUE(runner.shown.empty());
     EXPECT_FALSE(commands.SplitShare(0));  // the head does nothing
 
-    runner.steps = {[&](const TDialogRequest& r) {
+    runner.steps = {[&](const TPartialSaleRequest& r) {
                         EXPECT_EQ(r.Dialog, TDataDialog::PartialSale);
                         EXPECT_EQ(r.Obj, &A());
                         EXPECT_EQ(r.Caption,
@@ -257,11 +258,11 @@ TEST_F(TradeCommands, SplitAndExchangeOnlyOnAShareLine) {
                         r.NewShare->FondsKode = "DK0000000002";
                         return Report(mrCancel);
                     },
-                    [&](const TDialogRequest& r) {
+                    [&](const TPartialSaleRequest& r) {
                         r.NewShare->FondsKode = "DK0000000003";
                         return Report(mrOk);
                     },
-                    [&](const TDialogRequest& r) {
+                    [&](const TObjectRequest& r) {
                         EXPECT_EQ(r.Dialog, TDataDialog::ShareExchange);
                         EXPECT_EQ(r.Caption, "Skattefri aktieombytning");
                         return Report(mrOk);
@@ -331,7 +332,7 @@ TEST_F(TradeCommands, LimitsAreRenamedOnlyAfterACommittedOk) {
 
     TTradeCommands shares = Sheet(TTradeKind::Shares);
     auto renameTo = [](const char* isin, int result) {
-        return [isin, result](const TDialogRequest& r) {
+        return [isin, result](const TPaperRequest& r) {
             static_cast<TAktie*>(r.Obj)->FondsKode = isin;
             return Report(result);
         };

@@ -12,7 +12,7 @@ bool DataDialogTable::Has(TDataDialog dialog) const {
 }
 
 TDialogReport DataDialogTable::Run(const TDialogRequest& request) {
-    const DataDialogFn& show = rows_.at(static_cast<std::size_t>(request.Dialog));
+    const DataDialogFn& show = rows_.at(static_cast<std::size_t>(DialogOf(request)));
     if (!show) return TDialogReport{};
     return show(request);
 }

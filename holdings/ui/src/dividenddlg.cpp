@@ -197,18 +197,22 @@ void TfUdbytte::OkClick() {
 }
 
 void RegisterDividendDialogs(DataDialogTable& table) {
-    table.Set(TDataDialog::Dividend, [](const TDialogRequest& request) {
+    table.Set<TDividendRequest>(TDataDialog::Dividend, [](const TDividendRequest& request) {
         // Not a business form: the amounts come and go in the request and the report.
-        TfUdbytte dialog(app::MainForm());
-        dialog.SetValues(request.Amounts);
-        dialog.Investeringsbevis = request.InvestmentCertificate;
-        dialog.setWindowTitle(QString::fromStdString(request.Caption));
-        dialog.Setup(1);
-        TDialogReport report;
-        report.ModalResult = dialog.exec();
-        report.IsModified = dialog.IsChanged();
-        report.Amounts = dialog.Values();
-        return report;
+        return lyro::ShowDataDialog<TfUdbytte>(
+            request,
+            [&request](TfUdbytte& dialog) {
+                dialog.SetValues(request.Amounts);
+                dialog.Investeringsbevis = request.InvestmentCertificate;
+                dialog.Setup(1);
+            },
+            [](TfUdbytte& dialog, int result) {
+                TDialogReport report;
+                report.ModalResult = result;
+                report.IsModified = dialog.IsChanged();
+                report.Amounts = dialog.Values();
+                return report;
+            });
     });
 }
 

@@ -260,12 +260,10 @@ void TfKSAktie::bNomBelobClick() {
     if (share == nullptr) return;
     const double typed = ParseDateText(dePDato->displayText().toStdString(), 0);
     const double first = share->GetFoersteDato(SelectedOwner());
-    TDialogRequest request;
-    request.Dialog = TDataDialog::ShareSaleInfo;
+    TShareSaleInfoRequest request;
     request.Obj = share;
     request.AssignMode = 1;
     request.Caption = kShareSaleInfoCaption;
-    request.Papers = Papers;
     request.FirstDate = typed > 0 && typed < first ? typed : first;
     const TKunde* customer = Customer();
     const std::uint8_t person = customer == nullptr || customer->IsPerson1Valgt() ? 0 : 1;

@@ -238,12 +238,10 @@ void TfKSObl::SaleInfo(bool pressed) {
     const TBondSaleNeeds needs = BondSaleNeeds(bond->GetFoersteDato(SelectedOwner()), Moment(),
                                                customer->Beskatning, bond->LaanMidler != 0);
     if (needs.Any()) {
-        TDialogRequest request;
-        request.Dialog = TDataDialog::BondSaleInfo;
+        TBondSaleInfoRequest request;
         request.Obj = bond;
         request.AssignMode = 1;
         request.Caption = kBondSaleInfoCaption;
-        request.Papers = Papers;
         request.Need311297 = needs.Need311297;
         request.Need160692 = needs.Need160692;
         request.Need311290 = needs.Need311290;

@@ -140,7 +140,7 @@ void TfAktie::ControlsToObj(TBusinessObj& obj) {
 
 void TfAktie::cbNoteretClick() {
     if (cbNoteret->isChecked()) return;
-    TDialogRequest request;
+    TObjectRequest request;
     request.Dialog = TDataDialog::ListingChange;
     request.Obj = &Paper();
     request.AssignMode = 0;
@@ -301,7 +301,7 @@ void TfObligat::reject() {
 namespace {
 
 template <class Dlg>
-TDialogReport ShowPaper(const TDialogRequest& r) {
+TDialogReport ShowPaper(const TPaperRequest& r) {
     return ShowDataDialog<Dlg>(
         r,
         [&r](Dlg& dlg) {
@@ -317,24 +317,25 @@ TDialogReport ShowPaper(const TDialogRequest& r) {
 }  // namespace
 
 void RegisterMasterDataDialogs(DataDialogTable& table) {
-    table.Set(TDataDialog::Share, &ShowPaper<TfAktie>);
-    table.Set(TDataDialog::Bond, &ShowPaper<TfObligat>);
-    table.Set(TDataDialog::ModiPrices, [](const TDialogRequest& r) {
+    table.Set<TPaperRequest>(TDataDialog::Share, &ShowPaper<TfAktie>);
+    table.Set<TPaperRequest>(TDataDialog::Bond, &ShowPaper<TfObligat>);
+    table.Set<TObjectRequest>(TDataDialog::ModiPrices, [](const TObjectRequest& r) {
         // The table reports only how it closed.
         TDialogReport report =
             ShowDataDialog<TfTabModiLager>(r, [](TfTabModiLager& dlg) { dlg.Prepare(); });
         report.IsModified = false;
         return report;
     });
-    table.Set(TDataDialog::ListingChange,
-              [](const TDialogRequest& r) { return ShowDataDialog<TfAkNoter>(r); });
-    table.Set(TDataDialog::ShareSaleInfo, [](const TDialogRequest& r) {
-        return ShowDataDialog<TfAkYdObl>(r, [&r](TfAkYdObl& d) {
-            d.FirstDate = r.FirstDate;
-            d.MainShareholder = r.MainShareholder;
-        });
-    });
-    table.Set(TDataDialog::BondSaleInfo, [](const TDialogRequest& r) {
+    table.Set<TObjectRequest>(TDataDialog::ListingChange,
+                              [](const TObjectRequest& r) { return ShowDataDialog<TfAkNoter>(r); });
+    table.Set<TShareSaleInfoRequest>(TDataDialog::ShareSaleInfo,
+                                     [](const TShareSaleInfoRequest& r) {
+                                         return ShowDataDialog<TfAkYdObl>(r, [&r](TfAkYdObl& d) {
+                                             d.FirstDate = r.FirstDate;
+                                             d.MainShareholder = r.MainShareholder;
+                                         });
+                                     });
+    table.Set<TBondSaleInfoRequest>(TDataDialog::BondSaleInfo, [](const TBondSaleInfoRequest& r) {
         return ShowDataDialog<TfObYdObl>(r, [&r](TfObYdObl& d) {
             d.Need311297 = r.Need311297;
             d.Need160692 = r.Need160692;

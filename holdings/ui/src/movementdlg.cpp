@@ -306,14 +306,13 @@ void TfMovementDlg::IsinExit(QWidget* left, QWidget* target) {
         std::unique_ptr<TZuvedoZoruz> fresh = NewPaper(*customer);
         fresh->FondsKode = isin;
         if (m != nullptr) m->SetOwner(fresh.get());
-        TDialogRequest request;
+        TPaperRequest request;
         request.Dialog = PaperDialog();
         request.Obj = fresh.get();
         request.AssignMode = 2;
         request.InitialFocus = ifNavn;  // the ISIN is typed already: the name is next
         request.Caption = PaperCaption();
         request.Papers = Papers;
-        request.EditMode = EditMode;
         TDialogReport report;
         try {
             report = RunDialog(request);
@@ -485,7 +484,7 @@ namespace lyro::holdings {
 namespace {
 
 template <class Dialog>
-TDialogReport ShowMovementDialog(const TDialogRequest& request) {
+TDialogReport ShowMovementDialog(const TMovementRequest& request) {
     return ShowDataDialog<Dialog>(
         request,
         [&request](Dialog& dlg) {
@@ -498,8 +497,8 @@ TDialogReport ShowMovementDialog(const TDialogRequest& request) {
 }  // namespace
 
 void RegisterMovementDialogs(DataDialogTable& table) {
-    table.Set(TDataDialog::ShareMovement, &ShowMovementDialog<TfKSAktie>);
-    table.Set(TDataDialog::BondMovement, &ShowMovementDialog<TfKSObl>);
+    table.Set<TMovementRequest>(TDataDialog::ShareMovement, &ShowMovementDialog<TfKSAktie>);
+    table.Set<TMovementRequest>(TDataDialog::BondMovement, &ShowMovementDialog<TfKSObl>);
 }
 
 }  // namespace lyro::holdings

@@ -374,7 +374,7 @@ void TfPaperDlg::bKurserClick() {
         return;
     }
     PrepareModifiedPrices(Paper(), til);
-    TDialogRequest request;
+    TObjectRequest request;
     request.Dialog = TDataDialog::ModiPrices;
     request.Obj = Paper().ModifKursList.get();
     request.AssignMode = 1;

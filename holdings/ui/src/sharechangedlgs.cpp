@@ -8,9 +8,9 @@
 namespace lyro::holdings {
 
 void RegisterShareChangeDialogs(DataDialogTable& table) {
-    table.Set(TDataDialog::ShareExchange,
-              [](const TDialogRequest& r) { return ShowDataDialog<TfAktOmb>(r); });
-    table.Set(TDataDialog::PartialSale, [](const TDialogRequest& r) {
+    table.Set<TObjectRequest>(TDataDialog::ShareExchange,
+                              [](const TObjectRequest& r) { return ShowDataDialog<TfAktOmb>(r); });
+    table.Set<TPartialSaleRequest>(TDataDialog::PartialSale, [](const TPartialSaleRequest& r) {
         return ShowDataDialog<TfDelSalg>(r, [&r](TfDelSalg& dlg) {
             dlg.NewShare = r.NewShare;
             dlg.Setup(r.SetupValue);

@@ -14,10 +14,12 @@
 #include "app/ui/picturefield.h"
 #include "domain/aktie.h"
 #include "holdings/core/annualsheet.h"
+#include "holdings/core/ports.h"
 #include "holdings/core/splitrules.h"
 #include "holdings/ui/annualpanel.h"
 #include "holdings/ui/simafs.h"
 #include "store/util/strutil.h"
+#include "window/build.h"
 #include "window/taborder.h"
 
 namespace lyro::holdings {
@@ -123,11 +125,14 @@ void TfTabAkSp::done(int r) {
 }
 
 AktieSplitAnswer RunAktieSplitDialog(TAktie& aktie, std::uint8_t owner, int index) {
-    TfTabAkSp dialog(app::MainForm());
-    dialog.SetBusinessObj(&aktie, 1, 0);
-    dialog.SetupSplit(owner, index);
-    const int result = dialog.exec();
-    return {result == mrOk, dialog.Choice};
+    TDialogOn request;
+    request.Obj = &aktie;
+    request.AssignMode = 1;
+    return lyro::ShowDataDialog<TfTabAkSp>(
+        request, [owner, index](TfTabAkSp& dialog) { dialog.SetupSplit(owner, index); },
+        [](TfTabAkSp& dialog, int result) {
+            return AktieSplitAnswer{result == mrOk, dialog.Choice};
+        });
 }
 
 }  // namespace lyro::holdings

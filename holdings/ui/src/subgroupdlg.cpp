@@ -12,7 +12,9 @@
 #include "app/ui/messagedlg.h"
 #include "domain/kunde.h"
 #include "domain/zazbasis.h"
+#include "holdings/core/ports.h"
 #include "holdings/ui/tableex.h"
+#include "window/build.h"
 #include "window/taborder.h"
 
 namespace lyro::holdings {
@@ -117,10 +119,11 @@ void TfTabUGrp::reject() {
 }
 
 int SubgroupEditorWindow::EditSubgroups(TKunde& kunde) {
-    TfTabUGrp dlg(app::MainForm());
-    dlg.SetBusinessObj(kunde.UndergruppeList.get(), 0, 0);
-    dlg.LoadSubgroups();
-    return dlg.exec();
+    TDialogOn request;
+    request.Obj = kunde.UndergruppeList.get();
+    return lyro::ShowDataDialog<TfTabUGrp>(
+        request, [](TfTabUGrp& dlg) { dlg.LoadSubgroups(); },
+        [](TfTabUGrp&, int result) { return result; });
 }
 
 }  // namespace lyro::holdings

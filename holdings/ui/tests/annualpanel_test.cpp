@@ -329,8 +329,7 @@ TEST_F(DividendDialog, AnAmountOpensAndClosesItsPartOnLeaving) {
 TEST_F(DividendDialog, AnnullerHandsBackTheGivenAmounts) {
     DataDialogTable table;
     RegisterDividendDialogs(table);
-    TDialogRequest request;
-    request.Dialog = TDataDialog::Dividend;
+    TDividendRequest request;
     request.Caption = "Andel vedrørende 25% udbytteskat";
     request.Amounts = {1, 2, 3, 4, 0.5, 1, 1.5, 2};
     request.InvestmentCertificate = true;

@@ -152,12 +152,13 @@ TEST_F(DockedPanels, MovementCommandsAndTreeKeysReachTheTradePanel) {
     testing::ScriptedMessageService messages;
     app::ScopedMessageService scopedMessages{&messages};
     std::vector<std::string> captions;
-    panels.Dialogs().Set(TDataDialog::ShareMovement, [&](const TDialogRequest& r) {
-        captions.push_back(r.Caption);
-        TDialogReport report;
-        report.ModalResult = mrCancel;
-        return report;
-    });
+    panels.Dialogs().Set<TMovementRequest>(TDataDialog::ShareMovement,
+                                           [&](const TMovementRequest& r) {
+                                               captions.push_back(r.Caption);
+                                               TDialogReport report;
+                                               report.ModalResult = mrCancel;
+                                               return report;
+                                           });
     main->Action("mmiNew")->trigger();
     TKunde& kunde = *main->Core().Kunde();
     lyro::testing::ShareOf(kunde, kIsin).Bev(0, Day(2005, 3, 1), 10).Kurs(150);
@@ -417,7 +418,7 @@ TEST_F(DockedPanels, WithoutTheWindowNothingAnswersForIt) {
 // The panels' owner answers the data dialogs through its table while it lives: a dialog
 // without a row answers Annuller, a filled row is shown, and afterwards nothing answers.
 TEST(HoldingsDialogs, TheTableAnswersWhileThePanelsLive) {
-    TDialogRequest request;
+    TPaperRequest request;
     request.Dialog = TDataDialog::Share;
     {
         HoldingsPanels panels;
@@ -428,7 +429,7 @@ TEST(HoldingsDialogs, TheTableAnswersWhileThePanelsLive) {
         panels.Dialogs().Set(TDataDialog::Bond, {});
         EXPECT_EQ(RunDialog(request).ModalResult, mrCancel);
         int shown = 0;
-        panels.Dialogs().Set(TDataDialog::Share, [&](const TDialogRequest& r) {
+        panels.Dialogs().Set<TPaperRequest>(TDataDialog::Share, [&](const TPaperRequest& r) {
             ++shown;
             TDialogReport report;
             report.ModalResult = r.Dialog == TDataDialog::Share ? mrOk : mrCancel;

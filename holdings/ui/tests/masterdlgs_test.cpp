@@ -167,9 +167,9 @@ TEST_F(PaperDialogs, SectionNineteenDatesAndPrices) {
     // "Kurser" with another day and month: three years of prices and the price table.
     dlg.bKurserClick();
     ASSERT_EQ(runner.shown.size(), 1u);
-    EXPECT_EQ(runner.shown[0].Dialog, TDataDialog::ModiPrices);
-    EXPECT_EQ(runner.shown[0].Obj, A().ModifKursList.get());
-    EXPECT_EQ(runner.shown[0].AssignMode, 1);
+    EXPECT_EQ(DialogOf(runner.shown[0]), TDataDialog::ModiPrices);
+    EXPECT_EQ(ShownOn(runner.shown[0])->Obj, A().ModifKursList.get());
+    EXPECT_EQ(ShownOn(runner.shown[0])->AssignMode, 1);
     ASSERT_EQ(A().ModifKursCount(), 3);
     EXPECT_EQ(DateToText(A().GetModifKurs(0)->Dato), "30-06-2007");
 
@@ -327,9 +327,9 @@ TEST_F(PaperDialogs, UntickingNoteretOpensTheListingChangeTickingClearsIt) {
     Open(dlg, A(), nullptr);
     ClickBox(dlg.cbNoteret);
     ASSERT_EQ(runner.shown.size(), 1u);
-    EXPECT_EQ(runner.shown[0].Dialog, TDataDialog::ListingChange);
-    EXPECT_EQ(runner.shown[0].Obj, &A());
-    EXPECT_EQ(runner.shown[0].Caption, "Aktier - noteringsskift");
+    EXPECT_EQ(DialogOf(runner.shown[0]), TDataDialog::ListingChange);
+    EXPECT_EQ(ShownOn(runner.shown[0])->Obj, &A());
+    EXPECT_EQ(ShownOn(runner.shown[0])->Caption, "Aktier - noteringsskift");
     ClickBox(dlg.cbNoteret);
     EXPECT_EQ(runner.shown.size(), 1u);  // ticking opens nothing
     dlg.btnOK->click();
@@ -712,18 +712,31 @@ TEST_F(PaperDialogs, ListingChangeClearedDateStoresZero) {
 TEST_F(PaperDialogs, TheTableRowsOpenTheirDialogs) {
     DataDialogTable table;
     RegisterMasterDataDialogs(table);
+    // Each dialog's request on its object, captioned "Titel".
+    const auto on = [](auto request, TBusinessObj* obj) {
+        request.Obj = obj;
+        request.Caption = "Titel";
+        return TDialogRequest(request);
+    };
+    TPaperRequest share, bond;
+    share.Papers = bond.Papers = customer->AktieList.get();
+    bond.Dialog = TDataDialog::Bond;
+    TObjectRequest listing, prices;
+    listing.Dialog = TDataDialog::ListingChange;
+    prices.Dialog = TDataDialog::ModiPrices;
+    TBondSaleInfoRequest bondSale;
+    bondSale.Need160692 = true;
     struct Row {
-        TDataDialog dialog;
-        TBusinessObj* obj;
+        TDialogRequest request;
         const char* form;
     };
     const Row rows[] = {
-        {TDataDialog::Share, &A(), "fAktie"},
-        {TDataDialog::Bond, &Bond(), "fObligat"},
-        {TDataDialog::ListingChange, &A(), "fAkNoter"},
-        {TDataDialog::ShareSaleInfo, &A(), "fAkYdObl"},
-        {TDataDialog::BondSaleInfo, &Bond(), "fObYdObl"},
-        {TDataDialog::ModiPrices, A().ModifKursList.get(), "fTabModiLager"},
+        {on(share, &A()), "fAktie"},
+        {on(bond, &Bond()), "fObligat"},
+        {on(listing, &A()), "fAkNoter"},
+        {on(TShareSaleInfoRequest{}, &A()), "fAkYdObl"},
+        {on(bondSale, &Bond()), "fObYdObl"},
+        {on(prices, A().ModifKursList.get()), "fTabModiLager"},  // keeps its own caption
     };
     // Each opens centred over the main window, which stands away from the screen's origin.
     QWidget mainForm;
@@ -735,12 +748,6 @@ TEST_F(PaperDialogs, TheTableRowsOpenTheirDialogs) {
     } restore;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.form);
-        TDialogRequest request;
-        request.Dialog = r.dialog;
-        request.Obj = r.obj;
-        request.Caption = "Titel";
-        request.Papers = customer->AktieList.get();
-        request.Need160692 = true;
         std::string seen, title;
         bool focusOk = true;
         QWidget* parent = nullptr;
@@ -754,12 +761,12 @@ TEST_F(PaperDialogs, TheTableRowsOpenTheirDialogs) {
                 focusOk = s->focusWidget() == s->pbDato160692;
             static_cast<QDialog*>(w)->reject();
         });
-        const TDialogReport report = table.Run(request);
+        const TDialogReport report = table.Run(r.request);
         EXPECT_EQ(seen, r.form);
         EXPECT_EQ(parent, &mainForm);
         EXPECT_LE(std::abs(offCentre.x()), 1) << offCentre.x();
         EXPECT_LE(std::abs(offCentre.y()), 1) << offCentre.y();
-        EXPECT_EQ(title, r.dialog == TDataDialog::ModiPrices ? title : "Titel");
+        EXPECT_EQ(title, DialogOf(r.request) == TDataDialog::ModiPrices ? title : "Titel");
         EXPECT_EQ(report.ModalResult, mrCancel);
         EXPECT_TRUE(focusOk);
     }

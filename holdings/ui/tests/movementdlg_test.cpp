@@ -223,19 +223,18 @@ TEST_F(Movements, UnknownIsinMakesAShareThroughTheShareDialog) {
     Type(dlg.cbIsinkode, QString::fromStdString(kMoveIsinNew).toLower());
     Tab(dlg);
     ASSERT_EQ(runner.shown.size(), 1u);
-    const TDialogRequest& asked = runner.shown[0];
+    const auto& asked = std::get<TPaperRequest>(runner.shown[0]);
     EXPECT_EQ(asked.Dialog, TDataDialog::Share);
     EXPECT_EQ(asked.Caption, "Aktier - køb og salg m.v. (indsæt)");
     EXPECT_EQ(asked.AssignMode, 2);
     EXPECT_EQ(asked.InitialFocus, ifNavn);
-    EXPECT_FALSE(asked.EditMode);
     EXPECT_EQ(asked.Papers, customer->AktieList.get());
     EXPECT_EQ(movement->Owner(), nullptr);
     EXPECT_EQ(customer->AktieCount(), 1);
     EXPECT_EQ(Focused(), "cbIsinkode");
 
     // OK there: the share joins the customer and the movement; the trade date is next.
-    runner.steps.push_back([](const TDialogRequest& r) {
+    runner.steps.push_back([](const TPaperRequest& r) {
         auto* share = static_cast<TAktie*>(r.Obj);
         EXPECT_EQ(share->FondsKode, kMoveIsinNew);  // typed in lower case, kept in upper
         share->Navn = "Novo Nordisk B";
@@ -579,8 +578,7 @@ TEST_F(Movements, KeysAndTheSaleInformationOfAnOldHolding) {
     Type(dlg.pbAntal, QStringLiteral("4"));
     Tab(dlg);
     ASSERT_EQ(runner.shown.size(), 1u);
-    const TDialogRequest& r = runner.shown[0];
-    EXPECT_EQ(r.Dialog, TDataDialog::ShareSaleInfo);
+    const auto& r = std::get<TShareSaleInfoRequest>(runner.shown[0]);
     EXPECT_EQ(r.Obj, &a);
     EXPECT_EQ(r.Caption, "Værdipapirer - yderligere oplysninger ved salg");
     EXPECT_EQ(r.FirstDate, Day(1990, 5, 2, 9, 30));
@@ -627,7 +625,7 @@ TEST_F(Movements, TheTableRowsOpenTheDialogs) {
     DataDialogTable table;
     RegisterMovementDialogs(table);
     auto movement = TBusinessObj::Create<TBevagelseAktie>(nullptr);
-    TDialogRequest request;
+    TMovementRequest request;
     request.Obj = movement.get();
     request.AssignMode = 1;
     request.Caption = "Aktier - køb og salg m.v. (indsæt bevægelse)";
@@ -768,8 +766,7 @@ TEST_F(BondMovements, SaleInformationByTaxationAndFirstDate) {
         Type(dlg.pbNominel, QStringLiteral("2000"));
         Tab(dlg);
         ASSERT_EQ(runner.shown.size(), 1u);
-        const TDialogRequest& r = runner.shown[0];
-        EXPECT_EQ(r.Dialog, TDataDialog::BondSaleInfo);
+        const auto& r = std::get<TBondSaleInfoRequest>(runner.shown[0]);
         EXPECT_EQ(r.Obj, &bond);
         EXPECT_EQ(r.Caption, "Obligationer - yderligere oplysninger ved salg");
         EXPECT_EQ(r.Need311297, c.n97);

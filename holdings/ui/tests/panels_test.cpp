@@ -135,8 +135,8 @@ TEST_F(Panels, SharePanelAsAUserWorksIt) {
     runner.steps = {[](const TDialogRequest&) { return Report(mrOk); }};
     QTest::keyClick(&grid, Qt::Key_Return);
     ASSERT_EQ(runner.shown.size(), 1u);
-    EXPECT_EQ(runner.shown[0].Dialog, TDataDialog::ShareMovement);
-    EXPECT_EQ(runner.shown[0].Caption, "Aktier - køb og salg m.v. (rediger bevægelse)");
+    EXPECT_EQ(DialogOf(runner.shown[0]), TDataDialog::ShareMovement);
+    EXPECT_EQ(ShownOn(runner.shown[0])->Caption, "Aktier - køb og salg m.v. (rediger bevægelse)");
     EXPECT_EQ(A().Genberegnes, 1);
     EXPECT_EQ(grid.ActiveRow(), 4);
     EXPECT_EQ(grid.ActiveCol(), 2);
@@ -149,14 +149,15 @@ TEST_F(Panels, SharePanelAsAUserWorksIt) {
     EXPECT_EQ(A().BevagelseCount(2), 3);
 
     // Insert adds through the dialog: the new movement shows after the rebuild.
-    runner.steps.push_back([](const TDialogRequest& r) {
+    runner.steps.push_back([](const TMovementRequest& r) {
         auto& mv = static_cast<TBevagelseAktie&>(*r.Obj);
         mv.Dato = Day(2008, 5, 5);
         mv.Antal = mv.AntalStyk = 3;
         return Report(mrOk, kIsinA);
     });
     QTest::keyClick(&grid, Qt::Key_Insert);
-    EXPECT_EQ(runner.shown.back().Caption, "Aktier - køb og salg m.v. (indsæt bevægelse)");
+    EXPECT_EQ(ShownOn(runner.shown.back())->Caption,
+              "Aktier - køb og salg m.v. (indsæt bevægelse)");
     EXPECT_EQ(m.LineCount(), 6);
     EXPECT_EQ(Texts(m, 5)[1], "05-05-2008, kl. 00:00");
 
@@ -221,7 +222,7 @@ TEST_F(Panels, BondPanelEditsThroughTheDialogAndShowsHelp1015) {
     Click(grid, 3, 1, 20, 5);
     QTest::keyClick(&grid, Qt::Key_Return);
     ASSERT_EQ(runner.shown.size(), 1u);
-    EXPECT_EQ(runner.shown[0].Dialog, TDataDialog::BondMovement);
+    EXPECT_EQ(DialogOf(runner.shown[0]), TDataDialog::BondMovement);
     EXPECT_EQ(customer->FindObligation(kIsinBond)->Genberegnes, 0);
     lyro::testing::ScopedRecordingPrompts prompts;
     QTest::keyClick(&grid, Qt::Key_F1);

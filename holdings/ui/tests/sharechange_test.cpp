@@ -73,8 +73,8 @@ struct ShareChange : ::testing::Test {
             ->GraenseKurs;
     }
     // The request the share panel sends.
-    static TDialogRequest Exchange(TAktie& share) {
-        TDialogRequest r;
+    static TObjectRequest Exchange(TAktie& share) {
+        TObjectRequest r;
         r.Dialog = TDataDialog::ShareExchange;
         r.Obj = &share;
         r.AssignMode = 1;
@@ -98,9 +98,8 @@ struct ShareChange : ::testing::Test {
         return a;
     }
     // The request the share panel sends, with its new share.
-    TDialogRequest Split(TAktie& share) {
-        TDialogRequest r;
-        r.Dialog = TDataDialog::PartialSale;
+    TPartialSaleRequest Split(TAktie& share) {
+        TPartialSaleRequest r;
         r.Obj = &share;
         r.AssignMode = 1;
         r.Caption = "Opsplitning af aktie: Opgørelse af den nye dels andel af nuværende værdier";
