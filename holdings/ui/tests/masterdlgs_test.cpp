@@ -17,6 +17,7 @@
 
 #include "app/core/testing/recording_services.h"
 #include "app/ui/messagedlg.h"
+#include "app/ui/testing/fillers.h"
 #include "app/ui/testing/uitest.h"
 #include "bridge/pricedb.h"
 #include "domain/enums.h"
@@ -453,21 +454,11 @@ TEST_F(PaperDialogs, EveryBoundControlOfTheDialogsReachesItsField) {
         std::function<void(QWidget*)> fill;
         std::function<bool(const TBusinessObj&)> holds;
     };
-    const auto text = [](const char* t) {
-        return [t](QWidget* w) { dynamic_cast<QLineEdit*>(w)->setText(QString::fromUtf8(t)); };
-    };
-    const auto number = [](double v) {
-        return [v](QWidget* w) { dynamic_cast<app::TPBNumEdit*>(w)->SetValue(v); };
-    };
-    const auto date = [](double d) {
-        return [d](QWidget* w) { dynamic_cast<app::TDateEd*>(w)->SetDate(d); };
-    };
-    const auto tick = [](bool on) {
-        return [on](QWidget* w) { dynamic_cast<QAbstractButton*>(w)->setChecked(on); };
-    };
-    const auto index = [](int i) {
-        return [i](QWidget* w) { dynamic_cast<QComboBox*>(w)->setCurrentIndex(i); };
-    };
+    const auto text = lyro::testing::FillText;
+    const auto number = lyro::testing::FillNumber;
+    const auto date = lyro::testing::FillDate;
+    const auto tick = lyro::testing::FillTick;
+    const auto index = lyro::testing::FillIndex;
     using Z = TZuvedoZoruz;
     const auto paper = [](std::function<bool(const Z&)> test) {
         return [test](const TBusinessObj& o) { return test(dynamic_cast<const Z&>(o)); };

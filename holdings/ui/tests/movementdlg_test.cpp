@@ -17,6 +17,7 @@
 #include "app/core/testing/recording_services.h"
 #include "app/ui/controls.h"
 #include "app/ui/dateedits.h"
+#include "app/ui/testing/fillers.h"
 #include "app/ui/testing/uitest.h"
 #include "domain/enums.h"
 #include "domain/testing/customer_builder.h"
@@ -908,18 +909,10 @@ TEST_F(Movements, EveryBoundControlOfTheDialogsReachesItsField) {
         std::function<void(QWidget*)> fill;
         std::function<bool(const TBevagelse&)> holds;
     };
-    const auto text = [](const char* t) {
-        return [t](QWidget* w) { dynamic_cast<QLineEdit*>(w)->setText(QString::fromUtf8(t)); };
-    };
-    const auto number = [](double v) {
-        return [v](QWidget* w) { dynamic_cast<app::TPBNumEdit*>(w)->SetValue(v); };
-    };
-    const auto date = [](double d) {
-        return [d](QWidget* w) { dynamic_cast<app::TDateEd*>(w)->SetDate(d); };
-    };
-    const auto tick = [](bool on) {
-        return [on](QWidget* w) { dynamic_cast<QAbstractButton*>(w)->setChecked(on); };
-    };
+    const auto text = lyro::testing::FillText;
+    const auto number = lyro::testing::FillNumber;
+    const auto date = lyro::testing::FillDate;
+    const auto tick = lyro::testing::FillTick;
     const auto item = [](std::string t) {
         return [t](QWidget* w) {
             auto* combo = dynamic_cast<QComboBox*>(w);
@@ -941,8 +934,7 @@ TEST_F(Movements, EveryBoundControlOfTheDialogsReachesItsField) {
     // Both kinds: owner, voucher, moment, costs, currency. Stored: person 1, "B7", 4 May 09:30,
     // costs 7, USD at 612,5.
     const std::vector<Row> common = {
-        {"cbPerson", [](QWidget* w) { dynamic_cast<QComboBox*>(w)->setCurrentIndex(1); },
-         [](const TBevagelse& m) { return m.Ejer == 1; }},
+        {"cbPerson", lyro::testing::FillIndex(1), [](const TBevagelse& m) { return m.Ejer == 1; }},
         {"pbBilagsnr", text("C9"), [](const TBevagelse& m) { return m.Bilagnr == "C9"; }},
         {nullptr, date(Day(2009, 6, 2)),
          [](const TBevagelse& m) { return m.Dato == Day(2009, 6, 2, 9, 30); }},
