@@ -82,9 +82,32 @@ struct Report : lyro::testing::SectionJob {
         font.SetSize(9);
         TFontData bold = font;
         bold.Style = TFontData::fsBold;
-        hp.DefineSection("Hoved", kCells, 0, {2.3}, {0, 2}, {bold}, {false}, {1}, {1}, {0}, {0});
-        hp.DefineSection("Linie", kCells, 0, {2.3}, {0, 2}, {font}, {false}, {0}, {0}, {0}, {0});
-        hp.DefineSection("Fod", 1, 0, {18.0}, {1}, {font}, {false}, {0}, {0}, {0}, {0});
+        // The paper's name on the left, the amounts on the right; the head ruled above and
+        // below.
+        const auto row = [](const std::string& name, const TFontData& f, std::int32_t rule) {
+            const TSectionCell amount{.Width = 2.3,
+                                      .CellJust = 2,
+                                      .AutoWidth = false,
+                                      .Font = f,
+                                      .TopLine = rule,
+                                      .BotLine = rule,
+                                      .LeftLine = 0,
+                                      .RightLine = 0};
+            TSectionCell paper = amount;
+            paper.CellJust = 0;
+            return TSectionLayout(name, 0).Cell(paper).CellsOfWidths(
+                std::vector<double>(kCells - 1, 2.3), amount);
+        };
+        hp.DefineSection(row("Hoved", bold, 1));
+        hp.DefineSection(row("Linie", font, 0));
+        hp.DefineSection(TSectionLayout("Fod", 0).Cell({.Width = 18.0,
+                                                        .CellJust = 1,
+                                                        .AutoWidth = false,
+                                                        .Font = font,
+                                                        .TopLine = 0,
+                                                        .BotLine = 0,
+                                                        .LeftLine = 0,
+                                                        .RightLine = 0}));
         std::vector<std::string> head;
         for (int c = 0; c < kCells; ++c) head.push_back("Kolonne " + std::to_string(c + 1));
         hp.AddSection(SectType::BodyHeadRow, "Hoved", head);

@@ -10,6 +10,7 @@
 
 #include "domain/exportrow.h"
 #include "print/engine/sections/hiprintnt.h"
+#include "print/engine/sections/sectiondef.h"
 #include "store/objstream/values.h"
 
 namespace lyro {
@@ -116,6 +117,15 @@ struct TReportColumns {
     std::vector<bool> AutoWidth;
     std::vector<std::uint8_t> BodyJusts;
 };
+
+// A template cell in the font with rules of width `rule` on all four sides (0: none); its
+// other values are a new cell's.
+TSectionCell ReportCell(const TFontData& font, std::int32_t rule = 0);
+// A table template of the columns, 0.6 cm high: a cell per column with the column's width and
+// automatic width, justified by `justs` (a shorter list repeats its last entry), each cell
+// otherwise as `like`.
+TSectionLayout ReportTableLayout(const std::string& name, const TReportColumns& columns,
+                                 const std::vector<std::uint8_t>& justs, const TSectionCell& like);
 
 // One run of a report program: what the dispatcher gives it and where it writes.
 struct TReportRun {

@@ -127,7 +127,7 @@ TEST_F(ReportFrame, SmallTextHelpers) {
 
 TEST_F(ReportFrame, LayoutResetClearsTheLayerAndSetsRulesAndShades) {
     THiPrintNT hp;
-    hp.DefineSection("Gammel", 1, 0.6, {1.0}, {0}, {TFontData()}, {false}, {0}, {0}, {0}, {0});
+    hp.DefineSection(TSectionLayout("Gammel", 0.6).Cell({}));
     hp.AddSection(SectType::Body, "Gammel", {"x"});
     hp.AddSection(SectType::FormFooter, "Gammel", {"y"});
     ResetReportLayout(hp);

@@ -29,6 +29,18 @@ using testing::PdfWord;
 using testing::PdfWords;
 using testing::SectionJob;
 
+// A cell of the width, justification and font with no automatic width and no rules.
+TSectionCell Plain(double width, std::uint8_t just, const TFontData& font) {
+    return {.Width = width,
+            .CellJust = just,
+            .AutoWidth = false,
+            .Font = font,
+            .TopLine = 0,
+            .BotLine = 0,
+            .LeftLine = 0,
+            .RightLine = 0};
+}
+
 TEST(ReportPdf, HeadRowOnEveryPageRowsOnceAndPageNumbers) {
     testing::EnsureQtApp();
     testing::OutputFolder folder;
@@ -50,12 +62,20 @@ TEST(ReportPdf, HeadRowOnEveryPageRowsOnceAndPageNumbers) {
     bold.Style = TFontData::fsBold;
     TFontData title = bold;
     title.SetSize(16);
-    hp.DefineSection("Titel", 1, 0, {18.0}, {0}, {title}, {false}, {0}, {0}, {0}, {0});
-    hp.DefineSection("Hoved", 3, 0, {8.0, 4.0, 6.0}, {0, 2, 2}, {bold}, {false}, {1}, {2}, {0},
-                     {0});
-    hp.DefineSection("Linie", 3, 0, {8.0, 4.0, 6.0}, {0, 2, 2}, {arial}, {false}, {0}, {0}, {0},
-                     {0});
-    hp.DefineSection("Fod", 1, 0, {18.0}, {1}, {arial}, {false}, {0}, {0}, {0}, {0});
+    hp.DefineSection(TSectionLayout("Titel", 0).Cell(Plain(18.0, 0, title)));
+    // The paper's name, then two amounts; the head ruled above (1) and below (2).
+    const auto table = [](const std::string& name, const TFontData& f, std::int32_t top,
+                          std::int32_t bottom) {
+        TSectionCell paper = Plain(8.0, 0, f);
+        paper.TopLine = top;
+        paper.BotLine = bottom;
+        TSectionCell amount = paper;
+        amount.CellJust = 2;
+        return TSectionLayout(name, 0).Cell(paper).CellsOfWidths({4.0, 6.0}, amount);
+    };
+    hp.DefineSection(table("Hoved", bold, 1, 2));
+    hp.DefineSection(table("Linie", arial, 0, 0));
+    hp.DefineSection(TSectionLayout("Fod", 0).Cell(Plain(18.0, 1, arial)));
     hp.AddSection(SectType::FormHeader, "Titel", {"Beholdningsoversigt 2009"});
     hp.AddBlankSection(SectType::FormHeader, 0.3);
     // A head row as the reports add it: part of the head repeated on the following pages, and
@@ -204,9 +224,13 @@ TEST(ReportPdf, AmountsFootersAndMarginsAsAReaderSeesThem) {
     TFontData title = arial;
     title.Style = TFontData::fsBold;
     title.SetSize(16);
-    hp.DefineSection("Titel", 1, 0, {18.0}, {0}, {title}, {false}, {0}, {0}, {0}, {0});
-    hp.DefineSection("Linie", 2, 0, {8.0, 3.0}, {0, 2}, {arial}, {false}, {0}, {0}, {0}, {0});
-    hp.DefineSection("Fod", 2, 0, {8.0, 6.0}, {0, 2}, {small}, {false}, {1}, {0}, {0}, {0});
+    hp.DefineSection(TSectionLayout("Titel", 0).Cell(Plain(18.0, 0, title)));
+    hp.DefineSection(
+        TSectionLayout("Linie", 0).Cell(Plain(8.0, 0, arial)).Cell(Plain(3.0, 2, arial)));
+    // The footer with a rule above.
+    TSectionCell footText = Plain(8.0, 0, small), footAmount = Plain(6.0, 2, small);
+    footText.TopLine = footAmount.TopLine = 1;
+    hp.DefineSection(TSectionLayout("Fod", 0).Cell(footText).Cell(footAmount));
     hp.AddSection(SectType::FormHeader, "Titel", {"Avanceopgørelse 2009"});
     // The amounts of the column: some fit, some are too wide for its 3 cm at 9 pt.
     const std::vector<std::string> amounts = {"1.234,00",

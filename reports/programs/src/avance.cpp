@@ -25,8 +25,6 @@ constexpr std::int32_t kAvanceCalcObligationer = 2;
 constexpr std::int32_t kAvanceCalcAktierMedSkat = 10;
 constexpr std::int32_t kAvanceCalcObligationerMedSkat = 11;
 
-constexpr std::int32_t kWhite = 0xFFFFFF;
-
 const std::vector<std::string> kAktieAvanceHeader = {
     "ISIN-kode", "Navn", "Salgs-/_ultimosum", "Anskaffelses-/_primosum", "Nedslag", "Avance"};
 const std::vector<std::string> kObligationAvanceHeader = {"ISIN-kode", "Navn", "Salgs-/_ultimosum",
@@ -240,41 +238,92 @@ void DefineDetaljeretSections(const TReportRun& run, bool aktie) {
 
     const double amountWidth = aktie ? 2.45 : 2.25;
     const TReportLayout l = run.Layout();
-    hiPrint.DefineSection("BodyHeaderTotal", 2, kReportRowHeight, {5.0, amountWidth}, {kJustCentre},
-                          {run.Font(TFontData::fsBold)}, {true, false}, {l.TopLine}, {l.BottomLine},
-                          {l.LeftLine}, {0, l.RightLine});
-    const TFontData font = run.Font(0);
-    hiPrint.SetSectionCellOptions("BodyHeaderTotal", {false}, {false}, {ReportGrey(l.HeaderShade)},
-                                  {kReportCellMargin}, {kReportCellMargin});
+    const TFontData bold = run.Font(TFontData::fsBold);
+    const std::int32_t shade = ReportGrey(l.HeaderShade);
+    // The tax-field block's head: the text cell without a rule to its right, shaded.
+    hiPrint.DefineSection(TSectionLayout("BodyHeaderTotal", kReportRowHeight)
+                              .Cell({.Width = 5.0,
+                                     .CellJust = kJustCentre,
+                                     .AutoWidth = true,
+                                     .Font = bold,
+                                     .TopLine = l.TopLine,
+                                     .BotLine = l.BottomLine,
+                                     .LeftLine = l.LeftLine,
+                                     .RightLine = 0,
+                                     .Clip = false,
+                                     .Shade = shade})
+                              .Cell({.Width = amountWidth,
+                                     .CellJust = kJustCentre,
+                                     .AutoWidth = false,
+                                     .Font = bold,
+                                     .TopLine = l.TopLine,
+                                     .BotLine = l.BottomLine,
+                                     .LeftLine = l.LeftLine,
+                                     .RightLine = l.RightLine,
+                                     .Clip = false,
+                                     .Shade = shade}));
 
+    const TFontData font = run.Font(0);
     const bool rules = !run.Switches.NoGraphics;
+    const TSectionCell text{.Width = 20.0, .CellJust = kJustLeft, .AutoWidth = true, .Font = font};
+    const TSectionCell amount{
+        .Width = amountWidth, .CellJust = kJustRight, .AutoWidth = false, .Font = font};
+    // A cell as given with the rules on its four sides.
+    const auto ruled = [](TSectionCell cell, std::int32_t top, std::int32_t bottom,
+                          std::int32_t left, std::int32_t right) {
+        cell.TopLine = top;
+        cell.BotLine = bottom;
+        cell.LeftLine = left;
+        cell.RightLine = right;
+        return cell;
+    };
     if (aktie) {
-        hiPrint.DefineSection("BodySum", 3, kReportRowHeight, {20.0, amountWidth, amountWidth},
-                              {kJustLeft, kJustRight}, {font}, {true, false},
-                              {rules ? l.TopLine : 0}, {rules ? l.BottomLine : 0},
-                              {rules ? l.LeftLine : 0}, {0, 0, rules ? l.RightLine : 0});
-        hiPrint.DefineSection("EnkeltLinie", 1, kReportRowHeight, {30.0}, {kJustLeft}, {font},
-                              {true}, {0}, {0}, {0}, {0});
-        hiPrint.SetSectionCellOptions("EnkeltLinie", {true}, {false}, {kWhite}, {0.0}, {0.0});
+        // The share block's rows: the text, field 828's middle cell and the amount; framed
+        // but inside, with graphics.
+        const std::int32_t t = rules ? l.TopLine : 0, b = rules ? l.BottomLine : 0,
+                           lf = rules ? l.LeftLine : 0, r = rules ? l.RightLine : 0;
+        hiPrint.DefineSection(TSectionLayout("BodySum", kReportRowHeight)
+                                  .Cell(ruled(text, t, b, lf, 0))
+                                  .Cell(ruled(amount, t, b, lf, 0))
+                                  .Cell(ruled(amount, t, b, lf, r)));
+        // The share report's title line wraps at its own width.
+        TSectionCell title = ruled(text, 0, 0, 0, 0);
+        title.Width = 30.0;
+        title.Wrap = true;
+        title.Clip = false;
+        title.LeftMargin = title.RightMargin = 0.0;
+        hiPrint.DefineSection(TSectionLayout("EnkeltLinie", kReportRowHeight).Cell(title));
     } else {
+        // With graphics framed but between the text and the amount; without, a thin rule above
+        // and below the amount.
         if (rules)
-            hiPrint.DefineSection("BodySum", 2, kReportRowHeight, {20.0, amountWidth},
-                                  {kJustLeft, kJustRight}, {font}, {true, false}, {l.TopLine},
-                                  {l.BottomLine}, {l.LeftLine}, {0, l.RightLine});
+            hiPrint.DefineSection(
+                TSectionLayout("BodySum", kReportRowHeight)
+                    .Cell(ruled(text, l.TopLine, l.BottomLine, l.LeftLine, 0))
+                    .Cell(ruled(amount, l.TopLine, l.BottomLine, l.LeftLine, l.RightLine)));
         else
-            hiPrint.DefineSection("BodySum", 2, kReportRowHeight, {20.0, amountWidth},
-                                  {kJustLeft, kJustRight}, {font}, {true, false}, {0, 1}, {0, 1},
-                                  {0}, {0});
+            hiPrint.DefineSection(TSectionLayout("BodySum", kReportRowHeight)
+                                      .Cell(ruled(text, 0, 0, 0, 0))
+                                      .Cell(ruled(amount, 1, 1, 0, 0)));
         DefineEnkeltLinie(run);
     }
 }
 
+// The remarks' heading, and a remark's dash and its text, which wraps.
 void DefineBemaerkningSections(THiPrintNT& hiPrint, const TFontData& font) {
-    hiPrint.DefineSection("AvanceKommLinie1", 1, kReportRowHeight, {30.0}, {kJustLeft}, {font},
-                          {true}, {0}, {0}, {0}, {0});
-    hiPrint.DefineSection("AvanceKommLinie2", 2, kReportRowHeight, {1.0, 29.0}, {kJustLeft}, {font},
-                          {true}, {0}, {0}, {0}, {0});
-    hiPrint.SetSectionCellOptions("AvanceKommLinie2", {true}, {false}, {kWhite}, {0.0}, {0.0});
+    TSectionCell line = ReportCell(font);
+    line.Width = 30.0;
+    line.CellJust = kJustLeft;
+    line.AutoWidth = true;
+    hiPrint.DefineSection(TSectionLayout("AvanceKommLinie1", kReportRowHeight).Cell(line));
+    line.Wrap = true;
+    line.Clip = false;
+    line.LeftMargin = line.RightMargin = 0.0;
+    TSectionCell dash = line;
+    dash.Width = 1.0;
+    line.Width = 29.0;
+    hiPrint.DefineSection(
+        TSectionLayout("AvanceKommLinie2", kReportRowHeight).Cell(dash).Cell(line));
 }
 
 // The height of the empty head that ends a repeated head.

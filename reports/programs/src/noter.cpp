@@ -30,11 +30,15 @@ TReportColumns NoterColumns(std::uint8_t cells) {
     return {cells, {2.5, 5.0, 2.25}, {false, true, false}, {kJustLeft, kJustLeft, kJustRight}};
 }
 
-// "BodySum" of six cells with graphics: one box of rules of width 1 around the row.
+// "BodySum" with graphics: one box of rules of width 1 around the row.
 void DefineBoxedSum(const TReportRun& run, const TReportColumns& c) {
-    const TFontData font = run.Font(0);
-    run.HiPrint.DefineSection("BodySum", c.Cells, 0.6, c.Widths, c.BodyJusts, {font}, c.AutoWidth,
-                              {1}, {1}, {1, 0}, {0, 0, 0, 0, 0, 1});
+    TSectionLayout layout =
+        ReportTableLayout("BodySum", c, c.BodyJusts, ReportCell(run.Font(0), 1));
+    for (std::size_t i = 0; i < layout.Cells.size(); ++i) {
+        layout.Cells[i].LeftLine = i == 0 ? 1 : 0;
+        layout.Cells[i].RightLine = i + 1 == layout.Cells.size() ? 1 : 0;
+    }
+    run.HiPrint.DefineSection(layout);
 }
 
 // The from date to 31 December of the income year (the to date stays), then the customer's

@@ -61,29 +61,41 @@ constexpr double kNoteCellMargin = 0.1;
 // The rule above the amount of the note's "BodySum" rows, with graphics or without.
 constexpr std::int32_t kSumAmountRule = 4;
 
-// A two-cell section of the note with the layout's rules, the top rules given.
+// A row of the note, its text and its amount, with the layout's rules but the amount's top rule
+// and the text's right rule, which are given; a head row is shaded.
 void DefineNoteSection(const TReportRun& run, const std::string& name, bool bold,
-                       const std::vector<std::uint8_t>& justs,
-                       const std::vector<std::int32_t>& topLines,
-                       const std::vector<std::int32_t>& rightLines) {
-    const TFontData font = run.Font(bold ? TFontData::fsBold : 0);
+                       std::uint8_t textJust, std::uint8_t amountJust, std::int32_t amountTop,
+                       std::int32_t textRight, bool head = false) {
     const TReportLayout l = run.Layout();
-    run.HiPrint.DefineSection(name, 2, kNoteRowHeight, {5.0, 3.0}, justs, {font}, {true, false},
-                              topLines, {l.BottomLine}, {l.LeftLine}, rightLines);
+    TSectionCell text = ReportCell(run.Font(bold ? TFontData::fsBold : 0));
+    text.Width = 5.0;
+    text.CellJust = textJust;
+    text.AutoWidth = true;
+    text.TopLine = l.TopLine;
+    text.BotLine = l.BottomLine;
+    text.LeftLine = l.LeftLine;
+    text.RightLine = textRight;
+    if (head) {
+        text.Clip = false;
+        text.Shade = ReportGrey(l.HeaderShade);
+        text.LeftMargin = text.RightMargin = kNoteCellMargin;
+    }
+    TSectionCell amount = text;
+    amount.Width = 3.0;
+    amount.CellJust = amountJust;
+    amount.AutoWidth = false;
+    amount.TopLine = amountTop;
+    amount.RightLine = l.RightLine;
+    run.HiPrint.DefineSection(TSectionLayout(name, kNoteRowHeight).Cell(text).Cell(amount));
 }
 
 void DefineNoteSections(const TReportRun& run) {
-    THiPrintNT& hiPrint = run.HiPrint;
     const TReportLayout l = run.Layout();
-    DefineNoteSection(run, "BodyHeader", true, {kJustCentre}, {l.TopLine}, {0, l.RightLine});
-    hiPrint.SetSectionCellOptions("BodyHeader", {false}, {false},
-                                  {l.HeaderShade | (l.HeaderShade << 8) | (l.HeaderShade << 16)},
-                                  {kNoteCellMargin}, {kNoteCellMargin});
-    DefineNoteSection(run, "Body", false, {kJustLeft, kJustRight}, {l.TopLine}, {l.RightLine});
-    DefineNoteSection(run, "BodySum", true, {kJustLeft, kJustRight}, {l.TopLine, kSumAmountRule},
-                      {l.RightLine});
-    DefineNoteSection(run, "BodySum1", true, {kJustLeft, kJustRight}, {l.TopLine}, {l.RightLine});
-    DefineNoteSection(run, "BodySum2", true, {kJustLeft, kJustRight}, {l.TopLine}, {l.RightLine});
+    DefineNoteSection(run, "BodyHeader", true, kJustCentre, kJustCentre, l.TopLine, 0, true);
+    DefineNoteSection(run, "Body", false, kJustLeft, kJustRight, l.TopLine, l.RightLine);
+    DefineNoteSection(run, "BodySum", true, kJustLeft, kJustRight, kSumAmountRule, l.RightLine);
+    DefineNoteSection(run, "BodySum1", true, kJustLeft, kJustRight, l.TopLine, l.RightLine);
+    DefineNoteSection(run, "BodySum2", true, kJustLeft, kJustRight, l.TopLine, l.RightLine);
     DefineEnkeltLinie(run);
 }
 

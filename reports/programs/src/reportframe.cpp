@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "domain/kunde.h"
 #include "domain/zuvedozoruz.h"
@@ -24,37 +25,61 @@ constexpr double kBasisGap = 0.2;  // between a title and its basis line
 constexpr double kFooterGap = 0.01;
 constexpr std::int32_t kFooterPoints = 6;
 
-// The cell fonts of a table template: the font for every cell, the code column's smaller
-// where the template has one and asks for it.
-std::vector<TFontData> TableFonts(const TReportColumns& c, const TFontData& font, bool codeFont,
-                                  std::int32_t amountPoints = 0) {
-    if (amountPoints > 0) {
-        TFontData amounts = font;
-        amounts.SetSize(amountPoints);
-        return {font, amounts};
-    }
-    if (!codeFont || c.Widths.empty() || c.Widths[0] != kReportCodeWidth) return {font};
-    TFontData code = font;
-    code.SetSize(ReportCodePoints(font.Size()));
-    return {code, font};
+// Entry i of a list whose last entry stands for the cells after it; `none` for an empty list.
+template <class T>
+T EntryOf(const std::vector<T>& list, std::size_t i, T none) {
+    return list.empty() ? none : list[std::min(i, list.size() - 1)];
 }
 
+// A table template in the run's layout: every cell ruled alike in the font of the style, or
+// with amountPoints > 0 the cells after the first at that size. With codeFont the code column
+// takes the report font at ReportCodePoints. With a shade the cells are shaded in that grey
+// and unclipped.
 void DefineTable(const TReportRun& run, const std::string& name, const TReportColumns& c,
                  const std::vector<std::uint8_t>& justs, std::uint8_t style, bool codeFont,
-                 std::int32_t amountPoints = 0) {
-    const TFontData font = run.Font(style);
+                 std::int32_t amountPoints = 0, std::optional<std::int32_t> shade = std::nullopt) {
     const TReportLayout l = run.Layout();
-    run.HiPrint.DefineSection(name, c.Cells, kRowHeight, c.Widths, justs,
-                              TableFonts(c, font, codeFont, amountPoints), c.AutoWidth, {l.TopLine},
-                              {l.BottomLine}, {l.LeftLine}, {l.RightLine});
-}
-
-void SetShadedOptions(THiPrintNT& hiPrint, const std::string& name, std::int32_t shade) {
-    hiPrint.SetSectionCellOptions(name, {false}, {false}, {ReportGrey(shade)}, {kCellMargin},
-                                  {kCellMargin});
+    TSectionCell like = ReportCell(run.Font(style));
+    like.TopLine = l.TopLine;
+    like.BotLine = l.BottomLine;
+    like.LeftLine = l.LeftLine;
+    like.RightLine = l.RightLine;
+    if (shade) {
+        like.Clip = false;
+        like.Shade = ReportGrey(*shade);
+        like.LeftMargin = like.RightMargin = kCellMargin;
+    }
+    TSectionLayout layout = ReportTableLayout(name, c, justs, like);
+    std::vector<TSectionCell>& cells = layout.Cells;
+    if (amountPoints > 0) {
+        for (std::size_t i = 1; i < cells.size(); ++i) cells[i].Font.SetSize(amountPoints);
+    } else if (codeFont && !cells.empty() && !c.Widths.empty() && c.Widths[0] == kReportCodeWidth) {
+        cells[0].Font.SetSize(ReportCodePoints(like.Font.Size()));
+    }
+    run.HiPrint.DefineSection(layout);
 }
 
 }  // namespace
+
+TSectionCell ReportCell(const TFontData& font, std::int32_t rule) {
+    TSectionCell cell;
+    cell.Font = font;
+    cell.TopLine = cell.BotLine = cell.LeftLine = cell.RightLine = rule;
+    return cell;
+}
+
+TSectionLayout ReportTableLayout(const std::string& name, const TReportColumns& columns,
+                                 const std::vector<std::uint8_t>& justs, const TSectionCell& like) {
+    TSectionLayout layout(name, kRowHeight);
+    for (std::size_t i = 0; i < columns.Cells; ++i) {
+        TSectionCell cell = like;
+        cell.Width = EntryOf(columns.Widths, i, like.Width);
+        cell.AutoWidth = EntryOf(columns.AutoWidth, i, like.AutoWidth);
+        cell.CellJust = EntryOf(justs, i, like.CellJust);
+        layout.Cell(cell);
+    }
+    return layout;
+}
 
 TReportLayout ReportLayoutFor(bool noGraphics) {
     TReportLayout l;
@@ -211,10 +236,12 @@ std::string UndergruppeCaption(const TKunde& kunde) {
 void ReportFinish(const TReportRun& run) {
     THiPrintNT& hiPrint = run.HiPrint;
     hiPrint.AddBlankSection(SectType::Body, kFooterGap);
-    TFontData font = run.Font(0);
-    font.SetSize(kFooterPoints);
-    hiPrint.DefineSection("Fod", 1, kRowHeight, {80.0}, {kJustLeft}, {font}, {false}, {0}, {0}, {0},
-                          {0});
+    TSectionCell cell = ReportCell(run.Font(0));
+    cell.Font.SetSize(kFooterPoints);
+    cell.Width = 80.0;
+    cell.CellJust = kJustLeft;
+    cell.AutoWidth = false;
+    hiPrint.DefineSection(TSectionLayout("Fod", kRowHeight).Cell(cell));
     char text[160];
     std::snprintf(text, sizeof text, "%s - version: %s (build: %s)", kApplicationTitle,
                   kProgramVersion, kProgramBuild);
@@ -223,8 +250,8 @@ void ReportFinish(const TReportRun& run) {
 
 void DefineBodyHeader(const TReportRun& run, const TReportColumns& columns,
                       const std::string& name) {
-    DefineTable(run, name, columns, {kJustCentre}, TFontData::fsBold, false);
-    SetShadedOptions(run.HiPrint, name, run.Layout().HeaderShade);
+    DefineTable(run, name, columns, {kJustCentre}, TFontData::fsBold, false, 0,
+                run.Layout().HeaderShade);
 }
 
 void DefineBody(const TReportRun& run, const TReportColumns& columns, const std::string& name,
@@ -233,28 +260,35 @@ void DefineBody(const TReportRun& run, const TReportColumns& columns, const std:
 }
 
 void DefineBodyRaster(const TReportRun& run, const TReportColumns& columns) {
-    DefineTable(run, "BodyRaster", columns, columns.BodyJusts, 0, true);
-    SetShadedOptions(run.HiPrint, "BodyRaster", run.Layout().RasterShade);
+    DefineTable(run, "BodyRaster", columns, columns.BodyJusts, 0, true, 0,
+                run.Layout().RasterShade);
 }
 
 void DefineBodySum(const TReportRun& run, const TReportColumns& c, const std::string& name) {
-    THiPrintNT& hiPrint = run.HiPrint;
-    const TFontData font = run.Font(0);
     const TReportLayout l = run.Layout();
-    if (run.Switches.NoGraphics) {
-        hiPrint.DefineSection(name, c.Cells, kRowHeight, c.Widths, c.BodyJusts, {font}, c.AutoWidth,
-                              {0, 0, 1}, {0, 0, 1}, {0}, {0});
-    } else {
-        hiPrint.DefineSection(name, c.Cells, kRowHeight, c.Widths, c.BodyJusts, {font}, c.AutoWidth,
-                              {l.TopLine}, {l.BottomLine}, {l.LeftLine, 0, l.LeftLine},
-                              {0, l.RightLine});
+    TSectionLayout layout = ReportTableLayout(name, c, c.BodyJusts, ReportCell(run.Font(0)));
+    for (std::size_t i = 0; i < layout.Cells.size(); ++i) {
+        TSectionCell& cell = layout.Cells[i];
+        if (run.Switches.NoGraphics) {
+            // A thin rule above and below each amount.
+            cell.TopLine = cell.BotLine = i >= 2 ? 1 : 0;
+        } else {
+            // Framed, with no rule between the label's two cells.
+            cell.TopLine = l.TopLine;
+            cell.BotLine = l.BottomLine;
+            cell.LeftLine = i == 1 ? 0 : l.LeftLine;
+            cell.RightLine = i == 0 ? 0 : l.RightLine;
+        }
     }
+    run.HiPrint.DefineSection(layout);
 }
 
 void DefineEnkeltLinie(const TReportRun& run) {
-    const TFontData font = run.Font(0);
-    run.HiPrint.DefineSection("EnkeltLinie", 1, kRowHeight, {10.0}, {kJustLeft}, {font}, {true},
-                              {0}, {0}, {0}, {0});
+    TSectionCell cell = ReportCell(run.Font(0));
+    cell.Width = 10.0;
+    cell.CellJust = kJustLeft;
+    cell.AutoWidth = true;
+    run.HiPrint.DefineSection(TSectionLayout("EnkeltLinie", kRowHeight).Cell(cell));
 }
 
 std::string PersonName(const TKunde& kunde, std::uint8_t person) {

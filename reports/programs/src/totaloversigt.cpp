@@ -69,19 +69,23 @@ std::int32_t AmountPoints(const TReportRun& run) {
 // font at the size at which a seven-digit negative sum fits its 2.1 cm column, as the
 // papers' amounts do.
 void DefineTotalOvsSum(const TReportRun& run) {
-    THiPrintNT& hiPrint = run.HiPrint;
-    const TFontData font = run.Font(0);
-    TFontData sums = font;
-    sums.SetSize(AmountPoints(run));
-    const TReportColumns& c = kColumns;
     const TReportLayout l = run.Layout();
-    if (run.Switches.NoGraphics)
-        hiPrint.DefineSection("BodySum", c.Cells, 0.6, c.Widths, c.BodyJusts, {font, sums},
-                              c.AutoWidth, {0, 1}, {0, 1}, {0}, {0});
-    else
-        hiPrint.DefineSection("BodySum", c.Cells, 0.6, c.Widths, c.BodyJusts, {font, sums},
-                              c.AutoWidth, {l.TopLine}, {l.BottomLine}, {l.LeftLine},
-                              {0, l.RightLine});
+    TSectionLayout layout =
+        ReportTableLayout("BodySum", kColumns, kColumns.BodyJusts, ReportCell(run.Font(0)));
+    for (std::size_t i = 0; i < layout.Cells.size(); ++i) {
+        TSectionCell& cell = layout.Cells[i];
+        const bool label = i == 0;
+        if (!label) cell.Font.SetSize(AmountPoints(run));
+        if (run.Switches.NoGraphics) {
+            cell.TopLine = cell.BotLine = label ? 0 : 1;
+        } else {
+            cell.TopLine = l.TopLine;
+            cell.BotLine = l.BottomLine;
+            cell.LeftLine = l.LeftLine;
+            cell.RightLine = label ? 0 : l.RightLine;
+        }
+    }
+    run.HiPrint.DefineSection(layout);
 }
 
 void ClearNominel(TDekTotalOvsOutput& r) {

@@ -27,14 +27,29 @@ class PagePartsTest : public SectionTest {
         f.SetSize(size);
         return f;
     }
+    // A cell of the width, justification and font with no automatic width, and a rule of that
+    // width above it only.
+    static TSectionCell Cell(double width, std::uint8_t just, const TFontData& font,
+                             std::int32_t top = 0) {
+        return {.Width = width,
+                .CellJust = just,
+                .AutoWidth = false,
+                .Font = font,
+                .TopLine = top,
+                .BotLine = 0,
+                .LeftLine = 0,
+                .RightLine = 0};
+    }
     // A title in the form header (when asked), 130 body rows and the footer "Fod" with a top
     // rule as the page footer and the form footer.
     void Report(int bodySize, int footerSize, bool title) {
-        hp.DefineSection("Titel", 1, 0, {18.0}, {0}, {Arial(16)}, {false}, {0}, {0}, {0}, {0});
-        hp.DefineSection("Linie", 2, 0, {8.0, 6.0}, {0, 2}, {Arial(bodySize)}, {false}, {0}, {0},
-                         {0}, {0});
-        hp.DefineSection("Fod", 2, 0, {8.0, 6.0}, {0, 2}, {Arial(footerSize)}, {false}, {1}, {0},
-                         {0}, {0});
+        hp.DefineSection(TSectionLayout("Titel", 0).Cell(Cell(18.0, 0, Arial(16))));
+        hp.DefineSection(TSectionLayout("Linie", 0)
+                             .Cell(Cell(8.0, 0, Arial(bodySize)))
+                             .Cell(Cell(6.0, 2, Arial(bodySize))));
+        hp.DefineSection(TSectionLayout("Fod", 0)
+                             .Cell(Cell(8.0, 0, Arial(footerSize), 1))
+                             .Cell(Cell(6.0, 2, Arial(footerSize), 1)));
         if (title) hp.AddSection(SectType::FormHeader, "Titel", {"Titel"});
         for (int i = 1; i <= 130; ++i)
             hp.AddSection(SectType::Body, "Linie", {"Række " + std::to_string(i), "1.234,00"});
