@@ -13,8 +13,6 @@ class TKunde;
 // The customer-file version this edition writes.
 inline constexpr std::int32_t kCustomerFileVersion = 680;
 
-// The customer the program has open; nullptr at start. Not owned.
-extern TKunde* OpenKunde;
 // 1 when the program was started with "/test" (the voucher-date check is skipped).
 extern std::uint8_t TestSwitch;
 // 0 when the program was started with "/noautomem": the calculation wrapper neither creates

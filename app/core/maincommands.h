@@ -87,6 +87,9 @@ class TMainWindowCore final : public MainWindowCommands {
     bool AskToSave(int mode, int& answer);
     // Installs a copy of kunde (nullptr: an empty new customer) as the shown customer.
     void ShowCustomer(const TKunde* kunde);
+    // Shows the customer the last open read, taken from the setup object: the window's
+    // customer is then the only one held.
+    void ShowTaken();
     // NewCustomer, the Ny command.
     void NewCustomer() override;
     // Åbn (empty name: it asks) and the recent files.

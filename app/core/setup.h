@@ -121,32 +121,39 @@ class TAnSetupObj : public TObjBase, public RunContext {
 
     // --- Opening and saving customer files ---
     // Opens the customer file (named by itself when the customer list is in use, else a path)
-    // and makes its customer the current one (OpenKunde); a missing file of run number 1 is
-    // made from the customer's file of another income year. True when a customer is current.
-    bool OpenCustomerFile(const std::string& fileName, bool interactive);
+    // and keeps its customer for the main window to take (TakeOpenedKunde); a missing file of
+    // run number 1 is made from the customer's file of another income year. shown is the
+    // customer the main window shows (nullptr: none): the calculation is bound to it again
+    // after a customer read on the way was freed. True when a customer was opened.
+    bool OpenCustomerFile(const std::string& fileName, bool interactive, TKunde* shown);
     // The customer of the file with its master data, owned by the caller; nullptr when the
     // file does not exist (notFound) or its customer block cannot be read (the message has been
     // shown). recalc runs the annual calculations and moves the papers' dates one year on.
+    // shown is the customer the main window shows (nullptr: none); with keepPeriod the loaded
+    // customer gets its accounting period, and a failed load binds the calculation to it again.
     std::unique_ptr<TKunde> LoadCustomer(const std::string& fileName, bool& notFound, bool recalc,
-                                         bool keepPeriod);
+                                         bool keepPeriod, TKunde* shown);
     // Searches the data path's year folders, the later years first, then the earlier ones, for
     // the customer's file (CustomerFileName) of run runChar; offset counts from this year.
     bool FindOtherYearFile(int& offset, const std::string& runChar);
-    // Saves the current customer into fileName: in a stand-alone run with its master data and
-    // the list entry. failed tells that the customer was not written. When the calculation
-    // library fails computing the transfer blocks, the customer is written all the same with
-    // the blocks as far as they were filled, the library's message has been shown, and
+    // Saves the customer (the one the main window shows) into fileName: in a stand-alone run with
+    // its master data and the list entry. failed tells that the customer was not written. When the
+    // calculation library fails computing the transfer blocks, the customer is written all the same
+    // with the blocks as far as they were filled, the library's message has been shown, and
     // transferFailed (when given) is set: the save is no failure.
-    bool SaveCustomerFile(const std::string& fileName, bool& failed,
+    bool SaveCustomerFile(const std::string& fileName, TKunde& kunde, bool& failed,
                           bool* transferFailed = nullptr);
     // Writes the customer list entry of the file; false when nothing was written.
     bool UpdateCustomerList(const std::string& fileName);
-    // The customer list until a customer is opened (true) or the user gives up.
-    bool ShowCustomerList();
+    // The customer list until a customer is opened (true) or the user gives up; shown as for
+    // OpenCustomerFile.
+    bool ShowCustomerList(TKunde* shown);
     // Rebuilds the list of kind 1 (local) or 2 (archive); false when it has no entries.
     bool OpenCustomerList(int kind);
-    // The customer the last open made current and the setup object keeps; nullptr when none.
+    // The customer the last open read, until the main window takes it; nullptr when none.
     TKunde* OpenedKunde() const { return openedKunde_.get(); }
+    // Hands the opened customer over to its one holder, the main window.
+    std::unique_ptr<TKunde> TakeOpenedKunde();
 
     // --- Years, operators, price database, rate ---
     std::string YearText = kIncomeYearText;
@@ -196,9 +203,8 @@ class TAnSetupObj : public TObjBase, public RunContext {
 
     enum class OtherYearResult { Created, MainWindowActed, Stop };
     OtherYearResult CreateFromOtherYear(const std::string& fileName, bool interactive,
-                                        std::string& newFile);
-    void MakeCurrent(std::unique_ptr<TKunde> kunde);
-    void RebindCurrent();
+                                        std::string& newFile, TKunde* shown);
+    void KeepOpened(std::unique_ptr<TKunde> kunde);
 };
 
 }  // namespace lyro::app

@@ -59,8 +59,9 @@ enum class TTransferResult {
     Transferred  // the earlier data are the window's customer now (not saved)
 };
 
-// The transfer command for the open customer (the setup's customer file). The setup's
-// customer file name is the same afterwards on every path.
-TTransferResult TransferFromEarlierYear(TAnSetupObj& setup, TransferWindow& window);
+// The transfer command for the open customer (the setup's customer file); shown is the
+// customer the window shows (nullptr: none), whose period the transferred customer keeps. The
+// setup's customer file name is the same afterwards on every path.
+TTransferResult TransferFromEarlierYear(TAnSetupObj& setup, TransferWindow& window, TKunde* shown);
 
 }  // namespace lyro::app

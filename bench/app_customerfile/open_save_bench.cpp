@@ -90,19 +90,17 @@ void BM_OpenAndSaveThroughSetup(benchmark::State& state) {
     const std::string path = env.root + "/data/2009/12345.9D1";
     {
         auto kunde = testing::BuildCustomer(testing::SharesShape(200));
-        OpenKunde = kunde.get();
         bool failed = false;
-        if (!setup->SaveCustomerFile(path, failed) || failed)
+        if (!setup->SaveCustomerFile(path, *kunde, failed) || failed)
             state.SkipWithError("customer file not written");
-        OpenKunde = nullptr;
     }
     for (auto _ : state) {
-        if (!setup->OpenCustomerFile("12345.9D1", false)) {
+        if (!setup->OpenCustomerFile("12345.9D1", false, nullptr)) {
             state.SkipWithError("customer file not opened");
             break;
         }
         bool failed = false;
-        setup->SaveCustomerFile(setup->GetCustomerFileName(), failed);
+        setup->SaveCustomerFile(setup->GetCustomerFileName(), *setup->OpenedKunde(), failed);
         if (failed) {
             state.SkipWithError("customer file not saved");
             break;

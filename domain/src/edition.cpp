@@ -2,7 +2,6 @@
 
 namespace lyro {
 
-TKunde* OpenKunde = nullptr;
 std::uint8_t TestSwitch = 0;
 bool FileVersionNotePending = false;
 std::uint8_t AutoLibraryMemory = 1;

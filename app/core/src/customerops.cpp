@@ -164,22 +164,28 @@ void ShowRefusedOpen(const std::string& path, const std::string& block, const st
 
 // --- Current customer ---
 
-void TAnSetupObj::MakeCurrent(std::unique_ptr<TKunde> kunde) {
+std::unique_ptr<TKunde> TAnSetupObj::TakeOpenedKunde() {
+    return std::move(openedKunde_);
+}
+
+void TAnSetupObj::KeepOpened(std::unique_ptr<TKunde> kunde) {
     std::unique_ptr<TKunde> previous = std::move(openedKunde_);
     openedKunde_ = std::move(kunde);
-    OpenKunde = openedKunde_.get();
     previous.reset();
 }
 
-void TAnSetupObj::RebindCurrent() {
-    // A customer freed while the service was bound to it left the service bound to none.
-    if (OpenKunde) Calc().SetKunde(OpenKunde);
+namespace {
+// A customer freed while the service was bound to it left the service bound to none: bound to
+// the shown customer again.
+void Rebind(TKunde* shown) {
+    if (shown) Calc().SetKunde(shown);
 }
+}  // namespace
 
 // --- Loading ---
 
 std::unique_ptr<TKunde> TAnSetupObj::LoadCustomer(const std::string& fileName, bool& notFound,
-                                                  bool recalc, bool keepPeriod) {
+                                                  bool recalc, bool keepPeriod, TKunde* shown) {
     notFound = false;
     const std::string path = ResolvePath(fileName);
     if (!ExistFile(path)) {
@@ -199,13 +205,13 @@ std::unique_ptr<TKunde> TAnSetupObj::LoadCustomer(const std::string& fileName, b
     } catch (const std::exception& e) {
         // A customer block that cannot be read is never an empty customer.
         kunde.reset();
-        RebindCurrent();
+        Rebind(shown);
         ShowRefusedOpen(path, block, e);
         return nullptr;
     }
-    if (keepPeriod && OpenKunde) {
-        kunde->SetStartdato(OpenKunde->StartDato);
-        kunde->SetSlutdato(OpenKunde->SlutDato);
+    if (keepPeriod && shown) {
+        kunde->SetStartdato(shown->StartDato);
+        kunde->SetSlutdato(shown->SlutDato);
     }
     if (customerFileName_.empty()) customerFileName_ = fileName;
     if (recalc) {
@@ -242,7 +248,7 @@ bool TAnSetupObj::FindOtherYearFile(int& offset, const std::string& runChar) {
 
 TAnSetupObj::OtherYearResult TAnSetupObj::CreateFromOtherYear(const std::string& fileName,
                                                               bool interactive,
-                                                              std::string& newFile) {
+                                                              std::string& newFile, TKunde* shown) {
     std::optional<BusyPopup> popup(std::in_place, "Henter stamdata fra andet indkomstår...");
     const std::string base = StripExtension(FileNamePart(fileName));
     bool found = false;
@@ -322,7 +328,7 @@ TAnSetupObj::OtherYearResult TAnSetupObj::CreateFromOtherYear(const std::string&
 
     MoveStamdataToYear(false, kIncomeYearText, *master);
     bool notFound = false;
-    std::unique_ptr<TKunde> kunde = LoadCustomer(otherFile, notFound, false, false);
+    std::unique_ptr<TKunde> kunde = LoadCustomer(otherFile, notFound, false, false, shown);
     if (!kunde) return OtherYearResult::Stop;  // its message has been shown
 
     TPrvdOverfoerselObj overfoersel;
@@ -339,7 +345,7 @@ TAnSetupObj::OtherYearResult TAnSetupObj::CreateFromOtherYear(const std::string&
             dialogs ? dialogs->AskSaveFileName(filter, paths_.DataYearPath, newFile) : std::nullopt;
         if (!chosen) {
             kunde.reset();
-            RebindCurrent();
+            Rebind(shown);
             return OtherYearResult::Stop;
         }
         // A file of the year before last is the transfer's earlier year, last year's its last.
@@ -358,18 +364,18 @@ TAnSetupObj::OtherYearResult TAnSetupObj::CreateFromOtherYear(const std::string&
                                       stamdataWritten);
     } catch (const std::exception& e) {
         kunde.reset();
-        RebindCurrent();
+        Rebind(shown);
         ShowError(e, newFile, true);
         return OtherYearResult::Stop;
     }
     kunde.reset();
-    RebindCurrent();
+    Rebind(shown);
     return OtherYearResult::Created;
 }
 
 // --- Opening ---
 
-bool TAnSetupObj::OpenCustomerFile(const std::string& fileName, bool interactive) {
+bool TAnSetupObj::OpenCustomerFile(const std::string& fileName, bool interactive, TKunde* shown) {
     // The first customer load of the open notes the version of the file it reads in the
     // setting LastOpendFileVer (the title bar shows it); an open that loads none leaves 0 there.
     // Only a value that changes is written.
@@ -415,7 +421,7 @@ bool TAnSetupObj::OpenCustomerFile(const std::string& fileName, bool interactive
             return false;
         }
         std::string newFile;
-        switch (CreateFromOtherYear(fileName, interactive, newFile)) {
+        switch (CreateFromOtherYear(fileName, interactive, newFile, shown)) {
             case OtherYearResult::Created:
                 break;
             case OtherYearResult::MainWindowActed:
@@ -451,7 +457,7 @@ bool TAnSetupObj::OpenCustomerFile(const std::string& fileName, bool interactive
         ShowRefusedOpen(path, "blokken ANLAEG", e);
         return giveUp();
     }
-    kunde = LoadCustomer(path, notFound, convert, false);
+    kunde = LoadCustomer(path, notFound, convert, false, shown);
     if (!kunde && !notFound) return giveUp();  // the message has been shown
     customerFileName_ = path;
     if (kunde && convert) {
@@ -473,7 +479,7 @@ bool TAnSetupObj::OpenCustomerFile(const std::string& fileName, bool interactive
     }
     kunde->HuskTabel = ReadSettingBool(0, "DefaultSetting", "HuskTabel", true) ? 1 : 0;
     const std::uint8_t personValgt = kunde->PersonValgt;
-    MakeCurrent(std::move(kunde));
+    KeepOpened(std::move(kunde));
     CustomerLoaded = true;
     if (MainWindow()) MainWindow()->SelectPerson(personValgt == 1 ? 2 : 1);
     return true;
@@ -481,16 +487,11 @@ bool TAnSetupObj::OpenCustomerFile(const std::string& fileName, bool interactive
 
 // --- Saving ---
 
-bool TAnSetupObj::SaveCustomerFile(const std::string& fileName, bool& failed,
+bool TAnSetupObj::SaveCustomerFile(const std::string& fileName, TKunde& kunde, bool& failed,
                                    bool* transferFailedOut) {
     failed = false;
     if (transferFailedOut != nullptr) *transferFailedOut = false;
     bool result = false;
-    if (!OpenKunde) {
-        failed = true;
-        return false;
-    }
-    TKunde& kunde = *OpenKunde;
     bool transferFailed = false;
     TCustomerFileWrittenSet written = 0;
     try {
@@ -593,7 +594,7 @@ bool TAnSetupObj::UpdateCustomerList(const std::string& fileName) {
     return written;
 }
 
-bool TAnSetupObj::ShowCustomerList() {
+bool TAnSetupObj::ShowCustomerList(TKunde* shown) {
     int kind = 1;
     bool result = false;
     // A rebuild that reported entries while the list then shows none ends the loop.
@@ -613,7 +614,7 @@ bool TAnSetupObj::ShowCustomerList() {
             window.reset();
             if (code == 0 && file.empty()) break;
             if (code == 0) {
-                if (OpenCustomerFile(file, true)) {
+                if (OpenCustomerFile(file, true, shown)) {
                     result = true;
                     break;
                 }

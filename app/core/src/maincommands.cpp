@@ -82,7 +82,6 @@ TMainWindowCore::~TMainWindowCore() {
 
 void TMainWindowCore::FreeCustomer() {
     if (kunde_) {
-        if (OpenKunde == kunde_.get()) OpenKunde = nullptr;
         Calc().KundeFreed(kunde_.get());
     }
     kunde_.reset();
@@ -128,7 +127,6 @@ void TMainWindowCore::ShowCustomer(const TKunde* kunde) {
     FreeCustomer();
     kunde_ = std::move(fresh);
     savedKunde_ = CopyOf(kunde_.get());
-    OpenKunde = kunde_.get();
     Calc().SetKunde(kunde_.get());
     setup_.CustomerLoaded = true;
     if (kunde) {
@@ -142,6 +140,11 @@ void TMainWindowCore::ShowCustomer(const TKunde* kunde) {
     NewCustomerMark = true;
     view_.ShowCustomerTree();
     UpdateTitle();
+}
+
+void TMainWindowCore::ShowTaken() {
+    const std::unique_ptr<TKunde> opened = setup_.TakeOpenedKunde();
+    ShowCustomer(opened.get());
 }
 
 void TMainWindowCore::CloseCustomer() {
@@ -194,14 +197,15 @@ void TMainWindowCore::OpenCommand(const std::string& fileName) {
         } else if (fileName == AddBackSlash(yearPath)) {
             const std::unique_ptr<TKunde> current = CopyOf(kunde_.get());
             ShowCustomer(current.get());
-        } else if (ExistFile(ResolvePath(fileName)) && setup_.OpenCustomerFile(fileName, true)) {
-            ShowCustomer(setup_.OpenedKunde());
+        } else if (ExistFile(ResolvePath(fileName)) &&
+                   setup_.OpenCustomerFile(fileName, true, kunde_.get())) {
+            ShowTaken();
         } else {
             CloseCustomer();
         }
         NewCustomerMark = true;
     } else if (!fileName.empty()) {
-        if (setup_.OpenCustomerFile(fileName, true)) ShowCustomer(setup_.OpenedKunde());
+        if (setup_.OpenCustomerFile(fileName, true, kunde_.get())) ShowTaken();
     } else if (std::unique_ptr<TOpenPreviewDialog> dialog =
                    CreateOpenPreviewDialog(TOpenDialogKind::CustomerPreview)) {
         dialog->SetPreviewYearOffset(2);
@@ -214,7 +218,7 @@ void TMainWindowCore::OpenCommand(const std::string& fileName) {
             std::string name = dialog->FileName;
             if (!HasYearDigitExtension(name, setup_.YearDigit))
                 name = WithoutExtension(name) + "." + setup_.YearDigit + "D1";
-            if (setup_.OpenCustomerFile(name, true)) ShowCustomer(setup_.OpenedKunde());
+            if (setup_.OpenCustomerFile(name, true, kunde_.get())) ShowTaken();
         }
     }
     if (kunde_) {
@@ -234,12 +238,12 @@ void TMainWindowCore::OpenByNumber() {
         OpenFromCustomerList();
         return;
     }
-    if (setup_.OpenCustomerFile(name, true)) ShowCustomer(setup_.OpenedKunde());
+    if (setup_.OpenCustomerFile(name, true, kunde_.get())) ShowTaken();
 }
 
 void TMainWindowCore::OpenFromCustomerList() {
-    if (setup_.ShowCustomerList())
-        ShowCustomer(setup_.OpenedKunde());
+    if (setup_.ShowCustomerList(kunde_.get()))
+        ShowTaken();
     else if (view_.OperatorDialogMade())
         CloseCustomer();
 }
@@ -294,7 +298,7 @@ bool TMainWindowCore::SaveCustomerCommand(bool saveAs) {
     bool failed = false;
     bool saved = false;
     try {
-        saved = setup_.SaveCustomerFile(target, failed);
+        saved = setup_.SaveCustomerFile(target, *kunde_, failed);
     } catch (const std::exception& e) {
         busy.Hide();
         ShowMessageDlgCentered(CutAtNul(e.what()), mtError, mbOK);

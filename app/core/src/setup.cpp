@@ -177,7 +177,6 @@ TAnSetupObj::~TAnSetupObj() {
         Notify(NoticeKind::Error, e.what());
     }
     if (InstalledPort<RunContext>() == this) InstallPort<RunContext>(previousContext_);
-    if (OpenKunde == openedKunde_.get()) OpenKunde = nullptr;
     openedKunde_.reset();
     if (hooks_.FreeLoaders) hooks_.FreeLoaders();
     if (hooks_.FreePopup) hooks_.FreePopup();

@@ -92,7 +92,7 @@ std::string TransferDoneText(const std::string& earlierFile) {
            ")";
 }
 
-TTransferResult TransferFromEarlierYear(TAnSetupObj& setup, TransferWindow& window) {
+TTransferResult TransferFromEarlierYear(TAnSetupObj& setup, TransferWindow& window, TKunde* shown) {
     if (ShowMessageDlgCentered(kTransferQuestion, mtConfirmation, mbYesNo) != mrYes)
         return TTransferResult::NotWanted;
 
@@ -122,18 +122,18 @@ TTransferResult TransferFromEarlierYear(TAnSetupObj& setup, TransferWindow& wind
     }
 
     // The person the window showed before, shown again after the install.
-    const std::uint8_t personShown = OpenKunde != nullptr ? OpenKunde->PersonValgt : 0;
+    const std::uint8_t personShown = shown != nullptr ? shown->PersonValgt : 0;
     try {
         std::unique_ptr<TKunde> kunde;
         bool notFound = false;
         {
             TransferHourglass hourglass;
-            kunde = setup.LoadCustomer(earlierFile, notFound, true, true);
+            kunde = setup.LoadCustomer(earlierFile, notFound, true, true, shown);
             keep.Restore();
         }
         if (!kunde) {
             // The recalculation may have bound the calculation to the customer just freed.
-            if (OpenKunde) Calc().SetKunde(OpenKunde);
+            if (shown) Calc().SetKunde(shown);
             if (notFound) {
                 ShowTransferError(TransferHotlineText(kTransferLoadFailed));
                 return TTransferResult::LoadFailed;
@@ -143,7 +143,8 @@ TTransferResult TransferFromEarlierYear(TAnSetupObj& setup, TransferWindow& wind
             return TTransferResult::Failed;
         }
 
-        TKunde* shown = window.ShowCustomer(*kunde);
+        // The window's customer is a copy now; the one shown before is freed.
+        shown = window.ShowCustomer(*kunde);
         kunde.reset();
         if (MainWindowCommands* main = InstalledPort<MainWindowCommands>())
             main->SelectPerson(personShown == 1 ? 2 : 1);
@@ -153,7 +154,7 @@ TTransferResult TransferFromEarlierYear(TAnSetupObj& setup, TransferWindow& wind
         ShowMessageDlgCentered(TransferDoneText(earlierFile), mtInformation, mbOK);
         return TTransferResult::Transferred;
     } catch (const std::exception&) {
-        if (OpenKunde) Calc().SetKunde(OpenKunde);
+        if (shown) Calc().SetKunde(shown);
         ShowTransferError(TransferHotlineText(kTransferFailed));
         return TTransferResult::Failed;
     }

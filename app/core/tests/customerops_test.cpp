@@ -193,7 +193,8 @@ TEST_F(CustomerOpsTest, AMissingFileIsMadeFromAnotherYearsFile) {
         calc.Calls.clear();
         dialogs.popups.clear();
 
-        ASSERT_TRUE(setup->OpenCustomerFile("12345.9D1", true)) << c.takenName;
+        ASSERT_TRUE(setup->OpenCustomerFile("12345.9D1", true, setup->OpenedKunde()))
+            << c.takenName;
         const std::string made = FileOf(2009, "12345.9D1");
         EXPECT_EQ(ui.Texts(), c.messages) << c.takenName;
         EXPECT_EQ(dialogs.popups,
@@ -211,8 +212,7 @@ TEST_F(CustomerOpsTest, AMissingFileIsMadeFromAnotherYearsFile) {
         EXPECT_TRUE(fs::exists(YearDir(2009) / "12345.LCK"));
         EXPECT_TRUE(Called("BeregnAarlAktie()")) << c.takenName;
         EXPECT_TRUE(HasBlock(made, "ANLAEG2SK"));
-        EXPECT_NE(OpenKunde, nullptr);
-        EXPECT_EQ(OpenKunde, setup->OpenedKunde());
+        EXPECT_NE(setup->OpenedKunde(), nullptr);
         EXPECT_TRUE(setup->CustomerLoaded);
     }
 }
@@ -221,7 +221,7 @@ TEST_F(CustomerOpsTest, AMissingFileIsMadeFromAnotherYearsFile) {
 TEST_F(CustomerOpsTest, AMissingFileWithNothingToMakeItFrom) {
     setup->SetCustomerFileName("before");
     ui.Script({mrNo});
-    EXPECT_FALSE(setup->OpenCustomerFile("12345.9D1", true));
+    EXPECT_FALSE(setup->OpenCustomerFile("12345.9D1", true, setup->OpenedKunde()));
     EXPECT_EQ(ui.Texts(),
               (std::vector<std::string>{"Kundenummer findes ikke. Ønsker du at oprette kunden?"}));
     EXPECT_EQ(setup->GetCustomerFileName(), "before");
@@ -231,13 +231,13 @@ TEST_F(CustomerOpsTest, AMissingFileWithNothingToMakeItFrom) {
     // Yes: the main window makes a new customer and saves it under the name.
     ui.Messages.clear();
     ui.Script({mrYes});
-    EXPECT_FALSE(setup->OpenCustomerFile("12345.9D1", true));
+    EXPECT_FALSE(setup->OpenCustomerFile("12345.9D1", true, setup->OpenedKunde()));
     EXPECT_EQ(mainWindow.calls, (std::vector<std::string>{"new", "save"}));
     EXPECT_EQ(setup->GetCustomerFileName(), FileOf(2009, "12345.9D1"));
 
     mainWindow.calls.clear();
     ui.Messages.clear();
-    EXPECT_FALSE(setup->OpenCustomerFile("12345.9D2", true));
+    EXPECT_FALSE(setup->OpenCustomerFile("12345.9D2", true, setup->OpenedKunde()));
     EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
                               "Kundenummer findes ikke med dette løbenummer i dette indkomstår "
                               "(2009). Du bør genopbygge kundelisten."}));
@@ -263,7 +263,8 @@ TEST_F(CustomerOpsTest, ConversionIsDecidedOnTheFileBeingOpened) {
             // What the previous open left: the version of the file read last.
             WriteIntToRegDB(0, RegDBAppKey("Generel"), "LastOpendFileVer", before);
             ui.Messages.clear();
-            ASSERT_TRUE(setup->OpenCustomerFile(name, true)) << version << ui.Texts().size();
+            ASSERT_TRUE(setup->OpenCustomerFile(name, true, setup->OpenedKunde()))
+                << version << ui.Texts().size();
             EXPECT_EQ(Read(path) != bytes, written) << version << " after " << before;
             EXPECT_EQ(PeekAnlaegVersion(path), written ? 680 : version);
             EXPECT_TRUE(ui.Messages.empty()) << version;
@@ -276,14 +277,15 @@ TEST_F(CustomerOpsTest, AFailedRecalculationIsReported) {
     const std::string path = MakeCustomerFile(2009, "12345.9D1", "Jens");
     calc.FailAt = "BeregnAarlAktie()";
     bool notFound = true;
-    auto kunde = setup->LoadCustomer(path, notFound, true, false);
+    auto kunde = setup->LoadCustomer(path, notFound, true, false, nullptr);
     ASSERT_NE(kunde, nullptr);
     EXPECT_FALSE(notFound);
     EXPECT_EQ(kunde->GetPerson1().Navn, "Jens");
     ASSERT_EQ(ui.CalcErrors.size(), 1u);
     EXPECT_EQ(ui.CalcErrors[0], "DllBeregnAarlAktie()");
 
-    EXPECT_EQ(setup->LoadCustomer(FileOf(2009, "none.9D1"), notFound, true, false), nullptr);
+    EXPECT_EQ(setup->LoadCustomer(FileOf(2009, "none.9D1"), notFound, true, false, nullptr),
+              nullptr);
     EXPECT_TRUE(notFound);
 }
 
@@ -292,8 +294,8 @@ TEST_F(CustomerOpsTest, AFailedRecalculationIsReported) {
 // file is damaged and where; what the store met goes to the fault log.
 TEST_F(CustomerOpsTest, AnUnreadableFileChangesNothing) {
     const std::string good = MakeCustomerFile(2009, "11111.9D1", "Forrige");
-    ASSERT_TRUE(setup->OpenCustomerFile("11111.9D1", true));
-    TKunde* previous = OpenKunde;
+    ASSERT_TRUE(setup->OpenCustomerFile("11111.9D1", true, setup->OpenedKunde()));
+    TKunde* previous = setup->OpenedKunde();
 
     const std::string sound = MakeCustomerFile(2009, "22222.9D1", "Ny");
     const std::string whole = Read(sound);
@@ -339,7 +341,7 @@ TEST_F(CustomerOpsTest, AnUnreadableFileChangesNothing) {
         Write(sound, c.bytes);
         ui.Messages.clear();
         fs::remove(FaultLogPath());
-        EXPECT_FALSE(setup->OpenCustomerFile("22222.9D1", true));
+        EXPECT_FALSE(setup->OpenCustomerFile("22222.9D1", true, setup->OpenedKunde()));
         ASSERT_EQ(ui.Messages.size(), 1u);
         EXPECT_EQ(ui.Messages[0].Type, mtError);
         if (!c.shown.empty())
@@ -354,7 +356,7 @@ TEST_F(CustomerOpsTest, AnUnreadableFileChangesNothing) {
         EXPECT_EQ(Read(sound), c.bytes);
         EXPECT_FALSE(fs::exists(YearDir(2009) / "22222.LCK"));
         EXPECT_TRUE(fs::exists(YearDir(2009) / "11111.LCK"));
-        EXPECT_EQ(OpenKunde, previous);
+        EXPECT_EQ(setup->OpenedKunde(), previous);
         EXPECT_EQ(setup->GetCustomerFileName(), good);
         EXPECT_EQ(setup->LockedFile(), good);
     }
@@ -365,14 +367,13 @@ TEST_F(CustomerOpsTest, AnUnreadableFileChangesNothing) {
 TEST_F(CustomerOpsTest, SaveWritesMasterDataCustomerAndEntry) {
     auto kunde = TBusinessObj::Create<TKunde>(nullptr);
     kunde->GetPerson1().Navn = "Jens Hansen";
-    OpenKunde = kunde.get();
     setup->SetCreator("ABC", DateStrToWordDate("15.06.2009"));
     const std::string path = FileOf(2009, "12345.9D1");
     lyro::testing::CountingOps ops;
     bool failed = true;
     {
         ScopedFileOps useOps(ops);
-        EXPECT_TRUE(setup->SaveCustomerFile(path, failed));
+        EXPECT_TRUE(setup->SaveCustomerFile(path, *kunde, failed));
     }
     EXPECT_FALSE(failed);
     EXPECT_EQ(ops.renames, 1);
@@ -398,7 +399,7 @@ TEST_F(CustomerOpsTest, SaveWritesMasterDataCustomerAndEntry) {
     {
         ScopedFileOps useOps(ops);
         ops.renames = 0;
-        EXPECT_TRUE(setup->SaveCustomerFile(path, failed));
+        EXPECT_TRUE(setup->SaveCustomerFile(path, *kunde, failed));
         EXPECT_EQ(ops.renames, 1);
     }
     EXPECT_EQ(lists.script.updates.size(), 1u);
@@ -411,7 +412,7 @@ TEST_F(CustomerOpsTest, SaveWritesMasterDataCustomerAndEntry) {
     {
         ScopedFileOps useOps(ops);
         ops.failRename = true;
-        EXPECT_FALSE(setup->SaveCustomerFile(path, failed));
+        EXPECT_FALSE(setup->SaveCustomerFile(path, *kunde, failed));
     }
     EXPECT_TRUE(failed);
     EXPECT_EQ(Read(path), before);
@@ -426,7 +427,7 @@ TEST_F(CustomerOpsTest, SaveWritesMasterDataCustomerAndEntry) {
     // Integrated: no master data and no entry.
     const std::string other = FileOf(2009, "777.9D1");
     setup->RunStandAlone = false;
-    EXPECT_TRUE(setup->SaveCustomerFile(other, failed));
+    EXPECT_TRUE(setup->SaveCustomerFile(other, *kunde, failed));
     EXPECT_FALSE(failed);
     EXPECT_EQ(ReadStamdata(other), nullptr);
     EXPECT_TRUE(HasBlock(other, "ANLAEG2SK"));
@@ -437,7 +438,7 @@ TEST_F(CustomerOpsTest, SaveWritesMasterDataCustomerAndEntry) {
     Write(Root() / "blocked", "x");
     ui.Messages.clear();
     const std::string impossible = (Root() / "blocked" / "2009" / "12345.9D1").string();
-    EXPECT_FALSE(setup->SaveCustomerFile(impossible, failed));
+    EXPECT_FALSE(setup->SaveCustomerFile(impossible, *kunde, failed));
     EXPECT_TRUE(failed);
     EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
                               "Filen kan ikke gemmes idet datastien ikke eksisterer, denne skal "
@@ -446,13 +447,12 @@ TEST_F(CustomerOpsTest, SaveWritesMasterDataCustomerAndEntry) {
     // A list that cannot be written: the warning with the list's text; the file is saved.
     ui.Messages.clear();
     lists.script.failUpdate = true;
-    EXPECT_TRUE(setup->SaveCustomerFile(path, failed));
+    EXPECT_TRUE(setup->SaveCustomerFile(path, *kunde, failed));
     EXPECT_FALSE(failed);
     EXPECT_EQ(ui.Texts(),
               (std::vector<std::string>{
                   std::string("Der opstod problemer med opdatering af kundelisten.\r\r") +
                   kKundeListInUseText}));
-    OpenKunde = nullptr;
 }
 
 // A calculation library that fails computing the transfer blocks does not make a written
@@ -462,7 +462,6 @@ TEST_F(CustomerOpsTest, ATransferComputationThatFailsLeavesTheCustomerSaved) {
     auto kunde = TBusinessObj::Create<TKunde>(nullptr);
     kunde->Beskatning = bPerson;
     kunde->GetPerson1().Navn = "Jens Hansen";
-    OpenKunde = kunde.get();
     ScopedTransferComputation failing{[](TKunde&, TAPData2NqObj&, TASData2SkObj&) {
         throw std::runtime_error("DllBeregnOverfoerNQSkat: Ugyldig periode");
     }};
@@ -475,7 +474,7 @@ TEST_F(CustomerOpsTest, ATransferComputationThatFailsLeavesTheCustomerSaved) {
         fs::remove(path);
         bool failed = true;
         bool transferFailed = false;
-        EXPECT_TRUE(setup->SaveCustomerFile(path, failed, &transferFailed));
+        EXPECT_TRUE(setup->SaveCustomerFile(path, *kunde, failed, &transferFailed));
         EXPECT_FALSE(failed);
         EXPECT_TRUE(transferFailed);
         EXPECT_EQ(ui.CalcErrors,
@@ -486,7 +485,6 @@ TEST_F(CustomerOpsTest, ATransferComputationThatFailsLeavesTheCustomerSaved) {
         EXPECT_EQ(lists.script.updates.size(), standAlone ? 1u : 0u);
     }
     setup->RunStandAlone = true;
-    OpenKunde = nullptr;
 }
 
 // The customer list loop, scripted.
@@ -572,7 +570,7 @@ TEST_F(CustomerOpsTest, TheCustomerListLoop) {
         s->CurrentInitials = "ABC";
         if (c.emptyYearPath) s->Paths().DataYearPath.clear();
         lists.script.forgetOnPrepare = std::string(c.name).find("reports") != std::string::npos;
-        EXPECT_EQ(s->ShowCustomerList(), c.result) << c.name;
+        EXPECT_EQ(s->ShowCustomerList(nullptr), c.result) << c.name;
         EXPECT_EQ(lists.script.events, c.events) << c.name;
         EXPECT_EQ(ui.Texts(), c.messages) << c.name;
         EXPECT_EQ(editPaths, c.emptyYearPath ? 1 : 0) << c.name;

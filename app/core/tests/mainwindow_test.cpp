@@ -391,7 +391,7 @@ TEST_F(MainCoreTest, NewSaveCloseOpen) {
     EXPECT_EQ(core->Kunde()->GetPerson1().Navn, "Jens Hansen");
     EXPECT_EQ(view.caption, "LY:Duderuvavo 2009    Fil: 12345.9D1 (Jens Hansen)");
     EXPECT_TRUE(fs::exists(LockFile()));
-    EXPECT_EQ(OpenKunde, core->Kunde());
+    EXPECT_EQ(setup->OpenedKunde(), nullptr) << "the window's customer is the only one held";
 }
 
 TEST_F(MainCoreTest, TestModeCaptionShowsTheFileVersion) {

@@ -37,7 +37,6 @@ class TransferMainWindow : public TransferWindow,
     TKunde* ShowCustomer(const TKunde& kunde) override {
         shown = TBusinessObj::Create<TKunde>(nullptr);
         shown->Assign(kunde, true, 0, 0);
-        OpenKunde = shown.get();
         return shown.get();
     }
     void CloseCustomer() override { calls.push_back("close"); }
@@ -70,11 +69,9 @@ class TransferTest : public CustomerFilesTest {
         thisYearsFile = MakeCustomerFile(2009, "12345.9D1", "Jens Nu", 1);
         current = TBusinessObj::Create<TKunde>(nullptr);
         current->SetPersonValgt(1);
-        OpenKunde = current.get();
         setup->SetCustomerFileName(thisYearsFile);
     }
     ~TransferTest() override {
-        OpenKunde = nullptr;
         window.shown.reset();
         current.reset();
         setup.reset();
@@ -86,6 +83,8 @@ class TransferTest : public CustomerFilesTest {
 
     TransferMainWindow window;
     std::unique_ptr<TKunde> current;
+    // The customer the main window shows: the last one it was given, else the one open before.
+    TKunde* Shown() const { return window.shown ? window.shown.get() : current.get(); }
     std::string thisYearsFile;
 
   private:
@@ -126,10 +125,9 @@ TEST_F(TransferTest, CustomerListSearchTakesTheNearestYearsFile) {
         ui.Messages.clear();
         window.calls.clear();
         window.shown.reset();
-        OpenKunde = current.get();
         ui.Script({mrYes});
 
-        EXPECT_EQ(TransferFromEarlierYear(*setup, window), c.result) << c.name;
+        EXPECT_EQ(TransferFromEarlierYear(*setup, window, Shown()), c.result) << c.name;
 
         EXPECT_EQ(setup->GetCustomerFileName(), thisYearsFile) << c.name;
         EXPECT_TRUE(window.chooserShownFor.empty()) << c.name;
@@ -190,7 +188,7 @@ TEST_F(TransferTest, WithoutTheListTheChosenFileIsTaken) {
         window.chooserShownFor.clear();
         window.chooserAnswer = c.answer;
         ui.Script({mrYes});
-        EXPECT_EQ(TransferFromEarlierYear(*setup, window), c.result) << c.name;
+        EXPECT_EQ(TransferFromEarlierYear(*setup, window, Shown()), c.result) << c.name;
         EXPECT_EQ(ui.Texts(), c.texts) << c.name;
         EXPECT_EQ(window.chooserShownFor, std::vector<std::string>{thisYearsFile}) << c.name;
         EXPECT_EQ(setup->GetCustomerFileName(), thisYearsFile) << c.name;
@@ -204,7 +202,7 @@ TEST_F(TransferTest, WithoutTheListTheChosenFileIsTaken) {
 // stays and the calculation is bound to it again.
 TEST_F(TransferTest, NoAndAnUnreadableFileChangeNothing) {
     ui.Script({mrNo});
-    EXPECT_EQ(TransferFromEarlierYear(*setup, window), TTransferResult::NotWanted);
+    EXPECT_EQ(TransferFromEarlierYear(*setup, window, Shown()), TTransferResult::NotWanted);
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{kTransferQuestion});
     EXPECT_TRUE(window.calls.empty());
 
@@ -213,11 +211,10 @@ TEST_F(TransferTest, NoAndAnUnreadableFileChangeNothing) {
     ui.Messages.clear();
     ui.Script({mrYes});
     calc.SetKunde(nullptr);
-    EXPECT_EQ(TransferFromEarlierYear(*setup, window), TTransferResult::Failed);
+    EXPECT_EQ(TransferFromEarlierYear(*setup, window, Shown()), TTransferResult::Failed);
     ASSERT_GE(ui.Texts().size(), 2u);
     EXPECT_EQ(ui.Texts().back(), TransferHotline(kTransferFailed));
     EXPECT_EQ(window.shown, nullptr);
-    EXPECT_EQ(OpenKunde, current.get());
     EXPECT_EQ(calc.BoundKunde, current.get());
     EXPECT_EQ(setup->GetCustomerFileName(), thisYearsFile);
 }

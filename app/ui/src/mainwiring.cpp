@@ -117,7 +117,8 @@ void InstallMainWindowHooks(MainWindowHooks& hooks) {
     };
     hooks.RunNumbers = RunNumberCommand;
     hooks.TransferFromEarlierYear = [] {
-        if (TfTreeMain* main = fTreeMain()) TransferFromEarlierYear(main->Setup(), *main);
+        if (TfTreeMain* main = fTreeMain())
+            TransferFromEarlierYear(main->Setup(), *main, main->Core().Kunde());
     };
     InstallStartAndOperatorHooks(hooks);
 }

@@ -1024,8 +1024,8 @@ void TfTreeMain::RunNumbersCommand() {
     const std::string file =
         h->RunNumbers(FileNamePart(setup_.GetCustomerFileName()), setup_.GetDataYearPath());
     if (file.empty()) return;
-    if (setup_.OpenCustomerFile(JoinPath(setup_.GetDataYearPath(), file), true))
-        core_->ShowCustomer(setup_.OpenedKunde());
+    if (setup_.OpenCustomerFile(JoinPath(setup_.GetDataYearPath(), file), true, core_->Kunde()))
+        core_->ShowTaken();
 }
 
 // --- The transfer from an earlier year ---
