@@ -52,7 +52,7 @@ class TCallDll : public CalcService {
     void KundeFreed(const TKunde* kunde) override;
     // The same for any business object: anything but a TKunde raises EInvalidCast.
     void SetKunde(TBusinessObj& kunde);
-    TKunde* GetKunde() const { return kunde_; }
+    TKunde* GetKunde() const override { return kunde_; }
     // The call log's observer (not owned; nullptr: none).
     void SetLog(CallLogObserver* log) { log_ = log; }
     CallLogObserver* GetLog() const { return log_; }
@@ -97,6 +97,7 @@ class TCallDll : public CalcService {
 
     // ---- Share operations
     void BeregnNyeStykvaerdier(const std::string& isin) override;
+    void BeregnNyeStykvaerdierAktie(TKunde& kunde, TAktie& aktie) override;
     void BeregnAarlAktie(const std::string& isin) override;
     // The library's count of exceeded limits; 0 for a customer without shares.
     std::int32_t BeregnGranseKontrol();
@@ -155,6 +156,11 @@ class TCallDll : public CalcService {
     };
 
   private:
+    // Announces every share (every) or one, and sends them; one is sent at index 0 when given.
+    void PrepareAktier(bool every, TAktie* one);
+    // The cycle of new unit values, read back into aktie when given; a failure leaves aktie as
+    // it was before the call.
+    void NyeStykvaerdier(const std::string& isin, TAktie* aktie);
     void OverfoerAktie(TAktie& aktie, std::int32_t index);
     void OverfoerObligation(TObligation& obligation, std::int32_t index, std::uint8_t owner);
     template <class Calls>

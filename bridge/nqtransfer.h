@@ -8,8 +8,8 @@ namespace lyro {
 
 class TCallDll;
 
-// The wrapper's computation of the transfer blocks: binds the wrapper to the customer and
-// fills both blocks.
+// The wrapper's computation of the transfer blocks: binds the wrapper to the customer while it
+// fills both blocks, then to the customer bound before.
 class NqTransfer final : public TransferComputation {
   public:
     explicit NqTransfer(TCallDll& dll) : dll_(dll) {}

@@ -122,17 +122,16 @@ class TAnSetupObj : public TObjBase, public RunContext {
     // --- Opening and saving customer files ---
     // Opens the customer file (named by itself when the customer list is in use, else a path)
     // and keeps its customer for the main window to take (TakeOpenedKunde); a missing file of
-    // run number 1 is made from the customer's file of another income year. shown is the
-    // customer the main window shows (nullptr: none): the calculation is bound to it again
-    // after a customer read on the way was freed. True when a customer was opened.
-    bool OpenCustomerFile(const std::string& fileName, bool interactive, TKunde* shown);
+    // run number 1 is made from the customer's file of another income year. True when a
+    // customer was opened. The calculation's binding is the same afterwards.
+    bool OpenCustomerFile(const std::string& fileName, bool interactive);
     // The customer of the file with its master data, owned by the caller; nullptr when the
     // file does not exist (notFound) or its customer block cannot be read (the message has been
-    // shown). recalc runs the annual calculations and moves the papers' dates one year on.
-    // shown is the customer the main window shows (nullptr: none); with keepPeriod the loaded
-    // customer gets its accounting period, and a failed load binds the calculation to it again.
+    // shown). recalc runs the annual calculations and moves the papers' dates one year on. The
+    // loaded customer takes the accounting period of periodOf (nullptr: it keeps its own). The
+    // calculation's binding is the same afterwards.
     std::unique_ptr<TKunde> LoadCustomer(const std::string& fileName, bool& notFound, bool recalc,
-                                         bool keepPeriod, TKunde* shown);
+                                         const TKunde* periodOf);
     // Searches the data path's year folders, the later years first, then the earlier ones, for
     // the customer's file (CustomerFileName) of run runChar; offset counts from this year.
     bool FindOtherYearFile(int& offset, const std::string& runChar);
@@ -145,9 +144,8 @@ class TAnSetupObj : public TObjBase, public RunContext {
                           bool* transferFailed = nullptr);
     // Writes the customer list entry of the file; false when nothing was written.
     bool UpdateCustomerList(const std::string& fileName);
-    // The customer list until a customer is opened (true) or the user gives up; shown as for
-    // OpenCustomerFile.
-    bool ShowCustomerList(TKunde* shown);
+    // The customer list until a customer is opened (true) or the user gives up.
+    bool ShowCustomerList();
     // Rebuilds the list of kind 1 (local) or 2 (archive); false when it has no entries.
     bool OpenCustomerList(int kind);
     // The customer the last open read, until the main window takes it; nullptr when none.
@@ -203,7 +201,7 @@ class TAnSetupObj : public TObjBase, public RunContext {
 
     enum class OtherYearResult { Created, MainWindowActed, Stop };
     OtherYearResult CreateFromOtherYear(const std::string& fileName, bool interactive,
-                                        std::string& newFile, TKunde* shown);
+                                        std::string& newFile);
     void KeepOpened(std::unique_ptr<TKunde> kunde);
 };
 

@@ -95,7 +95,7 @@ void BM_OpenAndSaveThroughSetup(benchmark::State& state) {
             state.SkipWithError("customer file not written");
     }
     for (auto _ : state) {
-        if (!setup->OpenCustomerFile("12345.9D1", false, nullptr)) {
+        if (!setup->OpenCustomerFile("12345.9D1", false)) {
             state.SkipWithError("customer file not opened");
             break;
         }

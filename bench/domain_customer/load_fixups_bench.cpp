@@ -23,9 +23,11 @@ using namespace lyro::testing;
 class InstantCalc : public CalcService {
   public:
     void SetKunde(TKunde*) override {}
+    TKunde* GetKunde() const override { return nullptr; }
     void BeregnAarlAktie(const std::string&) override {}
     void BeregnAarlObligation(const std::string&) override { ++Annual; }
     void BeregnNyeStykvaerdier(const std::string&) override {}
+    void BeregnNyeStykvaerdierAktie(TKunde&, TAktie&) override {}
     void BeregnStatusAktie(TAktie&, TDekStatusAktieOutput&) override {}
     void BeregnStatusObligation(TObligation&, TDekStatusOblOutput&) override {}
     void BeregnOvsOgNoteAktie(TAktie&, TDekOvsKursOvsNomNoteOutput&) override {}

@@ -122,7 +122,12 @@ void TCallDll::LogOperation::Attr(const std::string& name, const std::string& va
 
 void TCallDll::PrepareOverfoersel_TAktier(const std::string& code) {
     TKunde& k = Kunde("PrepareOverfoersel_TAktier");
-    const std::int32_t count = code.empty() ? k.AktieCount() : 1;
+    PrepareAktier(code.empty(), code.empty() ? nullptr : k.FindAktie(code));
+}
+
+void TCallDll::PrepareAktier(bool every, TAktie* one) {
+    TKunde& k = Kunde("PrepareOverfoersel_TAktier");
+    const std::int32_t count = every ? k.AktieCount() : 1;
     const TDato start = GetStartDato(), slut = GetSlutDato();
     const std::int32_t dec = GetAntalDec();
     Step<PrepareOverfoersel_TAktierDllException>("PrepareOverfoersel_TAktier", [&] {
@@ -131,10 +136,10 @@ void TCallDll::PrepareOverfoersel_TAktier(const std::string& code) {
     if (log_)
         LogCall(kLogTransfer, "_PrepareOverFoersel_TAktier",
                 {count, k.Beskatning, k.GiftHeleAaret, dec}, &start);
-    if (code.empty()) {
+    if (every) {
         for (std::int32_t i = 0; i < count; ++i) OverfoerAktie(*k.GetAktie(i), i);
-    } else if (TAktie* aktie = k.FindAktie(code)) {
-        OverfoerAktie(*aktie, 0);
+    } else if (one != nullptr) {
+        OverfoerAktie(*one, 0);
     }
 }
 

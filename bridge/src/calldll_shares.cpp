@@ -1,12 +1,14 @@
 // The share operations of TCallDll: new unit values after a split, annual statements, the
 // limit check, gains, the simulated sale and the four per-share figures. Each runs one cycle
 // with the share kind.
+#include <memory>
 #include <string>
 
 #include "bridge/calldll.h"
 #include "bridge/dllexceptions.h"
 #include "bridge/records.h"
 #include "domain/aktie.h"
+#include "domain/calcservice.h"
 #include "domain/kunde.h"
 #include "store/util/amount.h"
 
@@ -21,18 +23,30 @@ std::string Int(std::int64_t value) {
 
 void TCallDll::BeregnNyeStykvaerdier(const std::string& isin) {
     TKunde& k = Kunde("BeregnNyeStykvaerdier");
+    NyeStykvaerdier(isin, isin.empty() ? nullptr : k.FindAktie(isin));
+}
+
+void TCallDll::BeregnNyeStykvaerdierAktie(TKunde& kunde, TAktie& aktie) {
+    ScopedCalcKunde bound(&kunde, *this);
+    NyeStykvaerdier(aktie.FondsKode, &aktie);
+}
+
+void TCallDll::NyeStykvaerdier(const std::string& isin, TAktie* aktie) {
     LogOperation op(*this, kLogBeregnNyeStykvaerdier, "BeregnNyeStykvaerdier");
     op.Attr("Isin", isin);
-    Cycle(kGlobalsAktier, [&] {
-        PrepareOverfoersel_TAktier(isin);
-        Step<BeregnNyeStykvaerdierDllException>("BeregnNyeStykvaerdier()",
-                                                [&] { api_.BeregnNyeStykvaerdier(); });
-        TAktie* aktie = k.FindAktie(isin);
-        if (!aktie) return;
-        // The share as it was, put back when a new value cannot be read.
-        auto backup = aktie->NewInstance(aktie->Owner());
+    // The share as it was, put back when the call fails: sending it may fill its modified
+    // prices, and the new values are written one by one.
+    std::unique_ptr<TBusinessObj> backup;
+    if (aktie != nullptr) {
+        backup = aktie->NewInstance(aktie->Owner());
         backup->Assign(*aktie, true, 0, 0);
-        try {
+    }
+    try {
+        Cycle(kGlobalsAktier, [&] {
+            PrepareAktier(isin.empty(), aktie);
+            Step<BeregnNyeStykvaerdierDllException>("BeregnNyeStykvaerdier()",
+                                                    [&] { api_.BeregnNyeStykvaerdier(); });
+            if (aktie == nullptr) return;
             const int n = aktie->BevagelseCount(kBeggePersoner);
             for (int j = 0; j < n; ++j) {
                 const double value = Step<Modtag_NyeStykvaerdierDllException>(
@@ -43,11 +57,11 @@ void TCallDll::BeregnNyeStykvaerdier(const std::string& isin) {
                                  "Modtag_NyeStykvaerdier" + std::string(":") + Int(j), rounded);
                 aktie->GetBevagelse(j)->SetAntal(rounded);
             }
-        } catch (...) {
-            aktie->Assign(*backup, true, 0, 0);
-            throw;
-        }
-    });
+        });
+    } catch (...) {
+        if (backup) aktie->Assign(*backup, true, 0, 0);
+        throw;
+    }
 }
 
 void TCallDll::BeregnAarlAktie(const std::string& isin) {

@@ -2,12 +2,13 @@
 #include "bridge/nqtransfer.h"
 
 #include "bridge/calldll.h"
+#include "domain/calcservice.h"
 #include "domain/kunde.h"
 
 namespace lyro {
 
 void NqTransfer::Compute(TKunde& kunde, TAPData2NqObj& nq, TASData2SkObj& sk) {
-    dll_.SetKunde(&kunde);
+    ScopedCalcKunde bound(&kunde, dll_);
     dll_.BeregnOverfoerNQSkat(sk, nq);
 }
 

@@ -214,6 +214,32 @@ TEST_F(Results, FailureAtTheThirdNewValueRestoresTheShareAndIsRethrown) {
     EXPECT_EQ(fake.Calls.back(), "_FreeGlobals(1)");
 }
 
+// A split's calculation runs for the customer passed, not the one bound (which has a share of the
+// same code): that customer is announced and its share sent, the share takes the new values, or
+// on a failure is put back whole; the binding is the same afterwards.
+TEST_F(Results, NewUnitValuesAreComputedForTheCustomerPassed) {
+    ShareOf(aktie).Bev(0, Day(2006, 3, 1), 10).Kurs(150);
+    auto bound = CustomerBuilder().Civilstand(1).GiftHeleAaret(1).Build();
+    ShareOf(*bound, "DK0010244425").Navn("Bundet");
+    dll.SetKunde(bound.get());
+    auto before = kunde->NewAktie();
+    before->Assign(aktie, true, 0, 0);
+    fake.NyeStykvaerdier = {1.5, 2.5};
+
+    fake.FailAt("_Modtag_NyeStykvaerdier", 2);
+    EXPECT_THROW(dll.BeregnNyeStykvaerdierAktie(*kunde, aktie), Modtag_NyeStykvaerdierDllException);
+    EXPECT_TRUE(aktie.IsEqual(before.get()));
+    EXPECT_EQ(dll.GetKunde(), bound.get());
+
+    fake.Calls.clear();
+    dll.BeregnNyeStykvaerdierAktie(*kunde, aktie);
+    EXPECT_EQ(aktie.GetBevagelse(0)->Antal, 1.5);
+    EXPECT_EQ(aktie.GetBevagelse(1)->Antal, 2.5);
+    EXPECT_EQ(fake.Calls.at(1), "_PrepareOverFoersel_TAktier(1,1,0,1012009,31122009,0)");
+    EXPECT_EQ(fake.CountOf("_OverFoer_TBevagelseAktRec"), 2);
+    EXPECT_EQ(dll.GetKunde(), bound.get());
+}
+
 TEST_F(Results, FailureInTheMiddleKeepsWhatWasWrittenBack) {
     TAktie& b = ShareOf(*kunde, "DK0060534915").Navn("Aktie");
     ShareOf(b).Bev(0, Day(2005, 3, 1), 100).Kurs(150);

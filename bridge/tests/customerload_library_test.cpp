@@ -1,7 +1,7 @@
 // Opening customer files with the real calculation library installed as the program installs
-// it. The load binds the wrapper to the customer it loads before any calculation, so a file
-// whose bonds need no accrued interest computed opens with the wrapper bound to nothing, its
-// annual bond records come out recalculated, and a customer opened earlier is left as it was.
+// it. The load binds the wrapper to the customer it loads before any calculation and to the one
+// bound before afterwards, so a file whose bonds need no accrued interest computed opens with
+// its annual bond records recalculated, and a customer opened earlier is left as it was.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -130,7 +130,7 @@ TEST_F(CustomerLoadWithTheLibrary, WithNothingBoundTheFileOpensRecalculated) {
         std::unique_ptr<TKunde> loaded;
         EXPECT_NO_THROW(loaded = ReadCustomerFile(Path()));
         if (!loaded) continue;
-        EXPECT_EQ(dll.GetKunde(), loaded.get());
+        EXPECT_EQ(dll.GetKunde(), nullptr);           // bound as before the load
         EXPECT_FALSE(loaded->IsEqual(stored.get()));  // the annual run changed it
         EXPECT_TRUE(Recalculated(*loaded));
         // Freed by a caller that does not keep it: the wrapper is bound to no freed customer.
@@ -161,7 +161,7 @@ TEST_F(CustomerLoadWithTheLibrary, ACustomerOpenedEarlierStaysAsItWas) {
         EXPECT_TRUE(other->IsEqual(before.get()));
         // Byte for byte when saved (compared whole: a difference would print both files).
         EXPECT_TRUE(SavedBytes(*other, "other.9D1") == SavedBytes(*before, "before.9D1"));
-        EXPECT_EQ(dll.GetKunde(), loaded.get());
+        EXPECT_EQ(dll.GetKunde(), other.get());  // bound as before the load
         EXPECT_FALSE(loaded->IsEqual(stored.get()));
         EXPECT_TRUE(Recalculated(*loaded));
     }

@@ -44,6 +44,7 @@ void CheckCpr(const TPerson& person, const char* missingText, std::int32_t field
 }  // namespace
 
 TKunde::~TKunde() {
+    ScopedCalcKunde::Forget(this);
     Calc().KundeFreed(this);
 }
 

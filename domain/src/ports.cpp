@@ -18,9 +18,13 @@ void NoteUninstalled(const char* port, const char* call) {
 class NeutralCalcService final : public CalcService {
   public:
     void SetKunde(TKunde*) override { Note("SetKunde"); }
+    TKunde* GetKunde() const override { return nullptr; }
     void BeregnAarlAktie(const std::string&) override { Note("BeregnAarlAktie"); }
     void BeregnAarlObligation(const std::string&) override { Note("BeregnAarlObligation"); }
     void BeregnNyeStykvaerdier(const std::string&) override { Note("BeregnNyeStykvaerdier"); }
+    void BeregnNyeStykvaerdierAktie(TKunde&, TAktie&) override {
+        Note("BeregnNyeStykvaerdierAktie");
+    }
     void BeregnStatusAktie(TAktie&, TDekStatusAktieOutput&) override { Note("BeregnStatusAktie"); }
     void BeregnStatusObligation(TObligation&, TDekStatusOblOutput&) override {
         Note("BeregnStatusObligation");

@@ -15,11 +15,14 @@ namespace lyro::testing {
 class RecordingCalcService : public CalcService {
   public:
     void SetKunde(TKunde* kunde) override;
-    // Clears BoundKunde when it is this customer; records nothing.
+    TKunde* GetKunde() const override;
+    // Clears BoundKunde and AktieKunde when they are this customer; records nothing.
     void KundeFreed(const TKunde* kunde) override;
     void BeregnAarlAktie(const std::string& isin) override;
     void BeregnAarlObligation(const std::string& isin) override;
     void BeregnNyeStykvaerdier(const std::string& isin) override;
+    // Records "BeregnNyeStykvaerdierAktie(ISIN)" and the customer it was for in AktieKunde.
+    void BeregnNyeStykvaerdierAktie(TKunde& kunde, TAktie& aktie) override;
     void BeregnStatusAktie(TAktie& aktie, TDekStatusAktieOutput& result) override;
     void BeregnStatusObligation(TObligation& obligation, TDekStatusOblOutput& result) override;
     void BeregnOvsOgNoteAktie(TAktie& aktie, TDekOvsKursOvsNomNoteOutput& result) override;
@@ -38,6 +41,8 @@ class RecordingCalcService : public CalcService {
 
     std::vector<std::string> Calls;
     TKunde* BoundKunde = nullptr;
+    // The customer of the last BeregnNyeStykvaerdierAktie; nullptr before one.
+    TKunde* AktieKunde = nullptr;
     // What the status and overview calls put into their result.
     TDekStatusAktieOutput StatusAktie{};
     TDekStatusOblOutput StatusObligation{};

@@ -171,9 +171,9 @@ TEST(CustomerLoadFixUps, AccruedInterestBondByBondThenTheAnnualRun) {
     EXPECT_EQ(CallNames(calc.Calls),
               (std::vector<std::string>{"SetKunde", "BeregnObligationBevHandelsrente",
                                         "BeregnAarlObligation", "BeregnObligationBevHandelsrente",
-                                        "BeregnAarlObligation"}));
+                                        "BeregnAarlObligation", "SetKunde"}));
     EXPECT_EQ(calc.Calls[2], "BeregnAarlObligation()");  // all bonds
-    EXPECT_EQ(calc.BoundKunde, k.get());
+    EXPECT_EQ(calc.BoundKunde, nullptr);                 // bound to none before
     const TObligation* first = k->GetObligation(0);
     EXPECT_EQ(first->GetBevagelse(0)->Handelsrente, 12.5);
     EXPECT_EQ(first->GetBevagelse(1)->Handelsrente, 7);  // entered by hand
@@ -198,13 +198,13 @@ TEST(CustomerLoadFixUps, AccruedInterestBondByBondThenTheAnnualRun) {
     EXPECT_ANY_THROW(LoadAt<TKunde>(680, bytes));
     EXPECT_EQ(CallNames(annual.Calls),
               (std::vector<std::string>{"SetKunde", "BeregnObligationBevHandelsrente",
-                                        "BeregnAarlObligation"}));
+                                        "BeregnAarlObligation", "SetKunde"}));
 }
 
 // The load binds the service to the customer it loads before any calculation: also when no
 // movement's interest is computed (all typed in, a bond without movements), so the annual run
-// never meets another customer or none. Without bonds nothing is called, and a customer being
-// freed ends a binding to it.
+// never meets another customer or none. Afterwards the service is bound to the customer opened
+// before again, also when the load fails; without bonds nothing is called.
 TEST(CustomerLoadFixUps, TheLoadBindsTheCustomerBeforeAnyCalculation) {
     auto customer = [](bool bond, bool movement, bool typed) {
         auto k = TBusinessObj::Create<TKunde>(nullptr);
@@ -232,13 +232,15 @@ TEST(CustomerLoadFixUps, TheLoadBindsTheCustomerBeforeAnyCalculation) {
     };
     const Case cases[] = {
         {"no bonds", customer(false, false, false), {}},
-        {"interest typed in", customer(true, true, true), {"SetKunde", "BeregnAarlObligation"}},
+        {"interest typed in",
+         customer(true, true, true),
+         {"SetKunde", "BeregnAarlObligation", "SetKunde"}},
         {"a bond without movements",
          customer(true, false, false),
-         {"SetKunde", "BeregnAarlObligation"}},
+         {"SetKunde", "BeregnAarlObligation", "SetKunde"}},
         {"interest computed",
          customer(true, true, false),
-         {"SetKunde", "BeregnObligationBevHandelsrente", "BeregnAarlObligation"}},
+         {"SetKunde", "BeregnObligationBevHandelsrente", "BeregnAarlObligation", "SetKunde"}},
     };
     ScriptedUserInteraction ui;
     ScopedPort<UserInteraction> uiPort(&ui);
@@ -251,9 +253,15 @@ TEST(CustomerLoadFixUps, TheLoadBindsTheCustomerBeforeAnyCalculation) {
         auto k = LoadAt<TKunde>(680, c.bytes);
         ASSERT_NE(k, nullptr);
         EXPECT_EQ(CallNames(calc.Calls), c.calls);
-        EXPECT_EQ(calc.BoundKunde, c.calls.empty() ? other.get() : k.get());
+        EXPECT_EQ(calc.BoundKunde, other.get());
         k.reset();
-        EXPECT_EQ(calc.BoundKunde, c.calls.empty() ? other.get() : nullptr);
+        EXPECT_EQ(calc.BoundKunde, other.get());
+        if (c.calls.empty()) continue;
+        // A failing annual run ends the load; the binding before is back.
+        calc.Calls.clear();
+        calc.FailAt = "BeregnAarlObligation()";
+        EXPECT_ANY_THROW(LoadAt<TKunde>(680, c.bytes));
+        EXPECT_EQ(calc.BoundKunde, other.get());
     }
     EXPECT_TRUE(ui.CalcErrors.empty());
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The unit values after a share split: when a split movement was added or changed, the
-// calculation writes the share's new unit values into its movements. A failing calculation is
-// reported and leaves the share exactly as it was before the call.
+// calculation for the customer writes the share's new unit values into its movements. A failing
+// calculation is reported and leaves the share exactly as it was before the call.
 namespace lyro {
 class TKunde;
 class TAktie;
@@ -10,8 +10,9 @@ class TBevagelse;
 
 namespace lyro::holdings {
 
-// Only for a split movement; true when the calculation ran without failing (or was not
-// needed). Exceptions from anything but the calculation pass on.
+// Only for a split movement; share is customer's share, calculated for customer whatever the
+// calculation is bound to. True when the calculation ran without failing (or was not needed).
+// Exceptions from anything but the calculation pass on.
 bool RecalcAfterSplit(TKunde& customer, TAktie& share, const TBevagelse& movement);
 
 }  // namespace lyro::holdings

@@ -11,6 +11,7 @@
 #include "bridge/calcerror.h"
 #include "bridge/calldll.h"
 #include "bridge/pricedb.h"
+#include "domain/calcservice.h"
 #include "domain/graenser.h"
 #include "domain/kunde.h"
 #include "domain/results.h"
@@ -92,27 +93,28 @@ int EntryPricesPerson(const TKunde& kunde) {
 
 int TCallDllCalculation::LimitCheck(TKunde& kunde) {
     TCallDll* dll = InstalledPort<TCallDll>();
-    if (dll) dll->SetKunde(&kunde);
+    if (!dll) return RunGranseKontrol(nullptr);
+    const ScopedCalcKunde bound(&kunde, *dll);
     return RunGranseKontrol(dll);
 }
 
 void TCallDllCalculation::ShareGains(TKunde& kunde) {
     if (TCallDll* dll = InstalledPort<TCallDll>()) {
-        dll->SetKunde(&kunde);
+        const ScopedCalcKunde bound(&kunde, *dll);
         dll->BeregnAvanceAktie(true);
     }
 }
 
 void TCallDllCalculation::BondGains(TKunde& kunde) {
     if (TCallDll* dll = InstalledPort<TCallDll>()) {
-        dll->SetKunde(&kunde);
+        const ScopedCalcKunde bound(&kunde, *dll);
         dll->BeregnAvanceObligation(true, false);
     }
 }
 
 void TCallDllCalculation::SimulatedSale(TKunde& kunde, int shareIndex) {
     if (TCallDll* dll = InstalledPort<TCallDll>()) {
-        dll->SetKunde(&kunde);
+        const ScopedCalcKunde bound(&kunde, *dll);
         dll->BeregnSimAvance(shareIndex);
     }
 }

@@ -174,18 +174,10 @@ void TAnSetupObj::KeepOpened(std::unique_ptr<TKunde> kunde) {
     previous.reset();
 }
 
-namespace {
-// A customer freed while the service was bound to it left the service bound to none: bound to
-// the shown customer again.
-void Rebind(TKunde* shown) {
-    if (shown) Calc().SetKunde(shown);
-}
-}  // namespace
-
 // --- Loading ---
 
 std::unique_ptr<TKunde> TAnSetupObj::LoadCustomer(const std::string& fileName, bool& notFound,
-                                                  bool recalc, bool keepPeriod, TKunde* shown) {
+                                                  bool recalc, const TKunde* periodOf) {
     notFound = false;
     const std::string path = ResolvePath(fileName);
     if (!ExistFile(path)) {
@@ -205,18 +197,17 @@ std::unique_ptr<TKunde> TAnSetupObj::LoadCustomer(const std::string& fileName, b
     } catch (const std::exception& e) {
         // A customer block that cannot be read is never an empty customer.
         kunde.reset();
-        Rebind(shown);
         ShowRefusedOpen(path, block, e);
         return nullptr;
     }
-    if (keepPeriod && shown) {
-        kunde->SetStartdato(shown->StartDato);
-        kunde->SetSlutdato(shown->SlutDato);
+    if (periodOf != nullptr) {
+        kunde->SetStartdato(periodOf->StartDato);
+        kunde->SetSlutdato(periodOf->SlutDato);
     }
     if (customerFileName_.empty()) customerFileName_ = fileName;
     if (recalc) {
         try {
-            Calc().SetKunde(kunde.get());
+            const ScopedCalcKunde bound(kunde.get());
             if (kunde->AktieCount() > 0) Calc().BeregnAarlAktie("");
             if (kunde->ObligationCount(2) > 0) Calc().BeregnAarlObligation("");
             kunde->AdvancePapirDatoer();
@@ -248,7 +239,7 @@ bool TAnSetupObj::FindOtherYearFile(int& offset, const std::string& runChar) {
 
 TAnSetupObj::OtherYearResult TAnSetupObj::CreateFromOtherYear(const std::string& fileName,
                                                               bool interactive,
-                                                              std::string& newFile, TKunde* shown) {
+                                                              std::string& newFile) {
     std::optional<BusyPopup> popup(std::in_place, "Henter stamdata fra andet indkomstår...");
     const std::string base = StripExtension(FileNamePart(fileName));
     bool found = false;
@@ -328,7 +319,7 @@ TAnSetupObj::OtherYearResult TAnSetupObj::CreateFromOtherYear(const std::string&
 
     MoveStamdataToYear(false, kIncomeYearText, *master);
     bool notFound = false;
-    std::unique_ptr<TKunde> kunde = LoadCustomer(otherFile, notFound, false, false, shown);
+    std::unique_ptr<TKunde> kunde = LoadCustomer(otherFile, notFound, false, nullptr);
     if (!kunde) return OtherYearResult::Stop;  // its message has been shown
 
     TPrvdOverfoerselObj overfoersel;
@@ -345,7 +336,6 @@ TAnSetupObj::OtherYearResult TAnSetupObj::CreateFromOtherYear(const std::string&
             dialogs ? dialogs->AskSaveFileName(filter, paths_.DataYearPath, newFile) : std::nullopt;
         if (!chosen) {
             kunde.reset();
-            Rebind(shown);
             return OtherYearResult::Stop;
         }
         // A file of the year before last is the transfer's earlier year, last year's its last.
@@ -364,18 +354,16 @@ TAnSetupObj::OtherYearResult TAnSetupObj::CreateFromOtherYear(const std::string&
                                       stamdataWritten);
     } catch (const std::exception& e) {
         kunde.reset();
-        Rebind(shown);
         ShowError(e, newFile, true);
         return OtherYearResult::Stop;
     }
     kunde.reset();
-    Rebind(shown);
     return OtherYearResult::Created;
 }
 
 // --- Opening ---
 
-bool TAnSetupObj::OpenCustomerFile(const std::string& fileName, bool interactive, TKunde* shown) {
+bool TAnSetupObj::OpenCustomerFile(const std::string& fileName, bool interactive) {
     // The first customer load of the open notes the version of the file it reads in the
     // setting LastOpendFileVer (the title bar shows it); an open that loads none leaves 0 there.
     // Only a value that changes is written.
@@ -421,7 +409,7 @@ bool TAnSetupObj::OpenCustomerFile(const std::string& fileName, bool interactive
             return false;
         }
         std::string newFile;
-        switch (CreateFromOtherYear(fileName, interactive, newFile, shown)) {
+        switch (CreateFromOtherYear(fileName, interactive, newFile)) {
             case OtherYearResult::Created:
                 break;
             case OtherYearResult::MainWindowActed:
@@ -457,7 +445,7 @@ bool TAnSetupObj::OpenCustomerFile(const std::string& fileName, bool interactive
         ShowRefusedOpen(path, "blokken ANLAEG", e);
         return giveUp();
     }
-    kunde = LoadCustomer(path, notFound, convert, false, shown);
+    kunde = LoadCustomer(path, notFound, convert, nullptr);
     if (!kunde && !notFound) return giveUp();  // the message has been shown
     customerFileName_ = path;
     if (kunde && convert) {
@@ -594,7 +582,7 @@ bool TAnSetupObj::UpdateCustomerList(const std::string& fileName) {
     return written;
 }
 
-bool TAnSetupObj::ShowCustomerList(TKunde* shown) {
+bool TAnSetupObj::ShowCustomerList() {
     int kind = 1;
     bool result = false;
     // A rebuild that reported entries while the list then shows none ends the loop.
@@ -614,7 +602,7 @@ bool TAnSetupObj::ShowCustomerList(TKunde* shown) {
             window.reset();
             if (code == 0 && file.empty()) break;
             if (code == 0) {
-                if (OpenCustomerFile(file, true, shown)) {
+                if (OpenCustomerFile(file, true)) {
                     result = true;
                     break;
                 }

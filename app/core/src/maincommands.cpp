@@ -197,15 +197,14 @@ void TMainWindowCore::OpenCommand(const std::string& fileName) {
         } else if (fileName == AddBackSlash(yearPath)) {
             const std::unique_ptr<TKunde> current = CopyOf(kunde_.get());
             ShowCustomer(current.get());
-        } else if (ExistFile(ResolvePath(fileName)) &&
-                   setup_.OpenCustomerFile(fileName, true, kunde_.get())) {
+        } else if (ExistFile(ResolvePath(fileName)) && setup_.OpenCustomerFile(fileName, true)) {
             ShowTaken();
         } else {
             CloseCustomer();
         }
         NewCustomerMark = true;
     } else if (!fileName.empty()) {
-        if (setup_.OpenCustomerFile(fileName, true, kunde_.get())) ShowTaken();
+        if (setup_.OpenCustomerFile(fileName, true)) ShowTaken();
     } else if (std::unique_ptr<TOpenPreviewDialog> dialog =
                    CreateOpenPreviewDialog(TOpenDialogKind::CustomerPreview)) {
         dialog->SetPreviewYearOffset(2);
@@ -218,7 +217,7 @@ void TMainWindowCore::OpenCommand(const std::string& fileName) {
             std::string name = dialog->FileName;
             if (!HasYearDigitExtension(name, setup_.YearDigit))
                 name = WithoutExtension(name) + "." + setup_.YearDigit + "D1";
-            if (setup_.OpenCustomerFile(name, true, kunde_.get())) ShowTaken();
+            if (setup_.OpenCustomerFile(name, true)) ShowTaken();
         }
     }
     if (kunde_) {
@@ -238,11 +237,11 @@ void TMainWindowCore::OpenByNumber() {
         OpenFromCustomerList();
         return;
     }
-    if (setup_.OpenCustomerFile(name, true, kunde_.get())) ShowTaken();
+    if (setup_.OpenCustomerFile(name, true)) ShowTaken();
 }
 
 void TMainWindowCore::OpenFromCustomerList() {
-    if (setup_.ShowCustomerList(kunde_.get()))
+    if (setup_.ShowCustomerList())
         ShowTaken();
     else if (view_.OperatorDialogMade())
         CloseCustomer();

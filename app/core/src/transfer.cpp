@@ -12,7 +12,6 @@
 #include "app/core/setup.h"
 #include "app/core/support.h"
 #include "bridge/stamdataconv.h"
-#include "domain/calcservice.h"
 #include "domain/edition.h"
 #include "domain/kunde.h"
 #include "store/util/paths.h"
@@ -128,12 +127,10 @@ TTransferResult TransferFromEarlierYear(TAnSetupObj& setup, TransferWindow& wind
         bool notFound = false;
         {
             TransferHourglass hourglass;
-            kunde = setup.LoadCustomer(earlierFile, notFound, true, true, shown);
+            kunde = setup.LoadCustomer(earlierFile, notFound, true, shown);
             keep.Restore();
         }
         if (!kunde) {
-            // The recalculation may have bound the calculation to the customer just freed.
-            if (shown) Calc().SetKunde(shown);
             if (notFound) {
                 ShowTransferError(TransferHotlineText(kTransferLoadFailed));
                 return TTransferResult::LoadFailed;
@@ -154,7 +151,6 @@ TTransferResult TransferFromEarlierYear(TAnSetupObj& setup, TransferWindow& wind
         ShowMessageDlgCentered(TransferDoneText(earlierFile), mtInformation, mbOK);
         return TTransferResult::Transferred;
     } catch (const std::exception&) {
-        if (shown) Calc().SetKunde(shown);
         ShowTransferError(TransferHotlineText(kTransferFailed));
         return TTransferResult::Failed;
     }

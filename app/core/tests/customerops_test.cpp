@@ -193,8 +193,7 @@ TEST_F(CustomerOpsTest, AMissingFileIsMadeFromAnotherYearsFile) {
         calc.Calls.clear();
         dialogs.popups.clear();
 
-        ASSERT_TRUE(setup->OpenCustomerFile("12345.9D1", true, setup->OpenedKunde()))
-            << c.takenName;
+        ASSERT_TRUE(setup->OpenCustomerFile("12345.9D1", true)) << c.takenName;
         const std::string made = FileOf(2009, "12345.9D1");
         EXPECT_EQ(ui.Texts(), c.messages) << c.takenName;
         EXPECT_EQ(dialogs.popups,
@@ -221,7 +220,7 @@ TEST_F(CustomerOpsTest, AMissingFileIsMadeFromAnotherYearsFile) {
 TEST_F(CustomerOpsTest, AMissingFileWithNothingToMakeItFrom) {
     setup->SetCustomerFileName("before");
     ui.Script({mrNo});
-    EXPECT_FALSE(setup->OpenCustomerFile("12345.9D1", true, setup->OpenedKunde()));
+    EXPECT_FALSE(setup->OpenCustomerFile("12345.9D1", true));
     EXPECT_EQ(ui.Texts(),
               (std::vector<std::string>{"Kundenummer findes ikke. Ønsker du at oprette kunden?"}));
     EXPECT_EQ(setup->GetCustomerFileName(), "before");
@@ -231,13 +230,13 @@ TEST_F(CustomerOpsTest, AMissingFileWithNothingToMakeItFrom) {
     // Yes: the main window makes a new customer and saves it under the name.
     ui.Messages.clear();
     ui.Script({mrYes});
-    EXPECT_FALSE(setup->OpenCustomerFile("12345.9D1", true, setup->OpenedKunde()));
+    EXPECT_FALSE(setup->OpenCustomerFile("12345.9D1", true));
     EXPECT_EQ(mainWindow.calls, (std::vector<std::string>{"new", "save"}));
     EXPECT_EQ(setup->GetCustomerFileName(), FileOf(2009, "12345.9D1"));
 
     mainWindow.calls.clear();
     ui.Messages.clear();
-    EXPECT_FALSE(setup->OpenCustomerFile("12345.9D2", true, setup->OpenedKunde()));
+    EXPECT_FALSE(setup->OpenCustomerFile("12345.9D2", true));
     EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
                               "Kundenummer findes ikke med dette løbenummer i dette indkomstår "
                               "(2009). Du bør genopbygge kundelisten."}));
@@ -263,8 +262,7 @@ TEST_F(CustomerOpsTest, ConversionIsDecidedOnTheFileBeingOpened) {
             // What the previous open left: the version of the file read last.
             WriteIntToRegDB(0, RegDBAppKey("Generel"), "LastOpendFileVer", before);
             ui.Messages.clear();
-            ASSERT_TRUE(setup->OpenCustomerFile(name, true, setup->OpenedKunde()))
-                << version << ui.Texts().size();
+            ASSERT_TRUE(setup->OpenCustomerFile(name, true)) << version << ui.Texts().size();
             EXPECT_EQ(Read(path) != bytes, written) << version << " after " << before;
             EXPECT_EQ(PeekAnlaegVersion(path), written ? 680 : version);
             EXPECT_TRUE(ui.Messages.empty()) << version;
@@ -277,15 +275,14 @@ TEST_F(CustomerOpsTest, AFailedRecalculationIsReported) {
     const std::string path = MakeCustomerFile(2009, "12345.9D1", "Jens");
     calc.FailAt = "BeregnAarlAktie()";
     bool notFound = true;
-    auto kunde = setup->LoadCustomer(path, notFound, true, false, nullptr);
+    auto kunde = setup->LoadCustomer(path, notFound, true, nullptr);
     ASSERT_NE(kunde, nullptr);
     EXPECT_FALSE(notFound);
     EXPECT_EQ(kunde->GetPerson1().Navn, "Jens");
     ASSERT_EQ(ui.CalcErrors.size(), 1u);
     EXPECT_EQ(ui.CalcErrors[0], "DllBeregnAarlAktie()");
 
-    EXPECT_EQ(setup->LoadCustomer(FileOf(2009, "none.9D1"), notFound, true, false, nullptr),
-              nullptr);
+    EXPECT_EQ(setup->LoadCustomer(FileOf(2009, "none.9D1"), notFound, true, nullptr), nullptr);
     EXPECT_TRUE(notFound);
 }
 
@@ -294,7 +291,7 @@ TEST_F(CustomerOpsTest, AFailedRecalculationIsReported) {
 // file is damaged and where; what the store met goes to the fault log.
 TEST_F(CustomerOpsTest, AnUnreadableFileChangesNothing) {
     const std::string good = MakeCustomerFile(2009, "11111.9D1", "Forrige");
-    ASSERT_TRUE(setup->OpenCustomerFile("11111.9D1", true, setup->OpenedKunde()));
+    ASSERT_TRUE(setup->OpenCustomerFile("11111.9D1", true));
     TKunde* previous = setup->OpenedKunde();
 
     const std::string sound = MakeCustomerFile(2009, "22222.9D1", "Ny");
@@ -341,7 +338,7 @@ TEST_F(CustomerOpsTest, AnUnreadableFileChangesNothing) {
         Write(sound, c.bytes);
         ui.Messages.clear();
         fs::remove(FaultLogPath());
-        EXPECT_FALSE(setup->OpenCustomerFile("22222.9D1", true, setup->OpenedKunde()));
+        EXPECT_FALSE(setup->OpenCustomerFile("22222.9D1", true));
         ASSERT_EQ(ui.Messages.size(), 1u);
         EXPECT_EQ(ui.Messages[0].Type, mtError);
         if (!c.shown.empty())
@@ -570,7 +567,7 @@ TEST_F(CustomerOpsTest, TheCustomerListLoop) {
         s->CurrentInitials = "ABC";
         if (c.emptyYearPath) s->Paths().DataYearPath.clear();
         lists.script.forgetOnPrepare = std::string(c.name).find("reports") != std::string::npos;
-        EXPECT_EQ(s->ShowCustomerList(nullptr), c.result) << c.name;
+        EXPECT_EQ(s->ShowCustomerList(), c.result) << c.name;
         EXPECT_EQ(lists.script.events, c.events) << c.name;
         EXPECT_EQ(ui.Texts(), c.messages) << c.name;
         EXPECT_EQ(editPaths, c.emptyYearPath ? 1 : 0) << c.name;

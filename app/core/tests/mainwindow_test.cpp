@@ -588,6 +588,41 @@ TEST_F(MainCoreTest, OpenAndSaveKeepEveryStoredField) {
     EXPECT_EQ(back->ReservBlok, stored->ReservBlok);
 }
 
+// Gem writes the customer the window shows as it stands now, into the file it came from: after
+// an open and changes to it, and after the open of a damaged file, which leaves the shown
+// customer and its file in place.
+TEST_F(MainCoreTest, ASaveWritesTheCustomerTheWindowShows) {
+    SaveNewCustomer();
+    const std::string other = MakeCustomerFile(2009, "22222.9D1", "Anden", 2);
+    view.openNumber = "22222.9D1";
+    core->OpenCommand("");
+    ASSERT_NE(core->Kunde(), nullptr);
+    ASSERT_EQ(core->Kunde()->AktieCount(), 2);
+    core->Kunde()->ReservInt1 = 4711;
+    core->Kunde()->KundeTekst = "Ændret";
+    ASSERT_TRUE(core->SaveCustomerCommand(false));
+    std::unique_ptr<TKunde> back = ReadCustomerFile(other);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->ReservInt1, 4711);
+    EXPECT_EQ(back->KundeTekst, "Ændret");
+    EXPECT_EQ(back->AktieCount(), 2);
+    EXPECT_EQ(ReadCustomerFile(CustomerFile())->ReservInt1, 0);
+
+    core->Kunde()->ReservInt1 = 4712;
+    const std::string damaged = FileOf(2009, "33333.9D1");
+    Write(damaged, "no customer file at all");
+    view.openNumber = "33333.9D1";
+    ui.Messages.clear();
+    ui.Script({mrNo});  // the changes are not saved before the open
+    core->OpenCommand("");
+    ASSERT_NE(core->Kunde(), nullptr);
+    EXPECT_EQ(core->Kunde()->ReservInt1, 4712);
+    ASSERT_TRUE(core->SaveCustomerCommand(false));
+    EXPECT_EQ(ReadCustomerFile(other)->ReservInt1, 4712);
+    EXPECT_EQ(Read(damaged), "no customer file at all");
+    EXPECT_EQ(setup->OpenedKunde(), nullptr);
+}
+
 // The local list as the list window keeps it, over the window's real rules.
 class CoreListWindow : public CustomerListWindow {
   public:

@@ -126,8 +126,12 @@ TEST_F(TransferTest, CustomerListSearchTakesTheNearestYearsFile) {
         window.calls.clear();
         window.shown.reset();
         ui.Script({mrYes});
+        calc.SetKunde(current.get());
 
         EXPECT_EQ(TransferFromEarlierYear(*setup, window, Shown()), c.result) << c.name;
+        // The recalculation of the earlier customer leaves the binding as it found it: only
+        // the window binds its customer (this one binds none).
+        EXPECT_EQ(calc.BoundKunde, current.get()) << c.name;
 
         EXPECT_EQ(setup->GetCustomerFileName(), thisYearsFile) << c.name;
         EXPECT_TRUE(window.chooserShownFor.empty()) << c.name;
@@ -199,7 +203,7 @@ TEST_F(TransferTest, WithoutTheListTheChosenFileIsTaken) {
 }
 
 // No to the question does nothing; a file that cannot be read is reported, the open customer
-// stays and the calculation is bound to it again.
+// stays and so does the calculation's binding to it.
 TEST_F(TransferTest, NoAndAnUnreadableFileChangeNothing) {
     ui.Script({mrNo});
     EXPECT_EQ(TransferFromEarlierYear(*setup, window, Shown()), TTransferResult::NotWanted);
@@ -210,7 +214,7 @@ TEST_F(TransferTest, NoAndAnUnreadableFileChangeNothing) {
     Write(YearDir(2008) / "12345.8D1", "no customer file at all");
     ui.Messages.clear();
     ui.Script({mrYes});
-    calc.SetKunde(nullptr);
+    calc.SetKunde(current.get());
     EXPECT_EQ(TransferFromEarlierYear(*setup, window, Shown()), TTransferResult::Failed);
     ASSERT_GE(ui.Texts().size(), 2u);
     EXPECT_EQ(ui.Texts().back(), TransferHotline(kTransferFailed));

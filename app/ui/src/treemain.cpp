@@ -46,6 +46,7 @@
 #include "bridge/calldll.h"
 #include "bridge/versiontext.h"
 #include "bridge/xmllog.h"
+#include "domain/calcservice.h"
 #include "domain/edition.h"
 #include "domain/kunde.h"
 #include "domain/userinteraction.h"
@@ -870,7 +871,7 @@ void TfTreeMain::RunCommand(const std::string& name) {
                  TKunde* kunde = m.core_->Kunde();
                  if (m.RunHook("est1") || !kunde) return;
                  if (TCallDll* dll = InstalledPort<TCallDll>()) {
-                     dll->SetKunde(kunde);
+                     const ScopedCalcKunde bound(kunde, *dll);
                      try {
                          dll->TestOverfoersel();
                      } catch (const std::exception& e) {
@@ -1024,8 +1025,7 @@ void TfTreeMain::RunNumbersCommand() {
     const std::string file =
         h->RunNumbers(FileNamePart(setup_.GetCustomerFileName()), setup_.GetDataYearPath());
     if (file.empty()) return;
-    if (setup_.OpenCustomerFile(JoinPath(setup_.GetDataYearPath(), file), true, core_->Kunde()))
-        core_->ShowTaken();
+    if (setup_.OpenCustomerFile(JoinPath(setup_.GetDataYearPath(), file), true)) core_->ShowTaken();
 }
 
 // --- The transfer from an earlier year ---

@@ -23,8 +23,12 @@ void RecordingCalcService::SetKunde(TKunde* kunde) {
     BoundKunde = kunde;
     Record(kunde != nullptr ? "SetKunde" : "SetKunde(nil)");
 }
+TKunde* RecordingCalcService::GetKunde() const {
+    return BoundKunde;
+}
 void RecordingCalcService::KundeFreed(const TKunde* kunde) {
     if (BoundKunde == kunde) BoundKunde = nullptr;
+    if (AktieKunde == kunde) AktieKunde = nullptr;
 }
 void RecordingCalcService::BeregnAarlAktie(const std::string& isin) {
     Record("BeregnAarlAktie(" + isin + ")");
@@ -34,6 +38,10 @@ void RecordingCalcService::BeregnAarlObligation(const std::string& isin) {
 }
 void RecordingCalcService::BeregnNyeStykvaerdier(const std::string& isin) {
     Record("BeregnNyeStykvaerdier(" + isin + ")");
+}
+void RecordingCalcService::BeregnNyeStykvaerdierAktie(TKunde& kunde, TAktie& aktie) {
+    AktieKunde = &kunde;
+    Record("BeregnNyeStykvaerdierAktie(" + aktie.FondsKode + ")");
 }
 void RecordingCalcService::BeregnStatusAktie(TAktie&, TDekStatusAktieOutput& result) {
     Record("BeregnStatusAktie");

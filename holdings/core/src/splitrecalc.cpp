@@ -1,4 +1,4 @@
-// The split recalculation with its copy to fall back on.
+// The split recalculation of one share of the customer.
 #include "holdings/core/splitrecalc.h"
 
 #include <exception>
@@ -7,20 +7,17 @@
 #include "domain/bevagelse.h"
 #include "domain/calcservice.h"
 #include "domain/enums.h"
-#include "domain/kunde.h"
 #include "domain/userinteraction.h"
 
 namespace lyro::holdings {
 
 bool RecalcAfterSplit(TKunde& customer, TAktie& share, const TBevagelse& movement) {
     if (movement.PostType != ptAktiesplit) return true;
-    std::unique_ptr<TAktie> before = customer.NewAktie();
-    before->Assign(share, true, 1, 0);
     try {
-        Calc().BeregnNyeStykvaerdier(share.FondsKode);
+        // The calculation puts the share back as it was when it fails.
+        Calc().BeregnNyeStykvaerdierAktie(customer, share);
     } catch (const std::exception& e) {
         Ui().ReportCalcError(e);
-        share.Assign(*before, true, 1, 0);
         return false;
     }
     return true;

@@ -1,5 +1,5 @@
-// The split recalculation: only split movements call the calculation, and a failing call is
-// reported once with the share put back as it was.
+// The split recalculation: only split movements call the calculation, which runs for the
+// customer passed whatever the calculation is bound to, and a failing call is reported once.
 #include "holdings/core/splitrecalc.h"
 
 #include <gtest/gtest.h>
@@ -16,22 +16,16 @@ namespace {
 using testing::Day;
 using testing::ScriptedMessageService;
 
-// Writes new unit values into the share's movements before the recorded call (which fails
-// when told to), as a real calculation that breaks off half-way would leave them.
-struct HalfWayCalc : lyro::testing::RecordingCalcService {
-    TAktie* Share = nullptr;
-    void BeregnNyeStykvaerdier(const std::string& isin) override {
-        for (int i = 0; i < Share->BevagelseCount(2); ++i)
-            Share->GetBevagelse(i)->Stykstoerrelse = 25;
-        RecordingCalcService::BeregnNyeStykvaerdier(isin);
-    }
-};
-
-TEST(SplitRecalc, OnlySplitsCallAndAFailureRestoresTheShare) {
+TEST(SplitRecalc, OnlySplitsCalculateTheCustomerPassedAndAFailureIsReported) {
     ScriptedMessageService messages;
     app::ScopedMessageService scopedMessages{&messages};
-    HalfWayCalc calc;
+    lyro::testing::RecordingCalcService calc;
     ScopedPort<CalcService> scopedCalc{&calc};
+    // The calculation is bound to the customer the main window shows, which holds a share of
+    // the same code.
+    auto shown = testing::CustomerBuilder().Build();
+    testing::ShareOf(*shown, "DK0010274414").Bev(0, Day(2005, 1, 1), 10);
+    calc.BoundKunde = shown.get();
     auto customer = testing::CustomerBuilder().Build();
     TAktie& share = testing::ShareOf(*customer, "DK0010274414")
                         .Noteret(nsNoteret)
@@ -42,24 +36,35 @@ TEST(SplitRecalc, OnlySplitsCallAndAFailureRestoresTheShare) {
                         .Nominel(4000)
                         .Kurs(150)
                         .PostType(ptAktiesplit);
-    calc.Share = &share;
-    std::unique_ptr<TAktie> before = customer->NewAktie();
-    before->Assign(share, true, 1, 0);
 
-    EXPECT_TRUE(RecalcAfterSplit(*customer, share, *share.GetBevagelse(0)));  // a purchase
-    EXPECT_TRUE(calc.Calls.empty());
-
-    EXPECT_TRUE(RecalcAfterSplit(*customer, share, *share.GetBevagelse(1)));
-    EXPECT_EQ(calc.Calls, std::vector<std::string>{"BeregnNyeStykvaerdier(DK0010274414)"});
-    EXPECT_EQ(share.GetBevagelse(0)->Stykstoerrelse, 25);  // the share keeps the new values
-    EXPECT_TRUE(messages.CalcErrors.empty());
-
-    share.Assign(*before, true, 1, 0);
-    calc.FailAt = "BeregnNyeStykvaerdier(DK0010274414)";
-    EXPECT_FALSE(RecalcAfterSplit(*customer, share, *share.GetBevagelse(1)));
-    EXPECT_EQ(messages.CalcErrors.size(), 1u);
-    EXPECT_TRUE(share.IsEqual(before.get()));
-    EXPECT_EQ(share.GetBevagelse(0)->Stykstoerrelse, 100);
+    const std::string split = "BeregnNyeStykvaerdierAktie(DK0010274414)";
+    struct Case {
+        const char* what;
+        int movement;
+        bool fails;
+        bool result;
+        std::vector<std::string> calls;
+        TKunde* calculated;
+        std::size_t errors;
+    };
+    const Case cases[] = {
+        {"a purchase", 0, false, true, {}, nullptr, 0},
+        {"a split", 1, false, true, {split}, customer.get(), 0},
+        {"a failing split", 1, true, false, {split}, customer.get(), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        calc.Calls.clear();
+        calc.AktieKunde = nullptr;
+        calc.FailAt = c.fails ? split : "";
+        messages.CalcErrors.clear();
+        EXPECT_EQ(RecalcAfterSplit(*customer, share, *share.GetBevagelse(c.movement)), c.result);
+        EXPECT_EQ(calc.Calls, c.calls);
+        EXPECT_EQ(calc.AktieKunde, c.calculated);
+        EXPECT_EQ(messages.CalcErrors.size(), c.errors);
+        EXPECT_TRUE(messages.Messages.empty());
+        EXPECT_EQ(calc.BoundKunde, shown.get());
+    }
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ TEST_F(TradeCommands, AFailingDialogIsShownAndAddsNothing) {
 
 TEST_F(TradeCommands, InsertedSplitWithFailingCalculationIsReportedOnce) {
     TTradeCommands commands = Sheet(TTradeKind::Shares);
-    calc.FailAt = "BeregnNyeStykvaerdier(" + kIsinA + ")";
+    calc.FailAt = "BeregnNyeStykvaerdierAktie(" + kIsinA + ")";
     runner.steps = {[&](const TMovementRequest& r) {
         auto& mv = static_cast<TBevagelseAktie&>(*r.Obj);
         mv.Dato = Day(2007, 1, 1);
