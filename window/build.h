@@ -1,10 +1,14 @@
 #pragma once
 // Building a window's controls and showing a data dialog: a control named and given its help
-// context, a named panel around one control, the row of buttons at a dialog's bottom right,
-// and the one way a data dialog is shown (over the program's main window, bound, captioned,
-// prepared, run and reported).
+// context, a named panel around one control, a menu's action, a group box with a column of radio
+// buttons, the row of buttons at a dialog's bottom right, and the one way a data dialog is shown
+// (over the program's main window, bound, captioned, prepared, run and reported).
+#include <QAction>
 #include <QFrame>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QMenu>
+#include <QRadioButton>
 #include <QString>
 #include <QWidget>
 #include <initializer_list>
@@ -35,6 +39,14 @@ W* Named(W* w, const char* name, int helpContext = 0) {
 // A frame named `name` in parent holding `child` alone, without margins (the child moves into
 // it): what enables, disables or colours a field with its surroundings.
 QFrame* PanelAround(QWidget* parent, const char* name, QWidget* child);
+
+// An action named `name` of owner at the foot of menu.
+QAction* MenuAction(QWidget* owner, QMenu* menu, const char* name, const QString& caption);
+
+// A group box named `name` with a column layout, added to the layout of parent.
+QGroupBox* ColumnGroup(QWidget* parent, const char* name, const QString& caption);
+// A radio button named `name` at the foot of the group box's column.
+QRadioButton* ColumnRadio(QGroupBox* group, const char* name, const QString& caption = {});
 
 // The buttons in a row at the right (a stretch before them).
 QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons);

@@ -12,7 +12,10 @@ class QPushButton;
 
 namespace lyro::app {
 
-// Standard button size: 75 x 25 times the screen factor.
+// A button of the standard size, 75 x 25 times the screen factor, that does not become the
+// default button when it has the focus.
+QPushButton* StandardButton(QWidget* parent, const char* name, const QString& caption);
+// The same placed at left, top (a button bar without a layout); not of fixed size.
 QPushButton* MakeStandardButton(QWidget* parent, const char* name, const QString& caption, int left,
                                 int top);
 

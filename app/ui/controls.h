@@ -82,6 +82,7 @@ class TKVBmpBtn : public TKVBtn {
     Q_OBJECT
   public:
     explicit TKVBmpBtn(QWidget* parent = nullptr) : TKVBtn(parent) {}
+    TKVBmpBtn(const QString& caption, QWidget* parent) : TKVBtn(parent) { setText(caption); }
     void Loaded();
 
   protected:

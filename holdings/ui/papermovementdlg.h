@@ -38,6 +38,15 @@ class TfPaperMovementDlg : public TfMovementDlg {
     // The paper of the ISIN shown; nullptr when unknown.
     Paper* CurrentKindPaper() const { return dynamic_cast<Paper*>(CurrentPaper()); }
 
+    // The rows both kinds open with: ISIN, owner, voucher number, trade date and time.
+    void AddLeadingRows() {
+        AddRow(QStringLiteral("ISIN-kode"), {panelIsinkode});
+        AddRow(QStringLiteral("Ejer"), {panelPerson});
+        AddRow(QStringLiteral("Bilagsnr."), {pbBilagsnr});
+        AddRow(QStringLiteral("Handelsdato / klokkeslæt"), {tradeDate_, pbTime},
+               QStringLiteral("(optionel)"));
+    }
+
     // The moment and owner as loaded, for the duplicate-moment check.
     static void KeepLoadedMoment(TBevagelse& m) {
         m.DatoFoerRet = m.Dato;

@@ -8,7 +8,8 @@
 // the manager's drawing plan (margins, insets, wrapping, the plus/minus glyph, the "…"
 // button) and makes the editors: picture fields under their mask, a "dd-mm-yyyy" entry for
 // dates, a combo box by item index, and the tri-state check box toggled in place.
-// SetTableLook gives a grid the program's look.
+// SetTableLook gives a grid the program's look; FillWithGrid and AddExpandActions build a
+// docked panel's grid and its expand and collapse.
 #include <QColor>
 #include <QTableView>
 #include <functional>
@@ -18,7 +19,10 @@
 #include "holdings/core/gridview.h"
 #include "holdings/core/tabcolors.h"
 
+class QAction;
+class QFrame;
 class QKeyEvent;
+class QMenu;
 
 namespace lyro::holdings {
 
@@ -108,6 +112,15 @@ class TOvcTableEx : public QTableView, public GridView, public TextMeasurer {
 // resizable by the user; with RowHighlight whole rows are browsed and the active row shows in
 // the tooltip colours; editors on the window colour; the grid takes part in tabbing.
 void SetTableLook(TOvcTableEx* Grid, bool RowHighlight);
+
+// A grid filling a docked panel inside a frame: the grid named gridName, the frame (put in
+// `frame`) frameName.
+TOvcTableEx* FillWithGrid(QWidget* panel, const char* frameName, const char* gridName,
+                          QFrame*& frame);
+
+// "&Udfold alle" (Ctrl+U) and "&Sammenfold alle" (Ctrl+S) at the foot of a panel's popup menu,
+// their short cuts working anywhere on the panel.
+void AddExpandActions(QWidget* panel, QMenu* menu, QAction*& expand, QAction*& collapse);
 
 // A sheet colour on the screen: system colours from the application's palette.
 QColor SheetColour(TColor colour);

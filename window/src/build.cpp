@@ -1,7 +1,8 @@
-// The main window the data dialogs open over, the panel around one control and the button row.
+// The main window the data dialogs open over, and the shared builders of controls.
 #include "window/build.h"
 
 #include <QPointer>
+#include <QVBoxLayout>
 
 namespace lyro {
 namespace {
@@ -28,6 +29,26 @@ QFrame* PanelAround(QWidget* parent, const char* name, QWidget* child) {
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(child);
     return panel;
+}
+
+QAction* MenuAction(QWidget* owner, QMenu* menu, const char* name, const QString& caption) {
+    auto* action = new QAction(caption, owner);
+    action->setObjectName(QLatin1String(name));
+    menu->addAction(action);
+    return action;
+}
+
+QGroupBox* ColumnGroup(QWidget* parent, const char* name, const QString& caption) {
+    auto* group = Named(new QGroupBox(caption, parent), name);
+    new QVBoxLayout(group);
+    parent->layout()->addWidget(group);
+    return group;
+}
+
+QRadioButton* ColumnRadio(QGroupBox* group, const char* name, const QString& caption) {
+    auto* radio = Named(new QRadioButton(caption, group), name);
+    group->layout()->addWidget(radio);
+    return radio;
 }
 
 QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons) {

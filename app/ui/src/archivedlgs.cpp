@@ -10,18 +10,9 @@
 #include "app/core/common.h"
 #include "app/ui/basedlg.h"
 #include "app/ui/messagedlg.h"
+#include "window/build.h"
 
 namespace lyro::app {
-
-namespace {
-
-QRadioButton* ChoiceButton(QGroupBox* group, const char* name) {
-    auto* b = new QRadioButton(group);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
-}  // namespace
 
 TfDeleteDlg::TfDeleteDlg(QWidget* parent) : TfGABaseDialog(parent, bsDialog) {
     setObjectName(QStringLiteral("fDeleteDlg"));
@@ -30,9 +21,9 @@ TfDeleteDlg::TfDeleteDlg(QWidget* parent) : TfGABaseDialog(parent, bsDialog) {
     auto* client = new QWidget(this);
     gbHvad = new QGroupBox(QStringLiteral("Hvad skal slettes?"), client);
     gbHvad->setObjectName(QStringLiteral("gbHvad"));
-    radAll = ChoiceButton(gbHvad, "radAll");
-    radAllAar = ChoiceButton(gbHvad, "radAllAar");
-    radLbNr = ChoiceButton(gbHvad, "radLbNr");
+    radAll = Named(new QRadioButton(gbHvad), "radAll");
+    radAllAar = Named(new QRadioButton(gbHvad), "radAllAar");
+    radLbNr = Named(new QRadioButton(gbHvad), "radLbNr");
     auto* choices = new QVBoxLayout(gbHvad);
     for (QRadioButton* b : {radAll, radAllAar, radLbNr}) choices->addWidget(b);
     auto* clientLayout = new QVBoxLayout(client);

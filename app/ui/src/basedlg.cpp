@@ -7,8 +7,16 @@
 
 #include "app/core/common.h"
 #include "app/ui/busy.h"
+#include "window/build.h"
 
 namespace lyro::app {
+
+QPushButton* StandardButton(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = Named(new QPushButton(caption, parent), name);
+    b->setFixedSize(ScaleByDpi(75), ScaleByDpi(25));
+    b->setAutoDefault(false);
+    return b;
+}
 
 QPushButton* MakeStandardButton(QWidget* parent, const char* name, const QString& caption, int left,
                                 int top) {

@@ -56,12 +56,6 @@ QStringList NameFilters(const std::string& filter) {
     return out;
 }
 
-TKVBmpBtn* MakeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = Named(new TKVBmpBtn(parent), name);
-    b->setText(caption);
-    return b;
-}
-
 }  // namespace
 
 // --- TfNytKundeNr ---
@@ -86,9 +80,9 @@ TfNytKundeNr::TfNytKundeNr(QWidget* owner, double scaleFactor, const std::string
     column->addWidget(Label1);
     column->addWidget(NytKundeNr);
     auto* row = new QHBoxLayout;
-    KVOk1 = MakeButton(this, "KVOk1", "OK");
-    KVCancel1 = MakeButton(this, "KVCancel1", "Annuller");
-    KVBmpBtn1 = MakeButton(this, "KVBmpBtn1", "&Hjælp");
+    KVOk1 = Named(new TKVBmpBtn(QStringLiteral("OK"), this), "KVOk1");
+    KVCancel1 = Named(new TKVBmpBtn(QStringLiteral("Annuller"), this), "KVCancel1");
+    KVBmpBtn1 = Named(new TKVBmpBtn(QStringLiteral("&Hjælp"), this), "KVBmpBtn1");
     KVOk1->setDefault(true);
     row->addWidget(KVOk1);
     row->addWidget(KVCancel1);

@@ -24,12 +24,14 @@
 #include "app/core/common.h"
 #include "app/core/devtest.h"
 #include "app/core/messages.h"
+#include "app/ui/basedlg.h"
 #include "app/ui/dirdlg.h"
 #include "bridge/transferview.h"
 #include "store/util/exception.h"
 #include "store/util/iocode.h"
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
+#include "window/build.h"
 
 namespace lyro::app {
 namespace {
@@ -64,12 +66,6 @@ QFont DevMemoFont() {
     return font;
 }
 
-QPlainTextEdit* DevMakeMemo(QWidget* parent, const char* name) {
-    auto* memo = new QPlainTextEdit(parent);
-    memo->setObjectName(QLatin1String(name));
-    return memo;
-}
-
 // A text as memo lines: CR LF and lone CR become line breaks.
 QString DevMemoText(const std::string& text) {
     QString s = QString::fromStdString(text);
@@ -83,14 +79,6 @@ QString DevJoinLines(const std::vector<std::string>& lines) {
     list.reserve(static_cast<int>(lines.size()));
     for (const std::string& line : lines) list << QString::fromStdString(line);
     return list.join(QLatin1Char('\n'));
-}
-
-QPushButton* DevButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setFixedSize(ScaleByDpi(75), ScaleByDpi(25));
-    b->setAutoDefault(false);
-    return b;
 }
 
 QCheckBox* DevCheckBox(QWidget* parent, const char* name, const QString& caption) {
@@ -131,7 +119,7 @@ TfTest::TfTest(TKunde* kunde, QWidget* parent) : TfGABaseDialog(parent, bsSizeab
 
     tsResultat = new QWidget;
     tsResultat->setObjectName(QStringLiteral("tsResultat"));
-    memResultat = DevMakeMemo(tsResultat, "memResultat");
+    memResultat = Named(new QPlainTextEdit(tsResultat), "memResultat");
     memResultat->setFont(DevMemoFont());
     memResultat->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto* resultLayout = new QVBoxLayout(tsResultat);
@@ -144,9 +132,9 @@ TfTest::TfTest(TKunde* kunde, QWidget* parent) : TfGABaseDialog(parent, bsSizeab
     pnlBottom->setFixedHeight(ScaleByDpi(41));
     labProgress = new QLabel(pnlBottom);
     labProgress->setObjectName(QStringLiteral("labProgress"));
-    btnTestAlle = DevButton(pnlBottom, "btnTestAlle", QStringLiteral("Test Alle"));
+    btnTestAlle = StandardButton(pnlBottom, "btnTestAlle", QStringLiteral("Test Alle"));
     btnTestAlle->hide();
-    btnTest = DevButton(pnlBottom, "btnTest", QStringLiteral("Test"));
+    btnTest = StandardButton(pnlBottom, "btnTest", QStringLiteral("Test"));
     auto* bottom = new QHBoxLayout(pnlBottom);
     bottom->setContentsMargins(ScaleByDpi(8), ScaleByDpi(8), ScaleByDpi(8), ScaleByDpi(8));
     bottom->addWidget(labProgress, 1);
@@ -299,7 +287,7 @@ TfDllMemo::TfDllMemo(QWidget* parent) : TfGABaseDialog(parent, bsSizeable) {
     setObjectName(QStringLiteral("fDllMemo"));
     setWindowTitle(QStringLiteral("fDllMemo"));
     resize(ScaleByDpi(600), ScaleByDpi(934));
-    Memo = DevMakeMemo(this, "Memo");
+    Memo = Named(new QPlainTextEdit(this), "Memo");
     Memo->setFont(DevMemoFont());
     Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -343,7 +331,7 @@ TfXMLMemo::TfXMLMemo(QWidget* parent) : TfGABaseDialog(parent, bsSizeable) {
     setObjectName(QStringLiteral("fXMLMemo"));
     setWindowTitle(QStringLiteral("fXMLMemo"));
     resize(ScaleByDpi(700), ScaleByDpi(500));
-    Memo = DevMakeMemo(this, "Memo");
+    Memo = Named(new QPlainTextEdit(this), "Memo");
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -14,6 +14,7 @@
 
 #include "app/core/common.h"
 #include "app/core/datapaths.h"
+#include "app/ui/basedlg.h"
 #include "app/ui/messagedlg.h"
 
 namespace lyro::app {
@@ -44,18 +45,11 @@ TDirForm::TDirForm(QWidget* parent) : TfGABaseDialog(parent, bsDialog) {
     DirEdit->setObjectName(QStringLiteral("DirEdit"));
     DirEdit->hide();
 
-    const auto button = [this](const char* name, const char* caption) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QLatin1String(name));
-        b->setFixedSize(ScaleByDpi(75), ScaleByDpi(25));
-        b->setAutoDefault(false);
-        return b;
-    };
-    OkBtn = button("OkBtn", "OK");
+    OkBtn = StandardButton(this, "OkBtn", QStringLiteral("OK"));
     OkBtn->setDefault(true);
-    CancelBtn = button("CancelBtn", "Annuller");
-    DeleteBtn = button("DeleteBtn", "&Slet");
-    CreateBtn = button("CreateBtn", "&Opret");
+    CancelBtn = StandardButton(this, "CancelBtn", QStringLiteral("Annuller"));
+    DeleteBtn = StandardButton(this, "DeleteBtn", QStringLiteral("&Slet"));
+    CreateBtn = StandardButton(this, "CreateBtn", QStringLiteral("&Opret"));
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {OkBtn, CancelBtn, DeleteBtn, CreateBtn}) buttons->addWidget(b);

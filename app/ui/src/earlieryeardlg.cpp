@@ -15,6 +15,7 @@
 #include "app/core/common.h"
 #include "app/ui/dirdlg.h"
 #include "app/ui/messagedlg.h"
+#include "window/build.h"
 
 namespace lyro::app {
 namespace {
@@ -27,21 +28,6 @@ QPushButton* EarlierYearButton(QWidget* parent, const char* name, const char* ca
                     ScaleByDpi(25));
     b->setAutoDefault(false);
     return b;
-}
-
-QLineEdit* EarlierYearEdit(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    return e;
-}
-
-// OK (default), Annuller and Hjælp at the right of a row under the dialog's group.
-QHBoxLayout* EarlierYearBar(QPushButton* ok, QPushButton* cancel, QPushButton* help) {
-    ok->setDefault(true);
-    auto* bar = new QHBoxLayout;
-    bar->addStretch(1);
-    for (QPushButton* b : {ok, cancel, help}) bar->addWidget(b);
-    return bar;
 }
 
 // Runs the open dialog for an edit: the year offset and the one offset accepted, the edit's
@@ -63,7 +49,7 @@ TfOverfoerData::TfOverfoerData(QWidget* parent) : TfGABaseDialog(parent, bsDialo
 
     gbPlacering = new QGroupBox(QStringLiteral(" Placering af tidligere årsfil "), this);
     gbPlacering->setObjectName(QStringLiteral("gbPlacering"));
-    eFil = EarlierYearEdit(gbPlacering, "eFil");
+    eFil = Named(new QLineEdit(gbPlacering), "eFil");
     btnGennemse = EarlierYearButton(gbPlacering, "btnGennemse", "Gennemse...");
     auto* row = new QHBoxLayout(gbPlacering);
     row->addWidget(eFil, 1);
@@ -76,7 +62,8 @@ TfOverfoerData::TfOverfoerData(QWidget* parent) : TfGABaseDialog(parent, bsDialo
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(gbPlacering);
     layout->addStretch(1);
-    layout->addLayout(EarlierYearBar(btnOK, btnCancel, btnHelp));
+    btnOK->setDefault(true);
+    layout->addLayout(ButtonRow({btnOK, btnCancel, btnHelp}));
     resize(ScaleByDpi(460), ScaleByDpi(130));
     CentreOverMainForm(this);
 
@@ -135,11 +122,11 @@ TfTidligereFiler::TfTidligereFiler(int year, EarlierYearValidator validator,
     gbPlacering->setObjectName(QStringLiteral("gbPlacering"));
     labSidste = new QLabel(QString::number(year - 1), gbPlacering);
     labSidste->setObjectName(QStringLiteral("labSidste"));
-    edSidste = EarlierYearEdit(gbPlacering, "edSidste");
+    edSidste = Named(new QLineEdit(gbPlacering), "edSidste");
     btnSidste = EarlierYearButton(gbPlacering, "btnSidste", "Gennemse...");
     labForrige = new QLabel(QString::number(year - 2), gbPlacering);
     labForrige->setObjectName(QStringLiteral("labForrige"));
-    edForrige = EarlierYearEdit(gbPlacering, "edForrige");
+    edForrige = Named(new QLineEdit(gbPlacering), "edForrige");
     btnForrige = EarlierYearButton(gbPlacering, "btnForrige", "Gennemse...");
     auto* grid = new QGridLayout(gbPlacering);
     grid->addWidget(labSidste, 0, 0);
@@ -156,7 +143,8 @@ TfTidligereFiler::TfTidligereFiler(int year, EarlierYearValidator validator,
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(gbPlacering);
     layout->addStretch(1);
-    layout->addLayout(EarlierYearBar(btnOK, btnCancel, btnHelp));
+    btnOK->setDefault(true);
+    layout->addLayout(ButtonRow({btnOK, btnCancel, btnHelp}));
     resize(ScaleByDpi(480), ScaleByDpi(160));
     CentreOverMainForm(this);
 

@@ -137,12 +137,6 @@ TfKunde::~TfKunde() = default;
 
 namespace {
 
-QGroupBox* Group(QWidget* parent, const char* name, const char* caption) {
-    return Named(new QGroupBox(QString::fromUtf8(caption), parent), name);
-}
-QFrame* Panel(QWidget* parent, const char* name) {
-    return Named(new QFrame(parent), name);
-}
 // A row of group boxes on a borderless panel, the stretch after them.
 QHBoxLayout* PanelRow(QFrame* panel) {
     auto* row = new QHBoxLayout(panel);
@@ -165,18 +159,19 @@ void TfKunde::BuildControls() {
 }
 
 QWidget* TfKunde::BuildTaxationAndPeriod() {
-    panelBeskatningRegn = Panel(this, "panelBeskatningRegn");
-    gbBeskatning = Group(this, "gbBeskatning", " Beskatning ");
+    panelBeskatningRegn = Named(new QFrame(this), "panelBeskatningRegn");
+    gbBeskatning = Named(new QGroupBox(QStringLiteral(" Beskatning "), this), "gbBeskatning");
     gbBeskatning->setFocusPolicy(Qt::StrongFocus);
     cbBeskatning = Named(new QComboBox(gbBeskatning), "cbBeskatning", 1325);
     (new QVBoxLayout(gbBeskatning))->addWidget(cbBeskatning);
-    gbRegnskab = Group(this, "gbRegnskab", " Regnskabs-/indkomstår ");
+    gbRegnskab =
+        Named(new QGroupBox(QStringLiteral(" Regnskabs-/indkomstår "), this), "gbRegnskab");
     auto* period = new QGridLayout(gbRegnskab);
     deStartdato = Named(new TDateEd(gbRegnskab), "deStartdato", 1438);
     deStartdato->AllowEmpty = true;
     period->addWidget(new QLabel(QStringLiteral("Startdato"), gbRegnskab), 0, 0);
     period->addWidget(deStartdato, 0, 1);
-    panelSlutdato = Panel(gbRegnskab, "panelSlutdato");
+    panelSlutdato = Named(new QFrame(gbRegnskab), "panelSlutdato");
     deSlutdato = Named(new TDateEd(panelSlutdato), "deSlutdato", 1438);
     deSlutdato->AllowEmpty = true;
     auto* endBox = new QHBoxLayout(panelSlutdato);
@@ -192,8 +187,8 @@ QWidget* TfKunde::BuildTaxationAndPeriod() {
 }
 
 QWidget* TfKunde::BuildCivilStatus() {
-    panelCivilstant = Panel(this, "panelCivilstant");
-    gbCivilstand = Group(this, "gbCivilstand", " Civilstand ");
+    panelCivilstant = Named(new QFrame(this), "panelCivilstant");
+    gbCivilstand = Named(new QGroupBox(QStringLiteral(" Civilstand "), this), "gbCivilstand");
     auto radio = [this](const char* caption, const char* name) {
         return Named(new QRadioButton(QString::fromUtf8(caption), gbCivilstand), name, 1330);
     };
@@ -216,8 +211,8 @@ QWidget* TfKunde::BuildCivilStatus() {
 
 // Person 1 holds the CPR field and, for a company, the CVR field in the same place.
 QWidget* TfKunde::BuildPersons() {
-    panelPersoner = Panel(this, "panelPersoner");
-    gbPerson1 = Group(this, "gbPerson1", " Person 1 ");
+    panelPersoner = Named(new QFrame(this), "panelPersoner");
+    gbPerson1 = Named(new QGroupBox(QStringLiteral(" Person 1 "), this), "gbPerson1");
     labCprPerson1 = Named(new QLabel(QStringLiteral("CPR-nummer"), gbPerson1), "labCprPerson1");
     labSeNummer = Named(new QLabel(QStringLiteral("CVR-nummer"), gbPerson1), "labSeNummer");
     exCPRPerson1 = Named(new TCPREdit(gbPerson1), "exCPRPerson1", 1331);
@@ -227,7 +222,7 @@ QWidget* TfKunde::BuildPersons() {
     labNavn1 = Named(new QLabel(QStringLiteral("Navn"), gbPerson1), "labNavn1");
     pbPerson1Navn = Named(new TPBEdit(gbPerson1), "pbPerson1Navn", 1371);
     labPerson1Alder = Named(new QLabel(gbPerson1), "labPerson1Alder");
-    gbPerson2 = Group(this, "gbPerson2", " Person 2 ");
+    gbPerson2 = Named(new QGroupBox(QStringLiteral(" Person 2 "), this), "gbPerson2");
     labCprPerson2 = Named(new QLabel(QStringLiteral("CPR-nummer"), gbPerson2), "labCprPerson2");
     exCPRPerson2 = Named(new TCPREdit(gbPerson2), "exCPRPerson2", 1331);
     labNavn2 = Named(new QLabel(QStringLiteral("Navn"), gbPerson2), "labNavn2");
@@ -260,9 +255,9 @@ QWidget* TfKunde::BuildPersons() {
 
 // Address, telephone and e-mail, with the mail button under them.
 QWidget* TfKunde::BuildAddress() {
-    gbAdresse = Group(this, "gbAdresse", " Adresseoplysninger ");
+    gbAdresse = Named(new QGroupBox(QStringLiteral(" Adresseoplysninger "), this), "gbAdresse");
     auto* address = new QVBoxLayout(gbAdresse);
-    panelAdr = Panel(gbAdresse, "panelAdr");
+    panelAdr = Named(new QFrame(gbAdresse), "panelAdr");
     auto* adr = new QGridLayout(panelAdr);
     adr->setContentsMargins(0, 0, 0, 0);
     adr->addWidget(new QLabel(QStringLiteral("Adresse"), panelAdr), 0, 0, Qt::AlignTop);
@@ -275,7 +270,7 @@ QWidget* TfKunde::BuildAddress() {
     }
     address->addWidget(panelAdr);
 
-    panelByTlfEmail = Panel(gbAdresse, "panelByTlfEmail");
+    panelByTlfEmail = Named(new QFrame(gbAdresse), "panelByTlfEmail");
     auto* city = new QGridLayout(panelByTlfEmail);
     city->setContentsMargins(0, 0, 0, 0);
     cbPNr = Named(new TPostNrComboBox(panelByTlfEmail), "cbPNr", 1382);
@@ -303,7 +298,7 @@ QWidget* TfKunde::BuildAddress() {
 }
 
 QWidget* TfKunde::BuildValuationPrinciple() {
-    gbAndre = Group(this, "gbAndre", " Andre faste oplysninger ");
+    gbAndre = Named(new QGroupBox(QStringLiteral(" Andre faste oplysninger "), this), "gbAndre");
     auto* other = new QHBoxLayout(gbAndre);
     labVurderingsprincip = Named(
         new QLabel(QStringLiteral("<a href=\"#\" style=\"color: blue\">Vurderingsprincip</a>"),

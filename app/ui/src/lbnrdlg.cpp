@@ -25,14 +25,6 @@ namespace {
 
 constexpr int kCommentMaxLength = 255;
 
-QPushButton* SideButton(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    b->setFixedSize(ScaleByDpi(75), ScaleByDpi(25));
-    return b;
-}
-
 QLineEdit* CommentEdit(QWidget* parent, const std::string& text) {
     auto* e = new QLineEdit(QString::fromStdString(text), parent);
     e->setObjectName(QStringLiteral("edKommentar"));
@@ -126,9 +118,9 @@ TfLbNrValg::TfLbNrValg(QWidget* owner, TLbNrOperations operations)
     lbLbNr->setObjectName(QStringLiteral("lbLbNr"));
     lbLbNr->setSortingEnabled(true);
     lbLbNr->setMinimumSize(ScaleByDpi(260), ScaleByDpi(150));
-    bNy = SideButton(client, "bNy", "&Ny");
-    bRediger = SideButton(client, "bRediger", "&Rediger");
-    bSlet = SideButton(client, "bSlet", "&Slet");
+    bNy = StandardButton(client, "bNy", QStringLiteral("&Ny"));
+    bRediger = StandardButton(client, "bRediger", QStringLiteral("&Rediger"));
+    bSlet = StandardButton(client, "bSlet", QStringLiteral("&Slet"));
     auto* grid = new QGridLayout(client);
     grid->addWidget(label, 0, 0);
     grid->addWidget(lbLbNr, 1, 0, 4, 1);

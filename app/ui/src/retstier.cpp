@@ -18,6 +18,7 @@
 #include "app/ui/historyctl.h"
 #include "app/ui/messagedlg.h"
 #include "app/ui/pathdialogs.h"
+#include "window/build.h"
 
 namespace lyro::app {
 namespace {
@@ -30,12 +31,6 @@ constexpr const char* kRetStierTestFolder = "$2$0$0$5$";
 
 const char* const kActionTexts[] = {"Foretag intet", "Brug de gamle stihenvisninger",
                                     "Brug de aktuelle stihenvisninger", "Ret stihenvisninger"};
-
-THistoryCombo* PathCombo(QWidget* parent, const char* name) {
-    auto* c = new THistoryCombo(parent);
-    c->setObjectName(QLatin1String(name));
-    return c;
-}
 
 QPushButton* BrowseButton(QWidget* parent, const char* name) {
     auto* b = new QPushButton(QStringLiteral("Gennemse..."), parent);
@@ -51,9 +46,9 @@ QGroupBox* PathGroup(QWidget* parent, const char* name, const QString& title, TH
                      const char* const names[4]) {
     auto* g = new QGroupBox(title, parent);
     g->setObjectName(QLatin1String(name));
-    old = PathCombo(g, names[0]);
+    old = Named(new THistoryCombo(g), names[0]);
     oldBtn = BrowseButton(g, names[1]);
-    current = PathCombo(g, names[2]);
+    current = Named(new THistoryCombo(g), names[2]);
     currentBtn = BrowseButton(g, names[3]);
     auto* grid = new QGridLayout(g);
     grid->setContentsMargins(ScaleByDpi(8), ScaleByDpi(4), ScaleByDpi(8), ScaleByDpi(4));

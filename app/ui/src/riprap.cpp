@@ -15,6 +15,7 @@
 
 #include "app/core/common.h"
 #include "app/core/messages.h"
+#include "app/ui/basedlg.h"
 #include "app/ui/messagedlg.h"
 #include "print/engine/kvprint.h"
 #include "print/engine/textprinter.h"
@@ -58,17 +59,10 @@ TfMA::TfMA(bool lookLocal, QWidget* parent)
     auto* buttons = new QHBoxLayout(pnlBottom);
     buttons->setContentsMargins(ScaleByDpi(8), ScaleByDpi(4), ScaleByDpi(8), ScaleByDpi(4));
     buttons->addStretch(1);
-    auto button = [&](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, pnlBottom);
-        b->setObjectName(QLatin1String(name));
-        b->setFixedSize(ScaleByDpi(75), ScaleByDpi(25));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
-    btnPrint = button("btnPrint", QStringLiteral("&Print..."));
+    btnPrint = StandardButton(pnlBottom, "btnPrint", QStringLiteral("&Print..."));
     btnPrint->setEnabled(false);
-    btnLuk = button("btnLuk", QStringLiteral("&Luk"));
+    btnLuk = StandardButton(pnlBottom, "btnLuk", QStringLiteral("&Luk"));
+    for (QPushButton* b : {btnPrint, btnLuk}) buttons->addWidget(b);
     layout->addWidget(pnlBottom);
 
     Timer = new QTimer(this);

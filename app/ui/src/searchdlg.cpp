@@ -16,6 +16,7 @@
 #include "app/ui/dirdlg.h"
 #include "app/ui/messagedlg.h"
 #include "store/util/strutil.h"
+#include "window/build.h"
 
 namespace lyro::app {
 
@@ -44,15 +45,12 @@ TfSearchTavlund::TfSearchTavlund(QWidget* parent) : TfGABaseDialog(parent, bsDia
     btnOK->setDefault(true);
     btnCancel = button("btnCancel", "&Annuller");
     btnHelp = button("btnHelp", "&Hjælp");
-    auto* bar = new QHBoxLayout;
-    bar->addStretch(1);
-    for (QPushButton* b : {btnOK, btnCancel, btnHelp}) bar->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(cbPerspective);
     layout->addWidget(eSoegeord);
     layout->addWidget(cbEkskluderEksterne);
     layout->addStretch(1);
-    layout->addLayout(bar);
+    layout->addLayout(ButtonRow({btnOK, btnCancel, btnHelp}));
     resize(ScaleByDpi(257), ScaleByDpi(140));
     SetValues({});
 

@@ -14,6 +14,7 @@
 
 #include "app/core/common.h"
 #include "store/util/clock.h"
+#include "window/build.h"
 
 // The pictures of the start dialog live in a resource file of the static library.
 static void InitStartDialogResources() {
@@ -52,19 +53,13 @@ QFrame* StartShape(QWidget* parent, const char* name) {
     return f;
 }
 
-QLabel* StartLabel(QWidget* parent, const char* name, const QString& text = {}) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
 // A choice panel at the panel area's left: its heading, and its action line below.
 QFrame* ChoicePanel(QWidget* parent, const char* name, const char* headingName, QLabel*& heading,
                     int height) {
     auto* p = new QFrame(parent);
     p->setObjectName(QLatin1String(name));
     p->setGeometry(kSdPanelLeft, 0, kSdPanelWidth, height);
-    heading = StartLabel(p, headingName);
+    heading = Named(new QLabel(p), headingName);
     heading->setGeometry(0, 0, kSdPanelWidth, kSdHeadingHeight);
     heading->setIndent(6);
     QFont bold = heading->font();
@@ -127,9 +122,9 @@ TfAppStartDialog::TfAppStartDialog(QWidget* parent) : TfGABaseDialog(parent, bsN
     pnlImages = new QFrame(pnlMain);
     pnlImages->setObjectName(QStringLiteral("pnlImages"));
     pnlImages->setFixedHeight(61);
-    imgProgram = StartLabel(pnlImages, "imgProgram");
+    imgProgram = Named(new QLabel(pnlImages), "imgProgram");
     imgProgram->setFixedSize(213, 61);
-    imgCompany = StartLabel(pnlImages, "imgCompany");
+    imgCompany = Named(new QLabel(pnlImages), "imgCompany");
     imgCompany->setFixedSize(182, 61);
     auto* images = new QHBoxLayout(pnlImages);
     images->setContentsMargins(0, 0, 0, 0);
@@ -139,7 +134,7 @@ TfAppStartDialog::TfAppStartDialog(QWidget* parent) : TfGABaseDialog(parent, bsN
 
     pnlPanels = new QFrame(pnlMain);
     pnlPanels->setObjectName(QStringLiteral("pnlPanels"));
-    imgWatermark = StartLabel(pnlPanels, "imgWatermark");
+    imgWatermark = Named(new QLabel(pnlPanels), "imgWatermark");
     auto* mark = new QGridLayout(pnlPanels);
     mark->addWidget(imgWatermark, 0, 0, Qt::AlignCenter);
 
@@ -155,10 +150,10 @@ TfAppStartDialog::TfAppStartDialog(QWidget* parent) : TfGABaseDialog(parent, bsN
     alOpen = ActionLine(pnlOpen, "alOpen");
     alCustomerList = ActionLine(pnlCustomerList, "alCustomerList");
     alCustom = ActionLine(pnlCustom, "alCustom");
-    lblDato = StartLabel(pnlLastUsed, "lblDato", QStringLiteral("Dato"));
+    lblDato = Named(new QLabel(QStringLiteral("Dato"), pnlLastUsed), "lblDato");
     // Over the columns of the recent-file lines (the panel stands at their left).
     lblDato->move(kLineLeftDate - kSdPanelLeft, kSdHeadingHeight + 4);
-    lblGemtSom = StartLabel(pnlLastUsed, "lblGemtSom", QStringLiteral("Gemt som"));
+    lblGemtSom = Named(new QLabel(QStringLiteral("Gemt som"), pnlLastUsed), "lblGemtSom");
     lblGemtSom->move(kLineLeftAction - kSdPanelLeft, kSdHeadingHeight + 4);
     for (QLabel* l : {lblDato, lblGemtSom}) {
         QFont f = l->font();
@@ -169,8 +164,8 @@ TfAppStartDialog::TfAppStartDialog(QWidget* parent) : TfGABaseDialog(parent, bsN
     auto* bottom = new QFrame(pnlMain);
     bottom->setObjectName(QStringLiteral("pnlBottom"));
     bottom->setFixedHeight(21);
-    pnlDate = StartLabel(bottom, "pnlDate", QStringLiteral(" Dato"));
-    pnlTime = StartLabel(bottom, "pnlTime", QStringLiteral("Kl. "));
+    pnlDate = Named(new QLabel(QStringLiteral(" Dato"), bottom), "pnlDate");
+    pnlTime = Named(new QLabel(QStringLiteral("Kl. "), bottom), "pnlTime");
     pnlTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     pnlTime->setFixedWidth(90);
     auto* line = new QHBoxLayout(bottom);

@@ -14,19 +14,6 @@ namespace lyro::app {
 
 namespace {
 
-QRadioButton* Radio(QGroupBox* group, const char* name, const char* caption) {
-    auto* r = Named(new QRadioButton(QString::fromUtf8(caption), group), name);
-    group->layout()->addWidget(r);
-    return r;
-}
-
-QGroupBox* Group(QWidget* parent, const char* name, const char* caption) {
-    auto* g = Named(new QGroupBox(QString::fromUtf8(caption), parent), name);
-    new QVBoxLayout(g);
-    parent->layout()->addWidget(g);
-    return g;
-}
-
 void EnablePair(QRadioButton* a, QRadioButton* b, bool on) {
     for (QRadioButton* r : {a, b}) {
         if (on)
@@ -44,20 +31,24 @@ TfVrdiAns::TfVrdiAns(QWidget* parent) : TfZazDlg(parent) {
     HelpContext = 1480;
     pnNy->hide();
     new QVBoxLayout(pnlClient);
-    QGroupBox* principle = Group(pnlClient, "gbVurdering", " Vurderingsprincip ");
-    rbVurderingLavest =
-        Radio(principle, "rbVurderingLavest", "Laveste værdi af anskaffelse og ultimoværdi");
-    rbVurderingFast = Radio(principle, "rbVurderingFast", "Fast princip");
-    QGroupBox* valuation = Group(pnlClient, "gbKundelisten", " Værdiansættelse ");
+    QGroupBox* principle =
+        ColumnGroup(pnlClient, "gbVurdering", QStringLiteral(" Vurderingsprincip "));
+    rbVurderingLavest = ColumnRadio(principle, "rbVurderingLavest",
+                                    QStringLiteral("Laveste værdi af anskaffelse og ultimoværdi"));
+    rbVurderingFast = ColumnRadio(principle, "rbVurderingFast", QStringLiteral("Fast princip"));
+    QGroupBox* valuation =
+        ColumnGroup(pnlClient, "gbKundelisten", QStringLiteral(" Værdiansættelse "));
     SetHelpContext(valuation, 51300);
-    rbVrdiansAnskaf = Radio(valuation, "rbVrdiansAnskaf", "Anskaffelsessum");
-    rbVrdiansSlutkurs = Radio(valuation, "rbVrdiansSlutkurs", "Slutkurs ultimo året");
+    rbVrdiansAnskaf = ColumnRadio(valuation, "rbVrdiansAnskaf", QStringLiteral("Anskaffelsessum"));
+    rbVrdiansSlutkurs =
+        ColumnRadio(valuation, "rbVrdiansSlutkurs", QStringLiteral("Slutkurs ultimo året"));
     // The two buttons keep the form's help inside their group's own.
     SetHelpContext(rbVrdiansAnskaf, 1480);
     SetHelpContext(rbVrdiansSlutkurs, 1480);
-    QGroupBox* acquisition = Group(pnlClient, "gbPrincip", " Princip for anskaffelsessum");
-    rbPrincipFifo = Radio(acquisition, "rbPrincipFifo", "FIFO");
-    rbPrincipGns = Radio(acquisition, "rbPrincipGns", "GNS");
+    QGroupBox* acquisition =
+        ColumnGroup(pnlClient, "gbPrincip", QStringLiteral(" Princip for anskaffelsessum"));
+    rbPrincipFifo = ColumnRadio(acquisition, "rbPrincipFifo", QStringLiteral("FIFO"));
+    rbPrincipGns = ColumnRadio(acquisition, "rbPrincipGns", QStringLiteral("GNS"));
     for (QRadioButton* r : {rbVurderingLavest, rbVurderingFast, rbVrdiansAnskaf, rbVrdiansSlutkurs})
         connect(r, &QRadioButton::toggled, this, [this] { rbVurderingLavestClick(); });
     // Each choice is one flag of the customer: its first button shows the flag set, the second

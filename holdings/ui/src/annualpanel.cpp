@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QFrame>
 #include <QMenu>
-#include <QVBoxLayout>
 #include <QVariant>
 
 #include "holdings/ui/tableex.h"
@@ -17,38 +16,15 @@ namespace {
 
 constexpr std::uint16_t kAnnualKeyF1 = 112;
 
-QAction* AddMenuAction(QWidget* panel, QMenu* menu, const char* name, const char* caption,
-                       const QKeySequence& keys) {
-    auto* a = new QAction(QString::fromUtf8(caption), panel);
-    a->setObjectName(QString::fromLatin1(name));
-    a->setShortcut(keys);
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    menu->addAction(a);
-    panel->addAction(a);
-    return a;
-}
-
 }  // namespace
 
 TfTabEAO::TfTabEAO(QWidget* parent) : TfTreePnl(parent) {
     setObjectName(QStringLiteral("fTabEAO"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    pPanel = new QFrame(this);
-    pPanel->setObjectName(QStringLiteral("pPanel"));
-    layout->addWidget(pPanel);
-    auto* inner = new QVBoxLayout(pPanel);
-    inner->setContentsMargins(0, 0, 0, 0);
-    grid_ = new TOvcTableEx(pPanel);
-    grid_->setObjectName(QStringLiteral("Grid"));
-    inner->addWidget(grid_);
+    grid_ = FillWithGrid(this, "pPanel", "Grid", pPanel);
 
     pmOvcTable = new QMenu(this);
     pmOvcTable->setObjectName(QStringLiteral("pmOvcTable"));
-    miUdfold = AddMenuAction(this, pmOvcTable, "miUdfold", "&Udfold alle",
-                             QKeySequence(Qt::CTRL | Qt::Key_U));
-    miSammenfold = AddMenuAction(this, pmOvcTable, "miSammenfold", "&Sammenfold alle",
-                                 QKeySequence(Qt::CTRL | Qt::Key_S));
+    AddExpandActions(this, pmOvcTable, miUdfold, miSammenfold);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { pmOvcTable->popup(grid_->viewport()->mapToGlobal(p)); });

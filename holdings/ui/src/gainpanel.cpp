@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QFrame>
-#include <QVBoxLayout>
 
 #include "domain/kunde.h"
 #include "domain/zazbasis.h"
@@ -28,16 +27,7 @@ struct TWaitCursor {
 
 TfTabRes::TfTabRes(QWidget* parent) : TfTreePnl(parent) {
     setObjectName(QStringLiteral("fTabRes"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    pTab = new QFrame(this);
-    pTab->setObjectName(QStringLiteral("pTab"));
-    layout->addWidget(pTab);
-    auto* tabLayout = new QVBoxLayout(pTab);
-    tabLayout->setContentsMargins(0, 0, 0, 0);
-    grid_ = new TOvcTableEx(pTab);
-    grid_->setObjectName(QStringLiteral("OvcTable"));
-    tabLayout->addWidget(grid_);
+    grid_ = FillWithGrid(this, "pTab", "OvcTable", pTab);
     grid_->OnResize = [this](TOvcTableEx*) {
         if (FitEnabled) manager_.FitColumns();
     };

@@ -14,13 +14,25 @@
 
 namespace lyro::holdings {
 
+namespace {
+
+template <class Panel>
+app::TfTreePnl* MakePanel(QWidget* parent) {
+    return new Panel(parent);
+}
+
+// The docked panels and the nodes they dock on.
+const struct {
+    app::PanelKind Kind;
+    app::TfTreePnl* (*Make)(QWidget* parent);
+} kPanels[] = {{app::PanelKind::ShareTrades, &MakePanel<TfTabAkKS>},
+               {app::PanelKind::BondTrades, &MakePanel<TfTabObKS>},
+               {app::PanelKind::Annual, &MakePanel<TfTabEAO>}};
+
+}  // namespace
+
 HoldingsPanels::HoldingsPanels() {
-    app::RegisterPanelFactory(app::PanelKind::ShareTrades,
-                              [](QWidget* parent) { return new TfTabAkKS(parent); });
-    app::RegisterPanelFactory(app::PanelKind::BondTrades,
-                              [](QWidget* parent) { return new TfTabObKS(parent); });
-    app::RegisterPanelFactory(app::PanelKind::Annual,
-                              [](QWidget* parent) { return new TfTabEAO(parent); });
+    for (const auto& panel : kPanels) app::RegisterPanelFactory(panel.Kind, panel.Make);
     // Each group of data dialogs fills its rows of the table here.
     RegisterMovementDialogs(dialogs_);
     RegisterDividendDialogs(dialogs_);
@@ -30,9 +42,7 @@ HoldingsPanels::HoldingsPanels() {
 }
 
 HoldingsPanels::~HoldingsPanels() {
-    app::RegisterPanelFactory(app::PanelKind::ShareTrades, {});
-    app::RegisterPanelFactory(app::PanelKind::BondTrades, {});
-    app::RegisterPanelFactory(app::PanelKind::Annual, {});
+    for (const auto& panel : kPanels) app::RegisterPanelFactory(panel.Kind, {});
     app::SetAktieSplitDialog(nullptr);
 }
 

@@ -75,11 +75,7 @@ TfKSAktie::TfKSAktie(QWidget* parent) : TfPaperMovementDlg(parent, kShareCaption
     panelSubtotal = PanelAround(pnlClient, "panelSubtotal", pbSubtotal);
     app::DisablePanel(panelSubtotal);
 
-    AddRow(QStringLiteral("ISIN-kode"), {panelIsinkode});
-    AddRow(QStringLiteral("Ejer"), {panelPerson});
-    AddRow(QStringLiteral("Bilagsnr."), {pbBilagsnr});
-    AddRow(QStringLiteral("Handelsdato / klokkeslæt"), {dePDato, pbTime},
-           QStringLiteral("(optionel)"));
+    AddLeadingRows();
     AddRow(QStringLiteral("Valutakurs"), {pbValuta, pbValKurs});
     AddRow(QString(), {cbHovedaktionaer});
     AddRow(QStringLiteral("Aktie&type (Ctrl+T)"), {panelAktietype});

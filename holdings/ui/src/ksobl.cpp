@@ -60,11 +60,7 @@ TfKSObl::TfKSObl(QWidget* parent) : TfPaperMovementDlg(parent, kBondCaption) {
     panelAfregningsbeloeb = PanelAround(pnlClient, "panelAfregningsbeloeb", pbSubtotal);
     app::DisablePanel(panelAfregningsbeloeb);
 
-    AddRow(QStringLiteral("ISIN-kode"), {panelIsinkode});
-    AddRow(QStringLiteral("Ejer"), {panelPerson});
-    AddRow(QStringLiteral("Bilagsnr."), {pbBilagsnr});
-    AddRow(QStringLiteral("Handelsdato / klokkeslæt"), {deHandelsDato, pbTime},
-           QStringLiteral("(optionel)"));
+    AddLeadingRows();
     AddRow(QStringLiteral("Valørdato"), {deValoerDato});
     AddRow(QStringLiteral("Valutakurs"), {pbValuta, pbValKurs});
     AddRow(QStringLiteral("Bevægelsestype (Ctrl+T)"), {cbBevType});

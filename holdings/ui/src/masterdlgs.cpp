@@ -27,10 +27,6 @@ namespace {
 constexpr const char* kBadTermDate = "Ugyldig dato i terminsdato.";
 constexpr const char* kListingChangeCaption = "Aktier - noteringsskift";
 
-QCheckBox* Box(QWidget* parent, const char* name, const char* caption, int help) {
-    return Named(new QCheckBox(QString::fromUtf8(caption), parent), name, help);
-}
-
 QString ToQ(const std::string& s) {
     return QString::fromStdString(s);
 }
@@ -65,11 +61,14 @@ void BindMark(app::TfBusinessAnc& form, QCheckBox* box, std::uint8_t O::*mark,
 TfAktie::TfAktie(QWidget* parent) : TfPaperDlg(parent) {
     setObjectName(QStringLiteral("fAktie"));
     HelpContext = 1418;
-    cbNoteret = Box(tsStamdata, "cbNoteret", "Noteret", 1376);
-    cbHovedaktionaer = Box(tsStamdata, "cbHovedaktionaer", "Hovedaktionær", 1348);
+    cbNoteret = Named(new QCheckBox(QStringLiteral("Noteret"), tsStamdata), "cbNoteret", 1376);
+    cbHovedaktionaer =
+        Named(new QCheckBox(QStringLiteral("Hovedaktionær"), tsStamdata), "cbHovedaktionaer", 1348);
     cbHovedaktionaer->setEnabled(false);
-    cbInvBevis = Box(tsStamdata, "cbInvBevis", "Investeringsbevis", 1354);
-    cbDanskDepot = Box(tsStamdata, "cbDanskDepot", "Placeret i dansk depot ", 1439);
+    cbInvBevis =
+        Named(new QCheckBox(QStringLiteral("Investeringsbevis"), tsStamdata), "cbInvBevis", 1354);
+    cbDanskDepot = Named(new QCheckBox(QStringLiteral("Placeret i dansk depot "), tsStamdata),
+                         "cbDanskDepot", 1439);
     auto* form = new QFormLayout(tsStamdata);
     form->addRow(QStringLiteral("ISIN-kode"), pbIsinkode);
     form->addRow(QStringLiteral("Navn"), pbNavn);
@@ -166,12 +165,22 @@ TfObligat::TfObligat(QWidget* parent) : TfPaperDlg(parent) {
     pbTerminsdato = Named(new app::TPBMaskEdit(tsStamdata), "pbTerminsdato", 1400);
     pbTerminsdato->setInputMask(QStringLiteral("00-00; "));
     cbOpfMinRente =
-        Box(tsStamdata, "cbOpfMinRente", "Opfyldte mindsterenten ved fordringens stiftelse", 1434);
-    cbErhvFLaan = Box(tsStamdata, "cbErhvFLaan", "Erhvervet for lånte midler", 1434);
-    cbErhvVVederl = Box(tsStamdata, "cbErhvVVederl", "Erhvervet ved vederlagsnæring", 1434);
-    cbPlaceriDepot = Box(tsStamdata, "cbPlaceriDepot", "Placeret i dansk depot", 1439);
-    cbInvBevis = Box(tsStamdata, "cbInvBevis", "Investeringsbevis, ren obligation", 1434);
-    cbVPRegistret = Box(tsStamdata, "cbVPRegistret", "Registreret i værdipapircentralen", 1434);
+        Named(new QCheckBox(QStringLiteral("Opfyldte mindsterenten ved fordringens stiftelse"),
+                            tsStamdata),
+              "cbOpfMinRente", 1434);
+    cbErhvFLaan = Named(new QCheckBox(QStringLiteral("Erhvervet for lånte midler"), tsStamdata),
+                        "cbErhvFLaan", 1434);
+    cbErhvVVederl =
+        Named(new QCheckBox(QStringLiteral("Erhvervet ved vederlagsnæring"), tsStamdata),
+              "cbErhvVVederl", 1434);
+    cbPlaceriDepot = Named(new QCheckBox(QStringLiteral("Placeret i dansk depot"), tsStamdata),
+                           "cbPlaceriDepot", 1439);
+    cbInvBevis =
+        Named(new QCheckBox(QStringLiteral("Investeringsbevis, ren obligation"), tsStamdata),
+              "cbInvBevis", 1434);
+    cbVPRegistret =
+        Named(new QCheckBox(QStringLiteral("Registreret i værdipapircentralen"), tsStamdata),
+              "cbVPRegistret", 1434);
     auto* form = new QFormLayout(tsStamdata);
     form->addRow(QStringLiteral("ISIN-kode"), pbIsinkode);
     form->addRow(QStringLiteral("Navn"), pbNavn);

@@ -2,12 +2,15 @@
 // keys and mouse forwarded to the manager's hooks, and the program's look.
 #include "holdings/ui/tableex.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <array>
 
 #include "app/ui/commonui.h"
@@ -15,6 +18,7 @@
 #include "holdings/ui/src/sheetparts.h"
 #include "print/qt/qtcanvas.h"
 #include "store/util/utf8.h"
+#include "window/build.h"
 
 namespace lyro::holdings {
 
@@ -343,6 +347,27 @@ bool TOvcTableEx::edit(const QModelIndex& index, EditTrigger trigger, QEvent* ev
 }
 
 // --- the look ---
+
+TOvcTableEx* FillWithGrid(QWidget* panel, const char* frameName, const char* gridName,
+                          QFrame*& frame) {
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* grid = Named(new TOvcTableEx(panel), gridName);
+    frame = PanelAround(panel, frameName, grid);
+    layout->addWidget(frame);
+    return grid;
+}
+
+void AddExpandActions(QWidget* panel, QMenu* menu, QAction*& expand, QAction*& collapse) {
+    expand = MenuAction(panel, menu, "miUdfold", QStringLiteral("&Udfold alle"));
+    collapse = MenuAction(panel, menu, "miSammenfold", QStringLiteral("&Sammenfold alle"));
+    expand->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    collapse->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    for (QAction* a : {expand, collapse}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        panel->addAction(a);
+    }
+}
 
 void SetTableLook(TOvcTableEx* Grid, bool RowHighlight) {
     Grid->setFrameStyle(QFrame::Box | QFrame::Plain);

@@ -18,6 +18,7 @@
 #include "holdings/core/ports.h"
 #include "holdings/ui/tableex.h"
 #include "window/basedlg.h"
+#include "window/build.h"
 
 namespace lyro::holdings {
 
@@ -35,13 +36,6 @@ QPushButton* AddButton(QWidget* parent, QHBoxLayout* row, const char* name, cons
     b->setFixedSize(std::max(app::ScaleByDpi(75), b->sizeHint().width()), app::ScaleByDpi(25));
     row->addWidget(b);
     return b;
-}
-
-QAction* AddAction(QWidget* panel, QMenu* menu, const char* name, const char* caption) {
-    auto* a = new QAction(QString::fromUtf8(caption), panel);
-    a->setObjectName(QString::fromLatin1(name));
-    menu->addAction(a);
-    return a;
 }
 
 }  // namespace
@@ -69,18 +63,11 @@ TfTabKS::TfTabKS(TTradeKind kind, int helpTopic, QWidget* parent)
     // The popup menu; its short cuts work anywhere on the panel.
     pmOvcTable = new QMenu(this);
     pmOvcTable->setObjectName(QStringLiteral("pmOvcTable"));
-    miIndsaet = AddAction(this, pmOvcTable, "miIndsaet", "&Indsæt");
-    miRediger = AddAction(this, pmOvcTable, "miRediger", "&Rediger");
-    miSlet = AddAction(this, pmOvcTable, "miSlet", "&Slet");
+    miIndsaet = MenuAction(this, pmOvcTable, "miIndsaet", QStringLiteral("&Indsæt"));
+    miRediger = MenuAction(this, pmOvcTable, "miRediger", QStringLiteral("&Rediger"));
+    miSlet = MenuAction(this, pmOvcTable, "miSlet", QStringLiteral("&Slet"));
     pmOvcTable->addSeparator();
-    miUdfold = AddAction(this, pmOvcTable, "miUdfold", "&Udfold alle");
-    miSammenfold = AddAction(this, pmOvcTable, "miSammenfold", "&Sammenfold alle");
-    miUdfold->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
-    miSammenfold->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    for (QAction* a : {miUdfold, miSammenfold}) {
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-    }
+    AddExpandActions(this, pmOvcTable, miUdfold, miSammenfold);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { pmOvcTable->popup(grid_->viewport()->mapToGlobal(p)); });
