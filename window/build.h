@@ -2,7 +2,7 @@
 // Building a window's controls and showing a data dialog: a control named and given its help
 // context, a named panel around one control, a menu's action, a group box with a column of radio
 // buttons, the row of buttons at a dialog's bottom right, and the one way a data dialog is shown
-// (over the program's main window, bound, captioned, prepared, run and reported).
+// (over the window in front, bound, captioned, prepared, run and reported).
 #include <QAction>
 #include <QFrame>
 #include <QGroupBox>
@@ -23,6 +23,10 @@ namespace lyro {
 // dialog then opens centred on the screen).
 QWidget* ProgramMainWindow();
 void SetProgramMainWindow(QWidget* window);
+// The window a dialog or box opened now belongs over: the program's dialog in front (the active
+// modal window), else the main window; nullptr when neither is shown. A dialog opened from
+// another dialog stands over it, and when it closes the focus goes back to that dialog.
+QWidget* FrontWindow();
 
 // `w` with its object name (the system's control name) and, above 0, its help context.
 template <class W>
@@ -52,12 +56,12 @@ QRadioButton* ColumnRadio(QGroupBox* group, const char* name, const QString& cap
 QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons);
 
 // Shows a data dialog of class Dlg for `request` (its Obj, AssignMode, CompareMode when it is
-// on an object, and its Caption): made over the main window, bound to the object, captioned
-// when the request gives a caption, given the rest by `prepare(dlg)`, run modally; returns
-// `report(dlg, result)`.
+// on an object, and its Caption): made over the window in front (FrontWindow: the dialog it is
+// opened from, else the main window), bound to the object, captioned when the request gives a
+// caption, given the rest by `prepare(dlg)`, run modally; returns `report(dlg, result)`.
 template <class Dlg, class Request, class Prepare, class Report>
 auto ShowDataDialog(const Request& request, Prepare&& prepare, Report&& report) {
-    Dlg dlg(ProgramMainWindow());
+    Dlg dlg(FrontWindow() ? FrontWindow() : ProgramMainWindow());
     if constexpr (requires { request.Obj; })
         dlg.SetBusinessObj(request.Obj, request.AssignMode, request.CompareMode);
     if (!request.Caption.empty()) dlg.setWindowTitle(QString::fromStdString(request.Caption));

@@ -14,6 +14,7 @@
 #include "app/core/startup.h"
 #include "store/util/notifier.h"
 #include "window/basedlg.h"
+#include "window/build.h"
 
 class QMessageBox;
 
@@ -23,9 +24,8 @@ namespace lyro::app {
 QWidget* MainForm();
 void SetMainForm(QWidget* form);
 
-// The window a dialog or box opened now belongs over: the program's dialog in front (the active
-// modal window), else the main window; nullptr when neither is shown.
-QWidget* FrontWindow();
+// The window a dialog or box opened now belongs over.
+using ::lyro::FrontWindow;
 
 // The centred message dialog over a form (nullptr: the main window); the modal result.
 int ShowMessageDlgCentered(const std::string& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,

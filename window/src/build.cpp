@@ -1,6 +1,7 @@
 // The main window the data dialogs open over, and the shared builders of controls.
 #include "window/build.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -20,6 +21,13 @@ QWidget* ProgramMainWindow() {
 
 void SetProgramMainWindow(QWidget* window) {
     MainWindowRef() = window;
+}
+
+QWidget* FrontWindow() {
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+        return modal;
+    QWidget* main = ProgramMainWindow();
+    return main && main->isVisible() ? main : nullptr;
 }
 
 QFrame* PanelAround(QWidget* parent, const char* name, QWidget* child) {

@@ -21,6 +21,10 @@ TCustomDateCprEdit::TCustomDateCprEdit(QWidget* parent) : QLineEdit(parent) {
 
 void TCustomDateCprEdit::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
+    // An empty field takes the first digit typed however the focus came: set by the program
+    // (after a dialog closed) or by a click, the caret would stay where the filling left it, at
+    // the end, where the mask takes no digit.
+    if (IsEmptyText()) setCursorPosition(0);
     QMetaObject::invokeMethod(
         this,
         [this] {

@@ -110,13 +110,6 @@ void SetMainForm(QWidget* form) {
     SetProgramMainWindow(form);
 }
 
-QWidget* FrontWindow() {
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
-        return modal;
-    QWidget* main = MainForm();
-    return main && main->isVisible() ? main : nullptr;
-}
-
 QWidget* EffectiveOwner(QWidget* owner) {
     if (!owner || owner->objectName() == QLatin1String("fKunde")) return MainForm();
     return owner;

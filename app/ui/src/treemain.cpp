@@ -191,6 +191,8 @@ TfTreeMain::TfTreeMain(TAnSetupObj& setup, const MainSwitches& switches, TXMLLog
         scroll->setObjectName(panel->objectName() + QStringLiteral("Scroll"));
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
+        // Tab goes from the tree to the panel's first field, not to the scrolling frame.
+        scroll->setFocusPolicy(Qt::NoFocus);
         pnlMain->layout()->addWidget(scroll);
         scroll->setWidget(panel);
         scroll->hide();

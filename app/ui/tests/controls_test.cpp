@@ -229,6 +229,40 @@ TEST_F(DateEdTest, RefusedAndInvalidDates) {
     }
 }
 
+// An empty date or CPR field takes the digits typed from its first, however the focus came to it:
+// by Tab, by a click, or set by the program after a dialog closed (the caret was left at the
+// end by the filling, where the mask takes nothing, and the typed date was lost).
+TEST_F(DateEdTest, AnEmptyFieldTakesTheDigitsHoweverTheFocusCame) {
+    auto* date = Add<TDateEd>();
+    auto* cpr = Add<TCPREdit>();
+    Show(other);
+    struct Row {
+        Qt::FocusReason Reason;
+        const char* What;
+    };
+    const Row rows[] = {{Qt::TabFocusReason, "Tab"},
+                        {Qt::BacktabFocusReason, "Shift+Tab"},
+                        {Qt::MouseFocusReason, "a click"},
+                        {Qt::OtherFocusReason, "the program"},
+                        {Qt::ActiveWindowFocusReason, "the window coming back"}};
+    for (const Row& r : rows) {
+        for (TCustomDateCprEdit* edit :
+             {static_cast<TCustomDateCprEdit*>(date), static_cast<TCustomDateCprEdit*>(cpr)}) {
+            SCOPED_TRACE(std::string(r.What) + " " + edit->metaObject()->className());
+            other->setFocus();
+            edit->setText(QString());
+            QCoreApplication::processEvents();
+            edit->setFocus(r.Reason);
+            QCoreApplication::processEvents();
+            QTest::keyClicks(edit, edit == date ? "04052009" : "0707614285");
+            EXPECT_EQ(edit->MaskedText(), edit == date ? "04-05-2009" : "070761-4285");
+            other->setFocus();
+            QCoreApplication::processEvents();
+        }
+    }
+    EXPECT_TRUE(ui.Messages.empty());
+}
+
 class PictureFieldTest : public ::testing::TestWithParam<const char*> {};
 
 // Sets the C library's locale for one test and puts back the one it found, however the test ends.

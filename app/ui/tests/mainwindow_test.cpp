@@ -55,6 +55,7 @@
 #include "store/settings/sysregi.h"
 #include "store/util/clock.h"
 #include "store/util/dateconv.h"
+#include "window/testing/tabchain.h"
 
 namespace lyro::app::mainwindow_test {
 namespace {
@@ -576,6 +577,18 @@ TEST_F(WiredMainWindowTest, TheDateAndTimeShowWholeAt800x600AroundAnOpenCustomer
     QApplication::processEvents();
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(main->CurrentPanel != nullptr && main->CurrentPanel->isVisible());
+    // By keyboard: Tab from the tree reaches the page's fields, with no blind stop between.
+    main->TreeView->setFocus(Qt::TabFocusReason);
+    const std::vector<std::string> chain = lyro::testing::TabChain();
+    ASSERT_GE(chain.size(), 3u);
+    EXPECT_EQ(chain[0], "TreeView");
+    const auto at = [&chain](const char* name) {
+        return std::find(chain.begin(), chain.end(), name) - chain.begin();
+    };
+    EXPECT_LT(at("cbBeskatning"), at("pbPerson1Navn"));
+    EXPECT_LT(at("pbPerson1Navn"), static_cast<long>(chain.size()));
+    // After the page's last field the tree comes again.
+    EXPECT_EQ(chain.back(), "pbEmail");
     SaveShot(main.get(), "fTreeMain_800x600_customer");
     main->resize(640, 480);
     QApplication::processEvents();

@@ -565,6 +565,9 @@ TEST_F(DockedPanels, AShareABondAPriceAndADividendByKeyboardAlone) {
         OnModal(w, [&](QWidget* m) {
             masterSeen = true;
             EXPECT_EQ(m->objectName().toStdString(), "fAktie");
+            // Over the movement dialog it came from, whose window takes the keys again after it
+            // (over the main window the keys typed next went to the blocked main window).
+            EXPECT_EQ(m->parentWidget(), w);
             EXPECT_EQ(FocusedName(), "pbNavn");
             TypeHere("Novo Nordisk B");
             TabTo("cbNoteret");
