@@ -63,6 +63,13 @@ function(lyro_ccache_pch name)
   endif()
 endfunction()
 
+# With LYRO_TEST_SHARDS above 0 each test executable is registered as that many CTest tests,
+# each running its share of the test cases in one process (GoogleTest's sharding), instead of
+# one process per test case: starting a process costs more than most test cases do (under the
+# sanitizers most of all). Every test case still runs; a failing shard shows its cases' output.
+set(LYRO_TEST_SHARDS 0 CACHE STRING
+  "Run each test executable as this many processes (0: one CTest test per test case)")
+
 # lyro_test(<name> SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
 # Fuzz builds skip the unit tests; they only run the fuzz targets.
 function(lyro_test name)
@@ -76,8 +83,19 @@ function(lyro_test name)
   # Settings a test writes without choosing its own folders land in the build tree, never in
   # the user's configuration.
   set(home ${CMAKE_BINARY_DIR}/test-config)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
-    ENVIRONMENT "XDG_CONFIG_HOME=${home};LYRO_WINDIR=${home}/windows")
+  set(env "XDG_CONFIG_HOME=${home};LYRO_WINDIR=${home}/windows")
+  if(LYRO_TEST_SHARDS GREATER 0)
+    math(EXPR last "${LYRO_TEST_SHARDS} - 1")
+    foreach(index RANGE ${last})
+      math(EXPR number "${index} + 1")
+      add_test(NAME ${name}/${number} COMMAND ${name} --gtest_also_run_disabled_tests
+               WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+      set_tests_properties(${name}/${number} PROPERTIES TIMEOUT 1500 ENVIRONMENT
+        "${env};GTEST_TOTAL_SHARDS=${LYRO_TEST_SHARDS};GTEST_SHARD_INDEX=${index}")
+    endforeach()
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ENVIRONMENT "${env}")
+  endif()
 endfunction()
 
 # lyro_fuzz(<name> SOURCES ... DEPS ... CORPUS <dir> RUNS <n>): a libFuzzer target, built and

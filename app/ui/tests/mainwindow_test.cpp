@@ -840,7 +840,8 @@ TEST_F(ProgramStartTest, ASecondProcessRaisesTheFirstAndWritesNothing) {
         WaitUntil([&] { return second.state() == QProcess::NotRunning; },
                   "the second process to end");
         secondExit = second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -2;
-        QTest::qWait(50);
+        WaitUntil([&] { return window.property("RaisedBySecondInstance").toInt() > 0; },
+                  "the second process's message to raise the window");
         raised = window.property("RaisedBySecondInstance").toInt();
         settingsChanged = stamp() != before;
         window.Core().CloseWithoutQuery = true;
