@@ -41,6 +41,8 @@ void QtTestFolder::ClearSettings() const {
     std::error_code ignored;
     std::filesystem::remove_all(root_ + "/config", ignored);
     std::filesystem::remove_all(root_ + "/windows", ignored);
+    // The settings code makes the Windows folder once per process and then relies on it.
+    std::filesystem::create_directories(root_ + "/windows", ignored);
 }
 
 void SaveShot(QWidget* w, const QString& name) {
