@@ -173,6 +173,11 @@ class TStrmDskObj {
         if (!t) RaiseNotRead(T::kId);
         return t;
     }
+    // The bytes of the tagged string that comes next, a TObjShortString or a TObjString: what
+    // ReadNextAs of that class reads and raises, without making the object (it is made when a
+    // load log is kept or CallAfterCreate is set).
+    std::string ReadTaggedShortBytes();
+    std::string ReadTaggedLongBytes();
 
     // Whether the file opened to read lacks the tail it should have: its trailer names a tail
     // that cannot be read (a position outside the file or not at a tail object, bookmarks past
@@ -241,6 +246,7 @@ class TStrmDskObj {
 
   protected:
     [[noreturn]] void RaiseNotRead(std::int16_t id);
+    std::string ReadTaggedBytes(std::int16_t id, bool longString);
 
   private:
     // Opens file with the sharing mode, waiting as LockWaitMs or retries say.

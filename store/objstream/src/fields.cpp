@@ -53,7 +53,7 @@ void CTaggedShortBytes::Write(TStrmDskObj& s, const std::string& v) {
     o.Store(s);
 }
 void CTaggedShortBytes::Read(TStrmDskObj& s, std::string& v) {
-    v = s.ReadNextAs<TObjShortString>()->GetBytes();
+    v = s.ReadTaggedShortBytes();
 }
 
 void CTaggedLongBytes::Write(TStrmDskObj& s, const std::string& v) {
@@ -62,14 +62,14 @@ void CTaggedLongBytes::Write(TStrmDskObj& s, const std::string& v) {
     o.Store(s);
 }
 void CTaggedLongBytes::Read(TStrmDskObj& s, std::string& v) {
-    v = s.ReadNextAs<TObjString>()->GetBytes();
+    v = s.ReadTaggedLongBytes();
 }
 
 void CTaggedLongStr::Write(TStrmDskObj& s, const std::string& v) {
     TObjString(v).Store(s);
 }
 void CTaggedLongStr::Read(TStrmDskObj& s, std::string& v) {
-    v = s.ReadNextAs<TObjString>()->GetValue();
+    v = Cp1252ToUtf8(s.ReadTaggedLongBytes());
 }
 
 void DumpIndexedLines(TDumpLines& lines, int level, const std::vector<std::string>& texts) {

@@ -13,6 +13,7 @@
 #include "store/objstream/bookmarks.h"
 #include "store/objstream/buffdsk.h"
 #include "store/objstream/dskfile.h"
+#include "store/objstream/values.h"
 #include "store/util/codec.h"
 #include "store/util/fileops.h"
 #include "store/util/fileshare.h"
@@ -27,6 +28,8 @@ namespace lyro {
 namespace {
 
 const char kHeadId[] = "DSTRMHEAD";
+// A damaged file must not nest objects deeper than any stored class does.
+constexpr int kMaxLoadDepth = 200;
 const char kTailId[] = "DSTRMTAIL";
 
 // Keeps the id of the object being loaded for the damaged-file errors of the field readers.
@@ -609,9 +612,7 @@ std::unique_ptr<TObjStrmBase> TStrmDskObj::FinishRead(std::int64_t pos, std::int
         WrLoadTxt(pos, id);
         ++loadLevel_;
     }
-    // A damaged file must not nest objects deeper than any stored class does.
-    constexpr int kMaxDepth = 200;
-    if (loadDepth_ >= kMaxDepth)
+    if (loadDepth_ >= kMaxLoadDepth)
         throw ESDLoadError("TStrmDskObj.ReadNext: Objects nested too deep:" + std::to_string(id),
                            id);
     struct Depth {
@@ -628,6 +629,38 @@ std::unique_ptr<TObjStrmBase> TStrmDskObj::FinishRead(std::int64_t pos, std::int
     if (!obj)
         throw ESDIdNotFound(std::string(meth) + "ID not found:" + std::to_string(shownId), id);
     return obj;
+}
+
+std::string TStrmDskObj::ReadTaggedShortBytes() {
+    if (loadLog_ != nullptr || CallAfterCreate) return ReadNextAs<TObjShortString>()->GetBytes();
+    return ReadTaggedBytes(TObjShortString::kId, false);
+}
+
+std::string TStrmDskObj::ReadTaggedLongBytes() {
+    if (loadLog_ != nullptr || CallAfterCreate) return ReadNextAs<TObjString>()->GetBytes();
+    return ReadTaggedBytes(TObjString::kId, true);
+}
+
+// ReadNextID and FinishRead of a string object, and the object's Load, in place.
+std::string TStrmDskObj::ReadTaggedBytes(std::int16_t id, bool longString) {
+    try {
+        const std::int64_t p = GetStrmPos();
+        unsigned char b[2] = {0, 0};
+        const int got = Read(b, 2);
+        const auto r = GetLE<std::int16_t>(b);
+        if (got < 2 || r != id) {
+            buffer_->Seek(p);
+            throw ESDIdWrong("TStrmDskObj.ReadNextID: ID wrong:RegId=" + std::to_string(id), r);
+        }
+        if (loadDepth_ >= kMaxLoadDepth)
+            throw ESDLoadError(
+                "TStrmDskObj.ReadNext: Objects nested too deep:" + std::to_string(id), id);
+        const LoadingId loading(loadingId_, id);
+        return longString ? ReadLongBytes() : ReadShortBytes();
+    } catch (const ESDIOError& e) {
+        NoteReadIOError(e);
+    }
+    RaiseNotRead(id);
 }
 
 std::unique_ptr<TObjStrmBase> TStrmDskObj::ReadNext() {

@@ -216,6 +216,74 @@ TEST(StreamFile, DamagedContentsGiveLoadErrors) {
     EXPECT_THROW(r.ReadNext(), ESDLoadError);
 }
 
+// A tagged string is read as its string object is, without making the object: the same bytes,
+// the same error with its text and class id, the position and the read error left alike.
+TEST(StreamFile, TaggedStringsReadAsTheirObjectsDo) {
+    TempDir dir;
+    struct Outcome {
+        std::string Value, Error;
+        std::int64_t Pos = 0;
+        int IOError = 0;
+        bool operator==(const Outcome&) const = default;
+    };
+    const auto read = [&](const Bytes& c, bool longString, bool tagged, bool hook) {
+        writeFile(dir / "t.str", header("U") + c);  // no tail: the file ends after the object
+        struct Counting : TStrmDskObj {
+            int Made = 0;
+            void AfterCreateObj(TObjStrmBase&) override { ++Made; }
+        } r;
+        r.CallAfterCreate = hook;
+        r.OpenReadStrm(dir / "t.str");
+        r.ReadHeaderStr();
+        Outcome o;
+        try {
+            if (tagged) {
+                o.Value = longString ? r.ReadTaggedLongBytes() : r.ReadTaggedShortBytes();
+            } else {
+                o.Value = longString ? r.ReadNextAs<TObjString>()->GetBytes()
+                                     : r.ReadNextAs<TObjShortString>()->GetBytes();
+            }
+        } catch (const ESDIdWrong& e) {
+            o.Error = "id " + std::to_string(e.Id) + " " + e.Message();
+        } catch (const ESDLoadError& e) {
+            o.Error = "load " + std::to_string(e.Id) + " " + e.Message();
+        }
+        o.Pos = r.GetStrmPos();
+        o.IOError = r.ReadIOError();
+        if (hook) EXPECT_EQ(r.Made, o.Error.empty() ? 1 : 0);
+        return o;
+    };
+    const struct {
+        Bytes Bytes_;
+        bool Long;
+        bool Ok;
+    } cases[] = {
+        {le16(107) + sstr("abc"), false, true},
+        {le16(107) + sstr(""), false, true},
+        {le16(112) + lstr("h\xE9j"), true, true},
+        {le16(112) + lstr(Bytes(300, 'x')), true, true},
+        {le16(112) + lstr("s"), false, false},            // a long string where a short one belongs
+        {le16(102) + le32(1), true, false},               // another class
+        {le16(107) + Bytes(1, 10) + "ab", false, false},  // cut inside the text
+        {le16(112) + le32(10) + "abc", true, false},      // length beyond the file
+        {le16(112) + le32(-1), true, false},              // negative length
+        {Bytes(1, 112), true, false},                     // cut inside the class id
+        {Bytes(), false, false},                          // nothing left
+    };
+    for (const auto& c : cases) {
+        for (const bool hook : {false, true}) {
+            SCOPED_TRACE(::testing::PrintToString(c.Bytes_) + (hook ? " hook" : ""));
+            const Outcome made = read(c.Bytes_, c.Long, false, hook);
+            EXPECT_EQ(made.Error.empty(), c.Ok) << made.Error;
+            const Outcome tagged = read(c.Bytes_, c.Long, true, hook);
+            EXPECT_EQ(tagged.Value, made.Value);
+            EXPECT_EQ(tagged.Error, made.Error);
+            EXPECT_EQ(tagged.Pos, made.Pos);
+            EXPECT_EQ(tagged.IOError, made.IOError);
+        }
+    }
+}
+
 // An input-output error while an object is read is never taken for a shorter object: a
 // list comes back whole, or the read fails, and a read that gave no object says why.
 TEST(StreamFile, ReadErrorsNeverShortenAnObject) {
