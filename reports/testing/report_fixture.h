@@ -81,6 +81,9 @@ std::string RunReportKind(TKunde& kunde, THiPrintNT& hp, int kind, std::uint8_t 
                           double from = 2, double to = 2, TMSExcel* excel = nullptr,
                           const TReportSwitches& switches = {});
 
+// The switches the PDF tests print with: Arial at 9 points.
+TReportSwitches ArialNine();
+
 }  // namespace lyro::testing
 
 namespace lyro {

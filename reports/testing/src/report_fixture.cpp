@@ -284,4 +284,11 @@ std::string RunReportKind(TKunde& kunde, THiPrintNT& hp, int kind, std::uint8_t 
     return DumpReport(hp);
 }
 
+TReportSwitches ArialNine() {
+    TReportSwitches switches;
+    switches.Font.Name = "Arial";
+    switches.Font.SetSize(9);
+    return switches;
+}
+
 }  // namespace lyro::testing

@@ -32,14 +32,6 @@ Dates DatesOf(int kind) {
     return {EncodeOleDate(2009, 1, 1), EncodeOleDate(2009, 12, 31)};
 }
 
-// The switches of these reports: Arial at 9 points.
-TReportSwitches ArialNine() {
-    TReportSwitches switches;
-    switches.Font.Name = "Arial";
-    switches.Font.SetSize(9);
-    return switches;
-}
-
 TEST(AllKindsPdf, EveryKindPrintsReadablePagesForBothPersons) {
     auto kunde = testing::BuildFullReportCustomer();
     TCallDll dll(LinkedRO2009Api());
@@ -67,7 +59,7 @@ TEST(AllKindsPdf, EveryKindPrintsReadablePagesForBothPersons) {
                 // The notes under market value, as the dialog preselects.
                 TReportDispatch dispatch{*kunde,         hp, person, valg, rpKursvardi - 1,
                                          rpKursvardi - 1};
-                dispatch.Switches = ArialNine();
+                dispatch.Switches = testing::ArialNine();
                 RunReport(dispatch, kind, nullptr);
             });
             ASSERT_FALSE(printed.isEmpty());
@@ -117,7 +109,7 @@ TEST(AllKindsPdf, KindElevensTaxFieldsAndRemarksMoveWithTheirOwnHeads) {
         const testing::OutputFolder folder;
         const QString file = testing::PrintReportToPdf(folder, 11, [&](THiPrintNT& hp) {
             testing::RunReportKind(*kunde, hp, 11, 0, EncodeOleDate(2009, 1, 1),
-                                   EncodeOleDate(2009, 12, 31), nullptr, ArialNine());
+                                   EncodeOleDate(2009, 12, 31), nullptr, testing::ArialNine());
         });
         dll.SetKunde(nullptr);
         ASSERT_FALSE(file.isEmpty());

@@ -61,14 +61,6 @@ std::size_t Count(const std::string& text, const std::string& what) {
     return n;
 }
 
-// The switches of these reports: Arial at 9 points.
-TReportSwitches ArialNine() {
-    TReportSwitches switches;
-    switches.Font.Name = "Arial";
-    switches.Font.SetSize(9);
-    return switches;
-}
-
 TEST(ReportsPdf, ShareStatusOfFortySharesInLandscape) {
     testing::EnsureQtApp();
     testing::OutputFolder folder;
@@ -76,7 +68,7 @@ TEST(ReportsPdf, ShareStatusOfFortySharesInLandscape) {
     backend->listSystemPrinters = false;
     backend->pdfFolder = folder.path();
     std::optional<ScopedPrinterBackend> installed(std::in_place, backend);
-    const TReportSwitches switches = ArialNine();
+    const TReportSwitches switches = testing::ArialNine();
 
     testing::ReportCustomer f;
     for (int i = 0; i < 40; ++i) {
@@ -145,7 +137,7 @@ TEST(ReportsPdf, ShareDetailOfThirtySharesInLandscape) {
     backend->listSystemPrinters = false;
     backend->pdfFolder = folder.path();
     std::optional<ScopedPrinterBackend> installed(std::in_place, backend);
-    TReportSwitches switches = ArialNine();
+    TReportSwitches switches = testing::ArialNine();
     switches.Decimals = 2;
 
     testing::ReportCustomer f;
@@ -225,7 +217,7 @@ TEST(ReportsPdf, DetailedShareGainsKeepEachShareAndTheTaxFieldsOnOnePage) {
     backend->listSystemPrinters = false;
     backend->pdfFolder = folder.path();
     std::optional<ScopedPrinterBackend> installed(std::in_place, backend);
-    TReportSwitches switches = ArialNine();
+    TReportSwitches switches = testing::ArialNine();
     switches.Decimals = 2;
 
     test::ReportCustomer f;
