@@ -161,7 +161,9 @@ void TfKunde::BuildControls() {
 QWidget* TfKunde::BuildTaxationAndPeriod() {
     panelBeskatningRegn = Named(new QFrame(this), "panelBeskatningRegn");
     gbBeskatning = Named(new QGroupBox(QStringLiteral(" Beskatning "), this), "gbBeskatning");
-    gbBeskatning->setFocusPolicy(Qt::StrongFocus);
+    // The page's check moves the focus here to finish the field being left; the box itself is
+    // no Tab stop, so Tab and Shift+Tab go from the tree straight to the combo and back.
+    gbBeskatning->setFocusPolicy(Qt::ClickFocus);
     cbBeskatning = Named(new QComboBox(gbBeskatning), "cbBeskatning", 1325);
     (new QVBoxLayout(gbBeskatning))->addWidget(cbBeskatning);
     gbRegnskab =

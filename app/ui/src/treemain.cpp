@@ -303,6 +303,9 @@ void TfTreeMain::BuildToolBar() {
         auto* b = new QToolButton(pnlTool);
         b->setObjectName(QtText(def.Name));
         b->setAutoRaise(true);
+        // The bar is for the mouse: each button's command has its menu item and key, and Tab
+        // goes between the tree and the page shown without stopping on the bar.
+        b->setFocusPolicy(Qt::NoFocus);
         b->setToolTip(QtText(def.Hint));
         b->setFixedSize(ScaleByDpi(25), ScaleByDpi(25));
         b->setIcon(ButtonIcon(def.Name, style()));

@@ -582,6 +582,7 @@ TEST_F(WiredMainWindowTest, TheDateAndTimeShowWholeAt800x600AroundAnOpenCustomer
     const std::vector<std::string> chain = lyro::testing::TabChain();
     ASSERT_GE(chain.size(), 3u);
     EXPECT_EQ(chain[0], "TreeView");
+    EXPECT_EQ(chain[1], "cbBeskatning");
     const auto at = [&chain](const char* name) {
         return std::find(chain.begin(), chain.end(), name) - chain.begin();
     };
@@ -589,6 +590,13 @@ TEST_F(WiredMainWindowTest, TheDateAndTimeShowWholeAt800x600AroundAnOpenCustomer
     EXPECT_LT(at("pbPerson1Navn"), static_cast<long>(chain.size()));
     // After the page's last field the tree comes again.
     EXPECT_EQ(chain.back(), "pbEmail");
+    // And Shift+Tab from the page's first field goes back to the tree.
+    auto* taxation = main->findChild<QWidget*>("cbBeskatning");
+    ASSERT_NE(taxation, nullptr);
+    taxation->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(taxation, Qt::Key_Backtab);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), main->TreeView);
     SaveShot(main.get(), "fTreeMain_800x600_customer");
     main->resize(640, 480);
     QApplication::processEvents();
