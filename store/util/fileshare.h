@@ -71,11 +71,14 @@ class UntypedFile {
 // next second and tries again, that many times. True when opened. FileResult: 0, 1 (in use),
 // 2 (not found, no wait). Other input-output errors raise RunError with the code.
 bool ResetFile(UntypedFile& file, int recordSize, int modeIndex, int retries);
-// ResetFile that, while the file is in use, tries again every 50 ms (through the installed
-// sleeper) instead of at the turns of the second, until waitMs is spent; waitMs keeps what is
-// left, so several opens of one operation share one budget. An exclusive opener waiting this
-// way marks its intent on the file, and shared openers waiting this way hold back while it is
-// marked: readers that come and go cannot shut a writer out.
+// ResetFile that, while the file is in use, tries again at short intervals (through the
+// installed sleeper) instead of at the turns of the second, until waitMs is spent; waitMs keeps
+// what is left, so several opens of one operation share one budget. A reader (deny none) spends
+// the time that passes, so its wait ends by its deadline, and polls every few milliseconds,
+// opening the file anew as soon as a writer has renamed a new one over the name; a writer polls
+// every 50 ms and spends what it slept. An exclusive opener waiting this way marks its intent on
+// the file, and shared openers waiting this way hold back while it is marked: readers that come
+// and go cannot shut a writer out.
 bool ResetFileWaiting(UntypedFile& file, int recordSize, int modeIndex, int& waitMs);
 // Creates or truncates the file for reading and writing, letting others read and write it
 // too (deny none: a shared lock); the same retries. A file that another open holds with a

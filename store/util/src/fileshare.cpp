@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 
 #include "store/util/clock.h"
 #include "store/util/exception.h"
@@ -20,6 +21,7 @@ namespace {
 int g_fileResult = kFileOk;
 
 constexpr int kLockPollMs = 50;
+constexpr int kReadPollMs = 2;
 
 constexpr int kIoFileNotOpen = 103;
 constexpr int kIoInvalidArgument = EINVAL;
@@ -125,28 +127,67 @@ bool GateHeldByAWriter(int fd) {
     return ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
 }
 
+// What a waiting open has spent of its budget. A writer counts the polls it slept; a reader
+// counts the time that passed, and at least the polls (a test's sleeper may not really sleep),
+// so a reader's wait ends at its deadline however long each poll and each open take.
+class WaitBudget {
+  public:
+    WaitBudget(int& waitMs, bool byClock)
+        : waitMs_(waitMs), byClock_(byClock), last_(std::chrono::steady_clock::now()) {}
+    bool Spent() const { return waitMs_ <= 0; }
+    void Poll(int stepMs) {
+        const int step = std::min(waitMs_, stepMs);
+        SleepMs(step);
+        int spent = step;
+        if (byClock_) {
+            const auto now = std::chrono::steady_clock::now();
+            const auto passed =
+                std::chrono::duration_cast<std::chrono::milliseconds>(now - last_).count();
+            last_ = now;
+            spent = static_cast<int>(std::clamp<long long>(passed, step, waitMs_));
+        }
+        waitMs_ -= spent;
+    }
+
+  private:
+    int& waitMs_;
+    bool byClock_;
+    std::chrono::steady_clock::time_point last_;
+};
+
 // The polling open of ResetFileWaiting: an input-output code (0 ok) and the descriptor.
+// A writer polls every kLockPollMs. A reader polls every kReadPollMs, and when the file it
+// waits for has been replaced meanwhile (its holder renamed a new file over the name) it opens
+// the new one at once instead of waiting for the old one's lock, which tells it nothing: a
+// writer that saves nonstop, however long each save holds the file, leaves a reader gaps.
 int OpenWaiting(const std::string& path, int flags, int lockOp, int& waitMs, int& fdOut) {
-    for (int again = 0; again < 100; ++again) {  // the name renamed over: open it anew
+    const bool reader = lockOp == LOCK_SH;
+    WaitBudget budget(waitMs, reader);
+    // The name renamed over: open it anew, for as long as the budget lasts (a hundred times
+    // without one).
+    for (int again = 0; again < 100 || (reader && !budget.Spent()); ++again) {
         int fd;
         if (const int code = OpenFile(path, flags, fd); code != kIoOk) return code;
         int gate = 0;
+        bool replaced = false;
         for (;;) {
             bool locked = false;
             if (lockOp == LOCK_EX && gate == 0) gate = TakeGate(fd);
             const bool mayTry = lockOp == LOCK_EX ? gate != 0 : !GateHeldByAWriter(fd);
             if (mayTry) locked = LockNow(fd, lockOp) == 0;
             if (locked) break;
-            if (waitMs <= 0) {
+            if (reader && Replaced(fd, path)) {
+                replaced = true;
+                break;
+            }
+            if (budget.Spent()) {
                 ::close(fd);
                 return kIoSharingViolation;
             }
-            const int step = std::min(waitMs, kLockPollMs);
-            SleepMs(step);
-            waitMs -= step;
+            budget.Poll(reader ? kReadPollMs : kLockPollMs);
         }
         if (gate == 1) DropGate(fd);
-        if (Replaced(fd, path)) {
+        if (replaced || Replaced(fd, path)) {
             ::close(fd);
             continue;
         }
@@ -157,8 +198,8 @@ int OpenWaiting(const std::string& path, int flags, int lockOp, int& waitMs, int
 }
 
 // The open-and-retry loop shared by ResetFile and RewriteFile.
-// With waitMs not null, OpenWaiting polls every kLockPollMs while the file is in use instead of
-// waiting for the turns of the second, until *waitMs is spent; *waitMs keeps what is left.
+// With waitMs not null, OpenWaiting polls while the file is in use instead of waiting for the
+// turns of the second, until *waitMs is spent; *waitMs keeps what is left.
 bool OpenShared(UntypedFile& file, std::string& openedPath, int& fdOut, int flags, int lockOp,
                 bool truncate, bool notFoundIsResult, int retries, int* waitMs = nullptr) {
     if (retries < 0) retries = 0;  // a negative count would retry without waiting, forever

@@ -297,6 +297,62 @@ TEST_F(SharedOpen, ANameRenamedOverWhileLockingIsOpenedAgain) {
     EXPECT_EQ(FileResult(), kFileOk);
 }
 
+// The polling opens of one operation: a reader polls every few milliseconds and is through as
+// soon as the holder lets go or has renamed its new file over the name; a writer polls every
+// 50 ms. Both give up when their budget is spent, also with a sleeper that does not sleep.
+TEST_F(SharedOpen, WaitingOpensPollUntilTheirBudgetIsSpent) {
+    const std::string path = dir_.Write("1234.9D9", "old");
+    Holder holder(path, LOCK_EX);
+    ASSERT_TRUE(holder.Locked());
+    UntypedFile f(path);
+
+    int waitMs = 300;
+    EXPECT_FALSE(ResetFileWaiting(f, 1, 0, waitMs));
+    EXPECT_EQ(FileResult(), kFileInUse);
+    EXPECT_EQ(waitMs, 0);
+    EXPECT_GE(sleeper_.calls, 1);
+    EXPECT_LE(sleeper_.calls, 150);  // fewer when the machine is slow: the time passed counts
+    EXPECT_LE(sleeper_.totalMs, 300);
+
+    sleeper_.calls = 0;
+    sleeper_.totalMs = 0;
+    waitMs = 300;
+    EXPECT_FALSE(ResetFileWaiting(f, 1, 11, waitMs));
+    EXPECT_EQ(FileResult(), kFileInUse);
+    EXPECT_EQ(waitMs, 0);
+    EXPECT_EQ(sleeper_.calls, 6);
+    EXPECT_EQ(sleeper_.totalMs, 300);
+
+    // The holder's save puts a new file in place while it still holds the old one: the reader
+    // opens the new one at its next poll.
+    const std::string saved = dir_.Write("1234.NEW", "new");
+    sleeper_.calls = 0;
+    sleeper_.onSleep = [&](int call) {
+        if (call == 1) {
+            ASSERT_EQ(::rename(saved.c_str(), path.c_str()), 0);
+        }
+    };
+    waitMs = 5000;
+    ASSERT_TRUE(ResetFileWaiting(f, 1, 0, waitMs));
+    EXPECT_EQ(sleeper_.calls, 1);
+    EXPECT_GT(waitMs, 0);
+    char buf[3];
+    ASSERT_EQ(f.BlockRead(buf, 3), 0);
+    EXPECT_EQ(std::string(buf, 3), "new");
+    f.Close();
+
+    // A holder of the file as it is now lets go during the third poll.
+    Holder next(path, LOCK_EX);
+    ASSERT_TRUE(next.Locked());
+    sleeper_.calls = 0;
+    sleeper_.onSleep = [&](int call) {
+        if (call == 3) next.Release();
+    };
+    waitMs = 5000;
+    ASSERT_TRUE(ResetFileWaiting(f, 1, 0, waitMs));
+    EXPECT_EQ(sleeper_.calls, 3);
+}
+
 TEST_F(SharedOpen, WaitNextSecondFollowsTheClock) {
     int last = CurSecond();
     EXPECT_EQ(last, 0);
