@@ -1,15 +1,20 @@
 #pragma once
 // Building a window's controls and showing a data dialog: a control named and given its help
-// context, a named panel around one control, a menu's action, a group box with a column of radio
-// buttons, the row of buttons at a dialog's bottom right, and the one way a data dialog is shown
-// (over the window in front, bound, captioned, prepared, run and reported).
+// context, a dialog's button, a named panel around one control or with an empty row or column
+// to fill, a notebook's page, a menu's action, a group box with a column of radio buttons, the
+// row of buttons at a dialog's bottom right, and the one way a data dialog is shown (over the
+// window in front, bound, captioned, prepared, run and reported).
 #include <QAction>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QString>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <initializer_list>
 #include <string>
@@ -40,12 +45,37 @@ W* Named(W* w, const char* name, int helpContext = 0) {
     return Named(w, QString::fromLatin1(name), helpContext);
 }
 
+// A button of class B (QPushButton or derived) named `name` with its caption and, above 0, its
+// help context; Enter presses it only when it is made the dialog's default (no auto-default).
+template <class B = QPushButton>
+B* DialogButton(QWidget* parent, const char* name, const QString& caption, int helpContext = 0) {
+    auto* b = Named(new B(parent), name, helpContext);
+    b->setText(caption);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// A frame named `name` in parent with an empty row (Layout QHBoxLayout) or column
+// (QVBoxLayout) without margins, for the controls the caller adds to it.
+template <class Layout = QHBoxLayout>
+QFrame* BarePanel(QWidget* parent, const char* name) {
+    auto* panel = Named(new QFrame(parent), name);
+    (new Layout(panel))->setContentsMargins(0, 0, 0, 0);
+    return panel;
+}
+
+// A page named `name` with an empty column without margins, added to notebook as the tab
+// `caption`.
+QWidget* NotebookPage(QTabWidget* notebook, const char* name, const QString& caption);
+
 // A frame named `name` in parent holding `child` alone, without margins (the child moves into
 // it): what enables, disables or colours a field with its surroundings.
 QFrame* PanelAround(QWidget* parent, const char* name, QWidget* child);
 
-// An action named `name` of owner at the foot of menu.
-QAction* MenuAction(QWidget* owner, QMenu* menu, const char* name, const QString& caption);
+// An action named `name` of owner at the foot of menu with, above 0, its help context; a
+// shortcut given works in owner also while the menu is closed.
+QAction* MenuAction(QWidget* owner, QMenu* menu, const char* name, const QString& caption,
+                    int helpContext = 0, const QKeySequence& shortcut = {});
 
 // A group box named `name` with a column layout, added to the layout of parent.
 QGroupBox* ColumnGroup(QWidget* parent, const char* name, const QString& caption);

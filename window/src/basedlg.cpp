@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "window/build.h"
+
 namespace lyro {
 
 int PromptUser(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, QWidget* over,
@@ -116,15 +118,12 @@ TSaveChoice TfGABaseDialog::AskSaveChanges(const std::string& question) {
 
 TButtonBar TfGABaseDialog::MakeButtonBar(const TButtonBarNames& names, QSize buttonSize) {
     TButtonBar bar;
-    bar.panel = new QFrame(this);
-    bar.panel->setObjectName(QLatin1String(names.panel));
+    bar.panel = Named(new QFrame(this), names.panel);
     bar.row = new QHBoxLayout(bar.panel);
     const bool fixed = !buttonSize.isEmpty();
     if (!fixed) bar.row->addStretch(1);
     auto button = [&](const char* name, const char* caption) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), bar.panel);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
+        auto* b = DialogButton(bar.panel, name, QString::fromUtf8(caption));
         if (fixed) b->setFixedSize(buttonSize);
         bar.row->addWidget(b);
         return b;

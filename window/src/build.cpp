@@ -31,17 +31,28 @@ QWidget* FrontWindow() {
 }
 
 QFrame* PanelAround(QWidget* parent, const char* name, QWidget* child) {
-    auto* panel = Named(new QFrame(parent), name);
+    QFrame* panel = BarePanel(parent, name);
     child->setParent(panel);
-    auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(child);
+    panel->layout()->addWidget(child);
     return panel;
 }
 
-QAction* MenuAction(QWidget* owner, QMenu* menu, const char* name, const QString& caption) {
+QWidget* NotebookPage(QTabWidget* notebook, const char* name, const QString& caption) {
+    auto* page = Named(new QWidget(notebook), name);
+    (new QVBoxLayout(page))->setContentsMargins(0, 0, 0, 0);
+    notebook->addTab(page, caption);
+    return page;
+}
+
+QAction* MenuAction(QWidget* owner, QMenu* menu, const char* name, const QString& caption,
+                    int helpContext, const QKeySequence& shortcut) {
     auto* action = new QAction(caption, owner);
     action->setObjectName(QLatin1String(name));
+    if (helpContext > 0) action->setProperty(kHelpContextProperty, helpContext);
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(shortcut);
+        owner->addAction(action);
+    }
     menu->addAction(action);
     return action;
 }

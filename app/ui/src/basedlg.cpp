@@ -12,18 +12,15 @@
 namespace lyro::app {
 
 QPushButton* StandardButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = Named(new QPushButton(caption, parent), name);
+    auto* b = DialogButton(parent, name, caption);
     b->setFixedSize(ScaleByDpi(75), ScaleByDpi(25));
-    b->setAutoDefault(false);
     return b;
 }
 
 QPushButton* MakeStandardButton(QWidget* parent, const char* name, const QString& caption, int left,
                                 int top) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
+    auto* b = DialogButton(parent, name, caption);
     b->setGeometry(left, top, ScaleByDpi(75), ScaleByDpi(25));
-    b->setAutoDefault(false);
     return b;
 }
 

@@ -22,6 +22,7 @@
 #include "print/engine/kvprint.h"
 #include "print/engine/textprinter.h"
 #include "store/util/clock.h"
+#include "window/build.h"
 
 namespace lyro::app {
 namespace {
@@ -53,27 +54,6 @@ QIcon ArrowGlyph(const std::string& name) {
     return QIcon(pixmap);
 }
 
-QAction* ListMenuItem(QMenu* menu, QWidget* window, const char* name, const char* caption,
-                      int helpContext, const QKeySequence& shortcut = {}) {
-    auto* a = new QAction(QString::fromUtf8(caption), window);
-    a->setObjectName(QLatin1String(name));
-    a->setProperty(kHelpContextProperty, helpContext);
-    if (!shortcut.isEmpty()) {
-        a->setShortcut(shortcut);
-        window->addAction(a);  // the shortcut works while the menu is closed
-    }
-    menu->addAction(a);
-    return a;
-}
-
-QPushButton* ListBottomButton(QWidget* panel, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), panel);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    b->resize(kListButtonWidth, kListButtonHeight);
-    return b;
-}
-
 }  // namespace
 
 TfKundeValg::TfKundeValg(QWidget* owner, const CustomerListArgs& args)
@@ -82,12 +62,10 @@ TfKundeValg::TfKundeValg(QWidget* owner, const CustomerListArgs& args)
     setWindowTitle(QStringLiteral("Kundeliste"));
     core_.SetOwner(static_cast<QWidget*>(this));
 
-    pnHead = new QWidget(this);
-    pnHead->setObjectName(QStringLiteral("pnHead"));
+    pnHead = Named(new QWidget(this), "pnHead");
     pnHead->setFixedHeight(kListHeadHeight);
     for (int k = 0; k < kHeadButtonCount; ++k) {
-        auto* b = new QToolButton(pnHead);
-        b->setObjectName(QStringLiteral("bnHead%1").arg(k + 1));
+        auto* b = Named(new QToolButton(pnHead), QStringLiteral("bnHead%1").arg(k + 1));
         const int tag = kFirstHeadTag + k;
         b->setProperty(kTagProperty, tag);
         b->setAutoRaise(true);  // flat
@@ -101,8 +79,7 @@ TfKundeValg::TfKundeValg(QWidget* owner, const CustomerListArgs& args)
     }
     bnHead[0]->setEnabled(false);
 
-    sgKundeListe = new QTableWidget(this);
-    sgKundeListe->setObjectName(QStringLiteral("sgKundeListe"));
+    sgKundeListe = Named(new QTableWidget(this), "sgKundeListe");
     sgKundeListe->horizontalHeader()->hide();
     sgKundeListe->horizontalHeader()->setMinimumSectionSize(0);
     sgKundeListe->verticalHeader()->hide();
@@ -125,15 +102,15 @@ TfKundeValg::TfKundeValg(QWidget* owner, const CustomerListArgs& args)
         if (core_.DoubleClicked(row)) done(mrOk);
     });
 
-    pnBottom = new QWidget(this);
-    pnBottom->setObjectName(QStringLiteral("pnBottom"));
+    pnBottom = Named(new QWidget(this), "pnBottom");
     pnBottom->setFixedHeight(kListBottomHeight);
-    OKBtn = ListBottomButton(pnBottom, "OKBtn", "OK");
+    OKBtn = DialogButton(pnBottom, "OKBtn", QStringLiteral("OK"));
     OKBtn->setDefault(true);
-    CancelBtn = ListBottomButton(pnBottom, "CancelBtn", "Annuller");
-    HelpBtn = ListBottomButton(pnBottom, "HelpBtn", "Hjælp");
-    MenuBtn = ListBottomButton(pnBottom, "MenuBtn", "Menu");
-    SetHelpContext(MenuBtn, 52610);
+    CancelBtn = DialogButton(pnBottom, "CancelBtn", QStringLiteral("Annuller"));
+    HelpBtn = DialogButton(pnBottom, "HelpBtn", QStringLiteral("Hjælp"));
+    MenuBtn = DialogButton(pnBottom, "MenuBtn", QStringLiteral("Menu"), 52610);
+    for (QPushButton* b : {OKBtn, CancelBtn, HelpBtn, MenuBtn})
+        b->resize(kListButtonWidth, kListButtonHeight);
     connect(OKBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] {
         core_.CancelClicked();
@@ -165,30 +142,30 @@ TfKundeValg::TfKundeValg(QWidget* owner, const CustomerListArgs& args)
 }
 
 void TfKundeValg::BuildMenu() {
-    PopupMenu = new QMenu(this);
-    PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    PopupMenu = Named(new QMenu(this), "PopupMenu");
     PopupMenu->installEventFilter(this);
     QMenu* m = PopupMenu;
-    miSearch =
-        ListMenuItem(m, this, "miSearch", "&Søg ", 56400, QKeySequence(Qt::CTRL | Qt::Key_S));
-    miSetup = ListMenuItem(m, this, "miSetup", "Opsætning", 0);
+    miSearch = MenuAction(this, m, "miSearch", QStringLiteral("&Søg "), 56400,
+                          QKeySequence(Qt::CTRL | Qt::Key_S));
+    miSetup = MenuAction(this, m, "miSetup", QStringLiteral("Opsætning"));
     m->addSeparator();
-    miDelete =
-        ListMenuItem(m, this, "miDelete", "S&let kunde", 52605, QKeySequence(Qt::CTRL | Qt::Key_D));
-    miAfmarker = ListMenuItem(m, this, "miAfmarker", "&Afmarker alle kunder", 52606);
+    miDelete = MenuAction(this, m, "miDelete", QStringLiteral("S&let kunde"), 52605,
+                          QKeySequence(Qt::CTRL | Qt::Key_D));
+    miAfmarker = MenuAction(this, m, "miAfmarker", QStringLiteral("&Afmarker alle kunder"), 52606);
     archiveSeparator_ = m->addSeparator();
-    miGotoArkiv = ListMenuItem(m, this, "miGotoArkiv", "&Gå til arkiv", 52608,
-                               QKeySequence(Qt::CTRL | Qt::Key_A));
-    miArkiver = ListMenuItem(m, this, "miArkiver", "A&rkiver kunde", 52609);
-    miGotoLokal = ListMenuItem(m, this, "miGotoLokal", "&Gå til lokalt dataområde", 53201,
-                               QKeySequence(Qt::CTRL | Qt::Key_L));
-    miHentTilLokal =
-        ListMenuItem(m, this, "miHentTilLokal", "&Hent kunde til lokalt dataområde", 53202);
-    miFrigiv = ListMenuItem(m, this, "miFrigiv", "&Frigiv uden tilbagelægning", 53203);
+    miGotoArkiv = MenuAction(this, m, "miGotoArkiv", QStringLiteral("&Gå til arkiv"), 52608,
+                             QKeySequence(Qt::CTRL | Qt::Key_A));
+    miArkiver = MenuAction(this, m, "miArkiver", QStringLiteral("A&rkiver kunde"), 52609);
+    miGotoLokal = MenuAction(this, m, "miGotoLokal", QStringLiteral("&Gå til lokalt dataområde"),
+                             53201, QKeySequence(Qt::CTRL | Qt::Key_L));
+    miHentTilLokal = MenuAction(this, m, "miHentTilLokal",
+                                QStringLiteral("&Hent kunde til lokalt dataområde"), 53202);
+    miFrigiv =
+        MenuAction(this, m, "miFrigiv", QStringLiteral("&Frigiv uden tilbagelægning"), 53203);
     m->addSeparator();
-    miOpdater = ListMenuItem(m, this, "miOpdater", "&Opdater kundeliste", 52611);
-    miGenopbyg = ListMenuItem(m, this, "miGenopbyg", "G&enopbyg kundeliste", 52612);
-    mPrintList = ListMenuItem(m, this, "mPrintList", "&Udskriv kundeliste...", 52613);
+    miOpdater = MenuAction(this, m, "miOpdater", QStringLiteral("&Opdater kundeliste"), 52611);
+    miGenopbyg = MenuAction(this, m, "miGenopbyg", QStringLiteral("G&enopbyg kundeliste"), 52612);
+    mPrintList = MenuAction(this, m, "mPrintList", QStringLiteral("&Udskriv kundeliste..."), 52613);
 
     connect(miSearch, &QAction::triggered, this, [this] {
         TfSeek seek(this);

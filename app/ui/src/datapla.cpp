@@ -16,6 +16,7 @@
 #include "app/ui/messagedlg.h"
 #include "app/ui/pathdialogs.h"
 #include "store/settings/sysini.h"
+#include "window/build.h"
 
 namespace lyro::app {
 namespace {
@@ -44,31 +45,20 @@ TfDataPlac::TfDataPlac(QWidget* parent) : TfModalAnc(parent) {
     HelpContext = 51000;
     CloseCheckArmed = false;
 
-    gbStier = new QGroupBox(QStringLiteral(" Stier "), pnlClient);
-    gbStier->setObjectName(QStringLiteral("gbStier"));
-    const auto combo = [this](const char* name) {
-        auto* c = new THistoryCombo(gbStier);
-        c->setObjectName(QLatin1String(name));
-        // Each keeps its history in a section of its own name of the dialog's INI file.
+    gbStier = Named(new QGroupBox(QStringLiteral(" Stier "), pnlClient), "gbStier");
+    coData = Named(new THistoryCombo(gbStier), "coData");
+    coArkiv = Named(new THistoryCombo(gbStier), "coArkiv");
+    // Each keeps its history in a section of its own name of the dialog's INI file.
+    for (THistoryCombo* c : {coData, coArkiv}) {
         c->Persistens = history::ptIniFile;
-        c->SetIniSectionName(name);
-        return c;
-    };
-    coData = combo("coData");
-    coArkiv = combo("coArkiv");
-    edSys = new QLineEdit(gbStier);
-    edSys->setObjectName(QStringLiteral("edSys"));
+        c->SetIniSectionName(c->objectName().toStdString());
+    }
+    edSys = Named(new QLineEdit(gbStier), "edSys");
     // The system path is shown only; nothing here stores it.
     edSys->setReadOnly(true);
-    const auto browse = [this](const char* name) {
-        auto* b = new QPushButton(QStringLiteral("Gennemse..."), gbStier);
-        b->setObjectName(QLatin1String(name));
-        b->setFixedSize(ScaleByDpi(82), ScaleByDpi(25));
-        b->setAutoDefault(false);
-        return b;
-    };
-    Hent1Btn = browse("Hent1Btn");
-    Hent2Btn = browse("Hent2Btn");
+    Hent1Btn = DialogButton(gbStier, "Hent1Btn", QStringLiteral("Gennemse..."));
+    Hent2Btn = DialogButton(gbStier, "Hent2Btn", QStringLiteral("Gennemse..."));
+    for (QPushButton* b : {Hent1Btn, Hent2Btn}) b->setFixedSize(ScaleByDpi(82), ScaleByDpi(25));
 
     // A typical path ("/home/bruger/LyRo09/arkiv/2009") shows whole in each box.
     constexpr int kPathChars = 44;

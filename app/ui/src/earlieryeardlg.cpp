@@ -10,25 +10,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <string_view>
 
 #include "app/core/common.h"
+#include "app/ui/basedlg.h"
 #include "app/ui/dirdlg.h"
 #include "app/ui/messagedlg.h"
 #include "window/build.h"
 
 namespace lyro::app {
 namespace {
-
-QPushButton* EarlierYearButton(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    // "Gennemse..." needs a little more than the standard 75.
-    b->setFixedSize(ScaleByDpi(std::string_view(caption) == "Gennemse..." ? 82 : 75),
-                    ScaleByDpi(25));
-    b->setAutoDefault(false);
-    return b;
-}
 
 // Runs the open dialog for an edit: the year offset and the one offset accepted, the edit's
 // text preset; a chosen file replaces the text.
@@ -47,17 +37,18 @@ TfOverfoerData::TfOverfoerData(QWidget* parent) : TfGABaseDialog(parent, bsDialo
     setObjectName(QStringLiteral("fOverfoerData"));
     setWindowTitle(QStringLiteral("Valg af fil hvorfra overførsel skal ske"));
 
-    gbPlacering = new QGroupBox(QStringLiteral(" Placering af tidligere årsfil "), this);
-    gbPlacering->setObjectName(QStringLiteral("gbPlacering"));
+    gbPlacering = Named(new QGroupBox(QStringLiteral(" Placering af tidligere årsfil "), this),
+                        "gbPlacering");
     eFil = Named(new QLineEdit(gbPlacering), "eFil");
-    btnGennemse = EarlierYearButton(gbPlacering, "btnGennemse", "Gennemse...");
+    btnGennemse = StandardButton(gbPlacering, "btnGennemse", QStringLiteral("Gennemse..."));
+    btnGennemse->setFixedWidth(ScaleByDpi(82));  // "Gennemse..." needs more than the standard 75
     auto* row = new QHBoxLayout(gbPlacering);
     row->addWidget(eFil, 1);
     row->addWidget(btnGennemse);
 
-    btnOK = EarlierYearButton(this, "btnOK", "&OK");
-    btnCancel = EarlierYearButton(this, "btnCancel", "&Annuller");
-    btnHelp = EarlierYearButton(this, "btnHelp", "&Hjælp");
+    btnOK = StandardButton(this, "btnOK", QStringLiteral("&OK"));
+    btnCancel = StandardButton(this, "btnCancel", QStringLiteral("&Annuller"));
+    btnHelp = StandardButton(this, "btnHelp", QStringLiteral("&Hjælp"));
     btnHelp->hide();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(gbPlacering);
@@ -118,16 +109,15 @@ TfTidligereFiler::TfTidligereFiler(int year, EarlierYearValidator validator,
     setWindowTitle(QStringLiteral("Tidligere års kundefiler"));
     HelpContext = 650;
 
-    gbPlacering = new QGroupBox(QStringLiteral(" Placering "), this);
-    gbPlacering->setObjectName(QStringLiteral("gbPlacering"));
-    labSidste = new QLabel(QString::number(year - 1), gbPlacering);
-    labSidste->setObjectName(QStringLiteral("labSidste"));
+    gbPlacering = Named(new QGroupBox(QStringLiteral(" Placering "), this), "gbPlacering");
+    labSidste = Named(new QLabel(QString::number(year - 1), gbPlacering), "labSidste");
     edSidste = Named(new QLineEdit(gbPlacering), "edSidste");
-    btnSidste = EarlierYearButton(gbPlacering, "btnSidste", "Gennemse...");
-    labForrige = new QLabel(QString::number(year - 2), gbPlacering);
-    labForrige->setObjectName(QStringLiteral("labForrige"));
+    btnSidste = StandardButton(gbPlacering, "btnSidste", QStringLiteral("Gennemse..."));
+    btnSidste->setFixedWidth(ScaleByDpi(82));
+    labForrige = Named(new QLabel(QString::number(year - 2), gbPlacering), "labForrige");
     edForrige = Named(new QLineEdit(gbPlacering), "edForrige");
-    btnForrige = EarlierYearButton(gbPlacering, "btnForrige", "Gennemse...");
+    btnForrige = StandardButton(gbPlacering, "btnForrige", QStringLiteral("Gennemse..."));
+    btnForrige->setFixedWidth(ScaleByDpi(82));
     auto* grid = new QGridLayout(gbPlacering);
     grid->addWidget(labSidste, 0, 0);
     grid->addWidget(edSidste, 0, 1);
@@ -137,9 +127,9 @@ TfTidligereFiler::TfTidligereFiler(int year, EarlierYearValidator validator,
     grid->addWidget(btnForrige, 1, 2);
     grid->setColumnStretch(1, 1);
 
-    btnOK = EarlierYearButton(this, "btnOK", "OK");
-    btnCancel = EarlierYearButton(this, "btnCancel", "Annuller");
-    btnHelp = EarlierYearButton(this, "btnHelp", "Hjælp");
+    btnOK = StandardButton(this, "btnOK", QStringLiteral("OK"));
+    btnCancel = StandardButton(this, "btnCancel", QStringLiteral("Annuller"));
+    btnHelp = StandardButton(this, "btnHelp", QStringLiteral("Hjælp"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(gbPlacering);
     layout->addStretch(1);

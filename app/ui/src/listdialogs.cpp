@@ -23,16 +23,6 @@
 #include "window/build.h"
 
 namespace lyro::app {
-namespace {
-
-QPushButton* ListDialogButton(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-}  // namespace
 
 // ---- the gauge and the progress window
 
@@ -106,9 +96,9 @@ TfLoebLstDlg::TfLoebLstDlg(QWidget* parent, const std::vector<std::string>& item
     ListBox1->setFont(mono);
     for (const std::string& item : items)
         ListBox1->addItem(QString::fromStdString(RunNumberItemText(item)));
-    OKBtn = ListDialogButton(this, "OKBtn", "OK");
+    OKBtn = DialogButton(this, "OKBtn", QStringLiteral("OK"));
     OKBtn->setDefault(true);
-    CancelBtn = ListDialogButton(this, "CancelBtn", "Annuller");
+    CancelBtn = DialogButton(this, "CancelBtn", QStringLiteral("Annuller"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ListBox1);
     layout->addLayout(ButtonRow({OKBtn, CancelBtn}));
@@ -168,10 +158,10 @@ TfSeek::TfSeek(TfKundeValg* list) : TfGABaseDialog(list, bsDialog), list_(list) 
     auto* radios = new QHBoxLayout(rgSoegPaa);
     radios->addWidget(rbKundenr);
     radios->addWidget(rbNavn);
-    SoegBtn = ListDialogButton(this, "SoegBtn", "&Søg");
+    SoegBtn = DialogButton(this, "SoegBtn", QStringLiteral("&Søg"));
     SoegBtn->setDefault(true);
-    NaesteBtn = ListDialogButton(this, "NaesteBtn", "&Find næste");
-    LukBtn = ListDialogButton(this, "LukBtn", "&Luk");
+    NaesteBtn = DialogButton(this, "NaesteBtn", QStringLiteral("&Find næste"));
+    LukBtn = DialogButton(this, "LukBtn", QStringLiteral("&Luk"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(edSoeg);
     layout->addWidget(rgSoegPaa);
@@ -200,9 +190,9 @@ TfKLCust::TfKLCust(QWidget* parent, const std::vector<std::string>& names)
     lbKolonner = new QListWidget(this);
     lbKolonner->setObjectName(QStringLiteral("lbKolonner"));
     for (const std::string& name : names) lbKolonner->addItem(QString::fromStdString(name));
-    OKBtn = ListDialogButton(this, "OKBtn", "&OK");
+    OKBtn = DialogButton(this, "OKBtn", QStringLiteral("&OK"));
     OKBtn->setDefault(true);
-    FortrydBtn = ListDialogButton(this, "FortrydBtn", "&Fortryd");
+    FortrydBtn = DialogButton(this, "FortrydBtn", QStringLiteral("&Fortryd"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbKolonner);
     layout->addLayout(ButtonRow({OKBtn, FortrydBtn}));

@@ -20,17 +20,6 @@
 #include "window/build.h"
 
 namespace lyro::app {
-namespace {
-
-TKVBmpBtn* OperatorButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new TKVBmpBtn(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(caption);
-    b->setAutoDefault(false);
-    return b;
-}
-
-}  // namespace
 
 // --- TfBruger ---
 
@@ -40,27 +29,21 @@ TfBruger::TfBruger(QWidget* parent) : TfGABaseDialog(parent, bsDialog) {
     HelpContext = 51600;
     ScreenCentred = true;
 
-    pnlId = new QFrame(this);
-    pnlId->setObjectName(QStringLiteral("pnlId"));
+    pnlId = BarePanel<QVBoxLayout>(this, "pnlId");
     pnlId->setEnabled(false);
-    edId = new QLineEdit(pnlId);
-    edId->setObjectName(QStringLiteral("edId"));
+    edId = Named(new QLineEdit(pnlId), "edId");
     edId->setMaxLength(3);
     edId->setValidator(NewUpperCaseValidator(edId));
     edId->setFixedWidth(ScaleByDpi(50));
-    auto* idRow = new QVBoxLayout(pnlId);
-    idRow->setContentsMargins(0, 0, 0, 0);
-    idRow->addWidget(new QLabel(QStringLiteral("Initialer"), pnlId));
-    idRow->addWidget(edId);
+    pnlId->layout()->addWidget(new QLabel(QStringLiteral("Initialer"), pnlId));
+    pnlId->layout()->addWidget(edId);
 
-    edNavn = new QLineEdit(this);
-    edNavn->setObjectName(QStringLiteral("edNavn"));
-    SetHelpContext(edNavn, 51601);
+    edNavn = Named(new QLineEdit(this), "edNavn", 51601);
 
-    KVOk1 = OperatorButton(this, "KVOk1", QStringLiteral("OK"));
+    KVOk1 = DialogButton<TKVBmpBtn>(this, "KVOk1", QStringLiteral("OK"));
     KVOk1->setDefault(true);
-    KVCancel1 = OperatorButton(this, "KVCancel1", QStringLiteral("&Annuller"));
-    KVHelp1 = OperatorButton(this, "KVHelp1", QStringLiteral("&Hjælp"));
+    KVCancel1 = DialogButton<TKVBmpBtn>(this, "KVCancel1", QStringLiteral("&Annuller"));
+    KVHelp1 = DialogButton<TKVBmpBtn>(this, "KVHelp1", QStringLiteral("&Hjælp"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pnlId, 0, Qt::AlignLeft);
@@ -114,17 +97,13 @@ TfStartValg::TfStartValg(const std::string& systemPath, TAnSetupObj* setup, QWid
     // Nothing is bound: the close check has nothing to store.
     CloseCheckArmed = false;
 
-    GroupBox1 = new QGroupBox(QStringLiteral(" Brugeridentifikation "), pnlClient);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    SetHelpContext(GroupBox1, 200);
-    UserId = new QLineEdit(GroupBox1);
-    UserId->setObjectName(QStringLiteral("UserId"));
+    GroupBox1 =
+        Named(new QGroupBox(QStringLiteral(" Brugeridentifikation "), pnlClient), "GroupBox1", 200);
+    UserId = Named(new QLineEdit(GroupBox1), "UserId", 1041);
     UserId->setMaxLength(3);
     UserId->setValidator(NewUpperCaseValidator(UserId));
     UserId->setFixedWidth(ScaleByDpi(50));
-    SetHelpContext(UserId, 1041);
-    cbGem = new QCheckBox(QStringLiteral("Gem initialer"), GroupBox1);
-    cbGem->setObjectName(QStringLiteral("cbGem"));
+    cbGem = Named(new QCheckBox(QStringLiteral("Gem initialer"), GroupBox1), "cbGem");
     auto* row = new QHBoxLayout(GroupBox1);
     row->addWidget(new QLabel(QStringLiteral("Initialer"), GroupBox1));
     row->addWidget(UserId);
@@ -170,20 +149,15 @@ TfBrugLst::TfBrugLst(const std::string& systemPath, QWidget* parent)
     setWindowTitle(QStringLiteral("Brugerhåndtering"));
     HelpContext = 51500;
 
-    OprList = new QListWidget(this);
-    OprList->setObjectName(QStringLiteral("OprList"));
+    OprList = Named(new QListWidget(this), "OprList");
     OprList->setSortingEnabled(true);
     // The lines are columns of characters: a fixed pitch keeps the names under "Navn".
     OprList->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    KVOk1 = OperatorButton(this, "KVOk1", QStringLiteral("OK"));
+    KVOk1 = DialogButton<TKVBmpBtn>(this, "KVOk1", QStringLiteral("OK"));
     KVOk1->setDefault(true);
-    KVHelp1 = OperatorButton(this, "KVHelp1", QStringLiteral("&Hjælp"));
-    RetBtn = new QPushButton(QStringLiteral("Ret..."), this);
-    RetBtn->setObjectName(QStringLiteral("RetBtn"));
-    RetBtn->setAutoDefault(false);
-    DelBtn = new QPushButton(QStringLiteral("Slet..."), this);
-    DelBtn->setObjectName(QStringLiteral("DelBtn"));
-    DelBtn->setAutoDefault(false);
+    KVHelp1 = DialogButton<TKVBmpBtn>(this, "KVHelp1", QStringLiteral("&Hjælp"));
+    RetBtn = DialogButton(this, "RetBtn", QStringLiteral("Ret..."));
+    DelBtn = DialogButton(this, "DelBtn", QStringLiteral("Slet..."));
 
     auto* heads = new QHBoxLayout;
     auto* init = new QLabel(QStringLiteral("Init."), this);

@@ -32,24 +32,16 @@ constexpr const char* kRetStierTestFolder = "$2$0$0$5$";
 const char* const kActionTexts[] = {"Foretag intet", "Brug de gamle stihenvisninger",
                                     "Brug de aktuelle stihenvisninger", "Ret stihenvisninger"};
 
-QPushButton* BrowseButton(QWidget* parent, const char* name) {
-    auto* b = new QPushButton(QStringLiteral("Gennemse..."), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setFixedSize(ScaleByDpi(82), ScaleByDpi(23));
-    b->setAutoDefault(false);
-    return b;
-}
-
 // A group of the two path rows "Til og med 2004:" and "Fra og med 2005:".
 QGroupBox* PathGroup(QWidget* parent, const char* name, const QString& title, THistoryCombo*& old,
                      QPushButton*& oldBtn, THistoryCombo*& current, QPushButton*& currentBtn,
                      const char* const names[4]) {
-    auto* g = new QGroupBox(title, parent);
-    g->setObjectName(QLatin1String(name));
+    auto* g = Named(new QGroupBox(title, parent), name);
     old = Named(new THistoryCombo(g), names[0]);
-    oldBtn = BrowseButton(g, names[1]);
+    oldBtn = DialogButton(g, names[1], QStringLiteral("Gennemse..."));
     current = Named(new THistoryCombo(g), names[2]);
-    currentBtn = BrowseButton(g, names[3]);
+    currentBtn = DialogButton(g, names[3], QStringLiteral("Gennemse..."));
+    for (QPushButton* b : {oldBtn, currentBtn}) b->setFixedSize(ScaleByDpi(82), ScaleByDpi(23));
     auto* grid = new QGridLayout(g);
     grid->setContentsMargins(ScaleByDpi(8), ScaleByDpi(4), ScaleByDpi(8), ScaleByDpi(4));
     grid->setVerticalSpacing(ScaleByDpi(2));
@@ -61,15 +53,6 @@ QGroupBox* PathGroup(QWidget* parent, const char* name, const QString& title, TH
     grid->addWidget(currentBtn, 1, 2);
     grid->setColumnStretch(1, 1);
     return g;
-}
-
-TKVBmpBtn* BarButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new TKVBmpBtn(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(caption);
-    b->SetBounds(0, 0, 75, 25);
-    b->setAutoDefault(false);
-    return b;
 }
 
 }  // namespace
@@ -135,15 +118,11 @@ TfRetStihenvisninger::TfRetStihenvisninger(QWidget* parent) : TfGABaseDialog(par
         "Denne dialog vises kun, hvis der er konstateret en forskel i stihenvisningerne."));
     cbAskAgain->setChecked(true);
 
-    KVOk1 = BarButton(this, "KVOk1", QStringLiteral("OK"));
+    KVOk1 = DialogButton<TKVBmpBtn>(this, "KVOk1", QStringLiteral("OK"));
     KVOk1->setDefault(true);
-    KVHelp1 = BarButton(this, "KVHelp1", QStringLiteral("&Hjælp"));
-    KVCancel1 = BarButton(this, "KVCancel1", QStringLiteral("Annuller"));
-    auto* bar = new QHBoxLayout;
-    bar->addStretch(1);
-    for (QPushButton* b : {static_cast<QPushButton*>(KVOk1), static_cast<QPushButton*>(KVHelp1),
-                           static_cast<QPushButton*>(KVCancel1)})
-        bar->addWidget(b);
+    KVHelp1 = DialogButton<TKVBmpBtn>(this, "KVHelp1", QStringLiteral("&Hjælp"));
+    KVCancel1 = DialogButton<TKVBmpBtn>(this, "KVCancel1", QStringLiteral("Annuller"));
+    for (TKVBmpBtn* b : {KVOk1, KVHelp1, KVCancel1}) b->SetBounds(0, 0, 75, 25);
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(ScaleByDpi(4));
@@ -154,7 +133,7 @@ TfRetStihenvisninger::TfRetStihenvisninger(QWidget* parent) : TfGABaseDialog(par
     layout->addWidget(rgAction);
     layout->addWidget(cbAskAgain);
     layout->addStretch(1);
-    layout->addLayout(bar);
+    layout->addLayout(ButtonRow({KVOk1, KVHelp1, KVCancel1}));
     resize(ScaleByDpi(520), ScaleByDpi(kRetStierHeight));
 
     connect(rgActionItems, &QButtonGroup::idClicked, this, [this] { rgActionClick(); });

@@ -35,16 +35,10 @@ TfSearchTavlund::TfSearchTavlund(QWidget* parent) : TfGABaseDialog(parent, bsDia
     cbEkskluderEksterne = new QCheckBox(QStringLiteral("Ekskluder eksterne kilder"), this);
     cbEkskluderEksterne->setObjectName(QStringLiteral("cbEkskluderEksterne"));
 
-    const auto button = [this](const char* name, const char* caption) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    btnOK = button("btnOK", "&OK");
+    btnOK = DialogButton(this, "btnOK", QStringLiteral("&OK"));
     btnOK->setDefault(true);
-    btnCancel = button("btnCancel", "&Annuller");
-    btnHelp = button("btnHelp", "&Hjælp");
+    btnCancel = DialogButton(this, "btnCancel", QStringLiteral("&Annuller"));
+    btnHelp = DialogButton(this, "btnHelp", QStringLiteral("&Hjælp"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(cbPerspective);
     layout->addWidget(eSoegeord);

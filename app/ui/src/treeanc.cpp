@@ -18,6 +18,7 @@
 #include "app/core/support.h"
 #include "app/ui/messagedlg.h"
 #include "store/util/strutil.h"
+#include "window/build.h"
 
 namespace lyro::app {
 namespace {
@@ -84,74 +85,56 @@ TfTreeAnc::TfTreeAnc(QWidget* parent) : TfNonModalAnc(parent, bsSizeable) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    MainMenu = new QMenuBar(this);
-    MainMenu->setObjectName(QStringLiteral("MainMenu"));
+    MainMenu = Named(new QMenuBar(this), "MainMenu");
     layout->setMenuBar(MainMenu);
-    auto action = [this](QMenu* menu, const char* name, const QString& text,
-                         QKeySequence key = {}) {
-        QAction* a = menu->addAction(text);
-        a->setObjectName(QLatin1String(name));
-        if (!key.isEmpty()) a->setShortcut(key);
-        return a;
-    };
-    mmiFile = MainMenu->addMenu(QStringLiteral("&Fil"));
-    mmiFile->setObjectName(QStringLiteral("mmiFile"));
-    mmiOpen =
-        action(mmiFile, "mmiOpen", QStringLiteral("&Åbn..."), QKeySequence(Qt::CTRL | Qt::Key_O));
-    mmiClose = action(mmiFile, "mmiClose", QStringLiteral("&Luk"));
-    mmiNew =
-        action(mmiFile, "mmiNew", QStringLiteral("&Opret"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    mmiFile = Named(MainMenu->addMenu(QStringLiteral("&Fil")), "mmiFile");
+    mmiOpen = MenuAction(this, mmiFile, "mmiOpen", QStringLiteral("&Åbn..."), 0,
+                         QKeySequence(Qt::CTRL | Qt::Key_O));
+    mmiClose = MenuAction(this, mmiFile, "mmiClose", QStringLiteral("&Luk"));
+    mmiNew = MenuAction(this, mmiFile, "mmiNew", QStringLiteral("&Opret"), 0,
+                        QKeySequence(Qt::CTRL | Qt::Key_N));
     mmiFile->addSeparator();
-    mmiSave =
-        action(mmiFile, "mmiSave", QStringLiteral("&Gem"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    mmiSaveAs = action(mmiFile, "mmiSaveAs", QStringLiteral("G&em som..."));
+    mmiSave = MenuAction(this, mmiFile, "mmiSave", QStringLiteral("&Gem"), 0,
+                         QKeySequence(Qt::CTRL | Qt::Key_S));
+    mmiSaveAs = MenuAction(this, mmiFile, "mmiSaveAs", QStringLiteral("G&em som..."));
     mmiFile->addSeparator();
-    mmiPrint = action(mmiFile, "mmiPrint", QStringLiteral("&Udskriv..."),
-                      QKeySequence(Qt::CTRL | Qt::Key_P));
-    mmiPrintPreview = action(mmiFile, "mmiPrintPreview", QStringLiteral("&Vis udskrift..."));
-    mmiPrinterSetup = action(mmiFile, "mmiPrinterSetup", QStringLiteral("&Printervalg..."));
+    mmiPrint = MenuAction(this, mmiFile, "mmiPrint", QStringLiteral("&Udskriv..."), 0,
+                          QKeySequence(Qt::CTRL | Qt::Key_P));
+    mmiPrintPreview =
+        MenuAction(this, mmiFile, "mmiPrintPreview", QStringLiteral("&Vis udskrift..."));
+    mmiPrinterSetup =
+        MenuAction(this, mmiFile, "mmiPrinterSetup", QStringLiteral("&Printervalg..."));
     mmiFile->addSeparator();
-    mmiExit = action(mmiFile, "mmiExit", QStringLiteral("&Afslut"));
-    mmiHelp = MainMenu->addMenu(QStringLiteral("&Hjælp"));
-    mmiHelp->setObjectName(QStringLiteral("mmiHelp"));
+    mmiExit = MenuAction(this, mmiFile, "mmiExit", QStringLiteral("&Afslut"));
+    mmiHelp = Named(MainMenu->addMenu(QStringLiteral("&Hjælp")), "mmiHelp");
     mmiHelpContents =
-        action(mmiHelp, "mmiHelpContents",
-               QStringLiteral("&Hjælp til %1").arg(QString::fromUtf8(kApplicationTitle)));
+        MenuAction(this, mmiHelp, "mmiHelpContents",
+                   QStringLiteral("&Hjælp til %1").arg(QString::fromUtf8(kApplicationTitle)));
     mmiHelp->addSeparator();
-    mmiAbout = action(mmiHelp, "mmiAbout", QStringLiteral("&Om programmet..."));
+    mmiAbout = MenuAction(this, mmiHelp, "mmiAbout", QStringLiteral("&Om programmet..."));
     connect(mmiHelpContents, &QAction::triggered, this, [this] { mmiHelpContentsClick(); });
 
-    pnlTool = new QFrame(this);
-    pnlTool->setObjectName(QStringLiteral("pnlTool"));
+    pnlTool = Named(new QFrame(this), "pnlTool");
     pnlTool->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pnlTool->setFixedHeight(ScaleByDpi(33));
     layout->addWidget(pnlTool);
 
-    pnlBody = new QFrame(this);
-    pnlBody->setObjectName(QStringLiteral("pnlBody"));
+    pnlBody = BarePanel<QVBoxLayout>(this, "pnlBody");
     layout->addWidget(pnlBody, 1);
-    auto* body = new QVBoxLayout(pnlBody);
-    body->setContentsMargins(0, 0, 0, 0);
-    Splitter = new QSplitter(Qt::Horizontal, pnlBody);
-    Splitter->setObjectName(QStringLiteral("Splitter"));
-    body->addWidget(Splitter);
-    TreeView = new QTreeWidget(Splitter);
-    TreeView->setObjectName(QStringLiteral("TreeView"));
+    Splitter = Named(new QSplitter(Qt::Horizontal, pnlBody), "Splitter");
+    pnlBody->layout()->addWidget(Splitter);
+    TreeView = Named(new QTreeWidget(Splitter), "TreeView");
     TreeView->header()->hide();
     TreeView->setIndentation(19);
     TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    pnlMain = new QFrame(Splitter);
-    pnlMain->setObjectName(QStringLiteral("pnlMain"));
+    pnlMain = BarePanel<QVBoxLayout>(Splitter, "pnlMain");
     pnlMain->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Splitter->addWidget(TreeView);
     Splitter->addWidget(pnlMain);
     Splitter->setStretchFactor(1, 1);
     Splitter->setSizes({ScaleByDpi(161), ScaleByDpi(600)});
-    auto* mainLayout = new QVBoxLayout(pnlMain);
-    mainLayout->setContentsMargins(0, 0, 0, 0);
-    pnlEmpty = new QFrame(pnlMain);
-    pnlEmpty->setObjectName(QStringLiteral("pnlEmpty"));
-    mainLayout->addWidget(pnlEmpty);
+    pnlEmpty = Named(new QFrame(pnlMain), "pnlEmpty");
+    pnlMain->layout()->addWidget(pnlEmpty);
 }
 
 TfTreeAnc::~TfTreeAnc() = default;

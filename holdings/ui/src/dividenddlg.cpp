@@ -14,6 +14,7 @@
 #include "app/ui/controls.h"
 #include "app/ui/messagedlg.h"
 #include "holdings/ui/dialogtable.h"
+#include "window/build.h"
 
 namespace lyro::holdings {
 
@@ -21,47 +22,35 @@ namespace {
 
 constexpr int kDividendNumType = 35;  // 12 digits, 2 decimals
 
-app::TPBNumEdit* AddNumEdit(QWidget* parent, const char* name) {
-    auto* edit = new app::TPBNumEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setAlignment(Qt::AlignRight);
-    return edit;
-}
-
-QLabel* AddLabel(QWidget* parent, const char* text) {
-    return new QLabel(QString::fromUtf8(text), parent);
-}
-
 }  // namespace
 
 TfUdbytte::TfUdbytte(QWidget* parent) : TfKVDlg(parent) {
     setObjectName(QStringLiteral("fUdbytte"));
     auto* outer = new QVBoxLayout(ClientArea);
     outer->setContentsMargins(0, 0, 0, 0);
-    Panel1 = new QWidget(ClientArea);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1 = Named(new QWidget(ClientArea), "Panel1");
     outer->addWidget(Panel1);
     auto* grid = new QGridLayout(Panel1);
     grid->setContentsMargins(app::ScaleByDpi(8), app::ScaleByDpi(8), app::ScaleByDpi(8),
                              app::ScaleByDpi(8));
-    auto* head = AddLabel(Panel1, "Hvor stor en del vedrører 25% udbytteskat?");
+    auto* head = new QLabel(QStringLiteral("Hvor stor en del vedrører 25% udbytteskat?"), Panel1);
     head->setWordWrap(true);
     grid->addWidget(head, 0, 3, 1, 2);
     const char* captions[] = {"Udbytte, KI", "Udbytte, AI", "Udbytteskat", "Ej udbytteskat"};
-    pbUdbytteKI = AddNumEdit(Panel1, "pbUdbytteKI");
-    pbUdbytteKI25 = AddNumEdit(Panel1, "pbUdbytteKI25");
-    pbUdbytteAI = AddNumEdit(Panel1, "pbUdbytteAI");
-    pbUdbytteAI25 = AddNumEdit(Panel1, "pbUdbytteAI25");
-    pbUdbytteskat = AddNumEdit(Panel1, "pbUdbytteskat");
-    pbUdbytteskat25 = AddNumEdit(Panel1, "pbUdbytteskat25");
-    pbEjUdbytteskat = AddNumEdit(Panel1, "pbEjUdbytteskat");
-    pbEjUdbytteskat25 = AddNumEdit(Panel1, "pbEjUdbytteskat25");
+    pbUdbytteKI = Named(new app::TPBNumEdit(Panel1), "pbUdbytteKI");
+    pbUdbytteKI25 = Named(new app::TPBNumEdit(Panel1), "pbUdbytteKI25");
+    pbUdbytteAI = Named(new app::TPBNumEdit(Panel1), "pbUdbytteAI");
+    pbUdbytteAI25 = Named(new app::TPBNumEdit(Panel1), "pbUdbytteAI25");
+    pbUdbytteskat = Named(new app::TPBNumEdit(Panel1), "pbUdbytteskat");
+    pbUdbytteskat25 = Named(new app::TPBNumEdit(Panel1), "pbUdbytteskat25");
+    pbEjUdbytteskat = Named(new app::TPBNumEdit(Panel1), "pbEjUdbytteskat");
+    pbEjUdbytteskat25 = Named(new app::TPBNumEdit(Panel1), "pbEjUdbytteskat25");
     for (int row = 0; row < 4; ++row) {
-        grid->addWidget(AddLabel(Panel1, captions[row]), row + 1, 0);
+        grid->addWidget(new QLabel(QString::fromUtf8(captions[row]), Panel1), row + 1, 0);
         grid->addWidget(Amount(row), row + 1, 1);
-        grid->addWidget(AddLabel(Panel1, "kr."), row + 1, 2);
+        grid->addWidget(new QLabel(QStringLiteral("kr."), Panel1), row + 1, 2);
         grid->addWidget(Part(row), row + 1, 3);
-        grid->addWidget(AddLabel(Panel1, "kr."), row + 1, 4);
+        grid->addWidget(new QLabel(QStringLiteral("kr."), Panel1), row + 1, 4);
     }
     grid->setRowStretch(5, 1);
     // The focus order; Qt's chain skips the closed fields both ways.

@@ -14,6 +14,7 @@
 #include "app/ui/controls.h"
 #include "domain/aktie.h"
 #include "holdings/core/ports.h"
+#include "window/build.h"
 #include "window/taborder.h"
 
 namespace lyro::holdings {
@@ -24,34 +25,6 @@ constexpr int kCountType = 30;    // counts and unit sizes: 8 digits, 2 decimals
 constexpr int kNominelType = 35;  // nominal amounts: 12 digits, 2 decimals
 constexpr int kExchangeHelp = 1482;
 
-// A number edit on its own panel (the panel closes it when it is shown only).
-app::TPBNumEdit* PanelEdit(QWidget* parent, const char* panel, const char* name, QFrame** out) {
-    auto* p = new QFrame(parent);
-    p->setObjectName(QString::fromLatin1(panel));
-    auto* row = new QHBoxLayout(p);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* edit = new app::TPBNumEdit(p);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setAlignment(Qt::AlignRight);
-    row->addWidget(edit);
-    p->setEnabled(false);
-    *out = p;
-    return edit;
-}
-
-app::TPBNumEdit* OpenEdit(QWidget* parent, const char* name) {
-    auto* edit = new app::TPBNumEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setAlignment(Qt::AlignRight);
-    return edit;
-}
-
-QLabel* Label(QWidget* parent, const char* text, const char* name = nullptr) {
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    if (name) l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
 }  // namespace
 
 TfAktOmb::TfAktOmb(QWidget* parent) : TfZazDlg(parent) {
@@ -61,28 +34,35 @@ TfAktOmb::TfAktOmb(QWidget* parent) : TfZazDlg(parent) {
     auto* grid = new QGridLayout(pnlClient);
     const int m = app::ScaleByDpi(8);
     grid->setContentsMargins(m, m, m, m);
-    grid->addWidget(Label(pnlClient, "ISIN-kode:"), 0, 0);
-    labFondskode = Label(pnlClient, "", "labFondskode");
+    grid->addWidget(new QLabel(QStringLiteral("ISIN-kode:"), pnlClient), 0, 0);
+    labFondskode = Named(new QLabel(pnlClient), "labFondskode");
     grid->addWidget(labFondskode, 0, 1, 1, 3);
-    grid->addWidget(Label(pnlClient, "Navn:"), 1, 0);
-    labNavn = Label(pnlClient, "", "labNavn");
+    grid->addWidget(new QLabel(QStringLiteral("Navn:"), pnlClient), 1, 0);
+    labNavn = Named(new QLabel(pnlClient), "labNavn");
     grid->addWidget(labNavn, 1, 1, 1, 3);
-    grid->addWidget(Label(pnlClient, "Styk"), 2, 1, Qt::AlignRight);
-    grid->addWidget(Label(pnlClient, "Stykstørrelse"), 2, 2, Qt::AlignRight);
-    grid->addWidget(Label(pnlClient, "Nominel"), 2, 3, Qt::AlignRight);
-    grid->addWidget(Label(pnlClient, "Nuværende aktiebeholdning i styk"), 3, 0);
-    pbNuvaerende = PanelEdit(pnlClient, "panelNuvaerende", "pbNuvaerende", &panelNuvaerende);
-    pbNuvaerendeStr =
-        PanelEdit(pnlClient, "panelNuvaerendeStr", "pbNuvaerendeStr", &panelNuvaerendeStr);
-    pbNuvaerendeNominel = PanelEdit(pnlClient, "panelNuvaerendeNominel", "pbNuvaerendeNominel",
-                                    &panelNuvaerendeNominel);
+    grid->addWidget(new QLabel(QStringLiteral("Styk"), pnlClient), 2, 1, Qt::AlignRight);
+    grid->addWidget(new QLabel(QStringLiteral("Stykstørrelse"), pnlClient), 2, 2, Qt::AlignRight);
+    grid->addWidget(new QLabel(QStringLiteral("Nominel"), pnlClient), 2, 3, Qt::AlignRight);
+    grid->addWidget(new QLabel(QStringLiteral("Nuværende aktiebeholdning i styk"), pnlClient), 3,
+                    0);
+    pbNuvaerende = Named(new app::TPBNumEdit, "pbNuvaerende");
+    pbNuvaerendeStr = Named(new app::TPBNumEdit, "pbNuvaerendeStr");
+    pbNuvaerendeNominel = Named(new app::TPBNumEdit, "pbNuvaerendeNominel");
+    pbNyNominel = Named(new app::TPBNumEdit, "pbNyNominel");
+    // The fields shown only sit on panels that close them.
+    panelNuvaerende = PanelAround(pnlClient, "panelNuvaerende", pbNuvaerende);
+    panelNuvaerendeStr = PanelAround(pnlClient, "panelNuvaerendeStr", pbNuvaerendeStr);
+    panelNuvaerendeNominel = PanelAround(pnlClient, "panelNuvaerendeNominel", pbNuvaerendeNominel);
+    panelNyNominel = PanelAround(pnlClient, "panelNyNominel", pbNyNominel);
+    for (QFrame* p : {panelNuvaerende, panelNuvaerendeStr, panelNuvaerendeNominel, panelNyNominel})
+        p->setEnabled(false);
     grid->addWidget(panelNuvaerende, 3, 1);
     grid->addWidget(panelNuvaerendeStr, 3, 2);
     grid->addWidget(panelNuvaerendeNominel, 3, 3);
-    grid->addWidget(Label(pnlClient, "Indtast ny aktiebeholdning i styk"), 4, 0);
-    pbNyAktiebeh = OpenEdit(pnlClient, "pbNyAktiebeh");
-    pbNyNuvaerendeStr = OpenEdit(pnlClient, "pbNyNuvaerendeStr");
-    pbNyNominel = PanelEdit(pnlClient, "panelNyNominel", "pbNyNominel", &panelNyNominel);
+    grid->addWidget(new QLabel(QStringLiteral("Indtast ny aktiebeholdning i styk"), pnlClient), 4,
+                    0);
+    pbNyAktiebeh = Named(new app::TPBNumEdit(pnlClient), "pbNyAktiebeh");
+    pbNyNuvaerendeStr = Named(new app::TPBNumEdit(pnlClient), "pbNyNuvaerendeStr");
     grid->addWidget(pbNyAktiebeh, 4, 1);
     grid->addWidget(pbNyNuvaerendeStr, 4, 2);
     grid->addWidget(panelNyNominel, 4, 3);

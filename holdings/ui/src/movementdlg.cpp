@@ -52,14 +52,6 @@ class CurrencyValidator : public QValidator {
     }
 };
 
-QFrame* Panel(QWidget* parent, const char* name) {
-    auto* p = new QFrame(parent);
-    p->setObjectName(QString::fromLatin1(name));
-    auto* row = new QHBoxLayout(p);
-    row->setContentsMargins(0, 0, 0, 0);
-    return p;
-}
-
 }  // namespace
 
 TfMovementDlg::TfMovementDlg(QWidget* parent, bool shares)
@@ -67,7 +59,7 @@ TfMovementDlg::TfMovementDlg(QWidget* parent, bool shares)
     resize(app::ScaleByDpi(437), app::ScaleByDpi(454));
     grid_ = new QGridLayout(pnlClient);
 
-    panelIsinkode = Panel(pnlClient, "panelIsinkode");
+    panelIsinkode = BarePanel(pnlClient, "panelIsinkode");
     cbIsinkode = Named(new QComboBox(panelIsinkode), "cbIsinkode", 1355);
     cbIsinkode->setEditable(true);
     cbIsinkode->setInsertPolicy(QComboBox::NoInsert);
@@ -84,7 +76,7 @@ TfMovementDlg::TfMovementDlg(QWidget* parent, bool shares)
     connect(cbIsinnavn, qOverload<int>(&QComboBox::activated), this,
             [this](int i) { cbIsinkode->setCurrentIndex(i); });
 
-    panelPerson = Panel(pnlClient, "panelPerson");
+    panelPerson = BarePanel(pnlClient, "panelPerson");
     cbPerson = Named(new QComboBox(panelPerson), "cbPerson", 1338);
     cbPerson->setMinimumContentsLength(24);
     panelPerson->layout()->addWidget(cbPerson);

@@ -15,6 +15,7 @@
 #include "holdings/ui/annualpanel.h"
 #include "holdings/ui/simafs.h"
 #include "store/util/strutil.h"
+#include "window/build.h"
 #include "window/taborder.h"
 
 namespace lyro::holdings {
@@ -23,15 +24,6 @@ namespace {
 
 constexpr int kPartialSaleHelp = 1466;
 
-QWidget* Page(QTabWidget* notebook, const char* name, const char* caption) {
-    auto* page = new QWidget(notebook);
-    page->setObjectName(QString::fromLatin1(name));
-    auto* fill = new QVBoxLayout(page);
-    fill->setContentsMargins(0, 0, 0, 0);
-    notebook->addTab(page, QString::fromUtf8(caption));
-    return page;
-}
-
 }  // namespace
 
 TfDelSalg::TfDelSalg(QWidget* parent) : TfZazDlg(parent) {
@@ -39,16 +31,14 @@ TfDelSalg::TfDelSalg(QWidget* parent) : TfZazDlg(parent) {
     pnNy->hide();
     auto* column = new QVBoxLayout(pnlClient);
     column->setContentsMargins(0, 0, 0, 0);
-    pTop = new QFrame(pnlClient);
-    pTop->setObjectName(QStringLiteral("pTop"));
-    auto* top = new QVBoxLayout(pTop);
-    top->setContentsMargins(0, 0, 0, 0);
+    pTop = BarePanel<QVBoxLayout>(pnlClient, "pTop");
     column->addWidget(pTop);
-    TabbedNotebook = new QTabWidget(pnlClient);
-    TabbedNotebook->setObjectName(QStringLiteral("TabbedNotebook"));
+    TabbedNotebook = Named(new QTabWidget(pnlClient), "TabbedNotebook");
     column->addWidget(TabbedNotebook, 1);
-    panBev = Page(TabbedNotebook, "panBev", "Specifikation ved &bevægelser");
-    panAar = Page(TabbedNotebook, "panAar", "Specifikation ved &årlige oplysninger");
+    panBev =
+        NotebookPage(TabbedNotebook, "panBev", QStringLiteral("Specifikation ved &bevægelser"));
+    panAar = NotebookPage(TabbedNotebook, "panAar",
+                          QStringLiteral("Specifikation ved &årlige oplysninger"));
     connect(TabbedNotebook, &QTabWidget::currentChanged, this,
             [this](int page) { TabbedNotebookChange(page); });
     // The split panel form itself is never shown; its group panel is docked in Setup.

@@ -28,14 +28,6 @@ namespace {
 
 constexpr int kShareSplitHelp = 1466;
 
-QFrame* SplitDlgPanel(QWidget* parent, const char* name) {
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(QString::fromLatin1(name));
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    return panel;
-}
-
 }  // namespace
 
 TfTabAkSp::TfTabAkSp(QWidget* parent) : TfZazDlg(parent) {
@@ -46,8 +38,8 @@ TfTabAkSp::TfTabAkSp(QWidget* parent) : TfZazDlg(parent) {
     pnNy->hide();
     auto* client = new QVBoxLayout(pnlClient);
     client->setContentsMargins(0, 0, 0, 0);
-    pTop = SplitDlgPanel(pnlClient, "pTop");
-    panBev = SplitDlgPanel(pnlClient, "panBev");
+    pTop = BarePanel<QVBoxLayout>(pnlClient, "pTop");
+    panBev = BarePanel<QVBoxLayout>(pnlClient, "panBev");
     client->addWidget(pTop);
     client->addWidget(panBev, 1);
     simAfs_ = new TfSimAfs(this);
