@@ -37,17 +37,39 @@ enum class TDataDialog : std::uint8_t {
     BondSaleInfo,   // fObYdObl: extra facts for a bond's sale
 };
 
+// What every data dialog reports when it closes: its modal result and whether it changed its
+// object (or its values).
+struct TDialogOutcome {
+    int ModalResult = mrCancel;
+    bool IsModified = false;
+};
+// fKSAktie, fKSObl.
+struct TMovementReport : TDialogOutcome {
+    std::string ChosenIsin;       // the paper chosen for a new movement
+    bool RecalcInterest = false;  // a bond movement's nominal amount or trade time changed
+};
+// fAktie, fObligat.
+struct TPaperReport : TDialogOutcome {
+    bool InterestChanged = false;  // a bond's rate, crediting period or due date changed
+};
+// fUdbytte: the eight amounts in the request's order (those it was given after Annuller).
+struct TDividendReport : TDialogOutcome {
+    std::array<double, 8> Amounts{};
+};
+
 // What a data dialog on a bound object is shown with: the object, bound with
-// SetBusinessObj(Obj, AssignMode, CompareMode), and the caption (none: the dialog's own).
+// SetBusinessObj(Obj, AssignMode, CompareMode), and the caption (none: the dialog's own); it
+// reports the outcome alone unless its request names another report.
 struct TDialogOn {
+    using Report = TDialogOutcome;
     TBusinessObj* Obj = nullptr;
     std::uint8_t AssignMode = 0;
     std::int32_t CompareMode = 0;
     std::string Caption;
 };
 
-// Each dialog's request: what it is shown on and what it needs besides. Where one request
-// serves several dialogs it says which; else the request's type does.
+// Each dialog's request: what it is shown on, what it needs besides and (Report) what it
+// reports. Where one request serves several dialogs it says which; else the request's type does.
 
 // The share exchange (fAktOmb), the modified stock principle's prices (fTabModiLager) and a
 // share's change of listing (fAkNoter): the object alone.
@@ -56,12 +78,14 @@ struct TObjectRequest : TDialogOn {
 };
 // fKSAktie, fKSObl: a movement of one of the papers.
 struct TMovementRequest : TDialogOn {
+    using Report = TMovementReport;
     TDataDialog Dialog = TDataDialog::ShareMovement;
     TBusinessObjList* Papers = nullptr;  // the paper list the dialog chooses from
     bool EditMode = false;               // an existing movement is edited
 };
 // fAktie, fObligat: a paper's master data.
 struct TPaperRequest : TDialogOn {
+    using Report = TPaperReport;
     TDataDialog Dialog = TDataDialog::Share;
     TBusinessObjList* Papers = nullptr;  // the list whose ISINs the paper's may not repeat
     // The first control: 1 the ISIN, 2 the name, 3 "Noteret", 4 "Hovedaktionær" (a share
@@ -90,6 +114,7 @@ struct TBondSaleInfoRequest : TDialogOn {
 // fUdbytte, on no object: the amounts KI, AI, dividend tax, without tax, then their 25 % parts
 // in the same order, and whether the share is an investment certificate.
 struct TDividendRequest {
+    using Report = TDividendReport;
     static constexpr TDataDialog Dialog = TDataDialog::Dividend;
     std::string Caption;
     std::array<double, 8> Amounts{};
@@ -105,16 +130,19 @@ TDataDialog DialogOf(const TDialogRequest& request);
 // What the dialog is shown on; nullptr for the dividend dialog.
 const TDialogOn* ShownOn(const TDialogRequest& request);
 
-// What the dialog reports when it closes.
-struct TDialogReport {
-    int ModalResult = mrCancel;
-    std::string ChosenIsin;        // the paper chosen for a new movement
-    bool IsModified = false;       // the bound object was changed
-    bool RecalcInterest = false;   // a bond movement's nominal amount or trade time changed
-    bool InterestChanged = false;  // a bond's rate, crediting period or due date changed
-    // The dividend dialog's eight amounts (those it was given after Annuller).
-    std::array<double, 8> Amounts{};
-};
+// What a dialog reported, of its request's Report kind.
+using TDialogReport = std::variant<TDialogOutcome, TMovementReport, TPaperReport, TDividendReport>;
+
+// The report as a Report: itself when it is one, else (the neutral answer, a report of another
+// kind) its modal result and change mark with the rest blank.
+template <class Report>
+Report ReportAs(const TDialogReport& report) {
+    if (const Report* own = std::get_if<Report>(&report)) return *own;
+    Report out;
+    static_cast<TDialogOutcome&>(out) =
+        std::visit([](const TDialogOutcome& r) { return r; }, report);
+    return out;
+}
 
 class DialogRunner {
   public:
@@ -125,6 +153,11 @@ class DialogRunner {
 
 // Through the installed runner; Annuller when none is installed.
 TDialogReport RunDialog(const TDialogRequest& request);
+// The same for a request of one kind, reporting its own kind.
+template <class Request>
+typename Request::Report RunDialog(const Request& request) {
+    return ReportAs<typename Request::Report>(RunDialog(TDialogRequest(request)));
+}
 
 // What the panels need of the main window, declared below the shell that implements it.
 using app::MainWindowState;

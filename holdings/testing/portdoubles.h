@@ -72,11 +72,18 @@ struct RecordingMainWindow : holdings::MainWindowState {
     void SetMovementEditEnabled(bool on) override { editEnabled.push_back(on); }
 };
 
-inline holdings::TDialogReport Report(int result, std::string isin = "", bool modified = true) {
-    holdings::TDialogReport r;
+// A report of kind R closed with `result`, changed or not.
+template <class R>
+R ReportOf(int result, bool modified = true) {
+    R r;
     r.ModalResult = result;
-    r.ChosenIsin = std::move(isin);
     r.IsModified = modified;
+    return r;
+}
+// A movement dialog's report, with the paper chosen.
+inline holdings::TMovementReport Report(int result, std::string isin = "", bool modified = true) {
+    auto r = ReportOf<holdings::TMovementReport>(result, modified);
+    r.ChosenIsin = std::move(isin);
     return r;
 }
 

@@ -25,11 +25,17 @@ class DataDialogTable : public DialogRunner {
     template <class R, class F>
     void Set(TDataDialog dialog, F show) {
         Set(dialog, [show = std::move(show)](const TDialogRequest& request) {
-            return show(std::get<R>(request));
+            return TDialogReport(std::in_place_type<typename R::Report>,
+                                 show(std::get<R>(request)));
         });
     }
     bool Has(TDataDialog dialog) const;
     TDialogReport Run(const TDialogRequest& request) override;
+    // The same for a request of one kind, reporting its own kind.
+    template <class Request>
+    typename Request::Report Run(const Request& request) {
+        return ReportAs<typename Request::Report>(Run(TDialogRequest(request)));
+    }
 
   private:
     static constexpr std::size_t kDialogs = static_cast<std::size_t>(TDataDialog::BondSaleInfo) + 1;
@@ -38,18 +44,19 @@ class DataDialogTable : public DialogRunner {
 
 // A data dialog shown the one way (window/build.h's ShowDataDialog: over the main window,
 // bound with the request's modes, captioned, prepared by `prepare`, run modally) and reported
-// as the table reports: the modal result and IsModified, and what `report` adds besides. Dlg is
-// a business form (SetBusinessObj, IsModified); Request one of the requests on an object.
+// in its request's Report: the modal result and IsModified, and what `report` adds besides. Dlg
+// is a business form (SetBusinessObj, IsModified); Request one of the requests on an object.
 template <class Dlg, class Request>
-TDialogReport ShowDataDialog(const Request& request, const std::function<void(Dlg&)>& prepare = {},
-                             const std::function<void(Dlg&, TDialogReport&)>& report = {}) {
+typename Request::Report ShowDataDialog(
+    const Request& request, const std::function<void(Dlg&)>& prepare = {},
+    const std::function<void(Dlg&, typename Request::Report&)>& report = {}) {
     return lyro::ShowDataDialog<Dlg>(
         request,
         [&prepare](Dlg& dlg) {
             if (prepare) prepare(dlg);
         },
         [&report](Dlg& dlg, int result) {
-            TDialogReport out;
+            typename Request::Report out;
             out.ModalResult = result;
             out.IsModified = dlg.IsModified();
             if (report) report(dlg, out);

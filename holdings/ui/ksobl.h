@@ -31,7 +31,7 @@ class TfKSObl : public TfPaperMovementDlg<TBondKind> {
 
     void ObjToControls(TBusinessObj& obj) override;
     void ControlsToObj(TBusinessObj& obj) override;
-    TDialogReport Report(int modalResult);
+    TMovementReport Report(int modalResult);
 
     void cbBevTypeChange();
     void cbHandelsrenteClick();

@@ -72,7 +72,7 @@ class TfMovementDlg : public app::TfZazDlg {
     // itself when it keeps its moment and owner); else the error is shown and pbTime focused.
     bool CheckTime();
     // What the host gets back.
-    TDialogReport Report(int modalResult);
+    TMovementReport Report(int modalResult);
     // Runs the exit handling still queued (a test does so after moving the focus).
     void RunQueuedExits();
 

@@ -723,7 +723,7 @@ void TAnnualSheet::Edit25PctParts(TAktieListOpl& row) {
     request.Amounts = {row.UdbytteKI,   row.UdbytteAI,   row.UdbytteSkat,   row.UdbytteEjSkat,
                        row.UdbytteKI25, row.UdbytteAI25, row.Udbytteskat25, row.UdbytteEjSkat25};
     request.InvestmentCertificate = row.Investeringsbevis;
-    const TDialogReport report = RunDialog(request);
+    const TDividendReport report = RunDialog(request);
     if (!report.IsModified) return;
     const auto& a = report.Amounts;
     row.UdbytteKI = a[0];

@@ -94,7 +94,7 @@ bool TTradeCommands::Insert() {
     request.Papers = &Papers();
     for (;;) {
         request.Obj = movement.get();
-        const TDialogReport report = RunDialog(request);
+        const TMovementReport report = RunDialog(request);
         if (report.ModalResult != mrOk && report.ModalResult != mrNy) return false;
         const int index = TKunde::IndexOfIsin(Papers(), report.ChosenIsin);
         if (index < 0) return false;  // the dialog makes sure the paper exists
@@ -134,7 +134,7 @@ bool TTradeCommands::EditMovement(TZuvedoZoruz& paper, TBevagelse& movement) {
     request.Caption = shares ? kEditShareMovementCaption : kEditBondMovementCaption;
     request.Papers = &Papers();
     request.EditMode = true;
-    const TDialogReport report = RunDialog(request);
+    const TMovementReport report = RunDialog(request);
     if (report.ModalResult != mrOk || !report.IsModified) return false;
     paper.SortBevagelser();
     if (shares) static_cast<TAktie&>(paper).PropagateStykStr();
@@ -159,7 +159,7 @@ bool TTradeCommands::EditPaper(TZuvedoZoruz& paper) {
     request.Obj = copy.get();
     request.Caption = shares ? kEditShareCaption : kEditBondCaption;
     request.Papers = &Papers();
-    const TDialogReport report = RunDialog(request);
+    const TPaperReport report = RunDialog(request);
     if (report.ModalResult != mrOk) return false;
     // The share limits follow a changed ISIN before the share takes it.
     if (shares && copy->FondsKode != paper.FondsKode)

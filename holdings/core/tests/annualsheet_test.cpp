@@ -291,9 +291,7 @@ TEST_F(AnnualSheet, TheDividendPartsOf2001GoThroughTheDialog) {
     Show(kAnnualShares, customer->AktieList.get());
     ASSERT_EQ(m.Line(4).LineDef->Name, "LINE_F");
     runner.steps.push_back([](const TDividendRequest& r) {
-        TDialogReport report;
-        report.ModalResult = mrOk;
-        report.IsModified = true;
+        auto report = testing::ReportOf<TDividendReport>(mrOk);
         report.Amounts = r.Amounts;
         report.Amounts[0] = 12;
         report.Amounts[4] = 6;

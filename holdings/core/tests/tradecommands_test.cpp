@@ -184,7 +184,7 @@ TEST_F(TradeCommands, EditingABondMovementRecomputesInterestOnlyWhenAsked) {
             EXPECT_EQ(r.Caption, "Obligationer - køb og salg m.v. (rediger bevægelse)");
             EXPECT_TRUE(r.EditMode);
             EXPECT_EQ(r.AssignMode, 1);
-            TDialogReport report = Report(c.result, "", c.modified);
+            TMovementReport report = Report(c.result, "", c.modified);
             report.RecalcInterest = c.recalcInterest;
             return report;
         }};
@@ -206,7 +206,7 @@ TEST_F(TradeCommands, EditingAPaperGoesThroughACopy) {
                         EXPECT_EQ(r.Caption, "Obligationer - køb og salg m.v. (rediger)");
                         EXPECT_NE(r.Obj, &Bond());
                         static_cast<TObligation*>(r.Obj)->RenteSats = 6;
-                        TDialogReport report = Report(mrOk);
+                        auto report = testing::ReportOf<TPaperReport>(mrOk);
                         report.InterestChanged = true;
                         return report;
                     },

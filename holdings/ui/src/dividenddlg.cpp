@@ -196,7 +196,7 @@ void RegisterDividendDialogs(DataDialogTable& table) {
                 dialog.Setup(1);
             },
             [](TfUdbytte& dialog, int result) {
-                TDialogReport report;
+                TDividendReport report;
                 report.ModalResult = result;
                 report.IsModified = dialog.IsChanged();
                 report.Amounts = dialog.Values();

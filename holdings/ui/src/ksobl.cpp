@@ -173,8 +173,8 @@ void TfKSObl::ControlsToObj(TBusinessObj& obj) {
     m.PostType = PostTypeToInt(TrimBoth(cbBevType->currentText().toStdString()));
 }
 
-TDialogReport TfKSObl::Report(int modalResult) {
-    TDialogReport report = TfMovementDlg::Report(modalResult);
+TMovementReport TfKSObl::Report(int modalResult) {
+    TMovementReport report = TfMovementDlg::Report(modalResult);
     report.RecalcInterest = RecalcInterest;
     return report;
 }

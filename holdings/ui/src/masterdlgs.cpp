@@ -310,14 +310,14 @@ void TfObligat::reject() {
 namespace {
 
 template <class Dlg>
-TDialogReport ShowPaper(const TPaperRequest& r) {
+TPaperReport ShowPaper(const TPaperRequest& r) {
     return ShowDataDialog<Dlg>(
         r,
         [&r](Dlg& dlg) {
             dlg.IsinList = r.Papers;
             dlg.InitialFocus = r.InitialFocus;
         },
-        [](Dlg& dlg, TDialogReport& report) {
+        [](Dlg& dlg, TPaperReport& report) {
             if constexpr (std::is_same_v<Dlg, TfObligat>)
                 report.InterestChanged = dlg.InterestChanged;
         });
@@ -330,7 +330,7 @@ void RegisterMasterDataDialogs(DataDialogTable& table) {
     table.Set<TPaperRequest>(TDataDialog::Bond, &ShowPaper<TfObligat>);
     table.Set<TObjectRequest>(TDataDialog::ModiPrices, [](const TObjectRequest& r) {
         // The table reports only how it closed.
-        TDialogReport report =
+        TDialogOutcome report =
             ShowDataDialog<TfTabModiLager>(r, [](TfTabModiLager& dlg) { dlg.Prepare(); });
         report.IsModified = false;
         return report;

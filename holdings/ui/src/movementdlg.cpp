@@ -305,7 +305,7 @@ void TfMovementDlg::IsinExit(QWidget* left, QWidget* target) {
         request.InitialFocus = ifNavn;  // the ISIN is typed already: the name is next
         request.Caption = PaperCaption();
         request.Papers = Papers;
-        TDialogReport report;
+        TPaperReport report;
         try {
             report = RunDialog(request);
         } catch (...) {
@@ -458,8 +458,8 @@ void TfMovementDlg::HelpClick() {
         cbIsinkode->setFocus(Qt::OtherFocusReason);
 }
 
-TDialogReport TfMovementDlg::Report(int modalResult) {
-    TDialogReport report;
+TMovementReport TfMovementDlg::Report(int modalResult) {
+    TMovementReport report;
     report.ModalResult = modalResult;
     report.ChosenIsin = ChosenIsin;
     // Also a change no field's exit noticed (a type chosen with the mouse, a paper made).
@@ -476,14 +476,14 @@ namespace lyro::holdings {
 namespace {
 
 template <class Dialog>
-TDialogReport ShowMovementDialog(const TMovementRequest& request) {
+TMovementReport ShowMovementDialog(const TMovementRequest& request) {
     return ShowDataDialog<Dialog>(
         request,
         [&request](Dialog& dlg) {
             dlg.Papers = request.Papers;
             dlg.EditMode = request.EditMode;
         },
-        [](Dialog& dlg, TDialogReport& report) { report = dlg.Report(report.ModalResult); });
+        [](Dialog& dlg, TMovementReport& report) { report = dlg.Report(report.ModalResult); });
 }
 
 }  // namespace

@@ -341,7 +341,7 @@ TEST_F(DividendDialog, AnnullerHandsBackTheGivenAmounts) {
         QTest::keyClick(dlg->pbUdbytteKI, Qt::Key_Tab);
         dlg->bnxCancel->click();
     });
-    const TDialogReport report = table.Run(request);
+    const TDividendReport report = table.Run(request);
     EXPECT_EQ(report.ModalResult, mrCancel);
     EXPECT_TRUE(report.IsModified);
     EXPECT_EQ(report.Amounts, request.Amounts);

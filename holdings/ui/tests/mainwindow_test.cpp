@@ -155,7 +155,7 @@ TEST_F(DockedPanels, MovementCommandsAndTreeKeysReachTheTradePanel) {
     panels.Dialogs().Set<TMovementRequest>(TDataDialog::ShareMovement,
                                            [&](const TMovementRequest& r) {
                                                captions.push_back(r.Caption);
-                                               TDialogReport report;
+                                               TMovementReport report;
                                                report.ModalResult = mrCancel;
                                                return report;
                                            });
@@ -431,7 +431,7 @@ TEST(HoldingsDialogs, TheTableAnswersWhileThePanelsLive) {
         int shown = 0;
         panels.Dialogs().Set<TPaperRequest>(TDataDialog::Share, [&](const TPaperRequest& r) {
             ++shown;
-            TDialogReport report;
+            TPaperReport report;
             report.ModalResult = r.Dialog == TDataDialog::Share ? mrOk : mrCancel;
             return report;
         });

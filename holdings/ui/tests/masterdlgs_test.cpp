@@ -752,7 +752,7 @@ TEST_F(PaperDialogs, TheTableRowsOpenTheirDialogs) {
                 focusOk = s->focusWidget() == s->pbDato160692;
             static_cast<QDialog*>(w)->reject();
         });
-        const TDialogReport report = table.Run(r.request);
+        const TDialogOutcome report = ReportAs<TDialogOutcome>(table.Run(r.request));
         EXPECT_EQ(seen, r.form);
         EXPECT_EQ(parent, &mainForm);
         EXPECT_LE(std::abs(offCentre.x()), 1) << offCentre.x();

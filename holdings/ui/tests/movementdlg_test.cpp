@@ -300,7 +300,7 @@ TEST_F(Movements, SameMomentIsRefusedAndNyStoresTheMovement) {
     EXPECT_EQ(movement->Antal, 5);
     EXPECT_EQ(movement->NominelBelob, 500);
     EXPECT_EQ(movement->Omkostninger, 50);
-    const TDialogReport report = dlg.Report(dlg.result());
+    const TMovementReport report = dlg.Report(dlg.result());
     EXPECT_EQ(report.ChosenIsin, kMoveIsinA);
     EXPECT_TRUE(report.IsModified);
 }
@@ -812,7 +812,7 @@ TEST_F(BondMovements, NyGoesThroughTheCloseQuestion) {
     EXPECT_EQ(messages.Messages.back().Text, app::kSaveQuestion);
     EXPECT_EQ(movement->NominelBelob, 5000);
     EXPECT_EQ(movement->Valoerdato, Day(2009, 3, 1));
-    const TDialogReport report = dlg.Report(dlg.result());
+    const TMovementReport report = dlg.Report(dlg.result());
     EXPECT_EQ(report.ChosenIsin, kMoveIsinBond);
     EXPECT_TRUE(report.RecalcInterest);
 }

@@ -144,7 +144,7 @@ TEST_F(ShareChange, ExchangeConvertsOnJaAndShowsTheNominalAmounts) {
         SaveShot(dlg, "fAktOmb");
         QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
     });
-    const TDialogReport report = dialogs.Run(Exchange(a));
+    const TDialogOutcome report = dialogs.Run(Exchange(a));
     EXPECT_EQ(report.ModalResult, mrOk);
     ASSERT_EQ(messages.Messages.size(), 1u);
     EXPECT_EQ(messages.Messages[0].Text, kExchangeQuestion);
@@ -384,7 +384,7 @@ bool OpensAndCancels(const TDialogRequest& request) {
         opened = dynamic_cast<Dialog*>(w) != nullptr;
         QTest::keyClick(w, Qt::Key_Escape);
     });
-    return RunDialog(request).ModalResult == mrCancel && opened;
+    return ReportAs<TDialogOutcome>(RunDialog(request)).ModalResult == mrCancel && opened;
 }
 
 TEST_F(ShareChange, TheProgramsTableOpensBothDialogs) {
