@@ -26,6 +26,7 @@
 #include "app/ui/controls.h"
 #include "app/ui/dateedits.h"
 #include "app/ui/postbykomui.h"
+#include "app/ui/testing/fillers.h"
 #include "app/ui/testing/uitest.h"
 #include "app/ui/valuationdlg.h"
 #include "domain/aktie.h"
@@ -506,23 +507,15 @@ TEST_F(KundePageTest, AnInvalidCprNumberIsRefusedAtEveryExitAndAtTheCommit) {
 // plain fields are blanked, and the form commits: a binding dropped or bound to another field
 // fails its row, and a binding with no row fails the form's count.
 TEST_F(KundePageTest, EveryBoundControlOfTheFormsReachesItsField) {
-    struct Row {
-        const char* control;
-        std::function<void(QWidget*)> fill;
-        std::function<bool(const TKunde&)> holds;
-    };
-    const auto text = [](const char* t) {
-        return [t](QWidget* w) { dynamic_cast<QLineEdit*>(w)->setText(QString::fromUtf8(t)); };
-    };
+    using Row = lyro::testing::BoundRow<TKunde>;
+    const auto text = lyro::testing::FillText;
     const auto cpr = [](const char* t) {
         return [t](QWidget* w) { dynamic_cast<TCPREdit*>(w)->SetCprText(t); };
     };
-    const auto date = [](double d) {
-        return [d](QWidget* w) { dynamic_cast<TDateEd*>(w)->SetDate(d); };
-    };
-    const auto check = [](QWidget* w) { dynamic_cast<QAbstractButton*>(w)->setChecked(true); };
+    const auto date = lyro::testing::FillDate;
+    const auto check = lyro::testing::FillTick(true);
     const std::vector<Row> page = {
-        {"cbBeskatning", [](QWidget* w) { dynamic_cast<QComboBox*>(w)->setCurrentIndex(0); },
+        {"cbBeskatning", lyro::testing::FillIndex(0),
          [](const TKunde& k) { return k.Beskatning == bPerson; }},
         {"deStartdato", date(Day(2009, 3, 1)),
          [](const TKunde& k) { return k.StartDato == Day(2009, 3, 1); }},
@@ -559,24 +552,11 @@ TEST_F(KundePageTest, EveryBoundControlOfTheFormsReachesItsField) {
     // numbers, commits, and checks each row.
     const auto run = [&](TfBusinessAnc& form, const std::vector<Row>& rows, const char* name) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(form.Bindings().size(), rows.size()) << "a bound control without its row";
-        for (const Row& r : rows) {
-            auto* control = form.findChild<QWidget*>(QString::fromLatin1(r.control));
-            ASSERT_NE(control, nullptr) << r.control;
-            const auto& bound = form.Bindings();
-            EXPECT_TRUE(
-                std::any_of(bound.begin(), bound.end(),
-                            [control](const TFieldBinding& b) { return b.Control == control; }))
-                << r.control << " is not bound";
-        }
-        for (const Row& r : rows) {
-            r.fill(form.findChild<QWidget*>(QString::fromLatin1(r.control)));
-            kunde->Assign(*blank, false, 0, 0);
-            kunde->GetPerson1().Navn = kunde->GetPerson2().Navn = "";
-            kunde->GetPerson1().CprNr = kunde->GetPerson2().CprNr = "";
-            form.ControlsToObj(*kunde);
-            EXPECT_TRUE(r.holds(*kunde)) << r.control << " did not reach its field";
-        }
+        lyro::testing::FillEachBoundControl(form, *kunde, rows, [&](TKunde& k) {
+            k.Assign(*blank, false, 0, 0);
+            k.GetPerson1().Navn = k.GetPerson2().Navn = "";
+            k.GetPerson1().CprNr = k.GetPerson2().CprNr = "";
+        });
     };
     {
         auto form = Show();

@@ -449,11 +449,7 @@ TEST_F(PaperDialogs, BondSwitchYearAndAStoredMonthlyPeriod) {
 // from the rows' values; each row fills its control and the dialog stores: a binding dropped or
 // bound to another field fails its row, and a binding with no row fails the dialog's count.
 TEST_F(PaperDialogs, EveryBoundControlOfTheDialogsReachesItsField) {
-    struct Row {
-        const char* control;
-        std::function<void(QWidget*)> fill;
-        std::function<bool(const TBusinessObj&)> holds;
-    };
+    using Row = lyro::testing::BoundRow<TBusinessObj>;
     const auto text = lyro::testing::FillText;
     const auto number = lyro::testing::FillNumber;
     const auto date = lyro::testing::FillDate;
@@ -569,21 +565,7 @@ TEST_F(PaperDialogs, EveryBoundControlOfTheDialogsReachesItsField) {
         Open(dlg, obj,
              dynamic_cast<TAktie*>(&obj) ? customer->AktieList.get()
                                          : customer->ObligationList.get());
-        EXPECT_EQ(dlg.Bindings().size(), rows.size()) << "a bound control without its row";
-        for (const Row& r : rows) {
-            auto* control = dlg.template findChild<QWidget*>(QString::fromLatin1(r.control));
-            ASSERT_NE(control, nullptr) << r.control;
-            const auto& bound = dlg.Bindings();
-            EXPECT_TRUE(std::any_of(
-                bound.begin(), bound.end(),
-                [control](const app::TFieldBinding& b) { return b.Control == control; }))
-                << r.control << " is not bound";
-        }
-        for (const Row& r : rows) {
-            r.fill(dlg.template findChild<QWidget*>(QString::fromLatin1(r.control)));
-            dlg.ControlsToObj(obj);
-            EXPECT_TRUE(r.holds(obj)) << r.control << " did not reach its field";
-        }
+        lyro::testing::FillEachBoundControl(dlg, obj, rows);
     };
     // The ISIN rows rename the papers.
     TAktie& share = A();

@@ -904,11 +904,7 @@ TValuta& CurrencyOf(const TBevagelse& m) {
 // dialog stores: a binding dropped or bound to another field fails its row, and a binding with
 // no row fails the dialog's count.
 TEST_F(Movements, EveryBoundControlOfTheDialogsReachesItsField) {
-    struct Row {
-        const char* control;
-        std::function<void(QWidget*)> fill;
-        std::function<bool(const TBevagelse&)> holds;
-    };
+    using Row = lyro::testing::BoundRow<TBevagelse>;
     const auto text = lyro::testing::FillText;
     const auto number = lyro::testing::FillNumber;
     const auto date = lyro::testing::FillDate;
@@ -999,21 +995,7 @@ TEST_F(Movements, EveryBoundControlOfTheDialogsReachesItsField) {
                          const std::vector<Row>& rows, const char* name) {
         SCOPED_TRACE(name);
         Show(dlg, papers, m, true);
-        EXPECT_EQ(dlg.Bindings().size(), rows.size()) << "a bound control without its row";
-        for (const Row& r : rows) {
-            auto* control = dlg.findChild<QWidget*>(QString::fromLatin1(r.control));
-            ASSERT_NE(control, nullptr) << r.control;
-            const auto& bound = dlg.Bindings();
-            EXPECT_TRUE(std::any_of(
-                bound.begin(), bound.end(),
-                [control](const app::TFieldBinding& b) { return b.Control == control; }))
-                << r.control << " is not bound";
-        }
-        for (const Row& r : rows) {
-            r.fill(dlg.findChild<QWidget*>(QString::fromLatin1(r.control)));
-            dlg.ControlsToObj(m);
-            EXPECT_TRUE(r.holds(m)) << r.control << " did not reach its field";
-        }
+        lyro::testing::FillEachBoundControl(dlg, m, rows);
     };
     const auto stored = [](TBevagelse& m) {
         m.Ejer = 0;
