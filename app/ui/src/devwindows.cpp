@@ -81,12 +81,6 @@ QString DevJoinLines(const std::vector<std::string>& lines) {
     return list.join(QLatin1Char('\n'));
 }
 
-QCheckBox* DevCheckBox(QWidget* parent, const char* name, const QString& caption) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
 void DevAddNode(QTreeWidgetItem* parent, const TTextNode& node) {
     auto* item = new QTreeWidgetItem(parent, QStringList(QString::fromStdString(node.Text)));
     for (const TTextNode& child : node.Children) DevAddNode(item, child);
@@ -169,18 +163,21 @@ QWidget* TfTest::BuildSelectionPage() {
 
     const TDllTestSelection initial = InitialDllTestSelection();
     for (int k = 0; k < kDllTestCount; ++k) {
-        cbTests[k] = DevCheckBox(page, kTestBoxNames[k], QString::fromUtf8(kDllTestCaptions[k]));
+        cbTests[k] =
+            Named(new QCheckBox(QString::fromUtf8(kDllTestCaptions[k]), page), kTestBoxNames[k]);
         cbTests[k]->setChecked(initial.Tests[k]);
     }
-    cbAktieModul = DevCheckBox(page, "cbAktieModul", QStringLiteral("Aktie modulet"));
+    cbAktieModul = Named(new QCheckBox(QStringLiteral("Aktie modulet"), page), "cbAktieModul");
     cbObligationModul =
-        DevCheckBox(page, "cbObligationModul", QStringLiteral("Obligations modulet"));
-    cbTestAlle = DevCheckBox(page, "cbTestAlle", QStringLiteral("Test alle"));
-    cbFoerstePapir = DevCheckBox(
-        page, "cbFoerstePapir",
-        QStringLiteral("* Den givne beregning foretages kun for det første papir i listen!"));
+        Named(new QCheckBox(QStringLiteral("Obligations modulet"), page), "cbObligationModul");
+    cbTestAlle = Named(new QCheckBox(QStringLiteral("Test alle"), page), "cbTestAlle");
+    cbFoerstePapir = Named(
+        new QCheckBox(
+            QStringLiteral("* Den givne beregning foretages kun for det første papir i listen!"),
+            page),
+        "cbFoerstePapir");
     cbFoerstePapir->setChecked(!initial.AllPapers);
-    cbOverskriv = DevCheckBox(page, "cbOverskriv", QStringLiteral("Overskriv"));
+    cbOverskriv = Named(new QCheckBox(QStringLiteral("Overskriv"), page), "cbOverskriv");
     cbOverskriv->setChecked(true);
     QFont bold = cbAktieModul->font();
     bold.setBold(true);

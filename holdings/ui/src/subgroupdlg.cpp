@@ -29,16 +29,13 @@ TfTabUGrp::TfTabUGrp(QWidget* parent) : TfZazDlg(parent) {
     resize(app::ScaleByDpi(360), app::ScaleByDpi(300));
     auto* layout = new QVBoxLayout(pnlClient);
     layout->setContentsMargins(0, 0, 0, 0);
-    grid_ = new TOvcTableEx(pnlClient);
-    grid_->setObjectName(QStringLiteral("OvcTable"));
+    grid_ = Named(new TOvcTableEx(pnlClient), "OvcTable");
     layout->addWidget(grid_, 1);
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(app::ScaleByDpi(8), app::ScaleByDpi(4), app::ScaleByDpi(8),
                                 app::ScaleByDpi(4));
-    bnOpretNy = new QPushButton(QStringLiteral("Opret &ny"), pnlClient);
-    bnOpretNy->setObjectName(QStringLiteral("bnOpretNy"));
-    bnDelete = new QPushButton(QStringLiteral("Sle&t"), pnlClient);
-    bnDelete->setObjectName(QStringLiteral("bnDelete"));
+    bnOpretNy = Named(new QPushButton(QStringLiteral("Opret &ny"), pnlClient), "bnOpretNy");
+    bnDelete = Named(new QPushButton(QStringLiteral("Sle&t"), pnlClient), "bnDelete");
     for (QPushButton* b : {bnOpretNy, bnDelete}) {
         b->setFixedSize(app::ScaleByDpi(75), app::ScaleByDpi(25));
         buttons->addWidget(b);
@@ -46,12 +43,9 @@ TfTabUGrp::TfTabUGrp(QWidget* parent) : TfZazDlg(parent) {
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
-    pmOvcTable = new QMenu(this);
-    pmOvcTable->setObjectName(QStringLiteral("pmOvcTable"));
-    miIndsaet = pmOvcTable->addAction(QStringLiteral("&Indsæt"));
-    miIndsaet->setObjectName(QStringLiteral("miIndsaet"));
-    miSlet = pmOvcTable->addAction(QStringLiteral("&Slet"));
-    miSlet->setObjectName(QStringLiteral("miSlet"));
+    pmOvcTable = Named(new QMenu(this), "pmOvcTable");
+    miIndsaet = MenuAction(this, pmOvcTable, "miIndsaet", QStringLiteral("&Indsæt"));
+    miSlet = MenuAction(this, pmOvcTable, "miSlet", QStringLiteral("&Slet"));
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { pmOvcTable->popup(grid_->viewport()->mapToGlobal(p)); });
