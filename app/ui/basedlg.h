@@ -15,6 +15,9 @@ namespace lyro::app {
 // A button of the standard size, 75 x 25 times the screen factor, that does not become the
 // default button when it has the focus.
 QPushButton* StandardButton(QWidget* parent, const char* name, const QString& caption);
+// The button "Gennemse..." that opens a file or folder chooser: 82 x `height` times the screen
+// factor (the caption needs more than the standard 75), not the default button with the focus.
+QPushButton* BrowseButton(QWidget* parent, const char* name, int height = 25);
 // The same placed at left, top (a button bar without a layout); not of fixed size.
 QPushButton* MakeStandardButton(QWidget* parent, const char* name, const QString& caption, int left,
                                 int top);

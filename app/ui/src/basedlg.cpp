@@ -17,6 +17,12 @@ QPushButton* StandardButton(QWidget* parent, const char* name, const QString& ca
     return b;
 }
 
+QPushButton* BrowseButton(QWidget* parent, const char* name, int height) {
+    auto* b = DialogButton(parent, name, QStringLiteral("Gennemse..."));
+    b->setFixedSize(ScaleByDpi(82), ScaleByDpi(height));
+    return b;
+}
+
 QPushButton* MakeStandardButton(QWidget* parent, const char* name, const QString& caption, int left,
                                 int top) {
     auto* b = DialogButton(parent, name, caption);

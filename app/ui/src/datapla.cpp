@@ -11,6 +11,7 @@
 #include "app/core/common.h"
 #include "app/core/constants.h"
 #include "app/core/setup.h"
+#include "app/ui/basedlg.h"
 #include "app/ui/dirdlg.h"
 #include "app/ui/historyctl.h"
 #include "app/ui/messagedlg.h"
@@ -56,9 +57,8 @@ TfDataPlac::TfDataPlac(QWidget* parent) : TfModalAnc(parent) {
     edSys = Named(new QLineEdit(gbStier), "edSys");
     // The system path is shown only; nothing here stores it.
     edSys->setReadOnly(true);
-    Hent1Btn = DialogButton(gbStier, "Hent1Btn", QStringLiteral("Gennemse..."));
-    Hent2Btn = DialogButton(gbStier, "Hent2Btn", QStringLiteral("Gennemse..."));
-    for (QPushButton* b : {Hent1Btn, Hent2Btn}) b->setFixedSize(ScaleByDpi(82), ScaleByDpi(25));
+    Hent1Btn = BrowseButton(gbStier, "Hent1Btn");
+    Hent2Btn = BrowseButton(gbStier, "Hent2Btn");
 
     // A typical path ("/home/bruger/LyRo09/arkiv/2009") shows whole in each box.
     constexpr int kPathChars = 44;

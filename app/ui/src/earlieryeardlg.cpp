@@ -40,8 +40,7 @@ TfOverfoerData::TfOverfoerData(QWidget* parent) : TfGABaseDialog(parent, bsDialo
     gbPlacering = Named(new QGroupBox(QStringLiteral(" Placering af tidligere årsfil "), this),
                         "gbPlacering");
     eFil = Named(new QLineEdit(gbPlacering), "eFil");
-    btnGennemse = StandardButton(gbPlacering, "btnGennemse", QStringLiteral("Gennemse..."));
-    btnGennemse->setFixedWidth(ScaleByDpi(82));  // "Gennemse..." needs more than the standard 75
+    btnGennemse = BrowseButton(gbPlacering, "btnGennemse");
     auto* row = new QHBoxLayout(gbPlacering);
     row->addWidget(eFil, 1);
     row->addWidget(btnGennemse);
@@ -112,12 +111,10 @@ TfTidligereFiler::TfTidligereFiler(int year, EarlierYearValidator validator,
     gbPlacering = Named(new QGroupBox(QStringLiteral(" Placering "), this), "gbPlacering");
     labSidste = Named(new QLabel(QString::number(year - 1), gbPlacering), "labSidste");
     edSidste = Named(new QLineEdit(gbPlacering), "edSidste");
-    btnSidste = StandardButton(gbPlacering, "btnSidste", QStringLiteral("Gennemse..."));
-    btnSidste->setFixedWidth(ScaleByDpi(82));
+    btnSidste = BrowseButton(gbPlacering, "btnSidste");
     labForrige = Named(new QLabel(QString::number(year - 2), gbPlacering), "labForrige");
     edForrige = Named(new QLineEdit(gbPlacering), "edForrige");
-    btnForrige = StandardButton(gbPlacering, "btnForrige", QStringLiteral("Gennemse..."));
-    btnForrige->setFixedWidth(ScaleByDpi(82));
+    btnForrige = BrowseButton(gbPlacering, "btnForrige");
     auto* grid = new QGridLayout(gbPlacering);
     grid->addWidget(labSidste, 0, 0);
     grid->addWidget(edSidste, 0, 1);

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/common.h"
+#include "app/ui/basedlg.h"
 #include "app/ui/controls.h"
 #include "app/ui/dirdlg.h"
 #include "app/ui/historyctl.h"
@@ -38,10 +39,9 @@ QGroupBox* PathGroup(QWidget* parent, const char* name, const QString& title, TH
                      const char* const names[4]) {
     auto* g = Named(new QGroupBox(title, parent), name);
     old = Named(new THistoryCombo(g), names[0]);
-    oldBtn = DialogButton(g, names[1], QStringLiteral("Gennemse..."));
+    oldBtn = BrowseButton(g, names[1], 23);
     current = Named(new THistoryCombo(g), names[2]);
-    currentBtn = DialogButton(g, names[3], QStringLiteral("Gennemse..."));
-    for (QPushButton* b : {oldBtn, currentBtn}) b->setFixedSize(ScaleByDpi(82), ScaleByDpi(23));
+    currentBtn = BrowseButton(g, names[3], 23);
     auto* grid = new QGridLayout(g);
     grid->setContentsMargins(ScaleByDpi(8), ScaleByDpi(4), ScaleByDpi(8), ScaleByDpi(4));
     grid->setVerticalSpacing(ScaleByDpi(2));
