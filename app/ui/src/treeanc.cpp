@@ -87,31 +87,33 @@ TfTreeAnc::TfTreeAnc(QWidget* parent) : TfNonModalAnc(parent, bsSizeable) {
 
     MainMenu = Named(new QMenuBar(this), "MainMenu");
     layout->setMenuBar(MainMenu);
+    // The items belong to their menus: a descendant that replaces the menus drops the items
+    // and their shortcuts with them.
     mmiFile = Named(MainMenu->addMenu(QStringLiteral("&Fil")), "mmiFile");
-    mmiOpen = MenuAction(this, mmiFile, "mmiOpen", QStringLiteral("&Åbn..."), 0,
+    mmiOpen = MenuAction(mmiFile, mmiFile, "mmiOpen", QStringLiteral("&Åbn..."), 0,
                          QKeySequence(Qt::CTRL | Qt::Key_O));
-    mmiClose = MenuAction(this, mmiFile, "mmiClose", QStringLiteral("&Luk"));
-    mmiNew = MenuAction(this, mmiFile, "mmiNew", QStringLiteral("&Opret"), 0,
+    mmiClose = MenuAction(mmiFile, mmiFile, "mmiClose", QStringLiteral("&Luk"));
+    mmiNew = MenuAction(mmiFile, mmiFile, "mmiNew", QStringLiteral("&Opret"), 0,
                         QKeySequence(Qt::CTRL | Qt::Key_N));
     mmiFile->addSeparator();
-    mmiSave = MenuAction(this, mmiFile, "mmiSave", QStringLiteral("&Gem"), 0,
+    mmiSave = MenuAction(mmiFile, mmiFile, "mmiSave", QStringLiteral("&Gem"), 0,
                          QKeySequence(Qt::CTRL | Qt::Key_S));
-    mmiSaveAs = MenuAction(this, mmiFile, "mmiSaveAs", QStringLiteral("G&em som..."));
+    mmiSaveAs = MenuAction(mmiFile, mmiFile, "mmiSaveAs", QStringLiteral("G&em som..."));
     mmiFile->addSeparator();
-    mmiPrint = MenuAction(this, mmiFile, "mmiPrint", QStringLiteral("&Udskriv..."), 0,
+    mmiPrint = MenuAction(mmiFile, mmiFile, "mmiPrint", QStringLiteral("&Udskriv..."), 0,
                           QKeySequence(Qt::CTRL | Qt::Key_P));
     mmiPrintPreview =
-        MenuAction(this, mmiFile, "mmiPrintPreview", QStringLiteral("&Vis udskrift..."));
+        MenuAction(mmiFile, mmiFile, "mmiPrintPreview", QStringLiteral("&Vis udskrift..."));
     mmiPrinterSetup =
-        MenuAction(this, mmiFile, "mmiPrinterSetup", QStringLiteral("&Printervalg..."));
+        MenuAction(mmiFile, mmiFile, "mmiPrinterSetup", QStringLiteral("&Printervalg..."));
     mmiFile->addSeparator();
-    mmiExit = MenuAction(this, mmiFile, "mmiExit", QStringLiteral("&Afslut"));
+    mmiExit = MenuAction(mmiFile, mmiFile, "mmiExit", QStringLiteral("&Afslut"));
     mmiHelp = Named(MainMenu->addMenu(QStringLiteral("&Hjælp")), "mmiHelp");
     mmiHelpContents =
-        MenuAction(this, mmiHelp, "mmiHelpContents",
+        MenuAction(mmiHelp, mmiHelp, "mmiHelpContents",
                    QStringLiteral("&Hjælp til %1").arg(QString::fromUtf8(kApplicationTitle)));
     mmiHelp->addSeparator();
-    mmiAbout = MenuAction(this, mmiHelp, "mmiAbout", QStringLiteral("&Om programmet..."));
+    mmiAbout = MenuAction(mmiHelp, mmiHelp, "mmiAbout", QStringLiteral("&Om programmet..."));
     connect(mmiHelpContents, &QAction::triggered, this, [this] { mmiHelpContentsClick(); });
 
     pnlTool = Named(new QFrame(this), "pnlTool");

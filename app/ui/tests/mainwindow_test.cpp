@@ -202,7 +202,8 @@ TEST_F(MainWindowTest, NewSaveCloseOpenAndEnd) {
         QTest::keyClicks(dlg->edKundeNr, "12345");
         QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
     });
-    main->Action("mmiOpen")->trigger();
+    // The shortcut reaches the one item of its name (the ancestor's skeleton menu is gone).
+    QTest::keyClick(main.get(), Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(Caption(), "LY:Duderuvavo 2009    Fil: 12345.9D1 (Jens Hansen)");
     EXPECT_TRUE(fs::exists(LockFile()));
 
