@@ -5,6 +5,7 @@
 namespace lyro {
 
 class TCallDll;
+class TKunde;
 
 // Shows the fixed apology with the failure's message (cut at its first zero character) and
 // the support telephone through the centred message dialog (error, OK, help context 0), and
@@ -16,5 +17,7 @@ void ReportCalcError(const std::exception& error);
 // (no library call); the library's count otherwise; a failure of the standard exception
 // family is reported (ReportCalcError) and gives 0, anything else passes on.
 int RunGranseKontrol(TCallDll* dll);
+// The same for the customer given.
+int RunGranseKontrol(TCallDll& dll, TKunde& kunde);
 
 }  // namespace lyro

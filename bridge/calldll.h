@@ -46,13 +46,14 @@ class TCallDll : public CalcService {
     TCallDll& operator=(const TCallDll&) = delete;
 
     // ---- Binding
-    // Binds the wrapper to the customer (nullptr: none); the binding stays until the next call.
-    void SetKunde(TKunde* kunde) override;
-    // Ends the binding when it is to this customer, which is being freed.
-    void KundeFreed(const TKunde* kunde) override;
+    // The customer of the steps and operations below that take none (nullptr: none): the main
+    // window's customer for the limit check and the developer's views, or the customer of a
+    // test. The calculation service's operations (the overloads that take a customer) run for
+    // the customer they are given and leave the binding as they found it.
+    void SetKunde(TKunde* kunde);
     // The same for any business object: anything but a TKunde raises EInvalidCast.
     void SetKunde(TBusinessObj& kunde);
-    TKunde* GetKunde() const override { return kunde_; }
+    TKunde* GetKunde() const { return kunde_; }
     // The call log's observer (not owned; nullptr: none).
     void SetLog(CallLogObserver* log) { log_ = log; }
     CallLogObserver* GetLog() const { return log_; }
@@ -95,31 +96,28 @@ class TCallDll : public CalcService {
     // persons into the papers' sale lists.
     void Count_SalgsLinier(std::int32_t paperKind, int category);
 
-    // ---- Share operations
-    void BeregnNyeStykvaerdier(const std::string& isin) override;
-    void BeregnNyeStykvaerdierAktie(TKunde& kunde, TAktie& aktie) override;
-    void BeregnAarlAktie(const std::string& isin) override;
+    // ---- Share operations for the bound customer
+    void BeregnNyeStykvaerdier(const std::string& isin);
+    void BeregnAarlAktie(const std::string& isin);
     // The library's count of exceeded limits; 0 for a customer without shares.
     std::int32_t BeregnGranseKontrol();
-    void BeregnAvanceAktie(bool skatFelter) override;
+    void BeregnAvanceAktie(bool skatFelter);
     // shareIndex: the share's position in the customer's list.
     void BeregnSimAvance(std::int32_t shareIndex);
-    void BeregnStatusAktie(TAktie& aktie, TDekStatusAktieOutput& result) override;
-    void BeregnOvsOgNoteAktie(TAktie& aktie, TDekOvsKursOvsNomNoteOutput& result) override;
-    void BeregnNoteRegnskabAktie(TAktie& aktie, TDekRegnskabNoteROOutput& result) override;
-    void BeregnTotalOvsAktie(TAktie& aktie, TDekTotalOvsOutput& result) override;
+    void BeregnStatusAktie(TAktie& aktie, TDekStatusAktieOutput& result);
+    void BeregnOvsOgNoteAktie(TAktie& aktie, TDekOvsKursOvsNomNoteOutput& result);
+    void BeregnNoteRegnskabAktie(TAktie& aktie, TDekRegnskabNoteROOutput& result);
+    void BeregnTotalOvsAktie(TAktie& aktie, TDekTotalOvsOutput& result);
     // Sends every share and computes nothing (developer menu).
     void TestOverfoersel();
 
     // ---- Bond operations, accrued interest, transfer data and version (calldll_bonds.cpp)
-    void BeregnAarlObligation(const std::string& isin) override;
-    void BeregnAvanceObligation(bool salgsLinier, bool skatFelter) override;
-    void BeregnStatusObligation(TObligation& obligation, TDekStatusOblOutput& result) override;
-    void BeregnOvsOgNoteObligation(TObligation& obligation,
-                                   TDekOvsKursOvsNomNoteOutput& result) override;
-    void BeregnNoteRegnskabObligation(TObligation& obligation,
-                                      TDekRegnskabNoteROOutput& result) override;
-    void BeregnTotalOvsObligation(TObligation& obligation, TDekTotalOvsOutput& result) override;
+    void BeregnAarlObligation(const std::string& isin);
+    void BeregnAvanceObligation(bool salgsLinier, bool skatFelter);
+    void BeregnStatusObligation(TObligation& obligation, TDekStatusOblOutput& result);
+    void BeregnOvsOgNoteObligation(TObligation& obligation, TDekOvsKursOvsNomNoteOutput& result);
+    void BeregnNoteRegnskabObligation(TObligation& obligation, TDekRegnskabNoteROOutput& result);
+    void BeregnTotalOvsObligation(TObligation& obligation, TDekTotalOvsOutput& result);
     double BeregnObligationBevHandelsrente(std::uint8_t tilskrivning, double rentesats,
                                            double terminsdato, double valoerdato,
                                            double nominel) override;
@@ -130,6 +128,33 @@ class TCallDll : public CalcService {
     void BeregnOverfoerNQSkat(TASData2SkObj& skData, TAPData2NqObj& nqData);
     // The library's version number (one guarded call, no cycle).
     double Modtag_VersionsNummer();
+
+    // ---- The same operations for the customer given (calldll_service.cpp): the calculation
+    // service, and the program's own calls for the customer they work on.
+    void BeregnAarlAktie(TKunde& kunde, const std::string& isin) override;
+    void BeregnAarlObligation(TKunde& kunde, const std::string& isin) override;
+    void BeregnNyeStykvaerdier(TKunde& kunde, const std::string& isin) override;
+    void BeregnNyeStykvaerdierAktie(TKunde& kunde, TAktie& aktie) override;
+    void BeregnStatusAktie(TKunde& kunde, TAktie& aktie, TDekStatusAktieOutput& result) override;
+    void BeregnStatusObligation(TKunde& kunde, TObligation& obligation,
+                                TDekStatusOblOutput& result) override;
+    void BeregnOvsOgNoteAktie(TKunde& kunde, TAktie& aktie,
+                              TDekOvsKursOvsNomNoteOutput& result) override;
+    void BeregnOvsOgNoteObligation(TKunde& kunde, TObligation& obligation,
+                                   TDekOvsKursOvsNomNoteOutput& result) override;
+    void BeregnTotalOvsAktie(TKunde& kunde, TAktie& aktie, TDekTotalOvsOutput& result) override;
+    void BeregnTotalOvsObligation(TKunde& kunde, TObligation& obligation,
+                                  TDekTotalOvsOutput& result) override;
+    void BeregnNoteRegnskabAktie(TKunde& kunde, TAktie& aktie,
+                                 TDekRegnskabNoteROOutput& result) override;
+    void BeregnNoteRegnskabObligation(TKunde& kunde, TObligation& obligation,
+                                      TDekRegnskabNoteROOutput& result) override;
+    void BeregnAvanceAktie(TKunde& kunde, bool skatFelter) override;
+    void BeregnAvanceObligation(TKunde& kunde, bool salgsLinier, bool skatFelter) override;
+    std::int32_t BeregnGranseKontrol(TKunde& kunde);
+    void BeregnSimAvance(TKunde& kunde, std::int32_t shareIndex);
+    void TestOverfoersel(TKunde& kunde);
+    void BeregnOverfoerNQSkat(TKunde& kunde, TASData2SkObj& skData, TAPData2NqObj& nqData);
 
     // ---- Helpers for the operations
     // The bound customer; raises EInvalidCast naming the operation when none is bound.
@@ -156,6 +181,10 @@ class TCallDll : public CalcService {
     };
 
   private:
+    // Runs op with the wrapper bound to kunde, then bound again as before, also after a
+    // failure.
+    template <class Op>
+    decltype(auto) For(TKunde& kunde, Op&& op);
     // Announces every share (every) or one, and sends them; one is sent at index 0 when given.
     void PrepareAktier(bool every, TAktie* one);
     // The cycle of new unit values, read back into aktie when given; a failure leaves aktie as
@@ -212,6 +241,17 @@ void TCallDll::Cycle(std::int32_t kind, Body&& body) {
         throw;
     }
     FreeGlobals(kind);
+}
+
+template <class Op>
+decltype(auto) TCallDll::For(TKunde& kunde, Op&& op) {
+    struct Rebind {
+        TKunde*& bound;
+        TKunde* before;
+        ~Rebind() { bound = before; }
+    } rebind{kunde_, kunde_};
+    kunde_ = &kunde;
+    return op();
 }
 
 // Installs the wrapper for the lifetime of the object as the run's one wrapper

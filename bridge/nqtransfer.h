@@ -8,8 +8,7 @@ namespace lyro {
 
 class TCallDll;
 
-// The wrapper's computation of the transfer blocks: binds the wrapper to the customer while it
-// fills both blocks, then to the customer bound before.
+// The wrapper's computation of the transfer blocks, for the customer being saved.
 class NqTransfer final : public TransferComputation {
   public:
     explicit NqTransfer(TCallDll& dll) : dll_(dll) {}

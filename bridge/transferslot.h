@@ -1,7 +1,7 @@
 #pragma once
 // The port through which saving a customer file computes the transfer blocks: the calculation
-// wrapper's NQ computation (NqTransfer) is installed here at start-up, binding the wrapper to
-// the customer and filling both blocks; tests install stubs. Neutral answer: with nothing
+// wrapper's NQ computation (NqTransfer) is installed here at start-up, computing for the
+// customer being saved and filling both blocks; tests install stubs. Neutral answer: with nothing
 // installed nothing is computed and the blocks are written as they are (empty), with a
 // diagnostic noted.
 #include <functional>

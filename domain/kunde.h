@@ -112,7 +112,6 @@ class TKunde : public TZazFielded<TKunde> {
 
     // Part 0: the calculation dates and arguments 0, a new SimAvance; part 1: every stored
     // field its default, new persons, lists, limits and grid positions.
-    // A calculation service bound to this customer is bound to none afterwards.
     ~TKunde() override;
 
     void Init(TBusinessObj* owner, TInitParts parts) override;

@@ -95,7 +95,6 @@ class TObligation
     double GetUdbytteEjSkat(std::int32_t aar) const;
     double BeregnHandelsrente(double nominel, double valoerdato) const;
     void OpdaterHandelsrenter();
-    static void BeregnAarlObligationAlle();
 
     // ---- Sale lists (one TNySalgPerson per person) ----
     int SalgPersonCount() const { return SalgList ? SalgList->Count() : 0; }

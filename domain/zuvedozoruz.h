@@ -86,6 +86,9 @@ class TZuvedoZoruz : public TZazFielded<TZuvedoZoruz> {
     // With Deep each list's Calculate into its own result.
     void Calculate(TBusinessObj* context, bool deep, std::int32_t suppress, std::int32_t kind,
                    double& value) override;
+    // The customer a Calculate is for: the context's customer (the customer calculates its
+    // papers with itself as the context), else the paper's own; nullptr when neither has one.
+    TKunde* CalculationKunde(TBusinessObj* context);
     // Sorts the three lists first.
     void Store(TStrmDskObj& strm) override;
     // The layout of the file version being read; a layout without the default currency takes

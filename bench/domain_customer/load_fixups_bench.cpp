@@ -22,22 +22,20 @@ using namespace lyro::testing;
 // Answers every calculation at once; counts the accrued-interest calls.
 class InstantCalc : public CalcService {
   public:
-    void SetKunde(TKunde*) override {}
-    TKunde* GetKunde() const override { return nullptr; }
-    void BeregnAarlAktie(const std::string&) override {}
-    void BeregnAarlObligation(const std::string&) override { ++Annual; }
-    void BeregnNyeStykvaerdier(const std::string&) override {}
+    void BeregnAarlAktie(TKunde&, const std::string&) override {}
+    void BeregnAarlObligation(TKunde&, const std::string&) override { ++Annual; }
+    void BeregnNyeStykvaerdier(TKunde&, const std::string&) override {}
     void BeregnNyeStykvaerdierAktie(TKunde&, TAktie&) override {}
-    void BeregnStatusAktie(TAktie&, TDekStatusAktieOutput&) override {}
-    void BeregnStatusObligation(TObligation&, TDekStatusOblOutput&) override {}
-    void BeregnOvsOgNoteAktie(TAktie&, TDekOvsKursOvsNomNoteOutput&) override {}
-    void BeregnOvsOgNoteObligation(TObligation&, TDekOvsKursOvsNomNoteOutput&) override {}
-    void BeregnTotalOvsAktie(TAktie&, TDekTotalOvsOutput&) override {}
-    void BeregnTotalOvsObligation(TObligation&, TDekTotalOvsOutput&) override {}
-    void BeregnNoteRegnskabAktie(TAktie&, TDekRegnskabNoteROOutput&) override {}
-    void BeregnNoteRegnskabObligation(TObligation&, TDekRegnskabNoteROOutput&) override {}
-    void BeregnAvanceAktie(bool) override {}
-    void BeregnAvanceObligation(bool, bool) override {}
+    void BeregnStatusAktie(TKunde&, TAktie&, TDekStatusAktieOutput&) override {}
+    void BeregnStatusObligation(TKunde&, TObligation&, TDekStatusOblOutput&) override {}
+    void BeregnOvsOgNoteAktie(TKunde&, TAktie&, TDekOvsKursOvsNomNoteOutput&) override {}
+    void BeregnOvsOgNoteObligation(TKunde&, TObligation&, TDekOvsKursOvsNomNoteOutput&) override {}
+    void BeregnTotalOvsAktie(TKunde&, TAktie&, TDekTotalOvsOutput&) override {}
+    void BeregnTotalOvsObligation(TKunde&, TObligation&, TDekTotalOvsOutput&) override {}
+    void BeregnNoteRegnskabAktie(TKunde&, TAktie&, TDekRegnskabNoteROOutput&) override {}
+    void BeregnNoteRegnskabObligation(TKunde&, TObligation&, TDekRegnskabNoteROOutput&) override {}
+    void BeregnAvanceAktie(TKunde&, bool) override {}
+    void BeregnAvanceObligation(TKunde&, bool, bool) override {}
     double BeregnObligationBevHandelsrente(std::uint8_t, double, double, double, double) override {
         ++Interest;
         return 1.25;

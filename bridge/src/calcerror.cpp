@@ -38,8 +38,12 @@ void ReportCalcError(const std::exception& error) {
 
 int RunGranseKontrol(TCallDll* dll) {
     if (!dll || !dll->GetKunde()) return 0;
+    return RunGranseKontrol(*dll, *dll->GetKunde());
+}
+
+int RunGranseKontrol(TCallDll& dll, TKunde& kunde) {
     try {
-        return dll->BeregnGranseKontrol();
+        return dll.BeregnGranseKontrol(kunde);
     } catch (const std::exception& e) {
         ReportCalcError(e);
         return 0;

@@ -26,10 +26,6 @@ void TCallDll::SetKunde(TKunde* kunde) {
     kunde_ = kunde;
 }
 
-void TCallDll::KundeFreed(const TKunde* kunde) {
-    if (kunde_ == kunde) kunde_ = nullptr;
-}
-
 void TCallDll::SetKunde(TBusinessObj& kunde) {
     auto* k = dynamic_cast<TKunde*>(&kunde);
     if (!k) throw EInvalidCast("Invalid class typecast");

@@ -8,7 +8,6 @@
 #include "bridge/dllexceptions.h"
 #include "bridge/records.h"
 #include "domain/aktie.h"
-#include "domain/calcservice.h"
 #include "domain/kunde.h"
 #include "store/util/amount.h"
 
@@ -24,11 +23,6 @@ std::string Int(std::int64_t value) {
 void TCallDll::BeregnNyeStykvaerdier(const std::string& isin) {
     TKunde& k = Kunde("BeregnNyeStykvaerdier");
     NyeStykvaerdier(isin, isin.empty() ? nullptr : k.FindAktie(isin));
-}
-
-void TCallDll::BeregnNyeStykvaerdierAktie(TKunde& kunde, TAktie& aktie) {
-    ScopedCalcKunde bound(&kunde, *this);
-    NyeStykvaerdier(aktie.FondsKode, &aktie);
 }
 
 void TCallDll::NyeStykvaerdier(const std::string& isin, TAktie* aktie) {

@@ -137,12 +137,12 @@ TEST_F(Sequence, PerPaperOverviewsAndNotesGoThroughTheCalculationService) {
     ScopedCallDll installed(dll);
     TDekTotalOvsOutput total{};
     TDekRegnskabNoteROOutput note{};
-    Calc().BeregnTotalOvsAktie(a, total);
+    Calc().BeregnTotalOvsAktie(*kunde, a, total);
     EXPECT_EQ(
         fake.Calls,
         Join({{"_CreateGlobals(1)"}, kShareIn, {"_BeregnTotalOvsAktie(0)", "_FreeGlobals(1)"}}));
     fake.Calls.clear();
-    Calc().BeregnNoteRegnskabAktie(a, note);
+    Calc().BeregnNoteRegnskabAktie(*kunde, a, note);
     EXPECT_EQ(fake.CountOf("_BeregnNoteRegnskabAktie"), 1);
     EXPECT_EQ(fake.CountOf("_FreeGlobals"), 1);
 }

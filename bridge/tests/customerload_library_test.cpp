@@ -98,12 +98,10 @@ class CustomerLoadWithTheLibrary : public BlockFileTest {
         return readFile(Path(name));
     }
     // Whether the annual bond run of the library leaves the customer as it is: its records are
-    // the recalculated ones. The wrapper stays bound to the customer.
+    // the recalculated ones. The wrapper's binding stays as it was.
     bool Recalculated(TKunde& kunde) {
         auto copy = CloneAs(kunde);
-        dll.SetKunde(copy.get());
-        dll.BeregnAarlObligation("");
-        dll.SetKunde(&kunde);
+        dll.BeregnAarlObligation(*copy, "");
         return copy->IsEqual(&kunde);
     }
 
@@ -133,7 +131,7 @@ TEST_F(CustomerLoadWithTheLibrary, WithNothingBoundTheFileOpensRecalculated) {
         EXPECT_EQ(dll.GetKunde(), nullptr);           // bound as before the load
         EXPECT_FALSE(loaded->IsEqual(stored.get()));  // the annual run changed it
         EXPECT_TRUE(Recalculated(*loaded));
-        // Freed by a caller that does not keep it: the wrapper is bound to no freed customer.
+        // Freed by a caller that does not keep it: the wrapper was never bound to it.
         loaded.reset();
         EXPECT_EQ(dll.GetKunde(), nullptr);
     }

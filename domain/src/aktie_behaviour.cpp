@@ -50,18 +50,20 @@ bool TAktie::CollectWarnings(TBusinessObj* context, std::uint8_t stage, bool dee
 void TAktie::Calculate(TBusinessObj* context, bool deep, std::int32_t suppress, std::int32_t kind,
                        double& value) {
     TZuvedoZoruz::Calculate(context, deep, suppress, kind, value);
+    TKunde* kunde = CalculationKunde(context);
+    if (kunde == nullptr) return;
     if (kind == kKindAvance || kind == kKindAvanceMedSkat) {
-        Calc().BeregnAvanceAktie(kind == kKindAvanceMedSkat);
+        Calc().BeregnAvanceAktie(*kunde, kind == kKindAvanceMedSkat);
         return;
     }
-    Calc().BeregnStatusAktie(*this, Status);
+    Calc().BeregnStatusAktie(*kunde, *this, Status);
     const int index = CalculationYearRecord(*this);
     AaretsUdbytte = 0;
     if (index >= 0) {
         const TAarligOplAktie* r = GetAarligOpl(index);
         AaretsUdbytte = r->UdbytteKI + r->UdbytteAI + r->UdbytteEjSkat;
     }
-    Calc().BeregnOvsOgNoteAktie(*this, Oversigt);
+    Calc().BeregnOvsOgNoteAktie(*kunde, *this, Oversigt);
 }
 
 void TAktie::ExportOwnFields(bool captions, const TExportProc& proc, void* userData) const {

@@ -43,10 +43,7 @@ void CheckCpr(const TPerson& person, const char* missingText, std::int32_t field
 
 }  // namespace
 
-TKunde::~TKunde() {
-    ScopedCalcKunde::Forget(this);
-    Calc().KundeFreed(this);
-}
+TKunde::~TKunde() = default;
 
 void TKunde::Init(TBusinessObj* owner, TInitParts parts) {
     TZazBasis::Init(owner, parts);

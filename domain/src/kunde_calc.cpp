@@ -94,25 +94,27 @@ void TKunde::Calculate(TBusinessObj*, bool deep, std::int32_t suppress, std::int
 }
 
 void TKunde::BeregnAarlAktieMarkerede() {
-    BeregnMarkerede(*AktieList, [](const std::string& isin) { Calc().BeregnAarlAktie(isin); });
+    BeregnMarkerede(*AktieList,
+                    [this](const std::string& isin) { Calc().BeregnAarlAktie(*this, isin); });
 }
 
 void TKunde::BeregnAarlObligationMarkerede() {
     BeregnMarkerede(*ObligationList,
-                    [](const std::string& isin) { Calc().BeregnAarlObligation(isin); });
+                    [this](const std::string& isin) { Calc().BeregnAarlObligation(*this, isin); });
 }
 
 void TKunde::BeregnAarlAktieAlle() {
-    Reported([] { Calc().BeregnAarlAktie(""); });
+    Reported([this] { Calc().BeregnAarlAktie(*this, ""); });
 }
 
 void TKunde::BeregnAarlObligationAlle() {
-    Reported([] { Calc().BeregnAarlObligation(""); });
+    Reported([this] { Calc().BeregnAarlObligation(*this, ""); });
 }
 
 void TKunde::BeregnNyeStykvaerdierAlle() {
     Reported([&] {
-        for (int i = 0; i < AktieCount(); ++i) Calc().BeregnNyeStykvaerdier(GetAktie(i)->FondsKode);
+        for (int i = 0; i < AktieCount(); ++i)
+            Calc().BeregnNyeStykvaerdier(*this, GetAktie(i)->FondsKode);
     });
 }
 
@@ -122,7 +124,7 @@ void TKunde::BeregnObligationRenter() {
         for (int i = 0; i < ObligationCount(2); ++i) GetObligation(i)->OpdaterHandelsrenter();
         done = true;
     });
-    if (done) Calc().BeregnAarlObligation("");
+    if (done) Calc().BeregnAarlObligation(*this, "");
 }
 
 }  // namespace lyro

@@ -85,10 +85,6 @@ void TKunde::AfterLoad() {
 
 void TKunde::OpdaterObligationRenterVedLoad() {
     if (ObligationCount(2) == 0) return;
-    // Every calculation below runs against this customer, whatever the service was bound to
-    // before: also the annual run after a bond whose interest was all entered by hand, or
-    // that has no movements. The binding before is back afterwards, also after a failure.
-    ScopedCalcKunde bound(this);
     for (int b = 0; b < ObligationCount(2); ++b) {
         TObligation* obligation = GetObligation(b);
         for (int i = 0; i < obligation->BevagelseCount(2); ++i) {
@@ -101,7 +97,7 @@ void TKunde::OpdaterObligationRenterVedLoad() {
             }
         }
         // An exception here ends the load.
-        TObligation::BeregnAarlObligationAlle();
+        Calc().BeregnAarlObligation(*this, "");
     }
 }
 

@@ -50,14 +50,16 @@ bool TObligation::CollectWarnings(TBusinessObj* context, std::uint8_t stage, boo
 void TObligation::Calculate(TBusinessObj* context, bool deep, std::int32_t suppress,
                             std::int32_t kind, double& value) {
     TZuvedoZoruz::Calculate(context, deep, suppress, kind, value);
+    TKunde* kunde = CalculationKunde(context);
+    if (kunde == nullptr) return;
     if (kind == kKindAvance || kind == kKindAvanceMedSkat) {
-        Calc().BeregnAvanceObligation(true, kind == kKindAvanceMedSkat);
+        Calc().BeregnAvanceObligation(*kunde, true, kind == kKindAvanceMedSkat);
         return;
     }
-    Calc().BeregnStatusObligation(*this, Status);
+    Calc().BeregnStatusObligation(*kunde, *this, Status);
     const int index = CalculationYearRecord(*this);
     AaretsRente = index >= 0 ? GetAarligOpl(index)->Rente : 0;
-    Calc().BeregnOvsOgNoteObligation(*this, Oversigt);
+    Calc().BeregnOvsOgNoteObligation(*kunde, *this, Oversigt);
 }
 
 void TObligation::ExportOwnFields(bool captions, const TExportProc& proc, void* userData) const {
@@ -110,10 +112,6 @@ void TObligation::OpdaterHandelsrenter() {
         if (m->HandelsrenteManuel == 0)
             m->Handelsrente = BeregnHandelsrente(m->GetNominel(), m->Valoerdato);
     }
-}
-
-void TObligation::BeregnAarlObligationAlle() {
-    Calc().BeregnAarlObligation("");
 }
 
 }  // namespace lyro

@@ -17,36 +17,42 @@ void NoteUninstalled(const char* port, const char* call) {
 
 class NeutralCalcService final : public CalcService {
   public:
-    void SetKunde(TKunde*) override { Note("SetKunde"); }
-    TKunde* GetKunde() const override { return nullptr; }
-    void BeregnAarlAktie(const std::string&) override { Note("BeregnAarlAktie"); }
-    void BeregnAarlObligation(const std::string&) override { Note("BeregnAarlObligation"); }
-    void BeregnNyeStykvaerdier(const std::string&) override { Note("BeregnNyeStykvaerdier"); }
+    void BeregnAarlAktie(TKunde&, const std::string&) override { Note("BeregnAarlAktie"); }
+    void BeregnAarlObligation(TKunde&, const std::string&) override {
+        Note("BeregnAarlObligation");
+    }
+    void BeregnNyeStykvaerdier(TKunde&, const std::string&) override {
+        Note("BeregnNyeStykvaerdier");
+    }
     void BeregnNyeStykvaerdierAktie(TKunde&, TAktie&) override {
         Note("BeregnNyeStykvaerdierAktie");
     }
-    void BeregnStatusAktie(TAktie&, TDekStatusAktieOutput&) override { Note("BeregnStatusAktie"); }
-    void BeregnStatusObligation(TObligation&, TDekStatusOblOutput&) override {
+    void BeregnStatusAktie(TKunde&, TAktie&, TDekStatusAktieOutput&) override {
+        Note("BeregnStatusAktie");
+    }
+    void BeregnStatusObligation(TKunde&, TObligation&, TDekStatusOblOutput&) override {
         Note("BeregnStatusObligation");
     }
-    void BeregnOvsOgNoteAktie(TAktie&, TDekOvsKursOvsNomNoteOutput&) override {
+    void BeregnOvsOgNoteAktie(TKunde&, TAktie&, TDekOvsKursOvsNomNoteOutput&) override {
         Note("BeregnOvsOgNoteAktie");
     }
-    void BeregnOvsOgNoteObligation(TObligation&, TDekOvsKursOvsNomNoteOutput&) override {
+    void BeregnOvsOgNoteObligation(TKunde&, TObligation&, TDekOvsKursOvsNomNoteOutput&) override {
         Note("BeregnOvsOgNoteObligation");
     }
-    void BeregnTotalOvsAktie(TAktie&, TDekTotalOvsOutput&) override { Note("BeregnTotalOvsAktie"); }
-    void BeregnTotalOvsObligation(TObligation&, TDekTotalOvsOutput&) override {
+    void BeregnTotalOvsAktie(TKunde&, TAktie&, TDekTotalOvsOutput&) override {
+        Note("BeregnTotalOvsAktie");
+    }
+    void BeregnTotalOvsObligation(TKunde&, TObligation&, TDekTotalOvsOutput&) override {
         Note("BeregnTotalOvsObligation");
     }
-    void BeregnNoteRegnskabAktie(TAktie&, TDekRegnskabNoteROOutput&) override {
+    void BeregnNoteRegnskabAktie(TKunde&, TAktie&, TDekRegnskabNoteROOutput&) override {
         Note("BeregnNoteRegnskabAktie");
     }
-    void BeregnNoteRegnskabObligation(TObligation&, TDekRegnskabNoteROOutput&) override {
+    void BeregnNoteRegnskabObligation(TKunde&, TObligation&, TDekRegnskabNoteROOutput&) override {
         Note("BeregnNoteRegnskabObligation");
     }
-    void BeregnAvanceAktie(bool) override { Note("BeregnAvanceAktie"); }
-    void BeregnAvanceObligation(bool, bool) override { Note("BeregnAvanceObligation"); }
+    void BeregnAvanceAktie(TKunde&, bool) override { Note("BeregnAvanceAktie"); }
+    void BeregnAvanceObligation(TKunde&, bool, bool) override { Note("BeregnAvanceObligation"); }
     double BeregnObligationBevHandelsrente(std::uint8_t, double, double, double, double) override {
         Note("BeregnObligationBevHandelsrente");
         return 0;

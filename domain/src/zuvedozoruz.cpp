@@ -163,6 +163,11 @@ void TZuvedoZoruz::Calculate(TBusinessObj* context, bool deep, std::int32_t supp
     ModifKursList->Calculate(context, deep, suppress, kind, ModifKursResultat);
 }
 
+TKunde* TZuvedoZoruz::CalculationKunde(TBusinessObj* context) {
+    if (TKunde* kunde = GetOwnerKunde(context)) return kunde;
+    return GetKunde();
+}
+
 void TZuvedoZoruz::Store(TStrmDskObj& strm) {
     SortBevagelser();
     AarligOplList->Sort(CompareAarligOplAar);

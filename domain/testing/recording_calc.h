@@ -1,5 +1,6 @@
 #pragma once
 // A calculation service for tests: records every call as one line ("BeregnAarlAktie(DK...)")
+// and the customer it was for (Kunder, in step with Calls),
 // and answers the accrued-interest call with a value the test sets, the per-paper overviews
 // and notes with the record the test set for the paper's code (else the result is left). A call
 // whose line equals FailAt is recorded and then fails with std::runtime_error("Dll" + line), as the
@@ -14,35 +15,34 @@ namespace lyro::testing {
 
 class RecordingCalcService : public CalcService {
   public:
-    void SetKunde(TKunde* kunde) override;
-    TKunde* GetKunde() const override;
-    // Clears BoundKunde and AktieKunde when they are this customer; records nothing.
-    void KundeFreed(const TKunde* kunde) override;
-    void BeregnAarlAktie(const std::string& isin) override;
-    void BeregnAarlObligation(const std::string& isin) override;
-    void BeregnNyeStykvaerdier(const std::string& isin) override;
-    // Records "BeregnNyeStykvaerdierAktie(ISIN)" and the customer it was for in AktieKunde.
+    void BeregnAarlAktie(TKunde& kunde, const std::string& isin) override;
+    void BeregnAarlObligation(TKunde& kunde, const std::string& isin) override;
+    void BeregnNyeStykvaerdier(TKunde& kunde, const std::string& isin) override;
+    // Records "BeregnNyeStykvaerdierAktie(ISIN)".
     void BeregnNyeStykvaerdierAktie(TKunde& kunde, TAktie& aktie) override;
-    void BeregnStatusAktie(TAktie& aktie, TDekStatusAktieOutput& result) override;
-    void BeregnStatusObligation(TObligation& obligation, TDekStatusOblOutput& result) override;
-    void BeregnOvsOgNoteAktie(TAktie& aktie, TDekOvsKursOvsNomNoteOutput& result) override;
-    void BeregnOvsOgNoteObligation(TObligation& obligation,
+    void BeregnStatusAktie(TKunde& kunde, TAktie& aktie, TDekStatusAktieOutput& result) override;
+    void BeregnStatusObligation(TKunde& kunde, TObligation& obligation,
+                                TDekStatusOblOutput& result) override;
+    void BeregnOvsOgNoteAktie(TKunde& kunde, TAktie& aktie,
+                              TDekOvsKursOvsNomNoteOutput& result) override;
+    void BeregnOvsOgNoteObligation(TKunde& kunde, TObligation& obligation,
                                    TDekOvsKursOvsNomNoteOutput& result) override;
-    void BeregnTotalOvsAktie(TAktie& aktie, TDekTotalOvsOutput& result) override;
-    void BeregnTotalOvsObligation(TObligation& obligation, TDekTotalOvsOutput& result) override;
-    void BeregnNoteRegnskabAktie(TAktie& aktie, TDekRegnskabNoteROOutput& result) override;
-    void BeregnNoteRegnskabObligation(TObligation& obligation,
+    void BeregnTotalOvsAktie(TKunde& kunde, TAktie& aktie, TDekTotalOvsOutput& result) override;
+    void BeregnTotalOvsObligation(TKunde& kunde, TObligation& obligation,
+                                  TDekTotalOvsOutput& result) override;
+    void BeregnNoteRegnskabAktie(TKunde& kunde, TAktie& aktie,
+                                 TDekRegnskabNoteROOutput& result) override;
+    void BeregnNoteRegnskabObligation(TKunde& kunde, TObligation& obligation,
                                       TDekRegnskabNoteROOutput& result) override;
-    void BeregnAvanceAktie(bool skatFelter) override;
-    void BeregnAvanceObligation(bool salgsLinier, bool skatFelter) override;
+    void BeregnAvanceAktie(TKunde& kunde, bool skatFelter) override;
+    void BeregnAvanceObligation(TKunde& kunde, bool salgsLinier, bool skatFelter) override;
     double BeregnObligationBevHandelsrente(std::uint8_t tilskrivning, double rentesats,
                                            double terminsdato, double valoerdato,
                                            double nominel) override;
 
     std::vector<std::string> Calls;
-    TKunde* BoundKunde = nullptr;
-    // The customer of the last BeregnNyeStykvaerdierAktie; nullptr before one.
-    TKunde* AktieKunde = nullptr;
+    // The customer of each call in Calls (nullptr for the accrued interest, which has none).
+    std::vector<const TKunde*> Kunder;
     // What the status and overview calls put into their result.
     TDekStatusAktieOutput StatusAktie{};
     TDekStatusOblOutput StatusObligation{};
@@ -54,7 +54,7 @@ class RecordingCalcService : public CalcService {
     std::string FailAt;
 
   private:
-    void Record(std::string line);
+    void Record(std::string line, const TKunde* kunde = nullptr);
 };
 
 }  // namespace lyro::testing

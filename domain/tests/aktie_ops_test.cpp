@@ -330,6 +330,17 @@ TEST(Aktie, CalculateFillsStatusDividendAndOverview) {
     a.Calculate(k.get(), true, 0, 10, value);
     EXPECT_EQ(calc.Calls,
               std::vector<std::string>({"BeregnAvanceAktie(0)", "BeregnAvanceAktie(1)"}));
+
+    // Without a context the paper calculates for its own customer; a paper of no customer
+    // calculates nothing.
+    calc.Calls.clear();
+    calc.Kunder.clear();
+    a.Calculate(nullptr, true, 0, 1, value);
+    EXPECT_EQ(calc.Kunder, (std::vector<const TKunde*>{k.get(), k.get()}));
+    auto loose = TBusinessObj::Create<TAktie>(nullptr);
+    calc.Calls.clear();
+    loose->Calculate(nullptr, true, 0, 1, value);
+    EXPECT_TRUE(calc.Calls.empty());
 }
 
 TEST(Aktie, SaleListAndListingMark) {

@@ -49,6 +49,7 @@ class KundeCalc : public ::testing::Test {
     }
     Calls Run(bool deep, std::int32_t suppress, std::int32_t kind) {
         calc.Calls.clear();
+        calc.Kunder.clear();
         double value = 0;
         k->Calculate(nullptr, deep, suppress, kind, value);
         return calc.Calls;
@@ -87,6 +88,8 @@ TEST_F(KundeCalc, CalculateMakesTheCallsOfTheKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "kind " << c.Kind << " suppress " << c.Suppress);
         EXPECT_EQ(Run(true, c.Suppress, c.Kind), c.Expected);
+        // Every call is for this customer.
+        EXPECT_EQ(calc.Kunder, std::vector<const TKunde*>(c.Expected.size(), k.get()));
         EXPECT_TRUE(Run(false, c.Suppress, c.Kind).empty());
     }
     for (std::int32_t kind = 3; kind <= 9; ++kind) EXPECT_TRUE(Run(true, 0, kind).empty()) << kind;

@@ -168,12 +168,12 @@ TEST(CustomerLoadFixUps, AccruedInterestBondByBondThenTheAnnualRun) {
     ScopedPort<UserInteraction> uiPort(&ui);
     auto k = LoadAt<TKunde>(680, bytes);
     ASSERT_NE(k, nullptr);
-    EXPECT_EQ(CallNames(calc.Calls),
-              (std::vector<std::string>{"SetKunde", "BeregnObligationBevHandelsrente",
-                                        "BeregnAarlObligation", "BeregnObligationBevHandelsrente",
-                                        "BeregnAarlObligation", "SetKunde"}));
-    EXPECT_EQ(calc.Calls[2], "BeregnAarlObligation()");  // all bonds
-    EXPECT_EQ(calc.BoundKunde, nullptr);                 // bound to none before
+    EXPECT_EQ(
+        CallNames(calc.Calls),
+        (std::vector<std::string>{"BeregnObligationBevHandelsrente", "BeregnAarlObligation",
+                                  "BeregnObligationBevHandelsrente", "BeregnAarlObligation"}));
+    EXPECT_EQ(calc.Calls[1], "BeregnAarlObligation()");  // all bonds
+    EXPECT_EQ(calc.Kunder[1], k.get());                  // of the customer loaded
     const TObligation* first = k->GetObligation(0);
     EXPECT_EQ(first->GetBevagelse(0)->Handelsrente, 12.5);
     EXPECT_EQ(first->GetBevagelse(1)->Handelsrente, 7);  // entered by hand
@@ -182,7 +182,7 @@ TEST(CustomerLoadFixUps, AccruedInterestBondByBondThenTheAnnualRun) {
     // A failing interest is reported and the load goes on.
     RecordingCalcService failing;
     failing.Handelsrente = 12.5;
-    failing.FailAt = calc.Calls[1];
+    failing.FailAt = calc.Calls[0];
     ScopedPort<CalcService> failingPort(&failing);
     k = LoadAt<TKunde>(680, bytes);
     ASSERT_NE(k, nullptr);
@@ -196,16 +196,13 @@ TEST(CustomerLoadFixUps, AccruedInterestBondByBondThenTheAnnualRun) {
     annual.FailAt = "BeregnAarlObligation()";
     ScopedPort<CalcService> annualPort(&annual);
     EXPECT_ANY_THROW(LoadAt<TKunde>(680, bytes));
-    EXPECT_EQ(CallNames(annual.Calls),
-              (std::vector<std::string>{"SetKunde", "BeregnObligationBevHandelsrente",
-                                        "BeregnAarlObligation", "SetKunde"}));
+    EXPECT_EQ(CallNames(annual.Calls), (std::vector<std::string>{"BeregnObligationBevHandelsrente",
+                                                                 "BeregnAarlObligation"}));
 }
 
-// The load binds the service to the customer it loads before any calculation: also when no
-// movement's interest is computed (all typed in, a bond without movements), so the annual run
-// never meets another customer or none. Afterwards the service is bound to the customer opened
-// before again, also when the load fails; without bonds nothing is called.
-TEST(CustomerLoadFixUps, TheLoadBindsTheCustomerBeforeAnyCalculation) {
+// The annual run of a load is for the customer it loads, also when no movement's interest is
+// computed (all typed in, a bond without movements); without bonds nothing is called.
+TEST(CustomerLoadFixUps, TheLoadCalculatesForTheCustomerItLoads) {
     auto customer = [](bool bond, bool movement, bool typed) {
         auto k = TBusinessObj::Create<TKunde>(nullptr);
         auto a = k->NewAktie();
@@ -232,36 +229,26 @@ TEST(CustomerLoadFixUps, TheLoadBindsTheCustomerBeforeAnyCalculation) {
     };
     const Case cases[] = {
         {"no bonds", customer(false, false, false), {}},
-        {"interest typed in",
-         customer(true, true, true),
-         {"SetKunde", "BeregnAarlObligation", "SetKunde"}},
-        {"a bond without movements",
-         customer(true, false, false),
-         {"SetKunde", "BeregnAarlObligation", "SetKunde"}},
+        {"interest typed in", customer(true, true, true), {"BeregnAarlObligation"}},
+        {"a bond without movements", customer(true, false, false), {"BeregnAarlObligation"}},
         {"interest computed",
          customer(true, true, false),
-         {"SetKunde", "BeregnObligationBevHandelsrente", "BeregnAarlObligation", "SetKunde"}},
+         {"BeregnObligationBevHandelsrente", "BeregnAarlObligation"}},
     };
     ScriptedUserInteraction ui;
     ScopedPort<UserInteraction> uiPort(&ui);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto other = TBusinessObj::Create<TKunde>(nullptr);
         RecordingCalcService calc;
-        calc.BoundKunde = other.get();  // a customer opened before
         ScopedPort<CalcService> port(&calc);
         auto k = LoadAt<TKunde>(680, c.bytes);
         ASSERT_NE(k, nullptr);
         EXPECT_EQ(CallNames(calc.Calls), c.calls);
-        EXPECT_EQ(calc.BoundKunde, other.get());
-        k.reset();
-        EXPECT_EQ(calc.BoundKunde, other.get());
         if (c.calls.empty()) continue;
-        // A failing annual run ends the load; the binding before is back.
-        calc.Calls.clear();
+        EXPECT_EQ(calc.Kunder.back(), k.get());
+        // A failing annual run ends the load.
         calc.FailAt = "BeregnAarlObligation()";
         EXPECT_ANY_THROW(LoadAt<TKunde>(680, c.bytes));
-        EXPECT_EQ(calc.BoundKunde, other.get());
     }
     EXPECT_TRUE(ui.CalcErrors.empty());
 }

@@ -168,9 +168,6 @@ TEST(Obligation, TradeInterestThroughTheCalculationService) {
     EXPECT_EQ(o.BeregnHandelsrente(300, Day(2009, 5, 1)), 12.25);
     calc.FailAt = line(Day(2009, 5, 1), 300);
     EXPECT_THROW(o.BeregnHandelsrente(300, Day(2009, 5, 1)), std::runtime_error);
-    calc.Calls.clear();
-    o.BeregnAarlObligationAlle();
-    EXPECT_EQ(calc.Calls, Calls({"BeregnAarlObligation()"}));
 }
 
 TEST(Obligation, CalculateFillsStatusInterestAndOverview) {

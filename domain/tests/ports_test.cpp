@@ -26,22 +26,24 @@ TAktie& SomeAktie() {
 TObligation& SomeObligation() {
     return *reinterpret_cast<TObligation*>(alignof(std::max_align_t));
 }
+TKunde& SomeKunde() {
+    return *reinterpret_cast<TKunde*>(alignof(std::max_align_t));
+}
 
 TEST(Ports, UninstalledAnswerNeutrallyAndNoteIt) {
     int notes = DiagnosticCount();
-    Calc().SetKunde(nullptr);
-    Calc().BeregnAarlAktie("");
-    Calc().BeregnAvanceObligation(true, true);
+    Calc().BeregnAarlAktie(SomeKunde(), "");
+    Calc().BeregnAvanceObligation(SomeKunde(), true, true);
     EXPECT_EQ(Calc().BeregnObligationBevHandelsrente(1, 5, 40000, 40100, 1000), 0);
     TDekStatusAktieOutput status{1, 2, 3};
-    Calc().BeregnStatusAktie(SomeAktie(), status);
+    Calc().BeregnStatusAktie(SomeKunde(), SomeAktie(), status);
     EXPECT_EQ(status.Nominel, 1);  // unchanged
     EXPECT_EQ(status.AnskSum, 3);
     TDekOvsKursOvsNomNoteOutput note{};
     note.NoteUltimo = 9;
-    Calc().BeregnOvsOgNoteObligation(SomeObligation(), note);
+    Calc().BeregnOvsOgNoteObligation(SomeKunde(), SomeObligation(), note);
     EXPECT_EQ(note.NoteUltimo, 9);
-    EXPECT_EQ(DiagnosticCount(), notes + 6);
+    EXPECT_EQ(DiagnosticCount(), notes + 5);
     EXPECT_NE(LastDiagnostic().find("BeregnOvsOgNoteObligation"), std::string::npos);
 
     notes = DiagnosticCount();
@@ -68,10 +70,10 @@ TEST(Ports, PerPaperOverviewsAndNotes) {
     total.KursUltimo = 7;
     TDekRegnskabNoteROOutput note{};
     note.AnsUltimo = 8;
-    Calc().BeregnTotalOvsAktie(SomeAktie(), total);
-    Calc().BeregnTotalOvsObligation(SomeObligation(), total);
-    Calc().BeregnNoteRegnskabAktie(SomeAktie(), note);
-    Calc().BeregnNoteRegnskabObligation(SomeObligation(), note);
+    Calc().BeregnTotalOvsAktie(SomeKunde(), SomeAktie(), total);
+    Calc().BeregnTotalOvsObligation(SomeKunde(), SomeObligation(), total);
+    Calc().BeregnNoteRegnskabAktie(SomeKunde(), SomeAktie(), note);
+    Calc().BeregnNoteRegnskabObligation(SomeKunde(), SomeObligation(), note);
     EXPECT_EQ(total.KursUltimo, 7);
     EXPECT_EQ(note.AnsUltimo, 8);
     EXPECT_EQ(DiagnosticCount(), notes + 4);
@@ -87,14 +89,14 @@ TEST(Ports, PerPaperOverviewsAndNotes) {
     beta.FondsKode = "DK0000000002";
     calc.TotalOvs[alfa.FondsKode].KursUltimo = 100;
     calc.NoteRegnskab[alfa.FondsKode].AnsUltimo = 200;
-    Calc().BeregnTotalOvsAktie(alfa, total);
-    Calc().BeregnNoteRegnskabAktie(alfa, note);
+    Calc().BeregnTotalOvsAktie(SomeKunde(), alfa, total);
+    Calc().BeregnNoteRegnskabAktie(SomeKunde(), alfa, note);
     EXPECT_EQ(total.KursUltimo, 100);
     EXPECT_EQ(note.AnsUltimo, 200);
-    Calc().BeregnTotalOvsAktie(beta, total);  // no answer for beta: left as it was
+    Calc().BeregnTotalOvsAktie(SomeKunde(), beta, total);  // no answer for beta: left as it was
     EXPECT_EQ(total.KursUltimo, 100);
     calc.FailAt = "BeregnTotalOvsAktie(DK0000000002)";
-    EXPECT_THROW(Calc().BeregnTotalOvsAktie(beta, total), std::runtime_error);
+    EXPECT_THROW(Calc().BeregnTotalOvsAktie(SomeKunde(), beta, total), std::runtime_error);
     EXPECT_EQ(calc.Calls.back(), "BeregnTotalOvsAktie(DK0000000002)");
 }
 
@@ -129,10 +131,10 @@ TEST(Ports, InstalledFakesAreUsedAndScopesRestore) {
         ScopedPort<UserInteraction> u(&ui);
         ScopedPort<RunContext> r(&run);
         ScopedGranseKontrol g([] { return 4; });
-        Calc().BeregnAarlAktie("DK0010274414");
+        Calc().BeregnAarlAktie(SomeKunde(), "DK0010274414");
         EXPECT_EQ(Calc().BeregnObligationBevHandelsrente(2, 4.5, 1, 2, 100), 12.5);
         TDekStatusAktieOutput status{};
-        Calc().BeregnStatusAktie(SomeAktie(), status);
+        Calc().BeregnStatusAktie(SomeKunde(), SomeAktie(), status);
         EXPECT_EQ(status.KursVaerdi, 20);
         EXPECT_EQ(Ui().ShowMessageDlgCentered("Gem?", mtConfirmation, mbYes | mbNo, 7), mrNo);
         EXPECT_EQ(Ui().ShowMessageDlgCentered("Igen?", mtConfirmation, mbYes | mbNo, 0), mrYes);
@@ -148,6 +150,8 @@ TEST(Ports, InstalledFakesAreUsedAndScopesRestore) {
                                                     "BeregnObligationBevHandelsrente(2,4.500000,"
                                                     "1.000000,2.000000,100.000000)",
                                                     "BeregnStatusAktie"}));
+    // Each call with the customer it was for; the accrued interest has none.
+    EXPECT_EQ(calc.Kunder, (std::vector<const TKunde*>{&SomeKunde(), nullptr, &SomeKunde()}));
     ASSERT_EQ(ui.Messages.size(), 2u);
     EXPECT_EQ(ui.Messages[0].Text, "Gem?");
     EXPECT_EQ(ui.Messages[0].HelpContext, 7);

@@ -26,10 +26,12 @@ namespace lyro::testing {
 // The status figures by ISIN; the calls are recorded as the base records them.
 class PerIsinCalc : public lyro::testing::RecordingCalcService {
   public:
-    void BeregnStatusAktie(TAktie& aktie, TDekStatusAktieOutput& result) override;
-    void BeregnStatusObligation(TObligation& obligation, TDekStatusOblOutput& result) override;
-    void BeregnOvsOgNoteAktie(TAktie& aktie, TDekOvsKursOvsNomNoteOutput& result) override;
-    void BeregnOvsOgNoteObligation(TObligation& obligation,
+    void BeregnStatusAktie(TKunde& kunde, TAktie& aktie, TDekStatusAktieOutput& result) override;
+    void BeregnStatusObligation(TKunde& kunde, TObligation& obligation,
+                                TDekStatusOblOutput& result) override;
+    void BeregnOvsOgNoteAktie(TKunde& kunde, TAktie& aktie,
+                              TDekOvsKursOvsNomNoteOutput& result) override;
+    void BeregnOvsOgNoteObligation(TKunde& kunde, TObligation& obligation,
                                    TDekOvsKursOvsNomNoteOutput& result) override;
     std::map<std::string, TDekStatusAktieOutput> Aktier;
     // The overview figures by ISIN, shares and bonds alike.

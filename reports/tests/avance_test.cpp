@@ -51,15 +51,14 @@ constexpr std::int32_t kSum = TAvanceObj::kSummaryLine;
 // calculation library does.
 class GainCalc : public testing::PerIsinCalc {
   public:
-    void BeregnAvanceAktie(bool skatFelter) override {
-        PerIsinCalc::BeregnAvanceAktie(skatFelter);
-        if (skatFelter) Kunde->AktieSkatFelter = Aktie;
+    void BeregnAvanceAktie(TKunde& kunde, bool skatFelter) override {
+        PerIsinCalc::BeregnAvanceAktie(kunde, skatFelter);
+        if (skatFelter) kunde.AktieSkatFelter = Aktie;
     }
-    void BeregnAvanceObligation(bool salgsLinier, bool skatFelter) override {
-        PerIsinCalc::BeregnAvanceObligation(salgsLinier, skatFelter);
-        if (skatFelter) Kunde->ObligationSkatFelter = Obligation;
+    void BeregnAvanceObligation(TKunde& kunde, bool salgsLinier, bool skatFelter) override {
+        PerIsinCalc::BeregnAvanceObligation(kunde, salgsLinier, skatFelter);
+        if (skatFelter) kunde.ObligationSkatFelter = Obligation;
     }
-    TKunde* Kunde = nullptr;
     TDekAktieAvanceUdskrift Aktie{};
     TDekObligationAvanceUdskrift Obligation{};
 };
@@ -120,7 +119,6 @@ class Avance : public ::testing::Test {
   protected:
     void SetUp() override {
         TKunde& k = *f.Kunde;
-        calc.Kunde = &k;
         k.Regnskabsprincip = rpKursvardi;
         // A summary line and two sale lines; a second share's summary; the other person's share
         // with a line of each person (the paper's movements do not filter the gains).

@@ -11,7 +11,6 @@
 #include "bridge/calcerror.h"
 #include "bridge/calldll.h"
 #include "bridge/pricedb.h"
-#include "domain/calcservice.h"
 #include "domain/graenser.h"
 #include "domain/kunde.h"
 #include "domain/results.h"
@@ -91,32 +90,25 @@ int EntryPricesPerson(const TKunde& kunde) {
 
 // --- The program's calculation ---
 
+void BindShownCustomer(TKunde* kunde) {
+    if (TCallDll* dll = InstalledPort<TCallDll>()) dll->SetKunde(kunde);
+}
+
 int TCallDllCalculation::LimitCheck(TKunde& kunde) {
     TCallDll* dll = InstalledPort<TCallDll>();
-    if (!dll) return RunGranseKontrol(nullptr);
-    const ScopedCalcKunde bound(&kunde, *dll);
-    return RunGranseKontrol(dll);
+    return dll ? RunGranseKontrol(*dll, kunde) : 0;
 }
 
 void TCallDllCalculation::ShareGains(TKunde& kunde) {
-    if (TCallDll* dll = InstalledPort<TCallDll>()) {
-        const ScopedCalcKunde bound(&kunde, *dll);
-        dll->BeregnAvanceAktie(true);
-    }
+    if (TCallDll* dll = InstalledPort<TCallDll>()) dll->BeregnAvanceAktie(kunde, true);
 }
 
 void TCallDllCalculation::BondGains(TKunde& kunde) {
-    if (TCallDll* dll = InstalledPort<TCallDll>()) {
-        const ScopedCalcKunde bound(&kunde, *dll);
-        dll->BeregnAvanceObligation(true, false);
-    }
+    if (TCallDll* dll = InstalledPort<TCallDll>()) dll->BeregnAvanceObligation(kunde, true, false);
 }
 
 void TCallDllCalculation::SimulatedSale(TKunde& kunde, int shareIndex) {
-    if (TCallDll* dll = InstalledPort<TCallDll>()) {
-        const ScopedCalcKunde bound(&kunde, *dll);
-        dll->BeregnSimAvance(shareIndex);
-    }
+    if (TCallDll* dll = InstalledPort<TCallDll>()) dll->BeregnSimAvance(kunde, shareIndex);
 }
 
 void TCallDllCalculation::AnnualAll(TKunde& kunde, bool shares) {

@@ -207,9 +207,8 @@ std::unique_ptr<TKunde> TAnSetupObj::LoadCustomer(const std::string& fileName, b
     if (customerFileName_.empty()) customerFileName_ = fileName;
     if (recalc) {
         try {
-            const ScopedCalcKunde bound(kunde.get());
-            if (kunde->AktieCount() > 0) Calc().BeregnAarlAktie("");
-            if (kunde->ObligationCount(2) > 0) Calc().BeregnAarlObligation("");
+            if (kunde->AktieCount() > 0) Calc().BeregnAarlAktie(*kunde, "");
+            if (kunde->ObligationCount(2) > 0) Calc().BeregnAarlObligation(*kunde, "");
             kunde->AdvancePapirDatoer();
         } catch (const std::exception& e) {
             Ui().ReportCalcError(e);

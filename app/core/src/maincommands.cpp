@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "app/core/calccommands.h"
 #include "app/core/common.h"
 #include "app/core/custfile.h"
 #include "app/core/messages.h"
@@ -81,9 +82,7 @@ TMainWindowCore::~TMainWindowCore() {
 }
 
 void TMainWindowCore::FreeCustomer() {
-    if (kunde_) {
-        Calc().KundeFreed(kunde_.get());
-    }
+    if (kunde_) BindShownCustomer(nullptr);
     kunde_.reset();
     savedKunde_.reset();
 }
@@ -127,11 +126,11 @@ void TMainWindowCore::ShowCustomer(const TKunde* kunde) {
     FreeCustomer();
     kunde_ = std::move(fresh);
     savedKunde_ = CopyOf(kunde_.get());
-    Calc().SetKunde(kunde_.get());
+    BindShownCustomer(kunde_.get());
     setup_.CustomerLoaded = true;
     if (kunde) {
         try {
-            if (kunde_->AktieCount() > 0) Calc().BeregnNyeStykvaerdier("");
+            if (kunde_->AktieCount() > 0) Calc().BeregnNyeStykvaerdier(*kunde_, "");
         } catch (const std::exception& e) {
             Ui().ReportCalcError(e);
         }
@@ -312,7 +311,6 @@ bool TMainWindowCore::SaveCustomerCommand(bool saveAs) {
     }
     if (setup_.RunStandAlone) setup_.SetLockedFile(target);
     savedKunde_ = CopyOf(kunde_.get());
-    Calc().SetKunde(kunde_.get());
     busy.Hide();
     UpdateTitle();
     return true;
@@ -361,13 +359,12 @@ bool TMainWindowCore::CloseQuery() {
         kunde_->BeregnFraDato = 0;
         kunde_->BeregnTilDato = 0;
         try {
-            Calc().SetKunde(kunde_.get());
-            Calc().BeregnAvanceAktie(true);
+            Calc().BeregnAvanceAktie(*kunde_, true);
         } catch (const std::exception& e) {
             Ui().ReportCalcError(e);
         }
         try {
-            Calc().BeregnAvanceObligation(true, false);
+            Calc().BeregnAvanceObligation(*kunde_, true, false);
         } catch (const std::exception& e) {
             Ui().ReportCalcError(e);
         }

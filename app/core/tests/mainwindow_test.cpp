@@ -414,14 +414,17 @@ TEST_F(MainCoreTest, CloseQuestions) {
     EXPECT_FALSE(core->CloseQuery());
     EXPECT_NE(core->Kunde(), nullptr);
     EXPECT_TRUE(fs::exists(LockFile()));
-    // Yes, Yes: the gains are computed and the customer saved; the lock goes.
+    // Yes, Yes: the gains of the customer shown are computed and it is saved; the lock goes.
     calc.Calls.clear();
+    calc.Kunder.clear();
+    const TKunde* shown = core->Kunde();
     ui.Script({mrYes, mrYes});
     EXPECT_TRUE(core->CloseQuery());
-    EXPECT_NE(std::find(calc.Calls.begin(), calc.Calls.end(), "BeregnAvanceAktie(1)"),
-              calc.Calls.end());
-    EXPECT_NE(std::find(calc.Calls.begin(), calc.Calls.end(), "BeregnAvanceObligation(1,0)"),
-              calc.Calls.end());
+    for (const char* gains : {"BeregnAvanceAktie(1)", "BeregnAvanceObligation(1,0)"}) {
+        const auto at = std::find(calc.Calls.begin(), calc.Calls.end(), gains);
+        ASSERT_NE(at, calc.Calls.end()) << gains;
+        EXPECT_EQ(calc.Kunder[at - calc.Calls.begin()], shown) << gains;
+    }
     EXPECT_FALSE(fs::exists(LockFile()));
     EXPECT_FALSE(core->IsCustomerModified());
 }

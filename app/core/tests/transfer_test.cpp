@@ -126,12 +126,10 @@ TEST_F(TransferTest, CustomerListSearchTakesTheNearestYearsFile) {
         window.calls.clear();
         window.shown.reset();
         ui.Script({mrYes});
-        calc.SetKunde(current.get());
+        calc.Calls.clear();
+        calc.Kunder.clear();
 
         EXPECT_EQ(TransferFromEarlierYear(*setup, window, Shown()), c.result) << c.name;
-        // The recalculation of the earlier customer leaves the binding as it found it: only
-        // the window binds its customer (this one binds none).
-        EXPECT_EQ(calc.BoundKunde, current.get()) << c.name;
 
         EXPECT_EQ(setup->GetCustomerFileName(), thisYearsFile) << c.name;
         EXPECT_TRUE(window.chooserShownFor.empty()) << c.name;
@@ -156,9 +154,13 @@ TEST_F(TransferTest, CustomerListSearchTakesTheNearestYearsFile) {
         EXPECT_EQ(window.shown->GetPerson1().Navn, "Jens Nu") << c.name;
         EXPECT_EQ(window.calls, (std::vector<std::string>{"hourglass", "cursor", "person 2"}))
             << c.name;
-        // Loaded for this year: the annual data recomputed.
-        EXPECT_NE(std::find(calc.Calls.begin(), calc.Calls.end(), "BeregnAarlAktie()"),
-                  calc.Calls.end());
+        // Loaded for this year: the annual data recomputed, for the earlier customer read and
+        // not for the one shown.
+        const auto annual = std::find(calc.Calls.begin(), calc.Calls.end(), "BeregnAarlAktie()");
+        ASSERT_NE(annual, calc.Calls.end()) << c.name;
+        const TKunde* recomputed = calc.Kunder[annual - calc.Calls.begin()];
+        EXPECT_NE(recomputed, nullptr) << c.name;
+        EXPECT_NE(recomputed, current.get()) << c.name;
         // Nothing saved: this year's file still holds its own customer.
         EXPECT_EQ(ReadCustomerFile(thisYearsFile)->AktieCount(), 1) << c.name;
     }
@@ -202,8 +204,8 @@ TEST_F(TransferTest, WithoutTheListTheChosenFileIsTaken) {
     EXPECT_EQ(window.shown->GetPerson1().Navn, "Jens Nu");
 }
 
-// No to the question does nothing; a file that cannot be read is reported, the open customer
-// stays and so does the calculation's binding to it.
+// No to the question does nothing; a file that cannot be read is reported and the open customer
+// stays.
 TEST_F(TransferTest, NoAndAnUnreadableFileChangeNothing) {
     ui.Script({mrNo});
     EXPECT_EQ(TransferFromEarlierYear(*setup, window, Shown()), TTransferResult::NotWanted);
@@ -214,12 +216,10 @@ TEST_F(TransferTest, NoAndAnUnreadableFileChangeNothing) {
     Write(YearDir(2008) / "12345.8D1", "no customer file at all");
     ui.Messages.clear();
     ui.Script({mrYes});
-    calc.SetKunde(current.get());
     EXPECT_EQ(TransferFromEarlierYear(*setup, window, Shown()), TTransferResult::Failed);
     ASSERT_GE(ui.Texts().size(), 2u);
     EXPECT_EQ(ui.Texts().back(), TransferHotline(kTransferFailed));
     EXPECT_EQ(window.shown, nullptr);
-    EXPECT_EQ(calc.BoundKunde, current.get());
     EXPECT_EQ(setup->GetCustomerFileName(), thisYearsFile);
 }
 

@@ -46,7 +46,6 @@
 #include "bridge/calldll.h"
 #include "bridge/versiontext.h"
 #include "bridge/xmllog.h"
-#include "domain/calcservice.h"
 #include "domain/edition.h"
 #include "domain/kunde.h"
 #include "domain/userinteraction.h"
@@ -876,9 +875,8 @@ void TfTreeMain::RunCommand(const std::string& name) {
                  TKunde* kunde = m.core_->Kunde();
                  if (m.RunHook("est1") || !kunde) return;
                  if (TCallDll* dll = InstalledPort<TCallDll>()) {
-                     const ScopedCalcKunde bound(kunde, *dll);
                      try {
-                         dll->TestOverfoersel();
+                         dll->TestOverfoersel(*kunde);
                      } catch (const std::exception& e) {
                          Ui().ReportCalcError(e);
                      }

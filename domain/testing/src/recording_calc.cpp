@@ -14,77 +14,71 @@ std::string Flag(bool b) {
 
 }  // namespace
 
-void RecordingCalcService::Record(std::string line) {
+void RecordingCalcService::Record(std::string line, const TKunde* kunde) {
     Calls.push_back(line);
+    Kunder.push_back(kunde);
     if (!FailAt.empty() && line == FailAt) throw std::runtime_error("Dll" + line);
 }
 
-void RecordingCalcService::SetKunde(TKunde* kunde) {
-    BoundKunde = kunde;
-    Record(kunde != nullptr ? "SetKunde" : "SetKunde(nil)");
+void RecordingCalcService::BeregnAarlAktie(TKunde& kunde, const std::string& isin) {
+    Record("BeregnAarlAktie(" + isin + ")", &kunde);
 }
-TKunde* RecordingCalcService::GetKunde() const {
-    return BoundKunde;
+void RecordingCalcService::BeregnAarlObligation(TKunde& kunde, const std::string& isin) {
+    Record("BeregnAarlObligation(" + isin + ")", &kunde);
 }
-void RecordingCalcService::KundeFreed(const TKunde* kunde) {
-    if (BoundKunde == kunde) BoundKunde = nullptr;
-    if (AktieKunde == kunde) AktieKunde = nullptr;
-}
-void RecordingCalcService::BeregnAarlAktie(const std::string& isin) {
-    Record("BeregnAarlAktie(" + isin + ")");
-}
-void RecordingCalcService::BeregnAarlObligation(const std::string& isin) {
-    Record("BeregnAarlObligation(" + isin + ")");
-}
-void RecordingCalcService::BeregnNyeStykvaerdier(const std::string& isin) {
-    Record("BeregnNyeStykvaerdier(" + isin + ")");
+void RecordingCalcService::BeregnNyeStykvaerdier(TKunde& kunde, const std::string& isin) {
+    Record("BeregnNyeStykvaerdier(" + isin + ")", &kunde);
 }
 void RecordingCalcService::BeregnNyeStykvaerdierAktie(TKunde& kunde, TAktie& aktie) {
-    AktieKunde = &kunde;
-    Record("BeregnNyeStykvaerdierAktie(" + aktie.FondsKode + ")");
+    Record("BeregnNyeStykvaerdierAktie(" + aktie.FondsKode + ")", &kunde);
 }
-void RecordingCalcService::BeregnStatusAktie(TAktie&, TDekStatusAktieOutput& result) {
-    Record("BeregnStatusAktie");
+void RecordingCalcService::BeregnStatusAktie(TKunde& kunde, TAktie&,
+                                             TDekStatusAktieOutput& result) {
+    Record("BeregnStatusAktie", &kunde);
     result = StatusAktie;
 }
-void RecordingCalcService::BeregnStatusObligation(TObligation&, TDekStatusOblOutput& result) {
-    Record("BeregnStatusObligation");
+void RecordingCalcService::BeregnStatusObligation(TKunde& kunde, TObligation&,
+                                                  TDekStatusOblOutput& result) {
+    Record("BeregnStatusObligation", &kunde);
     result = StatusObligation;
 }
-void RecordingCalcService::BeregnOvsOgNoteAktie(TAktie&, TDekOvsKursOvsNomNoteOutput& result) {
-    Record("BeregnOvsOgNoteAktie");
+void RecordingCalcService::BeregnOvsOgNoteAktie(TKunde& kunde, TAktie&,
+                                                TDekOvsKursOvsNomNoteOutput& result) {
+    Record("BeregnOvsOgNoteAktie", &kunde);
     result = OvsOgNote;
 }
-void RecordingCalcService::BeregnOvsOgNoteObligation(TObligation&,
+void RecordingCalcService::BeregnOvsOgNoteObligation(TKunde& kunde, TObligation&,
                                                      TDekOvsKursOvsNomNoteOutput& result) {
-    Record("BeregnOvsOgNoteObligation");
+    Record("BeregnOvsOgNoteObligation", &kunde);
     result = OvsOgNote;
 }
-void RecordingCalcService::BeregnTotalOvsAktie(TAktie& aktie, TDekTotalOvsOutput& result) {
-    Record("BeregnTotalOvsAktie(" + aktie.FondsKode + ")");
+void RecordingCalcService::BeregnTotalOvsAktie(TKunde& kunde, TAktie& aktie,
+                                               TDekTotalOvsOutput& result) {
+    Record("BeregnTotalOvsAktie(" + aktie.FondsKode + ")", &kunde);
     if (auto it = TotalOvs.find(aktie.FondsKode); it != TotalOvs.end()) result = it->second;
 }
-void RecordingCalcService::BeregnTotalOvsObligation(TObligation& obligation,
+void RecordingCalcService::BeregnTotalOvsObligation(TKunde& kunde, TObligation& obligation,
                                                     TDekTotalOvsOutput& result) {
-    Record("BeregnTotalOvsObligation(" + obligation.FondsKode + ")");
+    Record("BeregnTotalOvsObligation(" + obligation.FondsKode + ")", &kunde);
     if (auto it = TotalOvs.find(obligation.FondsKode); it != TotalOvs.end()) result = it->second;
 }
-void RecordingCalcService::BeregnNoteRegnskabAktie(TAktie& aktie,
+void RecordingCalcService::BeregnNoteRegnskabAktie(TKunde& kunde, TAktie& aktie,
                                                    TDekRegnskabNoteROOutput& result) {
-    Record("BeregnNoteRegnskabAktie(" + aktie.FondsKode + ")");
+    Record("BeregnNoteRegnskabAktie(" + aktie.FondsKode + ")", &kunde);
     if (auto it = NoteRegnskab.find(aktie.FondsKode); it != NoteRegnskab.end()) result = it->second;
 }
-void RecordingCalcService::BeregnNoteRegnskabObligation(TObligation& obligation,
+void RecordingCalcService::BeregnNoteRegnskabObligation(TKunde& kunde, TObligation& obligation,
                                                         TDekRegnskabNoteROOutput& result) {
-    Record("BeregnNoteRegnskabObligation(" + obligation.FondsKode + ")");
+    Record("BeregnNoteRegnskabObligation(" + obligation.FondsKode + ")", &kunde);
     if (auto it = NoteRegnskab.find(obligation.FondsKode); it != NoteRegnskab.end())
         result = it->second;
 }
-void RecordingCalcService::BeregnAvanceAktie(bool skatFelter) {
-    Record("BeregnAvanceAktie(" + Flag(skatFelter) + ")");
+void RecordingCalcService::BeregnAvanceAktie(TKunde& kunde, bool skatFelter) {
+    Record("BeregnAvanceAktie(" + Flag(skatFelter) + ")", &kunde);
 }
-void RecordingCalcService::BeregnAvanceObligation(bool salgsLinier, bool skatFelter) {
-    Record("BeregnAvanceObligation(" + Flag(salgsLinier) + "," + Flag(skatFelter) + ")");
+void RecordingCalcService::BeregnAvanceObligation(TKunde& kunde, bool salgsLinier,
+                                                  bool skatFelter) {
+    Record("BeregnAvanceObligation(" + Flag(salgsLinier) + "," + Flag(skatFelter) + ")", &kunde);
 }
 double RecordingCalcService::BeregnObligationBevHandelsrente(std::uint8_t tilskrivning,
                                                              double rentesats, double terminsdato,

@@ -1,5 +1,5 @@
 // The split recalculation: only split movements call the calculation, which runs for the
-// customer passed whatever the calculation is bound to, and a failing call is reported once.
+// customer passed, and a failing call is reported once.
 #include "holdings/core/splitrecalc.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +21,6 @@ TEST(SplitRecalc, OnlySplitsCalculateTheCustomerPassedAndAFailureIsReported) {
     app::ScopedMessageService scopedMessages{&messages};
     lyro::testing::RecordingCalcService calc;
     ScopedPort<CalcService> scopedCalc{&calc};
-    // The calculation is bound to the customer the main window shows, which holds a share of
-    // the same code.
-    auto shown = testing::CustomerBuilder().Build();
-    testing::ShareOf(*shown, "DK0010274414").Bev(0, Day(2005, 1, 1), 10);
-    calc.BoundKunde = shown.get();
     auto customer = testing::CustomerBuilder().Build();
     TAktie& share = testing::ShareOf(*customer, "DK0010274414")
                         .Noteret(nsNoteret)
@@ -44,26 +39,25 @@ TEST(SplitRecalc, OnlySplitsCalculateTheCustomerPassedAndAFailureIsReported) {
         bool fails;
         bool result;
         std::vector<std::string> calls;
-        TKunde* calculated;
+        std::vector<const TKunde*> calculated;
         std::size_t errors;
     };
     const Case cases[] = {
-        {"a purchase", 0, false, true, {}, nullptr, 0},
-        {"a split", 1, false, true, {split}, customer.get(), 0},
-        {"a failing split", 1, true, false, {split}, customer.get(), 1},
+        {"a purchase", 0, false, true, {}, {}, 0},
+        {"a split", 1, false, true, {split}, {customer.get()}, 0},
+        {"a failing split", 1, true, false, {split}, {customer.get()}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         calc.Calls.clear();
-        calc.AktieKunde = nullptr;
+        calc.Kunder.clear();
         calc.FailAt = c.fails ? split : "";
         messages.CalcErrors.clear();
         EXPECT_EQ(RecalcAfterSplit(*customer, share, *share.GetBevagelse(c.movement)), c.result);
         EXPECT_EQ(calc.Calls, c.calls);
-        EXPECT_EQ(calc.AktieKunde, c.calculated);
+        EXPECT_EQ(calc.Kunder, c.calculated);
         EXPECT_EQ(messages.CalcErrors.size(), c.errors);
         EXPECT_TRUE(messages.Messages.empty());
-        EXPECT_EQ(calc.BoundKunde, shown.get());
     }
 }
 

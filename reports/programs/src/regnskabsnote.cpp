@@ -133,7 +133,7 @@ void ReportRegnskabsnote(TReportRun& run) {
         run, papers,
         [&](auto& paper) {
             record = {};
-            totalkind::BeregnNoteRegnskab(paper, record);
+            totalkind::BeregnNoteRegnskab(run.Kunde, paper, record);
         },
         [&](auto&) { AddNoteRegnskabSums(sums, record); });
 
@@ -161,7 +161,10 @@ void ReportAnlaegsnote(TReportRun& run) {
 
     std::vector<double> sums(6, 0.0);
     totalkind::ForEachTotalPaper(
-        run, papers, [](auto& paper) { totalkind::BeregnNoteRegnskab(paper, paper.RegnskabNote); },
+        run, papers,
+        [&run](auto& paper) {
+            totalkind::BeregnNoteRegnskab(run.Kunde, paper, paper.RegnskabNote);
+        },
         [&](auto& paper) {
             const NoteR& n = paper.RegnskabNote;
             ReportPaperAmountRow(run, paper.FondsKode, paper.GetNavn(),

@@ -51,17 +51,17 @@ void SetAmount(R& record, double R::*field, double value) {
     std::memcpy(&(record.*field), &value, sizeof value);
 }
 
-inline void BeregnTotalOvs(TAktie& a, TDekTotalOvsOutput& r) {
-    Calc().BeregnTotalOvsAktie(a, r);
+inline void BeregnTotalOvs(TKunde& k, TAktie& a, TDekTotalOvsOutput& r) {
+    Calc().BeregnTotalOvsAktie(k, a, r);
 }
-inline void BeregnTotalOvs(TObligation& o, TDekTotalOvsOutput& r) {
-    Calc().BeregnTotalOvsObligation(o, r);
+inline void BeregnTotalOvs(TKunde& k, TObligation& o, TDekTotalOvsOutput& r) {
+    Calc().BeregnTotalOvsObligation(k, o, r);
 }
-inline void BeregnNoteRegnskab(TAktie& a, TDekRegnskabNoteROOutput& r) {
-    Calc().BeregnNoteRegnskabAktie(a, r);
+inline void BeregnNoteRegnskab(TKunde& k, TAktie& a, TDekRegnskabNoteROOutput& r) {
+    Calc().BeregnNoteRegnskabAktie(k, a, r);
 }
-inline void BeregnNoteRegnskab(TObligation& o, TDekRegnskabNoteROOutput& r) {
-    Calc().BeregnNoteRegnskabObligation(o, r);
+inline void BeregnNoteRegnskab(TKunde& k, TObligation& o, TDekRegnskabNoteROOutput& r) {
+    Calc().BeregnNoteRegnskabObligation(k, o, r);
 }
 
 // For each paper of the list that passes the standard filters: calc(paper), then

@@ -136,7 +136,7 @@ void ReportTotaloversigt(TReportRun& run) {
         run, papers,
         [&](auto& paper) {
             ClearNominel(buffer);
-            totalkind::BeregnTotalOvs(paper, buffer);
+            totalkind::BeregnTotalOvs(run.Kunde, paper, buffer);
         },
         [&](auto& paper) {
             if (!IsTotalOvsNul(buffer)) ReportTotalOvsPapir(run, sums, paper.GetNavn(), buffer);

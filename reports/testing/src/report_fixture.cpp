@@ -15,25 +15,27 @@ namespace lyro::testing {
 
 using testing::Day;
 
-void PerIsinCalc::BeregnStatusAktie(TAktie& aktie, TDekStatusAktieOutput& result) {
-    RecordingCalcService::BeregnStatusAktie(aktie, result);
+void PerIsinCalc::BeregnStatusAktie(TKunde& kunde, TAktie& aktie, TDekStatusAktieOutput& result) {
+    RecordingCalcService::BeregnStatusAktie(kunde, aktie, result);
     if (auto it = Aktier.find(aktie.FondsKode); it != Aktier.end()) result = it->second;
 }
 
-void PerIsinCalc::BeregnStatusObligation(TObligation& obligation, TDekStatusOblOutput& result) {
-    RecordingCalcService::BeregnStatusObligation(obligation, result);
+void PerIsinCalc::BeregnStatusObligation(TKunde& kunde, TObligation& obligation,
+                                         TDekStatusOblOutput& result) {
+    RecordingCalcService::BeregnStatusObligation(kunde, obligation, result);
     if (auto it = Obligationer.find(obligation.FondsKode); it != Obligationer.end())
         result = it->second;
 }
 
-void PerIsinCalc::BeregnOvsOgNoteAktie(TAktie& aktie, TDekOvsKursOvsNomNoteOutput& result) {
-    RecordingCalcService::BeregnOvsOgNoteAktie(aktie, result);
+void PerIsinCalc::BeregnOvsOgNoteAktie(TKunde& kunde, TAktie& aktie,
+                                       TDekOvsKursOvsNomNoteOutput& result) {
+    RecordingCalcService::BeregnOvsOgNoteAktie(kunde, aktie, result);
     if (auto it = Oversigter.find(aktie.FondsKode); it != Oversigter.end()) result = it->second;
 }
 
-void PerIsinCalc::BeregnOvsOgNoteObligation(TObligation& obligation,
+void PerIsinCalc::BeregnOvsOgNoteObligation(TKunde& kunde, TObligation& obligation,
                                             TDekOvsKursOvsNomNoteOutput& result) {
-    RecordingCalcService::BeregnOvsOgNoteObligation(obligation, result);
+    RecordingCalcService::BeregnOvsOgNoteObligation(kunde, obligation, result);
     if (auto it = Oversigter.find(obligation.FondsKode); it != Oversigter.end())
         result = it->second;
 }
