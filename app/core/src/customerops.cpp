@@ -49,6 +49,13 @@ std::string YearDigitOf(int year) {
     return std::to_string(year % 10);
 }
 
+// The year of the income year's decade that a customer file's extension names by its digit
+// (the "8" of ".8D1"); the decade's first year for a name too short to have one.
+int YearOfFileDigit(const std::string& name) {
+    const int decade = kIncomeYear - kIncomeYear % 10;
+    return name.size() >= 3 ? decade + (name[name.size() - 3] - '0') : decade;
+}
+
 // The file name with its extension (after the last "." of the name) replaced by ext.
 std::string WithExtension(const std::string& fileName, const std::string& ext) {
     const std::string name = FileNamePart(fileName);
@@ -275,7 +282,7 @@ TAnSetupObj::OtherYearResult TAnSetupObj::CreateFromOtherYear(const std::string&
                 const std::string name = FileNamePart(otherFile);
                 newFile = WithExtension(name, "." + YearDigit + "D1");
                 master = ReadStamdata(otherFile);
-                otherYear = name.size() >= 3 ? 2000 + (name[name.size() - 3] - '0') : 2000;
+                otherYear = YearOfFileDigit(name);
             }
         }
     } catch (const std::exception&) {
