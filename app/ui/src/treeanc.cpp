@@ -1,5 +1,6 @@
 #include "app/ui/treeanc.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLibraryInfo>
@@ -29,6 +30,38 @@ void ShowAppExceptionBox(const std::exception& e, QWidget* owner) {
     box->setWindowTitle(QString::fromStdString(AppExceptionTitle()));
     ExecMessageBox(*box, 0);
 }
+
+// The tree's selection in the platform's highlight while the tree has the keyboard focus, and in
+// the button face while the keys go elsewhere: still visible, but plainly not where typing goes.
+class TreeFocusShading final : public QObject {
+  public:
+    explicit TreeFocusShading(QAbstractItemView* view) : QObject(view), view_(view) {
+        Shade(false);
+        view->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
+            Shade(e->type() == QEvent::FocusIn);
+        return false;
+    }
+
+  private:
+    void Shade(bool focused) {
+        const QPalette standard = QApplication::palette(view_);
+        QPalette p = view_->palette();
+        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+            p.setColor(group, QPalette::Highlight,
+                       standard.color(QPalette::Active,
+                                      focused ? QPalette::Highlight : QPalette::Midlight));
+            p.setColor(group, QPalette::HighlightedText,
+                       standard.color(QPalette::Active,
+                                      focused ? QPalette::HighlightedText : QPalette::Text));
+        }
+        view_->setPalette(p);
+    }
+
+    QAbstractItemView* view_;
+};
 
 }  // namespace
 
@@ -129,6 +162,7 @@ TfTreeAnc::TfTreeAnc(QWidget* parent) : TfNonModalAnc(parent, bsSizeable) {
     TreeView->header()->hide();
     TreeView->setIndentation(19);
     TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    new TreeFocusShading(TreeView);
     pnlMain = BarePanel<QVBoxLayout>(Splitter, "pnlMain");
     pnlMain->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Splitter->addWidget(TreeView);

@@ -397,6 +397,53 @@ TEST_F(WiredMainWindowTest, TheCustomerNodeShowsTheCustomerPage) {
     EXPECT_TRUE(main->Core().IsCustomerModified());
 }
 
+// Where the keys go shows in the tree: its current item is drawn in the platform's highlight
+// while the tree has the focus, and plainly otherwise (yet still marked) while a page's field has
+// it. After a new customer the customer node is current and the page's first field has the
+// focus; Shift+Tab takes the keys to the tree, arrows move in it, Tab hands them to the page.
+TEST_F(WiredMainWindowTest, TheTreeShowsWhetherTheKeysGoToIt) {
+    Start({"/O=ABC"});
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    QTreeWidget& tree = *main->TreeView;
+    const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+    // The current row's colour, at its right end where no text is drawn.
+    const auto shade = [&tree] {
+        QApplication::processEvents();
+        const QRect row = tree.visualItemRect(tree.currentItem());
+        return tree.viewport()->grab().toImage().pixelColor(row.right() - 3, row.center().y());
+    };
+    // The style may shade a selection slightly off the palette's colour.
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                   std::abs(a.blue() - b.blue()) <
+               16;
+    };
+
+    main->Action("mmiNew")->trigger();
+    auto* page = qobject_cast<TfKunde*>(main->CustomerPanel);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(tree.currentItem(), main->CustomerNode);
+    EXPECT_TRUE(page->cbBeskatning->hasFocus());
+    const QColor away = shade();
+    EXPECT_FALSE(near(away, highlight)) << away.name().toStdString();
+    // The node is still marked.
+    EXPECT_FALSE(near(away, tree.palette().color(QPalette::Base))) << away.name().toStdString();
+    SaveShot(main.get(), "fTreeMain_tree_unfocused");
+
+    QTest::keyClick(page->cbBeskatning, Qt::Key_Backtab);
+    ASSERT_TRUE(tree.hasFocus());
+    EXPECT_TRUE(near(shade(), highlight)) << shade().name().toStdString();
+    QTest::keyClick(&tree, Qt::Key_Down);
+    EXPECT_EQ(tree.currentItem(), tree.itemBelow(main->CustomerNode));
+    EXPECT_TRUE(near(shade(), highlight)) << shade().name().toStdString();
+    SaveShot(main.get(), "fTreeMain_tree_focused");
+    QTest::keyClick(&tree, Qt::Key_Up);
+    QTest::keyClick(&tree, Qt::Key_Tab);
+    EXPECT_FALSE(tree.hasFocus());
+    EXPECT_EQ(shade(), away);
+}
+
 // Leaving the customer page after its period start moved computes the bonds' interest again
 // (the annual bond run after the trade interest); an unchanged period computes nothing.
 TEST_F(WiredMainWindowTest, AMovedPeriodStartRecomputesTheBondInterest) {
