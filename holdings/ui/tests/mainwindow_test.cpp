@@ -146,6 +146,50 @@ TEST_F(DockedPanels, TheSharesTradeNodeShowsTheSharePanel) {
     EXPECT_TRUE(main->BondTradesPanel->isVisible());
 }
 
+// Each panel docked beside the tree takes Tab in reading order: from the tree into the panel's
+// table, then its buttons left to right, then back to the tree; Shift+Tab walks the same chain
+// backwards.
+TEST_F(DockedPanels, TabGoesFromTheTreeThroughEachPanelsTableToItsButtonsAndBack) {
+    testing::ScriptedMessageService messages;
+    app::ScopedMessageService scopedMessages{&messages};
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    main->Action("mmiNew")->trigger();
+    TKunde& kunde = *main->Core().Kunde();
+    lyro::testing::ShareOf(kunde, kIsin)
+        .Noteret(nsNoteret)
+        .Bev(0, Day(2009, 3, 1), 10)
+        .Kurs(150)
+        .AarligUltimo(2008);
+    lyro::testing::BondOf(kunde, "DK0009923138")
+        .Terminsdato(Day(1900, 10, 1))
+        .Bev(0, Day(2009, 2, 2), 25000)
+        .Kurs(99.5);
+    struct Case {
+        QTreeWidgetItem* node;
+        std::vector<std::string> chain;  // from the tree
+    };
+    const Case cases[] = {
+        {main->SharesTradesNode,
+         {"TreeView", "OvcTable", "bnInsert", "bnDelete", "bnEdit", "bnSplit", "bnAktieombyt"}},
+        {main->BondsTradesNode, {"TreeView", "OvcTable", "bnInsert", "bnDelete", "bnEdit"}},
+        {main->SharesAnnualNode, {"TreeView", "Grid"}},
+        {main->BondsAnnualNode, {"TreeView", "Grid"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node->text(0).toStdString());
+        main->TreeView->setCurrentItem(c.node);
+        QApplication::processEvents();
+        ASSERT_EQ(main->CurrentNode(), c.node) << ::testing::PrintToString(messages.Texts());
+        main->TreeView->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(lyro::testing::TabChain(), c.chain);
+        std::vector<std::string> back(c.chain.rbegin(), c.chain.rend() - 1);
+        back.insert(back.begin(), "TreeView");
+        main->TreeView->setFocus(Qt::BacktabFocusReason);
+        EXPECT_EQ(lyro::testing::BacktabChain(), back);
+    }
+}
+
 // The movement menu's "&Indsæt", "&Rediger" and "&Slet" and a key in the tree reach the panel
 // shown: its dialogs through the program's dialog table, its question through the messages.
 TEST_F(DockedPanels, MovementCommandsAndTreeKeysReachTheTradePanel) {
