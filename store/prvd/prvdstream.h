@@ -11,8 +11,11 @@
 
 namespace lyro {
 
-// Buffer size every store operation sets before it opens or creates its file.
-constexpr std::uint16_t kPrvdBufferSize = 4096;
+// Buffer size every store operation sets before it opens or creates its file: a customer file
+// of many megabytes is read and written in 60 KB pieces, not in thousands of small ones. A
+// reader waiting for a writer polls at short intervals (ResetFileWaiting), so a writer's
+// longer saves do not keep it out.
+constexpr std::uint16_t kPrvdBufferSize = 61440;
 // Attempts, one second apart, while another user holds a file that is edited in place.
 constexpr int kPrvdRetries = 5;
 // What one in-place operation on a store file waits, in all, for other users' locks
