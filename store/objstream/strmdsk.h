@@ -257,6 +257,13 @@ class TStrmDskObj {
   private:
     void MakeBuffer(std::uint8_t bufMode);
     void ReadTail();
+    // The value readers' common case, the bytes wholly in the read buffer, inline; ReadExact
+    // of what it leaves (strmdsk.cpp).
+    void ReadValueBytes(void* buf, int count);
+    void ReadExactSlow(void* buf, int count);
+    // The value writers' common case, the bytes fitting in the write buffer, inline; Write of
+    // what it leaves.
+    void WriteValueBytes(const void* buf, int count);
     bool DeleteTail();
     void SwitchBuffer(std::uint8_t bufMode);
     void BufferWrite(const void* buf, int count);

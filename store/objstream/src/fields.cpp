@@ -47,7 +47,14 @@ std::string CWordDate::Text(const std::uint16_t& v) {
     return WordDateToDateStr(v, '.', true);
 }
 
+// A tagged string is written as its object would store itself, straight to the stream; the
+// object is made only for a save log, which names it.
 void CTaggedShortBytes::Write(TStrmDskObj& s, const std::string& v) {
+    if (!s.SaveLogOn()) {
+        s.WriteInt16(TObjShortString::kId);
+        s.WriteShortBytes(v);
+        return;
+    }
     TObjShortString o;
     o.SetBytes(v);
     o.Store(s);
@@ -57,6 +64,11 @@ void CTaggedShortBytes::Read(TStrmDskObj& s, std::string& v) {
 }
 
 void CTaggedLongBytes::Write(TStrmDskObj& s, const std::string& v) {
+    if (!s.SaveLogOn()) {
+        s.WriteInt16(TObjString::kId);
+        s.WriteLongBytes(v);
+        return;
+    }
     TObjString o;
     o.SetBytes(v);
     o.Store(s);
@@ -66,6 +78,11 @@ void CTaggedLongBytes::Read(TStrmDskObj& s, std::string& v) {
 }
 
 void CTaggedLongStr::Write(TStrmDskObj& s, const std::string& v) {
+    if (!s.SaveLogOn()) {
+        s.WriteInt16(TObjString::kId);
+        s.WriteLongStr(v);
+        return;
+    }
     TObjString(v).Store(s);
 }
 void CTaggedLongStr::Read(TStrmDskObj& s, std::string& v) {

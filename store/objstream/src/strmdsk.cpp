@@ -483,8 +483,12 @@ std::int64_t TStrmDskObj::GetStrmPos() {
 
 // Stored values.
 
+inline void TStrmDskObj::WriteValueBytes(const void* buf, int count) {
+    if (mode_ != kWriteMode || !buffer_->TryWriteFast(buf, count)) Write(buf, count);
+}
+
 void TStrmDskObj::WriteByte(std::uint8_t v) {
-    Write(&v, 1);
+    WriteValueBytes(&v, 1);
 }
 
 void TStrmDskObj::WriteInt16(std::int16_t v) {
@@ -494,19 +498,19 @@ void TStrmDskObj::WriteInt16(std::int16_t v) {
 void TStrmDskObj::WriteUInt16(std::uint16_t v) {
     unsigned char b[2];
     PutLE(b, v);
-    Write(b, 2);
+    WriteValueBytes(b, 2);
 }
 
 void TStrmDskObj::WriteInt32(std::int32_t v) {
     unsigned char b[4];
     PutLE(b, v);
-    Write(b, 4);
+    WriteValueBytes(b, 4);
 }
 
 void TStrmDskObj::WriteDouble(double v) {
     unsigned char b[8];
     PutLE(b, v);
-    Write(b, 8);
+    WriteValueBytes(b, 8);
 }
 
 void TStrmDskObj::WriteShortStr(const std::string& utf8) {
@@ -520,23 +524,31 @@ void TStrmDskObj::WriteLongStr(const std::string& utf8) {
 void TStrmDskObj::WriteShortBytes(const std::string& bytes) {
     std::size_t n = std::min<std::size_t>(bytes.size(), 255);
     unsigned char len = static_cast<unsigned char>(n);
-    Write(&len, 1);
-    if (n > 0) Write(bytes.data(), static_cast<int>(n));
+    WriteValueBytes(&len, 1);
+    if (n > 0) WriteValueBytes(bytes.data(), static_cast<int>(n));
 }
 
 void TStrmDskObj::WriteLongBytes(const std::string& bytes) {
     if (bytes.size() > 0x7FFFFFFFu)
         RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", kIoDiskWriteError);
     WriteInt32(static_cast<std::int32_t>(bytes.size()));
-    if (!bytes.empty()) Write(bytes.data(), static_cast<int>(bytes.size()));
+    if (!bytes.empty()) WriteValueBytes(bytes.data(), static_cast<int>(bytes.size()));
 }
 
-void TStrmDskObj::ReadExact(void* buf, int count) {
+void TStrmDskObj::ReadExactSlow(void* buf, int count) {
     int got = Read(buf, count);
     if (got < count)
         throw ESDLoadError("TStrmDskObj.Read: Unexpected end of file at " +
                                std::to_string(buffer_->GetPos() - got),
                            loadingId_);
+}
+
+inline void TStrmDskObj::ReadValueBytes(void* buf, int count) {
+    if (mode_ != kReadMode || !buffer_->TryReadFast(buf, count)) ReadExactSlow(buf, count);
+}
+
+void TStrmDskObj::ReadExact(void* buf, int count) {
+    ReadValueBytes(buf, count);
 }
 
 void TStrmDskObj::CheckCount(std::int64_t count, int itemSize) {
@@ -548,7 +560,7 @@ void TStrmDskObj::CheckCount(std::int64_t count, int itemSize) {
 
 std::uint8_t TStrmDskObj::ReadByte() {
     std::uint8_t v;
-    ReadExact(&v, 1);
+    ReadValueBytes(&v, 1);
     return v;
 }
 
@@ -558,26 +570,26 @@ std::int16_t TStrmDskObj::ReadInt16() {
 
 std::uint16_t TStrmDskObj::ReadUInt16() {
     unsigned char b[2];
-    ReadExact(b, 2);
+    ReadValueBytes(b, 2);
     return GetLE<std::uint16_t>(b);
 }
 
 std::int32_t TStrmDskObj::ReadInt32() {
     unsigned char b[4];
-    ReadExact(b, 4);
+    ReadValueBytes(b, 4);
     return GetLE<std::int32_t>(b);
 }
 
 double TStrmDskObj::ReadDouble() {
     unsigned char b[8];
-    ReadExact(b, 8);
+    ReadValueBytes(b, 8);
     return GetLE<double>(b);
 }
 
 std::string TStrmDskObj::ReadShortBytes() {
     std::uint8_t n = ReadByte();
     std::string s(n, '\0');
-    if (n > 0) ReadExact(s.data(), n);
+    if (n > 0) ReadValueBytes(s.data(), n);
     return s;
 }
 
@@ -585,7 +597,7 @@ std::string TStrmDskObj::ReadLongBytes() {
     std::int32_t n = ReadInt32();
     CheckCount(n, 1);
     std::string s(static_cast<std::size_t>(n), '\0');
-    if (n > 0) ReadExact(s.data(), n);
+    if (n > 0) ReadValueBytes(s.data(), n);
     return s;
 }
 
