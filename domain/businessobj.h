@@ -77,7 +77,19 @@ class TBusinessObjBasicList {
     void Delete(int index);
     // Takes out every entry for which leaves answers true (asked once per entry, in order),
     // keeping the order of the rest. Frees nothing.
-    void RemoveIf(const std::function<bool(TBusinessObj*)>& leaves);
+    template <class Leaves>
+    void RemoveIf(Leaves leaves) {
+        auto keep = items_.begin();
+        for (auto& entry : items_) {
+            if (leaves(entry.get())) {
+                (void)entry.release();
+                continue;
+            }
+            if (&*keep != &entry) *keep = std::move(entry);
+            ++keep;
+        }
+        items_.erase(keep, items_.end());
+    }
     // Empties the list, freeing the items when the list owns them.
     void Clear() { items_.clear(); }
 

@@ -39,19 +39,6 @@ int TBusinessObjBasicList::Remove(const TBusinessObj* item) {
     return i;
 }
 
-void TBusinessObjBasicList::RemoveIf(const std::function<bool(TBusinessObj*)>& leaves) {
-    auto keep = items_.begin();
-    for (auto& entry : items_) {
-        if (leaves(entry.get())) {
-            (void)entry.release();
-            continue;
-        }
-        if (&*keep != &entry) *keep = std::move(entry);
-        ++keep;
-    }
-    items_.erase(keep, items_.end());
-}
-
 void TBusinessObjBasicList::Delete(int index) {
     (void)GetItem(index);
     (void)items_[static_cast<std::size_t>(index)].release();

@@ -1,6 +1,7 @@
 #include "domain/businessobjlist.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "store/objstream/objlist.h"
 #include "store/util/exception.h"
@@ -23,11 +24,22 @@ void CBusinessItems::Read(TStrmDskObj& s, Value& v, const TObjStrmBase& owner) {
     std::vector<TObjList::Item> read = list->RemoveAll();
     v.clear();
     v.reserve(read.size());
+    // A list holds long runs of one class (a paper's movements): the class hierarchy is walked
+    // for the first item of a class, and an item of the class before it is cast statically.
+    const std::type_info* lastClass = nullptr;
     for (auto& obj : read) {
-        const std::string name = obj ? obj->ClassName() : "nil";
-        std::unique_ptr<TBusinessObj> item = OwnedAs<TBusinessObj>(std::move(obj));
-        if (!item) fields::RaiseNotLoaded(owner, "Item is no business object: " + name);
-        v.emplace_back(item.release(), TItemDeleter{true});
+        TBusinessObj* item = nullptr;
+        if (obj && &typeid(*obj) == lastClass) {
+            item = static_cast<TBusinessObj*>(obj.get());
+        } else {
+            item = dynamic_cast<TBusinessObj*>(obj.get());
+            if (item == nullptr)
+                fields::RaiseNotLoaded(owner, std::string("Item is no business object: ") +
+                                                  (obj ? obj->ClassName() : "nil"));
+            lastClass = &typeid(*obj);
+        }
+        obj.release();
+        v.emplace_back(item, TItemDeleter{true});
     }
 }
 

@@ -74,6 +74,17 @@ TEST(BusinessObjStored, ListOfTwoItemsRoundTrips) {
     EXPECT_TRUE(back->OwnsItem(0));  // read items are owned, whatever OwnsItems says
     EXPECT_TRUE(AppController().IsLive(back->GetItem(1)));
     EXPECT_EQ(StoredBytes(*back), expected);
+
+    // Items of different classes in turn each keep their class.
+    list->Add(TBusinessObj::Create<TBusinessObjList>(nullptr));
+    list->Add(Item(5));
+    loaded = LoadFromBytes(StoredBytes(*list));
+    back = dynamic_cast<TBusinessObjList*>(loaded.get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->IsEqual(list.get()));
+    EXPECT_EQ(back->ItemAs<TTestItem>(1)->Value, -2);
+    EXPECT_NE(dynamic_cast<TBusinessObjList*>(back->GetItem(2)), nullptr);
+    EXPECT_EQ(back->ItemAs<TTestItem>(3)->Value, 5);
 }
 
 TEST(BusinessObjStored, DamagedListsFailTheLoad) {
@@ -81,6 +92,15 @@ TEST(BusinessObjStored, DamagedListsFailTheLoad) {
     const Bytes wrongItem =
         BusinessPart(9001, "L") + le16(105) + le16(1) + objInteger(5) + Bytes(2, '\0');
     EXPECT_THROW(LoadFromBytes(wrongItem), ESDLoadError);
+    // An item of another class after items of one class, and after items of two classes.
+    const Bytes item = TestItemBytes("a", 1, 0, 0, 0);
+    const Bytes list = BusinessPart(9001, "L");
+    for (const Bytes& before : {item + item, item + list + le16(105) + le16(0) + Bytes(2, '\0')})
+        EXPECT_EQ(
+            MessageOf([&] {
+                LoadFromBytes(list + le16(105) + le16(3) + before + objInteger(5) + Bytes(2, '\0'));
+            }),
+            "TBusinessObjList.Load: Item is no business object: TObjInteger");
     // Not a TObjList where the items belong.
     const Bytes noList = BusinessPart(9001, "L") + objInteger(5) + Bytes(2, '\0');
     EXPECT_THROW(LoadFromBytes(noList), ESDLoadError);
