@@ -1,14 +1,17 @@
 #pragma once
 // Building a window's controls and showing a data dialog: a control named and given its help
 // context, a dialog's button, a named panel around one control or with an empty row or column
-// to fill, a notebook's page, a menu's action, a group box with a column of radio buttons, the
-// row of buttons at a dialog's bottom right, and the one way a data dialog is shown (over the
-// window in front, bound, captioned, prepared, run and reported).
+// to fill, a notebook's page, a menu's action, a group box with a column of radio buttons, a
+// masked line edit, the label of a field, the row of buttons at a dialog's bottom right, and the
+// one way a data dialog is shown (over the window in front, bound, captioned, prepared, run and
+// reported).
 #include <QAction>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -81,6 +84,14 @@ QAction* MenuAction(QWidget* owner, QMenu* menu, const char* name, const QString
 QGroupBox* ColumnGroup(QWidget* parent, const char* name, const QString& caption);
 // A radio button named `name` at the foot of the group box's column.
 QRadioButton* ColumnRadio(QGroupBox* group, const char* name, const QString& caption = {});
+
+// A line edit named `name` in parent taking its text through the input mask `mask`, at most
+// `maxWidth` wide (a width already scaled to the screen).
+QLineEdit* MaskedEdit(QWidget* parent, const QString& name, const QString& mask, int maxWidth);
+
+// A label of `text` in parent for the field `buddy`: its Alt letter focuses the field, and it
+// starts enabled as the field is.
+QLabel* BuddyLabel(QWidget* parent, const QString& text, QWidget* buddy);
 
 // The buttons in a row at the right (a stretch before them).
 QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons);

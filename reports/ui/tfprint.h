@@ -103,8 +103,10 @@ class TfPrint : public TfGABaseDialog {
     // Resets the section layer and runs the kind's report program (to the print components,
     // or with excel into that workbook). A program's exception passes on.
     void RunReport(int kind, TMSExcel* excel);
-    // Orientation of the kind, then the preview; printed when the preview's print button
-    // closed it. True when printed.
+    // RunReport, then the kind's orientation, then the print.
+    void PrintKind(int kind);
+    // RunReport, then the kind's orientation, then the preview; printed when the preview's
+    // print button closed it. True when printed.
     bool PreviewKind(int kind);
 
     // Handlers (the controls call them; tests may too).
@@ -127,6 +129,8 @@ class TfPrint : public TfGABaseDialog {
     void showEvent(QShowEvent* e) override;
 
   private:
+    // RunReport to the print components, then the kind's orientation.
+    void LayKind(int kind);
     // The print components, linked and bound to the section layer.
     void SetUpPrintComponents();
     // The tabs, the groups below them and the command buttons, laid out.
@@ -140,8 +144,6 @@ class TfPrint : public TfGABaseDialog {
     QGroupBox* BuildTabControls(TabControls& t, QWidget* page, const QString& prefix, bool shares);
     void LayOutMovementGroup(TabControls& t, QGroupBox* grp, QWidget* page);
     void LayOutTab(TabControls& t, QWidget* page, QGroupBox* grp);
-    // The label of a year or date edit, switched with it.
-    QLabel* EditLabel(const QString& text, QWidget* edit, QWidget* page);
     void WireTab(TabControls& t, bool shares);
     // The per-box rules of a switched box.
     void ApplyBoxRule(TabControls& t, QCheckBox* box, bool on);

@@ -70,6 +70,20 @@ QRadioButton* ColumnRadio(QGroupBox* group, const char* name, const QString& cap
     return radio;
 }
 
+QLineEdit* MaskedEdit(QWidget* parent, const QString& name, const QString& mask, int maxWidth) {
+    auto* edit = Named(new QLineEdit(parent), name);
+    edit->setInputMask(mask);
+    edit->setMaximumWidth(maxWidth);
+    return edit;
+}
+
+QLabel* BuddyLabel(QWidget* parent, const QString& text, QWidget* buddy) {
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    label->setEnabled(buddy->isEnabled());
+    return label;
+}
+
 QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons) {
     auto* row = new QHBoxLayout;
     row->addStretch(1);

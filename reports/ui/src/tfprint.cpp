@@ -34,6 +34,7 @@
 #include "reports/ui/showprint.h"
 #include "reports/ui/ugrpvlg.h"
 #include "store/settings/appfolders.h"
+#include "window/build.h"
 
 namespace lyro {
 
@@ -41,21 +42,6 @@ namespace {
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-QCheckBox* Box(QWidget* parent, const QString& name, const QString& caption) {
-    auto* b = new QCheckBox(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-QLineEdit* YearEdit(QWidget* parent, const QString& name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setInputMask(QStringLiteral("9999; "));
-    e->setMaximumWidth(app::ScaleByDpi(48));
-    e->setEnabled(false);
-    return e;
 }
 
 // The window colour when on, the button face when off.
@@ -120,8 +106,7 @@ TfPrint::TfPrint(TKunde& kunde, QWidget* parent) : TfGABaseDialog(parent, bsDial
 
     SetUpPrintComponents();
     Switches.Font = ReadPrintFont();
-    FontDialog1 = new QFontDialog(ToQFont(Switches.Font), this);
-    FontDialog1->setObjectName(QStringLiteral("FontDialog1"));
+    FontDialog1 = Named(new QFontDialog(ToQFont(Switches.Font), this), "FontDialog1");
 
     BuildControls();
     WireControls();
@@ -152,8 +137,7 @@ void TfPrint::SetUpPrintComponents() {
 }
 
 void TfPrint::BuildControls() {
-    Notebook = new QTabWidget(this);
-    Notebook->setObjectName(QStringLiteral("Notebook"));
+    Notebook = Named(new QTabWidget(this), "Notebook");
     Notebook->addTab(BuildTab(A, QStringLiteral("A_"), true), QStringLiteral("A&ktier"));
     Notebook->addTab(BuildTab(O, QStringLiteral("O_"), false), QStringLiteral("&Obligationer"));
     SetHelpContext(O.Noter, 1026);
@@ -173,12 +157,12 @@ void TfPrint::BuildControls() {
 
 QGroupBox* TfPrint::BuildGraphicsGroup() {
     auto* grafik = new QGroupBox(QStringLiteral(" Grafisk layout "), this);
-    GrafikChk = Box(grafik, "GrafikChk", QStringLiteral("Udskriv grafisk (streger, raster)"));
-    UndertrykZeroChk = Box(grafik, "UndertrykZeroChk", QStringLiteral("Undertryk nulbeløb"));
-    cbDec = new QComboBox(grafik);
-    cbDec->setObjectName(QStringLiteral("cbDec"));
+    GrafikChk = Named(new QCheckBox(QStringLiteral("Udskriv grafisk (streger, raster)"), grafik),
+                      "GrafikChk");
+    UndertrykZeroChk =
+        Named(new QCheckBox(QStringLiteral("Undertryk nulbeløb"), grafik), "UndertrykZeroChk");
+    cbDec = Named(new QComboBox(grafik), "cbDec", 1485);
     for (int i = 0; i <= 5; ++i) cbDec->addItem(QString::number(i));
-    SetHelpContext(cbDec, 1485);
     auto* grafikLayout = new QGridLayout(grafik);
     grafikLayout->addWidget(GrafikChk, 0, 0, 1, 2);
     grafikLayout->addWidget(UndertrykZeroChk, 1, 0, 1, 2);
@@ -189,18 +173,16 @@ QGroupBox* TfPrint::BuildGraphicsGroup() {
 
 QGroupBox* TfPrint::BuildLimitGroup() {
     auto* limit = new QGroupBox(QStringLiteral(" Afgrænsning af udskrift "), this);
-    labUndergrupper = new QLabel(limit);
-    labUndergrupper->setObjectName(QStringLiteral("labUndergrupper"));
-    Button1 = new QPushButton(QStringLiteral("Valg af undergruppe"), limit);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button5 = new QPushButton(QStringLiteral("?"), limit);
-    Button5->setObjectName(QStringLiteral("Button5"));
+    labUndergrupper = Named(new QLabel(limit), "labUndergrupper");
+    Button1 = Named(new QPushButton(QStringLiteral("Valg af undergruppe"), limit), "Button1");
+    Button5 = Named(new QPushButton(QStringLiteral("?"), limit), "Button5", 1483);
     Button5->hide();
-    SetHelpContext(Button5, 1483);
-    rbPerson1 = new QRadioButton(QStringLiteral("Udskriften skal gælde for 'Person 1'"), limit);
-    rbPerson1->setObjectName(QStringLiteral("rbPerson1"));
-    rbPerson2 = new QRadioButton(QStringLiteral("Udskriften skal gælde for 'Person 2'"), limit);
-    rbPerson2->setObjectName(QStringLiteral("rbPerson2"));
+    rbPerson1 =
+        Named(new QRadioButton(QStringLiteral("Udskriften skal gælde for 'Person 1'"), limit),
+              "rbPerson1");
+    rbPerson2 =
+        Named(new QRadioButton(QStringLiteral("Udskriften skal gælde for 'Person 2'"), limit),
+              "rbPerson2");
     auto* limitLayout = new QGridLayout(limit);
     limitLayout->addWidget(labUndergrupper, 0, 0);
     limitLayout->addWidget(Button1, 0, 1);
@@ -211,20 +193,16 @@ QGroupBox* TfPrint::BuildLimitGroup() {
 }
 
 QVBoxLayout* TfPrint::BuildCommandButtons() {
-    const auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    PrintBtn = button("PrintBtn", QStringLiteral("&Udskriv"));
-    ViewBtn = button("ViewBtn", QStringLiteral("&Vis udskrift"));
-    ExcelEksportBtn = button("ExcelEksportBtn", QStringLiteral("&Excel eksport"));
-    LukBtn = button("LukBtn", QStringLiteral("&Annuller"));
-    HelpBtn = button("HelpBtn", QStringLiteral("&Hjælp"));
-    bSetup = button("bSetup", QStringLiteral("&Printervalg"));
-    Button3 = button("Button3", QStringLiteral("&Toptekster"));
-    Button4 = button("Button4", QStringLiteral("&Bundtekster"));
-    bSkrifttype = button("bSkrifttype", QStringLiteral("Skri&fttype"));
+    PrintBtn = Named(new QPushButton(QStringLiteral("&Udskriv"), this), "PrintBtn");
+    ViewBtn = Named(new QPushButton(QStringLiteral("&Vis udskrift"), this), "ViewBtn");
+    ExcelEksportBtn =
+        Named(new QPushButton(QStringLiteral("&Excel eksport"), this), "ExcelEksportBtn");
+    LukBtn = Named(new QPushButton(QStringLiteral("&Annuller"), this), "LukBtn");
+    HelpBtn = Named(new QPushButton(QStringLiteral("&Hjælp"), this), "HelpBtn");
+    bSetup = Named(new QPushButton(QStringLiteral("&Printervalg"), this), "bSetup");
+    Button3 = Named(new QPushButton(QStringLiteral("&Toptekster"), this), "Button3");
+    Button4 = Named(new QPushButton(QStringLiteral("&Bundtekster"), this), "Button4");
+    bSkrifttype = Named(new QPushButton(QStringLiteral("Skri&fttype"), this), "bSkrifttype");
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {PrintBtn, ViewBtn, ExcelEksportBtn, LukBtn, HelpBtn})
         buttons->addWidget(b);
@@ -267,112 +245,102 @@ void TfPrint::WireControls() {
 TfPrint::~TfPrint() = default;
 
 QWidget* TfPrint::BuildTab(TabControls& t, const QString& p, bool shares) {
-    auto* page = new QWidget;
-    page->setObjectName(p + QStringLiteral("Page"));
+    auto* page = Named(new QWidget, p + QStringLiteral("Page"));
     QGroupBox* grp = BuildTabControls(t, page, p, shares);
     LayOutMovementGroup(t, grp, page);
     LayOutTab(t, page, grp);
+    // Each year or date edit switches its label with it.
+    for (QLabel* l : page->findChildren<QLabel*>())
+        if (l->buddy()) labels_[l->buddy()] = l;
     return page;
 }
 
-QLabel* TfPrint::EditLabel(const QString& text, QWidget* edit, QWidget* page) {
-    auto* l = new QLabel(text, page);
-    l->setEnabled(false);
-    l->setBuddy(edit);
-    labels_[edit] = l;
-    return l;
-}
-
 QGroupBox* TfPrint::BuildTabControls(TabControls& t, QWidget* page, const QString& p, bool shares) {
-    const auto dateEdit = [page](const QString& name) {
-        auto* e = new app::TDateEd(page);
-        e->setObjectName(name);
-        SetHelpContext(e, 1472);
-        e->setEnabled(false);
-        SetFieldColour(e, false);
-        return e;
-    };
     const QString pb = QStringLiteral("pb") + p;
-    t.StamOplChk = Box(page, p + "StamOplChk", QStringLiteral("Stamoplysninger"));
-    t.StatusChk = Box(page, p + "StatusChk", QStringLiteral("Statusoversigt"));
-    t.StatusPrEd = YearEdit(page, pb + "StatusPrEd");
-    t.DetailChk = Box(page, p + "DetailChk", QStringLiteral("Detailoversigt"));
-    t.DetailFraEd = dateEdit(p + "DetailFraEd");
-    t.DetailTilEd = dateEdit(p + "DetailTilEd");
-    t.RegnskabsnoteChk = Box(page, p + "RegnskabsnoteChk", QStringLiteral("Regnskabsnote"));
+    const QString yearMask = QStringLiteral("9999; ");
+    const int yearWidth = app::ScaleByDpi(48);
+    t.StamOplChk = Named(new QCheckBox(QStringLiteral("Stamoplysninger"), page), p + "StamOplChk");
+    t.StatusChk = Named(new QCheckBox(QStringLiteral("Statusoversigt"), page), p + "StatusChk");
+    t.StatusPrEd = MaskedEdit(page, pb + "StatusPrEd", yearMask, yearWidth);
+    t.DetailChk = Named(new QCheckBox(QStringLiteral("Detailoversigt"), page), p + "DetailChk");
+    t.DetailFraEd = Named(new app::TDateEd(page), p + "DetailFraEd", 1472);
+    t.DetailTilEd = Named(new app::TDateEd(page), p + "DetailTilEd", 1472);
+    t.RegnskabsnoteChk =
+        Named(new QCheckBox(QStringLiteral("Regnskabsnote"), page), p + "RegnskabsnoteChk");
     t.RegnskabsnoteAlleChk =
-        Box(page, p + "RegnskabsnoteAlleChk", QStringLiteral("Alle værdipapirer"));
-    t.AnlaegsnoteChk = Box(page, p + "AnlaegsnoteChk", QStringLiteral("Rudizevorarori"));
-    t.AnlaegsnoteAlleChk = Box(page, p + "AnlaegsnoteAlleChk", QStringLiteral("Alle værdipapirer"));
-    auto* grp = new QGroupBox(QStringLiteral(" Bevægelsesoversigt "), page);
-    grp->setObjectName(shares ? QStringLiteral("A_BevaegGrp") : QStringLiteral("B_BevaegGrp"));
-    t.BevaegNomChk = Box(grp, p + "BevaegNomChk", QStringLiteral("Nominel"));
-    t.BevaegFraEd = YearEdit(grp, pb + "BevaegFraEd");
-    t.BevaegTilEd = YearEdit(grp, pb + "BevaegTilEd");
-    t.BevaegKursChk = Box(grp, p + "BevaegKursChk", QStringLiteral("Kursværdi"));
-    t.BevaegKursFraEd = YearEdit(grp, pb + "BevaegKursFraEd");
-    t.BevaegKursTilEd = YearEdit(grp, pb + "BevaegKursTilEd");
-    t.BevaegTotalChk = Box(grp, p + "BevaegTotalChk", QStringLiteral("Totaloversigt"));
-    t.BevaegTotalAlleChk = Box(grp, p + "BevaegTotalAlleChk", QStringLiteral("Alle værdipapirer"));
-    t.AvanceChk = Box(page, p + "AvanceChk", QStringLiteral("Avanceberegning"));
-    t.AvanceDetailChk = Box(page, p + "AvanceDetailChk", QStringLiteral("Detaljeret"));
-    t.AvanceFraEd = YearEdit(page, pb + "AvanceFraEd");
-    t.AvanceTilEd = YearEdit(page, pb + "AvanceTilEd");
-    t.Noter = Box(page, p + "Noter", QStringLiteral("Noter"));
-    t.cbPrincip = new QComboBox(page);
-    t.cbPrincip->setObjectName(p + "cbPrincip");
+        Named(new QCheckBox(QStringLiteral("Alle værdipapirer"), page), p + "RegnskabsnoteAlleChk");
+    t.AnlaegsnoteChk =
+        Named(new QCheckBox(QStringLiteral("Rudizevorarori"), page), p + "AnlaegsnoteChk");
+    t.AnlaegsnoteAlleChk =
+        Named(new QCheckBox(QStringLiteral("Alle værdipapirer"), page), p + "AnlaegsnoteAlleChk");
+    auto* grp = Named(new QGroupBox(QStringLiteral(" Bevægelsesoversigt "), page),
+                      shares ? "A_BevaegGrp" : "B_BevaegGrp");
+    t.BevaegNomChk = Named(new QCheckBox(QStringLiteral("Nominel"), grp), p + "BevaegNomChk");
+    t.BevaegFraEd = MaskedEdit(grp, pb + "BevaegFraEd", yearMask, yearWidth);
+    t.BevaegTilEd = MaskedEdit(grp, pb + "BevaegTilEd", yearMask, yearWidth);
+    t.BevaegKursChk = Named(new QCheckBox(QStringLiteral("Kursværdi"), grp), p + "BevaegKursChk");
+    t.BevaegKursFraEd = MaskedEdit(grp, pb + "BevaegKursFraEd", yearMask, yearWidth);
+    t.BevaegKursTilEd = MaskedEdit(grp, pb + "BevaegKursTilEd", yearMask, yearWidth);
+    t.BevaegTotalChk =
+        Named(new QCheckBox(QStringLiteral("Totaloversigt"), grp), p + "BevaegTotalChk");
+    t.BevaegTotalAlleChk =
+        Named(new QCheckBox(QStringLiteral("Alle værdipapirer"), grp), p + "BevaegTotalAlleChk");
+    t.AvanceChk = Named(new QCheckBox(QStringLiteral("Avanceberegning"), page), p + "AvanceChk");
+    t.AvanceDetailChk =
+        Named(new QCheckBox(QStringLiteral("Detaljeret"), page), p + "AvanceDetailChk");
+    t.AvanceFraEd = MaskedEdit(page, pb + "AvanceFraEd", yearMask, yearWidth);
+    t.AvanceTilEd = MaskedEdit(page, pb + "AvanceTilEd", yearMask, yearWidth);
+    t.Noter = Named(new QCheckBox(QStringLiteral("Noter"), page), p + "Noter");
+    t.cbPrincip = Named(new QComboBox(page), p + "cbPrincip");
     if (shares)
         t.cbPrincip->addItems({QStringLiteral("Kursværdi"), QStringLiteral("Anskaffelsessum - GNS"),
                                QStringLiteral("Anskaffelsessum - Fifo")});
     else
         t.cbPrincip->addItems({QStringLiteral("Kursværdi"), QStringLiteral("Anskaffelsessum")});
     t.cbPrincip->setCurrentIndex(-1);
-    t.cbPrincip->setEnabled(false);
-    SetFieldColour(t.cbPrincip, false);
-    for (QCheckBox* b :
-         {t.RegnskabsnoteAlleChk, t.AnlaegsnoteAlleChk, t.BevaegTotalAlleChk, t.AvanceDetailChk})
-        b->setEnabled(false);
+    // What the boxes switch starts off, the date edits and the list greyed.
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             t.StatusPrEd, t.DetailFraEd, t.DetailTilEd, t.BevaegFraEd, t.BevaegTilEd,
+             t.BevaegKursFraEd, t.BevaegKursTilEd, t.AvanceFraEd, t.AvanceTilEd, t.cbPrincip,
+             t.RegnskabsnoteAlleChk, t.AnlaegsnoteAlleChk, t.BevaegTotalAlleChk, t.AvanceDetailChk})
+        w->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{t.DetailFraEd, t.DetailTilEd, t.cbPrincip})
+        SetFieldColour(w, false);
     if (shares) {
-        t.bIndgangsvrdi = new QPushButton(QStringLiteral("Indgangsværdier (kurser)"), page);
-        t.bIndgangsvrdi->setObjectName(QStringLiteral("bAktieAvanceIndgangsvrdi"));
+        t.bIndgangsvrdi = Named(new QPushButton(QStringLiteral("Indgangsværdier (kurser)"), page),
+                                "bAktieAvanceIndgangsvrdi");
         t.bIndgangsvrdi->setEnabled(false);
     }
     return grp;
 }
 
 void TfPrint::LayOutMovementGroup(TabControls& t, QGroupBox* grp, QWidget* page) {
-    const auto label = [this, page](const QString& text, QWidget* edit) {
-        return EditLabel(text, edit, page);
-    };
     auto* g = new QGridLayout(grp);
     g->addWidget(t.BevaegNomChk, 0, 0);
-    g->addWidget(label(QStringLiteral("Fra år"), t.BevaegFraEd), 0, 1);
+    g->addWidget(BuddyLabel(page, QStringLiteral("Fra år"), t.BevaegFraEd), 0, 1);
     g->addWidget(t.BevaegFraEd, 0, 2);
-    g->addWidget(label(QStringLiteral("Til år"), t.BevaegTilEd), 0, 3);
+    g->addWidget(BuddyLabel(page, QStringLiteral("Til år"), t.BevaegTilEd), 0, 3);
     g->addWidget(t.BevaegTilEd, 0, 4);
     g->addWidget(t.BevaegKursChk, 1, 0);
-    g->addWidget(label(QStringLiteral("Fra år"), t.BevaegKursFraEd), 1, 1);
+    g->addWidget(BuddyLabel(page, QStringLiteral("Fra år"), t.BevaegKursFraEd), 1, 1);
     g->addWidget(t.BevaegKursFraEd, 1, 2);
-    g->addWidget(label(QStringLiteral("Til år"), t.BevaegKursTilEd), 1, 3);
+    g->addWidget(BuddyLabel(page, QStringLiteral("Til år"), t.BevaegKursTilEd), 1, 3);
     g->addWidget(t.BevaegKursTilEd, 1, 4);
     g->addWidget(t.BevaegTotalChk, 2, 0);
     g->addWidget(t.BevaegTotalAlleChk, 2, 1, 1, 4);
 }
 
 void TfPrint::LayOutTab(TabControls& t, QWidget* page, QGroupBox* grp) {
-    const auto label = [this, page](const QString& text, QWidget* edit) {
-        return EditLabel(text, edit, page);
-    };
     auto* l = new QGridLayout(page);
     int r = 0;
     l->addWidget(t.StamOplChk, r++, 0);
     l->addWidget(t.StatusChk, r, 0);
-    l->addWidget(label(QStringLiteral("Pr."), t.StatusPrEd), r, 1);
+    l->addWidget(BuddyLabel(page, QStringLiteral("Pr."), t.StatusPrEd), r, 1);
     l->addWidget(t.StatusPrEd, r++, 2);
     l->addWidget(t.DetailChk, r, 0);
-    l->addWidget(label(QStringLiteral("Fra"), t.DetailFraEd), r, 1);
+    l->addWidget(BuddyLabel(page, QStringLiteral("Fra"), t.DetailFraEd), r, 1);
     l->addWidget(t.DetailFraEd, r, 2);
-    l->addWidget(label(QStringLiteral("Til"), t.DetailTilEd), r, 3);
+    l->addWidget(BuddyLabel(page, QStringLiteral("Til"), t.DetailTilEd), r, 3);
     l->addWidget(t.DetailTilEd, r++, 4);
     l->addWidget(t.RegnskabsnoteChk, r, 0);
     l->addWidget(t.RegnskabsnoteAlleChk, r++, 1, 1, 4);
@@ -381,9 +349,9 @@ void TfPrint::LayOutTab(TabControls& t, QWidget* page, QGroupBox* grp) {
     l->addWidget(grp, r++, 0, 1, 5);
     l->addWidget(t.AvanceChk, r, 0);
     l->addWidget(t.AvanceDetailChk, r++, 1, 1, 4);
-    l->addWidget(label(QStringLiteral("Fra år"), t.AvanceFraEd), r, 1);
+    l->addWidget(BuddyLabel(page, QStringLiteral("Fra år"), t.AvanceFraEd), r, 1);
     l->addWidget(t.AvanceFraEd, r, 2);
-    l->addWidget(label(QStringLiteral("Til år"), t.AvanceTilEd), r, 3);
+    l->addWidget(BuddyLabel(page, QStringLiteral("Til år"), t.AvanceTilEd), r, 3);
     l->addWidget(t.AvanceTilEd, r++, 4);
     if (t.bIndgangsvrdi) l->addWidget(t.bIndgangsvrdi, r++, 1, 1, 4);
     l->addWidget(t.Noter, r, 0);
@@ -606,9 +574,18 @@ void TfPrint::RunReport(int kind, TMSExcel* excel) {
     lyro::RunReport(d, kind, excel);
 }
 
-bool TfPrint::PreviewKind(int kind) {
+void TfPrint::LayKind(int kind) {
     RunReport(kind, nullptr);
     ProgPrint.SetPrintOrient(ReportLandscape(kind) ? 1 : 0);
+}
+
+void TfPrint::PrintKind(int kind) {
+    LayKind(kind);
+    ProgPrint.Print();
+}
+
+bool TfPrint::PreviewKind(int kind) {
+    LayKind(kind);
     if (ProgPrint.Preview() != PreviewResult::Print) return false;
     ProgPrint.Print();
     return true;
@@ -621,12 +598,8 @@ void TfPrint::PrintBtnClick() {
         {
             // The files PDF-fil writes are told in one notice when the last report is printed.
             PdfFileBatch files;
-            for (int i = 0; i < SelectionList.Count(); ++i) {
-                const int kind = SelectionList.GetItem(i)->Kind;
-                RunReport(kind, nullptr);
-                ProgPrint.SetPrintOrient(ReportLandscape(kind) ? 1 : 0);
-                ProgPrint.Print();
-            }
+            for (int i = 0; i < SelectionList.Count(); ++i)
+                PrintKind(SelectionList.GetItem(i)->Kind);
             toFiles = !files.Files().empty();
         }
         // Printed to files the dialog stays open with its ticks, as after a preview, so the
