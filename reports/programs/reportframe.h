@@ -134,7 +134,7 @@ struct TReportRun {
     std::uint8_t Person;   // 0 person 1, 1 person 2
     TMSExcel* Excel;       // nullptr: to the section layer
     std::int32_t Row = 1;  // the next spreadsheet row
-    int Kind = 0;          // the report kind run (1..27)
+    int Kind = 0;          // the report kind run, as the registry numbers it
     // The dates of the kind's selection entry: a period, or a status report's date in From.
     double From = 2;  // 01-01-1900
     double To = 2;

@@ -1,9 +1,9 @@
 #pragma once
-// The registry of report kinds 1 to 27: one row per kind with everything the system knows of
-// it - the papers it covers, the name its title is made from, the box of the selection
-// dialog that selects it, the page orientation, whether it needs the papers' year-end prices,
-// and its program. The dispatcher runs the row's program, the selection finds a box's kind
-// here, and the tests run kinds through the same rows. Kind 0 stands for no report.
+// The registry of report kinds, numbered from 1: one row per kind with everything the system knows
+// of it - the papers it covers, the name its title is made from, the box of the selection dialog
+// that selects it, the page orientation, whether it needs the papers' year-end prices, and its
+// program. The dispatcher runs the row's program, the selection finds a box's kind here, and the
+// tests run kinds through the same rows. Kind 0 stands for no report.
 //
 // A new report kind is its program (taking the run), one row in reportkinds.cpp and a test.
 #include <cstdint>
@@ -48,17 +48,15 @@ struct TReportKindInfo {
     TReportProgram Program;
 };
 
-inline constexpr int kReportKindCount = 27;
-
 // The rows in the order of their kinds.
 std::span<const TReportKindInfo> ReportKinds();
-// The kind's row; nullptr for 0 and any number outside 1..27.
+// The kind's row; nullptr for 0 and any number without a row.
 const TReportKindInfo* ReportKindInfo(int kind);
 // The kind the box selects for the papers; 0 when no row has both.
 int ReportKindOf(TReportPapers papers, TReportBox box);
-// False for kinds outside 1..27.
+// False for kinds without a row.
 bool ReportLandscape(int kind);
-// The kind's title for lists ("Aktier: Statusoversigt"); empty outside 1..27.
+// The kind's title for lists ("Aktier: Statusoversigt"); empty for kinds without a row.
 std::string GetPrintTitle(int kind);
 
 }  // namespace lyro

@@ -31,8 +31,8 @@ struct TReportDispatch {
     TReportSwitches Switches;               // zero suppression, graphics, decimals, the font
 };
 
-// Resets the section layer, then runs the kind's program; kinds outside 1..27 run nothing
-// after the reset. A program's exception passes on.
+// Resets the section layer, then runs the kind's program; a kind without a row in the registry
+// runs nothing after the reset. A program's exception passes on.
 void RunReport(const TReportDispatch& d, int kind, TMSExcel* excel);
 
 }  // namespace lyro

@@ -16,7 +16,8 @@ namespace lyro {
 
 class TKunde;
 
-// One selected report: its kind (1..27, 0 none) and the dates its program is given.
+// One selected report: its kind (as the registry numbers it, 0 none) and the dates its
+// program is given.
 class TPrValgObj : public TObjBase {
   public:
     const char* ClassName() const override { return "TPrValgObj"; }

@@ -13,6 +13,7 @@
 #include "domain/results.h"
 #include "reports/excel/excelrows.h"
 #include "reports/programs/reportframe.h"
+#include "reports/programs/src/paperkind.h"
 #include "store/util/dateconv.h"
 #include "store/util/edition.h"
 
@@ -400,8 +401,7 @@ namespace {
 // What the share and bond gain reports differ in: the papers; the overview's calculation,
 // title, columns, head and amounts; the detailed report's calculation, head and the tax fields
 // of its closing block.
-struct TAktieAvanceTraits {
-    static constexpr bool Aktie = true;
+struct TAktieAvanceTraits : TAktiePapers {
     static constexpr std::int32_t OversigtCalcKind = kAvanceCalcAktier;
     static constexpr const char* OversigtOneYear = "Avanceoversigt for aktier for året %s";
     static constexpr const char* OversigtPeriod =
@@ -428,16 +428,10 @@ struct TAktieAvanceTraits {
     static constexpr const char* Period =
         "Detaljeret avanceberegning for aktier for perioden %s til %s";
     static const std::vector<std::string>& Header() { return kAktieDetaljeretHeader; }
-    static std::vector<TAktie*> Papers(TKunde& kunde) {
-        std::vector<TAktie*> papers;
-        for (int i = 0; i < kunde.AktieCount(); ++i) papers.push_back(kunde.GetAktie(i));
-        return papers;
-    }
-    static std::vector<TSkatFeltLine> SkatFelter(const TKunde& kunde, std::uint8_t person,
-                                                 const TFeltSums& sums) {
+    // The tax-form fields of the person, between the company income and the personal income.
+    static std::vector<TSkatFeltLine> SkatFelter(const TKunde& kunde, std::uint8_t person) {
         const TDekAktieAvanceUdskrift& f = kunde.AktieSkatFelter;
         return {
-            {"Selskabsindkomst (gevinst/tab)", sums.Selskab},
             {"Aktieindkomst (gevinst/tab) fra danske børsnoterede "
              "aktier/investeringsforeningsbeviser "
              "(felt 502)",
@@ -458,18 +452,12 @@ struct TAktieAvanceTraits {
              PersonFelt(f.UdskriftA, person)},
             {"Kapitalindkomst (gevinst/tab), som er udenlandsk indkomst, fra §19-selskaber "
              "(investerings-selskaber) (rubrik 434)",
-             PersonFelt(f.UdskriftB, person)},
-            {"Personlig indkomst (gevinst/tab)", sums.Personlig},
-            {"Skattefri indkomst (gevinst/tab)", sums.Skattefri}};
+             PersonFelt(f.UdskriftB, person)}};
     }
-    static void Bemaerkninger(TReportRun& run) {
-        ReportAvanceBemaerkninger(run.HiPrint, run.Kunde.Beskatning, run.Font(0), run.Row,
-                                  run.Excel);
-    }
+    static constexpr auto Bemaerkninger = ReportAvanceBemaerkninger;
 };
 
-struct TObligationAvanceTraits {
-    static constexpr bool Aktie = false;
+struct TObligationAvanceTraits : TObligationPapers {
     static constexpr std::int32_t OversigtCalcKind = kAvanceCalcObligationer;
     static constexpr const char* OversigtOneYear = "Avanceoversigt for obligationer for året %s";
     static constexpr const char* OversigtPeriod =
@@ -495,16 +483,9 @@ struct TObligationAvanceTraits {
     static constexpr const char* Period =
         "Detaljeret avanceberegning for obligationer for perioden %s til %s";
     static const std::vector<std::string>& Header() { return kObligationDetaljeretHeader; }
-    static std::vector<TObligation*> Papers(TKunde& kunde) {
-        std::vector<TObligation*> papers;
-        for (int i = 0; i < kunde.ObligationCount(2); ++i) papers.push_back(kunde.GetObligation(i));
-        return papers;
-    }
-    static std::vector<TSkatFeltLine> SkatFelter(const TKunde& kunde, std::uint8_t person,
-                                                 const TFeltSums& sums) {
+    static std::vector<TSkatFeltLine> SkatFelter(const TKunde& kunde, std::uint8_t person) {
         const TDekObligationAvanceUdskrift& f = kunde.ObligationSkatFelter;
-        return {{"Selskabsindkomst (gevinst/tab)", sums.Selskab},
-                {"Kapitalindkomst (gevinst) fra danske obligationer (felt 214)",
+        return {{"Kapitalindkomst (gevinst) fra danske obligationer (felt 214)",
                  PersonFelt(f.Felt214Udskrift, person)},
                 {"Kapitalindkomst (gevinst/tab) fra danske obligationsbaserede "
                  "investeringsforeningsbeviser samt fra §19-selskaber (investeringsselskaber) "
@@ -512,14 +493,9 @@ struct TObligationAvanceTraits {
                  PersonFelt(f.Felt239Udskrift, person)},
                 {"Kapitalindkomst (gevinst/tab), som er udenlandsk indkomst, fra §19-selskaber "
                  "(investerings-selskaber) (rubrik 434)",
-                 PersonFelt(f.UdskriftC, person)},
-                {"Personlig indkomst (gevinst/tab)", sums.Personlig},
-                {"Skattefri indkomst (gevinst/tab)", sums.Skattefri}};
+                 PersonFelt(f.UdskriftC, person)}};
     }
-    static void Bemaerkninger(TReportRun& run) {
-        ReportObligationAvanceBemaerkninger(run.HiPrint, run.Kunde.Beskatning, run.Font(0), run.Row,
-                                            run.Excel);
-    }
+    static constexpr auto Bemaerkninger = ReportObligationAvanceBemaerkninger;
 };
 
 // Shares check the limits before the calculation; bonds do not.
@@ -562,8 +538,13 @@ void ReportAvanceDetaljeret(TReportRun& run) {
         DetaljeretRows(run, *paper, Traits::Aktie, sums);
         if (Traits::Aktie) run.HiPrint.StopBlockProtect();
     }
-    SkatFeltBlock(run, Traits::SkatFelter(kunde, run.Person, sums), Traits::Aktie);
-    Traits::Bemaerkninger(run);
+    // The company income first, the kind's tax-form fields, the personal and tax-free income.
+    std::vector<TSkatFeltLine> lines = {{"Selskabsindkomst (gevinst/tab)", sums.Selskab}};
+    for (const TSkatFeltLine& field : Traits::SkatFelter(kunde, run.Person)) lines.push_back(field);
+    lines.push_back({"Personlig indkomst (gevinst/tab)", sums.Personlig});
+    lines.push_back({"Skattefri indkomst (gevinst/tab)", sums.Skattefri});
+    SkatFeltBlock(run, lines, Traits::Aktie);
+    Traits::Bemaerkninger(run.HiPrint, run.Kunde.Beskatning, run.Font(0), run.Row, run.Excel);
     ReportFinish(run);
 }
 

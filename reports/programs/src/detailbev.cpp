@@ -13,6 +13,7 @@
 #include "domain/valuta.h"
 #include "reports/excel/excelrows.h"
 #include "reports/programs/reportframe.h"
+#include "reports/programs/src/paperkind.h"
 #include "store/util/dateconv.h"
 
 namespace lyro {
@@ -135,15 +136,9 @@ namespace {
 
 // What the share and bond detail and movement reports differ in: the papers and their
 // calculation, the detail columns and head, and the texts of the titles.
-struct TAktieTraits {
-    static constexpr bool Aktie = true;
+struct TAktieTraits : TAktiePapers {
     static constexpr std::int32_t CalcKind = kDetailCalcAktier;
     static constexpr int FirstBevaegelseKind = 3;  // nominal, market value, cost: 3, 4, 5
-    static std::vector<TAktie*> Papers(TKunde& kunde) {
-        std::vector<TAktie*> papers;
-        for (int i = 0; i < kunde.AktieCount(); ++i) papers.push_back(kunde.GetAktie(i));
-        return papers;
-    }
     static TReportColumns DetailColumns() {
         return {10,
                 {2.5, 1.5, 5.0, 2.0, 2.25},
@@ -166,15 +161,9 @@ struct TAktieTraits {
     }
 };
 
-struct TObligationTraits {
-    static constexpr bool Aktie = false;
+struct TObligationTraits : TObligationPapers {
     static constexpr std::int32_t CalcKind = kDetailCalcObligationer;
     static constexpr int FirstBevaegelseKind = 19;
-    static std::vector<TObligation*> Papers(TKunde& kunde) {
-        std::vector<TObligation*> papers;
-        for (int i = 0; i < kunde.ObligationCount(2); ++i) papers.push_back(kunde.GetObligation(i));
-        return papers;
-    }
     static TReportColumns DetailColumns() {
         return {9,
                 {2.5, 1.5, 5.0, 2.0, 2.45, 1.75, 1.75, 1.75, 2.0},

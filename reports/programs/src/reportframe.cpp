@@ -188,36 +188,35 @@ std::string ReportDateText(double date) {
     return text;
 }
 
+namespace {
+
+// With a workbook the texts go into its next row: true. Without one: false.
+bool AddSheetTextRow(const std::vector<std::string>& texts, std::int32_t& row, TMSExcel* excel) {
+    if (excel == nullptr) return false;
+    ExcelWriteStringRow(row, *excel, texts);
+    ++row;
+    return true;
+}
+
+}  // namespace
+
 void ReportAddRow(TReportSectType sectType, const std::string& name,
                   const std::vector<std::string>& texts, std::int32_t& row, TMSExcel* excel,
                   THiPrintNT& hiPrint) {
-    if (excel != nullptr) {
-        ExcelWriteStringRow(row, *excel, texts);
-        ++row;
-        return;
-    }
-    hiPrint.AddSection(sectType, name, texts);
+    if (!AddSheetTextRow(texts, row, excel)) hiPrint.AddSection(sectType, name, texts);
 }
 
 void ReportAddHeaderRow(const std::vector<std::string>& texts, THiPrintNT& hiPrint,
                         std::int32_t& row, TMSExcel* excel) {
-    if (excel != nullptr) {
-        ExcelWriteStringRow(row, *excel, texts);
-        ++row;
-        return;
-    }
+    if (AddSheetTextRow(texts, row, excel)) return;
     hiPrint.AddSection(SectType::BodyHeadRow, "BodyHeader", texts);
     hiPrint.AddSection(SectType::Body, "BodyHeader", texts);
 }
 
 void ReportAddHeader2Row(const std::vector<std::string>& texts, THiPrintNT& hiPrint,
                          std::int32_t& row, TMSExcel* excel) {
-    if (excel != nullptr) {
-        ExcelWriteStringRow(row, *excel, texts);
-        ++row;
-        return;
-    }
-    hiPrint.AddSection(SectType::BodyHeadRow, "BodyHeader2", texts);
+    if (!AddSheetTextRow(texts, row, excel))
+        hiPrint.AddSection(SectType::BodyHeadRow, "BodyHeader2", texts);
 }
 
 std::string UndergruppeCaption(const TKunde& kunde) {

@@ -1,7 +1,7 @@
 // The registry of report kinds: one row per kind, with the program the dispatcher runs.
 #include "reports/programs/reportkinds.h"
 
-#include <array>
+#include <iterator>
 
 #include "reports/programs/avance.h"
 #include "reports/programs/detailbev.h"
@@ -18,7 +18,7 @@ using P = TReportPapers;
 using B = TReportBox;
 
 // kind, papers, name, box, landscape, year-end prices, program
-constexpr std::array<TReportKindInfo, kReportKindCount> kKinds = {{
+constexpr TReportKindInfo kKinds[] = {
     {1, P::Aktier, "Stamoplysninger", B::StamOpl, false, false, ReportAktieStamoplysninger},
     {2, P::Aktier, "Statusoversigt", B::Status, true, true, ReportAktieStatus},
     {3, P::Aktier, "Bevægelsesoversigt Nominel", B::BevaegNom, false, false, ReportAktieBevaegelse},
@@ -53,12 +53,13 @@ constexpr std::array<TReportKindInfo, kReportKindCount> kKinds = {{
     {26, P::Obligationer, "Avanceberegning Detaljeret", B::AvanceDetail, true, false,
      ReportObligationAvanceDetaljeret},
     {27, P::Obligationer, "Noter", B::Noter, false, true, ReportObligationNoter},
-}};
+};
+constexpr int kKindCount = static_cast<int>(std::size(kKinds));
 
 // Each row stands at its kind's place.
 constexpr bool RowsInKindOrder() {
-    for (int i = 0; i < kReportKindCount; ++i)
-        if (kKinds[static_cast<std::size_t>(i)].Kind != i + 1) return false;
+    for (int i = 0; i < kKindCount; ++i)
+        if (kKinds[i].Kind != i + 1) return false;
     return true;
 }
 static_assert(RowsInKindOrder(), "the registry's rows stand in the order of their kinds");
@@ -82,8 +83,8 @@ std::span<const TReportKindInfo> ReportKinds() {
 }
 
 const TReportKindInfo* ReportKindInfo(int kind) {
-    if (kind < 1 || kind > kReportKindCount) return nullptr;
-    return &kKinds[static_cast<std::size_t>(kind - 1)];
+    if (kind < 1 || kind > kKindCount) return nullptr;
+    return &kKinds[kind - 1];
 }
 
 int ReportKindOf(TReportPapers papers, TReportBox box) {

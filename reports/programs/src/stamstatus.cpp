@@ -1,7 +1,6 @@
 // The master data and status reports of shares and bonds.
 #include "reports/programs/stamstatus.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -41,15 +40,6 @@ void DefineSections(const TReportRun& run, const TReportColumns& columns, bool s
     DefineBody(run, columns);
     if (sums) DefineBodySum(run, columns);
     DefineEnkeltLinie(run);
-}
-
-// "dd.mm.yyyy" of a date-time value.
-std::string DotDate(double date) {
-    int y, m, d, h, mi, s, ms;
-    DecodeOleDate(date, y, m, d, h, mi, s, ms);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d.%02d.%04d", d, m, y);
-    return text;
 }
 
 // The paper's amounts into the running sums, as the row's texts.
@@ -109,7 +99,7 @@ void ReportObligationStamoplysninger(TReportRun& run) {
 void ReportAktieStatus(TReportRun& run) {
     DefineSections(run, Columns(9, 2.25, {kJustLeft, kJustLeft, kJustRight}), true);
     ReportTitleBlock(run,
-                     "Statusoversigt for aktier pr. " + DotDate(run.From) + " " + "for " +
+                     "Statusoversigt for aktier pr. " + ReportDateText(run.From) + " " + "for " +
                          PersonName(run.Kunde, run.Person),
                      {"Gennemsnitsmetoden er anvendt"});
     ReportAddHeaderRow(kAktieStatusHeader, run.HiPrint, run.Row, run.Excel);
@@ -149,8 +139,8 @@ void ReportAktieStatus(TReportRun& run) {
 
 void ReportObligationStatus(TReportRun& run) {
     DefineSections(run, Columns(8, 2.25, {kJustLeft, kJustLeft, kJustRight}), true);
-    ReportTitleBlock(run, "Statusoversigt for obligationer pr. " + DotDate(run.From) + " for " +
-                              PersonName(run.Kunde, run.Person));
+    ReportTitleBlock(run, "Statusoversigt for obligationer pr. " + ReportDateText(run.From) +
+                              " for " + PersonName(run.Kunde, run.Person));
     ReportAddHeaderRow(kObligationStatusHeader, run.HiPrint, run.Row, run.Excel);
     SetStatusPeriod(run.Kunde, run.From, kCalcObligationer);
     const int year = YearOfDate(run.From);
