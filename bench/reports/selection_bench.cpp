@@ -1,4 +1,4 @@
-// The report kinds as the report-selection dialog prints them: for each of the 27 kinds, the
+// The report kinds as the report-selection dialog prints them: for each kind of the registry, the
 // dialog's dispatcher runs the report program for the bench customer (500 shares with 200
 // movements each and 100 bonds with 20, both persons) with the real calculation library, and
 // the dialog's print component prints the result to the built-in "PDF-fil" printer, with a
@@ -87,7 +87,8 @@ void PrintKinds(benchmark::State& state, int shares, int kind) {
     dlg.O.cbPrincip->setCurrentIndex(0);
     TPrValgObj& entry = dlg.SelectionList.Add();
     entry.Kind = static_cast<std::uint8_t>(kind);
-    entry.FraDato = kind == 2 || kind == 17 ? kunde->SlutDato : kunde->StartDato;
+    const bool status = ReportKindInfo(kind)->Box == TReportBox::Status;
+    entry.FraDato = status ? kunde->SlutDato : kunde->StartDato;
     entry.TilDato = kunde->SlutDato;
     int pages = 0;
     const auto userCode = dlg.ProgPrint.OnGetUserCode2;
@@ -98,10 +99,8 @@ void PrintKinds(benchmark::State& state, int shares, int kind) {
     };
     std::size_t rows = 0;
     for (auto _ : state) {
-        dlg.RunReport(kind, nullptr);
+        dlg.PrintKind(kind);
         rows = dlg.HiPrintNT.Body().size();
-        dlg.ProgPrint.SetPrintOrient(ReportLandscape(kind) ? 1 : 0);
-        dlg.ProgPrint.Print();
         state.PauseTiming();
         std::filesystem::remove_all(World().root + "/pdf");
         std::filesystem::create_directories(World().root + "/pdf");
@@ -122,7 +121,10 @@ void BM_RowsGrowth(benchmark::State& state) {
     PrintKinds(state, static_cast<int>(state.range(1)), static_cast<int>(state.range(0)));
 }
 
-BENCHMARK(BM_ReportKind)->DenseRange(1, 27)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportKind)
+    ->DenseRange(1, static_cast<int>(ReportKinds().size()))
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RowsGrowth)
     ->ArgsProduct({{1, 3}, {125, 250, 500}})
     ->Iterations(1)

@@ -75,13 +75,24 @@ std::string DumpReport(const THiPrintNT& hiPrint);
 // Compares with reports/tests/golden/<name>; with LYRO_UPDATE_GOLDEN set writes it instead.
 std::string Golden(const std::string& name, const std::string& actual);
 
-// Runs the report of `kind` for `person` as the print dialog does, through the program's one
-// dispatcher: the person chosen on the customer, the section layer reset, and the kind's
-// program given `from` and `to` as the dates of its selection entry (a status report's date
-// in `from`) and the switches. Returns DumpReport of the result.
-std::string RunReportKind(TKunde& kunde, THiPrintNT& hp, int kind, std::uint8_t person,
-                          double from = 2, double to = 2, TMSExcel* excel = nullptr,
-                          const TReportSwitches& switches = {});
+// One run of a report kind as a test asks for it; what it leaves out is what the report-selection
+// dialog gives when nothing is chosen.
+struct KindRun {
+    int Kind = 0;
+    std::uint8_t Person = 0;  // 0 person 1, 1 person 2
+    // The dates of the kind's selection entry: a period, or a status report's date in From.
+    double From = 2;
+    double To = 2;
+    std::uint8_t Principle = 0;  // the notes' principle, 1 the first of the list; 0 none chosen
+    TMSExcel* Excel = nullptr;   // nullptr: to the section layer
+    TReportSwitches Switches;
+};
+
+// Runs the report of run.Kind as the print dialog does, through the program's one dispatcher:
+// the person chosen on the customer, a selection entry of the kind with the run's dates, the
+// run's principle chosen in both papers' lists, the section layer reset and the program of the
+// kind's registry row given the switches. Returns DumpReport of the result.
+std::string RunReportKind(TKunde& kunde, THiPrintNT& hp, const KindRun& run);
 
 // The switches the PDF tests print with: Arial at 9 points.
 TReportSwitches ArialNine();

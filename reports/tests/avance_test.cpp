@@ -145,7 +145,13 @@ class Avance : public ::testing::Test {
             calc.Calls.push_back("GranseKontrol");
             return 0;
         });
-        return testing::RunReportKind(*f.Kunde, hp, kind, person, from, to, excel, switches);
+        return testing::RunReportKind(*f.Kunde, hp,
+                                      {.Kind = kind,
+                                       .Person = person,
+                                       .From = from,
+                                       .To = to,
+                                       .Excel = excel,
+                                       .Switches = switches});
     }
 
     // Distinct tax-form fields: person 1's a field's number, person 2's 1000 more.

@@ -27,7 +27,13 @@ class DetailBev : public ::testing::Test {
                     TMSExcel* excel = nullptr) {
         ScopedPort<CalcService> calc(&f.Calc);
         ScopedPort<UserInteraction> ui(&f.Ui);
-        return testing::RunReportKind(*f.Kunde, hp, kind, person, from, to, excel, switches);
+        return testing::RunReportKind(*f.Kunde, hp,
+                                      {.Kind = kind,
+                                       .Person = person,
+                                       .From = from,
+                                       .To = to,
+                                       .Excel = excel,
+                                       .Switches = switches});
     }
 
     // Only the "Body" rows of a dump.

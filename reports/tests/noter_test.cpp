@@ -11,7 +11,6 @@
 #include "bridge/loaders.h"
 #include "domain/enums.h"
 #include "reports/excel/msexcel.h"
-#include "reports/programs/avance.h"
 #include "reports/programs/reportframe.h"
 #include "reports/testing/report_fixture.h"
 #include "store/prvd/prvdstream.h"
@@ -49,19 +48,12 @@ class Noter : public testing::SettingsTest {
                     TMSExcel* excel = nullptr) {
         ScopedPort<CalcService> calc(&f.Calc);
         ScopedPort<UserInteraction> ui(&f.Ui);
-        ResetReportLayout(hp);
-        TReportRun run{.Kunde = *f.Kunde,
-                       .HiPrint = hp,
-                       .Person = person,
-                       .Excel = excel,
-                       .Kind = kind,
-                       .Principle = principle,
-                       .Switches = switches};
-        if (kind == 12)
-            ReportAktieNoter(run);
-        else
-            ReportObligationNoter(run);
-        return test::DumpReport(hp);
+        return testing::RunReportKind(*f.Kunde, hp,
+                                      {.Kind = kind,
+                                       .Person = person,
+                                       .Principle = principle,
+                                       .Excel = excel,
+                                       .Switches = switches});
     }
 
     const double kToDate = EncodeOleDate(2010, 6, 30);
@@ -142,16 +134,11 @@ TEST_F(Noter, AReportRunLeavesTheCustomersPrincipleForTheNextReportAndTheSave) {
     {
         ScopedPort<CalcService> calc(&f.Calc);
         ScopedPort<UserInteraction> ui(&f.Ui);
-        ResetReportLayout(hp);
-        TReportRun run{.Kunde = *f.Kunde,
-                       .HiPrint = hp,
-                       .Person = 0,
-                       .Excel = nullptr,
-                       .Kind = 25,
-                       .From = EncodeOleDate(2009, 1, 1),
-                       .To = EncodeOleDate(2009, 12, 31),
-                       .Switches = switches};
-        ReportObligationAvance(run);
+        testing::RunReportKind(*f.Kunde, hp,
+                               {.Kind = 25,
+                                .From = EncodeOleDate(2009, 1, 1),
+                                .To = EncodeOleDate(2009, 12, 31),
+                                .Switches = switches});
     }
     const std::string overview = test::DumpReport(hp);
     EXPECT_NE(overview.find("Oversigten er baseret på: Anskaffelsessum efter gennemsnitsmetoden"),

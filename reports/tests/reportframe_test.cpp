@@ -42,7 +42,7 @@ TEST_F(ReportFrame, TitlesAndOrientationOfTheKinds) {
         {26, "Obligationer: Avanceberegning Detaljeret", true},
         {27, "Obligationer: Noter", false},
         {0, "", false},
-        {28, "", false},
+        {static_cast<int>(ReportKinds().size()) + 1, "", false},
         {-1, "", false},
     };
     for (const Case& c : cases) {
@@ -50,7 +50,7 @@ TEST_F(ReportFrame, TitlesAndOrientationOfTheKinds) {
         EXPECT_EQ(ReportLandscape(c.kind), c.landscape) << c.kind;
     }
     int landscape = 0;
-    for (int k = 1; k <= kReportKindCount; ++k) landscape += ReportLandscape(k) ? 1 : 0;
+    for (const TReportKindInfo& row : ReportKinds()) landscape += ReportLandscape(row.Kind) ? 1 : 0;
     EXPECT_EQ(landscape, 12);
 }
 

@@ -230,11 +230,11 @@ TEST(RunReport, EveryKindRunsItsRowWithItsEntrysDatesAfterTheReset) {
     auto kunde = CustomerBuilder().Build();
     THiPrintNT hp;
     TPrValgListObj valg;
-    for (int k = 1; k <= 27; ++k) {  // each kind's entry dated by its kind
+    for (const TReportKindInfo& row : ReportKinds()) {  // each kind's entry dated by its kind
         TPrValgObj& e = valg.Add();
-        e.Kind = static_cast<std::uint8_t>(k);
-        e.FraDato = 1000 + k;
-        e.TilDato = 2000 + k;
+        e.Kind = static_cast<std::uint8_t>(row.Kind);
+        e.FraDato = 1000 + row.Kind;
+        e.TilDato = 2000 + row.Kind;
     }
     std::vector<Call> calls;
     bool resetFirst = true;
@@ -247,14 +247,19 @@ TEST(RunReport, EveryKindRunsItsRowWithItsEntrysDatesAfterTheReset) {
     };
     // Share principle item 2, bond principle item 1: the notes get 3 and 2.
     const TReportDispatch d{*kunde, hp, 1, valg, 2, 1, &recording};
-    for (int kind = 0; kind <= 28; ++kind) {
+    for (const TReportKindInfo& row : ReportKinds()) {
+        const int kind = row.Kind;
         calls.clear();
         RunReport(d, kind, nullptr);
-        std::vector<Call> want;
-        const double principle = kind >= 16 ? 2 : 3;  // the bonds' list from kind 16 on
-        if (kind >= 1 && kind <= 27)
-            want.push_back({kind, {1, 1000.0 + kind, 2000.0 + kind, principle}});
-        EXPECT_EQ(calls, want) << "kind " << kind;
+        const double principle = row.Papers == TReportPapers::Obligationer ? 2 : 3;
+        EXPECT_EQ(calls, (std::vector<Call>{{kind, {1, 1000.0 + kind, 2000.0 + kind, principle}}}))
+            << "kind " << kind;
+    }
+    // Kinds outside the registry run nothing.
+    for (int kind : {-1, 0, static_cast<int>(ReportKinds().size()) + 1}) {
+        calls.clear();
+        RunReport(d, kind, nullptr);
+        EXPECT_TRUE(calls.empty()) << "kind " << kind;
     }
     EXPECT_TRUE(resetFirst);
     // A kind without an entry runs with the empty dates.

@@ -21,7 +21,12 @@ class StamStatus : public ::testing::Test {
     std::string Run(int kind, std::uint8_t person, TMSExcel* excel = nullptr) {
         ScopedPort<CalcService> calc(&f.Calc);
         ScopedPort<UserInteraction> ui(&f.Ui);
-        return testing::RunReportKind(*f.Kunde, hp, kind, person, kStatusDate, 2, excel, switches);
+        return testing::RunReportKind(*f.Kunde, hp,
+                                      {.Kind = kind,
+                                       .Person = person,
+                                       .From = kStatusDate,
+                                       .Excel = excel,
+                                       .Switches = switches});
     }
 
     testing::ReportCustomer f;

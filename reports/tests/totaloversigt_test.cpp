@@ -107,20 +107,8 @@ class TotalOvs : public ::testing::Test {
     std::string Run(int kind, TMSExcel* excel = nullptr) {
         ScopedPort<CalcService> calc(&f.Calc);
         ScopedPort<UserInteraction> ui(&f.Ui);
-        ResetReportLayout(hp);
-        TReportRun run{.Kunde = *f.Kunde,
-                       .HiPrint = hp,
-                       .Person = 0,
-                       .Excel = excel,
-                       .Kind = kind,
-                       .Switches = switches};
-        if (kind == 6 || kind == 13 || kind == 22)
-            ReportTotaloversigt(run);
-        else if (kind == 8 || kind == 14 || kind == 23)
-            ReportRegnskabsnote(run);
-        else
-            ReportAnlaegsnote(run);
-        return test::DumpReport(hp);
+        return testing::RunReportKind(*f.Kunde, hp,
+                                      {.Kind = kind, .Excel = excel, .Switches = switches});
     }
 
     // The first texts of the body sections of that definition, in order.

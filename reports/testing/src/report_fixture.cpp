@@ -272,17 +272,17 @@ std::string Golden(const std::string& name, const std::string& actual) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::string RunReportKind(TKunde& kunde, THiPrintNT& hp, int kind, std::uint8_t person, double from,
-                          double to, TMSExcel* excel, const TReportSwitches& switches) {
-    kunde.SetPersonValgt(person);
+std::string RunReportKind(TKunde& kunde, THiPrintNT& hp, const KindRun& run) {
+    kunde.SetPersonValgt(run.Person);
     TPrValgListObj valg;
     TPrValgObj& entry = valg.Add();
-    entry.Kind = static_cast<std::uint8_t>(kind);
-    entry.FraDato = from;
-    entry.TilDato = to;
-    TReportDispatch dispatch{kunde, hp, person, valg};
-    dispatch.Switches = switches;
-    RunReport(dispatch, kind, excel);
+    entry.Kind = static_cast<std::uint8_t>(run.Kind);
+    entry.FraDato = run.From;
+    entry.TilDato = run.To;
+    const int principle = run.Principle - 1;  // the item of the lists
+    TReportDispatch dispatch{kunde, hp, run.Person, valg, principle, principle};
+    dispatch.Switches = run.Switches;
+    RunReport(dispatch, run.Kind, run.Excel);
     return DumpReport(hp);
 }
 

@@ -14,23 +14,12 @@
 #include "print/qt/testing/pdftext.h"
 #include "reports/programs/reportframe.h"
 #include "reports/programs/reportkinds.h"
-#include "reports/selection/dispatch.h"
-#include "reports/selection/prvalg.h"
 #include "reports/testing/report_fixture.h"
 #include "reports/ui/tests/report_pdf.h"
 #include "store/util/clock.h"
 
 namespace lyro {
 namespace {
-
-// The selection entry's dates of a kind: a status report's date, else the income year.
-struct Dates {
-    double from, to;
-};
-Dates DatesOf(int kind) {
-    if (kind == 2 || kind == 17) return {EncodeOleDate(2009, 12, 31), 0};
-    return {EncodeOleDate(2009, 1, 1), EncodeOleDate(2009, 12, 31)};
-}
 
 TEST(AllKindsPdf, EveryKindPrintsReadablePagesForBothPersons) {
     auto kunde = testing::BuildFullReportCustomer();
@@ -43,25 +32,25 @@ TEST(AllKindsPdf, EveryKindPrintsReadablePagesForBothPersons) {
     ASSERT_GT(kunde->GetGraenser().AktieGraenseAllCount(), 0) << "the customer has a limit";
 
     const testing::OutputFolder all;
-    for (int kind = 1; kind <= kReportKindCount; ++kind)
+    for (const TReportKindInfo& row : ReportKinds())
         for (std::uint8_t person : {0, 1}) {
+            const int kind = row.Kind;
             const std::string name = "kind" + std::string(kind < 10 ? "0" : "") +
                                      std::to_string(kind) + "_person" + std::to_string(person + 1);
             SCOPED_TRACE(name);
-            kunde->SetPersonValgt(person);
-            TPrValgListObj valg;
-            TPrValgObj& entry = valg.Add();
-            entry.Kind = static_cast<std::uint8_t>(kind);
-            entry.FraDato = DatesOf(kind).from;
-            entry.TilDato = DatesOf(kind).to;
+            // A status report's date, else the income year; the notes under market value, as
+            // the dialog preselects.
+            const bool status = row.Box == TReportBox::Status;
+            const double from = status ? EncodeOleDate(2009, 12, 31) : EncodeOleDate(2009, 1, 1);
+            const double to = status ? 0 : EncodeOleDate(2009, 12, 31);
             const testing::OutputFolder one;
-            const QString printed = testing::PrintReportToPdf(one, kind, [&](THiPrintNT& hp) {
-                // The notes under market value, as the dialog preselects.
-                TReportDispatch dispatch{*kunde,         hp, person, valg, rpKursvardi - 1,
-                                         rpKursvardi - 1};
-                dispatch.Switches = testing::ArialNine();
-                RunReport(dispatch, kind, nullptr);
-            });
+            const QString printed = testing::PrintReportToPdf(one, *kunde,
+                                                              {.Kind = kind,
+                                                               .Person = person,
+                                                               .From = from,
+                                                               .To = to,
+                                                               .Principle = rpKursvardi,
+                                                               .Switches = testing::ArialNine()});
             ASSERT_FALSE(printed.isEmpty());
             const QString file = all.filePath(QString::fromStdString(name + ".pdf"));
             ASSERT_TRUE(QFile::rename(printed, file));
@@ -107,10 +96,11 @@ TEST(AllKindsPdf, KindElevensTaxFieldsAndRemarksMoveWithTheirOwnHeads) {
         ScopedCallDll installed(dll);
         dll.SetKunde(kunde.get());
         const testing::OutputFolder folder;
-        const QString file = testing::PrintReportToPdf(folder, 11, [&](THiPrintNT& hp) {
-            testing::RunReportKind(*kunde, hp, 11, 0, EncodeOleDate(2009, 1, 1),
-                                   EncodeOleDate(2009, 12, 31), nullptr, testing::ArialNine());
-        });
+        const QString file = testing::PrintReportToPdf(folder, *kunde,
+                                                       {.Kind = 11,
+                                                        .From = EncodeOleDate(2009, 1, 1),
+                                                        .To = EncodeOleDate(2009, 12, 31),
+                                                        .Switches = testing::ArialNine()});
         dll.SetKunde(nullptr);
         ASSERT_FALSE(file.isEmpty());
         const int pages = testing::PdfPageCount(file);

@@ -47,18 +47,18 @@ TEST(EveryKindPdf, EachKindPrintsOneDocumentInItsOrientation) {
         dlg.A.cbPrincip->setCurrentIndex(0);
         dlg.O.cbPrincip->setCurrentIndex(0);
         const char* keep = std::getenv("LYRO_REPORT_PDF_DIR");
-        for (int kind = 1; kind <= kReportKindCount; ++kind) {
+        for (const TReportKindInfo& row : ReportKinds()) {
+            const int kind = row.Kind;
             SCOPED_TRACE("kind " + std::to_string(kind));
             testing::OutputFolder out;
             backend->pdfFolder = out.path();
             dlg.SelectionList.Clear();
             TPrValgObj& entry = dlg.SelectionList.Add();
             entry.Kind = static_cast<std::uint8_t>(kind);
-            entry.FraDato = kind == 2 || kind == 17 ? f.Kunde->SlutDato : f.Kunde->StartDato;
+            const bool status = row.Box == TReportBox::Status;
+            entry.FraDato = status ? f.Kunde->SlutDato : f.Kunde->StartDato;
             entry.TilDato = f.Kunde->SlutDato;
-            dlg.RunReport(kind, nullptr);
-            dlg.ProgPrint.SetPrintOrient(ReportLandscape(kind) ? 1 : 0);
-            dlg.ProgPrint.Print();
+            dlg.PrintKind(kind);
             const QStringList pdfs = QDir(out.path()).entryList({"*.pdf"}, QDir::Files);
             ASSERT_EQ(pdfs.size(), 1);
             const QString file = QDir(out.path()).filePath(pdfs[0]);

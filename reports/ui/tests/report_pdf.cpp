@@ -16,13 +16,11 @@
 #include "print/engine/sections/sectionprint.h"
 #include "print/qt/qtprinter.h"
 #include "print/qt/testing/pdftext.h"
-#include "reports/programs/reportframe.h"
 #include "reports/programs/reportkinds.h"
 
 namespace lyro::testing {
 
-QString PrintReportToPdf(const OutputFolder& folder, int kind,
-                         const std::function<void(THiPrintNT&)>& lay) {
+QString PrintReportToPdf(const OutputFolder& folder, TKunde& kunde, const KindRun& run) {
     EnsureQtApp();
     auto backend = std::make_shared<QtPrinterBackend>();
     backend->listSystemPrinters = false;
@@ -42,9 +40,8 @@ QString PrintReportToPdf(const OutputFolder& folder, int kind,
         TTablePrint table;
         THiPrintNT hp;
         BindSectionPrint(print, table, hp);
-        print.SetPrintOrient(ReportLandscape(kind) ? 1 : 0);
-        ResetReportLayout(hp);
-        lay(hp);
+        print.SetPrintOrient(ReportLandscape(run.Kind) ? 1 : 0);
+        RunReportKind(kunde, hp, run);
         print.Print();
     }
     ResetPrintEngineForTesting();

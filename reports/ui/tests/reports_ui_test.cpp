@@ -10,50 +10,18 @@
 #include <QTest>
 #include <QTimer>
 #include <map>
-#include <optional>
-#include <regex>
 
 #include "domain/grensekontrol.h"
-#include "print/engine/components/progprint.h"
-#include "print/engine/components/tableprint.h"
-#include "print/engine/kvprint.h"
-#include "print/engine/prtglo.h"
-#include "print/engine/sections/sectionprint.h"
-#include "print/qt/qtprinter.h"
 #include "print/qt/testing/pdftext.h"
 #include "print/qt/testing/qtapp.h"
-#include "reports/programs/avance.h"
-#include "reports/programs/detailbev.h"
-#include "reports/programs/reportframe.h"
-#include "reports/programs/reportkinds.h"
-#include "reports/programs/stamstatus.h"
 #include "reports/testing/report_fixture.h"
 #include "reports/ui/savefiledialog.h"
+#include "reports/ui/tests/report_pdf.h"
 #include "store/util/clock.h"
 #include "window/testing/qttestmain.h"
 
 namespace lyro {
 namespace {
-
-std::string PageSize(const QString& file) {
-    std::smatch m;
-    const std::string info = testing::RunTool("pdfinfo", {file}).toStdString();
-    return std::regex_search(info, m, std::regex("Page size:\\s+([0-9.]+ x [0-9.]+)")) ? m[1].str()
-                                                                                       : "";
-}
-
-// The one PDF the test printed to the folder; its pages are landscape.
-QString TheLandscapePdf(const testing::OutputFolder& folder) {
-    const QStringList files = QDir(folder.path()).entryList({"*.pdf"}, QDir::Files);
-    EXPECT_EQ(files.size(), 1);
-    if (files.size() != 1) return {};
-    const QString file = QDir(folder.path()).filePath(files[0]);
-    const std::string size = PageSize(file);
-    EXPECT_FALSE(size.empty());
-    if (size.empty()) return file;
-    EXPECT_GT(std::stod(size), std::stod(size.substr(size.find('x') + 1))) << "landscape " << size;
-    return file;
-}
 
 std::size_t Count(const std::string& text, const std::string& what) {
     std::size_t n = 0;
@@ -62,12 +30,7 @@ std::size_t Count(const std::string& text, const std::string& what) {
 }
 
 TEST(ReportsPdf, ShareStatusOfFortySharesInLandscape) {
-    testing::EnsureQtApp();
     testing::OutputFolder folder;
-    auto backend = std::make_shared<QtPrinterBackend>();
-    backend->listSystemPrinters = false;
-    backend->pdfFolder = folder.path();
-    std::optional<ScopedPrinterBackend> installed(std::in_place, backend);
     const TReportSwitches switches = testing::ArialNine();
 
     testing::ReportCustomer f;
@@ -80,23 +43,9 @@ TEST(ReportsPdf, ShareStatusOfFortySharesInLandscape) {
     ScopedPort<CalcService> calc(&f.Calc);
     ScopedPort<UserInteraction> ui(&f.Ui);
 
-    TProgPrint print;
-    TTablePrint table;
-    THiPrintNT hp;
-    BindSectionPrint(print, table, hp);
-    print.SetPrintOrient(1);
-    ResetReportLayout(hp);
-    TReportRun run{.Kunde = *f.Kunde,
-                   .HiPrint = hp,
-                   .Person = 0,
-                   .Excel = nullptr,
-                   .Kind = 2,
-                   .From = EncodeOleDate(2009, 12, 31),
-                   .Switches = switches};
-    ReportAktieStatus(run);
-    print.Print();
-
-    const QString file = TheLandscapePdf(folder);
+    const QString file = testing::PrintReportToPdf(
+        folder, *f.Kunde, {.Kind = 2, .From = EncodeOleDate(2009, 12, 31), .Switches = switches});
+    EXPECT_TRUE(testing::PdfIsLandscape(file));
     const int pages = testing::PdfPageCount(file);
     ASSERT_GE(pages, 2) << "42 rows in landscape need more than one page";
     std::string all;
@@ -125,18 +74,10 @@ TEST(ReportsPdf, ShareStatusOfFortySharesInLandscape) {
     // The sum of the market values: Alfa Bank's 1234567.891 and 12345.5 * i of the forty, each
     // rounded half to even before it is added (Beta Invest's 0.0004 is not).
     EXPECT_NE(all.find("10.864.058"), std::string::npos) << all;
-
-    installed.reset();
-    ResetPrintEngineForTesting();
 }
 
 TEST(ReportsPdf, ShareDetailOfThirtySharesInLandscape) {
-    testing::EnsureQtApp();
     testing::OutputFolder folder;
-    auto backend = std::make_shared<QtPrinterBackend>();
-    backend->listSystemPrinters = false;
-    backend->pdfFolder = folder.path();
-    std::optional<ScopedPrinterBackend> installed(std::in_place, backend);
     TReportSwitches switches = testing::ArialNine();
     switches.Decimals = 2;
 
@@ -157,24 +98,12 @@ TEST(ReportsPdf, ShareDetailOfThirtySharesInLandscape) {
     ScopedPort<CalcService> calc(&f.Calc);
     ScopedPort<UserInteraction> ui(&f.Ui);
 
-    TProgPrint print;
-    TTablePrint table;
-    THiPrintNT hp;
-    BindSectionPrint(print, table, hp);
-    print.SetPrintOrient(ReportLandscape(7) ? 1 : 0);
-    ResetReportLayout(hp);
-    TReportRun run{.Kunde = *f.Kunde,
-                   .HiPrint = hp,
-                   .Person = 0,
-                   .Excel = nullptr,
-                   .Kind = 7,
-                   .From = EncodeOleDate(2008, 1, 1),
-                   .To = EncodeOleDate(2009, 12, 31),
-                   .Switches = switches};
-    ReportAktieDetail(run);
-    print.Print();
-
-    const QString file = TheLandscapePdf(folder);
+    const QString file = testing::PrintReportToPdf(folder, *f.Kunde,
+                                                   {.Kind = 7,
+                                                    .From = EncodeOleDate(2008, 1, 1),
+                                                    .To = EncodeOleDate(2009, 12, 31),
+                                                    .Switches = switches});
+    EXPECT_TRUE(testing::PdfIsLandscape(file));
     const int pages = testing::PdfPageCount(file);
     ASSERT_GE(pages, 2) << "62 movements in landscape need more than one page";
     std::string all;
@@ -193,9 +122,6 @@ TEST(ReportsPdf, ShareDetailOfThirtySharesInLandscape) {
     EXPECT_EQ(Count(all, "02.05.2008"), 32u) << "every purchase once";
     EXPECT_NE(all.find("Detalje nummer 29"), std::string::npos);
     EXPECT_EQ(all.find("I alt"), std::string::npos) << "no sum row";
-
-    installed.reset();
-    ResetPrintEngineForTesting();
 }
 
 // The page (from 1) of each text: the first page whose text holds it, 0 when none does.
@@ -211,12 +137,7 @@ std::map<std::string, int> PagesOf(const std::vector<std::string>& pages,
 }
 
 TEST(ReportsPdf, DetailedShareGainsKeepEachShareAndTheTaxFieldsOnOnePage) {
-    testing::EnsureQtApp();
     testing::OutputFolder folder;
-    auto backend = std::make_shared<QtPrinterBackend>();
-    backend->listSystemPrinters = false;
-    backend->pdfFolder = folder.path();
-    std::optional<ScopedPrinterBackend> installed(std::in_place, backend);
     TReportSwitches switches = testing::ArialNine();
     switches.Decimals = 2;
 
@@ -270,24 +191,12 @@ TEST(ReportsPdf, DetailedShareGainsKeepEachShareAndTheTaxFieldsOnOnePage) {
 
     // Prints the report to the folder and gives the text of its pages.
     const auto printPages = [&](const testing::OutputFolder& out) {
-        backend->pdfFolder = out.path();
-        TProgPrint print;
-        TTablePrint table;
-        THiPrintNT hp;
-        BindSectionPrint(print, table, hp);
-        print.SetPrintOrient(ReportLandscape(11) ? 1 : 0);
-        ResetReportLayout(hp);
-        TReportRun run{.Kunde = *f.Kunde,
-                       .HiPrint = hp,
-                       .Person = 0,
-                       .Excel = nullptr,
-                       .Kind = 11,
-                       .From = EncodeOleDate(2009, 1, 1),
-                       .To = EncodeOleDate(2009, 12, 31),
-                       .Switches = switches};
-        ReportAktieAvanceDetaljeret(run);
-        print.Print();
-        const QString file = TheLandscapePdf(out);
+        const QString file = testing::PrintReportToPdf(out, *f.Kunde,
+                                                       {.Kind = 11,
+                                                        .From = EncodeOleDate(2009, 1, 1),
+                                                        .To = EncodeOleDate(2009, 12, 31),
+                                                        .Switches = switches});
+        EXPECT_TRUE(testing::PdfIsLandscape(file));
         std::vector<std::string> pages;
         for (int p = 1; p <= testing::PdfPageCount(file); ++p)
             pages.push_back(testing::PdfPageText(file, p, true));
@@ -352,9 +261,6 @@ TEST(ReportsPdf, DetailedShareGainsKeepEachShareAndTheTaxFieldsOnOnePage) {
     const auto shortAt = PagesOf(shorter, block);
     const int fitsPage = PagesOf(shorter, {fits.back()}).at(fits.back());
     for (const std::string& b : block) EXPECT_EQ(shortAt.at(b), fitsPage + 1) << b;
-
-    installed.reset();
-    ResetPrintEngineForTesting();
 }
 
 // Runs act on the file dialog once it is shown modally.

@@ -10,11 +10,8 @@
 
 #include "domain/enums.h"
 #include "print/qt/testing/pdftext.h"
-#include "reports/programs/noter.h"
-#include "reports/programs/regnskabsnote.h"
 #include "reports/programs/reportframe.h"
 #include "reports/programs/reportkinds.h"
-#include "reports/programs/totaloversigt.h"
 #include "reports/testing/report_fixture.h"
 #include "reports/ui/tests/report_pdf.h"
 #include "store/util/clock.h"
@@ -43,24 +40,13 @@ class TotalsPdf : public ::testing::Test {
         f.Kunde->SlutDato = EncodeOleDate(2009, 12, 31);
     }
 
-    // The kind's program run for person 1 (the notes under the principle given).
-    QString Print(int kind, TReportProgram program, std::uint8_t principle = 0) {
-        return PrintTo(folder, kind, program, principle);
-    }
-    QString PrintTo(const testing::OutputFolder& to, int kind, TReportProgram program,
-                    std::uint8_t principle = 0) {
+    // The kind run for person 1 (the notes under the principle given).
+    QString Print(int kind, std::uint8_t principle = 0) { return PrintTo(folder, kind, principle); }
+    QString PrintTo(const testing::OutputFolder& to, int kind, std::uint8_t principle = 0) {
         ScopedPort<CalcService> calc(&f.Calc);
         ScopedPort<UserInteraction> ui(&f.Ui);
-        return testing::PrintReportToPdf(to, kind, [&](THiPrintNT& hp) {
-            TReportRun run{.Kunde = *f.Kunde,
-                           .HiPrint = hp,
-                           .Person = 0,
-                           .Excel = nullptr,
-                           .Kind = kind,
-                           .Principle = principle,
-                           .Switches = switches};
-            program(run);
-        });
+        return testing::PrintReportToPdf(
+            to, *f.Kunde, {.Kind = kind, .Principle = principle, .Switches = switches});
     }
 
     // One folder per printed report.
@@ -80,7 +66,7 @@ TEST_F(TotalsPdf, TheRegisterStartsItsSecondTableOnPageTwo) {
         n.VaerdiUltimo = 1243.5;
         f.Calc.NoteRegnskab[isin] = n;
     }
-    const QString file = Print(15, ReportAnlaegsnote);
+    const QString file = Print(15);
     ASSERT_FALSE(file.isEmpty());
     EXPECT_TRUE(testing::PdfIsLandscape(file));
     ASSERT_EQ(testing::PdfPageCount(file), 2);
@@ -116,7 +102,7 @@ TEST_F(TotalsPdf, NoBlockOfTheTotalOverviewIsSplitAcrossPages) {
         r.AnskLifoPrimo = r.AnskLifoUltimo = 999.75 * (i + 1);
         f.Calc.TotalOvs[isin] = r;
     }
-    const QString file = Print(6, ReportTotaloversigt);
+    const QString file = Print(6);
     ASSERT_FALSE(file.isEmpty());
     EXPECT_TRUE(testing::PdfIsLandscape(file));
     const int pages = testing::PdfPageCount(file);
@@ -168,7 +154,7 @@ TEST_F(TotalsPdf, AnIsinCodePrintsWholeInsideItsColumn) {
         f.AddShareOfPerson(0, isin, "Bredt navn", 0);
         f.Calc.Oversigter[isin] = {};
     }
-    const QString file = Print(12, ReportAktieNoter, rpKursvardi);
+    const QString file = Print(12, rpKursvardi);
     ASSERT_FALSE(file.isEmpty());
     const auto words = testing::PdfWords(file);
     ASSERT_FALSE(words.empty());
@@ -194,7 +180,7 @@ TEST_F(TotalsPdf, ASevenDigitNegativeBoldSumFitsItsColumn) {
     r.KursPrimo = -1836530;
     r.KursUltimo = -183653;
     f.Calc.TotalOvs["DK3000000001"] = r;
-    const QString file = Print(6, ReportTotaloversigt);
+    const QString file = Print(6);
     ASSERT_FALSE(file.isEmpty());
     const std::string text = testing::PdfText(file, true);
     EXPECT_EQ(Occurrences(text, "-1.836.530,00"), 2u) << "the paper's row and the bold sum\n"
@@ -211,7 +197,7 @@ TEST_F(TotalsPdf, NotesAndTheAccountingNoteInPortrait) {
     o.NoteAfgang = -19500;
     o.NoteKursReg = 700.5;
     o.NoteUltimo = 79200.5;
-    const QString bonds = Print(27, ReportObligationNoter, rpAnskafSumGns);
+    const QString bonds = Print(27, rpAnskafSumGns);
     ASSERT_FALSE(bonds.isEmpty());
     EXPECT_FALSE(testing::PdfIsLandscape(bonds));
     const std::string text = testing::PdfText(bonds, true);
@@ -228,7 +214,7 @@ TEST_F(TotalsPdf, NotesAndTheAccountingNoteInPortrait) {
     f.Calc.Oversigter["DK0010244508"].NotePrimo = 1500;
     f.Calc.Oversigter["DK0010244508"].NoteKursReg = 99.75;
     f.Calc.Oversigter["DK0010244508"].NoteUltimo = 1900.25;
-    const QString shares = PrintTo(second, 12, ReportAktieNoter, rpAnskafSumGns);
+    const QString shares = PrintTo(second, 12, rpAnskafSumGns);
     ASSERT_FALSE(shares.isEmpty());
     const std::string shareText = testing::PdfText(shares, true);
     EXPECT_NE(shareText.find("Oversigten er baseret på: Anskaffelsessum efter gennemsnitsmetoden"),
@@ -240,7 +226,7 @@ TEST_F(TotalsPdf, NotesAndTheAccountingNoteInPortrait) {
     f.Kunde->GetPerson1().Navn = "Jens Hansen";
     f.Calc.NoteRegnskab["DK0010244508"].AnsPrimo = 1234567.891;
     switches.Decimals = 2;
-    const QString note = PrintTo(third, 8, ReportRegnskabsnote);
+    const QString note = PrintTo(third, 8);
     ASSERT_FALSE(note.isEmpty());
     EXPECT_FALSE(testing::PdfIsLandscape(note));
     const std::string noteText = testing::PdfText(note, true);
