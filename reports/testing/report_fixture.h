@@ -45,6 +45,19 @@ TDekOvsKursOvsNomNoteOutput Ovs(double nomPrimo, double nomTilgang, double nomAf
                                 double nomUltimo, double kursPrimo, double kursTilgang,
                                 double kursAfgang, double kursUltimo, double kursReg);
 
+// One run of a report kind as a test asks for it; what it leaves out is what the report-selection
+// dialog gives when nothing is chosen.
+struct KindRun {
+    int Kind = 0;
+    std::uint8_t Person = 0;  // 0 person 1, 1 person 2
+    // The dates of the kind's selection entry: a period, or a status report's date in From.
+    double From = 2;
+    double To = 2;
+    std::uint8_t Principle = 0;  // the notes' principle, 1 the first of the list; 0 none chosen
+    TMSExcel* Excel = nullptr;   // nullptr: to the section layer
+    TReportSwitches Switches;
+};
+
 struct ReportCustomer {
     std::unique_ptr<TKunde> Kunde;
     PerIsinCalc Calc;
@@ -55,6 +68,8 @@ struct ReportCustomer {
     // A share of person 0 in subgroup "Alfa"; more of them for long reports.
     TAktie& AddShareOfPerson(std::uint8_t person, const std::string& isin, const std::string& name,
                              std::int32_t subgroup);
+    // RunReportKind for this customer, with its calculation double and scripted user installed.
+    std::string Run(THiPrintNT& hp, const KindRun& run);
 };
 
 // A customer with papers in every group, for printing the report kinds with the real
@@ -74,19 +89,6 @@ std::string DumpSections(const TSectionList& list);
 std::string DumpReport(const THiPrintNT& hiPrint);
 // Compares with reports/tests/golden/<name>; with LYRO_UPDATE_GOLDEN set writes it instead.
 std::string Golden(const std::string& name, const std::string& actual);
-
-// One run of a report kind as a test asks for it; what it leaves out is what the report-selection
-// dialog gives when nothing is chosen.
-struct KindRun {
-    int Kind = 0;
-    std::uint8_t Person = 0;  // 0 person 1, 1 person 2
-    // The dates of the kind's selection entry: a period, or a status report's date in From.
-    double From = 2;
-    double To = 2;
-    std::uint8_t Principle = 0;  // the notes' principle, 1 the first of the list; 0 none chosen
-    TMSExcel* Excel = nullptr;   // nullptr: to the section layer
-    TReportSwitches Switches;
-};
 
 // Runs the report of run.Kind as the print dialog does, through the program's one dispatcher:
 // the person chosen on the customer, a selection entry of the kind with the run's dates, the

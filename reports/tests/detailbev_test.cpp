@@ -25,15 +25,12 @@ class DetailBev : public ::testing::Test {
     // Runs the report of the kind for the person through the dispatcher.
     std::string Run(int kind, std::uint8_t person, double from, double to,
                     TMSExcel* excel = nullptr) {
-        ScopedPort<CalcService> calc(&f.Calc);
-        ScopedPort<UserInteraction> ui(&f.Ui);
-        return testing::RunReportKind(*f.Kunde, hp,
-                                      {.Kind = kind,
-                                       .Person = person,
-                                       .From = from,
-                                       .To = to,
-                                       .Excel = excel,
-                                       .Switches = switches});
+        return f.Run(hp, {.Kind = kind,
+                          .Person = person,
+                          .From = from,
+                          .To = to,
+                          .Excel = excel,
+                          .Switches = switches});
     }
 
     // Only the "Body" rows of a dump.

@@ -46,14 +46,11 @@ class Noter : public testing::SettingsTest {
 
     std::string Run(int kind, std::uint8_t principle, std::uint8_t person = 0,
                     TMSExcel* excel = nullptr) {
-        ScopedPort<CalcService> calc(&f.Calc);
-        ScopedPort<UserInteraction> ui(&f.Ui);
-        return testing::RunReportKind(*f.Kunde, hp,
-                                      {.Kind = kind,
-                                       .Person = person,
-                                       .Principle = principle,
-                                       .Excel = excel,
-                                       .Switches = switches});
+        return f.Run(hp, {.Kind = kind,
+                          .Person = person,
+                          .Principle = principle,
+                          .Excel = excel,
+                          .Switches = switches});
     }
 
     const double kToDate = EncodeOleDate(2010, 6, 30);
@@ -131,16 +128,10 @@ TEST_F(Noter, AReportRunLeavesTheCustomersPrincipleForTheNextReportAndTheSave) {
     EXPECT_THROW(Run(12, rpNoPrincip), Exception) << "no principle chosen: the basis line fails";
     EXPECT_EQ(f.Kunde->Regnskabsprincip, rpAnskafSumGns);
 
-    {
-        ScopedPort<CalcService> calc(&f.Calc);
-        ScopedPort<UserInteraction> ui(&f.Ui);
-        testing::RunReportKind(*f.Kunde, hp,
-                               {.Kind = 25,
-                                .From = EncodeOleDate(2009, 1, 1),
-                                .To = EncodeOleDate(2009, 12, 31),
-                                .Switches = switches});
-    }
-    const std::string overview = test::DumpReport(hp);
+    const std::string overview = f.Run(hp, {.Kind = 25,
+                                            .From = EncodeOleDate(2009, 1, 1),
+                                            .To = EncodeOleDate(2009, 12, 31),
+                                            .Switches = switches});
     EXPECT_NE(overview.find("Oversigten er baseret på: Anskaffelsessum efter gennemsnitsmetoden"),
               std::string::npos)
         << overview;

@@ -19,14 +19,11 @@ class StamStatus : public ::testing::Test {
   protected:
     // Runs the report of the kind for the person through the dispatcher.
     std::string Run(int kind, std::uint8_t person, TMSExcel* excel = nullptr) {
-        ScopedPort<CalcService> calc(&f.Calc);
-        ScopedPort<UserInteraction> ui(&f.Ui);
-        return testing::RunReportKind(*f.Kunde, hp,
-                                      {.Kind = kind,
-                                       .Person = person,
-                                       .From = kStatusDate,
-                                       .Excel = excel,
-                                       .Switches = switches});
+        return f.Run(hp, {.Kind = kind,
+                          .Person = person,
+                          .From = kStatusDate,
+                          .Excel = excel,
+                          .Switches = switches});
     }
 
     testing::ReportCustomer f;

@@ -105,10 +105,7 @@ class TotalOvs : public ::testing::Test {
     }
 
     std::string Run(int kind, TMSExcel* excel = nullptr) {
-        ScopedPort<CalcService> calc(&f.Calc);
-        ScopedPort<UserInteraction> ui(&f.Ui);
-        return testing::RunReportKind(*f.Kunde, hp,
-                                      {.Kind = kind, .Excel = excel, .Switches = switches});
+        return f.Run(hp, {.Kind = kind, .Excel = excel, .Switches = switches});
     }
 
     // The first texts of the body sections of that definition, in order.

@@ -236,6 +236,12 @@ std::unique_ptr<TKunde> BuildFullReportCustomer() {
     return kunde;
 }
 
+std::string ReportCustomer::Run(THiPrintNT& hp, const KindRun& run) {
+    ScopedPort<CalcService> calc(&Calc);
+    ScopedPort<UserInteraction> ui(&Ui);
+    return RunReportKind(*Kunde, hp, run);
+}
+
 void ReportCustomer::Select(const std::string& name) {
     for (int i = 0; i < Kunde->UndergruppeCount(); ++i)
         if (Kunde->GetUndergruppe(i)->Navn == name) Kunde->GetUndergruppe(i)->Valgt = 1;
