@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QTimer>
 
 #include "app/ui/commonui.h"
@@ -153,6 +154,18 @@ void SheetDelegate::ReportFault(const std::string& message) const {
     QTimer::singleShot(0, grid_, [message] { app::HandleUncaught(ETableManager(message)); });
 }
 
+// The active cell of a grid that has the keys gets a dotted frame: the active row's
+// colours are the same with and without the focus, so without it an operator cannot see that
+// the keys go to the grid.
+static void PaintFocusFrame(QPainter* painter, const QStyleOptionViewItem& option) {
+    if (!(option.state & QStyle::State_HasFocus)) return;
+    painter->save();
+    painter->setPen(QPen(option.palette.color(QPalette::Text), 1, Qt::DotLine));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
+    painter->restore();
+}
+
 void SheetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const {
     TTableManager* m = grid_->TabMan;
@@ -184,9 +197,11 @@ void SheetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                             (cell.Enabled ? QStyle::State_Enabled : QStyle::State_None);
                 QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter);
             }
+            PaintFocusFrame(painter, option);
             return;
         }
         PaintCellPlan(painter, *plan, r, option.palette);
+        PaintFocusFrame(painter, option);
     } catch (const std::exception& e) {
         painter->fillRect(r, option.palette.color(QPalette::Base));
         ReportFault(e.what());

@@ -204,6 +204,31 @@ TEST(SheetGrid, AResizeAndAScrollBarRefitTheStretchingColumn) {
     EXPECT_EQ(s.grid->columnWidth(0), s.m.LastFitWidth() - 186);
 }
 
+TEST(SheetGrid, TheActiveCellShowsWhetherTheGridHasTheKeys) {
+    SheetForm s;
+    auto* other = new QLineEdit(&s.form);
+    s.form.layout()->addWidget(other);
+    s.form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s.form));
+    s.grid->setCurrentIndex(s.grid->model()->index(0, 1));
+    other->setFocus(Qt::TabFocusReason);
+    lyro::testing::Settle();
+    const QRect cell = s.grid->visualRect(s.grid->currentIndex());
+    const auto shown = [&] { return s.grid->viewport()->grab(cell).toImage(); };
+    const QImage without = shown();
+    // Tab into the grid: the active cell gets a dotted frame.
+    s.grid->setFocus(Qt::TabFocusReason);
+    lyro::testing::Settle();
+    ASSERT_TRUE(s.grid->hasFocus());
+    const QImage with = shown();
+    EXPECT_NE(with, without);
+    lyro::testing::SaveShot(&s.form, "SheetGrid_active_cell_focused");
+    // Leaving the grid takes the frame away again.
+    other->setFocus(Qt::TabFocusReason);
+    lyro::testing::Settle();
+    EXPECT_EQ(shown(), without);
+}
+
 TEST(SheetGrid, RememberedPositionIsClampedToTheLines) {
     SheetForm s(11);  // the header and 11 lines: 12 lines
     THuskTabObj pos;
