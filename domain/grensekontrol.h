@@ -1,7 +1,8 @@
 #pragma once
 // The share-limit check on behalf of any caller: the calculation bridge installs the check
-// that runs it for the customer the main window shows and returns the library's count. Neutral answer: with
-// nothing installed RunGranseKontrol returns 0 (nothing exceeded) and notes a diagnostic.
+// that runs it for the customer the main window shows and returns the library's count. Neutral
+// answer: with nothing installed RunGranseKontrol returns 0 (nothing exceeded) and notes a
+// diagnostic.
 #include <functional>
 #include <utility>
 

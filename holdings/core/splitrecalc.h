@@ -10,8 +10,9 @@ class TBevagelse;
 
 namespace lyro::holdings {
 
-// Only for a split movement; share is customer's share, calculated for customer. True when the calculation ran without failing (or was not needed).
-// Exceptions from anything but the calculation pass on.
+// Only for a split movement; share is customer's share, calculated for customer. True when the
+// calculation ran without failing (or was not needed). Exceptions from anything but the calculation
+// pass on.
 bool RecalcAfterSplit(TKunde& customer, TAktie& share, const TBevagelse& movement);
 
 }  // namespace lyro::holdings
