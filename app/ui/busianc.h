@@ -88,6 +88,12 @@ class TfBusinessAnc : public TfGABaseDialog {
     virtual void InputFieldEnter(QWidget* control);
     virtual void InputFieldExit(QWidget* control);
     bool Modified = false;
+    // Finishes the field of this form that has the focus as leaving it would, the focus
+    // staying where it is: the control's own work on leaving (TLeaveWork: a check, a
+    // completion, a lookup), the change tracking and the form's FieldLeft. False when the field
+    // refused what it holds (the error shown unless silent); true when no field of the form has
+    // the focus. A form's check or OK runs it first, so what was typed last counts.
+    bool FinishFieldEdit(bool silent);
 
     // Adds a bound control (see "How a form is added" above).
     template <class C, class O, class F>
@@ -170,6 +176,10 @@ class TfBusinessAnc : public TfGABaseDialog {
     void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void RequireObject() const;
+    // The form's own work on leaving the control (its exit handlers), run by FinishFieldEdit
+    // for the field finished in place; a form with such handlers runs it from its focus-out
+    // handling too. The base does nothing.
+    virtual void FieldLeft(QWidget* control) { (void)control; }
 
   private:
     void AddBinding(TFieldBinding binding, int editType);

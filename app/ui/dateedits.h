@@ -8,13 +8,17 @@
 #include <string>
 
 #include "app/core/datecompletion.h"
+#include "app/ui/leavework.h"
 
 namespace lyro::app {
 
-class TCustomDateCprEdit : public QLineEdit {
+class TCustomDateCprEdit : public QLineEdit, public TLeaveWork {
     Q_OBJECT
   public:
     explicit TCustomDateCprEdit(QWidget* parent = nullptr);
+    // The check of leaving the field, run now with the focus kept (the error shown unless
+    // silent); false: refused.
+    bool FinishEdit(bool silent) override;
     // Fired after the control got the focus and the focus change is complete.
     std::function<void(QObject* sender)> AfterEnter;
     // May switch the exit check off (DoValidate false).
@@ -28,8 +32,8 @@ class TCustomDateCprEdit : public QLineEdit {
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-    // The check of the field (not silent); false keeps the focus here.
-    virtual bool RunCheck() = 0;
+    // The check of the field; false keeps the focus here (the error shown unless silent).
+    virtual bool RunCheck(bool silent) = 0;
     // What leaving without a check still does.
     virtual void SkippedCheck() {}
     // Whether leaving (or Enter) checks the field: when it was changed.
@@ -68,7 +72,7 @@ class TCPREdit : public TCustomDateCprEdit {
     bool Validate(bool silent);
 
   protected:
-    bool RunCheck() override { return Validate(false); }
+    bool RunCheck(bool silent) override { return Validate(silent); }
     // Also an unchanged text that is no valid number: an invalid CPR number is refused at
     // every exit of the field, not only at the first.
     bool NeedsCheck() const override;
@@ -93,7 +97,7 @@ class TDateEd : public TCustomDateCprEdit {
     void SetDate(double value);
 
   protected:
-    bool RunCheck() override { return CheckDate(false); }
+    bool RunCheck(bool silent) override { return CheckDate(silent); }
     void SkippedCheck() override { CompleteDate(); }
     void mousePressEvent(QMouseEvent* e) override;
 };

@@ -115,6 +115,8 @@ class TfKunde : public TfTreePnl {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // The CVR check, a person's age and the start date's check of the modified prices.
+    void FieldLeft(QWidget* control) override;
 
   private:
     // The page's controls, group by group from the top; each piece returns its row.

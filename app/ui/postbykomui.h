@@ -6,13 +6,16 @@
 #include <QComboBox>
 
 #include "app/core/postbykom.h"
+#include "app/ui/leavework.h"
 
 namespace lyro::app {
 
-class TBaseComboBox : public QComboBox, public TRegisterCombo {
+class TBaseComboBox : public QComboBox, public TRegisterCombo, public TLeaveWork {
     Q_OBJECT
   public:
     TBaseComboBox(TRegisterComboKind kind, QWidget* parent);
+    // Keeps only a text of the register now, as leaving does (DoExit); never refuses.
+    bool FinishEdit(bool silent) override;
 
     std::string Text() const override;
     void SetText(const std::string& text) override;

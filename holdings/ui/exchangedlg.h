@@ -54,6 +54,9 @@ class TfAktOmb : public app::TfZazDlg {
     // conversion already made.
     void done(int r) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // A number edit finished in place records its change and computes the nominal amounts,
+    // as leaving it does (they are not bound).
+    void FieldLeft(QWidget* control) override;
 
   private:
     // Taken before the first conversion: Annuller after a conversion that the share's own

@@ -74,7 +74,8 @@ class TfSimula : public app::TfZazDlg {
     TSimulationForm Form() const;
     void ShowForm(const TSimulationForm& f);
     void RunRule(void (*rule)(TSimulationForm&));
-    // Lets the date edit run its own check when it has the focus.
+    // Finishes the date edit in place when it has the focus (silently: the checks of OK
+    // report).
     void LeaveDateEdit();
     TAktie* FindChosen() const;
 };

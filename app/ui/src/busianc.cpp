@@ -1,6 +1,7 @@
 #include "app/ui/busianc.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include "app/core/fieldchecks.h"
 #include "app/core/messages.h"
 #include "app/ui/commonui.h"
+#include "app/ui/leavework.h"
 #include "app/ui/messagedlg.h"
 #include "domain/appcontroller.h"
 #include "domain/errors.h"
@@ -112,6 +114,24 @@ void TfBusinessAnc::InputFieldEnter(QWidget* control) {
 
 void TfBusinessAnc::InputFieldExit(QWidget* control) {
     if (GetVisualControlStr(control) != entered_) Modified = true;
+}
+
+bool TfBusinessAnc::FinishFieldEdit(bool silent) {
+    QWidget* control = QApplication::focusWidget();
+    if (control == nullptr || !isAncestorOf(control)) return true;
+    // An editable combo's line edit stands for its combo.
+    if (auto* combo = qobject_cast<QComboBox*>(control->parentWidget());
+        combo != nullptr && combo->lineEdit() == control)
+        control = combo;
+    if (auto* work = dynamic_cast<TLeaveWork*>(control); work && !work->FinishEdit(silent))
+        return false;
+    if (BindingOf(control)) {
+        InputFieldExit(control);
+        // Still in the field: what it holds now is what the next leaving compares with.
+        InputFieldEnter(control);
+    }
+    FieldLeft(control);
+    return true;
 }
 
 bool TfBusinessAnc::eventFilter(QObject* watched, QEvent* e) {

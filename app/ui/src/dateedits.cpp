@@ -47,12 +47,15 @@ void TCustomDateCprEdit::ExitCheck() {
     // The field has the focus again (a check of the form refused it meanwhile, or is refusing
     // it now): it was not left, and the refusal is shown once.
     if (checking_ || hasFocus()) return;
+    (void)FinishEdit(false);
+}
+
+bool TCustomDateCprEdit::FinishEdit(bool silent) {
     bool doValidate = true;
     if (BeforeExit) BeforeExit(this, doValidate);
-    if (NeedsCheck() && doValidate && !(IsEmptyText() && AllowEmpty))
-        RunCheck();
-    else
-        SkippedCheck();
+    if (NeedsCheck() && doValidate && !(IsEmptyText() && AllowEmpty)) return RunCheck(silent);
+    SkippedCheck();
+    return true;
 }
 
 void TCustomDateCprEdit::keyPressEvent(QKeyEvent* e) {
@@ -61,7 +64,7 @@ void TCustomDateCprEdit::keyPressEvent(QKeyEvent* e) {
         return;
     }
     // The key goes on to the form (its default button) only when the field is in order.
-    const bool passOn = !NeedsCheck() || (IsEmptyText() && AllowEmpty) || RunCheck();
+    const bool passOn = !NeedsCheck() || (IsEmptyText() && AllowEmpty) || RunCheck(false);
     if (passOn)
         e->ignore();
     else

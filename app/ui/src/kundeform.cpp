@@ -161,9 +161,6 @@ void TfKunde::BuildControls() {
 QWidget* TfKunde::BuildTaxationAndPeriod() {
     panelBeskatningRegn = Named(new QFrame(this), "panelBeskatningRegn");
     gbBeskatning = Named(new QGroupBox(QStringLiteral(" Beskatning "), this), "gbBeskatning");
-    // The page's check moves the focus here to finish the field being left; the box itself is
-    // no Tab stop, so Tab and Shift+Tab go from the tree straight to the combo and back.
-    gbBeskatning->setFocusPolicy(Qt::ClickFocus);
     cbBeskatning = Named(new QComboBox(gbBeskatning), "cbBeskatning", 1325);
     (new QVBoxLayout(gbBeskatning))->addWidget(cbBeskatning);
     gbRegnskab =
@@ -349,19 +346,25 @@ bool TfKunde::eventFilter(QObject* watched, QEvent* e) {
     const auto reason = static_cast<QFocusEvent*>(e)->reason();
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
         return TfTreePnl::eventFilter(watched, e);
-    if (watched == exSEnr) exSEnrExit();
-    if (watched == exCPRPerson1) ShowAge(exCPRPerson1, labPerson1Alder);
-    if (watched == exCPRPerson2) ShowAge(exCPRPerson2, labPerson2Alder);
     if (watched == deStartdato)
         // After the date edit's own check, which is queued behind this event.
         QMetaObject::invokeMethod(
             this,
             [this] {
                 QMetaObject::invokeMethod(
-                    this, [this] { deStartdatoExit(); }, Qt::QueuedConnection);
+                    this, [this] { FieldLeft(deStartdato); }, Qt::QueuedConnection);
             },
             Qt::QueuedConnection);
+    else if (auto* w = qobject_cast<QWidget*>(watched))
+        FieldLeft(w);
     return TfTreePnl::eventFilter(watched, e);
+}
+
+void TfKunde::FieldLeft(QWidget* control) {
+    if (control == exSEnr) exSEnrExit();
+    if (control == exCPRPerson1) ShowAge(exCPRPerson1, labPerson1Alder);
+    if (control == exCPRPerson2) ShowAge(exCPRPerson2, labPerson2Alder);
+    if (control == deStartdato) deStartdatoExit();
 }
 
 bool TfKunde::IntegratedRun() const {
@@ -583,6 +586,8 @@ void TfKunde::deStartdatoExit() {
         deStartdato->setText(QStr(OldStartText));
     if (BoundKunde && deStartdato->Date() != BoundKunde->StartDato)
         BoundKunde->DeleteModificeretKurser(deSlutdato->Date());
+    // Handled: a field finished in place and left later is no second change.
+    OldStartText = Str(deStartdato->displayText());
 }
 
 void TfKunde::ControlsToObj(TBusinessObj& obj) {
@@ -641,7 +646,8 @@ bool TfKunde::CommitData(bool silent, bool focusOnError) {
             }
         }
     }
-    gbBeskatning->setFocus();
+    // The field being typed in counts as left, the focus staying in it.
+    if (!FinishFieldEdit(silent)) return false;
     TBusinessObj& obj = BoundKunde ? *BoundKunde : *BusinessObj();
     ControlsToObj(obj);
     int errorFieldId = 0;

@@ -69,6 +69,11 @@ void TBaseComboBox::SetSorted(bool sorted) {
     setCurrentIndex(IndexOfText(text));
 }
 
+bool TBaseComboBox::FinishEdit(bool) {
+    DoExit();
+    return true;
+}
+
 void TBaseComboBox::focusOutEvent(QFocusEvent* e) {
     QComboBox::focusOutEvent(e);
     // Opening the list or another window is no leaving of the field.

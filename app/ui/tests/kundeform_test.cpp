@@ -38,6 +38,8 @@
 #include "store/util/clock.h"
 #include "store/util/dateconv.h"
 #include "store/util/strutil.h"
+#include "window/testing/modal.h"
+#include "window/testing/tabchain.h"
 #include "window/testing/typing.h"
 
 namespace lyro::app {
@@ -610,6 +612,65 @@ TEST_F(KundePageTest, PeriodStartGivesTheEnd) {
         EXPECT_EQ(DateToText(kunde->SlutDato), c.end);
     }
     EXPECT_TRUE(ui.Messages.empty());
+}
+
+// The page's check (as Gem and leaving the page run it) finishes the field typed in last
+// without moving the focus: the field keeps what was typed (a date completed with the period's
+// end following it, a postcode with its town), the customer gets it, and the focus stays in
+// the field; a date the edit refuses fails the check with its message, the focus kept there.
+// The taxation box takes the focus no more than the other group boxes do.
+TEST_F(KundePageTest, TheCheckFinishesTheFieldTypedInAndKeepsTheFocusThere) {
+    const struct {
+        const char* what;
+        QWidget* (*field)(TfKunde&);
+        const char* typed;
+        bool accepted;
+        std::function<void(const TfKunde&, const TKunde&)> check;
+    } cases[] = {
+        {"telephone", [](TfKunde& p) -> QWidget* { return p.pbTlf; }, "33 44 55 66", true,
+         [](const TfKunde& p, const TKunde& k) {
+             EXPECT_EQ(p.pbTlf->text(), "33 44 55 66");
+             EXPECT_EQ(k.Telefon, "33 44 55 66");
+         }},
+        {"start date", [](TfKunde& p) -> QWidget* { return p.deStartdato; }, "01072009", true,
+         [](const TfKunde& p, const TKunde& k) {
+             EXPECT_EQ(p.deStartdato->displayText(), "01-07-2009");
+             EXPECT_EQ(p.deSlutdato->displayText(), "30-06-2010");
+             EXPECT_EQ(k.StartDato, Day(2009, 7, 1));
+             EXPECT_EQ(k.SlutDato, Day(2010, 6, 30));
+         }},
+        {"postcode", [](TfKunde& p) -> QWidget* { return p.cbPNr; }, "5200", true,
+         [](const TfKunde& p, const TKunde& k) {
+             EXPECT_EQ(Text(p.cbPNr), "5200");
+             EXPECT_EQ(Text(p.cbBy), "Odense V");
+             EXPECT_EQ(k.PostNr, 5200);
+             EXPECT_EQ(k.PostBy, "Odense V");
+         }},
+        {"a date that does not exist", [](TfKunde& p) -> QWidget* { return p.deStartdato; },
+         "31022009", false,
+         [](const TfKunde& p, const TKunde& k) {
+             EXPECT_EQ(p.deStartdato->displayText(), "31-02-2009");
+             EXPECT_EQ(k.StartDato, Day(2009, 1, 1));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.Messages.clear();
+        kunde->StartDato = Day(2009, 1, 1);
+        kunde->SlutDato = Day(2009, 12, 31);
+        auto page = Show();
+        EXPECT_EQ(page->gbBeskatning->focusPolicy(), page->gbRegnskab->focusPolicy());
+        QWidget* field = c.field(*page);
+        lyro::testing::Type(field, QString::fromUtf8(c.typed));
+        EXPECT_EQ(page->CommitData(false, true), c.accepted);
+        lyro::testing::Settle();
+        EXPECT_EQ(lyro::testing::FocusedControl(), field);
+        c.check(*page, *kunde);
+        if (c.accepted)
+            EXPECT_TRUE(ui.Messages.empty());
+        else
+            EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Datoen er ugyldig"});
+    }
 }
 
 TEST_F(KundePageTest, BadAndClearedStartDates) {

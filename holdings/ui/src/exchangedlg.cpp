@@ -120,9 +120,13 @@ bool TfAktOmb::eventFilter(QObject* watched, QEvent* e) {
     return TfZazDlg::eventFilter(watched, e);
 }
 
+void TfAktOmb::FieldLeft(QWidget* control) {
+    if (qobject_cast<app::TPBNumEdit*>(control) != nullptr) InputFieldExit(control);
+}
+
 void TfAktOmb::btnOKClick() {
     // The field being left runs its exit first.
-    btnOK->setFocus();
+    (void)FinishFieldEdit(false);
     ComputeNominel();
     const TShareExchange x = Exchange();
     auto& share = static_cast<TAktie&>(*BusinessObj());

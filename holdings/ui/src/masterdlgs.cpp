@@ -150,7 +150,7 @@ void TfAktie::cbNoteretClick() {
 
 void TfAktie::btnOKClick() {
     // The field being left runs its exit first.
-    btnOK->setFocus();
+    if (!FinishFieldEdit(false)) return;
     TfPaperDlg::btnOKClick();
 }
 
@@ -291,7 +291,8 @@ void TfObligat::cbInvBevisClick() {
 }
 
 void TfObligat::btnOKClick() {
-    btnOK->setFocus();
+    // The field being left runs its exit first.
+    if (!FinishFieldEdit(false)) return;
     if (ParseTermDate(pbTerminsdato->text().toStdString()) == 0) {
         PromptUser(kBadTermDate, mtError, mbOK | mbHelp, this, 14555);
         pbTerminsdato->setFocus();
@@ -301,7 +302,8 @@ void TfObligat::btnOKClick() {
 }
 
 void TfObligat::reject() {
-    btnCancel->setFocus();
+    // A change typed in the field being left counts for the question whether to save.
+    (void)FinishFieldEdit(true);
     TfPaperDlg::reject();
 }
 

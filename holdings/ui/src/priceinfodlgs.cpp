@@ -98,7 +98,8 @@ bool TfPriceInfoDlg::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TfPriceInfoDlg::btnOKClick() {
-    btnOK->setFocus();
+    // The field typed in last counts as left; a date it refuses keeps the dialog open.
+    if (!FinishFieldEdit(false)) return;
     TfZazDlg::btnOKClick();
 }
 

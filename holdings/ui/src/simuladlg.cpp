@@ -168,9 +168,7 @@ void TfSimula::ControlsToObj(TBusinessObj&) {
 }
 
 void TfSimula::LeaveDateEdit() {
-    if (!deSimDato->hasFocus()) return;
-    btnOK->setFocus(Qt::OtherFocusReason);
-    deSimDato->setFocus(Qt::OtherFocusReason);
+    if (deSimDato->hasFocus()) (void)FinishFieldEdit(true);
 }
 
 bool TfSimula::IsModified() {
