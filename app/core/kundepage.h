@@ -22,7 +22,8 @@ std::string SeNrOnExit(const std::string& text);
 std::string Person2CprShown(const std::string& cprNr);
 // The customer's fields that the page shows and stores by a rule of its own (the page binds
 // them with these):
-// person 1's CPR number, its first ten characters shown, stored as typed;
+// person 1's CPR number, its first ten characters shown (the placeholder "0101000000" of an
+// unknown number as empty, which an empty edit keeps), stored as typed;
 std::string Person1CprOf(const TKunde& kunde);
 void SetPerson1Cpr(TKunde& kunde, const std::string& text);
 // person 2's, shown as Person2CprShown says; an empty edit keeps the stored number, a typed one

@@ -48,11 +48,16 @@ std::string SeNrOnExit(const std::string& text) {
 }
 
 std::string Person1CprOf(const TKunde& kunde) {
-    return kunde.GetPerson1().CprNr.substr(0, 10);
+    const std::string shown = kunde.GetPerson1().CprNr.substr(0, 10);
+    return shown == kPlaceholderCpr ? "" : shown;
 }
 
 void SetPerson1Cpr(TKunde& kunde, const std::string& text) {
-    if (!TrimBoth(text).empty() && CheckCpr(text) != 0) return;
+    // The placeholder a customer file gives an unknown number is shown empty and kept while
+    // the edit stays empty.
+    const bool blank = TrimBoth(text).empty();
+    if (blank && kunde.GetPerson1().CprNr == kPlaceholderCpr) return;
+    if (!blank && CheckCpr(text) != 0) return;
     kunde.GetPerson1().CprNr = text;
 }
 

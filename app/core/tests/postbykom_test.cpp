@@ -336,6 +336,14 @@ TEST(KundePageRules, PersonsAndDatesAsThePageBindsThem) {
     }
     SetPerson1Cpr(*kunde, "          ");
     EXPECT_EQ(kunde->GetPerson1().CprNr, "          ");
+    // A customer file gives an unknown number the placeholder: shown empty, not as a number
+    // with an age, and kept while the edit stays empty.
+    kunde->GetPerson1().CprNr = "0101000000";
+    EXPECT_EQ(Person1CprOf(*kunde), "");
+    SetPerson1Cpr(*kunde, "");
+    EXPECT_EQ(kunde->GetPerson1().CprNr, "0101000000");
+    SetPerson1Cpr(*kunde, "0101501234");
+    EXPECT_EQ(kunde->GetPerson1().CprNr, "0101501234");
     SetStartDato(*kunde, EncodeOleDate(2009, 7, 1));
     SetSlutDato(*kunde, EncodeOleDate(2010, 6, 30));
     EXPECT_EQ(kunde->StartDato, EncodeOleDate(2009, 7, 1));
