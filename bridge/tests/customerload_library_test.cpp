@@ -162,6 +162,7 @@ TEST_F(CustomerLoadWithTheLibrary, ACustomerOpenedEarlierStaysAsItWas) {
         EXPECT_EQ(dll.GetKunde(), other.get());  // bound as before the load
         EXPECT_FALSE(loaded->IsEqual(stored.get()));
         EXPECT_TRUE(Recalculated(*loaded));
+        dll.SetKunde(nullptr);  // as the main window lets go of a customer before freeing it
     }
     EXPECT_TRUE(ui.CalcErrors.empty());
 }
@@ -177,6 +178,7 @@ TEST_F(CustomerLoadWithTheLibrary, ACustomerWithoutBondsCallsNothing) {
     EXPECT_TRUE(loaded->IsEqual(stored.get()));
     loaded.reset();
     EXPECT_EQ(dll.GetKunde(), other.get());  // the binding to another customer stays
+    dll.SetKunde(nullptr);
 }
 
 }  // namespace
