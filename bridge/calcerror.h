@@ -13,11 +13,8 @@ class TKunde;
 // exception's fault text when it has one.
 void ReportCalcError(const std::exception& error);
 
-// The limit check for the wrapper's bound customer: 0 without a wrapper or a bound customer
-// (no library call); the library's count otherwise; a failure of the standard exception
+// The limit check for the customer: the library's count; a failure of the standard exception
 // family is reported (ReportCalcError) and gives 0, anything else passes on.
-int RunGranseKontrol(TCallDll* dll);
-// The same for the customer given.
 int RunGranseKontrol(TCallDll& dll, TKunde& kunde);
 
 }  // namespace lyro

@@ -46,10 +46,10 @@ class TCallDll : public CalcService {
     TCallDll& operator=(const TCallDll&) = delete;
 
     // ---- Binding
-    // The customer of the steps and operations below that take none (nullptr: none): the main
-    // window's customer for the limit check and the developer's views, or the customer of a
-    // test. The calculation service's operations (the overloads that take a customer) run for
-    // the customer they are given and leave the binding as they found it.
+    // The customer of the steps and operations below that take none (nullptr: none): the
+    // customer of a test. The program binds none: its calls, the calculation service's
+    // operations and the limit check take the customer they are for, run with the wrapper bound
+    // to it and leave the binding as they found it.
     void SetKunde(TKunde* kunde);
     // The same for any business object: anything but a TKunde raises EInvalidCast.
     void SetKunde(TBusinessObj& kunde);
@@ -263,11 +263,11 @@ class ScopedCallDll {
     explicit ScopedCallDll(TCallDll& dll);
 
   private:
-    // The limit check run through the wrapper (RunGranseKontrol(TCallDll*)).
+    // The limit check run through the wrapper (RunGranseKontrol(TCallDll&, TKunde&)).
     class LimitCheck final : public GranseKontrol {
       public:
         explicit LimitCheck(TCallDll& dll) : dll_(dll) {}
-        int CheckLimits() override;
+        int CheckLimits(TKunde& kunde) override;
 
       private:
         TCallDll& dll_;

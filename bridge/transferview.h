@@ -32,13 +32,13 @@ struct TTransferFieldsTree {
     std::string Error;
 };
 
-// Runs the limit check for the wrapper's customer (its own failures are reported by it), then
-// saves the customer through `saveCustomer` (the Save command, which writes both transfer
-// blocks) and reads both blocks of the run context's customer file back: the root "Felter til
-// LY:Zira (dll: _BeregnOverfoerNQSkat)" with one line per tax-form field, then the roots
-// "Aktier", "Obligationer" and "Investeringsbeviser" with one node per NQ record. A missing or
-// refused block adds nothing. Any exception after the limit check ends the view with Error set.
-TTransferFieldsTree ShowTransferFieldsTree(TCallDll* dll,
+// Runs the limit check for the customer through the wrapper (nullptr: none; its own failures
+// are reported by it), then saves the customer through `saveCustomer` (the Save command, which
+// writes both transfer blocks) and reads both blocks of the run context's customer file back: the
+// root "Felter til LY:Zira (dll: _BeregnOverfoerNQSkat)" with one line per tax-form field, then the
+// roots "Aktier", "Obligationer" and "Investeringsbeviser" with one node per NQ record. A missing
+// or refused block adds nothing. Any exception after the limit check ends the view with Error set.
+TTransferFieldsTree ShowTransferFieldsTree(TCallDll* dll, TKunde& kunde,
                                            const std::function<void()>& saveCustomer);
 
 // The customer's share limits: counts of persons, dates and shares, then person 1's shares with

@@ -74,11 +74,6 @@ class CommandCalculation {
     virtual void ReportError(const std::exception& error) = 0;
 };
 
-// Binds the installed wrapper (TCallDll) to the customer the main window shows (nullptr: none)
-// for what asks it with no customer of its own: the limit check of the domain's limit objects
-// and the developer's views. Nothing without a wrapper.
-void BindShownCustomer(TKunde* kunde);
-
 // The calculation of the installed wrapper (TCallDll); without one nothing is computed and the
 // limit check answers 0.
 class TCallDllCalculation final : public CommandCalculation {

@@ -117,15 +117,16 @@ struct TransferFieldsHooks {
     std::function<void()> ShowEmptyPanel;
 };
 
-// "Zira/Nq test" without the expansion: runs the limit check, saves the customer, brings the
-// tree's panel to the front, empties the tree and fills it with the transfer blocks read back
+// "Zira/Nq test" without the expansion: runs the customer's limit check, saves the customer, brings
+// the tree's panel to the front, empties the tree and fills it with the transfer blocks read back
 // from the customer file. A failure after the limit check shows "Der er sket en fejl! Prøv at
 // gemme filen før du ønsker at få vist Zira og NQ felter." over the main window; the nodes
 // made before stay.
-void ShowTransferFieldsTree(QTreeWidget* tree, TCallDll* dll, const TransferFieldsHooks& hooks);
+void ShowTransferFieldsTree(QTreeWidget* tree, TCallDll* dll, TKunde& kunde,
+                            const TransferFieldsHooks& hooks);
 // "Zira/Nq test": ShowTransferFieldsTree, then the tree's first node expanded with all the
 // nodes below it.
-void SkatNqTest(QTreeWidget* tree, TCallDll* dll, const TransferFieldsHooks& hooks);
+void SkatNqTest(QTreeWidget* tree, TCallDll* dll, TKunde& kunde, const TransferFieldsHooks& hooks);
 // "Se aktiegrænse struktur": brings the tree's panel to the front, empties the tree and shows
 // the customer's share-limit structure under one expanded root.
 void ShowAktieGraenserTree(QTreeWidget* tree, const TKunde& kunde,

@@ -36,11 +36,6 @@ void ReportCalcError(const std::exception& error) {
     TErrLogger::Add(Ctx().CustomerFileName() + ": " + whole);
 }
 
-int RunGranseKontrol(TCallDll* dll) {
-    if (!dll || !dll->GetKunde()) return 0;
-    return RunGranseKontrol(*dll, *dll->GetKunde());
-}
-
 int RunGranseKontrol(TCallDll& dll, TKunde& kunde) {
     try {
         return dll.BeregnGranseKontrol(kunde);
@@ -53,8 +48,8 @@ int RunGranseKontrol(TCallDll& dll, TKunde& kunde) {
 ScopedCallDll::ScopedCallDll(TCallDll& dll)
     : check_(dll), dll_(&dll), calc_(&dll), limits_(&check_) {}
 
-int ScopedCallDll::LimitCheck::CheckLimits() {
-    return RunGranseKontrol(&dll_);
+int ScopedCallDll::LimitCheck::CheckLimits(TKunde& kunde) {
+    return RunGranseKontrol(dll_, kunde);
 }
 
 }  // namespace lyro

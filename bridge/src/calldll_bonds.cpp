@@ -141,7 +141,7 @@ double TCallDll::BeregnObligationBevHandelsrente(std::uint8_t tilskrivning, doub
 
 void TCallDll::BeregnOverfoerNQSkat(TASData2SkObj& skData, TAPData2NqObj& nqData) {
     TKunde& k = Kunde("BeregnOverfoerNQSkat");
-    (void)RunGranseKontrol(this);  // reports its own failure; the count is not used
+    (void)RunGranseKontrol(*this, k);  // reports its own failure; the count is not used
     LogOperation op(*this, kLogBeregnOverfoerNQSkat, "BeregnOverfoerNQSkat");
     Cycle(kGlobalsBegge, [&] {
         PrepareOverfoersel_TAktier("");

@@ -194,21 +194,21 @@ void TDllTest::SetPeriodFromYears(int kind) {
 
 void TDllTest::TestNyeStykvaerdier(bool allPapers) {
     PerAktie("BeregnNyeStykvaerdier", allPapers, false,
-             [&](TAktie& a, int) { Dll().BeregnNyeStykvaerdier(a.FondsKode); });
+             [&](TAktie& a, int) { Dll().BeregnNyeStykvaerdier(Kunde(), a.FondsKode); });
 }
 
 void TDllTest::TestAarlAktie() {
-    Step("BeregnAarlAktie", "", [&] { Dll().BeregnAarlAktie(""); });
+    Step("BeregnAarlAktie", "", [&] { Dll().BeregnAarlAktie(Kunde(), ""); });
 }
 
 void TDllTest::TestGranseKontrol() {
-    Step("BeregnGranseKontrol", "", [&] { (void)RunGranseKontrol(&Dll()); });
+    Step("BeregnGranseKontrol", "", [&] { (void)RunGranseKontrol(Dll(), Kunde()); });
 }
 
 void TDllTest::TestAvanceAktie() {
     Step("BeregnAvanceAktie", "", [&] {
         SetPeriodFromYears(1);
-        Dll().BeregnAvanceAktie(true);
+        Dll().BeregnAvanceAktie(Kunde(), true);
     });
 }
 
@@ -217,7 +217,7 @@ void TDllTest::TestSimAvance(bool allPapers) {
         a.Simulation.KursSalg = 15000;
         DateToDllDate(a.Simulation.SimDato, EncodeOleDate(2007, 1, 1));
         a.Simulation.NominelInterval = 100;
-        Dll().BeregnSimAvance(index);
+        Dll().BeregnSimAvance(Kunde(), index);
     });
 }
 
@@ -225,7 +225,7 @@ void TDllTest::TestStatusAktie(bool allPapers) {
     PerAktie("BeregnStatusAktie", allPapers, true, [&](TAktie& a, int) {
         SetPeriod(EncodeOleDate(kIncomeYear, 1, 1), EncodeOleDate(kIncomeYear, 1, 1));
         TDekStatusAktieOutput scratch{};
-        Dll().BeregnStatusAktie(a, scratch);
+        Dll().BeregnStatusAktie(Kunde(), a, scratch);
     });
 }
 
@@ -233,32 +233,32 @@ void TDllTest::TestOvsOgNoteAktie(bool allPapers) {
     PerAktie("BeregnOvsOgNoteAktie", allPapers, true, [&](TAktie& a, int) {
         SetPeriodFromYears(1);
         TDekOvsKursOvsNomNoteOutput scratch{};
-        Dll().BeregnOvsOgNoteAktie(a, scratch);
+        Dll().BeregnOvsOgNoteAktie(Kunde(), a, scratch);
     });
 }
 
 void TDllTest::TestNoteRegnskabAktie(bool allPapers) {
     PerAktie("BeregnNoteRegnskabAktie", allPapers, true, [&](TAktie& a, int) {
         TDekRegnskabNoteROOutput scratch{};
-        Dll().BeregnNoteRegnskabAktie(a, scratch);
+        Dll().BeregnNoteRegnskabAktie(Kunde(), a, scratch);
     });
 }
 
 void TDllTest::TestTotalOvsAktie(bool allPapers) {
     PerAktie("BeregnTotalOvsAktie", allPapers, true, [&](TAktie& a, int) {
         TDekTotalOvsOutput scratch{};
-        Dll().BeregnTotalOvsAktie(a, scratch);
+        Dll().BeregnTotalOvsAktie(Kunde(), a, scratch);
     });
 }
 
 void TDllTest::TestAarlObligation() {
-    Step("BeregnAarlObligation", "", [&] { Dll().BeregnAarlObligation(""); });
+    Step("BeregnAarlObligation", "", [&] { Dll().BeregnAarlObligation(Kunde(), ""); });
 }
 
 void TDllTest::TestAvanceObligation() {
     Step("BeregnAvanceObligation", "", [&] {
         SetPeriodFromYears(2);
-        Dll().BeregnAvanceObligation(true, true);
+        Dll().BeregnAvanceObligation(Kunde(), true, true);
     });
 }
 
@@ -266,7 +266,7 @@ void TDllTest::TestStatusObligation(bool allPapers) {
     PerObligation("BeregnStatusObligation", allPapers, true, [&](TObligation& o) {
         SetPeriod(EncodeOleDate(kIncomeYear, 1, 1), EncodeOleDate(kIncomeYear, 1, 1));
         TDekStatusOblOutput scratch{};
-        Dll().BeregnStatusObligation(o, scratch);
+        Dll().BeregnStatusObligation(Kunde(), o, scratch);
     });
 }
 
@@ -274,21 +274,21 @@ void TDllTest::TestOvsOgNoteObligation(bool allPapers) {
     PerObligation("BeregnOvsOgNoteObligation", allPapers, true, [&](TObligation& o) {
         SetPeriodFromYears(2);
         TDekOvsKursOvsNomNoteOutput scratch{};
-        Dll().BeregnOvsOgNoteObligation(o, scratch);
+        Dll().BeregnOvsOgNoteObligation(Kunde(), o, scratch);
     });
 }
 
 void TDllTest::TestNoteRegnskabObligation(bool allPapers) {
     PerObligation("BeregnNoteRegnskabObligation", allPapers, true, [&](TObligation& o) {
         TDekRegnskabNoteROOutput scratch{};
-        Dll().BeregnNoteRegnskabObligation(o, scratch);
+        Dll().BeregnNoteRegnskabObligation(Kunde(), o, scratch);
     });
 }
 
 void TDllTest::TestTotalOvsObligation(bool allPapers) {
     PerObligation("BeregnTotalOvsObligation", allPapers, true, [&](TObligation& o) {
         TDekTotalOvsOutput scratch{};
-        Dll().BeregnTotalOvsObligation(o, scratch);
+        Dll().BeregnTotalOvsObligation(Kunde(), o, scratch);
     });
 }
 
@@ -296,7 +296,7 @@ void TDllTest::TestOverfoerNQSkat() {
     Step("BeregnOverfoerNQSkat", "", [&] {
         TASData2SkObj sk;
         TAPData2NqObj nq;
-        Dll().BeregnOverfoerNQSkat(sk, nq);
+        Dll().BeregnOverfoerNQSkat(Kunde(), sk, nq);
     });
 }
 

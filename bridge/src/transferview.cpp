@@ -96,10 +96,10 @@ void AddNqRoot(std::vector<TTextNode>& roots, const char* rootText, const char* 
 
 }  // namespace
 
-TTransferFieldsTree ShowTransferFieldsTree(TCallDll* dll,
+TTransferFieldsTree ShowTransferFieldsTree(TCallDll* dll, TKunde& kunde,
                                            const std::function<void()>& saveCustomer) {
     TTransferFieldsTree tree;
-    (void)RunGranseKontrol(dll);
+    if (dll) (void)RunGranseKontrol(*dll, kunde);
     try {
         if (saveCustomer) saveCustomer();
         const std::string fileName = Ctx().CustomerFileName();

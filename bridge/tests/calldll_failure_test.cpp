@@ -202,11 +202,24 @@ TEST_F(Failures, SetKundeTakesOnlyACustomer) {
     EXPECT_EQ(dll.GetKunde(), other.get());
 }
 
-TEST_F(Failures, RunGranseKontrolUnboundGivesZeroWithoutACall) {
+TEST_F(Failures, TheLimitCheckRunsForTheCustomerItIsGivenAndNoneWithoutOne) {
     dll.SetKunde(static_cast<TKunde*>(nullptr));
-    EXPECT_EQ(RunGranseKontrol(), 0);
+    EXPECT_EQ(RunGranseKontrol(nullptr), 0);
     EXPECT_TRUE(fake.Calls.empty());
     EXPECT_TRUE(ui.Messages.empty());
+
+    // The check runs for the customer given, whatever the wrapper is bound to, and leaves the
+    // binding as it was: bound to none, or to a customer without shares (who has no check).
+    fake.GranseKontrolResult = 3;
+    EXPECT_EQ(RunGranseKontrol(kunde.get()), 3);
+    EXPECT_EQ(fake.CountOf("_BeregnGranseKontrol"), 1);
+    EXPECT_EQ(dll.GetKunde(), nullptr);
+    auto other = CustomerBuilder().Civilstand(1).GiftHeleAaret(0).Build();
+    dll.SetKunde(other.get());
+    EXPECT_EQ(kunde->EnsureGranseKontrol(), 3);
+    EXPECT_EQ(fake.CountOf("_BeregnGranseKontrol"), 2);
+    EXPECT_EQ(dll.GetKunde(), other.get());
+    dll.SetKunde(kunde.get());
 }
 
 TEST_F(Failures, AnInnerWrapperGivesWayToTheOuterOneWhenItsScopeEnds) {
@@ -216,20 +229,22 @@ TEST_F(Failures, AnInnerWrapperGivesWayToTheOuterOneWhenItsScopeEnds) {
         ScopedCallDll installed(inner);
         EXPECT_EQ(InstalledPort<TCallDll>(), &inner);
         EXPECT_EQ(&Calc(), &inner);
-        EXPECT_EQ(RunGranseKontrol(), 0) << "the inner wrapper has no customer";
+        fake.GranseKontrolResult = 4;
+        EXPECT_EQ(RunGranseKontrol(kunde.get()), 4) << "the inner wrapper runs the check";
     }
     EXPECT_EQ(InstalledPort<TCallDll>(), &dll);
     EXPECT_EQ(&Calc(), &dll);
-    EXPECT_EQ(RunGranseKontrol(), 3);
+    fake.GranseKontrolResult = 3;
+    EXPECT_EQ(RunGranseKontrol(kunde.get()), 3);
 }
 
 TEST_F(Failures, RunGranseKontrolReportsAFailureOnceAndGivesZero) {
     ctx.FileName = "/data/2009/12345678.9D1";
     fake.GranseKontrolResult = 3;
-    EXPECT_EQ(RunGranseKontrol(), 3);
+    EXPECT_EQ(RunGranseKontrol(kunde.get()), 3);
     fake.FailAt("_BeregnGranseKontrol", 2, 2, "boom");
     const std::size_t logged = TErrLogger::Count();
-    EXPECT_EQ(RunGranseKontrol(), 0);
+    EXPECT_EQ(RunGranseKontrol(kunde.get()), 0);
     ASSERT_EQ(ui.Messages.size(), 1u);
     EXPECT_EQ(ui.Messages[0].Text,
               std::string("Der er opstået en utilsigtet fejl ved følgende beregningsrutine:\r\n"

@@ -162,7 +162,7 @@ TEST_F(CustomerLoadWithTheLibrary, ACustomerOpenedEarlierStaysAsItWas) {
         EXPECT_EQ(dll.GetKunde(), other.get());  // bound as before the load
         EXPECT_FALSE(loaded->IsEqual(stored.get()));
         EXPECT_TRUE(Recalculated(*loaded));
-        dll.SetKunde(nullptr);  // as the main window lets go of a customer before freeing it
+        dll.SetKunde(nullptr);  // let go before it is freed
     }
     EXPECT_TRUE(ui.CalcErrors.empty());
 }

@@ -64,7 +64,7 @@ TEST_F(TransferView, PersonsFieldsAndRecordsAsSaved) {
     });
     auto kunde = testing::CustomerBuilder().Civilstand(1).GiftHeleAaret(0).Build();
 
-    TTransferFieldsTree tree = ShowTransferFieldsTree(nullptr, Saving(*kunde));
+    TTransferFieldsTree tree = ShowTransferFieldsTree(nullptr, *kunde, Saving(*kunde));
 
     EXPECT_EQ(tree.Error, "");
     ASSERT_EQ(tree.Roots.size(), 4u);
@@ -121,7 +121,7 @@ TEST_F(TransferView, BondRecordShowsItsKindAnd29Figures) {
         o.ObligationType = 1;
     });
     auto kunde = testing::CustomerBuilder().Civilstand(1).GiftHeleAaret(0).Build();
-    TTransferFieldsTree tree = ShowTransferFieldsTree(nullptr, Saving(*kunde));
+    TTransferFieldsTree tree = ShowTransferFieldsTree(nullptr, *kunde, Saving(*kunde));
     ASSERT_EQ(tree.Roots.size(), 4u);
     ASSERT_EQ(tree.Roots[2].Children.size(), 1u);
     const std::vector<std::string> lines = Texts(tree.Roots[2].Children[0]);
@@ -138,7 +138,7 @@ TEST_F(TransferView, CompanysEmptyBlocksShowZerosAndThreeEmptyRoots) {
     auto kunde = testing::CustomerBuilder().Civilstand(1).GiftHeleAaret(0).Build();
     kunde->Beskatning = bSelskab;
 
-    TTransferFieldsTree tree = ShowTransferFieldsTree(nullptr, Saving(*kunde));
+    TTransferFieldsTree tree = ShowTransferFieldsTree(nullptr, *kunde, Saving(*kunde));
 
     EXPECT_EQ(tree.Error, "");
     ASSERT_EQ(tree.Roots.size(), 4u);
@@ -149,21 +149,23 @@ TEST_F(TransferView, CompanysEmptyBlocksShowZerosAndThreeEmptyRoots) {
 }
 
 TEST_F(TransferView, FailingSaveOrMissingBlocks) {
+    auto kunde = testing::CustomerBuilder().Civilstand(1).GiftHeleAaret(0).Build();
     // The save fails: the message for the window, nothing added.
-    TTransferFieldsTree failed = ShowTransferFieldsTree(nullptr, [] { throw Exception("disk"); });
+    TTransferFieldsTree failed =
+        ShowTransferFieldsTree(nullptr, *kunde, [] { throw Exception("disk"); });
     EXPECT_EQ(failed.Error, kTransferFieldsError);
     EXPECT_TRUE(failed.Roots.empty());
 
     // A file with only the tax-program block shows that block alone.
     TASData2SkObj sk;
     ASSERT_TRUE(WriteData2SkBlock(Path(), "", "LyRo09", 840, sk));
-    TTransferFieldsTree onlySk = ShowTransferFieldsTree(nullptr, {});
+    TTransferFieldsTree onlySk = ShowTransferFieldsTree(nullptr, *kunde, {});
     EXPECT_EQ(onlySk.Error, "");
     ASSERT_EQ(onlySk.Roots.size(), 1u);
 
     // No file at all: the read fails and the view reports it.
     ctx.FileName = Path("findes-ikke.9D1");
-    EXPECT_EQ(ShowTransferFieldsTree(nullptr, {}).Error, kTransferFieldsError);
+    EXPECT_EQ(ShowTransferFieldsTree(nullptr, *kunde, {}).Error, kTransferFieldsError);
 }
 
 class LimitsTree : public ::testing::Test {

@@ -36,7 +36,7 @@ void TGranseObj::Init(TBusinessObj* owner, TInitParts parts) {
 }
 
 void TGranseObj::Calculate(TBusinessObj*, bool, std::int32_t, std::int32_t, double&) {
-    (void)RunGranseKontrol();
+    (void)RunGranseKontrol(GetKunde());
 }
 
 // ---- TGransePrAktieObj ----
@@ -61,7 +61,7 @@ bool TGransePrAktieObj::Validate(TBusinessObj* context, std::uint8_t stage, bool
 }
 
 void TGransePrAktieObj::Calculate(TBusinessObj*, bool, std::int32_t, std::int32_t, double&) {
-    (void)RunGranseKontrol();
+    (void)RunGranseKontrol(GetKunde());
 }
 
 // ---- TAktieGranserAll ----
@@ -96,7 +96,7 @@ bool TAktieGranserAll::Validate(TBusinessObj* context, std::uint8_t stage, bool 
 }
 
 void TAktieGranserAll::Calculate(TBusinessObj*, bool, std::int32_t, std::int32_t, double&) {
-    (void)RunGranseKontrol();
+    (void)RunGranseKontrol(GetKunde());
 }
 
 void TAktieGranserAll::SortAktieGranser() {

@@ -281,12 +281,12 @@ bool TKunde::IndgangsvaerdierRelevante(std::string& message, bool strict) const 
 // ---- Share limits ----
 
 int TKunde::EnsureGraenser() {
-    return Graenser->AktieGraenseAllCount() == 0 ? RunGranseKontrol() : 0;
+    return Graenser->AktieGraenseAllCount() == 0 ? RunGranseKontrol(this) : 0;
 }
 
 int TKunde::EnsureGranseKontrol() {
     if (GranseKontrolKoert != 0) return 0;
-    const int count = RunGranseKontrol();
+    const int count = RunGranseKontrol(this);
     GranseKontrolKoert = 1;
     return count;
 }

@@ -127,13 +127,13 @@ RunContext& Ctx() {
     return s != nullptr ? *s : neutral;
 }
 
-int RunGranseKontrol() {
+int RunGranseKontrol(TKunde* kunde) {
     GranseKontrol* check = InstalledPort<GranseKontrol>();
     if (check == nullptr) {
         NoteUninstalled("RunGranseKontrol", "call");
         return 0;
     }
-    return check->CheckLimits();
+    return kunde != nullptr ? check->CheckLimits(*kunde) : 0;
 }
 
 }  // namespace lyro

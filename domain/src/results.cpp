@@ -10,7 +10,7 @@ void TNySalgPerson::Init(TBusinessObj* owner, TInitParts parts) {
 }
 
 void TSingSimAvance::Calculate(TBusinessObj*, bool, std::int32_t, std::int32_t, double&) {
-    (void)RunGranseKontrol();
+    (void)RunGranseKontrol(GetKunde());
 }
 
 void TSimAvance::Init(TBusinessObj* owner, TInitParts parts) {

@@ -28,7 +28,7 @@ void TOSkatObj::Init(TBusinessObj* owner, TInitParts parts) {
 // ---- Loss records ----
 
 void TSingFremFUndSkudObj::Calculate(TBusinessObj*, bool, std::int32_t, std::int32_t, double&) {
-    (void)RunGranseKontrol();
+    (void)RunGranseKontrol(GetKunde());
 }
 
 void TFremFortUndSkudObj::Init(TBusinessObj* owner, TInitParts parts) {
@@ -65,7 +65,7 @@ bool TSingUudnytUndSkudObj::SameAs(const TBusinessObj& other, bool deep, std::in
 }
 
 void TSingUudnytUndSkudObj::Calculate(TBusinessObj*, bool, std::int32_t, std::int32_t, double&) {
-    (void)RunGranseKontrol();
+    (void)RunGranseKontrol(GetKunde());
 }
 
 void TUUdnytUndSkudObj::Init(TBusinessObj* owner, TInitParts parts) {
@@ -77,7 +77,7 @@ void TUUdnytUndSkudObj::Init(TBusinessObj* owner, TInitParts parts) {
 }
 
 void TUUdnytUndSkudObj::Calculate(TBusinessObj*, bool, std::int32_t, std::int32_t, double&) {
-    (void)RunGranseKontrol();
+    (void)RunGranseKontrol(GetKunde());
 }
 
 // ---- Subgroups, grid positions, modified prices ----

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "domain/aktie.h"
+#include "domain/graenser.h"
 #include "domain/grensekontrol.h"
 #include "domain/testing/customer_layouts.h"
 #include "domain/testing/domain_stream.h"
@@ -357,7 +359,11 @@ TEST(KundeOperations, SubgroupsPersonsAndEntryValues) {
 
 TEST(KundeOperations, LimitCheckHooks) {
     int calls = 0;
-    ScopedGranseKontrol hook([&] { return ++calls * 10; });
+    std::vector<const TKunde*> checked;  // the customer of each check
+    ScopedGranseKontrol hook([&](TKunde& kunde) {
+        checked.push_back(&kunde);
+        return ++calls * 10;
+    });
     auto k = NewKunde();
     EXPECT_EQ(k->EnsureGraenser(), 10);  // no person entries: the check runs
     k->GetGraenser().AddAktieGraenseAll(k->GetGraenser().NewAktieGraenseAll());
@@ -366,6 +372,12 @@ TEST(KundeOperations, LimitCheckHooks) {
     EXPECT_EQ(k->EnsureGranseKontrol(), 20);
     EXPECT_EQ(k->EnsureGranseKontrol(), 0);
     EXPECT_EQ(calls, 2);
+    // A record's calculation checks for the customer above it; a loose record has none.
+    double value = 0;
+    k->GetGraenser().GetAktieGraenseAll(0)->Calculate(nullptr, false, 0, 0, value);
+    auto loose = TBusinessObj::Create<TAktieGranserAll>(nullptr);
+    loose->Calculate(nullptr, false, 0, 0, value);
+    EXPECT_EQ(checked, (std::vector<const TKunde*>{k.get(), k.get(), k.get()}));
 
     auto sim = TBusinessObj::Create<TSimAvance>(nullptr);
     for (int i = 0; i < 20; ++i) sim->AddSingSimAvance(sim->NewSingSimAvance());

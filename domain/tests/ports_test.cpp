@@ -53,7 +53,7 @@ TEST(Ports, UninstalledAnswerNeutrallyAndNoteIt) {
     EXPECT_FALSE(split.Ok);
     Ui().ReportCalcError(std::runtime_error("DllBeregnAktieAvance: fejl"));
     EXPECT_NE(LastDiagnostic().find("DllBeregnAktieAvance: fejl"), std::string::npos);
-    EXPECT_EQ(RunGranseKontrol(), 0);
+    EXPECT_EQ(RunGranseKontrol(&SomeKunde()), 0);
     EXPECT_EQ(Ctx().ProgramFolder(), "");
     EXPECT_EQ(Ctx().CustomerFileName(), "");
     EXPECT_FALSE(Ctx().StandAlone());
@@ -101,12 +101,13 @@ TEST(Ports, PerPaperOverviewsAndNotes) {
 }
 
 TEST(Ports, NestedLimitChecksGiveWayToTheOuterOne) {
-    ScopedGranseKontrol outer([] { return 1; });
+    ScopedGranseKontrol outer([](TKunde&) { return 1; });
     {
-        ScopedGranseKontrol inner([] { return 2; });
-        EXPECT_EQ(RunGranseKontrol(), 2);
+        ScopedGranseKontrol inner([](TKunde&) { return 2; });
+        EXPECT_EQ(RunGranseKontrol(&SomeKunde()), 2);
     }
-    EXPECT_EQ(RunGranseKontrol(), 1);
+    EXPECT_EQ(RunGranseKontrol(&SomeKunde()), 1);
+    EXPECT_EQ(RunGranseKontrol(nullptr), 0) << "no customer, no check";
 }
 
 TEST(Ports, DefaultAnswerIsTheDefaultButton) {
@@ -130,7 +131,7 @@ TEST(Ports, InstalledFakesAreUsedAndScopesRestore) {
         ScopedPort<CalcService> c(&calc);
         ScopedPort<UserInteraction> u(&ui);
         ScopedPort<RunContext> r(&run);
-        ScopedGranseKontrol g([] { return 4; });
+        ScopedGranseKontrol g([](TKunde&) { return 4; });
         Calc().BeregnAarlAktie(SomeKunde(), "DK0010274414");
         EXPECT_EQ(Calc().BeregnObligationBevHandelsrente(2, 4.5, 1, 2, 100), 12.5);
         TDekStatusAktieOutput status{};
@@ -141,7 +142,7 @@ TEST(Ports, InstalledFakesAreUsedAndScopesRestore) {
         const AktieSplitAnswer a = Ui().ShowAktieSplit(SomeAktie(), 1, 4);
         EXPECT_TRUE(a.Ok);
         EXPECT_EQ(a.Choice, 2);
-        EXPECT_EQ(RunGranseKontrol(), 4);
+        EXPECT_EQ(RunGranseKontrol(&SomeKunde()), 4);
         EXPECT_EQ(Ctx().ProgramFolder(), "/opt/lyro");
         Ctx().SetCreator("ABC", 40000);
         EXPECT_EQ(run.Creator, "ABC");
@@ -160,7 +161,7 @@ TEST(Ports, InstalledFakesAreUsedAndScopesRestore) {
     EXPECT_EQ(ui.SplitCalls[0].Index, 4);
     // Back to the stand-ins.
     EXPECT_EQ(&Calc() == &calc, false);
-    EXPECT_EQ(RunGranseKontrol(), 0);
+    EXPECT_EQ(RunGranseKontrol(&SomeKunde()), 0);
     EXPECT_EQ(Ctx().ProgramFolder(), "");
 }
 

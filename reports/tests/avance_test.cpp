@@ -141,8 +141,9 @@ class Avance : public ::testing::Test {
                     TMSExcel* excel = nullptr) {
         ScopedPort<CalcService> installed(&calc);
         ScopedPort<UserInteraction> ui(&f.Ui);
-        ScopedGranseKontrol limits([this] {
+        ScopedGranseKontrol limits([this](TKunde& kunde) {
             calc.Calls.push_back("GranseKontrol");
+            calc.Kunder.push_back(&kunde);
             return 0;
         });
         return testing::RunReportKind(*f.Kunde, hp,

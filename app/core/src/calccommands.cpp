@@ -90,10 +90,6 @@ int EntryPricesPerson(const TKunde& kunde) {
 
 // --- The program's calculation ---
 
-void BindShownCustomer(TKunde* kunde) {
-    if (TCallDll* dll = InstalledPort<TCallDll>()) dll->SetKunde(kunde);
-}
-
 int TCallDllCalculation::LimitCheck(TKunde& kunde) {
     TCallDll* dll = InstalledPort<TCallDll>();
     return dll ? RunGranseKontrol(*dll, kunde) : 0;

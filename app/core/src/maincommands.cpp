@@ -82,7 +82,6 @@ TMainWindowCore::~TMainWindowCore() {
 }
 
 void TMainWindowCore::FreeCustomer() {
-    if (kunde_) BindShownCustomer(nullptr);
     kunde_.reset();
     savedKunde_.reset();
 }
@@ -126,7 +125,6 @@ void TMainWindowCore::ShowCustomer(const TKunde* kunde) {
     FreeCustomer();
     kunde_ = std::move(fresh);
     savedKunde_ = CopyOf(kunde_.get());
-    BindShownCustomer(kunde_.get());
     setup_.CustomerLoaded = true;
     if (kunde) {
         try {

@@ -356,8 +356,9 @@ void TfXMLMemo::LoadFromFile(const std::string& fileName) {
 
 // --- The developer views ---
 
-void ShowTransferFieldsTree(QTreeWidget* tree, TCallDll* dll, const TransferFieldsHooks& hooks) {
-    const TTransferFieldsTree view = lyro::ShowTransferFieldsTree(dll, [&] {
+void ShowTransferFieldsTree(QTreeWidget* tree, TCallDll* dll, TKunde& kunde,
+                            const TransferFieldsHooks& hooks) {
+    const TTransferFieldsTree view = lyro::ShowTransferFieldsTree(dll, kunde, [&] {
         if (hooks.SaveCustomer) hooks.SaveCustomer();
         if (hooks.ShowEmptyPanel) hooks.ShowEmptyPanel();
         tree->clear();
@@ -366,8 +367,8 @@ void ShowTransferFieldsTree(QTreeWidget* tree, TCallDll* dll, const TransferFiel
     if (!view.Error.empty()) ShowMessageDlgCentered(view.Error, mtError, mbOK);
 }
 
-void SkatNqTest(QTreeWidget* tree, TCallDll* dll, const TransferFieldsHooks& hooks) {
-    ShowTransferFieldsTree(tree, dll, hooks);
+void SkatNqTest(QTreeWidget* tree, TCallDll* dll, TKunde& kunde, const TransferFieldsHooks& hooks) {
+    ShowTransferFieldsTree(tree, dll, kunde, hooks);
     if (QTreeWidgetItem* first = tree->topLevelItem(0)) DevExpandAll(first);
 }
 

@@ -86,7 +86,7 @@ void InstallMainWindowHooks(MainWindowHooks& hooks) {
             memo.exec();
         });
     };
-    hooks.ShowTransferFieldsTree = [](QTreeWidget& tree, TKunde&) {
+    hooks.ShowTransferFieldsTree = [](QTreeWidget& tree, TKunde& kunde) {
         TfTreeMain* main = fTreeMain();
         if (!main) return;
         TransferFieldsHooks steps;
@@ -95,7 +95,7 @@ void InstallMainWindowHooks(MainWindowHooks& hooks) {
             if (!main->Core().SaveCustomerCommand(false)) throw Exception("Kunden blev ikke gemt.");
         };
         steps.ShowEmptyPanel = [main] { main->ShowEmptyPanel(); };
-        SkatNqTest(&tree, InstalledPort<TCallDll>(), steps);
+        SkatNqTest(&tree, InstalledPort<TCallDll>(), kunde, steps);
     };
     hooks.ShowAktieGraenserTree = [](QTreeWidget& tree, TKunde& kunde) {
         ShowAktieGraenserTree(&tree, kunde, [] {

@@ -67,7 +67,6 @@ class DevWindowsTest : public ::testing::Test {
     DevWindowsTest() : root_(dir_.path().toStdString()) {
         ctx.FileName = (root_ / "12345.9D1").string();
         ctx.Operator = "ABC";
-        dll.SetKunde(kunde.get());
     }
 
     QTemporaryDir dir_;
@@ -262,7 +261,7 @@ TEST_F(DevTreeTest, ZiraNqTestFillsTheTreeFromTheSavedFileAndExpandsTheFirstNode
         sk.Beloeb[17] = -7.125;
         nq.AddAktie(nullptr).SetTekst("Novo B");
     });
-    SkatNqTest(&tree, &dll, hooks);
+    SkatNqTest(&tree, &dll, *kunde, hooks);
     EXPECT_EQ(calls, (std::vector<std::string>{"save", "pnlEmpty"}));
     EXPECT_TRUE(ui.Messages.empty());
     ASSERT_EQ(tree.topLevelItemCount(), 4);
@@ -282,7 +281,7 @@ TEST_F(DevTreeTest, ZiraNqTestFillsTheTreeFromTheSavedFileAndExpandsTheFirstNode
 
     // A failing save: the message over the main window, the tree as it was.
     hooks.SaveCustomer = [] { throw Exception("Disken er fuld"); };
-    ShowTransferFieldsTree(&tree, &dll, hooks);
+    ShowTransferFieldsTree(&tree, &dll, *kunde, hooks);
     ASSERT_EQ(ui.Texts(), std::vector<std::string>{kTransferFieldsError});
     EXPECT_EQ(ui.Messages[0].Type, mtError);
     EXPECT_EQ(ui.Messages[0].Owner, nullptr);

@@ -312,7 +312,9 @@ TEST_F(MainWindowTest, IntegratedPathsAskNothing) {
 
 TEST_F(MainWindowTest, DeveloperTreeAndXmlLog) {
     MainWindowHooks hooks;
-    hooks.ShowTransferFieldsTree = [](QTreeWidget& tree, TKunde&) {
+    const TKunde* given = nullptr;  // the customer the view is for
+    hooks.ShowTransferFieldsTree = [&given](QTreeWidget& tree, TKunde& kunde) {
+        given = &kunde;
         auto* top = new QTreeWidgetItem(&tree, {QStringLiteral("ANLAEG2NQ")});
         new QTreeWidgetItem(top, {QStringLiteral("Felt 1")});
     };
@@ -322,6 +324,7 @@ TEST_F(MainWindowTest, DeveloperTreeAndXmlLog) {
     EXPECT_TRUE(xmlLog.IsActive());
     MakeAndSaveCustomer();
     main->Action("sbSkatNqtest")->trigger();
+    EXPECT_EQ(given, main->Core().Kunde());
     EXPECT_TRUE(main->TreeViewDllSkatkald->isVisible());
     EXPECT_TRUE(main->pnlEmpty->isVisible());
     EXPECT_TRUE(main->TreeViewDllSkatkald->topLevelItem(0)->isExpanded());

@@ -187,7 +187,7 @@ TEST(ReportsPdf, DetailedShareGainsKeepEachShareAndTheTaxFieldsOnOnePage) {
     ASSERT_NE(big, nullptr);
     ScopedPort<CalcService> calc(&f.Calc);
     ScopedPort<UserInteraction> ui(&f.Ui);
-    ScopedGranseKontrol limits([] { return 0; });
+    ScopedGranseKontrol limits([](TKunde&) { return 0; });
 
     // Prints the report to the folder and gives the text of its pages.
     const auto printPages = [&](const testing::OutputFolder& out) {
