@@ -7,6 +7,7 @@
 // reported).
 #include <QAction>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -48,13 +49,19 @@ W* Named(W* w, const char* name, int helpContext = 0) {
     return Named(w, QString::fromLatin1(name), helpContext);
 }
 
+// What Enter does in a dialog while one of its buttons has the focus: press the dialog's default
+// button (DefaultButton), or the button that has the focus (FocusedButton: Qt's auto-default,
+// which a push button made straight in a dialog has).
+enum class EnterPresses { DefaultButton, FocusedButton };
+
 // A button of class B (QPushButton or derived) named `name` with its caption and, above 0, its
-// help context; Enter presses it only when it is made the dialog's default (no auto-default).
+// help context; by default Enter presses it only when it is made the dialog's default.
 template <class B = QPushButton>
-B* DialogButton(QWidget* parent, const char* name, const QString& caption, int helpContext = 0) {
+B* DialogButton(QWidget* parent, const char* name, const QString& caption, int helpContext = 0,
+                EnterPresses enter = EnterPresses::DefaultButton) {
     auto* b = Named(new B(parent), name, helpContext);
     b->setText(caption);
-    b->setAutoDefault(false);
+    b->setAutoDefault(enter == EnterPresses::FocusedButton);
     return b;
 }
 
@@ -95,6 +102,11 @@ QLabel* BuddyLabel(QWidget* parent, const QString& text, QWidget* buddy);
 
 // The buttons in a row at the right (a stretch before them).
 QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons);
+
+// A row of a grid of fields: the plain label `text` in column 0, then each of `cells` in the
+// next column; the last cell spans `lastSpan` columns.
+void LabelledGridRow(QGridLayout* grid, int row, const QString& text,
+                     std::initializer_list<QWidget*> cells, int lastSpan = 1);
 
 // Shows a data dialog of class Dlg for `request` (its Obj, AssignMode, CompareMode when it is
 // on an object, and its Caption): made over the window in front (FrontWindow: the dialog it is

@@ -6,15 +6,17 @@
 #include <QDialog>
 
 #include "window/basedlg.h"
+#include "window/build.h"
 
 class QFrame;
 class QPushButton;
 
 namespace lyro::app {
 
-// A button of the standard size, 75 x 25 times the screen factor, that does not become the
-// default button when it has the focus.
-QPushButton* StandardButton(QWidget* parent, const char* name, const QString& caption);
+// A button of the standard size, 75 x 25 times the screen factor; by default it does not become
+// the default button when it has the focus.
+QPushButton* StandardButton(QWidget* parent, const char* name, const QString& caption,
+                            EnterPresses enter = EnterPresses::DefaultButton);
 // The button "Gennemse..." that opens a file or folder chooser: 82 x `height` times the screen
 // factor (the caption needs more than the standard 75), not the default button with the focus.
 QPushButton* BrowseButton(QWidget* parent, const char* name, int height = 25);

@@ -91,4 +91,14 @@ QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons) {
     return row;
 }
 
+void LabelledGridRow(QGridLayout* grid, int row, const QString& text,
+                     std::initializer_list<QWidget*> cells, int lastSpan) {
+    grid->addWidget(new QLabel(text, grid->parentWidget()), row, 0);
+    int column = 1;
+    for (QWidget* cell : cells) {
+        const bool last = column == static_cast<int>(cells.size());
+        grid->addWidget(cell, row, column++, 1, last ? lastSpan : 1);
+    }
+}
+
 }  // namespace lyro

@@ -11,8 +11,9 @@
 
 namespace lyro::app {
 
-QPushButton* StandardButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = DialogButton(parent, name, caption);
+QPushButton* StandardButton(QWidget* parent, const char* name, const QString& caption,
+                            EnterPresses enter) {
+    auto* b = DialogButton(parent, name, caption, 0, enter);
     b->setFixedSize(ScaleByDpi(75), ScaleByDpi(25));
     return b;
 }

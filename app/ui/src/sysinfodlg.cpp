@@ -21,21 +21,16 @@
 
 #include "app/core/common.h"
 #include "app/core/sysinfo.h"
+#include "app/ui/basedlg.h"
 #include "store/settings/regini.h"
 #include "store/settings/sysregi.h"
+#include "window/build.h"
 
 namespace lyro::app {
 namespace {
 
 QString SiText(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-QPushButton* SiButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setFixedSize(ScaleByDpi(75), ScaleByDpi(25));
-    return b;
 }
 
 QTableWidget* SiGrid(QWidget* parent, const char* name, int columns) {
@@ -86,18 +81,16 @@ TfSysInfo::TfSysInfo(QWidget* parent) : TfGABaseDialog(parent, bsSizeable) {
     gridSystem->setWordWrap(false);
     Notebook->addTab(gridSystem, QString());
     Notebook->addTab(gridDisk, QStringLiteral("&Disk status"));
-    btnLuk = SiButton(this, "btnLuk", QStringLiteral("&Luk"));
+    // Enter presses Hjælp while it has the focus, else Luk.
+    btnLuk = StandardButton(this, "btnLuk", QStringLiteral("&Luk"), EnterPresses::FocusedButton);
     btnLuk->setDefault(true);
-    btnHjaelp = SiButton(this, "btnHjaelp", QStringLiteral("&Hjælp"));
+    btnHjaelp =
+        StandardButton(this, "btnHjaelp", QStringLiteral("&Hjælp"), EnterPresses::FocusedButton);
     connect(btnLuk, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(btnHjaelp, &QPushButton::clicked, this, [this] { HelpClick(); });
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(btnLuk);
-    row->addWidget(btnHjaelp);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Notebook, 1);
-    layout->addLayout(row);
+    layout->addLayout(ButtonRow({btnLuk, btnHjaelp}));
     setMinimumWidth(578);
     setFixedHeight(365);
     resize(578, 365);
@@ -184,17 +177,14 @@ TfRegDBInfo::TfRegDBInfo(QWidget* parent) : TfGABaseDialog(parent, bsSizeable) {
     lvValues->setWordWrap(false);
     OvcSplitter1->addWidget(pnlLeft);
     OvcSplitter1->addWidget(lvValues);
-    btnLuk = SiButton(this, "btnLuk", QStringLiteral("&Luk"));
+    btnLuk = StandardButton(this, "btnLuk", QStringLiteral("&Luk"), EnterPresses::FocusedButton);
     btnLuk->setDefault(true);
     connect(btnLuk, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(tvKeys, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item) { ShowValues(item); });
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(btnLuk);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(OvcSplitter1, 1);
-    layout->addLayout(row);
+    layout->addLayout(ButtonRow({btnLuk}));
     resize(600, 400);
     pnlLeft->setCurrentWidget(lblIngen);
 }

@@ -14,6 +14,7 @@
 #include "app/core/common.h"
 #include "app/core/messages.h"
 #include "app/core/support.h"
+#include "app/ui/basedlg.h"
 #include "app/ui/busy.h"
 #include "store/util/edition.h"
 #include "store/util/port.h"
@@ -35,13 +36,6 @@ QLabel* VcLabel(QWidget* parent, const char* name, const QString& text = {}) {
     return l;
 }
 
-QPushButton* VcButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setFixedSize(ScaleByDpi(75), ScaleByDpi(25));
-    return b;
-}
-
 constexpr const char* kCheckCaption = "Opdateringskontrol";
 
 }  // namespace
@@ -56,10 +50,13 @@ TfrmUpdateLY::TfrmUpdateLY(QWidget* parent) : TfGABaseDialog(parent, bsDialog) {
     rgHyppighed->setObjectName(QStringLiteral("rgHyppighed"));
     new QVBoxLayout(rgHyppighed);
     group = new QButtonGroup(this);
-    btnOk = VcButton(this, "btnOk", QStringLiteral("Ok"));
+    // Enter presses the button that has the focus, else Ok.
+    btnOk = StandardButton(this, "btnOk", QStringLiteral("Ok"), EnterPresses::FocusedButton);
     btnOk->setDefault(true);
-    btnAnnuller = VcButton(this, "btnAnnuller", QStringLiteral("Annuller"));
-    btnHjaelp = VcButton(this, "btnHjaelp", QStringLiteral("Hjælp"));
+    btnAnnuller = StandardButton(this, "btnAnnuller", QStringLiteral("Annuller"),
+                                 EnterPresses::FocusedButton);
+    btnHjaelp =
+        StandardButton(this, "btnHjaelp", QStringLiteral("Hjælp"), EnterPresses::FocusedButton);
     connect(btnOk, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(btnAnnuller, &QPushButton::clicked, this, [this] { done(mrCancel); });
     connect(btnHjaelp, &QPushButton::clicked, this, [this] { HelpClick(); });
@@ -95,7 +92,7 @@ TVisVersionsInfo::TVisVersionsInfo(QWidget* parent) : TfGABaseDialog(parent, bsD
     labVersion = VcLabel(this, "labVersion");
     lblVersionPaaNet = VcLabel(this, "lblVersionPaaNet");
     lKontakt = VcLabel(this, "lKontakt");
-    btnLuk = VcButton(this, "btnLuk", QStringLiteral("Luk"));
+    btnLuk = StandardButton(this, "btnLuk", QStringLiteral("Luk"), EnterPresses::FocusedButton);
     btnLuk->setDefault(true);
     connect(btnLuk, &QPushButton::clicked, this, [this] { done(mrOk); });
     auto* layout = new QVBoxLayout(this);
@@ -129,7 +126,7 @@ TVisFejlInfo::TVisFejlInfo(QWidget* parent) : TfGABaseDialog(parent, bsDialog) {
     lblReason = VcLabel(this, "lblReason");
     lblReason->setFixedSize(ScaleByDpi(400), ScaleByDpi(48));
     lblReason->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    btnLuk = VcButton(this, "btnLuk", QStringLiteral("Luk"));
+    btnLuk = StandardButton(this, "btnLuk", QStringLiteral("Luk"), EnterPresses::FocusedButton);
     btnLuk->setDefault(true);
     connect(btnLuk, &QPushButton::clicked, this, [this] { done(mrOk); });
     auto* layout = new QVBoxLayout(this);

@@ -3,7 +3,9 @@
 // key tree with its values, tips and the splitter's remembered place.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -35,6 +37,7 @@
 #include "store/settings/registry.h"
 #include "store/settings/sysini.h"
 #include "store/settings/sysregi.h"
+#include "window/testing/recordingprompts.h"
 
 namespace lyro::app {
 namespace {
@@ -144,6 +147,35 @@ TEST(SystemInfoWindow, PagesAndColumns) {
     testing::SaveShot(&window, "fSysInfo");
     window.Notebook->setCurrentIndex(1);
     testing::SaveShot(&window, "fSysInfo_disk");
+}
+
+// Enter presses the button that has the focus; from any other control, the default button.
+TEST(SystemInfoWindow, EnterPressesTheFocusedButtonElseTheDefault) {
+    lyro::testing::ScopedRecordingPrompts prompts;
+    {
+        TfSysInfo window;
+        window.HelpContext = 1234;
+        window.show();
+        QTest::keyClick(window.btnHjaelp, Qt::Key_Return);
+        EXPECT_EQ(prompts.helped, std::vector<int>{1234});
+        EXPECT_TRUE(window.isVisible());
+        QTest::keyClick(window.gridSystem, Qt::Key_Return);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(window.result(), mrOk);
+    }
+    TfrmUpdateLY dialog;
+    dialog.setData(3);
+    dialog.show();
+    QTest::keyClick(dialog.btnAnnuller, Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), mrCancel);
+    dialog.show();
+    QTest::keyClick(dialog.btnHjaelp, Qt::Key_Return);
+    EXPECT_EQ(prompts.helped, (std::vector<int>{1234, 11100}));
+    EXPECT_TRUE(dialog.isVisible());
+    QTest::keyClick(dialog.group->button(1), Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), mrOk);
 }
 
 class RegistryWindowTest : public ::testing::Test {

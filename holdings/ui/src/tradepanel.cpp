@@ -30,8 +30,9 @@ constexpr std::uint16_t kKeyDelete = 46;
 constexpr std::uint16_t kKeyF1 = 112;
 
 QPushButton* AddButton(QWidget* parent, QHBoxLayout* row, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
+    // Enter presses the button that has the focus, as in every window built on a dialog.
+    auto* b =
+        DialogButton(parent, name, QString::fromUtf8(caption), 0, EnterPresses::FocusedButton);
     // The designed width, or wider where the font needs it ("Aktieombyt." uncut).
     b->setFixedSize(std::max(app::ScaleByDpi(75), b->sizeHint().width()), app::ScaleByDpi(25));
     row->addWidget(b);
@@ -45,11 +46,9 @@ TfTabKS::TfTabKS(TTradeKind kind, int helpTopic, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    grid_ = new TOvcTableEx(this);
-    grid_->setObjectName(QStringLiteral("OvcTable"));
+    grid_ = Named(new TOvcTableEx(this), "OvcTable");
     layout->addWidget(grid_, 1);
-    pnBottom = new QFrame(this);
-    pnBottom->setObjectName(QStringLiteral("pnBottom"));
+    pnBottom = Named(new QFrame(this), "pnBottom");
     pnBottom->setFrameStyle(QFrame::Panel | QFrame::Raised);
     auto* row = new QHBoxLayout(pnBottom);
     row->setContentsMargins(app::ScaleByDpi(8), app::ScaleByDpi(4), app::ScaleByDpi(8),
@@ -61,8 +60,7 @@ TfTabKS::TfTabKS(TTradeKind kind, int helpTopic, QWidget* parent)
     layout->addWidget(pnBottom);
 
     // The popup menu; its short cuts work anywhere on the panel.
-    pmOvcTable = new QMenu(this);
-    pmOvcTable->setObjectName(QStringLiteral("pmOvcTable"));
+    pmOvcTable = Named(new QMenu(this), "pmOvcTable");
     miIndsaet = MenuAction(this, pmOvcTable, "miIndsaet", QStringLiteral("&Indsæt"));
     miRediger = MenuAction(this, pmOvcTable, "miRediger", QStringLiteral("&Rediger"));
     miSlet = MenuAction(this, pmOvcTable, "miSlet", QStringLiteral("&Slet"));
