@@ -69,14 +69,9 @@ TfDataPlac::TfDataPlac(QWidget* parent) : TfModalAnc(parent) {
     edSys->setMinimumWidth(
         edSys->fontMetrics().horizontalAdvance(QString(kPathChars, QLatin1Char('x'))));
     auto* grid = new QGridLayout(gbStier);
-    grid->addWidget(new QLabel(QStringLiteral("Sti til data"), gbStier), 0, 0);
-    grid->addWidget(coData, 0, 1);
-    grid->addWidget(Hent1Btn, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Sti til arkivdata"), gbStier), 1, 0);
-    grid->addWidget(coArkiv, 1, 1);
-    grid->addWidget(Hent2Btn, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Sti til systemdata"), gbStier), 2, 0);
-    grid->addWidget(edSys, 2, 1);
+    LabelledGridRow(grid, 0, QStringLiteral("Sti til data"), {coData, Hent1Btn});
+    LabelledGridRow(grid, 1, QStringLiteral("Sti til arkivdata"), {coArkiv, Hent2Btn});
+    LabelledGridRow(grid, 2, QStringLiteral("Sti til systemdata"), {edSys});
     grid->setColumnStretch(1, 1);
     auto* client = new QVBoxLayout(pnlClient);
     client->addWidget(gbStier);

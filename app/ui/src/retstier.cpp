@@ -45,12 +45,8 @@ QGroupBox* PathGroup(QWidget* parent, const char* name, const QString& title, TH
     auto* grid = new QGridLayout(g);
     grid->setContentsMargins(ScaleByDpi(8), ScaleByDpi(4), ScaleByDpi(8), ScaleByDpi(4));
     grid->setVerticalSpacing(ScaleByDpi(2));
-    grid->addWidget(new QLabel(QStringLiteral("Til og med 2004:"), g), 0, 0);
-    grid->addWidget(old, 0, 1);
-    grid->addWidget(oldBtn, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Fra og med 2005:"), g), 1, 0);
-    grid->addWidget(current, 1, 1);
-    grid->addWidget(currentBtn, 1, 2);
+    LabelledGridRow(grid, 0, QStringLiteral("Til og med 2004:"), {old, oldBtn});
+    LabelledGridRow(grid, 1, QStringLiteral("Fra og med 2005:"), {current, currentBtn});
     grid->setColumnStretch(1, 1);
     return g;
 }

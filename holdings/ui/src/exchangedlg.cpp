@@ -34,17 +34,13 @@ TfAktOmb::TfAktOmb(QWidget* parent) : TfZazDlg(parent) {
     auto* grid = new QGridLayout(pnlClient);
     const int m = app::ScaleByDpi(8);
     grid->setContentsMargins(m, m, m, m);
-    grid->addWidget(new QLabel(QStringLiteral("ISIN-kode:"), pnlClient), 0, 0);
     labFondskode = Named(new QLabel(pnlClient), "labFondskode");
-    grid->addWidget(labFondskode, 0, 1, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Navn:"), pnlClient), 1, 0);
+    LabelledGridRow(grid, 0, QStringLiteral("ISIN-kode:"), {labFondskode}, 3);
     labNavn = Named(new QLabel(pnlClient), "labNavn");
-    grid->addWidget(labNavn, 1, 1, 1, 3);
+    LabelledGridRow(grid, 1, QStringLiteral("Navn:"), {labNavn}, 3);
     grid->addWidget(new QLabel(QStringLiteral("Styk"), pnlClient), 2, 1, Qt::AlignRight);
     grid->addWidget(new QLabel(QStringLiteral("Stykstørrelse"), pnlClient), 2, 2, Qt::AlignRight);
     grid->addWidget(new QLabel(QStringLiteral("Nominel"), pnlClient), 2, 3, Qt::AlignRight);
-    grid->addWidget(new QLabel(QStringLiteral("Nuværende aktiebeholdning i styk"), pnlClient), 3,
-                    0);
     pbNuvaerende = Named(new app::TPBNumEdit, "pbNuvaerende");
     pbNuvaerendeStr = Named(new app::TPBNumEdit, "pbNuvaerendeStr");
     pbNuvaerendeNominel = Named(new app::TPBNumEdit, "pbNuvaerendeNominel");
@@ -56,16 +52,12 @@ TfAktOmb::TfAktOmb(QWidget* parent) : TfZazDlg(parent) {
     panelNyNominel = PanelAround(pnlClient, "panelNyNominel", pbNyNominel);
     for (QFrame* p : {panelNuvaerende, panelNuvaerendeStr, panelNuvaerendeNominel, panelNyNominel})
         p->setEnabled(false);
-    grid->addWidget(panelNuvaerende, 3, 1);
-    grid->addWidget(panelNuvaerendeStr, 3, 2);
-    grid->addWidget(panelNuvaerendeNominel, 3, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Indtast ny aktiebeholdning i styk"), pnlClient), 4,
-                    0);
+    LabelledGridRow(grid, 3, QStringLiteral("Nuværende aktiebeholdning i styk"),
+                    {panelNuvaerende, panelNuvaerendeStr, panelNuvaerendeNominel});
     pbNyAktiebeh = Named(new app::TPBNumEdit(pnlClient), "pbNyAktiebeh");
     pbNyNuvaerendeStr = Named(new app::TPBNumEdit(pnlClient), "pbNyNuvaerendeStr");
-    grid->addWidget(pbNyAktiebeh, 4, 1);
-    grid->addWidget(pbNyNuvaerendeStr, 4, 2);
-    grid->addWidget(panelNyNominel, 4, 3);
+    LabelledGridRow(grid, 4, QStringLiteral("Indtast ny aktiebeholdning i styk"),
+                    {pbNyAktiebeh, pbNyNuvaerendeStr, panelNyNominel});
     grid->setRowStretch(5, 1);
     for (app::TPBNumEdit* e : {pbNuvaerende, pbNuvaerendeStr, pbNuvaerendeNominel, pbNyAktiebeh,
                                pbNyNuvaerendeStr, pbNyNominel})
