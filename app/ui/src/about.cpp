@@ -13,6 +13,7 @@
 #include "app/ui/messagedlg.h"
 #include "app/ui/notices.h"
 #include "store/util/edition.h"
+#include "window/build.h"
 
 namespace lyro::app {
 namespace {
@@ -22,12 +23,19 @@ constexpr int kAboutHeight = 288;
 // The contact lines stand below the picture's bars (which end at three fifths of its height).
 constexpr int kContactTop = 190;
 
+// `w` named `name` at left, top, width x height (each times the screen factor).
+template <class W>
+W* AboutPlaced(W* w, const char* name, int left, int top, int width, int height) {
+    Named(w, name)->setGeometry(ScaleByDpi(left), ScaleByDpi(top), ScaleByDpi(width),
+                                ScaleByDpi(height));
+    return w;
+}
+
+// A line of text over the picture, 16 high.
 QLabel* AboutLabel(QWidget* parent, const char* name, const QString& text, int left, int top,
                    int width) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
+    auto* l = AboutPlaced(new QLabel(text, parent), name, left, top, width, 16);
     l->setAttribute(Qt::WA_TranslucentBackground);
-    l->setGeometry(ScaleByDpi(left), ScaleByDpi(top), ScaleByDpi(width), ScaleByDpi(16));
     return l;
 }
 
@@ -89,9 +97,7 @@ TfAboutNy::TfAboutNy(const std::string& versionText, const std::string& fileVers
     HelpContext = 1451;
     setFixedSize(ScaleByDpi(kAboutWidth), ScaleByDpi(kAboutHeight));
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(ScaleByDpi(4), ScaleByDpi(4), ScaleByDpi(427), ScaleByDpi(279));
+    Image1 = AboutPlaced(new QLabel(this), "Image1", 4, 4, 427, 279);
     Image1->setPixmap(SplashPicture(ScaleByDpi(427), ScaleByDpi(279)));
 
     labVersion =
@@ -109,15 +115,11 @@ TfAboutNy::TfAboutNy(const std::string& versionText, const std::string& fileVers
         AboutLabel(this, "labTelefonnr", QStringLiteral("Tlf.  ") + QString::fromStdString(phone),
                    296, kContactTop, 130);
     Label1 = AboutLabel(this, "Label1", QStringLiteral("E-mail"), 232, kContactTop + 18, 60);
-    labEmail = new TClickLabel(QString::fromStdString(mail), this);
-    labEmail->setObjectName(QStringLiteral("labEmail"));
-    labEmail->setGeometry(ScaleByDpi(296), ScaleByDpi(kContactTop + 18), ScaleByDpi(130),
-                          ScaleByDpi(16));
+    labEmail = AboutPlaced(new TClickLabel(QString::fromStdString(mail), this), "labEmail", 296,
+                           kContactTop + 18, 130, 16);
     MakeLink(labEmail);
-    WWWlINK = new TClickLabel(QString::fromStdString(web), this);
-    WWWlINK->setObjectName(QStringLiteral("WWWlINK"));
-    WWWlINK->setGeometry(ScaleByDpi(232), ScaleByDpi(kContactTop + 36), ScaleByDpi(194),
-                         ScaleByDpi(16));
+    WWWlINK = AboutPlaced(new TClickLabel(QString::fromStdString(web), this), "WWWlINK", 232,
+                          kContactTop + 36, 194, 16);
     WWWlINK->setToolTip(QStringLiteral("Gå til hjemmesiden ") + QString::fromStdString(web));
     MakeLink(WWWlINK);
     labTelefonnr->setVisible(!phone.empty());
@@ -130,15 +132,11 @@ TfAboutNy::TfAboutNy(const std::string& versionText, const std::string& fileVers
     connect(WWWlINK, &TClickLabel::clicked, this,
             [this] { OpenUrl(WWWlINK->text().toStdString()); });
 
-    Image2 = new QLabel(this);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(ScaleByDpi(13), ScaleByDpi(226), ScaleByDpi(188), ScaleByDpi(47));
+    Image2 = AboutPlaced(new QLabel(this), "Image2", 13, 226, 188, 47);
     Image2->setToolTip(
         QStringLiteral("Benytter %1 version %2")
             .arg(QString::fromUtf8(kCalcLibraryFile), QString::fromStdString(versionText)));
-    ImageHint = new QLabel(this);
-    ImageHint->setObjectName(QStringLiteral("ImageHint"));
-    ImageHint->setGeometry(ScaleByDpi(5), ScaleByDpi(226), ScaleByDpi(9), ScaleByDpi(48));
+    ImageHint = AboutPlaced(new QLabel(this), "ImageHint", 5, 226, 9, 48);
     ImageHint->setToolTip(QStringLiteral("Den loadede datafil blev loadet fra filversion %1")
                               .arg(QString::fromStdString(fileVersion)));
     CentreOverMainForm(this);

@@ -14,6 +14,7 @@
 #include "app/ui/dirdlg.h"
 #include "store/settings/regini.h"
 #include "store/settings/sysregi.h"
+#include "window/build.h"
 
 namespace lyro::app {
 namespace {
@@ -22,8 +23,7 @@ constexpr const char* kSkatBemSection = "DefaultSetting";
 constexpr const char* kSkatBemValue = "AfslutningsinfoVedOpstartViaSkat";
 
 QTextEdit* NoticeText(QWidget* parent, const char* name, const QStringList& paragraphs) {
-    auto* t = new QTextEdit(parent);
-    t->setObjectName(QLatin1String(name));
+    auto* t = Named(new QTextEdit(parent), name);
     t->setReadOnly(true);
     t->setLineWrapMode(QTextEdit::WidgetWidth);
     t->setPlainText(paragraphs.join(QStringLiteral("\n\n")));
@@ -44,11 +44,11 @@ TfSkatBem::TfSkatBem(QWidget* parent) : TfModalAnc(parent) {
     CloseCheckArmed = false;
     btnCancel->hide();
 
-    lblIntro = new QLabel(QStringLiteral("Følgende forhold bør bemærkes i relation til overførslen "
-                                         "af data fra LY:Duderuvavo til LY:Zira og NQ "
-                                         "(regnskabsmodulet):"),
-                          pnlClient);
-    lblIntro->setObjectName(QStringLiteral("lblIntro"));
+    lblIntro = Named(new QLabel(QStringLiteral("Følgende forhold bør bemærkes i relation til "
+                                               "overførslen af data fra LY:Duderuvavo til LY:Zira "
+                                               "og NQ (regnskabsmodulet):"),
+                                pnlClient),
+                     "lblIntro");
     lblIntro->setWordWrap(true);
     reNotice = NoticeText(
         pnlClient, "reNotice",
@@ -67,10 +67,11 @@ TfSkatBem::TfSkatBem(QWidget* parent) : TfModalAnc(parent) {
                         "vedrørende ejendomme overføres ikke."),
          QStringLiteral("Kildeartsbegrænsede tab i relation til værdipapirer overføres ikke. Disse "
                         "håndteres/indtastes i LY:Zira.")});
-    chkVisIkke = new QCheckBox(
-        QStringLiteral("Vis ikke denne meddelelse (kan genaktiveres under menupunktet 'Hjælp')"),
-        pnlClient);
-    chkVisIkke->setObjectName(QStringLiteral("chkVisIkke"));
+    chkVisIkke = Named(
+        new QCheckBox(QStringLiteral(
+                          "Vis ikke denne meddelelse (kan genaktiveres under menupunktet 'Hjælp')"),
+                      pnlClient),
+        "chkVisIkke");
     chkVisIkke->setChecked(SkatBemHidden());
 
     auto* layout = new QVBoxLayout(pnlClient);
@@ -92,9 +93,10 @@ TfIndVrdi::TfIndVrdi(QWidget* parent) : TfModalAnc(parent) {
     CloseCheckArmed = false;
     btnHelp->hide();
 
-    lblHeading = new QLabel(QStringLiteral("Syntetiske værdier eller faktiske anskaffelseskurser"),
-                            pnlClient);
-    lblHeading->setObjectName(QStringLiteral("lblHeading"));
+    lblHeading =
+        Named(new QLabel(QStringLiteral("Syntetiske værdier eller faktiske anskaffelseskurser"),
+                         pnlClient),
+              "lblHeading");
     QFont bold = lblHeading->font();
     bold.setBold(true);
     lblHeading->setFont(bold);
@@ -112,13 +114,13 @@ TfIndVrdi::TfIndVrdi(QWidget* parent) : TfModalAnc(parent) {
          QStringLiteral("Via linket nedenfor åbnes vinduet, hvor princippet vælges og de "
                         "syntetiske kurser indtastes. Som standard benyttes de syntetiske kurser."),
          QStringLiteral("(Husk! Der må ikke vælges nyt princip næste indkomstår)")});
-    gbPrincip = new QGroupBox(QStringLiteral(" Princip og ekstra kurser "), pnlClient);
-    gbPrincip->setObjectName(QStringLiteral("gbPrincip"));
-    labPrincip = new TClickLabel(QStringLiteral("Valg af princip (syntetiske kontra faktiske "
-                                                "anskaffelseskurser), samt angivelse af ekstra "
-                                                "kurser"),
-                                 gbPrincip);
-    labPrincip->setObjectName(QStringLiteral("labPrincip"));
+    gbPrincip =
+        Named(new QGroupBox(QStringLiteral(" Princip og ekstra kurser "), pnlClient), "gbPrincip");
+    labPrincip = Named(new TClickLabel(QStringLiteral("Valg af princip (syntetiske kontra faktiske "
+                                                      "anskaffelseskurser), samt angivelse af "
+                                                      "ekstra kurser"),
+                                       gbPrincip),
+                       "labPrincip");
     labPrincip->setWordWrap(true);
     labPrincip->setCursor(Qt::PointingHandCursor);
     QFont link = labPrincip->font();

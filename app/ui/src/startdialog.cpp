@@ -46,8 +46,7 @@ void StartPaint(QWidget* w, const QColor& background, const QColor& text = QColo
 }
 
 QFrame* StartShape(QWidget* parent, const char* name) {
-    auto* f = new QFrame(parent);
-    f->setObjectName(QLatin1String(name));
+    auto* f = Named(new QFrame(parent), name);
     f->setMinimumSize(2, 2);
     StartPaint(f, parent->palette().color(QPalette::Highlight));
     return f;
@@ -56,8 +55,7 @@ QFrame* StartShape(QWidget* parent, const char* name) {
 // A choice panel at the panel area's left: its heading, and its action line below.
 QFrame* ChoicePanel(QWidget* parent, const char* name, const char* headingName, QLabel*& heading,
                     int height) {
-    auto* p = new QFrame(parent);
-    p->setObjectName(QLatin1String(name));
+    auto* p = Named(new QFrame(parent), name);
     p->setGeometry(kSdPanelLeft, 0, kSdPanelWidth, height);
     heading = Named(new QLabel(p), headingName);
     heading->setGeometry(0, 0, kSdPanelWidth, kSdHeadingHeight);
@@ -70,8 +68,7 @@ QFrame* ChoicePanel(QWidget* parent, const char* name, const char* headingName, 
 }
 
 TActionLabel* ActionLine(QFrame* panel, const char* name) {
-    auto* a = new TActionLabel(panel);
-    a->setObjectName(QLatin1String(name));
+    auto* a = Named(new TActionLabel(panel), name);
     a->move(kSdPanelLeft, kSdHeadingHeight + 6);
     return a;
 }
@@ -115,12 +112,10 @@ TfAppStartDialog::TfAppStartDialog(QWidget* parent) : TfGABaseDialog(parent, bsN
     shpLeft = StartShape(this, "shpLeft");
     shpRight = StartShape(this, "shpRight");
     shpBottom = StartShape(this, "shpBottom");
-    pnlMain = new QFrame(this);
-    pnlMain->setObjectName(QStringLiteral("pnlMain"));
+    pnlMain = Named(new QFrame(this), "pnlMain");
     StartPaint(pnlMain, Qt::white);
 
-    pnlImages = new QFrame(pnlMain);
-    pnlImages->setObjectName(QStringLiteral("pnlImages"));
+    pnlImages = Named(new QFrame(pnlMain), "pnlImages");
     pnlImages->setFixedHeight(61);
     imgProgram = Named(new QLabel(pnlImages), "imgProgram");
     imgProgram->setFixedSize(213, 61);
@@ -132,8 +127,7 @@ TfAppStartDialog::TfAppStartDialog(QWidget* parent) : TfGABaseDialog(parent, bsN
     images->addStretch(1);
     images->addWidget(imgCompany);
 
-    pnlPanels = new QFrame(pnlMain);
-    pnlPanels->setObjectName(QStringLiteral("pnlPanels"));
+    pnlPanels = Named(new QFrame(pnlMain), "pnlPanels");
     imgWatermark = Named(new QLabel(pnlPanels), "imgWatermark");
     auto* mark = new QGridLayout(pnlPanels);
     mark->addWidget(imgWatermark, 0, 0, Qt::AlignCenter);
@@ -161,8 +155,7 @@ TfAppStartDialog::TfAppStartDialog(QWidget* parent) : TfGABaseDialog(parent, bsN
         l->setFont(f);
     }
 
-    auto* bottom = new QFrame(pnlMain);
-    bottom->setObjectName(QStringLiteral("pnlBottom"));
+    auto* bottom = Named(new QFrame(pnlMain), "pnlBottom");
     bottom->setFixedHeight(21);
     pnlDate = Named(new QLabel(QStringLiteral(" Dato"), bottom), "pnlDate");
     pnlTime = Named(new QLabel(QStringLiteral("Kl. "), bottom), "pnlTime");
