@@ -13,10 +13,6 @@ using namespace lyro::calc;
 
 namespace {
 
-int DageIAar(int aar) {
-    return ErSkudaar(aar) ? 366 : 365;
-}
-
 int AarAfSerial(double s) {
     int aar, maaned, dag;
     DatoFraSerial(s, aar, maaned, dag);

@@ -20,10 +20,6 @@ namespace {
 // pass walk through thousands of empty years.
 constexpr int kTidligsteAar = 1900;
 
-int DageIAar(int aar) {
-    return 365 + ErSkudaar(aar);
-}
-
 // Sorts the bond's movements by value date, or by trade date and then Kl; equal keys keep
 // their order. The dates are read once each.
 void SorterBevagelser(TObligationRec& o, bool efterValoer) {

@@ -17,7 +17,6 @@ using namespace lyro::calc;
 
 namespace {
 
-constexpr int kAar = kIndkomstAar;
 constexpr int kFoersteAar = 1901;
 
 // Bond 0 with its movements' working nominals reset.
@@ -25,13 +24,6 @@ TObligationRec& FoersteObligation() {
     TObligationRec& o = ObligationsBlok().Obligation(0);
     NulstilNominelObligation(o);
     return o;
-}
-
-int AntalDec() {
-    return PeriodeBlok().AntalDec;
-}
-double R(double x) {
-    return Afrund(x, AntalDec());
 }
 
 // Nominal of the holding before the start of year aar + 1.
@@ -55,8 +47,8 @@ double FifoFoer(const TObligationRec& o, int p, int aar) {
 
 // The total overview has something to show: a holding before the income year (counted in
 // whole nominal up to the first movement of the year) or a movement in the year.
-bool HarTotalOversigt(const TObligationRec& o, int p) {
-    const TDato slutFoer = AarSlut(kAar - 1), startEfter = AarStart(kAar + 1);
+bool HarTotalOversigtObl(const TObligationRec& o, int p) {
+    const TDato slutFoer = AarSlut(kIndkomstAar - 1), startEfter = AarStart(kIndkomstAar + 1);
     double beholdning = 0;
     for (const TBevagelseOblRec& b : o.Bev) {
         if (!ErPersonens(b.Person, p)) continue;
@@ -106,18 +98,19 @@ void BeregnOvsOgNoteObligation(std::int32_t personValgt, std::int32_t rgnSkPrinc
     FyldOversigt(ud, nomPrimo, nomTilgang, nomAfgang, kPrimo, kTilgang, kAfgang, kUltimo);
 
     // The note of the customer's accounting principle, for the income year.
-    o.FraAar = o.TilAar = kAar;
+    o.FraAar = o.TilAar = kIndkomstAar;
     double primo = 0, ultimo = 0, afgang = 0;
-    const double tilgang = Tilgang(o, p, kAar, kAar, 1);
+    const double tilgang = Tilgang(o, p, kIndkomstAar, kIndkomstAar, 1);
     if (rgnSkPrincip == 1) {
-        primo = Markedsvaerdi(o, p, kAar - 1, Beholdning(o, p, kAar - 1));
-        ultimo = Markedsvaerdi(o, p, kAar, Beholdning(o, p, kAar));
-        afgang = Afgang(o, p, kAar, kAar, 1);
+        primo = Markedsvaerdi(o, p, kIndkomstAar - 1, Beholdning(o, p, kIndkomstAar - 1));
+        ultimo = Markedsvaerdi(o, p, kIndkomstAar, Beholdning(o, p, kIndkomstAar));
+        afgang = Afgang(o, p, kIndkomstAar, kIndkomstAar, 1);
     } else if (rgnSkPrincip == 2) {
-        primo =
-            Tilgang(o, p, kFoersteAar, kAar - 1, 1) - FifoAnskaffelseAfgang(o, p, 0, 2, kAar - 1);
-        ultimo = Tilgang(o, p, kFoersteAar, kAar, 1) - FifoAnskaffelseAfgang(o, p, 0, 2, kAar);
-        afgang = -FifoAnskaffelseAfgang(o, p, 0, kAar, kAar);
+        primo = Tilgang(o, p, kFoersteAar, kIndkomstAar - 1, 1) -
+                FifoAnskaffelseAfgang(o, p, 0, 2, kIndkomstAar - 1);
+        ultimo = Tilgang(o, p, kFoersteAar, kIndkomstAar, 1) -
+                 FifoAnskaffelseAfgang(o, p, 0, 2, kIndkomstAar);
+        afgang = -FifoAnskaffelseAfgang(o, p, 0, kIndkomstAar, kIndkomstAar);
     }
     // Unlike the shares' note, a small adjustment is kept as it is.
     FyldNote(ud, primo, tilgang, afgang, ultimo, KursReg(primo, tilgang, afgang, ultimo));
@@ -130,25 +123,29 @@ void BeregnNoteRegnskabObligation(std::int32_t personValgt, std::int16_t medOpsk
     const int p = TjekPersonValgt(personValgt, "regnskabsnote");
     std::memset(&ud, 0, sizeof ud);
     TObligationRec& o = FoersteObligation();
-    o.FraAar = o.TilAar = kAar;
+    o.FraAar = o.TilAar = kIndkomstAar;
 
     double ansPrimo, ansAfgang;
     if (anskPrincip == 1) {
-        ansPrimo = R(GnsAnskaffelseObligation(o, p, AarStart(kAar), kAar, 2, 0, 0));
-        ansAfgang = R(GnsAnskaffelseObligation(o, p, AarStart(kAar + 1), kAar, 1, 0, 0));
+        ansPrimo = R(GnsAnskaffelseObligation(o, p, AarStart(kIndkomstAar), kIndkomstAar, 2, 0, 0));
+        ansAfgang =
+            R(GnsAnskaffelseObligation(o, p, AarStart(kIndkomstAar + 1), kIndkomstAar, 1, 0, 0));
     } else {
-        ansPrimo = Tilgang(o, p, kFoersteAar, kAar - 1, 1) - FifoFoer(o, p, kAar - 1);
-        ansAfgang = -FifoAnskaffelseMellem(o, p, AarSlut(kAar - 1), AarStart(kAar + 1));
+        ansPrimo =
+            Tilgang(o, p, kFoersteAar, kIndkomstAar - 1, 1) - FifoFoer(o, p, kIndkomstAar - 1);
+        ansAfgang =
+            -FifoAnskaffelseMellem(o, p, AarSlut(kIndkomstAar - 1), AarStart(kIndkomstAar + 1));
     }
-    FyldAnskaffelse(ud, ansPrimo, Tilgang(o, p, kAar, kAar, 1), ansAfgang);
+    FyldAnskaffelse(ud, ansPrimo, Tilgang(o, p, kIndkomstAar, kIndkomstAar, 1), ansAfgang);
 
-    const double primoVaerdi = Markedsvaerdi(o, p, kAar - 1, Beholdning(o, p, kAar - 1));
-    const double slutNominel = Beholdning(o, p, kAar);
-    const double ultimoVaerdi = Markedsvaerdi(o, p, kAar, slutNominel);
+    const double primoVaerdi =
+        Markedsvaerdi(o, p, kIndkomstAar - 1, Beholdning(o, p, kIndkomstAar - 1));
+    const double slutNominel = Beholdning(o, p, kIndkomstAar);
+    const double ultimoVaerdi = Markedsvaerdi(o, p, kIndkomstAar, slutNominel);
     NoteOpskrivninger(ud, primoVaerdi, ultimoVaerdi, medOpskrivning, medRegulering);
     ud.AnskDato = o.Bev.empty() ? TomDato() : o.Bev.front().Dato;
-    NoteTreAar(ud, anskPrincip, Tilgang(o, p, kAar - 2, kAar, 1), slutNominel,
-               Tilgang(o, p, kAar - 2, kAar, 0));
+    NoteTreAar(ud, anskPrincip, Tilgang(o, p, kIndkomstAar - 2, kIndkomstAar, 1), slutNominel,
+               Tilgang(o, p, kIndkomstAar - 2, kIndkomstAar, 0));
 }
 
 void BeregnTotalOvsObligation(std::int32_t personValgt, TDekTotalOvsOutput* out) {
@@ -156,18 +153,18 @@ void BeregnTotalOvsObligation(std::int32_t personValgt, TDekTotalOvsOutput* out)
     const int p = TjekPersonValgt(personValgt, "totaloversigt");
     std::memset(&ud, 0, sizeof ud);
     TObligationRec& o = FoersteObligation();
-    o.FraAar = o.TilAar = kAar;
-    if (!HarTotalOversigt(o, p)) return;
+    o.FraAar = o.TilAar = kIndkomstAar;
+    if (!HarTotalOversigtObl(o, p)) return;
 
-    const double nPrimo = Beholdning(o, p, kAar - 1);
-    const double nTilgang = Tilgang(o, p, kAar, kAar, 0);
-    const double nAfgang = Afgang(o, p, kAar, kAar, 0);
+    const double nPrimo = Beholdning(o, p, kIndkomstAar - 1);
+    const double nTilgang = Tilgang(o, p, kIndkomstAar, kIndkomstAar, 0);
+    const double nAfgang = Afgang(o, p, kIndkomstAar, kIndkomstAar, 0);
     const double nUltimo = FyldTotalNominel(ud, nPrimo, nTilgang, nAfgang);
 
-    const double pP = 0.01 * KursfaktorAarsslut(o, p, kAar, 0);
-    const double pU = 0.01 * KursfaktorAarsslut(o, p, kAar, 1);
-    const double kTilgang = R(Tilgang(o, p, kAar, kAar, 1));
-    const double kAfgang = R(Afgang(o, p, kAar, kAar, 1));
+    const double pP = 0.01 * KursfaktorAarsslut(o, p, kIndkomstAar, 0);
+    const double pU = 0.01 * KursfaktorAarsslut(o, p, kIndkomstAar, 1);
+    const double kTilgang = R(Tilgang(o, p, kIndkomstAar, kIndkomstAar, 1));
+    const double kAfgang = R(Afgang(o, p, kIndkomstAar, kIndkomstAar, 1));
     ud.KursPrimo = R(pP * nPrimo);
     ud.KursTilgang = kTilgang;
     ud.KursAfgang = kAfgang;
@@ -175,15 +172,21 @@ void BeregnTotalOvsObligation(std::int32_t personValgt, TDekTotalOvsOutput* out)
     TotalKursRegulering(ud, pP, pU, AntalDec());
 
     // The average cost of the opening holding is taken before the end of the year before.
-    ud.AnskGnsPrimo = R(GnsAnskaffelseObligation(o, p, AarSlut(kAar - 1), kAar, 2, 0, 0));
+    ud.AnskGnsPrimo =
+        R(GnsAnskaffelseObligation(o, p, AarSlut(kIndkomstAar - 1), kIndkomstAar, 2, 0, 0));
     ud.AnskGnsTilgang = kTilgang;
-    ud.AnskGnsAfgang = R(GnsAnskaffelseObligation(o, p, AarStart(kAar + 1), kAar, 1, 0, 0));
-    ud.AnskGnsUltimo = R(GnsAnskaffelseObligation(o, p, AarStart(kAar + 1), kAar, 2, 0, 0));
+    ud.AnskGnsAfgang =
+        R(GnsAnskaffelseObligation(o, p, AarStart(kIndkomstAar + 1), kIndkomstAar, 1, 0, 0));
+    ud.AnskGnsUltimo =
+        R(GnsAnskaffelseObligation(o, p, AarStart(kIndkomstAar + 1), kIndkomstAar, 2, 0, 0));
 
-    ud.AnskLifoPrimo = R(Tilgang(o, p, kFoersteAar, kAar - 1, 1) - FifoFoer(o, p, kAar - 1));
+    ud.AnskLifoPrimo =
+        R(Tilgang(o, p, kFoersteAar, kIndkomstAar - 1, 1) - FifoFoer(o, p, kIndkomstAar - 1));
     ud.AnskLifoTilgang = kTilgang;
-    ud.AnskLifoAfgang = R(-FifoAnskaffelseMellem(o, p, AarSlut(kAar - 1), AarStart(kAar + 1)));
-    ud.AnskLifoUltimo = R(Tilgang(o, p, kFoersteAar, kAar, 1) - FifoFoer(o, p, kAar));
+    ud.AnskLifoAfgang =
+        R(-FifoAnskaffelseMellem(o, p, AarSlut(kIndkomstAar - 1), AarStart(kIndkomstAar + 1)));
+    ud.AnskLifoUltimo =
+        R(Tilgang(o, p, kFoersteAar, kIndkomstAar, 1) - FifoFoer(o, p, kIndkomstAar));
     TotalAfledteKolonner(ud);
 }
 

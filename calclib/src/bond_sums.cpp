@@ -14,13 +14,13 @@ namespace lyro::calc {
 
 namespace {
 
-std::size_t AntalBev(const TObligationRec& o, int antal) {
+std::size_t AntalOblBev(const TObligationRec& o, int antal) {
     const std::size_t n = o.Bev.size();
     if (antal <= 0) return n;
     return std::min(n, static_cast<std::size_t>(antal));
 }
 
-std::size_t AntalRaekker(const TObligationRec& o) {
+std::size_t AntalOblRaekker(const TObligationRec& o) {
     if (o.NAarl <= 0) return 0;
     return std::min(o.Aarl.size(), static_cast<std::size_t>(o.NAarl));
 }
@@ -158,7 +158,7 @@ int HarBevagelserObligation(const TObligationRec& o, int person) {
 }
 
 int FindAarligOplObligation(const TObligationRec& o, int aar, int person) {
-    const std::size_t n = AntalRaekker(o);
+    const std::size_t n = AntalOblRaekker(o);
     for (std::size_t r = 0; r < n; ++r)
         if (o.Aarl[r].Aar == aar && ErPersonens(o.Aarl[r].Person, person))
             return static_cast<int>(r);
@@ -167,7 +167,7 @@ int FindAarligOplObligation(const TObligationRec& o, int aar, int person) {
 
 int FindAarligOplSidst(const TObligationRec& o, int aar, int person) {
     int fundet = -1;
-    const std::size_t n = AntalRaekker(o);
+    const std::size_t n = AntalOblRaekker(o);
     for (std::size_t r = 0; r < n; ++r)
         if (o.Aarl[r].Aar == aar && ErPersonens(o.Aarl[r].Person, person))
             fundet = static_cast<int>(r);
@@ -209,7 +209,7 @@ double BevSumObligation(const TObligationRec& o, int person, int fraAar, int til
 double GnsAnskaffelseObligation(const TObligationRec& o, int person, const TDato& d, int aar,
                                 int mode, int primo, int antal) {
     const GnsGrundlag g = LavGnsGrundlag(o, person, aar, mode, primo);
-    return GnsTilDag(o, g, DagNr(d), AntalBev(o, antal),
+    return GnsTilDag(o, g, DagNr(d), AntalOblBev(o, antal),
                      [&o](std::size_t k) { return DagNr(o.Bev[k].Dato); });
 }
 
@@ -231,7 +231,7 @@ double FifoAnskaffelseAfgang(const TObligationRec& o, int person, int antal, int
     const TDato til = AarStart(tilAar + 1);
     double sum = 0;
     FifoGennemloeb(
-        o, person, AntalBev(o, antal), til,
+        o, person, AntalOblBev(o, antal), til,
         [&](std::size_t, std::size_t j, double q) { sum += KostPrNominel(o.Bev[j]) * q; },
         [&](std::size_t k) {
             if (IkkeEfter(o.Bev[k].Dato, fra)) sum = 0;
@@ -257,7 +257,7 @@ double AnskaffelseAfgangPrimo(const TObligationRec& o, int person, int aar) {
             if (!(dagFra < dagAf(k))) return;
             // The first k movements: those before the disposal, on its date included.
             if (k != kursK) {
-                kurs = GnsTilDag(o, g, dagAf(k), AntalBev(o, static_cast<int>(k)), dagAf);
+                kurs = GnsTilDag(o, g, dagAf(k), AntalOblBev(o, static_cast<int>(k)), dagAf);
                 kursK = k;
             }
             sum += 0.01 * kurs * q;
@@ -268,7 +268,7 @@ double AnskaffelseAfgangPrimo(const TObligationRec& o, int person, int aar) {
 
 double UdlodningAarslutObligation(const TObligationRec& o, int offset, int art, int person) {
     const int aar = TjekAar(std::int64_t{o.IndkAar} + offset - 1, "udlodning");
-    for (std::size_t r = AntalRaekker(o); r-- > 0;) {
+    for (std::size_t r = AntalOblRaekker(o); r-- > 0;) {
         const TDekAarligOplOblRec& a = o.Aarl[r];
         if (!ErPersonens(a.Person, person) || AarAf(a.Dato) != aar) continue;
         double beloeb;

@@ -193,6 +193,10 @@ int SammenlignDagMaaned(const TDato& a, const TDato& b) {
     return 0;
 }
 
+int DageIAar(int aar) {
+    return 365 + ErSkudaar(aar);
+}
+
 int ErSkudaar(int aar) {
     if (aar % 4 != 0) return 0;
     if (aar % 4000 == 0) return 0;

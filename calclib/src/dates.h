@@ -51,6 +51,7 @@ int HeleAarMellem(const BrudtDato& a, const BrudtDato& b);
 int SammenlignDagMaaned(const TDato& a, const TDato& b);
 
 int ErSkudaar(int aar);
+int DageIAar(int aar);                 // 366 in a leap year, else 365
 int DageIMaaned(int maaned, int aar);  // month 1-12; 0 for any other month
 
 // Adds n days (kind 1), months (kind 2) or years (kind 3) and writes the normalised date.

@@ -14,10 +14,10 @@ namespace lyro::calc {
 
 namespace {
 
-constexpr int kTilgange = 0;
-constexpr int kAfgange = 1;
-constexpr int kBegge = 2;
-constexpr int kFoersteAar = 1901;
+constexpr int kOblTilgange = 0;
+constexpr int kOblAfgange = 1;
+constexpr int kOblBegge = 2;
+constexpr int kOblFoersteAar = 1901;
 
 // Figures shared by the bond record and the investment-certificate bond record. The nominal
 // figures are the sums as they stand; the certificate record counts them in units of 100.
@@ -60,14 +60,14 @@ class OblBeregning {
         const int y = y_;
         for (int h = 0; h < 2; ++h) {
             const int aar = y - 1 + h;
-            t.Nominel[h] = BevSumObligation(b_, p_, kFoersteAar, aar, kBegge, 0);
+            t.Nominel[h] = BevSumObligation(b_, p_, kOblFoersteAar, aar, kOblBegge, 0);
             t.KursVaerdi[h] = r(0.01 * KursfaktorAarsslut(b_, p_, y, h) * t.Nominel[h]);
             t.AnskafSum[h] =
                 r(GnsAnskaffelseObligation(b_, p_, AarStart(aar + 1), aar + 1, 2, 0, 0));
-            t.TilgangNom[h] = BevSumObligation(b_, p_, aar, aar, kTilgange, 0);
-            t.AfgangNom[h] = -BevSumObligation(b_, p_, aar, aar, kAfgange, 0);
-            t.TilgangKoebsPris[h] = r(BevSumObligation(b_, p_, aar, aar, kTilgange, 1));
-            t.AfgangSalgspris[h] = r(-BevSumObligation(b_, p_, aar, aar, kAfgange, 1));
+            t.TilgangNom[h] = BevSumObligation(b_, p_, aar, aar, kOblTilgange, 0);
+            t.AfgangNom[h] = -BevSumObligation(b_, p_, aar, aar, kOblAfgange, 0);
+            t.TilgangKoebsPris[h] = r(BevSumObligation(b_, p_, aar, aar, kOblTilgange, 1));
+            t.AfgangSalgspris[h] = r(-BevSumObligation(b_, p_, aar, aar, kOblAfgange, 1));
             t.RealGevinstTab[h] =
                 r(GnsAnskaffelseObligation(b_, p_, AarStart(aar + 1), aar, 1, 0, 0) +
                   t.AfgangSalgspris[h]);
@@ -82,7 +82,7 @@ class OblBeregning {
             t.Indeks = r(rk.Indeks);
         }
         t.VaerdiAaretFoer = 0.01 * KursfaktorAarsslut(b_, p_, y - 1, 0) *
-                            BevSumObligation(b_, p_, kFoersteAar, y - 2, kBegge, 0);
+                            BevSumObligation(b_, p_, kOblFoersteAar, y - 2, kOblBegge, 0);
         return t;
     }
 

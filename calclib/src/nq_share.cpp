@@ -14,13 +14,13 @@ namespace lyro::calc {
 namespace {
 
 // Sum kinds of SumBevagelserMellem.
-constexpr int kNominel = 0;
-constexpr int kBeloeb = 1;
-constexpr int kStyk = 3;
+constexpr int kNqNominel = 0;
+constexpr int kNqBeloeb = 1;
+constexpr int kNqStyk = 3;
 // Sign filters.
-constexpr int kTilgange = 0;
-constexpr int kAfgange = 1;
-constexpr int kBegge = 2;
+constexpr int kNqTilgange = 0;
+constexpr int kNqAfgange = 1;
+constexpr int kNqBegge = 2;
 
 // The figures shared by the share record and the investment-certificate share record.
 struct AktieTal {
@@ -54,15 +54,15 @@ class AktieBeregning {
 
     // Value at the end of year aar of the nominal held before the start of aar + 1.
     double VaerdiAarsslut(int aar) const {
-        const double nominel = N(TomDato(), Start(aar + 1), kNominel, kBegge);
+        const double nominel = N(TomDato(), Start(aar + 1), kNqNominel, kNqBegge);
         return AarsKursDKK(s_, p_, aar, 1) * nominel / StkStrVedAarsslut(s_, p_, aar, 1);
     }
 
     AktieTal Beregn() const {
         AktieTal t;
         const int y = y_;
-        t.NomVaerdiPrimo = r(N(TomDato(), Start(y), kStyk, kBegge));
-        t.NomVaerdiUltimo = r(N(TomDato(), Start(y + 1), kStyk, kBegge));
+        t.NomVaerdiPrimo = r(N(TomDato(), Start(y), kNqStyk, kNqBegge));
+        t.NomVaerdiUltimo = r(N(TomDato(), Start(y + 1), kNqStyk, kNqBegge));
         const int raekke = FindAarligOplRaekkeNoejagtig(s_, y, p_);
         if (raekke >= 0) t.KursUltimo = Afrund(s_.Aarl[static_cast<std::size_t>(raekke)].Kurs, 4);
         t.KursVaerdiPrimo = r(VaerdiAarsslut(y - 1));
@@ -77,10 +77,10 @@ class AktieBeregning {
             t.GevinstKI[h] = r(res.Halvdel[h].Gevinst2);
             t.TabKI[h] = r(-res.Halvdel[h].Tab2);
             const TDato fra = Slut(aar - 1), til = Start(aar + 1);
-            t.TilgangNom[h] = r(N(fra, til, kStyk, kTilgange));
-            t.AfgangNom[h] = r(-N(fra, til, kStyk, kAfgange));
-            t.TilgangKoebsPris[h] = r(N(fra, til, kBeloeb, kTilgange));
-            t.AfgangSalgspris[h] = r(-N(fra, til, kBeloeb, kAfgange));
+            t.TilgangNom[h] = r(N(fra, til, kNqStyk, kNqTilgange));
+            t.AfgangNom[h] = r(-N(fra, til, kNqStyk, kNqAfgange));
+            t.TilgangKoebsPris[h] = r(N(fra, til, kNqBeloeb, kNqTilgange));
+            t.AfgangSalgspris[h] = r(-N(fra, til, kNqBeloeb, kNqAfgange));
             t.RealGevinstTab[h] =
                 r(VaerdiPaaDato(s_, Start(aar + 1), aar, 1, 0, n_, p_) + t.AfgangSalgspris[h]);
             t.KursReguAfgang[h] =

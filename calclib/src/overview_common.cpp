@@ -2,9 +2,18 @@
 
 #include <algorithm>
 
+#include "calclib/src/globals.h"
 #include "calclib/src/rounding.h"
 
 namespace lyro::calc {
+
+int AntalDec() {
+    return PeriodeBlok().AntalDec;
+}
+
+double R(double x) {
+    return Afrund(x, AntalDec());
+}
 
 void TotalKursRegulering(TDekTotalOvsOutput& ud, double pP, double pU, int antalDec) {
     const double nP = ud.NominelPrimo, nT = ud.NominelTilgang, nA = ud.NominelAfgang,

@@ -8,6 +8,10 @@ namespace lyro::calc {
 // additions, and its split into realised and unrealised parts, from the nominal and
 // market-value fields already in `ud`; pP and pU are the prices per nominal at the end of the
 // year before and of the year. Amounts said to be rounded use antalDec decimals.
+// The period's number of decimals, and x rounded to it.
+int AntalDec();
+double R(double x);
+
 void TotalKursRegulering(TDekTotalOvsOutput& ud, double pP, double pU, int antalDec);
 
 // Total overview: the average price, realised and unrealised columns of the average-cost and

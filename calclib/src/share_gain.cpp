@@ -44,10 +44,6 @@ const FasteDatoer& F() {
     return f;
 }
 
-int AntalBev(const TAktieRec& s) {
-    return std::max(0, std::min<int>(s.NBev, static_cast<int>(s.Bev.size())));
-}
-
 // ---- Booking windows ----
 
 // Day numbers of the windows of the result halves and of the income years 2002-2009, for one

@@ -19,19 +19,9 @@ namespace lyro::calc {
 
 namespace {
 
-const TDato& D19930519() {
-    static const TDato d = Dato("19051993");
-    return d;
-}
-
 std::int64_t Nr19930519() {
     static const std::int64_t n = DagNr(D19930519());
     return n;
-}
-
-// Whole kroner toward zero, after rounding to 2 decimals.
-double KronerMod0(double x) {
-    return std::trunc(Afrund(x, 2));
 }
 
 // Step 1 of the transition price governs entry x: the share is listed, a limit was exceeded

@@ -12,13 +12,13 @@
 
 namespace lyro::calc {
 
-namespace {
-
-// Number of transferred movements (the array holds one spare entry).
 int AntalBev(const TAktieRec& s) {
     return std::max(0, std::min<int>(s.NBev, static_cast<int>(s.Bev.size())));
 }
 
+namespace {
+
+// Number of transferred movements (the array holds one spare entry).
 int AntalRaekker(const TAktieRec& s) {
     return std::max(0, std::min<int>(s.NAarl, static_cast<int>(s.Aarl.size())));
 }

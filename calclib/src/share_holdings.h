@@ -8,6 +8,9 @@
 
 namespace lyro::calc {
 
+// The share's movements in use: NBev, at most as many as it holds.
+int AntalBev(const TAktieRec& s);
+
 // Derivation pass over every movement of every share: nominal amounts, prices in percent of
 // the denomination in DKK, acquisition prices, OrgDato and the restated share counts. Always
 // starts from the transferred price, so it may run any number of times in a cycle.

@@ -14,15 +14,21 @@
 #include "calclib/src/errors.h"
 #include "calclib/src/limit_pairing.h"
 #include "calclib/src/rounding.h"
+#include "calclib/src/share_holdings.h"
 
 namespace lyro::calc {
-
-namespace {
 
 const TDato& D19930519() {
     static const TDato d = Dato("19051993");
     return d;
 }
+
+double KronerMod0(double x) {
+    return std::trunc(Afrund(x, 2));
+}
+
+namespace {
+
 const TDato& D31122005() {
     static const TDato d = Dato("31122005");
     return d;
@@ -30,11 +36,6 @@ const TDato& D31122005() {
 const TDato& D01012006() {
     static const TDato d = Dato("01012006");
     return d;
-}
-
-// Whole kroner toward zero, after rounding to 2 decimals.
-double KronerMod0(double x) {
-    return std::trunc(Afrund(x, 2));
 }
 
 int AntalVaerdier(const TGraenseRec& g) {
@@ -76,10 +77,6 @@ void SorterVaerdier(TGraenseRec& g) {
 // Movements of a share that the limit control counts: person p only when civilstand is 2.
 bool Medtaeller(const TBevagelseAktieRec& b, int person, int civilstand) {
     return civilstand != kSamlevende || b.Person == person;
-}
-
-int AntalBev(const TAktieRec& s) {
-    return std::max(0, std::min<int>(s.NBev, static_cast<int>(s.Bev.size())));
 }
 
 bool NogenHarAfgangEllerPrincip(int person, bool beggePersoner) {

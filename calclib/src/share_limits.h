@@ -14,6 +14,11 @@ namespace lyro::calc {
 // The placeholder code of a limit record whose share is gone; sorts after every real code.
 inline constexpr const char* kGraensePladsholder = "ZZ999999999";
 
+// 19 May 1993, from which a limit exceeded counts.
+const TDato& D19930519();
+// Whole kroner toward zero, after rounding to 2 decimals.
+double KronerMod0(double x);
+
 // A date text as a key: the characters up to the terminator (at most 8).
 std::uint64_t DatoNoegle(const TDato& d);
 

@@ -20,8 +20,6 @@ using namespace lyro::calc;
 
 namespace {
 
-constexpr int kAar = kIndkomstAar;
-
 // Share 0 after the derivation pass, seen for one person. For both persons (selection 2) a
 // copy of the share whose movements and annual rows all count as person 1's.
 class AktieVisning {
@@ -48,8 +46,8 @@ class AktieVisning {
     int N() const { return aktie_->NBev; }
     // The income year is described: the share's own years become 2009.
     void SaetIndkomstAar() {
-        original_->FraAar = original_->TilAar = kAar;
-        aktie_->FraAar = aktie_->TilAar = kAar;
+        original_->FraAar = original_->TilAar = kIndkomstAar;
+        aktie_->FraAar = aktie_->TilAar = kIndkomstAar;
     }
 
   private:
@@ -62,13 +60,6 @@ class AktieVisning {
 const TDato& Begyndelse() {
     static const TDato d = Dato("31121899");
     return d;
-}
-
-int AntalDec() {
-    return PeriodeBlok().AntalDec;
-}
-double R(double x) {
-    return Afrund(x, AntalDec());
 }
 
 constexpr int kAlle = 2, kTilgange = 0, kAfgange = 1;
@@ -111,7 +102,7 @@ double FifoAfgang(AktieVisning& v, int aar) {
 // The total overview has something to show: a holding before the income year (counted in
 // whole shares up to the first movement of the year) or a movement in the year.
 bool HarTotalOversigt(AktieVisning& v) {
-    const TDato slutFoer = AarSlut(kAar - 1), startEfter = AarStart(kAar + 1);
+    const TDato slutFoer = AarSlut(kIndkomstAar - 1), startEfter = AarStart(kIndkomstAar + 1);
     const TAktieRec& s = v.S();
     const int n = std::min(v.N(), static_cast<int>(s.Bev.size()));
     double beholdning = 0;
@@ -164,19 +155,21 @@ void BeregnOvsOgNoteAktie(std::int32_t personValgt, std::int32_t rgnSkPrincip,
     v.SaetIndkomstAar();
     double primo = 0, tilgang = 0, afgang = 0, ultimo = 0;
     if (rgnSkPrincip >= 1 && rgnSkPrincip <= 3) {
-        tilgang = R(Sum(v, kAar, kAar, kTilgange, kBeloeb));
+        tilgang = R(Sum(v, kIndkomstAar, kIndkomstAar, kTilgange, kBeloeb));
         if (rgnSkPrincip == 1) {
-            primo = R(PrisPrNominel(v, kAar, 0) * Sum(v, 0, kAar - 1, kAlle, kNominel));
-            ultimo = R(PrisPrNominel(v, kAar, 1) * Sum(v, 0, kAar, kAlle, kNominel));
-            afgang = R(Sum(v, kAar, kAar, kAfgange, kBeloeb));
+            primo =
+                R(PrisPrNominel(v, kIndkomstAar, 0) * Sum(v, 0, kIndkomstAar - 1, kAlle, kNominel));
+            ultimo =
+                R(PrisPrNominel(v, kIndkomstAar, 1) * Sum(v, 0, kIndkomstAar, kAlle, kNominel));
+            afgang = R(Sum(v, kIndkomstAar, kIndkomstAar, kAfgange, kBeloeb));
         } else if (rgnSkPrincip == 2) {
-            primo = R(GnsKost(v, kAar - 1));
-            ultimo = R(GnsKost(v, kAar));
-            afgang = R(-GnsAnskaffelseAfgangAktie(v.S(), kAar, v.P()));
+            primo = R(GnsKost(v, kIndkomstAar - 1));
+            ultimo = R(GnsKost(v, kIndkomstAar));
+            afgang = R(-GnsAnskaffelseAfgangAktie(v.S(), kIndkomstAar, v.P()));
         } else {
-            primo = R(FifoKost(v, kAar - 1));
-            ultimo = R(FifoKost(v, kAar));
-            afgang = R(FifoAfgang(v, kAar));
+            primo = R(FifoKost(v, kIndkomstAar - 1));
+            ultimo = R(FifoKost(v, kIndkomstAar));
+            afgang = R(FifoAfgang(v, kIndkomstAar));
         }
     }
     const double kursReg = KursReg(primo, tilgang, afgang, ultimo);
@@ -195,22 +188,24 @@ void BeregnNoteRegnskabAktie(std::int32_t personValgt, std::int16_t medOpskrivni
 
     double ansPrimo, ansAfgang;
     if (anskPrincip == 1) {
-        ansPrimo = R(GnsKost(v, kAar - 1));
-        ansAfgang = R(-GnsAnskaffelseAfgangAktie(v.S(), kAar, v.P()));
+        ansPrimo = R(GnsKost(v, kIndkomstAar - 1));
+        ansAfgang = R(-GnsAnskaffelseAfgangAktie(v.S(), kIndkomstAar, v.P()));
     } else {
-        ansPrimo = R(FifoKost(v, kAar - 1));
-        ansAfgang = R(FifoAfgang(v, kAar));
+        ansPrimo = R(FifoKost(v, kIndkomstAar - 1));
+        ansAfgang = R(FifoAfgang(v, kIndkomstAar));
     }
-    FyldAnskaffelse(ud, ansPrimo, R(Sum(v, kAar, kAar, kTilgange, kBeloeb)), ansAfgang);
+    FyldAnskaffelse(ud, ansPrimo, R(Sum(v, kIndkomstAar, kIndkomstAar, kTilgange, kBeloeb)),
+                    ansAfgang);
 
-    const double slutNominel = Sum(v, 0, kAar, kAlle, kNominel);
-    const double primoVaerdi = R(PrisPrNominel(v, kAar, 0) * Sum(v, 0, kAar - 1, kAlle, kNominel));
-    const double ultimoVaerdi = R(PrisPrNominel(v, kAar, 1) * slutNominel);
+    const double slutNominel = Sum(v, 0, kIndkomstAar, kAlle, kNominel);
+    const double primoVaerdi =
+        R(PrisPrNominel(v, kIndkomstAar, 0) * Sum(v, 0, kIndkomstAar - 1, kAlle, kNominel));
+    const double ultimoVaerdi = R(PrisPrNominel(v, kIndkomstAar, 1) * slutNominel);
     NoteOpskrivninger(ud, primoVaerdi, ultimoVaerdi, medOpskrivning, medRegulering);
     const TAktieRec& s = v.S();
     ud.AnskDato = (s.NBev > 0 && !s.Bev.empty()) ? s.Bev.front().Dato : TomDato();
-    NoteTreAar(ud, anskPrincip, R(Sum(v, kAar - 2, kAar, kTilgange, kBeloeb)), slutNominel,
-               Sum(v, kAar - 2, kAar, kTilgange, kNominel));
+    NoteTreAar(ud, anskPrincip, R(Sum(v, kIndkomstAar - 2, kIndkomstAar, kTilgange, kBeloeb)),
+               slutNominel, Sum(v, kIndkomstAar - 2, kIndkomstAar, kTilgange, kNominel));
 }
 
 void BeregnTotalOvsAktie(std::int32_t personValgt, TDekTotalOvsOutput* out) {
@@ -220,30 +215,30 @@ void BeregnTotalOvsAktie(std::int32_t personValgt, TDekTotalOvsOutput* out) {
     v.SaetIndkomstAar();
     if (!HarTotalOversigt(v)) return;
 
-    const double nPrimo = Sum(v, 0, kAar - 1, kAlle, kNominel);
-    const double nTilgang = Sum(v, kAar, kAar, kTilgange, kNominel);
-    const double nAfgang = Sum(v, kAar, kAar, kAfgange, kNominel);
+    const double nPrimo = Sum(v, 0, kIndkomstAar - 1, kAlle, kNominel);
+    const double nTilgang = Sum(v, kIndkomstAar, kIndkomstAar, kTilgange, kNominel);
+    const double nAfgang = Sum(v, kIndkomstAar, kIndkomstAar, kAfgange, kNominel);
     const double nUltimo = FyldTotalNominel(ud, nPrimo, nTilgang, nAfgang);
 
-    const double pP = PrisPrNominel(v, kAar, 0);
-    const double pU = PrisPrNominel(v, kAar, 1);
-    const double kTilgang = R(Sum(v, kAar, kAar, kTilgange, kBeloeb));
-    const double kAfgang = R(Sum(v, kAar, kAar, kAfgange, kBeloeb));
+    const double pP = PrisPrNominel(v, kIndkomstAar, 0);
+    const double pU = PrisPrNominel(v, kIndkomstAar, 1);
+    const double kTilgang = R(Sum(v, kIndkomstAar, kIndkomstAar, kTilgange, kBeloeb));
+    const double kAfgang = R(Sum(v, kIndkomstAar, kIndkomstAar, kAfgange, kBeloeb));
     ud.KursPrimo = R(pP * nPrimo);
     ud.KursTilgang = kTilgang;
     ud.KursAfgang = kAfgang;
     ud.KursUltimo = R(pU * nUltimo);
     TotalKursRegulering(ud, pP, pU, AntalDec());
 
-    ud.AnskGnsPrimo = R(GnsKost(v, kAar - 1));
+    ud.AnskGnsPrimo = R(GnsKost(v, kIndkomstAar - 1));
     ud.AnskGnsTilgang = kTilgang;
-    ud.AnskGnsAfgang = R(-GnsAnskaffelseAfgangAktie(v.S(), kAar, v.P()));
-    ud.AnskGnsUltimo = R(GnsKost(v, kAar));
+    ud.AnskGnsAfgang = R(-GnsAnskaffelseAfgangAktie(v.S(), kIndkomstAar, v.P()));
+    ud.AnskGnsUltimo = R(GnsKost(v, kIndkomstAar));
 
-    ud.AnskLifoPrimo = R(FifoKost(v, kAar - 1));
+    ud.AnskLifoPrimo = R(FifoKost(v, kIndkomstAar - 1));
     ud.AnskLifoTilgang = kTilgang;
-    ud.AnskLifoAfgang = R(FifoAfgang(v, kAar));
-    ud.AnskLifoUltimo = R(FifoKost(v, kAar));
+    ud.AnskLifoAfgang = R(FifoAfgang(v, kIndkomstAar));
+    ud.AnskLifoUltimo = R(FifoKost(v, kIndkomstAar));
     TotalAfledteKolonner(ud);
 }
 

@@ -17,7 +17,7 @@ TGraenseRec& Graense(TAktieAll& a, std::int32_t p, std::int32_t n) {
     return liste[static_cast<std::size_t>(n)];
 }
 
-std::int64_t AntalVaerdier(const TGraenseRec& g) {
+std::int64_t AntalOverfoerteVaerdier(const TGraenseRec& g) {
     return std::min<std::int64_t>(g.NGrDato, static_cast<std::int64_t>(g.Vaerdier.size()));
 }
 
@@ -49,7 +49,7 @@ void OverFoer_TGranseVardiRec(std::int32_t p, std::int32_t v, std::int32_t n,
                               const TDekGranseVardiRec* rec) {
     const TDekGranseVardiRec& r = TjekPeger(rec, "TDekGranseVardiRec");
     TGraenseRec& g = Graense(AktieBlok(), p, n);
-    TjekIndeks(v, AntalVaerdier(g), "grænseværdi");
+    TjekIndeks(v, AntalOverfoerteVaerdier(g), "grænseværdi");
     TDekGranseVardiRec& ud = g.Vaerdier[static_cast<std::size_t>(v)];
     ud = r;
     ud.GraenseDato.Tekst[sizeof(TDato) - 1] = '\0';
@@ -75,7 +75,7 @@ void Modtag_TGranseVardiRec(TDekGranseVardiRec* out, std::int32_t p, std::int32_
                             std::int32_t v) {
     TDekGranseVardiRec& ud = TjekPeger(out, "TDekGranseVardiRec");
     const TGraenseRec& g = Graense(AktieBlok(), p, n);
-    TjekIndeks(v, AntalVaerdier(g), "grænseværdi");
+    TjekIndeks(v, AntalOverfoerteVaerdier(g), "grænseværdi");
     ud = g.Vaerdier[static_cast<std::size_t>(v)];
 }
 
