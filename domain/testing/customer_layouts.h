@@ -3,6 +3,7 @@
 // builders: a sample made through each class's interface and the bytes it must store.
 #include "domain/domainclasses.h"
 #include "domain/enums.h"
+#include "domain/testing/oldfiles.h"
 #include "store/testing/bytes.h"
 #include "store/testing/storedcheck.h"
 #include "store/util/clock.h"
@@ -12,9 +13,7 @@ namespace lyro::testing {
 using namespace lyro::testing;
 
 // The TBusinessObj part: class id, the two mode bytes, Name as a tagged TObjString.
-inline Bytes Biz(int id, const Bytes& name) {
-    return le16(id) + Bytes(2, '\0') + objString(name);
-}
+using oldfiles::Biz;
 // A tagged TBusinessObjList as the customer's classes store theirs: owning, prefixing.
 inline Bytes List(const Bytes& items = "", int count = 0) {
     return Biz(9001, "TBusinessObjList") + le16(105) + le16(count) + items + Bytes{'\1', '\1'};

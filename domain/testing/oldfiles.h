@@ -96,12 +96,12 @@ inline Bytes Emit(const std::string& layout, const Bytes& listItem = Bytes()) {
 }
 
 // One row of an obsolete class's table.
-struct Row {
+struct LayoutRow {
     std::vector<Band> bands;
     std::string layout;
 };
-inline std::string LayoutAt(const std::vector<Row>& rows, std::int32_t v) {
-    for (const Row& r : rows)
+inline std::string LayoutAt(const std::vector<LayoutRow>& rows, std::int32_t v) {
+    for (const LayoutRow& r : rows)
         for (const Band& b : r.bands)
             if (v >= b.lo && v <= b.hi) return r.layout;
     return std::string();
@@ -110,7 +110,7 @@ inline std::string LayoutAt(const std::vector<Row>& rows, std::int32_t v) {
 // The tables, as the layout description gives them.
 inline const std::string kP = "b d d b b d";
 inline const std::string kM = "s s i d b 4i 4d 2i 9d";
-inline std::vector<Row> DriftsAnlagRows() {
+inline std::vector<LayoutRow> DriftsAnlagRows() {
     return {{{{0, 199}}, kP},
             {{{200, 299}}, kP + " " + kM + " 2d 2b d"},
             {{{300, 359}, {400, 409}}, kP + " " + kM + " 3d 2b d"},
@@ -118,50 +118,50 @@ inline std::vector<Row> DriftsAnlagRows() {
             {{{450, 499}, {510, 540}, {600, 610}}, kP + " " + kM + " 3d 2b d b d i 3d 2b 3d"},
             {{{541, 599}, {611, kTop}}, kP + " " + kM + " 4d b d i 3d 2b 3d 2i"}};
 }
-inline std::vector<Row> EjendomRows() {
+inline std::vector<LayoutRow> EjendomRows() {
     return {{{{0, 249}}, ""},
             {{{250, 349}}, "8d"},
             {{{350, 459}, {500, 524}}, "10d"},
             {{{460, 499}, {525, 639}}, "10d b 2d 3b"},
             {{{640, kTop}}, "4d b 2d 3b"}};
 }
-inline std::vector<Row> BevagelseAnlagRows() {
+inline std::vector<LayoutRow> BevagelseAnlagRows() {
     return {{{{0, 199}}, "s"},
             {{{200, 249}}, "s i 3d 3i d"},
             {{{250, 349}}, "s i 3d i b i d"},
             {{{350, 459}, {500, 524}}, "s 3d i b i d"},
             {{{460, 499}, {525, kTop}}, "s 3d 2i d"}};
 }
-inline std::vector<Row> BevagelseEjendomRows() {
+inline std::vector<LayoutRow> BevagelseEjendomRows() {
     return {{{{0, 249}}, ""}, {{{250, 639}}, "l 7d 2i b 16d"}, {{{640, kTop}}, "l 7d i b 13d"}};
 }
-inline std::vector<Row> AarligOplAnlagRows() {
+inline std::vector<LayoutRow> AarligOplAnlagRows() {
     return {{{{0, 199}}, "3d"}, {{{200, kTop}}, "d 2b 6d"}};
 }
-inline std::vector<Row> AarligOplEjendomRows() {
+inline std::vector<LayoutRow> AarligOplEjendomRows() {
     return {{{{0, 249}}, ""},
             {{{250, 449}, {500, 509}}, "2d l"},
             {{{450, 499}, {510, 639}}, "3d l"},
             {{{640, kTop}}, "4d l"}};
 }
-inline std::vector<Row> AnskafSumUdspecRows() {
+inline std::vector<LayoutRow> AnskafSumUdspecRows() {
     return {{{{0, 249}}, ""}, {{{250, kTop}}, "s 3d"}};
 }
-inline std::vector<Row> SpecAarligoplRows() {
+inline std::vector<LayoutRow> SpecAarligoplRows() {
     return {{{{0, 250}}, "b 3d"},
             {{{251, 539}, {600, 609}}, "b 4d w d"},
             {{{540, 599}, {610, kTop}}, "b 4d w d w d"}};
 }
-inline std::vector<Row> SalgsRecRows() {
+inline std::vector<LayoutRow> SalgsRecRows() {
     return {{{{0, 679}}, "l"}, {{{680, kTop}}, ""}};
 }
-inline std::vector<Row> AllVersions(const std::string& layout) {
+inline std::vector<LayoutRow> AllVersions(const std::string& layout) {
     return {{{{0, kTop}}, layout}};
 }
 
 // The obsolete classes by class id with their own tables (15400 is the old sale record's
 // second id).
-inline std::vector<std::pair<int, std::vector<Row>>> ObsoleteTables() {
+inline std::vector<std::pair<int, std::vector<LayoutRow>>> ObsoleteTables() {
     return {{13100, DriftsAnlagRows()},     {16900, EjendomRows()},
             {13500, BevagelseAnlagRows()},  {17000, BevagelseEjendomRows()},
             {14100, AarligOplAnlagRows()},  {17100, AarligOplEjendomRows()},

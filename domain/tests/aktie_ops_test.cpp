@@ -16,7 +16,7 @@ namespace {
 using namespace lyro::testing;
 using testing::RecordingCalcService;
 
-const std::string kIsin = "DK0010274414";
+const std::string kAktieIsin = "DK0010274414";
 
 TEST(AktieValidate, IsinCodeIsTrimmedAndChecked) {
     struct Case {
@@ -24,11 +24,11 @@ TEST(AktieValidate, IsinCodeIsTrimmedAndChecked) {
         bool Ok;
         std::string Kept;
     } cases[] = {
-        {" " + kIsin + " ", true, kIsin},          {"\t" + kIsin, true, kIsin},
+        {" " + kAktieIsin + " ", true, kAktieIsin}, {"\t" + kAktieIsin, true, kAktieIsin},
         {"dk0010274414", true, "dk0010274414"},  // letters of either case
         {"DK001027441", false, "DK001027441"},   // 11 characters
-        {" DK001027441 ", false, "DK001027441"},   {"DK-010274414", false, "DK-010274414"},
-        {"DK00102744145", false, "DK00102744145"}, {"DKØ010274414", false, "DKØ010274414"},
+        {" DK001027441 ", false, "DK001027441"},    {"DK-010274414", false, "DK-010274414"},
+        {"DK00102744145", false, "DK00102744145"},  {"DKØ010274414", false, "DKØ010274414"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Code);
@@ -96,7 +96,7 @@ TEST(PaperValidate, AListedShareAndABondCarryTheirCheckDigit) {
 
 TEST(AktieValidate, NegativeHoldingAndListingStatus) {
     auto k = CustomerBuilder().Build();
-    TAktie& a = ShareOf(*k, kIsin)
+    TAktie& a = ShareOf(*k, kAktieIsin)
                     .Noteret(nsNoteret)
                     .Bev(0, Day(2005, 1, 1), 10)
                     .Nominel(1000)
@@ -119,7 +119,7 @@ TEST(AktieValidate, NegativeHoldingAndListingStatus) {
     EXPECT_TRUE(Validate(a, 0).Ok);
 
     auto k2 = CustomerBuilder().Build();
-    TAktie& b = ShareOf(*k2, kIsin)
+    TAktie& b = ShareOf(*k2, kAktieIsin)
                     .Noteret(nsNoteret)
                     .Bev(0, Day(2005, 1, 1), 10)
                     .Nominel(1000)
@@ -147,7 +147,7 @@ TEST(Aktie, FindNegativBeholdningRoundsToTwoDecimals) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Sale);
         auto k = CustomerBuilder().Build();
-        TAktie& a = ShareOf(*k, kIsin)
+        TAktie& a = ShareOf(*k, kAktieIsin)
                         .Noteret(nsNoteret)
                         .Bev(0, Day(2005, 1, 1), 4)
                         .Nominel(400)
@@ -171,7 +171,7 @@ TEST(Aktie, FindNegativBeholdningRoundsToTwoDecimals) {
 
 TEST(Aktie, SumsOverTheOwnersMovements) {
     auto k = CustomerBuilder().Build();
-    TAktie& a = ShareOf(*k, kIsin)
+    TAktie& a = ShareOf(*k, kAktieIsin)
                     .Noteret(nsNoteret)
                     .Bev(0, Day(2005, 1, 1), 10)
                     .Nominel(1000)
@@ -209,7 +209,7 @@ TEST(Aktie, PropagateStykStrFollowsTheLatestSplit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         auto k = CustomerBuilder().Build();
-        TAktie& a = ShareOf(*k, kIsin).Noteret(nsNoteret);
+        TAktie& a = ShareOf(*k, kAktieIsin).Noteret(nsNoteret);
         for (std::size_t i = 0; i < c.In.size(); ++i) {
             auto b = a.NewBevagelseAktie();
             b->Dato = Day(2005, 1, 1) + static_cast<double>(i);
@@ -226,7 +226,7 @@ TEST(Aktie, PropagateStykStrFollowsTheLatestSplit) {
 
 TEST(Aktie, UnitSizeAtADateAndItsLock) {
     auto k = CustomerBuilder().Build();
-    EXPECT_FALSE(static_cast<TAktie&>(ShareOf(*k, kIsin).Noteret(nsNoteret))
+    EXPECT_FALSE(static_cast<TAktie&>(ShareOf(*k, kAktieIsin).Noteret(nsNoteret))
                      .IsStykStrLocked(ptKob, Day(2009, 1, 1)));  // empty
     TAktie& b = ShareOf(*k, "DK0060036994")
                     .Noteret(nsNoteret)
@@ -266,7 +266,7 @@ void AddRecord(TAktie& a, int year, std::uint8_t owner, double ki, double ai, do
 
 TEST(Aktie, DividendsOfTheYearAndOwner) {
     auto k = CustomerBuilder().Build();
-    TAktie& a = ShareOf(*k, kIsin).Noteret(nsNoteret);
+    TAktie& a = ShareOf(*k, kAktieIsin).Noteret(nsNoteret);
     AddRecord(a, 2008, 1, 1, 2, 3, 4);
     AddRecord(a, 2008, 0, 10, 20, 30, 40);
     AddRecord(a, 2008, 0, 99, 99, 99, 99);  // not the first of the year and owner
@@ -279,8 +279,11 @@ TEST(Aktie, DividendsOfTheYearAndOwner) {
 
 TEST(Aktie, DropGamleAarligOplKeepsTheFirstIncomeYear) {
     auto k = CustomerBuilder().Build();
-    TAktie& a =
-        ShareOf(*k, kIsin).Noteret(nsNoteret).Bev(0, Day(2006, 5, 1), 10).Nominel(1000).Kurs(150);
+    TAktie& a = ShareOf(*k, kAktieIsin)
+                    .Noteret(nsNoteret)
+                    .Bev(0, Day(2006, 5, 1), 10)
+                    .Nominel(1000)
+                    .Kurs(150);
     ShareOf(*k, "DK0060036994")
         .Noteret(nsNoteret)
         .Bev(1, Day(2005, 5, 1), 10)
@@ -310,7 +313,7 @@ TEST(Aktie, CalculateFillsStatusDividendAndOverview) {
     calc.StatusAktie = {1, 2, 3};
     calc.OvsOgNote.NoteUltimo = 9;
     auto k = CustomerBuilder().Build();
-    TAktie& a = ShareOf(*k, kIsin).Noteret(nsNoteret);
+    TAktie& a = ShareOf(*k, kAktieIsin).Noteret(nsNoteret);
     AddRecord(a, 2009, 0, 1, 2, 4, 8);
     AddRecord(a, 2009, 1, 10, 20, 40, 80);
     k->BeregnFraDato = Day(2009, 3, 1);
@@ -345,7 +348,7 @@ TEST(Aktie, CalculateFillsStatusDividendAndOverview) {
 
 TEST(Aktie, SaleListAndListingMark) {
     auto k = CustomerBuilder().Build();
-    TAktie& a = ShareOf(*k, kIsin).Noteret(nsNoteret);
+    TAktie& a = ShareOf(*k, kAktieIsin).Noteret(nsNoteret);
     EXPECT_EQ(a.SalgPersonCount(), 2);
     EXPECT_NE(a.GetSalgPerson(1), nullptr);
     EXPECT_EQ(a.GetSalgPerson(2), nullptr);
@@ -356,7 +359,7 @@ TEST(Aktie, SaleListAndListingMark) {
 
 TEST(Aktie, OwnExportColumns) {
     auto k = CustomerBuilder().Build();
-    TAktie& a = ShareOf(*k, kIsin).Noteret(nsNoteret);
+    TAktie& a = ShareOf(*k, kAktieIsin).Noteret(nsNoteret);
     EXPECT_EQ(OwnColumns(a, true), std::vector<std::string>({"Noteret", "Hovedaktionær",
                                                              "Investeringsbevis", "Dansk depot"}));
     a.Noteret = nsEjNoteret;

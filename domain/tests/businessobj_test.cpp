@@ -22,7 +22,6 @@ using testing::MessageOf;
 using namespace lyro::testing;
 using test_objects::Item;
 using test_objects::TestStream;
-using test_objects::TKunde;
 using test_objects::TTestItem;
 
 Bytes StoredBytes(TObjStrmBase& obj) {
@@ -44,7 +43,7 @@ Bytes TestItemBytes(const Bytes& name, std::int32_t value, double kurs, int flag
 }
 
 TEST(BusinessObjStored, CustomerPartIsItsLayout) {
-    auto kunde = TBusinessObj::Create<TKunde>(nullptr);
+    auto kunde = TBusinessObj::Create<test_objects::TKunde>(nullptr);
     EXPECT_EQ(StoredBytes(*kunde), Bytes("\x38\x31\x00\x00\x70\x00\x06\x00\x00\x00TKunde", 16));
     EXPECT_EQ(StoredBytes(*kunde), BusinessPart(12600, "TKunde"));
 }

@@ -9,6 +9,7 @@
 #include "domain/testing/customer_builder.h"
 #include "domain/testing/paper_checks.h"
 #include "domain/testing/recording_calc.h"
+#include "domain/testing/sample_isins.h"
 #include "domain/testing/scripted_ui.h"
 
 namespace lyro {
@@ -18,10 +19,6 @@ using namespace lyro::testing;
 using testing::RecordingCalcService;
 using testing::ScriptedUserInteraction;
 using Calls = std::vector<std::string>;
-
-const std::string kIsinA = "DK0010274414";
-const std::string kIsinB = "DK0060036994";
-const std::string kIsinC = "DK0009923138";
 
 class KundeCalc : public ::testing::Test {
   protected:

@@ -13,6 +13,7 @@
 #include "domain/enums.h"
 #include "domain/kunde.h"
 #include "domain/obligation.h"
+#include "domain/testing/domain_stored.h"
 #include "domain/testing/oldfile_load.h"
 #include "domain/testing/oldfiles.h"
 #include "domain/testing/recording_calc.h"
@@ -31,9 +32,7 @@ using namespace lyro::testing::oldfiles;
 using testing::RecordingCalcService;
 using testing::ScriptedUserInteraction;
 
-Bytes Stored(TObjStrmBase& obj) {
-    return lyro::testing::StoredBytes<testing::DomainTestStream>(obj);
-}
+using lyro::testing::Stored;
 
 void SetIgnoreAktieSplit(bool value) {
     WriteBoolToRegDB(0, RegDBAppKey("DefaultSetting"), "IgnoreAktieSplit", value);

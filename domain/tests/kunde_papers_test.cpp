@@ -5,6 +5,7 @@
 #include "domain/graenser.h"
 #include "domain/testing/customer_builder.h"
 #include "domain/testing/paper_checks.h"
+#include "domain/testing/sample_isins.h"
 #include "domain/testing/scripted_ui.h"
 #include "store/util/exception.h"
 
@@ -13,11 +14,6 @@ namespace {
 
 using namespace lyro::testing;
 using testing::ScriptedUserInteraction;
-
-const std::string kIsinA = "DK0010274414";
-const std::string kIsinB = "DK0060036994";
-const std::string kIsinC = "DK0009923138";
-const std::string kIsinD = "DK0009922320";
 
 TEST(KundePapers, LookupsCountsAndOrder) {
     auto k = CustomerBuilder().Build();

@@ -9,6 +9,7 @@
 #include "domain/graenser.h"
 #include "domain/grensekontrol.h"
 #include "domain/testing/customer_layouts.h"
+#include "domain/testing/domain_stored.h"
 #include "domain/testing/domain_stream.h"
 #include "domain/testing/scripted_ui.h"
 #include "store/testing/storedcheck.h"
@@ -20,14 +21,6 @@ namespace {
 using namespace lyro::testing;
 using testing::DomainTestStream;
 using testing::ScriptedUserInteraction;
-
-Bytes Stored(TObjStrmBase& obj) {
-    return StoredBytes<DomainTestStream>(obj);
-}
-template <class T>
-std::unique_ptr<T> Loaded(const Bytes& bytes) {
-    return OwnedAs<T>(LoadedFrom<DomainTestStream>(bytes));
-}
 
 std::unique_ptr<TKunde> NewKunde() {
     return TBusinessObj::Create<TKunde>(nullptr);

@@ -17,7 +17,7 @@ using namespace lyro::testing;
 using testing::RecordingCalcService;
 using Calls = std::vector<std::string>;
 
-const std::string kIsin = "DK0009923138";
+const std::string kOblIsin = "DK0009923138";
 
 TEST(Obligation, NewBondDefaults) {
     auto k = CustomerBuilder().Build();
@@ -37,7 +37,7 @@ TEST(Obligation, NewBondDefaults) {
 
 TEST(ObligationValidate, TermDateCodeAndHolding) {
     auto k = CustomerBuilder().Build();
-    TObligation& o = BondOf(*k, " " + kIsin + " ")
+    TObligation& o = BondOf(*k, " " + kOblIsin + " ")
                          .Terminsdato(Day(1900, 1, 1))
                          .Bev(0, Day(2005, 1, 1), 1000)
                          .PostType(ptKob)
@@ -51,7 +51,7 @@ TEST(ObligationValidate, TermDateCodeAndHolding) {
     o.Terminsdato = Day(1900, 6, 1);
     EXPECT_TRUE(Validate(o, 0).Ok);
     EXPECT_TRUE(Validate(o, 1).Ok);
-    EXPECT_EQ(o.FondsKode, kIsin);
+    EXPECT_EQ(o.FondsKode, kOblIsin);
 
     o.FondsKode = "DK000992313";
     v = Validate(o, 1);
@@ -67,7 +67,7 @@ TEST(ObligationValidate, HoldingSumBelowATenthOfAnOereIsZero) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Sale);
         auto k = CustomerBuilder().Build();
-        TObligation& o = BondOf(*k, kIsin)
+        TObligation& o = BondOf(*k, kOblIsin)
                              .Terminsdato(Day(1900, 1, 1))
                              .Bev(0, Day(2005, 1, 1), 1000)
                              .PostType(ptKob)
@@ -90,7 +90,7 @@ TEST(ObligationValidate, HoldingSumBelowATenthOfAnOereIsZero) {
 
 TEST(Obligation, FindNegativBeholdning) {
     auto k = CustomerBuilder().Build();
-    TObligation& o = BondOf(*k, kIsin)
+    TObligation& o = BondOf(*k, kOblIsin)
                          .Terminsdato(Day(1900, 1, 1))
                          .Bev(1, Day(2005, 1, 1), 1000)
                          .PostType(ptKob)
@@ -116,7 +116,7 @@ TEST(Obligation, FindNegativBeholdning) {
 
 TEST(Obligation, DividendsOfTheYearWhoeverOwnsThem) {
     auto k = CustomerBuilder().Build();
-    TObligation& o = BondOf(*k, kIsin).Terminsdato(Day(1900, 1, 1));
+    TObligation& o = BondOf(*k, kOblIsin).Terminsdato(Day(1900, 1, 1));
     for (auto [year, owner, ki] : {std::tuple{2007, 0, 1.0}, {2008, 1, 2.0}, {2008, 0, 3.0}}) {
         auto r = o.NewAarligOplObligation();
         r->Aar = year;
@@ -134,7 +134,7 @@ TEST(Obligation, TradeInterestThroughTheCalculationService) {
     RecordingCalcService calc;
     ScopedPort<CalcService> port(&calc);
     auto k = CustomerBuilder().Build();
-    TObligation& o = BondOf(*k, kIsin)
+    TObligation& o = BondOf(*k, kOblIsin)
                          .Terminsdato(Day(1900, 1, 1))
                          .Bev(0, Day(2009, 1, 5), 1000)
                          .PostType(ptKob)
@@ -176,7 +176,7 @@ TEST(Obligation, CalculateFillsStatusInterestAndOverview) {
     calc.StatusObligation = {5, 6, 7};
     calc.OvsOgNote.OvsNomUltimo = 3;
     auto k = CustomerBuilder().Build();
-    TObligation& o = BondOf(*k, kIsin).Terminsdato(Day(1900, 1, 1));
+    TObligation& o = BondOf(*k, kOblIsin).Terminsdato(Day(1900, 1, 1));
     for (std::uint8_t owner : {0, 1}) {
         auto r = o.NewAarligOplObligation();
         r->Aar = 2009;
@@ -199,7 +199,7 @@ TEST(Obligation, CalculateFillsStatusInterestAndOverview) {
 
 TEST(Obligation, OwnExportColumnsShowTheTermDateAsDayAndMonth) {
     auto k = CustomerBuilder().Build();
-    TObligation& o = BondOf(*k, kIsin).Terminsdato(Day(1900, 1, 1));
+    TObligation& o = BondOf(*k, kOblIsin).Terminsdato(Day(1900, 1, 1));
     EXPECT_EQ(OwnColumns(o, true),
               std::vector<std::string>({"Rentesats", "Tilskrivning", "Terminsdato",
                                         "Opfyldt mindsterente ved fordrings stiftelse",
@@ -218,7 +218,7 @@ TEST(Obligation, OwnExportColumnsShowTheTermDateAsDayAndMonth) {
 
 TEST(Obligation, NominelOfTheSelectedPerson) {
     auto k = CustomerBuilder().Build();
-    TObligation& o = BondOf(*k, kIsin)
+    TObligation& o = BondOf(*k, kOblIsin)
                          .Terminsdato(Day(1900, 1, 1))
                          .Bev(0, Day(2005, 1, 1), 1000)
                          .PostType(ptKob)

@@ -9,6 +9,7 @@
 #include "domain/edition.h"
 #include "domain/kunde.h"
 #include "domain/obsolete.h"
+#include "domain/testing/domain_stored.h"
 #include "domain/testing/oldfile_load.h"
 #include "domain/testing/oldfiles.h"
 #include "store/testing/storedcheck.h"
@@ -19,9 +20,7 @@ namespace {
 
 using namespace lyro::testing::oldfiles;
 
-Bytes Stored(TObjStrmBase& obj) {
-    return lyro::testing::StoredBytes<testing::DomainTestStream>(obj);
-}
+using lyro::testing::Stored;
 
 // Every band's first and last version.
 template <class Fn>
@@ -181,7 +180,7 @@ TEST(ObsoleteTypes, EveryBandConsumesItsLayout) {
         const auto& rows = table.second;
         SCOPED_TRACE(id);
         std::vector<Band> bands;
-        for (const Row& r : rows) bands.insert(bands.end(), r.bands.begin(), r.bands.end());
+        for (const LayoutRow& r : rows) bands.insert(bands.end(), r.bands.begin(), r.bands.end());
         ForEachBandEnd(bands, [&](std::int32_t v) {
             auto obj = LoadAt<TBusinessObj>(v, Biz(id, "gammel") + ObsoletePrefix(id, v) +
                                                    Emit(LayoutAt(rows, v), SalgsObjOld()));

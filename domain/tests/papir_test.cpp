@@ -12,6 +12,7 @@
 #include "domain/src/movementscan.h"
 #include "domain/testing/customer_builder.h"
 #include "domain/testing/customer_layouts.h"
+#include "domain/testing/domain_stored.h"
 #include "domain/testing/domain_stream.h"
 #include "domain/testing/message_of.h"
 #include "domain/testing/paper_checks.h"
@@ -25,14 +26,6 @@ namespace {
 using namespace lyro::testing;
 using testing::DomainTestStream;
 using testing::MessageOf;
-
-Bytes Stored(TObjStrmBase& obj) {
-    return StoredBytes<DomainTestStream>(obj);
-}
-template <class T>
-std::unique_ptr<T> Loaded(const Bytes& bytes) {
-    return OwnedAs<T>(LoadedFrom<DomainTestStream>(bytes));
-}
 
 // Sets the "/test" switch for the lifetime of the object.
 class ScopedTestSwitch {

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     EachEnd(ShareBands(), [&](std::int32_t v) { Seed(dir, "aktie", v, Aktie(v)); });
     EachEnd(BondBands(), [&](std::int32_t v) { Seed(dir, "obligation", v, Obligation(v)); });
     for (const auto& [id, rows] : ObsoleteTables())
-        for (const Row& r : rows)
+        for (const LayoutRow& r : rows)
             EachEnd(r.bands, [&](std::int32_t v) {
                 Seed(dir, "gammel" + std::to_string(id), v,
                      Biz(id, "gammel") + ObsoletePrefix(id, v) + Emit(r.layout, SalgsObjOld()));
