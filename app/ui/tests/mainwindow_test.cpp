@@ -144,13 +144,17 @@ class MainWindowTest : public test::CoreTest {
     void MakeAndSaveCustomer() {
         main->Action("mmiNew")->trigger();
         main->Core().Kunde()->GetPerson1().Navn = "Jens Hansen";
+        AnswerNewNumber();
+        main->Action("mmiSave")->trigger();
+    }
+    // The number dialog that the next save opens gets 12345 and OK.
+    static void AnswerNewNumber() {
         OnNextModal([](QWidget* w) {
             auto* dlg = qobject_cast<TfNytKundeNr*>(w);
             ASSERT_NE(dlg, nullptr);
             QTest::keyClicks(dlg->NytKundeNr, "12345");
             QTest::mouseClick(dlg->KVOk1, Qt::LeftButton);
         });
-        main->Action("mmiSave")->trigger();
     }
 
     lyro::testing::RecordingCalcService calc;
@@ -177,12 +181,7 @@ TEST_F(MainWindowTest, NewSaveCloseOpenAndEnd) {
     EXPECT_EQ(main->TreeView->currentItem(), main->CustomerNode);
     EXPECT_EQ(main->CurrentPanel, main->CustomerPanel);
     main->Core().Kunde()->GetPerson1().Navn = "Jens Hansen";
-    OnNextModal([](QWidget* w) {
-        auto* dlg = qobject_cast<TfNytKundeNr*>(w);
-        ASSERT_NE(dlg, nullptr);
-        QTest::keyClicks(dlg->NytKundeNr, "12345");
-        QTest::mouseClick(dlg->KVOk1, Qt::LeftButton);
-    });
+    AnswerNewNumber();
     QTest::keyClick(main.get(), Qt::Key_G, Qt::ControlModifier);
     EXPECT_TRUE(fs::exists(CustomerFile()));
     EXPECT_TRUE(fs::exists(LockFile()));
