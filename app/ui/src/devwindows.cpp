@@ -32,6 +32,7 @@
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
 #include "window/build.h"
+#include "window/waitcursor.h"
 
 namespace lyro::app {
 namespace {
@@ -46,15 +47,6 @@ constexpr const char* kTestBoxNames[kDllTestCount] = {
     "cbAvanceObligation",    "cbStatusObligation",
     "cbOvsOgNoteObligation", "cbNoteRegnskabObligation",
     "cbTotalOvsObligation",  "cbOverfoerNQSkat",
-};
-
-// The hourglass while the object lives.
-class DevWaitCursor {
-  public:
-    DevWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~DevWaitCursor() { QApplication::restoreOverrideCursor(); }
-    DevWaitCursor(const DevWaitCursor&) = delete;
-    DevWaitCursor& operator=(const DevWaitCursor&) = delete;
 };
 
 // "Courier New" of 11 pixels (Liberation Mono on this platform).
@@ -267,7 +259,7 @@ void TfTest::btnTestClick() {
 void TfTest::btnTestAlleClick() {
     if (cbOverskriv->isChecked()) memResultat->clear();
     try {
-        DevWaitCursor wait;
+        const WaitCursor wait;
         TDllTest test;
         test.SetMemo([this](const std::string& entry) { AddLine(entry); });
         test.SetKunde(kunde_);

@@ -20,19 +20,9 @@
 #include "print/engine/kvprint.h"
 #include "print/engine/textprinter.h"
 #include "print/qt/printersetupdlg.h"
+#include "window/waitcursor.h"
 
 namespace lyro::app {
-namespace {
-
-// The hourglass for the lifetime of the object.
-class WaitCursor {
-  public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-}  // namespace
-
 TfMA::TfMA(bool lookLocal, QWidget* parent)
     : TfGABaseDialog(parent, bsSizeable), browser_(lookLocal) {
     setObjectName(QStringLiteral("fMA"));

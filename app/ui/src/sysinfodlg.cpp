@@ -25,6 +25,7 @@
 #include "store/settings/regini.h"
 #include "store/settings/sysregi.h"
 #include "window/build.h"
+#include "window/waitcursor.h"
 
 namespace lyro::app {
 namespace {
@@ -45,12 +46,6 @@ QTableWidget* SiGrid(QWidget* parent, const char* name, int columns) {
 void SiSetCell(QTableWidget* g, int row, int col, const std::string& text) {
     g->setItem(row, col, new QTableWidgetItem(SiText(text)));
 }
-
-// Restores the cursor when it goes, also on a failure.
-struct SiWaitCursor {
-    SiWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~SiWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 int SiPixelsPerInch(QWidget* w) {
     if (QScreen* s = w->screen()) return qRound(s->logicalDotsPerInch());
@@ -98,7 +93,7 @@ TfSysInfo::TfSysInfo(QWidget* parent) : TfGABaseDialog(parent, bsSizeable) {
 }
 
 void TfSysInfo::FillPages() {
-    SiWaitCursor wait;
+    const WaitCursor wait;
     const auto rows = SystemInfoRows(GatherSystemFacts(
         QLibraryInfo::path(QLibraryInfo::LibrariesPath).toStdString(), SiPixelsPerInch(this)));
     gridSystem->setRowCount(static_cast<int>(rows.size()));
@@ -129,7 +124,7 @@ void TfSysInfo::resizeEvent(QResizeEvent* e) {
 void TSystemInfo::Execute(QWidget* over) {
     std::unique_ptr<TfSysInfo> window;
     {
-        SiWaitCursor wait;
+        const WaitCursor wait;
         window = std::make_unique<TfSysInfo>(over);
         window->HelpContext = HelpContext;
         window->FillPages();

@@ -58,6 +58,7 @@
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
 #include "store/util/worddate.h"
+#include "window/waitcursor.h"
 
 namespace lyro::app {
 namespace {
@@ -71,15 +72,6 @@ QString QtText(const std::string& s) {
 MainWindowHooks* Hooks() {
     return InstalledMainWindowHooks();
 }
-
-// The hourglass for the lifetime of the object.
-class WaitCursor {
-  public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QIcon ButtonIcon(const std::string& name, QStyle* style) {
     static const std::map<std::string, QStyle::StandardPixmap> icons = {

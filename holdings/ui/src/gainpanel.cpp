@@ -8,20 +8,13 @@
 #include "domain/zazbasis.h"
 #include "holdings/core/ports.h"
 #include "holdings/ui/tableex.h"
+#include "window/waitcursor.h"
 
 namespace lyro::holdings {
 
 namespace {
 
 constexpr std::uint16_t kKeyEscape = 27;
-
-// The hourglass for as long as it lives.
-struct TWaitCursor {
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 }  // namespace
 
@@ -51,7 +44,7 @@ void TfTabRes::CloseOnEscape(std::uint16_t key) {
 
 void TfTabRes::ShowData() {
     TfTreePnl::ShowData();
-    const TWaitCursor hourglass;
+    const WaitCursor hourglass;
     FitEnabled = false;
     const TKunde* customer = GetOwnerKunde(BusinessObj());
     if (customer == nullptr) return;
