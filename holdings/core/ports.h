@@ -35,6 +35,7 @@ enum class TDataDialog : std::uint8_t {
     ListingChange,  // fAkNoter: a share's change of listing
     ShareSaleInfo,  // fAkYdObl: extra facts for a share's sale
     BondSaleInfo,   // fObYdObl: extra facts for a bond's sale
+    Count,          // not a dialog: how many there are (a new dialog goes above)
 };
 
 // What every data dialog reports when it closes: its modal result and whether it changed its

@@ -38,7 +38,7 @@ class DataDialogTable : public DialogRunner {
     }
 
   private:
-    static constexpr std::size_t kDialogs = static_cast<std::size_t>(TDataDialog::BondSaleInfo) + 1;
+    static constexpr std::size_t kDialogs = static_cast<std::size_t>(TDataDialog::Count);
     std::array<DataDialogFn, kDialogs> rows_{};
 };
 

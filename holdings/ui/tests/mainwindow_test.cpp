@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 #include "app/core/resultwindows.h"
 #include "app/core/setup.h"
@@ -457,6 +458,15 @@ TEST_F(DockedPanels, WithoutTheWindowNothingAnswersForIt) {
     main.reset();
     EXPECT_TRUE(Person1Checked());
     EXPECT_FALSE(Person2Checked());
+}
+
+// Every data dialog the panels may ask for has its row in the program's table: a kind added to
+// TDataDialog without its dialog registered fails here, not in the operator's hands.
+TEST(HoldingsDialogs, EveryDialogKindHasItsRow) {
+    HoldingsPanels panels;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(TDataDialog::Count); ++i)
+        EXPECT_TRUE(panels.Dialogs().Has(static_cast<TDataDialog>(i))) << "dialog kind " << i;
+    EXPECT_THROW((void)panels.Dialogs().Has(TDataDialog::Count), std::out_of_range);
 }
 
 // The panels' owner answers the data dialogs through its table while it lives: a dialog
