@@ -6,7 +6,8 @@
 // and "Ny" (result 4), Annuller removing the papers made here that got no movements. Every
 // field control is on the binding list, which tracks the changes; a control's exit handling and
 // the ISIN fields' run queued after the focus change, so no dialog opens inside a focus event;
-// OK and "Ny" run what is still queued first.
+// OK, "Ny" and Annuller finish the field typed in last where it stands (the form base's
+// FinishFieldEdit) and run what is queued first.
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -76,9 +77,9 @@ class TfMovementDlg : public app::TfZazDlg {
     // Runs the exit handling still queued (a test does so after moving the focus).
     void RunQueuedExits();
 
-    // A field whose exit handling is still to run has it run first. Only Modified counts: the
-    // dialog fills bound fields itself after loading (the paper's currency, the unit size, the
-    // accrued interest), which is no change by the user.
+    // The fields of finishOnModified_ are finished first when they have the focus. Only
+    // Modified counts: the dialog fills bound fields itself after loading (the paper's currency,
+    // the unit size, the accrued interest), which is no change by the user.
     bool IsModified() override;
     // A bound control entered records its value; left (not for a popup or a message box) with
     // another value, it marks the dialog modified; its exit handling is queued either way.
@@ -99,8 +100,8 @@ class TfMovementDlg : public app::TfZazDlg {
                 const QString& note = QString());
     // What runs queued after the bound control was left, with whether its value changed.
     void OnExit(QWidget* control, std::function<void(bool changed)> onExit);
-    // The fields whose exit handling IsModified runs first when they have the focus.
-    std::vector<QWidget*> bounceOnModified_;
+    // The fields IsModified finishes first when they have the focus.
+    std::vector<QWidget*> finishOnModified_;
     // Annuller clears Modified when the paper shown was made in the dialog (shares).
     bool cancelClearsModified_ = true;
     std::string isinEntered_;
@@ -152,6 +153,14 @@ class TfMovementDlg : public app::TfZazDlg {
     virtual void CancelCleanUp();
     // Queued after the focus change; RunQueuedExits runs it at once.
     void Queue(std::function<void()> exit);
+    // Finishes the field that has the focus as leaving it for `towards` would (nullptr: for
+    // no control), the focus staying there, and runs the exit handling queued; false when the
+    // field refused what it holds (the error shown unless silent).
+    bool FinishTypedField(bool silent, QWidget* towards);
+    // The control the field is being left for: the one finishing names, else the focus.
+    QWidget* LeavingFor() const;
+    // The ISIN combos' exit, queued as their leaving does.
+    void FieldLeft(QWidget* control) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void btnOKClick() override;
     void bNyClick() override;
@@ -168,6 +177,11 @@ class TfMovementDlg : public app::TfZazDlg {
     bool exiting_ = false;
     bool closing_ = false;
     bool isinExitPending_ = false;
+    // While FinishTypedField runs: whether it names a control, and which.
+    bool finishing_ = false;
+    QWidget* towards_ = nullptr;
+    // OK's checks after the field typed in last was finished.
+    void CheckAndClose();
     QPointer<QWidget> lastLeft_;
 };
 

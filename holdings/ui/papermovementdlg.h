@@ -3,7 +3,6 @@
 // TfKSObl over the bonds. The kind gives the paper made on the fly (its master data dialog,
 // making, adding and deleting it); the caption of that dialog is the movement dialog's own
 // text. What the two dialogs do alike after loading and on leaving a date lives here too.
-#include <QApplication>
 #include <memory>
 #include <utility>
 
@@ -65,7 +64,7 @@ class TfPaperMovementDlg : public TfMovementDlg {
     // A date field left towards Annuller or Hjælp with a text that is no date is emptied and
     // not validated.
     void EmptyBadDateOnCancel(app::TDateEd* date, bool& doValidate) const {
-        QWidget* target = QApplication::focusWidget();
+        QWidget* target = LeavingFor();
         if ((target == btnCancel || target == btnHelp) && !date->CheckDate(true)) {
             date->SetDate(0);
             doValidate = false;

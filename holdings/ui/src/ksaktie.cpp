@@ -108,7 +108,7 @@ TfKSAktie::TfKSAktie(QWidget* parent) : TfPaperMovementDlg(parent, kShareCaption
                        static_cast<QWidget*>(pbValKurs)})
         OnExit(w, [this](bool) { Recalc(); });
     OnExit(pbTime, [this](bool) { UpdateUnitSize(); });
-    bounceOnModified_ = {pbKurs, dePDato};
+    finishOnModified_ = {pbKurs, dePDato};
 
     dePDato->BeforeExit = [this](QObject*, bool& doValidate) {
         EmptyBadDateOnCancel(dePDato, doValidate);

@@ -99,7 +99,7 @@ TfKSObl::TfKSObl(QWidget* parent) : TfPaperMovementDlg(parent, kBondCaption) {
                        static_cast<QWidget*>(pbKurs), static_cast<QWidget*>(pbOmkostninger)})
         OnExit(w, [this](bool) { Recalc(); });
     OnExit(pbTime, [this](bool) { RecalcAccruedInterest(); });
-    bounceOnModified_ = {deHandelsDato, deValoerDato, pbKurs};
+    finishOnModified_ = {deHandelsDato, deValoerDato, pbKurs};
 
     for (app::TDateEd* date : {deHandelsDato, deValoerDato})
         date->BeforeExit = [this, date](QObject*, bool& doValidate) {
@@ -257,8 +257,9 @@ void TfKSObl::AfterIsinExit(bool) {
 }
 
 void TfKSObl::CancelCleanUp() {
-    btnCancel->setFocus(Qt::OtherFocusReason);
-    RunQueuedExits();
+    // The field typed in last is left for Annuller: a change counts for the question whether
+    // to save, and a date that is no date is emptied.
+    (void)FinishTypedField(true, btnCancel);
     TfMovementDlg::CancelCleanUp();
 }
 

@@ -381,14 +381,48 @@ bool TfMovementDlg::eventFilter(QObject* watched, QEvent* e) {
     return app::TfZazDlg::eventFilter(watched, e);
 }
 
+bool TfMovementDlg::FinishTypedField(bool silent, QWidget* towards) {
+    finishing_ = true;
+    towards_ = towards;
+    struct Done {
+        TfMovementDlg& dlg;
+        ~Done() {
+            dlg.finishing_ = false;
+            dlg.towards_ = nullptr;
+        }
+    } done{*this};
+    const bool accepted = FinishFieldEdit(silent);
+    RunQueuedExits();
+    return accepted;
+}
+
+QWidget* TfMovementDlg::LeavingFor() const {
+    return finishing_ ? towards_ : QApplication::focusWidget();
+}
+
+void TfMovementDlg::FieldLeft(QWidget* control) {
+    if ((control != cbIsinkode && control != cbIsinnavn) || exiting_) return;
+    isinExitPending_ = true;
+    QPointer<QWidget> left = control;
+    QPointer<QWidget> towards = towards_;
+    Queue([this, left, towards] {
+        if (left) IsinExit(left, towards);
+    });
+}
+
 void TfMovementDlg::btnOKClick() {
     // The ISIN field being left (the focus there, or its exit still queued).
-    const bool fromIsin = QApplication::focusWidget() == cbIsinkode || isinExitPending_;
+    QWidget* focused = QApplication::focusWidget();
+    const bool fromIsin =
+        focused == cbIsinkode || focused == cbIsinkode->lineEdit() || isinExitPending_;
     const bool known = CurrentPaper() != nullptr;
-    if (QApplication::focusWidget() != btnOK) btnOK->setFocus(Qt::OtherFocusReason);
-    RunQueuedExits();
+    if (!FinishTypedField(false, nullptr)) return;
     // An unknown ISIN was handled now; the dialog stays open to go on from there.
     if (fromIsin && !known && !IsinText().empty()) return;
+    CheckAndClose();
+}
+
+void TfMovementDlg::CheckAndClose() {
     if (IsinText().empty()) {
         app::ShowMessageDlgCentered(kEmptyIsin, mtError, mbOKCancel, this);
         cbIsinkode->setFocus(Qt::OtherFocusReason);
@@ -400,12 +434,12 @@ void TfMovementDlg::btnOKClick() {
 }
 
 void TfMovementDlg::bNyClick() {
-    RunQueuedExits();
+    if (!FinishTypedField(false, nullptr)) return;
     if (!CheckTime()) return;
     if (TBusinessObj* obj = BusinessObj()) ControlsToObj(*obj);
     NyPressed = true;
     if (NyThroughOk()) {
-        btnOKClick();
+        CheckAndClose();
     } else {
         done(mrNy);
     }
@@ -443,11 +477,11 @@ void TfMovementDlg::CancelCleanUp() {
 
 bool TfMovementDlg::IsModified() {
     QWidget* focused = QApplication::focusWidget();
-    if (std::find(bounceOnModified_.begin(), bounceOnModified_.end(), focused) !=
-        bounceOnModified_.end()) {
-        pnlClient->setFocus(Qt::OtherFocusReason);
-        RunQueuedExits();
-        focused->setFocus(Qt::OtherFocusReason);
+    if (std::find(finishOnModified_.begin(), finishOnModified_.end(), focused) !=
+        finishOnModified_.end()) {
+        // A field that refuses what it holds has still been changed.
+        if (!FinishTypedField(true, nullptr) && app::GetVisualControlStr(focused) != entered_)
+            Modified = true;
     }
     return Modified;
 }

@@ -621,6 +621,83 @@ TEST_F(Movements, AnImpossibleDateIsRefusedOnce) {
     }
 }
 
+// Enter in the field typed in last finishes that field where it stands, as leaving it would
+// (a date with a two-digit year completed, the count's exit opening the sale information with the
+// focus still in the count), then OK's checks store and close; an unknown ISIN opens the share's
+// dialog and the movement dialog stays open in the ISIN field.
+TEST_F(Movements, EnterFinishesTheFieldTypedInWhereItStands) {
+    TAktie& a = testing::ShareOf(*customer, kMoveIsinA)
+                    .Navn("Danske Bank")
+                    .Bev(0, Day(1990, 5, 2, 9, 30), 10)
+                    .Kurs(150);
+    std::string focusedThen;
+    struct Case {
+        const char* what;
+        TAktie* paper;
+        // Typed last: the field that then has the focus and gets the Enter.
+        std::function<void(TfKSAktie&)> type;
+        std::function<void(TfKSAktie&, const TBevagelseAktie&)> check;
+    } cases[] = {
+        {"a purchase, the date typed last", &a,
+         [](TfKSAktie& d) {
+             Type(d.pbAntal, QStringLiteral("3"));
+             Type(d.pbKurs, QStringLiteral("160"));
+             Type(d.dePDato, QStringLiteral("040509"));
+         },
+         [](TfKSAktie& d, const TBevagelseAktie& m) {
+             EXPECT_EQ(d.result(), mrOk);
+             EXPECT_EQ(m.Dato, Day(2009, 5, 4));
+             EXPECT_EQ(m.AntalStyk, 3);
+             EXPECT_EQ(m.Kurs, 160);
+         }},
+        {"a sale, the count typed last", &a,
+         [this, &focusedThen](TfKSAktie& d) {
+             Choose(d.cbBevType, QStringLiteral("Salg"));
+             Type(d.dePDato, QStringLiteral("01052009"));
+             Type(d.pbKurs, QStringLiteral("170"));
+             Type(d.pbAntal, QStringLiteral("4"));
+             runner.steps.push_back([&focusedThen](const TShareSaleInfoRequest&) {
+                 focusedThen = Focused();
+                 return Report(mrOk);
+             });
+         },
+         [this, &focusedThen](TfKSAktie& d, const TBevagelseAktie& m) {
+             EXPECT_EQ(runner.shown.size(), 1u);
+             EXPECT_EQ(focusedThen, "pbAntal");
+             EXPECT_EQ(d.result(), mrOk);
+             EXPECT_EQ(m.AntalStyk, -4);
+             EXPECT_EQ(m.PostType, ptSalg);
+         }},
+        {"an unknown ISIN typed last", nullptr,
+         [this](TfKSAktie& d) {
+             runner.steps.push_back([](const TPaperRequest&) { return Report(mrCancel); });
+             Type(d.cbIsinkode, QString::fromStdString(kMoveIsinNew));
+         },
+         [this](TfKSAktie& d, const TBevagelseAktie& m) {
+             ASSERT_EQ(runner.shown.size(), 1u);
+             EXPECT_EQ(std::get<TPaperRequest>(runner.shown[0]).Dialog, TDataDialog::Share);
+             EXPECT_TRUE(d.isVisible());
+             EXPECT_EQ(Focused(), "cbIsinkode");
+             EXPECT_EQ(m.Owner(), nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        runner.shown.clear();
+        runner.steps.clear();
+        messages.Messages.clear();
+        auto movement = TBusinessObj::Create<TBevagelseAktie>(c.paper);
+        TfKSAktie dlg;
+        Show(dlg, *customer->AktieList, *movement);
+        c.type(dlg);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        Settle(dlg);
+        c.check(dlg, *movement);
+        EXPECT_TRUE(messages.Messages.empty()) << messages.Texts().front();
+        dlg.hide();
+    }
+}
+
 TEST_F(Movements, TheTableRowsOpenTheDialogs) {
     ShareA();
     DataDialogTable table;
@@ -837,6 +914,60 @@ TEST_F(BondMovements, RecalcInterestOnlyForNominalOrMoment) {
         ASSERT_EQ(dlg.result(), mrOk)
             << c.field << (messages.Messages.empty() ? "" : messages.Texts().back());
         EXPECT_EQ(dlg.Report(dlg.result()).RecalcInterest, c.recalc) << c.field;
+    }
+}
+
+// Enter and Escape finish the field typed in last where it stands. Enter stores it. Escape asks
+// whether to save the change typed: Annuller keeps the dialog open with the focus still in the
+// field, Nej closes without storing. A value date that is no date is emptied on the way to
+// Annuller without an error.
+TEST_F(BondMovements, EnterAndEscapeFinishTheFieldTypedInWhereItStands) {
+    TObligation& bond = Bond(Day(2009, 2, 1));
+    TBevagelseObligation& m = *bond.GetBevagelse(0);
+    const double valoer = m.Valoerdato;
+    // The key pressed in the field typed in last (a save question answered `answers`); what
+    // was shown then.
+    auto press = [this](TfKSObl& dlg, QWidget* field, Qt::Key key,
+                        std::initializer_list<int> answers) {
+        messages.Messages.clear();
+        messages.Script(answers);
+        QTest::keyClick(field, key);
+        Settle(dlg);
+        return messages.Texts();
+    };
+    const std::vector<std::string> asked{app::kSaveQuestion};
+    {
+        SCOPED_TRACE("Enter");
+        TfKSObl dlg;
+        Show(dlg, *customer->ObligationList, m, true);
+        Type(dlg.pbNominel, QStringLiteral("30000"));
+        EXPECT_TRUE(press(dlg, dlg.pbNominel, Qt::Key_Return, {}).empty());
+        EXPECT_EQ(dlg.result(), mrOk);
+        EXPECT_EQ(m.NominelBelob, 30000);
+        EXPECT_TRUE(dlg.Report(dlg.result()).RecalcInterest);
+    }
+    {
+        SCOPED_TRACE("Escape");
+        TfKSObl dlg;
+        Show(dlg, *customer->ObligationList, m, true);
+        Type(dlg.pbNominel, QStringLiteral("40000"));
+        EXPECT_EQ(press(dlg, dlg.pbNominel, Qt::Key_Escape, {mrCancel}), asked);
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(Focused(), "pbNominel");
+        EXPECT_EQ(dlg.pbNominel->Value(), 40000);
+        EXPECT_EQ(press(dlg, dlg.pbNominel, Qt::Key_Escape, {mrNo}), asked);
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(dlg.result(), mrCancel);
+        EXPECT_EQ(m.NominelBelob, 30000);
+    }
+    {
+        SCOPED_TRACE("Escape from a value date that is no date");
+        TfKSObl dlg;
+        Show(dlg, *customer->ObligationList, m, true);
+        Type(dlg.deValoerDato, QStringLiteral("31022009"));
+        EXPECT_EQ(press(dlg, dlg.deValoerDato, Qt::Key_Escape, {mrNo}), asked);
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(m.Valoerdato, valoer);
     }
 }
 
