@@ -87,7 +87,7 @@ double AddToSum(double& sum, double value);
 std::string BlankIfZeroText(const std::string& text);
 // "#B" + text + "#b" with the flag set.
 std::string BoldText(const std::string& text, bool bold);
-// The date as "dd.mm.yyyy".
+// The date (a date-time value) as "dd.mm.yyyy".
 std::string ReportDateText(double date);
 // The colour RGB(g, g, g) of a grey level.
 std::int32_t ReportGrey(std::int32_t level);
@@ -178,8 +178,6 @@ void ReportTitleBlock(TReportRun& run, const std::string& title,
 // The title block of a report on a basis: the title, a small gap, the basis line (both bold
 // in print), the subgroup line, then the title gap.
 void ReportBasisTitleBlock(TReportRun& run, const std::string& title, const std::string& basis);
-// "dd.mm.yyyy" of a date-time value.
-std::string ReportDotDate(double date);
 // The standard filters: a movement of the person and the subgroup filter.
 bool ReportPaperPasses(TZuvedoZoruz& paper, std::uint8_t person);
 // After a gap of 0.5 cm: "I alt", an empty cell and the sums (the run's Amount), bold in print, as

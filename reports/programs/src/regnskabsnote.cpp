@@ -103,7 +103,7 @@ void DefineNoteSections(const TReportRun& run) {
 // pr. the end of the customer's period.
 std::string NoteTitle(const char* word, const TReportRun& run, const char* kindText) {
     return std::string(word) + " for finansielle anlægsaktiver " + "(" + kindText + ") " + "for " +
-           PersonName(run.Kunde, run.Person) + " pr. " + ReportDotDate(run.Kunde.SlutDato);
+           PersonName(run.Kunde, run.Person) + " pr. " + ReportDateText(run.Kunde.SlutDato);
 }
 
 const TReportColumns kRegister1 = {

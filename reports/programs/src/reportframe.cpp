@@ -320,14 +320,6 @@ void ReportBasisTitleBlock(TReportRun& run, const std::string& title, const std:
     run.HiPrint.AddBlankSection(SectType::Body, kReportTitleGap);
 }
 
-std::string ReportDotDate(double date) {
-    int y, m, d, h, mi, s, ms;
-    DecodeOleDate(date, y, m, d, h, mi, s, ms);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d.%02d.%04d", d, m, y);
-    return text;
-}
-
 bool ReportPaperPasses(TZuvedoZoruz& paper, std::uint8_t person) {
     return paper.BevagelseCountForPerson(person) > 0 && paper.IsUndergruppeValgt();
 }
