@@ -59,7 +59,8 @@ bool FindNegativRunning(const TZuvedoZoruz& paper, std::uint8_t owner,
         const TBevagelse* m = paper.GetBevagelse(i);
         if (m->Ejer != owner) continue;
         sum += holding(*m);
-        if (RoundDecimals(2, sum) < 0) {
+        // A sum of 0 or more never rounds below 0: only a negative one is rounded.
+        if (sum < 0 && RoundDecimals(2, sum) < 0) {
             date = m->Dato;
             return true;
         }
