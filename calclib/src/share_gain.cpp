@@ -493,12 +493,10 @@ class BeregnAvanceAktieKerne {
 void BeregnAvanceAktieKerne::Koer() {
     n1998_ = DagNr(DatoIAar(1998, PeriodeBlok().SlutDato));
     const int lp = c_ == kSamlevende ? p_ : 0;
-    for (const TGraenseRec& g : a_.Graenser[lp]) {
-        if (std::strncmp(g.AktFond, s_.Kode, sizeof(TIsin)) == 0) {
-            indgangsFlag_ = g.AvanceIndgangsvrdiFaktisk;
-            break;
-        }
-    }
+    const CycleVector<TGraenseRec>& graenser = a_.Graenser[lp];
+    const int r =
+        graense_.Indgang ? graense_.Indgang->Find(s_.Kode) : GraenseIndeks(graenser).Find(s_.Kode);
+    if (r >= 0) indgangsFlag_ = graenser[static_cast<std::size_t>(r)].AvanceIndgangsvrdiFaktisk;
     const int n = static_cast<int>(w_.size());
     const auto un = static_cast<std::size_t>(n);
     levende_.reserve(un);
@@ -1175,18 +1173,20 @@ int BeregnAvanceAktier(int foerste, int slut, int civilstand, int personFlag) {
     const Graense2005Kache kache;
     NulstilArbejdsbuffer(a);
 
+    // Each person's limit records by code; the run reads but never changes them.
+    const GraenseIndeks indeks[2] = {GraenseIndeks(a.Graenser[0]), GraenseIndeks(a.Graenser[1])};
+
     // The 19 May 1993 price of a share may come from the person's limit record.
     for (int i = foerste; i < slut; ++i) {
         TAktieRec& s = a.Aktie(i);
         for (int p = 0; p <= (civilstand == kSamlevende ? 1 : 0); ++p) {
-            for (const TGraenseRec& g : a.Graenser[p]) {
-                if (std::strncmp(g.AktFond, s.Kode, sizeof(TIsin)) != 0) continue;
-                if (g.NGrDato > 0 && !g.Vaerdier.empty() &&
-                    DagNr(g.Vaerdier[0].GraenseDato) == F().N19930519 &&
-                    g.Vaerdier[0].GraenseKurs > 0) {
-                    s.K190593 = g.Vaerdier[0].GraenseKurs;
-                }
-                break;
+            const int r = indeks[p].Find(s.Kode);
+            if (r < 0) continue;
+            const TGraenseRec& g = a.Graenser[p][static_cast<std::size_t>(r)];
+            if (g.NGrDato > 0 && !g.Vaerdier.empty() &&
+                DagNr(g.Vaerdier[0].GraenseDato) == F().N19930519 &&
+                g.Vaerdier[0].GraenseKurs > 0) {
+                s.K190593 = g.Vaerdier[0].GraenseKurs;
             }
         }
     }
@@ -1220,6 +1220,7 @@ int BeregnAvanceAktier(int foerste, int slut, int civilstand, int personFlag) {
         a.LinieAntal = 0;
         a.EkstraSum = 0;
         GraenseData graense;
+        graense.Indgang = &indeks[civilstand == kSamlevende ? p : 0];
 
         // The papers with sales of the person: under the principle or with a disposal whose
         // income year is kept.

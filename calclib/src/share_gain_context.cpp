@@ -85,17 +85,12 @@ void ByggGraenseData(TAktieAll& blok, GraenseData& g, int limitPerson, int civil
     g.AntalOverskredet[0].clear();
     g.AntalOverskredet[1].clear();
     // Position of every listed share among the limit records.
-    const CycleVector<TGraenseRec>& graenser = blok.Graenser[limitPerson];
+    const GraenseIndeks indeks(blok.Graenser[limitPerson]);
     blok.NoteretPosition.assign(static_cast<std::size_t>(blok.NumberOfAktier), -1);
     for (int i = 0; i < blok.NumberOfAktier; ++i) {
         const TAktieRec& s = blok.Aktie(i);
         if (s.BorsNot != 1) continue;
-        for (std::size_t r = 0; r < graenser.size(); ++r) {
-            if (std::strncmp(graenser[r].AktFond, s.Kode, sizeof(TIsin)) == 0) {
-                blok.NoteretPosition[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(r);
-                break;
-            }
-        }
+        blok.NoteretPosition[static_cast<std::size_t>(i)] = indeks.Find(s.Kode);
     }
     g.Bygget = true;
 }

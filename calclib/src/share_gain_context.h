@@ -24,6 +24,9 @@ struct GraenseData {
     int KurserFraIndeks = -1;         // the date KurserVedOverskridelse was taken from
     CycleVector<int> AntalOverskredet[2];  // per after-2000 flag: exceeded dates among the
                                            // first k dates (built on first use)
+    // The first record of each code among the records of the person whose entry-value flag a
+    // share reads (set by the caller for the run).
+    const GraenseIndeks* Indgang = nullptr;
 };
 
 // One sale of the realisation core.

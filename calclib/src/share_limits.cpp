@@ -227,6 +227,31 @@ double GraenseVaerdi(const TDato& dato, int person) {
     return GraenseVaerdiMedKurser(dato, person, nullptr);
 }
 
+namespace {
+
+std::string KodeNoegle(const char* kode) {
+    return std::string(kode, strnlen(kode, sizeof(TIsin)));
+}
+
+}  // namespace
+
+int GraenseIndeks::Find(const char* kode) const {
+    constexpr int kVandringer = 8;
+    if (spurgt_ < kVandringer) {
+        if (++spurgt_ == kVandringer) {
+            foerste_.reserve(graenser_.size());
+            for (std::size_t r = 0; r < graenser_.size(); ++r)
+                foerste_.try_emplace(KodeNoegle(graenser_[r].AktFond), static_cast<int>(r));
+        } else {
+            for (std::size_t r = 0; r < graenser_.size(); ++r)
+                if (KodeSammenlign(graenser_[r].AktFond, kode) == 0) return static_cast<int>(r);
+            return -1;
+        }
+    }
+    const auto it = foerste_.find(KodeNoegle(kode));
+    return it == foerste_.end() ? -1 : it->second;
+}
+
 void GraenseVaerdiTabel::Byg(const CycleVector<TGraenseRec>& graenser) {
     indeks_.clear();
     sum_.clear();

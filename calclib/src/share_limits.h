@@ -3,6 +3,7 @@
 // the list of limit dates, the pairing of limit values with annual statements and the limit
 // control that reshapes a person's limit records to the current holdings.
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -67,6 +68,22 @@ class Graense2005Kache {
     ~Graense2005Kache();
     Graense2005Kache(const Graense2005Kache&) = delete;
     Graense2005Kache& operator=(const Graense2005Kache&) = delete;
+};
+
+// The first of a person's limit records with each code, codes compared as KodeSammenlign does
+// (up to the terminator, at most a code's length). The first few questions walk the records;
+// from then on the codes are looked up, so that a run over many shares costs no walk over
+// every record per share. Valid while the records do not change.
+class GraenseIndeks {
+  public:
+    explicit GraenseIndeks(const CycleVector<TGraenseRec>& graenser) : graenser_(graenser) {}
+    // The index of the first record with the code; -1 when none has it.
+    int Find(const char* kode) const;
+
+  private:
+    const CycleVector<TGraenseRec>& graenser_;
+    mutable int spurgt_ = 0;
+    mutable std::unordered_map<std::string, int> foerste_;
 };
 
 // The person's limit dates, ascending and without duplicates.

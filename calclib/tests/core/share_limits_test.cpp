@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -134,6 +136,44 @@ TEST(GraenseVaerdi, TabellenTaellerDenFoersteVaerdiAfEnDatoIHverPost) {
     tabel.Byg({b});  // a new table forgets the old one
     EXPECT_DOUBLE_EQ(tabel.Vaerdi(D("31122001")), 200.0);
     EXPECT_DOUBLE_EQ(tabel.Vaerdi(D("31122002")), 100.0);
+}
+
+// A share finds the first of the records with its code, codes compared as far as their
+// terminator and never beyond a code's length; the same from the first question to the
+// hundredth, where the records are looked up instead of walked.
+TEST(GraenseIndeks, FinderDenFoersteRecordMedKodenSomGennemgangen) {
+    auto rec = [](const std::string& kode) {
+        TGraenseRec g{};
+        std::memcpy(g.AktFond, kode.data(), std::min(kode.size(), sizeof(TIsin)));
+        return g;
+    };
+    CycleVector<TGraenseRec> graenser;
+    for (int i = 0; i < 40; ++i) graenser.push_back(rec("DK" + std::to_string(1000000000 + i)));
+    graenser.push_back(rec("DK1000000003"));   // a second record of a code: never found
+    graenser.push_back(rec("ABCDEFGHIJKLM"));  // no terminator within the code's length
+    graenser.push_back(rec(""));
+    graenser.push_back(rec("SE1"));
+    const std::vector<std::string> spoergsmaal = {
+        "DK1000000003", "DK1000000039", "DK1000000040", "ABCDEFGHIJKLM", "ABCDEFGHIJKL", "",
+        "SE1",          "SE",           "DK100000000",  "DK1000000000"};
+    auto gennemgang = [&](const char* kode) {
+        for (std::size_t r = 0; r < graenser.size(); ++r)
+            if (std::strncmp(graenser[r].AktFond, kode, sizeof(TIsin)) == 0)
+                return static_cast<int>(r);
+        return -1;
+    };
+    const GraenseIndeks indeks(graenser);
+    for (int runde = 0; runde < 10; ++runde) {
+        for (const std::string& s : spoergsmaal) {
+            TIsin kode{};
+            std::memcpy(kode, s.data(), std::min(s.size(), sizeof(TIsin)));
+            SCOPED_TRACE("runde " + std::to_string(runde) + ", kode " + s);
+            EXPECT_EQ(indeks.Find(kode), gennemgang(kode));
+        }
+    }
+    EXPECT_EQ(indeks.Find("DK1000000003"), 3);
+    EXPECT_EQ(indeks.Find("ABCDEFGHIJKLM"), 41);
+    EXPECT_EQ(indeks.Find("SE"), -1);
 }
 
 // ---- Limit dates ----
