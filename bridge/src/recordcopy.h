@@ -10,9 +10,11 @@
 // text into a text and a date into a date; a field without a counterpart of its kind is left
 // to the caller, who copies what differs in name or form by hand after this. CopyToRecord
 // fills the record from the object the same way (texts as Windows-1252, dates as "ddmmyyyy").
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "bridge/dlldate.h"
 #include "bridge/recordfields.h"
@@ -32,11 +34,32 @@ void CopyField(const F& f, const R& rec, T& out) {
         out = DllDateToDate(rec.*f.Mem);
 }
 
+// Which pairs of a record field of R and an object field of the lists have the same name, in
+// the order the copies visit them (each record field against every object field), worked out
+// once per record and lists: a copy then tests a flag per pair instead of comparing names.
+template <class R, class... Lists>
+const std::vector<unsigned char>& SameNames() {
+    static const std::vector<unsigned char> same = [] {
+        std::vector<const char*> names;
+        auto name = [&](const auto& of) { names.push_back(of.Name); };
+        (Lists::Fields(name), ...);
+        std::vector<unsigned char> pairs;
+        auto one = [&](const auto& rf) {
+            for (const char* n : names) pairs.push_back(std::strcmp(n, rf.Name) == 0 ? 1 : 0);
+        };
+        TRecordFields<R>::Visit(one);
+        return pairs;
+    }();
+    return same;
+}
+
 template <class... Lists, class Obj, class R>
 void CopyByName(Obj& obj, const R& rec) {
+    const unsigned char* same = SameNames<R, Lists...>().data();
+    std::size_t pair = 0;
     auto one = [&](const auto& rf) {
         auto match = [&](const auto& of) {
-            if (std::strcmp(of.Name, rf.Name) == 0) CopyField(rf, rec, of.Get(obj));
+            if (same[pair++]) CopyField(rf, rec, of.Get(obj));
         };
         (Lists::Fields(match), ...);
     };
@@ -57,9 +80,11 @@ void PutField(const F& f, R& rec, const T& value) {
 
 template <class... Lists, class Obj, class R>
 void CopyToRecord(R& rec, const Obj& obj) {
+    const unsigned char* same = SameNames<R, Lists...>().data();
+    std::size_t pair = 0;
     auto one = [&](const auto& rf) {
         auto match = [&](const auto& of) {
-            if (std::strcmp(of.Name, rf.Name) == 0) PutField(rf, rec, of.Get(obj));
+            if (same[pair++]) PutField(rf, rec, of.Get(obj));
         };
         (Lists::Fields(match), ...);
     };
