@@ -15,6 +15,7 @@
 #include "app/core/customerlist.h"
 #include "app/core/filecopy.h"
 #include "app/core/testing/fixture.h"
+#include "app/core/testing/recording_services.h"
 #include "store/prvd/kundelist.h"
 #include "store/prvd/prvdstream.h"
 #include "store/prvd/smallblocks.h"
@@ -42,23 +43,6 @@ class ScriptedDeleteDialog : public DeleteChoiceDialog {
     };
     std::vector<Call> Calls;
     std::optional<int> Choice;
-};
-
-class DeleteRunNumberChooser : public RunNumberChooser {
-  public:
-    std::optional<std::string> Choose(const std::vector<std::string>& items,
-                                      const std::string& caption, bool multiple,
-                                      bool deleteRule) override {
-        Items = items;
-        Caption = caption;
-        Multiple = multiple;
-        DeleteRule = deleteRule;
-        return Answer;
-    }
-    std::optional<std::string> Answer;
-    std::vector<std::string> Items;
-    std::string Caption;
-    bool Multiple = false, DeleteRule = false;
 };
 
 class RecordingFileLinks : public DeletedFileLinks {
@@ -174,7 +158,7 @@ class ArchiveTest : public CoreTest {
 
     FixedClock clock{EncodeOleDate(2009, 5, 14, 9, 7, 30)};
     ScriptedDeleteDialog dialog;
-    DeleteRunNumberChooser chooser;
+    lyro::testing::RecordingRunNumberChooser chooser;
     RecordingFileLinks links;
 
   private:

@@ -10,6 +10,7 @@
 
 #include "app/core/testing/customerlists.h"
 #include "app/core/testing/fixture.h"
+#include "app/core/testing/recording_services.h"
 #include "store/prvd/kundelist.h"
 #include "store/prvd/prvdstream.h"
 #include "store/prvd/smallblocks.h"
@@ -42,24 +43,6 @@ class RecordingProgress : public CustomerListProgress {
     bool Hidden = false;
 };
 
-class ScriptedChooser : public RunNumberChooser {
-  public:
-    std::optional<std::string> Choose(const std::vector<std::string>& items,
-                                      const std::string& caption, bool multiple,
-                                      bool deleteRule) override {
-        Items = items;
-        Caption = caption;
-        ++Calls;
-        EXPECT_FALSE(multiple);
-        EXPECT_FALSE(deleteRule);
-        return Answer;
-    }
-    std::optional<std::string> Answer;
-    std::vector<std::string> Items;
-    std::string Caption;
-    int Calls = 0;
-};
-
 class CustomerListTest : public CoreTest {
   protected:
     CustomerListTest() : progress_(&progress), chooser_(&chooser) {
@@ -83,7 +66,7 @@ class CustomerListTest : public CoreTest {
     }
 
     RecordingProgress progress;
-    ScriptedChooser chooser;
+    lyro::testing::RecordingRunNumberChooser chooser;
 
   private:
     ScopedPort<CustomerListProgress> progress_;
@@ -334,6 +317,7 @@ TEST_F(CustomerListTest, OkGivesTheFileName) {
         EXPECT_FALSE(core.OkClicked(0));  // the dialog is cancelled: the window stays
         EXPECT_EQ(chooser.Items, (std::vector<std::string>{"1#Ingen kommentar", "2#Ægtefælle"}));
         EXPECT_EQ(chooser.Caption, "Vælg specifikt løbenummer");
+        EXPECT_FALSE(chooser.Multiple || chooser.DeleteRule);  // one number, for opening
         std::string file = "x";
         core.GetResult(file);
         EXPECT_EQ(file, "");
