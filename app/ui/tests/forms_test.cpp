@@ -56,6 +56,14 @@ class CloseCheckTest : public ::testing::Test {
         obj.Value = 5;
         obj.Parts = {1, 2};
     }
+    // The dialog bound to the object and shown, then `typed` typed into its field when given.
+    template <class Dlg>
+    void ShowBound(Dlg& dlg, const QString& typed = {}) {
+        dlg.SetBusinessObj(&obj, 1, 0);
+        dlg.show();
+        if (!typed.isEmpty()) dlg.Type(typed);
+    }
+
     ScriptedMessageService ui;
     ScopedMessageService scoped_;
     ScriptedObject obj;
@@ -63,8 +71,7 @@ class CloseCheckTest : public ::testing::Test {
 
 TEST_F(CloseCheckTest, UnmodifiedEscapeClosesSilently) {
     ValueDlg<TfModalAnc> dlg;
-    dlg.SetBusinessObj(&obj, 1, 0);
-    dlg.show();
+    ShowBound(dlg);
     EXPECT_EQ(dlg.edit->text(), QStringLiteral("5"));
     QTest::keyClick(&dlg, Qt::Key_Escape);
     EXPECT_FALSE(dlg.isVisible());
@@ -75,9 +82,7 @@ TEST_F(CloseCheckTest, UnmodifiedEscapeClosesSilently) {
 
 TEST_F(CloseCheckTest, NoRestoresTheDeepStateAndClosesWithCancel) {
     ValueDlg<TfModalAnc> dlg;
-    dlg.SetBusinessObj(&obj, 1, 0);
-    dlg.show();
-    dlg.Type(QStringLiteral("9"));
+    ShowBound(dlg, QStringLiteral("9"));
     // The descendant stored into the object meanwhile (as panels of a dialog may do).
     obj.Value = 9;
     obj.Parts.push_back(9);
@@ -96,9 +101,7 @@ TEST_F(CloseCheckTest, NoRestoresTheDeepStateAndClosesWithCancel) {
 
 TEST_F(CloseCheckTest, CancelStays) {
     ValueDlg<TfModalAnc> dlg;
-    dlg.SetBusinessObj(&obj, 1, 0);
-    dlg.show();
-    dlg.Type(QStringLiteral("9"));
+    ShowBound(dlg, QStringLiteral("9"));
     ui.Script({mrCancel});
     QTest::keyClick(&dlg, Qt::Key_Escape);
     EXPECT_TRUE(dlg.isVisible());
@@ -108,9 +111,7 @@ TEST_F(CloseCheckTest, CancelStays) {
 
 TEST_F(CloseCheckTest, YesThatFailsShowsTheErrorFocusesTheFieldAndAsksAgainOnEscape) {
     ValueDlg<TfModalAnc> dlg;
-    dlg.SetBusinessObj(&obj, 1, 0);
-    dlg.show();
-    dlg.Type(QStringLiteral("9"));
+    ShowBound(dlg, QStringLiteral("9"));
     obj.FailStage = 1;
     obj.FailFieldId = 13203;
     ui.Script({mrYes});
@@ -132,9 +133,7 @@ TEST_F(CloseCheckTest, YesThatFailsShowsTheErrorFocusesTheFieldAndAsksAgainOnEsc
 
 TEST_F(CloseCheckTest, YesThatPassesShowsTheWarningsAndClosesWithOk) {
     ValueDlg<TfModalAnc> dlg;
-    dlg.SetBusinessObj(&obj, 1, 0);
-    dlg.show();
-    dlg.Type(QStringLiteral("9"));
+    ShowBound(dlg, QStringLiteral("9"));
     obj.WarningTexts = {"Kursen mangler", "Datoen er sen"};
     ui.Script({mrYes});
     dlg.btnCancel->click();
@@ -148,9 +147,7 @@ TEST_F(CloseCheckTest, YesThatPassesShowsTheWarningsAndClosesWithOk) {
 
 TEST_F(CloseCheckTest, OkStoresValidatesAndAStoreErrorIsShownUpToItsNul) {
     ValueDlg<TfModalAnc> dlg;
-    dlg.SetBusinessObj(&obj, 1, 0);
-    dlg.show();
-    dlg.Type(QStringLiteral("x"));
+    ShowBound(dlg, QStringLiteral("x"));
     dlg.btnOK->click();
     EXPECT_TRUE(dlg.isVisible());
     ASSERT_EQ(ui.Messages.size(), 1u);
@@ -183,8 +180,7 @@ TEST_F(CloseCheckTest, DisarmedClosesWithoutQuestionOrValidation) {
 
 TEST_F(CloseCheckTest, ZazDialogAsksCentredOverItselfAndNyEndsWithFour) {
     ValueDlg<TfZazDlg> dlg;
-    dlg.SetBusinessObj(&obj, 1, 0);
-    dlg.show();
+    ShowBound(dlg);
     testing::SaveShot(&dlg, QStringLiteral("zazdlg"));
     EXPECT_EQ(dlg.btnOK->text(), QStringLiteral("&OK"));
     EXPECT_EQ(dlg.bNy->text(), QStringLiteral("&Ny"));
