@@ -104,30 +104,26 @@ void TDialogPos::Save() {
     const int state = StateOf(form_);
     const bool sizeable = IsSizeableBorder(Border);
     try {
-        if (Persistens == ptRegistry) {
-            const std::string key = RegistryKey();
-            WriteIntToRegDB(kCurrentUser, key, "FormState", state);
-            if (state == 2) return;
-            if (SavePosition) {
-                WriteIntToRegDB(kCurrentUser, key, "FormXPos", form_->x());
-                WriteIntToRegDB(kCurrentUser, key, "FormYPos", form_->y());
-            }
-            if (SaveSize && sizeable) {
-                WriteIntToRegDB(kCurrentUser, key, "FormHeight", form_->height());
-                WriteIntToRegDB(kCurrentUser, key, "FormWidth", form_->width());
-            }
-            return;
-        }
-        const std::string file = iniFileName_.empty() ? DefaultIniFile() : iniFileName_;
-        WriteIniInt(file, name, "FormState", state);
+        // The values go to the registry key or to the form's section of the INI file.
+        const bool registry = Persistens == ptRegistry;
+        const std::string key = registry ? RegistryKey() : std::string();
+        const std::string file =
+            registry ? std::string() : (iniFileName_.empty() ? DefaultIniFile() : iniFileName_);
+        const auto write = [&](const char* value, int number) {
+            if (registry)
+                WriteIntToRegDB(kCurrentUser, key, value, number);
+            else
+                WriteIniInt(file, name, value, number);
+        };
+        write("FormState", state);
         if (state == 2) return;
         if (SavePosition) {
-            WriteIniInt(file, name, "FormXPos", form_->x());
-            WriteIniInt(file, name, "FormYPos", form_->y());
+            write("FormXPos", form_->x());
+            write("FormYPos", form_->y());
         }
         if (SaveSize && sizeable) {
-            WriteIniInt(file, name, "FormHeight", form_->height());
-            WriteIniInt(file, name, "FormWidth", form_->width());
+            write("FormHeight", form_->height());
+            write("FormWidth", form_->width());
         }
     } catch (const Exception&) {
         // A window position is not worth an error while the form closes.
