@@ -1,6 +1,7 @@
 // The share's stored form, life cycle and list operations (its behaviour: aktie_behaviour.cpp).
 #include "domain/aktie.h"
 
+#include "domain/asclass.h"
 #include "domain/enums.h"
 
 namespace lyro {
@@ -71,7 +72,7 @@ void TAktie::Load(TStrmDskObj& strm) {
 }
 
 double TAktie::HoldingOf(const TBevagelse& movement) const {
-    const auto* m = dynamic_cast<const TBevagelseAktie*>(&movement);
+    const auto* m = detail::AsClass<TBevagelseAktie>(movement);
     return m ? m->Antal : 0;
 }
 

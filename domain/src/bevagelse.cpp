@@ -205,7 +205,9 @@ bool TBevagelseAktie::Validate(TBusinessObj* context, std::uint8_t stage, bool d
             errorFieldId = ErrorField::Aktietype;
             return false;
         }
-        const auto* first = dynamic_cast<const TBevagelseAktie*>(papir->GetFoersteBevagelse(Ejer));
+        const TBevagelse* firstOfOwner = papir->GetFoersteBevagelse(Ejer);
+        const auto* first =
+            firstOfOwner ? detail::AsClass<TBevagelseAktie>(*firstOfOwner) : nullptr;
         if (first != nullptr && !MayBeFirstAktietype(first->Aktietype)) {
             message = kFoersteAktieBevagelse;
             errorFieldId = ErrorField::Aktietype;

@@ -1,6 +1,7 @@
 // The bond's stored form, life cycle and list operations (its behaviour: obligation_behaviour.cpp).
 #include "domain/obligation.h"
 
+#include "domain/asclass.h"
 #include "domain/enums.h"
 
 namespace lyro {
@@ -70,7 +71,7 @@ void TObligation::Load(TStrmDskObj& strm) {
 }
 
 double TObligation::HoldingOf(const TBevagelse& movement) const {
-    const auto* m = dynamic_cast<const TBevagelseObligation*>(&movement);
+    const auto* m = detail::AsClass<TBevagelseObligation>(movement);
     return m ? m->GetNominel() : 0;
 }
 
