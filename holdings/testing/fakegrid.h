@@ -1,11 +1,13 @@
 #pragma once
 // A grid without a window for the manager's tests: it keeps the view state the manager sets,
 // counts redraw switches and layout pushes, and measures texts with fixed metrics: 6 pixels a
-// character, 13 pixels a line, words wrapped at spaces.
+// character, 13 pixels a line, words wrapped at spaces. FakeGridTable is a manager on one, as
+// the sheets' tests start from, with the texts its lines show.
 #include <string>
 #include <vector>
 
 #include "holdings/core/gridview.h"
+#include "holdings/core/tablemanager.h"
 
 namespace lyro::testing {
 
@@ -70,6 +72,28 @@ class FakeGrid : public holdings::GridView {
     bool rowHighlight = false;
     int helpContext = -1;
     FixedMeasurer measurer;
+};
+
+// The cell texts of a line of the manager, left to right.
+inline std::vector<std::string> LineTexts(const holdings::TTableManager& m, int line) {
+    std::vector<std::string> out;
+    for (const auto& cell : m.Line(line).Cells) out.push_back(m.GetCellText(*cell));
+    return out;
+}
+
+// A manager on a grid without a window.
+struct FakeGridTable {
+    using Rows = std::vector<std::vector<std::string>>;
+    FakeGrid grid;
+    holdings::TTableManager m;
+    FakeGridTable() { m.SetOvcTable(&grid); }
+    // The cell texts of one line; of every line, top to bottom.
+    std::vector<std::string> Texts(int line) const { return LineTexts(m, line); }
+    Rows Lines() const {
+        Rows out;
+        for (int r = 0; r < m.LineCount(); ++r) out.push_back(Texts(r));
+        return out;
+    }
 };
 
 }  // namespace lyro::testing

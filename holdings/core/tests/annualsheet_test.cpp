@@ -36,31 +36,16 @@ const std::string kIsinBond = "DK0009923138";
 constexpr const char* kShareQuestion =
     "Skal ultimokurser og valuta på aktien også opdateres for den anden person?";
 
-struct AnnualSheet : ::testing::Test {
+struct AnnualSheet : ::testing::Test, testing::FakeGridTable {
     ScriptedMessageService messages;
     app::ScopedMessageService scopedMessages{&messages};
     ScriptedRunner runner;
     ScopedPort<DialogRunner> scopedRunner{&runner};
-    FakeGrid grid;
-    TTableManager m;
     std::unique_ptr<TKunde> customer = testing::CustomerBuilder().Build();
     std::unique_ptr<TAnnualSheet> sheet;
 
-    void SetUp() override {
-        m.SetOvcTable(&grid);
-        sheet = std::make_unique<TAnnualSheet>(m, &kAnnualForm);
-    }
+    void SetUp() override { sheet = std::make_unique<TAnnualSheet>(m, &kAnnualForm); }
 
-    std::vector<std::string> Texts(int row) const {
-        std::vector<std::string> texts;
-        for (const auto& cell : m.Line(row).Cells) texts.push_back(m.GetCellText(*cell));
-        return texts;
-    }
-    Rows Lines() const {
-        Rows out;
-        for (int r = 0; r < m.LineCount(); ++r) out.push_back(Texts(r));
-        return out;
-    }
     std::vector<std::string> LineDefs() const {
         std::vector<std::string> out;
         for (int r = 0; r < m.LineCount(); ++r) out.push_back(m.Line(r).LineDef->Name);

@@ -33,25 +33,14 @@ void AddGain(TNySalgPerson& entry, std::int32_t taxation, double sale, double co
     entry.AddAvanceObj(std::move(g));
 }
 
-struct GainTable : ::testing::Test {
-    FakeGrid grid;
-    TTableManager m;
+struct GainTable : ::testing::Test, testing::FakeGridTable {
     std::unique_ptr<TKunde> customer = testing::CustomerBuilder().Build();
     std::unique_ptr<TGainTable> table;
 
-    void SetUp() override {
-        m.SetOvcTable(&grid);
-        table = std::make_unique<TGainTable>(m, &kGainForm);
-    }
+    void SetUp() override { table = std::make_unique<TGainTable>(m, &kGainForm); }
     Rows Shown(TGainTableMode mode, TShownPersons persons = {}) {
         table->ShowData(mode, *customer, persons);
-        Rows out;
-        for (int r = 0; r < m.LineCount(); ++r) {
-            std::vector<std::string> texts;
-            for (const auto& cell : m.Line(r).Cells) texts.push_back(m.GetCellText(*cell));
-            out.push_back(texts);
-        }
-        return out;
+        return Lines();
     }
     // Share A: gains for both persons (one line of person 1 not a summary line); share B
     // without a sale list; bond C held by person 2, bond D by person 1.

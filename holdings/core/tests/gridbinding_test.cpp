@@ -22,15 +22,12 @@ std::unique_ptr<TCellDef> GridDef(const std::string& name, TCellStyle type,
 
 // Two columns of 100 pixels; rows of 19: header, a level-0 line with a sub-line, the sub-line,
 // a check box line, a `csSubSpec` line and a last line.
-struct Clicks : ::testing::Test {
-    FakeGrid grid;
-    TTableManager m;
+struct Clicks : ::testing::Test, testing::FakeGridTable {
     std::int32_t value = 5;
     std::uint8_t check = 0;
     std::vector<std::pair<int, int>> fired;
     int defClicks = 0;
     void SetUp() override {
-        m.SetOvcTable(&grid);
         m.SetColCount(2);
         m.SetColWidths({100});
         m.SetColFixed(0);
@@ -137,9 +134,8 @@ TEST_F(Clicks, MouseDownsGoThroughTheGridPointAndChain) {
 }
 
 TEST(GridBinding, ComboStoresTheChosenEntrysValue) {
-    FakeGrid grid;
-    TTableManager m;
-    m.SetOvcTable(&grid);
+    testing::FakeGridTable table;
+    TTableManager& m = table.m;
     m.SetColCount(1);
     auto& combo = m.AddCellDef(GridDef("CB", csComboBox));
     combo.DropDownValues().Add("ti", 10);
@@ -158,19 +154,18 @@ TEST(GridBinding, ComboStoresTheChosenEntrysValue) {
     *std::get<std::int32_t*>(data) = 1;
     int doneEdits = 0;
     m.OnDoneEdit = [&](TTableManager&, TCell&, int, int) { ++doneEdits; };
-    grid.hooks.DoneEdit(1, 0);
+    table.grid.hooks.DoneEdit(1, 0);
     EXPECT_EQ(bound, 20);
     EXPECT_EQ(m.GetCell(1, 0).ItemIndex, 1);
     EXPECT_EQ(doneEdits, 1);
-    EXPECT_THROW(grid.hooks.DoneEdit(5, 0), ETableManager);  // outside the lines
+    EXPECT_THROW(table.grid.hooks.DoneEdit(5, 0), ETableManager);  // outside the lines
     bool allow = true;
-    EXPECT_THROW(grid.hooks.BeginEdit(5, 0, allow), ETableManager);
+    EXPECT_THROW(table.grid.hooks.BeginEdit(5, 0, allow), ETableManager);
 }
 
 TEST(GridBinding, ValidationRefusesAndReportsTheCode) {
-    FakeGrid grid;
-    TTableManager m;
-    m.SetOvcTable(&grid);
+    testing::FakeGridTable table;
+    TTableManager& m = table.m;
     m.SetColCount(1);
     auto& def = m.AddCellDef(GridDef("D", csPicture, dtDouble));
     def.SetPictureMask("99,999,999.99");
@@ -203,9 +198,8 @@ TEST(GridBinding, ValidationRefusesAndReportsTheCode) {
 }
 
 TEST(GridBinding, AttributesFollowEnablingReadOnlyAndTheRowHighlight) {
-    FakeGrid grid;
-    TTableManager m;
-    m.SetOvcTable(&grid);
+    testing::FakeGridTable table;
+    TTableManager& m = table.m;
     m.SetColCount(1);
     auto& def = m.AddCellDef(GridDef("E", csPicture, dtInteger));
     def.Color = clWindow;
@@ -230,8 +224,8 @@ TEST(GridBinding, AttributesFollowEnablingReadOnlyAndTheRowHighlight) {
     EXPECT_EQ(a.TextColor, RGB(1, 2, 3));
     EXPECT_EQ(a.Color, clBtnFace);
     // The active row under the row highlight: the grid's colours, a disabled cell's text kept.
-    grid.rowHighlight = true;
-    grid.SetActiveCell(1, 0);
+    table.grid.rowHighlight = true;
+    table.grid.SetActiveCell(1, 0);
     ASSERT_TRUE(m.GetCellAttributes(1, 0, a));
     EXPECT_TRUE(a.GridHighlight);
     EXPECT_FALSE(a.GridHighlightText);
@@ -245,9 +239,8 @@ TEST(GridBinding, AttributesFollowEnablingReadOnlyAndTheRowHighlight) {
 }
 
 TEST(GridBinding, DrawingPlansMarginsIndentsAndGlyphs) {
-    FakeGrid grid;
-    TTableManager m;
-    m.SetOvcTable(&grid);
+    testing::FakeGridTable table;
+    TTableManager& m = table.m;
     m.SetColCount(2);
     m.AutoIndentContent = true;
     m.AddCellDef(GridDef("T", csStatic));
@@ -284,7 +277,7 @@ TEST(GridBinding, DrawingPlansMarginsIndentsAndGlyphs) {
     EXPECT_EQ(p->GlyphLeft, 200 - 2 - 13);
     EXPECT_EQ(p->TextRect.Right, 200 - 14 - 2 - 2);
     TRect editor{0, 0, 100, 19};
-    grid.SetActiveCell(4, 1);
+    table.grid.SetActiveCell(4, 1);
     m.SizeCellEditor(4, 1, editor);
     EXPECT_EQ(editor.Right, 100 - 14);
     // Column 0 of a line with sub-lines may not be a `csSubSpec` cell.

@@ -17,27 +17,17 @@ using testing::FakeGrid;
 
 int kPriceForm = 0;
 
-struct ModiPriceSheet : ::testing::Test {
-    FakeGrid grid;
-    TTableManager m;
+struct ModiPriceSheet : ::testing::Test, testing::FakeGridTable {
     std::unique_ptr<TKunde> customer = testing::CustomerBuilder().Build();
     TAktie& share = testing::ShareOf(*customer, "DK0010274414").Noteret(nsNoteret);
     std::unique_ptr<TModiPriceSheet> sheet;
 
-    void SetUp() override {
-        m.SetOvcTable(&grid);
-        sheet = std::make_unique<TModiPriceSheet>(m, &kPriceForm);
-    }
+    void SetUp() override { sheet = std::make_unique<TModiPriceSheet>(m, &kPriceForm); }
     void AddPrice(double date, double price) {
         auto p = share.NewModifKurs();
         p->Dato = date;
         p->Kurs = price;
         share.AddModifKurs(std::move(p));
-    }
-    std::vector<std::string> Texts(int row) const {
-        std::vector<std::string> out;
-        for (const auto& cell : m.Line(row).Cells) out.push_back(m.GetCellText(*cell));
-        return out;
     }
     double& BoundPrice(int row) const { return *std::get<double*>(m.Line(row).Cells[1]->Data); }
     std::vector<double> Stored() const {

@@ -14,13 +14,10 @@ using testing::ScriptedMessageService;
 
 int kSetForm = 0;
 
-struct CellSet : ::testing::Test {
-    FakeGrid grid;
-    TTableManager m;
+struct CellSet : ::testing::Test, testing::FakeGridTable {
     ScriptedMessageService messages;
     app::ScopedMessageService scoped{&messages};
     void SetUp() override {
-        m.SetOvcTable(&grid);
         m.SetColCount(2);
         RegisterStdCells(m, &kSetForm);
         RegisterCellSet(m, &kSetForm);

@@ -19,29 +19,19 @@ using testing::ScriptedMessageService;
 
 int kSubgroupForm = 0;
 
-struct SubgroupSheet : ::testing::Test {
-    FakeGrid grid;
-    TTableManager m;
+struct SubgroupSheet : ::testing::Test, testing::FakeGridTable {
     ScriptedMessageService messages;
     app::ScopedMessageService scoped{&messages};
     std::unique_ptr<TKunde> customer = testing::CustomerBuilder().Build();
     std::unique_ptr<TSubgroupSheet> sheet;
 
-    void SetUp() override {
-        m.SetOvcTable(&grid);
-        sheet = std::make_unique<TSubgroupSheet>(m, &kSubgroupForm);
-    }
+    void SetUp() override { sheet = std::make_unique<TSubgroupSheet>(m, &kSubgroupForm); }
     void AddSubgroup(std::int32_t id, const std::string& name, std::uint8_t selected) {
         auto g = customer->NewUndergruppe();
         g->GruppeId = id;
         g->Navn = name;
         g->Valgt = selected;
         customer->AddUndergruppe(std::move(g));
-    }
-    std::vector<std::string> Texts(int row) const {
-        std::vector<std::string> out;
-        for (const auto& cell : m.Line(row).Cells) out.push_back(m.GetCellText(*cell));
-        return out;
     }
     std::vector<std::int32_t> Ids() const {
         std::vector<std::int32_t> out;

@@ -26,11 +26,8 @@ std::unique_ptr<TCellDef> ModelDef(const std::string& name, TCellStyle type = cs
 
 // A bound manager of three columns with a static, an integer and a double definition and the
 // line definitions HEAD (all static) and DATA (static, integer, double).
-struct Sheet {
-    FakeGrid grid;
-    TTableManager m;
+struct Sheet : testing::FakeGridTable {
     Sheet() {
-        m.SetOvcTable(&grid);
         m.SetColCount(3);
         m.AddCellDef(ModelDef("TXT", csStatic));
         m.AddCellDef(ModelDef("INT", csPicture, dtInteger));
@@ -128,9 +125,8 @@ TEST(TableManager, NamesAreUniqueWithoutCaseButFoundExactly) {
 }
 
 TEST(TableManager, LineDefinitionsRepeatTheLastCellAndIgnoreExtraNames) {
-    FakeGrid grid;
-    TTableManager m;
-    m.SetOvcTable(&grid);
+    testing::FakeGridTable table;
+    TTableManager& m = table.m;
     m.SetColCount(6);
     m.AddCellDef(ModelDef("A", csStatic));
     m.AddCellDef(ModelDef("B", csStatic));
@@ -199,9 +195,8 @@ TEST(TableManager, ALineTakesANewDefinition) {
 }
 
 TEST(TableManager, CellsByPositionAndRedrawSwitch) {
-    FakeGrid grid;
-    TTableManager m;
-    m.SetOvcTable(&grid);
+    testing::FakeGridTable table;
+    TTableManager& m = table.m;
     m.SetAllowRedraw(true);
     EXPECT_THROW(m.GetCell(0, 0), ETableManager);  // empty sheet
     EXPECT_EQ(m.TryGetCell(0, 0), nullptr);
@@ -221,11 +216,11 @@ TEST(TableManager, CellsByPositionAndRedrawSwitch) {
     EXPECT_EQ(r, -1);
     // Repainting cells keeps the grid's redrawing as it was.
     m.InvalidateCells({cell, m.TryGetCell(0, 0)});
-    EXPECT_EQ(grid.invalidated, (std::vector<std::pair<int, int>>{{1, 2}, {0, 0}}));
-    EXPECT_TRUE(grid.redraw);
+    EXPECT_EQ(table.grid.invalidated, (std::vector<std::pair<int, int>>{{1, 2}, {0, 0}}));
+    EXPECT_TRUE(table.grid.redraw);
     m.SetAllowRedraw(false);
     EXPECT_EQ(m.TryGetCell(1, 0), nullptr);  // nothing while the redraw switch is off
-    EXPECT_FALSE(grid.redraw);
+    EXPECT_FALSE(table.grid.redraw);
     EXPECT_NO_THROW(m.GetCell(1, 0));
 }
 

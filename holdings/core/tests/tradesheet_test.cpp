@@ -25,22 +25,9 @@ const std::string kIsinA = "DK0010274414";
 const std::string kIsinB = "DK0060036994";
 const std::string kIsinBond = "DK0009923138";
 
-struct TradeSheet : ::testing::Test {
-    FakeGrid grid;
-    TTableManager m;
+struct TradeSheet : ::testing::Test, testing::FakeGridTable {
     std::unique_ptr<TKunde> customer = testing::CustomerBuilder().Build();
 
-    void SetUp() override { m.SetOvcTable(&grid); }
-
-    Rows Lines() const {
-        Rows out;
-        for (int r = 0; r < m.LineCount(); ++r) {
-            std::vector<std::string> texts;
-            for (const auto& cell : m.Line(r).Cells) texts.push_back(m.GetCellText(*cell));
-            out.push_back(texts);
-        }
-        return out;
-    }
     std::vector<int> Shown() const {
         std::vector<int> out;
         for (int r = 0; r < m.LineCount(); ++r)
