@@ -1,6 +1,7 @@
 #pragma once
 // Typing into a window as the operator does: the focus arrives by Tab, the text replaces what
-// the field held, and leaving the field lets the exit checks it queued run.
+// the field held, and leaving the field lets the exit checks it queued run; and a click on a
+// box's indicator.
 #include <QString>
 
 class QWidget;
@@ -16,5 +17,9 @@ void Leave(QWidget* to);
 // Enters `field` and types `text` over what it holds (a line edit, the edit of an editable
 // combo box, or any control taking keys) and settles; the focus stays in the field.
 void Type(QWidget* field, const QString& text);
+
+// A click on the indicator of a check box or radio button, at its left end (the middle of a
+// box wider than its caption takes no click).
+void ClickIndicator(QWidget* box);
 
 }  // namespace lyro::testing

@@ -35,6 +35,7 @@
 namespace lyro::holdings::masterdlgs_test {
 namespace {
 
+using lyro::testing::ClickIndicator;
 using lyro::testing::SaveShot;
 using testing::Day;
 using testing::Report;
@@ -92,12 +93,6 @@ struct PaperDialogs : ::testing::Test {
     }
 };
 
-// A click on a radio button's or check box's indicator (the middle of a short caption's
-// widget is no hit).
-void ClickBox(QWidget* w) {
-    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
-}
-
 // --- Principle page ---
 
 TEST_F(PaperDialogs, PrinciplePageFollowsTheCustomerAndTheClicks) {
@@ -126,24 +121,24 @@ TEST_F(PaperDialogs, PrinciplePageFollowsTheCustomerAndTheClicks) {
     TfAktie dlg;
     Open(dlg, A(), customer->AktieList.get());
     dlg.pcPages->setCurrentIndex(1);
-    ClickBox(dlg.P1.Modificeret);
+    ClickIndicator(dlg.P1.Modificeret);
     EXPECT_FALSE(dlg.P2.Lager->isEnabled());
     EXPECT_TRUE(dlg.P2.Realisation->isChecked());
     EXPECT_FALSE(dlg.P2.Switch->isEnabled());
     EXPECT_TRUE(dlg.deFra->isEnabled());
     EXPECT_TRUE(dlg.bKurser->isEnabled());
     EXPECT_FALSE(dlg.P1.Switch->isEnabled());
-    ClickBox(dlg.P1.Lager);
+    ClickIndicator(dlg.P1.Lager);
     EXPECT_TRUE(dlg.P2.Lager->isEnabled());
     EXPECT_FALSE(dlg.deFra->isEnabled());
 
     // The switch only beside a checked realisation; ticking fills the year, unticking clears.
-    ClickBox(dlg.P1.Realisation);
+    ClickIndicator(dlg.P1.Realisation);
     ASSERT_TRUE(dlg.P1.Switch->isEnabled());
-    ClickBox(dlg.P1.Switch);
+    ClickIndicator(dlg.P1.Switch);
     EXPECT_EQ(dlg.P1.Year->text(), "2009");
     EXPECT_TRUE(dlg.P1.Year->isEnabled());
-    ClickBox(dlg.P1.Switch);
+    ClickIndicator(dlg.P1.Switch);
     EXPECT_EQ(dlg.P1.Year->text(), "");
     EXPECT_FALSE(dlg.P1.Year->isEnabled());
     SaveShot(&dlg, "fAktie_principle");
@@ -326,12 +321,12 @@ TEST_F(PaperDialogs, UntickingNoteretOpensTheListingChangeTickingClearsIt) {
     A().OvKurs = 88;
     TfAktie dlg;
     Open(dlg, A(), nullptr);
-    ClickBox(dlg.cbNoteret);
+    ClickIndicator(dlg.cbNoteret);
     ASSERT_EQ(runner.shown.size(), 1u);
     EXPECT_EQ(DialogOf(runner.shown[0]), TDataDialog::ListingChange);
     EXPECT_EQ(ShownOn(runner.shown[0])->Obj, &A());
     EXPECT_EQ(ShownOn(runner.shown[0])->Caption, "Aktier - noteringsskift");
-    ClickBox(dlg.cbNoteret);
+    ClickIndicator(dlg.cbNoteret);
     EXPECT_EQ(runner.shown.size(), 1u);  // ticking opens nothing
     dlg.btnOK->click();
     EXPECT_EQ(A().Noteret, nsNoteret);
@@ -345,10 +340,10 @@ TEST_F(PaperDialogs, BondTermDateCertificateAndInterestTerms) {
     {
         TfObligat dlg;
         Open(dlg, Bond(), customer->ObligationList.get());
-        ClickBox(dlg.cbInvBevis);
+        ClickIndicator(dlg.cbInvBevis);
         EXPECT_EQ(dlg.pbTerminsdato->text(), "01-01");
         EXPECT_FALSE(dlg.pbTerminsdato->isEnabled());
-        ClickBox(dlg.cbInvBevis);
+        ClickIndicator(dlg.cbInvBevis);
         EXPECT_TRUE(dlg.pbTerminsdato->isEnabled());
         dlg.pbTerminsdato->setText(QStringLiteral("31-02"));
         dlg.btnOK->click();
@@ -424,7 +419,7 @@ TEST_F(PaperDialogs, BondSwitchYearAndAStoredMonthlyPeriod) {
     Open(dlg, Bond(), customer->ObligationList.get());
     EXPECT_EQ(dlg.cbTilskrivning->currentIndex(), -1);
     EXPECT_EQ(dlg.P1.Year->text(), "2007");
-    ClickBox(dlg.P1.Lager);  // the year edit empties
+    ClickIndicator(dlg.P1.Lager);  // the year edit empties
     dlg.btnOK->click();
     EXPECT_TRUE(dlg.isVisible());  // a period the list lacks: the conversion's error
     EXPECT_EQ(Texts().back(), "StrToTilskrivType fejl: '' er ikke en lovlig TTilskrivType.");

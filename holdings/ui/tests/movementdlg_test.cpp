@@ -37,6 +37,7 @@
 namespace lyro::holdings {
 namespace {
 
+using lyro::testing::ClickIndicator;
 using lyro::testing::Day;
 using lyro::testing::OnNextModal;
 using lyro::testing::SaveShot;
@@ -83,7 +84,7 @@ void ClickButton(QWidget* box, const char* name) {
 void Tick(QWidget* box) {
     auto* c = box->findChild<QCheckBox*>(QStringLiteral("CheckBox"));
     ASSERT_NE(c, nullptr);
-    QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2));
+    ClickIndicator(c);
 }
 
 int ExecuteTest(const std::string& name) {
@@ -778,11 +779,11 @@ TEST_F(BondMovements, AccruedInterestManualOrComputed) {
         << calc.Calls.back();
     EXPECT_EQ(dlg.pbHandelsrente->Value(), 321.5);
     // Ticking keeps the value for typing; clearing computes again.
-    QTest::mouseClick(dlg.cbHandelsrente, Qt::LeftButton, {}, QPoint(6, 8));
+    ClickIndicator(dlg.cbHandelsrente);
     EXPECT_TRUE(dlg.PanelHandelsrente->isEnabled());
     EXPECT_EQ(Focused(), "pbHandelsrente");
     const std::size_t calls = calc.Calls.size();
-    QTest::mouseClick(dlg.cbHandelsrente, Qt::LeftButton, {}, QPoint(6, 8));
+    ClickIndicator(dlg.cbHandelsrente);
     EXPECT_FALSE(dlg.PanelHandelsrente->isEnabled());
     EXPECT_EQ(calc.Calls.size(), calls + 1);
 }

@@ -30,10 +30,12 @@
 #include "holdings/ui/holdingspanels.h"
 #include "holdings/ui/sharesplitdlg.h"
 #include "holdings/ui/simafs.h"
+#include "window/testing/typing.h"
 
 namespace lyro::holdings {
 namespace {
 
+using lyro::testing::ClickIndicator;
 using lyro::testing::OnNextModal;
 using lyro::testing::SaveShot;
 using testing::Day;
@@ -57,11 +59,6 @@ struct SplitPanelHost {
         layout->addWidget(simAfs.*panel);
     }
 };
-
-// A click on the radio button's circle (its text may be narrower than the button).
-void ClickRadio(QRadioButton* rb) {
-    QTest::mouseClick(rb, Qt::LeftButton, {}, QPoint(6, rb->height() / 2));
-}
 
 struct SplitShown {
     std::string date, time, voucher;
@@ -96,16 +93,16 @@ TEST_F(SplitFixture, MissingSplitPanelProposesAndTheIgnoreChoicesClear) {
         EXPECT_EQ(p.exBilagsnr->maxLength(), 9);
         if (c.person == 0) SaveShot(&host.window, "fSimAfs_mode0");
 
-        ClickRadio(p.rbIgnorerAlle);
+        ClickIndicator(p.rbIgnorerAlle);
         s = SplitShownOf(p);
         EXPECT_EQ(s.date, "  -  -    ");
         EXPECT_EQ(s.time, ":");
         EXPECT_EQ(s.voucher, "");
         EXPECT_FALSE(s.enabled || p.eTime->isEnabled() || p.exBilagsnr->isEnabled());
-        ClickRadio(p.rbIgnorer);
+        ClickIndicator(p.rbIgnorer);
         EXPECT_FALSE(p.dePDato->isEnabled());
 
-        ClickRadio(p.rbOpret);
+        ClickIndicator(p.rbOpret);
         s = SplitShownOf(p);
         EXPECT_EQ(s.date, "10-03-2009");
         EXPECT_EQ(s.time, c.time);
@@ -303,7 +300,7 @@ TEST_F(ShareSplitDialog, IgnoreChoicesAndAnnullerAddNothing) {
                 EXPECT_TRUE(d.isVisible()) << c.name;
                 QTest::mouseClick(d.btnCancel, Qt::LeftButton);
             } else {
-                ClickRadio(d.SimAfs()->*c.radio);
+                ClickIndicator(d.SimAfs()->*c.radio);
                 EXPECT_TRUE((d.SimAfs()->*c.radio)->isChecked()) << c.name;
                 EXPECT_FALSE(d.SimAfs()->dePDato->isEnabled()) << c.name;
                 QTest::mouseClick(d.btnOK, Qt::LeftButton);

@@ -51,19 +51,14 @@
 #include "store/testing/settings_fixture.h"
 #include "window/testing/modal.h"
 #include "window/testing/qttestmain.h"
+#include "window/testing/typing.h"
 
 namespace lyro {
 namespace {
 
+using testing::ClickIndicator;
 using testing::Day;
-
 using testing::OnNextModalOf;
-
-// Clicks near the left end, where a check box's indicator is (a box wider than its text takes
-// clicks only on the indicator and the text).
-void Click(QAbstractButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(std::min(8, b->width() / 2), b->height() / 2));
-}
 
 class NoSaveChooser : public SaveFileChooser {
   public:
@@ -128,37 +123,37 @@ TEST_F(PrintDialogTest, WithoutRememberingUntickingClearsAndRetickingFillsDefaul
     dlg.show();
     TfPrint::TabControls& a = dlg.A;
     EXPECT_FALSE(a.StatusPrEd->isEnabled());
-    Click(a.StatusChk);
+    ClickIndicator(a.StatusChk);
     EXPECT_TRUE(a.StatusPrEd->isEnabled());
     EXPECT_EQ(a.StatusPrEd->text(), "2009");
     a.StatusPrEd->setText("2005");
-    Click(a.StatusChk);
+    ClickIndicator(a.StatusChk);
     EXPECT_FALSE(a.StatusPrEd->isEnabled());
     EXPECT_EQ(a.StatusPrEd->text(), "");
-    Click(a.StatusChk);
+    ClickIndicator(a.StatusChk);
     EXPECT_EQ(a.StatusPrEd->text(), "2009");
 
-    Click(a.DetailChk);
+    ClickIndicator(a.DetailChk);
     EXPECT_EQ(a.DetailFraEd->text(), "01-01-2009");
     EXPECT_EQ(a.DetailTilEd->text(), "31-12-2009");
     a.DetailFraEd->setText("15-02-2009");
-    Click(a.DetailChk);
+    ClickIndicator(a.DetailChk);
     EXPECT_TRUE(IsEmptyDateText(a.DetailFraEd->text().toStdString()));
-    Click(a.DetailChk);
+    ClickIndicator(a.DetailChk);
     EXPECT_EQ(a.DetailFraEd->text(), "01-01-2009");
 
-    Click(a.RegnskabsnoteChk);
+    ClickIndicator(a.RegnskabsnoteChk);
     EXPECT_TRUE(a.RegnskabsnoteAlleChk->isEnabled());
-    Click(a.RegnskabsnoteAlleChk);
-    Click(a.RegnskabsnoteChk);
+    ClickIndicator(a.RegnskabsnoteAlleChk);
+    ClickIndicator(a.RegnskabsnoteChk);
     EXPECT_FALSE(a.RegnskabsnoteAlleChk->isChecked());
     EXPECT_FALSE(a.RegnskabsnoteAlleChk->isEnabled());
 
-    Click(a.Noter);
+    ClickIndicator(a.Noter);
     EXPECT_EQ(a.cbPrincip->currentIndex(), 0);
     EXPECT_EQ(a.cbPrincip->currentText(), "Kursværdi");
     a.cbPrincip->setCurrentIndex(2);
-    Click(a.Noter);
+    ClickIndicator(a.Noter);
     EXPECT_EQ(a.cbPrincip->currentIndex(), -1);
     EXPECT_FALSE(a.cbPrincip->isEnabled());
     testing::SaveShot(&dlg, "tfprint");
@@ -170,26 +165,26 @@ TEST_F(PrintDialogTest, WithRememberingEnteredValuesSurvive) {
     TfPrint dlg(*kunde);
     dlg.show();
     TfPrint::TabControls& a = dlg.A;
-    Click(a.BevaegNomChk);
+    ClickIndicator(a.BevaegNomChk);
     EXPECT_EQ(a.BevaegFraEd->text(), "2009");
     a.BevaegFraEd->setText("2005");
-    Click(a.BevaegNomChk);
+    ClickIndicator(a.BevaegNomChk);
     EXPECT_FALSE(a.BevaegFraEd->isEnabled());
     EXPECT_EQ(a.BevaegFraEd->text(), "2005");
-    Click(a.BevaegNomChk);
+    ClickIndicator(a.BevaegNomChk);
     EXPECT_EQ(a.BevaegFraEd->text(), "2005");
-    Click(a.DetailChk);
+    ClickIndicator(a.DetailChk);
     a.DetailTilEd->setText("30-06-2009");
-    Click(a.DetailChk);
-    Click(a.DetailChk);
+    ClickIndicator(a.DetailChk);
+    ClickIndicator(a.DetailChk);
     EXPECT_EQ(a.DetailTilEd->text(), "30-06-2009");
-    Click(a.BevaegTotalChk);
-    Click(a.BevaegTotalAlleChk);
-    Click(a.BevaegTotalChk);
+    ClickIndicator(a.BevaegTotalChk);
+    ClickIndicator(a.BevaegTotalAlleChk);
+    ClickIndicator(a.BevaegTotalChk);
     EXPECT_TRUE(a.BevaegTotalAlleChk->isChecked());
-    Click(a.Noter);
+    ClickIndicator(a.Noter);
     a.cbPrincip->setCurrentIndex(1);
-    Click(a.Noter);
+    ClickIndicator(a.Noter);
     EXPECT_EQ(a.cbPrincip->currentIndex(), 1);
 }
 
@@ -197,7 +192,7 @@ TEST_F(PrintDialogTest, GainsWithoutSalesAreRefusedSilentlyWhileRestoring) {
     {
         TfPrint dlg(*kunde);
         dlg.show();
-        Click(dlg.A.AvanceChk);
+        ClickIndicator(dlg.A.AvanceChk);
         ASSERT_EQ(messages.Messages.size(), 1u);
         EXPECT_EQ(messages.Messages[0].Text,
                   "Der findes ingen aktier med salg for den valgte person. Derfor kan "
@@ -206,7 +201,7 @@ TEST_F(PrintDialogTest, GainsWithoutSalesAreRefusedSilentlyWhileRestoring) {
         EXPECT_FALSE(dlg.A.AvanceChk->isChecked());
         EXPECT_FALSE(dlg.A.AvanceFraEd->isEnabled());
         dlg.Notebook->setCurrentIndex(1);
-        Click(dlg.O.AvanceChk);
+        ClickIndicator(dlg.O.AvanceChk);
         ASSERT_EQ(messages.Messages.size(), 2u);
         EXPECT_NE(messages.Messages[1].Text.find("ingen obligationer med salg"), std::string::npos);
         EXPECT_FALSE(dlg.O.AvanceChk->isChecked());
@@ -220,7 +215,7 @@ TEST_F(PrintDialogTest, GainsWithoutSalesAreRefusedSilentlyWhileRestoring) {
     EXPECT_FALSE(dlg.A.AvanceChk->isChecked());
     // With a sale the box stays ticked.
     AddSoldShare(1);
-    Click(dlg.A.AvanceChk);
+    ClickIndicator(dlg.A.AvanceChk);
     EXPECT_TRUE(dlg.A.AvanceChk->isChecked());
     EXPECT_TRUE(dlg.A.bIndgangsvrdi->isEnabled());
     EXPECT_TRUE(messages.Messages.empty());
@@ -232,14 +227,14 @@ TEST_F(PrintDialogTest, RememberedSelectionsRoundTrip) {
     {
         TfPrint dlg(*kunde);
         dlg.show();
-        Click(dlg.A.StatusChk);
+        ClickIndicator(dlg.A.StatusChk);
         dlg.A.StatusPrEd->setText("2007");
-        Click(dlg.A.Noter);
+        ClickIndicator(dlg.A.Noter);
         dlg.A.cbPrincip->setCurrentIndex(2);
         dlg.Notebook->setCurrentIndex(1);
-        Click(dlg.O.BevaegNomChk);
+        ClickIndicator(dlg.O.BevaegNomChk);
         dlg.O.BevaegFraEd->setText("1899");
-        Click(dlg.LukBtn);
+        QTest::mouseClick(dlg.LukBtn, Qt::LeftButton);
         EXPECT_FALSE(dlg.isVisible());
     }
     EXPECT_EQ(ReadSettingInt(0, "Printvalg", "A_StatusPr", -1), 2007);
@@ -269,7 +264,7 @@ TEST_F(PrintDialogTest, UnderlineOnlyStoresStyleStrikeoutAlone) {
         fd.setCurrentFont(f);
         fd.accept();
     });
-    Click(dlg.bSkrifttype);
+    QTest::mouseClick(dlg.bSkrifttype, Qt::LeftButton);
     EXPECT_TRUE(ReadSettingBool(0, "PrintFont", "StyleStrikeout", false));
     for (const char* key : {"StyleUnderline", "StyleBold", "StyleItalic"})
         EXPECT_FALSE(ReadSettingBool(0, "PrintFont", key, true)) << key;
@@ -296,8 +291,8 @@ TEST_F(PrintDialogTest, EveryRunGetsTheSwitchesTheDialogShows) {
     dlg.Runner = &recording;
     dlg.show();
     dlg.RunReport(1, nullptr);
-    Click(dlg.GrafikChk);
-    Click(dlg.UndertrykZeroChk);
+    ClickIndicator(dlg.GrafikChk);
+    ClickIndicator(dlg.UndertrykZeroChk);
     dlg.cbDec->setFocus();
     QTest::keyClick(dlg.cbDec, Qt::Key_Down);
     QTest::keyClick(dlg.cbDec, Qt::Key_Down);
@@ -324,15 +319,15 @@ TEST_F(PrintDialogTest, NothingSelectedOrAMissingYearRunsNothing) {
     };
     dlg.Runner = &recording;
     dlg.show();
-    Click(dlg.PrintBtn);
+    QTest::mouseClick(dlg.PrintBtn, Qt::LeftButton);
     ASSERT_EQ(messages.Texts(), std::vector<std::string>{"Ingen udskrifter valgt."});
     EXPECT_EQ(messages.Messages[0].Type, mtInformation);
     dlg.Notebook->setCurrentIndex(1);
-    Click(dlg.O.DetailChk);
+    ClickIndicator(dlg.O.DetailChk);
     dlg.O.DetailTilEd->clear();
-    Click(dlg.ViewBtn);
+    QTest::mouseClick(dlg.ViewBtn, Qt::LeftButton);
     EXPECT_EQ(messages.Texts().back(), "Årstal mangler drdeh.");
-    Click(dlg.ExcelEksportBtn);
+    QTest::mouseClick(dlg.ExcelEksportBtn, Qt::LeftButton);
     EXPECT_EQ(messages.Texts().size(), 3u);
     EXPECT_TRUE(ran.empty());
     EXPECT_TRUE(dlg.isVisible());
@@ -344,13 +339,13 @@ TEST_F(PrintDialogTest, AOneReportPreviewWritesTheDecimalsAtOnce) {
     dlg.show();
     dlg.cbDec->setCurrentIndex(3);  // not through the list's own change: nothing written yet
     EXPECT_EQ(ReadSettingInt(0, "Print", "AntalDecimaler", -1), -1);
-    Click(dlg.A.StamOplChk);
+    ClickIndicator(dlg.A.StamOplChk);
     int during = -1;
     OnNextModalOf<TViewForm>([&during](TViewForm& view) {
         during = ReadSettingInt(0, "Print", "AntalDecimaler", -1);
         view.CloseWindow();
     });
-    Click(dlg.ViewBtn);
+    QTest::mouseClick(dlg.ViewBtn, Qt::LeftButton);
     EXPECT_EQ(during, 3);
     EXPECT_TRUE(PadCellLines);
     EXPECT_TRUE(dlg.isVisible());
@@ -362,9 +357,9 @@ TEST_F(PrintDialogTest, TheExportListStaysOpenThePreviewListClosesAfterPrinting)
     ScopedPort<SaveFileChooser> chooserInstalled(&chooser);
     TfPrint dlg(*kunde);
     dlg.show();
-    Click(dlg.A.StamOplChk);
+    ClickIndicator(dlg.A.StamOplChk);
     dlg.Notebook->setCurrentIndex(1);
-    Click(dlg.O.StamOplChk);
+    ClickIndicator(dlg.O.StamOplChk);
     ASSERT_TRUE(dlg.PrintValider());
     {
         TfShowPrint list(dlg, true);
@@ -374,7 +369,7 @@ TEST_F(PrintDialogTest, TheExportListStaysOpenThePreviewListClosesAfterPrinting)
         EXPECT_EQ(list.HelpContext, 1064);
         ASSERT_EQ(list.PrintListBox->count(), 2);
         EXPECT_EQ(list.PrintListBox->item(1)->text(), "Obligationer: Stamoplysninger");
-        Click(list.ShowBtn);
+        QTest::mouseClick(list.ShowBtn, Qt::LeftButton);
         EXPECT_EQ(chooser.asked, 1);
         EXPECT_TRUE(list.isVisible());
     }
@@ -384,11 +379,11 @@ TEST_F(PrintDialogTest, TheExportListStaysOpenThePreviewListClosesAfterPrinting)
     EXPECT_EQ(list.PrintListBox->currentRow(), 0);
     testing::SaveShot(&list, "tfshowprint");
     OnNextModalOf<TViewForm>([](TViewForm& view) { view.CloseWindow(); });
-    Click(list.ShowBtn);
+    QTest::mouseClick(list.ShowBtn, Qt::LeftButton);
     EXPECT_TRUE(list.isVisible());
     OnNextModalOf<TViewForm>([](TViewForm& view) { view.PrintAndClose(); });
     list.PrintListBox->setCurrentRow(1);
-    Click(list.ShowBtn);
+    QTest::mouseClick(list.ShowBtn, Qt::LeftButton);
     EXPECT_FALSE(list.isVisible());
     EXPECT_EQ(PdfFiles().size(), 1);
 }
@@ -400,10 +395,10 @@ TEST_F(PrintDialogTest, PrintingSeveralReportsToFilesTellsThemOnceAndKeepsTheTic
     ScopedNotifier notifier(&notices);
     TfPrint dlg(*kunde);
     dlg.show();
-    Click(dlg.A.StamOplChk);
+    ClickIndicator(dlg.A.StamOplChk);
     dlg.Notebook->setCurrentIndex(1);
-    Click(dlg.O.StamOplChk);
-    Click(dlg.PrintBtn);
+    ClickIndicator(dlg.O.StamOplChk);
+    QTest::mouseClick(dlg.PrintBtn, Qt::LeftButton);
     const QStringList files = PdfFiles();
     ASSERT_EQ(files.size(), 2);
     ASSERT_EQ(notices.texts.size(), 1u);
@@ -419,7 +414,7 @@ TEST_F(PrintDialogTest, PrintingSeveralReportsToFilesTellsThemOnceAndKeepsTheTic
     EXPECT_TRUE(messages.Texts().empty());
 
     // One more print of the same ticks tells its two new files in a notice of its own.
-    Click(dlg.PrintBtn);
+    QTest::mouseClick(dlg.PrintBtn, Qt::LeftButton);
     EXPECT_EQ(PdfFiles().size(), 4);
     EXPECT_EQ(notices.texts.size(), 2u);
 }
@@ -442,17 +437,17 @@ TEST_F(PrintDialogTest, AFailedExcelSaveIsToldFromTheButtonAndTheList) {
         "Regnearket kunne ikke gemmes i filen " + file + ".\nMappen findes ikke.";
     TfPrint dlg(*kunde);
     dlg.show();
-    Click(dlg.A.StamOplChk);
-    Click(dlg.ExcelEksportBtn);
+    ClickIndicator(dlg.A.StamOplChk);
+    QTest::mouseClick(dlg.ExcelEksportBtn, Qt::LeftButton);
     ASSERT_EQ(notices.texts, std::vector<std::string>{told});
     EXPECT_EQ(notices.kinds[0], NoticeKind::Error);
 
     dlg.Notebook->setCurrentIndex(1);
-    Click(dlg.O.StamOplChk);
+    ClickIndicator(dlg.O.StamOplChk);
     ASSERT_TRUE(dlg.PrintValider());
     TfShowPrint list(dlg, true);
     list.show();
-    Click(list.ShowBtn);
+    QTest::mouseClick(list.ShowBtn, Qt::LeftButton);
     EXPECT_EQ(notices.texts, (std::vector<std::string>{told, told}));
     EXPECT_TRUE(list.isVisible());
 }
@@ -492,7 +487,7 @@ TEST_F(PrintDialogTest, SubgroupButtonWithoutSubgroupsInforms) {
     TfPrint dlg(*kunde);
     dlg.show();
     EXPECT_EQ(dlg.labUndergrupper->text(), "Der er ingen undergrupper valgt.");
-    Click(dlg.Button1);
+    QTest::mouseClick(dlg.Button1, Qt::LeftButton);
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{kIngenUndergrupperOprettet});
 }
 
@@ -528,8 +523,8 @@ TEST_F(SubgroupWindowTest, TwelveSubgroupsTenBoxesAndTheFlagsBeyondKept) {
     EXPECT_TRUE(dlg.rbDelgrupper->isChecked());
     EXPECT_TRUE(dlg.CheckBoxes[0]->isChecked());
     testing::SaveShot(&dlg, "tfugrpvlg");
-    Click(dlg.CheckBoxes[1]);
-    Click(dlg.btnOK);
+    ClickIndicator(dlg.CheckBoxes[1]);
+    QTest::mouseClick(dlg.btnOK, Qt::LeftButton);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(Flags(), (std::vector<int>{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1}));
 }
@@ -545,12 +540,12 @@ TEST_F(SubgroupWindowTest, AlleAndOkClearsEveryFlag) {
         const QPoint off = dlg.frameGeometry().center() - print.frameGeometry().center();
         EXPECT_LE(std::abs(off.x()), 1) << off.x();
         EXPECT_LE(std::abs(off.y()), 1) << off.y();
-        Click(dlg.rbAlle);
+        ClickIndicator(dlg.rbAlle);
         EXPECT_FALSE(dlg.CheckBoxes[0]->isChecked());
         EXPECT_FALSE(dlg.CheckBoxes[0]->isEnabled());
-        Click(dlg.btnOK);
+        QTest::mouseClick(dlg.btnOK, Qt::LeftButton);
     });
-    Click(print.Button1);
+    QTest::mouseClick(print.Button1, Qt::LeftButton);
     EXPECT_EQ(Flags(), std::vector<int>(12, 0));
     EXPECT_EQ(print.labUndergrupper->text(), "Der er ingen undergrupper valgt.");
 }
@@ -559,11 +554,11 @@ TEST_F(SubgroupWindowTest, NoTickRefusesOkButCancelClosesSilently) {
     TfUGrpVlg dlg;
     dlg.SetBusinessObj(kunde->UndergruppeList.get(), 1, 0);
     dlg.show();
-    Click(dlg.CheckBoxes[0]);  // untick the one ticked box
-    Click(dlg.btnOK);
+    ClickIndicator(dlg.CheckBoxes[0]);  // untick the one ticked box
+    QTest::mouseClick(dlg.btnOK, Qt::LeftButton);
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Der er ikke valgt nogen undergrupper."});
-    Click(dlg.btnCancel);
+    QTest::mouseClick(dlg.btnCancel, Qt::LeftButton);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(messages.Messages.size(), 1u);
     EXPECT_EQ(Flags(), (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1}));
@@ -586,8 +581,8 @@ TEST_F(PrintDialogTest, AReportFromTheListPrintsWithTheUsersHeaderAndFooter) {
     for (int n = 1; n <= 60; ++n) AddSoldShare(n);
     TfPrint dlg(*kunde);
     dlg.show();
-    Click(dlg.A.StamOplChk);
-    Click(dlg.A.AvanceChk);
+    ClickIndicator(dlg.A.StamOplChk);
+    ClickIndicator(dlg.A.AvanceChk);
     ASSERT_TRUE(dlg.A.AvanceChk->isChecked());
     int listed = 0;
     OnNextModalOf<TfShowPrint>([&listed](TfShowPrint& list) {
@@ -595,9 +590,9 @@ TEST_F(PrintDialogTest, AReportFromTheListPrintsWithTheUsersHeaderAndFooter) {
         EXPECT_EQ(list.PrintListBox->item(0)->text(), "Aktier: Stamoplysninger");
         EXPECT_EQ(list.PrintListBox->item(1)->text(), "Aktier: Avanceberegning");
         OnNextModalOf<TViewForm>([](TViewForm& view) { view.PrintAndClose(); });
-        Click(list.ShowBtn);
+        QTest::mouseClick(list.ShowBtn, Qt::LeftButton);
     });
-    Click(dlg.ViewBtn);
+    QTest::mouseClick(dlg.ViewBtn, Qt::LeftButton);
     EXPECT_EQ(listed, 2);
     const QStringList files = PdfFiles();
     ASSERT_EQ(files.size(), 1);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 
 #include "window/testing/modal.h"
 
@@ -28,6 +29,11 @@ void Type(QWidget* field, const QString& text) {
     if (auto* e = qobject_cast<QLineEdit*>(target)) e->selectAll();
     QTest::keyClicks(target, text);
     Settle();
+}
+
+void ClickIndicator(QWidget* box) {
+    QTest::mouseClick(box, Qt::LeftButton, {},
+                      QPoint(std::min(6, box->width() / 2), box->height() / 2));
 }
 
 }  // namespace lyro::testing
