@@ -28,6 +28,8 @@
 namespace lyro::holdings {
 namespace {
 
+using lyro::testing::ClickGridCell;
+using lyro::testing::GridShownRows;
 using lyro::testing::OnNextModal;
 using lyro::testing::SaveShot;
 using lyro::testing::Type;
@@ -36,17 +38,6 @@ using testing::ScriptedMessageService;
 
 const std::string kAnnualIsinA = "DK0010274414";
 const std::string kAnnualIsinB = "DK0060036994";
-
-std::vector<bool> AnnualShownRows(const TOvcTableEx& grid) {
-    std::vector<bool> out;
-    for (int r = 0; r < grid.model()->rowCount(); ++r) out.push_back(!grid.isRowHidden(r));
-    return out;
-}
-
-void ClickAnnualCell(TOvcTableEx& grid, int line, int col, int dx, int dy) {
-    const QRect r = grid.visualRect(grid.model()->index(line - 1, col));
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, r.topLeft() + QPoint(dx, dy));
-}
 
 struct AnnualPanel : ::testing::Test {
     ScriptedMessageService messages;
@@ -89,13 +80,13 @@ TEST_F(AnnualPanel, ShareViewAsAUserWorksIt) {
     TOvcTableEx& grid = *panel.Grid();
     TTableManager& m = panel.Manager();
     ASSERT_EQ(m.LineCount(), 6);  // head; A, sub-head, 2001, 2008; B
-    EXPECT_EQ(AnnualShownRows(grid), (std::vector<bool>{true, false, false, false, true}));
+    EXPECT_EQ(GridShownRows(grid), (std::vector<bool>{true, false, false, false, true}));
     EXPECT_EQ(grid.columnWidth(0), app::ScaleByDpi(100));
     EXPECT_EQ(grid.columnWidth(1), 20);
 
     // The glyph opens share A and remembers it for the annual table.
-    ClickAnnualCell(grid, 1, 0, 7, 7);
-    EXPECT_EQ(AnnualShownRows(grid), (std::vector<bool>{true, true, true, true, true}));
+    ClickGridCell(grid, 1, 0, 7, 7);
+    EXPECT_EQ(GridShownRows(grid), (std::vector<bool>{true, true, true, true, true}));
     EXPECT_EQ(A().GetExpanded(0, 1), 1);
     SaveShot(&panel, "fTabEAO_mode0");
 
@@ -127,7 +118,7 @@ TEST_F(AnnualPanel, ShareViewAsAUserWorksIt) {
     });
     grid.setFocus();
     grid.SetActiveCell(3, 1);
-    ClickAnnualCell(grid, 3, 1, 8, 8);
+    ClickGridCell(grid, 3, 1, 8, 8);
     EXPECT_TRUE(seen);
     EXPECT_EQ(A().GetAarligOpl(0)->UdbytteAI, 300);
     EXPECT_EQ(A().GetAarligOpl(0)->UdbytteAI25, 100);
@@ -189,7 +180,7 @@ TEST_F(AnnualPanel, EveryEditableColumnTakesWhatIsTypedStraightIn) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
         TOvcTableEx& grid = *panel.Grid();
         TTableManager& m = panel.Manager();
-        ClickAnnualCell(grid, 1, 0, 7, 7);  // the paper opened
+        ClickGridCell(grid, 1, 0, 7, 7);  // the paper opened
         for (const Cell& c : v.cells) {
             SCOPED_TRACE(c.col);
             ASSERT_TRUE(m.CellEditable(v.line, c.col));

@@ -6,10 +6,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <functional>
@@ -42,6 +41,7 @@
 #include "holdings/ui/tableex.h"
 #include "holdings/ui/tradepanel.h"
 #include "store/prvd/prvdstream.h"
+#include "window/testing/modal.h"
 #include "window/testing/tabchain.h"
 
 namespace lyro::holdings {
@@ -558,42 +558,30 @@ void TabTo(const char* name) {
     ADD_FAILURE() << "Tab never reached " << name << ", stopped at " << FocusedName();
 }
 
-// Runs `act` on the next modal window other than `over`, once it is active and holds the
-// focus; fails after five seconds without one. A window `act` leaves open is closed with
+// Runs `act` on the next modal window other than `over` (window/testing's answer, with its
+// deadline), once it is active and holds the focus. A window `act` leaves open is closed with
 // Annuller (and the test fails), so a failing step never hangs the test.
 void OnModal(QWidget* over, std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
-    auto started = std::make_shared<QElapsedTimer>();
-    started->start();
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (w == nullptr || w == over) {
-            if (started->elapsed() > 5000) {
-                timer->stop();
-                timer->deleteLater();
-                ADD_FAILURE() << "no window came up";
+    lyro::testing::OnNextModal(
+        [act = std::move(act)](QWidget* w) {
+            const std::string name = w->objectName().toStdString();
+            w->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << name;
+            lyro::testing::WaitUntil(
+                [w] {
+                    QWidget* f = QApplication::focusWidget();
+                    return f != nullptr && w->isAncestorOf(f);
+                },
+                "the focus in " + name);
+            // What the focus's arrival queued (its select-all), as before a person's first key.
+            lyro::testing::Settle();
+            act(w);
+            if (w->isVisible()) {
+                ADD_FAILURE() << name << " left open";
+                static_cast<QDialog*>(w)->reject();
             }
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << w->objectName().toStdString();
-        QElapsedTimer focus;
-        focus.start();
-        while (!(QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget())) &&
-               focus.elapsed() < 2000)
-            QApplication::processEvents();
-        // What the focus's arrival queued (its select-all), as before a person's first key.
-        QApplication::processEvents();
-        act(w);
-        if (w->isVisible()) {
-            ADD_FAILURE() << w->objectName().toStdString() << " left open";
-            static_cast<QDialog*>(w)->reject();
-        }
-    });
-    timer->start();
+        },
+        "a window over the one open", [over](QWidget* w) { return w != over; });
 }
 
 // A new operator's first session by keyboard alone: Insert in the share panel, a new ISIN
