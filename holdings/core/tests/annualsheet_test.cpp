@@ -24,8 +24,6 @@ namespace {
 
 using testing::Day;
 using testing::FakeGrid;
-using testing::ScriptedMessageService;
-using testing::ScriptedRunner;
 using Rows = std::vector<std::vector<std::string>>;
 
 int kAnnualForm = 0;
@@ -36,11 +34,7 @@ const std::string kIsinBond = "DK0009923138";
 constexpr const char* kShareQuestion =
     "Skal ultimokurser og valuta på aktien også opdateres for den anden person?";
 
-struct AnnualSheet : ::testing::Test, testing::FakeGridTable {
-    ScriptedMessageService messages;
-    app::ScopedMessageService scopedMessages{&messages};
-    ScriptedRunner runner;
-    ScopedPort<DialogRunner> scopedRunner{&runner};
+struct AnnualSheet : ::testing::Test, testing::HoldingsTestPorts, testing::FakeGridTable {
     std::unique_ptr<TKunde> customer = testing::CustomerBuilder().Build();
     std::unique_ptr<TAnnualSheet> sheet;
 

@@ -28,8 +28,6 @@
 namespace lyro::holdings {
 namespace {
 
-using lyro::testing::ClickGridCell;
-using lyro::testing::GridShownRows;
 using lyro::testing::OnNextModal;
 using lyro::testing::SaveShot;
 using lyro::testing::Type;
@@ -80,13 +78,13 @@ TEST_F(AnnualPanel, ShareViewAsAUserWorksIt) {
     TOvcTableEx& grid = *panel.Grid();
     TTableManager& m = panel.Manager();
     ASSERT_EQ(m.LineCount(), 6);  // head; A, sub-head, 2001, 2008; B
-    EXPECT_EQ(GridShownRows(grid), (std::vector<bool>{true, false, false, false, true}));
+    EXPECT_EQ(testing::GridShownRows(grid), (std::vector<bool>{true, false, false, false, true}));
     EXPECT_EQ(grid.columnWidth(0), app::ScaleByDpi(100));
     EXPECT_EQ(grid.columnWidth(1), 20);
 
     // The glyph opens share A and remembers it for the annual table.
-    ClickGridCell(grid, 1, 0, 7, 7);
-    EXPECT_EQ(GridShownRows(grid), (std::vector<bool>{true, true, true, true, true}));
+    testing::ClickGridCell(grid, 1, 0, 7, 7);
+    EXPECT_EQ(testing::GridShownRows(grid), (std::vector<bool>{true, true, true, true, true}));
     EXPECT_EQ(A().GetExpanded(0, 1), 1);
     SaveShot(&panel, "fTabEAO_mode0");
 
@@ -118,7 +116,7 @@ TEST_F(AnnualPanel, ShareViewAsAUserWorksIt) {
     });
     grid.setFocus();
     grid.SetActiveCell(3, 1);
-    ClickGridCell(grid, 3, 1, 8, 8);
+    testing::ClickGridCell(grid, 3, 1, 8, 8);
     EXPECT_TRUE(seen);
     EXPECT_EQ(A().GetAarligOpl(0)->UdbytteAI, 300);
     EXPECT_EQ(A().GetAarligOpl(0)->UdbytteAI25, 100);
@@ -180,7 +178,7 @@ TEST_F(AnnualPanel, EveryEditableColumnTakesWhatIsTypedStraightIn) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
         TOvcTableEx& grid = *panel.Grid();
         TTableManager& m = panel.Manager();
-        ClickGridCell(grid, 1, 0, 7, 7);  // the paper opened
+        testing::ClickGridCell(grid, 1, 0, 7, 7);  // the paper opened
         for (const Cell& c : v.cells) {
             SCOPED_TRACE(c.col);
             ASSERT_TRUE(m.CellEditable(v.line, c.col));

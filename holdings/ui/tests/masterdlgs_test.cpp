@@ -35,22 +35,15 @@
 namespace lyro::holdings::masterdlgs_test {
 namespace {
 
-using lyro::testing::ClickIndicator;
 using lyro::testing::SaveShot;
 using testing::Day;
 using testing::Report;
-using testing::ScriptedMessageService;
-using testing::ScriptedRunner;
 
 const std::string kIsinA = "DK0010274414";
 const std::string kIsinB = "DK0060036994";
 const std::string kIsinBond = "DK0009923138";
 
-struct PaperDialogs : ::testing::Test {
-    ScriptedMessageService messages;
-    app::ScopedMessageService scopedMessages{&messages};
-    ScriptedRunner runner;
-    ScopedPort<DialogRunner> scopedRunner{&runner};
+struct PaperDialogs : ::testing::Test, testing::HoldingsTestPorts {
     lyro::testing::FakeRunContext ctx;
     ScopedPort<RunContext> scopedCtx{&ctx};
     std::unique_ptr<TKunde> customer;
@@ -121,24 +114,24 @@ TEST_F(PaperDialogs, PrinciplePageFollowsTheCustomerAndTheClicks) {
     TfAktie dlg;
     Open(dlg, A(), customer->AktieList.get());
     dlg.pcPages->setCurrentIndex(1);
-    ClickIndicator(dlg.P1.Modificeret);
+    testing::ClickIndicator(dlg.P1.Modificeret);
     EXPECT_FALSE(dlg.P2.Lager->isEnabled());
     EXPECT_TRUE(dlg.P2.Realisation->isChecked());
     EXPECT_FALSE(dlg.P2.Switch->isEnabled());
     EXPECT_TRUE(dlg.deFra->isEnabled());
     EXPECT_TRUE(dlg.bKurser->isEnabled());
     EXPECT_FALSE(dlg.P1.Switch->isEnabled());
-    ClickIndicator(dlg.P1.Lager);
+    testing::ClickIndicator(dlg.P1.Lager);
     EXPECT_TRUE(dlg.P2.Lager->isEnabled());
     EXPECT_FALSE(dlg.deFra->isEnabled());
 
     // The switch only beside a checked realisation; ticking fills the year, unticking clears.
-    ClickIndicator(dlg.P1.Realisation);
+    testing::ClickIndicator(dlg.P1.Realisation);
     ASSERT_TRUE(dlg.P1.Switch->isEnabled());
-    ClickIndicator(dlg.P1.Switch);
+    testing::ClickIndicator(dlg.P1.Switch);
     EXPECT_EQ(dlg.P1.Year->text(), "2009");
     EXPECT_TRUE(dlg.P1.Year->isEnabled());
-    ClickIndicator(dlg.P1.Switch);
+    testing::ClickIndicator(dlg.P1.Switch);
     EXPECT_EQ(dlg.P1.Year->text(), "");
     EXPECT_FALSE(dlg.P1.Year->isEnabled());
     SaveShot(&dlg, "fAktie_principle");
@@ -321,12 +314,12 @@ TEST_F(PaperDialogs, UntickingNoteretOpensTheListingChangeTickingClearsIt) {
     A().OvKurs = 88;
     TfAktie dlg;
     Open(dlg, A(), nullptr);
-    ClickIndicator(dlg.cbNoteret);
+    testing::ClickIndicator(dlg.cbNoteret);
     ASSERT_EQ(runner.shown.size(), 1u);
     EXPECT_EQ(DialogOf(runner.shown[0]), TDataDialog::ListingChange);
     EXPECT_EQ(ShownOn(runner.shown[0])->Obj, &A());
     EXPECT_EQ(ShownOn(runner.shown[0])->Caption, "Aktier - noteringsskift");
-    ClickIndicator(dlg.cbNoteret);
+    testing::ClickIndicator(dlg.cbNoteret);
     EXPECT_EQ(runner.shown.size(), 1u);  // ticking opens nothing
     dlg.btnOK->click();
     EXPECT_EQ(A().Noteret, nsNoteret);
@@ -340,10 +333,10 @@ TEST_F(PaperDialogs, BondTermDateCertificateAndInterestTerms) {
     {
         TfObligat dlg;
         Open(dlg, Bond(), customer->ObligationList.get());
-        ClickIndicator(dlg.cbInvBevis);
+        testing::ClickIndicator(dlg.cbInvBevis);
         EXPECT_EQ(dlg.pbTerminsdato->text(), "01-01");
         EXPECT_FALSE(dlg.pbTerminsdato->isEnabled());
-        ClickIndicator(dlg.cbInvBevis);
+        testing::ClickIndicator(dlg.cbInvBevis);
         EXPECT_TRUE(dlg.pbTerminsdato->isEnabled());
         dlg.pbTerminsdato->setText(QStringLiteral("31-02"));
         dlg.btnOK->click();
@@ -419,7 +412,7 @@ TEST_F(PaperDialogs, BondSwitchYearAndAStoredMonthlyPeriod) {
     Open(dlg, Bond(), customer->ObligationList.get());
     EXPECT_EQ(dlg.cbTilskrivning->currentIndex(), -1);
     EXPECT_EQ(dlg.P1.Year->text(), "2007");
-    ClickIndicator(dlg.P1.Lager);  // the year edit empties
+    testing::ClickIndicator(dlg.P1.Lager);  // the year edit empties
     dlg.btnOK->click();
     EXPECT_TRUE(dlg.isVisible());  // a period the list lacks: the conversion's error
     EXPECT_EQ(Texts().back(), "StrToTilskrivType fejl: '' er ikke en lovlig TTilskrivType.");

@@ -37,7 +37,6 @@
 namespace lyro::holdings {
 namespace {
 
-using lyro::testing::ClickIndicator;
 using lyro::testing::Day;
 using lyro::testing::OnNextModal;
 using lyro::testing::SaveShot;
@@ -84,7 +83,7 @@ void ClickButton(QWidget* box, const char* name) {
 void Tick(QWidget* box) {
     auto* c = box->findChild<QCheckBox*>(QStringLiteral("CheckBox"));
     ASSERT_NE(c, nullptr);
-    ClickIndicator(c);
+    testing::ClickIndicator(c);
 }
 
 int ExecuteTest(const std::string& name) {
@@ -779,11 +778,11 @@ TEST_F(BondMovements, AccruedInterestManualOrComputed) {
         << calc.Calls.back();
     EXPECT_EQ(dlg.pbHandelsrente->Value(), 321.5);
     // Ticking keeps the value for typing; clearing computes again.
-    ClickIndicator(dlg.cbHandelsrente);
+    testing::ClickIndicator(dlg.cbHandelsrente);
     EXPECT_TRUE(dlg.PanelHandelsrente->isEnabled());
     EXPECT_EQ(Focused(), "pbHandelsrente");
     const std::size_t calls = calc.Calls.size();
-    ClickIndicator(dlg.cbHandelsrente);
+    testing::ClickIndicator(dlg.cbHandelsrente);
     EXPECT_FALSE(dlg.PanelHandelsrente->isEnabled());
     EXPECT_EQ(calc.Calls.size(), calls + 1);
 }

@@ -29,9 +29,6 @@
 namespace lyro::holdings {
 namespace {
 
-using lyro::testing::ClickGridCell;
-using lyro::testing::GridShownRows;
-using lyro::testing::LineTexts;
 using lyro::testing::SaveShot;
 using testing::Day;
 using testing::RecordingMainWindow;
@@ -89,9 +86,9 @@ TEST_F(Panels, SharePanelAsAUserWorksIt) {
     TOvcTableEx& grid = *panel.Grid();
     TTableManager& m = panel.Manager();
     ASSERT_EQ(m.LineCount(), 5);  // head, share A, sub-head, two movements; B is person 2's
-    EXPECT_EQ(LineTexts(m, 1)[0], kIsinA);
-    EXPECT_EQ(LineTexts(m, 4)[1], "02-04-2006, kl. 14:05");
-    EXPECT_EQ(GridShownRows(grid), (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(testing::LineTexts(m, 1)[0], kIsinA);
+    EXPECT_EQ(testing::LineTexts(m, 4)[1], "02-04-2006, kl. 14:05");
+    EXPECT_EQ(testing::GridShownRows(grid), (std::vector<bool>{true, false, false, false}));
     // The fixed ISIN column has its width, not the one the grid had before the sheet.
     EXPECT_EQ(grid.columnWidth(0), app::ScaleByDpi(100));
     EXPECT_EQ(grid.columnWidth(2), app::ScaleByDpi(75));
@@ -101,23 +98,23 @@ TEST_F(Panels, SharePanelAsAUserWorksIt) {
     EXPECT_EQ(window.editEnabled.back(), true);
 
     // The glyph opens the share and remembers it; "A" in column 0 closes it again.
-    ClickGridCell(grid, 1, 0, 7, 7);
-    EXPECT_EQ(GridShownRows(grid), (std::vector<bool>{true, true, true, true}));
+    testing::ClickGridCell(grid, 1, 0, 7, 7);
+    EXPECT_EQ(testing::GridShownRows(grid), (std::vector<bool>{true, true, true, true}));
     EXPECT_EQ(A().GetExpanded(0, 0), 1);
     QTest::keyClick(&grid, Qt::Key_A);
-    EXPECT_EQ(GridShownRows(grid), (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(testing::GridShownRows(grid), (std::vector<bool>{true, false, false, false}));
     EXPECT_EQ(A().GetExpanded(0, 0), 0);
 
     // "&Udfold alle" survives a rebuild.
     panel.miUdfold->trigger();
     panel.NeedsRebuild = true;
     panel.ShowData();
-    EXPECT_EQ(GridShownRows(grid), (std::vector<bool>{true, true, true, true}));
+    EXPECT_EQ(testing::GridShownRows(grid), (std::vector<bool>{true, true, true, true}));
     SaveShot(&panel, "fTabAkKS");
 
     // Enter on a movement edits it in the movement dialog; the clicked cell is remembered and
     // comes back after the rebuild that follows a change.
-    ClickGridCell(grid, 4, 2, 20, 5);
+    testing::ClickGridCell(grid, 4, 2, 20, 5);
     EXPECT_EQ(customer->HuskTab(0).CurRow, 4);
     runner.steps = {[](const TDialogRequest&) { return Report(mrOk); }};
     QTest::keyClick(&grid, Qt::Key_Return);
@@ -146,7 +143,7 @@ TEST_F(Panels, SharePanelAsAUserWorksIt) {
     EXPECT_EQ(ShownOn(runner.shown.back())->Caption,
               "Aktier - køb og salg m.v. (indsæt bevægelse)");
     EXPECT_EQ(m.LineCount(), 6);
-    EXPECT_EQ(LineTexts(m, 5)[1], "05-05-2008, kl. 00:00");
+    EXPECT_EQ(testing::LineTexts(m, 5)[1], "05-05-2008, kl. 00:00");
 
     // Split on a movement line is refused; F1 opens the panel's help.
     messages.Messages.clear();
@@ -199,14 +196,14 @@ TEST_F(Panels, BondPanelEditsThroughTheDialogAndShowsHelp1015) {
     panel.ShowData();
     lyro::testing::Settle();
     TOvcTableEx& grid = *panel.Grid();
-    ClickGridCell(grid, 1, 0, 7, 7);
+    testing::ClickGridCell(grid, 1, 0, 7, 7);
     SaveShot(&panel, "fTabObKS");
     ASSERT_EQ(panel.Manager().LineCount(), 4);
-    EXPECT_EQ(LineTexts(panel.Manager(), 3)[2], "25.000");
+    EXPECT_EQ(testing::LineTexts(panel.Manager(), 3)[2], "25.000");
     // OK without a change rebuilds nothing and marks nothing.
     customer->FindObligation(kIsinBond)->Genberegnes = 0;
     runner.steps = {[](const TDialogRequest&) { return Report(mrOk, "", false); }};
-    ClickGridCell(grid, 3, 1, 20, 5);
+    testing::ClickGridCell(grid, 3, 1, 20, 5);
     QTest::keyClick(&grid, Qt::Key_Return);
     ASSERT_EQ(runner.shown.size(), 1u);
     EXPECT_EQ(DialogOf(runner.shown[0]), TDataDialog::BondMovement);
@@ -237,21 +234,23 @@ TEST_F(Panels, GainTableInItsThreeModesAndEscapeClosesIt) {
     lyro::testing::Settle();
     TTableManager& m = res.Manager();
     ASSERT_EQ(m.LineCount(), 2);  // the summary line only
-    EXPECT_EQ(LineTexts(m, 0)[2], "Salgs-/ ultimosum");
-    EXPECT_EQ(LineTexts(m, 1), (std::vector<std::string>{kIsinA, "Aktie " + kIsinA, "1.234.567",
-                                                         "1.000", "0", "1.233.567"}));
+    EXPECT_EQ(testing::LineTexts(m, 0)[2], "Salgs-/ ultimosum");
+    EXPECT_EQ(testing::LineTexts(m, 1),
+              (std::vector<std::string>{kIsinA, "Aktie " + kIsinA, "1.234.567", "1.000", "0",
+                                        "1.233.567"}));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the hourglass is gone
     SaveShot(&res, "fTabRes");
 
     res.Mode = TGainTableMode::Bonds;
     res.ShowData();
-    EXPECT_EQ(LineTexts(m, 0)[2], "Salgs-/ultimosum");
+    EXPECT_EQ(testing::LineTexts(m, 0)[2], "Salgs-/ultimosum");
     res.Mode = TGainTableMode::Simulation;
     res.SetBusinessObj(&customer->GetSimAvance(), 0, 0);
     res.ShowData();
     ASSERT_EQ(m.LineCount(), 2);
-    EXPECT_EQ(LineTexts(m, 0), (std::vector<std::string>{"Nominel beløb", "Kurs", "Avance"}));
-    EXPECT_EQ(LineTexts(m, 1), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(testing::LineTexts(m, 0),
+              (std::vector<std::string>{"Nominel beløb", "Kurs", "Avance"}));
+    EXPECT_EQ(testing::LineTexts(m, 1), (std::vector<std::string>{"", "", ""}));
 
     res.Grid()->setFocus();
     QTest::keyClick(res.Grid(), Qt::Key_Escape);
@@ -276,7 +275,8 @@ TEST_F(Panels, ModifiedPricesTypedThenOkOrAnnullerWhileStillEditing) {
         dlg.show();
         lyro::testing::Settle();
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Kurser til modificeret lagerprincip"));
-        EXPECT_EQ(LineTexts(dlg.Manager(), 1), (std::vector<std::string>{"31-12-2007", "101,50"}));
+        EXPECT_EQ(testing::LineTexts(dlg.Manager(), 1),
+                  (std::vector<std::string>{"31-12-2007", "101,50"}));
         lyro::testing::TypeIntoGridCell(*dlg.Grid(), 2, 1, "123,45", false);
         SaveShot(&dlg, "fTabModiLager");
         QTest::mouseClick(dlg.btnOK, Qt::LeftButton);
@@ -335,7 +335,7 @@ TEST_F(Panels, SubgroupEditorButtonsLimitInUseAndCancel) {
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Redigering af undergrupper"));
         EXPECT_TRUE(dlg.bnDelete->isEnabled());
         // Deleting id 2 (line 2) and inserting again gives id 2 back, on the name cell.
-        ClickGridCell(*dlg.Grid(), 2, 1, 20, 5);
+        testing::ClickGridCell(*dlg.Grid(), 2, 1, 20, 5);
         messages.Script({mrYes});
         dlg.bnDelete->click();
         EXPECT_EQ(ids(dlg), (std::vector<int>{1, 3}));
@@ -344,7 +344,7 @@ TEST_F(Panels, SubgroupEditorButtonsLimitInUseAndCancel) {
         EXPECT_EQ(dlg.Grid()->ActiveRow(), 3);
         EXPECT_EQ(dlg.Grid()->ActiveCol(), 1);
         // Line 2 is now id 3, which a share uses.
-        ClickGridCell(*dlg.Grid(), 2, 1, 20, 5);
+        testing::ClickGridCell(*dlg.Grid(), 2, 1, 20, 5);
         messages.Messages.clear();
         messages.Script({mrYes});
         dlg.bnDelete->click();

@@ -35,7 +35,6 @@
 namespace lyro::holdings {
 namespace {
 
-using lyro::testing::ClickIndicator;
 using lyro::testing::OnNextModal;
 using lyro::testing::SaveShot;
 using testing::Day;
@@ -93,16 +92,16 @@ TEST_F(SplitFixture, MissingSplitPanelProposesAndTheIgnoreChoicesClear) {
         EXPECT_EQ(p.exBilagsnr->maxLength(), 9);
         if (c.person == 0) SaveShot(&host.window, "fSimAfs_mode0");
 
-        ClickIndicator(p.rbIgnorerAlle);
+        testing::ClickIndicator(p.rbIgnorerAlle);
         s = SplitShownOf(p);
         EXPECT_EQ(s.date, "  -  -    ");
         EXPECT_EQ(s.time, ":");
         EXPECT_EQ(s.voucher, "");
         EXPECT_FALSE(s.enabled || p.eTime->isEnabled() || p.exBilagsnr->isEnabled());
-        ClickIndicator(p.rbIgnorer);
+        testing::ClickIndicator(p.rbIgnorer);
         EXPECT_FALSE(p.dePDato->isEnabled());
 
-        ClickIndicator(p.rbOpret);
+        testing::ClickIndicator(p.rbOpret);
         s = SplitShownOf(p);
         EXPECT_EQ(s.date, "10-03-2009");
         EXPECT_EQ(s.time, c.time);
@@ -300,7 +299,7 @@ TEST_F(ShareSplitDialog, IgnoreChoicesAndAnnullerAddNothing) {
                 EXPECT_TRUE(d.isVisible()) << c.name;
                 QTest::mouseClick(d.btnCancel, Qt::LeftButton);
             } else {
-                ClickIndicator(d.SimAfs()->*c.radio);
+                testing::ClickIndicator(d.SimAfs()->*c.radio);
                 EXPECT_TRUE((d.SimAfs()->*c.radio)->isChecked()) << c.name;
                 EXPECT_FALSE(d.SimAfs()->dePDato->isEnabled()) << c.name;
                 QTest::mouseClick(d.btnOK, Qt::LeftButton);
