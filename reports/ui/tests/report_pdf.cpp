@@ -58,4 +58,10 @@ bool PdfIsLandscape(const QString& file) {
     return std::stod(m[1].str()) > std::stod(m[2].str());
 }
 
+std::size_t Occurrences(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
 }  // namespace lyro::testing

@@ -4,6 +4,8 @@
 // the first page, the kind run through the dispatcher, empty pages left out and the cells of a
 // wrapped row padded to its lines.
 #include <QString>
+#include <cstddef>
+#include <string>
 
 #include "print/qt/testing/qtapp.h"
 #include "reports/testing/report_fixture.h"
@@ -16,5 +18,7 @@ namespace lyro::testing {
 QString PrintReportToPdf(const OutputFolder& folder, TKunde& kunde, const KindRun& run);
 // Whether the pages of the file are wider than high (pdfinfo).
 bool PdfIsLandscape(const QString& file);
+// How often `what` stands in the text (a page's or the file's).
+std::size_t Occurrences(const std::string& text, const std::string& what);
 
 }  // namespace lyro::testing

@@ -23,12 +23,6 @@
 namespace lyro {
 namespace {
 
-std::size_t Count(const std::string& text, const std::string& what) {
-    std::size_t n = 0;
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
-
 TEST(ReportsPdf, ShareStatusOfFortySharesInLandscape) {
     testing::OutputFolder folder;
     const TReportSwitches switches = testing::ArialNine();
@@ -58,7 +52,7 @@ TEST(ReportsPdf, ShareStatusOfFortySharesInLandscape) {
         const std::size_t firstRow = text.find("DK10");
         if (firstRow != std::string::npos)
             EXPECT_LT(head, firstRow) << "the head row tops the page";
-        EXPECT_EQ(Count(text, "ISIN-kode"), 1u);
+        EXPECT_EQ(testing::Occurrences(text, "ISIN-kode"), 1u);
         EXPECT_EQ(text.find("Statusoversigt for aktier pr. 31.12.2009 for Anna Andersen") !=
                       std::string::npos,
                   p == 1);
@@ -67,9 +61,9 @@ TEST(ReportsPdf, ShareStatusOfFortySharesInLandscape) {
                   p == 1)
             << "the footer on the first page only";
     }
-    EXPECT_EQ(Count(all, "I alt"), 1u);
-    EXPECT_EQ(Count(all, "DK10"), 40u) << "every share once";
-    EXPECT_EQ(Count(all, "DK00"), 2u) << "and the fixture's two of the person";
+    EXPECT_EQ(testing::Occurrences(all, "I alt"), 1u);
+    EXPECT_EQ(testing::Occurrences(all, "DK10"), 40u) << "every share once";
+    EXPECT_EQ(testing::Occurrences(all, "DK00"), 2u) << "and the fixture's two of the person";
     EXPECT_NE(all.find("Selskab nummer 39"), std::string::npos);
     // The sum of the market values: Alfa Bank's 1234567.891 and 12345.5 * i of the forty, each
     // rounded half to even before it is added (Beta Invest's 0.0004 is not).
@@ -111,15 +105,15 @@ TEST(ReportsPdf, ShareDetailOfThirtySharesInLandscape) {
         SCOPED_TRACE("page " + std::to_string(p));
         const std::string text = testing::PdfPageText(file, p, true);
         all += text;
-        EXPECT_EQ(Count(text, "ISIN-kode"), 1u) << "the head row on every page";
+        EXPECT_EQ(testing::Occurrences(text, "ISIN-kode"), 1u) << "the head row on every page";
         // pdftotext gives the title's double blanks as one; the section test holds them exact.
         EXPECT_EQ(
             text.find("Detailoversigt for aktier for perioden 01.01.2008") != std::string::npos,
             p == 1);
     }
-    EXPECT_EQ(Count(all, "DK20"), 30u) << "each share's code on its first row only";
-    EXPECT_EQ(Count(all, "210,25"), 30u) << "every sale once";
-    EXPECT_EQ(Count(all, "02.05.2008"), 32u) << "every purchase once";
+    EXPECT_EQ(testing::Occurrences(all, "DK20"), 30u) << "each share's code on its first row only";
+    EXPECT_EQ(testing::Occurrences(all, "210,25"), 30u) << "every sale once";
+    EXPECT_EQ(testing::Occurrences(all, "02.05.2008"), 32u) << "every purchase once";
     EXPECT_NE(all.find("Detalje nummer 29"), std::string::npos);
     EXPECT_EQ(all.find("I alt"), std::string::npos) << "no sum row";
 }
@@ -208,10 +202,11 @@ TEST(ReportsPdf, DetailedShareGainsKeepEachShareAndTheTaxFieldsOnOnePage) {
     for (const std::string& page : pages) all += page;
     // Every line once.
     for (const auto& lines : {fillerLines, fits, longer})
-        for (const std::string& l : lines) EXPECT_EQ(Count(all, l), 1u) << l;
-    EXPECT_EQ(Count(all, "DK30"), std::size_t(kFillers)) << "each filler's code on its first row";
-    EXPECT_EQ(Count(all, "DK4000000000"), 1u);
-    EXPECT_EQ(Count(all, "DK5000000000"), 1u);
+        for (const std::string& l : lines) EXPECT_EQ(testing::Occurrences(all, l), 1u) << l;
+    EXPECT_EQ(testing::Occurrences(all, "DK30"), std::size_t(kFillers))
+        << "each filler's code on its first row";
+    EXPECT_EQ(testing::Occurrences(all, "DK4000000000"), 1u);
+    EXPECT_EQ(testing::Occurrences(all, "DK5000000000"), 1u);
 
     // The share of 26 lines would have started at the foot of the fillers' page: it moved whole
     // to the next page, below the repeated head row.
@@ -221,7 +216,7 @@ TEST(ReportsPdf, DetailedShareGainsKeepEachShareAndTheTaxFieldsOnOnePage) {
     const std::string& page = pages[fillerPage];
     ASSERT_NE(page.find("ISIN-kode"), std::string::npos);
     EXPECT_LT(page.find("ISIN-kode"), page.find("DK4000000000"));
-    EXPECT_EQ(Count(page, "DK30"), 0u);
+    EXPECT_EQ(testing::Occurrences(page, "DK30"), 0u);
     // The one of 30 lines, longer than a page, starts on a page of its own below the head and
     // runs on to the next.
     const auto longAt = PagesOf(pages, longer);

@@ -19,12 +19,6 @@
 namespace lyro {
 namespace {
 
-std::size_t Occurrences(const std::string& text, const std::string& what) {
-    std::size_t n = 0;
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
-
 // The text from its first character that is no blank or line end.
 std::string FromFirstWord(const std::string& text) {
     const std::size_t at = text.find_first_not_of(" \n\r\f");
@@ -74,15 +68,15 @@ TEST_F(TotalsPdf, TheRegisterStartsItsSecondTableOnPageTwo) {
     const std::string page2 = testing::PdfPageText(file, 2, true);
     EXPECT_EQ(FromFirstWord(page1).rfind("Rudizevorarori for finansielle anlægsaktiver (", 0), 0u)
         << page1;
-    EXPECT_EQ(Occurrences(page1, "I alt"), 1u) << "table 1's sum row";
-    EXPECT_EQ(Occurrences(page1, "Anskf."), 4u);
-    EXPECT_EQ(Occurrences(page1, "Opskr."), 0u);
+    EXPECT_EQ(testing::Occurrences(page1, "I alt"), 1u) << "table 1's sum row";
+    EXPECT_EQ(testing::Occurrences(page1, "Anskf."), 4u);
+    EXPECT_EQ(testing::Occurrences(page1, "Opskr."), 0u);
     EXPECT_NE(page1.find("4.000"), std::string::npos) << "the four acquisition sums";
     EXPECT_EQ(FromFirstWord(page2).rfind("Anlægs-", 0), 0u) << "table 2's head opens page 2\n"
                                                             << page2;
     EXPECT_LT(page2.find("Opskr."), page2.find("DK0"));
-    EXPECT_EQ(Occurrences(page2, "I alt"), 1u);
-    EXPECT_EQ(Occurrences(page2, "DK0"), 4u);
+    EXPECT_EQ(testing::Occurrences(page2, "I alt"), 1u);
+    EXPECT_EQ(testing::Occurrences(page2, "DK0"), 4u);
     EXPECT_NE(page2.find("4.976"), std::string::npos)
         << "the accounting values' sum, each 1243.5 rounded to 1244";
 }
@@ -112,14 +106,14 @@ TEST_F(TotalsPdf, NoBlockOfTheTotalOverviewIsSplitAcrossPages) {
     for (int p = 1; p <= pages; ++p) {
         SCOPED_TRACE("page " + std::to_string(p));
         const std::string text = testing::PdfPageText(file, p, true);
-        const std::size_t blocks = Occurrences(text, "Papir nummer");
+        const std::size_t blocks = testing::Occurrences(text, "Papir nummer");
         names += blocks;
         // Each block whole: its name with its four rows on the same page.
-        EXPECT_EQ(Occurrences(text, "Nominel"), blocks);
-        EXPECT_EQ(Occurrences(text, "Kursværdi"), blocks);
-        EXPECT_EQ(Occurrences(text, "Anskaffelsessum, Gns."), blocks);
-        EXPECT_EQ(Occurrences(text, "Anskaffelsessum, Fifo"), blocks);
-        EXPECT_EQ(Occurrences(text, "Urealiseret"), 2u) << "the head on every page";
+        EXPECT_EQ(testing::Occurrences(text, "Nominel"), blocks);
+        EXPECT_EQ(testing::Occurrences(text, "Kursværdi"), blocks);
+        EXPECT_EQ(testing::Occurrences(text, "Anskaffelsessum, Gns."), blocks);
+        EXPECT_EQ(testing::Occurrences(text, "Anskaffelsessum, Fifo"), blocks);
+        EXPECT_EQ(testing::Occurrences(text, "Urealiseret"), 2u) << "the head on every page";
         const bool first = text.find("I alt nominel") != std::string::npos;
         const bool last = text.find("I alt ansk.sum, Fifo") != std::string::npos;
         EXPECT_EQ(first, last) << "the sum block whole";
@@ -183,9 +177,10 @@ TEST_F(TotalsPdf, ASevenDigitNegativeBoldSumFitsItsColumn) {
     const QString file = Print(6);
     ASSERT_FALSE(file.isEmpty());
     const std::string text = testing::PdfText(file, true);
-    EXPECT_EQ(Occurrences(text, "-1.836.530,00"), 2u) << "the paper's row and the bold sum\n"
-                                                      << text;
-    EXPECT_EQ(Occurrences(text, "-183.653,00"), 2u);
+    EXPECT_EQ(testing::Occurrences(text, "-1.836.530,00"), 2u)
+        << "the paper's row and the bold sum\n"
+        << text;
+    EXPECT_EQ(testing::Occurrences(text, "-183.653,00"), 2u);
     EXPECT_EQ(text.find("***"), std::string::npos) << text;
 }
 
@@ -221,7 +216,7 @@ TEST_F(TotalsPdf, NotesAndTheAccountingNoteInPortrait) {
               std::string::npos);
     EXPECT_EQ(shareText.find("Regulering"), std::string::npos);
     EXPECT_EQ(shareText.find("100"), std::string::npos) << "the adjustment nowhere";
-    EXPECT_EQ(Occurrences(shareText, "1.900"), 2u) << "the row and the sum";
+    EXPECT_EQ(testing::Occurrences(shareText, "1.900"), 2u) << "the row and the sum";
 
     f.Kunde->GetPerson1().Navn = "Jens Hansen";
     f.Calc.NoteRegnskab["DK0010244508"].AnsPrimo = 1234567.891;
@@ -234,7 +229,7 @@ TEST_F(TotalsPdf, NotesAndTheAccountingNoteInPortrait) {
                             "pr. 31.12.2009"),
               std::string::npos);
     EXPECT_NE(noteText.find("1.234.567,89"), std::string::npos);
-    EXPECT_EQ(Occurrences(noteText, "0,00"), 15u) << "every other amount shown as 0,00";
+    EXPECT_EQ(testing::Occurrences(noteText, "0,00"), 15u) << "every other amount shown as 0,00";
 }
 
 }  // namespace
