@@ -9,6 +9,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
 
 #include "app/core/testing/recording_services.h"
 #include "app/ui/controls.h"
@@ -71,6 +72,19 @@ struct ShareChange : ::testing::Test {
             ->GetAktieGranser(0)
             ->GetGranseObj(0)
             ->GraenseKurs;
+    }
+    // Answers the exchange dialog: the new holding and unit size typed, each left by Tab, and
+    // OK clicked; `then` goes on in the dialog (open still when a check refused).
+    static void AnswerExchange(const char* holding, const char* unitSize,
+                               std::function<void(TfAktOmb*)> then = {}) {
+        OnNextModal([=](QWidget* w) {
+            auto* dlg = static_cast<TfAktOmb*>(w);
+            WaitActive(dlg);
+            TypeNumber(dlg->pbNyAktiebeh, holding);
+            TypeNumber(dlg->pbNyNuvaerendeStr, unitSize);
+            QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
+            if (then) then(dlg);
+        });
     }
     // The request the share panel sends.
     static TObjectRequest Exchange(TAktie& share) {
@@ -163,13 +177,7 @@ TEST_F(ShareChange, ExchangeConvertsOnJaAndShowsTheNominalAmounts) {
 TEST_F(ShareChange, ExchangeNejConvertsNothingAndStillEndsWithOk) {
     TAktie& a = Share();
     messages.Script({mrNo});
-    OnNextModal([&](QWidget* w) {
-        auto* dlg = static_cast<TfAktOmb*>(w);
-        WaitActive(dlg);
-        TypeNumber(dlg->pbNyAktiebeh, "50");
-        TypeNumber(dlg->pbNyNuvaerendeStr, "200");
-        QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
-    });
+    AnswerExchange("50", "200");
     EXPECT_EQ(dialogs.Run(Exchange(a)).ModalResult, mrOk);
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{kExchangeQuestion});
     EXPECT_EQ(a.GetBevagelse(0)->AntalStyk, 100);
@@ -182,12 +190,7 @@ TEST_F(ShareChange, ExchangeKeptOpenByTheSharesCheckConvertsOnlyOnce) {
     TAktie& a = Share();
     a.Noteret = nsNoNotering;  // the share's own check fails after the conversion
     messages.Script({mrYes, mrOk, mrYes});
-    OnNextModal([&](QWidget* w) {
-        auto* dlg = static_cast<TfAktOmb*>(w);
-        WaitActive(dlg);
-        TypeNumber(dlg->pbNyAktiebeh, "50");
-        TypeNumber(dlg->pbNyNuvaerendeStr, "200");
-        QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
+    AnswerExchange("50", "200", [&](TfAktOmb* dlg) {
         EXPECT_TRUE(dlg->isVisible());
         EXPECT_EQ(dlg->pbNuvaerende->Value(), 50);
         a.Noteret = nsNoteret;
@@ -209,12 +212,7 @@ TEST_F(ShareChange, ExchangeAnnullerAfterTheSharesCheckFailedTakesTheConversionB
         TAktie& a = Share();
         a.Noteret = nsNoNotering;  // the share's own check fails after the conversion
         messages.Script({mrYes, mrOk});
-        OnNextModal([&](QWidget* w) {
-            auto* dlg = static_cast<TfAktOmb*>(w);
-            WaitActive(dlg);
-            TypeNumber(dlg->pbNyAktiebeh, "50");
-            TypeNumber(dlg->pbNyNuvaerendeStr, "200");
-            QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
+        AnswerExchange("50", "200", [&](TfAktOmb* dlg) {
             EXPECT_TRUE(dlg->isVisible());
             EXPECT_EQ(a.GetBevagelse(0)->Kurs, 300);  // converted
             if (escape)
