@@ -7,6 +7,7 @@
 // to compute.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -135,6 +136,31 @@ void BM_ValidateCustomer(benchmark::State& state) {
     Report(state, *kunde);
 }
 
+// The bridge's limit check alone, the limits completed by a first one: what the command asks
+// of the library before the gain run.
+void BM_BridgeLimitCheck(benchmark::State& state) {
+    auto kunde = Customer(state);
+    TCallDll dll(LinkedRO2009Api());
+    ScopedCallDll installed(dll);
+    dll.SetKunde(kunde.get());
+    (void)dll.BeregnGranseKontrol();
+    for (auto _ : state) (void)dll.BeregnGranseKontrol();
+    Report(state, *kunde);
+}
+
+// The command's check of one field group alone (range(2): 0, 1 or 2), where the time of the
+// whole check goes.
+void BM_ValidateFieldGroup(benchmark::State& state) {
+    auto kunde = Customer(state);
+    const auto group = static_cast<std::uint8_t>(state.range(2));
+    for (auto _ : state) {
+        int errorField = -1;
+        if (!ValidateFieldGroups(*kunde, {group}, 1, 0, true, errorField))
+            state.SkipWithError("the bench customer does not pass the check");
+    }
+    Report(state, *kunde);
+}
+
 void Shapes(benchmark::internal::Benchmark* b) {
     b->Args({500, 20})->Args({50, 200})->Args({500, 200})->Args({1, 2000})->Args({1, 20000});
     b->Unit(benchmark::kMillisecond);
@@ -144,6 +170,10 @@ BENCHMARK(BM_CalculateCommand)->Apply(Shapes);
 BENCHMARK(BM_BridgeGainRun)->Apply(Shapes);
 BENCHMARK(BM_BridgeLimitCheckAndGainRun)->Apply(Shapes);
 BENCHMARK(BM_ValidateCustomer)->Apply(Shapes);
+BENCHMARK(BM_BridgeLimitCheck)->Apply(Shapes);
+BENCHMARK(BM_ValidateFieldGroup)
+    ->ArgsProduct({{50, 500}, {200}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
