@@ -10,6 +10,30 @@ function(lyro_library name)
   if(A_DEPS)
     target_link_libraries(${name} PUBLIC ${A_DEPS})
   endif()
+  lyro_library_headers(${name})
+endfunction()
+
+# The standard library's most used headers, parsed once for every library (LYRO_PCH). They are
+# precompiled without any definition of the libraries' own, so the libraries, whose definitions
+# differ (Qt's modules, the test frameworks), can all reuse them.
+set(LYRO_LIB_HEADERS <algorithm> <cstdint> <functional> <map> <memory> <optional> <sstream>
+  <string> <vector>)
+function(lyro_library_headers name)
+  if(NOT LYRO_PCH)
+    return()
+  endif()
+  if(NOT TARGET lyro_lib_pch)
+    set(src ${PROJECT_BINARY_DIR}/lyro_lib_pch.cpp)
+    if(NOT EXISTS ${src})
+      file(WRITE ${src} "namespace lyro {}\n")
+    endif()
+    add_library(lyro_lib_pch STATIC EXCLUDE_FROM_ALL ${src})
+    target_precompile_headers(lyro_lib_pch PRIVATE ${LYRO_LIB_HEADERS})
+    set_target_properties(lyro_lib_pch PROPERTIES UNITY_BUILD OFF)
+    lyro_ccache_pch(lyro_lib_pch)
+  endif()
+  target_precompile_headers(${name} REUSE_FROM lyro_lib_pch)
+  lyro_ccache_pch(${name})
 endfunction()
 
 # lyro_compile_alone(<target> <source>...): sources of <target> that declare file-local names
