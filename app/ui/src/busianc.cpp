@@ -16,6 +16,7 @@
 #include "app/ui/messagedlg.h"
 #include "domain/appcontroller.h"
 #include "domain/errors.h"
+#include "window/waitcursor.h"
 
 namespace lyro::app {
 
@@ -283,10 +284,7 @@ void TfZazDlg::bNyClick() {
 }
 
 void TfZazDlg::HelpClick() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore {
-        ~Restore() { QApplication::restoreOverrideCursor(); }
-    } restore;
+    const WaitCursor wait;
     TfModalAnc::HelpClick();
 }
 

@@ -5,7 +5,6 @@
 #include "app/ui/customerlist.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -23,6 +22,7 @@
 #include "print/engine/textprinter.h"
 #include "store/util/clock.h"
 #include "window/build.h"
+#include "window/waitcursor.h"
 
 namespace lyro::app {
 namespace {
@@ -325,10 +325,7 @@ void TfKundeValg::ShowPopupMenu(const QPoint& windowPos) {
 
 void TfKundeValg::mPrintListClick() {
     const std::vector<std::string> lines = core_.PrintLines(NowOleDate());
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct RestoreCursor {
-        ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
-    } restore;
+    const WaitCursor wait;
     TKVPrinter& printer = Printer();
     if (printer.IsPrinting()) printer.EndDoc();
     CanvasFont font;
