@@ -22,6 +22,12 @@ int DigitsOr(const char* p, int count, int fallback) {
     return value;
 }
 
+// "00" to "99", two characters each.
+constexpr char kTwoDigits[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // A date value below this (9 April 1900) is read as no date.
 constexpr double kFirstDllDate = 100.0;
 
@@ -30,17 +36,15 @@ constexpr double kFirstDllDate = 100.0;
 void DateToDllDate(TDato& dest, double date) {
     std::memset(dest.Tekst, 0, sizeof dest.Tekst);
     if (!(date > 0)) return;
-    int y, m, d, hh, mm, ss, ms;
-    DecodeOleDate(date, y, m, d, hh, mm, ss, ms);
+    int y, m, d;
+    DecodeOleDay(date, y, m, d);
     if (d >= 0 && d <= 99 && m >= 0 && m <= 99 && y >= 0 && y <= 9999) {
-        // "ddmmyyyy" by hand: the transfer writes a date for every movement.
-        const int parts[3][2] = {{d, 2}, {m, 2}, {y, 4}};
-        char* out = dest.Tekst;
-        for (const auto& [value, width] : parts) {
-            int v = value;
-            for (int i = width - 1; i >= 0; --i, v /= 10) out[i] = static_cast<char>('0' + v % 10);
-            out += width;
-        }
+        // "ddmmyyyy" by hand, two digits at a time: the transfer writes a date for every
+        // movement.
+        std::memcpy(dest.Tekst, kTwoDigits + 2 * d, 2);
+        std::memcpy(dest.Tekst + 2, kTwoDigits + 2 * m, 2);
+        std::memcpy(dest.Tekst + 4, kTwoDigits + 2 * (y / 100), 2);
+        std::memcpy(dest.Tekst + 6, kTwoDigits + 2 * (y % 100), 2);
         return;
     }
     char text[16];
@@ -66,10 +70,19 @@ double DllDateToDate(const TDato& source) {
 
 void SetDllText(char* field, std::size_t size, const std::string& utf8) {
     if (size == 0) return;
+    // Plain ASCII (a currency code, an ISIN) is the same bytes in Windows-1252.
+    const std::size_t n = utf8.size() < size - 1 ? utf8.size() : size - 1;
+    unsigned char high = 0;
+    for (const char c : utf8) high |= static_cast<unsigned char>(c);
+    if (high < 0x80) {
+        std::memcpy(field, utf8.data(), n);
+        field[n] = '\0';
+        return;
+    }
     const std::string bytes = Utf8ToCp1252(utf8);
-    const std::size_t n = bytes.size() < size - 1 ? bytes.size() : size - 1;
-    std::memcpy(field, bytes.data(), n);
-    field[n] = '\0';
+    const std::size_t cut = bytes.size() < size - 1 ? bytes.size() : size - 1;
+    std::memcpy(field, bytes.data(), cut);
+    field[cut] = '\0';
 }
 
 std::string DllText(const char* field, std::size_t size) {

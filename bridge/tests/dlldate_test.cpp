@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "store/util/clock.h"
+#include "store/util/codec.h"
 #include "store/util/exception.h"
 
 namespace lyro {
@@ -33,6 +36,45 @@ TEST(DateToDllDate, EightDigitsAndAZeroOrNineZeroBytes) {
         std::memset(d.Tekst, 'x', sizeof d.Tekst);
         DateToDllDate(d, c.date);
         EXPECT_EQ(Bytes(d), c.expected) << c.date;
+    }
+}
+
+// The date as the transfer wrote it before it had its own day conversion: DecodeOleDate's day,
+// month and year as "%02d%02d%04d".
+std::string FormattedDay(double date) {
+    std::string text(9, '\0');
+    if (!(date > 0)) return text;
+    int y, m, d, hh, mm, ss, ms;
+    DecodeOleDate(date, y, m, d, hh, mm, ss, ms);
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%02d%02d%04d", d, m, y);
+    std::memcpy(text.data(), digits, 8);
+    return text;
+}
+
+TEST(DateToDllDate, EveryDayFrom1900To2100AndEveryEdgeAsDecodeOleDateFormatted) {
+    const double times[] = {
+        0.0, 1e-9, 10.0 / 24, 0.5, 86399999.4999 / 86400000, 86399999.5 / 86400000, 0.9999999999};
+    const int first = static_cast<int>(EncodeOleDate(1900, 1, 1));
+    const int last = static_cast<int>(EncodeOleDate(2100, 12, 31));
+    int failures = 0;
+    for (int day = first; day <= last && failures < 5; ++day) {
+        for (double time : times) {
+            TDato d;
+            DateToDllDate(d, day + time);
+            if (Bytes(d) != FormattedDay(day + time)) {
+                ADD_FAILURE() << day + time << ": " << Bytes(d).c_str();
+                ++failures;
+            }
+        }
+    }
+    const double edges[] = {
+        1e-9,      0.25,      0.9999999999,    1.0,       99.5, 100.0, 2958464.9999999,
+        2958465.0, 2958465.5, 2958465.9999999, 2958466.0, 1e300};
+    for (double date : edges) {
+        TDato d;
+        DateToDllDate(d, date);
+        EXPECT_EQ(Bytes(d), FormattedDay(date)) << date;
     }
 }
 
@@ -90,6 +132,22 @@ TEST(DllText, LongTextIsCutToWidthLessOneAndAlwaysEndsInZero) {
     std::memset(isin, 'y', sizeof isin);
     SetDllText(isin, "DK01");
     EXPECT_EQ(std::string(isin, 6), std::string("DK01\0y", 6));
+}
+
+TEST(DllText, PlainAndDanishTextsGiveTheirWindows1252BytesCutAtEveryWidth) {
+    const std::string texts[] = {"",       "DKK",    "USD",     "DK0010244508",
+                                 "æbler",  "DKKø",   "Aktie Å", std::string(40, 'a') + "é",
+                                 "\x7f~ ", "ABC\xff"};
+    for (const auto& text : texts) {
+        const std::string bytes = Utf8ToCp1252(text);
+        for (std::size_t width = 1; width <= 45; ++width) {
+            std::string field(width, 'z');
+            SetDllText(field.data(), width, text);
+            const std::size_t n = std::min(bytes.size(), width - 1);
+            EXPECT_EQ(field, bytes.substr(0, n) + '\0' + std::string(width - n - 1, 'z'))
+                << text << " in " << width;
+        }
+    }
 }
 
 TEST(DllText, FieldWithoutZeroIsReadToItsEnd) {

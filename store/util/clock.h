@@ -34,6 +34,9 @@ double EncodeOleDate(int year, int month, int day, int hour = 0, int minute = 0,
                      int millisecond = 0);
 void DecodeOleDate(double ole, int& year, int& month, int& day, int& hour, int& minute, int& second,
                    int& millisecond);
+// The calendar day of an OLE date, always the one DecodeOleDate gives (a time that rounds to
+// the next millisecond-whole day counts as that day); cheaper for a date in the range.
+void DecodeOleDay(double ole, int& year, int& month, int& day);
 
 // Installs a clock (a sleeper) for the lifetime of the object and puts the previous one back.
 using ScopedClock = ScopedPort<const Clock>;

@@ -1,6 +1,7 @@
 #include "store/util/clock.h"
 
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <thread>
 
@@ -104,6 +105,33 @@ void DecodeOleDate(double ole, int& year, int& month, int& day, int& hour, int& 
     minute = static_cast<int>(ms / 60000 % 60);
     second = static_cast<int>(ms / 1000 % 60);
     millisecond = static_cast<int>(ms % 1000);
+}
+
+void DecodeOleDay(double ole, int& year, int& month, int& day) {
+    // From 31-12-1899 to the day before 31-12-9999: the whole days and the carry of a time
+    // that rounds up to midnight, the same rounding as DecodeOleDate's (llround of the
+    // milliseconds reaches a whole day exactly when they are at least 86399999.5).
+    if (ole >= 1.0 && ole < 2958465.0) {
+        const auto whole = static_cast<std::uint32_t>(ole);
+        const double ms = (ole - static_cast<double>(whole)) * 86400000.0;
+        // Days from 1 March of year 0, then the calendar by Neri and Schneider's Euclidean
+        // affine functions, all in 32 bits (the range keeps every step below 2^32).
+        const std::uint32_t n = whole + (ms >= 86399999.5 ? 1u : 0u) + 693899u;
+        const std::uint32_t n1 = 4 * n + 3;
+        const std::uint32_t century = n1 / 146097;
+        const std::uint32_t n2 = (n1 % 146097) | 3;
+        const std::uint64_t p2 = std::uint64_t{2939745} * n2;
+        const auto inCentury = static_cast<std::uint32_t>(p2 >> 32);
+        const auto dayOfYear = static_cast<std::uint32_t>(p2) / 2939745 / 4;
+        const std::uint32_t n3 = 2141 * dayOfYear + 197913;
+        const bool janFeb = dayOfYear >= 306;
+        year = static_cast<int>(100 * century + inCentury + (janFeb ? 1 : 0));
+        month = static_cast<int>(janFeb ? n3 / 65536 - 12 : n3 / 65536);
+        day = static_cast<int>(n3 % 65536 / 2141 + 1);
+        return;
+    }
+    int hour, minute, second, millisecond;
+    DecodeOleDate(ole, year, month, day, hour, minute, second, millisecond);
 }
 
 }  // namespace lyro
