@@ -157,7 +157,8 @@ void TCallDll::OverfoerAktie(TAktie& aktie, std::int32_t index) {
     }
 
     TDekAarligOplAktieRec aarl{};
-    const int foersteAar = aktie.GetFoersteAar();
+    // The first year reads every movement: only a share with annual rows needs it.
+    const int foersteAar = aktie.AarligOplCount() > 0 ? aktie.GetFoersteAar() : 0;
     std::int32_t sent = 0;
     for (int r = 0; r < aktie.AarligOplCount(); ++r) {
         const TAarligOplAktie& row = *aktie.GetAarligOpl(r);
