@@ -276,9 +276,25 @@ TDato DatoIAar(int aar, const TDato& d) {
     return ud;
 }
 
+// d is measured from slut when its day and month come before start's (SammenlignDagMaaned),
+// otherwise from start.
+IndkomstAarI::IndkomstAarI(const TDato& start, const TDato& slut) {
+    BrudtDato s = Del(start);
+    startAar_ = s.Aar + 1900;
+    s.Aar = kIndkomstAar - 1900;
+    startDag_ = DagNummer(s);
+    slutAar_ = Del(slut).Aar + 1900;
+}
+
+int IndkomstAarI::operator()(const TDato& d) const {
+    BrudtDato x = Del(d);
+    const int aar = x.Aar + 1900;
+    x.Aar = kIndkomstAar - 1900;
+    return aar - (DagNummer(x) < startDag_ ? slutAar_ : startAar_) + kIndkomstAar;
+}
+
 int IndkomstAar(const TDato& d, const TDato& start, const TDato& slut) {
-    const TDato& ref = SammenlignDagMaaned(d, start) == 1 ? slut : start;
-    return AarAf(d) - AarAf(ref) + kIndkomstAar;
+    return IndkomstAarI(start, slut)(d);
 }
 
 int IndkomstAar(const TDato& d) {

@@ -64,6 +64,17 @@ TDato DatoIAar(int aar, const TDato& d);
 
 // The income year in which d falls, for the period [start, slut].
 int IndkomstAar(const TDato& d, const TDato& start, const TDato& slut);
+// The same for many dates of one period, the period's dates read once.
+class IndkomstAarI {
+  public:
+    IndkomstAarI(const TDato& start, const TDato& slut);
+    int operator()(const TDato& d) const;
+
+  private:
+    std::int64_t startDag_;  // the day number of start's day and month in 2009
+    int startAar_;
+    int slutAar_;
+};
 // The same for the period of the current cycle (the common block).
 int IndkomstAar(const TDato& d);
 

@@ -6,11 +6,9 @@ void Fejl(const std::string& tekst) {
     throw EBeregningsFejl(tekst);
 }
 
-void TjekIndeks(std::int64_t index, std::int64_t antal, const char* hvad) {
-    if (index < 0 || index >= antal) {
-        Fejl(std::string("Indeks uden for området: ") + hvad + " " + std::to_string(index) +
-             " (antal " + std::to_string(antal) + ")");
-    }
+void IndeksFejl(std::int64_t index, std::int64_t antal, const char* hvad) {
+    Fejl(std::string("Indeks uden for området: ") + hvad + " " + std::to_string(index) +
+         " (antal " + std::to_string(antal) + ")");
 }
 
 void TjekAntal(std::int64_t antal, const char* hvad) {
@@ -25,9 +23,8 @@ int TjekRecordAar(std::int64_t aar, const char* hvad) {
     return static_cast<int>(aar);
 }
 
-int TjekPerson(std::int64_t p, const char* hvad) {
-    if (p != 0 && p != 1) Fejl(std::string("Ugyldig person: ") + hvad + " " + std::to_string(p));
-    return static_cast<int>(p);
+void PersonFejl(std::int64_t p, const char* hvad) {
+    Fejl(std::string("Ugyldig person: ") + hvad + " " + std::to_string(p));
 }
 
 }  // namespace lyro::calc

@@ -26,8 +26,15 @@ inline constexpr std::int64_t kMaksAntal = 100000;
 
 [[noreturn]] void Fejl(const std::string& tekst);
 
+// The failures of TjekIndeks and TjekPerson, out of line.
+[[noreturn]] void IndeksFejl(std::int64_t index, std::int64_t antal, const char* hvad);
+[[noreturn]] void PersonFejl(std::int64_t p, const char* hvad);
+
 // Throws unless 0 <= index < antal. `hvad` names the index in the message.
-void TjekIndeks(std::int64_t index, std::int64_t antal, const char* hvad);
+inline void TjekIndeks(std::int64_t index, std::int64_t antal, const char* hvad) {
+    if (index < 0 || index >= antal) [[unlikely]]
+        IndeksFejl(index, antal, hvad);
+}
 
 // Throws unless 0 <= antal <= kMaksAntal.
 void TjekAntal(std::int64_t antal, const char* hvad);
@@ -41,7 +48,11 @@ inline constexpr int kSidsteTilladteAar = 2100;
 int TjekRecordAar(std::int64_t aar, const char* hvad);
 
 // Throws unless p is 0 (person 1) or 1 (person 2); returns p.
-int TjekPerson(std::int64_t p, const char* hvad);
+inline int TjekPerson(std::int64_t p, const char* hvad) {
+    if (p != 0 && p != 1) [[unlikely]]
+        PersonFejl(p, hvad);
+    return static_cast<int>(p);
+}
 
 // Throws when the caller passed no record.
 template <class T>

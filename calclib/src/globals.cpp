@@ -7,11 +7,6 @@
 
 namespace lyro::calc {
 
-Globals& G() {
-    static Globals g;
-    return g;
-}
-
 void TPeriodeTal::Saet(const TDato& start, const TDato& slut) {
     StartDato = start;
     SlutDato = slut;
@@ -21,11 +16,6 @@ void TPeriodeTal::Saet(const TDato& start, const TDato& slut) {
     SlutDag = DagAf(slut);
     SlutMaaned = MaanedAf(slut) + 1;
     SlutAar = AarAf(slut);
-}
-
-TAktieRec& TAktieAll::Aktie(std::int64_t i) {
-    TjekIndeks(i, NumberOfAktier, "aktie");
-    return Aktier[static_cast<std::size_t>(i)];
 }
 
 TAktieRec& TAktieAll::Scratch() {
@@ -68,9 +58,8 @@ TPeriodeRec& PeriodeBlok() {
     return *G().Periode;
 }
 
-TAktieAll& AktieBlok() {
-    if (!G().Aktier) Fejl("Aktieblokken er ikke oprettet");
-    return *G().Aktier;
+void AktieBlokMangler() {
+    Fejl("Aktieblokken er ikke oprettet");
 }
 
 TObligationAll& ObligationsBlok() {

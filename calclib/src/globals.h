@@ -9,6 +9,7 @@
 
 #include "calclib/ro2009_records.h"
 #include "calclib/src/cycle_memory.h"
+#include "calclib/src/errors.h"
 #include "calclib/src/papers.h"
 
 namespace lyro::calc {
@@ -78,7 +79,10 @@ struct TAktieAll {
     CycleVector<TDekInvRec> InvRecNQ;
 
     // Share i, 0 <= i < NumberOfAktier (checked).
-    TAktieRec& Aktie(std::int64_t i);
+    TAktieRec& Aktie(std::int64_t i) {
+        TjekIndeks(i, NumberOfAktier, "aktie");
+        return Aktier[static_cast<std::size_t>(i)];
+    }
     // The scratch share (the last entry).
     TAktieRec& Scratch();
 };
@@ -135,10 +139,21 @@ struct Globals {
 };
 
 // The one module state.
-Globals& G();
+inline Globals& G() {
+    static Globals g;
+    return g;
+}
+
+// The failure of AktieBlok, out of line.
+[[noreturn]] void AktieBlokMangler();
 
 TPeriodeRec& PeriodeBlok();
-TAktieAll& AktieBlok();
+inline TAktieAll& AktieBlok() {
+    TAktieAll* a = G().Aktier.get();
+    if (a == nullptr) [[unlikely]]
+        AktieBlokMangler();
+    return *a;
+}
 TObligationAll& ObligationsBlok();
 TPeriodeRec* PeriodeBlokHvis();
 TAktieAll* AktieBlokHvis();

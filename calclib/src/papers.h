@@ -4,6 +4,7 @@
 // every text empty; the transfer functions fill them from the interface records.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -231,6 +232,15 @@ template <std::size_t N, std::size_t M>
 void KopierTekst(char (&til)[N], const char (&fra)[M]) {
     static_assert(N >= M);
     std::size_t k = 0;
+    if constexpr (M == 9) {
+        // A date's eight characters, when none of them is a zero byte, in one move.
+        std::uint64_t v;
+        std::memcpy(&v, fra, 8);
+        if (((v - 0x0101010101010101u) & ~v & 0x8080808080808080u) == 0) {
+            std::memcpy(til, &v, 8);
+            k = 8;
+        }
+    }
     for (; k + 1 < M && fra[k] != '\0'; ++k) til[k] = fra[k];
     for (; k < N; ++k) til[k] = '\0';
 }

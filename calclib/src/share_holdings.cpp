@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "calclib/ro2009.h"
@@ -210,13 +211,19 @@ int EfterbehandlAktie(TAktieAll& a, std::int64_t i) {
     const int n = AntalBev(s);
     s.NAarl = 0;
     bool har[2] = {false, false};
+    // The period is read once, when a movement needs it.
+    std::optional<IndkomstAarI> indkomstAar;
     for (int p = 0; p < 2; ++p) {
         int foerste = kIndkomstAar;
         bool fundet = false;
         for (int j = 0; j < n; ++j) {
             const TBevagelseAktieRec& b = Bev(s, j);
             if (b.Person != p) continue;
-            const int aar = IndkomstAar(b.Dato);
+            if (!indkomstAar) {
+                const TPeriodeRec& periode = PeriodeBlok();
+                indkomstAar.emplace(periode.StartDato, periode.SlutDato);
+            }
+            const int aar = (*indkomstAar)(b.Dato);
             foerste = fundet ? std::min(foerste, aar) : aar;
             fundet = true;
         }

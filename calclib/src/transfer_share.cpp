@@ -62,7 +62,9 @@ void OverFoer_TBevagelseAktRec(std::int32_t j, std::int32_t i, const TDekBevagel
     TjekIndeks(j, s.NBev, "bevægelse");
     const int person = TjekPerson(r.Person, "bevægelse");
 
-    TBevagelseAktieRec b;
+    // Built where it is kept: every field not set here starts over from its default.
+    TBevagelseAktieRec& b = s.Bev[static_cast<std::size_t>(j)];
+    b = TBevagelseAktieRec{};
     b.AntStyk = r.AntStyk;
     KopierTekst(b.Valuta, r.Valuta);
     b.ValKurs = r.AktValKurs;
@@ -75,7 +77,6 @@ void OverFoer_TBevagelseAktRec(std::int32_t j, std::int32_t i, const TDekBevagel
     b.Type = r.AktType;
     b.Hoved = r.AktHoved;
     b.Person = person;
-    s.Bev[static_cast<std::size_t>(j)] = b;
 
     if (j == s.NBev - 1) EfterSidsteBevaegelse(a, [&] { EfterbehandlAktie(a, i); });
 }

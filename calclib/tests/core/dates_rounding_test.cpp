@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "calclib/src/dates.h"
 #include "calclib/src/errors.h"
+#include "calclib/src/papers.h"
 #include "calclib/src/rounding.h"
 #include "calclib/testing/fixtures.h"
 
@@ -106,6 +108,57 @@ TEST(Datoer, IndkomstAar) {
     EXPECT_EQ(IndkomstAar(D("15032005"), D("01072008"), D("30062009")), 2005);
     EXPECT_EQ(IndkomstAar(D("15092005"), D("01072008"), D("30062009")), 2006);
     EXPECT_EQ(IndkomstAar(D("01072008"), D("01072008"), D("30062009")), 2009);
+}
+
+// The income year of many dates of one period, the period read once, is the one of the rule:
+// measured from slut when the date's day and month come before start's, otherwise from start.
+TEST(Datoer, IndkomstAarIGiverReglensAarForHverDagOgSkaeveTekster) {
+    const char* perioder[][2] = {{"01012009", "31122009"},
+                                 {"01072008", "30062009"},
+                                 {"29022008", "28022009"},
+                                 {"31122008", "30122009"},
+                                 {"", ""},
+                                 {"0101", "xx122009"}};
+    for (const auto& periode : perioder) {
+        const TDato start = D(periode[0]), slut = D(periode[1]);
+        const IndkomstAarI indkomstAar(start, slut);
+        const auto regel = [&](const TDato& d) {
+            return AarAf(d) - AarAf(SammenlignDagMaaned(d, start) == 1 ? slut : start) +
+                   kIndkomstAar;
+        };
+        int fejl = 0;
+        for (int dag = 0; dag < 366 * 12 && fejl < 5; ++dag) {
+            TDato d = D("01011999");
+            LaegDageTil(d, dag);
+            if (indkomstAar(d) != regel(d) || IndkomstAar(d, start, slut) != regel(d)) {
+                ADD_FAILURE() << periode[0] << "-" << periode[1] << ": " << S(d);
+                ++fejl;
+            }
+        }
+        for (const char* d : {"", "3112", "00002009", "99999999", "ab12cd34", "01011900"}) {
+            EXPECT_EQ(indkomstAar(D(d)), regel(D(d))) << periode[0] << " " << d;
+        }
+    }
+}
+
+// A text copy writes the source up to its first zero byte (at most size - 1 characters), then
+// zero bytes to the end, for dates of every shape.
+TEST(Datoer, KopierTekstAfDatoerStopperVedFoersteNul) {
+    const char* kilder[] = {"03032009", "", "0303", "1234567", "ab\xff\x80\x01cdX"};
+    for (const char* kilde : kilder) {
+        for (int nul = -1; nul < 9; ++nul) {
+            TDato fra;
+            std::memset(fra.Tekst, 'q', sizeof fra.Tekst);
+            std::memcpy(fra.Tekst, kilde, std::strlen(kilde));
+            if (nul >= 0) fra.Tekst[nul] = '\0';
+            TDato til;
+            std::memset(til.Tekst, 'z', sizeof til.Tekst);
+            KopierTekst(til.Tekst, fra.Tekst);
+            std::string forventet(9, '\0');
+            for (std::size_t k = 0; k < 8 && fra.Tekst[k] != '\0'; ++k) forventet[k] = fra.Tekst[k];
+            EXPECT_EQ(std::string(til.Tekst, 9), forventet) << kilde << " " << nul;
+        }
+    }
 }
 
 TEST(Datoer, IndkomstAarUdenCyklusKaster) {
