@@ -8,21 +8,22 @@ namespace lyro::detail {
 
 // dynamic_cast<const T*>(&obj), for the loops over a paper's lists: a sort asks it twice per
 // comparison, over lists that hold one or two classes, so the answer is remembered for the last
-// two classes seen and the class hierarchy is only walked when another class comes along.
-template <class T>
+// `Slots` classes seen and the class hierarchy is only walked when another class comes along.
+// A walk up an owner chain meets several classes in turn: it asks with more slots.
+template <class T, unsigned Slots = 2>
 inline const T* AsClass(const TBusinessObj& obj) {
     struct Seen {
         const std::type_info* Type = nullptr;
         bool Is = false;
     };
-    thread_local Seen seen[2];
+    thread_local Seen seen[Slots];
     thread_local unsigned replace = 0;
     const std::type_info* type = &typeid(obj);
     for (const Seen& s : seen)
         if (s.Type == type) return s.Is ? static_cast<const T*>(&obj) : nullptr;
     const T* cast = dynamic_cast<const T*>(&obj);
     seen[replace] = {type, cast != nullptr};
-    replace ^= 1u;
+    replace = (replace + 1) % Slots;
     return cast;
 }
 

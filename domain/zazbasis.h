@@ -5,6 +5,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "domain/asclass.h"
 #include "domain/businessobj.h"
 #include "domain/businessobjlist.h"
 
@@ -56,7 +57,8 @@ template <class T>
 T* ListItem(const TBusinessObjList* list, int index, const char* className, const char* getter) {
     if (list == nullptr || index < 0 || index >= list->Count())
         RaiseIndexError(className, getter, index);
-    T* item = dynamic_cast<T*>(list->GetItem(index));
+    TBusinessObj* found = list->GetItem(index);
+    T* item = found ? const_cast<T*>(detail::AsClass<T>(*found)) : nullptr;
     if (item == nullptr) RaiseIndexError(className, getter, index);
     return item;
 }

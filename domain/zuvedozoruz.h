@@ -272,7 +272,10 @@ class TPaperOf : public TZuvedoZoruz {
     void CollectAaretsBevagelser(TBusinessObjList* list) const override {
         AppendAaretsBevagelser(list);
     }
-    R* GetAarligOpl(int index) const override { return dynamic_cast<R*>(RecordAt(index)); }
+    R* GetAarligOpl(int index) const override {
+        TAarligOpl* r = RecordAt(index);
+        return r ? const_cast<R*>(detail::AsClass<R>(*r)) : nullptr;
+    }
     std::unique_ptr<TAarligOpl> NewAarligOpl() override { return NewAarligOplOf(); }
     TAarligOpl* AddAarligOpl(std::unique_ptr<TAarligOpl> record) override {
         return AppendAarligOpl(std::move(record));

@@ -1,5 +1,6 @@
 #include "domain/zazbasis.h"
 
+#include "domain/asclass.h"
 #include "domain/kunde.h"
 
 namespace lyro {
@@ -21,7 +22,7 @@ TKunde* TZazBasis::GetKunde() {
 
 TKunde* GetOwnerKunde(TBusinessObj* obj) {
     for (TBusinessObj* o = obj; o != nullptr; o = o->Owner())
-        if (auto* k = dynamic_cast<TKunde*>(o)) return k;
+        if (auto* k = detail::AsClass<TKunde, 8>(*o)) return const_cast<TKunde*>(k);
     return nullptr;
 }
 
