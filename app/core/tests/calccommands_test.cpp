@@ -8,8 +8,10 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 
+#include "app/core/fieldchecks.h"
 #include "app/core/resultwindows.h"
 #include "app/core/testing/fixture.h"
 #include "bridge/pricedb.h"
@@ -205,16 +207,17 @@ class RecordingWindows : public ResultWindowFactory {
 
 class CalcCommandsTest : public CoreTest {
   protected:
-    CalcCommandsTest() {
-        kunde =
+    CalcCommandsTest() : kunde(NewCustomer()) { host.kunde = kunde.get(); }
+    // Two shares with purchases before 2006, the second one also sold.
+    static std::unique_ptr<TKunde> NewCustomer() {
+        auto k =
             lyro::testing::CustomerBuilder().Civilstand(1).Person1("Anna", "0101701234").Build();
-        kunde->SetStartdato(Day(2009, 1, 1));
-        kunde->SetSlutdato(Day(2009, 12, 31));
-        // Two shares with purchases before 2006, the second one also sold.
-        ShareOf(*kunde, kShare1).Navn("Aktie A").Bev(0, Day(2004, 3, 1), 10).Kurs(150);
-        ShareOf(*kunde, kShare2).Navn("Aktie B").Bev(0, Day(2005, 3, 1), 10).Kurs(120);
-        ShareOf(*kunde, kShare2).Bev(0, Day(2009, 6, 1), -5).Nominel(-500).Kurs(140);
-        host.kunde = kunde.get();
+        k->SetStartdato(Day(2009, 1, 1));
+        k->SetSlutdato(Day(2009, 12, 31));
+        ShareOf(*k, kShare1).Navn("Aktie A").Bev(0, Day(2004, 3, 1), 10).Kurs(150);
+        ShareOf(*k, kShare2).Navn("Aktie B").Bev(0, Day(2005, 3, 1), 10).Kurs(120);
+        ShareOf(*k, kShare2).Bev(0, Day(2009, 6, 1), -5).Nominel(-500).Kurs(140);
+        return k;
     }
     // Limits for both persons on both shares, as after a limit check.
     void AddLimits(int persons = 2) {
@@ -236,6 +239,128 @@ const char* const kNoShareSales =
     "udføres.";
 const char* const kPricesMissing = "Flere kurser mangler at blive udfyldt.";
 const char* const kShareGainsCaption = "Avanceoversigt for aktier i året 2009";
+
+// --- The check of the whole customer ---
+
+// The command's check of the customer reports the first failure of the first failing group
+// (0, then 1, then 2), each group checked through the customer, its shares, its bonds and each
+// paper's movements in that order. The codes are trimmed by group 1 only, up to the paper that
+// fails: share A's code and the bond's carry blanks.
+TEST_F(CalcCommandsTest, TheCustomerCheckReportsTheFirstFailureOfTheFirstFailingGroup) {
+    using Change = std::function<void(TKunde&, TAktie&, TAktie&, TObligation&)>;
+    auto bev = [](TAktie& a, int i) -> TBevagelseAktie& { return *a.GetBevagelse(i); };
+    struct Case {
+        const char* what;
+        Change change;
+        const char* message;  // "" when the customer passes
+        std::int32_t field;
+        bool aTrimmed, bondTrimmed;
+    };
+    // A paper's failure comes with its class's name in front.
+    const char* const kFirstType =
+        "Aktie : Første aktiebevægelse må ikke være af aktietyperne: Fondsaktie tildelt, "
+        "Tegningsret "
+        "tildelt, Fondsaktie tildelt og udnyttet eller Tegningsret tildelt og udnyttet.";
+    const char* const kOversold =
+        "Aktie : Denne bevægelse er ikke tilladt, idet beholdningen pr. 01-06-2009 (00:00) for "
+        "person 1 "
+        "på aktie Aktie B bliver negativ. Rediger ejer, dato, bevægelsestype og eller antal stk.";
+    const Case cases[] = {
+        {"all pass", nullptr, "", -1, true, true},
+        {"the customer's group 0 before its papers' and every group 1",
+         [&](TKunde& k, TAktie& a, TAktie& b, TObligation&) {
+             k.Beskatning = 0;
+             bev(b, 1).Antal = 0;
+             a.Noteret = nsNoNotering;
+         },
+         "Beskatningstype skal angives.", TKunde::ErrorField::Beskatning, false, false},
+        {"a movement's group 0 before an earlier paper's group 1",
+         [&](TKunde&, TAktie& a, TAktie& b, TObligation&) {
+             bev(b, 1).Antal = 0;
+             a.Noteret = nsNoNotering;
+         },
+         "Aktie : Antal må ikke være 0.", TBevagelseAktie::ErrorField::Antal, false, false},
+        {"the first paper's group 0 of two",
+         [&](TKunde&, TAktie& a, TAktie& b, TObligation&) {
+             bev(a, 0).Stykstoerrelse = 0;
+             bev(b, 1).Antal = 0;
+         },
+         "Aktie : Stykstørrelsen må ikke være 0", TBevagelseAktie::ErrorField::Stykstoerrelse,
+         false, false},
+        {"in a movement the unit-size rule replaces the count rule",
+         [&](TKunde&, TAktie&, TAktie& b, TObligation&) {
+             bev(b, 0).Antal = 0;
+             bev(b, 0).Stykstoerrelse = 0;
+         },
+         "Aktie : Stykstørrelsen må ikke være 0", TBevagelseAktie::ErrorField::Stykstoerrelse,
+         false, false},
+        {"a bond's group 0 before a share's group 1",
+         [&](TKunde&, TAktie& a, TAktie&, TObligation& o) {
+             o.Terminsdato = 0;
+             a.Noteret = nsNoNotering;
+         },
+         "Obligation : Terminsdato skal angives på formen dd/mm.",
+         TObligation::ErrorField::Terminsdato, false, false},
+        {"the customer's group 1 before its papers'",
+         [&](TKunde& k, TAktie& a, TAktie&, TObligation&) {
+             k.SlutDato = Day(2009, 12, 30);
+             a.Noteret = nsNoNotering;
+         },
+         "Under regnskabsmæssige oplysninger skal indkomståret være en periode på 12 måneder.",
+         TKunde::ErrorField::StartDato, false, false},
+        {"the first paper's group 1 of two",
+         [&](TKunde&, TAktie& a, TAktie& b, TObligation&) {
+             a.Noteret = nsNoNotering;
+             bev(b, 1).Antal = -20;
+         },
+         "Aktie : Noteringsstatus skal angives.", TAktie::ErrorField::Noteret, true, false},
+        {"a movement's group 1 before its paper's own",
+         [&](TKunde&, TAktie&, TAktie& b, TObligation&) {
+             b.Noteret = nsNoNotering;
+             bev(b, 1).Antal = -20;
+         },
+         kOversold, TBevagelseAktie::ErrorField::PostType, true, false},
+        {"the earlier movement's group 1 of two",
+         [&](TKunde&, TAktie&, TAktie& b, TObligation&) {
+             bev(b, 0).Aktietype = aktFondsAktie;
+             bev(b, 1).Omkostninger = -1;
+         },
+         kFirstType, TBevagelseAktie::ErrorField::Aktietype, true, false},
+        {"a share's group 1 before a bond's",
+         [&](TKunde&, TAktie&, TAktie& b, TObligation& o) {
+             b.Noteret = nsNoNotering;
+             o.GetBevagelse(0)->Kurs = 0;
+         },
+         "Aktie : Noteringsstatus skal angives.", TAktie::ErrorField::Noteret, true, false},
+        {"the bond's movement in group 1 after the shares passed",
+         [&](TKunde&, TAktie&, TAktie&, TObligation& o) { o.GetBevagelse(0)->Kurs = 0; },
+         "Obligation : Afregningskurs skal angives.", TBevagelseObligation::ErrorField::Kurs, true,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto k = NewCustomer();
+        TObligation& bond = lyro::testing::BondOf(*k, kBond).Navn("Obligation");
+        bond.Terminsdato = Day(2009, 7, 1);
+        lyro::testing::BondOf(bond)
+            .Bev(0, Day(2008, 1, 2), 1000)
+            .Kurs(100)
+            .Valoerdato(Day(2008, 1, 2));
+        TAktie& a = *k->GetAktie(0);
+        TAktie& b = *k->GetAktie(1);
+        a.FondsKode = kShare1 + " ";
+        bond.FondsKode = " " + kBond;
+        if (c.change) c.change(*k, a, b, bond);
+        ui.Messages.clear();
+        int field = 7;
+        EXPECT_EQ(ValidateFieldGroups(*k, {0, 1, 2}, 1, 0, false, field), *c.message == '\0');
+        EXPECT_EQ(Texts(), *c.message == '\0' ? std::vector<std::string>{}
+                                              : std::vector<std::string>{c.message});
+        EXPECT_EQ(field, c.field);
+        EXPECT_EQ(a.FondsKode, c.aTrimmed ? kShare1 : kShare1 + " ");
+        EXPECT_EQ(bond.FondsKode, c.bondTrimmed ? kBond : " " + kBond);
+    }
+}
 
 // --- Share gains ---
 
