@@ -141,8 +141,12 @@ class TBusinessObj : public TFielded<TBusinessObj, TObjStrmBase> {
     // A new, initialised object of this object's class with that owner (not a copy).
     virtual std::unique_ptr<TBusinessObj> NewInstance(TBusinessObj* owner) const;
     // The base: Message empty, ErrorFieldId -1, true.
-    virtual bool Validate(TBusinessObj* context, std::uint8_t stage, bool deep,
-                          std::int32_t reserved, std::string& message, std::int32_t& errorFieldId);
+    virtual bool Validate(TBusinessObj*, std::uint8_t, bool, std::int32_t, std::string& message,
+                          std::int32_t& errorFieldId) {
+        message.clear();
+        errorFieldId = -1;
+        return true;
+    }
     // The base adds nothing. True when Warnings holds no text after the call.
     virtual bool CollectWarnings(TBusinessObj* context, std::uint8_t stage, bool deep,
                                  std::int32_t reserved, std::vector<std::string>& warnings);

@@ -78,7 +78,10 @@ class TBusinessObjList : public TFielded<TBusinessObjList, TBusinessObj> {
 
     // Item access. An index outside 0..Count-1 raises EListError.
     int Count() const { return static_cast<int>(items_.size()); }
-    TBusinessObj* GetItem(int index) const;
+    TBusinessObj* GetItem(int index) const {
+        if (index < 0 || index >= Count()) ThrowIndexError(index);
+        return items_[static_cast<std::size_t>(index)].get();
+    }
     template <class T>
     T* ItemAs(int index) const {
         return dynamic_cast<T*>(GetItem(index));
@@ -114,6 +117,7 @@ class TBusinessObjList : public TFielded<TBusinessObjList, TBusinessObj> {
 
   private:
     void CheckIndex(int index) const;
+    [[noreturn]] static void ThrowIndexError(int index);
     void LeaveOwnersOfOwned();
     static std::unique_ptr<TBusinessObj> Release(TBusinessItemPtr& entry);
 

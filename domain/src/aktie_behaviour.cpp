@@ -13,10 +13,6 @@ namespace {
 constexpr std::int32_t kKindAvance = 5;
 constexpr std::int32_t kKindAvanceMedSkat = 10;
 
-const TBevagelseAktie& AsAktie(const TBevagelse& m) {
-    return static_cast<const TBevagelseAktie&>(m);
-}
-
 // A value of the first annual record of the year and owner; 0 when there is none.
 double RecordValue(const TAktie& a, std::int32_t aar, std::uint8_t ejer,
                    double TAarligOplAktie::*value) {
@@ -85,16 +81,18 @@ void TAktie::DropGamleAarligOpl() {
 }
 
 bool TAktie::FindNegativBeholdning(std::uint8_t ejer, double& date) const {
-    return FindNegativRunning(
-        *this, ejer, [](const TBevagelse& m) { return AsAktie(m).Antal; }, date);
+    return FindNegativRunning<TBevagelseAktie>(
+        *this, ejer, [](const TBevagelseAktie& m) { return m.Antal; }, date);
 }
 
 double TAktie::SumAntalStyk(std::uint8_t ejer) const {
-    return SumForOwner(*this, ejer, [](const TBevagelse& m) { return AsAktie(m).AntalStyk; });
+    return SumForOwner<TBevagelseAktie>(*this, ejer,
+                                        [](const TBevagelseAktie& m) { return m.AntalStyk; });
 }
 
 double TAktie::SumAntal(std::uint8_t ejer) const {
-    return SumForOwner(*this, ejer, [](const TBevagelse& m) { return AsAktie(m).Antal; });
+    return SumForOwner<TBevagelseAktie>(*this, ejer,
+                                        [](const TBevagelseAktie& m) { return m.Antal; });
 }
 
 double TAktie::GetNominelPersonValgt() {

@@ -159,13 +159,6 @@ std::unique_ptr<TBusinessObj> TBusinessObj::NewInstance(TBusinessObj* owner) con
     return Create<TBusinessObj>(owner);
 }
 
-bool TBusinessObj::Validate(TBusinessObj*, std::uint8_t, bool, std::int32_t, std::string& message,
-                            std::int32_t& errorFieldId) {
-    message.clear();
-    errorFieldId = -1;
-    return true;
-}
-
 bool TBusinessObj::CollectWarnings(TBusinessObj*, std::uint8_t, bool, std::int32_t,
                                    std::vector<std::string>& warnings) {
     return warnings.empty();

@@ -162,19 +162,17 @@ void TBusinessObjList::Calculate(TBusinessObj*, bool deep, std::int32_t suppress
 }
 
 void TBusinessObjList::CheckIndex(int index) const {
-    if (index < 0 || index >= Count())
-        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index >= Count()) ThrowIndexError(index);
+}
+
+void TBusinessObjList::ThrowIndexError(int index) {
+    throw EListError("List index out of bounds (" + std::to_string(index) + ")");
 }
 
 std::unique_ptr<TBusinessObj> TBusinessObjList::Release(TBusinessItemPtr& entry) {
     const bool owned = entry.get_deleter().Owns;
     TBusinessObj* obj = entry.release();
     return owned ? std::unique_ptr<TBusinessObj>(obj) : nullptr;
-}
-
-TBusinessObj* TBusinessObjList::GetItem(int index) const {
-    CheckIndex(index);
-    return items_[static_cast<std::size_t>(index)].get();
 }
 
 bool TBusinessObjList::OwnsItem(int index) const {

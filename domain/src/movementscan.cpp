@@ -12,12 +12,12 @@
 
 namespace lyro {
 
-void MovementScan::Build() const {
-    if (built_) return;
+void MovementScan::BuildSummary() const {
     built_ = true;
     const TBusinessObjList& list = *paper_.BevagelseList;
     const int n = list.Count();
     steps_.reserve(static_cast<std::size_t>(n));
+    for (std::vector<int>& own : own_) own.reserve(static_cast<std::size_t>(n));
     std::array<double, 256> best;
     best.fill(EncodeOleDate(2100, 12, 31));
     double sums[2] = {0, 0};
@@ -62,16 +62,6 @@ void MovementScan::Build() const {
     }
 }
 
-TBevagelse* MovementScan::First(std::uint8_t ejer) const {
-    Build();
-    return first_[ejer];
-}
-
-int MovementScan::CountFor(std::uint8_t ejer) const {
-    Build();
-    return count_[ejer];
-}
-
 bool MovementScan::FindsNegativ(std::uint8_t ejer, double& date) const {
     if (negativ_[ejer] == 0) {
         double found = 0;
@@ -103,14 +93,32 @@ bool MovementScan::CertainlyNotNegative(std::uint8_t ejer, double amount, double
     Build();
     if (!sorted_ || ejer > 1) return false;
     const std::vector<int>& own = own_[ejer];
-    const auto atOrAfter = std::lower_bound(own.begin(), own.end(), date, [&](int i, double d) {
-        return steps_[static_cast<std::size_t>(i)].Dato < d;
-    });
+    auto dateOf = [&](std::size_t k) { return steps_[static_cast<std::size_t>(own[k])].Dato; };
+    // The list's check asks in list order: the owner's first movement at the date is mostly the
+    // one last found or the next; the searches find it where it is not.
+    auto firstAtOrAfter = [&](std::size_t k) {
+        return k < own.size() && dateOf(k) >= date && (k == 0 || dateOf(k - 1) < date);
+    };
+    std::size_t at = cursor_[ejer];
+    if (!firstAtOrAfter(at)) {
+        if (firstAtOrAfter(at + 1))
+            ++at;
+        else
+            at = static_cast<std::size_t>(
+                std::lower_bound(
+                    own.begin(), own.end(), date,
+                    [&](int i, double d) { return steps_[static_cast<std::size_t>(i)].Dato < d; }) -
+                own.begin());
+    }
+    cursor_[ejer] = at;
+    const auto atOrAfter = own.begin() + static_cast<std::ptrdiff_t>(at);
     if (atOrAfter == own.end() || steps_[static_cast<std::size_t>(*atOrAfter)].Dato != date)
         return false;
-    const auto after = std::upper_bound(atOrAfter, own.end(), date, [&](double d, int i) {
-        return d < steps_[static_cast<std::size_t>(i)].Dato;
-    });
+    const auto after = at + 1 == own.size() || date < dateOf(at + 1)
+                           ? atOrAfter + 1
+                           : std::upper_bound(atOrAfter, own.end(), date, [&](double d, int i) {
+                                 return d < steps_[static_cast<std::size_t>(i)].Dato;
+                             });
     const int firstAtDate = *atOrAfter;
     if (firstFail_ < firstAtDate) return false;
     if (lastNegativ_[1 - ejer] >= firstAtDate) return false;

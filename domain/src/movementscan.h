@@ -30,9 +30,15 @@ class MovementScan {
 
     // The owner's earliest movement (the first of equal dates); nullptr when none. The paper's
     // kind is the caller's to check.
-    TBevagelse* First(std::uint8_t ejer) const;
+    TBevagelse* First(std::uint8_t ejer) const {
+        Build();
+        return first_[ejer];
+    }
     // The number of the owner's movements.
-    int CountFor(std::uint8_t ejer) const;
+    int CountFor(std::uint8_t ejer) const {
+        Build();
+        return count_[ejer];
+    }
     // The paper's FindNegativBeholdning for the owner, asked once per owner; false where the
     // paper has none (its search is abstract).
     bool FindsNegativ(std::uint8_t ejer, double& date) const;
@@ -55,7 +61,10 @@ class MovementScan {
         double Sum[2];  // the two persons' running holdings after the step
         std::uint8_t Ejer;
     };
-    void Build() const;
+    void Build() const {
+        if (!built_) BuildSummary();
+    }
+    void BuildSummary() const;
 
     const TZuvedoZoruz& paper_;
     mutable bool built_ = false;
@@ -75,6 +84,8 @@ class MovementScan {
     mutable std::vector<int> own_[2];
     mutable std::vector<double> leastFrom_[2];
     mutable double absSum_ = 0;
+    // Per person: the index into own_ of the movement CertainlyNotNegative found last.
+    mutable std::size_t cursor_[2] = {0, 0};
     mutable bool endOfTodayKnown_ = false;
     mutable double endOfToday_ = 0;
 };

@@ -83,8 +83,9 @@ void TObligation::ExportOwnFields(bool captions, const TExportProc& proc, void* 
 
 bool TObligation::FindNegativBeholdning(std::uint8_t ejer, double& date) const {
     // A nominal amount below 0.001 in size counts as 0.
-    return FindNegativRunning(
-        *this, ejer, [](const TBevagelse& m) { return ZeroIfTiny(m.GetNominel()); }, date);
+    return FindNegativRunning<TBevagelseObligation>(
+        *this, ejer, [](const TBevagelseObligation& m) { return ZeroIfTiny(m.GetNominel()); },
+        date);
 }
 
 double TObligation::GetNominelPersonValgt() {

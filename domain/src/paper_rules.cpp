@@ -10,20 +10,11 @@
 
 namespace lyro {
 
-double SumForOwner(const TZuvedoZoruz& paper, std::uint8_t owner,
-                   const HoldingOfMovement& holding) {
-    double sum = 0;
-    for (int i = 0; i < paper.BevagelseCount(2); ++i) {
-        const TBevagelse* m = paper.GetBevagelse(i);
-        if (m->Ejer == owner) sum += holding(*m);
-    }
-    return sum;
-}
-
 double NominelPersonValgt(TZuvedoZoruz& paper) {
     const TKunde* kunde = paper.GetKunde();
     const std::uint8_t person = kunde != nullptr ? kunde->PersonValgt : 0;
-    return SumForOwner(paper, person, [](const TBevagelse& m) { return m.GetNominel(); });
+    return SumForOwner<TBevagelse>(paper, person,
+                                   [](const TBevagelse& m) { return m.GetNominel(); });
 }
 
 void ValidateCodeAndHolding(TZuvedoZoruz& paper, std::int32_t isinFieldId, const char* what,
@@ -50,22 +41,6 @@ void ValidateCodeAndHolding(TZuvedoZoruz& paper, std::int32_t isinFieldId, const
                       PersonNavnToStr(owner) + ") giver tilsammen et negativt " + unit +
                       " og skal derfor rettes.";
     }
-}
-
-bool FindNegativRunning(const TZuvedoZoruz& paper, std::uint8_t owner,
-                        const HoldingOfMovement& holding, double& date) {
-    double sum = 0;
-    for (int i = 0; i < paper.BevagelseCount(2); ++i) {
-        const TBevagelse* m = paper.GetBevagelse(i);
-        if (m->Ejer != owner) continue;
-        sum += holding(*m);
-        // A sum of 0 or more never rounds below 0: only a negative one is rounded.
-        if (sum < 0 && RoundDecimals(2, sum) < 0) {
-            date = m->Dato;
-            return true;
-        }
-    }
-    return false;
 }
 
 int CalculationYearRecord(const TZuvedoZoruz& paper) {

@@ -6,15 +6,34 @@
 #include <functional>
 #include <string>
 
+#include "domain/asclass.h"
 #include "domain/zuvedozoruz.h"
+#include "store/util/amount.h"
 
 namespace lyro {
 
-// What a movement adds to the holding a rule looks at.
-using HoldingOfMovement = std::function<double(const TBevagelse&)>;
+// Calls visit(m) for each movement of class M in the paper's list, in list order, until it
+// answers false (an item of another class is passed over).
+template <class M, class Visit>
+void VisitMovements(const TZuvedoZoruz& paper, Visit&& visit) {
+    const TBusinessObjList& list = *paper.BevagelseList;
+    const int n = list.Count();
+    for (int i = 0; i < n; ++i) {
+        const M* m = detail::AsClass<M>(*list.GetItem(i));
+        if (m != nullptr && !visit(*m)) return;
+    }
+}
 
-// Sum of the holding over the owner's movements.
-double SumForOwner(const TZuvedoZoruz& paper, std::uint8_t ejer, const HoldingOfMovement& holding);
+// Sum of what holding(m) gives over the owner's movements of class M.
+template <class M, class Holding>
+double SumForOwner(const TZuvedoZoruz& paper, std::uint8_t ejer, Holding&& holding) {
+    double sum = 0;
+    VisitMovements<M>(paper, [&](const M& m) {
+        if (m.Ejer == ejer) sum += holding(m);
+        return true;
+    });
+    return sum;
+}
 
 // Sum of GetNominel over the movements of the selected person of the paper's customer
 // (person 1 when the paper has no customer).
@@ -33,9 +52,25 @@ void ValidateCodeAndHolding(TZuvedoZoruz& paper, std::int32_t isinFieldId, const
                             const std::function<double(std::uint8_t ejer)>& sumForOwner,
                             std::string& message, std::int32_t& errorFieldId);
 
-// The first date at which the owner's running holding, rounded to two decimals, is below 0.
-bool FindNegativRunning(const TZuvedoZoruz& paper, std::uint8_t ejer,
-                        const HoldingOfMovement& holding, double& date);
+// The first date at which the owner's running holding (what holding(m) gives over the owner's
+// movements of class M), rounded to two decimals, is below 0.
+template <class M, class Holding>
+bool FindNegativRunning(const TZuvedoZoruz& paper, std::uint8_t ejer, Holding&& holding,
+                        double& date) {
+    double sum = 0;
+    bool found = false;
+    VisitMovements<M>(paper, [&](const M& m) {
+        if (m.Ejer != ejer) return true;
+        sum += holding(m);
+        // A sum of 0 or more never rounds below 0: only a negative one is rounded.
+        if (sum < 0 && RoundDecimals(2, sum) < 0) {
+            date = m.Dato;
+            found = true;
+        }
+        return !found;
+    });
+    return found;
+}
 
 // The index of the paper's annual record of the year of the customer's BeregnFraDato and its
 // selected person; -1 when the paper has no customer, the year is not after 1899 or there is
