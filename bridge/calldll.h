@@ -9,6 +9,7 @@
 //
 // The wrapper reaches the library through an RO2009Api table, so tests run it against a fake.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -28,6 +29,8 @@ class TKunde;
 class TAktie;
 class TObligation;
 class TZuvedoZoruz;
+struct KeptShare;
+struct KeptShares;
 class TASData2SkObj;
 class TAPData2NqObj;
 
@@ -58,6 +61,23 @@ class TCallDll : public CalcService {
     void SetLog(CallLogObserver* log) { log_ = log; }
     CallLogObserver* GetLog() const { return log_; }
     const RO2009Api& Api() const { return api_; }
+
+    // While one lives, the customer's shares are built for the library once: the next cycles
+    // that send every share send each again as it was built, as long as it has the same
+    // movements, annual rows and modified prices. For a run of calculations with nothing in
+    // between that changes the shares (the limit check, then the gains). Without effect while
+    // a call log is kept.
+    class KeepShareTransfers {
+      public:
+        explicit KeepShareTransfers(TCallDll& dll);
+        ~KeepShareTransfers();
+        KeepShareTransfers(const KeepShareTransfers&) = delete;
+        KeepShareTransfers& operator=(const KeepShareTransfers&) = delete;
+
+      private:
+        TCallDll& dll_;
+        bool outer_;
+    };
 
     // ---- Values of the bound customer for every cycle
     TDato GetStartDato() const;
@@ -190,7 +210,8 @@ class TCallDll : public CalcService {
     // The cycle of new unit values, read back into aktie when given; a failure leaves aktie as
     // it was before the call.
     void NyeStykvaerdier(const std::string& isin, TAktie* aktie);
-    void OverfoerAktie(TAktie& aktie, std::int32_t index);
+    void OverfoerAktie(TAktie& aktie, std::int32_t index, KeptShare* kept = nullptr);
+    void SendKeptAktie(const KeptShare& kept, std::int32_t index);
     void OverfoerObligation(TObligation& obligation, std::int32_t index, std::uint8_t owner);
     template <class Calls>
     void ModtagAarligOpl(typename Calls::Paper& paper, std::int32_t index, int category);
@@ -229,6 +250,7 @@ class TCallDll : public CalcService {
     const RO2009Api& api_;
     TKunde* kunde_ = nullptr;
     CallLogObserver* log_ = nullptr;
+    std::unique_ptr<KeptShares> kept_;
 };
 
 template <class Body>

@@ -8,6 +8,7 @@
 // and the busy window are put back on every way out of a command, also by an exception.
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "app/core/mainmenu.h"
@@ -57,10 +58,20 @@ class CalcCommandsHost {
     virtual void PriceDbFound(const std::string& path) = 0;
 };
 
+// What a calculation keeps while the object lives (see KeepShareTransfers).
+class CalculationScope {
+  public:
+    virtual ~CalculationScope() = default;
+};
+
 // The calculations the commands run for a customer.
 class CommandCalculation {
   public:
     virtual ~CommandCalculation() = default;
+    // While the returned object lives, the customer's shares are built for the library once
+    // and sent as built by each calculation (nullptr: nothing kept). Only around calculations
+    // with nothing in between that can change the shares.
+    virtual std::unique_ptr<CalculationScope> KeepShareTransfers() { return nullptr; }
     // The limit check (RunGranseKontrol): 1 means entry prices are still missing.
     virtual int LimitCheck(TKunde& kunde) = 0;
     // The share gains with the tax-form fields; the bond gains with sale lines and without the
@@ -78,6 +89,7 @@ class CommandCalculation {
 // limit check answers 0.
 class TCallDllCalculation final : public CommandCalculation {
   public:
+    std::unique_ptr<CalculationScope> KeepShareTransfers() override;
     int LimitCheck(TKunde& kunde) override;
     void ShareGains(TKunde& kunde) override;
     void BondGains(TKunde& kunde) override;
@@ -135,8 +147,9 @@ class TMainCalcCommands {
     void RunGains(bool shares);
     // The limit check, the entry-price window when prices are missing, then the gains.
     void ShareGainsAfterLimitCheck(TKunde& kunde);
-    // The gains computed and shown.
+    // The gains computed and shown; computed alone (a failure reported), false when it failed.
     void ComputeShareGains(TKunde& kunde);
+    bool CalculateShareGains(TKunde& kunde);
     void ComputeBondGains(TKunde& kunde);
 
     CalcCommandsHost& host_;

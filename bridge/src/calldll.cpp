@@ -9,6 +9,7 @@
 #include "bridge/dllexceptions.h"
 #include "bridge/dllguard.h"
 #include "bridge/records.h"
+#include "bridge/src/keptshares.h"
 #include "domain/aktie.h"
 #include "domain/edition.h"
 #include "domain/kunde.h"
@@ -133,27 +134,42 @@ void TCallDll::PrepareAktier(bool every, TAktie* one) {
         LogCall(kLogTransfer, "_PrepareOverFoersel_TAktier",
                 {count, k.Beskatning, k.GiftHeleAaret, dec}, &start);
     if (every) {
-        for (std::int32_t i = 0; i < count; ++i) OverfoerAktie(*k.GetAktie(i), i);
+        KeptShares* kept = log_ ? nullptr : kept_.get();
+        if (kept && (kept->Kunde != &k || static_cast<int>(kept->Shares.size()) != count)) {
+            kept->Kunde = &k;
+            kept->Shares.assign(static_cast<std::size_t>(count), KeptShare{});
+        }
+        for (std::int32_t i = 0; i < count; ++i)
+            OverfoerAktie(*k.GetAktie(i), i,
+                          kept ? &kept->Shares[static_cast<std::size_t>(i)] : nullptr);
     } else if (one != nullptr) {
         OverfoerAktie(*one, 0);
     }
 }
 
-void TCallDll::OverfoerAktie(TAktie& aktie, std::int32_t index) {
+void TCallDll::OverfoerAktie(TAktie& aktie, std::int32_t index, KeptShare* kept) {
     if (aktie.ModifKursCount() == 0) aktie.OpdaterModifKurser();
+    const std::int32_t fraAar = GetFraAar(), tilAar = GetTilAar();
+    if (kept && kept->StillFits(aktie, fraAar, tilAar)) {
+        SendKeptAktie(*kept, index);
+        return;
+    }
+    if (kept) *kept = KeptShare{};
     TDekAktieRec rec{};
-    AktieToDekAktieRec(rec, aktie, GetFraAar(), GetTilAar());
+    AktieToDekAktieRec(rec, aktie, fraAar, tilAar);
     Step<Overfoer_TAktieRecDllException>("Overfoer_TAktieRec",
                                          [&] { api_.OverFoer_TAktieRec(index, &rec); });
     if (log_) LogCall(kLogTransfer, "_OverFoer_TAktieRec", {index}, &rec);
 
     TDekBevagelseAktieRec bev{};
     const int nBev = aktie.BevagelseCount(kBeggePersoner);
+    if (kept) kept->Bev.reserve(static_cast<std::size_t>(nBev));
     for (int j = 0; j < nBev; ++j) {
         BevagelseAktieToDekRec(bev, *aktie.GetBevagelse(j));
         Step<OverFoer_TBevagelseAktRecDllException>(
             "OverFoer_TBevagelseAktRec", [&] { api_.OverFoer_TBevagelseAktRec(j, index, &bev); });
         if (log_) LogCall(kLogTransfer, "_OverFoer_TBevagelseAktRec", {j, index}, &bev);
+        if (kept) kept->Bev.push_back(bev);
     }
 
     TDekAarligOplAktieRec aarl{};
@@ -168,6 +184,7 @@ void TCallDll::OverfoerAktie(TAktie& aktie, std::int32_t index) {
             api_.OverFoer_TAarligOplAktRec(sent, index, &aarl);
         });
         if (log_) LogCall(kLogTransfer, "_OverFoer_TAarligOplAktRec", {sent, index, r}, &aarl);
+        if (kept) kept->Aarl.push_back(aarl);
         ++sent;
     }
 
@@ -180,7 +197,47 @@ void TCallDll::OverfoerAktie(TAktie& aktie, std::int32_t index) {
         if (log_)
             LogCall(kLogTransfer, "_OverFoer_TAktieModificeretLagerprincipKurser", {m, index},
                     &kurs);
+        if (kept) kept->Kurser.push_back(kurs);
     }
+    if (kept) {
+        kept->Aktie = &aktie;
+        kept->FraAar = fraAar;
+        kept->TilAar = tilAar;
+        kept->Movements = nBev;
+        kept->AnnualRows = aktie.AarligOplCount();
+        kept->Rec = rec;
+        kept->Filled = true;
+    }
+}
+
+// The same library calls as the share's first transfer, with the records it built.
+void TCallDll::SendKeptAktie(const KeptShare& kept, std::int32_t index) {
+    Step<Overfoer_TAktieRecDllException>("Overfoer_TAktieRec",
+                                         [&] { api_.OverFoer_TAktieRec(index, &kept.Rec); });
+    for (std::int32_t j = 0; j < static_cast<std::int32_t>(kept.Bev.size()); ++j) {
+        const TDekBevagelseAktieRec* bev = &kept.Bev[static_cast<std::size_t>(j)];
+        Step<OverFoer_TBevagelseAktRecDllException>(
+            "OverFoer_TBevagelseAktRec", [&] { api_.OverFoer_TBevagelseAktRec(j, index, bev); });
+    }
+    for (std::int32_t r = 0; r < static_cast<std::int32_t>(kept.Aarl.size()); ++r) {
+        const TDekAarligOplAktieRec* aarl = &kept.Aarl[static_cast<std::size_t>(r)];
+        Step<OverFoer_TAarligOplAktRecDllException>(
+            "OverFoer_TAarligOplAktRec", [&] { api_.OverFoer_TAarligOplAktRec(r, index, aarl); });
+    }
+    for (std::int32_t m = 0; m < static_cast<std::int32_t>(kept.Kurser.size()); ++m) {
+        const TDekModificeretKurs* kurs = &kept.Kurser[static_cast<std::size_t>(m)];
+        Step<Overfoer_TAktieRecDllException>(
+            kModifKursStepPrefix, "OverFoer_TModificeretLagerprincipKurser",
+            [&] { api_.OverFoer_TAktieModificeretLagerprincipKurser(m, index, kurs); });
+    }
+}
+
+TCallDll::KeepShareTransfers::KeepShareTransfers(TCallDll& dll) : dll_(dll), outer_(!dll.kept_) {
+    if (outer_) dll_.kept_ = std::make_unique<KeptShares>();
+}
+
+TCallDll::KeepShareTransfers::~KeepShareTransfers() {
+    if (outer_) dll_.kept_.reset();
 }
 
 // ---- Bonds in --------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/calldll_fixture.h"
@@ -300,6 +301,110 @@ TEST_F(Sequence, ArgumentsComeFromTheBoundCustomer) {
     TDekTotalOvsOutput total{};
     dll.BeregnTotalOvsAktie(a, total);
     EXPECT_EQ(std::count(fake.Calls.begin(), fake.Calls.end(), "_BeregnTotalOvsAktie(1)"), 1);
+}
+
+// The limit check and the gains of one command send the same shares: while the shares are
+// kept, each is built once and sent again byte for byte as built; a share whose movements,
+// annual rows or modified prices are no longer as counted, and every share after the keeping,
+// is built afresh.
+class KeptTransfers : public Sequence {
+  protected:
+    // Two shares, the first with two movements and annual rows (one before its first year),
+    // the second with one movement; a limit record, so both cycles send the limits too.
+    void TwoShares() {
+        OneShare();
+        TAktie& b = ShareOf(*kunde, "DK0060534915").Navn("Anden");
+        ShareOf(b).Bev(0, Day(2009, 2, 2), 50).Kurs(90);
+        AddGraenser(*kunde, 1, {"DK0010244425"}, {Day(2005, 12, 31)});
+        // The limit check gives the same limits back, so each run after the first starts from
+        // the same.
+        FakeGraense g;
+        std::memcpy(g.Rec.AktFond, "DK0010244425", 13);
+        g.Rec.NGrDato = 1;
+        g.Values.resize(1);
+        std::memcpy(g.Values[0].GraenseDato.Tekst, "31122005", 9);
+        fake.Graenser = {{g}};
+    }
+    // The calls and the bytes of every record sent by the limit check and the gains.
+    std::pair<Calls, std::vector<SentRecord>> CheckThenGains(const std::function<void()>& between) {
+        fake.Calls.clear();
+        fake.Sent.clear();
+        (void)dll.BeregnGranseKontrol();
+        between();
+        dll.BeregnAvanceAktie(true);
+        return {fake.Calls, fake.Sent};
+    }
+    static std::vector<std::pair<std::string, std::vector<std::uint8_t>>> Bytes(
+        const std::vector<SentRecord>& sent) {
+        std::vector<std::pair<std::string, std::vector<std::uint8_t>>> out;
+        for (const SentRecord& r : sent) out.emplace_back(r.Export, r.Bytes);
+        return out;
+    }
+    TBevagelseAktie& Movement(int share, int index) {
+        return *kunde->GetAktie(share)->GetBevagelse(index);
+    }
+    double KursSent(const std::vector<SentRecord>& sent, int occurrence) {
+        int n = 0;
+        for (const SentRecord& r : sent)
+            if (r.Export == "_OverFoer_TBevagelseAktRec" && n++ == occurrence)
+                return r.As<TDekBevagelseAktieRec>().AktKurs;
+        ADD_FAILURE() << "no movement record " << occurrence;
+        return 0;
+    }
+};
+
+TEST_F(KeptTransfers, SendWhatAFreshTransferSends) {
+    TwoShares();
+    (void)CheckThenGains([] {});  // the limits as the limit check gives them back
+    const auto fresh = CheckThenGains([] {});
+    std::pair<Calls, std::vector<SentRecord>> kept;
+    {
+        TCallDll::KeepShareTransfers keep(dll);
+        kept = CheckThenGains([] {});
+    }
+    EXPECT_EQ(kept.first, fresh.first);
+    EXPECT_EQ(Bytes(kept.second), Bytes(fresh.second));
+    // Three movements and one annual row in each of the two cycles.
+    EXPECT_EQ(fake.CountOf("_OverFoer_TBevagelseAktRec"), 6);
+}
+
+TEST_F(KeptTransfers, AreBuiltOnceWhileKeptAndAfreshWhenTheirCountsChangeOrTheKeepingEnds) {
+    TwoShares();
+    // Movement records in order: share 1's two, share 2's one; the gains' three follow.
+    {
+        TCallDll::KeepShareTransfers keep(dll);
+        // A price changed between the cycles is not read again: the keeping is only for runs
+        // in which nothing changes the shares.
+        const auto sent = CheckThenGains([&] { Movement(0, 0).Kurs = 155; });
+        EXPECT_EQ(KursSent(sent.second, 0), 150);
+        EXPECT_EQ(KursSent(sent.second, 3), 150);
+    }
+    {
+        TCallDll::KeepShareTransfers keep(dll);
+        // A movement added to the second share: that share is built afresh, the first is not.
+        const auto sent = CheckThenGains([&] {
+            Movement(0, 0).Kurs = 160;
+            ShareOf(*kunde->GetAktie(1)).Bev(0, Day(2009, 4, 1), -20).Kurs(95);
+            Movement(1, 0).Kurs = 91;
+        });
+        EXPECT_EQ(fake.CountOf("_OverFoer_TBevagelseAktRec"), 3 + 4);
+        EXPECT_EQ(KursSent(sent.second, 3), 155);  // share 1 as first built in this keeping
+        EXPECT_EQ(KursSent(sent.second, 5), 91);   // share 2 built afresh
+    }
+    // After the keeping every share is read again.
+    const auto sent = CheckThenGains([] {});
+    EXPECT_EQ(KursSent(sent.second, 0), 160);
+    EXPECT_EQ(KursSent(sent.second, 4), 160);
+}
+
+TEST_F(KeptTransfers, AreNotKeptWhileACallLogIsKept) {
+    TwoShares();
+    CallLogObserver log;  // keeps nothing, but is there
+    dll.SetLog(&log);
+    TCallDll::KeepShareTransfers keep(dll);
+    const auto sent = CheckThenGains([&] { Movement(0, 0).Kurs = 155; });
+    dll.SetLog(nullptr);
+    EXPECT_EQ(KursSent(sent.second, 3), 155);
 }
 
 }  // namespace

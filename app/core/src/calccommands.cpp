@@ -90,6 +90,15 @@ int EntryPricesPerson(const TKunde& kunde) {
 
 // --- The program's calculation ---
 
+std::unique_ptr<CalculationScope> TCallDllCalculation::KeepShareTransfers() {
+    struct Kept final : CalculationScope {
+        explicit Kept(TCallDll& dll) : Transfers(dll) {}
+        TCallDll::KeepShareTransfers Transfers;
+    };
+    TCallDll* dll = InstalledPort<TCallDll>();
+    return dll ? std::make_unique<Kept>(*dll) : nullptr;
+}
+
 int TCallDllCalculation::LimitCheck(TKunde& kunde) {
     TCallDll* dll = InstalledPort<TCallDll>();
     return dll ? RunGranseKontrol(*dll, kunde) : 0;
@@ -131,14 +140,19 @@ bool TMainCalcCommands::PrepareGains(TKunde& kunde) {
     return true;
 }
 
-void TMainCalcCommands::ComputeShareGains(TKunde& kunde) {
+bool TMainCalcCommands::CalculateShareGains(TKunde& kunde) {
     try {
         calc_.ShareGains(kunde);
+        return true;
     } catch (const std::exception& e) {
         calc_.ReportError(e);
-        return;
+        return false;
     }
-    ShowResult(*kunde.AktieList, ResultKind::ShareGains, GainsCaption("aktier"));
+}
+
+void TMainCalcCommands::ComputeShareGains(TKunde& kunde) {
+    if (CalculateShareGains(kunde))
+        ShowResult(*kunde.AktieList, ResultKind::ShareGains, GainsCaption("aktier"));
 }
 
 void TMainCalcCommands::ShareGains() {
@@ -166,8 +180,18 @@ void TMainCalcCommands::RunGains(bool shares) {
 }
 
 void TMainCalcCommands::ShareGainsAfterLimitCheck(TKunde& kunde) {
-    if (calc_.LimitCheck(kunde) != 1) {
-        ComputeShareGains(kunde);
+    bool checked = false, computed = false;
+    {
+        // The limit check and the gains right after it send the same shares: built once for
+        // both. The result window comes after, the entry-price window between calls a new check.
+        const std::unique_ptr<CalculationScope> kept = calc_.KeepShareTransfers();
+        if (calc_.LimitCheck(kunde) != 1) {
+            checked = true;
+            computed = CalculateShareGains(kunde);
+        }
+    }
+    if (checked) {
+        if (computed) ShowResult(*kunde.AktieList, ResultKind::ShareGains, GainsCaption("aktier"));
         return;
     }
     int result = 0;

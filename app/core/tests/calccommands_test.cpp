@@ -94,10 +94,19 @@ class RecordingHost : public CalcCommandsHost {
 };
 
 // The calculation: answers the limit checks from a script (then 0), records every call with
-// the window's busy text, fails where told.
+// the window's busy text (and apart the calls made while the share transfers are kept), fails
+// where told.
 class ScriptedCalculation : public CommandCalculation {
   public:
     explicit ScriptedCalculation(RecordingHost& host) : host_(host) {}
+    std::unique_ptr<CalculationScope> KeepShareTransfers() override {
+        struct Kept final : CalculationScope {
+            explicit Kept(bool& flag) : flag_(flag) { flag_ = true; }
+            ~Kept() override { flag_ = false; }
+            bool& flag_;
+        };
+        return std::make_unique<Kept>(keeping);
+    }
     int LimitCheck(TKunde&) override {
         Record("limit");
         if (limits.empty()) return 0;
@@ -117,10 +126,13 @@ class ScriptedCalculation : public CommandCalculation {
     std::string failAt;
     std::vector<std::string> calls;
     std::vector<std::string> errors;
+    bool keeping = false;
+    std::vector<std::string> keptCalls;
 
   private:
     void Record(const std::string& call) {
         calls.push_back(host_.busy.empty() ? call : call + " (" + host_.busy + ")");
+        if (keeping) keptCalls.push_back(call);
         if (call == failAt) throw std::runtime_error("Dll" + call);
     }
     RecordingHost& host_;
@@ -145,6 +157,7 @@ class RecordingWindows : public ResultWindowFactory {
         }
         int ShowModal() override {
             owner_.made[index_].Shown = true;
+            if (owner_.keeping && *owner_.keeping) owner_.shownWhileKept = true;
             recalculate_ = Next(owner_.recalculate, false);
             return Next<int>(owner_.results, mrOk);
         }
@@ -197,6 +210,9 @@ class RecordingWindows : public ResultWindowFactory {
     }
 
     std::vector<MadeWindow> made;
+    // The calculation's flag of kept share transfers: no window is shown while they are kept.
+    const bool* keeping = nullptr;
+    bool shownWhileKept = false;
     std::deque<int> results;
     std::deque<bool> recalculate;
     std::deque<int> dialogAnswers;
@@ -207,7 +223,10 @@ class RecordingWindows : public ResultWindowFactory {
 
 class CalcCommandsTest : public CoreTest {
   protected:
-    CalcCommandsTest() : kunde(NewCustomer()) { host.kunde = kunde.get(); }
+    CalcCommandsTest() : kunde(NewCustomer()) {
+        host.kunde = kunde.get();
+        windows.keeping = &calc.keeping;
+    }
     // Two shares with purchases before 2006, the second one also sold.
     static std::unique_ptr<TKunde> NewCustomer() {
         auto k =
@@ -371,17 +390,37 @@ TEST_F(CalcCommandsTest, ShareGainsFollowTheLimitCheckAndTheEntryPriceWindow) {
         std::deque<int> entryResult;  // the entry-price window's modal result
         std::string failAt;           // the calculation that throws
         std::vector<std::string> calls;
+        // The calls made with the share transfers kept: the limit check and the gains right
+        // after it, never across a window.
+        std::vector<std::string> kept;
         int entryWindows;  // entry-price windows shown
         bool gainsWindow;  // share gains window shown
         std::vector<std::string> texts;
     };
+    const std::vector<std::string> checkAndGains = {"limit", "shares"}, check = {"limit"};
     const Case cases[] = {
-        {"nothing exceeded", {0}, {}, "", {"limit", "shares"}, 0, true, {}},
-        {"any answer but 1 computes", {3}, {}, "", {"limit", "shares"}, 0, true, {}},
-        {"entry prices cancelled", {1}, {mrCancel}, "", {"limit"}, 1, false, {}},
-        {"entry prices given", {1, 0}, {mrOk}, "", {"limit", "limit", "shares"}, 1, true, {}},
-        {"still missing", {1, 1}, {mrOk}, "", {"limit", "limit"}, 1, false, {kPricesMissing}},
-        {"calculation fails", {0}, {}, "shares", {"limit", "shares"}, 0, false, {}},
+        {"nothing exceeded", {0}, {}, "", {"limit", "shares"}, checkAndGains, 0, true, {}},
+        {"any answer but 1 computes", {3}, {}, "", {"limit", "shares"}, checkAndGains, 0, true, {}},
+        {"entry prices cancelled", {1}, {mrCancel}, "", {"limit"}, check, 1, false, {}},
+        {"entry prices given",
+         {1, 0},
+         {mrOk},
+         "",
+         {"limit", "limit", "shares"},
+         check,
+         1,
+         true,
+         {}},
+        {"still missing",
+         {1, 1},
+         {mrOk},
+         "",
+         {"limit", "limit"},
+         check,
+         1,
+         false,
+         {kPricesMissing}},
+        {"calculation fails", {0}, {}, "shares", {"limit", "shares"}, checkAndGains, 0, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -393,6 +432,8 @@ TEST_F(CalcCommandsTest, ShareGainsFollowTheLimitCheckAndTheEntryPriceWindow) {
         host.log.clear();
         windows.made.clear();
         calc.calls.clear();
+        calc.keptCalls.clear();
+        windows.shownWhileKept = false;
         calc.errors.clear();
         calc.limits = c.limits;
         calc.failAt = c.failAt;
@@ -403,6 +444,9 @@ TEST_F(CalcCommandsTest, ShareGainsFollowTheLimitCheckAndTheEntryPriceWindow) {
         EXPECT_EQ(kunde->BeregnFraDato, 0);
         EXPECT_EQ(kunde->BeregnTilDato, 0);
         EXPECT_EQ(calc.calls, c.calls);
+        EXPECT_EQ(calc.keptCalls, c.kept);
+        EXPECT_FALSE(calc.keeping);
+        EXPECT_FALSE(windows.shownWhileKept);
         EXPECT_EQ(Texts(), c.texts);
         EXPECT_EQ(calc.errors.size(), c.failAt.empty() ? 0u : 1u);
         const auto entry = windows.Shown(ResultKind::EntryPrices);
