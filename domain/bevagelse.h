@@ -10,6 +10,7 @@
 
 #include "domain/enums.h"
 #include "domain/exportrow.h"
+#include "domain/groupcheck.h"
 #include "domain/valuta.h"
 #include "domain/zazbasis.h"
 
@@ -44,10 +45,16 @@ class TBevagelse : public TZazFielded<TBevagelse> {
     void Load(TStrmDskObj& strm) override;
     // Part 0: Bilagnr "0", the amounts, date and owner 0, the transient marks cleared.
     void Init(TBusinessObj* owner, TInitParts parts) override;
-    // Stage 0: the date; stage 1: its relations to the paper's other movements. The first
-    // failing rule gives the message and the field id; never raises.
+    // Stage 0: the date; stage 1: its relations to the paper's other movements; then the
+    // subclass's rules of the stage. The first failing rule gives the message and the field
+    // id; never raises.
     bool Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std::int32_t reserved,
                   std::string& message, std::int32_t& errorFieldId) override;
+    // The checks of Validate for several stages in one call: outcomes[i] gets what Validate of
+    // stages[i] leaves in the message and the field id. The outcomes come in empty.
+    void ValidateStages(const std::uint8_t* stages, int count, TStageOutcome* outcomes) {
+        CheckStages(stages, count, GetPapir(), outcomes);
+    }
 
     virtual double GetNominel() const { return NominelBelob; }
     virtual double GetOmkostninger() const { return Omkostninger; }
@@ -80,8 +87,24 @@ class TBevagelse : public TZazFielded<TBevagelse> {
     std::uint8_t EjerFoerRet = 0;
 
   protected:
-    // The common stage-0 and stage-1 rules; true when they leave the message empty.
-    bool ValidateBase(std::uint8_t stage, std::string& message, std::int32_t& errorFieldId);
+    // The rules of each stage (ValidateStages) with the movement's paper (nullptr when none):
+    // the common rules here, a subclass's own after them where they passed.
+    virtual void CheckStages(const std::uint8_t* stages, int count, const TZuvedoZoruz* papir,
+                             TStageOutcome* outcomes);
+    // The common stage-0 and stage-1 rules.
+    void ValidateBase(std::uint8_t stage, const TZuvedoZoruz* papir, std::string& message,
+                      std::int32_t& errorFieldId) {
+        if (stage == 0)
+            CheckDato(papir, message, errorFieldId);
+        else if (stage == 1)
+            CheckAgainstPapir(papir, message, errorFieldId);
+    }
+
+  private:
+    // Stage 0: the date; stage 1: the movement against the paper's other movements.
+    void CheckDato(const TZuvedoZoruz* papir, std::string& message, std::int32_t& errorFieldId);
+    void CheckAgainstPapir(const TZuvedoZoruz* papir, std::string& message,
+                           std::int32_t& errorFieldId);
 };
 
 class TBevagelseAktie : public TZazFielded<TBevagelseAktie, TBevagelse> {
@@ -120,8 +143,6 @@ class TBevagelseAktie : public TZazFielded<TBevagelseAktie, TBevagelse> {
     // Part 0: Aktietype 3, Hovedaktionaer 2, PostType 1, Stykstoerrelse 100, the rest 0;
     // part 1: a new currency.
     void Init(TBusinessObj* owner, TInitParts parts) override;
-    bool Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std::int32_t reserved,
-                  std::string& message, std::int32_t& errorFieldId) override;
     // Stage 1: "Kurs er ikke indtastet." for a price of 0 but on bonus shares and rights.
     bool CollectWarnings(TBusinessObj* context, std::uint8_t stage, bool deep,
                          std::int32_t reserved, std::vector<std::string>& warnings) override;
@@ -141,6 +162,24 @@ class TBevagelseAktie : public TZazFielded<TBevagelseAktie, TBevagelse> {
     double Antal = 0;
     std::unique_ptr<TValuta> Valuta = std::make_unique<TValuta>();
     double Stykstoerrelse = 100;
+
+  protected:
+    // Stage 0: the count, the unit size and the type; stage 1: the running holding and the
+    // types a holding may begin with.
+    void CheckStages(const std::uint8_t* stages, int count, const TZuvedoZoruz* papir,
+                     TStageOutcome* outcomes) override;
+
+  private:
+    void CheckAktie(std::uint8_t stage, const TZuvedoZoruz* papir, std::string& message,
+                    std::int32_t& errorFieldId) const {
+        if (stage == 0)
+            CheckAktieFields(message, errorFieldId);
+        else if (stage == 1 && papir != nullptr)
+            CheckAktieHolding(*papir, message, errorFieldId);
+    }
+    void CheckAktieFields(std::string& message, std::int32_t& errorFieldId) const;
+    void CheckAktieHolding(const TZuvedoZoruz& papir, std::string& message,
+                           std::int32_t& errorFieldId) const;
 };
 
 class TBevagelseObligation : public TZazFielded<TBevagelseObligation, TBevagelse> {
@@ -170,8 +209,6 @@ class TBevagelseObligation : public TZazFielded<TBevagelseObligation, TBevagelse
     void Load(TStrmDskObj& strm) override;
     // Part 0: Indeks 100, the rest 0; part 1: a new currency.
     void Init(TBusinessObj* owner, TInitParts parts) override;
-    bool Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std::int32_t reserved,
-                  std::string& message, std::int32_t& errorFieldId) override;
     // Stage 1: a value date more than 10 days after the trade date.
     bool CollectWarnings(TBusinessObj* context, std::uint8_t stage, bool deep,
                          std::int32_t reserved, std::vector<std::string>& warnings) override;
@@ -186,6 +223,16 @@ class TBevagelseObligation : public TZazFielded<TBevagelseObligation, TBevagelse
     double ReservDbl1 = 0, ReservDbl2 = 0, ReservDbl3 = 0;
     std::unique_ptr<TValuta> Valuta = std::make_unique<TValuta>();
     double Indeks = 100;
+
+  protected:
+    // Stage 0: the amount, the value date and the index; stage 1: the running holding and the
+    // price.
+    void CheckStages(const std::uint8_t* stages, int count, const TZuvedoZoruz* papir,
+                     TStageOutcome* outcomes) override;
+
+  private:
+    void CheckObligation(std::uint8_t stage, const TZuvedoZoruz* papir, std::string& message,
+                         std::int32_t& errorFieldId) const;
 };
 
 }  // namespace lyro

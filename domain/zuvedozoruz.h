@@ -119,7 +119,9 @@ class TZuvedoZoruz : public TZazFielded<TZuvedoZoruz> {
     // The first date at which the owner's running holding turns negative; EAbstractError here.
     virtual bool FindNegativBeholdning(std::uint8_t ejer, double& date) const;
     // 2: all movements; 0 or 1: that person's; another value raises the person error.
-    int BevagelseCount(std::uint8_t person) const;
+    int BevagelseCount(std::uint8_t person) const {
+        return person == 2 ? BevagelseList->Count() : BevagelseCountOf(person);
+    }
     int BevagelseCountForPerson(std::uint8_t ejer) const;
     int BevagelseCountPaaDato(std::uint8_t ejer, double date) const;
     void SortBevagelser();
@@ -249,6 +251,22 @@ class TZuvedoZoruz : public TZazFielded<TZuvedoZoruz> {
 
   private:
     friend class MovementScan;
+    int BevagelseCountOf(std::uint8_t person) const;
+    // The walks of CheckNegativBeholdning and GetFoersteBevagelse where the summary does not
+    // answer.
+    bool WalkNegativBeholdning(std::uint8_t ejer, double& reportedDate,
+                               std::int32_t& reportedPerson, double amount, double date,
+                               double dateFoerRet) const;
+    TBevagelse* SearchFoersteBevagelse(std::uint8_t ejer) const;
+    // The movement list's Validate of the stage. While a group check runs, the later groups'
+    // checks of the movements are made in the same walk and kept for them, and a group found
+    // by an earlier walk is answered from it.
+    bool ValidateBevagelser(std::uint8_t stage, bool deep, std::int32_t reserved,
+                            std::string& message, std::int32_t& errorFieldId);
+    // The movement list's Validate of each stage in one walk over the list: found[i] for
+    // stages[i].
+    void CheckBevagelser(const std::vector<std::uint8_t>& stages, bool deep, std::int32_t reserved,
+                         std::vector<TStageOutcome>& found);
     // [person][table]
     std::array<std::array<std::uint8_t, 2>, 2> expanded_{};
     // See MovementScanInUse.

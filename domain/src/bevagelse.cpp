@@ -57,6 +57,18 @@ bool FindsNegativBeholdning(const TZuvedoZoruz& papir, std::uint8_t ejer, double
     }
 }
 
+// The failures of a share movement's holding check, made only when it fails.
+[[gnu::noinline]] std::string ShareHoldingNegativText(double date, std::int32_t person,
+                                                      const TZuvedoZoruz& papir) {
+    return "Denne bevægelse er ikke tilladt, idet beholdningen pr. " + DateTimeText(date) +
+           " for person " + std::to_string(person) + " på aktie " + papir.GetNavn() +
+           " bliver negativ. Rediger ejer, dato, bevægelsestype og eller antal stk.";
+}
+[[gnu::noinline]] std::string ShareOversoldText(double date) {
+    return "Med den ønskede ændring bliver antal solgte stk. d. " + DateToText(date) +
+           " større end antal købte stk., dette er ikke muligt.";
+}
+
 }  // namespace
 
 // ---- TBevagelse ----
@@ -81,44 +93,57 @@ TZuvedoZoruz* TBevagelse::GetPapir() const {
 bool TBevagelse::Validate(TBusinessObj* context, std::uint8_t stage, bool deep,
                           std::int32_t reserved, std::string& message, std::int32_t& errorFieldId) {
     if (!TZazBasis::Validate(context, stage, deep, reserved, message, errorFieldId)) return false;
-    message.clear();
-    return ValidateBase(stage, message, errorFieldId);
+    TStageOutcome outcome;
+    ValidateStages(&stage, 1, &outcome);
+    message = std::move(outcome.Message);
+    errorFieldId = outcome.ErrorFieldId;
+    return message.empty();
 }
 
-bool TBevagelse::ValidateBase(std::uint8_t stage, std::string& message,
-                              std::int32_t& errorFieldId) {
+void TBevagelse::CheckStages(const std::uint8_t* stages, int count, const TZuvedoZoruz* papir,
+                             TStageOutcome* outcomes) {
+    for (int i = 0; i < count; ++i)
+        ValidateBase(stages[i], papir, outcomes[i].Message, outcomes[i].ErrorFieldId);
+}
+
+void TBevagelse::CheckDato(const TZuvedoZoruz* papir, std::string& message,
+                           std::int32_t& errorFieldId) {
     auto fail = [&](const char* text, std::int32_t fieldId) {
         if (!message.empty()) return;
         message = text;
         errorFieldId = fieldId;
     };
-    if (stage == 0) {
-        if (Dato == 0) fail("Dato skal angives.", ErrorField::Dato);
-        // While the paper checks its movements, today ends where it did for the first of them.
-        const TZuvedoZoruz* papir = TestSwitch == 0 ? GetPapir() : nullptr;
-        const MovementScan* scan = papir ? papir->MovementScanInUse() : nullptr;
-        if (TestSwitch == 0 && Dato > (scan ? scan->EndOfToday(&EndOfToday) : EndOfToday()))
-            fail("Bilagsdato kan senest være dags dato.", ErrorField::Dato);
-    } else if (stage == 1) {
-        if (GetOmkostninger() < 0) fail("Beløb må ikke være negativ.", ErrorField::Omkostninger);
-        if (const TZuvedoZoruz* papir = GetPapir()) {
-            const bool salg = GetNominel() < 0;
-            const bool noMovements = papir->BevagelseCount(2) == 0;
-            const bool firstAfter = papir->GetFoersteDato(Ejer) > Dato;
-            if (salg && papir->BevagelseCountForPerson(Ejer) == 0)
-                fail(
-                    "Der kan ikke oprettes et salg, når der ikke er noget køb for den valgte "
-                    "person.",
-                    ErrorField::PostType);
-            if (salg && firstAfter)
-                fail("Salgsdato er ældre end første bevægelse.", ErrorField::Dato);
-            if (salg && noMovements)
-                fail("Der kan ikke oprettes et salg, når der ikke er noget køb.", ErrorField::Dato);
-            if (PostType != ptKob && (noMovements || firstAfter))
-                fail("Den første bevægelsestype skal være et køb.", ErrorField::PostType);
-        }
+    if (Dato == 0) fail("Dato skal angives.", ErrorField::Dato);
+    // While the paper checks its movements, today ends where it did for the first of them.
+    const MovementScan* scan =
+        TestSwitch == 0 && papir != nullptr ? papir->MovementScanInUse() : nullptr;
+    if (TestSwitch == 0 && Dato > (scan ? scan->EndOfToday(&EndOfToday) : EndOfToday()))
+        fail("Bilagsdato kan senest være dags dato.", ErrorField::Dato);
+}
+
+void TBevagelse::CheckAgainstPapir(const TZuvedoZoruz* papir, std::string& message,
+                                   std::int32_t& errorFieldId) {
+    auto fail = [&](const char* text, std::int32_t fieldId) {
+        if (!message.empty()) return;
+        message = text;
+        errorFieldId = fieldId;
+    };
+    if (GetOmkostninger() < 0) fail("Beløb må ikke være negativ.", ErrorField::Omkostninger);
+    if (papir != nullptr) {
+        const bool salg = GetNominel() < 0;
+        const bool noMovements = papir->BevagelseCount(2) == 0;
+        const bool firstAfter = papir->GetFoersteDato(Ejer) > Dato;
+        if (salg && papir->BevagelseCountForPerson(Ejer) == 0)
+            fail(
+                "Der kan ikke oprettes et salg, når der ikke er noget køb for den valgte "
+                "person.",
+                ErrorField::PostType);
+        if (salg && firstAfter) fail("Salgsdato er ældre end første bevægelse.", ErrorField::Dato);
+        if (salg && noMovements)
+            fail("Der kan ikke oprettes et salg, når der ikke er noget køb.", ErrorField::Dato);
+        if (PostType != ptKob && (noMovements || firstAfter))
+            fail("Den første bevægelsestype skal være et køb.", ErrorField::PostType);
     }
-    return message.empty();
 }
 
 void TBevagelse::ExportOwnFields(bool, const TExportProc&, void*) const {
@@ -167,59 +192,56 @@ void TBevagelseAktie::Init(TBusinessObj* owner, TInitParts parts) {
     if (parts & kInitPart1) Valuta = Create<TValuta>(this);
 }
 
-bool TBevagelseAktie::Validate(TBusinessObj* context, std::uint8_t stage, bool deep,
-                               std::int32_t reserved, std::string& message,
-                               std::int32_t& errorFieldId) {
-    if (!TBevagelse::Validate(context, stage, deep, reserved, message, errorFieldId)) return false;
-    if (stage == 0) {
-        // In this order; the unit-size rule replaces the count rule.
-        if (Antal == 0 && Aktietype != aktFondsAktie) {
-            message = "Antal må ikke være 0.";
-            errorFieldId = ErrorField::Antal;
-        }
-        if (Stykstoerrelse == 0) {
-            message = "Stykstørrelsen må ikke være 0";
-            errorFieldId = ErrorField::Stykstoerrelse;
-        }
-        if (Aktietype == aktNoType && message.empty()) {
-            message = "Aktietype skal angives.";
-            errorFieldId = ErrorField::Aktietype;
-        }
-    } else if (stage == 1) {
-        const TZuvedoZoruz* papir = GetPapir();
-        if (papir == nullptr) return true;
-        double date = 0;
-        std::int32_t person = 0;
-        if (papir->CheckNegativBeholdning(EjerFoerRet, Ejer, date, person, Antal, Dato,
-                                          DatoFoerRet)) {
-            message = "Denne bevægelse er ikke tilladt, idet beholdningen pr. " +
-                      DateTimeText(date) + " for person " + std::to_string(person) + " på aktie " +
-                      papir->GetNavn() +
-                      " bliver negativ. Rediger ejer, dato, bevægelsestype og eller antal stk.";
-            errorFieldId = ErrorField::PostType;
-            return false;
-        }
-        const bool isFirst = papir->BevagelseCount(2) == 0 || papir->GetFoersteDato(Ejer) > Dato;
-        if (isFirst && !MayBeFirstAktietype(Aktietype)) {
-            message = kFoersteAktieBevagelse;
-            errorFieldId = ErrorField::Aktietype;
-            return false;
-        }
-        const TBevagelse* firstOfOwner = papir->GetFoersteBevagelse(Ejer);
-        const auto* first =
-            firstOfOwner ? detail::AsClass<TBevagelseAktie>(*firstOfOwner) : nullptr;
-        if (first != nullptr && !MayBeFirstAktietype(first->Aktietype)) {
-            message = kFoersteAktieBevagelse;
-            errorFieldId = ErrorField::Aktietype;
-            return false;
-        }
-        if (Antal < 0 && IPapir != 0 && FindsNegativBeholdning(*papir, Ejer, date)) {
-            message = "Med den ønskede ændring bliver antal solgte stk. d. " + DateToText(date) +
-                      " større end antal købte stk., dette er ikke muligt.";
-            errorFieldId = ErrorField::Beloeb;
-        }
+void TBevagelseAktie::CheckStages(const std::uint8_t* stages, int count, const TZuvedoZoruz* papir,
+                                  TStageOutcome* outcomes) {
+    TBevagelse::CheckStages(stages, count, papir, outcomes);
+    for (int i = 0; i < count; ++i)
+        if (outcomes[i].Message.empty())
+            CheckAktie(stages[i], papir, outcomes[i].Message, outcomes[i].ErrorFieldId);
+}
+
+void TBevagelseAktie::CheckAktieFields(std::string& message, std::int32_t& errorFieldId) const {
+    // In this order; the unit-size rule replaces the count rule.
+    if (Antal == 0 && Aktietype != aktFondsAktie) {
+        message = "Antal må ikke være 0.";
+        errorFieldId = ErrorField::Antal;
     }
-    return message.empty();
+    if (Stykstoerrelse == 0) {
+        message = "Stykstørrelsen må ikke være 0";
+        errorFieldId = ErrorField::Stykstoerrelse;
+    }
+    if (Aktietype == aktNoType && message.empty()) {
+        message = "Aktietype skal angives.";
+        errorFieldId = ErrorField::Aktietype;
+    }
+}
+
+void TBevagelseAktie::CheckAktieHolding(const TZuvedoZoruz& papir, std::string& message,
+                                        std::int32_t& errorFieldId) const {
+    double date = 0;
+    std::int32_t person = 0;
+    if (papir.CheckNegativBeholdning(EjerFoerRet, Ejer, date, person, Antal, Dato, DatoFoerRet)) {
+        message = ShareHoldingNegativText(date, person, papir);
+        errorFieldId = ErrorField::PostType;
+        return;
+    }
+    const bool isFirst = papir.BevagelseCount(2) == 0 || papir.GetFoersteDato(Ejer) > Dato;
+    if (isFirst && !MayBeFirstAktietype(Aktietype)) {
+        message = kFoersteAktieBevagelse;
+        errorFieldId = ErrorField::Aktietype;
+        return;
+    }
+    const TBevagelse* firstOfOwner = papir.GetFoersteBevagelse(Ejer);
+    const auto* first = firstOfOwner ? detail::AsClass<TBevagelseAktie>(*firstOfOwner) : nullptr;
+    if (first != nullptr && !MayBeFirstAktietype(first->Aktietype)) {
+        message = kFoersteAktieBevagelse;
+        errorFieldId = ErrorField::Aktietype;
+        return;
+    }
+    if (Antal < 0 && IPapir != 0 && FindsNegativBeholdning(papir, Ejer, date)) {
+        message = ShareOversoldText(date);
+        errorFieldId = ErrorField::Beloeb;
+    }
 }
 
 bool TBevagelseAktie::CollectWarnings(TBusinessObj* context, std::uint8_t stage, bool deep,
@@ -272,10 +294,16 @@ void TBevagelseObligation::Init(TBusinessObj* owner, TInitParts parts) {
     if (parts & kInitPart1) Valuta = Create<TValuta>(this);
 }
 
-bool TBevagelseObligation::Validate(TBusinessObj* context, std::uint8_t stage, bool deep,
-                                    std::int32_t reserved, std::string& message,
-                                    std::int32_t& errorFieldId) {
-    if (!TBevagelse::Validate(context, stage, deep, reserved, message, errorFieldId)) return false;
+void TBevagelseObligation::CheckStages(const std::uint8_t* stages, int count,
+                                       const TZuvedoZoruz* papir, TStageOutcome* outcomes) {
+    TBevagelse::CheckStages(stages, count, papir, outcomes);
+    for (int i = 0; i < count; ++i)
+        if (outcomes[i].Message.empty())
+            CheckObligation(stages[i], papir, outcomes[i].Message, outcomes[i].ErrorFieldId);
+}
+
+void TBevagelseObligation::CheckObligation(std::uint8_t stage, const TZuvedoZoruz* papir,
+                                           std::string& message, std::int32_t& errorFieldId) const {
     auto fail = [&](const std::string& text, std::int32_t fieldId) {
         if (!message.empty()) return;
         message = text;
@@ -291,7 +319,7 @@ bool TBevagelseObligation::Validate(TBusinessObj* context, std::uint8_t stage, b
         if (!(Indeks > 0) || Indeks >= 1000)
             fail("Indeksværdien skal væres større end 0 og mindre end 1000.", ErrorField::Indeks);
     } else if (stage == 1) {
-        if (const TZuvedoZoruz* papir = GetPapir()) {
+        if (papir != nullptr) {
             double date = 0;
             std::int32_t person = 0;
             if (papir->CheckNegativBeholdning(EjerFoerRet, Ejer, date, person, GetNominel(), Dato,
@@ -304,7 +332,6 @@ bool TBevagelseObligation::Validate(TBusinessObj* context, std::uint8_t stage, b
         }
         if (Kurs == 0) fail("Afregningskurs skal angives.", ErrorField::Kurs);
     }
-    return message.empty();
 }
 
 bool TBevagelseObligation::CollectWarnings(TBusinessObj* context, std::uint8_t stage, bool deep,

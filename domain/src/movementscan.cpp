@@ -35,8 +35,9 @@ void MovementScan::BuildSummary() const {
         const int index = static_cast<int>(steps_.size());
         if (!steps_.empty() && !(m->Dato >= steps_.back().Dato)) sorted_ = false;
         if (std::isnan(m->Dato)) sorted_ = false;
+        double holding = 0;
         if (e < 2) {
-            const double holding = paper_.HoldingOf(*m);
+            holding = paper_.HoldingOf(*m);
             absSum_ += std::fabs(holding);
             sums[e] += holding;
             own_[e].push_back(index);
@@ -44,9 +45,13 @@ void MovementScan::BuildSummary() const {
             if (firstFail_ < 0 && (IsNegativeHolding(sums[0]) || IsNegativeHolding(sums[1])))
                 firstFail_ = index;
         }
-        steps_.push_back({m->Dato, {sums[0], sums[1]}, e});
+        steps_.push_back({m->Dato, {sums[0], sums[1]}, holding, e});
     }
     if (firstFail_ < 0) firstFail_ = static_cast<int>(steps_.size());
+}
+
+void MovementScan::BuildLeastFrom() const {
+    leastKnown_ = true;
     for (int p = 0; p < 2; ++p) {
         const std::vector<int>& own = own_[p];
         std::vector<double>& least = leastFrom_[p];
@@ -114,6 +119,13 @@ bool MovementScan::CertainlyNotNegative(std::uint8_t ejer, double amount, double
     const auto atOrAfter = own.begin() + static_cast<std::ptrdiff_t>(at);
     if (atOrAfter == own.end() || steps_[static_cast<std::size_t>(*atOrAfter)].Dato != date)
         return false;
+    // No plain running holding below 0 and the owner's one movement at the date of exactly
+    // that amount: the check walks the plain holdings, the amount added where the movement
+    // stands.
+    if (firstFail_ == static_cast<int>(steps_.size()) &&
+        (at + 1 == own.size() || dateOf(at + 1) != date) &&
+        steps_[static_cast<std::size_t>(*atOrAfter)].Holding == amount)
+        return true;
     const auto after = at + 1 == own.size() || date < dateOf(at + 1)
                            ? atOrAfter + 1
                            : std::upper_bound(atOrAfter, own.end(), date, [&](double d, int i) {
@@ -132,6 +144,7 @@ bool MovementScan::CertainlyNotNegative(std::uint8_t ejer, double amount, double
     const double steps = static_cast<double>(steps_.size()) + 2;
     const double margin = 4 * steps * DBL_EPSILON *
                           (std::fabs(added) + std::fabs(plain) + 2 * absSum_ + std::fabs(shift));
+    if (!leastKnown_) BuildLeastFrom();
     const double least = leastFrom_[ejer][static_cast<std::size_t>(after - own.begin())];
     return least + shift - margin > -0.001;
 }

@@ -58,13 +58,16 @@ class MovementScan {
   private:
     struct Step {
         double Dato;
-        double Sum[2];  // the two persons' running holdings after the step
+        double Sum[2];   // the two persons' running holdings after the step
+        double Holding;  // what the step adds (0 for an owner past person 2)
         std::uint8_t Ejer;
     };
     void Build() const {
         if (!built_) BuildSummary();
     }
     void BuildSummary() const;
+    // leastFrom_, on the first question that needs it.
+    void BuildLeastFrom() const;
 
     const TZuvedoZoruz& paper_;
     mutable bool built_ = false;
@@ -83,6 +86,7 @@ class MovementScan {
     mutable int lastNegativ_[2] = {-1, -1};
     mutable std::vector<int> own_[2];
     mutable std::vector<double> leastFrom_[2];
+    mutable bool leastKnown_ = false;
     mutable double absSum_ = 0;
     // Per person: the index into own_ of the movement CertainlyNotNegative found last.
     mutable std::size_t cursor_[2] = {0, 0};

@@ -1,11 +1,13 @@
 #include "domain/zuvedozoruz.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "domain/asclass.h"
 #include "domain/edition.h"
 #include "domain/enums.h"
 #include "domain/errors.h"
+#include "domain/groupcheck.h"
 #include "domain/kunde.h"
 #include "domain/src/movementscan.h"
 #include "store/util/clock.h"
@@ -44,6 +46,15 @@ double NoEarlierDate() {
 // The list's item as a movement; nullptr when it is none (the class is looked up cheaply).
 TBevagelse* AsBevagelse(TBusinessObj* item) {
     return item ? const_cast<TBevagelse*>(detail::AsClass<TBevagelse>(*item)) : nullptr;
+}
+
+// The item as a movement whose Validate of a stage is the checks of ValidateStages (a share or
+// bond movement); nullptr for another item, which is asked its Validate.
+TBevagelse* AsStagedBevagelse(TBusinessObj* item) {
+    const std::type_info& type = typeid(*item);
+    return type == typeid(TBevagelseAktie) || type == typeid(TBevagelseObligation)
+               ? static_cast<TBevagelse*>(item)
+               : nullptr;
 }
 
 }  // namespace
@@ -146,12 +157,84 @@ bool TZuvedoZoruz::Validate(TBusinessObj* context, std::uint8_t stage, bool deep
             if (list == BevagelseList.get()) scan_ = &scan;
             const std::uint8_t prefix = list->PrefixMessages;
             list->PrefixMessages = TestSwitch != 0 ? 1 : 0;
-            const bool ok = list->Validate(context, stage, deep, reserved, message, errorFieldId);
+            const bool ok =
+                list == BevagelseList.get()
+                    ? ValidateBevagelser(stage, deep, reserved, message, errorFieldId)
+                    : list->Validate(context, stage, deep, reserved, message, errorFieldId);
             list->PrefixMessages = prefix;
             if (!ok) break;
         }
     }
     return message.empty();
+}
+
+bool TZuvedoZoruz::ValidateBevagelser(std::uint8_t stage, bool deep, std::int32_t reserved,
+                                      std::string& message, std::int32_t& errorFieldId) {
+    const TBusinessObjList* list = BevagelseList.get();
+    TGroupCheck* check = TGroupCheck::Running();
+    const TStageOutcome* known = check != nullptr ? check->Found(list, stage) : nullptr;
+    if (known != nullptr) {
+        message = known->Message;
+        errorFieldId = known->ErrorFieldId;
+        return !known->Failed;
+    }
+    const std::vector<std::uint8_t> stages =
+        check != nullptr ? check->GroupsFrom(stage, list) : std::vector<std::uint8_t>{stage};
+    std::vector<TStageOutcome> found(stages.size());
+    CheckBevagelser(stages, deep, reserved, found);
+    for (std::size_t i = 1; i < stages.size(); ++i)
+        check->Keep(list, stages[i], std::move(found[i]));
+    message = std::move(found[0].Message);
+    errorFieldId = found[0].ErrorFieldId;
+    return !found[0].Failed;
+}
+
+void TZuvedoZoruz::CheckBevagelser(const std::vector<std::uint8_t>& stages, bool deep,
+                                   std::int32_t reserved, std::vector<TStageOutcome>& found) {
+    // As the list's Validate: each item with the list as the context, the first failing item
+    // of a stage giving its message (its name in front when the list prefixes) and field id.
+    TBusinessObjList& list = *BevagelseList;
+    std::vector<std::uint8_t> open = stages;  // the stages no item has failed yet
+    std::vector<std::size_t> openAt(stages.size());
+    for (std::size_t k = 0; k < openAt.size(); ++k) openAt[k] = k;
+    // Each item's outcomes; they are left empty after an item that passes.
+    std::vector<TStageOutcome> item(stages.size());
+    const int n = list.Count();
+    for (int i = 0; i < n && !open.empty(); ++i) {
+        TBusinessObj* obj = list.GetItem(i);
+        const int count = static_cast<int>(open.size());
+        bool failed = false;
+        if (TBevagelse* m = AsStagedBevagelse(obj)) {
+            m->ValidateStages(open.data(), count, item.data());
+            for (int k = 0; k < count; ++k) {
+                item[k].Failed = !item[k].Message.empty();
+                failed = failed || item[k].Failed || item[k].ErrorFieldId != -1;
+            }
+        } else {
+            for (int k = 0; k < count; ++k) {
+                item[k].Failed = !obj->Validate(&list, open[k], deep, reserved, item[k].Message,
+                                                item[k].ErrorFieldId);
+                failed = true;
+            }
+        }
+        if (!failed) continue;
+        int kept = 0;
+        for (int k = 0; k < count; ++k) {
+            if (item[k].Failed) {
+                TStageOutcome& f = found[openAt[k]];
+                f.Failed = true;
+                f.Message =
+                    list.PrefixMessages == 1 ? obj->Name + ": " + item[k].Message : item[k].Message;
+                f.ErrorFieldId = item[k].ErrorFieldId;
+            } else {
+                open[kept] = open[k];
+                openAt[kept++] = openAt[k];
+            }
+            item[k] = TStageOutcome{};
+        }
+        open.resize(static_cast<std::size_t>(kept));
+        openAt.resize(static_cast<std::size_t>(kept));
+    }
 }
 
 void TZuvedoZoruz::Calculate(TBusinessObj* context, bool deep, std::int32_t suppress,
@@ -235,6 +318,12 @@ bool TZuvedoZoruz::CheckNegativBeholdning(std::uint8_t, std::uint8_t ejer, doubl
                                           std::int32_t& reportedPerson, double amount, double date,
                                           double dateFoerRet) const {
     if (scan_ && scan_->CertainlyNotNegative(ejer, amount, date, dateFoerRet)) return false;
+    return WalkNegativBeholdning(ejer, reportedDate, reportedPerson, amount, date, dateFoerRet);
+}
+
+bool TZuvedoZoruz::WalkNegativBeholdning(std::uint8_t ejer, double& reportedDate,
+                                         std::int32_t& reportedPerson, double amount, double date,
+                                         double dateFoerRet) const {
     const bool editing = dateFoerRet != 0;
     double sums[2] = {0, 0};
     const int o = ejer < 2 ? ejer : 1;
@@ -282,8 +371,7 @@ bool TZuvedoZoruz::FindNegativBeholdning(std::uint8_t, double&) const {
     throw EAbstractError("Abstract Error");
 }
 
-int TZuvedoZoruz::BevagelseCount(std::uint8_t person) const {
-    if (person == 2) return BevagelseList->Count();
+int TZuvedoZoruz::BevagelseCountOf(std::uint8_t person) const {
     (void)UsePersonToBool(person);
     return BevagelseCountForPerson(person);
 }
@@ -340,6 +428,10 @@ bool TZuvedoZoruz::HasSalg(std::uint8_t ejer) const {
 TBevagelse* TZuvedoZoruz::GetFoersteBevagelse(std::uint8_t ejer) const {
     if (!IsPaperKind(AnlagAktivType)) return nullptr;
     if (scan_) return scan_->First(ejer);
+    return SearchFoersteBevagelse(ejer);
+}
+
+TBevagelse* TZuvedoZoruz::SearchFoersteBevagelse(std::uint8_t ejer) const {
     double best = NoLaterDate();
     TBevagelse* first = nullptr;
     for (int i = 0; i < BevagelseList->Count(); ++i) {

@@ -5,10 +5,12 @@
 
 #include <functional>
 #include <random>
+#include <tuple>
 #include <variant>
 
 #include "domain/edition.h"
 #include "domain/errors.h"
+#include "domain/groupcheck.h"
 #include "domain/src/movementscan.h"
 #include "domain/testing/customer_builder.h"
 #include "domain/testing/customer_layouts.h"
@@ -499,6 +501,24 @@ TEST(PapirHolding, MovementSummaryAgreesWithTheWalk) {
         std::int32_t field = 0;
         share->Validate(nullptr, 1, true, 0, whole, field);
         if (!expected.empty()) EXPECT_EQ(whole, expected);
+        // Under a group check the paper checks its movements for the three groups in its first
+        // walk: each group gets what its own walk gives (some movements fail group 0 too, and
+        // under "/test" the messages name the movement).
+        if (round % 2 == 0) share->GetBevagelse(static_cast<int>(random() % n))->Stykstoerrelse = 0;
+        const ScopedTestSwitch testSwitch(round % 5 == 0 ? 1 : 0);
+        auto checkGroups = [&] {
+            std::vector<std::tuple<bool, std::string, std::int32_t>> outcomes;
+            for (std::uint8_t stage : {0, 1, 2}) {
+                std::string message = "x";
+                std::int32_t id = 7;
+                const bool ok = share->Validate(nullptr, stage, true, 0, message, id);
+                outcomes.emplace_back(ok, message, id);
+            }
+            return outcomes;
+        };
+        const auto alone = checkGroups();
+        const TGroupCheck check({0, 1, 2});
+        EXPECT_EQ(checkGroups(), alone);
     }
     // Many of these papers turn a holding negative, where the walk decides; a good share of
     // the movements is still answered from the summary.

@@ -5,11 +5,15 @@
 
 #include "app/core/messages.h"
 #include "domain/businessobj.h"
+#include "domain/groupcheck.h"
 
 namespace lyro::app {
 
 bool ValidateFieldGroups(TBusinessObj& obj, const std::vector<std::uint8_t>& fieldIds,
                          std::uint8_t mode, std::int32_t param, bool silent, int& errorFieldId) {
+    // Nothing changes the object between the groups: a long walk may check its items for the
+    // later groups at once.
+    const TGroupCheck check(fieldIds);
     for (std::uint8_t id : fieldIds) {
         std::string message;
         std::int32_t errorId = errorFieldId;
