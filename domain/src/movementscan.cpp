@@ -100,21 +100,19 @@ bool MovementScan::CertainlyNotNegative(std::uint8_t ejer, double amount, double
     const std::vector<int>& own = own_[ejer];
     auto dateOf = [&](std::size_t k) { return steps_[static_cast<std::size_t>(own[k])].Dato; };
     // The list's check asks in list order: the owner's first movement at the date is mostly the
-    // one last found or the next; the searches find it where it is not.
+    // next after the one last found, or that one; the search finds it where it is neither.
     auto firstAtOrAfter = [&](std::size_t k) {
         return k < own.size() && dateOf(k) >= date && (k == 0 || dateOf(k - 1) < date);
     };
     std::size_t at = cursor_[ejer];
-    if (!firstAtOrAfter(at)) {
-        if (firstAtOrAfter(at + 1))
-            ++at;
-        else
-            at = static_cast<std::size_t>(
-                std::lower_bound(
-                    own.begin(), own.end(), date,
-                    [&](int i, double d) { return steps_[static_cast<std::size_t>(i)].Dato < d; }) -
-                own.begin());
-    }
+    if (firstAtOrAfter(at + 1))
+        ++at;
+    else if (!firstAtOrAfter(at))
+        at = static_cast<std::size_t>(
+            std::lower_bound(
+                own.begin(), own.end(), date,
+                [&](int i, double d) { return steps_[static_cast<std::size_t>(i)].Dato < d; }) -
+            own.begin());
     cursor_[ejer] = at;
     const auto atOrAfter = own.begin() + static_cast<std::ptrdiff_t>(at);
     if (atOrAfter == own.end() || steps_[static_cast<std::size_t>(*atOrAfter)].Dato != date)
