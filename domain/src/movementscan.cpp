@@ -18,8 +18,10 @@ void MovementScan::BuildSummary() const {
     const int n = list.Count();
     steps_.reserve(static_cast<std::size_t>(n));
     for (std::vector<int>& own : own_) own.reserve(static_cast<std::size_t>(n));
-    std::array<double, 256> best;
-    best.fill(EncodeOleDate(2100, 12, 31));
+    first_.fill(nullptr);
+    count_.fill(0);
+    // A movement on or after this day is nobody's first (as GetFoersteBevagelse has it).
+    const double noLaterDate = EncodeOleDate(2100, 12, 31);
     double sums[2] = {0, 0};
     firstFail_ = -1;
     for (int i = 0; i < n; ++i) {
@@ -28,10 +30,7 @@ void MovementScan::BuildSummary() const {
         if (m == nullptr) continue;
         const std::uint8_t e = m->Ejer;
         ++count_[e];
-        if (m->Dato < best[e]) {
-            best[e] = m->Dato;
-            first_[e] = m;
-        }
+        if (m->Dato < (first_[e] != nullptr ? first_[e]->Dato : noLaterDate)) first_[e] = m;
         const int index = static_cast<int>(steps_.size());
         if (!steps_.empty() && !(m->Dato >= steps_.back().Dato)) sorted_ = false;
         if (std::isnan(m->Dato)) sorted_ = false;

@@ -71,11 +71,13 @@ class MovementScan {
 
     const TZuvedoZoruz& paper_;
     mutable bool built_ = false;
-    mutable std::array<TBevagelse*, 256> first_{};
-    mutable std::array<int, 256> count_{};
+    // Each owner's first movement and count, set by the summary (a paper whose check of its
+    // movements finds them answered elsewhere makes no summary, so they are not cleared before).
+    mutable std::array<TBevagelse*, 256> first_;
+    mutable std::array<int, 256> count_;
     // FindNegativBeholdning per owner: 0 not asked, 1 none, 2 found at negativDato_.
     mutable std::array<std::uint8_t, 256> negativ_{};
-    mutable std::array<double, 256> negativDato_{};
+    mutable std::array<double, 256> negativDato_;
     // The movements in list order; whether their dates ascend (no NaN); the first step whose
     // holding test fails (the count when none); each person's last step with a negative
     // holding (-1 when none); each person's steps and the least of that person's holdings
