@@ -144,7 +144,9 @@ TEST(Datoer, IndkomstAarIGiverReglensAarForHverDagOgSkaeveTekster) {
 // A text copy writes the source up to its first zero byte (at most size - 1 characters), then
 // zero bytes to the end, for dates of every shape.
 TEST(Datoer, KopierTekstAfDatoerStopperVedFoersteNul) {
-    const char* kilder[] = {"03032009", "", "0303", "1234567", "ab\xff\x80\x01cdX"};
+    const char* kilder[] = {"03032009", "", "0303", "1234567",
+                            "ab\xff\x80\x01"
+                            "cdX"};
     for (const char* kilde : kilder) {
         for (int nul = -1; nul < 9; ++nul) {
             TDato fra;
