@@ -19,6 +19,8 @@ inline const T* AsClass(const TBusinessObj& obj) {
     thread_local Seen seen[Slots];
     thread_local unsigned replace = 0;
     const std::type_info* type = &typeid(obj);
+    // Mostly the class itself: answered without the remembered answers.
+    if (type == &typeid(T)) return static_cast<const T*>(&obj);
     for (const Seen& s : seen)
         if (s.Type == type) return s.Is ? static_cast<const T*>(&obj) : nullptr;
     const T* cast = dynamic_cast<const T*>(&obj);

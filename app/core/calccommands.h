@@ -147,9 +147,11 @@ class TMainCalcCommands {
     void RunGains(bool shares);
     // The limit check, the entry-price window when prices are missing, then the gains.
     void ShareGainsAfterLimitCheck(TKunde& kunde);
-    // The gains computed and shown; computed alone (a failure reported), false when it failed.
+    // The gains computed and shown; computed alone (a failure reported), false when it failed;
+    // shown alone.
     void ComputeShareGains(TKunde& kunde);
     bool CalculateShareGains(TKunde& kunde);
+    void ShowShareGains(TKunde& kunde);
     void ComputeBondGains(TKunde& kunde);
 
     CalcCommandsHost& host_;

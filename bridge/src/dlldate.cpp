@@ -71,18 +71,14 @@ double DllDateToDate(const TDato& source) {
 void SetDllText(char* field, std::size_t size, const std::string& utf8) {
     if (size == 0) return;
     // Plain ASCII (a currency code, an ISIN) is the same bytes in Windows-1252.
-    const std::size_t n = utf8.size() < size - 1 ? utf8.size() : size - 1;
     unsigned char high = 0;
     for (const char c : utf8) high |= static_cast<unsigned char>(c);
-    if (high < 0x80) {
-        std::memcpy(field, utf8.data(), n);
-        field[n] = '\0';
-        return;
-    }
-    const std::string bytes = Utf8ToCp1252(utf8);
-    const std::size_t cut = bytes.size() < size - 1 ? bytes.size() : size - 1;
-    std::memcpy(field, bytes.data(), cut);
-    field[cut] = '\0';
+    std::string converted;
+    if (high >= 0x80) converted = Utf8ToCp1252(utf8);
+    const std::string& bytes = high >= 0x80 ? converted : utf8;
+    const std::size_t n = bytes.size() < size - 1 ? bytes.size() : size - 1;
+    std::memcpy(field, bytes.data(), n);
+    field[n] = '\0';
 }
 
 std::string DllText(const char* field, std::size_t size) {

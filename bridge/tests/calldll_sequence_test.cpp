@@ -34,6 +34,17 @@ class Sequence : public CallDllTest {
         "_OverFoer_TBevagelseAktRec(1,0)",
         "_OverFoer_TAarligOplAktRec(0,0)",
     };
+    // A limit record of the first share with the one date 31-12-2005 on the customer, which
+    // the fake's limit check gives back in the same shape, so later cycles send the same limits.
+    void LimitsGivenBack() {
+        AddGraenser(*kunde, 1, {"DK0010244425"}, {Day(2005, 12, 31)});
+        FakeGraense g;
+        std::memcpy(g.Rec.AktFond, "DK0010244425", 13);
+        g.Rec.NGrDato = 1;
+        g.Values.resize(1);
+        std::memcpy(g.Values[0].GraenseDato.Tekst, "31122005", 9);
+        fake.Graenser = {{g}};
+    }
     static Calls Join(std::initializer_list<Calls> parts) {
         Calls all;
         for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
@@ -43,14 +54,7 @@ class Sequence : public CallDllTest {
 
 TEST_F(Sequence, EachShareOperationRunsOneCycleOfKindOne) {
     TAktie& a = OneShare();
-    AddGraenser(*kunde, 1, {"DK0010244425"}, {Day(2005, 12, 31)});
-    // The limit check gives the same shape back, so later cases send the same limits.
-    FakeGraense g;
-    std::memcpy(g.Rec.AktFond, "DK0010244425", 13);
-    g.Rec.NGrDato = 1;
-    g.Values.resize(1);
-    std::memcpy(g.Values[0].GraenseDato.Tekst, "31122005", 9);
-    fake.Graenser = {{g}};
+    LimitsGivenBack();
     TDekStatusAktieOutput status{};
     TDekOvsKursOvsNomNoteOutput ovs{};
     TDekRegnskabNoteROOutput note{};
@@ -315,15 +319,7 @@ class KeptTransfers : public Sequence {
         OneShare();
         TAktie& b = ShareOf(*kunde, "DK0060534915").Navn("Anden");
         ShareOf(b).Bev(0, Day(2009, 2, 2), 50).Kurs(90);
-        AddGraenser(*kunde, 1, {"DK0010244425"}, {Day(2005, 12, 31)});
-        // The limit check gives the same limits back, so each run after the first starts from
-        // the same.
-        FakeGraense g;
-        std::memcpy(g.Rec.AktFond, "DK0010244425", 13);
-        g.Rec.NGrDato = 1;
-        g.Values.resize(1);
-        std::memcpy(g.Values[0].GraenseDato.Tekst, "31122005", 9);
-        fake.Graenser = {{g}};
+        LimitsGivenBack();
     }
     // The calls and the bytes of every record sent by the limit check and the gains.
     std::pair<Calls, std::vector<SentRecord>> CheckThenGains(const std::function<void()>& between) {

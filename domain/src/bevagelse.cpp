@@ -57,6 +57,19 @@ bool FindsNegativBeholdning(const TZuvedoZoruz& papir, std::uint8_t ejer, double
     }
 }
 
+// The first failing rule of a movement's check gives the message and the field id; the rules
+// after it leave them.
+struct FirstMovementFailure {
+    std::string& Message;
+    std::int32_t& ErrorFieldId;
+    template <class Text>
+    void operator()(const Text& text, std::int32_t fieldId) const {
+        if (!Message.empty()) return;
+        Message = text;
+        ErrorFieldId = fieldId;
+    }
+};
+
 // The failures of a share movement's holding check, made only when it fails.
 [[gnu::noinline]] std::string ShareHoldingNegativText(double date, std::int32_t person,
                                                       const TZuvedoZoruz& papir) {
@@ -108,11 +121,7 @@ void TBevagelse::CheckStages(const std::uint8_t* stages, int count, const TZuved
 
 void TBevagelse::CheckDato(const TZuvedoZoruz* papir, std::string& message,
                            std::int32_t& errorFieldId) {
-    auto fail = [&](const char* text, std::int32_t fieldId) {
-        if (!message.empty()) return;
-        message = text;
-        errorFieldId = fieldId;
-    };
+    const FirstMovementFailure fail{message, errorFieldId};
     if (Dato == 0) fail("Dato skal angives.", ErrorField::Dato);
     // While the paper checks its movements, today ends where it did for the first of them.
     const MovementScan* scan =
@@ -123,11 +132,7 @@ void TBevagelse::CheckDato(const TZuvedoZoruz* papir, std::string& message,
 
 void TBevagelse::CheckAgainstPapir(const TZuvedoZoruz* papir, std::string& message,
                                    std::int32_t& errorFieldId) {
-    auto fail = [&](const char* text, std::int32_t fieldId) {
-        if (!message.empty()) return;
-        message = text;
-        errorFieldId = fieldId;
-    };
+    const FirstMovementFailure fail{message, errorFieldId};
     if (GetOmkostninger() < 0) fail("Beløb må ikke være negativ.", ErrorField::Omkostninger);
     if (papir != nullptr) {
         const bool salg = GetNominel() < 0;
@@ -304,11 +309,7 @@ void TBevagelseObligation::CheckStages(const std::uint8_t* stages, int count,
 
 void TBevagelseObligation::CheckObligation(std::uint8_t stage, const TZuvedoZoruz* papir,
                                            std::string& message, std::int32_t& errorFieldId) const {
-    auto fail = [&](const std::string& text, std::int32_t fieldId) {
-        if (!message.empty()) return;
-        message = text;
-        errorFieldId = fieldId;
-    };
+    const FirstMovementFailure fail{message, errorFieldId};
     if (stage == 0) {
         if (GetNominel() == 0)
             fail("Beløb skal angives.", ErrorField::Beloeb);

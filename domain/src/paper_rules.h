@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <typeinfo>
 
 #include "domain/asclass.h"
 #include "domain/zuvedozoruz.h"
@@ -20,10 +19,7 @@ void VisitMovements(const TZuvedoZoruz& paper, Visit&& visit) {
     const TBusinessObjList& list = *paper.BevagelseList;
     const int n = list.Count();
     for (int i = 0; i < n; ++i) {
-        // Mostly the paper's own class exactly: asked without the class lookup.
-        const TBusinessObj& item = *list.GetItem(i);
-        const M* m =
-            typeid(item) == typeid(M) ? static_cast<const M*>(&item) : detail::AsClass<M>(item);
+        const M* m = detail::AsClass<M>(*list.GetItem(i));
         if (m != nullptr && !visit(*m)) return;
     }
 }

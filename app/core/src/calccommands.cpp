@@ -2,6 +2,7 @@
 #include "app/core/calccommands.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "app/core/constants.h"
 #include "app/core/fieldchecks.h"
@@ -150,9 +151,12 @@ bool TMainCalcCommands::CalculateShareGains(TKunde& kunde) {
     }
 }
 
+void TMainCalcCommands::ShowShareGains(TKunde& kunde) {
+    ShowResult(*kunde.AktieList, ResultKind::ShareGains, GainsCaption("aktier"));
+}
+
 void TMainCalcCommands::ComputeShareGains(TKunde& kunde) {
-    if (CalculateShareGains(kunde))
-        ShowResult(*kunde.AktieList, ResultKind::ShareGains, GainsCaption("aktier"));
+    if (CalculateShareGains(kunde)) ShowShareGains(kunde);
 }
 
 void TMainCalcCommands::ShareGains() {
@@ -180,18 +184,15 @@ void TMainCalcCommands::RunGains(bool shares) {
 }
 
 void TMainCalcCommands::ShareGainsAfterLimitCheck(TKunde& kunde) {
-    bool checked = false, computed = false;
+    std::optional<bool> computed;  // whether the gains were computed; none: prices missing
     {
         // The limit check and the gains right after it send the same shares: built once for
         // both. The result window comes after, the entry-price window between calls a new check.
         const std::unique_ptr<CalculationScope> kept = calc_.KeepShareTransfers();
-        if (calc_.LimitCheck(kunde) != 1) {
-            checked = true;
-            computed = CalculateShareGains(kunde);
-        }
+        if (calc_.LimitCheck(kunde) != 1) computed = CalculateShareGains(kunde);
     }
-    if (checked) {
-        if (computed) ShowResult(*kunde.AktieList, ResultKind::ShareGains, GainsCaption("aktier"));
+    if (computed) {
+        if (*computed) ShowShareGains(kunde);
         return;
     }
     int result = 0;
