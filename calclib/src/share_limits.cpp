@@ -51,19 +51,28 @@ bool ErPladsholderEllerTom(const TGraenseRec& g) {
 }
 
 void SorterGraenser(CycleVector<TGraenseRec>& g) {
-    std::stable_sort(g.begin(), g.end(), [](const TGraenseRec& a, const TGraenseRec& b) {
+    const auto foer = [](const TGraenseRec& a, const TGraenseRec& b) {
         return KodeSammenlign(a.AktFond, b.AktFond) < 0;
-    });
+    };
+    // The records come back in code order: only a list out of order is sorted.
+    if (!std::is_sorted(g.begin(), g.end(), foer)) std::stable_sort(g.begin(), g.end(), foer);
 }
 
 void SorterVaerdier(TGraenseRec& g) {
     const auto n = static_cast<std::size_t>(AntalVaerdier(g));
     g.Vaerdier.resize(n);
     // In date order, equal dates in their order: each date is read once, not per comparison,
-    // and values already in order (the usual case) stay as they are.
+    // and values already in order (the usual case) stay as they are, read without a copy.
+    std::size_t ordnet = 1;
+    for (std::int64_t forrige = n > 0 ? DagNr(g.Vaerdier[0].GraenseDato) : 0; ordnet < n;
+         ++ordnet) {
+        const std::int64_t d = DagNr(g.Vaerdier[ordnet].GraenseDato);
+        if (d < forrige) break;
+        forrige = d;
+    }
+    if (ordnet >= n) return;
     CycleVector<std::int64_t> dag(n);
     for (std::size_t i = 0; i < n; ++i) dag[i] = DagNr(g.Vaerdier[i].GraenseDato);
-    if (std::is_sorted(dag.begin(), dag.end())) return;
     CycleVector<std::size_t> orden(n);
     std::iota(orden.begin(), orden.end(), std::size_t{0});
     std::stable_sort(orden.begin(), orden.end(),
@@ -108,9 +117,13 @@ bool NogenNoteretHarBevagelse(int person, bool beggePersoner) {
 
 // Holdings of one share at a row of dates: acquisitions dated on or before the date and
 // disposals dated strictly before it, with the denomination of the last movement counted.
+// Filled for one share after another, its lists keep their room from share to share.
 class Beholdningsfoelger {
   public:
-    Beholdningsfoelger(const TAktieRec& s, int person, int civilstand) {
+    void Fyld(const TAktieRec& s, int person, int civilstand) {
+        koeb_.clear();
+        salg_.clear();
+        stkStr_.clear();
         const int n = AntalBev(s);
         for (int j = 0; j < n; ++j) {
             const TBevagelseAktieRec& b = s.Bev[static_cast<std::size_t>(j)];
@@ -124,7 +137,6 @@ class Beholdningsfoelger {
         }
         Forbered(koeb_, koebSum_, koebSidst_);
         Forbered(salg_, salgSum_, salgSidst_);
-        stkStr_.reserve(static_cast<std::size_t>(n));
         for (int j = 0; j < n; ++j) stkStr_.push_back(s.Bev[static_cast<std::size_t>(j)].StkStr);
     }
 
@@ -153,8 +165,10 @@ class Beholdningsfoelger {
 
     static void Forbered(CycleVector<Post>& poster, CycleVector<double>& sum,
                          CycleVector<int>& sidst) {
-        std::stable_sort(poster.begin(), poster.end(),
-                         [](const Post& a, const Post& b) { return a.Dag < b.Dag; });
+        const auto foer = [](const Post& a, const Post& b) { return a.Dag < b.Dag; };
+        // Movements are mostly in date order already.
+        if (!std::is_sorted(poster.begin(), poster.end(), foer))
+            std::stable_sort(poster.begin(), poster.end(), foer);
         sum.assign(poster.size() + 1, 0.0);
         sidst.assign(poster.size() + 1, -1);
         for (std::size_t k = 0; k < poster.size(); ++k) {
@@ -364,6 +378,7 @@ CycleVector<TDato> OpbygGraenseDatoer(int person, int civilstand) {
     };
     const std::int64_t n19930519 = DagNr(D19930519());
     const std::int64_t n31122005 = DagNr(D31122005());
+    const IndkomstAarI indkomstAar(periode.StartDato, periode.SlutDato);
 
     int foersteAar = a.NumberOfAktier > 0 ? a.Aktie(0).IndkAar : kIndkomstAar;
     for (int i = 0; i < a.NumberOfAktier; ++i) {
@@ -373,7 +388,7 @@ CycleVector<TDato> OpbygGraenseDatoer(int person, int civilstand) {
         for (int j = 0; j < n; ++j) {
             const TBevagelseAktieRec& b = s.Bev[static_cast<std::size_t>(j)];
             if (civilstand == kSamlevende && b.Person != person) continue;
-            foersteAar = std::min(foersteAar, IndkomstAar(b.Dato));
+            foersteAar = std::min(foersteAar, indkomstAar(b.Dato));
             const std::int64_t dag = DagNr(b.Dato);
             if (dag >= n31122005 || b.Type == aktFondsAktie || b.Type == aktTegningsRet) continue;
             tilfoej(dag <= n19930519 ? D19930519() : b.Dato);
@@ -436,15 +451,16 @@ void OmbygGraenser(int person, int civilstand, const CycleVector<TDato>& datoer)
     std::unordered_set<std::uint64_t> liste;
     for (const TDato& d : datoer) liste.insert(DatoNoegle(d));
     for (TGraenseRec& g : graenser) {
-        CycleVector<TDekGranseVardiRec> beholdt;
-        beholdt.reserve(datoer.size());
-        const int n = AntalVaerdier(g);
-        for (int v = 0; v < n; ++v) {
-            const TDekGranseVardiRec& vr = g.Vaerdier[static_cast<std::size_t>(v)];
-            if (liste.count(DatoNoegle(vr.GraenseDato)) != 0) beholdt.push_back(vr);
+        // The values dated on the list move up in their order; the rest are cut off.
+        const auto n = static_cast<std::size_t>(AntalVaerdier(g));
+        std::size_t beholdt = 0;
+        for (std::size_t v = 0; v < n; ++v) {
+            if (liste.count(DatoNoegle(g.Vaerdier[v].GraenseDato)) == 0) continue;
+            if (beholdt != v) g.Vaerdier[beholdt] = g.Vaerdier[v];
+            ++beholdt;
         }
-        g.Vaerdier = std::move(beholdt);
-        g.NGrDato = static_cast<std::int32_t>(g.Vaerdier.size());
+        g.Vaerdier.resize(beholdt);
+        g.NGrDato = static_cast<std::int32_t>(beholdt);
     }
 }
 
@@ -466,9 +482,11 @@ int OpdaterGraenseVaerdier(int civilstand, int person, const CycleVector<TDato>&
     // when it does not).
     CycleVector<int> orden(static_cast<std::size_t>(a.NumberOfAktier));
     std::iota(orden.begin(), orden.end(), 0);
-    std::stable_sort(orden.begin(), orden.end(), [&](int x, int y) {
+    const auto kodeFoer = [&](int x, int y) {
         return KodeSammenlign(a.Aktie(x).Kode, a.Aktie(y).Kode) < 0;
-    });
+    };
+    if (!std::is_sorted(orden.begin(), orden.end(), kodeFoer))
+        std::stable_sort(orden.begin(), orden.end(), kodeFoer);
 
     // The list dates before 2006 that a record must hold; the place of each date's key, so
     // that a record's dates are marked in one pass over its values.
@@ -483,86 +501,87 @@ int OpdaterGraenseVaerdier(int civilstand, int person, const CycleVector<TDato>&
     }
     CycleVector<std::size_t> harRunde(datoer.size(), 0);  // the record round that holds the key
     std::size_t runde = 0;
+
+    // The records and the shares walked side by side, both in code order, into a new list:
+    // a record whose code no walked share with movements has is left behind; a walked share
+    // with movements keeps its first record, completed with the list dates before 2006 it
+    // lacks, or gets a new one. With each record goes the share whose movements it counts:
+    // the first share of its code in share order.
+    CycleVector<TGraenseRec> nye;
+    nye.reserve(graenser.size());
+    CycleVector<int> aktieAf;
+    aktieAf.reserve(graenser.size());
+    const std::size_t antal = graenser.size();
     std::size_t r = 0;
-    for (const int i : orden) {
+    int foersteAfKoden = 0;
+    for (std::size_t q = 0; q < orden.size(); ++q) {
+        const int i = orden[q];
         const TAktieRec& s = a.Aktie(i);
+        if (q == 0 || KodeSammenlign(a.Aktie(orden[q - 1]).Kode, s.Kode) != 0) foersteAfKoden = i;
         if (s.BorsNot != 1) continue;
         if (civilstand == kSamlevende && !HarAfgangEllerPrincip(s, person)) continue;
         const bool harBev = s.NBev > 0;
-        while (true) {
-            if (r < graenser.size() && KodeSammenlign(graenser[r].AktFond, s.Kode) < 0) {
-                // A code that no share matched: the record is dropped.
-                graenser.erase(graenser.begin() + static_cast<std::ptrdiff_t>(r));
+        while (r < antal && KodeSammenlign(graenser[r].AktFond, s.Kode) < 0) ++r;
+        if (r < antal && KodeSammenlign(graenser[r].AktFond, s.Kode) == 0) {
+            if (!harBev) {
+                while (r < antal && KodeSammenlign(graenser[r].AktFond, s.Kode) == 0) ++r;
                 continue;
             }
-            if (r < graenser.size() && KodeSammenlign(graenser[r].AktFond, s.Kode) == 0) {
-                if (!harBev) {
-                    graenser.erase(graenser.begin() + static_cast<std::ptrdiff_t>(r));
-                    continue;
-                }
-                // Complete the record with the list dates before 2006 that it lacks.
-                TGraenseRec& g = graenser[r];
-                g.Vaerdier.resize(static_cast<std::size_t>(AntalVaerdier(g)));
-                ++runde;
-                for (const TDekGranseVardiRec& vr : g.Vaerdier) {
-                    const auto it = pladsAf.find(DatoNoegle(vr.GraenseDato));
-                    if (it != pladsAf.end()) harRunde[it->second] = runde;
-                }
-                bool nye = false;
-                for (std::size_t k = 0; k < datoer.size(); ++k) {
-                    if (dag[k] >= n01012006 || harRunde[plads[k]] == runde) continue;
-                    TDekGranseVardiRec vr{};
-                    vr.GraenseDato = datoer[k];
-                    g.Vaerdier.push_back(vr);
-                    ++tilfoejet;
-                    nye = true;
-                }
-                g.NGrDato = static_cast<std::int32_t>(g.Vaerdier.size());
-                if (nye) SorterVaerdier(g);
-                ++r;
-                break;
+            // Complete the record with the list dates before 2006 that it lacks.
+            TGraenseRec& g = graenser[r++];
+            g.Vaerdier.resize(static_cast<std::size_t>(AntalVaerdier(g)));
+            ++runde;
+            for (const TDekGranseVardiRec& vr : g.Vaerdier) {
+                const auto it = pladsAf.find(DatoNoegle(vr.GraenseDato));
+                if (it != pladsAf.end()) harRunde[it->second] = runde;
             }
-            if (harBev) {
-                TGraenseRec g;
-                KopierTekst(g.AktFond, s.Kode);
-                const std::int64_t foersteBev = s.Bev.empty() ? 0 : DagNr(s.Bev[0].Dato);
-                g.Vaerdier.reserve(datoer.size());
-                for (std::size_t k = 0; k < datoer.size(); ++k) {
-                    TDekGranseVardiRec vr{};
-                    vr.GraenseDato = datoer[k];
-                    vr.GraenseKurs = foersteBev > dag[k] ? 100.0 : 0.0;
-                    g.Vaerdier.push_back(vr);
-                }
-                g.NGrDato = static_cast<std::int32_t>(g.Vaerdier.size());
-                graenser.insert(graenser.begin() + static_cast<std::ptrdiff_t>(r), std::move(g));
+            bool nyVaerdi = false;
+            for (std::size_t k = 0; k < datoer.size(); ++k) {
+                if (dag[k] >= n01012006 || harRunde[plads[k]] == runde) continue;
+                TDekGranseVardiRec vr{};
+                vr.GraenseDato = datoer[k];
+                g.Vaerdier.push_back(vr);
                 ++tilfoejet;
-                continue;  // the same share again: now the codes are equal
+                nyVaerdi = true;
             }
-            break;
+            g.NGrDato = static_cast<std::int32_t>(g.Vaerdier.size());
+            if (nyVaerdi) SorterVaerdier(g);
+            nye.push_back(std::move(g));
+            aktieAf.push_back(foersteAfKoden);
+        } else if (harBev) {
+            TGraenseRec g;
+            KopierTekst(g.AktFond, s.Kode);
+            const std::int64_t foersteBev = s.Bev.empty() ? 0 : DagNr(s.Bev[0].Dato);
+            g.Vaerdier.reserve(datoer.size());
+            for (std::size_t k = 0; k < datoer.size(); ++k) {
+                TDekGranseVardiRec vr{};
+                vr.GraenseDato = datoer[k];
+                vr.GraenseKurs = foersteBev > dag[k] ? 100.0 : 0.0;
+                g.Vaerdier.push_back(vr);
+            }
+            g.NGrDato = static_cast<std::int32_t>(g.Vaerdier.size());
+            nye.push_back(std::move(g));
+            aktieAf.push_back(foersteAfKoden);
+            ++tilfoejet;
         }
     }
-    // Records that no walked share matched are dropped wherever their codes sort, as those
-    // sorting before a share are above: afterwards there is one record per walked listed
-    // share with movements, each with every list date before 2006.
-    graenser.erase(graenser.begin() + static_cast<std::ptrdiff_t>(r), graenser.end());
+    graenser = std::move(nye);
 
     // Count the holdings at every limit date.
-    std::unordered_map<std::string, int> aktieAfKode;
-    for (int i = a.NumberOfAktier - 1; i >= 0; --i) aktieAfKode[a.Aktie(i).Kode] = i;
     double sumFoer = 0.0, sumEfter = 0.0;
-    for (TGraenseRec& g : graenser) {
+    Beholdningsfoelger beholdning;
+    for (std::size_t k = 0; k < graenser.size(); ++k) {
+        TGraenseRec& g = graenser[k];
         g.Vaerdier.resize(static_cast<std::size_t>(AntalVaerdier(g)));
         g.NGrDato = static_cast<std::int32_t>(g.Vaerdier.size());
-        const auto it = aktieAfKode.find(std::string(g.AktFond, strnlen(g.AktFond, sizeof(TIsin))));
-        if (it == aktieAfKode.end()) continue;
-        const Beholdningsfoelger beholdning(a.Aktie(it->second), person, civilstand);
+        beholdning.Fyld(a.Aktie(aktieAf[k]), person, civilstand);
         for (TDekGranseVardiRec& vr : g.Vaerdier) {
             double stkStr = vr.GraenseStkStr;
-            const double antal = beholdning.Beholdning(DagNr(vr.GraenseDato), stkStr);
+            const double holdt = beholdning.Beholdning(DagNr(vr.GraenseDato), stkStr);
             sumFoer += vr.GraenseNom;
-            vr.GraenseNom = antal;
-            sumEfter += antal;
-            if (antal == 0) {
+            vr.GraenseNom = holdt;
+            sumEfter += holdt;
+            if (holdt == 0) {
                 vr.GraenseKurs = 100.0;
                 vr.GraenseStkStr = 100.0;
             } else {
