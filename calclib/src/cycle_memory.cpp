@@ -2,11 +2,13 @@
 #include "calclib/src/cycle_memory.h"
 
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <limits>
 #include <mutex>
 #include <new>
+#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define LYRO_CYCLE_MEMORY_DIRECT 1
@@ -52,17 +54,40 @@ struct FreeBlock {
     FreeBlock* Next;
 };
 
+// The lock of the free lists. A cycle's lists are made and given back by one thread at a time,
+// so the lock is all but never contended: it is taken by one atomic exchange, and a thread that
+// finds it taken gives way until it is free.
+class ListLock {
+  public:
+    void lock() noexcept {
+        while (taken_.exchange(true, std::memory_order_acquire)) {
+            while (taken_.load(std::memory_order_relaxed)) std::this_thread::yield();
+        }
+    }
+    void unlock() noexcept { taken_.store(false, std::memory_order_release); }
+
+  private:
+    std::atomic<bool> taken_{false};
+};
+
 struct Memory {
-    std::mutex Lock;
+    ListLock Lock;
     std::array<FreeBlock*, kClasses> Free{};
     char* SlabNext = nullptr;
     std::size_t SlabLeft = 0;
 };
 
-// Never destroyed: lists of static objects may be released after every other destructor.
+// Set up before any code runs and never destroyed: lists of static objects may be released
+// after every other destructor.
+union KeptMemory {
+    Memory Kept;
+    constexpr KeptMemory() : Kept() {}
+    ~KeptMemory() {}
+};
+constinit KeptMemory gMemory;
+
 Memory& M() {
-    static Memory* m = new Memory;
-    return *m;
+    return gMemory.Kept;
 }
 
 // The class of a request of 1 to 2^63 bytes.
@@ -92,7 +117,7 @@ void* CycleAllocate(std::size_t bytes) {
     const std::size_t size = std::size_t{1} << c;
     Memory& m = M();
     {
-        const std::lock_guard<std::mutex> lock(m.Lock);
+        const std::lock_guard<ListLock> lock(m.Lock);
         if (FreeBlock* b = m.Free[static_cast<std::size_t>(c)]) {
             m.Free[static_cast<std::size_t>(c)] = b->Next;
             return b;
@@ -116,7 +141,7 @@ void CycleRelease(void* block, std::size_t bytes) noexcept {
     if (block == nullptr) return;
     const std::size_t c = static_cast<std::size_t>(ClassOf(bytes));
     Memory& m = M();
-    const std::lock_guard<std::mutex> lock(m.Lock);
+    const std::lock_guard<ListLock> lock(m.Lock);
     auto* b = static_cast<FreeBlock*>(block);
     b->Next = m.Free[c];
     m.Free[c] = b;
