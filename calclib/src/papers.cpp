@@ -109,9 +109,13 @@ bool SammeTekst(const char* a, const char* b, std::size_t n) {
 }
 
 void CodeIndex::Sort() {
-    std::sort(entries_.begin(), entries_.end(), [](const Entry& x, const Entry& y) {
+    const auto foer = [](const Entry& x, const Entry& y) {
         return x.Code != y.Code ? x.Code < y.Code : x.Position < y.Position;
-    });
+    };
+    // A list in code order (the usual case) is in index order already.
+    if (!std::is_sorted(entries_.begin(), entries_.end(), foer))
+        std::sort(entries_.begin(), entries_.end(), foer);
+    next_ = 0;
     positions_.clear();
     positions_.reserve(entries_.size());
     for (const Entry& e : entries_) positions_.push_back(e.Position);
@@ -119,11 +123,17 @@ void CodeIndex::Sort() {
 
 std::span<const std::uint32_t> CodeIndex::Positions(const char* code) const {
     const std::string_view c = Text(code);
-    const auto lav =
-        std::lower_bound(entries_.begin(), entries_.end(), c,
-                         [](const Entry& e, std::string_view v) { return e.Code < v; });
+    // Codes asked in ascending order start where the last answer ended: the first entry not
+    // before the code is there when the entry before it sorts before the code and it does not.
+    auto lav = entries_.begin() + static_cast<std::ptrdiff_t>(next_);
+    const bool efterForrige = next_ == 0 || entries_[next_ - 1].Code < c;
+    if (!efterForrige || (lav != entries_.end() && lav->Code < c)) {
+        lav = std::lower_bound(entries_.begin(), entries_.end(), c,
+                               [](const Entry& e, std::string_view v) { return e.Code < v; });
+    }
     auto hoej = lav;
     while (hoej != entries_.end() && hoej->Code == c) ++hoej;
+    next_ = static_cast<std::size_t>(hoej - entries_.begin());
     return std::span<const std::uint32_t>(positions_)
         .subspan(static_cast<std::size_t>(lav - entries_.begin()),
                  static_cast<std::size_t>(hoej - lav));

@@ -272,14 +272,11 @@ class CodeIndex {
         std::string_view Code;
         std::uint32_t Position;
     };
-    static std::string_view Text(const char* code) {
-        std::size_t n = 0;
-        while (n < 13 && code[n] != '\0') ++n;
-        return {code, n};
-    }
+    static std::string_view Text(const char* code) { return {code, strnlen(code, 13)}; }
     void Sort();
     CycleVector<Entry> entries_;
     CycleVector<std::uint32_t> positions_;  // the entries' positions in sorted order
+    mutable std::size_t next_ = 0;          // the entry after the last code found
 };
 
 }  // namespace lyro::calc
