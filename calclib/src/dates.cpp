@@ -123,13 +123,20 @@ TDato Dato(const char* tekst) {
 }
 
 void LavDato(int dag, int maaned, int aar, TDato& ud) {
+    ud = TDato{};
+    if (dag >= 0 && dag <= 99 && maaned >= 0 && maaned <= 99 && aar >= 1000 && aar <= 9999) {
+        // Two digits, two digits and four: the usual date, written without a text in between.
+        const int tal[] = {dag / 10,   dag % 10,       maaned / 10,   maaned % 10,
+                           aar / 1000, aar / 100 % 10, aar / 10 % 10, aar % 10};
+        for (int k = 0; k < 8; ++k) ud.Tekst[k] = static_cast<char>('0' + tal[k]);
+        return;
+    }
     std::string s;
     if (dag < 10 && dag >= 0) s += '0';
     s += std::to_string(dag);
     if (maaned < 10 && maaned >= 0) s += '0';
     s += std::to_string(maaned);
     s += std::to_string(aar);
-    ud = TDato{};
     std::memcpy(ud.Tekst, s.data(), std::min(s.size(), sizeof(ud.Tekst) - 1));
 }
 

@@ -65,7 +65,15 @@ TEST(Datoer, SkudaarOgDageIMaaned) {
 }
 
 TEST(Datoer, LavDatoOgLaegTilDato) {
-    EXPECT_EQ(S(LavDato(1, 2, 2009)), "01022009");
+    // Day and month with two digits when 0-9, the year as its digits, cut at eight characters.
+    const struct {
+        int dag, maaned, aar;
+        const char* tekst;
+    } tabel[] = {{1, 2, 2009, "01022009"},   {9, 9, 1000, "09091000"},  {10, 10, 9999, "10109999"},
+                 {99, 99, 2009, "99992009"}, {0, 0, 2009, "00002009"},  {1, 2, 999, "0102999"},
+                 {1, 2, 10000, "01021000"},  {-1, 2, 2009, "-1022009"}, {100, 1, 2009, "10001200"},
+                 {5, -3, 2009, "05-32009"}};
+    for (const auto& t : tabel) EXPECT_EQ(S(LavDato(t.dag, t.maaned, t.aar)), t.tekst) << t.tekst;
     TDato d;
     LaegTilDato(d, 31, 1, 2009, 1, 2);
     EXPECT_EQ(S(d), "28022009");
