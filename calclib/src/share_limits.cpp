@@ -121,9 +121,9 @@ bool NogenNoteretHarBevagelse(int person, bool beggePersoner) {
 class Beholdningsfoelger {
   public:
     void Fyld(const TAktieRec& s, int person, int civilstand) {
+        aktie_ = &s;
         koeb_.clear();
         salg_.clear();
-        stkStr_.clear();
         const int n = AntalBev(s);
         for (int j = 0; j < n; ++j) {
             const TBevagelseAktieRec& b = s.Bev[static_cast<std::size_t>(j)];
@@ -137,7 +137,6 @@ class Beholdningsfoelger {
         }
         Forbered(koeb_, koebSum_, koebSidst_);
         Forbered(salg_, salgSum_, salgSidst_);
-        for (int j = 0; j < n; ++j) stkStr_.push_back(s.Bev[static_cast<std::size_t>(j)].StkStr);
     }
 
     // Number of shares held at day number t; stkStr receives the denomination of the last
@@ -152,7 +151,7 @@ class Beholdningsfoelger {
                              [](const Post& p, std::int64_t v) { return p.Dag < v; }) -
             salg_.begin());
         const int sidst = std::max(koebSidst_[nk], salgSidst_[ns]);
-        if (sidst >= 0) stkStr = stkStr_[static_cast<std::size_t>(sidst)];
+        if (sidst >= 0) stkStr = aktie_->Bev[static_cast<std::size_t>(sidst)].StkStr;
         return koebSum_[nk] + salgSum_[ns];
     }
 
@@ -180,7 +179,7 @@ class Beholdningsfoelger {
     CycleVector<Post> koeb_, salg_;
     CycleVector<double> koebSum_, salgSum_;
     CycleVector<int> koebSidst_, salgSidst_;
-    CycleVector<double> stkStr_;
+    const TAktieRec* aktie_ = nullptr;
 };
 
 }  // namespace
