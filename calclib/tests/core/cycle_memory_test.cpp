@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace lyro::testing {
@@ -26,20 +27,22 @@ bool Intact(const Held& h) {
     return true;
 }
 
-TEST(CycleMemory, BlocksInUseNeverOverlapAcrossSizesAndReuse) {
-    std::mt19937 rnd(75);
+// Requests and gives back blocks at random, each filled with its own byte: the number of blocks
+// found overwritten while in use.
+int Churn(std::uint32_t seed, int rounds) {
+    std::mt19937 rnd(seed);
     // Sizes on both sides of the class limits and of the largest cut block (64 KB), and
     // blocks larger than a slab.
     const std::vector<std::size_t> sizes = {1,     24,     32,     33,      61,     64,    65,
                                             127,   4096,   4097,   40000,   65535,  65536, 65537,
                                             98304, 131072, 500000, 1048576, 1500000};
     std::vector<Held> held;
+    int overwritten = 0;
     unsigned char fill = 1;
-    for (int round = 0; round < 4000; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         if (!held.empty() && rnd() % 3 == 0) {
             const std::size_t k = rnd() % held.size();
-            ASSERT_TRUE(Intact(held[k]))
-                << "a block of " << held[k].Bytes << " bytes was overwritten";
+            if (!Intact(held[k])) ++overwritten;
             CycleRelease(held[k].Block, held[k].Bytes);
             held[k] = held.back();
             held.pop_back();
@@ -48,16 +51,33 @@ TEST(CycleMemory, BlocksInUseNeverOverlapAcrossSizesAndReuse) {
         Held h;
         h.Bytes = sizes[rnd() % sizes.size()];
         h.Block = static_cast<unsigned char*>(CycleAllocate(h.Bytes));
-        ASSERT_EQ(reinterpret_cast<std::uintptr_t>(h.Block) % alignof(std::max_align_t), 0u);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(h.Block) % alignof(std::max_align_t), 0u);
         h.Fill = fill++;
         if (fill == 0) fill = 1;
         std::memset(h.Block, h.Fill, h.Bytes);
         held.push_back(h);
     }
     for (const Held& h : held) {
-        EXPECT_TRUE(Intact(h)) << "a block of " << h.Bytes << " bytes was overwritten";
+        if (!Intact(h)) ++overwritten;
         CycleRelease(h.Block, h.Bytes);
     }
+    return overwritten;
+}
+
+TEST(CycleMemory, BlocksInUseNeverOverlapAcrossSizesAndReuse) {
+    EXPECT_EQ(Churn(75, 4000), 0);
+}
+
+// Lists of several threads at once (the library's lists are not tied to one thread): the free
+// lists stay whole and no block is handed to two threads.
+TEST(CycleMemory, ThreadsAtOnceNeverShareABlock) {
+    std::vector<std::thread> threads;
+    std::vector<int> overwritten(4, 0);
+    for (std::size_t t = 0; t < overwritten.size(); ++t)
+        threads.emplace_back(
+            [&, t] { overwritten[t] = Churn(static_cast<std::uint32_t>(100 + t), 3000); });
+    for (std::thread& t : threads) t.join();
+    for (const int n : overwritten) EXPECT_EQ(n, 0);
 }
 
 TEST(CycleMemory, ListsOfTheLibraryKeepTheirContentThroughRegrowth) {
