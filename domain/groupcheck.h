@@ -33,15 +33,21 @@ class TGroupCheck {
     // The check running on this thread; nullptr when none.
     static TGroupCheck* Running() { return Slot(); }
 
-    // The group, then the check's groups after it that the walk has not answered, each once.
-    std::vector<std::uint8_t> GroupsFrom(std::uint8_t group, const void* walk) const {
-        std::vector<std::uint8_t> out{group};
+    // A walk's outcomes of groups, in the order it checks them.
+    using Outcomes = std::vector<std::pair<std::uint8_t, TStageOutcome>>;
+
+    // The group, then the check's groups after it that the walk has not answered, each once,
+    // with empty outcomes.
+    Outcomes GroupsFrom(std::uint8_t group, const void* walk) const {
+        Outcomes out;
+        out.reserve(groups_.size() + 1);
+        out.emplace_back(group, TStageOutcome{});
         bool after = false;
         for (std::uint8_t g : groups_) {
             if (after && Found(walk, g) == nullptr) {
                 bool seen = false;
-                for (std::uint8_t o : out) seen = seen || o == g;
-                if (!seen) out.push_back(g);
+                for (const auto& o : out) seen = seen || o.first == g;
+                if (!seen) out.emplace_back(g, TStageOutcome{});
             }
             after = after || g == group;
         }
@@ -49,14 +55,18 @@ class TGroupCheck {
     }
     // What an earlier walk found for the group; nullptr when none.
     const TStageOutcome* Found(const void* walk, std::uint8_t group) const {
+        if (found_.empty()) return nullptr;
         const auto it = found_.find(walk);
         if (it == found_.end()) return nullptr;
         for (const auto& [g, outcome] : it->second)
             if (g == group) return &outcome;
         return nullptr;
     }
-    void Keep(const void* walk, std::uint8_t group, TStageOutcome outcome) {
-        found_[walk].emplace_back(group, std::move(outcome));
+    // Keeps what the walk found for each of the groups.
+    void Keep(const void* walk, Outcomes outcomes) {
+        const auto [it, added] = found_.try_emplace(walk, std::move(outcomes));
+        if (!added)
+            for (auto& o : outcomes) it->second.push_back(std::move(o));
     }
 
   private:
@@ -67,7 +77,7 @@ class TGroupCheck {
 
     std::vector<std::uint8_t> groups_;
     TGroupCheck* outer_;
-    std::unordered_map<const void*, std::vector<std::pair<std::uint8_t, TStageOutcome>>> found_;
+    std::unordered_map<const void*, Outcomes> found_;
 };
 
 }  // namespace lyro

@@ -19,6 +19,7 @@
 #include "domain/asclass.h"
 #include "domain/bevagelse.h"
 #include "domain/exportrow.h"
+#include "domain/groupcheck.h"
 #include "domain/undergruppe.h"
 #include "domain/valuta.h"
 #include "domain/zazbasis.h"
@@ -263,10 +264,9 @@ class TZuvedoZoruz : public TZazFielded<TZuvedoZoruz> {
     // by an earlier walk is answered from it.
     bool ValidateBevagelser(std::uint8_t stage, bool deep, std::int32_t reserved,
                             std::string& message, std::int32_t& errorFieldId);
-    // The movement list's Validate of each stage in one walk over the list: found[i] for
-    // stages[i].
-    void CheckBevagelser(const std::vector<std::uint8_t>& stages, bool deep, std::int32_t reserved,
-                         std::vector<TStageOutcome>& found);
+    // The movement list's Validate of each stage in one walk over the list: the outcome of
+    // each stage of found (each stage once).
+    void CheckBevagelser(TGroupCheck::Outcomes& found, bool deep, std::int32_t reserved);
     // [person][table]
     std::array<std::array<std::uint8_t, 2>, 2> expanded_{};
     // See MovementScanInUse.

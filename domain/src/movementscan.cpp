@@ -17,9 +17,7 @@ void MovementScan::BuildSummary() const {
     const TBusinessObjList& list = *paper_.BevagelseList;
     const int n = list.Count();
     steps_.reserve(static_cast<std::size_t>(n));
-    for (std::vector<int>& own : own_) own.reserve(static_cast<std::size_t>(n));
-    first_.fill(nullptr);
-    count_.fill(0);
+    for (std::vector<int>* own : own_) own->reserve(static_cast<std::size_t>(n));
     // A movement on or after this day is nobody's first (as GetFoersteBevagelse has it).
     const double noLaterDate = EncodeOleDate(2100, 12, 31);
     double sums[2] = {0, 0};
@@ -29,6 +27,11 @@ void MovementScan::BuildSummary() const {
         auto* m = const_cast<TBevagelse*>(detail::AsClass<TBevagelse>(*item));
         if (m == nullptr) continue;
         const std::uint8_t e = m->Ejer;
+        if (!Has(e)) {
+            owners_[e / 64] |= std::uint64_t{1} << (e % 64);
+            first_[e] = nullptr;
+            count_[e] = 0;
+        }
         ++count_[e];
         if (m->Dato < (first_[e] != nullptr ? first_[e]->Dato : noLaterDate)) first_[e] = m;
         const int index = static_cast<int>(steps_.size());
@@ -39,7 +42,7 @@ void MovementScan::BuildSummary() const {
             holding = paper_.HoldingOf(*m);
             absSum_ += std::fabs(holding);
             sums[e] += holding;
-            own_[e].push_back(index);
+            own_[e]->push_back(index);
             if (IsNegativeHolding(sums[e])) lastNegativ_[e] = index;
             if (firstFail_ < 0 && (IsNegativeHolding(sums[0]) || IsNegativeHolding(sums[1])))
                 firstFail_ = index;
@@ -52,8 +55,8 @@ void MovementScan::BuildSummary() const {
 void MovementScan::BuildLeastFrom() const {
     leastKnown_ = true;
     for (int p = 0; p < 2; ++p) {
-        const std::vector<int>& own = own_[p];
-        std::vector<double>& least = leastFrom_[p];
+        const std::vector<int>& own = *own_[p];
+        std::vector<double>& least = *leastFrom_[p];
         least.resize(own.size());
         double low = std::numeric_limits<double>::infinity();
         for (std::size_t k = own.size(); k-- > 0;) {
@@ -96,7 +99,7 @@ bool MovementScan::CertainlyNotNegative(std::uint8_t ejer, double amount, double
                                         double) const {
     Build();
     if (!sorted_ || ejer > 1) return false;
-    const std::vector<int>& own = own_[ejer];
+    const std::vector<int>& own = *own_[ejer];
     auto dateOf = [&](std::size_t k) { return steps_[static_cast<std::size_t>(own[k])].Dato; };
     // The list's check asks in list order: the owner's first movement at the date is mostly the
     // next after the one last found, or that one; the search finds it where it is neither.
@@ -142,7 +145,7 @@ bool MovementScan::CertainlyNotNegative(std::uint8_t ejer, double amount, double
     const double margin = 4 * steps * DBL_EPSILON *
                           (std::fabs(added) + std::fabs(plain) + 2 * absSum_ + std::fabs(shift));
     if (!leastKnown_) BuildLeastFrom();
-    const double least = leastFrom_[ejer][static_cast<std::size_t>(after - own.begin())];
+    const double least = (*leastFrom_[ejer])[static_cast<std::size_t>(after - own.begin())];
     return least + shift - margin > -0.001;
 }
 

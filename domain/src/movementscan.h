@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "domain/src/reusedvector.h"
+
 namespace lyro {
 
 class TBevagelse;
@@ -32,12 +34,12 @@ class MovementScan {
     // kind is the caller's to check.
     TBevagelse* First(std::uint8_t ejer) const {
         Build();
-        return first_[ejer];
+        return Has(ejer) ? first_[ejer] : nullptr;
     }
     // The number of the owner's movements.
     int CountFor(std::uint8_t ejer) const {
         Build();
-        return count_[ejer];
+        return Has(ejer) ? count_[ejer] : 0;
     }
     // The paper's FindNegativBeholdning for the owner, asked once per owner; false where the
     // paper has none (its search is abstract).
@@ -65,14 +67,16 @@ class MovementScan {
     void Build() const {
         if (!built_) BuildSummary();
     }
+    // Whether the owner has a movement (first_ and count_ hold only such owners').
+    bool Has(std::uint8_t ejer) const { return (owners_[ejer / 64] >> (ejer % 64) & 1) != 0; }
     void BuildSummary() const;
     // leastFrom_, on the first question that needs it.
     void BuildLeastFrom() const;
 
     const TZuvedoZoruz& paper_;
     mutable bool built_ = false;
-    // Each owner's first movement and count, set by the summary (a paper whose check of its
-    // movements finds them answered elsewhere makes no summary, so they are not cleared before).
+    // The owners with movements; each one's first movement and count, set by the summary.
+    mutable std::array<std::uint64_t, 4> owners_{};
     mutable std::array<TBevagelse*, 256> first_;
     mutable std::array<int, 256> count_;
     // FindNegativBeholdning per owner: 0 not asked, 1 none, 2 found at negativDato_.
@@ -82,12 +86,16 @@ class MovementScan {
     // holding test fails (the count when none); each person's last step with a negative
     // holding (-1 when none); each person's steps and the least of that person's holdings
     // from each of them on; the size of all holdings added.
-    mutable std::vector<Step> steps_;
+    // The vectors are the thread's spare ones: one paper after another, they keep their room.
+    mutable detail::ReusedVector<Step> stepsRoom_;
+    std::vector<Step>& steps_ = *stepsRoom_;
     mutable bool sorted_ = true;
     mutable int firstFail_ = 0;
     mutable int lastNegativ_[2] = {-1, -1};
-    mutable std::vector<int> own_[2];
-    mutable std::vector<double> leastFrom_[2];
+    mutable detail::ReusedVector<int> ownRoom_[2];
+    std::vector<int>* own_[2] = {&*ownRoom_[0], &*ownRoom_[1]};
+    mutable detail::ReusedVector<double> leastRoom_[2];
+    std::vector<double>* leastFrom_[2] = {&*leastRoom_[0], &*leastRoom_[1]};
     mutable bool leastKnown_ = false;
     mutable double absSum_ = 0;
     // Per person: the index into own_ of the movement CertainlyNotNegative found last.

@@ -1,5 +1,6 @@
 #include "domain/zuvedozoruz.h"
 
+#include <array>
 #include <cmath>
 #include <typeinfo>
 
@@ -10,6 +11,7 @@
 #include "domain/groupcheck.h"
 #include "domain/kunde.h"
 #include "domain/src/movementscan.h"
+#include "domain/src/reusedvector.h"
 #include "store/util/clock.h"
 #include "store/util/dateconv.h"
 #include "store/util/strutil.h"
@@ -178,62 +180,71 @@ bool TZuvedoZoruz::ValidateBevagelser(std::uint8_t stage, bool deep, std::int32_
         errorFieldId = known->ErrorFieldId;
         return !known->Failed;
     }
-    const std::vector<std::uint8_t> stages =
-        check != nullptr ? check->GroupsFrom(stage, list) : std::vector<std::uint8_t>{stage};
-    std::vector<TStageOutcome> found(stages.size());
-    CheckBevagelser(stages, deep, reserved, found);
-    for (std::size_t i = 1; i < stages.size(); ++i)
-        check->Keep(list, stages[i], std::move(found[i]));
-    message = std::move(found[0].Message);
-    errorFieldId = found[0].ErrorFieldId;
-    return !found[0].Failed;
+    TGroupCheck::Outcomes found =
+        check != nullptr ? check->GroupsFrom(stage, list) : TGroupCheck::Outcomes{{stage, {}}};
+    CheckBevagelser(found, deep, reserved);
+    message = std::move(found[0].second.Message);
+    errorFieldId = found[0].second.ErrorFieldId;
+    const bool ok = !found[0].second.Failed;
+    if (found.size() > 1) {
+        // The later groups' outcomes are kept; the asked group's is given now.
+        found.erase(found.begin());
+        check->Keep(list, std::move(found));
+    }
+    return ok;
 }
 
-void TZuvedoZoruz::CheckBevagelser(const std::vector<std::uint8_t>& stages, bool deep,
-                                   std::int32_t reserved, std::vector<TStageOutcome>& found) {
+void TZuvedoZoruz::CheckBevagelser(TGroupCheck::Outcomes& found, bool deep, std::int32_t reserved) {
     // As the list's Validate: each item with the list as the context, the first failing item
     // of a stage giving its message (its name in front when the list prefixes) and field id.
     TBusinessObjList& list = *BevagelseList;
-    std::vector<std::uint8_t> open = stages;  // the stages no item has failed yet
-    std::vector<std::size_t> openAt(stages.size());
-    for (std::size_t k = 0; k < openAt.size(); ++k) openAt[k] = k;
+    // The stages no item has failed yet (each stage once, so at most 256) and where they stand
+    // in found.
+    std::array<std::uint8_t, 256> open;
+    std::array<std::uint8_t, 256> openAt;
+    int count = static_cast<int>(found.size());
+    for (int k = 0; k < count; ++k) {
+        open[static_cast<std::size_t>(k)] = found[static_cast<std::size_t>(k)].first;
+        openAt[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(k);
+    }
     // Each item's outcomes; they are left empty after an item that passes.
-    std::vector<TStageOutcome> item(stages.size());
+    detail::ReusedVector<TStageOutcome> itemOutcomes;
+    itemOutcomes->resize(found.size());
+    TStageOutcome* item = itemOutcomes->data();
     const int n = list.Count();
-    for (int i = 0; i < n && !open.empty(); ++i) {
+    for (int i = 0; i < n && count > 0; ++i) {
         TBusinessObj* obj = list.GetItem(i);
-        const int count = static_cast<int>(open.size());
         bool failed = false;
         if (TBevagelse* m = AsStagedBevagelse(obj)) {
-            m->ValidateStages(open.data(), count, item.data());
+            m->ValidateStages(open.data(), count, item);
             for (int k = 0; k < count; ++k) {
                 item[k].Failed = !item[k].Message.empty();
                 failed = failed || item[k].Failed || item[k].ErrorFieldId != -1;
             }
         } else {
             for (int k = 0; k < count; ++k) {
-                item[k].Failed = !obj->Validate(&list, open[k], deep, reserved, item[k].Message,
-                                                item[k].ErrorFieldId);
+                item[k].Failed = !obj->Validate(&list, open[static_cast<std::size_t>(k)], deep,
+                                                reserved, item[k].Message, item[k].ErrorFieldId);
                 failed = true;
             }
         }
         if (!failed) continue;
         int kept = 0;
         for (int k = 0; k < count; ++k) {
+            const auto at = static_cast<std::size_t>(k);
             if (item[k].Failed) {
-                TStageOutcome& f = found[openAt[k]];
+                TStageOutcome& f = found[openAt[at]].second;
                 f.Failed = true;
                 f.Message =
                     list.PrefixMessages == 1 ? obj->Name + ": " + item[k].Message : item[k].Message;
                 f.ErrorFieldId = item[k].ErrorFieldId;
             } else {
-                open[kept] = open[k];
-                openAt[kept++] = openAt[k];
+                open[static_cast<std::size_t>(kept)] = open[at];
+                openAt[static_cast<std::size_t>(kept++)] = openAt[at];
             }
             item[k] = TStageOutcome{};
         }
-        open.resize(static_cast<std::size_t>(kept));
-        openAt.resize(static_cast<std::size_t>(kept));
+        count = kept;
     }
 }
 
