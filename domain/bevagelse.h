@@ -87,24 +87,45 @@ class TBevagelse : public TZazFielded<TBevagelse> {
     std::uint8_t EjerFoerRet = 0;
 
   protected:
+    // What the stage-1 rules read of the owner's first movement in the paper: the movement
+    // (nullptr when none) and its date (GetFoersteDato).
+    struct FirstOfOwner {
+        const TBevagelse* Movement = nullptr;
+        double Dato = 0;
+    };
     // The rules of each stage (ValidateStages) with the movement's paper (nullptr when none):
     // the common rules here, a subclass's own after them where they passed.
     virtual void CheckStages(const std::uint8_t* stages, int count, const TZuvedoZoruz* papir,
                              TStageOutcome* outcomes);
-    // The common stage-0 and stage-1 rules.
-    void ValidateBase(std::uint8_t stage, const TZuvedoZoruz* papir, std::string& message,
-                      std::int32_t& errorFieldId) {
-        if (stage == 0)
-            CheckDato(papir, message, errorFieldId);
-        else if (stage == 1)
-            CheckAgainstPapir(papir, message, errorFieldId);
+    // For each stage the common rules, then own(stage, first, message, errorFieldId) where they
+    // passed; first is read once, for stage 1 with a paper.
+    template <class Own>
+    void CheckEachStage(const std::uint8_t* stages, int count, const TZuvedoZoruz* papir,
+                        TStageOutcome* outcomes, Own&& own) {
+        FirstOfOwner first;
+        bool firstRead = false;
+        for (int i = 0; i < count; ++i) {
+            std::string& message = outcomes[i].Message;
+            std::int32_t& errorFieldId = outcomes[i].ErrorFieldId;
+            if (stages[i] == 0) {
+                CheckDato(papir, message, errorFieldId);
+            } else if (stages[i] == 1) {
+                if (papir != nullptr && !firstRead) {
+                    first = ReadFirstOfOwner(*papir);
+                    firstRead = true;
+                }
+                CheckAgainstPapir(papir, first, message, errorFieldId);
+            }
+            if (message.empty()) own(stages[i], first, message, errorFieldId);
+        }
     }
 
   private:
+    FirstOfOwner ReadFirstOfOwner(const TZuvedoZoruz& papir) const;
     // Stage 0: the date; stage 1: the movement against the paper's other movements.
     void CheckDato(const TZuvedoZoruz* papir, std::string& message, std::int32_t& errorFieldId);
-    void CheckAgainstPapir(const TZuvedoZoruz* papir, std::string& message,
-                           std::int32_t& errorFieldId);
+    void CheckAgainstPapir(const TZuvedoZoruz* papir, const FirstOfOwner& first,
+                           std::string& message, std::int32_t& errorFieldId);
 };
 
 class TBevagelseAktie : public TZazFielded<TBevagelseAktie, TBevagelse> {
@@ -170,16 +191,9 @@ class TBevagelseAktie : public TZazFielded<TBevagelseAktie, TBevagelse> {
                      TStageOutcome* outcomes) override;
 
   private:
-    void CheckAktie(std::uint8_t stage, const TZuvedoZoruz* papir, std::string& message,
-                    std::int32_t& errorFieldId) const {
-        if (stage == 0)
-            CheckAktieFields(message, errorFieldId);
-        else if (stage == 1 && papir != nullptr)
-            CheckAktieHolding(*papir, message, errorFieldId);
-    }
     void CheckAktieFields(std::string& message, std::int32_t& errorFieldId) const;
-    void CheckAktieHolding(const TZuvedoZoruz& papir, std::string& message,
-                           std::int32_t& errorFieldId) const;
+    void CheckAktieHolding(const TZuvedoZoruz& papir, const FirstOfOwner& first,
+                           std::string& message, std::int32_t& errorFieldId) const;
 };
 
 class TBevagelseObligation : public TZazFielded<TBevagelseObligation, TBevagelse> {

@@ -115,8 +115,13 @@ bool TBevagelse::Validate(TBusinessObj* context, std::uint8_t stage, bool deep,
 
 void TBevagelse::CheckStages(const std::uint8_t* stages, int count, const TZuvedoZoruz* papir,
                              TStageOutcome* outcomes) {
-    for (int i = 0; i < count; ++i)
-        ValidateBase(stages[i], papir, outcomes[i].Message, outcomes[i].ErrorFieldId);
+    CheckEachStage(stages, count, papir, outcomes,
+                   [](std::uint8_t, const FirstOfOwner&, std::string&, std::int32_t&) {});
+}
+
+TBevagelse::FirstOfOwner TBevagelse::ReadFirstOfOwner(const TZuvedoZoruz& papir) const {
+    const TBevagelse* first = papir.GetFoersteBevagelse(Ejer);
+    return {first, first != nullptr ? first->Dato : papir.GetFoersteDato(Ejer)};
 }
 
 void TBevagelse::CheckDato(const TZuvedoZoruz* papir, std::string& message,
@@ -130,14 +135,14 @@ void TBevagelse::CheckDato(const TZuvedoZoruz* papir, std::string& message,
         fail("Bilagsdato kan senest være dags dato.", ErrorField::Dato);
 }
 
-void TBevagelse::CheckAgainstPapir(const TZuvedoZoruz* papir, std::string& message,
-                                   std::int32_t& errorFieldId) {
+void TBevagelse::CheckAgainstPapir(const TZuvedoZoruz* papir, const FirstOfOwner& first,
+                                   std::string& message, std::int32_t& errorFieldId) {
     const FirstMovementFailure fail{message, errorFieldId};
     if (GetOmkostninger() < 0) fail("Beløb må ikke være negativ.", ErrorField::Omkostninger);
     if (papir != nullptr) {
         const bool salg = GetNominel() < 0;
         const bool noMovements = papir->BevagelseCount(2) == 0;
-        const bool firstAfter = papir->GetFoersteDato(Ejer) > Dato;
+        const bool firstAfter = first.Dato > Dato;
         if (salg && papir->BevagelseCountForPerson(Ejer) == 0)
             fail(
                 "Der kan ikke oprettes et salg, når der ikke er noget køb for den valgte "
@@ -199,10 +204,14 @@ void TBevagelseAktie::Init(TBusinessObj* owner, TInitParts parts) {
 
 void TBevagelseAktie::CheckStages(const std::uint8_t* stages, int count, const TZuvedoZoruz* papir,
                                   TStageOutcome* outcomes) {
-    TBevagelse::CheckStages(stages, count, papir, outcomes);
-    for (int i = 0; i < count; ++i)
-        if (outcomes[i].Message.empty())
-            CheckAktie(stages[i], papir, outcomes[i].Message, outcomes[i].ErrorFieldId);
+    CheckEachStage(stages, count, papir, outcomes,
+                   [&](std::uint8_t stage, const FirstOfOwner& first, std::string& message,
+                       std::int32_t& errorFieldId) {
+                       if (stage == 0)
+                           CheckAktieFields(message, errorFieldId);
+                       else if (stage == 1 && papir != nullptr)
+                           CheckAktieHolding(*papir, first, message, errorFieldId);
+                   });
 }
 
 void TBevagelseAktie::CheckAktieFields(std::string& message, std::int32_t& errorFieldId) const {
@@ -221,8 +230,8 @@ void TBevagelseAktie::CheckAktieFields(std::string& message, std::int32_t& error
     }
 }
 
-void TBevagelseAktie::CheckAktieHolding(const TZuvedoZoruz& papir, std::string& message,
-                                        std::int32_t& errorFieldId) const {
+void TBevagelseAktie::CheckAktieHolding(const TZuvedoZoruz& papir, const FirstOfOwner& first,
+                                        std::string& message, std::int32_t& errorFieldId) const {
     double date = 0;
     std::int32_t person = 0;
     if (papir.CheckNegativBeholdning(EjerFoerRet, Ejer, date, person, Antal, Dato, DatoFoerRet)) {
@@ -230,15 +239,15 @@ void TBevagelseAktie::CheckAktieHolding(const TZuvedoZoruz& papir, std::string& 
         errorFieldId = ErrorField::PostType;
         return;
     }
-    const bool isFirst = papir.BevagelseCount(2) == 0 || papir.GetFoersteDato(Ejer) > Dato;
+    const bool isFirst = papir.BevagelseCount(2) == 0 || first.Dato > Dato;
     if (isFirst && !MayBeFirstAktietype(Aktietype)) {
         message = kFoersteAktieBevagelse;
         errorFieldId = ErrorField::Aktietype;
         return;
     }
-    const TBevagelse* firstOfOwner = papir.GetFoersteBevagelse(Ejer);
-    const auto* first = firstOfOwner ? detail::AsClass<TBevagelseAktie>(*firstOfOwner) : nullptr;
-    if (first != nullptr && !MayBeFirstAktietype(first->Aktietype)) {
+    const auto* firstAktie =
+        first.Movement ? detail::AsClass<TBevagelseAktie>(*first.Movement) : nullptr;
+    if (firstAktie != nullptr && !MayBeFirstAktietype(firstAktie->Aktietype)) {
         message = kFoersteAktieBevagelse;
         errorFieldId = ErrorField::Aktietype;
         return;
@@ -301,10 +310,10 @@ void TBevagelseObligation::Init(TBusinessObj* owner, TInitParts parts) {
 
 void TBevagelseObligation::CheckStages(const std::uint8_t* stages, int count,
                                        const TZuvedoZoruz* papir, TStageOutcome* outcomes) {
-    TBevagelse::CheckStages(stages, count, papir, outcomes);
-    for (int i = 0; i < count; ++i)
-        if (outcomes[i].Message.empty())
-            CheckObligation(stages[i], papir, outcomes[i].Message, outcomes[i].ErrorFieldId);
+    CheckEachStage(
+        stages, count, papir, outcomes,
+        [&](std::uint8_t stage, const FirstOfOwner&, std::string& message,
+            std::int32_t& errorFieldId) { CheckObligation(stage, papir, message, errorFieldId); });
 }
 
 void TBevagelseObligation::CheckObligation(std::uint8_t stage, const TZuvedoZoruz* papir,

@@ -145,18 +145,8 @@ bool TZuvedoZoruz::Validate(TBusinessObj* context, std::uint8_t stage, bool deep
         }
     }
     if (message.empty() && deep) {
-        // The movements' checks read the list's summary (made on their first question) instead
-        // of rescanning the list each.
-        const MovementScan scan(*this);
-        struct InUse {
-            const MovementScan*& slot;
-            const MovementScan* before;
-            ~InUse() { slot = before; }
-        };
         for (TBusinessObjList* list :
              {BevagelseList.get(), AarligOplList.get(), ModifKursList.get()}) {
-            const InUse inUse{scan_, scan_};
-            if (list == BevagelseList.get()) scan_ = &scan;
             const std::uint8_t prefix = list->PrefixMessages;
             list->PrefixMessages = TestSwitch != 0 ? 1 : 0;
             const bool ok =
@@ -182,7 +172,19 @@ bool TZuvedoZoruz::ValidateBevagelser(std::uint8_t stage, bool deep, std::int32_
     }
     TGroupCheck::Outcomes found =
         check != nullptr ? check->GroupsFrom(stage, list) : TGroupCheck::Outcomes{{stage, {}}};
-    CheckBevagelser(found, deep, reserved);
+    {
+        // The movements' checks read the list's summary (made on their first question) instead
+        // of rescanning the list each.
+        const MovementScan scan(*this);
+        struct InUse {
+            const MovementScan*& slot;
+            const MovementScan* before;
+            ~InUse() { slot = before; }
+        };
+        const InUse inUse{scan_, scan_};
+        scan_ = &scan;
+        CheckBevagelser(found, deep, reserved);
+    }
     message = std::move(found[0].second.Message);
     errorFieldId = found[0].second.ErrorFieldId;
     const bool ok = !found[0].second.Failed;
