@@ -294,7 +294,11 @@ IndkomstAarI::IndkomstAarI(const TDato& start, const TDato& slut) {
 }
 
 int IndkomstAarI::operator()(const TDato& d) const {
-    BrudtDato x = Del(d);
+    return (*this)(Del(d));
+}
+
+int IndkomstAarI::operator()(const BrudtDato& d) const {
+    BrudtDato x = d;
     const int aar = x.Aar + 1900;
     x.Aar = kIndkomstAar - 1900;
     return aar - (DagNummer(x) < startDag_ ? slutAar_ : startAar_) + kIndkomstAar;

@@ -6,6 +6,7 @@
 // (1 January 1900 is day 1); all comparisons and differences go through them. The serial date
 // is the OLE date (days since 30 December 1899); converting a day or month out of range to it
 // throws EBeregningsFejl.
+#include <algorithm>
 #include <cstdint>
 
 #include "calclib/ro2009_records.h"
@@ -69,6 +70,10 @@ class IndkomstAarI {
   public:
     IndkomstAarI(const TDato& start, const TDato& slut);
     int operator()(const TDato& d) const;
+    // The same of a date already split (SplitDato).
+    int operator()(const BrudtDato& d) const;
+    // No date of the calendar year aar falls in an income year before this one.
+    int Tidligst(int aar) const { return aar - std::max(startAar_, slutAar_) + kIndkomstAar; }
 
   private:
     std::int64_t startDag_;  // the day number of start's day and month in 2009

@@ -387,8 +387,12 @@ CycleVector<TDato> OpbygGraenseDatoer(int person, int civilstand) {
         for (int j = 0; j < n; ++j) {
             const TBevagelseAktieRec& b = s.Bev[static_cast<std::size_t>(j)];
             if (civilstand == kSamlevende && b.Person != person) continue;
-            foersteAar = std::min(foersteAar, indkomstAar(b.Dato));
-            const std::int64_t dag = DagNr(b.Dato);
+            // Only a first year before 2006 adds dates: a movement whose calendar year puts it
+            // in no earlier income year than that is not asked for its own.
+            const BrudtDato dato = SplitDato(b.Dato);
+            if (indkomstAar.Tidligst(dato.Aar + 1900) < std::min(foersteAar, 2006))
+                foersteAar = std::min(foersteAar, indkomstAar(dato));
+            const std::int64_t dag = DagNrFaktisk(dato);
             if (dag >= n31122005 || b.Type == aktFondsAktie || b.Type == aktTegningsRet) continue;
             tilfoej(dag <= n19930519 ? D19930519() : b.Dato);
         }

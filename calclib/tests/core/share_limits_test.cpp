@@ -210,6 +210,31 @@ TEST(GraenseDatoer, ListenForEnPerson) {
     EXPECT_EQ(tekster(OpbygGraenseDatoer(1, 2)).back(), "31122005");
 }
 
+// Under a period from 1 July to 30 June the year-end dates are 30 June, from the income year of
+// the first movement on: a movement in the first half of a calendar year falls in that income
+// year, one in the second half in the next.
+TEST(GraenseDatoer, ForskudtPeriodeTaellerFraFoersteBevaegelsesIndkomstaar) {
+    const struct {
+        const char* bevaegelse;
+        std::vector<std::string> datoer;
+    } cases[] = {
+        {"15032005", {"15032005", "30062005", "31122005"}},
+        {"15082005", {"15082005", "31122005"}},
+        {"15082003", {"15082003", "30062004", "30062005", "31122005"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bevaegelse);
+        AktieKunde k;
+        k.Aktie("DK0000000001").Koeb(0, c.bevaegelse, 10, 100);
+        k.Send();
+        PeriodeBlok().StartDato = D("01072008");
+        PeriodeBlok().SlutDato = D("30062009");
+        std::vector<std::string> datoer;
+        for (const TDato& d : OpbygGraenseDatoer(0, 1)) datoer.push_back(DatoTekst(d));
+        EXPECT_EQ(datoer, c.datoer);
+    }
+}
+
 // ---- The annual pairing ----
 
 TEST(AarligParring, CivilstandBestemmerPersonerne) {
