@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "domain/zazbasis.h"
 
@@ -86,6 +87,23 @@ class TGransePrAktieObj : public TZazFielded<TGransePrAktieObj> {
     std::unique_ptr<TBusinessObjList> GranseObj = std::make_unique<TBusinessObjList>();
 };
 
+// The limits of one person as the limit check gives them back, in its order: per share its
+// ISIN, its mark and its values (one per date of that share, consecutive in Values); Datoer
+// are the dates of the first share, which are the person's.
+struct ReturnedLimits {
+    struct Share {
+        std::string Isin;
+        std::uint8_t AvanceIndgangsvrdiFaktisk = 0;
+        int ValueCount = 0;
+    };
+    struct Value {
+        double GraenseKurs = 0, GraenseNom = 0, GraenseStkStr = 0;
+    };
+    std::vector<Share> Shares;
+    std::vector<Value> Values;
+    std::vector<double> Datoer;
+};
+
 class TAktieGranserAll : public TZazFielded<TAktieGranserAll> {
   public:
     LYRO_BUSINESS_CLASS(TAktieGranserAll, 14600)
@@ -142,6 +160,13 @@ class TAktieGranserAll : public TZazFielded<TAktieGranserAll> {
     std::unique_ptr<TBusinessObjList> GranseDatoer = std::make_unique<TBusinessObjList>();
 
   private:
+    friend class TAktieGranserPerson;  // writes returned limits in place (TakeReturned)
+    // Whether the entry, owned by owner, holds exactly the objects and links a fresh build of
+    // limits would give it, all of them owned and of their own class.
+    bool HasFreshShapeOf(const TBusinessObj* owner, const ReturnedLimits& limits) const;
+    // Writes limits into an entry of that shape, with every plain field as Init sets it.
+    void WriteInPlace(const ReturnedLimits& limits);
+
     std::int32_t reserved_ = 0;
 };
 
@@ -173,6 +198,14 @@ class TAktieGranserPerson : public TZazFielded<TAktieGranserPerson> {
     }
     // Empties, removes and frees every entry, from the last.
     void Clear();
+    // Raises what Clear raises for an entry of another class (only a damaged file holds one),
+    // having done what Clear does before it; else does nothing.
+    void CheckEntries();
+    // Leaves the entries as Clear followed by one new entry per element of persons
+    // (NewAktieGraenseAll, then per share NewAktieGranser with its values and, for the first share,
+    // the dates) would: when the entries already have that shape and fresh state, the values are
+    // written into them and no object is freed or made.
+    void TakeReturned(const std::vector<ReturnedLimits>& persons);
     void DeleteAktieGranser(const std::string& isin);
     void SortAktieGranser();
     void OmregnGranseKurser(const std::string& isin, double oldHolding, double newHolding);

@@ -2,6 +2,7 @@
 // every cycle is made of (papers and limits in, annual rows, limits and sale lines back).
 #include "bridge/calldll.h"
 
+#include <algorithm>
 #include <array>
 #include <type_traits>
 
@@ -12,6 +13,7 @@
 #include "bridge/src/keptshares.h"
 #include "domain/aktie.h"
 #include "domain/edition.h"
+#include "domain/graenser.h"
 #include "domain/kunde.h"
 #include "domain/obligation.h"
 #include "store/settings/readsetting.h"
@@ -366,45 +368,50 @@ bool TCallDll::Overfoer_TGraensePerson() {
 void TCallDll::Modtag_TGraensePerson() {
     TKunde& k = Kunde("Modtag_TGraensePerson");
     TAktieGranserPerson& graenser = k.GetGraenser();
-    graenser.Clear();
-    const int persons = GetAntalPersoner();
-    for (int p = 0; p < persons; ++p) {
-        const std::int32_t n = Step<Modtag_TGraensePersonDllException>(
-            "Modtag_TGraensePerson", [&] { return api_.Modtag_TGraensePerson(p); });
-        if (log_) LogCall(kLogBeregnGranseKontrol, "_Modtag_TGraensePerson", {p, n});
-        auto all = graenser.NewAktieGraenseAll();
-        for (std::int32_t r = 0; r < n; ++r) {
-            TDekGraenseRec rec{};
-            Step<Modtag_TGraenseRecDllException>("Modtag_TGraenseRec",
-                                                 [&] { api_.Modtag_TGraenseRec(&rec, p, r); });
-            if (log_) LogCall(kLogBeregnGranseKontrol, "_Modtag_TGraenseRec", {p, r}, &rec);
-            auto limit = all->NewAktieGranser();
-            limit->Isin = DllText(rec.AktFond);
-            limit->AvanceIndgangsvrdiFaktisk =
-                static_cast<std::uint8_t>(rec.AvanceIndgangsvrdiFaktisk & 0xFF);
-            const std::int32_t datoer = rec.NGrDato;
-            for (std::int32_t c = 0; c < datoer; ++c) {
-                TDekGranseVardiRec vardi{};
-                Step<Modtag_TGranseVardiRecDllException>("Modtag_TGranseVardiRec", [&] {
-                    api_.Modtag_TGranseVardiRec(&vardi, p, r, c);
-                });
-                if (log_)
-                    LogCall(kLogBeregnGranseKontrol, "_Modtag_TGranseVardiRec", {p, r, c}, &vardi);
-                auto value = limit->NewGranseObj();
-                value->SetKurs(vardi.GraenseKurs);
-                value->GraenseNom = vardi.GraenseNom;
-                value->GraenseStkStr = vardi.GraenseStkStr;
-                if (r == 0) {
-                    auto dato = all->NewGranseDato();
-                    dato->GraenseDato = DllDateToDate(vardi.GraenseDato);
-                    all->AddGranseDato(std::move(dato));
+    graenser.CheckEntries();
+    // The whole answer is read first: the limits then take it in place when its shape is
+    // theirs. After a failure they hold the persons read whole, as when built one by one.
+    std::vector<ReturnedLimits> persons;
+    try {
+        const int count = GetAntalPersoner();
+        persons.reserve(static_cast<std::size_t>(std::max(count, 0)));
+        for (int p = 0; p < count; ++p) {
+            const std::int32_t n = Step<Modtag_TGraensePersonDllException>(
+                "Modtag_TGraensePerson", [&] { return api_.Modtag_TGraensePerson(p); });
+            if (log_) LogCall(kLogBeregnGranseKontrol, "_Modtag_TGraensePerson", {p, n});
+            ReturnedLimits person;
+            person.Shares.reserve(static_cast<std::size_t>(std::max(n, 0)));
+            person.Values.reserve(static_cast<std::size_t>(std::max(n, 0)));
+            for (std::int32_t r = 0; r < n; ++r) {
+                TDekGraenseRec rec{};
+                Step<Modtag_TGraenseRecDllException>("Modtag_TGraenseRec",
+                                                     [&] { api_.Modtag_TGraenseRec(&rec, p, r); });
+                if (log_) LogCall(kLogBeregnGranseKontrol, "_Modtag_TGraenseRec", {p, r}, &rec);
+                ReturnedLimits::Share& share = person.Shares.emplace_back();
+                share.Isin = DllText(rec.AktFond);
+                share.AvanceIndgangsvrdiFaktisk =
+                    static_cast<std::uint8_t>(rec.AvanceIndgangsvrdiFaktisk & 0xFF);
+                for (std::int32_t c = 0; c < rec.NGrDato; ++c) {
+                    TDekGranseVardiRec vardi{};
+                    Step<Modtag_TGranseVardiRecDllException>("Modtag_TGranseVardiRec", [&] {
+                        api_.Modtag_TGranseVardiRec(&vardi, p, r, c);
+                    });
+                    if (log_)
+                        LogCall(kLogBeregnGranseKontrol, "_Modtag_TGranseVardiRec", {p, r, c},
+                                &vardi);
+                    person.Values.push_back(
+                        {vardi.GraenseKurs, vardi.GraenseNom, vardi.GraenseStkStr});
+                    ++share.ValueCount;
+                    if (r == 0) person.Datoer.push_back(DllDateToDate(vardi.GraenseDato));
                 }
-                limit->AddGranseObj(std::move(value));
             }
-            all->AddAktieGranser(std::move(limit));
+            persons.push_back(std::move(person));
         }
-        graenser.AddAktieGraenseAll(std::move(all));
+    } catch (...) {
+        graenser.TakeReturned(persons);
+        throw;
     }
+    graenser.TakeReturned(persons);
 }
 
 // ---- Annual rows back ------------------------------------------------------------------
