@@ -109,7 +109,8 @@ int GregorianskeDage(int maaned, int aar) {
 }  // namespace
 
 TDato TomDato() {
-    return Dato("01011900");
+    static constexpr TDato kTom = {{'0', '1', '0', '1', '1', '9', '0', '0', '\0'}};
+    return kTom;
 }
 
 bool ErTomTekst(const TDato& d) {
