@@ -45,6 +45,9 @@ void MakeDekGraenseRec(TDekGraenseRec& rec, const std::string& isin, std::int32_
                        std::uint8_t avanceIndgangsvrdiFaktisk);
 void MakeDekGranseVardiRec(TDekGranseVardiRec& rec, double dato, double kurs, double nom,
                            double stkStr);
+// The same with the date already in the library's form.
+void MakeDekGranseVardiRec(TDekGranseVardiRec& rec, const TDato& dato, double kurs, double nom,
+                           double stkStr);
 void MakeDekCountSalgsLinier(TDekCountSalgsLinier& rec, std::int32_t person, std::int32_t paperKind,
                              const std::string& isin);
 void MakeDekModtagSalgsLinier(TDekModtagSalgsLinier& rec, std::int32_t person,

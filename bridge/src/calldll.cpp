@@ -329,6 +329,7 @@ bool TCallDll::Overfoer_TGraensePerson() {
     if (k.AktieCount() == 0) return false;
     TAktieGranserPerson& graenser = k.GetGraenser();
     const int persons = GetAntalPersoner();
+    std::vector<TDato> dllDates;
     for (int p = 0; p < persons && p < graenser.AktieGraenseAllCount(); ++p) {
         TAktieGranserAll* all = nullptr;
         try {
@@ -345,6 +346,8 @@ bool TCallDll::Overfoer_TGraensePerson() {
         if (log_) LogCall(kLogTransfer, "_OverFoer_TGraensePerson", {p, n});
         TDekGraenseRec rec{};
         TDekGranseVardiRec vardi{};
+        // The person's dates in the library's form, made with the first share's values.
+        dllDates.resize(static_cast<std::size_t>(std::max(datoer, 0)));
         for (std::int32_t q = 0; q < n; ++q) {
             const TGransePrAktieObj& limit = *all->GetAktieGranser(q);
             MakeDekGraenseRec(rec, limit.Isin, datoer, limit.AvanceIndgangsvrdiFaktisk);
@@ -353,8 +356,10 @@ bool TCallDll::Overfoer_TGraensePerson() {
             if (log_) LogCall(kLogTransfer, "_OverFoer_TGraenseRec", {p, q}, &rec);
             for (std::int32_t v = 0; v < datoer; ++v) {
                 const TGranseObj& value = *limit.GetGranseObj(v);
-                MakeDekGranseVardiRec(vardi, all->GetGranseDatoer(v)->GraenseDato,
-                                      value.GraenseKurs, value.GraenseNom, value.GraenseStkStr);
+                TDato& dato = dllDates[static_cast<std::size_t>(v)];
+                if (q == 0) DateToDllDate(dato, all->GetGranseDatoer(v)->GraenseDato);
+                MakeDekGranseVardiRec(vardi, dato, value.GraenseKurs, value.GraenseNom,
+                                      value.GraenseStkStr);
                 Step<OverFoer_TGranseVardiRecDllException>("OverFoer_TGranseVardiRec", [&] {
                     api_.OverFoer_TGranseVardiRec(p, v, q, &vardi);
                 });

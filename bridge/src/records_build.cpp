@@ -190,7 +190,14 @@ void MakeDekGraenseRec(TDekGraenseRec& rec, const std::string& isin, std::int32_
 
 void MakeDekGranseVardiRec(TDekGranseVardiRec& rec, double dato, double kurs, double nom,
                            double stkStr) {
-    DateToDllDate(rec.GraenseDato, dato);
+    TDato dllDato;
+    DateToDllDate(dllDato, dato);
+    MakeDekGranseVardiRec(rec, dllDato, kurs, nom, stkStr);
+}
+
+void MakeDekGranseVardiRec(TDekGranseVardiRec& rec, const TDato& dato, double kurs, double nom,
+                           double stkStr) {
+    rec.GraenseDato = dato;
     rec.GraenseKurs = kurs;
     rec.GraenseNom = nom;
     rec.GraenseStkStr = stkStr;

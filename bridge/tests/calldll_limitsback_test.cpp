@@ -292,5 +292,30 @@ TEST_F(LimitsReadBack, AnInvalidDateFailsAfterTheCallsBeforeIt) {
     EXPECT_EQ(Describe(kunde->GetGraenser()), Fresh({}));
 }
 
+TEST_F(LimitsReadBack, TheNextCheckSendsEachShareWithThePersonsDates) {
+    const AnsweredPerson one = {{kA, {{"19051993", 150}, {"31122004", 160}}},
+                                {kB, {{"01012000", 70}, {"31122005", 75}}}};
+    const AnsweredPerson two = {{kC, {{"02011995", 9}, {"30122005", 8}}},
+                                {kA, {{"19051993", 1}, {"31122004", 2}}}};
+    Answer({one, two});
+    fake.Sent.clear();
+    (void)dll.BeregnGranseKontrol();
+    const std::vector<SentRecord> sent = fake.SentOf("_OverFoer_TGranseVardiRec");
+    ASSERT_EQ(sent.size(), 8u);
+    std::size_t i = 0;
+    for (const AnsweredPerson* person : {&one, &two}) {
+        for (const AnsweredLimit& limit : *person) {
+            for (std::size_t v = 0; v < limit.Prices.size(); ++v, ++i) {
+                const auto rec = sent[i].As<TDekGranseVardiRec>();
+                // The dates are the person's, the first share's.
+                EXPECT_EQ(std::string(rec.GraenseDato.Tekst), (*person)[0].Prices[v].first) << i;
+                EXPECT_EQ(rec.GraenseKurs, limit.Prices[v].second) << i;
+                EXPECT_EQ(rec.GraenseNom, limit.Prices[v].second / 2) << i;
+                EXPECT_EQ(rec.GraenseStkStr, limit.Prices[v].second + 1) << i;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lyro::testing
