@@ -223,6 +223,9 @@ int EfterbehandlAktie(TAktieAll& a, std::int64_t i) {
                 const TPeriodeRec& periode = PeriodeBlok();
                 indkomstAar.emplace(periode.StartDato, periode.SlutDato);
             }
+            // A movement whose calendar year puts it in no earlier income year than the first
+            // found cannot move it.
+            if (fundet && indkomstAar->Tidligst(AarAf(b.Dato)) >= foerste) continue;
             const int aar = (*indkomstAar)(b.Dato);
             foerste = fundet ? std::min(foerste, aar) : aar;
             fundet = true;

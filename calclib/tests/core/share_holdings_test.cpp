@@ -252,6 +252,26 @@ TEST_F(Beholdning, RaekkeOpslag) {
     EXPECT_EQ(FindAarligOplEjer(tom, 0), -1);
 }
 
+// Under a period from 1 July to 30 June a person's annual rows start at the income year of the
+// movement earliest in income years, whatever the movements' order: a movement in the first
+// half of a calendar year falls in that income year, one in the second half in the next.
+TEST(AarligeRaekker, ForskudtPeriodeStarterVedFoersteIndkomstaar) {
+    testing::Cyklus c(1);
+    const TDato start = D("01072008"), slut = D("30062009");
+    _PrepareOverFoersel_TAktier(1, 1, 0, &start, &slut, 2);
+    auto a = AktieRec("DK0010244425", 3, 0);
+    _OverFoer_TAktieRec(0, &a);
+    const TDekBevagelseAktieRec bev[] = {
+        AktieBev(0, "15082005", 10, 100),  // income year 2006
+        AktieBev(0, "15032005", 10, 100),  // income year 2005
+        AktieBev(1, "15082006", 5, 100),   // income year 2007
+    };
+    for (int j = 0; j < 3; ++j) _OverFoer_TBevagelseAktRec(j, 0, &bev[j]);
+    EXPECT_EQ(AktieBlok().FoersteAar[0], 2005);
+    EXPECT_EQ(AktieBlok().FoersteAar[1], 2007);
+    EXPECT_EQ(AktieBlok().Aktie(0).NAarl, 5 + 3);  // 2005-2009 and 2007-2009
+}
+
 TEST(Princip, OverfoeresMedAktien) {
     Kalenderaar2009 c(1, 1, 0);
     auto a = AktieRec("DK0010244425", 0, 0);
