@@ -3,9 +3,9 @@
 // form runs it (ValidateFieldGroups). While it runs nothing changes the objects, so a check
 // that walks many items may check them for its group and the later groups in one walk, keep
 // what it found for the later groups and answer those from it.
+#include <cstddef>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -33,14 +33,21 @@ class TGroupCheck {
     // The check running on this thread; nullptr when none.
     static TGroupCheck* Running() { return Slot(); }
 
+    // Today's last moment as endOfToday() gave it at the check's first question: every object
+    // of the check is checked against the same day.
+    double EndOfToday(double (*endOfToday)()) {
+        if (!endOfTodayKnown_) endOfToday_ = endOfToday();
+        endOfTodayKnown_ = true;
+        return endOfToday_;
+    }
+
     // A walk's outcomes of groups, in the order it checks them.
     using Outcomes = std::vector<std::pair<std::uint8_t, TStageOutcome>>;
 
-    // The group, then the check's groups after it that the walk has not answered, each once,
-    // with empty outcomes.
-    Outcomes GroupsFrom(std::uint8_t group, const void* walk) const {
-        Outcomes out;
-        out.reserve(groups_.size() + 1);
+    // Sets out to the group, then the check's groups after it that the walk has not answered,
+    // each once, with empty outcomes.
+    void GroupsFrom(std::uint8_t group, const void* walk, Outcomes& out) const {
+        out.clear();
         out.emplace_back(group, TStageOutcome{});
         bool after = false;
         for (std::uint8_t g : groups_) {
@@ -51,22 +58,35 @@ class TGroupCheck {
             }
             after = after || g == group;
         }
-        return out;
     }
     // What an earlier walk found for the group; nullptr when none.
     const TStageOutcome* Found(const void* walk, std::uint8_t group) const {
-        if (found_.empty()) return nullptr;
-        const auto it = found_.find(walk);
-        if (it == found_.end()) return nullptr;
-        for (const auto& [g, outcome] : it->second)
-            if (g == group) return &outcome;
+        const WalkSlot* slot = Find(walk);
+        if (slot == nullptr) return nullptr;
+        for (std::uint32_t i = slot->First; i < slot->First + slot->Count; ++i)
+            if (kept_[i].first == group) return &kept_[i].second;
         return nullptr;
     }
-    // Keeps what the walk found for each of the groups.
-    void Keep(const void* walk, Outcomes outcomes) {
-        const auto [it, added] = found_.try_emplace(walk, std::move(outcomes));
-        if (!added)
-            for (auto& o : outcomes) it->second.push_back(std::move(o));
+    // Keeps what the walk found for outcomes[from] on.
+    void Keep(const void* walk, Outcomes& outcomes, std::size_t from) {
+        WalkSlot* slot = Find(walk);
+        if (slot == nullptr) {
+            if ((used_ + 1) * 2 > slots_.size()) Grow();
+            slot = &slots_[Home(walk)];
+            while (slot->Walk != nullptr) slot = Next(slot);
+            *slot = {walk, static_cast<std::uint32_t>(kept_.size()), 0};
+            ++used_;
+        } else if (slot->First + slot->Count != kept_.size()) {
+            // The walk's earlier outcomes move to the end, where the new ones join them.
+            const std::size_t first = kept_.size();
+            for (std::uint32_t i = slot->First; i < slot->First + slot->Count; ++i)
+                kept_.push_back(kept_[i]);
+            slot->First = static_cast<std::uint32_t>(first);
+        }
+        for (std::size_t i = from; i < outcomes.size(); ++i) {
+            kept_.push_back(std::move(outcomes[i]));
+            ++slot->Count;
+        }
     }
 
   private:
@@ -75,9 +95,50 @@ class TGroupCheck {
         return running;
     }
 
+    // The kept outcomes, each walk's together, found through an open-addressed table of the
+    // walks (a size of a power of 2, at most half full).
+    struct WalkSlot {
+        const void* Walk = nullptr;
+        std::uint32_t First = 0;
+        std::uint32_t Count = 0;
+    };
+    std::size_t Home(const void* walk) const {
+        const auto bits = reinterpret_cast<std::uintptr_t>(walk) >> 4;
+        return static_cast<std::size_t>(bits * 0x9E3779B97F4A7C15ull) & (slots_.size() - 1);
+    }
+    const WalkSlot* Next(const WalkSlot* slot) const {
+        return slot + 1 == slots_.data() + slots_.size() ? slots_.data() : slot + 1;
+    }
+    WalkSlot* Next(WalkSlot* slot) {
+        return slot + 1 == slots_.data() + slots_.size() ? slots_.data() : slot + 1;
+    }
+    const WalkSlot* Find(const void* walk) const {
+        if (used_ == 0) return nullptr;
+        for (const WalkSlot* slot = &slots_[Home(walk)]; slot->Walk != nullptr; slot = Next(slot))
+            if (slot->Walk == walk) return slot;
+        return nullptr;
+    }
+    WalkSlot* Find(const void* walk) {
+        return const_cast<WalkSlot*>(std::as_const(*this).Find(walk));
+    }
+    void Grow() {
+        std::vector<WalkSlot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 64 : old.size() * 2, WalkSlot{});
+        for (const WalkSlot& s : old) {
+            if (s.Walk == nullptr) continue;
+            WalkSlot* slot = &slots_[Home(s.Walk)];
+            while (slot->Walk != nullptr) slot = Next(slot);
+            *slot = s;
+        }
+    }
+
     std::vector<std::uint8_t> groups_;
     TGroupCheck* outer_;
-    std::unordered_map<const void*, Outcomes> found_;
+    Outcomes kept_;
+    std::vector<WalkSlot> slots_;
+    std::size_t used_ = 0;
+    bool endOfTodayKnown_ = false;
+    double endOfToday_ = 0;
 };
 
 }  // namespace lyro

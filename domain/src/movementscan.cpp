@@ -19,7 +19,7 @@ void MovementScan::BuildSummary() const {
     steps_.reserve(static_cast<std::size_t>(n));
     for (std::vector<int>* own : own_) own->reserve(static_cast<std::size_t>(n));
     // A movement on or after this day is nobody's first (as GetFoersteBevagelse has it).
-    const double noLaterDate = EncodeOleDate(2100, 12, 31);
+    static const double noLaterDate = EncodeOleDate(2100, 12, 31);
     double sums[2] = {0, 0};
     firstFail_ = -1;
     for (int i = 0; i < n; ++i) {
@@ -43,9 +43,11 @@ void MovementScan::BuildSummary() const {
             absSum_ += std::fabs(holding);
             sums[e] += holding;
             own_[e]->push_back(index);
-            if (IsNegativeHolding(sums[e])) lastNegativ_[e] = index;
-            if (firstFail_ < 0 && (IsNegativeHolding(sums[0]) || IsNegativeHolding(sums[1])))
-                firstFail_ = index;
+            // Only the owner's holding moved: the other one was tested at its own last step.
+            if (IsNegativeHolding(sums[e])) {
+                lastNegativ_[e] = index;
+                if (firstFail_ < 0) firstFail_ = index;
+            }
         }
         steps_.push_back({m->Dato, {sums[0], sums[1]}, holding, e});
     }

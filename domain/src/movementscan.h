@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "domain/groupcheck.h"
 #include "domain/src/reusedvector.h"
 
 namespace lyro {
@@ -50,9 +51,13 @@ class MovementScan {
     // movement at exactly that date in the list, as every movement of the list has.
     bool CertainlyNotNegative(std::uint8_t ejer, double amount, double date,
                               double dateFoerRet) const;
-    // Today's last moment as now() gave it at the first question.
+    // Today's last moment as now() gave it at the first question (at the first question of
+    // the group check when one runs).
     double EndOfToday(double (*now)()) const {
-        if (!endOfTodayKnown_) endOfToday_ = now();
+        if (!endOfTodayKnown_) {
+            TGroupCheck* check = TGroupCheck::Running();
+            endOfToday_ = check != nullptr ? check->EndOfToday(now) : now();
+        }
         endOfTodayKnown_ = true;
         return endOfToday_;
     }

@@ -170,8 +170,12 @@ bool TZuvedoZoruz::ValidateBevagelser(std::uint8_t stage, bool deep, std::int32_
         errorFieldId = known->ErrorFieldId;
         return !known->Failed;
     }
-    TGroupCheck::Outcomes found =
-        check != nullptr ? check->GroupsFrom(stage, list) : TGroupCheck::Outcomes{{stage, {}}};
+    detail::ReusedVector<std::pair<std::uint8_t, TStageOutcome>> room;
+    TGroupCheck::Outcomes& found = *room;
+    if (check != nullptr)
+        check->GroupsFrom(stage, list, found);
+    else
+        found.emplace_back(stage, TStageOutcome{});
     {
         // The movements' checks read the list's summary (made on their first question) instead
         // of rescanning the list each.
@@ -188,11 +192,8 @@ bool TZuvedoZoruz::ValidateBevagelser(std::uint8_t stage, bool deep, std::int32_
     message = std::move(found[0].second.Message);
     errorFieldId = found[0].second.ErrorFieldId;
     const bool ok = !found[0].second.Failed;
-    if (found.size() > 1) {
-        // The later groups' outcomes are kept; the asked group's is given now.
-        found.erase(found.begin());
-        check->Keep(list, std::move(found));
-    }
+    // The later groups' outcomes are kept; the asked group's is given now.
+    if (found.size() > 1) check->Keep(list, found, 1);
     return ok;
 }
 
