@@ -525,6 +525,46 @@ TEST(PapirHolding, MovementSummaryAgreesWithTheWalk) {
     EXPECT_GT(answered, asked / 5);
 }
 
+// A group check answers each walk's later groups with what that walk kept, over many walks
+// (its table of walks grows) and when a walk keeps more groups after other walks kept theirs.
+TEST(PapirHolding, GroupCheckKeepsEachWalksOutcomes) {
+    TGroupCheck check({0, 1, 2, 3});
+    std::vector<int> walks(300);
+    auto outcome = [](std::size_t walk, int group) {
+        return TStageOutcome{"walk " + std::to_string(walk) + " group " + std::to_string(group),
+                             static_cast<std::int32_t>(walk * 10 + group), group == 2};
+    };
+    TGroupCheck::Outcomes found;
+    for (std::size_t w = 0; w < walks.size(); ++w) {
+        check.GroupsFrom(0, &walks[w], found);
+        ASSERT_EQ(found.size(), 4u);
+        for (auto& [group, o] : found) o = outcome(w, group);
+        check.Keep(&walks[w], found, 1);
+        if (w % 3 == 0) {
+            // Asked for group 3 only, as another walk of the group would be.
+            found.assign(1, {0, TStageOutcome{}});
+            found.emplace_back(3, outcome(w, 13));
+            check.Keep(&walks[w], found, 1);
+        }
+    }
+    for (std::size_t w = 0; w < walks.size(); ++w) {
+        EXPECT_EQ(check.Found(&walks[w], 0), nullptr) << w;
+        for (int group : {1, 2, 3}) {
+            const TStageOutcome* kept = check.Found(&walks[w], static_cast<std::uint8_t>(group));
+            ASSERT_NE(kept, nullptr) << w;
+            // The first outcome kept for a group is the one given.
+            const TStageOutcome expected = outcome(w, group);
+            EXPECT_EQ(kept->Message, expected.Message);
+            EXPECT_EQ(kept->ErrorFieldId, expected.ErrorFieldId);
+            EXPECT_EQ(kept->Failed, expected.Failed);
+        }
+        check.GroupsFrom(1, &walks[w], found);
+        EXPECT_EQ(found.size(), 1u) << w;
+    }
+    int other = 0;
+    EXPECT_EQ(check.Found(&other, 1), nullptr);
+}
+
 // A paper of 20,000 movements of two persons is checked in one pass: every movement's holding
 // check is answered from the summary.
 TEST(PapirHolding, LongPaperIsAnsweredFromTheSummary) {
