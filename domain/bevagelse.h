@@ -55,6 +55,11 @@ class TBevagelse : public TZazFielded<TBevagelse> {
     void ValidateStages(const std::uint8_t* stages, int count, TStageOutcome* outcomes) {
         CheckStages(stages, count, GetPapir(), outcomes);
     }
+    // As ValidateStages, for a paper that walks its movements: papir is the paper, which
+    // stands for GetPapir() where it owns the movement.
+    // (Defined in zuvedozoruz.h.)
+    void ValidateStagesIn(const TZuvedoZoruz* papir, const std::uint8_t* stages, int count,
+                          TStageOutcome* outcomes);
 
     virtual double GetNominel() const { return NominelBelob; }
     virtual double GetOmkostninger() const { return Omkostninger; }

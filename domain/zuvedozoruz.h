@@ -273,6 +273,11 @@ class TZuvedoZoruz : public TZazFielded<TZuvedoZoruz> {
     const MovementScan* scan_ = nullptr;
 };
 
+inline void TBevagelse::ValidateStagesIn(const TZuvedoZoruz* papir, const std::uint8_t* stages,
+                                         int count, TStageOutcome* outcomes) {
+    CheckStages(stages, count, Owner() == papir ? papir : GetPapir(), outcomes);
+}
+
 // A paper whose movements are all of class M and whose annual records all of class R: the
 // paper's list operations with those classes. The share and the bond derive from it.
 template <class M, class R>

@@ -102,11 +102,14 @@ bool MovementScan::CertainlyNotNegative(std::uint8_t ejer, double amount, double
     Build();
     if (!sorted_ || ejer > 1) return false;
     const std::vector<int>& own = *own_[ejer];
-    auto dateOf = [&](std::size_t k) { return steps_[static_cast<std::size_t>(own[k])].Dato; };
+    const Step* const stepAt = steps_.data();
+    const int* const ownSteps = own.data();
+    const std::size_t ownCount = own.size();
+    auto dateOf = [=](std::size_t k) { return stepAt[ownSteps[k]].Dato; };
     // The list's check asks in list order: the owner's first movement at the date is mostly the
     // next after the one last found, or that one; the search finds it where it is neither.
-    auto firstAtOrAfter = [&](std::size_t k) {
-        return k < own.size() && dateOf(k) >= date && (k == 0 || dateOf(k - 1) < date);
+    auto firstAtOrAfter = [=](std::size_t k) {
+        return k < ownCount && dateOf(k) >= date && (k == 0 || dateOf(k - 1) < date);
     };
     std::size_t at = cursor_[ejer];
     if (firstAtOrAfter(at + 1))
@@ -119,14 +122,12 @@ bool MovementScan::CertainlyNotNegative(std::uint8_t ejer, double amount, double
             own.begin());
     cursor_[ejer] = at;
     const auto atOrAfter = own.begin() + static_cast<std::ptrdiff_t>(at);
-    if (atOrAfter == own.end() || steps_[static_cast<std::size_t>(*atOrAfter)].Dato != date)
-        return false;
+    if (at == ownCount || stepAt[ownSteps[at]].Dato != date) return false;
     // No plain running holding below 0 and the owner's one movement at the date of exactly
     // that amount: the check walks the plain holdings, the amount added where the movement
     // stands.
     if (firstFail_ == static_cast<int>(steps_.size()) &&
-        (at + 1 == own.size() || dateOf(at + 1) != date) &&
-        steps_[static_cast<std::size_t>(*atOrAfter)].Holding == amount)
+        (at + 1 == ownCount || dateOf(at + 1) != date) && stepAt[ownSteps[at]].Holding == amount)
         return true;
     const auto after = at + 1 == own.size() || date < dateOf(at + 1)
                            ? atOrAfter + 1

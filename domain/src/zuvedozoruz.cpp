@@ -219,7 +219,7 @@ void TZuvedoZoruz::CheckBevagelser(TGroupCheck::Outcomes& found, bool deep, std:
         TBusinessObj* obj = list.GetItem(i);
         bool failed = false;
         if (TBevagelse* m = AsStagedBevagelse(obj)) {
-            m->ValidateStages(open.data(), count, item);
+            m->ValidateStagesIn(this, open.data(), count, item);
             for (int k = 0; k < count; ++k) {
                 item[k].Failed = !item[k].Message.empty();
                 failed = failed || item[k].Failed || item[k].ErrorFieldId != -1;
