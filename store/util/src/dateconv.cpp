@@ -13,14 +13,23 @@ bool IsLeap(int y) {
 }
 
 void DayParts(double date, int& day, int& month, int& year) {
-    int h, mi, s, ms;
-    DecodeOleDate(date, year, month, day, h, mi, s, ms);
+    DecodeOleDay(date, year, month, day);
 }
 
 std::string Pad(int v, std::size_t width) {
     std::string s = std::to_string(v);
-    while (s.size() < width) s = "0" + s;
+    if (s.size() < width) s.insert(0, width - s.size(), '0');
     return s;
+}
+
+// Two digits of a day or a month straight into text; any other number as Pad writes it.
+void AppendTwoDigits(std::string& text, int v) {
+    if (v >= 0 && v <= 99) {
+        text += static_cast<char>('0' + v / 10);
+        text += static_cast<char>('0' + v % 10);
+    } else {
+        text += Pad(v, 2);
+    }
 }
 
 }  // namespace
@@ -80,7 +89,11 @@ double DateInYear(std::string_view yearText, double date) {
 std::string DateToDdmm(double date) {
     int day, month, year;
     DayParts(date, day, month, year);
-    return Pad(day, 2) + Pad(month, 2);
+    std::string ddmm;
+    ddmm.reserve(4);
+    AppendTwoDigits(ddmm, day);
+    AppendTwoDigits(ddmm, month);
+    return ddmm;
 }
 
 std::string DateToText(double date) {

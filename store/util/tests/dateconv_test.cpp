@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "store/util/clock.h"
 #include "store/util/exception.h"
 
@@ -57,6 +60,41 @@ TEST(DateConversions, YearsAndDayMonth) {
     EXPECT_EQ(AddOneYear(d), EncodeOleDate(2009, 2, 28));
     EXPECT_EQ(DateInYear("2009", d), 0);  // 29-02-2009 does not exist
     EXPECT_EQ(DateInYear("2009", EncodeOleDate(2004, 7, 1)), EncodeOleDate(2009, 7, 1));
+}
+
+// The day and month text and the year as the full decoding gives them, for every day from 1900
+// to 2100 at times through the day (one that rounds up to the next midnight included) and at
+// the edges of the date range.
+TEST(DateConversions, DayMonthAndYearAsTheFullDecodingForEveryDayAndTheEdges) {
+    auto twoDigits = [](int v) {
+        std::string s = std::to_string(v);
+        while (s.size() < 2) s = "0" + s;
+        return s;
+    };
+    auto expectAsDecoded = [&](double d) {
+        int y, m, day, h, mi, s, ms;
+        DecodeOleDate(d, y, m, day, h, mi, s, ms);
+        ASSERT_EQ(DateToDdmm(d), twoDigits(day) + twoDigits(m)) << d;
+        ASSERT_EQ(YearOfDate(d), y) << d;
+    };
+    const double times[] = {0.0, 0.25, 0.5, 0.999, 0.99999999, 0.999999999};
+    for (double day = EncodeOleDate(1900, 1, 1); day <= EncodeOleDate(2100, 12, 31); day += 1)
+        for (const double t : times) expectAsDecoded(day + t);
+    const double edges[] = {0.0,
+                            -0.0,
+                            0.5,
+                            -0.5,
+                            1.0,
+                            -1.0,
+                            -693593.0,
+                            2958465.0,
+                            2958464.99999,
+                            1e300,
+                            -1e300,
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN()};
+    for (const double d : edges) expectAsDecoded(d);
 }
 
 }  // namespace
