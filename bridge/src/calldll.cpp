@@ -128,7 +128,9 @@ void TCallDll::PrepareAktier(bool every, TAktie* one) {
     TKunde& k = Kunde("PrepareOverfoersel_TAktier");
     const std::int32_t count = every ? k.AktieCount() : 1;
     const TDato start = GetStartDato(), slut = GetSlutDato();
-    const std::int32_t dec = GetAntalDec();
+    KeptShares* kept = log_ ? nullptr : kept_.get();
+    if (kept && !kept->AntalDec) kept->AntalDec = GetAntalDec();
+    const std::int32_t dec = kept ? *kept->AntalDec : GetAntalDec();
     Step<PrepareOverfoersel_TAktierDllException>("PrepareOverfoersel_TAktier", [&] {
         api_.PrepareOverFoersel_TAktier(count, k.Beskatning, k.GiftHeleAaret, &start, &slut, dec);
     });
@@ -136,7 +138,6 @@ void TCallDll::PrepareAktier(bool every, TAktie* one) {
         LogCall(kLogTransfer, "_PrepareOverFoersel_TAktier",
                 {count, k.Beskatning, k.GiftHeleAaret, dec}, &start);
     if (every) {
-        KeptShares* kept = log_ ? nullptr : kept_.get();
         if (kept && (kept->Kunde != &k || static_cast<int>(kept->Shares.size()) != count)) {
             kept->Kunde = &k;
             kept->Shares.assign(static_cast<std::size_t>(count), KeptShare{});

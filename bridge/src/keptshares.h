@@ -3,6 +3,7 @@
 // (TCallDll::KeepShareTransfers): a later cycle sends them again as they were built instead of
 // reading every movement of the customer once more.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "calclib/ro2009_records.h"
@@ -37,6 +38,9 @@ struct KeptShare {
 struct KeptShares {
     const TKunde* Kunde = nullptr;
     std::vector<KeptShare> Shares;
+    // The decimals setting as the first cycle read it: the later cycles of the run send it
+    // without reading the settings again.
+    std::optional<std::int32_t> AntalDec;
 };
 
 }  // namespace lyro

@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "store/settings/regini.h"
+#include "store/settings/sysregi.h"
+#include "store/testing/settings_fixture.h"
+#include "store/testing/tempdir.h"
 #include "support/calldll_fixture.h"
 
 namespace lyro::testing {
@@ -401,6 +405,44 @@ TEST_F(KeptTransfers, AreNotKeptWhileACallLogIsKept) {
     const auto sent = CheckThenGains([&] { Movement(0, 0).Kurs = 155; });
     dll.SetLog(nullptr);
     EXPECT_EQ(KursSent(sent.second, 3), 155);
+}
+
+TEST_F(KeptTransfers, SendTheDecimalsAsReadOnceWhileKept) {
+    TwoShares();
+    auto decimals = [](int value) {
+        WriteIntToRegDB(0, RegDBAppKey("Print"), "AntalDecimaler", value);
+    };
+    // Settings of the test's own: tests beside it in other processes send no decimals.
+    const TempDir settings;
+    const ScopedEnv home{"HOME", settings / "home"};
+    const ScopedEnv config{"XDG_CONFIG_HOME", settings / "config"};
+    const ScopedEnv windir{"LYRO_WINDIR", settings / "windows"};
+    // The decimals each share transfer sent (the last argument of its preparation).
+    auto decimalsSent = [](const Calls& calls) {
+        std::vector<std::string> out;
+        for (const std::string& c : calls)
+            if (c.rfind("_PrepareOverFoersel_TAktier(", 0) == 0)
+                out.push_back(c.substr(c.rfind(',') + 1));
+        return out;
+    };
+    auto allAre = [](const std::vector<std::string>& sent, const std::string& value) {
+        return !sent.empty() && std::all_of(sent.begin(), sent.end(),
+                                            [&](const std::string& s) { return s == value; });
+    };
+    decimals(2);
+    {
+        TCallDll::KeepShareTransfers keep(dll);
+        const auto sent = CheckThenGains([&] { decimals(4); });
+        EXPECT_TRUE(allAre(decimalsSent(sent.first), "2)"));
+    }
+    // After the keeping every cycle reads the setting again.
+    fake.Calls.clear();
+    (void)dll.BeregnGranseKontrol();
+    EXPECT_TRUE(allAre(decimalsSent(fake.Calls), "4)"));
+    decimals(3);
+    fake.Calls.clear();
+    dll.BeregnAvanceAktie(true);
+    EXPECT_TRUE(allAre(decimalsSent(fake.Calls), "3)"));
 }
 
 }  // namespace

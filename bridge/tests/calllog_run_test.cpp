@@ -219,7 +219,7 @@ TEST_F(CallLogRun, AFailingNestedLimitCheckGivesTheOuterElementBack) {
 }
 
 TEST_F(CallLogRun, ATextLogThatCannotBeWrittenNeverFailsTheCalculation) {
-    testing::RecordingNotifier notes;
+    testing::LoggedNotices notes;
     ScopedNotifier scoped(&notes);
     std::filesystem::create_directory(dir / "log.txt");  // cannot be opened for appending
     EXPECT_NO_THROW(dll.BeregnGranseKontrol());

@@ -19,8 +19,8 @@
 namespace lyro {
 namespace {
 
+using testing::LoggedNotices;
 using testing::ReadFile;
-using testing::RecordingNotifier;
 
 class XmlLogTest : public ::testing::Test {
   protected:
@@ -31,7 +31,7 @@ class XmlLogTest : public ::testing::Test {
     void TearDown() override { SetUserFolderForTesting(""); }
 
     testing::TempDir dir;
-    RecordingNotifier notes;
+    LoggedNotices notes;
     ScopedNotifier scoped{&notes};
     TXMLLog log;
 };

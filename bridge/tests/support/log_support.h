@@ -36,7 +36,7 @@ inline std::string Normalised(const std::string& text) {
     return out;
 }
 
-class RecordingNotifier : public Notifier {
+class LoggedNotices : public Notifier {
   public:
     void Notify(NoticeKind, const std::string& text) override { Texts.push_back(text); }
     std::vector<std::string> Texts;
