@@ -309,9 +309,9 @@ TEST_F(LimitsReadBack, TheNextCheckSendsEachShareWithThePersonsDates) {
                 const auto rec = sent[i].As<TDekGranseVardiRec>();
                 // The dates are the person's, the first share's.
                 EXPECT_EQ(std::string(rec.GraenseDato.Tekst), (*person)[0].Prices[v].first) << i;
-                EXPECT_EQ(rec.GraenseKurs, limit.Prices[v].second) << i;
-                EXPECT_EQ(rec.GraenseNom, limit.Prices[v].second / 2) << i;
-                EXPECT_EQ(rec.GraenseStkStr, limit.Prices[v].second + 1) << i;
+                EXPECT_EQ(Val(rec.GraenseKurs), limit.Prices[v].second) << i;
+                EXPECT_EQ(Val(rec.GraenseNom), limit.Prices[v].second / 2) << i;
+                EXPECT_EQ(Val(rec.GraenseStkStr), limit.Prices[v].second + 1) << i;
             }
         }
     }
