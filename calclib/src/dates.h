@@ -7,7 +7,9 @@
 // is the OLE date (days since 30 December 1899); converting a day or month out of range to it
 // throws EBeregningsFejl.
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "calclib/ro2009_records.h"
 #include "calclib/src/codes.h"
@@ -32,16 +34,102 @@ TDato Dato(const char* tekst);
 void LavDato(int dag, int maaned, int aar, TDato& ud);
 TDato LavDato(int dag, int maaned, int aar);
 
-BrudtDato SplitDato(const TDato& d);
-int AarAf(const TDato& d);
-int DagAf(const TDato& d);
-int MaanedAf(const TDato& d);  // 0-based
+// The reading of a date's text and its day number, kept here so that the many callers that
+// read a date per movement inline them.
+namespace dato_detalje {
 
-std::int64_t DagNrFaktisk(const BrudtDato& b);
-std::int64_t DagNr(const TDato& d);
+inline int ToCifre(const char* p) {
+    return (static_cast<int>(p[0]) - '0') * 10 + (static_cast<int>(p[1]) - '0');
+}
+
+constexpr std::int64_t SkudaarFoer(std::int64_t y) {
+    // Leap years among 1900 .. 1900 + y - 1 by the Gregorian rule (0 when y <= 0).
+    if (y <= 0) return 0;
+    const std::int64_t sidste = 1900 + y - 1;
+    auto op_til = [](std::int64_t aar) { return aar / 4 - aar / 100 + aar / 400; };
+    return op_til(sidste) - op_til(1899);
+}
+
+constexpr bool GregorianskSkudaar(std::int64_t aar) {
+    return (aar % 4 == 0 && aar % 100 != 0) || aar % 400 == 0;
+}
+
+// Day number of 31 December before each year 1900 .. 2155 (years since 1900 as index) and
+// whether the year is a leap year: the years dates normally have are looked up, not computed.
+struct AarData {
+    std::int64_t DageFoer = 0;
+    bool Skud = false;
+};
+inline constexpr int kTabelAar = 256;
+inline constexpr std::array<AarData, kTabelAar> kAarTabel = [] {
+    std::array<AarData, kTabelAar> t{};
+    for (int a = 0; a < kTabelAar; ++a) {
+        t[static_cast<std::size_t>(a)].DageFoer = 365 * std::int64_t{a} + SkudaarFoer(a);
+        t[static_cast<std::size_t>(a)].Skud = GregorianskSkudaar(1900 + std::int64_t{a});
+    }
+    return t;
+}();
+inline constexpr int kDageFoerMaaned[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+
+inline BrudtDato Del(const TDato& d) {
+    BrudtDato b;
+    if (d.Tekst[0] == '\0') return b;
+    b.Dag = ToCifre(d.Tekst);
+    b.Maaned = ToCifre(d.Tekst + 2) - 1;
+    b.Aar = ToCifre(d.Tekst + 4) * 100 + ToCifre(d.Tekst + 6) - 1900;
+    return b;
+}
+
+inline std::int64_t DagNummer(const BrudtDato& b) {
+    std::int64_t n;
+    bool skud;
+    if (b.Aar >= 0 && b.Aar < kTabelAar) [[likely]] {
+        const AarData& a = kAarTabel[static_cast<std::size_t>(b.Aar)];
+        n = a.DageFoer;
+        skud = a.Skud;
+    } else {
+        n = 365 * static_cast<std::int64_t>(b.Aar) + SkudaarFoer(b.Aar);
+        skud = GregorianskSkudaar(1900 + static_cast<std::int64_t>(b.Aar));
+    }
+    if (b.Maaned >= 0 && b.Maaned < 12) n += kDageFoerMaaned[b.Maaned];
+    if (skud && b.Maaned > 1) n += 1;
+    return n + b.Dag;
+}
+
+}  // namespace dato_detalje
+
+inline BrudtDato SplitDato(const TDato& d) {
+    return dato_detalje::Del(d);
+}
+inline int AarAf(const TDato& d) {
+    return SplitDato(d).Aar + 1900;
+}
+inline int DagAf(const TDato& d) {
+    return SplitDato(d).Dag;
+}
+inline int MaanedAf(const TDato& d) {  // 0-based
+    return SplitDato(d).Maaned;
+}
+
+inline std::int64_t DagNrFaktisk(const BrudtDato& b) {
+    return dato_detalje::DagNummer(b);
+}
+inline std::int64_t DagNr(const TDato& d) {
+    return dato_detalje::DagNummer(dato_detalje::Del(d));
+}
 
 // 1 when a is earlier than b, -1 when later, 0 when equal.
-int SammenlignDato(const TDato& a, const TDato& b);
+inline int SammenlignDato(const TDato& a, const TDato& b) {
+    // Only the first eight characters are read: the same text is the same day.
+    std::uint64_t x, y;
+    std::memcpy(&x, a.Tekst, 8);
+    std::memcpy(&y, b.Tekst, 8);
+    if (x == y) return 0;
+    const auto na = DagNr(a), nb = DagNr(b);
+    if (na < nb) return 1;
+    if (na > nb) return -1;
+    return 0;
+}
 // Day number of b minus that of a.
 std::int64_t DageMellem(const TDato& a, const TDato& b);
 // Whole years from a to b (negative when b lies before a).
@@ -80,6 +168,17 @@ class IndkomstAarI {
     int startAar_;
     int slutAar_;
 };
+
+inline int IndkomstAarI::operator()(const TDato& d) const {
+    return (*this)(dato_detalje::Del(d));
+}
+
+inline int IndkomstAarI::operator()(const BrudtDato& d) const {
+    BrudtDato x = d;
+    const int aar = x.Aar + 1900;
+    x.Aar = kIndkomstAar - 1900;
+    return aar - (dato_detalje::DagNummer(x) < startDag_ ? slutAar_ : startAar_) + kIndkomstAar;
+}
 // The same for the period of the current cycle (the common block).
 int IndkomstAar(const TDato& d);
 

@@ -229,9 +229,18 @@ void NySalgsVersion();
 
 // Copies a text of at most n - 1 characters and its terminator; the last byte is always 0.
 template <std::size_t N, std::size_t M>
-void KopierTekst(char (&til)[N], const char (&fra)[M]) {
+[[gnu::always_inline]] inline void KopierTekst(char (&til)[N], const char (&fra)[M]) {
     static_assert(N >= M);
     std::size_t k = 0;
+    if constexpr (M == 4) {
+        // A currency code: the characters before the first zero byte of the first three.
+        const char a = fra[0], b = a != '\0' ? fra[1] : '\0', c = b != '\0' ? fra[2] : '\0';
+        til[0] = a;
+        til[1] = b;
+        til[2] = c;
+        for (k = 3; k < N; ++k) til[k] = '\0';
+        return;
+    }
     if constexpr (M == 9) {
         // A date's eight characters, when none of them is a zero byte, in one move.
         std::uint64_t v;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -206,34 +207,58 @@ void NyeStykvaerdier(TAktieAll& a) {
     for (int i = 0; i < a.NumberOfAktier; ++i) NyeStykvaerdierAktie(a.Aktie(i));
 }
 
+namespace {
+
+// DatoIAar(aar, d), the last answer kept: the annual rows of one share after another ask for the
+// same period end in the same few years.
+const TDato& DatoIAarHusket(int aar, const TDato& d) {
+    static TDato sidsteD{}, sidsteSvar{};
+    static int sidsteAar = 0;
+    static bool sat = false;
+    if (!sat || aar != sidsteAar || std::memcmp(d.Tekst, sidsteD.Tekst, sizeof d.Tekst) != 0) {
+        TDato svar;
+        DatoIAar(svar, aar, d);
+        sidsteSvar = svar;
+        sidsteD = d;
+        sidsteAar = aar;
+        sat = true;
+    }
+    return sidsteSvar;
+}
+
+}  // namespace
+
 int EfterbehandlAktie(TAktieAll& a, std::int64_t i) {
     TAktieRec& s = a.Aktie(i);
     const int n = AntalBev(s);
     s.NAarl = 0;
+    // Each person's first income year, both found in one walk over the movements.
     bool har[2] = {false, false};
+    int foerste[2] = {kIndkomstAar, kIndkomstAar};
     // The period is read once, when a movement needs it.
     std::optional<IndkomstAarI> indkomstAar;
-    for (int p = 0; p < 2; ++p) {
-        int foerste = kIndkomstAar;
-        bool fundet = false;
-        for (int j = 0; j < n; ++j) {
-            const TBevagelseAktieRec& b = Bev(s, j);
-            if (b.Person != p) continue;
-            if (!indkomstAar) {
-                const TPeriodeRec& periode = PeriodeBlok();
-                indkomstAar.emplace(periode.StartDato, periode.SlutDato);
-            }
-            // A movement whose calendar year puts it in no earlier income year than the first
-            // found cannot move it.
-            if (fundet && indkomstAar->Tidligst(AarAf(b.Dato)) >= foerste) continue;
-            const int aar = (*indkomstAar)(b.Dato);
-            foerste = fundet ? std::min(foerste, aar) : aar;
-            fundet = true;
+    for (int j = 0; j < n; ++j) {
+        const TBevagelseAktieRec& b = Bev(s, j);
+        const int p = b.Person;
+        if (p != 0 && p != 1) continue;
+        if (!indkomstAar) {
+            // Without a period the walk stops here, person 1's first year set when that
+            // person has no movement.
+            if (PeriodeBlokHvis() == nullptr && HarBevagelser(s, 0) == 0)
+                a.FoersteAar[0] = kIndkomstAar;
+            const TPeriodeRec& periode = PeriodeBlok();
+            indkomstAar.emplace(periode.StartDato, periode.SlutDato);
         }
-        if (!fundet) foerste = kIndkomstAar;
-        har[p] = fundet;
-        a.FoersteAar[p] = foerste;
+        // A movement whose calendar year puts it in no earlier income year than the first
+        // found cannot move it.
+        const BrudtDato dato = SplitDato(b.Dato);
+        if (har[p] && indkomstAar->Tidligst(dato.Aar + 1900) >= foerste[p]) continue;
+        const int aar = (*indkomstAar)(dato);
+        foerste[p] = har[p] ? std::min(foerste[p], aar) : aar;
+        har[p] = true;
     }
+    a.FoersteAar[0] = foerste[0];
+    a.FoersteAar[1] = foerste[1];
     std::int64_t behov = 0;
     for (int p = 0; p < 2; ++p) {
         if (har[p])
@@ -251,16 +276,18 @@ int EfterbehandlAktie(TAktieAll& a, std::int64_t i) {
     for (int p = 0; p < 2; ++p) {
         if (!har[p]) continue;
         for (int y = a.FoersteAar[p]; y <= s.IndkAar; ++y) {
-            ny.Dato = DatoIAar(y, a.Periode.SlutDato);
+            ny.Dato = DatoIAarHusket(y, a.Periode.SlutDato);
             ny.Ejer = p;
             ny.Aar = y;
             s.Aarl[static_cast<std::size_t>(s.NAarl++)] = ny;
         }
     }
-    std::stable_sort(s.Aarl.begin(), s.Aarl.begin() + s.NAarl,
-                     [](const TDekAarligOplAktieRec& x, const TDekAarligOplAktieRec& y) {
-                         return SammenlignDato(x.Dato, y.Dato) == 1;
-                     });
+    // In date order, rows of one date in the order made; rows already in order stay as they are.
+    const auto foer = [](const TDekAarligOplAktieRec& x, const TDekAarligOplAktieRec& y) {
+        return SammenlignDato(x.Dato, y.Dato) == 1;
+    };
+    if (!std::is_sorted(s.Aarl.begin(), s.Aarl.begin() + s.NAarl, foer))
+        std::stable_sort(s.Aarl.begin(), s.Aarl.begin() + s.NAarl, foer);
     s.Efterbehandlet = true;
     return s.NAarl;
 }
