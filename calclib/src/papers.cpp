@@ -122,14 +122,14 @@ void CodeIndex::Sort() {
 }
 
 std::span<const std::uint32_t> CodeIndex::Positions(const char* code) const {
-    const std::string_view c = Text(code);
+    const CodeKey c = Key(code);
     // Codes asked in ascending order start where the last answer ended: the first entry not
     // before the code is there when the entry before it sorts before the code and it does not.
     auto lav = entries_.begin() + static_cast<std::ptrdiff_t>(next_);
     const bool efterForrige = next_ == 0 || entries_[next_ - 1].Code < c;
     if (!efterForrige || (lav != entries_.end() && lav->Code < c)) {
         lav = std::lower_bound(entries_.begin(), entries_.end(), c,
-                               [](const Entry& e, std::string_view v) { return e.Code < v; });
+                               [](const Entry& e, const CodeKey& v) { return e.Code < v; });
     }
     auto hoej = lav;
     while (hoej != entries_.end() && hoej->Code == c) ++hoej;

@@ -3,6 +3,7 @@
 // blocks (globals.h) from the prepare call until _FreeGlobals. Every field starts zeroed and
 // every text empty; the transfer functions fill them from the interface records.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -269,7 +270,7 @@ class CodeIndex {
         entries_.clear();
         entries_.reserve(n);
         for (std::size_t k = 0; k < n; ++k) {
-            entries_.push_back({Text(code(k)), static_cast<std::uint32_t>(k)});
+            entries_.push_back({Key(code(k)), static_cast<std::uint32_t>(k)});
         }
         Sort();
     }
@@ -277,11 +278,35 @@ class CodeIndex {
     std::span<const std::uint32_t> Positions(const char* code) const;
 
   private:
+    // A code as two numbers that order as its text does: the characters up to the terminator
+    // (at most 13), padded with zero bytes to 16, first byte most significant.
+    struct CodeKey {
+        std::uint64_t High;
+        std::uint64_t Low;
+        friend bool operator==(const CodeKey&, const CodeKey&) = default;
+        friend bool operator<(const CodeKey& x, const CodeKey& y) {
+            return x.High != y.High ? x.High < y.High : x.Low < y.Low;
+        }
+    };
     struct Entry {
-        std::string_view Code;
+        CodeKey Code;
         std::uint32_t Position;
     };
-    static std::string_view Text(const char* code) { return {code, strnlen(code, 13)}; }
+    static CodeKey Key(const char* code) {
+        unsigned char b[16] = {};
+        std::memcpy(b, code, strnlen(code, 13));
+        CodeKey k{0, 0};
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&k.High, b, 8);
+            std::memcpy(&k.Low, b + 8, 8);
+            k.High = __builtin_bswap64(k.High);
+            k.Low = __builtin_bswap64(k.Low);
+        } else {
+            for (int i = 0; i < 8; ++i) k.High = (k.High << 8) | b[i];
+            for (int i = 8; i < 16; ++i) k.Low = (k.Low << 8) | b[i];
+        }
+        return k;
+    }
     void Sort();
     CycleVector<Entry> entries_;
     CycleVector<std::uint32_t> positions_;  // the entries' positions in sorted order

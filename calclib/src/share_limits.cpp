@@ -2,6 +2,7 @@
 #include "calclib/src/share_limits.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numeric>
@@ -122,34 +123,42 @@ class Beholdningsfoelger {
   public:
     void Fyld(const TAktieRec& s, int person, int civilstand) {
         aktie_ = &s;
-        koeb_.clear();
-        salg_.clear();
-        const int n = AntalBev(s);
-        for (int j = 0; j < n; ++j) {
-            const TBevagelseAktieRec& b = s.Bev[static_cast<std::size_t>(j)];
+        const auto n = static_cast<std::size_t>(AntalBev(s));
+        if (koebSum_.size() < n + 1) {
+            koeb_.resize(n);
+            salg_.resize(n);
+            koebSum_.resize(n + 1);
+            salgSum_.resize(n + 1);
+            koebSidst_.resize(n + 1);
+            salgSidst_.resize(n + 1);
+        }
+        nKoeb_ = nSalg_ = 0;
+        for (std::size_t j = 0; j < n; ++j) {
+            const TBevagelseAktieRec& b = s.Bev[j];
             if (!Medtaeller(b, person, civilstand)) continue;
-            Post post{DagNr(b.Dato), b.AntStyk, j};
             if (b.AntStyk > 0) {
-                koeb_.push_back(post);
+                koeb_[nKoeb_++] = Post{DagNr(b.Dato), b.AntStyk, static_cast<int>(j)};
             } else if (b.AntStyk < 0) {
-                salg_.push_back(post);
+                salg_[nSalg_++] = Post{DagNr(b.Dato), b.AntStyk, static_cast<int>(j)};
             }
         }
-        Forbered(koeb_, koebSum_, koebSidst_);
-        Forbered(salg_, salgSum_, salgSidst_);
+        Forbered(koeb_.data(), nKoeb_, koebSum_.data(), koebSidst_.data());
+        Forbered(salg_.data(), nSalg_, salgSum_.data(), salgSidst_.data());
     }
 
     // Number of shares held at day number t; stkStr receives the denomination of the last
     // movement counted (in movement order), unchanged when none was counted.
     double Beholdning(std::int64_t t, double& stkStr) const {
+        const Post* koeb = koeb_.data();
+        const Post* salg = salg_.data();
         const auto nk = static_cast<std::size_t>(
-            std::upper_bound(koeb_.begin(), koeb_.end(), t,
+            std::upper_bound(koeb, koeb + nKoeb_, t,
                              [](std::int64_t v, const Post& p) { return v < p.Dag; }) -
-            koeb_.begin());
+            koeb);
         const auto ns = static_cast<std::size_t>(
-            std::lower_bound(salg_.begin(), salg_.end(), t,
+            std::lower_bound(salg, salg + nSalg_, t,
                              [](const Post& p, std::int64_t v) { return p.Dag < v; }) -
-            salg_.begin());
+            salg);
         const int sidst = std::max(koebSidst_[nk], salgSidst_[ns]);
         if (sidst >= 0) stkStr = aktie_->Bev[static_cast<std::size_t>(sidst)].StkStr;
         return koebSum_[nk] + salgSum_[ns];
@@ -162,29 +171,40 @@ class Beholdningsfoelger {
         int Index;
     };
 
-    static void Forbered(CycleVector<Post>& poster, CycleVector<double>& sum,
-                         CycleVector<int>& sidst) {
+    // Sorts the m posts by day (equal days in their order) and fills the running sums and the
+    // last movement index over the first k posts, k = 0 .. m.
+    static void Forbered(Post* poster, std::size_t m, double* sum, int* sidst) {
         const auto foer = [](const Post& a, const Post& b) { return a.Dag < b.Dag; };
         // Movements are mostly in date order already.
-        if (!std::is_sorted(poster.begin(), poster.end(), foer))
-            std::stable_sort(poster.begin(), poster.end(), foer);
-        sum.assign(poster.size() + 1, 0.0);
-        sidst.assign(poster.size() + 1, -1);
-        for (std::size_t k = 0; k < poster.size(); ++k) {
+        if (!std::is_sorted(poster, poster + m, foer)) std::stable_sort(poster, poster + m, foer);
+        sum[0] = 0.0;
+        sidst[0] = -1;
+        for (std::size_t k = 0; k < m; ++k) {
             sum[k + 1] = sum[k] + poster[k].Antal;
             sidst[k + 1] = std::max(sidst[k], poster[k].Index);
         }
     }
 
+    // The lists keep their room from share to share; the first nKoeb_ and nSalg_ posts count.
     CycleVector<Post> koeb_, salg_;
     CycleVector<double> koebSum_, salgSum_;
     CycleVector<int> koebSidst_, salgSidst_;
+    std::size_t nKoeb_ = 0, nSalg_ = 0;
     const TAktieRec* aktie_ = nullptr;
 };
 
 }  // namespace
 
 std::uint64_t DatoNoegle(const TDato& d) {
+    if constexpr (std::endian::native == std::endian::little) {
+        // The eight characters in one read, cut at the first zero byte.
+        std::uint64_t v;
+        std::memcpy(&v, d.Tekst, 8);
+        const std::uint64_t nul = (v - 0x0101010101010101u) & ~v & 0x8080808080808080u;
+        if (nul == 0) return v;
+        const int foerste = std::countr_zero(nul) / 8;
+        return foerste == 0 ? 0 : v & (~std::uint64_t{0} >> (64 - 8 * foerste));
+    }
     std::uint64_t k = 0;
     for (int i = 0; i < 8 && d.Tekst[i] != '\0'; ++i) {
         k |= static_cast<std::uint64_t>(static_cast<unsigned char>(d.Tekst[i])) << (8 * i);
