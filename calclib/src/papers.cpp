@@ -121,7 +121,7 @@ void CodeIndex::Sort() {
     for (const Entry& e : entries_) positions_.push_back(e.Position);
 }
 
-std::span<const std::uint32_t> CodeIndex::Positions(const char* code) const {
+std::span<const std::uint32_t> CodeIndex::Positions(const char (&code)[13]) const {
     const CodeKey c = Key(code);
     // Codes asked in ascending order start where the last answer ended: the first entry not
     // before the code is there when the entry before it sorts before the code and it does not.

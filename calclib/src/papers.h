@@ -275,7 +275,7 @@ class CodeIndex {
         Sort();
     }
     // The positions of the records with that code, ascending; empty when none.
-    std::span<const std::uint32_t> Positions(const char* code) const;
+    std::span<const std::uint32_t> Positions(const char (&code)[13]) const;
 
   private:
     // A code as two numbers that order as its text does: the characters up to the terminator
@@ -292,16 +292,30 @@ class CodeIndex {
         CodeKey Code;
         std::uint32_t Position;
     };
+    // code points to 13 readable characters.
     static CodeKey Key(const char* code) {
-        unsigned char b[16] = {};
-        std::memcpy(b, code, strnlen(code, 13));
         CodeKey k{0, 0};
         if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(&k.High, b, 8);
-            std::memcpy(&k.Low, b + 8, 8);
-            k.High = __builtin_bswap64(k.High);
-            k.Low = __builtin_bswap64(k.Low);
+            // The 13 characters in two reads, cut at the first zero byte.
+            std::uint64_t foerste, anden = 0;
+            std::memcpy(&foerste, code, 8);
+            std::memcpy(&anden, code + 8, 5);
+            constexpr std::uint64_t kEn = 0x0101010101010101u, kHoej = 0x8080808080808080u;
+            const std::uint64_t nul = (foerste - kEn) & ~foerste & kHoej;
+            if (nul != 0) {
+                const int n = std::countr_zero(nul) / 8;
+                foerste = n == 0 ? 0 : foerste & (~std::uint64_t{0} >> (64 - 8 * n));
+                anden = 0;
+            } else {
+                const std::uint64_t nul2 = (anden - kEn) & ~anden & kHoej;
+                const int n = std::countr_zero(nul2) / 8;  // anden's last three bytes are zero
+                anden = n == 0 ? 0 : anden & (~std::uint64_t{0} >> (64 - 8 * n));
+            }
+            k.High = __builtin_bswap64(foerste);
+            k.Low = __builtin_bswap64(anden);
         } else {
+            unsigned char b[16] = {};
+            std::memcpy(b, code, strnlen(code, 13));
             for (int i = 0; i < 8; ++i) k.High = (k.High << 8) | b[i];
             for (int i = 8; i < 16; ++i) k.Low = (k.Low << 8) | b[i];
         }

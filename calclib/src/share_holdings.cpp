@@ -251,9 +251,8 @@ int EfterbehandlAktie(TAktieAll& a, std::int64_t i) {
         }
         // A movement whose calendar year puts it in no earlier income year than the first
         // found cannot move it.
-        const BrudtDato dato = SplitDato(b.Dato);
-        if (har[p] && indkomstAar->Tidligst(dato.Aar + 1900) >= foerste[p]) continue;
-        const int aar = (*indkomstAar)(dato);
+        if (har[p] && indkomstAar->Tidligst(AarAf(b.Dato)) >= foerste[p]) continue;
+        const int aar = (*indkomstAar)(b.Dato);
         foerste[p] = har[p] ? std::min(foerste[p], aar) : aar;
         har[p] = true;
     }

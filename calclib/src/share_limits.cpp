@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numeric>
 #include <string>
 #include <unordered_set>
@@ -84,6 +85,21 @@ void SorterVaerdier(TGraenseRec& g) {
     g.Vaerdier = std::move(sorteret);
 }
 
+// A lower bound of the day number of a date of eight digits in the years the day numbers are
+// looked up for: the day before its year began (day, month and the leap day only add to it).
+// The lowest number for any other text, which no day number is below.
+[[gnu::always_inline]] inline std::int64_t DagNrMindstGraense(const TDato& d) {
+    std::uint64_t v;
+    std::memcpy(&v, d.Tekst, 8);
+    const std::uint64_t x = v ^ 0x3030303030303030u;  // digits become 0 .. 9
+    if ((((x + 0x7676767676767676u) | x) & 0x8080808080808080u) != 0)
+        return std::numeric_limits<std::int64_t>::min();
+    const int aar =
+        dato_detalje::ToCifre(d.Tekst + 4) * 100 + dato_detalje::ToCifre(d.Tekst + 6) - 1900;
+    if (aar < 0 || aar >= dato_detalje::kTabelAar) return std::numeric_limits<std::int64_t>::min();
+    return dato_detalje::kAarTabel[static_cast<std::size_t>(aar)].DageFoer;
+}
+
 // Movements of a share that the limit control counts: person p only when civilstand is 2.
 bool Medtaeller(const TBevagelseAktieRec& b, int person, int civilstand) {
     return civilstand != kSamlevende || b.Person == person;
@@ -121,7 +137,9 @@ bool NogenNoteretHarBevagelse(int person, bool beggePersoner) {
 // Filled for one share after another, its lists keep their room from share to share.
 class Beholdningsfoelger {
   public:
-    void Fyld(const TAktieRec& s, int person, int civilstand) {
+    // The holdings at days up to `senest`: movements surely dated after it count at no such day
+    // and are left out.
+    void Fyld(const TAktieRec& s, int person, int civilstand, std::int64_t senest) {
         aktie_ = &s;
         const auto n = static_cast<std::size_t>(AntalBev(s));
         if (koebSum_.size() < n + 1) {
@@ -135,7 +153,7 @@ class Beholdningsfoelger {
         nKoeb_ = nSalg_ = 0;
         for (std::size_t j = 0; j < n; ++j) {
             const TBevagelseAktieRec& b = s.Bev[j];
-            if (!Medtaeller(b, person, civilstand)) continue;
+            if (!Medtaeller(b, person, civilstand) || DagNrMindstGraense(b.Dato) > senest) continue;
             if (b.AntStyk > 0) {
                 koeb_[nKoeb_++] = Post{DagNr(b.Dato), b.AntStyk, static_cast<int>(j)};
             } else if (b.AntStyk < 0) {
@@ -409,10 +427,11 @@ CycleVector<TDato> OpbygGraenseDatoer(int person, int civilstand) {
             if (civilstand == kSamlevende && b.Person != person) continue;
             // Only a first year before 2006 adds dates: a movement whose calendar year puts it
             // in no earlier income year than that is not asked for its own.
-            const BrudtDato dato = SplitDato(b.Dato);
-            if (indkomstAar.Tidligst(dato.Aar + 1900) < std::min(foersteAar, 2006))
-                foersteAar = std::min(foersteAar, indkomstAar(dato));
-            const std::int64_t dag = DagNrFaktisk(dato);
+            if (indkomstAar.Tidligst(AarAf(b.Dato)) < std::min(foersteAar, 2006))
+                foersteAar = std::min(foersteAar, indkomstAar(b.Dato));
+            // A date surely on or after 31 December 2005 needs no day number.
+            if (DagNrMindstGraense(b.Dato) >= n31122005) continue;
+            const std::int64_t dag = DagNr(b.Dato);
             if (dag >= n31122005 || b.Type == aktFondsAktie || b.Type == aktTegningsRet) continue;
             tilfoej(dag <= n19930519 ? D19930519() : b.Dato);
         }
@@ -593,14 +612,22 @@ int OpdaterGraenseVaerdier(int civilstand, int person, const CycleVector<TDato>&
     // Count the holdings at every limit date.
     double sumFoer = 0.0, sumEfter = 0.0;
     Beholdningsfoelger beholdning;
+    CycleVector<std::int64_t> vaerdiDag;
     for (std::size_t k = 0; k < graenser.size(); ++k) {
         TGraenseRec& g = graenser[k];
         g.Vaerdier.resize(static_cast<std::size_t>(AntalVaerdier(g)));
         g.NGrDato = static_cast<std::int32_t>(g.Vaerdier.size());
-        beholdning.Fyld(a.Aktie(aktieAf[k]), person, civilstand);
-        for (TDekGranseVardiRec& vr : g.Vaerdier) {
+        vaerdiDag.resize(g.Vaerdier.size());
+        std::int64_t senest = std::numeric_limits<std::int64_t>::min();
+        for (std::size_t v = 0; v < g.Vaerdier.size(); ++v) {
+            vaerdiDag[v] = DagNr(g.Vaerdier[v].GraenseDato);
+            senest = std::max(senest, vaerdiDag[v]);
+        }
+        beholdning.Fyld(a.Aktie(aktieAf[k]), person, civilstand, senest);
+        for (std::size_t v = 0; v < g.Vaerdier.size(); ++v) {
+            TDekGranseVardiRec& vr = g.Vaerdier[v];
             double stkStr = vr.GraenseStkStr;
-            const double holdt = beholdning.Beholdning(DagNr(vr.GraenseDato), stkStr);
+            const double holdt = beholdning.Beholdning(vaerdiDag[v], stkStr);
             sumFoer += vr.GraenseNom;
             vr.GraenseNom = holdt;
             sumEfter += holdt;
