@@ -151,12 +151,14 @@ void TCallDll::PrepareAktier(bool every, TAktie* one) {
 }
 
 void TCallDll::OverfoerAktie(TAktie& aktie, std::int32_t index, KeptShare* kept) {
-    if (aktie.ModifKursCount() == 0) aktie.OpdaterModifKurser();
     const std::int32_t fraAar = GetFraAar(), tilAar = GetTilAar();
+    // A kept share's prices were brought up to date when it was built: no price was made then
+    // where its count is still 0, and none would be now.
     if (kept && kept->StillFits(aktie, fraAar, tilAar)) {
         SendKeptAktie(*kept, index);
         return;
     }
+    if (aktie.ModifKursCount() == 0) aktie.OpdaterModifKurser();
     if (kept) *kept = KeptShare{};
     TDekAktieRec rec{};
     AktieToDekAktieRec(rec, aktie, fraAar, tilAar);
