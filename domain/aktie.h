@@ -163,6 +163,7 @@ class TAktie : public TZazFielded<TAktie, TPaperOf<TBevagelseAktie, TAarligOplAk
   protected:
     // A share movement's Antal.
     double HoldingOf(const TBevagelse& movement) const override;
+    bool NegativSearchIsRunningHolding() const override { return true; }
 
   private:
     // What older layouts leave to do once the share is read (oldlayout_papers.cpp).

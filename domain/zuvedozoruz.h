@@ -238,6 +238,10 @@ class TZuvedoZoruz : public TZazFielded<TZuvedoZoruz> {
     // What a movement adds to its owner's running holding: 0 here; the share's count or the
     // bond's nominal amount in the subclasses.
     virtual double HoldingOf(const TBevagelse& movement) const;
+    // Whether FindNegativBeholdning finds the first movement after which the owner's running
+    // holding, HoldingOf added in list order, rounds to two decimals below 0: the summary of
+    // the movement list then answers it. False here.
+    virtual bool NegativSearchIsRunningHolding() const { return false; }
     // Sets the in-the-paper mark of every movement.
     void MarkBevagelser();
     // The share and bond list operations on their own classes.

@@ -8,6 +8,7 @@
 #include "domain/bevagelse.h"
 #include "domain/errors.h"
 #include "domain/zuvedozoruz.h"
+#include "store/util/amount.h"
 #include "store/util/clock.h"
 
 namespace lyro {
@@ -43,6 +44,11 @@ void MovementScan::BuildSummary() const {
             absSum_ += std::fabs(holding);
             sums[e] += holding;
             own_[e]->push_back(index);
+            // A sum of 0 or more never rounds below 0: only a negative one is rounded.
+            if (!roundsNegative_[e] && sums[e] < 0 && RoundDecimals(2, sums[e]) < 0) {
+                roundsNegative_[e] = true;
+                roundsNegativeDato_[e] = m->Dato;
+            }
             // Only the owner's holding moved: the other one was tested at its own last step.
             if (IsNegativeHolding(sums[e])) {
                 lastNegativ_[e] = index;
@@ -72,6 +78,12 @@ void MovementScan::BuildLeastFrom() const {
 }
 
 bool MovementScan::FindsNegativ(std::uint8_t ejer, double& date) const {
+    if (ejer < 2 && paper_.NegativSearchIsRunningHolding()) {
+        Build();
+        if (!roundsNegative_[ejer]) return false;
+        date = roundsNegativeDato_[ejer];
+        return true;
+    }
     if (negativ_[ejer] == 0) {
         double found = 0;
         bool negative = false;

@@ -43,7 +43,8 @@ class MovementScan {
         return Has(ejer) ? count_[ejer] : 0;
     }
     // The paper's FindNegativBeholdning for the owner, asked once per owner; false where the
-    // paper has none (its search is abstract).
+    // paper has none (its search is abstract). For owner 0 or 1 of a paper whose search walks
+    // the running holding it is read from the summary.
     bool FindsNegativ(std::uint8_t ejer, double& date) const;
     // True when the paper's running-holding check of a movement of the owner, amount and date
     // (and date before editing) certainly finds no negative holding; false when it may, and
@@ -103,6 +104,9 @@ class MovementScan {
     std::vector<double>* leastFrom_[2] = {&*leastRoom_[0], &*leastRoom_[1]};
     mutable bool leastKnown_ = false;
     mutable double absSum_ = 0;
+    // Per person: whether the running holding rounded below 0, and the first date it did.
+    mutable bool roundsNegative_[2] = {false, false};
+    mutable double roundsNegativeDato_[2] = {0, 0};
     // Per person: the index into own_ of the movement CertainlyNotNegative found last.
     mutable std::size_t cursor_[2] = {0, 0};
     mutable bool endOfTodayKnown_ = false;

@@ -467,6 +467,8 @@ TEST(PapirHolding, MovementSummaryAgreesWithTheWalk) {
             const double dato = day0 + static_cast<double>(random() % days) + (random() % 2) / 24.0;
             double antal = static_cast<double>(static_cast<int>(random() % 9) - 3);
             if (fractions) antal += static_cast<double>(random() % 100) / 100 - 0.5;
+            // Amounts at the edge of the two-decimal rounding of a negative holding.
+            if (round % 7 == 0 && random() % 3 == 0) antal = random() % 2 ? -0.004 : -0.006;
             if (antal == 0) antal = 1;
             auto& m = PaperOf(*share).Bev(ejer, dato, antal).Kurs(100).LastBev();
             m.PostType = antal < 0 ? ptSalg : ptKob;
