@@ -242,17 +242,19 @@ template <std::size_t N, std::size_t M>
         for (k = 3; k < N; ++k) til[k] = '\0';
         return;
     }
-    if constexpr (M == 9) {
-        // A date's eight characters, when none of them is a zero byte, in one move.
+    // Eight characters at a time while none of them is a zero byte and all are copied.
+    for (; k + 8 < M; k += 8) {
         std::uint64_t v;
-        std::memcpy(&v, fra, 8);
-        if (((v - 0x0101010101010101u) & ~v & 0x8080808080808080u) == 0) {
-            std::memcpy(til, &v, 8);
-            k = 8;
-        }
+        std::memcpy(&v, fra + k, 8);
+        if (((v - 0x0101010101010101u) & ~v & 0x8080808080808080u) != 0) break;
+        std::memcpy(til + k, &v, 8);
     }
     for (; k + 1 < M && fra[k] != '\0'; ++k) til[k] = fra[k];
-    for (; k < N; ++k) til[k] = '\0';
+    if (N - k > 16) {
+        std::memset(til + k, 0, N - k);
+    } else {
+        for (; k < N; ++k) til[k] = '\0';
+    }
 }
 
 // True when the two texts are equal up to their terminators.

@@ -62,21 +62,31 @@ void OverFoer_TBevagelseAktRec(std::int32_t j, std::int32_t i, const TDekBevagel
     TjekIndeks(j, s.NBev, "bevægelse");
     const int person = TjekPerson(r.Person, "bevægelse");
 
-    // Built where it is kept: every field not set here starts over from its default.
+    // Built where it is kept, every field written: the movement's own and the rest as a new
+    // record has them (a field added to the record must be added here).
+    static_assert(sizeof(TBevagelseAktieRec) == 160);
     TBevagelseAktieRec& b = s.Bev[static_cast<std::size_t>(j)];
-    b = TBevagelseAktieRec{};
-    b.AntStyk = r.AntStyk;
+    b.Person = person;
+    KopierTekst(b.Dato.Tekst, r.AktDato.Tekst);
+    b.Kl = r.Kl;
     KopierTekst(b.Valuta, r.Valuta);
     b.ValKurs = r.AktValKurs;
-    b.StkStr = r.AktStkStr;
-    KopierTekst(b.Dato.Tekst, r.AktDato.Tekst);
-    b.OrgDato = b.Dato;
-    b.Kl = r.Kl;
     b.Kurs = b.AnskKurs = b.KursOverfoert = r.AktKurs;
+    b.AntStyk = r.AntStyk;
+    b.StkStr = r.AktStkStr;
     b.Omk = r.AktOmk;
     b.Type = r.AktType;
     b.Hoved = r.AktHoved;
-    b.Person = person;
+    b.NomBev = 0;
+    b.NomRest = 0;
+    b.FordeltNom = 0;
+    b.NyStykvaerdi = 0;
+    b.OrgDato = b.Dato;
+    b.OprAnskDato = TDato{};
+    b.TreAarsFlag = 0;
+    b.TreAarsKurs = 0;
+    b.OvergangBrugt = 0;
+    b.Modregnet = 0;
 
     if (j == s.NBev - 1) EfterSidsteBevaegelse(a, [&] { EfterbehandlAktie(a, i); });
 }
