@@ -138,8 +138,10 @@ bool NogenNoteretHarBevagelse(int person, bool beggePersoner) {
 class Beholdningsfoelger {
   public:
     // The holdings at days up to `senest`: movements surely dated after it count at no such day
-    // and are left out.
-    void Fyld(const TAktieRec& s, int person, int civilstand, std::int64_t senest) {
+    // and are left out; when `tidligst` (no counted movement is before it) is after it, the
+    // movements are not walked at all.
+    void Fyld(const TAktieRec& s, int person, int civilstand, std::int64_t senest,
+              std::int64_t tidligst) {
         aktie_ = &s;
         const auto n = static_cast<std::size_t>(AntalBev(s));
         if (koebSum_.size() < n + 1) {
@@ -151,7 +153,8 @@ class Beholdningsfoelger {
             salgSidst_.resize(n + 1);
         }
         nKoeb_ = nSalg_ = 0;
-        for (std::size_t j = 0; j < n; ++j) {
+        const std::size_t gennemgaa = tidligst > senest ? 0 : n;
+        for (std::size_t j = 0; j < gennemgaa; ++j) {
             const TBevagelseAktieRec& b = s.Bev[j];
             if (!Medtaeller(b, person, civilstand) || DagNrMindstGraense(b.Dato) > senest) continue;
             if (b.AntStyk > 0) {
@@ -405,7 +408,8 @@ int GraenseOverskredet2005(int person, int flag) {
     return GraenseOverskredet(2005, Afrund(vaerdi, 2), flag, 1);
 }
 
-CycleVector<TDato> OpbygGraenseDatoer(int person, int civilstand) {
+CycleVector<TDato> OpbygGraenseDatoer(int person, int civilstand,
+                                      CycleVector<std::int64_t>* tidligsteBev) {
     TAktieAll& a = AktieBlok();
     const TPeriodeRec& periode = PeriodeBlok();
     CycleVector<TDato> liste;
@@ -417,11 +421,15 @@ CycleVector<TDato> OpbygGraenseDatoer(int person, int civilstand) {
     const std::int64_t n31122005 = DagNr(D31122005());
     const IndkomstAarI indkomstAar(periode.StartDato, periode.SlutDato);
 
+    if (tidligsteBev != nullptr)
+        tidligsteBev->assign(static_cast<std::size_t>(std::max(a.NumberOfAktier, 0)),
+                             std::numeric_limits<std::int64_t>::min());
     int foersteAar = a.NumberOfAktier > 0 ? a.Aktie(0).IndkAar : kIndkomstAar;
     for (int i = 0; i < a.NumberOfAktier; ++i) {
         const TAktieRec& s = a.Aktie(i);
         if (s.BorsNot != 1) continue;
         const int n = AntalBev(s);
+        std::int64_t tidligst = std::numeric_limits<std::int64_t>::max();
         for (int j = 0; j < n; ++j) {
             const TBevagelseAktieRec& b = s.Bev[static_cast<std::size_t>(j)];
             if (civilstand == kSamlevende && b.Person != person) continue;
@@ -430,11 +438,14 @@ CycleVector<TDato> OpbygGraenseDatoer(int person, int civilstand) {
             if (indkomstAar.Tidligst(AarAf(b.Dato)) < std::min(foersteAar, 2006))
                 foersteAar = std::min(foersteAar, indkomstAar(b.Dato));
             // A date surely on or after 31 December 2005 needs no day number.
-            if (DagNrMindstGraense(b.Dato) >= n31122005) continue;
+            const std::int64_t mindst = DagNrMindstGraense(b.Dato);
+            tidligst = std::min(tidligst, mindst);
+            if (mindst >= n31122005) continue;
             const std::int64_t dag = DagNr(b.Dato);
             if (dag >= n31122005 || b.Type == aktFondsAktie || b.Type == aktTegningsRet) continue;
             tilfoej(dag <= n19930519 ? D19930519() : b.Dato);
         }
+        if (tidligsteBev != nullptr) (*tidligsteBev)[static_cast<std::size_t>(i)] = tidligst;
     }
     if (foersteAar <= 1993) {
         foersteAar = DagNr(DatoIAar(1993, periode.SlutDato)) > n19930519 ? 1993 : 1994;
@@ -506,7 +517,8 @@ void OmbygGraenser(int person, int civilstand, const CycleVector<TDato>& datoer)
     }
 }
 
-int OpdaterGraenseVaerdier(int civilstand, int person, const CycleVector<TDato>& datoer) {
+int OpdaterGraenseVaerdier(int civilstand, int person, const CycleVector<TDato>& datoer,
+                           const CycleVector<std::int64_t>* tidligsteBev) {
     TjekPerson(person, "graenseperson");
     TAktieAll& a = AktieBlok();
     CycleVector<TGraenseRec>& graenser = a.Graenser[person];
@@ -623,7 +635,11 @@ int OpdaterGraenseVaerdier(int civilstand, int person, const CycleVector<TDato>&
             vaerdiDag[v] = DagNr(g.Vaerdier[v].GraenseDato);
             senest = std::max(senest, vaerdiDag[v]);
         }
-        beholdning.Fyld(a.Aktie(aktieAf[k]), person, civilstand, senest);
+        const auto i = static_cast<std::size_t>(aktieAf[k]);
+        const std::int64_t tidligst = tidligsteBev != nullptr && i < tidligsteBev->size()
+                                          ? (*tidligsteBev)[i]
+                                          : std::numeric_limits<std::int64_t>::min();
+        beholdning.Fyld(a.Aktie(aktieAf[k]), person, civilstand, senest, tidligst);
         for (std::size_t v = 0; v < g.Vaerdier.size(); ++v) {
             TDekGranseVardiRec& vr = g.Vaerdier[v];
             double stkStr = vr.GraenseStkStr;
@@ -670,9 +686,10 @@ int BeregnGranseKontrol(int civilstand) {
             continue;
         }
         ParGraenseOgAarligOpl(0, p);
-        const CycleVector<TDato> datoer = OpbygGraenseDatoer(p, civilstand);
+        CycleVector<std::int64_t> tidligsteBev;
+        const CycleVector<TDato> datoer = OpbygGraenseDatoer(p, civilstand, &tidligsteBev);
         OmbygGraenser(p, civilstand, datoer);
-        if (OpdaterGraenseVaerdier(civilstand, p, datoer) != 0) resultat = 1;
+        if (OpdaterGraenseVaerdier(civilstand, p, datoer, &tidligsteBev) != 0) resultat = 1;
         ParGraenseOgAarligOpl(1, p);
     }
     if (civilstand != kSamlevende) a.Graenser[1].clear();

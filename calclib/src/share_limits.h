@@ -86,8 +86,12 @@ class GraenseIndeks {
     mutable std::unordered_map<std::string, int> foerste_;
 };
 
-// The person's limit dates, ascending and without duplicates.
-CycleVector<TDato> OpbygGraenseDatoer(int person, int civilstand);
+// The person's limit dates, ascending and without duplicates. When tidligsteBev is given,
+// element i receives a day number that no movement of share i counted for the person is
+// before (the highest number when it has none; the lowest, which says nothing, for a share
+// that is not listed or a date that is not eight digits).
+CycleVector<TDato> OpbygGraenseDatoer(int person, int civilstand,
+                                      CycleVector<std::int64_t>* tidligsteBev = nullptr);
 
 // The first value of the record takes the share's 19 May 1993 price when that is positive and
 // the value is dated 19 May 1993. (The pairing of limit values with the annual rows,
@@ -107,6 +111,9 @@ int BeregnGranseKontrol(int civilstand);
 
 // Steps of the limit control (exposed for the tests).
 void OmbygGraenser(int person, int civilstand, const CycleVector<TDato>& datoer);
-int OpdaterGraenseVaerdier(int civilstand, int person, const CycleVector<TDato>& datoer);
+// tidligsteBev, when given, is OpbygGraenseDatoer's of the same person and shares: a share none
+// of whose counted movements can be on or before a record's last date is not walked.
+int OpdaterGraenseVaerdier(int civilstand, int person, const CycleVector<TDato>& datoer,
+                           const CycleVector<std::int64_t>* tidligsteBev = nullptr);
 
 }  // namespace lyro::calc
