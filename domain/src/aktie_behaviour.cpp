@@ -1,5 +1,8 @@
 // What a share does: its validation, its calculations through the calculation service, the
 // holding sums, the unit-size rules of splits, its dividends by year and its columns.
+#include <array>
+#include <optional>
+
 #include "domain/aktie.h"
 #include "domain/calcservice.h"
 #include "domain/enums.h"
@@ -28,9 +31,18 @@ bool TAktie::Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std:
         return false;
     if (stage != 1) return true;
     // A listed share's code must carry its check digit; an unlisted share's code is its own.
+    // Both owners' sums come from one walk.
+    std::optional<std::array<double, 2>> sums;
     ValidateCodeAndHolding(
         *this, ErrorField::FondsKode, "aktier ", "antal", Noteret == nsNoteret ? "aktier" : nullptr,
-        [this](std::uint8_t ejer) { return SumAntal(ejer); }, message, errorFieldId);
+        [this, &sums](std::uint8_t ejer) {
+            if (ejer > 1) return SumAntal(ejer);
+            if (!sums)
+                sums = SumForOwners<TBevagelseAktie>(
+                    *this, [](const TBevagelseAktie& m) { return m.Antal; });
+            return (*sums)[ejer];
+        },
+        message, errorFieldId);
     if (message.empty() && Noteret == nsNoNotering) {
         message = "Noteringsstatus skal angives.";
         errorFieldId = ErrorField::Noteret;

@@ -2,6 +2,7 @@
 // The rules shares and bonds apply alike, with what differs passed in: the code and holding
 // checks of their validation, the running holding, the sums over an owner's movements and the
 // annual record a calculation reads.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -33,6 +34,17 @@ double SumForOwner(const TZuvedoZoruz& paper, std::uint8_t ejer, Holding&& holdi
         return true;
     });
     return sum;
+}
+
+// SumForOwner of owners 0 and 1 from one walk over the list.
+template <class M, class Holding>
+std::array<double, 2> SumForOwners(const TZuvedoZoruz& paper, Holding&& holding) {
+    std::array<double, 2> sums{0, 0};
+    VisitMovements<M>(paper, [&](const M& m) {
+        if (m.Ejer < 2) sums[m.Ejer] += holding(m);
+        return true;
+    });
+    return sums;
 }
 
 // Sum of GetNominel over the movements of the selected person of the paper's customer
