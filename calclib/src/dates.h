@@ -38,7 +38,7 @@ TDato LavDato(int dag, int maaned, int aar);
 // read a date per movement inline them.
 namespace dato_detalje {
 
-inline int ToCifre(const char* p) {
+[[gnu::always_inline]] inline int ToCifre(const char* p) {
     return (static_cast<int>(p[0]) - '0') * 10 + (static_cast<int>(p[1]) - '0');
 }
 
@@ -71,7 +71,7 @@ inline constexpr std::array<AarData, kTabelAar> kAarTabel = [] {
 }();
 inline constexpr int kDageFoerMaaned[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
-inline BrudtDato Del(const TDato& d) {
+[[gnu::always_inline]] inline BrudtDato Del(const TDato& d) {
     BrudtDato b;
     if (d.Tekst[0] == '\0') return b;
     b.Dag = ToCifre(d.Tekst);
@@ -80,7 +80,7 @@ inline BrudtDato Del(const TDato& d) {
     return b;
 }
 
-inline std::int64_t DagNummer(const BrudtDato& b) {
+[[gnu::always_inline]] inline std::int64_t DagNummer(const BrudtDato& b) {
     std::int64_t n;
     bool skud;
     if (b.Aar >= 0 && b.Aar < kTabelAar) [[likely]] {

@@ -48,13 +48,38 @@ int KodeSammenlign(const char* a, const char* b) {
     return std::strncmp(a, b, sizeof(TIsin));
 }
 
+// KodeSammenlign of two codes held in arrays of a code's length: the sign of the first
+// difference up to the terminator, read eight characters at a time.
+int KodeSammenlignIsin(const char (&a)[sizeof(TIsin)], const char (&b)[sizeof(TIsin)]) {
+    if constexpr (std::endian::native != std::endian::little) {
+        return KodeSammenlign(a, b);
+    } else {
+        constexpr std::uint64_t kEn = 0x0101010101010101u, kHoej = 0x8080808080808080u;
+        for (std::size_t k = 0; k < sizeof(TIsin); k += 8) {
+            const std::size_t n = std::min<std::size_t>(8, sizeof(TIsin) - k);
+            std::uint64_t x = 0, y = 0;
+            std::memcpy(&x, a + k, n);
+            std::memcpy(&y, b + k, n);
+            // The first byte that differs or ends a's text (the bytes past the code read as
+            // zero, so the last read always stops).
+            const std::uint64_t merke = (x ^ y) | ((x - kEn) & ~x & kHoej);
+            if (merke == 0) continue;
+            const int bit = std::countr_zero(merke) & ~7;
+            const auto ca = static_cast<unsigned char>(x >> bit);
+            const auto cb = static_cast<unsigned char>(y >> bit);
+            return ca < cb ? -1 : (ca > cb ? 1 : 0);
+        }
+        return 0;
+    }
+}
+
 bool ErPladsholderEllerTom(const TGraenseRec& g) {
     return g.AktFond[0] == '\0' || KodeSammenlign(g.AktFond, kGraensePladsholder) == 0;
 }
 
 void SorterGraenser(CycleVector<TGraenseRec>& g) {
     const auto foer = [](const TGraenseRec& a, const TGraenseRec& b) {
-        return KodeSammenlign(a.AktFond, b.AktFond) < 0;
+        return KodeSammenlignIsin(a.AktFond, b.AktFond) < 0;
     };
     // The records come back in code order: only a list out of order is sorted.
     if (!std::is_sorted(g.begin(), g.end(), foer)) std::stable_sort(g.begin(), g.end(), foer);
@@ -63,6 +88,7 @@ void SorterGraenser(CycleVector<TGraenseRec>& g) {
 void SorterVaerdier(TGraenseRec& g) {
     const auto n = static_cast<std::size_t>(AntalVaerdier(g));
     g.Vaerdier.resize(n);
+    if (n <= 1) return;
     // In date order, equal dates in their order: each date is read once, not per comparison,
     // and values already in order (the usual case) stay as they are, read without a copy.
     std::size_t ordnet = 1;
@@ -195,11 +221,12 @@ class Beholdningsfoelger {
     // Sorts the m posts by day (equal days in their order) and fills the running sums and the
     // last movement index over the first k posts, k = 0 .. m.
     static void Forbered(Post* poster, std::size_t m, double* sum, int* sidst) {
+        sum[0] = 0.0;
+        sidst[0] = -1;
+        if (m == 0) return;
         const auto foer = [](const Post& a, const Post& b) { return a.Dag < b.Dag; };
         // Movements are mostly in date order already.
         if (!std::is_sorted(poster, poster + m, foer)) std::stable_sort(poster, poster + m, foer);
-        sum[0] = 0.0;
-        sidst[0] = -1;
         for (std::size_t k = 0; k < m; ++k) {
             sum[k + 1] = sum[k] + poster[k].Antal;
             sidst[k + 1] = std::max(sidst[k], poster[k].Index);
@@ -409,7 +436,7 @@ int GraenseOverskredet2005(int person, int flag) {
 }
 
 CycleVector<TDato> OpbygGraenseDatoer(int person, int civilstand,
-                                      CycleVector<std::int64_t>* tidligsteBev) {
+                                      CycleVector<BevOverblik>* overblik) {
     TAktieAll& a = AktieBlok();
     const TPeriodeRec& periode = PeriodeBlok();
     CycleVector<TDato> liste;
@@ -421,18 +448,19 @@ CycleVector<TDato> OpbygGraenseDatoer(int person, int civilstand,
     const std::int64_t n31122005 = DagNr(D31122005());
     const IndkomstAarI indkomstAar(periode.StartDato, periode.SlutDato);
 
-    if (tidligsteBev != nullptr)
-        tidligsteBev->assign(static_cast<std::size_t>(std::max(a.NumberOfAktier, 0)),
-                             std::numeric_limits<std::int64_t>::min());
+    if (overblik != nullptr)
+        overblik->assign(static_cast<std::size_t>(std::max(a.NumberOfAktier, 0)), BevOverblik{});
     int foersteAar = a.NumberOfAktier > 0 ? a.Aktie(0).IndkAar : kIndkomstAar;
     for (int i = 0; i < a.NumberOfAktier; ++i) {
         const TAktieRec& s = a.Aktie(i);
         if (s.BorsNot != 1) continue;
         const int n = AntalBev(s);
         std::int64_t tidligst = std::numeric_limits<std::int64_t>::max();
+        bool harAfgang = false;
         for (int j = 0; j < n; ++j) {
             const TBevagelseAktieRec& b = s.Bev[static_cast<std::size_t>(j)];
             if (civilstand == kSamlevende && b.Person != person) continue;
+            harAfgang = harAfgang || b.AntStyk < 0;
             // Only a first year before 2006 adds dates: a movement whose calendar year puts it
             // in no earlier income year than that is not asked for its own.
             if (indkomstAar.Tidligst(AarAf(b.Dato)) < std::min(foersteAar, 2006))
@@ -445,7 +473,8 @@ CycleVector<TDato> OpbygGraenseDatoer(int person, int civilstand,
             if (dag >= n31122005 || b.Type == aktFondsAktie || b.Type == aktTegningsRet) continue;
             tilfoej(dag <= n19930519 ? D19930519() : b.Dato);
         }
-        if (tidligsteBev != nullptr) (*tidligsteBev)[static_cast<std::size_t>(i)] = tidligst;
+        if (overblik != nullptr)
+            (*overblik)[static_cast<std::size_t>(i)] = {tidligst, harAfgang, true};
     }
     if (foersteAar <= 1993) {
         foersteAar = DagNr(DatoIAar(1993, periode.SlutDato)) > n19930519 ? 1993 : 1994;
@@ -518,7 +547,7 @@ void OmbygGraenser(int person, int civilstand, const CycleVector<TDato>& datoer)
 }
 
 int OpdaterGraenseVaerdier(int civilstand, int person, const CycleVector<TDato>& datoer,
-                           const CycleVector<std::int64_t>* tidligsteBev) {
+                           const CycleVector<BevOverblik>* overblik) {
     TjekPerson(person, "graenseperson");
     TAktieAll& a = AktieBlok();
     CycleVector<TGraenseRec>& graenser = a.Graenser[person];
@@ -537,7 +566,7 @@ int OpdaterGraenseVaerdier(int civilstand, int person, const CycleVector<TDato>&
     CycleVector<int> orden(static_cast<std::size_t>(a.NumberOfAktier));
     std::iota(orden.begin(), orden.end(), 0);
     const auto kodeFoer = [&](int x, int y) {
-        return KodeSammenlign(a.Aktie(x).Kode, a.Aktie(y).Kode) < 0;
+        return KodeSammenlignIsin(a.Aktie(x).Kode, a.Aktie(y).Kode) < 0;
     };
     if (!std::is_sorted(orden.begin(), orden.end(), kodeFoer))
         std::stable_sort(orden.begin(), orden.end(), kodeFoer);
@@ -571,14 +600,26 @@ int OpdaterGraenseVaerdier(int civilstand, int person, const CycleVector<TDato>&
     for (std::size_t q = 0; q < orden.size(); ++q) {
         const int i = orden[q];
         const TAktieRec& s = a.Aktie(i);
-        if (q == 0 || KodeSammenlign(a.Aktie(orden[q - 1]).Kode, s.Kode) != 0) foersteAfKoden = i;
+        if (q == 0 || KodeSammenlignIsin(a.Aktie(orden[q - 1]).Kode, s.Kode) != 0)
+            foersteAfKoden = i;
         if (s.BorsNot != 1) continue;
-        if (civilstand == kSamlevende && !HarAfgangEllerPrincip(s, person)) continue;
+        if (civilstand == kSamlevende) {
+            // The walk that listed the dates saw exactly the person's movements of a listed share.
+            const BevOverblik* set =
+                overblik != nullptr && static_cast<std::size_t>(i) < overblik->size()
+                    ? &(*overblik)[static_cast<std::size_t>(i)]
+                    : nullptr;
+            const bool afgangEllerPrincip =
+                set != nullptr && set->Udfyldt
+                    ? set->HarAfgang || s.Beregningsprincip.ErLagerprincip(person, a.TilAar)
+                    : HarAfgangEllerPrincip(s, person);
+            if (!afgangEllerPrincip) continue;
+        }
         const bool harBev = s.NBev > 0;
-        while (r < antal && KodeSammenlign(graenser[r].AktFond, s.Kode) < 0) ++r;
-        if (r < antal && KodeSammenlign(graenser[r].AktFond, s.Kode) == 0) {
+        while (r < antal && KodeSammenlignIsin(graenser[r].AktFond, s.Kode) < 0) ++r;
+        if (r < antal && KodeSammenlignIsin(graenser[r].AktFond, s.Kode) == 0) {
             if (!harBev) {
-                while (r < antal && KodeSammenlign(graenser[r].AktFond, s.Kode) == 0) ++r;
+                while (r < antal && KodeSammenlignIsin(graenser[r].AktFond, s.Kode) == 0) ++r;
                 continue;
             }
             // Complete the record with the list dates before 2006 that it lacks.
@@ -636,8 +677,8 @@ int OpdaterGraenseVaerdier(int civilstand, int person, const CycleVector<TDato>&
             senest = std::max(senest, vaerdiDag[v]);
         }
         const auto i = static_cast<std::size_t>(aktieAf[k]);
-        const std::int64_t tidligst = tidligsteBev != nullptr && i < tidligsteBev->size()
-                                          ? (*tidligsteBev)[i]
+        const std::int64_t tidligst = overblik != nullptr && i < overblik->size()
+                                          ? (*overblik)[i].Tidligst
                                           : std::numeric_limits<std::int64_t>::min();
         beholdning.Fyld(a.Aktie(aktieAf[k]), person, civilstand, senest, tidligst);
         for (std::size_t v = 0; v < g.Vaerdier.size(); ++v) {
@@ -686,10 +727,10 @@ int BeregnGranseKontrol(int civilstand) {
             continue;
         }
         ParGraenseOgAarligOpl(0, p);
-        CycleVector<std::int64_t> tidligsteBev;
-        const CycleVector<TDato> datoer = OpbygGraenseDatoer(p, civilstand, &tidligsteBev);
+        CycleVector<BevOverblik> overblik;
+        const CycleVector<TDato> datoer = OpbygGraenseDatoer(p, civilstand, &overblik);
         OmbygGraenser(p, civilstand, datoer);
-        if (OpdaterGraenseVaerdier(civilstand, p, datoer, &tidligsteBev) != 0) resultat = 1;
+        if (OpdaterGraenseVaerdier(civilstand, p, datoer, &overblik) != 0) resultat = 1;
         ParGraenseOgAarligOpl(1, p);
     }
     if (civilstand != kSamlevende) a.Graenser[1].clear();

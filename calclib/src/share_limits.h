@@ -3,6 +3,7 @@
 // the list of limit dates, the pairing of limit values with annual statements and the limit
 // control that reshapes a person's limit records to the current holdings.
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -86,12 +87,20 @@ class GraenseIndeks {
     mutable std::unordered_map<std::string, int> foerste_;
 };
 
-// The person's limit dates, ascending and without duplicates. When tidligsteBev is given,
-// element i receives a day number that no movement of share i counted for the person is
-// before (the highest number when it has none; the lowest, which says nothing, for a share
-// that is not listed or a date that is not eight digits).
+// What the walk that lists the limit dates saw of a listed share's movements counted for the
+// person: a day number that none of them is before (the highest number when there are none,
+// the lowest, which says nothing, when a date is not eight digits), and whether one of them is
+// a disposal.
+struct BevOverblik {
+    std::int64_t Tidligst = std::numeric_limits<std::int64_t>::min();
+    bool HarAfgang = false;
+    bool Udfyldt = false;  // false for a share that is not listed: nothing was seen
+};
+
+// The person's limit dates, ascending and without duplicates. When overblik is given, element i
+// receives what was seen of share i.
 CycleVector<TDato> OpbygGraenseDatoer(int person, int civilstand,
-                                      CycleVector<std::int64_t>* tidligsteBev = nullptr);
+                                      CycleVector<BevOverblik>* overblik = nullptr);
 
 // The first value of the record takes the share's 19 May 1993 price when that is positive and
 // the value is dated 19 May 1993. (The pairing of limit values with the annual rows,
@@ -111,9 +120,10 @@ int BeregnGranseKontrol(int civilstand);
 
 // Steps of the limit control (exposed for the tests).
 void OmbygGraenser(int person, int civilstand, const CycleVector<TDato>& datoer);
-// tidligsteBev, when given, is OpbygGraenseDatoer's of the same person and shares: a share none
-// of whose counted movements can be on or before a record's last date is not walked.
+// overblik, when given, is OpbygGraenseDatoer's of the same person and shares: a share none of
+// whose counted movements can be on or before a record's last date is not walked, and a share's
+// disposals are not looked for again.
 int OpdaterGraenseVaerdier(int civilstand, int person, const CycleVector<TDato>& datoer,
-                           const CycleVector<std::int64_t>* tidligsteBev = nullptr);
+                           const CycleVector<BevOverblik>* overblik = nullptr);
 
 }  // namespace lyro::calc
