@@ -50,26 +50,29 @@ int KodeSammenlign(const char* a, const char* b) {
 
 // KodeSammenlign of two codes held in arrays of a code's length: the sign of the first
 // difference up to the terminator, read eight characters at a time.
-int KodeSammenlignIsin(const char (&a)[sizeof(TIsin)], const char (&b)[sizeof(TIsin)]) {
+[[gnu::always_inline]] inline int KodeSammenlignIsin(const char (&a)[sizeof(TIsin)],
+                                                     const char (&b)[sizeof(TIsin)]) {
+    static_assert(sizeof(TIsin) == 13);
     if constexpr (std::endian::native != std::endian::little) {
         return KodeSammenlign(a, b);
     } else {
         constexpr std::uint64_t kEn = 0x0101010101010101u, kHoej = 0x8080808080808080u;
-        for (std::size_t k = 0; k < sizeof(TIsin); k += 8) {
-            const std::size_t n = std::min<std::size_t>(8, sizeof(TIsin) - k);
-            std::uint64_t x = 0, y = 0;
-            std::memcpy(&x, a + k, n);
-            std::memcpy(&y, b + k, n);
-            // The first byte that differs or ends a's text (the bytes past the code read as
-            // zero, so the last read always stops).
-            const std::uint64_t merke = (x ^ y) | ((x - kEn) & ~x & kHoej);
-            if (merke == 0) continue;
-            const int bit = std::countr_zero(merke) & ~7;
-            const auto ca = static_cast<unsigned char>(x >> bit);
-            const auto cb = static_cast<unsigned char>(y >> bit);
-            return ca < cb ? -1 : (ca > cb ? 1 : 0);
+        std::uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        // The first byte that differs or ends a's text.
+        std::uint64_t merke = (x ^ y) | ((x - kEn) & ~x & kHoej);
+        if (merke == 0) {
+            // The last five characters; the bytes past them read as zero, so this stops.
+            x = y = 0;
+            std::memcpy(&x, a + 8, 5);
+            std::memcpy(&y, b + 8, 5);
+            merke = (x ^ y) | ((x - kEn) & ~x & kHoej);
         }
-        return 0;
+        const int bit = std::countr_zero(merke) & ~7;
+        const auto ca = static_cast<unsigned char>(x >> bit);
+        const auto cb = static_cast<unsigned char>(y >> bit);
+        return ca < cb ? -1 : (ca > cb ? 1 : 0);
     }
 }
 
