@@ -184,6 +184,10 @@ TEST(NyeStykvaerdier, OmregnesTilSidsteStykstoerrelse) {
         EXPECT_EQ(_Modtag_NyeStykvaerdier(1), 50.0);
         EXPECT_EQ(_Modtag_NyeStykvaerdier(2), 30.0);
     }
+    // A movement sent again starts over: what the pass derived for it is gone until the next.
+    _OverFoer_TBevagelseAktRec(0, 0, &b0);
+    EXPECT_EQ(_Modtag_NyeStykvaerdier(0), 0.0);
+    EXPECT_EQ(_Modtag_NyeStykvaerdier(1), 50.0);
     EXPECT_THROW(_Modtag_NyeStykvaerdier(3), std::exception);
 }
 
