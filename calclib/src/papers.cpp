@@ -122,7 +122,7 @@ void CodeIndex::Sort() {
 }
 
 std::span<const std::uint32_t> CodeIndex::Positions(const char (&code)[13]) const {
-    const CodeKey c = Key(code);
+    const CodeKey c = MakeCodeKey(code);
     // Codes asked in ascending order start where the last answer ended: the first entry not
     // before the code is there when the entry before it sorts before the code and it does not.
     auto lav = entries_.begin() + static_cast<std::ptrdiff_t>(next_);

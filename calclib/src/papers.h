@@ -260,6 +260,47 @@ template <std::size_t N, std::size_t M>
 // True when the two texts are equal up to their terminators.
 bool SammeTekst(const char* a, const char* b, std::size_t n);
 
+// A code as two numbers that order as its text does: the characters up to the terminator
+// (at most 13), padded with zero bytes to 16, first byte most significant.
+struct CodeKey {
+    std::uint64_t High;
+    std::uint64_t Low;
+    friend bool operator==(const CodeKey&, const CodeKey&) = default;
+    friend bool operator<(const CodeKey& x, const CodeKey& y) {
+        return x.High != y.High ? x.High < y.High : x.Low < y.Low;
+    }
+};
+
+// The key of a code; code points to 13 readable characters.
+inline CodeKey MakeCodeKey(const char* code) {
+    CodeKey k{0, 0};
+    if constexpr (std::endian::native == std::endian::little) {
+        // The 13 characters in two reads, cut at the first zero byte.
+        std::uint64_t foerste, anden = 0;
+        std::memcpy(&foerste, code, 8);
+        std::memcpy(&anden, code + 8, 5);
+        constexpr std::uint64_t kEn = 0x0101010101010101u, kHoej = 0x8080808080808080u;
+        const std::uint64_t nul = (foerste - kEn) & ~foerste & kHoej;
+        if (nul != 0) {
+            const int n = std::countr_zero(nul) / 8;
+            foerste = n == 0 ? 0 : foerste & (~std::uint64_t{0} >> (64 - 8 * n));
+            anden = 0;
+        } else {
+            const std::uint64_t nul2 = (anden - kEn) & ~anden & kHoej;
+            const int n = std::countr_zero(nul2) / 8;  // anden's last three bytes are zero
+            anden = n == 0 ? 0 : anden & (~std::uint64_t{0} >> (64 - 8 * n));
+        }
+        k.High = __builtin_bswap64(foerste);
+        k.Low = __builtin_bswap64(anden);
+    } else {
+        unsigned char b[16] = {};
+        std::memcpy(b, code, strnlen(code, 13));
+        for (int i = 0; i < 8; ++i) k.High = (k.High << 8) | b[i];
+        for (int i = 8; i < 16; ++i) k.Low = (k.Low << 8) | b[i];
+    }
+    return k;
+}
+
 // The records of a list by paper code, for lists that are looked up by code once per paper:
 // a code is its text up to the terminator, at most 13 characters, so two codes are the same
 // exactly when SammeTekst says so. Holds views into the list: valid while its codes and
@@ -272,7 +313,7 @@ class CodeIndex {
         entries_.clear();
         entries_.reserve(n);
         for (std::size_t k = 0; k < n; ++k) {
-            entries_.push_back({Key(code(k)), static_cast<std::uint32_t>(k)});
+            entries_.push_back({MakeCodeKey(code(k)), static_cast<std::uint32_t>(k)});
         }
         Sort();
     }
@@ -280,49 +321,10 @@ class CodeIndex {
     std::span<const std::uint32_t> Positions(const char (&code)[13]) const;
 
   private:
-    // A code as two numbers that order as its text does: the characters up to the terminator
-    // (at most 13), padded with zero bytes to 16, first byte most significant.
-    struct CodeKey {
-        std::uint64_t High;
-        std::uint64_t Low;
-        friend bool operator==(const CodeKey&, const CodeKey&) = default;
-        friend bool operator<(const CodeKey& x, const CodeKey& y) {
-            return x.High != y.High ? x.High < y.High : x.Low < y.Low;
-        }
-    };
     struct Entry {
         CodeKey Code;
         std::uint32_t Position;
     };
-    // code points to 13 readable characters.
-    static CodeKey Key(const char* code) {
-        CodeKey k{0, 0};
-        if constexpr (std::endian::native == std::endian::little) {
-            // The 13 characters in two reads, cut at the first zero byte.
-            std::uint64_t foerste, anden = 0;
-            std::memcpy(&foerste, code, 8);
-            std::memcpy(&anden, code + 8, 5);
-            constexpr std::uint64_t kEn = 0x0101010101010101u, kHoej = 0x8080808080808080u;
-            const std::uint64_t nul = (foerste - kEn) & ~foerste & kHoej;
-            if (nul != 0) {
-                const int n = std::countr_zero(nul) / 8;
-                foerste = n == 0 ? 0 : foerste & (~std::uint64_t{0} >> (64 - 8 * n));
-                anden = 0;
-            } else {
-                const std::uint64_t nul2 = (anden - kEn) & ~anden & kHoej;
-                const int n = std::countr_zero(nul2) / 8;  // anden's last three bytes are zero
-                anden = n == 0 ? 0 : anden & (~std::uint64_t{0} >> (64 - 8 * n));
-            }
-            k.High = __builtin_bswap64(foerste);
-            k.Low = __builtin_bswap64(anden);
-        } else {
-            unsigned char b[16] = {};
-            std::memcpy(b, code, strnlen(code, 13));
-            for (int i = 0; i < 8; ++i) k.High = (k.High << 8) | b[i];
-            for (int i = 8; i < 16; ++i) k.Low = (k.Low << 8) | b[i];
-        }
-        return k;
-    }
     void Sort();
     CycleVector<Entry> entries_;
     CycleVector<std::uint32_t> positions_;  // the entries' positions in sorted order

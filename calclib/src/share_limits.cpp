@@ -565,12 +565,19 @@ int OpdaterGraenseVaerdier(int civilstand, int person, const CycleVector<TDato>&
                    graenser.end());
 
     // The shares in code order (the caller sends them so; sorting keeps the result the same
-    // when it does not).
+    // when it does not). Codes are compared by their keys, which order as KodeSammenlign does.
     CycleVector<int> orden(static_cast<std::size_t>(a.NumberOfAktier));
     std::iota(orden.begin(), orden.end(), 0);
-    const auto kodeFoer = [&](int x, int y) {
-        return KodeSammenlignIsin(a.Aktie(x).Kode, a.Aktie(y).Kode) < 0;
+    CycleVector<CodeKey> aktieNoegle(orden.size());
+    for (std::size_t i = 0; i < orden.size(); ++i)
+        aktieNoegle[i] = MakeCodeKey(a.Aktie(static_cast<std::int64_t>(i)).Kode);
+    CycleVector<CodeKey> graenseNoegle(graenser.size());
+    for (std::size_t r = 0; r < graenser.size(); ++r)
+        graenseNoegle[r] = MakeCodeKey(graenser[r].AktFond);
+    const auto noegle = [&](int i) -> const CodeKey& {
+        return aktieNoegle[static_cast<std::size_t>(i)];
     };
+    const auto kodeFoer = [&](int x, int y) { return noegle(x) < noegle(y); };
     if (!std::is_sorted(orden.begin(), orden.end(), kodeFoer))
         std::stable_sort(orden.begin(), orden.end(), kodeFoer);
 
@@ -603,8 +610,7 @@ int OpdaterGraenseVaerdier(int civilstand, int person, const CycleVector<TDato>&
     for (std::size_t q = 0; q < orden.size(); ++q) {
         const int i = orden[q];
         const TAktieRec& s = a.Aktie(i);
-        if (q == 0 || KodeSammenlignIsin(a.Aktie(orden[q - 1]).Kode, s.Kode) != 0)
-            foersteAfKoden = i;
+        if (q == 0 || !(noegle(orden[q - 1]) == noegle(i))) foersteAfKoden = i;
         if (s.BorsNot != 1) continue;
         if (civilstand == kSamlevende) {
             // The walk that listed the dates saw exactly the person's movements of a listed share.
@@ -619,10 +625,10 @@ int OpdaterGraenseVaerdier(int civilstand, int person, const CycleVector<TDato>&
             if (!afgangEllerPrincip) continue;
         }
         const bool harBev = s.NBev > 0;
-        while (r < antal && KodeSammenlignIsin(graenser[r].AktFond, s.Kode) < 0) ++r;
-        if (r < antal && KodeSammenlignIsin(graenser[r].AktFond, s.Kode) == 0) {
+        while (r < antal && graenseNoegle[r] < noegle(i)) ++r;
+        if (r < antal && graenseNoegle[r] == noegle(i)) {
             if (!harBev) {
-                while (r < antal && KodeSammenlignIsin(graenser[r].AktFond, s.Kode) == 0) ++r;
+                while (r < antal && graenseNoegle[r] == noegle(i)) ++r;
                 continue;
             }
             // Complete the record with the list dates before 2006 that it lacks.
