@@ -3,6 +3,7 @@
 // form runs it (ValidateFieldGroups). While it runs nothing changes the objects, so a check
 // that walks many items may check them for its group and the later groups in one walk, keep
 // what it found for the later groups and answer those from it.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -69,13 +70,9 @@ class TGroupCheck {
     }
     // Keeps what the walk found for outcomes[from] on.
     void Keep(const void* walk, Outcomes& outcomes, std::size_t from) {
-        WalkSlot* slot = Find(walk);
-        if (slot == nullptr) {
-            if ((used_ + 1) * 2 > slots_.size()) Grow();
-            slot = &slots_[Home(walk)];
-            while (slot->Walk != nullptr) slot = Next(slot);
-            *slot = {walk, static_cast<std::uint32_t>(kept_.size()), 0};
-            ++used_;
+        WalkSlot* slot = SlotOf(walk);
+        if (slot->Count == 0) {
+            slot->First = static_cast<std::uint32_t>(kept_.size());
         } else if (slot->First + slot->Count != kept_.size()) {
             // The walk's earlier outcomes move to the end, where the new ones join them.
             const std::size_t first = kept_.size();
@@ -87,6 +84,18 @@ class TGroupCheck {
             kept_.push_back(std::move(outcomes[i]));
             ++slot->Count;
         }
+    }
+
+    // The two owners' holding sums the walk added up, kept for a later group's check that
+    // asks for them; nullptr when none were kept.
+    void KeepHoldingSums(const void* walk, const std::array<double, 2>& sums) {
+        WalkSlot* slot = SlotOf(walk);
+        slot->Sums = sums;
+        slot->HasSums = true;
+    }
+    const std::array<double, 2>* KeptHoldingSums(const void* walk) const {
+        const WalkSlot* slot = Find(walk);
+        return slot != nullptr && slot->HasSums ? &slot->Sums : nullptr;
     }
 
   private:
@@ -101,6 +110,8 @@ class TGroupCheck {
         const void* Walk = nullptr;
         std::uint32_t First = 0;
         std::uint32_t Count = 0;
+        bool HasSums = false;
+        std::array<double, 2> Sums{};
     };
     std::size_t Home(const void* walk) const {
         const auto bits = reinterpret_cast<std::uintptr_t>(walk) >> 4;
@@ -120,6 +131,17 @@ class TGroupCheck {
     }
     WalkSlot* Find(const void* walk) {
         return const_cast<WalkSlot*>(std::as_const(*this).Find(walk));
+    }
+    // The walk's slot, made empty when it has none.
+    WalkSlot* SlotOf(const void* walk) {
+        if (WalkSlot* slot = Find(walk)) return slot;
+        if ((used_ + 1) * 2 > slots_.size()) Grow();
+        WalkSlot* slot = &slots_[Home(walk)];
+        while (slot->Walk != nullptr) slot = Next(slot);
+        *slot = WalkSlot{};
+        slot->Walk = walk;
+        ++used_;
+        return slot;
     }
     void Grow() {
         std::vector<WalkSlot> old = std::move(slots_);

@@ -7,6 +7,7 @@
 #include "domain/calcservice.h"
 #include "domain/enums.h"
 #include "domain/graenser.h"
+#include "domain/groupcheck.h"
 #include "domain/kunde.h"
 #include "domain/src/paper_rules.h"
 
@@ -37,9 +38,17 @@ bool TAktie::Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std:
         *this, ErrorField::FondsKode, "aktier ", "antal", Noteret == nsNoteret ? "aktier" : nullptr,
         [this, &sums](std::uint8_t ejer) {
             if (ejer > 1) return SumAntal(ejer);
-            if (!sums)
-                sums = SumForOwners<TBevagelseAktie>(
-                    *this, [](const TBevagelseAktie& m) { return m.Antal; });
+            if (!sums) {
+                // While a group check runs, its walk of the movements kept the sums: HoldingOf
+                // is the movement's Antal.
+                const TGroupCheck* check = TGroupCheck::Running();
+                const std::array<double, 2>* kept =
+                    check != nullptr ? check->KeptHoldingSums(BevagelseList.get()) : nullptr;
+                sums = kept != nullptr
+                           ? *kept
+                           : SumForOwners<TBevagelseAktie>(
+                                 *this, [](const TBevagelseAktie& m) { return m.Antal; });
+            }
             return (*sums)[ejer];
         },
         message, errorFieldId);

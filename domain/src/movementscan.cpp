@@ -58,6 +58,7 @@ void MovementScan::BuildSummary() const {
         steps_.push_back({m->Dato, {sums[0], sums[1]}, holding, e});
     }
     if (firstFail_ < 0) firstFail_ = static_cast<int>(steps_.size());
+    holdingSums_ = {sums[0], sums[1]};
 }
 
 void MovementScan::BuildLeastFrom() const {

@@ -46,6 +46,13 @@ class MovementScan {
     // paper has none (its search is abstract). For owner 0 or 1 of a paper whose search walks
     // the running holding it is read from the summary.
     bool FindsNegativ(std::uint8_t ejer, double& date) const;
+    // Once the summary is made: each of persons 0 and 1's sum of the paper's HoldingOf over
+    // their movements, added in list order. False before.
+    bool KnownHoldingSums(std::array<double, 2>& sums) const {
+        if (!built_) return false;
+        sums = holdingSums_;
+        return true;
+    }
     // True when the paper's running-holding check of a movement of the owner, amount and date
     // (and date before editing) certainly finds no negative holding; false when it may, and
     // the check must then walk the list itself. It answers for an owner 0 or 1 with a
@@ -104,6 +111,8 @@ class MovementScan {
     std::vector<double>* leastFrom_[2] = {&*leastRoom_[0], &*leastRoom_[1]};
     mutable bool leastKnown_ = false;
     mutable double absSum_ = 0;
+    // Per person: the holding after the last movement.
+    mutable std::array<double, 2> holdingSums_{};
     // Per person: whether the running holding rounded below 0, and the first date it did.
     mutable bool roundsNegative_[2] = {false, false};
     mutable double roundsNegativeDato_[2] = {0, 0};

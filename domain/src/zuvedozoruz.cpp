@@ -188,6 +188,9 @@ bool TZuvedoZoruz::ValidateBevagelser(std::uint8_t stage, bool deep, std::int32_
         const InUse inUse{scan_, scan_};
         scan_ = &scan;
         CheckBevagelser(found, deep, reserved);
+        // A later group's check of the paper sums the holdings again: the walk's sums are kept.
+        std::array<double, 2> sums{};
+        if (check != nullptr && scan.KnownHoldingSums(sums)) check->KeepHoldingSums(list, sums);
     }
     message = std::move(found[0].second.Message);
     errorFieldId = found[0].second.ErrorFieldId;

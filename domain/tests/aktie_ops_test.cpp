@@ -5,6 +5,8 @@
 #include "domain/aarligopl.h"
 #include "domain/bevagelse.h"
 #include "domain/graenser.h"
+#include "domain/groupcheck.h"
+#include "domain/kunde.h"
 #include "domain/obligation.h"
 #include "domain/testing/customer_builder.h"
 #include "domain/testing/paper_checks.h"
@@ -137,6 +139,51 @@ TEST(AktieValidate, NegativeHoldingAndListingStatus) {
     EXPECT_EQ(v.FieldId, 12903);
     b.Noteret = nsEjNoteret;
     EXPECT_TRUE(Validate(b, 1).Ok);
+}
+
+// A total just below 0 passes each movement's check (a running holding within 0.001 of 0 counts
+// as 0) but not the share's own sum check. Under a group check of the whole customer the sums
+// come from what the movement walk of the first group kept: the same message as a check alone.
+TEST(AktieValidate, HoldingSumsKeptByAGroupCheckGiveTheSameMessage) {
+    struct Case {
+        double Sale0, Sale1;
+        const char* Person;  // nullptr: no message
+    } cases[] = {{-10.0005, -5, "Person 1"},
+                 {-10, -5.0005, "Person 2"},
+                 {-10.0005, -5.0005, "Person 2"},
+                 {-10, -5, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Sale0);
+        SCOPED_TRACE(c.Sale1);
+        auto k = CustomerBuilder().Build();
+        ShareOf(*k, kAktieIsin)
+            .Noteret(nsNoteret)
+            .Bev(0, Day(2005, 1, 1), 10)
+            .Kurs(150)
+            .Bev(1, Day(2005, 2, 1), 5)
+            .Kurs(150)
+            .Bev(0, Day(2006, 1, 1), c.Sale0)
+            .Kurs(150)
+            .Bev(1, Day(2006, 2, 1), c.Sale1)
+            .Kurs(150);
+        std::string alone;
+        std::int32_t aloneField = -1;
+        (void)k->Validate(nullptr, 1, true, 0, alone, aloneField);
+        if (c.Person == nullptr)
+            EXPECT_EQ(alone, "");
+        else
+            // The customer's list puts the share's name in front.
+            EXPECT_EQ(alone, std::string("Aktie : Bevægelserne for aktier DK0010274414  (") +
+                                 c.Person +
+                                 ") giver tilsammen et negativt antal og skal derfor rettes.");
+        const TGroupCheck check({0, 1, 2});
+        for (std::uint8_t group : {0, 1, 2}) {
+            std::string message;
+            std::int32_t field = -1;
+            (void)k->Validate(nullptr, group, true, 0, message, field);
+            if (group == 1) EXPECT_EQ(message, alone);
+        }
+    }
 }
 
 TEST(Aktie, FindNegativBeholdningRoundsToTwoDecimals) {
