@@ -16,8 +16,10 @@
 #include "domain/graenser.h"
 #include "domain/kunde.h"
 #include "domain/obligation.h"
+#include "domain/valuta.h"
 #include "store/settings/readsetting.h"
 #include "store/util/dateconv.h"
+#include "store/util/prefetch.h"
 
 namespace lyro {
 
@@ -169,7 +171,15 @@ void TCallDll::OverfoerAktie(TAktie& aktie, std::int32_t index, KeptShare* kept)
     TDekBevagelseAktieRec bev{};
     const int nBev = aktie.BevagelseCount(kBeggePersoner);
     if (kept) kept->Bev.reserve(static_cast<std::size_t>(nBev));
+    // The movements and their currencies are asked for ahead: the currency of a movement
+    // whose own memory was asked for a few steps before.
+    constexpr int kAhead = 8, kCurrencyAhead = 4;
     for (int j = 0; j < nBev; ++j) {
+        if (j + kAhead < nBev)
+            PrefetchBytes(aktie.GetBevagelse(j + kAhead), sizeof(TBevagelseAktie));
+        if (j + kCurrencyAhead < nBev)
+            if (const TValuta* valuta = aktie.GetBevagelse(j + kCurrencyAhead)->Valuta.get())
+                PrefetchBytes(valuta, sizeof(TValuta));
         BevagelseAktieToDekRec(bev, *aktie.GetBevagelse(j));
         Step<OverFoer_TBevagelseAktRecDllException>(
             "OverFoer_TBevagelseAktRec", [&] { api_.OverFoer_TBevagelseAktRec(j, index, &bev); });

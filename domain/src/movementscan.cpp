@@ -10,6 +10,7 @@
 #include "domain/zuvedozoruz.h"
 #include "store/util/amount.h"
 #include "store/util/clock.h"
+#include "store/util/prefetch.h"
 
 namespace lyro {
 
@@ -23,7 +24,12 @@ void MovementScan::BuildSummary() const {
     static const double noLaterDate = EncodeOleDate(2100, 12, 31);
     double sums[2] = {0, 0};
     firstFail_ = -1;
+    // This is the check's first read of each movement: the next ones are asked for ahead.
+    constexpr int kAhead = 8;
+    constexpr std::size_t kMovementBytes =
+        std::max(sizeof(TBevagelseAktie), sizeof(TBevagelseObligation));
     for (int i = 0; i < n; ++i) {
+        if (i + kAhead < n) PrefetchBytes(list.GetItem(i + kAhead), kMovementBytes);
         TBusinessObj* item = list.GetItem(i);
         auto* m = const_cast<TBevagelse*>(detail::AsClass<TBevagelse>(*item));
         if (m == nullptr) continue;
