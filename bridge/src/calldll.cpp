@@ -175,8 +175,9 @@ void TCallDll::OverfoerAktie(TAktie& aktie, std::int32_t index, KeptShare* kept)
     // whose own memory was asked for a few steps before.
     constexpr int kAhead = 8, kCurrencyAhead = 4;
     for (int j = 0; j < nBev; ++j) {
+        // The list's item itself: asking the movement for its class would wait for its memory.
         if (j + kAhead < nBev)
-            PrefetchBytes(aktie.GetBevagelse(j + kAhead), sizeof(TBevagelseAktie));
+            PrefetchBytes(aktie.BevagelseList->GetItem(j + kAhead), sizeof(TBevagelseAktie));
         if (j + kCurrencyAhead < nBev)
             if (const TValuta* valuta = aktie.GetBevagelse(j + kCurrencyAhead)->Valuta.get())
                 PrefetchBytes(valuta, sizeof(TValuta));
