@@ -7,8 +7,8 @@
 #include "domain/asclass.h"
 #include "domain/bevagelse.h"
 #include "domain/errors.h"
+#include "domain/src/paper_rules.h"
 #include "domain/zuvedozoruz.h"
-#include "store/util/amount.h"
 #include "store/util/clock.h"
 #include "store/util/prefetch.h"
 
@@ -50,8 +50,8 @@ void MovementScan::BuildSummary() const {
             absSum_ += std::fabs(holding);
             sums[e] += holding;
             own_[e]->push_back(index);
-            // A sum of 0 or more never rounds below 0: only a negative one is rounded.
-            if (!roundsNegative_[e] && sums[e] < 0 && RoundDecimals(2, sums[e]) < 0) {
+            // The paper's negative-holding search's test (FindNegativRunning).
+            if (!roundsNegative_[e] && RoundsBelowZero(sums[e])) {
                 roundsNegative_[e] = true;
                 roundsNegativeDato_[e] = m->Dato;
             }

@@ -64,6 +64,12 @@ void ValidateCodeAndHolding(TZuvedoZoruz& paper, std::int32_t isinFieldId, const
                             const std::function<double(std::uint8_t ejer)>& sumForOwner,
                             std::string& message, std::int32_t& errorFieldId);
 
+// Whether a running holding is below 0 when rounded to two decimals. A sum of 0 or more never
+// rounds below 0: only a negative one is rounded.
+inline bool RoundsBelowZero(double sum) {
+    return sum < 0 && RoundDecimals(2, sum) < 0;
+}
+
 // The first date at which the owner's running holding (what holding(m) gives over the owner's
 // movements of class M), rounded to two decimals, is below 0.
 template <class M, class Holding>
@@ -74,8 +80,7 @@ bool FindNegativRunning(const TZuvedoZoruz& paper, std::uint8_t ejer, Holding&& 
     VisitMovements<M>(paper, [&](const M& m) {
         if (m.Ejer != ejer) return true;
         sum += holding(m);
-        // A sum of 0 or more never rounds below 0: only a negative one is rounded.
-        if (sum < 0 && RoundDecimals(2, sum) < 0) {
+        if (RoundsBelowZero(sum)) {
             date = m.Dato;
             found = true;
         }
