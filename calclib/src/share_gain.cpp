@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <queue>
 #include <tuple>
 
@@ -1120,6 +1121,12 @@ bool BeholdningAldrigNegativ(const TAktieRec& s, int person) {
     double sum = 0.0;
     for (int j = 0; j < n; ++j) {
         const TBevagelseAktieRec& m = s.Bev[static_cast<std::size_t>(j)];
+        if (j + 8 < n) {
+            const char* frem = reinterpret_cast<const char*>(&m + 8);
+            __builtin_prefetch(frem);
+            __builtin_prefetch(frem + 64);
+            __builtin_prefetch(frem + 128);
+        }
         if (m.Person != person) continue;
         sum = Afrund(sum + m.NyStykvaerdi, 2);
         if (sum < 0) return false;
@@ -1166,7 +1173,26 @@ void BogfoerAvanceModificeret(TAktieRec& papir, int klasse, double beloeb, const
     BogfoerAar(papir, klasse, beloeb, dag, person, true);
 }
 
-int BeregnAvanceAktier(int foerste, int slut, int civilstand, int personFlag) {
+namespace {
+
+// A fund certificate that disposed of shares after 2005 is taxed as listed.
+void BorsNoteretVedAfgangEfter2005(TAktieRec& s) {
+    if (s.BorsNot != 0 || s.InvBevis != 1) return;
+    const int n = AntalBev(s);
+    for (int j = 0; j < n; ++j) {
+        const TBevagelseAktieRec& m = s.Bev[static_cast<std::size_t>(j)];
+        if (m.NomBev < 0 && DagNr(m.Dato) > F().N31122005) {
+            s.BorsNot = 1;
+            return;
+        }
+    }
+}
+
+// The gains of shares [foerste, slut). Everything a share needs before the persons' runs is
+// done in one walk over the shares, each share's movements read while they are at hand: a large
+// customer's movements do not fit in the cache, and each walk over all of them waits for memory.
+// With stykvaerdier the walk first derives the movements' unit values and the fund rule.
+int KoerAvanceAktier(int foerste, int slut, int civilstand, int personFlag, bool stykvaerdier) {
     TAktieAll& a = AktieBlok();
     if (foerste < 0 || slut > a.NumberOfAktier || foerste > slut)
         Fejl("Ugyldigt interval af aktier");
@@ -1176,9 +1202,36 @@ int BeregnAvanceAktier(int foerste, int slut, int civilstand, int personFlag) {
     // Each person's limit records by code; the run reads but never changes them.
     const GraenseIndeks indeks[2] = {GraenseIndeks(a.Graenser[0]), GraenseIndeks(a.Graenser[1])};
 
-    // The 19 May 1993 price of a share may come from the person's limit record.
+    TAktieRec& scratch = a.Scratch();
+    scratch.Bev.clear();
+    scratch.NBev = 0;
+
+    // The limit dates of each limit person (person 2 only for a couple), collected in the same
+    // walk when the run covers every share. Should the collection fail, the run builds them
+    // where it first needs them, as it would otherwise, and fails there if it must.
+    const int limitPersoner = civilstand == kSamlevende ? 2 : 1;
+    std::optional<GraenseDatoSamler> samler[2];
+    bool samlet = foerste == 0 && slut == a.NumberOfAktier && PeriodeBlokHvis() != nullptr;
+    if (samlet) {
+        try {
+            for (int p = 0; p < limitPersoner; ++p) samler[p].emplace(p, civilstand);
+        } catch (...) {
+            samlet = false;
+        }
+    }
+
+    bool person2 = false;
+    // The papers with sales of each person: under the principle or with a disposal whose
+    // income year is kept.
+    int antalPapirer[2] = {0, 0};
     for (int i = foerste; i < slut; ++i) {
         TAktieRec& s = a.Aktie(i);
+        if (stykvaerdier) {
+            NyeStykvaerdierAktie(s);
+            BorsNoteretVedAfgangEfter2005(s);
+        }
+
+        // The 19 May 1993 price of a share may come from the person's limit record.
         for (int p = 0; p <= (civilstand == kSamlevende ? 1 : 0); ++p) {
             const int r = indeks[p].Find(s.Kode);
             if (r < 0) continue;
@@ -1189,26 +1242,44 @@ int BeregnAvanceAktier(int foerste, int slut, int civilstand, int personFlag) {
                 s.K190593 = g.Vaerdier[0].GraenseKurs;
             }
         }
-    }
 
-    TAktieRec& scratch = a.Scratch();
-    scratch.Bev.clear();
-    scratch.NBev = 0;
-    for (int i = foerste; i < slut; ++i) {
-        TAktieRec& s = a.Aktie(i);
         const int n = AntalBev(s);
-        if (n == 0) continue;
         double stkStr = 100.0;
+        bool med[2] = {s.Beregningsprincip.ErLagerprincip(0, a.TilAar),
+                       s.Beregningsprincip.ErLagerprincip(1, a.TilAar)};
         for (int j = 0; j < n; ++j) {
             const TBevagelseAktieRec& m = s.Bev[static_cast<std::size_t>(j)];
             if (DagNr(m.Dato) <= F().N19930519) stkStr = m.StkStr;
+            if (m.Person == 1) person2 = true;
+            const bool tael = m.Person == 0 || (m.Person == 1 && personFlag != 0);
+            if (tael && !med[m.Person] && m.NomBev < 0) {
+                const int aar = IndkomstAar(m.Dato);
+                med[m.Person] = aar >= a.FraAar && aar <= a.TilAar;
+            }
         }
-        if (stkStr == 0) stkStr = 100.0;
-        s.K190593Pct = s.K190593 / stkStr * 100.0;
+        if (n > 0) {
+            if (stkStr == 0) stkStr = 100.0;
+            s.K190593Pct = s.K190593 / stkStr * 100.0;
+        }
+        for (int p = 0; p <= 1; ++p) {
+            if (med[p]) ++antalPapirer[p];
+        }
+        if (samlet) {
+            try {
+                for (int p = 0; p < limitPersoner; ++p) samler[p]->Tag(i, s);
+            } catch (...) {
+                samlet = false;
+            }
+        }
     }
-
-    bool person2 = false;
-    for (int i = foerste; i < slut && !person2; ++i) person2 = HarBevagelser(a.Aktie(i), 1) != 0;
+    CycleVector<TDato> graenseDatoer[2];
+    if (samlet) {
+        try {
+            for (int p = 0; p < limitPersoner; ++p) graenseDatoer[p] = samler[p]->Liste();
+        } catch (...) {
+            samlet = false;
+        }
+    }
 
     for (int p = 0; p <= 1; ++p) {
         if (p == 1 && (personFlag == 0 || !person2)) break;
@@ -1221,26 +1292,12 @@ int BeregnAvanceAktier(int foerste, int slut, int civilstand, int personFlag) {
         a.EkstraSum = 0;
         GraenseData graense;
         graense.Indgang = &indeks[civilstand == kSamlevende ? p : 0];
+        if (samlet) graense.Datoer = &graenseDatoer[civilstand == kSamlevende ? p : 0];
 
-        // The papers with sales of the person: under the principle or with a disposal whose
-        // income year is kept.
-        int antalPapirer = 0;
-        for (int i = foerste; i < slut; ++i) {
-            const TAktieRec& s = a.Aktie(i);
-            bool med = s.Beregningsprincip.ErLagerprincip(p, a.TilAar);
-            const int n = AntalBev(s);
-            for (int j = 0; j < n && !med; ++j) {
-                const TBevagelseAktieRec& m = s.Bev[static_cast<std::size_t>(j)];
-                if (m.Person != p || !(m.NomBev < 0)) continue;
-                const int aar = IndkomstAar(m.Dato);
-                med = aar >= a.FraAar && aar <= a.TilAar;
-            }
-            if (med) ++antalPapirer;
-        }
         TPersonSalg& ps = a.Salg[p];
         ps.Antal = 0;
         ps.Papirer.clear();
-        ps.Papirer.resize(static_cast<std::size_t>(antalPapirer) + 1);
+        ps.Papirer.resize(static_cast<std::size_t>(antalPapirer[p]) + 1);
         for (TSalgRec& r : ps.Papirer) SaetAntalSalg(r, 0, 0);
 
         int taeller = 0;
@@ -1252,9 +1309,15 @@ int BeregnAvanceAktier(int foerste, int slut, int civilstand, int personFlag) {
                 BeregnAvanceEnkeltAktie(i, p, civilstand, taeller, graense);
             }
         }
-        ps.Antal = antalPapirer;
+        ps.Antal = antalPapirer[p];
     }
     return 1;
+}
+
+}  // namespace
+
+int BeregnAvanceAktier(int foerste, int slut, int civilstand, int personFlag) {
+    return KoerAvanceAktier(foerste, slut, civilstand, personFlag, false);
 }
 
 int BeregnAktieAvance(int civilstand, int personFlag, int fraAar, int tilAar) {
@@ -1263,20 +1326,7 @@ int BeregnAktieAvance(int civilstand, int personFlag, int fraAar, int tilAar) {
     TjekRecordAar(tilAar, "til år");
     a.FraAar = fraAar == 0 ? kIndkomstAar : fraAar;
     a.TilAar = tilAar == 0 ? kIndkomstAar : tilAar;
-    NyeStykvaerdier(a);
-    for (int i = 0; i < a.NumberOfAktier; ++i) {
-        TAktieRec& s = a.Aktie(i);
-        if (s.BorsNot != 0 || s.InvBevis != 1) continue;
-        const int n = AntalBev(s);
-        for (int j = 0; j < n; ++j) {
-            const TBevagelseAktieRec& m = s.Bev[static_cast<std::size_t>(j)];
-            if (m.NomBev < 0 && DagNr(m.Dato) > F().N31122005) {
-                s.BorsNot = 1;
-                break;
-            }
-        }
-    }
-    return BeregnAvanceAktier(0, a.NumberOfAktier, civilstand, personFlag);
+    return KoerAvanceAktier(0, a.NumberOfAktier, civilstand, personFlag, true);
 }
 
 }  // namespace lyro::calc

@@ -64,7 +64,11 @@ bool OverskridelseGaelder(const SalgsKontekst& k) {
 
 void ByggGraenseData(TAktieAll& blok, GraenseData& g, int limitPerson, int civilstand) {
     TjekPerson(limitPerson, "graenseperson");
-    blok.GraenseDatoer = OpbygGraenseDatoer(limitPerson, civilstand);
+    if (g.Datoer != nullptr) {
+        blok.GraenseDatoer = *g.Datoer;
+    } else {
+        blok.GraenseDatoer = OpbygGraenseDatoer(limitPerson, civilstand);
+    }
     g.Person = limitPerson;
     g.Tabel.Byg(blok.Graenser[limitPerson]);
     const std::size_t n = blok.GraenseDatoer.size();

@@ -27,6 +27,8 @@ struct GraenseData {
     // The first record of each code among the records of the person whose entry-value flag a
     // share reads (set by the caller for the run).
     const GraenseIndeks* Indgang = nullptr;
+    // The limit dates when the caller collected them already (OpbygGraenseDatoer otherwise).
+    const CycleVector<TDato>* Datoer = nullptr;
 };
 
 // One sale of the realisation core.

@@ -438,58 +438,70 @@ int GraenseOverskredet2005(int person, int flag) {
     return GraenseOverskredet(2005, Afrund(vaerdi, 2), flag, 1);
 }
 
-CycleVector<TDato> OpbygGraenseDatoer(int person, int civilstand,
-                                      CycleVector<BevOverblik>* overblik) {
-    TAktieAll& a = AktieBlok();
-    const TPeriodeRec& periode = PeriodeBlok();
-    CycleVector<TDato> liste;
-    std::unordered_set<std::uint64_t> findes;
-    auto tilfoej = [&](const TDato& d) {
-        if (findes.insert(DatoNoegle(d)).second) liste.push_back(d);
-    };
-    const std::int64_t n19930519 = DagNr(D19930519());
-    const std::int64_t n31122005 = DagNr(D31122005());
-    const IndkomstAarI indkomstAar(periode.StartDato, periode.SlutDato);
+GraenseDatoSamler::GraenseDatoSamler(int person, int civilstand,
+                                     CycleVector<BevOverblik>* overblik)
+    : a_(AktieBlok()),
+      periode_(PeriodeBlok()),
+      person_(person),
+      civilstand_(civilstand),
+      overblik_(overblik),
+      n19930519_(DagNr(D19930519())),
+      n31122005_(DagNr(D31122005())),
+      indkomstAar_(periode_.StartDato, periode_.SlutDato),
+      foersteAar_(a_.NumberOfAktier > 0 ? a_.Aktie(0).IndkAar : kIndkomstAar) {
+    if (overblik_ != nullptr)
+        overblik_->assign(static_cast<std::size_t>(std::max(a_.NumberOfAktier, 0)), BevOverblik{});
+}
 
-    if (overblik != nullptr)
-        overblik->assign(static_cast<std::size_t>(std::max(a.NumberOfAktier, 0)), BevOverblik{});
-    int foersteAar = a.NumberOfAktier > 0 ? a.Aktie(0).IndkAar : kIndkomstAar;
-    for (int i = 0; i < a.NumberOfAktier; ++i) {
-        const TAktieRec& s = a.Aktie(i);
-        if (s.BorsNot != 1) continue;
-        const int n = AntalBev(s);
-        std::int64_t tidligst = std::numeric_limits<std::int64_t>::max();
-        bool harAfgang = false;
-        for (int j = 0; j < n; ++j) {
-            const TBevagelseAktieRec& b = s.Bev[static_cast<std::size_t>(j)];
-            if (civilstand == kSamlevende && b.Person != person) continue;
-            harAfgang = harAfgang || b.AntStyk < 0;
-            // Only a first year before 2006 adds dates: a movement whose calendar year puts it
-            // in no earlier income year than that is not asked for its own.
-            if (indkomstAar.Tidligst(AarAf(b.Dato)) < std::min(foersteAar, 2006))
-                foersteAar = std::min(foersteAar, indkomstAar(b.Dato));
-            // A date surely on or after 31 December 2005 needs no day number.
-            const std::int64_t mindst = DagNrMindstGraense(b.Dato);
-            tidligst = std::min(tidligst, mindst);
-            if (mindst >= n31122005) continue;
-            const std::int64_t dag = DagNr(b.Dato);
-            if (dag >= n31122005 || b.Type == aktFondsAktie || b.Type == aktTegningsRet) continue;
-            tilfoej(dag <= n19930519 ? D19930519() : b.Dato);
-        }
-        if (overblik != nullptr)
-            (*overblik)[static_cast<std::size_t>(i)] = {tidligst, harAfgang, true};
+void GraenseDatoSamler::Tilfoej(const TDato& d) {
+    if (findes_.insert(DatoNoegle(d)).second) liste_.push_back(d);
+}
+
+void GraenseDatoSamler::Tag(int i, const TAktieRec& s) {
+    if (s.BorsNot != 1) return;
+    const int n = AntalBev(s);
+    std::int64_t tidligst = std::numeric_limits<std::int64_t>::max();
+    bool harAfgang = false;
+    for (int j = 0; j < n; ++j) {
+        const TBevagelseAktieRec& b = s.Bev[static_cast<std::size_t>(j)];
+        if (civilstand_ == kSamlevende && b.Person != person_) continue;
+        harAfgang = harAfgang || b.AntStyk < 0;
+        // Only a first year before 2006 adds dates: a movement whose calendar year puts it
+        // in no earlier income year than that is not asked for its own.
+        if (indkomstAar_.Tidligst(AarAf(b.Dato)) < std::min(foersteAar_, 2006))
+            foersteAar_ = std::min(foersteAar_, indkomstAar_(b.Dato));
+        // A date surely on or after 31 December 2005 needs no day number.
+        const std::int64_t mindst = DagNrMindstGraense(b.Dato);
+        tidligst = std::min(tidligst, mindst);
+        if (mindst >= n31122005_) continue;
+        const std::int64_t dag = DagNr(b.Dato);
+        if (dag >= n31122005_ || b.Type == aktFondsAktie || b.Type == aktTegningsRet) continue;
+        Tilfoej(dag <= n19930519_ ? D19930519() : b.Dato);
     }
+    if (overblik_ != nullptr) (*overblik_)[static_cast<std::size_t>(i)] = {tidligst, harAfgang, true};
+}
+
+CycleVector<TDato> GraenseDatoSamler::Liste() {
+    int foersteAar = foersteAar_;
     if (foersteAar <= 1993) {
-        foersteAar = DagNr(DatoIAar(1993, periode.SlutDato)) > n19930519 ? 1993 : 1994;
+        foersteAar = DagNr(DatoIAar(1993, periode_.SlutDato)) > n19930519_ ? 1993 : 1994;
     }
     for (int y = foersteAar; y <= 2005; ++y) {
-        const TDato d = DatoIAar(y, periode.SlutDato);
-        if (AarAf(d) <= 2005) tilfoej(d);
+        const TDato d = DatoIAar(y, periode_.SlutDato);
+        if (AarAf(d) <= 2005) Tilfoej(d);
     }
-    tilfoej(D31122005());
-    std::stable_sort(liste.begin(), liste.end(),
+    Tilfoej(D31122005());
+    std::stable_sort(liste_.begin(), liste_.end(),
                      [](const TDato& x, const TDato& y) { return DagNr(x) < DagNr(y); });
-    return liste;
+    return std::move(liste_);
+}
+
+CycleVector<TDato> OpbygGraenseDatoer(int person, int civilstand,
+                                      CycleVector<BevOverblik>* overblik) {
+    GraenseDatoSamler samler(person, civilstand, overblik);
+    TAktieAll& a = AktieBlok();
+    for (int i = 0; i < a.NumberOfAktier; ++i) samler.Tag(i, a.Aktie(i));
+    return samler.Liste();
 }
 
 void SaetKurs19930519(const TAktieRec& aktie, TGraenseRec& graense) {

@@ -6,9 +6,11 @@
 #include <limits>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "calclib/src/cycle_memory.h"
+#include "calclib/src/dates.h"
 #include "calclib/src/globals.h"
 
 namespace lyro::calc {
@@ -101,6 +103,31 @@ struct BevOverblik {
 // receives what was seen of share i.
 CycleVector<TDato> OpbygGraenseDatoer(int person, int civilstand,
                                       CycleVector<BevOverblik>* overblik = nullptr);
+
+// OpbygGraenseDatoer one share at a time: a walk that reads every share's movements anyway
+// collects the dates on its way. Tag takes the shares in order, from share 0; Liste ends the
+// collection. Reads the period when made (an error without one).
+class GraenseDatoSamler {
+  public:
+    GraenseDatoSamler(int person, int civilstand, CycleVector<BevOverblik>* overblik = nullptr);
+    void Tag(int i, const TAktieRec& s);
+    CycleVector<TDato> Liste();
+
+  private:
+    void Tilfoej(const TDato& d);
+
+    TAktieAll& a_;
+    const TPeriodeRec& periode_;
+    int person_;
+    int civilstand_;
+    CycleVector<BevOverblik>* overblik_;
+    std::int64_t n19930519_;
+    std::int64_t n31122005_;
+    IndkomstAarI indkomstAar_;
+    int foersteAar_;
+    CycleVector<TDato> liste_;
+    std::unordered_set<std::uint64_t> findes_;
+};
 
 // The first value of the record takes the share's 19 May 1993 price when that is positive and
 // the value is dated 19 May 1993. (The pairing of limit values with the annual rows,

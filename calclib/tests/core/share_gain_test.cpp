@@ -517,6 +517,26 @@ TEST(Overgang, OverskredetGraenseGiverIndgangskurs) {
     EXPECT_EQ(l[0].Beskatning, kSsAINot);
 }
 
+// A couple's limit dates are each person's own. Person 2's limit is exceeded on 31 Dec 2003, a
+// year end within person 2's holding, so the lot of 31 Dec 2000 takes that date's entry price
+// (1300). Person 1's only movement lies after 2005, which gives no limit date before the sale:
+// read with person 1's dates, the lot would keep its own price (100).
+TEST(Overgang, SamlevendeHarHverSineGraenseDatoer) {
+    AktieKunde k;
+    k.Aktie(kA)
+        .Koeb(1, "31122000", 10, 100)
+        .Koeb(1, "01012001", 10, 110)
+        .Salg(1, "01062004", 20, 150);
+    k.Aktie(kB).Koeb(0, "15012007", 10, 100);
+    k.Graense(1, kA, {GrVaerdi("31122003", 1300, 100)});
+    k.Send();
+    _BeregnAktieAvance(2, 1, 2004, 2004);
+    const std::vector<SalgsLinie> l = Matchede(AktieKunde::Linier(1, kA));
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_DOUBLE_EQ(l[0].Kurs, 1300);
+    EXPECT_DOUBLE_EQ(l[1].Kurs, 110);
+}
+
 struct Kurs1993Tilfaelde {
     const char* Navn;
     double Koebskurs;
