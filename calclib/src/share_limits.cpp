@@ -464,6 +464,12 @@ void GraenseDatoSamler::Tag(int i, const TAktieRec& s) {
     bool harAfgang = false;
     for (int j = 0; j < n; ++j) {
         const TBevagelseAktieRec& b = s.Bev[static_cast<std::size_t>(j)];
+        if (j + 8 < n) {
+            const char* frem = reinterpret_cast<const char*>(&b + 8);
+            __builtin_prefetch(frem);
+            __builtin_prefetch(frem + 64);
+            __builtin_prefetch(frem + 128);
+        }
         if (civilstand_ == kSamlevende && b.Person != person_) continue;
         harAfgang = harAfgang || b.AntStyk < 0;
         // Only a first year before 2006 adds dates: a movement whose calendar year puts it
