@@ -438,8 +438,7 @@ int GraenseOverskredet2005(int person, int flag) {
     return GraenseOverskredet(2005, Afrund(vaerdi, 2), flag, 1);
 }
 
-GraenseDatoSamler::GraenseDatoSamler(int person, int civilstand,
-                                     CycleVector<BevOverblik>* overblik)
+GraenseDatoSamler::GraenseDatoSamler(int person, int civilstand, CycleVector<BevOverblik>* overblik)
     : a_(AktieBlok()),
       periode_(PeriodeBlok()),
       person_(person),
@@ -484,7 +483,8 @@ void GraenseDatoSamler::Tag(int i, const TAktieRec& s) {
         if (dag >= n31122005_ || b.Type == aktFondsAktie || b.Type == aktTegningsRet) continue;
         Tilfoej(dag <= n19930519_ ? D19930519() : b.Dato);
     }
-    if (overblik_ != nullptr) (*overblik_)[static_cast<std::size_t>(i)] = {tidligst, harAfgang, true};
+    if (overblik_ != nullptr)
+        (*overblik_)[static_cast<std::size_t>(i)] = {tidligst, harAfgang, true};
 }
 
 CycleVector<TDato> GraenseDatoSamler::Liste() {
