@@ -456,6 +456,20 @@ void GraenseDatoSamler::Tilfoej(const TDato& d) {
     if (findes_.insert(DatoNoegle(d)).second) liste_.push_back(d);
 }
 
+namespace {
+
+// How many movement records ahead a walk over all shares asks for memory, and the asking: the
+// records of a large customer have left the cache since they were received.
+constexpr int kFrem = 16;
+void HentFrem(const TBevagelseAktieRec* r) {
+    const char* b = reinterpret_cast<const char*>(r);
+    __builtin_prefetch(b);
+    __builtin_prefetch(b + 64);
+    __builtin_prefetch(b + 128);
+}
+
+}  // namespace
+
 void GraenseDatoSamler::Tag(int i, const TAktieRec& s) {
     if (s.BorsNot != 1) return;
     const int n = AntalBev(s);
@@ -463,12 +477,7 @@ void GraenseDatoSamler::Tag(int i, const TAktieRec& s) {
     bool harAfgang = false;
     for (int j = 0; j < n; ++j) {
         const TBevagelseAktieRec& b = s.Bev[static_cast<std::size_t>(j)];
-        if (j + 8 < n) {
-            const char* frem = reinterpret_cast<const char*>(&b + 8);
-            __builtin_prefetch(frem);
-            __builtin_prefetch(frem + 64);
-            __builtin_prefetch(frem + 128);
-        }
+        if (j + kFrem < n) HentFrem(&b + kFrem);
         if (civilstand_ == kSamlevende && b.Person != person_) continue;
         harAfgang = harAfgang || b.AntStyk < 0;
         // Only a first year before 2006 adds dates: a movement whose calendar year puts it
@@ -506,7 +515,15 @@ CycleVector<TDato> OpbygGraenseDatoer(int person, int civilstand,
                                       CycleVector<BevOverblik>* overblik) {
     GraenseDatoSamler samler(person, civilstand, overblik);
     TAktieAll& a = AktieBlok();
-    for (int i = 0; i < a.NumberOfAktier; ++i) samler.Tag(i, a.Aktie(i));
+    for (int i = 0; i < a.NumberOfAktier; ++i) {
+        // The first records of the next share are asked for while this one is walked.
+        if (i + 1 < a.NumberOfAktier) {
+            const TAktieRec& naeste = a.Aktie(i + 1);
+            const int m = std::min(AntalBev(naeste), kFrem);
+            for (int j = 0; j < m; ++j) HentFrem(&naeste.Bev[static_cast<std::size_t>(j)]);
+        }
+        samler.Tag(i, a.Aktie(i));
+    }
     return samler.Liste();
 }
 
