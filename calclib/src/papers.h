@@ -4,6 +4,7 @@
 // every text empty; the transfer functions fill them from the interface records.
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -92,6 +93,13 @@ struct TBevagelseAktieRec : TBevagelseRec {
     std::int32_t OvergangBrugt = 0;
     std::int16_t Modregnet = 0;
 };
+
+// Asks for the memory of movement record r, for a walk that works a few records behind it: a
+// large customer's records have left the cache since they were received. Only a hint.
+inline void HentFrem(const TBevagelseAktieRec* r) {
+    const char* b = reinterpret_cast<const char*>(r);
+    for (std::size_t k = 0; k < sizeof(TBevagelseAktieRec); k += 64) __builtin_prefetch(b + k);
+}
 
 struct TBevagelseOblRec : TBevagelseRec {
     double NomBelob = 0;  // the transferred nominal

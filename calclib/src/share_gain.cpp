@@ -1121,12 +1121,7 @@ bool BeholdningAldrigNegativ(const TAktieRec& s, int person) {
     double sum = 0.0;
     for (int j = 0; j < n; ++j) {
         const TBevagelseAktieRec& m = s.Bev[static_cast<std::size_t>(j)];
-        if (j + 8 < n) {
-            const char* frem = reinterpret_cast<const char*>(&m + 8);
-            __builtin_prefetch(frem);
-            __builtin_prefetch(frem + 64);
-            __builtin_prefetch(frem + 128);
-        }
+        if (j + 8 < n) HentFrem(&m + 8);
         if (m.Person != person) continue;
         sum = Afrund(sum + m.NyStykvaerdi, 2);
         if (sum < 0) return false;
@@ -1212,13 +1207,16 @@ int KoerAvanceAktier(int foerste, int slut, int civilstand, int personFlag, bool
     const int limitPersoner = civilstand == kSamlevende ? 2 : 1;
     std::optional<GraenseDatoSamler> samler[2];
     bool samlet = foerste == 0 && slut == a.NumberOfAktier && PeriodeBlokHvis() != nullptr;
-    if (samlet) {
+    // One step of the collection for each limit person; a failure ends the collection.
+    const auto samle = [&](const auto& trin) {
+        if (!samlet) return;
         try {
-            for (int p = 0; p < limitPersoner; ++p) samler[p].emplace(p, civilstand);
+            for (int p = 0; p < limitPersoner; ++p) trin(p);
         } catch (...) {
             samlet = false;
         }
-    }
+    };
+    samle([&](int p) { samler[p].emplace(p, civilstand); });
 
     bool person2 = false;
     // The papers with sales of each person: under the principle or with a disposal whose
@@ -1264,22 +1262,10 @@ int KoerAvanceAktier(int foerste, int slut, int civilstand, int personFlag, bool
         for (int p = 0; p <= 1; ++p) {
             if (med[p]) ++antalPapirer[p];
         }
-        if (samlet) {
-            try {
-                for (int p = 0; p < limitPersoner; ++p) samler[p]->Tag(i, s);
-            } catch (...) {
-                samlet = false;
-            }
-        }
+        samle([&](int p) { samler[p]->Tag(i, s); });
     }
     CycleVector<TDato> graenseDatoer[2];
-    if (samlet) {
-        try {
-            for (int p = 0; p < limitPersoner; ++p) graenseDatoer[p] = samler[p]->Liste();
-        } catch (...) {
-            samlet = false;
-        }
-    }
+    samle([&](int p) { graenseDatoer[p] = samler[p]->Liste(); });
 
     for (int p = 0; p <= 1; ++p) {
         if (p == 1 && (personFlag == 0 || !person2)) break;

@@ -439,17 +439,18 @@ int GraenseOverskredet2005(int person, int flag) {
 }
 
 GraenseDatoSamler::GraenseDatoSamler(int person, int civilstand, CycleVector<BevOverblik>* overblik)
-    : a_(AktieBlok()),
-      periode_(PeriodeBlok()),
+    : periode_(PeriodeBlok()),
       person_(person),
       civilstand_(civilstand),
       overblik_(overblik),
       n19930519_(DagNr(D19930519())),
       n31122005_(DagNr(D31122005())),
       indkomstAar_(periode_.StartDato, periode_.SlutDato),
-      foersteAar_(a_.NumberOfAktier > 0 ? a_.Aktie(0).IndkAar : kIndkomstAar) {
+      foersteAar_(kIndkomstAar) {
+    TAktieAll& a = AktieBlok();
+    if (a.NumberOfAktier > 0) foersteAar_ = a.Aktie(0).IndkAar;
     if (overblik_ != nullptr)
-        overblik_->assign(static_cast<std::size_t>(std::max(a_.NumberOfAktier, 0)), BevOverblik{});
+        overblik_->assign(static_cast<std::size_t>(std::max(a.NumberOfAktier, 0)), BevOverblik{});
 }
 
 void GraenseDatoSamler::Tilfoej(const TDato& d) {
@@ -458,15 +459,8 @@ void GraenseDatoSamler::Tilfoej(const TDato& d) {
 
 namespace {
 
-// How many movement records ahead a walk over all shares asks for memory, and the asking: the
-// records of a large customer have left the cache since they were received.
+// How many movement records ahead the walk over all shares asks for memory (HentFrem).
 constexpr int kFrem = 16;
-void HentFrem(const TBevagelseAktieRec* r) {
-    const char* b = reinterpret_cast<const char*>(r);
-    __builtin_prefetch(b);
-    __builtin_prefetch(b + 64);
-    __builtin_prefetch(b + 128);
-}
 
 }  // namespace
 

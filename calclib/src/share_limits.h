@@ -116,7 +116,6 @@ class GraenseDatoSamler {
   private:
     void Tilfoej(const TDato& d);
 
-    TAktieAll& a_;
     const TPeriodeRec& periode_;
     int person_;
     int civilstand_;
