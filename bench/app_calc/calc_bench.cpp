@@ -96,7 +96,11 @@ void BM_CalculateCommand(benchmark::State& state) {
     TCallDllCalculation calc;
     TMainCalcCommands commands(host, calc);
     // The first command finds the limits' entry prices missing and stops after the limit check
-    // (no entry-price window is installed); from the second on the gains are computed.
+    // (no entry-price window is installed); from the second on the gains are computed. The
+    // second, untimed, makes the customer's sale lines: each timed command replaces them, as a
+    // repeated command does, and their one-off making is not spread over however many
+    // iterations the run happens to time.
+    commands.ShareGains();
     commands.ShareGains();
     for (auto _ : state) RunCommand(commands);
     Report(state, *kunde);
@@ -110,6 +114,8 @@ void BM_BridgeGainRun(benchmark::State& state) {
     ScopedCallDll installed(dll);
     dll.SetKunde(kunde.get());
     (void)dll.BeregnGranseKontrol();
+    // The sale lines made once, untimed, as in the command's benchmark.
+    dll.BeregnAvanceAktie(true);
     for (auto _ : state) dll.BeregnAvanceAktie(true);
     Report(state, *kunde);
 }
@@ -120,7 +126,7 @@ void BM_BridgeLimitCheckAndGainRun(benchmark::State& state) {
     TCallDll dll(LinkedRO2009Api());
     ScopedCallDll installed(dll);
     dll.SetKunde(kunde.get());
-    (void)dll.BeregnGranseKontrol();
+    RunLimitCheckAndGains(dll);
     for (auto _ : state) RunLimitCheckAndGains(dll);
     Report(state, *kunde);
 }
