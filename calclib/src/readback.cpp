@@ -181,7 +181,11 @@ std::int32_t Count_SalgsLinier(const TDekCountSalgsLinier* rec) {
     const PersonSalg ps = Salg(r.SalgType, r.Person);
     if (ps.Salg == nullptr) return 0;
     std::int32_t antal = 0;
-    GennemgaaLinier(ps, isin, [&antal](const TDekSalgLinie&) {
+    // The caller reads the lines it counted next, one by one. On a large customer the lines of
+    // a paper left the cache while later papers were computed: each one is asked for now, so
+    // that it is at hand when it is read.
+    GennemgaaLinier(ps, isin, [&antal](const TDekSalgLinie& linie) {
+        __builtin_prefetch(&linie);
         ++antal;
         return false;
     });
