@@ -76,19 +76,22 @@ class TBevagelse : public TZazFielded<TBevagelse> {
     // The paper that owns the movement; nullptr when the owner is none.
     TZuvedoZoruz* GetPapir() const;
 
+    // The members lie in the order that puts what the checks and the transfer to the library
+    // read of every movement together, at the end, where a subclass's own follow: a walk over
+    // a large customer's movements reads fewer of each one's cache lines.
     // Stored.
     std::string Bilagnr = "0";
     double NominelBelob = 0;
     double Dato = 0;
     double Omkostninger = 0;
     double Kurs = 0;
+    // Not stored: the date the editing dialog loaded (0 for a new movement).
+    double DatoFoerRet = 0;
+    // Stored.
     std::uint8_t Ejer = 0;
     std::uint8_t PostType = 0;
-
-    // Not stored: in its paper's list (set by the paper); the date and owner the editing
-    // dialog loaded (0 for a new movement).
+    // Not stored: in its paper's list (set by the paper); the owner the editing dialog loaded.
     std::uint8_t IPapir = 0;
-    double DatoFoerRet = 0;
     std::uint8_t EjerFoerRet = 0;
 
   protected:
@@ -179,15 +182,16 @@ class TBevagelseAktie : public TZazFielded<TBevagelseAktie, TBevagelse> {
 
     void SetAntal(double value) { Antal = value; }
 
+    // What the checks and the transfer read first, beside the movement's own (see TBevagelse).
     std::uint8_t Aktietype = aktAktie;
+    std::uint8_t Hovedaktionaer = asEjHovedAktionar;
+    double Antal = 0;
+    double AntalStyk = 0;
+    double Stykstoerrelse = 100;
+    std::unique_ptr<TValuta> Valuta = std::make_unique<TValuta>();
     double DatoKopi = 0;
     double NominelKopi = 0;
     double KursKopi = 0;
-    std::uint8_t Hovedaktionaer = asEjHovedAktionar;
-    double AntalStyk = 0;
-    double Antal = 0;
-    std::unique_ptr<TValuta> Valuta = std::make_unique<TValuta>();
-    double Stykstoerrelse = 100;
 
   protected:
     // Stage 0: the count, the unit size and the type; stage 1: the running holding and the
@@ -235,13 +239,14 @@ class TBevagelseObligation : public TZazFielded<TBevagelseObligation, TBevagelse
     // Also moves Valoerdato.
     void AddOneYear() override;
 
-    double Handelsrente = 0;
+    // What the checks and the transfer read first, beside the movement's own (see TBevagelse).
     std::uint8_t HandelsrenteManuel = 0;
+    double Handelsrente = 0;
     double Valoerdato = 0;
+    double Indeks = 100;
+    std::unique_ptr<TValuta> Valuta = std::make_unique<TValuta>();
     // Older amounts, kept unchanged; the third gives the movement type of older files.
     double ReservDbl1 = 0, ReservDbl2 = 0, ReservDbl3 = 0;
-    std::unique_ptr<TValuta> Valuta = std::make_unique<TValuta>();
-    double Indeks = 100;
 
   protected:
     // Stage 0: the amount, the value date and the index; stage 1: the running holding and the

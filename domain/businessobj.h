@@ -161,6 +161,11 @@ class TBusinessObj : public TFielded<TBusinessObj, TObjStrmBase> {
     void SetOwner(TBusinessObj* newOwner);
     const TBusinessObjBasicList& Dependants() const { return dependants_; }
 
+  private:
+    // First after the class's table: a walk over a paper's many movements reads both.
+    TBusinessObj* owner_ = nullptr;
+
+  public:
     std::uint8_t AssignMode = 0;
     std::uint8_t CompareMode = 0;
     std::string Name;
@@ -175,7 +180,6 @@ class TBusinessObj : public TFielded<TBusinessObj, TObjStrmBase> {
     friend class TAppController;  // keeps the live objects' chain below
     void ForgetDependants();
 
-    TBusinessObj* owner_ = nullptr;
     TBusinessObjBasicList dependants_{false};
     // The controller's chain of live objects.
     TBusinessObj* livePrev_ = nullptr;
