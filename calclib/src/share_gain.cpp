@@ -1194,17 +1194,18 @@ int KoerAvanceAktier(int foerste, int slut, int civilstand, int personFlag, bool
     const Graense2005Kache kache;
     NulstilArbejdsbuffer(a);
 
-    // Each person's limit records by code; the run reads but never changes them.
+    // Each person's limit records by code; the run reads but never changes them. Person 2's
+    // are read only in a couple.
     const GraenseIndeks indeks[2] = {GraenseIndeks(a.Graenser[0]), GraenseIndeks(a.Graenser[1])};
+    const int limitPersoner = civilstand == kSamlevende ? 2 : 1;
 
     TAktieRec& scratch = a.Scratch();
     scratch.Bev.clear();
     scratch.NBev = 0;
 
-    // The limit dates of each limit person (person 2 only for a couple), collected in the same
-    // walk when the run covers every share. Should the collection fail, the run builds them
-    // where it first needs them, as it would otherwise, and fails there if it must.
-    const int limitPersoner = civilstand == kSamlevende ? 2 : 1;
+    // The limit dates of each limit person, collected in the same walk when the run covers
+    // every share. Should the collection fail, the run builds them where it first needs them,
+    // as it would otherwise, and fails there if it must.
     std::optional<GraenseDatoSamler> samler[2];
     bool samlet = foerste == 0 && slut == a.NumberOfAktier && PeriodeBlokHvis() != nullptr;
     // One step of the collection for each limit person; a failure ends the collection.
@@ -1230,7 +1231,7 @@ int KoerAvanceAktier(int foerste, int slut, int civilstand, int personFlag, bool
         }
 
         // The 19 May 1993 price of a share may come from the person's limit record.
-        for (int p = 0; p <= (civilstand == kSamlevende ? 1 : 0); ++p) {
+        for (int p = 0; p < limitPersoner; ++p) {
             const int r = indeks[p].Find(s.Kode);
             if (r < 0) continue;
             const TGraenseRec& g = a.Graenser[p][static_cast<std::size_t>(r)];
@@ -1277,8 +1278,9 @@ int KoerAvanceAktier(int foerste, int slut, int civilstand, int personFlag, bool
         a.LinieAntal = 0;
         a.EkstraSum = 0;
         GraenseData graense;
-        graense.Indgang = &indeks[civilstand == kSamlevende ? p : 0];
-        if (samlet) graense.Datoer = &graenseDatoer[civilstand == kSamlevende ? p : 0];
+        const int limitPerson = civilstand == kSamlevende ? p : 0;
+        graense.Indgang = &indeks[limitPerson];
+        if (samlet) graense.Datoer = &graenseDatoer[limitPerson];
 
         TPersonSalg& ps = a.Salg[p];
         ps.Antal = 0;
