@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/core/calccommands.h"
 #include "app/core/fieldchecks.h"
@@ -62,6 +63,25 @@ class BenchHost final : public CalcCommandsHost {
     dll.BeregnAvanceAktie(true);
 }
 
+// Reads a buffer four times a 32 MB last-level cache (the largest on the hosts measured), so
+// that what comes next starts as an operator's command does: the customer's memory pushed out
+// by other work (the open, the windows). A repeated command otherwise keeps a small customer
+// wholly in the cache and a large one not, and a pair of shapes then compares two different
+// memories, not two amounts of work. The buffer is written once, so its pages are real ones.
+class CacheEviction {
+  public:
+    void Run(benchmark::State& state) {
+        state.PauseTiming();
+        std::uint64_t sum = 0;
+        for (std::size_t k = 0; k < buffer_.size(); k += 64) sum += buffer_[k];
+        benchmark::DoNotOptimize(sum);
+        state.ResumeTiming();
+    }
+
+  private:
+    std::vector<std::uint8_t> buffer_ = std::vector<std::uint8_t>(std::size_t{128} << 20, 1);
+};
+
 // range(0) shares of range(1) movements each, within 200 days of 2009.
 std::unique_ptr<TKunde> Customer(const benchmark::State& state) {
     CustomerShape shape = SharesShape(static_cast<int>(state.range(1)));
@@ -87,8 +107,9 @@ void Report(benchmark::State& state, const TKunde& kunde) {
 }
 
 // Beregning > Avance aktier > Avanceberegning: the check, the warnings, the limit check and the
-// gains with the tax-form fields (no result window is installed).
-void BM_CalculateCommand(benchmark::State& state) {
+// gains with the tax-form fields (no result window is installed). With an eviction, each
+// command starts with the caches holding other work.
+void CalculateCommand(benchmark::State& state, CacheEviction* eviction) {
     auto kunde = Customer(state);
     TCallDll dll(LinkedRO2009Api());
     ScopedCallDll installed(dll);
@@ -102,13 +123,25 @@ void BM_CalculateCommand(benchmark::State& state) {
     // iterations the run happens to time.
     commands.ShareGains();
     commands.ShareGains();
-    for (auto _ : state) RunCommand(commands);
+    for (auto _ : state) {
+        if (eviction) eviction->Run(state);
+        RunCommand(commands);
+    }
     Report(state, *kunde);
 }
 
+void BM_CalculateCommand(benchmark::State& state) {
+    CalculateCommand(state, nullptr);
+}
+
+void BM_CalculateCommandCold(benchmark::State& state) {
+    CacheEviction eviction;
+    CalculateCommand(state, &eviction);
+}
+
 // The bridge's gain run of the same customer as the command leaves it (no period: the income
-// year), with the limits present.
-void BM_BridgeGainRun(benchmark::State& state) {
+// year), with the limits present; with an eviction, as CalculateCommand.
+void BridgeGainRun(benchmark::State& state, CacheEviction* eviction) {
     auto kunde = Customer(state);
     TCallDll dll(LinkedRO2009Api());
     ScopedCallDll installed(dll);
@@ -116,8 +149,20 @@ void BM_BridgeGainRun(benchmark::State& state) {
     (void)dll.BeregnGranseKontrol();
     // The sale lines made once, untimed, as in the command's benchmark.
     dll.BeregnAvanceAktie(true);
-    for (auto _ : state) dll.BeregnAvanceAktie(true);
+    for (auto _ : state) {
+        if (eviction) eviction->Run(state);
+        dll.BeregnAvanceAktie(true);
+    }
     Report(state, *kunde);
+}
+
+void BM_BridgeGainRun(benchmark::State& state) {
+    BridgeGainRun(state, nullptr);
+}
+
+void BM_BridgeGainRunCold(benchmark::State& state) {
+    CacheEviction eviction;
+    BridgeGainRun(state, &eviction);
 }
 
 // What the command asks of the bridge: the limit check, then the gain run.
@@ -174,6 +219,9 @@ void Shapes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_CalculateCommand)->Apply(Shapes);
 BENCHMARK(BM_BridgeGainRun)->Apply(Shapes);
+// Twenty runs each: the eviction between them, untimed, takes longer than a small run.
+BENCHMARK(BM_CalculateCommandCold)->Apply(Shapes)->Iterations(20);
+BENCHMARK(BM_BridgeGainRunCold)->Apply(Shapes)->Iterations(20);
 BENCHMARK(BM_BridgeLimitCheckAndGainRun)->Apply(Shapes);
 BENCHMARK(BM_ValidateCustomer)->Apply(Shapes);
 BENCHMARK(BM_BridgeLimitCheck)->Apply(Shapes);
