@@ -54,9 +54,11 @@ using TCustomerFileWrittenSet = unsigned;
 std::unique_ptr<TAnlaegDataBlockObj> ReadAnlaegData(const std::string& fileName);
 
 // The customer of an existing customer file, owned by the caller; nullptr only when the file's
-// sound tail has no customer bookmark. A newer block raises ECustomerBlockTooNew
-// (nothing of it loaded); a damaged file (no tail to trust, a block that cannot be
-// read) ECustomerBlockDamaged; store errors opening the file (not found, in use) pass unchanged.
+// sound tail has no customer bookmark and its objects hold no customer block header (one that
+// the tail does not mark is damage, as is a bookmark inside the stream header). A newer block
+// raises ECustomerBlockTooNew (nothing of it loaded); a damaged file (no tail to trust, a block
+// that cannot be read) ECustomerBlockDamaged; store errors opening the file (not found, in use)
+// pass unchanged.
 std::unique_ptr<TKunde> ReadCustomerFile(const std::string& fileName);
 
 // The Version of the customer block's bookmark header, without reading the block; nullopt

@@ -122,7 +122,7 @@ std::optional<std::int32_t> PeekAnlaegVersion(const std::string& fileName) {
     if (s.TailDamaged() || s.FileSizeAtOpen() == TStrmHeadRec::kSize)
         RaiseDamaged(fileName, kWhereTail, "The tail cannot be read");
     try {
-        s.CheckBookMarkNames();
+        s.CheckBookMarks(kAnlaegBlockName);
     } catch (const ESDLoadError& e) {
         RaiseDamaged(fileName, e);
     }

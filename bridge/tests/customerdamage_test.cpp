@@ -8,11 +8,13 @@
 #include <iostream>
 #include <vector>
 
+#include "bridge/anlaegblock.h"
 #include "bridge/customerfile.h"
 #include "bridge/stamdataconv.h"
 #include "bridge/testing/blockbytes.h"
 #include "domain/kunde.h"
 #include "store/objstream/strmerrors.h"
+#include "store/testing/bytes.h"
 
 namespace lyro {
 namespace {
@@ -124,6 +126,80 @@ TEST_F(CustomerDamage, ABookmarkThatNoLongerNamesItsBlockIsDamage) {
         EXPECT_THROW(ReadCustomerFile(Path()), ECustomerBlockDamaged);
         EXPECT_TRUE(SaveRefused(c.bytes));
     }
+}
+
+// The file's objects with a new tail of the given bookmarks (tag 0, as the program writes
+// them), built from the layout.
+Bytes WithBookMarks(const Bytes& f, const std::vector<std::pair<Bytes, std::int32_t>>& marks) {
+    std::int32_t tp = 0;
+    BookMarks(f, &tp);
+    std::vector<Mark> out;
+    for (const auto& [name, pos] : marks) out.push_back({name, pos, 0});
+    return f.substr(0, static_cast<std::size_t>(tp)) + tail(out, tp);
+}
+
+// A tail that lost the customer's bookmark, or whose bookmark lost both its name and its place,
+// over a file of the customer block alone and over the real file of four blocks: the customer
+// is still in the file, so it reads as damaged, never as a file without customer, and a save
+// leaves the file byte for byte as it was instead of writing an empty customer beside (or over)
+// the hidden one.
+TEST_F(CustomerDamage, ATailThatLostTheCustomersBookmarkIsDamage) {
+    // The customer block alone, as the block write makes a new file.
+    std::unique_ptr<TKunde> kunde = ReadCustomerFile(Path());
+    ASSERT_NE(kunde, nullptr);
+    const std::string single = Path("single.9d1");
+    {
+        TAnlaegDataBlockObj block;
+        block.LendKunde(kunde.get());
+        ASSERT_TRUE(WriteAnlaegData(single, block));
+    }
+    const Bytes one = readFile(single);
+    std::filesystem::remove(single);
+    ASSERT_EQ(BookMarks(one).size(), 1u);
+
+    struct Case {
+        std::string what;
+        Bytes bytes;
+    };
+    std::vector<Case> cases;
+    for (const auto& [fileWhat, f] :
+         {std::pair<std::string, Bytes>{"one block", one}, {"four blocks", real}}) {
+        const auto marks = BookMarks(f);
+        std::size_t anlaeg = marks.size();
+        for (std::size_t i = 0; i < marks.size(); ++i)
+            if (marks[i].first == "ANLAEG") anlaeg = i;
+        ASSERT_LT(anlaeg, marks.size());
+        const std::int32_t at = marks[anlaeg].second;
+        auto with = [&](const Bytes& name, std::int32_t pos) {
+            auto m = marks;
+            m[anlaeg] = {name, pos};
+            return WithBookMarks(f, m);
+        };
+        auto without = marks;
+        without.erase(without.begin() + static_cast<std::ptrdiff_t>(anlaeg));
+        cases.push_back({fileWhat + ": the entry left out", WithBookMarks(f, without)});
+        cases.push_back({fileWhat + ": renamed, at 0", with("ANLAEX", 0)});
+        cases.push_back({fileWhat + ": renamed, one byte into its header", with("ANLAEX", at + 1)});
+        cases.push_back({fileWhat + ": renamed, in the stream header", with("XNLAEG", 100)});
+        cases.push_back({fileWhat + ": at 0", with("ANLAEG", 0)});
+        if (marks.size() > 1) {
+            // Another block's bookmark before the first object.
+            auto m = marks;
+            m[anlaeg == 0 ? 1 : 0].second = 0;
+            cases.push_back({fileWhat + ": another bookmark at 0", WithBookMarks(f, m)});
+        }
+    }
+    Counts counts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(Path(), c.bytes);
+        EXPECT_THROW(ReadCustomerFile(Path()), ECustomerBlockDamaged);
+        EXPECT_THROW(PeekAnlaegVersion(Path()), ECustomerBlockDamaged);
+        EXPECT_TRUE(SaveRefused(c.bytes));
+        counts.Add(Open(c.bytes));
+    }
+    Report("the customer's bookmark lost", counts);
+    EXPECT_EQ(counts.damaged, static_cast<int>(cases.size()));
 }
 
 // Every cut, every byte lost and every byte gained reads as damage; every change of one byte

@@ -97,11 +97,15 @@ class TPrivDataObj : public TObjStrmBase {
     std::string DescStr;
     // When set, the readers raise ESDLoadError (TStrmTail's id) for a file whose tail is damaged
     // (TStrmDskObj::TailDamaged) or names a block by another name than its header does
-    // (TStrmDskObj::CheckBookMarkNames), instead of reading it as a file without that block.
+    // (TStrmDskObj::CheckBookMarks), instead of reading it as a file without that block;
+    // ReadBlockExt also when the tail lacks the block's bookmark but the file holds its header.
     bool RefuseDamagedTail = false;
 
   private:
-    void CheckTail(TPrvdStrmObj& strm, const char* meth) const;
+    // With headerBlock, a block of that name stored behind a bookmark header that the tail does
+    // not mark is damage too.
+    void CheckTail(TPrvdStrmObj& strm, const char* meth,
+                   const std::string& headerBlock = std::string()) const;
 
     std::vector<std::unique_ptr<TObjStrmBase>> blocks_;
 };

@@ -15,6 +15,7 @@
 #include "app/core/mainmenu.h"
 #include "app/core/setup.h"
 #include "app/core/tests/customerfiles.h"
+#include "bridge/anlaegblock.h"
 #include "bridge/loaders.h"
 #include "bridge/testing/blockbytes.h"
 #include "bridge/transferslot.h"
@@ -624,6 +625,74 @@ TEST_F(MainCoreTest, ASaveWritesTheCustomerTheWindowShows) {
     EXPECT_EQ(ReadCustomerFile(other)->ReservInt1, 4712);
     EXPECT_EQ(Read(damaged), "no customer file at all");
     EXPECT_EQ(setup->OpenedKunde(), nullptr);
+}
+
+// A file whose tail lost the customer's bookmark, or whose bookmark lost both its name and its
+// place, still holds the customer: Åbn refuses it with one Danish box naming the file, shows no
+// empty customer, and Gem afterwards writes nothing into it. Over the file of four blocks the
+// program writes and over one of the customer block alone.
+TEST_F(MainCoreTest, AFileWhoseTailLostTheCustomerIsRefusedAndNeverSaved) {
+    namespace t = lyro::testing;
+    const std::string four = Read(MakeCustomerFile(2009, "22222.9D1", "Anden", 2));
+    std::unique_ptr<TKunde> kunde = ReadCustomerFile(FileOf(2009, "22222.9D1"));
+    ASSERT_NE(kunde, nullptr);
+    const std::string alone = FileOf(2009, "alone.9D1");
+    {
+        TAnlaegDataBlockObj block;
+        block.LendKunde(kunde.get());
+        ASSERT_TRUE(WriteAnlaegData(alone, block));
+    }
+    const std::string one = Read(alone);
+    fs::remove(alone);
+
+    // The file's objects under a new tail of the bookmarks, built from the layout.
+    auto retailed = [](const std::string& f, const std::vector<std::pair<t::Bytes, int>>& marks) {
+        std::int32_t tp = 0;
+        t::BookMarks(f, &tp);
+        std::vector<t::Mark> out;
+        for (const auto& [name, pos] : marks) out.push_back({name, pos, 0});
+        return f.substr(0, static_cast<std::size_t>(tp)) + t::tail(out, tp);
+    };
+    struct Case {
+        std::string what;
+        std::string bytes;
+    };
+    std::vector<Case> cases;
+    for (const auto& [what, f] :
+         {std::pair<std::string, std::string>{"four blocks", four}, {"one block", one}}) {
+        std::vector<std::pair<t::Bytes, int>> marks;
+        for (const auto& [name, pos] : t::BookMarks(f)) marks.emplace_back(name, pos);
+        std::size_t anlaeg = 0;
+        while (anlaeg < marks.size() && marks[anlaeg].first != "ANLAEG") ++anlaeg;
+        ASSERT_LT(anlaeg, marks.size());
+        auto without = marks;
+        without.erase(without.begin() + static_cast<std::ptrdiff_t>(anlaeg));
+        cases.push_back({what + ": no entry", retailed(f, without)});
+        for (const int pos : {0, marks[anlaeg].second + 1}) {
+            auto moved = marks;
+            moved[anlaeg] = {"ANLAEX", pos};
+            cases.push_back(
+                {what + ": renamed and moved to " + std::to_string(pos), retailed(f, moved)});
+        }
+    }
+
+    const std::string damaged = FileOf(2009, "33333.9D1");
+    view.openNumber = "33333.9D1";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(damaged, c.bytes);
+        ui.Messages.clear();
+        core->OpenCommand("");
+        ASSERT_EQ(ui.Messages.size(), 1u);
+        EXPECT_EQ(ui.Messages[0].Type, mtError);
+        EXPECT_EQ(ui.Messages[0].Text, "Kundefilen " + damaged +
+                                           " er beskadiget og kan ikke åbnes (filens slutning "
+                                           "kan ikke læses).");
+        EXPECT_EQ(core->Kunde(), nullptr);
+        core->SaveCustomerCommand(false);  // Gem: no customer shown, nothing to write
+        EXPECT_EQ(Read(damaged), c.bytes);
+        EXPECT_FALSE(fs::exists(YearDir(2009) / "33333.LCK"));
+    }
 }
 
 // The local list as the list window keeps it, over the window's real rules.

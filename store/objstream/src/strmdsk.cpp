@@ -744,14 +744,18 @@ std::unique_ptr<TObjStrmBase> TStrmDskObj::ReadBookMark(const std::string& name)
     return ReadNext();
 }
 
-void TStrmDskObj::CheckBookMarkNames() {
-    if (mode_ != kReadMode)
-        throw ESDNotReadMode("TStrmDskObj.CheckBookMarkNames: Not in read mode");
+void TStrmDskObj::CheckBookMarks(const std::string& guardedName) {
+    if (mode_ != kReadMode) throw ESDNotReadMode("TStrmDskObj.CheckBookMarks: Not in read mode");
     if (buffer_->Mode() != TBuffDskObj::kRead) SwitchBuffer(TBuffDskObj::kRead);
     const std::int64_t remembered = buffer_->GetPos();
     const TStrmBookMarks& marks = tail_->BookMarks();
     for (int i = 0; i < marks.Count(); ++i) {
         const TStrmBookMark& m = *marks.Get(static_cast<std::uint16_t>(i));
+        // Every object follows the stream header: a bookmark inside it marks nothing stored.
+        if (m.Pos < TStrmHeadRec::kSize)
+            throw ESDLoadError("TStrmDskObj.CheckBookMarks: Bookmark " + m.Name +
+                                   " lies before the first object, at " + std::to_string(m.Pos),
+                               TStrmTail::kId);
         buffer_->Seek(m.Pos);
         unsigned char b[2] = {0, 0};
         if (Read(b, 2) < 2 || GetLE<std::int16_t>(b) != TStrmBookMarkHeader::kId) continue;
@@ -759,11 +763,59 @@ void TStrmDskObj::CheckBookMarkNames() {
         std::unique_ptr<TStrmBookMarkHeader> header = ReadNextAs<TStrmBookMarkHeader>();
         RaiseReadIOError();
         if (header->BookMarkStr() != m.Name)
-            throw ESDLoadError("TStrmDskObj.CheckBookMarkNames: Bookmark " + m.Name +
+            throw ESDLoadError("TStrmDskObj.CheckBookMarks: Bookmark " + m.Name +
                                    " marks the block " + header->BookMarkStr(),
                                TStrmTail::kId);
     }
+    if (!guardedName.empty() && marks.IndexOf(guardedName) < 0) {
+        const std::vector<std::int64_t> found = FindBookMarkHeaders(guardedName);
+        if (!found.empty())
+            throw ESDLoadError("TStrmDskObj.CheckBookMarks: The block " + guardedName + " at " +
+                                   std::to_string(found.front()) + " has no bookmark",
+                               TStrmTail::kId);
+    }
     buffer_->Seek(remembered);
+}
+
+std::vector<std::int64_t> TStrmDskObj::FindBookMarkHeaders(const std::string& name) {
+    if (mode_ != kReadMode)
+        throw ESDNotReadMode("TStrmDskObj.FindBookMarkHeaders: Not in read mode");
+    if (buffer_->Mode() != TBuffDskObj::kRead) SwitchBuffer(TBuffDskObj::kRead);
+    const std::int64_t remembered = buffer_->GetPos();
+    const std::int64_t end = tailPos_ >= 0 ? std::min(tailPos_, fileSizeAtOpen_) : fileSizeAtOpen_;
+    std::vector<std::int64_t> found;
+    if (end <= TStrmHeadRec::kSize) return found;
+    // A header begins with its class id, its Version and the name as a tagged string (the
+    // string's class id, its length, its bytes): look for the length and the bytes, then load a
+    // whole header where they stand.
+    const std::string stored = Utf8ToCp1252(name);
+    std::string key(4, '\0');
+    PutLE<std::int32_t>(reinterpret_cast<unsigned char*>(key.data()),
+                        static_cast<std::int32_t>(stored.size()));
+    key += stored;
+    constexpr int kBefore = 2 + 4 + 2;  // the header's id, its Version, the string's id
+    std::string bytes(static_cast<std::size_t>(end - TStrmHeadRec::kSize), '\0');
+    buffer_->Seek(TStrmHeadRec::kSize);
+    bytes.resize(static_cast<std::size_t>(Read(bytes.data(), static_cast<int>(bytes.size()))));
+    for (std::size_t at = bytes.find(key); at != std::string::npos; at = bytes.find(key, at + 1)) {
+        if (at < kBefore) continue;
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + at - kBefore;
+        if (GetLE<std::int16_t>(p) != TStrmBookMarkHeader::kId ||
+            GetLE<std::int16_t>(p + 6) != TObjString::kId)
+            continue;
+        const std::int64_t pos = TStrmHeadRec::kSize + static_cast<std::int64_t>(at) - kBefore;
+        const int ioErrorBefore = readIOError_;
+        try {
+            buffer_->Seek(pos);
+            std::unique_ptr<TStrmBookMarkHeader> header = ReadNextAs<TStrmBookMarkHeader>();
+            if (header->BookMarkStr() == name) found.push_back(pos);
+        } catch (const EStrmDskError&) {
+            // Bytes that only look like the start of a header.
+        }
+        readIOError_ = ioErrorBefore;
+    }
+    buffer_->Seek(remembered);
+    return found;
 }
 
 std::unique_ptr<TStrmBookMarkHeader> TStrmDskObj::ReadBookMarkHeader(const std::string& name) {

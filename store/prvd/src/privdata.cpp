@@ -55,13 +55,14 @@ void CheckPlainBlockNames(TPrvdStrmObj& strm) {
 
 }  // namespace
 
-void TPrivDataObj::CheckTail(TPrvdStrmObj& strm, const char* meth) const {
+void TPrivDataObj::CheckTail(TPrvdStrmObj& strm, const char* meth,
+                             const std::string& headerBlock) const {
     if (!RefuseDamagedTail) return;
     strm.RaiseReadIOError();  // a tail that could not be read for an input-output error
     // A bare stream header is no file this system writes: every one ends in a tail.
     if (strm.TailDamaged() || strm.FileSizeAtOpen() == TStrmHeadRec::kSize)
         throw ESDLoadError(std::string(meth) + ": Damaged tail", TStrmTail::kId);
-    strm.CheckBookMarkNames();
+    strm.CheckBookMarks(headerBlock);
     CheckPlainBlockNames(strm);
 }
 
@@ -200,7 +201,7 @@ std::unique_ptr<TObjStrmBase> TPrivDataObj::ReadBlockExt(
     s.LockWaitMs = kPrvdLockWaitMs;  // another user's write is waited for
     s.OpenReadStrm(fileName);
     const std::string text = ReadPrvdHeaderText(s);
-    CheckTail(s, "TPrivDataObj.ReadBlockExt");
+    CheckTail(s, "TPrivDataObj.ReadBlockExt", blockName);
     bookMarkHeader = s.ReadBookMarkHeader(blockName);
     s.RaiseReadIOError();
     if (!bookMarkHeader) {
@@ -321,11 +322,13 @@ void TPrivDataObj::WriteBlocks(const std::string& fileName, bool newFile,
             std::string text;
             const bool withText = NeedsHeaderText(blocks, 0);
             if (withText) text = strm.ReadHeaderStr();  // an invalid header raises
-            strm.CheckBookMarkNames();
+            strm.CheckBookMarks();
             CheckPlainBlockNames(s);
             for (const TPrvdBlockWrite& w : blocks) {
                 if (w.BookMarkHeader == nullptr || w.Remove) continue;
                 const std::string name = PrvdBlockName(*w.Block);
+                // A block whose bookmark the tail lost would stay behind the new one.
+                strm.CheckBookMarks(name);
                 if (strm.GetBookMarks().IndexOf(name) < 0 || strm.ReadBookMarkHeader(name))
                     continue;
                 strm.RaiseReadIOError();
