@@ -132,8 +132,9 @@ class TKundeValgCore {
     std::string Caption() const;
     int HelpContext() const;
 
-    // Reads the current list file (a missing file gives an empty list); false after error 2,
-    // or after the message that the file is damaged.
+    // Reads the current list file (a missing file gives an empty list); false after error 2
+    // (another user holds the list past the wait), or after the message that the file is
+    // damaged (any other failure to read it).
     bool LoadList();
     bool HasEntries() const { return hasEntries_; }
     // The last load met a damaged list file (its message, naming the file, has been shown);

@@ -119,8 +119,10 @@ class TPrvdKundeListObj : public TObjStrmBase {
 
     // Reads the entries the filter accepts; false (entries kept) when the header check
     // refuses the file. Waits for another user's write as WriteKunde does; the stream's errors
-    // raise (a missing file ESDFileNotFound, a list still in use ESDFileInUse, a list whose tail
-    // was lost EKundeListDamaged).
+    // raise (a missing file ESDFileNotFound, a list still in use ESDFileInUse). A list that
+    // does not read whole raises EKundeListDamaged: its tail lost, or a bookmarked object that
+    // cannot be read or does not end where the next one begins, or an entry that does not bear
+    // its bookmark's name. A whole object of another class is skipped.
     bool LoadFromFile(const std::string& fileName, const Filter& filter);
     // Writes the list as a new file; really false raises. This replaces the whole list with
     // the entries this object holds: entries other users wrote since they were loaded are
@@ -129,8 +131,9 @@ class TPrvdKundeListObj : public TObjStrmBase {
     // DeleteKunde, which edit one entry in place under the list's lock.
     bool SaveAllToFile(const std::string& fileName, bool really);
     // A new file, or the entry replaced or added in place. Failures on an existing file give
-    // false with ErrorText set (a damaged list, which is never written, KundeListDamagedText);
-    // the new-file branch raises.
+    // false with ErrorText set (a damaged list, which is never written, KundeListDamagedText:
+    // one that LoadFromFile would not read, also for a refused header); the new-file branch
+    // raises.
     bool WriteKunde(const std::string& fileName, bool newFile, bool checkHeader,
                     TPrvdKundeBlockObj& entry);
     // The entry stored under the key, nullptr when absent or refused. Waits for another
@@ -140,7 +143,8 @@ class TPrvdKundeListObj : public TObjStrmBase {
                                                   const std::string& key);
     // Cuts the entry out of the file, waiting for other users as WriteKunde does. False when
     // there is no such entry (ErrorText empty) or on a failure: ErrorText is then the "in use"
-    // text for a list still held by another user after the wait, else the read/write text.
+    // text for a list still held by another user after the wait, KundeListDamagedText for a
+    // list that does not read whole (left as it is), else the read/write text.
     bool DeleteKunde(const std::string& fileName, const std::string& key);
 
     std::string StrmLoadFile;

@@ -279,19 +279,24 @@ bool TKundeValgCore::LoadList() {
     const std::string& path = CurrentListPath();
     if (!path.empty() && fs::exists(path)) {
         list_.Clear(true);
-        bool loaded = false;
+        // A list that cannot be read, whatever the cause, is damaged (named in the message,
+        // and nothing is written to it until it reads whole); only another user holding it
+        // past the wait is no damage.
+        bool damaged = false;
+        bool inUse = false;
         try {
-            loaded = list_.LoadFromFile(path, {});
-        } catch (const EKundeListDamaged& e) {
+            damaged = !list_.LoadFromFile(path, {});
+        } catch (const ESDFileInUse&) {
+            inUse = true;
+        } catch (const std::exception&) {
+            damaged = true;
+        }
+        if (damaged) {
             list_.Clear(true);
             listDamaged_ = true;
-            ShowDamaged(e);
+            ShowDamaged(EKundeListDamaged(path));
             ok = false;
-            loaded = true;
-        } catch (const std::exception&) {
-            loaded = false;
-        }
-        if (!loaded) {
+        } else if (inUse) {
             list_.Clear(true);
             ShowError(kErrorReadList, "");
             ok = false;
@@ -524,20 +529,21 @@ void TKundeValgCore::RebuildList() {
         list_.Clear(true);
         folder = args_.ArchiveDir;
         if (fs::exists(path)) {
+            // The archive list holds who has fetched each customer, which the files cannot
+            // give back: a list that cannot be read is left as it is, reported as damaged but
+            // when another user holds it.
             bool loaded = false;
             try {
                 loaded = list_.LoadFromFile(path, {});
-            } catch (const EKundeListDamaged& e) {
+            } catch (const ESDFileInUse&) {
                 list_.Clear(true);
-                ShowDamaged(e);
+                ShowError(kErrorReadList, "");
                 return;
             } catch (const std::exception&) {
             }
             if (!loaded) {
-                // The archive list holds who has fetched each customer, which the files
-                // cannot give back: a list that cannot be read is left as it is.
                 list_.Clear(true);
-                ShowError(kErrorReadList, "");
+                ShowDamaged(EKundeListDamaged(path));
                 return;
             }
             PurgeArchive();

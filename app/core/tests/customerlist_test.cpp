@@ -423,8 +423,9 @@ TEST_F(CustomerListTest, JumpSearchAndMarks) {
     EXPECT_TRUE(core.MarkedRows().empty());
 }
 
-TEST_F(CustomerListTest, UnreadableListReportsError2) {
-    // A list file whose format version is refused.
+// A list file whose format version is refused cannot be read: it is damaged, named in the
+// message, and left unwritten.
+TEST_F(CustomerListTest, UnreadableListIsReportedAsDamaged) {
     const std::string path = (Data() / "KUNDELST.LST").string();
     WriteList(path, ListEntry("1", "En"));
     std::string bytes = Read(path);
@@ -435,8 +436,13 @@ TEST_F(CustomerListTest, UnreadableListReportsError2) {
     TKundeValgCore core(Args());
     core.PrepareList(kLocalList, 2009, "9");
     ASSERT_EQ(ui.Messages.size(), 1u);
-    EXPECT_EQ(ui.Messages[0].Text, "Kan ikke læse fra lokal kundeliste\r");
+    EXPECT_EQ(ui.Messages[0].Text, KundeListDamagedText(path));
     EXPECT_FALSE(core.HasEntries());
+    EXPECT_TRUE(core.ListDamaged());
+    EntryPtr e = ListEntry("2", "To");
+    EXPECT_FALSE(core.UpdateCustomer(*e));
+    EXPECT_EQ(e->ErrorText, KundeListDamagedText(path));
+    EXPECT_EQ(Read(path), bytes);
 }
 
 // The archive list keeps who fetched each customer: a rebuild never overwrites one it cannot
@@ -454,7 +460,7 @@ TEST_F(CustomerListTest, RebuildLeavesAnUnreadableArchiveListAlone) {
     ui.Messages.clear();
     core.RebuildList();
     ASSERT_EQ(ui.Messages.size(), 1u);
-    EXPECT_EQ(ui.Messages[0].Text, "Kan ikke læse fra lokal kundeliste\r");
+    EXPECT_EQ(ui.Messages[0].Text, KundeListDamagedText(path));
     EXPECT_EQ(Read(path), bytes);
 }
 
@@ -481,6 +487,46 @@ TEST_F(CustomerListTest, ADamagedListIsReportedByNameAndNotWritten) {
     core.RebuildList();
     core.LoadList();
     EXPECT_FALSE(core.ListDamaged());
+}
+
+// One byte changed inside an entry (its class id, a length, the key's text): loading fails, and
+// that is damage as a lost end is: the message names the file, the list shows no entries, and
+// the entry update after a save leaves the file as it was and says why.
+TEST_F(CustomerListTest, AListDamagedInsideAnEntryIsReportedByNameAndNotWritten) {
+    const std::string path = (Data() / "KUNDELST.LST").string();
+    WriteList(path, ListEntry("1", "En"), ListEntry("2", "To"));
+    const std::string whole = Read(path);
+    // The first entry: class id at 268, the key "1" (length byte, text), LoebeNr, the name.
+    struct Case {
+        const char* what;
+        std::size_t at;
+        char mask;
+    };
+    const Case cases[] = {
+        {"the class id", 268, 0x01},     {"the class id's high byte", 269, 0x40},
+        {"the key's length", 270, 0x02}, {"the name's length", 274, 0x10},
+        {"the key's text", 271, 0x02},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = whole;
+        bytes[c.at] = static_cast<char>(bytes[c.at] ^ c.mask);
+        Write(path, bytes);
+        ui.Messages.clear();
+        TKundeValgCore core(Args());
+        core.PrepareList(kLocalList, 2009, "9");
+        ASSERT_EQ(ui.Messages.size(), 1u);
+        EXPECT_EQ(ui.Messages[0].Text, KundeListDamagedText(path));
+        EXPECT_EQ(ui.Messages[0].Type, mtError);
+        EXPECT_TRUE(core.ListDamaged());
+        EXPECT_FALSE(core.HasEntries());
+        for (const char* key : {"1", "3"}) {
+            EntryPtr e = ListEntry(key, "Ny");
+            EXPECT_FALSE(core.UpdateCustomer(*e));
+            EXPECT_EQ(e->ErrorText, KundeListDamagedText(path));
+        }
+        EXPECT_EQ(Read(path), bytes);
+    }
 }
 
 TEST_F(CustomerListTest, UpdateCustomerWritesTheEntry) {

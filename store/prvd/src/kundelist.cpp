@@ -12,6 +12,7 @@
 #include "store/util/clock.h"
 #include "store/util/codec.h"
 #include "store/util/danish.h"
+#include "store/util/iocode.h"
 #include "store/util/strutil.h"
 #include "store/util/worddate.h"
 
@@ -154,6 +155,78 @@ void RefuseDamagedList(const TPrvdStrmObj& s, const std::string& fileName) {
     s.RaiseReadIOError();
     if (s.TailDamaged()) throw EKundeListDamaged(fileName);
 }
+
+// Runs read, which reads entries of the list open in s; whatever makes it fail but the file
+// being in use or a fault of the disk is damage of the list: EKundeListDamaged.
+template <class F>
+void ReadListEntries(const std::string& fileName, F&& read) {
+    try {
+        read();
+    } catch (const EKundeListDamaged&) {
+        throw;
+    } catch (const ESDAccessError&) {
+        throw;
+    } catch (const ESDIOError& e) {
+        if (e.IOCode != kIoReadPastEnd) throw;
+        throw EKundeListDamaged(fileName);
+    } catch (const Exception&) {
+        throw EKundeListDamaged(fileName);
+    }
+}
+
+// The entry stored under the bookmark of index i, read whole: an object that ends where the
+// next bookmarked object (or the tail) begins and, when it is an entry, bears the bookmark's
+// name. A whole object of another class is no entry: nullptr. Anything else raises
+// EKundeListDamaged: a changed class id, length or key.
+std::unique_ptr<TPrvdKundeBlockObj> ReadEntry(TPrvdStrmObj& s, const std::string& fileName,
+                                              const std::vector<std::int64_t>& starts, int i) {
+    const TStrmBookMarks& marks = s.GetBookMarks();
+    const TStrmBookMark* m = marks.Get(static_cast<std::uint16_t>(i));
+    // The entries follow each other in bookmark order; read on where that holds.
+    std::unique_ptr<TObjStrmBase> obj =
+        s.GetStrmPos() == m->Pos ? s.ReadNext() : s.ReadBookMark(m->GetName());
+    s.RaiseReadIOError();
+    const auto next = std::upper_bound(starts.begin(), starts.end(), std::int64_t{m->Pos});
+    const std::int64_t end = next != starts.end() ? *next : s.Tail().TailPos;
+    if (!obj || s.GetStrmPos() != end) throw EKundeListDamaged(fileName);
+    std::unique_ptr<TPrvdKundeBlockObj> e = OwnedAs<TPrvdKundeBlockObj>(std::move(obj));
+    if (e && e->GetKey() != m->GetName()) throw EKundeListDamaged(fileName);
+    return e;
+}
+
+// Where the bookmarked entries begin, each place once, in order.
+std::vector<std::int64_t> EntryStarts(TPrvdStrmObj& s) {
+    const TStrmBookMarks& marks = s.GetBookMarks();
+    std::vector<std::int64_t> starts;
+    starts.reserve(static_cast<std::size_t>(marks.Count()));
+    for (int i = 0; i < marks.Count(); ++i)
+        starts.push_back(marks.Get(static_cast<std::uint16_t>(i))->Pos);
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    return starts;
+}
+
+// Every entry of the list open in s, in bookmark order, those the filter accepts handed to
+// take; a list damaged anywhere raises EKundeListDamaged.
+template <class Take>
+void ReadAllEntries(TPrvdStrmObj& s, const std::string& fileName,
+                    const TPrvdKundeListObj::Filter& filter, Take&& take) {
+    ReadListEntries(fileName, [&] {
+        const std::vector<std::int64_t> starts = EntryStarts(s);
+        for (int i = 0; i < s.GetBookMarks().Count(); ++i) {
+            std::unique_ptr<TPrvdKundeBlockObj> e = ReadEntry(s, fileName, starts, i);
+            if (e && (!filter || filter(*e))) take(std::move(e));
+        }
+    });
+}
+
+// Nothing goes into a list that does not read whole: EKundeListDamaged unless LoadFromFile
+// would read the list open in s, whose header text is headerText.
+void RefuseUnreadableList(TPrvdStrmObj& s, const std::string& fileName,
+                          const std::string& headerText) {
+    if (!PrvdHeaderOk(headerText, 0)) throw EKundeListDamaged(fileName);
+    ReadAllEntries(s, fileName, nullptr, [](std::unique_ptr<TPrvdKundeBlockObj>) {});
+}
 }  // namespace
 
 bool TPrvdKundeListObj::LoadFromFile(const std::string& fileName, const Filter& filter) {
@@ -164,16 +237,9 @@ bool TPrvdKundeListObj::LoadFromFile(const std::string& fileName, const Filter& 
     RefuseDamagedList(s, fileName);
     if (!PrvdHeaderOk(ReadPrvdHeaderText(s), 0)) return false;
     std::vector<std::unique_ptr<TPrvdKundeBlockObj>> entries;
-    const TStrmBookMarks& marks = s.GetBookMarks();
-    for (int i = 0; i < marks.Count(); ++i) {
-        const TStrmBookMark* m = marks.Get(static_cast<std::uint16_t>(i));
-        // The entries follow each other in bookmark order; read on where that holds.
-        std::unique_ptr<TObjStrmBase> obj =
-            i > 0 && s.GetStrmPos() == m->Pos ? s.ReadNext() : s.ReadBookMark(m->GetName());
-        std::unique_ptr<TPrvdKundeBlockObj> e = OwnedAs<TPrvdKundeBlockObj>(std::move(obj));
-        if (e && (!filter || filter(*e))) entries.push_back(std::move(e));
-    }
-    s.RaiseReadIOError();
+    ReadAllEntries(s, fileName, filter, [&entries](std::unique_ptr<TPrvdKundeBlockObj> e) {
+        entries.push_back(std::move(e));
+    });
     s.Close();
     entries_ = std::move(entries);
     return true;
@@ -218,6 +284,7 @@ bool TPrvdKundeListObj::WriteKunde(const std::string& fileName, bool newFile, bo
         s.EditBookMarks(fileName, edit, [&](TStrmDskObj& strm, TStrmEdit& e) {
             const std::string text = strm.ReadHeaderStr();  // an invalid header raises
             if (checkHeader && !PrvdHeaderOk(text, 2)) return false;
+            RefuseUnreadableList(s, fileName, text);
             const std::string updated = UpdatePrvdHeader(text, 2);
             if (updated != text) e.UserStr = updated;
             return true;
@@ -241,8 +308,10 @@ std::unique_ptr<TPrvdKundeBlockObj> TPrvdKundeListObj::ReadKunde(const std::stri
     s.OpenReadStrm(fileName);
     RefuseDamagedList(s, fileName);
     if (!PrvdHeaderOk(ReadPrvdHeaderText(s), 2)) return nullptr;
-    std::unique_ptr<TPrvdKundeBlockObj> e = OwnedAs<TPrvdKundeBlockObj>(s.ReadBookMark(key));
-    s.RaiseReadIOError();
+    const int index = s.GetBookMarks().IndexOf(key);
+    if (index < 0) return nullptr;
+    std::unique_ptr<TPrvdKundeBlockObj> e;
+    ReadListEntries(fileName, [&] { e = ReadEntry(s, fileName, EntryStarts(s), index); });
     s.Close();
     return e;
 }
@@ -253,7 +322,15 @@ bool TPrvdKundeListObj::DeleteKunde(const std::string& fileName, const std::stri
         TPrvdStrmObj s;
         s.BufferSize = kPrvdBufferSize;
         s.LockWaitMs = kPrvdLockWaitMs;  // another user's write is waited for, as WriteKunde does
-        return s.DeleteBookMark(fileName, key);
+        TStrmEdit edit;
+        edit.Blocks.push_back({key, nullptr, nullptr});
+        // No such entry: nothing to write, and the answer is false. Nothing is cut out of a
+        // list that does not read whole.
+        return s.EditBookMarks(fileName, edit, [&](TStrmDskObj&, TStrmEdit&) {
+            if (s.GetBookMarks().IndexOf(key) < 0) return false;
+            RefuseUnreadableList(s, fileName, ReadPrvdHeaderText(s));
+            return true;
+        });
     } catch (const ESDFileInUse&) {
         ErrorText = kKundeListInUseText;
     } catch (const ESDLoadError& e) {

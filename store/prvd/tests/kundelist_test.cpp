@@ -467,5 +467,62 @@ TEST(KundeList, AListWhoseEndWasLostIsDamagedAndNeverWritten) {
     EXPECT_TRUE(list.WriteKunde(file, false, true, e));
 }
 
+// A list damaged inside an entry (a class id, a length or the key's text changed) is damaged
+// as a list whose end was lost is: reading it raises the error that names the file, reading
+// the entry too, and writing or deleting any entry leaves it byte for byte as it was and says
+// why. Each entry must be an entry, bear its bookmark's name and end where the next one begins.
+TEST(KundeList, AListDamagedInsideAnEntryIsDamagedAndNeverWritten) {
+    TestDir dir;
+    const std::string file = dir.File("KUNDELST.LST");
+    const Bytes whole = ListFile({kE1, kE2}).Build();
+    const std::size_t first = 268;  // "1234", then "0042"
+    const std::size_t second = first + EntryBytes(kE1).size();
+    const std::size_t navn = 2 + 1 + 4 + 2;  // class id, key, LoebeNr: Navn's length byte
+    struct Case {
+        const char* what;
+        std::size_t at;
+        int mask;  // xor
+        const char* key;
+    };
+    const Case cases[] = {
+        {"the first class id's low byte", first, 0x01, "1234"},
+        {"the first class id's high byte", first + 1, 0x80, "1234"},
+        {"the second class id", second, 0x10, "0042"},
+        {"the key's length", first + 2, 0x01, "1234"},
+        {"the name's length, longer", first + navn, 0x01, "1234"},
+        {"the name's length, shorter", first + navn, 0x0E, "1234"},  // 11 becomes 5
+        {"the last name's length", second + navn, 0x20, "0042"},
+        {"the last entry's last text's length", second + EntryBytes(kE2).size() - 2 - 8 - 1, 0x02,
+         "0042"},
+        {"the key's text", first + 3, 0x02, "1234"},
+        {"the last key's text", second + 6, 0x01, "0042"},
+    };
+    TPrvdKundeBlockObj e;
+    e.KundeId = "77";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes damaged = whole;
+        damaged[c.at] = static_cast<std::uint8_t>(damaged[c.at] ^ c.mask);
+        WriteFile(file, damaged);
+        TPrvdKundeListObj list;
+        try {
+            list.LoadFromFile(file, nullptr);
+            ADD_FAILURE() << "read as a list of " << list.Count();
+        } catch (const EKundeListDamaged& d) {
+            EXPECT_EQ(d.Message(), KundeListDamagedText(file));
+        }
+        EXPECT_THROW(list.ReadKunde(file, c.key), EKundeListDamaged);
+        EXPECT_FALSE(list.WriteKunde(file, false, true, e));
+        EXPECT_EQ(list.ErrorText, KundeListDamagedText(file));
+        e.KundeId = c.key;  // the damaged entry itself is not replaced either
+        EXPECT_FALSE(list.WriteKunde(file, false, true, e));
+        EXPECT_EQ(list.ErrorText, KundeListDamagedText(file));
+        e.KundeId = "77";
+        EXPECT_FALSE(list.DeleteKunde(file, c.key));
+        EXPECT_EQ(list.ErrorText, KundeListDamagedText(file));
+        EXPECT_EQ(ReadFile(file), damaged);
+    }
+}
+
 }  // namespace
 }  // namespace lyro
