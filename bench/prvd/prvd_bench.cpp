@@ -1,9 +1,15 @@
-// Customer list of 20,000 entries and a customer data file of 200 blocks: reading and writing.
+// Customer list of 20,000 entries and a customer data file of 200 blocks: reading and writing;
+// a writer of a list beside readers.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "store/prvd/kundelist.h"
 #include "store/prvd/privdata.h"
@@ -99,6 +105,72 @@ void BM_ReadKundeIn20000(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(list.ReadKunde(f, "K119999"));
 }
 BENCHMARK(BM_ReadKundeIn20000)->Unit(benchmark::kMillisecond);
+
+// A writer of one entry of a 1,000-entry list beside four readers that load the whole list
+// without pause, each in its own thread with its own opens, as users on other machines would:
+// the writes a second and the median write, and what the slowest reader still loads.
+void BM_WriteKundeBesideFourReaders(benchmark::State& state) {
+    constexpr int kListEntries = 1000;
+    constexpr int kReaders = 4;
+    const std::string f = TempDir() + "/READERS.LST";
+    {
+        TPrvdKundeListObj list;
+        FillList(list);
+        while (list.Count() > kListEntries) list.Extract(list.Count() - 1);
+        list.SaveAllToFile(f, true);
+    }
+    std::atomic<bool> stop{false};
+    std::vector<std::atomic<long>> loads(kReaders);
+    std::atomic<long> readFailures{0};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < kReaders; ++r)
+        readers.emplace_back([&, r] {
+            TPrvdKundeListObj list;
+            while (!stop.load()) {
+                try {
+                    list.LoadFromFile(f, nullptr);
+                    loads[static_cast<std::size_t>(r)].fetch_add(1);
+                } catch (const std::exception&) {
+                    readFailures.fetch_add(1);
+                }
+            }
+        });
+    TPrvdKundeListObj list;
+    TPrvdKundeBlockObj e;
+    e.KundeId = "K100500";
+    e.Navn = "Opdateret";
+    std::vector<double> ms;
+    std::vector<long> loadsBefore(kReaders);
+    for (int r = 0; r < kReaders; ++r)
+        loadsBefore[static_cast<std::size_t>(r)] = loads[static_cast<std::size_t>(r)].load();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!list.WriteKunde(f, false, true, e)) state.SkipWithError(list.ErrorText.c_str());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count());
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    long slowest = -1;
+    for (int r = 0; r < kReaders; ++r) {
+        const long n =
+            loads[static_cast<std::size_t>(r)].load() - loadsBefore[static_cast<std::size_t>(r)];
+        if (slowest < 0 || n < slowest) slowest = n;
+    }
+    stop = true;
+    for (std::thread& t : readers) t.join();
+    std::sort(ms.begin(), ms.end());
+    state.counters["writes_per_s"] = static_cast<double>(ms.size()) / seconds;
+    state.counters["median_write_ms"] = ms.empty() ? 0.0 : ms[ms.size() / 2];
+    state.counters["slowest_reader_loads_per_s"] = static_cast<double>(slowest) / seconds;
+    state.counters["reader_failures"] = static_cast<double>(readFailures.load());
+}
+BENCHMARK(BM_WriteKundeBesideFourReaders)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 void FillStore(TPrivDataObj& store) {
     auto sd = std::make_unique<TPrvdStamdataObj>();

@@ -76,9 +76,9 @@ bool ResetFile(UntypedFile& file, int recordSize, int modeIndex, int retries);
 // what is left, so several opens of one operation share one budget. A reader (deny none) spends
 // the time that passes, so its wait ends by its deadline, and polls every few milliseconds,
 // opening the file anew as soon as a writer has renamed a new one over the name; a writer polls
-// every 50 ms and spends what it slept. An exclusive opener waiting this way marks its intent on
-// the file, and shared openers waiting this way hold back while it is marked: readers that come
-// and go cannot shut a writer out.
+// every 50 ms, and every few milliseconds once its intent is marked, and spends what it slept. An
+// exclusive opener waiting this way marks its intent on the file, and shared openers waiting this
+// way hold back while it is marked: readers that come and go cannot shut a writer out.
 bool ResetFileWaiting(UntypedFile& file, int recordSize, int modeIndex, int& waitMs);
 // Creates or truncates the file for reading and writing, letting others read and write it
 // too (deny none: a shared lock); the same retries. A file that another open holds with a

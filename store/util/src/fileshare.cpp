@@ -127,6 +127,14 @@ bool GateHeldByAWriter(int fd) {
     return ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
 }
 
+// Whether the file's lock is held by shared (reading) opens only: a shared lock of fd's own
+// would be granted. It is let go at once.
+bool OnlyReadersHold(int fd) {
+    if (LockNow(fd, LOCK_SH) != 0) return false;
+    ::flock(fd, LOCK_UN);
+    return true;
+}
+
 // What a waiting open has spent of its budget. A writer counts the polls it slept; a reader
 // counts the time that passed, and at least the polls (a test's sleeper may not really sleep),
 // so a reader's wait ends at its deadline however long each poll and each open take.
@@ -156,7 +164,8 @@ class WaitBudget {
 };
 
 // The polling open of ResetFileWaiting: an input-output code (0 ok) and the descriptor.
-// A writer polls every kLockPollMs. A reader polls every kReadPollMs, and when the file it
+// A writer polls every kLockPollMs, and every kReadPollMs once it holds the gate (only readers
+// already in keep it waiting then). A reader polls every kReadPollMs, and when the file it
 // waits for has been replaced meanwhile (its holder renamed a new file over the name) it opens
 // the new one at once instead of waiting for the old one's lock, which tells it nothing: a
 // writer that saves nonstop, however long each save holds the file, leaves a reader gaps.
@@ -184,7 +193,10 @@ int OpenWaiting(const std::string& path, int flags, int lockOp, int& waitMs, int
                 ::close(fd);
                 return kIoSharingViolation;
             }
-            budget.Poll(reader ? kReadPollMs : kLockPollMs);
+            // A writer that holds the gate and waits only for readers (those already in, which
+            // finish soon) looks again as often as a reader does, so it takes its turn as soon
+            // as they are out; behind another writer it polls at its own pace.
+            budget.Poll(reader || (gate == 1 && OnlyReadersHold(fd)) ? kReadPollMs : kLockPollMs);
         }
         if (gate == 1) DropGate(fd);
         if (replaced || Replaced(fd, path)) {

@@ -298,8 +298,9 @@ TEST_F(SharedOpen, ANameRenamedOverWhileLockingIsOpenedAgain) {
 }
 
 // The polling opens of one operation: a reader polls every few milliseconds and is through as
-// soon as the holder lets go or has renamed its new file over the name; a writer polls every
-// 50 ms. Both give up when their budget is spent, also with a sleeper that does not sleep.
+// soon as the holder lets go or has renamed its new file over the name; a writer behind another
+// writer polls every 50 ms. Both give up when their budget is spent, also with a sleeper that does
+// not sleep.
 TEST_F(SharedOpen, WaitingOpensPollUntilTheirBudgetIsSpent) {
     const std::string path = dir_.Write("1234.9D9", "old");
     Holder holder(path, LOCK_EX);
@@ -351,6 +352,24 @@ TEST_F(SharedOpen, WaitingOpensPollUntilTheirBudgetIsSpent) {
     waitMs = 5000;
     ASSERT_TRUE(ResetFileWaiting(f, 1, 0, waitMs));
     EXPECT_EQ(sleeper_.calls, 3);
+}
+
+// A writer waiting for readers only, once it has marked its intent, looks again every few
+// milliseconds, as a reader does: the readers already in finish soon and the writer takes its
+// turn as soon as the last one is out, not up to 50 ms later.
+TEST_F(SharedOpen, AWriterWaitingForReadersPollsAsOftenAsAReader) {
+    const std::string path = dir_.Write("1234.9D9", "old");
+    Holder reader(path, LOCK_SH);
+    ASSERT_TRUE(reader.Locked());
+    UntypedFile f(path);
+    sleeper_.onSleep = [&](int call) {
+        if (call == 3) reader.Release();
+    };
+    int waitMs = 5000;
+    ASSERT_TRUE(ResetFileWaiting(f, 1, 11, waitMs));
+    EXPECT_EQ(sleeper_.calls, 3);
+    EXPECT_LE(sleeper_.totalMs, 3 * 5);
+    EXPECT_EQ(waitMs, 5000 - sleeper_.totalMs);
 }
 
 TEST_F(SharedOpen, WaitNextSecondFollowsTheClock) {
