@@ -106,12 +106,12 @@ void BM_ReadKundeIn20000(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadKundeIn20000)->Unit(benchmark::kMillisecond);
 
-// A writer of one entry of a 1,000-entry list beside four readers that load the whole list
-// without pause, each in its own thread with its own opens, as users on other machines would:
+// A writer of one entry of a 1,000-entry list beside four readers (and alone) that load the whole
+// list without pause, each in its own thread with its own opens, as users on other machines would:
 // the writes a second and the median write, and what the slowest reader still loads.
-void BM_WriteKundeBesideFourReaders(benchmark::State& state) {
+void BM_WriteKundeBesideReaders(benchmark::State& state) {
     constexpr int kListEntries = 1000;
-    constexpr int kReaders = 4;
+    const int readerCount = static_cast<int>(state.range(0));
     const std::string f = TempDir() + "/READERS.LST";
     {
         TPrvdKundeListObj list;
@@ -120,10 +120,10 @@ void BM_WriteKundeBesideFourReaders(benchmark::State& state) {
         list.SaveAllToFile(f, true);
     }
     std::atomic<bool> stop{false};
-    std::vector<std::atomic<long>> loads(kReaders);
+    std::vector<std::atomic<long>> loads(static_cast<std::size_t>(readerCount));
     std::atomic<long> readFailures{0};
     std::vector<std::thread> readers;
-    for (int r = 0; r < kReaders; ++r)
+    for (int r = 0; r < readerCount; ++r)
         readers.emplace_back([&, r] {
             TPrvdKundeListObj list;
             while (!stop.load()) {
@@ -140,8 +140,8 @@ void BM_WriteKundeBesideFourReaders(benchmark::State& state) {
     e.KundeId = "K100500";
     e.Navn = "Opdateret";
     std::vector<double> ms;
-    std::vector<long> loadsBefore(kReaders);
-    for (int r = 0; r < kReaders; ++r)
+    std::vector<long> loadsBefore(static_cast<std::size_t>(readerCount));
+    for (int r = 0; r < readerCount; ++r)
         loadsBefore[static_cast<std::size_t>(r)] = loads[static_cast<std::size_t>(r)].load();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -153,8 +153,8 @@ void BM_WriteKundeBesideFourReaders(benchmark::State& state) {
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    long slowest = -1;
-    for (int r = 0; r < kReaders; ++r) {
+    long slowest = readerCount > 0 ? -1 : 0;
+    for (int r = 0; r < readerCount; ++r) {
         const long n =
             loads[static_cast<std::size_t>(r)].load() - loadsBefore[static_cast<std::size_t>(r)];
         if (slowest < 0 || n < slowest) slowest = n;
@@ -167,7 +167,9 @@ void BM_WriteKundeBesideFourReaders(benchmark::State& state) {
     state.counters["slowest_reader_loads_per_s"] = static_cast<double>(slowest) / seconds;
     state.counters["reader_failures"] = static_cast<double>(readFailures.load());
 }
-BENCHMARK(BM_WriteKundeBesideFourReaders)
+BENCHMARK(BM_WriteKundeBesideReaders)
+    ->Arg(4)
+    ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);
