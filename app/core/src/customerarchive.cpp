@@ -348,16 +348,17 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
     TPrvdKundeListObj archive;
     std::error_code ec;
     if (fs::exists(archiveListPath_, ec)) {
+        // A list that cannot be read is damaged, but when another user holds it.
         bool loaded = false;
         try {
             loaded = archive.LoadFromFile(archiveListPath_, {});
-        } catch (const EKundeListDamaged& e) {
-            ShowDamaged(e);
+        } catch (const ESDFileInUse&) {
+            ShowError(kErrReadList, "");
             return;
         } catch (const std::exception&) {
         }
         if (!loaded) {
-            ShowError(kErrReadList, "");
+            ShowDamaged(EKundeListDamaged(archiveListPath_));
             return;
         }
     }
