@@ -550,6 +550,71 @@ TEST(PrvdStore, RefuseDamagedTailMakesALostTailAnError) {
     EXPECT_EQ(strict.BlockCount(), 1);  // the list as it was
 }
 
+// A block stored behind a bookmark header that the tail no longer marks (the bookmark left out,
+// or renamed and moved into the stream header) is still in the file: a strict read of that block
+// and a write of it are refused, the write leaving the file byte for byte as it was, instead of
+// taking the block for missing and adding another one beside it.
+TEST(PrvdStore, ABlockWhoseBookmarkWasLostIsDamageNotAbsence) {
+    TestDir dir;
+    const std::string file = dir.File("E.9D1");
+    TPrvdLbnrKommentarObj k;
+    k.SetKommentar("gammel");
+    TStrmBookMarkHeader header;
+    header.Version = 1;
+    ASSERT_TRUE(TPrivDataObj().WriteBlockExt(file, true, false, k, &header, nullptr));
+    const Bytes sound = ReadFile(file);
+    const std::uint32_t tailPos = rd32(sound, sound.size() - 4);
+    // The objects under a tail of the given bookmarks, from the layout.
+    auto retailed = [&](const std::vector<std::pair<std::string, int>>& marks) {
+        Bytes b(sound.begin(), sound.begin() + tailPos);
+        le16(b, 120);
+        le16(b, 115);
+        le16(b, 105);
+        le16(b, static_cast<int>(marks.size()));
+        for (const auto& [name, pos] : marks) {
+            le16(b, 110);
+            le32(b, pos);
+            le16(b, 0);
+            sstr(b, name);
+        }
+        b.push_back(0);
+        sstr(b, "DSTRMTAIL");
+        b.push_back(0);
+        le32(b, tailPos);
+        return b;
+    };
+    ASSERT_EQ(retailed({{"LBNRKOMMENTAR", 268}}), sound);
+    TFixedValidator accept(true);
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"no bookmark", retailed({})},
+        {"renamed, at 0", retailed({{"XBNRKOMMENTAR", 0}})},
+        {"renamed, one byte into the header", retailed({{"XBNRKOMMENTAR", 269}})},
+        {"at 100", retailed({{"LBNRKOMMENTAR", 100}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(file, c.bytes);
+        TPrivDataObj strict;
+        strict.RefuseDamagedTail = true;
+        std::unique_ptr<TStrmBookMarkHeader> h;
+        try {
+            strict.ReadBlockExt(file, "LBNRKOMMENTAR", &accept, h);
+            ADD_FAILURE() << "read";
+        } catch (const ESDLoadError& e) {
+            EXPECT_EQ(e.Id, 120);
+        }
+        TPrvdLbnrKommentarObj other;
+        other.SetKommentar("ny");
+        EXPECT_THROW(TPrivDataObj().WriteBlockExt(file, false, true, other, &header, &accept),
+                     ESDLoadError);
+        EXPECT_EQ(ReadFile(file), c.bytes);
+    }
+}
+
 // An input-output error while a file is read is reported, never taken for a missing block or
 // entry: a caller that took it so would write the file again without it.
 TEST(PrvdStore, ReadErrorsAreReportedNotTakenForMissingBlocks) {
