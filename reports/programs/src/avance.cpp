@@ -509,8 +509,7 @@ void ReportAvanceOversigt(TReportRun& run) {
     ReportAddHeaderRow(Traits::OversigtHeader(), run.HiPrint, run.Row, run.Excel);
     SetAvancePeriod(kunde, run.From, run.To);
     if (Traits::Aktie) kunde.EnsureGranseKontrol();
-    double value = 0;
-    kunde.Calculate(nullptr, true, 0, Traits::OversigtCalcKind, value);
+    ReportCalculate(kunde, Traits::OversigtCalcKind);
     // The amount columns: all but the code and the name.
     AvanceOverviewRows(run, Traits::Papers(kunde), columns.Cells - 2u, Traits::OversigtValues,
                        Traits::OversigtAmounts);
@@ -529,8 +528,7 @@ void ReportAvanceDetaljeret(TReportRun& run) {
     ReportAddHeaderRow(Traits::Header(), run.HiPrint, run.Row, run.Excel);
     SetAvancePeriod(kunde, from, to);
     if (Traits::Aktie) kunde.EnsureGranseKontrol();
-    double value = 0;
-    kunde.Calculate(nullptr, true, 0, Traits::CalcKind, value);
+    ReportCalculate(kunde, Traits::CalcKind);
     TFeltSums sums;
     for (auto* paper : Traits::Papers(kunde)) {
         if (!paper->IsUndergruppeValgt()) continue;

@@ -365,4 +365,25 @@ std::vector<TExportValue> ReportValueRow(const std::vector<std::string>& texts,
     return row;
 }
 
+std::string ReportCalcFailedText(const std::string& title) {
+    const std::string which = title.empty() ? "Udskriften" : "Udskriften \"" + title + "\"";
+    return which +
+           " kunne ikke laves, fordi tallene til den ikke kunne beregnes. Intet af den er "
+           "udskrevet eller gemt.";
+}
+
+void ReportCalculation(const std::function<void()>& calc) {
+    try {
+        calc();
+    } catch (const EReportCalcFailed&) {
+        throw;
+    } catch (const std::exception&) {
+        throw EReportCalcFailed(ReportCalcFailedText(""));
+    }
+}
+
+void ReportCalculate(TKunde& kunde, std::int32_t kind) {
+    ReportCalculation([&] { kunde.CalculateKind(0, kind); });
+}
+
 }  // namespace lyro
