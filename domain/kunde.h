@@ -189,6 +189,9 @@ class TKunde : public TZazFielded<TKunde> {
     int EnsureGraenser();
     // The limit check's count the first time after a load; else 0.
     int EnsureGranseKontrol();
+    // The same for a caller that must not go on without the limits, the report programs: a
+    // failure of the check passes on, unreported, and the check runs again the next time.
+    int EnsureGranseKontrolUnreported();
     void RenameGraenseIsin(const std::string& oldIsin, const std::string& newIsin);
 
     // Papers. ISINs compare exactly (case-sensitive) with the paper's FondsKode.

@@ -214,5 +214,8 @@ void ReportCalculation(const std::function<void()>& calc);
 // The customer's calculation of the kind (TKunde::CalculateKind) for a report, failing as
 // ReportCalculation says.
 void ReportCalculate(TKunde& kunde, std::int32_t kind);
+// The customer's limit check before a share gains report (TKunde::EnsureGranseKontrolUnreported),
+// failing as ReportCalculation says.
+void ReportLimitCheck(TKunde& kunde);
 
 }  // namespace lyro

@@ -3,6 +3,7 @@
 // which ends the report with one Danish message and leaves nothing to print or save.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <stdexcept>
 
 #include "bridge/calldll.h"
@@ -138,6 +139,82 @@ TEST(ReportCalculation, AFailedCalculationEndsEveryKindWithOneDanishMessage) {
             EXPECT_TRUE(ui.Messages.empty());
         }
     EXPECT_GE(calculating, 2 * 15) << "most kinds calculate";
+}
+
+// The library as linked, but its limit check fails while Fail is set, as a library call does
+// (errno set, an exception); the gains calculations are counted.
+struct FailingLimitCheckApi {
+    static inline bool Fail = false;
+    static inline int Gains = 0;
+    static std::int32_t GranseKontrol(std::int32_t civilstand) {
+        if (Fail) {
+            errno = ENOENT;
+            throw std::runtime_error("BeregnGranseKontrol");
+        }
+        return LinkedRO2009Api().BeregnGranseKontrol(civilstand);
+    }
+    static std::int32_t AktieAvance(std::int32_t civilstand, std::int32_t person, std::int32_t fra,
+                                    std::int32_t til) {
+        ++Gains;
+        return LinkedRO2009Api().BeregnAktieAvance(civilstand, person, fra, til);
+    }
+    static RO2009Api Api() {
+        RO2009Api api = LinkedRO2009Api();
+        api.BeregnGranseKontrol = &GranseKontrol;
+        api.BeregnAktieAvance = &AktieAvance;
+        return api;
+    }
+};
+
+// The share gains reports run the limit check first: when it fails the report ends there with
+// the one Danish message naming it (no box naming the routine, no gains calculated, nothing
+// printed or saved), and the check runs again in the next report. The calculate command and
+// the other callers of the check still have it shown and go on with no limits exceeded.
+TEST(ReportCalculation, AFailedLimitCheckEndsAShareGainsReportWithOneDanishMessage) {
+    const RO2009Api api = FailingLimitCheckApi::Api();
+    TCallDll dll(api);
+    ScopedCallDll installed(dll);
+    for (std::int32_t kind : {10, 11})
+        for (bool toSheet : {false, true}) {
+            SCOPED_TRACE(std::to_string(kind) + (toSheet ? " to a workbook" : " printed"));
+            auto kunde = testing::BuildFullReportCustomer();
+            testing::ScriptedUserInteraction ui;
+            ScopedPort<UserInteraction> uiInstalled(&ui);
+            const testing::KindRun run{
+                .Kind = kind, .From = Day(2009, 1, 1), .To = Day(2009, 12, 31), .Switches = {}};
+            TMSExcel excel;
+            excel.Connect();
+            testing::KindRun failing = run;
+            failing.Excel = toSheet ? &excel : nullptr;
+            FailingLimitCheckApi::Fail = true;
+            FailingLimitCheckApi::Gains = 0;
+            THiPrintNT hp;
+            try {
+                testing::RunReportKind(*kunde, hp, failing);
+                ADD_FAILURE() << "the report went on after its limit check failed";
+            } catch (const EReportCalcFailed& e) {
+                EXPECT_EQ(e.Message(), ReportCalcFailedText(GetPrintTitle(kind)));
+            }
+            EXPECT_EQ(FailingLimitCheckApi::Gains, 0);
+            EXPECT_EQ(ui.Texts(), std::vector<std::string>{});
+            EXPECT_TRUE(ui.CalcErrors.empty());
+
+            FailingLimitCheckApi::Fail = false;
+            THiPrintNT after;
+            EXPECT_NE(testing::RunReportKind(*kunde, after, run), "");
+            EXPECT_EQ(FailingLimitCheckApi::Gains, 1);
+            EXPECT_TRUE(ui.Messages.empty());
+        }
+
+    // Any other caller: the check's failure is shown naming it, and the count is 0.
+    auto kunde = testing::BuildFullReportCustomer();
+    testing::ScriptedUserInteraction ui;
+    ScopedPort<UserInteraction> uiInstalled(&ui);
+    FailingLimitCheckApi::Fail = true;
+    EXPECT_EQ(kunde->EnsureGranseKontrol(), 0);
+    FailingLimitCheckApi::Fail = false;
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_NE(ui.Messages[0].Text.find("beregningsrutine"), std::string::npos);
 }
 
 TEST(ReportCalculation, TheMessageNamesTheReport) {

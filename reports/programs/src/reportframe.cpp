@@ -386,4 +386,8 @@ void ReportCalculate(TKunde& kunde, std::int32_t kind) {
     ReportCalculation([&] { kunde.CalculateKind(0, kind); });
 }
 
+void ReportLimitCheck(TKunde& kunde) {
+    ReportCalculation([&] { (void)kunde.EnsureGranseKontrolUnreported(); });
+}
+
 }  // namespace lyro
