@@ -256,6 +256,8 @@ class TKunde : public TZazFielded<TKunde> {
     // The same run of the kind (as with Deep) for a caller that must not go on without its
     // figures, the report programs: an exception of the service passes on, unreported.
     void CalculateKind(std::int32_t suppress, std::int32_t kind);
+    // Whether that run of the kind computes shares (which need the limits).
+    static bool KindCalculatesShares(std::int32_t kind);
     // Every paper marked (or none at all): one run for all, then every mark cleared; else one
     // run per marked paper by ISIN, clearing its mark. A failure leaves later marks set.
     void BeregnAarlAktieMarkerede();

@@ -71,6 +71,10 @@ void TKunde::Calculate(TBusinessObj*, bool deep, std::int32_t suppress, std::int
     Reported([&] { CalculateKind(suppress, kind); });
 }
 
+bool TKunde::KindCalculatesShares(std::int32_t kind) {
+    return kind == kKindAlle || kind == kKindAktier || kind == kKindAktierMedSkat;
+}
+
 void TKunde::CalculateKind(std::int32_t suppress, std::int32_t kind) {
     switch (kind) {
         case kKindAlle:

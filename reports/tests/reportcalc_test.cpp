@@ -168,9 +168,10 @@ struct FailingLimitCheckApi {
 
 // The share gains reports run the limit check first: when it fails the report ends there with
 // the one Danish message naming it (no box naming the routine, no gains calculated, nothing
-// printed or saved), and the check runs again in the next report. The calculate command and
-// the other callers of the check still have it shown and go on with no limits exceeded.
-TEST(ReportCalculation, AFailedLimitCheckEndsAShareGainsReportWithOneDanishMessage) {
+// printed or saved), and the check runs again in the next report; so do the other share
+// reports of a customer just opened. The calculate command and the other callers of the check
+// still have it shown and go on with no limits exceeded.
+TEST(ReportCalculation, AFailedLimitCheckEndsAShareReportWithOneDanishMessage) {
     const RO2009Api api = FailingLimitCheckApi::Api();
     TCallDll dll(api);
     ScopedCallDll installed(dll);
@@ -205,6 +206,31 @@ TEST(ReportCalculation, AFailedLimitCheckEndsAShareGainsReportWithOneDanishMessa
             EXPECT_EQ(FailingLimitCheckApi::Gains, 1);
             EXPECT_TRUE(ui.Messages.empty());
         }
+
+    // The other share reports of a customer just opened: the same.
+    for (std::int32_t kind : {2, 7, 12}) {
+        SCOPED_TRACE(kind);
+        auto kunde = testing::BuildFullReportCustomer();
+        testing::ScriptedUserInteraction ui;
+        ScopedPort<UserInteraction> uiInstalled(&ui);
+        const bool status = kind == 2;
+        const testing::KindRun run{.Kind = kind,
+                                   .From = status ? Day(2009, 12, 31) : Day(2009, 1, 1),
+                                   .To = status ? 0 : Day(2009, 12, 31),
+                                   .Principle = rpKursvardi,
+                                   .Switches = {}};
+        FailingLimitCheckApi::Fail = true;
+        THiPrintNT hp;
+        try {
+            testing::RunReportKind(*kunde, hp, run);
+            ADD_FAILURE() << "the report went on after its limit check failed";
+        } catch (const EReportCalcFailed& e) {
+            EXPECT_EQ(e.Message(), ReportCalcFailedText(GetPrintTitle(kind)));
+        }
+        FailingLimitCheckApi::Fail = false;
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{});
+        EXPECT_TRUE(ui.CalcErrors.empty());
+    }
 
     // Any other caller: the check's failure is shown naming it, and the count is 0.
     auto kunde = testing::BuildFullReportCustomer();

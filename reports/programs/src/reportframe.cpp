@@ -383,7 +383,13 @@ void ReportCalculation(const std::function<void()>& calc) {
 }
 
 void ReportCalculate(TKunde& kunde, std::int32_t kind) {
-    ReportCalculation([&] { kunde.CalculateKind(0, kind); });
+    ReportCalculation([&] {
+        // The share calculations need the limits of the loaded customer; checked here first, a
+        // failure of the check ends the report instead of being shown on the way.
+        if (TKunde::KindCalculatesShares(kind) && kunde.AktieCount() > 0)
+            (void)kunde.EnsureGranseKontrolUnreported();
+        kunde.CalculateKind(0, kind);
+    });
 }
 
 void ReportLimitCheck(TKunde& kunde) {
