@@ -290,6 +290,8 @@ class ScopedCallDll {
       public:
         explicit LimitCheck(TCallDll& dll) : dll_(dll) {}
         int CheckLimits(TKunde& kunde) override;
+        // The library's check alone: its failure passes on, not shown.
+        int CheckLimitsUnreported(TKunde& kunde) override;
 
       private:
         TCallDll& dll_;

@@ -16,10 +16,15 @@ class GranseKontrol {
   public:
     virtual ~GranseKontrol() = default;
     virtual int CheckLimits(TKunde& kunde) = 0;
+    // The same check for a caller that must not go on after a failure: the failure passes on
+    // to it, not reported. A check that reports nothing itself needs no other form.
+    virtual int CheckLimitsUnreported(TKunde& kunde) { return CheckLimits(kunde); }
 };
 
 // The installed check for the customer; 0 without a customer (nullptr), with no call.
 int RunGranseKontrol(TKunde* kunde);
+// The same through CheckLimitsUnreported: a failure of the check passes on to the caller.
+int RunGranseKontrolUnreported(TKunde* kunde);
 
 // A check given as a function (tests, small adaptors).
 class FunctionGranseKontrol final : public GranseKontrol {

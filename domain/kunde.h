@@ -189,6 +189,9 @@ class TKunde : public TZazFielded<TKunde> {
     int EnsureGraenser();
     // The limit check's count the first time after a load; else 0.
     int EnsureGranseKontrol();
+    // The same for a caller that must not go on without the limits, the report programs: a
+    // failure of the check passes on, unreported, and the check runs again the next time.
+    int EnsureGranseKontrolUnreported();
     void RenameGraenseIsin(const std::string& oldIsin, const std::string& newIsin);
 
     // Papers. ISINs compare exactly (case-sensitive) with the paper's FondsKode.
@@ -250,6 +253,11 @@ class TKunde : public TZazFielded<TKunde> {
     // Suppress, the first paper then computes the gains (5, or 10/11 with the tax fields).
     void Calculate(TBusinessObj* context, bool deep, std::int32_t suppress, std::int32_t kind,
                    double& value) override;
+    // The same run of the kind (as with Deep) for a caller that must not go on without its
+    // figures, the report programs: an exception of the service passes on, unreported.
+    void CalculateKind(std::int32_t suppress, std::int32_t kind);
+    // Whether that run of the kind computes shares (which need the limits).
+    static bool KindCalculatesShares(std::int32_t kind);
     // Every paper marked (or none at all): one run for all, then every mark cleared; else one
     // run per marked paper by ISIN, clearing its mark. A failure leaves later marks set.
     void BeregnAarlAktieMarkerede();

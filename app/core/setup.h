@@ -142,6 +142,9 @@ class TAnSetupObj : public TObjBase, public RunContext {
     // transferFailed (when given) is set: the save is no failure.
     bool SaveCustomerFile(const std::string& fileName, TKunde& kunde, bool& failed,
                           bool* transferFailed = nullptr);
+    // After a SaveCustomerFile that failed: its one message, naming the file and the cause, has
+    // been shown, and the caller adds none of its own.
+    bool SaveFailureShown() const { return saveFailureShown_; }
     // Writes the customer list entry of the file; false when nothing was written.
     bool UpdateCustomerList(const std::string& fileName);
     // The customer list until a customer is opened (true) or the user gives up.
@@ -193,6 +196,7 @@ class TAnSetupObj : public TObjBase, public RunContext {
     SetupHooks hooks_;
     TGlobalRec paths_;
     std::string customerFileName_;
+    bool saveFailureShown_ = false;
     std::string lockedFile_;
     std::string startDirectory_;
     std::unique_ptr<TPrvdStamdataObj> stamdata_;

@@ -111,8 +111,9 @@ class TfXMLMemo : public TfGABaseDialog {
 
 // What the transfer-field view asks of the main window.
 struct TransferFieldsHooks {
-    // The Save command (writes both transfer blocks); an exception ends the view.
-    std::function<void()> SaveCustomer;
+    // The Save command (writes both transfer blocks): false when the save failed and has told
+    // the user why, which ends the view with no message of its own; an exception ends the view.
+    std::function<bool()> SaveCustomer;
     // Brings the panel holding the tree (pnlEmpty) to the front.
     std::function<void()> ShowEmptyPanel;
 };
@@ -120,8 +121,8 @@ struct TransferFieldsHooks {
 // "Zira/Nq test" without the expansion: runs the customer's limit check, saves the customer, brings
 // the tree's panel to the front, empties the tree and fills it with the transfer blocks read back
 // from the customer file. A failure after the limit check shows "Der er sket en fejl! Prøv at
-// gemme filen før du ønsker at få vist Zira og NQ felter." over the main window; the nodes
-// made before stay.
+// gemme filen før du ønsker at få vist Zira og NQ felter." over the main window, except a save
+// that has told its own failure; the nodes made before stay.
 void ShowTransferFieldsTree(QTreeWidget* tree, TCallDll* dll, TKunde& kunde,
                             const TransferFieldsHooks& hooks);
 // "Zira/Nq test": ShowTransferFieldsTree, then the tree's first node expanded with all the

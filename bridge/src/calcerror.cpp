@@ -52,4 +52,8 @@ int ScopedCallDll::LimitCheck::CheckLimits(TKunde& kunde) {
     return RunGranseKontrol(dll_, kunde);
 }
 
+int ScopedCallDll::LimitCheck::CheckLimitsUnreported(TKunde& kunde) {
+    return dll_.BeregnGranseKontrol(kunde);
+}
+
 }  // namespace lyro

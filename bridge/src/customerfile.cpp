@@ -239,7 +239,7 @@ TCustomerFileWrittenSet SaveCustomerFile(const std::string& fileName, TKunde& ku
         reportCalcError();
         // What the user can act on; the store's own text is the caller's to log.
         throw ECustomerFileError("Kunden kunne ikke gemmes i filen " + fileName + ", fordi " +
-                                 FileFailureCause(e) + ".");
+                                 StreamWriteFailureCause(e) + ".");
     }
     reportCalcError();
 

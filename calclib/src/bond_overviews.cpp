@@ -71,7 +71,7 @@ void BeregnStatusObligation(std::int32_t personValgt, TDekStatusOblOutput* out) 
     TDekStatusOblOutput& ud = TjekPeger(out, "TDekStatusOblOutput");
     const int p = TjekPersonValgt(personValgt, "status");
     TObligationRec& o = FoersteObligation();
-    const int t = TjekAar(o.TilAar, "TilAar");
+    const int t = KaldAar(o.TilAar, "TilAar");
     const double nominel = Beholdning(o, p, t);
     std::memset(&ud, 0, sizeof ud);
     ud.Nominel = nominel;
@@ -87,7 +87,7 @@ void BeregnOvsOgNoteObligation(std::int32_t personValgt, std::int32_t rgnSkPrinc
     TObligationRec& o = FoersteObligation();
 
     // Nominal and market-value overview of the paper's own years.
-    const int f = TjekAar(o.FraAar, "FraAar"), t = TjekAar(o.TilAar, "TilAar");
+    const int f = KaldAar(o.FraAar, "FraAar"), t = KaldAar(o.TilAar, "TilAar");
     const double nomPrimo = Beholdning(o, p, f - 1);
     const double nomTilgang = Tilgang(o, p, f, t, 0);
     const double nomAfgang = Afgang(o, p, f, t, 0);

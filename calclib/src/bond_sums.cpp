@@ -137,6 +137,10 @@ int TjekAar(std::int64_t aar, const char* hvad) {
     return static_cast<int>(aar);
 }
 
+int KaldAar(std::int64_t aar, const char* hvad) {
+    return TjekAar(aar == 0 ? kIndkomstAar : aar, hvad);
+}
+
 TDato AarStart(int aar) {
     return DatoIAar(aar, PeriodeBlok().StartDato);
 }

@@ -21,6 +21,8 @@ int TjekPersonValgt(std::int64_t person, const char* hvad);
 // Throws unless the year from the caller's records lies in 1 .. 9998, so that the year
 // before and after it are dates of four digits; returns it.
 int TjekAar(std::int64_t aar, const char* hvad);
+// A paper's from- or to-year as the caller sent it: 0 is the income year; then TjekAar.
+int KaldAar(std::int64_t aar, const char* hvad);
 
 // Start and end of income year y of the current period.
 TDato AarStart(int aar);

@@ -129,7 +129,7 @@ namespace lyro::calc {
 void BeregnStatusAktie(std::int32_t personValgt, TDekStatusAktieOutput* out) {
     TDekStatusAktieOutput& ud = TjekPeger(out, "TDekStatusAktieOutput");
     AktieVisning v(personValgt);
-    const int t = TjekAar(v.S().TilAar, "TilAar");
+    const int t = KaldAar(v.S().TilAar, "TilAar");
     std::memset(&ud, 0, sizeof ud);
     ud.Nominel = Sum(v, 0, t, kAlle, kAfledtAntal);
     ud.KursVaerdi = R(PrisPrNominel(v, t, 1) * Sum(v, 0, t, kAlle, kNominel));
@@ -142,7 +142,7 @@ void BeregnOvsOgNoteAktie(std::int32_t personValgt, std::int32_t rgnSkPrincip,
     std::memset(&ud, 0, sizeof ud);
     AktieVisning v(personValgt);
 
-    const int f = TjekAar(v.S().FraAar, "FraAar"), t = TjekAar(v.S().TilAar, "TilAar");
+    const int f = KaldAar(v.S().FraAar, "FraAar"), t = KaldAar(v.S().TilAar, "TilAar");
     const double nomPrimo = Sum(v, 0, f - 1, kAlle, kNominel);
     const double nomTilgang = Sum(v, f, t, kTilgange, kNominel);
     const double nomAfgang = Sum(v, f, t, kAfgange, kNominel);

@@ -291,6 +291,13 @@ int TKunde::EnsureGranseKontrol() {
     return count;
 }
 
+int TKunde::EnsureGranseKontrolUnreported() {
+    if (GranseKontrolKoert != 0) return 0;
+    const int count = RunGranseKontrolUnreported(this);
+    GranseKontrolKoert = 1;
+    return count;
+}
+
 void TKunde::RenameGraenseIsin(const std::string& oldIsin, const std::string& newIsin) {
     Graenser->RenameIsin(oldIsin, newIsin);
 }

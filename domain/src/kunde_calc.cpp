@@ -68,29 +68,35 @@ void CalculateList(TKunde& kunde, TBusinessObjList& list, std::int32_t suppress,
 void TKunde::Calculate(TBusinessObj*, bool deep, std::int32_t suppress, std::int32_t kind,
                        double&) {
     if (!deep) return;
-    Reported([&] {
-        switch (kind) {
-            case kKindAlle:
-                CalculateList(*this, *AktieList, suppress, kKindAlle, kKindAvance);
-                CalculateList(*this, *ObligationList, suppress, kKindAlle, kKindAvance);
-                break;
-            case kKindAktier:
-                CalculateList(*this, *AktieList, suppress, kKindAktier, kKindAvance);
-                break;
-            case kKindAktierMedSkat:
-                CalculateList(*this, *AktieList, suppress, kKindAktier, kKindAktierMedSkat);
-                break;
-            case kKindObligationer:
-                CalculateList(*this, *ObligationList, suppress, kKindObligationer, kKindAvance);
-                break;
-            case kKindObligationerMedSkat:
-                CalculateList(*this, *ObligationList, suppress, kKindObligationer,
-                              kKindObligationerMedSkat);
-                break;
-            default:
-                break;
-        }
-    });
+    Reported([&] { CalculateKind(suppress, kind); });
+}
+
+bool TKunde::KindCalculatesShares(std::int32_t kind) {
+    return kind == kKindAlle || kind == kKindAktier || kind == kKindAktierMedSkat;
+}
+
+void TKunde::CalculateKind(std::int32_t suppress, std::int32_t kind) {
+    switch (kind) {
+        case kKindAlle:
+            CalculateList(*this, *AktieList, suppress, kKindAlle, kKindAvance);
+            CalculateList(*this, *ObligationList, suppress, kKindAlle, kKindAvance);
+            break;
+        case kKindAktier:
+            CalculateList(*this, *AktieList, suppress, kKindAktier, kKindAvance);
+            break;
+        case kKindAktierMedSkat:
+            CalculateList(*this, *AktieList, suppress, kKindAktier, kKindAktierMedSkat);
+            break;
+        case kKindObligationer:
+            CalculateList(*this, *ObligationList, suppress, kKindObligationer, kKindAvance);
+            break;
+        case kKindObligationerMedSkat:
+            CalculateList(*this, *ObligationList, suppress, kKindObligationer,
+                          kKindObligationerMedSkat);
+            break;
+        default:
+            break;
+    }
 }
 
 void TKunde::BeregnAarlAktieMarkerede() {

@@ -136,4 +136,13 @@ int RunGranseKontrol(TKunde* kunde) {
     return kunde != nullptr ? check->CheckLimits(*kunde) : 0;
 }
 
+int RunGranseKontrolUnreported(TKunde* kunde) {
+    GranseKontrol* check = InstalledPort<GranseKontrol>();
+    if (check == nullptr) {
+        NoteUninstalled("RunGranseKontrol", "call");
+        return 0;
+    }
+    return kunde != nullptr ? check->CheckLimitsUnreported(*kunde) : 0;
+}
+
 }  // namespace lyro

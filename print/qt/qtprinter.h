@@ -32,7 +32,8 @@ class QtPrinterBackend : public PrinterBackend {
 };
 
 // While a batch lives, PDF-fil keeps the names of the files it writes instead of telling each
-// one; when the batch ends they are told in one notice (none when nothing was written). The
+// one; when the batch ends they are told in one notice (none when nothing was written, and none
+// when the batch ends by an exception: the failure's own message is the one the user sees). The
 // report-selection dialog prints its selected reports inside one batch.
 class PdfFileBatch {
   public:
@@ -47,6 +48,7 @@ class PdfFileBatch {
   private:
     friend void TellPdfFileWritten(const std::string& path);
     PdfFileBatch* outer_;
+    int unwindingAtStart_;
     std::vector<std::string> files_;
 };
 

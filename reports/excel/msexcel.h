@@ -119,8 +119,14 @@ class TMSExcel {
 };
 
 // Writes the cells as a one-sheet .xlsx file at path (no temp file), with the numbers in the
-// file's own notation whatever the process's locale. Raises Exception with the writer's
-// message on failure.
+// file's own notation whatever the process's locale. Raises Exception with the cause in Danish
+// on failure (XlsxFailureText), never the writer's own text.
 void WriteXlsxFile(const std::string& path, const TSheetCells& cells);
+// Why a file could not be written, in the user's words, for the errno value err ("Disken er
+// fuld.").
+std::string ExcelWriteErrorText(int err);
+// Why the workbook writer failed with its error code lxwError, err being errno right after the
+// failing call: the file's errors as ExcelWriteErrorText says, the others in Danish too.
+std::string XlsxFailureText(int lxwError, int err);
 
 }  // namespace lyro

@@ -3,8 +3,10 @@
 // the reset of the section layer before a report, the standard section templates, the
 // title block with its subgroup line, amounts with zero suppression and rounded sums, the
 // header, body and sum rows (to the section layer, or as worksheet rows when the program
-// writes to a spreadsheet), the paper filters and the footer.
+// writes to a spreadsheet), the paper filters and the footer, and the calculations a report
+// cannot do without.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "print/engine/sections/hiprintnt.h"
 #include "print/engine/sections/sectiondef.h"
 #include "store/objstream/values.h"
+#include "store/util/exception.h"
 
 namespace lyro {
 
@@ -197,5 +200,22 @@ void ReportAmountSumRow(TReportRun& run, const std::vector<double>& sums, bool v
 // `decimals`.
 std::vector<TExportValue> ReportValueRow(const std::vector<std::string>& texts,
                                          const std::vector<double>& amounts, int decimals);
+
+// A calculation a report needs has failed: the report stops, and nothing of it is printed,
+// previewed or saved. The message is the one Danish text the user sees; the calculation's own
+// text has gone to the error log where the wrapper caught it.
+LYRO_DECLARE_EXCEPTION(EReportCalcFailed, Exception);
+// The message of a report whose figures could not be calculated; title is the kind's title
+// for lists ("Aktier: Noter"), empty when not known.
+std::string ReportCalcFailedText(const std::string& title);
+// Runs calc, a calculation whose figures the report prints; any exception it raises ends the
+// report with EReportCalcFailed (the text without a title).
+void ReportCalculation(const std::function<void()>& calc);
+// The customer's calculation of the kind (TKunde::CalculateKind) for a report, failing as
+// ReportCalculation says.
+void ReportCalculate(TKunde& kunde, std::int32_t kind);
+// The customer's limit check before a share gains report (TKunde::EnsureGranseKontrolUnreported),
+// failing as ReportCalculation says.
+void ReportLimitCheck(TKunde& kunde);
 
 }  // namespace lyro

@@ -32,7 +32,8 @@ struct TReportDispatch {
 };
 
 // Resets the section layer, then runs the kind's program; a kind without a row in the registry
-// runs nothing after the reset. A program's exception passes on.
+// runs nothing after the reset. A program's exception passes on; a failed calculation as
+// EReportCalcFailed whose message names the kind's title.
 void RunReport(const TReportDispatch& d, int kind, TMSExcel* excel);
 
 }  // namespace lyro

@@ -4,7 +4,9 @@
 #include "reports/excel/msexcel.h"
 
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
 
+#include <cerrno>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -335,6 +337,40 @@ TEST(SaveExcelAs, AFailedSaveIsToldWithTheFileAndTheCause) {
     chooser.Answer.reset();
     EXPECT_FALSE(SaveExcelAs(*cancelled));
     EXPECT_TRUE(notices.texts.empty()) << notices.texts[0];
+}
+
+// The workbook writer's own failures are told in Danish, never in the writer's English: a disk
+// that fills up while the workbook is zipped (/dev/full refuses every write with ENOSPC) and
+// the writer's other codes.
+TEST(SaveExcelAs, TheWritersOwnFailureIsToldInDanish) {
+    struct Case {
+        int lxwError, err;
+        const char* text;
+    } cases[] = {
+        {LXW_ERROR_ZIP_FILE_OPERATION, ENOSPC, "Disken er fuld."},
+        {LXW_ERROR_ZIP_CLOSE, EDQUOT, "Disken er fuld."},
+        {LXW_ERROR_CREATING_XLSX_FILE, EACCES, "Der er ikke adgang til at skrive i mappen."},
+        {LXW_ERROR_CREATING_TMPFILE, ENOENT, "Mappen findes ikke."},
+        {LXW_ERROR_ZIP_FILE_ADD, 0, "Filen kunne ikke skrives."},
+        {LXW_ERROR_ZIP_FILE_OPERATION, EIO, "Filen kunne ikke skrives (fejl 5)."},
+        {LXW_ERROR_MEMORY_MALLOC_FAILED, ENOMEM, "Der er ikke hukommelse nok."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(XlsxFailureText(c.lxwError, c.err), c.text) << c.lxwError << " " << c.err;
+    EXPECT_EQ(XlsxFailureText(LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED, 0),
+              "Regnearket kunne ikke dannes (fejl " +
+                  std::to_string(LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED) + ").");
+
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    TSheetCells cells;
+    for (int r = 1; r <= 50; ++r)
+        cells[{r, 1}] = TSheetCell{std::string(1000, 'x'), TCellFormat::Text};
+    try {
+        WriteXlsxFile("/dev/full", cells);
+        ADD_FAILURE() << "a full disk took the workbook";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "Disken er fuld.");
+    }
 }
 
 TEST(SerialExcel, RowsAndColumnsAdvanceAsTheCellsCome) {

@@ -7,6 +7,7 @@
 
 #include "reports/excel/msexcel.h"
 #include "reports/programs/reportframe.h"
+#include "reports/programs/reportkinds.h"
 #include "reports/testing/report_fixture.h"
 #include "store/util/clock.h"
 
@@ -122,14 +123,21 @@ TEST_F(StamStatus, StatusReportsComputeAtTheStatusDate) {
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "BeregnStatusAktie"), 0);
 }
 
-TEST_F(StamStatus, AFailedCalculationIsReportedAndTheReportShowsWhatThePapersHold) {
+// A status calculation that fails ends the report at that paper with the one Danish message
+// naming the report; the library's text is shown to no one, and no figures are made up.
+TEST_F(StamStatus, AFailedCalculationEndsTheReportWithOneDanishMessage) {
     f.Calc.FailAt = "BeregnStatusAktie";
-    const std::string dump = Run(2, 0);
-    ASSERT_EQ(f.Ui.CalcErrors.size(), 1u);
-    EXPECT_NE(dump.find("S Body: DK0010244508 | Alfa Bank |  |  |  | 100 | 2 |  | 4"),
-              std::string::npos)
-        << dump;
-    EXPECT_NE(dump.find("S BodySum: #BI alt#b"), std::string::npos);
+    try {
+        Run(2, 0);
+        ADD_FAILURE() << "the report went on without its figures";
+    } catch (const EReportCalcFailed& e) {
+        EXPECT_EQ(e.Message(), ReportCalcFailedText(GetPrintTitle(2)));
+        EXPECT_EQ(e.Message().find("Dll"), std::string::npos);
+    }
+    EXPECT_TRUE(f.Ui.CalcErrors.empty());
+    EXPECT_TRUE(f.Ui.Messages.empty());
+    const auto& calls = f.Calc.Calls;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "BeregnStatusAktie"), 1);
 }
 
 TEST_F(StamStatus, ShareStatusInASheetIsNumbersRoundedHalfToEven) {

@@ -13,6 +13,7 @@
 #include "reports/excel/msexcel.h"
 #include "reports/programs/regnskabsnote.h"
 #include "reports/programs/reportframe.h"
+#include "reports/programs/reportkinds.h"
 #include "reports/testing/report_fixture.h"
 #include "store/util/clock.h"
 
@@ -338,9 +339,9 @@ TEST_F(TotalOvs, AddNoteRegnskabSumsAddsTheSixteenAmountsUnrounded) {
     EXPECT_EQ(std::string(sums.AnskDato.Tekst), "01012000") << "the date is no amount";
 }
 
-// The second of the person's three shares fails: the first is summed, the third never asked,
-// the bonds taken; the register's second table lists every paper.
-TEST_F(TotalOvs, AFailingCalculationEndsItsListOnly) {
+// The second of the person's three shares fails: the report ends there with the one Danish
+// message naming it; the third share and the bonds are never asked, nothing is shown besides.
+TEST_F(TotalOvs, AFailingCalculationEndsTheReport) {
     struct Case {
         int kind;
         const char* failAt;
@@ -355,28 +356,16 @@ TEST_F(TotalOvs, AFailingCalculationEndsItsListOnly) {
         f.Ui.CalcErrors.clear();
         f.Calc.FailAt = c.failAt;
         for (int i = 0; i < f.Kunde->AktieCount(); ++i) f.Kunde->GetAktie(i)->RegnskabNote = {};
-        Run(c.kind);
-        ASSERT_EQ(f.Ui.CalcErrors.size(), 1u);
-        EXPECT_NE(f.Ui.CalcErrors[0].find(c.failAt), std::string::npos) << f.Ui.CalcErrors[0];
-        EXPECT_EQ(std::count_if(f.Calc.Calls.begin(), f.Calc.Calls.end(),
-                                [](const std::string& s) { return s.find(kShare3) != s.npos; }),
-                  0);
-        EXPECT_EQ(f.Calc.Calls.back().find("Obligation(DK0009922320)") != std::string::npos, true);
-        if (c.kind == 13) {
-            EXPECT_EQ(Names("BodyRaster"),
-                      (std::vector<std::string>{"Alfa Bank", "Realkredit 4 % 2029"}));
-            EXPECT_EQ(Rows("BodySum")[0][1], "#B1#b") << "the first share, then no bond's 0.25";
-        } else if (c.kind == 14) {
-            // 1 of the first share, 1000000 and 0.5 of the bonds.
-            EXPECT_EQ(Rows("Body")[0][1], "1.000.002");
-        } else {
-            EXPECT_EQ(Rows("Body1").size(), 3u) << "the first share and the bonds";
-            const auto table2 = Rows("Body2");
-            ASSERT_EQ(table2.size(), 5u) << "every paper";
-            EXPECT_EQ(table2[1][0], kShare2);
-            EXPECT_EQ(table2[1][2], "") << "the failed share's record was never filled";
-            EXPECT_EQ(table2[2][0], kShare3);
+        try {
+            Run(c.kind);
+            ADD_FAILURE() << "the report went on without its figures";
+        } catch (const EReportCalcFailed& e) {
+            EXPECT_EQ(e.Message(), ReportCalcFailedText(GetPrintTitle(c.kind)));
         }
+        EXPECT_TRUE(f.Ui.CalcErrors.empty());
+        EXPECT_TRUE(f.Ui.Messages.empty());
+        ASSERT_FALSE(f.Calc.Calls.empty());
+        EXPECT_EQ(f.Calc.Calls.back(), c.failAt) << "nothing asked after the failure";
     }
     f.Calc.FailAt.clear();
 }

@@ -8,8 +8,16 @@ namespace lyro {
 
 LYRO_DECLARE_EXCEPTION(EStrmDskError, Exception);
 
-// Open and mode errors.
-LYRO_DECLARE_EXCEPTION(ESDAccessError, EStrmDskError);
+// Open and mode errors. A file that could not be made for writing carries the input-output
+// code of why (IOCode; 0 when no system call said).
+class ESDAccessError : public EStrmDskError {
+  public:
+    LYRO_EXCEPTION_CONSTRUCTORS(ESDAccessError, EStrmDskError);
+    LYRO_EXCEPTION_CONSTRUCTOR ESDAccessError(std::string message, int ioCode)
+        : EStrmDskError(std::move(message)), IOCode(ioCode) {}
+    const char* ClassName() const noexcept override { return "ESDAccessError"; }
+    int IOCode = 0;
+};
 LYRO_DECLARE_EXCEPTION(ESDNotWriteMode, ESDAccessError);
 LYRO_DECLARE_EXCEPTION(ESDNotReadMode, ESDAccessError);
 LYRO_DECLARE_EXCEPTION(ESDIsOpen, ESDAccessError);
@@ -52,5 +60,9 @@ LYRO_DECLARE_EXCEPTION(ESDIdWrong, ESDLoadError);
 // Moving data inside a file.
 LYRO_DECLARE_EXCEPTION(ECopyFile, Exception);
 LYRO_DECLARE_EXCEPTION(ECFOnWrite, ECopyFile);
+
+// Why a write of a stream file failed, in Danish for the user ("disken er fuld eller kan ikke
+// skrives"): the input-output code the stream's errors carry, else FileFailureCause.
+std::string StreamWriteFailureCause(const std::exception& e);
 
 }  // namespace lyro

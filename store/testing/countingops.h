@@ -16,11 +16,11 @@ class CountingOps : public FileOps {
   public:
     int OpenNew(const char* path, int flags, mode_t mode) override {
         ++creates;
-        if (failCreate) return Fail(ENOSPC);
+        if (failCreate) return Fail(createErrno);
         return FileOps::OpenNew(path, flags, mode);
     }
     ssize_t PWrite(int fd, const void* buf, size_t count, off_t offset) override {
-        if (++writes == failWrite) return Fail(EIO);
+        if (++writes == failWrite) return Fail(writeErrno);
         return FileOps::PWrite(fd, buf, count, offset);
     }
     int Fsync(int fd) override {
@@ -47,6 +47,8 @@ class CountingOps : public FileOps {
     int creates = 0, writes = 0, fileSyncs = 0, folderSyncs = 0, renames = 0;
     bool failCreate = false, failSync = false, failRename = false;
     int failWrite = 0;
+    // What a failing create and a failing write answer.
+    int createErrno = ENOSPC, writeErrno = EIO;
     std::function<void()> onFolderSync;
 };
 

@@ -484,6 +484,7 @@ bool TAnSetupObj::OpenCustomerFile(const std::string& fileName, bool interactive
 bool TAnSetupObj::SaveCustomerFile(const std::string& fileName, TKunde& kunde, bool& failed,
                                    bool* transferFailedOut) {
     failed = false;
+    saveFailureShown_ = false;
     if (transferFailedOut != nullptr) *transferFailedOut = false;
     bool result = false;
     bool transferFailed = false;
@@ -493,6 +494,7 @@ bool TAnSetupObj::SaveCustomerFile(const std::string& fileName, TKunde& kunde, b
             ForceFolder(fileName);
             if (!DirExists(DirPart(fileName))) {
                 failed = true;
+                saveFailureShown_ = true;
                 ShowMessageDlgCentered(
                     "Filen kan ikke gemmes idet datastien ikke eksisterer, denne skal rettes under "
                     "'System' menuen og derefter 'Stihenvisninger...'.",
@@ -516,6 +518,7 @@ bool TAnSetupObj::SaveCustomerFile(const std::string& fileName, TKunde& kunde, b
         }
     } catch (const std::exception& e) {
         failed = true;
+        saveFailureShown_ = true;
         ShowError(e, fileName, true);
         return false;
     }
@@ -562,6 +565,8 @@ bool TAnSetupObj::UpdateCustomerList(const std::string& fileName) {
     if (!window) return false;
     if (MainWindow()) window->AttachMainWindow();
     window->PrepareList(1, kIncomeYear, YearDigit, kTaxProgramTitle);
+    // A damaged list has said so by name as it was read, and is left unwritten: no second box.
+    if (window->ListDamaged()) return false;
 
     Hourglass hourglass;
     TPrvdKundeBlockObj entry;

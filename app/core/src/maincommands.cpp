@@ -293,18 +293,21 @@ bool TMainWindowCore::SaveCustomerCommand(bool saveAs) {
     BusyLabel busy(view_, !setup_.StartedWithFile, "Gemmer...");
     bool failed = false;
     bool saved = false;
+    bool told = false;
     try {
         saved = setup_.SaveCustomerFile(target, *kunde_, failed);
+        told = setup_.SaveFailureShown();
     } catch (const std::exception& e) {
         busy.Hide();
         ShowMessageDlgCentered(CutAtNul(e.what()), mtError, mbOK);
-        failed = true;
+        failed = told = true;
     }
     if (!saved || failed) {
         busy.Hide();
-        // The customer stays changed, under the name and the lock it had.
+        // The customer stays changed, under the name and the lock it had. A failure that named
+        // its file and cause is told once.
         setup_.SetCustomerFileName(previous);
-        ShowMessageDlgCentered("Kunden blev ikke gemt.", mtError, mbOK);
+        if (!told) ShowMessageDlgCentered("Kunden blev ikke gemt.", mtError, mbOK);
         return false;
     }
     if (setup_.RunStandAlone) setup_.SetLockedFile(target);

@@ -3,6 +3,7 @@
 // commands and the close of the program against real files with a recording window.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 #include "app/core/setup.h"
 #include "app/core/tests/customerfiles.h"
 #include "bridge/anlaegblock.h"
+#include "bridge/customerfile.h"
 #include "bridge/loaders.h"
 #include "bridge/testing/blockbytes.h"
 #include "bridge/transferslot.h"
@@ -24,6 +26,7 @@
 #include "domain/kunde.h"
 #include "domain/person.h"
 #include "domain/testing/recording_calc.h"
+#include "store/prvd/kundelist.h"
 #include "store/prvd/prvdstream.h"
 #include "store/prvd/stamdata.h"
 #include "store/settings/regini.h"
@@ -466,8 +469,12 @@ TEST_F(MainCoreTest, AFailedSaveKeepsEverythingAndRefusesTheClose) {
     const fs::path moved = Root() / "data" / "moved";
     fs::rename(year, moved);
     Write(year, "not a folder");
+    ui.Messages.clear();
     EXPECT_FALSE(core->SaveCustomerCommand(false));
-    EXPECT_TRUE(Shown("Kunden blev ikke gemt."));
+    // One box, saying what is wrong; no "Kunden blev ikke gemt." after it.
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{
+                              "Filen kan ikke gemmes idet datastien ikke eksisterer, denne skal "
+                              "rettes under 'System' menuen og derefter 'Stihenvisninger...'."});
     EXPECT_TRUE(core->IsCustomerModified());
     EXPECT_EQ(setup->GetCustomerFileName(), CustomerFile());
     EXPECT_EQ(setup->LockedFile(), CustomerFile());
@@ -479,6 +486,57 @@ TEST_F(MainCoreTest, AFailedSaveKeepsEverythingAndRefusesTheClose) {
     EXPECT_NE(core->Kunde(), nullptr);
     fs::remove(year);
     fs::rename(moved, year);
+}
+
+// A Gem that cannot write the file (the folder refuses the new file, the disk is full) says so
+// in one box naming the file and the cause in Danish, and the file stays as it was.
+TEST_F(MainCoreTest, AFailedWriteIsToldOnceWithItsCause) {
+    SaveNewCustomer();
+    const std::string before = Read(CustomerFile());
+    core->Kunde()->GetPerson1().Navn = "Hans Jensen";
+    struct Case {
+        int createErrno;
+        const char* cause;
+    } cases[] = {
+        {EACCES,
+         "der er ikke adgang til filen eller mappen (skrivebeskyttet eller uden "
+         "rettigheder)"},
+        {EROFS,
+         "der er ikke adgang til filen eller mappen (skrivebeskyttet eller uden "
+         "rettigheder)"},
+        {ENOSPC, "disken er fuld eller kan ikke skrives"},
+        {ENOENT, "filen eller mappen findes ikke"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cause);
+        lyro::testing::CountingOps ops;
+        ops.failCreate = true;
+        ops.createErrno = c.createErrno;
+        ui.Messages.clear();
+        {
+            ScopedFileOps failing(ops);
+            EXPECT_FALSE(core->SaveCustomerCommand(false));
+        }
+        EXPECT_EQ(ui.Texts(),
+                  std::vector<std::string>{"Kunden kunne ikke gemmes i filen " + CustomerFile() +
+                                           ", fordi " + c.cause + "."});
+        EXPECT_EQ(Read(CustomerFile()), before);
+        EXPECT_TRUE(core->IsCustomerModified());
+    }
+    // The disk filling up while the file is written.
+    lyro::testing::CountingOps ops;
+    ops.failWrite = 1;
+    ops.writeErrno = ENOSPC;
+    ui.Messages.clear();
+    {
+        ScopedFileOps failing(ops);
+        EXPECT_FALSE(core->SaveCustomerCommand(false));
+    }
+    EXPECT_EQ(ui.Texts(),
+              std::vector<std::string>{"Kunden kunne ikke gemmes i filen " + CustomerFile() +
+                                       ", fordi disken er fuld eller kan ikke "
+                                       "skrives."});
+    EXPECT_EQ(Read(CustomerFile()), before);
 }
 
 // A save whose transfer computation the library refuses is a save: the new customer gets its
@@ -711,6 +769,7 @@ class CoreListWindow : public CustomerListWindow {
     void ShowModal(const CustomerListButtons&) override {}
     int GetResult(std::string& fileName) override { return core_.GetResult(fileName); }
     bool UpdateCustomer(TPrvdKundeBlockObj& entry) override { return core_.UpdateCustomer(entry); }
+    bool ListDamaged() const override { return core_.ListDamaged(); }
     MessageOwner Owner() const override { return this; }
 
   private:
@@ -764,6 +823,25 @@ TEST_F(MainCoreTest, OpenAndSaveWriteEachFileOnce) {
     core->TestMode = true;
     core->UpdateTitle();
     EXPECT_TRUE(view.caption.ends_with(" .. Filversion: 680 (Aktuel program filversion: 680)"));
+}
+
+// Gem beside a damaged customer list: the customer is saved, and the list's damage is told
+// once, by name, as the list is read; the list is left as it was.
+TEST_F(MainCoreTest, ASaveBesideADamagedListTellsTheDamageOnce) {
+    CoreListWindows lists;
+    ScopedPort<CustomerListWindows> useLists(&lists);
+    SaveNewCustomer();
+    const std::string list = (Root() / "data" / "KUNDELST.LST").string();
+    const std::string bytes = Read(list);
+    ASSERT_GT(bytes.size(), 10u);
+    const std::string cut = bytes.substr(0, bytes.size() - 10);
+    Write(list, cut);
+    core->Kunde()->GetPerson1().Navn = "Hans Jensen";
+    ui.Messages.clear();
+    EXPECT_TRUE(core->SaveCustomerCommand(false));
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{KundeListDamagedText(list)});
+    EXPECT_EQ(ReadCustomerFile(CustomerFile())->GetPerson1().Navn, "Hans Jensen");
+    EXPECT_EQ(Read(list), cut);
 }
 
 }  // namespace

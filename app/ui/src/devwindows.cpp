@@ -350,13 +350,18 @@ void TfXMLMemo::LoadFromFile(const std::string& fileName) {
 
 void ShowTransferFieldsTree(QTreeWidget* tree, TCallDll* dll, TKunde& kunde,
                             const TransferFieldsHooks& hooks) {
+    // A failed save has shown its own message: the view ends without a second one.
+    bool saveTold = false;
     const TTransferFieldsTree view = lyro::ShowTransferFieldsTree(dll, kunde, [&] {
-        if (hooks.SaveCustomer) hooks.SaveCustomer();
+        if (hooks.SaveCustomer && !hooks.SaveCustomer()) {
+            saveTold = true;
+            throw Exception("Kunden blev ikke gemt.");
+        }
         if (hooks.ShowEmptyPanel) hooks.ShowEmptyPanel();
         tree->clear();
     });
     for (const TTextNode& root : view.Roots) DevAddRoot(tree, root);
-    if (!view.Error.empty()) ShowMessageDlgCentered(view.Error, mtError, mbOK);
+    if (!view.Error.empty() && !saveTold) ShowMessageDlgCentered(view.Error, mtError, mbOK);
 }
 
 void SkatNqTest(QTreeWidget* tree, TCallDll* dll, TKunde& kunde, const TransferFieldsHooks& hooks) {

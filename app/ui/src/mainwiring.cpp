@@ -90,10 +90,8 @@ void InstallMainWindowHooks(MainWindowHooks& hooks) {
         TfTreeMain* main = fTreeMain();
         if (!main) return;
         TransferFieldsHooks steps;
-        // The view counts an exception as a failed save.
-        steps.SaveCustomer = [main] {
-            if (!main->Core().SaveCustomerCommand(false)) throw Exception("Kunden blev ikke gemt.");
-        };
+        // A failed save has shown its own message; the view adds none.
+        steps.SaveCustomer = [main] { return main->Core().SaveCustomerCommand(false); };
         steps.ShowEmptyPanel = [main] { main->ShowEmptyPanel(); };
         SkatNqTest(&tree, InstalledPort<TCallDll>(), kunde, steps);
     };

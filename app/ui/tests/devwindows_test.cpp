@@ -244,6 +244,7 @@ class DevTreeTest : public DevWindowsTest {
             calls.push_back("save");
             bool failed = false;
             WriteCustomerFile(ctx.FileName, *kunde, true, failed);
+            return !failed;
         };
         hooks.ShowEmptyPanel = [this] { calls.push_back("pnlEmpty"); };
         new QTreeWidgetItem(&tree, QStringList(QStringLiteral("gammel")));
@@ -280,11 +281,27 @@ TEST_F(DevTreeTest, ZiraNqTestFillsTheTreeFromTheSavedFileAndExpandsTheFirstNode
     EXPECT_EQ(tree.topLevelItem(3)->text(0), QStringLiteral("Investeringsbeviser"));
 
     // A failing save: the message over the main window, the tree as it was.
-    hooks.SaveCustomer = [] { throw Exception("Disken er fuld"); };
+    hooks.SaveCustomer = []() -> bool { throw Exception("Disken er fuld"); };
     ShowTransferFieldsTree(&tree, &dll, *kunde, hooks);
     ASSERT_EQ(ui.Texts(), std::vector<std::string>{kTransferFieldsError});
     EXPECT_EQ(ui.Messages[0].Type, mtError);
     EXPECT_EQ(ui.Messages[0].Owner, nullptr);
+    EXPECT_EQ(tree.topLevelItemCount(), 4);
+
+    // A save that fails and tells so itself (the Save command's one box): the view shows no
+    // second message, leaves the panel and the tree as they were.
+    ui.Messages.clear();
+    calls.clear();
+    hooks.SaveCustomer = [this] {
+        calls.push_back("save");
+        ShowMessageDlgCentered("Kunden kunde ikke gemmes i \"kunde.ro9\": disken er fuld.", mtError,
+                               mbOK);
+        return false;
+    };
+    ShowTransferFieldsTree(&tree, &dll, *kunde, hooks);
+    EXPECT_EQ(calls, std::vector<std::string>{"save"});
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{
+                              "Kunden kunde ikke gemmes i \"kunde.ro9\": disken er fuld."});
     EXPECT_EQ(tree.topLevelItemCount(), 4);
 }
 

@@ -39,20 +39,41 @@ TEST(BeregnStatusObligation, HoldingMarketValueAndAverageCost) {
     EXPECT_THROW(_BeregnStatusObligation(0, nullptr), std::exception);
 }
 
-TEST(BeregnStatusObligation, YearsOutsideFourDigitDatesAreRejected) {
-    for (const std::int32_t aar : {0, 9999, 2147483647}) {
+// A year outside 1900-2100 is refused as soon as the record arrives; a from- or to-year 0, as
+// the program sends for a customer whose calculation dates are not set yet, is the income year:
+// the figures are those of 2009.
+TEST(BeregnStatusObligation, YearZeroIsTheIncomeYearAndYearsOutsideFourDigitDatesAreRejected) {
+    for (const std::int32_t aar : {9999, 2147483647}) {
         OblCyklus c;
         c.Obl("DK0000000009").Koeb(0, "01022008", 1000, 95).Rec.TilAar = aar;
-        if (aar != 0) {
-            // A year outside 1900-2100 is refused as soon as the record arrives.
-            EXPECT_THROW(c.Send(), std::exception) << aar;
-            continue;
-        }
+        EXPECT_THROW(c.Send(), std::exception) << aar;
+    }
+    struct Figures {
+        TDekStatusOblOutput status{};
+        TDekOvsKursOvsNomNoteOutput oversigt{};
+    };
+    const auto figures = [](std::int32_t fraAar, std::int32_t tilAar) {
+        OblCyklus c;
+        OblSpec& o = c.Obl("DK0000000009")
+                         .Koeb(0, "01022008", 1000, 95)
+                         .Koeb(0, "01032009", 500, 97)
+                         .Kurs(0, 2008, 96)
+                         .Kurs(0, 2009, 99);
+        o.Rec.FraAar = fraAar;
+        o.Rec.TilAar = tilAar;
         c.Send();
-        TDekStatusOblOutput s{};
-        EXPECT_THROW(_BeregnStatusObligation(0, &s), std::exception) << aar;
-        TDekOvsKursOvsNomNoteOutput o{};
-        EXPECT_THROW(_BeregnOvsOgNoteObligation(0, 1, &o), std::exception) << aar;
+        Figures f;
+        _BeregnStatusObligation(0, &f.status);
+        _BeregnOvsOgNoteObligation(0, 1, &f.oversigt);
+        return f;
+    };
+    const Figures year = figures(2009, 2009);
+    EXPECT_DOUBLE_EQ(year.status.Nominel, 1500);
+    for (const auto& [fra, til] : {std::pair{0, 0}, std::pair{2009, 0}, std::pair{0, 2009}}) {
+        const Figures zero = figures(fra, til);
+        EXPECT_EQ(std::memcmp(&zero.status, &year.status, sizeof year.status), 0) << fra << til;
+        EXPECT_EQ(std::memcmp(&zero.oversigt, &year.oversigt, sizeof year.oversigt), 0)
+            << fra << " " << til;
     }
 }
 

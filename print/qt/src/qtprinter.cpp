@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 
 #include "print/engine/kvprint.h"
 #include "print/qt/qtcanvas.h"
@@ -226,7 +227,7 @@ PdfFileBatch* openBatch = nullptr;
 
 }  // namespace
 
-PdfFileBatch::PdfFileBatch() : outer_(openBatch) {
+PdfFileBatch::PdfFileBatch() : outer_(openBatch), unwindingAtStart_(std::uncaught_exceptions()) {
     openBatch = this;
 }
 
@@ -236,7 +237,7 @@ PdfFileBatch::~PdfFileBatch() {
         outer_->files_.insert(outer_->files_.end(), files_.begin(), files_.end());
         return;
     }
-    if (files_.empty()) return;
+    if (files_.empty() || std::uncaught_exceptions() > unwindingAtStart_) return;
     try {
         Notify(NoticeKind::Information, PdfFilesWrittenText(files_));
     } catch (...) {

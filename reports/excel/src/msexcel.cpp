@@ -37,28 +37,6 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
-// Why a file could not be written, in the user's words.
-std::string WriteErrorText(int err) {
-    switch (err) {
-        case ENOENT:
-        case ENOTDIR:
-            return "Mappen findes ikke.";
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            return "Der er ikke adgang til at skrive i mappen.";
-        case ENOSPC:
-        case EDQUOT:
-            return "Disken er fuld.";
-        case EISDIR:
-            return "Navnet er en mappe.";
-        case 0:
-            return "Filen kunne ikke skrives.";
-        default:
-            return "Fejl " + std::to_string(err) + " (" + std::strerror(err) + ").";
-    }
-}
-
 // A date whose serial has a fraction carries a time of day.
 TCellFormat DateFormatOf(double serial) {
     return serial != std::floor(serial) ? TCellFormat::DateTime : TCellFormat::Date;
@@ -163,7 +141,7 @@ void TMSExcel::SaveAs(const std::string& fileName) {
     TempSibling temp;
     if (const int err = CreateTempSibling(fileName, temp); err != 0) {
         LastResult = rt_MSExcel_Failed;
-        LastError = WriteErrorText(err);
+        LastError = ExcelWriteErrorText(err);
         return;
     }
     bool ok = false;
@@ -173,7 +151,7 @@ void TMSExcel::SaveAs(const std::string& fileName) {
         WriteXlsxFile(temp.path, *sheet_);
         ok = ::fchmod(temp.fd, NewFileMode()) == 0 && Fs().Fsync(temp.fd) == 0 &&
              Fs().Rename(temp.path.c_str(), fileName.c_str()) == 0;
-        if (!ok) LastError = WriteErrorText(errno);
+        if (!ok) LastError = ExcelWriteErrorText(errno);
     } catch (const std::exception& e) {
         ok = false;
         LastError = e.what();
@@ -193,6 +171,27 @@ void TMSExcel::SaveAs(const std::string& fileName) {
     if (dirFd >= 0) {
         Fs().Fsync(dirFd);
         ::close(dirFd);
+    }
+}
+
+std::string ExcelWriteErrorText(int err) {
+    switch (err) {
+        case ENOENT:
+        case ENOTDIR:
+            return "Mappen findes ikke.";
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return "Der er ikke adgang til at skrive i mappen.";
+        case ENOSPC:
+        case EDQUOT:
+            return "Disken er fuld.";
+        case EISDIR:
+            return "Navnet er en mappe.";
+        case 0:
+            return "Filen kunne ikke skrives.";
+        default:
+            return "Filen kunne ikke skrives (fejl " + std::to_string(err) + ").";
     }
 }
 

@@ -2,6 +2,9 @@
 // the format "@", numbers with the cell's format, dates with the Danish date formats.
 #include <xlsxwriter.h>
 
+#include <cerrno>
+#include <string>
+
 #include "reports/excel/msexcel.h"
 #include "store/util/clocale.h"
 
@@ -17,11 +20,31 @@ struct WorkbookOwner {
 };
 
 void Check(lxw_error err) {
-    if (err != LXW_NO_ERROR)
-        throw Exception(std::string("Regnearket kan ikke skrives: ") + lxw_strerror(err));
+    if (err == LXW_NO_ERROR) return;
+    const int code = errno;
+    throw Exception(XlsxFailureText(err, code));
 }
 
 }  // namespace
+
+std::string XlsxFailureText(int lxwError, int err) {
+    switch (lxwError) {
+        case LXW_ERROR_MEMORY_MALLOC_FAILED:
+            return "Der er ikke hukommelse nok.";
+        case LXW_ERROR_CREATING_XLSX_FILE:
+        case LXW_ERROR_CREATING_TMPFILE:
+        case LXW_ERROR_READING_TMPFILE:
+        case LXW_ERROR_ZIP_FILE_OPERATION:
+        case LXW_ERROR_ZIP_PARAMETER_ERROR:
+        case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+        case LXW_ERROR_ZIP_INTERNAL_ERROR:
+        case LXW_ERROR_ZIP_FILE_ADD:
+        case LXW_ERROR_ZIP_CLOSE:
+            return ExcelWriteErrorText(err);
+        default:
+            return "Regnearket kunne ikke dannes (fejl " + std::to_string(lxwError) + ").";
+    }
+}
 
 void WriteXlsxFile(const std::string& path, const TSheetCells& cells) {
     // The writer formats the numbers of its XML (margins, cell values) with printf, which

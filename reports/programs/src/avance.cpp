@@ -508,9 +508,8 @@ void ReportAvanceOversigt(TReportRun& run) {
                                            run.Person, run.From, run.To));
     ReportAddHeaderRow(Traits::OversigtHeader(), run.HiPrint, run.Row, run.Excel);
     SetAvancePeriod(kunde, run.From, run.To);
-    if (Traits::Aktie) kunde.EnsureGranseKontrol();
-    double value = 0;
-    kunde.Calculate(nullptr, true, 0, Traits::OversigtCalcKind, value);
+    if (Traits::Aktie) ReportLimitCheck(kunde);
+    ReportCalculate(kunde, Traits::OversigtCalcKind);
     // The amount columns: all but the code and the name.
     AvanceOverviewRows(run, Traits::Papers(kunde), columns.Cells - 2u, Traits::OversigtValues,
                        Traits::OversigtAmounts);
@@ -528,9 +527,8 @@ void ReportAvanceDetaljeret(TReportRun& run) {
                      AvanceTitle(Traits::OneYear, Traits::Period, kunde, run.Person, from, to));
     ReportAddHeaderRow(Traits::Header(), run.HiPrint, run.Row, run.Excel);
     SetAvancePeriod(kunde, from, to);
-    if (Traits::Aktie) kunde.EnsureGranseKontrol();
-    double value = 0;
-    kunde.Calculate(nullptr, true, 0, Traits::CalcKind, value);
+    if (Traits::Aktie) ReportLimitCheck(kunde);
+    ReportCalculate(kunde, Traits::CalcKind);
     TFeltSums sums;
     for (auto* paper : Traits::Papers(kunde)) {
         if (!paper->IsUndergruppeValgt()) continue;

@@ -43,8 +43,7 @@ void DefineTableSections(const TReportRun& run, const TReportColumns& columns, b
 void CalculatePeriod(TKunde& kunde, double from, double to, std::int32_t kind) {
     kunde.BeregnFraDato = from;
     kunde.BeregnTilDato = to;
-    double value = 0;
-    kunde.Calculate(nullptr, true, 0, kind, value);
+    ReportCalculate(kunde, kind);
 }
 
 // The rows of one paper's movements of the person in the period. Shares leave out movements of

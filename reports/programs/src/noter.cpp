@@ -45,8 +45,7 @@ void DefineBoxedSum(const TReportRun& run, const TReportColumns& c) {
 // calculation of the kind.
 void CalculateNoter(TKunde& kunde, std::int32_t kind) {
     kunde.BeregnFraDato = ParseDateText(std::string("31-12-") + kIncomeYearText, 0);
-    double value = 0;
-    kunde.Calculate(nullptr, true, 0, kind, value);
+    ReportCalculate(kunde, kind);
 }
 
 // The accounting principle chosen for a notes report, in the customer for the report's own

@@ -365,4 +365,35 @@ std::vector<TExportValue> ReportValueRow(const std::vector<std::string>& texts,
     return row;
 }
 
+std::string ReportCalcFailedText(const std::string& title) {
+    const std::string which = title.empty() ? "Udskriften" : "Udskriften \"" + title + "\"";
+    return which +
+           " kunne ikke laves, fordi tallene til den ikke kunne beregnes. Intet af den er "
+           "udskrevet eller gemt.";
+}
+
+void ReportCalculation(const std::function<void()>& calc) {
+    try {
+        calc();
+    } catch (const EReportCalcFailed&) {
+        throw;
+    } catch (const std::exception&) {
+        throw EReportCalcFailed(ReportCalcFailedText(""));
+    }
+}
+
+void ReportCalculate(TKunde& kunde, std::int32_t kind) {
+    ReportCalculation([&] {
+        // The share calculations need the limits of the loaded customer; checked here first, a
+        // failure of the check ends the report instead of being shown on the way.
+        if (TKunde::KindCalculatesShares(kind) && kunde.AktieCount() > 0)
+            (void)kunde.EnsureGranseKontrolUnreported();
+        kunde.CalculateKind(0, kind);
+    });
+}
+
+void ReportLimitCheck(TKunde& kunde) {
+    ReportCalculation([&] { (void)kunde.EnsureGranseKontrolUnreported(); });
+}
+
 }  // namespace lyro

@@ -54,8 +54,7 @@ std::vector<std::string> AmountTexts(const TReportRun& run, const std::vector<do
 void SetStatusPeriod(TKunde& kunde, double statusDate, std::int32_t kind) {
     kunde.BeregnFraDato = statusDate;
     kunde.BeregnTilDato = statusDate;
-    double value = 0;
-    kunde.Calculate(nullptr, true, 0, kind, value);
+    ReportCalculate(kunde, kind);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // What the total overviews, accounting notes and fixed-asset registers share: the papers a
 // kind takes (shares, bonds or both, shares first) with the word the title names them by, the
 // per-paper calculations of the service, and the loop over the papers in which a failing
-// calculation is reported and ends its list.
+// calculation ends the report (EReportCalcFailed).
 #include <cstring>
 #include <exception>
 #include <string>
@@ -11,7 +11,6 @@
 #include "domain/calcservice.h"
 #include "domain/kunde.h"
 #include "domain/obligation.h"
-#include "domain/userinteraction.h"
 #include "reports/programs/reportframe.h"
 
 namespace lyro::totalkind {
@@ -65,20 +64,15 @@ inline void BeregnNoteRegnskab(TKunde& k, TObligation& o, TDekRegnskabNoteROOutp
 }
 
 // For each paper of the list that passes the standard filters: calc(paper), then
-// row(paper). A calculation that raises is reported through ReportCalcError and ends the
-// list; what row raises (the section layer, the spreadsheet) passes on.
+// row(paper). A calculation that raises ends the report as ReportCalculation says; what row
+// raises (the section layer, the spreadsheet) passes on.
 template <class Paper, class CalcStep, class RowStep>
 void GuardedList(TReportRun& run, Paper* (TKunde::*get)(int) const, int count, CalcStep calc,
                  RowStep row) {
     for (int i = 0; i < count; ++i) {
         Paper& p = *(run.Kunde.*get)(i);
         if (!ReportPaperPasses(p, run.Person)) continue;
-        try {
-            calc(p);
-        } catch (const std::exception& e) {
-            Ui().ReportCalcError(e);
-            return;
-        }
+        ReportCalculation([&] { calc(p); });
         row(p);
     }
 }

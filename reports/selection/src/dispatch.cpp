@@ -21,10 +21,15 @@ void RunReport(const TReportDispatch& d, int kind, TMSExcel* excel) {
     const int principle =
         row->Papers == TReportPapers::Obligationer ? d.ObligationPrincip : d.AktiePrincip;
     run.Principle = static_cast<std::uint8_t>(principle + 1);
-    if (d.Runner)
-        (*d.Runner)(*row, run);
-    else
-        row->Program(run);
+    try {
+        if (d.Runner)
+            (*d.Runner)(*row, run);
+        else
+            row->Program(run);
+    } catch (const EReportCalcFailed&) {
+        // The report's name in the one message the user sees.
+        throw EReportCalcFailed(ReportCalcFailedText(GetPrintTitle(kind)));
+    }
 }
 
 }  // namespace lyro

@@ -12,6 +12,7 @@
 #include "app/ui/messagedlg.h"
 #include "app/ui/treeanc.h"
 #include "reports/excel/excelrows.h"
+#include "reports/programs/reportframe.h"
 #include "reports/programs/reportkinds.h"
 #include "reports/ui/tfprint.h"
 
@@ -83,6 +84,9 @@ void TfShowPrint::ShowBtnClick() {
         } else if (Dialog.PreviewKind(entry->Kind)) {
             done(mrOk);
         }
+    } catch (const EReportCalcFailed& e) {
+        // Told once, in Danish; nothing of the report was previewed or saved.
+        app::ShowMessageDlgCentered(e.Message(), mtError, mbOK, this, 0);
     } catch (const std::exception& e) {
         app::HandleUncaught(e);
     }

@@ -88,6 +88,9 @@ template <class F>
 void TfPrint::Guarded(F&& action) {
     try {
         action();
+    } catch (const EReportCalcFailed& e) {
+        // Told once, in Danish; nothing of the report was printed or saved.
+        app::ShowMessageDlgCentered(e.Message(), mtError, mbOK, this, 0);
     } catch (const std::exception& e) {
         app::HandleUncaught(e);
     }
@@ -594,17 +597,14 @@ bool TfPrint::PreviewKind(int kind) {
 void TfPrint::PrintBtnClick() {
     Guarded([this] {
         if (!PrintValider()) return;
-        bool toFiles = false;
         {
             // The files PDF-fil writes are told in one notice when the last report is printed.
             PdfFileBatch files;
             for (int i = 0; i < SelectionList.Count(); ++i)
                 PrintKind(SelectionList.GetItem(i)->Kind);
-            toFiles = !files.Files().empty();
         }
-        // Printed to files the dialog stays open with its ticks, as after a preview, so the
-        // operator can print or preview more; a paper print closes it.
-        if (!toFiles) done(mrOk);
+        // Printed, on paper or to files, the dialog closes; a report that failed keeps it open.
+        done(mrOk);
     });
 }
 

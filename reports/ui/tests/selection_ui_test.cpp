@@ -27,6 +27,7 @@
 #include "domain/kunde.h"
 #include "domain/testing/customer_builder.h"
 #include "domain/testing/fake_runcontext.h"
+#include "domain/testing/recording_calc.h"
 #include "domain/undergruppe.h"
 #include "print/engine/document/divcalc.h"
 #include "print/engine/headfoot/printdlg.h"
@@ -388,35 +389,82 @@ TEST_F(PrintDialogTest, TheExportListStaysOpenThePreviewListClosesAfterPrinting)
     EXPECT_EQ(PdfFiles().size(), 1);
 }
 
-// Several reports printed to PDF-fil: one notice names every file, and the dialog stays open
-// with its ticks, as after a preview.
-TEST_F(PrintDialogTest, PrintingSeveralReportsToFilesTellsThemOnceAndKeepsTheTicks) {
+// Several reports printed to PDF-fil: one notice names every file, and the dialog closes, as
+// after a paper print; opened again with remembered selections it has its ticks.
+TEST_F(PrintDialogTest, PrintingSeveralReportsToFilesTellsThemOnceAndCloses) {
     testing::RecordingNotifier notices;
     ScopedNotifier notifier(&notices);
-    TfPrint dlg(*kunde);
-    dlg.show();
-    ClickIndicator(dlg.A.StamOplChk);
-    dlg.Notebook->setCurrentIndex(1);
-    ClickIndicator(dlg.O.StamOplChk);
-    QTest::mouseClick(dlg.PrintBtn, Qt::LeftButton);
-    const QStringList files = PdfFiles();
-    ASSERT_EQ(files.size(), 2);
-    ASSERT_EQ(notices.texts.size(), 1u);
-    EXPECT_EQ(notices.kinds[0], NoticeKind::Information);
-    const std::string text = notices.texts[0];
-    EXPECT_EQ(text.rfind("Udskrifterne er gemt i:\n", 0), 0u) << text;
-    for (const QString& f : files)
-        EXPECT_NE(text.find(QDir(folder.path()).filePath(f).toStdString()), std::string::npos)
-            << text;
-    EXPECT_TRUE(dlg.isVisible());
-    EXPECT_TRUE(dlg.A.StamOplChk->isChecked());
-    EXPECT_TRUE(dlg.O.StamOplChk->isChecked());
-    EXPECT_TRUE(messages.Texts().empty());
+    Remember(true);
+    {
+        TfPrint dlg(*kunde);
+        dlg.show();
+        ClickIndicator(dlg.A.StamOplChk);
+        dlg.Notebook->setCurrentIndex(1);
+        ClickIndicator(dlg.O.StamOplChk);
+        QTest::mouseClick(dlg.PrintBtn, Qt::LeftButton);
+        const QStringList files = PdfFiles();
+        ASSERT_EQ(files.size(), 2);
+        ASSERT_EQ(notices.texts.size(), 1u);
+        EXPECT_EQ(notices.kinds[0], NoticeKind::Information);
+        const std::string text = notices.texts[0];
+        EXPECT_EQ(text.rfind("Udskrifterne er gemt i:\n", 0), 0u) << text;
+        for (const QString& f : files)
+            EXPECT_NE(text.find(QDir(folder.path()).filePath(f).toStdString()), std::string::npos)
+                << text;
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(dlg.result(), mrOk);
+        EXPECT_TRUE(messages.Texts().empty());
+    }
 
     // One more print of the same ticks tells its two new files in a notice of its own.
+    TfPrint dlg(*kunde);
+    dlg.show();
+    EXPECT_TRUE(dlg.A.StamOplChk->isChecked());
+    EXPECT_TRUE(dlg.O.StamOplChk->isChecked());
     QTest::mouseClick(dlg.PrintBtn, Qt::LeftButton);
     EXPECT_EQ(PdfFiles().size(), 4);
     EXPECT_EQ(notices.texts.size(), 2u);
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+// A calculation that fails is never told as a success: printing, previewing or exporting the
+// share notes writes no file, shows no "gemt" notice and asks for no file name; one Danish
+// message names the report, and the dialog stays open for another try. A report printed before
+// the failing one in the same print keeps its file, told by no notice of its own.
+TEST_F(PrintDialogTest, AFailedCalculationWritesNothingAndIsToldOnce) {
+    testing::RecordingNotifier notices;
+    ScopedNotifier notifier(&notices);
+    NoSaveChooser chooser;
+    ScopedPort<SaveFileChooser> chooserInstalled(&chooser);
+    testing::RecordingCalcService calc;
+    calc.FailAt = "BeregnStatusAktie";
+    ScopedPort<CalcService> calcInstalled(&calc);
+    AddSoldShare(1);
+    const std::string told = ReportCalcFailedText(GetPrintTitle(12));
+    TfPrint dlg(*kunde);
+    dlg.show();
+    ClickIndicator(dlg.A.Noter);
+    for (QPushButton* button : {dlg.PrintBtn, dlg.ViewBtn, dlg.ExcelEksportBtn}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        messages.Messages.clear();
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{told});
+        EXPECT_EQ(messages.Messages[0].Type, mtError);
+        EXPECT_TRUE(PdfFiles().isEmpty());
+        EXPECT_TRUE(notices.texts.empty());
+        EXPECT_EQ(chooser.asked, 0);
+        EXPECT_TRUE(dlg.isVisible());
+    }
+
+    // Master data first, then the notes: the master data's file stays, and the one message is
+    // the failure's.
+    ClickIndicator(dlg.A.StamOplChk);
+    messages.Messages.clear();
+    QTest::mouseClick(dlg.PrintBtn, Qt::LeftButton);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{told});
+    EXPECT_EQ(PdfFiles().size(), 1);
+    EXPECT_TRUE(notices.texts.empty());
+    EXPECT_TRUE(dlg.isVisible());
 }
 
 // A workbook that cannot be saved says so, naming the file and the cause, from the dialog's

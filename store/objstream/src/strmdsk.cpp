@@ -262,9 +262,9 @@ void TStrmDskObj::StartTempFile(const std::string& target, int modeFrom) {
     TempSibling temp;
     if (const int err = CreateTempSibling(target, temp); err != 0) {
         int code = IoCodeFromErrno(err, true);
-        if (code == kIoAccessDenied) throw ESDFileInUse("OpenWriteStrm: File in use");
+        if (code == kIoAccessDenied) throw ESDFileInUse("OpenWriteStrm: File in use", code);
         // The folder is missing: the same answer as a file that cannot be found.
-        if (code == kIoFileNotFound) throw ESDFileNotFound("OpenWriteStrm: File not found");
+        if (code == kIoFileNotFound) throw ESDFileNotFound("OpenWriteStrm: File not found", code);
         RaiseRunError(code);
     }
     if (modeFrom >= 0) {
@@ -863,6 +863,14 @@ void TStrmDskObj::WrLoadTxt(std::int64_t pos, std::int16_t id) {
 
 void TStrmDskObj::CompleteLoadLog(const std::string& text) {
     if (loadLog_ != nullptr) *loadLog_ << text << '\n';
+}
+
+std::string StreamWriteFailureCause(const std::exception& e) {
+    if (const auto* io = dynamic_cast<const ESDIOError*>(&e)) return IoCodeText(io->IOCode);
+    if (const auto* open = dynamic_cast<const ESDAccessError*>(&e); open && open->IOCode != 0)
+        return IoCodeText(open->IOCode);
+    if (const auto* run = dynamic_cast<const ERunError*>(&e)) return IoCodeText(run->Code());
+    return FileFailureCause(e);
 }
 
 }  // namespace lyro
