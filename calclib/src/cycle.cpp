@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "calclib/ro2009.h"
+#include "calclib/src/cycle_memory.h"
 #include "calclib/src/dates.h"
 #include "calclib/src/errors.h"
 #include "calclib/src/globals.h"
@@ -41,7 +42,12 @@ void CreateGlobals(std::int32_t kind) {
 }
 
 void FreeGlobals(std::int32_t kind) {
-    if (kind <= 0) return;
+    // No block kind: the caller is done with its customer, and the memory kept for the next
+    // cycles' lists goes back to the system.
+    if (kind <= 0) {
+        CycleMemoryRelease();
+        return;
+    }
     G().Periode.reset();
     if (kind == 1 || kind == 3) G().Aktier.reset();
     if (kind == 2 || kind == 3) G().Obligationer.reset();
