@@ -4,6 +4,7 @@
 // failure of its last step through to its caller).
 #include <exception>
 #include <functional>
+#include <memory>
 
 #include "domain/aktie.h"
 #include "domain/calcservice.h"
@@ -68,6 +69,9 @@ void CalculateList(TKunde& kunde, TBusinessObjList& list, std::int32_t suppress,
 void TKunde::Calculate(TBusinessObj*, bool deep, std::int32_t suppress, std::int32_t kind,
                        double&) {
     if (!deep) return;
+    // The run changes no share between its cycles (each writes only its results), so each
+    // share is built for the library once.
+    const std::unique_ptr<CalcScope> kept = Calc().KeepTransfers();
     Reported([&] {
         switch (kind) {
             case kKindAlle:
