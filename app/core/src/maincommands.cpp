@@ -9,6 +9,7 @@
 #include "app/core/messages.h"
 #include "app/core/opendialog.h"
 #include "app/core/setup.h"
+#include "bridge/calldll.h"
 #include "domain/calcservice.h"
 #include "domain/edition.h"
 #include "domain/kunde.h"
@@ -82,8 +83,11 @@ TMainWindowCore::~TMainWindowCore() {
 }
 
 void TMainWindowCore::FreeCustomer() {
+    const bool closing = kunde_ != nullptr;
     kunde_.reset();
     savedKunde_.reset();
+    // What the library kept for the closed customer's next calculations goes back too.
+    if (TCallDll* dll = InstalledPort<TCallDll>(); dll && closing) dll->ReleaseLibraryMemory();
 }
 
 bool TMainWindowCore::IsCustomerModified() const {
