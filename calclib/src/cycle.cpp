@@ -9,6 +9,7 @@
 #include "calclib/src/dates.h"
 #include "calclib/src/errors.h"
 #include "calclib/src/globals.h"
+#include "calclib/src/readback.h"
 
 using namespace lyro;
 using namespace lyro::calc;
@@ -45,6 +46,7 @@ void FreeGlobals(std::int32_t kind) {
     // No block kind: the caller is done with its customer, and the memory kept for the next
     // cycles' lists goes back to the system.
     if (kind <= 0) {
+        GlemSalgsKoder();
         CycleMemoryRelease();
         return;
     }
