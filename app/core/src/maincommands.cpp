@@ -2,6 +2,9 @@
 #include "app/core/maincommands.h"
 
 #include <exception>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/core/calccommands.h"
 #include "app/core/common.h"
@@ -24,6 +27,15 @@
 #include "store/util/worddate.h"
 
 namespace lyro::app {
+
+void GiveBackCustomerMemory() {
+    if (TCallDll* dll = InstalledPort<TCallDll>()) dll->ReleaseLibraryMemory();
+#if defined(__GLIBC__)
+    // The heap keeps what the customer and its calculations freed for later requests.
+    ::malloc_trim(0);
+#endif
+}
+
 namespace {
 
 // The shown customer and the one it is compared with are copies; a save writes the shown one.
@@ -86,8 +98,7 @@ void TMainWindowCore::FreeCustomer() {
     const bool closing = kunde_ != nullptr;
     kunde_.reset();
     savedKunde_.reset();
-    // What the library kept for the closed customer's next calculations goes back too.
-    if (TCallDll* dll = InstalledPort<TCallDll>(); dll && closing) dll->ReleaseLibraryMemory();
+    if (closing) GiveBackCustomerMemory();
 }
 
 bool TMainWindowCore::IsCustomerModified() const {
