@@ -34,8 +34,14 @@ struct KeptShares;
 class TASData2SkObj;
 class TAPData2NqObj;
 
-// The kinds of library state a cycle creates and frees.
-enum TDllGlobals : std::int32_t { kGlobalsAktier = 1, kGlobalsObligationer = 2, kGlobalsBegge = 3 };
+// The kinds of library state a cycle creates and frees; freeing no kind gives back the memory
+// the library keeps for the next cycles.
+enum TDllGlobals : std::int32_t {
+    kGlobalsIngen = 0,
+    kGlobalsAktier = 1,
+    kGlobalsObligationer = 2,
+    kGlobalsBegge = 3
+};
 // The paper kind of the sale-line queries.
 enum TSalgPapir : std::int32_t { kSalgAktie = 0, kSalgObligation = 1 };
 // The owner filter of the bond transfer meaning both persons.
@@ -63,10 +69,10 @@ class TCallDll : public CalcService {
     const RO2009Api& Api() const { return api_; }
 
     // While one lives, the customer's shares are built for the library once: the next cycles
-    // that send every share send each again as it was built, as long as it has the same
-    // movements, annual rows and modified prices. For a run of calculations with nothing in
-    // between that changes the shares (the limit check, then the gains). Without effect while
-    // a call log is kept.
+    // that send a share, every share or that one alone, send it again as it was built, as long
+    // as it has the same movements, annual rows and modified prices. For a run of calculations
+    // with nothing in between that changes the shares (the limit check, then the gains; a
+    // report's calculation). Without effect while a call log is kept.
     class KeepShareTransfers {
       public:
         explicit KeepShareTransfers(TCallDll& dll);
@@ -78,6 +84,12 @@ class TCallDll : public CalcService {
         TCallDll& dll_;
         bool outer_;
     };
+
+    // The calculation service's keeping: a KeepShareTransfers for the object's lifetime.
+    std::unique_ptr<CalcScope> KeepTransfers() override;
+    // The shares built for the library from the customer's objects since the wrapper was
+    // made (OverfoerAktie); a kept share sent again as built is not counted.
+    std::int64_t SharesBuilt() const { return sharesBuilt_; }
 
     // ---- Values of the bound customer for every cycle
     TDato GetStartDato() const;
@@ -93,6 +105,10 @@ class TCallDll : public CalcService {
     // ---- The library's blocks (no guard; nothing while the automatic-globals switch is off)
     void CreateGlobals(std::int32_t kind);
     void FreeGlobals(std::int32_t kind);
+    // Gives the memory the library keeps for its next cycles back to the system (a free of no
+    // kind; no block is freed, so also under the switch that leaves the blocks to the
+    // developer). For when the customer is closed. Never fails; not logged.
+    void ReleaseLibraryMemory();
 
     // ---- Steps of a cycle
     // Announces and sends the share with this code (count 1, index 0, nothing sent when no
@@ -210,6 +226,11 @@ class TCallDll : public CalcService {
     // The cycle of new unit values, read back into aktie when given; a failure leaves aktie as
     // it was before the call.
     void NyeStykvaerdier(const std::string& isin, TAktie* aktie);
+    // Sends the share at the index: as kept when its kept records still fit it, else built
+    // afresh (into kept when given).
+    void SendAktie(TAktie& aktie, std::int32_t index, KeptShare* kept);
+    // The kept place of the customer's share; nullptr when it is not in the list.
+    static KeptShare* KeptPlaceOf(KeptShares& kept, const TKunde& k, const TAktie& aktie);
     void OverfoerAktie(TAktie& aktie, std::int32_t index, KeptShare* kept = nullptr);
     void SendKeptAktie(const KeptShare& kept, std::int32_t index);
     void OverfoerObligation(TObligation& obligation, std::int32_t index, std::uint8_t owner);
@@ -251,6 +272,7 @@ class TCallDll : public CalcService {
     TKunde* kunde_ = nullptr;
     CallLogObserver* log_ = nullptr;
     std::unique_ptr<KeptShares> kept_;
+    std::int64_t sharesBuilt_ = 0;
 };
 
 template <class Body>

@@ -7,7 +7,9 @@
 // throws an exception derived from std::exception, which the caller's guard catches.
 //
 // One cycle: _CreateGlobals, the prepare call(s), the transfers, compute and read-back calls
-// in any order and number, _FreeGlobals.
+// in any order and number, _FreeGlobals. The memory of a cycle's lists is kept for the next
+// cycle's; _FreeGlobals with a kind of 0 or less frees no block and gives that memory back to
+// the system (the caller closed its customer).
 #include <cstdint>
 
 #include "calclib/ro2009_records.h"

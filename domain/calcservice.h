@@ -7,6 +7,7 @@
 // Every calculation is for the customer it is given: the service holds no customer between
 // calls.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "calclib/ro2009_records.h"
@@ -18,9 +19,19 @@ class TKunde;
 class TAktie;
 class TObligation;
 
+// What a service keeps for a run of calculations while the object lives (KeepTransfers).
+class CalcScope {
+  public:
+    virtual ~CalcScope() = default;
+};
+
 class CalcService {
   public:
     virtual ~CalcService() = default;
+    // For a run of calculations with nothing in between that changes the customer's shares:
+    // while the returned object lives, the service may build each share for the library once
+    // and send it as built in the run's later cycles. nullptr (the default): nothing is kept.
+    virtual std::unique_ptr<CalcScope> KeepTransfers() { return nullptr; }
     // The annual calculation of kunde's paper with this ISIN, or of every paper for "".
     virtual void BeregnAarlAktie(TKunde& kunde, const std::string& isin) = 0;
     virtual void BeregnAarlObligation(TKunde& kunde, const std::string& isin) = 0;

@@ -250,7 +250,8 @@ class TKunde : public TZazFielded<TKunde> {
     // Calculations through the calculation service. An exception of the service is reported
     // through ReportCalcError and ends the operation, unless said otherwise.
     // Only with Deep: kind 0 shares and bonds, 1 and 10 shares, 2 and 11 bonds; unless
-    // Suppress, the first paper then computes the gains (5, or 10/11 with the tax fields).
+    // Suppress, the first paper then computes the gains (5, or 10/11 with the tax fields). The
+    // whole run keeps the shares' transfers (CalcService::KeepTransfers).
     void Calculate(TBusinessObj* context, bool deep, std::int32_t suppress, std::int32_t kind,
                    double& value) override;
     // The same run of the kind (as with Deep) for a caller that must not go on without its

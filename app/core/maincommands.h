@@ -63,6 +63,10 @@ class MainWindowView {
     virtual bool OperatorDialogMade() const { return false; }
 };
 
+// After the shown customer is freed: what the calculation library kept for the customer's next
+// calculations, and the heap's free memory, go back to the system.
+void GiveBackCustomerMemory();
+
 class TMainWindowCore final : public MainWindowCommands {
   public:
     TMainWindowCore(TAnSetupObj& setup, MainWindowView& view);

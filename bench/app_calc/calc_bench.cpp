@@ -6,14 +6,17 @@
 // day; ten and a hundred a day for the one share), so that the gain run of the year has sales
 // to compute.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/core/calccommands.h"
 #include "app/core/fieldchecks.h"
+#include "app/core/maincommands.h"
 #include "bridge/calldll.h"
 #include "bridge/ro2009api.h"
 #include "domain/kunde.h"
@@ -212,6 +215,52 @@ void BM_ValidateFieldGroup(benchmark::State& state) {
     Report(state, *kunde);
 }
 
+// The process's resident memory now and at its peak (since the last ResetPeak), and the heap
+// in use, in MB.
+double StatusMb(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024;
+    return 0;
+}
+double HeapInUseMb() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The memory around the gain command for a customer of range(0) shares of range(1) movements:
+// resident and heap with the customer loaded, the peak during the commands (the first stops
+// after the limit check, the second computes the gains), what the process holds after them,
+// and after the customer is closed as the main window closes it (the customer freed, then the
+// calculation library's kept memory given back). Run alone, in a process of its own
+// (--benchmark_filter=BM_GainCommandMemory/500/200): the figures are the process's.
+void BM_GainCommandMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        auto kunde = Customer(state);
+        TCallDll dll(LinkedRO2009Api());
+        ScopedCallDll installed(dll);
+        BenchHost host(*kunde);
+        TCallDllCalculation calc;
+        TMainCalcCommands commands(host, calc);
+        state.counters["loaded_rss_mb"] = StatusMb("VmRSS");
+        state.counters["loaded_heap_mb"] = HeapInUseMb();
+        ResetPeak();
+        commands.ShareGains();
+        commands.ShareGains();
+        state.counters["command_peak_mb"] = StatusMb("VmHWM");
+        state.counters["command_rss_mb"] = StatusMb("VmRSS");
+        state.counters["command_heap_mb"] = HeapInUseMb();
+        kunde.reset();
+        GiveBackCustomerMemory();
+        state.counters["closed_rss_mb"] = StatusMb("VmRSS");
+        state.counters["closed_heap_mb"] = HeapInUseMb();
+    }
+}
+
 void Shapes(benchmark::internal::Benchmark* b) {
     b->Args({500, 20})->Args({50, 200})->Args({500, 200})->Args({1, 2000})->Args({1, 20000});
     b->Unit(benchmark::kMillisecond);
@@ -225,6 +274,7 @@ BENCHMARK(BM_BridgeGainRunCold)->Apply(Shapes)->Iterations(20);
 BENCHMARK(BM_BridgeLimitCheckAndGainRun)->Apply(Shapes);
 BENCHMARK(BM_ValidateCustomer)->Apply(Shapes);
 BENCHMARK(BM_BridgeLimitCheck)->Apply(Shapes);
+BENCHMARK(BM_GainCommandMemory)->Args({500, 200})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ValidateFieldGroup)
     ->ArgsProduct({{50, 500}, {200}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);

@@ -3,13 +3,17 @@
 // movements each and 100 bonds with 20, both persons) with the real calculation library, and
 // the dialog's print component prints the result to the built-in "PDF-fil" printer, with a
 // user footer "Side %Side% / %Sider ialt%" resolved on every page. Counters: the body rows the
-// program laid, the pages printed, seconds per 100 pages. A second group prints the share
-// master data and the movement overview for 125, 250 and 500 shares to show how the cost
-// grows with the rows. Run it pinned to one core (taskset -c N).
+// program laid, the pages printed, seconds per 100 pages, the shares built for the library per
+// run (TCallDll::SharesBuilt). A second group prints the share master data and the movement
+// overview for 125, 250 and 500 shares to show how the cost grows with the rows; a third the
+// share status report ("Aktier: Statusoversigt") five times on one customer (the first run
+// makes the share limits). Run it pinned to one core (taskset -c N); an instruction count of
+// the timed prints alone: valgrind --tool=callgrind --toggle-collect=*PrintOnce*.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -76,6 +80,11 @@ BenchWorld& World() {
     return world;
 }
 
+// One print of the kind, a function of its own for callgrind's --toggle-collect.
+[[gnu::noinline]] void PrintOnce(TfPrint& dlg, int kind) {
+    dlg.PrintKind(kind);
+}
+
 void PrintKinds(benchmark::State& state, int shares, int kind) {
     World();
     auto kunde = Customer(shares);
@@ -98,8 +107,9 @@ void PrintKinds(benchmark::State& state, int shares, int kind) {
         userCode(p, mode, page, total, code);
     };
     std::size_t rows = 0;
+    const std::int64_t builtBefore = dll.SharesBuilt();
     for (auto _ : state) {
-        dlg.PrintKind(kind);
+        PrintOnce(dlg, kind);
         rows = dlg.HiPrintNT.Body().size();
         state.PauseTiming();
         std::filesystem::remove_all(World().root + "/pdf");
@@ -109,6 +119,8 @@ void PrintKinds(benchmark::State& state, int shares, int kind) {
     state.SetLabel(GetPrintTitle(kind));
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["pages"] = pages;
+    state.counters["shares_built_per_run"] = static_cast<double>(dll.SharesBuilt() - builtBefore) /
+                                             static_cast<double>(state.iterations());
     state.counters["s_per_100_pages"] = benchmark::Counter(
         pages / 100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -128,6 +140,12 @@ BENCHMARK(BM_ReportKind)
 BENCHMARK(BM_RowsGrowth)
     ->ArgsProduct({{1, 3}, {125, 250, 500}})
     ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+// The share status report, range(0) the kind.
+BENCHMARK(BM_ReportKind)
+    ->Name("BM_ShareStatus")
+    ->Arg(2)
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

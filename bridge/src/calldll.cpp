@@ -89,6 +89,10 @@ void TCallDll::FreeGlobals(std::int32_t kind) {
     LogText("");
 }
 
+void TCallDll::ReleaseLibraryMemory() {
+    api_.FreeGlobals(kGlobalsIngen);
+}
+
 void TCallDll::FreeAfterFailure(std::int32_t kind) {
     try {
         FreeGlobals(kind);
@@ -139,27 +143,47 @@ void TCallDll::PrepareAktier(bool every, TAktie* one) {
     if (log_)
         LogCall(kLogTransfer, "_PrepareOverFoersel_TAktier",
                 {count, k.Beskatning, k.GiftHeleAaret, dec}, &start);
-    if (every) {
-        if (kept && (kept->Kunde != &k || static_cast<int>(kept->Shares.size()) != count)) {
-            kept->Kunde = &k;
-            kept->Shares.assign(static_cast<std::size_t>(count), KeptShare{});
-        }
-        for (std::int32_t i = 0; i < count; ++i)
-            OverfoerAktie(*k.GetAktie(i), i,
-                          kept ? &kept->Shares[static_cast<std::size_t>(i)] : nullptr);
-    } else if (one != nullptr) {
-        OverfoerAktie(*one, 0);
+    // The kept records of the customer's shares, one place per share of its list.
+    if (kept && (kept->Kunde != &k || static_cast<int>(kept->Shares.size()) != k.AktieCount())) {
+        kept->Kunde = &k;
+        kept->Shares.assign(static_cast<std::size_t>(k.AktieCount()), KeptShare{});
+        kept->Next = 0;
     }
+    if (every) {
+        for (std::int32_t i = 0; i < count; ++i)
+            SendAktie(*k.GetAktie(i), i,
+                      kept ? &kept->Shares[static_cast<std::size_t>(i)] : nullptr);
+    } else if (one != nullptr) {
+        SendAktie(*one, 0, kept ? KeptPlaceOf(*kept, k, *one) : nullptr);
+    }
+}
+
+KeptShare* TCallDll::KeptPlaceOf(KeptShares& kept, const TKunde& k, const TAktie& aktie) {
+    // Searched from the place after the last one found: the shares of a report's run are
+    // asked for in list order.
+    const std::size_t n = kept.Shares.size();
+    for (std::size_t step = 0; step < n; ++step) {
+        const std::size_t i = (kept.Next + step) % n;
+        if (k.GetAktie(static_cast<int>(i)) != &aktie) continue;
+        kept.Next = i + 1;
+        return &kept.Shares[i];
+    }
+    return nullptr;
+}
+
+void TCallDll::SendAktie(TAktie& aktie, std::int32_t index, KeptShare* kept) {
+    // A kept share's prices were brought up to date when it was built: no price was made then
+    // where its count is still 0, and none would be now.
+    if (kept && kept->StillFits(aktie, GetFraAar(), GetTilAar())) {
+        SendKeptAktie(*kept, index);
+        return;
+    }
+    OverfoerAktie(aktie, index, kept);
 }
 
 void TCallDll::OverfoerAktie(TAktie& aktie, std::int32_t index, KeptShare* kept) {
     const std::int32_t fraAar = GetFraAar(), tilAar = GetTilAar();
-    // A kept share's prices were brought up to date when it was built: no price was made then
-    // where its count is still 0, and none would be now.
-    if (kept && kept->StillFits(aktie, fraAar, tilAar)) {
-        SendKeptAktie(*kept, index);
-        return;
-    }
+    ++sharesBuilt_;
     if (aktie.ModifKursCount() == 0) aktie.OpdaterModifKurser();
     if (kept) *kept = KeptShare{};
     TDekAktieRec rec{};
@@ -254,6 +278,14 @@ TCallDll::KeepShareTransfers::KeepShareTransfers(TCallDll& dll) : dll_(dll), out
 
 TCallDll::KeepShareTransfers::~KeepShareTransfers() {
     if (outer_) dll_.kept_.reset();
+}
+
+std::unique_ptr<CalcScope> TCallDll::KeepTransfers() {
+    struct Kept final : CalcScope {
+        explicit Kept(TCallDll& dll) : Transfers(dll) {}
+        KeepShareTransfers Transfers;
+    };
+    return std::make_unique<Kept>(*this);
 }
 
 // ---- Bonds in --------------------------------------------------------------------------

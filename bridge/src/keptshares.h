@@ -37,7 +37,10 @@ struct KeptShare {
 
 struct KeptShares {
     const TKunde* Kunde = nullptr;
+    // In the order of the customer's list.
     std::vector<KeptShare> Shares;
+    // Where the search for a share sent alone starts: the place after the last one found.
+    std::size_t Next = 0;
     // The decimals setting as the first cycle read it: the later cycles of the run send it
     // without reading the settings again.
     std::optional<std::int32_t> AntalDec;

@@ -397,6 +397,39 @@ TEST_F(KeptTransfers, AreBuiltOnceWhileKeptAndAfreshWhenTheirCountsChangeOrTheKe
     EXPECT_EQ(KursSent(sent.second, 4), 160);
 }
 
+// A report's calculation: the per-share figures send one share each, then the limit check and
+// the gains every share. While kept, each share is built once in the whole run, sent alone at
+// index 0 or among all at its own index, byte for byte as a fresh transfer sends it.
+TEST_F(KeptTransfers, ASharesFiguresAndTheGainsOfOneRunBuildEachShareOnce) {
+    TwoShares();
+    (void)CheckThenGains([] {});
+    auto run = [&] {
+        fake.Calls.clear();
+        fake.Sent.clear();
+        for (int i : {0, 1, 0}) {
+            TDekStatusAktieOutput status{};
+            dll.BeregnStatusAktie(*kunde->GetAktie(i), status);
+            TDekOvsKursOvsNomNoteOutput oversigt{};
+            dll.BeregnOvsOgNoteAktie(*kunde->GetAktie(i), oversigt);
+        }
+        (void)dll.BeregnGranseKontrol();
+        dll.BeregnAvanceAktie(true);
+        return std::make_pair(fake.Calls, Bytes(fake.Sent));
+    };
+    const std::int64_t before = dll.SharesBuilt();
+    const auto fresh = run();
+    EXPECT_EQ(dll.SharesBuilt() - before, 6 + 2 + 2) << "each cycle builds what it sends";
+    std::pair<Calls, std::vector<std::pair<std::string, std::vector<std::uint8_t>>>> kept;
+    {
+        TCallDll::KeepShareTransfers keep(dll);
+        const std::int64_t start = dll.SharesBuilt();
+        kept = run();
+        EXPECT_EQ(dll.SharesBuilt() - start, 2) << "one build per share";
+    }
+    EXPECT_EQ(kept.first, fresh.first);
+    EXPECT_EQ(kept.second, fresh.second);
+}
+
 TEST_F(KeptTransfers, AreNotKeptWhileACallLogIsKept) {
     TwoShares();
     CallLogObserver log;  // keeps nothing, but is there

@@ -5,9 +5,11 @@
 #include <cstring>
 
 #include "calclib/ro2009.h"
+#include "calclib/src/cycle_memory.h"
 #include "calclib/src/dates.h"
 #include "calclib/src/errors.h"
 #include "calclib/src/globals.h"
+#include "calclib/src/readback.h"
 
 using namespace lyro;
 using namespace lyro::calc;
@@ -41,7 +43,13 @@ void CreateGlobals(std::int32_t kind) {
 }
 
 void FreeGlobals(std::int32_t kind) {
-    if (kind <= 0) return;
+    // No block kind: the caller is done with its customer, and the memory kept for the next
+    // cycles' lists goes back to the system.
+    if (kind <= 0) {
+        GlemSalgsKoder();
+        CycleMemoryRelease();
+        return;
+    }
     G().Periode.reset();
     if (kind == 1 || kind == 3) G().Aktier.reset();
     if (kind == 2 || kind == 3) G().Obligationer.reset();

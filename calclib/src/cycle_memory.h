@@ -4,7 +4,8 @@
 // lists give back are kept by the library, per size class, and handed to the next request of
 // that class, so a repeated cycle reuses its memory instead of the system releasing it and
 // then handing out (and clearing) fresh pages again. The kept memory is the most one size class
-// ever held at once; it is not returned to the system before the process ends.
+// ever held at once; CycleMemoryRelease gives it back to the system (the caller's customer was
+// closed: _FreeGlobals with no block kind).
 //
 // Under AddressSanitizer every request goes to the global allocator, so the sanitizer still
 // sees each block's life.
@@ -19,6 +20,12 @@ namespace lyro::calc {
 void* CycleAllocate(std::size_t bytes);
 // Gives back a block CycleAllocate returned for the same `bytes`.
 void CycleRelease(void* block, std::size_t bytes) noexcept;
+// Returns the kept memory to the system: every kept block of its own allocation, and the slabs
+// the small blocks are cut from when none of those is in use (else they stay kept). Blocks in
+// use stay valid; later requests are served as before.
+void CycleMemoryRelease() noexcept;
+// The bytes taken from the system and not yet returned: blocks in use and kept.
+std::size_t CycleMemoryHeld() noexcept;
 
 template <class T>
 struct CycleAllocator {

@@ -71,9 +71,13 @@ struct SalgsKoder {
     CodeIndex Koder;
 };
 
-const CodeIndex& KoderAf(const PersonSalg& ps, std::size_t np) {
+SalgsKoder (&Pladser())[4] {
     static SalgsKoder pladser[4];
-    SalgsKoder& k = pladser[ps.Plads];
+    return pladser;
+}
+
+const CodeIndex& KoderAf(const PersonSalg& ps, std::size_t np) {
+    SalgsKoder& k = Pladser()[ps.Plads];
     if (k.Version != SalgsVersion() || k.Salg != ps.Salg || k.Data != ps.Salg->Papirer.data() ||
         k.Antal != np) {
         k.Koder.Build(np, [&](std::size_t r) { return ps.Salg->Papirer[r].Isin; });
@@ -151,6 +155,10 @@ Markoer& SidsteLaesning() {
 }  // namespace
 
 namespace lyro::calc {
+
+void GlemSalgsKoder() {
+    for (SalgsKoder& k : Pladser()) k = SalgsKoder{};
+}
 
 std::int32_t Count_AarligOplAkt(std::int32_t i) {
     TAktieAll* a = AktieBlokHvis();

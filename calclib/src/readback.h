@@ -14,4 +14,8 @@ void Modtag_TAarligOplObligationRec(TDekAarligOplOblRec* out, std::int32_t i, st
 std::int32_t Count_SalgsLinier(const TDekCountSalgsLinier* rec);
 void Modtag_SalgsLinier(TDekSalgLinie* out, const TDekModtagSalgsLinier* rec);
 
+// Drops the code indexes of the sales read last (rebuilt by the next reading), so that they
+// hold no list memory once the caller is done with its customer.
+void GlemSalgsKoder();
+
 }  // namespace lyro::calc

@@ -4,6 +4,7 @@
 // failure of its last step through to its caller).
 #include <exception>
 #include <functional>
+#include <memory>
 
 #include "domain/aktie.h"
 #include "domain/calcservice.h"
@@ -76,6 +77,9 @@ bool TKunde::KindCalculatesShares(std::int32_t kind) {
 }
 
 void TKunde::CalculateKind(std::int32_t suppress, std::int32_t kind) {
+    // The run changes no share between its cycles (each writes only its results), so each
+    // share is built for the library once.
+    const std::unique_ptr<CalcScope> kept = Calc().KeepTransfers();
     switch (kind) {
         case kKindAlle:
             CalculateList(*this, *AktieList, suppress, kKindAlle, kKindAvance);

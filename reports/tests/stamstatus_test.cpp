@@ -1,10 +1,14 @@
 // The master data and status reports on a small customer: the section lists against golden
 // texts, the person and subgroup filters, the rate column, the calculation they start, and
-// their rows in a sheet.
+// their rows in a sheet; with the calculation library, how often the share status run builds
+// each share for it.
 #include "reports/programs/stamstatus.h"
 
 #include <gtest/gtest.h>
 
+#include "bridge/calldll.h"
+#include "bridge/calllog.h"
+#include "bridge/ro2009api.h"
 #include "reports/excel/msexcel.h"
 #include "reports/programs/reportframe.h"
 #include "reports/programs/reportkinds.h"
@@ -198,6 +202,44 @@ TEST_F(StamStatus, BondStatusAndMasterDataInASheetAreText) {
     EXPECT_EQ(std::get<std::string>(stam.ActiveSheet()->at({1, 1}).Value),
               "Stamoplysninger for aktier Bo Berg");
     EXPECT_EQ(stam.ActiveSheet()->count({4, 1}), 0u) << "Bo's share is in no selected subgroup";
+}
+
+// With the calculation library: a report's calculation is one run that builds each share for
+// the library once (the share status report's status and overview cycles per share, its limit
+// check and its gains all send it), and every report kind prints what a run that builds each
+// share afresh for every cycle prints.
+TEST(StatusWithLibrary, TheShareStatusBuildsEachShareOnceAndEveryKindPrintsAsBuiltAfresh) {
+    testing::ScriptedUserInteraction ui;
+    ScopedPort<UserInteraction> uiInstalled(&ui);
+    for (const TReportKindInfo& row : ReportKinds())
+        for (std::uint8_t person : {0, 1}) {
+            SCOPED_TRACE("kind " + std::to_string(row.Kind) + ", person " +
+                         std::to_string(person + 1));
+            const bool status = row.Box == TReportBox::Status;
+            const testing::KindRun run{.Kind = row.Kind,
+                                       .Person = person,
+                                       .From = status ? kStatusDate : EncodeOleDate(2009, 1, 1),
+                                       .To = status ? 0 : kStatusDate,
+                                       .Principle = 1};
+            // Two equal customers without limits: the first run of each makes them.
+            auto keptKunde = testing::BuildFullReportCustomer();
+            auto freshKunde = testing::BuildFullReportCustomer();
+            TCallDll dll(LinkedRO2009Api());
+            ScopedCallDll installed(dll);
+            THiPrintNT keptHp;
+            const std::string kept = testing::RunReportKind(*keptKunde, keptHp, run);
+            if (row.Kind == 2) EXPECT_EQ(dll.SharesBuilt(), keptKunde->AktieCount());
+            if (row.Papers == TReportPapers::Obligationer) EXPECT_EQ(dll.SharesBuilt(), 0);
+            // A call log, even one that writes nothing, has every cycle build its shares.
+            CallLogObserver log;
+            dll.SetLog(&log);
+            THiPrintNT freshHp;
+            const std::string fresh = testing::RunReportKind(*freshKunde, freshHp, run);
+            dll.SetLog(nullptr);
+            EXPECT_EQ(kept, fresh);
+            EXPECT_NE(kept.find("\nS "), std::string::npos) << "a report with sections";
+        }
+    EXPECT_TRUE(ui.CalcErrors.empty());
 }
 
 }  // namespace

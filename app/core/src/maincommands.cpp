@@ -2,6 +2,9 @@
 #include "app/core/maincommands.h"
 
 #include <exception>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/core/calccommands.h"
 #include "app/core/common.h"
@@ -9,6 +12,7 @@
 #include "app/core/messages.h"
 #include "app/core/opendialog.h"
 #include "app/core/setup.h"
+#include "bridge/calldll.h"
 #include "domain/calcservice.h"
 #include "domain/edition.h"
 #include "domain/kunde.h"
@@ -23,6 +27,15 @@
 #include "store/util/worddate.h"
 
 namespace lyro::app {
+
+void GiveBackCustomerMemory() {
+    if (TCallDll* dll = InstalledPort<TCallDll>()) dll->ReleaseLibraryMemory();
+#if defined(__GLIBC__)
+    // The heap keeps what the customer and its calculations freed for later requests.
+    ::malloc_trim(0);
+#endif
+}
+
 namespace {
 
 // The shown customer and the one it is compared with are copies; a save writes the shown one.
@@ -82,8 +95,10 @@ TMainWindowCore::~TMainWindowCore() {
 }
 
 void TMainWindowCore::FreeCustomer() {
+    const bool closing = kunde_ != nullptr;
     kunde_.reset();
     savedKunde_.reset();
+    if (closing) GiveBackCustomerMemory();
 }
 
 bool TMainWindowCore::IsCustomerModified() const {

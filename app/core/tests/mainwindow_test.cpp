@@ -17,6 +17,7 @@
 #include "app/core/setup.h"
 #include "app/core/tests/customerfiles.h"
 #include "bridge/anlaegblock.h"
+#include "bridge/calldll.h"
 #include "bridge/customerfile.h"
 #include "bridge/loaders.h"
 #include "bridge/testing/blockbytes.h"
@@ -371,6 +372,24 @@ class MainCoreTest : public CustomerFilesTest {
     RecordingView view;
     std::unique_ptr<TMainWindowCore> core;
 };
+
+// Closing the customer gives back the memory the calculation library keeps for its next
+// cycles (a free of no block kind); with no customer shown nothing is called.
+TEST_F(MainCoreTest, ClosingTheCustomerGivesBackTheLibrarysKeptMemory) {
+    static std::vector<std::int32_t> freed;
+    freed.clear();
+    RO2009Api api{};
+    api.FreeGlobals = [](std::int32_t kind) { freed.push_back(kind); };
+    TCallDll dll(api);
+    ScopedCallDll installed(dll);
+    core->NewCustomer();
+    EXPECT_TRUE(freed.empty());
+    core->CloseCommand();
+    EXPECT_EQ(core->Kunde(), nullptr);
+    EXPECT_EQ(freed, std::vector<std::int32_t>{kGlobalsIngen});
+    core->CloseCommand();
+    EXPECT_EQ(freed.size(), 1u);
+}
 
 TEST_F(MainCoreTest, NewSaveCloseOpen) {
     core->NewCustomer();

@@ -91,7 +91,9 @@ QIcon ButtonIcon(const std::string& name, QStyle* style) {
         {"sbExit", QStyle::SP_TitleBarCloseButton},
     };
     const auto it = icons.find(name);
-    return it == icons.end() ? QIcon() : style->standardIcon(it->second);
+    // The button shows the small picture only: the style's icon would read its larger ones
+    // too, at every start.
+    return it == icons.end() ? QIcon() : QIcon(style->standardPixmap(it->second));
 }
 
 // The developer's list of this program's versions with the customer-file version they write.

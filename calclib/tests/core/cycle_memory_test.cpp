@@ -1,5 +1,6 @@
 // The memory of the library's lists: blocks handed out at once never overlap and keep what is
-// written in them, whatever mix of sizes is requested, given back and requested again.
+// written in them, whatever mix of sizes is requested, given back and requested again; the
+// memory kept goes back to the system when asked, the blocks in use staying.
 #include "calclib/src/cycle_memory.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <random>
 #include <thread>
 #include <vector>
+
+#include "calclib/tests/support/fixture_shares.h"
 
 namespace lyro::testing {
 namespace {
@@ -93,6 +96,70 @@ TEST(CycleMemory, ListsOfTheLibraryKeepTheirContentThroughRegrowth) {
                 ASSERT_EQ(lists[l][k], static_cast<std::int64_t>(k) * step * 7 + cycle);
         }
     }
+}
+
+// A small block (cut from a slab) and a large one (allocated on its own), filled.
+struct InUse {
+    Held Small{static_cast<unsigned char*>(CycleAllocate(1000)), 1000, 0x5a};
+    Held Large{static_cast<unsigned char*>(CycleAllocate(200000)), 200000, 0xa5};
+    InUse() {
+        std::memset(Small.Block, Small.Fill, Small.Bytes);
+        std::memset(Large.Block, Large.Fill, Large.Bytes);
+    }
+};
+
+TEST(CycleMemory, KeptMemoryGoesBackWhenAskedAndBlocksInUseStay) {
+    // Whatever cycle an earlier test left open is freed, and the memory kept for it returned.
+    _FreeGlobals(3);
+    _FreeGlobals(0);
+    ASSERT_EQ(CycleMemoryHeld(), 0u) << "nothing in use holds nothing";
+    const InUse inUse;
+    // Given back, and so kept: three large blocks (of 1 MB each as allocated), and small ones
+    // enough for three slabs.
+    std::vector<Held> given;
+    for (int k = 0; k < 3; ++k)
+        given.push_back({static_cast<unsigned char*>(CycleAllocate(700000)), 700000, 0});
+    for (int k = 0; k < 3000; ++k)
+        given.push_back({static_cast<unsigned char*>(CycleAllocate(700)), 700, 0});
+    for (const Held& h : given) CycleRelease(h.Block, h.Bytes);
+    const std::size_t kept = CycleMemoryHeld();
+    if (kept == 0) GTEST_SKIP() << "every list goes to the global allocator";
+    CycleMemoryRelease();
+    // The large blocks kept are gone; the slabs stay while one of their blocks is in use.
+    EXPECT_EQ(CycleMemoryHeld(), kept - 3 * (std::size_t{1} << 20));
+    EXPECT_GE(CycleMemoryHeld(), std::size_t{3} << 20) << "three slabs and the large block";
+    EXPECT_TRUE(Intact(inUse.Small));
+    EXPECT_TRUE(Intact(inUse.Large));
+    // Requests after a release are served as before, without overlap.
+    EXPECT_EQ(Churn(7, 300), 0);
+    EXPECT_TRUE(Intact(inUse.Small));
+    EXPECT_TRUE(Intact(inUse.Large));
+    CycleRelease(inUse.Small.Block, inUse.Small.Bytes);
+    CycleRelease(inUse.Large.Block, inUse.Large.Bytes);
+    CycleMemoryRelease();
+    EXPECT_EQ(CycleMemoryHeld(), 0u);
+}
+
+// A cycle's lists go back to the library at the block kind's free and stay kept for the next
+// cycle; the free of no kind returns them to the system.
+TEST(CycleMemory, TheFreeOfNoKindReturnsWhatTheCyclesKept) {
+    _FreeGlobals(3);
+    _FreeGlobals(0);
+    {
+        AktieKunde k;
+        for (int a = 0; a < 20; ++a) {
+            const std::string kode = "DK00000000" + std::to_string(10 + a);
+            k.Aktie(kode.c_str());
+            for (int b = 0; b < 200; ++b) k.Koeb(0, "01022008", 1 + b, 95);
+        }
+        k.Send();
+        TDekStatusAktieOutput s{};
+        _BeregnStatusAktie(0, &s);
+    }
+    // The fixture freed the share block: its lists are kept.
+    if (CycleMemoryHeld() == 0) GTEST_SKIP() << "every list goes to the global allocator";
+    _FreeGlobals(0);
+    EXPECT_EQ(CycleMemoryHeld(), 0u);
 }
 
 TEST(CycleMemory, ARequestBeyondAnySizeClassIsRefused) {
