@@ -2,6 +2,8 @@
 #include "holdings/core/tradesheet.h"
 
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "app/core/common.h"
@@ -12,6 +14,7 @@
 #include "domain/enums.h"
 #include "domain/kunde.h"
 #include "domain/obligation.h"
+#include "holdings/core/sheetnumber.h"
 #include "holdings/core/stdcells.h"
 #include "store/util/amount.h"
 #include "store/util/clock.h"
@@ -25,9 +28,16 @@ constexpr int kKeyEnter = 13;
 constexpr int kKeyLeft = 37;
 constexpr int kKeyDown = 40;
 
-// Numbers with the decimals of a picture mask, 15 significant digits, thousands separated.
-std::string Masked(double value, const char* mask) {
-    return FormatFloat15(value, app::MaskDecimals(mask), true);
+// Numbers with the decimals of a picture mask, 15 significant digits, thousands separated;
+// the decimals of the sheet's masks.
+const int kCountDecimals = app::MaskDecimals("99,999,999.99");
+const int kPriceDecimals = app::MaskDecimals("99,999,999.99999");
+const int kCostDecimals = app::MaskDecimals("999,999,999,999.99");
+const int kNominalDecimals = app::MaskDecimals("99,999,999");
+const int kRateDecimals = app::MaskDecimals("999.999");
+
+std::string Masked(double value, int decimals) {
+    return SheetNumberText(value, decimals);
 }
 
 std::string DayMonthText(double date) {
@@ -42,10 +52,18 @@ std::vector<std::int32_t> NoTags(std::size_t n) {
     return std::vector<std::int32_t>(n, 0);
 }
 
-TLine& AddTexts(TTableManager& m, const char* lineDef, const std::vector<std::string>& texts,
-                int level) {
-    return m.AddLine(lineDef, std::vector<TLineValue>(texts.begin(), texts.end()), level,
-                     NoTags(texts.size()));
+TLine& AddTexts(TTableManager& m, const char* lineDef, std::vector<std::string> texts, int level) {
+    const std::size_t n = texts.size();
+    return m.AddLine(lineDef,
+                     std::vector<TLineValue>(std::make_move_iterator(texts.begin()),
+                                             std::make_move_iterator(texts.end())),
+                     level, NoTags(n));
+}
+
+// Two digits of v at p.
+void PutTwo(char* p, int v) {
+    p[0] = static_cast<char>('0' + v / 10);
+    p[1] = static_cast<char>('0' + v % 10);
 }
 
 }  // namespace
@@ -53,9 +71,21 @@ TLine& AddTexts(TTableManager& m, const char* lineDef, const std::vector<std::st
 std::string TradeDateTimeText(double dateTime) {
     int y, mo, d, h, mi, s, ms;
     DecodeOleDate(dateTime, y, mo, d, h, mi, s, ms);
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d-%02d-%04d, kl. %02d:%02d", d, mo, y, h, mi);
-    return text;
+    const auto two = [](int v) { return v >= 0 && v <= 99; };
+    if (!two(d) || !two(mo) || !two(h) || !two(mi) || y < 0 || y > 9999) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%02d-%02d-%04d, kl. %02d:%02d", d, mo, y, h, mi);
+        return text;
+    }
+    // Written digit by digit: the sheet shows one per movement.
+    char text[] = "dd-mm-yyyy, kl. hh:mm";
+    PutTwo(text, d);
+    PutTwo(text + 3, mo);
+    PutTwo(text + 6, y / 100);
+    PutTwo(text + 8, y % 100);
+    PutTwo(text + 16, h);
+    PutTwo(text + 19, mi);
+    return std::string(text, sizeof text - 1);
 }
 
 TTradeSheet::TTradeSheet(TTableManager& manager, TFieldOwner form, TTradeKind kind)
@@ -101,42 +131,74 @@ TBevagelse* TTradeSheet::MovementOf(const TLine& line) {
     return line.LineDef->Name == "LINE_F" ? static_cast<TBevagelse*>(line.Data) : nullptr;
 }
 
-void TTradeSheet::AddPaperLine(const TZuvedoZoruz& paper, std::uint8_t person) {
+bool TTradeSheet::TSource::SameFigures(const TSource& other) const {
+    // Bit for bit: -0 and 0 may show alike, but a figure that changed is made anew.
+    return Data == other.Data &&
+           std::memcmp(Numbers.data(), other.Numbers.data(), sizeof(double) * Numbers.size()) ==
+               0 &&
+           Codes == other.Codes && Isin == other.Isin && Name == other.Name;
+}
+
+TTradeSheet::TSource TTradeSheet::PaperSource(const TZuvedoZoruz& paper,
+                                              std::uint8_t person) const {
+    TSource source;
+    source.Data = &paper;
+    source.Isin = paper.FondsKode;
+    source.Name = paper.GetNavn();
+    if (kind_ == TTradeKind::Shares) {
+        const auto& share = static_cast<const TAktie&>(paper);
+        const auto* last = dynamic_cast<const TBevagelseAktie*>(share.GetSidsteBevagelse(person));
+        source.Numbers = {share.SumAntalStyk(person), share.SumAntal(person)};
+        source.Codes = {share.Noteret,
+                        last != nullptr ? last->Hovedaktionaer : std::uint8_t{asEjHovedAktionar},
+                        share.Investeringsbevis};
+    } else {
+        auto& bond = const_cast<TObligation&>(static_cast<const TObligation&>(paper));
+        source.Numbers = {bond.GetNominelPersonValgt(), bond.RenteSats, bond.Terminsdato};
+        source.Codes = {bond.Tilskriv, bond.Investeringsbevis};
+    }
+    return source;
+}
+
+TTradeSheet::TSource TTradeSheet::MovementSource(const TZuvedoZoruz& paper,
+                                                 const TBevagelse& movement) const {
+    TSource source;
+    source.Data = &movement;
+    source.Isin = paper.FondsKode;
+    if (const auto* share = dynamic_cast<const TBevagelseAktie*>(&movement)) {
+        source.Numbers = {share->Dato,  share->Stykstoerrelse, share->AntalStyk,
+                          share->Antal, share->Kurs,           share->GetOmkostninger()};
+        source.Codes = {1, share->Aktietype};
+    } else {
+        const auto* bond = dynamic_cast<const TBevagelseObligation*>(&movement);
+        source.Numbers = {movement.Dato, movement.GetNominel(), movement.Kurs,
+                          movement.GetOmkostninger(), bond != nullptr ? bond->Handelsrente : 0.0};
+    }
+    return source;
+}
+
+void TTradeSheet::AddPaperLine(const TZuvedoZoruz& paper, const TSource& source) {
     TTableManager& m = *manager_;
     std::vector<std::string> texts;
     if (kind_ == TTradeKind::Shares) {
-        const auto& share = static_cast<const TAktie&>(paper);
-        const TBevagelse* last = share.GetSidsteBevagelse(person);
-        const auto* lastShare = dynamic_cast<const TBevagelseAktie*>(last);
-        texts = {share.FondsKode,
-                 share.GetNavn(),
-                 Masked(share.SumAntalStyk(person), "99,999,999.99"),
-                 Masked(share.SumAntal(person), "99,999,999.99"),
-                 NoteringStatToStr(share.Noteret),
-                 AktionarStatToStr(lastShare != nullptr ? lastShare->Hovedaktionaer
-                                                        : std::uint8_t{asEjHovedAktionar}),
-                 JaNejToStr(share.Investeringsbevis),
+        texts = {source.Isin,
+                 source.Name,
+                 Masked(source.Numbers[0], kCountDecimals),
+                 Masked(source.Numbers[1], kCountDecimals),
+                 NoteringStatToStr(source.Codes[0]),
+                 AktionarStatToStr(source.Codes[1]),
+                 JaNejToStr(source.Codes[2]),
                  ""};
     } else {
-        auto& bond = const_cast<TObligation&>(static_cast<const TObligation&>(paper));
-        texts = {bond.FondsKode,
-                 bond.GetNavn(),
-                 Masked(bond.GetNominelPersonValgt(), "99,999,999"),
-                 Masked(bond.RenteSats, "999.999"),
-                 TilskrivTypeToStr(bond.Tilskriv),
-                 DayMonthText(bond.Terminsdato),
-                 JaNejToStr(bond.Investeringsbevis)};
+        texts = {source.Isin,
+                 source.Name,
+                 Masked(source.Numbers[0], kNominalDecimals),
+                 Masked(source.Numbers[1], kRateDecimals),
+                 TilskrivTypeToStr(source.Codes[0]),
+                 DayMonthText(source.Numbers[2]),
+                 JaNejToStr(source.Codes[1])};
     }
-    AddTexts(m, "LINE_B", texts, 0).Data = const_cast<TZuvedoZoruz*>(&paper);
-    if (kind_ == TTradeKind::Shares)
-        AddTexts(m, "LINE_G",
-                 {"ISIN-kode", "Dato", "Stykstr.", "Styk, opr.", "Styk, korr.", "Kurs",
-                  "Omkostninger", "Aktietype"},
-                 1);
-    else
-        AddTexts(m, "LINE_G",
-                 {"ISIN-kode", "Dato", "Nominel beløb", "Kurs", "Omkostninger", "Handelsrente", ""},
-                 1);
+    AddTexts(m, "LINE_B", std::move(texts), 0).Data = const_cast<TZuvedoZoruz*>(&paper);
 }
 
 void TTradeSheet::AddMovementLine(const TZuvedoZoruz& paper, const TBevagelse& movement) {
@@ -144,57 +206,128 @@ void TTradeSheet::AddMovementLine(const TZuvedoZoruz& paper, const TBevagelse& m
     if (const auto* share = dynamic_cast<const TBevagelseAktie*>(&movement)) {
         texts = {paper.FondsKode,
                  TradeDateTimeText(share->Dato),
-                 Masked(share->Stykstoerrelse, "99,999,999.99"),
-                 Masked(share->AntalStyk, "99,999,999.99"),
-                 Masked(share->Antal, "99,999,999.99"),
-                 Masked(share->Kurs, "99,999,999.99999"),
-                 Masked(share->GetOmkostninger(), "999,999,999,999.99"),
+                 Masked(share->Stykstoerrelse, kCountDecimals),
+                 Masked(share->AntalStyk, kCountDecimals),
+                 Masked(share->Antal, kCountDecimals),
+                 Masked(share->Kurs, kPriceDecimals),
+                 Masked(share->GetOmkostninger(), kCostDecimals),
                  AktieTypeToStr(share->Aktietype)};
     } else {
         const auto* bond = dynamic_cast<const TBevagelseObligation*>(&movement);
         texts = {paper.FondsKode,
                  TradeDateTimeText(movement.Dato),
-                 Masked(movement.GetNominel(), "99,999,999"),
-                 Masked(movement.Kurs, "99,999,999.99999"),
-                 Masked(movement.GetOmkostninger(), "999,999,999,999.99"),
-                 Masked(bond != nullptr ? bond->Handelsrente : 0.0, "99,999,999.99"),
+                 Masked(movement.GetNominel(), kNominalDecimals),
+                 Masked(movement.Kurs, kPriceDecimals),
+                 Masked(movement.GetOmkostninger(), kCostDecimals),
+                 Masked(bond != nullptr ? bond->Handelsrente : 0.0, kCountDecimals),
                  ""};
     }
-    AddTexts(*manager_, "LINE_F", texts, 1).Data = const_cast<TBevagelse*>(&movement);
+    AddTexts(*manager_, "LINE_F", std::move(texts), 1).Data = const_cast<TBevagelse*>(&movement);
+}
+
+std::unique_ptr<TLine> TTradeSheet::Reusable(const TSource& source, const char* lineDef) {
+    const auto fits = [&](std::size_t row) {
+        return previous_[row] != nullptr && previous_[row]->LineDef->Name == lineDef;
+    };
+    if (source.Data == nullptr) {
+        // Any line of fixed texts of that definition; the sub-headers are taken from the end.
+        for (std::size_t i = previousFixed_.size(); i-- > 0;) {
+            const std::size_t row = previousFixed_[i];
+            if (!fits(row)) continue;
+            previousFixed_.erase(previousFixed_.begin() + static_cast<std::ptrdiff_t>(i));
+            return std::move(previous_[row]);
+        }
+        return nullptr;
+    }
+    const auto found = previousRows_.find(source.Data);
+    if (found == previousRows_.end()) return nullptr;
+    const std::size_t row = found->second;
+    if (!fits(row) || !previousSources_[row].SameFigures(source)) return nullptr;
+    return std::move(previous_[row]);
+}
+
+template <class Make>
+void TTradeSheet::Append(const char* lineDef, TSource source, int level, Make make) {
+    if (std::unique_ptr<TLine> line = Reusable(source, lineDef)) {
+        source.Line = &manager_->AddTakenLine(std::move(line), level);
+    } else {
+        make();
+        source.Line = &manager_->Line(manager_->LineCount() - 1);
+    }
+    sources_.push_back(std::move(source));
 }
 
 void TTradeSheet::Build(const TBusinessObjList& papers, std::uint8_t person) {
     TTableManager& m = *manager_;
     m.SetAllowRedraw(false);
-    m.ClearLines();
-    if (kind_ == TTradeKind::Shares)
-        AddTexts(m, "LINE_A",
-                 {"ISIN-kode", "Navn", "Styk, opr.", "Styk, korr.", "Noteret", "Hoved- aktionær",
-                  "Investerings- bevis", ""},
-                 0);
-    else
-        AddTexts(m, "LINE_A",
-                 {"ISIN-kode", "Navn", "Nominel sum", "Rentesats", "Tilskrivning", "Terminsdato",
-                  "Investerings- bevis"},
-                 0);
+    // The previous build's lines, known by their objects; a line the sheet did not make
+    // (the manager's lines changed in between) is not reused.
+    previous_ = m.TakeLines();
+    previousSources_.swap(sources_);
+    sources_.clear();
+    sources_.reserve(previous_.size());
+    previousRows_.clear();
+    previousFixed_.clear();
+    if (previousSources_.size() == previous_.size()) {
+        for (std::size_t row = 0; row < previous_.size(); ++row) {
+            const TSource& source = previousSources_[row];
+            if (source.Line != previous_[row].get()) continue;
+            if (source.Data == nullptr)
+                previousFixed_.push_back(row);
+            else
+                previousRows_.emplace(source.Data, row);
+        }
+    }
+
+    const bool shares = kind_ == TTradeKind::Shares;
+    Append("LINE_A", {}, 0, [&] {
+        if (shares)
+            AddTexts(m, "LINE_A",
+                     {"ISIN-kode", "Navn", "Styk, opr.", "Styk, korr.", "Noteret",
+                      "Hoved- aktionær", "Investerings- bevis", ""},
+                     0);
+        else
+            AddTexts(m, "LINE_A",
+                     {"ISIN-kode", "Navn", "Nominel sum", "Rentesats", "Tilskrivning",
+                      "Terminsdato", "Investerings- bevis"},
+                     0);
+    });
     std::vector<int> expanded;
     for (int i = 0; i < papers.Count(); ++i) {
         const auto* paper = papers.ItemAs<TZuvedoZoruz>(i);
         if (paper == nullptr || paper->BevagelseCountForPerson(person) == 0) continue;
         if (paper->GetExpanded(person, 0) != 0) expanded.push_back(m.LineCount());
-        AddPaperLine(*paper, person);
+        TSource source = PaperSource(*paper, person);
+        Append("LINE_B", source, 0, [&] { AddPaperLine(*paper, source); });
+        Append("LINE_G", {}, 1, [&] {
+            if (shares)
+                AddTexts(m, "LINE_G",
+                         {"ISIN-kode", "Dato", "Stykstr.", "Styk, opr.", "Styk, korr.", "Kurs",
+                          "Omkostninger", "Aktietype"},
+                         1);
+            else
+                AddTexts(m, "LINE_G",
+                         {"ISIN-kode", "Dato", "Nominel beløb", "Kurs", "Omkostninger",
+                          "Handelsrente", ""},
+                         1);
+        });
         // The person's movements in the paper's order, in one pass over the list.
         for (int k = 0; k < paper->BevagelseList->Count(); ++k) {
             const auto* movement = paper->BevagelseList->ItemAs<TBevagelse>(k);
-            if (movement != nullptr && movement->Ejer == person) AddMovementLine(*paper, *movement);
+            if (movement == nullptr || movement->Ejer != person) continue;
+            Append("LINE_F", MovementSource(*paper, *movement), 1,
+                   [&] { AddMovementLine(*paper, *movement); });
         }
     }
     if (m.LineCount() == 1) {
-        if (kind_ == TTradeKind::Shares)
-            AddTexts(m, "LINE_I", {"", "", "", ""}, 0);
-        else
-            AddTexts(m, "LINE_B", {"", "", "", ""}, 0);
+        // The empty line (for bonds a paper's line without a paper).
+        const char* def = shares ? "LINE_I" : "LINE_B";
+        Append(def, {}, 0, [&] { AddTexts(m, def, {"", "", "", ""}, 0); });
     }
+    previous_.clear();
+    previousSources_.clear();
+    previousRows_.clear();
+    previousFixed_.clear();
     m.CollapseAll();
     m.FitColumns();
     m.SetAllowRedraw(true);

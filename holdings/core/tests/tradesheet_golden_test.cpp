@@ -10,7 +10,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "domain/enums.h"
@@ -206,6 +208,91 @@ TEST(TradeSheetGolden, EveryCellOfAVariedCustomer) {
         const std::string expanded = Dump(t.m);
         EXPECT_EQ(expanded, Golden(std::string("expanded_") + c.file, expanded));
     }
+}
+
+// After changes like the panel's commands make (a figure changed, a movement added, one
+// deleted, one moved to the other person, a share renamed, a share deleted, the order of the
+// movements changed), a rebuild of the same sheet equals a sheet built afresh, shown and
+// hidden lines and heights too; and the lines the changes did not touch stay the same objects.
+TEST(TradeSheetGolden, RebuildAfterChangesEqualsAFreshBuild) {
+    const auto customer = VariedCustomer();
+    TBusinessObjList& shares = *customer->AktieList;
+    testing::FakeGridTable kept;
+    TTradeSheet sheet(kept.m, &kGoldenForm, TTradeKind::Shares);
+    sheet.Build(shares, 0);
+    const auto fresh = [&] {
+        testing::FakeGridTable t;
+        t.grid.clientWidth = kept.grid.clientWidth;
+        TTradeSheet other(t.m, &kGoldenForm, TTradeKind::Shares);
+        other.Build(shares, 0);
+        return Dump(t.m);
+    };
+    const auto share = [&](int i) { return shares.ItemAs<TAktie>(i); };
+    // The first share from index i on with a movement of person 1, and that movement.
+    const auto withPerson1 = [&](int i) {
+        while (share(i)->BevagelseCountForPerson(0) == 0) ++i;
+        return std::make_pair(share(i), share(i)->GetBevagelseForPerson(0, 0));
+    };
+    const auto firstOfPerson1 = [&](int i) { return withPerson1(i).second; };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"a price", [&] { firstOfPerson1(0)->Kurs += 0.00001; }},
+        {"a count, so the share's sums too",
+         [&] {
+             auto& m = static_cast<TBevagelseAktie&>(*firstOfPerson1(2));
+             m.Antal = m.AntalStyk = 2.675;
+         }},
+        {"a new movement",
+         [&] {
+             testing::ShareOf(*share(4)).Bev(0, Day(2009, 6, 1) + 0.5, 12.5).Kurs(99.995);
+             share(4)->SortBevagelser();
+         }},
+        {"a movement deleted",
+         [&] {
+             const auto [paper, m] = withPerson1(6);
+             paper->DeleteBevagelse(m);
+         }},
+        {"a movement to the other person", [&] { firstOfPerson1(7)->Ejer = 1; }},
+        {"a share renamed",
+         [&] { share(8)->Navn = "Omdøbt med et navn der er langt nok til to linjer"; }},
+        {"the first movement moved last",
+         [&] {
+             const auto [paper, m] = withPerson1(8);
+             m->Dato = Day(2010, 12, 31);
+             paper->SortBevagelser();
+         }},
+        {"a share deleted",
+         [&] {
+             TAktie* gone = share(10);
+             customer->DeleteAktie(gone);
+         }},
+        {"the expand states",
+         [&] {
+             share(0)->SetExpanded(0, 0, 1);
+             share(1)->SetExpanded(0, 0, 0);
+         }},
+        {"the column width", [&] { kept.grid.clientWidth = 900; }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        std::set<const TLine*> before;
+        for (int r = 0; r < kept.m.LineCount(); ++r) before.insert(&kept.m.Line(r));
+        c.apply();
+        sheet.Build(shares, 0);
+        EXPECT_EQ(Dump(kept.m), fresh());
+        // A change makes at most a paper's line and two of its movements' lines anew.
+        int same = 0;
+        for (int r = 0; r < kept.m.LineCount(); ++r) same += before.count(&kept.m.Line(r));
+        EXPECT_GE(same, kept.m.LineCount() - 3);
+    }
+    // Lines the manager got from elsewhere in between are not taken for the sheet's own.
+    kept.m.ClearLines();
+    kept.m.AddLine("LINE_G", {std::string("x")}, 0, {0});
+    sheet.Build(shares, 0);
+    EXPECT_EQ(Dump(kept.m), fresh());
 }
 
 }  // namespace
