@@ -102,7 +102,25 @@ void TOvcTableEx::PushState() {
     dirty_ = false;
     const int rows = std::max(TabMan->LineCount() - 1, 0);
     const int cols = TabMan->ColCount();
-    if (rows != model_->rowCount() || cols != model_->columnCount()) {
+    if (cols == model_->columnCount() && rows != model_->rowCount() && model_->rowCount() > 0 &&
+        rows > 0) {
+        // A sheet that gained or lost lines: rows come and go at the end and the others keep
+        // their heights and hidden states in the view, so that only the rows that differ from
+        // the lines are pushed below (after a reset each hidden row of a large sheet would be
+        // hidden again, one by one). The editor, the current cell and the selection go as
+        // with a reset.
+        delegate_->Close(false);
+        const int before = model_->rowCount();
+        model_->SetRowCount(rows);
+        selectionModel()->reset();
+        shownHeights_.resize(rows);
+        shownHidden_.resize(rows);
+        for (int r = before; r < rows; ++r) {
+            shownHeights_[r] = rowHeight(r);
+            shownHidden_[r] = char(isRowHidden(r));
+        }
+        model_->Changed();
+    } else if (rows != model_->rowCount() || cols != model_->columnCount()) {
         delegate_->Close(false);
         model_->Reset(rows, cols);
         // What the view shows after a reset: rows at their default height, while columns may
