@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "holdings/core/tablemanager.h"
@@ -78,10 +78,13 @@ class TTradeSheet {
     void AddMovementLine(const TZuvedoZoruz& paper, const TBevagelse& movement);
     // The previous build's line of that definition made from an equal source (for a line of
     // fixed texts, any one of that definition), or nullptr.
-    std::unique_ptr<TLine> Reusable(const TSource& source, const char* lineDef);
+    std::unique_ptr<TLine> Reusable(const TSource& source, const TLineDef& def);
     // Appends the reused line, or else the line that make adds; notes the source.
     template <class Make>
-    void Append(const char* lineDef, TSource source, int level, Make make);
+    void Append(const TLineDef& def, TSource source, int level, Make make);
+    // previousRows_ filled from previousSources_; the row of an object, or npos.
+    void IndexPrevious();
+    std::size_t PreviousRow(const void* data) const;
 
     TTableManager* manager_;
     TTradeKind kind_;
@@ -90,7 +93,8 @@ class TTradeSheet {
     // movements by object, and its lines of fixed texts.
     std::vector<std::unique_ptr<TLine>> previous_;
     std::vector<TSource> previousSources_;
-    std::unordered_map<const void*, std::size_t> previousRows_;
+    // Open addressing: a power of two of slots, at least twice the rows; nullptr is empty.
+    std::vector<std::pair<const void*, std::size_t>> previousRows_;
     std::vector<std::size_t> previousFixed_;
 };
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <typeinfo>
 #include <vector>
 
 #include "app/core/common.h"
@@ -59,6 +60,30 @@ TLine& AddTexts(TTableManager& m, const char* lineDef, std::vector<std::string> 
                                              std::make_move_iterator(texts.end())),
                      level, NoTags(n));
 }
+
+// The object as T. The exact class is asked first: far cheaper than a dynamic_cast through
+// the class tree, and the sheet asks once per movement.
+template <class T>
+const T* As(const TBusinessObj* obj) {
+    if (obj != nullptr && typeid(*obj) == typeid(T)) return static_cast<const T*>(obj);
+    return dynamic_cast<const T*>(obj);
+}
+
+// A paper or movement of the list, its kind's own class asked first.
+template <class Own, class Base>
+const Base* ItemOf(const TBusinessObjList& list, int index) {
+    const TBusinessObj* item = list.GetItem(index);
+    if (const Own* own = As<Own>(item)) return own;
+    return dynamic_cast<const Base*>(item);
+}
+
+std::size_t Slot(const void* data, std::size_t mask) {
+    auto h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(data));
+    h *= 0x9E3779B97F4A7C15ULL;
+    return static_cast<std::size_t>(h ^ (h >> 29)) & mask;
+}
+
+constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
 
 // Two digits of v at p.
 void PutTwo(char* p, int v) {
@@ -147,7 +172,7 @@ TTradeSheet::TSource TTradeSheet::PaperSource(const TZuvedoZoruz& paper,
     source.Name = paper.GetNavn();
     if (kind_ == TTradeKind::Shares) {
         const auto& share = static_cast<const TAktie&>(paper);
-        const auto* last = dynamic_cast<const TBevagelseAktie*>(share.GetSidsteBevagelse(person));
+        const auto* last = As<TBevagelseAktie>(share.GetSidsteBevagelse(person));
         source.Numbers = {share.SumAntalStyk(person), share.SumAntal(person)};
         source.Codes = {share.Noteret,
                         last != nullptr ? last->Hovedaktionaer : std::uint8_t{asEjHovedAktionar},
@@ -165,12 +190,12 @@ TTradeSheet::TSource TTradeSheet::MovementSource(const TZuvedoZoruz& paper,
     TSource source;
     source.Data = &movement;
     source.Isin = paper.FondsKode;
-    if (const auto* share = dynamic_cast<const TBevagelseAktie*>(&movement)) {
+    if (const auto* share = As<TBevagelseAktie>(&movement)) {
         source.Numbers = {share->Dato,  share->Stykstoerrelse, share->AntalStyk,
                           share->Antal, share->Kurs,           share->GetOmkostninger()};
         source.Codes = {1, share->Aktietype};
     } else {
-        const auto* bond = dynamic_cast<const TBevagelseObligation*>(&movement);
+        const auto* bond = As<TBevagelseObligation>(&movement);
         source.Numbers = {movement.Dato, movement.GetNominel(), movement.Kurs,
                           movement.GetOmkostninger(), bond != nullptr ? bond->Handelsrente : 0.0};
     }
@@ -203,7 +228,7 @@ void TTradeSheet::AddPaperLine(const TZuvedoZoruz& paper, const TSource& source)
 
 void TTradeSheet::AddMovementLine(const TZuvedoZoruz& paper, const TBevagelse& movement) {
     std::vector<std::string> texts;
-    if (const auto* share = dynamic_cast<const TBevagelseAktie*>(&movement)) {
+    if (const auto* share = As<TBevagelseAktie>(&movement)) {
         texts = {paper.FondsKode,
                  TradeDateTimeText(share->Dato),
                  Masked(share->Stykstoerrelse, kCountDecimals),
@@ -213,7 +238,7 @@ void TTradeSheet::AddMovementLine(const TZuvedoZoruz& paper, const TBevagelse& m
                  Masked(share->GetOmkostninger(), kCostDecimals),
                  AktieTypeToStr(share->Aktietype)};
     } else {
-        const auto* bond = dynamic_cast<const TBevagelseObligation*>(&movement);
+        const auto* bond = As<TBevagelseObligation>(&movement);
         texts = {paper.FondsKode,
                  TradeDateTimeText(movement.Dato),
                  Masked(movement.GetNominel(), kNominalDecimals),
@@ -225,9 +250,32 @@ void TTradeSheet::AddMovementLine(const TZuvedoZoruz& paper, const TBevagelse& m
     AddTexts(*manager_, "LINE_F", std::move(texts), 1).Data = const_cast<TBevagelse*>(&movement);
 }
 
-std::unique_ptr<TLine> TTradeSheet::Reusable(const TSource& source, const char* lineDef) {
+void TTradeSheet::IndexPrevious() {
+    std::size_t size = 16;
+    while (size < 2 * previousSources_.size()) size *= 2;
+    previousRows_.assign(size, {nullptr, kNoRow});
+    const std::size_t mask = size - 1;
+    for (std::size_t row = 0; row < previousSources_.size(); ++row) {
+        const TSource& source = previousSources_[row];
+        if (source.Data == nullptr || source.Line != previous_[row].get()) continue;
+        std::size_t i = Slot(source.Data, mask);
+        while (previousRows_[i].first != nullptr) i = (i + 1) & mask;
+        previousRows_[i] = {source.Data, row};
+    }
+}
+
+std::size_t TTradeSheet::PreviousRow(const void* data) const {
+    if (previousRows_.empty()) return kNoRow;
+    const std::size_t mask = previousRows_.size() - 1;
+    for (std::size_t i = Slot(data, mask);; i = (i + 1) & mask) {
+        if (previousRows_[i].first == data) return previousRows_[i].second;
+        if (previousRows_[i].first == nullptr) return kNoRow;
+    }
+}
+
+std::unique_ptr<TLine> TTradeSheet::Reusable(const TSource& source, const TLineDef& def) {
     const auto fits = [&](std::size_t row) {
-        return previous_[row] != nullptr && previous_[row]->LineDef->Name == lineDef;
+        return previous_[row] != nullptr && previous_[row]->LineDef == &def;
     };
     if (source.Data == nullptr) {
         // Any line of fixed texts of that definition; the sub-headers are taken from the end.
@@ -239,16 +287,14 @@ std::unique_ptr<TLine> TTradeSheet::Reusable(const TSource& source, const char* 
         }
         return nullptr;
     }
-    const auto found = previousRows_.find(source.Data);
-    if (found == previousRows_.end()) return nullptr;
-    const std::size_t row = found->second;
-    if (!fits(row) || !previousSources_[row].SameFigures(source)) return nullptr;
+    const std::size_t row = PreviousRow(source.Data);
+    if (row == kNoRow || !fits(row) || !previousSources_[row].SameFigures(source)) return nullptr;
     return std::move(previous_[row]);
 }
 
 template <class Make>
-void TTradeSheet::Append(const char* lineDef, TSource source, int level, Make make) {
-    if (std::unique_ptr<TLine> line = Reusable(source, lineDef)) {
+void TTradeSheet::Append(const TLineDef& def, TSource source, int level, Make make) {
+    if (std::unique_ptr<TLine> line = Reusable(source, def)) {
         source.Line = &manager_->AddTakenLine(std::move(line), level);
     } else {
         make();
@@ -271,16 +317,18 @@ void TTradeSheet::Build(const TBusinessObjList& papers, std::uint8_t person) {
     if (previousSources_.size() == previous_.size()) {
         for (std::size_t row = 0; row < previous_.size(); ++row) {
             const TSource& source = previousSources_[row];
-            if (source.Line != previous_[row].get()) continue;
-            if (source.Data == nullptr)
+            if (source.Data == nullptr && source.Line == previous_[row].get())
                 previousFixed_.push_back(row);
-            else
-                previousRows_.emplace(source.Data, row);
         }
+        IndexPrevious();
     }
+    const TLineDef& lineA = m.FindLineDef("LINE_A");
+    const TLineDef& lineB = m.FindLineDef("LINE_B");
+    const TLineDef& lineG = m.FindLineDef("LINE_G");
+    const TLineDef& lineF = m.FindLineDef("LINE_F");
 
     const bool shares = kind_ == TTradeKind::Shares;
-    Append("LINE_A", {}, 0, [&] {
+    Append(lineA, {}, 0, [&] {
         if (shares)
             AddTexts(m, "LINE_A",
                      {"ISIN-kode", "Navn", "Styk, opr.", "Styk, korr.", "Noteret",
@@ -294,12 +342,13 @@ void TTradeSheet::Build(const TBusinessObjList& papers, std::uint8_t person) {
     });
     std::vector<int> expanded;
     for (int i = 0; i < papers.Count(); ++i) {
-        const auto* paper = papers.ItemAs<TZuvedoZoruz>(i);
+        const TZuvedoZoruz* paper = shares ? ItemOf<TAktie, TZuvedoZoruz>(papers, i)
+                                           : ItemOf<TObligation, TZuvedoZoruz>(papers, i);
         if (paper == nullptr || paper->BevagelseCountForPerson(person) == 0) continue;
         if (paper->GetExpanded(person, 0) != 0) expanded.push_back(m.LineCount());
         TSource source = PaperSource(*paper, person);
-        Append("LINE_B", source, 0, [&] { AddPaperLine(*paper, source); });
-        Append("LINE_G", {}, 1, [&] {
+        Append(lineB, source, 0, [&] { AddPaperLine(*paper, source); });
+        Append(lineG, {}, 1, [&] {
             if (shares)
                 AddTexts(m, "LINE_G",
                          {"ISIN-kode", "Dato", "Stykstr.", "Styk, opr.", "Styk, korr.", "Kurs",
@@ -313,16 +362,18 @@ void TTradeSheet::Build(const TBusinessObjList& papers, std::uint8_t person) {
         });
         // The person's movements in the paper's order, in one pass over the list.
         for (int k = 0; k < paper->BevagelseList->Count(); ++k) {
-            const auto* movement = paper->BevagelseList->ItemAs<TBevagelse>(k);
+            const TBevagelse* movement =
+                shares ? ItemOf<TBevagelseAktie, TBevagelse>(*paper->BevagelseList, k)
+                       : ItemOf<TBevagelseObligation, TBevagelse>(*paper->BevagelseList, k);
             if (movement == nullptr || movement->Ejer != person) continue;
-            Append("LINE_F", MovementSource(*paper, *movement), 1,
+            Append(lineF, MovementSource(*paper, *movement), 1,
                    [&] { AddMovementLine(*paper, *movement); });
         }
     }
     if (m.LineCount() == 1) {
         // The empty line (for bonds a paper's line without a paper).
         const char* def = shares ? "LINE_I" : "LINE_B";
-        Append(def, {}, 0, [&] { AddTexts(m, def, {"", "", "", ""}, 0); });
+        Append(m.FindLineDef(def), {}, 0, [&] { AddTexts(m, def, {"", "", "", ""}, 0); });
     }
     previous_.clear();
     previousSources_.clear();
