@@ -407,11 +407,11 @@ class TTableManager : public app::TTablePosition {
     // ones that stay as they were back with AddTakenLine: a large sheet rebuilt after a small
     // change makes and measures only the lines that changed.
     std::vector<std::unique_ptr<TLine>> TakeLines();
-    // Appends a line taken from this manager with its texts, data and definition as they
-    // were, its cells' switches, tags and colours and its own state fresh as AddLine makes
-    // them; FitColumns keeps the row height of a line of static texts while the column widths
-    // and its level are those it was measured at. Raises "Linjen tilhører ikke denne manager" for a
-    // line of another manager or of a line definition since cleared.
+    // Appends a line taken from this manager with its texts, data, definition and cells as
+    // they were (switches, tags and colours too) and its own state (shown, expandable) fresh
+    // as AddLine makes it; FitColumns keeps the row height of a line of static texts while the
+    // column widths and its level are those it was measured at. Raises "Linjen tilhører ikke denne
+    // manager" for a line of another manager or of a line definition since cleared.
     TLine& AddTakenLine(std::unique_ptr<TLine> line, int level);
     int LineCount() const override { return static_cast<int>(lines_.size()); }
     TLine& Line(int row) const { return *lines_.at(row); }

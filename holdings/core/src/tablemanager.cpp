@@ -584,22 +584,12 @@ TLine& TTableManager::AddTakenLine(std::unique_ptr<TLine> line, int level) {
                        std::any_of(lineDefs_.begin(), lineDefs_.end(),
                                    [&](const auto& d) { return d.get() == line->LineDef; });
     if (!known) Raise("Linjen tilhører ikke denne manager");
-    const TCell fresh;
     // Only static texts are known to be as they were; a cell that shows a variable is
-    // measured again.
+    // measured again. The cells themselves are not visited (their definitions are the
+    // line's): a large sheet's cells lie all over the memory.
     bool staticTexts = true;
-    for (const auto& cell : line->Cells) {
-        staticTexts = staticTexts && cell->CellDef->CellType() == csStatic;
-        const TCellDef& cd = *cell->CellDef;
-        cell->ReadOnly = cd.ReadOnly();
-        cell->Color = cd.Color;
-        cell->TextColor = cd.Font.Color;
-        cell->DisabledColor = fresh.DisabledColor;
-        cell->DisabledTextColor = fresh.DisabledTextColor;
-        cell->ItemIndex = fresh.ItemIndex;
-        cell->Enabled = fresh.Enabled;
-        cell->Tag = fresh.Tag;
-    }
+    for (const TCellDef* def : line->LineDef->CellDefs)
+        staticTexts = staticTexts && def->CellType() == csStatic;
     line->Expandable = true;
     line->Hidden = false;
     line->keepsHeight_ = staticTexts && line->Level() == level;
