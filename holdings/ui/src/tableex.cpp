@@ -233,8 +233,10 @@ struct TOvcTableEx::FontMeasure {
     QFont font;
     QFontMetrics metrics;
     std::array<int, 256> advances{};
+    int lineHeight = 0;  // asked once: each asking goes through the font engine
     FontMeasure(const TFont& f, const QFont& qf) : key(f), font(qf), metrics(qf) {
         for (int c = 0; c < 256; ++c) advances[c] = metrics.horizontalAdvance(QChar(c));
+        lineHeight = metrics.height();
     }
 };
 
@@ -264,7 +266,7 @@ int TOvcTableEx::TextHeight(const std::string& text, int width, const TFont& fon
         else
             sum += m.advances[u];
     }
-    if (plain && sum + kSpare <= width) return m.metrics.height();
+    if (plain && sum + kSpare <= width) return m.lineHeight;
     const QString s = QString::fromStdString(text);
     int flags = Qt::TextExpandTabs | (alignment == taRight    ? Qt::AlignRight
                                       : alignment == taCenter ? Qt::AlignHCenter
