@@ -272,7 +272,14 @@ class TLine {
     bool Hidden = false;
 
   private:
+    friend class TTableManager;
     int level_ = 0;
+    // FitColumns' measure of RowHeight: the generation of column widths it was made at (-1:
+    // none) and whether the line had sub-lines then. A line added back unchanged
+    // (AddTakenLine) keeps it while both still hold.
+    int measuredAt_ = -1;
+    bool measuredWithSub_ = false;
+    bool keepsHeight_ = false;
 };
 
 struct TColProperty {
@@ -396,6 +403,16 @@ class TTableManager : public app::TTablePosition {
     TLine& AddLine(const std::string& lineDef, const TPointerList& values, int level,
                    const std::vector<std::int32_t>& tags);
     void ClearLines();
+    // Removes every line as ClearLines does and hands them to the caller, who may add the
+    // ones that stay as they were back with AddTakenLine: a large sheet rebuilt after a small
+    // change makes and measures only the lines that changed.
+    std::vector<std::unique_ptr<TLine>> TakeLines();
+    // Appends a line taken from this manager with its texts, data, definition and cells as
+    // they were (switches, tags and colours too) and its own state (shown, expandable) fresh
+    // as AddLine makes it; FitColumns keeps the row height of a line of static texts while the
+    // column widths and its level are those it was measured at. Raises "Linjen tilhører ikke denne
+    // manager" for a line of another manager or of a line definition since cleared.
+    TLine& AddTakenLine(std::unique_ptr<TLine> line, int level);
     int LineCount() const override { return static_cast<int>(lines_.size()); }
     TLine& Line(int row) const { return *lines_.at(row); }
     // Raises "Ugyldige koordinater i kald til GetCell(). Række %d, Kolonne %d".
@@ -491,6 +508,10 @@ class TTableManager : public app::TTablePosition {
     int defaultLineHeight_ = 19;
     int lastFitWidth_ = 0;
     int helpRow_ = -1;
+    // Bumped whenever FitColumns gives the columns other widths or the grid changes.
+    int widthsGeneration_ = 0;
+    std::vector<int> measuredWidths_;
+    const TextMeasurer* measuredBy_ = nullptr;
     long long shownHeight_ = 0;
     GridView* grid_ = nullptr;
     // Declared first, so it outlives the definitions whose events use it.

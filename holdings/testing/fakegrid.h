@@ -17,7 +17,7 @@ class FixedMeasurer : public holdings::TextMeasurer {
     static constexpr int kLineHeight = 13;
     int TextHeight(const std::string& text, int width, const holdings::TFont&, int,
                    bool wrap) const override {
-        if (!wrap) return kLineHeight;
+        if (!wrap) return lineHeight;
         const int perLine = std::max(width / kCharWidth, 1);
         int lines = 1, used = 0;
         std::size_t i = 0;
@@ -35,8 +35,9 @@ class FixedMeasurer : public holdings::TextMeasurer {
             while (used > perLine) ++lines, used -= perLine;  // a word longer than the line
             i = j + 1;
         }
-        return lines * kLineHeight;
+        return lines * lineHeight;
     }
+    int lineHeight = kLineHeight;  // a test may change the measure
 };
 
 class FakeGrid : public holdings::GridView {

@@ -344,6 +344,7 @@ int TTableManager::MeasureRowHeight(const TLine& line, int row) const {
     const TextMeasurer* measurer = grid_ != nullptr ? grid_->Measurer() : nullptr;
     int height = 0;
     const bool sub = HasSubLines(row);
+    std::string shown;
     for (int c = 0; c < static_cast<int>(line.Cells.size()) && c < colCount_; ++c) {
         const TCell& cell = *line.Cells[c];
         const TCellDef& def = *cell.CellDef;
@@ -352,10 +353,17 @@ int TTableManager::MeasureRowHeight(const TLine& line, int row) const {
             int extra = def.MarginLeft + def.MarginRight;
             if (c == 0 && sub) extra += line.Level() * kLevelIndent + kLevelIndent;
             const int width = cols_[c]->GridWidth - extra - 1;
-            const std::string text = GetCellText(cell);
-            const int th = text.empty() ? 0
-                                        : measurer->TextHeight(text, std::max(width, 1), def.Font,
-                                                               def.Alignment(), true);
+            // A static cell's text is measured where it lies.
+            const std::string* text = nullptr;
+            if (def.CellType() == csStatic && std::holds_alternative<std::string*>(cell.Data)) {
+                text = std::get<std::string*>(cell.Data);
+            } else {
+                shown = GetCellText(cell);
+                text = &shown;
+            }
+            const int th = text->empty() ? 0
+                                         : measurer->TextHeight(*text, std::max(width, 1), def.Font,
+                                                                def.Alignment(), true);
             h = std::max(th + 5, line.LineDef->Height);
         }
         height = std::max(height, h);
@@ -381,11 +389,25 @@ void TTableManager::FitColumns() {
             c->GridWidth = std::max({static_cast<int>(w), c->MinWidth, 1});
         }
     }
+    std::vector<int> widths;
+    widths.reserve(cols_.size());
+    for (const auto& c : cols_) widths.push_back(c->GridWidth);
+    if (widths != measuredWidths_ || grid_->Measurer() != measuredBy_) {
+        ++widthsGeneration_;
+        measuredWidths_ = std::move(widths);
+        measuredBy_ = grid_->Measurer();
+    }
     shownHeight_ = 0;
     const int locked = grid_->LockedRows();
     for (int r = 0; r < LineCount(); ++r) {
         TLine& line = *lines_[r];
-        line.RowHeight = MeasureRowHeight(line, r);
+        const bool sub = HasSubLines(r);
+        if (!line.keepsHeight_ || line.measuredAt_ != widthsGeneration_ ||
+            line.measuredWithSub_ != sub) {
+            line.RowHeight = MeasureRowHeight(line, r);
+            line.measuredAt_ = widthsGeneration_;
+            line.measuredWithSub_ = sub;
+        }
         if (r >= locked && !line.Hidden) shownHeight_ += line.RowHeight;
     }
     grid_->LayoutChanged();
@@ -482,7 +504,7 @@ TLine& TTableManager::AddLine(const std::string& lineDef, const std::vector<TLin
             if (const auto* i = std::get_if<std::int64_t>(&v))
                 line->Texts.push_back(std::to_string(*i));
             else if (const auto* s = std::get_if<std::string>(&v))
-                line->Texts.push_back(LimitText(*s));
+                line->Texts.push_back(s->size() <= kMaxCellText ? *s : LimitText(*s));
             else
                 bad();
             cell.Data = &line->Texts.back();
@@ -529,7 +551,16 @@ TLine& TTableManager::AppendLineAt(std::unique_ptr<TLine> line, int level) {
     lines_.push_back(std::move(line));
     TLine& added = *lines_.back();
     if (LineCount() > (grid_ != nullptr ? grid_->LockedRows() : 1)) shownHeight_ += added.RowHeight;
-    added.SetLevel(level);
+    // The parent is the nearest earlier line of a smaller level. Every line between a line and
+    // its own parent is at least as deep as the line, so the search follows the parents up
+    // from the line before instead of stepping back over each sub-line.
+    added.level_ = level;
+    added.Parent = nullptr;
+    if (level > 0) {
+        TLine* p = LineCount() >= 2 ? lines_[lines_.size() - 2].get() : nullptr;
+        while (p != nullptr && p->Level() >= level) p = p->Parent;
+        added.Parent = p;
+    }
     Layout();
     return added;
 }
@@ -539,6 +570,30 @@ void TTableManager::ClearLines() {
     shownHeight_ = 0;
     helpRow_ = -1;
     Layout();
+}
+
+std::vector<std::unique_ptr<TLine>> TTableManager::TakeLines() {
+    std::vector<std::unique_ptr<TLine>> taken;
+    taken.swap(lines_);
+    ClearLines();
+    return taken;
+}
+
+TLine& TTableManager::AddTakenLine(std::unique_ptr<TLine> line, int level) {
+    const bool known = line != nullptr && line->Manager == this &&
+                       std::any_of(lineDefs_.begin(), lineDefs_.end(),
+                                   [&](const auto& d) { return d.get() == line->LineDef; });
+    if (!known) Raise("Linjen tilhører ikke denne manager");
+    // Only static texts are known to be as they were; a cell that shows a variable is
+    // measured again. The cells themselves are not visited (their definitions are the
+    // line's): a large sheet's cells lie all over the memory.
+    bool staticTexts = true;
+    for (const TCellDef* def : line->LineDef->CellDefs)
+        staticTexts = staticTexts && def->CellType() == csStatic;
+    line->Expandable = true;
+    line->Hidden = false;
+    line->keepsHeight_ = staticTexts && line->Level() == level;
+    return AppendLineAt(std::move(line), level);
 }
 
 TCell& TTableManager::GetCell(int row, int col) const {

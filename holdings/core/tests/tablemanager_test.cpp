@@ -324,6 +324,54 @@ TEST(TableManager, WrappedTextsGrowTheirRowsByFivePixels) {
     EXPECT_EQ(s.m.Line(1).RowHeight, 19);
 }
 
+// Lines taken and added back: texts, data and parents as before, their own state fresh, the
+// height of a static line kept while the widths and its level hold, a line showing a variable
+// measured again, a line of another manager refused.
+TEST(TableManager, TakenLinesComeBackWithTheirTextsAndKeptHeights) {
+    Sheet s;
+    s.m.SetColWidths({100});
+    for (int c = 0; c < 3; ++c) s.m.SetColFixed(c);
+    s.Text("head");
+    TLine& wrapped = s.Text("en overskrift der er for lang til kolonnen");  // 3 lines
+    int value = 5;
+    s.m.AddLine("DATA", {std::string("tal"), TCellPtr(&value)}, 1, {0});
+    s.m.FitColumns();
+    wrapped.Data = &value;
+    s.m.CollapseAll();
+    ASSERT_TRUE(s.m.Line(2).Hidden);
+
+    std::vector<std::unique_ptr<TLine>> taken = s.m.TakeLines();
+    EXPECT_EQ(s.m.LineCount(), 0);
+    ASSERT_EQ(taken.size(), 3u);
+    for (auto& line : taken) {
+        const int level = line->Level();
+        s.m.AddTakenLine(std::move(line), level);
+    }
+    ASSERT_EQ(s.m.LineCount(), 3);
+    EXPECT_EQ(&s.m.Line(1), &wrapped);
+    EXPECT_EQ(s.m.GetCellText(*wrapped.Cells[0]), "en overskrift der er for lang til kolonnen");
+    EXPECT_EQ(wrapped.Data, &value);
+    EXPECT_FALSE(s.m.Line(2).Hidden);  // shown again, as a new line is
+    EXPECT_EQ(s.m.Line(2).Parent, &wrapped);
+
+    // The kept height is not measured again (a changed measure shows it) unless the widths
+    // change; the line that shows a variable is.
+    s.grid.measurer.lineHeight = 20;
+    s.m.FitColumns();
+    EXPECT_EQ(wrapped.RowHeight, 4 * FixedMeasurer::kLineHeight + 5);
+    EXPECT_EQ(s.m.Line(2).RowHeight, 20 + 5);
+    s.m.SetColWidths({101});
+    s.m.FitColumns();
+    EXPECT_EQ(wrapped.RowHeight, 4 * 20 + 5);
+
+    // A line of another manager, or one whose definition is gone, is refused.
+    Sheet other;
+    other.Text("fremmed");
+    std::vector<std::unique_ptr<TLine>> foreign = other.m.TakeLines();
+    EXPECT_EQ(RaisedBy([&] { s.m.AddTakenLine(std::move(foreign[0]), 0); }),
+              "Linjen tilhører ikke denne manager");
+}
+
 TEST(TableManager, ToggleRefitsOnlyWhenTheClientWidthChanged) {
     Levels s;
     s.m.CollapseAll();

@@ -127,6 +127,18 @@ void SheetModel::Reset(int rows, int cols) {
     endResetModel();
 }
 
+void SheetModel::SetRowCount(int rows) {
+    if (rows > rows_) {
+        beginInsertRows({}, rows_, rows - 1);
+        rows_ = rows;
+        endInsertRows();
+    } else if (rows < rows_) {
+        beginRemoveRows({}, rows, rows_ - 1);
+        rows_ = rows;
+        endRemoveRows();
+    }
+}
+
 // --- painting ---
 
 void PaintCellPlan(QPainter* p, const TCellPaint& plan, const QRect& rect,

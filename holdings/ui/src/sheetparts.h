@@ -26,6 +26,8 @@ class SheetModel : public QAbstractTableModel {
     // An edited text through the manager's check; true when stored (then done edit runs).
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     void Reset(int rows, int cols);
+    // Rows added or taken away at the end; the others stay as the view shows them.
+    void SetRowCount(int rows);
     void Changed() { emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1)); }
 
   private:

@@ -102,7 +102,25 @@ void TOvcTableEx::PushState() {
     dirty_ = false;
     const int rows = std::max(TabMan->LineCount() - 1, 0);
     const int cols = TabMan->ColCount();
-    if (rows != model_->rowCount() || cols != model_->columnCount()) {
+    if (cols == model_->columnCount() && rows != model_->rowCount() && model_->rowCount() > 0 &&
+        rows > 0) {
+        // A sheet that gained or lost lines: rows come and go at the end and the others keep
+        // their heights and hidden states in the view, so that only the rows that differ from
+        // the lines are pushed below (after a reset each hidden row of a large sheet would be
+        // hidden again, one by one). The editor, the current cell and the selection go as
+        // with a reset.
+        delegate_->Close(false);
+        const int before = model_->rowCount();
+        model_->SetRowCount(rows);
+        selectionModel()->reset();
+        shownHeights_.resize(rows);
+        shownHidden_.resize(rows);
+        for (int r = before; r < rows; ++r) {
+            shownHeights_[r] = rowHeight(r);
+            shownHidden_[r] = char(isRowHidden(r));
+        }
+        model_->Changed();
+    } else if (rows != model_->rowCount() || cols != model_->columnCount()) {
         delegate_->Close(false);
         model_->Reset(rows, cols);
         // What the view shows after a reset: rows at their default height, while columns may
@@ -215,8 +233,10 @@ struct TOvcTableEx::FontMeasure {
     QFont font;
     QFontMetrics metrics;
     std::array<int, 256> advances{};
+    int lineHeight = 0;  // asked once: each asking goes through the font engine
     FontMeasure(const TFont& f, const QFont& qf) : key(f), font(qf), metrics(qf) {
         for (int c = 0; c < 256; ++c) advances[c] = metrics.horizontalAdvance(QChar(c));
+        lineHeight = metrics.height();
     }
 };
 
@@ -246,7 +266,7 @@ int TOvcTableEx::TextHeight(const std::string& text, int width, const TFont& fon
         else
             sum += m.advances[u];
     }
-    if (plain && sum + kSpare <= width) return m.metrics.height();
+    if (plain && sum + kSpare <= width) return m.lineHeight;
     const QString s = QString::fromStdString(text);
     int flags = Qt::TextExpandTabs | (alignment == taRight    ? Qt::AlignRight
                                       : alignment == taCenter ? Qt::AlignHCenter

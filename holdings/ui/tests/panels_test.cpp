@@ -144,6 +144,16 @@ TEST_F(Panels, SharePanelAsAUserWorksIt) {
               "Aktier - køb og salg m.v. (indsæt bevægelse)");
     EXPECT_EQ(m.LineCount(), 6);
     EXPECT_EQ(testing::LineTexts(m, 5)[1], "05-05-2008, kl. 00:00");
+    // The grid shows the sheet that gained a line: the share stays open, every row shown.
+    lyro::testing::Settle();
+    EXPECT_EQ(testing::GridShownRows(grid), std::vector<bool>(5, true));
+    SaveShot(&panel, "fTabAkKS_after_insert");
+    // "&Sammenfold alle" and "&Udfold alle" on the rebuilt sheet.
+    panel.miSammenfold->trigger();
+    EXPECT_EQ(testing::GridShownRows(grid), (std::vector<bool>{true, false, false, false, false}));
+    SaveShot(&panel, "fTabAkKS_after_insert_collapsed");
+    panel.miUdfold->trigger();
+    EXPECT_EQ(testing::GridShownRows(grid), std::vector<bool>(5, true));
 
     // Split on a movement line is refused; F1 opens the panel's help.
     messages.Messages.clear();
