@@ -70,6 +70,7 @@ class QtCanvas : public Canvas {
         int pixelSize = 0;
         QFont qfont;
         QFontMetricsF metrics{QFont()};
+        std::int32_t ascent = 0, descent = 0;  // the metrics' ascent and descent, rounded
         std::string widthKey;  // the Qt font's key, which the widths measured are kept under
         // The glyph, advance and ink of each character of the Latin-1 range, read from the
         // font when first asked for (a negative advance: not yet). A text of such characters

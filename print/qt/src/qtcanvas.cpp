@@ -91,6 +91,8 @@ const QtCanvas::QtFontEntry& QtCanvas::FontEntry(double emPixels) {
     entry.pixelSize = pixelSize;
     entry.qfont = MakeQFont(Font(), pixelSize);
     entry.metrics = QFontMetricsF(entry.qfont);
+    entry.ascent = static_cast<int32_t>(std::lround(entry.metrics.ascent()));
+    entry.descent = static_cast<int32_t>(std::lround(entry.metrics.descent()));
     entry.widthKey = entry.qfont.key().toStdString();
     entry.widthKey.push_back('\0');
     if (fonts_.size() < kKeptFonts) {
@@ -378,9 +380,7 @@ CanvasSize QtCanvas::DoTextExtent(const std::string& text) {
     const double em = EmOfCurrentFont(Font().height);
     if (em <= 0) return {};
     const QtFontEntry& entry = FontEntry(em);
-    const QFontMetricsF& fm = entry.metrics;
-    return {static_cast<int32_t>(std::lround(Advance(entry, text))),
-            static_cast<int32_t>(std::lround(fm.ascent()) + std::lround(fm.descent()))};
+    return {static_cast<int32_t>(std::lround(Advance(entry, text))), entry.ascent + entry.descent};
 }
 
 bool QtCanvas::DoTextMetrics(CanvasTextMetrics& m) {
