@@ -1,21 +1,29 @@
 // Report figures: a table report laid out through the section layer - a repeated head row, a
 // protected block every 10 rows, 8 cells a row - built, paginated and written to PDF-fil
-// (5,000 rows, about 100 pages), and built and paginated alone on the recording printer at
-// 500, 5,000 and 50,000 rows.
+// (5,000 rows, 84 pages), and built and paginated alone on the recording printer at 500, 5,000
+// and 50,000 rows. The first print of a fresh process is timed in a child process: the
+// benchmark runs its own program again, which prints the document three times and tells the
+// time of each (the first, and the repeated ones beside it). Run it pinned to one core
+// (taskset -c N); the child keeps the pinning.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QTemporaryDir>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "print/engine/components/progprint.h"
 #include "print/engine/components/tableprint.h"
@@ -149,6 +157,8 @@ void BM_TableReportToPdf(benchmark::State& state) {
     pages = report.print.PageCount();
     report.print.Preview();
     state.counters["pages"] = pages;
+    state.counters["s_per_100_pages"] = benchmark::Counter(
+        pages / 100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["rows"] = static_cast<double>(state.range(0));
     installedBackend.reset();
     ResetPrintEngineForTesting();
@@ -182,11 +192,77 @@ BENCHMARK(BM_TableReportBuildAndPaginate)
     ->Arg(50000)
     ->Unit(benchmark::kMillisecond);
 
+// The child's argument: the rows of the document; the child prints it three times.
+constexpr std::string_view kFreshProcessFlag = "--print-in-fresh-process=";
+
+// The child: prints the document three times to PDF-fil and writes the seconds of each print
+// on a line of its own.
+int PrintInFreshProcess(int rows) {
+    // The program shows its main window before anything is printed: the window's own font is
+    // in use already.
+    (void)QFontMetricsF(QApplication::font()).height();
+    QTemporaryDir folder;
+    auto backend = std::make_shared<QtPrinterBackend>();
+    backend->listSystemPrinters = false;
+    backend->pdfFolder = folder.path();
+    {
+        ScopedPrinterBackend installedBackend(backend);
+        Report report(rows);
+        for (int i = 0; i < 3; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            report.print.Print();
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            std::printf("%.6f\n", took.count());
+            for (const QString& f : QDir(folder.path()).entryList({"*.pdf"}, QDir::Files))
+                QFile::remove(QDir(folder.path()).filePath(f));
+        }
+    }
+    ResetPrintEngineForTesting();
+    return 0;
+}
+
+void BM_FirstPrintToPdf(benchmark::State& state) {
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) {
+        state.SkipWithError("the program's own path is unknown");
+        return;
+    }
+    self[n] = '\0';
+    const std::string command = "'" + std::string(self) + "' " + std::string(kFreshProcessFlag) +
+                                std::to_string(state.range(0));
+    double first = 0, repeated = 0;
+    for (auto _ : state) {
+        FILE* child = ::popen(command.c_str(), "r");
+        double t[3] = {0, 0, 0};
+        const int read = child ? std::fscanf(child, "%lf %lf %lf", &t[0], &t[1], &t[2]) : 0;
+        if (child) ::pclose(child);
+        if (read != 3) {
+            state.SkipWithError("the child process printed nothing");
+            return;
+        }
+        state.SetIterationTime(t[0]);
+        first += t[0];
+        repeated += (t[1] + t[2]) / 2;
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["repeated_ms"] = repeated / runs * 1000;
+    state.counters["first_over_repeated"] = repeated > 0 ? first / repeated : 0;
+    state.counters["rows"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_FirstPrintToPdf)
+    ->Arg(5000)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 2 && std::string_view(argv[1]).starts_with(kFreshProcessFlag))
+        return PrintInFreshProcess(std::atoi(argv[1] + kFreshProcessFlag.size()));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

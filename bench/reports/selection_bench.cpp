@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -34,10 +35,10 @@ namespace {
 using namespace lyro;
 using namespace lyro::testing;
 
-std::unique_ptr<TKunde> Customer(int shares) {
-    CustomerShape shape = SharesShape(200);
+std::unique_ptr<TKunde> Customer(int shares, int movementsPerShare = 200, int bonds = 100) {
+    CustomerShape shape = SharesShape(movementsPerShare);
     shape.Aktier = shares;
-    shape.Obligationer = 100;
+    shape.Obligationer = bonds;
     shape.BevagelserPrObligation = 20;
     shape.AarligPrPapir = 20;
     auto kunde = BuildCustomer(shape);
@@ -80,14 +81,8 @@ BenchWorld& World() {
     return world;
 }
 
-// One print of the kind, a function of its own for callgrind's --toggle-collect.
-[[gnu::noinline]] void PrintOnce(TfPrint& dlg, int kind) {
-    dlg.PrintKind(kind);
-}
-
-void PrintKinds(benchmark::State& state, int shares, int kind) {
+void PrintKinds(benchmark::State& state, std::unique_ptr<TKunde> kunde, int kind) {
     World();
-    auto kunde = Customer(shares);
     TCallDll dll(LinkedRO2009Api());
     ScopedCallDll calc(dll);
     dll.SetKunde(kunde.get());
@@ -108,8 +103,16 @@ void PrintKinds(benchmark::State& state, int shares, int kind) {
     };
     std::size_t rows = 0;
     const std::int64_t builtBefore = dll.SharesBuilt();
+    double printSeconds = 0;
     for (auto _ : state) {
-        PrintOnce(dlg, kind);
+        // As the dialog's PrintKind: the report program, the orientation, the print (timed
+        // on its own too).
+        dlg.RunReport(kind, nullptr);
+        dlg.ProgPrint.SetPrintOrient(ReportLandscape(kind) ? 1 : 0);
+        const auto start = std::chrono::steady_clock::now();
+        dlg.ProgPrint.Print();
+        printSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         rows = dlg.HiPrintNT.Body().size();
         state.PauseTiming();
         std::filesystem::remove_all(World().root + "/pdf");
@@ -123,20 +126,32 @@ void PrintKinds(benchmark::State& state, int shares, int kind) {
                                              static_cast<double>(state.iterations());
     state.counters["s_per_100_pages"] = benchmark::Counter(
         pages / 100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["print_ms"] = printSeconds / static_cast<double>(state.iterations()) * 1000;
 }
 
 void BM_ReportKind(benchmark::State& state) {
-    PrintKinds(state, 500, static_cast<int>(state.range(0)));
+    PrintKinds(state, Customer(500), static_cast<int>(state.range(0)));
 }
 
 void BM_RowsGrowth(benchmark::State& state) {
-    PrintKinds(state, static_cast<int>(state.range(1)), static_cast<int>(state.range(0)));
+    PrintKinds(state, Customer(static_cast<int>(state.range(1))), static_cast<int>(state.range(0)));
+}
+
+// "Aktier og obligationer: Totaloversigt" of a customer large enough for about 121 pages:
+// 500 shares and 100 bonds with few movements each (121 pages), as a real customer's overview
+// of many papers. The report program and the print are timed together; print_ms is the print.
+constexpr int kTotalKind = 13;
+void BM_TotaloversigtBegge(benchmark::State& state) {
+    PrintKinds(state,
+               Customer(static_cast<int>(state.range(0)), 8, static_cast<int>(state.range(1))),
+               kTotalKind);
 }
 
 BENCHMARK(BM_ReportKind)
     ->DenseRange(1, static_cast<int>(ReportKinds().size()))
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TotaloversigtBegge)->Args({500, 100})->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RowsGrowth)
     ->ArgsProduct({{1, 3}, {125, 250, 500}})
     ->Iterations(1)

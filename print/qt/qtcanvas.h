@@ -6,8 +6,11 @@
 // no kerning; the common Windows names map to the Liberation fonts.
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -67,24 +70,42 @@ class QtCanvas : public Canvas {
         int pixelSize = 0;
         QFont qfont;
         QFontMetricsF metrics{QFont()};
+        std::int32_t ascent = 0, descent = 0;  // the metrics' ascent and descent, rounded
         std::string widthKey;  // the Qt font's key, which the widths measured are kept under
-        // The advance and ink of each character of the Latin-1 range, measured when first
-        // asked for (a negative advance: not yet).
-        struct CharInk {
-            double advance = -1;
+        // The glyph, advance and ink of each character of the Latin-1 range, read from the
+        // font when first asked for (a negative advance: not yet). A text of such characters
+        // is shaped one glyph a character, at the sum of the advances before it (no kerning,
+        // no ligatures): its width and its glyph run come from this table, not from the
+        // shaper.
+        struct CharGlyph {
+            std::int32_t advance = -1;  // 1/64 pixel, as the shaper counts
+            quint32 glyph = 0;          // 0: the font has none (another font would draw it)
             QRectF ink;
         };
-        mutable std::vector<CharInk> inks;
+        mutable std::vector<CharGlyph> chars;
+        mutable QRawFont raw;  // the font's first engine, read when a glyph is first needed
     };
     const QtFontEntry& FontEntry(double emPixels);
-    // The width of a text in an entry's font, device pixels. A report measures each text more
-    // than once, on more than one canvas (while the document is built, then while it is
-    // drawn): the widths measured are kept by font and text.
+    // The width of a text in an entry's font, device pixels: the sum of the table's advances,
+    // which is what the shaper gives. A text the table does not take is shaped; a report
+    // measures each text more than once, on more than one canvas (while the document is
+    // built, then while it is drawn), so those widths are kept by font and text.
     static double Advance(const QtFontEntry& entry, const std::string& text);
+    // The entry of a character of a text in a table font (see CharGlyph); nullptr for a
+    // character the table does not take: beyond Latin-1, a control character, the soft
+    // hyphen, or one the font has no glyph for.
+    static const QtFontEntry::CharGlyph* TableChar(const QtFontEntry& entry, char32_t c);
+    // Calls each(CharGlyph) for the characters of a UTF-8 text in order; false (stopping)
+    // at the first character TableChar does not take.
+    template <class Each>
+    static bool ForTableChars(const QtFontEntry& entry, const std::string& text, Each each);
+    // The glyph run of a text drawn at (0, 0), built from the table: false when a
+    // character is not in it (the text is then shaped).
+    static bool TableGlyphRun(const QtFontEntry& entry, const std::string& text, QGlyphRun& run);
     // A rectangle that surely holds the ink of a text (the ink of each character at its
     // advance, widened by margin): measuring the exact ink of every cell's text would shape it
-    // once more. False for a text beyond the Latin-1 range.
-    static bool InkBound(const QtFontEntry& entry, const QString& text, double margin,
+    // once more. False for a text the table does not take.
+    static bool InkBound(const QtFontEntry& entry, const std::string& text, double margin,
                          QRectF& bound);
     // EmPixels for the current font, its cell-height ratio kept per font.
     double EmOfCurrentFont(double height);

@@ -2,6 +2,7 @@
 #include "print/qt/qtcanvas.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPen>
 #include <algorithm>
 #include <cmath>
@@ -90,6 +91,8 @@ const QtCanvas::QtFontEntry& QtCanvas::FontEntry(double emPixels) {
     entry.pixelSize = pixelSize;
     entry.qfont = MakeQFont(Font(), pixelSize);
     entry.metrics = QFontMetricsF(entry.qfont);
+    entry.ascent = static_cast<int32_t>(std::lround(entry.metrics.ascent()));
+    entry.descent = static_cast<int32_t>(std::lround(entry.metrics.descent()));
     entry.widthKey = entry.qfont.key().toStdString();
     entry.widthKey.push_back('\0');
     if (fonts_.size() < kKeptFonts) {
@@ -102,7 +105,48 @@ const QtCanvas::QtFontEntry& QtCanvas::FontEntry(double emPixels) {
     return fonts_[slot];
 }
 
+const QtCanvas::QtFontEntry::CharGlyph* QtCanvas::TableChar(const QtFontEntry& entry, char32_t c) {
+    // Control characters and the soft hyphen are not drawn one glyph each.
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xAD || c > 0xFF) return nullptr;
+    if (entry.chars.empty()) entry.chars.resize(256);
+    QtFontEntry::CharGlyph& g = entry.chars[c];
+    if (g.advance < 0) {
+        const QChar ch(static_cast<char16_t>(c));
+        // The advance of one character is the font's own, as the shaper reads it: a whole
+        // number of 1/64 pixels.
+        g.advance =
+            static_cast<std::int32_t>(std::lround(entry.metrics.horizontalAdvance(ch) * 64));
+        g.ink = entry.metrics.boundingRect(ch);
+        if (!entry.raw.isValid()) entry.raw = QRawFont::fromFont(entry.qfont);
+        int n = 1;
+        if (!entry.raw.isValid() || !entry.raw.glyphIndexesForChars(&ch, 1, &g.glyph, &n) || n != 1)
+            g.glyph = 0;
+    }
+    return g.glyph != 0 ? &g : nullptr;
+}
+
+template <class Each>
+bool QtCanvas::ForTableChars(const QtFontEntry& entry, const std::string& text, Each each) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = p + text.size();
+    while (p < end) {
+        char32_t c = *p++;
+        if (c >= 0x80) {
+            // Beyond ASCII only the two-byte forms of U+0080 to U+00FF are taken.
+            if ((c != 0xC2 && c != 0xC3) || p == end || (*p & 0xC0) != 0x80) return false;
+            c = ((c & 0x1F) << 6) | (*p++ & 0x3F);
+        }
+        const QtFontEntry::CharGlyph* g = TableChar(entry, c);
+        if (!g) return false;
+        each(*g);
+    }
+    return true;
+}
+
 double QtCanvas::Advance(const QtFontEntry& entry, const std::string& text) {
+    std::int64_t sum = 0;
+    if (ForTableChars(entry, text, [&](const QtFontEntry::CharGlyph& g) { sum += g.advance; }))
+        return static_cast<double>(sum) / 64;
     // Per thread, so no lock; bounded (a few megabytes), emptied when full.
     constexpr std::size_t kKeptWidths = 1 << 16;
     thread_local std::unordered_map<std::string, double> widths;
@@ -114,21 +158,33 @@ double QtCanvas::Advance(const QtFontEntry& entry, const std::string& text) {
     return width;
 }
 
-bool QtCanvas::InkBound(const QtFontEntry& entry, const QString& text, double margin,
+bool QtCanvas::TableGlyphRun(const QtFontEntry& entry, const std::string& text, QGlyphRun& run) {
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    glyphs.reserve(static_cast<qsizetype>(text.size()));
+    positions.reserve(static_cast<qsizetype>(text.size()));
+    std::int64_t x = 0;
+    const bool taken = ForTableChars(entry, text, [&](const QtFontEntry::CharGlyph& g) {
+        glyphs.push_back(g.glyph);
+        positions.push_back(QPointF(static_cast<double>(x) / 64, 0));
+        x += g.advance;
+    });
+    if (!taken || glyphs.isEmpty()) return false;
+    run.setRawFont(entry.raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    return true;
+}
+
+bool QtCanvas::InkBound(const QtFontEntry& entry, const std::string& text, double margin,
                         QRectF& bound) {
-    if (entry.inks.empty()) entry.inks.resize(256);
     double x = 0;
     QRectF all;
-    for (const QChar ch : text) {
-        if (ch.unicode() > 0xFF) return false;
-        QtFontEntry::CharInk& c = entry.inks[ch.unicode()];
-        if (c.advance < 0) {
-            c.advance = entry.metrics.horizontalAdvance(ch);
-            c.ink = entry.metrics.boundingRect(ch);
-        }
-        if (!c.ink.isEmpty()) all = all.united(c.ink.translated(x, 0));
-        x += c.advance;
-    }
+    const bool taken = ForTableChars(entry, text, [&](const QtFontEntry::CharGlyph& g) {
+        if (!g.ink.isEmpty()) all = all.united(g.ink.translated(x, 0));
+        x += static_cast<double>(g.advance) / 64;
+    });
+    if (!taken) return false;
     bound = all.adjusted(-margin, -margin, margin, margin);
     return true;
 }
@@ -266,7 +322,6 @@ void QtCanvas::DoText(int32_t x, int32_t y, const std::string& text, const Canva
     const QFontMetricsF& fm = entry.metrics;
     const CanvasPoint p = Mapping().ToDevice({x, y});
     const double baseline = GetTextAlign() == TextAlign::Baseline ? 0 : fm.ascent() / factor;
-    const QString s = Q(text);
     painter_->save();
     QRect extra;
     if (clip) extra = DeviceRect(*clip);
@@ -283,7 +338,8 @@ void QtCanvas::DoText(int32_t x, int32_t y, const std::string& text, const Canva
         // The characters' ink, with a device pixel to spare, settles most texts; the text's
         // exact ink the rest.
         QRectF bound;
-        if ((InkBound(entry, s, factor, bound) && inside(bound)) || inside(fm.tightBoundingRect(s)))
+        if ((InkBound(entry, text, factor, bound) && inside(bound)) ||
+            inside(fm.tightBoundingRect(Q(text))))
             clip = nullptr;
     }
     ApplyClip(clip ? &extra : nullptr);
@@ -292,11 +348,20 @@ void QtCanvas::DoText(int32_t x, int32_t y, const std::string& text, const Canva
     painter_->scale(1 / factor, 1 / factor);
     if (Brush().style == BrushStyle::Solid && GetBkMode() == BkMode::Opaque)
         painter_->fillRect(
-            QRectF(0, -fm.ascent(), fm.horizontalAdvance(s), fm.ascent() + fm.descent()),
+            QRectF(0, -fm.ascent(), Advance(entry, text), fm.ascent() + fm.descent()),
             ToQColor(Brush().color));
     painter_->setFont(font);
     painter_->setPen(ToQColor(Font().color));
-    painter_->drawText(QPointF(0, 0), s);
+    // On a printer or PDF file, upright and without underline or strike-out, the glyph run
+    // from the font's table gives the glyphs and positions the shaper would, unshaped.
+    QGlyphRun run;
+    const bool plain = factor == 1 && Font().orientation == 0 &&
+                       !(Font().style & (fsUnderline | fsStrikeOut)) &&
+                       painter_->paintEngine()->type() == QPaintEngine::Pdf;
+    if (plain && TableGlyphRun(entry, text, run))
+        painter_->drawGlyphRun(QPointF(0, 0), run);
+    else
+        painter_->drawText(QPointF(0, 0), Q(text));
     painter_->restore();
 }
 
@@ -315,9 +380,7 @@ CanvasSize QtCanvas::DoTextExtent(const std::string& text) {
     const double em = EmOfCurrentFont(Font().height);
     if (em <= 0) return {};
     const QtFontEntry& entry = FontEntry(em);
-    const QFontMetricsF& fm = entry.metrics;
-    return {static_cast<int32_t>(std::lround(Advance(entry, text))),
-            static_cast<int32_t>(std::lround(fm.ascent()) + std::lround(fm.descent()))};
+    return {static_cast<int32_t>(std::lround(Advance(entry, text))), entry.ascent + entry.descent};
 }
 
 bool QtCanvas::DoTextMetrics(CanvasTextMetrics& m) {

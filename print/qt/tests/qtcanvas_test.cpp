@@ -3,7 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "print/qt/testing/qtapp.h"
 
@@ -132,6 +140,125 @@ TEST_F(QtCanvasTest, TextIsDrawnAtItsBaseline) {
     EXPECT_NEAR(top, 100 - 29, 1) << "cap height of Liberation Sans 0.729 em";
     for (int y = 0; y < 300; ++y)
         for (int x = 210; x < 400; ++x) ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << x;
+}
+
+// Texts of Latin-1 characters are drawn on a printer or PDF file from the font's table of
+// glyphs and advances, not shaped. What the shaper would make of them is the reference: the
+// same texts drawn with QPainter::drawText, in the same painter state, give a PDF file of the
+// same bytes, and the widths measured are the shaped widths. Pairs the shaper could join or
+// kern ("fi", "ffl", "AV", "Te"), every Latin-1 character, and texts the table does not take
+// (a euro sign, a soft hyphen), which are shaped as before.
+TEST(QtCanvasGlyphTable, TextsDrawAndMeasureAsTheShaperMakesThem) {
+    testing::EnsureQtApp();
+    std::string latin1;
+    for (char32_t c = 0x20; c <= 0xFF; ++c) {
+        if (c >= 0x7F && c < 0xA0) continue;
+        if (c < 0x80) {
+            latin1 += static_cast<char>(c);
+        } else {
+            latin1 += static_cast<char>(0xC0 | (c >> 6));
+            latin1 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    const std::vector<std::string> texts = {"Udskrift",
+                                            "Anskaffelsessum, Fifo",
+                                            "fi fl ffi ffl office",
+                                            "AV Te To Wa yo",
+                                            "1.234.567,89",
+                                            "-0,00",
+                                            "Æblegrød på Øen",
+                                            "  to blanke  ",
+                                            "Pris € 100",
+                                            "Opdel\u00ADing",
+                                            latin1};
+    struct FontCase {
+        const char* name;
+        std::uint8_t style;
+        std::int32_t height;
+    };
+    const std::vector<FontCase> fonts = {{"Arial", 0, -100},
+                                         {"Arial", fsBold, -83},
+                                         {"Arial", fsItalic, -117},
+                                         {"Times New Roman", 0, -100},
+                                         {"Times New Roman", fsBold | fsItalic, -75},
+                                         {"Courier New", 0, -100},
+                                         {"MS Sans Serif", 0, -2000}};
+    QTemporaryDir folder;
+    const auto pdf = [&](const QString& name, const std::function<void(QPainter&)>& draw) {
+        const QString path = folder.filePath(name);
+        {
+            QPdfWriter writer(path);
+            writer.setResolution(600);
+            writer.setCreator("test");
+            QPainter painter(&writer);
+            draw(painter);
+        }
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        // The creation time is the only part that may differ.
+        QByteArray bytes = f.readAll();
+        const qsizetype from = bytes.indexOf("/CreationDate (");
+        if (from >= 0) bytes.remove(from, bytes.indexOf(')', from) + 1 - from);
+        return bytes;
+    };
+    const QByteArray table = pdf("table.pdf", [&](QPainter& painter) {
+        QtCanvas canvas(A4Caps600());
+        canvas.SetDeviceCaps([] {
+            TDeviceCaps c = A4Caps600();
+            c.TECHNOLOGY = kPrinterTechnology;
+            return c;
+        }());
+        canvas.SetPainter(&painter);
+        canvas.SetTextAlign(TextAlign::Baseline);
+        canvas.SetBrush({BrushStyle::Clear, 0});
+        int y = 200;
+        for (const FontCase& f : fonts) {
+            CanvasFont font;
+            font.name = f.name;
+            font.style = f.style;
+            font.height = f.height;
+            canvas.SetFont(font);
+            for (const std::string& t : texts) canvas.TextOut(100, y += 150, t);
+        }
+        canvas.SetPainter(nullptr);
+    });
+    const QByteArray shaped = pdf("shaped.pdf", [&](QPainter& painter) {
+        int y = 200;
+        for (const FontCase& f : fonts) {
+            CanvasFont font;
+            font.name = f.name;
+            font.style = f.style;
+            const QFont qfont = MakeQFont(font, -f.height);
+            for (const std::string& t : texts) {
+                // The painter state DoText sets around a text.
+                painter.save();
+                painter.setClipping(false);
+                painter.translate(100, y += 150);
+                painter.scale(1, 1);
+                painter.setFont(qfont);
+                painter.setPen(QColor(0, 0, 0));
+                painter.drawText(QPointF(0, 0), QString::fromStdString(t));
+                painter.restore();
+            }
+        }
+    });
+    EXPECT_GT(table.size(), 1000);
+    EXPECT_TRUE(table == shaped) << "the PDF files differ";
+
+    QImage image(10, 10, QImage::Format_RGB32);
+    QtImageCanvas canvas(image);
+    for (const FontCase& f : fonts) {
+        CanvasFont font;
+        font.name = f.name;
+        font.style = f.style;
+        font.height = f.height;
+        canvas.SetFont(font);
+        const QFontMetricsF fm(MakeQFont(font, -f.height));
+        for (const std::string& t : texts)
+            EXPECT_EQ(canvas.TextWidth(t),
+                      std::lround(fm.horizontalAdvance(QString::fromStdString(t))))
+                << f.name << " " << t;
+    }
 }
 
 TEST(FontSubstitution, WindowsNamesMapToLiberation) {
