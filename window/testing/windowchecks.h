@@ -30,8 +30,9 @@ inline std::vector<int> HelpContextsOfHelpKey(QWidget* window) {
     return prompts.helped;
 }
 
-// What keeps the window from the smallest screen: "" when its size and its minimum size with
-// the frame fit, and every enabled control that takes the focus by Tab lies inside it.
+// What keeps the window from the smallest screen: "" when the window, brought down to that
+// screen with its frame as the window base does on such a screen (KeepOnScreen), fits it, and
+// every enabled control that takes the focus by Tab lies inside it then.
 inline std::string ScreenFitFault(QWidget* window) {
     const QSize room = LargestClientSize();
     std::string fault;
@@ -39,6 +40,10 @@ inline std::string ScreenFitFault(QWidget* window) {
     auto size = [](QSize s) {
         return std::to_string(s.width()) + "x" + std::to_string(s.height());
     };
+    if (window->width() > room.width() || window->height() > room.height()) {
+        window->resize(window->size().boundedTo(room.expandedTo(window->minimumSize())));
+        QCoreApplication::processEvents();
+    }
     if (window->width() > room.width() || window->height() > room.height())
         fault += name(window) + " is " + size(window->size()) + "; ";
     const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());

@@ -38,9 +38,10 @@ const std::vector<PageContexts>& Table() {
         {"kurser.html", {1050, 1051, 1061, 1432, 1433}},
         {"indgangsvaerdier.html", {1459}},
         // The results windows and the sale simulation.
-        {"avance.html", {1018, 1019, 1022, 1474, 1475, 1487}},
-        // Exchange, split and partial sale.
-        {"aendringer.html", {1466, 1482}},
+        {"avance.html", {1018, 1019, 1022}},
+        // Exchange, split and partial sale (with the partial sale's percentage, new ISIN and
+        // new name).
+        {"aendringer.html", {1466, 1474, 1475, 1482, 1487}},
         {"vurderingsprincip.html", {1480}},
         // The subgroup editor and the subgroup choices.
         {"undergrupper.html", {1481, 1483}},

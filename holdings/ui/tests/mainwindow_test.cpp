@@ -91,9 +91,10 @@ class DockedPanels : public app::test::CoreTest {
 };
 
 // With a customer open, each node of the tree shows its panel; the help key pressed in the
-// panel opens the panel's page, the window with its frame fits an 800 x 600 screen with every
-// control of the panel (the trade panels' button rows too) inside it, and no key belongs to two
-// commands: Ctrl+B opens the page footers and nothing else.
+// panel opens the panel's page (the customer page's is told in app/ui's tests), the window with its
+// frame fits an 800 x 600 screen with every control of the panel (the trade panels' button rows
+// too) inside it, and no key belongs to two commands: Ctrl+B opens the page footers and nothing
+// else.
 TEST_F(DockedPanels, EachPanelsHelpKeyScreenAndKeys) {
     main->Action("mmiNew")->trigger();
     lyro::testing::ShareOf(*main->Core().Kunde(), kIsin).Bev(0, Day(2005, 3, 1), 10).Kurs(150);
@@ -104,7 +105,6 @@ TEST_F(DockedPanels, EachPanelsHelpKeyScreenAndKeys) {
         const char* focus;  // the control the operator is in
         const char* page;
     } cases[] = {
-        {main->CustomerNode, "pbPerson1Navn", "kunde.html"},
         {main->SharesTradesNode, "OvcTable", "aktier.html"},
         {main->SharesTradesNode, "bnInsert", "aktier.html"},
         {main->SharesAnnualNode, "Grid", "aarlige.html"},
@@ -133,7 +133,7 @@ TEST_F(DockedPanels, EachPanelsHelpKeyScreenAndKeys) {
 
     QSignalSpy footers(main->Action("Definerprintfod1"), &QAction::triggered);
     QSignalSpy gains(main->Action("mmiAvanceaktier1"), &QAction::triggered);
-    lyro::testing::OnNextModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    // (The footer editor itself belongs to the print windows, which this program leaves out.)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::ControlModifier);
     lyro::testing::Settle();
     EXPECT_EQ(footers.count(), 1);

@@ -135,7 +135,8 @@ struct TabWalk : ::testing::Test {
              },
              {"cbFondskode", "cbNavn", "rbForventetKurs", "pbKursSalg", "deSimDato",
               "rbNominelInterval", "pbNominelInterval", "btnOK", "btnCancel", "btnHelp"},
-             "avance.html"},
+             // The ISIN field opens the paper page that explains it.
+             "papir.html"},
             {"fTabAkSp",
              [&]() -> std::unique_ptr<app::TfZazDlg> {
                  auto d = std::make_unique<TfTabAkSp>();
