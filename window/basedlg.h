@@ -21,6 +21,7 @@
 
 class QFrame;
 class QHBoxLayout;
+class QKeyEvent;
 class QPushButton;
 
 namespace lyro {
@@ -50,6 +51,22 @@ void SetHelpContext(QWidget* w, int context);
 // The help context of the first widget from W up through its parents that has one above 0;
 // 0 when none has.
 int NearestHelpContext(const QWidget* w);
+// The help key: F1 without a modifier.
+bool IsHelpKey(const QKeyEvent& e);
+
+// The smallest screen every window and dialog fits, with its frame, and what a window
+// manager's frame (title bar and borders) may take of it; LargestClientSize is what is left
+// for the window itself.
+inline constexpr QSize kSmallestScreen{800, 600};
+inline constexpr QSize kFrameAllowance{8, 32};
+constexpr QSize LargestClientSize() {
+    return kSmallestScreen - kFrameAllowance;
+}
+// The frame the window manager gives W: its own once it has one, else kFrameAllowance.
+QSize FrameOf(const QWidget& w);
+// Makes the window W no larger than its screen's free area with its frame (never below its
+// minimum size) and moves it so that its frame lies on that screen.
+void KeepOnScreen(QWidget& w);
 
 // The object names of a button bar's panel and buttons; no help name: no Hjælp button.
 struct TButtonBarNames {
@@ -101,6 +118,10 @@ class TfGABaseDialog : public QDialog {
     virtual int Ask(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons);
     // The Hjælp button: the help at the window's nearest help context; nothing without one.
     virtual void HelpClick();
+    // The help key (F1) that no control took: the help at the nearest help context of the
+    // control with the focus (the window's own when the focus is elsewhere), so a panel docked
+    // in a window opens its own page; nothing without one.
+    virtual void HelpKey();
     // Asks Question with Ja, Nej and Annuller through Ask.
     TSaveChoice AskSaveChanges(const std::string& question);
 
@@ -112,6 +133,7 @@ class TfGABaseDialog : public QDialog {
 
   protected:
     void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
   private:
     void CentreOver(const QWidget& over);

@@ -7,6 +7,7 @@
 // After browsing the log is cut to its last 100 lines when it has grown above a size.
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -85,7 +86,8 @@ class TFaultLogBrowser {
     // The log (with LookLocal beside the program, else the fault log), the map beside the
     // program (else the running program's file, whose symbols name the addresses) and the
     // report (the log's path with ".DOC"). A missing log is told to the user (information,
-    // OK) and gives false.
+    // OK) and gives false. Without a map the program's symbols are read from here on in the
+    // background, so that they are ready when the window comes to process the log.
     bool Prepare();
     // Collects, resolves and writes the report; each step is announced first. False when the
     // map stopped (then no report is written); the limits raise their errors. A program
@@ -106,6 +108,7 @@ class TFaultLogBrowser {
     bool lookLocal_;
     std::string logPath_, mapPath_, symbolsPath_, reportPath_;
     TRipReport report_;
+    std::future<ProgramSymbols> symbols_;
 };
 
 // The caption of a processing step: "Parsing RIP file <path>" and so on; the program's symbols

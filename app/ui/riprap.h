@@ -35,7 +35,7 @@ class TfMA : public TfGABaseDialog {
 
     // Closing asks whether to delete the report.
     void done(int r) override;
-    void reject() override { done(2); }
+    void reject() override { done(mrCancel); }
 
   private:
     void Process();

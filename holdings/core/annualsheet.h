@@ -111,8 +111,10 @@ struct TAktieListOpl : TTableData {
     }
 };
 
-// A date as the annual table shows it: "dd/mm/yyyy".
+// A date as the annual table shows it, by the format "dd/mm/yyyy" ("15-03-2009"), and a
+// movement's moment by "dd/mm/yyyy, kl. hh:mm" (FormatOleDate: "/" is the date separator).
 std::string EaoDate(double date);
+std::string EaoDateTime(double dateTime);
 
 // A share's row with one line per annual record, its texts cut to a cell (not yet expanded).
 std::unique_ptr<TTabDatAktieAarOpl> MakeAktieAarOplRow(const TAktie& share);

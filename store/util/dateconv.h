@@ -26,6 +26,11 @@ double DateInYear(std::string_view yearText, double date);
 std::string DateToDdmm(double date);
 // The date as "dd-mm-yyyy" (kDateFormat).
 std::string DateToText(double date);
+// The date-time by a format of the windows ("dd/mm/yyyy", "dd/mm/yyyy, kl. hh:mm"): "dd",
+// "mm" and "yyyy" the day, month and year, "hh" the hour, "nn" (or "mm" after "hh") the minute,
+// "ss" the second, any case; "/" is the date separator, which is "-" whatever the machine's
+// locale; every other character stands as it is ("dd.mm.yyyy" keeps its points).
+std::string FormatOleDate(std::string_view format, double dateTime);
 // True when day, month and year (100 to 9999, the range of date-time values) make a calendar date.
 bool IsCalendarDate(int day, int month, int year);
 

@@ -27,10 +27,15 @@ class ProgramSymbols {
     std::size_t Size() const { return symbols_.size(); }
     // The function a recorded return address lies in: the one starting below the address
     // that reaches up to it (a call may be a function's last instruction). Null when none.
+    // Only the names of the functions found are demangled, once each (so one object is not
+    // to be searched from two threads at once).
     const ProgramSymbol* Find(std::uint32_t address) const;
 
   private:
-    std::vector<ProgramSymbol> symbols_;  // by offset
+    // By offset; a name stays mangled (nameAt_ into names_) until Find demangles it.
+    mutable std::vector<ProgramSymbol> symbols_;
+    std::vector<std::uint32_t> nameAt_;
+    std::vector<char> names_;
 };
 
 }  // namespace lyro

@@ -2,11 +2,14 @@
 // prompts port.
 #include "window/basedlg.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 #include "window/build.h"
@@ -28,10 +31,36 @@ void SetHelpContext(QWidget* w, int context) {
     w->setProperty(kHelpContextProperty, context);
 }
 
+bool IsHelpKey(const QKeyEvent& e) {
+    return e.key() == Qt::Key_F1 && (e.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 int NearestHelpContext(const QWidget* w) {
     for (; w; w = w->parentWidget())
         if (const int ctx = w->property(kHelpContextProperty).toInt(); ctx > 0) return ctx;
     return 0;
+}
+
+QSize FrameOf(const QWidget& w) {
+    const QSize frame = w.frameGeometry().size() - w.size();
+    return frame.width() > 0 || frame.height() > 0 ? frame : kFrameAllowance;
+}
+
+void KeepOnScreen(QWidget& w) {
+    if (!w.isWindow() || (w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+    const QScreen* screen = QGuiApplication::screenAt(w.frameGeometry().center());
+    if (!screen) screen = w.screen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QSize frame = FrameOf(w);
+    const QSize room = (area.size() - frame).expandedTo(w.minimumSize());
+    if (w.width() > room.width() || w.height() > room.height()) w.resize(w.size().boundedTo(room));
+    // The frame's top left corner, kept where the whole frame lies on the screen.
+    const QSize whole = w.size() + frame;
+    QPoint place = w.pos();
+    place.setX(std::max(area.left(), std::min(place.x(), area.right() + 1 - whole.width())));
+    place.setY(std::max(area.top(), std::min(place.y(), area.bottom() + 1 - whole.height())));
+    if (place != w.pos()) w.move(place);
 }
 
 TfGABaseDialog::TfGABaseDialog(QWidget* parent, TFormBorderStyle border)
@@ -82,16 +111,26 @@ void TfGABaseDialog::showEvent(QShowEvent* e) {
             // The remembered size applies; the place is over the window it opens over, wherever
             // that window stands now.
             dialogPos_->Restore();
+            if (isWindow()) KeepOnScreen(*this);
             if (!(windowState() & Qt::WindowMaximized)) CentreOver(*over);
         } else {
+            if (isWindow()) KeepOnScreen(*this);
             if (ScreenCentred) {
                 if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+                    // move() places the frame: the frame is centred.
                     const QRect s = screen->availableGeometry();
-                    move(s.left() + s.width() / 2 - width() / 2,
-                         s.top() + s.height() / 2 - height() / 2);
+                    const QSize whole = size() + FrameOf(*this);
+                    const QPoint place(s.left() + s.width() / 2 - whole.width() / 2,
+                                       s.top() + s.height() / 2 - whole.height() / 2);
+                    move(place);
+                    // Also where that is where the window stands already: the window manager
+                    // is told the place, not left to choose one.
+                    if (QWindow* handle = windowHandle()) handle->setFramePosition(place);
                 }
             }
             dialogPos_->Restore();
+            // A remembered place or size from a larger screen comes onto this one whole.
+            if (isWindow()) KeepOnScreen(*this);
         }
     }
     QDialog::showEvent(e);
@@ -103,6 +142,23 @@ int TfGABaseDialog::Ask(const std::string& text, TMsgDlgType type, TMsgDlgButton
 
 void TfGABaseDialog::HelpClick() {
     if (const int ctx = NearestHelpContext(this); ctx > 0) OpenHelp(ctx);
+}
+
+void TfGABaseDialog::HelpKey() {
+    // The key reaches the window the focus lies in (or a panel docked in it) only when no
+    // control took it: the focused control's context first, then its parents' up to this one.
+    const QWidget* focus = QApplication::focusWidget();
+    const int ctx = NearestHelpContext(focus && isAncestorOf(focus) ? focus : this);
+    if (ctx > 0) OpenHelp(ctx);
+}
+
+void TfGABaseDialog::keyPressEvent(QKeyEvent* e) {
+    if (IsHelpKey(*e)) {
+        HelpKey();
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 TSaveChoice TfGABaseDialog::AskSaveChanges(const std::string& question) {

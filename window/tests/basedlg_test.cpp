@@ -8,6 +8,8 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -74,6 +76,92 @@ TEST(HelpContextTest, TheNearestContextAboveZeroUpTheParents) {
     }
     dlg.setProperty(kHelpContextProperty, 17);
     EXPECT_EQ(dlg.HelpContext, 17);
+}
+
+// F1 that no control takes opens the help at the nearest context of the control with the
+// focus: its own, its panel's (a panel docked in a window is a window base of its own), the
+// window's; a control that answers F1 itself keeps it; with a modifier it is no help key.
+TEST(HelpKeyTest, TheFocusedControlsNearestContextOpens) {
+    TfGABaseDialog window(nullptr, bsSizeable);
+    window.HelpContext = 1011;
+    auto* layout = new QHBoxLayout(&window);
+    auto* plain = new QLineEdit(&window);
+    auto* own = new QLineEdit(&window);
+    SetHelpContext(own, 1331);
+    auto* panel = new TfGABaseDialog(&window);
+    panel->setWindowFlags(Qt::Widget);
+    panel->HelpContext = 1014;
+    auto* inPanel = new QPushButton("Indsæt", panel);
+    new QHBoxLayout(panel);
+    panel->layout()->addWidget(inPanel);
+    // A control that opens a page of its own with F1 and takes the key.
+    class OwnHelp : public QLineEdit {
+      public:
+        using QLineEdit::QLineEdit;
+        void keyPressEvent(QKeyEvent* e) override {
+            if (e->key() != Qt::Key_F1) return QLineEdit::keyPressEvent(e);
+            OpenHelp(1413);
+            e->accept();
+        }
+    };
+    auto* answers = new OwnHelp(&window);
+    for (QWidget* w : {static_cast<QWidget*>(plain), static_cast<QWidget*>(own),
+                       static_cast<QWidget*>(panel), static_cast<QWidget*>(answers)})
+        layout->addWidget(w);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    struct Case {
+        QWidget* focus;
+        Qt::KeyboardModifiers modifiers;
+        std::vector<int> helped;
+    } cases[] = {
+        {plain, Qt::NoModifier, {1011}},   {own, Qt::NoModifier, {1331}},
+        {inPanel, Qt::NoModifier, {1014}}, {answers, Qt::NoModifier, {1413}},
+        {plain, Qt::ShiftModifier, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.helped.empty() ? 0 : c.helped[0]);
+        c.focus->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        ScopedRecordingPrompts prompts;
+        QTest::keyClick(c.focus, Qt::Key_F1, c.modifiers);
+        EXPECT_EQ(prompts.helped, c.helped);
+    }
+    // Without any context the key opens nothing.
+    window.HelpContext = 0;
+    panel->HelpContext = 0;
+    ScopedRecordingPrompts prompts;
+    QTest::keyClick(inPanel, Qt::Key_F1);
+    EXPECT_TRUE(prompts.helped.empty());
+}
+
+// A window larger than its screen with a frame comes down to the screen's free area less the
+// frame (never below its minimum) and lies whole on the screen; one that fits stays as it is.
+TEST(ScreenFitTest, AWindowLargerThanItsScreenIsMadeToFit) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        QSize size;
+        QPoint place;
+        bool shrinks;  // else it keeps its size
+    } cases[] = {
+        {area.size() + QSize(200, 150), area.topLeft(), true},
+        {QSize(300, 200), area.topLeft() + QPoint(area.width() - 100, area.height() - 50), false},
+        {QSize(300, 200), area.topLeft() + QPoint(20, 30), false},
+    };
+    for (const Case& c : cases) {
+        TfGABaseDialog dlg(nullptr, bsSizeable);
+        dlg.resize(c.size);
+        dlg.move(c.place);
+        dlg.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dlg.size(), c.shrinks ? area.size() - FrameOf(dlg) : c.size);
+        if (!c.shrinks && area.contains(QRect(c.place, c.size + FrameOf(dlg))))
+            EXPECT_EQ(dlg.pos(), c.place);
+        const QRect whole(dlg.pos(), dlg.size() + FrameOf(dlg));
+        EXPECT_TRUE(area.contains(whole)) << whole.x() << "," << whole.y();
+    }
+    EXPECT_EQ(LargestClientSize(), QSize(792, 568));
 }
 
 TEST(ButtonBarTest, OkIsTheDefaultAnnullerCancelsHjaelpOpensTheNearestHelp) {

@@ -20,15 +20,15 @@ const std::vector<PageContexts>& Table() {
         // The contents: the help menu, "Hjælp til ...", the tree and the start dialog.
         {"index.html", {1029, 5000}},
         // The main window's menus and the movement commands of Redigér.
-        {"hovedvindue.html",
-         {1014, 1015, 1017, 1027, 1030, 1039, 1053, 1055, 1311, 1352, 1386, 1393}},
+        {"hovedvindue.html", {1017, 1027, 1030, 1039, 1053, 1055, 1311, 1352, 1386, 1393}},
         // Ny, Åbn, Luk, Gem, Gem som, "Indtast kundenummer..." and "Gem kunde".
         {"kundefiler.html", {1056, 1058, 1343, 1344, 1369, 1381, 54200}},
         // The customer page and its fields.
         {"kunde.html", {1011, 1301, 1325, 1329, 1330, 1331, 1371, 1382, 1399, 1404, 1431, 1438}},
-        // The share purchase/sale panel, its form and fields (share type, movement type ...).
-        {"aktier.html", {1313, 1322, 1326, 1348, 1362, 1396, 1417}},
-        {"obligationer.html", {1351, 1365, 1375, 1410, 1419}},
+        // The share purchase/sale panel (the help key of its grid and the Redigér menu's
+        // "Aktier"), its form and fields (share type, movement type ...).
+        {"aktier.html", {1014, 1313, 1322, 1326, 1348, 1362, 1396, 1417}},
+        {"obligationer.html", {1015, 1351, 1365, 1375, 1410, 1419}},
         // The movement dialogs' fields.
         {"bevaegelse.html", {1328, 1332, 1338, 1360, 1379, 1409, 14555}},
         // A paper's master data: share and bond dialogs, ISIN, name, currency, interest.
@@ -38,9 +38,10 @@ const std::vector<PageContexts>& Table() {
         {"kurser.html", {1050, 1051, 1061, 1432, 1433}},
         {"indgangsvaerdier.html", {1459}},
         // The results windows and the sale simulation.
-        {"avance.html", {1018, 1019, 1022, 1474, 1475, 1487}},
-        // Exchange, split and partial sale.
-        {"aendringer.html", {1466, 1482}},
+        {"avance.html", {1018, 1019, 1022}},
+        // Exchange, split and partial sale (with the partial sale's percentage, new ISIN and
+        // new name).
+        {"aendringer.html", {1466, 1474, 1475, 1482, 1487}},
         {"vurderingsprincip.html", {1480}},
         // The subgroup editor and the subgroup choices.
         {"undergrupper.html", {1481, 1483}},

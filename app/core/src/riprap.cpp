@@ -370,6 +370,8 @@ bool TFaultLogBrowser::Prepare() {
         // The addresses are offsets into the running program's code: its own file names them.
         mapPath_.clear();
         symbolsPath_ = fs::read_symlink("/proc/self/exe", ec).string();
+        if (!symbolsPath_.empty())
+            symbols_ = std::async(std::launch::async, &ProgramSymbols::Read, symbolsPath_);
     }
     reportPath_ = fs::path(logPath_).replace_extension(".DOC").string();
     return true;
@@ -393,7 +395,8 @@ bool TFaultLogBrowser::Process(const std::function<void(Step, const std::string&
         report_.ResolveByPublics();
     } else if (!symbolsPath_.empty()) {
         announce(Step::ReadingSymbols, symbolsPath_);
-        report_.ResolveBySymbols(ProgramSymbols::Read(symbolsPath_));
+        report_.ResolveBySymbols(symbols_.valid() ? symbols_.get()
+                                                  : ProgramSymbols::Read(symbolsPath_));
     }
     announce(Step::CreatingDoc, reportPath_);
     log.clear();

@@ -59,7 +59,7 @@ TfMA::TfMA(bool lookLocal, QWidget* parent)
     Timer->setSingleShot(true);
     Timer->setInterval(1000);
     connect(Timer, &QTimer::timeout, this, [this] { Process(); });
-    connect(btnLuk, &QPushButton::clicked, this, [this] { done(1); });
+    connect(btnLuk, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
 }
 
@@ -147,7 +147,7 @@ bool TRipRap::Execute() {
     if (!window.Prepare()) return false;
     const int result = window.exec();
     TrimFaultLog(window.Browser().LogPath(), static_cast<std::uintmax_t>(MaxSize));
-    return result == 1;
+    return result == mrOk;
 }
 
 }  // namespace lyro::app

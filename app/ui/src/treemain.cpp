@@ -135,8 +135,11 @@ TfTreeMain::TfTreeMain(TAnSetupObj& setup, const MainSwitches& switches, TXMLLog
     BuildMenu();
     BuildToolBar();
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
-    // 800 x 600: the customer page shows whole.
+    // 800 x 600: the customer page shows whole. On a smaller screen (an 800 x 600 one with the
+    // window's frame) the window base makes it fit when it is first shown, in the screen's
+    // middle, wherever the window manager would have put it.
     resize(ScaleByDpi(800), ScaleByDpi(600));
+    ScreenCentred = true;
 
     // The tree and its popup menu.
     TreeView->setMinimumWidth(ScaleByDpi(120));

@@ -264,9 +264,11 @@ TEST(ModalForm, ShownInTheScreensMiddleWithinItsSizeLimits) {
     dlg.show();
     EXPECT_EQ(dlg.width(), 400);
     EXPECT_EQ(dlg.height(), 150);
+    // The window with its frame stands in the middle (the place is the frame's).
     const QRect s = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(dlg.x(), s.left() + s.width() / 2 - 200);
-    EXPECT_EQ(dlg.y(), s.top() + s.height() / 2 - 75);
+    const QSize whole = dlg.size() + FrameOf(dlg);
+    EXPECT_EQ(dlg.x(), s.left() + s.width() / 2 - whole.width() / 2);
+    EXPECT_EQ(dlg.y(), s.top() + s.height() / 2 - whole.height() / 2);
 }
 
 TEST(FormList, OwningListFreesItsForms) {

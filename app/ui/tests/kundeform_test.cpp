@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "app/core/faultlog.h"
+#include "app/core/helppages.h"
 #include "app/core/kundepage.h"
 #include "app/core/testing/recording_services.h"
 #include "app/ui/controls.h"
@@ -41,6 +42,7 @@
 #include "window/testing/modal.h"
 #include "window/testing/tabchain.h"
 #include "window/testing/typing.h"
+#include "window/testing/windowchecks.h"
 
 namespace lyro::app {
 namespace {
@@ -804,6 +806,23 @@ TEST_F(KundePageTest, IntegratedRunIsReadOnly) {
     QMetaObject::invokeMethod(page->labVurderingsprincip, "linkActivated",
                               Q_ARG(QString, QStringLiteral("#")));
     EXPECT_EQ(host.valuation, 1);
+}
+
+// The help key on the customer page opens its page, from a field with a context of its own
+// and from one without; no key belongs to two of its commands.
+TEST_F(KundePageTest, TheHelpKeyOpensTheCustomerPage) {
+    auto page = Show();
+    for (QWidget* w :
+         {static_cast<QWidget*>(page->pbPerson1Navn), static_cast<QWidget*>(page->cbBeskatning),
+          static_cast<QWidget*>(page->deStartdato)}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        w->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        const std::vector<int> asked = lyro::testing::HelpContextsOfHelpKey(page.get());
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(HelpPageOf(asked[0]), "kunde.html") << asked[0];
+    }
+    EXPECT_TRUE(lyro::testing::KeysClaimedTwice(page.get()).empty());
 }
 
 TEST_F(KundePageTest, TheFactoryMakesTheCustomerPage) {

@@ -188,8 +188,18 @@ TEST(BusyWindow, WidthFollowsTheTextAndTheCursorIsResetAfterHiding) {
 }
 
 TEST(BusyPopup, WidensInStepsOfTenUntilTheTitleFits) {
+    {
+        // A title wider than the screen: the popup stops at the screen's edge.
+        TfPopup wide;
+        wide.setWindowTitle(QString(120, QLatin1Char('W')));
+        wide.ShowMessage(QStringLiteral("Gemmer ændringer..."));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_LE(wide.frameGeometry().width(), screen.width());
+        EXPECT_TRUE(screen.contains(wide.frameGeometry()));
+        wide.HideMessage();
+    }
     TfPopup popup;
-    popup.setWindowTitle(QString(120, QLatin1Char('W')));
+    popup.setWindowTitle(QString(40, QLatin1Char('W')));
     QApplication::setOverrideCursor(Qt::CrossCursor);
     popup.ShowMessage(QStringLiteral("Gemmer ændringer..."));
     testing::SaveShot(&popup, QStringLiteral("busy_popup"));

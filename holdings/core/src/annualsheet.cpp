@@ -493,11 +493,11 @@ void TAnnualSheet::RefreshRows() {
 // --- modes 0 and 1: the annual shares and bonds ---
 
 std::string EaoDate(double date) {
-    int y, mo, d, h, mi, s, ms;
-    DecodeOleDate(date, y, mo, d, h, mi, s, ms);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d/%02d/%04d", d, mo, y);
-    return text;
+    return FormatOleDate("dd/mm/yyyy", date);
+}
+
+std::string EaoDateTime(double dateTime) {
+    return FormatOleDate("dd/mm/yyyy, kl. hh:mm", dateTime);
 }
 
 std::unique_ptr<TTabDatAktieAarOpl> MakeAktieAarOplRow(const TAktie& share) {

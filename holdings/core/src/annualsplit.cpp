@@ -28,14 +28,6 @@ std::string EaoMasked(double value, const char* mask) {
     return FormatFloat15(value, app::MaskDecimals(mask), true);
 }
 
-std::string EaoDateTime(double dateTime) {
-    int y, mo, d, h, mi, s, ms;
-    DecodeOleDate(dateTime, y, mo, d, h, mi, s, ms);
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d/%02d/%04d, kl. %02d:%02d", d, mo, y, h, mi);
-    return text;
-}
-
 TLine& EaoSplitTexts(TTableManager& m, const char* lineDef, const std::vector<std::string>& texts,
                      int level) {
     return m.AddLine(lineDef, std::vector<TLineValue>(texts.begin(), texts.end()), level,

@@ -530,8 +530,8 @@ TEST_F(EntryPrices, HiddenAndLockedPricesAroundTheHolding) {
     EXPECT_EQ(m.ColCount(), 8);
     EXPECT_EQ(sheet->KursDateCount(), 4);
     EXPECT_EQ(Texts(0), (std::vector<std::string>{
-                            "ISIN-kode", "Navn", "Anvend faktisk anskaffelseskurs", "31/12/2001",
-                            "30/06/2002", "31/12/2003", "31/12/2004", "30/06/2005"}));
+                            "ISIN-kode", "Navn", "Anvend faktisk anskaffelseskurs", "31-12-2001",
+                            "30-06-2002", "31-12-2003", "31-12-2004", "30-06-2005"}));
     ASSERT_EQ(m.LineCount(), 3);
     EXPECT_EQ(Texts(1)[0], kIsinA);
     EXPECT_EQ(Texts(1)[1], "Aktie A");
@@ -624,7 +624,7 @@ TEST_F(SplitViews, MovementsOfOneOwnerWithTheMarks) {
     }
     EXPECT_EQ(Texts(0), (std::vector<std::string>{"Dato", "Stykstr.", "Styk, opr.", "Kurs",
                                                   "Omkostninger", "Aktietype"}));
-    EXPECT_EQ(Texts(1), (std::vector<std::string>{"01/03/2005, kl. 09:05", "100,00", "11,00",
+    EXPECT_EQ(Texts(1), (std::vector<std::string>{"01-03-2005, kl. 09:05", "100,00", "11,00",
                                                   "0,00", "20,00", "Aktie"}));
     EXPECT_THROW(sheet->RefreshRows(), Exception);
     auto other = testing::NewShare(kIsinB, customer.get());
@@ -649,7 +649,7 @@ TEST_F(SplitViews, SplitPostsRoundTheNewPart) {
     EXPECT_EQ(first.Antal[1], 5.5);
     EXPECT_EQ(first.Antal[2], 5.5);
     EXPECT_EQ(first.Omkost[1], 10);
-    EXPECT_EQ(Texts(1), (std::vector<std::string>{"Køb", "01/03/2005", "", ""}));
+    EXPECT_EQ(Texts(1), (std::vector<std::string>{"Køb", "01-03-2005", "", ""}));
     EXPECT_EQ(Texts(2), (std::vector<std::string>{"Styk", "11,00", "5,50", "5,50"}));
     EXPECT_EQ(Texts(4)[0], "Handelsomkostninger");
     EXPECT_FALSE(m.GetCell(2, 1).Enabled);

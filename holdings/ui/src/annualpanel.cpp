@@ -75,7 +75,10 @@ void TfTabEAO::RefreshRows() {
 
 void TfTabEAO::TableHelpKey(std::uint16_t& key) {
     if (key != kAnnualKeyF1) return;
-    if (const int topic = sheet_->HelpContext(); topic != 0) OpenHelp(topic);
+    // A mode without a topic of its own leaves the key to the window around the table.
+    const int topic = sheet_->HelpContext();
+    if (topic == 0) return;
+    OpenHelp(topic);
     key = 0;
 }
 

@@ -43,6 +43,8 @@ QPushButton* AddButton(QWidget* parent, QHBoxLayout* row, const char* name, cons
 
 TfTabKS::TfTabKS(TTradeKind kind, int helpTopic, QWidget* parent)
     : TfTreePnl(parent), kind_(kind), helpTopic_(helpTopic) {
+    // The help key opens the panel's page from its buttons as from its grid.
+    HelpContext = helpTopic;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/core/helppages.h"
 #include "app/core/resultwindows.h"
 #include "app/core/setup.h"
 #include "app/core/testing/fixture.h"
@@ -43,6 +45,7 @@
 #include "store/prvd/prvdstream.h"
 #include "window/testing/modal.h"
 #include "window/testing/tabchain.h"
+#include "window/testing/windowchecks.h"
 
 namespace lyro::holdings {
 namespace {
@@ -86,6 +89,56 @@ class DockedPanels : public app::test::CoreTest {
   private:
     ScopedPort<CalcService> calc_;
 };
+
+// With a customer open, each node of the tree shows its panel; the help key pressed in the
+// panel opens the panel's page (the customer page's is told in app/ui's tests), the window with its
+// frame fits an 800 x 600 screen with every control of the panel (the trade panels' button rows
+// too) inside it, and no key belongs to two commands: Ctrl+B opens the page footers and nothing
+// else.
+TEST_F(DockedPanels, EachPanelsHelpKeyScreenAndKeys) {
+    main->Action("mmiNew")->trigger();
+    lyro::testing::ShareOf(*main->Core().Kunde(), kIsin).Bev(0, Day(2005, 3, 1), 10).Kurs(150);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    struct Case {
+        QTreeWidgetItem* node;
+        const char* focus;  // the control the operator is in
+        const char* page;
+    } cases[] = {
+        {main->SharesTradesNode, "OvcTable", "aktier.html"},
+        {main->SharesTradesNode, "bnInsert", "aktier.html"},
+        {main->SharesAnnualNode, "Grid", "aarlige.html"},
+        {main->BondsTradesNode, "OvcTable", "obligationer.html"},
+        {main->BondsAnnualNode, "Grid", "aarlige.html"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.node->text(0).toStdString()) + " " + c.focus);
+        main->TreeView->setCurrentItem(c.node);
+        lyro::testing::Settle();
+        ASSERT_NE(main->CurrentPanel, nullptr);
+        auto* focus = main->CurrentPanel->findChild<QWidget*>(QString::fromLatin1(c.focus));
+        ASSERT_NE(focus, nullptr);
+        focus->setFocus(Qt::TabFocusReason);
+        lyro::testing::Settle();
+        const std::vector<int> asked = lyro::testing::HelpContextsOfHelpKey(main.get());
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(app::HelpPageOf(asked[0]), c.page) << asked[0];
+        EXPECT_EQ(lyro::testing::ScreenFitFault(main.get()), "");
+        const auto twice = lyro::testing::KeysClaimedTwice(main.get());
+        for (const auto& [key, by] : twice) ADD_FAILURE() << key << " claimed " << by.size() << "x";
+    }
+    main->TreeView->setCurrentItem(main->SharesTradesNode);
+    lyro::testing::Settle();
+    SaveShot(main.get(), "fTreeMain_800x600");
+
+    QSignalSpy footers(main->Action("Definerprintfod1"), &QAction::triggered);
+    QSignalSpy gains(main->Action("mmiAvanceaktier1"), &QAction::triggered);
+    // (The footer editor itself belongs to the print windows, which this program leaves out.)
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::ControlModifier);
+    lyro::testing::Settle();
+    EXPECT_EQ(footers.count(), 1);
+    EXPECT_EQ(gains.count(), 0);
+}
 
 TEST_F(DockedPanels, TheSharesTradeNodeShowsTheSharePanel) {
     ASSERT_NE(dynamic_cast<TfTabAkKS*>(main->ShareTradesPanel), nullptr);

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/core/helppages.h"
 #include "app/core/testing/recording_services.h"
 #include "app/ui/messagedlg.h"
 #include "app/ui/testing/fillers.h"
@@ -31,6 +32,7 @@
 #include "window/testing/modal.h"
 #include "window/testing/tabchain.h"
 #include "window/testing/typing.h"
+#include "window/testing/windowchecks.h"
 
 namespace lyro::holdings::masterdlgs_test {
 namespace {
@@ -780,6 +782,38 @@ TEST_F(PaperDialogs, TabWalksEachPageInReadingOrder) {
                                                    "_tab" + std::to_string(c.page)));
         dlg->ZazCloseCheckArmed = false;
         dlg->reject();
+    }
+}
+
+// The help key in the share and bond dialogs and the price dialog opens their pages; each fits
+// an 800 x 600 screen with its frame; no key belongs to two commands.
+TEST_F(PaperDialogs, HelpKeyScreenAndKeys) {
+    auto check = [](QWidget& dlg, QWidget* focus, const char* page) {
+        SCOPED_TRACE(dlg.objectName().toStdString());
+        focus->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        const std::vector<int> asked = lyro::testing::HelpContextsOfHelpKey(&dlg);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(app::HelpPageOf(asked[0]), page) << asked[0];
+        EXPECT_EQ(lyro::testing::ScreenFitFault(&dlg), "");
+        EXPECT_TRUE(lyro::testing::KeysClaimedTwice(&dlg).empty());
+    };
+    {
+        TfAktie dlg;
+        Open(dlg, A(), customer->AktieList.get());
+        check(dlg, dlg.pbNavn, "papir.html");
+        dlg.ZazCloseCheckArmed = false;
+    }
+    {
+        TfObligat dlg;
+        Open(dlg, Bond(), customer->ObligationList.get());
+        check(dlg, dlg.pbNavn, "papir.html");
+        dlg.ZazCloseCheckArmed = false;
+    }
+    {
+        TfAkNoter dlg;
+        Open(dlg, A(), nullptr);
+        check(dlg, dlg.deDato, "kurser.html");
     }
 }
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/core/helppages.h"
 #include "app/core/testing/recording_services.h"
 #include "app/ui/controls.h"
 #include "app/ui/dateedits.h"
@@ -33,6 +34,7 @@
 #include "window/testing/recordingprompts.h"
 #include "window/testing/tabchain.h"
 #include "window/testing/typing.h"
+#include "window/testing/windowchecks.h"
 
 namespace lyro::holdings {
 namespace {
@@ -211,6 +213,41 @@ struct Movements : ::testing::Test, lyro::testing::HoldingsTestPorts {
         return w == nullptr ? std::string() : w->objectName().toStdString();
     }
 };
+
+// The help key in the share and bond movement dialogs opens the page of the field the operator
+// is in (the movement's page for the voucher number, the paper's for the ISIN); each dialog fits
+// an 800 x 600 screen with its frame; no key belongs to two commands (Ctrl+B and Ctrl+T move
+// the focus in the share dialog only).
+TEST_F(Movements, HelpKeyScreenAndKeys) {
+    ShareA();
+    auto share = TBusinessObj::Create<TBevagelseAktie>(nullptr);
+    auto bond = TBusinessObj::Create<TBevagelseObligation>(nullptr);
+    TfKSAktie shareDlg;
+    Show(shareDlg, *customer->AktieList, *share);
+    TfKSObl bondDlg;
+    Show(bondDlg, *customer->ObligationList, *bond);
+    struct Case {
+        TfMovementDlg* dlg;
+        QWidget* focus;
+        const char* page;
+    } cases[] = {{&shareDlg, shareDlg.cbIsinkode, "papir.html"},
+                 {&shareDlg, shareDlg.pbBilagsnr, "bevaegelse.html"},
+                 {&bondDlg, bondDlg.pbBilagsnr, "bevaegelse.html"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focus->objectName().toStdString());
+        c.dlg->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c.dlg));
+        c.focus->setFocus(Qt::TabFocusReason);
+        Settle(*c.dlg);
+        const std::vector<int> asked = lyro::testing::HelpContextsOfHelpKey(c.dlg);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(app::HelpPageOf(asked[0]), c.page) << asked[0];
+        EXPECT_EQ(lyro::testing::ScreenFitFault(c.dlg), "");
+        EXPECT_TRUE(lyro::testing::KeysClaimedTwice(c.dlg).empty());
+    }
+    shareDlg.hide();
+    bondDlg.hide();
+}
 
 TEST_F(Movements, UnknownIsinMakesAShareThroughTheShareDialog) {
     ShareA();

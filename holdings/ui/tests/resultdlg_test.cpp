@@ -12,6 +12,7 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "app/core/helppages.h"
 #include "app/core/testing/recording_services.h"
 #include "app/ui/testing/uitest.h"
 #include "bridge/pricedb.h"
@@ -29,6 +30,7 @@
 #include "store/util/clock.h"
 #include "window/testing/recordingprompts.h"
 #include "window/testing/typing.h"
+#include "window/testing/windowchecks.h"
 
 namespace lyro::holdings::resultdlg_test {
 namespace {
@@ -108,7 +110,6 @@ struct ResultWindow : ::testing::Test {
 };
 
 TEST_F(ResultWindow, ButtonsAndHelpByKind) {
-    lyro::testing::ScopedRecordingPrompts prompts;
     struct Case {
         ResultKind kind;
         bool priceDb;
@@ -134,9 +135,20 @@ TEST_F(ResultWindow, ButtonsAndHelpByKind) {
         EXPECT_EQ(VisibleButtons(*dlg), c.buttons);
         EXPECT_EQ(dlg->TabRes() != nullptr, c.kind != ResultKind::EntryPrices);
         EXPECT_EQ(dlg->TabEAO() != nullptr, c.kind == ResultKind::EntryPrices);
-        prompts.helped.clear();
-        QTest::mouseClick(dlg->btnHelp, Qt::LeftButton);
-        EXPECT_EQ(prompts.helped, std::vector<int>{c.help});
+        {
+            lyro::testing::ScopedRecordingPrompts prompts;
+            QTest::mouseClick(dlg->btnHelp, Qt::LeftButton);
+            EXPECT_EQ(prompts.helped, std::vector<int>{c.help});
+        }
+        // The help key where the focus is opens the same page; the window fits an 800 x 600
+        // screen with its frame; no key belongs to two commands.
+        dlg->activateWindow();
+        lyro::testing::Settle();
+        const std::vector<int> asked = lyro::testing::HelpContextsOfHelpKey(dlg.get());
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(app::HelpPageOf(asked[0]), app::HelpPageOf(c.help)) << asked[0];
+        EXPECT_EQ(lyro::testing::ScreenFitFault(dlg.get()), "");
+        EXPECT_TRUE(lyro::testing::KeysClaimedTwice(dlg.get()).empty());
         if (c.kind == ResultKind::Simulation) SaveShot(dlg.get(), "fResult_kind2");
         if (c.kind == ResultKind::EntryPrices && c.priceDb) SaveShot(dlg.get(), "fResult_kind3");
         SetPriceDbLibraryPath("");

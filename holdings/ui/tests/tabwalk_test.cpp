@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/helppages.h"
 #include "app/core/testing/recording_services.h"
 #include "app/ui/messagedlg.h"
 #include "app/ui/testing/uitest.h"
@@ -24,6 +25,7 @@
 #include "holdings/ui/subgroupdlg.h"
 #include "window/testing/modal.h"
 #include "window/testing/tabchain.h"
+#include "window/testing/windowchecks.h"
 
 namespace lyro::holdings {
 namespace {
@@ -57,104 +59,139 @@ struct TabWalk : ::testing::Test {
         a.Genberegnes = 0;
         return a;
     }
-};
 
-TEST_F(TabWalk, EachDialogsChainFollowsItsLayout) {
     struct Case {
         const char* form;
         // Makes the dialog ready to show.
         std::function<std::unique_ptr<app::TfZazDlg>()> make;
         std::vector<std::string> chain;  // from the first control
+        // The page the help key opens from the first control.
+        const char* helpPage;
     };
-    const Case cases[] = {
-        {"fAktOmb",
-         [&]() -> std::unique_ptr<app::TfZazDlg> {
-             auto d = std::make_unique<TfAktOmb>();
-             TAktie& a = testing::ExchangeShare(*customer, kIsin, {kIsin});
-             a.Navn = "Danske Bank";
-             d->SetBusinessObj(&a, 1, 0);
-             return d;
-         },
-         {"pbNyAktiebeh", "pbNyNuvaerendeStr", "btnOK", "btnCancel", "btnHelp"}},
-        {"fDelSalg",
-         [&]() -> std::unique_ptr<app::TfZazDlg> {
-             auto d = std::make_unique<TfDelSalg>();
-             d->SetBusinessObj(&SplitShare(), 1, 0);
-             d->NewShare = newShare.get();
-             d->Setup(50);
-             return d;
-         },
-         {"pbDelingsPct", "bBeregn", "pbNyDAnr", "pbNyDaNavn", "qt_tabwidget_tabbar", "Grid",
-          "btnOK", "btnCancel", "btnHelp"}},
-        {"fDelSalg_aar",
-         [&]() -> std::unique_ptr<app::TfZazDlg> {
-             auto d = std::make_unique<TfDelSalg>();
-             d->SetBusinessObj(&SplitShare(), 1, 0);
-             d->NewShare = newShare.get();
-             d->Setup(50);
-             d->TabbedNotebook->setCurrentIndex(1);  // the table moves to the second page
-             return d;
-         },
-         {"pbDelingsPct", "bBeregn", "pbNyDAnr", "pbNyDaNavn", "qt_tabwidget_tabbar", "Grid",
-          "btnOK", "btnCancel", "btnHelp"}},
-        {"fTabModiLager",
-         [&]() -> std::unique_ptr<app::TfZazDlg> {
-             auto d = std::make_unique<TfTabModiLager>();
-             TAktie& a = SplitShare();
-             auto p = a.NewModifKurs();
-             p->Dato = Day(2008, 12, 31);
-             p->Kurs = 98;
-             a.AddModifKurs(std::move(p));
-             d->SetBusinessObj(a.ModifKursList.get(), 1, 0);
-             d->Prepare();
-             return d;
-         },
-         {"OvcTable", "btnOK", "btnCancel", "btnHelp"}},
-        {"fTabUGrp",
-         [&]() -> std::unique_ptr<app::TfZazDlg> {
-             auto d = std::make_unique<TfTabUGrp>();
-             d->SetBusinessObj(customer->UndergruppeList.get(), 0, 0);
-             d->LoadSubgroups();
-             return d;
-         },
-         {"OvcTable", "bnOpretNy", "btnOK", "btnCancel", "btnHelp"}},
-        {"fSimula",
-         [&]() -> std::unique_ptr<app::TfZazDlg> {
-             auto d = std::make_unique<TfSimula>();
-             SplitShare();
-             d->SetBusinessObj(customer->AktieList.get(), 0, 0);
-             return d;
-         },
-         {"cbFondskode", "cbNavn", "rbForventetKurs", "pbKursSalg", "deSimDato",
-          "rbNominelInterval", "pbNominelInterval", "btnOK", "btnCancel", "btnHelp"}},
-        {"fTabAkSp",
-         [&]() -> std::unique_ptr<app::TfZazDlg> {
-             auto d = std::make_unique<TfTabAkSp>();
-             d->SetBusinessObj(&SplitShare(), 1, 0);
-             d->SetupSplit(0, 2);
-             return d;
-         },
-         {"dePDato", "eTime", "exBilagsnr", "rbOpret", "Grid", "btnOK", "btnCancel", "btnHelp"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.form);
+    std::vector<Case> Dialogs() {
+        return {
+            {"fAktOmb",
+             [&]() -> std::unique_ptr<app::TfZazDlg> {
+                 auto d = std::make_unique<TfAktOmb>();
+                 TAktie& a = testing::ExchangeShare(*customer, kIsin, {kIsin});
+                 a.Navn = "Danske Bank";
+                 d->SetBusinessObj(&a, 1, 0);
+                 return d;
+             },
+             {"pbNyAktiebeh", "pbNyNuvaerendeStr", "btnOK", "btnCancel", "btnHelp"},
+             "aendringer.html"},
+            {"fDelSalg",
+             [&]() -> std::unique_ptr<app::TfZazDlg> {
+                 auto d = std::make_unique<TfDelSalg>();
+                 d->SetBusinessObj(&SplitShare(), 1, 0);
+                 d->NewShare = newShare.get();
+                 d->Setup(50);
+                 return d;
+             },
+             {"pbDelingsPct", "bBeregn", "pbNyDAnr", "pbNyDaNavn", "qt_tabwidget_tabbar", "Grid",
+              "btnOK", "btnCancel", "btnHelp"},
+             "aendringer.html"},
+            {"fDelSalg_aar",
+             [&]() -> std::unique_ptr<app::TfZazDlg> {
+                 auto d = std::make_unique<TfDelSalg>();
+                 d->SetBusinessObj(&SplitShare(), 1, 0);
+                 d->NewShare = newShare.get();
+                 d->Setup(50);
+                 d->TabbedNotebook->setCurrentIndex(1);  // the table moves to the second page
+                 return d;
+             },
+             {"pbDelingsPct", "bBeregn", "pbNyDAnr", "pbNyDaNavn", "qt_tabwidget_tabbar", "Grid",
+              "btnOK", "btnCancel", "btnHelp"},
+             "aendringer.html"},
+            {"fTabModiLager",
+             [&]() -> std::unique_ptr<app::TfZazDlg> {
+                 auto d = std::make_unique<TfTabModiLager>();
+                 TAktie& a = SplitShare();
+                 auto p = a.NewModifKurs();
+                 p->Dato = Day(2008, 12, 31);
+                 p->Kurs = 98;
+                 a.AddModifKurs(std::move(p));
+                 d->SetBusinessObj(a.ModifKursList.get(), 1, 0);
+                 d->Prepare();
+                 return d;
+             },
+             {"OvcTable", "btnOK", "btnCancel", "btnHelp"},
+             "sidstenyt.html"},
+            {"fTabUGrp",
+             [&]() -> std::unique_ptr<app::TfZazDlg> {
+                 auto d = std::make_unique<TfTabUGrp>();
+                 d->SetBusinessObj(customer->UndergruppeList.get(), 0, 0);
+                 d->LoadSubgroups();
+                 return d;
+             },
+             {"OvcTable", "bnOpretNy", "btnOK", "btnCancel", "btnHelp"},
+             "undergrupper.html"},
+            {"fSimula",
+             [&]() -> std::unique_ptr<app::TfZazDlg> {
+                 auto d = std::make_unique<TfSimula>();
+                 SplitShare();
+                 d->SetBusinessObj(customer->AktieList.get(), 0, 0);
+                 return d;
+             },
+             {"cbFondskode", "cbNavn", "rbForventetKurs", "pbKursSalg", "deSimDato",
+              "rbNominelInterval", "pbNominelInterval", "btnOK", "btnCancel", "btnHelp"},
+             // The ISIN field opens the paper page that explains it.
+             "papir.html"},
+            {"fTabAkSp",
+             [&]() -> std::unique_ptr<app::TfZazDlg> {
+                 auto d = std::make_unique<TfTabAkSp>();
+                 d->SetBusinessObj(&SplitShare(), 1, 0);
+                 d->SetupSplit(0, 2);
+                 return d;
+             },
+             {"dePDato", "eTime", "exBilagsnr", "rbOpret", "Grid", "btnOK", "btnCancel", "btnHelp"},
+             "aendringer.html"},
+        };
+    }
+
+    // Shows the case's dialog with the focus on the first control of its chain.
+    std::unique_ptr<app::TfZazDlg> Open(const Case& c) {
         customer = testing::CustomerBuilder().Build();
         newShare = customer->NewAktie();
         std::unique_ptr<app::TfZazDlg> dlg = c.make();
         dlg->show();
         dlg->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
         lyro::testing::Settle();
         // From the first control of the chain, wherever the dialog put the focus.
         if (!c.chain.empty())
             if (auto* first = dlg->findChild<QWidget*>(QString::fromStdString(c.chain[0])))
                 first->setFocus(Qt::TabFocusReason);
         lyro::testing::Settle();
+        return dlg;
+    }
+};
+
+TEST_F(TabWalk, EachDialogsChainFollowsItsLayout) {
+    for (const Case& c : Dialogs()) {
+        SCOPED_TRACE(c.form);
+        std::unique_ptr<app::TfZazDlg> dlg = Open(c);
         std::vector<std::string> walked = lyro::testing::TabChain();
         std::string joined;
         for (const auto& n : walked) joined += n + " ";
         EXPECT_EQ(walked, c.chain) << joined;
         SaveShot(dlg.get(), QString::fromLatin1(c.form) + QStringLiteral("_tab"));
+        dlg->reject();
+        lyro::testing::Settle();
+    }
+}
+
+// The help key on the first control opens the dialog's page (the control's own where it has
+// one); each dialog with its frame fits an 800 x 600 screen; no key belongs to two commands.
+TEST_F(TabWalk, EachDialogsHelpKeyScreenAndKeys) {
+    for (const Case& c : Dialogs()) {
+        SCOPED_TRACE(c.form);
+        std::unique_ptr<app::TfZazDlg> dlg = Open(c);
+        const std::vector<int> asked = lyro::testing::HelpContextsOfHelpKey(dlg.get());
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(app::HelpPageOf(asked[0]), c.helpPage) << asked[0];
+        EXPECT_EQ(lyro::testing::ScreenFitFault(dlg.get()), "");
+        EXPECT_TRUE(lyro::testing::KeysClaimedTwice(dlg.get()).empty());
         dlg->reject();
         lyro::testing::Settle();
     }

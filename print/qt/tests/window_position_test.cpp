@@ -64,6 +64,9 @@ TEST_F(WindowPositionTest, EachPrintWindowReopensWhereItWasClosed) {
             EXPECT_EQ(w->windowTitle(), c.title);
             w->show();
             firstPlace = w->pos();
+            // Small enough to stand whole on the screen there (a window that would reach over
+            // the screen's edge is brought onto it when it opens).
+            w->resize(w->size().boundedTo(QSize(400, 300)));
             w->move(closedAt);
         }
         ASSERT_NE(firstPlace, closedAt) << c.title;

@@ -44,7 +44,7 @@ TfShowPrint::TfShowPrint(TfPrint& dialog, bool exportMode, QWidget* parent)
     connect(ShowBtn, &QPushButton::clicked, this, [this] { ShowBtnClick(); });
     connect(PrintListBox, &QListWidget::itemDoubleClicked, this, [this] { ShowBtnClick(); });
     connect(CloseBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { app::ShowHelpContext(HelpContext); });
+    connect(HelpBtn, &QPushButton::clicked, this, [this] { OpenHelp(HelpContext); });
     app::CentreOverMainForm(this);
 }
 

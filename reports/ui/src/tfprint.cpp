@@ -148,10 +148,14 @@ void TfPrint::BuildControls() {
     QGroupBox* grafik = BuildGraphicsGroup();
     QGroupBox* limit = BuildLimitGroup();
     QVBoxLayout* buttons = BuildCommandButtons();
+    // The two groups side by side under the notebook: the dialog with its frame fits an
+    // 800 x 600 screen.
+    auto* groups = new QHBoxLayout;
+    groups->addWidget(grafik);
+    groups->addWidget(limit, 1);
     auto* left = new QVBoxLayout;
     left->addWidget(Notebook, 1);
-    left->addWidget(grafik);
-    left->addWidget(limit);
+    left->addLayout(groups);
     auto* main = new QHBoxLayout(this);
     main->addLayout(left, 1);
     main->addLayout(buttons);
@@ -233,12 +237,12 @@ void TfPrint::WireControls() {
         kunde_.SetPersonValgt(1);
     });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button5, &QPushButton::clicked, this, [] { app::ShowHelpContext(1483); });
+    connect(Button5, &QPushButton::clicked, this, [] { OpenHelp(1483); });
     connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
     connect(ViewBtn, &QPushButton::clicked, this, [this] { ViewBtnClick(); });
     connect(ExcelEksportBtn, &QPushButton::clicked, this, [this] { ExcelEksportBtnClick(); });
     connect(LukBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(HelpBtn, &QPushButton::clicked, this, [] { app::ShowHelpContext(1024); });
+    connect(HelpBtn, &QPushButton::clicked, this, [] { OpenHelp(1024); });
     connect(bSetup, &QPushButton::clicked, this, [] { RunPrinterSetup(); });
     connect(Button3, &QPushButton::clicked, this, [this] { EditPageTexts(true); });
     connect(Button4, &QPushButton::clicked, this, [this] { EditPageTexts(false); });

@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "app/core/common.h"
+#include "app/core/helppages.h"
 #include "app/core/testing/recording_services.h"
 #include "app/ui/dateedits.h"
 #include "domain/aktie.h"
@@ -53,6 +54,7 @@
 #include "window/testing/modal.h"
 #include "window/testing/qttestmain.h"
 #include "window/testing/typing.h"
+#include "window/testing/windowchecks.h"
 
 namespace lyro {
 namespace {
@@ -159,6 +161,43 @@ TEST_F(PrintDialogTest, WithoutRememberingUntickingClearsAndRetickingFillsDefaul
     EXPECT_FALSE(a.cbPrincip->isEnabled());
     testing::SaveShot(&dlg, "tfprint");
     EXPECT_TRUE(messages.Messages.empty());
+}
+
+// The help key opens the report selection's page from its boxes and fields as the Hjælp button
+// does; the dialog with its frame fits an 800 x 600 screen, "Afgrænsning af udskrift" (the
+// person choice) included; no key belongs to two of its commands.
+TEST_F(PrintDialogTest, HelpKeyScreenAndKeys) {
+    TfPrint dlg(*kunde);
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    struct Case {
+        QWidget* focus;
+        int context;
+    } cases[] = {{dlg.A.StamOplChk, 1024},
+                 {dlg.A.DetailFraEd, 1472},
+                 {dlg.cbDec, 1485},
+                 {dlg.rbPerson2, 1024},
+                 {dlg.PrintBtn, 1024}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focus->objectName().toStdString());
+        c.focus->setEnabled(true);
+        c.focus->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(testing::HelpContextsOfHelpKey(&dlg), std::vector<int>{c.context});
+        EXPECT_EQ(app::HelpPageOf(c.context), "udskriv.html");
+    }
+    {
+        testing::ScopedRecordingPrompts prompts;
+        QTest::mouseClick(dlg.HelpBtn, Qt::LeftButton);
+        EXPECT_EQ(prompts.helped, std::vector<int>{1024});
+    }
+    EXPECT_EQ(testing::ScreenFitFault(&dlg), "");
+    for (QWidget* w : {static_cast<QWidget*>(dlg.rbPerson1), static_cast<QWidget*>(dlg.rbPerson2)})
+        EXPECT_TRUE(dlg.rect().contains(QRect(w->mapTo(&dlg, QPoint(0, 0)), w->size())))
+            << w->objectName().toStdString();
+    EXPECT_TRUE(testing::KeysClaimedTwice(&dlg).empty());
+    testing::SaveShot(&dlg, QStringLiteral("fPrint_800x600"));
 }
 
 TEST_F(PrintDialogTest, WithRememberingEnteredValuesSurvive) {

@@ -1,5 +1,6 @@
 #include "store/util/dateconv.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "store/util/clock.h"
@@ -100,6 +101,38 @@ std::string DateToText(double date) {
     int day, month, year;
     DayParts(date, day, month, year);
     return Pad(day, 2) + "-" + Pad(month, 2) + "-" + Pad(year, 4);
+}
+
+std::string FormatOleDate(std::string_view format, double dateTime) {
+    int year, month, day, hour, minute, second, ms;
+    DecodeOleDate(dateTime, year, month, day, hour, minute, second, ms);
+    auto at = [&](std::size_t i, std::string_view token) {
+        if (format.size() - i < token.size()) return false;
+        for (std::size_t k = 0; k < token.size(); ++k)
+            if (std::tolower(static_cast<unsigned char>(format[i + k])) != token[k]) return false;
+        return true;
+    };
+    std::string text;
+    bool afterHour = false;  // "mm" straight after an hour is the minute
+    for (std::size_t i = 0; i < format.size();) {
+        if (at(i, "yyyy")) {
+            text += Pad(year, 4), i += 4, afterHour = false;
+        } else if (at(i, "dd")) {
+            AppendTwoDigits(text, day), i += 2, afterHour = false;
+        } else if (at(i, "hh")) {
+            AppendTwoDigits(text, hour), i += 2, afterHour = true;
+        } else if (at(i, "nn") || (afterHour && at(i, "mm"))) {
+            AppendTwoDigits(text, minute), i += 2, afterHour = false;
+        } else if (at(i, "mm")) {
+            AppendTwoDigits(text, month), i += 2;
+        } else if (at(i, "ss")) {
+            AppendTwoDigits(text, second), i += 2, afterHour = false;
+        } else {
+            text += format[i] == '/' ? '-' : format[i];
+            ++i;
+        }
+    }
+    return text;
 }
 
 }  // namespace lyro

@@ -89,18 +89,30 @@ ProgramSymbols ProgramSymbols::Read(const std::string& path) {
         !f.ReadTable(strings.sh_offset, strings.sh_size, names) || names.empty())
         return result;
     names.back() = '\0';
+    // The functions by offset with the place of each one's mangled name; the names are
+    // demangled when found, as a fault log names only a few dozen of the program's functions.
+    struct Entry {
+        std::uint32_t offset, size, name;
+    };
+    std::vector<Entry> entries;
     for (const ElfW(Sym) & s : syms) {
         if (ELF64_ST_TYPE(s.st_info) != STT_FUNC || s.st_shndx == SHN_UNDEF || s.st_value < base ||
             s.st_value - base > UINT32_MAX || s.st_name >= names.size())
             continue;
-        result.symbols_.push_back(
+        entries.push_back(
             {static_cast<std::uint32_t>(s.st_value - base),
              static_cast<std::uint32_t>(std::min<std::uint64_t>(s.st_size, UINT32_MAX)),
-             Demangled(names.data() + s.st_name)});
+             static_cast<std::uint32_t>(s.st_name)});
     }
-    std::stable_sort(
-        result.symbols_.begin(), result.symbols_.end(),
-        [](const ProgramSymbol& a, const ProgramSymbol& b) { return a.offset < b.offset; });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.offset < b.offset; });
+    result.symbols_.reserve(entries.size());
+    result.nameAt_.reserve(entries.size());
+    for (const Entry& e : entries) {
+        result.symbols_.push_back({e.offset, e.size, {}});
+        result.nameAt_.push_back(e.name);
+    }
+    result.names_ = std::move(names);
     return result;
 }
 
@@ -116,7 +128,12 @@ const ProgramSymbol* ProgramSymbols::Find(std::uint32_t address) const {
     if (after == symbols_.begin()) return nullptr;
     const std::uint32_t start = std::prev(after)->offset;
     for (auto s = std::prev(after); s->offset == start; --s) {
-        if (address - s->offset <= s->size) return &*s;
+        if (address - s->offset <= s->size) {
+            if (s->name.empty())
+                s->name = Demangled(names_.data() +
+                                    nameAt_[static_cast<std::size_t>(s - symbols_.begin())]);
+            return &*s;
+        }
         if (s == symbols_.begin()) break;
     }
     return nullptr;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <limits>
 #include <string>
 
@@ -95,6 +96,31 @@ TEST(DateConversions, DayMonthAndYearAsTheFullDecodingForEveryDayAndTheEdges) {
                             -std::numeric_limits<double>::infinity(),
                             std::numeric_limits<double>::quiet_NaN()};
     for (const double d : edges) expectAsDecoded(d);
+}
+
+// "/" in a format is the date separator, "-" in Danish, whatever the machine's locale; "." and
+// every other character stand as written; "mm" after an hour is the minute.
+TEST(FormatOleDate, TheSlashIsTheDanishDateSeparator) {
+    const double moment = EncodeOleDate(2007, 2, 1, 9, 5, 7);
+    struct Case {
+        const char* format;
+        const char* text;
+    } cases[] = {
+        {"dd/mm/yyyy", "01-02-2007"},
+        {"DD/MM/YYYY", "01-02-2007"},
+        {"dd/mm/yyyy, kl. hh:mm", "01-02-2007, kl. 09:05"},
+        {"dd-mm-yyyy hh:nn:ss", "01-02-2007 09:05:07"},
+        {"dd.mm.yyyy", "01.02.2007"},
+        {"dd/mm", "01-02"},
+        {"hh:mm", "09:05"},
+    };
+    const char* saved = std::setlocale(LC_ALL, nullptr);
+    const std::string before = saved ? saved : "C";
+    std::setlocale(LC_ALL, "da_DK.UTF-8");
+    for (const Case& c : cases) EXPECT_EQ(FormatOleDate(c.format, moment), c.text) << c.format;
+    std::setlocale(LC_ALL, before.c_str());
+    EXPECT_EQ(FormatOleDate("dd/mm/yyyy", EncodeOleDate(2009, 12, 31)),
+              DateToText(EncodeOleDate(2009, 12, 31)));
 }
 
 }  // namespace
