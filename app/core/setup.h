@@ -40,17 +40,17 @@ class TAnSetupObj;
 
 struct SetupHooks {
     // Creates and frees the shared busy popup.
-    std::function<void()> CreatePopup;
-    std::function<void()> FreePopup;
+    std::function<void()> CreatePopup{};
+    std::function<void()> FreePopup{};
     // Creates the customer store's loader list with the three loaders of the customer
     // block and the transfer blocks, and frees it.
-    std::function<void()> RegisterLoaders;
-    std::function<void()> FreeLoaders;
+    std::function<void()> RegisterLoaders{};
+    std::function<void()> FreeLoaders{};
     // Asks the application to end (the user chose to return to the tax program).
-    std::function<void()> RequestTermination;
+    std::function<void()> RequestTermination{};
     // Shows the path dialog over the setup's paths; on OK in a stand-alone run the edited
     // paths are stored (an integrated run keeps path changes unsaved). True on OK.
-    std::function<bool(TAnSetupObj&)> EditPaths;
+    std::function<bool(TAnSetupObj&)> EditPaths{};
 };
 
 // The per-person percentage of new master data by income-year index.

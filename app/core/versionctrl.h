@@ -106,9 +106,6 @@ class TOnlineCtrl {
     // be opened); neither can happen here.
     static constexpr const char* kConnectFailed = "Error while connecting to the Internet";
     static constexpr const char* kSessionFailed = "Unable to initialize Wininet";
-
-  private:
-    int ownConnections_ = 0;
 };
 
 // The version document's address on a host ("host" or "host:port").

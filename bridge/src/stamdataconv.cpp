@@ -2,9 +2,11 @@
 #include "bridge/stamdataconv.h"
 
 #include <memory>
+#include <string>
 
 #include "domain/enums.h"
 #include "domain/kunde.h"
+#include "domain/person.h"
 #include "domain/runcontext.h"
 #include "store/prvd/stamdata.h"
 #include "store/util/cpr.h"
@@ -15,9 +17,49 @@
 namespace lyro {
 namespace {
 
-// Widths of the text fields (a length byte and the characters).
-constexpr std::size_t kPostByWidth = 51;
-constexpr std::size_t kTelefonWidth = 41;
+// The customer's texts and where each lies in the record: a field of the customer or a
+// person's name, at an offset, with its width (a length byte and the characters). Both
+// directions of the copy read this one table.
+struct TextField {
+    std::string TKunde::*kunde;          // nullptr: the name of `person`
+    TPerson& (TKunde::*person)() const;  // used when `kunde` is nullptr
+    std::size_t at;
+    std::size_t width;
+};
+
+constexpr TextField kTextFields[] = {
+    {&TKunde::KundeTekst, nullptr, stamdata::KundeTekst, 21},
+    {nullptr, &TKunde::GetPerson1, stamdata::Person1Navn, 81},
+    {nullptr, &TKunde::GetPerson2, stamdata::Person2Navn, 81},
+    {&TKunde::Adresse1, nullptr, stamdata::AdresseLinje, stamdata::AdresseLinjeWidth},
+    {&TKunde::Adresse2, nullptr, stamdata::AdresseLinje + stamdata::AdresseLinjeWidth,
+     stamdata::AdresseLinjeWidth},
+    {&TKunde::Adresse3, nullptr, stamdata::AdresseLinje + 2 * stamdata::AdresseLinjeWidth,
+     stamdata::AdresseLinjeWidth},
+    {&TKunde::Adresse4, nullptr, stamdata::AdresseLinje + 3 * stamdata::AdresseLinjeWidth,
+     stamdata::AdresseLinjeWidth},
+    {&TKunde::PostBy, nullptr, stamdata::PostBy, 51},
+    {&TKunde::Telefon, nullptr, stamdata::Telefon, 41},
+};
+
+std::string& TextOf(TKunde& kunde, const TextField& f) {
+    return f.kunde != nullptr ? kunde.*f.kunde : (kunde.*f.person)().Navn;
+}
+const std::string& TextOf(const TKunde& kunde, const TextField& f) {
+    return f.kunde != nullptr ? kunde.*f.kunde : (kunde.*f.person)().Navn;
+}
+
+// Each person's packed CPR number.
+struct CprField {
+    TPerson& (TKunde::*person)() const;
+    std::size_t at;
+};
+
+constexpr CprField kCprFields[] = {
+    {&TKunde::GetPerson1, stamdata::Person1Cpr},
+    {&TKunde::GetPerson2, stamdata::Person2Cpr},
+};
+
 constexpr std::size_t kInitialsWidth = 4;
 
 // The customer's Civilstand: 0 married, 1 unmarried, 2 cohabiting.
@@ -45,26 +87,14 @@ std::uint8_t CivilByteOf(std::uint8_t civilstand) {
     }
 }
 
-std::string CprText(const StamdataRec& r, std::size_t at) {
-    return CprLongToStr(static_cast<PackedCpr>(RecInt32(r, at)));
-}
-
 }  // namespace
 
 void StamdataToKunde(const TPrvdStamdataObj& stamdata, TKunde& kunde) {
     const StamdataRec& r = stamdata.Rec();
-    kunde.KundeTekst = stamdata.GetKundeTekst();
-    kunde.GetPerson1().Navn = stamdata.GetPerson1Navn();
-    kunde.GetPerson1().CprNr = CprText(r, stamdata::Person1Cpr);
-    kunde.GetPerson2().Navn = stamdata.GetPerson2Navn();
-    kunde.GetPerson2().CprNr = CprText(r, stamdata::Person2Cpr);
-    kunde.Adresse1 = stamdata.GetAdresseLinje(1, 1);
-    kunde.Adresse2 = stamdata.GetAdresseLinje(1, 2);
-    kunde.Adresse3 = stamdata.GetAdresseLinje(1, 3);
-    kunde.Adresse4 = stamdata.GetAdresseLinje(1, 4);
+    for (const TextField& f : kTextFields) TextOf(kunde, f) = RecText(r, f.at, f.width);
+    for (const CprField& f : kCprFields)
+        (kunde.*f.person)().CprNr = CprLongToStr(static_cast<PackedCpr>(RecInt32(r, f.at)));
     kunde.PostNr = RecInt32(r, stamdata::PostNr);
-    kunde.PostBy = RecText(r, stamdata::PostBy, kPostByWidth);
-    kunde.Telefon = RecText(r, stamdata::Telefon, kTelefonWidth);
     const std::uint8_t civil = RecByte(r, stamdata::CivilKode);
     kunde.Civilstand = CivilstandOf(civil);
     // Married the whole year: married, with the two bytes after the civil status 1 and 0.
@@ -79,21 +109,11 @@ void StamdataToKunde(const TPrvdStamdataObj& stamdata, TKunde& kunde) {
 
 void KundeToStamdata(const TKunde& kunde, TPrvdStamdataObj& stamdata) {
     StamdataRec& r = stamdata.Rec();
-    // Every text is cut to its field by the setters.
-    stamdata.SetKundeTekst(kunde.KundeTekst);
-    stamdata.SetPerson1Navn(kunde.GetPerson1().Navn);
-    SetRecInt32(r, stamdata::Person1Cpr,
-                static_cast<std::int32_t>(CprStrToLong(kunde.GetPerson1().CprNr)));
-    stamdata.SetPerson2Navn(kunde.GetPerson2().Navn);
-    SetRecInt32(r, stamdata::Person2Cpr,
-                static_cast<std::int32_t>(CprStrToLong(kunde.GetPerson2().CprNr)));
-    stamdata.SetAdresseLinje(1, 1, kunde.Adresse1);
-    stamdata.SetAdresseLinje(1, 2, kunde.Adresse2);
-    stamdata.SetAdresseLinje(1, 3, kunde.Adresse3);
-    stamdata.SetAdresseLinje(1, 4, kunde.Adresse4);
+    // Every text is cut to its field.
+    for (const TextField& f : kTextFields) SetRecText(r, f.at, f.width, TextOf(kunde, f));
+    for (const CprField& f : kCprFields)
+        SetRecInt32(r, f.at, static_cast<std::int32_t>(CprStrToLong((kunde.*f.person)().CprNr)));
     SetRecInt32(r, stamdata::PostNr, kunde.PostNr);
-    SetRecText(r, stamdata::PostBy, kPostByWidth, kunde.PostBy);
-    SetRecText(r, stamdata::Telefon, kTelefonWidth, kunde.Telefon);
     SetRecByte(r, stamdata::SelskabFlag, kunde.Beskatning == bPerson ? 0 : 1);
     // The two bytes after the civil status are the sibling programs' and stay as they are.
     SetRecByte(r, stamdata::CivilKode, CivilByteOf(kunde.Civilstand));

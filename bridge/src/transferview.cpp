@@ -81,6 +81,14 @@ struct NqFieldLines {
     }
 };
 
+// g++ 12 at -O2 falsely reports copies out of bounds inside std::string's operator+ here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 template <class Record, class Get>
 void AddNqRoot(std::vector<TTextNode>& roots, const char* rootText, const char* itemText, int count,
                Get&& get) {
@@ -93,6 +101,9 @@ void AddNqRoot(std::vector<TTextNode>& roots, const char* rootText, const char* 
         Record::Fields(lines);
     }
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 }  // namespace
 

@@ -126,8 +126,12 @@ TEST_F(CustomerSave, BytesEqualThoseOfTheOneBlockWritesInOrder) {
             EXPECT_FALSE(transferFailed);
             const bool newer = std::string(s.what) == "a newer customer block";
             EXPECT_EQ(written, newer ? 0u : cfCustomerBlockWritten | cfTransferBlockWritten);
-            if (withStamdata) EXPECT_TRUE(stamdataWritten);
-            if (newer && !withStamdata) EXPECT_EQ(readFile(Path()), s.bytes);
+            if (withStamdata) {
+                EXPECT_TRUE(stamdataWritten);
+            }
+            if (newer && !withStamdata) {
+                EXPECT_EQ(readFile(Path()), s.bytes);
+            }
         }
     }
     // The blocks this program does not write stay byte for byte, in their place in the list.

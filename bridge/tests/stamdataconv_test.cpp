@@ -166,8 +166,9 @@ TEST_F(Stamdata, TextsAreCutToTheirFieldsAndNeverWrittenPastThem) {
         EXPECT_EQ(s.Rec()[c.at], c.width - 1);
         EXPECT_EQ(RecText(s.Rec(), c.at, c.width),
                   longText.substr(0, c.width));  // "æ" is 2 bytes in UTF-8
-        if (c.at + c.width != stamdata::Person1Cpr && c.at + c.width != stamdata::Person2Cpr)
+        if (c.at + c.width != stamdata::Person1Cpr && c.at + c.width != stamdata::Person2Cpr) {
             EXPECT_EQ(s.Rec()[c.at + c.width], 0x42);
+        }
     }
     auto kunde = NewKunde();
     kunde->KundeTekst = std::string(25, 'K');

@@ -29,14 +29,15 @@ void CBusinessItems::Read(TStrmDskObj& s, Value& v, const TObjStrmBase& owner) {
     const std::type_info* lastClass = nullptr;
     for (auto& obj : read) {
         TBusinessObj* item = nullptr;
-        if (obj && &typeid(*obj) == lastClass) {
-            item = static_cast<TBusinessObj*>(obj.get());
+        auto* const raw = obj.get();
+        if (raw != nullptr && &typeid(*raw) == lastClass) {
+            item = static_cast<TBusinessObj*>(raw);
         } else {
-            item = dynamic_cast<TBusinessObj*>(obj.get());
+            item = dynamic_cast<TBusinessObj*>(raw);
             if (item == nullptr)
                 fields::RaiseNotLoaded(owner, std::string("Item is no business object: ") +
                                                   (obj ? obj->ClassName() : "nil"));
-            lastClass = &typeid(*obj);
+            lastClass = &typeid(*raw);
         }
         obj.release();
         v.emplace_back(item, TItemDeleter{true});

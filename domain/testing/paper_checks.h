@@ -16,7 +16,8 @@
 namespace lyro::testing {
 
 // The columns a row hands to the callback, as texts ("d:" before a date).
-inline std::vector<std::string> Row(const std::function<void(const TExportProc&, void*)>& emit) {
+inline std::vector<std::string> Row(
+    const std::function<void(const TExportProc&, void*)>& exportRow) {
     std::vector<std::string> row;
     TExportProc proc = [](void* user, const TExportValue& v) {
         auto& r = *static_cast<std::vector<std::string>*>(user);
@@ -29,7 +30,7 @@ inline std::vector<std::string> Row(const std::function<void(const TExportProc&,
         else
             r.push_back("d:" + DateToText(std::get<TExportDate>(v).Value));
     };
-    emit(proc, &row);
+    exportRow(proc, &row);
     return row;
 }
 

@@ -181,7 +181,9 @@ TEST(AktieValidate, HoldingSumsKeptByAGroupCheckGiveTheSameMessage) {
             std::string message;
             std::int32_t field = -1;
             (void)k->Validate(nullptr, group, true, 0, message, field);
-            if (group == 1) EXPECT_EQ(message, alone);
+            if (group == 1) {
+                EXPECT_EQ(message, alone);
+            }
         }
     }
 }

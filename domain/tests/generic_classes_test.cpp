@@ -94,9 +94,10 @@ struct OwnerCheck {
             if (!(f.Marks & dmark::kSubObject) || !f.Get(obj)) return;
             auto& sub = *f.Get(obj);
             EXPECT_EQ(sub.Owner(), &obj) << f.Name;
-            if constexpr (std::is_base_of_v<TBusinessObjList, std::remove_cvref_t<decltype(sub)>>)
+            if constexpr (std::is_base_of_v<TBusinessObjList, std::remove_cvref_t<decltype(sub)>>) {
                 for (int i = 0; i < sub.Count(); ++i)
                     EXPECT_EQ(sub.GetItem(i)->Owner(), &obj) << f.Name << " item " << i;
+            }
         }
     }
 };

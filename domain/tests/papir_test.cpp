@@ -502,7 +502,9 @@ TEST(PapirHolding, MovementSummaryAgreesWithTheWalk) {
         std::string whole;
         std::int32_t field = 0;
         share->Validate(nullptr, 1, true, 0, whole, field);
-        if (!expected.empty()) EXPECT_EQ(whole, expected);
+        if (!expected.empty()) {
+            EXPECT_EQ(whole, expected);
+        }
         // Under a group check the paper checks its movements for the three groups in its first
         // walk: each group gets what its own walk gives (some movements fail group 0 too, and
         // under "/test" the messages name the movement).

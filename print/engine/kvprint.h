@@ -128,7 +128,6 @@ class TKVPrinter {
     bool printing_ = false;
     bool realJob_ = false;
     bool aborted_ = false;
-    bool pageOpen_ = false;
     unsigned capabilities_ = 0;
     HandleState state_ = HandleState::None;
     std::unique_ptr<PrinterDevice> device_;

@@ -142,7 +142,7 @@ struct TReportRun {
     double From = 2;  // 01-01-1900
     double To = 2;
     std::uint8_t Principle = 0;  // the notes' valuation principle, 1 the first of the list
-    TReportSwitches Switches;    // zero suppression, graphics, decimals and the report font
+    TReportSwitches Switches{};  // zero suppression, graphics, decimals and the report font
     bool Bold() const { return Excel == nullptr; }
     // The rules and shades of the run's graphics switch.
     TReportLayout Layout() const { return ReportLayoutFor(Switches.NoGraphics); }

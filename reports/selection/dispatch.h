@@ -28,7 +28,7 @@ struct TReportDispatch {
     int AktiePrincip = -1;                  // item index of the share principle list
     int ObligationPrincip = -1;             // item index of the bond principle list
     const TReportRunner* Runner = nullptr;  // nullptr: the row's own program
-    TReportSwitches Switches;               // zero suppression, graphics, decimals, the font
+    TReportSwitches Switches{};             // zero suppression, graphics, decimals, the font
 };
 
 // Resets the section layer, then runs the kind's program; a kind without a row in the registry

@@ -75,16 +75,18 @@ TEST_F(StamStatus, OnlyTheOtherPersonsPapersGiveTitleHeadAndEmptySums) {
         EXPECT_EQ(dump.find("DK00"), std::string::npos) << dump;
         EXPECT_NE(dump.find("Anna Andersen"), std::string::npos);
         EXPECT_NE(dump.find("S BodyHeader: ISIN-kode"), std::string::npos);
-        if (kind == 2)
+        if (kind == 2) {
             EXPECT_NE(dump.find("S BodySum: #BI alt#b | #B#b | #B#b | #B#b | #B#b | #B#b | #B#b | "
                                 "#B#b | #B#b\n"),
                       std::string::npos)
                 << dump;
-        if (kind == 17)
+        }
+        if (kind == 17) {
             EXPECT_NE(dump.find("S BodySum: #BI alt#b | #B#b | #B#b | #B#b | #B#b | #B#b | "
                                 "#B#b | #B#b\n"),
                       std::string::npos)
                 << dump;
+        }
     }
     // Without zero suppression the empty sums read 0.
     switches.SuppressZero = false;

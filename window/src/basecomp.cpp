@@ -51,10 +51,21 @@ void TDialogPos::SetIniFileName(const std::string& name) {
     Restore();
 }
 
+// g++ 12 at -O2 falsely reports copies out of bounds inside std::string's operator+ here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 std::string TDialogPos::RegistryKey() const {
     return std::string("Software\\Tavlund Informatik\\") + kApplicationTitle + "\\DialogPos\\" +
            form_->objectName().toStdString();
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 void TDialogPos::Restore() {
     const std::string name = form_->objectName().toStdString();

@@ -810,7 +810,9 @@ TEST_F(PriceCommandsTest, PricesFromTheDatabaseAskFirst) {
         ui.Script({c.answer});
         commands.PricesFromDatabase();
         ASSERT_EQ(ui.Messages.size(), 1u);
-        if (*c.question) EXPECT_EQ(ui.Messages[0].Text, c.question);
+        if (*c.question) {
+            EXPECT_EQ(ui.Messages[0].Text, c.question);
+        }
         EXPECT_EQ(ui.Messages[0].Buttons, mbYesNoCancel);
         EXPECT_EQ(Calls(), *c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{});
         EXPECT_EQ(host.log, (std::vector<std::string>{"commit silent", "changing"}));

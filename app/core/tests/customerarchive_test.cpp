@@ -619,7 +619,9 @@ TEST_F(ArchiveTest, CheckedCopy) {
         EXPECT_EQ(full, r.diskFull);
         EXPECT_EQ(disk.SpaceChecks, r.spaceChecks);
         EXPECT_EQ(fs::exists(dst), r.copied);
-        if (r.copied) EXPECT_EQ(Read(dst), Read(src));
+        if (r.copied) {
+            EXPECT_EQ(Read(dst), Read(src));
+        }
         if (r.diskFull)
             EXPECT_EQ(
                 ui.Texts(),

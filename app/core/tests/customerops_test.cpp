@@ -571,7 +571,9 @@ TEST_F(CustomerOpsTest, TheCustomerListLoop) {
         EXPECT_EQ(lists.script.events, c.events) << c.name;
         EXPECT_EQ(ui.Texts(), c.messages) << c.name;
         EXPECT_EQ(editPaths, c.emptyYearPath ? 1 : 0) << c.name;
-        if (c.result) EXPECT_EQ(s->GetCustomerFileName(), file);
+        if (c.result) {
+            EXPECT_EQ(s->GetCustomerFileName(), file);
+        }
         s->ReleaseLockedFile();
         s.reset();
     }

@@ -78,7 +78,9 @@ TEST(MainMenuTable, ItemsCarryTheirCaptionShortcutAndHelp) {
     // Every short-cut is carried once.
     std::set<std::string> keys;
     for (const MenuEntry& e : table)
-        if (!e.Shortcut.empty()) EXPECT_TRUE(keys.insert(e.Shortcut).second) << e.Shortcut;
+        if (!e.Shortcut.empty()) {
+            EXPECT_TRUE(keys.insert(e.Shortcut).second) << e.Shortcut;
+        }
     // "Sidste nyt" opens topic 1451, not its own context.
     EXPECT_EQ(HelpTopicOf("mmiSidstenyt"), 1451);
     EXPECT_EQ(HelpTopicOf("mmiHelpContents"), 5000);

@@ -45,7 +45,9 @@ TEST(RipReport, AddressLinesAreEightUpperCaseHexDigitsAtTheStart) {
     for (const Case& c : cases) {
         std::uint32_t a = 0;
         EXPECT_EQ(TRipReport::ParseAddressLine(c.line, a), c.address) << c.line;
-        if (c.address) EXPECT_EQ(a, c.value) << c.line;
+        if (c.address) {
+            EXPECT_EQ(a, c.value) << c.line;
+        }
     }
 }
 

@@ -84,7 +84,9 @@ TEST_F(VersionCheckTest, ScheduleDecidesWhetherTheStartChecks) {
         EXPECT_EQ(check.IsDue(), c.due);
         EXPECT_TRUE(check.Check(false));
         EXPECT_EQ(fetcher_.urls.size(), c.due ? 1u : 0u);
-        if (c.due) EXPECT_EQ(Runtime(), kToday);
+        if (c.due) {
+            EXPECT_EQ(Runtime(), kToday);
+        }
         // A manual check runs whatever the schedule says.
         EXPECT_TRUE(check.Check(true));
         EXPECT_EQ(fetcher_.urls.size(), c.due ? 2u : 1u);

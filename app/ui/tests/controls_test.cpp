@@ -532,9 +532,10 @@ TEST(ControlRoutines, PaperCombosFromAPaperList) {
         ASSERT_EQ(isin.count(), 3);
         EXPECT_EQ(isin.currentIndex(), c.index) << c.text;
         EXPECT_EQ(name.currentIndex(), c.index) << c.text;
-        if (c.index >= 0)
+        if (c.index >= 0) {
             EXPECT_EQ(name.currentText().toStdString(),
                       papers.ItemAs<TZuvedoZoruz>(c.index)->GetNavn());
+        }
     }
 }
 

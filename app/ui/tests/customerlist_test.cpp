@@ -145,7 +145,9 @@ TEST_F(CustomerListWindowTest, LocalListSortJumpAndMarks) {
         EXPECT_EQ(w.sgKundeListe->columnWidth(c), widths[c]) << c;
         // Each button sits over its column, one grid line wider.
         EXPECT_EQ(w.bnHead[c]->width(), widths[c] + 1) << c;
-        if (c > 0) EXPECT_EQ(w.bnHead[c]->x(), w.bnHead[c - 1]->geometry().right() + 1) << c;
+        if (c > 0) {
+            EXPECT_EQ(w.bnHead[c]->x(), w.bnHead[c - 1]->geometry().right() + 1) << c;
+        }
     }
     EXPECT_EQ(w.sgKundeListe->rowHeight(0), 20);
     for (QAction* a : {w.miGotoLokal, w.miHentTilLokal, w.miFrigiv}) EXPECT_FALSE(a->isVisible());
@@ -447,11 +449,12 @@ TEST_F(CustomerListWindowTest, ArchiveListAndNoArchive) {
     int visibleSeparators = 0;
     for (QAction* a : local.PopupMenu->actions()) {
         if (a->isSeparator() && a->isVisible()) ++visibleSeparators;
-        if (!a->isSeparator())
+        if (!a->isSeparator()) {
             EXPECT_EQ(a->isVisible(), a != local.miGotoArkiv && a != local.miArkiver &&
                                           a != local.miGotoLokal && a != local.miHentTilLokal &&
                                           a != local.miFrigiv)
                 << a->text().toStdString();
+        }
     }
     EXPECT_EQ(visibleSeparators, 2);
 }

@@ -180,7 +180,9 @@ TEST_F(VersionCheckUiTest, ServerAnswersDecideTheCheck) {
             EXPECT_EQ(remote, c.remote);
         }
         EXPECT_EQ(server.paths.size(), c.requests);
-        if (!server.paths.empty()) EXPECT_EQ(server.paths.front(), QByteArray(kDocPath));
+        if (!server.paths.empty()) {
+            EXPECT_EQ(server.paths.front(), QByteArray(kDocPath));
+        }
     }
 }
 

@@ -18,9 +18,20 @@ inline std::string ReadFile(const std::string& path) {
     return out.str();
 }
 
+// g++ 12 at -O2 falsely reports copies out of bounds inside std::string's operator+ here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 inline std::string GoldenPath(const std::string& name) {
     return std::string(LYRO_BRIDGE_GOLDEN_DIR) + "/" + name;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 inline std::string Normalised(const std::string& text) {
     std::string out;

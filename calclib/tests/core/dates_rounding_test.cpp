@@ -153,8 +153,8 @@ TEST(Datoer, IndkomstAarIGiverReglensAarForHverDagOgSkaeveTekster) {
 // zero bytes to the end, for dates of every shape.
 TEST(Datoer, KopierTekstAfDatoerStopperVedFoersteNul) {
     const char* kilder[] = {"03032009", "", "0303", "1234567",
-                            "ab\xff\x80\x01"
-                            "cdX"};
+                            ("ab\xff\x80\x01"
+                             "cdX")};
     for (const char* kilde : kilder) {
         for (int nul = -1; nul < 9; ++nul) {
             TDato fra;

@@ -51,7 +51,7 @@ std::string DatoFraDag(int aar, int dag) {
             ++aar;
         }
     }
-    char t[16];
+    char t[36];  // room for any three ints
     std::snprintf(t, sizeof t, "%02d%02d%04d", d, m + 1, aar);
     return t;
 }

@@ -134,7 +134,9 @@ TEST_F(GainTable, BondsOfTickedPersonsOnly) {
         std::vector<std::string> expected = c.isins;
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(isins, expected);
-        if (c.isins.size() == 1) EXPECT_EQ(gains, c.gains);
+        if (c.isins.size() == 1) {
+            EXPECT_EQ(gains, c.gains);
+        }
     }
 }
 

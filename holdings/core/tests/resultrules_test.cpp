@@ -38,7 +38,9 @@ TEST(ResultRules, ButtonsByKind) {
         const TResultButtons b = ResultButtons(c.kind, c.priceDb);
         EXPECT_EQ(b.OkCaption, c.ok);
         EXPECT_EQ(b.CancelShown, *c.cancel != 0);
-        if (b.CancelShown) EXPECT_EQ(b.CancelCaption, c.cancel);
+        if (b.CancelShown) {
+            EXPECT_EQ(b.CancelCaption, c.cancel);
+        }
         EXPECT_EQ(b.CancelAfterHelp, c.afterHelp);
         EXPECT_EQ(b.NyShown, *c.ny != 0);
         EXPECT_EQ(b.NyCaption, c.ny);

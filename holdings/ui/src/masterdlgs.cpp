@@ -241,7 +241,7 @@ void TfObligat::ObjToControls(TBusinessObj& obj) {
             pbRentesats->SetValue(rate);
             // The list has no monthly crediting: a month is shown as a quarter.
             app::SelectComboText(
-                ToQ(TilskrivTypeToStr(period == tsMaaned ? tsKvartal
+                ToQ(TilskrivTypeToStr(period == tsMaaned ? static_cast<std::uint8_t>(tsKvartal)
                                                          : static_cast<std::uint8_t>(period))),
                 cbTilskrivning);
             pbTerminsdato->setText(ToQ(TermText(term)));

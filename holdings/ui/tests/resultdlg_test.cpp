@@ -256,12 +256,16 @@ TEST_F(ResultWindow, HentKurserFetchesFromThePriceLibrary) {
         QTest::mouseClick(dlg->bNy, Qt::LeftButton);
         ASSERT_EQ(messages.Texts().size(), c.messages);
         EXPECT_EQ(messages.Texts()[0], kFetchPricesQuestion);
-        if (c.messages > 1) EXPECT_EQ(messages.Texts()[1], "Kursdatabasen kender ikke " + kIsinB);
+        if (c.messages > 1) {
+            EXPECT_EQ(messages.Texts()[1], "Kursdatabasen kender ikke " + kIsinB);
+        }
         EXPECT_EQ(Prices(0), c.a);
         EXPECT_EQ(Prices(1), c.b);
         // The table shows the fetched prices.
         EXPECT_EQ(dlg->TabEAO()->Sheet().KursValue(0, 2), c.a[2]);
-        if (c.answer == mrNo) EXPECT_EQ(dlg->TabEAO(), before);
+        if (c.answer == mrNo) {
+            EXPECT_EQ(dlg->TabEAO(), before);
+        }
         EXPECT_TRUE(dlg->isVisible());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }

@@ -111,6 +111,14 @@ TEST_F(TextPrinterTest, AFontWiderThanThePageStillEnds) {
     EXPECT_EQ(Texts().size(), 3u) << "one character a line";
 }
 
+// g++ 12 at -O2 falsely reports copies out of bounds inside std::string's operator+ here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 TEST_F(TextPrinterTest, TheBufferNeverSplitsACharacter) {
     // 127 ASCII bytes then "ø" (two bytes): the buffer fills in the middle of the "ø".
     file.Rewrite();
@@ -124,6 +132,9 @@ TEST_F(TextPrinterTest, TheBufferNeverSplitsACharacter) {
     }
     EXPECT_EQ(all, std::string(127, 'a') + "øz");
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 TEST_F(TextPrinterTest, FileStatesAndErrors) {
     TPrnTextFile loose;

@@ -110,8 +110,9 @@ TEST(ReportPdf, HeadRowOnEveryPageRowsOnceAndPageNumbers) {
         const std::size_t head = text.find("Papirnavn");
         const std::size_t firstRow = text.find("Række ");
         ASSERT_NE(head, std::string::npos) << "page " << p;
-        if (firstRow != std::string::npos)
+        if (firstRow != std::string::npos) {
             EXPECT_LT(head, firstRow) << "the head row tops page " << p;
+        }
         EXPECT_EQ(text.find("Papirnavn", head + 1), std::string::npos) << "once on page " << p;
         EXPECT_NE(text.find("Side " + std::to_string(p) + " / " + std::to_string(pages)),
                   std::string::npos)

@@ -16,12 +16,23 @@
 
 namespace lyro {
 
+// g++ 12 at -O2 falsely reports copies out of bounds inside std::string's insert here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 std::string FormatCprNummer(const std::string& cpr) {
     if (cpr.empty()) return {};
     std::string s = cpr;
     s.insert(std::min<std::size_t>(6, s.size()), "-");
     return s;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 std::string KundenummerOf(const std::string& customerFile) {
     return CopyBefore(FileNamePart(customerFile), ".");

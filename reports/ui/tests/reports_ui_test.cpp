@@ -50,8 +50,9 @@ TEST(ReportsPdf, ShareStatusOfFortySharesInLandscape) {
         const std::size_t head = text.find("ISIN-kode");
         ASSERT_NE(head, std::string::npos);
         const std::size_t firstRow = text.find("DK10");
-        if (firstRow != std::string::npos)
+        if (firstRow != std::string::npos) {
             EXPECT_LT(head, firstRow) << "the head row tops the page";
+        }
         EXPECT_EQ(testing::Occurrences(text, "ISIN-kode"), 1u);
         EXPECT_EQ(text.find("Statusoversigt for aktier pr. 31.12.2009 for Anna Andersen") !=
                       std::string::npos,

@@ -250,7 +250,9 @@ TEST(StreamFile, TaggedStringsReadAsTheirObjectsDo) {
         }
         o.Pos = r.GetStrmPos();
         o.IOError = r.ReadIOError();
-        if (hook) EXPECT_EQ(r.Made, o.Error.empty() ? 1 : 0);
+        if (hook) {
+            EXPECT_EQ(r.Made, o.Error.empty() ? 1 : 0);
+        }
         return o;
     };
     const struct {

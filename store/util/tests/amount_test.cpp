@@ -119,7 +119,9 @@ TEST(Amount, FormatAmountIgnoresTheMachineLocale) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatAmount(c.w, c.d, c.sep, c.x), c.text) << commaLocale << " " << c.x;
-    if (commaLocale) EXPECT_EQ(FormatFloat15(1234567.5, 2, true), "1.234.567,50") << commaLocale;
+    if (commaLocale) {
+        EXPECT_EQ(FormatFloat15(1234567.5, 2, true), "1.234.567,50") << commaLocale;
+    }
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
 

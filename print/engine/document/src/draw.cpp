@@ -51,13 +51,13 @@ struct TDocuObj::TLineOutput {
     double Y0;         // cm: the top of the page part
     double BaselineY;  // cm: the line's baseline
     Canvas& Target;
-    TSettingsRec StartSettings;
+    TSettingsRec StartSettings{};
     const TCodeTabObj* StartTabs = nullptr;
     bool InCell = false, CellText = false;
     const TCellObj* Cell = nullptr;
     double CellX = 0;  // cm from the left margin
     bool Clip = true;
-    CanvasRect ClipRect;
+    CanvasRect ClipRect{};
     int PrevBottom = 0;
     bool Overflow = false;
     bool AsterisksDrawn = false;  // the open cell's overflowing number is shown

@@ -209,9 +209,10 @@ class BlockDocTest : public DocTest {
         const auto placed = PlacedLines();
         for (std::size_t i = 0; i < placed.size(); ++i) {
             if (placed[i].text != "Navn" && placed[i].text != "Ny") got.push_back(placed[i].text);
-            if (i > 0 && placed[i].page == placed[i - 1].page)
+            if (i > 0 && placed[i].page == placed[i - 1].page) {
                 EXPECT_GE(placed[i].top + 1e-9, placed[i - 1].bottom)
                     << placed[i].text << " overlaps";
+            }
         }
         EXPECT_EQ(got, rows);
     }
@@ -338,15 +339,18 @@ TEST_F(BlockDocTest, APageProtectedBlockMovesWholeWhenItDoesNotFit) {
             Concat({Names("Post", k.before), Names("Blok", k.blockRows), Names("Efter", 5)}));
         const Placed first = Find("Blok 1");
         EXPECT_EQ(first.page, k.firstPage) << k.what;
-        if (k.belowHead) EXPECT_NEAR(first.pos, firstRowBelowHead, 1e-9) << k.what;
+        if (k.belowHead) {
+            EXPECT_NEAR(first.pos, firstRowBelowHead, 1e-9) << k.what;
+        }
         if (k.blockRows <= perPage)
             EXPECT_EQ(Find("Blok " + std::to_string(k.blockRows)).page, k.firstPage)
                 << k.what << ": whole";
         else
             EXPECT_EQ(Find("Blok " + std::to_string(k.blockRows)).page, k.firstPage + 1)
                 << k.what << ": runs on";
-        if (k.before > 0 && !k.pageEnd)
+        if (k.before > 0 && !k.pageEnd) {
             EXPECT_EQ(Find("Post " + std::to_string(k.before)).page, 0) << k.what;
+        }
         // The rows after the block follow its last row.
         EXPECT_EQ(Find("Efter 1").top, Find("Blok " + std::to_string(k.blockRows)).bottom)
             << k.what;

@@ -470,9 +470,10 @@ TEST_F(DocTest, AmountsTooWideForTheirCellPrintAsAsterisksInPreviewAndPrint) {
             const int advance = RecordingCanvas::Advance(t.font.height);
             if (k.fits || !k.number) {
                 EXPECT_EQ(t.text, k.text) << where;
-                if (k.fits)
+                if (k.fits) {
                     EXPECT_LE(t.args[4] + advance * static_cast<int>(t.text.size()), right + 1)
                         << where << ": inside the cell";
+                }
                 continue;
             }
             // Asterisks across the cell rectangle from its left edge, as many as it holds.
