@@ -81,6 +81,17 @@ BenchWorld& World() {
     return world;
 }
 
+// One print of the kind as the dialog's PrintKind makes it: the report program, the
+// orientation, the print, whose own seconds it returns. A function of its own for callgrind's
+// --toggle-collect.
+[[gnu::noinline]] double PrintOnce(TfPrint& dlg, int kind) {
+    dlg.RunReport(kind, nullptr);
+    dlg.ProgPrint.SetPrintOrient(ReportLandscape(kind) ? 1 : 0);
+    const auto start = std::chrono::steady_clock::now();
+    dlg.ProgPrint.Print();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void PrintKinds(benchmark::State& state, std::unique_ptr<TKunde> kunde, int kind) {
     World();
     TCallDll dll(LinkedRO2009Api());
@@ -105,14 +116,7 @@ void PrintKinds(benchmark::State& state, std::unique_ptr<TKunde> kunde, int kind
     const std::int64_t builtBefore = dll.SharesBuilt();
     double printSeconds = 0;
     for (auto _ : state) {
-        // As the dialog's PrintKind: the report program, the orientation, the print (timed
-        // on its own too).
-        dlg.RunReport(kind, nullptr);
-        dlg.ProgPrint.SetPrintOrient(ReportLandscape(kind) ? 1 : 0);
-        const auto start = std::chrono::steady_clock::now();
-        dlg.ProgPrint.Print();
-        printSeconds +=
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        printSeconds += PrintOnce(dlg, kind);
         rows = dlg.HiPrintNT.Body().size();
         state.PauseTiming();
         std::filesystem::remove_all(World().root + "/pdf");

@@ -55,7 +55,7 @@ struct KindRun {
     double To = 2;
     std::uint8_t Principle = 0;  // the notes' principle, 1 the first of the list; 0 none chosen
     TMSExcel* Excel = nullptr;   // nullptr: to the section layer
-    TReportSwitches Switches;
+    TReportSwitches Switches{};
 };
 
 struct ReportCustomer {

@@ -230,8 +230,12 @@ TEST(StatusWithLibrary, TheShareStatusBuildsEachShareOnceAndEveryKindPrintsAsBui
             ScopedCallDll installed(dll);
             THiPrintNT keptHp;
             const std::string kept = testing::RunReportKind(*keptKunde, keptHp, run);
-            if (row.Kind == 2) EXPECT_EQ(dll.SharesBuilt(), keptKunde->AktieCount());
-            if (row.Papers == TReportPapers::Obligationer) EXPECT_EQ(dll.SharesBuilt(), 0);
+            if (row.Kind == 2) {
+                EXPECT_EQ(dll.SharesBuilt(), keptKunde->AktieCount());
+            }
+            if (row.Papers == TReportPapers::Obligationer) {
+                EXPECT_EQ(dll.SharesBuilt(), 0);
+            }
             // A call log, even one that writes nothing, has every cycle build its shares.
             CallLogObserver log;
             dll.SetLog(&log);

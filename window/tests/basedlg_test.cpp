@@ -156,8 +156,9 @@ TEST(ScreenFitTest, AWindowLargerThanItsScreenIsMadeToFit) {
         dlg.show();
         QCoreApplication::processEvents();
         EXPECT_EQ(dlg.size(), c.shrinks ? area.size() - FrameOf(dlg) : c.size);
-        if (!c.shrinks && area.contains(QRect(c.place, c.size + FrameOf(dlg))))
+        if (!c.shrinks && area.contains(QRect(c.place, c.size + FrameOf(dlg)))) {
             EXPECT_EQ(dlg.pos(), c.place);
+        }
         const QRect whole(dlg.pos(), dlg.size() + FrameOf(dlg));
         EXPECT_TRUE(area.contains(whole)) << whole.x() << "," << whole.y();
     }

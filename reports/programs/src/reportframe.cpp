@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
+#include "domain/calcservice.h"
 #include "domain/kunde.h"
 #include "domain/zuvedozoruz.h"
 #include "print/engine/sections/headfootlayout.h"
@@ -384,6 +386,9 @@ void ReportCalculation(const std::function<void()>& calc) {
 
 void ReportCalculate(TKunde& kunde, std::int32_t kind) {
     ReportCalculation([&] {
+        // The check and the run change no share between their cycles, so each share is built
+        // for the library once for both.
+        const std::unique_ptr<CalcScope> kept = Calc().KeepTransfers();
         // The share calculations need the limits of the loaded customer; checked here first, a
         // failure of the check ends the report instead of being shown on the way.
         if (TKunde::KindCalculatesShares(kind) && kunde.AktieCount() > 0)
