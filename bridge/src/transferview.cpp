@@ -10,6 +10,7 @@
 #include "domain/kunde.h"
 #include "domain/runcontext.h"
 #include "store/util/amount.h"
+#include "store/util/stringwarnings.h"
 #include "store/util/strutil.h"
 
 namespace lyro {
@@ -81,14 +82,7 @@ struct NqFieldLines {
     }
 };
 
-// g++ 12 at -O2 falsely reports copies out of bounds inside std::string's operator+ here.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Warray-bounds"
-#pragma GCC diagnostic ignored "-Wstringop-overflow"
-#pragma GCC diagnostic ignored "-Wstringop-overread"
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
+LYRO_STRING_FALSE_WARNINGS_OFF
 template <class Record, class Get>
 void AddNqRoot(std::vector<TTextNode>& roots, const char* rootText, const char* itemText, int count,
                Get&& get) {
@@ -101,9 +95,7 @@ void AddNqRoot(std::vector<TTextNode>& roots, const char* rootText, const char* 
         Record::Fields(lines);
     }
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+LYRO_STRING_FALSE_WARNINGS_ON
 
 }  // namespace
 

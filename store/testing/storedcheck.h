@@ -23,6 +23,7 @@
 #include "store/objstream/fields.h"
 #include "store/objstream/strmdsk.h"
 #include "store/testing/bytes.h"
+#include "store/util/stringwarnings.h"
 
 namespace lyro::testing {
 
@@ -131,14 +132,7 @@ void CheckLayoutOf(const LayoutCases& layouts) {
     EXPECT_EQ(StoredBytes<Strm>(*loaded), c.bytes) << "the layout does not load and store again";
 }
 
-// g++ 12 at -O2 falsely reports copies out of bounds inside std::string's operator+ here.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Warray-bounds"
-#pragma GCC diagnostic ignored "-Wstringop-overflow"
-#pragma GCC diagnostic ignored "-Wstringop-overread"
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
+LYRO_STRING_FALSE_WARNINGS_OFF
 // The generic test over every class of an id range's list (a TClassRange).
 template <class List, class Strm = TStrmDskObj>
 void CheckClassList(const LayoutCases& layouts) {
@@ -151,8 +145,6 @@ void CheckClassList(const LayoutCases& layouts) {
         EXPECT_TRUE(List::Knows(static_cast<std::int16_t>(id)))
             << id << " is not in the class list";
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+LYRO_STRING_FALSE_WARNINGS_ON
 
 }  // namespace lyro::testing

@@ -7,6 +7,7 @@
 #include "store/settings/sysregi.h"
 #include "store/util/edition.h"
 #include "store/util/exception.h"
+#include "store/util/stringwarnings.h"
 
 namespace lyro {
 namespace {
@@ -51,21 +52,12 @@ void TDialogPos::SetIniFileName(const std::string& name) {
     Restore();
 }
 
-// g++ 12 at -O2 falsely reports copies out of bounds inside std::string's operator+ here.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Warray-bounds"
-#pragma GCC diagnostic ignored "-Wstringop-overflow"
-#pragma GCC diagnostic ignored "-Wstringop-overread"
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
+LYRO_STRING_FALSE_WARNINGS_OFF
 std::string TDialogPos::RegistryKey() const {
     return std::string("Software\\Tavlund Informatik\\") + kApplicationTitle + "\\DialogPos\\" +
            form_->objectName().toStdString();
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+LYRO_STRING_FALSE_WARNINGS_ON
 
 void TDialogPos::Restore() {
     const std::string name = form_->objectName().toStdString();

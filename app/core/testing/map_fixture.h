@@ -9,26 +9,19 @@
 #include <utility>
 #include <vector>
 
+#include "store/util/stringwarnings.h"
+
 namespace lyro::testing {
 
 inline std::string Pad(std::string s, std::size_t n) {
     s.resize(std::max(n, s.size()), ' ');
     return s;
 }
-// g++ 12 at -O2 falsely reports copies out of bounds inside std::string's operator+ here.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Warray-bounds"
-#pragma GCC diagnostic ignored "-Wstringop-overflow"
-#pragma GCC diagnostic ignored "-Wstringop-overread"
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
+LYRO_STRING_FALSE_WARNINGS_OFF
 inline std::string Segment(const char* at, const char* name, const char* cls) {
     return " " + std::string(at) + "H " + Pad(name, 24) + cls;
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+LYRO_STRING_FALSE_WARNINGS_ON
 inline std::string UnitLine(const char* seg, std::uint32_t start, std::uint32_t length,
                             const char* cls, const char* section, const char* group,
                             const std::string& name) {

@@ -18,6 +18,7 @@
 #include "app/core/faultlog.h"
 #include "app/core/support.h"
 #include "app/ui/messagedlg.h"
+#include "store/util/stringwarnings.h"
 #include "store/util/strutil.h"
 #include "window/build.h"
 
@@ -96,20 +97,11 @@ void HandleUncaught(const std::exception& e) {
         ShowAppExceptionBox(e, MainForm());
 }
 
-// g++ 12 at -O2 falsely reports copies out of bounds inside std::string's operator+ here.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Warray-bounds"
-#pragma GCC diagnostic ignored "-Wstringop-overflow"
-#pragma GCC diagnostic ignored "-Wstringop-overread"
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
+LYRO_STRING_FALSE_WARNINGS_OFF
 std::string AppExceptionTitle() {
     return std::string(kApplicationTitle) + "-fejl";
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+LYRO_STRING_FALSE_WARNINGS_ON
 
 std::string AppExceptionText(const std::string& message, std::uintptr_t address) {
     // The fault text after a NUL belongs to the fault log, not to the user.

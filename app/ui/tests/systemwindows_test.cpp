@@ -37,6 +37,7 @@
 #include "store/settings/registry.h"
 #include "store/settings/sysini.h"
 #include "store/settings/sysregi.h"
+#include "store/util/stringwarnings.h"
 #include "window/testing/recordingprompts.h"
 
 namespace lyro::app {
@@ -181,21 +182,13 @@ TEST(SystemInfoWindow, EnterPressesTheFocusedButtonElseTheDefault) {
 class RegistryWindowTest : public ::testing::Test {
   protected:
     // g++ 12 at -O2 falsely reports copies out of bounds inside std::string's operator+ here.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Warray-bounds"
-#pragma GCC diagnostic ignored "-Wstringop-overflow"
-#pragma GCC diagnostic ignored "-Wstringop-overread"
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
+    LYRO_STRING_FALSE_WARNINGS_OFF
     ~RegistryWindowTest() override {
         for (const char* k : {"Zeta1", "zeta2", "Zeta3"})
             DeleteRegDBKey(0, std::string(kMakerKey) + "\\" + k);
         DeleteRegDBKey(0, RegDBAppKey("RegDBInfo"));
     }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+    LYRO_STRING_FALSE_WARNINGS_ON
     static void Seed() {
         TRegistry reg(RegHive::CurrentUser);
         ASSERT_TRUE(reg.OpenKey(std::string(kMakerKey) + "\\Zeta1\\Under", true));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "store/util/notifier.h"
+#include "store/util/stringwarnings.h"
 
 namespace lyro::testing {
 
@@ -18,20 +19,11 @@ inline std::string ReadFile(const std::string& path) {
     return out.str();
 }
 
-// g++ 12 at -O2 falsely reports copies out of bounds inside std::string's operator+ here.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Warray-bounds"
-#pragma GCC diagnostic ignored "-Wstringop-overflow"
-#pragma GCC diagnostic ignored "-Wstringop-overread"
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
+LYRO_STRING_FALSE_WARNINGS_OFF
 inline std::string GoldenPath(const std::string& name) {
     return std::string(LYRO_BRIDGE_GOLDEN_DIR) + "/" + name;
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+LYRO_STRING_FALSE_WARNINGS_ON
 
 inline std::string Normalised(const std::string& text) {
     std::string out;

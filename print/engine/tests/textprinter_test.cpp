@@ -9,6 +9,7 @@
 #include "print/engine/kvprint.h"
 #include "print/engine/prtglo.h"
 #include "print/engine/scriptedprinter.h"
+#include "store/util/stringwarnings.h"
 
 namespace lyro {
 namespace {
@@ -111,14 +112,7 @@ TEST_F(TextPrinterTest, AFontWiderThanThePageStillEnds) {
     EXPECT_EQ(Texts().size(), 3u) << "one character a line";
 }
 
-// g++ 12 at -O2 falsely reports copies out of bounds inside std::string's operator+ here.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Warray-bounds"
-#pragma GCC diagnostic ignored "-Wstringop-overflow"
-#pragma GCC diagnostic ignored "-Wstringop-overread"
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
+LYRO_STRING_FALSE_WARNINGS_OFF
 TEST_F(TextPrinterTest, TheBufferNeverSplitsACharacter) {
     // 127 ASCII bytes then "ø" (two bytes): the buffer fills in the middle of the "ø".
     file.Rewrite();
@@ -132,9 +126,7 @@ TEST_F(TextPrinterTest, TheBufferNeverSplitsACharacter) {
     }
     EXPECT_EQ(all, std::string(127, 'a') + "øz");
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+LYRO_STRING_FALSE_WARNINGS_ON
 
 TEST_F(TextPrinterTest, FileStatesAndErrors) {
     TPrnTextFile loose;

@@ -12,27 +12,19 @@
 #include "store/util/clock.h"
 #include "store/util/dateconv.h"
 #include "store/util/edition.h"
+#include "store/util/stringwarnings.h"
 #include "store/util/strutil.h"
 
 namespace lyro {
 
-// g++ 12 at -O2 falsely reports copies out of bounds inside std::string's insert here.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Warray-bounds"
-#pragma GCC diagnostic ignored "-Wstringop-overflow"
-#pragma GCC diagnostic ignored "-Wstringop-overread"
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
+LYRO_STRING_FALSE_WARNINGS_OFF
 std::string FormatCprNummer(const std::string& cpr) {
     if (cpr.empty()) return {};
     std::string s = cpr;
     s.insert(std::min<std::size_t>(6, s.size()), "-");
     return s;
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+LYRO_STRING_FALSE_WARNINGS_ON
 
 std::string KundenummerOf(const std::string& customerFile) {
     return CopyBefore(FileNamePart(customerFile), ".");

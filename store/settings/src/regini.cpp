@@ -5,6 +5,7 @@
 #include "store/settings/sysini.h"
 #include "store/settings/sysregi.h"
 #include "store/util/notifier.h"
+#include "store/util/stringwarnings.h"
 
 namespace lyro {
 namespace {
@@ -76,20 +77,11 @@ std::string StrText(const std::string& s) {
 
 }  // namespace
 
-// g++ 12 at -O2 falsely reports copies out of bounds inside std::string's operator+ here.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Warray-bounds"
-#pragma GCC diagnostic ignored "-Wstringop-overflow"
-#pragma GCC diagnostic ignored "-Wstringop-overread"
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
+LYRO_STRING_FALSE_WARNINGS_OFF
 std::string CommonRegKey(const std::string& Key) {
     return std::string(kMaker) + kCommon + "\\" + Key;
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+LYRO_STRING_FALSE_WARNINGS_ON
 
 std::string AppRegKey(const std::string& App, const std::string& Key) {
     return std::string(kMaker) + App + "\\" + Key;
