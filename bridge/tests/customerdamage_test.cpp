@@ -170,10 +170,12 @@ TEST_F(CustomerDamage, ATailThatLostTheCustomersBookmarkIsDamage) {
             if (marks[i].first == "ANLAEG") anlaeg = i;
         ASSERT_LT(anlaeg, marks.size());
         const std::int32_t at = marks[anlaeg].second;
+        // The file by reference, not the structured binding (clang 14 cannot capture one).
+        const Bytes& file = f;
         auto with = [&](const Bytes& name, std::int32_t pos) {
             auto m = marks;
             m[anlaeg] = {name, pos};
-            return WithBookMarks(f, m);
+            return WithBookMarks(file, m);
         };
         auto without = marks;
         without.erase(without.begin() + static_cast<std::ptrdiff_t>(anlaeg));
