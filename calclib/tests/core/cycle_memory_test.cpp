@@ -123,7 +123,11 @@ TEST(CycleMemory, KeptMemoryGoesBackWhenAskedAndBlocksInUseStay) {
         given.push_back({static_cast<unsigned char*>(CycleAllocate(700)), 700, 0});
     for (const Held& h : given) CycleRelease(h.Block, h.Bytes);
     const std::size_t kept = CycleMemoryHeld();
-    if (kept == 0) GTEST_SKIP() << "every list goes to the global allocator";
+    if (kept == 0) {
+        CycleRelease(inUse.Small.Block, inUse.Small.Bytes);
+        CycleRelease(inUse.Large.Block, inUse.Large.Bytes);
+        GTEST_SKIP() << "every list goes to the global allocator";
+    }
     CycleMemoryRelease();
     // The large blocks kept are gone; the slabs stay while one of their blocks is in use.
     EXPECT_EQ(CycleMemoryHeld(), kept - 3 * (std::size_t{1} << 20));
