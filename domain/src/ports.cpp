@@ -127,22 +127,27 @@ RunContext& Ctx() {
     return s != nullptr ? *s : neutral;
 }
 
-int RunGranseKontrol(TKunde* kunde) {
+namespace {
+
+// The installed limit check's `method` on the customer; 0 with no customer or no check
+// installed (noted as the uninstalled call).
+int RunCheck(TKunde* kunde, int (GranseKontrol::*method)(TKunde&)) {
     GranseKontrol* check = InstalledPort<GranseKontrol>();
     if (check == nullptr) {
         NoteUninstalled("RunGranseKontrol", "call");
         return 0;
     }
-    return kunde != nullptr ? check->CheckLimits(*kunde) : 0;
+    return kunde != nullptr ? (check->*method)(*kunde) : 0;
+}
+
+}  // namespace
+
+int RunGranseKontrol(TKunde* kunde) {
+    return RunCheck(kunde, &GranseKontrol::CheckLimits);
 }
 
 int RunGranseKontrolUnreported(TKunde* kunde) {
-    GranseKontrol* check = InstalledPort<GranseKontrol>();
-    if (check == nullptr) {
-        NoteUninstalled("RunGranseKontrol", "call");
-        return 0;
-    }
-    return kunde != nullptr ? check->CheckLimitsUnreported(*kunde) : 0;
+    return RunCheck(kunde, &GranseKontrol::CheckLimitsUnreported);
 }
 
 }  // namespace lyro

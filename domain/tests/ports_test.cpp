@@ -110,6 +110,22 @@ TEST(Ports, NestedLimitChecksGiveWayToTheOuterOne) {
     EXPECT_EQ(RunGranseKontrol(nullptr), 0) << "no customer, no check";
 }
 
+// Each entry point runs its own form of the installed check; with none installed both answer
+// 0 and are noted.
+TEST(Ports, EachLimitCheckEntryRunsItsOwnForm) {
+    const int notes = DiagnosticCount();
+    EXPECT_EQ(RunGranseKontrolUnreported(&SomeKunde()), 0);
+    EXPECT_EQ(DiagnosticCount(), notes + 1);
+    struct TwoForms : GranseKontrol {
+        int CheckLimits(TKunde&) override { return 1; }
+        int CheckLimitsUnreported(TKunde&) override { return 2; }
+    } check;
+    ScopedPort<GranseKontrol> installed(&check);
+    EXPECT_EQ(RunGranseKontrol(&SomeKunde()), 1);
+    EXPECT_EQ(RunGranseKontrolUnreported(&SomeKunde()), 2);
+    EXPECT_EQ(RunGranseKontrolUnreported(nullptr), 0) << "no customer, no check";
+}
+
 TEST(Ports, DefaultAnswerIsTheDefaultButton) {
     EXPECT_EQ(DefaultModalResult(mbYes | mbNo | mbCancel), mrYes);
     EXPECT_EQ(DefaultModalResult(mbOK | mbCancel), mrOk);
