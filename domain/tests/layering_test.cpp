@@ -4,14 +4,16 @@
 // shell's core; the window base and the print engine use only the store; the shell (app)
 // uses neither the holdings nor the reports, which build on it; the program's entry
 // (program/) joins them all; the calculation library uses nothing outside itself; Qt only in
-// the window folders. It reads source files only, so it lives with the domain's tests and
-// links nothing of the folders it checks.
+// the window folders; a benchmark folder (bench/) uses what the folder it measures may use.
+// It reads source files only, so it lives with the domain's tests and links nothing of the
+// folders it checks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lyro {
@@ -77,11 +79,43 @@ const std::vector<Layer>& Layers() {
     return layers;
 }
 
+// Each benchmark folder with the folder it measures: it may use what that folder may use (and,
+// like a test, that folder's top folder's testing folder), and the benchmarks' shared support.
+// A benchmark folder not named here fails as a folder with no stated arrows.
+const std::vector<std::pair<std::string, std::string>> kBenchFolders = {
+    {"bench/objstream/", "store/"},
+    {"bench/prvd/", "store/"},
+    {"bench/exception/", "store/"},
+    {"bench/calclib_support/", "calclib/"},
+    {"bench/calclib_shares/", "calclib/"},
+    {"bench/calclib_bonds/", "calclib/"},
+    {"bench/calclib_nq/", "calclib/"},
+    {"bench/domain_customer/", "domain/"},
+    {"bench/bridge_customerfile/", "bridge/"},
+    {"bench/bridge_shares/", "bridge/"},
+    {"bench/app_calc/", "app/core/"},
+    {"bench/app_customerfile/", "app/core/"},
+    {"bench/app_postcodes/", "app/core/"},
+    {"bench/app_start/", "app/ui/"},
+    {"bench/holdings/", "holdings/ui/"},
+    {"bench/print/", "print/qt/"},
+    {"bench/reports/", "reports/ui/"},
+};
+const char* const kBenchSupport = "bench/calclib_support/";
+
+// The folder a benchmark file measures ("app/ui/" for "bench/app_start/start_bench.cpp"); ""
+// for any other file.
+std::string MeasuredFolderOf(const std::string& file) {
+    for (const auto& [bench, measured] : kBenchFolders)
+        if (file.rfind(bench, 0) == 0) return measured;
+    return "";
+}
+
 // The project's top folders; an include starting with another name is a system header or a
 // path relative to the including file.
 const std::vector<std::string> kTopFolders = {"store/",   "calclib/", "domain/",   "bridge/",
                                               "window/",  "app/",     "holdings/", "print/",
-                                              "reports/", "program/"};
+                                              "reports/", "program/", "bench/"};
 
 bool IsProjectPath(const std::string& path) {
     for (const auto& top : kTopFolders)
@@ -96,14 +130,17 @@ bool StartsWithAny(const std::string& text, const std::vector<std::string>& pref
 }
 
 const Layer* LayerOf(const std::string& file) {
+    const std::string measured = MeasuredFolderOf(file);
     for (const auto& layer : Layers())
-        if (file.rfind(layer.folder, 0) == 0) return &layer;
+        if ((measured.empty() ? file : measured).rfind(layer.folder, 0) == 0) return &layer;
     return nullptr;
 }
 
 // The file's top folder's test support ("holdings/testing/" for "holdings/ui/tests/x.cpp"),
 // which a file in a tests folder may use; "" for any other file.
 std::string TestSupportOf(const std::string& file) {
+    if (const std::string measured = MeasuredFolderOf(file); !measured.empty())
+        return measured.substr(0, measured.find('/') + 1) + "testing/";
     if (file.find("/tests/") == std::string::npos) return "";
     return file.substr(0, file.find('/') + 1) + "testing/";
 }
@@ -114,7 +151,8 @@ std::string ForbiddenInclude(const std::string& file, const std::string& target,
     if (!IsProjectPath(file)) return "";
     const Layer* layer = LayerOf(file);
     if (layer == nullptr) return "a folder with no stated arrows";
-    const bool qtFolder = StartsWithAny(file, kQtFolders);
+    const std::string measured = MeasuredFolderOf(file);
+    const bool qtFolder = StartsWithAny(measured.empty() ? file : measured, kQtFolders);
     if (angle) {
         if (!target.empty() && target[0] == 'Q' && !qtFolder) return "Qt outside a window folder";
         return "";
@@ -124,6 +162,7 @@ std::string ForbiddenInclude(const std::string& file, const std::string& target,
     if (const std::size_t tests = target.find("/tests/"); tests != std::string::npos)
         if (file.rfind(target.substr(0, tests + 7), 0) != 0) return "another folder's tests";
     const std::string support = TestSupportOf(file);
+    if (!measured.empty() && target.rfind(kBenchSupport, 0) == 0) return "";
     if (!StartsWithAny(target, layer->allowed) &&
         (support.empty() || target.rfind(support, 0) != 0))
         return "an arrow " + layer->folder + " may not draw";
@@ -160,7 +199,17 @@ TEST(Layering, RulesTellAllowedFromForbidden) {
         {"app/ui/src/forms.cpp", "QWidget", true, false},
         {"app/ui/src/forms.cpp", "calclib/ro2009.h", false, true},
         {"reports/ui/src/report.cpp", "print/qt/preview.h", false, false},
-        {"bench/objstream/bench.cpp", "QWidget", true, false},
+        // A benchmark uses what the folder it measures may use, and the benchmarks' support.
+        {"bench/objstream/objstream_bench.cpp", "QWidget", true, true},
+        {"bench/holdings/panel_bench.cpp", "QApplication", true, false},
+        {"bench/holdings/panel_bench.cpp", "holdings/ui/tradepanel.h", false, false},
+        {"bench/app_calc/calc_bench.cpp", "domain/testing/bulk_customer.h", false, false},
+        {"bench/app_calc/calc_bench.cpp", "app/ui/treemain.h", false, true},
+        {"bench/calclib_nq/nq_bench.cpp", "bench/calclib_support/kunder.h", false, false},
+        {"bench/calclib_nq/nq_bench.cpp", "store/util/codec.h", false, true},
+        {"bench/reports/selection_bench.cpp", "holdings/core/ports.h", false, true},
+        {"bench/unnamed/x_bench.cpp", "store/util/codec.h", false, true},
+        {"domain/src/kunde.cpp", "bench/calclib_support/kunder.h", false, true},
         {"store/util/src/codec.cpp", "vector", true, false},
         {"bridge/tests/calldll_test.cpp", "support/calldll_fixture.h", false, false},
         // The window base and the shell stay below what builds on them.
