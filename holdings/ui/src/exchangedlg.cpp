@@ -62,8 +62,6 @@ TfAktOmb::TfAktOmb(QWidget* parent) : TfZazDlg(parent) {
     for (app::TPBNumEdit* e : {pbNuvaerende, pbNuvaerendeStr, pbNuvaerendeNominel, pbNyAktiebeh,
                                pbNyNuvaerendeStr, pbNyNominel})
         e->installEventFilter(this);
-    setTabOrder(pbNyAktiebeh, pbNyNuvaerendeStr);
-    setTabOrder(pbNyNuvaerendeStr, btnOK);
     resize(app::ScaleByDpi(492), app::ScaleByDpi(204));
     // Tab in reading order, whatever order the controls were made in.
     OrderTabsByLayout(this);

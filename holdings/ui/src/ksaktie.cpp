@@ -86,7 +86,6 @@ TfKSAktie::TfKSAktie(QWidget* parent) : TfPaperMovementDlg(parent, kShareCaption
     AddRow(QStringLiteral("Omk. i DKK"), {pbOmkostninger});
     AddRow(QStringLiteral("Afregningsbeløb"), {panelSubtotal});
     grid_->setRowStretch(rows_, 1);
-    setTabOrder(cbIsinkode, cbIsinnavn);
 
     BindCurrency<TBevagelseAktie>();
     Bind(

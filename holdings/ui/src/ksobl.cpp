@@ -71,7 +71,6 @@ TfKSObl::TfKSObl(QWidget* parent) : TfPaperMovementDlg(parent, kBondCaption) {
     AddRow(QStringLiteral("Afregningsbeløb"), {panelAfregningsbeloeb});
     AddRow(QString(), {cbHandelsrente, PanelHandelsrente});
     grid_->setRowStretch(rows_, 1);
-    setTabOrder(cbIsinkode, cbIsinnavn);
 
     BindCurrency<TBevagelseObligation>();
     Bind(

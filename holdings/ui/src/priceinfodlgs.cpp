@@ -208,8 +208,6 @@ TfObYdObl::TfObYdObl(QWidget* parent) : TfPriceInfoDlg(parent) {
     grid->setColumnStretch(2, 1);
     static_cast<QVBoxLayout*>(pnlClient->layout())->addLayout(grid);
     static_cast<QVBoxLayout*>(pnlClient->layout())->addStretch();
-    setTabOrder(pbDato311297, pbDato160692);
-    setTabOrder(pbDato160692, pbDato311290);
     // Tab in reading order, whatever order the controls were made in.
     OrderTabsByLayout(this);
 }
