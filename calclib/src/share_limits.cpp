@@ -578,37 +578,57 @@ void OmbygGraenser(int person, int civilstand, const CycleVector<TDato>& datoer)
     }
 }
 
-int OpdaterGraenseVaerdier(int civilstand, int person, const CycleVector<TDato>& datoer,
-                           const CycleVector<BevOverblik>* overblik) {
-    TjekPerson(person, "graenseperson");
-    TAktieAll& a = AktieBlok();
-    CycleVector<TGraenseRec>& graenser = a.Graenser[person];
+namespace {
 
-    std::int64_t foer = 0;
-    for (const TGraenseRec& g : graenser) foer += AntalVaerdier(g);
-    int tilfoejet = 0;
+// The limit records and the shares in code order, by key: codes are compared by their keys,
+// which order as KodeSammenlign does.
+struct CodeOrder {
+    CycleVector<int> Shares;          // the share indexes in code order
+    CycleVector<CodeKey> ShareKeys;   // by share index
+    CycleVector<CodeKey> RecordKeys;  // by record, the records sorted
+};
 
-    // Records in code order; placeholders and empty codes are records of gone shares.
+// First phase: the records put in code order, without placeholders and empty codes (records of
+// gone shares), and the shares in code order (the caller sends them so; sorting keeps the
+// result the same when it does not).
+CodeOrder SortByCode(TAktieAll& a, CycleVector<TGraenseRec>& graenser) {
     SorterGraenser(graenser);
     graenser.erase(std::remove_if(graenser.begin(), graenser.end(), ErPladsholderEllerTom),
                    graenser.end());
 
-    // The shares in code order (the caller sends them so; sorting keeps the result the same
-    // when it does not). Codes are compared by their keys, which order as KodeSammenlign does.
-    CycleVector<int> orden(static_cast<std::size_t>(a.NumberOfAktier));
+    CodeOrder order;
+    CycleVector<int>& orden = order.Shares;
+    orden.resize(static_cast<std::size_t>(a.NumberOfAktier));
     std::iota(orden.begin(), orden.end(), 0);
-    CycleVector<CodeKey> aktieNoegle(orden.size());
+    order.ShareKeys.resize(orden.size());
     for (std::size_t i = 0; i < orden.size(); ++i)
-        aktieNoegle[i] = MakeCodeKey(a.Aktie(static_cast<std::int64_t>(i)).Kode);
-    CycleVector<CodeKey> graenseNoegle(graenser.size());
+        order.ShareKeys[i] = MakeCodeKey(a.Aktie(static_cast<std::int64_t>(i)).Kode);
+    order.RecordKeys.resize(graenser.size());
     for (std::size_t r = 0; r < graenser.size(); ++r)
-        graenseNoegle[r] = MakeCodeKey(graenser[r].AktFond);
-    const auto noegle = [&](int i) -> const CodeKey& {
-        return aktieNoegle[static_cast<std::size_t>(i)];
+        order.RecordKeys[r] = MakeCodeKey(graenser[r].AktFond);
+    const auto kodeFoer = [&](int x, int y) {
+        return order.ShareKeys[static_cast<std::size_t>(x)] <
+               order.ShareKeys[static_cast<std::size_t>(y)];
     };
-    const auto kodeFoer = [&](int x, int y) { return noegle(x) < noegle(y); };
     if (!std::is_sorted(orden.begin(), orden.end(), kodeFoer))
         std::stable_sort(orden.begin(), orden.end(), kodeFoer);
+    return order;
+}
+
+// Second phase: the records and the shares walked side by side, both in code order, into a new
+// list: a record whose code no walked share with movements has is left behind; a walked share
+// with movements keeps its first record, completed with the list dates before 2006 it lacks,
+// or gets a new one. With each record goes, in aktieAf, the share whose movements it counts:
+// the first share of its code in share order. Returns the values and records added.
+int MatchRecordsToShares(TAktieAll& a, int civilstand, int person, const CycleVector<TDato>& datoer,
+                         const CycleVector<BevOverblik>* overblik, const CodeOrder& order,
+                         CycleVector<TGraenseRec>& graenser, CycleVector<int>& aktieAf) {
+    const CycleVector<int>& orden = order.Shares;
+    const CycleVector<CodeKey>& graenseNoegle = order.RecordKeys;
+    const auto noegle = [&](int i) -> const CodeKey& {
+        return order.ShareKeys[static_cast<std::size_t>(i)];
+    };
+    int tilfoejet = 0;
 
     // The list dates before 2006 that a record must hold; the place of each date's key, so
     // that a record's dates are marked in one pass over its values.
@@ -624,14 +644,9 @@ int OpdaterGraenseVaerdier(int civilstand, int person, const CycleVector<TDato>&
     CycleVector<std::size_t> harRunde(datoer.size(), 0);  // the record round that holds the key
     std::size_t runde = 0;
 
-    // The records and the shares walked side by side, both in code order, into a new list:
-    // a record whose code no walked share with movements has is left behind; a walked share
-    // with movements keeps its first record, completed with the list dates before 2006 it
-    // lacks, or gets a new one. With each record goes the share whose movements it counts:
-    // the first share of its code in share order.
     CycleVector<TGraenseRec> nye;
     nye.reserve(graenser.size());
-    CycleVector<int> aktieAf;
+    aktieAf.clear();
     aktieAf.reserve(graenser.size());
     const std::size_t antal = graenser.size();
     std::size_t r = 0;
@@ -699,8 +714,15 @@ int OpdaterGraenseVaerdier(int civilstand, int person, const CycleVector<TDato>&
         }
     }
     graenser = std::move(nye);
+    return tilfoejet;
+}
 
-    // Count the holdings at every limit date.
+// Third phase: the holding of each record's share (aktieAf) counted at every limit date of the
+// record; a date with nothing held gets price and unit size 100. True when the holdings
+// counted sum to another total than the records held before.
+bool CountHoldings(TAktieAll& a, int civilstand, int person,
+                   const CycleVector<BevOverblik>* overblik, const CycleVector<int>& aktieAf,
+                   CycleVector<TGraenseRec>& graenser) {
     double sumFoer = 0.0, sumEfter = 0.0;
     Beholdningsfoelger beholdning;
     CycleVector<std::int64_t> vaerdiDag;
@@ -735,10 +757,29 @@ int OpdaterGraenseVaerdier(int civilstand, int person, const CycleVector<TDato>&
         }
         SorterVaerdier(g);
     }
+    return sumFoer != sumEfter;
+}
+
+}  // namespace
+
+int OpdaterGraenseVaerdier(int civilstand, int person, const CycleVector<TDato>& datoer,
+                           const CycleVector<BevOverblik>* overblik) {
+    TjekPerson(person, "graenseperson");
+    TAktieAll& a = AktieBlok();
+    CycleVector<TGraenseRec>& graenser = a.Graenser[person];
+
+    std::int64_t foer = 0;
+    for (const TGraenseRec& g : graenser) foer += AntalVaerdier(g);
+
+    const CodeOrder order = SortByCode(a, graenser);
+    CycleVector<int> aktieAf;
+    const int tilfoejet =
+        MatchRecordsToShares(a, civilstand, person, datoer, overblik, order, graenser, aktieAf);
+    const bool sumAendret = CountHoldings(a, civilstand, person, overblik, aktieAf, graenser);
 
     std::int64_t efter = 0;
     for (const TGraenseRec& g : graenser) efter += AntalVaerdier(g);
-    return (efter != foer || tilfoejet > 0 || sumFoer != sumEfter) ? 1 : 0;
+    return (efter != foer || tilfoejet > 0 || sumAendret) ? 1 : 0;
 }
 
 int BeregnGranseKontrol(int civilstand) {

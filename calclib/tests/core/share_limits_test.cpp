@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calclib/src/cycle_memory.h"
@@ -376,6 +377,43 @@ TEST(GranseKontrol, RecordsUdenAktieFjernesHvorKodenEndSorterer) {
         k.Send();
         EXPECT_EQ(_BeregnGranseKontrol(1), 0);
     }
+}
+
+// The records and the shares are matched in code order, whatever order they come in: two
+// shares and their records sent in reverse code order give the records code order gives, each
+// with its own share's holding (30 and 20 held on the first list date).
+TEST(GranseKontrol, RaekkefoelgenAfAktierOgRecordsGiverSammeRecords) {
+    const auto kontrol = [](bool omvendt) {
+        struct Papir {
+            const char* kode;
+            double antal;
+        } papirer[] = {{"DK0000000001", 30}, {"DK0000000002", 20}};
+        if (omvendt) std::swap(papirer[0], papirer[1]);
+        AktieKunde k;
+        for (const Papir& p : papirer) {
+            k.Aktie(p.kode).Koeb(0, "10022003", p.antal, 120).Salg(0, "31122004", 10, 150);
+            k.Graense(0, p.kode, {GrVaerdi("10022003", 150, p.antal)});
+        }
+        k.Send();
+        EXPECT_EQ(_BeregnGranseKontrol(1), 1);
+        k.HentGraenser();
+        std::vector<std::string> records;
+        for (const GraenseData& g : k.Graenser(0)) {
+            std::string linje = g.Rec.AktFond;
+            for (const TDekGranseVardiRec& v : g.Vaerdier) {
+                const GraenseVaerdiU u = Udpak(v);
+                linje += " " + DatoTekst(v.GraenseDato) + ":" + std::to_string(u.GraenseNom) + "@" +
+                         std::to_string(u.GraenseKurs);
+            }
+            records.push_back(linje);
+        }
+        return records;
+    };
+    const std::vector<std::string> iOrden = kontrol(false);
+    ASSERT_EQ(iOrden.size(), 2u);
+    EXPECT_EQ(iOrden[0].rfind("DK0000000001 10022003:30.000000@150", 0), 0u) << iOrden[0];
+    EXPECT_EQ(iOrden[1].rfind("DK0000000002 10022003:20.000000@150", 0), 0u) << iOrden[1];
+    EXPECT_EQ(kontrol(true), iOrden);
 }
 
 TEST(GranseKontrol, SamlevendeMeldTilNaarEnAfDemAendres) {
