@@ -10,6 +10,7 @@
 #include "domain/testing/customer_builder.h"
 #include "domain/testing/paper_checks.h"
 #include "holdings/testing/fakegrid.h"
+#include "holdings/testing/tradecustomer.h"
 #include "store/util/clock.h"
 
 namespace lyro::holdings {
@@ -21,9 +22,9 @@ using testing::ScriptedMessageService;
 using Rows = std::vector<std::vector<std::string>>;
 
 int kTradeForm = 0;
-const std::string kIsinA = "DK0010274414";
-const std::string kIsinB = "DK0060036994";
-const std::string kIsinBond = "DK0009923138";
+const std::string& kIsinA = testing::kTradeIsinA;
+const std::string& kIsinB = testing::kTradeIsinB;
+const std::string& kIsinBond = testing::kTradeIsinBond;
 
 struct TradeSheet : ::testing::Test, testing::FakeGridTable {
     std::unique_ptr<TKunde> customer = testing::CustomerBuilder().Build();
@@ -34,34 +35,16 @@ struct TradeSheet : ::testing::Test, testing::FakeGridTable {
             if (!m.Line(r).Hidden) out.push_back(r);
         return out;
     }
-    // Share A: two movements of person 1 (the second at 14:05) and one of person 2; share B:
-    // person 2 only; one bond of person 1.
+    // The trade customer (tradecustomer.h) with share A an investment certificate whose
+    // second movement of person 1 has the price 1234,56789, the bond's purchase typed as one
+    // and its term date 01-10.
     void FillPapers() {
-        TAktie& a = testing::ShareOf(*customer, kIsinA)
-                        .Noteret(nsNoteret)
-                        .Bev(0, Day(2005, 3, 1), 10)
-                        .Nominel(1000)
-                        .Kurs(150)
-                        .Bev(0, Day(2006, 4, 2) + (14 * 60 + 5) / 1440.0, 2.5)
-                        .Nominel(2.5 * 100)
-                        .Kurs(150)
-                        .Bev(1, Day(2007, 1, 1), 7)
-                        .Nominel(700)
-                        .Kurs(150);
+        testing::FillTradeCustomer(*customer);
+        TAktie& a = *customer->FindAktie(kIsinA);
         a.Investeringsbevis = 1;
         a.GetBevagelseForPerson(0, 1)->Kurs = 1234.56789;
-        testing::ShareOf(*customer, kIsinB)
-            .Noteret(nsNoteret)
-            .Bev(1, Day(2005, 1, 1), 5)
-            .Nominel(500)
-            .Kurs(150);
-        TObligation& bond = testing::BondOf(*customer, kIsinBond)
-                                .Terminsdato(testing::Day(1900, 1, 1))
-                                .Bev(0, Day(2009, 2, 1), 25000)
-                                .PostType(ptKob)
-                                .Valoerdato(Day(2009, 2, 1) + 2)
-                                .Kurs(99);
-        bond.RenteSats = 4.5;
+        TObligation& bond = *customer->FindObligation(kIsinBond);
+        bond.GetBevagelse(0)->PostType = ptKob;
         bond.Terminsdato = Day(1900, 10, 1);
     }
 };

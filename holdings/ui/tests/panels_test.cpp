@@ -18,6 +18,7 @@
 #include "domain/undergruppe.h"
 #include "holdings/testing/fakegrid.h"
 #include "holdings/testing/portdoubles.h"
+#include "holdings/testing/tradecustomer.h"
 #include "holdings/ui/gainpanel.h"
 #include "holdings/ui/modipricedlg.h"
 #include "holdings/ui/subgroupdlg.h"
@@ -36,39 +37,17 @@ using testing::Report;
 using testing::ScriptedMessageService;
 using testing::ScriptedRunner;
 
-const std::string kIsinA = "DK0010274414";
-const std::string kIsinB = "DK0060036994";
-const std::string kIsinBond = "DK0009923138";
+const std::string& kIsinA = testing::kTradeIsinA;
+const std::string& kIsinB = testing::kTradeIsinB;
+const std::string& kIsinBond = testing::kTradeIsinBond;
 
 // Opens the grid's editor on a cell and types a text without ending the edit.
 struct Panels : ::testing::Test, lyro::testing::HoldingsTestPorts {
     std::unique_ptr<TKunde> customer = testing::CustomerBuilder().Build();
 
-    // Share A: two movements of person 1 and one of person 2; share B: person 2 only; one
-    // bond of person 1.
+    // The trade customer (tradecustomer.h), its shares not to be recomputed.
     void FillPapers() {
-        testing::ShareOf(*customer, kIsinA)
-            .Noteret(nsNoteret)
-            .Bev(0, Day(2005, 3, 1), 10)
-            .Nominel(10 * 100)
-            .Kurs(150)
-            .Bev(0, Day(2006, 4, 2) + (14 * 60 + 5) / 1440.0, 2.5)
-            .Nominel(2.5 * 100)
-            .Kurs(150)
-            .Bev(1, Day(2007, 1, 1), 7)
-            .Nominel(7 * 100)
-            .Kurs(150);
-        testing::ShareOf(*customer, kIsinB)
-            .Noteret(nsNoteret)
-            .Bev(1, Day(2005, 1, 1), 5)
-            .Nominel(5 * 100)
-            .Kurs(150);
-        TObligation& bond = testing::BondOf(*customer, kIsinBond)
-                                .Terminsdato(Day(1900, 1, 1))
-                                .Bev(0, Day(2009, 2, 1), 25000)
-                                .Valoerdato(Day(2009, 2, 1) + 2)
-                                .Kurs(99);
-        bond.RenteSats = 4.5;
+        testing::FillTradeCustomer(*customer);
         for (int i = 0; i < customer->AktieCount(); ++i) customer->GetAktie(i)->Genberegnes = 0;
     }
     TAktie& A() { return *customer->FindAktie(kIsinA); }
