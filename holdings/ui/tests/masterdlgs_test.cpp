@@ -436,8 +436,9 @@ TEST_F(PaperDialogs, BondSwitchYearAndAStoredMonthlyPeriod) {
 
 // Every plain field of the paper dialogs, one row a bound control: what the operator leaves in
 // it and the field that must then hold it. Each dialog is shown on a paper whose fields differ
-// from the rows' values; each row fills its control and the dialog stores: a binding dropped or
-// bound to another field fails its row, and a binding with no row fails the dialog's count.
+// from the rows' values; each row fills its control, the dialog stores and shows the paper again:
+// a binding dropped or bound to another field fails its row, and a binding with no row fails the
+// dialog's count.
 TEST_F(PaperDialogs, EveryBoundControlOfTheDialogsReachesItsField) {
     using Row = lyro::testing::BoundRow<TBusinessObj>;
     const auto text = lyro::testing::FillText;
@@ -486,24 +487,27 @@ TEST_F(PaperDialogs, EveryBoundControlOfTheDialogsReachesItsField) {
          paper([](const Z& p) { return p.BeregningsPrincipP2 == kRealisation; })},
         {"pbP2IndkomstAar", text("2008"),
          paper([](const Z& p) { return p.IndkomstAarP2 == 2008; })},
+        // The dates are shown only while the principles open them, and the rows before leave
+        // both persons on realisation.
         {"deFra", date(Day(2009, 7, 1)),
-         paper([](const Z& p) { return p.FraDato == Day(2009, 7, 1); })},
+         paper([](const Z& p) { return p.FraDato == Day(2009, 7, 1); }), false},
         {"deTil", date(Day(2010, 6, 30)),
-         paper([](const Z& p) { return p.TilDato == Day(2010, 6, 30); })},
+         paper([](const Z& p) { return p.TilDato == Day(2010, 6, 30); }), false},
     };
     std::vector<Row> shareRows = common;
-    shareRows.insert(shareRows.end(),
-                     {
-                         {"cbNoteret", tick(false),
-                          ofShare([](const TAktie& a) { return a.Noteret == nsEjNoteret; })},
-                         {"cbHovedaktionaer", tick(true), ofShare([](const TAktie& a) {
-                              return a.Hovedaktionaer == asHovedAktienar;
-                          })},
-                         {"cbInvBevis", tick(true),
-                          ofShare([](const TAktie& a) { return a.Investeringsbevis == 1; })},
-                         {"cbDanskDepot", tick(false),
-                          ofShare([](const TAktie& a) { return a.DanskDepot == 0; })},
-                     });
+    shareRows.insert(
+        shareRows.end(),
+        {
+            {"cbNoteret", tick(false),
+             ofShare([](const TAktie& a) { return a.Noteret == nsEjNoteret; })},
+            // Shown from the selected person's last movement, stored as the share's mark.
+            {"cbHovedaktionaer", tick(true),
+             ofShare([](const TAktie& a) { return a.Hovedaktionaer == asHovedAktienar; }), false},
+            {"cbInvBevis", tick(true),
+             ofShare([](const TAktie& a) { return a.Investeringsbevis == 1; })},
+            {"cbDanskDepot", tick(false),
+             ofShare([](const TAktie& a) { return a.DanskDepot == 0; })},
+        });
     std::vector<Row> bondRows = common;
     bondRows.insert(bondRows.end(),
                     {

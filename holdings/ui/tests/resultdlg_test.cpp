@@ -14,6 +14,7 @@
 
 #include "app/core/helppages.h"
 #include "app/core/testing/recording_services.h"
+#include "app/ui/testing/fillers.h"
 #include "app/ui/testing/uitest.h"
 #include "bridge/pricedb.h"
 #include "domain/edition.h"
@@ -387,6 +388,39 @@ TEST_F(SimulationDialog, WantedGainWithPriceIntervalIsStoredInTheChosenShare) {
     EXPECT_EQ(dlg.pbAvance->Value(), 0);
     EXPECT_EQ(dlg.pbKursInterval->Value(), 0);
     EXPECT_EQ(dlg.deSimDato->Date(), Day(2009, 7, 1));
+}
+
+// The dialog's bound edits, one row each in the table of bound fields (fillers.h): what the
+// operator leaves in the edit and the field of the chosen share's simulation block that must
+// then hold it. The dialog fills its edits from no share (they keep what was typed), so the
+// show direction is checked on its binding list's own filling, from the chosen share.
+TEST_F(SimulationDialog, EveryBoundControlReachesItsField) {
+    using Row = lyro::testing::BoundRow<TBusinessObj>;
+    const auto number = lyro::testing::FillNumber;
+    const auto chosen = [this](std::function<bool(const TDekSimulation&)> test) {
+        return [this, test](const TBusinessObj&) {
+            return test(customer->FindAktie(kIsinA)->Simulation);
+        };
+    };
+    // The block is packed: its doubles are read by value.
+    const std::vector<Row> rows = {
+        {"pbKursSalg", number(150),
+         chosen([](const TDekSimulation& s) { return double{s.KursSalg} == 150; })},
+        {"pbAvance", number(5000),
+         chosen([](const TDekSimulation& s) { return double{s.OnsketAvance} == 5000; })},
+        {"deSimDato", lyro::testing::FillDate(Day(2009, 7, 1)), chosen([](const TDekSimulation& s) {
+             return std::string(s.SimDato.Tekst) == "01072009";
+         })},
+        {"pbKursInterval", number(2),
+         chosen([](const TDekSimulation& s) { return double{s.KursInterval} == 2; })},
+        {"pbNominelInterval", number(1000),
+         chosen([](const TDekSimulation& s) { return double{s.NominelInterval} == 1000; })},
+    };
+    Show();
+    lyro::testing::FillEachBoundControl(dlg, *customer->AktieList, rows, {}, [this](TBusinessObj&) {
+        dlg.app::TfZazDlg::ObjToControls(*customer->FindAktie(kIsinA));
+    });
+    EXPECT_EQ(dlg.ChosenIsin(), kIsinA);
 }
 
 TEST_F(SimulationDialog, OkRefusalsComeBackWithResultFourAndTheirFocus) {
