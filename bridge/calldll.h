@@ -24,7 +24,6 @@
 
 namespace lyro {
 
-class TBusinessObj;
 class TKunde;
 class TAktie;
 class TObligation;
@@ -54,15 +53,6 @@ class TCallDll : public CalcService {
     TCallDll(const TCallDll&) = delete;
     TCallDll& operator=(const TCallDll&) = delete;
 
-    // ---- Binding
-    // The customer of the steps and operations below that take none (nullptr: none): the
-    // customer of a test. The program binds none: its calls, the calculation service's
-    // operations and the limit check take the customer they are for, run with the wrapper bound
-    // to it and leave the binding as they found it.
-    void SetKunde(TKunde* kunde);
-    // The same for any business object: anything but a TKunde raises EInvalidCast.
-    void SetKunde(TBusinessObj& kunde);
-    TKunde* GetKunde() const { return kunde_; }
     // The call log's observer (not owned; nullptr: none).
     void SetLog(CallLogObserver* log) { log_ = log; }
     CallLogObserver* GetLog() const { return log_; }
@@ -91,17 +81,6 @@ class TCallDll : public CalcService {
     // made (OverfoerAktie); a kept share sent again as built is not counted.
     std::int64_t SharesBuilt() const { return sharesBuilt_; }
 
-    // ---- Values of the bound customer for every cycle
-    TDato GetStartDato() const;
-    TDato GetSlutDato() const;
-    // The setting AntalDecimaler of section Print, default 0.
-    std::int32_t GetAntalDec() const;
-    // The years of the calculation's from-date and to-date; 0 (the income year) without one.
-    std::int32_t GetFraAar() const;
-    std::int32_t GetTilAar() const;
-    // 2 for a cohabiting customer, else 1.
-    std::int32_t GetAntalPersoner() const;
-
     // ---- The library's blocks (no guard; nothing while the automatic-globals switch is off)
     void CreateGlobals(std::int32_t kind);
     void FreeGlobals(std::int32_t kind);
@@ -110,63 +89,19 @@ class TCallDll : public CalcService {
     // developer). For when the customer is closed. Never fails; not logged.
     void ReleaseLibraryMemory();
 
-    // ---- Steps of a cycle
-    // Announces and sends the share with this code (count 1, index 0, nothing sent when no
-    // share has it), or every share for "".
-    void PrepareOverfoersel_TAktier(const std::string& code);
-    // Announces and sends the bond with this code, or every bond with a movement of the owner
-    // (2: any movement) for "". Returns the bonds sent in the order of their indexes.
-    std::vector<TObligation*> PrepareOverfoersel_TObligation(const std::string& code,
-                                                             std::uint8_t owner);
-    // Sends the share limits of each person below GetAntalPersoner; false (nothing sent) when
-    // the customer has no share.
-    bool Overfoer_TGraensePerson();
-    // Rebuilds the customer's share limits from the library.
-    void Modtag_TGraensePerson();
-    // Reads the annual rows back into the share with the code (index 0) or every share.
-    void ModtagAarligOplAktie(const std::string& code, int category = kLogBeregnAarlAktie);
-    // Reads the annual rows back into the bonds sent, each under its index.
-    void ModtagAarligOplObligation(const std::vector<TObligation*>& sent,
-                                   int category = kLogBeregnAarlObligation);
-    // Reads the sale lines of every share (kSalgAktie) or bond (kSalgObligation) for both
-    // persons into the papers' sale lists.
-    void Count_SalgsLinier(std::int32_t paperKind, int category);
-
-    // ---- Share operations for the bound customer
-    void BeregnNyeStykvaerdier(const std::string& isin);
-    void BeregnAarlAktie(const std::string& isin);
-    // The library's count of exceeded limits; 0 for a customer without shares.
-    std::int32_t BeregnGranseKontrol();
-    void BeregnAvanceAktie(bool skatFelter);
-    // shareIndex: the share's position in the customer's list.
-    void BeregnSimAvance(std::int32_t shareIndex);
-    void BeregnStatusAktie(TAktie& aktie, TDekStatusAktieOutput& result);
-    void BeregnOvsOgNoteAktie(TAktie& aktie, TDekOvsKursOvsNomNoteOutput& result);
-    void BeregnNoteRegnskabAktie(TAktie& aktie, TDekRegnskabNoteROOutput& result);
-    void BeregnTotalOvsAktie(TAktie& aktie, TDekTotalOvsOutput& result);
-    // Sends every share and computes nothing (developer menu).
-    void TestOverfoersel();
-
-    // ---- Bond operations, accrued interest, transfer data and version (calldll_bonds.cpp)
-    void BeregnAarlObligation(const std::string& isin);
-    void BeregnAvanceObligation(bool salgsLinier, bool skatFelter);
-    void BeregnStatusObligation(TObligation& obligation, TDekStatusOblOutput& result);
-    void BeregnOvsOgNoteObligation(TObligation& obligation, TDekOvsKursOvsNomNoteOutput& result);
-    void BeregnNoteRegnskabObligation(TObligation& obligation, TDekRegnskabNoteROOutput& result);
-    void BeregnTotalOvsObligation(TObligation& obligation, TDekTotalOvsOutput& result);
+    // ---- Accrued interest and version, with no customer (calldll_bonds.cpp)
+    // The accrued interest of a bond movement: one guarded call, no cycle. The period start
+    // passed is that of the customer an operation runs for when one runs, else none (0).
     double BeregnObligationBevHandelsrente(std::uint8_t tilskrivning, double rentesats,
                                            double terminsdato, double valoerdato,
                                            double nominel) override;
-    // The transfer data for the sibling programs: runs the limit check first (a failure there
-    // is reported and does not stop this), then one cycle of both kinds that appends the NQ
-    // records to nqData's lists and, last, fills skData's 24 amounts. A failing step leaves
-    // skData as it was and the lists as far as they came.
-    void BeregnOverfoerNQSkat(TASData2SkObj& skData, TAPData2NqObj& nqData);
     // The library's version number (one guarded call, no cycle).
     double Modtag_VersionsNummer();
 
-    // ---- The same operations for the customer given (calldll_service.cpp): the calculation
-    // service, and the program's own calls for the customer they work on.
+    // ---- The operations, each for the customer given (calldll_service.cpp): the calculation
+    // service, and the program's own calls for the customer they work on. Each runs with the
+    // wrapper bound to that customer and leaves the binding as it found it; the program binds
+    // none between them.
     void BeregnAarlAktie(TKunde& kunde, const std::string& isin) override;
     void BeregnAarlObligation(TKunde& kunde, const std::string& isin) override;
     void BeregnNyeStykvaerdier(TKunde& kunde, const std::string& isin) override;
@@ -187,14 +122,19 @@ class TCallDll : public CalcService {
                                       TDekRegnskabNoteROOutput& result) override;
     void BeregnAvanceAktie(TKunde& kunde, bool skatFelter) override;
     void BeregnAvanceObligation(TKunde& kunde, bool salgsLinier, bool skatFelter) override;
+    // The library's count of exceeded limits; 0 for a customer without shares.
     std::int32_t BeregnGranseKontrol(TKunde& kunde);
+    // shareIndex: the share's position in the customer's list.
     void BeregnSimAvance(TKunde& kunde, std::int32_t shareIndex);
+    // Sends every share and computes nothing (developer menu).
     void TestOverfoersel(TKunde& kunde);
+    // The transfer data for the sibling programs: runs the limit check first (a failure there
+    // is reported and does not stop this), then one cycle of both kinds that appends the NQ
+    // records to nqData's lists and, last, fills skData's 24 amounts. A failing step leaves
+    // skData as it was and the lists as far as they came.
     void BeregnOverfoerNQSkat(TKunde& kunde, TASData2SkObj& skData, TAPData2NqObj& nqData);
 
     // ---- Helpers for the operations
-    // The bound customer; raises EInvalidCast naming the operation when none is bound.
-    TKunde& Kunde(const char* operation) const;
     // Runs body between CreateGlobals(kind) and FreeGlobals(kind). The blocks are freed on
     // every way out; when body failed and the free fails too, the second failure goes to the
     // error log and the first is rethrown.
@@ -221,6 +161,61 @@ class TCallDll : public CalcService {
     // failure.
     template <class Op>
     decltype(auto) For(TKunde& kunde, Op&& op);
+    // The bound customer; raises EInvalidCast naming the operation when none is bound.
+    TKunde& Kunde(const char* operation) const;
+
+    // ---- Values of the bound customer for every cycle
+    TDato GetStartDato() const;
+    TDato GetSlutDato() const;
+    // The setting AntalDecimaler of section Print, default 0.
+    std::int32_t GetAntalDec() const;
+    // The years of the calculation's from-date and to-date; 0 (the income year) without one.
+    std::int32_t GetFraAar() const;
+    std::int32_t GetTilAar() const;
+    // 2 for a cohabiting customer, else 1.
+    std::int32_t GetAntalPersoner() const;
+
+    // ---- Steps of a cycle
+    // Announces and sends the share with this code (count 1, index 0, nothing sent when no
+    // share has it), or every share for "".
+    void PrepareOverfoersel_TAktier(const std::string& code);
+    // Announces and sends the bond with this code, or every bond with a movement of the owner
+    // (2: any movement) for "". Returns the bonds sent in the order of their indexes.
+    std::vector<TObligation*> PrepareOverfoersel_TObligation(const std::string& code,
+                                                             std::uint8_t owner);
+    // Sends the share limits of each person below GetAntalPersoner; false (nothing sent) when
+    // the customer has no share.
+    bool Overfoer_TGraensePerson();
+    // Rebuilds the customer's share limits from the library.
+    void Modtag_TGraensePerson();
+    // Reads the annual rows back into the share with the code (index 0) or every share.
+    void ModtagAarligOplAktie(const std::string& code, int category = kLogBeregnAarlAktie);
+    // Reads the annual rows back into the bonds sent, each under its index.
+    void ModtagAarligOplObligation(const std::vector<TObligation*>& sent,
+                                   int category = kLogBeregnAarlObligation);
+    // Reads the sale lines of every share (kSalgAktie) or bond (kSalgObligation) for both
+    // persons into the papers' sale lists.
+    void Count_SalgsLinier(std::int32_t paperKind, int category);
+
+    // ---- The operations for the bound customer (the public ones bind it)
+    void BeregnNyeStykvaerdier(const std::string& isin);
+    void BeregnAarlAktie(const std::string& isin);
+    std::int32_t BeregnGranseKontrol();
+    void BeregnAvanceAktie(bool skatFelter);
+    void BeregnSimAvance(std::int32_t shareIndex);
+    void BeregnStatusAktie(TAktie& aktie, TDekStatusAktieOutput& result);
+    void BeregnOvsOgNoteAktie(TAktie& aktie, TDekOvsKursOvsNomNoteOutput& result);
+    void BeregnNoteRegnskabAktie(TAktie& aktie, TDekRegnskabNoteROOutput& result);
+    void BeregnTotalOvsAktie(TAktie& aktie, TDekTotalOvsOutput& result);
+    void TestOverfoersel();
+    // calldll_bonds.cpp
+    void BeregnAarlObligation(const std::string& isin);
+    void BeregnAvanceObligation(bool salgsLinier, bool skatFelter);
+    void BeregnStatusObligation(TObligation& obligation, TDekStatusOblOutput& result);
+    void BeregnOvsOgNoteObligation(TObligation& obligation, TDekOvsKursOvsNomNoteOutput& result);
+    void BeregnNoteRegnskabObligation(TObligation& obligation, TDekRegnskabNoteROOutput& result);
+    void BeregnTotalOvsObligation(TObligation& obligation, TDekTotalOvsOutput& result);
+    void BeregnOverfoerNQSkat(TASData2SkObj& skData, TAPData2NqObj& nqData);
     // Announces every share (every) or one, and sends them; one is sent at index 0 when given.
     void PrepareAktier(bool every, TAktie* one);
     // The cycle of new unit values, read back into aktie when given; a failure leaves aktie as

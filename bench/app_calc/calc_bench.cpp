@@ -61,9 +61,9 @@ class BenchHost final : public CalcCommandsHost {
 [[gnu::noinline]] void RunCommand(TMainCalcCommands& commands) {
     commands.ShareGains();
 }
-[[gnu::noinline]] void RunLimitCheckAndGains(TCallDll& dll) {
-    (void)dll.BeregnGranseKontrol();
-    dll.BeregnAvanceAktie(true);
+[[gnu::noinline]] void RunLimitCheckAndGains(TCallDll& dll, TKunde& kunde) {
+    (void)dll.BeregnGranseKontrol(kunde);
+    dll.BeregnAvanceAktie(kunde, true);
 }
 
 // Reads a buffer four times a 32 MB last-level cache (the largest on the hosts measured), so
@@ -148,13 +148,12 @@ void BridgeGainRun(benchmark::State& state, CacheEviction* eviction) {
     auto kunde = Customer(state);
     TCallDll dll(LinkedRO2009Api());
     ScopedCallDll installed(dll);
-    dll.SetKunde(kunde.get());
-    (void)dll.BeregnGranseKontrol();
+    (void)dll.BeregnGranseKontrol(*kunde);
     // The sale lines made once, untimed, as in the command's benchmark.
-    dll.BeregnAvanceAktie(true);
+    dll.BeregnAvanceAktie(*kunde, true);
     for (auto _ : state) {
         if (eviction) eviction->Run(state);
-        dll.BeregnAvanceAktie(true);
+        dll.BeregnAvanceAktie(*kunde, true);
     }
     Report(state, *kunde);
 }
@@ -173,9 +172,8 @@ void BM_BridgeLimitCheckAndGainRun(benchmark::State& state) {
     auto kunde = Customer(state);
     TCallDll dll(LinkedRO2009Api());
     ScopedCallDll installed(dll);
-    dll.SetKunde(kunde.get());
-    RunLimitCheckAndGains(dll);
-    for (auto _ : state) RunLimitCheckAndGains(dll);
+    RunLimitCheckAndGains(dll, *kunde);
+    for (auto _ : state) RunLimitCheckAndGains(dll, *kunde);
     Report(state, *kunde);
 }
 
@@ -196,9 +194,8 @@ void BM_BridgeLimitCheck(benchmark::State& state) {
     auto kunde = Customer(state);
     TCallDll dll(LinkedRO2009Api());
     ScopedCallDll installed(dll);
-    dll.SetKunde(kunde.get());
-    (void)dll.BeregnGranseKontrol();
-    for (auto _ : state) (void)dll.BeregnGranseKontrol();
+    (void)dll.BeregnGranseKontrol(*kunde);
+    for (auto _ : state) (void)dll.BeregnGranseKontrol(*kunde);
     Report(state, *kunde);
 }
 

@@ -38,9 +38,8 @@ void BM_GainRunWithLimits(benchmark::State& state) {
     auto kunde = Customer(state);
     TCallDll dll(LinkedRO2009Api());
     ScopedCallDll installed(dll);
-    dll.SetKunde(kunde.get());
-    (void)dll.BeregnGranseKontrol();  // the limits are present before the timed runs
-    for (auto _ : state) dll.BeregnAvanceAktie(true);
+    (void)dll.BeregnGranseKontrol(*kunde);  // the limits are present before the timed runs
+    for (auto _ : state) dll.BeregnAvanceAktie(*kunde, true);
     Report(state, *kunde);
 }
 
@@ -48,12 +47,11 @@ void BM_FirstGainRunWithLimitCheck(benchmark::State& state) {
     auto kunde = Customer(state);
     TCallDll dll(LinkedRO2009Api());
     ScopedCallDll installed(dll);
-    dll.SetKunde(kunde.get());
     for (auto _ : state) {
         state.PauseTiming();
         kunde->GetGraenser().Clear();
         state.ResumeTiming();
-        dll.BeregnAvanceAktie(true);
+        dll.BeregnAvanceAktie(*kunde, true);
     }
     Report(state, *kunde);
 }

@@ -96,7 +96,6 @@ void PrintKinds(benchmark::State& state, std::unique_ptr<TKunde> kunde, int kind
     World();
     TCallDll dll(LinkedRO2009Api());
     ScopedCallDll calc(dll);
-    dll.SetKunde(kunde.get());
     TfPrint dlg(*kunde);
     dlg.A.cbPrincip->setCurrentIndex(0);
     dlg.O.cbPrincip->setCurrentIndex(0);

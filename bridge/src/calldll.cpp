@@ -27,16 +27,6 @@ TCallDll::TCallDll(const RO2009Api& api) : api_(api) {}
 
 TCallDll::~TCallDll() = default;
 
-void TCallDll::SetKunde(TKunde* kunde) {
-    kunde_ = kunde;
-}
-
-void TCallDll::SetKunde(TBusinessObj& kunde) {
-    auto* k = dynamic_cast<TKunde*>(&kunde);
-    if (!k) throw EInvalidCast("Invalid class typecast");
-    kunde_ = k;
-}
-
 TKunde& TCallDll::Kunde(const char* operation) const {
     if (!kunde_) throw EInvalidCast(std::string("TCallDll.") + operation + ": ingen kunde valgt");
     return *kunde_;

@@ -134,7 +134,7 @@ double TCallDll::BeregnObligationBevHandelsrente(std::uint8_t tilskrivning, doub
     DateToDllDate(valoer, valoerdato);
     DateToDllDate(termin, terminsdato);
     // The library does not read the period start; without a bound customer it gets no date.
-    const TDato start = GetKunde() ? GetStartDato() : TDato{};
+    const TDato start = kunde_ != nullptr ? GetStartDato() : TDato{};
     return api_.BeregnObligationBevHandelsrente(
         &start, &valoer, &termin, static_cast<std::int32_t>(tilskrivning), nominel, rentesats);
 }

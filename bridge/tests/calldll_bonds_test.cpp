@@ -39,7 +39,7 @@ TEST_F(Bonds, AnnualRowsGoOnlyIntoTheBondsSent) {
     row.Aar = 2009;
     row.Kurs = 99.25;
     fake.AarligObligation[0] = {row};
-    dll.BeregnAarlObligation("");
+    dll.BeregnAarlObligation(*kunde, "");
     // Every bond is announced; only those with movements are sent.
     EXPECT_EQ(
         fake.Calls,
@@ -54,7 +54,8 @@ TEST_F(Bonds, AnnualRowsGoOnlyIntoTheBondsSent) {
     EXPECT_EQ(static_cast<TAarligOplObligation*>(B().GetAarligOpl(0))->Kurs, 77);
 
     fake.Calls.clear();
-    dll.BeregnAarlObligation("DK0009924284");  // by its code a bond is sent without movements
+    // By its code a bond is sent without movements.
+    dll.BeregnAarlObligation(*kunde, "DK0009924284");
     EXPECT_EQ(fake.Calls[1], "_PrepareOverFoersel_TObligation(1,1,1012009,31122009,0)");
     EXPECT_EQ(fake.CountOf("_OverFoer_TObligationRec"), 1);
     EXPECT_EQ(fake.CountOf("_Count_AarligOplObligation"), 1);
@@ -69,14 +70,14 @@ TEST_F(Bonds, GainsChangeOnlyWhatIsAskedFor) {
     fake.ObligationSkatFelter.Felt214Udskrift = {1.5, 2.5};
     kunde->ObligationSkatFelter.Felt239Udskrift = {7, 8};
 
-    dll.BeregnAvanceObligation(false, false);
+    dll.BeregnAvanceObligation(*kunde, false, false);
     EXPECT_EQ(fake.CountOf("_BeregnAvanceObligation"), 1);
     EXPECT_EQ(fake.CountOf("_Count_SalgsLinier"), 0);
     EXPECT_EQ(fake.CountOf("_Modtag_ObligationAvanceSkatFelter"), 0);
     EXPECT_EQ(A().GetSalgPerson(0)->AvanceObjCount(), 0);
     EXPECT_EQ(kunde->ObligationSkatFelter.Felt239Udskrift.P1, 7);
 
-    dll.BeregnAvanceObligation(true, true);
+    dll.BeregnAvanceObligation(*kunde, true, true);
     // Sale lines are asked for every bond and both persons, sent or not.
     EXPECT_EQ(fake.CountOf("_Count_SalgsLinier"), 4);
     ASSERT_EQ(A().GetSalgPerson(0)->AvanceObjCount(), 1);
@@ -99,10 +100,10 @@ TEST_F(Bonds, PerBondFiguresSkipABondWithoutMovementsOfTheSelectedPerson) {
     note.AnsPrimo = -1;
     TDekTotalOvsOutput total{};
     total.KursUltimo = -1;
-    dll.BeregnStatusObligation(A(), status);
-    dll.BeregnOvsOgNoteObligation(A(), ovs);
-    dll.BeregnNoteRegnskabObligation(A(), note);
-    dll.BeregnTotalOvsObligation(A(), total);
+    dll.BeregnStatusObligation(*kunde, A(), status);
+    dll.BeregnOvsOgNoteObligation(*kunde, A(), ovs);
+    dll.BeregnNoteRegnskabObligation(*kunde, A(), note);
+    dll.BeregnTotalOvsObligation(*kunde, A(), total);
     EXPECT_TRUE(fake.Calls.empty());
     EXPECT_EQ(status.Nominel, -1);
     EXPECT_EQ(ovs.NotePrimo, -1);
@@ -110,8 +111,8 @@ TEST_F(Bonds, PerBondFiguresSkipABondWithoutMovementsOfTheSelectedPerson) {
     EXPECT_EQ(total.KursUltimo, -1);
 
     kunde->PersonValgt = 0;
-    dll.BeregnStatusObligation(A(), status);
-    dll.BeregnTotalOvsObligation(A(), total);
+    dll.BeregnStatusObligation(*kunde, A(), status);
+    dll.BeregnTotalOvsObligation(*kunde, A(), total);
     EXPECT_EQ(status.KursVaerdi, 2);
     EXPECT_EQ(total.KursUltimo, 9);
     EXPECT_EQ(fake.CountOf("_CreateGlobals"), 2);
@@ -121,6 +122,8 @@ TEST_F(Bonds, PerBondFiguresSkipABondWithoutMovementsOfTheSelectedPerson) {
 }
 
 TEST_F(Bonds, AccruedInterestPassesItsValuesStraightThrough) {
+    // Asked with no operation running for a customer, as the program asks: no period start
+    // (the library does not read it), whatever customer is open.
     kunde->StartDato = Day(2009, 2, 1);
     fake.Handelsrente = -123.456;
     const double result =
@@ -128,9 +131,8 @@ TEST_F(Bonds, AccruedInterestPassesItsValuesStraightThrough) {
     EXPECT_EQ(result, -123.456);
     // period start, value date, term date, Tilskriv, nominal (x100), rate (x100)
     EXPECT_EQ(fake.Calls,
-              (Calls{"_BeregnObligationBevHandelsrente(1022009,15062009,1102009,3,2500050,425)"}));
+              (Calls{"_BeregnObligationBevHandelsrente(0,15062009,1102009,3,2500050,425)"}));
 
-    dll.SetKunde(nullptr);  // the library does not read the period start: no date, no failure
     fake.Calls.clear();
     dll.BeregnObligationBevHandelsrente(255, 4.25, 0, 0, 1);
     EXPECT_EQ(fake.Calls, (Calls{"_BeregnObligationBevHandelsrente(0,0,0,255,100,425)"}));

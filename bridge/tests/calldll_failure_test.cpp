@@ -52,13 +52,9 @@ TEST_F(Failures, EveryGuardedStepRaisesItsClassAndTheBlocksAreFreed) {
     TDekOvsKursOvsNomNoteOutput ovs{};
     TDekRegnskabNoteROOutput note{};
     TDekTotalOvsOutput total{};
-    const std::function<void()> gain = [&] { dll.BeregnAvanceAktie(true); };
-    const std::function<void()> bonds = [&] {
-        dll.Cycle(kGlobalsObligationer, [&] {
-            dll.ModtagAarligOplObligation(dll.PrepareOverfoersel_TObligation("", kBeggePersoner));
-            dll.Count_SalgsLinier(kSalgObligation, 11);
-        });
-    };
+    const std::function<void()> gain = [&] { dll.BeregnAvanceAktie(*kunde, true); };
+    const std::function<void()> bonds = [&] { dll.BeregnAarlObligation(*kunde, ""); };
+    const std::function<void()> bondGain = [&] { dll.BeregnAvanceObligation(*kunde, true, false); };
     struct Case {
         const char* fail;
         std::function<void()> run;
@@ -89,33 +85,33 @@ TEST_F(Failures, EveryGuardedStepRaisesItsClassAndTheBlocksAreFreed) {
          "DllModtag_SalgsLinier:", 1},
         {"_Modtag_AktieAvanceSkatFelter", gain, "Modtag_FelterTabSkatAktieDllException",
          "DllModtag_AktieAvanceSkatFelter:", 1},
-        {"_BeregnNyeStykvaerdier", [&] { dll.BeregnNyeStykvaerdier("DK0010244425"); },
+        {"_BeregnNyeStykvaerdier", [&] { dll.BeregnNyeStykvaerdier(*kunde, "DK0010244425"); },
          "BeregnNyeStykvaerdierDllException", "DllBeregnNyeStykvaerdier:", 1},
-        {"_Modtag_NyeStykvaerdier", [&] { dll.BeregnNyeStykvaerdier("DK0010244425"); },
+        {"_Modtag_NyeStykvaerdier", [&] { dll.BeregnNyeStykvaerdier(*kunde, "DK0010244425"); },
          "Modtag_NyeStykvaerdierDllException", "DllModtag_NyeStykvaerdier:", 1},
-        {"_BeregnAarlAktie", [&] { dll.BeregnAarlAktie(""); }, "BeregnAarlAktieDllException",
-         "DllBeregnAarlAktie:", 1},
-        {"_Count_AarligOplAkt", [&] { dll.BeregnAarlAktie(""); }, "Count_AarligOplAktDllException",
-         "DllCount_AarligOplAkt:", 1},
-        {"_Modtag_TAarligOplAktieRec", [&] { dll.BeregnAarlAktie(""); },
+        {"_BeregnAarlAktie", [&] { dll.BeregnAarlAktie(*kunde, ""); },
+         "BeregnAarlAktieDllException", "DllBeregnAarlAktie:", 1},
+        {"_Count_AarligOplAkt", [&] { dll.BeregnAarlAktie(*kunde, ""); },
+         "Count_AarligOplAktDllException", "DllCount_AarligOplAkt:", 1},
+        {"_Modtag_TAarligOplAktieRec", [&] { dll.BeregnAarlAktie(*kunde, ""); },
          "Modtag_TAarligOplAktieRecDllException", "DllModtag_TAarligOplAktieRec:", 1},
-        {"_BeregnGranseKontrol", [&] { dll.BeregnGranseKontrol(); },
+        {"_BeregnGranseKontrol", [&] { dll.BeregnGranseKontrol(*kunde); },
          "BeregnGranseKontrolDllException", "DllBeregnGranseKontrol:", 1},
-        {"_Modtag_TGraensePerson", [&] { dll.BeregnGranseKontrol(); },
+        {"_Modtag_TGraensePerson", [&] { dll.BeregnGranseKontrol(*kunde); },
          "Modtag_TGraensePersonDllException", "DllModtag_TGraensePerson:", 1},
-        {"_Modtag_TGraenseRec", [&] { dll.BeregnGranseKontrol(); },
+        {"_Modtag_TGraenseRec", [&] { dll.BeregnGranseKontrol(*kunde); },
          "Modtag_TGraenseRecDllException", "DllModtag_TGraenseRec:", 1},
-        {"_Modtag_TGranseVardiRec", [&] { dll.BeregnGranseKontrol(); },
+        {"_Modtag_TGranseVardiRec", [&] { dll.BeregnGranseKontrol(*kunde); },
          "Modtag_TGranseVardiRecDllException", "DllModtag_TGranseVardiRec:", 1},
-        {"_BeregnSimAvance", [&] { dll.BeregnSimAvance(0); }, "BeregnSimAvanceDllException",
+        {"_BeregnSimAvance", [&] { dll.BeregnSimAvance(*kunde, 0); }, "BeregnSimAvanceDllException",
          "DllBeregnSimAvance:", 1},
-        {"_BeregnStatusAktie", [&] { dll.BeregnStatusAktie(Aktie(), status); },
+        {"_BeregnStatusAktie", [&] { dll.BeregnStatusAktie(*kunde, Aktie(), status); },
          "BeregnStatusAktieDllException", "DllBeregnStatusAktie:", 1},
-        {"_BeregnOvsOgNoteAktie", [&] { dll.BeregnOvsOgNoteAktie(Aktie(), ovs); },
+        {"_BeregnOvsOgNoteAktie", [&] { dll.BeregnOvsOgNoteAktie(*kunde, Aktie(), ovs); },
          "BeregnOvsOgNoteAktieDllException", "DllBeregnOvsOgNoteAktie:", 1},
-        {"_BeregnNoteRegnskabAktie", [&] { dll.BeregnNoteRegnskabAktie(Aktie(), note); },
+        {"_BeregnNoteRegnskabAktie", [&] { dll.BeregnNoteRegnskabAktie(*kunde, Aktie(), note); },
          "BeregnNoteRegnskabAktieDllException", "DllBeregnNoteRegnskabAktie:", 1},
-        {"_BeregnTotalOvsAktie", [&] { dll.BeregnTotalOvsAktie(Aktie(), total); },
+        {"_BeregnTotalOvsAktie", [&] { dll.BeregnTotalOvsAktie(*kunde, Aktie(), total); },
          "BeregnTotalOvsAktieDllException", "DllBeregnTotalOvsAktie:", 1},
         {"_PrepareOverFoersel_TObligation", bonds, "PrepareOverfoersel_TObligationDllException",
          "DllPrepareOverfoersel_TObligation:", 2},
@@ -131,7 +127,8 @@ TEST_F(Failures, EveryGuardedStepRaisesItsClassAndTheBlocksAreFreed) {
          "DllCount_AarligOplObligation:", 2},
         {"_Modtag_TAarligOplObligationRec", bonds, "Modtag_TAarligOplObligationRecDllException",
          "DllModtag_TAarligOplObligationRec:", 2},
-        {"_Count_SalgsLinier", bonds, "Count_SalgsLinierDllException", "DllCount_SalgsLinier:", 2},
+        {"_Count_SalgsLinier", bondGain, "Count_SalgsLinierDllException",
+         "DllCount_SalgsLinier:", 2},
     };
     for (const auto& c : cases) {
         fake.Calls.clear();
@@ -157,7 +154,7 @@ TEST_F(Failures, ASecondFailureInFreeIsLoggedAndTheFirstRethrown) {
     fake.FailAt("_BeregnGranseKontrol", 1, 2, "first");
     fake.FailAt("_FreeGlobals", 1, 5, "second");
     const std::size_t logged = TErrLogger::Count();
-    EXPECT_THROW(dll.BeregnGranseKontrol(), BeregnGranseKontrolDllException);
+    EXPECT_THROW(dll.BeregnGranseKontrol(*kunde), BeregnGranseKontrolDllException);
     const auto lines = TErrLogger::Lines();
     ASSERT_EQ(lines.size(), logged + 2);
     EXPECT_EQ(lines[logged], "DllBeregnGranseKontrol:first");
@@ -169,7 +166,7 @@ TEST_F(Failures, CreateAndFreeAreNotWrapped) {
     EXPECT_THROW(
         {
             try {
-                dll.TestOverfoersel();
+                dll.TestOverfoersel(*kunde);
             } catch (const Exception&) {
                 ADD_FAILURE() << "wrapped";
             }
@@ -185,7 +182,7 @@ TEST_F(Failures, DomainErrorsPassUnwrapped) {
     auto dato = kunde->GetGraenser().GetAktieGraenseAll(0)->NewGranseDato();
     kunde->GetGraenser().GetAktieGraenseAll(0)->AddGranseDato(std::move(dato));
     try {
-        dll.BeregnGranseKontrol();
+        dll.BeregnGranseKontrol(*kunde);
         FAIL();
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), "TGransePrAktieObj.GetGranseObj: Index error: 1");
@@ -193,33 +190,17 @@ TEST_F(Failures, DomainErrorsPassUnwrapped) {
     EXPECT_EQ(fake.Calls.back(), "_FreeGlobals(1)");
 }
 
-TEST_F(Failures, SetKundeTakesOnlyACustomer) {
-    TAktie& a = Aktie();
-    EXPECT_THROW(dll.SetKunde(static_cast<TBusinessObj&>(a)), EInvalidCast);
-    EXPECT_EQ(dll.GetKunde(), kunde.get());
-    auto other = CustomerBuilder().Civilstand(1).GiftHeleAaret(0).Build();
-    dll.SetKunde(static_cast<TBusinessObj&>(*other));
-    EXPECT_EQ(dll.GetKunde(), other.get());
-}
-
 TEST_F(Failures, TheLimitCheckRunsForTheCustomerItIsGivenAndNoneWithoutOne) {
-    dll.SetKunde(static_cast<TKunde*>(nullptr));
     EXPECT_EQ(RunGranseKontrol(nullptr), 0);
     EXPECT_TRUE(fake.Calls.empty());
     EXPECT_TRUE(ui.Messages.empty());
 
-    // The check runs for the customer given, whatever the wrapper is bound to, and leaves the
-    // binding as it was: bound to none, or to a customer without shares (who has no check).
+    // The check runs for the customer given, asked directly or by the customer itself.
     fake.GranseKontrolResult = 3;
     EXPECT_EQ(RunGranseKontrol(kunde.get()), 3);
     EXPECT_EQ(fake.CountOf("_BeregnGranseKontrol"), 1);
-    EXPECT_EQ(dll.GetKunde(), nullptr);
-    auto other = CustomerBuilder().Civilstand(1).GiftHeleAaret(0).Build();
-    dll.SetKunde(other.get());
     EXPECT_EQ(kunde->EnsureGranseKontrol(), 3);
     EXPECT_EQ(fake.CountOf("_BeregnGranseKontrol"), 2);
-    EXPECT_EQ(dll.GetKunde(), other.get());
-    dll.SetKunde(kunde.get());
 }
 
 TEST_F(Failures, AnInnerWrapperGivesWayToTheOuterOneWhenItsScopeEnds) {

@@ -78,8 +78,7 @@ TEST(CallDllWithTheLibrary, GainRunPutsTheLibrarysSaleLinesAndTaxFieldsIntoTheCu
     ShareOf(a).AarligUltimo(2009).AarligKurs(220);
     AddGraenser(*k, 1, {}, {});
     TCallDll dll(LinkedRO2009Api());
-    dll.SetKunde(k.get());
-    dll.BeregnAvanceAktie(true);
+    dll.BeregnAvanceAktie(*k, true);
 
     const TNySalgPerson& salg = *a.GetSalgPerson(0);
     ASSERT_EQ(salg.AvanceObjCount(), static_cast<int>(x.lines[0].size()));
@@ -110,10 +109,9 @@ TEST(CallDllWithTheLibrary, LimitCheckAndAnnualRunComplete) {
     ShareOf(a).Bev(0, Day(2001, 3, 1), 100).Kurs(150);
     ShareOf(a).Bev(1, Day(2004, 6, 1), 50).Kurs(180);
     TCallDll dll(LinkedRO2009Api());
-    dll.SetKunde(k.get());
-    EXPECT_GE(dll.BeregnGranseKontrol(), 0);
+    EXPECT_GE(dll.BeregnGranseKontrol(*k), 0);
     EXPECT_EQ(k->GetGraenser().AktieGraenseAllCount(), 2);
-    dll.BeregnAarlAktie("");
+    dll.BeregnAarlAktie(*k, "");
     EXPECT_GT(a.AarligOplCount(), 0);
 }
 

@@ -141,7 +141,7 @@ class LimitsReadBack : public CallDllTest {
             for (const AnsweredLimit& limit : person) fake.Graenser.back().push_back(ToFake(limit));
         }
         kunde->Civilstand = answer.size() == 2 ? 2 : 1;
-        (void)dll.BeregnGranseKontrol();
+        (void)dll.BeregnGranseKontrol(*kunde);
     }
     // The limits of a customer that never had any, built from the answer.
     std::string Fresh(const std::vector<AnsweredPerson>& answer) {
@@ -299,7 +299,7 @@ TEST_F(LimitsReadBack, TheNextCheckSendsEachShareWithThePersonsDates) {
                                 {kA, {{"19051993", 1}, {"31122004", 2}}}};
     Answer({one, two});
     fake.Sent.clear();
-    (void)dll.BeregnGranseKontrol();
+    (void)dll.BeregnGranseKontrol(*kunde);
     const std::vector<SentRecord> sent = fake.SentOf("_OverFoer_TGranseVardiRec");
     ASSERT_EQ(sent.size(), 8u);
     std::size_t i = 0;

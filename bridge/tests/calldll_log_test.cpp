@@ -43,7 +43,7 @@ class Log : public CallDllTest {
 };
 
 TEST_F(Log, TheLimitCheckRunFirstHasItsOwnElementInsideTheOperations) {
-    dll.BeregnAvanceAktie(false);
+    dll.BeregnAvanceAktie(*kunde, false);
     const std::vector<std::string> expected = {"<BeregnAvanceAktie",
                                                "<BeregnGranseKontrol",
                                                "ResultOverskredet=0",
@@ -56,19 +56,19 @@ TEST_F(Log, TheLimitCheckRunFirstHasItsOwnElementInsideTheOperations) {
     EXPECT_EQ(log.Events, expected);
     log.Events.clear();
     log.GainsOn = false;
-    dll.BeregnAvanceAktie(false);
+    dll.BeregnAvanceAktie(*kunde, false);
     EXPECT_TRUE(log.Events.empty());
 }
 
 TEST_F(Log, TextLinesFollowEachSuccessfulCallAndAFailingLineFailsItsStep) {
     AddGraenser(*kunde, 1, {}, {});
-    dll.TestOverfoersel();
+    dll.TestOverfoersel(*kunde);
     EXPECT_EQ(log.Lines, (std::vector<std::string>{
                              "CreateGlobals", "PrepareOverfoersel_TAktier", "Overfoer_TAktieRec",
                              "OverFoer_TBevagelseAktRec", "FreeGlobals", ""}));
     log.FailOn = "OverFoer_TBevagelseAktRec";
     try {
-        dll.TestOverfoersel();
+        dll.TestOverfoersel(*kunde);
         FAIL();
     } catch (const OverFoer_TBevagelseAktRecDllException& e) {
         EXPECT_EQ(e.Message().rfind("DllOverFoer_TBevagelseAktRec:", 0), 0u);

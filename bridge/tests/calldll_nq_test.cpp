@@ -64,7 +64,7 @@ class Nq : public CallDllTest {
 };
 
 TEST_F(Nq, ListsInOrderAndTaxFieldsByTheTable) {
-    dll.BeregnOverfoerNQSkat(sk, nq);
+    dll.BeregnOverfoerNQSkat(*kunde, sk, nq);
 
     ASSERT_EQ(nq.AktieCount(), 2);
     EXPECT_EQ(nq.GetAktieObj(0).GetTekst(), "Aktie 1");
@@ -121,7 +121,7 @@ TEST_F(Nq, ListsInOrderAndTaxFieldsByTheTable) {
 }
 
 TEST_F(Nq, ASaveOfAPersonCustomerStoresBothBlocksWhichReadBackEqual) {
-    dll.BeregnOverfoerNQSkat(sk, nq);  // what the save computes, for comparison
+    dll.BeregnOverfoerNQSkat(*kunde, sk, nq);  // what the save computes, for comparison
     testing::TempDir dir;
     const std::string path = dir / "12345678.9D1";
     CreatePrvdLoadList();
@@ -150,7 +150,7 @@ TEST_F(Nq, ASaveOfAPersonCustomerStoresBothBlocksWhichReadBackEqual) {
 TEST_F(Nq, AFailingStepLeavesTheTaxFieldsAndTheListsAsFarAsTheyCame) {
     sk.Beloeb[0] = -5;
     fake.FailAt("_Modtag_OverforselOblRecNQ");
-    EXPECT_THROW(dll.BeregnOverfoerNQSkat(sk, nq), Modtag_OverforselOblRecNQDllException);
+    EXPECT_THROW(dll.BeregnOverfoerNQSkat(*kunde, sk, nq), Modtag_OverforselOblRecNQDllException);
     EXPECT_EQ(sk.Beloeb[0], -5);
     EXPECT_EQ(sk.Beloeb[skABL45Gevinster], 0);
     EXPECT_EQ(nq.AktieCount(), 2);
@@ -160,7 +160,7 @@ TEST_F(Nq, AFailingStepLeavesTheTaxFieldsAndTheListsAsFarAsTheyCame) {
 
 TEST_F(Nq, AFailingLimitCheckIsReportedAndTheComputationGoesOn) {
     fake.FailAt("_BeregnGranseKontrol");
-    dll.BeregnOverfoerNQSkat(sk, nq);
+    dll.BeregnOverfoerNQSkat(*kunde, sk, nq);
     ASSERT_EQ(ui.Messages.size(), 1u);
     EXPECT_NE(ui.Messages[0].Text.find(BeregnGranseKontrolDllException::kPrefix),
               std::string::npos);
@@ -171,7 +171,7 @@ TEST_F(Nq, AFailingLimitCheckIsReportedAndTheComputationGoesOn) {
 TEST_F(Nq, ACustomerWithoutSharesStillGetsTheBondListsAndTaxFields) {
     TAktie* aktie = kunde->FindAktie("DK0010274414");
     kunde->DeleteAktie(aktie);
-    dll.BeregnOverfoerNQSkat(sk, nq);
+    dll.BeregnOverfoerNQSkat(*kunde, sk, nq);
     EXPECT_EQ(fake.CountOf("_BeregnGranseKontrol"), 0);
     EXPECT_EQ(fake.CountOf("_OverFoer_TGraensePerson"), 0);
     EXPECT_EQ(nq.ObligationCount(), 1);

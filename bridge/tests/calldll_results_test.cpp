@@ -73,7 +73,7 @@ TEST_F(Results, AnnualRowsFollowTheWriteBackRule) {
         const auto before = Records();
         fake.AarligAktie[0].clear();
         for (int k = 0; k < c.rows; ++k) fake.AarligAktie[0].push_back(Row(2010 + k, 100 + k));
-        dll.BeregnAarlAktie("");
+        dll.BeregnAarlAktie(*kunde, "");
         const auto after = Records();
         ASSERT_EQ(static_cast<int>(after.size()), c.expected) << c.records << "/" << c.rows;
         // The records kept are the same objects, updated in place.
@@ -92,7 +92,7 @@ TEST_F(Results, AnnualRowFieldsAndTheCurrencyChangedInPlace) {
     GiveRecords(1);
     TValuta* valuta = aktie.GetAarligOpl(0)->Valuta.get();
     fake.AarligAktie[0] = {Row(2009, 123.25)};
-    dll.BeregnAarlAktie("DK0010244425");
+    dll.BeregnAarlAktie(*kunde, "DK0010244425");
     const TAarligOplAktie& r = *aktie.GetAarligOpl(0);
     EXPECT_EQ(r.Valuta.get(), valuta);
     EXPECT_EQ(r.Valuta->ValutaKode, "SEK");
@@ -110,7 +110,7 @@ TEST_F(Results, SaleLinesPerPersonAndAnEmptyAnswerEmptiesThatPersonsList) {
     TNySalgPerson& p2 = *aktie.GetSalgPerson(1);
     for (int i = 0; i < 3; ++i) p2.AddAvanceObj(p2.NewAvanceObj());
     fake.SalgsLinier[{0, 0, "DK0010244425"}] = {Line(2400), Line(-10, "01011900")};
-    dll.BeregnAvanceAktie(false);
+    dll.BeregnAvanceAktie(*kunde, false);
     ASSERT_EQ(p1.AvanceObjCount(), 2);
     EXPECT_EQ(p1.GetAvanceObj(0)->Avance, 2400);
     EXPECT_EQ(p1.GetAvanceObj(0)->Dato, Day(2009, 5, 15));
@@ -126,7 +126,7 @@ TEST_F(Results, SaleLinesPerPersonAndAnEmptyAnswerEmptiesThatPersonsList) {
     // A second run with one line keeps the first object and drops the second.
     TAvanceObj* first = p1.GetAvanceObj(0);
     fake.SalgsLinier[{0, 0, "DK0010244425"}] = {Line(99)};
-    dll.BeregnAvanceAktie(false);
+    dll.BeregnAvanceAktie(*kunde, false);
     ASSERT_EQ(p1.AvanceObjCount(), 1);
     EXPECT_EQ(p1.GetAvanceObj(0), first);
     EXPECT_EQ(first->Avance, 99);
@@ -136,11 +136,11 @@ TEST_F(Results, TaxFieldsOnlyWhenAskedAndByteForByte) {
     std::memset(&kunde->AktieSkatFelter, 0x11, sizeof kunde->AktieSkatFelter);
     fake.AktieSkatFelter.Felt502Udskrift.P1 = 1234.5;
     fake.AktieSkatFelter.UdskriftB.P2 = -7;
-    dll.BeregnAvanceAktie(false);
+    dll.BeregnAvanceAktie(*kunde, false);
     TDekAktieAvanceUdskrift untouched;
     std::memset(&untouched, 0x11, sizeof untouched);
     EXPECT_EQ(std::memcmp(&kunde->AktieSkatFelter, &untouched, sizeof untouched), 0);
-    dll.BeregnAvanceAktie(true);
+    dll.BeregnAvanceAktie(*kunde, true);
     EXPECT_EQ(std::memcmp(&kunde->AktieSkatFelter, &fake.AktieSkatFelter, sizeof untouched), 0);
 }
 
@@ -149,7 +149,7 @@ TEST_F(Results, SimulationReplacesTheResultWithTwentyLines) {
         fake.SimOutput.Linie[i] = {double(i), 100.0 + i, 10.0 * i};
     auto old = kunde->GetSimAvance().NewSingSimAvance();
     kunde->GetSimAvance().AddSingSimAvance(std::move(old));
-    dll.BeregnSimAvance(0);
+    dll.BeregnSimAvance(*kunde, 0);
     const TSimAvance& sim = kunde->GetSimAvance();
     ASSERT_EQ(sim.SingSimAvanceCount(), 20);
     EXPECT_EQ(sim.GetSingSimAvance(19)->Interval, 19);
@@ -176,7 +176,7 @@ TEST_F(Results, LimitsAreRebuiltWithTheDatesOfTheFirstRecord) {
     std::memcpy(b.Values[0].GraenseDato.Tekst, "01012000", 9);  // not used for the dates
     fake.Graenser = {{a, b}, {}};
     fake.GranseKontrolResult = 4;
-    EXPECT_EQ(dll.BeregnGranseKontrol(), 4);
+    EXPECT_EQ(dll.BeregnGranseKontrol(*kunde), 4);
     TAktieGranserPerson& g = kunde->GetGraenser();
     ASSERT_EQ(g.AktieGraenseAllCount(), 2);
     TAktieGranserAll& p1 = *g.GetAktieGraenseAll(0);
@@ -195,7 +195,7 @@ TEST_F(Results, NewUnitValuesAreRoundedHalfAwayFromZero) {
     ShareOf(aktie).Bev(0, Day(2006, 3, 1), 10).Kurs(150);
     ShareOf(aktie).Bev(0, Day(2007, 3, 1), 10).Kurs(150);
     fake.NyeStykvaerdier = {7.126, -7.126, 2.675};
-    dll.BeregnNyeStykvaerdier("DK0010244425");
+    dll.BeregnNyeStykvaerdier(*kunde, "DK0010244425");
     EXPECT_EQ(aktie.GetBevagelse(0)->Antal, 7.13);
     EXPECT_EQ(aktie.GetBevagelse(1)->Antal, -7.13);
     EXPECT_EQ(aktie.GetBevagelse(2)->Antal, 2.67);
@@ -206,7 +206,8 @@ TEST_F(Results, FailureAtTheThirdNewValueRestoresTheShareAndIsRethrown) {
     ShareOf(aktie).Bev(0, Day(2007, 3, 1), 20).Kurs(150);
     fake.NyeStykvaerdier = {1.5, 2.5, 3.5};
     fake.FailAt("_Modtag_NyeStykvaerdier", 3);
-    EXPECT_THROW(dll.BeregnNyeStykvaerdier("DK0010244425"), Modtag_NyeStykvaerdierDllException);
+    EXPECT_THROW(dll.BeregnNyeStykvaerdier(*kunde, "DK0010244425"),
+                 Modtag_NyeStykvaerdierDllException);
     EXPECT_EQ(aktie.GetBevagelse(0)->Antal, 100);
     EXPECT_EQ(aktie.GetBevagelse(1)->Antal, 10);
     EXPECT_EQ(aktie.GetBevagelse(2)->Antal, 20);
@@ -214,14 +215,15 @@ TEST_F(Results, FailureAtTheThirdNewValueRestoresTheShareAndIsRethrown) {
     EXPECT_EQ(fake.Calls.back(), "_FreeGlobals(1)");
 }
 
-// A split's calculation runs for the customer passed, not the one bound (which has a share of the
-// same code): that customer is announced and its share sent, the share takes the new values, or
-// on a failure is put back whole; the binding is the same afterwards.
+// A split's calculation runs for the customer passed, not another one open (which has a share
+// of the same code): that customer is announced and its share sent, the share takes the new
+// values, or on a failure is put back whole; the other customer is left as it was.
 TEST_F(Results, NewUnitValuesAreComputedForTheCustomerPassed) {
     ShareOf(aktie).Bev(0, Day(2006, 3, 1), 10).Kurs(150);
-    auto bound = CustomerBuilder().Civilstand(1).GiftHeleAaret(1).Build();
-    ShareOf(*bound, "DK0010244425").Navn("Bundet");
-    dll.SetKunde(bound.get());
+    auto other = CustomerBuilder().Civilstand(1).GiftHeleAaret(1).Build();
+    ShareOf(*other, "DK0010244425").Navn("Anden");
+    auto otherBefore = other->NewAktie();
+    otherBefore->Assign(*other->GetAktie(0), true, 0, 0);
     auto before = kunde->NewAktie();
     before->Assign(aktie, true, 0, 0);
     fake.NyeStykvaerdier = {1.5, 2.5};
@@ -229,7 +231,6 @@ TEST_F(Results, NewUnitValuesAreComputedForTheCustomerPassed) {
     fake.FailAt("_Modtag_NyeStykvaerdier", 2);
     EXPECT_THROW(dll.BeregnNyeStykvaerdierAktie(*kunde, aktie), Modtag_NyeStykvaerdierDllException);
     EXPECT_TRUE(aktie.IsEqual(before.get()));
-    EXPECT_EQ(dll.GetKunde(), bound.get());
 
     fake.Calls.clear();
     dll.BeregnNyeStykvaerdierAktie(*kunde, aktie);
@@ -237,7 +238,7 @@ TEST_F(Results, NewUnitValuesAreComputedForTheCustomerPassed) {
     EXPECT_EQ(aktie.GetBevagelse(1)->Antal, 2.5);
     EXPECT_EQ(fake.Calls.at(1), "_PrepareOverFoersel_TAktier(1,1,0,1012009,31122009,0)");
     EXPECT_EQ(fake.CountOf("_OverFoer_TBevagelseAktRec"), 2);
-    EXPECT_EQ(dll.GetKunde(), bound.get());
+    EXPECT_TRUE(other->GetAktie(0)->IsEqual(otherBefore.get()));
 }
 
 TEST_F(Results, FailureInTheMiddleKeepsWhatWasWrittenBack) {
@@ -248,7 +249,7 @@ TEST_F(Results, FailureInTheMiddleKeepsWhatWasWrittenBack) {
     fake.AarligAktie[0] = {Row(2009, 1)};
     fake.AarligAktie[1] = {Row(2009, 2)};
     fake.FailAt("_Count_AarligOplAkt", 2);
-    EXPECT_THROW(dll.BeregnAarlAktie(""), Count_AarligOplAktDllException);
+    EXPECT_THROW(dll.BeregnAarlAktie(*kunde, ""), Count_AarligOplAktDllException);
     EXPECT_EQ(aktie.GetAarligOpl(0)->Aar, 2009);
     EXPECT_EQ(b.GetAarligOpl(0)->Aar, 2005);
 }

@@ -71,29 +71,29 @@ TEST_F(Sequence, EachShareOperationRunsOneCycleOfKindOne) {
         Calls expected;
     };
     const std::vector<Case> cases = {
-        {"BeregnAarlAktie", [&] { dll.BeregnAarlAktie(""); },
+        {"BeregnAarlAktie", [&] { dll.BeregnAarlAktie(*kunde, ""); },
          Join({{"_CreateGlobals(1)"},
                kShareIn,
                limitsIn,
                {"_BeregnAarlAktie(1)", "_Count_AarligOplAkt(0)", "_FreeGlobals(1)"}})},
-        {"BeregnAarlAktie one", [&] { dll.BeregnAarlAktie("DK0010244425"); },
+        {"BeregnAarlAktie one", [&] { dll.BeregnAarlAktie(*kunde, "DK0010244425"); },
          Join({{"_CreateGlobals(1)"},
                kShareIn,
                limitsIn,
                {"_BeregnAarlAktie(1)", "_Count_AarligOplAkt(0)", "_FreeGlobals(1)"}})},
-        {"BeregnGranseKontrol", [&] { dll.BeregnGranseKontrol(); },
+        {"BeregnGranseKontrol", [&] { dll.BeregnGranseKontrol(*kunde); },
          Join({{"_CreateGlobals(1)"},
                kShareIn,
                limitsIn,
                {"_BeregnGranseKontrol(1)", "_Modtag_TGraensePerson(0)", "_Modtag_TGraenseRec(0,0)",
                 "_Modtag_TGranseVardiRec(0,0,0)", "_FreeGlobals(1)"}})},
-        {"BeregnAvanceAktie", [&] { dll.BeregnAvanceAktie(true); },
+        {"BeregnAvanceAktie", [&] { dll.BeregnAvanceAktie(*kunde, true); },
          Join({{"_CreateGlobals(1)"},
                kShareIn,
                limitsIn,
                {"_BeregnAktieAvance(1,0,0,0)", "_Count_SalgsLinier(0,0)", "_Count_SalgsLinier(1,0)",
                 "_Modtag_AktieAvanceSkatFelter()", "_FreeGlobals(1)"}})},
-        {"BeregnSimAvance", [&] { dll.BeregnSimAvance(0); },
+        {"BeregnSimAvance", [&] { dll.BeregnSimAvance(*kunde, 0); },
          Join({{"_CreateGlobals(1)"},
                kShareIn,
                limitsIn,
@@ -102,18 +102,18 @@ TEST_F(Sequence, EachShareOperationRunsOneCycleOfKindOne) {
         {"BeregnNyeStykvaerdier",
          [&] {
              fake.NyeStykvaerdier = {100, -40};
-             dll.BeregnNyeStykvaerdier("DK0010244425");
+             dll.BeregnNyeStykvaerdier(*kunde, "DK0010244425");
          },
          Join({{"_CreateGlobals(1)"},
                kShareIn,
                {"_BeregnNyeStykvaerdier()", "_Modtag_NyeStykvaerdier(0)",
                 "_Modtag_NyeStykvaerdier(1)", "_FreeGlobals(1)"}})},
-        {"BeregnStatusAktie", [&] { dll.BeregnStatusAktie(a, status); },
+        {"BeregnStatusAktie", [&] { dll.BeregnStatusAktie(*kunde, a, status); },
          Join({{"_CreateGlobals(1)"}, kShareIn, {"_BeregnStatusAktie(0)", "_FreeGlobals(1)"}})},
         {"BeregnOvsOgNoteAktie",
          [&] {
              kunde->Regnskabsprincip = 3;
-             dll.BeregnOvsOgNoteAktie(a, ovs);
+             dll.BeregnOvsOgNoteAktie(*kunde, a, ovs);
          },
          Join(
              {{"_CreateGlobals(1)"}, kShareIn, {"_BeregnOvsOgNoteAktie(0,3)", "_FreeGlobals(1)"}})},
@@ -122,14 +122,14 @@ TEST_F(Sequence, EachShareOperationRunsOneCycleOfKindOne) {
              kunde->VurderingFast = 1;
              kunde->VrdiansSlutkurs = 0;
              kunde->PrincipGns = 1;
-             dll.BeregnNoteRegnskabAktie(a, note);
+             dll.BeregnNoteRegnskabAktie(*kunde, a, note);
          },
          Join({{"_CreateGlobals(1)"},
                kShareIn,
                {"_BeregnNoteRegnskabAktie(0,1,0,1)", "_FreeGlobals(1)"}})},
-        {"BeregnTotalOvsAktie", [&] { dll.BeregnTotalOvsAktie(a, total); },
+        {"BeregnTotalOvsAktie", [&] { dll.BeregnTotalOvsAktie(*kunde, a, total); },
          Join({{"_CreateGlobals(1)"}, kShareIn, {"_BeregnTotalOvsAktie(0)", "_FreeGlobals(1)"}})},
-        {"TestOverfoersel", [&] { dll.TestOverfoersel(); },
+        {"TestOverfoersel", [&] { dll.TestOverfoersel(*kunde); },
          Join({{"_CreateGlobals(1)"}, kShareIn, {"_FreeGlobals(1)"}})},
     };
     for (const auto& c : cases) {
@@ -159,7 +159,7 @@ TEST_F(Sequence, PerPaperOverviewsAndNotesGoThroughTheCalculationService) {
 TEST_F(Sequence, EnsureGraenserRunsItsOwnLimitCycleBeforeTheOperationCreates) {
     OneShare();
     ASSERT_EQ(kunde->GetGraenser().AktieGraenseAllCount(), 0);
-    dll.BeregnAvanceAktie(false);
+    dll.BeregnAvanceAktie(*kunde, false);
     const Calls expected = Join({
         {"_CreateGlobals(1)"},
         kShareIn,
@@ -174,7 +174,7 @@ TEST_F(Sequence, EnsureGraenserRunsItsOwnLimitCycleBeforeTheOperationCreates) {
 }
 
 TEST_F(Sequence, CustomerWithoutSharesAnnouncesNoneAndComputesNoLimits) {
-    EXPECT_EQ(dll.BeregnGranseKontrol(), 0);
+    EXPECT_EQ(dll.BeregnGranseKontrol(*kunde), 0);
     EXPECT_EQ(fake.Calls,
               (Calls{"_CreateGlobals(1)", "_PrepareOverFoersel_TAktier(0,1,0,1012009,31122009,0)",
                      "_FreeGlobals(1)"}));
@@ -182,13 +182,13 @@ TEST_F(Sequence, CustomerWithoutSharesAnnouncesNoneAndComputesNoLimits) {
 
 TEST_F(Sequence, UnknownIsinAnnouncesOneShareAndSendsNone) {
     OneShare();
-    dll.BeregnNyeStykvaerdier("DK999");
+    dll.BeregnNyeStykvaerdier(*kunde, "DK999");
     EXPECT_EQ(fake.Calls,
               (Calls{"_CreateGlobals(1)", "_PrepareOverFoersel_TAktier(1,1,0,1012009,31122009,0)",
                      "_BeregnNyeStykvaerdier()", "_FreeGlobals(1)"}));
     // The code must match exactly.
     fake.Calls.clear();
-    dll.BeregnNyeStykvaerdier("dk0010244425");
+    dll.BeregnNyeStykvaerdier(*kunde, "dk0010244425");
     EXPECT_EQ(fake.CountOf("_OverFoer_TAktieRec"), 0);
 }
 
@@ -196,8 +196,8 @@ TEST_F(Sequence, NoAutoMemMakesNoCreateOrFree) {
     OneShare();
     AddGraenser(*kunde, 1, {}, {});
     AutoLibraryMemory = 0;
-    dll.BeregnAarlAktie("");
-    dll.BeregnGranseKontrol();
+    dll.BeregnAarlAktie(*kunde, "");
+    dll.BeregnGranseKontrol(*kunde);
     EXPECT_EQ(fake.CountOf("_CreateGlobals"), 0);
     EXPECT_EQ(fake.CountOf("_FreeGlobals"), 0);
     EXPECT_EQ(fake.CountOf("_BeregnAarlAktie"), 1);
@@ -210,7 +210,7 @@ TEST_F(Sequence, LimitsGoForPersonTwoOnlyWhenCohabiting) {
     for (std::uint8_t civilstand : {0, 1, 2}) {
         kunde->Civilstand = civilstand;
         fake.Calls.clear();
-        dll.BeregnGranseKontrol();
+        dll.BeregnGranseKontrol(*kunde);
         const int persons = civilstand == 2 ? 2 : 1;
         EXPECT_EQ(fake.CountOf("_OverFoer_TGraensePerson"), persons) << int(civilstand);
         EXPECT_EQ(fake.CountOf("_OverFoer_TGranseVardiRec"), 2 * persons);
@@ -234,10 +234,10 @@ TEST_F(Sequence, PerShareFigureWithoutMovementOfTheSelectedPersonCallsNothing) {
     ovs.NotePrimo = 3;
     TDekRegnskabNoteROOutput note{};
     note.AnsPrimo = 4;
-    dll.BeregnStatusAktie(a, status);
-    dll.BeregnOvsOgNoteAktie(a, ovs);
-    dll.BeregnNoteRegnskabAktie(a, note);
-    dll.BeregnTotalOvsAktie(a, total);
+    dll.BeregnStatusAktie(*kunde, a, status);
+    dll.BeregnOvsOgNoteAktie(*kunde, a, ovs);
+    dll.BeregnNoteRegnskabAktie(*kunde, a, note);
+    dll.BeregnTotalOvsAktie(*kunde, a, total);
     EXPECT_TRUE(fake.Calls.empty());
     EXPECT_EQ(Val(status.Nominel), 12.5);
     EXPECT_EQ(Val(total.KursPrimo), 7);
@@ -246,7 +246,7 @@ TEST_F(Sequence, PerShareFigureWithoutMovementOfTheSelectedPersonCallsNothing) {
     // Person 2 selected: the figure is computed into the caller's record.
     kunde->PersonValgt = 1;
     fake.StatusAktie.Nominel = 99;
-    dll.BeregnStatusAktie(a, status);
+    dll.BeregnStatusAktie(*kunde, a, status);
     EXPECT_EQ(Val(status.Nominel), 99);
     EXPECT_EQ(fake.Calls.back(), "_FreeGlobals(1)");
     EXPECT_EQ(fake.CountOf("_BeregnStatusAktie"), 1);
@@ -263,7 +263,7 @@ TEST_F(Sequence, ShareIndexesFollowListOrderAndAnnualRowsBeforeTheFirstYearAreSk
     ShareOf(b).AarligUltimo(2008);
     ShareOf(b).AarligUltimo(2009);
     AddGraenser(*kunde, 1, {}, {});
-    dll.TestOverfoersel();
+    dll.TestOverfoersel(*kunde);
     // The list is sorted by ISIN: DK001 is share 0, DK006 share 1.
     const auto sent = fake.SentOf("_OverFoer_TAktieRec");
     ASSERT_EQ(sent.size(), 2u);
@@ -299,7 +299,7 @@ TEST_F(Sequence, ArgumentsComeFromTheBoundCustomer) {
     kunde->BeregnTilDato = Day(2009, 12, 31);
     kunde->StartDato = Day(2008, 7, 1);
     kunde->SlutDato = Day(2009, 6, 30);
-    dll.BeregnAvanceAktie(false);
+    dll.BeregnAvanceAktie(*kunde, false);
     EXPECT_EQ(fake.Calls[1], "_PrepareOverFoersel_TAktier(1,1,1,1072008,30062009,0)");
     EXPECT_EQ(std::count(fake.Calls.begin(), fake.Calls.end(), "_BeregnAktieAvance(2,1,2008,2009)"),
               1);
@@ -307,7 +307,7 @@ TEST_F(Sequence, ArgumentsComeFromTheBoundCustomer) {
     // The per-share figures follow the selected person.
     ShareOf(a).Bev(1, Day(2009, 4, 1), 5).Kurs(150);
     TDekTotalOvsOutput total{};
-    dll.BeregnTotalOvsAktie(a, total);
+    dll.BeregnTotalOvsAktie(*kunde, a, total);
     EXPECT_EQ(std::count(fake.Calls.begin(), fake.Calls.end(), "_BeregnTotalOvsAktie(1)"), 1);
 }
 
@@ -329,9 +329,9 @@ class KeptTransfers : public Sequence {
     std::pair<Calls, std::vector<SentRecord>> CheckThenGains(const std::function<void()>& between) {
         fake.Calls.clear();
         fake.Sent.clear();
-        (void)dll.BeregnGranseKontrol();
+        (void)dll.BeregnGranseKontrol(*kunde);
         between();
-        dll.BeregnAvanceAktie(true);
+        dll.BeregnAvanceAktie(*kunde, true);
         return {fake.Calls, fake.Sent};
     }
     static std::vector<std::pair<std::string, std::vector<std::uint8_t>>> Bytes(
@@ -408,12 +408,12 @@ TEST_F(KeptTransfers, ASharesFiguresAndTheGainsOfOneRunBuildEachShareOnce) {
         fake.Sent.clear();
         for (int i : {0, 1, 0}) {
             TDekStatusAktieOutput status{};
-            dll.BeregnStatusAktie(*kunde->GetAktie(i), status);
+            dll.BeregnStatusAktie(*kunde, *kunde->GetAktie(i), status);
             TDekOvsKursOvsNomNoteOutput oversigt{};
-            dll.BeregnOvsOgNoteAktie(*kunde->GetAktie(i), oversigt);
+            dll.BeregnOvsOgNoteAktie(*kunde, *kunde->GetAktie(i), oversigt);
         }
-        (void)dll.BeregnGranseKontrol();
-        dll.BeregnAvanceAktie(true);
+        (void)dll.BeregnGranseKontrol(*kunde);
+        dll.BeregnAvanceAktie(*kunde, true);
         return std::make_pair(fake.Calls, Bytes(fake.Sent));
     };
     const std::int64_t before = dll.SharesBuilt();
@@ -470,11 +470,11 @@ TEST_F(KeptTransfers, SendTheDecimalsAsReadOnceWhileKept) {
     }
     // After the keeping every cycle reads the setting again.
     fake.Calls.clear();
-    (void)dll.BeregnGranseKontrol();
+    (void)dll.BeregnGranseKontrol(*kunde);
     EXPECT_TRUE(allAre(decimalsSent(fake.Calls), "4)"));
     decimals(3);
     fake.Calls.clear();
-    dll.BeregnAvanceAktie(true);
+    dll.BeregnAvanceAktie(*kunde, true);
     EXPECT_TRUE(allAre(decimalsSent(fake.Calls), "3)"));
 }
 

@@ -76,11 +76,11 @@ class CallLogRun : public CallDllTest {
 };
 
 TEST_F(CallLogRun, XmlAndTextLogOfAGainRunAndTheTransferData) {
-    dll.BeregnAvanceAktie(true);
+    dll.BeregnAvanceAktie(*kunde, true);
     dll.BeregnObligationBevHandelsrente(1, 4, Day(2009, 10, 1), Day(2009, 6, 1), 1000);
     TASData2SkObj sk;
     TAPData2NqObj nq;
-    dll.BeregnOverfoerNQSkat(sk, nq);
+    dll.BeregnOverfoerNQSkat(*kunde, sk, nq);
     ASSERT_TRUE(log.SaveToLogFile());
     const std::string saved = testing::ReadFile(dir / "DLLDATALOG.XML");
     EXPECT_EQ(
@@ -120,16 +120,16 @@ TEST_F(CallLogRun, XmlAndTextLogOfAGainRunAndTheTransferData) {
 }
 
 TEST_F(CallLogRun, AResetBetweenOperationsTouchesNoFreedElement) {
-    dll.BeregnAvanceAktie(false);
+    dll.BeregnAvanceAktie(*kunde, false);
     ASSERT_TRUE(log.SaveToLogFile());
-    log.OpenDocument();     // the developer menu's save and reset
-    dll.TestOverfoersel();  // would append to the latest element, which is gone
+    log.OpenDocument();           // the developer menu's save and reset
+    dll.TestOverfoersel(*kunde);  // would append to the latest element, which is gone
     EXPECT_EQ(log.DocumentText(), "");
-    dll.BeregnGranseKontrol();
+    dll.BeregnGranseKontrol(*kunde);
     log.OpenDocument();  // a reset without a save
-    dll.TestOverfoersel();
+    dll.TestOverfoersel(*kunde);
     EXPECT_EQ(log.DocumentText(), "");
-    dll.BeregnGranseKontrol();
+    dll.BeregnGranseKontrol(*kunde);
     const std::string text = log.DocumentText();
     EXPECT_EQ(text.find("<LYZuvedozoruz>"), text.rfind("<LYZuvedozoruz>"));
     EXPECT_NE(text.find("<BeregnGranseKontrol ResultOverskredet=\"1\">"), std::string::npos);
@@ -141,12 +141,12 @@ TEST_F(CallLogRun, BondOperationsAndTheVersionWriteTheirElements) {
     row.Aar = 2009;
     fake.AarligObligation[0] = {row};
     fake.StatusObligation = {1, -12.5, 3};
-    dll.BeregnAarlObligation("");
-    dll.BeregnAvanceObligation(false, true);
+    dll.BeregnAarlObligation(*kunde, "");
+    dll.BeregnAvanceObligation(*kunde, false, true);
     TDekStatusOblOutput status{};
-    dll.BeregnStatusObligation(o, status);
+    dll.BeregnStatusObligation(*kunde, o, status);
     kunde->PersonValgt = 1;  // person 2 holds nothing: no element at all
-    dll.BeregnStatusObligation(o, status);
+    dll.BeregnStatusObligation(*kunde, o, status);
     EXPECT_EQ(dll.Modtag_VersionsNummer(), 5.7);
 
     pugi::xml_document doc;
@@ -178,7 +178,7 @@ TEST_F(CallLogRun, BondOperationsAndTheVersionWriteTheirElements) {
 
 TEST_F(CallLogRun, AnnualRowsReadBackNameTheirPaper) {
     fake.AarligAktie[0] = {TDekAarligOplAktieRec{}};
-    dll.BeregnAarlAktie("");
+    dll.BeregnAarlAktie(*kunde, "");
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(log.DocumentText().c_str()));
     pugi::xml_node count =
@@ -191,7 +191,7 @@ TEST_F(CallLogRun, AnnualRowsReadBackNameTheirPaper) {
 
 TEST_F(CallLogRun, NewUnitValuesAreLoggedPerMovementRounded) {
     fake.NyeStykvaerdier = {7.126, -7.126};
-    dll.BeregnNyeStykvaerdier("DK0010274414");
+    dll.BeregnNyeStykvaerdier(*kunde, "DK0010274414");
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(log.DocumentText().c_str()));
     pugi::xml_node call = doc.child("LYZuvedozoruz").child("BeregnNyeStykvaerdier");
@@ -205,7 +205,8 @@ TEST_F(CallLogRun, NewUnitValuesAreLoggedPerMovementRounded) {
 
 TEST_F(CallLogRun, AFailingNestedLimitCheckGivesTheOuterElementBack) {
     fake.FailAt("_BeregnGranseKontrol");
-    dll.BeregnAvanceAktie(false);  // the limit check fails, is reported, and the run goes on
+    // The limit check fails, is reported, and the run goes on.
+    dll.BeregnAvanceAktie(*kunde, false);
     ASSERT_EQ(ui.Messages.size(), 1u);
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(log.DocumentText().c_str()));
@@ -222,7 +223,7 @@ TEST_F(CallLogRun, ATextLogThatCannotBeWrittenNeverFailsTheCalculation) {
     testing::LoggedNotices notes;
     ScopedNotifier scoped(&notes);
     std::filesystem::create_directory(dir / "log.txt");  // cannot be opened for appending
-    EXPECT_NO_THROW(dll.BeregnGranseKontrol());
+    EXPECT_NO_THROW(dll.BeregnGranseKontrol(*kunde));
     EXPECT_EQ(fake.CountOf("_FreeGlobals"), 1);
     ASSERT_EQ(notes.Texts.size(), 1u);  // reported once, not once per line
     EXPECT_TRUE(ui.Messages.empty());

@@ -124,16 +124,13 @@ TEST_F(CustomerLoadWithTheLibrary, WithNothingBoundTheFileOpensRecalculated) {
         SCOPED_TRACE(c.what);
         auto stored = c.make();
         Write(Path(), *stored);
-        dll.SetKunde(nullptr);  // as at start-up
         std::unique_ptr<TKunde> loaded;
         EXPECT_NO_THROW(loaded = ReadCustomerFile(Path()));
         if (!loaded) continue;
-        EXPECT_EQ(dll.GetKunde(), nullptr);           // bound as before the load
         EXPECT_FALSE(loaded->IsEqual(stored.get()));  // the annual run changed it
         EXPECT_TRUE(Recalculated(*loaded));
-        // Freed by a caller that does not keep it: the wrapper was never bound to it.
+        // Freed by a caller that does not keep it: the wrapper holds nothing of it.
         loaded.reset();
-        EXPECT_EQ(dll.GetKunde(), nullptr);
     }
     EXPECT_TRUE(ui.CalcErrors.empty());
 }
@@ -152,17 +149,14 @@ TEST_F(CustomerLoadWithTheLibrary, ACustomerOpenedEarlierStaysAsItWas) {
         AddBuy(*other->FindObligation("DK0009923138"), Day(2009, 6, 1), 5000, 102);
         auto before = CloneAs(*other);
         ASSERT_FALSE(Recalculated(*before));  // a run against it would show
-        dll.SetKunde(other.get());
 
         std::unique_ptr<TKunde> loaded = ReadCustomerFile(Path());
         ASSERT_NE(loaded, nullptr);
         EXPECT_TRUE(other->IsEqual(before.get()));
         // Byte for byte when saved (compared whole: a difference would print both files).
         EXPECT_TRUE(SavedBytes(*other, "other.9D1") == SavedBytes(*before, "before.9D1"));
-        EXPECT_EQ(dll.GetKunde(), other.get());  // bound as before the load
         EXPECT_FALSE(loaded->IsEqual(stored.get()));
         EXPECT_TRUE(Recalculated(*loaded));
-        dll.SetKunde(nullptr);  // let go before it is freed
     }
     EXPECT_TRUE(ui.CalcErrors.empty());
 }
@@ -171,14 +165,12 @@ TEST_F(CustomerLoadWithTheLibrary, ACustomerWithoutBondsCallsNothing) {
     auto stored = SharesOnlyCustomer();
     Write(Path(), *stored);
     auto other = ComputedInterestCustomer();
-    dll.SetKunde(other.get());
+    auto otherBefore = CloneAs(*other);
     std::unique_ptr<TKunde> loaded = ReadCustomerFile(Path());
     ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(dll.GetKunde(), other.get());
     EXPECT_TRUE(loaded->IsEqual(stored.get()));
     loaded.reset();
-    EXPECT_EQ(dll.GetKunde(), other.get());  // the binding to another customer stays
-    dll.SetKunde(nullptr);
+    EXPECT_TRUE(other->IsEqual(otherBefore.get()));  // another customer open stays as it was
 }
 
 }  // namespace

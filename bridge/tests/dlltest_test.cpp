@@ -106,7 +106,6 @@ TEST_F(DllTestRun, SectionsFollowThePapersTheCustomerHas) {
 
 TEST_F(DllTestRun, PerPaperTestsCoverAllPapersOrTheFirstAndBothPersons) {
     kunde = CustomerBuilder().Civilstand(2).GiftHeleAaret(0).Build();
-    dll.SetKunde(kunde.get());
     test.SetKunde(kunde.get());
     ShareOf(*kunde, "DK0010274414").Navn("Aktie");
     ShareOf(*kunde, "DK0060534915").Navn("Aktie");
@@ -202,7 +201,6 @@ TEST(DllTestWithTheLibrary, EveryTestOfAFixtureCustomerIsOk) {
     BondOf(o).AarligUltimo(2008).AarligKurs(100);
     AddGraenser(*k, 2, {}, {});
     TCallDll dll(LinkedRO2009Api());
-    dll.SetKunde(k.get());
     std::optional<ScopedCallDll> installed(std::in_place, dll);
 
     std::vector<std::string> out;

@@ -20,7 +20,6 @@ class CallDllTest : public ::testing::Test {
   protected:
     CallDllTest() : dll(FakeRO2009::Api()), installed_(dll), ui_(&ui), ctx_(&ctx) {
         kunde = CustomerBuilder().Civilstand(1).GiftHeleAaret(0).Build();
-        dll.SetKunde(kunde.get());
     }
     ~CallDllTest() override { AutoLibraryMemory = 1; }
 

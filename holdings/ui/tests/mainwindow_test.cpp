@@ -393,8 +393,6 @@ TEST_F(DockedPanels, CalculationCommandsRunTheLibraryAndRefreshThePanels) {
     EXPECT_EQ(seen[1].Kind, app::ResultKind::ShareGains);
     EXPECT_EQ(seen[1].Caption, "Avanceoversigt for aktier i året 2009");
     EXPECT_EQ(seen[1].Bound, kunde.AktieList.get());
-    // The window keeps its customer to itself: the check and the gains were given it.
-    EXPECT_EQ(dll.GetKunde(), nullptr);
 
     // F9 on the annual node: the library's annual lines appear in the panel.
     main->TreeView->setCurrentItem(main->SharesAnnualNode);

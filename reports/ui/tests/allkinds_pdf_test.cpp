@@ -27,8 +27,7 @@ TEST(AllKindsPdf, EveryKindPrintsReadablePagesForBothPersons) {
     ScopedCallDll installed(dll);
     testing::ScriptedUserInteraction ui;
     ScopedPort<UserInteraction> uiInstalled(&ui);
-    dll.SetKunde(kunde.get());
-    ASSERT_GE(dll.BeregnGranseKontrol(), 0);
+    ASSERT_GE(dll.BeregnGranseKontrol(*kunde), 0);
     ASSERT_GT(kunde->GetGraenser().AktieGraenseAllCount(), 0) << "the customer has a limit";
 
     const testing::OutputFolder all;
@@ -65,7 +64,6 @@ TEST(AllKindsPdf, EveryKindPrintsReadablePagesForBothPersons) {
                     << text;
             }
         }
-    dll.SetKunde(nullptr);
 }
 
 // Kind 11 with more and more sales, so that its tax-field block and its remarks come to stand
@@ -94,14 +92,12 @@ TEST(AllKindsPdf, KindElevensTaxFieldsAndRemarksMoveWithTheirOwnHeads) {
         }
         TCallDll dll(LinkedRO2009Api());
         ScopedCallDll installed(dll);
-        dll.SetKunde(kunde.get());
         const testing::OutputFolder folder;
         const QString file = testing::PrintReportToPdf(folder, *kunde,
                                                        {.Kind = 11,
                                                         .From = EncodeOleDate(2009, 1, 1),
                                                         .To = EncodeOleDate(2009, 12, 31),
                                                         .Switches = testing::ArialNine()});
-        dll.SetKunde(nullptr);
         ASSERT_FALSE(file.isEmpty());
         const int pages = testing::PdfPageCount(file);
         EXPECT_EQ(pageOf(file, pages, "Bemærkninger til opgørelsen"),
