@@ -151,9 +151,9 @@ struct TReportRun {
     TReportPeriod Period() const { return {From, To}; }
 };
 
-// The rows a report writes. With a spreadsheet the texts go into the run's next row (and
-// run.Row moves on); else onto the section layer.
-// A section of the type and template name.
+// The rows a report writes: with a spreadsheet the texts go into the run's next row (and
+// run.Row moves on), else onto the section layer.
+// A section of the type and template name on the layer.
 void ReportAddRow(TReportRun& run, SectType sectType, const std::string& name,
                   const std::vector<std::string>& texts);
 // The column-header row: "BodyHeader" both as a row of the repeated table head and as an

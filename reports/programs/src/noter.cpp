@@ -44,8 +44,8 @@ void DefineBoxedSum(const TReportRun& run, const TReportColumns& c) {
     run.HiPrint.DefineSection(layout);
 }
 
-// The customer's calculation of the kind from 31 December of the income year; the period ends
-// where the customer's last calculation ended.
+// The customer's calculation of the kind from 31 December of the income year; the to date stays
+// as the customer holds it.
 void CalculateNoter(TKunde& kunde, std::int32_t kind) {
     ReportCalculate(kunde, kind,
                     {.From = ParseDateText(std::string("31-12-") + kIncomeYearText, 0),
