@@ -7,12 +7,8 @@
 // its tax class. Each writes to the section layer, or with a spreadsheet to its rows.
 #include <cstdint>
 
-#include "store/objstream/values.h"
-
 namespace lyro {
 
-class THiPrintNT;
-class TMSExcel;
 struct TReportRun;
 
 // Adds the gain to the income sum of the share tax class (its highest bit ignored): listed
@@ -32,12 +28,9 @@ void ReportObligationAvance(TReportRun& run);
 void ReportAktieAvanceDetaljeret(TReportRun& run);
 void ReportObligationAvanceDetaljeret(TReportRun& run);
 
-// The remarks below a detailed gain report: the two remark sections are defined in the font
-// whatever the taxation; a customer taxed as a person (bPerson) then gets the remark rows,
-// from `row` on in a spreadsheet.
-void ReportAvanceBemaerkninger(THiPrintNT& hiPrint, std::uint8_t beskatning, const TFontData& font,
-                               std::int32_t& row, TMSExcel* excel);
-void ReportObligationAvanceBemaerkninger(THiPrintNT& hiPrint, std::uint8_t beskatning,
-                                         const TFontData& font, std::int32_t& row, TMSExcel* excel);
+// The remarks below a detailed gain report: the two remark sections are defined in the run's
+// font whatever the taxation; a customer taxed as a person (bPerson) then gets the remark rows.
+void ReportAvanceBemaerkninger(TReportRun& run);
+void ReportObligationAvanceBemaerkninger(TReportRun& run);
 
 }  // namespace lyro

@@ -18,9 +18,13 @@ int CountBevaegelserIPeriode(const TZuvedoZoruz& paper, double from, double to);
 // The period is the run's From to To.
 void ReportAktieDetail(TReportRun& run);
 void ReportObligationDetail(TReportRun& run);
-// The run's kind 3 nominal values, 4 market values, 5 the title block only.
-void ReportAktieBevaegelse(TReportRun& run);
-// The run's kind 19 nominal values, 20 market values, 21 the title block only.
-void ReportObligationBevaegelse(TReportRun& run);
+// The movement reports in nominal values (kinds 3, 19), in market values (4, 20) and on the cost
+// basis (5, 21: the title block only).
+void ReportAktieBevaegelseNominel(TReportRun& run);
+void ReportAktieBevaegelseKursvaerdi(TReportRun& run);
+void ReportAktieBevaegelseAnskSum(TReportRun& run);
+void ReportObligationBevaegelseNominel(TReportRun& run);
+void ReportObligationBevaegelseKursvaerdi(TReportRun& run);
+void ReportObligationBevaegelseAnskSum(TReportRun& run);
 
 }  // namespace lyro

@@ -21,6 +21,7 @@ namespace lyro {
 class TKunde;
 class TMSExcel;
 class TZuvedoZoruz;
+struct TReportKindInfo;
 
 // The justifications of a section cell.
 inline constexpr std::uint8_t kJustLeft = 0, kJustCentre = 1, kJustRight = 2;
@@ -29,9 +30,6 @@ inline constexpr double kReportRowHeight = 0.6;
 inline constexpr double kReportCellMargin = 0.1;
 // A first column of this width is the paper's code column (the 12-character ISIN code).
 inline constexpr double kReportCodeWidth = 2.5;
-
-// The type of a section type value, whichever form the section layer gives its names.
-using TReportSectType = decltype(SectType::Body);
 
 // The switches of one report run; the report-selection dialog gives its own to every run.
 struct TReportSwitches {
@@ -95,25 +93,14 @@ std::string ReportDateText(double date);
 // The colour RGB(g, g, g) of a grey level.
 std::int32_t ReportGrey(std::int32_t level);
 
-// With a spreadsheet the texts as one row at `row` (then row + 1); else a section of the
-// type and name on the section layer.
-void ReportAddRow(TReportSectType sectType, const std::string& name,
-                  const std::vector<std::string>& texts, std::int32_t& row, TMSExcel* excel,
-                  THiPrintNT& hiPrint);
-// The column-header row: a spreadsheet row, or "BodyHeader" both as a row of the repeated
-// table head and as an ordinary body row.
-void ReportAddHeaderRow(const std::vector<std::string>& texts, THiPrintNT& hiPrint,
-                        std::int32_t& row, TMSExcel* excel);
-// As ReportAddHeaderRow with "BodyHeader2" and only the table-head row.
-void ReportAddHeader2Row(const std::vector<std::string>& texts, THiPrintNT& hiPrint,
-                         std::int32_t& row, TMSExcel* excel);
 // "(For undergruppe: A)", "(For følgende undergrupper: A, B)" or "" by the selected subgroups.
 std::string UndergruppeCaption(const TKunde& kunde);
 
 // ---- The parts of a report program ----
 
 // The columns of a report's table sections: widths and automatic-width flags (a shorter
-// list repeats its last value) and the justifications of "Body".
+// list repeats its last value) and the justifications of "Body". Written with the fields'
+// names: {.Cells = 6, .Widths = {2.5, 5.0, 2.25}, .AutoWidth = {false, true, false}, ...}.
 struct TReportColumns {
     std::uint8_t Cells = 0;
     std::vector<double> Widths;
@@ -130,6 +117,12 @@ TSectionCell ReportCell(const TFontData& font, std::int32_t rule = 0);
 TSectionLayout ReportTableLayout(const std::string& name, const TReportColumns& columns,
                                  const std::vector<std::uint8_t>& justs, const TSectionCell& like);
 
+// The dates of a calculation: a period, or a status date in both.
+struct TReportPeriod {
+    double From = 0;
+    double To = 0;
+};
+
 // One run of a report program: what the dispatcher gives it and where it writes.
 struct TReportRun {
     TKunde& Kunde;
@@ -137,7 +130,9 @@ struct TReportRun {
     std::uint8_t Person;   // 0 person 1, 1 person 2
     TMSExcel* Excel;       // nullptr: to the section layer
     std::int32_t Row = 1;  // the next spreadsheet row
-    int Kind = 0;          // the report kind run, as the registry numbers it
+    // The kind's row in the registry (reportkinds.h); nullptr for a run outside it (the frame's
+    // own tests).
+    const TReportKindInfo* Info = nullptr;
     // The dates of the kind's selection entry: a period, or a status report's date in From.
     double From = 2;  // 01-01-1900
     double To = 2;
@@ -152,7 +147,20 @@ struct TReportRun {
     std::string Amount(double value) const;
     // The same, added to the sum as AddReportAmountNonZero adds it.
     std::string AddAmount(double& sum, double value) const;
+    // The selection entry's period, From to To.
+    TReportPeriod Period() const { return {From, To}; }
 };
+
+// The rows a report writes: with a spreadsheet the texts go into the run's next row (and
+// run.Row moves on), else onto the section layer.
+// A section of the type and template name on the layer.
+void ReportAddRow(TReportRun& run, SectType sectType, const std::string& name,
+                  const std::vector<std::string>& texts);
+// The column-header row: "BodyHeader" both as a row of the repeated table head and as an
+// ordinary body row.
+void ReportAddHeaderRow(TReportRun& run, const std::vector<std::string>& texts);
+// As ReportAddHeaderRow with "BodyHeader2" and only the table-head row.
+void ReportAddHeader2Row(TReportRun& run, const std::vector<std::string>& texts);
 
 // The standard templates (height 0.6 cm) in the run's layout and font: "BodyHeader"
 // (centred, bold, header shade), a body section of `name` (regular), "BodyRaster", "BodySum"
@@ -211,11 +219,13 @@ std::string ReportCalcFailedText(const std::string& title);
 // Runs calc, a calculation whose figures the report prints; any exception it raises ends the
 // report with EReportCalcFailed (the text without a title).
 void ReportCalculation(const std::function<void()>& calc);
-// The customer's calculation of the kind (TKunde::CalculateKind) for a report, failing as
+// The customer's calculation of the kind (TKunde::CalculateKind) over the period, for a report,
+// failing as ReportCalculation says. The period is set on the customer, where the calculation
+// library asks for it, and stays there after the report.
+void ReportCalculate(TKunde& kunde, std::int32_t kind, const TReportPeriod& period);
+// The customer's limit check before a share gains report (TKunde::EnsureGranseKontrolUnreported)
+// over the period, which is set on the customer as ReportCalculate sets it; failing as
 // ReportCalculation says.
-void ReportCalculate(TKunde& kunde, std::int32_t kind);
-// The customer's limit check before a share gains report (TKunde::EnsureGranseKontrolUnreported),
-// failing as ReportCalculation says.
-void ReportLimitCheck(TKunde& kunde);
+void ReportLimitCheck(TKunde& kunde, const TReportPeriod& period);
 
 }  // namespace lyro

@@ -5,7 +5,11 @@
 // program. The dispatcher runs the row's program, the selection finds a box's kind here, and the
 // tests run kinds through the same rows. Kind 0 stands for no report.
 //
-// A new report kind is its program (taking the run), one row in reportkinds.cpp and a test.
+// A new report kind is its program in a file of its own (header, source and its line in
+// CMakeLists.txt), one row in reportkinds.cpp and a golden test. The program takes the run, whose
+// Info is the kind's row: it reads the row's facts (its papers), never kind numbers. A kind that
+// no box selects joins the registry test's list of them; the test that prints every kind to PDF
+// takes the new row by itself.
 #include <cstdint>
 #include <span>
 #include <string>

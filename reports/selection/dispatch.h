@@ -2,7 +2,7 @@
 // The one dispatcher from a report kind to its report program: the section layer is reset,
 // then the program of the kind's row in the registry (reports/programs/reportkinds.h) runs
 // with the run made from the dispatch: the person, the output, the dates of the selection
-// entry of that kind, the kind itself, the principle of its papers and the switches.
+// entry of that kind, the kind's row, the principle of its papers and the switches.
 #include <cstdint>
 #include <functional>
 

@@ -265,10 +265,10 @@ TEST_F(ReportFrame, RowsGoToTheLayerOrToTheSheetAndTheCounterFollows) {
     DefineBodyHeader(t.run, columns);
     DefineBody(t.run, columns);
     DefineBody(t.run, columns, "BodyHeader2");
-    std::int32_t row = 1;
-    ReportAddHeaderRow({"ISIN-kode", "Navn"}, hp, row, nullptr);
-    ReportAddRow(SectType::Body, "Body", {"DK1", "En"}, row, nullptr, hp);
-    ReportAddHeader2Row({"A"}, hp, row, nullptr);
+    TReportRun& run = t.run;
+    ReportAddHeaderRow(run, {"ISIN-kode", "Navn"});
+    ReportAddRow(run, SectType::Body, "Body", {"DK1", "En"});
+    ReportAddHeader2Row(run, {"A"});
     // The layer starts a body with a thin blank of its own.
     ASSERT_EQ(hp.Body().size(), 5u);
     EXPECT_TRUE(hp.Body()[1]->HeadRow) << "the head row repeated on every page";
@@ -276,14 +276,15 @@ TEST_F(ReportFrame, RowsGoToTheLayerOrToTheSheetAndTheCounterFollows) {
     EXPECT_EQ(static_cast<const TSection&>(*hp.Body()[2]).DefName, "BodyHeader");
     EXPECT_TRUE(hp.Body()[4]->HeadRow);
     EXPECT_EQ(static_cast<const TSection&>(*hp.Body()[4]).DefName, "BodyHeader2");
-    EXPECT_EQ(row, 1) << "print rows do not count";
+    EXPECT_EQ(run.Row, 1) << "print rows do not count";
 
     TMSExcel excel;
     excel.Connect();
-    ReportAddHeaderRow({"ISIN-kode", "Navn_x"}, hp, row, &excel);
-    ReportAddRow(SectType::Body, "Body", {"0012", "En"}, row, &excel, hp);
-    ReportAddHeader2Row({"A"}, hp, row, &excel);
-    EXPECT_EQ(row, 4) << "rows written plus 1";
+    run.Excel = &excel;
+    ReportAddHeaderRow(run, {"ISIN-kode", "Navn_x"});
+    ReportAddRow(run, SectType::Body, "Body", {"0012", "En"});
+    ReportAddHeader2Row(run, {"A"});
+    EXPECT_EQ(run.Row, 4) << "rows written plus 1";
     EXPECT_EQ(hp.Body().size(), 5u) << "nothing more on the layer";
     const TSheetCells& cells = *excel.ActiveSheet();
     EXPECT_EQ(std::get<std::string>(cells.at({1, 2}).Value), "Navn_x") << "underscores stay";

@@ -241,8 +241,9 @@ TEST(RunReport, EveryKindRunsItsRowWithItsEntrysDatesAfterTheReset) {
     const TReportRunner recording = [&](const TReportKindInfo& row, TReportRun& run) {
         resetFirst = resetFirst && run.HiPrint.Body().empty() && &run.HiPrint == &hp &&
                      &run.Kunde == kunde.get() && run.Row == 1;
-        EXPECT_EQ(row.Kind, run.Kind);
-        calls.push_back({run.Kind, {double(run.Person), run.From, run.To, double(run.Principle)}});
+        EXPECT_EQ(run.Info, &row) << "the run carries its row";
+        calls.push_back(
+            {run.Info->Kind, {double(run.Person), run.From, run.To, double(run.Principle)}});
         hp.AddBlankSection(SectType::Body, 1);  // the next run must find it cleared
     };
     // Share principle item 2, bond principle item 1: the notes get 3 and 2.

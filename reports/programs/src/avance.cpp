@@ -70,11 +70,6 @@ void DefineAvanceSections(const TReportRun& run, const TReportColumns& columns) 
     DefineEnkeltLinie(run);
 }
 
-void SetAvancePeriod(TKunde& kunde, double from, double to) {
-    kunde.BeregnFraDato = from;
-    kunde.BeregnTilDato = to;
-}
-
 // A row per summary line of the person's gain lines of the papers in the selected subgroups,
 // then the sum row. With `values` and a spreadsheet the rows are values, amounts and sums
 // unrounded; else texts through the rounded sums.
@@ -161,8 +156,7 @@ void DetaljeretRows(TReportRun& run, Paper& paper, bool aktie, TFeltSums& sums) 
                                               amount(line.AnskfSum)};
             if (aktie) texts.push_back(amount(line.Nedslag));
             texts.push_back(amount(line.Avance));
-            ReportAddRow(SectType::Body, shaded ? "BodyRaster" : "Body", texts, run.Row, run.Excel,
-                         run.HiPrint);
+            ReportAddRow(run, SectType::Body, shaded ? "BodyRaster" : "Body", texts);
         }
         shaded = false;
     }
@@ -199,8 +193,7 @@ void SkatFeltBlock(TReportRun& run, const std::vector<TSkatFeltLine>& lines, boo
         ExcelWriteVariantRow(run.Row++, *run.Excel,
                              ReportValueRow({"I alt"}, {total}, run.Switches.Decimals));
     } else {
-        ReportAddRow(SectType::Body, "BodyHeaderTotal", kSkatFeltHeader, run.Row, run.Excel,
-                     run.HiPrint);
+        ReportAddRow(run, SectType::Body, "BodyHeaderTotal", kSkatFeltHeader);
         for (const TSkatFeltLine& l : lines) {
             std::vector<std::string> texts = {l.Text};
             if (l.Middle) {
@@ -210,12 +203,12 @@ void SkatFeltBlock(TReportRun& run, const std::vector<TSkatFeltLine>& lines, boo
                 if (aktie) texts.emplace_back();
                 texts.push_back(run.AddAmount(total, l.Amount));
             }
-            ReportAddRow(SectType::Body, "BodySum", texts, run.Row, run.Excel, run.HiPrint);
+            ReportAddRow(run, SectType::Body, "BodySum", texts);
         }
         std::vector<std::string> texts = {BoldText("I alt", run.Bold())};
         if (aktie) texts.emplace_back();
         texts.push_back(BoldText(run.Amount(total), run.Bold()));
-        ReportAddRow(SectType::Body, "BodySum", texts, run.Row, run.Excel, run.HiPrint);
+        ReportAddRow(run, SectType::Body, "BodySum", texts);
     }
     run.HiPrint.StopBlockProtect();
 }
@@ -225,14 +218,14 @@ void SkatFeltBlock(TReportRun& run, const std::vector<TSkatFeltLine>& lines, boo
 void DefineDetaljeretSections(const TReportRun& run, bool aktie) {
     THiPrintNT& hiPrint = run.HiPrint;
     const TReportColumns columns =
-        aktie ? TReportColumns{9,
-                               {2.5, 5.0, 2.45},
-                               {false, true, false},
-                               {kJustLeft, kJustLeft, kJustRight}}
-              : TReportColumns{8,
-                               {2.5, 5.0, 2.25, 2.25, 2.25, 2.25, 3.25, 2.25},
-                               {false, true, false},
-                               {kJustLeft, kJustLeft, kJustRight}};
+        aktie ? TReportColumns{.Cells = 9,
+                               .Widths = {2.5, 5.0, 2.45},
+                               .AutoWidth = {false, true, false},
+                               .BodyJusts = {kJustLeft, kJustLeft, kJustRight}}
+              : TReportColumns{.Cells = 8,
+                               .Widths = {2.5, 5.0, 2.25, 2.25, 2.25, 2.25, 3.25, 2.25},
+                               .AutoWidth = {false, true, false},
+                               .BodyJusts = {kJustLeft, kJustLeft, kJustRight}};
     DefineBodyHeader(run, columns);
     DefineBody(run, columns);
     DefineBodyRaster(run, columns);
@@ -310,9 +303,10 @@ void DefineDetaljeretSections(const TReportRun& run, bool aktie) {
     }
 }
 
-// The remarks' heading, and a remark's dash and its text, which wraps.
-void DefineBemaerkningSections(THiPrintNT& hiPrint, const TFontData& font) {
-    TSectionCell line = ReportCell(font);
+// The remarks' heading, and a remark's dash and its text, which wraps, in the run's font.
+void DefineBemaerkningSections(const TReportRun& run) {
+    THiPrintNT& hiPrint = run.HiPrint;
+    TSectionCell line = ReportCell(run.Font(0));
     line.Width = 30.0;
     line.CellJust = kJustLeft;
     line.AutoWidth = true;
@@ -332,18 +326,17 @@ constexpr double kNoHeadHeight = 0.01;
 
 // After a small gap the remarks' heading and a row per remark; in print the heading keeps its
 // first remark on its page.
-void BemaerkningRows(THiPrintNT& hiPrint, std::int32_t& row, TMSExcel* excel,
-                     const std::vector<std::vector<std::string>>& rows) {
+void BemaerkningRows(TReportRun& run, const std::vector<std::vector<std::string>>& rows) {
+    THiPrintNT& hiPrint = run.HiPrint;
     // The remarks are no table: an empty head ends the repeated head of the tables above, so a
     // page they run on to starts with them.
     hiPrint.AddBlankSection(SectType::BodyHeadRow, kNoHeadHeight);
-    const bool print = excel == nullptr;
+    const bool print = run.Excel == nullptr;
     if (print) hiPrint.StartBlockProtect();
     hiPrint.AddBlankSection(SectType::Body, 0.25);
-    ReportAddRow(SectType::Body, "AvanceKommLinie1", {"Bemærkninger til opgørelsen:"}, row, excel,
-                 hiPrint);
+    ReportAddRow(run, SectType::Body, "AvanceKommLinie1", {"Bemærkninger til opgørelsen:"});
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        ReportAddRow(SectType::Body, "AvanceKommLinie2", rows[i], row, excel, hiPrint);
+        ReportAddRow(run, SectType::Body, "AvanceKommLinie2", rows[i]);
         if (print && i == 0) hiPrint.StopBlockProtect();
     }
     if (print && rows.empty()) hiPrint.StopBlockProtect();
@@ -407,10 +400,10 @@ struct TAktieAvanceTraits : TAktiePapers {
     static constexpr const char* OversigtPeriod =
         "Avanceoversigt for aktier for perioden %s til %s";
     static TReportColumns OversigtColumns() {
-        return {6,
-                {2.5, 5.0, 2.25, 3.25, 2.25},
-                {false, true, false},
-                {kJustLeft, kJustLeft, kJustRight}};
+        return {.Cells = 6,
+                .Widths = {2.5, 5.0, 2.25, 3.25, 2.25},
+                .AutoWidth = {false, true, false},
+                .BodyJusts = {kJustLeft, kJustLeft, kJustRight}};
     }
     static const std::vector<std::string>& OversigtHeader() { return kAktieAvanceHeader; }
     // The share overview's title block is the standard one.
@@ -463,7 +456,10 @@ struct TObligationAvanceTraits : TObligationPapers {
     static constexpr const char* OversigtPeriod =
         "Avanceoversigt for obligationer for perioden %s til %s";
     static TReportColumns OversigtColumns() {
-        return {5, {2.5, 5.0, 3.25}, {false, true, false}, {kJustLeft, kJustLeft, kJustRight}};
+        return {.Cells = 5,
+                .Widths = {2.5, 5.0, 3.25},
+                .AutoWidth = {false, true, false},
+                .BodyJusts = {kJustLeft, kJustLeft, kJustRight}};
     }
     static const std::vector<std::string>& OversigtHeader() { return kObligationAvanceHeader; }
     // The bond overview names the customer's accounting principle under its title; without
@@ -506,10 +502,9 @@ void ReportAvanceOversigt(TReportRun& run) {
     DefineAvanceSections(run, columns);
     Traits::OversigtTitle(run, AvanceTitle(Traits::OversigtOneYear, Traits::OversigtPeriod, kunde,
                                            run.Person, run.From, run.To));
-    ReportAddHeaderRow(Traits::OversigtHeader(), run.HiPrint, run.Row, run.Excel);
-    SetAvancePeriod(kunde, run.From, run.To);
-    if (Traits::Aktie) ReportLimitCheck(kunde);
-    ReportCalculate(kunde, Traits::OversigtCalcKind);
+    ReportAddHeaderRow(run, Traits::OversigtHeader());
+    if (Traits::Aktie) ReportLimitCheck(kunde, run.Period());
+    ReportCalculate(kunde, Traits::OversigtCalcKind, run.Period());
     // The amount columns: all but the code and the name.
     AvanceOverviewRows(run, Traits::Papers(kunde), columns.Cells - 2u, Traits::OversigtValues,
                        Traits::OversigtAmounts);
@@ -525,10 +520,9 @@ void ReportAvanceDetaljeret(TReportRun& run) {
     DefineDetaljeretSections(run, Traits::Aktie);
     ReportTitleBlock(run,
                      AvanceTitle(Traits::OneYear, Traits::Period, kunde, run.Person, from, to));
-    ReportAddHeaderRow(Traits::Header(), run.HiPrint, run.Row, run.Excel);
-    SetAvancePeriod(kunde, from, to);
-    if (Traits::Aktie) ReportLimitCheck(kunde);
-    ReportCalculate(kunde, Traits::CalcKind);
+    ReportAddHeaderRow(run, Traits::Header());
+    if (Traits::Aktie) ReportLimitCheck(kunde, run.Period());
+    ReportCalculate(kunde, Traits::CalcKind, run.Period());
     TFeltSums sums;
     for (auto* paper : Traits::Papers(kunde)) {
         if (!paper->IsUndergruppeValgt()) continue;
@@ -542,7 +536,7 @@ void ReportAvanceDetaljeret(TReportRun& run) {
     lines.push_back({"Personlig indkomst (gevinst/tab)", sums.Personlig});
     lines.push_back({"Skattefri indkomst (gevinst/tab)", sums.Skattefri});
     SkatFeltBlock(run, lines, Traits::Aktie);
-    Traits::Bemaerkninger(run.HiPrint, run.Kunde.Beskatning, run.Font(0), run.Row, run.Excel);
+    Traits::Bemaerkninger(run);
     ReportFinish(run);
 }
 
@@ -564,10 +558,9 @@ void ReportObligationAvanceDetaljeret(TReportRun& run) {
     ReportAvanceDetaljeret<TObligationAvanceTraits>(run);
 }
 
-void ReportAvanceBemaerkninger(THiPrintNT& hiPrint, std::uint8_t beskatning, const TFontData& font,
-                               std::int32_t& row, TMSExcel* excel) {
-    DefineBemaerkningSections(hiPrint, font);
-    if (beskatning != bPerson) return;
+void ReportAvanceBemaerkninger(TReportRun& run) {
+    DefineBemaerkningSections(run);
+    if (run.Kunde.Beskatning != bPerson) return;
     const std::string product = kProductName;
     // The long remark; a sheet holds it in three rows.
     const std::string isin[] = {
@@ -592,33 +585,30 @@ void ReportAvanceBemaerkninger(THiPrintNT& hiPrint, std::uint8_t beskatning, con
         {"-",
          "Opgørelsen tager ikke højde for ABL § 8, stk. 2, vedr. størrelsesbegrænsningen af "
          "fradragsberettiget tab i relation til selskaber."}};
-    if (excel != nullptr) {
+    if (run.Excel != nullptr) {
         rows.push_back({"-", isin[0]});
         rows.push_back({"", isin[1]});
         rows.push_back({"", isin[2]});
     } else {
         rows.push_back({"-", isin[0] + isin[1] + isin[2]});
     }
-    BemaerkningRows(hiPrint, row, excel, rows);
+    BemaerkningRows(run, rows);
 }
 
-void ReportObligationAvanceBemaerkninger(THiPrintNT& hiPrint, std::uint8_t beskatning,
-                                         const TFontData& font, std::int32_t& row,
-                                         TMSExcel* excel) {
-    DefineBemaerkningSections(hiPrint, font);
-    if (beskatning != bPerson) return;
+void ReportObligationAvanceBemaerkninger(TReportRun& run) {
+    DefineBemaerkningSections(run);
+    if (run.Kunde.Beskatning != bPerson) return;
     const std::string product = kProductName;
     BemaerkningRows(
-        hiPrint, row, excel,
-        {{"-", "Feltnumrene ovenfor henviser til felterne i selvangivelsen"},
-         {"-",
-          "Opgørelsen viser udelukkende beregnede kursgevinster/-tab for danske obligationer "
-          "og udloddende obligationsbaserede investeringsforeningsbeviser (udenlandske "
-          "obligationer/investeringsforeningsbeviser håndteres ikke skattemæssigt af " +
-              product + ")."},
-         {"-", "Udlodninger og renter er ikke medtaget i opgørelsen. Hvis " + product +
-                   " benyttes sammen med LY:Zira vil overførslen til LY:Zira tage højde for "
-                   "udlodninger/renter."}});
+        run, {{"-", "Feltnumrene ovenfor henviser til felterne i selvangivelsen"},
+              {"-",
+               "Opgørelsen viser udelukkende beregnede kursgevinster/-tab for danske obligationer "
+               "og udloddende obligationsbaserede investeringsforeningsbeviser (udenlandske "
+               "obligationer/investeringsforeningsbeviser håndteres ikke skattemæssigt af " +
+                   product + ")."},
+              {"-", "Udlodninger og renter er ikke medtaget i opgørelsen. Hvis " + product +
+                        " benyttes sammen med LY:Zira vil overførslen til LY:Zira tage højde for "
+                        "udlodninger/renter."}});
 }
 
 }  // namespace lyro

@@ -40,53 +40,28 @@ void DefineTableSections(const TReportRun& run, const TReportColumns& columns, b
     DefineEnkeltLinie(run);
 }
 
-void CalculatePeriod(TKunde& kunde, double from, double to, std::int32_t kind) {
-    kunde.BeregnFraDato = from;
-    kunde.BeregnTilDato = to;
-    ReportCalculate(kunde, kind);
-}
+// The first columns of a movement's detail row: the paper's ISIN code and name on the paper's
+// first row (a blank on the others), the voucher number and the date.
+struct TDetailHead {
+    std::string Isin;
+    std::string Bilag;
+    std::string Navn;
+    std::string Dato;
+};
 
-// The rows of one paper's movements of the person in the period. Shares leave out movements of
-// nominal 0; the paper's ISIN code and name go on the first row written.
-void DetailRows(TReportRun& run, TZuvedoZoruz& paper, bool aktie, double from, double to) {
+// The rows of one paper's movements of the person in the period that the traits show, each
+// written by the traits; the paper's ISIN code and name go on the first row written.
+template <class Traits, class Paper>
+void DetailRows(TReportRun& run, Paper& paper, double from, double to) {
     bool first = true;
     for (int i = 0; i < paper.BevagelseCount(2); ++i) {
-        const TBevagelse& b = *paper.GetBevagelse(i);
+        const auto& b = *paper.GetBevagelse(i);
         if (b.Ejer != run.Person || !DatoIPeriode(b.Dato, from, to)) continue;
-        if (aktie && b.GetNominel() == 0) continue;
-        const std::string isin = first ? paper.FondsKode : " ";
-        const std::string navn = first ? paper.GetNavn() : " ";
+        if (!Traits::DetailShows(b)) continue;
+        const TDetailHead head = {first ? paper.FondsKode : " ", BlankIfZeroText(b.Bilagnr),
+                                  first ? paper.GetNavn() : " ", ReportDateText(b.Dato)};
         first = false;
-        const std::string bilag = BlankIfZeroText(b.Bilagnr);
-        const std::string dato = ReportDateText(b.Dato);
-        const int decimals = run.Switches.Decimals;
-        const bool suppressZero = run.Switches.SuppressZero;
-        if (aktie) {
-            const auto& ba = dynamic_cast<const TBevagelseAktie&>(b);
-            if (run.Excel != nullptr) {
-                ExcelWriteVariantRow(run.Row++, *run.Excel,
-                                     {isin, bilag, navn, dato, std::trunc(ba.AntalStyk),
-                                      std::trunc(ba.Stykstoerrelse), ba.Valuta->ValutaKode,
-                                      RoundHalfEven(decimals, ba.Valuta->ValutaKurs),
-                                      RoundHalfEven(decimals, ba.Kurs),
-                                      RoundHalfEven(decimals, ba.GetOmkostninger())});
-                continue;
-            }
-            ReportAddRow(
-                SectType::Body, "Body",
-                {isin, bilag, navn, dato, FormatReportAmountNonZero(suppressZero, 0, ba.AntalStyk),
-                 FormatReportAmountNonZero(suppressZero, 0, ba.Stykstoerrelse),
-                 ba.Valuta->ValutaKode, run.Amount(ba.Valuta->ValutaKurs), run.Amount(ba.Kurs),
-                 run.Amount(ba.GetOmkostninger())},
-                run.Row, run.Excel, run.HiPrint);
-        } else {
-            const auto& bo = dynamic_cast<const TBevagelseObligation&>(b);
-            ReportAddRow(SectType::Body, "Body",
-                         {isin, bilag, navn, dato, run.Amount(bo.GetNominel()),
-                          bo.Valuta->ValutaKode, run.Amount(bo.Valuta->ValutaKurs),
-                          run.Amount(bo.Kurs), run.Amount(bo.GetOmkostninger())},
-                         run.Row, run.Excel, run.HiPrint);
-        }
+        Traits::DetailRow(run, head, b);
     }
 }
 
@@ -111,10 +86,10 @@ void BevaegelseRows(TReportRun& run, const std::vector<Paper*>& papers, bool kur
 }
 
 TReportColumns BevaegelseColumns(bool kurs) {
-    return {static_cast<std::uint8_t>(kurs ? 7 : 6),
-            {2.5, 5.0, 2.25},
-            {false, true, false},
-            {kJustLeft, kJustLeft, kJustRight}};
+    return {.Cells = static_cast<std::uint8_t>(kurs ? 7 : 6),
+            .Widths = {2.5, 5.0, 2.25},
+            .AutoWidth = {false, true, false},
+            .BodyJusts = {kJustLeft, kJustLeft, kJustRight}};
 }
 
 }  // namespace
@@ -134,17 +109,39 @@ int CountBevaegelserIPeriode(const TZuvedoZoruz& paper, double from, double to) 
 namespace {
 
 // What the share and bond detail and movement reports differ in: the papers and their
-// calculation, the detail columns and head, and the texts of the titles.
+// calculation, the detail columns, head and rows, and the texts of the titles.
 struct TAktieTraits : TAktiePapers {
     static constexpr std::int32_t CalcKind = kDetailCalcAktier;
-    static constexpr int FirstBevaegelseKind = 3;  // nominal, market value, cost: 3, 4, 5
     static TReportColumns DetailColumns() {
-        return {10,
-                {2.5, 1.5, 5.0, 2.0, 2.25},
-                {false, false, true, false},
-                {kJustLeft, kJustLeft, kJustLeft, kJustRight}};
+        return {.Cells = 10,
+                .Widths = {2.5, 1.5, 5.0, 2.0, 2.25},
+                .AutoWidth = {false, false, true, false},
+                .BodyJusts = {kJustLeft, kJustLeft, kJustLeft, kJustRight}};
     }
     static const std::vector<std::string>& DetailHeader() { return kAktieDetailHeader; }
+    // Shares leave out movements of nominal 0.
+    static bool DetailShows(const TBevagelseAktie& b) { return b.GetNominel() != 0; }
+    // In a sheet the row is values: the numbers of shares and their size cut to whole numbers,
+    // the amounts rounded half to even.
+    static void DetailRow(TReportRun& run, const TDetailHead& h, const TBevagelseAktie& b) {
+        const int decimals = run.Switches.Decimals;
+        if (run.Excel != nullptr) {
+            ExcelWriteVariantRow(
+                run.Row++, *run.Excel,
+                {h.Isin, h.Bilag, h.Navn, h.Dato, std::trunc(b.AntalStyk),
+                 std::trunc(b.Stykstoerrelse), b.Valuta->ValutaKode,
+                 RoundHalfEven(decimals, b.Valuta->ValutaKurs), RoundHalfEven(decimals, b.Kurs),
+                 RoundHalfEven(decimals, b.GetOmkostninger())});
+            return;
+        }
+        const bool suppressZero = run.Switches.SuppressZero;
+        ReportAddRow(run, SectType::Body, "Body",
+                     {h.Isin, h.Bilag, h.Navn, h.Dato,
+                      FormatReportAmountNonZero(suppressZero, 0, b.AntalStyk),
+                      FormatReportAmountNonZero(suppressZero, 0, b.Stykstoerrelse),
+                      b.Valuta->ValutaKode, run.Amount(b.Valuta->ValutaKurs), run.Amount(b.Kurs),
+                      run.Amount(b.GetOmkostninger())});
+    }
     static std::string DetailTitle(double from, double to) {
         return "Detailoversigt for aktier for perioden " + ReportDateText(from) + "  -  " +
                ReportDateText(to);
@@ -162,14 +159,22 @@ struct TAktieTraits : TAktiePapers {
 
 struct TObligationTraits : TObligationPapers {
     static constexpr std::int32_t CalcKind = kDetailCalcObligationer;
-    static constexpr int FirstBevaegelseKind = 19;
     static TReportColumns DetailColumns() {
-        return {9,
-                {2.5, 1.5, 5.0, 2.0, 2.45, 1.75, 1.75, 1.75, 2.0},
-                {false, false, true, false},
-                {kJustLeft, kJustLeft, kJustLeft, kJustLeft, kJustRight, kJustLeft, kJustRight}};
+        return {.Cells = 9,
+                .Widths = {2.5, 1.5, 5.0, 2.0, 2.45, 1.75, 1.75, 1.75, 2.0},
+                .AutoWidth = {false, false, true, false},
+                .BodyJusts = {kJustLeft, kJustLeft, kJustLeft, kJustLeft, kJustRight, kJustLeft,
+                              kJustRight}};
     }
     static const std::vector<std::string>& DetailHeader() { return kObligationDetailHeader; }
+    static bool DetailShows(const TBevagelseObligation&) { return true; }
+    // Text rows, in a sheet too.
+    static void DetailRow(TReportRun& run, const TDetailHead& h, const TBevagelseObligation& b) {
+        ReportAddRow(run, SectType::Body, "Body",
+                     {h.Isin, h.Bilag, h.Navn, h.Dato, run.Amount(b.GetNominel()),
+                      b.Valuta->ValutaKode, run.Amount(b.Valuta->ValutaKurs), run.Amount(b.Kurs),
+                      run.Amount(b.GetOmkostninger())});
+    }
     static std::string DetailTitle(double from, double to) {
         return "Detailoversigt for obligationer for perioden " + ReportDateText(from) + "  -  " +
                ReportDateText(to);
@@ -188,36 +193,38 @@ void ReportDetail(TReportRun& run) {
     DefineTableSections(run, Traits::DetailColumns(), false);
     ReportTitleBlock(run,
                      Traits::DetailTitle(from, to) + " for " + PersonName(run.Kunde, run.Person));
-    ReportAddHeaderRow(Traits::DetailHeader(), run.HiPrint, run.Row, run.Excel);
-    CalculatePeriod(run.Kunde, from, to, Traits::CalcKind);
+    ReportAddHeaderRow(run, Traits::DetailHeader());
+    ReportCalculate(run.Kunde, Traits::CalcKind, run.Period());
     for (auto* paper : Traits::Papers(run.Kunde)) {
         if (!paper->IsUndergruppeValgt() || CountBevaegelserIPeriode(*paper, from, to) == 0)
             continue;
-        DetailRows(run, *paper, Traits::Aktie, from, to);
+        DetailRows<Traits>(run, *paper, from, to);
     }
     ReportFinish(run);
 }
 
-// kind: the first of the papers' three movement kinds (nominal values), the next (market
-// values) or the third (no table, as the cost basis has none).
-template <class Traits>
+// The basis of a movement report: nominal values, market values, or the cost basis, which
+// has no table.
+enum class TBevaegelseBasis { Nominel, Kursvaerdi, AnskSum };
+
+template <class Traits, TBevaegelseBasis Basis>
 void ReportBevaegelse(TReportRun& run) {
     const double from = run.From, to = run.To;
-    const int which = run.Kind - Traits::FirstBevaegelseKind;
-    const bool table = which == 0 || which == 1;
-    const bool kurs = which == 1;
+    const bool table = Basis != TBevaegelseBasis::AnskSum;
+    const bool kurs = Basis == TBevaegelseBasis::Kursvaerdi;
     if (table)
         DefineTableSections(run, BevaegelseColumns(kurs), true);
     else
         DefineEnkeltLinie(run);
-    const char* basis = which == 0 ? "nominelle værdier" : which == 1 ? "kursværdier" : "";
+    const char* basis = Basis == TBevaegelseBasis::Nominel      ? "nominelle værdier"
+                        : Basis == TBevaegelseBasis::Kursvaerdi ? "kursværdier"
+                                                                : "";
     ReportBasisTitleBlock(
         run, Traits::BevaegelseTitle(from, to) + " for " + PersonName(run.Kunde, run.Person),
         Traits::BevaegelseBasis(basis));
     if (table) {
-        ReportAddHeaderRow(kurs ? kBevKursHeader : kBevNominelHeader, run.HiPrint, run.Row,
-                           run.Excel);
-        CalculatePeriod(run.Kunde, from, to, Traits::CalcKind);
+        ReportAddHeaderRow(run, kurs ? kBevKursHeader : kBevNominelHeader);
+        ReportCalculate(run.Kunde, Traits::CalcKind, run.Period());
         BevaegelseRows(run, Traits::Papers(run.Kunde), kurs, Traits::Aktie);
     }
     ReportFinish(run);
@@ -233,12 +240,28 @@ void ReportObligationDetail(TReportRun& run) {
     ReportDetail<TObligationTraits>(run);
 }
 
-void ReportAktieBevaegelse(TReportRun& run) {
-    ReportBevaegelse<TAktieTraits>(run);
+void ReportAktieBevaegelseNominel(TReportRun& run) {
+    ReportBevaegelse<TAktieTraits, TBevaegelseBasis::Nominel>(run);
 }
 
-void ReportObligationBevaegelse(TReportRun& run) {
-    ReportBevaegelse<TObligationTraits>(run);
+void ReportAktieBevaegelseKursvaerdi(TReportRun& run) {
+    ReportBevaegelse<TAktieTraits, TBevaegelseBasis::Kursvaerdi>(run);
+}
+
+void ReportAktieBevaegelseAnskSum(TReportRun& run) {
+    ReportBevaegelse<TAktieTraits, TBevaegelseBasis::AnskSum>(run);
+}
+
+void ReportObligationBevaegelseNominel(TReportRun& run) {
+    ReportBevaegelse<TObligationTraits, TBevaegelseBasis::Nominel>(run);
+}
+
+void ReportObligationBevaegelseKursvaerdi(TReportRun& run) {
+    ReportBevaegelse<TObligationTraits, TBevaegelseBasis::Kursvaerdi>(run);
+}
+
+void ReportObligationBevaegelseAnskSum(TReportRun& run) {
+    ReportBevaegelse<TObligationTraits, TBevaegelseBasis::AnskSum>(run);
 }
 
 }  // namespace lyro

@@ -27,7 +27,10 @@ const std::vector<std::string> kNoterHeader = {"ISIN-kode", "Navn",   "Primo",
                                                "Tilgang",   "Afgang", "Ultimo"};
 
 TReportColumns NoterColumns(std::uint8_t cells) {
-    return {cells, {2.5, 5.0, 2.25}, {false, true, false}, {kJustLeft, kJustLeft, kJustRight}};
+    return {.Cells = cells,
+            .Widths = {2.5, 5.0, 2.25},
+            .AutoWidth = {false, true, false},
+            .BodyJusts = {kJustLeft, kJustLeft, kJustRight}};
 }
 
 // "BodySum" with graphics: one box of rules of width 1 around the row.
@@ -41,11 +44,12 @@ void DefineBoxedSum(const TReportRun& run, const TReportColumns& c) {
     run.HiPrint.DefineSection(layout);
 }
 
-// The from date to 31 December of the income year (the to date stays), then the customer's
-// calculation of the kind.
+// The customer's calculation of the kind from 31 December of the income year; the to date stays
+// as the customer holds it.
 void CalculateNoter(TKunde& kunde, std::int32_t kind) {
-    kunde.BeregnFraDato = ParseDateText(std::string("31-12-") + kIncomeYearText, 0);
-    ReportCalculate(kunde, kind);
+    ReportCalculate(kunde, kind,
+                    {.From = ParseDateText(std::string("31-12-") + kIncomeYearText, 0),
+                     .To = kunde.BeregnTilDato});
 }
 
 // The accounting principle chosen for a notes report, in the customer for the report's own
@@ -86,16 +90,14 @@ void ReportAktieNoter(TReportRun& run) {
         DefineBoxedSum(run, columns);
     DefineEnkeltLinie(run);
 
-    ReportAddRow(SectType::Body, "EnkeltLinie",
-                 {BoldText(NoterTitle("aktier", run.Kunde, run.Person), run.Bold())}, run.Row,
-                 run.Excel, run.HiPrint);
+    ReportAddRow(run, SectType::Body, "EnkeltLinie",
+                 {BoldText(NoterTitle("aktier", run.Kunde, run.Person), run.Bold())});
     run.HiPrint.AddBlankSection(SectType::Body, 0.1);
     char basis[200];
     std::snprintf(basis, sizeof basis, "Oversigten er baseret på: %s",
                   KundeRegnskabPrincipToStr(run.Principle).c_str());
     ReportTitleBlock(run, basis);
-    ReportAddHeaderRow(regulering ? kNoterHeaderRegulering : kNoterHeader, run.HiPrint, run.Row,
-                       run.Excel);
+    ReportAddHeaderRow(run, regulering ? kNoterHeaderRegulering : kNoterHeader);
 
     CalculateNoter(run.Kunde, kNoterCalcAktier);
     std::vector<double> sums(regulering ? 5 : 4, 0.0);
@@ -125,7 +127,7 @@ void ReportObligationNoter(TReportRun& run) {
 
     ReportTitleBlock(run, NoterTitle("obligationer", run.Kunde, run.Person) + " baseret på " +
                               KundeRegnskabPrincipToStr(run.Kunde.Regnskabsprincip));
-    ReportAddHeaderRow(kNoterHeaderRegulering, run.HiPrint, run.Row, run.Excel);
+    ReportAddHeaderRow(run, kNoterHeaderRegulering);
 
     CalculateNoter(run.Kunde, kNoterCalcObligationer);
     std::vector<double> sums(5, 0.0);

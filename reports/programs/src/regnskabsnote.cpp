@@ -106,10 +106,14 @@ std::string NoteTitle(const char* word, const TReportRun& run, const char* kindT
            PersonName(run.Kunde, run.Person) + " pr. " + ReportDateText(run.Kunde.SlutDato);
 }
 
-const TReportColumns kRegister1 = {
-    8, {2.5, 5.0, 2.25}, {false, true, false}, {kJustLeft, kJustLeft, kJustRight}};
-const TReportColumns kRegister2 = {
-    11, {2.5, 5.0, 2.25}, {false, true, false}, {kJustLeft, kJustLeft, kJustRight}};
+const TReportColumns kRegister1 = {.Cells = 8,
+                                   .Widths = {2.5, 5.0, 2.25},
+                                   .AutoWidth = {false, true, false},
+                                   .BodyJusts = {kJustLeft, kJustLeft, kJustRight}};
+const TReportColumns kRegister2 = {.Cells = 11,
+                                   .Widths = {2.5, 5.0, 2.25},
+                                   .AutoWidth = {false, true, false},
+                                   .BodyJusts = {kJustLeft, kJustLeft, kJustRight}};
 
 }  // namespace
 
@@ -122,10 +126,10 @@ void AddNoteRegnskabSums(TDekRegnskabNoteROOutput& sums, const TDekRegnskabNoteR
 }
 
 void ReportRegnskabsnote(TReportRun& run) {
-    const totalkind::TTotalKind papers = totalkind::TotalKindOf(run.Kind);
+    const totalkind::TTotalKind papers = totalkind::TotalKindOf(run);
     DefineNoteSections(run);
     ReportTitleBlock(run, NoteTitle("Regnskabsnote", run, papers.Text), {}, 0.2);
-    ReportAddHeaderRow(kNoteHeader, run.HiPrint, run.Row, run.Excel);
+    ReportAddHeaderRow(run, kNoteHeader);
 
     TDekRegnskabNoteROOutput sums{};
     TDekRegnskabNoteROOutput record{};
@@ -138,17 +142,16 @@ void ReportRegnskabsnote(TReportRun& run) {
         [&](auto&) { AddNoteRegnskabSums(sums, record); });
 
     for (const TNoteLine& line : kNoteLines) {
-        ReportAddRow(SectType::Body, line.Section,
+        ReportAddRow(run, SectType::Body, line.Section,
                      {line.Text, FormatReportAmount(run.Switches.Decimals,
-                                                    totalkind::AmountOf(sums, line.Sum))},
-                     run.Row, run.Excel, run.HiPrint);
+                                                    totalkind::AmountOf(sums, line.Sum))});
         if (line.GapAfter > 0) run.HiPrint.AddBlankSection(SectType::Body, line.GapAfter);
     }
     ReportFinish(run);
 }
 
 void ReportAnlaegsnote(TReportRun& run) {
-    const totalkind::TTotalKind papers = totalkind::TotalKindOf(run.Kind);
+    const totalkind::TTotalKind papers = totalkind::TotalKindOf(run);
     DefineBodyHeader(run, kRegister1);
     DefineBody(run, kRegister1, "Body1");
     DefineBodySum(run, kRegister1, "BodySum1");
@@ -157,7 +160,7 @@ void ReportAnlaegsnote(TReportRun& run) {
     DefineBodySum(run, kRegister2, "BodySum2");
     DefineEnkeltLinie(run);
     ReportTitleBlock(run, NoteTitle("Rudizevorarori", run, papers.Text), {}, 0.2);
-    ReportAddHeaderRow(kRegisterHeader1, run.HiPrint, run.Row, run.Excel);
+    ReportAddHeaderRow(run, kRegisterHeader1);
 
     std::vector<double> sums(6, 0.0);
     totalkind::ForEachTotalPaper(
@@ -174,7 +177,7 @@ void ReportAnlaegsnote(TReportRun& run) {
         });
     ReportSumRow(run, sums, "BodySum1");
 
-    ReportAddHeader2Row(kRegisterHeader2, run.HiPrint, run.Row, run.Excel);
+    ReportAddHeader2Row(run, kRegisterHeader2);
     run.HiPrint.NewPage();
     sums.assign(9, 0.0);
     totalkind::ForEachTotalPaper(run, papers, [&](auto& paper) {

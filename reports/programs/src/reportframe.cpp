@@ -192,33 +192,30 @@ std::string ReportDateText(double date) {
 
 namespace {
 
-// With a workbook the texts go into its next row: true. Without one: false.
-bool AddSheetTextRow(const std::vector<std::string>& texts, std::int32_t& row, TMSExcel* excel) {
-    if (excel == nullptr) return false;
-    ExcelWriteStringRow(row, *excel, texts);
-    ++row;
+// With a workbook the texts go into the run's next row: true. Without one: false.
+bool AddSheetTextRow(TReportRun& run, const std::vector<std::string>& texts) {
+    if (run.Excel == nullptr) return false;
+    ExcelWriteStringRow(run.Row, *run.Excel, texts);
+    ++run.Row;
     return true;
 }
 
 }  // namespace
 
-void ReportAddRow(TReportSectType sectType, const std::string& name,
-                  const std::vector<std::string>& texts, std::int32_t& row, TMSExcel* excel,
-                  THiPrintNT& hiPrint) {
-    if (!AddSheetTextRow(texts, row, excel)) hiPrint.AddSection(sectType, name, texts);
+void ReportAddRow(TReportRun& run, SectType sectType, const std::string& name,
+                  const std::vector<std::string>& texts) {
+    if (!AddSheetTextRow(run, texts)) run.HiPrint.AddSection(sectType, name, texts);
 }
 
-void ReportAddHeaderRow(const std::vector<std::string>& texts, THiPrintNT& hiPrint,
-                        std::int32_t& row, TMSExcel* excel) {
-    if (AddSheetTextRow(texts, row, excel)) return;
-    hiPrint.AddSection(SectType::BodyHeadRow, "BodyHeader", texts);
-    hiPrint.AddSection(SectType::Body, "BodyHeader", texts);
+void ReportAddHeaderRow(TReportRun& run, const std::vector<std::string>& texts) {
+    if (AddSheetTextRow(run, texts)) return;
+    run.HiPrint.AddSection(SectType::BodyHeadRow, "BodyHeader", texts);
+    run.HiPrint.AddSection(SectType::Body, "BodyHeader", texts);
 }
 
-void ReportAddHeader2Row(const std::vector<std::string>& texts, THiPrintNT& hiPrint,
-                         std::int32_t& row, TMSExcel* excel) {
-    if (!AddSheetTextRow(texts, row, excel))
-        hiPrint.AddSection(SectType::BodyHeadRow, "BodyHeader2", texts);
+void ReportAddHeader2Row(TReportRun& run, const std::vector<std::string>& texts) {
+    if (!AddSheetTextRow(run, texts))
+        run.HiPrint.AddSection(SectType::BodyHeadRow, "BodyHeader2", texts);
 }
 
 std::string UndergruppeCaption(const TKunde& kunde) {
@@ -300,25 +297,20 @@ std::string PersonName(const TKunde& kunde, std::uint8_t person) {
 
 void ReportTitleBlock(TReportRun& run, const std::string& title,
                       const std::vector<std::string>& furtherLines, double gap) {
-    ReportAddRow(SectType::Body, "EnkeltLinie", {BoldText(title, run.Bold())}, run.Row, run.Excel,
-                 run.HiPrint);
+    ReportAddRow(run, SectType::Body, "EnkeltLinie", {BoldText(title, run.Bold())});
     const std::string caption = UndergruppeCaption(run.Kunde);
-    if (!caption.empty())
-        ReportAddRow(SectType::Body, "EnkeltLinie", {caption}, run.Row, run.Excel, run.HiPrint);
+    if (!caption.empty()) ReportAddRow(run, SectType::Body, "EnkeltLinie", {caption});
     for (const std::string& line : furtherLines)
-        ReportAddRow(SectType::Body, "EnkeltLinie", {line}, run.Row, run.Excel, run.HiPrint);
+        ReportAddRow(run, SectType::Body, "EnkeltLinie", {line});
     run.HiPrint.AddBlankSection(SectType::Body, gap);
 }
 
 void ReportBasisTitleBlock(TReportRun& run, const std::string& title, const std::string& basis) {
-    ReportAddRow(SectType::Body, "EnkeltLinie", {BoldText(title, run.Bold())}, run.Row, run.Excel,
-                 run.HiPrint);
+    ReportAddRow(run, SectType::Body, "EnkeltLinie", {BoldText(title, run.Bold())});
     run.HiPrint.AddBlankSection(SectType::Body, kBasisGap);
-    ReportAddRow(SectType::Body, "EnkeltLinie", {BoldText(basis, run.Bold())}, run.Row, run.Excel,
-                 run.HiPrint);
+    ReportAddRow(run, SectType::Body, "EnkeltLinie", {BoldText(basis, run.Bold())});
     const std::string caption = UndergruppeCaption(run.Kunde);
-    if (!caption.empty())
-        ReportAddRow(SectType::Body, "EnkeltLinie", {caption}, run.Row, run.Excel, run.HiPrint);
+    if (!caption.empty()) ReportAddRow(run, SectType::Body, "EnkeltLinie", {caption});
     run.HiPrint.AddBlankSection(SectType::Body, kReportTitleGap);
 }
 
@@ -330,7 +322,7 @@ void ReportSumRow(TReportRun& run, const std::vector<double>& sums, const std::s
     run.HiPrint.AddBlankSection(SectType::Body, kSumGap);
     std::vector<std::string> texts = {BoldText("I alt", run.Bold()), BoldText("", run.Bold())};
     for (double sum : sums) texts.push_back(BoldText(run.Amount(sum), run.Bold()));
-    ReportAddRow(SectType::Body, section, texts, run.Row, run.Excel, run.HiPrint);
+    ReportAddRow(run, SectType::Body, section, texts);
 }
 
 void ReportPaperAmountRow(TReportRun& run, const std::string& code, const std::string& name,
@@ -346,7 +338,7 @@ void ReportPaperAmountRow(TReportRun& run, const std::string& code, const std::s
     std::vector<std::string> texts = {code, name};
     for (std::size_t i = 0; i < amounts.size(); ++i)
         texts.push_back(run.AddAmount(sums[i], amounts[i]));
-    ReportAddRow(SectType::Body, section, texts, run.Row, run.Excel, run.HiPrint);
+    ReportAddRow(run, SectType::Body, section, texts);
 }
 
 void ReportAmountSumRow(TReportRun& run, const std::vector<double>& sums, bool values) {
@@ -384,7 +376,17 @@ void ReportCalculation(const std::function<void()>& calc) {
     }
 }
 
-void ReportCalculate(TKunde& kunde, std::int32_t kind) {
+namespace {
+
+void SetCalculationPeriod(TKunde& kunde, const TReportPeriod& period) {
+    kunde.BeregnFraDato = period.From;
+    kunde.BeregnTilDato = period.To;
+}
+
+}  // namespace
+
+void ReportCalculate(TKunde& kunde, std::int32_t kind, const TReportPeriod& period) {
+    SetCalculationPeriod(kunde, period);
     ReportCalculation([&] {
         // The check and the run change no share between their cycles, so each share is built
         // for the library once for both.
@@ -397,7 +399,8 @@ void ReportCalculate(TKunde& kunde, std::int32_t kind) {
     });
 }
 
-void ReportLimitCheck(TKunde& kunde) {
+void ReportLimitCheck(TKunde& kunde, const TReportPeriod& period) {
+    SetCalculationPeriod(kunde, period);
     ReportCalculation([&] { (void)kunde.EnsureGranseKontrolUnreported(); });
 }
 

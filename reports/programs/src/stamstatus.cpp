@@ -32,7 +32,10 @@ const std::vector<std::string> kObligationStatusHeader = {
     "Anskaffelses-_sum", "Årets_renter", "Årets_udbytte, KI",   "Årets udbytte,_ej skat"};
 
 TReportColumns Columns(std::uint8_t cells, double third, std::vector<std::uint8_t> justs) {
-    return {cells, {2.5, 5.0, third}, {false, true, false}, std::move(justs)};
+    return {.Cells = cells,
+            .Widths = {2.5, 5.0, third},
+            .AutoWidth = {false, true, false},
+            .BodyJusts = std::move(justs)};
 }
 
 void DefineSections(const TReportRun& run, const TReportColumns& columns, bool sums) {
@@ -51,10 +54,9 @@ std::vector<std::string> AmountTexts(const TReportRun& run, const std::vector<do
     return texts;
 }
 
-void SetStatusPeriod(TKunde& kunde, double statusDate, std::int32_t kind) {
-    kunde.BeregnFraDato = statusDate;
-    kunde.BeregnTilDato = statusDate;
-    ReportCalculate(kunde, kind);
+// The calculation at the status date, the run's From.
+void CalculateStatus(const TReportRun& run, std::int32_t kind) {
+    ReportCalculate(run.Kunde, kind, {.From = run.From, .To = run.From});
 }
 
 }  // namespace
@@ -64,16 +66,15 @@ void ReportAktieStamoplysninger(TReportRun& run) {
     std::string title;
     if (run.Person <= 1) title = "Stamoplysninger for aktier " + PersonName(run.Kunde, run.Person);
     ReportTitleBlock(run, title);
-    ReportAddHeaderRow(kAktieStamHeader, run.HiPrint, run.Row, run.Excel);
+    ReportAddHeaderRow(run, kAktieStamHeader);
     for (int i = 0; i < run.Kunde.AktieCount(); ++i) {
         TAktie& aktie = *run.Kunde.GetAktie(i);
         if (!ReportPaperPasses(aktie, run.Person)) continue;
         const auto* sidste =
             dynamic_cast<const TBevagelseAktie*>(aktie.GetSidsteBevagelse(run.Person));
-        ReportAddRow(SectType::Body, "Body",
+        ReportAddRow(run, SectType::Body, "Body",
                      {aktie.FondsKode, aktie.GetNavn(), NoteringStatIntToStr(aktie.Noteret),
-                      AktionarStatIntToStr(sidste != nullptr ? sidste->Hovedaktionaer : 0)},
-                     run.Row, run.Excel, run.HiPrint);
+                      AktionarStatIntToStr(sidste != nullptr ? sidste->Hovedaktionaer : 0)});
     }
     ReportFinish(run);
 }
@@ -82,15 +83,14 @@ void ReportObligationStamoplysninger(TReportRun& run) {
     DefineSections(run, Columns(4, 2.25, {kJustLeft, kJustLeft, kJustCentre, kJustCentre}), false);
     ReportTitleBlock(run, std::string("Stamoplysninger for obligationer") + " for " +
                               PersonName(run.Kunde, run.Person));
-    ReportAddHeaderRow(kObligationStamHeader, run.HiPrint, run.Row, run.Excel);
+    ReportAddHeaderRow(run, kObligationStamHeader);
     for (int i = 0; i < run.Kunde.ObligationCount(2); ++i) {
         TObligation& obligation = *run.Kunde.GetObligation(i);
         if (!ReportPaperPasses(obligation, run.Person)) continue;
         ReportAddRow(
-            SectType::Body, "Body",
+            run, SectType::Body, "Body",
             {obligation.FondsKode, obligation.GetNavn(), run.Amount(obligation.RenteSats) + " %",
-             TilskrivTypeToStr(obligation.Tilskriv)},
-            run.Row, run.Excel, run.HiPrint);
+             TilskrivTypeToStr(obligation.Tilskriv)});
     }
     ReportFinish(run);
 }
@@ -101,8 +101,8 @@ void ReportAktieStatus(TReportRun& run) {
                      "Statusoversigt for aktier pr. " + ReportDateText(run.From) + " " + "for " +
                          PersonName(run.Kunde, run.Person),
                      {"Gennemsnitsmetoden er anvendt"});
-    ReportAddHeaderRow(kAktieStatusHeader, run.HiPrint, run.Row, run.Excel);
-    SetStatusPeriod(run.Kunde, run.From, kCalcAktier);
+    ReportAddHeaderRow(run, kAktieStatusHeader);
+    CalculateStatus(run, kCalcAktier);
     const int year = YearOfDate(run.From);
     std::vector<double> sums(7, 0.0);
     for (int i = 0; i < run.Kunde.AktieCount(); ++i) {
@@ -140,8 +140,8 @@ void ReportObligationStatus(TReportRun& run) {
     DefineSections(run, Columns(8, 2.25, {kJustLeft, kJustLeft, kJustRight}), true);
     ReportTitleBlock(run, "Statusoversigt for obligationer pr. " + ReportDateText(run.From) +
                               " for " + PersonName(run.Kunde, run.Person));
-    ReportAddHeaderRow(kObligationStatusHeader, run.HiPrint, run.Row, run.Excel);
-    SetStatusPeriod(run.Kunde, run.From, kCalcObligationer);
+    ReportAddHeaderRow(run, kObligationStatusHeader);
+    CalculateStatus(run, kCalcObligationer);
     const int year = YearOfDate(run.From);
     std::vector<double> sums(6, 0.0);
     for (int i = 0; i < run.Kunde.ObligationCount(2); ++i) {
@@ -154,7 +154,7 @@ void ReportObligationStatus(TReportRun& run) {
                          o.GetUdbytteKI(year), o.GetUdbytteEjSkat(year)},
                         sums);
         texts.insert(texts.end(), shown.begin(), shown.end());
-        ReportAddRow(SectType::Body, "Body", texts, run.Row, run.Excel, run.HiPrint);
+        ReportAddRow(run, SectType::Body, "Body", texts);
     }
     ReportSumRow(run, sums);
     ReportFinish(run);

@@ -1,8 +1,8 @@
 #pragma once
 // What the total overviews, accounting notes and fixed-asset registers share: the papers a
-// kind takes (shares, bonds or both, shares first) with the word the title names them by, the
-// per-paper calculations of the service, and the loop over the papers in which a failing
-// calculation ends the report (EReportCalcFailed).
+// run's kind takes (shares, bonds or both, shares first, as its registry row says) with the word
+// the title names them by, the per-paper calculations of the service, and the loop over the
+// papers in which a failing calculation ends the report (EReportCalcFailed).
 #include <cstring>
 #include <exception>
 #include <string>
@@ -12,6 +12,7 @@
 #include "domain/kunde.h"
 #include "domain/obligation.h"
 #include "reports/programs/reportframe.h"
+#include "reports/programs/reportkinds.h"
 
 namespace lyro::totalkind {
 
@@ -21,20 +22,17 @@ struct TTotalKind {
     bool Obligationer;
 };
 
-// Kinds 6, 8, 9: the shares; 22, 23, 24: the bonds; any other kind (13, 14, 15): both.
-inline TTotalKind TotalKindOf(int kind) {
-    switch (kind) {
-        case 6:
-        case 8:
-        case 9:
+// The papers of the run's registry row; a run without a row takes both.
+inline TTotalKind TotalKindOf(const TReportRun& run) {
+    switch (run.Info != nullptr ? run.Info->Papers : TReportPapers::Begge) {
+        case TReportPapers::Aktier:
             return {"aktier", true, false};
-        case 22:
-        case 23:
-        case 24:
+        case TReportPapers::Obligationer:
             return {"obligationer", false, true};
-        default:
-            return {"aktier og obligationer", true, true};
+        case TReportPapers::Begge:
+            break;
     }
+    return {"aktier og obligationer", true, true};
 }
 
 // An amount of a result record. The records are packed, so their fields are read and written

@@ -15,8 +15,10 @@ const std::vector<std::string> kTotalOvsHeader = {
     "Reg._primo", "Reg._tilgang", "Reg._afgang",      "Ultimo",
     "Gns._kurs",  "Realiseret",   "Urealiseret_året", "Urealiseret_akk."};
 
-const TReportColumns kColumns = {
-    12, {5.0, 2.1, 2.1, 2.1, 2.1, 2.1, 2.1, 2.1, 1.5, 2.1}, {true, false}, {kJustLeft, kJustRight}};
+const TReportColumns kColumns = {.Cells = 12,
+                                 .Widths = {5.0, 2.1, 2.1, 2.1, 2.1, 2.1, 2.1, 2.1, 1.5, 2.1},
+                                 .AutoWidth = {true, false},
+                                 .BodyJusts = {kJustLeft, kJustRight}};
 
 // The cell of the average price, which the sum rows leave empty.
 constexpr std::size_t kGnsKursCell = 8;
@@ -103,7 +105,7 @@ bool IsTotalOvsNul(const TDekTotalOvsOutput& r) {
 void ReportTotalOvsPapir(TReportRun& run, TTotalOvsSums& sums, const std::string& name,
                          const TDekTotalOvsOutput& record) {
     run.HiPrint.StartBlockProtect();
-    ReportAddRow(SectType::Body, "BodyRaster", {name}, run.Row, run.Excel, run.HiPrint);
+    ReportAddRow(run, SectType::Body, "BodyRaster", {name});
     for (std::size_t r = 0; r < kRows.size(); ++r) {
         std::vector<std::string> texts = {kRows[r].Label};
         for (std::size_t c = 0; c < kRows[r].Cells.size(); ++c) {
@@ -112,13 +114,13 @@ void ReportTotalOvsPapir(TReportRun& run, TTotalOvsSums& sums, const std::string
                                 ? std::string()
                                 : run.AddAmount(sums[r][c], totalkind::AmountOf(record, f)));
         }
-        ReportAddRow(SectType::Body, "Body", texts, run.Row, run.Excel, run.HiPrint);
+        ReportAddRow(run, SectType::Body, "Body", texts);
     }
     run.HiPrint.StopBlockProtect();
 }
 
 void ReportTotaloversigt(TReportRun& run) {
-    const totalkind::TTotalKind papers = totalkind::TotalKindOf(run.Kind);
+    const totalkind::TTotalKind papers = totalkind::TotalKindOf(run);
     DefineBodyHeader(run, kColumns);
     DefineBody(run, kColumns, "Body", AmountPoints(run));
     DefineBodyRaster(run, kColumns);
@@ -128,7 +130,7 @@ void ReportTotaloversigt(TReportRun& run) {
                      std::string("Totaloversigt for ") + papers.Text + " for " + kIncomeYearText +
                          " for " + PersonName(run.Kunde, run.Person),
                      {}, 0.2);
-    ReportAddHeaderRow(kTotalOvsHeader, run.HiPrint, run.Row, run.Excel);
+    ReportAddHeaderRow(run, kTotalOvsHeader);
 
     TTotalOvsSums sums{};
     TDekTotalOvsOutput buffer{};
@@ -150,7 +152,7 @@ void ReportTotaloversigt(TReportRun& run) {
             const bool shown = kRows[r].Cells[c] != nullptr && c + 1 != kGnsKursCell;
             texts.push_back(shown ? BoldText(run.Amount(sums[r][c]), run.Bold()) : std::string());
         }
-        ReportAddRow(SectType::Body, "BodySum", texts, run.Row, run.Excel, run.HiPrint);
+        ReportAddRow(run, SectType::Body, "BodySum", texts);
     }
     run.HiPrint.StopBlockProtect();
     ReportFinish(run);

@@ -11,9 +11,12 @@ void RunReport(const TReportDispatch& d, int kind, TMSExcel* excel) {
     ResetReportLayout(d.HiPrint);
     const TReportKindInfo* row = ReportKindInfo(kind);
     if (!row) return;
-    TReportRun run{d.Kunde, d.HiPrint, d.Person, excel};
-    run.Kind = kind;
-    run.Switches = d.Switches;
+    TReportRun run{.Kunde = d.Kunde,
+                   .HiPrint = d.HiPrint,
+                   .Person = d.Person,
+                   .Excel = excel,
+                   .Info = row,
+                   .Switches = d.Switches};
     if (const TPrValgObj* e = d.Valg.FindKind(static_cast<std::uint8_t>(kind))) {
         run.From = e->FraDato;
         run.To = e->TilDato;

@@ -544,12 +544,12 @@ TEST_F(PrintDialogTest, AFailedExcelSaveIsToldFromTheButtonAndTheList) {
 // also where the remark wraps.
 TEST_F(PrintDialogTest, ARemarksDashStandsOnItsFirstLine) {
     TfPrint dlg(*kunde);
-    TFontData font;
-    font.Name = "MS Sans Serif";
-    font.SetSize(10);
+    TReportRun run{*kunde, dlg.HiPrintNT, 0, nullptr};
+    run.Switches.Font.Name = "MS Sans Serif";
+    run.Switches.Font.SetSize(10);
+    ASSERT_EQ(kunde->Beskatning, bPerson);
     ResetReportLayout(dlg.HiPrintNT);
-    std::int32_t row = 1;
-    ReportAvanceBemaerkninger(dlg.HiPrintNT, bPerson, font, row, nullptr);
+    ReportAvanceBemaerkninger(run);
     dlg.ProgPrint.SetPrintOrient(1);
     dlg.ProgPrint.Print();
     ASSERT_EQ(PdfFiles().size(), 1);
