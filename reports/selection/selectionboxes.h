@@ -57,6 +57,7 @@ enum class TDateRule : std::uint8_t {
     WholeYears,     // two years: 1 January of the first to 31 December of the second
 };
 
+// One row: a control of a tab.
 struct TSelectionBox {
     TBoxRole Role;
     TReportBox Box;       // the report box the control belongs to (its own for a report box)

@@ -139,9 +139,8 @@ TEST_F(PdfTest, APdfWrittenUnderADanishLocaleReadsBackTheSame) {
         f.WriteLn("a\tb 0,7");
         f.Close();
         clock.AdvanceSeconds(1);
-        const QStringList files = QDir(folder.path()).entryList({"*.pdf"}, QDir::Files);
-        return testing::RunTool("pdftotext",
-                                {"-bbox", QDir(folder.path()).filePath(files.back()), "-"})
+        const QStringList files = printer.Files();
+        return testing::RunTool("pdftotext", {"-bbox", printer.FilePath(files.back()), "-"})
             .remove(QRegularExpression("<title>.*</title>|<meta[^>]*>"));
     };
     const QString plain = print();
