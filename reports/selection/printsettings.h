@@ -32,7 +32,8 @@ struct TPrintvalgItem {
     std::string Control;  // the control's object name
     Kind Type = Box;
 };
-// Every remembered control in restore order: the share tab, then the bond tab.
+// Every remembered control in restore order: the share tab's rows of the box table
+// (selectionboxes.h), then the bond tab's.
 const std::vector<TPrintvalgItem>& PrintvalgItems();
 
 bool ReadPrintvalgBool(const std::string& name);

@@ -6,9 +6,11 @@
 // lists.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "reports/selection/selectionboxes.h"
 #include "store/objstream/objbase.h"
 #include "store/util/dialogtypes.h"
 
@@ -42,34 +44,20 @@ class TPrValgListObj : public TObjBase {
     std::vector<std::unique_ptr<TPrValgObj>> items_;
 };
 
-// The controls of one tab ("A_" shares, "O_" bonds) as BuildSelection and the checks read
-// them: the boxes' ticks and the texts of the year and date edits.
-struct TPrintTabState {
-    bool StamOpl = false, Status = false, Detail = false;
-    bool Regnskabsnote = false, RegnskabsnoteAlle = false;
-    bool Anlaegsnote = false, AnlaegsnoteAlle = false;
-    bool BevaegNom = false, BevaegKurs = false;
-    bool BevaegTotal = false, BevaegTotalAlle = false;
-    bool Avance = false, AvanceDetail = false;
-    bool Noter = false;
-    std::string StatusPr;              // year
-    std::string DetailFra, DetailTil;  // dates "dd-mm-yyyy"
-    std::string BevaegFra, BevaegTil;  // years
-    std::string BevaegKursFra, BevaegKursTil;
-    std::string AvanceFra, AvanceTil;
-    int Princip = -1;  // item index of the principle list
-};
-
 struct TPrintValgState {
     TPrintTabState A;  // shares
     TPrintTabState O;  // bonds
 };
 
-// Clears the list and adds one entry per ticked report in the fixed order of the dialog;
-// periodStart and periodEnd are the customer's accounting period (their day and month give
+// Clears the list and adds one entry per ticked report in the fixed print order of the tabs'
+// boxes; periodStart and periodEnd are the customer's accounting period (their day and month give
 // the dates of the year edits).
 void BuildSelection(const TPrintValgState& s, double periodStart, double periodEnd,
                     TPrValgListObj& list);
+// The order in which the ticked report boxes of the papers' tab print (Begge: the reports of
+// both papers, for the "Alle værdipapirer" boxes); in the share tab's order None stands where
+// the reports of both papers print.
+std::span<const TReportBox> PrintOrder(TReportPapers papers);
 // Every ticked status, detail, movement and gain report has year and date texts that parse.
 bool DatesValid(const TPrintValgState& s);
 bool NeedsShareYearPrices(const TPrValgListObj& list);

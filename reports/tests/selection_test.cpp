@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "domain/aktie.h"
@@ -20,6 +21,7 @@
 #include "reports/selection/printkoder.h"
 #include "reports/selection/printsettings.h"
 #include "reports/selection/prvalg.h"
+#include "reports/selection/selectionboxes.h"
 #include "store/settings/appfolders.h"
 #include "store/settings/readsetting.h"
 #include "store/testing/settings_fixture.h"
@@ -294,6 +296,173 @@ TEST(ReportRegistry, EachBoxOfEachTabSelectsItsKind) {
         if (row.Box == B::None) unselected.push_back(row.Kind);
     }
     EXPECT_EQ(unselected, (std::vector<int>{5, 21}));
+}
+
+// ---- The box table ----
+
+// Each tab's boxes select exactly the registry's kinds of its papers and of both papers: a box
+// its tab's kind, "Detaljeret" the detailed kind, "Alle værdipapirer" the kind of both papers.
+TEST(SelectionBoxes, TheKindsOfEachTabAreTheRegistrys) {
+    for (const TReportPapers papers : {TReportPapers::Aktier, TReportPapers::Obligationer}) {
+        std::set<int> fromBoxes, fromRegistry;
+        for (const TSelectionBox& row : SelectionBoxes()) {
+            int kind = -1;
+            if (row.Role == TBoxRole::Box) kind = ReportKindOf(papers, row.Box);
+            if (row.Role == TBoxRole::Detaljeret) kind = ReportKindOf(papers, row.Selects);
+            if (row.Role == TBoxRole::Alle) kind = ReportKindOf(TReportPapers::Begge, row.Box);
+            if (kind == -1) continue;
+            EXPECT_NE(kind, 0) << row.Control;
+            EXPECT_TRUE(fromBoxes.insert(kind).second) << row.Control << " selects " << kind;
+        }
+        for (const TReportKindInfo& row : ReportKinds())
+            if ((row.Papers == papers || row.Papers == TReportPapers::Begge) &&
+                row.Box != TReportBox::None)
+                fromRegistry.insert(row.Kind);
+        EXPECT_EQ(fromBoxes, fromRegistry) << static_cast<int>(papers);
+    }
+}
+
+// Each check box of each tab, ticked with its report box and its edits filled, puts its kind
+// into the selection; each tab's print order and the order of both papers' reports name every
+// report box (or every box with "Alle værdipapirer") once.
+TEST(SelectionBoxes, EachCheckBoxSelectsItsKindAndEveryBoxHasItsPlace) {
+    for (const TReportPapers papers : {TReportPapers::Aktier, TReportPapers::Obligationer}) {
+        for (const TSelectionBox& row : SelectionBoxes()) {
+            if (!IsCheckBox(row)) continue;
+            TPrintValgState s;
+            TPrintTabState& t = papers == TReportPapers::Aktier ? s.A : s.O;
+            t.*row.Tick = true;
+            t.*SelectionRow(row.Box, TBoxRole::Box)->Tick = true;
+            for (const TBoxRole edit : {TBoxRole::From, TBoxRole::To})
+                if (const TSelectionBox* e = SelectionRow(row.Box, edit))
+                    t.*e->Text = IsDateEdit(*e) ? "01-01-2009" : "2009";
+            const int kind =
+                row.Role == TBoxRole::Alle
+                    ? ReportKindOf(TReportPapers::Begge, row.Box)
+                    : ReportKindOf(papers,
+                                   row.Role == TBoxRole::Detaljeret ? row.Selects : row.Box);
+            EXPECT_EQ(Selected(s), std::vector<int>{kind}) << row.Control;
+            EXPECT_TRUE(DatesValid(s)) << row.Control;
+        }
+    }
+    std::multiset<TReportBox> boxes, alle;
+    for (const TSelectionBox& row : SelectionBoxes()) {
+        if (row.Role == TBoxRole::Box) boxes.insert(row.Box);
+        if (row.Role == TBoxRole::Alle) alle.insert(row.Box);
+    }
+    std::multiset<TReportBox> share(PrintOrder(TReportPapers::Aktier).begin(),
+                                    PrintOrder(TReportPapers::Aktier).end());
+    EXPECT_EQ(share.count(TReportBox::None), 1u) << "the place of both papers' reports";
+    share.erase(TReportBox::None);
+    EXPECT_EQ(share, boxes);
+    EXPECT_EQ(std::multiset<TReportBox>(PrintOrder(TReportPapers::Obligationer).begin(),
+                                        PrintOrder(TReportPapers::Obligationer).end()),
+              boxes);
+    EXPECT_EQ(std::multiset<TReportBox>(PrintOrder(TReportPapers::Begge).begin(),
+                                        PrintOrder(TReportPapers::Begge).end()),
+              alle);
+}
+
+// The date rule of each report box, for an accounting period from 1 July to 30 June: what its
+// edits' texts give its entry, and that emptying any of its edits fails the check.
+TEST(SelectionBoxes, EachBoxsDateRule) {
+    struct Case {
+        TReportBox box;
+        const char *from, *to;
+        double fra, til;  // 2 is 01-01-1900, the date of an entry without dates
+    };
+    const Case cases[] = {
+        {TReportBox::StamOpl, "", "", 2, 2},
+        {TReportBox::Status, "2008", "", Day(2008, 6, 30), 2},  // the period's end in the year
+        {TReportBox::Detail, "01-03-2009", "30-06-2009", Day(2009, 3, 1), Day(2009, 6, 30)},
+        {TReportBox::Regnskabsnote, "", "", 2, 2},
+        {TReportBox::Anlaegsnote, "", "", 2, 2},
+        // the period's start in the first year, its end in the second
+        {TReportBox::BevaegNom, "2007", "2009", Day(2007, 7, 1), Day(2009, 6, 30)},
+        {TReportBox::BevaegKurs, "2006", "2008", Day(2006, 7, 1), Day(2008, 6, 30)},
+        {TReportBox::BevaegTotal, "", "", 2, 2},
+        {TReportBox::Avance, "2008", "2009", Day(2008, 1, 1), Day(2009, 12, 31)},  // whole years
+        {TReportBox::Noter, "", "", 2, 2},
+    };
+    std::set<TReportBox> covered;
+    for (const Case& c : cases) {
+        const TSelectionBox* box = SelectionRow(c.box, TBoxRole::Box);
+        ASSERT_NE(box, nullptr);
+        covered.insert(c.box);
+        for (const TReportPapers papers : {TReportPapers::Aktier, TReportPapers::Obligationer}) {
+            SCOPED_TRACE(std::string(box->Control) +
+                         (papers == TReportPapers::Aktier ? " A" : " O"));
+            TPrintValgState s;
+            TPrintTabState& t = papers == TReportPapers::Aktier ? s.A : s.O;
+            t.*box->Tick = true;
+            const TSelectionBox* edits[] = {SelectionRow(c.box, TBoxRole::From),
+                                            SelectionRow(c.box, TBoxRole::To)};
+            if (edits[0]) t.*edits[0]->Text = c.from;
+            if (edits[1]) t.*edits[1]->Text = c.to;
+            TPrValgListObj list;
+            BuildSelection(s, Day(2009, 7, 1), Day(2010, 6, 30), list);
+            ASSERT_EQ(list.Count(), 1);
+            EXPECT_EQ(list.GetItem(0)->FraDato, c.fra);
+            EXPECT_EQ(list.GetItem(0)->TilDato, c.til);
+            EXPECT_TRUE(DatesValid(s));
+            for (const TSelectionBox* edit : edits) {
+                if (!edit) continue;
+                const std::string text = t.*edit->Text;
+                t.*edit->Text = IsDateEdit(*edit) ? "  -  -    " : "    ";
+                EXPECT_FALSE(DatesValid(s)) << edit->Control << " emptied";
+                t.*edit->Text = text;
+            }
+        }
+    }
+    for (const TSelectionBox& row : SelectionBoxes()) {
+        if (row.Role == TBoxRole::Box) {
+            EXPECT_EQ(covered.count(row.Box), 1u) << row.Control;
+        }
+    }
+}
+
+// Every control of both tabs is remembered under a name of its own (two rows sharing a name or
+// a control would restore one value into two controls), the names the settings already hold.
+TEST(SelectionBoxes, EveryControlIsRememberedUnderItsOwnName) {
+    const auto& items = PrintvalgItems();
+    ASSERT_EQ(items.size(), 2 * SelectionBoxes().size());
+    std::set<std::string> names, controls;
+    for (const TPrintvalgItem& item : items) {
+        EXPECT_TRUE(names.insert(item.Name).second) << item.Name;
+        EXPECT_TRUE(controls.insert(item.Control).second) << item.Control;
+    }
+    // The names are stored: the share tab's, in restore order, then the bond tab's alike.
+    const std::vector<std::string> shareNames = {"A_StamOplChk",
+                                                 "A_StatusChk",
+                                                 "A_StatusPr",
+                                                 "A_DetailChk",
+                                                 "A_DetailFraEd",
+                                                 "A_DetailTilEd",
+                                                 "A_RegnskabsnoteChk",
+                                                 "A_RegnskabsnoteAlleChk",
+                                                 "A_AnlaegsnoteChk",
+                                                 "A_AnlaegsnoteAlleChk",
+                                                 "A_BevaegNomChk",
+                                                 "pbA_BevaegFraEd",
+                                                 "pbA_BevaegTilEd",
+                                                 "A_BevaegKursChk",
+                                                 "pbA_BevaegKursFraEd",
+                                                 "pbA_BevaegKursTilEd",
+                                                 "A_BevaegTotalChk",
+                                                 "A_BevaegTotalAlleChk",
+                                                 "A_AvanceChk",
+                                                 "A_AvanceDetailChk",
+                                                 "pbA_AvanceFraEd",
+                                                 "pbA_AvanceTilEd",
+                                                 "A_Noter",
+                                                 "A_cbPrincip"};
+    ASSERT_EQ(items.size(), 2 * shareNames.size());
+    for (std::size_t i = 0; i < shareNames.size(); ++i) {
+        std::string bond = shareNames[i];
+        bond.replace(bond.find("A_"), 2, "O_");
+        EXPECT_EQ(items[i].Name, shareNames[i]);
+        EXPECT_EQ(items[i + shareNames.size()].Name, bond);
+    }
 }
 
 // ---- Enabling rules ----

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "print/engine/components/progprint.h"
 #include "print/engine/components/tableprint.h"
@@ -62,6 +63,8 @@ class TfPrint : public TfGABaseDialog {
         app::TDateEd *DetailFraEd, *DetailTilEd;
         QComboBox* cbPrincip;
         QPushButton* bIndgangsvrdi = nullptr;
+        // The control of each row of the box table (SelectionBoxes()), in its order.
+        std::vector<QWidget*> Rows;
     };
     TabControls A{}, O{};
     QTabWidget* Notebook;
@@ -145,7 +148,10 @@ class TfPrint : public TfGABaseDialog {
     void LayOutMovementGroup(TabControls& t, QGroupBox* grp, QWidget* page);
     void LayOutTab(TabControls& t, QWidget* page, QGroupBox* grp);
     void WireTab(TabControls& t, bool shares);
-    // The per-box rules of a switched box.
+    // Finds the tab's control of each row of the box table; the controls a box switches start
+    // off, the date edits and the list greyed.
+    void BindTabRows(TabControls& t, QWidget* page, const QString& prefix);
+    // The rules of what a switched box switches.
     void ApplyBoxRule(TabControls& t, QCheckBox* box, bool on);
     void EnableYearEdit(QLineEdit* edit, bool on);
     void EnableDateEdit(app::TDateEd* edit, double defaultDate, bool on);

@@ -26,9 +26,7 @@
 #include "app/core/testing/recording_services.h"
 #include "app/ui/messagedlg.h"
 #include "app/ui/testing/uitest.h"
-#include "print/engine/printerbackend.h"
-#include "print/engine/prtglo.h"
-#include "print/qt/qtprinter.h"
+#include "print/qt/testing/pdfprinter.h"
 #include "print/qt/testing/pdftext.h"
 #include "store/prvd/kundelist.h"
 #include "store/prvd/prvdstream.h"
@@ -569,24 +567,19 @@ TEST_F(CustomerListWindowTest, UpdateThroughThePort) {
 // the rules and one line per entry in the shown order, the change date under "Rettet".
 TEST_F(CustomerListWindowTest, PrintsTheListToPdf) {
     FourCustomers();
-    QTemporaryDir pdfDir;
     FixedClock clock(EncodeOleDate(2009, 12, 24, 13, 14, 15));
     ScopedClock useClock(&clock);
-    auto backend = std::make_shared<QtPrinterBackend>();
-    backend->listSystemPrinters = false;
-    backend->pdfFolder = pdfDir.path();
-    std::optional<ScopedPrinterBackend> installedBackend(std::in_place, backend);
+    lyro::testing::PdfFilPrinter printer;
     {
         TfKundeValg w(nullptr, Args());
         w.PrepareList(kLocalList, 2009, "9");
         QTest::mouseClick(w.bnHead[2], Qt::LeftButton);  // by name
         w.mPrintList->trigger();
     }
-    installedBackend.reset();
-    ResetPrintEngineForTesting();
-    const QStringList pdfs = QDir(pdfDir.path()).entryList({QStringLiteral("*.pdf")});
+    printer.Finish();
+    const QStringList pdfs = printer.Files();
     ASSERT_EQ(pdfs.size(), 1);
-    const QString pdf = QDir(pdfDir.path()).filePath(pdfs[0]);
+    const QString pdf = printer.FilePath(pdfs[0]);
     if (const char* keep = std::getenv("LYRO_UI_SHOTS"))
         QFile::copy(pdf, QDir(QString::fromLocal8Bit(keep)).filePath("kundeliste.pdf"));
     EXPECT_EQ(lyro::testing::PdfPageCount(pdf), 1);

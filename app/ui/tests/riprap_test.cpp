@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,8 +25,8 @@
 #include "app/ui/exhook.h"
 #include "app/ui/testing/uitest.h"
 #include "app/ui/treeanc.h"
-#include "print/engine/prtglo.h"
-#include "print/qt/qtprinter.h"
+#include "print/qt/testing/pdfprinter.h"
+#include "print/qt/testing/pdftext.h"
 #include "store/settings/appfolders.h"
 #include "store/util/exception.h"
 
@@ -186,11 +185,7 @@ TEST_F(RipRapTest, AMalformedMapLeavesTheReportEmptyAndPrintingDisabled) {
 }
 
 TEST_F(RipRapTest, TheReportsLinesArePrintedToPdfFilOnceEach) {
-    QTemporaryDir pdfDir;
-    auto backend = std::make_shared<QtPrinterBackend>();
-    backend->listSystemPrinters = false;
-    backend->pdfFolder = pdfDir.path();
-    std::optional<ScopedPrinterBackend> installedBackend(std::in_place, backend);
+    lyro::testing::PdfFilPrinter printer;
     std::string log;
     for (int i = 1; i <= 120; ++i) log += "Linje nummer " + std::to_string(i) + "\r\n";
     Write(User() / "LyRo09.RIP", log);
@@ -213,16 +208,12 @@ TEST_F(RipRapTest, TheReportsLinesArePrintedToPdfFilOnceEach) {
     TRipRap rap;
     rap.ProcessDelayMs = 0;
     EXPECT_TRUE(rap.Execute());
-    installedBackend.reset();
-    ResetPrintEngineForTesting();
+    printer.Finish();
     EXPECT_TRUE(printed) << "printing enabled again afterwards";
-    const QStringList pdfs = QDir(pdfDir.path()).entryList({QStringLiteral("*.pdf")});
+    const QStringList pdfs = printer.Files();
     ASSERT_EQ(pdfs.size(), 1);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"),
-            {QDir(pdfDir.path()).filePath(pdfs[0]), QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    const std::string text = p.readAllStandardOutput().toStdString();
+    const std::string text = lyro::testing::PdfText(printer.FilePath(pdfs[0]));
+    ASSERT_FALSE(text.empty()) << "pdftotext read nothing";
     std::size_t pos = 0;
     for (int i = 1; i <= 120; ++i) {
         const std::string line = "Linje nummer " + std::to_string(i) + "\n";

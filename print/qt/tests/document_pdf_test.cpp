@@ -15,6 +15,7 @@
 #include "print/engine/testing/twopagedoc.h"
 #include "print/engine/transobj.h"
 #include "print/qt/qtprinter.h"
+#include "print/qt/testing/pdfprinter.h"
 #include "print/qt/testing/pdftext.h"
 #include "print/qt/testing/qtapp.h"
 
@@ -24,13 +25,9 @@ namespace {
 using testing::RunTool;
 
 TEST(DocumentPdf, TwoPageTableDocumentThroughPdfFil) {
-    testing::EnsureQtApp();
     testing::OutputFolder folder;
     ASSERT_TRUE(folder.isValid());
-    auto backend = std::make_shared<QtPrinterBackend>();
-    backend->listSystemPrinters = false;
-    backend->pdfFolder = folder.path();
-    std::optional<ScopedPrinterBackend> installedBackend(std::in_place, backend);
+    testing::PdfFilPrinter printer(folder.path());
     {
         TTransObj trans(nullptr);
         testing::TwoPageDocument document;
@@ -39,9 +36,9 @@ TEST(DocumentPdf, TwoPageTableDocumentThroughPdfFil) {
         Printer().JobTitle = "Oversigt";
         document.OutputPages(true);
     }
-    const QStringList files = QDir(folder.path()).entryList({"*.pdf"}, QDir::Files);
+    const QStringList files = printer.Files();
     ASSERT_EQ(files.size(), 1);
-    const QString pdf = QDir(folder.path()).filePath(files[0]);
+    const QString pdf = printer.FilePath(files[0]);
 
     std::map<int, int> rows;
     const QRegularExpression post("Post (\\d+)\\b");
@@ -68,8 +65,7 @@ TEST(DocumentPdf, TwoPageTableDocumentThroughPdfFil) {
             for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
         EXPECT_GT(dark, 100) << name.toStdString() << " shows the table";
     }
-    installedBackend.reset();
-    ResetPrintEngineForTesting();
+    printer.Finish();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "print/engine/transobj.h"
 #include "print/qt/qtcanvas.h"
 #include "print/qt/qtprinter.h"
+#include "print/qt/testing/pdfprinter.h"
 #include "print/qt/testing/pdftext.h"
 #include "print/qt/testing/qtapp.h"
 
@@ -23,13 +24,9 @@ namespace {
 using testing::RunTool;
 
 TEST(PositionedPdf, PictureAndAngledTextReachThePdf) {
-    testing::EnsureQtApp();
     testing::OutputFolder folder;
     ASSERT_TRUE(folder.isValid());
-    auto backend = std::make_shared<QtPrinterBackend>();
-    backend->listSystemPrinters = false;
-    backend->pdfFolder = folder.path();
-    std::optional<ScopedPrinterBackend> installedBackend(std::in_place, backend);
+    testing::PdfFilPrinter printer(folder.path());
     QtPictureSizeReader reader;
     std::optional<ScopedPort<PictureSizeReader>> installedReader(std::in_place, &reader);
 
@@ -72,9 +69,9 @@ TEST(PositionedPdf, PictureAndAngledTextReachThePdf) {
         EXPECT_THROW(bad.DrawPicture(trans), EInvalidGraphic);
     }
     Printer().EndDoc();
-    const QStringList files = QDir(folder.path()).entryList({"*.pdf"}, QDir::Files);
+    const QStringList files = printer.Files();
     ASSERT_EQ(files.size(), 1);
-    const QString pdf = QDir(folder.path()).filePath(files[0]);
+    const QString pdf = printer.FilePath(files[0]);
 
     const QStringList images =
         RunTool("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
@@ -109,8 +106,7 @@ TEST(PositionedPdf, PictureAndAngledTextReachThePdf) {
     EXPECT_EQ(lowestX, x0);
 
     installedReader.reset();
-    installedBackend.reset();
-    ResetPrintEngineForTesting();
+    printer.Finish();
 }
 
 }  // namespace

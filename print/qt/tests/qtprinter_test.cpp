@@ -14,6 +14,7 @@
 #include "print/engine/kvprint.h"
 #include "print/engine/prtglo.h"
 #include "print/engine/textprinter.h"
+#include "print/qt/testing/pdfprinter.h"
 #include "print/qt/testing/pdftext.h"
 #include "print/qt/testing/qtapp.h"
 #include "store/testing/locale.h"
@@ -33,18 +34,8 @@ class Notices : public Notifier {
 
 class PdfTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        testing::EnsureQtApp();
-        ASSERT_TRUE(folder.isValid());
-        backend = std::make_shared<QtPrinterBackend>();
-        backend->listSystemPrinters = false;
-        backend->pdfFolder = folder.path();
-        installedBackend.emplace(backend);
-    }
-    void TearDown() override {
-        installedBackend.reset();
-        ResetPrintEngineForTesting();
-    }
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+    void TearDown() override { printer.Finish(); }
     QStringList Files() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden); }
     std::string PdfText(const QString& file, bool layout) const {
         return testing::PdfText(QDir(folder.path()).filePath(file), layout);
@@ -58,8 +49,7 @@ class PdfTest : public ::testing::Test {
     }
 
     testing::OutputFolder folder;
-    std::shared_ptr<QtPrinterBackend> backend;
-    std::optional<ScopedPrinterBackend> installedBackend;
+    testing::PdfFilPrinter printer{folder.path()};
     FixedClock clock{EncodeOleDate(2026, 12, 12, 9, 5, 7)};
     ScopedClock scopedClock{&clock};
 };
@@ -149,9 +139,8 @@ TEST_F(PdfTest, APdfWrittenUnderADanishLocaleReadsBackTheSame) {
         f.WriteLn("a\tb 0,7");
         f.Close();
         clock.AdvanceSeconds(1);
-        const QStringList files = QDir(folder.path()).entryList({"*.pdf"}, QDir::Files);
-        return testing::RunTool("pdftotext",
-                                {"-bbox", QDir(folder.path()).filePath(files.back()), "-"})
+        const QStringList files = printer.Files();
+        return testing::RunTool("pdftotext", {"-bbox", printer.FilePath(files.back()), "-"})
             .remove(QRegularExpression("<title>.*</title>|<meta[^>]*>"));
     };
     const QString plain = print();
@@ -206,14 +195,14 @@ TEST_F(PdfTest, AnExistingFileIsNeverOverwrittenAndAnAbortedJobLeavesNothing) {
 }
 
 TEST_F(PdfTest, AMissingFolderIsCreatedAndAnUnwritableOneIsReported) {
-    backend->pdfFolder = folder.filePath("ny/mappe");
-    installedBackend.emplace(backend);
+    printer.SetFolder(folder.filePath("ny/mappe"));
+    printer.Reinstall();
     Printer().BeginDocument();
     Printer().EndDoc();
-    EXPECT_EQ(QDir(backend->pdfFolder).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(printer.Folder()).entryList(QDir::Files).size(), 1);
 
-    backend->pdfFolder = "/proc/ikke-skrivbar";
-    installedBackend.emplace(backend);
+    printer.SetFolder("/proc/ikke-skrivbar");
+    printer.Reinstall();
     EXPECT_THROW(Printer().BeginDocument(), EPrinter);
     EXPECT_FALSE(Printer().IsPrinting());
 }

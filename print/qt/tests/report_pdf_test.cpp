@@ -18,6 +18,7 @@
 #include "print/engine/sections/hiprintnt.h"
 #include "print/engine/testing/sectionjob.h"
 #include "print/qt/qtprinter.h"
+#include "print/qt/testing/pdfprinter.h"
 #include "print/qt/testing/pdftext.h"
 #include "print/qt/testing/qtapp.h"
 
@@ -42,12 +43,8 @@ TSectionCell Plain(double width, std::uint8_t just, const TFontData& font) {
 }
 
 TEST(ReportPdf, HeadRowOnEveryPageRowsOnceAndPageNumbers) {
-    testing::EnsureQtApp();
     testing::OutputFolder folder;
-    auto backend = std::make_shared<QtPrinterBackend>();
-    backend->listSystemPrinters = false;
-    backend->pdfFolder = folder.path();
-    std::optional<ScopedPrinterBackend> installedBackend(std::in_place, backend);
+    testing::PdfFilPrinter printer(folder.path());
 
     SectionJob job;
     TProgPrint& print = job.print;
@@ -97,9 +94,9 @@ TEST(ReportPdf, HeadRowOnEveryPageRowsOnceAndPageNumbers) {
         hp.AddSection(t, "Fod", {"Side #CSIDE#c"});
 
     print.Print();
-    const QStringList files = QDir(folder.path()).entryList({"*.pdf"}, QDir::Files);
+    const QStringList files = printer.Files();
     ASSERT_EQ(files.size(), 1);
-    const QString file = QDir(folder.path()).filePath(files[0]);
+    const QString file = printer.FilePath(files[0]);
     const int pages = testing::PdfPageCount(file);
     ASSERT_GE(pages, 3) << "120 rows do not fit on two pages";
 
@@ -131,8 +128,7 @@ TEST(ReportPdf, HeadRowOnEveryPageRowsOnceAndPageNumbers) {
     ASSERT_EQ(seen.size(), 120u);
     for (const auto& [row, count] : seen) EXPECT_EQ(count, 1) << "row " << row;
 
-    installedBackend.reset();
-    ResetPrintEngineForTesting();
+    printer.Finish();
 }
 
 }  // namespace
@@ -142,12 +138,8 @@ namespace lyro {
 namespace {
 
 TEST(ReportPdf, AHandlerRaisingInPrintLeavesNoFileAndTheNextPrintWorks) {
-    testing::EnsureQtApp();
     testing::OutputFolder folder;
-    auto backend = std::make_shared<QtPrinterBackend>();
-    backend->listSystemPrinters = false;
-    backend->pdfFolder = folder.path();
-    std::optional<ScopedPrinterBackend> installedBackend(std::in_place, backend);
+    testing::PdfFilPrinter printer(folder.path());
     TProgPrint print;
     bool fail = true;
     print.OnCreatePrint = [&](TProgPrint& p) {
@@ -160,12 +152,10 @@ TEST(ReportPdf, AHandlerRaisingInPrintLeavesNoFileAndTheNextPrintWorks) {
         << "no file, no temp file";
     fail = false;
     print.Print();
-    const QStringList files = QDir(folder.path()).entryList({"*.pdf"}, QDir::Files);
+    const QStringList files = printer.Files();
     ASSERT_EQ(files.size(), 1);
-    EXPECT_NE(PdfPageText(QDir(folder.path()).filePath(files[0]), 1, true).find("Udskrift"),
-              std::string::npos);
-    installedBackend.reset();
-    ResetPrintEngineForTesting();
+    EXPECT_NE(PdfPageText(printer.FilePath(files[0]), 1, true).find("Udskrift"), std::string::npos);
+    printer.Finish();
 }
 
 }  // namespace
@@ -204,12 +194,8 @@ constexpr double kPdfBorderPt = 5 / 10.0 * kPointsPerCm;  // the PDF file's prin
 // The report of a statement: amounts too wide for their cells, a footer with a top rule on
 // every page under a form header, and a top margin.
 TEST(ReportPdf, AmountsFootersAndMarginsAsAReaderSeesThem) {
-    testing::EnsureQtApp();
     testing::OutputFolder folder;
-    auto backend = std::make_shared<QtPrinterBackend>();
-    backend->listSystemPrinters = false;
-    backend->pdfFolder = folder.path();
-    std::optional<ScopedPrinterBackend> installedBackend(std::in_place, backend);
+    testing::PdfFilPrinter printer(folder.path());
 
     SectionJob job;
     TProgPrint& print = job.print;
@@ -248,9 +234,9 @@ TEST(ReportPdf, AmountsFootersAndMarginsAsAReaderSeesThem) {
     hp.AddSection(SectType::PageFooter, "Fod", {"Udskrevet", "Side #CSIDE#c"});
     hp.AddSection(SectType::FormFooter, "Fod", {"Udskrevet", "Side #CSIDE#c"});
     print.Print();
-    const QStringList files = QDir(folder.path()).entryList({"*.pdf"}, QDir::Files);
+    const QStringList files = printer.Files();
     ASSERT_EQ(files.size(), 1);
-    const QString file = QDir(folder.path()).filePath(files[0]);
+    const QString file = printer.FilePath(files[0]);
     const auto pages = PdfWords(file);
     ASSERT_GE(pages.size(), 3u);
 
@@ -322,8 +308,7 @@ TEST(ReportPdf, AmountsFootersAndMarginsAsAReaderSeesThem) {
         }
         EXPECT_GT(longest, 500) << "the footer rule on page " << p + 1;
     }
-    installedBackend.reset();
-    ResetPrintEngineForTesting();
+    printer.Finish();
 }
 
 }  // namespace

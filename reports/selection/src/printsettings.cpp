@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "reports/selection/selectionboxes.h"
 #include "store/settings/readsetting.h"
 #include "store/settings/regini.h"
 #include "store/settings/sysregi.h"
@@ -21,33 +22,16 @@ std::string Key(const char* section) {
     return RegDBAppKey(section);
 }
 
-std::vector<TPrintvalgItem> TabItems(const std::string& t) {
-    using K = TPrintvalgItem;
-    const std::string pb = "pb" + t;
-    return {{t + "StamOplChk", t + "StamOplChk", K::Box},
-            {t + "StatusChk", t + "StatusChk", K::Box},
-            {t + "StatusPr", pb + "StatusPrEd", K::Year},
-            {t + "DetailChk", t + "DetailChk", K::Box},
-            {t + "DetailFraEd", t + "DetailFraEd", K::Date},
-            {t + "DetailTilEd", t + "DetailTilEd", K::Date},
-            {t + "RegnskabsnoteChk", t + "RegnskabsnoteChk", K::Box},
-            {t + "RegnskabsnoteAlleChk", t + "RegnskabsnoteAlleChk", K::Box},
-            {t + "AnlaegsnoteChk", t + "AnlaegsnoteChk", K::Box},
-            {t + "AnlaegsnoteAlleChk", t + "AnlaegsnoteAlleChk", K::Box},
-            {t + "BevaegNomChk", t + "BevaegNomChk", K::Box},
-            {pb + "BevaegFraEd", pb + "BevaegFraEd", K::Year},
-            {pb + "BevaegTilEd", pb + "BevaegTilEd", K::Year},
-            {t + "BevaegKursChk", t + "BevaegKursChk", K::Box},
-            {pb + "BevaegKursFraEd", pb + "BevaegKursFraEd", K::Year},
-            {pb + "BevaegKursTilEd", pb + "BevaegKursTilEd", K::Year},
-            {t + "BevaegTotalChk", t + "BevaegTotalChk", K::Box},
-            {t + "BevaegTotalAlleChk", t + "BevaegTotalAlleChk", K::Box},
-            {t + "AvanceChk", t + "AvanceChk", K::Box},
-            {t + "AvanceDetailChk", t + "AvanceDetailChk", K::Box},
-            {pb + "AvanceFraEd", pb + "AvanceFraEd", K::Year},
-            {pb + "AvanceTilEd", pb + "AvanceTilEd", K::Year},
-            {t + "Noter", t + "Noter", K::Box},
-            {t + "cbPrincip", t + "cbPrincip", K::Combo}};
+// The remembered controls of one tab ("A_" or "O_"), from the box table.
+void AddTabItems(const std::string& tab, std::vector<TPrintvalgItem>& items) {
+    for (const TSelectionBox& row : SelectionBoxes()) {
+        TPrintvalgItem::Kind kind = TPrintvalgItem::Combo;
+        if (IsCheckBox(row))
+            kind = TPrintvalgItem::Box;
+        else if (row.Text != nullptr)
+            kind = IsDateEdit(row) ? TPrintvalgItem::Date : TPrintvalgItem::Year;
+        items.push_back({ForTab(row.Key, tab), ForTab(row.Control, tab), kind});
+    }
 }
 
 }  // namespace
@@ -77,8 +61,9 @@ bool ReadRememberSelections() {
 
 const std::vector<TPrintvalgItem>& PrintvalgItems() {
     static const std::vector<TPrintvalgItem> items = [] {
-        std::vector<TPrintvalgItem> all = TabItems("A_");
-        for (TPrintvalgItem& i : TabItems("O_")) all.push_back(std::move(i));
+        std::vector<TPrintvalgItem> all;
+        AddTabItems("A_", all);
+        AddTabItems("O_", all);
         return all;
     }();
     return items;

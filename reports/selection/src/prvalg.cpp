@@ -27,9 +27,20 @@ TPrValgObj& TPrValgListObj::Add() {
 
 namespace {
 
-double Parse(const std::string& text) {
-    return ParseDateText(text, 0);
-}
+using B = TReportBox;
+using Role = TBoxRole;
+
+// The order in which a tab's ticked report boxes print: the share tab prints its notes before
+// the movement reports, the bond tab after them. None marks where the share tab adds the
+// reports of both papers, for the "Alle værdipapirer" boxes ticked on either tab, in the order
+// of kBothOrder.
+constexpr TReportBox kShareOrder[] = {B::StamOpl,     B::Status,    B::Detail,     B::Regnskabsnote,
+                                      B::Anlaegsnote, B::BevaegNom, B::BevaegKurs, B::BevaegTotal,
+                                      B::None,        B::Avance,    B::Noter};
+constexpr TReportBox kBondOrder[] = {
+    B::StamOpl,     B::Status,        B::Detail,      B::BevaegNom, B::BevaegKurs,
+    B::BevaegTotal, B::Regnskabsnote, B::Anlaegsnote, B::Avance,    B::Noter};
+constexpr TReportBox kBothOrder[] = {B::BevaegTotal, B::Regnskabsnote, B::Anlaegsnote};
 
 void AddKind(TPrValgListObj& list, int kind, double fra = 2, double til = 2) {
     TPrValgObj& e = list.Add();
@@ -38,71 +49,48 @@ void AddKind(TPrValgListObj& list, int kind, double fra = 2, double til = 2) {
     e.TilDato = til;
 }
 
-// The kinds of one tab's boxes, from the registry.
-struct TabKinds {
-    explicit TabKinds(TReportPapers papers)
-        : StamOpl(ReportKindOf(papers, TReportBox::StamOpl)),
-          Status(ReportKindOf(papers, TReportBox::Status)),
-          Detail(ReportKindOf(papers, TReportBox::Detail)),
-          Regnskab(ReportKindOf(papers, TReportBox::Regnskabsnote)),
-          Anlaeg(ReportKindOf(papers, TReportBox::Anlaegsnote)),
-          Nom(ReportKindOf(papers, TReportBox::BevaegNom)),
-          Kurs(ReportKindOf(papers, TReportBox::BevaegKurs)),
-          Total(ReportKindOf(papers, TReportBox::BevaegTotal)),
-          Avance(ReportKindOf(papers, TReportBox::Avance)),
-          AvanceDetail(ReportKindOf(papers, TReportBox::AvanceDetail)),
-          Noter(ReportKindOf(papers, TReportBox::Noter)) {}
-    int StamOpl, Status, Detail, Regnskab, Anlaeg, Nom, Kurs, Total, Avance, AvanceDetail, Noter;
-};
-
-void AddNotes(const TPrintTabState& t, const TabKinds& k, TPrValgListObj& list) {
-    if (t.Regnskabsnote && !t.RegnskabsnoteAlle) AddKind(list, k.Regnskab);
-    if (t.Anlaegsnote && !t.AnlaegsnoteAlle) AddKind(list, k.Anlaeg);
+bool Ticked(const TPrintTabState& t, TReportBox box, TBoxRole role) {
+    const TSelectionBox* row = SelectionRow(box, role);
+    return row != nullptr && t.*row->Tick;
 }
 
-// withAll: the share tab, which also adds the kinds of "Alle værdipapirer" of both tabs.
-void AddTab(const TPrintTabState& t, const TabKinds& k, double start, double end,
-            TPrValgListObj& list, bool withAll, const TPrintValgState& s) {
-    if (t.StamOpl) AddKind(list, k.StamOpl);
-    if (t.Status) AddKind(list, k.Status, DateInYear(t.StatusPr, end));
-    if (t.Detail) AddKind(list, k.Detail, Parse(t.DetailFra), Parse(t.DetailTil));
-    // The share tab lists its notes before the movement reports, the bond tab after them.
-    const bool notesFirst = withAll;
-    if (notesFirst) AddNotes(t, k, list);
-    if (t.BevaegNom)
-        AddKind(list, k.Nom, DateInYear(t.BevaegFra, start), DateInYear(t.BevaegTil, end));
-    if (t.BevaegKurs)
-        AddKind(list, k.Kurs, DateInYear(t.BevaegKursFra, start), DateInYear(t.BevaegKursTil, end));
-    if (t.BevaegTotal && !t.BevaegTotalAlle) AddKind(list, k.Total);
-    if (!notesFirst) AddNotes(t, k, list);
-    if (withAll) {
-        const TabKinds both(TReportPapers::Begge);
-        if ((s.A.BevaegTotal && s.A.BevaegTotalAlle) || (s.O.BevaegTotal && s.O.BevaegTotalAlle))
-            AddKind(list, both.Total);
-        if ((s.A.Regnskabsnote && s.A.RegnskabsnoteAlle) ||
-            (s.O.Regnskabsnote && s.O.RegnskabsnoteAlle))
-            AddKind(list, both.Regnskab);
-        if ((s.A.Anlaegsnote && s.A.AnlaegsnoteAlle) || (s.O.Anlaegsnote && s.O.AnlaegsnoteAlle))
-            AddKind(list, both.Anlaeg);
+// The box's report with the dates of its edits, when it is ticked without "Alle
+// værdipapirer"; with "Detaljeret" ticked the detailed report instead.
+void AddBox(const TPrintTabState& t, TReportPapers papers, TReportBox box, double start, double end,
+            TPrValgListObj& list) {
+    if (!Ticked(t, box, Role::Box) || Ticked(t, box, Role::Alle)) return;
+    const TSelectionBox* detail = SelectionRow(box, Role::Detaljeret);
+    const TReportBox selects = detail != nullptr && t.*detail->Tick ? detail->Selects : box;
+    const TDateRule rule = SelectionRow(box, Role::Box)->Rule;
+    double dates[2] = {2, 2};
+    for (const Role edit : {Role::From, Role::To})
+        if (const TSelectionBox* row = SelectionRow(box, edit))
+            dates[edit == Role::From ? 0 : 1] = EditDate(rule, edit, t.*row->Text, start, end);
+    AddKind(list, ReportKindOf(papers, selects), dates[0], dates[1]);
+}
+
+void AddTab(const TPrintValgState& s, const TPrintTabState& t, TReportPapers papers, double start,
+            double end, TPrValgListObj& list) {
+    for (const TReportBox box : PrintOrder(papers)) {
+        if (box != B::None) {
+            AddBox(t, papers, box, start, end, list);
+            continue;
+        }
+        for (const TReportBox both : kBothOrder)
+            if ((Ticked(s.A, both, Role::Box) && Ticked(s.A, both, Role::Alle)) ||
+                (Ticked(s.O, both, Role::Box) && Ticked(s.O, both, Role::Alle)))
+                AddKind(list, ReportKindOf(TReportPapers::Begge, both));
     }
-    if (t.Avance)
-        AddKind(list, t.AvanceDetail ? k.AvanceDetail : k.Avance, Parse("01-01" + t.AvanceFra),
-                Parse("31-12" + t.AvanceTil));
-    if (t.Noter) AddKind(list, k.Noter);
 }
 
+// The edits of every ticked box give dates. The gain years too: an emptied year would title
+// the report with 1899 while the library computes a year of its own.
 bool TabDatesValid(const TPrintTabState& t) {
-    if (t.Status && Parse("01-01" + t.StatusPr) == 0) return false;
-    if (t.Detail && (Parse(t.DetailFra) == 0 || Parse(t.DetailTil) == 0)) return false;
-    if (t.BevaegNom && (Parse("01-01" + t.BevaegFra) == 0 || Parse("31-12" + t.BevaegTil) == 0))
-        return false;
-    if (t.BevaegKurs &&
-        (Parse("01-01" + t.BevaegKursFra) == 0 || Parse("31-12" + t.BevaegKursTil) == 0))
-        return false;
-    // The gain years too: an emptied year would title the report with 1899 while the library
-    // computes a year of its own.
-    if (t.Avance && (Parse("01-01" + t.AvanceFra) == 0 || Parse("31-12" + t.AvanceTil) == 0))
-        return false;
+    for (const TSelectionBox& row : SelectionBoxes()) {
+        if (row.Text == nullptr) continue;
+        const TSelectionBox& box = *SelectionRow(row.Box, Role::Box);
+        if (t.*box.Tick && !EditTextValid(box.Rule, row.Role, t.*row.Text)) return false;
+    }
     return true;
 }
 
@@ -131,8 +119,14 @@ bool ValidateYearPrices(TKunde& kunde, TBusinessObjList* papers, TValiderMessage
 void BuildSelection(const TPrintValgState& s, double periodStart, double periodEnd,
                     TPrValgListObj& list) {
     list.Clear();
-    AddTab(s.A, TabKinds(TReportPapers::Aktier), periodStart, periodEnd, list, true, s);
-    AddTab(s.O, TabKinds(TReportPapers::Obligationer), periodStart, periodEnd, list, false, s);
+    AddTab(s, s.A, TReportPapers::Aktier, periodStart, periodEnd, list);
+    AddTab(s, s.O, TReportPapers::Obligationer, periodStart, periodEnd, list);
+}
+
+std::span<const TReportBox> PrintOrder(TReportPapers papers) {
+    if (papers == TReportPapers::Aktier) return kShareOrder;
+    if (papers == TReportPapers::Obligationer) return kBondOrder;
+    return kBothOrder;
 }
 
 bool DatesValid(const TPrintValgState& s) {

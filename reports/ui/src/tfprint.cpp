@@ -14,6 +14,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 #include "app/core/common.h"
 #include "app/ui/commonui.h"
@@ -31,6 +32,7 @@
 #include "reports/programs/reportkinds.h"
 #include "reports/selection/printkoder.h"
 #include "reports/selection/printsettings.h"
+#include "reports/selection/selectionboxes.h"
 #include "reports/ui/showprint.h"
 #include "reports/ui/ugrpvlg.h"
 #include "store/settings/appfolders.h"
@@ -254,6 +256,7 @@ TfPrint::~TfPrint() = default;
 QWidget* TfPrint::BuildTab(TabControls& t, const QString& p, bool shares) {
     auto* page = Named(new QWidget, p + QStringLiteral("Page"));
     QGroupBox* grp = BuildTabControls(t, page, p, shares);
+    BindTabRows(t, page, p);
     LayOutMovementGroup(t, grp, page);
     LayOutTab(t, page, grp);
     // Each year or date edit switches its label with it.
@@ -305,20 +308,24 @@ QGroupBox* TfPrint::BuildTabControls(TabControls& t, QWidget* page, const QStrin
     else
         t.cbPrincip->addItems({QStringLiteral("Kursværdi"), QStringLiteral("Anskaffelsessum")});
     t.cbPrincip->setCurrentIndex(-1);
-    // What the boxes switch starts off, the date edits and the list greyed.
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             t.StatusPrEd, t.DetailFraEd, t.DetailTilEd, t.BevaegFraEd, t.BevaegTilEd,
-             t.BevaegKursFraEd, t.BevaegKursTilEd, t.AvanceFraEd, t.AvanceTilEd, t.cbPrincip,
-             t.RegnskabsnoteAlleChk, t.AnlaegsnoteAlleChk, t.BevaegTotalAlleChk, t.AvanceDetailChk})
-        w->setEnabled(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{t.DetailFraEd, t.DetailTilEd, t.cbPrincip})
-        SetFieldColour(w, false);
     if (shares) {
         t.bIndgangsvrdi = Named(new QPushButton(QStringLiteral("Indgangsværdier (kurser)"), page),
                                 "bAktieAvanceIndgangsvrdi");
         t.bIndgangsvrdi->setEnabled(false);
     }
     return grp;
+}
+
+void TfPrint::BindTabRows(TabControls& t, QWidget* page, const QString& p) {
+    for (const TSelectionBox& row : SelectionBoxes()) {
+        const QString name = Q(ForTab(row.Control, p.toStdString()));
+        QWidget* w = page->findChild<QWidget*>(name);
+        if (w == nullptr) throw std::logic_error("no control " + name.toStdString());
+        t.Rows.push_back(w);
+        if (row.Role == TBoxRole::Box) continue;
+        w->setEnabled(false);
+        if (IsDateEdit(row) || row.Role == TBoxRole::Princip) SetFieldColour(w, false);
+    }
 }
 
 void TfPrint::LayOutMovementGroup(TabControls& t, QGroupBox* grp, QWidget* page) {
@@ -367,11 +374,12 @@ void TfPrint::LayOutTab(TabControls& t, QWidget* page, QGroupBox* grp) {
 }
 
 void TfPrint::WireTab(TabControls& t, bool) {
-    for (QCheckBox* b :
-         {t.StamOplChk, t.StatusChk, t.DetailChk, t.RegnskabsnoteChk, t.RegnskabsnoteAlleChk,
-          t.AnlaegsnoteChk, t.AnlaegsnoteAlleChk, t.BevaegNomChk, t.BevaegKursChk, t.BevaegTotalChk,
-          t.BevaegTotalAlleChk, t.AvanceChk, t.AvanceDetailChk, t.Noter})
+    const auto rows = SelectionBoxes();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!IsCheckBox(rows[i])) continue;
+        auto* b = static_cast<QCheckBox*>(t.Rows[i]);
         connect(b, &QCheckBox::clicked, this, [this, b] { ChkBoxClick(b); });
+    }
     if (t.bIndgangsvrdi)
         connect(t.bIndgangsvrdi, &QPushButton::clicked, this, [this] {
             app::TfIndVrdi info(this);
@@ -478,31 +486,37 @@ void TfPrint::ChkBoxClick(QCheckBox* box) {
 }
 
 void TfPrint::ApplyBoxRule(TabControls& t, QCheckBox* box, bool on) {
-    if (box == t.StatusChk) {
-        EnableYearEdit(t.StatusPrEd, on);
-    } else if (box == t.DetailChk) {
-        EnableDateEdit(t.DetailFraEd, kunde_.StartDato, on);
-        EnableDateEdit(t.DetailTilEd, kunde_.SlutDato, on);
-    } else if (box == t.RegnskabsnoteChk) {
-        EnableSubCheckBox(t.RegnskabsnoteAlleChk, on);
-    } else if (box == t.AnlaegsnoteChk) {
-        EnableSubCheckBox(t.AnlaegsnoteAlleChk, on);
-    } else if (box == t.BevaegTotalChk) {
-        EnableSubCheckBox(t.BevaegTotalAlleChk, on);
-    } else if (box == t.BevaegNomChk) {
-        EnableYearEdit(t.BevaegFraEd, on);
-        EnableYearEdit(t.BevaegTilEd, on);
-    } else if (box == t.BevaegKursChk) {
-        EnableYearEdit(t.BevaegKursFraEd, on);
-        EnableYearEdit(t.BevaegKursTilEd, on);
-    } else if (box == t.AvanceChk) {
-        EnableSubCheckBox(t.AvanceDetailChk, on);
-        EnableYearEdit(t.AvanceFraEd, on);
-        EnableYearEdit(t.AvanceTilEd, on);
-        if (t.bIndgangsvrdi) t.bIndgangsvrdi->setEnabled(on);
-    } else if (box == t.Noter) {
-        EnablePrincipCombo(t.cbPrincip, on);
+    const auto rows = SelectionBoxes();
+    TReportBox switched = TReportBox::None;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (t.Rows[i] == box && rows[i].Role == TBoxRole::Box) switched = rows[i].Box;
+    if (switched == TReportBox::None) return;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const TSelectionBox& row = rows[i];
+        if (row.Box != switched) continue;
+        QWidget* w = t.Rows[i];
+        switch (row.Role) {
+            case TBoxRole::Box:
+                break;
+            case TBoxRole::Alle:
+            case TBoxRole::Detaljeret:
+                EnableSubCheckBox(static_cast<QCheckBox*>(w), on);
+                break;
+            case TBoxRole::From:
+            case TBoxRole::To:
+                if (IsDateEdit(row))
+                    EnableDateEdit(static_cast<app::TDateEd*>(w),
+                                   row.Role == TBoxRole::From ? kunde_.StartDato : kunde_.SlutDato,
+                                   on);
+                else
+                    EnableYearEdit(static_cast<QLineEdit*>(w), on);
+                break;
+            case TBoxRole::Princip:
+                EnablePrincipCombo(static_cast<QComboBox*>(w), on);
+                break;
+        }
     }
+    if (box == t.AvanceChk && t.bIndgangsvrdi) t.bIndgangsvrdi->setEnabled(on);
 }
 
 void TfPrint::EnableYearEdit(QLineEdit* edit, bool on) {
@@ -532,32 +546,18 @@ void TfPrint::EnablePrincipCombo(QComboBox* combo, bool on) {
 
 TPrintValgState TfPrint::ControlState() const {
     TPrintValgState s;
-    for (const auto& [t, c] : {std::pair{&s.A, &A}, std::pair{&s.O, &O}}) {
-        const auto text = [](const QLineEdit* e) { return e->text().toStdString(); };
-        t->StamOpl = c->StamOplChk->isChecked();
-        t->Status = c->StatusChk->isChecked();
-        t->Detail = c->DetailChk->isChecked();
-        t->Regnskabsnote = c->RegnskabsnoteChk->isChecked();
-        t->RegnskabsnoteAlle = c->RegnskabsnoteAlleChk->isChecked();
-        t->Anlaegsnote = c->AnlaegsnoteChk->isChecked();
-        t->AnlaegsnoteAlle = c->AnlaegsnoteAlleChk->isChecked();
-        t->BevaegNom = c->BevaegNomChk->isChecked();
-        t->BevaegKurs = c->BevaegKursChk->isChecked();
-        t->BevaegTotal = c->BevaegTotalChk->isChecked();
-        t->BevaegTotalAlle = c->BevaegTotalAlleChk->isChecked();
-        t->Avance = c->AvanceChk->isChecked();
-        t->AvanceDetail = c->AvanceDetailChk->isChecked();
-        t->Noter = c->Noter->isChecked();
-        t->StatusPr = text(c->StatusPrEd);
-        t->DetailFra = text(c->DetailFraEd);
-        t->DetailTil = text(c->DetailTilEd);
-        t->BevaegFra = text(c->BevaegFraEd);
-        t->BevaegTil = text(c->BevaegTilEd);
-        t->BevaegKursFra = text(c->BevaegKursFraEd);
-        t->BevaegKursTil = text(c->BevaegKursTilEd);
-        t->AvanceFra = text(c->AvanceFraEd);
-        t->AvanceTil = text(c->AvanceTilEd);
-        t->Princip = c->cbPrincip->currentIndex();
+    const auto rows = SelectionBoxes();
+    for (const auto& [state, c] : {std::pair{&s.A, &A}, std::pair{&s.O, &O}}) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const TSelectionBox& row = rows[i];
+            const QWidget* w = c->Rows[i];
+            if (row.Tick != nullptr)
+                state->*row.Tick = static_cast<const QCheckBox*>(w)->isChecked();
+            else if (row.Text != nullptr)
+                state->*row.Text = static_cast<const QLineEdit*>(w)->text().toStdString();
+            else
+                state->*row.Index = static_cast<const QComboBox*>(w)->currentIndex();
+        }
     }
     return s;
 }

@@ -12,9 +12,7 @@
 #include <cstdlib>
 
 #include "domain/testing/fake_runcontext.h"
-#include "print/engine/printerbackend.h"
-#include "print/engine/prtglo.h"
-#include "print/qt/qtprinter.h"
+#include "print/qt/testing/pdfprinter.h"
 #include "print/qt/testing/pdftext.h"
 #include "print/qt/testing/qtapp.h"
 #include "reports/programs/reportkinds.h"
@@ -34,10 +32,8 @@ TEST(EveryKindPdf, EachKindPrintsOneDocumentInItsOrientation) {
     SetProgramFolderForTesting(files.filePath("program").toStdString() + "/");
     testing::FakeRunContext context;
     ScopedPort<RunContext> contextInstalled(&context);
-    auto backend = std::make_shared<QtPrinterBackend>();
-    backend->listSystemPrinters = false;
     {
-        ScopedPrinterBackend printers(backend);
+        testing::PdfFilPrinter printer;
         testing::ReportCustomer f;
         f.Kunde->StartDato = EncodeOleDate(2009, 1, 1);
         f.Kunde->SlutDato = EncodeOleDate(2009, 12, 31);
@@ -51,7 +47,7 @@ TEST(EveryKindPdf, EachKindPrintsOneDocumentInItsOrientation) {
             const int kind = row.Kind;
             SCOPED_TRACE("kind " + std::to_string(kind));
             testing::OutputFolder out;
-            backend->pdfFolder = out.path();
+            printer.SetFolder(out.path());
             dlg.SelectionList.Clear();
             TPrValgObj& entry = dlg.SelectionList.Add();
             entry.Kind = static_cast<std::uint8_t>(kind);
@@ -59,9 +55,9 @@ TEST(EveryKindPdf, EachKindPrintsOneDocumentInItsOrientation) {
             entry.FraDato = status ? f.Kunde->SlutDato : f.Kunde->StartDato;
             entry.TilDato = f.Kunde->SlutDato;
             dlg.PrintKind(kind);
-            const QStringList pdfs = QDir(out.path()).entryList({"*.pdf"}, QDir::Files);
+            const QStringList pdfs = printer.Files();
             ASSERT_EQ(pdfs.size(), 1);
-            const QString file = QDir(out.path()).filePath(pdfs[0]);
+            const QString file = printer.FilePath(pdfs[0]);
             EXPECT_EQ(testing::PdfIsLandscape(file), ReportLandscape(kind));
             EXPECT_NE(testing::PdfPageText(file, 1, true).find("LY:Duderuvavo 2009"),
                       std::string::npos);
@@ -72,7 +68,6 @@ TEST(EveryKindPdf, EachKindPrintsOneDocumentInItsOrientation) {
     }
     SetUserFolderForTesting("");
     SetProgramFolderForTesting("");
-    ResetPrintEngineForTesting();
 }
 
 }  // namespace

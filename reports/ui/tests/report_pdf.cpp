@@ -4,27 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <optional>
 #include <regex>
 #include <string>
 
 #include "print/engine/components/progprint.h"
 #include "print/engine/components/tableprint.h"
 #include "print/engine/document/divcalc.h"
-#include "print/engine/printerbackend.h"
-#include "print/engine/prtglo.h"
 #include "print/engine/sections/sectionprint.h"
-#include "print/qt/qtprinter.h"
+#include "print/qt/testing/pdfprinter.h"
 #include "print/qt/testing/pdftext.h"
 #include "reports/programs/reportkinds.h"
 
 namespace lyro::testing {
 
 QString PrintReportToPdf(const OutputFolder& folder, TKunde& kunde, const KindRun& run) {
-    EnsureQtApp();
-    auto backend = std::make_shared<QtPrinterBackend>();
-    backend->listSystemPrinters = false;
-    backend->pdfFolder = folder.path();
+    PdfFilPrinter printer(folder.path());
     // The dialog's switches: empty pages left out, a wrapped row's cells padded to its lines.
     struct Switches {
         bool suppress = SuppressEmptyPages, pad = PadCellLines;
@@ -35,7 +29,6 @@ QString PrintReportToPdf(const OutputFolder& folder, TKunde& kunde, const KindRu
         }
     } switches;
     {
-        ScopedPrinterBackend installed(backend);
         TProgPrint print;
         TTablePrint table;
         THiPrintNT hp;
@@ -44,10 +37,8 @@ QString PrintReportToPdf(const OutputFolder& folder, TKunde& kunde, const KindRu
         RunReportKind(kunde, hp, run);
         print.Print();
     }
-    ResetPrintEngineForTesting();
-    const QStringList files = QDir(folder.path()).entryList({"*.pdf"}, QDir::Files);
-    EXPECT_EQ(files.size(), 1);
-    return files.size() == 1 ? QDir(folder.path()).filePath(files[0]) : QString();
+    printer.Finish();
+    return printer.OnlyFile();
 }
 
 bool PdfIsLandscape(const QString& file) {

@@ -18,6 +18,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "app/core/common.h"
 #include "app/core/helppages.h"
@@ -36,6 +38,7 @@
 #include "print/engine/prtglo.h"
 #include "print/qt/preview.h"
 #include "print/qt/qtprinter.h"
+#include "print/qt/testing/pdfprinter.h"
 #include "print/qt/testing/pdftext.h"
 #include "print/qt/testing/qtapp.h"
 #include "reports/excel/excelrows.h"
@@ -43,6 +46,7 @@
 #include "reports/programs/reportframe.h"
 #include "reports/programs/reportkinds.h"
 #include "reports/selection/printsettings.h"
+#include "reports/selection/selectionboxes.h"
 #include "reports/ui/showprint.h"
 #include "reports/ui/tfprint.h"
 #include "reports/ui/ugrpvlg.h"
@@ -81,8 +85,6 @@ class PrintDialogTest : public ::testing::Test {
         Remember(false);
         kunde->SetStartdato(Day(2009, 1, 1));
         kunde->SetSlutdato(Day(2009, 12, 31));
-        backend->listSystemPrinters = false;
-        backend->pdfFolder = folder.path();
         // The page header and footer files of these tests stay in a folder of their own.
         SetUserFolderForTesting(files.filePath("user").toStdString());
         SetProgramFolderForTesting(files.filePath("program").toStdString() + "/");
@@ -90,7 +92,7 @@ class PrintDialogTest : public ::testing::Test {
     ~PrintDialogTest() override {
         SetUserFolderForTesting("");
         SetProgramFolderForTesting("");
-        ResetPrintEngineForTesting();
+        printer.Finish();
     }
     static void Remember(bool on) {
         WriteBoolToRegDB(0, RegDBAppKey("DefaultSetting"), "HuskValgteUdskrifter", on);
@@ -108,7 +110,7 @@ class PrintDialogTest : public ::testing::Test {
             .Kurs(120)
             .PostType(ptSalg);
     }
-    QStringList PdfFiles() const { return QDir(folder.path()).entryList({"*.pdf"}, QDir::Files); }
+    QStringList PdfFiles() const { return printer.Files(); }
 
     testing::ScriptedMessageService messages;
     app::ScopedMessageService installed{&messages};
@@ -117,8 +119,7 @@ class PrintDialogTest : public ::testing::Test {
     std::unique_ptr<TKunde> kunde =
         testing::CustomerBuilder().Person1("Anna Andersen", "1503091234").Build();
     testing::OutputFolder folder, files;
-    std::shared_ptr<QtPrinterBackend> backend = std::make_shared<QtPrinterBackend>();
-    ScopedPrinterBackend printers{backend};
+    testing::PdfFilPrinter printer{folder.path()};
 };
 
 TEST_F(PrintDialogTest, WithoutRememberingUntickingClearsAndRetickingFillsDefaults) {
@@ -293,6 +294,139 @@ TEST_F(PrintDialogTest, RememberedSelectionsRoundTrip) {
     EXPECT_EQ(dlg.O.BevaegTilEd->text(), "2009");
     EXPECT_FALSE(dlg.A.AvanceChk->isChecked());
     EXPECT_EQ(dlg.A.AvanceFraEd->text(), "");  // 0 too
+}
+
+// Every row of the box table on both tabs: what the operator gives its control reaches the
+// selection's state, is saved under the row's setting when the dialog closes and comes back
+// into the same control, switched on, when it opens again. Each control gets a value of its
+// own, so two rows with their names or settings swapped would show.
+TEST_F(PrintDialogTest, EveryControlOfTheBoxTableIsSavedAndRestoredUnderItsSetting) {
+    Remember(true);
+    AddSoldShare(1);
+    testing::BondOf(*kunde, "DK0009922320")
+        .Bev(0, Day(2008, 2, 1), 1000)
+        .Kurs(100)
+        .Bev(0, Day(2009, 5, 1), -400)
+        .Kurs(101)
+        .PostType(ptSalg);
+    const auto rows = SelectionBoxes();
+    // The text of row i's edit on tab 0 (shares) or 1 (bonds); the principle list's item.
+    const auto text = [&rows](int tab, std::size_t i) {
+        if (IsDateEdit(rows[i]))
+            return QStringLiteral("%1-%2-2009")
+                .arg(static_cast<int>(i) + 1, 2, 10, QChar('0'))
+                .arg(tab + 1, 2, 10, QChar('0'));
+        return QString::number(1990 + 30 * tab + static_cast<int>(i));
+    };
+    const auto item = [](int tab) { return tab == 0 ? 2 : 1; };
+    TPrintValgState given;
+    {
+        TfPrint dlg(*kunde);
+        dlg.show();
+        for (int tab = 0; tab < 2; ++tab) {
+            dlg.Notebook->setCurrentIndex(tab);
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                QWidget* w = (tab == 0 ? dlg.A : dlg.O).Rows[i];
+                SCOPED_TRACE(w->objectName().toStdString());
+                ASSERT_TRUE(w->isEnabled()) << "switched on by its box";
+                if (IsCheckBox(rows[i]))
+                    ClickIndicator(static_cast<QCheckBox*>(w));
+                else if (rows[i].Text)
+                    static_cast<QLineEdit*>(w)->setText(text(tab, i));
+                else
+                    static_cast<QComboBox*>(w)->setCurrentIndex(item(tab));
+            }
+        }
+        EXPECT_TRUE(messages.Messages.empty());
+        given = dlg.ControlState();
+        QTest::mouseClick(dlg.LukBtn, Qt::LeftButton);
+    }
+    TfPrint dlg(*kunde);
+    dlg.show();
+    const TPrintValgState back = dlg.ControlState();
+    for (int tab = 0; tab < 2; ++tab) {
+        const std::string prefix = tab == 0 ? "A_" : "O_";
+        const TPrintTabState& before = tab == 0 ? given.A : given.O;
+        const TPrintTabState& after = tab == 0 ? back.A : back.O;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const TSelectionBox& row = rows[i];
+            const std::string key = ForTab(row.Key, prefix);
+            QWidget* w = (tab == 0 ? dlg.A : dlg.O).Rows[i];
+            SCOPED_TRACE(key);
+            EXPECT_TRUE(w->isEnabled());
+            if (IsCheckBox(row)) {
+                EXPECT_TRUE(before.*row.Tick);
+                EXPECT_TRUE(ReadPrintvalgBool(key));
+                EXPECT_TRUE(static_cast<QCheckBox*>(w)->isChecked());
+                EXPECT_TRUE(after.*row.Tick);
+            } else if (row.Text) {
+                const std::string typed = text(tab, i).toStdString();
+                EXPECT_EQ(before.*row.Text, typed);
+                EXPECT_EQ(IsDateEdit(row) ? ReadPrintvalgDateText(key) : ReadPrintvalgYearText(key),
+                          typed);
+                EXPECT_EQ(static_cast<QLineEdit*>(w)->text().toStdString(), typed);
+                EXPECT_EQ(after.*row.Text, typed);
+            } else {
+                EXPECT_EQ(before.*row.Index, item(tab));
+                EXPECT_EQ(ReadPrintvalgIndex(key), item(tab));
+                EXPECT_EQ(static_cast<QComboBox*>(w)->currentIndex(), item(tab));
+                EXPECT_EQ(after.*row.Index, item(tab));
+            }
+        }
+    }
+}
+
+// The state reads each named control of each tab into its own member: a tick of one box sets
+// that box's member alone, and distinct texts and a principle reach their own members.
+TEST_F(PrintDialogTest, TheStateReadsEachControlIntoItsOwnMember) {
+    using S = TPrintTabState;
+    TfPrint dlg(*kunde);
+    dlg.show();
+    for (const bool shares : {true, false}) {
+        TfPrint::TabControls& c = shares ? dlg.A : dlg.O;
+        const auto tab = [shares](const TPrintValgState& s) { return shares ? s.A : s.O; };
+        const std::pair<QCheckBox*, bool S::*> boxes[] = {
+            {c.StamOplChk, &S::StamOpl},
+            {c.StatusChk, &S::Status},
+            {c.DetailChk, &S::Detail},
+            {c.RegnskabsnoteChk, &S::Regnskabsnote},
+            {c.RegnskabsnoteAlleChk, &S::RegnskabsnoteAlle},
+            {c.AnlaegsnoteChk, &S::Anlaegsnote},
+            {c.AnlaegsnoteAlleChk, &S::AnlaegsnoteAlle},
+            {c.BevaegNomChk, &S::BevaegNom},
+            {c.BevaegKursChk, &S::BevaegKurs},
+            {c.BevaegTotalChk, &S::BevaegTotal},
+            {c.BevaegTotalAlleChk, &S::BevaegTotalAlle},
+            {c.AvanceChk, &S::Avance},
+            {c.AvanceDetailChk, &S::AvanceDetail},
+            {c.Noter, &S::Noter},
+        };
+        for (const auto& [box, member] : boxes) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            box->setChecked(true);
+            const TPrintTabState t = tab(dlg.ControlState());
+            for (const auto& [other, otherMember] : boxes)
+                EXPECT_EQ(t.*otherMember, other == box) << other->objectName().toStdString();
+            box->setChecked(false);
+        }
+        const std::tuple<QLineEdit*, std::string S::*, const char*> edits[] = {
+            {c.StatusPrEd, &S::StatusPr, "2001"},
+            {c.DetailFraEd, &S::DetailFra, "02-01-2009"},
+            {c.DetailTilEd, &S::DetailTil, "03-01-2009"},
+            {c.BevaegFraEd, &S::BevaegFra, "2004"},
+            {c.BevaegTilEd, &S::BevaegTil, "2005"},
+            {c.BevaegKursFraEd, &S::BevaegKursFra, "2006"},
+            {c.BevaegKursTilEd, &S::BevaegKursTil, "2007"},
+            {c.AvanceFraEd, &S::AvanceFra, "2008"},
+            {c.AvanceTilEd, &S::AvanceTil, "2009"},
+        };
+        for (const auto& [edit, member, text] : edits) edit->setText(QString::fromUtf8(text));
+        c.cbPrincip->setCurrentIndex(shares ? 2 : 1);
+        const TPrintTabState t = tab(dlg.ControlState());
+        for (const auto& [edit, member, text] : edits)
+            EXPECT_EQ(t.*member, text) << edit->objectName().toStdString();
+        EXPECT_EQ(t.Princip, shares ? 2 : 1);
+    }
 }
 
 TEST_F(PrintDialogTest, UnderlineOnlyStoresStyleStrikeoutAlone) {
