@@ -57,8 +57,6 @@ class TfTreeMain : public TfTreeAnc, protected MainWindowView, public TransferWi
     ~TfTreeMain() override;
 
     TMainWindowCore& Core() { return *core_; }
-    // The calculation and output commands (Beregning, Udskriv, Excel, persons, prices).
-    TMainCalcCommands& CalcCommands() { return calcCommands_; }
     TAnSetupObj& Setup() { return setup_; }
 
     // The controls by object name (nullptr when there is none).
