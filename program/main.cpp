@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/core/commandprovider.h"
 #include "app/ui/mainhooks.h"
 #include "app/ui/programmain.h"
 #include "holdings/ui/holdingspanels.h"
@@ -22,9 +23,10 @@ int main(int argc, char** argv) {
         hooks.RunPrintDialog = lyro::RunPrintDialog;
         hooks.ExportMovements = lyro::ExportBevaegelserToExcel;
         hooks.ExportAnnualData = lyro::ExportAarligOplToExcel;
-        hooks.Commands["Hjlptilaktietyper1"] = [] {
-            lyro::holdings::ShowTegningsretterFondsaktierNotice(true);
-        };
+    };
+    options.AddCommands = [](lyro::app::TCommandProvider& commands) {
+        commands.Add("Hjlptilaktietyper1",
+                     [] { lyro::holdings::ShowTegningsretterFondsaktierNotice(true); });
     };
     // The installation check of scripts/test starts the installed program without a display
     // and learns from this file that its main window is up.

@@ -1,10 +1,10 @@
 #pragma once
 // What the customer-file operations of the setup object ask of the windows above the core: the
 // customer list window (update an entry, show the list and read the choice, rebuild a list),
-// the main window's commands (close, new, save, the person buttons), the save dialog of a new
+// the main window (its person buttons), the save dialog of a new
 // year's file and the busy popup. The windows install them at start-up; tests install fakes.
 // With nothing installed: no list window (no entry is written, no list shown), no main window
-// (its commands do nothing), a save dialog that is cancelled and no popup.
+// (no person selected), a save dialog that is cancelled and no popup.
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,14 +74,12 @@ class CustomerListWindows {
     virtual std::unique_ptr<CustomerListWindow> Create(const CustomerListArgs& args) = 0;
 };
 
-// The main window's commands the operations run.
+// The main window as the operations see it: there is one (the list window links to it), and
+// the transfer selects the person it showed. What an open leaves the window to do is the open's
+// result (OpenResult), not a call.
 class MainWindowCommands {
   public:
     virtual ~MainWindowCommands() = default;
-    virtual void CloseCustomer() = 0;
-    virtual void NewCustomer() = 0;
-    // Save, not save as.
-    virtual void SaveCustomer() = 0;
     // Checks the menu item and presses the speed button of person 1 or 2.
     virtual void SelectPerson(int person) = 0;
 };

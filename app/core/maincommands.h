@@ -4,12 +4,14 @@
 // question, installing and closing a customer, the caption, the questions of the commands that
 // need the customer closed or saved, and the close of the program. The window implements
 // MainWindowView; the core holds the shown customer and the copy it is compared with, and is
-// the MainWindowCommands port of the setup object's operations while it lives.
+// the MainWindowCommands port of the setup object's operations while it lives. An open that
+// leaves the window something to do says so in its result (OpenResult), which the core acts on.
 #include <memory>
 #include <string>
 
 #include "app/core/customerports.h"
 #include "app/core/mainmenu.h"
+#include "app/core/setup.h"
 #include "store/util/port.h"
 
 namespace lyro {
@@ -89,13 +91,13 @@ class TMainWindowCore final : public MainWindowCommands {
     // The save question (Mode is the silent flag of the second commit); answer 0 (not asked),
     // 2 (cancel or refused), 6 (yes), 7 (no). True when the customer may be left as it is.
     bool AskToSave(int mode, int& answer);
-    // Installs a copy of kunde (nullptr: an empty new customer) as the shown customer.
-    void ShowCustomer(const TKunde* kunde);
+    // Takes over kunde (nullptr: an empty new customer) as the shown customer.
+    void ShowCustomer(std::unique_ptr<TKunde> kunde);
     // Shows the customer the last open read, taken from the setup object: the window's
     // customer is then the only one held.
     void ShowTaken();
     // NewCustomer, the Ny command.
-    void NewCustomer() override;
+    void NewCustomer();
     // Åbn (empty name: it asks) and the recent files.
     void OpenCommand(const std::string& fileName);
     void OpenByNumber();
@@ -103,9 +105,12 @@ class TMainWindowCore final : public MainWindowCommands {
     // Gem and Gem som; false when nothing was saved. A failed save shows "Kunden blev ikke
     // gemt." and keeps the copy, the file name and the lock as they were.
     bool SaveCustomerCommand(bool saveAs);
-    void SaveCustomer() override { SaveCustomerCommand(false); }
     // Frees the customer, its lock and the file name; the start dialog.
-    void CloseCustomer() override;
+    void CloseCustomer();
+    // What an open that made no customer current left the window to do (Luk, Ny, Ny and Gem).
+    void FollowUp(const OpenResult& opened);
+    // Opens the file and shows its customer, or does what the open left to the window.
+    void OpenAndShow(const std::string& fileName);
     // Luk: the save question, then the close unless cancelled.
     void CloseCommand();
     void SelectPerson(int person) override { view_.SelectPerson(person); }

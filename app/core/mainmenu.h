@@ -1,15 +1,100 @@
 #pragma once
 // The main window's rules without a window: the menu table (object names, captions, short-cuts,
-// help contexts, order, separators, hidden items), the tool-bar buttons, which commands are
-// enabled and shown (with and without a customer, stand-alone and started by the tax
-// program), the tool bar's layout, the tree's panel dispatcher and the caption of the window.
-// The Qt window builds its menu from the table and applies the states by object name.
+// help contexts, order, separators, hidden items, and per row its command and its enabling and
+// showing rules), the tool-bar buttons, which commands are enabled and shown (with and without
+// a customer, stand-alone and started by the tax program), the tool bar's layout, the tree's
+// panel dispatcher and the caption of the window. The Qt window builds its menu from the table,
+// runs a row's command through MainCommandHost and applies the states by object name.
+//
+// Recipe, one more command of the window: one row in RawTable (mainmenu.cpp) with its caption,
+// key, help context, command (a call on MainCommandHost, the core or the calculation commands)
+// and its rules. A command that another part of the program builds (a dialog of holdings or
+// reports) is added through the command provider instead (commandprovider.h).
+#include <exception>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace lyro::app {
+
+class TAnSetupObj;
+class TMainCalcCommands;
+class TMainWindowCore;
+class TransferWindow;
+struct CommandContext;
+enum class TreeNodeKind;
+
+// --- What the commands act on ---
+
+// The main window as the table's commands see it; TfTreeMain implements it, tests record.
+class MainCommandHost {
+  public:
+    virtual ~MainCommandHost() = default;
+    virtual TMainWindowCore& Core() = 0;
+    virtual TMainCalcCommands& Calc() = 0;
+    virtual TAnSetupObj& Setup() = 0;
+    virtual TransferWindow& Transfer() = 0;
+    // The current panel's commit of its edits; false when it refused.
+    virtual bool CommitPanel(bool silent, bool focusOnError) = 0;
+    // The node chosen as by a click in the tree.
+    virtual void GoToNode(TreeNodeKind node) = 0;
+    // The movement commands on the panel shown (none shown: nothing).
+    virtual void InsertMovement() = 0;
+    virtual void EditMovement() = 0;
+    virtual void DeleteMovement() = 0;
+    // Afslut: the window closes (its close question first).
+    virtual void CloseWindow() = 0;
+    // The page header (true) or footer text editor.
+    virtual void EditPageTexts(bool header) = 0;
+    virtual void PrinterSetup() = 0;
+    // "Systemopsætning...", "Stihenvisninger..." and "Løbenummer" with their questions.
+    virtual void SystemSetup() = 0;
+    virtual void EditPaths() = 0;
+    virtual void RunNumbers() = 0;
+    virtual void ErrorReport() = 0;
+    virtual void PortalSearch() = 0;
+    virtual void ShowAbout() = 0;
+    // The notice on entry values (its link runs the entry-prices command).
+    virtual void ShowEntryValuesNotice() = 0;
+    // The notice about transfers to the tax program.
+    virtual void ShowTransferNotice() = 0;
+    virtual void ShowHelp(int topic) = 0;
+    // Saves the XML call log and, when asked, shows it; a new log document starts.
+    virtual void SaveXmlLog(bool show) = 0;
+    // A failure of a calculation or output command: the application's handler.
+    virtual void ReportUncaught(const std::exception& e) = 0;
+};
+
+using MainCommand = std::function<void(MainCommandHost&)>;
+
+// When the table enables a command (UpdateCommands). Free: the table leaves it alone (enabled,
+// unless the panel choice or the panels set it).
+enum class EnableRule {
+    Free,
+    Customer,            // a customer is open
+    MarriedCustomer,     // a customer is open whose person 2 has figures (not unmarried)
+    CustomerInTest,      // a customer is open in a "/test" run
+    OffWithoutCustomer,  // off without a customer; with one the panel choice decides
+    PriceFetch,          // a customer, the price database found and an annual node current
+    CustomerFile,        // the setup holds a customer file name
+};
+// When the table shows a command. The first three are the file commands' rules
+// (SetFileCommandsVisible), the others UpdateCommandStates'.
+enum class ShowRule {
+    Always,
+    StandAlone,
+    Integrated,
+    CustomerListMode,
+    PriceLibrary,
+    TestMode,
+    WebAddress,
+    PortalHost,
+    WebAddressOrPortalHost,
+};
+// The rules in a run's state.
+bool RuleHolds(EnableRule rule, const CommandContext& context);
+bool RuleHolds(ShowRule rule, const CommandContext& context);
 
 // --- The menu ---
 
@@ -27,11 +112,18 @@ struct MenuEntry {
     int HelpContext = 0;
     // Never shown.
     bool Hidden = false;
+    // What choosing the item does; every item has one (menus and separators none).
+    MainCommand Run{};
+    // The command is another part's (the command provider's); Run asks the provider.
+    bool Provided = false;
+    EnableRule Enable = EnableRule::Free;
+    ShowRule Show = ShowRule::Always;
 };
 
-// The whole menu in menu order. A short-cut that an earlier entry already carries is left off
-// (Ctrl+B belongs to "&Bundtekster"). The web page item, the portal search and, when both are
-// gone, the portal menu are hidden when the office has set no web address or portal host.
+// The whole menu in menu order, with the items the installed command provider adds at the end
+// of their menus. A short-cut that an earlier entry already carries is left off (Ctrl+B
+// belongs to "&Bundtekster"). The web page item, the portal search and, when both are gone,
+// the portal menu are hidden when the office has set no web address or portal host.
 std::vector<MenuEntry> MainMenuTable();
 // The entry of that name; nullptr when there is none.
 const MenuEntry* FindMenuEntry(const std::vector<MenuEntry>& table, const std::string& name);
@@ -39,15 +131,20 @@ const MenuEntry* FindMenuEntry(const std::vector<MenuEntry>& table, const std::s
 std::string MenuHelpPage(const MenuEntry& entry);
 // The help topic a help-menu item opens (0: the item opens no topic).
 int HelpTopicOf(const std::string& name);
+// The developer's list of this program's versions with the customer-file version they write.
+std::string FileVersionsText();
 
 // --- The tool bar ---
 
 struct ToolButtonDef {
     std::string Name;
     std::string Hint;
-    // The menu item whose command the button runs ("" for the button's own command).
+    // The menu item whose command the button runs ("" for the button's own command, Run).
     std::string Command;
     int Group = 0;
+    MainCommand Run{};
+    EnableRule Enable = EnableRule::Free;
+    ShowRule Show = ShowRule::Always;
 };
 // The buttons in tool-bar order, each with its layout group.
 const std::vector<ToolButtonDef>& ToolButtonTable();

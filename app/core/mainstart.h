@@ -1,11 +1,18 @@
 #pragma once
 // The main window's part of the start without a window: its own command-line switches (the
 // operator's initials "/O=", "/test", "/noautomem" and the call log's "/xml" and "/txtlog"),
-// the user folder it needs, and the fault log it trims.
+// the user folder it needs, the fault log it trims, and what the run sets before its main
+// window is made.
 #include <string>
 #include <vector>
 
+namespace lyro {
+class TXMLLog;
+}
+
 namespace lyro::app {
+
+class TAnSetupObj;
 
 struct MainSwitches {
     // "/O=" with one to three characters; empty when not given (or given wrongly).
@@ -29,5 +36,12 @@ bool EnsureUserFolder();
 // The fault log's path (the user folder's "LyRo09.RIP"); a log larger than 25000 bytes is
 // emptied first.
 std::string PrepareFaultLog();
+
+// The run's start before its main window: what the tax program reads about this program
+// (installation folder, version, log folder), the switches applied (the operator's initials,
+// the developer's switch, the library memory, the call log's switches, the log document
+// opened when the log is on), the fault log trimmed, the long customer numbers set and the
+// preview's product. xmlLog nullptr: no call log.
+void PrepareMainRun(TAnSetupObj& setup, const MainSwitches& switches, TXMLLog* xmlLog);
 
 }  // namespace lyro::app

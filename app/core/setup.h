@@ -63,6 +63,38 @@ int YearIndex(int year);
 void InitNewStamdata(int municipalityIndex, std::uint8_t flag, const std::string& yearText,
                      double rate, const std::string& operatorInitials, TPrvdStamdataObj& rec);
 
+// What the main window does after an open that made no customer current.
+enum class OpenFollowUp {
+    None,
+    // Luk: the shown customer is closed (a run number that does not exist).
+    CloseCustomer,
+    // Ny: a new customer instead of one whose earlier file could not be read.
+    NewCustomer,
+    // Ny, then Gem into NewFileName: the operator asked to create the missing customer.
+    NewCustomerSavedAs,
+};
+
+struct OpenResult {
+    // A customer was opened and waits to be taken (TakeOpenedKunde).
+    bool Opened = false;
+    OpenFollowUp Then = OpenFollowUp::None;
+    std::string NewFileName;
+    explicit operator bool() const { return Opened; }
+};
+
+// How a save of the customer file went.
+struct SaveResult {
+    // The customer was written (its customer block; in a stand-alone run with its master data).
+    bool Saved = false;
+    // The save failed and its one message, naming the file and the cause, has been shown: the
+    // caller adds none of its own.
+    bool FailureShown = false;
+    // The transfer blocks could not be computed (the library's message has been shown); the
+    // customer is written all the same.
+    bool TransferFailed = false;
+    explicit operator bool() const { return Saved; }
+};
+
 class TAnSetupObj : public TObjBase, public RunContext {
   public:
     // Creates the setup object for the parameters (without the program name) and installs it
@@ -122,9 +154,10 @@ class TAnSetupObj : public TObjBase, public RunContext {
     // --- Opening and saving customer files ---
     // Opens the customer file (named by itself when the customer list is in use, else a path)
     // and keeps its customer for the main window to take (TakeOpenedKunde); a missing file of
-    // run number 1 is made from the customer's file of another income year. True when a
-    // customer was opened. The calculation's binding is the same afterwards.
-    bool OpenCustomerFile(const std::string& fileName, bool interactive);
+    // run number 1 is made from the customer's file of another income year. Opened when a
+    // customer was opened; otherwise Then says what the main window does next (OpenResult).
+    // The calculation's binding is the same afterwards.
+    OpenResult OpenCustomerFile(const std::string& fileName, bool interactive);
     // The customer of the file with its master data, owned by the caller; nullptr when the
     // file does not exist (notFound) or its customer block cannot be read (the message has been
     // shown). recalc runs the annual calculations and moves the papers' dates one year on. The
@@ -136,19 +169,17 @@ class TAnSetupObj : public TObjBase, public RunContext {
     // the customer's file (CustomerFileName) of run runChar; offset counts from this year.
     bool FindOtherYearFile(int& offset, const std::string& runChar);
     // Saves the customer (the one the main window shows) into fileName: in a stand-alone run with
-    // its master data and the list entry. failed tells that the customer was not written. When the
-    // calculation library fails computing the transfer blocks, the customer is written all the same
-    // with the blocks as far as they were filled, the library's message has been shown, and
-    // transferFailed (when given) is set: the save is no failure.
-    bool SaveCustomerFile(const std::string& fileName, TKunde& kunde, bool& failed,
-                          bool* transferFailed = nullptr);
-    // After a SaveCustomerFile that failed: its one message, naming the file and the cause, has
-    // been shown, and the caller adds none of its own.
-    bool SaveFailureShown() const { return saveFailureShown_; }
+    // its master data and the list entry. When the calculation library fails computing the
+    // transfer blocks, the customer is written all the same with the blocks as far as they were
+    // filled, the library's message has been shown, and the result says TransferFailed: the save
+    // is no failure.
+    SaveResult SaveCustomerFile(const std::string& fileName, TKunde& kunde);
     // Writes the customer list entry of the file; false when nothing was written.
     bool UpdateCustomerList(const std::string& fileName);
-    // The customer list until a customer is opened (true) or the user gives up.
-    bool ShowCustomerList();
+    // The customer list until a customer is opened (true) or the user gives up. An open from
+    // the list that asks the main window to act (OpenResult::Then) is handed to followUp at once,
+    // before the list shows again.
+    bool ShowCustomerList(const std::function<void(const OpenResult&)>& followUp = {});
     // Rebuilds the list of kind 1 (local) or 2 (archive); false when it has no entries.
     bool OpenCustomerList(int kind);
     // The customer the last open read, until the main window takes it; nullptr when none.
@@ -196,14 +227,18 @@ class TAnSetupObj : public TObjBase, public RunContext {
     SetupHooks hooks_;
     TGlobalRec paths_;
     std::string customerFileName_;
-    bool saveFailureShown_ = false;
     std::string lockedFile_;
     std::string startDirectory_;
     std::unique_ptr<TPrvdStamdataObj> stamdata_;
     std::unique_ptr<TKunde> openedKunde_;
     RunContext* previousContext_ = nullptr;
 
-    enum class OtherYearResult { Created, MainWindowActed, Stop };
+    // Created: newFile made; otherwise nothing was made and the result is the open's (Then
+    // says what the main window does instead).
+    struct OtherYearResult {
+        bool Created = false;
+        OpenResult Open{};
+    };
     OtherYearResult CreateFromOtherYear(const std::string& fileName, bool interactive,
                                         std::string& newFile);
     void KeepOpened(std::unique_ptr<TKunde> kunde);

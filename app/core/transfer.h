@@ -7,6 +7,7 @@
 // questions and messages go through the message service; the person command and the hourglass
 // through the main window's ports (customerports.h); the file chooser and the installing of the
 // customer through the TransferWindow the caller gives.
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -44,9 +45,9 @@ class TransferWindow {
     // Without the customer list: the file chooser ("Valg af fil hvorfra overførsel skal ske")
     // preset from the open customer file; the chosen file, or nothing when cancelled.
     virtual std::optional<std::string> ChooseEarlierFile(const std::string& customerFile) = 0;
-    // Installs a copy of the customer as the window's customer with its saved copy and binds
-    // the calculation wrapper to it; returns the window's customer (nullptr: none).
-    virtual TKunde* ShowCustomer(const TKunde& kunde) = 0;
+    // Takes over the customer as the window's customer with its saved copy and binds the
+    // calculation wrapper to it; returns the window's customer (nullptr: none).
+    virtual TKunde* ShowCustomer(std::unique_ptr<TKunde> kunde) = 0;
 };
 
 // How a transfer ended.

@@ -1,20 +1,18 @@
 #pragma once
-// What the main window opens that other parts of the program build: the business panels it
-// docks per tree node, and the windows and commands of its menu that live elsewhere (the
-// developer's windows, the transfer from last year, the start dialog, the operators, the
-// version check, the system setup, the calculation and output commands). The program fills
-// them at start-up; a hook left empty does nothing, and a node without a registered panel
-// docks an empty TfTreePnl.
+// What the main window docks and asks of the windows that other parts of the program build:
+// the business panels it docks per tree node, the start dialog and the recent files, the
+// operator identification of the start, and the print dialog and the Excel export behind the
+// calculation commands. The program fills them at start-up; a hook left empty does nothing,
+// and a node without a registered panel docks an empty TfTreePnl. The commands of the menu
+// that other parts provide come through the command provider (app/core/commandprovider.h).
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "app/core/mainmenu.h"
 #include "store/util/port.h"
 
-class QTreeWidget;
 class QWidget;
 
 namespace lyro {
@@ -36,30 +34,9 @@ void RegisterPanelFactory(PanelKind kind, PanelFactory factory);
 // "fTabEAO", "fTabObKS").
 TfTreePnl* CreateTreePanel(PanelKind kind, QWidget* parent);
 
-// --- Windows and commands of the menu ---
+// --- The start dialog, the recent files and the output windows ---
 
 struct MainWindowHooks {
-    // Commands by the object name of their menu item (or tool button), run when it is chosen:
-    // among them "mmiPrint", "mmiGenberegn", "mmiAvanceaktier1", "mmiAvanceObl",
-    // "mmiAvanceSimulering", "sbExcel", "mmiKursAarlig", "mmiKursOpdatFraDB",
-    // "mmiAktieEkstrakurser", "mmiVurderingsprincip", "Brugerhndtering1",
-    // "Visregistreringsdatabase1", "mmiSysteminformation", "Versionstjekopstning1",
-    // "Hjlptilaktietyper1", "mmiTidligere", "Recordsize1", "Visfil1", "DllFreeGlobals1", "est1".
-    std::map<std::string, std::function<void()>> Commands;
-    // The person shown (1 or 2), after the buttons and items were set.
-    std::function<void(int person)> ShowPerson;
-    // "Overfør data fra tidligere år" on the open customer.
-    std::function<void()> TransferFromEarlierYear;
-    // "Test alle": the test dialog TfTest on the open customer, modal.
-    std::function<void(TKunde& kunde)> ShowTestDialog;
-    // A text in the log window with its caption ("Filversioner" ...), modal.
-    std::function<void(const std::string& caption, const std::string& text)> ShowText;
-    // "Vis (reset) XML fil": the XML log window over the file, modal.
-    std::function<void(const std::string& fileName)> ShowXmlFile;
-    // "Zira/Nq test" and "Se aktiegrænse struktur": the customer's transfer fields or share
-    // limit structure into the tree on the empty panel.
-    std::function<void(QTreeWidget& tree, TKunde& kunde)> ShowTransferFieldsTree;
-    std::function<void(QTreeWidget& tree, TKunde& kunde)> ShowAktieGraenserTree;
     // The start dialog inside the window (shown / hidden); its actions call the window's
     // StartDialogAction.
     std::function<void(QWidget& window)> ShowStartDialog;
@@ -73,14 +50,6 @@ struct MainWindowHooks {
     std::function<void()> SetHistoryFolder;
     // The operator identification of the start: false when cancelled (the program ends).
     std::function<bool()> IdentifyOperator;
-    // The version check, manual or at start.
-    std::function<void(bool manual)> CheckVersion;
-    // "Systemopsætning...": the system setup dialog.
-    std::function<void()> SystemSetup;
-    // "Løbenummer": the run-number dialog for the open file; the file it returns (without
-    // folder) or "" for none.
-    std::function<std::string(const std::string& fileName, const std::string& dataYearPath)>
-        RunNumbers;
     // "Udskriv": the report selection for the customer with person 0 or 1, modal; its result.
     std::function<int(TKunde& kunde, std::uint8_t person)> RunPrintDialog;
     // The Excel button: the movements, or the annual records, of every paper of a list.

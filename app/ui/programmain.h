@@ -3,7 +3,8 @@
 // raise its window through a local socket beside the instance lock and ends), the setup
 // object, the start check, the help files, the installation check, the splash window of a
 // stand-alone start, the services of the run (messages, calculation wrapper and call log,
-// printer, dialogs), the main window and the message loop.
+// printer, dialogs), the run's start (PrepareMainRun), the main window, the version check after
+// its first showing and the message loop.
 //
 // Exit codes: 0 for a normal end, a second instance, a return to the tax program and a failed
 // start check; 1 for an incomplete installation and a user folder that cannot be made.
@@ -13,6 +14,7 @@
 
 namespace lyro::app {
 
+class TCommandProvider;
 class TfTreeMain;
 struct MainWindowHooks;
 
@@ -21,9 +23,12 @@ struct ProgramOptions {
     int SplashMs = 1500;
     // Told of the main window once it is shown (tests and the benchmark close it from here).
     std::function<void(TfTreeMain&)> OnMainWindow;
-    // Fills the main window's hooks that the parts above the shell provide (printing, the
-    // Excel export, the holdings' notices), after the shell's own and before the window.
+    // Fills the main window's hooks that the parts above the shell provide (printing and the
+    // Excel export), after the shell's own and before the window.
     std::function<void(MainWindowHooks&)> AddHooks;
+    // Adds the menu commands of the parts above the shell (the holdings' notices) to the
+    // shell's provider, before the window.
+    std::function<void(TCommandProvider&)> AddCommands;
 };
 
 // Runs the program with its parameters (argv[0] the program); the exit code. Uses the running

@@ -21,6 +21,7 @@ class QTimer;
 namespace lyro::app {
 
 class DeletedFileLinks;
+class TCommandProvider;
 struct MainWindowHooks;
 
 // An action line: a label with the hand cursor that owns its action and reports a click.
@@ -172,9 +173,9 @@ class TAppStartDialog : public TGABaseComponent, private TLastUsedHost {
     bool shown_ = false;
 };
 
-// The main window's start dialog, file history, operator question and "Brugerhåndtering",
-// filled into its hooks.
-void InstallStartAndOperatorHooks(MainWindowHooks& hooks);
+// The main window's start dialog, file history and operator question filled into its hooks,
+// and "Brugerhåndtering" added to its commands.
+void InstallStartAndOperatorHooks(MainWindowHooks& hooks, TCommandProvider& commands);
 // The main window's file history and the start dialog's recent files, for the customer files
 // the customer list deletes or archives.
 std::unique_ptr<DeletedFileLinks> MakeMainWindowFileLinks();

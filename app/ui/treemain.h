@@ -1,9 +1,11 @@
 #pragma once
 // TfTreeMain, the program's one main window: the menu of the menu table, the tool bar, the
 // customer's seven-node tree and the business panels it docks, the caption, the commands and
-// the close of the program. The rules are app/core's (mainmenu.h, maincommands.h); this class
-// shows them and forwards the user's choices. What other parts of the program build comes
-// through the hooks of mainhooks.h.
+// the close of the program. The rules and the commands are app/core's (mainmenu.h,
+// maincommands.h); this class shows them and runs a row's command through its MainCommandHost.
+// What other parts of the program build comes through the command provider
+// (app/core/commandprovider.h) and the start hooks of mainhooks.h. fTreeMain() is the one way
+// other parts reach the window.
 #include <QPointer>
 #include <functional>
 #include <map>
@@ -55,8 +57,6 @@ class TfTreeMain : public TfTreeAnc, protected MainWindowView, public TransferWi
     ~TfTreeMain() override;
 
     TMainWindowCore& Core() { return *core_; }
-    // The calculation and output commands (Beregning, Udskriv, Excel, persons, prices).
-    TMainCalcCommands& CalcCommands() { return calcCommands_; }
     TAnSetupObj& Setup() { return setup_; }
 
     // The controls by object name (nullptr when there is none).
@@ -94,17 +94,23 @@ class TfTreeMain : public TfTreeAnc, protected MainWindowView, public TransferWi
     void FitCaption();
     // The recent lists follow the data folder of the run's paths again.
     void SetHistoryFolder();
-    // Runs the command of a menu item or tool button by its object name.
+    // Runs the command of a menu item or tool button by its object name (a name outside the
+    // table: the provider's command of that name, if any).
     void RunCommand(const std::string& name);
+    // The developer's tree on the empty panel, filled for the open customer (none: nothing).
+    void ShowDeveloperTree(const std::function<void(QTreeWidget&, TKunde&)>& fill);
+    // The first main window of the run: its start opened the tax program's customer or the start
+    // dialog, and the version check follows it.
+    bool FirstOfRun() const { return firstOfRun_; }
     // The start dialog's actions: 0 new, 1 open (it asks), 3 a recent file.
     void StartDialogAction(int kind, const std::string& fileName);
     // The queued step after the first showing: the operator question of a stand-alone start.
     void StartUserMessage();
 
-    // TransferWindow: the earlier year's file chosen without the customer list, and a copy of
-    // the loaded customer installed as after Åbn.
+    // TransferWindow: the earlier year's file chosen without the customer list, and the loaded
+    // customer taken over as after Åbn.
     std::optional<std::string> ChooseEarlierFile(const std::string& customerFile) override;
-    TKunde* ShowCustomer(const TKunde& kunde) override;
+    TKunde* ShowCustomer(std::unique_ptr<TKunde> kunde) override;
 
   protected:
     void closeEvent(QCloseEvent* e) override;
@@ -136,6 +142,7 @@ class TfTreeMain : public TfTreeAnc, protected MainWindowView, public TransferWi
 
     void BuildMenu();
     void BuildToolBar();
+    void BuildTreeView();
     void StartUp();
     void ApplyStates();
     void BringToFront(QWidget* panel);
@@ -143,14 +150,12 @@ class TfTreeMain : public TfTreeAnc, protected MainWindowView, public TransferWi
     TreeNodeKind KindOf(const QTreeWidgetItem* node) const;
     void SelectNode(QTreeWidgetItem* node) { SelectTreeNode(node, *TreeView, 1, handlers_); }
     void EditPageTexts(bool header);
-    void ShowFileVersions();
-    void ShowDeveloperTree(bool transferFields);
     void SystemSetupCommand();
     void PathsCommand();
     void RunNumbersCommand();
     void SearchCommand();
-    bool RunHook(const std::string& name);
-    // Saves the XML call log and, when asked, shows it; a new log document starts.
+    // Saves the XML call log and, when asked, shows it (the provider's "Visxmlfil1"); a new log
+    // document starts.
     void SaveXmlLog(bool show);
 
     TAnSetupObj& setup_;
@@ -160,11 +165,14 @@ class TfTreeMain : public TfTreeAnc, protected MainWindowView, public TransferWi
     std::map<std::string, QAction*> actions_;
     std::map<std::string, QMenu*> menus_;
     std::map<std::string, QToolButton*> buttons_;
+    // The command of every menu item and tool button, by object name.
+    std::map<std::string, MainCommand> commands_;
     TCommandStates states_;
     TitleParts title_;
     TreeChangeHandlers handlers_;
     QPointer<TfMessage> busy_;
     bool firstShow_ = true;
+    bool firstOfRun_ = false;
     std::vector<QAction*> recentActions_;
 
     // What the customer page asks of the window, installed while the window lives.
@@ -237,15 +245,44 @@ class TfTreeMain : public TfTreeAnc, protected MainWindowView, public TransferWi
       private:
         TfTreeMain& main_;
     };
-    // Runs a calculation or output command by its object name; false when the name is none of
-    // them. A failure that reaches here goes to the application's handler.
-    bool RunCalcCommand(const std::string& name);
+    // What the table's commands act on.
+    class CommandTarget final : public MainCommandHost {
+      public:
+        explicit CommandTarget(TfTreeMain& main) : main_(main) {}
+        TMainWindowCore& Core() override { return *main_.core_; }
+        TMainCalcCommands& Calc() override { return main_.calcCommands_; }
+        TAnSetupObj& Setup() override { return main_.setup_; }
+        TransferWindow& Transfer() override { return main_; }
+        bool CommitPanel(bool silent, bool focusOnError) override;
+        void GoToNode(TreeNodeKind node) override;
+        void InsertMovement() override;
+        void EditMovement() override;
+        void DeleteMovement() override;
+        void CloseWindow() override { main_.close(); }
+        void EditPageTexts(bool header) override { main_.EditPageTexts(header); }
+        void PrinterSetup() override;
+        void SystemSetup() override { main_.SystemSetupCommand(); }
+        void EditPaths() override { main_.PathsCommand(); }
+        void RunNumbers() override { main_.RunNumbersCommand(); }
+        void ErrorReport() override;
+        void PortalSearch() override { main_.SearchCommand(); }
+        void ShowAbout() override;
+        void ShowEntryValuesNotice() override;
+        void ShowTransferNotice() override { main_.ShowSkatBem(); }
+        void ShowHelp(int topic) override;
+        void SaveXmlLog(bool show) override { main_.SaveXmlLog(show); }
+        void ReportUncaught(const std::exception& e) override;
+
+      private:
+        TfTreeMain& main_;
+    };
     QTreeWidgetItem* NodeOf(TreeNodeKind kind) const;
     CommandHost commandHost_{*this};
     TCallDllCalculation calculation_;
     TMainCalcCommands calcCommands_{commandHost_, calculation_};
     EntryPricesLink entryPricesLink_{*this};
     ScopedPort<EntryPricesCommand> entryPricesInstalled_{&entryPricesLink_};
+    CommandTarget commandTarget_{*this};
 };
 
 // The main window while it exists.

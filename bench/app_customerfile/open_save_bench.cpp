@@ -90,8 +90,7 @@ void BM_OpenAndSaveThroughSetup(benchmark::State& state) {
     const std::string path = env.root + "/data/2009/12345.9D1";
     {
         auto kunde = testing::BuildCustomer(testing::SharesShape(200));
-        bool failed = false;
-        if (!setup->SaveCustomerFile(path, *kunde, failed) || failed)
+        if (!setup->SaveCustomerFile(path, *kunde))
             state.SkipWithError("customer file not written");
     }
     for (auto _ : state) {
@@ -99,9 +98,7 @@ void BM_OpenAndSaveThroughSetup(benchmark::State& state) {
             state.SkipWithError("customer file not opened");
             break;
         }
-        bool failed = false;
-        setup->SaveCustomerFile(setup->GetCustomerFileName(), *setup->OpenedKunde(), failed);
-        if (failed) {
+        if (!setup->SaveCustomerFile(setup->GetCustomerFileName(), *setup->OpenedKunde())) {
             state.SkipWithError("customer file not saved");
             break;
         }

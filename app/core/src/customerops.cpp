@@ -76,8 +76,12 @@ MainWindowCommands* MainWindow() {
     return InstalledPort<MainWindowCommands>();
 }
 
-void CloseCommand() {
-    if (MainWindow()) MainWindow()->CloseCustomer();
+// An open that made no customer current; the main window does then.
+OpenResult NotOpened(OpenFollowUp then = OpenFollowUp::None, std::string newFileName = {}) {
+    OpenResult r;
+    r.Then = then;
+    r.NewFileName = std::move(newFileName);
+    return r;
 }
 
 // The busy popup for the lifetime of the object.
@@ -294,14 +298,10 @@ TAnSetupObj::OtherYearResult TAnSetupObj::CreateFromOtherYear(const std::string&
         if (interactive &&
             ShowMessageDlgCentered("Kundenummer findes ikke. Ønsker du at oprette kunden?",
                                    mtConfirmation, mbYesNo) == mrYes) {
-            if (MainWindow()) {
-                MainWindow()->NewCustomer();
-                customerFileName_ = JoinPath(paths_.DataYearPath, fileName);
-                MainWindow()->SaveCustomer();
-                return OtherYearResult::MainWindowActed;
-            }
+            customerFileName_ = JoinPath(paths_.DataYearPath, fileName);
+            return {false, NotOpened(OpenFollowUp::NewCustomerSavedAs, customerFileName_)};
         }
-        return OtherYearResult::Stop;
+        return {};
     }
     if (!master) {
         popup.reset();
@@ -312,21 +312,16 @@ TAnSetupObj::OtherYearResult TAnSetupObj::CreateFromOtherYear(const std::string&
                     "igen i " +
                     YearText + "?",
                 mtConfirmation, mbYesNo);
-            if (MainWindow()) {
-                if (answer == mrYes)
-                    MainWindow()->NewCustomer();
-                else
-                    MainWindow()->CloseCustomer();
-                return OtherYearResult::MainWindowActed;
-            }
+            return {false, NotOpened(answer == mrYes ? OpenFollowUp::NewCustomer
+                                                     : OpenFollowUp::CloseCustomer)};
         }
-        return OtherYearResult::Stop;
+        return {};
     }
 
     MoveStamdataToYear(false, kIncomeYearText, *master);
     bool notFound = false;
     std::unique_ptr<TKunde> kunde = LoadCustomer(otherFile, notFound, false, nullptr);
-    if (!kunde) return OtherYearResult::Stop;  // its message has been shown
+    if (!kunde) return {};  // its message has been shown
 
     TPrvdOverfoerselObj overfoersel;
     if (listInUse) {
@@ -342,7 +337,7 @@ TAnSetupObj::OtherYearResult TAnSetupObj::CreateFromOtherYear(const std::string&
             dialogs ? dialogs->AskSaveFileName(filter, paths_.DataYearPath, newFile) : std::nullopt;
         if (!chosen) {
             kunde.reset();
-            return OtherYearResult::Stop;
+            return {};
         }
         // A file of the year before last is the transfer's earlier year, last year's its last.
         if (otherYear == kIncomeYear - 2) overfoersel.SetForrigeAar(customerFileName_);
@@ -361,15 +356,15 @@ TAnSetupObj::OtherYearResult TAnSetupObj::CreateFromOtherYear(const std::string&
     } catch (const std::exception& e) {
         kunde.reset();
         ShowError(e, newFile, true);
-        return OtherYearResult::Stop;
+        return {};
     }
     kunde.reset();
-    return OtherYearResult::Created;
+    return {true, {}};
 }
 
 // --- Opening ---
 
-bool TAnSetupObj::OpenCustomerFile(const std::string& fileName, bool interactive) {
+OpenResult TAnSetupObj::OpenCustomerFile(const std::string& fileName, bool interactive) {
     // The first customer load of the open notes the version of the file it reads in the
     // setting LastOpendFileVer (the title bar shows it); an open that loads none leaves 0 there.
     // Only a value that changes is written.
@@ -389,7 +384,7 @@ bool TAnSetupObj::OpenCustomerFile(const std::string& fileName, bool interactive
     const std::string previousFileName = customerFileName_;
     auto giveUp = [&] {
         customerFileName_ = previousFileName;
-        return false;
+        return NotOpened();
     };
 
     std::string path =
@@ -405,24 +400,19 @@ bool TAnSetupObj::OpenCustomerFile(const std::string& fileName, bool interactive
                     "Kundenummer findes ikke med dette løbenummer i dette indkomstår (" +
                         std::string(kIncomeYearText) + "). Du bør genopbygge kundelisten.",
                     mtInformation, mbOK);
-            CloseCommand();
-            return false;
+            return NotOpened(OpenFollowUp::CloseCustomer);
         }
         if (run <= 0) {
             ShowMessageDlgCentered("Kundenummer findes ikke. Du bør genopbygge kundelisten.",
                                    mtInformation, mbOK);
-            CloseCommand();
-            return false;
+            return NotOpened(OpenFollowUp::CloseCustomer);
         }
         std::string newFile;
-        switch (CreateFromOtherYear(fileName, interactive, newFile)) {
-            case OtherYearResult::Created:
-                break;
-            case OtherYearResult::MainWindowActed:
-                // The main window's commands have made or closed the customer.
-                return false;
-            case OtherYearResult::Stop:
-                return giveUp();
+        const OtherYearResult made = CreateFromOtherYear(fileName, interactive, newFile);
+        if (!made.Created) {
+            // The main window makes or closes the customer instead, or nothing happens.
+            if (made.Open.Then != OpenFollowUp::None) return made.Open;
+            return giveUp();
         }
         convert = true;
         path = ResolvePath(newFile);
@@ -472,60 +462,51 @@ bool TAnSetupObj::OpenCustomerFile(const std::string& fileName, bool interactive
         lockedFile_ = path;
     }
     kunde->HuskTabel = ReadSettingBool(0, "DefaultSetting", "HuskTabel", true) ? 1 : 0;
-    const std::uint8_t personValgt = kunde->PersonValgt;
+    // The main window selects the customer's person as it takes the customer.
     KeepOpened(std::move(kunde));
     CustomerLoaded = true;
-    if (MainWindow()) MainWindow()->SelectPerson(personValgt == 1 ? 2 : 1);
-    return true;
+    OpenResult opened;
+    opened.Opened = true;
+    return opened;
 }
 
 // --- Saving ---
 
-bool TAnSetupObj::SaveCustomerFile(const std::string& fileName, TKunde& kunde, bool& failed,
-                                   bool* transferFailedOut) {
-    failed = false;
-    saveFailureShown_ = false;
-    if (transferFailedOut != nullptr) *transferFailedOut = false;
-    bool result = false;
-    bool transferFailed = false;
+SaveResult TAnSetupObj::SaveCustomerFile(const std::string& fileName, TKunde& kunde) {
+    SaveResult r;
     TCustomerFileWrittenSet written = 0;
     try {
         if (RunStandAlone) {
             ForceFolder(fileName);
             if (!DirExists(DirPart(fileName))) {
-                failed = true;
-                saveFailureShown_ = true;
+                r.FailureShown = true;
                 ShowMessageDlgCentered(
                     "Filen kan ikke gemmes idet datastien ikke eksisterer, denne skal rettes under "
                     "'System' menuen og derefter 'Stihenvisninger...'.",
                     mtError, mbOK);
-                return result;
+                return r;
             }
             // Master data, customer block and transfer blocks in one rewrite of the file.
             std::unique_ptr<TPrvdStamdataObj> stamdata = StamdataForSave(fileName, kunde);
             bool stamdataWritten = false;
             written = WriteCustomerFileWithStamdata(fileName, kunde, *stamdata, true,
-                                                    transferFailed, stamdataWritten);
-            if (!stamdataWritten) {
-                failed = true;
-            } else {
-                UpdateCustomerList(fileName);
-                customerFileName_ = fileName;
-                result = true;
-            }
+                                                    r.TransferFailed, stamdataWritten);
+            // Without its master data the file is no saved customer.
+            if (!stamdataWritten) return r;
+            UpdateCustomerList(fileName);
+            customerFileName_ = fileName;
         } else {
-            written = WriteCustomerFile(fileName, kunde, true, transferFailed);
+            written = WriteCustomerFile(fileName, kunde, true, r.TransferFailed);
         }
     } catch (const std::exception& e) {
-        failed = true;
-        saveFailureShown_ = true;
+        r.TransferFailed = false;
+        r.FailureShown = true;
         ShowError(e, fileName, true);
-        return false;
+        return r;
     }
     // A failed transfer computation has been reported; the customer is written.
-    if (transferFailedOut != nullptr) *transferFailedOut = transferFailed;
-    if ((written & cfCustomerBlockWritten) == 0) failed = true;
-    return result || (written & cfCustomerBlockWritten) != 0;
+    r.Saved = (written & cfCustomerBlockWritten) != 0;
+    return r;
 }
 
 // --- The customer list ---
@@ -593,7 +574,7 @@ bool TAnSetupObj::UpdateCustomerList(const std::string& fileName) {
     return written;
 }
 
-bool TAnSetupObj::ShowCustomerList() {
+bool TAnSetupObj::ShowCustomerList(const std::function<void(const OpenResult&)>& followUp) {
     int kind = 1;
     bool result = false;
     // A rebuild that reported entries while the list then shows none ends the loop.
@@ -613,10 +594,12 @@ bool TAnSetupObj::ShowCustomerList() {
             window.reset();
             if (code == 0 && file.empty()) break;
             if (code == 0) {
-                if (OpenCustomerFile(file, true)) {
+                const OpenResult opened = OpenCustomerFile(file, true);
+                if (opened) {
                     result = true;
                     break;
                 }
+                if (opened.Then != OpenFollowUp::None && followUp) followUp(opened);
                 kind = 1;
                 continue;
             }

@@ -132,16 +132,23 @@ bool TMainWindowCore::AskToSave(int mode, int& answer) {
     return false;
 }
 
-void TMainWindowCore::ShowCustomer(const TKunde* kunde) {
+void TMainWindowCore::ShowCustomer(std::unique_ptr<TKunde> kunde) {
     // A new customer is created by the operator signed in now, whether by the switch or by
     // the start's question; an opened file has its creator from its master data.
-    if (!kunde) setup_.SetCreator(setup_.CurrentInitials, TodayWordDate());
-    std::unique_ptr<TKunde> fresh = CopyOf(kunde);
+    const bool opened = kunde != nullptr;
+    if (!opened) {
+        setup_.SetCreator(setup_.CurrentInitials, TodayWordDate());
+        kunde = TBusinessObj::Create<TKunde>(nullptr);
+    } else {
+        // As a deep copy would have them: the papers in ISIN order, owned by their customer.
+        kunde->SortPapirer();
+        kunde->FixOwners();
+    }
     FreeCustomer();
-    kunde_ = std::move(fresh);
+    kunde_ = std::move(kunde);
     savedKunde_ = CopyOf(kunde_.get());
     setup_.CustomerLoaded = true;
-    if (kunde) {
+    if (opened) {
         try {
             if (kunde_->AktieCount() > 0) Calc().BeregnNyeStykvaerdier(*kunde_, "");
         } catch (const std::exception& e) {
@@ -155,8 +162,25 @@ void TMainWindowCore::ShowCustomer(const TKunde* kunde) {
 }
 
 void TMainWindowCore::ShowTaken() {
-    const std::unique_ptr<TKunde> opened = setup_.TakeOpenedKunde();
-    ShowCustomer(opened.get());
+    ShowCustomer(setup_.TakeOpenedKunde());
+}
+
+void TMainWindowCore::FollowUp(const OpenResult& opened) {
+    switch (opened.Then) {
+        case OpenFollowUp::None:
+            break;
+        case OpenFollowUp::CloseCustomer:
+            CloseCustomer();
+            break;
+        case OpenFollowUp::NewCustomer:
+            NewCustomer();
+            break;
+        case OpenFollowUp::NewCustomerSavedAs:
+            NewCustomer();
+            setup_.SetCustomerFileName(opened.NewFileName);
+            SaveCustomerCommand(false);
+            break;
+    }
 }
 
 void TMainWindowCore::CloseCustomer() {
@@ -207,16 +231,18 @@ void TMainWindowCore::OpenCommand(const std::string& fileName) {
                 }
             }
         } else if (fileName == AddBackSlash(yearPath)) {
-            const std::unique_ptr<TKunde> current = CopyOf(kunde_.get());
-            ShowCustomer(current.get());
-        } else if (ExistFile(ResolvePath(fileName)) && setup_.OpenCustomerFile(fileName, true)) {
+            ShowCustomer(CopyOf(kunde_.get()));
+        } else if (!ExistFile(ResolvePath(fileName))) {
+            CloseCustomer();
+        } else if (const OpenResult opened = setup_.OpenCustomerFile(fileName, true)) {
             ShowTaken();
         } else {
+            FollowUp(opened);
             CloseCustomer();
         }
         NewCustomerMark = true;
     } else if (!fileName.empty()) {
-        if (setup_.OpenCustomerFile(fileName, true)) ShowTaken();
+        OpenAndShow(fileName);
     } else if (std::unique_ptr<TOpenPreviewDialog> dialog =
                    CreateOpenPreviewDialog(TOpenDialogKind::CustomerPreview)) {
         dialog->SetPreviewYearOffset(2);
@@ -229,7 +255,7 @@ void TMainWindowCore::OpenCommand(const std::string& fileName) {
             std::string name = dialog->FileName;
             if (!HasYearDigitExtension(name, setup_.YearDigit))
                 name = WithoutExtension(name) + "." + setup_.YearDigit + "D1";
-            if (setup_.OpenCustomerFile(name, true)) ShowTaken();
+            OpenAndShow(name);
         }
     }
     if (kunde_) {
@@ -249,11 +275,18 @@ void TMainWindowCore::OpenByNumber() {
         OpenFromCustomerList();
         return;
     }
-    if (setup_.OpenCustomerFile(name, true)) ShowTaken();
+    OpenAndShow(name);
+}
+
+void TMainWindowCore::OpenAndShow(const std::string& fileName) {
+    if (const OpenResult opened = setup_.OpenCustomerFile(fileName, true))
+        ShowTaken();
+    else
+        FollowUp(opened);
 }
 
 void TMainWindowCore::OpenFromCustomerList() {
-    if (setup_.ShowCustomerList())
+    if (setup_.ShowCustomerList([this](const OpenResult& opened) { FollowUp(opened); }))
         ShowTaken();
     else if (view_.OperatorDialogMade())
         CloseCustomer();
@@ -306,23 +339,21 @@ bool TMainWindowCore::SaveCustomerCommand(bool saveAs) {
     setup_.SetCustomerFileName(target);
 
     BusyLabel busy(view_, !setup_.StartedWithFile, "Gemmer...");
-    bool failed = false;
-    bool saved = false;
-    bool told = false;
+    SaveResult saved;
     try {
-        saved = setup_.SaveCustomerFile(target, *kunde_, failed);
-        told = setup_.SaveFailureShown();
+        saved = setup_.SaveCustomerFile(target, *kunde_);
     } catch (const std::exception& e) {
         busy.Hide();
         ShowMessageDlgCentered(CutAtNul(e.what()), mtError, mbOK);
-        failed = told = true;
+        saved = SaveResult{};
+        saved.FailureShown = true;
     }
-    if (!saved || failed) {
+    if (!saved) {
         busy.Hide();
         // The customer stays changed, under the name and the lock it had. A failure that named
         // its file and cause is told once.
         setup_.SetCustomerFileName(previous);
-        if (!told) ShowMessageDlgCentered("Kunden blev ikke gemt.", mtError, mbOK);
+        if (!saved.FailureShown) ShowMessageDlgCentered("Kunden blev ikke gemt.", mtError, mbOK);
         return false;
     }
     if (setup_.RunStandAlone) setup_.SetLockedFile(target);

@@ -1,14 +1,30 @@
-// The main window's menu table, tool buttons, enabling rules, tool-bar layout, panel
-// dispatcher and caption rules.
+// The main window's menu table with each row's command and rules, the tool buttons, the
+// enabling rules, tool-bar layout, panel dispatcher and caption rules.
 #include "app/core/mainmenu.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <set>
+#include <system_error>
 
 #include "app/core/autoarr.h"
+#include "app/core/calccommands.h"
+#include "app/core/commandprovider.h"
 #include "app/core/constants.h"
+#include "app/core/maincommands.h"
+#include "app/core/messages.h"
+#include "app/core/setup.h"
 #include "app/core/startup.h"
+#include "app/core/subgroupeditor.h"
 #include "app/core/support.h"
+#include "app/core/transfer.h"
+#include "bridge/avancexml.h"
+#include "bridge/calldll.h"
+#include "bridge/dlltest.h"
 #include "domain/edition.h"
+#include "domain/kunde.h"
+#include "domain/userinteraction.h"
+#include "store/util/edition.h"
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
 
@@ -16,20 +32,133 @@ namespace lyro::app {
 namespace {
 
 using K = MenuEntryKind;
+using E = EnableRule;
+using S = ShowRule;
+using H = MainCommandHost;
 
 MenuEntry Menu(const char* name, const char* caption, int help, const char* parent = "") {
-    return {K::Menu, name, parent, caption, "", help, false};
+    MenuEntry e;
+    e.Kind = K::Menu;
+    e.Name = name;
+    e.Parent = parent;
+    e.Caption = caption;
+    e.HelpContext = help;
+    return e;
 }
-MenuEntry Item(const char* parent, const char* name, const char* caption, const char* key = "",
-               int help = 0, bool hidden = false) {
-    return {K::Item, name, parent, caption, key, help, hidden};
+MenuEntry Item(const char* parent, const char* name, const std::string& caption,
+               const char* key = "", int help = 0, bool hidden = false) {
+    MenuEntry e;
+    e.Name = name;
+    e.Parent = parent;
+    e.Caption = caption;
+    e.Shortcut = key;
+    e.HelpContext = help;
+    e.Hidden = hidden;
+    return e;
 }
 MenuEntry Sep(const char* parent, const char* name = "") {
-    return {K::Separator, name, parent, "", "", 0, false};
+    MenuEntry e;
+    e.Kind = K::Separator;
+    e.Name = name;
+    e.Parent = parent;
+    return e;
+}
+// An entry with its command and rules.
+MenuEntry With(MenuEntry e, MainCommand run, E enable = E::Free, S show = S::Always) {
+    e.Run = std::move(run);
+    e.Enable = enable;
+    e.Show = show;
+    return e;
+}
+MenuEntry Rules(MenuEntry e, E enable, S show = S::Always) {
+    e.Enable = enable;
+    e.Show = show;
+    return e;
+}
+
+// The command of another part: the installed provider runs it, nothing without one.
+MainCommand Provided(const std::string& name) {
+    return [name](H&) { RunProvidedCommand(name); };
+}
+MenuEntry ProvidedItem(MenuEntry e, E enable = E::Free, S show = S::Always) {
+    e.Provided = true;
+    MainCommand run = Provided(e.Name);
+    return With(std::move(e), std::move(run), enable, show);
+}
+// A provided command that the window does by itself when nobody provides it.
+MainCommand ProvidedOr(const char* name, MainCommand own) {
+    return [name, own = std::move(own)](H& h) {
+        if (!RunProvidedCommand(name)) own(h);
+    };
+}
+// A calculation or output command; a failure that reaches here goes to the application's
+// handler.
+MainCommand CalcCommand(void (*run)(TMainCalcCommands&)) {
+    return [run](H& h) {
+        try {
+            run(h.Calc());
+        } catch (const std::exception& e) {
+            h.ReportUncaught(e);
+        }
+    };
+}
+MainCommand Help(const char* name) {
+    return [topic = HelpTopicOf(name)](H& h) { h.ShowHelp(topic); };
+}
+MainCommand Node(TreeNodeKind node) {
+    return [node](H& h) { h.GoToNode(node); };
 }
 
 std::string TaxCaption(const char* text) {
     return std::string(text) + kTaxProgramName + " " + kIncomeYearText;
+}
+
+// --- The commands that are more than one call ---
+
+void EditSubgroups(H& h) {
+    SubgroupEditor* editor = InstalledSubgroupEditor();
+    TKunde* kunde = h.Core().Kunde();
+    if (kunde && editor && h.CommitPanel(false, true)) editor->EditSubgroups(*kunde);
+}
+
+void TransferCommand(H& h) {
+    if (h.CommitPanel(false, true))
+        TransferFromEarlierYear(h.Setup(), h.Transfer(), h.Core().Kunde());
+}
+
+void ShowFileVersions(H&) {
+    // The provider shows the list in the log window first.
+    RunProvidedCommand("Sefilversioner1");
+    ShowMessageDlgCentered(FileVersionsText(), mtInformation, mbOK);
+}
+
+// "Reset fil": the library's text log in the current folder emptied.
+void EmptyTextLog(H&) {
+    std::error_code error;
+    if (std::filesystem::exists(kTextCallLogFile, error))
+        std::filesystem::resize_file(kTextCallLogFile, 0, error);
+}
+
+void CustomerToXml(H& h) {
+    TKunde* kunde = h.Core().Kunde();
+    if (!kunde) return;
+    const std::string file = CopyBefore(FileNamePart(h.Setup().GetCustomerFileName()), ".");
+    if (!file.empty()) SaveAvanceXml(*kunde, file + ".xml");
+}
+
+void FreeLibraryGlobals(H&) {
+    if (TCallDll* dll = InstalledPort<TCallDll>()) dll->Api().FreeGlobals(3);
+}
+
+void TestTransfer(H& h) {
+    TKunde* kunde = h.Core().Kunde();
+    TCallDll* dll = InstalledPort<TCallDll>();
+    if (!kunde || !dll) return;
+    try {
+        dll->TestOverfoersel(*kunde);
+    } catch (const std::exception& e) {
+        Ui().ReportCalcError(e);
+    }
 }
 
 std::vector<MenuEntry> RawTable() {
@@ -37,119 +166,244 @@ std::vector<MenuEntry> RawTable() {
     const std::string hlpSkat = TaxCaption("Overførsel af &data til ");
     const std::string skatBem = TaxCaption("&Begrænsninger vedr. overførsler til ");
     const std::string web = WebAddress();
+    MenuEntry portal = Menu("mmiPortal", "", 0);
+    portal.Caption = web;
+    MenuEntry recent;
+    recent.Kind = K::RecentFiles;
+    recent.Name = "mmiRecentFiles";
+    recent.Parent = "mmiFile";
     std::vector<MenuEntry> t = {
         Menu("mmiFile", "&Fil", 1027),
-        Item("mmiFile", "mmiNew", "&Ny", "Ctrl+N", 1381),
-        Item("mmiFile", "mmiOpen", "&Åbn...", "Ctrl+O", 1058),
-        Item("mmiFile", "mmiClose", "Lu&k", "F4", 1369),
+        With(
+            Item("mmiFile", "mmiNew", "&Ny", "Ctrl+N", 1381), [](H& h) { h.Core().NewCustomer(); },
+            E::Free, S::StandAlone),
+        With(
+            Item("mmiFile", "mmiOpen", "&Åbn...", "Ctrl+O", 1058),
+            [](H& h) { h.Core().OpenCommand(""); }, E::Free, S::StandAlone),
+        With(
+            Item("mmiFile", "mmiClose", "Lu&k", "F4", 1369), [](H& h) { h.Core().CloseCommand(); },
+            E::Customer, S::StandAlone),
         Sep("mmiFile"),
-        Item("mmiFile", "mmiSave", "&Gem", "Ctrl+G", 1343),
-        Item("mmiFile", "mmiSaveAs", "G&em som...", "", 1344),
+        With(
+            Item("mmiFile", "mmiSave", "&Gem", "Ctrl+G", 1343),
+            [](H& h) { h.Core().SaveCustomerCommand(false); }, E::Customer, S::StandAlone),
+        With(
+            Item("mmiFile", "mmiSaveAs", "G&em som...", "", 1344),
+            [](H& h) { h.Core().SaveCustomerCommand(true); }, E::Customer, S::StandAlone),
         Sep("mmiFile"),
-        Item("mmiFile", "mmiPrint", "&Udskriv...", "Ctrl+P", 1024),
+        With(Item("mmiFile", "mmiPrint", "&Udskriv...", "Ctrl+P", 1024),
+             CalcCommand([](TMainCalcCommands& c) { c.Print(); }), E::Customer),
         Sep("mmiFile"),
-        Item("mmiFile", "Definerprinthoved1", "&Toptekster", "Ctrl+T", 4500),
-        Item("mmiFile", "Definerprintfod1", "&Bundtekster", "Ctrl+B", 4550),
-        Item("mmiFile", "mmiPrinterSetup", "&Printervalg...", "", 1025),
-        Item("mmiFile", "mmiPrintPreview", "&Vis udskrift...", "", 0, true),
+        With(Item("mmiFile", "Definerprinthoved1", "&Toptekster", "Ctrl+T", 4500),
+             [](H& h) { h.EditPageTexts(true); }),
+        With(Item("mmiFile", "Definerprintfod1", "&Bundtekster", "Ctrl+B", 4550),
+             [](H& h) { h.EditPageTexts(false); }),
+        With(Item("mmiFile", "mmiPrinterSetup", "&Printervalg...", "", 1025),
+             ProvidedOr("mmiPrinterSetup", [](H& h) { h.PrinterSetup(); })),
+        ProvidedItem(Item("mmiFile", "mmiPrintPreview", "&Vis udskrift...", "", 0, true)),
         Sep("mmiFile"),
-        {K::RecentFiles, "mmiRecentFiles", "mmiFile", "", "", 0, false},
-        Item("mmiFile", "mmiExit", "&Afslut", "", 1311),
+        recent,
+        With(Item("mmiFile", "mmiExit", "&Afslut", "", 1311), [](H& h) { h.CloseWindow(); }),
 
-        Menu("mmiRediger", "&Redigér", 1030),
-        Item("mmiRediger", "mmiBevInsert", "&Indsæt", "Ctrl+I", 1352),
-        Item("mmiRediger", "mmiBevRediger", "&Rediger", "Ctrl+R", 1386),
-        Item("mmiRediger", "mmiBevSlet", "&Slet", "Ctrl+D", 1393),
+        Rules(Menu("mmiRediger", "&Redigér", 1030), E::Customer),
+        With(Item("mmiRediger", "mmiBevInsert", "&Indsæt", "Ctrl+I", 1352),
+             [](H& h) { h.InsertMovement(); }),
+        With(Item("mmiRediger", "mmiBevRediger", "&Rediger", "Ctrl+R", 1386),
+             [](H& h) { h.EditMovement(); }),
+        With(Item("mmiRediger", "mmiBevSlet", "&Slet", "Ctrl+D", 1393),
+             [](H& h) { h.DeleteMovement(); }),
         Sep("mmiRediger"),
-        Item("mmiRediger", "mmiRetKunde1", "&Ret kundestamdata", "F5", 1011),
-        Item("mmiRediger", "mmiVurderingsprincip", "&Vurderingsprincip"),
+        With(Item("mmiRediger", "mmiRetKunde1", "&Ret kundestamdata", "F5", 1011),
+             Node(TreeNodeKind::Customer), E::Customer, S::StandAlone),
+        ProvidedItem(Item("mmiRediger", "mmiVurderingsprincip", "&Vurderingsprincip")),
         Sep("mmiRediger"),
-        Item("mmiRediger", "mmiKursAarlig", "&Download data"),
-        Item("mmiRediger", "mmiKursOpdatFraDB", "Hent &kurser fra database"),
-        Sep("mmiRediger", "mmiKursSeparator"),
+        With(Item("mmiRediger", "mmiKursAarlig", "&Download data"),
+             CalcCommand([](TMainCalcCommands& c) { c.DownloadData(); }), E::OffWithoutCustomer,
+             S::PriceLibrary),
+        With(Item("mmiRediger", "mmiKursOpdatFraDB", "Hent &kurser fra database"),
+             CalcCommand([](TMainCalcCommands& c) { c.PricesFromDatabase(); }), E::PriceFetch,
+             S::PriceLibrary),
+        Rules(Sep("mmiRediger", "mmiKursSeparator"), E::Free, S::PriceLibrary),
         Menu("mmiAktier", "&Aktier", 1014, "mmiRediger"),
-        Item("mmiAktier", "mmiAktierKS", "&Køb og salg", "", 1362),
-        Item("mmiAktier", "mmiAktierAaropl", "Årlige &oplysninger", "", 1413),
-        Item("mmiAktier", "mmiAktieEkstrakurser", "Indgang&sværdier (kurser)", "", 1459),
+        With(Item("mmiAktier", "mmiAktierKS", "&Køb og salg", "", 1362),
+             Node(TreeNodeKind::SharesTrades)),
+        With(Item("mmiAktier", "mmiAktierAaropl", "Årlige &oplysninger", "", 1413),
+             Node(TreeNodeKind::SharesAnnual)),
+        With(Item("mmiAktier", "mmiAktieEkstrakurser", "Indgang&sværdier (kurser)", "", 1459),
+             CalcCommand([](TMainCalcCommands& c) { c.EntryPricesCommand(); })),
         Menu("mmiObligationer", "&Obligationer", 1015, "mmiRediger"),
-        Item("mmiObligationer", "mmiOblKS", "&Køb og salg", "", 1365),
-        Item("mmiObligationer", "mmiOblAaropl", "Årlige &oplysninger", "", 1416),
+        With(Item("mmiObligationer", "mmiOblKS", "&Køb og salg", "", 1365),
+             Node(TreeNodeKind::BondsTrades)),
+        With(Item("mmiObligationer", "mmiOblAaropl", "Årlige &oplysninger", "", 1416),
+             Node(TreeNodeKind::BondsAnnual)),
 
-        Menu("Vis1", "&Vis", 1055),
-        Item("Vis1", "mmiPerson1", "Person 1", "Ctrl+1"),
-        Item("Vis1", "mmiPerson2", "Person 2", "Ctrl+2"),
+        Rules(Menu("Vis1", "&Vis", 1055), E::Customer),
+        With(Item("Vis1", "mmiPerson1", "Person 1", "Ctrl+1"),
+             CalcCommand([](TMainCalcCommands& c) { c.ShowPerson(1); })),
+        With(Item("Vis1", "mmiPerson2", "Person 2", "Ctrl+2"),
+             CalcCommand([](TMainCalcCommands& c) { c.ShowPerson(2); })),
 
-        Menu("mmiBeregning", "&Beregning", 1017),
-        Item("mmiBeregning", "mmiGenberegn", "&Genberegn", "F9"),
+        Rules(Menu("mmiBeregning", "&Beregning", 1017), E::Customer),
+        With(Item("mmiBeregning", "mmiGenberegn", "&Genberegn", "F9"),
+             CalcCommand([](TMainCalcCommands& c) { c.Recalculate(); })),
         Sep("mmiBeregning"),
         Menu("mmiAvanceAktier", "Avance a&ktier", 1018, "mmiBeregning"),
-        Item("mmiAvanceAktier", "mmiIndgangsvrdierkurser1", "&Indgangsværdier (kurser)", "", 1459),
-        Item("mmiAvanceAktier", "mmiAvanceaktier1", "Avance&beregning", "Ctrl+B"),
-        Item("mmiBeregning", "mmiAvanceObl", "Avance ob&ligationer", "Ctrl+L", 1019),
-        Item("mmiBeregning", "mmiAvanceSimulering", "Avance si&mulering", "Ctrl+M", 1022),
+        // The notice first; its link runs the entry-prices command.
+        With(Item("mmiAvanceAktier", "mmiIndgangsvrdierkurser1", "&Indgangsværdier (kurser)", "",
+                  1459),
+             [](H& h) { h.ShowEntryValuesNotice(); }),
+        With(Item("mmiAvanceAktier", "mmiAvanceaktier1", "Avance&beregning", "Ctrl+B"),
+             CalcCommand([](TMainCalcCommands& c) { c.ShareGains(); })),
+        With(Item("mmiBeregning", "mmiAvanceObl", "Avance ob&ligationer", "Ctrl+L", 1019),
+             CalcCommand([](TMainCalcCommands& c) { c.BondGains(); })),
+        With(Item("mmiBeregning", "mmiAvanceSimulering", "Avance si&mulering", "Ctrl+M", 1022),
+             CalcCommand([](TMainCalcCommands& c) { c.Simulation(); })),
 
         Menu("mmiSystem", "&System", 1039),
-        Item("mmiSystem", "mmiSystemopstning", "&Systemopsætning...", "", 51300),
-        Item("mmiSystem", "mmiStihenvisninger", "Sti&henvisninger...", "", 1040),
-        Item("mmiSystem", "mmiProgramplacering", "&Programplacering", "", 0, true),
-        Item("mmiSystem", "mmiFirmaoplysninger", "&Firmaoplysninger", "", 0, true),
-        Item("mmiSystem", "Brugerhndtering1", "&Brugerhåndtering..."),
+        With(
+            Item("mmiSystem", "mmiSystemopstning", "&Systemopsætning...", "", 51300),
+            [](H& h) { h.SystemSetup(); }, E::Free, S::StandAlone),
+        With(
+            Item("mmiSystem", "mmiStihenvisninger", "Sti&henvisninger...", "", 1040),
+            [](H& h) { h.EditPaths(); }, E::Free, S::CustomerListMode),
+        ProvidedItem(Item("mmiSystem", "mmiProgramplacering", "&Programplacering", "", 0, true)),
+        ProvidedItem(Item("mmiSystem", "mmiFirmaoplysninger", "&Firmaoplysninger", "", 0, true)),
+        ProvidedItem(Item("mmiSystem", "Brugerhndtering1", "&Brugerhåndtering...")),
         Sep("mmiSystem"),
-        Item("mmiSystem", "mmiUnderGrp", "&Undergrupper"),
+        With(Item("mmiSystem", "mmiUnderGrp", "&Undergrupper"), EditSubgroups, E::Customer),
         Sep("mmiSystem"),
-        Item("mmiSystem", "Visregistreringsdatabase1", "Vis &registreringsdatabase"),
-        Item("mmiSystem", "FejlrapportMenu", "&Fejlrapport...", "", 1340),
+        ProvidedItem(Item("mmiSystem", "Visregistreringsdatabase1", "Vis &registreringsdatabase")),
+        With(Item("mmiSystem", "FejlrapportMenu", "&Fejlrapport...", "", 1340),
+             ProvidedOr("FejlrapportMenu", [](H& h) { h.ErrorReport(); })),
 
-        Menu("mmiDatahndtering", "&Datahåndtering", 1053),
-        Item("mmiDatahndtering", "mmiLoebeNr", "&Løbenummer", "", 1062),
+        Rules(Menu("mmiDatahndtering", "&Datahåndtering", 1053), E::Customer),
+        With(
+            Item("mmiDatahndtering", "mmiLoebeNr", "&Løbenummer", "", 1062),
+            [](H& h) { h.RunNumbers(); }, E::CustomerFile, S::StandAlone),
         Sep("mmiDatahndtering"),
-        Item("mmiDatahndtering", "mmiOverfoer", "Overfør &data fra tidligere år", "", 10100),
-        Item("mmiDatahndtering", "mmiTidligere", "Placering af tidligere års filer...", "", 0,
-             true),
+        With(Item("mmiDatahndtering", "mmiOverfoer", "Overfør &data fra tidligere år", "", 10100),
+             TransferCommand, E::Customer),
+        ProvidedItem(Item("mmiDatahndtering", "mmiTidligere", "Placering af tidligere års filer...",
+                          "", 0, true)),
 
-        {K::Menu, "mmiPortal", "", web, "", 0, false},
-        {K::Item, "mmiWebPage", "mmiPortal", web, "", 0, false},
-        Item("mmiPortal", "mmiTavlundSoeg", "Tavlund Søg..."),
+        Rules(portal, E::Free, S::WebAddressOrPortalHost),
+        With(
+            Item("mmiPortal", "mmiWebPage", web), [](H&) { OpenUrl(WebAddress()); }, E::Free,
+            S::WebAddress),
+        With(
+            Item("mmiPortal", "mmiTavlundSoeg", "Tavlund Søg..."), [](H& h) { h.PortalSearch(); },
+            E::Free, S::PortalHost),
 
         Menu("mmiHelp", "&Hjælp", 1029),
-        {K::Item, "mmiHelpContents", "mmiHelp", helpContents, "", 5000, false},
-        Item("mmiHelp", "mmiSupport", "&Support", "", 1397),
-        {K::Item, "mmiHlpSkat", "mmiHelp", hlpSkat, "", 53210, false},
-        Item("mmiHelp", "mmiSidstenyt", "Sidste &nyt", "", 1450),
+        With(Item("mmiHelp", "mmiHelpContents", helpContents, "", 5000), Help("mmiHelpContents")),
+        With(Item("mmiHelp", "mmiSupport", "&Support", "", 1397), Help("mmiSupport")),
+        With(Item("mmiHelp", "mmiHlpSkat", hlpSkat, "", 53210), Help("mmiHlpSkat")),
+        With(Item("mmiHelp", "mmiSidstenyt", "Sidste &nyt", "", 1450), Help("mmiSidstenyt")),
         Sep("mmiHelp"),
-        {K::Item, "mmiOverfrslertilLYSkat", "mmiHelp", skatBem, "", 0, false},
-        Item("mmiHelp", "Hjlptilaktietyper1", "Hjælp til aktietyper"),
-        Sep("mmiHelp", "mmiSkatBemSeparator"),
-        Item("mmiHelp", "mmiHelpFAQ", "&FAQ", "", 1001),
-        Item("mmiHelp", "Kontaktsupport1", "&Kontakt support"),
+        With(
+            Item("mmiHelp", "mmiOverfrslertilLYSkat", skatBem),
+            [](H& h) { h.ShowTransferNotice(); }, E::Free, S::Integrated),
+        ProvidedItem(Item("mmiHelp", "Hjlptilaktietyper1", "Hjælp til aktietyper")),
+        Rules(Sep("mmiHelp", "mmiSkatBemSeparator"), E::Free, S::Integrated),
+        With(Item("mmiHelp", "mmiHelpFAQ", "&FAQ", "", 1001), Help("mmiHelpFAQ")),
+        With(Item("mmiHelp", "Kontaktsupport1", "&Kontakt support"),
+             [](H&) { OpenUrl("mailto:" + SupportMail()); }),
         Sep("mmiHelp"),
-        Item("mmiHelp", "mmiSysteminformation", "S&ysteminformation", "", 1047),
+        ProvidedItem(Item("mmiHelp", "mmiSysteminformation", "S&ysteminformation", "", 1047)),
         Sep("mmiHelp"),
-        Item("mmiHelp", "Tjekversion1", "O&pdateringskontrol"),
-        Item("mmiHelp", "Versionstjekopstning1", "&Indstillinger for opdateringskontrol"),
-        Item("mmiHelp", "mmiAbout", "&Om programmet...", "", 1059),
+        ProvidedItem(Item("mmiHelp", "Tjekversion1", "O&pdateringskontrol")),
+        ProvidedItem(
+            Item("mmiHelp", "Versionstjekopstning1", "&Indstillinger for opdateringskontrol")),
+        With(Item("mmiHelp", "mmiAbout", "&Om programmet...", "", 1059),
+             [](H& h) { h.ShowAbout(); }),
 
-        Menu("mmiDllkald", "&Tavlund", 0),
-        Item("mmiDllkald", "Resetfil1", "Reset fil", "", 0, true),
-        Item("mmiDllkald", "Visfil1", "Vis fil", "", 0, true),
-        Item("mmiDllkald", "sbSkatNqtest", "Zira/Nq test"),
-        Item("mmiDllkald", "sbTestalle", "Test alle"),
-        Item("mmiDllkald", "sbTestAktieGranserAll", "Se aktiegrænse struktur"),
-        Item("mmiDllkald", "Recordsize1", "&Recordsize"),
-        Item("mmiDllkald", "Sefilversioner1", "Se &filversioner"),
-        Item("mmiDllkald", "GemXMLfil1", "Gem (reset) XML fil"),
-        Item("mmiDllkald", "Visxmlfil1", "Vis (reset) XML fil"),
-        Item("mmiDllkald", "Kunde2XML1", "Kunde2XML"),
-        Item("mmiDllkald", "DllFreeGlobals1", "DllFreeGlobals"),
-        Item("mmiDllkald", "est1", "Test"),
+        Rules(Menu("mmiDllkald", "&Tavlund", 0), E::Free, S::TestMode),
+        With(Item("mmiDllkald", "Resetfil1", "Reset fil", "", 0, true), EmptyTextLog),
+        ProvidedItem(Item("mmiDllkald", "Visfil1", "Vis fil", "", 0, true)),
+        ProvidedItem(Item("mmiDllkald", "sbSkatNqtest", "Zira/Nq test"), E::Customer),
+        ProvidedItem(Item("mmiDllkald", "sbTestalle", "Test alle"), E::CustomerInTest),
+        ProvidedItem(Item("mmiDllkald", "sbTestAktieGranserAll", "Se aktiegrænse struktur"),
+                     E::CustomerInTest),
+        ProvidedItem(Item("mmiDllkald", "Recordsize1", "&Recordsize")),
+        With(Item("mmiDllkald", "Sefilversioner1", "Se &filversioner"), ShowFileVersions),
+        With(
+            Item("mmiDllkald", "GemXMLfil1", "Gem (reset) XML fil"),
+            [](H& h) { h.SaveXmlLog(false); }, E::CustomerInTest),
+        With(
+            Item("mmiDllkald", "Visxmlfil1", "Vis (reset) XML fil"),
+            [](H& h) { h.SaveXmlLog(true); }, E::CustomerInTest),
+        With(Item("mmiDllkald", "Kunde2XML1", "Kunde2XML"), CustomerToXml, E::CustomerInTest),
+        With(Item("mmiDllkald", "DllFreeGlobals1", "DllFreeGlobals"),
+             ProvidedOr("DllFreeGlobals1", FreeLibraryGlobals)),
+        With(Item("mmiDllkald", "est1", "Test"), ProvidedOr("est1", TestTransfer),
+             E::CustomerInTest),
     };
     return t;
 }
 
+// The provider's own items, each after the last entry of its menu.
+void AddProvidedItems(std::vector<MenuEntry>& table) {
+    MainCommandProvider* provider = InstalledPort<MainCommandProvider>();
+    if (!provider) return;
+    for (MenuEntry e : provider->AddedItems()) {
+        if (FindMenuEntry(table, e.Name)) continue;
+        e.Provided = true;
+        e.Run = Provided(e.Name);
+        const auto last = std::find_if(table.rbegin(), table.rend(), [&e](const MenuEntry& x) {
+            return x.Parent == e.Parent || x.Name == e.Parent;
+        });
+        table.insert(last.base(), std::move(e));
+    }
+}
+
 }  // namespace
+
+bool RuleHolds(EnableRule rule, const CommandContext& c) {
+    switch (rule) {
+        case E::Free:
+            return true;
+        case E::Customer:
+        case E::OffWithoutCustomer:
+            return c.HasCustomer;
+        case E::MarriedCustomer:
+            return c.HasCustomer && !c.Unmarried;
+        case E::CustomerInTest:
+            return c.HasCustomer && c.TestMode;
+        case E::PriceFetch:
+            return c.HasCustomer && c.PriceDbFound && c.AnnualNodeCurrent;
+        case E::CustomerFile:
+            return c.CustomerFileSet;
+    }
+    return true;
+}
+
+bool RuleHolds(ShowRule rule, const CommandContext& c) {
+    switch (rule) {
+        case S::Always:
+            return true;
+        case S::StandAlone:
+            return c.StandAlone;
+        case S::Integrated:
+            return !c.StandAlone;
+        case S::CustomerListMode:
+            return c.CustomerListMode;
+        case S::PriceLibrary:
+            return c.PriceLibrary;
+        case S::TestMode:
+            return c.TestMode;
+        case S::WebAddress:
+            return c.HasWebAddress;
+        case S::PortalHost:
+            return c.HasPortalHost;
+        case S::WebAddressOrPortalHost:
+            return c.HasWebAddress || c.HasPortalHost;
+    }
+    return true;
+}
 
 std::vector<MenuEntry> MainMenuTable() {
     std::vector<MenuEntry> table = RawTable();
+    AddProvidedItems(table);
     std::set<std::string> taken;
     for (MenuEntry& e : table) {
         if (e.Shortcut.empty()) continue;
@@ -163,6 +417,11 @@ std::vector<MenuEntry> MainMenuTable() {
         if (e.Name == "mmiPortal" && noWeb && noPortal) e.Hidden = true;
     }
     return table;
+}
+
+std::string FileVersionsText() {
+    return std::string("Version ") + kProgramVersion + " build " + kProgramBuild + ": filversion " +
+           std::to_string(kCustomerFileVersion);
 }
 
 const MenuEntry* FindMenuEntry(const std::vector<MenuEntry>& table, const std::string& name) {
@@ -186,23 +445,46 @@ std::string MenuHelpPage(const MenuEntry& entry) {
 }
 
 const std::vector<ToolButtonDef>& ToolButtonTable() {
+    using H = MainCommandHost;
+    const auto def = [](const char* name, const char* hint, const char* command, int group,
+                        EnableRule enable = EnableRule::Free, ShowRule show = ShowRule::Always,
+                        MainCommand run = {}) {
+        return ToolButtonDef{name, hint, command, group, std::move(run), enable, show};
+    };
+    const auto calc = [](void (*run)(TMainCalcCommands&)) -> MainCommand {
+        return [run](H& h) {
+            try {
+                run(h.Calc());
+            } catch (const std::exception& e) {
+                h.ReportUncaught(e);
+            }
+        };
+    };
+    using E = EnableRule;
+    using S = ShowRule;
     static const std::vector<ToolButtonDef> buttons = {
-        {"sbNew", "Opret ny (Ctrl+N)", "mmiNew", 0},
-        {"sbOpen", "Åbn (Ctrl+O)", "mmiOpen", 0},
-        {"sbCloseFil", "Luk (F4)", "mmiClose", 0},
-        {"sbSave", "Gem (Ctrl+G)", "mmiSave", 0},
-        {"sbPrint", "Udskriv (Ctrl+P)", "mmiPrint", 0},
-        {"sbPerson1", "Vis tal for person 1 (Ctrl+1)", "mmiPerson1", 1},
-        {"sbPerson2", "Vis tal for person 2 (Ctrl+2)", "mmiPerson2", 1},
-        {"sbBeregn", "Genberegn årlige oplysninger (F9)", "mmiGenberegn", 2},
-        {"sbExcel", "Eksport data til Excel", "", 2},
-        {"sbPlus", "Udfold alle (Ctrl+U)", "", 2},
-        {"sbMinus", "Sammenfold alle (Ctrl+S)", "", 2},
-        {"sbKursAarlig", "Download data", "mmiKursAarlig", 3},
-        {"sbKursOpdatFraDB", "Hent kurser fra database", "mmiKursOpdatFraDB", 3},
-        {"sbContents", "Hjælp (F1)", "mmiHelpContents", 4},
-        {"sbTavlundSearch", "Tavlund Søg...", "mmiTavlundSoeg", 4},
-        {"sbExit", "Afslut program (Alt+F4)", "mmiExit", 4},
+        def("sbNew", "Opret ny (Ctrl+N)", "mmiNew", 0, E::Free, S::StandAlone),
+        def("sbOpen", "Åbn (Ctrl+O)", "mmiOpen", 0, E::Free, S::StandAlone),
+        def("sbCloseFil", "Luk (F4)", "mmiClose", 0, E::Customer, S::StandAlone),
+        def("sbSave", "Gem (Ctrl+G)", "mmiSave", 0, E::Customer, S::StandAlone),
+        def("sbPrint", "Udskriv (Ctrl+P)", "mmiPrint", 0, E::Customer),
+        def("sbPerson1", "Vis tal for person 1 (Ctrl+1)", "mmiPerson1", 1, E::Customer),
+        def("sbPerson2", "Vis tal for person 2 (Ctrl+2)", "mmiPerson2", 1, E::MarriedCustomer),
+        def("sbBeregn", "Genberegn årlige oplysninger (F9)", "mmiGenberegn", 2,
+            E::OffWithoutCustomer),
+        def("sbExcel", "Eksport data til Excel", "", 2, E::OffWithoutCustomer, S::Always,
+            calc([](TMainCalcCommands& c) { c.ExportToExcel(); })),
+        def("sbPlus", "Udfold alle (Ctrl+U)", "", 2, E::OffWithoutCustomer, S::Always,
+            calc([](TMainCalcCommands& c) { c.ExpandAllRows(true); })),
+        def("sbMinus", "Sammenfold alle (Ctrl+S)", "", 2, E::OffWithoutCustomer, S::Always,
+            calc([](TMainCalcCommands& c) { c.ExpandAllRows(false); })),
+        def("sbKursAarlig", "Download data", "mmiKursAarlig", 3, E::OffWithoutCustomer,
+            S::PriceLibrary),
+        def("sbKursOpdatFraDB", "Hent kurser fra database", "mmiKursOpdatFraDB", 3, E::PriceFetch,
+            S::PriceLibrary),
+        def("sbContents", "Hjælp (F1)", "mmiHelpContents", 4),
+        def("sbTavlundSearch", "Tavlund Søg...", "mmiTavlundSoeg", 4, E::Free, S::PortalHost),
+        def("sbExit", "Afslut program (Alt+F4)", "mmiExit", 4),
     };
     return buttons;
 }
@@ -217,46 +499,55 @@ bool TCommandStates::Visible(const std::string& name) const {
     return it == states_.end() || it->second.Visible;
 }
 
+namespace {
+
+bool IsFileRule(ShowRule rule) {
+    return rule == ShowRule::StandAlone || rule == ShowRule::Integrated ||
+           rule == ShowRule::CustomerListMode;
+}
+
+// One row's rules into the states: the enabling and the showing rules (the file commands' or
+// the others', as asked). OffWithoutCustomer only switches off.
+void ApplyRules(const std::string& name, EnableRule enable, ShowRule show, bool fileRules,
+                const CommandContext& c, TCommandStates& s) {
+    if (name.empty()) return;
+    if (!fileRules && enable != EnableRule::Free &&
+        (enable != EnableRule::OffWithoutCustomer || !c.HasCustomer))
+        s.Enable(name, RuleHolds(enable, c));
+    if (show != ShowRule::Always && IsFileRule(show) == fileRules) s.Show(name, RuleHolds(show, c));
+}
+
+// The rules of the table's rows and buttons, taken once (the rules depend on no setting).
+struct RuleRow {
+    std::string Name;
+    EnableRule Enable;
+    ShowRule Show;
+};
+const std::vector<RuleRow>& TableRules() {
+    static const std::vector<RuleRow> rows = [] {
+        std::vector<RuleRow> r;
+        for (const MenuEntry& e : RawTable()) r.push_back({e.Name, e.Enable, e.Show});
+        for (const ToolButtonDef& b : ToolButtonTable()) r.push_back({b.Name, b.Enable, b.Show});
+        return r;
+    }();
+    return rows;
+}
+
+void ApplyTableRules(const CommandContext& c, TCommandStates& s, bool fileRules) {
+    for (const RuleRow& r : TableRules()) ApplyRules(r.Name, r.Enable, r.Show, fileRules, c, s);
+    if (const MainCommandProvider* provider = InstalledPort<MainCommandProvider>())
+        for (const MenuEntry& e : provider->AddedItems())
+            ApplyRules(e.Name, e.Enable, e.Show, fileRules, c, s);
+}
+
+}  // namespace
+
 void UpdateCommandStates(const CommandContext& c, TCommandStates& s) {
-    const bool on = c.HasCustomer;
-    for (const char* name : {"mmiRediger", "mmiBeregning", "mmiDatahndtering", "Vis1", "mmiClose",
-                             "mmiSave", "mmiSaveAs", "mmiRetKunde1", "mmiOverfoer", "mmiPrint",
-                             "mmiUnderGrp", "sbSave", "sbPerson1", "sbPrint", "sbCloseFil"})
-        s.Enable(name, on);
-    s.Enable("sbPerson2", on && !c.Unmarried);
-    if (!on) {
-        for (const char* name : {"sbKursAarlig", "sbKursOpdatFraDB", "sbBeregn", "sbExcel",
-                                 "sbPlus", "sbMinus", "mmiKursAarlig", "mmiKursOpdatFraDB"})
-            s.Enable(name, false);
-    } else {
-        const bool fetch = c.PriceDbFound && c.AnnualNodeCurrent;
-        s.Enable("sbKursOpdatFraDB", fetch);
-        s.Enable("mmiKursOpdatFraDB", fetch);
-    }
-    for (const char* name : {"sbKursAarlig", "sbKursOpdatFraDB", "mmiKursAarlig",
-                             "mmiKursOpdatFraDB", "mmiKursSeparator"})
-        s.Show(name, c.PriceLibrary);
-    // The developer's commands that work on the open customer.
-    s.Enable("sbSkatNqtest", on);
-    for (const char* name :
-         {"sbTestalle", "sbTestAktieGranserAll", "GemXMLfil1", "Visxmlfil1", "Kunde2XML1", "est1"})
-        s.Enable(name, on && c.TestMode);
-    s.Show("mmiDllkald", c.TestMode);
-    s.Enable("mmiLoebeNr", c.CustomerFileSet);
-    s.Show("mmiWebPage", c.HasWebAddress);
-    s.Show("mmiTavlundSoeg", c.HasPortalHost);
-    s.Show("sbTavlundSearch", c.HasPortalHost);
-    s.Show("mmiPortal", c.HasWebAddress || c.HasPortalHost);
+    ApplyTableRules(c, s, false);
 }
 
 void SetFileCommandsVisible(const CommandContext& c, TCommandStates& s) {
-    for (const char* name :
-         {"mmiOpen", "mmiClose", "mmiRetKunde1", "mmiNew", "mmiSave", "mmiSaveAs",
-          "mmiSystemopstning", "mmiLoebeNr", "sbSave", "sbOpen", "sbCloseFil", "sbNew"})
-        s.Show(name, c.StandAlone);
-    s.Show("mmiStihenvisninger", c.CustomerListMode);
-    s.Show("mmiOverfrslertilLYSkat", !c.StandAlone);
-    s.Show("mmiSkatBemSeparator", !c.StandAlone);
+    ApplyTableRules(c, s, true);
 }
 
 std::map<std::string, std::string> RunTimeCaptions() {

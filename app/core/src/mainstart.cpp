@@ -5,9 +5,21 @@
 #include <fstream>
 #include <system_error>
 
+#include "app/core/common.h"
+#include "app/core/custnumber.h"
 #include "app/core/faultlog.h"
 #include "app/core/messages.h"
+#include "app/core/setup.h"
+#include "bridge/calldll.h"
+#include "bridge/versiontext.h"
+#include "bridge/xmllog.h"
+#include "domain/edition.h"
 #include "store/settings/appfolders.h"
+#include "store/settings/regini.h"
+#include "store/settings/sysregi.h"
+#include "store/util/edition.h"
+#include "store/util/paths.h"
+#include "store/util/strutil.h"
 
 namespace lyro::app {
 
@@ -48,6 +60,26 @@ std::string PrepareFaultLog() {
     const auto size = fs::file_size(path, ec);
     if (!ec && size > 25000) std::ofstream(path, std::ios::binary | std::ios::trunc);
     return path;
+}
+
+void PrepareMainRun(TAnSetupObj& setup, const MainSwitches& switches, TXMLLog* xmlLog) {
+    // What the tax program reads about this program.
+    const std::string infoKey = RegDBAppKey("ProgramInfo");
+    WriteStrToRegDB(0, infoKey, "InstalledIn", DropBackSlash(ProgramFolder()));
+    WriteStrToRegDB(0, infoKey, "Version", GetVersionText(InstalledPort<TCallDll>()));
+
+    // The switches.
+    if (!switches.Initials.empty()) setup.CurrentInitials = switches.Initials;
+    TestSwitch = switches.Test ? 1 : 0;
+    if (switches.NoAutoMem) AutoLibraryMemory = 0;
+    if (xmlLog) {
+        for (const std::string& p : switches.LogSwitches) xmlLog->ApplySwitch(p);
+        if (xmlLog->IsActive()) xmlLog->OpenDocument();
+    }
+    WriteStrToRegDB(0, CommonRegKey("DataPlaceringer"), "LogFilSti", UserFolder());
+    PrepareFaultLog();
+    WriteBoolToRegDB(0, RegDBAppKey("DefaultSetting"), "LangKundeID", true);
+    InitPreview(kProductName, kIncomeYear);
 }
 
 }  // namespace lyro::app

@@ -140,9 +140,8 @@ TTransferResult TransferFromEarlierYear(TAnSetupObj& setup, TransferWindow& wind
             return TTransferResult::Failed;
         }
 
-        // The window's customer is a copy now; the one shown before is freed.
-        shown = window.ShowCustomer(*kunde);
-        kunde.reset();
+        // The window takes the customer over; the one shown before is freed.
+        shown = window.ShowCustomer(std::move(kunde));
         if (MainWindowCommands* main = InstalledPort<MainWindowCommands>())
             main->SelectPerson(personShown == 1 ? 2 : 1);
         // This year's names, addresses and the other master data stay.

@@ -115,12 +115,24 @@ class FakeListWindows : public CustomerListWindows {
 
 class FakeMainWindow : public MainWindowCommands {
   public:
-    void CloseCustomer() override { calls.push_back("close"); }
-    void NewCustomer() override { calls.push_back("new"); }
-    void SaveCustomer() override { calls.push_back("save"); }
     void SelectPerson(int person) override { calls.push_back("person " + std::to_string(person)); }
     std::vector<std::string> calls;
 };
+
+// What an open left the main window to do, as the window's calls.
+std::vector<std::string> FollowUpCalls(const OpenResult& r) {
+    switch (r.Then) {
+        case OpenFollowUp::None:
+            return {};
+        case OpenFollowUp::CloseCustomer:
+            return {"close"};
+        case OpenFollowUp::NewCustomer:
+            return {"new"};
+        case OpenFollowUp::NewCustomerSavedAs:
+            return {"new", "save"};
+    }
+    return {};
+}
 
 class FakeDialogs : public CustomerFileDialogs {
   public:
@@ -220,27 +232,33 @@ TEST_F(CustomerOpsTest, AMissingFileIsMadeFromAnotherYearsFile) {
 TEST_F(CustomerOpsTest, AMissingFileWithNothingToMakeItFrom) {
     setup->SetCustomerFileName("before");
     ui.Script({mrNo});
-    EXPECT_FALSE(setup->OpenCustomerFile("12345.9D1", true));
+    OpenResult opened = setup->OpenCustomerFile("12345.9D1", true);
+    EXPECT_FALSE(opened);
     EXPECT_EQ(ui.Texts(),
               (std::vector<std::string>{"Kundenummer findes ikke. Ønsker du at oprette kunden?"}));
     EXPECT_EQ(setup->GetCustomerFileName(), "before");
     EXPECT_FALSE(fs::exists(YearDir(2009) / "12345.9D1"));
+    EXPECT_TRUE(FollowUpCalls(opened).empty());
     EXPECT_TRUE(mainWindow.calls.empty());
 
-    // Yes: the main window makes a new customer and saves it under the name.
+    // Yes: the main window is to make a new customer and save it under the name.
     ui.Messages.clear();
     ui.Script({mrYes});
-    EXPECT_FALSE(setup->OpenCustomerFile("12345.9D1", true));
-    EXPECT_EQ(mainWindow.calls, (std::vector<std::string>{"new", "save"}));
+    opened = setup->OpenCustomerFile("12345.9D1", true);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(FollowUpCalls(opened), (std::vector<std::string>{"new", "save"}));
+    EXPECT_EQ(opened.NewFileName, FileOf(2009, "12345.9D1"));
     EXPECT_EQ(setup->GetCustomerFileName(), FileOf(2009, "12345.9D1"));
 
-    mainWindow.calls.clear();
     ui.Messages.clear();
-    EXPECT_FALSE(setup->OpenCustomerFile("12345.9D2", true));
+    opened = setup->OpenCustomerFile("12345.9D2", true);
+    EXPECT_FALSE(opened);
     EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
                               "Kundenummer findes ikke med dette løbenummer i dette indkomstår "
                               "(2009). Du bør genopbygge kundelisten."}));
-    EXPECT_EQ(mainWindow.calls, (std::vector<std::string>{"close"}));
+    EXPECT_EQ(FollowUpCalls(opened), (std::vector<std::string>{"close"}));
+    // The open calls no command of the window itself.
+    EXPECT_TRUE(mainWindow.calls.empty());
 }
 
 // Files of the versions that need it are recomputed and written at once, whatever file was
@@ -367,12 +385,13 @@ TEST_F(CustomerOpsTest, SaveWritesMasterDataCustomerAndEntry) {
     setup->SetCreator("ABC", DateStrToWordDate("15.06.2009"));
     const std::string path = FileOf(2009, "12345.9D1");
     lyro::testing::CountingOps ops;
-    bool failed = true;
+    SaveResult saved;
     {
         ScopedFileOps useOps(ops);
-        EXPECT_TRUE(setup->SaveCustomerFile(path, *kunde, failed));
+        saved = setup->SaveCustomerFile(path, *kunde);
     }
-    EXPECT_FALSE(failed);
+    EXPECT_TRUE(saved.Saved);
+    EXPECT_FALSE(saved.FailureShown);
     EXPECT_EQ(ops.renames, 1);
     auto master = ReadStamdata(path);
     ASSERT_NE(master, nullptr);
@@ -396,7 +415,7 @@ TEST_F(CustomerOpsTest, SaveWritesMasterDataCustomerAndEntry) {
     {
         ScopedFileOps useOps(ops);
         ops.renames = 0;
-        EXPECT_TRUE(setup->SaveCustomerFile(path, *kunde, failed));
+        EXPECT_TRUE(setup->SaveCustomerFile(path, *kunde).Saved);
         EXPECT_EQ(ops.renames, 1);
     }
     EXPECT_EQ(lists.script.updates.size(), 1u);
@@ -409,9 +428,10 @@ TEST_F(CustomerOpsTest, SaveWritesMasterDataCustomerAndEntry) {
     {
         ScopedFileOps useOps(ops);
         ops.failRename = true;
-        EXPECT_FALSE(setup->SaveCustomerFile(path, *kunde, failed));
+        saved = setup->SaveCustomerFile(path, *kunde);
     }
-    EXPECT_TRUE(failed);
+    EXPECT_FALSE(saved.Saved);
+    EXPECT_TRUE(saved.FailureShown);
     EXPECT_EQ(Read(path), before);
     EXPECT_TRUE(lists.script.updates.empty());
     // The message names the file and the cause in Danish, no routine of the program.
@@ -424,8 +444,7 @@ TEST_F(CustomerOpsTest, SaveWritesMasterDataCustomerAndEntry) {
     // Integrated: no master data and no entry.
     const std::string other = FileOf(2009, "777.9D1");
     setup->RunStandAlone = false;
-    EXPECT_TRUE(setup->SaveCustomerFile(other, *kunde, failed));
-    EXPECT_FALSE(failed);
+    EXPECT_TRUE(setup->SaveCustomerFile(other, *kunde).Saved);
     EXPECT_EQ(ReadStamdata(other), nullptr);
     EXPECT_TRUE(HasBlock(other, "ANLAEG2SK"));
     EXPECT_TRUE(lists.script.updates.empty());
@@ -435,8 +454,9 @@ TEST_F(CustomerOpsTest, SaveWritesMasterDataCustomerAndEntry) {
     Write(Root() / "blocked", "x");
     ui.Messages.clear();
     const std::string impossible = (Root() / "blocked" / "2009" / "12345.9D1").string();
-    EXPECT_FALSE(setup->SaveCustomerFile(impossible, *kunde, failed));
-    EXPECT_TRUE(failed);
+    saved = setup->SaveCustomerFile(impossible, *kunde);
+    EXPECT_FALSE(saved.Saved);
+    EXPECT_TRUE(saved.FailureShown);
     EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
                               "Filen kan ikke gemmes idet datastien ikke eksisterer, denne skal "
                               "rettes under 'System' menuen og derefter 'Stihenvisninger...'."}));
@@ -444,8 +464,9 @@ TEST_F(CustomerOpsTest, SaveWritesMasterDataCustomerAndEntry) {
     // A list that cannot be written: the warning with the list's text; the file is saved.
     ui.Messages.clear();
     lists.script.failUpdate = true;
-    EXPECT_TRUE(setup->SaveCustomerFile(path, *kunde, failed));
-    EXPECT_FALSE(failed);
+    saved = setup->SaveCustomerFile(path, *kunde);
+    EXPECT_TRUE(saved.Saved);
+    EXPECT_FALSE(saved.FailureShown);
     EXPECT_EQ(ui.Texts(),
               (std::vector<std::string>{
                   std::string("Der opstod problemer med opdatering af kundelisten.\r\r") +
@@ -469,11 +490,10 @@ TEST_F(CustomerOpsTest, ATransferComputationThatFailsLeavesTheCustomerSaved) {
         ui.CalcErrors.clear();
         lists.script.updates.clear();
         fs::remove(path);
-        bool failed = true;
-        bool transferFailed = false;
-        EXPECT_TRUE(setup->SaveCustomerFile(path, *kunde, failed, &transferFailed));
-        EXPECT_FALSE(failed);
-        EXPECT_TRUE(transferFailed);
+        const SaveResult saved = setup->SaveCustomerFile(path, *kunde);
+        EXPECT_TRUE(saved.Saved);
+        EXPECT_FALSE(saved.FailureShown);
+        EXPECT_TRUE(saved.TransferFailed);
         EXPECT_EQ(ui.CalcErrors,
                   std::vector<std::string>{"DllBeregnOverfoerNQSkat: Ugyldig periode"});
         ASSERT_NE(ReadCustomerFile(path), nullptr);

@@ -3,13 +3,17 @@
 // commands and the close of the program against real files with a recording window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <iterator>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/core/commandprovider.h"
 #include "app/core/custfile.h"
 #include "app/core/customerlist.h"
 #include "app/core/maincommands.h"
@@ -240,6 +244,294 @@ TEST(MainCommandStates, ToolBarLayout) {
     }
 }
 
+// --- The table's commands ---
+
+// The window as the table's commands see it: each call recorded; the core, the calculation
+// commands, the setup and the transfer window are not there (a command reaching for them
+// fails, which the calculation commands report as an uncaught failure).
+class RecordingHost : public MainCommandHost {
+  public:
+    TMainWindowCore& Core() override { throw std::logic_error("Core"); }
+    TMainCalcCommands& Calc() override { throw std::logic_error("Calc"); }
+    TAnSetupObj& Setup() override { throw std::logic_error("Setup"); }
+    TransferWindow& Transfer() override { throw std::logic_error("Transfer"); }
+    bool CommitPanel(bool, bool) override { return Call("CommitPanel"), true; }
+    void GoToNode(TreeNodeKind node) override {
+        Call("GoToNode " + std::to_string(static_cast<int>(node)));
+    }
+    void InsertMovement() override { Call("InsertMovement"); }
+    void EditMovement() override { Call("EditMovement"); }
+    void DeleteMovement() override { Call("DeleteMovement"); }
+    void CloseWindow() override { Call("CloseWindow"); }
+    void EditPageTexts(bool header) override { Call(header ? "Header" : "Footer"); }
+    void PrinterSetup() override { Call("PrinterSetup"); }
+    void SystemSetup() override { Call("SystemSetup"); }
+    void EditPaths() override { Call("EditPaths"); }
+    void RunNumbers() override { Call("RunNumbers"); }
+    void ErrorReport() override { Call("ErrorReport"); }
+    void PortalSearch() override { Call("PortalSearch"); }
+    void ShowAbout() override { Call("ShowAbout"); }
+    void ShowEntryValuesNotice() override { Call("EntryValuesNotice"); }
+    void ShowTransferNotice() override { Call("TransferNotice"); }
+    void ShowHelp(int topic) override { Call("Help " + std::to_string(topic)); }
+    void SaveXmlLog(bool show) override { Call(show ? "ShowXmlLog" : "SaveXmlLog"); }
+    void ReportUncaught(const std::exception& e) override {
+        Call(std::string("Uncaught ") + e.what());
+    }
+    void Call(const std::string& call) { calls.push_back(call); }
+    std::vector<std::string> calls;
+};
+
+// A provider that records the commands it was asked for, with an item of its own.
+class RecordingProvider : public MainCommandProvider {
+  public:
+    bool RunCommand(const std::string& name) override {
+        ran.push_back(name);
+        return true;
+    }
+    std::vector<MenuEntry> AddedItems() const override { return added; }
+    std::vector<std::string> ran;
+    std::vector<MenuEntry> added;
+};
+
+// Every item and tool button has its command, once per object name; a button names an item
+// of the table or has its own command; no key is given twice, not even by a provider's item.
+TEST(MainMenuTable, EveryItemAndButtonHasOneCommandAndEveryKeyOneItem) {
+    const std::vector<MenuEntry> table = MainMenuTable();
+    std::set<std::string> names;
+    for (const MenuEntry& e : table) {
+        if (!e.Name.empty()) {
+            EXPECT_TRUE(names.insert(e.Name).second) << e.Name;
+        }
+        EXPECT_EQ(static_cast<bool>(e.Run), e.Kind == MenuEntryKind::Item) << e.Name;
+        if (e.Kind != MenuEntryKind::Item) {
+            EXPECT_FALSE(e.Provided) << e.Name;
+        }
+    }
+    for (const ToolButtonDef& b : ToolButtonTable()) {
+        EXPECT_TRUE(names.insert(b.Name).second) << b.Name;
+        if (b.Command.empty()) {
+            EXPECT_TRUE(static_cast<bool>(b.Run)) << b.Name;
+        } else {
+            const MenuEntry* item = FindMenuEntry(table, b.Command);
+            ASSERT_NE(item, nullptr) << b.Name;
+            EXPECT_EQ(item->Kind, MenuEntryKind::Item) << b.Name;
+            EXPECT_FALSE(static_cast<bool>(b.Run)) << b.Name << ": one command, the item's";
+        }
+    }
+
+    // A provider's item asking for a key the table gives already gets none.
+    RecordingProvider provider;
+    MenuEntry extra;
+    extra.Name = "mmiEkstra";
+    extra.Parent = "mmiHelp";
+    extra.Caption = "&Ekstra";
+    extra.Shortcut = "Ctrl+P";
+    provider.added = {extra};
+    ScopedPort<MainCommandProvider> installed(&provider);
+    std::set<std::string> keys;
+    for (const MenuEntry& e : MainMenuTable())
+        if (!e.Shortcut.empty()) {
+            EXPECT_TRUE(keys.insert(e.Shortcut).second) << e.Name << " " << e.Shortcut;
+        }
+    EXPECT_EQ(FindMenuEntry(MainMenuTable(), "mmiEkstra")->Shortcut, "");
+    EXPECT_EQ(FindMenuEntry(MainMenuTable(), "mmiPrint")->Shortcut, "Ctrl+P");
+}
+
+// The rows' commands on the window: a row, the call it makes.
+TEST(MainMenuTable, RowsRunTheirCommandOnTheWindow) {
+    const std::vector<MenuEntry> table = MainMenuTable();
+    const auto node = [](TreeNodeKind kind) {
+        return "GoToNode " + std::to_string(static_cast<int>(kind));
+    };
+    const std::pair<const char*, std::vector<std::string>> rows[] = {
+        {"Definerprinthoved1", {"Header"}},
+        {"Definerprintfod1", {"Footer"}},
+        {"mmiPrinterSetup", {"PrinterSetup"}},
+        {"mmiExit", {"CloseWindow"}},
+        {"mmiBevInsert", {"InsertMovement"}},
+        {"mmiBevRediger", {"EditMovement"}},
+        {"mmiBevSlet", {"DeleteMovement"}},
+        {"mmiRetKunde1", {node(TreeNodeKind::Customer)}},
+        {"mmiAktierKS", {node(TreeNodeKind::SharesTrades)}},
+        {"mmiAktierAaropl", {node(TreeNodeKind::SharesAnnual)}},
+        {"mmiOblKS", {node(TreeNodeKind::BondsTrades)}},
+        {"mmiOblAaropl", {node(TreeNodeKind::BondsAnnual)}},
+        {"mmiSystemopstning", {"SystemSetup"}},
+        {"mmiStihenvisninger", {"EditPaths"}},
+        {"mmiLoebeNr", {"RunNumbers"}},
+        {"FejlrapportMenu", {"ErrorReport"}},
+        {"mmiTavlundSoeg", {"PortalSearch"}},
+        {"mmiAbout", {"ShowAbout"}},
+        {"mmiIndgangsvrdierkurser1", {"EntryValuesNotice"}},
+        {"mmiOverfrslertilLYSkat", {"TransferNotice"}},
+        {"mmiHelpContents", {"Help 5000"}},
+        {"mmiSupport", {"Help 1397"}},
+        {"mmiHlpSkat", {"Help 53210"}},
+        {"mmiSidstenyt", {"Help 1451"}},
+        {"mmiHelpFAQ", {"Help 1001"}},
+        {"GemXMLfil1", {"SaveXmlLog"}},
+        {"Visxmlfil1", {"ShowXmlLog"}},
+        // The calculation commands: a failure goes to the application's handler.
+        {"mmiPrint", {"Uncaught Calc"}},
+        {"mmiGenberegn", {"Uncaught Calc"}},
+        {"mmiPerson2", {"Uncaught Calc"}},
+        {"mmiAvanceaktier1", {"Uncaught Calc"}},
+    };
+    for (const auto& [name, calls] : rows) {
+        const MenuEntry* e = FindMenuEntry(table, name);
+        ASSERT_NE(e, nullptr) << name;
+        RecordingHost host;
+        e->Run(host);
+        EXPECT_EQ(host.calls, calls) << name;
+    }
+    // The buttons of their own.
+    for (const ToolButtonDef& b : ToolButtonTable()) {
+        if (!b.Run) continue;
+        RecordingHost host;
+        b.Run(host);
+        EXPECT_EQ(host.calls, std::vector<std::string>{"Uncaught Calc"}) << b.Name;
+    }
+}
+
+// A provided row asks the installed provider for its command and does nothing without one; a
+// row the window does by itself unless provided (the printer setup, the fault report) leaves
+// it to the provider when there is one.
+TEST(MainMenuTable, ProvidedRowsRunTheProvidersCommand) {
+    const std::vector<MenuEntry> table = MainMenuTable();
+    std::vector<std::string> provided;
+    for (const MenuEntry& e : table)
+        if (e.Provided) provided.push_back(e.Name);
+    EXPECT_EQ(provided, (std::vector<std::string>{
+                            "mmiPrintPreview", "mmiVurderingsprincip", "mmiProgramplacering",
+                            "mmiFirmaoplysninger", "Brugerhndtering1", "Visregistreringsdatabase1",
+                            "mmiTidligere", "Hjlptilaktietyper1", "mmiSysteminformation",
+                            "Tjekversion1", "Versionstjekopstning1", "Visfil1", "sbSkatNqtest",
+                            "sbTestalle", "sbTestAktieGranserAll", "Recordsize1"}));
+    for (const std::string& name : provided) {
+        RecordingHost host;
+        FindMenuEntry(table, name)->Run(host);  // nothing installed: nothing happens
+        EXPECT_TRUE(host.calls.empty()) << name;
+    }
+    RecordingProvider provider;
+    ScopedPort<MainCommandProvider> installed(&provider);
+    RecordingHost host;
+    for (const std::string& name : provided) FindMenuEntry(table, name)->Run(host);
+    for (const char* name : {"mmiPrinterSetup", "FejlrapportMenu", "DllFreeGlobals1", "est1"})
+        FindMenuEntry(table, name)->Run(host);
+    std::vector<std::string> expected = provided;
+    for (const char* name : {"mmiPrinterSetup", "FejlrapportMenu", "DllFreeGlobals1", "est1"})
+        expected.push_back(name);
+    EXPECT_EQ(provider.ran, expected);
+    EXPECT_TRUE(host.calls.empty());
+}
+
+// A command added through the provider: its item stands at the end of its menu, before the
+// next menu, it runs the provider's command, and its rules take part in the enabling.
+TEST(MainMenuTable, AProvidersNewCommandAppearsAndRuns) {
+    TCommandProvider commands;
+    int runs = 0;
+    MenuEntry item;
+    item.Name = "mmiEkstra";
+    item.Parent = "mmiHelp";
+    item.Caption = "&Ekstra";
+    item.Shortcut = "Ctrl+E";
+    item.HelpContext = 1001;
+    item.Enable = EnableRule::Customer;
+    commands.AddItem(item, [&runs] { ++runs; });
+    commands.Add("Hjlptilaktietyper1", [&runs] { runs += 10; });
+    EXPECT_EQ(FindMenuEntry(MainMenuTable(), "mmiEkstra"), nullptr) << "not installed yet";
+    ScopedPort<MainCommandProvider> installed(&commands);
+
+    const std::vector<MenuEntry> table = MainMenuTable();
+    const auto at = std::find_if(table.begin(), table.end(),
+                                 [](const MenuEntry& e) { return e.Name == "mmiEkstra"; });
+    ASSERT_NE(at, table.end());
+    EXPECT_EQ(std::prev(at)->Name, "mmiAbout");
+    EXPECT_EQ(std::next(at)->Name, "mmiDllkald");
+    EXPECT_EQ(at->Kind, MenuEntryKind::Item);
+    EXPECT_EQ(at->Shortcut, "Ctrl+E");
+    EXPECT_TRUE(at->Provided);
+    RecordingHost host;
+    at->Run(host);
+    EXPECT_EQ(runs, 1);
+    FindMenuEntry(table, "Hjlptilaktietyper1")->Run(host);
+    EXPECT_EQ(runs, 11);
+    EXPECT_TRUE(host.calls.empty());
+
+    TCommandStates with, without;
+    UpdateCommandStates(Context(true, true), with);
+    UpdateCommandStates(Context(false, true), without);
+    EXPECT_TRUE(with.Enabled("mmiEkstra"));
+    EXPECT_FALSE(without.Enabled("mmiEkstra"));
+}
+
+// Each row's rules in each state of the run: the table's states are the rules' answers (a
+// command the panel choice enables is only ever switched off here), and a command the table
+// leaves alone keeps what it had.
+TEST(MainCommandStates, EveryRowsRulesHoldInEveryState) {
+    struct State {
+        const char* name;
+        CommandContext context;
+    };
+    std::vector<State> states;
+    const auto add = [&states](const char* name, auto change) {
+        CommandContext c = Context(false, true);
+        change(c);
+        states.push_back({name, c});
+    };
+    add("no customer", [](CommandContext&) {});
+    add("customer open", [](CommandContext& c) { c.HasCustomer = true; });
+    add("unmarried customer", [](CommandContext& c) { c.HasCustomer = c.Unmarried = true; });
+    add("customer in a test run", [](CommandContext& c) { c.HasCustomer = c.TestMode = true; });
+    add("test run, no customer", [](CommandContext& c) { c.TestMode = true; });
+    add("integrated", [](CommandContext& c) {
+        c.HasCustomer = true;
+        c.StandAlone = false;
+    });
+    add("customer list, file named",
+        [](CommandContext& c) { c.HasCustomer = c.CustomerListMode = c.CustomerFileSet = true; });
+    add("prices on an annual node", [](CommandContext& c) {
+        c.HasCustomer = c.PriceLibrary = c.PriceDbFound = c.AnnualNodeCurrent = true;
+    });
+    add("web address and portal",
+        [](CommandContext& c) { c.HasWebAddress = c.HasPortalHost = true; });
+    struct Row {
+        std::string name;
+        EnableRule enable;
+        ShowRule show;
+    };
+    std::vector<Row> rows;
+    for (const MenuEntry& e : MainMenuTable())
+        if (!e.Name.empty()) rows.push_back({e.Name, e.Enable, e.Show});
+    for (const ToolButtonDef& b : ToolButtonTable()) rows.push_back({b.Name, b.Enable, b.Show});
+    for (const State& st : states) {
+        TCommandStates s;
+        // What the panel choice set before: off.
+        for (const Row& r : rows) s.Enable(r.name, false);
+        UpdateCommandStates(st.context, s);
+        SetFileCommandsVisible(st.context, s);
+        for (const Row& r : rows) {
+            const bool free =
+                r.enable == EnableRule::Free ||
+                (r.enable == EnableRule::OffWithoutCustomer && st.context.HasCustomer);
+            EXPECT_EQ(s.Enabled(r.name), free ? false : RuleHolds(r.enable, st.context))
+                << st.name << ": " << r.name;
+            EXPECT_EQ(s.Visible(r.name), RuleHolds(r.show, st.context))
+                << st.name << ": " << r.name;
+        }
+    }
+    // The rules as the window's states name them, in one state each.
+    const CommandContext none = Context(false, true);
+    const CommandContext open = Context(true, true);
+    EXPECT_FALSE(RuleHolds(EnableRule::Customer, none));
+    EXPECT_TRUE(RuleHolds(EnableRule::Customer, open));
+    EXPECT_FALSE(RuleHolds(EnableRule::CustomerInTest, open));
+    EXPECT_TRUE(RuleHolds(EnableRule::CustomerInTest, Context(true, true, true)));
+    EXPECT_FALSE(RuleHolds(ShowRule::Integrated, open));
+    EXPECT_TRUE(RuleHolds(ShowRule::Integrated, Context(true, false)));
+}
+
 // --- The dispatcher ---
 
 TEST(MainPanelDispatcher, NodeToPanel) {
@@ -417,6 +709,30 @@ TEST_F(MainCoreTest, NewSaveCloseOpen) {
     EXPECT_EQ(view.caption, "LY:Duderuvavo 2009    Fil: 12345.9D1 (Jens Hansen)");
     EXPECT_TRUE(fs::exists(LockFile()));
     EXPECT_EQ(setup->OpenedKunde(), nullptr) << "the window's customer is the only one held";
+}
+
+// What an open leaves to the window, the window does: a missing number the operator wants
+// created becomes a new customer saved under that number; a missing run number closes the
+// customer shown.
+TEST_F(MainCoreTest, AnOpenThatLeavesTheWindowToActIsFollowedUp) {
+    view.openNumber = "55555.9D1";
+    ui.Script({mrYes});
+    core->OpenCommand("");
+    EXPECT_TRUE(Shown("Kundenummer findes ikke. Ønsker du at oprette kunden?"));
+    ASSERT_NE(core->Kunde(), nullptr);
+    const std::string created = (Root() / "data" / "2009" / "55555.9D1").string();
+    EXPECT_TRUE(fs::exists(created));
+    EXPECT_EQ(setup->GetCustomerFileName(), created);
+    EXPECT_FALSE(core->IsCustomerModified());
+
+    view.openNumber = "55555.9D3";
+    ui.Messages.clear();
+    core->OpenCommand("");
+    EXPECT_TRUE(
+        Shown("Kundenummer findes ikke med dette løbenummer i dette indkomstår (2009). "
+              "Du bør genopbygge kundelisten."));
+    EXPECT_EQ(core->Kunde(), nullptr);
+    EXPECT_EQ(setup->GetCustomerFileName(), "");
 }
 
 TEST_F(MainCoreTest, TestModeCaptionShowsTheFileVersion) {

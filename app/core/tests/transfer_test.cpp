@@ -34,14 +34,10 @@ class TransferMainWindow : public TransferWindow,
         chooserShownFor.push_back(customerFile);
         return chooserAnswer;
     }
-    TKunde* ShowCustomer(const TKunde& kunde) override {
-        shown = TBusinessObj::Create<TKunde>(nullptr);
-        shown->Assign(kunde, true, 0, 0);
+    TKunde* ShowCustomer(std::unique_ptr<TKunde> kunde) override {
+        shown = std::move(kunde);
         return shown.get();
     }
-    void CloseCustomer() override { calls.push_back("close"); }
-    void NewCustomer() override { calls.push_back("new"); }
-    void SaveCustomer() override { calls.push_back("save"); }
     void SelectPerson(int person) override { calls.push_back("person " + std::to_string(person)); }
     std::optional<std::string> AskSaveFileName(const std::string&, const std::string&,
                                                const std::string&) override {

@@ -22,7 +22,9 @@
 #include "bridge/calldll.h"
 #include "bridge/dlltest.h"
 #include "domain/kunde.h"
+#include "store/settings/appfolders.h"
 #include "store/util/exception.h"
+#include "store/util/paths.h"
 
 namespace lyro::app {
 namespace {
@@ -45,31 +47,34 @@ void Guarded(F&& show) {
 
 }  // namespace
 
-void InstallMainWindowHooks(MainWindowHooks& hooks) {
-    hooks.ShowTestDialog = [](TKunde& kunde) {
-        TfTest test(&kunde, fTreeMain());
+void AddShellCommands(TCommandProvider& commands) {
+    commands.Add("sbTestalle", [] {
+        TfTreeMain* main = fTreeMain();
+        TKunde* kunde = main ? main->Core().Kunde() : nullptr;
+        if (!kunde) return;
+        TfTest test(kunde, main);
         test.exec();
-    };
-    hooks.ShowText = [](const std::string& caption, const std::string& text) {
+    });
+    commands.Add("Sefilversioner1", [] {
         TfDllMemo memo(fTreeMain());
-        memo.ShowText(text);
-        memo.setWindowTitle(QString::fromStdString(caption));
+        memo.ShowText(FileVersionsText());
+        memo.setWindowTitle(QStringLiteral("Filversioner"));
         memo.exec();
-    };
-    hooks.Commands["mmiVurderingsprincip"] = [] {
+    });
+    commands.Add("mmiVurderingsprincip", [] {
         TfTreeMain* main = fTreeMain();
         if (TKunde* kunde = main ? main->Core().Kunde() : nullptr)
             ShowValuationDialog(*kunde, main);
-    };
-    hooks.Commands["Visfil1"] = [] {
+    });
+    commands.Add("Visfil1", [] {
         Guarded([] {
             TfDllMemo memo(fTreeMain());
             memo.ShowLogFile();
             memo.exec();
         });
         EmptyTextCallLog();
-    };
-    hooks.Commands["Recordsize1"] = [] {
+    });
+    commands.Add("Recordsize1", [] {
         TCallDll* dll = InstalledPort<TCallDll>();
         if (!dll) return;
         Guarded([dll] {
@@ -78,62 +83,63 @@ void InstallMainWindowHooks(MainWindowHooks& hooks) {
             memo.exec();
         });
         EmptyTextCallLog();
-    };
-    hooks.ShowXmlFile = [](const std::string& fileName) {
-        Guarded([&fileName] {
-            TfXMLMemo memo(fTreeMain());
-            memo.LoadFromFile(fileName);
-            memo.exec();
-        });
-    };
-    hooks.ShowTransferFieldsTree = [](QTreeWidget& tree, TKunde& kunde) {
+    });
+    commands.Add("Visxmlfil1", [] { ShowXmlFile(JoinPath(UserFolder(), "DLLDATALOG.XML")); });
+    commands.Add("sbSkatNqtest", [] {
         TfTreeMain* main = fTreeMain();
         if (!main) return;
-        TransferFieldsHooks steps;
-        // A failed save has shown its own message; the view adds none.
-        steps.SaveCustomer = [main] { return main->Core().SaveCustomerCommand(false); };
-        steps.ShowEmptyPanel = [main] { main->ShowEmptyPanel(); };
-        SkatNqTest(&tree, InstalledPort<TCallDll>(), kunde, steps);
-    };
-    hooks.ShowAktieGraenserTree = [](QTreeWidget& tree, TKunde& kunde) {
-        ShowAktieGraenserTree(&tree, kunde, [] {
-            if (TfTreeMain* main = fTreeMain()) main->ShowEmptyPanel();
+        main->ShowDeveloperTree([main](QTreeWidget& tree, TKunde& kunde) {
+            TransferFieldsHooks steps;
+            // A failed save has shown its own message; the view adds none.
+            steps.SaveCustomer = [main] { return main->Core().SaveCustomerCommand(false); };
+            steps.ShowEmptyPanel = [main] { main->ShowEmptyPanel(); };
+            SkatNqTest(&tree, InstalledPort<TCallDll>(), kunde, steps);
         });
-    };
-    hooks.CheckVersion = [](bool manual) { CheckVersionMessage(manual, fTreeMain()); };
-    hooks.Commands["Versionstjekopstning1"] = [] { ChooseVersionSchedule(fTreeMain()); };
-    hooks.SystemSetup = [] {
+    });
+    commands.Add("sbTestAktieGranserAll", [] {
+        TfTreeMain* main = fTreeMain();
+        if (!main) return;
+        main->ShowDeveloperTree([main](QTreeWidget& tree, TKunde& kunde) {
+            ShowAktieGraenserTree(&tree, kunde, [main] { main->ShowEmptyPanel(); });
+        });
+    });
+    commands.Add("Tjekversion1", [] { CheckVersionMessage(true, fTreeMain()); });
+    commands.Add("Versionstjekopstning1", [] { ChooseVersionSchedule(fTreeMain()); });
+    commands.Add("mmiSystemopstning", [] {
         TfTreeMain* main = fTreeMain();
         TfSystemSetup dialog(main ? &main->Setup() : nullptr, main);
         dialog.KVCancel1->setText(QStringLiteral("&Annuller"));
         dialog.exec();
-    };
-    hooks.Commands["mmiSysteminformation"] = [] {
+    });
+    commands.Add("mmiSysteminformation", [] {
         TSystemInfo info;
         info.HelpContext = 1047;
         info.Execute(fTreeMain());
-    };
-    hooks.RunNumbers = RunNumberCommand;
-    hooks.TransferFromEarlierYear = [] {
-        if (TfTreeMain* main = fTreeMain())
-            TransferFromEarlierYear(main->Setup(), *main, main->Core().Kunde());
-    };
-    InstallStartAndOperatorHooks(hooks);
+    });
+}
+
+void ShowXmlFile(const std::string& fileName) {
+    Guarded([&fileName] {
+        TfXMLMemo memo(fTreeMain());
+        memo.LoadFromFile(fileName);
+        memo.exec();
+    });
 }
 
 MainWindowWiring::MainWindowWiring()
     : installed_(&hooks_),
+      commandsInstalled_(&commands_),
       fileLinks_(MakeMainWindowFileLinks()),
       fileLinksInstalled_(fileLinks_.get()),
       impDef_(std::make_unique<TImpDef>()),
       regDBInfo_(std::make_unique<TRegDBInfo>()) {
     RegisterPanelFactory(PanelKind::Customer,
                          [](QWidget* parent) { return CreateCustomerPanel(parent); });
-    InstallMainWindowHooks(hooks_);
+    AddShellCommands(commands_);
+    InstallStartAndOperatorHooks(hooks_, commands_);
     regDBInfo_->RegDBKeys = DefaultRegDBKeys();
-    hooks_.Commands["Visregistreringsdatabase1"] = [info = regDBInfo_.get()] {
-        info->Execute(fTreeMain());
-    };
+    commands_.Add("Visregistreringsdatabase1",
+                  [info = regDBInfo_.get()] { info->Execute(fTreeMain()); });
 }
 
 MainWindowWiring::~MainWindowWiring() {

@@ -30,6 +30,7 @@
 #include "app/ui/pathdialogs.h"
 #include "app/ui/splash.h"
 #include "app/ui/treemain.h"
+#include "app/ui/versioncheck.h"
 #include "bridge/calldll.h"
 #include "bridge/loaders.h"
 #include "bridge/nqtransfer.h"
@@ -213,11 +214,16 @@ int RunProgram(const std::vector<std::string>& params, const ProgramOptions& opt
     // made. An empty hook does nothing.
     MainWindowWiring wiring;
     if (options.AddHooks) options.AddHooks(wiring.Hooks());
+    if (options.AddCommands) options.AddCommands(wiring.Commands());
     const MainSwitches switches = ReadMainSwitches(params);
+    PrepareMainRun(*setup, switches, &services.XmlLog());
     int code = 0;
     {
         TfTreeMain main(*setup, switches, &services.XmlLog());
         main.show();
+        // The version check runs queued, after the run's first window is shown.
+        if (main.FirstOfRun())
+            QTimer::singleShot(0, &main, [] { CheckVersionMessage(false, fTreeMain()); });
         if (options.OnMainWindow) {
             QPointer<TfTreeMain> window(&main);
             QTimer::singleShot(0, &main, [window, &options] {

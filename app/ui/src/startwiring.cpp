@@ -3,6 +3,7 @@
 // made when first needed and gone with it.
 #include <QPixmap>
 
+#include "app/core/commandprovider.h"
 #include "app/core/common.h"
 #include "app/core/customerarchive.h"
 #include "app/core/setup.h"
@@ -80,7 +81,7 @@ std::unique_ptr<DeletedFileLinks> MakeMainWindowFileLinks() {
     return std::make_unique<MainWindowFileLinks>();
 }
 
-void InstallStartAndOperatorHooks(MainWindowHooks& hooks) {
+void InstallStartAndOperatorHooks(MainWindowHooks& hooks, TCommandProvider& commands) {
     hooks.ShowStartDialog = [](QWidget& window) {
         if (auto* main = qobject_cast<TfTreeMain*>(&window)) StartDialogOf(*main)->Execute();
     };
@@ -121,11 +122,11 @@ void InstallStartAndOperatorHooks(MainWindowHooks& hooks) {
         dlg.btnHelp->setText(QStringLiteral("&Hjælp"));
         return dlg.exec() == mrOk;
     };
-    hooks.Commands["Brugerhndtering1"] = [] {
+    commands.Add("Brugerhndtering1", [] {
         TfTreeMain* main = fTreeMain();
         TfBrugLst dlg(main ? main->Setup().GetSystemPath() : std::string(), main);
         dlg.exec();
-    };
+    });
 }
 
 }  // namespace lyro::app

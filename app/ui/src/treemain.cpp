@@ -25,6 +25,7 @@
 #include <map>
 
 #include "app/core/cmdline.h"
+#include "app/core/commandprovider.h"
 #include "app/core/common.h"
 #include "app/core/constants.h"
 #include "app/core/datapaths.h"
@@ -36,6 +37,7 @@
 #include "app/ui/custdialogs.h"
 #include "app/ui/earlieryeardlg.h"
 #include "app/ui/kundeform.h"
+#include "app/ui/lbnrdlg.h"
 #include "app/ui/mainhooks.h"
 #include "app/ui/messagedlg.h"
 #include "app/ui/notices.h"
@@ -96,12 +98,6 @@ QIcon ButtonIcon(const std::string& name, QStyle* style) {
     return it == icons.end() ? QIcon() : QIcon(style->standardPixmap(it->second));
 }
 
-// The developer's list of this program's versions with the customer-file version they write.
-std::string FileVersionsText() {
-    return std::string("Version ") + kProgramVersion + " build " + kProgramBuild + ": filversion " +
-           std::to_string(kCustomerFileVersion);
-}
-
 }  // namespace
 
 TfTreeMain* fTreeMain() {
@@ -140,31 +136,7 @@ TfTreeMain::TfTreeMain(TAnSetupObj& setup, const MainSwitches& switches, TXMLLog
     // middle, wherever the window manager would have put it.
     resize(ScaleByDpi(800), ScaleByDpi(600));
     ScreenCentred = true;
-
-    // The tree and its popup menu.
-    TreeView->setMinimumWidth(ScaleByDpi(120));
-    Splitter->setSizes({ScaleByDpi(175), ScaleByDpi(625)});
-    TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
-    pmTreeView = new QMenu(this);
-    pmTreeView->setObjectName(QStringLiteral("pmTreeView"));
-    // The popup expands or collapses the tree itself (the buttons do so with the table rows).
-    connect(pmTreeView->addAction(QStringLiteral("&Udfold alle")), &QAction::triggered, this,
-            [this] { TreeView->expandAll(); });
-    connect(pmTreeView->addAction(QStringLiteral("&Sammenfold alle")), &QAction::triggered, this,
-            [this] {
-                TreeView->collapseAll();
-                SelectNode(CustomerNode);
-            });
-    connect(TreeView, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { pmTreeView->popup(TreeView->viewport()->mapToGlobal(at)); });
-    connect(TreeView, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current, QTreeWidgetItem* previous) {
-                if (!current || TreeViewChanging(current)) return;
-                // The panel kept its edits: the selection goes back.
-                SelectTreeNode(previous, *TreeView, 2);
-            });
-    TreeView->installEventFilter(this);
-    BuildTree();
+    BuildTreeView();
 
     // The empty panel with the developer's tree.
     auto* emptyLayout = new QVBoxLayout(pnlEmpty);
@@ -199,23 +171,7 @@ TfTreeMain::TfTreeMain(TAnSetupObj& setup, const MainSwitches& switches, TXMLLog
 
     setup_.CustomerLoaded = false;
     core_->CloseWithoutQuery = false;
-    // What the tax program reads about this program.
-    const std::string infoKey = RegDBAppKey("ProgramInfo");
-    WriteStrToRegDB(0, infoKey, "InstalledIn", DropBackSlash(ProgramFolder()));
-    WriteStrToRegDB(0, infoKey, "Version", GetVersionText(InstalledPort<TCallDll>()));
-
-    // The switches.
-    if (!switches_.Initials.empty()) setup_.CurrentInitials = switches_.Initials;
-    TestSwitch = switches_.Test ? 1 : 0;
-    if (switches_.NoAutoMem) AutoLibraryMemory = 0;
-    if (xmlLog_) {
-        for (const std::string& p : switches_.LogSwitches) xmlLog_->ApplySwitch(p);
-        if (xmlLog_->IsActive()) xmlLog_->OpenDocument();
-    }
-    WriteStrToRegDB(0, CommonRegKey("DataPlaceringer"), "LogFilSti", UserFolder());
-    PrepareFaultLog();
-    WriteBoolToRegDB(0, RegDBAppKey("DefaultSetting"), "LangKundeID", true);
-    InitPreview(kProductName, kIncomeYear);
+    // (The run's own start, PrepareMainRun, came before the window.)
     StartUp();
 }
 
@@ -225,6 +181,33 @@ TfTreeMain::~TfTreeMain() {
     core_.reset();
     if (theMainWindow == this) theMainWindow = nullptr;
     if (MainForm() == this) SetMainForm(nullptr);
+}
+
+void TfTreeMain::BuildTreeView() {
+    // The tree and its popup menu.
+    TreeView->setMinimumWidth(ScaleByDpi(120));
+    Splitter->setSizes({ScaleByDpi(175), ScaleByDpi(625)});
+    TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
+    pmTreeView = new QMenu(this);
+    pmTreeView->setObjectName(QStringLiteral("pmTreeView"));
+    // The popup expands or collapses the tree itself (the buttons do so with the table rows).
+    connect(pmTreeView->addAction(QStringLiteral("&Udfold alle")), &QAction::triggered, this,
+            [this] { TreeView->expandAll(); });
+    connect(pmTreeView->addAction(QStringLiteral("&Sammenfold alle")), &QAction::triggered, this,
+            [this] {
+                TreeView->collapseAll();
+                SelectNode(CustomerNode);
+            });
+    connect(TreeView, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { pmTreeView->popup(TreeView->viewport()->mapToGlobal(at)); });
+    connect(TreeView, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem* previous) {
+                if (!current || TreeViewChanging(current)) return;
+                // The panel kept its edits: the selection goes back.
+                SelectTreeNode(previous, *TreeView, 2);
+            });
+    TreeView->installEventFilter(this);
+    BuildTree();
 }
 
 // --- Menu and tool bar ---
@@ -277,6 +260,7 @@ void TfTreeMain::BuildMenu() {
                 const std::string name = e.Name;
                 connect(a, &QAction::triggered, this, [this, name] { RunCommand(name); });
                 actions_[e.Name] = a;
+                commands_[e.Name] = e.Run;
                 break;
             }
         }
@@ -316,6 +300,7 @@ void TfTreeMain::BuildToolBar() {
         const std::string name = def.Name;
         connect(b, &QToolButton::clicked, this, [this, name] { RunCommand(name); });
         buttons_[def.Name] = b;
+        commands_[def.Name] = def.Command.empty() ? def.Run : commands_.at(def.Command);
     }
     buttons_.at("sbPerson1")->setChecked(true);
     for (const char* hidden : {"sbKursAarlig", "sbKursOpdatFraDB"}) buttons_.at(hidden)->hide();
@@ -688,10 +673,8 @@ void TfTreeMain::StartUp() {
             UpdateCommands();
             CheckOldPaths(setup_.Paths(), ShowOldPathsDialog);
         }
-        // The version check runs queued, after the window is shown.
-        QTimer::singleShot(0, this, [] {
-            if (MainWindowHooks* h = Hooks(); h && h->CheckVersion) h->CheckVersion(false);
-        });
+        // The program's start runs the version check after the window is shown.
+        firstOfRun_ = true;
     }
     core_->UpdateTitle();
 }
@@ -745,198 +728,65 @@ void TfTreeMain::resizeEvent(QResizeEvent* e) {
 
 // --- Commands ---
 
-bool TfTreeMain::RunHook(const std::string& name) {
-    MainWindowHooks* h = Hooks();
-    if (!h) return false;
-    const auto it = h->Commands.find(name);
-    if (it == h->Commands.end() || !it->second) return false;
-    it->second();
-    return true;
-}
-
 void TfTreeMain::RunCommand(const std::string& name) {
-    // The window's own commands by the names of their menu items and tool buttons; then the
-    // calculation and output commands, the help topics, and what other parts provide.
-    using Command = void (*)(TfTreeMain&);
-    struct Entry {
-        std::initializer_list<const char*> names;
-        Command run;
-    };
-    static const std::map<std::string, Command, std::less<>> commands = [] {
-        const Entry entries[] = {
-            {{"mmiNew", "sbNew"}, [](TfTreeMain& m) { m.core_->NewCustomer(); }},
-            {{"mmiOpen", "sbOpen"}, [](TfTreeMain& m) { m.core_->OpenCommand(""); }},
-            {{"mmiClose", "sbCloseFil"}, [](TfTreeMain& m) { m.core_->CloseCommand(); }},
-            {{"mmiSave", "sbSave"}, [](TfTreeMain& m) { m.core_->SaveCustomerCommand(false); }},
-            {{"mmiSaveAs"}, [](TfTreeMain& m) { m.core_->SaveCustomerCommand(true); }},
-            {{"mmiExit", "sbExit"}, [](TfTreeMain& m) { m.close(); }},
-            {{"Definerprinthoved1"}, [](TfTreeMain& m) { m.EditPageTexts(true); }},
-            {{"Definerprintfod1"}, [](TfTreeMain& m) { m.EditPageTexts(false); }},
-            {{"mmiPrinterSetup"},
-             [](TfTreeMain& m) {
-                 if (!m.RunHook("mmiPrinterSetup")) RunPrinterSetup();
-             }},
-            // The movement commands act on the panel shown.
-            {{"mmiBevInsert"},
-             [](TfTreeMain& m) {
-                 if (m.CurrentPanel) m.CurrentPanel->InsertMovement();
-             }},
-            {{"mmiBevRediger"},
-             [](TfTreeMain& m) {
-                 if (m.CurrentPanel) m.CurrentPanel->EditCurrent();
-             }},
-            {{"mmiBevSlet"},
-             [](TfTreeMain& m) {
-                 if (m.CurrentPanel) m.CurrentPanel->DeleteCurrent();
-             }},
-            {{"mmiRetKunde1"},
-             [](TfTreeMain& m) { SelectTreeNode(m.CustomerNode, *m.TreeView, 0); }},
-            {{"mmiAktierKS"},
-             [](TfTreeMain& m) { SelectTreeNode(m.SharesTradesNode, *m.TreeView, 0); }},
-            {{"mmiAktierAaropl"},
-             [](TfTreeMain& m) { SelectTreeNode(m.SharesAnnualNode, *m.TreeView, 0); }},
-            {{"mmiOblKS"},
-             [](TfTreeMain& m) { SelectTreeNode(m.BondsTradesNode, *m.TreeView, 0); }},
-            {{"mmiOblAaropl"},
-             [](TfTreeMain& m) { SelectTreeNode(m.BondsAnnualNode, *m.TreeView, 0); }},
-            {{"mmiSystemopstning"}, [](TfTreeMain& m) { m.SystemSetupCommand(); }},
-            {{"mmiStihenvisninger"}, [](TfTreeMain& m) { m.PathsCommand(); }},
-            {{"mmiLoebeNr"}, [](TfTreeMain& m) { m.RunNumbersCommand(); }},
-            {{"FejlrapportMenu"},
-             [](TfTreeMain& m) {
-                 if (!m.RunHook("FejlrapportMenu")) TRipRap().Execute();
-             }},
-            {{"Kontaktsupport1"}, [](TfTreeMain&) { OpenUrl("mailto:" + SupportMail()); }},
-            {{"mmiWebPage"}, [](TfTreeMain&) { OpenUrl(WebAddress()); }},
-            {{"mmiTavlundSoeg", "sbTavlundSearch"}, [](TfTreeMain& m) { m.SearchCommand(); }},
-            {{"mmiOverfrslertilLYSkat"}, [](TfTreeMain& m) { m.ShowSkatBem(); }},
-            {{"Tjekversion1"},
-             [](TfTreeMain&) {
-                 if (MainWindowHooks* h = Hooks(); h && h->CheckVersion) h->CheckVersion(true);
-             }},
-            {{"mmiAbout"},
-             [](TfTreeMain& m) {
-                 ShowAboutBox(GetVersionText(InstalledPort<TCallDll>()),
-                              std::to_string(m.core_->LoadedFileVersion));
-             }},
-            {{"mmiUnderGrp"},
-             [](TfTreeMain& m) {
-                 SubgroupEditor* editor = InstalledSubgroupEditor();
-                 TKunde* kunde = m.core_->Kunde();
-                 if (kunde && editor && m.CommitPanel(false, true)) editor->EditSubgroups(*kunde);
-             }},
-            // The notice first; its link runs the entry-prices command.
-            {{"mmiIndgangsvrdierkurser1"},
-             [](TfTreeMain& m) {
-                 TfIndVrdi notice(&m);
-                 notice.exec();
-             }},
-            {{"mmiOverfoer"},
-             [](TfTreeMain& m) {
-                 MainWindowHooks* h = Hooks();
-                 if (h && h->TransferFromEarlierYear && m.CommitPanel(false, true))
-                     h->TransferFromEarlierYear();
-             }},
-            // The developer's menu.
-            {{"sbSkatNqtest"}, [](TfTreeMain& m) { m.ShowDeveloperTree(true); }},
-            {{"sbTestAktieGranserAll"}, [](TfTreeMain& m) { m.ShowDeveloperTree(false); }},
-            {{"sbTestalle"},
-             [](TfTreeMain& m) {
-                 TKunde* kunde = m.core_->Kunde();
-                 if (MainWindowHooks* h = Hooks(); kunde && h && h->ShowTestDialog)
-                     h->ShowTestDialog(*kunde);
-             }},
-            {{"Sefilversioner1"}, [](TfTreeMain& m) { m.ShowFileVersions(); }},
-            {{"Resetfil1"},
-             [](TfTreeMain&) {
-                 QFile log(QStringLiteral("1DLLLOG.TXT"));
-                 if (log.exists()) log.resize(0);
-             }},
-            {{"GemXMLfil1"}, [](TfTreeMain& m) { m.SaveXmlLog(false); }},
-            {{"Visxmlfil1"}, [](TfTreeMain& m) { m.SaveXmlLog(true); }},
-            {{"Kunde2XML1"},
-             [](TfTreeMain& m) {
-                 TKunde* kunde = m.core_->Kunde();
-                 if (!kunde) return;
-                 const std::string file =
-                     CopyBefore(FileNamePart(m.setup_.GetCustomerFileName()), ".");
-                 if (!file.empty()) SaveAvanceXml(*kunde, file + ".xml");
-             }},
-            {{"DllFreeGlobals1"},
-             [](TfTreeMain& m) {
-                 if (!m.RunHook("DllFreeGlobals1"))
-                     if (TCallDll* dll = InstalledPort<TCallDll>()) dll->Api().FreeGlobals(3);
-             }},
-            {{"est1"},
-             [](TfTreeMain& m) {
-                 TKunde* kunde = m.core_->Kunde();
-                 if (m.RunHook("est1") || !kunde) return;
-                 if (TCallDll* dll = InstalledPort<TCallDll>()) {
-                     try {
-                         dll->TestOverfoersel(*kunde);
-                     } catch (const std::exception& e) {
-                         Ui().ReportCalcError(e);
-                     }
-                 }
-             }},
-        };
-        std::map<std::string, Command, std::less<>> byName;
-        for (const Entry& e : entries)
-            for (const char* n : e.names) byName.emplace(n, e.run);
-        return byName;
-    }();
-    if (const auto it = commands.find(name); it != commands.end()) return it->second(*this);
-    if (RunCalcCommand(name)) return;
-    if (const int topic = HelpTopicOf(name == "sbContents" ? "mmiHelpContents" : name)) {
-        ShowHelpContext(topic);
-        return;
-    }
-    // The commands other parts of the program provide (nothing without them).
-    RunHook(name);
+    const auto it = commands_.find(name);
+    if (it != commands_.end() && it->second)
+        it->second(commandTarget_);
+    else
+        RunProvidedCommand(name);
 }
 
 void TfTreeMain::SaveXmlLog(bool show) {
     if (!xmlLog_) return;
     xmlLog_->SaveToLogFile();
-    if (MainWindowHooks* h = Hooks(); show && h && h->ShowXmlFile)
-        h->ShowXmlFile(JoinPath(UserFolder(), "DLLDATALOG.XML"));
+    if (show) RunProvidedCommand("Visxmlfil1");
     xmlLog_->OpenDocument();
 }
 
-bool TfTreeMain::RunCalcCommand(const std::string& name) {
-    // The commands by the names of their menu items and tool buttons.
-    static const std::map<std::string, void (*)(TMainCalcCommands&)> commands = {
-        {"mmiAvanceaktier1", [](TMainCalcCommands& c) { c.ShareGains(); }},
-        {"mmiAvanceObl", [](TMainCalcCommands& c) { c.BondGains(); }},
-        {"mmiAvanceSimulering", [](TMainCalcCommands& c) { c.Simulation(); }},
-        {"mmiAktieEkstrakurser", [](TMainCalcCommands& c) { c.EntryPricesCommand(); }},
-        {"mmiGenberegn", [](TMainCalcCommands& c) { c.Recalculate(); }},
-        {"sbBeregn", [](TMainCalcCommands& c) { c.Recalculate(); }},
-        {"mmiPrint", [](TMainCalcCommands& c) { c.Print(); }},
-        {"sbPrint", [](TMainCalcCommands& c) { c.Print(); }},
-        {"sbExcel", [](TMainCalcCommands& c) { c.ExportToExcel(); }},
-        {"sbPlus", [](TMainCalcCommands& c) { c.ExpandAllRows(true); }},
-        {"sbMinus", [](TMainCalcCommands& c) { c.ExpandAllRows(false); }},
-        {"mmiPerson1", [](TMainCalcCommands& c) { c.ShowPerson(1); }},
-        {"sbPerson1", [](TMainCalcCommands& c) { c.ShowPerson(1); }},
-        {"mmiPerson2", [](TMainCalcCommands& c) { c.ShowPerson(2); }},
-        {"sbPerson2", [](TMainCalcCommands& c) { c.ShowPerson(2); }},
-        {"mmiKursOpdatFraDB", [](TMainCalcCommands& c) { c.PricesFromDatabase(); }},
-        {"sbKursOpdatFraDB", [](TMainCalcCommands& c) { c.PricesFromDatabase(); }},
-        {"mmiKursAarlig", [](TMainCalcCommands& c) { c.DownloadData(); }},
-        {"sbKursAarlig", [](TMainCalcCommands& c) { c.DownloadData(); }},
-    };
-    const auto it = commands.find(name);
-    if (it == commands.end()) return false;
-    try {
-        it->second(calcCommands_);
-    } catch (const std::exception& e) {
-        ::lyro::app::HandleUncaught(e);
-    }
-    if (name == "mmiPerson1" || name == "sbPerson1" || name == "mmiPerson2" || name == "sbPerson2")
-        if (MainWindowHooks* h = Hooks(); h && h->ShowPerson)
-            h->ShowPerson(name.back() == '2' ? 2 : 1);
-    return true;
+bool TfTreeMain::CommandTarget::CommitPanel(bool silent, bool focusOnError) {
+    return main_.CommitPanel(silent, focusOnError);
+}
+
+void TfTreeMain::CommandTarget::GoToNode(TreeNodeKind node) {
+    if (QTreeWidgetItem* item = main_.NodeOf(node)) SelectTreeNode(item, *main_.TreeView, 0);
+}
+
+void TfTreeMain::CommandTarget::InsertMovement() {
+    if (main_.CurrentPanel) main_.CurrentPanel->InsertMovement();
+}
+
+void TfTreeMain::CommandTarget::EditMovement() {
+    if (main_.CurrentPanel) main_.CurrentPanel->EditCurrent();
+}
+
+void TfTreeMain::CommandTarget::DeleteMovement() {
+    if (main_.CurrentPanel) main_.CurrentPanel->DeleteCurrent();
+}
+
+void TfTreeMain::CommandTarget::PrinterSetup() {
+    RunPrinterSetup();
+}
+
+void TfTreeMain::CommandTarget::ErrorReport() {
+    TRipRap().Execute();
+}
+
+void TfTreeMain::CommandTarget::ShowAbout() {
+    ShowAboutBox(GetVersionText(InstalledPort<TCallDll>()),
+                 std::to_string(main_.core_->LoadedFileVersion));
+}
+
+void TfTreeMain::CommandTarget::ShowEntryValuesNotice() {
+    TfIndVrdi notice(&main_);
+    notice.exec();
+}
+
+void TfTreeMain::CommandTarget::ShowHelp(int topic) {
+    ShowHelpContext(topic);
+}
+
+void TfTreeMain::CommandTarget::ReportUncaught(const std::exception& e) {
+    ::lyro::app::HandleUncaught(e);
 }
 
 QTreeWidgetItem* TfTreeMain::NodeOf(TreeNodeKind kind) const {
@@ -971,19 +821,9 @@ void TfTreeMain::EditPageTexts(bool header) {
     }
 }
 
-void TfTreeMain::ShowFileVersions() {
-    MainWindowHooks* h = Hooks();
-    const std::string text = FileVersionsText();
-    if (h && h->ShowText) h->ShowText("Filversioner", text);
-    ShowMessageDlgCentered(text, mtInformation, mbOK);
-}
-
-void TfTreeMain::ShowDeveloperTree(bool transferFields) {
+void TfTreeMain::ShowDeveloperTree(const std::function<void(QTreeWidget&, TKunde&)>& fill) {
     TKunde* kunde = core_->Kunde();
-    MainWindowHooks* h = Hooks();
-    if (!kunde || !h) return;
-    const auto& fill = transferFields ? h->ShowTransferFieldsTree : h->ShowAktieGraenserTree;
-    if (!fill) return;
+    if (!kunde || !fill) return;
     TreeViewDllSkatkald->clear();
     fill(*TreeViewDllSkatkald, *kunde);
     if (QTreeWidgetItem* first = TreeViewDllSkatkald->topLevelItem(0)) first->setExpanded(true);
@@ -996,7 +836,8 @@ void TfTreeMain::SystemSetupCommand() {
     if (!core_->ConfirmCloseCustomer(
             "Kunden skal lukkes, før du kan foretage systemmæssige ændringer. Luk kunden nu?"))
         return;
-    if (MainWindowHooks* h = Hooks(); h && h->SystemSetup) h->SystemSetup();
+    // The dialog is the provider's.
+    RunProvidedCommand("mmiSystemopstning");
     if (UseCustomerList() != listMode) setup_.InitPaths();
     // The mode or the paths may have changed: the recent lists follow them now.
     SetHistoryFolder();
@@ -1020,12 +861,10 @@ void TfTreeMain::PathsCommand() {
 
 void TfTreeMain::RunNumbersCommand() {
     if (!core_->RunNumbersAllowed()) return;
-    MainWindowHooks* h = Hooks();
-    if (!h || !h->RunNumbers) return;
     const std::string file =
-        h->RunNumbers(FileNamePart(setup_.GetCustomerFileName()), setup_.GetDataYearPath());
+        RunNumberCommand(FileNamePart(setup_.GetCustomerFileName()), setup_.GetDataYearPath());
     if (file.empty()) return;
-    if (setup_.OpenCustomerFile(JoinPath(setup_.GetDataYearPath(), file), true)) core_->ShowTaken();
+    core_->OpenAndShow(JoinPath(setup_.GetDataYearPath(), file));
 }
 
 // --- The transfer from an earlier year ---
@@ -1034,8 +873,8 @@ std::optional<std::string> TfTreeMain::ChooseEarlierFile(const std::string& cust
     return ChooseEarlierYearFile(customerFile, this);
 }
 
-TKunde* TfTreeMain::ShowCustomer(const TKunde& kunde) {
-    core_->ShowCustomer(&kunde);
+TKunde* TfTreeMain::ShowCustomer(std::unique_ptr<TKunde> kunde) {
+    core_->ShowCustomer(std::move(kunde));
     return core_->Kunde();
 }
 
@@ -1067,7 +906,7 @@ void TfTreeMain::PageHost::EnablePerson2(bool enabled) {
 }
 
 void TfTreeMain::PageHost::ShowValuationPrinciple() {
-    main_.RunHook("mmiVurderingsprincip");
+    main_.RunCommand("mmiVurderingsprincip");
 }
 
 bool TfTreeMain::PanelHost::Person1Checked() const {

@@ -157,13 +157,11 @@ TEST_F(ArchiveDialogsTest, DeleteRunNumbersFromTheListWindow) {
     EXPECT_EQ(w.sgKundeListe->item(0, 1)->text().toStdString(), "12345");
 }
 
-// "Løbenummer" through the main window's hook: run numbers 1 and 3; "&Ny" offers the free
+// "Løbenummer" as the main window runs it: run numbers 1 and 3; "&Ny" offers the free
 // numbers with 4 preselected and copies the selected file; "&Rediger" writes a comment;
 // "&Slet" asks and deletes; OK returns the selected run number's file.
 TEST_F(ArchiveDialogsTest, RunNumberDialogThroughTheMainWindowHook) {
     MakeRunFiles({1, 3});
-    MainWindowWiring wiring;
-    ASSERT_TRUE(wiring.Hooks().RunNumbers);
     bool shown = false;
     OnNextModal([&](QWidget* m) {
         auto* dlg = qobject_cast<TfLbNrValg*>(m);
@@ -219,7 +217,7 @@ TEST_F(ArchiveDialogsTest, RunNumberDialogThroughTheMainWindowHook) {
         dlg->lbLbNr->setCurrentRow(1);
         QTest::mouseClick(dlg->OKBtn, Qt::LeftButton);
     });
-    EXPECT_EQ(wiring.Hooks().RunNumbers("12345.9D1", Year().string()), "12345.9D4");
+    EXPECT_EQ(RunNumberCommand("12345.9D1", Year().string()), "12345.9D4");
     EXPECT_TRUE(shown);
     EXPECT_FALSE(fs::exists(RunFile(3)));
     EXPECT_EQ(ReadLbnrKommentar(RunFile(4).string())->GetKommentar(), "ny kopi");

@@ -133,6 +133,7 @@ class MainWindowTest : public test::CoreTest {
             return true;
         };
         setup = TAnSetupObj::Create(params, hooks);
+        PrepareMainRun(*setup, ReadMainSwitches(params), xmlLog);
         main = std::make_unique<TfTreeMain>(*setup, ReadMainSwitches(params), xmlLog);
         main->show();
         QApplication::processEvents();
@@ -310,14 +311,16 @@ TEST_F(MainWindowTest, IntegratedPathsAskNothing) {
 }
 
 TEST_F(MainWindowTest, DeveloperTreeAndXmlLog) {
-    MainWindowHooks hooks;
+    TCommandProvider commands;
     const TKunde* given = nullptr;  // the customer the view is for
-    hooks.ShowTransferFieldsTree = [&given](QTreeWidget& tree, TKunde& kunde) {
-        given = &kunde;
-        auto* top = new QTreeWidgetItem(&tree, {QStringLiteral("ANLAEG2NQ")});
-        new QTreeWidgetItem(top, {QStringLiteral("Felt 1")});
-    };
-    ScopedPort<MainWindowHooks> installed(&hooks);
+    commands.Add("sbSkatNqtest", [this, &given] {
+        main->ShowDeveloperTree([&given](QTreeWidget& tree, TKunde& kunde) {
+            given = &kunde;
+            auto* top = new QTreeWidgetItem(&tree, {QStringLiteral("ANLAEG2NQ")});
+            new QTreeWidgetItem(top, {QStringLiteral("Felt 1")});
+        });
+    });
+    ScopedPort<MainCommandProvider> installed(&commands);
     TXMLLog xmlLog;
     Start({"/test", "/xml"}, &xmlLog);
     EXPECT_TRUE(xmlLog.IsActive());
@@ -363,7 +366,7 @@ class WiredMainWindowTest : public MainWindowTest {
 
 TEST_F(WiredMainWindowTest, TheCustomerNodeShowsTheCustomerPage) {
     int valuations = 0;
-    wiring.Hooks().Commands["mmiVurderingsprincip"] = [&valuations] { ++valuations; };
+    wiring.Commands().Add("mmiVurderingsprincip", [&valuations] { ++valuations; });
     Start({"/O=ABC"});
     main->Action("mmiNew")->trigger();
     auto* page = qobject_cast<TfKunde*>(main->CustomerPanel);
@@ -580,10 +583,10 @@ TEST_F(WiredMainWindowTest, RecentFilesFollowTheDataFolderAfterPathChanges) {
 
     // The system setup put the first folder back.
     int setups = 0;
-    wiring.Hooks().SystemSetup = [&] {
+    wiring.Commands().Add("mmiSystemopstning", [&] {
         ++setups;
         setup->Paths().DataYearPath = dataYear;
-    };
+    });
     main->RunCommand("mmiSystemopstning");
     EXPECT_EQ(setups, 1);
     EXPECT_EQ(wiring.Hooks().RecentFiles(), std::vector<std::string>{CustomerFile()});
@@ -765,7 +768,7 @@ TEST_F(WiredMainWindowTest, DeveloperCommandsOpenTheirWindows) {
         error = box->text().toStdString();
         box->accept();
     });
-    wiring.Hooks().ShowXmlFile((Root() / "ingen.xml").string());
+    ShowXmlFile((Root() / "ingen.xml").string());
     EXPECT_FALSE(error.empty());
 }
 
@@ -790,6 +793,38 @@ TEST_F(MainWindowTest, RecentFilesOpenTheirCustomer) {
     EXPECT_EQ(Caption(), "LY:Duderuvavo 2009    Fil: 12345.9D1 (Jens Hansen)");
     main->Core().CloseWithoutQuery = true;
     main.reset();
+}
+
+// A command another part adds through the command provider: its item stands in its menu with
+// its key and runs the provider's command from the menu and by its key; a provided row of the
+// table (the notice on share kinds) runs the provider's command too.
+TEST_F(MainWindowTest, AProvidersCommandAppearsInTheMenuAndRuns) {
+    TCommandProvider commands;
+    int extra = 0;
+    int kinds = 0;
+    MenuEntry item;
+    item.Name = "mmiEkstra";
+    item.Parent = "mmiHelp";
+    item.Caption = "&Ekstra";
+    item.Shortcut = "Ctrl+E";
+    commands.AddItem(item, [&extra] { ++extra; });
+    commands.Add("Hjlptilaktietyper1", [&kinds] { ++kinds; });
+    ScopedPort<MainCommandProvider> installed(&commands);
+    Start({});
+    QAction* action = main->Action("mmiEkstra");
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), QStringLiteral("&Ekstra"));
+    EXPECT_EQ(action->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
+    EXPECT_TRUE(main->Menu("mmiHelp")->actions().contains(action));
+    action->trigger();
+    EXPECT_EQ(extra, 1);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    QTest::keyClick(main.get(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(extra, 2);
+    main->Action("Hjlptilaktietyper1")->trigger();
+    EXPECT_EQ(kinds, 1);
+    main->Core().CloseWithoutQuery = true;
 }
 
 // The three ways of selecting a tree node: with the tree's signals, asking Changing (which may

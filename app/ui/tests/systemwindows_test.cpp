@@ -270,11 +270,14 @@ TEST_F(RegistryWindowTest, TreeValuesTipsAndSplitter) {
     EXPECT_EQ(info.RegDBKeys.begin()->second->Key, std::string(kMakerKey) + "\\Zeta1");
 }
 
-// The program's hooks open these windows: the menu items of System and Hjælp, the system
-// setup (its Cancel button captioned "&Annuller") and the version check.
+// The program's provided commands open these windows: the menu items of System and Hjælp, the
+// system setup (its Cancel button captioned "&Annuller") and the version check.
 TEST(MainWindowHooksTest, MenuItemsOpenTheirWindows) {
     MainWindowWiring wiring;
-    MainWindowHooks& hooks = wiring.Hooks();
+    TCommandProvider& commands = wiring.Commands();
+    const auto command = [&commands](const char* name) -> std::function<void()> {
+        return [&commands, name] { EXPECT_TRUE(commands.RunCommand(name)) << name; };
+    };
     const auto opens = [](const std::function<void()>& run, const char* className) {
         std::string opened;
         OnNextModal([&opened](QWidget* w) {
@@ -287,12 +290,12 @@ TEST(MainWindowHooksTest, MenuItemsOpenTheirWindows) {
         EXPECT_EQ(opened.substr(0, opened.find(' ')), std::string(className));
         return opened;
     };
-    ASSERT_TRUE(hooks.Commands.count("mmiSysteminformation"));
-    opens(hooks.Commands["mmiSysteminformation"], "lyro::app::TfSysInfo");
-    opens(hooks.Commands["Visregistreringsdatabase1"], "lyro::app::TfRegDBInfo");
-    opens(hooks.Commands["Versionstjekopstning1"], "lyro::app::TfrmUpdateLY");
-    ASSERT_TRUE(hooks.SystemSetup);
-    EXPECT_EQ(opens(hooks.SystemSetup, "lyro::app::TfSystemSetup"),
+    ASSERT_TRUE(commands.Has("mmiSysteminformation"));
+    opens(command("mmiSysteminformation"), "lyro::app::TfSysInfo");
+    opens(command("Visregistreringsdatabase1"), "lyro::app::TfRegDBInfo");
+    opens(command("Versionstjekopstning1"), "lyro::app::TfrmUpdateLY");
+    ASSERT_TRUE(commands.Has("mmiSystemopstning"));
+    EXPECT_EQ(opens(command("mmiSystemopstning"), "lyro::app::TfSystemSetup"),
               "lyro::app::TfSystemSetup &Annuller");
     DeleteRegDBKey(0, RegDBAppKey("VersionKontrol"));
     DeleteRegDBKey(0, RegDBAppKey("RegDBInfo"));
@@ -307,8 +310,8 @@ TEST(MainWindowHooksTest, MenuItemsOpenTheirWindows) {
     ScopedPort<VersionDocumentFetcher> installed(&fetcher);
     testing::ScriptedMessageService ui;
     ScopedMessageService scopedUi(&ui);
-    ASSERT_TRUE(hooks.CheckVersion);
-    hooks.CheckVersion(true);
+    ASSERT_TRUE(commands.Has("Tjekversion1"));
+    commands.RunCommand("Tjekversion1");
     EXPECT_EQ(ui.Texts(),
               std::vector<std::string>{"Det var ikke muligt at udføre en opdateringskontrol"});
     DeleteRegDBValue(0, RegDBAppKey("Support"), "VersionHost");

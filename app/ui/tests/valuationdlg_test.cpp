@@ -79,10 +79,10 @@ TEST_F(Valuation, ClicksFollowTheRule) {
 }
 
 TEST_F(Valuation, TheMenuCommandHasItsWindowAndTheDialogItsCaption) {
-    MainWindowHooks hooks;
-    InstallMainWindowHooks(hooks);
-    EXPECT_TRUE(hooks.Commands.count("mmiVurderingsprincip"));
-    hooks.Commands["mmiVurderingsprincip"]();  // no main window: nothing opens
+    TCommandProvider commands;
+    AddShellCommands(commands);
+    EXPECT_TRUE(commands.Has("mmiVurderingsprincip"));
+    commands.RunCommand("mmiVurderingsprincip");  // no main window: nothing opens
 
     std::string title;
     lyro::testing::OnNextModal([&](QWidget* w) {
