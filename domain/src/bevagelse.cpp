@@ -88,10 +88,9 @@ struct FirstMovementFailure {
 
 void TBevagelse::Init(TBusinessObj* owner, TInitParts parts) {
     TZazBasis::Init(owner, parts);
+    fields::ResetFields(*this, parts);
     if (parts & kInitPart0) {
-        Bilagnr = "0";
-        NominelBelob = Dato = Omkostninger = Kurs = 0;
-        Ejer = 0;
+        // Not stored: the paper's mark and what the editing dialog loaded.
         IPapir = 0;
         DatoFoerRet = 0;
         EjerFoerRet = 0;
@@ -191,14 +190,9 @@ void TBevagelse::ExportFields(bool captions, const TExportProc& proc, void* user
 
 void TBevagelseAktie::Init(TBusinessObj* owner, TInitParts parts) {
     TBevagelse::Init(owner, parts);
-    if (parts & kInitPart0) {
-        Aktietype = aktAktie;
-        DatoKopi = NominelKopi = KursKopi = 0;
-        Hovedaktionaer = asEjHovedAktionar;
-        PostType = ptKob;
-        AntalStyk = Antal = 0;
-        Stykstoerrelse = 100;
-    }
+    fields::ResetFields(*this, parts);
+    // The movement's type (a field of every movement) starts as a purchase for a share only.
+    if (parts & kInitPart0) PostType = ptKob;
     if (parts & kInitPart1) Valuta = Create<TValuta>(this);
 }
 
@@ -298,13 +292,7 @@ void TBevagelseAktie::AddOneYear() {
 
 void TBevagelseObligation::Init(TBusinessObj* owner, TInitParts parts) {
     TBevagelse::Init(owner, parts);
-    if (parts & kInitPart0) {
-        Handelsrente = 0;
-        HandelsrenteManuel = 0;
-        Valoerdato = 0;
-        ReservDbl1 = ReservDbl2 = ReservDbl3 = 0;
-        Indeks = 100;
-    }
+    fields::ResetFields(*this, parts);
     if (parts & kInitPart1) Valuta = Create<TValuta>(this);
 }
 
