@@ -23,11 +23,7 @@ double EndOfToday() {
 
 // "dd-mm-yyyy (hh:mm)".
 std::string DateTimeText(double date) {
-    int y, m, d, h, mi, s, ms;
-    DecodeOleDate(date, y, m, d, h, mi, s, ms);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d (%02d:%02d)", d, m, y, h, mi);
-    return buf;
+    return FormatOleDate("dd-mm-yyyy (hh:nn)", date);
 }
 
 // The date moved one year on with its time of day kept.

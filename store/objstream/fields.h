@@ -187,7 +187,7 @@ auto Nested(S O::*outer, M S::*inner) {
 
 // ---- Codec helpers ----
 std::string Utf8Of(const std::string& cp1252);
-std::string OleDateTimeText(double ole, char sep);  // "dd-mm-yyyy hh:mm:ss" with sep
+std::string OleDateTimeText(double ole, char sep);  // "dd-mm-yyyy hh:mm:ss"; sep "." or "-"
 std::string FloatText(double v);                    // as the value lists show doubles
 bool SameRounded(double a, double b, int decimals);
 // Raises ESDLoadError "<owner's class>.Load: <what>" with the owner's id.

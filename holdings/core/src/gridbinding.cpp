@@ -137,11 +137,9 @@ std::string TTableManager::GetEditText(int row, int col) const {
             return std::to_string(**p);
     if (def.DataType() == dtDate)
         if (auto p = std::get_if<TGridDate*>(&cell->Data); p != nullptr && *p != nullptr) {
-            int d, m, y;
-            if (!GridDateToDmy((*p)->Days, d, m, y)) return "";
-            char b[16];
-            std::snprintf(b, sizeof b, "%02d-%02d-%04d", d, m, y);
-            return b;
+            TDateTimeParts date;
+            if (!GridDateToDmy((*p)->Days, date.Day, date.Month, date.Year)) return "";
+            return FormatDateTime("dd-mm-yyyy", date);
         }
     return GetCellText(*cell);
 }
