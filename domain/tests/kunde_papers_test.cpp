@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <type_traits>
 
 #include "domain/graenser.h"
@@ -58,7 +59,7 @@ TEST(KundePapers, LookupsCountsAndOrder) {
 // customer's own operations: a paper made and added shows in its kind's list and not in the
 // other's, and deleting it leaves the list as it was.
 template <class Kind, class Other>
-void CheckPaperKind(const char* isin) {
+void CheckPaperKind(const std::string& isin) {
     SCOPED_TRACE(Kind::kShares ? "shares" : "bonds");
     auto k = CustomerBuilder().Build();
     ShareOf(*k, kIsinA);
