@@ -3,8 +3,8 @@
 // made when first needed and gone with it.
 #include <QPixmap>
 
-#include "app/core/common.h"
 #include "app/core/customerarchive.h"
+#include "app/core/installation.h"
 #include "app/core/setup.h"
 #include "app/ui/historyctl.h"
 #include "app/ui/mainhooks.h"

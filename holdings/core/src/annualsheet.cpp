@@ -9,7 +9,8 @@
 #include <cstring>
 #include <type_traits>
 
-#include "app/core/common.h"
+#include "app/core/screen.h"
+#include "app/core/tablepos.h"
 #include "domain/aarligopl.h"
 #include "domain/aktie.h"
 #include "domain/businessobjlist.h"

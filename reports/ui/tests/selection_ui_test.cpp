@@ -19,7 +19,6 @@
 #include <QTest>
 #include <cmath>
 
-#include "app/core/common.h"
 #include "app/core/helppages.h"
 #include "app/core/testing/recording_services.h"
 #include "app/ui/dateedits.h"
