@@ -1,7 +1,7 @@
 // Dates, times and texts at the calculation library's boundary.
 #include "bridge/dlldate.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
 
 #include "store/util/clock.h"

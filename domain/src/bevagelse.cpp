@@ -1,7 +1,6 @@
 #include "domain/bevagelse.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "domain/asclass.h"
 #include "domain/edition.h"

@@ -2,7 +2,6 @@
 // store, clicks, keys, the active-cell hook and the drawing plan of each cell.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "app/core/picturemask.h"

@@ -2,7 +2,6 @@
 #include "holdings/core/movementrules.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "domain/enums.h"
 #include "store/util/clock.h"

@@ -3,7 +3,6 @@
 #include "holdings/core/splitrules.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "app/core/momenttext.h"
 #include "domain/aktie.h"

@@ -1,7 +1,6 @@
 // The purchase/sale sheet's layout, lines and expand commands for shares and bonds.
 #include "holdings/core/tradesheet.h"
 
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <typeinfo>

@@ -16,7 +16,6 @@
 #include <QStandardPaths>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <exception>
 
 #include "print/engine/kvprint.h"

@@ -1,7 +1,6 @@
 // The report print codes and the header and footer placeholders.
 #include "reports/selection/printkoder.h"
 
-#include <cstdio>
 
 #include "domain/kunde.h"
 #include "domain/person.h"
