@@ -28,10 +28,10 @@ class TAarligOpl : public TZazFielded<TAarligOpl> {
     };
     template <class V>
     static void Fields(V& v) {
-        v(fields::Int32(&TAarligOpl::Aar, "Aar"));
-        v(fields::Byte(&TAarligOpl::Ejer, "Ejer").Since(200));
+        v(fields::Int32(&TAarligOpl::Aar, "Aar").Default(0));
+        v(fields::Byte(&TAarligOpl::Ejer, "Ejer").Default(0).Since(200));
     }
-    // Part 0: Aar and Ejer 0; part 1: the name "Årlige oplysninger ".
+    // Part 0: the fields' defaults; part 1: the name "Årlige oplysninger ".
     void Init(TBusinessObj* owner, TInitParts parts) override;
 
     // The subclass's own columns; EAbstractError here.
@@ -56,23 +56,23 @@ class TAarligOplAktie : public TZazFielded<TAarligOplAktie, TAarligOpl> {
     template <class V>
     static void Fields(V& v) {
         using T = TAarligOplAktie;
-        v(fields::OleDate(&T::Dato, "Dato"));
-        v(fields::Double(&T::Kurs, "Kurs"));
-        v(fields::Double(&T::UdbytteKI, "UdbytteKI"));
+        v(fields::OleDate(&T::Dato, "Dato").Default(0));
+        v(fields::Double(&T::Kurs, "Kurs").Default(0));
+        v(fields::Double(&T::UdbytteKI, "UdbytteKI").Default(0));
         // Older layouts (oldlayout.h): the 25% parts from 350, the 5% mark from 630.
-        v(fields::Double(&T::UdbytteAI, "UdbytteAI").Since(200));
-        v(fields::Double(&T::UdbytteEjSkat, "UdbytteEjSkat").Since(200));
+        v(fields::Double(&T::UdbytteAI, "UdbytteAI").Default(0).Since(200));
+        v(fields::Double(&T::UdbytteEjSkat, "UdbytteEjSkat").Default(0).Since(200));
         v(OwnedBusiness<TValuta>(&T::Valuta, "Valuta").Since(200));
-        v(fields::Double(&T::UdbytteSkat, "UdbytteSkat"));
-        v(fields::Double(&T::UdbytteKI25, "UdbytteKI25").Since(350));
-        v(fields::Double(&T::UdbytteAI25, "UdbytteAI25").Since(350));
-        v(fields::Double(&T::Udbytteskat25, "Udbytteskat25").Since(350));
-        v(fields::Double(&T::UdbytteEjSkat25, "UdbytteEjSkat25").Since(350));
-        v(fields::Byte(&T::EjerskabOver5Pct, "EjerskabOver5Pct").Since(630));
+        v(fields::Double(&T::UdbytteSkat, "UdbytteSkat").Default(0));
+        v(fields::Double(&T::UdbytteKI25, "UdbytteKI25").Default(0).Since(350));
+        v(fields::Double(&T::UdbytteAI25, "UdbytteAI25").Default(0).Since(350));
+        v(fields::Double(&T::Udbytteskat25, "Udbytteskat25").Default(0).Since(350));
+        v(fields::Double(&T::UdbytteEjSkat25, "UdbytteEjSkat25").Default(0).Since(350));
+        v(fields::Byte(&T::EjerskabOver5Pct, "EjerskabOver5Pct").Default(0).Since(630));
     }
     // Below 200 a new currency (oldlayout_papers.cpp).
     void Load(TStrmDskObj& strm) override;
-    // Part 0: every value 0; part 1: a new currency.
+    // Part 0: the fields' defaults; part 1: a new currency.
     void Init(TBusinessObj* owner, TInitParts parts) override;
     // Only before printing (Reserved 9), for a record before 2009 of a paper with movements:
     // the price, then the date.
@@ -103,22 +103,22 @@ class TAarligOplObligation : public TZazFielded<TAarligOplObligation, TAarligOpl
     template <class V>
     static void Fields(V& v) {
         using T = TAarligOplObligation;
-        v(fields::OleDate(&T::Dato, "Dato"));
-        v(fields::Double(&T::Kurs, "Kurs"));
-        v(fields::Double(&T::Rente, "Rente"));
+        v(fields::OleDate(&T::Dato, "Dato").Default(0));
+        v(fields::Double(&T::Kurs, "Kurs").Default(0));
+        v(fields::Double(&T::Rente, "Rente").Default(0));
         // Older layouts (oldlayout.h): below 200 three doubles, the untaxed dividend from
         // 220, the 25% parts and the fifth double from 350.
-        v(fields::Double(&T::UdbytteKI, "UdbytteKI").Since(200));
-        v(fields::Double(&T::Indeks, "Indeks").Since(200));
-        v(fields::Double(&T::UdbytteEjSk, "UdbytteEjSk").Since(220));
-        v(fields::Double(&T::UdbytteKI25, "UdbytteKI25").Since(350));
-        v(fields::Double(&T::UdbytteSkat25, "UdbytteSkat25").Since(350));
-        v(fields::Double(&T::ReservDbl, "ReservDbl").Since(350));
+        v(fields::Double(&T::UdbytteKI, "UdbytteKI").Default(0).Since(200));
+        v(fields::Double(&T::Indeks, "Indeks").Default(100).Since(200));
+        v(fields::Double(&T::UdbytteEjSk, "UdbytteEjSk").Default(0).Since(220));
+        v(fields::Double(&T::UdbytteKI25, "UdbytteKI25").Default(0).Since(350));
+        v(fields::Double(&T::UdbytteSkat25, "UdbytteSkat25").Default(0).Since(350));
+        v(fields::Double(&T::ReservDbl, "ReservDbl").Default(0).Since(350));
         v(OwnedBusiness<TValuta>(&T::Valuta, "Valuta").Since(200));
     }
     // Below 200 a new currency (oldlayout_papers.cpp).
     void Load(TStrmDskObj& strm) override;
-    // Part 0: every value 0 but Indeks 100; part 1: a new currency.
+    // Part 0: the fields' defaults; part 1: a new currency.
     void Init(TBusinessObj* owner, TInitParts parts) override;
     // Only before printing (Reserved 9), for a record before 2009: the price.
     bool Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std::int32_t reserved,

@@ -41,47 +41,49 @@ class TAktie : public TZazFielded<TAktie, TPaperOf<TBevagelseAktie, TAarligOplAk
         // first and the old sale record after AktDbl9; 350-659 an old share-type code in
         // AktFlag9; DanskDepot from 350.
         v(OldField<fields::CByte>(&T::oldEjer_, "Ejer", {{kEarliestVersion, 199}}));
-        v(fields::Byte(&T::Noteret, "Noteret"));
-        v(fields::Byte(&T::Hovedaktionaer, "Hovedaktionaer"));
-        v(fields::OleDate(&T::OvDato, "OvDato"));
-        v(fields::Double(&T::OvKurs, "OvKurs"));
-        v(fields::Double(&T::Kurs19930519, "Kurs19930519"));
-        v(fields::Double(&T::AktDbl1, "AktDbl1"));
-        v(fields::Double(&T::AktDbl2, "AktDbl2"));
-        v(fields::Double(&T::AktDbl3, "AktDbl3"));
-        v(fields::Double(&T::AktDbl4, "AktDbl4"));
-        v(fields::Double(&T::AktDbl5, "AktDbl5"));
-        v(fields::Double(&T::AktDbl6, "AktDbl6"));
-        v(fields::Byte(&T::AktFlag1, "AktFlag1"));
-        v(fields::Byte(&T::AktFlag2, "AktFlag2"));
-        v(fields::Byte(&T::AktFlag3, "AktFlag3"));
-        v(fields::Byte(&T::AktFlag4, "AktFlag4"));
-        v(fields::Byte(&T::AktFlag5, "AktFlag5"));
-        v(fields::Byte(&T::AktFlag6, "AktFlag6"));
-        v(fields::Byte(&T::AktFlag7, "AktFlag7"));
-        v(fields::Byte(&T::AktFlag8, "AktFlag8"));
-        v(fields::Byte(&T::AktFlag9, "AktFlag9").In({{kEarliestVersion, 349}, {660, kAnyVersion}}));
+        v(fields::Byte(&T::Noteret, "Noteret").Default(nsEjNoteret));
+        v(fields::Byte(&T::Hovedaktionaer, "Hovedaktionaer").Default(asEjHovedAktionar));
+        v(fields::OleDate(&T::OvDato, "OvDato").Default(0));
+        v(fields::Double(&T::OvKurs, "OvKurs").Default(0));
+        v(fields::Double(&T::Kurs19930519, "Kurs19930519").Default(0));
+        v(fields::Double(&T::AktDbl1, "AktDbl1").Default(0));
+        v(fields::Double(&T::AktDbl2, "AktDbl2").Default(0));
+        v(fields::Double(&T::AktDbl3, "AktDbl3").Default(0));
+        v(fields::Double(&T::AktDbl4, "AktDbl4").Default(0));
+        v(fields::Double(&T::AktDbl5, "AktDbl5").Default(0));
+        v(fields::Double(&T::AktDbl6, "AktDbl6").Default(0));
+        v(fields::Byte(&T::AktFlag1, "AktFlag1").Default(0));
+        v(fields::Byte(&T::AktFlag2, "AktFlag2").Default(0));
+        v(fields::Byte(&T::AktFlag3, "AktFlag3").Default(0));
+        v(fields::Byte(&T::AktFlag4, "AktFlag4").Default(0));
+        v(fields::Byte(&T::AktFlag5, "AktFlag5").Default(0));
+        v(fields::Byte(&T::AktFlag6, "AktFlag6").Default(0));
+        v(fields::Byte(&T::AktFlag7, "AktFlag7").Default(0));
+        v(fields::Byte(&T::AktFlag8, "AktFlag8").Default(0));
+        v(fields::Byte(&T::AktFlag9, "AktFlag9")
+              .Default(0)
+              .In({{kEarliestVersion, 349}, {660, kAnyVersion}}));
         v(OldField<COldAktieType>(&T::AktFlag9, "AktFlag9", {{350, 659}}));
-        v(fields::Double(&T::AktDbl7, "AktDbl7"));
-        v(fields::Byte(&T::Kurs1993Fravalgt, "Kurs1993Fravalgt"));
-        v(fields::Byte(&T::AltKursValgt, "AltKursValgt"));
-        v(fields::Byte(&T::AktFlag10, "AktFlag10"));
-        v(fields::Byte(&T::AktFlag11, "AktFlag11"));
-        v(fields::Byte(&T::AktFlag12, "AktFlag12"));
-        v(fields::Byte(&T::AktFlag13, "AktFlag13"));
-        v(fields::Int32(&T::OvGraense, "OvGraense"));
-        v(fields::Double(&T::AktDbl8, "AktDbl8"));
-        v(fields::Double(&T::AktDbl9, "AktDbl9"));
+        v(fields::Double(&T::AktDbl7, "AktDbl7").Default(0));
+        v(fields::Byte(&T::Kurs1993Fravalgt, "Kurs1993Fravalgt").Default(0));
+        v(fields::Byte(&T::AltKursValgt, "AltKursValgt").Default(0));
+        v(fields::Byte(&T::AktFlag10, "AktFlag10").Default(0));
+        v(fields::Byte(&T::AktFlag11, "AktFlag11").Default(0));
+        v(fields::Byte(&T::AktFlag12, "AktFlag12").Default(0));
+        v(fields::Byte(&T::AktFlag13, "AktFlag13").Default(0));
+        v(fields::Int32(&T::OvGraense, "OvGraense").Default(0));
+        v(fields::Double(&T::AktDbl8, "AktDbl8").Default(0));
+        v(fields::Double(&T::AktDbl9, "AktDbl9").Default(0));
         v(OldField<CTaggedAs<TSalgsRecOld>>(&T::SalgsRecOld, "SalgsRecOld",
                                             {{kEarliestVersion, 199}}));
-        v(fields::Byte(&T::Investeringsbevis, "Investeringsbevis"));
-        v(fields::Byte(&T::DanskDepot, "DanskDepot").Since(350));
+        v(fields::Byte(&T::Investeringsbevis, "Investeringsbevis").Default(0));
+        v(fields::Byte(&T::DanskDepot, "DanskDepot").Default(1).Since(350));
         // Copied by a deep Assign (stored data), never compared by SameAs.
         v(OwnedBusiness<TOSkatObj>(&T::OSkat, "OSkat").Mark(dmark::kNoSame));
     }
 
-    // Part 0: Noteret 2, Hovedaktionaer 2, DanskDepot 1, the rest 0, the results cleared;
-    // part 1: the name "Aktie ", the old sale record, OSkat and the two sale lists.
+    // Part 0: the fields' defaults, the results cleared; part 1: the name "Aktie ", the old sale
+    // record, OSkat and the two sale lists.
     void Init(TBusinessObj* owner, TInitParts parts) override;
     // The paper part and the stored fields; the simulation input and results; with Deep also
     // OSkat and the sale lists. Then FixOwners.

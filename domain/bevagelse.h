@@ -33,17 +33,17 @@ class TBevagelse : public TZazFielded<TBevagelse> {
         using T = TBevagelse;
         // Older layouts (oldlayout.h): no voucher below 350, no owner below 200; between 350
         // and 459 and 500-524 the subclass reads or derives the type.
-        v(fields::TaggedLongStr(&T::Bilagnr, "Bilagnr").Since(350));
-        v(fields::Double(&T::NominelBelob, "NominelBelob"));
-        v(fields::OleDate(&T::Dato, "Dato"));
-        v(fields::Double(&T::Omkostninger, "Omkostninger"));
-        v(fields::Double(&T::Kurs, "Kurs"));
-        v(fields::Byte(&T::Ejer, "Ejer").Since(200));
+        v(fields::TaggedLongStr(&T::Bilagnr, "Bilagnr").Default("0").Since(350));
+        v(fields::Double(&T::NominelBelob, "NominelBelob").Default(0));
+        v(fields::OleDate(&T::Dato, "Dato").Default(0));
+        v(fields::Double(&T::Omkostninger, "Omkostninger").Default(0));
+        v(fields::Double(&T::Kurs, "Kurs").Default(0));
+        v(fields::Byte(&T::Ejer, "Ejer").Default(0).Since(200));
         v(fields::Byte(&T::PostType, "PostType").In({{460, 499}, {525, kAnyVersion}}));
     }
     // The layout of the file version being read (oldlayout_papers.cpp).
     void Load(TStrmDskObj& strm) override;
-    // Part 0: Bilagnr "0", the amounts, date and owner 0, the transient marks cleared.
+    // Part 0: the fields' defaults, the transient marks cleared.
     void Init(TBusinessObj* owner, TInitParts parts) override;
     // Stage 0: the date; stage 1: its relations to the paper's other movements; then the
     // subclass's rules of the stage. The first failing rule gives the message and the field
@@ -153,24 +153,26 @@ class TBevagelseAktie : public TZazFielded<TBevagelseAktie, TBevagelse> {
         // Older layouts (oldlayout.h): an old share-type code 460-499 and 525-659; a count
         // as int32 from 200 to 359 and 400-409; the type byte here 350-459 and 500-524.
         v(fields::Byte(&T::Aktietype, "Aktietype")
+              .Default(aktAktie)
               .In({{kEarliestVersion, 459}, {500, 524}, {660, kAnyVersion}}));
         v(OldField<COldAktieType>(&T::Aktietype, "Aktietype", {{460, 499}, {525, 659}}));
-        v(fields::OleDate(&T::DatoKopi, "DatoKopi"));
-        v(fields::Double(&T::NominelKopi, "NominelKopi"));
-        v(fields::Double(&T::KursKopi, "KursKopi"));
-        v(fields::Byte(&T::Hovedaktionaer, "Hovedaktionaer"));
-        v(fields::Double(&T::AntalStyk, "AntalStyk").In({{360, 399}, {410, kAnyVersion}}));
+        v(fields::OleDate(&T::DatoKopi, "DatoKopi").Default(0));
+        v(fields::Double(&T::NominelKopi, "NominelKopi").Default(0));
+        v(fields::Double(&T::KursKopi, "KursKopi").Default(0));
+        v(fields::Byte(&T::Hovedaktionaer, "Hovedaktionaer").Default(asEjHovedAktionar));
+        v(fields::Double(&T::AntalStyk, "AntalStyk")
+              .Default(0)
+              .In({{360, 399}, {410, kAnyVersion}}));
         v(OldField<CInt32Double>(&T::AntalStyk, "AntalStyk", {{200, 359}, {400, 409}}));
-        v(fields::Double(&T::Antal, "Antal").Mark(dmark::SameRounded(2)).Since(350));
+        v(fields::Double(&T::Antal, "Antal").Default(0).Mark(dmark::SameRounded(2)).Since(350));
         v(OldField<fields::CByte>(&T::PostType, "PostType", {{350, 459}, {500, 524}}));
         v(OwnedBusiness<TValuta>(&T::Valuta, "Valuta").Since(200));
-        v(fields::Double(&T::Stykstoerrelse, "Stykstoerrelse").Since(200));
+        v(fields::Double(&T::Stykstoerrelse, "Stykstoerrelse").Default(100).Since(200));
     }
     // The layout of the file version being read and what older layouts leave to derive; the
     // counts rounded to 2 decimals (oldlayout_papers.cpp).
     void Load(TStrmDskObj& strm) override;
-    // Part 0: Aktietype 3, Hovedaktionaer 2, PostType 1, Stykstoerrelse 100, the rest 0;
-    // part 1: a new currency.
+    // Part 0: the fields' defaults and PostType a purchase; part 1: a new currency.
     void Init(TBusinessObj* owner, TInitParts parts) override;
     // Stage 1: "Kurs er ikke indtastet." for a price of 0 but on bonus shares and rights.
     bool CollectWarnings(TBusinessObj* context, std::uint8_t stage, bool deep,
@@ -218,19 +220,19 @@ class TBevagelseObligation : public TZazFielded<TBevagelseObligation, TBevagelse
     static void Fields(V& v) {
         using T = TBevagelseObligation;
         // Older layouts (oldlayout.h): the manual mark from 680, below 200 two doubles only.
-        v(fields::Double(&T::Handelsrente, "Handelsrente"));
-        v(fields::Byte(&T::HandelsrenteManuel, "HandelsrenteManuel").Since(680));
-        v(fields::OleDate(&T::Valoerdato, "Valoerdato"));
-        v(fields::Double(&T::ReservDbl1, "ReservDbl1"));
-        v(fields::Double(&T::ReservDbl2, "ReservDbl2"));
-        v(fields::Double(&T::ReservDbl3, "ReservDbl3").Since(200));
+        v(fields::Double(&T::Handelsrente, "Handelsrente").Default(0));
+        v(fields::Byte(&T::HandelsrenteManuel, "HandelsrenteManuel").Default(0).Since(680));
+        v(fields::OleDate(&T::Valoerdato, "Valoerdato").Default(0));
+        v(fields::Double(&T::ReservDbl1, "ReservDbl1").Default(0));
+        v(fields::Double(&T::ReservDbl2, "ReservDbl2").Default(0));
+        v(fields::Double(&T::ReservDbl3, "ReservDbl3").Default(0).Since(200));
         v(OwnedBusiness<TValuta>(&T::Valuta, "Valuta").Since(200));
-        v(fields::Double(&T::Indeks, "Indeks").Mark(dmark::kNoSame).Since(200));
+        v(fields::Double(&T::Indeks, "Indeks").Default(100).Mark(dmark::kNoSame).Since(200));
     }
     // The layout of the file version being read and the type older layouts derive from the
     // third double (oldlayout_papers.cpp).
     void Load(TStrmDskObj& strm) override;
-    // Part 0: Indeks 100, the rest 0; part 1: a new currency.
+    // Part 0: the fields' defaults; part 1: a new currency.
     void Init(TBusinessObj* owner, TInitParts parts) override;
     // Stage 1: a value date more than 10 days after the trade date.
     bool CollectWarnings(TBusinessObj* context, std::uint8_t stage, bool deep,

@@ -17,16 +17,21 @@
 //   public:
 //       LYRO_BUSINESS_CLASS(TValutaLike, 16700)   // id, name, Clone, NewInstance, class test
 //       template <class V> static void Fields(V& v) {
-//           v(fields::ShortStr(&TValutaLike::Kode, "Kode"));
-//           v(fields::Double(&TValutaLike::Kurs, "Kurs").Mark(dmark::SameRounded(4)));
+//           v(fields::ShortStr(&TValutaLike::Kode, "Kode").Default("DKK"));
+//           v(fields::Double(&TValutaLike::Kurs, "Kurs").Default(100).Mark(dmark::SameRounded(4)));
 //       }
-//       void Init(TBusinessObj* owner, TInitParts parts) override;   // defaults, when any
+//       void Init(TBusinessObj* owner, TInitParts parts) override;   // what the list can't say
 //       std::string Kode;
 //       double Kurs = 0;
 //   };
 //
 // and the class in the domain's class list (domainclasses.h). Store, Load, AssignTo, IsEqual,
 // the dumps, Assign and SameAs follow from the field list; the generic test covers the class.
+// A field's default stands beside its name: `.Default(v)` is what Init part 0 gives it (and a
+// load before it reads the field), `.Default(v, kInitPart1)` what Init part 1 gives it (a new
+// object, and a load of a customer, for what an older layout lacks). Each Init override calls
+// fields::ResetFields(*this, parts) after the inherited Init. A member initialiser holds a
+// part-0 default too, for the factory's blank object (the generic test holds the two together).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -117,8 +122,10 @@ class TBusinessObj : public TFielded<TBusinessObj, TObjStrmBase> {
     template <class V>
     static void Fields(V& v) {
         v(fields::Byte(&TBusinessObj::AssignMode, "AssignMode")
+              .Default(0)
               .Mark(dmark::kNoAssign | dmark::kNoSame));
         v(fields::Byte(&TBusinessObj::CompareMode, "CompareMode")
+              .Default(0)
               .Mark(dmark::kNoAssign | dmark::kNoSame));
         v(fields::TaggedLongStr(&TBusinessObj::Name, "Name").Mark(dmark::kNoSame));
     }

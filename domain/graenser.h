@@ -29,11 +29,11 @@ class TGranseObj : public TZazFielded<TGranseObj> {
     LYRO_BUSINESS_CLASS(TGranseObj, 14700)
     template <class V>
     static void Fields(V& v) {
-        v(fields::Double(&TGranseObj::GraenseKurs, "GraenseKurs"));
-        v(fields::Double(&TGranseObj::GraenseNom, "GraenseNom"));
-        v(fields::Double(&TGranseObj::GraenseStkStr, "GraenseStkStr").Since(200));
+        v(fields::Double(&TGranseObj::GraenseKurs, "GraenseKurs").Default(0));
+        v(fields::Double(&TGranseObj::GraenseNom, "GraenseNom").Default(0));
+        v(fields::Double(&TGranseObj::GraenseStkStr, "GraenseStkStr").Default(0).Since(200));
     }
-    // Part 0: the three values 0; part 1: Name "Kurser pr. grænsedato ".
+    // Part 0: the fields' defaults; part 1: Name "Kurser pr. grænsedato ".
     void Init(TBusinessObj* owner, TInitParts parts) override;
     void Calculate(TBusinessObj* context, bool deep, std::int32_t suppress, std::int32_t kind,
                    double& value) override;
@@ -58,9 +58,10 @@ class TGransePrAktieObj : public TZazFielded<TGransePrAktieObj> {
     template <class V>
     static void Fields(V& v) {
         // Below 200 the share's old number in place of the ISIN; the byte from 660 on.
-        v(fields::TaggedLongStr(&TGransePrAktieObj::Isin, "Isin").Since(200));
+        v(fields::TaggedLongStr(&TGransePrAktieObj::Isin, "Isin").Default("").Since(200));
         v(OldField<COldIsin>(&TGransePrAktieObj::Isin, "Isin", {{kEarliestVersion, 199}}));
         v(fields::Byte(&TGransePrAktieObj::AvanceIndgangsvrdiFaktisk, "AvanceIndgangsvrdiFaktisk")
+              .Default(0)
               .Since(660));
         v(OwnedListField(&TGransePrAktieObj::GranseObj, "GranseObj"));
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calclib/ro2009_records.h"
+#include "domain/enums.h"
 #include "domain/graenser.h"
 #include "domain/oldlayout.h"
 #include "domain/person.h"
@@ -50,48 +51,59 @@ class TKunde : public TZazFielded<TKunde> {
         constexpr unsigned kKeptAsRead = dmark::kNoAssign | dmark::kNoSame;
         constexpr std::int32_t kOld = kEarliestVersion;
         constexpr std::int16_t kList = 9001;  // TBusinessObjList
-        v(fields::TaggedLongStr(&T::KundeTekst, "KundeTekst"));
-        v(fields::TaggedLongStr(&T::Adresse1, "Adresse1"));
-        v(fields::TaggedLongStr(&T::Adresse2, "Adresse2"));
-        v(fields::TaggedLongStr(&T::Adresse3, "Adresse3"));
-        v(fields::TaggedLongStr(&T::Adresse4, "Adresse4"));
-        v(fields::Int32(&T::PostNr, "PostNr"));
-        v(fields::TaggedLongStr(&T::PostBy, "PostBy"));
-        v(fields::TaggedLongStr(&T::Telefon, "Telefon"));
-        v(fields::TaggedLongStr(&T::SeNr, "SeNr").Since(250));
+        v(fields::TaggedLongStr(&T::KundeTekst, "KundeTekst").Default("", kInitPart1));
+        v(fields::TaggedLongStr(&T::Adresse1, "Adresse1").Default("", kInitPart1));
+        v(fields::TaggedLongStr(&T::Adresse2, "Adresse2").Default("", kInitPart1));
+        v(fields::TaggedLongStr(&T::Adresse3, "Adresse3").Default("", kInitPart1));
+        v(fields::TaggedLongStr(&T::Adresse4, "Adresse4").Default("", kInitPart1));
+        v(fields::Int32(&T::PostNr, "PostNr").Default(0, kInitPart1));
+        v(fields::TaggedLongStr(&T::PostBy, "PostBy").Default("", kInitPart1));
+        v(fields::TaggedLongStr(&T::Telefon, "Telefon").Default("", kInitPart1));
+        v(fields::TaggedLongStr(&T::SeNr, "SeNr").Default("00000000", kInitPart1).Since(250));
         v(OldField<CInt32Text>(&T::SeNr, "SeNr", {{kOld, 249}}));
-        v(fields::Byte(&T::Civilstand, "Civilstand"));
+        v(fields::Byte(&T::Civilstand, "Civilstand").Default(0, kInitPart1));
         // Below 200 it follows from Civilstand (Load).
-        v(fields::Byte(&T::GiftHeleAaret, "GiftHeleAaret").Since(200));
-        v(fields::Byte(&T::Beskatning, "Beskatning"));
-        v(fields::Byte(&T::Regnskabsprincip, "Regnskabsprincip"));
+        v(fields::Byte(&T::GiftHeleAaret, "GiftHeleAaret").Default(1, kInitPart1).Since(200));
+        v(fields::Byte(&T::Beskatning, "Beskatning").Default(bPerson, kInitPart1));
+        v(fields::Byte(&T::Regnskabsprincip, "Regnskabsprincip").Default(rpKursvardi, kInitPart1));
         v(OldSkip<3 * 8 + 3>("Ubrugt", {{kOld, 199}}));  // three doubles, three bytes
-        v(fields::Int32(&T::ReservInt2, "ReservInt2"));
+        v(fields::Int32(&T::ReservInt2, "ReservInt2").Default(0, kInitPart1));
         // 40 bytes: both percentages, the second again with the two reserved integers, and the
         // two integers once more (from 220 the first, from 250 both); each member ends with
         // the value read last.
-        v(fields::Double(&T::AfskrivningsprocentP1, "AfskrivningsprocentP1"));
-        v(fields::Double(&T::AfskrivningsprocentP2, "AfskrivningsprocentP2"));
+        v(fields::Double(&T::AfskrivningsprocentP1, "AfskrivningsprocentP1")
+              .Default(30.0, kInitPart1));
+        v(fields::Double(&T::AfskrivningsprocentP2, "AfskrivningsprocentP2")
+              .Default(30.0, kInitPart1));
         v(fields::Double(&T::AfskrivningsprocentP2, "AfskrivningsprocentP2")
               .Mark(dmark::kStoredAgain));
-        v(fields::Int32(&T::ReservInt3, "ReservInt3"));
-        v(fields::Int32(&T::ReservInt4, "ReservInt4"));
+        v(fields::Int32(&T::ReservInt3, "ReservInt3").Default(0, kInitPart1));
+        v(fields::Int32(&T::ReservInt4, "ReservInt4").Default(0, kInitPart1));
         v(fields::Int32(&T::ReservInt3, "ReservInt3").Mark(dmark::kStoredAgain).Since(220));
         v(fields::Int32(&T::ReservInt4, "ReservInt4").Mark(dmark::kStoredAgain).Since(250));
         v(OldSkip<2>("Ubrugt", {{200, 219}}));
         v(fields::RawBytes<16>(&T::ReservBlok, "ReservBlok").Mark(kKeptAsRead));
         v(fields::Int32(&T::ReservInt1, "ReservInt1").Mark(kKeptAsRead));
-        v(fields::OleDate(&T::StartDato, "StartDato").Since(350));
-        v(fields::OleDate(&T::SlutDato, "SlutDato").Since(350));
+        v(fields::OleDate(&T::StartDato, "StartDato")
+              .Default(IncomeYearDate("01-01-"), kInitPart1)
+              .Since(350));
+        v(fields::OleDate(&T::SlutDato, "SlutDato")
+              .Default(IncomeYearDate("31-12-"), kInitPart1)
+              .Since(350));
         v(OldSkip<4>("Ubrugt", {{kOld, 199}}));
         v(OldField<CInt32Text>(&T::ReservTekst, "ReservTekst", {{kOld, 199}}));
-        v(fields::Byte(&T::PersonValgt, "PersonValgt").Since(200));
-        v(fields::TaggedLongStr(&T::ReservTekst, "ReservTekst").Since(200));
-        v(fields::Byte(&T::VurderingFast, "VurderingFast").In({{360, 399}, {410, kAnyVersion}}));
-        v(fields::Byte(&T::VrdiansSlutkurs, "VrdiansSlutkurs")
+        v(fields::Byte(&T::PersonValgt, "PersonValgt").Default(0, kInitPart1).Since(200));
+        v(fields::TaggedLongStr(&T::ReservTekst, "ReservTekst").Default("", kInitPart1).Since(200));
+        v(fields::Byte(&T::VurderingFast, "VurderingFast")
+              .Default(1, kInitPart1)
               .In({{360, 399}, {410, kAnyVersion}}));
-        v(fields::Byte(&T::PrincipGns, "PrincipGns").In({{360, 399}, {410, kAnyVersion}}));
-        v(fields::TaggedLongStr(&T::Email, "Email").Since(650));
+        v(fields::Byte(&T::VrdiansSlutkurs, "VrdiansSlutkurs")
+              .Default(1, kInitPart1)
+              .In({{360, 399}, {410, kAnyVersion}}));
+        v(fields::Byte(&T::PrincipGns, "PrincipGns")
+              .Default(0, kInitPart1)
+              .In({{360, 399}, {410, kAnyVersion}}));
+        v(fields::TaggedLongStr(&T::Email, "Email").Default("", kInitPart1).Since(650));
         v(OwnedBusiness<TPerson>(&T::Person1, "Person1"));
         v(OwnedBusiness<TPerson>(&T::Person2, "Person2"));
         v(OldDropped<kList>("Liste", {{kOld, 199}}));
@@ -113,6 +125,9 @@ class TKunde : public TZazFielded<TKunde> {
     // Part 0: the calculation dates and arguments 0, a new SimAvance; part 1: every stored
     // field its default, new persons, lists, limits and grid positions.
     ~TKunde() override;
+
+    // The day and month ("dd-mm-") in the income year: the accounting period's defaults.
+    static double IncomeYearDate(const char* dayMonth);
 
     void Init(TBusinessObj* owner, TInitParts parts) override;
     // The stored fields but ReservInt1 and ReservBlok, the calculation dates and arguments and

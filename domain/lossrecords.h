@@ -66,10 +66,10 @@ class TUUdnytUndSkudObj : public TZazFielded<TUUdnytUndSkudObj> {
     LYRO_BUSINESS_CLASS(TUUdnytUndSkudObj, 15200)
     template <class V>
     static void Fields(V& v) {
-        v(fields::Double(&TUUdnytUndSkudObj::Beloeb, "Beloeb"));
+        v(fields::Double(&TUUdnytUndSkudObj::Beloeb, "Beloeb").Default(0));
         v(OwnedListField(&TUUdnytUndSkudObj::UudnytUndSkud, "UudnytUndSkud"));
     }
-    // Part 0: Beloeb 0 and an empty list.
+    // Part 0: the fields' defaults and an empty list.
     void Init(TBusinessObj* owner, TInitParts parts) override;
     void Calculate(TBusinessObj* context, bool deep, std::int32_t suppress, std::int32_t kind,
                    double& value) override;

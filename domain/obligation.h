@@ -44,26 +44,27 @@ class TObligation
         // Older layouts (oldlayout.h): below 200 the owner byte of every movement and record
         // first; VPRegistreret 450-499 and from 510.
         v(OldField<fields::CByte>(&T::oldEjer_, "Ejer", {{kEarliestVersion, 199}}));
-        v(fields::Double(&T::RenteSats, "RenteSats"));
-        v(fields::Byte(&T::Tilskriv, "Tilskriv"));
-        v(fields::Byte(&T::MindstRente, "MindstRente"));
-        v(fields::Byte(&T::LaanMidler, "LaanMidler"));
-        v(fields::Byte(&T::VedlNaering, "VedlNaering"));
-        v(fields::Byte(&T::DanskDepot, "DanskDepot"));
-        v(fields::Byte(&T::Investeringsbevis, "Investeringsbevis"));
-        v(fields::Double(&T::K311297, "K311297"));
-        v(fields::Byte(&T::BenytKurs, "BenytKurs"));
-        v(fields::Byte(&T::VPRegistreret, "VPRegistreret").In({{450, 499}, {510, kAnyVersion}}));
-        v(fields::Double(&T::K160692, "K160692"));
-        v(fields::Double(&T::K311290, "K311290"));
-        v(fields::OleDate(&T::Terminsdato, "Terminsdato"));
+        v(fields::Double(&T::RenteSats, "RenteSats").Default(0));
+        v(fields::Byte(&T::Tilskriv, "Tilskriv").Default(tsAarlig));
+        v(fields::Byte(&T::MindstRente, "MindstRente").Default(1));
+        v(fields::Byte(&T::LaanMidler, "LaanMidler").Default(0));
+        v(fields::Byte(&T::VedlNaering, "VedlNaering").Default(0));
+        v(fields::Byte(&T::DanskDepot, "DanskDepot").Default(1));
+        v(fields::Byte(&T::Investeringsbevis, "Investeringsbevis").Default(0));
+        v(fields::Double(&T::K311297, "K311297").Default(0));
+        v(fields::Byte(&T::BenytKurs, "BenytKurs").Default(0));
+        v(fields::Byte(&T::VPRegistreret, "VPRegistreret")
+              .Default(1)
+              .In({{450, 499}, {510, kAnyVersion}}));
+        v(fields::Double(&T::K160692, "K160692").Default(0));
+        v(fields::Double(&T::K311290, "K311290").Default(0));
+        v(fields::OleDate(&T::Terminsdato, "Terminsdato").Default(0));
         // Copied by a deep Assign (stored data), never compared by SameAs.
         v(OwnedBusiness<TOSkatObj>(&T::OSkat, "OSkat").Mark(dmark::kNoSame));
     }
 
-    // Part 0: Tilskriv 1, MindstRente 1, DanskDepot 1, VPRegistreret 1, the rest 0, the
-    // results cleared; part 1: the name "Obligation ", the old sale record, OSkat and the two
-    // sale lists.
+    // Part 0: the fields' defaults, the results cleared; part 1: the name "Obligation ", the old
+    // sale record, OSkat and the two sale lists.
     void Init(TBusinessObj* owner, TInitParts parts) override;
     // The paper part and the stored fields; the results; with Deep also OSkat and the sale
     // lists. Then FixOwners.

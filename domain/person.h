@@ -22,9 +22,9 @@ class TPerson : public TBusinessFielded<TPerson, TBusinessObj> {
     };
     template <class V>
     static void Fields(V& v) {
-        v(fields::TaggedLongStr(&TPerson::Navn, "Navn"));
+        v(fields::TaggedLongStr(&TPerson::Navn, "Navn").Default(""));
         // SameAs compares it by hand: an unknown number equals any number.
-        v(fields::TaggedLongStr(&TPerson::CprNr, "CprNr").Mark(dmark::kNoSame));
+        v(fields::TaggedLongStr(&TPerson::CprNr, "CprNr").Default("").Mark(dmark::kNoSame));
     }
     void Init(TBusinessObj* owner, TInitParts parts) override;
     // The name, and the CPR numbers unless this person's is the unknown number.

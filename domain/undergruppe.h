@@ -14,11 +14,11 @@ class TUndergruppeObj : public TZazFielded<TUndergruppeObj> {
     LYRO_BUSINESS_CLASS(TUndergruppeObj, 17500)
     template <class V>
     static void Fields(V& v) {
-        v(fields::Int32(&TUndergruppeObj::GruppeId, "GruppeId"));
-        v(fields::TaggedLongStr(&TUndergruppeObj::Navn, "Navn"));
-        v(fields::Byte(&TUndergruppeObj::Valgt, "Valgt"));
+        v(fields::Int32(&TUndergruppeObj::GruppeId, "GruppeId").Default(-1));
+        v(fields::TaggedLongStr(&TUndergruppeObj::Navn, "Navn").Default(""));
+        v(fields::Byte(&TUndergruppeObj::Valgt, "Valgt").Default(1));
     }
-    // Part 0: GruppeId -1, Navn empty, Valgt 1.
+    // Part 0: the fields' defaults.
     void Init(TBusinessObj* owner, TInitParts parts) override;
     std::int32_t GruppeId = -1;
     std::string Navn;
@@ -32,12 +32,12 @@ class THuskTabObj : public TZazFielded<THuskTabObj> {
     template <class V>
     static void Fields(V& v) {
         constexpr unsigned kClassOnly = dmark::kNoSame;
-        v(fields::Int32(&THuskTabObj::TopRow, "TopRow").Mark(kClassOnly));
-        v(fields::Int32(&THuskTabObj::LeftCol, "LeftCol").Mark(kClassOnly));
-        v(fields::Int32(&THuskTabObj::CurRow, "CurRow").Mark(kClassOnly));
-        v(fields::Int32(&THuskTabObj::CurCol, "CurCol").Mark(kClassOnly));
+        v(fields::Int32(&THuskTabObj::TopRow, "TopRow").Default(1, kInitPart1).Mark(kClassOnly));
+        v(fields::Int32(&THuskTabObj::LeftCol, "LeftCol").Default(1, kInitPart1).Mark(kClassOnly));
+        v(fields::Int32(&THuskTabObj::CurRow, "CurRow").Default(1, kInitPart1).Mark(kClassOnly));
+        v(fields::Int32(&THuskTabObj::CurCol, "CurCol").Default(0, kInitPart1).Mark(kClassOnly));
     }
-    // Part 1: 1, 1, 1, 0.
+    // Part 1: the fields' defaults.
     void Init(TBusinessObj* owner, TInitParts parts) override;
     std::int32_t TopRow = 0, LeftCol = 0, CurRow = 0, CurCol = 0;
 };
@@ -48,8 +48,12 @@ class TModificeretLagerprincipKurser : public TZazFielded<TModificeretLagerprinc
     LYRO_BUSINESS_CLASS(TModificeretLagerprincipKurser, 18000)
     template <class V>
     static void Fields(V& v) {
-        v(fields::OleDate(&TModificeretLagerprincipKurser::Dato, "Dato").Mark(dmark::kNoSame));
-        v(fields::Double(&TModificeretLagerprincipKurser::Kurs, "Kurs").Mark(dmark::kNoSame));
+        v(fields::OleDate(&TModificeretLagerprincipKurser::Dato, "Dato")
+              .Default(0, kInitPart1)
+              .Mark(dmark::kNoSame));
+        v(fields::Double(&TModificeretLagerprincipKurser::Kurs, "Kurs")
+              .Default(0, kInitPart1)
+              .Mark(dmark::kNoSame));
     }
     void Init(TBusinessObj* owner, TInitParts parts) override;
     void SetKurs(double kurs) { Kurs = kurs; }

@@ -16,10 +16,10 @@ class TValuta : public TBusinessFielded<TValuta, TBusinessObj> {
     };
     template <class V>
     static void Fields(V& v) {
-        v(fields::TaggedLongStr(&TValuta::ValutaKode, "ValutaKode"));
-        v(fields::Double(&TValuta::ValutaKurs, "ValutaKurs"));
+        v(fields::TaggedLongStr(&TValuta::ValutaKode, "ValutaKode").Default("DKK"));
+        v(fields::Double(&TValuta::ValutaKurs, "ValutaKurs").Default(100.0));
     }
-    // Part 0: "DKK" and 100.
+    // Part 0: the fields' defaults.
     void Init(TBusinessObj* owner, TInitParts parts) override;
     // Stage 0: "Valutakode skal angives." (16701), "Valutakurs skal angives." (16702).
     bool Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std::int32_t reserved,

@@ -18,6 +18,7 @@
 #include "domain/aarligopl.h"
 #include "domain/asclass.h"
 #include "domain/bevagelse.h"
+#include "domain/enums.h"
 #include "domain/exportrow.h"
 #include "domain/groupcheck.h"
 #include "domain/undergruppe.h"
@@ -50,27 +51,33 @@ class TZuvedoZoruz : public TZazFielded<TZuvedoZoruz> {
     static void Fields(V& v) {
         using T = TZuvedoZoruz;
         // Assign copies and SameAs compares the trimmed name by hand.
-        v(fields::TaggedLongStr(&T::Navn, "Navn").Mark(dmark::kNoAssign | dmark::kNoSame));
-        v(fields::Byte(&T::AnlagAktivType, "AnlagAktivType"));
+        v(fields::TaggedLongStr(&T::Navn, "Navn")
+              .Default("")
+              .Mark(dmark::kNoAssign | dmark::kNoSame));
+        v(fields::Byte(&T::AnlagAktivType, "AnlagAktivType").Default(atNoType));
         // Older layouts (oldlayout.h): below 200 an old paper number in place of the code.
-        v(fields::TaggedLongStr(&T::FondsKode, "FondsKode").Since(200));
+        v(fields::TaggedLongStr(&T::FondsKode, "FondsKode").Default("").Since(200));
         v(OldField<COldIsin>(&T::FondsKode, "FondsKode", {{kEarliestVersion, 199}}));
         v(OwnedBusiness<TValuta>(&T::DefaultValuta, "DefaultValuta")
               .In({{450, 499}, {510, kAnyVersion}}));
-        v(fields::Byte(&T::Genberegnes, "Genberegnes").In({{460, 499}, {525, kAnyVersion}}));
-        v(fields::Int32(&T::UndergruppeId, "UndergruppeId").In({{360, 399}, {410, kAnyVersion}}));
-        v(fields::Byte(&T::BeregningsPrincipP1, "BeregningsPrincipP1").Since(680));
-        v(fields::Byte(&T::BeregningsPrincipP2, "BeregningsPrincipP2").Since(680));
-        v(fields::Int32(&T::IndkomstAarP1, "IndkomstAarP1").Since(680));
-        v(fields::Int32(&T::IndkomstAarP2, "IndkomstAarP2").Since(680));
-        v(fields::OleDate(&T::FraDato, "FraDato").Since(680));
-        v(fields::OleDate(&T::TilDato, "TilDato").Since(680));
+        v(fields::Byte(&T::Genberegnes, "Genberegnes")
+              .Default(1)
+              .In({{460, 499}, {525, kAnyVersion}}));
+        v(fields::Int32(&T::UndergruppeId, "UndergruppeId")
+              .Default(0)
+              .In({{360, 399}, {410, kAnyVersion}}));
+        v(fields::Byte(&T::BeregningsPrincipP1, "BeregningsPrincipP1").Default(0).Since(680));
+        v(fields::Byte(&T::BeregningsPrincipP2, "BeregningsPrincipP2").Default(0).Since(680));
+        v(fields::Int32(&T::IndkomstAarP1, "IndkomstAarP1").Default(0).Since(680));
+        v(fields::Int32(&T::IndkomstAarP2, "IndkomstAarP2").Default(0).Since(680));
+        v(fields::OleDate(&T::FraDato, "FraDato").Default(0).Since(680));
+        v(fields::OleDate(&T::TilDato, "TilDato").Default(0).Since(680));
         v(OwnedListField(&T::BevagelseList, "BevagelseList"));
         v(OwnedListField(&T::AarligOplList, "AarligOplList"));
         v(OwnedListField(&T::ModifKursList, "ModifKursList").Since(680));
     }
 
-    // Part 0: the plain fields their defaults (Genberegnes 1), the expand state cleared;
+    // Part 0: the fields' defaults, the expand state cleared;
     // part 1: a new currency and the three lists.
     void Init(TBusinessObj* owner, TInitParts parts) override;
     // The plain fields (the name trimmed) and the expand state; with Deep the lists and the

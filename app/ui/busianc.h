@@ -33,12 +33,12 @@ LYRO_DECLARE_EXCEPTION(EfBusinessAnc, Exception);
 //       TfValuta() {
 //           setObjectName("fValuta");
 //           auto* form = new QFormLayout(pnlClient);           // controls in layouts
-//           pbKode = new TPBEdit(pnlClient);
-//           pbKurs = new TPBNumEdit(pnlClient);
+//           pbKode = Named(new TPBEdit(pnlClient), "pbKode");   // window/build.h
+//           pbKurs = Named(new TPBNumEdit(pnlClient), "pbKurs");
 //           form->addRow("Valutakode", pbKode);
 //           form->addRow("Valutakurs", pbKurs);
-//           Bind(pbKode, &TValuta::ValutaKode, TValuta::ErrorField::ValutaKode);
-//           Bind(pbKurs, &TValuta::ValutaKurs, TValuta::ErrorField::ValutaKurs, kKursEditType);
+//           Bind(pbKode, &TValuta::ValutaKode, TValuta::ErrorField::ValutaKode, kCurrencyCodeType);
+//           Bind(pbKurs, &TValuta::ValutaKurs, TValuta::ErrorField::ValutaKurs, kExchangeRateType);
 //       }
 //       TPBEdit* pbKode;
 //       TPBNumEdit* pbKurs;
@@ -47,11 +47,12 @@ LYRO_DECLARE_EXCEPTION(EfBusinessAnc, Exception);
 // One Bind per bound control: the control, the field (a member, a getter and a setter, a member
 // of a part such as a person, or a form's own show/store rule as two free functions), the
 // id the object's Validate reports for the field (the domain class names them beside its field
-// list), and the edit type when the edit has one. Filling (ObjToControls), storing
-// (ControlsToObj), change tracking (IsModified, InputFieldEnter/InputFieldExit) and focusing
-// the failing field (FocusField) follow from the list. Write by hand only what a list cannot
-// say, overriding and calling the base: combos filled from the papers, enabling rules, fields
-// that depend on each other; such a control still goes on the list with BindByHand.
+// list), and the edit's field type (a TFieldType of app/core/fieldtypes.h) when it has one. Filling
+// (ObjToControls), storing (ControlsToObj), change tracking (IsModified,
+// InputFieldEnter/InputFieldExit) and focusing the failing field (FocusField) follow from the list.
+// Write by hand only what a list cannot say, overriding and calling the base: combos filled from
+// the papers, enabling rules, fields that depend on each other; such a control still goes on the
+// list with BindByHand.
 
 inline constexpr const char* kNotAssigned = "BusinessObj er ikke assigned";
 inline constexpr const char* kSaveQuestion = "Billedets data er ændrede. Skal ændringerne gemmes?";

@@ -4,7 +4,7 @@
 // number itself with DecimalPlaces decimals and, with DrawThousandSep, "." between thousands.
 #include <QLineEdit>
 
-#include "app/core/common.h"
+#include "app/core/fieldtypes.h"
 #include "app/core/picturemask.h"
 
 namespace lyro::app {

@@ -1,7 +1,7 @@
 // Dates, times and texts at the calculation library's boundary.
 #include "bridge/dlldate.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
 
 #include "store/util/clock.h"
@@ -47,9 +47,8 @@ void DateToDllDate(TDato& dest, double date) {
         std::memcpy(dest.Tekst + 6, kTwoDigits + 2 * (y % 100), 2);
         return;
     }
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d%02d%04d", d, m, y);
-    std::memcpy(dest.Tekst, text, 8);
+    const std::string text = FormatDateTime("ddmmyyyy", {y, m, d});
+    std::memcpy(dest.Tekst, text.data(), std::min<std::size_t>(text.size(), 8));
 }
 
 std::int32_t TimeToDllTime(double date) {

@@ -24,10 +24,7 @@ void Emit(const TExportProc& proc, void* userData, std::initializer_list<const c
 
 void TAarligOpl::Init(TBusinessObj* owner, TInitParts parts) {
     TZazBasis::Init(owner, parts);
-    if (parts & kInitPart0) {
-        Aar = 0;
-        Ejer = 0;
-    }
+    fields::ResetFields(*this, parts);
     if (parts & kInitPart1) Name = "Årlige oplysninger ";
 }
 
@@ -60,11 +57,7 @@ void TAarligOpl::ExportFields(bool captions, const TExportProc& proc, void* user
 
 void TAarligOplAktie::Init(TBusinessObj* owner, TInitParts parts) {
     TAarligOpl::Init(owner, parts);
-    if (parts & kInitPart0) {
-        Dato = Kurs = UdbytteKI = UdbytteAI = UdbytteEjSkat = UdbytteSkat = 0;
-        UdbytteKI25 = UdbytteAI25 = Udbytteskat25 = UdbytteEjSkat25 = 0;
-        EjerskabOver5Pct = 0;
-    }
+    fields::ResetFields(*this, parts);
     if (parts & kInitPart1) Valuta = Create<TValuta>(this);
 }
 
@@ -118,11 +111,7 @@ void TAarligOplAktie::ExportOwnFields(bool captions, const TExportProc& proc,
 
 void TAarligOplObligation::Init(TBusinessObj* owner, TInitParts parts) {
     TAarligOpl::Init(owner, parts);
-    if (parts & kInitPart0) {
-        Dato = Kurs = Rente = UdbytteKI = UdbytteEjSk = UdbytteKI25 = UdbytteSkat25 = 0;
-        ReservDbl = 0;
-        Indeks = 100;
-    }
+    fields::ResetFields(*this, parts);
     if (parts & kInitPart1) Valuta = Create<TValuta>(this);
 }
 

@@ -8,17 +8,9 @@ namespace lyro {
 
 void TAktie::Init(TBusinessObj* owner, TInitParts parts) {
     TZuvedoZoruz::Init(owner, parts);
+    fields::ResetFields(*this, parts);
     if (parts & kInitPart0) {
-        Noteret = nsEjNoteret;
-        Hovedaktionaer = asEjHovedAktionar;
-        OvDato = OvKurs = Kurs19930519 = 0;
-        AktDbl1 = AktDbl2 = AktDbl3 = AktDbl4 = AktDbl5 = AktDbl6 = AktDbl7 = AktDbl8 = AktDbl9 = 0;
-        AktFlag1 = AktFlag2 = AktFlag3 = AktFlag4 = AktFlag5 = AktFlag6 = AktFlag7 = 0;
-        AktFlag8 = AktFlag9 = AktFlag10 = AktFlag11 = AktFlag12 = AktFlag13 = 0;
-        Kurs1993Fravalgt = AltKursValgt = 0;
-        OvGraense = 0;
-        Investeringsbevis = 0;
-        DanskDepot = 1;
+        // Not stored: the results of the last calculations.
         Status = {};
         AaretsUdbytte = 0;
         Oversigt = {};

@@ -1,7 +1,6 @@
 #include "domain/bevagelse.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "domain/asclass.h"
 #include "domain/edition.h"
@@ -23,11 +22,7 @@ double EndOfToday() {
 
 // "dd-mm-yyyy (hh:mm)".
 std::string DateTimeText(double date) {
-    int y, m, d, h, mi, s, ms;
-    DecodeOleDate(date, y, m, d, h, mi, s, ms);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d (%02d:%02d)", d, m, y, h, mi);
-    return buf;
+    return FormatOleDate("dd-mm-yyyy (hh:nn)", date);
 }
 
 // The date moved one year on with its time of day kept.
@@ -88,10 +83,9 @@ struct FirstMovementFailure {
 
 void TBevagelse::Init(TBusinessObj* owner, TInitParts parts) {
     TZazBasis::Init(owner, parts);
+    fields::ResetFields(*this, parts);
     if (parts & kInitPart0) {
-        Bilagnr = "0";
-        NominelBelob = Dato = Omkostninger = Kurs = 0;
-        Ejer = 0;
+        // Not stored: the paper's mark and what the editing dialog loaded.
         IPapir = 0;
         DatoFoerRet = 0;
         EjerFoerRet = 0;
@@ -191,14 +185,9 @@ void TBevagelse::ExportFields(bool captions, const TExportProc& proc, void* user
 
 void TBevagelseAktie::Init(TBusinessObj* owner, TInitParts parts) {
     TBevagelse::Init(owner, parts);
-    if (parts & kInitPart0) {
-        Aktietype = aktAktie;
-        DatoKopi = NominelKopi = KursKopi = 0;
-        Hovedaktionaer = asEjHovedAktionar;
-        PostType = ptKob;
-        AntalStyk = Antal = 0;
-        Stykstoerrelse = 100;
-    }
+    fields::ResetFields(*this, parts);
+    // The movement's type (a field of every movement) starts as a purchase for a share only.
+    if (parts & kInitPart0) PostType = ptKob;
     if (parts & kInitPart1) Valuta = Create<TValuta>(this);
 }
 
@@ -298,13 +287,7 @@ void TBevagelseAktie::AddOneYear() {
 
 void TBevagelseObligation::Init(TBusinessObj* owner, TInitParts parts) {
     TBevagelse::Init(owner, parts);
-    if (parts & kInitPart0) {
-        Handelsrente = 0;
-        HandelsrenteManuel = 0;
-        Valoerdato = 0;
-        ReservDbl1 = ReservDbl2 = ReservDbl3 = 0;
-        Indeks = 100;
-    }
+    fields::ResetFields(*this, parts);
     if (parts & kInitPart1) Valuta = Create<TValuta>(this);
 }
 

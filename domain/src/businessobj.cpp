@@ -98,9 +98,8 @@ void TBusinessObj::Load(TStrmDskObj& strm) {
 }
 
 void TBusinessObj::Init(TBusinessObj* owner, TInitParts parts) {
+    fields::ResetFields(*this, parts);
     if (parts & kInitPart0) {
-        AssignMode = 0;
-        CompareMode = 0;
         Name = ClassName();
         ForgetDependants();
         SetOwner(owner);

@@ -92,7 +92,7 @@ int CompareAktieGranserIsin(const std::string& a, const std::string& b) {
 
 void TGranseObj::Init(TBusinessObj* owner, TInitParts parts) {
     TZazBasis::Init(owner, parts);
-    if (parts & kInitPart0) GraenseKurs = GraenseNom = GraenseStkStr = 0;
+    fields::ResetFields(*this, parts);
     if (parts & kInitPart1) Name = kGranseObjName;
 }
 
@@ -104,10 +104,7 @@ void TGranseObj::Calculate(TBusinessObj*, bool, std::int32_t, std::int32_t, doub
 
 void TGransePrAktieObj::Init(TBusinessObj* owner, TInitParts parts) {
     TZazBasis::Init(owner, parts);
-    if (parts & kInitPart0) {
-        Isin.clear();
-        AvanceIndgangsvrdiFaktisk = 0;
-    }
+    fields::ResetFields(*this, parts);
     if (parts & kInitPart1) {
         Name.clear();
         GranseObj = NewOwnedList(this);

@@ -45,6 +45,10 @@ void CheckCpr(const TPerson& person, const char* missingText, std::int32_t field
 
 TKunde::~TKunde() = default;
 
+double TKunde::IncomeYearDate(const char* dayMonth) {
+    return ParseDateText(std::string(dayMonth) + kIncomeYearText, 0);
+}
+
 void TKunde::Init(TBusinessObj* owner, TInitParts parts) {
     TZazBasis::Init(owner, parts);
     if (parts & kInitPart0) {
@@ -52,30 +56,8 @@ void TKunde::Init(TBusinessObj* owner, TInitParts parts) {
         IndgVrdi = Indeksering = 0;
         SimAvance = Create<TSimAvance>(this);
     }
+    fields::ResetFields(*this, parts);
     if (parts & kInitPart1) {
-        KundeTekst.clear();
-        Adresse1.clear();
-        Adresse2.clear();
-        Adresse3.clear();
-        Adresse4.clear();
-        PostNr = 0;
-        PostBy.clear();
-        Telefon.clear();
-        SeNr = "00000000";
-        Civilstand = 0;
-        GiftHeleAaret = 1;
-        Beskatning = bPerson;
-        Regnskabsprincip = rpKursvardi;
-        ReservInt2 = ReservInt3 = ReservInt4 = 0;
-        AfskrivningsprocentP1 = AfskrivningsprocentP2 = 30.0;
-        StartDato = ParseDateText(std::string("01-01-") + kIncomeYearText, 0);
-        SlutDato = ParseDateText(std::string("31-12-") + kIncomeYearText, 0);
-        PersonValgt = 0;
-        ReservTekst.clear();
-        VurderingFast = 1;
-        VrdiansSlutkurs = 1;
-        PrincipGns = 0;
-        Email.clear();
         Person1 = Create<TPerson>(this);
         Person2 = Create<TPerson>(this);
         AktieList = NewOwnedList(this);

@@ -8,18 +8,9 @@ namespace lyro {
 
 void TObligation::Init(TBusinessObj* owner, TInitParts parts) {
     TZuvedoZoruz::Init(owner, parts);
+    fields::ResetFields(*this, parts);
     if (parts & kInitPart0) {
-        RenteSats = 0;
-        Tilskriv = tsAarlig;
-        MindstRente = 1;
-        LaanMidler = VedlNaering = 0;
-        DanskDepot = 1;
-        Investeringsbevis = 0;
-        K311297 = 0;
-        BenytKurs = 0;
-        VPRegistreret = 1;
-        K160692 = K311290 = 0;
-        Terminsdato = 0;
+        // Not stored: the results of the last calculations.
         Status = {};
         AaretsRente = 0;
         Oversigt = {};

@@ -7,10 +7,7 @@ namespace lyro {
 
 void TPerson::Init(TBusinessObj* owner, TInitParts parts) {
     TBusinessObj::Init(owner, parts);
-    if (parts & kInitPart0) {
-        Navn.clear();
-        CprNr.clear();
-    }
+    fields::ResetFields(*this, parts);
 }
 
 bool TPerson::SameAs(const TBusinessObj& other, bool deep, std::int32_t reserved1,
@@ -22,10 +19,7 @@ bool TPerson::SameAs(const TBusinessObj& other, bool deep, std::int32_t reserved
 
 void TValuta::Init(TBusinessObj* owner, TInitParts parts) {
     TBusinessObj::Init(owner, parts);
-    if (parts & kInitPart0) {
-        ValutaKode = "DKK";
-        ValutaKurs = 100.0;
-    }
+    fields::ResetFields(*this, parts);
 }
 
 bool TValuta::Validate(TBusinessObj* context, std::uint8_t stage, bool deep, std::int32_t reserved,

@@ -70,10 +70,8 @@ void TSingUudnytUndSkudObj::Calculate(TBusinessObj*, bool, std::int32_t, std::in
 
 void TUUdnytUndSkudObj::Init(TBusinessObj* owner, TInitParts parts) {
     TZazBasis::Init(owner, parts);
-    if (parts & kInitPart0) {
-        Beloeb = 0;
-        UudnytUndSkud = NewOwnedList(this);
-    }
+    fields::ResetFields(*this, parts);
+    if (parts & kInitPart0) UudnytUndSkud = NewOwnedList(this);
 }
 
 void TUUdnytUndSkudObj::Calculate(TBusinessObj*, bool, std::int32_t, std::int32_t, double&) {
@@ -84,29 +82,17 @@ void TUUdnytUndSkudObj::Calculate(TBusinessObj*, bool, std::int32_t, std::int32_
 
 void TUndergruppeObj::Init(TBusinessObj* owner, TInitParts parts) {
     TZazBasis::Init(owner, parts);
-    if (parts & kInitPart0) {
-        GruppeId = -1;
-        Navn.clear();
-        Valgt = 1;
-    }
+    fields::ResetFields(*this, parts);
 }
 
 void THuskTabObj::Init(TBusinessObj* owner, TInitParts parts) {
     TZazBasis::Init(owner, parts);
-    if (parts & kInitPart1) {
-        TopRow = 1;
-        LeftCol = 1;
-        CurRow = 1;
-        CurCol = 0;
-    }
+    fields::ResetFields(*this, parts);
 }
 
 void TModificeretLagerprincipKurser::Init(TBusinessObj* owner, TInitParts parts) {
     TZazBasis::Init(owner, parts);
-    if (parts & kInitPart1) {
-        Dato = 0;
-        Kurs = 0;
-    }
+    fields::ResetFields(*this, parts);
 }
 
 }  // namespace lyro

@@ -83,16 +83,10 @@ int CompareModifKursDato(const TBusinessObj& a, const TBusinessObj& b) {
 
 void TZuvedoZoruz::Init(TBusinessObj* owner, TInitParts parts) {
     TZazBasis::Init(owner, parts);
+    fields::ResetFields(*this, parts);
     if (parts & kInitPart0) {
-        Navn.clear();
-        FondsKode.clear();
-        AnlagAktivType = atNoType;
+        // Not stored: the tree's mark and the results of the last checks.
         expanded_ = {};
-        UndergruppeId = 0;
-        Genberegnes = 1;
-        BeregningsPrincipP1 = BeregningsPrincipP2 = 0;
-        IndkomstAarP1 = IndkomstAarP2 = 0;
-        FraDato = TilDato = 0;
         BevagelseResultat = AarligOplResultat = ModifKursResultat = 0;
     }
     if (parts & kInitPart1) {

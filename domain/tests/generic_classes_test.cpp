@@ -7,6 +7,7 @@
 
 #include <string>
 #include <type_traits>
+#include <variant>
 
 #include "domain/businessobj.h"
 #include "domain/domainclasses.h"
@@ -83,6 +84,44 @@ void CheckInitialValues() {
     fields::VisitAllFields<T>(check);
 }
 
+// Init gives every field with a default in its list that default, in the part the list names:
+// the fields are first set away from it (a blank object, each number and text changed), then
+// Init runs. (InitialValuesAreStatedOnce holds a blank object to the part-0 defaults.)
+template <class T>
+struct DefaultCheck {
+    T& obj;
+    bool vary;
+    int defaulted = 0;
+    template <class F>
+    void operator()(const F& f) {
+        if constexpr (!std::is_same_v<typename F::DefaultValue, std::monostate>) {
+            if (f.DefaultGroups == 0) return;
+            auto& v = f.Get(obj);
+            if (vary) {
+                if constexpr (std::is_same_v<typename F::Value, std::string>)
+                    v += "x";
+                else
+                    v = static_cast<typename F::Value>(v + 3);
+                return;
+            }
+            ++defaulted;
+            EXPECT_EQ(v, f.Def) << f.Name;
+        }
+    }
+};
+
+template <class T>
+int CheckDefaults() {
+    SCOPED_TRACE(T().ClassName());
+    auto obj = std::make_unique<T>();
+    DefaultCheck<T> away{*obj, true};
+    fields::VisitAllFields<T>(away);
+    obj->Init(nullptr, kInitBoth);
+    DefaultCheck<T> check{*obj, false};
+    fields::VisitAllFields<T>(check);
+    return check.defaulted;
+}
+
 // After a deep Assign (which ends with FixOwners) every sub-object of the field list, and every
 // item of a list among them, has the object as its owner.
 template <class T>
@@ -140,6 +179,58 @@ TEST(GenericDomainClasses, EveryCustomerClass) {
 
 TEST(GenericDomainClasses, InitialValuesAreStatedOnce) {
     TCustomerClasses::ForEach([]<class T>() { CheckInitialValues<T>(); });
+}
+
+TEST(GenericDomainClasses, InitGivesTheFieldListsDefaults) {
+    int defaulted = 0;
+    TCustomerClasses::ForEach([&]<class T>() { defaulted += CheckDefaults<T>(); });
+    EXPECT_GT(defaulted, 100);
+}
+
+// The defaults that are not 0 or empty, one row each, as the customer's data needs them.
+TEST(GenericDomainClasses, TheDefaultsThatAreNotZero) {
+    auto aktie = TBusinessObj::Create<TAktie>(nullptr);
+    auto obligation = TBusinessObj::Create<TObligation>(nullptr);
+    auto bevAktie = TBusinessObj::Create<TBevagelseAktie>(nullptr);
+    auto bevObl = TBusinessObj::Create<TBevagelseObligation>(nullptr);
+    auto aarObl = TBusinessObj::Create<TAarligOplObligation>(nullptr);
+    auto valuta = TBusinessObj::Create<TValuta>(nullptr);
+    auto gruppe = TBusinessObj::Create<TUndergruppeObj>(nullptr);
+    auto husk = TBusinessObj::Create<THuskTabObj>(nullptr);
+    auto kunde = TBusinessObj::Create<TKunde>(nullptr);
+    const struct {
+        const char* what;
+        double value;
+        double expected;
+    } rows[] = {
+        {"TAktie.Noteret", double(aktie->Noteret), double(nsEjNoteret)},
+        {"TAktie.Hovedaktionaer", double(aktie->Hovedaktionaer), double(asEjHovedAktionar)},
+        {"TAktie.DanskDepot", double(aktie->DanskDepot), 1},
+        {"TObligation.Tilskriv", double(obligation->Tilskriv), double(tsAarlig)},
+        {"TObligation.MindstRente", double(obligation->MindstRente), 1},
+        {"TObligation.DanskDepot", double(obligation->DanskDepot), 1},
+        {"TObligation.VPRegistreret", double(obligation->VPRegistreret), 1},
+        {"TObligation.Genberegnes", double(obligation->Genberegnes), 1},
+        {"TBevagelseAktie.Aktietype", double(bevAktie->Aktietype), double(aktAktie)},
+        {"TBevagelseAktie.PostType", double(bevAktie->PostType), double(ptKob)},
+        {"TBevagelseAktie.Stykstoerrelse", bevAktie->Stykstoerrelse, 100},
+        {"TBevagelseObligation.Indeks", bevObl->Indeks, 100},
+        {"TAarligOplObligation.Indeks", aarObl->Indeks, 100},
+        {"TValuta.ValutaKurs", valuta->ValutaKurs, 100},
+        {"TUndergruppeObj.GruppeId", double(gruppe->GruppeId), -1},
+        {"TUndergruppeObj.Valgt", double(gruppe->Valgt), 1},
+        {"THuskTabObj.TopRow", double(husk->TopRow), 1},
+        {"THuskTabObj.CurCol", double(husk->CurCol), 0},
+        {"TKunde.GiftHeleAaret", double(kunde->GiftHeleAaret), 1},
+        {"TKunde.AfskrivningsprocentP2", kunde->AfskrivningsprocentP2, 30},
+        {"TKunde.StartDato", kunde->StartDato, 39814},  // 01-01-2009
+        {"TKunde.SlutDato", kunde->SlutDato, 40178},    // 31-12-2009
+        {"TKunde.VrdiansSlutkurs", double(kunde->VrdiansSlutkurs), 1},
+    };
+    for (const auto& row : rows) EXPECT_EQ(row.value, row.expected) << row.what;
+    EXPECT_EQ(valuta->ValutaKode, "DKK");
+    EXPECT_EQ(bevAktie->Bilagnr, "0");
+    EXPECT_EQ(kunde->SeNr, "00000000");
 }
 
 TEST(GenericDomainClasses, FixOwnersReachesEverySubObject) {

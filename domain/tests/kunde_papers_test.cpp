@@ -2,7 +2,12 @@
 // first and last years, the subgroup and invalid-date scans, modified prices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <type_traits>
+
 #include "domain/graenser.h"
+#include "domain/paperkind.h"
 #include "domain/testing/customer_builder.h"
 #include "domain/testing/paper_checks.h"
 #include "domain/testing/sample_isins.h"
@@ -48,6 +53,37 @@ TEST(KundePapers, LookupsCountsAndOrder) {
     EXPECT_EQ(k->ObligationCount(1), 1);
     EXPECT_THROW(k->ObligationCount(3), Exception);
     EXPECT_EQ(k->GetAktie(0)->Owner(), k.get());
+}
+
+// The paper kinds make, add, list and delete a paper of their kind only, through the
+// customer's own operations: a paper made and added shows in its kind's list and not in the
+// other's, and deleting it leaves the list as it was.
+template <class Kind, class Other>
+void CheckPaperKind(const std::string& isin) {
+    SCOPED_TRACE(Kind::kShares ? "shares" : "bonds");
+    auto k = CustomerBuilder().Build();
+    ShareOf(*k, kIsinA);
+    BondOf(*k, kIsinC);
+    const auto before = Kind::Papers(*k);
+    const auto others = Other::Papers(*k);
+    auto made = Kind::New(*k);
+    made->FondsKode = isin;
+    auto* paper = made.get();
+    Kind::Add(*k, std::move(made));
+    auto with = Kind::Papers(*k);
+    EXPECT_EQ(with.size(), before.size() + 1);
+    EXPECT_NE(std::find(with.begin(), with.end(), paper), with.end());
+    EXPECT_EQ(Other::Papers(*k), others);
+    Kind::Delete(*k, paper);
+    EXPECT_EQ(Kind::Papers(*k), before);
+}
+
+TEST(KundePapers, PaperKinds) {
+    static_assert(TShareKind::kShares && !TBondKind::kShares);
+    static_assert(std::is_same_v<TShareKind::Record, TAarligOplAktie>);
+    static_assert(std::is_same_v<TBondKind::Record, TAarligOplObligation>);
+    CheckPaperKind<TShareKind, TBondKind>(kIsinB);
+    CheckPaperKind<TBondKind, TShareKind>(kIsinB);
 }
 
 TEST(KundePapers, DeleteAktieRemovesItsLimits) {

@@ -229,7 +229,7 @@ TEST(Layering, RulesTellAllowedFromForbidden) {
          false},
         {"holdings/core/src/tradecommands.cpp", "holdings/testing/portdoubles.h", false, true},
         {"holdings/ui/tests/panels_test.cpp", "holdings/core/tests/fakegrid.h", false, true},
-        {"reports/programs/src/avance.cpp", "app/core/common.h", false, true},
+        {"reports/programs/src/avance.cpp", "app/core/screen.h", false, true},
         {"reports/programs/src/avance.cpp", "reports/selection/dispatch.h", false, true},
         {"reports/ui/src/tfprint.cpp", "holdings/core/ports.h", false, true},
         {"reports/ui/tests/totals_pdf_test.cpp", "reports/testing/report_fixture.h", false, false},

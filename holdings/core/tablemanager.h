@@ -22,7 +22,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/core/common.h"
+#include "app/core/tablepos.h"
 #include "holdings/core/gridview.h"
 #include "holdings/core/tabcolors.h"
 #include "store/util/exception.h"

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/fieldtypes.h"
 #include "app/ui/busianc.h"
 #include "holdings/core/ports.h"
 
@@ -125,9 +126,8 @@ class TfMovementDlg : public app::TfZazDlg {
             +[](O& m, std::string v) { m.Valuta->ValutaKode = std::move(v); });
         Bind(
             pbValKurs, +[](const O& m) { return m.Valuta->ValutaKurs; },
-            +[](O& m, double v) { m.Valuta->ValutaKurs = v; }, -1, kValKursEditType);
+            +[](O& m, double v) { m.Valuta->ValutaKurs = v; }, -1, app::kExchangeRateType);
     }
-    static constexpr int kValKursEditType = 6;
 
     // The common part of the movement shown and stored that no binding can say.
     void CommonToControls(TBevagelse& m);

@@ -1,5 +1,5 @@
 #pragma once
-// The movement dialog of one paper kind (holdings/core/paperkind.h): TfKSAktie over the shares,
+// The movement dialog of one paper kind (domain/paperkind.h): TfKSAktie over the shares,
 // TfKSObl over the bonds. The kind gives the paper made on the fly (its master data dialog,
 // making, adding and deleting it); the caption of that dialog is the movement dialog's own
 // text. What the two dialogs do alike after loading and on leaving a date lives here too.
@@ -8,7 +8,7 @@
 
 #include "app/ui/dateedits.h"
 #include "domain/bevagelse.h"
-#include "holdings/core/paperkind.h"
+#include "domain/paperkind.h"
 #include "holdings/ui/movementdlg.h"
 
 namespace lyro::holdings {
@@ -22,7 +22,9 @@ class TfPaperMovementDlg : public TfMovementDlg {
     TfPaperMovementDlg(QWidget* parent, const char* paperCaption)
         : TfMovementDlg(parent, Kind::kShares), paperCaption_(paperCaption) {}
 
-    TDataDialog PaperDialog() const final { return Kind::kMasterDialog; }
+    TDataDialog PaperDialog() const final {
+        return Kind::kShares ? TDataDialog::Share : TDataDialog::Bond;
+    }
     const char* PaperCaption() const final { return paperCaption_; }
     std::unique_ptr<TZuvedoZoruz> NewPaper(TKunde& customer) const final {
         return Kind::New(customer);

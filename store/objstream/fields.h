@@ -25,6 +25,7 @@
 #include <ostream>
 #include <string>
 #include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "store/objstream/objbase.h"
@@ -69,11 +70,17 @@ struct TBands {
     }
 };
 
+// What a field's default can be: a number or a text; other values have none.
+template <class V>
+using TDefaultOf = std::conditional_t<std::is_arithmetic_v<V> || std::is_same_v<V, std::string>, V,
+                                      std::monostate>;
+
 // One field of a class's list: codec C, accessor A.
 template <class C, class A>
 struct TField {
     using Codec = C;
     using Value = typename C::Value;
+    using DefaultValue = TDefaultOf<Value>;
 
     A Acc;
     const char* Name;
@@ -86,6 +93,8 @@ struct TField {
     TBands Bands{};
     std::string (*Format)(const Value&) = nullptr;  // the dumps' text, in place of the codec's
     void (*VaryFn)(Value&) = nullptr;               // the test's change, in place of the codec's
+    unsigned DefaultGroups = 0;  // the resets (ResetFields' groups) that set the field to Def
+    DefaultValue Def{};
 
     template <class O>
     decltype(auto) Get(O& obj) const {
@@ -138,6 +147,14 @@ struct TField {
         f.VaryFn = fn;
         return f;
     }
+    // The value a reset of one of the groups (a bit set the owner's layer defines; 1 the first)
+    // gives the field: its default, stated beside its name.
+    TField Default(const DefaultValue& value, unsigned groups = 1) const {
+        auto f = *this;
+        f.Def = value;
+        f.DefaultGroups = groups;
+        return f;
+    }
     // Loaded only from blocks of these versions; kept at its default in the others.
     TField In(std::initializer_list<TVersionBand> bands) const {
         auto f = *this;
@@ -170,7 +187,7 @@ auto Nested(S O::*outer, M S::*inner) {
 
 // ---- Codec helpers ----
 std::string Utf8Of(const std::string& cp1252);
-std::string OleDateTimeText(double ole, char sep);  // "dd-mm-yyyy hh:mm:ss" with sep
+std::string OleDateTimeText(double ole, char sep);  // "dd-mm-yyyy hh:mm:ss"; sep "." or "-"
 std::string FloatText(double v);                    // as the value lists show doubles
 bool SameRounded(double a, double b, int decimals);
 // Raises ESDLoadError "<owner's class>.Load: <what>" with the owner's id.
@@ -612,6 +629,18 @@ struct DumpTreeVisitor {
     }
 };
 
+// Sets the fields whose default belongs to one of the groups to that default.
+template <class Self>
+struct ResetVisitor {
+    Self& obj;
+    unsigned groups;
+    template <class F>
+    void operator()(const F& f) {
+        if constexpr (!std::is_same_v<typename F::DefaultValue, std::monostate>)
+            if (f.DefaultGroups & groups) f.Get(obj) = f.Def;
+    }
+};
+
 // Counts the fields, or changes the field with the given index (the generic test).
 template <class Self>
 struct VaryVisitor {
@@ -659,6 +688,12 @@ bool EqualFields(const Self& a, const Self& b, bool deep) {
     EqualVisitor<Self> v{a, b, deep};
     Self::Fields(v);
     return v.equal;
+}
+// Gives Self's own fields with a default in one of the groups that default.
+template <class Self>
+void ResetFields(Self& obj, unsigned groups) {
+    ResetVisitor<Self> v{obj, groups};
+    Self::Fields(v);
 }
 
 // Every field of T, the base classes' first (what a test varies).

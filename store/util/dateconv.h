@@ -1,6 +1,10 @@
 #pragma once
 // Conversions between date texts, date-time values (OLE dates) and word dates, shared by the
 // domain model, the calculation bridge and the windows. A date-time of 0 means no date.
+//
+// Every date and time text the program writes comes from FormatDateTime (or FormatOleDate) with
+// a format such as "dd-mm-yyyy", "dd.mm.yyyy" or "hh:nn:ss": one place for the digits.
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -26,10 +30,28 @@ double DateInYear(std::string_view yearText, double date);
 std::string DateToDdmm(double date);
 // The date as "dd-mm-yyyy" (kDateFormat).
 std::string DateToText(double date);
-// The date-time by a format of the windows ("dd/mm/yyyy", "dd/mm/yyyy, kl. hh:mm"): "dd",
-// "mm" and "yyyy" the day, month and year, "hh" the hour, "nn" (or "mm" after "hh") the minute,
-// "ss" the second, any case; "/" is the date separator, which is "-" whatever the machine's
+
+// A calendar date and a time of day as numbers, what FormatDateTime writes.
+struct TDateTimeParts {
+    int Year = 0;
+    int Month = 0;
+    int Day = 0;
+    int Hour = 0;
+    int Minute = 0;
+    int Second = 0;
+};
+// The parts of a date-time value (DecodeOleDate: outside years 100..9999 the epoch; the
+// milliseconds rounded into the second, then dropped).
+TDateTimeParts DateTimePartsOf(double dateTime);
+// The parts of a broken-down time of the C library (localtime_r).
+TDateTimeParts DateTimePartsOf(const std::tm& time);
+// The parts by a format of the windows ("dd/mm/yyyy", "dd/mm/yyyy, kl. hh:mm"): "dd", "mm"
+// and "yyyy" the day, month and year, "hh" the hour, "nn" (or "mm" after "hh") the minute,
+// "ss" the second, any case; two-digit parts zero-padded to 2, the year to 4 (a part out of
+// range keeps all its digits); "/" is the date separator, which is "-" whatever the machine's
 // locale; every other character stands as it is ("dd.mm.yyyy" keeps its points).
+std::string FormatDateTime(std::string_view format, const TDateTimeParts& parts);
+// FormatDateTime of the date-time value's parts.
 std::string FormatOleDate(std::string_view format, double dateTime);
 // True when day, month and year (100 to 9999, the range of date-time values) make a calendar date.
 bool IsCalendarDate(int day, int month, int year);

@@ -16,6 +16,7 @@
 #include "store/prvd/kundelist.h"
 #include "store/util/clock.h"
 #include "store/util/danish.h"
+#include "store/util/dateconv.h"
 #include "store/util/strutil.h"
 #include "store/util/sysutil.h"
 
@@ -116,11 +117,10 @@ void Hourglass(bool on) {
 
 // "dd-mm-yyyy" and "hh:nn" of an OLE date-time.
 std::string OptDateText(double ole) {
-    return fields::OleDateTimeText(ole, '-').substr(0, 10);
+    return FormatOleDate("dd-mm-yyyy", ole);
 }
 std::string OptTimeText(double ole) {
-    const std::string t = fields::OleDateTimeText(ole, '-');
-    return t.size() >= 16 ? t.substr(11, 5) : std::string();
+    return FormatOleDate("hh:nn", ole);
 }
 
 std::string MarkOf(const TPrvdKundeBlockObj& e) {

@@ -17,6 +17,7 @@
 #include "store/settings/sysini.h"
 #include "store/settings/sysregi.h"
 #include "store/util/danish.h"
+#include "store/util/dateconv.h"
 #include "store/util/strutil.h"
 #include "store/util/sysutil.h"
 #include "store/util/worddate.h"
@@ -137,8 +138,7 @@ std::string ColumnText(const TPrvdKundeBlockObj& e, int kind) {
         case 7:
             return e.OptOpr;
         case 8:
-            return e.OptDato == 0 ? std::string()
-                                  : fields::OleDateTimeText(e.OptDato, '-').substr(0, 16);
+            return e.OptDato == 0 ? std::string() : FormatOleDate("dd-mm-yyyy hh:nn", e.OptDato);
         default:
             return "";
     }

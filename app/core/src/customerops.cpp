@@ -8,12 +8,12 @@
 #include <optional>
 #include <string>
 
-#include "app/core/common.h"
 #include "app/core/constants.h"
 #include "app/core/custfile.h"
 #include "app/core/customerports.h"
 #include "app/core/earlieryear.h"
 #include "app/core/faultlog.h"
+#include "app/core/installation.h"
 #include "app/core/messages.h"
 #include "app/core/setup.h"
 #include "bridge/customerfile.h"

@@ -34,10 +34,6 @@ int PlaceYear(int twoDigits, int pivot) {
     return year;
 }
 
-std::string Two(int v) {
-    return ZeroPad(std::to_string(v), 2);
-}
-
 }  // namespace
 
 std::string StripDateText(const std::string& text) {
@@ -63,8 +59,7 @@ std::string ExpandTwoDigitYear(const std::string& text, int pivot) {
     const int day = Num(digits, 0, 2), month = Num(digits, 2, 2);
     const int year = PlaceYear(Num(digits, 4, 2), pivot);
     if (!IsCalendarDate(day, month, year)) return text;
-    const std::string sep = withSeparators ? std::string(1, kDateSeparator) : std::string();
-    return Two(day) + sep + Two(month) + sep + std::to_string(year);
+    return FormatDateTime(withSeparators ? "dd-mm-yyyy" : "ddmmyyyy", {year, month, day});
 }
 
 bool IsValidDateText(const std::string& text) {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/core/common.h"
 #include "app/core/datecompletion.h"
+#include "app/core/textchecks.h"
 #include "domain/kunde.h"
 #include "domain/person.h"
 #include "store/util/clock.h"
@@ -24,11 +24,7 @@ constexpr const char* kPlaceholderCpr = "0101000000";
 
 // "dd.mm.yyyy".
 std::string DottedDate(double date) {
-    int y, m, d, h, mi, s, ms;
-    DecodeOleDate(date, y, m, d, h, mi, s, ms);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d.%02d.%04d", d, m, y);
-    return text;
+    return FormatOleDate("dd.mm.yyyy", date);
 }
 
 std::string PeriodText(double start) {

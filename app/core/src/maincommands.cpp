@@ -7,8 +7,8 @@
 #endif
 
 #include "app/core/calccommands.h"
-#include "app/core/common.h"
 #include "app/core/custfile.h"
+#include "app/core/installation.h"
 #include "app/core/messages.h"
 #include "app/core/opendialog.h"
 #include "app/core/setup.h"

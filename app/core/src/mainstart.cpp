@@ -5,7 +5,6 @@
 #include <fstream>
 #include <system_error>
 
-#include "app/core/common.h"
 #include "app/core/custnumber.h"
 #include "app/core/faultlog.h"
 #include "app/core/messages.h"

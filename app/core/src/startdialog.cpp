@@ -4,7 +4,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -14,6 +13,7 @@
 #include "store/settings/registry.h"
 #include "store/util/clock.h"
 #include "store/util/danish.h"
+#include "store/util/dateconv.h"
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
 
@@ -249,10 +249,7 @@ std::string FileChangeDateText(const std::string& fileName) {
     const std::time_t t = st.st_mtime;
     std::tm local{};
     if (!localtime_r(&t, &local)) return {};
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", local.tm_mday, local.tm_mon + 1,
-                  local.tm_year + 1900);
-    return buf;
+    return FormatDateTime("dd.mm.yyyy", DateTimePartsOf(local));
 }
 
 // --- Clock ---
@@ -273,11 +270,7 @@ std::string ClockDateText(double ole) {
 }
 
 std::string ClockTimeText(double ole) {
-    int y, m, d, hh, mm, ss, ms;
-    DecodeOleDate(ole, y, m, d, hh, mm, ss, ms);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d.%02d.%02d ", hh, mm, ss);
-    return buf;
+    return FormatOleDate("hh.nn.ss ", ole);
 }
 
 }  // namespace lyro::app

@@ -18,6 +18,7 @@
 
 #include "store/settings/sysini.h"
 #include "store/util/amount.h"
+#include "store/util/dateconv.h"
 #include "store/util/src/fstypes.h"
 #include "store/util/strutil.h"
 #include "store/util/sysutil.h"
@@ -214,9 +215,7 @@ TSystemFacts GatherSystemFacts(const std::string& systemDir, int pixelsPerInch) 
         if (::stat(f.ProgramPath.c_str(), &st) == 0) {
             std::tm tm{};
             localtime_r(&st.st_mtime, &tm);
-            char buf[32];
-            std::strftime(buf, sizeof buf, "%d-%m-%Y %H:%M:%S", &tm);
-            f.ProgramTime = buf;
+            f.ProgramTime = FormatDateTime("dd-mm-yyyy hh:nn:ss", DateTimePartsOf(tm));
         }
     }
     f.CurrentDir = fs::current_path(ec).string();

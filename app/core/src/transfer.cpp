@@ -6,8 +6,8 @@
 #include <exception>
 #include <memory>
 
-#include "app/core/common.h"
 #include "app/core/customerports.h"
+#include "app/core/installation.h"
 #include "app/core/messages.h"
 #include "app/core/setup.h"
 #include "app/core/support.h"

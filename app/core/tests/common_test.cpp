@@ -1,8 +1,13 @@
-#include "app/core/common.h"
-
 #include <gtest/gtest.h>
 
+#include "app/core/controltext.h"
+#include "app/core/fieldtypes.h"
+#include "app/core/installation.h"
+#include "app/core/momenttext.h"
+#include "app/core/screen.h"
+#include "app/core/tablepos.h"
 #include "app/core/testing/fixture.h"
+#include "app/core/textchecks.h"
 #include "domain/undergruppe.h"
 #include "store/settings/regini.h"
 #include "store/settings/sysini.h"
@@ -91,6 +96,48 @@ TEST(Common, FieldTypes) {
     EXPECT_TRUE(EditType(1).UpperCase);
     EXPECT_FALSE(EditType(2).UpperCase);
     EXPECT_FALSE(EditType(7).LeftAligned);
+}
+
+// Each named field type gives the fields it is named for what its comment promises: the text
+// edits their length and case, the numeric edits their digits and decimals.
+TEST(Common, NamedFieldTypes) {
+    const struct {
+        TFieldType type;
+        int maxLength;
+        bool upperCase;
+    } texts[] = {
+        {kCurrencyCodeType, 3, true},
+        {kIsinType, 12, true},
+        {kVoucherType, 9, false},
+        {kNameType, 30, false},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(static_cast<int>(t.type));
+        EXPECT_TRUE(EditType(t.type).LeftAligned);
+        EXPECT_EQ(EditType(t.type).MaxLength, t.maxLength);
+        EXPECT_EQ(EditType(t.type).UpperCase, t.upperCase);
+    }
+    PictureFieldSettings voucher;
+    ASSERT_TRUE(GetPictureFieldSettings(kVoucherType, voucher));
+    EXPECT_EQ(voucher.MaxLength, 9);
+    EXPECT_EQ(voucher.DataType, TFieldDataType::String);
+
+    const struct {
+        TFieldType type;
+        int digits;
+        int decimals;
+    } numbers[] = {
+        {kPriceType, 8, 2},        {kRateType, 8, 4},      {kExchangeRateType, 8, 5},
+        {kInterestRateType, 3, 3}, {kUnitSizeType, 4, 2},  {kShareCountType, 7, 2},
+        {kCountType, 8, 2},        {kIntervalType, 12, 0}, {kAmountType, 12, 2},
+    };
+    for (const auto& n : numbers) {
+        SCOPED_TRACE(static_cast<int>(n.type));
+        int digits = -1, decimals = -1;
+        ASSERT_TRUE(NumEditDigits(n.type, digits, decimals));
+        EXPECT_EQ(digits, n.digits);
+        EXPECT_EQ(decimals, n.decimals);
+    }
 }
 
 TEST(Common, SmallControlHelpers) {

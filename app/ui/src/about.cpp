@@ -6,8 +6,8 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "app/core/common.h"
 #include "app/core/messages.h"
+#include "app/core/screen.h"
 #include "app/core/support.h"
 #include "app/ui/dirdlg.h"
 #include "app/ui/messagedlg.h"

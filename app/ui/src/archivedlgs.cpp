@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/core/common.h"
+#include "app/core/screen.h"
 #include "app/ui/basedlg.h"
 #include "app/ui/messagedlg.h"
 #include "window/build.h"

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/core/common.h"
+#include "app/core/screen.h"
 #include "app/ui/busy.h"
 #include "window/build.h"
 

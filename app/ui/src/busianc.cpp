@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/core/common.h"
 #include "app/core/fieldchecks.h"
 #include "app/core/messages.h"
+#include "app/core/screen.h"
 #include "app/ui/commonui.h"
 #include "app/ui/leavework.h"
 #include "app/ui/messagedlg.h"

@@ -9,8 +9,8 @@
 #include <QScreen>
 
 #include "app/core/centring.h"
-#include "app/core/common.h"
 #include "app/core/constants.h"
+#include "app/core/screen.h"
 
 namespace lyro::app {
 namespace {

@@ -13,7 +13,9 @@
 #include <QValidator>
 #include <typeinfo>
 
-#include "app/core/common.h"
+#include "app/core/controltext.h"
+#include "app/core/fieldtypes.h"
+#include "app/core/screen.h"
 #include "app/ui/controls.h"
 #include "app/ui/dateedits.h"
 #include "app/ui/picturefield.h"

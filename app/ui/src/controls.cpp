@@ -7,8 +7,8 @@
 #include <QStyleOptionFrame>
 #include <QValidator>
 
-#include "app/core/common.h"
 #include "app/core/picturemask.h"
+#include "app/core/screen.h"
 #include "store/util/amount.h"
 
 namespace lyro::app {

@@ -13,8 +13,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "app/core/common.h"
 #include "app/core/messages.h"
+#include "app/core/screen.h"
 #include "app/core/setup.h"
 #include "app/ui/controls.h"
 #include "app/ui/historyctl.h"

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/core/common.h"
 #include "app/core/constants.h"
+#include "app/core/screen.h"
 #include "app/core/setup.h"
 #include "app/ui/basedlg.h"
 #include "app/ui/dirdlg.h"

@@ -21,9 +21,9 @@
 #include <exception>
 #include <fstream>
 
-#include "app/core/common.h"
 #include "app/core/devtest.h"
 #include "app/core/messages.h"
+#include "app/core/screen.h"
 #include "app/ui/basedlg.h"
 #include "app/ui/dirdlg.h"
 #include "bridge/transferview.h"

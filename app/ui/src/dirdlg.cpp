@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/core/common.h"
 #include "app/core/datapaths.h"
+#include "app/core/screen.h"
 #include "app/ui/basedlg.h"
 #include "app/ui/messagedlg.h"
 

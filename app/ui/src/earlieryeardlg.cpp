@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/core/common.h"
+#include "app/core/screen.h"
 #include "app/ui/basedlg.h"
 #include "app/ui/dirdlg.h"
 #include "app/ui/messagedlg.h"

@@ -22,6 +22,8 @@
 #include "app/core/faultlog.h"
 #include "app/core/kundepage.h"
 #include "app/core/messages.h"
+#include "app/core/screen.h"
+#include "app/core/textchecks.h"
 #include "app/ui/commonui.h"
 #include "app/ui/controls.h"
 #include "app/ui/dateedits.h"

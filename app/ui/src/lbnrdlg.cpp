@@ -13,8 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/core/common.h"
 #include "app/core/messages.h"
+#include "app/core/screen.h"
 #include "app/ui/basedlg.h"
 #include "app/ui/dirdlg.h"
 #include "app/ui/messagedlg.h"

@@ -15,8 +15,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/core/common.h"
 #include "app/core/messages.h"
+#include "app/core/screen.h"
 #include "app/ui/customerlist.h"
 #include "app/ui/messagedlg.h"
 #include "store/util/strutil.h"

@@ -9,8 +9,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "app/core/common.h"
 #include "app/core/constants.h"
+#include "app/core/screen.h"
 #include "app/ui/dirdlg.h"
 #include "store/settings/regini.h"
 #include "store/settings/sysregi.h"

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "app/core/common.h"
+#include "app/core/screen.h"
 #include "app/core/setup.h"
 #include "app/ui/controls.h"
 #include "app/ui/dirdlg.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/core/common.h"
+#include "app/core/screen.h"
 #include "store/util/danish.h"
 
 namespace lyro::app {

@@ -15,9 +15,9 @@
 #include <optional>
 #include <thread>
 
-#include "app/core/common.h"
 #include "app/core/customerports.h"
 #include "app/core/mainstart.h"
+#include "app/core/screen.h"
 #include "app/core/setup.h"
 #include "app/core/startup.h"
 #include "app/ui/busy.h"

@@ -12,7 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/core/common.h"
+#include "app/core/screen.h"
 #include "app/ui/basedlg.h"
 #include "app/ui/controls.h"
 #include "app/ui/dirdlg.h"

@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
-#include "app/core/common.h"
 #include "app/core/messages.h"
+#include "app/core/screen.h"
 #include "app/ui/basedlg.h"
 #include "app/ui/messagedlg.h"
 #include "print/engine/kvprint.h"

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QScreen>
 
-#include "app/core/common.h"
+#include "app/core/screen.h"
 #include "app/core/support.h"
 #include "app/ui/notices.h"
 #include "store/util/edition.h"

@@ -12,7 +12,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/core/common.h"
 #include "store/util/clock.h"
 #include "window/build.h"
 

@@ -4,8 +4,8 @@
 #include <QPixmap>
 
 #include "app/core/commandprovider.h"
-#include "app/core/common.h"
 #include "app/core/customerarchive.h"
+#include "app/core/installation.h"
 #include "app/core/setup.h"
 #include "app/ui/historyctl.h"
 #include "app/ui/mainhooks.h"

@@ -19,7 +19,6 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "app/core/common.h"
 #include "app/core/sysinfo.h"
 #include "app/ui/basedlg.h"
 #include "store/settings/regini.h"

@@ -13,9 +13,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/core/common.h"
 #include "app/core/constants.h"
 #include "app/core/faultlog.h"
+#include "app/core/screen.h"
 #include "app/core/support.h"
 #include "app/ui/messagedlg.h"
 #include "store/util/stringwarnings.h"

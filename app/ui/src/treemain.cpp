@@ -26,9 +26,10 @@
 
 #include "app/core/cmdline.h"
 #include "app/core/commandprovider.h"
-#include "app/core/common.h"
 #include "app/core/constants.h"
 #include "app/core/datapaths.h"
+#include "app/core/installation.h"
+#include "app/core/screen.h"
 #include "app/core/search.h"
 #include "app/core/setup.h"
 #include "app/core/subgroupeditor.h"

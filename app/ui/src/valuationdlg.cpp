@@ -4,7 +4,7 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
-#include "app/core/common.h"
+#include "app/core/screen.h"
 #include "app/core/valuation.h"
 #include "app/ui/commonui.h"
 #include "domain/kunde.h"

@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "app/core/common.h"
 #include "app/core/messages.h"
+#include "app/core/screen.h"
 #include "app/core/support.h"
 #include "app/ui/basedlg.h"
 #include "app/ui/busy.h"

@@ -15,7 +15,8 @@
 #include <QVBoxLayout>
 #include <clocale>
 
-#include "app/core/common.h"
+#include "app/core/fieldtypes.h"
+#include "app/core/screen.h"
 #include "app/core/testing/recording_services.h"
 #include "app/ui/commonui.h"
 #include "app/ui/dateedits.h"

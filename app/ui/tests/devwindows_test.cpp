@@ -21,7 +21,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/core/common.h"
+#include "app/core/screen.h"
 #include "app/core/testing/recording_services.h"
 #include "app/ui/earlieryeardlg.h"
 #include "app/ui/testing/uitest.h"

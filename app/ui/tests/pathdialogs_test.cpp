@@ -18,7 +18,7 @@
 #include <QTreeView>
 #include <filesystem>
 
-#include "app/core/common.h"
+#include "app/core/screen.h"
 #include "app/core/setup.h"
 #include "app/core/testing/recording_services.h"
 #include "app/ui/controls.h"

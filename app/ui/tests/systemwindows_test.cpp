@@ -23,8 +23,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/core/common.h"
 #include "app/core/regdbinfo.h"
+#include "app/core/screen.h"
 #include "app/core/startup.h"
 #include "app/core/testing/recording_services.h"
 #include "app/ui/mainwiring.h"

@@ -9,17 +9,18 @@
 #include <cstring>
 #include <type_traits>
 
-#include "app/core/common.h"
+#include "app/core/screen.h"
+#include "app/core/tablepos.h"
 #include "domain/aarligopl.h"
 #include "domain/aktie.h"
 #include "domain/businessobjlist.h"
 #include "domain/graenser.h"
 #include "domain/kunde.h"
 #include "domain/obligation.h"
+#include "domain/paperkind.h"
 #include "domain/undergruppe.h"
 #include "domain/valuta.h"
 #include "domain/zazbasis.h"
-#include "holdings/core/paperkind.h"
 #include "holdings/core/ports.h"
 #include "holdings/core/stdcells.h"
 #include "store/util/clock.h"

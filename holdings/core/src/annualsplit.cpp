@@ -3,7 +3,7 @@
 // and the share's annual lines) with the split itself.
 #include <cstdio>
 
-#include "app/core/common.h"
+#include "app/core/fieldtypes.h"
 #include "domain/aarligopl.h"
 #include "domain/aktie.h"
 #include "domain/bevagelse.h"

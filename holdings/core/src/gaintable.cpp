@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/common.h"
+#include "app/core/fieldtypes.h"
+#include "app/core/screen.h"
 #include "domain/aktie.h"
 #include "domain/kunde.h"
 #include "domain/obligation.h"

@@ -2,7 +2,6 @@
 // store, clicks, keys, the active-cell hook and the drawing plan of each cell.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "app/core/picturemask.h"
@@ -137,11 +136,9 @@ std::string TTableManager::GetEditText(int row, int col) const {
             return std::to_string(**p);
     if (def.DataType() == dtDate)
         if (auto p = std::get_if<TGridDate*>(&cell->Data); p != nullptr && *p != nullptr) {
-            int d, m, y;
-            if (!GridDateToDmy((*p)->Days, d, m, y)) return "";
-            char b[16];
-            std::snprintf(b, sizeof b, "%02d-%02d-%04d", d, m, y);
-            return b;
+            TDateTimeParts date;
+            if (!GridDateToDmy((*p)->Days, date.Day, date.Month, date.Year)) return "";
+            return FormatDateTime("dd-mm-yyyy", date);
         }
     return GetCellText(*cell);
 }

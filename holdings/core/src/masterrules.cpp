@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/core/common.h"
+#include "app/core/momenttext.h"
 #include "domain/obligation.h"
 #include "domain/zuvedozoruz.h"
 #include "store/util/clock.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/core/common.h"
+#include "app/core/screen.h"
 #include "domain/businessobjlist.h"
 #include "domain/undergruppe.h"
 #include "holdings/core/stdcells.h"

@@ -2,7 +2,6 @@
 #include "holdings/core/movementrules.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "domain/enums.h"
 #include "store/util/clock.h"
@@ -71,12 +70,9 @@ bool MomentTaken(int countAtMoment, bool newOrMoved) {
 }
 
 std::string MomentTakenMessage(double moment) {
-    int y, mo, d, h, mi, s, ms;
-    DecodeOleDate(moment, y, mo, d, h, mi, s, ms);
-    char time[8];
-    std::snprintf(time, sizeof time, "%02d:%02d", h % 100, mi % 100);
     return "Den aktuelle bevægelse har samme dato (" + DateToText(moment) + ") og klokkeslæt (" +
-           time + ") som en allerede eksisterende bevægelse, du skal derfor redigere klokkeslæt.";
+           FormatOleDate("hh:nn", moment) +
+           ") som en allerede eksisterende bevægelse, du skal derfor redigere klokkeslæt.";
 }
 
 TShareTypeState ShareTypeState(std::uint8_t postType) {

@@ -3,9 +3,8 @@
 #include "holdings/core/splitrules.h"
 
 #include <cmath>
-#include <cstdio>
 
-#include "app/core/common.h"
+#include "app/core/momenttext.h"
 #include "domain/aktie.h"
 #include "domain/bevagelse.h"
 #include "domain/enums.h"
@@ -26,12 +25,6 @@ long long MinuteOf(double moment) {
     return std::llround(moment * 24 * 60);
 }
 
-std::string TwoDigits(int n) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", n);
-    return buf;
-}
-
 }  // namespace
 
 TSplitWindow SplitWindowOf(const TAktie& share, std::uint8_t owner, int index) {
@@ -49,11 +42,10 @@ bool ProposeMissingSplit(const TAktie& share, std::uint8_t owner, int index, TSp
     const TSplitWindow window = SplitWindowOf(share, owner, index);
     if (!window.Valid()) return false;
     const double moment = ProposedSplitMoment(window.Before->Dato, window.After->Dato);
-    int y, mo, d, h, mi, s, ms;
-    DecodeOleDate(moment, y, mo, d, h, mi, s, ms);
+    const TDateTimeParts parts = DateTimePartsOf(moment);
     out.Moment = moment;
     out.DateText = DateToText(moment);
-    if (h != 0 || mi != 0) out.TimeText = TwoDigits(h) + ":" + TwoDigits(mi);
+    if (parts.Hour != 0 || parts.Minute != 0) out.TimeText = FormatDateTime("hh:nn", parts);
     out.Bilagsnr = window.After->Bilagnr;
     return true;
 }

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "app/core/common.h"
+#include "app/core/fieldtypes.h"
 #include "app/core/messages.h"
 #include "app/core/picturemask.h"
 

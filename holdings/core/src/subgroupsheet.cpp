@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "app/core/common.h"
 #include "app/core/messages.h"
+#include "app/core/screen.h"
 #include "domain/kunde.h"
 #include "domain/undergruppe.h"
 #include "holdings/core/stdcells.h"

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 #include <type_traits>
 
 #include "store/util/amount.h"
+#include "store/util/dateconv.h"
 #include "store/util/utf8.h"
 
 namespace lyro::holdings {
@@ -92,40 +92,12 @@ std::int64_t DaysFromCivil(int y, int m, int d) {
 }
 const std::int64_t kDay1600 = DaysFromCivil(1600, 1, 1);
 
-std::string TwoDigits(int v) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%02d", v);
-    return b;
-}
-
-// A date or time by an upper-cased picture mask ("DD/MM/YYYY", "HH:MM:SS"); "/" is the date
-// separator "-".
-std::string FormatByMask(std::string mask, int a, int b, int c, bool date) {
-    if (mask.empty()) mask = date ? "DD/MM/YYYY" : "HH:MM:SS";
-    for (char& ch : mask) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    std::string out;
-    for (std::size_t i = 0; i < mask.size();) {
-        auto at = [&](const char* tok) { return mask.compare(i, std::strlen(tok), tok) == 0; };
-        if (date && at("YYYY")) {
-            char y[8];
-            std::snprintf(y, sizeof y, "%04d", c);
-            out += y, i += 4;
-        } else if (date && at("DD")) {
-            out += TwoDigits(a), i += 2;
-        } else if (date && at("MM")) {
-            out += TwoDigits(b), i += 2;
-        } else if (!date && at("HH")) {
-            out += TwoDigits(a), i += 2;
-        } else if (!date && at("MM")) {
-            out += TwoDigits(b), i += 2;
-        } else if (!date && at("SS")) {
-            out += TwoDigits(c), i += 2;
-        } else {
-            out += mask[i] == '/' ? '-' : mask[i];
-            ++i;
-        }
-    }
-    return out;
+// A date or time by a cell's picture mask ("dd/mm/yyyy"; empty: "DD/MM/YYYY" or "HH:MM:SS"),
+// "/" the date separator "-". The date cells' masks hold the date letters only and the time
+// cells' the time letters only, so the one date-time helper writes both.
+std::string FormatByMask(const std::string& mask, const TDateTimeParts& parts, bool date) {
+    if (mask.empty()) return FormatDateTime(date ? "DD/MM/YYYY" : "HH:MM:SS", parts);
+    return FormatDateTime(mask, parts);
 }
 
 }  // namespace
@@ -758,15 +730,19 @@ std::string TTableManager::GetCellText(const TCell& cell) const {
             break;
         case dtDate:
             if (auto p = std::get_if<TGridDate*>(&d)) {
-                int day, month, year;
-                if (!GridDateToDmy((*p)->Days, day, month, year)) return "  -  -";
-                return FormatByMask(def.GetPictureMask(), day, month, year, true);
+                TDateTimeParts day;
+                if (!GridDateToDmy((*p)->Days, day.Day, day.Month, day.Year)) return "  -  -";
+                return FormatByMask(def.GetPictureMask(), day, true);
             }
             break;
         case dtTime:
             if (auto p = std::get_if<TGridTime*>(&d)) {
                 const int s = (*p)->Seconds;
-                return FormatByMask(def.GetPictureMask(), s / 3600, s / 60 % 60, s % 60, false);
+                TDateTimeParts time;
+                time.Hour = s / 3600;
+                time.Minute = s / 60 % 60;
+                time.Second = s % 60;
+                return FormatByMask(def.GetPictureMask(), time, false);
             }
             break;
         case dtText:

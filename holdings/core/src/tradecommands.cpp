@@ -4,7 +4,7 @@
 #include <exception>
 #include <memory>
 
-#include "app/core/common.h"
+#include "app/core/tablepos.h"
 #include "domain/aktie.h"
 #include "domain/bevagelse.h"
 #include "domain/businessobjlist.h"

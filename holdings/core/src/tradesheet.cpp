@@ -1,14 +1,14 @@
 // The purchase/sale sheet's layout, lines and expand commands for shares and bonds.
 #include "holdings/core/tradesheet.h"
 
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <typeinfo>
 #include <vector>
 
-#include "app/core/common.h"
+#include "app/core/fieldtypes.h"
 #include "app/core/messages.h"
+#include "app/core/screen.h"
 #include "domain/aktie.h"
 #include "domain/bevagelse.h"
 #include "domain/businessobjlist.h"
@@ -19,6 +19,7 @@
 #include "holdings/core/stdcells.h"
 #include "store/util/amount.h"
 #include "store/util/clock.h"
+#include "store/util/dateconv.h"
 #include "store/util/dialogtypes.h"
 
 namespace lyro::holdings {
@@ -42,11 +43,7 @@ std::string Masked(double value, int decimals) {
 }
 
 std::string DayMonthText(double date) {
-    int y, mo, d, h, mi, s, ms;
-    DecodeOleDate(date, y, mo, d, h, mi, s, ms);
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d-%02d", d, mo);
-    return text;
+    return FormatOleDate("dd-mm", date);
 }
 
 std::vector<std::int32_t> NoTags(std::size_t n) {
@@ -85,32 +82,10 @@ std::size_t Slot(const void* data, std::size_t mask) {
 
 constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
 
-// Two digits of v at p.
-void PutTwo(char* p, int v) {
-    p[0] = static_cast<char>('0' + v / 10);
-    p[1] = static_cast<char>('0' + v % 10);
-}
-
 }  // namespace
 
 std::string TradeDateTimeText(double dateTime) {
-    int y, mo, d, h, mi, s, ms;
-    DecodeOleDate(dateTime, y, mo, d, h, mi, s, ms);
-    const auto two = [](int v) { return v >= 0 && v <= 99; };
-    if (!two(d) || !two(mo) || !two(h) || !two(mi) || y < 0 || y > 9999) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%02d-%02d-%04d, kl. %02d:%02d", d, mo, y, h, mi);
-        return text;
-    }
-    // Written digit by digit: the sheet shows one per movement.
-    char text[] = "dd-mm-yyyy, kl. hh:mm";
-    PutTwo(text, d);
-    PutTwo(text + 3, mo);
-    PutTwo(text + 6, y / 100);
-    PutTwo(text + 8, y % 100);
-    PutTwo(text + 16, h);
-    PutTwo(text + 19, mi);
-    return std::string(text, sizeof text - 1);
+    return FormatOleDate("dd-mm-yyyy, kl. hh:nn", dateTime);
 }
 
 TTradeSheet::TTradeSheet(TTableManager& manager, TFieldOwner form, TTradeKind kind)

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <tuple>
 
-#include "app/core/common.h"
+#include "app/core/screen.h"
 #include "domain/results.h"
 #include "domain/testing/customer_builder.h"
 #include "domain/testing/paper_checks.h"

@@ -9,7 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/core/common.h"
+#include "app/core/fieldtypes.h"
+#include "app/core/screen.h"
 #include "app/ui/commonui.h"
 #include "app/ui/controls.h"
 #include "app/ui/messagedlg.h"
@@ -18,11 +19,7 @@
 
 namespace lyro::holdings {
 
-namespace {
-
-constexpr int kDividendNumType = 35;  // 12 digits, 2 decimals
-
-}  // namespace
+namespace {}  // namespace
 
 TfUdbytte::TfUdbytte(QWidget* parent) : TfKVDlg(parent) {
     setObjectName(QStringLiteral("fUdbytte"));
@@ -101,8 +98,8 @@ void TfUdbytte::Setup(int) {
     bnxCancel->setText(QStringLiteral("&Annuller"));
     bnxHelp->setText(QStringLiteral("&Hjælp"));
     for (int row = 0; row < 4; ++row) {
-        app::SetNumEditType(Amount(row), kDividendNumType);
-        app::SetNumEditType(Part(row), kDividendNumType);
+        app::SetNumEditType(Amount(row), app::kAmountType);
+        app::SetNumEditType(Part(row), app::kAmountType);
     }
     const std::array<double, 8> v = Values();
     for (int row = 0; row < 4; ++row) {

@@ -9,7 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/core/common.h"
+#include "app/core/fieldtypes.h"
+#include "app/core/screen.h"
 #include "app/ui/commonui.h"
 #include "app/ui/controls.h"
 #include "domain/aktie.h"
@@ -21,8 +22,6 @@ namespace lyro::holdings {
 
 namespace {
 
-constexpr int kCountType = 30;    // counts and unit sizes: 8 digits, 2 decimals
-constexpr int kNominelType = 35;  // nominal amounts: 12 digits, 2 decimals
 constexpr int kExchangeHelp = 1482;
 
 }  // namespace
@@ -71,9 +70,9 @@ void TfAktOmb::ObjToControls(TBusinessObj& obj) {
     TfZazDlg::ObjToControls(obj);
     const auto& share = static_cast<const TAktie&>(obj);
     for (app::TPBNumEdit* e : {pbNuvaerende, pbNuvaerendeStr, pbNyAktiebeh, pbNyNuvaerendeStr})
-        app::SetNumEditType(e, kCountType);
-    app::SetNumEditType(pbNuvaerendeNominel, kNominelType);
-    app::SetNumEditType(pbNyNominel, kNominelType);
+        app::SetNumEditType(e, app::kCountType);
+    app::SetNumEditType(pbNuvaerendeNominel, app::kAmountType);
+    app::SetNumEditType(pbNyNominel, app::kAmountType);
     Person = Person1Checked() ? 0 : 1;
     labFondskode->setText(QString::fromStdString(share.FondsKode));
     labNavn->setText(QString::fromStdString(share.GetNavn()));

@@ -9,7 +9,8 @@
 #include <QShortcut>
 #include <cmath>
 
-#include "app/core/common.h"
+#include "app/core/controltext.h"
+#include "app/core/fieldtypes.h"
 #include "app/ui/commonui.h"
 #include "app/ui/controls.h"
 #include "app/ui/dateedits.h"
@@ -95,8 +96,8 @@ TfKSAktie::TfKSAktie(QWidget* parent) : TfPaperMovementDlg(parent, kShareCaption
             m.Hovedaktionaer = v ? asHovedAktienar : asEjHovedAktionar;
         });
     Bind(exStykStr, &TBevagelseAktie::Stykstoerrelse, TBevagelseAktie::ErrorField::Stykstoerrelse,
-         27);
-    Bind(pbKurs, &TBevagelseAktie::Kurs, TBevagelseAktie::ErrorField::Kurs, 5);
+         app::kUnitSizeType);
+    Bind(pbKurs, &TBevagelseAktie::Kurs, TBevagelseAktie::ErrorField::Kurs, app::kRateType);
     Bind(cbAktietype, &ShareTypeIndex, &SetShareTypeIndex, TBevagelseAktie::ErrorField::Aktietype);
     // The type gives the count its sign, and both the nominal amount and the corrected count.
     BindByHand(cbBevType, TBevagelse::ErrorField::PostType);
@@ -137,7 +138,7 @@ std::uint8_t TfKSAktie::PostType() const {
 
 void TfKSAktie::ObjToControls(TBusinessObj& obj) {
     auto& m = static_cast<TBevagelseAktie&>(obj);
-    app::SetNumEditType(pbAntal, 28);
+    app::SetNumEditType(pbAntal, app::kShareCountType);
     CommonToControls(m);
     // The count shows unsigned; the post type gives its sign.
     pbAntal->SetValue(std::fabs(m.AntalStyk));

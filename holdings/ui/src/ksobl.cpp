@@ -9,8 +9,9 @@
 #include <cmath>
 #include <exception>
 
-#include "app/core/common.h"
+#include "app/core/fieldtypes.h"
 #include "app/core/messages.h"
+#include "app/core/screen.h"
 #include "app/ui/commonui.h"
 #include "app/ui/controls.h"
 #include "app/ui/dateedits.h"
@@ -79,7 +80,8 @@ TfKSObl::TfKSObl(QWidget* parent) : TfPaperMovementDlg(parent, kBondCaption) {
         +[](TBevagelseObligation& m, double v) { m.Valoerdato = v; },
         TBevagelseObligation::ErrorField::Valoerdato);
     Bind(pbIndex, &TBevagelseObligation::Indeks, TBevagelseObligation::ErrorField::Indeks);
-    Bind(pbKurs, &TBevagelseObligation::Kurs, TBevagelseObligation::ErrorField::Kurs, 5);
+    Bind(pbKurs, &TBevagelseObligation::Kurs, TBevagelseObligation::ErrorField::Kurs,
+         app::kRateType);
     Bind(
         cbHandelsrente, +[](const TBevagelseObligation& m) { return m.HandelsrenteManuel != 0; },
         +[](TBevagelseObligation& m, bool v) {

@@ -5,7 +5,8 @@
 #include <QFormLayout>
 #include <QVBoxLayout>
 
-#include "app/core/common.h"
+#include "app/core/controltext.h"
+#include "app/core/fieldtypes.h"
 #include "app/ui/commonui.h"
 #include "bridge/pricedb.h"
 #include "domain/aktie.h"
@@ -193,7 +194,7 @@ TfObligat::TfObligat(QWidget* parent) : TfPaperDlg(parent) {
          {cbOpfMinRente, cbErhvFLaan, cbErhvVVederl, cbPlaceriDepot, cbInvBevis, cbVPRegistret})
         form->addRow(QString(), box);
     BindCommon(TObligation::ErrorField::FondsKode);
-    Bind(pbRentesats, &TObligation::RenteSats, -1, 25);
+    Bind(pbRentesats, &TObligation::RenteSats, -1, app::kInterestRateType);
     // The crediting period's place in the list ObjToControls fills; ControlsToObj has refused a
     // text the list does not hold before this stores.
     BindRule<TObligation>(

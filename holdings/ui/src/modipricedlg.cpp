@@ -3,7 +3,7 @@
 
 #include <QVBoxLayout>
 
-#include "app/core/common.h"
+#include "app/core/screen.h"
 #include "domain/businessobjlist.h"
 #include "holdings/ui/tableex.h"
 #include "window/taborder.h"

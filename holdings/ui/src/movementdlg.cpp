@@ -14,8 +14,9 @@
 #include <QValidator>
 #include <algorithm>
 
-#include "app/core/common.h"
+#include "app/core/fieldtypes.h"
 #include "app/core/messages.h"
+#include "app/core/screen.h"
 #include "app/ui/commonui.h"
 #include "app/ui/controls.h"
 #include "app/ui/dateedits.h"
@@ -98,7 +99,7 @@ TfMovementDlg::TfMovementDlg(QWidget* parent, bool shares)
     pbSubtotal = Named(new app::TPBNumEdit(pnlClient), "pbSubtotal");
 
     // The currency's edit type once here: its validator replaces the edit type's.
-    app::SetEditType(pbValuta, 0);
+    app::SetEditType(pbValuta, app::kCurrencyCodeType);
     pbValuta->setValidator(new CurrencyValidator(pbValuta));
     // The owner's combo lists the customer's persons (CommonToControls fills it first); a new
     // movement starts at the person ticked in the main window.
@@ -113,13 +114,13 @@ TfMovementDlg::TfMovementDlg(QWidget* parent, bool shares)
             return std::min(person, cbPerson->count() - 1);
         },
         [](TBevagelse& m, int index) { m.Ejer = index <= 0 ? 0 : 1; });
-    Bind(pbBilagsnr, &TBevagelse::Bilagnr, -1, 2);
+    Bind(pbBilagsnr, &TBevagelse::Bilagnr, -1, app::kVoucherType);
     // The moment is the date and the time of day of two controls.
     BindByHand(tradeDate_, TBevagelse::ErrorField::Dato);
     BindByHand(pbTime);
     Bind(
         pbOmkostninger, +[](const TBevagelse& m) { return m.GetOmkostninger(); },
-        +[](TBevagelse& m, double v) { m.Omkostninger = v; }, -1, 35);
+        +[](TBevagelse& m, double v) { m.Omkostninger = v; }, -1, app::kAmountType);
 
     // The paper: chosen in either combo, made on the fly when unknown (IsinExit).
     for (QWidget* w : std::initializer_list<QWidget*>{cbIsinkode, cbIsinnavn})
@@ -198,7 +199,7 @@ void TfMovementDlg::FillPaperCombos(const std::string& isin) {
 }
 
 void TfMovementDlg::CommonToControls(TBevagelse& m) {
-    app::SetNumEditType(pbSubtotal, 35);
+    app::SetNumEditType(pbSubtotal, app::kAmountType);
     if (EditMode) {
         app::DisablePanel(panelIsinkode);
         bNy->setEnabled(false);

@@ -11,7 +11,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/core/common.h"
+#include "app/core/controltext.h"
+#include "app/core/fieldtypes.h"
+#include "app/core/screen.h"
 #include "app/ui/commonui.h"
 #include "domain/errors.h"
 #include "domain/kunde.h"
@@ -120,7 +122,7 @@ void TfPaperDlg::BindPerson(TPersonControls& c) {
 }
 
 void TfPaperDlg::BindCommon(std::int32_t isinFieldId) {
-    Bind(pbIsinkode, &TZuvedoZoruz::FondsKode, isinFieldId, 1);
+    Bind(pbIsinkode, &TZuvedoZoruz::FondsKode, isinFieldId, app::kIsinType);
     // The name as shown (trimmed); a price-database name replaces an empty one after the fill.
     BindRule<TZuvedoZoruz>(
         pbNavn, [](const TZuvedoZoruz& p) { return p.GetNavn(); },

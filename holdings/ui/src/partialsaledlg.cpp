@@ -8,7 +8,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/core/common.h"
+#include "app/core/screen.h"
 #include "domain/aktie.h"
 #include "domain/kunde.h"
 #include "holdings/core/partialsale.h"

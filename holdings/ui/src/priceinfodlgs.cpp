@@ -9,7 +9,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/core/common.h"
+#include "app/core/fieldtypes.h"
+#include "app/core/screen.h"
 #include "app/ui/commonui.h"
 #include "bridge/pricedb.h"
 #include "domain/aktie.h"
@@ -23,8 +24,6 @@
 namespace lyro::holdings {
 
 namespace {
-
-constexpr int kPriceEditType = 4;
 
 QLabel* BoldLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -82,7 +81,7 @@ app::TPBNumEdit* TfPriceInfoDlg::PriceEdit(const char* name, double O::*price, s
             // A price the opener does not let the operator type keeps its stored value.
             if (!onlyEnabled || edit->isEnabled()) o.*price = v;
         },
-        fieldId, kPriceEditType);
+        fieldId, app::kPriceType);
     return edit;
 }
 

@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/core/common.h"
+#include "app/core/screen.h"
 #include "app/ui/dateedits.h"
 #include "app/ui/messagedlg.h"
 #include "app/ui/picturefield.h"

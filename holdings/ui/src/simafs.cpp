@@ -11,7 +11,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/core/common.h"
+#include "app/core/fieldtypes.h"
+#include "app/core/screen.h"
 #include "app/ui/commonui.h"
 #include "app/ui/controls.h"
 #include "app/ui/dateedits.h"
@@ -29,9 +30,6 @@ namespace lyro::holdings {
 
 namespace {
 
-constexpr int kVoucherFieldType = 2;
-constexpr int kNewIsinEditType = 1;
-constexpr int kNewNameEditType = 3;
 constexpr int kNewIsinHelp = 1474;
 constexpr int kPctHelp = 1475;
 constexpr int kNewNameHelp = 1487;
@@ -136,7 +134,7 @@ void TfSimAfs::BuildPartialSalePanel() {
 void TfSimAfs::SetMode(std::uint8_t mode) {
     Mode = mode;
     if (mode == 0) {
-        app::SetPictureFieldType(exBilagsnr, kVoucherFieldType);
+        app::SetPictureFieldType(exBilagsnr, app::kVoucherType);
         rbOpret->setChecked(true);
         rbOpretClick();
         return;
@@ -148,8 +146,8 @@ void TfSimAfs::SetMode(std::uint8_t mode) {
     labDAISINCaption->setText(QStringLiteral("ISIN-kode:"));
     labNyDAnr->setText(QStringLiteral("ISIN-kode for ny aktie"));
     labNyDaNavn->setText(QString::fromUtf8("Navnet på den nye aktie"));
-    app::SetEditType(pbNyDAnr, kNewIsinEditType);
-    app::SetEditType(pbNyDaNavn, kNewNameEditType);
+    app::SetEditType(pbNyDAnr, app::kIsinType);
+    app::SetEditType(pbNyDaNavn, app::kNameType);
     app::SetNumEditDigits(pbDelingsPct, 3, 2);
     pbDelingsPct->SetValue(kProposedDelingsPct);
     if (const auto* share = dynamic_cast<const TAktie*>(BusinessObj())) {

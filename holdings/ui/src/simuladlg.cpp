@@ -10,8 +10,9 @@
 #include <QSignalBlocker>
 #include <utility>
 
-#include "app/core/common.h"
+#include "app/core/fieldtypes.h"
 #include "app/core/messages.h"
+#include "app/core/screen.h"
 #include "domain/aktie.h"
 #include "domain/edition.h"
 #include "domain/kunde.h"
@@ -24,10 +25,6 @@
 namespace lyro::holdings {
 
 namespace {
-
-// The edit types of the price and the two intervals.
-constexpr int kKursSalgType = 4;
-constexpr int kIntervalType = 34;
 
 QLabel* Heading(QWidget* parent, const char* text) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
@@ -104,17 +101,17 @@ TfSimula::TfSimula(QWidget* parent) : TfZazDlg(parent) {
     // The inputs are stored in the chosen share's simulation block.
     Bind(
         pbKursSalg, +[](const TAktie& a) { return a.Simulation.KursSalg; },
-        +[](TAktie& a, double v) { a.Simulation.KursSalg = v; }, -1, kKursSalgType);
+        +[](TAktie& a, double v) { a.Simulation.KursSalg = v; }, -1, app::kPriceType);
     Bind(
         pbAvance, +[](const TAktie& a) { return a.Simulation.OnsketAvance; },
         +[](TAktie& a, double v) { a.Simulation.OnsketAvance = v; });
     Bind(deSimDato, &SimDatoOf, &SetSimDato);
     Bind(
         pbKursInterval, +[](const TAktie& a) { return a.Simulation.KursInterval; },
-        +[](TAktie& a, double v) { a.Simulation.KursInterval = v; }, -1, kIntervalType);
+        +[](TAktie& a, double v) { a.Simulation.KursInterval = v; }, -1, app::kIntervalType);
     Bind(
         pbNominelInterval, +[](const TAktie& a) { return a.Simulation.NominelInterval; },
-        +[](TAktie& a, double v) { a.Simulation.NominelInterval = v; }, -1, kIntervalType);
+        +[](TAktie& a, double v) { a.Simulation.NominelInterval = v; }, -1, app::kIntervalType);
 
     connect(cbFondskode, &QComboBox::activated, this, [this] { cbFondskodeChange(); });
     connect(cbNavn, &QComboBox::activated, this, [this] { cbNavnChange(); });

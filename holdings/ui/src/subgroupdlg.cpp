@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/core/common.h"
+#include "app/core/screen.h"
 #include "app/ui/messagedlg.h"
 #include "domain/kunde.h"
 #include "domain/zazbasis.h"

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/core/common.h"
+#include "app/core/screen.h"
 #include "domain/businessobjlist.h"
 #include "domain/kunde.h"
 #include "domain/zazbasis.h"

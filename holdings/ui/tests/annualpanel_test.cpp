@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/core/screen.h"
 #include "app/core/testing/recording_services.h"
 #include "app/ui/controls.h"
 #include "app/ui/testing/uitest.h"

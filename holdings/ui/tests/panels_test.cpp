@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/core/common.h"
+#include "app/core/screen.h"
 #include "app/core/testing/recording_services.h"
 #include "app/ui/testing/uitest.h"
 #include "domain/testing/customer_builder.h"

@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "app/core/common.h"
+#include "app/core/tablepos.h"
 #include "app/core/testing/recording_services.h"
 #include "app/ui/testing/uitest.h"
 #include "domain/undergruppe.h"

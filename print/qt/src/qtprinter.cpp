@@ -16,12 +16,12 @@
 #include <QStandardPaths>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <exception>
 
 #include "print/engine/kvprint.h"
 #include "print/qt/qtcanvas.h"
 #include "store/util/clock.h"
+#include "store/util/dateconv.h"
 #include "store/util/edition.h"
 #include "store/util/notifier.h"
 
@@ -267,12 +267,7 @@ QString PdfOutputFolder() {
 }
 
 QString PdfFileName() {
-    int y, mo, d, h, mi, s, ms;
-    DecodeOleDate(NowOleDate(), y, mo, d, h, mi, s, ms);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "Udskrift %02d-%02d-%04d %02d.%02d.%02d.pdf", d, mo, y, h, mi,
-                  s);
-    return QString::fromUtf8(buf);
+    return QString::fromStdString(FormatOleDate("Udskrift dd-mm-yyyy hh.nn.ss.pdf", NowOleDate()));
 }
 
 std::vector<std::string> QtPrinterBackend::PrinterNames() {

@@ -14,6 +14,7 @@
 #include "reports/excel/excelrows.h"
 #include "store/util/amount.h"
 #include "store/util/clock.h"
+#include "store/util/dateconv.h"
 #include "store/util/edition.h"
 
 namespace lyro {
@@ -183,11 +184,7 @@ std::int32_t ReportGrey(std::int32_t level) {
 }
 
 std::string ReportDateText(double date) {
-    int y, m, d, h, mi, sec, ms;
-    DecodeOleDate(date, y, m, d, h, mi, sec, ms);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d.%02d.%04d", d, m, y);
-    return text;
+    return FormatOleDate("dd.mm.yyyy", date);
 }
 
 namespace {

@@ -1,7 +1,6 @@
 // The report print codes and the header and footer placeholders.
 #include "reports/selection/printkoder.h"
 
-#include <cstdio>
 
 #include "domain/kunde.h"
 #include "domain/person.h"
@@ -37,11 +36,7 @@ std::string LoebenummerOf(const std::string& customerFile) {
 namespace {
 
 std::string TimeText(double now) {
-    int y, mo, d, h, mi, s, ms;
-    DecodeOleDate(now, y, mo, d, h, mi, s, ms);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", h, mi, s);
-    return buf;
+    return FormatOleDate("hh:nn:ss", now);
 }
 
 }  // namespace

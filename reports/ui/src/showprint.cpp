@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/core/common.h"
+#include "app/core/screen.h"
 #include "app/ui/dirdlg.h"
 #include "app/ui/messagedlg.h"
 #include "app/ui/treeanc.h"

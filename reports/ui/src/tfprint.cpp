@@ -16,7 +16,8 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
-#include "app/core/common.h"
+#include "app/core/installation.h"
+#include "app/core/screen.h"
 #include "app/ui/commonui.h"
 #include "app/ui/dateedits.h"
 #include "app/ui/messagedlg.h"

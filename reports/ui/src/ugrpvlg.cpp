@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/core/common.h"
+#include "app/core/screen.h"
 #include "app/ui/dirdlg.h"
 #include "app/ui/messagedlg.h"
 #include "domain/businessobjlist.h"

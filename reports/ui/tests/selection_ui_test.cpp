@@ -21,7 +21,6 @@
 #include <tuple>
 #include <utility>
 
-#include "app/core/common.h"
 #include "app/core/helppages.h"
 #include "app/core/testing/recording_services.h"
 #include "app/ui/dateedits.h"

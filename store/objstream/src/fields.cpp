@@ -1,11 +1,11 @@
 #include "store/objstream/fields.h"
 
-#include <cstdio>
 
 #include "store/objstream/values.h"
 #include "store/util/amount.h"
 #include "store/util/clock.h"
 #include "store/util/codec.h"
+#include "store/util/dateconv.h"
 #include "store/util/strutil.h"
 #include "store/util/worddate.h"
 
@@ -24,11 +24,7 @@ std::string Utf8Of(const std::string& cp1252) {
 }
 
 std::string OleDateTimeText(double ole, char sep) {
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-    DecodeOleDate(ole, y, mo, d, h, mi, s, ms);
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%02d%c%02d%c%04d %02d:%02d:%02d", d, sep, mo, sep, y, h, mi, s);
-    return buf;
+    return FormatOleDate(sep == '.' ? "dd.mm.yyyy hh:nn:ss" : "dd-mm-yyyy hh:nn:ss", ole);
 }
 
 std::string FloatText(double v) {

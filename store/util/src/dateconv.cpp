@@ -1,6 +1,5 @@
 #include "store/util/dateconv.h"
 
-#include <cctype>
 #include <cmath>
 
 #include "store/util/clock.h"
@@ -17,9 +16,10 @@ void DayParts(double date, int& day, int& month, int& year) {
     DecodeOleDay(date, year, month, day);
 }
 
+// v zero-padded to width as printf's "%0*d" writes it (the sign first).
 std::string Pad(int v, std::size_t width) {
     std::string s = std::to_string(v);
-    if (s.size() < width) s.insert(0, width - s.size(), '0');
+    if (s.size() < width) s.insert(v < 0 ? 1 : 0, width - s.size(), '0');
     return s;
 }
 
@@ -81,38 +81,60 @@ int YearOfDate(double date) {
     return year;
 }
 
+namespace {
+
+// The calendar day alone (DecodeOleDay: the same day DecodeOleDate gives, found faster).
+TDateTimeParts DayPartsOf(double date) {
+    TDateTimeParts p;
+    DayParts(date, p.Day, p.Month, p.Year);
+    return p;
+}
+
+}  // namespace
+
 double DateInYear(std::string_view yearText, double date) {
-    int day, month, year;
-    DayParts(date, day, month, year);
-    return ParseDateText(Pad(day, 2) + "-" + Pad(month, 2) + std::string(yearText), 0);
+    return ParseDateText(FormatDateTime("dd-mm-", DayPartsOf(date)) + std::string(yearText), 0);
 }
 
 std::string DateToDdmm(double date) {
-    int day, month, year;
-    DayParts(date, day, month, year);
-    std::string ddmm;
-    ddmm.reserve(4);
-    AppendTwoDigits(ddmm, day);
-    AppendTwoDigits(ddmm, month);
-    return ddmm;
+    return FormatDateTime("ddmm", DayPartsOf(date));
 }
 
 std::string DateToText(double date) {
-    int day, month, year;
-    DayParts(date, day, month, year);
-    return Pad(day, 2) + "-" + Pad(month, 2) + "-" + Pad(year, 4);
+    return FormatDateTime("dd-mm-yyyy", DayPartsOf(date));
+}
+
+TDateTimeParts DateTimePartsOf(double dateTime) {
+    TDateTimeParts p;
+    int ms;
+    DecodeOleDate(dateTime, p.Year, p.Month, p.Day, p.Hour, p.Minute, p.Second, ms);
+    return p;
+}
+
+TDateTimeParts DateTimePartsOf(const std::tm& time) {
+    return {time.tm_year + 1900, time.tm_mon + 1, time.tm_mday,
+            time.tm_hour,        time.tm_min,     time.tm_sec};
 }
 
 std::string FormatOleDate(std::string_view format, double dateTime) {
-    int year, month, day, hour, minute, second, ms;
-    DecodeOleDate(dateTime, year, month, day, hour, minute, second, ms);
+    return FormatDateTime(format, DateTimePartsOf(dateTime));
+}
+
+std::string FormatDateTime(std::string_view format, const TDateTimeParts& parts) {
+    const int year = parts.Year, month = parts.Month, day = parts.Day;
+    const int hour = parts.Hour, minute = parts.Minute, second = parts.Second;
+    // The tokens are ASCII letters: compared without the machine's locale.
     auto at = [&](std::size_t i, std::string_view token) {
         if (format.size() - i < token.size()) return false;
-        for (std::size_t k = 0; k < token.size(); ++k)
-            if (std::tolower(static_cast<unsigned char>(format[i + k])) != token[k]) return false;
+        for (std::size_t k = 0; k < token.size(); ++k) {
+            const char c = format[i + k];
+            if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != token[k])
+                return false;
+        }
         return true;
     };
     std::string text;
+    text.reserve(format.size() + 2);
     bool afterHour = false;  // "mm" straight after an hour is the minute
     for (std::size_t i = 0; i < format.size();) {
         if (at(i, "yyyy")) {

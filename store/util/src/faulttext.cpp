@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "store/util/clock.h"
+#include "store/util/dateconv.h"
 #include "store/util/src/capturefrom.h"
 
 namespace lyro {
@@ -90,10 +91,7 @@ void RecordFaultFrames(FaultCapture& capture, void* const* frames, int count, in
 
 std::string ComposeFaultText(std::string_view message, double when, const std::uint32_t* addresses,
                              int count) {
-    int y, mo, d, h, mi, s, ms;
-    DecodeOleDate(when, y, mo, d, h, mi, s, ms);
-    char stamp[40];
-    std::snprintf(stamp, sizeof stamp, "%02d-%02d-%04d %02d:%02d:%02d", d, mo, y, h, mi, s);
+    const std::string stamp = FormatOleDate("dd-mm-yyyy hh:nn:ss", when);
     std::string text;
     text.reserve(80 + message.size() + 10 * static_cast<std::size_t>(count));
     text += "Fault : ";

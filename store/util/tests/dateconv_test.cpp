@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
+#include <ctime>
 #include <limits>
 #include <string>
 
@@ -121,6 +123,81 @@ TEST(FormatOleDate, TheSlashIsTheDanishDateSeparator) {
     std::setlocale(LC_ALL, before.c_str());
     EXPECT_EQ(FormatOleDate("dd/mm/yyyy", EncodeOleDate(2009, 12, 31)),
               DateToText(EncodeOleDate(2009, 12, 31)));
+}
+
+// Every format the program writes, at the edges of the date-time range: 0 (no date) shows the
+// epoch, 30-12-1899; a leap day; the first and last years a date-time value can hold; a time
+// that rounds up to the next day; values outside the range show the epoch too.
+TEST(FormatOleDate, TheProgramsFormatsAtTheEdges) {
+    const double leapDay = EncodeOleDate(2008, 2, 29, 23, 59, 58);
+    const double first = EncodeOleDate(100, 1, 1);
+    const double last = EncodeOleDate(9999, 12, 31, 23, 59, 59);
+    const double roundsUp = EncodeOleDate(2009, 12, 31) + (86400000.0 - 0.4) / 86400000.0;
+    struct Case {
+        const char* format;
+        double moment;
+        const char* text;
+    } cases[] = {
+        {"dd-mm-yyyy", 0, "30-12-1899"},
+        {"dd.mm.yyyy", 0, "30.12.1899"},
+        {"hh:nn:ss", 0, "00:00:00"},
+        {"dd-mm-yyyy", 1, "31-12-1899"},
+        {"dd-mm-yyyy", -1, "29-12-1899"},
+        {"dd-mm-yyyy (hh:nn)", leapDay, "29-02-2008 (23:59)"},
+        {"dd-mm-yyyy hh:nn:ss", leapDay, "29-02-2008 23:59:58"},
+        {"dd-mm", leapDay, "29-02"},
+        {"ddmmyyyy", leapDay, "29022008"},
+        {"ddmm", leapDay, "2902"},
+        {"dd.mm.yyyy", first, "01.01.0100"},
+        {"dd-mm-yyyy, kl. hh:mm", last, "31-12-9999, kl. 23:59"},
+        {"hh.nn.ss ", last, "23.59.59 "},
+        {"dd-mm-yyyy hh:nn:ss", roundsUp, "01-01-2010 00:00:00"},
+        {"dd-mm-yyyy", 1e300, "30-12-1899"},
+        {"dd-mm-yyyy", std::numeric_limits<double>::quiet_NaN(), "30-12-1899"},
+        {"Udskrift dd-mm-yyyy hh.mm.ss.pdf", leapDay, "Udskrift 29-02-2008 23.59.58.pdf"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatOleDate(c.format, c.moment), c.text) << c.format << " " << c.moment;
+    // The day alone agrees with the full decoding at every edge.
+    for (double d : {0.0, 1.0, leapDay, first, last, roundsUp})
+        EXPECT_EQ(DateToText(d), FormatOleDate("dd-mm-yyyy", d)) << d;
+}
+
+// Parts from elsewhere (a file's time, a grid's day count): each part padded as printf's "%02d"
+// and "%04d" pad it, a part out of range keeping its digits and sign.
+TEST(FormatDateTime, PartsPaddedAsPrintfPadsThem) {
+    std::tm local{};
+    local.tm_year = 2009 - 1900;
+    local.tm_mon = 11;
+    local.tm_mday = 7;
+    local.tm_hour = 8;
+    local.tm_min = 5;
+    local.tm_sec = 3;
+    EXPECT_EQ(FormatDateTime("dd.mm.yyyy", DateTimePartsOf(local)), "07.12.2009");
+    EXPECT_EQ(FormatDateTime("dd-mm-yyyy hh:mm:ss", DateTimePartsOf(local)), "07-12-2009 08:05:03");
+    struct Case {
+        TDateTimeParts parts;
+        const char* format;
+        const char* text;
+    } cases[] = {
+        {{2009, 1, 2, 0, 0, 0}, "dd-mm-yyyy", "02-01-2009"},
+        {{999, 1, 2, 0, 0, 0}, "yyyy", "0999"},
+        {{12345, 1, 2, 0, 0, 0}, "yyyy", "12345"},
+        {{-5, 1, 2, 0, 0, 0}, "yyyy", "-005"},
+        {{2009, 1, 123, 0, 0, 0}, "dd", "123"},
+        {{2009, 1, -1, 0, 0, 0}, "dd", "-1"},
+        {{0, 0, 0, 7, 9, 0}, "hh:mm", "07:09"},
+        {{0, 0, 0, 7, 9, 0}, "HH:NN", "07:09"},
+        {{2009, 3, 4, 0, 0, 0}, "DD/MM/YYYY", "04-03-2009"},
+    };
+    for (const Case& c : cases) {
+        char expected[32];
+        EXPECT_EQ(FormatDateTime(c.format, c.parts), c.text) << c.format;
+        if (std::string(c.format) == "yyyy") {
+            std::snprintf(expected, sizeof expected, "%04d", c.parts.Year);
+            EXPECT_EQ(FormatDateTime("yyyy", c.parts), expected);
+        }
+    }
 }
 
 }  // namespace
