@@ -35,6 +35,9 @@ void RegisterPanelFactory(PanelKind kind, PanelFactory factory);
 // The registered panel, or an empty TfTreePnl named after the kind ("fKunde", "fTabAkKS",
 // "fTabEAO", "fTabObKS").
 TfTreePnl* CreateTreePanel(PanelKind kind, QWidget* parent);
+// What CreateTreePanel makes for the kind, with the factory registered now (a window that makes
+// its panels later makes them as registered when it was made).
+PanelFactory TreePanelFactory(PanelKind kind);
 
 // --- Windows and commands of the menu ---
 
