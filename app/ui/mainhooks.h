@@ -33,6 +33,9 @@ void RegisterPanelFactory(PanelKind kind, PanelFactory factory);
 // The registered panel, or an empty TfTreePnl named after the kind ("fKunde", "fTabAkKS",
 // "fTabEAO", "fTabObKS").
 TfTreePnl* CreateTreePanel(PanelKind kind, QWidget* parent);
+// What CreateTreePanel makes for the kind, with the factory registered now (a window that makes
+// its panels later makes them as registered when it was made).
+PanelFactory TreePanelFactory(PanelKind kind);
 
 // --- The start dialog, the recent files and the output windows ---
 

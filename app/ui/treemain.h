@@ -19,6 +19,7 @@
 #include "app/core/mainstart.h"
 #include "app/core/panelports.h"
 #include "app/core/transfer.h"
+#include "app/ui/dockedpanel.h"
 #include "app/ui/kundeform.h"
 #include "app/ui/notices.h"
 #include "app/ui/treeanc.h"
@@ -66,10 +67,11 @@ class TfTreeMain : public TfTreeAnc, protected MainWindowView, public TransferWi
     // The last enabling applied.
     const TCommandStates& States() const { return states_; }
 
-    TfTreePnl* CustomerPanel = nullptr;
-    TfTreePnl* AnnualPanel = nullptr;
-    TfTreePnl* ShareTradesPanel = nullptr;
-    TfTreePnl* BondTradesPanel = nullptr;
+    // The four panels, each made and docked the first time its node is chosen.
+    TDockedPanel CustomerPanel{PanelKind::Customer, *this, *pnlMain};
+    TDockedPanel AnnualPanel{PanelKind::Annual, *this, *pnlMain};
+    TDockedPanel ShareTradesPanel{PanelKind::ShareTrades, *this, *pnlMain};
+    TDockedPanel BondTradesPanel{PanelKind::BondTrades, *this, *pnlMain};
     QTreeWidgetItem* CustomerNode = nullptr;
     QTreeWidgetItem* SharesNode = nullptr;
     QTreeWidgetItem* SharesTradesNode = nullptr;
@@ -146,7 +148,8 @@ class TfTreeMain : public TfTreeAnc, protected MainWindowView, public TransferWi
     void StartUp();
     void ApplyStates();
     void BringToFront(QWidget* panel);
-    TfTreePnl* PanelOf(PanelKind kind) const;
+    // The kind's panel; with make false nullptr while it has not been made.
+    TfTreePnl* PanelOf(PanelKind kind, bool make = true) const;
     TreeNodeKind KindOf(const QTreeWidgetItem* node) const;
     void SelectNode(QTreeWidgetItem* node) { SelectTreeNode(node, *TreeView, 1, handlers_); }
     void EditPageTexts(bool header);

@@ -37,11 +37,19 @@ void RegisterPanelFactory(PanelKind kind, PanelFactory factory) {
 }
 
 TfTreePnl* CreateTreePanel(PanelKind kind, QWidget* parent) {
+    return TreePanelFactory(kind)(parent);
+}
+
+PanelFactory TreePanelFactory(PanelKind kind) {
     const auto it = Factories().find(kind);
-    TfTreePnl* panel = it != Factories().end() ? it->second(parent) : nullptr;
-    if (!panel) panel = new TfTreePnl(parent);
-    if (panel->objectName().isEmpty()) panel->setObjectName(QString::fromLatin1(PanelName(kind)));
-    return panel;
+    PanelFactory registered = it != Factories().end() ? it->second : PanelFactory();
+    return [kind, registered = std::move(registered)](QWidget* parent) {
+        TfTreePnl* panel = registered ? registered(parent) : nullptr;
+        if (!panel) panel = new TfTreePnl(parent);
+        if (panel->objectName().isEmpty())
+            panel->setObjectName(QString::fromLatin1(PanelName(kind)));
+        return panel;
+    };
 }
 
 }  // namespace lyro::app

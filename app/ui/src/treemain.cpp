@@ -148,24 +148,7 @@ TfTreeMain::TfTreeMain(TAnSetupObj& setup, const MainSwitches& switches, TXMLLog
     TreeViewDllSkatkald->hide();
     emptyLayout->addWidget(TreeViewDllSkatkald);
 
-    // The four panels, docked and hidden until their node is chosen.
-    CustomerPanel = CreateTreePanel(PanelKind::Customer, this);
-    AnnualPanel = CreateTreePanel(PanelKind::Annual, this);
-    ShareTradesPanel = CreateTreePanel(PanelKind::ShareTrades, this);
-    BondTradesPanel = CreateTreePanel(PanelKind::BondTrades, this);
-    for (TfTreePnl* panel : {CustomerPanel, AnnualPanel, ShareTradesPanel, BondTradesPanel}) {
-        DockPanel(panel);
-        // A panel taller than the window scrolls instead of being squeezed.
-        auto* scroll = new QScrollArea(pnlMain);
-        scroll->setObjectName(panel->objectName() + QStringLiteral("Scroll"));
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        // Tab goes from the tree to the panel's first field, not to the scrolling frame.
-        scroll->setFocusPolicy(Qt::NoFocus);
-        pnlMain->layout()->addWidget(scroll);
-        scroll->setWidget(panel);
-        scroll->hide();
-    }
+    // The four panels are made when their node is first chosen (TDockedPanel).
     CurrentPanel = nullptr;
     busy_ = new TfMessage(nullptr);
     busy_->setObjectName(QStringLiteral("fMessage"));
@@ -404,20 +387,25 @@ QTreeWidgetItem* TfTreeMain::CurrentNode() const {
     return node ? node : CustomerNode;
 }
 
-TfTreePnl* TfTreeMain::PanelOf(PanelKind kind) const {
+TfTreePnl* TfTreeMain::PanelOf(PanelKind kind, bool make) const {
+    const TDockedPanel* panel = nullptr;
     switch (kind) {
         case PanelKind::Customer:
-            return CustomerPanel;
-        case PanelKind::ShareTrades:
-            return ShareTradesPanel;
-        case PanelKind::Annual:
-            return AnnualPanel;
-        case PanelKind::BondTrades:
-            return BondTradesPanel;
-        case PanelKind::None:
+            panel = &CustomerPanel;
             break;
+        case PanelKind::ShareTrades:
+            panel = &ShareTradesPanel;
+            break;
+        case PanelKind::Annual:
+            panel = &AnnualPanel;
+            break;
+        case PanelKind::BondTrades:
+            panel = &BondTradesPanel;
+            break;
+        case PanelKind::None:
+            return nullptr;
     }
-    return nullptr;
+    return make ? panel->Get() : panel->Made();
 }
 
 void TfTreeMain::BringToFront(QWidget* panel) {
@@ -427,9 +415,10 @@ void TfTreeMain::BringToFront(QWidget* panel) {
         auto* scroll = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
         return scroll ? scroll : w;
     };
-    for (QWidget* w : std::initializer_list<QWidget*>{CustomerPanel, AnnualPanel, ShareTradesPanel,
-                                                      BondTradesPanel, pnlEmpty})
-        if (w != panel) holder(w)->hide();
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{CustomerPanel.Made(), AnnualPanel.Made(),
+                                         ShareTradesPanel.Made(), BondTradesPanel.Made(), pnlEmpty})
+        if (w && w != panel) holder(w)->hide();
     if (panel) {
         holder(panel)->show();
         panel->show();
@@ -459,11 +448,11 @@ bool TfTreeMain::TreeViewChanging(QTreeWidgetItem* node) {
         if (QToolButton* b = Button(fetch)) b->setEnabled(false);
     }
     bool allow = true;
-    if (CurrentPanel) allow = CurrentPanel->CommitData(false, CurrentPanel == CustomerPanel);
+    if (CurrentPanel) allow = CurrentPanel->CommitData(false, CurrentPanel == CustomerPanel.Made());
     // A new accounting period moves the bonds' interest: it is computed again once the page
     // has stored the period (a refused commit stored nothing to compute from).
     if (auto* page = qobject_cast<TfKunde*>(CurrentPanel);
-        allow && page && CurrentPanel == CustomerPanel && page->PeriodChanged) {
+        allow && page && CurrentPanel == CustomerPanel.Made() && page->PeriodChanged) {
         try {
             kunde->BeregnObligationRenter();
         } catch (const std::exception& e) {
@@ -506,8 +495,9 @@ bool TfTreeMain::TreeViewChanging(QTreeWidgetItem* node) {
     } else {
         ShowEmptyPanel();
     }
-    for (TfTreePnl* panel : {CustomerPanel, AnnualPanel, ShareTradesPanel, BondTradesPanel})
-        panel->setEnabled(panel == CurrentPanel);
+    for (TfTreePnl* panel : {CustomerPanel.Made(), AnnualPanel.Made(), ShareTradesPanel.Made(),
+                             BondTradesPanel.Made()})
+        if (panel) panel->setEnabled(panel == CurrentPanel);
     enable("mmiGenberegn", choice.RecalcAllowed);
     enable("sbBeregn", choice.RecalcAllowed);
     std::string excel;
@@ -949,7 +939,7 @@ TreeNodeKind TfTreeMain::CommandHost::SelectedNodeKind() const {
 PanelKind TfTreeMain::CommandHost::CurrentPanelKind() const {
     for (PanelKind kind :
          {PanelKind::Customer, PanelKind::Annual, PanelKind::ShareTrades, PanelKind::BondTrades})
-        if (main_.CurrentPanel && main_.CurrentPanel == main_.PanelOf(kind)) return kind;
+        if (main_.CurrentPanel && main_.CurrentPanel == main_.PanelOf(kind, false)) return kind;
     return PanelKind::None;
 }
 

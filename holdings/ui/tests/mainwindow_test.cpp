@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -36,6 +37,7 @@
 #include "domain/testing/recording_calc.h"
 #include "domain/undergruppe.h"
 #include "holdings/core/ports.h"
+#include "holdings/core/tablepositions.h"
 #include "holdings/ui/annualpanel.h"
 #include "holdings/ui/holdingspanels.h"
 #include "holdings/ui/resultdlg.h"
@@ -140,9 +142,69 @@ TEST_F(DockedPanels, EachPanelsHelpKeyScreenAndKeys) {
     EXPECT_EQ(gains.count(), 0);
 }
 
+// The window starts with none of its four panels made: a start shows no customer. The node
+// chosen first makes its panel only, whole (every control, its lines) in a scroll area of its
+// own beside the tree, at the place in the table the customer remembers; coming back to the
+// node later shows the same panel again.
+TEST_F(DockedPanels, EachPanelIsMadeWholeTheFirstTimeItsNodeIsChosen) {
+    const auto made = [this](const char* name) {
+        return main->findChildren<app::TfTreePnl*>(QString::fromLatin1(name)).size();
+    };
+    for (const char* name : {"fKunde", "fTabAkKS", "fTabEAO", "fTabObKS"})
+        EXPECT_EQ(made(name), 0u) << name;
+    EXPECT_EQ(main->pnlMain->findChild<QScrollArea*>(), nullptr);
+
+    main->Action("mmiNew")->trigger();
+    EXPECT_EQ(made("fKunde"), 1u);
+    for (const char* name : {"fTabAkKS", "fTabEAO", "fTabObKS"}) EXPECT_EQ(made(name), 0u) << name;
+    TKunde& kunde = *main->Core().Kunde();
+    lyro::testing::ShareOf(kunde, kIsin)
+        .Bev(0, Day(2005, 3, 1), 10)
+        .Kurs(150)
+        .Bev(0, Day(2006, 3, 1), 5)
+        .Kurs(160);
+    kunde.HuskTabel = 1;
+    kunde.HuskTab(kShareTradeTablePos).CurRow = 4;
+    kunde.HuskTab(kShareTradeTablePos).CurCol = 2;
+
+    main->TreeView->setCurrentItem(main->SharesTradesNode);
+    QApplication::processEvents();
+    auto* panel = main->findChild<TfTabAkKS*>(QStringLiteral("fTabAkKS"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(main->CurrentPanel, panel);
+    EXPECT_TRUE(panel->isVisible());
+    auto* scroll = qobject_cast<QScrollArea*>(panel->parentWidget()->parentWidget());
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->objectName(), QStringLiteral("fTabAkKSScroll"));
+    EXPECT_EQ(scroll->parentWidget(), main->pnlMain);
+    for (const char* name :
+         {"OvcTable", "bnInsert", "bnDelete", "bnEdit", "bnSplit", "bnAktieombyt"}) {
+        auto* control = panel->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_TRUE(control->isVisible()) << name;
+    }
+    EXPECT_EQ(panel->Manager().LineCount(), 5);  // head, the share, sub-head, two movements
+    EXPECT_EQ(panel->Grid()->ActiveRow(), 4);
+    EXPECT_EQ(panel->Grid()->ActiveCol(), 2);
+    EXPECT_TRUE(main->Action("mmiBevRediger")->isEnabled());
+    for (const char* name : {"fTabEAO", "fTabObKS"}) EXPECT_EQ(made(name), 0u) << name;
+    SaveShot(main.get(), "fTreeMain_first_shares");
+
+    main->TreeView->setCurrentItem(main->BondsTradesNode);
+    QApplication::processEvents();
+    EXPECT_EQ(made("fTabObKS"), 1u);
+    EXPECT_FALSE(panel->isVisible());
+    main->TreeView->setCurrentItem(main->SharesTradesNode);
+    QApplication::processEvents();
+    EXPECT_EQ(main->CurrentPanel, panel);
+    EXPECT_EQ(made("fTabAkKS"), 1u);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(made("fTabEAO"), 0u);
+}
+
 TEST_F(DockedPanels, TheSharesTradeNodeShowsTheSharePanel) {
-    ASSERT_NE(dynamic_cast<TfTabAkKS*>(main->ShareTradesPanel), nullptr);
-    ASSERT_NE(dynamic_cast<TfTabObKS*>(main->BondTradesPanel), nullptr);
+    ASSERT_NE(dynamic_cast<TfTabAkKS*>(main->ShareTradesPanel.Get()), nullptr);
+    ASSERT_NE(dynamic_cast<TfTabObKS*>(main->BondTradesPanel.Get()), nullptr);
     // The window is the panels' MainWindowState while it lives.
     EXPECT_TRUE(Person1Checked());
     EXPECT_FALSE(Person2Checked());
@@ -157,7 +219,7 @@ TEST_F(DockedPanels, TheSharesTradeNodeShowsTheSharePanel) {
     main->TreeView->setCurrentItem(main->SharesTradesNode);
     QApplication::processEvents();
 
-    auto& panel = *static_cast<TfTabAkKS*>(main->ShareTradesPanel);
+    auto& panel = *static_cast<TfTabAkKS*>(main->ShareTradesPanel.Get());
     EXPECT_EQ(main->CurrentPanel, &panel);
     EXPECT_TRUE(panel.isVisible());
     EXPECT_EQ(panel.BusinessObj(), kunde.AktieList.get());
@@ -266,7 +328,7 @@ TEST_F(DockedPanels, MovementCommandsAndTreeKeysReachTheTradePanel) {
 
     main->TreeView->setCurrentItem(main->SharesTradesNode);
     QApplication::processEvents();
-    auto& panel = *static_cast<TfTabAkKS*>(main->ShareTradesPanel);
+    auto& panel = *static_cast<TfTabAkKS*>(main->ShareTradesPanel.Get());
     ASSERT_EQ(main->CurrentPanel, &panel);
     ASSERT_EQ(panel.Manager().LineCount(), 4);
     const std::string insert = "Aktier - køb og salg m.v. (indsæt bevægelse)";
@@ -301,7 +363,7 @@ TEST_F(DockedPanels, MovementCommandsAndTreeKeysReachTheTradePanel) {
 }
 
 TEST_F(DockedPanels, TheAnnualNodesShowTheAnnualPanelWithTheirLines) {
-    auto* panel = dynamic_cast<TfTabEAO*>(main->AnnualPanel);
+    auto* panel = dynamic_cast<TfTabEAO*>(main->AnnualPanel.Get());
     ASSERT_NE(panel, nullptr);
     main->Action("mmiNew")->trigger();
     TKunde& kunde = *main->Core().Kunde();
@@ -397,7 +459,7 @@ TEST_F(DockedPanels, CalculationCommandsRunTheLibraryAndRefreshThePanels) {
     // F9 on the annual node: the library's annual lines appear in the panel.
     main->TreeView->setCurrentItem(main->SharesAnnualNode);
     QApplication::processEvents();
-    auto& panel = *static_cast<TfTabEAO*>(main->AnnualPanel);
+    auto& panel = *static_cast<TfTabEAO*>(main->AnnualPanel.Get());
     ASSERT_EQ(main->CurrentPanel, &panel);
     const int before = panel.Manager().LineCount();
     const int records = kunde.GetAktie(0)->AarligOplCount();
@@ -650,7 +712,7 @@ TEST_F(DockedPanels, AShareABondAPriceAndADividendByKeyboardAlone) {
     // The share.
     main->TreeView->setCurrentItem(main->SharesTradesNode);
     QApplication::processEvents();
-    auto& shares = *static_cast<TfTabAkKS*>(main->ShareTradesPanel);
+    auto& shares = *static_cast<TfTabAkKS*>(main->ShareTradesPanel.Get());
     ASSERT_EQ(main->CurrentPanel, &shares);
     bool movementSeen = false, masterSeen = false;
     OnModal(nullptr, [&](QWidget* w) {
@@ -710,7 +772,7 @@ TEST_F(DockedPanels, AShareABondAPriceAndADividendByKeyboardAlone) {
     // The bond.
     main->TreeView->setCurrentItem(main->BondsTradesNode);
     QApplication::processEvents();
-    auto& bonds = *static_cast<TfTabObKS*>(main->BondTradesPanel);
+    auto& bonds = *static_cast<TfTabObKS*>(main->BondTradesPanel.Get());
     ASSERT_EQ(main->CurrentPanel, &bonds);
     movementSeen = masterSeen = false;
     OnModal(nullptr, [&](QWidget* w) {
@@ -760,7 +822,7 @@ TEST_F(DockedPanels, AShareABondAPriceAndADividendByKeyboardAlone) {
     lyro::testing::ShareOf(*share).AarligUltimo(2001).AarligUltimo(2008);
     main->TreeView->setCurrentItem(main->SharesAnnualNode);
     QApplication::processEvents();
-    auto* annual = dynamic_cast<TfTabEAO*>(main->AnnualPanel);
+    auto* annual = dynamic_cast<TfTabEAO*>(main->AnnualPanel.Get());
     ASSERT_EQ(main->CurrentPanel, annual);
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));

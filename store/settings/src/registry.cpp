@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <system_error>
 
 #include "store/settings/src/fold.h"
@@ -22,7 +25,10 @@ std::string HiveFile(const std::string& folder, RegHive hive) {
         folder, hive == RegHive::LocalMachine ? "HKEY_LOCAL_MACHINE.reg" : "HKEY_CURRENT_USER.reg");
 }
 
-RegNode LoadHive(const std::string& folder, RegHive hive) {
+// The hive as its file holds it now (empty when there is no file). The file is read every
+// time; its parse is reused while the file holds the same bytes as at the last parse, since a
+// run reads the registry many times (dozens before the main window shows).
+std::shared_ptr<const RegNode> LoadHive(const std::string& folder, RegHive hive) {
     const std::string file = HiveFile(folder, hive);
     std::optional<std::string> bytes;
     try {
@@ -30,8 +36,21 @@ RegNode LoadHive(const std::string& folder, RegHive hive) {
     } catch (const EInOutError& e) {
         throw ERegistryException("Cannot read the registry: " + e.Message());
     }
-    if (!bytes) return RegNode{};
-    return settings_detail::ParseRegistry(*bytes, file);
+    if (!bytes) return std::make_shared<const RegNode>();
+    struct Parsed {
+        std::string bytes;
+        std::shared_ptr<const RegNode> root;
+    };
+    static std::mutex mutex;
+    static std::map<std::string, Parsed> parsed;  // by file
+    const std::lock_guard<std::mutex> lock(mutex);
+    Parsed& last = parsed[file];
+    if (!last.root || last.bytes != *bytes) {
+        last.root.reset();
+        last.root = std::make_shared<const RegNode>(settings_detail::ParseRegistry(*bytes, file));
+        last.bytes = std::move(*bytes);
+    }
+    return last.root;
 }
 
 // Applies `change` to the hive under the lock; `change` returns whether it changed anything.
@@ -86,7 +105,8 @@ std::vector<std::string> TRegistry::FullPath(const std::string& key) const {
 
 bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
     std::vector<std::string> parts = FullPath(key);
-    const RegNode root = LoadHive(folder_, hive_);
+    const std::shared_ptr<const RegNode> hive = LoadHive(folder_, hive_);
+    const RegNode& root = *hive;
     if (!settings_detail::FindKey(root, parts)) {
         if (!canCreate) return false;
         try {
@@ -108,7 +128,8 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
 
 bool TRegistry::OpenKeyReadOnly(const std::string& key) {
     std::vector<std::string> parts = FullPath(key);
-    const RegNode root = LoadHive(folder_, hive_);
+    const std::shared_ptr<const RegNode> hive = LoadHive(folder_, hive_);
+    const RegNode& root = *hive;
     if (!settings_detail::FindKey(root, parts)) return false;
     parts_ = std::move(parts);
     currentPath_ = JoinParts(parts_);
@@ -125,7 +146,8 @@ void TRegistry::CloseKey() {
 }
 
 bool TRegistry::KeyExists(const std::string& key) const {
-    const RegNode root = LoadHive(folder_, hive_);
+    const std::shared_ptr<const RegNode> hive = LoadHive(folder_, hive_);
+    const RegNode& root = *hive;
     return settings_detail::FindKey(root, FullPath(key)) != nullptr;
 }
 
@@ -146,7 +168,8 @@ bool TRegistry::DeleteKey(const std::string& key) {
 
 std::optional<RegValue> TRegistry::GetValue(const std::string& name) const {
     if (!open_) return std::nullopt;
-    const RegNode root = LoadHive(folder_, hive_);
+    const std::shared_ptr<const RegNode> hive = LoadHive(folder_, hive_);
+    const RegNode& root = *hive;
     const RegNode* node = settings_detail::FindKey(root, parts_);
     if (!node) return std::nullopt;
     const auto it = node->values.find(settings_detail::FoldName(name));
@@ -179,7 +202,8 @@ bool TRegistry::HasSubKeys() const {
 
 std::vector<std::string> TRegistry::GetKeyNames() const {
     std::vector<std::string> names;
-    const RegNode root = LoadHive(folder_, hive_);
+    const std::shared_ptr<const RegNode> hive = LoadHive(folder_, hive_);
+    const RegNode& root = *hive;
     const RegNode* node =
         settings_detail::FindKey(root, open_ ? parts_ : std::vector<std::string>{});
     if (!node) return names;
@@ -194,7 +218,8 @@ std::vector<std::string> TRegistry::GetKeyNames() const {
 std::vector<std::string> TRegistry::GetValueNames() const {
     std::vector<std::string> names;
     if (!open_) return names;
-    const RegNode root = LoadHive(folder_, hive_);
+    const std::shared_ptr<const RegNode> hive = LoadHive(folder_, hive_);
+    const RegNode& root = *hive;
     const RegNode* node = settings_detail::FindKey(root, parts_);
     if (!node) return names;
     for (const auto& [folded, nv] : node->values) names.push_back(nv.name);

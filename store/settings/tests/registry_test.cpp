@@ -179,6 +179,31 @@ TEST_F(RegistryTest, ADamagedStoreRaisesAndAFailedWriteLeavesItAsItWas) {
               1);  // no temp file left behind
 }
 
+// Every read sees the store as its file holds it now, also when another process rewrote it
+// since the last read with a text of the same length, or damaged it.
+TEST_F(RegistryTest, AReadSeesTheStoreAsItsFileHoldsItNow) {
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(kKey, true));
+        reg.WriteString("Navn", "Anna");
+    }
+    TRegistry reader;
+    ASSERT_TRUE(reader.OpenKeyReadOnly(kKey));
+    EXPECT_EQ(reader.ReadString("Navn"), "Anna");
+    std::string text = ReadBytes(HiveFile());
+    const std::size_t at = text.find("Anna");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 4, "Bent");
+    WriteBytes(HiveFile(), text);
+    EXPECT_EQ(reader.ReadString("Navn"), "Bent");
+    EXPECT_TRUE(TRegistry().KeyExists(kKey));
+    WriteBytes(HiveFile(), "LYRO-REGISTRY 1\nK\tA\nV\tI\tx\tnope\n");
+    EXPECT_THROW(TRegistry().KeyExists(kKey), ERegistryException);
+    text.replace(at, 4, "Carl");
+    WriteBytes(HiveFile(), text);
+    EXPECT_EQ(reader.ReadString("Navn"), "Carl");
+}
+
 TEST_F(RegistryTest, AStoreThatCannotBeCreatedRefusesToOpenForWriting) {
     std::filesystem::create_directories(RegistryDir().parent_path());
     WriteBytes(RegistryDir(), "not a folder");
