@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QTransform>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -223,6 +224,10 @@ TEST(QtCanvasGlyphTable, TextsDrawAndMeasureAsTheShaperMakesThem) {
         canvas.SetPainter(nullptr);
     });
     const QByteArray shaped = pdf("shaped.pdf", [&](QPainter& painter) {
+        // The painter state the canvas sets: saved while it holds the painter, no clip, and
+        // for each text its own transform, font and pen.
+        painter.save();
+        painter.setClipping(false);
         int y = 200;
         for (const FontCase& f : fonts) {
             CanvasFont font;
@@ -230,17 +235,16 @@ TEST(QtCanvasGlyphTable, TextsDrawAndMeasureAsTheShaperMakesThem) {
             font.style = f.style;
             const QFont qfont = MakeQFont(font, -f.height);
             for (const std::string& t : texts) {
-                // The painter state DoText sets around a text.
-                painter.save();
-                painter.setClipping(false);
-                painter.translate(100, y += 150);
-                painter.scale(1, 1);
+                QTransform transform;
+                transform.translate(100, y += 150);
+                transform.scale(1, 1);
+                painter.setTransform(transform);
                 painter.setFont(qfont);
                 painter.setPen(QColor(0, 0, 0));
                 painter.drawText(QPointF(0, 0), QString::fromStdString(t));
-                painter.restore();
             }
         }
+        painter.restore();
     });
     EXPECT_GT(table.size(), 1000);
     EXPECT_TRUE(table == shaped) << "the PDF files differ";
