@@ -386,6 +386,22 @@ void QtCanvas::DoText(int32_t x, int32_t y, const std::string& text, const Canva
             clip = nullptr;
     }
     ApplyClip(clip ? &extra : nullptr);
+    // On a printer or PDF file, upright, without underline or strike-out, the glyph run from
+    // the font's table gives the glyphs and positions the shaper would, unshaped. Without a
+    // background to fill it is placed on the page itself: the glyphs land where a transform
+    // to the text's origin would put them, and the painter's transform stays as it is.
+    const bool plain = factor == 1 && Font().orientation == 0 &&
+                       !(Font().style & (fsUnderline | fsStrikeOut)) &&
+                       painter_->paintEngine()->type() == QPaintEngine::Pdf;
+    const bool opaque = Brush().style == BrushStyle::Solid && GetBkMode() == BkMode::Opaque;
+    QGlyphRun run;
+    if (plain && !opaque && TableGlyphRun(entry, text, run)) {
+        UseBaseTransform();
+        UseAntialiasing(held_.baseAntialiasing);
+        painter_->setPen(ToQColor(Font().color));
+        painter_->drawGlyphRun(QPointF(p.x, p.y + baseline), run);
+        return;
+    }
     // Built as the painter's translate, rotate and scale would build it on the base.
     QTransform transform = held_.base;
     transform.translate(p.x, p.y + baseline);
@@ -393,17 +409,11 @@ void QtCanvas::DoText(int32_t x, int32_t y, const std::string& text, const Canva
     transform.scale(1 / factor, 1 / factor);
     UseTransform(transform);
     UseAntialiasing(held_.baseAntialiasing);
-    if (Brush().style == BrushStyle::Solid && GetBkMode() == BkMode::Opaque)
+    if (opaque)
         painter_->fillRect(
             QRectF(0, -fm.ascent(), Advance(entry, text), fm.ascent() + fm.descent()),
             ToQColor(Brush().color));
     painter_->setPen(ToQColor(Font().color));
-    // On a printer or PDF file, upright and without underline or strike-out, the glyph run
-    // from the font's table gives the glyphs and positions the shaper would, unshaped.
-    QGlyphRun run;
-    const bool plain = factor == 1 && Font().orientation == 0 &&
-                       !(Font().style & (fsUnderline | fsStrikeOut)) &&
-                       painter_->paintEngine()->type() == QPaintEngine::Pdf;
     if (plain && TableGlyphRun(entry, text, run)) {
         painter_->drawGlyphRun(QPointF(0, 0), run);
     } else {
