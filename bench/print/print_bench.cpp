@@ -147,6 +147,13 @@ void BM_TableReportToPdf(benchmark::State& state) {
         state.PauseTiming();
         for (const QString& f : QDir(folder.path()).entryList({"*.pdf"}, QDir::Files)) {
             pdfBytes = QFileInfo(QDir(folder.path()).filePath(f)).size();
+            // With LYRO_PRINT_SHOTS naming a folder, the file is kept there to compare.
+            if (const QString keep = qEnvironmentVariable("LYRO_PRINT_SHOTS"); !keep.isEmpty()) {
+                QDir().mkpath(keep);
+                QFile::remove(QDir(keep).filePath("table-report.pdf"));
+                QFile::copy(QDir(folder.path()).filePath(f),
+                            QDir(keep).filePath("table-report.pdf"));
+            }
             QFile::remove(QDir(folder.path()).filePath(f));
         }
         state.ResumeTiming();

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
+#include <QTransform>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,8 +40,12 @@ class QtCanvas : public Canvas {
     explicit QtCanvas(const TDeviceCaps& caps) : caps_(caps) {}
     TDeviceCaps DeviceCaps() const override { return caps_; }
     void SetDeviceCaps(const TDeviceCaps& caps) { caps_ = caps; }
-    // The painter drawing goes to; nullptr discards drawing (measuring still works).
-    void SetPainter(QPainter* painter) { painter_ = painter; }
+    // The painter drawing goes to; nullptr discards drawing (measuring still works). While set,
+    // the canvas alone draws on it: the painter's state is saved here and restored when the
+    // painter is replaced or removed, and in between a drawing call sets only the painter
+    // state that differs from what the last call left (each change of transform, clip or pen
+    // is written into a PDF page anew).
+    void SetPainter(QPainter* painter);
     QPainter* Painter() const { return painter_; }
 
   protected:
@@ -54,6 +59,16 @@ class QtCanvas : public Canvas {
 
   private:
     QRect DeviceRect(const CanvasRect& rect) const;
+    // The painter's transform: the one it had when set (for rules, fills and clips), or a
+    // text's, built from it.
+    void UseBaseTransform();
+    void UseTransform(const QTransform& transform);
+    // The Antialiasing hint: the painter's own for text, fills and pictures.
+    void UseAntialiasing(bool on);
+    // Rules and outlines are aliased. The hint is set before each, whatever it was: the PDF
+    // writer takes the width of its strokes from its pen again at each change of hints, and
+    // rules are drawn as they always were only with it taken.
+    void AliasedForRule();
     // Device pixels per logical unit on each axis.
     double ScaleX() const;
     double ScaleY() const;
@@ -112,6 +127,19 @@ class QtCanvas : public Canvas {
 
     TDeviceCaps caps_;
     QPainter* painter_ = nullptr;
+    // What the painter holds of the canvas's doing (see SetPainter).
+    struct Held {
+        QTransform base;  // the painter's transform when set
+        bool baseAntialiasing = false;
+        bool transformed = false;  // a text's transform is set, not the base
+        bool antialiasing = false;
+        bool clipKnown = false;  // false: clip and clipping as the painter had them
+        bool clipped = false;
+        QRect clip;  // device pixels, set under the base transform
+        bool fontKnown = false;
+        QFont font;  // the font last set for a shaped text
+    };
+    Held held_;
     std::vector<QtFontEntry> fonts_;
     std::size_t nextFont_ = 0;
     std::vector<std::pair<CanvasFont, double>> cellRatios_;

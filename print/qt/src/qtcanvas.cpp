@@ -237,17 +237,63 @@ QRect QtCanvas::DeviceRect(const CanvasRect& r) const {
     return QRect(l, t, rr - l, bb - t);  // right and bottom excluded
 }
 
+void QtCanvas::SetPainter(QPainter* painter) {
+    if (painter == painter_) return;
+    if (painter_ && painter_->isActive()) painter_->restore();
+    painter_ = painter;
+    held_ = {};
+    if (painter_ && painter_->isActive()) {
+        painter_->save();
+        held_.base = painter_->transform();
+        held_.baseAntialiasing = painter_->testRenderHint(QPainter::Antialiasing);
+        held_.antialiasing = held_.baseAntialiasing;
+    }
+}
+
+void QtCanvas::UseBaseTransform() {
+    if (!held_.transformed) return;
+    painter_->setTransform(held_.base);
+    held_.transformed = false;
+}
+
+void QtCanvas::UseTransform(const QTransform& transform) {
+    painter_->setTransform(transform);
+    held_.transformed = true;
+}
+
+void QtCanvas::UseAntialiasing(bool on) {
+    if (held_.antialiasing == on) return;
+    painter_->setRenderHint(QPainter::Antialiasing, on);
+    held_.antialiasing = on;
+}
+
+void QtCanvas::AliasedForRule() {
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    held_.antialiasing = false;
+}
+
 void QtCanvas::ApplyClip(const QRect* extra) {
+    bool clipped = true;
+    QRect clip;
     if (HasClip()) {
         const CanvasRect& d = DeviceClip();
-        QRect clip(d.left, d.top, d.right - d.left, d.bottom - d.top);
+        clip = QRect(d.left, d.top, d.right - d.left, d.bottom - d.top);
         if (extra) clip = clip.intersected(*extra);
-        painter_->setClipRect(clip);
     } else if (extra) {
-        painter_->setClipRect(*extra);
+        clip = *extra;
     } else {
-        painter_->setClipping(false);
+        clipped = false;
     }
+    if (held_.clipKnown && held_.clipped == clipped && (!clipped || held_.clip == clip)) return;
+    // A clip rectangle is in the coordinates of the transform in force.
+    UseBaseTransform();
+    if (clipped)
+        painter_->setClipRect(clip);
+    else
+        painter_->setClipping(false);
+    held_.clipKnown = true;
+    held_.clipped = clipped;
+    held_.clip = clip;
 }
 
 void QtCanvas::DoLine(CanvasPoint from, CanvasPoint to) {
@@ -255,9 +301,9 @@ void QtCanvas::DoLine(CanvasPoint from, CanvasPoint to) {
     const CanvasPoint a = Mapping().ToDevice(from);
     const CanvasPoint b = Mapping().ToDevice(to);
     if (a == b) return;
-    painter_->save();
     ApplyClip(nullptr);
-    painter_->setRenderHint(QPainter::Antialiasing, false);
+    UseBaseTransform();
+    AliasedForRule();
     const double width = Pen().width <= 1 ? 0 : Pen().width * ScaleX();
     if (width < 1.5) {
         // One device pixel; the end pixel is left out.
@@ -280,24 +326,23 @@ void QtCanvas::DoLine(CanvasPoint from, CanvasPoint to) {
         painter_->setPen(pen);
         painter_->drawLine(QPointF(a.x + 0.5, a.y + 0.5), QPointF(b.x + 0.5, b.y + 0.5));
     }
-    painter_->restore();
 }
 
 void QtCanvas::DoFillRect(const CanvasRect& rect) {
     if (!painter_ || Brush().style == BrushStyle::Clear) return;
-    painter_->save();
     ApplyClip(nullptr);
+    UseBaseTransform();
+    UseAntialiasing(held_.baseAntialiasing);
     painter_->fillRect(DeviceRect(rect), ToQColor(Brush().color));
-    painter_->restore();
 }
 
 void QtCanvas::DoRectangle(const CanvasRect& rect) {
     if (!painter_) return;
     const QRect r = DeviceRect(rect);
     if (r.width() <= 0 || r.height() <= 0) return;
-    painter_->save();
     ApplyClip(nullptr);
-    painter_->setRenderHint(QPainter::Antialiasing, false);
+    UseBaseTransform();
+    AliasedForRule();
     if (Brush().style == BrushStyle::Solid) painter_->fillRect(r, ToQColor(Brush().color));
     if (Pen().style != PenStyle::Clear) {
         const double width = Pen().width <= 1 ? 0 : Pen().width * ScaleX();
@@ -307,7 +352,6 @@ void QtCanvas::DoRectangle(const CanvasRect& rect) {
         // An aliased one-pixel outline of QRect(l, t, w - 1, h - 1) covers l .. r - 1.
         painter_->drawRect(r.adjusted(0, 0, -1, -1));
     }
-    painter_->restore();
 }
 
 void QtCanvas::DoText(int32_t x, int32_t y, const std::string& text, const CanvasRect* clip) {
@@ -322,7 +366,6 @@ void QtCanvas::DoText(int32_t x, int32_t y, const std::string& text, const Canva
     const QFontMetricsF& fm = entry.metrics;
     const CanvasPoint p = Mapping().ToDevice({x, y});
     const double baseline = GetTextAlign() == TextAlign::Baseline ? 0 : fm.ascent() / factor;
-    painter_->save();
     QRect extra;
     if (clip) extra = DeviceRect(*clip);
     // A text whose ink lies wholly inside its rectangle needs no clip: most cells' texts fit,
@@ -343,36 +386,54 @@ void QtCanvas::DoText(int32_t x, int32_t y, const std::string& text, const Canva
             clip = nullptr;
     }
     ApplyClip(clip ? &extra : nullptr);
-    painter_->translate(p.x, p.y + baseline);
-    if (Font().orientation != 0) painter_->rotate(-Font().orientation / 10.0);
-    painter_->scale(1 / factor, 1 / factor);
-    if (Brush().style == BrushStyle::Solid && GetBkMode() == BkMode::Opaque)
-        painter_->fillRect(
-            QRectF(0, -fm.ascent(), Advance(entry, text), fm.ascent() + fm.descent()),
-            ToQColor(Brush().color));
-    painter_->setFont(font);
-    painter_->setPen(ToQColor(Font().color));
-    // On a printer or PDF file, upright and without underline or strike-out, the glyph run
-    // from the font's table gives the glyphs and positions the shaper would, unshaped.
-    QGlyphRun run;
+    // On a printer or PDF file, upright, without underline or strike-out, the glyph run from
+    // the font's table gives the glyphs and positions the shaper would, unshaped. Without a
+    // background to fill it is placed on the page itself: the glyphs land where a transform
+    // to the text's origin would put them, and the painter's transform stays as it is.
     const bool plain = factor == 1 && Font().orientation == 0 &&
                        !(Font().style & (fsUnderline | fsStrikeOut)) &&
                        painter_->paintEngine()->type() == QPaintEngine::Pdf;
-    if (plain && TableGlyphRun(entry, text, run))
+    const bool opaque = Brush().style == BrushStyle::Solid && GetBkMode() == BkMode::Opaque;
+    QGlyphRun run;
+    if (plain && !opaque && TableGlyphRun(entry, text, run)) {
+        UseBaseTransform();
+        UseAntialiasing(held_.baseAntialiasing);
+        painter_->setPen(ToQColor(Font().color));
+        painter_->drawGlyphRun(QPointF(p.x, p.y + baseline), run);
+        return;
+    }
+    // Built as the painter's translate, rotate and scale would build it on the base.
+    QTransform transform = held_.base;
+    transform.translate(p.x, p.y + baseline);
+    if (Font().orientation != 0) transform.rotate(-Font().orientation / 10.0);
+    transform.scale(1 / factor, 1 / factor);
+    UseTransform(transform);
+    UseAntialiasing(held_.baseAntialiasing);
+    if (opaque)
+        painter_->fillRect(
+            QRectF(0, -fm.ascent(), Advance(entry, text), fm.ascent() + fm.descent()),
+            ToQColor(Brush().color));
+    painter_->setPen(ToQColor(Font().color));
+    if (plain && TableGlyphRun(entry, text, run)) {
         painter_->drawGlyphRun(QPointF(0, 0), run);
-    else
+    } else {
+        if (!held_.fontKnown || held_.font != font) {
+            painter_->setFont(font);
+            held_.font = font;
+            held_.fontKnown = true;
+        }
         painter_->drawText(QPointF(0, 0), Q(text));
-    painter_->restore();
+    }
 }
 
 bool QtCanvas::DoPicture(const CanvasRect& rect, const std::string& fileName) {
     QImage image;
     if (!image.load(Q(fileName))) return false;
     if (!painter_) return true;
-    painter_->save();
     ApplyClip(nullptr);
+    UseBaseTransform();
+    UseAntialiasing(held_.baseAntialiasing);
     painter_->drawImage(DeviceRect(rect), image);
-    painter_->restore();
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -223,6 +225,19 @@ TEST(QtCanvasGlyphTable, TextsDrawAndMeasureAsTheShaperMakesThem) {
         canvas.SetPainter(nullptr);
     });
     const QByteArray shaped = pdf("shaped.pdf", [&](QPainter& painter) {
+        // The painter state the canvas sets: saved while it holds the painter, no clip; a
+        // text the table takes drawn at its place on the page, any other under a transform to
+        // its origin.
+        const auto tableTakes = [](const std::string& t) {
+            const QString q = QString::fromStdString(t);
+            return std::all_of(q.begin(), q.end(), [](QChar c) {
+                return (c.unicode() >= 0x20 && c.unicode() < 0x7F) ||
+                       (c.unicode() >= 0xA0 && c.unicode() <= 0xFF && c.unicode() != 0xAD);
+            });
+        };
+        painter.save();
+        painter.setClipping(false);
+        bool transformed = false;
         int y = 200;
         for (const FontCase& f : fonts) {
             CanvasFont font;
@@ -230,17 +245,25 @@ TEST(QtCanvasGlyphTable, TextsDrawAndMeasureAsTheShaperMakesThem) {
             font.style = f.style;
             const QFont qfont = MakeQFont(font, -f.height);
             for (const std::string& t : texts) {
-                // The painter state DoText sets around a text.
-                painter.save();
-                painter.setClipping(false);
-                painter.translate(100, y += 150);
-                painter.scale(1, 1);
+                y += 150;
+                QPointF at(100, y);
+                if (!tableTakes(t)) {
+                    QTransform transform;
+                    transform.translate(100, y);
+                    transform.scale(1, 1);
+                    painter.setTransform(transform);
+                    transformed = true;
+                    at = QPointF(0, 0);
+                } else if (transformed) {
+                    painter.setTransform(QTransform());
+                    transformed = false;
+                }
                 painter.setFont(qfont);
                 painter.setPen(QColor(0, 0, 0));
-                painter.drawText(QPointF(0, 0), QString::fromStdString(t));
-                painter.restore();
+                painter.drawText(at, QString::fromStdString(t));
             }
         }
+        painter.restore();
     });
     EXPECT_GT(table.size(), 1000);
     EXPECT_TRUE(table == shaped) << "the PDF files differ";

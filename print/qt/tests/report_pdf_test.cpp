@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <optional>
@@ -17,6 +19,7 @@
 #include "print/engine/prtglo.h"
 #include "print/engine/sections/hiprintnt.h"
 #include "print/engine/testing/sectionjob.h"
+#include "print/qt/qtcanvas.h"
 #include "print/qt/qtprinter.h"
 #include "print/qt/testing/pdfprinter.h"
 #include "print/qt/testing/pdftext.h"
@@ -309,6 +312,51 @@ TEST(ReportPdf, AmountsFootersAndMarginsAsAReaderSeesThem) {
         EXPECT_GT(longest, 500) << "the footer rule on page " << p + 1;
     }
     printer.Finish();
+}
+
+// A one-pixel rule on a PDF page is one device pixel wide wherever it comes: first on the page,
+// after texts, after other rules. The PDF writer keeps a stroke
+// width of its own, taken from the pen only when the pen or the hints change: a canvas that
+// leaves the painter's state as the last call left it must still have it taken (a rule drawn
+// with the writer's first width is a tenth as wide).
+TEST(ReportPdf, RulesKeepTheirWidthAmongTexts) {
+    testing::EnsureQtApp();
+    QTemporaryDir folder;
+    const QString file = folder.filePath("rules.pdf");
+    {
+        QPdfWriter writer(file);
+        writer.setResolution(600);
+        QPainter painter(&writer);
+        TDeviceCaps caps = A4Caps600();
+        caps.TECHNOLOGY = kPrinterTechnology;
+        QtCanvas canvas(caps);
+        canvas.SetPainter(&painter);
+        canvas.SetTextAlign(TextAlign::Baseline);
+        canvas.SetBrush({BrushStyle::Clear, 0});
+        CanvasFont font;
+        font.name = "Arial";
+        font.height = -100;
+        canvas.SetFont(font);
+        for (int row = 0; row < 3; ++row) {
+            const int y = 200 + row * 300;
+            canvas.MoveTo(100, y);
+            canvas.LineTo(2001, y);
+            canvas.MoveTo(100, y + 20);
+            canvas.LineTo(2001, y + 20);
+            canvas.TextOut(100, y + 150, "Række " + std::to_string(row + 1));
+        }
+        canvas.SetPainter(nullptr);
+    }
+    std::string content;
+    for (const std::string& s : PdfStreams(file))
+        if (s.find(" Tj") != std::string::npos) content += s;
+    ASSERT_FALSE(content.empty());
+    // A rule from x 100 along y is drawn as the outline of its pixel row: y - 0.5 to y + 0.5.
+    for (const int y : {200, 220, 500, 520, 800, 820}) {
+        SCOPED_TRACE(y);
+        const std::regex edge("(^|\\s)100 " + std::to_string(y - 1) + "\\.50* m\\b");
+        EXPECT_TRUE(std::regex_search(content, edge)) << content;
+    }
 }
 
 }  // namespace
