@@ -10,10 +10,10 @@
 #include "domain/enums.h"
 #include "domain/kunde.h"
 #include "domain/obligation.h"
+#include "domain/paperkind.h"
 #include "domain/results.h"
 #include "reports/excel/excelrows.h"
 #include "reports/programs/reportframe.h"
-#include "reports/programs/src/paperkind.h"
 #include "store/util/dateconv.h"
 #include "store/util/edition.h"
 
@@ -95,29 +95,22 @@ struct TFeltSums {
     double Selskab = 0, AktieIndkomst = 0, Skattefri = 0, Personlig = 0, Kapital = 0;
 };
 
-void AddLineToFeltSums(const TAvanceObj& line, bool aktie, TFeltSums& s) {
-    if (aktie)
-        AddToFeltSum(line.Beskatning, s.Selskab, s.AktieIndkomst, s.Skattefri, s.Personlig,
-                     s.Kapital, line.Avance);
-    else
-        AddToFeltSumObligation(line.Beskatning, s.Selskab, s.Kapital, s.Skattefri, s.Personlig,
-                               line.Avance);
-}
-
-// The Danish text of a gain line's class; a class without one (also a number outside a byte)
-// fails with the converter's error.
-std::string KlasseText(std::int32_t beskatning, bool aktie) {
+// The Danish text of a gain line's class by the traits; a class without one (also a number
+// outside a byte) fails with the converter's error.
+template <class Traits>
+std::string KlasseText(std::int32_t beskatning) {
     const auto value =
         static_cast<std::uint8_t>(beskatning < 0 || beskatning > 255 ? 255 : beskatning);
-    return aktie ? SalgSkatToStr(value) : SalgSkatOblToStr(value);
+    return Traits::KlasseText(value);
 }
 
 // The rows of one paper's gain lines of the person. The first row written carries the ISIN
 // code and the name and is shaded, as is every summary line; the other lines carry their
-// class text and go into the income sums. Lines with nothing sold are left out. Share rows in
-// a sheet are values with the amounts unrounded.
-template <class Paper>
-void DetaljeretRows(TReportRun& run, Paper& paper, bool aktie, TFeltSums& sums) {
+// class text and go into the income sums. Lines with nothing sold are left out. Where the
+// traits say so, the rows in a sheet are values with the amounts unrounded.
+template <class Traits>
+void DetaljeretRows(TReportRun& run, typename Traits::Paper& paper, TFeltSums& sums) {
+    static_assert(!Traits::SheetValues || Traits::Nedslag, "value rows carry the discount");
     const TNySalgPerson* salg = paper.GetSalgPerson(run.Person);
     if (salg == nullptr) return;
     bool started = false;
@@ -134,14 +127,14 @@ void DetaljeretRows(TReportRun& run, Paper& paper, bool aktie, TFeltSums& sums) 
         } else if (line.Beskatning == TAvanceObj::kSummaryLine) {
             shaded = true;
         } else {
-            second = KlasseText(line.Beskatning, aktie);
+            second = KlasseText<Traits>(line.Beskatning);
         }
         if (line.NomSalg == 0) continue;
         // Only a written row takes the code and the name with it.
         started = true;
-        if (!shaded) AddLineToFeltSums(line, aktie, sums);
+        if (!shaded) Traits::AddToFeltSums(line, sums);
         const std::string dato = ReportDateText(line.Dato);
-        if (aktie && run.Excel != nullptr) {
+        if (Traits::SheetValues && run.Excel != nullptr) {
             ExcelWriteVariantRow(run.Row++, *run.Excel,
                                  {code, second, line.NomSalg, dato, line.Kurs, line.SalgsSum,
                                   line.AnskfSum, line.Nedslag, line.Avance});
@@ -154,7 +147,7 @@ void DetaljeretRows(TReportRun& run, Paper& paper, bool aktie, TFeltSums& sums) 
                                               amount(line.Kurs),
                                               amount(line.SalgsSum),
                                               amount(line.AnskfSum)};
-            if (aktie) texts.push_back(amount(line.Nedslag));
+            if (Traits::Nedslag) texts.push_back(amount(line.Nedslag));
             texts.push_back(amount(line.Avance));
             ReportAddRow(run, SectType::Body, shaded ? "BodyRaster" : "Body", texts);
         }
@@ -175,14 +168,16 @@ struct TSkatFeltLine {
     bool Middle = false;
 };
 
-// The tax-field block, kept on one page: the head row, a row per line and the total. The
-// share block in a sheet is value rows, each amount and the unrounded total rounded half to
-// even; else text rows, the total the sum of the amounts as shown.
-void SkatFeltBlock(TReportRun& run, const std::vector<TSkatFeltLine>& lines, bool aktie) {
+// The tax-field block, kept on one page: the head row, a row per line and the total. Where the
+// traits say so, the block in a sheet is value rows, each amount and the unrounded total
+// rounded half to even; else text rows, the total the sum of the amounts as shown, with an
+// empty middle cell beside each amount where the traits' block has a middle column.
+template <class Traits>
+void SkatFeltBlock(TReportRun& run, const std::vector<TSkatFeltLine>& lines) {
     run.HiPrint.StartBlockProtect();
     run.HiPrint.AddBlankSection(SectType::Body, 0.5);
     double total = 0;
-    if (aktie && run.Excel != nullptr) {
+    if (Traits::SheetValues && run.Excel != nullptr) {
         ExcelWriteVariantRow(run.Row++, *run.Excel,
                              ReportValueRow(kSkatFeltHeader, {}, run.Switches.Decimals));
         for (const TSkatFeltLine& l : lines) {
@@ -200,37 +195,85 @@ void SkatFeltBlock(TReportRun& run, const std::vector<TSkatFeltLine>& lines, boo
                 texts.push_back(run.Amount(l.Amount));
                 texts.emplace_back();
             } else {
-                if (aktie) texts.emplace_back();
+                if (Traits::SkatFeltMiddle) texts.emplace_back();
                 texts.push_back(run.AddAmount(total, l.Amount));
             }
             ReportAddRow(run, SectType::Body, "BodySum", texts);
         }
         std::vector<std::string> texts = {BoldText("I alt", run.Bold())};
-        if (aktie) texts.emplace_back();
+        if (Traits::SkatFeltMiddle) texts.emplace_back();
         texts.push_back(BoldText(run.Amount(total), run.Bold()));
         ReportAddRow(run, SectType::Body, "BodySum", texts);
     }
     run.HiPrint.StopBlockProtect();
 }
 
+// A cell as given with the rules on its four sides.
+TSectionCell Ruled(TSectionCell cell, std::int32_t top, std::int32_t bottom, std::int32_t left,
+                   std::int32_t right) {
+    cell.TopLine = top;
+    cell.BotLine = bottom;
+    cell.LeftLine = left;
+    cell.RightLine = right;
+    return cell;
+}
+
+// The share tax-field block's rows: the text, field 828's middle cell and the amount; framed
+// but inside, with graphics.
+void DefineAktieSkatFeltRows(const TReportRun& run, const TSectionCell& text,
+                             const TSectionCell& amount) {
+    const TReportLayout l = run.Layout();
+    const bool rules = !run.Switches.NoGraphics;
+    const std::int32_t t = rules ? l.TopLine : 0, b = rules ? l.BottomLine : 0,
+                       lf = rules ? l.LeftLine : 0, r = rules ? l.RightLine : 0;
+    run.HiPrint.DefineSection(TSectionLayout("BodySum", kReportRowHeight)
+                                  .Cell(Ruled(text, t, b, lf, 0))
+                                  .Cell(Ruled(amount, t, b, lf, 0))
+                                  .Cell(Ruled(amount, t, b, lf, r)));
+}
+
+// The bond tax-field block's rows: with graphics framed but between the text and the amount;
+// without, a thin rule above and below the amount.
+void DefineObligationSkatFeltRows(const TReportRun& run, const TSectionCell& text,
+                                  const TSectionCell& amount) {
+    const TReportLayout l = run.Layout();
+    if (!run.Switches.NoGraphics)
+        run.HiPrint.DefineSection(
+            TSectionLayout("BodySum", kReportRowHeight)
+                .Cell(Ruled(text, l.TopLine, l.BottomLine, l.LeftLine, 0))
+                .Cell(Ruled(amount, l.TopLine, l.BottomLine, l.LeftLine, l.RightLine)));
+    else
+        run.HiPrint.DefineSection(TSectionLayout("BodySum", kReportRowHeight)
+                                      .Cell(Ruled(text, 0, 0, 0, 0))
+                                      .Cell(Ruled(amount, 1, 1, 0, 0)));
+}
+
+// The text cell of the tax-field block's rows in the run's font.
+TSectionCell SkatFeltTextCell(const TReportRun& run) {
+    return {.Width = 20.0, .CellJust = kJustLeft, .AutoWidth = true, .Font = run.Font(0)};
+}
+
+// A title line that wraps at its own width, without rules.
+void DefineWrappedTitleLine(const TReportRun& run) {
+    TSectionCell title = Ruled(SkatFeltTextCell(run), 0, 0, 0, 0);
+    title.Width = 30.0;
+    title.Wrap = true;
+    title.Clip = false;
+    title.LeftMargin = title.RightMargin = 0.0;
+    run.HiPrint.DefineSection(TSectionLayout("EnkeltLinie", kReportRowHeight).Cell(title));
+}
+
 // The sections of a detailed report: the table's head, body and shaded rows, the tax-field
-// block's head and rows, and the title line (the share report's wraps at its own width).
-void DefineDetaljeretSections(const TReportRun& run, bool aktie) {
+// block's head and rows, and the title line, as the traits lay them out.
+template <class Traits>
+void DefineDetaljeretSections(const TReportRun& run) {
     THiPrintNT& hiPrint = run.HiPrint;
-    const TReportColumns columns =
-        aktie ? TReportColumns{.Cells = 9,
-                               .Widths = {2.5, 5.0, 2.45},
-                               .AutoWidth = {false, true, false},
-                               .BodyJusts = {kJustLeft, kJustLeft, kJustRight}}
-              : TReportColumns{.Cells = 8,
-                               .Widths = {2.5, 5.0, 2.25, 2.25, 2.25, 2.25, 3.25, 2.25},
-                               .AutoWidth = {false, true, false},
-                               .BodyJusts = {kJustLeft, kJustLeft, kJustRight}};
+    const TReportColumns columns = Traits::DetaljeretColumns();
     DefineBodyHeader(run, columns);
     DefineBody(run, columns);
     DefineBodyRaster(run, columns);
 
-    const double amountWidth = aktie ? 2.45 : 2.25;
+    const double amountWidth = Traits::SkatFeltAmountWidth;
     const TReportLayout l = run.Layout();
     const TFontData bold = run.Font(TFontData::fsBold);
     const std::int32_t shade = ReportGrey(l.HeaderShade);
@@ -257,50 +300,10 @@ void DefineDetaljeretSections(const TReportRun& run, bool aktie) {
                                      .Clip = false,
                                      .Shade = shade}));
 
-    const TFontData font = run.Font(0);
-    const bool rules = !run.Switches.NoGraphics;
-    const TSectionCell text{.Width = 20.0, .CellJust = kJustLeft, .AutoWidth = true, .Font = font};
     const TSectionCell amount{
-        .Width = amountWidth, .CellJust = kJustRight, .AutoWidth = false, .Font = font};
-    // A cell as given with the rules on its four sides.
-    const auto ruled = [](TSectionCell cell, std::int32_t top, std::int32_t bottom,
-                          std::int32_t left, std::int32_t right) {
-        cell.TopLine = top;
-        cell.BotLine = bottom;
-        cell.LeftLine = left;
-        cell.RightLine = right;
-        return cell;
-    };
-    if (aktie) {
-        // The share block's rows: the text, field 828's middle cell and the amount; framed
-        // but inside, with graphics.
-        const std::int32_t t = rules ? l.TopLine : 0, b = rules ? l.BottomLine : 0,
-                           lf = rules ? l.LeftLine : 0, r = rules ? l.RightLine : 0;
-        hiPrint.DefineSection(TSectionLayout("BodySum", kReportRowHeight)
-                                  .Cell(ruled(text, t, b, lf, 0))
-                                  .Cell(ruled(amount, t, b, lf, 0))
-                                  .Cell(ruled(amount, t, b, lf, r)));
-        // The share report's title line wraps at its own width.
-        TSectionCell title = ruled(text, 0, 0, 0, 0);
-        title.Width = 30.0;
-        title.Wrap = true;
-        title.Clip = false;
-        title.LeftMargin = title.RightMargin = 0.0;
-        hiPrint.DefineSection(TSectionLayout("EnkeltLinie", kReportRowHeight).Cell(title));
-    } else {
-        // With graphics framed but between the text and the amount; without, a thin rule above
-        // and below the amount.
-        if (rules)
-            hiPrint.DefineSection(
-                TSectionLayout("BodySum", kReportRowHeight)
-                    .Cell(ruled(text, l.TopLine, l.BottomLine, l.LeftLine, 0))
-                    .Cell(ruled(amount, l.TopLine, l.BottomLine, l.LeftLine, l.RightLine)));
-        else
-            hiPrint.DefineSection(TSectionLayout("BodySum", kReportRowHeight)
-                                      .Cell(ruled(text, 0, 0, 0, 0))
-                                      .Cell(ruled(amount, 1, 1, 0, 0)));
-        DefineEnkeltLinie(run);
-    }
+        .Width = amountWidth, .CellJust = kJustRight, .AutoWidth = false, .Font = run.Font(0)};
+    Traits::DefineSkatFeltRows(run, SkatFeltTextCell(run), amount);
+    Traits::DefineTitleLine(run);
 }
 
 // The remarks' heading, and a remark's dash and its text, which wraps, in the run's font.
@@ -391,10 +394,15 @@ void AddToFeltSumObligation(std::int32_t beskatning, double& selskab, double& ka
 
 namespace {
 
-// What the share and bond gain reports differ in: the papers; the overview's calculation,
-// title, columns, head and amounts; the detailed report's calculation, head and the tax fields
-// of its closing block.
-struct TAktieAvanceTraits : TAktiePapers {
+// What the share and bond gain reports differ in: the papers; whether the limits are checked
+// and the rows in a sheet are values; the overview's calculation, title, columns, head and
+// amounts; the detailed report's calculation, head, columns, line classes and sums, and the
+// layout and tax fields of its closing block.
+struct TAktieAvanceTraits : TShareKind {
+    // The limits are checked before the calculation.
+    static constexpr bool LimitCheck = true;
+    // Rows in a sheet are values; the overview's amounts and the detailed rows' are unrounded.
+    static constexpr bool SheetValues = true;
     static constexpr std::int32_t OversigtCalcKind = kAvanceCalcAktier;
     static constexpr const char* OversigtOneYear = "Avanceoversigt for aktier for året %s";
     static constexpr const char* OversigtPeriod =
@@ -415,12 +423,31 @@ struct TAktieAvanceTraits : TAktiePapers {
     static std::vector<double> OversigtAmounts(const TAvanceObj& l) {
         return {l.SalgsSum, l.AnskfSum * -1, l.Nedslag * -1, l.Avance};
     }
-    static constexpr bool OversigtValues = true;
     static constexpr std::int32_t CalcKind = kAvanceCalcAktierMedSkat;
     static constexpr const char* OneYear = "Detaljeret avanceberegning for aktier for året %s";
     static constexpr const char* Period =
         "Detaljeret avanceberegning for aktier for perioden %s til %s";
     static const std::vector<std::string>& Header() { return kAktieDetaljeretHeader; }
+    static TReportColumns DetaljeretColumns() {
+        return {.Cells = 9,
+                .Widths = {2.5, 5.0, 2.45},
+                .AutoWidth = {false, true, false},
+                .BodyJusts = {kJustLeft, kJustLeft, kJustRight}};
+    }
+    // The rows carry the discount before the gain.
+    static constexpr bool Nedslag = true;
+    // Each share's lines are kept on one page.
+    static constexpr bool PaperOnOnePage = true;
+    static std::string KlasseText(std::uint8_t value) { return SalgSkatToStr(value); }
+    static void AddToFeltSums(const TAvanceObj& line, TFeltSums& s) {
+        AddToFeltSum(line.Beskatning, s.Selskab, s.AktieIndkomst, s.Skattefri, s.Personlig,
+                     s.Kapital, line.Avance);
+    }
+    // The tax-field block has a middle column (field 828's) and its title line wraps.
+    static constexpr bool SkatFeltMiddle = true;
+    static constexpr double SkatFeltAmountWidth = 2.45;
+    static constexpr auto DefineSkatFeltRows = DefineAktieSkatFeltRows;
+    static constexpr auto DefineTitleLine = DefineWrappedTitleLine;
     // The tax-form fields of the person, between the company income and the personal income.
     static std::vector<TSkatFeltLine> SkatFelter(const TKunde& kunde, std::uint8_t person) {
         const TDekAktieAvanceUdskrift& f = kunde.AktieSkatFelter;
@@ -450,7 +477,10 @@ struct TAktieAvanceTraits : TAktiePapers {
     static constexpr auto Bemaerkninger = ReportAvanceBemaerkninger;
 };
 
-struct TObligationAvanceTraits : TObligationPapers {
+struct TObligationAvanceTraits : TBondKind {
+    static constexpr bool LimitCheck = false;
+    // Rows are text rows, in a sheet too.
+    static constexpr bool SheetValues = false;
     static constexpr std::int32_t OversigtCalcKind = kAvanceCalcObligationer;
     static constexpr const char* OversigtOneYear = "Avanceoversigt for obligationer for året %s";
     static constexpr const char* OversigtPeriod =
@@ -472,13 +502,29 @@ struct TObligationAvanceTraits : TObligationPapers {
     static std::vector<double> OversigtAmounts(const TAvanceObj& l) {
         return {l.SalgsSum, l.AnskfSum, l.Avance};
     }
-    static constexpr bool OversigtValues = false;
     static constexpr std::int32_t CalcKind = kAvanceCalcObligationerMedSkat;
     static constexpr const char* OneYear =
         "Detaljeret avanceberegning for obligationer for året %s";
     static constexpr const char* Period =
         "Detaljeret avanceberegning for obligationer for perioden %s til %s";
     static const std::vector<std::string>& Header() { return kObligationDetaljeretHeader; }
+    static TReportColumns DetaljeretColumns() {
+        return {.Cells = 8,
+                .Widths = {2.5, 5.0, 2.25, 2.25, 2.25, 2.25, 3.25, 2.25},
+                .AutoWidth = {false, true, false},
+                .BodyJusts = {kJustLeft, kJustLeft, kJustRight}};
+    }
+    static constexpr bool Nedslag = false;
+    static constexpr bool PaperOnOnePage = false;
+    static std::string KlasseText(std::uint8_t value) { return SalgSkatOblToStr(value); }
+    static void AddToFeltSums(const TAvanceObj& line, TFeltSums& s) {
+        AddToFeltSumObligation(line.Beskatning, s.Selskab, s.Kapital, s.Skattefri, s.Personlig,
+                               line.Avance);
+    }
+    static constexpr bool SkatFeltMiddle = false;
+    static constexpr double SkatFeltAmountWidth = 2.25;
+    static constexpr auto DefineSkatFeltRows = DefineObligationSkatFeltRows;
+    static constexpr auto DefineTitleLine = DefineEnkeltLinie;
     static std::vector<TSkatFeltLine> SkatFelter(const TKunde& kunde, std::uint8_t person) {
         const TDekObligationAvanceUdskrift& f = kunde.ObligationSkatFelter;
         return {{"Kapitalindkomst (gevinst) fra danske obligationer (felt 214)",
@@ -494,7 +540,6 @@ struct TObligationAvanceTraits : TObligationPapers {
     static constexpr auto Bemaerkninger = ReportObligationAvanceBemaerkninger;
 };
 
-// Shares check the limits before the calculation; bonds do not.
 template <class Traits>
 void ReportAvanceOversigt(TReportRun& run) {
     TKunde& kunde = run.Kunde;
@@ -503,39 +548,37 @@ void ReportAvanceOversigt(TReportRun& run) {
     Traits::OversigtTitle(run, AvanceTitle(Traits::OversigtOneYear, Traits::OversigtPeriod, kunde,
                                            run.Person, run.From, run.To));
     ReportAddHeaderRow(run, Traits::OversigtHeader());
-    if (Traits::Aktie) ReportLimitCheck(kunde, run.Period());
+    if (Traits::LimitCheck) ReportLimitCheck(kunde, run.Period());
     ReportCalculate(kunde, Traits::OversigtCalcKind, run.Period());
     // The amount columns: all but the code and the name.
-    AvanceOverviewRows(run, Traits::Papers(kunde), columns.Cells - 2u, Traits::OversigtValues,
+    AvanceOverviewRows(run, Traits::Papers(kunde), columns.Cells - 2u, Traits::SheetValues,
                        Traits::OversigtAmounts);
     ReportFinish(run);
 }
 
-// Shares check the limits before the calculation and keep each share's lines on one page;
-// bonds do neither.
 template <class Traits>
 void ReportAvanceDetaljeret(TReportRun& run) {
     const double from = run.From, to = run.To;
     TKunde& kunde = run.Kunde;
-    DefineDetaljeretSections(run, Traits::Aktie);
+    DefineDetaljeretSections<Traits>(run);
     ReportTitleBlock(run,
                      AvanceTitle(Traits::OneYear, Traits::Period, kunde, run.Person, from, to));
     ReportAddHeaderRow(run, Traits::Header());
-    if (Traits::Aktie) ReportLimitCheck(kunde, run.Period());
+    if (Traits::LimitCheck) ReportLimitCheck(kunde, run.Period());
     ReportCalculate(kunde, Traits::CalcKind, run.Period());
     TFeltSums sums;
     for (auto* paper : Traits::Papers(kunde)) {
         if (!paper->IsUndergruppeValgt()) continue;
-        if (Traits::Aktie) run.HiPrint.StartBlockProtect();
-        DetaljeretRows(run, *paper, Traits::Aktie, sums);
-        if (Traits::Aktie) run.HiPrint.StopBlockProtect();
+        if (Traits::PaperOnOnePage) run.HiPrint.StartBlockProtect();
+        DetaljeretRows<Traits>(run, *paper, sums);
+        if (Traits::PaperOnOnePage) run.HiPrint.StopBlockProtect();
     }
     // The company income first, the kind's tax-form fields, the personal and tax-free income.
     std::vector<TSkatFeltLine> lines = {{"Selskabsindkomst (gevinst/tab)", sums.Selskab}};
     for (const TSkatFeltLine& field : Traits::SkatFelter(kunde, run.Person)) lines.push_back(field);
     lines.push_back({"Personlig indkomst (gevinst/tab)", sums.Personlig});
     lines.push_back({"Skattefri indkomst (gevinst/tab)", sums.Skattefri});
-    SkatFeltBlock(run, lines, Traits::Aktie);
+    SkatFeltBlock<Traits>(run, lines);
     Traits::Bemaerkninger(run);
     ReportFinish(run);
 }

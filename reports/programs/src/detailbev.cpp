@@ -10,10 +10,10 @@
 #include "domain/bevagelse.h"
 #include "domain/kunde.h"
 #include "domain/obligation.h"
+#include "domain/paperkind.h"
 #include "domain/valuta.h"
 #include "reports/excel/excelrows.h"
 #include "reports/programs/reportframe.h"
-#include "reports/programs/src/paperkind.h"
 #include "store/util/dateconv.h"
 
 namespace lyro {
@@ -72,8 +72,8 @@ std::vector<double> OversigtAmounts(const TDekOvsKursOvsNomNoteOutput& o, bool k
     return {o.OvsNomPrimo, o.OvsNomTilgang, o.OvsNomAfgang, o.OvsNomUltimo};
 }
 
-// The rows and the sum row of a movement report. Share rows in a sheet are values with the
-// amounts and sums unrounded; bond rows are text rows.
+// The rows and the sum row of a movement report. With `values` the rows in a sheet are values
+// with the amounts and sums unrounded; else text rows.
 template <class Paper>
 void BevaegelseRows(TReportRun& run, const std::vector<Paper*>& papers, bool kurs, bool values) {
     std::vector<double> sums(kurs ? 5 : 4, 0.0);
@@ -109,9 +109,12 @@ int CountBevaegelserIPeriode(const TZuvedoZoruz& paper, double from, double to) 
 namespace {
 
 // What the share and bond detail and movement reports differ in: the papers and their
-// calculation, the detail columns, head and rows, and the texts of the titles.
-struct TAktieTraits : TAktiePapers {
+// calculation, the detail columns, head and rows, whether the movement rows in a sheet are
+// values, and the texts of the titles.
+struct TAktieTraits : TShareKind {
     static constexpr std::int32_t CalcKind = kDetailCalcAktier;
+    // The movement rows in a sheet are values.
+    static constexpr bool SheetValues = true;
     static TReportColumns DetailColumns() {
         return {.Cells = 10,
                 .Widths = {2.5, 1.5, 5.0, 2.0, 2.25},
@@ -157,8 +160,9 @@ struct TAktieTraits : TAktiePapers {
     }
 };
 
-struct TObligationTraits : TObligationPapers {
+struct TObligationTraits : TBondKind {
     static constexpr std::int32_t CalcKind = kDetailCalcObligationer;
+    static constexpr bool SheetValues = false;
     static TReportColumns DetailColumns() {
         return {.Cells = 9,
                 .Widths = {2.5, 1.5, 5.0, 2.0, 2.45, 1.75, 1.75, 1.75, 2.0},
@@ -225,7 +229,7 @@ void ReportBevaegelse(TReportRun& run) {
     if (table) {
         ReportAddHeaderRow(run, kurs ? kBevKursHeader : kBevNominelHeader);
         ReportCalculate(run.Kunde, Traits::CalcKind, run.Period());
-        BevaegelseRows(run, Traits::Papers(run.Kunde), kurs, Traits::Aktie);
+        BevaegelseRows(run, Traits::Papers(run.Kunde), kurs, Traits::SheetValues);
     }
     ReportFinish(run);
 }
