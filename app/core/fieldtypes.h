@@ -10,19 +10,19 @@ namespace lyro::app {
 // control: a text edit (EditType), a numeric edit (NumEditDigits) or a picture field
 // (PictureFieldType); what it gives each kind the forms use it with is said beside it.
 enum TFieldType : int {
-    kCurrencyCodeType = 0,    // text: 3 characters, upper case
-    kIsinType = 1,            // text: 12 characters, upper case
-    kVoucherType = 2,         // text and picture "XXXXXXXXX": 9 characters
-    kNameType = 3,            // text: 30 characters
-    kPriceType = 4,           // number: 8 digits, 2 decimals
-    kRateType = 5,            // number: 8 digits, 4 decimals (a movement's price)
-    kExchangeRateType = 6,    // number: 8 digits, 5 decimals (a currency's rate)
-    kInterestRateType = 25,   // number: 3 digits, 3 decimals
-    kUnitSizeType = 27,       // number: 4 digits, 2 decimals
-    kShareCountType = 28,     // number: 7 digits, 2 decimals
-    kCountType = 30,          // number: 8 digits, 2 decimals (counts and unit sizes)
-    kIntervalType = 34,       // number: 12 digits, no decimals
-    kAmountType = 35,         // number: 12 digits, 2 decimals (amounts and nominal values)
+    kCurrencyCodeType = 0,   // text: 3 characters, upper case
+    kIsinType = 1,           // text: 12 characters, upper case
+    kVoucherType = 2,        // text and picture "XXXXXXXXX": 9 characters
+    kNameType = 3,           // text: 30 characters
+    kPriceType = 4,          // number: 8 digits, 2 decimals
+    kRateType = 5,           // number: 8 digits, 4 decimals (a movement's price)
+    kExchangeRateType = 6,   // number: 8 digits, 5 decimals (a currency's rate)
+    kInterestRateType = 25,  // number: 3 digits, 3 decimals
+    kUnitSizeType = 27,      // number: 4 digits, 2 decimals
+    kShareCountType = 28,    // number: 7 digits, 2 decimals
+    kCountType = 30,         // number: 8 digits, 2 decimals (counts and unit sizes)
+    kIntervalType = 34,      // number: 12 digits, no decimals
+    kAmountType = 35,        // number: 12 digits, 2 decimals (amounts and nominal values)
 };
 
 enum class TFieldDataType { String, Double, Integer, LongInt };

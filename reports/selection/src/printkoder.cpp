@@ -1,7 +1,6 @@
 // The report print codes and the header and footer placeholders.
 #include "reports/selection/printkoder.h"
 
-
 #include "domain/kunde.h"
 #include "domain/person.h"
 #include "domain/runcontext.h"

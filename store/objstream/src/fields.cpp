@@ -1,6 +1,5 @@
 #include "store/objstream/fields.h"
 
-
 #include "store/objstream/values.h"
 #include "store/util/amount.h"
 #include "store/util/clock.h"
