@@ -249,8 +249,9 @@ class TDocuObj : public TObjBase {
         double ToDecimal = 0;  // cm up to the last decimal separator (the width without one)
     };
     // The width of the text runs from code from up to end (or the first tab), each in its
-    // font.
-    TRunWidths RunWidths(const TLineObj& line, int from, int end, bool stopAtTab);
+    // font; with measured, each run's width by its code index too.
+    TRunWidths RunWidths(const TLineObj& line, int from, int end, bool stopAtTab,
+                         std::vector<std::pair<int, double>>* measured = nullptr);
     void DrawLineCode(TLineOutput& s, int index);
     void ApplyLineSwitch(const TCodeBooleanObj& code);
     void ApplyLineMargin(const TCodeDoubleObj& code);

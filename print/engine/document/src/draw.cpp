@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "print/engine/document/docuobj.h"
 #include "print/engine/elements/celltext.h"
@@ -65,6 +67,9 @@ struct TDocuObj::TLineOutput {
     double FillStart = 0, TextEnd = 0;
     int TextY = 0;
     bool LastWasSegment = false;
+    // The widths of the open cell's runs by code index, measured when it was placed: a run is
+    // drawn in the same font, so its width is not measured again.
+    std::vector<std::pair<int, double>> CellRunWidths{};
 };
 
 double TDocuObj::PageWidth() const {
@@ -238,7 +243,8 @@ double TDocuObj::TextOffset(const TLineObj& line, int index) {
     return x;
 }
 
-TDocuObj::TRunWidths TDocuObj::RunWidths(const TLineObj& line, int from, int end, bool stopAtTab) {
+TDocuObj::TRunWidths TDocuObj::RunWidths(const TLineObj& line, int from, int end, bool stopAtTab,
+                                         std::vector<std::pair<int, double>>* measured) {
     const TSettingsRec here = Settings;
     double w = 0, v = -1;
     for (int k = from; k < end; ++k) {
@@ -248,7 +254,9 @@ TDocuObj::TRunWidths TDocuObj::RunWidths(const TLineObj& line, int from, int end
         if (const auto t = RunText(d)) {
             const std::size_t sep = t->rfind(kCellDecimalSeparator);
             if (sep != std::string::npos) v = w + TextWidth(t->substr(0, sep));
-            w += TextWidth(*t);
+            const double width = TextWidth(*t);
+            if (measured) measured->emplace_back(k, width);
+            w += width;
         }
     }
     Settings = here;
@@ -421,6 +429,7 @@ void TDocuObj::OpenCell(TLineOutput& s, int index, int n) {
     if (end < 0) return;
     const TCellObj& cell = *drawTable_->CellAt(n);
     s.Cell = &cell;
+    s.CellRunWidths.clear();
     s.AsterisksDrawn = false;
     drawTable_->SetMapping(Trans);
     s.Clip = cell.GetClipText();
@@ -436,7 +445,7 @@ void TDocuObj::OpenCell(TLineOutput& s, int index, int n) {
     if (wrap)
         PlaceWrappedCell(s, cell, left, *wrap);
     else
-        PlaceCellText(s, cell, left, RunWidths(line, index + 1, end, true));
+        PlaceCellText(s, cell, left, RunWidths(line, index + 1, end, true, &s.CellRunWidths));
     s.InCell = s.CellText = true;
     if (cell.GetCellTyp() == CellTyp::LeftCell && cell.GetFillOn()) {
         s.FillPending = true;
@@ -490,6 +499,7 @@ void TDocuObj::CloseCell(TLineOutput& s) {
     }
     s.InCell = false;
     s.Cell = nullptr;
+    s.CellRunWidths.clear();
     s.Overflow = false;
     s.AsterisksDrawn = false;
     s.FillPending = false;
@@ -522,7 +532,11 @@ void TDocuObj::DrawRun(TLineOutput& s, int index, const std::string& text) {
     } else {
         DrawLineText(s, X, Y, text);
     }
-    const double width = TextWidth(text);
+    double width = -1;
+    if (s.InCell)
+        for (const auto& [k, w] : s.CellRunWidths)
+            if (k == index) width = w;
+    if (width < 0) width = TextWidth(text);
     if (s.InCell) s.CellX += width;
     if (s.FillPending) {
         s.TextEnd = Settings.LMargin + x + width;
