@@ -393,7 +393,7 @@ TEST_F(SimulationDialog, WantedGainWithPriceIntervalIsStoredInTheChosenShare) {
 // The dialog's bound edits, one row each in the table of bound fields (fillers.h): what the
 // operator leaves in the edit and the field of the chosen share's simulation block that must
 // then hold it. The dialog fills its edits from no share (they keep what was typed), so the
-// show direction is checked on its binding list's own filling, from the chosen share.
+// show direction is checked by the binding list refilling each control from the chosen share.
 TEST_F(SimulationDialog, EveryBoundControlReachesItsField) {
     using Row = lyro::testing::BoundRow<TBusinessObj>;
     const auto number = lyro::testing::FillNumber;
@@ -418,7 +418,8 @@ TEST_F(SimulationDialog, EveryBoundControlReachesItsField) {
     };
     Show();
     lyro::testing::FillEachBoundControl(dlg, *customer->AktieList, rows, {}, [this](TBusinessObj&) {
-        dlg.app::TfZazDlg::ObjToControls(*customer->FindAktie(kIsinA));
+        const TAktie& chosen = *customer->FindAktie(kIsinA);
+        for (const auto& bound : dlg.Bindings()) dlg.RefillControl(bound.Control, chosen);
     });
     EXPECT_EQ(dlg.ChosenIsin(), kIsinA);
 }
