@@ -22,7 +22,7 @@ class TProgPrint;
 
 class TSingCell {
   public:
-    explicit TSingCell(TTablePrint* owner) : owner_(owner) {}
+    explicit TSingCell(TTablePrint* owner, int index = -1) : owner_(owner), index_(index) {}
 
     // Justification: 0 LeftCell, 1 CenterCell, 2 RightCell, 3 DecimCell; any other value 0.
     void SetCellTyp(std::uint8_t typ);
@@ -59,6 +59,7 @@ class TSingCell {
     void Write(F f, bool mark = true);
 
     TTablePrint* owner_;
+    int index_;  // the column in the owner's list; the owner keeps it up to date
 };
 
 using TTableCode1Event =
@@ -101,7 +102,8 @@ class TTablePrint : public TTablePrint0 {
   private:
     friend class TSingCell;
     void DetachAll();
-    int IndexOf(const TSingCell* cell) const;
+    // A new column object for the next place in the column list.
+    void AppendColumnObject();
 
     TTableObj* table_ = nullptr;
     std::vector<std::shared_ptr<TSingCell>> cells_;

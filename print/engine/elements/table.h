@@ -70,6 +70,7 @@ class TTableObj : public TPosCodeObj {
     const TCellObj* CellAt(int index) const;      // nullptr out of range
     int AddCell(std::unique_ptr<TCellObj> cell);  // its index
     bool DeleteCell(std::uint16_t index);         // false beyond the last cell
+    void DeleteAllCells();                        // as DeleteCell(0) until none is left
     double TotalWidth() const;
     // Tables with the same cells may hold them once: this table takes other's cells when
     // they are the same (every field, all plain cells) and answers whether both now hold the

@@ -11,16 +11,13 @@ namespace lyro {
 // --- TSingCell ---------------------------------------------------------------------------
 
 TCellObj* TSingCell::Target() const {
-    if (!owner_ || !owner_->table_) return nullptr;
-    const int i = owner_->IndexOf(this);
-    if (i < 0) return nullptr;
-    return &owner_->table_->GetCell(static_cast<std::uint16_t>(i));
+    if (!owner_ || !owner_->table_ || index_ < 0) return nullptr;
+    return &owner_->table_->GetCell(static_cast<std::uint16_t>(index_));
 }
 
 const TCellObj* TSingCell::Peek() const {
-    if (!owner_ || !owner_->table_) return nullptr;
-    const int i = owner_->IndexOf(this);
-    return i < 0 ? nullptr : owner_->table_->CellAt(i);
+    if (!owner_ || !owner_->table_ || index_ < 0) return nullptr;
+    return owner_->table_->CellAt(index_);
 }
 
 void TSingCell::Changed() const {
@@ -108,32 +105,32 @@ void TTablePrint::MarkChanged() {
 }
 
 void TTablePrint::DetachAll() {
-    for (auto& c : cells_) c->owner_ = nullptr;
+    for (auto& c : cells_) {
+        c->owner_ = nullptr;
+        c->index_ = -1;
+    }
     cells_.clear();
 }
 
-int TTablePrint::IndexOf(const TSingCell* cell) const {
-    for (std::size_t i = 0; i < cells_.size(); ++i)
-        if (cells_[i].get() == cell) return static_cast<int>(i);
-    return -1;
+void TTablePrint::AppendColumnObject() {
+    cells_.push_back(std::make_shared<TSingCell>(this, static_cast<int>(cells_.size())));
 }
 
 void TTablePrint::Bind(TTableObj* table) {
     DetachAll();
     table_ = table;
     if (!table_) return;
-    for (int i = 0; i < table_->CellCount(); ++i)
-        cells_.push_back(std::make_shared<TSingCell>(this));
+    for (int i = 0; i < table_->CellCount(); ++i) AppendColumnObject();
 }
 
 std::shared_ptr<TSingCell> TTablePrint::Cell(int index) {
     bool created = false;
     if (cells_.empty()) {
-        cells_.push_back(std::make_shared<TSingCell>(this));
+        AppendColumnObject();
         created = true;
     }
     while (index >= static_cast<int>(cells_.size())) {
-        cells_.push_back(std::make_shared<TSingCell>(this));
+        AppendColumnObject();
         created = true;
     }
     if (created) MarkChanged();
@@ -197,7 +194,10 @@ bool TTablePrint::DeleteColumn(int index) {
     if (!table_->DeleteCell(static_cast<std::uint16_t>(index))) return false;
     if (index < static_cast<int>(cells_.size())) {
         cells_[index]->owner_ = nullptr;
+        cells_[index]->index_ = -1;
         cells_.erase(cells_.begin() + index);
+        for (std::size_t i = static_cast<std::size_t>(index); i < cells_.size(); ++i)
+            cells_[i]->index_ = static_cast<int>(i);
     }
     MarkChanged();
     return true;
@@ -205,9 +205,8 @@ bool TTablePrint::DeleteColumn(int index) {
 
 void TTablePrint::ClearColumns() {
     if (!Print()) return;
-    while (ColumnCount() > 0 && DeleteColumn(0)) {
-    }
-    // Column objects beyond the table's cells name no cell any more.
+    if (table_) table_->DeleteAllCells();
+    // The column objects name no cell any more.
     DetachAll();
     MarkChanged();
 }

@@ -116,6 +116,15 @@ bool TTableObj::DeleteCell(std::uint16_t index) {
     return true;
 }
 
+void TTableObj::DeleteAllCells() {
+    if (Cells().empty()) return;
+    // Cells shared with other copies stay theirs.
+    if (cells_.use_count() > 1)
+        cells_ = std::make_shared<CellVec>();
+    else
+        cells_->clear();
+}
+
 double TTableObj::TotalWidth() const {
     double total = 0;
     for (const auto& c : Cells()) total += c->GetWidth();
@@ -127,28 +136,41 @@ double TTableObj::TotalWidth() const {
 void TTableObj::RecalcGeometry() {
     const auto pixW = [&](double cm) { return mapping_ ? mapping_->WidthToDevice(cm) : 0; };
     const auto pixH = [&](double cm) { return mapping_ ? mapping_->HeightToDevice(cm) : 0; };
-    // Cell i's geometry from its own size and the cell before it.
+    // Cell i's geometry from its own size and the geometry of the cell before it.
+    struct Geometry {
+        std::uint16_t HeightPix, WidthPix, XPosPix;
+        float XPos;
+        bool operator==(const Geometry&) const = default;
+    };
+    const auto of = [](const TCellFields& f) {
+        return Geometry{f.HeightPix, f.WidthPix, f.XPosPix, f.XPos};
+    };
     const auto place = [&](const CellVec& cells, std::size_t i) {
-        TCellFields g = cells[i]->f_;
-        g.HeightPix = static_cast<std::uint16_t>(pixH(g.Height));
-        g.WidthPix = static_cast<std::uint16_t>(pixW(g.Width));
-        if (i == 0) {
-            g.XPos = 0;
-            g.XPosPix = 0;
-        } else {
+        const TCellFields& f = cells[i]->f_;
+        Geometry g{static_cast<std::uint16_t>(pixH(f.Height)),
+                   static_cast<std::uint16_t>(pixW(f.Width)), 0, 0};
+        if (i > 0) {
             const TCellFields& prev = cells[i - 1]->f_;
             g.XPos = prev.XPos + prev.Width;
-            g.XPosPix = static_cast<std::uint16_t>(pixW(g.Width));
+            g.XPosPix = g.WidthPix;
         }
         return g;
+    };
+    const auto put = [&](TCellFields& f, const Geometry& g) {
+        f.HeightPix = g.HeightPix;
+        f.WidthPix = g.WidthPix;
+        f.XPosPix = g.XPosPix;
+        f.XPos = g.XPos;
     };
     // Cells shared with other copies are copied only when their geometry changes.
     const CellVec& now = Cells();
     std::size_t i = 0;
-    while (i < now.size() && place(now, i) == now[i]->f_) ++i;
+    Geometry g{};
+    while (i < now.size() && (g = place(now, i)) == of(now[i]->f_)) ++i;
     if (i == now.size()) return;
     CellVec& cells = OwnCells();
-    for (; i < cells.size(); ++i) cells[i]->f_ = place(cells, i);
+    put(cells[i]->f_, g);
+    for (++i; i < cells.size(); ++i) put(cells[i]->f_, place(cells, i));
 }
 
 void TTableObj::SetTableHeight(double height) {
