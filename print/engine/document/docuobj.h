@@ -98,6 +98,9 @@ class TDocuObj : public TObjBase {
     TLineMetrics FontMetrics();
     // Changes the settings and the canvas font as a font code says, making no code.
     void ApplyFontCode(const TCodeBaseObj& code);
+    // The settings part of ApplyFontCode: true when the code is a font code (the canvas font
+    // is then left to UpdateCanvasFont).
+    bool ApplyFontSetting(const TCodeBaseObj& code);
     TSettingsRec& SettingsRec() { return Settings; }
     // Sets the target canvas's font from the settings (name, size, style, colour).
     void UpdateCanvasFont();

@@ -205,14 +205,17 @@ TDivCalcObj::TWrapPlan TDivCalcObj::PlanTableLine(TDocuObj& d, const TLineObj& l
     int cell = -1;
     bool wrapOn = true;
     TTableObj* inForce = table;
+    // A cell's font codes come in a run: the canvas takes the font once, before a text is
+    // measured.
+    bool fontChanged = false;
     for (int i = 0; i < line.CodeCount(); ++i) {
         const TCodeBaseObj* c = line.Codes()[i].get();
         if (IsObjOfClass<TCodeBooleanObj>(c) || IsObjOfClass<TCodeTxtObj>(c)) {
-            d.ApplyFontCode(*c);
+            fontChanged = d.ApplyFontSetting(*c) || fontChanged;
         } else if (IsObjOfClass<TCodeIntegerObj>(c)) {
             const auto* ic = static_cast<const TCodeIntegerObj*>(c);
             if (ic->Kind == IntegerKind::FONTSIZE) {
-                d.ApplyFontCode(*c);
+                fontChanged = d.ApplyFontSetting(*c) || fontChanged;
             } else if (ic->Kind == IntegerKind::BEGINCELL) {
                 if (cell >= 0)
                     cell = -1;
@@ -227,34 +230,36 @@ TDivCalcObj::TWrapPlan TDivCalcObj::PlanTableLine(TDocuObj& d, const TLineObj& l
         } else if (IsObjOfClass<TCodeSingObj>(c)) {
             if (static_cast<const TCodeSingObj*>(c)->Kind == SingKind::CELLNOWRAP) wrapOn = false;
         } else if (IsPlainText(c) && cell >= 0) {
+            if (fontChanged) {
+                d.UpdateCanvasFont();
+                fontChanged = false;
+            }
             const TCellObj* cellObj = inForce->CellAt(cell);
             const double avail =
                 cellObj->GetWidth() - cellObj->GetLMargin() - cellObj->GetRMargin();
             const bool check = cellObj->GetCellTyp() == CellTyp::RightCell ||
                                cellObj->GetCellTyp() == CellTyp::DecimCell;
-            const std::string text(static_cast<const TCodeStrObj*>(c)->GetText());
-            std::vector<std::string> paragraphs;
-            if (text.find(CellLineBreakChar) != std::string::npos) {
-                std::size_t start = 0, at;
-                while ((at = text.find(CellLineBreakChar, start)) != std::string::npos) {
-                    paragraphs.push_back(text.substr(start, at - start));
-                    start = at + 1;
-                }
-                paragraphs.push_back(text.substr(start));
-            } else {
-                paragraphs.push_back(text);
-            }
+            const std::string_view text = static_cast<const TCodeStrObj*>(c)->GetText();
             TWrapRecObj rec;
             rec.Cell = cell;
             rec.CodeIndex = i;
             bool previousOverflow = true;  // the first paragraph is always checked
-            for (const std::string& p : paragraphs) {
+            const auto wrapParagraph = [&](std::string_view paragraph) {
                 bool nc = check && previousOverflow;
-                auto lines = WrapText(d, p, !wrapOn, avail, nc);
+                auto lines = WrapText(d, std::string(paragraph), !wrapOn, avail, nc);
                 previousOverflow = nc;
                 rec.NumberOverflow = rec.NumberOverflow || nc;
-                rec.Lines.insert(rec.Lines.end(), lines.begin(), lines.end());
+                if (rec.Lines.empty())
+                    rec.Lines = std::move(lines);
+                else
+                    rec.Lines.insert(rec.Lines.end(), lines.begin(), lines.end());
+            };
+            std::size_t start = 0, at;
+            while ((at = text.find(CellLineBreakChar, start)) != std::string_view::npos) {
+                wrapParagraph(text.substr(start, at - start));
+                start = at + 1;
             }
+            wrapParagraph(text.substr(start));
             const TLineMetrics m = d.FontMetrics();
             rec.Ascent = m.Ascent;
             rec.Descent = m.Descent;

@@ -328,7 +328,7 @@ void TDocuObj::FoldFontMetrics() {
     }
 }
 
-void TDocuObj::ApplyFontCode(const TCodeBaseObj& code) {
+bool TDocuObj::ApplyFontSetting(const TCodeBaseObj& code) {
     if (IsObjOfClass<TCodeBooleanObj>(&code)) {
         const auto& b = static_cast<const TCodeBooleanObj&>(code);
         switch (b.Kind) {
@@ -345,22 +345,26 @@ void TDocuObj::ApplyFontCode(const TCodeBaseObj& code) {
                 Settings.StrikeOut = b.Value;
                 break;
             default:
-                return;
+                return false;
         }
     } else if (IsObjOfClass<TCodeIntegerObj>(&code)) {
         const auto& i = static_cast<const TCodeIntegerObj&>(code);
-        if (i.Kind != IntegerKind::FONTSIZE) return;
+        if (i.Kind != IntegerKind::FONTSIZE) return false;
         Settings.FontSize = i.Value;
     } else if (IsTxtOfKind(&code, TxtKind::FONTNAME)) {
         Settings.FontName = static_cast<const TCodeTxtObj&>(code).GetText();
     } else if (IsObjOfClass<TCodeLongIntObj>(&code)) {
         const auto& l = static_cast<const TCodeLongIntObj&>(code);
-        if (l.Kind != LongIntKind::FONTCOLOR) return;
+        if (l.Kind != LongIntKind::FONTCOLOR) return false;
         Settings.FontColor = l.Value;
     } else {
-        return;
+        return false;
     }
-    UpdateCanvasFont();
+    return true;
+}
+
+void TDocuObj::ApplyFontCode(const TCodeBaseObj& code) {
+    if (ApplyFontSetting(code)) UpdateCanvasFont();
 }
 
 void TDocuObj::SetLineSpace(double x) {
