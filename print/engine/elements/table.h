@@ -78,6 +78,9 @@ class TTableObj : public TPosCodeObj {
     // A copy (AssignTo) has cells of its own.
     bool ShareCellsWith(const TTableObj& other);
     bool SharesCellsWith(const TTableObj& other) const { return cells_ && cells_ == other.cells_; }
+    // The copy Clone makes, holding model's cells when they are the same as this table's (as
+    // ShareCellsWith tells), so that none is copied; nullptr when they are not.
+    std::unique_ptr<TTableObj> CloneSharingCells(const TTableObj& model) const;
 
     // Cells' pixel sizes and left edges; run after every change of the cells, a width or the
     // table height.
@@ -124,6 +127,10 @@ class TTableObj : public TPosCodeObj {
     // copied for this table alone.
     const CellVec& Cells() const;
     CellVec& OwnCells();
+    // Every cell plain and equal to other's, other holding a cell list.
+    bool SameCellsAs(const TTableObj& other) const;
+    // What AssignTo copies besides the cells.
+    void AssignAllButCells(TTableObj& d) const;
 
     TTableRegion regions_[2];
     std::uint8_t regionIndex_ = 0;

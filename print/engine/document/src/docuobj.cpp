@@ -532,8 +532,10 @@ void TDocuObj::InsertTableDef(TTableObj* table) {
     Table = table;
     Table->SetMapping(Trans);
     // Rows of one section put the same cells again and again: their copies hold them once.
-    std::unique_ptr<TTableObj> copy = CloneAs(*table);
-    if (!lastTableDef_ || !copy->ShareCellsWith(*lastTableDef_)) {
+    std::unique_ptr<TTableObj> copy =
+        lastTableDef_ ? table->CloneSharingCells(*lastTableDef_) : nullptr;
+    if (!copy) {
+        copy = CloneAs(*table);
         lastTableDef_ = CloneAs(*table);
         copy->ShareCellsWith(*lastTableDef_);
     }

@@ -66,8 +66,7 @@ TTableObj::CellVec& TTableObj::OwnCells() {
     return *cells_;
 }
 
-bool TTableObj::ShareCellsWith(const TTableObj& other) {
-    if (SharesCellsWith(other)) return true;
+bool TTableObj::SameCellsAs(const TTableObj& other) const {
     const CellVec& mine = Cells();
     const CellVec& theirs = other.Cells();
     if (!other.cells_ || mine.size() != theirs.size()) return false;
@@ -75,8 +74,22 @@ bool TTableObj::ShareCellsWith(const TTableObj& other) {
         if (!IsObjOfClass<TCellObj>(mine[i].get()) || !IsObjOfClass<TCellObj>(theirs[i].get()) ||
             !(mine[i]->f_ == theirs[i]->f_))
             return false;
+    return true;
+}
+
+bool TTableObj::ShareCellsWith(const TTableObj& other) {
+    if (SharesCellsWith(other)) return true;
+    if (!SameCellsAs(other)) return false;
     cells_ = other.cells_;
     return true;
+}
+
+std::unique_ptr<TTableObj> TTableObj::CloneSharingCells(const TTableObj& model) const {
+    if (!IsObjOfClass<TTableObj>(this) || !SameCellsAs(model)) return nullptr;
+    auto copy = std::make_unique<TTableObj>();
+    AssignAllButCells(*copy);
+    copy->cells_ = model.cells_;
+    return copy;
 }
 
 TCellObj& TTableObj::GetCell(std::uint16_t index) {
@@ -452,15 +465,18 @@ void TTableObj::AssignTo(TObjBase& dest) const {
             throw EPrtTableWidth("CellError: i=" + std::to_string(i));
         copies->push_back(CloneAs(*cells[i]));
     }
-    TPosCodeObj::AssignTo(dest);
-    auto& d = DestAs<TTableObj>(dest);
+    AssignAllButCells(DestAs<TTableObj>(dest));
+    DestAs<TTableObj>(dest).cells_ = std::move(copies);
+}
+
+void TTableObj::AssignAllButCells(TTableObj& d) const {
+    TPosCodeObj::AssignTo(d);
     d.CellLineFact = CellLineFact;
     d.CellUpFact = CellUpFact;
     d.CellDownFact = CellDownFact;
     d.regions_[0] = regions_[0];
     d.regions_[1] = regions_[1];
     d.regionIndex_ = regionIndex_;
-    d.cells_ = std::move(copies);
     d.mapping_ = mapping_;
     d.document_ = document_;
 }
