@@ -311,6 +311,10 @@ void THiPrintNT::EmitMarks(const std::vector<std::uint8_t>& marks) {
 void THiPrintNT::WriteCellText(const std::string& text) {
     TProgPrint& p = *ProgPrint;
     TTablePrint& t = *p.Table();
+    if (text.find("#C") == std::string::npos || text.find("#c") == std::string::npos) {
+        p.AddText(text);
+        return;
+    }
     std::string rest = text;
     while (rest.find("#C") != std::string::npos && rest.find("#c") != std::string::npos) {
         const std::size_t end = rest.find("#c");
