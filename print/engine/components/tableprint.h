@@ -107,6 +107,8 @@ class TTablePrint : public TTablePrint0 {
 
     TTableObj* table_ = nullptr;
     std::vector<std::shared_ptr<TSingCell>> cells_;
+    // Column objects nobody else held when they left the list, for the next ones to make.
+    std::vector<std::shared_ptr<TSingCell>> spareColumns_;
 };
 
 }  // namespace lyro

@@ -66,7 +66,12 @@ class TTableObj : public TPosCodeObj {
     int CellCount() const { return static_cast<int>(Cells().size()); }
     // The cell at index; an empty table first gets a default cell, an index beyond the last
     // cell appends copies of the last cell's fields until it exists.
-    TCellObj& GetCell(std::uint16_t index);
+    TCellObj& GetCell(std::uint16_t index) {
+        // Every setter of a column comes here: an existing cell of this table's own list
+        // is answered at once.
+        if (cells_ && index < cells_->size() && cells_.use_count() == 1) return *(*cells_)[index];
+        return ExtendToCell(index);
+    }
     const TCellObj* CellAt(int index) const;      // nullptr out of range
     int AddCell(std::unique_ptr<TCellObj> cell);  // its index
     bool DeleteCell(std::uint16_t index);         // false beyond the last cell
@@ -127,6 +132,7 @@ class TTableObj : public TPosCodeObj {
     // copied for this table alone.
     const CellVec& Cells() const;
     CellVec& OwnCells();
+    TCellObj& ExtendToCell(std::uint16_t index);  // GetCell beyond its quick answer
     // Every cell plain and equal to other's, other holding a cell list.
     bool SameCellsAs(const TTableObj& other) const;
     // What AssignTo copies besides the cells.
@@ -135,6 +141,9 @@ class TTableObj : public TPosCodeObj {
     TTableRegion regions_[2];
     std::uint8_t regionIndex_ = 0;
     std::shared_ptr<CellVec> cells_;  // nullptr: no cells
+    // Plain cells deleted all at once, kept for the cells the next row appends (a table
+    // component clears and refills its table for every row).
+    std::vector<std::unique_ptr<TCellObj>> spareCells_;
     const TTransObj* mapping_ = nullptr;
     TDocuObj* document_ = nullptr;
 };

@@ -106,14 +106,25 @@ void TTablePrint::MarkChanged() {
 
 void TTablePrint::DetachAll() {
     for (auto& c : cells_) {
-        c->owner_ = nullptr;
         c->index_ = -1;
+        // An object only this list holds can serve again: nobody can tell it from a new one.
+        if (c.use_count() == 1)
+            spareColumns_.push_back(std::move(c));
+        else
+            c->owner_ = nullptr;
     }
     cells_.clear();
 }
 
 void TTablePrint::AppendColumnObject() {
-    cells_.push_back(std::make_shared<TSingCell>(this, static_cast<int>(cells_.size())));
+    const int index = static_cast<int>(cells_.size());
+    if (spareColumns_.empty()) {
+        cells_.push_back(std::make_shared<TSingCell>(this, index));
+        return;
+    }
+    cells_.push_back(std::move(spareColumns_.back()));
+    spareColumns_.pop_back();
+    cells_.back()->index_ = index;
 }
 
 void TTablePrint::Bind(TTableObj* table) {

@@ -122,6 +122,16 @@ TEST_F(ComponentTest, DeleteAndClearColumns) {
         table.ClearColumns();
         EXPECT_EQ(table.ColumnCount(), 0);
         EXPECT_FALSE(third->Attached());
+
+        // The columns of the next row are new to whoever still holds an old one.
+        table.Cell(1)->SetWidth(2.0);
+        auto held = table.Cell(1);
+        table.ClearColumns();
+        for (int i = 0; i < 3; ++i) table.Cell(i)->SetWidth(5.0 + i);
+        EXPECT_FALSE(held->Attached());
+        EXPECT_NE(held, table.Cell(1));
+        EXPECT_EQ(held->GetWidth(), 0.0);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(table.Cell(i)->GetWidth(), 5.0 + i) << i;
     };
     print.BuildForPreview();
 }

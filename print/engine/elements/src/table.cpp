@@ -92,17 +92,26 @@ std::unique_ptr<TTableObj> TTableObj::CloneSharingCells(const TTableObj& model) 
     return copy;
 }
 
-TCellObj& TTableObj::GetCell(std::uint16_t index) {
+TCellObj& TTableObj::ExtendToCell(std::uint16_t index) {
     CellVec& cells = OwnCells();
+    const auto newCell = [&](const TCellFields& fields) {
+        if (spareCells_.empty()) {
+            auto cell = std::make_unique<TCellObj>();
+            cell->SetFields(fields);
+            return cell;
+        }
+        std::unique_ptr<TCellObj> cell = std::move(spareCells_.back());
+        spareCells_.pop_back();
+        cell->SetFields(fields);
+        return cell;
+    };
     bool added = false;
     if (cells.empty()) {
-        cells.push_back(std::make_unique<TCellObj>());
+        cells.push_back(newCell(TCellFields{}));
         added = true;
     }
     while (index >= cells.size()) {
-        auto copy = std::make_unique<TCellObj>();
-        copy->SetFields(cells.back()->Fields());
-        cells.push_back(std::move(copy));
+        cells.push_back(newCell(cells.back()->Fields()));
         added = true;
     }
     if (added) RecalcGeometry();
@@ -132,10 +141,13 @@ bool TTableObj::DeleteCell(std::uint16_t index) {
 void TTableObj::DeleteAllCells() {
     if (Cells().empty()) return;
     // Cells shared with other copies stay theirs.
-    if (cells_.use_count() > 1)
+    if (cells_.use_count() > 1) {
         cells_ = std::make_shared<CellVec>();
-    else
-        cells_->clear();
+        return;
+    }
+    for (auto& c : *cells_)
+        if (IsObjOfClass<TCellObj>(c.get())) spareCells_.push_back(std::move(c));
+    cells_->clear();
 }
 
 double TTableObj::TotalWidth() const {

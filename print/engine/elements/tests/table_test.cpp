@@ -309,6 +309,7 @@ TEST_F(TableTest, TablesWithTheSameCellsShareThemAndEachChangeStaysInItsOwnTable
         {"the table height", [](TTableObj& t) { t.SetTableHeight(0.7); }},
         {"fitting to a width", [](TTableObj& t) { t.FitToWidth(3); }},
         {"merged rules", [](TTableObj& t) { EXPECT_EQ(t.MergeVerticalRules(), 1); }},
+        {"all cells deleted", [](TTableObj& t) { t.DeleteAllCells(); }},
         {"a drawn row's one-row rules", [](TTableObj& t) { EXPECT_GT(t.DrawRow(0.5, 1, 1), 0); }},
         {"the geometry of no mapping",
          [](TTableObj& t) {
@@ -348,6 +349,77 @@ TEST_F(TableTest, TablesWithTheSameCellsShareThemAndEachChangeStaysInItsOwnTable
     plain.AddCell(std::make_unique<TCellObj>());
     EXPECT_FALSE(plain.ShareCellsWith(open));
     EXPECT_FALSE(open.ShareCellsWith(plain));
+}
+
+TEST_F(TableTest, ACopySharingTheModelsCellsIsTheCopyCloneMakes) {
+    Cells({1, 2});
+    table.CoorX = 0.5;
+    table.SetTableHeight(0.7);
+    table.GetCell(1).SetRowRules(RowRule::Double, RowRule::None, RowRule::None);
+    const auto model = CloneAs(table);
+
+    const auto copy = table.CloneSharingCells(*model);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(table.IsEqual(copy.get()));
+    EXPECT_TRUE(copy->SharesCellsWith(*model));
+    EXPECT_FALSE(table.SharesCellsWith(*model)) << "the table keeps its own cells";
+    EXPECT_EQ(copy->Mapping(), trans.get());
+    copy->GetCell(0).SetFillOn(true);
+    EXPECT_TRUE(table.IsEqual(model.get())) << "a change of the copy stays in the copy";
+
+    struct Case {
+        const char* what;
+        void (*apply)(TTableObj&);
+    };
+    const Case others[] = {
+        {"a cell field", [](TTableObj& t) { t.GetCell(0).SetShadeColor(0xC0C0C0); }},
+        {"a cell more", [](TTableObj& t) { t.GetCell(2); }},
+        {"no cells", [](TTableObj& t) { t.DeleteAllCells(); }},
+    };
+    for (const auto& c : others) {
+        auto other = CloneAs(table);
+        c.apply(*other);
+        EXPECT_EQ(table.CloneSharingCells(*other), nullptr) << c.what;
+    }
+
+    TOpenTable open;
+    open.AddCell(std::make_unique<TCellObj>());
+    open.CellList()[0] = std::make_unique<TForeignCell>();
+    TTableObj plain;
+    plain.AddCell(std::make_unique<TCellObj>());
+    EXPECT_EQ(open.CloneSharingCells(plain), nullptr) << "a foreign cell is never shared";
+    EXPECT_EQ(plain.CloneSharingCells(open), nullptr);
+}
+
+TEST_F(TableTest, CellsDeletedAllAtOnceLeaveNothingInTheCellsThatFollow) {
+    Cells({1, 2, 3});
+    for (int i = 0; i < 3; ++i) {
+        TCellObj& c = table.GetCell(static_cast<std::uint16_t>(i));
+        c.SetFillOn(true);
+        c.SetShadeColor(0xC0C0C0);
+        c.SetRowRules(RowRule::Single, RowRule::Double, RowRule::Single);
+    }
+    table.DeleteAllCells();
+    EXPECT_EQ(table.CellCount(), 0);
+    EXPECT_EQ(table.TotalWidth(), 0);
+
+    // The next cells are those of a table that never held any.
+    TTableObj fresh;
+    fresh.SetMapping(trans.get());
+    table.GetCell(0).SetWidth(2);
+    fresh.GetCell(0).SetWidth(2);
+    table.GetCell(3);
+    fresh.GetCell(3);
+    EXPECT_TRUE(fresh.IsEqual(&table));
+    EXPECT_EQ(table.CellAt(3)->GetXPos(), 6);
+
+    // A foreign cell leaves with the table's cells, never to come back as a plain one.
+    TOpenTable open;
+    open.AddCell(std::make_unique<TCellObj>());
+    open.CellList()[0] = std::make_unique<TForeignCell>();
+    open.DeleteAllCells();
+    open.GetCell(1);
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(IsObjOfClass<TCellObj>(open.CellAt(i))) << i;
 }
 
 }  // namespace
