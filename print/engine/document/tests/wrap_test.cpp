@@ -129,6 +129,45 @@ TEST_F(WrapTest, AFittingRowStaysUnchanged) {
     EXPECT_FALSE(overflow);
 }
 
+TEST_F(WrapTest, EachCellIsMeasuredInTheFontItsCodesSet) {
+    // Two cells nine characters wide of the document's font; cell 0 sets twice the size and
+    // bold before its text, cell 1 the size back. Only cell 0's text is too wide.
+    const std::int32_t size = doc->Settings.FontSize;
+    table = std::make_unique<TTableObj>();
+    for (int i = 0; i < 2; ++i) {
+        auto c = std::make_unique<TCellObj>();
+        c->SetWidth(static_cast<float>(9 * kChar + 1e-4));
+        table->AddCell(std::move(c));
+    }
+    table->SetMapping(trans.get());
+    line = std::make_unique<TLineObj>();
+    const auto cell = [&](int i, std::int32_t points, bool bold) {
+        line->AddCode(std::make_unique<TCodeIntegerObj>(IntegerKind::BEGINCELL, i));
+        line->AddCode(std::make_unique<TCodeIntegerObj>(IntegerKind::FONTSIZE, points));
+        line->AddCode(std::make_unique<TCodeBooleanObj>(BooleanKind::BOLD, bold));
+        line->AddCode(std::make_unique<TCodeStrObj>(StrKind::TextRun, "aaaa bbbb"));
+        line->AddCode(std::make_unique<TCodeIntegerObj>(IntegerKind::ENDCELL, i));
+    };
+    cell(0, 2 * size, true);
+    cell(1, size, false);
+    const CanvasFont before = trans->GetCanvas().Font();
+    const TSettingsRec settings = doc->Settings;
+
+    bool overflow = false;
+    auto row = TDivCalcObj().WrapTableLine(*doc, *line, overflow, table.get());
+    ASSERT_TRUE(row);
+    EXPECT_EQ(CellLines(*row, 0), (std::vector<std::string>{"aaaa", "bbbb"}));
+    EXPECT_EQ(CellLines(*row, 1), (std::vector<std::string>{"aaaa bbbb"}));
+    const TCodeWrapObj* wrapped = nullptr;
+    for (const auto& c : row->Codes())
+        if (IsObjOfClass<TCodeWrapObj>(c.get()))
+            wrapped = static_cast<const TCodeWrapObj*>(c.get());
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_NEAR(wrapped->SegmentWidth(0), 2 * 4 * kChar, 1e-4) << "four characters, twice as wide";
+    EXPECT_TRUE(trans->GetCanvas().Font() == before) << "the font in force comes back";
+    EXPECT_TRUE(doc->Settings == settings);
+}
+
 TEST_F(WrapTest, WrappingInPlaceGivesTheSameRowAsTheWrappedCopy) {
     struct Case {
         const char* what;
