@@ -535,9 +535,9 @@ void TDocuObj::InsertTableDef(TTableObj* table) {
     std::unique_ptr<TTableObj> copy =
         lastTableDef_ ? table->CloneSharingCells(*lastTableDef_) : nullptr;
     if (!copy) {
-        copy = CloneAs(*table);
         lastTableDef_ = CloneAs(*table);
-        copy->ShareCellsWith(*lastTableDef_);
+        copy = table->CloneSharingCells(*lastTableDef_);
+        if (!copy) copy = CloneAs(*table);  // cells that are not all plain are never shared
     }
     Append(std::move(copy));
     if (Building && CurrentLine) CurrentLine->HasTableCode = true;

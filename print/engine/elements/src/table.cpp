@@ -159,8 +159,23 @@ double TTableObj::TotalWidth() const {
 // Geometry
 
 void TTableObj::RecalcGeometry() {
-    const auto pixW = [&](double cm) { return mapping_ ? mapping_->WidthToDevice(cm) : 0; };
-    const auto pixH = [&](double cm) { return mapping_ ? mapping_->HeightToDevice(cm) : 0; };
+    // Each direction remembers its last conversion: the cells of a row mostly share their
+    // height, and a cell appended to the table has the width of the one before it.
+    struct Conversion {
+        std::int32_t (TTransObj::*toDevice)(double) const;
+        bool known = false;
+        double cm = 0;
+        std::uint16_t px = 0;
+    };
+    Conversion width{&TTransObj::WidthToDevice}, height{&TTransObj::HeightToDevice};
+    const auto convert = [&](Conversion& c, double cm) {
+        if (!c.known || cm != c.cm) {
+            c.px = static_cast<std::uint16_t>(mapping_ ? (mapping_->*c.toDevice)(cm) : 0);
+            c.cm = cm;
+            c.known = true;
+        }
+        return c.px;
+    };
     // Cell i's geometry from its own size and the geometry of the cell before it.
     struct Geometry {
         std::uint16_t HeightPix, WidthPix, XPosPix;
@@ -172,8 +187,7 @@ void TTableObj::RecalcGeometry() {
     };
     const auto place = [&](const CellVec& cells, std::size_t i) {
         const TCellFields& f = cells[i]->f_;
-        Geometry g{static_cast<std::uint16_t>(pixH(f.Height)),
-                   static_cast<std::uint16_t>(pixW(f.Width)), 0, 0};
+        Geometry g{convert(height, f.Height), convert(width, f.Width), 0, 0};
         if (i > 0) {
             const TCellFields& prev = cells[i - 1]->f_;
             g.XPos = prev.XPos + prev.Width;
