@@ -60,6 +60,14 @@ std::string TrimBlanks(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
+// A wrap result of one line, its text copied once (a braced list would copy it twice).
+std::vector<TWrappedLine> OneLine(std::string text, double width) {
+    std::vector<TWrappedLine> lines(1);
+    lines[0].Text = std::move(text);
+    lines[0].Width = static_cast<float>(width);
+    return lines;
+}
+
 std::size_t NextCharEnd(const std::string& s, std::size_t i) {
     ++i;
     while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
@@ -120,19 +128,20 @@ int TDivCalcObj::TrailingEmptyPages(const TDocuObj& d) const {
 std::vector<TWrappedLine> TDivCalcObj::WrapText(TDocuObj& d, const std::string& text, bool noWrap,
                                                 double width, bool& numberCheck) const {
     auto w = [&](const std::string& s) { return d.TextWidth(s); };
-    if (text.empty() || noWrap) return {{text, static_cast<float>(w(text))}};
+    if (text.empty() || noWrap) return OneLine(text, w(text));
     if (numberCheck) {
         numberCheck = false;
         bool isNumber = false;
         d.IsStringANumber(text, isNumber);
         if (isNumber) {
             const double tw = w(text);
-            if (tw <= width) return {{text, static_cast<float>(tw)}};
+            if (tw <= width) return OneLine(text, tw);
             const double w50 = w(std::string(50, '*'));
             const int n = w50 > 0 ? static_cast<int>(width / (w50 / 50)) : 0;
             numberCheck = true;
             const std::string stars(static_cast<std::size_t>(std::max(0, n)), '*');
-            return {{stars, static_cast<float>(w(stars))}};
+            const double starsWidth = w(stars);
+            return OneLine(stars, starsWidth);
         }
     }
     std::vector<TWrappedLine> lines;
@@ -140,28 +149,34 @@ std::vector<TWrappedLine> TDivCalcObj::WrapText(TDocuObj& d, const std::string& 
     std::string rest = TrimBlanks(text);
     if (rest.find(marker) != std::string::npos) {
         const std::string plain = Without(rest, marker);
-        if (w(plain) <= width) return {{plain, static_cast<float>(w(plain))}};
+        const double plainWidth = w(plain);
+        if (plainWidth <= width) return OneLine(plain, plainWidth);
     }
     while (!rest.empty()) {
         // Break points: after a blank (the blank dropped) or at a marker (a "-" shown).
         std::string line;
+        double lineWidth = 0;  // each line is measured once
         std::size_t taken = 0;
         const std::string all = Without(rest, marker);
-        if (w(all) <= width) {
+        if (const double allWidth = w(all); allWidth <= width) {
             line = all;
+            lineWidth = allWidth;
             taken = rest.size();
         } else {
             std::size_t best = 0;
             std::string bestLine;
+            double bestWidth = 0;
             for (std::size_t i = 0; i < rest.size();) {
                 const bool atBlank = rest[i] == ' ';
                 const bool atMarker = rest.compare(i, marker.size(), marker) == 0;
                 if (atBlank || atMarker) {
                     std::string candidate = TrimBlanks(Without(rest.substr(0, i), marker));
                     if (atMarker && !candidate.empty()) candidate += "-";
-                    if (!candidate.empty() && w(candidate) <= width) {
+                    const double candidateWidth = candidate.empty() ? 0 : w(candidate);
+                    if (!candidate.empty() && candidateWidth <= width) {
                         best = i + (atMarker ? marker.size() : 1);
                         bestLine = candidate;
+                        bestWidth = candidateWidth;
                     } else if (!candidate.empty()) {
                         break;
                     }
@@ -172,6 +187,7 @@ std::vector<TWrappedLine> TDivCalcObj::WrapText(TDocuObj& d, const std::string& 
             }
             if (best > 0) {
                 line = bestLine;
+                lineWidth = bestWidth;
                 taken = best;
             } else {
                 // No break point fits: characters from the front while the line fits.
@@ -183,6 +199,7 @@ std::vector<TWrappedLine> TDivCalcObj::WrapText(TDocuObj& d, const std::string& 
                     i = next;
                 }
                 line = Without(rest.substr(0, i), marker);
+                lineWidth = w(line);
                 taken = i;
             }
         }
@@ -190,7 +207,7 @@ std::vector<TWrappedLine> TDivCalcObj::WrapText(TDocuObj& d, const std::string& 
             if (lines.empty()) lines.push_back({"", 0});
             break;
         }
-        lines.push_back({line, static_cast<float>(w(line))});
+        lines.push_back({std::move(line), static_cast<float>(lineWidth)});
         rest = TrimBlanks(rest.substr(taken));
     }
     if (lines.empty()) lines.push_back({"", 0});
