@@ -141,9 +141,6 @@ class TTableObj : public TPosCodeObj {
     TTableRegion regions_[2];
     std::uint8_t regionIndex_ = 0;
     std::shared_ptr<CellVec> cells_;  // nullptr: no cells
-    // Plain cells deleted all at once, kept for the cells the next row appends (a table
-    // component clears and refills its table for every row).
-    std::vector<std::unique_ptr<TCellObj>> spareCells_;
     const TTransObj* mapping_ = nullptr;
     TDocuObj* document_ = nullptr;
 };

@@ -21,6 +21,15 @@ int Snap(int value, int reference) {
 // Below this a second bottom rule is not drawn.
 constexpr double kNoSecondBotLine = 0.0001;
 
+// Plain cells of tables cleared all at once, kept for the cells tables append next: a table
+// component clears and refills its table for every row. Shared by the tables (each row's
+// table copy stays as small as it was), bounded, and used by the print engine's one thread.
+constexpr std::size_t kSpareCellsMax = 256;
+std::vector<std::unique_ptr<TCellObj>>& SpareCells() {
+    static std::vector<std::unique_ptr<TCellObj>> spare;
+    return spare;
+}
+
 }  // namespace
 
 // Engine-wide drawing state
@@ -94,14 +103,15 @@ std::unique_ptr<TTableObj> TTableObj::CloneSharingCells(const TTableObj& model) 
 
 TCellObj& TTableObj::ExtendToCell(std::uint16_t index) {
     CellVec& cells = OwnCells();
+    auto& spare = SpareCells();
     const auto newCell = [&](const TCellFields& fields) {
-        if (spareCells_.empty()) {
-            auto cell = std::make_unique<TCellObj>();
-            cell->SetFields(fields);
-            return cell;
+        std::unique_ptr<TCellObj> cell;
+        if (spare.empty()) {
+            cell = std::make_unique<TCellObj>();
+        } else {
+            cell = std::move(spare.back());
+            spare.pop_back();
         }
-        std::unique_ptr<TCellObj> cell = std::move(spareCells_.back());
-        spareCells_.pop_back();
         cell->SetFields(fields);
         return cell;
     };
@@ -145,8 +155,10 @@ void TTableObj::DeleteAllCells() {
         cells_ = std::make_shared<CellVec>();
         return;
     }
+    auto& spare = SpareCells();
     for (auto& c : *cells_)
-        if (IsObjOfClass<TCellObj>(c.get())) spareCells_.push_back(std::move(c));
+        if (spare.size() < kSpareCellsMax && IsObjOfClass<TCellObj>(c.get()))
+            spare.push_back(std::move(c));
     cells_->clear();
 }
 
