@@ -198,6 +198,9 @@ class TDocuObj : public TObjBase {
     void AppendText(const std::string& text);
     void FoldFontMetrics();
     bool MeasureFont(TLineMetrics& m);
+    // Changes the settings as a font code says, leaving the canvas font as it is; false (and
+    // nothing changed) for any other code.
+    bool SetFontField(const TCodeBaseObj& code);
     // The canvas's metrics of its font; while building, each font's are asked once a canvas.
     bool BuildTextMetrics(Canvas& canvas, CanvasTextMetrics& tm);
     void SetArea(std::uint8_t area);
@@ -249,8 +252,9 @@ class TDocuObj : public TObjBase {
         double ToDecimal = 0;  // cm up to the last decimal separator (the width without one)
     };
     // The width of the text runs from code from up to end (or the first tab), each in its
-    // font; with measured, each run's width by its code index too.
-    TRunWidths RunWidths(const TLineObj& line, int from, int end, bool stopAtTab,
+    // font; ToDecimal is measured only when toDecimal asks for it (else it is the width); with
+    // measured, each run's width by its code index too.
+    TRunWidths RunWidths(const TLineObj& line, int from, int end, bool stopAtTab, bool toDecimal,
                          std::vector<std::pair<int, double>>* measured = nullptr);
     void DrawLineCode(TLineOutput& s, int index);
     void ApplyLineSwitch(const TCodeBooleanObj& code);

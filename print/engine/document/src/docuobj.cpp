@@ -329,6 +329,10 @@ void TDocuObj::FoldFontMetrics() {
 }
 
 void TDocuObj::ApplyFontCode(const TCodeBaseObj& code) {
+    if (SetFontField(code)) UpdateCanvasFont();
+}
+
+bool TDocuObj::SetFontField(const TCodeBaseObj& code) {
     if (IsObjOfClass<TCodeBooleanObj>(&code)) {
         const auto& b = static_cast<const TCodeBooleanObj&>(code);
         switch (b.Kind) {
@@ -345,22 +349,23 @@ void TDocuObj::ApplyFontCode(const TCodeBaseObj& code) {
                 Settings.StrikeOut = b.Value;
                 break;
             default:
-                return;
+                return false;
         }
     } else if (IsObjOfClass<TCodeIntegerObj>(&code)) {
         const auto& i = static_cast<const TCodeIntegerObj&>(code);
-        if (i.Kind != IntegerKind::FONTSIZE) return;
+        if (i.Kind != IntegerKind::FONTSIZE) return false;
         Settings.FontSize = i.Value;
     } else if (IsTxtOfKind(&code, TxtKind::FONTNAME)) {
-        Settings.FontName = static_cast<const TCodeTxtObj&>(code).GetText();
+        const std::string_view name = static_cast<const TCodeTxtObj&>(code).GetText();
+        if (Settings.FontName != name) Settings.FontName = name;
     } else if (IsObjOfClass<TCodeLongIntObj>(&code)) {
         const auto& l = static_cast<const TCodeLongIntObj&>(code);
-        if (l.Kind != LongIntKind::FONTCOLOR) return;
+        if (l.Kind != LongIntKind::FONTCOLOR) return false;
         Settings.FontColor = l.Value;
     } else {
-        return;
+        return false;
     }
-    UpdateCanvasFont();
+    return true;
 }
 
 void TDocuObj::SetLineSpace(double x) {
