@@ -198,6 +198,8 @@ class TDocuObj : public TObjBase {
     void AppendText(const std::string& text);
     void FoldFontMetrics();
     bool MeasureFont(TLineMetrics& m);
+    // MeasureFont without the memo of the last font measured while building.
+    bool MeasureFontNow(TLineMetrics& m);
     // Changes the settings as a font code says, leaving the canvas font as it is; false (and
     // nothing changed) for any other code.
     bool SetFontField(const TCodeBaseObj& code);
@@ -289,6 +291,18 @@ class TDocuObj : public TObjBase {
         CanvasTextMetrics Metrics;
     };
     std::vector<TKnownMetrics> buildMetrics_;  // of the document being built
+    // The last font measured while building and what its metrics depend on.
+    struct TMeasuredFont {
+        const TTransObj* Trans = nullptr;
+        const Canvas* On = nullptr;
+        CanvasFont Font;
+        std::int32_t FontSize = 0;
+        std::uint8_t Target = 0;
+        std::int32_t PageHeightPx = 0;
+        double PageHeightCm = 0;
+        TLineMetrics Metrics;
+    };
+    std::optional<TMeasuredFont> lastMeasured_;
     // A copy of the table last put in a line: the next table with the same cells shares them.
     std::unique_ptr<TTableObj> lastTableDef_;
     TTableObj* savedTable_ = nullptr;

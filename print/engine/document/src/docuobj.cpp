@@ -111,6 +111,7 @@ void TDocuObj::StartDocument(TTransObj* trans) {
     ResetTableDrawJob();
     MergedRulePairs = DrawnRuleSegments = 0;
     buildMetrics_.clear();
+    lastMeasured_.reset();
     Building = true;
     IsotropicPreview = true;
     Trans = trans;
@@ -193,6 +194,7 @@ void TDocuObj::FinishDocument() {
         dc.MergeAdjacentTexts(*this);
         Building = false;
         buildMetrics_.clear();
+        lastMeasured_.reset();
         IsotropicPreview = false;
         Area = DocArea::None;
         CurrentLine = nullptr;
@@ -270,6 +272,37 @@ void TDocuObj::UpdateCanvasFont() {
 
 bool TDocuObj::MeasureFont(TLineMetrics& m) {
     if (!Trans) return false;
+    try {
+        if (Building) {
+            // A build asks after every font code, mostly for the font it asked for last.
+            const Canvas& on = Trans->GetCanvas();
+            if (lastMeasured_ && lastMeasured_->Trans == Trans && lastMeasured_->On == &on &&
+                lastMeasured_->FontSize == Settings.FontSize &&
+                lastMeasured_->Target == Trans->Target &&
+                lastMeasured_->PageHeightPx == Trans->PageHeightPx &&
+                lastMeasured_->PageHeightCm == Trans->PageHeightCm &&
+                lastMeasured_->Font == on.Font()) {
+                m = lastMeasured_->Metrics;
+                return true;
+            }
+            if (!MeasureFontNow(m)) return false;
+            lastMeasured_ = TMeasuredFont{Trans,
+                                          &on,
+                                          on.Font(),
+                                          Settings.FontSize,
+                                          Trans->Target,
+                                          Trans->PageHeightPx,
+                                          Trans->PageHeightCm,
+                                          m};
+            return true;
+        }
+        return MeasureFontNow(m);
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+bool TDocuObj::MeasureFontNow(TLineMetrics& m) {
     try {
         CanvasTextMetrics tm;
         if (Building && !Trans->IsPrinter()) {
