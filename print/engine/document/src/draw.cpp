@@ -472,12 +472,19 @@ void TDocuObj::OpenCell(TLineOutput& s, int index, int n) {
     for (int k = index + 1; k < end && !wrap; ++k)
         if (IsObjOfClass<TCodeWrapObj>(line.Codes()[k].get()))
             wrap = static_cast<const TCodeWrapObj*>(line.Codes()[k].get());
-    if (wrap)
+    const std::uint8_t typ = cell.GetCellTyp();
+    if (wrap) {
         PlaceWrappedCell(s, cell, left, *wrap);
-    else
-        PlaceCellText(s, cell, left,
-                      RunWidths(line, index + 1, end, true, cell.GetCellTyp() == CellTyp::DecimCell,
-                                &s.CellRunWidths));
+    } else if (typ == CellTyp::CenterCell || typ == CellTyp::RightCell ||
+               typ == CellTyp::DecimCell) {
+        PlaceCellText(
+            s, cell, left,
+            RunWidths(line, index + 1, end, true, typ == CellTyp::DecimCell, &s.CellRunWidths));
+    } else {
+        // A left-aligned text starts at the cell's margin whatever its width: each run is
+        // measured when it is drawn, if what follows needs where it ends.
+        PlaceCellText(s, cell, left, {});
+    }
     s.InCell = s.CellText = true;
     if (cell.GetCellTyp() == CellTyp::LeftCell && cell.GetFillOn()) {
         s.FillPending = true;
@@ -564,6 +571,11 @@ void TDocuObj::DrawRun(TLineOutput& s, int index, const std::string& text) {
     } else {
         DrawLineText(s, X, Y, text);
     }
+    // The run's width places what follows it in its cell, or ends the text a leader follows;
+    // the last run of a cell without a leader needs none.
+    const bool lastInCell = index + 1 < s.Line.CodeCount() &&
+                            IsInteger(s.Line.Codes()[index + 1].get(), IntegerKind::ENDCELL);
+    if (!s.FillPending && (!s.InCell || lastInCell)) return;
     double width = -1;
     if (s.InCell)
         for (const auto& [k, w] : s.CellRunWidths)
