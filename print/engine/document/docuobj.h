@@ -201,8 +201,9 @@ class TDocuObj : public TObjBase {
     // MeasureFont without the memo of the last font measured while building.
     bool MeasureFontNow(TLineMetrics& m);
     // Changes the settings as a font code says, leaving the canvas font as it is; false (and
-    // nothing changed) for any other code.
-    bool SetFontField(const TCodeBaseObj& code);
+    // nothing changed) for any other code. changed (when given) is set when a field took a
+    // new value, and left as it is otherwise.
+    bool SetFontField(const TCodeBaseObj& code, bool* changed = nullptr);
     // The canvas's metrics of its font; while building, each font's are asked once a canvas.
     bool BuildTextMetrics(Canvas& canvas, CanvasTextMetrics& tm);
     void SetArea(std::uint8_t area);

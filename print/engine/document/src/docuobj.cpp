@@ -365,21 +365,27 @@ void TDocuObj::ApplyFontCode(const TCodeBaseObj& code) {
     if (SetFontField(code)) UpdateCanvasFont();
 }
 
-bool TDocuObj::SetFontField(const TCodeBaseObj& code) {
+bool TDocuObj::SetFontField(const TCodeBaseObj& code, bool* changed) {
+    bool differs = false;
+    const auto set = [&differs](auto& field, const auto& value) {
+        if (field == value) return;
+        field = value;
+        differs = true;
+    };
     if (IsObjOfClass<TCodeBooleanObj>(&code)) {
         const auto& b = static_cast<const TCodeBooleanObj&>(code);
         switch (b.Kind) {
             case BooleanKind::BOLD:
-                Settings.Bold = b.Value;
+                set(Settings.Bold, b.Value);
                 break;
             case BooleanKind::ITALIC:
-                Settings.Italic = b.Value;
+                set(Settings.Italic, b.Value);
                 break;
             case BooleanKind::UNDERLINE:
-                Settings.Underline = b.Value;
+                set(Settings.Underline, b.Value);
                 break;
             case BooleanKind::STRIKEOUT:
-                Settings.StrikeOut = b.Value;
+                set(Settings.StrikeOut, b.Value);
                 break;
             default:
                 return false;
@@ -387,17 +393,21 @@ bool TDocuObj::SetFontField(const TCodeBaseObj& code) {
     } else if (IsObjOfClass<TCodeIntegerObj>(&code)) {
         const auto& i = static_cast<const TCodeIntegerObj&>(code);
         if (i.Kind != IntegerKind::FONTSIZE) return false;
-        Settings.FontSize = i.Value;
+        set(Settings.FontSize, i.Value);
     } else if (IsTxtOfKind(&code, TxtKind::FONTNAME)) {
         const std::string_view name = static_cast<const TCodeTxtObj&>(code).GetText();
-        if (Settings.FontName != name) Settings.FontName = name;
+        if (Settings.FontName != name) {
+            Settings.FontName = name;
+            differs = true;
+        }
     } else if (IsObjOfClass<TCodeLongIntObj>(&code)) {
         const auto& l = static_cast<const TCodeLongIntObj&>(code);
         if (l.Kind != LongIntKind::FONTCOLOR) return false;
-        Settings.FontColor = l.Value;
+        set(Settings.FontColor, l.Value);
     } else {
         return false;
     }
+    if (changed) *changed = *changed || differs;
     return true;
 }
 

@@ -66,8 +66,8 @@ struct TDocuObj::TLineOutput {
     double FillStart = 0, TextEnd = 0;
     int TextY = 0;
     bool LastWasSegment = false;
-    // Font codes met since the canvas font was last set: the canvas takes the font in force
-    // before the next code that is not a font code, or at the line's end.
+    // A font code changed the settings since the canvas font was last set: the canvas takes
+    // the font in force before the next code that is not a font code, or at the line's end.
     bool FontPending = false;
     // The widths of the open cell's runs by code index, measured when it was placed: a run is
     // drawn in the same font, so its width is not measured again.
@@ -211,7 +211,7 @@ double TDocuObj::TextOffset(const TLineObj& line, int index) {
     for (int i = 0; i < end; ++i) {
         const TCodeBaseObj* c = line.Codes()[i].get();
         if (IsFontCode(c)) {
-            fontPending = SetFontField(*c) || fontPending;
+            SetFontField(*c, &fontPending);
         } else if (const std::string_view t = RunText(c); !t.empty()) {
             if (fontPending) UpdateCanvasFont();
             fontPending = false;
@@ -253,25 +253,28 @@ double TDocuObj::TextOffset(const TLineObj& line, int index) {
 }
 
 // Font codes change only the settings; the canvas takes the font in force just before a text
-// is measured, and the one at from again at the end when a font code was met.
+// is measured when a code changed it, and the one at from again at the end when it was changed.
 TDocuObj::TRunWidths TDocuObj::RunWidths(const TLineObj& line, int from, int end, bool stopAtTab,
                                          bool toDecimal,
                                          std::vector<std::pair<int, double>>* measured) {
     std::optional<TSettingsRec> here;
-    bool fontPending = false;
+    bool fontPending = false, canvasChanged = false;
     double w = 0, v = -1;
     for (int k = from; k < end; ++k) {
         const TCodeBaseObj* d = line.Codes()[k].get();
         if (stopAtTab && IsSing(d, SingKind::TAB)) break;
         if (IsFontCode(d)) {
             if (!here) here = Settings;
-            fontPending = SetFontField(*d) || fontPending;
+            SetFontField(*d, &fontPending);
             continue;
         }
         const std::string_view t = RunText(d);
         if (t.empty()) continue;
-        if (fontPending) UpdateCanvasFont();
-        fontPending = false;
+        if (fontPending) {
+            UpdateCanvasFont();
+            canvasChanged = true;
+            fontPending = false;
+        }
         if (toDecimal)
             if (const std::size_t sep = t.rfind(kCellDecimalSeparator); sep != t.npos)
                 v = w + TextWidth(std::string(t.substr(0, sep)));
@@ -279,10 +282,8 @@ TDocuObj::TRunWidths TDocuObj::RunWidths(const TLineObj& line, int from, int end
         if (measured) measured->emplace_back(k, width);
         w += width;
     }
-    if (here) {
-        Settings = std::move(*here);
-        UpdateCanvasFont();
-    }
+    if (here) Settings = std::move(*here);
+    if (canvasChanged) UpdateCanvasFont();
     return {w, v < 0 ? w : v};
 }
 
@@ -305,11 +306,8 @@ void TDocuObj::DrawLine(const TLineObj& line, double y0) {
 void TDocuObj::DrawLineCode(TLineOutput& s, int i) {
     TCodeBaseObj* c = s.Line.Codes()[i].get();
     // A cell states its whole font, mostly the one in force: the canvas is set once for a
-    // run of font codes.
-    if (SetFontField(*c)) {
-        s.FontPending = true;
-        return;
-    }
+    // run of font codes, and only when one of them changed the font.
+    if (SetFontField(*c, &s.FontPending)) return;
     if (s.FontPending) {
         UpdateCanvasFont();
         s.FontPending = false;
