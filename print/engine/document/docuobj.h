@@ -98,9 +98,10 @@ class TDocuObj : public TObjBase {
     TLineMetrics FontMetrics();
     // Changes the settings and the canvas font as a font code says, making no code.
     void ApplyFontCode(const TCodeBaseObj& code);
-    // The settings part of ApplyFontCode: true when the code is a font code (the canvas font
-    // is then left to UpdateCanvasFont).
-    bool ApplyFontSetting(const TCodeBaseObj& code);
+    // The settings part of ApplyFontCode: changes the settings as a font code says, leaving
+    // the canvas font to UpdateCanvasFont; false (and nothing changed) for any other code.
+    // changed (when given) is set when a field took a new value, and left as it is otherwise.
+    bool SetFontField(const TCodeBaseObj& code, bool* changed = nullptr);
     TSettingsRec& SettingsRec() { return Settings; }
     // Sets the target canvas's font from the settings (name, size, style, colour).
     void UpdateCanvasFont();
@@ -201,6 +202,8 @@ class TDocuObj : public TObjBase {
     void AppendText(const std::string& text);
     void FoldFontMetrics();
     bool MeasureFont(TLineMetrics& m);
+    // MeasureFont without the memo of the last font measured while building.
+    bool MeasureFontNow(TLineMetrics& m);
     // The canvas's metrics of its font; while building, each font's are asked once a canvas.
     bool BuildTextMetrics(Canvas& canvas, CanvasTextMetrics& tm);
     void SetArea(std::uint8_t area);
@@ -252,8 +255,9 @@ class TDocuObj : public TObjBase {
         double ToDecimal = 0;  // cm up to the last decimal separator (the width without one)
     };
     // The width of the text runs from code from up to end (or the first tab), each in its
-    // font; with measured, each run's width by its code index too.
-    TRunWidths RunWidths(const TLineObj& line, int from, int end, bool stopAtTab,
+    // font; ToDecimal is measured only when toDecimal asks for it (else it is the width); with
+    // measured, each run's width by its code index too.
+    TRunWidths RunWidths(const TLineObj& line, int from, int end, bool stopAtTab, bool toDecimal,
                          std::vector<std::pair<int, double>>* measured = nullptr);
     void DrawLineCode(TLineOutput& s, int index);
     void ApplyLineSwitch(const TCodeBooleanObj& code);
@@ -288,6 +292,18 @@ class TDocuObj : public TObjBase {
         CanvasTextMetrics Metrics;
     };
     std::vector<TKnownMetrics> buildMetrics_;  // of the document being built
+    // The last font measured while building and what its metrics depend on.
+    struct TMeasuredFont {
+        const TTransObj* Trans = nullptr;
+        const Canvas* On = nullptr;
+        CanvasFont Font;
+        std::int32_t FontSize = 0;
+        std::uint8_t Target = 0;
+        std::int32_t PageHeightPx = 0;
+        double PageHeightCm = 0;
+        TLineMetrics Metrics;
+    };
+    std::optional<TMeasuredFont> lastMeasured_;
     // A copy of the table last put in a line: the next table with the same cells shares them.
     std::unique_ptr<TTableObj> lastTableDef_;
     TTableObj* savedTable_ = nullptr;

@@ -228,11 +228,11 @@ TDivCalcObj::TWrapPlan TDivCalcObj::PlanTableLine(TDocuObj& d, const TLineObj& l
     for (int i = 0; i < line.CodeCount(); ++i) {
         const TCodeBaseObj* c = line.Codes()[i].get();
         if (IsObjOfClass<TCodeBooleanObj>(c) || IsObjOfClass<TCodeTxtObj>(c)) {
-            fontChanged = d.ApplyFontSetting(*c) || fontChanged;
+            fontChanged = d.SetFontField(*c) || fontChanged;
         } else if (IsObjOfClass<TCodeIntegerObj>(c)) {
             const auto* ic = static_cast<const TCodeIntegerObj*>(c);
             if (ic->Kind == IntegerKind::FONTSIZE) {
-                fontChanged = d.ApplyFontSetting(*c) || fontChanged;
+                fontChanged = d.SetFontField(*c) || fontChanged;
             } else if (ic->Kind == IntegerKind::BEGINCELL) {
                 if (cell >= 0)
                     cell = -1;

@@ -111,6 +111,7 @@ void TDocuObj::StartDocument(TTransObj* trans) {
     ResetTableDrawJob();
     MergedRulePairs = DrawnRuleSegments = 0;
     buildMetrics_.clear();
+    lastMeasured_.reset();
     Building = true;
     IsotropicPreview = true;
     Trans = trans;
@@ -193,6 +194,7 @@ void TDocuObj::FinishDocument() {
         dc.MergeAdjacentTexts(*this);
         Building = false;
         buildMetrics_.clear();
+        lastMeasured_.reset();
         IsotropicPreview = false;
         Area = DocArea::None;
         CurrentLine = nullptr;
@@ -271,6 +273,37 @@ void TDocuObj::UpdateCanvasFont() {
 bool TDocuObj::MeasureFont(TLineMetrics& m) {
     if (!Trans) return false;
     try {
+        if (Building) {
+            // A build asks after every font code, mostly for the font it asked for last.
+            const Canvas& on = Trans->GetCanvas();
+            if (lastMeasured_ && lastMeasured_->Trans == Trans && lastMeasured_->On == &on &&
+                lastMeasured_->FontSize == Settings.FontSize &&
+                lastMeasured_->Target == Trans->Target &&
+                lastMeasured_->PageHeightPx == Trans->PageHeightPx &&
+                lastMeasured_->PageHeightCm == Trans->PageHeightCm &&
+                lastMeasured_->Font == on.Font()) {
+                m = lastMeasured_->Metrics;
+                return true;
+            }
+            if (!MeasureFontNow(m)) return false;
+            lastMeasured_ = TMeasuredFont{Trans,
+                                          &on,
+                                          on.Font(),
+                                          Settings.FontSize,
+                                          Trans->Target,
+                                          Trans->PageHeightPx,
+                                          Trans->PageHeightCm,
+                                          m};
+            return true;
+        }
+        return MeasureFontNow(m);
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+bool TDocuObj::MeasureFontNow(TLineMetrics& m) {
+    try {
         CanvasTextMetrics tm;
         if (Building && !Trans->IsPrinter()) {
             // While building, a preview measures like the print: the printer's metrics for the
@@ -328,21 +361,31 @@ void TDocuObj::FoldFontMetrics() {
     }
 }
 
-bool TDocuObj::ApplyFontSetting(const TCodeBaseObj& code) {
+void TDocuObj::ApplyFontCode(const TCodeBaseObj& code) {
+    if (SetFontField(code)) UpdateCanvasFont();
+}
+
+bool TDocuObj::SetFontField(const TCodeBaseObj& code, bool* changed) {
+    bool differs = false;
+    const auto set = [&differs](auto& field, const auto& value) {
+        if (field == value) return;
+        field = value;
+        differs = true;
+    };
     if (IsObjOfClass<TCodeBooleanObj>(&code)) {
         const auto& b = static_cast<const TCodeBooleanObj&>(code);
         switch (b.Kind) {
             case BooleanKind::BOLD:
-                Settings.Bold = b.Value;
+                set(Settings.Bold, b.Value);
                 break;
             case BooleanKind::ITALIC:
-                Settings.Italic = b.Value;
+                set(Settings.Italic, b.Value);
                 break;
             case BooleanKind::UNDERLINE:
-                Settings.Underline = b.Value;
+                set(Settings.Underline, b.Value);
                 break;
             case BooleanKind::STRIKEOUT:
-                Settings.StrikeOut = b.Value;
+                set(Settings.StrikeOut, b.Value);
                 break;
             default:
                 return false;
@@ -350,21 +393,22 @@ bool TDocuObj::ApplyFontSetting(const TCodeBaseObj& code) {
     } else if (IsObjOfClass<TCodeIntegerObj>(&code)) {
         const auto& i = static_cast<const TCodeIntegerObj&>(code);
         if (i.Kind != IntegerKind::FONTSIZE) return false;
-        Settings.FontSize = i.Value;
+        set(Settings.FontSize, i.Value);
     } else if (IsTxtOfKind(&code, TxtKind::FONTNAME)) {
-        Settings.FontName = static_cast<const TCodeTxtObj&>(code).GetText();
+        const std::string_view name = static_cast<const TCodeTxtObj&>(code).GetText();
+        if (Settings.FontName != name) {
+            Settings.FontName = name;
+            differs = true;
+        }
     } else if (IsObjOfClass<TCodeLongIntObj>(&code)) {
         const auto& l = static_cast<const TCodeLongIntObj&>(code);
         if (l.Kind != LongIntKind::FONTCOLOR) return false;
-        Settings.FontColor = l.Value;
+        set(Settings.FontColor, l.Value);
     } else {
         return false;
     }
+    if (changed) *changed = *changed || differs;
     return true;
-}
-
-void TDocuObj::ApplyFontCode(const TCodeBaseObj& code) {
-    if (ApplyFontSetting(code)) UpdateCanvasFont();
 }
 
 void TDocuObj::SetLineSpace(double x) {

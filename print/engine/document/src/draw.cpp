@@ -38,11 +38,10 @@ bool IsFontCode(const TCodeBaseObj* c) {
     return false;
 }
 
-std::optional<std::string> RunText(const TCodeBaseObj* c) {
-    if (!IsObjOfClass<TCodeStrObj>(c)) return std::nullopt;
-    const std::string_view t = static_cast<const TCodeStrObj*>(c)->GetText();
-    if (t.empty()) return std::nullopt;
-    return std::string(t);
+// The text of a text run; empty for any other code.
+std::string_view RunText(const TCodeBaseObj* c) {
+    if (!IsObjOfClass<TCodeStrObj>(c)) return {};
+    return static_cast<const TCodeStrObj*>(c)->GetText();
 }
 
 }  // namespace
@@ -67,6 +66,9 @@ struct TDocuObj::TLineOutput {
     double FillStart = 0, TextEnd = 0;
     int TextY = 0;
     bool LastWasSegment = false;
+    // A font code changed the settings since the canvas font was last set: the canvas takes
+    // the font in force before the next code that is not a font code, or at the line's end.
+    bool FontPending = false;
     // The widths of the open cell's runs by code index, measured when it was placed: a run is
     // drawn in the same font, so its width is not measured again.
     std::vector<std::pair<int, double>> CellRunWidths{};
@@ -197,18 +199,23 @@ void TDocuObj::TableRowPass(const TLineObj& line, int from, double y0) {
         table->DrawRow(line.Height_Line, y0 + line.PosFromTop - line.LineTop, Settings.LMargin);
 }
 
+// Font codes change only the settings; the canvas takes the font in force just before a text
+// is measured, and the one of the line's start again at the end.
 double TDocuObj::TextOffset(const TLineObj& line, int index) {
     const TSettingsRec saved = Settings;
     const TCodeTabObj* tabs = drawTabs_;
     double x = 0;
     int tabCount = 0;
+    bool fontPending = false;
     const int end = std::min(index, line.CodeCount());
     for (int i = 0; i < end; ++i) {
         const TCodeBaseObj* c = line.Codes()[i].get();
         if (IsFontCode(c)) {
-            ApplyFontCode(*c);
-        } else if (const auto t = RunText(c)) {
-            x += TextWidth(*t);
+            SetFontField(*c, &fontPending);
+        } else if (const std::string_view t = RunText(c); !t.empty()) {
+            if (fontPending) UpdateCanvasFont();
+            fontPending = false;
+            x += TextWidth(std::string(t));
         } else if (IsSing(c, SingKind::CR)) {
             x = 0;
         } else if (IsObjOfClass<TCodeTabObj>(c)) {
@@ -218,9 +225,11 @@ double TDocuObj::TextOffset(const TLineObj& line, int index) {
             double p = 0;
             std::uint8_t align = TabAlign::None;
             if (!tabs || !tabs->GetStop(tabCount - 1, p, align)) continue;
+            if (fontPending) UpdateCanvasFont();
+            fontPending = false;
             // The runs from the tab up to run index (itself included).
-            const TRunWidths r =
-                RunWidths(line, i + 1, std::min(index + 1, line.CodeCount()), false);
+            const TRunWidths r = RunWidths(line, i + 1, std::min(index + 1, line.CodeCount()),
+                                           false, align == TabAlign::Decimal);
             const double w = r.Width, v = r.ToDecimal;
             switch (align) {
                 case TabAlign::Right:
@@ -243,24 +252,38 @@ double TDocuObj::TextOffset(const TLineObj& line, int index) {
     return x;
 }
 
+// Font codes change only the settings; the canvas takes the font in force just before a text
+// is measured when a code changed it, and the one at from again at the end when it was changed.
 TDocuObj::TRunWidths TDocuObj::RunWidths(const TLineObj& line, int from, int end, bool stopAtTab,
+                                         bool toDecimal,
                                          std::vector<std::pair<int, double>>* measured) {
-    const TSettingsRec here = Settings;
+    std::optional<TSettingsRec> here;
+    bool fontPending = false, canvasChanged = false;
     double w = 0, v = -1;
     for (int k = from; k < end; ++k) {
         const TCodeBaseObj* d = line.Codes()[k].get();
         if (stopAtTab && IsSing(d, SingKind::TAB)) break;
-        if (IsFontCode(d)) ApplyFontCode(*d);
-        if (const auto t = RunText(d)) {
-            const std::size_t sep = t->rfind(kCellDecimalSeparator);
-            if (sep != std::string::npos) v = w + TextWidth(t->substr(0, sep));
-            const double width = TextWidth(*t);
-            if (measured) measured->emplace_back(k, width);
-            w += width;
+        if (IsFontCode(d)) {
+            if (!here) here = Settings;
+            SetFontField(*d, &fontPending);
+            continue;
         }
+        const std::string_view t = RunText(d);
+        if (t.empty()) continue;
+        if (fontPending) {
+            UpdateCanvasFont();
+            canvasChanged = true;
+            fontPending = false;
+        }
+        if (toDecimal)
+            if (const std::size_t sep = t.rfind(kCellDecimalSeparator); sep != t.npos)
+                v = w + TextWidth(std::string(t.substr(0, sep)));
+        const double width = TextWidth(std::string(t));
+        if (measured) measured->emplace_back(k, width);
+        w += width;
     }
-    Settings = here;
-    UpdateCanvasFont();
+    if (here) Settings = std::move(*here);
+    if (canvasChanged) UpdateCanvasFont();
     return {w, v < 0 ? w : v};
 }
 
@@ -275,12 +298,20 @@ void TDocuObj::DrawLine(const TLineObj& line, double y0) {
     if (line.Height_Line <= 0) return;
     TableRowPass(line, 0, y0);
     for (int i = 0; i < line.CodeCount(); ++i) DrawLineCode(s, i);
+    if (s.FontPending) UpdateCanvasFont();
 }
 
 // One code of the line: a switch changes the settings, the font or the table in force; a
 // text is drawn; a cell opens or closes; a positioned element is drawn where it stands.
 void TDocuObj::DrawLineCode(TLineOutput& s, int i) {
     TCodeBaseObj* c = s.Line.Codes()[i].get();
+    // A cell states its whole font, mostly the one in force: the canvas is set once for a
+    // run of font codes, and only when one of them changed the font.
+    if (SetFontField(*c, &s.FontPending)) return;
+    if (s.FontPending) {
+        UpdateCanvasFont();
+        s.FontPending = false;
+    }
     if (IsObjOfClass<TCodeBooleanObj>(c)) {
         ApplyLineSwitch(static_cast<const TCodeBooleanObj&>(*c));
     } else if (IsObjOfClass<TCodeStrObj>(c)) {
@@ -289,12 +320,10 @@ void TDocuObj::DrawLineCode(TLineOutput& s, int i) {
     } else if (IsObjOfClass<TCodeWrapObj>(c)) {
         if (s.InCell && s.Cell) DrawWrapped(s, static_cast<const TCodeWrapObj&>(*c));
     } else if (IsObjOfClass<TCodeTxtObj>(c)) {
-        if (static_cast<const TCodeTxtObj*>(c)->TxtKind == TxtKind::FONTNAME) ApplyFontCode(*c);
+        // Other text codes (placeholders left) draw nothing.
     } else if (IsObjOfClass<TCodeIntegerObj>(c)) {
         const auto& n = static_cast<const TCodeIntegerObj&>(*c);
-        if (n.Kind == IntegerKind::FONTSIZE) {
-            ApplyFontCode(n);
-        } else if (n.Kind == IntegerKind::BEGINCELL) {
+        if (n.Kind == IntegerKind::BEGINCELL) {
             s.FillPending = false;
             if (drawTable_ && n.Value >= 0 && drawTable_->CellCount() > n.Value)
                 OpenCell(s, i, n.Value);
@@ -302,8 +331,7 @@ void TDocuObj::DrawLineCode(TLineOutput& s, int i) {
             CloseCell(s);
         }
     } else if (IsObjOfClass<TCodeLongIntObj>(c)) {
-        if (static_cast<const TCodeLongIntObj*>(c)->Kind == LongIntKind::FONTCOLOR)
-            ApplyFontCode(*c);
+        // Other numbers draw nothing.
     } else if (IsSing(c, SingKind::CR)) {
         TableRowPass(s.Line, i + 1, s.Y0);
     } else if (IsObjOfClass<TCodeDoubleObj>(c)) {
@@ -442,10 +470,19 @@ void TDocuObj::OpenCell(TLineOutput& s, int index, int n) {
     for (int k = index + 1; k < end && !wrap; ++k)
         if (IsObjOfClass<TCodeWrapObj>(line.Codes()[k].get()))
             wrap = static_cast<const TCodeWrapObj*>(line.Codes()[k].get());
-    if (wrap)
+    const std::uint8_t typ = cell.GetCellTyp();
+    if (wrap) {
         PlaceWrappedCell(s, cell, left, *wrap);
-    else
-        PlaceCellText(s, cell, left, RunWidths(line, index + 1, end, true, &s.CellRunWidths));
+    } else if (typ == CellTyp::CenterCell || typ == CellTyp::RightCell ||
+               typ == CellTyp::DecimCell) {
+        PlaceCellText(
+            s, cell, left,
+            RunWidths(line, index + 1, end, true, typ == CellTyp::DecimCell, &s.CellRunWidths));
+    } else {
+        // A left-aligned text starts at the cell's margin whatever its width: each run is
+        // measured when it is drawn, if what follows needs where it ends.
+        PlaceCellText(s, cell, left, {});
+    }
     s.InCell = s.CellText = true;
     if (cell.GetCellTyp() == CellTyp::LeftCell && cell.GetFillOn()) {
         s.FillPending = true;
@@ -532,6 +569,11 @@ void TDocuObj::DrawRun(TLineOutput& s, int index, const std::string& text) {
     } else {
         DrawLineText(s, X, Y, text);
     }
+    // The run's width places what follows it in its cell, or ends the text a leader follows;
+    // the last run of a cell without a leader needs none.
+    const bool lastInCell = index + 1 < s.Line.CodeCount() &&
+                            IsInteger(s.Line.Codes()[index + 1].get(), IntegerKind::ENDCELL);
+    if (!s.FillPending && (!s.InCell || lastInCell)) return;
     double width = -1;
     if (s.InCell)
         for (const auto& [k, w] : s.CellRunWidths)
