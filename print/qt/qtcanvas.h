@@ -44,7 +44,8 @@ class QtCanvas : public Canvas {
     // the canvas alone draws on it: the painter's state is saved here and restored when the
     // painter is replaced or removed, and in between a drawing call sets only the painter
     // state that differs from what the last call left (each change of transform, clip or pen
-    // is written into a PDF page anew).
+    // is written into a PDF page anew). Texts still held back for a PDF page (see
+    // FlushTexts) are drawn first.
     void SetPainter(QPainter* painter);
     QPainter* Painter() const { return painter_; }
 
@@ -99,6 +100,9 @@ class QtCanvas : public Canvas {
         };
         mutable std::vector<CharGlyph> chars;
         mutable QRawFont raw;  // the font's first engine, read when a glyph is first needed
+        // Whether the PDF writer slants the glyphs itself (no italic face), once known.
+        mutable bool slantKnown = false;
+        mutable bool slanted = false;
     };
     const QtFontEntry& FontEntry(double emPixels);
     // The width of a text in an entry's font, device pixels: the sum of the table's advances,
@@ -124,6 +128,13 @@ class QtCanvas : public Canvas {
                          QRectF& bound);
     // EmPixels for the current font, its cell-height ratio kept per font.
     double EmOfCurrentFont(double height);
+    // Plain texts on a PDF page are held back and drawn together: the writer puts a text
+    // object with its own graphics state around each glyph run it is given, so the glyphs of
+    // consecutive texts in one font and colour, under one clip, go to it as one run. Each
+    // glyph keeps its place on the page, so the page looks and reads the same; a held run
+    // is drawn before anything else is drawn or the painter's state changes.
+    bool HoldText(const QtFontEntry& entry, const std::string& text, QPointF origin);
+    void FlushTexts();
 
     TDeviceCaps caps_;
     QPainter* painter_ = nullptr;
@@ -140,6 +151,15 @@ class QtCanvas : public Canvas {
         QFont font;  // the font last set for a shaped text
     };
     Held held_;
+    // The glyphs held back (see HoldText), at their places on the page.
+    struct HeldRun {
+        QRawFont font;
+        std::uint32_t color = 0;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        bool whole = true;  // every glyph's place is written without loss (see HoldText)
+    };
+    HeldRun run_;
     std::vector<QtFontEntry> fonts_;
     std::size_t nextFont_ = 0;
     std::vector<std::pair<CanvasFont, double>> cellRatios_;

@@ -189,6 +189,89 @@ bool QtCanvas::InkBound(const QtFontEntry& entry, const std::string& text, doubl
     return true;
 }
 
+namespace {
+// Whether the PDF writer writes a coordinate of a glyph (a whole number of 1/64 pixels)
+// without loss: it writes at most nine significant digits, cutting off the rest, so beyond
+// 999 pixels the last bits of a fraction may be lost. The writer places each glyph of a run
+// by its step from the one before; where every step and every text's origin is written
+// whole, the glyphs land on the page exactly where texts drawn one by one put them.
+bool WrittenWhole(double v) {
+    const double units = v * 64;
+    if (units != std::floor(units) || std::fabs(v) >= 1e8) return false;
+    const auto u = static_cast<std::int64_t>(std::fabs(units));
+    int decimals = 9;
+    for (std::int64_t whole = u / 64; whole > 0; whole /= 10) --decimals;
+    // A fraction of k/64 needs six decimals; k/32 five, and so on.
+    return decimals >= 6 || (u % 64) % (std::int64_t{1} << (6 - decimals)) == 0;
+}
+
+// A run's glyphs are placed by the writer as they are given only where it does not slant
+// them itself: an italic font that has no italic face is slanted glyph by glyph.
+bool SlantedByWriter(const QFont& font, const QRawFont& raw) {
+    if (!font.italic()) return false;
+    const QString style = raw.styleName();
+    return !style.contains("Italic", Qt::CaseInsensitive) &&
+           !style.contains("Oblique", Qt::CaseInsensitive);
+}
+}  // namespace
+
+bool QtCanvas::HoldText(const QtFontEntry& entry, const std::string& text, QPointF origin) {
+    bool join = !run_.glyphs.isEmpty() && run_.whole && run_.color == Font().color &&
+                run_.font == entry.raw && WrittenWhole(origin.x()) && WrittenWhole(origin.y());
+    if (join) {
+        const QPointF last = run_.positions.back();
+        join = WrittenWhole(origin.x() - last.x()) && WrittenWhole(origin.y() - last.y());
+    }
+    if (!join) FlushTexts();
+    const qsizetype held = run_.glyphs.size();
+    std::int64_t x = 0;
+    bool whole = true;
+    const bool taken = ForTableChars(entry, text, [&](const QtFontEntry::CharGlyph& g) {
+        run_.glyphs.push_back(g.glyph);
+        // As the painter places a run's glyphs: the run's origin plus each glyph's offset.
+        run_.positions.push_back(QPointF(static_cast<double>(x) / 64, 0) + origin);
+        x += g.advance;
+        whole = whole && g.advance < 64 * 1000;
+    });
+    if (!taken) {
+        run_.glyphs.resize(held);
+        run_.positions.resize(held);
+        return false;
+    }
+    if (held == 0) {
+        // The painter state a held run is drawn in: set now, kept until it is drawn.
+        UseBaseTransform();
+        UseAntialiasing(held_.baseAntialiasing);
+        run_.font = entry.raw;
+        run_.color = Font().color;
+        if (!entry.slantKnown) {
+            entry.slanted = SlantedByWriter(entry.qfont, entry.raw);
+            entry.slantKnown = true;
+        }
+        // A text that is not placed whole is drawn alone, as it always was.
+        whole = whole && !entry.slanted && WrittenWhole(origin.x()) && WrittenWhole(origin.y());
+        run_.whole = whole;
+    } else {
+        run_.whole = run_.whole && whole;
+    }
+    return true;
+}
+
+void QtCanvas::FlushTexts() {
+    if (run_.glyphs.isEmpty()) return;
+    {
+        QGlyphRun run;
+        run.setRawFont(run_.font);
+        run.setGlyphIndexes(run_.glyphs);
+        run.setPositions(run_.positions);
+        painter_->setPen(ToQColor(run_.color));
+        painter_->drawGlyphRun(QPointF(0, 0), run);
+    }
+    // The run shared the lists; they are the canvas's alone again, and keep their room.
+    run_.glyphs.clear();
+    run_.positions.clear();
+}
+
 double QtCanvas::EmOfCurrentFont(double height) {
     if (height <= 0) return -height;
     double cell = -1;
@@ -239,6 +322,7 @@ QRect QtCanvas::DeviceRect(const CanvasRect& r) const {
 
 void QtCanvas::SetPainter(QPainter* painter) {
     if (painter == painter_) return;
+    FlushTexts();
     if (painter_ && painter_->isActive()) painter_->restore();
     painter_ = painter;
     held_ = {};
@@ -285,6 +369,7 @@ void QtCanvas::ApplyClip(const QRect* extra) {
         clipped = false;
     }
     if (held_.clipKnown && held_.clipped == clipped && (!clipped || held_.clip == clip)) return;
+    FlushTexts();
     // A clip rectangle is in the coordinates of the transform in force.
     UseBaseTransform();
     if (clipped)
@@ -298,6 +383,7 @@ void QtCanvas::ApplyClip(const QRect* extra) {
 
 void QtCanvas::DoLine(CanvasPoint from, CanvasPoint to) {
     if (!painter_ || Pen().style == PenStyle::Clear) return;
+    FlushTexts();
     const CanvasPoint a = Mapping().ToDevice(from);
     const CanvasPoint b = Mapping().ToDevice(to);
     if (a == b) return;
@@ -330,6 +416,7 @@ void QtCanvas::DoLine(CanvasPoint from, CanvasPoint to) {
 
 void QtCanvas::DoFillRect(const CanvasRect& rect) {
     if (!painter_ || Brush().style == BrushStyle::Clear) return;
+    FlushTexts();
     ApplyClip(nullptr);
     UseBaseTransform();
     UseAntialiasing(held_.baseAntialiasing);
@@ -340,6 +427,7 @@ void QtCanvas::DoRectangle(const CanvasRect& rect) {
     if (!painter_) return;
     const QRect r = DeviceRect(rect);
     if (r.width() <= 0 || r.height() <= 0) return;
+    FlushTexts();
     ApplyClip(nullptr);
     UseBaseTransform();
     AliasedForRule();
@@ -394,14 +482,9 @@ void QtCanvas::DoText(int32_t x, int32_t y, const std::string& text, const Canva
                        !(Font().style & (fsUnderline | fsStrikeOut)) &&
                        painter_->paintEngine()->type() == QPaintEngine::Pdf;
     const bool opaque = Brush().style == BrushStyle::Solid && GetBkMode() == BkMode::Opaque;
+    if (plain && !opaque && HoldText(entry, text, QPointF(p.x, p.y + baseline))) return;
+    FlushTexts();
     QGlyphRun run;
-    if (plain && !opaque && TableGlyphRun(entry, text, run)) {
-        UseBaseTransform();
-        UseAntialiasing(held_.baseAntialiasing);
-        painter_->setPen(ToQColor(Font().color));
-        painter_->drawGlyphRun(QPointF(p.x, p.y + baseline), run);
-        return;
-    }
     // Built as the painter's translate, rotate and scale would build it on the base.
     QTransform transform = held_.base;
     transform.translate(p.x, p.y + baseline);
@@ -430,6 +513,7 @@ bool QtCanvas::DoPicture(const CanvasRect& rect, const std::string& fileName) {
     QImage image;
     if (!image.load(Q(fileName))) return false;
     if (!painter_) return true;
+    FlushTexts();
     ApplyClip(nullptr);
     UseBaseTransform();
     UseAntialiasing(held_.baseAntialiasing);
