@@ -48,6 +48,10 @@ class QtCanvas : public Canvas {
     // FlushTexts) are drawn first.
     void SetPainter(QPainter* painter);
     QPainter* Painter() const { return painter_; }
+    // The ink of a text in the current font, pixels from its origin on the baseline, as the
+    // shaper's tight bounding box gives it, read from the font's character table: false for a
+    // text the table does not take (only the shaper knows its ink).
+    bool TextInk(const std::string& text, QRectF& ink);
 
   protected:
     void DoLine(CanvasPoint from, CanvasPoint to) override;
@@ -122,10 +126,13 @@ class QtCanvas : public Canvas {
     // character is not in it (the text is then shaped).
     static bool TableGlyphRun(const QtFontEntry& entry, const std::string& text, QGlyphRun& run);
     // A rectangle that surely holds the ink of a text (the ink of each character at its
-    // advance, widened by margin): measuring the exact ink of every cell's text would shape it
-    // once more. False for a text the table does not take.
-    static bool InkBound(const QtFontEntry& entry, const std::string& text, double margin,
-                         QRectF& bound);
+    // advance, widened by margin), and the text's exact ink as the shaper's tight bounding box
+    // gives it: the box of every character at its advance (a blank one a point), out to whole
+    // pixels left and right and down to the baseline at least. Shaping a cell's text once more
+    // to measure its ink would cost more than drawing it. False for a text the table does not
+    // take.
+    static bool InkBounds(const QtFontEntry& entry, const std::string& text, double margin,
+                          QRectF& bound, QRectF& tight);
     // EmPixels for the current font, its cell-height ratio kept per font.
     double EmOfCurrentFont(double height);
     // Plain texts on a PDF page are held back and drawn together: the writer puts a text

@@ -176,17 +176,46 @@ bool QtCanvas::TableGlyphRun(const QtFontEntry& entry, const std::string& text, 
     return true;
 }
 
-bool QtCanvas::InkBound(const QtFontEntry& entry, const std::string& text, double margin,
-                        QRectF& bound) {
+bool QtCanvas::InkBounds(const QtFontEntry& entry, const std::string& text, double margin,
+                         QRectF& bound, QRectF& tight) {
     double x = 0;
-    QRectF all;
+    // The inked characters' boxes; every character's box (a blank one a point).
+    double l = 0, t = 0, r = 0, b = 0;
+    bool inked = false;
+    double tl = 0, tt = 0, tr = 0, tb = 0;
+    bool any = false;
     const bool taken = ForTableChars(entry, text, [&](const QtFontEntry::CharGlyph& g) {
-        if (!g.ink.isEmpty()) all = all.united(g.ink.translated(x, 0));
+        const double gl = x + g.ink.left(), gr = gl + g.ink.width();
+        const double gt = g.ink.top(), gb = gt + g.ink.height();
+        if (!g.ink.isEmpty()) {
+            l = inked ? std::min(l, gl) : gl;
+            r = inked ? std::max(r, gr) : gr;
+            t = inked ? std::min(t, gt) : gt;
+            b = inked ? std::max(b, gb) : gb;
+            inked = true;
+        }
+        tl = any ? std::min(tl, gl) : gl;
+        tr = any ? std::max(tr, gr) : gr;
+        tt = any ? std::min(tt, gt) : gt;
+        tb = any ? std::max(tb, gb) : gb;
+        any = true;
         x += static_cast<double>(g.advance) / 64;
     });
-    if (!taken) return false;
-    bound = all.adjusted(-margin, -margin, margin, margin);
+    if (!taken || !any) return false;
+    bound = QRectF(QPointF(l, t), QPointF(r, b)).adjusted(-margin, -margin, margin, margin);
+    // The shaper's tight box: out to whole pixels left and right, down to the baseline at
+    // least.
+    tl = std::floor(tl);
+    tr = std::ceil(tr);
+    tb = std::max(tb, 0.0);
+    tight = QRectF(tl, tt, tr - tl, tb - tt);
     return true;
+}
+
+bool QtCanvas::TextInk(const std::string& text, QRectF& ink) {
+    const double em = EmOfCurrentFont(Font().height);
+    QRectF bound;
+    return em > 0 && InkBounds(FontEntry(em), text, 0, bound, ink);
 }
 
 namespace {
@@ -468,9 +497,9 @@ void QtCanvas::DoText(int32_t x, int32_t y, const std::string& text, const Canva
         };
         // The characters' ink, with a device pixel to spare, settles most texts; the text's
         // exact ink the rest.
-        QRectF bound;
-        if ((InkBound(entry, text, factor, bound) && inside(bound)) ||
-            inside(fm.tightBoundingRect(Q(text))))
+        QRectF bound, tight;
+        const bool table = InkBounds(entry, text, factor, bound, tight);
+        if ((table && inside(bound)) || inside(table ? tight : fm.tightBoundingRect(Q(text))))
             clip = nullptr;
     }
     ApplyClip(clip ? &extra : nullptr);

@@ -301,6 +301,66 @@ TEST(QtCanvasGlyphTable, TextsDrawAndMeasureAsTheShaperMakesThem) {
     }
 }
 
+// Whether a cell's text needs a clip is settled from the ink the shaper's tight bounding box
+// gives; the canvas reads it from the font's character table instead of shaping the text once
+// more. The two agree to the last bit for every text the table takes, in upright, italic and
+// bold faces, small and large (the preview draws at 100 times the size): blanks leading and
+// trailing, characters inked only above the baseline or only below it, negative side
+// bearings, long runs where fractions of advances add up.
+TEST(QtCanvasGlyphTable, InkIsTheShapersTightBox) {
+    testing::EnsureQtApp();
+    const std::vector<std::string> texts = {"Papir 1",
+                                            "Papir 12345",
+                                            "Anskaffelsessum, Fifo",
+                                            "1.234.567,89",
+                                            "-0,00",
+                                            "-",
+                                            "_",
+                                            "__ _",
+                                            "   ",
+                                            " a ",
+                                            "jjj",
+                                            "fffff",
+                                            "..........",
+                                            "WWWWWWWWWWWWWWWWWWWW",
+                                            "iiiiiiiiiiiiiiiiiiiiiiii",
+                                            "Æblegrød på Øen  ",
+                                            "×÷§©°±µ¶·¸¹º»¼½¾¿",
+                                            "'\"`^~"};
+    struct FontCase {
+        const char* name;
+        std::uint8_t style;
+        std::int32_t height;
+    };
+    const std::vector<FontCase> fonts = {{"Arial", 0, -33},
+                                         {"Arial", 0, -75},
+                                         {"Arial", fsBold, -83},
+                                         {"Arial", fsItalic, -117},
+                                         {"Times New Roman", 0, -100},
+                                         {"Times New Roman", fsBold | fsItalic, -75},
+                                         {"Courier New", 0, -50},
+                                         {"Arial", 0, -4167},
+                                         {"MS Sans Serif", fsItalic, -2000}};
+    QImage image(10, 10, QImage::Format_RGB32);
+    QtImageCanvas canvas(image);
+    for (const FontCase& f : fonts) {
+        CanvasFont font;
+        font.name = f.name;
+        font.style = f.style;
+        font.height = f.height;
+        canvas.SetFont(font);
+        const QFontMetricsF fm(MakeQFont(font, -f.height));
+        for (const std::string& t : texts) {
+            QRectF ink;
+            ASSERT_TRUE(canvas.TextInk(t, ink)) << t;
+            EXPECT_EQ(ink, fm.tightBoundingRect(QString::fromStdString(t)))
+                << f.name << " " << int(f.style) << " " << f.height << " \"" << t << "\"";
+        }
+        QRectF ink;
+        EXPECT_FALSE(canvas.TextInk("Pris € 100", ink)) << "beyond Latin-1: the shaper's";
+    }
+}
+
 // Consecutive texts in one font and colour go to the PDF writer as one text object (each
 // object costs the writer a graphics state of its own); anything else drawn or changed in
 // between starts a new one, and the page is drawn in the order the canvas was given: a rule or
