@@ -169,6 +169,7 @@ class QtCanvas : public Canvas {
     HeldRun run_;
     std::vector<QtFontEntry> fonts_;
     std::size_t nextFont_ = 0;
+    std::size_t lastFont_ = 0;  // the entry FontEntry gave last
     std::vector<std::pair<CanvasFont, double>> cellRatios_;
 };
 

@@ -84,8 +84,16 @@ constexpr std::size_t kKeptFonts = 8;
 
 const QtCanvas::QtFontEntry& QtCanvas::FontEntry(double emPixels) {
     const int pixelSize = std::max(1, static_cast<int>(std::lround(emPixels)));
-    for (const QtFontEntry& e : fonts_)
-        if (e.pixelSize == pixelSize && SameQtFont(e.font, Font())) return e;
+    // Texts come in runs of one font: the entry used last is tried first.
+    if (lastFont_ < fonts_.size() && fonts_[lastFont_].pixelSize == pixelSize &&
+        SameQtFont(fonts_[lastFont_].font, Font()))
+        return fonts_[lastFont_];
+    for (std::size_t i = 0; i < fonts_.size(); ++i) {
+        if (fonts_[i].pixelSize == pixelSize && SameQtFont(fonts_[i].font, Font())) {
+            lastFont_ = i;
+            return fonts_[i];
+        }
+    }
     QtFontEntry entry;
     entry.font = Font();
     entry.pixelSize = pixelSize;
@@ -97,11 +105,13 @@ const QtCanvas::QtFontEntry& QtCanvas::FontEntry(double emPixels) {
     entry.widthKey.push_back('\0');
     if (fonts_.size() < kKeptFonts) {
         fonts_.push_back(std::move(entry));
+        lastFont_ = fonts_.size() - 1;
         return fonts_.back();
     }
     const std::size_t slot = nextFont_;
     nextFont_ = (nextFont_ + 1) % kKeptFonts;
     fonts_[slot] = std::move(entry);
+    lastFont_ = slot;
     return fonts_[slot];
 }
 
@@ -127,6 +137,8 @@ const QtCanvas::QtFontEntry::CharGlyph* QtCanvas::TableChar(const QtFontEntry& e
 
 template <class Each>
 bool QtCanvas::ForTableChars(const QtFontEntry& entry, const std::string& text, Each each) {
+    if (entry.chars.empty()) entry.chars.resize(256);
+    const QtFontEntry::CharGlyph* const table = entry.chars.data();
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* const end = p + text.size();
     while (p < end) {
@@ -136,7 +148,12 @@ bool QtCanvas::ForTableChars(const QtFontEntry& entry, const std::string& text, 
             if ((c != 0xC2 && c != 0xC3) || p == end || (*p & 0xC0) != 0x80) return false;
             c = ((c & 0x1F) << 6) | (*p++ & 0x3F);
         }
-        const QtFontEntry::CharGlyph* g = TableChar(entry, c);
+        // A character read before is looked up in place; TableChar reads the others.
+        const QtFontEntry::CharGlyph* g = &table[c];
+        if (g->advance < 0)
+            g = TableChar(entry, c);
+        else if (g->glyph == 0)
+            g = nullptr;
         if (!g) return false;
         each(*g);
     }
