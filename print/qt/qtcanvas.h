@@ -162,8 +162,8 @@ class QtCanvas : public Canvas {
     struct HeldRun {
         QRawFont font;
         std::uint32_t color = 0;
-        QList<quint32> glyphs;
-        QList<QPointF> positions;
+        std::vector<quint32> glyphs;
+        std::vector<QPointF> positions;
         bool whole = true;  // every glyph's place is written without loss (see HoldText)
     };
     HeldRun run_;

@@ -262,14 +262,14 @@ bool SlantedByWriter(const QFont& font, const QRawFont& raw) {
 }  // namespace
 
 bool QtCanvas::HoldText(const QtFontEntry& entry, const std::string& text, QPointF origin) {
-    bool join = !run_.glyphs.isEmpty() && run_.whole && run_.color == Font().color &&
+    bool join = !run_.glyphs.empty() && run_.whole && run_.color == Font().color &&
                 run_.font == entry.raw && WrittenWhole(origin.x()) && WrittenWhole(origin.y());
     if (join) {
         const QPointF last = run_.positions.back();
         join = WrittenWhole(origin.x() - last.x()) && WrittenWhole(origin.y() - last.y());
     }
     if (!join) FlushTexts();
-    const qsizetype held = run_.glyphs.size();
+    const std::size_t held = run_.glyphs.size();
     std::int64_t x = 0;
     bool whole = true;
     const bool taken = ForTableChars(entry, text, [&](const QtFontEntry::CharGlyph& g) {
@@ -304,16 +304,13 @@ bool QtCanvas::HoldText(const QtFontEntry& entry, const std::string& text, QPoin
 }
 
 void QtCanvas::FlushTexts() {
-    if (run_.glyphs.isEmpty()) return;
-    {
-        QGlyphRun run;
-        run.setRawFont(run_.font);
-        run.setGlyphIndexes(run_.glyphs);
-        run.setPositions(run_.positions);
-        painter_->setPen(ToQColor(run_.color));
-        painter_->drawGlyphRun(QPointF(0, 0), run);
-    }
-    // The run shared the lists; they are the canvas's alone again, and keep their room.
+    if (run_.glyphs.empty()) return;
+    QGlyphRun run;
+    run.setRawFont(run_.font);
+    run.setGlyphIndexes(QList<quint32>(run_.glyphs.begin(), run_.glyphs.end()));
+    run.setPositions(QList<QPointF>(run_.positions.begin(), run_.positions.end()));
+    painter_->setPen(ToQColor(run_.color));
+    painter_->drawGlyphRun(QPointF(0, 0), run);
     run_.glyphs.clear();
     run_.positions.clear();
 }
