@@ -44,9 +44,14 @@ class QtCanvas : public Canvas {
     // the canvas alone draws on it: the painter's state is saved here and restored when the
     // painter is replaced or removed, and in between a drawing call sets only the painter
     // state that differs from what the last call left (each change of transform, clip or pen
-    // is written into a PDF page anew).
+    // is written into a PDF page anew). Texts still held back for a PDF page (see
+    // FlushTexts) are drawn first.
     void SetPainter(QPainter* painter);
     QPainter* Painter() const { return painter_; }
+    // The ink of a text in the current font, pixels from its origin on the baseline, as the
+    // shaper's tight bounding box gives it, read from the font's character table: false for a
+    // text the table does not take (only the shaper knows its ink).
+    bool TextInk(const std::string& text, QRectF& ink);
 
   protected:
     void DoLine(CanvasPoint from, CanvasPoint to) override;
@@ -99,6 +104,9 @@ class QtCanvas : public Canvas {
         };
         mutable std::vector<CharGlyph> chars;
         mutable QRawFont raw;  // the font's first engine, read when a glyph is first needed
+        // Whether the PDF writer slants the glyphs itself (no italic face), once known.
+        mutable bool slantKnown = false;
+        mutable bool slanted = false;
     };
     const QtFontEntry& FontEntry(double emPixels);
     // The width of a text in an entry's font, device pixels: the sum of the table's advances,
@@ -118,12 +126,22 @@ class QtCanvas : public Canvas {
     // character is not in it (the text is then shaped).
     static bool TableGlyphRun(const QtFontEntry& entry, const std::string& text, QGlyphRun& run);
     // A rectangle that surely holds the ink of a text (the ink of each character at its
-    // advance, widened by margin): measuring the exact ink of every cell's text would shape it
-    // once more. False for a text the table does not take.
-    static bool InkBound(const QtFontEntry& entry, const std::string& text, double margin,
-                         QRectF& bound);
+    // advance, widened by margin), and the text's exact ink as the shaper's tight bounding box
+    // gives it: the box of every character at its advance (a blank one a point), out to whole
+    // pixels left and right and down to the baseline at least. Shaping a cell's text once more
+    // to measure its ink would cost more than drawing it. False for a text the table does not
+    // take.
+    static bool InkBounds(const QtFontEntry& entry, const std::string& text, double margin,
+                          QRectF& bound, QRectF& tight);
     // EmPixels for the current font, its cell-height ratio kept per font.
     double EmOfCurrentFont(double height);
+    // Plain texts on a PDF page are held back and drawn together: the writer puts a text
+    // object with its own graphics state around each glyph run it is given, so the glyphs of
+    // consecutive texts in one font and colour, under one clip, go to it as one run. Each
+    // glyph keeps its place on the page, so the page looks and reads the same; a held run
+    // is drawn before anything else is drawn or the painter's state changes.
+    bool HoldText(const QtFontEntry& entry, const std::string& text, QPointF origin);
+    void FlushTexts();
 
     TDeviceCaps caps_;
     QPainter* painter_ = nullptr;
@@ -140,8 +158,18 @@ class QtCanvas : public Canvas {
         QFont font;  // the font last set for a shaped text
     };
     Held held_;
+    // The glyphs held back (see HoldText), at their places on the page.
+    struct HeldRun {
+        QRawFont font;
+        std::uint32_t color = 0;
+        std::vector<quint32> glyphs;
+        std::vector<QPointF> positions;
+        bool whole = true;  // every glyph's place is written without loss (see HoldText)
+    };
+    HeldRun run_;
     std::vector<QtFontEntry> fonts_;
     std::size_t nextFont_ = 0;
+    std::size_t lastFont_ = 0;  // the entry FontEntry gave last
     std::vector<std::pair<CanvasFont, double>> cellRatios_;
 };
 

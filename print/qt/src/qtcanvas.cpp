@@ -84,8 +84,16 @@ constexpr std::size_t kKeptFonts = 8;
 
 const QtCanvas::QtFontEntry& QtCanvas::FontEntry(double emPixels) {
     const int pixelSize = std::max(1, static_cast<int>(std::lround(emPixels)));
-    for (const QtFontEntry& e : fonts_)
-        if (e.pixelSize == pixelSize && SameQtFont(e.font, Font())) return e;
+    // Texts come in runs of one font: the entry used last is tried first.
+    if (lastFont_ < fonts_.size() && fonts_[lastFont_].pixelSize == pixelSize &&
+        SameQtFont(fonts_[lastFont_].font, Font()))
+        return fonts_[lastFont_];
+    for (std::size_t i = 0; i < fonts_.size(); ++i) {
+        if (fonts_[i].pixelSize == pixelSize && SameQtFont(fonts_[i].font, Font())) {
+            lastFont_ = i;
+            return fonts_[i];
+        }
+    }
     QtFontEntry entry;
     entry.font = Font();
     entry.pixelSize = pixelSize;
@@ -97,11 +105,13 @@ const QtCanvas::QtFontEntry& QtCanvas::FontEntry(double emPixels) {
     entry.widthKey.push_back('\0');
     if (fonts_.size() < kKeptFonts) {
         fonts_.push_back(std::move(entry));
+        lastFont_ = fonts_.size() - 1;
         return fonts_.back();
     }
     const std::size_t slot = nextFont_;
     nextFont_ = (nextFont_ + 1) % kKeptFonts;
     fonts_[slot] = std::move(entry);
+    lastFont_ = slot;
     return fonts_[slot];
 }
 
@@ -127,6 +137,8 @@ const QtCanvas::QtFontEntry::CharGlyph* QtCanvas::TableChar(const QtFontEntry& e
 
 template <class Each>
 bool QtCanvas::ForTableChars(const QtFontEntry& entry, const std::string& text, Each each) {
+    if (entry.chars.empty()) entry.chars.resize(256);
+    const QtFontEntry::CharGlyph* const table = entry.chars.data();
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* const end = p + text.size();
     while (p < end) {
@@ -136,7 +148,12 @@ bool QtCanvas::ForTableChars(const QtFontEntry& entry, const std::string& text, 
             if ((c != 0xC2 && c != 0xC3) || p == end || (*p & 0xC0) != 0x80) return false;
             c = ((c & 0x1F) << 6) | (*p++ & 0x3F);
         }
-        const QtFontEntry::CharGlyph* g = TableChar(entry, c);
+        // A character read before is looked up in place; TableChar reads the others.
+        const QtFontEntry::CharGlyph* g = &table[c];
+        if (g->advance < 0)
+            g = TableChar(entry, c);
+        else if (g->glyph == 0)
+            g = nullptr;
         if (!g) return false;
         each(*g);
     }
@@ -176,17 +193,126 @@ bool QtCanvas::TableGlyphRun(const QtFontEntry& entry, const std::string& text, 
     return true;
 }
 
-bool QtCanvas::InkBound(const QtFontEntry& entry, const std::string& text, double margin,
-                        QRectF& bound) {
+bool QtCanvas::InkBounds(const QtFontEntry& entry, const std::string& text, double margin,
+                         QRectF& bound, QRectF& tight) {
     double x = 0;
-    QRectF all;
+    // The inked characters' boxes; every character's box (a blank one a point).
+    double l = 0, t = 0, r = 0, b = 0;
+    bool inked = false;
+    double tl = 0, tt = 0, tr = 0, tb = 0;
+    bool any = false;
     const bool taken = ForTableChars(entry, text, [&](const QtFontEntry::CharGlyph& g) {
-        if (!g.ink.isEmpty()) all = all.united(g.ink.translated(x, 0));
+        const double gl = x + g.ink.left(), gr = gl + g.ink.width();
+        const double gt = g.ink.top(), gb = gt + g.ink.height();
+        if (!g.ink.isEmpty()) {
+            l = inked ? std::min(l, gl) : gl;
+            r = inked ? std::max(r, gr) : gr;
+            t = inked ? std::min(t, gt) : gt;
+            b = inked ? std::max(b, gb) : gb;
+            inked = true;
+        }
+        tl = any ? std::min(tl, gl) : gl;
+        tr = any ? std::max(tr, gr) : gr;
+        tt = any ? std::min(tt, gt) : gt;
+        tb = any ? std::max(tb, gb) : gb;
+        any = true;
         x += static_cast<double>(g.advance) / 64;
     });
-    if (!taken) return false;
-    bound = all.adjusted(-margin, -margin, margin, margin);
+    if (!taken || !any) return false;
+    bound = QRectF(QPointF(l, t), QPointF(r, b)).adjusted(-margin, -margin, margin, margin);
+    // The shaper's tight box: out to whole pixels left and right, down to the baseline at
+    // least.
+    tl = std::floor(tl);
+    tr = std::ceil(tr);
+    tb = std::max(tb, 0.0);
+    tight = QRectF(tl, tt, tr - tl, tb - tt);
     return true;
+}
+
+bool QtCanvas::TextInk(const std::string& text, QRectF& ink) {
+    const double em = EmOfCurrentFont(Font().height);
+    QRectF bound;
+    return em > 0 && InkBounds(FontEntry(em), text, 0, bound, ink);
+}
+
+namespace {
+// Whether the PDF writer writes a coordinate of a glyph (a whole number of 1/64 pixels)
+// without loss: it writes at most nine significant digits, cutting off the rest, so beyond
+// 999 pixels the last bits of a fraction may be lost. The writer places each glyph of a run
+// by its step from the one before; where every step and every text's origin is written
+// whole, the glyphs land on the page exactly where texts drawn one by one put them.
+bool WrittenWhole(double v) {
+    const double units = v * 64;
+    if (units != std::floor(units) || std::fabs(v) >= 1e8) return false;
+    const auto u = static_cast<std::int64_t>(std::fabs(units));
+    int decimals = 9;
+    for (std::int64_t whole = u / 64; whole > 0; whole /= 10) --decimals;
+    // A fraction of k/64 needs six decimals; k/32 five, and so on.
+    return decimals >= 6 || (u % 64) % (std::int64_t{1} << (6 - decimals)) == 0;
+}
+
+// A run's glyphs are placed by the writer as they are given only where it does not slant
+// them itself: an italic font that has no italic face is slanted glyph by glyph.
+bool SlantedByWriter(const QFont& font, const QRawFont& raw) {
+    if (!font.italic()) return false;
+    const QString style = raw.styleName();
+    return !style.contains("Italic", Qt::CaseInsensitive) &&
+           !style.contains("Oblique", Qt::CaseInsensitive);
+}
+}  // namespace
+
+bool QtCanvas::HoldText(const QtFontEntry& entry, const std::string& text, QPointF origin) {
+    bool join = !run_.glyphs.empty() && run_.whole && run_.color == Font().color &&
+                run_.font == entry.raw && WrittenWhole(origin.x()) && WrittenWhole(origin.y());
+    if (join) {
+        const QPointF last = run_.positions.back();
+        join = WrittenWhole(origin.x() - last.x()) && WrittenWhole(origin.y() - last.y());
+    }
+    if (!join) FlushTexts();
+    const std::size_t held = run_.glyphs.size();
+    std::int64_t x = 0;
+    bool whole = true;
+    const bool taken = ForTableChars(entry, text, [&](const QtFontEntry::CharGlyph& g) {
+        run_.glyphs.push_back(g.glyph);
+        // As the painter places a run's glyphs: the run's origin plus each glyph's offset.
+        run_.positions.push_back(QPointF(static_cast<double>(x) / 64, 0) + origin);
+        x += g.advance;
+        whole = whole && g.advance < 64 * 1000;
+    });
+    if (!taken) {
+        run_.glyphs.resize(held);
+        run_.positions.resize(held);
+        return false;
+    }
+    if (held == 0) {
+        // The painter state a held run is drawn in: set now, kept until it is drawn.
+        UseBaseTransform();
+        UseAntialiasing(held_.baseAntialiasing);
+        run_.font = entry.raw;
+        run_.color = Font().color;
+        if (!entry.slantKnown) {
+            entry.slanted = SlantedByWriter(entry.qfont, entry.raw);
+            entry.slantKnown = true;
+        }
+        // A text that is not placed whole is drawn alone, as it always was.
+        whole = whole && !entry.slanted && WrittenWhole(origin.x()) && WrittenWhole(origin.y());
+        run_.whole = whole;
+    } else {
+        run_.whole = run_.whole && whole;
+    }
+    return true;
+}
+
+void QtCanvas::FlushTexts() {
+    if (run_.glyphs.empty()) return;
+    QGlyphRun run;
+    run.setRawFont(run_.font);
+    run.setGlyphIndexes(QList<quint32>(run_.glyphs.begin(), run_.glyphs.end()));
+    run.setPositions(QList<QPointF>(run_.positions.begin(), run_.positions.end()));
+    painter_->setPen(ToQColor(run_.color));
+    painter_->drawGlyphRun(QPointF(0, 0), run);
+    run_.glyphs.clear();
+    run_.positions.clear();
 }
 
 double QtCanvas::EmOfCurrentFont(double height) {
@@ -239,6 +365,7 @@ QRect QtCanvas::DeviceRect(const CanvasRect& r) const {
 
 void QtCanvas::SetPainter(QPainter* painter) {
     if (painter == painter_) return;
+    FlushTexts();
     if (painter_ && painter_->isActive()) painter_->restore();
     painter_ = painter;
     held_ = {};
@@ -285,6 +412,7 @@ void QtCanvas::ApplyClip(const QRect* extra) {
         clipped = false;
     }
     if (held_.clipKnown && held_.clipped == clipped && (!clipped || held_.clip == clip)) return;
+    FlushTexts();
     // A clip rectangle is in the coordinates of the transform in force.
     UseBaseTransform();
     if (clipped)
@@ -298,6 +426,7 @@ void QtCanvas::ApplyClip(const QRect* extra) {
 
 void QtCanvas::DoLine(CanvasPoint from, CanvasPoint to) {
     if (!painter_ || Pen().style == PenStyle::Clear) return;
+    FlushTexts();
     const CanvasPoint a = Mapping().ToDevice(from);
     const CanvasPoint b = Mapping().ToDevice(to);
     if (a == b) return;
@@ -330,6 +459,7 @@ void QtCanvas::DoLine(CanvasPoint from, CanvasPoint to) {
 
 void QtCanvas::DoFillRect(const CanvasRect& rect) {
     if (!painter_ || Brush().style == BrushStyle::Clear) return;
+    FlushTexts();
     ApplyClip(nullptr);
     UseBaseTransform();
     UseAntialiasing(held_.baseAntialiasing);
@@ -340,6 +470,7 @@ void QtCanvas::DoRectangle(const CanvasRect& rect) {
     if (!painter_) return;
     const QRect r = DeviceRect(rect);
     if (r.width() <= 0 || r.height() <= 0) return;
+    FlushTexts();
     ApplyClip(nullptr);
     UseBaseTransform();
     AliasedForRule();
@@ -380,9 +511,9 @@ void QtCanvas::DoText(int32_t x, int32_t y, const std::string& text, const Canva
         };
         // The characters' ink, with a device pixel to spare, settles most texts; the text's
         // exact ink the rest.
-        QRectF bound;
-        if ((InkBound(entry, text, factor, bound) && inside(bound)) ||
-            inside(fm.tightBoundingRect(Q(text))))
+        QRectF bound, tight;
+        const bool table = InkBounds(entry, text, factor, bound, tight);
+        if ((table && inside(bound)) || inside(table ? tight : fm.tightBoundingRect(Q(text))))
             clip = nullptr;
     }
     ApplyClip(clip ? &extra : nullptr);
@@ -394,14 +525,9 @@ void QtCanvas::DoText(int32_t x, int32_t y, const std::string& text, const Canva
                        !(Font().style & (fsUnderline | fsStrikeOut)) &&
                        painter_->paintEngine()->type() == QPaintEngine::Pdf;
     const bool opaque = Brush().style == BrushStyle::Solid && GetBkMode() == BkMode::Opaque;
+    if (plain && !opaque && HoldText(entry, text, QPointF(p.x, p.y + baseline))) return;
+    FlushTexts();
     QGlyphRun run;
-    if (plain && !opaque && TableGlyphRun(entry, text, run)) {
-        UseBaseTransform();
-        UseAntialiasing(held_.baseAntialiasing);
-        painter_->setPen(ToQColor(Font().color));
-        painter_->drawGlyphRun(QPointF(p.x, p.y + baseline), run);
-        return;
-    }
     // Built as the painter's translate, rotate and scale would build it on the base.
     QTransform transform = held_.base;
     transform.translate(p.x, p.y + baseline);
@@ -430,6 +556,7 @@ bool QtCanvas::DoPicture(const CanvasRect& rect, const std::string& fileName) {
     QImage image;
     if (!image.load(Q(fileName))) return false;
     if (!painter_) return true;
+    FlushTexts();
     ApplyClip(nullptr);
     UseBaseTransform();
     UseAntialiasing(held_.baseAntialiasing);

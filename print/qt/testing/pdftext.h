@@ -28,4 +28,15 @@ struct PdfWord {
 // The words of every page, page by page (pdftotext -bbox).
 std::vector<std::vector<PdfWord>> PdfWords(const QString& file);
 
+// Every stream of a PDF file, inflated where the writer compressed it.
+std::vector<std::string> PdfStreams(const QString& file);
+
+// What a content stream draws, in order, one line each: "glyph <font> <glyph> at <x> <y>" for
+// each glyph shown, at the sum of the text moves since its text matrix was set, then " in
+// <fill colour> under <the transforms in force> text <the text matrix>"; "fill" and "stroke" for a
+// path painted, and "clip" for a clip set. A reader places each glyph from exactly these numbers,
+// so two streams with equal lists draw the same glyphs at the same places, however they group them.
+// Knows the operators Qt's PDF writer uses.
+std::vector<std::string> PdfMarks(const std::string& stream);
+
 }  // namespace lyro::testing

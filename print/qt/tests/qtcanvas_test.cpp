@@ -10,11 +10,13 @@
 #include <QTemporaryDir>
 #include <QTransform>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "print/qt/testing/pdftext.h"
 #include "print/qt/testing/qtapp.h"
 
 namespace lyro {
@@ -146,10 +148,13 @@ TEST_F(QtCanvasTest, TextIsDrawnAtItsBaseline) {
 
 // Texts of Latin-1 characters are drawn on a printer or PDF file from the font's table of
 // glyphs and advances, not shaped. What the shaper would make of them is the reference: the
-// same texts drawn with QPainter::drawText, in the same painter state, give a PDF file of the
-// same bytes, and the widths measured are the shaped widths. Pairs the shaper could join or
-// kern ("fi", "ffl", "AV", "Te"), every Latin-1 character, and texts the table does not take
-// (a euro sign, a soft hyphen), which are shaped as before.
+// same texts drawn one by one with QPainter::drawText, in the same painter state, put the same
+// glyphs in the same fonts and colours at the same places on the page (to the last digit a
+// reader adds up), and read as the same text; the widths measured are the shaped widths. Pairs
+// the shaper could join or kern ("fi", "ffl", "AV", "Te"), every Latin-1 character, and texts
+// the table does not take (a euro sign, a soft hyphen), which are shaped as before. The texts
+// stand left, in the middle and right on the page: beyond 999 pixels the writer cuts the last
+// digits of a place.
 TEST(QtCanvasGlyphTable, TextsDrawAndMeasureAsTheShaperMakesThem) {
     testing::EnsureQtApp();
     std::string latin1;
@@ -185,25 +190,21 @@ TEST(QtCanvasGlyphTable, TextsDrawAndMeasureAsTheShaperMakesThem) {
                                          {"Times New Roman", fsBold | fsItalic, -75},
                                          {"Courier New", 0, -100},
                                          {"MS Sans Serif", 0, -2000}};
+    // Where each text starts: x varies, y steps down.
+    const auto place = [](int i) {
+        return QPoint(std::array{100, 1237, 2999}[i % 3], 350 + 150 * i);
+    };
     QTemporaryDir folder;
     const auto pdf = [&](const QString& name, const std::function<void(QPainter&)>& draw) {
         const QString path = folder.filePath(name);
-        {
-            QPdfWriter writer(path);
-            writer.setResolution(600);
-            writer.setCreator("test");
-            QPainter painter(&writer);
-            draw(painter);
-        }
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        // The creation time is the only part that may differ.
-        QByteArray bytes = f.readAll();
-        const qsizetype from = bytes.indexOf("/CreationDate (");
-        if (from >= 0) bytes.remove(from, bytes.indexOf(')', from) + 1 - from);
-        return bytes;
+        QPdfWriter writer(path);
+        writer.setResolution(600);
+        writer.setCreator("test");
+        QPainter painter(&writer);
+        draw(painter);
+        return path;
     };
-    const QByteArray table = pdf("table.pdf", [&](QPainter& painter) {
+    const QString table = pdf("table.pdf", [&](QPainter& painter) {
         QtCanvas canvas(A4Caps600());
         canvas.SetDeviceCaps([] {
             TDeviceCaps c = A4Caps600();
@@ -213,18 +214,21 @@ TEST(QtCanvasGlyphTable, TextsDrawAndMeasureAsTheShaperMakesThem) {
         canvas.SetPainter(&painter);
         canvas.SetTextAlign(TextAlign::Baseline);
         canvas.SetBrush({BrushStyle::Clear, 0});
-        int y = 200;
+        int i = 0;
         for (const FontCase& f : fonts) {
             CanvasFont font;
             font.name = f.name;
             font.style = f.style;
             font.height = f.height;
             canvas.SetFont(font);
-            for (const std::string& t : texts) canvas.TextOut(100, y += 150, t);
+            for (const std::string& t : texts) {
+                const QPoint at = place(i++);
+                canvas.TextOut(at.x(), at.y(), t);
+            }
         }
         canvas.SetPainter(nullptr);
     });
-    const QByteArray shaped = pdf("shaped.pdf", [&](QPainter& painter) {
+    const QString shaped = pdf("shaped.pdf", [&](QPainter& painter) {
         // The painter state the canvas sets: saved while it holds the painter, no clip; a
         // text the table takes drawn at its place on the page, any other under a transform to
         // its origin.
@@ -238,18 +242,17 @@ TEST(QtCanvasGlyphTable, TextsDrawAndMeasureAsTheShaperMakesThem) {
         painter.save();
         painter.setClipping(false);
         bool transformed = false;
-        int y = 200;
+        int i = 0;
         for (const FontCase& f : fonts) {
             CanvasFont font;
             font.name = f.name;
             font.style = f.style;
             const QFont qfont = MakeQFont(font, -f.height);
             for (const std::string& t : texts) {
-                y += 150;
-                QPointF at(100, y);
+                QPointF at = place(i++);
                 if (!tableTakes(t)) {
                     QTransform transform;
-                    transform.translate(100, y);
+                    transform.translate(at.x(), at.y());
                     transform.scale(1, 1);
                     painter.setTransform(transform);
                     transformed = true;
@@ -265,8 +268,22 @@ TEST(QtCanvasGlyphTable, TextsDrawAndMeasureAsTheShaperMakesThem) {
         }
         painter.restore();
     });
-    EXPECT_GT(table.size(), 1000);
-    EXPECT_TRUE(table == shaped) << "the PDF files differ";
+    const auto marks = [](const QString& file) {
+        std::vector<std::string> all;
+        for (const std::string& stream : testing::PdfStreams(file))
+            for (std::string& m : testing::PdfMarks(stream)) all.push_back(std::move(m));
+        return all;
+    };
+    const std::vector<std::string> tableMarks = marks(table), shapedMarks = marks(shaped);
+    EXPECT_GT(tableMarks.size(), 1000u);
+    EXPECT_TRUE(tableMarks == shapedMarks) << "the glyphs differ";
+    for (std::size_t k = 0; k < std::min(tableMarks.size(), shapedMarks.size()); ++k) {
+        if (tableMarks[k] == shapedMarks[k]) continue;
+        ADD_FAILURE() << "first difference: " << tableMarks[k] << " | " << shapedMarks[k];
+        break;
+    }
+    EXPECT_FALSE(testing::PdfText(table).empty());
+    EXPECT_EQ(testing::PdfText(table), testing::PdfText(shaped));
 
     QImage image(10, 10, QImage::Format_RGB32);
     QtImageCanvas canvas(image);
@@ -281,6 +298,193 @@ TEST(QtCanvasGlyphTable, TextsDrawAndMeasureAsTheShaperMakesThem) {
             EXPECT_EQ(canvas.TextWidth(t),
                       std::lround(fm.horizontalAdvance(QString::fromStdString(t))))
                 << f.name << " " << t;
+    }
+}
+
+// Whether a cell's text needs a clip is settled from the ink the shaper's tight bounding box
+// gives; the canvas reads it from the font's character table instead of shaping the text once
+// more. The two agree to the last bit for every text the table takes, in upright, italic and
+// bold faces, small and large (the preview draws at 100 times the size): blanks leading and
+// trailing, characters inked only above the baseline or only below it, negative side
+// bearings, long runs where fractions of advances add up.
+TEST(QtCanvasGlyphTable, InkIsTheShapersTightBox) {
+    testing::EnsureQtApp();
+    const std::vector<std::string> texts = {"Papir 1",
+                                            "Papir 12345",
+                                            "Anskaffelsessum, Fifo",
+                                            "1.234.567,89",
+                                            "-0,00",
+                                            "-",
+                                            "_",
+                                            "__ _",
+                                            "   ",
+                                            " a ",
+                                            "jjj",
+                                            "fffff",
+                                            "..........",
+                                            "WWWWWWWWWWWWWWWWWWWW",
+                                            "iiiiiiiiiiiiiiiiiiiiiiii",
+                                            "Æblegrød på Øen  ",
+                                            "×÷§©°±µ¶·¸¹º»¼½¾¿",
+                                            "'\"`^~"};
+    struct FontCase {
+        const char* name;
+        std::uint8_t style;
+        std::int32_t height;
+    };
+    const std::vector<FontCase> fonts = {{"Arial", 0, -33},
+                                         {"Arial", 0, -75},
+                                         {"Arial", fsBold, -83},
+                                         {"Arial", fsItalic, -117},
+                                         {"Times New Roman", 0, -100},
+                                         {"Times New Roman", fsBold | fsItalic, -75},
+                                         {"Courier New", 0, -50},
+                                         {"Arial", 0, -4167},
+                                         {"MS Sans Serif", fsItalic, -2000}};
+    QImage image(10, 10, QImage::Format_RGB32);
+    QtImageCanvas canvas(image);
+    for (const FontCase& f : fonts) {
+        CanvasFont font;
+        font.name = f.name;
+        font.style = f.style;
+        font.height = f.height;
+        canvas.SetFont(font);
+        const QFontMetricsF fm(MakeQFont(font, -f.height));
+        for (const std::string& t : texts) {
+            QRectF ink;
+            ASSERT_TRUE(canvas.TextInk(t, ink)) << t;
+            EXPECT_EQ(ink, fm.tightBoundingRect(QString::fromStdString(t)))
+                << f.name << " " << int(f.style) << " " << f.height << " \"" << t << "\"";
+        }
+        QRectF ink;
+        EXPECT_FALSE(canvas.TextInk("Pris € 100", ink)) << "beyond Latin-1: the shaper's";
+    }
+}
+
+// Consecutive texts in one font and colour go to the PDF writer as one text object (each
+// object costs the writer a graphics state of its own); anything else drawn or changed in
+// between starts a new one, and the page is drawn in the order the canvas was given: a rule or
+// a fill between two texts lies between them in the page's content, a new page takes what
+// was drawn before it along. A text the writer could place only to five decimals from the
+// text before it (a step back of more than 999 pixels to a place of an odd 1/64) starts a
+// new object too, so that it lands exactly where it would alone.
+TEST(QtCanvasPdfTexts, ConsecutiveTextsGoTogetherAndKeepTheirOrder) {
+    testing::EnsureQtApp();
+    using Between = std::function<void(QtCanvas&, QPainter&, QPdfWriter&)>;
+    struct Case {
+        const char* name;
+        Between between;  // done after the first two texts
+        QPoint last;      // where the last text starts
+        int textObjects;
+        // What the file draws, in order: "text" for consecutive glyphs.
+        std::vector<std::string> drawn;
+        std::string glyphs;  // the characters drawn
+    };
+    const auto font = [](std::uint8_t style, std::uint32_t color) {
+        CanvasFont f;
+        f.name = "Arial";
+        f.height = -100;
+        f.style = style;
+        f.color = color;
+        return f;
+    };
+    const Between nothing = [](QtCanvas&, QPainter&, QPdfWriter&) {};
+    const std::string all = "AktierObligationerI alt";
+    const std::vector<Case> cases = {
+        {"nothing", nothing, {1800, 300}, 1, {"text"}, all},
+        {"a line further down", nothing, {1800, 450}, 1, {"text"}, all},
+        {"a step back the writer would cut", nothing, {100, 600}, 2, {"text"}, all},
+        {"another colour",
+         [&](QtCanvas& c, QPainter&, QPdfWriter&) { c.SetFont(font(0, 0x0000FF)); },
+         {1800, 300},
+         2,
+         {"text"},
+         all},
+        {"another font",
+         [&](QtCanvas& c, QPainter&, QPdfWriter&) { c.SetFont(font(fsBold, 0)); },
+         {1800, 300},
+         2,
+         {"text"},
+         all},
+        {"a fill",
+         [](QtCanvas& c, QPainter&, QPdfWriter&) {
+             c.SetBrush({BrushStyle::Solid, 0xFFFFFF});
+             c.FillRect({100, 100, 2000, 400});
+             c.SetBrush({BrushStyle::Clear, 0});
+         },
+         {1800, 300},
+         2,
+         {"text", "fill", "text"},
+         all},
+        {"a rule",
+         [](QtCanvas& c, QPainter&, QPdfWriter&) {
+             c.MoveTo(100, 320);
+             c.LineTo(2000, 320);
+         },
+         {1800, 300},
+         2,
+         {"text", "fill", "text"},
+         all},
+        {"a clipped text",
+         [](QtCanvas& c, QPainter&, QPdfWriter&) {
+             c.TextRect({100, 400, 300, 500}, 100, 450, "Obligationer");
+         },
+         {1800, 300},
+         3,
+         {"text", "clip", "text"},
+         "AktierObligationerObligationerI alt"},
+        {"a new page",
+         [](QtCanvas& c, QPainter& painter, QPdfWriter& writer) {
+             c.SetPainter(nullptr);
+             writer.newPage();
+             c.SetPainter(&painter);
+         },
+         {1800, 300},
+         2,
+         {"text", "text"},
+         all},
+    };
+    QTemporaryDir folder;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const QString path = folder.filePath("texts.pdf");
+        {
+            QPdfWriter writer(path);
+            writer.setResolution(600);
+            QPainter painter(&writer);
+            TDeviceCaps caps = A4Caps600();
+            caps.TECHNOLOGY = kPrinterTechnology;
+            QtCanvas canvas(caps);
+            canvas.SetPainter(&painter);
+            canvas.SetTextAlign(TextAlign::Baseline);
+            canvas.SetBrush({BrushStyle::Clear, 0});
+            canvas.SetFont(font(0, 0));
+            canvas.TextOut(100, 300, "Aktier");
+            canvas.TextOut(800, 300, "Obligationer");
+            k.between(canvas, painter, writer);
+            canvas.TextOut(k.last.x(), k.last.y(), "I alt");
+            canvas.SetPainter(nullptr);
+        }
+        int textObjects = 0;
+        std::vector<std::string> drawn;
+        std::size_t glyphs = 0;
+        for (const std::string& stream : testing::PdfStreams(path)) {
+            const std::vector<std::string> marks = testing::PdfMarks(stream);
+            if (marks.empty()) continue;
+            for (std::size_t at = stream.find("BT\n"); at != std::string::npos;
+                 at = stream.find("BT\n", at + 1))
+                ++textObjects;
+            bool inText = false;
+            for (const std::string& m : marks) {
+                const bool glyph = m.rfind("glyph ", 0) == 0;
+                glyphs += glyph;
+                if (!glyph || !inText) drawn.push_back(glyph ? "text" : m);
+                inText = glyph;
+            }
+        }
+        EXPECT_EQ(textObjects, k.textObjects);
+        EXPECT_EQ(drawn, k.drawn);
+        EXPECT_EQ(glyphs, k.glyphs.size()) << "every character one glyph, the space too";
     }
 }
 

@@ -29,6 +29,7 @@ namespace lyro {
 namespace {
 
 using testing::PdfPageText;
+using testing::PdfStreams;
 using testing::PdfWord;
 using testing::PdfWords;
 using testing::SectionJob;
@@ -166,30 +167,6 @@ TEST(ReportPdf, AHandlerRaisingInPrintLeavesNoFileAndTheNextPrintWorks) {
 
 namespace lyro {
 namespace {
-
-// Every content stream of a PDF file, inflated (the writer compresses them).
-std::vector<std::string> PdfStreams(const QString& file) {
-    QFile f(file);
-    f.open(QIODevice::ReadOnly);
-    const QByteArray pdf = f.readAll();
-    std::vector<std::string> out;
-    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at)) {
-        const qsizetype begin = at + 7;
-        const qsizetype end = pdf.indexOf("endstream", begin);
-        if (end < 0) break;
-        const QByteArray raw = pdf.mid(begin, end - begin);
-        const qsizetype dict = pdf.lastIndexOf(" obj", at);
-        if (pdf.mid(dict, at - dict).contains("/FlateDecode")) {
-            // qUncompress takes the expected size first; a generous one.
-            const QByteArray plain = qUncompress(QByteArray::fromHex("01000000") + raw);
-            out.push_back(plain.toStdString());
-        } else {
-            out.push_back(raw.toStdString());
-        }
-        at = end + 9;
-    }
-    return out;
-}
 
 constexpr double kPointsPerCm = 72 / 2.54;
 constexpr double kPdfBorderPt = 5 / 10.0 * kPointsPerCm;  // the PDF file's printable border

@@ -1,8 +1,12 @@
 // Reading PDF files back with poppler's command-line tools.
 #include "print/qt/testing/pdftext.h"
 
+#include <QFile>
 #include <QProcess>
+#include <cstdio>
+#include <cstdlib>
 #include <regex>
+#include <sstream>
 
 namespace lyro::testing {
 
@@ -50,6 +54,85 @@ std::vector<std::vector<PdfWord>> PdfWords(const QString& file) {
         }
     }
     return pages;
+}
+
+std::vector<std::string> PdfStreams(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray pdf = f.readAll();
+    std::vector<std::string> out;
+    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at)) {
+        const qsizetype begin = at + 7;
+        const qsizetype end = pdf.indexOf("endstream", begin);
+        if (end < 0) break;
+        const QByteArray raw = pdf.mid(begin, end - begin);
+        const qsizetype dict = pdf.lastIndexOf(" obj", at);
+        if (pdf.mid(dict, at - dict).contains("/FlateDecode")) {
+            // qUncompress takes the expected size first; a generous one.
+            const QByteArray plain = qUncompress(QByteArray::fromHex("01000000") + raw);
+            out.push_back(plain.toStdString());
+        } else {
+            out.push_back(raw.toStdString());
+        }
+        at = end + 9;
+    }
+    return out;
+}
+
+std::vector<std::string> PdfMarks(const std::string& stream) {
+    std::vector<std::string> marks;
+    std::vector<std::string> operands;
+    // Per q level: the transforms set and the fill colour.
+    struct State {
+        std::string transforms;
+        std::string colour;
+    };
+    std::vector<State> states(1);
+    std::string font, textMatrix;
+    double x = 0, y = 0;
+    std::istringstream in(stream);
+    std::string token;
+    const auto joined = [&] {
+        std::string s;
+        for (const std::string& o : operands) s += (s.empty() ? "" : " ") + o;
+        return s;
+    };
+    while (in >> token) {
+        const char c = token[0];
+        if (c == '/' || c == '<' || c == '-' || c == '.' || (c >= '0' && c <= '9')) {
+            operands.push_back(token);
+            continue;
+        }
+        if (token == "q") {
+            states.push_back(states.back());
+        } else if (token == "Q") {
+            if (states.size() > 1) states.pop_back();
+        } else if (token == "cm") {
+            states.back().transforms += "[" + joined() + "]";
+        } else if (token == "scn" || token == "rg" || token == "g") {
+            states.back().colour = joined();
+        } else if (token == "Tf" && !operands.empty()) {
+            font = joined();
+        } else if (token == "Tm" || token == "BT") {
+            textMatrix = token == "Tm" ? joined() : "";
+            x = y = 0;
+        } else if (token == "Td" && operands.size() == 2) {
+            x += std::strtod(operands[0].c_str(), nullptr);
+            y += std::strtod(operands[1].c_str(), nullptr);
+        } else if (token == "Tj" && !operands.empty()) {
+            char at[80];
+            std::snprintf(at, sizeof at, "%.17g %.17g", x, y);
+            marks.push_back("glyph " + font + " " + operands.back() + " at " + at + " in " +
+                            states.back().colour + " under " + states.back().transforms + " text " +
+                            textMatrix);
+        } else if (token == "f" || token == "f*" || token == "S") {
+            marks.push_back(token == "S" ? "stroke" : "fill");
+        } else if (token == "W" || token == "W*") {
+            marks.push_back("clip");
+        }
+        operands.clear();
+    }
+    return marks;
 }
 
 }  // namespace lyro::testing
