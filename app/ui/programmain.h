@@ -4,7 +4,8 @@
 // object, the start check, the help files, the installation check, the splash window of a
 // stand-alone start, the services of the run (messages, calculation wrapper and call log,
 // printer, dialogs), the run's start (PrepareMainRun), the main window, the version check after
-// its first showing and the message loop.
+// its first showing and the message loop. What follows the splash's showing is done while the
+// splash stands its time; the main window shows once the splash has gone.
 //
 // Exit codes: 0 for a normal end, a second instance, a return to the tax program and a failed
 // start check; 1 for an incomplete installation and a user folder that cannot be made.
@@ -19,7 +20,7 @@ class TfTreeMain;
 struct MainWindowHooks;
 
 struct ProgramOptions {
-    // How long the splash window stays (stand-alone runs).
+    // How long the splash window stays (stand-alone runs), counted from its first painting.
     int SplashMs = 1500;
     // Told of the main window once it is shown (tests and the benchmark close it from here).
     std::function<void(TfTreeMain&)> OnMainWindow;

@@ -2,6 +2,7 @@
 #include "app/ui/programmain.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QLocalServer>
@@ -10,6 +11,7 @@
 #include <QScreen>
 #include <QStringList>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -167,6 +169,49 @@ class RaiseServer {
     QLocalServer server_;
 };
 
+// The splash window shown for its time from its first painting. The start goes on meanwhile;
+// Finish waits out what is left of the time and takes the splash away. A window that would
+// show before that (a question or a message of the start) finishes the splash first, so it
+// comes up after the splash as it would after a plain wait.
+class SplashWait final : public QObject {
+  public:
+    explicit SplashWait(int ms) {
+        splash_ = std::make_unique<TfSplash>();
+        splash_->ShowVersion(kProgramVersion);
+        splash_->show();
+        splash_->repaint();
+        QApplication::processEvents();
+        until_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(ms, 0));
+        qApp->installEventFilter(this);
+    }
+    ~SplashWait() override { Finish(); }
+    SplashWait(const SplashWait&) = delete;
+    SplashWait& operator=(const SplashWait&) = delete;
+
+    // Waits out what is left of the time and takes the splash away. While time is left, `next`
+    // (the window that follows) is first painted once off the screen, so the fonts, glyphs and
+    // pictures it shows are ready when it comes up.
+    void Finish(QWidget* next = nullptr) {
+        if (!splash_) return;
+        qApp->removeEventFilter(this);
+        if (next && std::chrono::steady_clock::now() < until_) next->grab();
+        std::this_thread::sleep_until(until_);
+        splash_.reset();
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && splash_ && watched != splash_.get() &&
+            watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            Finish();
+        return false;
+    }
+
+  private:
+    std::unique_ptr<TfSplash> splash_;
+    std::chrono::steady_clock::time_point until_;
+};
+
 void DeleteCallLogs() {
     // Looked up in the current folder, as they stand.
     QFile::remove(QStringLiteral("1DLLLOG.TXT"));
@@ -196,14 +241,11 @@ int RunProgram(const std::vector<std::string>& params, const ProgramOptions& opt
         if (GetDpiFactor(static_cast<int>(screen->logicalDotsPerInch()), factor))
             DpiFactor() = factor;
     }
+    // The splash window of a stand-alone start stands its time; the run is prepared meanwhile
+    // and the main window made, to be shown once the splash has gone.
+    std::optional<SplashWait> splash;
     if (setup->RunStandAlone) {
-        TfSplash splash;
-        splash.ShowVersion(kProgramVersion);
-        splash.show();
-        splash.repaint();
-        QApplication::processEvents();
-        if (options.SplashMs > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(options.SplashMs));
+        splash.emplace(options.SplashMs);
         DeleteCallLogs();
     }
     if (!EnsureUserFolder()) return 1;
@@ -220,6 +262,7 @@ int RunProgram(const std::vector<std::string>& params, const ProgramOptions& opt
     int code = 0;
     {
         TfTreeMain main(*setup, switches, &services.XmlLog());
+        if (splash) splash->Finish(&main);
         main.show();
         // The version check runs queued, after the run's first window is shown.
         if (main.FirstOfRun())

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <optional>
 
@@ -947,6 +948,86 @@ TEST_F(ProgramStartTest, ASecondProcessRaisesTheFirstAndWritesNothing) {
     EXPECT_FALSE(settingsChanged);
     // A stand-alone start removed the call log of the current folder.
     EXPECT_FALSE(fs::exists(Root() / "1DLLLOG.TXT"));
+}
+
+// The splash window of a stand-alone start stands its whole time, and the main window is made
+// behind it meanwhile. A window the start opens while the splash stands (here a question from
+// a hook) comes up only after the splash's time, with the splash gone, as after a plain wait;
+// the rest of the start then follows it.
+TEST_F(ProgramStartTest, TheSplashStandsItsTimeWhileTheStartGoesOn) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kSplashMs = 300;
+    // Every window shown, with the milliseconds since the splash showed; the splash's end.
+    class WindowLog : public QObject {
+      public:
+        std::vector<std::string> shown;
+        std::vector<long> msAfterSplash;
+        std::optional<long> splashGoneMs;
+        bool mainMadeWhileSplash = false;
+
+      protected:
+        bool eventFilter(QObject* o, QEvent* e) override {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (e->type() != QEvent::Show || !w || !w->isWindow()) return false;
+            if (w->objectName() == QStringLiteral("fSplash")) {
+                splashShown_ = Clock::now();
+                connect(w, &QObject::destroyed, this, [this] {
+                    splashGoneMs = Since();
+                    mainMadeWhileSplash = fTreeMain() != nullptr;
+                });
+            }
+            shown.push_back(w->objectName().toStdString());
+            msAfterSplash.push_back(Since());
+            return false;
+        }
+
+      private:
+        long Since() const {
+            return static_cast<long>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - splashShown_)
+                    .count());
+        }
+        Clock::time_point splashShown_ = Clock::now();
+    };
+    struct Row {
+        const char* what;
+        bool askWhileSplash;
+        std::vector<std::string> shown;
+        // Made behind the splash; a question cuts the splash's time short of that.
+        bool mainMadeWhileSplash;
+    };
+    const Row rows[] = {
+        {"plain start", false, {"fSplash", "fTreeMain"}, true},
+        {"a question during the splash", true, {"fSplash", "fStartQuestion", "fTreeMain"}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        WindowLog log;
+        qApp->installEventFilter(&log);
+        ProgramOptions options;
+        options.SplashMs = kSplashMs;
+        if (row.askWhileSplash)
+            options.AddHooks = [](MainWindowHooks&) {
+                QMessageBox box(QMessageBox::Question, QStringLiteral("LyRo09"),
+                                QStringLiteral("Fortsæt?"), QMessageBox::Ok);
+                box.setObjectName(QStringLiteral("fStartQuestion"));
+                OnNextModal([](QWidget* w) { static_cast<QMessageBox*>(w)->accept(); });
+                box.exec();
+            };
+        options.OnMainWindow = [](TfTreeMain& window) {
+            window.Core().CloseWithoutQuery = true;
+            window.close();
+        };
+        EXPECT_EQ(Run({"/O=ABC"}, options), 0);
+        qApp->removeEventFilter(&log);
+        EXPECT_EQ(log.shown, row.shown);
+        ASSERT_TRUE(log.splashGoneMs.has_value());
+        EXPECT_GE(*log.splashGoneMs, kSplashMs);
+        EXPECT_EQ(log.mainMadeWhileSplash, row.mainMadeWhileSplash);
+        // Nothing else came up before the splash's end.
+        for (std::size_t i = 1; i < log.shown.size(); ++i)
+            EXPECT_GE(log.msAfterSplash[i], *log.splashGoneMs) << log.shown[i];
+    }
 }
 
 TEST_F(ProgramStartTest, AnIncompleteInstallationEndsWithOne) {
