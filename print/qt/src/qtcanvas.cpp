@@ -510,7 +510,7 @@ void QtCanvas::DoText(int32_t x, int32_t y, const std::string& text, const Canva
                    y + ink.bottom() / factor <= extra.top() + extra.height();
         };
         // The characters' ink, with a device pixel to spare, settles most texts; the text's
-        // exact ink the rest.
+        // exact ink the rest (from the table where it takes the text, else from the shaper).
         QRectF bound, tight;
         const bool table = InkBounds(entry, text, factor, bound, tight);
         if ((table && inside(bound)) || inside(table ? tight : fm.tightBoundingRect(Q(text))))
