@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "print/engine/canvas.h"
@@ -102,6 +103,11 @@ class TDocuObj : public TObjBase {
     // the canvas font to UpdateCanvasFont; false (and nothing changed) for any other code.
     // changed (when given) is set when a field took a new value, and left as it is otherwise.
     bool SetFontField(const TCodeBaseObj& code, bool* changed = nullptr);
+    // IsObjOfClass for a code whose id was asked already: the drawing asks each code once.
+    template <class T>
+    static bool IsCode(const TCodeBaseObj& code, std::int16_t id) {
+        return id == T::kId && typeid(code) == typeid(T);
+    }
     TSettingsRec& SettingsRec() { return Settings; }
     // Sets the target canvas's font from the settings (name, size, style, colour).
     void UpdateCanvasFont();
@@ -204,6 +210,8 @@ class TDocuObj : public TObjBase {
     bool MeasureFont(TLineMetrics& m);
     // MeasureFont without the memo of the last font measured while building.
     bool MeasureFontNow(TLineMetrics& m);
+    // SetFontField for a code whose id was asked already.
+    bool SetFontFieldOf(const TCodeBaseObj& code, std::int16_t id, bool* changed);
     // The canvas's metrics of its font; while building, each font's are asked once a canvas.
     bool BuildTextMetrics(Canvas& canvas, CanvasTextMetrics& tm);
     void SetArea(std::uint8_t area);

@@ -366,13 +366,17 @@ void TDocuObj::ApplyFontCode(const TCodeBaseObj& code) {
 }
 
 bool TDocuObj::SetFontField(const TCodeBaseObj& code, bool* changed) {
+    return SetFontFieldOf(code, code.GetId(), changed);
+}
+
+bool TDocuObj::SetFontFieldOf(const TCodeBaseObj& code, std::int16_t id, bool* changed) {
     bool differs = false;
     const auto set = [&differs](auto& field, const auto& value) {
         if (field == value) return;
         field = value;
         differs = true;
     };
-    if (IsObjOfClass<TCodeBooleanObj>(&code)) {
+    if (IsCode<TCodeBooleanObj>(code, id)) {
         const auto& b = static_cast<const TCodeBooleanObj&>(code);
         switch (b.Kind) {
             case BooleanKind::BOLD:
@@ -390,17 +394,18 @@ bool TDocuObj::SetFontField(const TCodeBaseObj& code, bool* changed) {
             default:
                 return false;
         }
-    } else if (IsObjOfClass<TCodeIntegerObj>(&code)) {
+    } else if (IsCode<TCodeIntegerObj>(code, id)) {
         const auto& i = static_cast<const TCodeIntegerObj&>(code);
         if (i.Kind != IntegerKind::FONTSIZE) return false;
         set(Settings.FontSize, i.Value);
-    } else if (IsTxtOfKind(&code, TxtKind::FONTNAME)) {
+    } else if (IsCode<TCodeTxtObj>(code, id) &&
+               static_cast<const TCodeTxtObj&>(code).TxtKind == TxtKind::FONTNAME) {
         const std::string_view name = static_cast<const TCodeTxtObj&>(code).GetText();
         if (Settings.FontName != name) {
             Settings.FontName = name;
             differs = true;
         }
-    } else if (IsObjOfClass<TCodeLongIntObj>(&code)) {
+    } else if (IsCode<TCodeLongIntObj>(code, id)) {
         const auto& l = static_cast<const TCodeLongIntObj&>(code);
         if (l.Kind != LongIntKind::FONTCOLOR) return false;
         set(Settings.FontColor, l.Value);

@@ -25,23 +25,36 @@ bool IsInteger(const TCodeBaseObj* c, std::uint8_t kind) {
     return IsObjOfClass<TCodeIntegerObj>(c) && static_cast<const TCodeIntegerObj*>(c)->Kind == kind;
 }
 
-// A code that changes the font: a style, the size or the name.
-bool IsFontCode(const TCodeBaseObj* c) {
-    if (IsObjOfClass<TCodeBooleanObj>(c)) {
+// A code (of the id given) that changes the font: a style, the size or the name.
+bool IsFontCode(const TCodeBaseObj* c, std::int16_t id) {
+    if (TDocuObj::IsCode<TCodeBooleanObj>(*c, id)) {
         const auto k = static_cast<const TCodeBooleanObj*>(c)->Kind;
         return k >= BooleanKind::BOLD && k <= BooleanKind::STRIKEOUT;
     }
-    if (IsObjOfClass<TCodeIntegerObj>(c))
+    if (TDocuObj::IsCode<TCodeIntegerObj>(*c, id))
         return static_cast<const TCodeIntegerObj*>(c)->Kind == IntegerKind::FONTSIZE;
-    if (IsObjOfClass<TCodeTxtObj>(c))
+    if (TDocuObj::IsCode<TCodeTxtObj>(*c, id))
         return static_cast<const TCodeTxtObj*>(c)->TxtKind == TxtKind::FONTNAME;
     return false;
 }
 
-// The text of a text run; empty for any other code.
-std::string_view RunText(const TCodeBaseObj* c) {
-    if (!IsObjOfClass<TCodeStrObj>(c)) return {};
+bool IsFontCode(const TCodeBaseObj* c) {
+    return IsFontCode(c, c->GetId());
+}
+
+// The text of a text run (a code of the id given); empty for any other code.
+std::string_view RunText(const TCodeBaseObj* c, std::int16_t id) {
+    if (!TDocuObj::IsCode<TCodeStrObj>(*c, id)) return {};
     return static_cast<const TCodeStrObj*>(c)->GetText();
+}
+
+std::string_view RunText(const TCodeBaseObj* c) {
+    return RunText(c, c->GetId());
+}
+
+bool IsSing(const TCodeBaseObj* c, std::int16_t id, std::uint8_t kind) {
+    return TDocuObj::IsCode<TCodeSingObj>(*c, id) &&
+           static_cast<const TCodeSingObj*>(c)->Kind == kind;
 }
 
 }  // namespace
@@ -173,13 +186,14 @@ void TDocuObj::TableRowPass(const TLineObj& line, int from, double y0) {
     std::vector<const TCellLineObj*> cellLines;
     for (int i = std::max(from, 0); i < line.CodeCount(); ++i) {
         TCodeBaseObj* c = line.Codes()[i].get();
-        if (IsSing(c, SingKind::CR)) break;
-        if (IsObjOfClass<TTableObj>(c))
+        const std::int16_t id = c->GetId();
+        if (IsSing(c, id, SingKind::CR)) break;
+        if (IsCode<TTableObj>(*c, id))
             table = static_cast<TTableObj*>(c);
-        else if (IsObjOfClass<TCellLineObj>(c))
+        else if (IsCode<TCellLineObj>(*c, id))
             cellLines.push_back(static_cast<const TCellLineObj*>(c));
-        else if (IsObjOfClass<TCodeStrObj>(c) || IsObjOfClass<TCodeWrapObj>(c) ||
-                 IsSing(c, SingKind::TBLON))
+        else if (IsCode<TCodeStrObj>(*c, id) || IsCode<TCodeWrapObj>(*c, id) ||
+                 IsSing(c, id, SingKind::TBLON))
             content = true;
     }
     if (line.CodeCount() == 0 || !content || !table) return;
@@ -262,13 +276,14 @@ TDocuObj::TRunWidths TDocuObj::RunWidths(const TLineObj& line, int from, int end
     double w = 0, v = -1;
     for (int k = from; k < end; ++k) {
         const TCodeBaseObj* d = line.Codes()[k].get();
-        if (stopAtTab && IsSing(d, SingKind::TAB)) break;
-        if (IsFontCode(d)) {
+        const std::int16_t id = d->GetId();
+        if (stopAtTab && IsSing(d, id, SingKind::TAB)) break;
+        if (IsFontCode(d, id)) {
             if (!here) here = Settings;
-            SetFontField(*d, &fontPending);
+            SetFontFieldOf(*d, id, &fontPending);
             continue;
         }
-        const std::string_view t = RunText(d);
+        const std::string_view t = RunText(d, id);
         if (t.empty()) continue;
         if (fontPending) {
             UpdateCanvasFont();
@@ -305,23 +320,24 @@ void TDocuObj::DrawLine(const TLineObj& line, double y0) {
 // text is drawn; a cell opens or closes; a positioned element is drawn where it stands.
 void TDocuObj::DrawLineCode(TLineOutput& s, int i) {
     TCodeBaseObj* c = s.Line.Codes()[i].get();
+    const std::int16_t id = c->GetId();
     // A cell states its whole font, mostly the one in force: the canvas is set once for a
     // run of font codes, and only when one of them changed the font.
-    if (SetFontField(*c, &s.FontPending)) return;
+    if (SetFontFieldOf(*c, id, &s.FontPending)) return;
     if (s.FontPending) {
         UpdateCanvasFont();
         s.FontPending = false;
     }
-    if (IsObjOfClass<TCodeBooleanObj>(c)) {
+    if (IsCode<TCodeBooleanObj>(*c, id)) {
         ApplyLineSwitch(static_cast<const TCodeBooleanObj&>(*c));
-    } else if (IsObjOfClass<TCodeStrObj>(c)) {
+    } else if (IsCode<TCodeStrObj>(*c, id)) {
         const std::string t(static_cast<const TCodeStrObj*>(c)->GetText());
         if (!t.empty()) DrawRun(s, i, t);
-    } else if (IsObjOfClass<TCodeWrapObj>(c)) {
+    } else if (IsCode<TCodeWrapObj>(*c, id)) {
         if (s.InCell && s.Cell) DrawWrapped(s, static_cast<const TCodeWrapObj&>(*c));
-    } else if (IsObjOfClass<TCodeTxtObj>(c)) {
+    } else if (IsCode<TCodeTxtObj>(*c, id)) {
         // Other text codes (placeholders left) draw nothing.
-    } else if (IsObjOfClass<TCodeIntegerObj>(c)) {
+    } else if (IsCode<TCodeIntegerObj>(*c, id)) {
         const auto& n = static_cast<const TCodeIntegerObj&>(*c);
         if (n.Kind == IntegerKind::BEGINCELL) {
             s.FillPending = false;
@@ -330,15 +346,15 @@ void TDocuObj::DrawLineCode(TLineOutput& s, int i) {
         } else if (n.Kind == IntegerKind::ENDCELL) {
             CloseCell(s);
         }
-    } else if (IsObjOfClass<TCodeLongIntObj>(c)) {
+    } else if (IsCode<TCodeLongIntObj>(*c, id)) {
         // Other numbers draw nothing.
-    } else if (IsSing(c, SingKind::CR)) {
+    } else if (IsSing(c, id, SingKind::CR)) {
         TableRowPass(s.Line, i + 1, s.Y0);
-    } else if (IsObjOfClass<TCodeDoubleObj>(c)) {
+    } else if (IsCode<TCodeDoubleObj>(*c, id)) {
         ApplyLineMargin(static_cast<const TCodeDoubleObj&>(*c));
-    } else if (IsObjOfClass<TCodeTabObj>(c)) {
+    } else if (IsCode<TCodeTabObj>(*c, id)) {
         drawTabs_ = static_cast<const TCodeTabObj*>(c);
-    } else if (IsObjOfClass<TTableObj>(c)) {
+    } else if (IsCode<TTableObj>(*c, id)) {
         drawTable_ = static_cast<TTableObj*>(c);
     } else {
         DrawPositioned(s, i, *c);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 #include "print/engine/elements/cell.h"
 #include "print/engine/elements/positioned.h"
@@ -163,6 +164,122 @@ TEST_F(DrawTest, CellTextIsPlacedByTheCellsAlignment) {
     EXPECT_EQ(drawn[4].args[0], Px(17) - 1);
     EXPECT_EQ(drawn[4].args[2], Px(17) + trans->WidthToDevice(0.5) - 1);
     EXPECT_EQ(drawn[4].args[1], trans->YToDevice(2.0));
+}
+
+// Font codes inside and around cells: each run is measured and drawn in the font in force where
+// it stands, a cell's alignment counts every run in its own font, and the canvas holds the
+// line's last font when the line is done, even when no text follows the codes.
+TEST_F(DrawTest, EachRunIsMeasuredAndDrawnInTheFontWhereItStands) {
+    struct Case {
+        const char* what;
+        std::uint8_t cellTyp;  // of the one 4 cm cell, when the codes open it
+        std::function<CodeList()> codes;
+        std::vector<std::pair<std::string, double>> texts;  // text and its x in cm
+        std::vector<int> heights;                           // of the texts' fonts
+        int endHeight;                                      // the canvas font's after the line
+        std::uint8_t endStyle;
+    };
+    const auto size = [](int points) {
+        return Code<TCodeIntegerObj>(IntegerKind::FONTSIZE, points);
+    };
+    const auto text = [](const char* t) { return Code<TCodeStrObj>(StrKind::TextRun, t); };
+    const auto bold = [](bool on) { return Code<TCodeBooleanObj>(BooleanKind::BOLD, on); };
+    const auto cell = [](CodeList inside) {
+        CodeList codes;
+        codes.push_back(Code<TCodeIntegerObj>(IntegerKind::BEGINCELL, 0));
+        for (auto& c : inside) codes.push_back(std::move(c));
+        codes.push_back(Code<TCodeIntegerObj>(IntegerKind::ENDCELL, 0));
+        return codes;
+    };
+    const auto list = [](auto... codes) {
+        CodeList out;
+        (out.push_back(std::move(codes)), ...);
+        return out;
+    };
+    const Case cases[] = {
+        {"a left cell's second run follows the first, in its own font",
+         CellTyp::LeftCell,
+         [&] { return cell(list(text("ab"), size(24), text("cd"))); },
+         {{"ab", 0}, {"cd", Chars(2)}},
+         {-100, -200},
+         -200,
+         0},
+        {"a right cell ends its runs at its edge, each measured in its font",
+         CellTyp::RightCell,
+         [&] { return cell(list(text("ab"), size(24), text("cd"))); },
+         {{"ab", 4 - Chars(6)}, {"cd", 4 - Chars(4)}},
+         {-100, -200},
+         -200,
+         0},
+        {"a decimal cell measures up to the separator in the run's font",
+         CellTyp::DecimCell,
+         [&] { return cell(list(size(24), text("12,5"))); },
+         {{"12,5", 4 - Chars(4)}},
+         {-200},
+         -200,
+         0},
+        {"codes that restate the font in force leave it",
+         CellTyp::LeftCell,
+         [&] { return cell(list(size(12), bold(false), text("ab"))); },
+         {{"ab", 0}},
+         {-100},
+         -100,
+         0},
+        {"a font changed and changed back inside a cell",
+         CellTyp::RightCell,
+         [&] { return cell(list(size(24), size(12), text("ab"))); },
+         {{"ab", 4 - Chars(2)}},
+         {-100},
+         -100,
+         0},
+        {"font codes after the last text still reach the canvas",
+         CellTyp::LeftCell,
+         [&] { return list(text("ab"), size(24), bold(true)); },
+         {{"ab", 0}},
+         {-100},
+         -200,
+         fsBold},
+        {"a decimal tab puts the separator on the stop, measured in the run's font",
+         CellTyp::LeftCell,
+         [&] {
+             auto stops = std::make_unique<TCodeTabObj>();
+             stops->AddStop(TabAlign::Decimal, 10);
+             CodeList codes;
+             codes.push_back(std::move(stops));
+             codes.push_back(size(24));
+             codes.push_back(Code<TCodeSingObj>(SingKind::TAB));
+             codes.push_back(text("12,5"));
+             return codes;
+         },
+         {{"12,5", 10 - Chars(4)}},
+         {-200},
+         -200,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto table = MakeTable({4});
+        table->GetCell(0).SetCellTyp(c.cellTyp);
+        table->GetCell(0).SetClipText(false);
+        CodeList codes;
+        codes.push_back(std::move(table));
+        for (auto& code : c.codes()) codes.push_back(std::move(code));
+        doc->Settings.LMargin = 0;
+        doc->Settings.FontSize = 12;
+        doc->Settings.Bold = false;
+        doc->UpdateCanvasFont();
+        backend->Canvas().ClearLog();
+        doc->DrawLine(*MakeLine(std::move(codes), false), 0);
+        const auto drawn = Texts();
+        ASSERT_EQ(drawn.size(), c.texts.size());
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_EQ(drawn[i].text, c.texts[i].first);
+            EXPECT_EQ(TextX(drawn[i]), Px(c.texts[i].second)) << drawn[i].text;
+            EXPECT_EQ(drawn[i].font.height, c.heights[i]) << drawn[i].text;
+        }
+        EXPECT_EQ(trans->GetCanvas().Font().height, c.endHeight);
+        EXPECT_EQ(trans->GetCanvas().Font().style, c.endStyle);
+    }
 }
 
 TEST_F(DrawTest, NumericSegmentsOfAnOverflowingWrappedCellPrintAsAsterisks) {
