@@ -172,6 +172,9 @@ class Canvas {
     virtual bool DoPicture(const CanvasRect& rect, const std::string& fileName) = 0;
     virtual CanvasSize DoTextExtent(const std::string& text) = 0;
     virtual bool DoTextMetrics(CanvasTextMetrics& metrics) = 0;
+    // Where the pen stands once TextOut has drawn a text (not empty) at (x, y): where the text
+    // ends. A canvas that forwards its drawing may answer with the pen it forwarded to.
+    virtual CanvasPoint PenAfterText(int32_t x, int32_t y, const std::string& text);
 
     // The clip set, in device pixels (valid when HasClip()).
     const CanvasRect& DeviceClip() const { return deviceClip_; }

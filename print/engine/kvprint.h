@@ -50,6 +50,8 @@ class TPrinterCanvas : public Canvas {
     bool DoPicture(const CanvasRect& rect, const std::string& fileName) override;
     CanvasSize DoTextExtent(const std::string& text) override;
     bool DoTextMetrics(CanvasTextMetrics& metrics) override;
+    // The pen of the context's canvas, which has just drawn the text in the same state.
+    CanvasPoint PenAfterText(int32_t x, int32_t y, const std::string& text) override;
 
   private:
     // The context's canvas with this canvas's state, the font rescaled first.

@@ -182,7 +182,11 @@ void Canvas::TextOut(int32_t x, int32_t y, const std::string& text) {
     Changing();
     DoText(x, y, text, nullptr);
     // The platform's TextOut leaves the pen where the text ends.
-    penPos_ = {x + (text.empty() ? 0 : DoTextExtent(text).cx), y};
+    penPos_ = text.empty() ? CanvasPoint{x, y} : PenAfterText(x, y, text);
+}
+
+CanvasPoint Canvas::PenAfterText(int32_t x, int32_t y, const std::string& text) {
+    return {x + DoTextExtent(text).cx, y};
 }
 
 void Canvas::TextRect(const CanvasRect& clip, int32_t x, int32_t y, const std::string& text) {

@@ -110,6 +110,10 @@ void TPrinterCanvas::DoText(int32_t x, int32_t y, const std::string& text, const
         t.TextOut(x, y, text);
 }
 
+CanvasPoint TPrinterCanvas::PenAfterText(int32_t, int32_t, const std::string&) {
+    return printer_.InformationContext().DeviceCanvas().PenPos();
+}
+
 bool TPrinterCanvas::DoPicture(const CanvasRect& rect, const std::string& fileName) {
     return Target().StretchPicture(rect, fileName);
 }

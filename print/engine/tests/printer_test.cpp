@@ -198,6 +198,23 @@ TEST_F(PrinterTest, ThePrinterCanvasKeepsItsFontInPoints) {
     EXPECT_EQ(c.Font().Size(), 12);
 }
 
+TEST_F(PrinterTest, TextOutOnThePrinterCanvasLeavesThePenWhereTheTextEnds) {
+    Printer().BeginWithoutJob();
+    Canvas& c = Printer().GetCanvas();
+    CanvasFont f;
+    f.SetSize(12);  // at 96 dpi; drawn at 600 dpi, 50 pixels a character
+    c.SetFont(f);
+    c.TextOut(100, 200, "Udskrift");
+    EXPECT_EQ(c.PenPos(), (CanvasPoint{100 + 8 * 50, 200}));
+    c.LineTo(500, 300);
+    EXPECT_EQ(backend->Canvas().CallsOf("LINE").size(), 1u);
+    EXPECT_EQ(backend->Canvas().Log().back().rfind("LINE 500,200-500,300", 0), 0u)
+        << "the next line starts where the text ended";
+    c.TextOut(0, 0, "");
+    EXPECT_EQ(c.PenPos(), (CanvasPoint{0, 0})) << "an empty text leaves the pen at its start";
+    Printer().EndWithoutJob();
+}
+
 TEST(PrinterBackendPort, AnInnerBackendGivesWayToTheOuterOneAndThePrinterFollows) {
     ScopedPrinterBackend outer(
         std::make_shared<ScriptedPrinterBackend>(std::vector<std::string>{"Laser"}, "Laser"));
