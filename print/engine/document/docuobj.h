@@ -207,6 +207,9 @@ class TDocuObj : public TObjBase {
     void Append(TCodePtr code);
     void AppendText(const std::string& text);
     void FoldFontMetrics();
+    // The canvas font and the line's metrics for a font setting just changed or restated.
+    void RefreshFont();
+    bool FontSettled() const;
     bool MeasureFont(TLineMetrics& m);
     // MeasureFont without the memo of the last font measured while building.
     bool MeasureFontNow(TLineMetrics& m);
@@ -312,6 +315,23 @@ class TDocuObj : public TObjBase {
         TLineMetrics Metrics;
     };
     std::optional<TMeasuredFont> lastMeasured_;
+    // What the last font setter left: the settings' font, the canvas and its font, the line's
+    // metrics. While all of it holds, setting the font again changes neither the canvas nor
+    // the line's metrics, so a row restating its cells' fonts measures nothing.
+    struct TSettledFont {
+        const TTransObj* Trans = nullptr;
+        const Canvas* On = nullptr;
+        CanvasFont Font;
+        std::string FontName;
+        std::int32_t FontSize = 0, FontColor = 0;
+        bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
+        bool Building = false;
+        std::uint8_t Target = 0, LastAction = 0;
+        std::int32_t PageHeightPx = 0, LogPixelsY = 0;
+        double PageHeightCm = 0, PreviewPointScale = 0;
+        TLineMetrics Line;
+    };
+    std::optional<TSettledFont> settledFont_;
     // A copy of the table last put in a line: the next table with the same cells shares them.
     std::unique_ptr<TTableObj> lastTableDef_;
     TTableObj* savedTable_ = nullptr;

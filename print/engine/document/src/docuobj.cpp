@@ -112,6 +112,7 @@ void TDocuObj::StartDocument(TTransObj* trans) {
     MergedRulePairs = DrawnRuleSegments = 0;
     buildMetrics_.clear();
     lastMeasured_.reset();
+    settledFont_.reset();
     Building = true;
     IsotropicPreview = true;
     Trans = trans;
@@ -361,6 +362,60 @@ void TDocuObj::FoldFontMetrics() {
     }
 }
 
+bool TDocuObj::FontSettled() const {
+    if (!settledFont_ || !Trans) return false;
+    const TSettledFont& was = *settledFont_;
+    if (was.Trans != Trans || was.Building != Building || was.LastAction != LastAction ||
+        was.Line.Ascent != LineMetrics.Ascent || was.Line.Descent != LineMetrics.Descent ||
+        was.Target != Trans->Target || was.PageHeightPx != Trans->PageHeightPx ||
+        was.PageHeightCm != Trans->PageHeightCm ||
+        was.PreviewPointScale != Trans->PreviewPointScale ||
+        was.LogPixelsY != Trans->PrinterCaps.LOGPIXELSY)
+        return false;
+    if (was.FontSize != Settings.FontSize || was.FontColor != Settings.FontColor ||
+        was.Bold != Settings.Bold || was.Italic != Settings.Italic ||
+        was.Underline != Settings.Underline || was.StrikeOut != Settings.StrikeOut ||
+        was.FontName != Settings.FontName)
+        return false;
+    try {
+        const Canvas& on = Trans->GetCanvas();
+        return was.On == &on && was.Font == on.Font();
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+void TDocuObj::RefreshFont() {
+    if (FontSettled()) return;
+    settledFont_.reset();
+    UpdateCanvasFont();
+    FoldFontMetrics();
+    if (!Trans) return;
+    try {
+        const Canvas& on = Trans->GetCanvas();
+        settledFont_ = TSettledFont{Trans,
+                                    &on,
+                                    on.Font(),
+                                    Settings.FontName,
+                                    Settings.FontSize,
+                                    Settings.FontColor,
+                                    Settings.Bold,
+                                    Settings.Italic,
+                                    Settings.Underline,
+                                    Settings.StrikeOut,
+                                    Building,
+                                    Trans->Target,
+                                    LastAction,
+                                    Trans->PageHeightPx,
+                                    Trans->PrinterCaps.LOGPIXELSY,
+                                    Trans->PageHeightCm,
+                                    Trans->PreviewPointScale,
+                                    LineMetrics};
+    } catch (const Exception&) {
+        // No canvas to hold the font: the next setter measures again.
+    }
+}
+
 void TDocuObj::ApplyFontCode(const TCodeBaseObj& code) {
     if (SetFontField(code)) UpdateCanvasFont();
 }
@@ -444,24 +499,21 @@ LYRO_MARGIN_SETTER(SetBMargin, BMargin, BMARGIN)
 
 void TDocuObj::SetFontName(const std::string& s) {
     Append(Shared<TCodeTxtObj>(TxtKind::FONTNAME, s));
-    Settings.FontName = s;
-    UpdateCanvasFont();
-    FoldFontMetrics();
+    if (Settings.FontName != s) Settings.FontName = s;
+    RefreshFont();
 }
 
 void TDocuObj::SetFontSize(std::int32_t n) {
     Append(Shared<TCodeIntegerObj>(IntegerKind::FONTSIZE, n));
     Settings.FontSize = n;
-    UpdateCanvasFont();
-    FoldFontMetrics();
+    RefreshFont();
 }
 
 #define LYRO_STYLE_SETTER(Name, Field, Kind)                   \
     void TDocuObj::Name(bool b) {                              \
         Append(Shared<TCodeBooleanObj>(BooleanKind::Kind, b)); \
         Settings.Field = b;                                    \
-        UpdateCanvasFont();                                    \
-        FoldFontMetrics();                                     \
+        RefreshFont();                                         \
     }
 LYRO_STYLE_SETTER(SetBold, Bold, BOLD)
 LYRO_STYLE_SETTER(SetItalic, Italic, ITALIC)

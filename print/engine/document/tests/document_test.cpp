@@ -1,6 +1,9 @@
 // The print document: inline codes, setters, placeholders, headers and table-head
 // definitions.
+#include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "print/engine/document/analyse.h"
 #include "print/engine/testing/docfixture.h"
@@ -73,6 +76,53 @@ TEST_F(DocTest, FontSettingsFoldIntoTheLineMetrics) {
     doc->EndLine();
     doc->SetFontSize(12);
     EXPECT_NEAR(doc->LineMetrics.Ascent, small, 1e-9) << "a new line starts from its first font";
+}
+
+// A setter restating the font in force keeps its code and leaves the canvas font and the
+// line's metrics as a fresh setting gives them, whatever changed them in between.
+TEST_F(DocTest, RestatedFontSettingsMendWhatChangedSinceTheLastSetting) {
+    struct Case {
+        const char* what;
+        std::function<void(TDocuObj&, Canvas&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](TDocuObj&, Canvas&) {}},
+        {"the canvas font's height", [](TDocuObj&, Canvas& c) { c.SetFontHeight(-7); }},
+        {"the canvas font's name", [](TDocuObj&, Canvas& c) { c.SetFontName("Courier New"); }},
+        {"the canvas font's style", [](TDocuObj&, Canvas& c) { c.SetFontStyle(0); }},
+        {"the line's metrics, folding",
+         [](TDocuObj& d, Canvas&) {
+             d.LineMetrics = {};
+             d.LastAction = 2;
+         }},
+        {"the line's metrics, at a line start",
+         [](TDocuObj& d, Canvas&) {
+             d.LineMetrics.Ascent /= 2;
+             d.LineMetrics.Descent /= 2;
+             d.LastAction = 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc = std::make_unique<testing::ScriptedDocument>();
+        Start();
+        TLineObj& line = *doc->CurrentLine;
+        line.ClearCodes();
+        doc->SetFontSize(24);
+        doc->SetBold(true);
+        Canvas& canvas = trans->GetCanvas();
+        const CanvasFont font = canvas.Font();
+        const TLineMetrics metrics = doc->LineMetrics;
+        EXPECT_NEAR(metrics.Ascent, 2 * 80 * 29.7 / 7016, 1e-9);
+        c.change(*doc, canvas);
+        doc->SetBold(true);
+        doc->SetFontSize(24);
+        EXPECT_EQ(canvas.Font(), font);
+        EXPECT_DOUBLE_EQ(doc->LineMetrics.Ascent, metrics.Ascent);
+        EXPECT_DOUBLE_EQ(doc->LineMetrics.Descent, metrics.Descent);
+        EXPECT_EQ(Codes(line), (std::vector<std::string>{"<FONTSIZE:24>", "<BOLD:true>",
+                                                         "<BOLD:true>", "<FONTSIZE:24>"}));
+    }
 }
 
 TEST_F(DocTest, UserCode2WithInlineCodesBecomesRunsAndStyleCodes) {
