@@ -113,6 +113,8 @@ class Canvas {
 
     // Drawing state. Setting it draws nothing.
     const CanvasFont& Font() const { return font_; }
+    // A number no other font setting of any canvas has: while it stays, so does the font.
+    uint64_t FontSerial() const { return fontSerial_; }
     void SetFont(const CanvasFont& font);
     void SetFontName(const std::string& name);
     void SetFontHeight(int32_t height);
@@ -183,7 +185,10 @@ class Canvas {
     void CopyStateTo(Canvas& target) const;
 
   private:
+    static uint64_t NextFontSerial();
+
     CanvasFont font_;
+    uint64_t fontSerial_ = NextFontSerial();
     CanvasPen pen_;
     CanvasBrush brush_;
     CanvasPoint penPos_;

@@ -321,7 +321,7 @@ class TDocuObj : public TObjBase {
     struct TSettledFont {
         const TTransObj* Trans = nullptr;
         const Canvas* On = nullptr;
-        CanvasFont Font;
+        std::uint64_t FontSerial = 0;
         std::string FontName;
         std::int32_t FontSize = 0, FontColor = 0;
         bool Bold = false, Italic = false, Underline = false, StrikeOut = false;

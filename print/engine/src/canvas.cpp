@@ -2,6 +2,7 @@
 #include "print/engine/canvas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -81,23 +82,34 @@ CanvasPoint CanvasMapping::ToLogical(CanvasPoint p) const {
             static_cast<int32_t>(MulDivRound(int64_t(p.y) - viewportOrgY, windowExtY, ey))};
 }
 
+uint64_t Canvas::NextFontSerial() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
 void Canvas::SetFont(const CanvasFont& font) {
     font_ = font;
+    fontSerial_ = NextFontSerial();
 }
 void Canvas::SetFontName(const std::string& name) {
     font_.name = name;
+    fontSerial_ = NextFontSerial();
 }
 void Canvas::SetFontHeight(int32_t height) {
     font_.height = height;
+    fontSerial_ = NextFontSerial();
 }
 void Canvas::SetFontSize(int points) {
     font_.SetSize(points);
+    fontSerial_ = NextFontSerial();
 }
 void Canvas::SetFontStyle(uint8_t style) {
     font_.style = style;
+    fontSerial_ = NextFontSerial();
 }
 void Canvas::SetFontColor(uint32_t color) {
     font_.color = color;
+    fontSerial_ = NextFontSerial();
 }
 
 void Canvas::SetWindowExt(int32_t x, int32_t y) {
@@ -148,6 +160,7 @@ CanvasRect Canvas::ClipRect() const {
 
 void Canvas::CopyStateTo(Canvas& target) const {
     target.font_ = font_;
+    target.fontSerial_ = NextFontSerial();
     target.pen_ = pen_;
     target.brush_ = brush_;
     target.penPos_ = penPos_;

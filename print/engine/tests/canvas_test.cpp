@@ -1,6 +1,10 @@
 // The canvas state, its mapping arithmetic and the recording canvas's metrics and log.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "print/engine/recordingcanvas.h"
 
 namespace lyro {
@@ -113,6 +117,28 @@ TEST(CanvasFont, SizeAndHeightConvertThroughThePixelsPerInch) {
     f.pixelsPerInch = 96;
     f.SetSize(8);
     EXPECT_EQ(f.height, -11);  // 10.67 rounded
+}
+
+// A font serial stands for the font a canvas holds: every setting gives a new one, even of the
+// same value, and no two canvases share one.
+TEST(CanvasFont, EverySettingGivesANewSerial) {
+    RecordingCanvas a, b;
+    EXPECT_NE(a.FontSerial(), b.FontSerial());
+    const std::vector<std::pair<const char*, std::function<void(Canvas&)>>> settings = {
+        {"font", [](Canvas& c) { c.SetFont(c.Font()); }},
+        {"name", [](Canvas& c) { c.SetFontName("Arial"); }},
+        {"height", [](Canvas& c) { c.SetFontHeight(-90); }},
+        {"size", [](Canvas& c) { c.SetFontSize(10); }},
+        {"style", [](Canvas& c) { c.SetFontStyle(fsBold); }},
+        {"color", [](Canvas& c) { c.SetFontColor(0xFF); }},
+    };
+    for (const auto& [what, set] : settings) {
+        SCOPED_TRACE(what);
+        const uint64_t before = a.FontSerial();
+        set(a);
+        EXPECT_NE(a.FontSerial(), before);
+        EXPECT_NE(a.FontSerial(), b.FontSerial());
+    }
 }
 
 }  // namespace

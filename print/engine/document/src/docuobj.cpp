@@ -379,7 +379,7 @@ bool TDocuObj::FontSettled() const {
         return false;
     try {
         const Canvas& on = Trans->GetCanvas();
-        return was.On == &on && was.Font == on.Font();
+        return was.On == &on && was.FontSerial == on.FontSerial();
     } catch (const Exception&) {
         return false;
     }
@@ -395,7 +395,7 @@ void TDocuObj::RefreshFont() {
         const Canvas& on = Trans->GetCanvas();
         settledFont_ = TSettledFont{Trans,
                                     &on,
-                                    on.Font(),
+                                    on.FontSerial(),
                                     Settings.FontName,
                                     Settings.FontSize,
                                     Settings.FontColor,
