@@ -46,7 +46,10 @@ class TLineObj : public TCodeBaseObj, public TLineFields {
     // Replaces the code at index and hands the old one back; out of range the line is
     // unchanged and the given code comes back.
     CodePtr PutCode(std::uint16_t index, CodePtr code);
-    int AddCode(CodePtr code);  // the new code's index
+    int AddCode(CodePtr code) {  // the new code's index
+        codes_.push_back(std::move(code));
+        return CodeCount() - 1;
+    }
     void ReserveCodes(int count) { codes_.reserve(static_cast<std::size_t>(count)); }  // room only
     // Inserts at index (before) or index + 1 (not before) when index is below the count, else
     // appends. Always false.
