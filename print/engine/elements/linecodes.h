@@ -96,8 +96,11 @@ class TLineCodes {
         return std::make_reverse_iterator(begin());
     }
 
-    // Room for count codes in all (own codes get their room as they come).
-    void reserve(std::size_t count);
+    // Room for count codes in all, own of them the list's own codes (else own codes get their
+    // room as they come).
+    void reserve(std::size_t count, std::size_t own = 0);
+    // How many of the codes are the list's own (not shared).
+    std::size_t own_count() const { return block_ ? block_->Owned : 0; }
     // Takes the code over and places it before index at (at most size()).
     void insert(std::size_t at, TCodePtr code);
     // Takes the codes over and places them, in order, before index at.
