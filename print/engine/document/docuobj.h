@@ -256,6 +256,8 @@ class TDocuObj : public TObjBase {
     // line, and whether a line is blank when a block's fit is tested.
     void ReplayBlock(TBlockObj& block);
     void ReplayLine(TBlockObj& block, std::unique_ptr<TLineObj> line);
+    // The font codes of a line's settings marker, as AllSettingsCodes(true) gives them.
+    CodeList ReplayFontCodes(const TSettingsLeadObj& lead);
     void ReplayPageBreak(bool repeatHead);
     bool PageHoldsPrintedLine() const;
     void TidyBlockEnd(TBlockObj& block);
@@ -338,6 +340,10 @@ class TDocuObj : public TObjBase {
     std::unique_ptr<TTblHeadObj> savedTableHead_;
     SavedStateRec saved_;
     std::shared_ptr<const TSettingsRec> leadRec_;  // of the last settings marker made
+    // The font codes of the settings record the last replayed line began with, all of them
+    // codes of the common store: the lines of a block mostly begin under the same record.
+    std::shared_ptr<const TSettingsRec> replayFontRec_;
+    std::vector<TCodeBaseObj*> replayFontCodes_;
 };
 
 }  // namespace lyro

@@ -46,8 +46,15 @@ class TLineObj : public TCodeBaseObj, public TLineFields {
     // Replaces the code at index and hands the old one back; out of range the line is
     // unchanged and the given code comes back.
     CodePtr PutCode(std::uint16_t index, CodePtr code);
-    int AddCode(CodePtr code);  // the new code's index
-    void ReserveCodes(int count) { codes_.reserve(static_cast<std::size_t>(count)); }  // room only
+    int AddCode(CodePtr code) {  // the new code's index
+        codes_.push_back(std::move(code));
+        return CodeCount() - 1;
+    }
+    // Room only: for count codes, own of them the line's own codes (not shared).
+    void ReserveCodes(int count, int own = 0) {
+        codes_.reserve(static_cast<std::size_t>(count), static_cast<std::size_t>(own));
+    }
+    int OwnCodeCount() const { return static_cast<int>(codes_.own_count()); }
     // Inserts at index (before) or index + 1 (not before) when index is below the count, else
     // appends. Always false.
     bool InsertCode(std::uint16_t index, CodePtr code, bool before);

@@ -96,12 +96,32 @@ class TLineCodes {
         return std::make_reverse_iterator(begin());
     }
 
-    // Room for count codes in all (own codes get their room as they come).
-    void reserve(std::size_t count);
+    // Room for count codes in all, own of them the list's own codes (else own codes get their
+    // room as they come).
+    void reserve(std::size_t count, std::size_t own = 0);
+    // How many of the codes are the list's own (not shared).
+    std::size_t own_count() const { return block_ ? block_->Owned : 0; }
     // Takes the code over and places it before index at (at most size()).
     void insert(std::size_t at, TCodePtr code);
     // Takes the codes over and places them, in order, before index at.
     void insert(std::size_t at, TCodeList&& codes);
+    // Takes the code over and places it last: the way a line is built, a code at a time, so
+    // the common case, with room left, is kept short.
+    void push_back(TCodePtr code) {
+        if (code && block_ && block_->Size < block_->Room) {
+            if (code->IsShared()) {
+                Entries()[block_->Size++] =
+                    static_cast<Entry>(kSharedBit | code.release()->SharedNumber());
+                return;
+            }
+            if (block_->Owned < block_->OwnedRoom) {
+                Entries()[block_->Size++] = static_cast<Entry>(block_->Owned);
+                Own()[block_->Owned++] = code.release();
+                return;
+            }
+        }
+        insert(size(), std::move(code));
+    }
     // Takes the code at index out of the list (index below size()).
     TCodePtr take(std::size_t index);
     // Puts code at index (below size()) and hands the code that was there back.

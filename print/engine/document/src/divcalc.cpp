@@ -33,16 +33,19 @@ bool IsHeadMarker(const TCodeBaseObj* c) {
     return s && IsObjOfClass<TCodeSingObj>(c) && s->Kind == SingKind::TBLHEAD;
 }
 
+// Each code's class is tested once: whether the code before is plain text is carried along.
 void MergeLine(TLineObj& line) {
-    for (int i = 0; i + 1 < line.CodeCount();) {
-        auto* a = line.GetCode(static_cast<std::uint16_t>(i));
-        auto* b = line.GetCode(static_cast<std::uint16_t>(i + 1));
-        if (IsPlainText(a) && IsPlainText(b)) {
-            auto* sa = static_cast<TCodeStrObj*>(a);
+    bool afterPlain = false;
+    for (int i = 0; i < line.CodeCount();) {
+        auto* b = line.GetCode(static_cast<std::uint16_t>(i));
+        const bool plain = IsPlainText(b);
+        if (plain && afterPlain) {
+            auto* sa = static_cast<TCodeStrObj*>(line.GetCode(static_cast<std::uint16_t>(i - 1)));
             sa->SetText(std::string(sa->GetText()) +
                         std::string(static_cast<TCodeStrObj*>(b)->GetText()));
-            line.DeleteCode(static_cast<std::uint16_t>(i + 1));
+            line.DeleteCode(static_cast<std::uint16_t>(i));
         } else {
+            afterPlain = plain;
             ++i;
         }
     }

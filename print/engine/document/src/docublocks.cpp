@@ -222,7 +222,7 @@ void TDocuObj::ReplayLine(TBlockObj& block, std::unique_ptr<TLineObj> line) {
     const int lead = FindSettingsLead(*line);
     if (lead >= 0)
         line->InsertCodes(
-            static_cast<const TSettingsLeadObj*>(line->GetSpecial(lead))->AllSettingsCodes(true), 0,
+            ReplayFontCodes(*static_cast<const TSettingsLeadObj*>(line->GetSpecial(lead))), 0,
             true);
     for (const auto& c : line->Codes())
         if (IsObjOfClass<TTableObj>(c.get())) {
@@ -254,6 +254,25 @@ void TDocuObj::ReplayLine(TBlockObj& block, std::unique_ptr<TLineObj> line) {
     CurrentLine =
         CurrentPage->GetLine(static_cast<std::uint16_t>(CurrentPage->AddLine(std::move(line))));
     AdvanceTo(*CurrentLine);
+}
+
+CodeList TDocuObj::ReplayFontCodes(const TSettingsLeadObj& lead) {
+    if (lead.SharedRec() != replayFontRec_) {
+        CodeList codes = lead.AllSettingsCodes(true);
+        replayFontRec_.reset();
+        // A store that is full makes owned codes: those are made afresh for every line.
+        if (!std::all_of(codes.begin(), codes.end(), [](const auto& c) { return c->IsShared(); }))
+            return codes;
+        replayFontCodes_.clear();
+        for (const auto& c : codes) replayFontCodes_.push_back(c.get());
+        replayFontRec_ = lead.SharedRec();
+        return codes;
+    }
+    CodeList codes;
+    codes.reserve(replayFontCodes_.size());
+    // Shared codes: the list holds them without owning them.
+    for (TCodeBaseObj* c : replayFontCodes_) codes.emplace_back(c);
+    return codes;
 }
 
 // A page break during the replay carries no line: the lines are placed by the replay itself.

@@ -164,8 +164,10 @@ void TDocuObj::AdvanceTo(TLineObj& line) {
 void TDocuObj::StartNewLine(bool tableRow) {
     if (!CurrentPage) return;
     int index;
-    // A new row is mostly like the last: room for as many codes saves regrowing its list.
+    // A new row is mostly like the last: room for as many codes, and as many own codes (its
+    // texts), saves regrowing its list.
     const int hint = CurrentLine ? CurrentLine->CodeCount() : 0;
+    const int ownHint = CurrentLine ? CurrentLine->OwnCodeCount() : 0;
     if (!CurrentLine) {
         index =
             CurrentPage->LineCount() > 0 ? CurrentPage->LineCount() - 1 : CurrentPage->NewLine();
@@ -173,7 +175,8 @@ void TDocuObj::StartNewLine(bool tableRow) {
         index = CurrentPage->NewLine();
     }
     CurrentLine = CurrentPage->GetLine(static_cast<std::uint16_t>(index));
-    if (hint > CurrentLine->CodeCount()) CurrentLine->ReserveCodes(hint);
+    if (hint > CurrentLine->CodeCount() || ownHint > CurrentLine->OwnCodeCount())
+        CurrentLine->ReserveCodes(hint, ownHint);
     LineNo = static_cast<std::uint16_t>(index);
     TLineObj& l = *CurrentLine;
     LineMetrics = FontMetrics();

@@ -27,6 +27,13 @@ bool IsTxtOfKind(const TCodeBaseObj* c, std::uint8_t kind) {
     return IsObjOfClass<TCodeTxtObj>(c) && static_cast<const TCodeTxtObj*>(c)->TxtKind == kind;
 }
 
+// A named text code's kind, or TXT_NONE for any other code: one class test a code when a
+// whole document is searched for its user codes.
+std::uint8_t TxtKindOf(const TCodeBaseObj* c) {
+    return IsObjOfClass<TCodeTxtObj>(c) ? static_cast<const TCodeTxtObj*>(c)->TxtKind
+                                        : std::uint8_t{TxtKind::TXT_NONE};
+}
+
 }  // namespace
 
 TDocuObj::TDocuObj() {
@@ -731,7 +738,8 @@ void TDocuObj::ResolveUserCode2(TPageObj& part, std::uint8_t mode, std::uint16_t
     for (const auto& line : part.Lines()) {
         for (int i = 0; i < line->CodeCount();) {
             const TCodeBaseObj* c = line->Codes()[i].get();
-            if (!IsTxtOfKind(c, TxtKind::USERCODE2) && !IsTxtOfKind(c, TxtKind::TBLUSERCODE2)) {
+            const std::uint8_t kind = TxtKindOf(c);
+            if (kind != TxtKind::USERCODE2 && kind != TxtKind::TBLUSERCODE2) {
                 ++i;
                 continue;
             }
@@ -774,10 +782,11 @@ void TDocuObj::CollectPlaceholders(std::vector<std::string>& names) const {
     auto scan = [&](const TPageObj* part) {
         if (!part) return;
         for (const auto& line : part->Lines())
-            for (const auto& c : line->Codes())
-                for (std::uint8_t k = TxtKind::USERCODE1; k <= TxtKind::TBLUSERCODE2; ++k)
-                    if (IsTxtOfKind(c.get(), k))
-                        names.emplace_back(static_cast<const TCodeTxtObj*>(c.get())->GetText());
+            for (const auto& c : line->Codes()) {
+                const std::uint8_t kind = TxtKindOf(c.get());
+                if (kind >= TxtKind::USERCODE1 && kind <= TxtKind::TBLUSERCODE2)
+                    names.emplace_back(static_cast<const TCodeTxtObj*>(c.get())->GetText());
+            }
     };
     for (const auto& p : Pages) {
         scan(p->Header->Page.get());

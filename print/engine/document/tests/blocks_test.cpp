@@ -309,6 +309,45 @@ TEST_F(BlockDocTest, RowsOfOneTableHoldItsCellsAndTheirStyleCodesOnce) {
     EXPECT_EQ(tables[0]->CellAt(0)->GetRightLinW(), 0);
 }
 
+TEST_F(BlockDocTest, EveryReplayedRowBeginsInTheFontItWasBegunIn) {
+    StartTable();
+    // Each row sets its own size; the next row begins in it.
+    const auto row = [&](const std::string& text, int size) {
+        doc->SetFontSize(size);
+        doc->BeginCell(0);
+        doc->AddText(text);
+        doc->EndCell();
+        doc->EndLine();
+    };
+    row("Foer", 12);
+    doc->BeginBlock("A", bt_PageProtect);
+    row("A 1", 18);
+    row("A 2", 18);
+    row("A 3", 10);
+    doc->EndBlock(bac_PageProtect);
+    doc->BeginBlock("B", bt_PageProtect);
+    row("B 1", 10);
+    row("B 2", 12);
+    doc->EndBlock(bac_PageProtect);
+    doc->FinishDocument();
+
+    std::vector<std::pair<std::string, int>> begun;
+    for (const auto& l : doc->Pages[0]->Body->Page->Lines()) {
+        std::string text;
+        int size = 0;
+        for (const auto& c : l->Codes()) {
+            if (size == 0 && IsObjOfClass<TCodeIntegerObj>(c.get()) &&
+                static_cast<const TCodeIntegerObj*>(c.get())->Kind == IntegerKind::FONTSIZE)
+                size = static_cast<const TCodeIntegerObj*>(c.get())->Value;
+            if (IsObjOfClass<TCodeStrObj>(c.get()))
+                text += static_cast<const TCodeStrObj*>(c.get())->GetText();
+        }
+        if (text.size() == 3) begun.emplace_back(text, size);
+    }
+    EXPECT_EQ(begun, (std::vector<std::pair<std::string, int>>{
+                         {"A 1", 12}, {"A 2", 18}, {"A 3", 18}, {"B 1", 10}, {"B 2", 10}}));
+}
+
 TEST_F(BlockDocTest, APageProtectedBlockMovesWholeWhenItDoesNotFit) {
     const int perPage = RowsOnFirstPage();
     ASSERT_GT(perPage, 20);

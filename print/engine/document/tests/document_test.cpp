@@ -142,6 +142,29 @@ TEST_F(DocTest, UserCode2WithInlineCodesBecomesRunsAndStyleCodes) {
                                                "\" af 5Z\""}));
 }
 
+TEST_F(DocTest, FinishingListsThePlaceholdersInOrderAndMergesOnlyNeighbouringRuns) {
+    doc->onUserCode2 = [](std::uint8_t, std::uint16_t page, std::uint16_t, const std::string& n) {
+        return n + ":" + std::to_string(page);
+    };
+    Start();
+    doc->AddText("a");
+    doc->SetFontName("Arial");
+    doc->AddUserCode(true, "U1");
+    doc->AddText("b");
+    doc->AddUserCode(false, "U2");
+    doc->AddTableUserCode(true, "T1");
+    doc->AddTableUserCode(false, "T2");
+    doc->AddText("c");
+    doc->AddText("d");
+    doc->EndLine();
+    doc->FinishDocument();
+    EXPECT_EQ(component.userCodes, (std::vector<std::string>{"U1", "U2", "T1", "T2"}))
+        << "every kind of placeholder, in document order, and no font name";
+    EXPECT_EQ(Codes(*doc->Pages[0]->Body->Page->GetLine(0)),
+              (std::vector<std::string>{"\"a\"", "<FONTNAME:Arial>", "<USERCODE1:U1>", "\"bU2:1\"",
+                                        "<TBLUSERCODE1:T1>", "\"T2:1cd\""}));
+}
+
 TEST_F(DocTest, UserCode1ResultIsPrintedAsItIs) {
     doc->onHeader = [](TDocuObj& d, bool form) {
         if (!form) return;

@@ -32,11 +32,6 @@ TLineObj::CodePtr TLineObj::PutCode(std::uint16_t index, CodePtr code) {
     return codes_.replace(index, std::move(code));
 }
 
-int TLineObj::AddCode(CodePtr code) {
-    codes_.insert(codes_.size(), std::move(code));
-    return CodeCount() - 1;
-}
-
 std::size_t TLineObj::InsertAt(std::uint16_t index, bool before) const {
     return index < codes_.size() ? index + (before ? 0 : 1) : codes_.size();
 }

@@ -68,8 +68,10 @@ void TLineCodes::Grow(std::size_t more, std::size_t ownMore, bool exact) {
     block_ = fresh;
 }
 
-void TLineCodes::reserve(std::size_t count) {
-    if (count > size()) Grow(count - size(), 0, false);
+void TLineCodes::reserve(std::size_t count, std::size_t own) {
+    const std::size_t owned = own_count();
+    if (count > size() || own > owned)
+        Grow(count > size() ? count - size() : 0, own > owned ? own - owned : 0, false);
 }
 
 TLineCodes::Entry TLineCodes::Keep(TCodePtr code) {

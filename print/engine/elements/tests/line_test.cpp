@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -216,6 +217,10 @@ TEST(PrintLine, OwnAndSharedCodesKeepTheirPlacesThroughEveryChange) {
     std::vector<std::string> expected;
     auto check = [&](int step) {
         ASSERT_EQ(line.CodeCount(), static_cast<int>(expected.size())) << "step " << step;
+        EXPECT_EQ(line.OwnCodeCount(),
+                  std::count_if(expected.begin(), expected.end(),
+                                [](const std::string& e) { return e[0] == '"'; }))
+            << "step " << step;
         for (int i = 0; i < line.CodeCount(); ++i)
             ASSERT_EQ(line.Codes()[static_cast<std::size_t>(i)]->GetDescription(),
                       expected[static_cast<std::size_t>(i)])
@@ -225,7 +230,7 @@ TEST(PrintLine, OwnAndSharedCodesKeepTheirPlacesThroughEveryChange) {
         const int count = line.CodeCount();
         const auto at = static_cast<std::uint16_t>(pick(count + 1));
         std::string d;
-        switch (pick(count > 0 ? 5 : 2)) {
+        switch (pick(count > 0 ? 7 : 4)) {
             case 0:
                 line.InsertCode(at, code(d), true);
                 expected.insert(expected.begin() + std::min<int>(at, count), d);
@@ -242,8 +247,15 @@ TEST(PrintLine, OwnAndSharedCodesKeepTheirPlacesThroughEveryChange) {
                                 texts.end());
                 break;
             }
-            case 2:
-            case 3: {
+            case 2:  // appended, as a line is built
+                EXPECT_EQ(line.AddCode(code(d)), count);
+                expected.push_back(d);
+                break;
+            case 3:  // room only, for places and own codes
+                line.ReserveCodes(count + pick(9), line.OwnCodeCount() + pick(5));
+                break;
+            case 4:
+            case 5: {
                 TCodePtr removed;
                 const auto i = static_cast<std::uint16_t>(pick(count));
                 EXPECT_FALSE(line.DeleteCode(i, pick(2) == 0 ? &removed : nullptr));
