@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "print/qt/testing/pdfcanvaspage.h"
 #include "print/qt/testing/pdftext.h"
 #include "print/qt/testing/qtapp.h"
 
@@ -146,6 +147,29 @@ TEST_F(QtCanvasTest, TextIsDrawnAtItsBaseline) {
         for (int x = 210; x < 400; ++x) ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << x;
 }
 
+// A font of the glyph-table tests: the canvas font's name, style and height.
+struct FontCase {
+    const char* name;
+    std::uint8_t style;
+    std::int32_t height;
+};
+
+// Sets each font on an image canvas and hands the canvas and Qt's own metrics of the font to
+// check.
+template <class Check>
+void ForEachFont(const std::vector<FontCase>& fonts, Check check) {
+    QImage image(10, 10, QImage::Format_RGB32);
+    QtImageCanvas canvas(image);
+    for (const FontCase& f : fonts) {
+        CanvasFont font;
+        font.name = f.name;
+        font.style = f.style;
+        font.height = f.height;
+        canvas.SetFont(font);
+        check(f, canvas, QFontMetricsF(MakeQFont(font, -f.height)));
+    }
+}
+
 // Texts of Latin-1 characters are drawn on a printer or PDF file from the font's table of
 // glyphs and advances, not shaped. What the shaper would make of them is the reference: the
 // same texts drawn one by one with QPainter::drawText, in the same painter state, put the same
@@ -178,11 +202,6 @@ TEST(QtCanvasGlyphTable, TextsDrawAndMeasureAsTheShaperMakesThem) {
                                             "Pris € 100",
                                             "Opdel\u00ADing",
                                             latin1};
-    struct FontCase {
-        const char* name;
-        std::uint8_t style;
-        std::int32_t height;
-    };
     const std::vector<FontCase> fonts = {{"Arial", 0, -100},
                                          {"Arial", fsBold, -83},
                                          {"Arial", fsItalic, -117},
@@ -285,20 +304,12 @@ TEST(QtCanvasGlyphTable, TextsDrawAndMeasureAsTheShaperMakesThem) {
     EXPECT_FALSE(testing::PdfText(table).empty());
     EXPECT_EQ(testing::PdfText(table), testing::PdfText(shaped));
 
-    QImage image(10, 10, QImage::Format_RGB32);
-    QtImageCanvas canvas(image);
-    for (const FontCase& f : fonts) {
-        CanvasFont font;
-        font.name = f.name;
-        font.style = f.style;
-        font.height = f.height;
-        canvas.SetFont(font);
-        const QFontMetricsF fm(MakeQFont(font, -f.height));
+    ForEachFont(fonts, [&](const FontCase& f, QtImageCanvas& canvas, const QFontMetricsF& fm) {
         for (const std::string& t : texts)
             EXPECT_EQ(canvas.TextWidth(t),
                       std::lround(fm.horizontalAdvance(QString::fromStdString(t))))
                 << f.name << " " << t;
-    }
+    });
 }
 
 // Whether a cell's text needs a clip is settled from the ink the shaper's tight bounding box
@@ -327,11 +338,6 @@ TEST(QtCanvasGlyphTable, InkIsTheShapersTightBox) {
                                             "Æblegrød på Øen  ",
                                             "×÷§©°±µ¶·¸¹º»¼½¾¿",
                                             "'\"`^~"};
-    struct FontCase {
-        const char* name;
-        std::uint8_t style;
-        std::int32_t height;
-    };
     const std::vector<FontCase> fonts = {{"Arial", 0, -33},
                                          {"Arial", 0, -75},
                                          {"Arial", fsBold, -83},
@@ -341,15 +347,7 @@ TEST(QtCanvasGlyphTable, InkIsTheShapersTightBox) {
                                          {"Courier New", 0, -50},
                                          {"Arial", 0, -4167},
                                          {"MS Sans Serif", fsItalic, -2000}};
-    QImage image(10, 10, QImage::Format_RGB32);
-    QtImageCanvas canvas(image);
-    for (const FontCase& f : fonts) {
-        CanvasFont font;
-        font.name = f.name;
-        font.style = f.style;
-        font.height = f.height;
-        canvas.SetFont(font);
-        const QFontMetricsF fm(MakeQFont(font, -f.height));
+    ForEachFont(fonts, [&](const FontCase& f, QtImageCanvas& canvas, const QFontMetricsF& fm) {
         for (const std::string& t : texts) {
             QRectF ink;
             ASSERT_TRUE(canvas.TextInk(t, ink)) << t;
@@ -358,7 +356,7 @@ TEST(QtCanvasGlyphTable, InkIsTheShapersTightBox) {
         }
         QRectF ink;
         EXPECT_FALSE(canvas.TextInk("Pris € 100", ink)) << "beyond Latin-1: the shaper's";
-    }
+    });
 }
 
 // Consecutive texts in one font and colour go to the PDF writer as one text object (each
@@ -449,21 +447,13 @@ TEST(QtCanvasPdfTexts, ConsecutiveTextsGoTogetherAndKeepTheirOrder) {
         SCOPED_TRACE(k.name);
         const QString path = folder.filePath("texts.pdf");
         {
-            QPdfWriter writer(path);
-            writer.setResolution(600);
-            QPainter painter(&writer);
-            TDeviceCaps caps = A4Caps600();
-            caps.TECHNOLOGY = kPrinterTechnology;
-            QtCanvas canvas(caps);
-            canvas.SetPainter(&painter);
-            canvas.SetTextAlign(TextAlign::Baseline);
-            canvas.SetBrush({BrushStyle::Clear, 0});
+            testing::PdfCanvasPage page(path);
+            QtCanvas& canvas = page.canvas;
             canvas.SetFont(font(0, 0));
             canvas.TextOut(100, 300, "Aktier");
             canvas.TextOut(800, 300, "Obligationer");
-            k.between(canvas, painter, writer);
+            k.between(canvas, page.painter, page.writer);
             canvas.TextOut(k.last.x(), k.last.y(), "I alt");
-            canvas.SetPainter(nullptr);
         }
         int textObjects = 0;
         std::vector<std::string> drawn;

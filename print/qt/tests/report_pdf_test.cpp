@@ -21,6 +21,7 @@
 #include "print/engine/testing/sectionjob.h"
 #include "print/qt/qtcanvas.h"
 #include "print/qt/qtprinter.h"
+#include "print/qt/testing/pdfcanvaspage.h"
 #include "print/qt/testing/pdfprinter.h"
 #include "print/qt/testing/pdftext.h"
 #include "print/qt/testing/qtapp.h"
@@ -301,15 +302,8 @@ TEST(ReportPdf, RulesKeepTheirWidthAmongTexts) {
     QTemporaryDir folder;
     const QString file = folder.filePath("rules.pdf");
     {
-        QPdfWriter writer(file);
-        writer.setResolution(600);
-        QPainter painter(&writer);
-        TDeviceCaps caps = A4Caps600();
-        caps.TECHNOLOGY = kPrinterTechnology;
-        QtCanvas canvas(caps);
-        canvas.SetPainter(&painter);
-        canvas.SetTextAlign(TextAlign::Baseline);
-        canvas.SetBrush({BrushStyle::Clear, 0});
+        testing::PdfCanvasPage page(file);
+        QtCanvas& canvas = page.canvas;
         CanvasFont font;
         font.name = "Arial";
         font.height = -100;
@@ -322,7 +316,6 @@ TEST(ReportPdf, RulesKeepTheirWidthAmongTexts) {
             canvas.LineTo(2001, y + 20);
             canvas.TextOut(100, y + 150, "Række " + std::to_string(row + 1));
         }
-        canvas.SetPainter(nullptr);
     }
     std::string content;
     for (const std::string& s : PdfStreams(file))
