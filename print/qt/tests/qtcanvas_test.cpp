@@ -152,6 +152,14 @@ struct FontCase {
     const char* name;
     std::uint8_t style;
     std::int32_t height;
+
+    CanvasFont Font() const {
+        CanvasFont font;
+        font.name = name;
+        font.style = style;
+        font.height = height;
+        return font;
+    }
 };
 
 // Sets each font on an image canvas and hands the canvas and Qt's own metrics of the font to
@@ -161,10 +169,7 @@ void ForEachFont(const std::vector<FontCase>& fonts, Check check) {
     QImage image(10, 10, QImage::Format_RGB32);
     QtImageCanvas canvas(image);
     for (const FontCase& f : fonts) {
-        CanvasFont font;
-        font.name = f.name;
-        font.style = f.style;
-        font.height = f.height;
+        const CanvasFont font = f.Font();
         canvas.SetFont(font);
         check(f, canvas, QFontMetricsF(MakeQFont(font, -f.height)));
     }
@@ -235,11 +240,7 @@ TEST(QtCanvasGlyphTable, TextsDrawAndMeasureAsTheShaperMakesThem) {
         canvas.SetBrush({BrushStyle::Clear, 0});
         int i = 0;
         for (const FontCase& f : fonts) {
-            CanvasFont font;
-            font.name = f.name;
-            font.style = f.style;
-            font.height = f.height;
-            canvas.SetFont(font);
+            canvas.SetFont(f.Font());
             for (const std::string& t : texts) {
                 const QPoint at = place(i++);
                 canvas.TextOut(at.x(), at.y(), t);
@@ -263,10 +264,7 @@ TEST(QtCanvasGlyphTable, TextsDrawAndMeasureAsTheShaperMakesThem) {
         bool transformed = false;
         int i = 0;
         for (const FontCase& f : fonts) {
-            CanvasFont font;
-            font.name = f.name;
-            font.style = f.style;
-            const QFont qfont = MakeQFont(font, -f.height);
+            const QFont qfont = MakeQFont(f.Font(), -f.height);
             for (const std::string& t : texts) {
                 QPointF at = place(i++);
                 if (!tableTakes(t)) {
