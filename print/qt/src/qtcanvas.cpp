@@ -84,12 +84,13 @@ constexpr std::size_t kKeptFonts = 8;
 
 const QtCanvas::QtFontEntry& QtCanvas::FontEntry(double emPixels) {
     const int pixelSize = std::max(1, static_cast<int>(std::lround(emPixels)));
+    const auto matches = [&](const QtFontEntry& e) {
+        return e.pixelSize == pixelSize && SameQtFont(e.font, Font());
+    };
     // Texts come in runs of one font: the entry used last is tried first.
-    if (lastFont_ < fonts_.size() && fonts_[lastFont_].pixelSize == pixelSize &&
-        SameQtFont(fonts_[lastFont_].font, Font()))
-        return fonts_[lastFont_];
+    if (lastFont_ < fonts_.size() && matches(fonts_[lastFont_])) return fonts_[lastFont_];
     for (std::size_t i = 0; i < fonts_.size(); ++i) {
-        if (fonts_[i].pixelSize == pixelSize && SameQtFont(fonts_[i].font, Font())) {
+        if (matches(fonts_[i])) {
             lastFont_ = i;
             return fonts_[i];
         }
@@ -193,39 +194,40 @@ bool QtCanvas::TableGlyphRun(const QtFontEntry& entry, const std::string& text, 
     return true;
 }
 
+namespace {
+// The smallest box holding every box added to it.
+struct Extent {
+    bool any = false;
+    double l = 0, t = 0, r = 0, b = 0;
+    void Add(double left, double top, double right, double bottom) {
+        l = any ? std::min(l, left) : left;
+        t = any ? std::min(t, top) : top;
+        r = any ? std::max(r, right) : right;
+        b = any ? std::max(b, bottom) : bottom;
+        any = true;
+    }
+};
+}  // namespace
+
 bool QtCanvas::InkBounds(const QtFontEntry& entry, const std::string& text, double margin,
                          QRectF& bound, QRectF& tight) {
     double x = 0;
     // The inked characters' boxes; every character's box (a blank one a point).
-    double l = 0, t = 0, r = 0, b = 0;
-    bool inked = false;
-    double tl = 0, tt = 0, tr = 0, tb = 0;
-    bool any = false;
+    Extent inked, all;
     const bool taken = ForTableChars(entry, text, [&](const QtFontEntry::CharGlyph& g) {
         const double gl = x + g.ink.left(), gr = gl + g.ink.width();
         const double gt = g.ink.top(), gb = gt + g.ink.height();
-        if (!g.ink.isEmpty()) {
-            l = inked ? std::min(l, gl) : gl;
-            r = inked ? std::max(r, gr) : gr;
-            t = inked ? std::min(t, gt) : gt;
-            b = inked ? std::max(b, gb) : gb;
-            inked = true;
-        }
-        tl = any ? std::min(tl, gl) : gl;
-        tr = any ? std::max(tr, gr) : gr;
-        tt = any ? std::min(tt, gt) : gt;
-        tb = any ? std::max(tb, gb) : gb;
-        any = true;
+        if (!g.ink.isEmpty()) inked.Add(gl, gt, gr, gb);
+        all.Add(gl, gt, gr, gb);
         x += static_cast<double>(g.advance) / 64;
     });
-    if (!taken || !any) return false;
-    bound = QRectF(QPointF(l, t), QPointF(r, b)).adjusted(-margin, -margin, margin, margin);
+    if (!taken || !all.any) return false;
+    bound = QRectF(QPointF(inked.l, inked.t), QPointF(inked.r, inked.b))
+                .adjusted(-margin, -margin, margin, margin);
     // The shaper's tight box: out to whole pixels left and right, down to the baseline at
     // least.
-    tl = std::floor(tl);
-    tr = std::ceil(tr);
-    tb = std::max(tb, 0.0);
-    tight = QRectF(tl, tt, tr - tl, tb - tt);
+    const double l = std::floor(all.l), r = std::ceil(all.r), b = std::max(all.b, 0.0);
+    tight = QRectF(l, all.t, r - l, b - all.t);
     return true;
 }
 

@@ -462,11 +462,7 @@ bool TDocuObj::SetFontFieldOf(const TCodeBaseObj& code, std::int16_t id, bool* c
         set(Settings.FontSize, i.Value);
     } else if (IsCode<TCodeTxtObj>(code, id) &&
                static_cast<const TCodeTxtObj&>(code).TxtKind == TxtKind::FONTNAME) {
-        const std::string_view name = static_cast<const TCodeTxtObj&>(code).GetText();
-        if (Settings.FontName != name) {
-            Settings.FontName = name;
-            differs = true;
-        }
+        set(Settings.FontName, static_cast<const TCodeTxtObj&>(code).GetText());
     } else if (IsCode<TCodeLongIntObj>(code, id)) {
         const auto& l = static_cast<const TCodeLongIntObj&>(code);
         if (l.Kind != LongIntKind::FONTCOLOR) return false;
@@ -506,7 +502,7 @@ LYRO_MARGIN_SETTER(SetBMargin, BMargin, BMARGIN)
 
 void TDocuObj::SetFontName(const std::string& s) {
     Append(Shared<TCodeTxtObj>(TxtKind::FONTNAME, s));
-    if (Settings.FontName != s) Settings.FontName = s;
+    Settings.FontName = s;
     RefreshFont();
 }
 
