@@ -24,14 +24,14 @@ inline Bytes prvdHeaderText(const Bytes& formatVersion = "100", const Bytes& ent
 
 // The fields of one entry in stream order; texts in Windows-1252, OptDato as the file holds it.
 struct ListEntryFields {
-    Bytes id;
+    Bytes id{};
     int loebeNr = 1;
-    Bytes navn;
-    Bytes oprOpr;
+    Bytes navn{};
+    Bytes oprOpr{};
     int oprDato = 65535;
-    Bytes retOpr;
+    Bytes retOpr{};
     int retDato = 65535;
-    Bytes optOpr;
+    Bytes optOpr{};
     double optStored = 0.0;
     int year = 2009;
 };

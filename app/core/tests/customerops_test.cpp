@@ -534,7 +534,8 @@ TEST_F(CustomerOpsTest, ALowerCaseNumberIsListedOnceByGemAndRebuild) {
     EXPECT_EQ(rows(), std::vector<std::string>{"AB12 Jens Hansen Nielsen"});
     EXPECT_TRUE(ui.Messages.empty()) << ui.Messages[0].Text;
     // One rule for both: the name before the first point, upper case by the Danish rules.
-    EXPECT_EQ(KundeIdOfFile("/data/2009/\xC3\xA6b12.x.9D1"),
+    EXPECT_EQ(KundeIdOfFile("/data/2009/\xC3\xA6"
+                            "b12.x.9D1"),
               "\xC3\x86"
               "B12");
 }

@@ -527,9 +527,12 @@ TEST(KundeList, ListShapesDamagedRefusedOrSound) {
     const t::ListEntryFields stale{.id = "1234", .navn = "Gammelt Navn", .retDato = 39814};
     const t::ListEntryFields fresh{.id = "1234", .navn = "Nyt Navn", .retDato = 39900};
     const t::ListEntryFields other{.id = "0042", .navn = "Bo Berg", .retDato = 39000};
-    // Two bookmarks of one key marking one entry.
+    // Two bookmarks of one key marking one entry, then another key's entry.
     t::Bytes onePlace = t::header(t::prvdHeaderText()) + t::listEntry(stale);
-    onePlace += t::tail({{"1234", 268, 0}, {"1234", 268, 0}}, std::ssize(onePlace));
+    const std::int64_t otherAt = std::ssize(onePlace);
+    onePlace += t::listEntry(other);
+    onePlace +=
+        t::tail({{"1234", 268, 0}, {"1234", 268, 0}, {"0042", otherAt, 0}}, std::ssize(onePlace));
     t::Bytes damagedInside = t::listFile({stale, other});
     damagedInside[268] ^= 0x01;  // the first entry's class id
 
@@ -543,7 +546,7 @@ TEST(KundeList, ListShapesDamagedRefusedOrSound) {
     };
     const Case cases[] = {
         {"sound", t::listFile({stale, other}), Shape::Sound, true, true},
-        {"a key twice, the newer entry last", t::listFile({stale, fresh}), Shape::Damaged, false,
+        {"a key twice, side by side", t::listFile({stale, fresh, other}), Shape::Damaged, false,
          false},
         {"a key twice, another key between", t::listFile({stale, other, fresh}), Shape::Damaged,
          false, false},
@@ -611,7 +614,9 @@ TEST(KundeList, ListShapesDamagedRefusedOrSound) {
                 EXPECT_EQ(list.ErrorText, "Kan ikke l\xC3\xA6se fra lokal kundeliste");
                 break;
         }
-        if (c.shape != Shape::Sound) EXPECT_EQ(t::readFile(file), c.bytes);
+        if (c.shape != Shape::Sound) {
+            EXPECT_EQ(t::readFile(file), c.bytes);
+        }
     }
 }
 
