@@ -84,6 +84,11 @@ struct ListLayout {
     int WindowWidth = 0;
 };
 
+// The key a customer file is listed under: its name without folder, cut before the first ".",
+// in upper case ("ab12.9D1" gives "AB12"). The rebuild and the update after a save both key
+// their entries so, or one customer would be listed twice.
+std::string KundeIdOfFile(const std::string& fileName);
+
 // The header text of a column kind ("Undefined" outside the table).
 std::string ColumnHeader(int kind);
 // The name of a kind in the column dialog ("" for kinds that never show).
@@ -133,12 +138,12 @@ class TKundeValgCore {
     int HelpContext() const;
 
     // Reads the current list file (a missing file gives an empty list); false after error 2
-    // (another user holds the list past the wait), or after the message that the file is
-    // damaged (any other failure to read it).
+    // (the list's header is refused, or another user holds the list past the wait), or after
+    // the message that the file is damaged (any other failure to read it).
     bool LoadList();
     bool HasEntries() const { return hasEntries_; }
-    // The last load met a damaged list file (its message, naming the file, has been shown);
-    // nothing is written to it then but a rebuild the user asks for.
+    // The last load met a list file it cannot read, damaged or with its header refused (its
+    // message has been shown); nothing is written to it then but a rebuild the user asks for.
     bool ListDamaged() const { return listDamaged_; }
     int RowCount() const { return list_.Count(); }
     const TPrvdKundeListObj& List() const { return list_; }

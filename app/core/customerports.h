@@ -55,7 +55,8 @@ class CustomerListWindow {
     virtual void RebuildList() = 0;
     virtual void LoadList() = 0;
     virtual bool HasEntries() const = 0;
-    // The list file was found damaged when it was loaded (its message has been shown).
+    // The list file could not be read when it was loaded, damaged or with its header refused
+    // (its message has been shown); it is not written to.
     virtual bool ListDamaged() const { return false; }
     // Shows the window modally.
     virtual void ShowModal(const CustomerListButtons& buttons) = 0;

@@ -22,8 +22,12 @@ inline constexpr const char* kKundeListIoErrorText =
     "Der er opst\xC3\xA5"
     "et en l\xC3\xA6se/skrive fejl.";
 
-// A list file whose tail was lost or damaged: which entries it holds cannot be told. The
-// message names the file (the text KundeListDamagedText gives).
+// The text of a list whose header this program does not accept: another edition of the program
+// sharing the folder may have written it. Such a list is not read and nothing is written into it.
+inline constexpr const char* kKundeListRefusedText = "Kan ikke l\xC3\xA6se fra lokal kundeliste";
+
+// A list file whose tail was lost or damaged, or that holds a key twice: which entries it holds
+// cannot be told. The message names the file (the text KundeListDamagedText gives).
 class EKundeListDamaged : public ESDLoadError {
   public:
     explicit EKundeListDamaged(const std::string& fileName);
@@ -120,9 +124,9 @@ class TPrvdKundeListObj : public TObjStrmBase {
     // Reads the entries the filter accepts; false (entries kept) when the header check
     // refuses the file. Waits for another user's write as WriteKunde does; the stream's errors
     // raise (a missing file ESDFileNotFound, a list still in use ESDFileInUse). A list that
-    // does not read whole raises EKundeListDamaged: its tail lost, or a bookmarked object that
-    // cannot be read or does not end where the next one begins, or an entry that does not bear
-    // its bookmark's name. A whole object of another class is skipped.
+    // does not read whole raises EKundeListDamaged: its tail lost, a key under two bookmarks, a
+    // bookmarked object that cannot be read or does not end where the next one begins, or an
+    // entry that does not bear its bookmark's name. A whole object of another class is skipped.
     bool LoadFromFile(const std::string& fileName, const Filter& filter);
     // Writes the list as a new file; really false raises. This replaces the whole list with
     // the entries this object holds: entries other users wrote since they were loaded are
@@ -130,21 +134,23 @@ class TPrvdKundeListObj : public TObjStrmBase {
     // RebuildList); every other change of a shared list goes through WriteKunde and
     // DeleteKunde, which edit one entry in place under the list's lock.
     bool SaveAllToFile(const std::string& fileName, bool really);
-    // A new file, or the entry replaced or added in place. Failures on an existing file give
-    // false with ErrorText set (a damaged list, which is never written, KundeListDamagedText:
-    // one that LoadFromFile would not read, also for a refused header); the new-file branch
+    // A new file, or the entry replaced or added in place. A list whose header is refused (with
+    // checkHeader the entries' version too) is left as it is and the result is true. Failures
+    // on an existing file give false with ErrorText set (a damaged list, one whose entries
+    // LoadFromFile would not read, is never written: KundeListDamagedText); the new-file branch
     // raises.
     bool WriteKunde(const std::string& fileName, bool newFile, bool checkHeader,
                     TPrvdKundeBlockObj& entry);
     // The entry stored under the key, nullptr when absent or refused. Waits for another
     // user's write as WriteKunde does; a list still in use raises ESDFileInUse, a damaged one
-    // EKundeListDamaged.
+    // (its tail lost, any key twice, the entry itself damaged) EKundeListDamaged.
     std::unique_ptr<TPrvdKundeBlockObj> ReadKunde(const std::string& fileName,
                                                   const std::string& key);
     // Cuts the entry out of the file, waiting for other users as WriteKunde does. False when
     // there is no such entry (ErrorText empty) or on a failure: ErrorText is then the "in use"
-    // text for a list still held by another user after the wait, KundeListDamagedText for a
-    // list that does not read whole (left as it is), else the read/write text.
+    // text for a list still held by another user after the wait, kKundeListRefusedText for a
+    // list whose header is refused and KundeListDamagedText for one that does not read whole
+    // (both left as they are), else the read/write text.
     bool DeleteKunde(const std::string& fileName, const std::string& key);
 
     std::string StrmLoadFile;

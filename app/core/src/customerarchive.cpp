@@ -210,7 +210,7 @@ std::string ArchiveErrorText(int code) {
         case kErrLocalWrite:
             return "Kan ikke skrive til lokal kundeliste";
         case kErrReadList:
-            return "Kan ikke læse fra lokal kundeliste";
+            return kKundeListRefusedText;
         case kErrNoCustomer:
             return "Kunde findes ikke";
         case kErrDeleteEntry:
@@ -348,17 +348,18 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
     TPrvdKundeListObj archive;
     std::error_code ec;
     if (fs::exists(archiveListPath_, ec)) {
-        // A list that cannot be read is damaged, but when another user holds it.
+        // A list that cannot be read is damaged, but when its header is refused or another
+        // user holds it (error 2).
         bool loaded = false;
         try {
             loaded = archive.LoadFromFile(archiveListPath_, {});
         } catch (const ESDFileInUse&) {
-            ShowError(kErrReadList, "");
-            return;
         } catch (const std::exception&) {
+            ShowDamaged(EKundeListDamaged(archiveListPath_));
+            return;
         }
         if (!loaded) {
-            ShowDamaged(EKundeListDamaged(archiveListPath_));
+            ShowError(kErrReadList, "");
             return;
         }
     }

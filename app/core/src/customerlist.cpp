@@ -212,6 +212,10 @@ bool RunNumberDeleteRefused(const std::string& chosenDigits, int itemCount) {
            static_cast<int>(chosenDigits.size()) < itemCount;
 }
 
+std::string KundeIdOfFile(const std::string& fileName) {
+    return DanishUpper(CopyBefore(FileNamePart(fileName), "."));
+}
+
 // --- The window's state ---
 
 TKundeValgCore::TKundeValgCore(const CustomerListArgs& args) : args_(args) {
@@ -279,26 +283,26 @@ bool TKundeValgCore::LoadList() {
     const std::string& path = CurrentListPath();
     if (!path.empty() && fs::exists(path)) {
         list_.Clear(true);
-        // A list that cannot be read, whatever the cause, is damaged (named in the message,
-        // and nothing is written to it until it reads whole); only another user holding it
-        // past the wait is no damage.
+        // A list whose header is refused (another edition's list) gives error 2; a list that
+        // cannot be read for any other cause but another user holding it past the wait is
+        // damaged (named in the message). Neither is written to until it reads whole.
+        bool refused = false;
         bool damaged = false;
         bool inUse = false;
         try {
-            damaged = !list_.LoadFromFile(path, {});
+            refused = !list_.LoadFromFile(path, {});
         } catch (const ESDFileInUse&) {
             inUse = true;
         } catch (const std::exception&) {
             damaged = true;
         }
-        if (damaged) {
+        if (refused || damaged || inUse) {
             list_.Clear(true);
-            listDamaged_ = true;
-            ShowDamaged(EKundeListDamaged(path));
-            ok = false;
-        } else if (inUse) {
-            list_.Clear(true);
-            ShowError(kErrorReadList, "");
+            listDamaged_ = refused || damaged;
+            if (damaged)
+                ShowDamaged(EKundeListDamaged(path));
+            else
+                ShowError(kErrorReadList, "");
             ok = false;
         }
     } else {
@@ -531,19 +535,19 @@ void TKundeValgCore::RebuildList() {
         if (fs::exists(path)) {
             // The archive list holds who has fetched each customer, which the files cannot
             // give back: a list that cannot be read is left as it is, reported as damaged but
-            // when another user holds it.
+            // when its header is refused or another user holds it (error 2).
             bool loaded = false;
             try {
                 loaded = list_.LoadFromFile(path, {});
             } catch (const ESDFileInUse&) {
-                list_.Clear(true);
-                ShowError(kErrorReadList, "");
-                return;
             } catch (const std::exception&) {
+                list_.Clear(true);
+                ShowDamaged(EKundeListDamaged(path));
+                return;
             }
             if (!loaded) {
                 list_.Clear(true);
-                ShowDamaged(EKundeListDamaged(path));
+                ShowError(kErrorReadList, "");
                 return;
             }
             PurgeArchive();
@@ -641,7 +645,7 @@ void TKundeValgCore::Merge(const std::string& file, int year) {
     }
     const std::string name = FileNamePart(file);
     auto entry = std::make_unique<TPrvdKundeBlockObj>();
-    entry->KundeId = DanishUpper(CopyBefore(name, "."));
+    entry->KundeId = KundeIdOfFile(file);
     entry->LoebeNr = static_cast<std::uint16_t>(name.back() - '0');
     entry->Navn = master->GetPerson1Navn();
     entry->OprOpr = master->GetOprOpr();

@@ -10,6 +10,7 @@
 
 #include "app/core/constants.h"
 #include "app/core/custfile.h"
+#include "app/core/customerlist.h"
 #include "app/core/customerports.h"
 #include "app/core/earlieryear.h"
 #include "app/core/faultlog.h"
@@ -551,7 +552,7 @@ bool TAnSetupObj::UpdateCustomerList(const std::string& fileName) {
 
     Hourglass hourglass;
     TPrvdKundeBlockObj entry;
-    entry.KundeId = CopyBefore(FileNamePart(fileName), ".");
+    entry.KundeId = KundeIdOfFile(fileName);
     entry.LoebeNr = 1;
     entry.Navn = master->GetPerson1Navn();
     entry.OprOpr = master->GetOprOpr();

@@ -1,7 +1,8 @@
 #pragma once
 // What the customer list's tests (the core's and the window's) write before they start: list
 // entries and whole lists, customer files holding master data only, and the list's arguments
-// over a data and an archive folder. Everything is written through the store's writers.
+// over a data and an archive folder. Everything is written through the store's writers. And
+// the list window the customer-file operations get in tests that want its real rules.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/core/customerlist.h"
 #include "app/core/customerports.h"
 #include "store/prvd/kundelist.h"
 #include "store/prvd/smallblocks.h"
@@ -86,5 +88,35 @@ inline app::CustomerListArgs ListArgs(const std::filesystem::path& data,
     }
     return a;
 }
+
+// The local list as the list window keeps it, over the window's real rules.
+class CoreListWindow : public app::CustomerListWindow {
+  public:
+    explicit CoreListWindow(const app::CustomerListArgs& args) : core_(args) {}
+    void AttachMainWindow() override {}
+    void CentreOnMainForm() override {}
+    void PrepareList(int kind, int year, const std::string& yearDigit,
+                     const std::string&) override {
+        core_.PrepareList(kind, year, yearDigit);
+    }
+    void RebuildList() override { core_.RebuildList(); }
+    void LoadList() override { core_.LoadList(); }
+    bool HasEntries() const override { return core_.HasEntries(); }
+    void ShowModal(const app::CustomerListButtons&) override {}
+    int GetResult(std::string& fileName) override { return core_.GetResult(fileName); }
+    bool UpdateCustomer(TPrvdKundeBlockObj& entry) override { return core_.UpdateCustomer(entry); }
+    bool ListDamaged() const override { return core_.ListDamaged(); }
+    app::MessageOwner Owner() const override { return this; }
+
+  private:
+    app::TKundeValgCore core_;
+};
+
+class CoreListWindows : public app::CustomerListWindows {
+  public:
+    std::unique_ptr<app::CustomerListWindow> Create(const app::CustomerListArgs& args) override {
+        return std::make_unique<CoreListWindow>(args);
+    }
+};
 
 }  // namespace lyro::testing

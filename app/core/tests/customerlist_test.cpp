@@ -19,6 +19,7 @@
 #include "store/settings/regini.h"
 #include "store/settings/sysini.h"
 #include "store/settings/sysregi.h"
+#include "store/testing/listbytes.h"
 #include "store/util/clock.h"
 #include "store/util/worddate.h"
 
@@ -423,45 +424,77 @@ TEST_F(CustomerListTest, JumpSearchAndMarks) {
     EXPECT_TRUE(core.MarkedRows().empty());
 }
 
-// A list file whose format version is refused cannot be read: it is damaged, named in the
-// message, and left unwritten.
-TEST_F(CustomerListTest, UnreadableListIsReportedAsDamaged) {
-    const std::string path = (Data() / "KUNDELST.LST").string();
-    WriteList(path, ListEntry("1", "En"));
-    std::string bytes = Read(path);
-    const std::size_t at = bytes.find("100", bytes.find("PRVD STREAM"));
-    ASSERT_NE(at, std::string::npos);
-    bytes.replace(at, 3, "999");
-    Write(path, bytes);
-    TKundeValgCore core(Args());
-    core.PrepareList(kLocalList, 2009, "9");
-    ASSERT_EQ(ui.Messages.size(), 1u);
-    EXPECT_EQ(ui.Messages[0].Text, KundeListDamagedText(path));
-    EXPECT_FALSE(core.HasEntries());
-    EXPECT_TRUE(core.ListDamaged());
-    EntryPtr e = ListEntry("2", "To");
-    EXPECT_FALSE(core.UpdateCustomer(*e));
-    EXPECT_EQ(e->ErrorText, KundeListDamagedText(path));
-    EXPECT_EQ(Read(path), bytes);
-}
-
-// The archive list keeps who fetched each customer: a rebuild never overwrites one it cannot
-// read.
-TEST_F(CustomerListTest, RebuildLeavesAnUnreadableArchiveListAlone) {
-    const std::string path = (Archive() / "ARKIVLST.LST").string();
+// The shapes of a list file the window meets, as one table, in the local list and in the
+// archive list's rebuild. A key twice is damage: the message names the file as damaged. A
+// header this program does not accept (another edition of the program sharing the folder)
+// gives error 2, "Kan ikke læse fra lokal kundeliste", and never the damaged list's text, which
+// tells the user to rebuild it. Either way no entry is shown, the list is not written (the
+// entry update, the archive rebuild), and the file is byte for byte as it was.
+TEST_F(CustomerListTest, ListShapesAreNamedDamagedOrRefusedAndLeftAlone) {
+    namespace t = lyro::testing;
+    const t::ListEntryFields one{.id = "1", .navn = "En", .retDato = 39000};
+    const t::ListEntryFields oneLater{.id = "1", .navn = "En senere", .retDato = 39900};
+    const t::ListEntryFields two{.id = "2", .navn = "To", .retDato = 39000};
+    t::Bytes damagedInside = t::listFile({one, two});
+    damagedInside[268] ^= 0x01;  // the first entry's class id
+    struct Case {
+        const char* what;
+        t::Bytes bytes;
+        bool damaged;  // else refused
+    };
+    const Case cases[] = {
+        {"a key twice", t::listFile({one, two, oneLater}), true},
+        {"damaged inside an entry", damagedInside, true},
+        {"the format version refused", t::listFile({one, two}, t::prvdHeaderText("999")), false},
+        {"another edition's header", t::listFile({one, two}, t::prvdHeaderText("200", "200")),
+         false},
+    };
+    const std::string local = (Data() / "KUNDELST.LST").string();
+    const std::string archive = (Archive() / "ARKIVLST.LST").string();
     fs::create_directories(Archive() / "2009");
-    WriteList(path, ListEntry("1", "En"));
-    std::string bytes = Read(path);
-    bytes.replace(bytes.find("100", bytes.find("PRVD STREAM")), 3, "999");
-    Write(path, bytes);
-    MakeMasterFile(Archive() / "2009" / "2.9D1", "To");
-    TKundeValgCore core(Args());
-    core.PrepareList(kArchiveList, 2009, "9");
-    ui.Messages.clear();
-    core.RebuildList();
-    ASSERT_EQ(ui.Messages.size(), 1u);
-    EXPECT_EQ(ui.Messages[0].Text, KundeListDamagedText(path));
-    EXPECT_EQ(Read(path), bytes);
+    MakeMasterFile(Archive() / "2009" / "3.9D1", "Tre");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& path : {local, archive}) {
+            const bool isLocal = path == local;
+            SCOPED_TRACE(isLocal ? "local" : "archive");
+            const std::string told = c.damaged ? KundeListDamagedText(path)
+                                               : std::string(
+                                                     "Kan ikke l\xC3\xA6se fra lokal "
+                                                     "kundeliste\r");
+            Write(path, c.bytes);
+            ui.Messages.clear();
+            TKundeValgCore core(Args());
+            core.PrepareList(isLocal ? kLocalList : kArchiveList, 2009, "9");
+            ASSERT_EQ(ui.Messages.size(), 1u);
+            EXPECT_EQ(ui.Messages[0].Text, told);
+            EXPECT_EQ(ui.Messages[0].Type, mtError);
+            EXPECT_FALSE(core.HasEntries());
+            EXPECT_TRUE(core.ListDamaged());
+            if (isLocal) {
+                for (const char* key : {"1", "3"}) {
+                    EntryPtr e = ListEntry(key, "Ny");
+                    if (c.damaged) {
+                        EXPECT_FALSE(core.UpdateCustomer(*e)) << key;
+                        EXPECT_EQ(e->ErrorText, KundeListDamagedText(path)) << key;
+                    } else {
+                        // Another edition's list: left to it, with nothing to report.
+                        EXPECT_TRUE(core.UpdateCustomer(*e)) << key;
+                        EXPECT_EQ(e->ErrorText, "") << key;
+                    }
+                }
+            } else {
+                // The archive list keeps who fetched each customer, which the files cannot
+                // give back: its rebuild says why it stops and leaves the list alone.
+                ui.Messages.clear();
+                core.RebuildList();
+                ASSERT_EQ(ui.Messages.size(), 1u);
+                EXPECT_EQ(ui.Messages[0].Text, told);
+            }
+            EXPECT_EQ(Read(path), c.bytes);
+            fs::remove(path);
+        }
+    }
 }
 
 // A list whose end was lost is reported as damaged, naming the file, instead of showing no

@@ -10,9 +10,11 @@
 #include <stdexcept>
 
 #include "app/core/custfile.h"
+#include "app/core/customerlist.h"
 #include "app/core/customerports.h"
 #include "app/core/faultlog.h"
 #include "app/core/setup.h"
+#include "app/core/testing/customerlists.h"
 #include "app/core/tests/customerfiles.h"
 #include "bridge/customerfile.h"
 #include "bridge/loaders.h"
@@ -30,6 +32,7 @@
 #include "store/settings/regini.h"
 #include "store/settings/sysregi.h"
 #include "store/testing/countingops.h"
+#include "store/testing/listbytes.h"
 #include "store/util/clock.h"
 #include "store/util/worddate.h"
 
@@ -502,6 +505,73 @@ TEST_F(CustomerOpsTest, ATransferComputationThatFailsLeavesTheCustomerSaved) {
         EXPECT_EQ(lists.script.updates.size(), standAlone ? 1u : 0u);
     }
     setup->RunStandAlone = true;
+}
+
+// A customer number with lower-case letters ("ab12.9D1") is listed under one key, "AB12",
+// whether the list was rebuilt from the files or written by a Gem: a Gem after a rebuild
+// replaces the rebuilt entry and adds no second row.
+TEST_F(CustomerOpsTest, ALowerCaseNumberIsListedOnceByGemAndRebuild) {
+    lyro::testing::CoreListWindows coreLists;
+    ScopedPort<CustomerListWindows> useLists(&coreLists);
+    const std::string listPath = (Root() / "data" / "KUNDELST.LST").string();
+    const auto rows = [&] {
+        TPrvdKundeListObj list;
+        EXPECT_TRUE(list.LoadFromFile(listPath, {}));
+        std::vector<std::string> r;
+        for (int i = 0; i < list.Count(); ++i)
+            r.push_back(list.GetItem(i)->KundeId + " " + list.GetItem(i)->Navn);
+        return r;
+    };
+    auto kunde = TBusinessObj::Create<TKunde>(nullptr);
+    kunde->GetPerson1().Navn = "Jens Hansen";
+    const std::string path = FileOf(2009, "ab12.9D1");
+    ASSERT_TRUE(setup->SaveCustomerFile(path, *kunde).Saved);
+    EXPECT_EQ(rows(), std::vector<std::string>{"AB12 Jens Hansen"});
+    ASSERT_TRUE(setup->OpenCustomerList(1));  // the rebuild
+    EXPECT_EQ(rows(), std::vector<std::string>{"AB12 Jens Hansen"});
+    kunde->GetPerson1().Navn = "Jens Hansen Nielsen";
+    ASSERT_TRUE(setup->SaveCustomerFile(path, *kunde).Saved);
+    EXPECT_EQ(rows(), std::vector<std::string>{"AB12 Jens Hansen Nielsen"});
+    EXPECT_TRUE(ui.Messages.empty()) << ui.Messages[0].Text;
+    // One rule for both: the name before the first point, upper case by the Danish rules.
+    EXPECT_EQ(KundeIdOfFile("/data/2009/\xC3\xA6"
+                            "b12.x.9D1"),
+              "\xC3\x86"
+              "B12");
+}
+
+// A Gem beside a list the list window cannot read saves the customer, tells the list's state
+// once as the list is read (a key twice: damaged, by name; another edition's header: error 2)
+// and leaves the list byte for byte as it was.
+TEST_F(CustomerOpsTest, AGemBesideAListItCannotReadLeavesTheListAlone) {
+    namespace t = lyro::testing;
+    lyro::testing::CoreListWindows coreLists;
+    ScopedPort<CustomerListWindows> useLists(&coreLists);
+    const std::string listPath = (Root() / "data" / "KUNDELST.LST").string();
+    const t::ListEntryFields stale{.id = "12345", .navn = "Gammelt", .retDato = 39000};
+    const t::ListEntryFields fresh{.id = "12345", .navn = "Nyere", .retDato = 39900};
+    const struct {
+        const char* what;
+        t::Bytes bytes;
+        std::string told;
+    } cases[] = {
+        {"a key twice", t::listFile({stale, fresh}), KundeListDamagedText(listPath)},
+        {"another edition's header", t::listFile({stale}, t::prvdHeaderText("200", "200")),
+         "Kan ikke l\xC3\xA6se fra lokal kundeliste\r"},
+    };
+    auto kunde = TBusinessObj::Create<TKunde>(nullptr);
+    kunde->GetPerson1().Navn = "Jens Hansen";
+    const std::string path = FileOf(2009, "12345.9D1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(listPath, c.bytes);
+        ui.Messages.clear();
+        const SaveResult saved = setup->SaveCustomerFile(path, *kunde);
+        EXPECT_TRUE(saved.Saved);
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{c.told});
+        EXPECT_EQ(ReadStamdata(path)->GetPerson1Navn(), "Jens Hansen");
+        EXPECT_EQ(Read(listPath), c.bytes);
+    }
 }
 
 // The customer list loop, scripted.

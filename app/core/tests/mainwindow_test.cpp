@@ -19,6 +19,7 @@
 #include "app/core/maincommands.h"
 #include "app/core/mainmenu.h"
 #include "app/core/setup.h"
+#include "app/core/testing/customerlists.h"
 #include "app/core/tests/customerfiles.h"
 #include "bridge/anlaegblock.h"
 #include "bridge/calldll.h"
@@ -1090,35 +1091,7 @@ TEST_F(MainCoreTest, AFileWhoseTailLostTheCustomerIsRefusedAndNeverSaved) {
     }
 }
 
-// The local list as the list window keeps it, over the window's real rules.
-class CoreListWindow : public CustomerListWindow {
-  public:
-    explicit CoreListWindow(const CustomerListArgs& args) : core_(args) {}
-    void AttachMainWindow() override {}
-    void CentreOnMainForm() override {}
-    void PrepareList(int kind, int year, const std::string& yearDigit,
-                     const std::string&) override {
-        core_.PrepareList(kind, year, yearDigit);
-    }
-    void RebuildList() override { core_.RebuildList(); }
-    void LoadList() override { core_.LoadList(); }
-    bool HasEntries() const override { return core_.HasEntries(); }
-    void ShowModal(const CustomerListButtons&) override {}
-    int GetResult(std::string& fileName) override { return core_.GetResult(fileName); }
-    bool UpdateCustomer(TPrvdKundeBlockObj& entry) override { return core_.UpdateCustomer(entry); }
-    bool ListDamaged() const override { return core_.ListDamaged(); }
-    MessageOwner Owner() const override { return this; }
-
-  private:
-    TKundeValgCore core_;
-};
-
-class CoreListWindows : public CustomerListWindows {
-  public:
-    std::unique_ptr<CustomerListWindow> Create(const CustomerListArgs& args) override {
-        return std::make_unique<CoreListWindow>(args);
-    }
-};
+using lyro::testing::CoreListWindows;
 
 // Counts the files put in place, by their names.
 class RenameCounter : public lyro::testing::CountingOps {

@@ -206,11 +206,25 @@ std::vector<std::int64_t> EntryStarts(TPrvdStrmObj& s) {
     return starts;
 }
 
+// A key under two bookmarks: which of the two entries is the customer's cannot be told, and an
+// edit would replace one and leave the other. Raises EKundeListDamaged.
+void RefuseKeyTwice(TPrvdStrmObj& s, const std::string& fileName) {
+    const TStrmBookMarks& marks = s.GetBookMarks();
+    std::vector<std::string> keys;
+    keys.reserve(static_cast<std::size_t>(marks.Count()));
+    for (int i = 0; i < marks.Count(); ++i)
+        keys.push_back(marks.Get(static_cast<std::uint16_t>(i))->GetName());
+    std::sort(keys.begin(), keys.end());
+    if (std::adjacent_find(keys.begin(), keys.end()) != keys.end())
+        throw EKundeListDamaged(fileName);
+}
+
 // Every entry of the list open in s, in bookmark order, those the filter accepts handed to
-// take; a list damaged anywhere raises EKundeListDamaged.
+// take; a list damaged anywhere (a key twice too) raises EKundeListDamaged.
 template <class Take>
 void ReadAllEntries(TPrvdStrmObj& s, const std::string& fileName,
                     const TPrvdKundeListObj::Filter& filter, Take&& take) {
+    RefuseKeyTwice(s, fileName);
     ReadListEntries(fileName, [&] {
         const std::vector<std::int64_t> starts = EntryStarts(s);
         for (int i = 0; i < s.GetBookMarks().Count(); ++i) {
@@ -220,12 +234,17 @@ void ReadAllEntries(TPrvdStrmObj& s, const std::string& fileName,
     });
 }
 
-// Nothing goes into a list that does not read whole: EKundeListDamaged unless LoadFromFile
-// would read the list open in s, whose header text is headerText.
-void RefuseUnreadableList(TPrvdStrmObj& s, const std::string& fileName,
-                          const std::string& headerText) {
-    if (!PrvdHeaderOk(headerText, 0)) throw EKundeListDamaged(fileName);
+// Nothing goes into a list that does not read whole: EKundeListDamaged unless every entry of
+// the list open in s reads as LoadFromFile reads it.
+void RefuseUnreadableList(TPrvdStrmObj& s, const std::string& fileName) {
     ReadAllEntries(s, fileName, nullptr, [](std::unique_ptr<TPrvdKundeBlockObj>) {});
+}
+
+// Whether this program reads and writes entries of a list with the header text: the format
+// version (kind 0) and the entries' version (kind 2) are its own. A list of another edition of
+// the program sharing the folder is neither damaged nor this program's to change.
+bool HeaderAccepted(const std::string& headerText) {
+    return PrvdHeaderOk(headerText, 0) && PrvdHeaderOk(headerText, 2);
 }
 }  // namespace
 
@@ -283,8 +302,9 @@ bool TPrvdKundeListObj::WriteKunde(const std::string& fileName, bool newFile, bo
         edit.Blocks.push_back({entry.GetKey(), nullptr, &entry});
         s.EditBookMarks(fileName, edit, [&](TStrmDskObj& strm, TStrmEdit& e) {
             const std::string text = strm.ReadHeaderStr();  // an invalid header raises
-            if (checkHeader && !PrvdHeaderOk(text, 2)) return false;
-            RefuseUnreadableList(s, fileName, text);
+            // A header refused: nothing is written (the caller's read of the list said so).
+            if (checkHeader ? !HeaderAccepted(text) : !PrvdHeaderOk(text, 0)) return false;
+            RefuseUnreadableList(s, fileName);
             const std::string updated = UpdatePrvdHeader(text, 2);
             if (updated != text) e.UserStr = updated;
             return true;
@@ -308,6 +328,7 @@ std::unique_ptr<TPrvdKundeBlockObj> TPrvdKundeListObj::ReadKunde(const std::stri
     s.OpenReadStrm(fileName);
     RefuseDamagedList(s, fileName);
     if (!PrvdHeaderOk(ReadPrvdHeaderText(s), 2)) return nullptr;
+    RefuseKeyTwice(s, fileName);
     const int index = s.GetBookMarks().IndexOf(key);
     if (index < 0) return nullptr;
     std::unique_ptr<TPrvdKundeBlockObj> e;
@@ -325,12 +346,17 @@ bool TPrvdKundeListObj::DeleteKunde(const std::string& fileName, const std::stri
         TStrmEdit edit;
         edit.Blocks.push_back({key, nullptr, nullptr});
         // No such entry: nothing to write, and the answer is false. Nothing is cut out of a
-        // list that does not read whole.
-        return s.EditBookMarks(fileName, edit, [&](TStrmDskObj&, TStrmEdit&) {
+        // list whose header is refused or that does not read whole.
+        bool refused = false;
+        const bool deleted = s.EditBookMarks(fileName, edit, [&](TStrmDskObj&, TStrmEdit&) {
             if (s.GetBookMarks().IndexOf(key) < 0) return false;
-            RefuseUnreadableList(s, fileName, ReadPrvdHeaderText(s));
+            refused = !HeaderAccepted(ReadPrvdHeaderText(s));
+            if (refused) return false;
+            RefuseUnreadableList(s, fileName);
             return true;
         });
+        if (refused) ErrorText = kKundeListRefusedText;
+        return deleted;
     } catch (const ESDFileInUse&) {
         ErrorText = kKundeListInUseText;
     } catch (const ESDLoadError& e) {

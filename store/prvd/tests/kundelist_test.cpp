@@ -12,6 +12,7 @@
 #include "store/objstream/strmerrors.h"
 #include "store/prvd/tests/fixture.h"
 #include "store/prvd/tests/testdir.h"
+#include "store/testing/listbytes.h"
 #include "store/util/clock.h"
 
 namespace lyro {
@@ -33,17 +34,8 @@ struct Entry {
 
 Bytes EntryBytes(const Entry& e) {
     Bytes b;
-    le16(b, 8060);
-    sstr(b, e.id);
-    le16(b, e.loebeNr);
-    sstr(b, e.navn);
-    sstr(b, e.oprOpr);
-    le16(b, e.oprDato);
-    sstr(b, e.retOpr);
-    le16(b, e.retDato);
-    sstr(b, e.optOpr);
-    f64(b, e.optStored);
-    le16(b, e.year);
+    append(b, testing::listEntry({e.id, e.loebeNr, e.navn, e.oprOpr, e.oprDato, e.retOpr, e.retDato,
+                                  e.optOpr, e.optStored, e.year}));
     return b;
 }
 
@@ -521,6 +513,110 @@ TEST(KundeList, AListDamagedInsideAnEntryIsDamagedAndNeverWritten) {
         EXPECT_FALSE(list.DeleteKunde(file, c.key));
         EXPECT_EQ(list.ErrorText, KundeListDamagedText(file));
         EXPECT_EQ(ReadFile(file), damaged);
+    }
+}
+
+// The shapes of a list file as one table. A key under two bookmarks is damage (the rebuild and
+// the entry update list every customer once; the lookups would take the first, an edit replace
+// one and keep the other): the list is named as damaged, not read, and no entry is written or
+// cut out, the doubled key's or another's. A header this program does not accept (a list of
+// another edition sharing the folder) is refused, never called damaged: not read as a list,
+// nothing written or cut out. Every shape but the sound one is byte for byte as it was after.
+TEST(KundeList, ListShapesDamagedRefusedOrSound) {
+    namespace t = lyro::testing;
+    const t::ListEntryFields stale{.id = "1234", .navn = "Gammelt Navn", .retDato = 39814};
+    const t::ListEntryFields fresh{.id = "1234", .navn = "Nyt Navn", .retDato = 39900};
+    const t::ListEntryFields other{.id = "0042", .navn = "Bo Berg", .retDato = 39000};
+    // Two bookmarks of one key marking one entry, then another key's entry.
+    t::Bytes onePlace = t::header(t::prvdHeaderText()) + t::listEntry(stale);
+    const std::int64_t otherAt = std::ssize(onePlace);
+    onePlace += t::listEntry(other);
+    onePlace +=
+        t::tail({{"1234", 268, 0}, {"1234", 268, 0}, {"0042", otherAt, 0}}, std::ssize(onePlace));
+    t::Bytes damagedInside = t::listFile({stale, other});
+    damagedInside[268] ^= 0x01;  // the first entry's class id
+
+    enum class Shape { Sound, Damaged, Refused };
+    struct Case {
+        const char* what;
+        t::Bytes bytes;
+        Shape shape;
+        bool loads;       // LoadFromFile reads it (a refused list whose format version is fine)
+        bool readsEntry;  // ReadKunde gives its entry (a refused list whose entries' version is)
+    };
+    const Case cases[] = {
+        {"sound", t::listFile({stale, other}), Shape::Sound, true, true},
+        {"a key twice, side by side", t::listFile({stale, fresh, other}), Shape::Damaged, false,
+         false},
+        {"a key twice, another key between", t::listFile({stale, other, fresh}), Shape::Damaged,
+         false, false},
+        {"a key twice, both marking one entry", onePlace, Shape::Damaged, false, false},
+        {"damaged inside an entry", damagedInside, Shape::Damaged, false, false},
+        {"the format version refused", t::listFile({stale, other}, t::prvdHeaderText("101")),
+         Shape::Refused, false, true},
+        {"the entries' version refused",
+         t::listFile({stale, other}, t::prvdHeaderText("100", "101")), Shape::Refused, true, false},
+        {"another edition's header", t::listFile({stale, other}, t::prvdHeaderText("200", "200")),
+         Shape::Refused, false, false},
+    };
+    TestDir dir;
+    const std::string file = dir.File("KUNDELST.LST");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t::writeFile(file, c.bytes);
+        TPrvdKundeListObj list;
+        list.Add(std::make_unique<TPrvdKundeBlockObj>());  // kept when the load is refused
+        TPrvdKundeBlockObj written;
+        written.KundeId = "1234";
+        written.Navn = "Skrevet";
+        TPrvdKundeBlockObj added;
+        added.KundeId = "77";
+        switch (c.shape) {
+            case Shape::Sound:
+                ASSERT_TRUE(list.LoadFromFile(file, nullptr));
+                EXPECT_EQ(list.Count(), 2);
+                ASSERT_TRUE(list.ReadKunde(file, "1234"));
+                EXPECT_TRUE(list.WriteKunde(file, false, true, written));
+                EXPECT_EQ(list.ReadKunde(file, "1234")->Navn, "Skrevet");
+                ASSERT_TRUE(list.LoadFromFile(file, nullptr));
+                EXPECT_EQ(list.Count(), 2);  // replaced, not added
+                break;
+            case Shape::Damaged:
+                try {
+                    list.LoadFromFile(file, nullptr);
+                    ADD_FAILURE() << "read as a list of " << list.Count();
+                } catch (const EKundeListDamaged& d) {
+                    EXPECT_EQ(d.Message(), KundeListDamagedText(file));
+                }
+                EXPECT_THROW(list.ReadKunde(file, "1234"), EKundeListDamaged);
+                for (TPrvdKundeBlockObj* e : {&written, &added}) {
+                    list.ErrorText.clear();
+                    EXPECT_FALSE(list.WriteKunde(file, false, true, *e)) << e->KundeId;
+                    EXPECT_EQ(list.ErrorText, KundeListDamagedText(file));
+                }
+                for (const char* key : {"1234", "0042"}) {
+                    list.ErrorText.clear();
+                    EXPECT_FALSE(list.DeleteKunde(file, key)) << key;
+                    EXPECT_EQ(list.ErrorText, KundeListDamagedText(file));
+                }
+                break;
+            case Shape::Refused:
+                EXPECT_EQ(list.LoadFromFile(file, nullptr), c.loads);
+                EXPECT_EQ(list.Count(), c.loads ? 2 : 1);
+                EXPECT_EQ(list.ReadKunde(file, "1234") != nullptr, c.readsEntry);
+                for (TPrvdKundeBlockObj* e : {&written, &added}) {
+                    list.ErrorText.clear();
+                    EXPECT_TRUE(list.WriteKunde(file, false, true, *e)) << e->KundeId;
+                    EXPECT_EQ(list.ErrorText, "");
+                }
+                list.ErrorText.clear();
+                EXPECT_FALSE(list.DeleteKunde(file, "1234"));
+                EXPECT_EQ(list.ErrorText, "Kan ikke l\xC3\xA6se fra lokal kundeliste");
+                break;
+        }
+        if (c.shape != Shape::Sound) {
+            EXPECT_EQ(t::readFile(file), c.bytes);
+        }
     }
 }
 
