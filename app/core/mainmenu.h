@@ -121,9 +121,9 @@ struct MenuEntry {
 };
 
 // The whole menu in menu order, with the items the installed command provider adds at the end
-// of their menus. A short-cut that an earlier entry already carries is left off (Ctrl+B
-// belongs to "&Bundtekster"). The web page item, the portal search and, when both are gone,
-// the portal menu are hidden when the office has set no web address or portal host.
+// of their menus. Every key is taken as given: one key belongs to one command, and the table
+// test fails on a key given twice. The web page item, the portal search and, when both are
+// gone, the portal menu are hidden when the office has set no web address or portal host.
 std::vector<MenuEntry> MainMenuTable();
 // The entry of that name; nullptr when there is none.
 const MenuEntry* FindMenuEntry(const std::vector<MenuEntry>& table, const std::string& name);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <set>
 #include <system_error>
 
 #include "app/core/autoarr.h"
@@ -252,7 +251,8 @@ std::vector<MenuEntry> RawTable() {
         With(Item("mmiAvanceAktier", "mmiIndgangsvrdierkurser1", "&Indgangsværdier (kurser)", "",
                   1459),
              [](H& h) { h.ShowEntryValuesNotice(); }),
-        With(Item("mmiAvanceAktier", "mmiAvanceaktier1", "Avance&beregning", "Ctrl+B"),
+        // One key belongs to one command: Ctrl+B is Bundtekster's, so this item has none.
+        With(Item("mmiAvanceAktier", "mmiAvanceaktier1", "Avance&beregning"),
              CalcCommand([](TMainCalcCommands& c) { c.ShareGains(); })),
         With(Item("mmiBeregning", "mmiAvanceObl", "Avance ob&ligationer", "Ctrl+L", 1019),
              CalcCommand([](TMainCalcCommands& c) { c.BondGains(); })),
@@ -404,11 +404,6 @@ bool RuleHolds(ShowRule rule, const CommandContext& c) {
 std::vector<MenuEntry> MainMenuTable() {
     std::vector<MenuEntry> table = RawTable();
     AddProvidedItems(table);
-    std::set<std::string> taken;
-    for (MenuEntry& e : table) {
-        if (e.Shortcut.empty()) continue;
-        if (!taken.insert(e.Shortcut).second) e.Shortcut.clear();
-    }
     const bool noWeb = TrimBoth(WebAddress()).empty();
     const bool noPortal = TrimBoth(PortalHost()).empty();
     for (MenuEntry& e : table) {

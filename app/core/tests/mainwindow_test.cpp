@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <iterator>
@@ -45,6 +46,22 @@ namespace {
 
 // --- The menu table ---
 
+// Every key the table gives more than once, each as "key: first item and second item" (keys
+// compared as QKeySequence reads them, case-blind).
+std::vector<std::string> KeyClashes(const std::vector<MenuEntry>& table) {
+    std::map<std::string, std::string> owner;
+    std::vector<std::string> clashes;
+    for (const MenuEntry& e : table) {
+        if (e.Shortcut.empty()) continue;
+        std::string key = e.Shortcut;
+        std::transform(key.begin(), key.end(), key.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        const auto [at, first] = owner.emplace(key, e.Name);
+        if (!first) clashes.push_back(e.Shortcut + ": " + at->second + " and " + e.Name);
+    }
+    return clashes;
+}
+
 TEST(MainMenuTable, ItemsCarryTheirCaptionShortcutAndHelp) {
     const std::vector<MenuEntry> table = MainMenuTable();
     struct Row {
@@ -60,7 +77,7 @@ TEST(MainMenuTable, ItemsCarryTheirCaptionShortcutAndHelp) {
         {"mmiSave", "&Gem", "Ctrl+G", 1343},
         {"mmiSaveAs", "G&em som...", "", 1344},
         {"Definerprintfod1", "&Bundtekster", "Ctrl+B", 4550},
-        // Ctrl+B is taken by Bundtekster, earlier in menu order.
+        // Ctrl+B is Bundtekster's alone: one key, one command.
         {"mmiAvanceaktier1", "Avance&beregning", "", 0},
         {"mmiBevSlet", "&Slet", "Ctrl+D", 1393},
         {"mmiRetKunde1", "&Ret kundestamdata", "F5", 1011},
@@ -80,11 +97,7 @@ TEST(MainMenuTable, ItemsCarryTheirCaptionShortcutAndHelp) {
         EXPECT_EQ(e->HelpContext, r.help) << r.name;
     }
     // Every short-cut is carried once.
-    std::set<std::string> keys;
-    for (const MenuEntry& e : table)
-        if (!e.Shortcut.empty()) {
-            EXPECT_TRUE(keys.insert(e.Shortcut).second) << e.Shortcut;
-        }
+    EXPECT_EQ(KeyClashes(table), std::vector<std::string>{});
     // "Sidste nyt" opens topic 1451, not its own context.
     EXPECT_EQ(HelpTopicOf("mmiSidstenyt"), 1451);
     EXPECT_EQ(HelpTopicOf("mmiHelpContents"), 5000);
@@ -320,22 +333,23 @@ TEST(MainMenuTable, EveryItemAndButtonHasOneCommandAndEveryKeyOneItem) {
         }
     }
 
-    // A provider's item asking for a key the table gives already gets none.
+    // No key is given twice.
+    EXPECT_EQ(KeyClashes(table), std::vector<std::string>{});
+
+    // A provider's item asking for a key the table gives already keeps it, so the clash
+    // shows, naming the key and both items; the table drops nothing without a word.
     RecordingProvider provider;
     MenuEntry extra;
     extra.Name = "mmiEkstra";
     extra.Parent = "mmiHelp";
     extra.Caption = "&Ekstra";
-    extra.Shortcut = "Ctrl+P";
+    extra.Shortcut = "ctrl+p";
     provider.added = {extra};
     ScopedPort<MainCommandProvider> installed(&provider);
-    std::set<std::string> keys;
-    for (const MenuEntry& e : MainMenuTable())
-        if (!e.Shortcut.empty()) {
-            EXPECT_TRUE(keys.insert(e.Shortcut).second) << e.Name << " " << e.Shortcut;
-        }
-    EXPECT_EQ(FindMenuEntry(MainMenuTable(), "mmiEkstra")->Shortcut, "");
-    EXPECT_EQ(FindMenuEntry(MainMenuTable(), "mmiPrint")->Shortcut, "Ctrl+P");
+    const std::vector<MenuEntry> provided = MainMenuTable();
+    EXPECT_EQ(KeyClashes(provided), std::vector<std::string>{"ctrl+p: mmiPrint and mmiEkstra"});
+    EXPECT_EQ(FindMenuEntry(provided, "mmiEkstra")->Shortcut, "ctrl+p");
+    EXPECT_EQ(FindMenuEntry(provided, "mmiPrint")->Shortcut, "Ctrl+P");
 }
 
 // The rows' commands on the window: a row, the call it makes.
