@@ -48,7 +48,8 @@ struct MenuEntry {
     bool Hidden = false;
     // What choosing the item does; every item has one (menus and separators none).
     MainCommand Run{};
-    // The command is another part's (the command provider's); Run asks the provider.
+    // The command is another part's (the command provider's): a row of the table asks the
+    // provider for the command of its CommandKey; an item the provider added runs its own.
     bool Provided = false;
     EnableRule Enable = EnableRule::Free;
     ShowRule Show = ShowRule::Always;
