@@ -25,8 +25,9 @@ int main(int argc, char** argv) {
         hooks.ExportAnnualData = lyro::ExportAarligOplToExcel;
     };
     options.AddCommands = [](lyro::app::TCommandProvider& commands) {
-        commands.Add("Hjlptilaktietyper1",
-                     [] { lyro::holdings::ShowTegningsretterFondsaktierNotice(true); });
+        commands.Add(lyro::app::CommandKey::ShareTypesHelp, [](lyro::app::MainCommandHost&) {
+            lyro::holdings::ShowTegningsretterFondsaktierNotice(true);
+        });
     };
     // The installation check of scripts/test starts the installed program without a display
     // and learns from this file that its main window is up.

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/core/mainmenu.h"
+#include "app/core/customertree.h"
 
 namespace lyro {
 class TBusinessObjList;

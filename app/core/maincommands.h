@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "app/core/caption.h"
 #include "app/core/customerports.h"
-#include "app/core/mainmenu.h"
 #include "app/core/setup.h"
 #include "store/util/port.h"
 

@@ -4,7 +4,7 @@
 // registered for its kind when the window was made; once made it sits in a scroll area of its
 // own in the window's panel area, hidden until the window brings it to the front, and lives as
 // long as the window.
-#include "app/core/mainmenu.h"
+#include "app/core/customertree.h"
 #include "app/ui/mainhooks.h"
 
 class QWidget;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/mainmenu.h"
+#include "app/core/customertree.h"
 #include "store/util/port.h"
 
 class QWidget;

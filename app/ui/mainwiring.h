@@ -11,6 +11,8 @@
 #include "app/ui/mainhooks.h"
 #include "store/util/port.h"
 
+class QWidget;
+
 namespace lyro::app {
 
 class DeletedFileLinks;
@@ -20,11 +22,12 @@ class TRegDBInfo;
 // Adds the shell's commands: "Test alle" (TfTest on the open customer), "Se filversioner" in
 // the log window, "Vis fil" and "Recordsize" (the library's text log emptied afterwards), the
 // XML log window, the Zira/Nq tree, the share-limit tree, the valuation principle, the version
-// check and its settings, the system setup and information, the user administration. The
-// windows are reached through fTreeMain(), the library through the installed TCallDll.
+// check and its settings, the system setup and information. Each reaches the window through
+// the command host it is given (MainWindowOf), the library through the installed TCallDll.
 void AddShellCommands(TCommandProvider& commands);
-// The XML log window over the file, modal; a file that cannot be read goes to the error box.
-void ShowXmlFile(const std::string& fileName);
+// The XML log window over the file, modal, over parent; a file that cannot be read goes to the
+// error box.
+void ShowXmlFile(const std::string& fileName, QWidget* parent);
 
 class MainWindowWiring {
   public:

@@ -4,8 +4,9 @@
 // the close of the program. The rules and the commands are app/core's (mainmenu.h,
 // maincommands.h); this class shows them and runs a row's command through its MainCommandHost.
 // What other parts of the program build comes through the command provider
-// (app/core/commandprovider.h) and the start hooks of mainhooks.h. fTreeMain() is the one way
-// other parts reach the window.
+// (app/core/commandprovider.h), each command given the window's command host (MainWindowOf
+// gives the window back), and the start hooks of mainhooks.h. fTreeMain() is for the program's
+// wiring and start-up alone.
 #include <QPointer>
 #include <functional>
 #include <map>
@@ -14,6 +15,9 @@
 #include <vector>
 
 #include "app/core/calccommands.h"
+#include "app/core/caption.h"
+#include "app/core/commandhost.h"
+#include "app/core/customertree.h"
 #include "app/core/maincommands.h"
 #include "app/core/mainmenu.h"
 #include "app/core/mainstart.h"
@@ -97,7 +101,7 @@ class TfTreeMain : public TfTreeAnc, protected MainWindowView, public TransferWi
     // The recent lists follow the data folder of the run's paths again.
     void SetHistoryFolder();
     // Runs the command of a menu item or tool button by its object name (a name outside the
-    // table: the provider's command of that name, if any).
+    // table: nothing).
     void RunCommand(const std::string& name);
     // The developer's tree on the empty panel, filled for the open customer (none: nothing).
     void ShowDeveloperTree(const std::function<void(QTreeWidget&, TKunde&)>& fill);
@@ -248,10 +252,11 @@ class TfTreeMain : public TfTreeAnc, protected MainWindowView, public TransferWi
       private:
         TfTreeMain& main_;
     };
-    // What the table's commands act on.
+    // What the table's and the supplied commands act on.
     class CommandTarget final : public MainCommandHost {
       public:
         explicit CommandTarget(TfTreeMain& main) : main_(main) {}
+        TfTreeMain& Window() const { return main_; }
         TMainWindowCore& Core() override { return *main_.core_; }
         TMainCalcCommands& Calc() override { return main_.calcCommands_; }
         TAnSetupObj& Setup() override { return main_.setup_; }
@@ -286,9 +291,15 @@ class TfTreeMain : public TfTreeAnc, protected MainWindowView, public TransferWi
     EntryPricesLink entryPricesLink_{*this};
     ScopedPort<EntryPricesCommand> entryPricesInstalled_{&entryPricesLink_};
     CommandTarget commandTarget_{*this};
+    friend TfTreeMain* MainWindowOf(MainCommandHost& host);
 };
 
-// The main window while it exists.
+// The main window a command acts on: the window whose command host it was given; nullptr for
+// another host (a test's recording one).
+TfTreeMain* MainWindowOf(MainCommandHost& host);
+
+// The main window while it exists; for the program's wiring and start-up only (a command gets
+// its window through its host).
 TfTreeMain* fTreeMain();
 
 }  // namespace lyro::app

@@ -5,33 +5,33 @@
 
 namespace lyro::app {
 
-bool RunProvidedCommand(const std::string& name) {
+bool RunProvidedCommand(CommandKey key, MainCommandHost& host) {
     MainCommandProvider* provider = InstalledPort<MainCommandProvider>();
-    return provider != nullptr && provider->RunCommand(name);
+    return provider != nullptr && provider->RunCommand(key, host);
 }
 
-void TCommandProvider::Add(const std::string& name, Command run) {
-    commands_[name] = std::move(run);
+void TCommandProvider::Add(CommandKey key, Command run) {
+    commands_[key] = std::move(run);
 }
 
 void TCommandProvider::AddItem(MenuEntry entry, Command run) {
     entry.Kind = MenuEntryKind::Item;
-    Add(entry.Name, std::move(run));
+    entry.Run = std::move(run);
     std::erase_if(added_, [&entry](const MenuEntry& e) { return e.Name == entry.Name; });
     added_.push_back(std::move(entry));
 }
 
-bool TCommandProvider::Has(const std::string& name) const {
-    const auto it = commands_.find(name);
+bool TCommandProvider::Has(CommandKey key) const {
+    const auto it = commands_.find(key);
     return it != commands_.end() && it->second;
 }
 
-bool TCommandProvider::RunCommand(const std::string& name) {
-    const auto it = commands_.find(name);
+bool TCommandProvider::RunCommand(CommandKey key, MainCommandHost& host) {
+    const auto it = commands_.find(key);
     if (it == commands_.end() || !it->second) return false;
     // A copy: the command may replace itself.
     const Command run = it->second;
-    run();
+    run(host);
     return true;
 }
 

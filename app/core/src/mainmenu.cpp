@@ -1,16 +1,16 @@
 // The main window's menu table with each row's command and rules, the tool buttons, the
-// enabling rules, tool-bar layout, panel dispatcher and caption rules.
+// enabling rules and the tool-bar layout.
 #include "app/core/mainmenu.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <set>
 #include <system_error>
 
 #include "app/core/autoarr.h"
 #include "app/core/calccommands.h"
 #include "app/core/commandprovider.h"
 #include "app/core/constants.h"
+#include "app/core/customertree.h"
 #include "app/core/maincommands.h"
 #include "app/core/messages.h"
 #include "app/core/setup.h"
@@ -76,19 +76,19 @@ MenuEntry Rules(MenuEntry e, E enable, S show = S::Always) {
     return e;
 }
 
-// The command of another part: the installed provider runs it, nothing without one.
-MainCommand Provided(const std::string& name) {
-    return [name](H&) { RunProvidedCommand(name); };
+// The command of another part: the installed provider runs it on the host, nothing without
+// one.
+MainCommand Provided(CommandKey key) {
+    return [key](H& h) { RunProvidedCommand(key, h); };
 }
-MenuEntry ProvidedItem(MenuEntry e, E enable = E::Free, S show = S::Always) {
+MenuEntry ProvidedItem(MenuEntry e, CommandKey key, E enable = E::Free, S show = S::Always) {
     e.Provided = true;
-    MainCommand run = Provided(e.Name);
-    return With(std::move(e), std::move(run), enable, show);
+    return With(std::move(e), Provided(key), enable, show);
 }
 // A provided command that the window does by itself when nobody provides it.
-MainCommand ProvidedOr(const char* name, MainCommand own) {
-    return [name, own = std::move(own)](H& h) {
-        if (!RunProvidedCommand(name)) own(h);
+MainCommand ProvidedOr(CommandKey key, MainCommand own) {
+    return [key, own = std::move(own)](H& h) {
+        if (!RunProvidedCommand(key, h)) own(h);
     };
 }
 // A calculation or output command; a failure that reaches here goes to the application's
@@ -126,9 +126,9 @@ void TransferCommand(H& h) {
         TransferFromEarlierYear(h.Setup(), h.Transfer(), h.Core().Kunde());
 }
 
-void ShowFileVersions(H&) {
+void ShowFileVersions(H& h) {
     // The provider shows the list in the log window first.
-    RunProvidedCommand("Sefilversioner1");
+    RunProvidedCommand(CommandKey::FileVersions, h);
     ShowMessageDlgCentered(FileVersionsText(), mtInformation, mbOK);
 }
 
@@ -199,8 +199,9 @@ std::vector<MenuEntry> RawTable() {
         With(Item("mmiFile", "Definerprintfod1", "&Bundtekster", "Ctrl+B", 4550),
              [](H& h) { h.EditPageTexts(false); }),
         With(Item("mmiFile", "mmiPrinterSetup", "&Printervalg...", "", 1025),
-             ProvidedOr("mmiPrinterSetup", [](H& h) { h.PrinterSetup(); })),
-        ProvidedItem(Item("mmiFile", "mmiPrintPreview", "&Vis udskrift...", "", 0, true)),
+             ProvidedOr(CommandKey::PrinterSetup, [](H& h) { h.PrinterSetup(); })),
+        ProvidedItem(Item("mmiFile", "mmiPrintPreview", "&Vis udskrift...", "", 0, true),
+                     CommandKey::PrintPreview),
         Sep("mmiFile"),
         recent,
         With(Item("mmiFile", "mmiExit", "&Afslut", "", 1311), [](H& h) { h.CloseWindow(); }),
@@ -215,7 +216,8 @@ std::vector<MenuEntry> RawTable() {
         Sep("mmiRediger"),
         With(Item("mmiRediger", "mmiRetKunde1", "&Ret kundestamdata", "F5", 1011),
              Node(TreeNodeKind::Customer), E::Customer, S::StandAlone),
-        ProvidedItem(Item("mmiRediger", "mmiVurderingsprincip", "&Vurderingsprincip")),
+        ProvidedItem(Item("mmiRediger", "mmiVurderingsprincip", "&Vurderingsprincip"),
+                     CommandKey::ValuationPrinciple),
         Sep("mmiRediger"),
         With(Item("mmiRediger", "mmiKursAarlig", "&Download data"),
              CalcCommand([](TMainCalcCommands& c) { c.DownloadData(); }), E::OffWithoutCustomer,
@@ -252,7 +254,8 @@ std::vector<MenuEntry> RawTable() {
         With(Item("mmiAvanceAktier", "mmiIndgangsvrdierkurser1", "&Indgangsværdier (kurser)", "",
                   1459),
              [](H& h) { h.ShowEntryValuesNotice(); }),
-        With(Item("mmiAvanceAktier", "mmiAvanceaktier1", "Avance&beregning", "Ctrl+B"),
+        // One key belongs to one command: Ctrl+B is Bundtekster's, so this item has none.
+        With(Item("mmiAvanceAktier", "mmiAvanceaktier1", "Avance&beregning"),
              CalcCommand([](TMainCalcCommands& c) { c.ShareGains(); })),
         With(Item("mmiBeregning", "mmiAvanceObl", "Avance ob&ligationer", "Ctrl+L", 1019),
              CalcCommand([](TMainCalcCommands& c) { c.BondGains(); })),
@@ -266,15 +269,19 @@ std::vector<MenuEntry> RawTable() {
         With(
             Item("mmiSystem", "mmiStihenvisninger", "Sti&henvisninger...", "", 1040),
             [](H& h) { h.EditPaths(); }, E::Free, S::CustomerListMode),
-        ProvidedItem(Item("mmiSystem", "mmiProgramplacering", "&Programplacering", "", 0, true)),
-        ProvidedItem(Item("mmiSystem", "mmiFirmaoplysninger", "&Firmaoplysninger", "", 0, true)),
-        ProvidedItem(Item("mmiSystem", "Brugerhndtering1", "&Brugerhåndtering...")),
+        ProvidedItem(Item("mmiSystem", "mmiProgramplacering", "&Programplacering", "", 0, true),
+                     CommandKey::ProgramLocation),
+        ProvidedItem(Item("mmiSystem", "mmiFirmaoplysninger", "&Firmaoplysninger", "", 0, true),
+                     CommandKey::CompanyDetails),
+        ProvidedItem(Item("mmiSystem", "Brugerhndtering1", "&Brugerhåndtering..."),
+                     CommandKey::Operators),
         Sep("mmiSystem"),
         With(Item("mmiSystem", "mmiUnderGrp", "&Undergrupper"), EditSubgroups, E::Customer),
         Sep("mmiSystem"),
-        ProvidedItem(Item("mmiSystem", "Visregistreringsdatabase1", "Vis &registreringsdatabase")),
+        ProvidedItem(Item("mmiSystem", "Visregistreringsdatabase1", "Vis &registreringsdatabase"),
+                     CommandKey::RegistryView),
         With(Item("mmiSystem", "FejlrapportMenu", "&Fejlrapport...", "", 1340),
-             ProvidedOr("FejlrapportMenu", [](H& h) { h.ErrorReport(); })),
+             ProvidedOr(CommandKey::FaultReport, [](H& h) { h.ErrorReport(); })),
 
         Rules(Menu("mmiDatahndtering", "&Datahåndtering", 1053), E::Customer),
         With(
@@ -284,7 +291,8 @@ std::vector<MenuEntry> RawTable() {
         With(Item("mmiDatahndtering", "mmiOverfoer", "Overfør &data fra tidligere år", "", 10100),
              TransferCommand, E::Customer),
         ProvidedItem(Item("mmiDatahndtering", "mmiTidligere", "Placering af tidligere års filer...",
-                          "", 0, true)),
+                          "", 0, true),
+                     CommandKey::EarlierYearFiles),
 
         Rules(portal, E::Free, S::WebAddressOrPortalHost),
         With(
@@ -303,28 +311,35 @@ std::vector<MenuEntry> RawTable() {
         With(
             Item("mmiHelp", "mmiOverfrslertilLYSkat", skatBem),
             [](H& h) { h.ShowTransferNotice(); }, E::Free, S::Integrated),
-        ProvidedItem(Item("mmiHelp", "Hjlptilaktietyper1", "Hjælp til aktietyper")),
+        ProvidedItem(Item("mmiHelp", "Hjlptilaktietyper1", "Hjælp til aktietyper"),
+                     CommandKey::ShareTypesHelp),
         Rules(Sep("mmiHelp", "mmiSkatBemSeparator"), E::Free, S::Integrated),
         With(Item("mmiHelp", "mmiHelpFAQ", "&FAQ", "", 1001), Help("mmiHelpFAQ")),
         With(Item("mmiHelp", "Kontaktsupport1", "&Kontakt support"),
              [](H&) { OpenUrl("mailto:" + SupportMail()); }),
         Sep("mmiHelp"),
-        ProvidedItem(Item("mmiHelp", "mmiSysteminformation", "S&ysteminformation", "", 1047)),
+        ProvidedItem(Item("mmiHelp", "mmiSysteminformation", "S&ysteminformation", "", 1047),
+                     CommandKey::SystemInformation),
         Sep("mmiHelp"),
-        ProvidedItem(Item("mmiHelp", "Tjekversion1", "O&pdateringskontrol")),
+        ProvidedItem(Item("mmiHelp", "Tjekversion1", "O&pdateringskontrol"),
+                     CommandKey::VersionCheck),
         ProvidedItem(
-            Item("mmiHelp", "Versionstjekopstning1", "&Indstillinger for opdateringskontrol")),
+            Item("mmiHelp", "Versionstjekopstning1", "&Indstillinger for opdateringskontrol"),
+            CommandKey::VersionCheckSettings),
         With(Item("mmiHelp", "mmiAbout", "&Om programmet...", "", 1059),
              [](H& h) { h.ShowAbout(); }),
 
         Rules(Menu("mmiDllkald", "&Tavlund", 0), E::Free, S::TestMode),
         With(Item("mmiDllkald", "Resetfil1", "Reset fil", "", 0, true), EmptyTextLog),
-        ProvidedItem(Item("mmiDllkald", "Visfil1", "Vis fil", "", 0, true)),
-        ProvidedItem(Item("mmiDllkald", "sbSkatNqtest", "Zira/Nq test"), E::Customer),
-        ProvidedItem(Item("mmiDllkald", "sbTestalle", "Test alle"), E::CustomerInTest),
-        ProvidedItem(Item("mmiDllkald", "sbTestAktieGranserAll", "Se aktiegrænse struktur"),
+        ProvidedItem(Item("mmiDllkald", "Visfil1", "Vis fil", "", 0, true),
+                     CommandKey::TextCallLog),
+        ProvidedItem(Item("mmiDllkald", "sbSkatNqtest", "Zira/Nq test"), CommandKey::ZiraNqTest,
+                     E::Customer),
+        ProvidedItem(Item("mmiDllkald", "sbTestalle", "Test alle"), CommandKey::TestAll,
                      E::CustomerInTest),
-        ProvidedItem(Item("mmiDllkald", "Recordsize1", "&Recordsize")),
+        ProvidedItem(Item("mmiDllkald", "sbTestAktieGranserAll", "Se aktiegrænse struktur"),
+                     CommandKey::ShareLimitTree, E::CustomerInTest),
+        ProvidedItem(Item("mmiDllkald", "Recordsize1", "&Recordsize"), CommandKey::RecordSizes),
         With(Item("mmiDllkald", "Sefilversioner1", "Se &filversioner"), ShowFileVersions),
         With(
             Item("mmiDllkald", "GemXMLfil1", "Gem (reset) XML fil"),
@@ -334,8 +349,8 @@ std::vector<MenuEntry> RawTable() {
             [](H& h) { h.SaveXmlLog(true); }, E::CustomerInTest),
         With(Item("mmiDllkald", "Kunde2XML1", "Kunde2XML"), CustomerToXml, E::CustomerInTest),
         With(Item("mmiDllkald", "DllFreeGlobals1", "DllFreeGlobals"),
-             ProvidedOr("DllFreeGlobals1", FreeLibraryGlobals)),
-        With(Item("mmiDllkald", "est1", "Test"), ProvidedOr("est1", TestTransfer),
+             ProvidedOr(CommandKey::FreeLibraryGlobals, FreeLibraryGlobals)),
+        With(Item("mmiDllkald", "est1", "Test"), ProvidedOr(CommandKey::TestTransfer, TestTransfer),
              E::CustomerInTest),
     };
     return t;
@@ -348,7 +363,6 @@ void AddProvidedItems(std::vector<MenuEntry>& table) {
     for (MenuEntry e : provider->AddedItems()) {
         if (FindMenuEntry(table, e.Name)) continue;
         e.Provided = true;
-        e.Run = Provided(e.Name);
         const auto last = std::find_if(table.rbegin(), table.rend(), [&e](const MenuEntry& x) {
             return x.Parent == e.Parent || x.Name == e.Parent;
         });
@@ -404,11 +418,6 @@ bool RuleHolds(ShowRule rule, const CommandContext& c) {
 std::vector<MenuEntry> MainMenuTable() {
     std::vector<MenuEntry> table = RawTable();
     AddProvidedItems(table);
-    std::set<std::string> taken;
-    for (MenuEntry& e : table) {
-        if (e.Shortcut.empty()) continue;
-        if (!taken.insert(e.Shortcut).second) e.Shortcut.clear();
-    }
     const bool noWeb = TrimBoth(WebAddress()).empty();
     const bool noPortal = TrimBoth(PortalHost()).empty();
     for (MenuEntry& e : table) {
@@ -599,149 +608,6 @@ std::map<std::string, int> ArrangeToolButtons(const TCommandStates& states, int 
     for (const auto& b : buttons)
         if (b->Visible()) lefts[b->Name()] = b->Left();
     return lefts;
-}
-
-const std::vector<TreeNodeDef>& CustomerTreeNodes() {
-    static const std::vector<TreeNodeDef> nodes = {
-        {TreeNodeKind::Customer, "Kunde", -1},
-        {TreeNodeKind::Shares, "Aktie", 0},
-        {TreeNodeKind::SharesTrades, "Køb og salg", 1},
-        {TreeNodeKind::SharesAnnual, "Årlige oplysninger", 1},
-        {TreeNodeKind::Bonds, "Obligation", 0},
-        {TreeNodeKind::BondsTrades, "Køb og salg", 4},
-        {TreeNodeKind::BondsAnnual, "Årlige oplysninger", 4},
-    };
-    return nodes;
-}
-
-bool IsAnnualNode(TreeNodeKind node) {
-    return node == TreeNodeKind::SharesAnnual || node == TreeNodeKind::BondsAnnual;
-}
-
-PanelChoice ChoosePanel(TreeNodeKind node, bool hasShares, bool hasBonds, bool priceDbFound) {
-    PanelChoice c;
-    using B = PanelChoice::Bound;
-    switch (node) {
-        case TreeNodeKind::Customer:
-            c.Panel = PanelKind::Customer;
-            c.Object = B::Customer;
-            c.ExportAllowed = false;
-            break;
-        case TreeNodeKind::Shares:
-        case TreeNodeKind::SharesTrades:
-            c.Panel = PanelKind::ShareTrades;
-            c.Object = B::Shares;
-            c.AssignMode = 1;
-            c.PanelTakesKeys = true;
-            c.RefreshNode = TreeNodeKind::Shares;
-            break;
-        case TreeNodeKind::Bonds:
-        case TreeNodeKind::BondsTrades:
-            c.Panel = PanelKind::BondTrades;
-            c.Object = B::Bonds;
-            c.PanelTakesKeys = true;
-            c.RefreshNode = TreeNodeKind::Bonds;
-            break;
-        case TreeNodeKind::SharesAnnual:
-        case TreeNodeKind::BondsAnnual:
-            c.Panel = PanelKind::Annual;
-            c.Object = node == TreeNodeKind::SharesAnnual ? B::Shares : B::Bonds;
-            c.AnnualMode = node == TreeNodeKind::SharesAnnual ? 0 : 1;
-            c.RecalcAllowed = true;
-            c.PriceFetchEnabled = priceDbFound;
-            c.RefreshNode = node;
-            break;
-        case TreeNodeKind::None:
-            return c;
-    }
-    c.InsertEnabled = c.Panel == PanelKind::ShareTrades || c.Panel == PanelKind::BondTrades;
-    c.EditDeleteEnabled = (c.Panel == PanelKind::ShareTrades && hasShares) ||
-                          (c.Panel == PanelKind::BondTrades && hasBonds);
-    c.ShowData = !IsAnnualNode(node);
-    return c;
-}
-
-std::string SharesNodeText(bool showCounts, int count) {
-    return showCounts ? "Aktie (" + std::to_string(count) + ")" : "Aktie";
-}
-
-std::string BondsNodeText(bool showCounts, int count) {
-    return showCounts ? "Obligation (" + std::to_string(count) + ")" : "Obligation";
-}
-
-namespace {
-
-bool IsSeparator(char c) {
-    return c == '/' || c == '\\';
-}
-
-}  // namespace
-
-std::string CompactPath(const std::string& text, std::size_t pathLength, int width,
-                        const TextWidth& measure) {
-    if (measure(text) <= width) return text;
-    pathLength = std::min(pathLength, text.size());
-    // The root: a drive ("C:") or nothing, then the first separator.
-    std::size_t rootEnd = 0;
-    if (pathLength >= 2 && text[1] == ':') rootEnd = 2;
-    if (rootEnd >= pathLength || !IsSeparator(text[rootEnd])) return text;
-    ++rootEnd;  // after the root's separator
-    // The last separator of the path: the file name after it stays whole.
-    std::size_t last = std::string::npos;
-    for (std::size_t i = pathLength; i-- > rootEnd;)
-        if (IsSeparator(text[i])) {
-            last = i;
-            break;
-        }
-    if (last == std::string::npos) return text;
-    const std::string head = text.substr(0, rootEnd);
-    std::string best = text;
-    std::size_t from = rootEnd;  // start of the folders still shown
-    while (from < last) {
-        std::size_t next = from;
-        while (next < last && !IsSeparator(text[next])) ++next;
-        from = next + 1;  // drop one more folder
-        best = head + "..." + text.substr(from - 1);
-        if (measure(best) <= width) return best;
-        if (next >= last) break;
-    }
-    return best;
-}
-
-std::string FitCaption(const std::string& prefix, const std::string& file, std::size_t pathLength,
-                       int windowWidth, const TextWidth& measure) {
-    if (prefix.empty() || file.empty()) return prefix + file;
-    const std::string fitted = CompactPath(file + prefix, pathLength, windowWidth - 225, measure);
-    // The prefix was appended only to reserve its width.
-    const std::string shortened = fitted.substr(0, fitted.size() - prefix.size());
-    return prefix + shortened;
-}
-
-TitleParts ComposeTitle(const std::string& customerFileName, bool customerListMode,
-                        const std::string& person1Name, bool customerLoaded, bool testMode,
-                        int loadedFileVersion) {
-    TitleParts t;
-    const std::string title = kApplicationTitle;
-    if (!TrimBoth(customerFileName).empty()) {
-        t.TitlePrefix = title + "    Fil: ";
-        const std::string name = person1Name.empty() ? "" : " (" + person1Name + ")";
-        if (customerListMode) {
-            t.Caption = t.TitlePrefix + FileNamePart(customerFileName) + name;
-        } else {
-            t.TitleFile = customerFileName + name;
-            t.PathLength = customerFileName.size();
-            t.Caption = t.TitlePrefix + t.TitleFile;
-            t.Fit = true;
-        }
-    } else {
-        t.Caption = customerLoaded ? title + " [NY]" : title;
-    }
-    if (testMode) {
-        t.Suffix = " .. Filversion: " + std::to_string(loadedFileVersion) +
-                   " (Aktuel program filversion: " + std::to_string(kCustomerFileVersion) + ")";
-        t.Caption += t.Suffix;
-    }
-    return t;
 }
 
 }  // namespace lyro::app

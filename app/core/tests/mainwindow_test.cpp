@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <iterator>
@@ -13,13 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "app/core/caption.h"
 #include "app/core/commandprovider.h"
 #include "app/core/custfile.h"
 #include "app/core/customerlist.h"
+#include "app/core/customertree.h"
 #include "app/core/maincommands.h"
 #include "app/core/mainmenu.h"
 #include "app/core/setup.h"
 #include "app/core/testing/customerlists.h"
+#include "app/core/testing/recording_host.h"
 #include "app/core/tests/customerfiles.h"
 #include "bridge/anlaegblock.h"
 #include "bridge/calldll.h"
@@ -46,6 +50,22 @@ namespace {
 
 // --- The menu table ---
 
+// Every key the table gives more than once, each as "key: first item and second item" (keys
+// compared as QKeySequence reads them, case-blind).
+std::vector<std::string> KeyClashes(const std::vector<MenuEntry>& table) {
+    std::map<std::string, std::string> owner;
+    std::vector<std::string> clashes;
+    for (const MenuEntry& e : table) {
+        if (e.Shortcut.empty()) continue;
+        std::string key = e.Shortcut;
+        std::transform(key.begin(), key.end(), key.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        const auto [at, first] = owner.emplace(key, e.Name);
+        if (!first) clashes.push_back(e.Shortcut + ": " + at->second + " and " + e.Name);
+    }
+    return clashes;
+}
+
 TEST(MainMenuTable, ItemsCarryTheirCaptionShortcutAndHelp) {
     const std::vector<MenuEntry> table = MainMenuTable();
     struct Row {
@@ -61,7 +81,7 @@ TEST(MainMenuTable, ItemsCarryTheirCaptionShortcutAndHelp) {
         {"mmiSave", "&Gem", "Ctrl+G", 1343},
         {"mmiSaveAs", "G&em som...", "", 1344},
         {"Definerprintfod1", "&Bundtekster", "Ctrl+B", 4550},
-        // Ctrl+B is taken by Bundtekster, earlier in menu order.
+        // Ctrl+B is Bundtekster's alone: one key, one command.
         {"mmiAvanceaktier1", "Avance&beregning", "", 0},
         {"mmiBevSlet", "&Slet", "Ctrl+D", 1393},
         {"mmiRetKunde1", "&Ret kundestamdata", "F5", 1011},
@@ -81,11 +101,7 @@ TEST(MainMenuTable, ItemsCarryTheirCaptionShortcutAndHelp) {
         EXPECT_EQ(e->HelpContext, r.help) << r.name;
     }
     // Every short-cut is carried once.
-    std::set<std::string> keys;
-    for (const MenuEntry& e : table)
-        if (!e.Shortcut.empty()) {
-            EXPECT_TRUE(keys.insert(e.Shortcut).second) << e.Shortcut;
-        }
+    EXPECT_EQ(KeyClashes(table), std::vector<std::string>{});
     // "Sidste nyt" opens topic 1451, not its own context.
     EXPECT_EQ(HelpTopicOf("mmiSidstenyt"), 1451);
     EXPECT_EQ(HelpTopicOf("mmiHelpContents"), 5000);
@@ -247,51 +263,21 @@ TEST(MainCommandStates, ToolBarLayout) {
 
 // --- The table's commands ---
 
-// The window as the table's commands see it: each call recorded; the core, the calculation
-// commands, the setup and the transfer window are not there (a command reaching for them
-// fails, which the calculation commands report as an uncaught failure).
-class RecordingHost : public MainCommandHost {
-  public:
-    TMainWindowCore& Core() override { throw std::logic_error("Core"); }
-    TMainCalcCommands& Calc() override { throw std::logic_error("Calc"); }
-    TAnSetupObj& Setup() override { throw std::logic_error("Setup"); }
-    TransferWindow& Transfer() override { throw std::logic_error("Transfer"); }
-    bool CommitPanel(bool, bool) override { return Call("CommitPanel"), true; }
-    void GoToNode(TreeNodeKind node) override {
-        Call("GoToNode " + std::to_string(static_cast<int>(node)));
-    }
-    void InsertMovement() override { Call("InsertMovement"); }
-    void EditMovement() override { Call("EditMovement"); }
-    void DeleteMovement() override { Call("DeleteMovement"); }
-    void CloseWindow() override { Call("CloseWindow"); }
-    void EditPageTexts(bool header) override { Call(header ? "Header" : "Footer"); }
-    void PrinterSetup() override { Call("PrinterSetup"); }
-    void SystemSetup() override { Call("SystemSetup"); }
-    void EditPaths() override { Call("EditPaths"); }
-    void RunNumbers() override { Call("RunNumbers"); }
-    void ErrorReport() override { Call("ErrorReport"); }
-    void PortalSearch() override { Call("PortalSearch"); }
-    void ShowAbout() override { Call("ShowAbout"); }
-    void ShowEntryValuesNotice() override { Call("EntryValuesNotice"); }
-    void ShowTransferNotice() override { Call("TransferNotice"); }
-    void ShowHelp(int topic) override { Call("Help " + std::to_string(topic)); }
-    void SaveXmlLog(bool show) override { Call(show ? "ShowXmlLog" : "SaveXmlLog"); }
-    void ReportUncaught(const std::exception& e) override {
-        Call(std::string("Uncaught ") + e.what());
-    }
-    void Call(const std::string& call) { calls.push_back(call); }
-    std::vector<std::string> calls;
-};
+// The window as the table's commands see it: each call recorded.
+using RecordingHost = testing::RecordingCommandHost;
 
 // A provider that records the commands it was asked for, with an item of its own.
 class RecordingProvider : public MainCommandProvider {
   public:
-    bool RunCommand(const std::string& name) override {
-        ran.push_back(name);
+    bool RunCommand(CommandKey key, MainCommandHost& host) override {
+        ran.push_back(key);
+        hosts.push_back(&host);
         return true;
     }
     std::vector<MenuEntry> AddedItems() const override { return added; }
-    std::vector<std::string> ran;
+    std::vector<CommandKey> ran;
+    // The host each command was given.
+    std::vector<const MainCommandHost*> hosts;
     std::vector<MenuEntry> added;
 };
 
@@ -321,22 +307,23 @@ TEST(MainMenuTable, EveryItemAndButtonHasOneCommandAndEveryKeyOneItem) {
         }
     }
 
-    // A provider's item asking for a key the table gives already gets none.
+    // No key is given twice.
+    EXPECT_EQ(KeyClashes(table), std::vector<std::string>{});
+
+    // A provider's item asking for a key the table gives already keeps it, so the clash
+    // shows, naming the key and both items; the table drops nothing without a word.
     RecordingProvider provider;
     MenuEntry extra;
     extra.Name = "mmiEkstra";
     extra.Parent = "mmiHelp";
     extra.Caption = "&Ekstra";
-    extra.Shortcut = "Ctrl+P";
+    extra.Shortcut = "ctrl+p";
     provider.added = {extra};
     ScopedPort<MainCommandProvider> installed(&provider);
-    std::set<std::string> keys;
-    for (const MenuEntry& e : MainMenuTable())
-        if (!e.Shortcut.empty()) {
-            EXPECT_TRUE(keys.insert(e.Shortcut).second) << e.Name << " " << e.Shortcut;
-        }
-    EXPECT_EQ(FindMenuEntry(MainMenuTable(), "mmiEkstra")->Shortcut, "");
-    EXPECT_EQ(FindMenuEntry(MainMenuTable(), "mmiPrint")->Shortcut, "Ctrl+P");
+    const std::vector<MenuEntry> provided = MainMenuTable();
+    EXPECT_EQ(KeyClashes(provided), std::vector<std::string>{"ctrl+p: mmiPrint and mmiEkstra"});
+    EXPECT_EQ(FindMenuEntry(provided, "mmiEkstra")->Shortcut, "ctrl+p");
+    EXPECT_EQ(FindMenuEntry(provided, "mmiPrint")->Shortcut, "Ctrl+P");
 }
 
 // The rows' commands on the window: a row, the call it makes.
@@ -395,35 +382,62 @@ TEST(MainMenuTable, RowsRunTheirCommandOnTheWindow) {
     }
 }
 
-// A provided row asks the installed provider for its command and does nothing without one; a
-// row the window does by itself unless provided (the printer setup, the fault report) leaves
-// it to the provider when there is one.
+// A provided row asks the installed provider for the command of its key, on the host it runs
+// on, and does nothing without one; a row the window does by itself unless provided (the
+// printer setup, the fault report) leaves it to the provider when there is one.
 TEST(MainMenuTable, ProvidedRowsRunTheProvidersCommand) {
     const std::vector<MenuEntry> table = MainMenuTable();
+    using K = CommandKey;
+    const std::pair<const char*, CommandKey> rows[] = {
+        {"mmiPrintPreview", K::PrintPreview},
+        {"mmiVurderingsprincip", K::ValuationPrinciple},
+        {"mmiProgramplacering", K::ProgramLocation},
+        {"mmiFirmaoplysninger", K::CompanyDetails},
+        {"Brugerhndtering1", K::Operators},
+        {"Visregistreringsdatabase1", K::RegistryView},
+        {"mmiTidligere", K::EarlierYearFiles},
+        {"Hjlptilaktietyper1", K::ShareTypesHelp},
+        {"mmiSysteminformation", K::SystemInformation},
+        {"Tjekversion1", K::VersionCheck},
+        {"Versionstjekopstning1", K::VersionCheckSettings},
+        {"Visfil1", K::TextCallLog},
+        {"sbSkatNqtest", K::ZiraNqTest},
+        {"sbTestalle", K::TestAll},
+        {"sbTestAktieGranserAll", K::ShareLimitTree},
+        {"Recordsize1", K::RecordSizes},
+    };
     std::vector<std::string> provided;
     for (const MenuEntry& e : table)
         if (e.Provided) provided.push_back(e.Name);
-    EXPECT_EQ(provided, (std::vector<std::string>{
-                            "mmiPrintPreview", "mmiVurderingsprincip", "mmiProgramplacering",
-                            "mmiFirmaoplysninger", "Brugerhndtering1", "Visregistreringsdatabase1",
-                            "mmiTidligere", "Hjlptilaktietyper1", "mmiSysteminformation",
-                            "Tjekversion1", "Versionstjekopstning1", "Visfil1", "sbSkatNqtest",
-                            "sbTestalle", "sbTestAktieGranserAll", "Recordsize1"}));
+    std::vector<std::string> names;
+    for (const auto& [name, key] : rows) names.push_back(name);
+    EXPECT_EQ(provided, names);
     for (const std::string& name : provided) {
         RecordingHost host;
         FindMenuEntry(table, name)->Run(host);  // nothing installed: nothing happens
         EXPECT_TRUE(host.calls.empty()) << name;
     }
+    // The rows the window does by itself without a provider.
+    const std::pair<const char*, CommandKey> own[] = {
+        {"mmiPrinterSetup", K::PrinterSetup},
+        {"FejlrapportMenu", K::FaultReport},
+        {"DllFreeGlobals1", K::FreeLibraryGlobals},
+        {"est1", K::TestTransfer},
+    };
     RecordingProvider provider;
     ScopedPort<MainCommandProvider> installed(&provider);
     RecordingHost host;
-    for (const std::string& name : provided) FindMenuEntry(table, name)->Run(host);
-    for (const char* name : {"mmiPrinterSetup", "FejlrapportMenu", "DllFreeGlobals1", "est1"})
+    std::vector<CommandKey> expected;
+    for (const auto& [name, key] : rows) {
         FindMenuEntry(table, name)->Run(host);
-    std::vector<std::string> expected = provided;
-    for (const char* name : {"mmiPrinterSetup", "FejlrapportMenu", "DllFreeGlobals1", "est1"})
-        expected.push_back(name);
+        expected.push_back(key);
+    }
+    for (const auto& [name, key] : own) {
+        FindMenuEntry(table, name)->Run(host);
+        expected.push_back(key);
+    }
     EXPECT_EQ(provider.ran, expected);
+    EXPECT_EQ(provider.hosts, std::vector<const MainCommandHost*>(expected.size(), &host));
     EXPECT_TRUE(host.calls.empty());
 }
 
@@ -439,8 +453,12 @@ TEST(MainMenuTable, AProvidersNewCommandAppearsAndRuns) {
     item.Shortcut = "Ctrl+E";
     item.HelpContext = 1001;
     item.Enable = EnableRule::Customer;
-    commands.AddItem(item, [&runs] { ++runs; });
-    commands.Add("Hjlptilaktietyper1", [&runs] { runs += 10; });
+    const MainCommandHost* given = nullptr;
+    commands.AddItem(item, [&runs, &given](MainCommandHost& h) {
+        ++runs;
+        given = &h;
+    });
+    commands.Add(CommandKey::ShareTypesHelp, [&runs](MainCommandHost&) { runs += 10; });
     EXPECT_EQ(FindMenuEntry(MainMenuTable(), "mmiEkstra"), nullptr) << "not installed yet";
     ScopedPort<MainCommandProvider> installed(&commands);
 
@@ -456,6 +474,7 @@ TEST(MainMenuTable, AProvidersNewCommandAppearsAndRuns) {
     RecordingHost host;
     at->Run(host);
     EXPECT_EQ(runs, 1);
+    EXPECT_EQ(given, &host) << "the command acts on the host it runs on";
     FindMenuEntry(table, "Hjlptilaktietyper1")->Run(host);
     EXPECT_EQ(runs, 11);
     EXPECT_TRUE(host.calls.empty());

@@ -48,45 +48,48 @@ void Guarded(F&& show) {
 }  // namespace
 
 void AddShellCommands(TCommandProvider& commands) {
-    commands.Add("sbTestalle", [] {
-        TfTreeMain* main = fTreeMain();
+    using K = CommandKey;
+    commands.Add(K::TestAll, [](MainCommandHost& host) {
+        TfTreeMain* main = MainWindowOf(host);
         TKunde* kunde = main ? main->Core().Kunde() : nullptr;
         if (!kunde) return;
         TfTest test(kunde, main);
         test.exec();
     });
-    commands.Add("Sefilversioner1", [] {
-        TfDllMemo memo(fTreeMain());
+    commands.Add(K::FileVersions, [](MainCommandHost& host) {
+        TfDllMemo memo(MainWindowOf(host));
         memo.ShowText(FileVersionsText());
         memo.setWindowTitle(QStringLiteral("Filversioner"));
         memo.exec();
     });
-    commands.Add("mmiVurderingsprincip", [] {
-        TfTreeMain* main = fTreeMain();
+    commands.Add(K::ValuationPrinciple, [](MainCommandHost& host) {
+        TfTreeMain* main = MainWindowOf(host);
         if (TKunde* kunde = main ? main->Core().Kunde() : nullptr)
             ShowValuationDialog(*kunde, main);
     });
-    commands.Add("Visfil1", [] {
-        Guarded([] {
-            TfDllMemo memo(fTreeMain());
+    commands.Add(K::TextCallLog, [](MainCommandHost& host) {
+        Guarded([&host] {
+            TfDllMemo memo(MainWindowOf(host));
             memo.ShowLogFile();
             memo.exec();
         });
         EmptyTextCallLog();
     });
-    commands.Add("Recordsize1", [] {
+    commands.Add(K::RecordSizes, [](MainCommandHost& host) {
         TCallDll* dll = InstalledPort<TCallDll>();
         if (!dll) return;
-        Guarded([dll] {
-            TfDllMemo memo(fTreeMain());
+        Guarded([dll, &host] {
+            TfDllMemo memo(MainWindowOf(host));
             memo.RecordSizeTest(dll->Api());
             memo.exec();
         });
         EmptyTextCallLog();
     });
-    commands.Add("Visxmlfil1", [] { ShowXmlFile(JoinPath(UserFolder(), "DLLDATALOG.XML")); });
-    commands.Add("sbSkatNqtest", [] {
-        TfTreeMain* main = fTreeMain();
+    commands.Add(K::XmlCallLog, [](MainCommandHost& host) {
+        ShowXmlFile(JoinPath(UserFolder(), "DLLDATALOG.XML"), MainWindowOf(host));
+    });
+    commands.Add(K::ZiraNqTest, [](MainCommandHost& host) {
+        TfTreeMain* main = MainWindowOf(host);
         if (!main) return;
         main->ShowDeveloperTree([main](QTreeWidget& tree, TKunde& kunde) {
             TransferFieldsHooks steps;
@@ -96,31 +99,33 @@ void AddShellCommands(TCommandProvider& commands) {
             SkatNqTest(&tree, InstalledPort<TCallDll>(), kunde, steps);
         });
     });
-    commands.Add("sbTestAktieGranserAll", [] {
-        TfTreeMain* main = fTreeMain();
+    commands.Add(K::ShareLimitTree, [](MainCommandHost& host) {
+        TfTreeMain* main = MainWindowOf(host);
         if (!main) return;
         main->ShowDeveloperTree([main](QTreeWidget& tree, TKunde& kunde) {
             ShowAktieGraenserTree(&tree, kunde, [main] { main->ShowEmptyPanel(); });
         });
     });
-    commands.Add("Tjekversion1", [] { CheckVersionMessage(true, fTreeMain()); });
-    commands.Add("Versionstjekopstning1", [] { ChooseVersionSchedule(fTreeMain()); });
-    commands.Add("mmiSystemopstning", [] {
-        TfTreeMain* main = fTreeMain();
+    commands.Add(K::VersionCheck,
+                 [](MainCommandHost& host) { CheckVersionMessage(true, MainWindowOf(host)); });
+    commands.Add(K::VersionCheckSettings,
+                 [](MainCommandHost& host) { ChooseVersionSchedule(MainWindowOf(host)); });
+    commands.Add(K::SystemSetup, [](MainCommandHost& host) {
+        TfTreeMain* main = MainWindowOf(host);
         TfSystemSetup dialog(main ? &main->Setup() : nullptr, main);
         dialog.KVCancel1->setText(QStringLiteral("&Annuller"));
         dialog.exec();
     });
-    commands.Add("mmiSysteminformation", [] {
+    commands.Add(K::SystemInformation, [](MainCommandHost& host) {
         TSystemInfo info;
         info.HelpContext = 1047;
-        info.Execute(fTreeMain());
+        info.Execute(MainWindowOf(host));
     });
 }
 
-void ShowXmlFile(const std::string& fileName) {
-    Guarded([&fileName] {
-        TfXMLMemo memo(fTreeMain());
+void ShowXmlFile(const std::string& fileName, QWidget* parent) {
+    Guarded([&fileName, parent] {
+        TfXMLMemo memo(parent);
         memo.LoadFromFile(fileName);
         memo.exec();
     });
@@ -138,8 +143,9 @@ MainWindowWiring::MainWindowWiring()
     AddShellCommands(commands_);
     InstallStartAndOperatorHooks(hooks_, commands_);
     regDBInfo_->RegDBKeys = DefaultRegDBKeys();
-    commands_.Add("Visregistreringsdatabase1",
-                  [info = regDBInfo_.get()] { info->Execute(fTreeMain()); });
+    commands_.Add(CommandKey::RegistryView, [info = regDBInfo_.get()](MainCommandHost& host) {
+        info->Execute(MainWindowOf(host));
+    });
 }
 
 MainWindowWiring::~MainWindowWiring() {

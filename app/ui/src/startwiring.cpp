@@ -122,8 +122,8 @@ void InstallStartAndOperatorHooks(MainWindowHooks& hooks, TCommandProvider& comm
         dlg.btnHelp->setText(QStringLiteral("&Hjælp"));
         return dlg.exec() == mrOk;
     };
-    commands.Add("Brugerhndtering1", [] {
-        TfTreeMain* main = fTreeMain();
+    commands.Add(CommandKey::Operators, [](MainCommandHost& host) {
+        TfTreeMain* main = MainWindowOf(host);
         TfBrugLst dlg(main ? main->Setup().GetSystemPath() : std::string(), main);
         dlg.exec();
     });

@@ -105,6 +105,11 @@ TfTreeMain* fTreeMain() {
     return theMainWindow;
 }
 
+TfTreeMain* MainWindowOf(MainCommandHost& host) {
+    auto* target = dynamic_cast<TfTreeMain::CommandTarget*>(&host);
+    return target ? &target->Window() : nullptr;
+}
+
 void SelectTreeNode(QTreeWidgetItem* node, QTreeWidget& tree, int mode,
                     const TreeChangeHandlers& handlers) {
     if (mode == 0) {
@@ -721,16 +726,13 @@ void TfTreeMain::resizeEvent(QResizeEvent* e) {
 
 void TfTreeMain::RunCommand(const std::string& name) {
     const auto it = commands_.find(name);
-    if (it != commands_.end() && it->second)
-        it->second(commandTarget_);
-    else
-        RunProvidedCommand(name);
+    if (it != commands_.end() && it->second) it->second(commandTarget_);
 }
 
 void TfTreeMain::SaveXmlLog(bool show) {
     if (!xmlLog_) return;
     xmlLog_->SaveToLogFile();
-    if (show) RunProvidedCommand("Visxmlfil1");
+    if (show) RunProvidedCommand(CommandKey::XmlCallLog, commandTarget_);
     xmlLog_->OpenDocument();
 }
 
@@ -828,7 +830,7 @@ void TfTreeMain::SystemSetupCommand() {
             "Kunden skal lukkes, før du kan foretage systemmæssige ændringer. Luk kunden nu?"))
         return;
     // The dialog is the provider's.
-    RunProvidedCommand("mmiSystemopstning");
+    RunProvidedCommand(CommandKey::SystemSetup, commandTarget_);
     if (UseCustomerList() != listMode) setup_.InitPaths();
     // The mode or the paths may have changed: the recent lists follow them now.
     SetHistoryFolder();
@@ -897,7 +899,7 @@ void TfTreeMain::PageHost::EnablePerson2(bool enabled) {
 }
 
 void TfTreeMain::PageHost::ShowValuationPrinciple() {
-    main_.RunCommand("mmiVurderingsprincip");
+    RunProvidedCommand(CommandKey::ValuationPrinciple, main_.commandTarget_);
 }
 
 bool TfTreeMain::PanelHost::Person1Checked() const {

@@ -314,8 +314,8 @@ TEST_F(MainWindowTest, IntegratedPathsAskNothing) {
 TEST_F(MainWindowTest, DeveloperTreeAndXmlLog) {
     TCommandProvider commands;
     const TKunde* given = nullptr;  // the customer the view is for
-    commands.Add("sbSkatNqtest", [this, &given] {
-        main->ShowDeveloperTree([&given](QTreeWidget& tree, TKunde& kunde) {
+    commands.Add(CommandKey::ZiraNqTest, [&given](MainCommandHost& host) {
+        MainWindowOf(host)->ShowDeveloperTree([&given](QTreeWidget& tree, TKunde& kunde) {
             given = &kunde;
             auto* top = new QTreeWidgetItem(&tree, {QStringLiteral("ANLAEG2NQ")});
             new QTreeWidgetItem(top, {QStringLiteral("Felt 1")});
@@ -367,7 +367,8 @@ class WiredMainWindowTest : public MainWindowTest {
 
 TEST_F(WiredMainWindowTest, TheCustomerNodeShowsTheCustomerPage) {
     int valuations = 0;
-    wiring.Commands().Add("mmiVurderingsprincip", [&valuations] { ++valuations; });
+    wiring.Commands().Add(CommandKey::ValuationPrinciple,
+                          [&valuations](MainCommandHost&) { ++valuations; });
     Start({"/O=ABC"});
     main->Action("mmiNew")->trigger();
     auto* page = qobject_cast<TfKunde*>(main->CustomerPanel);
@@ -584,7 +585,7 @@ TEST_F(WiredMainWindowTest, RecentFilesFollowTheDataFolderAfterPathChanges) {
 
     // The system setup put the first folder back.
     int setups = 0;
-    wiring.Commands().Add("mmiSystemopstning", [&] {
+    wiring.Commands().Add(CommandKey::SystemSetup, [&](MainCommandHost&) {
         ++setups;
         setup->Paths().DataYearPath = dataYear;
     });
@@ -769,7 +770,7 @@ TEST_F(WiredMainWindowTest, DeveloperCommandsOpenTheirWindows) {
         error = box->text().toStdString();
         box->accept();
     });
-    ShowXmlFile((Root() / "ingen.xml").string());
+    ShowXmlFile((Root() / "ingen.xml").string(), main.get());
     EXPECT_FALSE(error.empty());
 }
 
@@ -808,8 +809,12 @@ TEST_F(MainWindowTest, AProvidersCommandAppearsInTheMenuAndRuns) {
     item.Parent = "mmiHelp";
     item.Caption = "&Ekstra";
     item.Shortcut = "Ctrl+E";
-    commands.AddItem(item, [&extra] { ++extra; });
-    commands.Add("Hjlptilaktietyper1", [&kinds] { ++kinds; });
+    TfTreeMain* window = nullptr;
+    commands.AddItem(item, [&extra, &window](MainCommandHost& host) {
+        ++extra;
+        window = MainWindowOf(host);
+    });
+    commands.Add(CommandKey::ShareTypesHelp, [&kinds](MainCommandHost&) { ++kinds; });
     ScopedPort<MainCommandProvider> installed(&commands);
     Start({});
     QAction* action = main->Action("mmiEkstra");
@@ -819,6 +824,7 @@ TEST_F(MainWindowTest, AProvidersCommandAppearsInTheMenuAndRuns) {
     EXPECT_TRUE(main->Menu("mmiHelp")->actions().contains(action));
     action->trigger();
     EXPECT_EQ(extra, 1);
+    EXPECT_EQ(window, main.get()) << "the command is given the window it runs in";
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
     QTest::keyClick(main.get(), Qt::Key_E, Qt::ControlModifier);

@@ -26,6 +26,7 @@
 #include "app/core/regdbinfo.h"
 #include "app/core/screen.h"
 #include "app/core/startup.h"
+#include "app/core/testing/recording_host.h"
 #include "app/core/testing/recording_services.h"
 #include "app/ui/mainwiring.h"
 #include "app/ui/sysinfodlg.h"
@@ -271,12 +272,16 @@ TEST_F(RegistryWindowTest, TreeValuesTipsAndSplitter) {
 }
 
 // The program's provided commands open these windows: the menu items of System and Hjælp, the
-// system setup (its Cancel button captioned "&Annuller") and the version check.
+// system setup (its Cancel button captioned "&Annuller") and the version check; given a host
+// that is no window, they open over none.
 TEST(MainWindowHooksTest, MenuItemsOpenTheirWindows) {
     MainWindowWiring wiring;
     TCommandProvider& commands = wiring.Commands();
-    const auto command = [&commands](const char* name) -> std::function<void()> {
-        return [&commands, name] { EXPECT_TRUE(commands.RunCommand(name)) << name; };
+    testing::RecordingCommandHost host;
+    const auto command = [&commands, &host](CommandKey key) -> std::function<void()> {
+        return [&commands, &host, key] {
+            EXPECT_TRUE(commands.RunCommand(key, host)) << static_cast<int>(key);
+        };
     };
     const auto opens = [](const std::function<void()>& run, const char* className) {
         std::string opened;
@@ -290,12 +295,12 @@ TEST(MainWindowHooksTest, MenuItemsOpenTheirWindows) {
         EXPECT_EQ(opened.substr(0, opened.find(' ')), std::string(className));
         return opened;
     };
-    ASSERT_TRUE(commands.Has("mmiSysteminformation"));
-    opens(command("mmiSysteminformation"), "lyro::app::TfSysInfo");
-    opens(command("Visregistreringsdatabase1"), "lyro::app::TfRegDBInfo");
-    opens(command("Versionstjekopstning1"), "lyro::app::TfrmUpdateLY");
-    ASSERT_TRUE(commands.Has("mmiSystemopstning"));
-    EXPECT_EQ(opens(command("mmiSystemopstning"), "lyro::app::TfSystemSetup"),
+    ASSERT_TRUE(commands.Has(CommandKey::SystemInformation));
+    opens(command(CommandKey::SystemInformation), "lyro::app::TfSysInfo");
+    opens(command(CommandKey::RegistryView), "lyro::app::TfRegDBInfo");
+    opens(command(CommandKey::VersionCheckSettings), "lyro::app::TfrmUpdateLY");
+    ASSERT_TRUE(commands.Has(CommandKey::SystemSetup));
+    EXPECT_EQ(opens(command(CommandKey::SystemSetup), "lyro::app::TfSystemSetup"),
               "lyro::app::TfSystemSetup &Annuller");
     DeleteRegDBKey(0, RegDBAppKey("VersionKontrol"));
     DeleteRegDBKey(0, RegDBAppKey("RegDBInfo"));
@@ -310,8 +315,8 @@ TEST(MainWindowHooksTest, MenuItemsOpenTheirWindows) {
     ScopedPort<VersionDocumentFetcher> installed(&fetcher);
     testing::ScriptedMessageService ui;
     ScopedMessageService scopedUi(&ui);
-    ASSERT_TRUE(commands.Has("Tjekversion1"));
-    commands.RunCommand("Tjekversion1");
+    ASSERT_TRUE(commands.Has(CommandKey::VersionCheck));
+    commands.RunCommand(CommandKey::VersionCheck, host);
     EXPECT_EQ(ui.Texts(),
               std::vector<std::string>{"Det var ikke muligt at udføre en opdateringskontrol"});
     DeleteRegDBValue(0, RegDBAppKey("Support"), "VersionHost");

@@ -7,6 +7,7 @@
 
 #include <QTest>
 
+#include "app/core/testing/recording_host.h"
 #include "app/core/testing/recording_services.h"
 #include "app/ui/mainhooks.h"
 #include "app/ui/mainwiring.h"
@@ -81,8 +82,9 @@ TEST_F(Valuation, ClicksFollowTheRule) {
 TEST_F(Valuation, TheMenuCommandHasItsWindowAndTheDialogItsCaption) {
     TCommandProvider commands;
     AddShellCommands(commands);
-    EXPECT_TRUE(commands.Has("mmiVurderingsprincip"));
-    commands.RunCommand("mmiVurderingsprincip");  // no main window: nothing opens
+    EXPECT_TRUE(commands.Has(CommandKey::ValuationPrinciple));
+    testing::RecordingCommandHost host;
+    commands.RunCommand(CommandKey::ValuationPrinciple, host);  // no main window: nothing opens
 
     std::string title;
     lyro::testing::OnNextModal([&](QWidget* w) {
