@@ -5,6 +5,7 @@
 // prints plain text through it.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "print/engine/canvas.h"
@@ -22,6 +23,23 @@ inline constexpr const char* kPrnInvalidPrinter = "Valgte printer er ugyldig";
 inline constexpr const char* kPrnNotSupported = "Operation ikke understøttet på valgte printer";
 inline constexpr const char* kPrnIndexError = "Printer-indeks overskrider værdimængde";
 inline constexpr const char* kPrnNoDefault = "Der er ikke valgt en default printer";
+
+// "Udskriften kunne ikke gemmes i filen <file>, fordi <cause>.", the cause told for the errno
+// value err of the failing call (a path part that is no folder as a missing folder).
+std::string PrintFileFailedText(const std::string& file, int err);
+
+// A print to a file (PDF-fil) whose file cannot be made, written or put in place: a disk or
+// permission failure, told to the user with the file and its cause, never as a program fault.
+// The message is PrintFileFailedText.
+class EPrintFileFailed : public EPrinter {
+  public:
+    LYRO_EXCEPTION_CONSTRUCTOR EPrintFileFailed(std::string file, int err)
+        : EPrinter(PrintFileFailedText(file, err)), File(std::move(file)), Errno(err) {}
+    const char* ClassName() const noexcept override { return "EPrintFileFailed"; }
+    // The file the print was to be saved as, and the errno of the failure.
+    std::string File;
+    int Errno;
+};
 
 struct TPrinterDevice {
     std::string Driver, Device, Port;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "print/engine/printerbackend.h"
@@ -44,6 +45,9 @@ class PdfFileBatch {
     PdfFileBatch& operator=(const PdfFileBatch&) = delete;
     // The files written so far, in order.
     const std::vector<std::string>& Files() const { return files_; }
+    // The files written so far, which the batch then no longer tells: the caller tells them
+    // (with a failure that ended the batch, PdfFilesWrittenBeforeText).
+    std::vector<std::string> TakeFiles() { return std::exchange(files_, {}); }
 
   private:
     friend void TellPdfFileWritten(const std::string& path);
@@ -55,6 +59,9 @@ class PdfFileBatch {
 // "Udskriften er gemt i <file>", or for several files "Udskrifterne er gemt i:" and one file a
 // line.
 std::string PdfFilesWrittenText(const std::vector<std::string>& files);
+// What a failure that ends a print of several reports adds about the files already written,
+// which stay: "" for none, else a paragraph naming each file with its folder.
+std::string PdfFilesWrittenBeforeText(const std::vector<std::string>& files);
 // Tells a written file: to the open batch, else as a notice of its own.
 void TellPdfFileWritten(const std::string& path);
 

@@ -120,8 +120,11 @@ class TMSExcel {
 
 // Writes the cells as a one-sheet .xlsx file at path (no temp file), with the numbers in the
 // file's own notation whatever the process's locale. Raises Exception with the cause in Danish
-// on failure (XlsxFailureText), never the writer's own text.
+// on failure (XlsxFailureText, or the library that cannot be loaded), never the writer's own
+// text and never the path, which may be a temp file the user does not know.
 void WriteXlsxFile(const std::string& path, const TSheetCells& cells);
+// Loads the workbook writer from the file name (empty: the usual one) from now on.
+void SetXlsxLibraryForTesting(const std::string& name);
 // Why a file could not be written, in the user's words, for the errno value err ("Disken er
 // fuld.").
 std::string ExcelWriteErrorText(int err);

@@ -339,6 +339,38 @@ TEST(SaveExcelAs, AFailedSaveIsToldWithTheFileAndTheCause) {
     EXPECT_TRUE(notices.texts.empty()) << notices.texts[0];
 }
 
+// Without the spreadsheet library the message names the workbook the user chose, never the
+// hidden temp file the workbook is written as, and says that the library cannot be loaded;
+// nothing is left in the folder, and once the library is there again the save succeeds.
+TEST(SaveExcelAs, WithoutTheLibraryTheChosenWorkbookIsNamed) {
+    testing::ScopedProcessLocale danish;
+    if (!danish.Set()) GTEST_SKIP() << "da_DK.UTF-8 is not installed (scripts/setup makes it)";
+    testing::TempDir dir;
+    testing::ScriptedSaveChooser chooser;
+    ScopedPort<SaveFileChooser> port(&chooser);
+    testing::RecordingNotifier notices;
+    ScopedNotifier notifier(&notices);
+    struct Library {
+        Library() { SetXlsxLibraryForTesting("libxlsxwriter-mangler.so.0"); }
+        ~Library() { SetXlsxLibraryForTesting(""); }
+    } missing;
+    const std::string file = dir / "Udskrift.xlsx";
+    chooser.Answer = file;
+    auto excel = CreateExcelConnection();
+    excel->SetCellValue(1, 1, std::string("a"));
+    EXPECT_FALSE(SaveExcelAs(*excel));
+    EXPECT_EQ(notices.texts,
+              std::vector<std::string>{"Regnearket kunne ikke gemmes i filen " + file +
+                                       ".\nRegnearksbiblioteket libxlsxwriter-mangler.so.0 kan "
+                                       "ikke indlæses."});
+    EXPECT_EQ(dir.entries(), 0u);
+
+    SetXlsxLibraryForTesting("");
+    auto again = CreateExcelConnection();
+    EXPECT_TRUE(SaveExcelAs(*again));
+    EXPECT_EQ(dir.entries(), 1u);
+}
+
 // The workbook writer's own failures are told in Danish, never in the writer's English: a disk
 // that fills up while the workbook is zipped (/dev/full refuses every write with ENOSPC) and
 // the writer's other codes.

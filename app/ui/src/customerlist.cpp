@@ -334,18 +334,22 @@ void TfKundeValg::mPrintListClick() {
     font.SetSize(14);
     font.style = fsBold;
     printer.GetCanvas().SetFont(font);
-    TPrnTextFile f;
-    AssignPrn(f);
-    f.Rewrite();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i == 1) {
-            font.SetSize(12);
-            font.style = 0;
-            printer.GetCanvas().SetFont(font);
+    try {
+        TPrnTextFile f;
+        AssignPrn(f);
+        f.Rewrite();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i == 1) {
+                font.SetSize(12);
+                font.style = 0;
+                printer.GetCanvas().SetFont(font);
+            }
+            f.WriteLn(lines[i]);
         }
-        f.WriteLn(lines[i]);
+        f.Close();
+    } catch (const EPrintFileFailed& e) {
+        ShowMessageDlgCentered(e.Message(), mtError, mbOK, this, 0);
     }
-    f.Close();
 }
 
 void TfKundeValg::done(int r) {

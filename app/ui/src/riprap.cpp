@@ -121,6 +121,10 @@ void TfMA::btnPrintClick() {
             if (block.isValid()) block = block.next();
         }
         f.Close();
+    } catch (const EPrintFileFailed& e) {
+        btnPrint->setEnabled(true);
+        ShowMessageDlgCentered(e.Message(), mtError, mbOK, this, 0);
+        return;
     } catch (...) {
         btnPrint->setEnabled(true);
         throw;

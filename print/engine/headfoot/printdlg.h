@@ -60,7 +60,8 @@ class TPrintDlg {
 
     // Raises Exception "<class>.FileName skal være udfyldt" when FileName is blank; else
     // loads the file and runs the editor; on OK saves and answers true, otherwise leaves the
-    // file untouched and answers false.
+    // file untouched and answers false. A file that cannot be read or written raises
+    // EInOutError with its code and a Danish text naming the file and the cause.
     bool Execute();
     // Both pages to nine new cells, then the file's contents when FileName (or, while it is
     // missing, ProgramFileName) exists. A file that is short or damaged leaves the new cells

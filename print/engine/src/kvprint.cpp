@@ -2,8 +2,20 @@
 #include "print/engine/kvprint.h"
 
 #include <algorithm>
+#include <cerrno>
+
+#include "store/util/iocode.h"
 
 namespace lyro {
+
+std::string PrintFileFailedText(const std::string& file, int err) {
+    // ENOTDIR: a part of the folder's path is a file, so the folder does not exist. A failure
+    // without an errno is taken as one of the disk.
+    const int cause = err == ENOTDIR ? ENOENT : err == 0 ? EIO : err;
+    return "Udskriften kunne ikke gemmes i filen " + file + ", fordi " +
+           IoCodeText(IoCodeFromErrno(cause, true)) + ".";
+}
+
 namespace {
 
 // The system without printers: what the printer object sees with no backend installed.

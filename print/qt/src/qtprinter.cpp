@@ -23,6 +23,7 @@
 #include "store/util/clock.h"
 #include "store/util/dateconv.h"
 #include "store/util/edition.h"
+#include "store/util/fileops.h"
 #include "store/util/notifier.h"
 
 namespace lyro {
@@ -76,14 +77,6 @@ bool RenameNoReplace(const QString& from, const QString& to) {
     return ::rename(a.constData(), b.constData()) == 0;
 }
 
-void SyncFile(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 class PdfDevice : public PrinterDevice {
   public:
     PdfDevice(const TDeviceMode* mode, QString folder)
@@ -95,12 +88,27 @@ class PdfDevice : public PrinterDevice {
 
     Canvas& DeviceCanvas() override { return canvas_; }
 
+    // The job's file is made at once, so a folder that cannot be written fails the job before
+    // anything is drawn. Failures of the file raise EPrintFileFailed naming the file the job
+    // would have been saved as.
     void StartDoc(const std::string& title) override {
         Discard();
         QDir().mkpath(folder_);
         temp_ = QDir(folder_).filePath(".Udskrift-" + QString::number(::getpid()) + "-" +
                                        QString::number(++counter_) + ".pdf.tmp");
-        writer_ = std::make_unique<QPdfWriter>(temp_);
+        const int fd = Fs().OpenNew(QFile::encodeName(temp_).constData(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            const int err = errno;
+            temp_.clear();
+            throw EPrintFileFailed(TargetName(), err);
+        }
+        file_ = std::make_unique<QFile>();
+        if (!file_->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            Fail(EIO);
+        }
+        writer_ = std::make_unique<QPdfWriter>(file_.get());
         writer_->setResolution(kPdfDpi);
         writer_->setPageLayout(layout_);
         writer_->setTitle(Q(title));
@@ -111,10 +119,8 @@ class PdfDevice : public PrinterDevice {
     void StartPage() override {
         if (!writer_) throw EPrinter(kPrnNotPrinting);
         if (pages_ == 0) {
-            if (!painter_.begin(writer_.get())) {
-                Discard();
-                throw EPrinter("Udskriften kunne ikke skrives i " + folder_.toStdString());
-            }
+            if (!painter_.begin(writer_.get()))
+                Fail(file_->error() != QFileDevice::NoError ? EIO : 0);
         } else {
             writer_->newPage();
         }
@@ -129,7 +135,12 @@ class PdfDevice : public PrinterDevice {
         canvas_.SetPainter(nullptr);
         if (painter_.isActive()) painter_.end();
         writer_.reset();
-        SyncFile(temp_);
+        errno = 0;
+        if (!file_->flush() || file_->error() != QFileDevice::NoError)
+            Fail(errno != 0 ? errno : EIO);
+        if (Fs().Fsync(file_->handle()) != 0) Fail(errno);
+        file_->close();
+        file_.reset();
         const QString base = PdfFileName();
         QString target = QDir(folder_).filePath(base);
         bool done = false;
@@ -143,9 +154,9 @@ class PdfDevice : public PrinterDevice {
             }
         }
         if (!done) {
-            QFile::remove(temp_);
-            temp_.clear();
-            throw EPrinter("Udskriften kunne ikke gemmes i " + folder_.toStdString());
+            const int err = errno;
+            Discard();
+            throw EPrintFileFailed(target.toStdString(), err);
         }
         temp_.clear();
         TellPdfFileWritten(target.toStdString());
@@ -154,10 +165,27 @@ class PdfDevice : public PrinterDevice {
     void AbortDoc() override { Discard(); }
 
   private:
+    // The file a job ended now would be saved as: the first of the names EndDoc tries that no
+    // file has (a failure told after an earlier job of the same second names its own file).
+    std::string TargetName() const {
+        const QString base = PdfFileName();
+        QString target = QDir(folder_).filePath(base);
+        for (int n = 2; n < 1000 && QFileInfo::exists(target); ++n)
+            target = QDir(folder_).filePath(base.chopped(4) + " (" + QString::number(n) + ").pdf");
+        return target.toStdString();
+    }
+
+    // Drops the job and its file; raises EPrintFileFailed for err.
+    [[noreturn]] void Fail(int err) {
+        Discard();
+        throw EPrintFileFailed(TargetName(), err);
+    }
+
     void Discard() {
         canvas_.SetPainter(nullptr);
         if (painter_.isActive()) painter_.end();
         writer_.reset();
+        file_.reset();
         if (!temp_.isEmpty()) QFile::remove(temp_);
         temp_.clear();
     }
@@ -166,6 +194,7 @@ class PdfDevice : public PrinterDevice {
     QtCanvas canvas_;
     QString folder_;
     QString temp_;
+    std::unique_ptr<QFile> file_;
     std::unique_ptr<QPdfWriter> writer_;
     QPainter painter_;
     int pages_ = 0;
@@ -248,6 +277,14 @@ PdfFileBatch::~PdfFileBatch() {
 std::string PdfFilesWrittenText(const std::vector<std::string>& files) {
     if (files.size() == 1) return "Udskriften er gemt i " + files[0];
     std::string text = "Udskrifterne er gemt i:";
+    for (const std::string& f : files) text += "\n" + f;
+    return text;
+}
+
+std::string PdfFilesWrittenBeforeText(const std::vector<std::string>& files) {
+    if (files.empty()) return {};
+    std::string text = files.size() == 1 ? "\n\nDenne udskrift blev gemt før fejlen:"
+                                         : "\n\nDisse udskrifter blev gemt før fejlen:";
     for (const std::string& f : files) text += "\n" + f;
     return text;
 }

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -17,8 +19,11 @@
 #include "print/qt/testing/pdfprinter.h"
 #include "print/qt/testing/pdftext.h"
 #include "print/qt/testing/qtapp.h"
+#include "store/testing/countingops.h"
 #include "store/testing/locale.h"
 #include "store/util/clock.h"
+#include "store/util/fileops.h"
+#include "store/util/iocode.h"
 #include "store/util/notifier.h"
 
 namespace lyro {
@@ -203,8 +208,114 @@ TEST_F(PdfTest, AMissingFolderIsCreatedAndAnUnwritableOneIsReported) {
 
     printer.SetFolder("/proc/ikke-skrivbar");
     printer.Reinstall();
-    EXPECT_THROW(Printer().BeginDocument(), EPrinter);
+    EXPECT_THROW(Printer().BeginDocument(), EPrintFileFailed);
     EXPECT_FALSE(Printer().IsPrinting());
+}
+
+// A file PDF-fil cannot make, write or sync fails the job with EPrintFileFailed: its message
+// names the file the job would have been saved as and the cause in Danish (never a program
+// fault), under the Danish locale the program runs in, and nothing is left in the folder. A
+// job failing after a file of the same second was written names its own, numbered file.
+TEST_F(PdfTest, AFileThatCannotBeWrittenIsToldWithTheFileAndTheCause) {
+    testing::ScopedProcessLocale danish;
+    if (!danish.Set()) GTEST_SKIP() << "da_DK.UTF-8 is not installed (scripts/setup makes it)";
+    QFile plain(folder.filePath("fil"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString name = "Udskrift 12-12-2026 09.05.07.pdf";
+    struct Case {
+        const char* what;
+        QString dir;
+        int createErrno;  // 0: the temp file is made
+        bool failSync;
+        bool atEnd;  // the failure comes at EndDoc
+        int code;
+        int err;
+    } cases[] = {
+        // As root chmod does not deny; a folder below a file cannot exist for any user.
+        {"a folder below a file", folder.filePath("fil/udskrifter"), 0, false, false,
+         kIoFileNotFound, ENOTDIR},
+        {"a folder without write access", folder.filePath("laast"), EACCES, false, false,
+         kIoAccessDenied, EACCES},
+        {"a read-only file system", folder.filePath("ro"), EROFS, false, false, kIoAccessDenied,
+         EROFS},
+        {"a disk that fails at the sync", folder.filePath("fuld"), 0, true, true, kIoDiskWriteError,
+         EIO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::CountingOps ops;
+        ops.failCreate = c.createErrno != 0;
+        ops.createErrno = c.createErrno;
+        ops.failSync = c.failSync;
+        ScopedFileOps scoped(ops);
+        printer.SetFolder(c.dir);
+        printer.Reinstall();
+        const std::string file = QDir(c.dir).filePath(name).toStdString();
+        try {
+            Printer().BeginDocument();
+            EXPECT_TRUE(c.atEnd) << "the job's file is made at its start";
+            Printer().GetCanvas().TextOut(10, 100, "tabt");
+            Printer().EndDoc();
+            ADD_FAILURE() << "the job reported success";
+        } catch (const EPrintFileFailed& e) {
+            EXPECT_EQ(e.Message(), "Udskriften kunne ikke gemmes i filen " + file + ", fordi " +
+                                       IoCodeText(c.code) + ".");
+            EXPECT_EQ(e.File, file);
+            EXPECT_EQ(e.Errno, c.err);
+        }
+        EXPECT_FALSE(Printer().IsPrinting());
+        EXPECT_TRUE(QDir(c.dir).entryList(QDir::Files | QDir::Hidden).isEmpty())
+            << "no file and no temporary file";
+    }
+
+    // A file of the same second is there: the failure names the next free name.
+    printer.SetFolder(folder.filePath("ok"));
+    printer.Reinstall();
+    Printer().BeginDocument();
+    Printer().EndDoc();
+    testing::CountingOps ops;
+    ops.failCreate = true;
+    ops.createErrno = ENOSPC;
+    ScopedFileOps scoped(ops);
+    try {
+        Printer().BeginDocument();
+        ADD_FAILURE() << "the job started";
+    } catch (const EPrintFileFailed& e) {
+        EXPECT_EQ(
+            e.File,
+            QDir(printer.Folder()).filePath("Udskrift 12-12-2026 09.05.07 (2).pdf").toStdString());
+        EXPECT_NE(e.Message().find(", fordi " + IoCodeText(kIoDiskWriteError) + "."),
+                  std::string::npos);
+    }
+}
+
+// The cause told for each errno a print file can fail with; an errno the input-output codes
+// keep as it is is told by its number.
+TEST(PrintFileFailedText, EachFailureGetsItsCause) {
+    const struct {
+        int err;
+        int code;
+    } cases[] = {
+        {ENOENT, kIoFileNotFound}, {ENOTDIR, kIoFileNotFound}, {EACCES, kIoAccessDenied},
+        {EPERM, kIoAccessDenied},  {EROFS, kIoAccessDenied},   {ENOSPC, kIoDiskWriteError},
+        {EIO, kIoDiskWriteError},  {0, kIoDiskWriteError},     {EMFILE, kIoTooManyOpenFiles},
+        {EDQUOT, EDQUOT},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            PrintFileFailedText("/a/b.pdf", c.err),
+            "Udskriften kunne ikke gemmes i filen /a/b.pdf, fordi " + IoCodeText(c.code) + ".")
+            << c.err;
+}
+
+// What a failure adds about the files written before it: nothing, one file, several.
+TEST(PdfFilesWrittenBeforeText, NamesEachFile) {
+    EXPECT_EQ(PdfFilesWrittenBeforeText({}), "");
+    EXPECT_EQ(PdfFilesWrittenBeforeText({"/d/a.pdf"}),
+              "\n\nDenne udskrift blev gemt før fejlen:\n/d/a.pdf");
+    EXPECT_EQ(PdfFilesWrittenBeforeText({"/d/a.pdf", "/d/b.pdf"}),
+              "\n\nDisse udskrifter blev gemt før fejlen:\n/d/a.pdf\n/d/b.pdf");
 }
 
 TEST(PdfNames, FileNameAndFolder) {

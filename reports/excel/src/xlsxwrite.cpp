@@ -6,6 +6,7 @@
 #include <xlsxwriter.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -30,35 +31,42 @@ struct XlsxApi {
     decltype(&::worksheet_write_blank) worksheet_write_blank;
 };
 
-// Loads the library at the first call; when it cannot be loaded or lacks a function, raises
-// Exception naming the workbook `path` that cannot be written and the library (and tries again
-// at the next call).
-const XlsxApi& Xlsx(const std::string& path) {
-    static const XlsxApi api = [&path] {
-        const auto fail = [&path] {
-            throw Exception("Regnearket kan ikke oprettes: " + path + "\nRegnearksbiblioteket " +
-                            kXlsxLibrary + " kan ikke indlæses.");
-        };
-        void* library = ::dlopen(kXlsxLibrary, RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) fail();
-        const auto Bind = [&](const char* name, auto& function) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
-                ::dlsym(library, name));
-            if (function == nullptr) fail();
-        };
-        XlsxApi a{};
-        Bind("workbook_new", a.workbook_new);
-        Bind("workbook_add_worksheet", a.workbook_add_worksheet);
-        Bind("workbook_add_format", a.workbook_add_format);
-        Bind("workbook_close", a.workbook_close);
-        Bind("lxw_workbook_free", a.lxw_workbook_free);
-        Bind("format_set_num_format", a.format_set_num_format);
-        Bind("worksheet_write_string", a.worksheet_write_string);
-        Bind("worksheet_write_number", a.worksheet_write_number);
-        Bind("worksheet_write_blank", a.worksheet_write_blank);
-        return a;
-    }();
+// The library's file name, and its functions once it is loaded.
+std::string& LibraryName() {
+    static std::string name = kXlsxLibrary;
+    return name;
+}
+std::optional<XlsxApi>& LoadedApi() {
+    static std::optional<XlsxApi> api;
     return api;
+}
+
+// Loads the library at the first call; when it cannot be loaded or lacks a function, raises
+// Exception with the cause (the workbook is named by the caller, which knows the file the user
+// chose rather than the temp file written here), and tries again at the next call.
+const XlsxApi& Xlsx() {
+    if (LoadedApi()) return *LoadedApi();
+    const auto fail = [] {
+        throw Exception("Regnearksbiblioteket " + LibraryName() + " kan ikke indlæses.");
+    };
+    void* library = ::dlopen(LibraryName().c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) fail();
+    const auto Bind = [&](const char* name, auto& function) {
+        function =
+            reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
+        if (function == nullptr) fail();
+    };
+    XlsxApi a{};
+    Bind("workbook_new", a.workbook_new);
+    Bind("workbook_add_worksheet", a.workbook_add_worksheet);
+    Bind("workbook_add_format", a.workbook_add_format);
+    Bind("workbook_close", a.workbook_close);
+    Bind("lxw_workbook_free", a.lxw_workbook_free);
+    Bind("format_set_num_format", a.format_set_num_format);
+    Bind("worksheet_write_string", a.worksheet_write_string);
+    Bind("worksheet_write_number", a.worksheet_write_number);
+    Bind("worksheet_write_blank", a.worksheet_write_blank);
+    return LoadedApi().emplace(a);
 }
 
 // Frees the workbook of a write that failed half way (workbook_close frees it otherwise).
@@ -77,6 +85,11 @@ void Check(lxw_error err) {
 }
 
 }  // namespace
+
+void SetXlsxLibraryForTesting(const std::string& name) {
+    LibraryName() = name.empty() ? std::string(kXlsxLibrary) : name;
+    LoadedApi().reset();
+}
 
 std::string XlsxFailureText(int lxwError, int err) {
     switch (lxwError) {
@@ -101,16 +114,16 @@ void WriteXlsxFile(const std::string& path, const TSheetCells& cells) {
     // The writer formats the numbers of its XML (margins, cell values) with printf, which
     // follows the process's locale: a Danish locale would write "0,7" and spoil the file.
     const CNumericScope cNumbers;
-    const XlsxApi& x = Xlsx(path);
+    const XlsxApi& x = Xlsx();
     WorkbookOwner owner{x};
     owner.book = x.workbook_new(path.c_str());
-    if (owner.book == nullptr) throw Exception("Regnearket kan ikke oprettes: " + path);
+    if (owner.book == nullptr) throw Exception("Regnearket kunne ikke dannes.");
     lxw_worksheet* sheet = x.workbook_add_worksheet(owner.book, TMSExcel::kSheetName);
     lxw_format* text = x.workbook_add_format(owner.book);
     lxw_format* date = x.workbook_add_format(owner.book);
     lxw_format* dateTime = x.workbook_add_format(owner.book);
     if (sheet == nullptr || text == nullptr || date == nullptr || dateTime == nullptr)
-        throw Exception("Regnearket kan ikke oprettes: " + path);
+        throw Exception("Regnearket kunne ikke dannes.");
     x.format_set_num_format(text, "@");
     x.format_set_num_format(date, "dd-mm-yyyy");
     x.format_set_num_format(dateTime, "dd-mm-yyyy hh:mm");

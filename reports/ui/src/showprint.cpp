@@ -11,6 +11,7 @@
 #include "app/ui/dirdlg.h"
 #include "app/ui/messagedlg.h"
 #include "app/ui/treeanc.h"
+#include "print/engine/kvprint.h"
 #include "reports/excel/excelrows.h"
 #include "reports/programs/reportframe.h"
 #include "reports/programs/reportkinds.h"
@@ -86,6 +87,9 @@ void TfShowPrint::ShowBtnClick() {
         }
     } catch (const EReportCalcFailed& e) {
         // Told once, in Danish; nothing of the report was previewed or saved.
+        app::ShowMessageDlgCentered(e.Message(), mtError, mbOK, this, 0);
+    } catch (const EPrintFileFailed& e) {
+        // The previewed report printed to a file that cannot be written: the file and the cause.
         app::ShowMessageDlgCentered(e.Message(), mtError, mbOK, this, 0);
     } catch (const std::exception& e) {
         app::HandleUncaught(e);

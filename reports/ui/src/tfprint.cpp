@@ -25,6 +25,7 @@
 #include "app/ui/treeanc.h"
 #include "domain/kunde.h"
 #include "print/engine/document/divcalc.h"
+#include "print/engine/kvprint.h"
 #include "print/engine/sections/sectionprint.h"
 #include "print/qt/printersetupdlg.h"
 #include "print/qt/qtprinter.h"
@@ -93,6 +94,9 @@ void TfPrint::Guarded(F&& action) {
         action();
     } catch (const EReportCalcFailed& e) {
         // Told once, in Danish; nothing of the report was printed or saved.
+        app::ShowMessageDlgCentered(e.Message(), mtError, mbOK, this, 0);
+    } catch (const EPrintFileFailed& e) {
+        // A file that cannot be written: its name and the cause, no program fault.
         app::ShowMessageDlgCentered(e.Message(), mtError, mbOK, this, 0);
     } catch (const std::exception& e) {
         app::HandleUncaught(e);
@@ -604,9 +608,24 @@ void TfPrint::PrintBtnClick() {
         if (!PrintValider()) return;
         {
             // The files PDF-fil writes are told in one notice when the last report is printed.
+            // A report that fails ends the print; the files of the reports before it stay, and
+            // its message names them.
             PdfFileBatch files;
-            for (int i = 0; i < SelectionList.Count(); ++i)
-                PrintKind(SelectionList.GetItem(i)->Kind);
+            const auto tell = [this, &files](const Exception& e) {
+                app::ShowMessageDlgCentered(
+                    e.Message() + PdfFilesWrittenBeforeText(files.TakeFiles()), mtError, mbOK, this,
+                    0);
+            };
+            try {
+                for (int i = 0; i < SelectionList.Count(); ++i)
+                    PrintKind(SelectionList.GetItem(i)->Kind);
+            } catch (const EReportCalcFailed& e) {
+                tell(e);
+                return;
+            } catch (const EPrintFileFailed& e) {
+                tell(e);
+                return;
+            }
         }
         // Printed, on paper or to files, the dialog closes; a report that failed keeps it open.
         done(mrOk);

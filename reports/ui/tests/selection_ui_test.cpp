@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <cerrno>
 #include <cmath>
 #include <tuple>
 #include <utility>
@@ -53,7 +56,11 @@
 #include "store/settings/readsetting.h"
 #include "store/settings/regini.h"
 #include "store/settings/sysregi.h"
+#include "store/testing/locale.h"
 #include "store/testing/settings_fixture.h"
+#include "store/util/clock.h"
+#include "store/util/fileops.h"
+#include "store/util/iocode.h"
 #include "window/testing/modal.h"
 #include "window/testing/qttestmain.h"
 #include "window/testing/typing.h"
@@ -633,10 +640,100 @@ TEST_F(PrintDialogTest, AFailedCalculationWritesNothingAndIsToldOnce) {
     ClickIndicator(dlg.A.StamOplChk);
     messages.Messages.clear();
     QTest::mouseClick(dlg.PrintBtn, Qt::LeftButton);
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{told});
-    EXPECT_EQ(PdfFiles().size(), 1);
+    ASSERT_EQ(PdfFiles().size(), 1);
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{told + "\n\nDenne udskrift blev gemt før fejlen:\n" +
+                                       QDir(folder.path()).filePath(PdfFiles()[0]).toStdString()});
     EXPECT_TRUE(notices.texts.empty());
     EXPECT_TRUE(dlg.isVisible());
+}
+
+// A PDF-fil folder that cannot be written: one Danish error box names the file the report
+// would have been saved as and the cause, from the print button and from a preview's print,
+// never the program-fault box; no file and no "gemt" notice, and the dialog stays open.
+TEST_F(PrintDialogTest, APdfFolderThatCannotBeWrittenIsToldWithTheFileAndTheCause) {
+    testing::ScopedProcessLocale danish;
+    if (!danish.Set()) GTEST_SKIP() << "da_DK.UTF-8 is not installed (scripts/setup makes it)";
+    testing::RecordingNotifier notices;
+    ScopedNotifier notifier(&notices);
+    FixedClock clock(EncodeOleDate(2026, 12, 12, 9, 5, 7));
+    ScopedClock scopedClock(&clock);
+    // A folder below a regular file: no user can write there, root neither.
+    QFile plain(files.filePath("fil"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString dir = files.filePath("fil/udskrifter");
+    printer.SetFolder(dir);
+    printer.Reinstall();
+    const std::string told = "Udskriften kunne ikke gemmes i filen " +
+                             QDir(dir).filePath("Udskrift 12-12-2026 09.05.07.pdf").toStdString() +
+                             ", fordi " + IoCodeText(kIoFileNotFound) + ".";
+    TfPrint dlg(*kunde);
+    dlg.show();
+    ClickIndicator(dlg.A.StamOplChk);
+    QTest::mouseClick(dlg.PrintBtn, Qt::LeftButton);
+    ASSERT_EQ(messages.Texts(), std::vector<std::string>{told});
+    EXPECT_EQ(messages.Messages[0].Type, mtError);
+    EXPECT_TRUE(notices.texts.empty());
+    EXPECT_TRUE(dlg.isVisible());
+
+    messages.Messages.clear();
+    OnNextModalOf<TViewForm>([](TViewForm& view) { view.PrintAndClose(); });
+    QTest::mouseClick(dlg.ViewBtn, Qt::LeftButton);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{told}) << "from the preview";
+    EXPECT_TRUE(dlg.isVisible());
+
+    dlg.Notebook->setCurrentIndex(1);
+    ClickIndicator(dlg.O.StamOplChk);
+    ASSERT_TRUE(dlg.PrintValider());
+    TfShowPrint list(dlg, false);
+    list.show();
+    messages.Messages.clear();
+    OnNextModalOf<TViewForm>([](TViewForm& view) { view.PrintAndClose(); });
+    QTest::mouseClick(list.ShowBtn, Qt::LeftButton);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{told}) << "from the report list";
+    EXPECT_TRUE(list.isVisible());
+    EXPECT_TRUE(notices.texts.empty());
+    EXPECT_FALSE(QFileInfo::exists(dir));
+}
+
+// Several reports to PDF-fil where a later one cannot be written: the files already written
+// stay, and the one message names the failing file with its cause and then each written file
+// with its folder; no "gemt" notice besides it.
+TEST_F(PrintDialogTest, ALaterReportThatCannotBeWrittenNamesTheFilesAlreadyWritten) {
+    testing::RecordingNotifier notices;
+    ScopedNotifier notifier(&notices);
+    FixedClock clock(EncodeOleDate(2026, 12, 12, 9, 5, 7));
+    ScopedClock scopedClock(&clock);
+    // The disk fills up before the second report's file is made.
+    struct SecondPrintFails : FileOps {
+        int OpenNew(const char* path, int flags, mode_t mode) override {
+            if (std::string(path).find("/.Udskrift-") != std::string::npos && ++prints == 2) {
+                errno = ENOSPC;
+                return -1;
+            }
+            return FileOps::OpenNew(path, flags, mode);
+        }
+        int prints = 0;
+    } ops;
+    ScopedFileOps scoped(ops);
+    TfPrint dlg(*kunde);
+    dlg.show();
+    ClickIndicator(dlg.A.StamOplChk);
+    dlg.Notebook->setCurrentIndex(1);
+    ClickIndicator(dlg.O.StamOplChk);
+    QTest::mouseClick(dlg.PrintBtn, Qt::LeftButton);
+    ASSERT_EQ(PdfFiles(), QStringList{"Udskrift 12-12-2026 09.05.07.pdf"});
+    const QDir out(folder.path());
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{
+                  "Udskriften kunne ikke gemmes i filen " +
+                  out.filePath("Udskrift 12-12-2026 09.05.07 (2).pdf").toStdString() + ", fordi " +
+                  IoCodeText(kIoDiskWriteError) + ".\n\nDenne udskrift blev gemt før fejlen:\n" +
+                  out.filePath("Udskrift 12-12-2026 09.05.07.pdf").toStdString()});
+    EXPECT_TRUE(notices.texts.empty());
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(ops.prints, 2);
 }
 
 // A workbook that cannot be saved says so, naming the file and the cause, from the dialog's

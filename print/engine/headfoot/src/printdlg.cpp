@@ -16,6 +16,12 @@
 namespace lyro {
 namespace {
 
+// Why the file of e could not be read or written, for the user: a path part that is a file,
+// not a folder, means the folder does not exist.
+std::string CauseOf(const EInOutError& e) {
+    return e.ErrorCode() == ENOTDIR ? IoCodeText(kIoFileNotFound) : FileFailureCause(e);
+}
+
 // Larger files are no definition: they are taken as damaged, unread.
 constexpr std::uintmax_t kMaxFileSize = 1 << 20;
 
@@ -47,10 +53,24 @@ TPrintDlg::TPrintDlg() : PrintCodeList(DefaultPrintCodes()) {}
 bool TPrintDlg::Execute() {
     if (TrimBoth(FileName).empty())
         throw Exception(std::string(ClassName()) + ".FileName skal være udfyldt");
-    LoadFromFile();
+    // The user is told the file and the cause of a failure in Danish (the input-output code
+    // kept), never the system's own text.
+    try {
+        LoadFromFile();
+    } catch (const EInOutError& e) {
+        throw EInOutError("Teksterne i filen " + ResolvePath(FileName) + " kan ikke læses, fordi " +
+                              CauseOf(e) + ".",
+                          e.ErrorCode());
+    }
     THeadFootEditor* editor = InstalledPort<THeadFootEditor>();
     if (!editor || !editor->Edit(*this)) return false;
-    SaveToFile();
+    try {
+        SaveToFile();
+    } catch (const EInOutError& e) {
+        throw EInOutError("Teksterne kunne ikke gemmes i filen " + ResolvePath(FileName) +
+                              ", fordi " + CauseOf(e) + ".",
+                          e.ErrorCode());
+    }
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "print/engine/headfoot/headfootfile.h"
 #include "store/testing/locale.h"
 #include "store/testing/tempdir.h"
+#include "store/util/iocode.h"
 
 namespace lyro {
 namespace {
@@ -318,6 +320,27 @@ TEST_F(PrintDlgTest, Execute) {
     TPrintHeaderDlg reader;
     reader.FileName = dlg.FileName;
     EXPECT_EQ(reader.GetCells(0).Items(0).Text, "edited");
+}
+
+// A definition that cannot be saved is told in Danish with the file and the cause (the
+// input-output code kept), never the system's own English text; under the Danish locale.
+TEST_F(PrintDlgTest, ExecuteTellsAFileThatCannotBeSavedWithItsCause) {
+    testing::ScopedProcessLocale danish;
+    if (!danish.Set()) GTEST_SKIP() << "da_DK.UTF-8 is not installed (scripts/setup makes it)";
+    ScriptedEditor ok(true);
+    ScopedPort<THeadFootEditor> installed(&ok);
+    std::ofstream(dir / "fil") << "x";
+    TPrintFooterDlg dlg;
+    dlg.FileName = dir / "fil/PrnFood.dat";  // a folder below a file: no user can write there
+    try {
+        dlg.Execute();
+        ADD_FAILURE() << "the save reported success";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Message(), "Teksterne kunne ikke gemmes i filen " + dlg.FileName + ", fordi " +
+                                   IoCodeText(kIoFileNotFound) + ".");
+        EXPECT_EQ(e.ErrorCode(), ENOTDIR);
+    }
+    EXPECT_EQ(ok.calls, 1);
 }
 
 TEST_F(PrintDlgTest, DefaultsAndCodeLists) {
