@@ -149,7 +149,9 @@ void TStrmDskObj::OpenReadStrm(const std::string& fileName) {
             case kFileOk:
                 throw ESDOtherError("OpenReadStrm: Resetfile=false,FileResult=FileOk");
             case kFileInUse:
-                throw ESDFileInUse("OpenReadStrm: File in use");
+                // With why: a file the system refuses (read-only for a write) is not in use.
+                throw ESDFileInUse("OpenReadStrm: File in use",
+                                   S_ISDIR(st.st_mode) ? kIoAccessDenied : FileResultCode());
             case kFileNotFound:
                 throw ESDFileNotFound("OpenReadStrm: File not found");
             default:
@@ -297,7 +299,7 @@ void TStrmDskObj::OpenWriteStrm(const std::string& fileName) {
                 case kFileOk:
                     throw ESDOtherError("OpenWriteStrm: ReWritefile=false,FileResult=FileOk");
                 case kFileInUse:
-                    throw ESDFileInUse("OpenWriteStrm: File in use");
+                    throw ESDFileInUse("OpenWriteStrm: File in use", FileResultCode());
                 case kFileNotFound:
                     break;  // gone meanwhile: nothing to hold
                 default:
