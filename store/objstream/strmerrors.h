@@ -65,5 +65,8 @@ LYRO_DECLARE_EXCEPTION(ECFOnWrite, ECopyFile);
 // fuld eller ikke kan skrives"): the input-output code the stream's errors carry, else
 // FileFailureCause.
 std::string StreamWriteFailureCause(const std::exception& e);
+// The input-output code a stream error, a run-time error or an input-output error carries; 0
+// for any other error (or none said).
+int StreamIoCode(const std::exception& e);
 
 }  // namespace lyro

@@ -151,11 +151,11 @@ std::string KundeListWriteFailureText(const std::string& fileName, const std::ex
         load != nullptr && load->Id == TStrmTail::kId)
         return KundeListDamagedText(fileName);
     // A list the system will not let its user write (read-only, no rights) is no other user's
-    // doing; such a cause, and any other the store knows, is named with the file.
-    const std::string cause = StreamWriteFailureCause(e);
-    if (cause == FileFailureCause(std::exception())) return kKundeListIoErrorText;
+    // doing; such a cause, and any other input-output cause, is named with the file.
+    const int code = StreamIoCode(e);
+    if (code == 0) return kKundeListIoErrorText;
     return std::string(kKundeListIoErrorText) + " Kundelisten " + fileName +
-           " kan ikke skrives, fordi " + cause + ".";
+           " kan ikke skrives, fordi " + IoCodeText(code) + ".";
 }
 
 [[gnu::noinline]] EKundeListDamaged::EKundeListDamaged(const std::string& fileName)
