@@ -914,7 +914,7 @@ TEST_F(MainCoreTest, AGemIntoAFileItsUserMayNotWriteNamesTheCause) {
         EXPECT_FALSE(core->SaveCustomerCommand(false));
         EXPECT_EQ(ui.Texts(), std::vector<std::string>{expected});
         EXPECT_EQ(Read(CustomerFile()), before);
-        fs::permissions(CustomerFile(), fs::perms::owner_write, fs::perms_options::add);
+        fs::permissions(CustomerFile(), fs::perms::owner_write, std::filesystem::perm_options::add);
     }
     // Writable again: the Gem goes through.
     ui.Messages.clear();
