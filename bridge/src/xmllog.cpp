@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <sstream>
 
 #include "bridge/calldll.h"
@@ -16,6 +15,7 @@
 #include "store/util/codec.h"
 #include "store/util/codes.h"
 #include "store/util/exception.h"
+#include "store/util/iocode.h"
 #include "store/util/notifier.h"
 #include "store/util/paths.h"
 
@@ -121,8 +121,9 @@ bool TXMLLog::SaveToFile(const std::string& fileName) {
     try {
         ReplaceWholeFile(path, DocumentText());
     } catch (const Exception& e) {
-        Notify(NoticeKind::Error,
-               "Kaldeloggen kunne ikke gemmes i filen " + path + ": " + e.Message());
+        // The cause in Danish; the store's own text is its internal English.
+        Notify(NoticeKind::Error, "Kaldeloggen kunne ikke gemmes i filen " + path + ", fordi " +
+                                      FileFailureCause(e) + ".");
         return false;
     }
     doc_.reset();
@@ -140,8 +141,9 @@ bool TXMLLog::AppendTextLog(std::string_view line) {
     }
     if (!textLogFailed_) {
         textLogFailed_ = true;
-        Notify(NoticeKind::Error, "Tekstloggen " + path + " kunne ikke skrives: " +
-                                      std::strerror(errno) + ". Beregningen fortsætter.");
+        Notify(NoticeKind::Error, "Tekstloggen " + path + " kunne ikke skrives, fordi " +
+                                      IoCodeText(IoCodeFromErrno(errno, true)) +
+                                      ". Beregningen fortsætter.");
     }
     return false;
 }

@@ -141,8 +141,10 @@ TEST_F(XmlLogTest, AFailedSaveIsReportedAndKeepsTheDocument) {
     XmlLogNode node = log.AddCallNode("BeregnAarlObligation");
     const std::string before = log.DocumentText();
     EXPECT_FALSE(log.SaveToFile(dir / "mangler/12345678.xml"));
-    ASSERT_EQ(notes.Texts.size(), 1u);
-    EXPECT_NE(notes.Texts[0].find("mangler/12345678.xml"), std::string::npos);
+    // The file and the cause in Danish, not the store's English.
+    EXPECT_EQ(notes.Texts, std::vector<std::string>{"Kaldeloggen kunne ikke gemmes i filen " +
+                                                    dir / "mangler/12345678.xml" +
+                                                    ", fordi filen eller mappen ikke findes."});
     EXPECT_TRUE(log.HasDocument());
     EXPECT_TRUE(node);
     EXPECT_EQ(log.DocumentText(), before);
@@ -162,8 +164,11 @@ TEST_F(XmlLogTest, TextLogAppendsLinesAndReportsAFailureOnce) {
     std::filesystem::create_directory(dir / "user/log.txt");  // cannot be opened for writing
     EXPECT_FALSE(log.AppendTextLog("BeregnAarlAktie"));
     EXPECT_FALSE(log.AppendTextLog("FreeGlobals"));
-    ASSERT_EQ(notes.Texts.size(), 1u);
-    EXPECT_NE(notes.Texts[0].find("log.txt"), std::string::npos);
+    EXPECT_EQ(notes.Texts,
+              std::vector<std::string>{
+                  "Tekstloggen " + dir / "user/log.txt" +
+                  " kunne ikke skrives, fordi der ikke er adgang til filen eller mappen "
+                  "(skrivebeskyttet eller uden rettigheder). Beregningen fortsætter."});
 }
 
 TEST(LogValues, AmountsIntegersTextsAndDates) {

@@ -61,8 +61,12 @@ LYRO_DECLARE_EXCEPTION(ESDIdWrong, ESDLoadError);
 LYRO_DECLARE_EXCEPTION(ECopyFile, Exception);
 LYRO_DECLARE_EXCEPTION(ECFOnWrite, ECopyFile);
 
-// Why a write of a stream file failed, in Danish for the user ("disken er fuld eller kan ikke
-// skrives"): the input-output code the stream's errors carry, else FileFailureCause.
+// Why a write of a stream file failed, in Danish for the user, to follow "fordi" ("disken er
+// fuld eller ikke kan skrives"): the input-output code the stream's errors carry, else
+// FileFailureCause.
 std::string StreamWriteFailureCause(const std::exception& e);
+// The input-output code a stream error, a run-time error or an input-output error carries; 0
+// for any other error (or none said).
+int StreamIoCode(const std::exception& e);
 
 }  // namespace lyro

@@ -2,6 +2,7 @@
 // The customer list files "KUNDELST.LST" (local) and "ARKIVLST.LST" (archive): a store whose
 // blocks are one entry per customer, each under a bookmark named by the customer number.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +35,10 @@ class EKundeListDamaged : public ESDLoadError {
     const char* ClassName() const noexcept override { return "EKundeListDamaged"; }
 };
 std::string KundeListDamagedText(const std::string& fileName);
+// What a failed write of an entry leaves in ErrorText: the in-use text while another user holds
+// the list, the damaged-list text for a list whose tail cannot be trusted, else the read/write
+// text, followed by the file and the cause when the store knows it.
+std::string KundeListWriteFailureText(const std::string& fileName, const std::exception& e);
 
 // The difference between the OLE date and the day count the list file stores.
 constexpr double kOptDatoOffset = 693594.0;

@@ -1,7 +1,8 @@
 #pragma once
-// The few file-system calls with which a new file is put in place (creating its temp sibling,
-// writing, syncing, renaming). They go through one replaceable object so tests can count them
-// or make one of them fail; the default makes the plain system calls.
+// The few file-system calls with which a new file is put in place (opening the file it
+// replaces, creating its temp sibling, writing, syncing, renaming). They go through one
+// replaceable object so tests can count them or make one of them fail, as a read-only file or
+// a full disk would even for a test run by root; the default makes the plain system calls.
 #include <sys/types.h>
 
 namespace lyro {
@@ -9,6 +10,8 @@ namespace lyro {
 class FileOps {
   public:
     virtual ~FileOps() = default;
+    // As open(2), for the shared opens of existing files (fileshare.h).
+    virtual int Open(const char* path, int flags, mode_t mode);
     // As open(2), for creating a temp sibling.
     virtual int OpenNew(const char* path, int flags, mode_t mode);
     // As pwrite(2).

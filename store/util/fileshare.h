@@ -16,6 +16,10 @@ constexpr int kFileOk = 0;
 constexpr int kFileInUse = 1;  // a sharing or access error
 constexpr int kFileNotFound = 2;
 int FileResult();
+// Why the last shared open answered "in use", as an input-output code: 5 when the system
+// refused the access itself (no permission, a read-only or immutable file), 32 when another
+// open held the file; 0 after any other outcome. The user is told which (IoCodeText).
+int FileResultCode();
 
 // Sharing-mode index 0..11 -> open-mode byte: read $40 $30 $20 $10 (deny none, deny read,
 // deny write, exclusive), write $41 $31 $21 $11, read-write $42 $32 $22 $12. The high bit

@@ -19,8 +19,9 @@ constexpr int kIoDiskWriteError = 101;
 // (ENOSPC and EIO on a write are 101). Any other errno is returned as it is.
 int IoCodeFromErrno(int err, bool writing = false);
 
-// Why a file could not be read or written, as a Danish clause for the user ("der er ikke
-// adgang til filen eller mappen").
+// Why a file could not be read or written, as a Danish subordinate clause for the user, to
+// follow "fordi" ("der ikke er adgang til filen eller mappen"): its word order puts "ikke"
+// before the verb, so it does not stand as a sentence of its own.
 std::string IoCodeText(int code);
 // The same for an exception: an input-output error by its code, an error of the object layer
 // as a damaged file, any other as an unexpected fault. The exception's own text (often the

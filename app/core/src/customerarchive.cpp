@@ -138,7 +138,7 @@ bool WriteEntry(TPrvdKundeListObj& list, const std::string& path, TPrvdKundeBloc
         std::error_code ec;
         return list.WriteKunde(path, !fs::exists(path, ec), true, entry);
     } catch (const std::exception& e) {
-        list.ErrorText = e.what();
+        list.ErrorText = KundeListWriteFailureText(path, e);
         return false;
     }
 }
@@ -147,7 +147,7 @@ bool DeleteEntry(TPrvdKundeListObj& list, const std::string& path, const std::st
     try {
         return list.DeleteKunde(path, key);
     } catch (const std::exception& e) {
-        list.ErrorText = e.what();
+        list.ErrorText = KundeListWriteFailureText(path, e);
         return false;
     }
 }

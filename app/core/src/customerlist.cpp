@@ -685,7 +685,7 @@ bool TKundeValgCore::UpdateCustomer(TPrvdKundeBlockObj& entry) {
     try {
         written = list_.WriteKunde(localListPath_, !fs::exists(localListPath_), true, entry);
     } catch (const std::exception& e) {
-        list_.ErrorText = e.what();
+        list_.ErrorText = KundeListWriteFailureText(localListPath_, e);
     }
     if (!written) entry.ErrorText = list_.ErrorText;
     return written;

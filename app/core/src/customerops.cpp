@@ -160,8 +160,12 @@ void ShowRefusedOpen(const std::string& path, const std::string& block, const st
     } else if (dynamic_cast<const ECustomerBlockTooNew*>(&e) != nullptr) {
         shown = CutAtNul(e.what());
         internal.clear();  // nothing is wrong with the file
-    } else if (dynamic_cast<const ESDFileInUse*>(&e) != nullptr) {
-        shown = "Kundefilen " + path + " er optaget af en anden bruger og kan ikke åbnes nu.";
+    } else if (const auto* inUse = dynamic_cast<const ESDFileInUse*>(&e)) {
+        // A file the system refuses to its user is no other user's.
+        shown = inUse->IOCode == kIoAccessDenied
+                    ? "Kundefilen " + path + " kan ikke læses, fordi " +
+                          IoCodeText(kIoAccessDenied) + "."
+                    : "Kundefilen " + path + " er optaget af en anden bruger og kan ikke åbnes nu.";
     } else if (dynamic_cast<const ESDFileNotFound*>(&e) != nullptr) {
         shown = "Kundefilen " + path + " findes ikke.";
     } else {

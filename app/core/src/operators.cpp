@@ -2,6 +2,9 @@
 // "BRUGERID.DAT", the current operator and the remembered initials.
 #include "app/core/operators.h"
 
+#include <exception>
+#include <optional>
+
 #include "app/core/messages.h"
 #include "app/core/setup.h"
 #include "store/objstream/strmerrors.h"
@@ -20,6 +23,18 @@ namespace {
 constexpr const char* kSection = "DefaultSetting";
 constexpr const char* kNotFound = "Bruger ikke fundet!";
 constexpr const char* kNoneSelected = "Der er ingen bruger markeret i listen.";
+
+// Writes the list; nullopt when written, else the Danish text naming the file and why it could
+// not be (a read-only folder or file, a full disk), never a program fault.
+std::optional<std::string> StoreList(const std::string& fileName, TPrvdOprListObj& list) {
+    try {
+        WriteOprList(fileName, list);
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        return "Brugerlisten " + fileName + " kunne ikke gemmes, fordi " +
+               StreamWriteFailureCause(e) + ".";
+    }
+}
 
 // The first three characters (not bytes) of a text.
 std::string FirstThree(const std::string& text) {
@@ -99,7 +114,10 @@ OperatorService::IdentifyResult OperatorService::Identify(const std::string& typ
     std::unique_ptr<TPrvdOprListObj> list;
     if (!ExistFile(ResolvePath(fileName_))) {
         list = std::make_unique<TPrvdOprListObj>();
-        WriteOprList(ResolvePath(fileName_), *list);
+        if (auto failed = StoreList(ResolvePath(fileName_), *list)) {
+            ShowMessageDlgCentered(*failed, mtError, mbOK, owner);
+            return IdentifyResult::StayOpen;
+        }
     } else {
         list = ReadList();
     }
@@ -119,10 +137,15 @@ OperatorService::IdentifyResult OperatorService::Identify(const std::string& typ
         auto opr = std::make_unique<TPrvdOprObj>();
         opr->SetOprId(initials);
         opr->SetName(TrimBoth(*name));
-        CurrentOprId() = opr->GetOprId();
-        CurrentOprName() = opr->GetName();
+        const std::string id = opr->GetOprId(), oprName = opr->GetName();
         list->Add(std::move(opr));
-        WriteOprList(ResolvePath(fileName_), *list);
+        // An operator that could not be stored is not signed in.
+        if (auto failed = StoreList(ResolvePath(fileName_), *list)) {
+            ShowMessageDlgCentered(*failed, mtError, mbOK, owner);
+            return IdentifyResult::StayOpen;
+        }
+        CurrentOprId() = id;
+        CurrentOprName() = oprName;
     }
     if (setup) setup->CurrentInitials = CurrentOprId();
     SaveRememberedInitials(remember, typed);
@@ -157,7 +180,10 @@ std::optional<std::string> OperatorService::EditOperator(const std::string* sele
     if (!name) return std::nullopt;
     TPrvdOprObj* opr = list->GetOpr(index);
     opr->SetName(TrimBoth(*name));
-    WriteOprList(ResolvePath(fileName_), *list);
+    if (auto failed = StoreList(ResolvePath(fileName_), *list)) {
+        MessageDlg(*failed, mtError, mbOK);
+        return std::nullopt;
+    }
     if (DanishSameText(initials, CurrentOprId())) CurrentOprName() = opr->GetName();
     return OperatorLine(opr->GetOprId(), opr->GetName());
 }
@@ -182,7 +208,10 @@ bool OperatorService::DeleteOperator(const std::string* selectedLine) {
                    mtConfirmation, mbYesNo) != mrYes)
         return false;
     list->Delete(index, true);
-    WriteOprList(ResolvePath(fileName_), *list);
+    if (auto failed = StoreList(ResolvePath(fileName_), *list)) {
+        MessageDlg(*failed, mtError, mbOK);
+        return false;
+    }
     return true;
 }
 

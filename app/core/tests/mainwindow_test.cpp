@@ -2,6 +2,7 @@
 // shown, the tool bar's layout, the panel dispatcher, the caption, and the customer-file
 // commands and the close of the program against real files with a recording window.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -42,6 +43,7 @@
 #include "store/settings/regini.h"
 #include "store/settings/sysregi.h"
 #include "store/testing/countingops.h"
+#include "store/testing/locale.h"
 #include "store/util/clock.h"
 #include "store/util/worddate.h"
 
@@ -856,13 +858,13 @@ TEST_F(MainCoreTest, AFailedWriteIsToldOnceWithItsCause) {
         const char* cause;
     } cases[] = {
         {EACCES,
-         "der er ikke adgang til filen eller mappen (skrivebeskyttet eller uden "
+         "der ikke er adgang til filen eller mappen (skrivebeskyttet eller uden "
          "rettigheder)"},
         {EROFS,
-         "der er ikke adgang til filen eller mappen (skrivebeskyttet eller uden "
+         "der ikke er adgang til filen eller mappen (skrivebeskyttet eller uden "
          "rettigheder)"},
-        {ENOSPC, "disken er fuld eller kan ikke skrives"},
-        {ENOENT, "filen eller mappen findes ikke"},
+        {ENOSPC, "disken er fuld eller ikke kan skrives"},
+        {ENOENT, "filen eller mappen ikke findes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cause);
@@ -891,9 +893,71 @@ TEST_F(MainCoreTest, AFailedWriteIsToldOnceWithItsCause) {
     }
     EXPECT_EQ(ui.Texts(),
               std::vector<std::string>{"Kunden kunne ikke gemmes i filen " + CustomerFile() +
-                                       ", fordi disken er fuld eller kan ikke "
+                                       ", fordi disken er fuld eller ikke kan "
                                        "skrives."});
     EXPECT_EQ(Read(CustomerFile()), before);
+}
+
+// A Gem into a customer file that is itself read-only or immutable (its folder writable) names
+// that cause, as for a read-only folder, under the Danish locale the program runs with; the
+// file stays as it was and the customer modified. Root writes a file of mode 0444 all the same,
+// so the refusal comes from the file-system seam; the real mode is tried when not run as root.
+TEST_F(MainCoreTest, AGemIntoAFileItsUserMayNotWriteNamesTheCause) {
+    lyro::testing::ScopedProcessLocale danish;
+    if (!danish.Set()) GTEST_SKIP() << "da_DK.UTF-8 is not installed (scripts/setup makes it)";
+    SaveNewCustomer();
+    const std::string before = Read(CustomerFile());
+    core->Kunde()->GetPerson1().Navn = "Hans Jensen";
+    const std::string expected = "Kunden kunne ikke gemmes i filen " + CustomerFile() +
+                                 ", fordi der ikke er adgang til filen eller mappen "
+                                 "(skrivebeskyttet eller uden rettigheder).";
+    for (const int err : {EACCES, EPERM}) {
+        SCOPED_TRACE(err);
+        lyro::testing::CountingOps ops;
+        ops.failOpenOf = CustomerFile();
+        ops.openErrno = err;
+        ui.Messages.clear();
+        {
+            ScopedFileOps refusing(ops);
+            EXPECT_FALSE(core->SaveCustomerCommand(false));
+        }
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{expected});
+        EXPECT_EQ(Read(CustomerFile()), before);
+        EXPECT_TRUE(core->IsCustomerModified());
+        EXPECT_EQ(ops.renames, 0);
+    }
+    // The file's own mode.
+    if (::geteuid() != 0) {
+        fs::permissions(CustomerFile(),
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        ui.Messages.clear();
+        EXPECT_FALSE(core->SaveCustomerCommand(false));
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{expected});
+        EXPECT_EQ(Read(CustomerFile()), before);
+        fs::permissions(CustomerFile(), fs::perms::owner_write, std::filesystem::perm_options::add);
+    }
+    // Writable again: the Gem goes through.
+    ui.Messages.clear();
+    EXPECT_TRUE(core->SaveCustomerCommand(false));
+    EXPECT_NE(Read(CustomerFile()), before);
+}
+
+// Opening a customer file its user may not read says so, not that another user has it.
+TEST_F(MainCoreTest, AnOpenOfAFileItsUserMayNotReadNamesTheCause) {
+    SaveNewCustomer();
+    core->CloseCommand();
+    lyro::testing::CountingOps ops;
+    ops.failOpenOf = CustomerFile();
+    ops.failReadOpen = true;
+    ui.Messages.clear();
+    {
+        ScopedFileOps refusing(ops);
+        EXPECT_FALSE(setup->OpenCustomerFile(CustomerFile(), true));
+    }
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{
+                              "Kundefilen " + CustomerFile() +
+                              " kan ikke læses, fordi der ikke er adgang til filen eller mappen "
+                              "(skrivebeskyttet eller uden rettigheder)."});
 }
 
 // A save whose transfer computation the library refuses is a save: the new customer gets its

@@ -8,6 +8,8 @@
 #include "app/core/testing/fixture.h"
 #include "app/core/testing/operatorfile.h"
 #include "store/prvd/oprlist.h"
+#include "store/testing/countingops.h"
+#include "store/testing/locale.h"
 
 namespace lyro::app::test {
 namespace {
@@ -150,6 +152,63 @@ TEST_F(OperatorsTest, EditAndDeleteWorkOnTheFileAsItIsNow) {
     EXPECT_FALSE(service.DeleteOperator(&lines[2]));
     EXPECT_EQ(ui.Texts().back(), "Bruger ikke fundet!");
     EXPECT_EQ(ui.Messages.back().Type, mtError);
+}
+
+// A list that cannot be written (the system folder read-only, the disk full) is told in Danish
+// with the file and the cause, never as a program fault; the change is not made and the file
+// stays as it was.
+TEST_F(OperatorsTest, AListThatCannotBeWrittenIsToldWithItsCause) {
+    lyro::testing::ScopedProcessLocale danish;
+    if (!danish.Set()) GTEST_SKIP() << "da_DK.UTF-8 is not installed (scripts/setup makes it)";
+    const struct {
+        int err;
+        const char* cause;
+    } cases[] = {
+        {EACCES,
+         "der ikke er adgang til filen eller mappen (skrivebeskyttet eller uden rettigheder)"},
+        {ENOSPC, "disken er fuld eller ikke kan skrives"},
+    };
+    using R = OperatorService::IdentifyResult;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cause);
+        fs::remove(FileName());
+        const std::string expected =
+            "Brugerlisten " + FileName() + " kunne ikke gemmes, fordi " + c.cause + ".";
+        lyro::testing::CountingOps ops;
+        ops.failCreate = true;
+        ops.createErrno = c.err;
+        OperatorService service = Service();
+        ui.Messages.clear();
+        {
+            // No file yet: it cannot be made.
+            ScopedFileOps failing(ops);
+            EXPECT_EQ(service.Identify("ab", false, nullptr), R::StayOpen);
+        }
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{expected});
+        EXPECT_FALSE(fs::exists(FileName()));
+
+        WriteOperators({{"AB", "Jens Hansen"}, {"CD", "Carl Dam"}});
+        const std::string before = Read(FileName());
+        CurrentOprId() = "AB";
+        const std::vector<std::string> lines = service.Lines();
+        ui.Messages.clear();
+        {
+            ScopedFileOps failing(ops);
+            // A new operator is not signed in.
+            ui.Script({mrYes});
+            nextName = "Eva Falk";
+            EXPECT_EQ(service.Identify("ef", false, nullptr), R::StayOpen);
+            nextName = "Carl Ny";
+            EXPECT_FALSE(service.EditOperator(&lines[1]));
+            ui.Script({mrYes});
+            EXPECT_FALSE(service.DeleteOperator(&lines[1]));
+        }
+        EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
+                                  "Bruger (EF) findes ikke. Ønsker du at oprette bruger?", expected,
+                                  expected, "Ønsker du at slette Carl Dam som bruger?", expected}));
+        EXPECT_EQ(CurrentOprId(), "AB");
+        EXPECT_EQ(Read(FileName()), before);
+    }
 }
 
 TEST_F(OperatorsTest, NoFileOrNoBlockGivesAnEmptyList) {

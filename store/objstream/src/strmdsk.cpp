@@ -149,7 +149,9 @@ void TStrmDskObj::OpenReadStrm(const std::string& fileName) {
             case kFileOk:
                 throw ESDOtherError("OpenReadStrm: Resetfile=false,FileResult=FileOk");
             case kFileInUse:
-                throw ESDFileInUse("OpenReadStrm: File in use");
+                // With why: a file the system refuses (read-only for a write) is not in use.
+                throw ESDFileInUse("OpenReadStrm: File in use",
+                                   S_ISDIR(st.st_mode) ? kIoAccessDenied : FileResultCode());
             case kFileNotFound:
                 throw ESDFileNotFound("OpenReadStrm: File not found");
             default:
@@ -297,7 +299,7 @@ void TStrmDskObj::OpenWriteStrm(const std::string& fileName) {
                 case kFileOk:
                     throw ESDOtherError("OpenWriteStrm: ReWritefile=false,FileResult=FileOk");
                 case kFileInUse:
-                    throw ESDFileInUse("OpenWriteStrm: File in use");
+                    throw ESDFileInUse("OpenWriteStrm: File in use", FileResultCode());
                 case kFileNotFound:
                     break;  // gone meanwhile: nothing to hold
                 default:
@@ -865,12 +867,17 @@ void TStrmDskObj::CompleteLoadLog(const std::string& text) {
     if (loadLog_ != nullptr) *loadLog_ << text << '\n';
 }
 
+int StreamIoCode(const std::exception& e) {
+    if (const auto* io = dynamic_cast<const ESDIOError*>(&e)) return io->IOCode;
+    if (const auto* open = dynamic_cast<const ESDAccessError*>(&e)) return open->IOCode;
+    if (const auto* run = dynamic_cast<const ERunError*>(&e)) return run->Code();
+    if (const auto* io = dynamic_cast<const EInOutError*>(&e)) return io->ErrorCode();
+    return 0;
+}
+
 std::string StreamWriteFailureCause(const std::exception& e) {
-    if (const auto* io = dynamic_cast<const ESDIOError*>(&e)) return IoCodeText(io->IOCode);
-    if (const auto* open = dynamic_cast<const ESDAccessError*>(&e); open && open->IOCode != 0)
-        return IoCodeText(open->IOCode);
-    if (const auto* run = dynamic_cast<const ERunError*>(&e)) return IoCodeText(run->Code());
-    return FileFailureCause(e);
+    const int code = StreamIoCode(e);
+    return code != 0 ? IoCodeText(code) : FileFailureCause(e);
 }
 
 }  // namespace lyro

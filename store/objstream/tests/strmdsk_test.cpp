@@ -12,6 +12,8 @@
 #include "store/objstream/objlist.h"
 #include "store/objstream/values.h"
 #include "store/testing/bytes.h"
+#include "store/testing/countingops.h"
+#include "store/util/iocode.h"
 
 namespace lyro {
 namespace {
@@ -394,6 +396,51 @@ TEST(StreamFile, FileHeldExclusivelyIsInUse) {
                  ESDFileInUse);
     ::close(fd);
     EXPECT_EQ(readFile(dir / "u.str"), file("U", {}));
+}
+
+// An edit that cannot open its file says why: another open holding it (in use), or the
+// system refusing the write itself (a read-only or immutable file), which is no other user's
+// doing. Either way the file stays as it was.
+TEST(StreamFile, AnEditThatCannotOpenItsFileCarriesWhy) {
+    TempDir dir;
+    const std::string path = dir / "u.str";
+    const Bytes original = file("U", {});
+    const std::string denied =
+        "der ikke er adgang til filen eller mappen (skrivebeskyttet eller uden rettigheder)";
+    const struct {
+        int openErrno;  // 0: held by another open
+        int code;
+        std::string cause;
+    } cases[] = {
+        {0, kIoSharingViolation, "filen er i brug af en anden"},
+        {EACCES, kIoAccessDenied, denied},
+        {EPERM, kIoAccessDenied, denied},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.openErrno);
+        writeFile(path, original);
+        int fd = -1;
+        testing::CountingOps ops;
+        if (c.openErrno == 0) {
+            fd = ::open(path.c_str(), O_RDWR);
+            ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        } else {
+            ops.failOpenOf = path;
+            ops.openErrno = c.openErrno;
+        }
+        TStrmDskObj s;
+        try {
+            ScopedFileOps refusing(ops);
+            s.UpdateBookMark(path, "A", *std::make_unique<TObjInteger>(1));
+            ADD_FAILURE() << "no error";
+        } catch (const ESDFileInUse& e) {
+            EXPECT_EQ(e.IOCode, c.code);
+            EXPECT_EQ(StreamWriteFailureCause(e), c.cause);
+        }
+        if (fd >= 0) ::close(fd);
+        EXPECT_EQ(readFile(path), original);
+        EXPECT_EQ(dir.entries(), 1u);
+    }
 }
 
 // A folder that is not there gives the same typed error as a missing file, and nothing is

@@ -144,6 +144,20 @@ std::string KundeListDamagedText(const std::string& fileName) {
            " er beskadiget og kan ikke læses. Den skal genopbygges, før der kan skrives i den.";
 }
 
+std::string KundeListWriteFailureText(const std::string& fileName, const std::exception& e) {
+    const auto* inUse = dynamic_cast<const ESDFileInUse*>(&e);
+    if (inUse != nullptr && inUse->IOCode != kIoAccessDenied) return kKundeListInUseText;
+    if (const auto* load = dynamic_cast<const ESDLoadError*>(&e);
+        load != nullptr && load->Id == TStrmTail::kId)
+        return KundeListDamagedText(fileName);
+    // A list the system will not let its user write (read-only, no rights) is no other user's
+    // doing; such a cause, and any other input-output cause, is named with the file.
+    const int code = StreamIoCode(e);
+    if (code == 0) return kKundeListIoErrorText;
+    return std::string(kKundeListIoErrorText) + " Kundelisten " + fileName +
+           " kan ikke skrives, fordi " + IoCodeText(code) + ".";
+}
+
 [[gnu::noinline]] EKundeListDamaged::EKundeListDamaged(const std::string& fileName)
     : ESDLoadError(KundeListDamagedText(fileName), TStrmTail::kId) {
     RaisedFrom(__builtin_return_address(0));
@@ -310,12 +324,8 @@ bool TPrvdKundeListObj::WriteKunde(const std::string& fileName, bool newFile, bo
             return true;
         });
         return true;
-    } catch (const ESDFileInUse&) {
-        ErrorText = kKundeListInUseText;
-    } catch (const ESDLoadError& e) {
-        ErrorText = e.Id == TStrmTail::kId ? KundeListDamagedText(fileName) : kKundeListIoErrorText;
-    } catch (const std::exception&) {
-        ErrorText = kKundeListIoErrorText;
+    } catch (const std::exception& e) {
+        ErrorText = KundeListWriteFailureText(fileName, e);
     }
     return false;
 }
@@ -357,12 +367,8 @@ bool TPrvdKundeListObj::DeleteKunde(const std::string& fileName, const std::stri
         });
         if (refused) ErrorText = kKundeListRefusedText;
         return deleted;
-    } catch (const ESDFileInUse&) {
-        ErrorText = kKundeListInUseText;
-    } catch (const ESDLoadError& e) {
-        ErrorText = e.Id == TStrmTail::kId ? KundeListDamagedText(fileName) : kKundeListIoErrorText;
-    } catch (const std::exception&) {
-        ErrorText = kKundeListIoErrorText;
+    } catch (const std::exception& e) {
+        ErrorText = KundeListWriteFailureText(fileName, e);
     }
     return false;
 }

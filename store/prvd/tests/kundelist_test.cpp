@@ -12,6 +12,7 @@
 #include "store/objstream/strmerrors.h"
 #include "store/prvd/tests/fixture.h"
 #include "store/prvd/tests/testdir.h"
+#include "store/testing/countingops.h"
 #include "store/testing/listbytes.h"
 #include "store/util/clock.h"
 
@@ -322,6 +323,53 @@ TEST(KundeList, WriteKundeWhileAnotherProcessHoldsTheFile) {
     list.ErrorText.clear();
     EXPECT_TRUE(list.WriteKunde(file, false, true, e));
     EXPECT_EQ(list.ErrorText, "");
+}
+
+// A list its user may not write (read-only, immutable) is no other user's doing: the update
+// and the delete give the read/write text with the file and the cause, the list unchanged.
+TEST(KundeList, AListItsUserMayNotWriteNamesTheCause) {
+    TestDir dir;
+    const std::string file = dir.File("KUNDELST.LST");
+    const Bytes original = ListFile({kE1}).Build();
+    WriteFile(file, original);
+    const std::string expected =
+        "Der er opstået en læse/skrive fejl. Kundelisten " + file +
+        " kan ikke skrives, fordi der ikke er adgang til filen eller mappen (skrivebeskyttet "
+        "eller uden rettigheder).";
+    for (const int err : {EACCES, EPERM}) {
+        SCOPED_TRACE(err);
+        testing::CountingOps ops;
+        ops.failOpenOf = file;
+        ops.openErrno = err;
+        ScopedFileOps refusing(ops);
+        TPrvdKundeListObj list;
+        TPrvdKundeBlockObj e;
+        e.KundeId = "1234";
+        EXPECT_FALSE(list.WriteKunde(file, false, true, e));
+        EXPECT_EQ(list.ErrorText, expected);
+        list.ErrorText.clear();
+        EXPECT_FALSE(list.DeleteKunde(file, kE1.id));
+        EXPECT_EQ(list.ErrorText, expected);
+        EXPECT_EQ(ReadFile(file), original);
+    }
+    // A new list in a folder that refuses it: the write raises, and its text names the cause.
+    const std::string fresh = dir.File("ARKIVLST.LST");
+    testing::CountingOps ops;
+    ops.failCreate = true;
+    ops.createErrno = EACCES;
+    ScopedFileOps refusing(ops);
+    TPrvdKundeListObj list;
+    TPrvdKundeBlockObj e;
+    e.KundeId = "1234";
+    try {
+        list.WriteKunde(fresh, true, false, e);
+        ADD_FAILURE() << "written";
+    } catch (const std::exception& x) {
+        EXPECT_EQ(KundeListWriteFailureText(fresh, x),
+                  "Der er opstået en læse/skrive fejl. Kundelisten " + fresh +
+                      " kan ikke skrives, fordi der ikke er adgang til filen eller mappen "
+                      "(skrivebeskyttet eller uden rettigheder).");
+    }
 }
 
 TEST(KundeList, WriteKundeInPlace) {

@@ -129,7 +129,7 @@ bool UpdateFileLocked(const std::string& givenPath, bool createMissing,
     // Another writer may rename a new file over the one we locked; then we lock again.
     for (int attempt = 0; attempt < 1000; ++attempt) {
         bool created = false;
-        Fd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+        Fd fd(Fs().Open(path.c_str(), O_RDWR | O_CLOEXEC, 0));
         if (fd.Get() < 0) {
             if (errno != ENOENT) RaiseIo("Cannot open", path, errno, true);
             if (!createMissing) return false;

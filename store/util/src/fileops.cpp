@@ -14,6 +14,10 @@ FileOps* g_installed = &g_plain;
 
 }  // namespace
 
+int FileOps::Open(const char* path, int flags, mode_t mode) {
+    return ::open(path, flags, mode);
+}
+
 int FileOps::OpenNew(const char* path, int flags, mode_t mode) {
     return ::open(path, flags, mode);
 }

@@ -11,6 +11,7 @@
 
 #include "store/util/clock.h"
 #include "store/util/exception.h"
+#include "store/util/fileops.h"
 #include "store/util/iocode.h"
 #include "store/util/paths.h"
 #include "store/util/sysutil.h"
@@ -19,6 +20,7 @@ namespace lyro {
 namespace {
 
 int g_fileResult = kFileOk;
+int g_fileResultCode = kIoOk;
 
 constexpr int kLockPollMs = 50;
 constexpr int kReadPollMs = 2;
@@ -34,7 +36,7 @@ bool IsSharingCode(int code) {
 // Opens the file (not a folder) with the flags; an input-output code (0 ok).
 int OpenFile(const std::string& path, int flags, int& fd) {
     do {
-        fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+        fd = Fs().Open(path.c_str(), flags | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return IoCodeFromErrno(errno, (flags & O_ACCMODE) != O_RDONLY);
     struct stat st {};
@@ -230,6 +232,7 @@ bool OpenShared(UntypedFile& file, std::string& openedPath, int& fdOut, int flag
             if (code == kIoReplaced) code = kIoSharingViolation;
         }
         RestoreErrorMode(saved);
+        g_fileResultCode = code;
         if (code == kIoOk) {
             g_fileResult = kFileOk;
             openedPath = path;
@@ -252,6 +255,10 @@ bool OpenShared(UntypedFile& file, std::string& openedPath, int& fdOut, int flag
 
 int FileResult() {
     return g_fileResult;
+}
+
+int FileResultCode() {
+    return g_fileResult == kFileInUse ? g_fileResultCode : kIoOk;
 }
 
 std::uint8_t FileModeOf(int modeIndex) {

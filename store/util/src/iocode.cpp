@@ -34,20 +34,20 @@ int IoCodeFromErrno(int err, bool writing) {
 std::string IoCodeText(int code) {
     switch (code) {
         case kIoFileNotFound:
-            return "filen eller mappen findes ikke";
+            return "filen eller mappen ikke findes";
         case kIoTooManyOpenFiles:
             return "der er for mange åbne filer";
         case kIoAccessDenied:
-            return "der er ikke adgang til filen eller mappen (skrivebeskyttet eller uden "
+            return "der ikke er adgang til filen eller mappen (skrivebeskyttet eller uden "
                    "rettigheder)";
         case kIoSharingViolation:
             return "filen er i brug af en anden";
         case kIoNotEnoughMemory:
-            return "der er ikke hukommelse nok";
+            return "der ikke er hukommelse nok";
         case kIoReadPastEnd:
             return "filen er afkortet eller beskadiget";
         case kIoDiskWriteError:
-            return "disken er fuld eller kan ikke skrives";
+            return "disken er fuld eller ikke kan skrives";
         default:
             return "der opstod en fejl ved læsning eller skrivning (kode " + std::to_string(code) +
                    ")";

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <stdexcept>
 
+#include "store/testing/locale.h"
 #include "store/util/exception.h"
 
 namespace lyro {
@@ -23,6 +25,33 @@ TEST(IoCode, ErrnoKeepsTheOriginalNumbering) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(IoCodeFromErrno(c.err, c.writing), c.code) << c.err << " " << c.writing;
+}
+
+// Each cause follows "fordi" in a message ("Kunden kunne ikke gemmes i filen X, fordi ..."), so
+// it is a Danish subordinate clause: "ikke" stands before the finite verb. The texts are the
+// same whatever the process's locale; they are checked under the Danish one the program has.
+TEST(IoCode, EveryCauseReadsAsASubordinateClauseAfterFordi) {
+    testing::ScopedProcessLocale danish;
+    if (!danish.Set()) GTEST_SKIP() << "da_DK.UTF-8 is not installed (scripts/setup makes it)";
+    const struct {
+        int code;
+        const char* cause;
+    } cases[] = {
+        {kIoFileNotFound, "filen eller mappen ikke findes"},
+        {kIoTooManyOpenFiles, "der er for mange åbne filer"},
+        {kIoAccessDenied,
+         "der ikke er adgang til filen eller mappen (skrivebeskyttet eller uden rettigheder)"},
+        {kIoSharingViolation, "filen er i brug af en anden"},
+        {kIoNotEnoughMemory, "der ikke er hukommelse nok"},
+        {kIoReadPastEnd, "filen er afkortet eller beskadiget"},
+        {kIoDiskWriteError, "disken er fuld eller ikke kan skrives"},
+        {ENOTDIR, "der opstod en fejl ved læsning eller skrivning (kode 20)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IoCodeText(c.code), c.cause) << c.code;
+        EXPECT_EQ(FileFailureCause(EInOutError("x", c.code)), c.cause) << c.code;
+    }
+    EXPECT_EQ(FileFailureCause(std::runtime_error("x")), "der opstod en uventet fejl");
 }
 
 TEST(IoCode, RunTimeStandInsKeepTheirNames) {

@@ -105,7 +105,16 @@ void TPrintDlg::SaveToFile() {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::error_code ec;
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-    ReplaceWholeFile(path, HeadFootBytes(data));
+    try {
+        ReplaceWholeFile(path, HeadFootBytes(data));
+    } catch (const std::exception& e) {
+        // The file and the cause in Danish for the box the caller shows; the store's own text
+        // is its internal English.
+        const auto* io = dynamic_cast<const EInOutError*>(&e);
+        throw EInOutError(
+            "Teksterne kunne ikke gemmes i filen " + path + ", fordi " + FileFailureCause(e) + ".",
+            io != nullptr ? io->ErrorCode() : 0);
+    }
 }
 
 const TPrtCellList& TPrintDlg::GetCells(int page) {

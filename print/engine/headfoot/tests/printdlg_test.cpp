@@ -14,6 +14,7 @@
 
 #include "layout.h"
 #include "print/engine/headfoot/headfootfile.h"
+#include "store/testing/countingops.h"
 #include "store/testing/locale.h"
 #include "store/testing/tempdir.h"
 #include "store/util/iocode.h"
@@ -239,6 +240,50 @@ TEST_F(PrintDlgTest, AFailedSaveLeavesTheOldFile) {
     for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
         files += e.is_regular_file();
     EXPECT_EQ(files, 1) << "no temp file is left behind";
+}
+
+// A save the system refuses (the file read-only or immutable, the folder read-only, the disk
+// full) names the file and the cause in Danish for the box, and leaves the old file.
+TEST_F(PrintDlgTest, ARefusedSaveNamesTheFileAndTheCause) {
+    testing::ScopedProcessLocale danish;
+    if (!danish.Set()) GTEST_SKIP() << "da_DK.UTF-8 is not installed (scripts/setup makes it)";
+    TPrintFooterDlg dlg;
+    dlg.FileName = dir / "PrnFood.dat";
+    dlg.PrtCellsPageOne.Items(0).Text = "old";
+    dlg.SaveToFile();
+    const std::string before = ReadFile(dlg.FileName);
+    dlg.PrtCellsPageOne.Items(0).Text = "new";
+    const std::string denied =
+        "der ikke er adgang til filen eller mappen (skrivebeskyttet eller uden rettigheder)";
+    const struct {
+        int openErrno, createErrno;
+        std::string cause;
+    } cases[] = {
+        {EACCES, 0, denied},
+        {EPERM, 0, denied},
+        {0, EACCES, denied},
+        {0, ENOSPC, "disken er fuld eller ikke kan skrives"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cause);
+        testing::CountingOps ops;
+        if (c.openErrno != 0) {
+            ops.failOpenOf = dlg.FileName;
+            ops.openErrno = c.openErrno;
+        } else {
+            ops.failCreate = true;
+            ops.createErrno = c.createErrno;
+        }
+        ScopedFileOps refusing(ops);
+        try {
+            dlg.SaveToFile();
+            ADD_FAILURE() << "saved";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.Message(), "Teksterne kunne ikke gemmes i filen " + dlg.FileName +
+                                       ", fordi " + c.cause + ".");
+        }
+        EXPECT_EQ(ReadFile(dlg.FileName), before);
+    }
 }
 
 TEST_F(PrintDlgTest, TheProgramFoldersCopyIsReadWhileTheUserHasNone) {
