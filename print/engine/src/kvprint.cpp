@@ -9,9 +9,8 @@
 namespace lyro {
 
 std::string PrintFileFailedText(const std::string& file, int err) {
-    // ENOTDIR: a part of the folder's path is a file, so the folder does not exist. A failure
-    // without an errno is taken as one of the disk.
-    const int cause = err == ENOTDIR ? ENOENT : err == 0 ? EIO : err;
+    // A failure without an errno is taken as one of the disk.
+    const int cause = err == 0 ? EIO : err;
     return "Udskriften kunne ikke gemmes i filen " + file + ", fordi " +
            IoCodeText(IoCodeFromErrno(cause, true)) + ".";
 }

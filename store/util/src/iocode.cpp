@@ -34,6 +34,7 @@ int IoCodeFromErrno(int err, bool writing) {
 std::string IoCodeText(int code) {
     switch (code) {
         case kIoFileNotFound:
+        case ENOTDIR:  // a part of the folder's path is a file: kept as its errno, not found
             return "filen eller mappen ikke findes";
         case kIoTooManyOpenFiles:
             return "der er for mange åbne filer";

@@ -45,7 +45,9 @@ TEST(IoCode, EveryCauseReadsAsASubordinateClauseAfterFordi) {
         {kIoNotEnoughMemory, "der ikke er hukommelse nok"},
         {kIoReadPastEnd, "filen er afkortet eller beskadiget"},
         {kIoDiskWriteError, "disken er fuld eller ikke kan skrives"},
-        {ENOTDIR, "der opstod en fejl ved læsning eller skrivning (kode 20)"},
+        // A part of the path that is a file is a folder that does not exist.
+        {ENOTDIR, "filen eller mappen ikke findes"},
+        {EDOM, "der opstod en fejl ved læsning eller skrivning (kode 33)"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IoCodeText(c.code), c.cause) << c.code;

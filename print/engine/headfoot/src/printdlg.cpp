@@ -16,12 +16,6 @@
 namespace lyro {
 namespace {
 
-// Why the file of e could not be read or written, for the user: a path part that is a file,
-// not a folder, means the folder does not exist.
-std::string CauseOf(const EInOutError& e) {
-    return e.ErrorCode() == ENOTDIR ? IoCodeText(kIoFileNotFound) : FileFailureCause(e);
-}
-
 // Larger files are no definition: they are taken as damaged, unread.
 constexpr std::uintmax_t kMaxFileSize = 1 << 20;
 
@@ -59,7 +53,7 @@ bool TPrintDlg::Execute() {
         LoadFromFile();
     } catch (const EInOutError& e) {
         throw EInOutError("Teksterne i filen " + ResolvePath(FileName) + " kan ikke læses, fordi " +
-                              CauseOf(e) + ".",
+                              FileFailureCause(e) + ".",
                           e.ErrorCode());
     }
     THeadFootEditor* editor = InstalledPort<THeadFootEditor>();
@@ -68,7 +62,7 @@ bool TPrintDlg::Execute() {
         SaveToFile();
     } catch (const EInOutError& e) {
         throw EInOutError("Teksterne kunne ikke gemmes i filen " + ResolvePath(FileName) +
-                              ", fordi " + CauseOf(e) + ".",
+                              ", fordi " + FileFailureCause(e) + ".",
                           e.ErrorCode());
     }
     return true;
