@@ -100,18 +100,21 @@ void CheckBlocksReplaceable(const std::string& fileName) {
 }
 
 // Raises ECustomerBlockDamaged when the open stream, holding no customer block, is no customer
-// data file either: a stream file without the store's header, or a store without master data
-// (a customer list, the operator list). Such a file is neither shown as an empty customer nor
-// has a customer written into it.
+// data file either: a stream file without the store's header, or a store with neither master
+// data nor transfer blocks (a customer list, the operator list). Such a file is neither shown as an
+// empty customer nor has a customer written into it.
 void RefuseNoCustomerData(TPrvdStrmObj& s, const std::string& fileName) {
     const std::string text = ReadPrvdHeaderText(s);
-    const bool masterData = s.GetBookMarks().IndexOf(kStamdataBlockName) >= 0;
+    // Master data, or the transfer blocks a customer block was saved with.
+    const TStrmBookMarks& marks = s.GetBookMarks();
+    const bool masterData = marks.IndexOf(kStamdataBlockName) >= 0 ||
+                            marks.IndexOf(kNqBlockName) >= 0 || marks.IndexOf(kSkBlockName) >= 0;
     s.RaiseReadIOError();
     if (text.compare(0, std::char_traits<char>::length(kPrvdMagic), kPrvdMagic) != 0)
         RaiseDamaged(fileName, kWhereHead, "No customer data file: the header is no store header");
     if (!masterData)
         RaiseDamaged(fileName, kWhereStamdata,
-                     "No customer data file: neither a customer block nor master data");
+                     "No customer data file: no customer block, master data or transfer block");
 }
 
 // RefuseNoCustomerData of the file; with onlyWithoutCustomer, a file whose tail marks a

@@ -479,7 +479,10 @@ TEST_F(CustomerFile, EveryTailShapeIsRefusedAsDamageOrSavesTheEdit) {
                                                           {"ANLAEG2NQ", 3},
                                                           {"ANLAEG2SK", 4}}),
          false},
-        {"no transfer blocks", WithTail(four, without("ANLAEG2NQ")), false},
+        {"no transfer blocks", WithTail({stamdata, customer}, {{"STAMDATA", 0}, {"ANLAEG", 1}}),
+         false},
+        // A transfer block left without its bookmark beside the customer.
+        {"an unmarked transfer block", WithTail(four, without("ANLAEG2NQ")), true},
         {"master data alone", WithTail({stamdata}, {{"STAMDATA", 0}}), false},
     };
     for (const Case& c : cases) {
@@ -509,8 +512,9 @@ TEST_F(CustomerFile, EveryTailShapeIsRefusedAsDamageOrSavesTheEdit) {
         EXPECT_EQ(Save(*kunde) & cfCustomerBlockWritten, cfCustomerBlockWritten);
         const Bytes saved = readFile(Path());
         EXPECT_EQ(BlockRegion(saved, "STAMDATA"), stamdata);
-        if (BlockRegion(c.bytes, "SKATKUNDE") == sibling)
+        if (BlockRegion(c.bytes, "SKATKUNDE") == sibling) {
             EXPECT_EQ(BlockRegion(saved, "SKATKUNDE"), sibling);
+        }
         std::unique_ptr<TKunde> again = ReadCustomerFile(Path());
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(again->GetPerson1().Navn, "Rettet Navn");
