@@ -100,21 +100,23 @@ void CheckBlocksReplaceable(const std::string& fileName) {
 }
 
 // Raises ECustomerBlockDamaged when the open stream, holding no customer block, is no customer
-// data file either: a stream file without the store's header, or a store with neither master
-// data nor transfer blocks (a customer list, the operator list). Such a file is neither shown as an
+// data file either: a stream file without the store's header, or a store without any block of
+// a customer data file (a customer list, the operator list). Such a file is neither shown as an
 // empty customer nor has a customer written into it.
 void RefuseNoCustomerData(TPrvdStrmObj& s, const std::string& fileName) {
     const std::string text = ReadPrvdHeaderText(s);
-    // Master data, or the transfer blocks a customer block was saved with.
-    const TStrmBookMarks& marks = s.GetBookMarks();
-    const bool masterData = marks.IndexOf(kStamdataBlockName) >= 0 ||
-                            marks.IndexOf(kNqBlockName) >= 0 || marks.IndexOf(kSkBlockName) >= 0;
+    // A block only a customer data file holds: master data, the transfer blocks a customer
+    // block was saved with, the transfer-year block, the run-number comments.
+    bool customerData = false;
+    for (const char* name :
+         {kStamdataBlockName, kNqBlockName, kSkBlockName, "OVERFOERSEL", "LBNRKOMMENTAR"})
+        customerData = customerData || s.GetBookMarks().IndexOf(name) >= 0;
     s.RaiseReadIOError();
     if (text.compare(0, std::char_traits<char>::length(kPrvdMagic), kPrvdMagic) != 0)
         RaiseDamaged(fileName, kWhereHead, "No customer data file: the header is no store header");
-    if (!masterData)
+    if (!customerData)
         RaiseDamaged(fileName, kWhereStamdata,
-                     "No customer data file: no customer block, master data or transfer block");
+                     "No customer data file: no block of a customer data file");
 }
 
 // RefuseNoCustomerData of the file; with onlyWithoutCustomer, a file whose tail marks a
