@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "store/objstream/bookmarks.h"
 #include "store/objstream/strmerrors.h"
 #include "store/prvd/privdata.h"
+#include "store/prvd/prvdheader.h"
 #include "store/prvd/prvdstream.h"
 #include "store/prvd/stamdata.h"
 #include "store/util/iocode.h"
@@ -48,6 +50,9 @@ namespace lyro {
 namespace {
 const std::string kWhereTail = "filens slutning";
 const std::string kWhereBlock = std::string("blokken ") + kAnlaegBlockName;
+const std::string kWhereHead = "filens hoved";
+constexpr const char* kStamdataBlockName = "STAMDATA";
+const std::string kWhereStamdata = std::string("blokken ") + kStamdataBlockName;
 
 [[noreturn]] void RaiseDamaged(const std::string& fileName, const std::string& where,
                                const std::string& detail) {
@@ -82,6 +87,50 @@ std::unique_ptr<TObjStrmBase> ReadAnlaegObj(const std::string& fileName,
         RaiseDamaged(fileName, kWhereBlock, "The bookmark ANLAEG marks no readable block header");
     return obj;
 }
+
+// Raises ECustomerBlockDamaged unless a save could replace the customer block and the transfer
+// blocks whole: what the save would refuse as damage is refused when the file is opened, so a
+// customer that opens can be saved, and a save never resolves the damage by a guess.
+void CheckBlocksReplaceable(const std::string& fileName) {
+    try {
+        TPrivDataObj().CheckHeaderBlocks(fileName, {kAnlaegBlockName, kNqBlockName, kSkBlockName});
+    } catch (const ESDLoadError& e) {
+        RaiseDamaged(fileName, e);
+    }
+}
+
+// Raises ECustomerBlockDamaged when the open stream, holding no customer block, is no customer
+// data file either: a stream file without the store's header, or a store without any block of
+// a customer data file (a customer list, the operator list). Such a file is neither shown as an
+// empty customer nor has a customer written into it.
+void RefuseNoCustomerData(TPrvdStrmObj& s, const std::string& fileName) {
+    const std::string text = ReadPrvdHeaderText(s);
+    // A block only a customer data file holds: master data, the transfer blocks a customer
+    // block was saved with, the transfer-year block, the run-number comments.
+    bool customerData = false;
+    for (const char* name :
+         {kStamdataBlockName, kNqBlockName, kSkBlockName, "OVERFOERSEL", "LBNRKOMMENTAR"})
+        customerData = customerData || s.GetBookMarks().IndexOf(name) >= 0;
+    s.RaiseReadIOError();
+    if (text.compare(0, std::char_traits<char>::length(kPrvdMagic), kPrvdMagic) != 0)
+        RaiseDamaged(fileName, kWhereHead, "No customer data file: the header is no store header");
+    if (!customerData)
+        RaiseDamaged(fileName, kWhereStamdata,
+                     "No customer data file: no block of a customer data file");
+}
+
+// RefuseNoCustomerData of the file; with onlyWithoutCustomer, a file whose tail marks a
+// customer block, or that has no tail to trust, passes (the save's own checks judge it).
+void RefuseNoCustomerDataFile(const std::string& fileName, bool onlyWithoutCustomer) {
+    TPrvdStrmObj s;
+    s.BufferSize = kPrvdBufferSize;
+    s.LockWaitMs = kPrvdLockWaitMs;  // another user's write is waited for
+    s.OpenReadStrm(fileName);
+    if (!onlyWithoutCustomer ||
+        (!s.TailDamaged() && s.GetBookMarks().IndexOf(kAnlaegBlockName) < 0))
+        RefuseNoCustomerData(s, fileName);
+    s.Close();
+}
 }  // namespace
 
 std::unique_ptr<TAnlaegDataBlockObj> ReadAnlaegData(const std::string& fileName) {
@@ -104,13 +153,18 @@ std::unique_ptr<TKunde> ReadCustomerFile(const std::string& fileName) {
     } catch (const Exception& e) {
         RaiseDamaged(fileName, e);
     }
-    if (!header) return nullptr;
+    if (!header) {
+        RefuseNoCustomerDataFile(fileName, false);
+        CheckBlocksReplaceable(fileName);
+        return nullptr;
+    }
     if (header->Version > kCustomerFileVersion) throw ECustomerBlockTooNew(header->Version);
     const std::string stored = obj ? obj->ClassName() : "no object";
     auto block = OwnedAs<TAnlaegDataBlockObj>(std::move(obj));
     if (!block) RaiseDamaged(fileName, kWhereBlock, "Not a customer block: " + stored);
     std::unique_ptr<TKunde> kunde = block->ReleaseKunde();
     if (!kunde) RaiseDamaged(fileName, kWhereBlock, "The customer block holds no customer");
+    CheckBlocksReplaceable(fileName);
     return kunde;
 }
 
@@ -154,6 +208,13 @@ TCustomerFileWrittenSet SaveCustomerFile(const std::string& fileName, TKunde& ku
     transferFailed = false;
     if (stamdataWritten != nullptr) *stamdataWritten = false;
     const bool exists = ExistFile(fileName);
+    try {
+        if (exists) RefuseNoCustomerDataFile(fileName, true);
+    } catch (const ECustomerBlockDamaged&) {
+        throw;
+    } catch (const std::exception&) {
+        // A file that cannot be read here is left to the save, which says why.
+    }
 
     TAnlaegDataBlockObj block;
     block.LendKunde(&kunde);

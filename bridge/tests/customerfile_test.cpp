@@ -17,6 +17,7 @@
 #include "domain/testing/customer_layouts.h"
 #include "domain/testing/oldfiles.h"
 #include "store/objstream/bookmarks.h"
+#include "store/prvd/stamdata.h"
 #include "store/settings/readsetting.h"
 #include "store/settings/regini.h"
 #include "store/settings/sysregi.h"
@@ -378,6 +379,193 @@ TEST_F(TransferCustomerFile, AFailingTransferWriteEndsTheTransferWritesUnreporte
     EXPECT_EQ(BlockRegion(f, "ANLAEG2NQ"), "<no bookmark ANLAEG2NQ>");
     EXPECT_EQ(BlockRegion(f, "ANLAEG2SK"), "<no bookmark ANLAEG2SK>");
     EXPECT_NE(ReadCustomerFile(Path()), nullptr);
+}
+
+// A file's blocks in their order, each referred to by its place in the list, and a tail of
+// bookmarks that name a block's place plus an offset into it: every shape a tail may take,
+// built from the layout.
+struct TailMark {
+    Bytes name;
+    std::size_t block;
+    std::int64_t offset = 0;
+};
+Bytes WithTail(const std::vector<Bytes>& blocks, const std::vector<TailMark>& marks) {
+    Bytes f = header(NewPrvdHeader(""));
+    std::vector<std::int64_t> at;
+    for (const Bytes& b : blocks) {
+        at.push_back(static_cast<std::int64_t>(f.size()));
+        f += b;
+    }
+    std::vector<Mark> out;
+    for (const TailMark& m : marks) out.push_back({m.name, at.at(m.block) + m.offset, 0});
+    return f + tail(out, static_cast<std::int64_t>(f.size()));
+}
+
+// Every tail shape: one that names a block twice, one beside which a second customer block lies
+// unmarked, one whose transfer bookmark lies inside another block, reads as damaged with the
+// file's name, and neither the open nor a save changes a byte; every sound shape opens, takes
+// an edit, saves and reopens with the edit, and the blocks the save does not replace keep their
+// bytes.
+TEST_F(CustomerFile, EveryTailShapeIsRefusedAsDamageOrSavesTheEdit) {
+    const Bytes stamdata = objString("stamdata");
+    const Bytes customer = AnlaegHeader(680, 1.0) + kAnlaegHead + NewKundeBytes();
+    const Bytes nq = NqHeader() + kEmptyNq;
+    const Bytes sk = SkHeader() + kEmptySk;
+    const Bytes sibling = objString("a sibling program's block");
+    // Blocks 0 to 3 in the order the program writes them, then further blocks per case.
+    const std::vector<Bytes> four = {stamdata, customer, nq, sk};
+    auto plus = [&](const Bytes& more) {
+        auto b = four;
+        b.push_back(more);
+        return b;
+    };
+    const std::vector<TailMark> sound = {
+        {"STAMDATA", 0}, {"ANLAEG", 1}, {"ANLAEG2NQ", 2}, {"ANLAEG2SK", 3}};
+    auto with = [&](std::vector<TailMark> more) {
+        auto m = sound;
+        m.insert(m.end(), more.begin(), more.end());
+        return m;
+    };
+    auto moved = [&](const Bytes& name, std::size_t block, std::int64_t offset) {
+        auto m = sound;
+        for (TailMark& t : m)
+            if (t.name == name) t = {name, block, offset};
+        return m;
+    };
+    auto without = [&](const Bytes& name) {
+        std::vector<TailMark> m;
+        for (const TailMark& t : sound)
+            if (t.name != name) m.push_back(t);
+        return m;
+    };
+
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        bool damaged;
+    };
+    const Case cases[] = {
+        // A name twice in the tail: which entry is the block cannot be known.
+        {"ANLAEG twice at one place", WithTail(four, with({{"ANLAEG", 1}})), true},
+        {"ANLAEG twice, the second at an empty customer",
+         WithTail(plus(AnlaegHeader(680, 2.0) + kAnlaegHead + NewKundeBytes()),
+                  with({{"ANLAEG", 4}})),
+         true},
+        {"ANLAEG twice, the second at STAMDATA", WithTail(four, with({{"ANLAEG", 0}})), true},
+        {"ANLAEG2NQ twice, the second at STAMDATA", WithTail(four, with({{"ANLAEG2NQ", 0}})), true},
+        {"ANLAEG2SK twice, the second at STAMDATA", WithTail(four, with({{"ANLAEG2SK", 0}})), true},
+        {"STAMDATA twice", WithTail(plus(objString("other")), with({{"STAMDATA", 4}})), true},
+        // Two customer blocks, the tail marking one of them.
+        {"an unmarked customer block after the marked one",
+         WithTail(plus(AnlaegHeader(680, 2.0) + kAnlaegHead + NewKundeBytes()), sound), true},
+        {"the real customer unmarked, an appended one marked",
+         WithTail(plus(AnlaegHeader(680, 2.0) + kAnlaegHead + NewKundeBytes()),
+                  moved("ANLAEG", 4, 0)),
+         true},
+        // A transfer block's bookmark inside another block.
+        {"ANLAEG2NQ inside the customer block", WithTail(four, moved("ANLAEG2NQ", 1, 150)), true},
+        {"ANLAEG2SK inside the customer block", WithTail(four, moved("ANLAEG2SK", 1, 9)), true},
+        {"ANLAEG2SK inside STAMDATA", WithTail(four, moved("ANLAEG2SK", 0, 3)), true},
+        {"ANLAEG2NQ at ANLAEG2SK's header", WithTail(four, moved("ANLAEG2NQ", 3, 0)), true},
+        // Sound shapes.
+        {"the four blocks", WithTail(four, sound), false},
+        {"the tail in another order than the blocks",
+         WithTail(four, {{"ANLAEG2SK", 3}, {"ANLAEG", 1}, {"STAMDATA", 0}, {"ANLAEG2NQ", 2}}),
+         false},
+        {"a sibling's block between the customer and the transfer blocks",
+         WithTail({stamdata, customer, sibling, nq, sk}, {{"STAMDATA", 0},
+                                                          {"ANLAEG", 1},
+                                                          {"SKATKUNDE", 2},
+                                                          {"ANLAEG2NQ", 3},
+                                                          {"ANLAEG2SK", 4}}),
+         false},
+        {"no transfer blocks", WithTail({stamdata, customer}, {{"STAMDATA", 0}, {"ANLAEG", 1}}),
+         false},
+        // A transfer block left without its bookmark beside the customer.
+        {"an unmarked transfer block", WithTail(four, without("ANLAEG2NQ")), true},
+        {"master data alone", WithTail({stamdata}, {{"STAMDATA", 0}}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(Path(), c.bytes);
+        if (c.damaged) {
+            try {
+                ReadCustomerFile(Path());
+                ADD_FAILURE() << "opened";
+            } catch (const ECustomerBlockDamaged& e) {
+                EXPECT_EQ(e.Message().rfind("Kundefilen " + Path() +
+                                                " er beskadiget og kan ikke "
+                                                "åbnes (",
+                                            0),
+                          0u)
+                    << e.Message();
+            }
+            auto kunde = NewKunde();
+            EXPECT_THROW(Save(*kunde), ECustomerFileError);
+            EXPECT_EQ(readFile(Path()), c.bytes);
+            EXPECT_EQ(dir.entries(), 1u);
+            continue;
+        }
+        std::unique_ptr<TKunde> kunde = ReadCustomerFile(Path());
+        if (!kunde) kunde = NewKunde();  // the master data alone: a new customer
+        kunde->GetPerson1().Navn = "Rettet Navn";
+        EXPECT_EQ(Save(*kunde) & cfCustomerBlockWritten, cfCustomerBlockWritten);
+        const Bytes saved = readFile(Path());
+        EXPECT_EQ(BlockRegion(saved, "STAMDATA"), stamdata);
+        if (BlockRegion(c.bytes, "SKATKUNDE") == sibling) {
+            EXPECT_EQ(BlockRegion(saved, "SKATKUNDE"), sibling);
+        }
+        std::unique_ptr<TKunde> again = ReadCustomerFile(Path());
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->GetPerson1().Navn, "Rettet Navn");
+        // The next save replaces what the first wrote, and only that.
+        again->GetPerson1().Navn = "Rettet igen";
+        Save(*again);
+        EXPECT_EQ(ReadCustomerFile(Path())->GetPerson1().Navn, "Rettet igen");
+        EXPECT_EQ(BlockRegion(readFile(Path()), "STAMDATA"), stamdata);
+    }
+}
+
+// A customer list, the operator list and a stream file of another kind are no customer files:
+// the open names the file as damaged instead of showing an empty customer, and a save writes no
+// customer into them.
+TEST_F(CustomerFile, AFileOfAnotherKindIsNoCustomerFile) {
+    const Bytes entry = le16(8060) + sstr("12345") + le16(1) + sstr("Hans Hansen") + sstr("ABC") +
+                        le16(39814) + sstr("DEF") + le16(39900) + sstr("") + f64(0) + le16(2009);
+    const Bytes oprList = BlockHead(8050, "OPERATOERLIST") +
+                          ListBytes(le16(8040) + sstr("ABC") + Bytes("\x01\x02\x03\x04", 4), 1);
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        const char* where;
+    };
+    const Case cases[] = {
+        {"a customer list", StoreFile({{"12345", 0, entry}}), "blokken STAMDATA"},
+        {"an empty customer list", StoreFile({}), "blokken STAMDATA"},
+        {"the operator list", StoreFile({{"OPERATOERLIST", 0, oprList}}), "blokken STAMDATA"},
+        {"another stream file", file("U", {{"X", 0, objString("x")}}), "filens hoved"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(Path(), c.bytes);
+        try {
+            ReadCustomerFile(Path());
+            ADD_FAILURE() << "opened";
+        } catch (const ECustomerBlockDamaged& e) {
+            EXPECT_EQ(e.Message(), "Kundefilen " + Path() + " er beskadiget og kan ikke åbnes (" +
+                                       c.where + " kan ikke læses).");
+        }
+        auto kunde = NewKunde();
+        EXPECT_THROW(Save(*kunde), ECustomerBlockDamaged);
+        TPrvdStamdataObj stamdata;
+        bool stamdataWritten = true;
+        EXPECT_THROW(WriteCustomerFileWithStamdata(Path(), *kunde, stamdata, false, transferFailed,
+                                                   stamdataWritten),
+                     ECustomerBlockDamaged);
+        EXPECT_FALSE(stamdataWritten);
+        EXPECT_EQ(readFile(Path()), c.bytes);
+        EXPECT_EQ(dir.entries(), 1u);
+    }
 }
 
 TEST_F(CustomerFile, LoadersAreRegisteredInOrderAndReadOneFileWithAllBlocks) {

@@ -187,12 +187,13 @@ class TStrmDskObj {
     // bookmarks; a caller that must not take damage for absence asks this, and the edits of a
     // closed file refuse such a file.
     bool TailDamaged() const { return tailDamaged_; }
-    // Raises ESDLoadError with TStrmTail's id when the bookmarks cannot be trusted: a bookmark
-    // lies before the first object (inside the stream header), or marks a bookmark header that
-    // names another block (a name damaged in the tail: the block would be taken for missing).
-    // With a guarded block name that no bookmark bears, it also raises when the objects hold a
-    // bookmark header of that name: the tail lost the bookmark of a block the file still holds
-    // (FindBookMarkHeaders). The read position is kept.
+    // Raises ESDLoadError with TStrmTail's id when the bookmarks cannot be trusted: a name
+    // stands twice in the tail, a bookmark lies before the first object (inside the stream
+    // header), or marks a bookmark header that names another block (a name damaged in the
+    // tail: the block would be taken for missing). With a guarded block name it also raises
+    // when the objects hold a bookmark header of that name at any place but the one its
+    // bookmark marks: a block the tail lost, or a second block of the name beside the marked
+    // one (FindBookMarkHeaders). The read position is kept.
     void CheckBookMarks(const std::string& guardedName = std::string());
     // The positions of the bookmark headers named name that the objects before the tail hold,
     // whether a bookmark marks them or not: each place where such a header's bytes begin and a

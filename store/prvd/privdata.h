@@ -88,6 +88,13 @@ class TPrivDataObj : public TObjStrmBase {
                      std::vector<TPrvdBlockWrite>& blocks,
                      const std::function<void()>& beforeWrite = nullptr);
 
+    // Raises ESDLoadError (TStrmTail's id) where WriteBlocks would refuse to replace the blocks
+    // stored behind bookmark headers under these names as damage: a damaged tail (whatever
+    // RefuseDamagedTail says), a name twice in it, a bookmark that names another block than it
+    // marks, a block of one of the names that the tail does not mark, or a bookmark of one of
+    // them that marks no header. Errors opening the file raise as for the readers.
+    void CheckHeaderBlocks(const std::string& fileName, const std::vector<std::string>& names);
+
     // Set by ReadBlockExt: the file has a bookmark of the name, but the bookmark header behind
     // it could not be read (a damaged block, not a missing one).
     bool BookMarkHeaderUnreadable = false;
@@ -98,7 +105,8 @@ class TPrivDataObj : public TObjStrmBase {
     // When set, the readers raise ESDLoadError (TStrmTail's id) for a file whose tail is damaged
     // (TStrmDskObj::TailDamaged) or names a block by another name than its header does
     // (TStrmDskObj::CheckBookMarks), instead of reading it as a file without that block;
-    // ReadBlockExt also when the tail lacks the block's bookmark but the file holds its header.
+    // ReadBlockExt also when the file holds a header of the block's name that the tail does not
+    // mark.
     bool RefuseDamagedTail = false;
 
   private:

@@ -339,6 +339,22 @@ TEST_F(CustomerOpsTest, AnUnreadableFileChangesNothing) {
         return "Kundefilen " + sound + " er beskadiget og kan ikke åbnes (" + where +
                " kan ikke læses).";
     };
+    // The tail naming the customer block twice, both at its place.
+    std::int32_t tp = 0;
+    std::vector<lyro::testing::Mark> marks;
+    for (const auto& [name, pos] : lyro::testing::BookMarks(whole, &tp))
+        marks.push_back({name, pos, 0});
+    for (const auto& m : std::vector<lyro::testing::Mark>(marks))
+        if (m.name == "ANLAEG") marks.push_back(m);
+    const std::string twice =
+        whole.substr(0, static_cast<std::size_t>(tp)) + lyro::testing::tail(marks, tp);
+    // A customer list: one entry, no customer block, no master data.
+    const std::string list = lyro::testing::StoreFile(
+        {{"22222", 0,
+          lyro::testing::le16(8060) + lyro::testing::sstr("22222") + lyro::testing::le16(1) +
+              lyro::testing::sstr("Ny") + lyro::testing::sstr("ABC") + lyro::testing::le16(39814) +
+              lyro::testing::sstr("ABC") + lyro::testing::le16(39814) + lyro::testing::sstr("") +
+              lyro::testing::f64(0) + lyro::testing::le16(2009)}});
     struct Case {
         const char* what;
         std::string bytes;
@@ -351,6 +367,9 @@ TEST_F(CustomerOpsTest, AnUnreadableFileChangesNothing) {
         {"a bookmark renamed", renamed, damaged("filens slutning"),
          "Bookmark ANLAEX marks the block ANLAEG"},
         {"a class id changed", wrongId, damaged("blokken ANLAEG"), "ID wrong:RegId=12700"},
+        {"the customer's bookmark twice", twice, damaged("filens slutning"),
+         "Bookmark ANLAEG named twice"},
+        {"a customer list", list, damaged("blokken STAMDATA"), "No customer data file"},
         {"a newer edition", tooNew, "", ""},
     };
     fs::create_directories(UserDir());

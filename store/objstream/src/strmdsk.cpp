@@ -753,6 +753,11 @@ void TStrmDskObj::CheckBookMarks(const std::string& guardedName) {
     const TStrmBookMarks& marks = tail_->BookMarks();
     for (int i = 0; i < marks.Count(); ++i) {
         const TStrmBookMark& m = *marks.Get(static_cast<std::uint16_t>(i));
+        // Lookups find the first of a name and an edit replaces only that one: which of the
+        // two is the block cannot be known.
+        if (marks.IndexOf(m.Name) != i)
+            throw ESDLoadError("TStrmDskObj.CheckBookMarks: Bookmark " + m.Name + " named twice",
+                               TStrmTail::kId);
         // Every object follows the stream header: a bookmark inside it marks nothing stored.
         if (m.Pos < TStrmHeadRec::kSize)
             throw ESDLoadError("TStrmDskObj.CheckBookMarks: Bookmark " + m.Name +
@@ -769,12 +774,18 @@ void TStrmDskObj::CheckBookMarks(const std::string& guardedName) {
                                    " marks the block " + header->BookMarkStr(),
                                TStrmTail::kId);
     }
-    if (!guardedName.empty() && marks.IndexOf(guardedName) < 0) {
-        const std::vector<std::int64_t> found = FindBookMarkHeaders(guardedName);
-        if (!found.empty())
-            throw ESDLoadError("TStrmDskObj.CheckBookMarks: The block " + guardedName + " at " +
-                                   std::to_string(found.front()) + " has no bookmark",
-                               TStrmTail::kId);
+    if (!guardedName.empty()) {
+        // A header of the name that the bookmark does not mark is a second block of the name
+        // (or the only one, when the tail lost its bookmark): which one holds the data cannot
+        // be known, and an edit would cut it away with the bytes around it or leave it behind.
+        const int marked = marks.IndexOf(guardedName);
+        const std::int64_t markedPos =
+            marked >= 0 ? marks.Get(static_cast<std::uint16_t>(marked))->Pos : -1;
+        for (const std::int64_t at : FindBookMarkHeaders(guardedName))
+            if (at != markedPos)
+                throw ESDLoadError("TStrmDskObj.CheckBookMarks: The block " + guardedName + " at " +
+                                       std::to_string(at) + " has no bookmark",
+                                   TStrmTail::kId);
     }
     buffer_->Seek(remembered);
 }

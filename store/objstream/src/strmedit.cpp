@@ -150,6 +150,20 @@ bool TStrmDskObj::EditBlocks(const std::string& fileName, const char* meth, TStr
                 if (edit.Blocks[i].Name == edit.Blocks[j].Name)
                     throw ESDOtherError(std::string(meth) +
                                         ": Bookmark named twice: " + edit.Blocks[i].Name);
+        // A name the tail holds twice: only the first would be replaced and the other would
+        // stay, so which block the file holds would flip with every edit.
+        {
+            const TStrmBookMarks& held = tail_->BookMarks();
+            for (const TStrmBlockEdit& b : edit.Blocks) {
+                const int first = held.IndexOf(b.Name);
+                if (first < 0) continue;
+                for (int m = first + 1; m < held.Count(); ++m)
+                    if (held.Get(static_cast<std::uint16_t>(m))->Name == b.Name)
+                        throw ESDLoadError(
+                            std::string(meth) + ": Bookmark " + b.Name + " named twice in the tail",
+                            TStrmTail::kId);
+            }
+        }
         if (edit.Blocks.empty() && !edit.UserStr) {
             ReleaseFiles();
             return true;

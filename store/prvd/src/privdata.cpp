@@ -53,17 +53,46 @@ void CheckPlainBlockNames(TPrvdStrmObj& strm) {
     }
 }
 
-}  // namespace
-
-void TPrivDataObj::CheckTail(TPrvdStrmObj& strm, const char* meth,
-                             const std::string& headerBlock) const {
-    if (!RefuseDamagedTail) return;
+// What RefuseDamagedTail refuses (TPrivDataObj::CheckTail); with headerBlock, a block of that
+// name stored behind a bookmark header that the tail does not mark too.
+void CheckSoundTail(TPrvdStrmObj& strm, const char* meth,
+                    const std::string& headerBlock = std::string()) {
     strm.RaiseReadIOError();  // a tail that could not be read for an input-output error
     // A bare stream header is no file this system writes: every one ends in a tail.
     if (strm.TailDamaged() || strm.FileSizeAtOpen() == TStrmHeadRec::kSize)
         throw ESDLoadError(std::string(meth) + ": Damaged tail", TStrmTail::kId);
     strm.CheckBookMarks(headerBlock);
     CheckPlainBlockNames(strm);
+}
+
+// Raises ESDLoadError (TStrmTail's id) when a block stored behind a bookmark header under the
+// name could not be replaced whole: the name stands twice in the tail, a block of the name lies
+// beside the marked one or the tail lost its bookmark, or the bookmark marks no header (it lies
+// inside another block, whose bytes a rewrite would cut).
+void CheckHeaderBlock(TStrmDskObj& strm, const std::string& name, const std::string& meth) {
+    strm.CheckBookMarks(name);
+    if (strm.GetBookMarks().IndexOf(name) < 0 || strm.ReadBookMarkHeader(name)) return;
+    strm.RaiseReadIOError();
+    throw ESDLoadError(meth + ": No block header at " + name, TStrmTail::kId);
+}
+
+}  // namespace
+
+void TPrivDataObj::CheckHeaderBlocks(const std::string& fileName,
+                                     const std::vector<std::string>& names) {
+    TPrvdStrmObj s;
+    s.BufferSize = kPrvdBufferSize;
+    s.LockWaitMs = kPrvdLockWaitMs;  // another user's write is waited for
+    s.OpenReadStrm(fileName);
+    CheckSoundTail(s, "TPrivDataObj.CheckHeaderBlocks");
+    for (const std::string& name : names)
+        CheckHeaderBlock(s, name, "TPrivDataObj.CheckHeaderBlocks");
+    s.Close();
+}
+
+void TPrivDataObj::CheckTail(TPrvdStrmObj& strm, const char* meth,
+                             const std::string& headerBlock) const {
+    if (RefuseDamagedTail) CheckSoundTail(strm, meth, headerBlock);
 }
 
 std::string PrvdBlockName(const TObjStrmBase& block) {
@@ -324,17 +353,9 @@ void TPrivDataObj::WriteBlocks(const std::string& fileName, bool newFile,
             if (withText) text = strm.ReadHeaderStr();  // an invalid header raises
             strm.CheckBookMarks();
             CheckPlainBlockNames(s);
-            for (const TPrvdBlockWrite& w : blocks) {
-                if (w.BookMarkHeader == nullptr || w.Remove) continue;
-                const std::string name = PrvdBlockName(*w.Block);
-                // A block whose bookmark the tail lost would stay behind the new one.
-                strm.CheckBookMarks(name);
-                if (strm.GetBookMarks().IndexOf(name) < 0 || strm.ReadBookMarkHeader(name))
-                    continue;
-                strm.RaiseReadIOError();
-                throw ESDLoadError("TPrivDataObj.WriteBlocks: No block header at " + name,
-                                   TStrmTail::kId);
-            }
+            for (const TPrvdBlockWrite& w : blocks)
+                if (w.BookMarkHeader != nullptr && !w.Remove)
+                    CheckHeaderBlock(strm, PrvdBlockName(*w.Block), "TPrivDataObj.WriteBlocks");
             const std::string before = text;
             PlanBlocks(blocks, 0, text, [&strm](const std::string& name) {
                 std::unique_ptr<TStrmBookMarkHeader> stored = strm.ReadBookMarkHeader(name);
