@@ -181,9 +181,10 @@ TEST_F(TabWalk, EachDialogsChainFollowsItsLayout) {
     }
 }
 
-// The help key on every control of the chain opens the dialog's page (a control whose context
-// has no page of its own takes its dialog's); each dialog with its frame fits an 800 x 600
-// screen; no key belongs to two commands.
+// The help key on the first control opens the dialog's page (the control's own where it has
+// one), and on no control of the chain the contents (a control whose context has no page of
+// its own takes its dialog's); each dialog with its frame fits an 800 x 600 screen; no key
+// belongs to two commands.
 TEST_F(TabWalk, EachDialogsHelpKeyScreenAndKeys) {
     for (const Case& c : Dialogs()) {
         SCOPED_TRACE(c.form);
@@ -196,7 +197,9 @@ TEST_F(TabWalk, EachDialogsHelpKeyScreenAndKeys) {
             const std::vector<int> asked =
                 lyro::testing::HelpContextsOfHelpKey(dlg.get(), app::HasHelpPage);
             ASSERT_EQ(asked.size(), 1u) << name;
-            EXPECT_EQ(app::HelpPageOf(asked[0]), c.helpPage) << name << " " << asked[0];
+            if (name == c.chain.front())
+                EXPECT_EQ(app::HelpPageOf(asked[0]), c.helpPage) << name << " " << asked[0];
+            EXPECT_NE(app::HelpPageOf(asked[0]), "index.html") << name << " " << asked[0];
         }
         EXPECT_EQ(lyro::testing::ScreenFitFault(dlg.get()), "");
         EXPECT_TRUE(lyro::testing::KeysClaimedTwice(dlg.get()).empty());

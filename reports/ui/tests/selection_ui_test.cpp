@@ -10,11 +10,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFontDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <cmath>
@@ -164,9 +166,10 @@ TEST_F(PrintDialogTest, WithoutRememberingUntickingClearsAndRetickingFillsDefaul
 }
 
 // "Valg af udskrifter" opened five times without being moved stands each time where it stood
-// the first time (its own area and its frame), at the place it was last closed.
+// the first time (its own area and its frame), at the place it was last closed (the screen's
+// corner: the test screen is little larger than the dialog).
 TEST_F(PrintDialogTest, TheRememberedPlaceAfterFiveOpeningsIsTheFirst) {
-    const QPoint closedAt(277, 147);
+    const QPoint closedAt = QGuiApplication::primaryScreen()->availableGeometry().topLeft();
     {
         TfPrint dlg(*kunde);
         dlg.show();
