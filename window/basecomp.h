@@ -1,15 +1,14 @@
 #pragma once
 // The maker's non-visual component base and the dialog-position component every dialog holds:
 // it restores its form's window state, position and size when the form is first shown and
-// saves them when the form goes (its frame's place and its own size), in the registry under
-// "Software\Tavlund Informatik\<program title>\DialogPos\<form name>" or in a section of an
-// INI file.
+// saves them when the form goes (the place of the window's own area, its frame left out), in
+// the registry under "Software\Tavlund Informatik\<program title>\DialogPos\<form name>" or in
+// a section of an INI file.
 #include <QObject>
-#include <QRect>
 #include <QStringList>
-#include <optional>
 #include <string>
 
+class QRect;
 class QWidget;
 
 namespace lyro {
@@ -34,12 +33,11 @@ enum TPersistensType { ptIniFile = 0, ptRegistry = 1 };
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 bool IsSizeableBorder(TFormBorderStyle style);
 
-// The place a form is remembered by and restored to: the top left corner of its frame (as the
-// window manager frames it; a control's own place for a form that is no window) and the size
-// of its own area. Read from the shown window (QWidget::frameGeometry) and set as the frame's
-// place (QWindow::setFramePosition), so what is saved is what is restored whether or not the
-// window manager has framed the window yet when it opens, and a window reopened any number of
-// times stands where it was closed.
+// The place a form is remembered by and restored to: the window's own area (QWidget::geometry,
+// without the window manager's frame), read and set through that one property. What is saved
+// is then exactly what is restored, whatever frame the window manager gives the window and
+// whether or not the frame is known yet when the window opens, so a window reopened any number
+// of times stands where it was closed.
 QRect RememberedPlace(const QWidget& form);
 // Places the form at Place (as RememberedPlace reads it); a window's manager is told the place.
 void PlaceForm(QWidget& form, const QRect& place);
@@ -63,14 +61,9 @@ class TDialogPos : public TGABaseComponent {
     // "Software\Tavlund Informatik\<title>\DialogPos\<form name>".
     std::string RegistryKey() const;
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
   private:
     QWidget* form_;
     std::string iniFileName_;
-    // Where the window stood when it was last hidden: what Save keeps of a hidden window.
-    std::optional<QRect> shownPlace_;
 };
 
 }  // namespace lyro

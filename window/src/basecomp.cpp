@@ -1,7 +1,6 @@
 // The dialog-position component: reading and writing a form's place and size.
 #include "window/basecomp.h"
 
-#include <QEvent>
 #include <QRect>
 #include <QWidget>
 #include <QWindow>
@@ -40,17 +39,15 @@ void SetState(QWidget* w, int state) {
 }  // namespace
 
 QRect RememberedPlace(const QWidget& form) {
-    return QRect(form.frameGeometry().topLeft(), form.size());
+    return form.geometry();
 }
 
 void PlaceForm(QWidget& form, const QRect& place) {
-    if (place.size() != form.size()) form.resize(place.size());
-    form.move(place.topLeft());
-    // move() places the frame only where the frame is known; the window itself is told the
-    // frame's place (also where it stands there already: the window manager is told the place,
-    // not left to choose one).
+    form.setGeometry(place);
+    // Also where the window stands there already: the window manager is told the place, not
+    // left to choose one.
     if (form.isWindow())
-        if (QWindow* handle = form.windowHandle()) handle->setFramePosition(place.topLeft());
+        if (QWindow* handle = form.windowHandle()) handle->setGeometry(place);
 }
 
 TGABaseComponent::TGABaseComponent(QObject* owner) : QObject(owner) {}
@@ -62,15 +59,6 @@ bool IsSizeableBorder(TFormBorderStyle style) {
 TDialogPos::TDialogPos(QWidget* form, TFormBorderStyle border)
     : TGABaseComponent(form), Border(border), form_(form) {
     setObjectName(QStringLiteral("DialogPos"));
-    if (form_) form_->installEventFilter(this);
-}
-
-bool TDialogPos::eventFilter(QObject* watched, QEvent* e) {
-    // Taken before the window manager has let the window go: once it has, Qt may report the
-    // window's place in the manager's terms rather than its own.
-    if (watched == form_ && e->type() == QEvent::Hide && form_->isWindow())
-        shownPlace_ = RememberedPlace(*form_);
-    return TGABaseComponent::eventFilter(watched, e);
 }
 
 void TDialogPos::SetIniFileName(const std::string& name) {
@@ -151,8 +139,7 @@ void TDialogPos::Save() {
         };
         write("FormState", state);
         if (state == 2) return;
-        const QRect place =
-            form_->isVisible() || !shownPlace_ ? RememberedPlace(*form_) : *shownPlace_;
+        const QRect place = RememberedPlace(*form_);
         if (SavePosition) {
             write("FormXPos", place.x());
             write("FormYPos", place.y());

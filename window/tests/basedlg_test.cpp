@@ -300,10 +300,10 @@ TEST(DialogPositionTest, ANamedWindowReopensWhereItWasClosed) {
     EXPECT_EQ(again.size(), QSize(333, 222));
 }
 
-// A window is remembered and restored by one quantity, its frame's place: what is saved is
-// where the frame stood while the window was shown (not where the hidden window is reported),
-// and a restored window's frame stands exactly at the values saved. Opened and closed five
-// times without being moved, each window stands where it stood the first time.
+// A window is remembered and restored by one quantity, its own area (geometry, the window
+// manager's frame left out): what is saved is where the window's area stood, and a restored
+// window's area stands exactly at the values saved. Opened and closed five times without being
+// moved, each window stands where it stood the first time, with a frame or without one.
 TEST(DialogPositionTest, TheRememberedPlaceAfterFiveOpeningsIsTheFirst) {
     const std::string ini = (std::filesystem::current_path() / "plads.ini").string();
     struct Case {
@@ -338,14 +338,13 @@ TEST(DialogPositionTest, TheRememberedPlaceAfterFiveOpeningsIsTheFirst) {
             QCoreApplication::processEvents();
             frame = dlg->frameGeometry();
             key = dlg->DialogPos()->RegistryKey();
-            dlg->hide();  // saved when it goes, after it was hidden
         }
         if (c.persistens == ptRegistry) {
-            EXPECT_EQ(ReadIntFromRegDB(0, key, "FormXPos", -1), frame.x());
-            EXPECT_EQ(ReadIntFromRegDB(0, key, "FormYPos", -1), frame.y());
+            EXPECT_EQ(ReadIntFromRegDB(0, key, "FormXPos", -1), c.first.x());
+            EXPECT_EQ(ReadIntFromRegDB(0, key, "FormYPos", -1), c.first.y());
         } else {
-            EXPECT_EQ(ReadIniInt(ini, c.name, "FormXPos", -1), frame.x());
-            EXPECT_EQ(ReadIniInt(ini, c.name, "FormYPos", -1), frame.y());
+            EXPECT_EQ(ReadIniInt(ini, c.name, "FormXPos", -1), c.first.x());
+            EXPECT_EQ(ReadIniInt(ini, c.name, "FormYPos", -1), c.first.y());
         }
         for (int opening = 2; opening <= 5; ++opening) {
             auto dlg = open();
