@@ -554,9 +554,11 @@ TEST_F(KundePageTest, EveryBoundControlOfTheFormsReachesItsField) {
     const std::unique_ptr<TKunde> blank = TBusinessObj::Create<TKunde>(nullptr);
     // Fills the rows' controls, blanks the customer's own fields and the persons' names and
     // numbers, commits, and checks each row.
-    const auto run = [&](TfBusinessAnc& form, const std::vector<Row>& rows, const char* name) {
+    const auto run = [&](TfBusinessAnc& form, const std::vector<Row>& rows,
+                         const std::vector<lyro::testing::UnboundControl>& unbound,
+                         const char* name) {
         SCOPED_TRACE(name);
-        lyro::testing::FillEachBoundControl(form, *kunde, rows, [&](TKunde& k) {
+        lyro::testing::FillEachBoundControl(form, *kunde, rows, unbound, [&](TKunde& k) {
             k.Assign(*blank, false, 0, 0);
             k.GetPerson1().Navn = k.GetPerson2().Navn = "";
             k.GetPerson1().CprNr = k.GetPerson2().CprNr = "";
@@ -564,13 +566,13 @@ TEST_F(KundePageTest, EveryBoundControlOfTheFormsReachesItsField) {
     };
     {
         auto form = Show();
-        run(*form, page, "TfKunde");
+        run(*form, page, {}, "TfKunde");
     }
     {
         TfVrdiAns form;
         form.SetBusinessObj(kunde.get(), 1, 0);
         form.show();
-        run(form, valuation, "TfVrdiAns");
+        run(form, valuation, {}, "TfVrdiAns");
     }
 }
 
