@@ -238,6 +238,7 @@ class TableForm : public TfModalAnc {
         };
         pbNavn = add(new TPBEdit, "pbNavn");
         neBeloeb = add(new TPBNumEdit, "neBeloeb");
+        neBeloeb->Decimals = 2;
         cbType = add(new QComboBox, "cbType");
         cbType->setEditable(true);
         cbType->addItems({"Ingen", "Aktie", "Obligation"});
@@ -322,7 +323,9 @@ TEST(BoundTableRun, FailsOnAControlNeitherBoundNorListedAndNamesEachMismatch) {
         KindsObject o;
         const std::vector<std::string> failures =
             FailuresOf([&] { lyro::testing::FillEachBoundControl(form, o, c.rows, c.unbound); });
-        if (c.told.empty()) EXPECT_TRUE(failures.empty()) << failures.front();
+        if (c.told.empty()) {
+            EXPECT_TRUE(failures.empty()) << failures.front();
+        }
         for (const char* text : c.told)
             EXPECT_TRUE(std::any_of(
                 failures.begin(), failures.end(),
