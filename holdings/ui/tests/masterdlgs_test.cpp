@@ -556,14 +556,28 @@ TEST_F(PaperDialogs, EveryBoundControlOfTheDialogsReachesItsField) {
          ofBond([](const TObligation& b) { return b.K311290 == 103.5; })},
     };
 
+    // The controls an operator uses that no binding stores, with their reasons.
+    const std::vector<lyro::testing::UnboundControl> paperUnbound = {
+        {"cbP1Lagerprincip",
+         "switches person 1's principle buttons to mark-to-market by the "
+         "principle rule; the buttons store the principle"},
+        {"cbP2Lagerprincip",
+         "switches person 2's principle buttons to mark-to-market by the "
+         "principle rule; the buttons store the principle"},
+    };
+    const std::vector<lyro::testing::UnboundControl> share1993Unbound = {
+        {"cbNoteret", "disabled: shows whether the share is listed, stored by the share dialog"},
+        {"cbHovedaktionaer", "disabled: shows the main-shareholder mark the caller gives"},
+    };
     // Shows the dialog on the paper, then fills each row's control and stores.
     const auto run = [&](auto& dlg, TZuvedoZoruz& obj, const std::vector<Row>& rows,
+                         const std::vector<lyro::testing::UnboundControl>& unbound,
                          const char* name) {
         SCOPED_TRACE(name);
         Open(dlg, obj,
              dynamic_cast<TAktie*>(&obj) ? customer->AktieList.get()
                                          : customer->ObligationList.get());
-        lyro::testing::FillEachBoundControl(dlg, obj, rows);
+        lyro::testing::FillEachBoundControl(dlg, obj, rows, unbound);
     };
     // The ISIN rows rename the papers.
     TAktie& share = A();
@@ -572,7 +586,7 @@ TEST_F(PaperDialogs, EveryBoundControlOfTheDialogsReachesItsField) {
     share.DanskDepot = 1;
     {
         TfAktie dlg;
-        run(dlg, share, shareRows, "TfAktie");
+        run(dlg, share, shareRows, paperUnbound, "TfAktie");
     }
     bond.Tilskriv = tsKvartal;
     ASSERT_NE(StrToTilskrivType([] {
@@ -583,21 +597,21 @@ TEST_F(PaperDialogs, EveryBoundControlOfTheDialogsReachesItsField) {
               tsKvartal);
     {
         TfObligat dlg;
-        run(dlg, bond, bondRows, "TfObligat");
+        run(dlg, bond, bondRows, paperUnbound, "TfObligat");
     }
     {
         TfAkNoter dlg;
-        run(dlg, share, listingRows, "TfAkNoter");
+        run(dlg, share, listingRows, {}, "TfAkNoter");
     }
     {
         TfAkYdObl dlg;
         dlg.FirstDate = Day(1990, 1, 1);
-        run(dlg, share, share1993Rows, "TfAkYdObl");
+        run(dlg, share, share1993Rows, share1993Unbound, "TfAkYdObl");
     }
     {
         TfObYdObl dlg;
         dlg.Need311297 = dlg.Need160692 = dlg.Need311290 = true;
-        run(dlg, bond, bondPriceRows, "TfObYdObl");
+        run(dlg, bond, bondPriceRows, {}, "TfObYdObl");
     }
 }
 
