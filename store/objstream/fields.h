@@ -70,10 +70,14 @@ struct TBands {
     }
 };
 
-// What a field's default can be: a number or a text; other values have none.
+// What a field's default can be: a number, or a text given as a literal; other values have
+// none. The entry holds no string of its own, so a field list stays a set of constants that
+// the compiler folds into each visit: a reset costs what assignments written out by hand cost,
+// and a list visited to store or load a field builds nothing.
 template <class V>
-using TDefaultOf = std::conditional_t<std::is_arithmetic_v<V> || std::is_same_v<V, std::string>, V,
-                                      std::monostate>;
+using TDefaultOf = std::conditional_t<
+    std::is_arithmetic_v<V>, V,
+    std::conditional_t<std::is_same_v<V, std::string>, const char*, std::monostate>>;
 
 // One field of a class's list: codec C, accessor A.
 template <class C, class A>
@@ -148,7 +152,8 @@ struct TField {
         return f;
     }
     // The value a reset of one of the groups (a bit set the owner's layer defines; 1 the first)
-    // gives the field: its default, stated beside its name.
+    // gives the field: its default, stated beside its name (a constant: a text's literal stays
+    // alive for the program's run).
     TField Default(const DefaultValue& value, unsigned groups = 1) const {
         auto f = *this;
         f.Def = value;
