@@ -182,6 +182,10 @@ struct TField {
 
 template <class C, class A>
 LYRO_FIELD_ENTRY TField<C, A> Field(A acc, const char* name) {
+    // An entry is a set of constants: a member that owns memory (a std::string default, say)
+    // would be built and copied at every visit of the list, for every object stored or loaded.
+    static_assert(std::is_trivially_copyable_v<TField<C, A>>,
+                  "a field entry holds only constants; give a text default as a literal");
     return TField<C, A>{acc, name};
 }
 

@@ -197,8 +197,9 @@ TEST_F(TabWalk, EachDialogsHelpKeyScreenAndKeys) {
             const std::vector<int> asked =
                 lyro::testing::HelpContextsOfHelpKey(dlg.get(), app::HasHelpPage);
             ASSERT_EQ(asked.size(), 1u) << name;
-            if (name == c.chain.front())
+            if (name == c.chain.front()) {
                 EXPECT_EQ(app::HelpPageOf(asked[0]), c.helpPage) << name << " " << asked[0];
+            }
             EXPECT_NE(app::HelpPageOf(asked[0]), "index.html") << name << " " << asked[0];
         }
         EXPECT_EQ(lyro::testing::ScreenFitFault(dlg.get()), "");
