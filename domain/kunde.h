@@ -3,6 +3,7 @@
 // data, the two persons, the lists of shares, bonds and subgroups, the share limits and a few
 // results and settings of the open customer that are not stored.
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "domain/results.h"
 #include "domain/undergruppe.h"
 #include "domain/zazbasis.h"
+#include "store/util/edition.h"
 
 namespace lyro {
 
@@ -85,10 +87,10 @@ class TKunde : public TZazFielded<TKunde> {
         v(fields::RawBytes<16>(&T::ReservBlok, "ReservBlok").Mark(kKeptAsRead));
         v(fields::Int32(&T::ReservInt1, "ReservInt1").Mark(kKeptAsRead));
         v(fields::OleDate(&T::StartDato, "StartDato")
-              .Default(IncomeYearDate("01-01-"), kInitPart1)
+              .Default(IncomeYearDate(1, 1), kInitPart1)
               .Since(350));
         v(fields::OleDate(&T::SlutDato, "SlutDato")
-              .Default(IncomeYearDate("31-12-"), kInitPart1)
+              .Default(IncomeYearDate(12, 31), kInitPart1)
               .Since(350));
         v(OldSkip<4>("Ubrugt", {{kOld, 199}}));
         v(OldField<CInt32Text>(&T::ReservTekst, "ReservTekst", {{kOld, 199}}));
@@ -126,8 +128,13 @@ class TKunde : public TZazFielded<TKunde> {
     // field its default, new persons, lists, limits and grid positions.
     ~TKunde() override;
 
-    // The day and month ("dd-mm-") in the income year: the accounting period's defaults.
-    static double IncomeYearDate(const char* dayMonth);
+    // The date-time of the day and month in the income year: the accounting period's defaults,
+    // a constant of the field list.
+    static constexpr double IncomeYearDate(unsigned m, unsigned d) {
+        using namespace std::chrono;
+        const sys_days date{year{kIncomeYear} / month{m} / day{d}};
+        return static_cast<double>((date - sys_days{year{1899} / December / 30}).count());
+    }
 
     void Init(TBusinessObj* owner, TInitParts parts) override;
     // The stored fields but ReservInt1 and ReservBlok, the calculation dates and arguments and

@@ -144,12 +144,12 @@ struct CTaggedAs : COldOnly<std::unique_ptr<T>> {
 // An old-only entry of a member: read from the bands, never stored, copied, compared or dumped
 // (the member's own entry does all that).
 template <class C, class A>
-auto OldField(A acc, const char* name, std::initializer_list<TVersionBand> bands) {
+LYRO_FIELD_ENTRY auto OldField(A acc, const char* name, std::initializer_list<TVersionBand> bands) {
     return fields::Field<C>(acc, name).In(bands).Mark(dmark::kStoredAgain).Dump(0);
 }
 // An old-only entry that keeps nothing.
 template <class C>
-auto OldNothing(const char* name, std::initializer_list<TVersionBand> bands) {
+LYRO_FIELD_ENTRY auto OldNothing(const char* name, std::initializer_list<TVersionBand> bands) {
     return OldField<C>(
         [](auto&) -> TOldNothing& {
             static TOldNothing nothing;
@@ -158,11 +158,11 @@ auto OldNothing(const char* name, std::initializer_list<TVersionBand> bands) {
         name, bands);
 }
 template <int N>
-auto OldSkip(const char* name, std::initializer_list<TVersionBand> bands) {
+LYRO_FIELD_ENTRY auto OldSkip(const char* name, std::initializer_list<TVersionBand> bands) {
     return OldNothing<CSkip<N>>(name, bands);
 }
 template <std::int16_t Id>
-auto OldDropped(const char* name, std::initializer_list<TVersionBand> bands) {
+LYRO_FIELD_ENTRY auto OldDropped(const char* name, std::initializer_list<TVersionBand> bands) {
     return OldNothing<CDroppedObj<Id>>(name, bands);
 }
 

@@ -67,12 +67,12 @@ void DeleteListItem(TBusinessObjList* list, const TBusinessObj* item);
 
 // An owned business object stored tagged; Assign and SameAs only with Deep.
 template <class T, class A>
-auto OwnedBusiness(A acc, const char* name) {
+LYRO_FIELD_ENTRY auto OwnedBusiness(A acc, const char* name) {
     return fields::Owned<T>(acc, name).Mark(dmark::kSubObject);
 }
 // An owned list of business objects, the same way.
 template <class A>
-auto OwnedListField(A acc, const char* name) {
+LYRO_FIELD_ENTRY auto OwnedListField(A acc, const char* name) {
     return OwnedBusiness<TBusinessObjList>(acc, name);
 }
 

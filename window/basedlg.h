@@ -38,6 +38,9 @@ class WindowPrompts {
                     QWidget* over, int helpContext) = 0;
     // Opens the program's help at a help context (its contents for 0).
     virtual void ShowHelp(int helpContext) = 0;
+    // Whether the help has a page made for a context (a field's context may have none: the
+    // field then takes its window's page). By default every context above 0 has.
+    virtual bool HasHelpPage(int helpContext) const { return helpContext > 0; }
 };
 
 // Through the installed prompts, or the neutral answer.
@@ -51,6 +54,13 @@ void SetHelpContext(QWidget* w, int context);
 // The help context of the first widget from W up through its parents that has one above 0;
 // 0 when none has.
 int NearestHelpContext(const QWidget* w);
+// Through the installed prompts; with none installed every context above 0 has a page.
+bool HelpHasPage(int helpContext);
+// The help context the help key or the Hjælp button opens for W: the first context from W up
+// through its parents that the help has a page for, so a control without a page of its own
+// opens its panel's or window's; failing that the nearest context above 0 (whose page is the
+// contents); 0 when none has one.
+int HelpContextOf(const QWidget* w);
 // The help key: F1 without a modifier.
 bool IsHelpKey(const QKeyEvent& e);
 
@@ -116,11 +126,13 @@ class TfGABaseDialog : public QDialog {
 
     // The window's question hook: by default the plain box on the screen's middle.
     virtual int Ask(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons);
-    // The Hjælp button: the help at the window's nearest help context; nothing without one.
+    // The Hjælp button: the help at the window's help context (HelpContextOf); nothing without
+    // one.
     virtual void HelpClick();
-    // The help key (F1) that no control took: the help at the nearest help context of the
-    // control with the focus (the window's own when the focus is elsewhere), so a panel docked
-    // in a window opens its own page; nothing without one.
+    // The help key (F1) that no control took: the help at the help context (HelpContextOf) of
+    // the control with the focus (the window's own when the focus is elsewhere), so a panel
+    // docked in a window opens its own page and a control without a page its window's; nothing
+    // without one.
     virtual void HelpKey();
     // Asks Question with Ja, Nej and Annuller through Ask.
     TSaveChoice AskSaveChanges(const std::string& question);

@@ -1,15 +1,17 @@
 #pragma once
 // The field types of the forms' edits: one number per kind of field that gives a text edit its
 // length, case and alignment, a numeric edit its digits and decimals and a picture field its
-// mask. The forms name the types they use (TFieldType).
+// mask. The forms name the types they use (TFieldType); a bare number is no field type.
 #include <string>
 
 namespace lyro::app {
 
 // The field types the forms use, each named for its fields. A type means one thing per kind of
 // control: a text edit (EditType), a numeric edit (NumEditDigits) or a picture field
-// (PictureFieldType); what it gives each kind the forms use it with is said beside it.
-enum TFieldType : int {
+// (PictureFieldType); what it gives each kind the forms use it with is said beside it. The
+// tables below hold more types than the forms name; a test reaches one as
+// static_cast<TFieldType>(n).
+enum class TFieldType : int {
     kCurrencyCodeType = 0,   // text: 3 characters, upper case
     kIsinType = 1,           // text: 12 characters, upper case
     kVoucherType = 2,        // text and picture "XXXXXXXXX": 9 characters
@@ -24,6 +26,8 @@ enum TFieldType : int {
     kIntervalType = 34,      // number: 12 digits, no decimals
     kAmountType = 35,        // number: 12 digits, 2 decimals (amounts and nominal values)
 };
+// The forms name a type without the enumeration's name (app::kIsinType).
+using enum TFieldType;
 
 enum class TFieldDataType { String, Double, Integer, LongInt };
 
@@ -33,7 +37,7 @@ struct PictureFieldSpec {
     TFieldDataType DataType;
 };
 // nullptr for a type outside the table (the field keeps its mask).
-const PictureFieldSpec* PictureFieldType(int fieldType);
+const PictureFieldSpec* PictureFieldType(TFieldType fieldType);
 // The number of characters after the first "." of a mask; 0 without ".".
 int MaskDecimals(const std::string& mask);
 // Everything the field type sets on a picture field: types 0 to 2 are left-aligned text
@@ -46,7 +50,7 @@ struct PictureFieldSettings {
     int DecimalPlaces = 0;
     int MaxLength = 0;
 };
-bool GetPictureFieldSettings(int fieldType, PictureFieldSettings& settings);
+bool GetPictureFieldSettings(TFieldType fieldType, PictureFieldSettings& settings);
 
 // A text edit by field type: types 0 to 3 are left-aligned with a length (0 none) and upper
 // case for 0 and 1; other types are right-aligned and keep their length.
@@ -55,10 +59,10 @@ struct EditFieldSpec {
     bool UpperCase;
     int MaxLength;  // 0: unchanged
 };
-EditFieldSpec EditType(int fieldType);
+EditFieldSpec EditType(TFieldType fieldType);
 
 // A numeric edit by field type: its digits and decimals; false for a type outside the table.
-bool NumEditDigits(int fieldType, int& digits, int& decimals);
+bool NumEditDigits(TFieldType fieldType, int& digits, int& decimals);
 // The maximum length of a numeric edit: digits, + digits div 3 from 4 digits on, + decimals
 // + 1 with decimals.
 int NumEditMaxLength(int digits, int decimals);

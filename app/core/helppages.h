@@ -10,6 +10,8 @@ namespace lyro::app {
 
 // The page of a help context ("index.html" for 0 and for a context without a page).
 std::string HelpPageOf(int helpContext);
+// Whether a page is made for a help context (the contents' own contexts included).
+bool HasHelpPage(int helpContext);
 // Every help context that has a page of its own, in ascending order.
 std::vector<int> HelpContextsWithPages();
 // The text shown when no program could open a help page: names the page's file.

@@ -12,9 +12,11 @@
 #include <concepts>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <type_traits>
 
+#include "app/core/fieldtypes.h"
 #include "app/ui/controls.h"
 #include "app/ui/dateedits.h"
 #include "app/ui/picturefield.h"
@@ -24,9 +26,6 @@ class TBusinessObj;
 }
 
 namespace lyro::app {
-
-// No edit type: the control keeps the one it was made with.
-inline constexpr int kNoEditType = -1;
 
 // One bound control: the control, the field's way to the control and back (both empty for a
 // control the form fills and stores by hand), and the field id the object's Validate reports
@@ -83,8 +82,9 @@ inline void Write(QComboBox* c, int v) {
     c->setCurrentIndex(v);
 }
 
-// The edit types of the edits that have them; other controls take none.
-void ApplyEditType(QWidget* control, int editType);
+// The edit types of the edits that have them; other controls take none. No type: the control
+// keeps the one it was made with.
+void ApplyEditType(QWidget* control, std::optional<TFieldType> editType);
 
 // V as a To: whole numbers from a floating value rounded half away from zero.
 template <class To, class From>

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,26 @@ LYRO_DECLARE_EXCEPTION(EfBusinessAnc, Exception);
 // Write by hand only what a list cannot say, overriding and calling the base: combos filled from
 // the papers, enabling rules, fields that depend on each other; such a control still goes on the
 // list with BindByHand.
+//
+// Where the dialog lives: in the folder of the part whose objects it edits (the shell's in
+// app/ui, the papers' and movements' in holdings/ui, the reports' in reports/ui), its header at
+// the top of the folder named for what it edits, the source in src/ under the same name and one
+// line in the folder's CMakeLists.txt. Its rules (enabling, checks, texts) go in the part's
+// Qt-free core (app/core/valuation.h beside TfVrdiAns), which the dialog only calls.
+//
+// How its window opens it: beside the class, one function that makes the dialog over its parent,
+// binds the object (SetBusinessObj(&obj, 1, 0): mode 1 backs it up with the objects it owns,
+// for the close check's No), sets the caption and returns exec()'s result (valuationdlg.h's
+// ShowValuationDialog). The window calls it with the object it shows and itself as the parent:
+// a menu command from the handler the part gives the main window's command provider, a panel
+// from its own button or key. The dialog never finds its window or object by itself.
+//
+// Its row in the bound-field table: every bound control takes one row in the table test of the
+// forms of its folder (FillEachBoundControl in app/ui/testing/fillers.h: what an operator
+// leaves in the control and the field that must then hold it), and every control an operator
+// types into or toggles that the list does not bind (a search box, a choice that only steers
+// the form, a control filled by code) is named in that test's unbound list with its reason. A
+// control that is neither, or a binding without its row, fails the test.
 
 inline constexpr const char* kNotAssigned = "BusinessObj er ikke assigned";
 inline constexpr const char* kSaveQuestion = "Billedets data er ændrede. Skal ændringerne gemmes?";
@@ -99,7 +120,7 @@ class TfBusinessAnc : public TfGABaseDialog {
     // Adds a bound control (see "How a form is added" above).
     template <class C, class O, class F>
     requires(!std::is_function_v<F>) void Bind(C* control, F O::*field, std::int32_t fieldId = -1,
-                                               int editType = kNoEditType) {
+                                               std::optional<TFieldType> editType = std::nullopt) {
         AddBinding(
             binding::Make<O>(
                 control, [field](const O& o) -> const F& { return o.*field; },
@@ -108,7 +129,7 @@ class TfBusinessAnc : public TfGABaseDialog {
     }
     template <class C, class O, class G, class S>
     void Bind(C* control, G (O::*getter)() const, void (O::*setter)(S), std::int32_t fieldId = -1,
-              int editType = kNoEditType) {
+              std::optional<TFieldType> editType = std::nullopt) {
         AddBinding(binding::Make<O>(
                        control, [getter](const O& o) { return (o.*getter)(); },
                        [setter](O& o, const auto& v) {
@@ -122,7 +143,7 @@ class TfBusinessAnc : public TfGABaseDialog {
     template <class C, class O, class P, class F>
     requires(!std::is_function_v<F>) void Bind(C* control, P& (O::*part)() const, F P::*field,
                                                std::int32_t fieldId = -1,
-                                               int editType = kNoEditType) {
+                                               std::optional<TFieldType> editType = std::nullopt) {
         AddBinding(
             binding::Make<O>(
                 control, [part, field](const O& o) -> const F& { return (o.*part)().*field; },
@@ -133,7 +154,7 @@ class TfBusinessAnc : public TfGABaseDialog {
     // A field the form shows and stores by a rule of its own (free functions of the object).
     template <class C, class O, class G, class S>
     void Bind(C* control, G (*getter)(const O&), void (*setter)(O&, S), std::int32_t fieldId = -1,
-              int editType = kNoEditType) {
+              std::optional<TFieldType> editType = std::nullopt) {
         AddBinding(
             binding::Make<O>(
                 control, [getter](const O& o) { return getter(o); },
@@ -147,7 +168,7 @@ class TfBusinessAnc : public TfGABaseDialog {
     //       [this](TObligation& b, double v) { if (pbKurs->isEnabled()) b.K160692 = v; });
     template <class O, class C, class Show, class Store>
     void BindRule(C* control, Show show, Store store, std::int32_t fieldId = -1,
-                  int editType = kNoEditType) {
+                  std::optional<TFieldType> editType = std::nullopt) {
         AddBinding(binding::Make<O>(control, std::move(show), std::move(store), fieldId), editType);
     }
     // A control whose field the form fills and stores by hand because it comes from several
@@ -183,7 +204,7 @@ class TfBusinessAnc : public TfGABaseDialog {
     virtual void FieldLeft(QWidget* control) { (void)control; }
 
   private:
-    void AddBinding(TFieldBinding binding, int editType);
+    void AddBinding(TFieldBinding binding, std::optional<TFieldType> editType);
     const TFieldBinding* BindingOf(const QWidget* control) const;
 
     TBusinessObj* businessObj_ = nullptr;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/fieldtypes.h"
+
 class QComboBox;
 class QFontMetrics;
 class QLineEdit;
@@ -63,9 +65,9 @@ QColor ButtonFaceColour();
 QColor WindowColour();
 
 // The field-type setters of the edit fields.
-void SetPictureFieldType(TOvcPictureFieldEx* field, int fieldType);
-void SetEditType(QLineEdit* edit, int fieldType);
+void SetPictureFieldType(TOvcPictureFieldEx* field, TFieldType fieldType);
+void SetEditType(QLineEdit* edit, TFieldType fieldType);
 void SetNumEditDigits(TPBNumEdit* edit, int digits, int decimals);
-void SetNumEditType(TPBNumEdit* edit, int fieldType);
+void SetNumEditType(TPBNumEdit* edit, TFieldType fieldType);
 
 }  // namespace lyro::app

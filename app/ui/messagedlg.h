@@ -76,6 +76,7 @@ class ShellPrompts : public WindowPrompts {
     int Ask(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, QWidget* over,
             int helpContext) override;
     void ShowHelp(int helpContext) override;
+    bool HasHelpPage(int helpContext) const override;
 };
 
 // The window services of a run, installed for the object's lifetime: the message service, the

@@ -45,10 +45,6 @@ void CheckCpr(const TPerson& person, const char* missingText, std::int32_t field
 
 TKunde::~TKunde() = default;
 
-double TKunde::IncomeYearDate(const char* dayMonth) {
-    return ParseDateText(std::string(dayMonth) + kIncomeYearText, 0);
-}
-
 void TKunde::Init(TBusinessObj* owner, TInitParts parts) {
     TZazBasis::Init(owner, parts);
     if (parts & kInitPart0) {

@@ -62,5 +62,7 @@ int ReportKindOf(TReportPapers papers, TReportBox box);
 bool ReportLandscape(int kind);
 // The kind's title for lists ("Aktier: Statusoversigt"); empty for kinds without a row.
 std::string GetPrintTitle(int kind);
+// The title of the row's kind, for a caller that holds the row.
+std::string PrintTitle(const TReportKindInfo& row);
 
 }  // namespace lyro

@@ -31,9 +31,10 @@ struct TReportDispatch {
     TReportSwitches Switches{};             // zero suppression, graphics, decimals, the font
 };
 
-// Resets the section layer, then runs the kind's program; a kind without a row in the registry
-// runs nothing after the reset. A program's exception passes on; a failed calculation as
-// EReportCalcFailed whose message names the kind's title.
-void RunReport(const TReportDispatch& d, int kind, TMSExcel* excel);
+// Resets the section layer, then runs the program of the kind's row in the registry
+// (ReportKindInfo, looked up once by the caller, which reads the row's other facts too); nullptr
+// (a kind without a row) runs nothing after the reset. A program's exception passes on; a failed
+// calculation as EReportCalcFailed whose message names the kind's title.
+void RunReport(const TReportDispatch& d, const TReportKindInfo* row, TMSExcel* excel);
 
 }  // namespace lyro

@@ -253,7 +253,7 @@ TEST(RunReport, EveryKindRunsItsRowWithItsEntrysDatesAfterTheReset) {
     for (const TReportKindInfo& row : ReportKinds()) {
         const int kind = row.Kind;
         calls.clear();
-        RunReport(d, kind, nullptr);
+        RunReport(d, ReportKindInfo(kind), nullptr);
         const double principle = row.Papers == TReportPapers::Obligationer ? 2 : 3;
         EXPECT_EQ(calls, (std::vector<Call>{{kind, {1, 1000.0 + kind, 2000.0 + kind, principle}}}))
             << "kind " << kind;
@@ -261,14 +261,14 @@ TEST(RunReport, EveryKindRunsItsRowWithItsEntrysDatesAfterTheReset) {
     // Kinds outside the registry run nothing.
     for (int kind : {-1, 0, static_cast<int>(ReportKinds().size()) + 1}) {
         calls.clear();
-        RunReport(d, kind, nullptr);
+        RunReport(d, ReportKindInfo(kind), nullptr);
         EXPECT_TRUE(calls.empty()) << "kind " << kind;
     }
     EXPECT_TRUE(resetFirst);
     // A kind without an entry runs with the empty dates.
     TPrValgListObj none;
     calls.clear();
-    RunReport(TReportDispatch{*kunde, hp, 0, none, -1, -1, &recording}, 7, nullptr);
+    RunReport(TReportDispatch{*kunde, hp, 0, none, -1, -1, &recording}, ReportKindInfo(7), nullptr);
     EXPECT_EQ(calls, (std::vector<Call>{{7, {0, 2, 2, 0}}}));
 }
 

@@ -103,10 +103,12 @@ class TfPrint : public TfGABaseDialog {
     TPrintValgState ControlState() const;
     // Builds and checks the selection; on failure shows the message over the dialog.
     bool PrintValider();
-    // Resets the section layer and runs the kind's report program (to the print components,
-    // or with excel into that workbook). A program's exception passes on.
+    // Resets the section layer and runs the report program of the kind's row in the registry (to
+    // the print components, or with excel into that workbook); nothing for a kind without a row
+    // (nullptr). A program's exception passes on.
     void RunReport(int kind, TMSExcel* excel);
-    // RunReport, then the kind's orientation, then the print.
+    void RunReport(const TReportKindInfo* row, TMSExcel* excel);
+    // RunReport, then the kind's orientation, then the print (the kind's row looked up once).
     void PrintKind(int kind);
     // RunReport, then the kind's orientation, then the preview; printed when the preview's
     // print button closed it. True when printed.

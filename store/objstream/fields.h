@@ -31,6 +31,11 @@
 #include "store/objstream/objbase.h"
 #include "store/objstream/strmdsk.h"
 
+// Marks what builds a field list's entries. A list is visited for every object stored, loaded,
+// copied or reset, so its entries must fold into constants at each visit: inlined, the chained
+// settings leave no entry built at run time, only the visitor's own work.
+#define LYRO_FIELD_ENTRY [[gnu::always_inline]] inline
+
 namespace lyro {
 
 // The block version a loader reads in: one band per layout, both ends included.
@@ -70,10 +75,14 @@ struct TBands {
     }
 };
 
-// What a field's default can be: a number or a text; other values have none.
+// What a field's default can be: a number, or a text given as a literal; other values have
+// none. The entry holds no string of its own, so a field list stays a set of constants that
+// the compiler folds into each visit: a reset costs what assignments written out by hand cost,
+// and a list visited to store or load a field builds nothing.
 template <class V>
-using TDefaultOf = std::conditional_t<std::is_arithmetic_v<V> || std::is_same_v<V, std::string>, V,
-                                      std::monostate>;
+using TDefaultOf = std::conditional_t<
+    std::is_arithmetic_v<V>, V,
+    std::conditional_t<std::is_same_v<V, std::string>, const char*, std::monostate>>;
 
 // One field of a class's list: codec C, accessor A.
 template <class C, class A>
@@ -102,72 +111,77 @@ struct TField {
     }
 
     // Chained settings, each returning the changed field.
-    TField Label(const char* text) const {
+    LYRO_FIELD_ENTRY TField Label(const char* text) const {
         auto f = *this;
         f.TextLabel = text;
         return f;
     }
-    TField Tree(const char* name) const {
+    LYRO_FIELD_ENTRY TField Tree(const char* name) const {
         auto f = *this;
         f.TreeName = name;
         return f;
     }
-    TField Mark(unsigned m) const {
+    LYRO_FIELD_ENTRY TField Mark(unsigned m) const {
         auto f = *this;
         f.Marks |= m;
         return f;
     }
-    TField NoCopy() const { return Mark(kNoCopy); }
-    TField NoCompare() const { return Mark(kNoCompare); }
-    TField DeepOnly() const { return Mark(kDeepOnly); }
-    TField SetByStore() const { return Mark(kSetByStore); }
-    TField TreeText() const { return Mark(kTreeText); }
-    TField Rounded(int decimals) const {
+    LYRO_FIELD_ENTRY TField NoCopy() const { return Mark(kNoCopy); }
+    LYRO_FIELD_ENTRY TField NoCompare() const { return Mark(kNoCompare); }
+    LYRO_FIELD_ENTRY TField DeepOnly() const { return Mark(kDeepOnly); }
+    LYRO_FIELD_ENTRY TField SetByStore() const { return Mark(kSetByStore); }
+    LYRO_FIELD_ENTRY TField TreeText() const { return Mark(kTreeText); }
+    LYRO_FIELD_ENTRY TField Rounded(int decimals) const {
         auto f = *this;
         f.Decimals = decimals;
         return f;
     }
-    TField Dump(unsigned dumps) const {
+    LYRO_FIELD_ENTRY TField Dump(unsigned dumps) const {
         auto f = *this;
         f.Dumps = dumps;
         return f;
     }
-    TField Indent(int textIndent) const {
+    LYRO_FIELD_ENTRY TField Indent(int textIndent) const {
         auto f = *this;
         f.TextIndent = textIndent;
         return f;
     }
-    TField Text(std::string (*format)(const Value&)) const {
+    LYRO_FIELD_ENTRY TField Text(std::string (*format)(const Value&)) const {
         auto f = *this;
         f.Format = format;
         return f;
     }
-    TField Vary(void (*fn)(Value&)) const {
+    LYRO_FIELD_ENTRY TField Vary(void (*fn)(Value&)) const {
         auto f = *this;
         f.VaryFn = fn;
         return f;
     }
     // The value a reset of one of the groups (a bit set the owner's layer defines; 1 the first)
-    // gives the field: its default, stated beside its name.
-    TField Default(const DefaultValue& value, unsigned groups = 1) const {
+    // gives the field: its default, stated beside its name (a constant: a text's literal stays
+    // alive for the program's run).
+    LYRO_FIELD_ENTRY TField Default(const DefaultValue& value, unsigned groups = 1) const {
         auto f = *this;
         f.Def = value;
         f.DefaultGroups = groups;
         return f;
     }
     // Loaded only from blocks of these versions; kept at its default in the others.
-    TField In(std::initializer_list<TVersionBand> bands) const {
+    LYRO_FIELD_ENTRY TField In(std::initializer_list<TVersionBand> bands) const {
         auto f = *this;
+        // Unrolled, so that an entry's bands are constants as the rest of the entry is.
+#pragma GCC unroll 4
         for (const TVersionBand& b : bands)
             if (f.Bands.Count < 4) f.Bands.Bands[static_cast<std::size_t>(f.Bands.Count++)] = b;
         return f;
     }
     // Loaded from blocks of version v on.
-    TField Since(std::int32_t v) const { return In({{v, kAnyVersion}}); }
+    LYRO_FIELD_ENTRY TField Since(std::int32_t v) const {
+        return In({{v, kAnyVersion}});
+    }
 };
 
 template <class C, class A>
-TField<C, A> Field(A acc, const char* name) {
+LYRO_FIELD_ENTRY TField<C, A> Field(A acc, const char* name) {
     return TField<C, A>{acc, name};
 }
 
@@ -428,71 +442,71 @@ struct COwnedList {
 
 // ---- Field makers ----
 template <class A>
-auto Byte(A a, const char* n) {
+LYRO_FIELD_ENTRY auto Byte(A a, const char* n) {
     return Field<CByte>(a, n);
 }
 template <class A>
-auto Int16(A a, const char* n) {
+LYRO_FIELD_ENTRY auto Int16(A a, const char* n) {
     return Field<CInt16>(a, n);
 }
 template <class A>
-auto UInt16(A a, const char* n) {
+LYRO_FIELD_ENTRY auto UInt16(A a, const char* n) {
     return Field<CUInt16>(a, n);
 }
 template <class A>
-auto Int32(A a, const char* n) {
+LYRO_FIELD_ENTRY auto Int32(A a, const char* n) {
     return Field<CInt32>(a, n);
 }
 template <class A>
-auto Double(A a, const char* n) {
+LYRO_FIELD_ENTRY auto Double(A a, const char* n) {
     return Field<CDouble>(a, n);
 }
 template <class A>
-auto WordDate(A a, const char* n) {
+LYRO_FIELD_ENTRY auto WordDate(A a, const char* n) {
     return Field<CWordDate>(a, n);
 }
 template <class A>
-auto OleDate(A a, const char* n) {
+LYRO_FIELD_ENTRY auto OleDate(A a, const char* n) {
     return Field<COleDate>(a, n);
 }
 template <class A>
-auto ShortStr(A a, const char* n) {
+LYRO_FIELD_ENTRY auto ShortStr(A a, const char* n) {
     return Field<CShortStr>(a, n);
 }
 template <class A>
-auto LongStr(A a, const char* n) {
+LYRO_FIELD_ENTRY auto LongStr(A a, const char* n) {
     return Field<CLongStr>(a, n);
 }
 template <class A>
-auto ShortBytes(A a, const char* n) {
+LYRO_FIELD_ENTRY auto ShortBytes(A a, const char* n) {
     return Field<CShortBytes>(a, n);
 }
 template <class A>
-auto LongBytes(A a, const char* n) {
+LYRO_FIELD_ENTRY auto LongBytes(A a, const char* n) {
     return Field<CLongBytes>(a, n);
 }
 template <class A>
-auto TaggedShort(A a, const char* n) {
+LYRO_FIELD_ENTRY auto TaggedShort(A a, const char* n) {
     return Field<CTaggedShortBytes>(a, n);
 }
 template <class A>
-auto TaggedLong(A a, const char* n) {
+LYRO_FIELD_ENTRY auto TaggedLong(A a, const char* n) {
     return Field<CTaggedLongBytes>(a, n);
 }
 template <class A>
-auto TaggedLongStr(A a, const char* n) {
+LYRO_FIELD_ENTRY auto TaggedLongStr(A a, const char* n) {
     return Field<CTaggedLongStr>(a, n);
 }
 template <std::size_t N, class A>
-auto RawBytes(A a, const char* n) {
+LYRO_FIELD_ENTRY auto RawBytes(A a, const char* n) {
     return Field<CRawBytes<N>>(a, n);
 }
 template <class T, class A>
-auto Owned(A a, const char* n) {
+LYRO_FIELD_ENTRY auto Owned(A a, const char* n) {
     return Field<COwned<T>>(a, n);
 }
 template <class T, class CC, class A>
-auto OwnedList(A a, const char* n) {
+LYRO_FIELD_ENTRY auto OwnedList(A a, const char* n) {
     return Field<COwnedList<T, CC>>(a, n);
 }
 

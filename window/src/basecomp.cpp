@@ -1,7 +1,9 @@
 // The dialog-position component: reading and writing a form's place and size.
 #include "window/basecomp.h"
 
+#include <QRect>
 #include <QWidget>
+#include <QWindow>
 
 #include "store/settings/sysini.h"
 #include "store/settings/sysregi.h"
@@ -35,6 +37,18 @@ void SetState(QWidget* w, int state) {
 }
 
 }  // namespace
+
+QRect RememberedPlace(const QWidget& form) {
+    return form.geometry();
+}
+
+void PlaceForm(QWidget& form, const QRect& place) {
+    form.setGeometry(place);
+    // Also where the window stands there already: the window manager is told the place, not
+    // left to choose one.
+    if (form.isWindow())
+        if (QWindow* handle = form.windowHandle()) handle->setGeometry(place);
+}
 
 TGABaseComponent::TGABaseComponent(QObject* owner) : QObject(owner) {}
 
@@ -72,15 +86,14 @@ void TDialogPos::Restore() {
             if (state != StateOf(form_)) SetState(form_, state);
             if (state != 2) {
                 // The position comes back even when it is not saved any more.
-                const int x = ReadIntFromRegDB(kCurrentUser, key, "FormXPos", form_->x());
-                const int y = ReadIntFromRegDB(kCurrentUser, key, "FormYPos", form_->y());
-                form_->move(x, y);
-                if (sizeable) {
-                    const int h =
-                        ReadIntFromRegDB(kCurrentUser, key, "FormHeight", form_->height());
-                    const int w = ReadIntFromRegDB(kCurrentUser, key, "FormWidth", form_->width());
-                    form_->resize(w, h);
-                }
+                QRect place = form_->geometry();
+                place.moveTo(ReadIntFromRegDB(kCurrentUser, key, "FormXPos", place.x()),
+                             ReadIntFromRegDB(kCurrentUser, key, "FormYPos", place.y()));
+                if (sizeable)
+                    place.setSize(
+                        {ReadIntFromRegDB(kCurrentUser, key, "FormWidth", place.width()),
+                         ReadIntFromRegDB(kCurrentUser, key, "FormHeight", place.height())});
+                PlaceForm(*form_, place);
             }
             form_->setUpdatesEnabled(true);
         } catch (const Exception&) {
@@ -93,12 +106,18 @@ void TDialogPos::Restore() {
     const int state = ReadIniInt(file, name, "FormState", StateOf(form_));
     if (state != StateOf(form_)) SetState(form_, state);
     if (state == 2) return;
+    QRect place = form_->geometry();
     if (SavePosition)
-        form_->move(ReadIniInt(file, name, "FormXPos", form_->x()),
-                    ReadIniInt(file, name, "FormYPos", form_->y()));
+        place.moveTo(ReadIniInt(file, name, "FormXPos", place.x()),
+                     ReadIniInt(file, name, "FormYPos", place.y()));
     if (SaveSize && sizeable)
-        form_->resize(ReadIniInt(file, name, "FormWidth", form_->width()),
-                      ReadIniInt(file, name, "FormHeight", form_->height()));
+        place.setSize({ReadIniInt(file, name, "FormWidth", place.width()),
+                       ReadIniInt(file, name, "FormHeight", place.height())});
+    // A form whose place is not kept is left where it would open.
+    if (SavePosition)
+        PlaceForm(*form_, place);
+    else if (place.size() != form_->size())
+        form_->resize(place.size());
 }
 
 void TDialogPos::Save() {
@@ -120,13 +139,14 @@ void TDialogPos::Save() {
         };
         write("FormState", state);
         if (state == 2) return;
+        const QRect place = RememberedPlace(*form_);
         if (SavePosition) {
-            write("FormXPos", form_->x());
-            write("FormYPos", form_->y());
+            write("FormXPos", place.x());
+            write("FormYPos", place.y());
         }
         if (SaveSize && sizeable) {
-            write("FormHeight", form_->height());
-            write("FormWidth", form_->width());
+            write("FormHeight", place.height());
+            write("FormWidth", place.width());
         }
     } catch (const Exception&) {
         // A window position is not worth an error while the form closes.

@@ -41,6 +41,22 @@ int NearestHelpContext(const QWidget* w) {
     return 0;
 }
 
+bool HelpHasPage(int helpContext) {
+    if (const WindowPrompts* p = InstalledPort<WindowPrompts>()) return p->HasHelpPage(helpContext);
+    return helpContext > 0;
+}
+
+int HelpContextOf(const QWidget* w) {
+    int nearest = 0;
+    for (; w; w = w->parentWidget()) {
+        const int ctx = w->property(kHelpContextProperty).toInt();
+        if (ctx <= 0) continue;
+        if (HelpHasPage(ctx)) return ctx;
+        if (nearest == 0) nearest = ctx;
+    }
+    return nearest;
+}
+
 QSize FrameOf(const QWidget& w) {
     const QSize frame = w.frameGeometry().size() - w.size();
     return frame.width() > 0 || frame.height() > 0 ? frame : kFrameAllowance;
@@ -141,14 +157,14 @@ int TfGABaseDialog::Ask(const std::string& text, TMsgDlgType type, TMsgDlgButton
 }
 
 void TfGABaseDialog::HelpClick() {
-    if (const int ctx = NearestHelpContext(this); ctx > 0) OpenHelp(ctx);
+    if (const int ctx = HelpContextOf(this); ctx > 0) OpenHelp(ctx);
 }
 
 void TfGABaseDialog::HelpKey() {
     // The key reaches the window the focus lies in (or a panel docked in it) only when no
-    // control took it: the focused control's context first, then its parents' up to this one.
+    // control took it: the focused control's page first, then its parents' up to this one.
     const QWidget* focus = QApplication::focusWidget();
-    const int ctx = NearestHelpContext(focus && isAncestorOf(focus) ? focus : this);
+    const int ctx = HelpContextOf(focus && isAncestorOf(focus) ? focus : this);
     if (ctx > 0) OpenHelp(ctx);
 }
 

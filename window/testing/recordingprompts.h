@@ -1,7 +1,9 @@
 #pragma once
 // A test double of the window base's prompts: it records every question and help request and
-// answers questions from a script (the dialog's default answer once the script is used up).
+// answers questions from a script (the dialog's default answer once the script is used up);
+// it may be told which help contexts have a page.
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,11 @@ class RecordingPrompts : public WindowPrompts {
         return answer;
     }
     void ShowHelp(int helpContext) override { helped.push_back(helpContext); }
+    // Which contexts the help has a page for; unset: every context above 0.
+    std::function<bool(int)> hasPage;
+    bool HasHelpPage(int helpContext) const override {
+        return hasPage ? hasPage(helpContext) : helpContext > 0;
+    }
 };
 
 // Installs a RecordingPrompts for the lifetime of the object.

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "window/basedlg.h"
@@ -20,9 +21,12 @@
 namespace lyro::testing {
 
 // F1 pressed on the control with the focus (the window itself when none has it): the help
-// contexts asked for (one, when the key works).
-inline std::vector<int> HelpContextsOfHelpKey(QWidget* window) {
+// contexts asked for (one, when the key works). HasPage tells which contexts the help has a
+// page for (the program's pages); unset, every context above 0 has.
+inline std::vector<int> HelpContextsOfHelpKey(QWidget* window,
+                                              std::function<bool(int)> hasPage = {}) {
     ScopedRecordingPrompts prompts;
+    prompts.hasPage = std::move(hasPage);
     QWidget* focus = QApplication::focusWidget();
     if (focus == nullptr || focus->window() != window->window()) focus = window;
     QTest::keyClick(focus, Qt::Key_F1);

@@ -14,7 +14,13 @@
 #include <QScreen>
 #include <QTest>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
 
+#include "store/settings/sysini.h"
+#include "store/settings/sysregi.h"
+#include "window/basecomp.h"
 #include "window/testing/recordingprompts.h"
 
 namespace lyro {
@@ -136,6 +142,57 @@ TEST(HelpKeyTest, TheFocusedControlsNearestContextOpens) {
     EXPECT_TRUE(prompts.helped.empty());
 }
 
+// A control whose context has no page of its own (a field's context the help was not made
+// for) opens its panel's or window's page: the first context up the parents with a page; with
+// no page anywhere up the chain, the nearest context (the contents).
+TEST(HelpKeyTest, AControlWithoutAPageOfItsOwnOpensItsWindowsPage) {
+    TfGABaseDialog window(nullptr, bsSizeable);
+    window.HelpContext = 1418;
+    auto* layout = new QHBoxLayout(&window);
+    auto* noPage = new QLineEdit(&window);
+    SetHelpContext(noPage, 1376);
+    auto* withPage = new QLineEdit(&window);
+    SetHelpContext(withPage, 1402);
+    auto* panel = new QFrame(&window);
+    SetHelpContext(panel, 4524);
+    auto* inPanel = new QLineEdit(panel);
+    SetHelpContext(inPanel, 4515);
+    new QHBoxLayout(panel);
+    panel->layout()->addWidget(inPanel);
+    for (QWidget* w : {static_cast<QWidget*>(noPage), static_cast<QWidget*>(withPage),
+                       static_cast<QWidget*>(panel)})
+        layout->addWidget(w);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const std::set<int> pages = {1418, 1402, 4524};
+    struct Case {
+        QWidget* focus;
+        int windowContext;
+        std::vector<int> helped;
+    } cases[] = {
+        {noPage, 1418, {1418}},    // the window's page
+        {withPage, 1418, {1402}},  // its own page
+        {inPanel, 1418, {4524}},   // its panel's page
+        {noPage, 0, {1376}},       // no page up the chain: its own context, the contents
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focus->property(kHelpContextProperty).toInt());
+        window.HelpContext = c.windowContext;
+        c.focus->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        ScopedRecordingPrompts prompts;
+        prompts.hasPage = [&](int ctx) { return pages.count(ctx) != 0; };
+        QTest::keyClick(c.focus, Qt::Key_F1);
+        EXPECT_EQ(prompts.helped, c.helped);
+        EXPECT_EQ(HelpContextOf(c.focus), c.helped[0]);
+    }
+    // Without any prompts installed every context counts as a page.
+    window.HelpContext = 1418;
+    EXPECT_EQ(HelpContextOf(noPage), 1376);
+    EXPECT_EQ(HelpContextOf(nullptr), 0);
+}
+
 // A window larger than its screen with a frame comes down to the screen's free area less the
 // frame (never below its minimum) and lies whole on the screen; one that fits stays as it is.
 TEST(ScreenFitTest, AWindowLargerThanItsScreenIsMadeToFit) {
@@ -241,6 +298,60 @@ TEST(DialogPositionTest, ANamedWindowReopensWhereItWasClosed) {
     again.show();
     EXPECT_EQ(again.pos(), QPoint(123, 145));
     EXPECT_EQ(again.size(), QSize(333, 222));
+}
+
+// A window is remembered and restored by one quantity, its own area (geometry, the window
+// manager's frame left out): what is saved is where the window's area stood, and a restored
+// window's area stands exactly at the values saved. Opened and closed five times without being
+// moved, each window stands where it stood the first time, with a frame or without one.
+TEST(DialogPositionTest, TheRememberedPlaceAfterFiveOpeningsIsTheFirst) {
+    const std::string ini = (std::filesystem::current_path() / "plads.ini").string();
+    struct Case {
+        const char* name;
+        TFormBorderStyle border;
+        TPersistensType persistens;
+        QRect first;  // the window's area when it is first closed
+    } cases[] = {
+        {"TfFemGangeDialog", bsDialog, ptRegistry, QRect(277, 147, 300, 200)},
+        {"TfFemGangeSizeable", bsSizeable, ptRegistry, QRect(60, 90, 410, 230)},
+        {"TfFemGangeIni", bsSizeable, ptIniFile, QRect(140, 35, 250, 180)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto open = [&] {
+            auto dlg = std::make_unique<TfGABaseDialog>(nullptr, c.border);
+            dlg->setObjectName(c.name);
+            dlg->resize(c.first.size());
+            if (c.persistens == ptIniFile) {
+                dlg->DialogPos()->Persistens = ptIniFile;
+                dlg->DialogPos()->SetIniFileName(ini);
+            }
+            dlg->show();
+            QCoreApplication::processEvents();
+            return dlg;
+        };
+        QRect frame;
+        std::string key;
+        {
+            auto dlg = open();
+            dlg->setGeometry(c.first);
+            QCoreApplication::processEvents();
+            frame = dlg->frameGeometry();
+            key = dlg->DialogPos()->RegistryKey();
+        }
+        if (c.persistens == ptRegistry) {
+            EXPECT_EQ(ReadIntFromRegDB(0, key, "FormXPos", -1), c.first.x());
+            EXPECT_EQ(ReadIntFromRegDB(0, key, "FormYPos", -1), c.first.y());
+        } else {
+            EXPECT_EQ(ReadIniInt(ini, c.name, "FormXPos", -1), c.first.x());
+            EXPECT_EQ(ReadIniInt(ini, c.name, "FormYPos", -1), c.first.y());
+        }
+        for (int opening = 2; opening <= 5; ++opening) {
+            auto dlg = open();
+            EXPECT_EQ(dlg->geometry(), c.first) << "opening " << opening;
+            EXPECT_EQ(dlg->frameGeometry(), frame) << "opening " << opening;
+        }
+    }
 }
 
 // Wherever the window it belongs to stands, a dialog opens centred over it: the base's own

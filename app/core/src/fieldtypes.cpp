@@ -56,11 +56,17 @@ constexpr NumEditRow kNumEdits[] = {
     {28, 7, 2}, {29, 8, 0}, {30, 8, 2}, {31, 8, 4}, {32, 9, 2},  {33, 10, 2}, {34, 12, 0},
 };
 
+// The type's number, the tables' index.
+constexpr int Number(TFieldType fieldType) {
+    return static_cast<int>(fieldType);
+}
+
 }  // namespace
 
-const PictureFieldSpec* PictureFieldType(int fieldType) {
-    if (fieldType < 0 || fieldType >= static_cast<int>(std::size(kPictureFields))) return nullptr;
-    return &kPictureFields[fieldType];
+const PictureFieldSpec* PictureFieldType(TFieldType fieldType) {
+    const int n = Number(fieldType);
+    if (n < 0 || n >= static_cast<int>(std::size(kPictureFields))) return nullptr;
+    return &kPictureFields[n];
 }
 
 int MaskDecimals(const std::string& mask) {
@@ -68,19 +74,20 @@ int MaskDecimals(const std::string& mask) {
     return dot == std::string::npos ? 0 : static_cast<int>(utf8::Length(mask.substr(dot + 1)));
 }
 
-bool GetPictureFieldSettings(int fieldType, PictureFieldSettings& settings) {
+bool GetPictureFieldSettings(TFieldType fieldType, PictureFieldSettings& settings) {
     const PictureFieldSpec* def = PictureFieldType(fieldType);
     if (!def) return false;
+    const bool number = Number(fieldType) >= 3;
     settings.Mask = def->Mask;
     settings.DataType = def->DataType;
-    settings.RightAligned = fieldType >= 3;
-    settings.DecimalPlaces = fieldType >= 3 ? MaskDecimals(def->Mask) : 0;
+    settings.RightAligned = number;
+    settings.DecimalPlaces = number ? MaskDecimals(def->Mask) : 0;
     settings.MaxLength = static_cast<int>(utf8::Length(def->Mask));
     return true;
 }
 
-EditFieldSpec EditType(int fieldType) {
-    switch (fieldType) {
+EditFieldSpec EditType(TFieldType fieldType) {
+    switch (Number(fieldType)) {
         case 0:
             return {true, true, 3};
         case 1:
@@ -94,9 +101,9 @@ EditFieldSpec EditType(int fieldType) {
     }
 }
 
-bool NumEditDigits(int fieldType, int& digits, int& decimals) {
+bool NumEditDigits(TFieldType fieldType, int& digits, int& decimals) {
     for (const NumEditRow& row : kNumEdits) {
-        if (row.Type == fieldType) {
+        if (row.Type == Number(fieldType)) {
             digits = row.Digits;
             decimals = row.Decimals;
             return true;

@@ -88,6 +88,10 @@ std::string HelpPageOf(int helpContext) {
     return it == ByContext().end() ? kHelpIndex : it->second;
 }
 
+bool HasHelpPage(int helpContext) {
+    return ByContext().count(helpContext) != 0;
+}
+
 std::vector<int> HelpContextsWithPages() {
     std::vector<int> contexts;
     for (const auto& [context, page] : ByContext()) contexts.push_back(context);

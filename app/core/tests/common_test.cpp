@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "app/core/controltext.h"
 #include "app/core/fieldtypes.h"
 #include "app/core/installation.h"
@@ -62,40 +64,48 @@ TEST(Common, DateTimeTexts) {
     EXPECT_FALSE(IsNextMinute(at(11, 0), at(11, 1) + 1));
 }
 
+// A field type is asked by its name: a bare number does not compile where one is asked. The
+// tables' types that no form names are reached by a cast.
+static_assert(!std::is_convertible_v<int, TFieldType>);
+static_assert(!std::is_invocable_v<decltype(EditType), int>);
+static_assert(!std::is_invocable_v<decltype(NumEditDigits), int, int&, int&>);
+static_assert(!std::is_invocable_v<decltype(PictureFieldType), int>);
+
 TEST(Common, FieldTypes) {
-    const PictureFieldSpec* five = PictureFieldType(5);
+    const auto unnamed = [](int n) { return static_cast<TFieldType>(n); };
+    const PictureFieldSpec* five = PictureFieldType(kRateType);
     ASSERT_NE(five, nullptr);
     EXPECT_EQ(MaskDecimals(five->Mask), 5);
     EXPECT_EQ(std::string(five->Mask).size(), 16u);
-    EXPECT_EQ(PictureFieldType(1)->DataType, TFieldDataType::String);
-    EXPECT_EQ(std::string(PictureFieldType(1)->Mask).size(), 12u);
-    EXPECT_EQ(PictureFieldType(13)->DataType, TFieldDataType::LongInt);
-    EXPECT_EQ(PictureFieldType(32), nullptr);
+    EXPECT_EQ(PictureFieldType(kIsinType)->DataType, TFieldDataType::String);
+    EXPECT_EQ(std::string(PictureFieldType(kIsinType)->Mask).size(), 12u);
+    EXPECT_EQ(PictureFieldType(unnamed(13))->DataType, TFieldDataType::LongInt);
+    EXPECT_EQ(PictureFieldType(unnamed(32)), nullptr);
     EXPECT_EQ(MaskDecimals("99,999"), 0);
 
     PictureFieldSettings field;
-    ASSERT_TRUE(GetPictureFieldSettings(5, field));
+    ASSERT_TRUE(GetPictureFieldSettings(kRateType, field));
     EXPECT_EQ(field.DecimalPlaces, 5);
     EXPECT_EQ(field.MaxLength, 16);
     EXPECT_TRUE(field.RightAligned);
-    ASSERT_TRUE(GetPictureFieldSettings(1, field));
+    ASSERT_TRUE(GetPictureFieldSettings(kIsinType, field));
     EXPECT_FALSE(field.RightAligned);
     EXPECT_EQ(field.MaxLength, 12);
     EXPECT_EQ(field.DataType, TFieldDataType::String);
-    EXPECT_FALSE(GetPictureFieldSettings(40, field));
+    EXPECT_FALSE(GetPictureFieldSettings(unnamed(40), field));
 
     EXPECT_EQ(NumEditMaxLength(8, 2), 13);
     EXPECT_EQ(NumEditMaxLength(3, 0), 3);
     int digits = 0, decimals = 0;
-    ASSERT_TRUE(NumEditDigits(35, digits, decimals));
+    ASSERT_TRUE(NumEditDigits(kAmountType, digits, decimals));
     EXPECT_EQ(digits, 12);
     EXPECT_EQ(decimals, 2);
-    EXPECT_FALSE(NumEditDigits(8, digits, decimals));
+    EXPECT_FALSE(NumEditDigits(unnamed(8), digits, decimals));
 
-    EXPECT_EQ(EditType(1).MaxLength, 12);
-    EXPECT_TRUE(EditType(1).UpperCase);
-    EXPECT_FALSE(EditType(2).UpperCase);
-    EXPECT_FALSE(EditType(7).LeftAligned);
+    EXPECT_EQ(EditType(kIsinType).MaxLength, 12);
+    EXPECT_TRUE(EditType(kIsinType).UpperCase);
+    EXPECT_FALSE(EditType(kVoucherType).UpperCase);
+    EXPECT_FALSE(EditType(unnamed(7)).LeftAligned);
 }
 
 // Each named field type gives the fields it is named for what its comment promises: the text

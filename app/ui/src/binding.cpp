@@ -5,14 +5,14 @@
 
 namespace lyro::app::binding {
 
-void ApplyEditType(QWidget* control, int editType) {
-    if (editType == kNoEditType) return;
+void ApplyEditType(QWidget* control, std::optional<TFieldType> editType) {
+    if (!editType) return;
     if (auto* n = qobject_cast<TPBNumEdit*>(control))
-        SetNumEditType(n, editType);
+        SetNumEditType(n, *editType);
     else if (auto* p = qobject_cast<TOvcPictureFieldEx*>(control))
-        SetPictureFieldType(p, editType);
+        SetPictureFieldType(p, *editType);
     else if (auto* e = qobject_cast<QLineEdit*>(control))
-        SetEditType(e, editType);
+        SetEditType(e, *editType);
 }
 
 }  // namespace lyro::app::binding

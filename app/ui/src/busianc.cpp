@@ -45,7 +45,7 @@ void TfBusinessAnc::changeEvent(QEvent* e) {
     TfGABaseDialog::changeEvent(e);
 }
 
-void TfBusinessAnc::AddBinding(TFieldBinding binding, int editType) {
+void TfBusinessAnc::AddBinding(TFieldBinding binding, std::optional<TFieldType> editType) {
     binding::ApplyEditType(binding.Control, editType);
     binding.Control->installEventFilter(this);
     bindings_.push_back(std::move(binding));
@@ -56,7 +56,7 @@ void TfBusinessAnc::BindByHand(QWidget* control, std::int32_t fieldId) {
     TFieldBinding b;
     b.Control = control;
     b.FieldId = fieldId;
-    AddBinding(std::move(b), kNoEditType);
+    AddBinding(std::move(b), std::nullopt);
 }
 
 const TFieldBinding* TfBusinessAnc::BindingOf(const QWidget* control) const {

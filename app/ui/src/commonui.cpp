@@ -174,7 +174,7 @@ void EnablePanel(QWidget* panel) {
     SetColorsOfChildren(panel, WindowColour());
 }
 
-void SetPictureFieldType(TOvcPictureFieldEx* field, int fieldType) {
+void SetPictureFieldType(TOvcPictureFieldEx* field, TFieldType fieldType) {
     PictureFieldSettings s;
     field->DataType = TFieldDataType::Double;
     if (!GetPictureFieldSettings(fieldType, s)) return;
@@ -186,7 +186,7 @@ void SetPictureFieldType(TOvcPictureFieldEx* field, int fieldType) {
     field->setMaxLength(s.MaxLength);
 }
 
-void SetEditType(QLineEdit* edit, int fieldType) {
+void SetEditType(QLineEdit* edit, TFieldType fieldType) {
     const EditFieldSpec def = EditType(fieldType);
     edit->setAlignment((def.LeftAligned ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
     if (auto* pb = qobject_cast<TPBEdit*>(edit)) pb->AutoSelect = true;
@@ -199,7 +199,7 @@ void SetNumEditDigits(TPBNumEdit* edit, int digits, int decimals) {
     edit->setMaxLength(NumEditMaxLength(digits, decimals));
 }
 
-void SetNumEditType(TPBNumEdit* edit, int fieldType) {
+void SetNumEditType(TPBNumEdit* edit, TFieldType fieldType) {
     edit->ThousandSep = true;
     edit->AllowSign = false;
     int digits = 0, decimals = 0;

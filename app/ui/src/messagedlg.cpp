@@ -219,6 +219,10 @@ void ShellPrompts::ShowHelp(int helpContext) {
     ShowHelpContext(helpContext);
 }
 
+bool ShellPrompts::HasHelpPage(int helpContext) const {
+    return app::HasHelpPage(helpContext);
+}
+
 WindowServices::WindowServices()
     : scopedMessages_(&messages_),
       scopedLauncher_(&launcher_),

@@ -290,7 +290,7 @@ TEST_P(PictureFieldTest, FixedDecimalsUnfocusedRawEntryFocused) {
     auto* other = new QLineEdit(&form);
     layout->addWidget(field);
     layout->addWidget(other);
-    SetPictureFieldType(field, 3);
+    SetPictureFieldType(field, static_cast<TFieldType>(3));  // "99,999,999.99"
     field->SetDecimalPlacesFixed(true);
     field->SetDrawThousandSep(true);
     field->SetAsFloat(1234567.5);
@@ -315,18 +315,18 @@ INSTANTIATE_TEST_SUITE_P(Locales, PictureFieldTest, ::testing::Values("C", "da_D
 
 TEST(PictureField, MasksKeepTheEntryInShape) {
     TOvcPictureFieldEx field;
-    SetPictureFieldType(&field, 5);
+    SetPictureFieldType(&field, kRateType);
     EXPECT_EQ(field.DecimalPlaces, 5);
     EXPECT_EQ(field.maxLength(), 16);
     EXPECT_TRUE(field.RightAligned());
     QTest::keyClicks(&field, QStringLiteral("123456789,1234567"));
     EXPECT_EQ(field.text(), QStringLiteral("12345678,12345"));  // 8 digits, 5 decimals
-    SetPictureFieldType(&field, 1);
+    SetPictureFieldType(&field, kIsinType);
     EXPECT_EQ(field.DataType, TFieldDataType::String);
     EXPECT_EQ(field.maxLength(), 12);
     EXPECT_FALSE(field.RightAligned());
     field.clear();
-    SetPictureFieldType(&field, 0);
+    SetPictureFieldType(&field, kCurrencyCodeType);
     QTest::keyClicks(&field, QStringLiteral("dk1"));
     EXPECT_EQ(field.text(), QStringLiteral("DK"));  // "AAA": letters only, upper case
 }
@@ -542,18 +542,18 @@ TEST(ControlRoutines, PaperCombosFromAPaperList) {
 
 TEST(ControlRoutines, FieldTypesCombosAndEllipsis) {
     TPBNumEdit num;
-    SetNumEditType(&num, 4);
+    SetNumEditType(&num, kPriceType);
     EXPECT_EQ(num.Decimals, 2);
     EXPECT_EQ(num.maxLength(), 13);  // 8 + 8 div 3 + 2 + 1
     SetNumEditDigits(&num, 3, 0);
     EXPECT_EQ(num.maxLength(), 3);
     TPBEdit edit;
-    SetEditType(&edit, 0);
+    SetEditType(&edit, kCurrencyCodeType);
     EXPECT_EQ(edit.maxLength(), 3);
     QTest::keyClicks(&edit, QStringLiteral("dkk"));
     EXPECT_EQ(edit.text(), QStringLiteral("DKK"));
     EXPECT_TRUE(edit.alignment() & Qt::AlignLeft);
-    SetEditType(&edit, 7);
+    SetEditType(&edit, static_cast<TFieldType>(7));  // a type no form names
     EXPECT_TRUE(edit.alignment() & Qt::AlignRight);
 
     QComboBox isin, name;

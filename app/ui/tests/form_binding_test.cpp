@@ -2,17 +2,25 @@
 // round-trips an object whose every field differs from its default (a field left out of the
 // list comes back at its default and fails the comparison), counts as changed exactly when one
 // of its controls changes, tracks entering and leaving a control, and focuses the control
-// bound to the field id a failed check reports.
+// bound to the field id a failed check reports. The table run of bound forms (fillers.h) fails
+// on a control an operator types into that is neither bound nor listed with its reason.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/core/testing/recording_services.h"
 #include "app/ui/busianc.h"
+#include "app/ui/testing/fillers.h"
 #include "app/ui/testing/uitest.h"
 
 namespace lyro::app {
@@ -213,6 +221,117 @@ TEST_F(FormBindingTest, AFailedCheckFocusesTheControlOfTheReportedId) {
     o.FailFieldId = -1;
     form.btnOK->click();
     EXPECT_FALSE(form.isVisible());
+}
+
+// A form with three bound controls and, beside them, what a table run must tell apart: a search
+// edit no binding stores, an editable list (its own edit is a part of it, not a control of the
+// form) and a plain button.
+class TableForm : public TfModalAnc {
+  public:
+    TableForm() {
+        setObjectName("fTable");
+        auto* layout = new QVBoxLayout(pnlClient);
+        const auto add = [layout](auto* control, const char* name) {
+            control->setObjectName(QString::fromLatin1(name));
+            layout->addWidget(control);
+            return control;
+        };
+        pbNavn = add(new TPBEdit, "pbNavn");
+        neBeloeb = add(new TPBNumEdit, "neBeloeb");
+        neBeloeb->Decimals = 2;
+        cbType = add(new QComboBox, "cbType");
+        cbType->setEditable(true);
+        cbType->addItems({"Ingen", "Aktie", "Obligation"});
+        pbSoeg = add(new TPBEdit, "pbSoeg");
+        add(new QPushButton(QStringLiteral("Søg")), "bSoeg");
+        Bind(pbNavn, &KindsObject::Navn);
+        Bind(neBeloeb, &KindsObject::Beloeb);
+        Bind(cbType, &KindsObject::Type);
+    }
+    TPBEdit* pbNavn;
+    TPBNumEdit* neBeloeb;
+    QComboBox* cbType;
+    TPBEdit* pbSoeg;
+};
+
+// The failure messages of run, which is run with its failures caught.
+std::vector<std::string> FailuresOf(const std::function<void()>& run) {
+    ::testing::TestPartResultArray results;
+    {
+        const ::testing::ScopedFakeTestPartResultReporter catcher(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        run();
+    }
+    std::vector<std::string> messages;
+    for (int i = 0; i < results.size(); ++i)
+        messages.emplace_back(results.GetTestPartResult(i).message());
+    return messages;
+}
+
+// The table run over a form whose rows or unbound list leave out, or wrongly name, one control:
+// each mistake fails with a message that names the form and the control (and says which side
+// lacks what); the form's table as it should be passes.
+TEST(BoundTableRun, FailsOnAControlNeitherBoundNorListedAndNamesEachMismatch) {
+    using Row = lyro::testing::BoundRow<KindsObject>;
+    using Unbound = lyro::testing::UnboundControl;
+    const Row navn{"pbNavn", lyro::testing::FillText("Danske Bank"),
+                   [](const KindsObject& o) { return o.Navn == "Danske Bank"; }};
+    const Row beloeb{"neBeloeb", lyro::testing::FillNumber(12.5),
+                     [](const KindsObject& o) { return o.Beloeb == 12.5; }};
+    const Row type{"cbType", lyro::testing::FillIndex(2),
+                   [](const KindsObject& o) { return o.Type == 2; }};
+    const Row soeg{"pbSoeg", lyro::testing::FillText("Novo"),
+                   [](const KindsObject&) { return false; }};
+    const Unbound search{"pbSoeg", "a search box"};
+    const struct {
+        const char* name;
+        std::vector<Row> rows;
+        std::vector<Unbound> unbound;
+        std::vector<const char*> told;  // each in one failure; none: the run passes
+    } cases[] = {
+        {"every control bound or listed", {navn, beloeb, type}, {search}, {}},
+        {"an edit neither bound nor listed",
+         {navn, beloeb, type},
+         {},
+         {"fTable: the input control pbSoeg is neither bound nor listed as unbound"}},
+        {"a binding without its row",
+         {navn, type},
+         {search},
+         {"fTable: the bound control neBeloeb has no row in the table",
+          "the form binds 3 controls, the table has 2 rows"}},
+        {"a row without its binding",
+         {navn, beloeb, type, soeg},
+         {},
+         {"fTable: the table's row pbSoeg has no binding",
+          "the form binds 3 controls, the table has 4 rows"}},
+        {"a bound control listed as unbound",
+         {navn, beloeb, type},
+         {search, {"pbNavn", "filled by code"}},
+         {"fTable: pbNavn is listed as unbound but is bound"}},
+        {"a listed control without its reason",
+         {navn, beloeb, type},
+         {{"pbSoeg", ""}},
+         {"fTable: pbSoeg is listed as unbound without a reason"}},
+        {"a listed control the form lacks",
+         {navn, beloeb, type},
+         {search, {"pbGammel", "a search box"}},
+         {"fTable: pbGammel is listed as unbound but the form has no such control"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableForm form;
+        KindsObject o;
+        const std::vector<std::string> failures =
+            FailuresOf([&] { lyro::testing::FillEachBoundControl(form, o, c.rows, c.unbound); });
+        if (c.told.empty()) {
+            EXPECT_TRUE(failures.empty()) << failures.front();
+        }
+        for (const char* text : c.told)
+            EXPECT_TRUE(std::any_of(
+                failures.begin(), failures.end(),
+                [text](const std::string& f) { return f.find(text) != std::string::npos; }))
+                << "no failure says: " << text;
+    }
 }
 
 }  // namespace

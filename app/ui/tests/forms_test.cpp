@@ -368,7 +368,8 @@ TEST(DialogPos, AFixedFormGetsOnlyItsPosition) {
     dlg.setObjectName(QStringLiteral("fPosFixed"));
     dlg.resize(200, 150);
     dlg.show();
-    EXPECT_EQ(dlg.pos(), QPoint(70, 80));
+    // The stored place is that of the window's own area, its frame left out.
+    EXPECT_EQ(dlg.geometry().topLeft(), QPoint(70, 80));
     EXPECT_EQ(dlg.size(), QSize(200, 150));
 }
 
@@ -409,6 +410,7 @@ TEST(DialogPos, IniFilePersistence) {
     again.setObjectName(QStringLiteral("fIniPos"));
     again.DialogPos()->Persistens = ptIniFile;
     again.DialogPos()->SetIniFileName(ini);
+    again.show();
     EXPECT_EQ(again.pos(), QPoint(15, 25));
     EXPECT_EQ(again.size(), QSize(250, 180));
     std::system((std::string("rm -rf ") + dir).c_str());

@@ -551,12 +551,25 @@ TEST_F(KundePageTest, EveryBoundControlOfTheFormsReachesItsField) {
         {"rbPrincipGns", check, [](const TKunde& k) { return k.PrincipGns == 1; }},
         {"rbPrincipFifo", check, [](const TKunde& k) { return k.PrincipGns == 0; }},
     };
+    // The page's controls whose fields it fills and stores by its own rule (TfKunde's
+    // ObjToControls and ControlsToObj), each step on its own so a failing one leaves the rest.
+    const std::vector<lyro::testing::UnboundControl> pageByHand = {
+        {"exSEnr", "stored by the page's own rule: a company's CVR number, a person keeps it"},
+        {"cbPNr", "stored by the page's own rule: the postcode's number from the list's text"},
+        {"cbBy", "stored by the page's own rule: the town from the list's text"},
+        {"rbGift", "stored by the page's own rule: the civil status from the three buttons"},
+        {"rbUgift", "stored by the page's own rule: the civil status from the three buttons"},
+        {"rbSamboende", "stored by the page's own rule: the civil status from the three buttons"},
+        {"checkboxGift", "stored by the page's own rule: only while it is enabled"},
+    };
     const std::unique_ptr<TKunde> blank = TBusinessObj::Create<TKunde>(nullptr);
     // Fills the rows' controls, blanks the customer's own fields and the persons' names and
     // numbers, commits, and checks each row.
-    const auto run = [&](TfBusinessAnc& form, const std::vector<Row>& rows, const char* name) {
+    const auto run = [&](TfBusinessAnc& form, const std::vector<Row>& rows,
+                         const std::vector<lyro::testing::UnboundControl>& unbound,
+                         const char* name) {
         SCOPED_TRACE(name);
-        lyro::testing::FillEachBoundControl(form, *kunde, rows, [&](TKunde& k) {
+        lyro::testing::FillEachBoundControl(form, *kunde, rows, unbound, [&](TKunde& k) {
             k.Assign(*blank, false, 0, 0);
             k.GetPerson1().Navn = k.GetPerson2().Navn = "";
             k.GetPerson1().CprNr = k.GetPerson2().CprNr = "";
@@ -564,13 +577,13 @@ TEST_F(KundePageTest, EveryBoundControlOfTheFormsReachesItsField) {
     };
     {
         auto form = Show();
-        run(*form, page, "TfKunde");
+        run(*form, page, pageByHand, "TfKunde");
     }
     {
         TfVrdiAns form;
         form.SetBusinessObj(kunde.get(), 1, 0);
         form.show();
-        run(form, valuation, "TfVrdiAns");
+        run(form, valuation, {}, "TfVrdiAns");
     }
 }
 

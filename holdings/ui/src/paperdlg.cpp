@@ -126,7 +126,7 @@ void TfPaperDlg::BindCommon(std::int32_t isinFieldId) {
     // The name as shown (trimmed); a price-database name replaces an empty one after the fill.
     BindRule<TZuvedoZoruz>(
         pbNavn, [](const TZuvedoZoruz& p) { return p.GetNavn(); },
-        [](TZuvedoZoruz& p, const std::string& v) { p.Navn = v; }, -1, 3);
+        [](TZuvedoZoruz& p, const std::string& v) { p.Navn = v; }, -1, app::kNameType);
     // The list position of the subgroup among the customer's (filled by ObjToControls); 0 none.
     BindRule<TZuvedoZoruz>(
         cbUndergruppe,
@@ -141,7 +141,8 @@ void TfPaperDlg::BindCommon(std::int32_t isinFieldId) {
         });
     BindRule<TZuvedoZoruz>(
         pbValuta, [](const TZuvedoZoruz& p) { return p.DefaultValuta->ValutaKode; },
-        [](TZuvedoZoruz& p, const std::string& v) { p.DefaultValuta->ValutaKode = v; }, -1, 0);
+        [](TZuvedoZoruz& p, const std::string& v) { p.DefaultValuta->ValutaKode = v; }, -1,
+        app::kCurrencyCodeType);
     BindPerson<&TZuvedoZoruz::BeregningsPrincipP1, &TZuvedoZoruz::IndkomstAarP1>(P1);
     BindPerson<&TZuvedoZoruz::BeregningsPrincipP2, &TZuvedoZoruz::IndkomstAarP2>(P2);
     // Shown only while the principles open them (PrinciplesToControls clears them otherwise).

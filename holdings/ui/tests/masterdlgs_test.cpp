@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/core/helppages.h"
 #include "app/core/testing/recording_services.h"
@@ -28,6 +30,8 @@
 #include "holdings/ui/dialogtable.h"
 #include "holdings/ui/modipricedlg.h"
 #include "holdings/ui/priceinfodlgs.h"
+#include "print/engine/headfoot/printdlg.h"
+#include "print/qt/headfootdlg.h"
 #include "store/util/dateconv.h"
 #include "window/testing/modal.h"
 #include "window/testing/tabchain.h"
@@ -552,14 +556,28 @@ TEST_F(PaperDialogs, EveryBoundControlOfTheDialogsReachesItsField) {
          ofBond([](const TObligation& b) { return b.K311290 == 103.5; })},
     };
 
+    // The controls an operator uses that no binding stores, with their reasons.
+    const std::vector<lyro::testing::UnboundControl> paperUnbound = {
+        {"cbP1Lagerprincip",
+         "switches person 1's principle buttons to mark-to-market by the "
+         "principle rule; the buttons store the principle"},
+        {"cbP2Lagerprincip",
+         "switches person 2's principle buttons to mark-to-market by the "
+         "principle rule; the buttons store the principle"},
+    };
+    const std::vector<lyro::testing::UnboundControl> share1993Unbound = {
+        {"cbNoteret", "disabled: shows whether the share is listed, stored by the share dialog"},
+        {"cbHovedaktionaer", "disabled: shows the main-shareholder mark the caller gives"},
+    };
     // Shows the dialog on the paper, then fills each row's control and stores.
     const auto run = [&](auto& dlg, TZuvedoZoruz& obj, const std::vector<Row>& rows,
+                         const std::vector<lyro::testing::UnboundControl>& unbound,
                          const char* name) {
         SCOPED_TRACE(name);
         Open(dlg, obj,
              dynamic_cast<TAktie*>(&obj) ? customer->AktieList.get()
                                          : customer->ObligationList.get());
-        lyro::testing::FillEachBoundControl(dlg, obj, rows);
+        lyro::testing::FillEachBoundControl(dlg, obj, rows, unbound);
     };
     // The ISIN rows rename the papers.
     TAktie& share = A();
@@ -568,7 +586,7 @@ TEST_F(PaperDialogs, EveryBoundControlOfTheDialogsReachesItsField) {
     share.DanskDepot = 1;
     {
         TfAktie dlg;
-        run(dlg, share, shareRows, "TfAktie");
+        run(dlg, share, shareRows, paperUnbound, "TfAktie");
     }
     bond.Tilskriv = tsKvartal;
     ASSERT_NE(StrToTilskrivType([] {
@@ -579,21 +597,21 @@ TEST_F(PaperDialogs, EveryBoundControlOfTheDialogsReachesItsField) {
               tsKvartal);
     {
         TfObligat dlg;
-        run(dlg, bond, bondRows, "TfObligat");
+        run(dlg, bond, bondRows, paperUnbound, "TfObligat");
     }
     {
         TfAkNoter dlg;
-        run(dlg, share, listingRows, "TfAkNoter");
+        run(dlg, share, listingRows, {}, "TfAkNoter");
     }
     {
         TfAkYdObl dlg;
         dlg.FirstDate = Day(1990, 1, 1);
-        run(dlg, share, share1993Rows, "TfAkYdObl");
+        run(dlg, share, share1993Rows, share1993Unbound, "TfAkYdObl");
     }
     {
         TfObYdObl dlg;
         dlg.Need311297 = dlg.Need160692 = dlg.Need311290 = true;
-        run(dlg, bond, bondPriceRows, "TfObYdObl");
+        run(dlg, bond, bondPriceRows, {}, "TfObYdObl");
     }
 }
 
@@ -819,6 +837,93 @@ TEST_F(PaperDialogs, HelpKeyScreenAndKeys) {
         Open(dlg, A(), nullptr);
         check(dlg, dlg.deDato, "kurser.html");
     }
+}
+
+// F1 on a control whose help context has no page of its own opens its window's page, never
+// the contents: the share and bond check boxes, and the header and footer definitions after
+// one Tab from where they open (a field of a cell there has a context of its own without a
+// page). A control with a page of its own keeps it.
+TEST_F(PaperDialogs, TheHelpKeyOnAControlWithoutAPageOpensItsWindowsPage) {
+    auto pageOfHelpKey = [](QWidget& window, QWidget* focus) {
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        if (focus) {
+            focus->setFocus(Qt::TabFocusReason);
+        } else {
+            // As the operator meets the window: one Tab from where the focus lies when it opens.
+            QWidget* first = QApplication::focusWidget();
+            QTest::keyClick(first ? first : &window, Qt::Key_Tab);
+        }
+        QApplication::processEvents();
+        const std::vector<int> asked =
+            lyro::testing::HelpContextsOfHelpKey(&window, app::HasHelpPage);
+        return asked.size() == 1 ? app::HelpPageOf(asked[0]) : std::to_string(asked.size());
+    };
+    struct Case {
+        const char* what;
+        std::function<std::string()> pageOf;
+        const char* page;
+    };
+    const Case cases[] = {
+        {"Noteret",
+         [&] {
+             TfAktie dlg;
+             Open(dlg, A(), customer->AktieList.get());
+             dlg.ZazCloseCheckArmed = false;
+             return pageOfHelpKey(dlg, dlg.cbNoteret);
+         },
+         "papir.html"},
+        {"Investeringsbevis",
+         [&] {
+             TfAktie dlg;
+             Open(dlg, A(), customer->AktieList.get());
+             dlg.ZazCloseCheckArmed = false;
+             return pageOfHelpKey(dlg, dlg.cbInvBevis);
+         },
+         "papir.html"},
+        {"the bond's VP-registered box",
+         [&] {
+             TfObligat dlg;
+             Open(dlg, Bond(), customer->ObligationList.get());
+             dlg.ZazCloseCheckArmed = false;
+             return pageOfHelpKey(dlg, dlg.cbVPRegistret);
+         },
+         "papir.html"},
+        {"the share's name, a page of its own",
+         [&] {
+             TfAktie dlg;
+             Open(dlg, A(), customer->AktieList.get());
+             dlg.ZazCloseCheckArmed = false;
+             return pageOfHelpKey(dlg, dlg.pbNavn);
+         },
+         "papir.html"},
+        {"Definition af bundtekster, one Tab",
+         [&] {
+             auto footer = CreateFormPrintFooterDlg();
+             TfHeaderFooterDlg dlg(*footer);
+             dlg.show();
+             EXPECT_EQ(dlg.windowTitle(), "Definition af bundtekster");
+             return pageOfHelpKey(dlg, nullptr);
+         },
+         "sidehoved.html"},
+        {"Definition af bundtekster, a cell's text",
+         [&] {
+             auto footer = CreateFormPrintFooterDlg();
+             TfHeaderFooterDlg dlg(*footer);
+             dlg.show();
+             return pageOfHelpKey(dlg, dlg.findChild<QWidget*>("OpfTextP1"));
+         },
+         "sidehoved.html"},
+        {"Definition af toptekster, one Tab",
+         [&] {
+             auto header = CreateFormPrintHeaderDlg();
+             TfHeaderFooterDlg dlg(*header);
+             dlg.show();
+             return pageOfHelpKey(dlg, nullptr);
+         },
+         "sidehoved.html"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.pageOf(), c.page) << c.what;
 }
 
 TEST_F(PaperDialogs, TabWalksThePriceDialogsInReadingOrder) {

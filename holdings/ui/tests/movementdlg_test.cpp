@@ -1158,12 +1158,22 @@ TEST_F(Movements, EveryBoundControlOfTheDialogsReachesItsField) {
              ofBond([](const TBevagelseObligation& m) { return m.NominelBelob == -5000; })},
         });
 
+    // The controls an operator uses that no binding stores, with their reasons.
+    const std::vector<lyro::testing::UnboundControl> unbound = {
+        {"cbIsinkode",
+         "chooses the paper the movement belongs to (made when unknown), not a "
+         "field of the movement"},
+        {"cbIsinnavn", "chooses the paper by its name, as cbIsinkode does"},
+        {"pbSubtotal", "shows the settlement the form computes from the other fields; not stored"},
+    };
     // Shows the dialog on the movement, then fills each row's control and stores.
     const auto run = [&](TfMovementDlg& dlg, TBusinessObjList& papers, TBevagelse& m,
-                         const std::vector<Row>& rows, const char* name) {
+                         const std::vector<Row>& rows,
+                         const std::vector<lyro::testing::UnboundControl>& unbound,
+                         const char* name) {
         SCOPED_TRACE(name);
         Show(dlg, papers, m, true);
-        lyro::testing::FillEachBoundControl(dlg, m, rows);
+        lyro::testing::FillEachBoundControl(dlg, m, rows, unbound);
     };
     const auto stored = [](TBevagelse& m) {
         m.Ejer = 0;
@@ -1185,7 +1195,7 @@ TEST_F(Movements, EveryBoundControlOfTheDialogsReachesItsField) {
         m.Stykstoerrelse = 50;
         m.Kurs = 123;
         TfKSAktie dlg;
-        run(dlg, *customer->AktieList, m, shareRows, "TfKSAktie");
+        run(dlg, *customer->AktieList, m, shareRows, unbound, "TfKSAktie");
     }
     {
         TObligation& bond = testing::BondOf(*customer, kMoveIsinBond).Navn("Realkredit 4 %");
@@ -1198,7 +1208,7 @@ TEST_F(Movements, EveryBoundControlOfTheDialogsReachesItsField) {
         m.Kurs = 99;
         m.Handelsrente = 12;
         TfKSObl dlg;
-        run(dlg, *customer->ObligationList, m, bondRows, "TfKSObl");
+        run(dlg, *customer->ObligationList, m, bondRows, unbound, "TfKSObl");
     }
 }
 

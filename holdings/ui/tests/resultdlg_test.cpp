@@ -416,11 +416,23 @@ TEST_F(SimulationDialog, EveryBoundControlReachesItsField) {
         {"pbNominelInterval", number(1000),
          chosen([](const TDekSimulation& s) { return double{s.NominelInterval} == 1000; })},
     };
+    // The choices steer the dialog: which share the edits store into, and which edits are open
+    // and kept at OK (the simulation rule reads them; each show resets them).
+    const std::vector<lyro::testing::UnboundControl> unbound = {
+        {"cbFondskode", "chooses the share whose simulation block the edits store into"},
+        {"cbNavn", "chooses the share by its name, as cbFondskode does"},
+        {"rbForventetKurs", "chooses the expected price: opens its edit by the simulation rule"},
+        {"rbOnsketAvan", "chooses the wanted gain: opens its edits by the simulation rule"},
+        {"rbKursInterval", "chooses the price interval by the simulation rule"},
+        {"rbNominelInterval", "chooses the nominal interval by the simulation rule"},
+    };
     Show();
-    lyro::testing::FillEachBoundControl(dlg, *customer->AktieList, rows, {}, [this](TBusinessObj&) {
-        const TAktie& chosen = *customer->FindAktie(kIsinA);
-        for (const auto& bound : dlg.Bindings()) dlg.RefillControl(bound.Control, chosen);
-    });
+    lyro::testing::FillEachBoundControl(dlg, *customer->AktieList, rows, unbound, {},
+                                        [this](TBusinessObj&) {
+                                            const TAktie& chosen = *customer->FindAktie(kIsinA);
+                                            for (const auto& bound : dlg.Bindings())
+                                                dlg.RefillControl(bound.Control, chosen);
+                                        });
     EXPECT_EQ(dlg.ChosenIsin(), kIsinA);
 }
 

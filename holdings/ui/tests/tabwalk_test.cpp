@@ -182,14 +182,25 @@ TEST_F(TabWalk, EachDialogsChainFollowsItsLayout) {
 }
 
 // The help key on the first control opens the dialog's page (the control's own where it has
-// one); each dialog with its frame fits an 800 x 600 screen; no key belongs to two commands.
+// one), and on no control of the chain the contents (a control whose context has no page of
+// its own takes its dialog's); each dialog with its frame fits an 800 x 600 screen; no key
+// belongs to two commands.
 TEST_F(TabWalk, EachDialogsHelpKeyScreenAndKeys) {
     for (const Case& c : Dialogs()) {
         SCOPED_TRACE(c.form);
         std::unique_ptr<app::TfZazDlg> dlg = Open(c);
-        const std::vector<int> asked = lyro::testing::HelpContextsOfHelpKey(dlg.get());
-        ASSERT_EQ(asked.size(), 1u);
-        EXPECT_EQ(app::HelpPageOf(asked[0]), c.helpPage) << asked[0];
+        for (const std::string& name : c.chain) {
+            auto* control = dlg->findChild<QWidget*>(QString::fromStdString(name));
+            ASSERT_NE(control, nullptr) << name;
+            control->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            const std::vector<int> asked =
+                lyro::testing::HelpContextsOfHelpKey(dlg.get(), app::HasHelpPage);
+            ASSERT_EQ(asked.size(), 1u) << name;
+            if (name == c.chain.front())
+                EXPECT_EQ(app::HelpPageOf(asked[0]), c.helpPage) << name << " " << asked[0];
+            EXPECT_NE(app::HelpPageOf(asked[0]), "index.html") << name << " " << asked[0];
+        }
         EXPECT_EQ(lyro::testing::ScreenFitFault(dlg.get()), "");
         EXPECT_TRUE(lyro::testing::KeysClaimedTwice(dlg.get()).empty());
         dlg->reject();

@@ -102,8 +102,11 @@ bool ReportLandscape(int kind) {
 
 std::string GetPrintTitle(int kind) {
     const TReportKindInfo* info = ReportKindInfo(kind);
-    if (info == nullptr) return "";
-    return std::string(PapersWord(info->Papers)) + ": " + info->Name;
+    return info == nullptr ? std::string() : PrintTitle(*info);
+}
+
+std::string PrintTitle(const TReportKindInfo& row) {
+    return std::string(PapersWord(row.Papers)) + ": " + row.Name;
 }
 
 }  // namespace lyro

@@ -7,9 +7,8 @@
 
 namespace lyro {
 
-void RunReport(const TReportDispatch& d, int kind, TMSExcel* excel) {
+void RunReport(const TReportDispatch& d, const TReportKindInfo* row, TMSExcel* excel) {
     ResetReportLayout(d.HiPrint);
-    const TReportKindInfo* row = ReportKindInfo(kind);
     if (!row) return;
     TReportRun run{.Kunde = d.Kunde,
                    .HiPrint = d.HiPrint,
@@ -17,7 +16,7 @@ void RunReport(const TReportDispatch& d, int kind, TMSExcel* excel) {
                    .Excel = excel,
                    .Info = row,
                    .Switches = d.Switches};
-    if (const TPrValgObj* e = d.Valg.FindKind(static_cast<std::uint8_t>(kind))) {
+    if (const TPrValgObj* e = d.Valg.FindKind(static_cast<std::uint8_t>(row->Kind))) {
         run.From = e->FraDato;
         run.To = e->TilDato;
     }
@@ -31,7 +30,7 @@ void RunReport(const TReportDispatch& d, int kind, TMSExcel* excel) {
             row->Program(run);
     } catch (const EReportCalcFailed&) {
         // The report's name in the one message the user sees.
-        throw EReportCalcFailed(ReportCalcFailedText(GetPrintTitle(kind)));
+        throw EReportCalcFailed(ReportCalcFailedText(PrintTitle(*row)));
     }
 }
 

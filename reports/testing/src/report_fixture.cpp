@@ -288,7 +288,7 @@ std::string RunReportKind(TKunde& kunde, THiPrintNT& hp, const KindRun& run) {
     const int principle = run.Principle - 1;  // the item of the lists
     TReportDispatch dispatch{kunde, hp, run.Person, valg, principle, principle};
     dispatch.Switches = run.Switches;
-    RunReport(dispatch, run.Kind, run.Excel);
+    RunReport(dispatch, ReportKindInfo(run.Kind), run.Excel);
     return DumpReport(hp);
 }
 

@@ -575,6 +575,10 @@ bool TfPrint::PrintValider() {
 }
 
 void TfPrint::RunReport(int kind, TMSExcel* excel) {
+    RunReport(ReportKindInfo(kind), excel);
+}
+
+void TfPrint::RunReport(const TReportKindInfo* row, TMSExcel* excel) {
     const TReportDispatch d{kunde_,
                             HiPrintNT,
                             Person,
@@ -583,12 +587,14 @@ void TfPrint::RunReport(int kind, TMSExcel* excel) {
                             O.cbPrincip->currentIndex(),
                             Runner,
                             Switches};
-    lyro::RunReport(d, kind, excel);
+    lyro::RunReport(d, row, excel);
 }
 
 void TfPrint::LayKind(int kind) {
-    RunReport(kind, nullptr);
-    ProgPrint.SetPrintOrient(ReportLandscape(kind) ? 1 : 0);
+    // The run and the orientation read the one row.
+    const TReportKindInfo* row = ReportKindInfo(kind);
+    RunReport(row, nullptr);
+    ProgPrint.SetPrintOrient(row != nullptr && row->Landscape ? 1 : 0);
 }
 
 void TfPrint::PrintKind(int kind) {

@@ -12,11 +12,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <cerrno>
@@ -170,6 +172,32 @@ TEST_F(PrintDialogTest, WithoutRememberingUntickingClearsAndRetickingFillsDefaul
     EXPECT_TRUE(messages.Messages.empty());
 }
 
+// "Valg af udskrifter" opened five times without being moved stands each time where it stood
+// the first time (its own area and its frame), at the place it was last closed (the screen's
+// corner: the test screen is little larger than the dialog).
+TEST_F(PrintDialogTest, TheRememberedPlaceAfterFiveOpeningsIsTheFirst) {
+    const QPoint closedAt = QGuiApplication::primaryScreen()->availableGeometry().topLeft();
+    {
+        TfPrint dlg(*kunde);
+        dlg.show();
+        QApplication::processEvents();
+        dlg.move(closedAt);
+        QApplication::processEvents();
+    }
+    std::vector<std::pair<QRect, QRect>> openings;
+    for (int opening = 1; opening <= 5; ++opening) {
+        TfPrint dlg(*kunde);
+        dlg.show();
+        QApplication::processEvents();
+        openings.emplace_back(dlg.geometry(), dlg.frameGeometry());
+    }
+    EXPECT_EQ(openings[0].second.topLeft(), closedAt);
+    for (std::size_t i = 1; i < openings.size(); ++i) {
+        EXPECT_EQ(openings[i].first, openings[0].first) << "opening " << i + 1;
+        EXPECT_EQ(openings[i].second, openings[0].second) << "opening " << i + 1;
+    }
+}
+
 // The help key opens the report selection's page from its boxes and fields as the Hjælp button
 // does; the dialog with its frame fits an 800 x 600 screen, "Afgrænsning af udskrift" (the
 // person choice) included; no key belongs to two of its commands.
@@ -191,7 +219,8 @@ TEST_F(PrintDialogTest, HelpKeyScreenAndKeys) {
         c.focus->setEnabled(true);
         c.focus->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
-        EXPECT_EQ(testing::HelpContextsOfHelpKey(&dlg), std::vector<int>{c.context});
+        EXPECT_EQ(testing::HelpContextsOfHelpKey(&dlg, app::HasHelpPage),
+                  std::vector<int>{c.context});
         EXPECT_EQ(app::HelpPageOf(c.context), "udskriv.html");
     }
     {
