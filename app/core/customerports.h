@@ -1,5 +1,5 @@
 #pragma once
-// What the customer-file operations of the setup object ask of the windows above the core: the
+// What the customer-file operations (customerfileops.h) ask of the windows above the core: the
 // customer list window (update an entry, show the list and read the choice, rebuild a list),
 // the main window (its person buttons), the save dialog of a new
 // year's file and the busy popup. The windows install them at start-up; tests install fakes.

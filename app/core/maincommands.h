@@ -4,12 +4,14 @@
 // question, installing and closing a customer, the caption, the questions of the commands that
 // need the customer closed or saved, and the close of the program. The window implements
 // MainWindowView; the core holds the shown customer and the copy it is compared with, and is
-// the MainWindowCommands port of the setup object's operations while it lives. An open that
-// leaves the window something to do says so in its result (OpenResult), which the core acts on.
+// the MainWindowCommands port of the customer-file operations (customerfileops.h) while it
+// lives. An open hands the customer it read, or what it leaves the window to do, in its result
+// (OpenResult), which the core acts on.
 #include <memory>
 #include <string>
 
 #include "app/core/caption.h"
+#include "app/core/customerfileops.h"
 #include "app/core/customerports.h"
 #include "app/core/setup.h"
 #include "store/util/port.h"
@@ -91,11 +93,9 @@ class TMainWindowCore final : public MainWindowCommands {
     // The save question (Mode is the silent flag of the second commit); answer 0 (not asked),
     // 2 (cancel or refused), 6 (yes), 7 (no). True when the customer may be left as it is.
     bool AskToSave(int mode, int& answer);
-    // Takes over kunde (nullptr: an empty new customer) as the shown customer.
+    // Takes over kunde (nullptr: an empty new customer) as the shown customer: an opened one
+    // comes from its open's result, so the window's customer is the only one held.
     void ShowCustomer(std::unique_ptr<TKunde> kunde);
-    // Shows the customer the last open read, taken from the setup object: the window's
-    // customer is then the only one held.
-    void ShowTaken();
     // NewCustomer, the Ny command.
     void NewCustomer();
     // Åbn (empty name: it asks) and the recent files.

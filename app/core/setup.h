@@ -2,9 +2,10 @@
 // The one setup object of a run: it parses the command line, finds the paths, decides whether
 // the program runs stand-alone or was started by the tax program with a customer file (the
 // integrated run), checks the caller's version range, and holds the open customer file's
-// name, its creating operator and the current operator. It is the domain's run context. The
-// busy popup and the customer-file loaders belong to the windows and the bridge: they are
-// hooks here.
+// name and lock, its creating operator and the current operator. It is the domain's run
+// context, and owns the run's customer-file operations (customerfileops.h), which open and save
+// customer files on its paths. The busy popup and the customer-file loaders belong to the
+// windows and the bridge: they are hooks here.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,12 +19,12 @@
 #include "store/util/worddate.h"
 
 namespace lyro {
-class TKunde;
 class TPrvdStamdataObj;
 }  // namespace lyro
 
 namespace lyro::app {
 
+class CustomerFileOps;
 class TAnSetupObj;
 
 // The firm's details the print codes read; nothing in this program fills them.
@@ -62,38 +63,6 @@ int YearIndex(int year);
 // is zeroed first). municipalityIndex counts for 2005 only; flag is kept for the callers.
 void InitNewStamdata(int municipalityIndex, std::uint8_t flag, const std::string& yearText,
                      double rate, const std::string& operatorInitials, TPrvdStamdataObj& rec);
-
-// What the main window does after an open that made no customer current.
-enum class OpenFollowUp {
-    None,
-    // Luk: the shown customer is closed (a run number that does not exist).
-    CloseCustomer,
-    // Ny: a new customer instead of one whose earlier file could not be read.
-    NewCustomer,
-    // Ny, then Gem into NewFileName: the operator asked to create the missing customer.
-    NewCustomerSavedAs,
-};
-
-struct OpenResult {
-    // A customer was opened and waits to be taken (TakeOpenedKunde).
-    bool Opened = false;
-    OpenFollowUp Then = OpenFollowUp::None;
-    std::string NewFileName;
-    explicit operator bool() const { return Opened; }
-};
-
-// How a save of the customer file went.
-struct SaveResult {
-    // The customer was written (its customer block; in a stand-alone run with its master data).
-    bool Saved = false;
-    // The save failed and its one message, naming the file and the cause, has been shown: the
-    // caller adds none of its own.
-    bool FailureShown = false;
-    // The transfer blocks could not be computed (the library's message has been shown); the
-    // customer is written all the same.
-    bool TransferFailed = false;
-    explicit operator bool() const { return Saved; }
-};
 
 class TAnSetupObj : public TObjBase, public RunContext {
   public:
@@ -151,41 +120,14 @@ class TAnSetupObj : public TObjBase, public RunContext {
     // Releases the held lock (the close of a customer).
     void ReleaseLockedFile();
 
+    // Records fileName as the customer file whose lock is held; the open has put its lock into
+    // the customer's lock handle already.
+    void NoteLockedFile(const std::string& fileName) { lockedFile_ = fileName; }
+
     // --- Opening and saving customer files ---
-    // Opens the customer file (named by itself when the customer list is in use, else a path)
-    // and keeps its customer for the main window to take (TakeOpenedKunde); a missing file of
-    // run number 1 is made from the customer's file of another income year. Opened when a
-    // customer was opened; otherwise Then says what the main window does next (OpenResult).
-    // The calculation's binding is the same afterwards.
-    OpenResult OpenCustomerFile(const std::string& fileName, bool interactive);
-    // The customer of the file with its master data, owned by the caller; nullptr when the
-    // file does not exist (notFound) or its customer block cannot be read (the message has been
-    // shown). recalc runs the annual calculations and moves the papers' dates one year on. The
-    // loaded customer takes the accounting period of periodOf (nullptr: it keeps its own). The
-    // calculation's binding is the same afterwards.
-    std::unique_ptr<TKunde> LoadCustomer(const std::string& fileName, bool& notFound, bool recalc,
-                                         const TKunde* periodOf);
-    // Searches the data path's year folders, the later years first, then the earlier ones, for
-    // the customer's file (CustomerFileName) of run runChar; offset counts from this year.
-    bool FindOtherYearFile(int& offset, const std::string& runChar);
-    // Saves the customer (the one the main window shows) into fileName: in a stand-alone run with
-    // its master data and the list entry. When the calculation library fails computing the
-    // transfer blocks, the customer is written all the same with the blocks as far as they were
-    // filled, the library's message has been shown, and the result says TransferFailed: the save
-    // is no failure.
-    SaveResult SaveCustomerFile(const std::string& fileName, TKunde& kunde);
-    // Writes the customer list entry of the file; false when nothing was written.
-    bool UpdateCustomerList(const std::string& fileName);
-    // The customer list until a customer is opened (true) or the user gives up. An open from
-    // the list that asks the main window to act (OpenResult::Then) is handed to followUp at once,
-    // before the list shows again.
-    bool ShowCustomerList(const std::function<void(const OpenResult&)>& followUp = {});
-    // Rebuilds the list of kind 1 (local) or 2 (archive); false when it has no entries.
-    bool OpenCustomerList(int kind);
-    // The customer the last open read, until the main window takes it; nullptr when none.
-    TKunde* OpenedKunde() const { return openedKunde_.get(); }
-    // Hands the opened customer over to its one holder, the main window.
-    std::unique_ptr<TKunde> TakeOpenedKunde();
+    // The run's customer-file operations (customerfileops.h), over these paths and this open
+    // file.
+    CustomerFileOps& CustomerFiles() { return *customerFiles_; }
 
     // --- Years, operators, price database, rate ---
     std::string YearText = kIncomeYearText;
@@ -230,18 +172,8 @@ class TAnSetupObj : public TObjBase, public RunContext {
     std::string lockedFile_;
     std::string startDirectory_;
     std::unique_ptr<TPrvdStamdataObj> stamdata_;
-    std::unique_ptr<TKunde> openedKunde_;
+    std::unique_ptr<CustomerFileOps> customerFiles_;
     RunContext* previousContext_ = nullptr;
-
-    // Created: newFile made; otherwise nothing was made and the result is the open's (Then
-    // says what the main window does instead).
-    struct OtherYearResult {
-        bool Created = false;
-        OpenResult Open{};
-    };
-    OtherYearResult CreateFromOtherYear(const std::string& fileName, bool interactive,
-                                        std::string& newFile);
-    void KeepOpened(std::unique_ptr<TKunde> kunde);
 };
 
 }  // namespace lyro::app

@@ -1,7 +1,7 @@
-// Opening and saving a customer file through the setup object, as the file commands do: the
-// customer of 100,000 movements (500 shares of 200) opened by its number (lock, customer block,
-// master data) and saved again (master data, customer block and transfer blocks in one
-// rewrite, then its customer list entry). The settings, data folder and list live in a
+// Opening and saving a customer file through the customer-file operations, as the file
+// commands do: the customer of 100,000 movements (500 shares of 200) opened by its number (lock,
+// customer block, master data) and saved again (master data, customer block and transfer blocks
+// in one rewrite, then its customer list entry). The settings, data folder and list live in a
 // temporary folder; the list window is a stand-in that writes the entry as the real one does.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/core/customerfileops.h"
 #include "app/core/customerports.h"
 #include "app/core/setup.h"
 #include "bridge/customerfile.h"
@@ -90,15 +91,16 @@ void BM_OpenAndSaveThroughSetup(benchmark::State& state) {
     const std::string path = env.root + "/data/2009/12345.9D1";
     {
         auto kunde = testing::BuildCustomer(testing::SharesShape(200));
-        if (!setup->SaveCustomerFile(path, *kunde))
+        if (!setup->CustomerFiles().SaveCustomerFile(path, *kunde))
             state.SkipWithError("customer file not written");
     }
     for (auto _ : state) {
-        if (!setup->OpenCustomerFile("12345.9D1", false)) {
+        const OpenResult opened = setup->CustomerFiles().OpenCustomerFile("12345.9D1", false);
+        if (!opened) {
             state.SkipWithError("customer file not opened");
             break;
         }
-        if (!setup->SaveCustomerFile(setup->GetCustomerFileName(), *setup->OpenedKunde())) {
+        if (!setup->CustomerFiles().SaveCustomerFile(setup->GetCustomerFileName(), *opened.Kunde)) {
             state.SkipWithError("customer file not saved");
             break;
         }

@@ -8,6 +8,7 @@
 
 #include "app/core/calccommands.h"
 #include "app/core/custfile.h"
+#include "app/core/customerfileops.h"
 #include "app/core/installation.h"
 #include "app/core/messages.h"
 #include "app/core/opendialog.h"
@@ -161,10 +162,6 @@ void TMainWindowCore::ShowCustomer(std::unique_ptr<TKunde> kunde) {
     UpdateTitle();
 }
 
-void TMainWindowCore::ShowTaken() {
-    ShowCustomer(setup_.TakeOpenedKunde());
-}
-
 void TMainWindowCore::FollowUp(const OpenResult& opened) {
     switch (opened.Then) {
         case OpenFollowUp::None:
@@ -234,8 +231,8 @@ void TMainWindowCore::OpenCommand(const std::string& fileName) {
             ShowCustomer(CopyOf(kunde_.get()));
         } else if (!ExistFile(ResolvePath(fileName))) {
             CloseCustomer();
-        } else if (const OpenResult opened = setup_.OpenCustomerFile(fileName, true)) {
-            ShowTaken();
+        } else if (OpenResult opened = setup_.CustomerFiles().OpenCustomerFile(fileName, true)) {
+            ShowCustomer(std::move(opened.Kunde));
         } else {
             FollowUp(opened);
             CloseCustomer();
@@ -279,15 +276,16 @@ void TMainWindowCore::OpenByNumber() {
 }
 
 void TMainWindowCore::OpenAndShow(const std::string& fileName) {
-    if (const OpenResult opened = setup_.OpenCustomerFile(fileName, true))
-        ShowTaken();
+    if (OpenResult opened = setup_.CustomerFiles().OpenCustomerFile(fileName, true))
+        ShowCustomer(std::move(opened.Kunde));
     else
         FollowUp(opened);
 }
 
 void TMainWindowCore::OpenFromCustomerList() {
-    if (setup_.ShowCustomerList([this](const OpenResult& opened) { FollowUp(opened); }))
-        ShowTaken();
+    if (OpenResult opened = setup_.CustomerFiles().ShowCustomerList(
+            [this](const OpenResult& followUp) { FollowUp(followUp); }))
+        ShowCustomer(std::move(opened.Kunde));
     else if (view_.OperatorDialogMade())
         CloseCustomer();
 }
@@ -341,7 +339,7 @@ bool TMainWindowCore::SaveCustomerCommand(bool saveAs) {
     BusyLabel busy(view_, !setup_.StartedWithFile, "Gemmer...");
     SaveResult saved;
     try {
-        saved = setup_.SaveCustomerFile(target, *kunde_);
+        saved = setup_.CustomerFiles().SaveCustomerFile(target, *kunde_);
     } catch (const std::exception& e) {
         busy.Hide();
         ShowMessageDlgCentered(CutAtNul(e.what()), mtError, mbOK);

@@ -9,9 +9,9 @@
 #include "app/core/cmdline.h"
 #include "app/core/constants.h"
 #include "app/core/custfile.h"
+#include "app/core/customerfileops.h"
 #include "app/core/messages.h"
 #include "domain/edition.h"
-#include "domain/kunde.h"
 #include "store/prvd/kommune.h"
 #include "store/prvd/stamdata.h"
 #include "store/prvd/stamdatarec.h"
@@ -137,7 +137,9 @@ void InitNewStamdata(int municipalityIndex, std::uint8_t /*Flag*/, const std::st
 }
 
 TAnSetupObj::TAnSetupObj(SetupHooks hooks)
-    : hooks_(std::move(hooks)), stamdata_(std::make_unique<TPrvdStamdataObj>()) {}
+    : hooks_(std::move(hooks)),
+      stamdata_(std::make_unique<TPrvdStamdataObj>()),
+      customerFiles_(std::make_unique<CustomerFileOps>(*this)) {}
 
 std::unique_ptr<TAnSetupObj> TAnSetupObj::Create(const std::vector<std::string>& params,
                                                  SetupHooks hooks) {
@@ -177,7 +179,6 @@ TAnSetupObj::~TAnSetupObj() {
         Notify(NoticeKind::Error, e.what());
     }
     if (InstalledPort<RunContext>() == this) InstallPort<RunContext>(previousContext_);
-    openedKunde_.reset();
     if (hooks_.FreeLoaders) hooks_.FreeLoaders();
     if (hooks_.FreePopup) hooks_.FreePopup();
 }

@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 
+#include "app/core/customerfileops.h"
 #include "app/core/customerports.h"
 #include "app/core/installation.h"
 #include "app/core/messages.h"
@@ -71,7 +72,7 @@ std::string TransferHotlineText(const char* text) {
 // folder (the later years first); empty when there is none. year is the file's income year.
 std::string TransferFindInYearFolders(TAnSetupObj& setup, int& year) {
     int offset = 0;
-    if (!setup.FindOtherYearFile(offset, "1")) return {};
+    if (!setup.CustomerFiles().FindOtherYearFile(offset, "1")) return {};
     year = kIncomeYear + offset;
     const std::string folder = JoinPath(setup.GetDataPath(), std::to_string(year));
     return ResolvePath(
@@ -127,7 +128,7 @@ TTransferResult TransferFromEarlierYear(TAnSetupObj& setup, TransferWindow& wind
         bool notFound = false;
         {
             TransferHourglass hourglass;
-            kunde = setup.LoadCustomer(earlierFile, notFound, true, shown);
+            kunde = setup.CustomerFiles().LoadCustomer(earlierFile, notFound, true, shown);
             keep.Restore();
         }
         if (!kunde) {

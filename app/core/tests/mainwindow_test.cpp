@@ -18,6 +18,7 @@
 #include "app/core/caption.h"
 #include "app/core/commandprovider.h"
 #include "app/core/custfile.h"
+#include "app/core/customerfileops.h"
 #include "app/core/customerlist.h"
 #include "app/core/customertree.h"
 #include "app/core/maincommands.h"
@@ -730,7 +731,6 @@ TEST_F(MainCoreTest, NewSaveCloseOpen) {
     EXPECT_EQ(core->Kunde()->GetPerson1().Navn, "Jens Hansen");
     EXPECT_EQ(view.caption, "LY:Duderuvavo 2009    Fil: 12345.9D1 (Jens Hansen)");
     EXPECT_TRUE(fs::exists(LockFile()));
-    EXPECT_EQ(setup->OpenedKunde(), nullptr) << "the window's customer is the only one held";
 }
 
 // What an open leaves to the window, the window does: a missing number the operator wants
@@ -952,7 +952,7 @@ TEST_F(MainCoreTest, AnOpenOfAFileItsUserMayNotReadNamesTheCause) {
     ui.Messages.clear();
     {
         ScopedFileOps refusing(ops);
-        EXPECT_FALSE(setup->OpenCustomerFile(CustomerFile(), true));
+        EXPECT_FALSE(setup->CustomerFiles().OpenCustomerFile(CustomerFile(), true));
     }
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{
                               "Kundefilen " + CustomerFile() +
@@ -1103,7 +1103,6 @@ TEST_F(MainCoreTest, ASaveWritesTheCustomerTheWindowShows) {
     ASSERT_TRUE(core->SaveCustomerCommand(false));
     EXPECT_EQ(ReadCustomerFile(other)->ReservInt1, 4712);
     EXPECT_EQ(Read(damaged), "no customer file at all");
-    EXPECT_EQ(setup->OpenedKunde(), nullptr);
 }
 
 // A file whose tail lost the customer's bookmark, or whose bookmark lost both its name and its

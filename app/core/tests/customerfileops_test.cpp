@@ -1,7 +1,9 @@
-// The setup object's customer-file operations against real files in a temporary data folder:
+// The customer file's operations against real files in a temporary data folder:
 // a missing file made from another income year, conversion of older files decided on the file
 // being opened, a damaged or newer file that changes nothing, the save in one rewrite with its
 // list entry, and the customer list loop. The windows are fakes installed on the ports.
+#include "app/core/customerfileops.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -159,6 +161,8 @@ class CustomerOpsTest : public CustomerFilesTest {
     }
     ~CustomerOpsTest() override { setup.reset(); }
 
+    CustomerFileOps& Ops() { return setup->CustomerFiles(); }
+
     static bool HasBlock(const std::string& path, const std::string& name) {
         const std::string bytes = Read(path);
         return bytes.find(name) != std::string::npos;
@@ -208,7 +212,8 @@ TEST_F(CustomerOpsTest, AMissingFileIsMadeFromAnotherYearsFile) {
         calc.Calls.clear();
         dialogs.popups.clear();
 
-        ASSERT_TRUE(setup->OpenCustomerFile("12345.9D1", true)) << c.takenName;
+        const OpenResult opened = Ops().OpenCustomerFile("12345.9D1", true);
+        ASSERT_TRUE(opened) << c.takenName;
         const std::string made = FileOf(2009, "12345.9D1");
         EXPECT_EQ(ui.Texts(), c.messages) << c.takenName;
         EXPECT_EQ(dialogs.popups,
@@ -226,7 +231,8 @@ TEST_F(CustomerOpsTest, AMissingFileIsMadeFromAnotherYearsFile) {
         EXPECT_TRUE(fs::exists(YearDir(2009) / "12345.LCK"));
         EXPECT_TRUE(Called("BeregnAarlAktie()")) << c.takenName;
         EXPECT_TRUE(HasBlock(made, "ANLAEG2SK"));
-        EXPECT_NE(setup->OpenedKunde(), nullptr);
+        // The opened customer comes with the result, with this year's master data.
+        EXPECT_EQ(opened.Kunde->GetPerson1().Navn, c.takenName);
         EXPECT_TRUE(setup->CustomerLoaded);
     }
 }
@@ -235,7 +241,7 @@ TEST_F(CustomerOpsTest, AMissingFileIsMadeFromAnotherYearsFile) {
 TEST_F(CustomerOpsTest, AMissingFileWithNothingToMakeItFrom) {
     setup->SetCustomerFileName("before");
     ui.Script({mrNo});
-    OpenResult opened = setup->OpenCustomerFile("12345.9D1", true);
+    OpenResult opened = Ops().OpenCustomerFile("12345.9D1", true);
     EXPECT_FALSE(opened);
     EXPECT_EQ(ui.Texts(),
               (std::vector<std::string>{"Kundenummer findes ikke. Ønsker du at oprette kunden?"}));
@@ -247,14 +253,14 @@ TEST_F(CustomerOpsTest, AMissingFileWithNothingToMakeItFrom) {
     // Yes: the main window is to make a new customer and save it under the name.
     ui.Messages.clear();
     ui.Script({mrYes});
-    opened = setup->OpenCustomerFile("12345.9D1", true);
+    opened = Ops().OpenCustomerFile("12345.9D1", true);
     EXPECT_FALSE(opened);
     EXPECT_EQ(FollowUpCalls(opened), (std::vector<std::string>{"new", "save"}));
     EXPECT_EQ(opened.NewFileName, FileOf(2009, "12345.9D1"));
     EXPECT_EQ(setup->GetCustomerFileName(), FileOf(2009, "12345.9D1"));
 
     ui.Messages.clear();
-    opened = setup->OpenCustomerFile("12345.9D2", true);
+    opened = Ops().OpenCustomerFile("12345.9D2", true);
     EXPECT_FALSE(opened);
     EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
                               "Kundenummer findes ikke med dette løbenummer i dette indkomstår "
@@ -283,7 +289,7 @@ TEST_F(CustomerOpsTest, ConversionIsDecidedOnTheFileBeingOpened) {
             // What the previous open left: the version of the file read last.
             WriteIntToRegDB(0, RegDBAppKey("Generel"), "LastOpendFileVer", before);
             ui.Messages.clear();
-            ASSERT_TRUE(setup->OpenCustomerFile(name, true)) << version << ui.Texts().size();
+            ASSERT_TRUE(Ops().OpenCustomerFile(name, true)) << version << ui.Texts().size();
             EXPECT_EQ(Read(path) != bytes, written) << version << " after " << before;
             EXPECT_EQ(PeekAnlaegVersion(path), written ? 680 : version);
             EXPECT_TRUE(ui.Messages.empty()) << version;
@@ -296,14 +302,14 @@ TEST_F(CustomerOpsTest, AFailedRecalculationIsReported) {
     const std::string path = MakeCustomerFile(2009, "12345.9D1", "Jens");
     calc.FailAt = "BeregnAarlAktie()";
     bool notFound = true;
-    auto kunde = setup->LoadCustomer(path, notFound, true, nullptr);
+    auto kunde = Ops().LoadCustomer(path, notFound, true, nullptr);
     ASSERT_NE(kunde, nullptr);
     EXPECT_FALSE(notFound);
     EXPECT_EQ(kunde->GetPerson1().Navn, "Jens");
     ASSERT_EQ(ui.CalcErrors.size(), 1u);
     EXPECT_EQ(ui.CalcErrors[0], "DllBeregnAarlAktie()");
 
-    EXPECT_EQ(setup->LoadCustomer(FileOf(2009, "none.9D1"), notFound, true, nullptr), nullptr);
+    EXPECT_EQ(Ops().LoadCustomer(FileOf(2009, "none.9D1"), notFound, true, nullptr), nullptr);
     EXPECT_TRUE(notFound);
 }
 
@@ -312,8 +318,7 @@ TEST_F(CustomerOpsTest, AFailedRecalculationIsReported) {
 // file is damaged and where; what the store met goes to the fault log.
 TEST_F(CustomerOpsTest, AnUnreadableFileChangesNothing) {
     const std::string good = MakeCustomerFile(2009, "11111.9D1", "Forrige");
-    ASSERT_TRUE(setup->OpenCustomerFile("11111.9D1", true));
-    TKunde* previous = setup->OpenedKunde();
+    ASSERT_TRUE(Ops().OpenCustomerFile("11111.9D1", true));
 
     const std::string sound = MakeCustomerFile(2009, "22222.9D1", "Ny");
     const std::string whole = Read(sound);
@@ -378,7 +383,10 @@ TEST_F(CustomerOpsTest, AnUnreadableFileChangesNothing) {
         Write(sound, c.bytes);
         ui.Messages.clear();
         fs::remove(FaultLogPath());
-        EXPECT_FALSE(setup->OpenCustomerFile("22222.9D1", true));
+        const OpenResult refused = Ops().OpenCustomerFile("22222.9D1", true);
+        EXPECT_FALSE(refused);
+        // No customer and nothing for the window to do: it keeps the customer it shows.
+        EXPECT_EQ(refused.Then, OpenFollowUp::None);
         ASSERT_EQ(ui.Messages.size(), 1u);
         EXPECT_EQ(ui.Messages[0].Type, mtError);
         if (!c.shown.empty())
@@ -393,7 +401,6 @@ TEST_F(CustomerOpsTest, AnUnreadableFileChangesNothing) {
         EXPECT_EQ(Read(sound), c.bytes);
         EXPECT_FALSE(fs::exists(YearDir(2009) / "22222.LCK"));
         EXPECT_TRUE(fs::exists(YearDir(2009) / "11111.LCK"));
-        EXPECT_EQ(setup->OpenedKunde(), previous);
         EXPECT_EQ(setup->GetCustomerFileName(), good);
         EXPECT_EQ(setup->LockedFile(), good);
     }
@@ -410,7 +417,7 @@ TEST_F(CustomerOpsTest, SaveWritesMasterDataCustomerAndEntry) {
     SaveResult saved;
     {
         ScopedFileOps useOps(ops);
-        saved = setup->SaveCustomerFile(path, *kunde);
+        saved = Ops().SaveCustomerFile(path, *kunde);
     }
     EXPECT_TRUE(saved.Saved);
     EXPECT_FALSE(saved.FailureShown);
@@ -437,7 +444,7 @@ TEST_F(CustomerOpsTest, SaveWritesMasterDataCustomerAndEntry) {
     {
         ScopedFileOps useOps(ops);
         ops.renames = 0;
-        EXPECT_TRUE(setup->SaveCustomerFile(path, *kunde).Saved);
+        EXPECT_TRUE(Ops().SaveCustomerFile(path, *kunde).Saved);
         EXPECT_EQ(ops.renames, 1);
     }
     EXPECT_EQ(lists.script.updates.size(), 1u);
@@ -450,7 +457,7 @@ TEST_F(CustomerOpsTest, SaveWritesMasterDataCustomerAndEntry) {
     {
         ScopedFileOps useOps(ops);
         ops.failRename = true;
-        saved = setup->SaveCustomerFile(path, *kunde);
+        saved = Ops().SaveCustomerFile(path, *kunde);
     }
     EXPECT_FALSE(saved.Saved);
     EXPECT_TRUE(saved.FailureShown);
@@ -466,7 +473,7 @@ TEST_F(CustomerOpsTest, SaveWritesMasterDataCustomerAndEntry) {
     // Integrated: no master data and no entry.
     const std::string other = FileOf(2009, "777.9D1");
     setup->RunStandAlone = false;
-    EXPECT_TRUE(setup->SaveCustomerFile(other, *kunde).Saved);
+    EXPECT_TRUE(Ops().SaveCustomerFile(other, *kunde).Saved);
     EXPECT_EQ(ReadStamdata(other), nullptr);
     EXPECT_TRUE(HasBlock(other, "ANLAEG2SK"));
     EXPECT_TRUE(lists.script.updates.empty());
@@ -476,7 +483,7 @@ TEST_F(CustomerOpsTest, SaveWritesMasterDataCustomerAndEntry) {
     Write(Root() / "blocked", "x");
     ui.Messages.clear();
     const std::string impossible = (Root() / "blocked" / "2009" / "12345.9D1").string();
-    saved = setup->SaveCustomerFile(impossible, *kunde);
+    saved = Ops().SaveCustomerFile(impossible, *kunde);
     EXPECT_FALSE(saved.Saved);
     EXPECT_TRUE(saved.FailureShown);
     EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
@@ -486,7 +493,7 @@ TEST_F(CustomerOpsTest, SaveWritesMasterDataCustomerAndEntry) {
     // A list that cannot be written: the warning with the list's text; the file is saved.
     ui.Messages.clear();
     lists.script.failUpdate = true;
-    saved = setup->SaveCustomerFile(path, *kunde);
+    saved = Ops().SaveCustomerFile(path, *kunde);
     EXPECT_TRUE(saved.Saved);
     EXPECT_FALSE(saved.FailureShown);
     EXPECT_EQ(ui.Texts(),
@@ -512,7 +519,7 @@ TEST_F(CustomerOpsTest, ATransferComputationThatFailsLeavesTheCustomerSaved) {
         ui.CalcErrors.clear();
         lists.script.updates.clear();
         fs::remove(path);
-        const SaveResult saved = setup->SaveCustomerFile(path, *kunde);
+        const SaveResult saved = Ops().SaveCustomerFile(path, *kunde);
         EXPECT_TRUE(saved.Saved);
         EXPECT_FALSE(saved.FailureShown);
         EXPECT_TRUE(saved.TransferFailed);
@@ -544,12 +551,12 @@ TEST_F(CustomerOpsTest, ALowerCaseNumberIsListedOnceByGemAndRebuild) {
     auto kunde = TBusinessObj::Create<TKunde>(nullptr);
     kunde->GetPerson1().Navn = "Jens Hansen";
     const std::string path = FileOf(2009, "ab12.9D1");
-    ASSERT_TRUE(setup->SaveCustomerFile(path, *kunde).Saved);
+    ASSERT_TRUE(Ops().SaveCustomerFile(path, *kunde).Saved);
     EXPECT_EQ(rows(), std::vector<std::string>{"AB12 Jens Hansen"});
-    ASSERT_TRUE(setup->OpenCustomerList(1));  // the rebuild
+    ASSERT_TRUE(Ops().OpenCustomerList(1));  // the rebuild
     EXPECT_EQ(rows(), std::vector<std::string>{"AB12 Jens Hansen"});
     kunde->GetPerson1().Navn = "Jens Hansen Nielsen";
-    ASSERT_TRUE(setup->SaveCustomerFile(path, *kunde).Saved);
+    ASSERT_TRUE(Ops().SaveCustomerFile(path, *kunde).Saved);
     EXPECT_EQ(rows(), std::vector<std::string>{"AB12 Jens Hansen Nielsen"});
     EXPECT_TRUE(ui.Messages.empty()) << ui.Messages[0].Text;
     // One rule for both: the name before the first point, upper case by the Danish rules.
@@ -585,7 +592,7 @@ TEST_F(CustomerOpsTest, AGemBesideAListItCannotReadLeavesTheListAlone) {
         SCOPED_TRACE(c.what);
         Write(listPath, c.bytes);
         ui.Messages.clear();
-        const SaveResult saved = setup->SaveCustomerFile(path, *kunde);
+        const SaveResult saved = Ops().SaveCustomerFile(path, *kunde);
         EXPECT_TRUE(saved.Saved);
         EXPECT_EQ(ui.Texts(), std::vector<std::string>{c.told});
         EXPECT_EQ(ReadStamdata(path)->GetPerson1Navn(), "Jens Hansen");
@@ -676,12 +683,14 @@ TEST_F(CustomerOpsTest, TheCustomerListLoop) {
         s->CurrentInitials = "ABC";
         if (c.emptyYearPath) s->Paths().DataYearPath.clear();
         lists.script.forgetOnPrepare = std::string(c.name).find("reports") != std::string::npos;
-        EXPECT_EQ(s->ShowCustomerList(), c.result) << c.name;
+        const OpenResult opened = s->CustomerFiles().ShowCustomerList();
+        EXPECT_EQ(static_cast<bool>(opened), c.result) << c.name;
         EXPECT_EQ(lists.script.events, c.events) << c.name;
         EXPECT_EQ(ui.Texts(), c.messages) << c.name;
         EXPECT_EQ(editPaths, c.emptyYearPath ? 1 : 0) << c.name;
         if (c.result) {
             EXPECT_EQ(s->GetCustomerFileName(), file);
+            EXPECT_EQ(opened.Kunde->GetPerson1().Navn, "Jens") << c.name;
         }
         s->ReleaseLockedFile();
         s.reset();

@@ -1,8 +1,9 @@
-// The setup object's customer-file operations: opening a customer file (made from another
-// income year's file when this year has none), loading its customer with the master data,
-// saving the current customer with its master data, transfer blocks and list entry in one
-// rewrite, and the customer list loop. The windows they need are the ports of
-// customerports.h.
+// The customer file's operations: opening a customer file (made from another income year's
+// file when this year has none), loading its customer with the master data, saving the current
+// customer with its master data, transfer blocks and list entry in one rewrite, and the
+// customer list loop. The windows they need are the ports of customerports.h.
+#include "app/core/customerfileops.h"
+
 #include <exception>
 #include <memory>
 #include <optional>
@@ -178,22 +179,10 @@ void ShowRefusedOpen(const std::string& path, const std::string& block, const st
 
 }  // namespace
 
-// --- Current customer ---
-
-std::unique_ptr<TKunde> TAnSetupObj::TakeOpenedKunde() {
-    return std::move(openedKunde_);
-}
-
-void TAnSetupObj::KeepOpened(std::unique_ptr<TKunde> kunde) {
-    std::unique_ptr<TKunde> previous = std::move(openedKunde_);
-    openedKunde_ = std::move(kunde);
-    previous.reset();
-}
-
 // --- Loading ---
 
-std::unique_ptr<TKunde> TAnSetupObj::LoadCustomer(const std::string& fileName, bool& notFound,
-                                                  bool recalc, const TKunde* periodOf) {
+std::unique_ptr<TKunde> CustomerFileOps::LoadCustomer(const std::string& fileName, bool& notFound,
+                                                      bool recalc, const TKunde* periodOf) {
     notFound = false;
     const std::string path = ResolvePath(fileName);
     if (!ExistFile(path)) {
@@ -220,7 +209,7 @@ std::unique_ptr<TKunde> TAnSetupObj::LoadCustomer(const std::string& fileName, b
         kunde->SetStartdato(periodOf->StartDato);
         kunde->SetSlutdato(periodOf->SlutDato);
     }
-    if (customerFileName_.empty()) customerFileName_ = fileName;
+    if (setup_.GetCustomerFileName().empty()) setup_.SetCustomerFileName(fileName);
     if (recalc) {
         try {
             if (kunde->AktieCount() > 0) Calc().BeregnAarlAktie(*kunde, "");
@@ -235,8 +224,8 @@ std::unique_ptr<TKunde> TAnSetupObj::LoadCustomer(const std::string& fileName, b
 
 // --- Other income years ---
 
-bool TAnSetupObj::FindOtherYearFile(int& offset, const std::string& runChar) {
-    const std::string dataPath = paths_.DataPath;
+bool CustomerFileOps::FindOtherYearFile(int& offset, const std::string& runChar) {
+    const std::string dataPath = setup_.Paths().DataPath;
     auto yearFolder = [&](int year) { return JoinPath(dataPath, std::to_string(year)); };
     offset = 1;
     while (DirExists(yearFolder(kIncomeYear + offset))) ++offset;
@@ -244,17 +233,17 @@ bool TAnSetupObj::FindOtherYearFile(int& offset, const std::string& runChar) {
         --offset;
         if (offset == 0) offset = -1;
         const int year = kIncomeYear + offset;
-        const std::string candidate =
-            JoinPath(yearFolder(year),
-                     WithExtension(customerFileName_, "." + YearDigitOf(year) + "D" + runChar));
+        const std::string candidate = JoinPath(
+            yearFolder(year),
+            WithExtension(setup_.GetCustomerFileName(), "." + YearDigitOf(year) + "D" + runChar));
         if (ExistFile(ResolvePath(candidate))) return true;
         if (!DirExists(yearFolder(year))) return false;
     }
 }
 
-TAnSetupObj::OtherYearResult TAnSetupObj::CreateFromOtherYear(const std::string& fileName,
-                                                              bool interactive,
-                                                              std::string& newFile) {
+CustomerFileOps::OtherYearResult CustomerFileOps::CreateFromOtherYear(const std::string& fileName,
+                                                                      bool interactive,
+                                                                      std::string& newFile) {
     std::optional<BusyPopup> popup(std::in_place, "Henter stamdata fra andet indkomstår...");
     const std::string base = StripExtension(FileNamePart(fileName));
     bool found = false;
@@ -264,7 +253,7 @@ TAnSetupObj::OtherYearResult TAnSetupObj::CreateFromOtherYear(const std::string&
     const bool listInUse = UseCustomerList();
     try {
         if (listInUse) {
-            customerFileName_ = base;
+            setup_.SetCustomerFileName(base);
             int offset = 0;
             found = FindOtherYearFile(offset, "1");
             if (found) {
@@ -277,19 +266,19 @@ TAnSetupObj::OtherYearResult TAnSetupObj::CreateFromOtherYear(const std::string&
                             ".\r\nDu bør kontrollere de overførte "
                             "stamdata grundigt!",
                         mtWarning, mbOK);
-                otherFile = JoinPath(JoinPath(paths_.DataPath, std::to_string(otherYear)),
+                otherFile = JoinPath(JoinPath(setup_.Paths().DataPath, std::to_string(otherYear)),
                                      base + "." + YearDigitOf(otherYear) + "D1");
                 otherFile = ResolvePath(otherFile);
-                newFile = JoinPath(JoinPath(paths_.DataPath, kIncomeYearText),
-                                   base + "." + YearDigit + "D1");
+                newFile = JoinPath(JoinPath(setup_.Paths().DataPath, kIncomeYearText),
+                                   base + "." + setup_.YearDigit + "D1");
                 master = ReadStamdata(otherFile);
             }
         } else {
-            otherFile = ResolvePath(customerFileName_);
+            otherFile = ResolvePath(setup_.GetCustomerFileName());
             found = ExistFile(otherFile);
             if (found) {
                 const std::string name = FileNamePart(otherFile);
-                newFile = WithExtension(name, "." + YearDigit + "D1");
+                newFile = WithExtension(name, "." + setup_.YearDigit + "D1");
                 master = ReadStamdata(otherFile);
                 otherYear = YearOfFileDigit(name);
             }
@@ -303,8 +292,9 @@ TAnSetupObj::OtherYearResult TAnSetupObj::CreateFromOtherYear(const std::string&
         if (interactive &&
             ShowMessageDlgCentered("Kundenummer findes ikke. Ønsker du at oprette kunden?",
                                    mtConfirmation, mbYesNo) == mrYes) {
-            customerFileName_ = JoinPath(paths_.DataYearPath, fileName);
-            return {false, NotOpened(OpenFollowUp::NewCustomerSavedAs, customerFileName_)};
+            setup_.SetCustomerFileName(JoinPath(setup_.Paths().DataYearPath, fileName));
+            return {false,
+                    NotOpened(OpenFollowUp::NewCustomerSavedAs, setup_.GetCustomerFileName())};
         }
         return {};
     }
@@ -315,7 +305,7 @@ TAnSetupObj::OtherYearResult TAnSetupObj::CreateFromOtherYear(const std::string&
                 "Der er fundet en datafil fra " + std::to_string(otherYear) +
                     ", men der opstod en fejl ved læsning af filen. Ønsker du at oprette kunden "
                     "igen i " +
-                    YearText + "?",
+                    setup_.YearText + "?",
                 mtConfirmation, mbYesNo);
             return {false, NotOpened(answer == mrYes ? OpenFollowUp::NewCustomer
                                                      : OpenFollowUp::CloseCustomer)};
@@ -335,20 +325,21 @@ TAnSetupObj::OtherYearResult TAnSetupObj::CreateFromOtherYear(const std::string&
         if (offset == -2) overfoersel.SetForrigeAar(otherFile);
     } else {
         CustomerFileDialogs* dialogs = InstalledPort<CustomerFileDialogs>();
-        const std::string filter =
-            std::string(kProductName) + " kundefil (*." + YearDigit + "D1)|*." + YearDigit + "D1|";
+        const std::string filter = std::string(kProductName) + " kundefil (*." + setup_.YearDigit +
+                                   "D1)|*." + setup_.YearDigit + "D1|";
         popup.reset();
         std::optional<std::string> chosen =
-            dialogs ? dialogs->AskSaveFileName(filter, paths_.DataYearPath, newFile) : std::nullopt;
+            dialogs ? dialogs->AskSaveFileName(filter, setup_.Paths().DataYearPath, newFile)
+                    : std::nullopt;
         if (!chosen) {
             kunde.reset();
             return {};
         }
         // A file of the year before last is the transfer's earlier year, last year's its last.
-        if (otherYear == kIncomeYear - 2) overfoersel.SetForrigeAar(customerFileName_);
-        if (otherYear == kIncomeYear - 1) overfoersel.SetSidsteAar(customerFileName_);
+        if (otherYear == kIncomeYear - 2) overfoersel.SetForrigeAar(setup_.GetCustomerFileName());
+        if (otherYear == kIncomeYear - 1) overfoersel.SetSidsteAar(setup_.GetCustomerFileName());
         newFile = *chosen;
-        paths_.DataYearPath = DirPart(newFile);
+        setup_.Paths().DataYearPath = DirPart(newFile);
     }
 
     try {
@@ -369,7 +360,7 @@ TAnSetupObj::OtherYearResult TAnSetupObj::CreateFromOtherYear(const std::string&
 
 // --- Opening ---
 
-OpenResult TAnSetupObj::OpenCustomerFile(const std::string& fileName, bool interactive) {
+OpenResult CustomerFileOps::OpenCustomerFile(const std::string& fileName, bool interactive) {
     // The first customer load of the open notes the version of the file it reads in the
     // setting LastOpendFileVer (the title bar shows it); an open that loads none leaves 0 there.
     // Only a value that changes is written.
@@ -386,14 +377,15 @@ OpenResult TAnSetupObj::OpenCustomerFile(const std::string& fileName, bool inter
         }
     } noteVersion;
     // What an open that makes no customer current leaves as it was.
-    const std::string previousFileName = customerFileName_;
+    const std::string previousFileName = setup_.GetCustomerFileName();
     auto giveUp = [&] {
-        customerFileName_ = previousFileName;
+        setup_.SetCustomerFileName(previousFileName);
         return NotOpened();
     };
 
-    std::string path =
-        UseCustomerList() ? AddBackSlash(paths_.DataYearPath) + FileNamePart(fileName) : fileName;
+    std::string path = UseCustomerList()
+                           ? AddBackSlash(setup_.Paths().DataYearPath) + FileNamePart(fileName)
+                           : fileName;
     path = ResolvePath(path);
     bool convert = false;
 
@@ -413,10 +405,10 @@ OpenResult TAnSetupObj::OpenCustomerFile(const std::string& fileName, bool inter
             return NotOpened(OpenFollowUp::CloseCustomer);
         }
         std::string newFile;
-        const OtherYearResult made = CreateFromOtherYear(fileName, interactive, newFile);
+        OtherYearResult made = CreateFromOtherYear(fileName, interactive, newFile);
         if (!made.Created) {
             // The main window makes or closes the customer instead, or nothing happens.
-            if (made.Open.Then != OpenFollowUp::None) return made.Open;
+            if (made.Open.Then != OpenFollowUp::None) return std::move(made.Open);
             return giveUp();
         }
         convert = true;
@@ -433,7 +425,7 @@ OpenResult TAnSetupObj::OpenCustomerFile(const std::string& fileName, bool inter
     TLockHandle fresh;
     const std::string lockName = LockFileNameOf(path);
     const bool alreadyHeld = CustomerLockHandle().Holds(lockName);
-    if (RunStandAlone && !alreadyHeld &&
+    if (setup_.RunStandAlone && !alreadyHeld &&
         !LockCustomerFile(FileNamePart(path), lockName, false, 2, true, fresh))
         return giveUp();
 
@@ -448,7 +440,7 @@ OpenResult TAnSetupObj::OpenCustomerFile(const std::string& fileName, bool inter
     }
     kunde = LoadCustomer(path, notFound, convert, nullptr);
     if (!kunde && !notFound) return giveUp();  // the message has been shown
-    customerFileName_ = path;
+    setup_.SetCustomerFileName(path);
     if (kunde && convert) {
         try {
             bool transferFailed = false;
@@ -459,29 +451,28 @@ OpenResult TAnSetupObj::OpenCustomerFile(const std::string& fileName, bool inter
     }
     if (!kunde) kunde = TBusinessObj::Create<TKunde>(nullptr);
 
-    if (RunStandAlone) {
+    if (setup_.RunStandAlone) {
         if (fresh.Held())
             CustomerLockHandle() = std::move(fresh);
         else if (!alreadyHeld)
             CustomerLockHandle().Release();
-        lockedFile_ = path;
+        setup_.NoteLockedFile(path);
     }
     kunde->HuskTabel = ReadSettingBool(0, "DefaultSetting", "HuskTabel", true) ? 1 : 0;
     // The main window selects the customer's person as it takes the customer.
-    KeepOpened(std::move(kunde));
-    CustomerLoaded = true;
+    setup_.CustomerLoaded = true;
     OpenResult opened;
-    opened.Opened = true;
+    opened.Kunde = std::move(kunde);
     return opened;
 }
 
 // --- Saving ---
 
-SaveResult TAnSetupObj::SaveCustomerFile(const std::string& fileName, TKunde& kunde) {
+SaveResult CustomerFileOps::SaveCustomerFile(const std::string& fileName, TKunde& kunde) {
     SaveResult r;
     TCustomerFileWrittenSet written = 0;
     try {
-        if (RunStandAlone) {
+        if (setup_.RunStandAlone) {
             ForceFolder(fileName);
             if (!DirExists(DirPart(fileName))) {
                 r.FailureShown = true;
@@ -499,7 +490,7 @@ SaveResult TAnSetupObj::SaveCustomerFile(const std::string& fileName, TKunde& ku
             // Without its master data the file is no saved customer.
             if (!stamdataWritten) return r;
             UpdateCustomerList(fileName);
-            customerFileName_ = fileName;
+            setup_.SetCustomerFileName(fileName);
         } else {
             written = WriteCustomerFile(fileName, kunde, true, r.TransferFailed);
         }
@@ -539,7 +530,7 @@ std::unique_ptr<CustomerListWindow> CreateListWindow(const CustomerListArgs& arg
 
 }  // namespace
 
-bool TAnSetupObj::UpdateCustomerList(const std::string& fileName) {
+bool CustomerFileOps::UpdateCustomerList(const std::string& fileName) {
     std::unique_ptr<TPrvdStamdataObj> master;
     try {
         master = ReadStamdata(fileName);
@@ -547,10 +538,10 @@ bool TAnSetupObj::UpdateCustomerList(const std::string& fileName) {
         return false;
     }
     if (!master) return false;
-    std::unique_ptr<CustomerListWindow> window = CreateListWindow(ListArgs(*this, "abc"));
+    std::unique_ptr<CustomerListWindow> window = CreateListWindow(ListArgs(setup_, "abc"));
     if (!window) return false;
     if (MainWindow()) window->AttachMainWindow();
-    window->PrepareList(1, kIncomeYear, YearDigit, kTaxProgramTitle);
+    window->PrepareList(1, kIncomeYear, setup_.YearDigit, kTaxProgramTitle);
     // A damaged list has said so by name as it was read, and is left unwritten: no second box.
     if (window->ListDamaged()) return false;
 
@@ -579,17 +570,17 @@ bool TAnSetupObj::UpdateCustomerList(const std::string& fileName) {
     return written;
 }
 
-bool TAnSetupObj::ShowCustomerList(const std::function<void(const OpenResult&)>& followUp) {
+OpenResult CustomerFileOps::ShowCustomerList(
+    const std::function<void(const OpenResult&)>& followUp) {
     int kind = 1;
-    bool result = false;
     // A rebuild that reported entries while the list then shows none ends the loop.
     int rebuiltKind = 0;
     for (;;) {
         std::unique_ptr<CustomerListWindow> window =
-            CreateListWindow(ListArgs(*this, CurrentInitials));
-        if (!window) return false;
+            CreateListWindow(ListArgs(setup_, setup_.CurrentInitials));
+        if (!window) return {};
         window->CentreOnMainForm();
-        window->PrepareList(kind, kIncomeYear, YearDigit, kTaxProgramTitle);
+        window->PrepareList(kind, kIncomeYear, setup_.YearDigit, kTaxProgramTitle);
         if (MainWindow()) window->AttachMainWindow();
         if (window->HasEntries()) {
             rebuiltKind = 0;
@@ -599,11 +590,8 @@ bool TAnSetupObj::ShowCustomerList(const std::function<void(const OpenResult&)>&
             window.reset();
             if (code == 0 && file.empty()) break;
             if (code == 0) {
-                const OpenResult opened = OpenCustomerFile(file, true);
-                if (opened) {
-                    result = true;
-                    break;
-                }
+                OpenResult opened = OpenCustomerFile(file, true);
+                if (opened) return opened;
                 if (opened.Then != OpenFollowUp::None && followUp) followUp(opened);
                 kind = 1;
                 continue;
@@ -622,12 +610,12 @@ bool TAnSetupObj::ShowCustomerList(const std::function<void(const OpenResult&)>&
                                          "Skal kundelisten genopbygges ud fra kundefilerne nu?",
                                          mtConfirmation, mbYesNo) != mrYes))
             break;
-        if (TrimBoth(paths_.DataYearPath).empty()) EditPaths();
+        if (TrimBoth(setup_.Paths().DataYearPath).empty()) setup_.EditPaths();
         if (OpenCustomerList(kind)) {
             rebuiltKind = kind;
             continue;
         }
-        if (kind == 1 && !TrimBoth(paths_.ArchivePath).empty() &&
+        if (kind == 1 && !TrimBoth(setup_.Paths().ArchivePath).empty() &&
             ShowMessageDlgCentered("Vil du gå til arkiv-kundelisten nu?", mtConfirmation,
                                    mbYesNo) == mrYes) {
             kind = 2;
@@ -635,13 +623,13 @@ bool TAnSetupObj::ShowCustomerList(const std::function<void(const OpenResult&)>&
         }
         break;
     }
-    return result;
+    return {};
 }
 
-bool TAnSetupObj::OpenCustomerList(int kind) {
-    std::unique_ptr<CustomerListWindow> window = CreateListWindow(ListArgs(*this, ""));
+bool CustomerFileOps::OpenCustomerList(int kind) {
+    std::unique_ptr<CustomerListWindow> window = CreateListWindow(ListArgs(setup_, ""));
     if (!window) return false;
-    window->PrepareList(kind, kIncomeYear, YearDigit, kTaxProgramTitle);
+    window->PrepareList(kind, kIncomeYear, setup_.YearDigit, kTaxProgramTitle);
     window->RebuildList();
     window->LoadList();
     if (window->HasEntries()) return true;
