@@ -20,10 +20,6 @@ class QMessageBox;
 
 namespace lyro::app {
 
-// The main window fTreeMain once it exists (nullptr before and after).
-QWidget* MainForm();
-void SetMainForm(QWidget* form);
-
 // The window a dialog or box opened now belongs over.
 using ::lyro::FrontWindow;
 

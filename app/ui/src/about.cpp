@@ -143,7 +143,7 @@ TfAboutNy::TfAboutNy(const std::string& versionText, const std::string& fileVers
 }
 
 void ShowAboutBox(const std::string& versionText, const std::string& fileVersion) {
-    TfAboutNy box(versionText, fileVersion, MainForm());
+    TfAboutNy box(versionText, fileVersion, ProgramMainWindow());
     box.exec();
 }
 

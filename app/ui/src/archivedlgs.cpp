@@ -63,7 +63,7 @@ std::optional<int> QtDeleteChoiceDialog::ChooseDelete(const std::string& yearTex
                                                       bool runNumbersEnabled,
                                                       bool currentYearEnabled) {
     QWidget* over = QApplication::activeModalWidget();
-    if (!over) over = MainForm();
+    if (!over) over = ProgramMainWindow();
     TfDeleteDlg dlg(over);
     dlg.Prepare(yearText, name, runNumbersEnabled, currentYearEnabled);
     if (dlg.exec() != mrOk) return std::nullopt;

@@ -408,7 +408,7 @@ void TfKundeValg::PlaceBottomButtons() {
 // ---- the port
 
 QtCustomerListWindow::QtCustomerListWindow(const CustomerListArgs& args)
-    : window_(std::make_unique<TfKundeValg>(MainForm(), args)) {}
+    : window_(std::make_unique<TfKundeValg>(ProgramMainWindow(), args)) {}
 
 void QtCustomerListWindow::AttachMainWindow() {
     // The file history and the start dialog are what the archive commands update; the window

@@ -143,7 +143,7 @@ void TfDataPlac::btnOKClick() {
 }
 
 bool ShowPathDialog(TAnSetupObj& setup) {
-    TfDataPlac dlg(MainForm());
+    TfDataPlac dlg(ProgramMainWindow());
     dlg.SetIniFile(WindowsDir() + kProgramId + ".INI");
     dlg.Init(setup.Paths(), kIncomeYearText, kProductName);
     if (dlg.exec() != mrOk) return false;

@@ -20,7 +20,7 @@
 namespace lyro::app {
 
 void CentreOverMainForm(TfGABaseDialog* dlg) {
-    QWidget* main = MainForm();
+    QWidget* main = ProgramMainWindow();
     dlg->ScreenCentred = !main || main == dlg;
     // The base places it when shown, with its size then known.
     dlg->SetCentredOver(dlg->ScreenCentred ? nullptr : main);

@@ -187,7 +187,7 @@ bool TTidligereFiler::Execute(const std::string& fileName, int year) {
     if (!NamesExistingFile(fileName)) return false;
     const EarlierYearFiles files = InitialFiles(fileName, year);
     const std::unique_ptr<TOpenPreviewDialog> openDialog = CreateOpenDialog();
-    TfTidligereFiler dlg(year, ValidateEarlierYearFile, openDialog.get(), MainForm());
+    TfTidligereFiler dlg(year, ValidateEarlierYearFile, openDialog.get(), ProgramMainWindow());
     dlg.SetFiles(files);
     if (dlg.exec() != mrOk) return false;
     return StoreFiles(fileName, dlg.Files());

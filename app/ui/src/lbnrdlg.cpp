@@ -211,7 +211,7 @@ std::optional<std::string> QtRunNumberDialogRunner::Run(const std::string& fileN
                                                         const TLbNrOperations& operations,
                                                         int position) {
     QWidget* over = QApplication::activeModalWidget();
-    if (!over) over = MainForm();
+    if (!over) over = ProgramMainWindow();
     TfLbNrValg dlg(over, operations);
     dlg.Position = position;
     dlg.SetFileName(fileName);

@@ -224,7 +224,7 @@ std::optional<std::string> QtRunNumberChooser::Choose(const std::vector<std::str
                                                       const std::string& caption, bool multiple,
                                                       bool deleteRule) {
     QWidget* over = QApplication::activeModalWidget();
-    if (!over) over = MainForm();
+    if (!over) over = ProgramMainWindow();
     TfLoebLstDlg dlg(over, items, multiple, deleteRule);
     dlg.setWindowTitle(QString::fromStdString(caption));
     if (dlg.exec() != mrOk) return std::nullopt;

@@ -103,15 +103,8 @@ QWidget* AsWidget(MessageOwner owner) {
 
 }  // namespace
 
-QWidget* MainForm() {
-    return ProgramMainWindow();
-}
-void SetMainForm(QWidget* form) {
-    SetProgramMainWindow(form);
-}
-
 QWidget* EffectiveOwner(QWidget* owner) {
-    if (!owner || owner->objectName() == QLatin1String("fKunde")) return MainForm();
+    if (!owner || owner->objectName() == QLatin1String("fKunde")) return ProgramMainWindow();
     return owner;
 }
 

@@ -69,13 +69,13 @@ class QtCustomerFileDialogs final : public CustomerFileDialogs {
         QString start = QString::fromStdString(startFolder);
         if (!fileName.empty()) start += QStringLiteral("/") + QString::fromStdString(fileName);
         const QString chosen =
-            QFileDialog::getSaveFileName(MainForm(), QStringLiteral("Gem kunde som..."), start,
-                                         filters.join(QStringLiteral(";;")));
+            QFileDialog::getSaveFileName(ProgramMainWindow(), QStringLiteral("Gem kunde som..."),
+                                         start, filters.join(QStringLiteral(";;")));
         if (chosen.isEmpty()) return std::nullopt;
         return chosen.toStdString();
     }
     void ShowBusyPopup(const std::string& text) override {
-        if (!popup_) popup_ = new TfPopup(MainForm());
+        if (!popup_) popup_ = new TfPopup(ProgramMainWindow());
         popup_->ShowMessage(QString::fromStdString(text));
     }
     void HideBusyPopup() override {
@@ -158,7 +158,7 @@ class RaiseServer {
 
   private:
     static void RaiseMainWindow() {
-        if (QWidget* w = MainForm()) {
+        if (QWidget* w = ProgramMainWindow()) {
             if (w->isMinimized()) w->showNormal();
             w->raise();
             w->activateWindow();

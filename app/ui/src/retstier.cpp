@@ -215,7 +215,7 @@ void TfRetStihenvisninger::CheckOk() {
 }
 
 bool ShowOldPathsDialog(OldPathsChoice& choice, bool archivesDiffer, bool writeAccess) {
-    TfRetStihenvisninger dlg(MainForm());
+    TfRetStihenvisninger dlg(ProgramMainWindow());
     dlg.cbAskAgain->setChecked(choice.AskAgain);
     dlg.Init(choice.OldArchive, choice.CurArchive, choice.CurData, choice.OldData, archivesDiffer,
              writeAccess);

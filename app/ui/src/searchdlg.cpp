@@ -85,7 +85,7 @@ void TfSearchTavlund::showEvent(QShowEvent* e) {
 
 SearchDialog SearchTavlundDialog() {
     return [](SearchDialogValues& values, int helpContext) {
-        TfSearchTavlund dlg(MainForm());
+        TfSearchTavlund dlg(ProgramMainWindow());
         dlg.HelpContext = helpContext;
         dlg.SetValues({TPerspective::perspectiveAlt, values.Soegeord, values.EkskluderEksterne});
         CentreOverMainForm(&dlg);

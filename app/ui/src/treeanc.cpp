@@ -87,14 +87,14 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void ShowAppExceptionBox(const std::exception& e) {
-    ShowAppExceptionBox(e, MainForm());
+    ShowAppExceptionBox(e, ProgramMainWindow());
 }
 
 void HandleUncaught(const std::exception& e) {
     if (AppExceptionHandler* h = InstalledPort<AppExceptionHandler>())
         h->HandleUncaught(e);
     else
-        ShowAppExceptionBox(e, MainForm());
+        ShowAppExceptionBox(e, ProgramMainWindow());
 }
 
 LYRO_STRING_FALSE_WARNINGS_OFF

@@ -129,7 +129,7 @@ TfTreeMain::TfTreeMain(TAnSetupObj& setup, const MainSwitches& switches, TXMLLog
     : TfTreeAnc(parent), setup_(setup), switches_(switches), xmlLog_(xmlLog) {
     setObjectName(QStringLiteral("fTreeMain"));
     theMainWindow = this;
-    SetMainForm(this);
+    SetProgramMainWindow(this);
     core_ = std::make_unique<TMainWindowCore>(setup_, static_cast<MainWindowView&>(*this));
     core_->TestMode = switches_.Test;
     handlers_.Changing = [this](QTreeWidgetItem* node) { return TreeViewChanging(node); };
@@ -169,7 +169,7 @@ TfTreeMain::~TfTreeMain() {
     delete busy_.data();
     core_.reset();
     if (theMainWindow == this) theMainWindow = nullptr;
-    if (MainForm() == this) SetMainForm(nullptr);
+    if (ProgramMainWindow() == this) SetProgramMainWindow(nullptr);
 }
 
 void TfTreeMain::BuildTreeView() {

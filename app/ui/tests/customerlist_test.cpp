@@ -522,9 +522,9 @@ TEST_F(CustomerListWindowTest, OpensCentredOverTheMainWindow) {
     QWidget mainForm;
     mainForm.setGeometry(180, 120, 600, 560);
     mainForm.show();
-    SetMainForm(&mainForm);
+    SetProgramMainWindow(&mainForm);
     struct Restore {
-        ~Restore() { SetMainForm(nullptr); }
+        ~Restore() { SetProgramMainWindow(nullptr); }
     } restore;
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "first" : "after a close at the corner");

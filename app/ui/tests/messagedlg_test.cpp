@@ -64,7 +64,7 @@ class MessageDlgTest : public ::testing::Test {
   protected:
     void SetUp() override { service_ = std::make_unique<ScopedMessageService>(&qt_); }
     void TearDown() override {
-        SetMainForm(nullptr);
+        SetProgramMainWindow(nullptr);
         service_.reset();
     }
     QtMessageService qt_;
@@ -75,7 +75,7 @@ TEST_F(MessageDlgTest, CentredOverTheMainWindowForNoOwnerAndForTheCustomerPanel)
     QWidget main;
     main.setGeometry(100, 80, 640, 420);
     main.show();
-    SetMainForm(&main);
+    SetProgramMainWindow(&main);
     QWidget kunde(&main);
     kunde.setObjectName(QStringLiteral("fKunde"));
     QWidget other;

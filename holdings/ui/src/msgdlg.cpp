@@ -153,7 +153,7 @@ void TMsgDlg::Build(int checkBoxHeight) {
 
 int TMsgDlg::ShowDialog() {
     QWidget* centreOver = nullptr;
-    if (Position == poMainFormCenter) centreOver = app::MainForm();
+    if (Position == poMainFormCenter) centreOver = ProgramMainWindow();
     if (Position == poOwnerFormCenter) centreOver = QApplication::activeWindow();
     QRect area;
     if (centreOver != nullptr)

@@ -727,9 +727,9 @@ TEST_F(PaperDialogs, TheTableRowsOpenTheirDialogs) {
     QWidget mainForm;
     mainForm.setGeometry(120, 150, 640, 600);
     mainForm.show();
-    app::SetMainForm(&mainForm);
+    SetProgramMainWindow(&mainForm);
     struct Restore {
-        ~Restore() { app::SetMainForm(nullptr); }
+        ~Restore() { SetProgramMainWindow(nullptr); }
     } restore;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.form);
