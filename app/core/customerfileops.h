@@ -7,15 +7,11 @@
 // one CustomerFileOps of the run (TAnSetupObj::CustomerFiles). An open hands the customer it
 // read to its caller in its result: nothing is held here between calls. The windows the
 // operations need are the ports of customerports.h.
-//
-// Destroying an OpenResult that holds a customer needs domain/kunde.h.
 #include <functional>
 #include <memory>
 #include <string>
 
-namespace lyro {
-class TKunde;
-}
+#include "domain/kunde.h"
 
 namespace lyro::app {
 
