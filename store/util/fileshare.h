@@ -82,8 +82,28 @@ bool ResetFile(UntypedFile& file, int recordSize, int modeIndex, int retries);
 // opening the file anew as soon as a writer has renamed a new one over the name; a writer polls
 // every 50 ms, and every few milliseconds once its intent is marked, and spends what it slept. An
 // exclusive opener waiting this way marks its intent on the file, and shared openers waiting this
-// way hold back while it is marked: readers that come and go cannot shut a writer out.
+// way hold back while it is marked: readers that come and go cannot shut a writer out. Within a
+// user action (ActionLockWait) the wait also ends when the action's budget is spent.
 bool ResetFileWaiting(UntypedFile& file, int recordSize, int modeIndex, int& waitMs);
+// One user action's wait for other users' locks (a Gem, an open): while an object lives, every
+// waiting open of the thread (ResetFileWaiting) draws on its budget as well as on its own, so the
+// steps of the action together wait no longer than the budget, and once it is spent each tries
+// once and answers "in use". An action inside another draws on the outer one's budget.
+class ActionLockWait {
+  public:
+    explicit ActionLockWait(int budgetMs);
+    ~ActionLockWait();
+    ActionLockWait(const ActionLockWait&) = delete;
+    ActionLockWait& operator=(const ActionLockWait&) = delete;
+    // What is left of the budget the action draws on.
+    int LeftMs() const;
+
+  private:
+    friend bool ResetFileWaiting(UntypedFile&, int, int, int&);
+    int leftMs_;
+    ActionLockWait* outer_;
+};
+
 // Creates or truncates the file for reading and writing, letting others read and write it
 // too (deny none: a shared lock); the same retries. A file that another open holds with a
 // denying mode is in use and is left untouched (it is truncated only once the lock is ours).

@@ -399,8 +399,39 @@ bool ResetFile(UntypedFile& file, int recordSize, int modeIndex, int retries) {
     return UntypedFile::Reset(file, recordSize, modeIndex, retries, nullptr);
 }
 
+namespace {
+thread_local ActionLockWait* t_action = nullptr;
+}  // namespace
+
+ActionLockWait::ActionLockWait(int budgetMs) : leftMs_(std::max(budgetMs, 0)), outer_(t_action) {
+    if (outer_ == nullptr) t_action = this;
+}
+
+ActionLockWait::~ActionLockWait() {
+    if (t_action == this) t_action = nullptr;
+}
+
+int ActionLockWait::LeftMs() const {
+    return outer_ != nullptr ? outer_->LeftMs() : leftMs_;
+}
+
 bool ResetFileWaiting(UntypedFile& file, int recordSize, int modeIndex, int& waitMs) {
-    return UntypedFile::Reset(file, recordSize, modeIndex, 0, &waitMs);
+    ActionLockWait* action = t_action;
+    if (action == nullptr) return UntypedFile::Reset(file, recordSize, modeIndex, 0, &waitMs);
+    // The open waits for what is left of both budgets and spends from both, also when it raises.
+    int wait = std::min(waitMs, action->leftMs_);
+    const int before = wait;
+    bool opened = false;
+    try {
+        opened = UntypedFile::Reset(file, recordSize, modeIndex, 0, &wait);
+    } catch (...) {
+        action->leftMs_ -= before - wait;
+        waitMs -= before - wait;
+        throw;
+    }
+    action->leftMs_ -= before - wait;
+    waitMs -= before - wait;
+    return opened;
 }
 
 bool UntypedFile::Reset(UntypedFile& file, int recordSize, int modeIndex, int retries,

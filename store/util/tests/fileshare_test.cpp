@@ -372,6 +372,57 @@ TEST_F(SharedOpen, AWriterWaitingForReadersPollsAsOftenAsAReader) {
     EXPECT_EQ(waitMs, 5000 - sleeper_.totalMs);
 }
 
+// The opens of one user action share one budget: each waits for what the earlier ones left, an
+// action inside it draws on the same budget, and once it is spent an open tries once without
+// sleeping. Outside an action each open has its own budget again.
+TEST_F(SharedOpen, TheOpensOfOneActionWaitOnceTogether) {
+    const std::string path = dir_.Write("1234.9D1", "old");
+    Holder holder(path, LOCK_EX);
+    ASSERT_TRUE(holder.Locked());
+    UntypedFile f(path);
+    {
+        const ActionLockWait action(500);
+        int waitMs = 5000;  // the stream's own budget, larger than the action's
+        EXPECT_FALSE(ResetFileWaiting(f, 1, 11, waitMs));
+        EXPECT_EQ(FileResult(), kFileInUse);
+        EXPECT_EQ(sleeper_.totalMs, 500);
+        EXPECT_EQ(waitMs, 4500);
+        EXPECT_EQ(action.LeftMs(), 0);
+        {
+            const ActionLockWait inner(5000);  // draws on the outer action's budget
+            EXPECT_EQ(inner.LeftMs(), 0);
+            for (const int mode : {0, 11}) {
+                SCOPED_TRACE(mode);
+                int again = 5000;
+                EXPECT_FALSE(ResetFileWaiting(f, 1, mode, again));
+                EXPECT_EQ(FileResult(), kFileInUse);
+                EXPECT_EQ(again, 5000);
+            }
+        }
+        EXPECT_EQ(sleeper_.totalMs, 500);
+    }
+    // A budget the action shares with a stream whose own is smaller: the smaller one ends it.
+    {
+        const ActionLockWait action(1000);
+        int waitMs = 300;
+        EXPECT_FALSE(ResetFileWaiting(f, 1, 11, waitMs));
+        EXPECT_EQ(waitMs, 0);
+        EXPECT_EQ(action.LeftMs(), 700);
+        // Once the holder lets go the next open of the action is through at once.
+        holder.Release();
+        int next = 5000;
+        ASSERT_TRUE(ResetFileWaiting(f, 1, 0, next));
+        EXPECT_EQ(action.LeftMs(), 700);
+        f.Close();
+    }
+    Holder again(path, LOCK_EX);
+    ASSERT_TRUE(again.Locked());
+    sleeper_.totalMs = 0;
+    int waitMs = 300;
+    EXPECT_FALSE(ResetFileWaiting(f, 1, 11, waitMs));
+    EXPECT_EQ(sleeper_.totalMs, 300);
+}
+
 TEST_F(SharedOpen, WaitNextSecondFollowsTheClock) {
     int last = CurSecond();
     EXPECT_EQ(last, 0);
