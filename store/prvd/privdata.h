@@ -2,6 +2,7 @@
 // The customer data store: a stream file with a PRVD header holding named, versioned blocks.
 // Every operation works on a file given by name and keeps nothing open between calls. Reads
 // wait for another user's write within the store's lock budget.
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +32,9 @@ struct TPrvdBlockWrite {
     bool CheckHeader = false;
     // When this block is not written, no later block of the list is written either.
     bool LaterBlocksNeedIt = false;
+    // When this block is not written, no block of the list is written at all, the earlier ones
+    // neither (their Result is false then too).
+    bool AllBlocksNeedIt = false;
     // Instead of writing the block, remove the one stored under its name (no checks).
     bool Remove = false;
     // Set when storing the block raised (nothing was written then).
@@ -117,6 +121,15 @@ class TPrivDataObj : public TObjStrmBase {
 
     std::vector<std::unique_ptr<TObjStrmBase>> blocks_;
 };
+
+// Whether a store operation failed for what the file holds (a damaged block, tail or header, a
+// structure that runs past the file's end) rather than for the store itself (not found, in use,
+// an input-output error, no memory). A read that fails for the store itself is never a block the
+// file lacks: what it should have read is not known.
+bool IsStoreDamage(const std::exception& e);
+// Why a store operation on a file failed, in Danish to follow "fordi": "filen er beskadiget" for
+// damage (IsStoreDamage), else the input-output cause (StreamWriteFailureCause).
+std::string StoreFailureCause(const std::exception& e);
 
 // The name under which a block is stored: its BookMarkStr ("" for other objects).
 std::string PrvdBlockName(const TObjStrmBase& block);

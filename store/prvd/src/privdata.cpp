@@ -4,8 +4,11 @@
 
 #include "store/objstream/bookmarks.h"
 #include "store/objstream/strmdsk.h"
+#include "store/objstream/strmerrors.h"
 #include "store/prvd/prvdheader.h"
 #include "store/prvd/prvdstream.h"
+#include "store/util/exception.h"
+#include "store/util/iocode.h"
 #include "store/util/strutil.h"
 
 namespace lyro {
@@ -93,6 +96,21 @@ void TPrivDataObj::CheckHeaderBlocks(const std::string& fileName,
 void TPrivDataObj::CheckTail(TPrvdStrmObj& strm, const char* meth,
                              const std::string& headerBlock) const {
     if (RefuseDamagedTail) CheckSoundTail(strm, meth, headerBlock);
+}
+
+bool IsStoreDamage(const std::exception& e) {
+    if (dynamic_cast<const ESDLoadError*>(&e) != nullptr ||
+        dynamic_cast<const ESDInvalidHeader*>(&e) != nullptr ||
+        dynamic_cast<const EObjError*>(&e) != nullptr)
+        return true;
+    if (dynamic_cast<const ESDIOError*>(&e) != nullptr ||
+        dynamic_cast<const EInOutError*>(&e) != nullptr)
+        return StreamIoCode(e) == kIoReadPastEnd;
+    return false;
+}
+
+std::string StoreFailureCause(const std::exception& e) {
+    return IsStoreDamage(e) ? "filen er beskadiget" : StreamWriteFailureCause(e);
 }
 
 std::string PrvdBlockName(const TObjStrmBase& block) {
@@ -297,6 +315,16 @@ void PlanBlocks(std::vector<TPrvdBlockWrite>& blocks, std::size_t first, std::st
     }
 }
 
+// A block that the whole list needs and that is not written takes every block along: true then,
+// with nothing written and every Result false.
+bool WholeListRefused(std::vector<TPrvdBlockWrite>& blocks) {
+    bool refused = false;
+    for (const TPrvdBlockWrite& w : blocks) refused = refused || (w.AllBlocksNeedIt && !w.Written);
+    if (refused)
+        for (TPrvdBlockWrite& w : blocks) w.Written = w.Result = false;
+    return refused;
+}
+
 bool NeedsHeaderText(const std::vector<TPrvdBlockWrite>& blocks, std::size_t first) {
     for (std::size_t i = first; i < blocks.size(); ++i)
         if (blocks[i].BookMarkHeader == nullptr || blocks[i].CheckExisting) return true;
@@ -362,6 +390,7 @@ void TPrivDataObj::WriteBlocks(const std::string& fileName, bool newFile,
                 strm.RaiseReadIOError();  // a header that could not be read is not a missing one
                 return stored;
             });
+            if (WholeListRefused(blocks)) return false;
             for (TPrvdBlockWrite& w : blocks)
                 if (w.Written)
                     e.Blocks.push_back({PrvdBlockName(*w.Block), w.BookMarkHeader,
