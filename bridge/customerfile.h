@@ -79,15 +79,17 @@ bool WriteAnlaegData(const std::string& fileName, TAnlaegDataBlockObj& block);
 // failure is reported through ReportCalcError after the save and sets transferFailed; what the
 // blocks hold is written all the same); otherwise they are written empty. When the customer
 // block is not written (a newer block in the file) nothing is written at all. An exception
-// writing raises ECustomerFileError "Kunden kunne ikke gemmes i filen <file>, fordi <cause>."
-// (FileFailureCause) and nothing is written.
+// writing or reading the file raises ECustomerFileError "Kunden kunne ikke gemmes i filen <file>,
+// fordi <cause>." (StoreFailureCause: "filen er i brug af en anden", "filen er beskadiget", ...)
+// and nothing is written.
 TCustomerFileWrittenSet WriteCustomerFile(const std::string& fileName, TKunde& kunde,
                                           bool computeTransfer, bool& transferFailed);
 
 // The stand-alone save: the master data block first, then what WriteCustomerFile writes, all
 // in the same one rewrite. The master data is written as WriteStamdata writes it (the caller
 // makes it, see StamdataForSave); stamdataWritten is what WriteStamdata would answer. A customer
-// block that is not written leaves the master data written and drops the transfer blocks.
+// block that is not written (a newer one in the file) takes everything along: nothing is
+// written, stamdataWritten is false and the result 0.
 TCustomerFileWrittenSet WriteCustomerFileWithStamdata(const std::string& fileName, TKunde& kunde,
                                                       TPrvdStamdataObj& stamdata,
                                                       bool computeTransfer, bool& transferFailed,

@@ -22,12 +22,14 @@ void KundeToStamdata(const TKunde& kunde, TPrvdStamdataObj& stamdata);
 // file has none. Store errors pass to the caller.
 bool ReadStamdataIntoKunde(const std::string& fileName, TKunde& kunde);
 // Writes the customer's master data into the file (created when missing), over the master
-// data stored there or, when there is none or it cannot be read, over the defaults of a new
-// customer. Only in a stand-alone run: otherwise nothing is written and the result is false.
+// data stored there or, when the file has no readable block (ReadStamdata's nullptr), over the
+// defaults of a new customer. A read that fails raises and nothing is written. Only in a
+// stand-alone run: otherwise nothing is written and the result is false.
 bool WriteStamdataFromKunde(const std::string& fileName, const TKunde& kunde);
 // The master data WriteStamdataFromKunde writes (in any run): the file's own or a new
 // customer's defaults, with the customer copied in. For the save that writes it together with
-// the customer (WriteCustomerFileWithStamdata).
+// the customer (WriteCustomerFileWithStamdata). Errors reading the file's block pass to the
+// caller (not found, in use, input-output errors, damage): they are never taken for no block.
 std::unique_ptr<TPrvdStamdataObj> StamdataForSave(const std::string& fileName, const TKunde& kunde);
 
 }  // namespace lyro

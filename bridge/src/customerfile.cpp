@@ -171,6 +171,7 @@ std::unique_ptr<TKunde> ReadCustomerFile(const std::string& fileName) {
 std::optional<std::int32_t> PeekAnlaegVersion(const std::string& fileName) {
     TPrvdStrmObj s;
     s.BufferSize = kPrvdBufferSize;
+    s.LockWaitMs = kPrvdLockWaitMs;  // another user's write is waited for
     s.OpenReadStrm(fileName);
     s.RaiseReadIOError();
     if (s.TailDamaged() || s.FileSizeAtOpen() == TStrmHeadRec::kSize)
@@ -208,13 +209,6 @@ TCustomerFileWrittenSet SaveCustomerFile(const std::string& fileName, TKunde& ku
     transferFailed = false;
     if (stamdataWritten != nullptr) *stamdataWritten = false;
     const bool exists = ExistFile(fileName);
-    try {
-        if (exists) RefuseNoCustomerDataFile(fileName, true);
-    } catch (const ECustomerBlockDamaged&) {
-        throw;
-    } catch (const std::exception&) {
-        // A file that cannot be read here is left to the save, which says why.
-    }
 
     TAnlaegDataBlockObj block;
     block.LendKunde(&kunde);
@@ -244,6 +238,9 @@ TCustomerFileWrittenSet SaveCustomerFile(const std::string& fileName, TKunde& ku
         w.Validator = &validator;
         w.CheckExisting = exists;
         w.LaterBlocksNeedIt = true;
+        // A customer block that stays (a newer one) leaves the master data as they are too: a
+        // save that is refused writes nothing.
+        w.AllBlocksNeedIt = true;
         blocks.push_back(w);
     }
     for (auto [b, h] : {std::pair<TObjStrmBase*, TStrmBookMarkHeader*>{&nq, nqHeader.get()},
@@ -276,6 +273,8 @@ TCustomerFileWrittenSet SaveCustomerFile(const std::string& fileName, TKunde& ku
         }
     };
     try {
+        // A file that cannot be read here (in use, damaged) refuses the save with its cause.
+        if (exists) RefuseNoCustomerDataFile(fileName, true);
         std::optional<StamdataStoredForm> stored;
         if (stamdata != nullptr) stored.emplace(*stamdata);
         try {
@@ -300,7 +299,7 @@ TCustomerFileWrittenSet SaveCustomerFile(const std::string& fileName, TKunde& ku
         reportCalcError();
         // What the user can act on; the store's own text is the caller's to log.
         throw ECustomerFileError("Kunden kunne ikke gemmes i filen " + fileName + ", fordi " +
-                                 StreamWriteFailureCause(e) + ".");
+                                 StoreFailureCause(e) + ".");
     }
     reportCalcError();
 

@@ -135,14 +135,11 @@ bool ReadStamdataIntoKunde(const std::string& fileName, TKunde& kunde) {
 
 std::unique_ptr<TPrvdStamdataObj> StamdataForSave(const std::string& fileName,
                                                   const TKunde& kunde) {
+    // Only a file without a readable block gets a new customer's defaults: a read that fails
+    // (the file in use, an input-output error, damage) raises, since the save could not carry
+    // over the sibling programs' bytes it did not read.
     std::unique_ptr<TPrvdStamdataObj> stamdata;
-    if (ExistFile(fileName)) {
-        try {
-            stamdata = ReadStamdata(fileName);
-        } catch (const std::exception&) {
-            stamdata.reset();  // unreadable master data count as none
-        }
-    }
+    if (ExistFile(fileName)) stamdata = ReadStamdata(fileName);
     if (!stamdata) {
         stamdata = std::make_unique<TPrvdStamdataObj>();
         Ctx().InitNewStamdata(*stamdata);

@@ -116,20 +116,21 @@ TEST_F(CustomerSave, BytesEqualThoseOfTheOneBlockWritesInOrder) {
     for (const bool withStamdata : {false, true}) {
         for (const Start& s : Starts()) {
             SCOPED_TRACE(std::string(s.what) + (withStamdata ? ", with master data" : ""));
+            // A save that a newer customer block refuses writes nothing, the master data neither.
+            const bool newer = std::string(s.what) == "a newer customer block";
             Put(s);
-            OneByOne(withStamdata);
+            OneByOne(withStamdata && !newer);
             const Bytes expected = readFile(Path());
             Put(s);
             const TCustomerFileWrittenSet written = Save(withStamdata);
             EXPECT_EQ(readFile(Path()), expected);
             EXPECT_EQ(Names(), std::vector<std::string>{"12345.9D1"});
             EXPECT_FALSE(transferFailed);
-            const bool newer = std::string(s.what) == "a newer customer block";
             EXPECT_EQ(written, newer ? 0u : cfCustomerBlockWritten | cfTransferBlockWritten);
             if (withStamdata) {
-                EXPECT_TRUE(stamdataWritten);
+                EXPECT_EQ(stamdataWritten, !newer);
             }
-            if (newer && !withStamdata) {
+            if (newer) {
                 EXPECT_EQ(readFile(Path()), s.bytes);
             }
         }

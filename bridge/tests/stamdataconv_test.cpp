@@ -3,12 +3,21 @@
 // written at all.
 #include "bridge/stamdataconv.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <functional>
+#include <optional>
 
 #include "bridge/testing/blockbytes.h"
 #include "domain/enums.h"
 #include "domain/kunde.h"
+#include "store/objstream/strmerrors.h"
 #include "store/prvd/stamdata.h"
+#include "store/testing/countingops.h"
+#include "store/util/clock.h"
 #include "store/util/cpr.h"
 #include "store/util/worddate.h"
 
@@ -221,6 +230,73 @@ TEST_F(Stamdata, WrittenOnlyInAStandAloneRunOverStoredOrNewMasterData) {
     EXPECT_TRUE(WriteStamdataFromKunde(fresh, *kunde));
     EXPECT_EQ(ctx.InitNewStamdataCalls, 1);
     EXPECT_EQ(ReadStamdata(fresh)->Rec()[1155], 0x31);
+}
+
+// Only a file without a readable block gets a new customer's defaults. A read that fails (the
+// file held by another user for longer than the wait, no access, a damaged block) raises, and
+// the stored master data, most of whose bytes are the sibling programs', stay as they were.
+TEST_F(Stamdata, AReadThatFailsIsNeverTakenForNoMasterData) {
+    auto kunde = NewKunde();
+    kunde->KundeTekst = "Kunde";
+    writeFile(Path(), StoreFile({{"OTHER", 0, objString("x")}}));
+    TPrvdStamdataObj theirs;
+    theirs.SetKundeTekst("Søskende");
+    theirs.Rec()[1500] = 0x5A;  // a byte only the sibling programs know
+    ASSERT_TRUE(WriteStamdata(Path(), theirs));
+    const Bytes sound = readFile(Path());
+    // The master-data block's class id (8030) made one no loader knows.
+    Bytes damaged = sound;
+    const std::size_t at = damaged.find(le16(8030) + Bytes(1, '\0') + sstr("STAMDATA"));
+    ASSERT_NE(at, Bytes::npos);
+    damaged[at] = '\x01';
+
+    struct NoSleep : Sleeper {
+        void SleepMs(int ms) override { sleptMs += ms; }
+        long sleptMs = 0;
+    } noSleep;
+    const ScopedSleeper sleeper(&noSleep);
+    struct Case {
+        const char* what;
+        std::function<void()> start;  // makes the read fail
+        std::function<void()> end;
+    };
+    int held = -1;
+    lyro::testing::CountingOps noAccess;
+    noAccess.failOpenOf = Path();
+    noAccess.failReadOpen = true;
+    std::optional<ScopedFileOps> refusing;
+    const Case cases[] = {
+        {"held by another user",
+         [&] {
+             held = ::open(Path().c_str(), O_RDWR);
+             ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+         },
+         [&] { ::close(held); }},
+        {"no access", [&] { refusing.emplace(noAccess); }, [&] { refusing.reset(); }},
+        {"a damaged block", [&] { writeFile(Path(), damaged); }, [&] { writeFile(Path(), sound); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes before = readFile(Path());
+        c.start();
+        EXPECT_ANY_THROW(StamdataForSave(Path(), *kunde));
+        EXPECT_ANY_THROW(WriteStamdataFromKunde(Path(), *kunde));
+        c.end();
+        EXPECT_EQ(ctx.InitNewStamdataCalls, 0);
+        EXPECT_EQ(readFile(Path()), before);
+    }
+    // Held: the read waited, and raised that the file is in use.
+    EXPECT_GT(noSleep.sleptMs, 0);
+    held = ::open(Path().c_str(), O_RDWR);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    EXPECT_THROW(StamdataForSave(Path(), *kunde), ESDFileInUse);
+    ::close(held);
+
+    // Readable again: the stored record is carried over with the customer copied in.
+    std::unique_ptr<TPrvdStamdataObj> carried = StamdataForSave(Path(), *kunde);
+    EXPECT_EQ(carried->Rec()[1500], 0x5A);
+    EXPECT_EQ(carried->GetKundeTekst(), "Kunde");
+    EXPECT_EQ(ctx.InitNewStamdataCalls, 0);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The main window's rules without a window: the menu table, which commands are enabled and
 // shown, the tool bar's layout, the panel dispatcher, the caption, and the customer-file
 // commands and the close of the program against real files with a recording window.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -958,6 +960,178 @@ TEST_F(MainCoreTest, AnOpenOfAFileItsUserMayNotReadNamesTheCause) {
                               "Kundefilen " + CustomerFile() +
                               " kan ikke læses, fordi der ikke er adgang til filen eller mappen "
                               "(skrivebeskyttet eller uden rettigheder)."});
+}
+
+// Another user holding the customer file: an exclusive flock of an open of its own, until the
+// object is destroyed or the program's waits have slept releaseAfterMs (-1: never). It stands
+// in for the sleeper, so the waits cost no time and are counted.
+class BusyFile : public Sleeper {
+  public:
+    BusyFile(const std::string& path, int releaseAfterMs)
+        : fd_(::open(path.c_str(), O_RDWR)), releaseAfterMs_(releaseAfterMs), installed_(this) {
+        held_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~BusyFile() override { Release(); }
+    BusyFile(const BusyFile&) = delete;
+    BusyFile& operator=(const BusyFile&) = delete;
+    void SleepMs(int ms) override {
+        sleptMs_ += ms;
+        if (releaseAfterMs_ >= 0 && sleptMs_ >= releaseAfterMs_) Release();
+    }
+    bool Held() const { return held_; }
+    long SleptMs() const { return sleptMs_; }
+
+  private:
+    void Release() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    int fd_;
+    int releaseAfterMs_;
+    bool held_ = false;
+    long sleptMs_ = 0;
+    ScopedSleeper installed_;
+};
+
+// A Gem while another user holds the customer file waits once, as long as one read may wait:
+// when the file comes free within that time the Gem writes exactly what it writes meeting no
+// one, the master data carried over byte for byte; otherwise it names the cause in one box,
+// the file as it was and the customer still changed. The master data are never rebuilt from a
+// new customer's defaults, and the steps of the Gem never add their waits up.
+TEST_F(MainCoreTest, AGemWhileAnotherUserHoldsTheFileWaitsOnceThenSavesOrNamesTheCause) {
+    const lyro::testing::ScopedProcessLocale danish;
+    SaveNewCustomer();
+    const std::string start = Read(CustomerFile());
+    core->Kunde()->GetPerson1().Navn = "Hans Jensen";
+    ASSERT_TRUE(core->SaveCustomerCommand(false));
+    const std::string normal = Read(CustomerFile());
+    ASSERT_NE(normal, start);
+    const struct {
+        const char* what;
+        int releaseAfterMs;
+        bool saved;
+    } cases[] = {
+        {"held for part of the wait", 3000, true},
+        {"held past the wait", 7000, false},
+        {"held throughout", -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        core->Kunde()->GetPerson1().Navn = "Jens Hansen";
+        ASSERT_TRUE(core->SaveCustomerCommand(false));
+        Write(CustomerFile(), start);
+        core->Kunde()->GetPerson1().Navn = "Hans Jensen";
+        ASSERT_TRUE(core->IsCustomerModified());
+        ui.Messages.clear();
+        BusyFile busy(CustomerFile(), c.releaseAfterMs);
+        ASSERT_TRUE(busy.Held());
+        EXPECT_EQ(core->SaveCustomerCommand(false), c.saved);
+        EXPECT_LE(busy.SleptMs(), kPrvdLockWaitMs);
+        if (c.saved) {
+            EXPECT_GE(busy.SleptMs(), c.releaseAfterMs);
+            EXPECT_TRUE(ui.Texts().empty());
+            EXPECT_EQ(Read(CustomerFile()), normal);
+            EXPECT_EQ(lyro::testing::BlockRegion(Read(CustomerFile()), "STAMDATA"),
+                      lyro::testing::BlockRegion(normal, "STAMDATA"));
+            EXPECT_FALSE(core->IsCustomerModified());
+        } else {
+            EXPECT_GT(busy.SleptMs(), kPrvdLockWaitMs / 2);
+            EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Kunden kunne ikke gemmes i filen " +
+                                                           CustomerFile() +
+                                                           ", fordi filen er i brug af en anden."});
+            EXPECT_EQ(Read(CustomerFile()), start);
+            EXPECT_TRUE(core->IsCustomerModified());
+            EXPECT_EQ(setup->GetCustomerFileName(), CustomerFile());
+        }
+    }
+}
+
+// The open waits for another user's save in progress, once, as long as one read may wait: it
+// opens the file when it comes free within that time, and says it is busy only after it.
+TEST_F(MainCoreTest, AnOpenWaitsOnceForAnotherUsersSave) {
+    SaveNewCustomer();
+    core->CloseCommand();
+    const struct {
+        const char* what;
+        int releaseAfterMs;
+        bool opened;
+    } cases[] = {
+        {"a save that ends within the wait", 1000, true},
+        {"a save that outlasts the wait", -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.Messages.clear();
+        BusyFile busy(CustomerFile(), c.releaseAfterMs);
+        ASSERT_TRUE(busy.Held());
+        const OpenResult opened = setup->CustomerFiles().OpenCustomerFile(CustomerFile(), true);
+        EXPECT_EQ(static_cast<bool>(opened), c.opened);
+        EXPECT_LE(busy.SleptMs(), kPrvdLockWaitMs);
+        if (c.opened) {
+            EXPECT_GE(busy.SleptMs(), c.releaseAfterMs);
+            EXPECT_TRUE(ui.Texts().empty());
+            EXPECT_EQ(opened.Kunde->GetPerson1().Navn, "Jens Hansen");
+        } else {
+            EXPECT_GT(busy.SleptMs(), kPrvdLockWaitMs / 2);
+            EXPECT_EQ(ui.Texts(),
+                      std::vector<std::string>{"Kundefilen " + CustomerFile() +
+                                               " er optaget af en anden bruger og kan ikke "
+                                               "åbnes nu."});
+        }
+    }
+}
+
+// Someone else changes the customer file while it is open. A file that the next open calls
+// damaged refuses the Gem naming that cause; a newer edition's customer block refuses it as not
+// saved. Either way nothing is written (the master data neither) and the customer stays changed.
+TEST_F(MainCoreTest, AFileChangedByOthersWhileOpenRefusesTheGemWritingNothing) {
+    const lyro::testing::ScopedProcessLocale danish;
+    SaveNewCustomer();
+    core->Kunde()->GetPerson1().Navn = "Hans Jensen";
+    const std::string whole = Read(CustomerFile());
+    std::int32_t tp = 0;
+    std::vector<lyro::testing::Mark> marks;
+    for (const auto& [name, pos] : lyro::testing::BookMarks(whole, &tp))
+        marks.push_back({name, pos, 0});
+    std::vector<lyro::testing::Mark> twice = marks;
+    for (const auto& m : marks)
+        if (m.name == "ANLAEG") twice.push_back(m);
+    const std::string head = whole.substr(0, static_cast<std::size_t>(tp));
+    std::string countTooHigh = whole;
+    countTooHigh[static_cast<std::size_t>(tp) + 6] += 1;  // the tail's bookmark count
+    std::string tooNew = whole;
+    const std::size_t version = tooNew.find(std::string("\x83\x00\xA8\x02\x00\x00", 6));
+    ASSERT_NE(version, std::string::npos);
+    tooNew[version + 2] = '\xA9';  // the customer block's header version 680 becomes 681
+    const std::string damaged =
+        "Kunden kunne ikke gemmes i filen " + CustomerFile() + ", fordi filen er beskadiget.";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string shown;
+    } cases[] = {
+        {"a name twice in the tail", head + lyro::testing::tail(twice, tp), damaged},
+        {"the tail cut", whole.substr(0, whole.size() - 20), damaged},
+        {"the bookmark count one too high", countTooHigh, damaged},
+        {"no bytes", "", damaged},
+        {"a newer customer block", tooNew, "Kunden blev ikke gemt."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(CustomerFile(), c.bytes);
+        ui.Messages.clear();
+        EXPECT_FALSE(core->SaveCustomerCommand(false));
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{c.shown});
+        EXPECT_EQ(Read(CustomerFile()), c.bytes);
+        EXPECT_TRUE(core->IsCustomerModified());
+        EXPECT_EQ(setup->GetCustomerFileName(), CustomerFile());
+    }
+    // The sound file back: the Gem goes through.
+    Write(CustomerFile(), whole);
+    ui.Messages.clear();
+    EXPECT_TRUE(core->SaveCustomerCommand(false));
+    EXPECT_TRUE(ui.Texts().empty());
+    EXPECT_FALSE(core->IsCustomerModified());
 }
 
 // A save whose transfer computation the library refuses is a save: the new customer gets its
