@@ -76,8 +76,9 @@ class TLYTidligereFiler {
     }
     // What the dialog starts with: the block's texts, a guess where one is empty.
     EarlierYearFiles InitialFiles(const std::string& fileName, int year) const;
-    // The two texts stored in the customer file's block (a new block when it has none);
-    // false when the write failed.
+    // The two texts stored in the customer file's block (a new block when it has none or its
+    // block is damaged); false, nothing written, when the block could not be read (the file in
+    // use, an input-output error) or the write failed.
     static bool StoreFiles(const std::string& fileName, const EarlierYearFiles& files);
 };
 

@@ -4,9 +4,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "store/prvd/privdata.h"
+#include "store/prvd/prvdstream.h"
 #include "store/prvd/smallblocks.h"
 #include "store/prvd/stamdata.h"
 #include "store/prvd/stamdatarec.h"
+#include "store/util/fileshare.h"
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
 
@@ -168,11 +171,16 @@ EarlierYearFiles TLYTidligereFiler::InitialFiles(const std::string& fileName, in
 
 bool TLYTidligereFiler::StoreFiles(const std::string& fileName, const EarlierYearFiles& files) {
     const std::string path = ResolvePath(fileName);
+    // The read and the write wait for another user once, together.
+    const ActionLockWait oneWait(kPrvdLockWaitMs);
     std::unique_ptr<TPrvdOverfoerselObj> block;
     try {
         block = ReadOverfoersel(path);
-    } catch (const std::exception&) {
-        // A damaged block is replaced by a new one holding the two texts.
+    } catch (const std::exception& e) {
+        // A damaged block is replaced by a new one holding the two texts. A block that could not
+        // be read (the file in use, an input-output error) is not replaced: its other texts,
+        // the sibling programs', would be lost.
+        if (!IsStoreDamage(e)) return false;
     }
     if (!block) block = std::make_unique<TPrvdOverfoerselObj>();
     block->SetSidsteAar(files.Sidste);

@@ -1,11 +1,16 @@
 #include "app/core/earlieryear.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "app/core/testing/fixture.h"
+#include "store/prvd/prvdstream.h"
 #include "store/prvd/smallblocks.h"
 #include "store/prvd/stamdata.h"
 #include "store/prvd/stamdatarec.h"
+#include "store/util/clock.h"
 
 namespace lyro::app::test {
 namespace {
@@ -100,6 +105,37 @@ TEST_F(EarlierYearFileTest, GuessFileName) {
     EXPECT_EQ(GuessFileName(thisYear, 2008), "");
     const std::string last = Write(Root() / "data" / "12345.8D2");
     EXPECT_EQ(GuessFileName(thisYear, 2008), last);
+}
+
+// Storing the two texts carries the block's other texts (the sibling programs') over. A block
+// that cannot be read because another user holds the file past the wait is not taken for none:
+// nothing is written and the answer is false, after one wait for the read and the write
+// together. A damaged block is replaced by one holding the two texts.
+TEST_F(EarlierYearFileTest, StoringCarriesTheOtherTextsOverOrWritesNothing) {
+    const std::string customer = Customer("12345.9D1", "01.01.2009");
+    TPrvdOverfoerselObj stored;
+    stored.Set(TPrvdOverfoerselObj::SidsteSkat, "skat.8S1");
+    ASSERT_TRUE(WriteOverfoersel(customer, stored));
+    const std::string before = Read(customer);
+
+    struct Counting : Sleeper {
+        void SleepMs(int ms) override { sleptMs += ms; }
+        long sleptMs = 0;
+    } counting;
+    const ScopedSleeper sleeper(&counting);
+    const int held = ::open(customer.c_str(), O_RDWR);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    EXPECT_FALSE(TLYTidligereFiler::StoreFiles(customer, {"/a/12345.8D1", ""}));
+    ::close(held);
+    EXPECT_EQ(Read(customer), before);
+    EXPECT_GT(counting.sleptMs, 0);
+    EXPECT_LE(counting.sleptMs, kPrvdLockWaitMs);
+
+    ASSERT_TRUE(TLYTidligereFiler::StoreFiles(customer, {"/a/12345.8D1", ""}));
+    std::unique_ptr<TPrvdOverfoerselObj> block = ReadOverfoersel(customer);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->GetSidsteAar(), "/a/12345.8D1");
+    EXPECT_EQ(block->Get(TPrvdOverfoerselObj::SidsteSkat), "skat.8S1");
 }
 
 }  // namespace
