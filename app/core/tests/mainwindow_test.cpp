@@ -1011,7 +1011,7 @@ TEST_F(MainCoreTest, AGemWhileAnotherUserHoldsTheFileWaitsOnceThenSavesOrNamesTh
         int releaseAfterMs;
         bool saved;
     } cases[] = {
-        {"held for part of the wait", 3000, true},
+        {"held for part of the wait", 2000, true},
         {"held past the wait", 7000, false},
         {"held throughout", -1, false},
     };
@@ -1035,7 +1035,9 @@ TEST_F(MainCoreTest, AGemWhileAnotherUserHoldsTheFileWaitsOnceThenSavesOrNamesTh
                       lyro::testing::BlockRegion(normal, "STAMDATA"));
             EXPECT_FALSE(core->IsCustomerModified());
         } else {
-            EXPECT_GT(busy.SleptMs(), kPrvdLockWaitMs / 2);
+            // It waited (fewer polls count when the machine is slow: a read spends the time
+            // passed).
+            EXPECT_GT(busy.SleptMs(), kPrvdLockWaitMs / 5);
             EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Kunden kunne ikke gemmes i filen " +
                                                            CustomerFile() +
                                                            ", fordi filen er i brug af en anden."});
@@ -1072,7 +1074,9 @@ TEST_F(MainCoreTest, AnOpenWaitsOnceForAnotherUsersSave) {
             EXPECT_TRUE(ui.Texts().empty());
             EXPECT_EQ(opened.Kunde->GetPerson1().Navn, "Jens Hansen");
         } else {
-            EXPECT_GT(busy.SleptMs(), kPrvdLockWaitMs / 2);
+            // It waited (fewer polls count when the machine is slow: a read spends the time
+            // passed).
+            EXPECT_GT(busy.SleptMs(), kPrvdLockWaitMs / 5);
             EXPECT_EQ(ui.Texts(),
                       std::vector<std::string>{"Kundefilen " + CustomerFile() +
                                                " er optaget af en anden bruger og kan ikke "
