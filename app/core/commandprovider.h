@@ -33,6 +33,9 @@ class MainCommandProvider {
 // or it has no such command.
 bool RunProvidedCommand(CommandKey key, MainCommandHost& host);
 
+// The key's name in CommandKey ("Operators"), for messages to the developer.
+const char* CommandKeyName(CommandKey key);
+
 // A provider from keyed commands.
 class TCommandProvider final : public MainCommandProvider {
   public:
