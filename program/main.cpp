@@ -4,14 +4,11 @@
 #include <fstream>
 #include <string>
 
-#include "app/core/commandprovider.h"
-#include "app/ui/mainhooks.h"
 #include "app/ui/programmain.h"
 #include "holdings/ui/holdingspanels.h"
-#include "holdings/ui/msgdlg.h"
-#include "reports/excel/excelrows.h"
+#include "program/programparts.h"
 #include "reports/ui/savefiledialog.h"
-#include "reports/ui/tfprint.h"
+#include "store/util/port.h"
 
 int main(int argc, char** argv) {
     const lyro::holdings::HoldingsPanels panels;
@@ -19,16 +16,8 @@ int main(int argc, char** argv) {
     lyro::QtSaveFileChooser saveDialog;
     const lyro::ScopedPort<lyro::SaveFileChooser> saveDialogInstalled(&saveDialog);
     lyro::app::ProgramOptions options;
-    options.AddHooks = [](lyro::app::MainWindowHooks& hooks) {
-        hooks.RunPrintDialog = lyro::RunPrintDialog;
-        hooks.ExportMovements = lyro::ExportBevaegelserToExcel;
-        hooks.ExportAnnualData = lyro::ExportAarligOplToExcel;
-    };
-    options.AddCommands = [](lyro::app::TCommandProvider& commands) {
-        commands.Add(lyro::app::CommandKey::ShareTypesHelp, [](lyro::app::MainCommandHost&) {
-            lyro::holdings::ShowTegningsretterFondsaktierNotice(true);
-        });
-    };
+    options.AddHooks = lyro::AddProgramHooks;
+    options.AddCommands = lyro::AddProgramCommands;
     // The installation check of scripts/test starts the installed program without a display
     // and learns from this file that its main window is up.
     if (const char* ready = std::getenv("LYRO_READY_FILE"); ready && *ready)

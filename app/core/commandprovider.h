@@ -9,8 +9,9 @@
 // Recipe: make a TCommandProvider, Add(key, command) for a key of CommandKey, or
 // AddItem(entry, command) for an item the table lacks (Name, Parent, Caption, Shortcut,
 // HelpContext, rules), and keep it installed (ScopedPort<MainCommandProvider>) for the window's
-// lifetime. The program's wiring (app/ui/mainwiring.h) holds one; program/main.cpp adds the
-// commands of the parts above the shell to it.
+// lifetime. The program's wiring (app/ui/mainwiring.h) holds one; AddProgramCommands
+// (program/programparts.h) adds the commands of the parts above the shell to it. A shown row
+// whose key neither supplies fails the program's wiring test (program/tests).
 #include <map>
 #include <vector>
 
@@ -32,6 +33,9 @@ class MainCommandProvider {
 // Runs the installed provider's command of that key on the host; false when none is installed
 // or it has no such command.
 bool RunProvidedCommand(CommandKey key, MainCommandHost& host);
+
+// The key's name in CommandKey ("Operators"), for messages to the developer.
+const char* CommandKeyName(CommandKey key);
 
 // A provider from keyed commands.
 class TCommandProvider final : public MainCommandProvider {

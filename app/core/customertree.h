@@ -3,6 +3,7 @@
 // counts, and what choosing a node does (which panel shows, bound to what, and which commands
 // it enables). The Qt window builds its tree from CustomerTreeNodes and runs ChoosePanel when
 // a node is chosen.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,22 @@ struct PanelChoice {
     TreeNodeKind RefreshNode = TreeNodeKind::None;
 };
 PanelChoice ChoosePanel(TreeNodeKind node, bool hasShares, bool hasBonds, bool priceDbFound);
+
+// The commands the panel's choice switches on and off when a node is chosen. A menu row or a
+// tool button the choice decides carries its switch (mainmenu.h), and the window sets every
+// row and button of a switch from the choice: no list of names of its own.
+enum class PanelSwitch {
+    None,
+    Insert,       // "Indsæt": a trades panel
+    EditDelete,   // "Rediger" and "Slet": a trades panel whose papers exist
+    Recalculate,  // "Genberegn": an annual panel
+    Export,       // Excel and the expand and collapse buttons: export allowed, Excel installed
+    PriceFetch,   // "Hent kurser fra database": an annual panel, the price database found
+};
+// What the choice makes of the commands of a switch: on or off; nullopt where it leaves them
+// as they are (the movement commands when no panel results). excelInstalled: the spreadsheet
+// program is installed.
+std::optional<bool> SwitchState(const PanelChoice& choice, PanelSwitch s, bool excelInstalled);
 bool IsAnnualNode(TreeNodeKind node);
 // The node texts with counts (UpdateNodeCounts): "Aktie (n)" / "Obligation (n)", or the plain
 // texts when the counts are switched off.

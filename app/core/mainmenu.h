@@ -12,7 +12,11 @@
 // (a call on MainCommandHost, the core or the calculation commands) and its rules. A command
 // that another part of the program builds (a dialog of holdings or reports) is supplied
 // through the command provider instead (commandprovider.h): a row made with ProvidedItem and
-// its CommandKey, or an item of the provider's own.
+// its CommandKey, or an item of the provider's own. A row the panel's choice decides carries
+// its PanelSwitch (customertree.h). The guards below fail a test naming the row when a shown
+// row's key is supplied by nothing, when the panel's choice never switches on a row left to
+// it, and when two commands claim one key.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,6 +43,10 @@ std::vector<MenuEntry> MainMenuTable();
 const MenuEntry* FindMenuEntry(const std::vector<MenuEntry>& table, const std::string& name);
 // The help page an entry's help key opens ("" for none): topic 1451 for "Sidste nyt".
 std::string MenuHelpPage(const MenuEntry& entry);
+// The table's commands that another window runs as well, each by its key: the entry-values
+// notice's link runs the entry prices. The row runs the same command.
+enum class TableCommand { EntryPrices };
+MainCommand TableCommandOf(TableCommand key);
 // The help topic a help-menu item opens (0: the item opens no topic).
 int HelpTopicOf(const std::string& name);
 // The developer's list of this program's versions with the customer-file version they write.
@@ -55,9 +63,43 @@ struct ToolButtonDef {
     MainCommand Run{};
     EnableRule Enable = EnableRule::Free;
     ShowRule Show = ShowRule::Always;
+    PanelSwitch Switch = PanelSwitch::None;
 };
 // The buttons in tool-bar order, each with its layout group.
 const std::vector<ToolButtonDef>& ToolButtonTable();
+
+// --- The panel's choice ---
+
+// The state the choice gives every row and button it decides, by object name, as the window
+// sets them when a node is chosen (TreeViewChanging); a command the choice leaves as it is
+// is not named. excelInstalled: the spreadsheet program is installed.
+std::map<std::string, bool> PanelSwitchStates(const PanelChoice& choice, bool excelInstalled);
+// The object names of the rows and buttons of a switch.
+std::vector<std::string> SwitchedCommands(PanelSwitch s);
+
+// --- The guards over the tables ---
+
+// Each row and button that is left to the panel's choice (OffWithoutCustomer, or a switch of
+// its own) and that no node's choice switches on, as "<name>: ..."; every node is tried with
+// and without papers and the price database, Excel installed. Empty for sound tables.
+std::vector<std::string> CommandsThePanelNeverEnables(const std::vector<MenuEntry>& rows,
+                                                      const std::vector<ToolButtonDef>& buttons);
+// Each row that is shown (not Hidden) and runs a supplied command whose key `supplied` denies,
+// as "<name>: nothing supplies <key>". Empty when the wiring supplies every shown row.
+std::vector<std::string> UnsuppliedRows(const std::vector<MenuEntry>& rows,
+                                        const std::function<bool(CommandKey)>& supplied);
+
+// A key claimed by a command: the claimant (a menu row's object name, a panel's item as
+// "panel/item") and the key in QKeySequence's portable form ("Ctrl+U").
+struct KeyClaim {
+    std::string Name;
+    std::string Key;
+};
+// The keys of the rows that carry one.
+std::vector<KeyClaim> MenuKeyClaims(const std::vector<MenuEntry>& rows);
+// Each key claimed more than once (keys compared case-blind), as "<key>: <first> and
+// <other>" for every later claimant. Empty when one key belongs to one command.
+std::vector<std::string> KeyClashes(const std::vector<KeyClaim>& claims);
 
 // --- Enabled and shown ---
 

@@ -1,9 +1,11 @@
 #pragma once
 // One entry of the main window's menu table (mainmenu.h) with its command and the rules that
 // enable and show it; the command provider (commandprovider.h) adds entries of its own.
+#include <optional>
 #include <string>
 
 #include "app/core/commandhost.h"
+#include "app/core/customertree.h"
 
 namespace lyro::app {
 
@@ -14,7 +16,8 @@ enum class EnableRule {
     Customer,            // a customer is open
     MarriedCustomer,     // a customer is open whose person 2 has figures (not unmarried)
     CustomerInTest,      // a customer is open in a "/test" run
-    OffWithoutCustomer,  // off without a customer; with one the panel choice decides
+    OffWithoutCustomer,  // off without a customer; with one the panel choice decides (the
+                         // row's PanelSwitch)
     PriceFetch,          // a customer, the price database found and an annual node current
     CustomerFile,        // the setup holds a customer file name
 };
@@ -49,9 +52,12 @@ struct MenuEntry {
     // What choosing the item does; every item has one (menus and separators none).
     MainCommand Run{};
     // The command is another part's (the command provider's): a row of the table asks the
-    // provider for the command of its CommandKey; an item the provider added runs its own.
+    // provider for the command of its key (Supplied); an item the provider added runs its own.
     bool Provided = false;
+    std::optional<CommandKey> Supplied;
     EnableRule Enable = EnableRule::Free;
+    // What the panel's choice decides of the command when a node is chosen (None: nothing).
+    PanelSwitch Switch = PanelSwitch::None;
     ShowRule Show = ShowRule::Always;
 };
 

@@ -243,11 +243,11 @@ class TfTreeMain : public TfTreeAnc, protected MainWindowView, public TransferWi
       private:
         TfTreeMain& main_;
     };
-    // The link of the notice on entry values runs the entry-prices command.
+    // The link of the notice on entry values runs the entry-prices command, by its key.
     class EntryPricesLink final : public EntryPricesCommand {
       public:
         explicit EntryPricesLink(TfTreeMain& main) : main_(main) {}
-        void Run() override { main_.RunCommand("mmiAktieEkstrakurser"); }
+        void Run() override;
 
       private:
         TfTreeMain& main_;

@@ -10,6 +10,59 @@ bool RunProvidedCommand(CommandKey key, MainCommandHost& host) {
     return provider != nullptr && provider->RunCommand(key, host);
 }
 
+const char* CommandKeyName(CommandKey key) {
+    using K = CommandKey;
+    switch (key) {
+        case K::PrintPreview:
+            return "PrintPreview";
+        case K::PrinterSetup:
+            return "PrinterSetup";
+        case K::ValuationPrinciple:
+            return "ValuationPrinciple";
+        case K::ProgramLocation:
+            return "ProgramLocation";
+        case K::CompanyDetails:
+            return "CompanyDetails";
+        case K::SystemSetup:
+            return "SystemSetup";
+        case K::Operators:
+            return "Operators";
+        case K::RegistryView:
+            return "RegistryView";
+        case K::FaultReport:
+            return "FaultReport";
+        case K::EarlierYearFiles:
+            return "EarlierYearFiles";
+        case K::ShareTypesHelp:
+            return "ShareTypesHelp";
+        case K::SystemInformation:
+            return "SystemInformation";
+        case K::VersionCheck:
+            return "VersionCheck";
+        case K::VersionCheckSettings:
+            return "VersionCheckSettings";
+        case K::TextCallLog:
+            return "TextCallLog";
+        case K::XmlCallLog:
+            return "XmlCallLog";
+        case K::ZiraNqTest:
+            return "ZiraNqTest";
+        case K::TestAll:
+            return "TestAll";
+        case K::ShareLimitTree:
+            return "ShareLimitTree";
+        case K::RecordSizes:
+            return "RecordSizes";
+        case K::FileVersions:
+            return "FileVersions";
+        case K::FreeLibraryGlobals:
+            return "FreeLibraryGlobals";
+        case K::TestTransfer:
+            return "TestTransfer";
+    }
+    return "?";
+}
+
 void TCommandProvider::Add(CommandKey key, Command run) {
     commands_[key] = std::move(run);
 }

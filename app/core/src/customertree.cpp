@@ -63,6 +63,26 @@ PanelChoice ChoosePanel(TreeNodeKind node, bool hasShares, bool hasBonds, bool p
     return c;
 }
 
+std::optional<bool> SwitchState(const PanelChoice& choice, PanelSwitch s, bool excelInstalled) {
+    switch (s) {
+        case PanelSwitch::None:
+            return std::nullopt;
+        case PanelSwitch::Insert:
+            if (choice.Panel == PanelKind::None) return std::nullopt;
+            return choice.InsertEnabled;
+        case PanelSwitch::EditDelete:
+            if (choice.Panel == PanelKind::None) return std::nullopt;
+            return choice.EditDeleteEnabled;
+        case PanelSwitch::Recalculate:
+            return choice.RecalcAllowed;
+        case PanelSwitch::Export:
+            return choice.ExportAllowed && excelInstalled;
+        case PanelSwitch::PriceFetch:
+            return choice.PriceFetchEnabled;
+    }
+    return std::nullopt;
+}
+
 std::string SharesNodeText(bool showCounts, int count) {
     return showCounts ? "Aktie (" + std::to_string(count) + ")" : "Aktie";
 }

@@ -83,7 +83,13 @@ MainCommand Provided(CommandKey key) {
 }
 MenuEntry ProvidedItem(MenuEntry e, CommandKey key, E enable = E::Free, S show = S::Always) {
     e.Provided = true;
+    e.Supplied = key;
     return With(std::move(e), Provided(key), enable, show);
+}
+// A row the panel's choice decides.
+MenuEntry Switched(MenuEntry e, PanelSwitch s) {
+    e.Switch = s;
+    return e;
 }
 // A provided command that the window does by itself when nobody provides it.
 MainCommand ProvidedOr(CommandKey key, MainCommand own) {
@@ -207,24 +213,29 @@ std::vector<MenuEntry> RawTable() {
         With(Item("mmiFile", "mmiExit", "&Afslut", "", 1311), [](H& h) { h.CloseWindow(); }),
 
         Rules(Menu("mmiRediger", "&Redigér", 1030), E::Customer),
-        With(Item("mmiRediger", "mmiBevInsert", "&Indsæt", "Ctrl+I", 1352),
-             [](H& h) { h.InsertMovement(); }),
-        With(Item("mmiRediger", "mmiBevRediger", "&Rediger", "Ctrl+R", 1386),
-             [](H& h) { h.EditMovement(); }),
-        With(Item("mmiRediger", "mmiBevSlet", "&Slet", "Ctrl+D", 1393),
-             [](H& h) { h.DeleteMovement(); }),
+        Switched(With(Item("mmiRediger", "mmiBevInsert", "&Indsæt", "Ctrl+I", 1352),
+                      [](H& h) { h.InsertMovement(); }),
+                 PanelSwitch::Insert),
+        Switched(With(Item("mmiRediger", "mmiBevRediger", "&Rediger", "Ctrl+R", 1386),
+                      [](H& h) { h.EditMovement(); }),
+                 PanelSwitch::EditDelete),
+        Switched(With(Item("mmiRediger", "mmiBevSlet", "&Slet", "Ctrl+D", 1393),
+                      [](H& h) { h.DeleteMovement(); }),
+                 PanelSwitch::EditDelete),
         Sep("mmiRediger"),
         With(Item("mmiRediger", "mmiRetKunde1", "&Ret kundestamdata", "F5", 1011),
              Node(TreeNodeKind::Customer), E::Customer, S::StandAlone),
         ProvidedItem(Item("mmiRediger", "mmiVurderingsprincip", "&Vurderingsprincip"),
                      CommandKey::ValuationPrinciple),
         Sep("mmiRediger"),
+        // Off without a customer, on with one: no node's choice switches it on again.
         With(Item("mmiRediger", "mmiKursAarlig", "&Download data"),
-             CalcCommand([](TMainCalcCommands& c) { c.DownloadData(); }), E::OffWithoutCustomer,
+             CalcCommand([](TMainCalcCommands& c) { c.DownloadData(); }), E::Customer,
              S::PriceLibrary),
-        With(Item("mmiRediger", "mmiKursOpdatFraDB", "Hent &kurser fra database"),
-             CalcCommand([](TMainCalcCommands& c) { c.PricesFromDatabase(); }), E::PriceFetch,
-             S::PriceLibrary),
+        Switched(With(Item("mmiRediger", "mmiKursOpdatFraDB", "Hent &kurser fra database"),
+                      CalcCommand([](TMainCalcCommands& c) { c.PricesFromDatabase(); }),
+                      E::PriceFetch, S::PriceLibrary),
+                 PanelSwitch::PriceFetch),
         Rules(Sep("mmiRediger", "mmiKursSeparator"), E::Free, S::PriceLibrary),
         Menu("mmiAktier", "&Aktier", 1014, "mmiRediger"),
         With(Item("mmiAktier", "mmiAktierKS", "&Køb og salg", "", 1362),
@@ -232,7 +243,7 @@ std::vector<MenuEntry> RawTable() {
         With(Item("mmiAktier", "mmiAktierAaropl", "Årlige &oplysninger", "", 1413),
              Node(TreeNodeKind::SharesAnnual)),
         With(Item("mmiAktier", "mmiAktieEkstrakurser", "Indgang&sværdier (kurser)", "", 1459),
-             CalcCommand([](TMainCalcCommands& c) { c.EntryPricesCommand(); })),
+             TableCommandOf(TableCommand::EntryPrices)),
         Menu("mmiObligationer", "&Obligationer", 1015, "mmiRediger"),
         With(Item("mmiObligationer", "mmiOblKS", "&Køb og salg", "", 1365),
              Node(TreeNodeKind::BondsTrades)),
@@ -246,8 +257,9 @@ std::vector<MenuEntry> RawTable() {
              CalcCommand([](TMainCalcCommands& c) { c.ShowPerson(2); })),
 
         Rules(Menu("mmiBeregning", "&Beregning", 1017), E::Customer),
-        With(Item("mmiBeregning", "mmiGenberegn", "&Genberegn", "F9"),
-             CalcCommand([](TMainCalcCommands& c) { c.Recalculate(); })),
+        Switched(With(Item("mmiBeregning", "mmiGenberegn", "&Genberegn", "F9"),
+                      CalcCommand([](TMainCalcCommands& c) { c.Recalculate(); })),
+                 PanelSwitch::Recalculate),
         Sep("mmiBeregning"),
         Menu("mmiAvanceAktier", "Avance a&ktier", 1018, "mmiBeregning"),
         // The notice first; its link runs the entry-prices command.
@@ -428,6 +440,14 @@ std::vector<MenuEntry> MainMenuTable() {
     return table;
 }
 
+MainCommand TableCommandOf(TableCommand key) {
+    switch (key) {
+        case TableCommand::EntryPrices:
+            return CalcCommand([](TMainCalcCommands& c) { c.EntryPricesCommand(); });
+    }
+    return {};
+}
+
 std::string FileVersionsText() {
     return std::string("Version ") + kProgramVersion + " build " + kProgramBuild + ": filversion " +
            std::to_string(kCustomerFileVersion);
@@ -458,7 +478,12 @@ const std::vector<ToolButtonDef>& ToolButtonTable() {
     const auto def = [](const char* name, const char* hint, const char* command, int group,
                         EnableRule enable = EnableRule::Free, ShowRule show = ShowRule::Always,
                         MainCommand run = {}) {
-        return ToolButtonDef{name, hint, command, group, std::move(run), enable, show};
+        return ToolButtonDef{name,           hint,   command, group,
+                             std::move(run), enable, show,    PanelSwitch::None};
+    };
+    const auto switched = [](ToolButtonDef b, PanelSwitch s) {
+        b.Switch = s;
+        return b;
     };
     const auto calc = [](void (*run)(TMainCalcCommands&)) -> MainCommand {
         return [run](H& h) {
@@ -479,18 +504,22 @@ const std::vector<ToolButtonDef>& ToolButtonTable() {
         def("sbPrint", "Udskriv (Ctrl+P)", "mmiPrint", 0, E::Customer),
         def("sbPerson1", "Vis tal for person 1 (Ctrl+1)", "mmiPerson1", 1, E::Customer),
         def("sbPerson2", "Vis tal for person 2 (Ctrl+2)", "mmiPerson2", 1, E::MarriedCustomer),
-        def("sbBeregn", "Genberegn årlige oplysninger (F9)", "mmiGenberegn", 2,
-            E::OffWithoutCustomer),
-        def("sbExcel", "Eksport data til Excel", "", 2, E::OffWithoutCustomer, S::Always,
-            calc([](TMainCalcCommands& c) { c.ExportToExcel(); })),
-        def("sbPlus", "Udfold alle (Ctrl+U)", "", 2, E::OffWithoutCustomer, S::Always,
-            calc([](TMainCalcCommands& c) { c.ExpandAllRows(true); })),
-        def("sbMinus", "Sammenfold alle (Ctrl+S)", "", 2, E::OffWithoutCustomer, S::Always,
-            calc([](TMainCalcCommands& c) { c.ExpandAllRows(false); })),
-        def("sbKursAarlig", "Download data", "mmiKursAarlig", 3, E::OffWithoutCustomer,
-            S::PriceLibrary),
-        def("sbKursOpdatFraDB", "Hent kurser fra database", "mmiKursOpdatFraDB", 3, E::PriceFetch,
-            S::PriceLibrary),
+        switched(def("sbBeregn", "Genberegn årlige oplysninger (F9)", "mmiGenberegn", 2,
+                     E::OffWithoutCustomer),
+                 PanelSwitch::Recalculate),
+        switched(def("sbExcel", "Eksport data til Excel", "", 2, E::OffWithoutCustomer, S::Always,
+                     calc([](TMainCalcCommands& c) { c.ExportToExcel(); })),
+                 PanelSwitch::Export),
+        switched(def("sbPlus", "Udfold alle (Ctrl+U)", "", 2, E::OffWithoutCustomer, S::Always,
+                     calc([](TMainCalcCommands& c) { c.ExpandAllRows(true); })),
+                 PanelSwitch::Export),
+        switched(def("sbMinus", "Sammenfold alle (Ctrl+S)", "", 2, E::OffWithoutCustomer, S::Always,
+                     calc([](TMainCalcCommands& c) { c.ExpandAllRows(false); })),
+                 PanelSwitch::Export),
+        def("sbKursAarlig", "Download data", "mmiKursAarlig", 3, E::Customer, S::PriceLibrary),
+        switched(def("sbKursOpdatFraDB", "Hent kurser fra database", "mmiKursOpdatFraDB", 3,
+                     E::PriceFetch, S::PriceLibrary),
+                 PanelSwitch::PriceFetch),
         def("sbContents", "Hjælp (F1)", "mmiHelpContents", 4),
         def("sbTavlundSearch", "Tavlund Søg...", "mmiTavlundSoeg", 4, E::Free, S::PortalHost),
         def("sbExit", "Afslut program (Alt+F4)", "mmiExit", 4),
@@ -531,22 +560,30 @@ struct RuleRow {
     std::string Name;
     EnableRule Enable;
     ShowRule Show;
+    PanelSwitch Switch;
 };
 const std::vector<RuleRow>& TableRules() {
     static const std::vector<RuleRow> rows = [] {
         std::vector<RuleRow> r;
-        for (const MenuEntry& e : RawTable()) r.push_back({e.Name, e.Enable, e.Show});
-        for (const ToolButtonDef& b : ToolButtonTable()) r.push_back({b.Name, b.Enable, b.Show});
+        for (const MenuEntry& e : RawTable()) r.push_back({e.Name, e.Enable, e.Show, e.Switch});
+        for (const ToolButtonDef& b : ToolButtonTable())
+            r.push_back({b.Name, b.Enable, b.Show, b.Switch});
         return r;
     }();
     return rows;
 }
 
-void ApplyTableRules(const CommandContext& c, TCommandStates& s, bool fileRules) {
-    for (const RuleRow& r : TableRules()) ApplyRules(r.Name, r.Enable, r.Show, fileRules, c, s);
+// The table's rules with those of the installed provider's items.
+std::vector<RuleRow> AllRules() {
+    std::vector<RuleRow> rows = TableRules();
     if (const MainCommandProvider* provider = InstalledPort<MainCommandProvider>())
         for (const MenuEntry& e : provider->AddedItems())
-            ApplyRules(e.Name, e.Enable, e.Show, fileRules, c, s);
+            rows.push_back({e.Name, e.Enable, e.Show, e.Switch});
+    return rows;
+}
+
+void ApplyTableRules(const CommandContext& c, TCommandStates& s, bool fileRules) {
+    for (const RuleRow& r : AllRules()) ApplyRules(r.Name, r.Enable, r.Show, fileRules, c, s);
 }
 
 }  // namespace
@@ -557,6 +594,76 @@ void UpdateCommandStates(const CommandContext& c, TCommandStates& s) {
 
 void SetFileCommandsVisible(const CommandContext& c, TCommandStates& s) {
     ApplyTableRules(c, s, true);
+}
+
+std::map<std::string, bool> PanelSwitchStates(const PanelChoice& choice, bool excelInstalled) {
+    std::map<std::string, bool> states;
+    for (const RuleRow& r : AllRules())
+        if (const std::optional<bool> on = SwitchState(choice, r.Switch, excelInstalled))
+            if (!r.Name.empty()) states[r.Name] = *on;
+    return states;
+}
+
+std::vector<std::string> SwitchedCommands(PanelSwitch s) {
+    std::vector<std::string> names;
+    if (s == PanelSwitch::None) return names;
+    for (const RuleRow& r : AllRules())
+        if (r.Switch == s && !r.Name.empty()) names.push_back(r.Name);
+    return names;
+}
+
+std::vector<std::string> CommandsThePanelNeverEnables(const std::vector<MenuEntry>& rows,
+                                                      const std::vector<ToolButtonDef>& buttons) {
+    // Whether some node's choice switches the switch on.
+    const auto switchedOn = [](PanelSwitch s) {
+        for (const TreeNodeDef& node : CustomerTreeNodes())
+            for (const bool papers : {false, true})
+                for (const bool priceDb : {false, true})
+                    if (SwitchState(ChoosePanel(node.Kind, papers, papers, priceDb), s, true)
+                            .value_or(false))
+                        return true;
+        return false;
+    };
+    std::vector<std::string> faults;
+    const auto check = [&](const std::string& name, EnableRule enable, PanelSwitch s) {
+        if (s == PanelSwitch::None) {
+            if (enable == EnableRule::OffWithoutCustomer)
+                faults.push_back(name +
+                                 ": the panel decides, but the row carries no switch of the "
+                                 "panel's choice");
+        } else if (!switchedOn(s)) {
+            faults.push_back(name + ": no node's choice switches it on");
+        }
+    };
+    for (const MenuEntry& e : rows) check(e.Name, e.Enable, e.Switch);
+    for (const ToolButtonDef& b : buttons) check(b.Name, b.Enable, b.Switch);
+    return faults;
+}
+
+std::vector<std::string> UnsuppliedRows(const std::vector<MenuEntry>& rows,
+                                        const std::function<bool(CommandKey)>& supplied) {
+    std::vector<std::string> faults;
+    for (const MenuEntry& e : rows)
+        if (e.Supplied && !e.Hidden && !supplied(*e.Supplied))
+            faults.push_back(e.Name + ": nothing supplies " + CommandKeyName(*e.Supplied));
+    return faults;
+}
+
+std::vector<KeyClaim> MenuKeyClaims(const std::vector<MenuEntry>& rows) {
+    std::vector<KeyClaim> claims;
+    for (const MenuEntry& e : rows)
+        if (!e.Shortcut.empty()) claims.push_back({e.Name, e.Shortcut});
+    return claims;
+}
+
+std::vector<std::string> KeyClashes(const std::vector<KeyClaim>& claims) {
+    std::map<std::string, std::string> owner;
+    std::vector<std::string> clashes;
+    for (const KeyClaim& c : claims) {
+        const auto [at, first] = owner.emplace(UpperStr(c.Key), c.Name);
+        if (!first) clashes.push_back(c.Key + ": " + at->second + " and " + c.Name);
+    }
+    return clashes;
 }
 
 std::map<std::string, std::string> RunTimeCaptions() {

@@ -55,20 +55,9 @@ namespace {
 
 // --- The menu table ---
 
-// Every key the table gives more than once, each as "key: first item and second item" (keys
-// compared as QKeySequence reads them, case-blind).
+// Every key the table gives more than once, each as "key: first item and second item".
 std::vector<std::string> KeyClashes(const std::vector<MenuEntry>& table) {
-    std::map<std::string, std::string> owner;
-    std::vector<std::string> clashes;
-    for (const MenuEntry& e : table) {
-        if (e.Shortcut.empty()) continue;
-        std::string key = e.Shortcut;
-        std::transform(key.begin(), key.end(), key.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        const auto [at, first] = owner.emplace(key, e.Name);
-        if (!first) clashes.push_back(e.Shortcut + ": " + at->second + " and " + e.Name);
-    }
-    return clashes;
+    return app::KeyClashes(MenuKeyClaims(table));
 }
 
 TEST(MainMenuTable, ItemsCarryTheirCaptionShortcutAndHelp) {
@@ -173,6 +162,10 @@ TEST(MainCommandStates, WithAndWithoutACustomer) {
         {"sbPerson2", true, false},
         {"sbBeregn", true, false},
         {"sbExcel", true, false},
+        // Download data: off without a customer and on again with one (no panel choice
+        // switches it).
+        {"mmiKursAarlig", true, false},
+        {"sbKursAarlig", true, false},
         {"mmiLoebeNr", true, false},
         {"sbSkatNqtest", true, false},
         {"mmiNew", true, true},
@@ -417,6 +410,8 @@ TEST(MainMenuTable, ProvidedRowsRunTheProvidersCommand) {
     std::vector<std::string> names;
     for (const auto& [name, key] : rows) names.push_back(name);
     EXPECT_EQ(provided, names);
+    for (const auto& [name, key] : rows)
+        EXPECT_EQ(FindMenuEntry(table, name)->Supplied, key) << name;
     for (const std::string& name : provided) {
         RecordingHost host;
         FindMenuEntry(table, name)->Run(host);  // nothing installed: nothing happens
@@ -593,6 +588,98 @@ TEST(MainPanelDispatcher, NodeToPanel) {
     EXPECT_TRUE(ChoosePanel(N::SharesAnnual, false, false, true).PriceFetchEnabled);
     EXPECT_EQ(SharesNodeText(true, 3), "Aktie (3)");
     EXPECT_EQ(BondsNodeText(false, 3), "Obligation");
+}
+
+// What a node's choice makes of the rows and buttons it decides, by the switch each carries:
+// the movement commands only where a panel results, the rest always.
+TEST(MainPanelDispatcher, EachNodesChoiceSetsTheCommandsOfItsSwitches) {
+    using N = TreeNodeKind;
+    struct Row {
+        N node;
+        bool papers, priceDb, excel;
+        std::map<std::string, bool> states;
+    };
+    const auto all = [](bool insert, bool editDelete, bool recalc, bool exportOn, bool fetch) {
+        return std::map<std::string, bool>{
+            {"mmiBevInsert", insert},     {"mmiBevRediger", editDelete},
+            {"mmiBevSlet", editDelete},   {"mmiGenberegn", recalc},
+            {"sbBeregn", recalc},         {"sbExcel", exportOn},
+            {"sbPlus", exportOn},         {"sbMinus", exportOn},
+            {"mmiKursOpdatFraDB", fetch}, {"sbKursOpdatFraDB", fetch},
+        };
+    };
+    std::map<std::string, bool> none = all(false, false, false, true, false);
+    none.erase("mmiBevInsert");
+    none.erase("mmiBevRediger");
+    none.erase("mmiBevSlet");
+    const Row rows[] = {
+        {N::Customer, true, true, true, all(false, false, false, false, false)},
+        {N::SharesTrades, true, false, true, all(true, true, false, true, false)},
+        {N::Bonds, false, true, true, all(true, false, false, true, false)},
+        {N::BondsTrades, true, false, false, all(true, true, false, false, false)},
+        {N::SharesAnnual, true, false, true, all(false, false, true, true, false)},
+        {N::BondsAnnual, false, true, true, all(false, false, true, true, true)},
+        {N::None, true, true, true, none},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(PanelSwitchStates(ChoosePanel(r.node, r.papers, r.papers, r.priceDb), r.excel),
+                  r.states)
+            << static_cast<int>(r.node);
+    EXPECT_EQ(SwitchedCommands(PanelSwitch::PriceFetch),
+              (std::vector<std::string>{"mmiKursOpdatFraDB", "sbKursOpdatFraDB"}));
+}
+
+// --- The guards over the tables ---
+
+MenuEntry PlantedRow(const char* name, EnableRule enable, PanelSwitch s = PanelSwitch::None) {
+    MenuEntry e;
+    e.Name = name;
+    e.Parent = "mmiRediger";
+    e.Caption = "&Plantet";
+    e.Run = [](MainCommandHost&) {};
+    e.Enable = enable;
+    e.Switch = s;
+    return e;
+}
+
+// Every row and button left to the panel's choice is one some node's choice switches on; a
+// row given the rule "the panel decides" without the choice naming it (a switch of its own)
+// is named, as Download data was when it had that rule.
+TEST(MainMenuGuards, ThePanelsChoiceSwitchesOnEveryCommandLeftToIt) {
+    const std::vector<MenuEntry> table = MainMenuTable();
+    const std::vector<ToolButtonDef>& buttons = ToolButtonTable();
+    EXPECT_EQ(CommandsThePanelNeverEnables(table, buttons), std::vector<std::string>{});
+
+    // The maintainer's mistakes, each a throwaway row or button fed to the same check.
+    const std::string never =
+        ": the panel decides, but the row carries no switch of the "
+        "panel's choice";
+    ToolButtonDef button;
+    button.Name = "sbPlanted";
+    button.Enable = EnableRule::OffWithoutCustomer;
+    struct Planted {
+        std::vector<MenuEntry> rows;
+        std::vector<ToolButtonDef> buttons;
+        std::vector<std::string> faults;
+    } planted[] = {
+        {{PlantedRow("mmiPlanted", EnableRule::OffWithoutCustomer)}, {}, {"mmiPlanted" + never}},
+        {{PlantedRow("mmiKursAarlig", EnableRule::OffWithoutCustomer)},
+         {},
+         {"mmiKursAarlig" + never}},
+        {{}, {button}, {"sbPlanted" + never}},
+        // With its switch the row is the choice's: no fault.
+        {{PlantedRow("mmiPlanted", EnableRule::OffWithoutCustomer, PanelSwitch::Recalculate)},
+         {},
+         {}},
+        {{PlantedRow("mmiPlanted", EnableRule::Customer)}, {}, {}},
+    };
+    for (const Planted& p : planted) {
+        std::vector<MenuEntry> rows = table;
+        rows.insert(rows.end(), p.rows.begin(), p.rows.end());
+        std::vector<ToolButtonDef> bar = buttons;
+        bar.insert(bar.end(), p.buttons.begin(), p.buttons.end());
+        EXPECT_EQ(CommandsThePanelNeverEnables(rows, bar), p.faults);
+    }
 }
 
 // --- The caption ---

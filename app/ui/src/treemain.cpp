@@ -447,11 +447,13 @@ void TfTreeMain::RefreshPanel(QTreeWidgetItem* node) {
 bool TfTreeMain::TreeViewChanging(QTreeWidgetItem* node) {
     TKunde* kunde = core_->Kunde();
     if (!kunde) return true;
-    for (const char* fetch : {"sbKursOpdatFraDB", "mmiKursOpdatFraDB"}) {
-        states_.Enable(fetch, false);
-        if (QAction* a = Action(fetch)) a->setEnabled(false);
-        if (QToolButton* b = Button(fetch)) b->setEnabled(false);
-    }
+    auto enable = [this](const std::string& name, bool on) {
+        states_.Enable(name, on);
+        if (QAction* a = Action(name)) a->setEnabled(on);
+        if (QToolButton* b = Button(name)) b->setEnabled(on);
+    };
+    // The price fetch stays off while the current panel may still refuse to let go.
+    for (const std::string& name : SwitchedCommands(PanelSwitch::PriceFetch)) enable(name, false);
     bool allow = true;
     if (CurrentPanel) allow = CurrentPanel->CommitData(false, CurrentPanel == CustomerPanel.Made());
     // A new accounting period moves the bonds' interest: it is computed again once the page
@@ -471,11 +473,6 @@ bool TfTreeMain::TreeViewChanging(QTreeWidgetItem* node) {
     const PanelChoice choice = ChoosePanel(KindOf(node), kunde->AktieCount() > 0,
                                            kunde->ObligationCount(2) > 0, setup_.PriceDbPresent);
     CurrentPanel = PanelOf(choice.Panel);
-    auto enable = [this](const char* name, bool on) {
-        states_.Enable(name, on);
-        if (QAction* a = Action(name)) a->setEnabled(on);
-        if (QToolButton* b = Button(name)) b->setEnabled(on);
-    };
     if (CurrentPanel) {
         using B = PanelChoice::Bound;
         TBusinessObj* bound = choice.Object == B::Customer ? static_cast<TBusinessObj*>(kunde)
@@ -484,16 +481,15 @@ bool TfTreeMain::TreeViewChanging(QTreeWidgetItem* node) {
         CurrentPanel->setProperty("AnnualMode", choice.AnnualMode);
         CurrentPanel->setProperty("Year", kIncomeYear);
         CurrentPanel->SetBusinessObj(bound, static_cast<std::uint8_t>(choice.AssignMode), 0);
-        enable("mmiBevInsert", choice.InsertEnabled);
-        enable("mmiBevRediger", choice.EditDeleteEnabled);
-        enable("mmiBevSlet", choice.EditDeleteEnabled);
+    }
+    // Every row and button the choice decides, by the switch it carries, before the panel
+    // shows its data (a trades panel then switches "Rediger" and "Slet" by its rows).
+    std::string excel;
+    for (const auto& [name, on] : PanelSwitchStates(choice, GetExcelPath(excel))) enable(name, on);
+    if (CurrentPanel) {
         if (choice.ShowData) {
             BringToFront(CurrentPanel);
             CurrentPanel->ShowData();
-        }
-        if (choice.PriceFetchEnabled) {
-            enable("sbKursOpdatFraDB", true);
-            enable("mmiKursOpdatFraDB", true);
         }
         if (choice.RefreshNode == TreeNodeKind::SharesAnnual) RefreshPanel(SharesAnnualNode);
         if (choice.RefreshNode == TreeNodeKind::BondsAnnual) RefreshPanel(BondsAnnualNode);
@@ -503,11 +499,6 @@ bool TfTreeMain::TreeViewChanging(QTreeWidgetItem* node) {
     for (TfTreePnl* panel : {CustomerPanel.Made(), AnnualPanel.Made(), ShareTradesPanel.Made(),
                              BondTradesPanel.Made()})
         if (panel) panel->setEnabled(panel == CurrentPanel);
-    enable("mmiGenberegn", choice.RecalcAllowed);
-    enable("sbBeregn", choice.RecalcAllowed);
-    std::string excel;
-    const bool exportOn = choice.ExportAllowed && GetExcelPath(excel);
-    for (const char* name : {"sbExcel", "sbPlus", "sbMinus"}) enable(name, exportOn);
     return true;
 }
 
@@ -767,6 +758,10 @@ void TfTreeMain::CommandTarget::ErrorReport() {
 void TfTreeMain::CommandTarget::ShowAbout() {
     ShowAboutBox(GetVersionText(InstalledPort<TCallDll>()),
                  std::to_string(main_.core_->LoadedFileVersion));
+}
+
+void TfTreeMain::EntryPricesLink::Run() {
+    TableCommandOf(TableCommand::EntryPrices)(main_.commandTarget_);
 }
 
 void TfTreeMain::CommandTarget::ShowEntryValuesNotice() {

@@ -127,7 +127,11 @@ TEST_F(DockedPanels, EachPanelsHelpKeyScreenAndKeys) {
         EXPECT_EQ(app::HelpPageOf(asked[0]), c.page) << asked[0];
         EXPECT_EQ(lyro::testing::ScreenFitFault(main.get()), "");
         const auto twice = lyro::testing::KeysClaimedTwice(main.get());
-        for (const auto& [key, by] : twice) ADD_FAILURE() << key << " claimed " << by.size() << "x";
+        for (const auto& [key, by] : twice) {
+            std::string names;
+            for (const std::string& name : by) names += (names.empty() ? "" : " and ") + name;
+            ADD_FAILURE() << key << " claimed by " << names;
+        }
     }
     main->TreeView->setCurrentItem(main->SharesTradesNode);
     lyro::testing::Settle();
@@ -140,6 +144,37 @@ TEST_F(DockedPanels, EachPanelsHelpKeyScreenAndKeys) {
     lyro::testing::Settle();
     EXPECT_EQ(footers.count(), 1);
     EXPECT_EQ(gains.count(), 0);
+}
+
+// Each node chosen in the tree sets the commands its choice decides, with the real panels
+// docked: the movement commands on a trades panel (Rediger and Slet only where there are
+// papers), Genberegn on an annual node, the export and expand buttons off on the customer.
+TEST_F(DockedPanels, EachNodeSetsTheCommandsItsChoiceDecides) {
+    main->Action("mmiNew")->trigger();
+    lyro::testing::ShareOf(*main->Core().Kunde(), kIsin).Bev(0, Day(2005, 3, 1), 10).Kurs(150);
+    const char* const names[] = {"mmiBevInsert", "mmiBevRediger", "mmiGenberegn",
+                                 "sbBeregn",     "sbExcel",       "sbPlus"};
+    struct Case {
+        QTreeWidgetItem* node;
+        bool on[6];  // in the order of names
+    } cases[] = {
+        {main->SharesTradesNode, {true, true, false, false, true, true}},
+        {main->SharesAnnualNode, {false, false, true, true, true, true}},
+        {main->BondsTradesNode, {true, false, false, false, true, true}},
+        {main->CustomerNode, {false, false, false, false, false, false}},
+        {main->BondsAnnualNode, {false, false, true, true, true, true}},
+        {main->SharesNode, {true, true, false, false, true, true}},
+    };
+    for (const Case& c : cases) {
+        main->TreeView->setCurrentItem(c.node);
+        QApplication::processEvents();
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            const std::string name = names[i];
+            const bool on = name.starts_with("sb") ? main->Button(name)->isEnabled()
+                                                   : main->Action(name)->isEnabled();
+            EXPECT_EQ(on, c.on[i]) << c.node->text(0).toStdString() << ": " << name;
+        }
+    }
 }
 
 // The window starts with none of its four panels made: a start shows no customer. The node
@@ -503,6 +538,9 @@ TEST_F(DockedPanels, CalculationCommandsRunTheLibraryAndRefreshThePanels) {
     main->UpdateCommands();
     EXPECT_TRUE(main->Action("mmiKursAarlig")->isVisible());
     EXPECT_TRUE(main->Action("mmiKursOpdatFraDB")->isVisible());
+    // Download data, off at the start without a customer, is on with the customer.
+    EXPECT_TRUE(main->Action("mmiKursAarlig")->isEnabled());
+    EXPECT_TRUE(main->Button("sbKursAarlig")->isEnabled());
     SetPriceDbLibraryPath("");
     main->UpdateCommands();
     EXPECT_FALSE(main->Action("mmiKursOpdatFraDB")->isVisible());
