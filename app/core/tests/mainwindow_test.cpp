@@ -960,6 +960,52 @@ TEST_F(MainCoreTest, AnOpenOfAFileItsUserMayNotReadNamesTheCause) {
                               "(skrivebeskyttet eller uden rettigheder)."});
 }
 
+// Opening a customer in a folder its user may not write (read-only, no rights, a read-only
+// file system) makes no lock file: the box names that cause and the lock file, not that another
+// user has the customer, under the Danish locale the program runs with. Root may write any
+// folder, so the refusal comes from the file-system seam; the real mode is tried when not run
+// as root.
+TEST_F(MainCoreTest, AnOpenInAFolderItsUserMayNotWriteNamesTheCause) {
+    lyro::testing::ScopedProcessLocale danish;
+    if (!danish.Set()) GTEST_SKIP() << "da_DK.UTF-8 is not installed (scripts/setup makes it)";
+    SaveNewCustomer();
+    core->CloseCommand();
+    ASSERT_FALSE(fs::exists(LockFile()));
+    const std::vector<std::string> expected = {
+        "Kunde nr. 12345.9D1 kan ikke låses, fordi der ikke er adgang til filen eller mappen "
+        "(skrivebeskyttet eller uden rettigheder). Låsefilen " +
+        LockFile() + " kan ikke oprettes."};
+    for (const int err : {EACCES, EPERM, EROFS}) {
+        SCOPED_TRACE(err);
+        lyro::testing::CountingOps ops;
+        ops.failOpenOf = LockFile();
+        ops.openErrno = err;
+        ui.Messages.clear();
+        {
+            ScopedFileOps refusing(ops);
+            EXPECT_FALSE(setup->CustomerFiles().OpenCustomerFile(CustomerFile(), true));
+        }
+        EXPECT_EQ(ui.Texts(), expected);
+        EXPECT_FALSE(fs::exists(LockFile()));
+    }
+    // The folder's own mode.
+    if (::geteuid() != 0) {
+        const fs::path folder = fs::path(CustomerFile()).parent_path();
+        fs::permissions(folder,
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        ui.Messages.clear();
+        EXPECT_FALSE(setup->CustomerFiles().OpenCustomerFile(CustomerFile(), true));
+        EXPECT_EQ(ui.Texts(), expected);
+        fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+    }
+    // Writable again: the customer opens and is locked.
+    ui.Messages.clear();
+    EXPECT_TRUE(setup->CustomerFiles().OpenCustomerFile(CustomerFile(), true));
+    EXPECT_TRUE(ui.Messages.empty());
+    EXPECT_TRUE(fs::exists(LockFile()));
+}
+
 // A save whose transfer computation the library refuses is a save: the new customer gets its
 // file name in the caption, its lock and its list entry, and an integrated run can end.
 TEST_F(MainCoreTest, ASaveWithAFailedTransferComputationIsASave) {
