@@ -138,13 +138,16 @@ class TKundeValgCore {
     int HelpContext() const;
 
     // Reads the current list file (a missing file gives an empty list); false after error 2
-    // (the list's header is refused, or another user holds the list past the wait), or after
-    // the message that the file is damaged (any other failure to read it).
+    // (the list's header is refused), after the busy text (another user holds the list past the
+    // wait; not shown by a window made for an entry update, whose update answers with it), or
+    // after the message that the file is damaged (any other failure to read it).
     bool LoadList();
     bool HasEntries() const { return hasEntries_; }
     // The last load met a list file it cannot read, damaged or with its header refused (its
     // message has been shown); nothing is written to it then but a rebuild the user asks for.
     bool ListDamaged() const { return listDamaged_; }
+    // The last load found the list held by another user past the wait.
+    bool ListBusy() const { return listBusy_; }
     int RowCount() const { return list_.Count(); }
     const TPrvdKundeListObj& List() const { return list_; }
 
@@ -203,7 +206,8 @@ class TKundeValgCore {
     // Rebuilds the current list from the customer files and writes the whole file; a write
     // error raises. The grid is not refilled (LoadList and FillGrid do that).
     void RebuildList();
-    // Writes one entry into the local list; false with entry.ErrorText on failure.
+    // Writes one entry into the local list; false with entry.ErrorText on failure. After a load
+    // that found the list busy, false with the busy text at once.
     bool UpdateCustomer(TPrvdKundeBlockObj& entry);
 
     // The lines of the printed list: the heading, the column heads, the rules and the
@@ -214,6 +218,8 @@ class TKundeValgCore {
     void ShowError(int code, const std::string& extra);
     // Shows that a list file is damaged (the exception's message names it).
     void ShowDamaged(const std::exception& e);
+    // Shows that another user holds the list file (normal cursor, busy message hidden).
+    void ShowListBusy();
 
     // --- The customer commands (customerarchive.cpp, customerarchive.h) ---
     // The menu items tagged 1000 (archive), 1001 (fetch), 1002 (release) and 1003 (delete):
@@ -259,6 +265,7 @@ class TKundeValgCore {
     bool searched_ = false;
     bool hasEntries_ = false;
     bool listDamaged_ = false;
+    bool listBusy_ = false;
     int result_ = kListChosen;
     std::string fileName_;
     TPrvdKundeListObj list_;

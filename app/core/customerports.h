@@ -29,6 +29,9 @@ struct CustomerListArgs {
     std::string DataYearDir;
     std::string ArchiveDir;
     std::string ArchiveYearDir;
+    // Made to write one entry after a save: a list another user holds past the load's wait is
+    // not reported by the load; the update answers with the busy text instead of waiting again.
+    bool ForEntryUpdate = false;
 };
 
 // The captions and help context the list is shown with.

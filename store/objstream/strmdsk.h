@@ -249,6 +249,10 @@ class TStrmDskObj {
     // poll for it (ResetFileWaiting), all opens of this object drawing on this many
     // milliseconds; the retries are then not used.
     int LockWaitMs = -1;
+    // A write that only makes a new file: OpenWriteStrm raises ESDFileExists when the file
+    // exists, and Close puts the new file in place only under a name nobody has taken since
+    // (deciding and placing in one step), else it raises ESDFileExists and writes nothing.
+    bool CreateOnly = false;
     // The header last read or written.
     TStrmHeadRec Header;
 
@@ -304,9 +308,10 @@ class TStrmDskObj {
     std::string tempPath_;        // write mode: the sibling written meanwhile
     std::unique_ptr<UntypedFile> targetLock_;  // write mode: the existing target, locked
     int uncaughtAtOpen_ = 0;
-    int writeError_ = 0;   // a write failed: Close puts nothing in place
-    int loadDepth_ = 0;    // nesting of the objects being loaded
-    int readIOError_ = 0;  // see ReadIOError
+    int writeError_ = 0;       // a write failed: Close puts nothing in place
+    bool createOnly_ = false;  // write mode: CreateOnly at the open
+    int loadDepth_ = 0;        // nesting of the objects being loaded
+    int readIOError_ = 0;      // see ReadIOError
     void NoteReadIOError(const ESDIOError& e);
 };
 

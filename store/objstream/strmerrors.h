@@ -26,6 +26,8 @@ LYRO_DECLARE_EXCEPTION(ESDFileNotFound, ESDAccessError);
 LYRO_DECLARE_EXCEPTION(ESDFileInUse, ESDAccessError);
 LYRO_DECLARE_EXCEPTION(ESDOtherError, ESDAccessError);
 LYRO_DECLARE_EXCEPTION(ESDInvalidHeader, ESDAccessError);
+// A write that was only to make a new file found the file made by somebody else.
+LYRO_DECLARE_EXCEPTION(ESDFileExists, ESDAccessError);
 
 // Input-output errors, carrying the input-output result code.
 class ESDIOError : public EStrmDskError {

@@ -139,11 +139,13 @@ class TPrvdKundeListObj : public TObjStrmBase {
     // RebuildList); every other change of a shared list goes through WriteKunde and
     // DeleteKunde, which edit one entry in place under the list's lock.
     bool SaveAllToFile(const std::string& fileName, bool really);
-    // A new file, or the entry replaced or added in place. A list whose header is refused (with
-    // checkHeader the entries' version too) is left as it is and the result is true. Failures
-    // on an existing file give false with ErrorText set (a damaged list, one whose entries
-    // LoadFromFile would not read, is never written: KundeListDamagedText); the new-file branch
-    // raises.
+    // A new file, or the entry replaced or added in place. newFile says the caller found no
+    // list: the new file is put in place only while there still is none, and a list another
+    // user made meanwhile gets the entry in place as without newFile. A list whose header is
+    // refused (with checkHeader the entries' version too) is left as it is and the result is
+    // true. Failures on an existing file give false with ErrorText set (a damaged list, one
+    // whose entries LoadFromFile would not read, is never written: KundeListDamagedText); the
+    // new-file branch raises.
     bool WriteKunde(const std::string& fileName, bool newFile, bool checkHeader,
                     TPrvdKundeBlockObj& entry);
     // The entry stored under the key, nullptr when absent or refused. Waits for another

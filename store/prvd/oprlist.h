@@ -63,7 +63,9 @@ class TPrvdOprListObj : public TFielded<TPrvdOprListObj, TPrvdDataBlockObj> {
 // A copy of the "OPERATOERLIST" block of the file; nullptr when the file has none. A missing
 // file raises ESDFileNotFound.
 std::unique_ptr<TPrvdOprListObj> ReadOprList(const std::string& fileName);
-// Names the list "OPERATOERLIST" and writes a new file holding that one block.
-bool WriteOprList(const std::string& fileName, TPrvdOprListObj& list);
+// Names the list "OPERATOERLIST" and writes a new file holding that one block. With createOnly
+// the file is made only while there is none (see TPrivDataObj::CreateOnly): a file another user
+// made meanwhile raises ESDFileExists and is kept.
+bool WriteOprList(const std::string& fileName, TPrvdOprListObj& list, bool createOnly = false);
 
 }  // namespace lyro

@@ -112,6 +112,10 @@ class TPrivDataObj : public TObjStrmBase {
     // ReadBlockExt also when the file holds a header of the block's name that the tail does not
     // mark.
     bool RefuseDamagedTail = false;
+    // When set, the writes that make a new file (WriteAllBlocks, and the others with newFile)
+    // make it only while the file does not exist, deciding and placing in one step: a file made
+    // meanwhile by another user raises ESDFileExists and is left as it is.
+    bool CreateOnly = false;
 
   private:
     // With headerBlock, a block of that name stored behind a bookmark header that the tail does

@@ -10,7 +10,8 @@ namespace lyro {
 class FileOps {
   public:
     virtual ~FileOps() = default;
-    // As open(2), for the shared opens of existing files (fileshare.h).
+    // As open(2), for the shared opens of existing files (fileshare.h) and the lock files
+    // beside customer files.
     virtual int Open(const char* path, int flags, mode_t mode);
     // As open(2), for creating a temp sibling.
     virtual int OpenNew(const char* path, int flags, mode_t mode);
@@ -20,6 +21,10 @@ class FileOps {
     virtual int Fsync(int fd);
     // As rename(2).
     virtual int Rename(const char* from, const char* to);
+    // As rename(2), but only while no file of the name to exists: -1 with EEXIST otherwise,
+    // the check and the rename one step (a file system without such a rename gets a hard link
+    // and the removal of from instead).
+    virtual int RenameNoReplace(const char* from, const char* to);
 };
 
 // The installed calls (the plain system calls unless a test installed others).

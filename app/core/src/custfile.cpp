@@ -13,6 +13,8 @@
 #include "app/core/messages.h"
 #include "store/settings/regini.h"
 #include "store/settings/sysini.h"
+#include "store/util/fileops.h"
+#include "store/util/iocode.h"
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
 #include "store/util/sysutil.h"
@@ -66,6 +68,16 @@ std::string BusyText(const std::string& id, const std::string& lockName, bool de
         return "Kunde nr. " + id + " kan ikke låses. \r\n" +
                "Check om netværket kan håndtere filnavne på mere end 8 tegn";
     return busy;
+}
+
+// A lock file that could not be made (code: why, an input-output code) is nobody's doing but
+// the folder's: the text names the cause and the lock file.
+std::string CannotLockText(const std::string& id, const std::string& lockPath, bool deleting,
+                           int code) {
+    std::string text = "Kunde nr. " + id + " kan ikke låses, fordi " + IoCodeText(code) +
+                       ". Låsefilen " + lockPath + " kan ikke oprettes.";
+    if (deleting) text += " Filerne bliver ikke slettet.";
+    return text;
 }
 
 // For calls whose failure changes nothing.
@@ -182,9 +194,13 @@ bool LockCustomerFile(const std::string& customerId, const std::string& lockFile
     const std::string path = ResolvePath(lockFileName);
     if (handle.Holds(path)) return true;
     bool inUse = false;
+    int openError = 0;
     for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0) break;
+        const int fd = Fs().Open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            openError = errno;
+            break;
+        }
         inUse = false;
         if (!TryLock(fd, inUse)) {
             ::close(fd);
@@ -212,6 +228,16 @@ bool LockCustomerFile(const std::string& customerId, const std::string& lockFile
     }
     std::error_code ec;
     const bool exists = inUse || fs::exists(path, ec);
+    // A folder its user may not write (read-only, no rights) makes no lock file: that is said,
+    // not that another user has the customer. The long name on a network keeps its own text.
+    const std::string base = StripExtension(FileNamePart(lockFileName));
+    const bool longNameOnNetwork =
+        !exists && utf8::Length(base) > 8 && IsRemoteDrive(DirPart(lockFileName));
+    if (openError != 0 && !longNameOnNetwork) {
+        MessageDlg(CannotLockText(customerId, path, deleting, IoCodeFromErrno(openError)),
+                   TMsgDlgType::mtWarning, mbOK);
+        return false;
+    }
     MessageDlg(BusyText(customerId, lockFileName, deleting, exists), TMsgDlgType::mtWarning, mbOK);
     return false;
 }

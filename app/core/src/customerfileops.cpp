@@ -549,7 +549,9 @@ bool CustomerFileOps::UpdateCustomerList(const std::string& fileName) {
         return false;
     }
     if (!master) return false;
-    std::unique_ptr<CustomerListWindow> window = CreateListWindow(ListArgs(setup_, "abc"));
+    CustomerListArgs args = ListArgs(setup_, "abc");
+    args.ForEntryUpdate = true;
+    std::unique_ptr<CustomerListWindow> window = CreateListWindow(args);
     if (!window) return false;
     if (MainWindow()) window->AttachMainWindow();
     window->PrepareList(1, kIncomeYear, setup_.YearDigit, kTaxProgramTitle);

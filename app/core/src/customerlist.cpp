@@ -280,12 +280,14 @@ int TKundeValgCore::HelpContext() const {
 bool TKundeValgCore::LoadList() {
     bool ok = true;
     listDamaged_ = false;
+    listBusy_ = false;
     const std::string& path = CurrentListPath();
     if (!path.empty() && fs::exists(path)) {
         list_.Clear(true);
         // A list whose header is refused (another edition's list) gives error 2; a list that
         // cannot be read for any other cause but another user holding it past the wait is
-        // damaged (named in the message). Neither is written to until it reads whole.
+        // damaged (named in the message). Neither is written to until it reads whole. A list
+        // that another user holds past the wait is only busy, and says so.
         bool refused = false;
         bool damaged = false;
         bool inUse = false;
@@ -299,10 +301,13 @@ bool TKundeValgCore::LoadList() {
         if (refused || damaged || inUse) {
             list_.Clear(true);
             listDamaged_ = refused || damaged;
+            listBusy_ = inUse;
             if (damaged)
                 ShowDamaged(EKundeListDamaged(path));
-            else
+            else if (refused)
                 ShowError(kErrorReadList, "");
+            else if (!args_.ForEntryUpdate)
+                ShowListBusy();
             ok = false;
         }
     } else {
@@ -535,11 +540,14 @@ void TKundeValgCore::RebuildList() {
         if (fs::exists(path)) {
             // The archive list holds who has fetched each customer, which the files cannot
             // give back: a list that cannot be read is left as it is, reported as damaged but
-            // when its header is refused or another user holds it (error 2).
+            // when its header is refused (error 2) or another user holds it (busy).
             bool loaded = false;
             try {
                 loaded = list_.LoadFromFile(path, {});
             } catch (const ESDFileInUse&) {
+                list_.Clear(true);
+                ShowListBusy();
+                return;
             } catch (const std::exception&) {
                 list_.Clear(true);
                 ShowDamaged(EKundeListDamaged(path));
@@ -673,6 +681,11 @@ void TKundeValgCore::Merge(const std::string& file, int year) {
 // --- The update after a save ---
 
 bool TKundeValgCore::UpdateCustomer(TPrvdKundeBlockObj& entry) {
+    // The load has waited for the other user already: the update does not wait a second time.
+    if (listBusy_) {
+        entry.ErrorText = kKundeListInUseText;
+        return false;
+    }
     const int index = list_.IndexOfKey(entry.KundeId);
     if (index >= 0) {
         const TPrvdKundeBlockObj& listed = *list_.GetItem(index);
@@ -716,6 +729,12 @@ void TKundeValgCore::ShowDamaged(const std::exception& e) {
     SetHourglass(false);
     HideBusy();
     ShowMessageDlgCentered(e.what(), TMsgDlgType::mtError, mbOK, owner_, 0);
+}
+
+void TKundeValgCore::ShowListBusy() {
+    SetHourglass(false);
+    HideBusy();
+    ShowMessageDlgCentered(kKundeListInUseText, TMsgDlgType::mtError, mbOK, owner_, 0);
 }
 
 void TKundeValgCore::ShowError(int code, const std::string& extra) {

@@ -295,6 +295,9 @@ bool TMainWindowCore::SaveCustomerCommand(bool saveAs) {
     if (!kunde_) return false;
     const std::string previous = setup_.GetCustomerFileName();
     std::string target;
+    // A customer number asked for now: free when it was asked, but only its lock tells whether
+    // another user has taken it since.
+    std::string askedNumber;
     if (!saveAs && !TrimBoth(previous).empty()) {
         target = previous;
     } else {
@@ -302,6 +305,7 @@ bool TMainWindowCore::SaveCustomerCommand(bool saveAs) {
         const bool listInUse = UseCustomerList();
         if (listInUse) {
             name = view_.AskNewCustomerNumber();
+            askedNumber = KundenummerOfFileName(name);
         } else {
             const std::string d = setup_.YearDigit;
             const std::string filter = std::string(kProductName) + " kundefil (*." + d + "D1)|*." +
@@ -336,6 +340,31 @@ bool TMainWindowCore::SaveCustomerCommand(bool saveAs) {
     }
     setup_.SetCustomerFileName(target);
 
+    // A file of a new name is locked before anything is written into it, and a number asked
+    // for must still be free under that lock: two users saving new customers under one number
+    // at once never write into the same file. A refused lock has said why.
+    TLockHandle fresh;
+    // The folder is made first, as the save would make it; one that cannot be made is left to
+    // the save's own message.
+    if (setup_.RunStandAlone && target != previous) ForceFolder(target);
+    if (setup_.RunStandAlone && target != previous &&
+        DirExists(ResolvePath(DirPart(NormalizeSeparators(target))))) {
+        const std::string lockName = LockFileNameOf(target);
+        if (!CustomerLockHandle().Holds(lockName) &&
+            !LockCustomerFile(FileNamePart(target), lockName, false, 2, true, fresh)) {
+            setup_.SetCustomerFileName(previous);
+            return false;
+        }
+        if (!askedNumber.empty() && ExistFile(ResolvePath(target))) {
+            setup_.SetCustomerFileName(previous);
+            ShowMessageDlgCentered("Kunde med kundenummer '" + askedNumber +
+                                       "' er allerede oprettet. Indtast et andet kundenummer for "
+                                       "at gemme.",
+                                   mtError, mbOK);
+            return false;
+        }
+    }
+
     BusyLabel busy(view_, !setup_.StartedWithFile, "Gemmer...");
     SaveResult saved;
     try {
@@ -354,7 +383,14 @@ bool TMainWindowCore::SaveCustomerCommand(bool saveAs) {
         if (!saved.FailureShown) ShowMessageDlgCentered("Kunden blev ikke gemt.", mtError, mbOK);
         return false;
     }
-    if (setup_.RunStandAlone) setup_.SetLockedFile(target);
+    if (setup_.RunStandAlone) {
+        if (fresh.Held()) {
+            CustomerLockHandle() = std::move(fresh);
+            setup_.NoteLockedFile(target);
+        } else {
+            setup_.SetLockedFile(target);
+        }
+    }
     savedKunde_ = CopyOf(kunde_.get());
     busy.Hide();
     UpdateTitle();

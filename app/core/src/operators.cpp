@@ -26,10 +26,13 @@ constexpr const char* kNoneSelected = "Der er ingen bruger markeret i listen.";
 
 // Writes the list; nullopt when written, else the Danish text naming the file and why it could
 // not be (a read-only folder or file, a full disk), never a program fault.
-std::optional<std::string> StoreList(const std::string& fileName, TPrvdOprListObj& list) {
+std::optional<std::string> StoreList(const std::string& fileName, TPrvdOprListObj& list,
+                                     bool createOnly = false) {
     try {
-        WriteOprList(fileName, list);
+        WriteOprList(fileName, list, createOnly);
         return std::nullopt;
+    } catch (const ESDFileExists&) {
+        throw;
     } catch (const std::exception& e) {
         return "Brugerlisten " + fileName + " kunne ikke gemmes, fordi " +
                StreamWriteFailureCause(e) + ".";
@@ -112,15 +115,21 @@ OperatorService::IdentifyResult OperatorService::Identify(const std::string& typ
         return IdentifyResult::EmptyInitials;
     }
     std::unique_ptr<TPrvdOprListObj> list;
+    bool made = false;
     if (!ExistFile(ResolvePath(fileName_))) {
+        // The empty list is made only while there is none: a list another user made meanwhile
+        // (with the operators added since) is read instead.
         list = std::make_unique<TPrvdOprListObj>();
-        if (auto failed = StoreList(ResolvePath(fileName_), *list)) {
-            ShowMessageDlgCentered(*failed, mtError, mbOK, owner);
-            return IdentifyResult::StayOpen;
+        try {
+            if (auto failed = StoreList(ResolvePath(fileName_), *list, true)) {
+                ShowMessageDlgCentered(*failed, mtError, mbOK, owner);
+                return IdentifyResult::StayOpen;
+            }
+            made = true;
+        } catch (const ESDFileExists&) {
         }
-    } else {
-        list = ReadList();
     }
+    if (!made) list = ReadList();
     const int index = list->IndexOfId(initials);
     if (index >= 0) {
         const TPrvdOprObj* opr = list->GetOpr(index);

@@ -3,7 +3,10 @@
 // entries and whole lists, customer files holding master data only, and the list's arguments
 // over a data and an archive folder. Everything is written through the store's writers. And
 // the list window the customer-file operations get in tests that want its real rules.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +19,7 @@
 #include "store/prvd/smallblocks.h"
 #include "store/prvd/stamdata.h"
 #include "store/prvd/stamdatarec.h"
+#include "store/util/clock.h"
 #include "store/util/worddate.h"
 
 namespace lyro::testing {
@@ -88,6 +92,43 @@ inline app::CustomerListArgs ListArgs(const std::filesystem::path& data,
     }
     return a;
 }
+
+// Another user holding a list file (an exclusive lock of a descriptor of its own) until the
+// waits of this process have spent holdMs. For its lifetime it is the installed sleeper and
+// clock: the waits take no real time, and the clock moves on with them. total is what they
+// spent.
+class ListHeldByAnotherUser : public Sleeper {
+  public:
+    ListHeldByAnotherUser(const std::string& path, long holdMs)
+        : holdMs_(holdMs), useClock_(&clock_), useSleeper_(this) {
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        EXPECT_GE(fd_, 0) << path;
+        if (fd_ >= 0) {
+            EXPECT_EQ(::flock(fd_, LOCK_EX), 0) << path;
+        }
+    }
+    ~ListHeldByAnotherUser() override { LetGo(); }
+    ListHeldByAnotherUser(const ListHeldByAnotherUser&) = delete;
+    ListHeldByAnotherUser& operator=(const ListHeldByAnotherUser&) = delete;
+
+    void SleepMs(int ms) override {
+        total += ms;
+        clock_.AdvanceSeconds(ms / 1000.0);
+        if (total >= holdMs_) LetGo();
+    }
+    void LetGo() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    long total = 0;
+
+  private:
+    long holdMs_;
+    int fd_ = -1;
+    FixedClock clock_{EncodeOleDate(2009, 6, 15)};
+    ScopedClock useClock_;
+    ScopedSleeper useSleeper_;
+};
 
 // The local list as the list window keeps it, over the window's real rules.
 class CoreListWindow : public app::CustomerListWindow {

@@ -28,6 +28,7 @@
 #include "domain/testing/oldfiles.h"
 #include "domain/testing/recording_calc.h"
 #include "store/prvd/kundelist.h"
+#include "store/prvd/prvdstream.h"
 #include "store/prvd/smallblocks.h"
 #include "store/prvd/stamdata.h"
 #include "store/prvd/stamdatarec.h"
@@ -35,6 +36,7 @@
 #include "store/settings/sysregi.h"
 #include "store/testing/countingops.h"
 #include "store/testing/listbytes.h"
+#include "store/testing/locale.h"
 #include "store/util/clock.h"
 #include "store/util/worddate.h"
 
@@ -597,6 +599,61 @@ TEST_F(CustomerOpsTest, AGemBesideAListItCannotReadLeavesTheListAlone) {
         EXPECT_EQ(ui.Texts(), std::vector<std::string>{c.told});
         EXPECT_EQ(ReadStamdata(path)->GetPerson1Navn(), "Jens Hansen");
         EXPECT_EQ(Read(listPath), c.bytes);
+    }
+}
+
+// A Gem while another user holds the customer list: the update waits once for the list, as
+// its load does. Held past that wait, the Gem says the list is busy (its one message: neither
+// the text of another edition's list nor a second wait); held a shorter while, the entry is
+// written with nothing said. The customer file is saved either way.
+TEST_F(CustomerOpsTest, AGemBesideABusyListWaitsOnceAndSaysOnlyThatItIsBusy) {
+    namespace t = lyro::testing;
+    lyro::testing::ScopedProcessLocale danish;
+    if (!danish.Set()) GTEST_SKIP() << "da_DK.UTF-8 is not installed (scripts/setup makes it)";
+    lyro::testing::CoreListWindows coreLists;
+    ScopedPort<CustomerListWindows> useLists(&coreLists);
+    const std::string listPath = (Root() / "data" / "KUNDELST.LST").string();
+    const t::Bytes others = t::listFile({{.id = "777", .navn = "Anden bruger"}});
+
+    const struct {
+        const char* what;
+        long holdMs;
+        std::vector<std::string> told;
+        bool listed;
+    } cases[] = {
+        {"held past the wait",
+         60000,
+         {std::string("Der opstod problemer med opdatering af kundelisten.\r\r") +
+          "Kundelisten opdateres i \xC3\xB8jeblikket af en anden bruger."},
+         false},
+        {"held a shorter while", 2000, {}, true},
+    };
+    auto kunde = TBusinessObj::Create<TKunde>(nullptr);
+    kunde->GetPerson1().Navn = "Jens Hansen";
+    const std::string path = FileOf(2009, "12345.9D1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(listPath, others);
+        fs::remove(path);
+        ui.Messages.clear();
+        long waited = 0;
+        SaveResult saved;
+        {
+            lyro::testing::ListHeldByAnotherUser other(listPath, c.holdMs);
+            saved = Ops().SaveCustomerFile(path, *kunde);
+            waited = other.total;
+        }
+        EXPECT_TRUE(saved.Saved);
+        EXPECT_EQ(ui.Texts(), c.told);
+        EXPECT_EQ(ReadStamdata(path)->GetPerson1Navn(), "Jens Hansen");
+        // One wait for the Gem: the list's budget once, not once for the load and again for
+        // the update.
+        EXPECT_LE(waited, kPrvdLockWaitMs + 1000);
+        EXPECT_GE(waited, std::min<long>(c.holdMs, kPrvdLockWaitMs - 1000));
+        TPrvdKundeListObj list;
+        ASSERT_TRUE(list.LoadFromFile(listPath, {}));
+        EXPECT_GE(list.IndexOfKey("777"), 0);
+        EXPECT_EQ(list.IndexOfKey("12345") >= 0, c.listed);
     }
 }
 

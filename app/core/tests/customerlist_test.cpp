@@ -20,6 +20,7 @@
 #include "store/settings/sysini.h"
 #include "store/settings/sysregi.h"
 #include "store/testing/listbytes.h"
+#include "store/testing/locale.h"
 #include "store/util/clock.h"
 #include "store/util/worddate.h"
 
@@ -560,6 +561,58 @@ TEST_F(CustomerListTest, AListDamagedInsideAnEntryIsReportedByNameAndNotWritten)
         }
         EXPECT_EQ(Read(path), bytes);
     }
+}
+
+// A list that another user holds past the wait is busy, not damaged and not another edition's:
+// the window says so with the list's busy text (the local and the archive list, and the archive
+// rebuild, which leaves the list as it was). A window made for the update after a save says
+// nothing as it loads; its update answers with the busy text at once, without a second wait.
+TEST_F(CustomerListTest, AListHeldByAnotherUserIsReportedAsBusy) {
+    lyro::testing::ScopedProcessLocale danish;
+    if (!danish.Set()) GTEST_SKIP() << "da_DK.UTF-8 is not installed (scripts/setup makes it)";
+    const std::string busy = "Kundelisten opdateres i \xC3\xB8jeblikket af en anden bruger.";
+    const std::string local = (Data() / "KUNDELST.LST").string();
+    const std::string archive = (Archive() / "ARKIVLST.LST").string();
+    fs::create_directories(Archive() / "2009");
+    MakeMasterFile(Archive() / "2009" / "1.9D1", "En");
+    for (const std::string& path : {local, archive}) {
+        WriteList(path, ListEntry("1", "En"));
+        const std::string bytes = Read(path);
+        const bool isLocal = path == local;
+        SCOPED_TRACE(isLocal ? "local" : "archive");
+        lyro::testing::ListHeldByAnotherUser other(path, 60000);
+        ui.Messages.clear();
+        TKundeValgCore core(Args());
+        core.PrepareList(isLocal ? kLocalList : kArchiveList, 2009, "9");
+        ASSERT_EQ(ui.Messages.size(), 1u);
+        EXPECT_EQ(ui.Messages[0].Text, busy);
+        EXPECT_EQ(ui.Messages[0].Type, mtError);
+        EXPECT_TRUE(core.ListBusy());
+        EXPECT_FALSE(core.ListDamaged());
+        EXPECT_FALSE(core.HasEntries());
+        if (!isLocal) {
+            ui.Messages.clear();
+            core.RebuildList();
+            ASSERT_EQ(ui.Messages.size(), 1u);
+            EXPECT_EQ(ui.Messages[0].Text, busy);
+        }
+        EXPECT_EQ(Read(path), bytes);
+    }
+
+    lyro::testing::ListHeldByAnotherUser other(local, 60000);
+    ui.Messages.clear();
+    CustomerListArgs args = Args();
+    args.ForEntryUpdate = true;
+    TKundeValgCore core(args);
+    core.PrepareList(kLocalList, 2009, "9");
+    EXPECT_TRUE(ui.Messages.empty());
+    EXPECT_TRUE(core.ListBusy());
+    const long loadWaited = other.total;
+    EntryPtr e = ListEntry("2", "To");
+    EXPECT_FALSE(core.UpdateCustomer(*e));
+    EXPECT_EQ(e->ErrorText, busy);
+    EXPECT_EQ(other.total, loadWaited);
+    EXPECT_TRUE(ui.Messages.empty());
 }
 
 TEST_F(CustomerListTest, UpdateCustomerWritesTheEntry) {

@@ -1225,6 +1225,114 @@ TEST_F(MainCoreTest, AFileChangedByOthersWhileOpenRefusesTheGemWritingNothing) {
     EXPECT_FALSE(core->IsCustomerModified());
 }
 
+// Opening a customer in a folder its user may not write (read-only, no rights, a read-only
+// file system) makes no lock file: the box names that cause and the lock file, not that another
+// user has the customer, under the Danish locale the program runs with. Root may write any
+// folder, so the refusal comes from the file-system seam; the real mode is tried when not run
+// as root.
+TEST_F(MainCoreTest, AnOpenInAFolderItsUserMayNotWriteNamesTheCause) {
+    lyro::testing::ScopedProcessLocale danish;
+    if (!danish.Set()) GTEST_SKIP() << "da_DK.UTF-8 is not installed (scripts/setup makes it)";
+    SaveNewCustomer();
+    core->CloseCommand();
+    ASSERT_FALSE(fs::exists(LockFile()));
+    const std::vector<std::string> expected = {
+        "Kunde nr. 12345.9D1 kan ikke låses, fordi der ikke er adgang til filen eller mappen "
+        "(skrivebeskyttet eller uden rettigheder). Låsefilen " +
+        LockFile() + " kan ikke oprettes."};
+    for (const int err : {EACCES, EPERM, EROFS}) {
+        SCOPED_TRACE(err);
+        lyro::testing::CountingOps ops;
+        ops.failOpenOf = LockFile();
+        ops.openErrno = err;
+        ui.Messages.clear();
+        {
+            ScopedFileOps refusing(ops);
+            EXPECT_FALSE(setup->CustomerFiles().OpenCustomerFile(CustomerFile(), true));
+        }
+        EXPECT_EQ(ui.Texts(), expected);
+        EXPECT_FALSE(fs::exists(LockFile()));
+    }
+    // The folder's own mode.
+    if (::geteuid() != 0) {
+        const fs::path folder = fs::path(CustomerFile()).parent_path();
+        fs::permissions(folder,
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        ui.Messages.clear();
+        EXPECT_FALSE(setup->CustomerFiles().OpenCustomerFile(CustomerFile(), true));
+        EXPECT_EQ(ui.Texts(), expected);
+        fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+    }
+    // Writable again: the customer opens and is locked.
+    ui.Messages.clear();
+    EXPECT_TRUE(setup->CustomerFiles().OpenCustomerFile(CustomerFile(), true));
+    EXPECT_TRUE(ui.Messages.empty());
+    EXPECT_TRUE(fs::exists(LockFile()));
+}
+
+// Two users saving new customers under one number at once: the number was free when each was
+// asked for it, so the Gem decides under the customer's lock, before anything is written. A
+// number another user has taken since (saved and let go) is refused with the number dialog's
+// text; one another user is saving now gives the lock's busy text. The other user's file is
+// untouched, no lock file is left behind and the customer stays unsaved; a free number saves.
+TEST_F(MainCoreTest, ANewNumberTakenByAnotherUserMeanwhileIsNotWrittenInto) {
+    const struct {
+        const char* what;
+        bool othersFile;
+        bool othersLock;
+        std::string told;
+    } cases[] = {
+        {"saved by the other user", true, false,
+         "Kunde med kundenummer '12345' er allerede oprettet. Indtast et andet kundenummer for "
+         "at gemme."},
+        {"being saved by the other user", false, true,
+         "Kunde nr. 12345.9D1 er optaget. Vælg en anden kunde, eller vent til kunden er ledig"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(CustomerFile());
+        if (c.othersFile) MakeCustomerFile(2009, "12345.9D1", "Anden Kunde");
+        const std::string before = c.othersFile ? Read(CustomerFile()) : std::string();
+        int held = -1;
+        if (c.othersLock) {
+            held = ::open(LockFile().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            struct flock fl {};
+            fl.l_type = F_WRLCK;
+            fl.l_whence = SEEK_SET;
+            ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &fl), 0);
+        }
+        core->NewCustomer();
+        core->Kunde()->GetPerson1().Navn = "Jens Hansen";
+        ui.Messages.clear();
+        EXPECT_FALSE(core->SaveCustomerCommand(false));
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{c.told});
+        EXPECT_EQ(fs::exists(CustomerFile()), c.othersFile);
+        if (c.othersFile) {
+            EXPECT_EQ(Read(CustomerFile()), before);
+        }
+        EXPECT_EQ(setup->GetCustomerFileName(), "");
+        EXPECT_TRUE(core->IsCustomerModified());
+        if (held >= 0) {
+            ::unlink(LockFile().c_str());
+            ::close(held);
+        }
+        EXPECT_FALSE(fs::exists(LockFile()));
+        ui.Script({mrNo});  // the changes are not to be saved
+        core->CloseCommand();
+        EXPECT_EQ(core->Kunde(), nullptr);
+    }
+    // A number nobody has taken: saved and locked.
+    fs::remove(CustomerFile());
+    core->NewCustomer();
+    core->Kunde()->GetPerson1().Navn = "Jens Hansen";
+    ui.Messages.clear();
+    EXPECT_TRUE(core->SaveCustomerCommand(false));
+    EXPECT_TRUE(ui.Messages.empty());
+    EXPECT_TRUE(fs::exists(LockFile()));
+    EXPECT_EQ(ReadStamdata(CustomerFile())->GetPerson1Navn(), "Jens Hansen");
+}
+
 // A save whose transfer computation the library refuses is a save: the new customer gets its
 // file name in the caption, its lock and its list entry, and an integrated run can end.
 TEST_F(MainCoreTest, ASaveWithAFailedTransferComputationIsASave) {

@@ -10,6 +10,7 @@
 #include "store/prvd/oprlist.h"
 #include "store/testing/countingops.h"
 #include "store/testing/locale.h"
+#include "store/util/fileops.h"
 
 namespace lyro::app::test {
 namespace {
@@ -209,6 +210,33 @@ TEST_F(OperatorsTest, AListThatCannotBeWrittenIsToldWithItsCause) {
         EXPECT_EQ(CurrentOprId(), "AB");
         EXPECT_EQ(Read(FileName()), before);
     }
+}
+
+// Another user makes the operator file, with an operator in it, between this user's look for
+// the file and the placing of the empty one this user makes: the other user's file stays, and
+// this user is identified from it.
+TEST_F(OperatorsTest, AnOperatorFileMadeMeanwhileByAnotherUserIsKept) {
+    struct MadeBeforePlacing : FileOps {
+        std::string file;
+        int RenameNoReplace(const char* from, const char* to) override {
+            if (to == file) {
+                EXPECT_TRUE(lyro::testing::WriteOperatorFile(file, {{"CD", "Carl Dam"}}));
+            }
+            return FileOps::RenameNoReplace(from, to);
+        }
+    } ops;
+    ops.file = FileName();
+    OperatorService service = Service();
+    using R = OperatorService::IdentifyResult;
+    {
+        ScopedFileOps seam(ops);
+        EXPECT_EQ(service.Identify("cd", false, nullptr), R::Identified);
+    }
+    EXPECT_TRUE(ui.Messages.empty());
+    EXPECT_EQ(CurrentOprName(), "Carl Dam");
+    const auto list = ReadOprList(FileName());
+    ASSERT_EQ(list->Count(), 1);
+    EXPECT_EQ(list->GetOpr(0)->GetOprId(), "CD");
 }
 
 TEST_F(OperatorsTest, NoFileOrNoBlockGivesAnEmptyList) {

@@ -290,6 +290,7 @@ void TStrmDskObj::OpenWriteStrm(const std::string& fileName) {
     struct stat st {};
     int modeFrom = -1;
     if (::stat(path.c_str(), &st) == 0) {
+        if (CreateOnly) throw ESDFileExists("OpenWriteStrm: File exists");
         if (S_ISDIR(st.st_mode)) throw ESDFileInUse("OpenWriteStrm: File in use");
         // Others may go on reading the old file; an exclusive holder makes it "in use".
         auto lock = std::make_unique<UntypedFile>(fileName);
@@ -318,6 +319,7 @@ void TStrmDskObj::OpenWriteStrm(const std::string& fileName) {
         throw;
     }
     mode_ = kWriteMode;
+    createOnly_ = CreateOnly;
     fileSizeAtOpen_ = 0;
     sizeLimit_ = 0;
     MakeBuffer(TBuffDskObj::kWrite);
@@ -333,6 +335,7 @@ void TStrmDskObj::ReleaseFiles() noexcept {
     targetLock_.reset();
     tempPath_.clear();
     targetPath_.clear();
+    createOnly_ = false;
     mode_ = kClosed;
 }
 
@@ -358,7 +361,10 @@ void TStrmDskObj::CommitWrite() {
     } catch (const EInOutError& e) {
         RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", e.ErrorCode());
     }
-    if (Fs().Rename(tempPath_.c_str(), targetPath_.c_str()) != 0) {
+    const int renamed = createOnly_ ? Fs().RenameNoReplace(tempPath_.c_str(), targetPath_.c_str())
+                                    : Fs().Rename(tempPath_.c_str(), targetPath_.c_str());
+    if (renamed != 0) {
+        if (createOnly_ && errno == EEXIST) throw ESDFileExists("TStrmDskObj.Write: File exists");
         int code = IoCodeFromErrno(errno, true);
         RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", code);
     }

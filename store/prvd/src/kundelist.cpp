@@ -296,15 +296,22 @@ bool TPrvdKundeListObj::SaveAllToFile(const std::string& fileName, bool really) 
 bool TPrvdKundeListObj::WriteKunde(const std::string& fileName, bool newFile, bool checkHeader,
                                    TPrvdKundeBlockObj& entry) {
     if (newFile) {
-        const std::string header = NewPrvdHeader(DescStr);
-        TPrvdStrmObj s;
-        s.BufferSize = kPrvdBufferSize;
-        s.OpenWriteStrm(fileName);
-        s.WriteHeaderStr(header);
-        s.AddBookMark(0, entry.GetKey());
-        entry.Store(s);
-        s.Close();
-        return true;
+        // The caller found no list. Whether there is none is decided as the file is put in
+        // place: a list another user made meanwhile gets the entry in place below, so neither
+        // user's entry is lost.
+        try {
+            const std::string header = NewPrvdHeader(DescStr);
+            TPrvdStrmObj s;
+            s.BufferSize = kPrvdBufferSize;
+            s.CreateOnly = true;
+            s.OpenWriteStrm(fileName);
+            s.WriteHeaderStr(header);
+            s.AddBookMark(0, entry.GetKey());
+            entry.Store(s);
+            s.Close();
+            return true;
+        } catch (const ESDFileExists&) {
+        }
     }
     try {
         TPrvdStrmObj s;

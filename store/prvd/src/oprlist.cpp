@@ -69,9 +69,10 @@ std::unique_ptr<TPrvdOprListObj> ReadOprList(const std::string& fileName) {
     return CloneAs(*list);
 }
 
-bool WriteOprList(const std::string& fileName, TPrvdOprListObj& list) {
+bool WriteOprList(const std::string& fileName, TPrvdOprListObj& list, bool createOnly) {
     list.SetBookMarkStr("OPERATOERLIST");
     TPrivDataObj store;
+    store.CreateOnly = createOnly;
     store.AddBlock(CloneAs(list));
     return store.WriteAllBlocks(fileName, true);
 }

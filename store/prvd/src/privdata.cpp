@@ -202,6 +202,7 @@ bool TPrivDataObj::WriteAllBlocks(const std::string& fileName, bool really) {
     TPrvdStrmObj s;
     StoreLogs logs(s, "", StrmSaveFile);
     s.BufferSize = kPrvdBufferSize;
+    s.CreateOnly = CreateOnly;
     s.OpenWriteStrm(fileName);
     s.WriteHeaderStr(header);
     for (const auto& b : blocks_) {
@@ -348,6 +349,7 @@ void TPrivDataObj::WriteBlocks(const std::string& fileName, bool newFile,
         PlanBlocks(blocks, 1, text,
                    [](const std::string&) { return std::unique_ptr<TStrmBookMarkHeader>(); });
         if (beforeWrite) beforeWrite();
+        s.CreateOnly = CreateOnly;
         s.OpenWriteStrm(fileName);
         s.WriteHeaderStr(text);
         for (TPrvdBlockWrite& w : blocks) {

@@ -421,6 +421,65 @@ TEST(KundeList, WriteKundeInPlace) {
     EXPECT_EQ(ReadFile(nf), ListFile({kE3}).Build());
 }
 
+// Another user makes the list between this user's look for it and the new file's placing:
+// the new file is not put over it; the entry goes into that list in place, beside the other
+// user's entry. A list found made by then is met at the open, one made later at the placing.
+// Another edition's list made meanwhile is left as it is.
+TEST(KundeList, ANewListMadeMeanwhileByAnotherUserGetsTheEntryInPlace) {
+    // Writes the other user's list just before the placing.
+    struct MadeBeforePlacing : FileOps {
+        std::string other;
+        Bytes bytes;
+        int RenameNoReplace(const char* from, const char* to) override {
+            if (to == other) WriteFile(other, bytes);
+            return FileOps::RenameNoReplace(from, to);
+        }
+    };
+    const Bytes othersList = ListFile({kE1}).Build();
+    StreamFile otherEdition = ListFile({kE1});
+    otherEdition.userStr = testing::prvdHeaderText("200", "200");
+    struct Case {
+        const char* what;
+        Bytes before;
+        bool atPlacing;
+        std::vector<Entry> after;  // empty: the list as it was
+    };
+    const Case cases[] = {
+        {"made before the open", othersList, false, {kE1, kE3}},
+        {"made before the placing", othersList, true, {kE1, kE3}},
+        {"another edition's, before the placing", otherEdition.Build(), true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDir dir;
+        const std::string file = dir.File("KUNDELST.LST");
+        MadeBeforePlacing ops;
+        ops.bytes = c.before;
+        if (c.atPlacing)
+            ops.other = file;
+        else
+            WriteFile(file, c.before);
+        TPrvdKundeListObj list;
+        TPrvdKundeBlockObj e;
+        e.KundeId = kE3.id;
+        e.LoebeNr = static_cast<std::uint16_t>(kE3.loebeNr);
+        e.Navn = kE3.navn;
+        e.OprOpr = kE3.oprOpr;
+        e.OprDato = static_cast<std::uint16_t>(kE3.oprDato);
+        e.RetOpr = kE3.retOpr;
+        e.RetDato = static_cast<std::uint16_t>(kE3.retDato);
+        e.OptDato = 65535.0;
+        e.Year = static_cast<std::uint16_t>(kE3.year);
+        {
+            ScopedFileOps seam(ops);
+            EXPECT_TRUE(list.WriteKunde(file, true, true, e));
+        }
+        EXPECT_EQ(list.ErrorText, "");
+        EXPECT_EQ(ReadFile(file), c.after.empty() ? c.before : ListFile(c.after).Build());
+        EXPECT_EQ(dir.entries(), 1u);  // no temp file left beside it
+    }
+}
+
 TEST(KundeList, DamagedAndRefusedFiles) {
     TestDir dir;
     const std::string file = dir.File("KUNDELST.LST");

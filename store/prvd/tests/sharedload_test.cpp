@@ -174,6 +174,62 @@ TEST(SharedLoad, EightProcessesWriteAndDeleteConcurrently) {
                 kEach / 2, seconds);
 }
 
+// Several users saving their first customers at the same moment into a folder without a list:
+// each decides by the name's absence that the list is new, as the list window's update after a
+// save does, and all start together. Every entry lands, in every round: the list is made only
+// while there is none, and whoever finds it made meanwhile adds the entry in place.
+TEST(SharedLoad, FirstEntriesOfSeveralUsersIntoAFolderWithoutAListAllLand) {
+    constexpr int kRounds = 50;
+    for (const int users : {2, 4}) {
+        SCOPED_TRACE(std::to_string(users) + " users");
+        int lost = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            TempDir dir;
+            const std::string file = dir / "KUNDELST.LST";
+            // The users wait on the pipe; closing its writing end starts them all at once.
+            int start[2];
+            ASSERT_EQ(::pipe(start), 0);
+            std::vector<pid_t> children;
+            for (int u = 0; u < users; ++u) {
+                const pid_t pid = fork();
+                if (pid == 0) {
+                    ::close(start[1]);
+                    char c;
+                    while (::read(start[0], &c, 1) > 0) {
+                    }
+                    TPrvdKundeListObj list;
+                    TPrvdKundeBlockObj e;
+                    e.KundeId = Key(u, round);
+                    e.Navn = "Kunde " + e.KundeId;
+                    try {
+                        _exit(list.WriteKunde(file, !std::filesystem::exists(file), true, e) ? 0
+                                                                                             : 2);
+                    } catch (const std::exception&) {
+                        _exit(3);
+                    }
+                }
+                children.push_back(pid);
+            }
+            ::close(start[0]);
+            ::close(start[1]);
+            for (pid_t pid : children) {
+                int status = 0;
+                ::waitpid(pid, &status, 0);
+                ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                    << "round " << round << ": status " << status;
+            }
+            TPrvdKundeListObj list;
+            ASSERT_TRUE(list.LoadFromFile(file, nullptr));
+            std::set<std::string> keys;
+            for (int i = 0; i < list.Count(); ++i) keys.insert(list.GetItem(i)->KundeId);
+            if (static_cast<int>(keys.size()) != users) ++lost;
+            EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"KUNDELST.LST"});
+        }
+        EXPECT_EQ(lost, 0) << "rounds of " << kRounds << " that lost an entry";
+        std::printf("[ report   ] %d users, %d rounds: %d lost an entry\n", users, kRounds, lost);
+    }
+}
+
 // Four readers reload the list in a loop while one writer writes 20 entries in place: every
 // write lands and no reader meets an error. The writer's lock budget is spent through the
 // installed sleeper, one step per poll: here each step lasts until every reader has made a move

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace lyro {
@@ -32,6 +33,15 @@ int FileOps::Fsync(int fd) {
 
 int FileOps::Rename(const char* from, const char* to) {
     return ::rename(from, to);
+}
+
+int FileOps::RenameNoReplace(const char* from, const char* to) {
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return -1;
+    // A hard link is made only under a free name, as atomically as the rename.
+    if (::link(from, to) != 0) return -1;
+    ::unlink(from);
+    return 0;
 }
 
 FileOps& Fs() {
