@@ -63,8 +63,10 @@
 #include "store/util/clock.h"
 #include "store/util/fileops.h"
 #include "store/util/iocode.h"
+#include "window/taborder.h"
 #include "window/testing/modal.h"
 #include "window/testing/qttestmain.h"
+#include "window/testing/tabchain.h"
 #include "window/testing/typing.h"
 #include "window/testing/windowchecks.h"
 
@@ -74,6 +76,25 @@ namespace {
 using testing::ClickIndicator;
 using testing::Day;
 using testing::OnNextModalOf;
+
+// The controls of the window that Tab takes in reading order just now: shown, enabled, and of
+// a group of radio buttons the one that is checked.
+std::vector<std::string> ReadingOrderStops(QWidget* window) {
+    std::vector<std::string> stops;
+    for (QWidget* w : ControlsInReadingOrder(window)) {
+        if (!w->isVisibleTo(window) || !w->isEnabled()) continue;
+        if (auto* radio = qobject_cast<QRadioButton*>(w); radio && !radio->isChecked()) continue;
+        stops.push_back(w->objectName().toStdString());
+    }
+    return stops;
+}
+
+// The same list turned to start with `from`.
+std::vector<std::string> RoundFrom(std::vector<std::string> stops, const std::string& from) {
+    const auto at = std::find(stops.begin(), stops.end(), from);
+    if (at != stops.end()) std::rotate(stops.begin(), at, stops.end());
+    return stops;
+}
 
 class NoSaveChooser : public SaveFileChooser {
   public:
@@ -234,6 +255,120 @@ TEST_F(PrintDialogTest, HelpKeyScreenAndKeys) {
             << w->objectName().toStdString();
     EXPECT_TRUE(testing::KeysClaimedTwice(&dlg).empty());
     testing::SaveShot(&dlg, QStringLiteral("fPrint_800x600"));
+}
+
+// With "Avanceberegning" ticked (by Space), Tab runs through the share tab as it stands on the
+// screen: the gain years, then "Indgangsværdier (kurser)" under them, then "Noter"; after the
+// notebook the graphics group, the limits and the command buttons, then the tab bar.
+TEST_F(PrintDialogTest, WithGainsTickedTabFollowsTheScreen) {
+    AddSoldShare(1);
+    TfPrint dlg(*kunde);
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    dlg.A.StamOplChk->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 20 && QApplication::focusWidget() != dlg.A.AvanceChk; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), dlg.A.AvanceChk);
+    QTest::keyClick(dlg.A.AvanceChk, Qt::Key_Space);
+    ASSERT_TRUE(dlg.A.AvanceChk->isChecked());
+    ASSERT_TRUE(messages.Texts().empty());
+
+    // From the ticked box once round, in the order the controls stand on the screen.
+    std::vector<std::string> expected = {
+        "A_AvanceChk",
+        "A_AvanceDetailChk",
+        "pbA_AvanceFraEd",
+        "pbA_AvanceTilEd",
+        "bAktieAvanceIndgangsvrdi",
+        "A_Noter",
+        "GrafikChk",
+        "UndertrykZeroChk",
+        "cbDec",
+        "Button1",
+        "rbPerson1",
+        "PrintBtn",
+        "ViewBtn",
+        "ExcelEksportBtn",
+        "LukBtn",
+        "HelpBtn",
+        "bSetup",
+        "Button3",
+        "Button4",
+        "bSkrifttype",
+        "qt_tabwidget_tabbar",
+        "A_StamOplChk",
+        "A_StatusChk",
+        "A_DetailChk",
+        "A_RegnskabsnoteChk",
+        "A_AnlaegsnoteChk",
+        "A_BevaegNomChk",
+        "A_BevaegKursChk",
+        "A_BevaegTotalChk",
+    };
+    if (!dlg.ExcelEksportBtn->isEnabled())
+        expected.erase(std::find(expected.begin(), expected.end(), "ExcelEksportBtn"));
+    EXPECT_EQ(testing::TabChain(), expected);
+
+    // Space on the stop after "Noter" ticks off "Udskriv grafisk": no notice opens.
+    dlg.A.Noter->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(dlg.A.Noter, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), dlg.GrafikChk);
+    const bool grafik = dlg.GrafikChk->isChecked();
+    QTest::keyClick(dlg.GrafikChk, Qt::Key_Space);
+    EXPECT_NE(dlg.GrafikChk->isChecked(), grafik);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(QApplication::activeWindow(), &dlg);
+}
+
+// Every dialog of the report selection takes Tab in reading order, pressed by keys: the
+// selection on either tab with every box ticked, the report list and the subgroup choice.
+TEST_F(PrintDialogTest, EveryDialogOfTheSelectionTabsInReadingOrder) {
+    AddSoldShare(1);
+    TfPrint dlg(*kunde);
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    for (int tab = 0; tab < 2; ++tab) {
+        SCOPED_TRACE(tab == 0 ? "Aktier" : "Obligationer");
+        dlg.Notebook->setCurrentIndex(tab);
+        const TfPrint::TabControls& t = tab == 0 ? dlg.A : dlg.O;
+        for (QCheckBox* b :
+             {t.StamOplChk, t.StatusChk, t.DetailChk, t.RegnskabsnoteChk, t.AnlaegsnoteChk,
+              t.BevaegNomChk, t.BevaegKursChk, t.BevaegTotalChk, t.Noter})
+            if (!b->isChecked()) ClickIndicator(b);
+        t.StamOplChk->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(testing::TabChain(),
+                  RoundFrom(ReadingOrderStops(&dlg), t.StamOplChk->objectName().toStdString()));
+    }
+
+    TfPrint two(*kunde);
+    two.show();
+    ClickIndicator(two.A.StamOplChk);
+    two.Notebook->setCurrentIndex(1);
+    ClickIndicator(two.O.StamOplChk);
+    ASSERT_TRUE(two.PrintValider());
+    TfShowPrint list(two, false);
+    list.show();
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    list.PrintListBox->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(testing::TabChain(), RoundFrom(ReadingOrderStops(&list), "PrintListBox"));
+
+    for (int i = 1; i <= 3; ++i) {
+        auto g = std::make_unique<TUndergruppeObj>();
+        g->Navn = "Gruppe " + std::to_string(i);
+        g->Valgt = 1;
+        kunde->AddUndergruppe(std::move(g));
+    }
+    TfUGrpVlg groups;
+    groups.SetBusinessObj(kunde->UndergruppeList.get(), 1, 0);
+    groups.show();
+    groups.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&groups));
+    groups.rbDelgrupper->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(testing::TabChain(), RoundFrom(ReadingOrderStops(&groups), "rbDelgrupper"));
 }
 
 TEST_F(PrintDialogTest, WithRememberingEnteredValuesSurvive) {
