@@ -106,6 +106,9 @@ class PlacedMessageBox : public QMessageBox {
         int left = 0, top = 0;
         CentreOver({a.left(), a.top(), a.width(), a.height()}, f.width(), f.height(), left, top);
         move(left, top);
+        // A box with the list is as large as the screen allows: centred over a window near the
+        // screen's edge it would lose its side and its buttons, so it is kept on the screen.
+        if (lines_ != nullptr) KeepOnScreen(*this);
     }
 
   private:

@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -29,6 +31,7 @@
 #include "app/core/helppages.h"
 #include "app/core/testing/recording_services.h"
 #include "app/ui/dateedits.h"
+#include "app/ui/messagedlg.h"
 #include "domain/aktie.h"
 #include "domain/enums.h"
 #include "domain/kunde.h"
@@ -75,6 +78,7 @@ namespace {
 
 using testing::ClickIndicator;
 using testing::Day;
+using testing::OnNextModal;
 using testing::OnNextModalOf;
 
 // The controls of the window that Tab takes in reading order just now: shown, enabled, and of
@@ -898,6 +902,89 @@ TEST_F(PrintDialogTest, ALaterReportThatCannotBeWrittenNamesTheFilesAlreadyWritt
     EXPECT_TRUE(notices.texts.empty());
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(ops.prints, 2);
+}
+
+// Every report the dialog offers for a customer with sold shares, ticked and printed at once to
+// PDF-fil through the program's own boxes: the notice naming the 19 files, and the failure's
+// box when the last report cannot be written naming the 18 before it, each fits an 800 x 600
+// screen with its frame, its OK button inside it, and closes by Return.
+TEST_F(PrintDialogTest, TheBoxesAfterPrintingEveryReportFitTheSmallestScreen) {
+    app::WindowServices services;
+    AddSoldShare(1);
+    struct LastPrintFails : FileOps {
+        int OpenNew(const char* path, int flags, mode_t mode) override {
+            if (std::string(path).find("/.Udskrift-") != std::string::npos && ++prints == failAt) {
+                errno = ENOSPC;
+                return -1;
+            }
+            return FileOps::OpenNew(path, flags, mode);
+        }
+        int prints = 0;
+        int failAt = 0;
+    } ops;
+    ScopedFileOps scoped(ops);
+    struct Row {
+        const char* name;
+        int failAt;  // 0: every file is written
+        int listed;
+        const char* heading;
+    } const rows[] = {{"notice", 0, 19, "Udskrifterne er gemt i:"},
+                      {"failure", 19, 18, "Disse udskrifter blev gemt før fejlen:"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ops.prints = 0;
+        ops.failAt = row.failAt;
+        const int before = PdfFiles().size();
+        TfPrint dlg(*kunde);
+        dlg.show();
+        for (int tab = 0; tab < 2; ++tab) {
+            dlg.Notebook->setCurrentIndex(tab);
+            const TfPrint::TabControls& t = tab == 0 ? dlg.A : dlg.O;
+            for (QCheckBox* b :
+                 {t.StamOplChk, t.StatusChk, t.DetailChk, t.RegnskabsnoteChk, t.AnlaegsnoteChk,
+                  t.BevaegNomChk, t.BevaegKursChk, t.BevaegTotalChk, t.Noter})
+                if (!b->isChecked()) ClickIndicator(b);
+        }
+        dlg.Notebook->setCurrentIndex(0);
+        ClickIndicator(dlg.A.AvanceChk);
+        ASSERT_TRUE(dlg.A.AvanceChk->isChecked());
+        bool seen = false;
+        OnNextModal([&](QWidget* w) {
+            seen = true;
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            const std::string text = box->text().toStdString();
+            EXPECT_NE(text.find(row.heading), std::string::npos) << text;
+            // One line a file after the heading.
+            const QStringList after = box->text()
+                                          .section(QString::fromUtf8(row.heading), 1)
+                                          .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            EXPECT_EQ(after.size(), row.listed) << text;
+            const QRect frame = box->frameGeometry();
+            const QRect screen = box->screen()->availableGeometry();
+            EXPECT_TRUE(screen.contains(frame))
+                << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
+                << " over " << dlg.frameGeometry().x() << "," << dlg.frameGeometry().y() << " "
+                << dlg.frameGeometry().width() << "x" << dlg.frameGeometry().height();
+            EXPECT_LE(box->width() + kFrameAllowance.width(), kSmallestScreen.width());
+            EXPECT_LE(box->height() + kFrameAllowance.height(), kSmallestScreen.height());
+            QAbstractButton* ok = nullptr;
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == QStringLiteral("OK")) ok = b;
+            ASSERT_NE(ok, nullptr);
+            const QRect okOnScreen(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+            EXPECT_TRUE(ok->isVisible());
+            EXPECT_TRUE(box->geometry().contains(okOnScreen));
+            EXPECT_NE(box->findChild<QPlainTextEdit*>(QStringLiteral("MessageLines")), nullptr);
+            testing::SaveShot(box, QStringLiteral("print_every_report_") + QLatin1String(row.name));
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box,
+                            Qt::Key_Return);
+        });
+        QTest::keyClick(dlg.PrintBtn, Qt::Key_Space);
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(PdfFiles().size() - before, row.listed);
+        EXPECT_EQ(dlg.isVisible(), row.failAt != 0) << "a failure keeps the dialog open";
+    }
 }
 
 // A workbook that cannot be saved says so, naming the file and the cause, from the dialog's
