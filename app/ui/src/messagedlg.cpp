@@ -99,14 +99,14 @@ class PlacedMessageBox : public QMessageBox {
     void showEvent(QShowEvent* e) override {
         QMessageBox::showEvent(e);
         FitToScreen();
-        if (!Area) return;
-        const QRect a = Area();
-        if (a.isEmpty()) return;
-        const QRect f = frameGeometry();
-        int left = 0, top = 0;
-        CentreOver({a.left(), a.top(), a.width(), a.height()}, f.width(), f.height(), left, top);
-        move(left, top);
-        // A box with the list is as large as the screen allows: centred over a window near the
+        if (const QRect a = Area ? Area() : QRect(); !a.isEmpty()) {
+            const QRect f = frameGeometry();
+            int left = 0, top = 0;
+            CentreOver({a.left(), a.top(), a.width(), a.height()}, f.width(), f.height(), left,
+                       top);
+            move(left, top);
+        }
+        // A box with the list is as large as the screen allows: placed over a window near the
         // screen's edge it would lose its side and its buttons, so it is kept on the screen.
         if (lines_ != nullptr) KeepOnScreen(*this);
     }

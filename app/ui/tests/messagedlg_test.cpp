@@ -239,9 +239,11 @@ TEST_F(MessageDlgTest, ABoxListingFilesFitsTheSmallestScreenWithItsButtons) {
                 EXPECT_TRUE(lines->isVisible());
                 EXPECT_EQ(lines->toPlainText().toStdString(), text);
                 // One file a line: the list is as wide as the longest path.
-                for (QTextBlock b = lines->document()->begin(); b.isValid(); b = b.next())
-                    if (b.text().startsWith(QLatin1String("/home/")))
+                for (QTextBlock b = lines->document()->begin(); b.isValid(); b = b.next()) {
+                    if (b.text().startsWith(QLatin1String("/home/"))) {
                         EXPECT_LE(b.lineCount(), 1) << b.text().toStdString();
+                    }
+                }
                 QScrollBar* bar = lines->verticalScrollBar();
                 EXPECT_EQ(bar->maximum() > 0, row.files > 19) << "19 files fit without scrolling";
                 lines->setFocus(Qt::TabFocusReason);
@@ -354,6 +356,34 @@ TEST(AppException, AThrowInASlotIsShownAndTheProgramGoesOn) {
     EXPECT_EQ(lines[2].size(), 17 + 8);
     EXPECT_EQ(lines[4], QStringLiteral("Meddel venligst fejlmeddelelse og memory-adresse ved"));
     EXPECT_EQ(lines[5], QStringLiteral("evt. henvendelse til hotline/support."));
+}
+
+// An uncaught exception whose message runs to many lines: its box fits the smallest screen with
+// its frame, the message in the list that scrolls, and its OK button on the screen.
+TEST(AppException, AMessageOfManyLinesFitsTheSmallestScreen) {
+    QtMessageService qt;
+    ScopedMessageService scoped(&qt);
+    TfTreeAnc tree;
+    tree.setObjectName(QStringLiteral("fTreeMain"));
+    tree.setGeometry(0, 0, 800, 600);
+    tree.show();
+    std::string message = "Kunden kunne ikke beregnes:";
+    for (int i = 1; i <= 60; ++i) message += "\nLinje " + std::to_string(i) + " af beregningen";
+    bool seen = false;
+    OnNextModal([&](QWidget* w) {
+        seen = true;
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        EXPECT_NE(box->findChild<QPlainTextEdit*>(QStringLiteral("MessageLines")), nullptr);
+        EXPECT_TRUE(box->screen()->availableGeometry().contains(box->frameGeometry()));
+        EXPECT_LE(box->height() + kFrameAllowance.height(), kSmallestScreen.height());
+        QAbstractButton* ok = box->buttons().value(0);
+        ASSERT_NE(ok, nullptr);
+        EXPECT_TRUE(box->geometry().contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTimer::singleShot(0, &tree, [&] { throw Exception(message); });
+    ASSERT_TRUE(lyro::testing::WaitUntil([&] { return seen; }, "the box about the throw"));
 }
 
 TEST(AppException, TheSupportLineOnlyWithATelephone) {
