@@ -4,8 +4,9 @@
 // QMessageBox with the Danish captions and buttons placed over the middle of its owner (the
 // main window when there is no owner or the owner is the docked customer panel), or over the
 // middle of the screen before the main window exists. The plain box opens over the window in
-// front of the program (FrontWindow). Also the desktop launcher for help pages,
-// web and mail addresses.
+// front of the program (FrontWindow). A text too tall for the screen (a list of files) shows
+// in a list that scrolls, so the box with its buttons fits the screen. Also the desktop launcher
+// for help pages, web and mail addresses.
 #include <QPointer>
 #include <QWidget>
 #include <string>

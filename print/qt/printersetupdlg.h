@@ -46,12 +46,13 @@ class TfPrinterSetup : public TfGABaseDialog {
     int loadedIndex_ = -1;
 };
 
+// Shows the window with this dialog's help context, which F1 opens.
 class TPrinterSetupDlg : public TCommonDialog {
   public:
     bool Execute() override;
 };
 
-// Runs the printer setup; true when the user pressed OK.
+// Runs the printer setup (help context 1025); true when the user pressed OK.
 bool RunPrinterSetup();
 
 }  // namespace lyro

@@ -3,11 +3,18 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QUrl>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "app/core/centring.h"
@@ -78,7 +85,11 @@ QMessageBox::Icon Icon(TMsgDlgType type) {
     return QMessageBox::NoIcon;
 }
 
-// A message box that takes its place from a rule once its final size is known.
+// A message box that takes its place from a rule once its final size is known. A text that
+// would make the box taller than its screen, or than the smallest screen (800 x 600), with its
+// frame (a list of files, say) is shown in a list that scrolls instead, its lines as wide as
+// the screen allows, so the box with its frame and its buttons fits whatever the number of
+// lines.
 class PlacedMessageBox : public QMessageBox {
   public:
     using QMessageBox::QMessageBox;
@@ -87,14 +98,80 @@ class PlacedMessageBox : public QMessageBox {
   protected:
     void showEvent(QShowEvent* e) override {
         QMessageBox::showEvent(e);
-        if (!Area) return;
-        const QRect a = Area();
-        if (a.isEmpty()) return;
-        const QRect f = frameGeometry();
-        int left = 0, top = 0;
-        CentreOver({a.left(), a.top(), a.width(), a.height()}, f.width(), f.height(), left, top);
-        move(left, top);
+        FitToScreen();
+        if (const QRect a = Area ? Area() : QRect(); !a.isEmpty()) {
+            const QRect f = frameGeometry();
+            int left = 0, top = 0;
+            CentreOver({a.left(), a.top(), a.width(), a.height()}, f.width(), f.height(), left,
+                       top);
+            move(left, top);
+        }
+        // A box with the list is as large as the screen allows: placed over a window near the
+        // screen's edge it would lose its side and its buttons, so it is kept on the screen.
+        if (lines_ != nullptr) KeepOnScreen(*this);
     }
+
+  private:
+    void FitToScreen() {
+        const QScreen* s = screen();
+        if (s == nullptr) return;
+        // Its screen, and never more than the smallest screen the program is made for, less a
+        // window manager's frame (which may not be known yet).
+        const QSize room = s->availableGeometry().size().boundedTo(kSmallestScreen) -
+                           FrameOf(*this).expandedTo(kFrameAllowance);
+        if (lines_ == nullptr && height() <= room.height()) return;
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (grid == nullptr || label == nullptr) return;
+        if (lines_ == nullptr) {
+            lines_ = new QPlainTextEdit(this);
+            lines_->setObjectName(QStringLiteral("MessageLines"));
+            lines_->setReadOnly(true);
+            lines_->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                            Qt::TextSelectableByKeyboard);
+            lines_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            lines_->setPlainText(text());
+        }
+        if (grid->indexOf(lines_) < 0) {
+            // In the text's place beside the icon.
+            const int at = grid->indexOf(label);
+            if (at < 0) return;
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(at, &row, &column, &rows, &columns);
+            label->hide();
+            grid->addWidget(lines_, row, column, rows, columns);
+            lines_->show();  // made after the box was shown: the layout counts it from now
+        }
+        // As wide as the longest line, or the room beside the icon; as tall as the lines, or
+        // the room above the buttons.
+        const QFontMetrics fm(lines_->font());
+        // The frame, the margins, the scroll bar and a character to spare for the layout's
+        // rounding.
+        const int chrome = 2 * lines_->frameWidth() +
+                           2 * static_cast<int>(std::ceil(lines_->document()->documentMargin())) +
+                           style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lines_) +
+                           fm.averageCharWidth();
+        const QStringList texts = lines_->toPlainText().split(QLatin1Char('\n'));
+        int widest = 0;
+        for (const QString& line : texts) widest = std::max(widest, fm.horizontalAdvance(line));
+        const int beside = label->x() + grid->contentsMargins().right();
+        const int width = std::max(1, std::min(widest + chrome, room.width() - beside));
+        const int textWidth = std::max(1, width - chrome);
+        int shown = 0;
+        for (const QString& line : texts)
+            shown += std::max(1, (fm.horizontalAdvance(line) + textWidth - 1) / textWidth);
+        int height = std::min((shown + 1) * fm.lineSpacing() + chrome, room.height());
+        lines_->setFixedSize(width, height);
+        grid->invalidate();
+        if (const int over = grid->totalMinimumSize().height() - room.height(); over > 0) {
+            height = std::max(3 * fm.lineSpacing() + chrome, height - over);
+            lines_->setFixedHeight(height);
+            grid->invalidate();
+        }
+        setFixedSize(grid->totalMinimumSize().boundedTo(room));
+    }
+
+    QPlainTextEdit* lines_ = nullptr;
 };
 
 QWidget* AsWidget(MessageOwner owner) {

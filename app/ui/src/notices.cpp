@@ -92,6 +92,9 @@ TfIndVrdi::TfIndVrdi(QWidget* parent) : TfModalAnc(parent) {
     setWindowTitle(QStringLiteral("Indgangsværdier"));
     CloseCheckArmed = false;
     btnHelp->hide();
+    // Without a Hjælp button F1 still opens the entry values' page, the page of the menu item
+    // "Indgangsværdier (kurser)" that opens this notice.
+    HelpContext = 1459;
 
     lblHeading =
         Named(new QLabel(QStringLiteral("Syntetiske værdier eller faktiske anskaffelseskurser"),

@@ -7,9 +7,12 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QUrl>
 
 #include "app/core/constants.h"
@@ -19,6 +22,7 @@
 #include "app/ui/busy.h"
 #include "app/ui/testing/uitest.h"
 #include "app/ui/treeanc.h"
+#include "print/qt/qtprinter.h"
 #include "store/settings/sysregi.h"
 #include "store/util/exception.h"
 
@@ -167,6 +171,106 @@ TEST_F(MessageDlgTest, HelpWithoutABrowserNamesThePage) {
     EXPECT_EQ(ui.Messages[0].Type, mtInformation);
 }
 
+// Files as PDF-fil names them, in a documents folder with a long path.
+std::vector<std::string> PdfFiles(int count) {
+    std::vector<std::string> files;
+    for (int i = 1; i <= count; ++i)
+        files.push_back(
+            "/home/revisor-kontoret/Dokumenter/Kundeudskrifter/Udskrift 15-12-2026 "
+            "21.40.12 (" +
+            std::to_string(i) + ").pdf");
+    return files;
+}
+
+// A box that lists files fits the smallest screen (800 x 600) with its frame, and its OK button
+// lies inside it and on the screen, whatever the number of files: the notice after printing many
+// reports to PDF-fil and the failure's box naming the files written before it show their lines in a
+// list that scrolls, one file a line; a box of a few lines keeps its plain text. The box is closed
+// by keys: Ctrl+End in the list shows the last file, Return presses OK.
+TEST_F(MessageDlgTest, ABoxListingFilesFitsTheSmallestScreenWithItsButtons) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget main;
+    main.setGeometry(0, 0, 800, 600);
+    main.show();
+    SetProgramMainWindow(&main);
+    WindowServices services;
+    const std::string failure =
+        "Udskriften kunne ikke gemmes i filen /home/revisor-kontoret/Dokumenter/Udskrift.pdf, "
+        "fordi disken er fuld.";
+    struct Row {
+        const char* name;
+        int files;
+        bool notice;  // the notice of the batch, else the failure's box over the main window
+        bool scrolls;
+    } rows[] = {{"notice_19", 19, true, true},
+                {"failure_19", 19, false, true},
+                {"notice_200", 200, true, true},
+                {"notice_3", 3, true, false},
+                {"failure_2", 2, false, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::vector<std::string> files = PdfFiles(row.files);
+        const std::string text =
+            row.notice ? PdfFilesWrittenText(files) : failure + PdfFilesWrittenBeforeText(files);
+        bool seen = false;
+        OnNextModal([&](QWidget* w) {
+            seen = true;
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->text().toStdString(), text);
+            const QRect frame = box->frameGeometry();
+            EXPECT_TRUE(screen.contains(frame))
+                << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+            EXPECT_LE(box->width() + kFrameAllowance.width(), kSmallestScreen.width());
+            EXPECT_LE(box->height() + kFrameAllowance.height(), kSmallestScreen.height());
+            QAbstractButton* ok = box->button(QMessageBox::Ok);
+            if (ok == nullptr)
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text() == QStringLiteral("OK")) ok = b;
+            ASSERT_NE(ok, nullptr);
+            const QRect okOnScreen(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+            EXPECT_TRUE(ok->isVisible());
+            EXPECT_TRUE(box->geometry().contains(okOnScreen));
+            EXPECT_TRUE(screen.contains(okOnScreen));
+            auto* lines = box->findChild<QPlainTextEdit*>(QStringLiteral("MessageLines"));
+            EXPECT_EQ(lines != nullptr, row.scrolls);
+            testing::SaveShot(box, QStringLiteral("messagebox_") + QLatin1String(row.name));
+            if (lines != nullptr) {
+                EXPECT_TRUE(lines->isVisible());
+                EXPECT_EQ(lines->toPlainText().toStdString(), text);
+                // One file a line: the list is as wide as the longest path.
+                for (QTextBlock b = lines->document()->begin(); b.isValid(); b = b.next()) {
+                    if (b.text().startsWith(QLatin1String("/home/"))) {
+                        EXPECT_LE(b.lineCount(), 1) << b.text().toStdString();
+                    }
+                }
+                QScrollBar* bar = lines->verticalScrollBar();
+                EXPECT_EQ(bar->maximum() > 0, row.files > 19) << "19 files fit without scrolling";
+                lines->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(lines, Qt::Key_End, Qt::ControlModifier);
+                EXPECT_EQ(bar->value() > 0, bar->maximum() > 0);
+                EXPECT_TRUE(lines->viewport()->rect().contains(lines->cursorRect()))
+                    << "the last file is in sight";
+                EXPECT_TRUE(lines->viewport()->rect().contains(lines->cursorRect()))
+                    << "the last file is in sight";
+                QTest::keyClick(lines, Qt::Key_Return);
+            } else {
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        });
+        int result = -1;
+        if (row.notice) {
+            Notify(NoticeKind::Information, text);
+            result = mrOk;  // a notice has no result: that it closed is the check
+        } else {
+            result = ShowMessageDlgCentered(text, mtError, mbOK, &main, 0);
+        }
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(result, mrOk);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
 TEST(BusyWindow, WidthFollowsTheTextAndTheCursorIsResetAfterHiding) {
     TfMessage msg;
     QApplication::setOverrideCursor(Qt::CrossCursor);
@@ -252,6 +356,34 @@ TEST(AppException, AThrowInASlotIsShownAndTheProgramGoesOn) {
     EXPECT_EQ(lines[2].size(), 17 + 8);
     EXPECT_EQ(lines[4], QStringLiteral("Meddel venligst fejlmeddelelse og memory-adresse ved"));
     EXPECT_EQ(lines[5], QStringLiteral("evt. henvendelse til hotline/support."));
+}
+
+// An uncaught exception whose message runs to many lines: its box fits the smallest screen with
+// its frame, the message in the list that scrolls, and its OK button on the screen.
+TEST(AppException, AMessageOfManyLinesFitsTheSmallestScreen) {
+    QtMessageService qt;
+    ScopedMessageService scoped(&qt);
+    TfTreeAnc tree;
+    tree.setObjectName(QStringLiteral("fTreeMain"));
+    tree.setGeometry(0, 0, 800, 600);
+    tree.show();
+    std::string message = "Kunden kunne ikke beregnes:";
+    for (int i = 1; i <= 60; ++i) message += "\nLinje " + std::to_string(i) + " af beregningen";
+    bool seen = false;
+    OnNextModal([&](QWidget* w) {
+        seen = true;
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        EXPECT_NE(box->findChild<QPlainTextEdit*>(QStringLiteral("MessageLines")), nullptr);
+        EXPECT_TRUE(box->screen()->availableGeometry().contains(box->frameGeometry()));
+        EXPECT_LE(box->height() + kFrameAllowance.height(), kSmallestScreen.height());
+        QAbstractButton* ok = box->buttons().value(0);
+        ASSERT_NE(ok, nullptr);
+        EXPECT_TRUE(box->geometry().contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTimer::singleShot(0, &tree, [&] { throw Exception(message); });
+    ASSERT_TRUE(lyro::testing::WaitUntil([&] { return seen; }, "the box about the throw"));
 }
 
 TEST(AppException, TheSupportLineOnlyWithATelephone) {

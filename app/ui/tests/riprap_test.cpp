@@ -2,7 +2,8 @@
 // annotated report, printing enabled, the question to delete the report, trimming after
 // browsing, the message for a missing log, a malformed map, 120 lines printed to PDF-fil and
 // read back, a real fault named by the program's symbols without a map; and the installed
-// fault log in front of the error box.
+// fault log in front of the error box. The help key in the browser and in the other windows
+// without a Hjælp button opens the page of the menu item that opens them.
 #include "app/ui/riprap.h"
 
 #include <gtest/gtest.h>
@@ -20,15 +21,19 @@
 #include <sstream>
 
 #include "app/core/faultlog.h"
+#include "app/core/helppages.h"
 #include "app/core/testing/map_fixture.h"
 #include "app/core/testing/recording_services.h"
 #include "app/ui/exhook.h"
+#include "app/ui/notices.h"
 #include "app/ui/testing/uitest.h"
 #include "app/ui/treeanc.h"
+#include "print/qt/printersetupdlg.h"
 #include "print/qt/testing/pdfprinter.h"
 #include "print/qt/testing/pdftext.h"
 #include "store/settings/appfolders.h"
 #include "store/util/exception.h"
+#include "window/testing/windowchecks.h"
 
 namespace lyro::app {
 namespace {
@@ -157,6 +162,62 @@ TEST_F(RipRapTest, NoKeepsTheReportAndALargeLogIsTrimmedAfterwards) {
     EXPECT_TRUE(rap.Execute());
     EXPECT_TRUE(fs::exists(User() / "LyRo09.DOC"));
     EXPECT_EQ(Read(User() / "LyRo09.RIP"), big.substr(big.find("linje 51\r\n")));
+}
+
+// F1 in the fault browser, on its report and on its buttons, opens "Fejlrapport", the page of
+// the menu item "Fejlrapport..." that opens it, although the window has no Hjælp button; so do
+// the entry values' notice (opened from a window with a page of its own) and the printer setup
+// with theirs.
+TEST_F(RipRapTest, TheHelpKeyOpensThePageOfTheMenuItemThatOpensTheWindow) {
+    Write(User() / "LyRo09.RIP", kLog);
+    WriteMap();
+    std::vector<std::pair<std::string, std::vector<int>>> asked;
+    WhenProcessed([&](TfMA* w) {
+        for (QWidget* focus : {static_cast<QWidget*>(w->Viewer), static_cast<QWidget*>(w->btnLuk),
+                               static_cast<QWidget*>(w->btnPrint)}) {
+            focus->setFocus(Qt::TabFocusReason);
+            asked.emplace_back(focus->objectName().toStdString(),
+                               testing::HelpContextsOfHelpKey(w, HasHelpPage));
+        }
+        QTest::keyClick(w->btnLuk, Qt::Key_Space);
+    });
+    ui.Script({mrNo});
+    TRipRap rap;
+    rap.ProcessDelayMs = 0;
+    EXPECT_TRUE(rap.Execute());
+    const std::vector<int> page{1340};
+    EXPECT_EQ(asked, (std::vector<std::pair<std::string, std::vector<int>>>{
+                         {"Viewer", page}, {"btnLuk", page}, {"btnPrint", page}}));
+    EXPECT_EQ(HelpPageOf(1340), "fejlrapport.html");
+
+    // Opened over a window whose page is the report selection's.
+    QWidget opener;
+    SetHelpContext(&opener, 1024);
+    opener.show();
+    struct Case {
+        const char* window;
+        int context;
+        const char* page;
+    } const cases[] = {{"fIndVrdi", 1459, "indgangsvaerdier.html"},
+                       {"TfPrinterSetup", 1025, "printervalg.html"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        std::vector<int> helped;
+        OnNextModal([&](QWidget* w) {
+            EXPECT_EQ(w->objectName().toStdString(), c.window);
+            helped = testing::HelpContextsOfHelpKey(w, HasHelpPage);
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        if (std::string(c.window) == "fIndVrdi") {
+            TfIndVrdi notice(&opener);
+            notice.exec();
+        } else {
+            testing::PdfFilPrinter printer;
+            RunPrinterSetup();
+        }
+        EXPECT_EQ(helped, std::vector<int>{c.context});
+        EXPECT_EQ(HelpPageOf(c.context), c.page);
+    }
 }
 
 TEST_F(RipRapTest, AMissingLogIsToldAndNoWindowOpens) {

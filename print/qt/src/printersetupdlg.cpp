@@ -97,6 +97,7 @@ void TfPrinterSetup::showEvent(QShowEvent* event) {
 
 bool TPrinterSetupDlg::Execute() {
     TfPrinterSetup dlg;
+    dlg.HelpContext = HelpContext;
     dlg.LoadFromPrinter();
     if (OnShow) OnShow();
     const bool ok = dlg.exec() == QDialog::Accepted;
@@ -107,6 +108,9 @@ bool TPrinterSetupDlg::Execute() {
 
 bool RunPrinterSetup() {
     TPrinterSetupDlg dlg;
+    // F1 opens the printer setup's page, the page of the menu item "Printervalg..."; the window
+    // has no Hjælp button.
+    dlg.HelpContext = 1025;
     return dlg.Execute();
 }
 

@@ -39,6 +39,7 @@
 #include "reports/ui/ugrpvlg.h"
 #include "store/settings/appfolders.h"
 #include "window/build.h"
+#include "window/taborder.h"
 
 namespace lyro {
 
@@ -167,6 +168,9 @@ void TfPrint::BuildControls() {
     main->addLayout(left, 1);
     main->addLayout(buttons);
     resize(app::ScaleByDpi(588), app::ScaleByDpi(606));
+    // Tab runs as the controls stand on the screen, not in the order they were made: the entry
+    // values button under the gain years, before "Noter".
+    OrderTabsByLayout(this);
 }
 
 QGroupBox* TfPrint::BuildGraphicsGroup() {

@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -29,6 +31,7 @@
 #include "app/core/helppages.h"
 #include "app/core/testing/recording_services.h"
 #include "app/ui/dateedits.h"
+#include "app/ui/messagedlg.h"
 #include "domain/aktie.h"
 #include "domain/enums.h"
 #include "domain/kunde.h"
@@ -63,8 +66,10 @@
 #include "store/util/clock.h"
 #include "store/util/fileops.h"
 #include "store/util/iocode.h"
+#include "window/taborder.h"
 #include "window/testing/modal.h"
 #include "window/testing/qttestmain.h"
+#include "window/testing/tabchain.h"
 #include "window/testing/typing.h"
 #include "window/testing/windowchecks.h"
 
@@ -73,7 +78,27 @@ namespace {
 
 using testing::ClickIndicator;
 using testing::Day;
+using testing::OnNextModal;
 using testing::OnNextModalOf;
+
+// The controls of the window that Tab takes in reading order just now: shown, enabled, and of
+// a group of radio buttons the one that is checked.
+std::vector<std::string> ReadingOrderStops(QWidget* window) {
+    std::vector<std::string> stops;
+    for (QWidget* w : ControlsInReadingOrder(window)) {
+        if (!w->isVisibleTo(window) || !w->isEnabled()) continue;
+        if (auto* radio = qobject_cast<QRadioButton*>(w); radio && !radio->isChecked()) continue;
+        stops.push_back(w->objectName().toStdString());
+    }
+    return stops;
+}
+
+// The same list turned to start with `from`.
+std::vector<std::string> RoundFrom(std::vector<std::string> stops, const std::string& from) {
+    const auto at = std::find(stops.begin(), stops.end(), from);
+    if (at != stops.end()) std::rotate(stops.begin(), at, stops.end());
+    return stops;
+}
 
 class NoSaveChooser : public SaveFileChooser {
   public:
@@ -234,6 +259,120 @@ TEST_F(PrintDialogTest, HelpKeyScreenAndKeys) {
             << w->objectName().toStdString();
     EXPECT_TRUE(testing::KeysClaimedTwice(&dlg).empty());
     testing::SaveShot(&dlg, QStringLiteral("fPrint_800x600"));
+}
+
+// With "Avanceberegning" ticked (by Space), Tab runs through the share tab as it stands on the
+// screen: the gain years, then "Indgangsværdier (kurser)" under them, then "Noter"; after the
+// notebook the graphics group, the limits and the command buttons, then the tab bar.
+TEST_F(PrintDialogTest, WithGainsTickedTabFollowsTheScreen) {
+    AddSoldShare(1);
+    TfPrint dlg(*kunde);
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    dlg.A.StamOplChk->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 20 && QApplication::focusWidget() != dlg.A.AvanceChk; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), dlg.A.AvanceChk);
+    QTest::keyClick(dlg.A.AvanceChk, Qt::Key_Space);
+    ASSERT_TRUE(dlg.A.AvanceChk->isChecked());
+    ASSERT_TRUE(messages.Texts().empty());
+
+    // From the ticked box once round, in the order the controls stand on the screen.
+    std::vector<std::string> expected = {
+        "A_AvanceChk",
+        "A_AvanceDetailChk",
+        "pbA_AvanceFraEd",
+        "pbA_AvanceTilEd",
+        "bAktieAvanceIndgangsvrdi",
+        "A_Noter",
+        "GrafikChk",
+        "UndertrykZeroChk",
+        "cbDec",
+        "Button1",
+        "rbPerson1",
+        "PrintBtn",
+        "ViewBtn",
+        "ExcelEksportBtn",
+        "LukBtn",
+        "HelpBtn",
+        "bSetup",
+        "Button3",
+        "Button4",
+        "bSkrifttype",
+        "qt_tabwidget_tabbar",
+        "A_StamOplChk",
+        "A_StatusChk",
+        "A_DetailChk",
+        "A_RegnskabsnoteChk",
+        "A_AnlaegsnoteChk",
+        "A_BevaegNomChk",
+        "A_BevaegKursChk",
+        "A_BevaegTotalChk",
+    };
+    if (!dlg.ExcelEksportBtn->isEnabled())
+        expected.erase(std::find(expected.begin(), expected.end(), "ExcelEksportBtn"));
+    EXPECT_EQ(testing::TabChain(), expected);
+
+    // Space on the stop after "Noter" ticks off "Udskriv grafisk": no notice opens.
+    dlg.A.Noter->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(dlg.A.Noter, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), dlg.GrafikChk);
+    const bool grafik = dlg.GrafikChk->isChecked();
+    QTest::keyClick(dlg.GrafikChk, Qt::Key_Space);
+    EXPECT_NE(dlg.GrafikChk->isChecked(), grafik);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(QApplication::activeWindow(), &dlg);
+}
+
+// Every dialog of the report selection takes Tab in reading order, pressed by keys: the
+// selection on either tab with every box ticked, the report list and the subgroup choice.
+TEST_F(PrintDialogTest, EveryDialogOfTheSelectionTabsInReadingOrder) {
+    AddSoldShare(1);
+    TfPrint dlg(*kunde);
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    for (int tab = 0; tab < 2; ++tab) {
+        SCOPED_TRACE(tab == 0 ? "Aktier" : "Obligationer");
+        dlg.Notebook->setCurrentIndex(tab);
+        const TfPrint::TabControls& t = tab == 0 ? dlg.A : dlg.O;
+        for (QCheckBox* b :
+             {t.StamOplChk, t.StatusChk, t.DetailChk, t.RegnskabsnoteChk, t.AnlaegsnoteChk,
+              t.BevaegNomChk, t.BevaegKursChk, t.BevaegTotalChk, t.Noter})
+            if (!b->isChecked()) ClickIndicator(b);
+        t.StamOplChk->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(testing::TabChain(),
+                  RoundFrom(ReadingOrderStops(&dlg), t.StamOplChk->objectName().toStdString()));
+    }
+
+    TfPrint two(*kunde);
+    two.show();
+    ClickIndicator(two.A.StamOplChk);
+    two.Notebook->setCurrentIndex(1);
+    ClickIndicator(two.O.StamOplChk);
+    ASSERT_TRUE(two.PrintValider());
+    TfShowPrint list(two, false);
+    list.show();
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    list.PrintListBox->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(testing::TabChain(), RoundFrom(ReadingOrderStops(&list), "PrintListBox"));
+
+    for (int i = 1; i <= 3; ++i) {
+        auto g = std::make_unique<TUndergruppeObj>();
+        g->Navn = "Gruppe " + std::to_string(i);
+        g->Valgt = 1;
+        kunde->AddUndergruppe(std::move(g));
+    }
+    TfUGrpVlg groups;
+    groups.SetBusinessObj(kunde->UndergruppeList.get(), 1, 0);
+    groups.show();
+    groups.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&groups));
+    groups.rbDelgrupper->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(testing::TabChain(), RoundFrom(ReadingOrderStops(&groups), "rbDelgrupper"));
 }
 
 TEST_F(PrintDialogTest, WithRememberingEnteredValuesSurvive) {
@@ -763,6 +902,89 @@ TEST_F(PrintDialogTest, ALaterReportThatCannotBeWrittenNamesTheFilesAlreadyWritt
     EXPECT_TRUE(notices.texts.empty());
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(ops.prints, 2);
+}
+
+// Every report the dialog offers for a customer with sold shares, ticked and printed at once to
+// PDF-fil through the program's own boxes: the notice naming the 19 files, and the failure's
+// box when the last report cannot be written naming the 18 before it, each fits an 800 x 600
+// screen with its frame, its OK button inside it, and closes by Return.
+TEST_F(PrintDialogTest, TheBoxesAfterPrintingEveryReportFitTheSmallestScreen) {
+    app::WindowServices services;
+    AddSoldShare(1);
+    struct LastPrintFails : FileOps {
+        int OpenNew(const char* path, int flags, mode_t mode) override {
+            if (std::string(path).find("/.Udskrift-") != std::string::npos && ++prints == failAt) {
+                errno = ENOSPC;
+                return -1;
+            }
+            return FileOps::OpenNew(path, flags, mode);
+        }
+        int prints = 0;
+        int failAt = 0;
+    } ops;
+    ScopedFileOps scoped(ops);
+    struct Row {
+        const char* name;
+        int failAt;  // 0: every file is written
+        int listed;
+        const char* heading;
+    } const rows[] = {{"notice", 0, 19, "Udskrifterne er gemt i:"},
+                      {"failure", 19, 18, "Disse udskrifter blev gemt før fejlen:"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ops.prints = 0;
+        ops.failAt = row.failAt;
+        const int before = PdfFiles().size();
+        TfPrint dlg(*kunde);
+        dlg.show();
+        for (int tab = 0; tab < 2; ++tab) {
+            dlg.Notebook->setCurrentIndex(tab);
+            const TfPrint::TabControls& t = tab == 0 ? dlg.A : dlg.O;
+            for (QCheckBox* b :
+                 {t.StamOplChk, t.StatusChk, t.DetailChk, t.RegnskabsnoteChk, t.AnlaegsnoteChk,
+                  t.BevaegNomChk, t.BevaegKursChk, t.BevaegTotalChk, t.Noter})
+                if (!b->isChecked()) ClickIndicator(b);
+        }
+        dlg.Notebook->setCurrentIndex(0);
+        ClickIndicator(dlg.A.AvanceChk);
+        ASSERT_TRUE(dlg.A.AvanceChk->isChecked());
+        bool seen = false;
+        OnNextModal([&](QWidget* w) {
+            seen = true;
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            const std::string text = box->text().toStdString();
+            EXPECT_NE(text.find(row.heading), std::string::npos) << text;
+            // One line a file after the heading.
+            const QStringList after = box->text()
+                                          .section(QString::fromUtf8(row.heading), 1)
+                                          .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            EXPECT_EQ(after.size(), row.listed) << text;
+            const QRect frame = box->frameGeometry();
+            const QRect screen = box->screen()->availableGeometry();
+            EXPECT_TRUE(screen.contains(frame))
+                << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
+                << " over " << dlg.frameGeometry().x() << "," << dlg.frameGeometry().y() << " "
+                << dlg.frameGeometry().width() << "x" << dlg.frameGeometry().height();
+            EXPECT_LE(box->width() + kFrameAllowance.width(), kSmallestScreen.width());
+            EXPECT_LE(box->height() + kFrameAllowance.height(), kSmallestScreen.height());
+            QAbstractButton* ok = nullptr;
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == QStringLiteral("OK")) ok = b;
+            ASSERT_NE(ok, nullptr);
+            const QRect okOnScreen(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+            EXPECT_TRUE(ok->isVisible());
+            EXPECT_TRUE(box->geometry().contains(okOnScreen));
+            EXPECT_NE(box->findChild<QPlainTextEdit*>(QStringLiteral("MessageLines")), nullptr);
+            testing::SaveShot(box, QStringLiteral("print_every_report_") + QLatin1String(row.name));
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box,
+                            Qt::Key_Return);
+        });
+        QTest::keyClick(dlg.PrintBtn, Qt::Key_Space);
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(PdfFiles().size() - before, row.listed);
+        EXPECT_EQ(dlg.isVisible(), row.failAt != 0) << "a failure keeps the dialog open";
+    }
 }
 
 // A workbook that cannot be saved says so, naming the file and the cause, from the dialog's
