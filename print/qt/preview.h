@@ -6,6 +6,7 @@
 // The page surface's canvas lives as long as the window (the document's mapping refers to it)
 // and is bound to the surface's painter during each paint.
 #include <QDialog>
+#include <QKeySequence>
 #include <QWidget>
 #include <exception>
 #include <memory>
@@ -21,6 +22,7 @@ class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QShortcut;
 class QToolButton;
 
 namespace lyro {
@@ -71,9 +73,13 @@ class QtBusyCursor : public BusyCursor {
 
 class TPreviewSurface;
 
-// The window "Vis udskrift"; it reopens where it was closed (maximised the first time).
+// The window "Vis udskrift"; it reopens where it was closed (maximised the first time). Every
+// button is reached by Tab and pressed by Space or Enter; PrintKey prints from anywhere in it.
 class TViewForm : public TfGABaseDialog {
   public:
+    // The key that prints from the window: Ctrl+P.
+    static QKeySequence PrintKey() { return QKeySequence(Qt::CTRL | Qt::Key_P); }
+
     explicit TViewForm(TViewPrint& viewer, QWidget* parent = nullptr);
     ~TViewForm() override;
 
@@ -129,6 +135,7 @@ class TViewForm : public TfGABaseDialog {
     TPreviewSurface* paintBox_;
     QFrame* proPanel2_;
     QToolButton* txtButton_;
+    QShortcut* printKey_;
     QLabel* panel1_;
     QLabel* panel2_;
     QLabel* panel3_;

@@ -28,6 +28,7 @@
 #include <memory>
 
 #include "print/qt/qtcanvas.h"
+#include "window/taborder.h"
 
 namespace lyro {
 namespace {
@@ -265,6 +266,10 @@ TfHeaderFooterDlg::TfHeaderFooterDlg(TPrintDlg& dlg, QWidget* parent)
     layout->addWidget(DialogButtons(this));
     BuildPopupMenu();
     connect(pages_, &QTabWidget::currentChanged, this, [this](int page) { ShowCell(page); });
+    // Tab walks the window in reading order, the grids being one stop each; the focus starts
+    // in the first page's grid.
+    OrderTabsByLayout(this);
+    tabs_[0].grid->setFocus();
 }
 
 // The popup menu acts on the current tab.
@@ -330,6 +335,8 @@ void TfHeaderFooterDlg::BuildGrid(int page, QWidget* tab) {
     grid->setColumnWidth(1, 148);
     grid->setColumnWidth(2, 91);
     grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    // The arrow keys move between the cells; Tab leaves the grid for the next control.
+    grid->setTabKeyNavigation(false);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setItemDelegate(new CellDelegate(grid, dlg_, page));
     grid->setShowGrid(false);

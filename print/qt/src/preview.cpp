@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -68,10 +69,12 @@ QCursor MagnifierCursor() {
     return QCursor(pm, 12, 12);
 }
 
+// A button of the tool bar: reached by Tab, pressed by Space or Enter.
 QPushButton* ToolButton(QWidget* parent, const char* name, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
-    b->setFocusPolicy(Qt::NoFocus);
+    b->setFocusPolicy(Qt::StrongFocus);
+    b->setAutoDefault(true);
     return b;
 }
 
@@ -220,7 +223,7 @@ TViewForm::TViewForm(TViewPrint& viewer, QWidget* parent)
     txtButton_ = new QToolButton(proPanel2_);
     txtButton_->setObjectName("TxtButton");
     txtButton_->setText("Dan txt -dump");
-    txtButton_->setFocusPolicy(Qt::NoFocus);
+    txtButton_->setFocusPolicy(Qt::StrongFocus);
     panel1_ = StatusPanel(proPanel2_, "Panel1");
     panel2_ = StatusPanel(proPanel2_, "Panel2");
     panel3_ = StatusPanel(proPanel2_, "Panel3");
@@ -244,6 +247,14 @@ TViewForm::TViewForm(TViewPrint& viewer, QWidget* parent)
     connect(zoomOutBtn_, &QPushButton::clicked, this, [this] { ZoomOut(); });
     connect(close_, &QPushButton::clicked, this, [this] { CloseWindow(); });
     connect(txtButton_, &QToolButton::clicked, this, [this] { WriteDump(); });
+    // Printing has a key of its own, wherever the focus is in the window.
+    printKey_ = new QShortcut(PrintKey(), this);
+    printKey_->setObjectName("PrintKey");
+    printKey_->setContext(Qt::WindowShortcut);
+    connect(printKey_, &QShortcut::activated, this, [this] {
+        if (printBtn_->isEnabled()) PrintAndClose();
+    });
+    printBtn_->setToolTip("Udskriv (Ctrl+P)");
     // The end of a scroll repaints the page.
     for (QScrollBar* s : {scrollBox_->horizontalScrollBar(), scrollBox_->verticalScrollBar()})
         connect(s, &QScrollBar::sliderReleased, paintBox_, [this] { paintBox_->update(); });
@@ -276,6 +287,13 @@ bool TViewForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TViewForm::keyPressEvent(QKeyEvent* event) {
+    // Enter presses the tool button that has the focus, as it does the push buttons.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto* b = qobject_cast<QToolButton*>(focusWidget()); b && b->isEnabled()) {
+            b->click();
+            return;
+        }
+    }
     if (ScrollKey(event->key())) return;
     TfGABaseDialog::keyPressEvent(event);
 }

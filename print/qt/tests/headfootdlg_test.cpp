@@ -1,6 +1,7 @@
 // The page header and footer editor, offscreen: edits to the selected cells of each tab,
 // codes, frames and fonts through their dialogs, copying the first page, the shade drawn in
-// the grid, the margin option, and Execute through the installed editor.
+// the grid, the margin option, and Execute through the installed editor; the window and its
+// two dialogs walked by Tab, and a footer typed and saved by keys alone.
 #include "print/qt/headfootdlg.h"
 
 #include <gtest/gtest.h>
@@ -26,10 +27,13 @@
 #include <memory>
 #include <vector>
 
+#include "print/qt/testing/keys.h"
 #include "print/qt/testing/qtapp.h"
 #include "store/testing/tempdir.h"
 #include "window/testing/modal.h"
+#include "window/testing/qttestmain.h"
 #include "window/testing/recordingprompts.h"
+#include "window/testing/tabchain.h"
 
 namespace lyro {
 namespace {
@@ -352,6 +356,115 @@ TEST_F(HeadFootEditorTest, ExecuteOpensTheEditorAndSavesOnOk) {
     });
     EXPECT_FALSE(dlg->Execute());
     EXPECT_EQ(ReadAll(dlg->FileName), saved);
+}
+
+// --- by the keyboard alone ---------------------------------------------------------------
+
+TEST_F(HeadFootEditorTest, TabWalksEachTabInTheOrderShown) {
+    struct Case {
+        bool footer;
+        int page;
+        std::vector<std::string> chain;  // from the tab's grid
+    };
+    const std::vector<Case> cases = {
+        {false, 0, {"SgPrtCellsP1",   "CbLine1P1",  "CbLine2P1",  "CbLine3P1",
+                    "BtnCopy",        "OpfTextP1",  "OpfWidthP1", "OpfShadesP1",
+                    "CbAdjustmentP1", "CbWrapP1",   "CbClipP1",   "CbAutoWidthP1",
+                    "BtnFrameP1",     "BtnCodesP1", "BtnFontsP1", "cbHeaderMargin",
+                    "BtnOk",          "BtnCancel",  "Button1",    "qt_tabwidget_tabbar"}},
+        {false,
+         1,
+         {"SgPrtCellsP2", "CbLine1P2", "CbLine2P2", "CbLine3P2", "OpfTextP2", "OpfWidthP2",
+          "OpfShadesP2", "CbAdjustmentP2", "CbWrapP2", "CbClipP2", "CbAutoWidthP2", "BtnFrameP2",
+          "BtnCodesP2", "BtnFontsP2", "cbHeaderMargin", "BtnOk", "BtnCancel", "Button1",
+          "qt_tabwidget_tabbar"}},
+        {true,
+         0,
+         {"SgPrtCellsP1", "CbLine1P1", "CbLine2P1", "CbLine3P1", "BtnCopy", "OpfTextP1",
+          "OpfWidthP1", "OpfShadesP1", "CbAdjustmentP1", "CbWrapP1", "CbClipP1", "CbAutoWidthP1",
+          "BtnFrameP1", "BtnCodesP1", "BtnFontsP1", "BtnOk", "BtnCancel", "Button1",
+          "qt_tabwidget_tabbar"}},
+        {true,
+         1,
+         {"SgPrtCellsP2", "CbLine1P2", "CbLine2P2", "CbLine3P2", "OpfTextP2", "OpfWidthP2",
+          "OpfShadesP2", "CbAdjustmentP2", "CbWrapP2", "CbClipP2", "CbAutoWidthP2", "BtnFrameP2",
+          "BtnCodesP2", "BtnFontsP2", "BtnOk", "BtnCancel", "Button1", "qt_tabwidget_tabbar"}},
+    };
+    auto footer = CreateFormPrintFooterDlg();
+    for (const Case& k : cases) {
+        SCOPED_TRACE((k.footer ? "footer, page " : "header, page ") + std::to_string(k.page + 1));
+        window.reset();
+        TPrintDlg& edited = k.footer ? static_cast<TPrintDlg&>(*footer) : *dlg;
+        window = std::make_unique<TfHeaderFooterDlg>(edited);
+        window->show();
+        ASSERT_TRUE(testing::Activate(*window));
+        ASSERT_EQ(testing::FocusedName(), "SgPrtCellsP1")
+            << "the focus starts in the first page's grid";
+        if (k.page == 1) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+            ASSERT_EQ(window->CurrentPage(), 1) << "Ctrl+Tab turns to the other tab";
+            ASSERT_TRUE(testing::TabTo("SgPrtCellsP2"));
+        }
+        EXPECT_EQ(lyro::testing::TabChain(), k.chain);
+        std::vector<std::string> back = k.chain;
+        std::reverse(back.begin() + 1, back.end());
+        EXPECT_EQ(lyro::testing::BacktabChain(), back);
+        lyro::testing::SaveShot(
+            window.get(),
+            QString("headfoot_%1_page%2").arg(k.footer ? "footer" : "header").arg(k.page + 1));
+    }
+}
+
+// A footer typed by keys alone through Execute: an arrow picks the cell in the grid, Tab goes
+// on to Tekst, the text is typed, Tab goes on to OK and Space presses it; the file is saved.
+TEST_F(HeadFootEditorTest, FooterTypedAndSavedByKeysAlone) {
+    QtHeadFootEditor editor;
+    ScopedPort<THeadFootEditor> installed(&editor);
+    auto footer = CreateFormPrintFooterDlg();
+    footer->FileName = dir / "user/PrnFoot.dat";
+    footer->LoadFromFile();
+    testing::OnNextModalNamed("TfHeaderFooterDlg", [](QWidget* w) {
+        ASSERT_TRUE(testing::Activate(*w));
+        ASSERT_EQ(testing::FocusedName(), "SgPrtCellsP1");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);  // cell 2
+        ASSERT_TRUE(testing::TabTo("OpfTextP1"));
+        QTest::keyClicks(QApplication::focusWidget(), "Side %Side%");
+        ASSERT_TRUE(testing::TabTo("BtnOk"));
+        lyro::testing::SaveShot(w, "headfoot_footer_typed");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    });
+    EXPECT_TRUE(footer->Execute());
+    EXPECT_EQ(footer->GetCells(0).Items(1).Text, "Side %Side%");
+    EXPECT_EQ(footer->GetCells(0).Items(0).Text, "") << "only the cell picked";
+    auto reread = CreateFormPrintFooterDlg();
+    reread->FileName = footer->FileName;
+    reread->LoadFromFile();
+    EXPECT_EQ(reread->GetCells(0).Items(1).Text, "Side %Side%") << "saved to the file";
+}
+
+// The frame dialog and the code picker: every control by Tab in the order shown.
+TEST_F(HeadFootEditorTest, FrameDialogAndCodePickerWalkByTab) {
+    struct Case {
+        std::function<std::unique_ptr<QWidget>()> make;
+        std::vector<std::string> chain;
+    };
+    const std::vector<Case> cases = {
+        {[] { return std::make_unique<TfFrame>(); },
+         {"CbLeft", "OpfLeft", "CbRight", "OpfRight", "CbTop", "OpfTop", "CbBottom", "OpfBottom",
+          "BtnOk", "BtnCancel", "Button1"}},
+        {[this] {
+             auto codes = std::make_unique<TfPrintCodes>();
+             codes->SetCodes(dlg->PrintCodeList);
+             return std::unique_ptr<QWidget>(std::move(codes));
+         },
+         {"LbPrtCodes", "BtnOk", "BtnCancel", "Button1"}},
+    };
+    for (const Case& k : cases) {
+        std::unique_ptr<QWidget> w = k.make();
+        w->show();
+        ASSERT_TRUE(testing::Activate(*w));
+        EXPECT_EQ(lyro::testing::TabChain(), k.chain) << w->objectName().toStdString();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The preview window, offscreen: button states and the page label through navigation, the
 // two-page mode and the zoom steps, the results of Preview, clicks and keys, a build that
-// raises, the dump button, and a grabbed picture showing the page's text.
+// raises, the dump button, and a grabbed picture showing the page's text; the window by the
+// keyboard alone: the Tab chain of its buttons, Space and Enter pressing them, and a preview
+// printed to PDF-fil from Udskriv and from the print key.
 #include "print/qt/preview.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +24,14 @@
 #include "print/engine/kvprint.h"
 #include "print/engine/scriptedprinter.h"
 #include "print/engine/transobj.h"
+#include "print/qt/testing/keys.h"
+#include "print/qt/testing/pdfprinter.h"
+#include "print/qt/testing/pdftext.h"
 #include "print/qt/testing/qtapp.h"
+#include "window/testing/modal.h"
+#include "window/testing/qttestmain.h"
+#include "window/testing/tabchain.h"
+#include "window/testing/windowchecks.h"
 
 namespace lyro {
 namespace {
@@ -281,6 +290,155 @@ TEST_F(PreviewTest, TheGrabbedPageShowsDarkTextInsideThePage) {
     EXPECT_GT(dark, 20) << "the text is drawn on the page";
     EXPECT_LT(image.pixelColor(1, 1).lightness(), 250)
         << "outside the page the surface is not white";
+}
+
+// --- by the keyboard alone ---------------------------------------------------------------
+
+TEST_F(PreviewTest, TabReachesEveryEnabledButtonInTheOrderShown) {
+    struct Case {
+        int pages;
+        bool debug;
+        std::vector<std::string> chain;  // from the focus the window starts with
+    };
+    const std::vector<Case> cases = {
+        {3, true, {"NextBtn", "TwoPagesBtn", "PrintBtn", "ZoomInBtn", "KVClose1", "TxtButton"}},
+        {1, false, {"PrintBtn", "ZoomInBtn", "KVClose1"}},
+    };
+    for (const Case& k : cases) {
+        pages = k.pages;
+        viewer.DebugOn = k.debug;
+        Unbuild();
+        Open();
+        ASSERT_TRUE(testing::Activate(*form));
+        EXPECT_EQ(lyro::testing::TabChain(), k.chain) << k.pages << " pages";
+        std::vector<std::string> back = k.chain;
+        std::reverse(back.begin() + 1, back.end());
+        EXPECT_EQ(lyro::testing::BacktabChain(), back) << k.pages << " pages";
+        EXPECT_TRUE(lyro::testing::KeysClaimedTwice(form.get()).empty());
+        form.reset();
+    }
+}
+
+TEST_F(PreviewTest, SpaceAndEnterPressTheNavigationZoomAndTwoPageButtons) {
+    pages = 3;
+    Open();
+    ASSERT_TRUE(testing::Activate(*form));
+    // Each step: Tab to the button, press the key, then what the window shows.
+    struct Step {
+        const char* button;
+        Qt::Key key;
+        const char* label;
+        int zoom;
+        bool twoPages;
+    };
+    const std::vector<Step> steps = {
+        {"NextBtn", Qt::Key_Space, "Side 2 / 3", 1, false},
+        {"NextBtn", Qt::Key_Return, "Side 3 / 3", 1, false},
+        {"PrevBtn", Qt::Key_Space, "Side 2 / 3", 1, false},
+        {"TwoPagesBtn", Qt::Key_Space, "Side 1+2 / 3", 1, true},
+        {"TwoPagesBtn", Qt::Key_Enter, "Side 1 / 3", 1, false},
+        {"ZoomInBtn", Qt::Key_Space, "Side 1 / 3", 2, false},
+        {"ZoomInBtn", Qt::Key_Return, "Side 1 / 3", 3, false},
+        {"ZoomOutBtn", Qt::Key_Space, "Side 1 / 3", 2, false},
+        {"ZoomOutBtn", Qt::Key_Return, "Side 1 / 3", 1, false},
+        {"TwoPagesBtn", Qt::Key_Return, "Side 1+2 / 3", 1, true},
+    };
+    for (const Step& s : steps) {
+        ASSERT_TRUE(testing::TabTo(s.button)) << s.button;
+        QTest::keyClick(QApplication::focusWidget(), s.key);
+        QApplication::processEvents();
+        EXPECT_EQ(Label(), s.label) << s.button << " " << s.key;
+        EXPECT_EQ(form->Zoom(), s.zoom) << s.button << " " << s.key;
+        EXPECT_EQ(form->TwoPages(), s.twoPages) << s.button << " " << s.key;
+        EXPECT_TRUE(form->isVisible()) << "no key closed the window";
+    }
+    lyro::testing::SaveShot(form.get(), "preview_keys_two_pages");
+}
+
+// The scroll keys still scroll the page while a button has the focus.
+TEST_F(PreviewTest, ScrollKeysWorkWhileAButtonHasTheFocus) {
+    Open();
+    ASSERT_TRUE(testing::Activate(*form));
+    ASSERT_TRUE(testing::TabTo("ZoomInBtn"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QScrollBar* v = form->findChild<QScrollArea*>("ScrollBox1")->verticalScrollBar();
+    ASSERT_GT(v->maximum(), 0);
+    v->setValue(0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    EXPECT_GT(v->value(), 0);
+    EXPECT_EQ(testing::FocusedName(), "ZoomInBtn") << "the focus stays";
+}
+
+TEST_F(PreviewTest, TheDumpButtonTakesEnter) {
+    QTemporaryDir dir;
+    viewer.DebugOn = true;
+    viewer.SetDebugFile(dir.filePath("dump.txt").toStdString());
+    Open();
+    ASSERT_TRUE(testing::Activate(*form));
+    ASSERT_TRUE(testing::TabTo("TxtButton"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(std::ifstream(dir.filePath("dump.txt").toStdString()).good());
+    EXPECT_TRUE(form->isVisible());
+}
+
+// A preview of three pages printed to PDF-fil by keys alone: the window answers "print" and
+// the file holds the pages' texts.
+TEST_F(PreviewTest, PrintedToPdfFilByKeysAlone) {
+    pages = 3;
+    installedBackend.reset();
+    ResetPrintEngineForTesting();
+    struct Case {
+        const char* how;
+        std::function<void()> keys;
+    };
+    const std::vector<Case> cases = {
+        {"Tab to Udskriv and Space",
+         [] {
+             ASSERT_TRUE(testing::TabTo("PrintBtn"));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+         }},
+        {"Tab to Udskriv and Enter",
+         [] {
+             ASSERT_TRUE(testing::TabTo("PrintBtn"));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+         }},
+        {"the print key on another button",
+         [] {
+             ASSERT_TRUE(testing::TabTo("ZoomInBtn"));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);  // zoomed in first
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.how);
+        testing::PdfFilPrinter printer;
+        testing::OnNextModalOf<TViewForm>([&](TViewForm& f) {
+            ASSERT_TRUE(testing::Activate(f));
+            lyro::testing::SaveShot(&f, "preview_before_print");
+            k.keys();
+            if (f.isVisible()) {
+                ADD_FAILURE() << "the keys left the window open";
+                f.CloseWindow();
+            }
+        });
+        ASSERT_EQ(print.Preview(), PreviewResult::Print);
+        print.Print();
+        const QString pdf = printer.OnlyFile();
+        ASSERT_FALSE(pdf.isEmpty());
+        ASSERT_EQ(testing::PdfPageCount(pdf), 3);
+        for (int page = 1; page <= 3; ++page)
+            EXPECT_NE(testing::PdfPageText(pdf, page).find("Side nummer " + std::to_string(page)),
+                      std::string::npos)
+                << "page " << page;
+    }
+}
+
+TEST_F(PreviewTest, EscapeClosesWithoutPrinting) {
+    testing::OnNextModalOf<TViewForm>([](TViewForm& f) {
+        ASSERT_TRUE(testing::Activate(f));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(print.Preview(), PreviewResult::Closed);
 }
 
 }  // namespace

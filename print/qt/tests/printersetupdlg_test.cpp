@@ -8,13 +8,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTest>
 #include <optional>
 
 #include "print/engine/kvprint.h"
 #include "print/engine/prtglo.h"
 #include "print/engine/scriptedprinter.h"
+#include "print/qt/testing/keys.h"
 #include "print/qt/testing/qtapp.h"
 #include "window/testing/modal.h"
+#include "window/testing/tabchain.h"
 
 namespace lyro {
 namespace {
@@ -86,6 +89,26 @@ TEST_F(SetupDialogTest, TheWindowIsCentredAcrossAndAThirdDown) {
         w->findChild<QPushButton*>("btnAnnuller")->click();
     });
     EXPECT_EQ(placed, expected);
+}
+
+// By the keyboard alone: Tab walks the list, the orientation and the buttons in the order shown;
+// the arrows choose the printer and the orientation, and Space on OK takes them.
+TEST_F(SetupDialogTest, ChosenByKeysAlone) {
+    const bool ok = Run([](QWidget* w) {
+        ASSERT_TRUE(testing::Activate(*w));
+        ASSERT_EQ(testing::FocusedName(), "lbPrintere");
+        EXPECT_EQ(testing::TabChain(),
+                  (std::vector<std::string>{"lbPrintere", "rbStaaende", "btnOK", "btnAnnuller"}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        ASSERT_TRUE(testing::TabTo("rbStaaende"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        ASSERT_TRUE(testing::TabTo("btnOK"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(Printer().CurrentIndex(), 2);
+    EXPECT_EQ(Printer().PaperOrientation(), TPrinterOrientation::poLandscape);
 }
 
 }  // namespace
