@@ -374,6 +374,9 @@ void TViewForm::PaintSurface(QPainter& painter) {
         built_ = true;
         zoomOutBtn_->setEnabled(false);
         UpdateButtons();
+        // Once the pages are known, the focus goes to a button that only moves or zooms the
+        // view, so an Enter pressed out of habit right after opening prints nothing.
+        (nextBtn_->isEnabled() ? nextBtn_ : zoomInBtn_)->setFocus();
     }
     TTransObj* m = p->Mapping();
     if (!m) return;

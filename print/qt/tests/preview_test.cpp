@@ -302,7 +302,8 @@ TEST_F(PreviewTest, TabReachesEveryEnabledButtonInTheOrderShown) {
     };
     const std::vector<Case> cases = {
         {3, true, {"NextBtn", "TwoPagesBtn", "PrintBtn", "ZoomInBtn", "KVClose1", "TxtButton"}},
-        {1, false, {"PrintBtn", "ZoomInBtn", "KVClose1"}},
+        // One page: the focus starts on Zoom ind, not on Udskriv, so Enter does not print.
+        {1, false, {"ZoomInBtn", "KVClose1", "PrintBtn"}},
     };
     for (const Case& k : cases) {
         pages = k.pages;
