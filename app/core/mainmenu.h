@@ -44,8 +44,9 @@ const MenuEntry* FindMenuEntry(const std::vector<MenuEntry>& table, const std::s
 // The help page an entry's help key opens ("" for none): topic 1451 for "Sidste nyt".
 std::string MenuHelpPage(const MenuEntry& entry);
 // The table's commands that another window runs as well, each by its key: the entry-values
-// notice's link runs the entry prices. The row runs the same command.
-enum class TableCommand { EntryPrices };
+// notice's link runs the entry prices, the customer page shows person 1 or 2. The row runs the
+// same command.
+enum class TableCommand { EntryPrices, Person1, Person2 };
 MainCommand TableCommandOf(TableCommand key);
 // The help topic a help-menu item opens (0: the item opens no topic).
 int HelpTopicOf(const std::string& name);

@@ -252,9 +252,9 @@ std::vector<MenuEntry> RawTable() {
 
         Rules(Menu("Vis1", "&Vis", 1055), E::Customer),
         With(Item("Vis1", "mmiPerson1", "Person 1", "Ctrl+1"),
-             CalcCommand([](TMainCalcCommands& c) { c.ShowPerson(1); })),
+             TableCommandOf(TableCommand::Person1)),
         With(Item("Vis1", "mmiPerson2", "Person 2", "Ctrl+2"),
-             CalcCommand([](TMainCalcCommands& c) { c.ShowPerson(2); })),
+             TableCommandOf(TableCommand::Person2)),
 
         Rules(Menu("mmiBeregning", "&Beregning", 1017), E::Customer),
         Switched(With(Item("mmiBeregning", "mmiGenberegn", "&Genberegn", "F9"),
@@ -444,6 +444,10 @@ MainCommand TableCommandOf(TableCommand key) {
     switch (key) {
         case TableCommand::EntryPrices:
             return CalcCommand([](TMainCalcCommands& c) { c.EntryPricesCommand(); });
+        case TableCommand::Person1:
+            return CalcCommand([](TMainCalcCommands& c) { c.ShowPerson(1); });
+        case TableCommand::Person2:
+            return CalcCommand([](TMainCalcCommands& c) { c.ShowPerson(2); });
     }
     return {};
 }

@@ -883,7 +883,9 @@ bool TfTreeMain::PageHost::TakeNewCustomerMark() {
 }
 
 void TfTreeMain::PageHost::SelectPerson(std::uint8_t person) {
-    main_.RunCommand(person == 1 ? "mmiPerson2" : "mmiPerson1");
+    // The page counts its persons from 0.
+    TableCommandOf(person == 1 ? TableCommand::Person2
+                               : TableCommand::Person1)(main_.commandTarget_);
 }
 
 void TfTreeMain::PageHost::EnablePerson2(bool enabled) {

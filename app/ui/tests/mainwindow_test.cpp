@@ -385,8 +385,15 @@ TEST_F(WiredMainWindowTest, TheCustomerNodeShowsTheCustomerPage) {
     QTest::keyClicks(page->cbPNr, "8000");
     // The register came from the system folder of the run.
     EXPECT_EQ(page->cbBy->currentText(), QStringLiteral("Århus C"));
-    // Unmarried: the page turns the window's Person 2 command off; married: on again.
+    // Person 2 shown, then unmarried: the page runs the window's Person 1 command and turns
+    // its Person 2 command off; married: on again.
+    QTest::mouseClick(main->Button("sbPerson2"), Qt::LeftButton);
+    ASSERT_TRUE(main->Action("mmiPerson2")->isChecked());
+    ASSERT_EQ(main->Core().Kunde()->PersonValgt, 1);
     QTest::mouseClick(page->rbUgift, Qt::LeftButton);
+    EXPECT_TRUE(main->Action("mmiPerson1")->isChecked());
+    EXPECT_TRUE(main->Button("sbPerson1")->isChecked());
+    EXPECT_EQ(main->Core().Kunde()->PersonValgt, 0);
     EXPECT_FALSE(main->Button("sbPerson2")->isEnabled());
     EXPECT_FALSE(main->Action("mmiPerson2")->isEnabled());
     QTest::mouseClick(page->rbGift, Qt::LeftButton);
