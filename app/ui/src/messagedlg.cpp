@@ -119,10 +119,11 @@ class PlacedMessageBox : public QMessageBox {
         // window manager's frame (which may not be known yet).
         const QSize room = s->availableGeometry().size().boundedTo(kSmallestScreen) -
                            FrameOf(*this).expandedTo(kFrameAllowance);
-        if (lines_ == nullptr && height() <= room.height()) return;
         auto* grid = qobject_cast<QGridLayout*>(layout());
         auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         if (grid == nullptr || label == nullptr) return;
+        if (lines_ == nullptr) WidenForPaths(*grid, *label, room);
+        if (lines_ == nullptr && height() <= room.height()) return;
         if (lines_ == nullptr) {
             lines_ = new QPlainTextEdit(this);
             lines_->setObjectName(QStringLiteral("MessageLines"));
@@ -169,6 +170,32 @@ class PlacedMessageBox : public QMessageBox {
             grid->invalidate();
         }
         setFixedSize(grid->totalMinimumSize().boundedTo(room));
+    }
+
+    // A file's path is shown on one line: the text is made as wide as its longest path (a
+    // line that begins with "/"), as far as the room beside the icon allows; other lines wrap
+    // at that width.
+    void WidenForPaths(QGridLayout& grid, QLabel& label, const QSize& room) {
+        const QFontMetrics fm(label.font());
+        int widest = 0;
+        for (const QString& line : text().split(QLatin1Char('\n')))
+            if (line.trimmed().startsWith(QLatin1Char('/')))
+                widest = std::max(widest, fm.horizontalAdvance(line.trimmed()));
+        if (widest == 0) return;
+        // The label wraps within its contents less its indent; a character to spare for the
+        // rounding of the glyphs' advances.
+        const int chrome = label.width() - label.contentsRect().width() +
+                           std::max(0, label.indent()) + fm.averageCharWidth();
+        const int beside = label.x() + grid.contentsMargins().right();
+        const int width = std::min(widest + chrome, room.width() - beside);
+        if (width <= label.width()) return;
+        label.setMinimumWidth(width);
+        grid.invalidate();
+        grid.activate();
+        const int boxWidth = std::min(grid.totalMinimumSize().width(), room.width());
+        const int boxHeight = grid.hasHeightForWidth() ? grid.totalHeightForWidth(boxWidth)
+                                                       : grid.totalMinimumSize().height();
+        setFixedSize(boxWidth, boxHeight);
     }
 
     QPlainTextEdit* lines_ = nullptr;

@@ -202,10 +202,9 @@ TEST_F(MessageDlgTest, ABoxListingFilesFitsTheSmallestScreenWithItsButtons) {
         int files;
         bool notice;  // the notice of the batch, else the failure's box over the main window
         bool scrolls;
-    } rows[] = {{"notice_19", 19, true, true},
-                {"failure_19", 19, false, true},
-                {"notice_200", 200, true, true},
-                {"notice_3", 3, true, false},
+    } rows[] = {{"notice_19", 19, true, false},  {"failure_19", 19, false, false},
+                {"notice_40", 40, true, true},   {"failure_40", 40, false, true},
+                {"notice_200", 200, true, true}, {"notice_3", 3, true, false},
                 {"failure_2", 2, false, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -245,7 +244,7 @@ TEST_F(MessageDlgTest, ABoxListingFilesFitsTheSmallestScreenWithItsButtons) {
                     }
                 }
                 QScrollBar* bar = lines->verticalScrollBar();
-                EXPECT_EQ(bar->maximum() > 0, row.files > 19) << "19 files fit without scrolling";
+                EXPECT_GT(bar->maximum(), 0) << "the list is made only for more than fits";
                 lines->setFocus(Qt::TabFocusReason);
                 QTest::keyClick(lines, Qt::Key_End, Qt::ControlModifier);
                 EXPECT_EQ(bar->value() > 0, bar->maximum() > 0);
@@ -255,6 +254,18 @@ TEST_F(MessageDlgTest, ABoxListingFilesFitsTheSmallestScreenWithItsButtons) {
                     << "the last file is in sight";
                 QTest::keyClick(lines, Qt::Key_Return);
             } else {
+                // One file a line beside the icon too.
+                auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                ASSERT_NE(label, nullptr);
+                // As the label wraps its text: within its contents less the indent.
+                const QFontMetrics fm(label->font());
+                const int textWidth = label->contentsRect().width() - std::max(0, label->indent());
+                for (const std::string& file : files)
+                    EXPECT_LE(fm.boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWordWrap,
+                                              QString::fromStdString(file))
+                                  .height(),
+                              fm.height())
+                        << file;
                 QTest::keyClick(box, Qt::Key_Return);
             }
         });
