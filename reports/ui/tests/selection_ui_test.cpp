@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -975,7 +976,20 @@ TEST_F(PrintDialogTest, TheBoxesAfterPrintingEveryReportFitTheSmallestScreen) {
             const QRect okOnScreen(ok->mapToGlobal(QPoint(0, 0)), ok->size());
             EXPECT_TRUE(ok->isVisible());
             EXPECT_TRUE(box->geometry().contains(okOnScreen));
-            EXPECT_NE(box->findChild<QPlainTextEdit*>(QStringLiteral("MessageLines")), nullptr);
+            // Each file on a line of its own: in the list that scrolls, or beside the icon as
+            // the label wraps its text.
+            if (box->findChild<QPlainTextEdit*>(QStringLiteral("MessageLines")) == nullptr) {
+                auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                ASSERT_NE(label, nullptr);
+                const QFontMetrics fm(label->font());
+                const int textWidth = label->contentsRect().width() - std::max(0, label->indent());
+                for (const QString& file : after)
+                    EXPECT_LE(
+                        fm.boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWordWrap, file)
+                            .height(),
+                        fm.height())
+                        << file.toStdString();
+            }
             testing::SaveShot(box, QStringLiteral("print_every_report_") + QLatin1String(row.name));
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box,
                             Qt::Key_Return);
