@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,23 @@ void CopyRange(TDskFile& src, TDskFile& dest, std::int64_t from, std::int64_t to
         dest.Write(chunk.data(), got);
         from += static_cast<std::int64_t>(got);
     }
+}
+
+// Whether the len bytes at from of the old file equal those at at of the stream's file.
+bool SameBytes(TDskFile& old, std::int64_t from, TStrmDskObj& strm, std::int64_t at,
+               std::int64_t len) {
+    std::vector<unsigned char> a(1 << 16), b(1 << 16);
+    old.Seek(from);
+    strm.Buffer()->Seek(at);
+    while (len > 0) {
+        const std::size_t n = static_cast<std::size_t>(
+            std::min<std::int64_t>(len, static_cast<std::int64_t>(a.size())));
+        if (old.Read(a.data(), n) != n) return false;
+        if (strm.Read(b.data(), static_cast<int>(n)) != static_cast<int>(n)) return false;
+        if (std::memcmp(a.data(), b.data(), n) != 0) return false;
+        len -= static_cast<std::int64_t>(n);
+    }
+    return true;
 }
 
 // Restores a setting of the stream when the operation ends, however it ends.
@@ -179,6 +197,25 @@ bool TStrmDskObj::EditBlocks(const std::string& fileName, const char* meth, TStr
         std::vector<Cut> cuts;
         std::vector<std::int16_t> tags(edit.Blocks.size(), 0);
         TStrmBookMarks& marks = tail_->BookMarks();
+        // The regions of the blocks that stay, in the old file: the new file must hold each one
+        // byte for byte.
+        struct Kept {
+            std::string name;
+            std::int64_t from, to;
+        };
+        std::vector<Kept> kept;
+        for (int m = 0; m < marks.Count(); ++m) {
+            const TStrmBookMark& bm = *marks.Get(static_cast<std::uint16_t>(m));
+            bool edited = false;
+            for (const TStrmBlockEdit& b : edit.Blocks) edited = edited || b.Name == bm.Name;
+            if (edited) continue;
+            std::int64_t to = contentEnd;
+            for (int o = 0; o < marks.Count(); ++o) {
+                const std::int64_t p = marks.Get(static_cast<std::uint16_t>(o))->Pos;
+                if (p > bm.Pos && p < to) to = p;
+            }
+            kept.push_back({bm.Name, bm.Pos, std::max<std::int64_t>(to, bm.Pos)});
+        }
         for (std::size_t i = 0; i < edit.Blocks.size(); ++i) {
             const int index = marks.IndexOf(edit.Blocks[i].Name);
             if (index < 0) continue;
@@ -260,7 +297,28 @@ bool TStrmDskObj::EditBlocks(const std::string& fileName, const char* meth, TStr
                 throw;
             }
         }
-        Close();  // writes the tail and the trailer, then puts the new file in place
+        // The new file is read back as an open reads it before it takes the old one's place.
+        StoreTail();
+        ReadBackTail(meth);
+        CheckBookMarks();
+        TDskFile old;
+        old.Borrow(original_->Handle());
+        for (const Kept& k : kept) {
+            const int i = tail_->BookMarks().IndexOf(k.name);
+            const std::int64_t from =
+                i < 0 ? -1 : tail_->BookMarks().Get(static_cast<std::uint16_t>(i))->Pos;
+            if (from < 0 || BookMarkRegionEnd(k.name) - from != k.to - k.from ||
+                !SameBytes(old, k.from, *this, from, k.to - k.from))
+                throw ESDLoadError(std::string(meth) + ": The block " + k.name +
+                                       " does not hold its old bytes in the new file",
+                                   TStrmTail::kId);
+        }
+        old.Release();
+        if (RewriteCheck) {
+            buffer_->Seek(0);
+            RewriteCheck(*this);
+        }
+        CommitWrite();
         return true;
     } catch (...) {
         DiscardAndRethrow();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <string_view>
 
 #include "store/objstream/bookmarks.h"
 #include "store/objstream/strmdsk.h"
@@ -223,14 +225,20 @@ std::vector<std::int64_t> EntryStarts(TPrvdStrmObj& s) {
 // A key under two bookmarks: which of the two entries is the customer's cannot be told, and an
 // edit would replace one and leave the other. Raises EKundeListDamaged.
 void RefuseKeyTwice(TPrvdStrmObj& s, const std::string& fileName) {
+    // The keys' hashes sorted, not the keys: no key is copied, and only keys of one hash are
+    // compared.
     const TStrmBookMarks& marks = s.GetBookMarks();
-    std::vector<std::string> keys;
-    keys.reserve(static_cast<std::size_t>(marks.Count()));
+    std::vector<std::pair<std::size_t, int>> hashes;
+    hashes.reserve(static_cast<std::size_t>(marks.Count()));
     for (int i = 0; i < marks.Count(); ++i)
-        keys.push_back(marks.Get(static_cast<std::uint16_t>(i))->GetName());
-    std::sort(keys.begin(), keys.end());
-    if (std::adjacent_find(keys.begin(), keys.end()) != keys.end())
-        throw EKundeListDamaged(fileName);
+        hashes.emplace_back(
+            std::hash<std::string_view>{}(marks.Get(static_cast<std::uint16_t>(i))->Name), i);
+    std::sort(hashes.begin(), hashes.end());
+    for (std::size_t a = 0; a + 1 < hashes.size(); ++a)
+        for (std::size_t b = a + 1; b < hashes.size() && hashes[b].first == hashes[a].first; ++b)
+            if (marks.Get(static_cast<std::uint16_t>(hashes[a].second))->Name ==
+                marks.Get(static_cast<std::uint16_t>(hashes[b].second))->Name)
+                throw EKundeListDamaged(fileName);
 }
 
 // Every entry of the list open in s, in bookmark order, those the filter accepts handed to
