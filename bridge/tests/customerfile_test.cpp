@@ -497,11 +497,11 @@ TEST_F(CustomerFile, EveryTailShapeIsRefusedAsDamageOrSavesTheEdit) {
         {"ANLAEG2SK inside STAMDATA", WithTail(four, moved("ANLAEG2SK", 0, 3)), true,
          "blokken ANLAEG2SK"},
         {"ANLAEG2NQ at ANLAEG2SK's header", WithTail(four, moved("ANLAEG2NQ", 3, 0)), true,
-         "blokken ANLAEG2NQ"},
+         "filens slutning"},
         // A bookmark at the tail's own position marks no block: an edit would put a new block
         // there under its name.
         {"a bookmark of a block the file lacks at the tail", WithTail(four, with({{"UKENDT", 4}})),
-         true, "blokken UKENDT"},
+         true, "filens slutning"},
         {"LBNRKOMMENTAR at the tail",
          WithTail(carried,
                   [&] {
@@ -509,9 +509,9 @@ TEST_F(CustomerFile, EveryTailShapeIsRefusedAsDamageOrSavesTheEdit) {
                       m.push_back({"LBNRKOMMENTAR", 5});
                       return m;
                   }()),
-         true, "blokken LBNRKOMMENTAR"},
+         true, "filens slutning"},
         {"OVERFOERSEL at the tail", WithTail(carried, carriedMoved("OVERFOERSEL", 5, 0)), true,
-         "blokken OVERFOERSEL"},
+         "filens slutning"},
         // The customer block's last bytes cut away, a consistent tail behind it.
         {"the customer block's last byte cut",
          WithTail({stamdata, cut(customer, 1)}, {{"STAMDATA", 0}, {"ANLAEG", 1}}), true,

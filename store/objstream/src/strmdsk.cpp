@@ -802,14 +802,14 @@ void TStrmDskObj::CheckBookMarks(const std::string& guardedName) {
                                TStrmTail::kId);
         // Every object follows the stream header: a bookmark inside it marks nothing stored.
         if (m.Pos < TStrmHeadRec::kSize)
-            throw ESDBlockDamaged("TStrmDskObj.CheckBookMarks: Bookmark " + m.Name +
-                                      " lies before the first object, at " + std::to_string(m.Pos),
-                                  TStrmTail::kId, m.Name);
+            throw ESDLoadError("TStrmDskObj.CheckBookMarks: Bookmark " + m.Name +
+                                   " lies before the first object, at " + std::to_string(m.Pos),
+                               TStrmTail::kId);
         // At the tail it marks no object at all: an edit would put the next new block there.
         if (tailPos_ >= 0 && m.Pos >= tailPos_)
-            throw ESDBlockDamaged("TStrmDskObj.CheckBookMarks: Bookmark " + m.Name +
-                                      " marks no block, at the tail " + std::to_string(m.Pos),
-                                  TStrmTail::kId, m.Name);
+            throw ESDLoadError("TStrmDskObj.CheckBookMarks: Bookmark " + m.Name +
+                                   " marks no block, at the tail " + std::to_string(m.Pos),
+                               TStrmTail::kId);
         buffer_->Seek(m.Pos);
         unsigned char b[2] = {0, 0};
         if (Read(b, 2) < 2 || GetLE<std::int16_t>(b) != TStrmBookMarkHeader::kId) continue;
@@ -817,9 +817,9 @@ void TStrmDskObj::CheckBookMarks(const std::string& guardedName) {
         std::unique_ptr<TStrmBookMarkHeader> header = ReadNextAs<TStrmBookMarkHeader>();
         RaiseReadIOError();
         if (header->BookMarkStr() != m.Name)
-            throw ESDBlockDamaged("TStrmDskObj.CheckBookMarks: Bookmark " + m.Name +
-                                      " marks the block " + header->BookMarkStr(),
-                                  TStrmTail::kId, m.Name);
+            throw ESDLoadError("TStrmDskObj.CheckBookMarks: Bookmark " + m.Name +
+                                   " marks the block " + header->BookMarkStr(),
+                               TStrmTail::kId);
     }
     if (!guardedName.empty()) {
         // A header of the name that the bookmark does not mark is a second block of the name
