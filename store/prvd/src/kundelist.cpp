@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <string_view>
 
 #include "store/objstream/bookmarks.h"
 #include "store/objstream/strmdsk.h"
@@ -228,17 +227,22 @@ void RefuseKeyTwice(TPrvdStrmObj& s, const std::string& fileName) {
     // The keys' hashes sorted, not the keys: no key is copied, and only keys of one hash are
     // compared.
     const TStrmBookMarks& marks = s.GetBookMarks();
-    std::vector<std::pair<std::size_t, int>> hashes;
+    auto key = [&marks](int i) -> const std::string& {
+        return marks.Get(static_cast<std::uint16_t>(i))->Name;
+    };
+    std::vector<std::size_t> hashes;
     hashes.reserve(static_cast<std::size_t>(marks.Count()));
-    for (int i = 0; i < marks.Count(); ++i)
-        hashes.emplace_back(
-            std::hash<std::string_view>{}(marks.Get(static_cast<std::uint16_t>(i))->Name), i);
+    for (int i = 0; i < marks.Count(); ++i) hashes.push_back(std::hash<std::string>{}(key(i)));
     std::sort(hashes.begin(), hashes.end());
-    for (std::size_t a = 0; a + 1 < hashes.size(); ++a)
-        for (std::size_t b = a + 1; b < hashes.size() && hashes[b].first == hashes[a].first; ++b)
-            if (marks.Get(static_cast<std::uint16_t>(hashes[a].second))->Name ==
-                marks.Get(static_cast<std::uint16_t>(hashes[b].second))->Name)
-                throw EKundeListDamaged(fileName);
+    if (std::adjacent_find(hashes.begin(), hashes.end()) == hashes.end()) return;
+    // Two keys of one hash: compare the keys of such hashes.
+    for (int i = 0; i < marks.Count(); ++i) {
+        const std::size_t h = std::hash<std::string>{}(key(i));
+        const auto range = std::equal_range(hashes.begin(), hashes.end(), h);
+        if (range.second - range.first < 2) continue;
+        for (int j = i + 1; j < marks.Count(); ++j)
+            if (key(j) == key(i)) throw EKundeListDamaged(fileName);
+    }
 }
 
 // Every entry of the list open in s, in bookmark order, those the filter accepts handed to
