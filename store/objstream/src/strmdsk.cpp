@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <functional>
 
 #include "store/objstream/bookmarks.h"
 #include "store/objstream/buffdsk.h"
@@ -793,13 +794,29 @@ void TStrmDskObj::CheckBookMarks(const std::string& guardedName) {
     if (buffer_->Mode() != TBuffDskObj::kRead) SwitchBuffer(TBuffDskObj::kRead);
     const std::int64_t remembered = buffer_->GetPos();
     const TStrmBookMarks& marks = tail_->BookMarks();
+    // Lookups find the first of a name and an edit replaces only that one: which of the two is
+    // the block cannot be known. The names' hashes are sorted; only names of one hash compared.
+    {
+        std::vector<std::size_t> hashes;
+        hashes.reserve(static_cast<std::size_t>(marks.Count()));
+        for (int i = 0; i < marks.Count(); ++i)
+            hashes.push_back(
+                std::hash<std::string>{}(marks.Get(static_cast<std::uint16_t>(i))->Name));
+        std::vector<std::size_t> sorted = hashes;
+        std::sort(sorted.begin(), sorted.end());
+        if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+            for (int i = 0; i < marks.Count(); ++i) {
+                const auto range = std::equal_range(sorted.begin(), sorted.end(),
+                                                    hashes[static_cast<std::size_t>(i)]);
+                const std::string& name = marks.Get(static_cast<std::uint16_t>(i))->Name;
+                if (range.second - range.first > 1 && marks.IndexOf(name) != i)
+                    throw ESDLoadError(
+                        "TStrmDskObj.CheckBookMarks: Bookmark " + name + " named twice",
+                        TStrmTail::kId);
+            }
+    }
     for (int i = 0; i < marks.Count(); ++i) {
         const TStrmBookMark& m = *marks.Get(static_cast<std::uint16_t>(i));
-        // Lookups find the first of a name and an edit replaces only that one: which of the
-        // two is the block cannot be known.
-        if (marks.IndexOf(m.Name) != i)
-            throw ESDLoadError("TStrmDskObj.CheckBookMarks: Bookmark " + m.Name + " named twice",
-                               TStrmTail::kId);
         // Every object follows the stream header: a bookmark inside it marks nothing stored.
         if (m.Pos < TStrmHeadRec::kSize)
             throw ESDLoadError("TStrmDskObj.CheckBookMarks: Bookmark " + m.Name +

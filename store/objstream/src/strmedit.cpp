@@ -303,15 +303,43 @@ bool TStrmDskObj::EditBlocks(const std::string& fileName, const char* meth, TStr
         CheckBookMarks();
         TDskFile old;
         old.Borrow(original_->Handle());
-        for (const Kept& k : kept) {
-            const int i = tail_->BookMarks().IndexOf(k.name);
-            const std::int64_t from =
-                i < 0 ? -1 : tail_->BookMarks().Get(static_cast<std::uint16_t>(i))->Pos;
-            if (from < 0 || BookMarkRegionEnd(k.name) - from != k.to - k.from ||
-                !SameBytes(old, k.from, *this, from, k.to - k.from))
-                throw ESDLoadError(std::string(meth) + ": The block " + k.name +
-                                       " does not hold its old bytes in the new file",
-                                   TStrmTail::kId);
+        // The blocks that stay keep their order at the front of the tail: the i-th is kept[i].
+        // Each region keeps its length, and every byte copied from the old file is as it was.
+        {
+            const TStrmBookMarks& now = tail_->BookMarks();
+            std::vector<std::int64_t> starts;
+            starts.reserve(static_cast<std::size_t>(now.Count()));
+            for (int m = 0; m < now.Count(); ++m)
+                starts.push_back(now.Get(static_cast<std::uint16_t>(m))->Pos);
+            std::sort(starts.begin(), starts.end());
+            const std::int64_t newTail = tail_->TailPos;
+            for (std::size_t i = 0; i < kept.size(); ++i) {
+                const TStrmBookMark* bm = i < static_cast<std::size_t>(now.Count())
+                                              ? now.Get(static_cast<std::uint16_t>(i))
+                                              : nullptr;
+                const auto next = bm == nullptr ? starts.end()
+                                                : std::upper_bound(starts.begin(), starts.end(),
+                                                                   std::int64_t{bm->Pos});
+                const std::int64_t to = next != starts.end() ? *next : newTail;
+                if (bm == nullptr || bm->Name != kept[i].name ||
+                    std::max<std::int64_t>(to, bm->Pos) - bm->Pos != kept[i].to - kept[i].from)
+                    throw ESDLoadError(std::string(meth) + ": The block " + kept[i].name +
+                                           " lost its place in the new file",
+                                       TStrmTail::kId);
+            }
+            std::int64_t at = edit.UserStr ? TStrmHeadRec::kSize : 0;
+            std::int64_t from = at;
+            bool same = true;
+            for (const Cut& c : merged) {
+                same = same && SameBytes(old, from, *this, at, c.from - from);
+                at += c.from - from;
+                from = c.to;
+            }
+            same = same && SameBytes(old, from, *this, at, contentEnd - from);
+            if (!same)
+                throw ESDLoadError(
+                    std::string(meth) + ": The new file does not hold the old file's bytes",
+                    TStrmTail::kId);
         }
         old.Release();
         if (RewriteCheck) {
