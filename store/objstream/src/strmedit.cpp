@@ -204,17 +204,23 @@ bool TStrmDskObj::EditBlocks(const std::string& fileName, const char* meth, TStr
             std::int64_t from, to;
         };
         std::vector<Kept> kept;
-        for (int m = 0; m < marks.Count(); ++m) {
-            const TStrmBookMark& bm = *marks.Get(static_cast<std::uint16_t>(m));
-            bool edited = false;
-            for (const TStrmBlockEdit& b : edit.Blocks) edited = edited || b.Name == bm.Name;
-            if (edited) continue;
-            std::int64_t to = contentEnd;
-            for (int o = 0; o < marks.Count(); ++o) {
-                const std::int64_t p = marks.Get(static_cast<std::uint16_t>(o))->Pos;
-                if (p > bm.Pos && p < to) to = p;
+        {
+            std::vector<std::int64_t> starts;
+            starts.reserve(static_cast<std::size_t>(marks.Count()));
+            for (int m = 0; m < marks.Count(); ++m)
+                starts.push_back(marks.Get(static_cast<std::uint16_t>(m))->Pos);
+            std::sort(starts.begin(), starts.end());
+            for (int m = 0; m < marks.Count(); ++m) {
+                const TStrmBookMark& bm = *marks.Get(static_cast<std::uint16_t>(m));
+                bool edited = false;
+                for (const TStrmBlockEdit& b : edit.Blocks) edited = edited || b.Name == bm.Name;
+                if (edited) continue;
+                const auto next =
+                    std::upper_bound(starts.begin(), starts.end(), std::int64_t{bm.Pos});
+                const std::int64_t to =
+                    next != starts.end() ? std::min(*next, contentEnd) : contentEnd;
+                kept.push_back({bm.Name, bm.Pos, std::max<std::int64_t>(to, bm.Pos)});
             }
-            kept.push_back({bm.Name, bm.Pos, std::max<std::int64_t>(to, bm.Pos)});
         }
         for (std::size_t i = 0; i < edit.Blocks.size(); ++i) {
             const int index = marks.IndexOf(edit.Blocks[i].Name);
