@@ -1,11 +1,13 @@
-// Customer data file figures: a customer of 500 shares with 20 or 200 movements each, saved
+// Customer data file figures: a customer of 500 shares with 2 to 2000 movements each, saved
 // with WriteCustomerFile (customer block and the two transfer blocks, no transfer
 // computation) and opened with ReadCustomerFile, and the two together (what opening and
 // saving a customer file costs).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "bridge/customerfile.h"
@@ -35,6 +37,15 @@ void Save(benchmark::State& state, TKunde& kunde, const std::string& path) {
             (cfCustomerBlockWritten | cfTransferBlockWritten) ||
         failed)
         state.SkipWithError("customer file not written");
+}
+
+// The process's resident memory in MB.
+double StatusMb(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024;
+    return 0;
 }
 
 void Report(benchmark::State& state, const std::string& path) {
@@ -114,9 +125,29 @@ void BM_OpenAndSaveBlockByBlock(benchmark::State& state) {
     Report(state, path);
 }
 
-BENCHMARK(BM_SaveCustomerFile)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+// The process's resident memory while a customer of 500 shares of range(0) movements is open
+// (opened with ReadCustomerFile after the heap the file was made with is given back): what the
+// open keeps beside the customer. Run alone, in a process of its own
+// (--benchmark_filter=BM_OpenCustomerFileMemory/200): the figure is the process's.
+void BM_OpenCustomerFileMemory(benchmark::State& state) {
+    const std::string path = Dir() + "/memory_" + std::to_string(state.range(0)) + ".9D1";
+    Save(state, *BuildCustomer(Shape(state)), path);
+    for (auto _ : state) {
+        ::malloc_trim(0);
+        state.counters["before_rss_mb"] = StatusMb("VmRSS");
+        auto kunde = ReadCustomerFile(path);
+        if (!kunde) state.SkipWithError("customer not read back");
+        state.counters["open_rss_mb"] = StatusMb("VmRSS");
+        benchmark::DoNotOptimize(kunde);
+    }
+    Report(state, path);
+}
+
+// 1,000 to 1,000,000 movements in steps of ten: open and save grow with the file alone.
+BENCHMARK(BM_SaveCustomerFile)->Arg(2)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteAnlaegData)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenCustomerFile)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCustomerFile)->Arg(2)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCustomerFileMemory)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenAndSaveCustomerFile)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenAndSaveBlockByBlock)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 

@@ -59,12 +59,22 @@ const std::string kWhereStamdata = std::string("blokken ") + kStamdataBlockName;
     throw ECustomerBlockDamaged(fileName, where, detail);
 }
 [[noreturn]] void RaiseDamaged(const std::string& fileName, const Exception& e) {
+    const std::string detail = std::string(e.ClassName()) + ": " + e.Message();
+    // A bookmark or region that is wrong names its block.
+    if (const auto* block = dynamic_cast<const ESDBlockDamaged*>(&e))
+        RaiseDamaged(fileName, "blokken " + block->Block, detail);
     RaiseDamaged(fileName,
                  dynamic_cast<const ESDLoadError*>(&e) != nullptr &&
                          static_cast<const ESDLoadError&>(e).Id == TStrmTail::kId
                      ? kWhereTail
                      : kWhereBlock,
-                 std::string(e.ClassName()) + ": " + e.Message());
+                 detail);
+}
+
+// The blocks stored behind a bookmark header that a customer file holds once each.
+const std::vector<std::string>& CustomerHeaderBlocks() {
+    static const std::vector<std::string> names = {kAnlaegBlockName, kNqBlockName, kSkBlockName};
+    return names;
 }
 
 // The object stored under "ANLAEG" behind its header, as the store's reader gives it. A file
@@ -76,6 +86,7 @@ std::unique_ptr<TObjStrmBase> ReadAnlaegObj(const std::string& fileName,
                                             std::unique_ptr<TStrmBookMarkHeader>& header) {
     TPrivDataObj prvd;
     prvd.RefuseDamagedTail = true;
+    prvd.GuardedBlocks = CustomerHeaderBlocks();
     std::unique_ptr<TObjStrmBase> obj;
     try {
         obj = prvd.ReadBlockExt(fileName, kAnlaegBlockName, &validator, header);
@@ -93,7 +104,7 @@ std::unique_ptr<TObjStrmBase> ReadAnlaegObj(const std::string& fileName,
 // customer that opens can be saved, and a save never resolves the damage by a guess.
 void CheckBlocksReplaceable(const std::string& fileName) {
     try {
-        TPrivDataObj().CheckHeaderBlocks(fileName, {kAnlaegBlockName, kNqBlockName, kSkBlockName});
+        TPrivDataObj().CheckHeaderBlocks(fileName, CustomerHeaderBlocks());
     } catch (const ESDLoadError& e) {
         RaiseDamaged(fileName, e);
     }
@@ -149,6 +160,13 @@ std::unique_ptr<TKunde> ReadCustomerFile(const std::string& fileName) {
     } catch (const ESDAccessError&) {
         throw;  // the file cannot be opened (missing, in use): the caller's message
     } catch (const ECustomerBlockDamaged&) {
+        // A file of another kind says so rather than which of its blocks looks wrong.
+        try {
+            RefuseNoCustomerDataFile(fileName, true);
+        } catch (const ECustomerBlockDamaged&) {
+            throw;
+        } catch (const std::exception&) {
+        }
         throw;
     } catch (const Exception& e) {
         RaiseDamaged(fileName, e);
@@ -164,7 +182,7 @@ std::unique_ptr<TKunde> ReadCustomerFile(const std::string& fileName) {
     if (!block) RaiseDamaged(fileName, kWhereBlock, "Not a customer block: " + stored);
     std::unique_ptr<TKunde> kunde = block->ReleaseKunde();
     if (!kunde) RaiseDamaged(fileName, kWhereBlock, "The customer block holds no customer");
-    CheckBlocksReplaceable(fileName);
+    // The read checked every block a save replaces as it read the customer: no second pass.
     return kunde;
 }
 
@@ -177,7 +195,7 @@ std::optional<std::int32_t> PeekAnlaegVersion(const std::string& fileName) {
     if (s.TailDamaged() || s.FileSizeAtOpen() == TStrmHeadRec::kSize)
         RaiseDamaged(fileName, kWhereTail, "The tail cannot be read");
     try {
-        s.CheckBookMarks(kAnlaegBlockName);
+        CheckPrvdBlocks(s, "PeekAnlaegVersion", CustomerHeaderBlocks(), {kAnlaegBlockName});
     } catch (const ESDLoadError& e) {
         RaiseDamaged(fileName, e);
     }
@@ -277,8 +295,10 @@ TCustomerFileWrittenSet SaveCustomerFile(const std::string& fileName, TKunde& ku
         if (exists) RefuseNoCustomerDataFile(fileName, true);
         std::optional<StamdataStoredForm> stored;
         if (stamdata != nullptr) stored.emplace(*stamdata);
+        auto store = [](TPrivDataObj& prvd) { prvd.GuardedBlocks = CustomerHeaderBlocks(); };
         try {
             TPrivDataObj prvd;
+            store(prvd);
             prvd.WriteBlocks(fileName, !exists, blocks, compute);
         } catch (const std::exception&) {
             // A transfer block that cannot be stored (nothing was written): the save goes
@@ -290,6 +310,7 @@ TCustomerFileWrittenSet SaveCustomerFile(const std::string& fileName, TKunde& ku
             blocks[anlaeg + 1].Remove = nqFailed;
             blocks[anlaeg + 2].Remove = true;
             TPrivDataObj prvd;
+            store(prvd);
             prvd.WriteBlocks(fileName, !exists, blocks);
         }
     } catch (const ECustomerFileError&) {

@@ -38,6 +38,28 @@ inline Bytes BlockHead(int id, const Bytes& name) {
     return le16(id) + sstr("") + sstr(name) + le32(0);
 }
 
+// A tagged short string (107): the class id, the length byte, the bytes.
+inline Bytes TaggedShort(const Bytes& s) {
+    return le16(107) + sstr(s);
+}
+
+// The master-data block (8030): its head, then the 1715-byte record.
+inline Bytes StamdataBlockBytes(const Bytes& rec = Bytes(1715, '\0')) {
+    return BlockHead(8030, "STAMDATA") + rec;
+}
+
+// The transfer-year block (8100): its head, then SidsteAar, ForrigeAar and the four texts kept
+// for the sibling programs, each a tagged short string.
+inline Bytes OverfoerselBytes(const Bytes& sidsteAar, const Bytes& forrigeAar = "") {
+    return BlockHead(8100, "OVERFOERSEL") + TaggedShort(sidsteAar) + TaggedShort(forrigeAar) +
+           TaggedShort("") + TaggedShort("") + TaggedShort("") + TaggedShort("");
+}
+
+// The run-number comment block (8090): its head, then the comment as a tagged short string.
+inline Bytes LbnrKommentarBytes(const Bytes& text) {
+    return BlockHead(8090, "LBNRKOMMENTAR") + TaggedShort(text);
+}
+
 // A plain TObjList of the given record bytes.
 inline Bytes ListBytes(const Bytes& items = "", int count = 0) {
     return le16(105) + le16(count) + items;
@@ -84,6 +106,27 @@ inline Bytes BlockRegion(const Bytes& f, const Bytes& name) {
     for (const auto& m : marks)
         if (m.second > from) to = std::min(to, m.second);
     return f.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+}
+
+// A file's blocks in their order, each referred to by its place in the list, and a tail of
+// bookmarks that name a block's place plus an offset into it: every shape a tail may take,
+// built from the layout. The place one past the last block is the tail's own position.
+struct TailMark {
+    Bytes name;
+    std::size_t block;
+    std::int64_t offset = 0;
+};
+inline Bytes WithTail(const std::vector<Bytes>& blocks, const std::vector<TailMark>& marks) {
+    Bytes f = header(NewPrvdHeader(""));
+    std::vector<std::int64_t> at;
+    for (const Bytes& b : blocks) {
+        at.push_back(static_cast<std::int64_t>(f.size()));
+        f += b;
+    }
+    at.push_back(static_cast<std::int64_t>(f.size()));
+    std::vector<Mark> out;
+    for (const TailMark& m : marks) out.push_back({m.name, at.at(m.block) + m.offset, 0});
+    return f + tail(out, static_cast<std::int64_t>(f.size()));
 }
 
 // A customer data file's bytes: a fresh store header and the blocks under their names.

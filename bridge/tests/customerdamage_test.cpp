@@ -25,6 +25,9 @@ enum class Outcome { Damaged, Customer, NoCustomer };
 
 struct Counts {
     int damaged = 0, customer = 0, noCustomer = 0;
+    // Of the damaged: those whose customer block the open refuses, and the saves into them that
+    // were refused with the file left as it was.
+    int customerDamaged = 0, gemsRefused = 0;
     void Add(Outcome o) {
         (o == Outcome::Damaged ? damaged : o == Outcome::Customer ? customer : noCustomer) += 1;
     }
@@ -68,7 +71,8 @@ class CustomerDamage : public BlockFileTest {
     }
     static void Report(const char* what, const Counts& c) {
         std::cout << what << ": " << c.damaged << " damaged, " << c.customer << " customer, "
-                  << c.noCustomer << " no customer\n";
+                  << c.noCustomer << " no customer; " << c.gemsRefused << " of "
+                  << c.customerDamaged << " saves refused\n";
     }
 
     Bytes real;
@@ -120,12 +124,18 @@ TEST_F(CustomerDamage, ABookmarkThatNoLongerNamesItsBlockIsDamage) {
     header[inHeader + 5] = 'X';
     cases.push_back({"the customer block's header renamed", header});
 
+    Counts counts;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeFile(Path(), c.bytes);
         EXPECT_THROW(ReadCustomerFile(Path()), ECustomerBlockDamaged);
-        EXPECT_TRUE(SaveRefused(c.bytes));
+        const bool refused = SaveRefused(c.bytes);
+        EXPECT_TRUE(refused);
+        counts.Add(Open(c.bytes));
+        ++counts.customerDamaged;
+        if (refused) ++counts.gemsRefused;
     }
+    Report("a bookmark that no longer names its block", counts);
 }
 
 // The file's objects with a new tail of the given bookmarks (tag 0, as the program writes
@@ -197,8 +207,11 @@ TEST_F(CustomerDamage, ATailThatLostTheCustomersBookmarkIsDamage) {
         writeFile(Path(), c.bytes);
         EXPECT_THROW(ReadCustomerFile(Path()), ECustomerBlockDamaged);
         EXPECT_THROW(PeekAnlaegVersion(Path()), ECustomerBlockDamaged);
-        EXPECT_TRUE(SaveRefused(c.bytes));
+        const bool refused = SaveRefused(c.bytes);
+        EXPECT_TRUE(refused);
         counts.Add(Open(c.bytes));
+        ++counts.customerDamaged;
+        if (refused) ++counts.gemsRefused;
     }
     Report("the customer's bookmark lost", counts);
     EXPECT_EQ(counts.damaged, static_cast<int>(cases.size()));
@@ -215,28 +228,36 @@ TEST_F(CustomerDamage, NoDamageReadsAsAFileWithoutCustomer) {
     for (std::size_t at = 0; at <= real.size(); at += at < static_cast<std::size_t>(tp) ? 9 : 1)
         places.push_back(at);
     Counts cut, lost, gained, tail;
+    // Damage that hides the customer block: a save must not add another one beside it.
+    auto tryGem = [&](const Bytes& bytes, Outcome o, Counts& c) {
+        c.Add(o);
+        if (o != Outcome::Damaged) return;
+        writeFile(Path(), bytes);
+        try {
+            ReadCustomerFile(Path());
+            return;
+        } catch (const ECustomerBlockDamaged&) {
+        }
+        ++c.customerDamaged;
+        if (SaveRefused(bytes)) ++c.gemsRefused;
+    };
     for (const std::size_t at : places) {
-        if (at < real.size()) cut.Add(Open(real.substr(0, at)));
-        if (at < real.size()) lost.Add(Open(real.substr(0, at) + real.substr(at + 1)));
-        gained.Add(Open(real.substr(0, at) + "U" + real.substr(at)));
+        if (at < real.size()) {
+            const Bytes b = real.substr(0, at);
+            tryGem(b, Open(b), cut);
+        }
+        if (at < real.size()) {
+            const Bytes b = real.substr(0, at) + real.substr(at + 1);
+            tryGem(b, Open(b), lost);
+        }
+        const Bytes b = real.substr(0, at) + "U" + real.substr(at);
+        tryGem(b, Open(b), gained);
     }
-    int refusedSaves = 0, damagedInTail = 0;
     for (std::size_t at = static_cast<std::size_t>(tp); at < real.size(); ++at) {
         for (const unsigned char mask : {0x01, 0x80, 0xFF}) {
             Bytes changed = real;
             changed[at] = static_cast<char>(changed[at] ^ mask);
-            const Outcome o = Open(changed);
-            tail.Add(o);
-            if (o != Outcome::Damaged) continue;
-            // Damage that hides the customer block: a save must not add another one.
-            writeFile(Path(), changed);
-            try {
-                ReadCustomerFile(Path());
-                continue;
-            } catch (const ECustomerBlockDamaged&) {
-            }
-            ++damagedInTail;
-            if (SaveRefused(changed)) ++refusedSaves;
+            tryGem(changed, Open(changed), tail);
         }
     }
     Report("cut", cut);
@@ -247,7 +268,8 @@ TEST_F(CustomerDamage, NoDamageReadsAsAFileWithoutCustomer) {
     EXPECT_EQ(lost.damaged, static_cast<int>(places.size()) - 1);
     EXPECT_EQ(gained.damaged, static_cast<int>(places.size()));
     EXPECT_EQ(tail.noCustomer, 0);
-    EXPECT_EQ(refusedSaves, damagedInTail);
+    for (const Counts* c : {&cut, &lost, &gained, &tail})
+        EXPECT_EQ(c->gemsRefused, c->customerDamaged);
 }
 
 }  // namespace

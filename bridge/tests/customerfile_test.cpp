@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "bridge/data2nq.h"
 #include "bridge/data2sk.h"
 #include "bridge/testing/blockbytes.h"
@@ -17,6 +20,8 @@
 #include "domain/testing/customer_layouts.h"
 #include "domain/testing/oldfiles.h"
 #include "store/objstream/bookmarks.h"
+#include "store/objstream/strmdsk.h"
+#include "store/prvd/smallblocks.h"
 #include "store/prvd/stamdata.h"
 #include "store/settings/readsetting.h"
 #include "store/settings/regini.h"
@@ -154,11 +159,12 @@ TEST_F(CustomerFile, ADamagedBlockIsATypedErrorAndOnlyAMissingOneMeansNoCustomer
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // The damaged block is the last one, so a read runs into the tail.
-        writeFile(Path(), StoreFile({{"STAMDATA", 0, objString("m")}, {"ANLAEG", 0, c.anlaeg}}));
+        writeFile(Path(),
+                  StoreFile({{"STAMDATA", 0, StamdataBlockBytes()}, {"ANLAEG", 0, c.anlaeg}}));
         EXPECT_THROW(ReadCustomerFile(Path()), ECustomerBlockDamaged);
     }
 
-    writeFile(Path(), StoreFile({{"STAMDATA", 0, objString("m")}}));
+    writeFile(Path(), StoreFile({{"STAMDATA", 0, StamdataBlockBytes()}}));
     EXPECT_EQ(ReadCustomerFile(Path()), nullptr);
     EXPECT_EQ(PeekAnlaegVersion(Path()), std::nullopt);
     // A file that is not there is the store's error, not a missing customer.
@@ -172,7 +178,7 @@ TEST_F(CustomerFile, ADamagedBlockIsATypedErrorAndOnlyAMissingOneMeansNoCustomer
 TEST_F(CustomerFile, ADamagedFileIsNeverNoCustomerAndASaveLeavesItAsItWas) {
     // The customer first: bytes gained or lost in the block after it leave its bytes intact.
     const Bytes anlaeg = AnlaegHeader(680, 1.0) + kAnlaegHead + NewKundeBytes();
-    const Bytes stamdata = objString("stamdata");
+    const Bytes stamdata = StamdataBlockBytes();
     const Bytes intact = StoreFile({{"ANLAEG", 0, anlaeg}, {"STAMDATA", 0, stamdata}});
     std::int32_t tp = 0;
     BookMarks(intact, &tp);
@@ -243,7 +249,7 @@ TEST_F(CustomerFile, ASaveKeepsEveryBlockItDoesNotWriteByteForByte) {
     // customer block between them.
     const Bytes zira = HeaderBytes(300, "ZIRA", "LY:Zira 2009", "LYSKAT09", "3.00", 700, 2.0) +
                        le16(31000) + Bytes("\x01\x02\x03\xFF", 4);
-    const Bytes unknown = le16(30999) + Bytes(40, '\x5A');
+    const Bytes unknown = BlockHead(30999, "UKENDT") + Bytes(40, '\x5A');
     writeFile(Path(),
               StoreFile({{"ZIRA", 3, zira},
                          {"ANLAEG", 0, AnlaegHeader(600, 1.0) + kAnlaegHead + NewKundeBytes()},
@@ -381,37 +387,25 @@ TEST_F(TransferCustomerFile, AFailingTransferWriteEndsTheTransferWritesUnreporte
     EXPECT_NE(ReadCustomerFile(Path()), nullptr);
 }
 
-// A file's blocks in their order, each referred to by its place in the list, and a tail of
-// bookmarks that name a block's place plus an offset into it: every shape a tail may take,
-// built from the layout.
-struct TailMark {
-    Bytes name;
-    std::size_t block;
-    std::int64_t offset = 0;
-};
-Bytes WithTail(const std::vector<Bytes>& blocks, const std::vector<TailMark>& marks) {
-    Bytes f = header(NewPrvdHeader(""));
-    std::vector<std::int64_t> at;
-    for (const Bytes& b : blocks) {
-        at.push_back(static_cast<std::int64_t>(f.size()));
-        f += b;
-    }
-    std::vector<Mark> out;
-    for (const TailMark& m : marks) out.push_back({m.name, at.at(m.block) + m.offset, 0});
-    return f + tail(out, static_cast<std::int64_t>(f.size()));
-}
-
 // Every tail shape: one that names a block twice, one beside which a second customer block lies
-// unmarked, one whose transfer bookmark lies inside another block, reads as damaged with the
-// file's name, and neither the open nor a save changes a byte; every sound shape opens, takes
-// an edit, saves and reopens with the edit, and the blocks the save does not replace keep their
-// bytes.
+// unmarked, one whose bookmark lies inside another block or at the tail, one whose block runs
+// past its region into the next block or the tail, reads as damaged with the file's name (and,
+// where one block is to blame, that block's), and neither the open nor a save nor a write of the
+// transfer-year or run-number comment block changes a byte; every sound shape opens, takes an
+// edit, saves and reopens with the edit, and the blocks the save does not replace keep their
+// bytes. Among the fixtures the layout of every customer carried over from last year
+// (OVERFOERSEL, STAMDATA, ANLAEG, ANLAEG2NQ, ANLAEG2SK), also with run-number comments.
 TEST_F(CustomerFile, EveryTailShapeIsRefusedAsDamageOrSavesTheEdit) {
-    const Bytes stamdata = objString("stamdata");
+    const Bytes stamdata = StamdataBlockBytes();
     const Bytes customer = AnlaegHeader(680, 1.0) + kAnlaegHead + NewKundeBytes();
     const Bytes nq = NqHeader() + kEmptyNq;
     const Bytes sk = SkHeader() + kEmptySk;
-    const Bytes sibling = objString("a sibling program's block");
+    const Bytes sibling = BlockHead(30999, "SKATKUNDE") + Bytes(12, '\x5A');
+    const Bytes overfoersel = OverfoerselBytes("/data/2008/12345.8D1");
+    const Bytes kommentar = LbnrKommentarBytes("Foerste koersel");
+    // Where the six texts of the transfer-year block and the comment's text begin.
+    const std::int64_t ovfTexts[] = {19, 19 + 23, 19 + 26, 19 + 29, 19 + 32, 19 + 35};
+    const std::int64_t lbnrText = 21;
     // Blocks 0 to 3 in the order the program writes them, then further blocks per case.
     const std::vector<Bytes> four = {stamdata, customer, nq, sk};
     auto plus = [&](const Bytes& more) {
@@ -438,13 +432,45 @@ TEST_F(CustomerFile, EveryTailShapeIsRefusedAsDamageOrSavesTheEdit) {
             if (t.name != name) m.push_back(t);
         return m;
     };
+    // A customer carried over from last year: the transfer-year block first.
+    const std::vector<Bytes> carried = {overfoersel, stamdata, customer, nq, sk};
+    const std::vector<TailMark> carriedMarks = {
+        {"OVERFOERSEL", 0}, {"STAMDATA", 1}, {"ANLAEG", 2}, {"ANLAEG2NQ", 3}, {"ANLAEG2SK", 4}};
+    auto carriedMoved = [&](const Bytes& name, std::size_t block, std::int64_t offset) {
+        auto m = carriedMarks;
+        for (TailMark& t : m)
+            if (t.name == name) t = {name, block, offset};
+        return m;
+    };
+    // With run-number comments before the transfer-year block.
+    const std::vector<Bytes> commented = {kommentar, overfoersel, stamdata, customer, nq, sk};
+    const std::vector<TailMark> commentedMarks = {{"LBNRKOMMENTAR", 0}, {"OVERFOERSEL", 1},
+                                                  {"STAMDATA", 2},      {"ANLAEG", 3},
+                                                  {"ANLAEG2NQ", 4},     {"ANLAEG2SK", 5}};
+    auto commentedMoved = [&](const Bytes& name, std::size_t block, std::int64_t offset) {
+        auto m = commentedMarks;
+        for (TailMark& t : m)
+            if (t.name == name) t = {name, block, offset};
+        return m;
+    };
+    auto cut = [](const Bytes& b, std::size_t n) { return b.substr(0, b.size() - n); };
 
     struct Case {
-        const char* what;
+        std::string what;
         Bytes bytes;
         bool damaged;
+        // The block the message names, where one is to blame.
+        const char* where = nullptr;
+        // Whether the writes of the small blocks refuse the file too: they look only for the
+        // blocks they write, not for a customer block that the tail lost, nor into the customer
+        // block, which they keep byte for byte.
+        bool smallWritesRefused = true;
+        // Whether a save refuses the file. A save replaces the customer block whole and reads no
+        // more of the old one than its header: a block cut short (which the open refuses, so no
+        // customer of it is ever saved) is replaced by the one saved.
+        bool gemRefused = true;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         // A name twice in the tail: which entry is the block cannot be known.
         {"ANLAEG twice at one place", WithTail(four, with({{"ANLAEG", 1}})), true},
         {"ANLAEG twice, the second at an empty customer",
@@ -454,19 +480,51 @@ TEST_F(CustomerFile, EveryTailShapeIsRefusedAsDamageOrSavesTheEdit) {
         {"ANLAEG twice, the second at STAMDATA", WithTail(four, with({{"ANLAEG", 0}})), true},
         {"ANLAEG2NQ twice, the second at STAMDATA", WithTail(four, with({{"ANLAEG2NQ", 0}})), true},
         {"ANLAEG2SK twice, the second at STAMDATA", WithTail(four, with({{"ANLAEG2SK", 0}})), true},
-        {"STAMDATA twice", WithTail(plus(objString("other")), with({{"STAMDATA", 4}})), true},
+        {"STAMDATA twice", WithTail(plus(StamdataBlockBytes()), with({{"STAMDATA", 4}})), true},
         // Two customer blocks, the tail marking one of them.
         {"an unmarked customer block after the marked one",
-         WithTail(plus(AnlaegHeader(680, 2.0) + kAnlaegHead + NewKundeBytes()), sound), true},
+         WithTail(plus(AnlaegHeader(680, 2.0) + kAnlaegHead + NewKundeBytes()), sound), true,
+         "blokken ANLAEG", false},
         {"the real customer unmarked, an appended one marked",
          WithTail(plus(AnlaegHeader(680, 2.0) + kAnlaegHead + NewKundeBytes()),
                   moved("ANLAEG", 4, 0)),
-         true},
+         true, "blokken ANLAEG", false},
         // A transfer block's bookmark inside another block.
-        {"ANLAEG2NQ inside the customer block", WithTail(four, moved("ANLAEG2NQ", 1, 150)), true},
-        {"ANLAEG2SK inside the customer block", WithTail(four, moved("ANLAEG2SK", 1, 9)), true},
-        {"ANLAEG2SK inside STAMDATA", WithTail(four, moved("ANLAEG2SK", 0, 3)), true},
-        {"ANLAEG2NQ at ANLAEG2SK's header", WithTail(four, moved("ANLAEG2NQ", 3, 0)), true},
+        {"ANLAEG2NQ inside the customer block", WithTail(four, moved("ANLAEG2NQ", 1, 150)), true,
+         "blokken ANLAEG2NQ", false},
+        {"ANLAEG2SK inside the customer block", WithTail(four, moved("ANLAEG2SK", 1, 9)), true,
+         "blokken ANLAEG2SK"},
+        {"ANLAEG2SK inside STAMDATA", WithTail(four, moved("ANLAEG2SK", 0, 3)), true,
+         "blokken ANLAEG2SK"},
+        {"ANLAEG2NQ at ANLAEG2SK's header", WithTail(four, moved("ANLAEG2NQ", 3, 0)), true,
+         "filens slutning"},
+        // A bookmark at the tail's own position marks no block: an edit would put a new block
+        // there under its name.
+        {"a bookmark of a block the file lacks at the tail", WithTail(four, with({{"UKENDT", 4}})),
+         true, "filens slutning"},
+        {"LBNRKOMMENTAR at the tail",
+         WithTail(carried,
+                  [&] {
+                      auto m = carriedMarks;
+                      m.push_back({"LBNRKOMMENTAR", 5});
+                      return m;
+                  }()),
+         true, "filens slutning"},
+        {"OVERFOERSEL at the tail", WithTail(carried, carriedMoved("OVERFOERSEL", 5, 0)), true,
+         "filens slutning"},
+        // The customer block's last bytes cut away, a consistent tail behind it.
+        {"the customer block's last byte cut",
+         WithTail({stamdata, cut(customer, 1)}, {{"STAMDATA", 0}, {"ANLAEG", 1}}), true,
+         "blokken ANLAEG", false, false},
+        {"the customer block's last 26 bytes cut",
+         WithTail({stamdata, cut(customer, 26)}, {{"STAMDATA", 0}, {"ANLAEG", 1}}), true,
+         "blokken ANLAEG", false, false},
+        {"the customer block's last 13 bytes cut, the transfer blocks after it",
+         WithTail({stamdata, cut(customer, 13), nq, sk}, sound), true, "blokken ANLAEG", false,
+         false},
+        {"the transfer-year block cut short before the master data",
+         WithTail({cut(overfoersel, 3), stamdata, customer, nq, sk}, carriedMarks), true,
+         "blokken OVERFOERSEL"},
         // Sound shapes.
         {"the four blocks", WithTail(four, sound), false},
         {"the tail in another order than the blocks",
@@ -482,9 +540,21 @@ TEST_F(CustomerFile, EveryTailShapeIsRefusedAsDamageOrSavesTheEdit) {
         {"no transfer blocks", WithTail({stamdata, customer}, {{"STAMDATA", 0}, {"ANLAEG", 1}}),
          false},
         // A transfer block left without its bookmark beside the customer.
-        {"an unmarked transfer block", WithTail(four, without("ANLAEG2NQ")), true},
+        {"an unmarked transfer block", WithTail(four, without("ANLAEG2NQ")), true,
+         "blokken ANLAEG2NQ", false},
         {"master data alone", WithTail({stamdata}, {{"STAMDATA", 0}}), false},
+        {"carried over from last year", WithTail(carried, carriedMarks), false},
+        {"carried over, with run-number comments", WithTail(commented, commentedMarks), false},
     };
+    // STAMDATA's bookmark on each object nested in the transfer-year block (one changed byte of
+    // its position), OVERFOERSEL's on the object nested in the comment block.
+    for (const std::int64_t at : ovfTexts)
+        cases.push_back({"STAMDATA inside OVERFOERSEL at " + std::to_string(at),
+                         WithTail(carried, carriedMoved("STAMDATA", 0, at)), true,
+                         "blokken STAMDATA"});
+    cases.push_back({"OVERFOERSEL inside LBNRKOMMENTAR",
+                     WithTail(commented, commentedMoved("OVERFOERSEL", 0, lbnrText)), true,
+                     "blokken OVERFOERSEL"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeFile(Path(), c.bytes);
@@ -499,9 +569,28 @@ TEST_F(CustomerFile, EveryTailShapeIsRefusedAsDamageOrSavesTheEdit) {
                                             0),
                           0u)
                     << e.Message();
+                if (c.where != nullptr) {
+                    EXPECT_EQ(e.Where, c.where) << e.Detail;
+                }
             }
             auto kunde = NewKunde();
+            if (!c.gemRefused) {
+                kunde->GetPerson1().Navn = "Gemt over";
+                Save(*kunde);
+                EXPECT_EQ(ReadCustomerFile(Path())->GetPerson1().Navn, "Gemt over");
+                EXPECT_EQ(BlockRegion(readFile(Path()), "STAMDATA"), stamdata);
+                continue;
+            }
             EXPECT_THROW(Save(*kunde), ECustomerFileError);
+            EXPECT_EQ(readFile(Path()), c.bytes);
+            EXPECT_EQ(dir.entries(), 1u);
+            if (!c.smallWritesRefused) continue;
+            TPrvdOverfoerselObj ovf;
+            ovf.SetSidsteAar("/data/2008/12345.8D1");
+            EXPECT_THROW(WriteOverfoersel(Path(), ovf), ESDLoadError);
+            TPrvdLbnrKommentarObj lbnr;
+            lbnr.SetKommentar("Anden kørsel");
+            EXPECT_THROW(WriteLbnrKommentar(Path(), lbnr), ESDLoadError);
             EXPECT_EQ(readFile(Path()), c.bytes);
             EXPECT_EQ(dir.entries(), 1u);
             continue;
@@ -512,18 +601,158 @@ TEST_F(CustomerFile, EveryTailShapeIsRefusedAsDamageOrSavesTheEdit) {
         EXPECT_EQ(Save(*kunde) & cfCustomerBlockWritten, cfCustomerBlockWritten);
         const Bytes saved = readFile(Path());
         EXPECT_EQ(BlockRegion(saved, "STAMDATA"), stamdata);
-        if (BlockRegion(c.bytes, "SKATKUNDE") == sibling) {
-            EXPECT_EQ(BlockRegion(saved, "SKATKUNDE"), sibling);
-        }
+        for (const char* name : {"SKATKUNDE", "OVERFOERSEL", "LBNRKOMMENTAR"})
+            if (BlockRegion(c.bytes, name).rfind("<no bookmark", 0) != 0) {
+                EXPECT_EQ(BlockRegion(saved, name), BlockRegion(c.bytes, name)) << name;
+            }
         std::unique_ptr<TKunde> again = ReadCustomerFile(Path());
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(again->GetPerson1().Navn, "Rettet Navn");
-        // The next save replaces what the first wrote, and only that.
+        // The next save replaces what the first wrote, and only that; the transfer-year and the
+        // comment block are written in their turn, and the customer still opens.
         again->GetPerson1().Navn = "Rettet igen";
         Save(*again);
+        TPrvdOverfoerselObj ovf;
+        ovf.SetSidsteAar("/data/2008/12345.8D2");
+        EXPECT_TRUE(WriteOverfoersel(Path(), ovf));
+        TPrvdLbnrKommentarObj lbnr;
+        lbnr.SetKommentar("Anden kørsel");
+        EXPECT_TRUE(WriteLbnrKommentar(Path(), lbnr));
         EXPECT_EQ(ReadCustomerFile(Path())->GetPerson1().Navn, "Rettet igen");
+        EXPECT_EQ(ReadOverfoersel(Path())->GetSidsteAar(), "/data/2008/12345.8D2");
+        EXPECT_EQ(ReadLbnrKommentar(Path())->GetKommentar(), "Anden kørsel");
         EXPECT_EQ(BlockRegion(readFile(Path()), "STAMDATA"), stamdata);
     }
+}
+
+// How the tests spoil a new file before it is read back, as a faulty write would.
+enum class Spoil { LastByteCut, FirstBlockByteChanged, BookmarkMovedInTail };
+Spoil spoil = Spoil::LastByteCut;
+void SpoilNewFile(const std::string& path) {
+    Bytes f = readFile(path);
+    switch (spoil) {
+        case Spoil::LastByteCut:
+            f.pop_back();
+            break;
+        case Spoil::FirstBlockByteChanged:
+            f[268 + 10] = static_cast<char>(f[268 + 10] ^ 0x20);
+            break;
+        case Spoil::BookmarkMovedInTail: {
+            std::int32_t tp = 0;
+            std::vector<Mark> marks;
+            for (const auto& [name, pos] : BookMarks(f, &tp)) marks.push_back({name, pos, 0});
+            marks.front().pos += 2;
+            f = f.substr(0, static_cast<std::size_t>(tp)) + tail(marks, tp);
+            break;
+        }
+    }
+    writeFile(path, f);
+}
+class ScopedSpoil {
+  public:
+    explicit ScopedSpoil(Spoil how) {
+        spoil = how;
+        SetRewriteTamperForTesting(&SpoilNewFile);
+    }
+    ~ScopedSpoil() { SetRewriteTamperForTesting(nullptr); }
+    ScopedSpoil(const ScopedSpoil&) = delete;
+    ScopedSpoil& operator=(const ScopedSpoil&) = delete;
+};
+
+// Every writer of the customer file reads the file it wrote back before it takes the old one's
+// place: a new file whose tail does not read as written, whose block kept from the old file
+// lost its bytes or its name, or whose bookmark moved, is refused with the damaged-file cause;
+// the old file stays byte for byte, and no temp file is left.
+TEST_F(CustomerFile, ARewriteThatDoesNotReadBackIsRefusedAndTheOldFileStays) {
+    const Bytes start =
+        WithTail({LbnrKommentarBytes("Kommentar"), OverfoerselBytes("/data/2008/12345.8D1"),
+                  StamdataBlockBytes(), AnlaegHeader(680, 1.0) + kAnlaegHead + NewKundeBytes(),
+                  NqHeader() + kEmptyNq, SkHeader() + kEmptySk},
+                 {{"LBNRKOMMENTAR", 0},
+                  {"OVERFOERSEL", 1},
+                  {"STAMDATA", 2},
+                  {"ANLAEG", 3},
+                  {"ANLAEG2NQ", 4},
+                  {"ANLAEG2SK", 5}});
+    auto kunde = NewKunde();
+    bool failed = false;
+    struct Writer {
+        const char* what;
+        std::function<void(const std::string&)> write;
+        bool customerError;  // raises ECustomerFileError, else the store's own error
+    };
+    const Writer writers[] = {
+        {"the save with master data",
+         [&](const std::string& f) {
+             TPrvdStamdataObj stamdata;
+             bool stamdataWritten = false;
+             WriteCustomerFileWithStamdata(f, *kunde, stamdata, false, failed, stamdataWritten);
+         },
+         true},
+        {"the save of customer and transfer blocks (the converting open's)",
+         [&](const std::string& f) { WriteCustomerFile(f, *kunde, true, failed); }, true},
+        {"the NQ transfer block",
+         [&](const std::string& f) {
+             TAPData2NqObj nq;
+             WriteData2NqBlock(f, "LyRo09", "LY:Duderuvavo 2009", 840, nq);
+         },
+         false},
+        {"the tax-program transfer block",
+         [&](const std::string& f) {
+             TASData2SkObj sk;
+             WriteData2SkBlock(f, "LyRo09", "LY:Duderuvavo 2009", 840, sk);
+         },
+         false},
+        {"the transfer-year block",
+         [&](const std::string& f) {
+             TPrvdOverfoerselObj ovf;
+             ovf.SetSidsteAar("/data/2008/12345.8D2");
+             WriteOverfoersel(f, ovf);
+         },
+         false},
+        {"the run-number comment",
+         [&](const std::string& f) {
+             TPrvdLbnrKommentarObj lbnr;
+             lbnr.SetKommentar("Ny kommentar");
+             WriteLbnrKommentar(f, lbnr);
+         },
+         false},
+    };
+    for (const Writer& w : writers) {
+        for (const Spoil how :
+             {Spoil::LastByteCut, Spoil::FirstBlockByteChanged, Spoil::BookmarkMovedInTail}) {
+            SCOPED_TRACE(std::string(w.what) + ", spoiled " +
+                         std::to_string(static_cast<int>(how)));
+            writeFile(Path(), start);
+            {
+                ScopedSpoil spoiled(how);
+                if (w.customerError) {
+                    try {
+                        w.write(Path());
+                        ADD_FAILURE() << "written";
+                    } catch (const ECustomerFileError& e) {
+                        EXPECT_EQ(e.Message(), "Kunden kunne ikke gemmes i filen " + Path() +
+                                                   ", fordi filen er beskadiget.");
+                    }
+                } else {
+                    EXPECT_THROW(w.write(Path()), ESDLoadError);
+                }
+            }
+            EXPECT_EQ(readFile(Path()), start);
+            EXPECT_EQ(dir.entries(), 1u);
+            // Unspoiled, the same write goes through and the customer opens.
+            w.write(Path());
+            EXPECT_NE(ReadCustomerFile(Path()), nullptr);
+        }
+    }
+    // A new file too: the transfer-year block that makes this year's file from last year's.
+    std::filesystem::remove(Path());
+    {
+        ScopedSpoil spoiled(Spoil::FirstBlockByteChanged);
+        TPrvdOverfoerselObj ovf;
+        EXPECT_THROW(WriteOverfoersel(Path(), ovf), ESDLoadError);
+    }
+    EXPECT_EQ(dir.entries(), 0u);
 }
 
 // A customer list, the operator list and a stream file of another kind are no customer files:

@@ -46,7 +46,7 @@ struct Start {
 };
 std::vector<Start> Starts() {
     const Bytes zira = Header(300, "ZIRA") + le16(31000) + Bytes("\x01\x02\x03\xFF", 4);
-    const Bytes unknown = le16(30999) + Bytes(40, '\x5A');
+    const Bytes unknown = BlockHead(30999, "UKENDT") + Bytes(40, '\x5A');
     const Bytes oldNq = Header(410, "ANLAEG2NQ") + BlockHead(15150, "ANLAEG2NQ") + ListBytes() +
                         ListBytes() + ListBytes();
     const Bytes oldSk =
@@ -58,7 +58,7 @@ std::vector<Start> Starts() {
                     {"ZIRA", 3, zira},
                     {"ANLAEG2NQ", 2, oldNq},
                     {"UKENDT", 0, unknown}})},
-        {"master data of a sibling only", true, StoreFile({{"STAMDATA", 1, objString("m")}})},
+        {"master data of a sibling only", true, StoreFile({{"STAMDATA", 1, StamdataBlockBytes()}})},
         {"a newer customer block", true,
          StoreFile(
              {{"ANLAEG", 0, Header(681, "ANLAEG") + objString("ny")}, {"ANLAEG2NQ", 0, oldNq}})},

@@ -195,10 +195,23 @@ class TStrmDskObj {
     // bookmark marks: a block the tail lost, or a second block of the name beside the marked
     // one (FindBookMarkHeaders). The read position is kept.
     void CheckBookMarks(const std::string& guardedName = std::string());
-    // The positions of the bookmark headers named name that the objects before the tail hold,
+    // The positions of the bookmark headers named name that begin in the bytes [from, to),
     // whether a bookmark marks them or not: each place where such a header's bytes begin and a
-    // whole header of that name loads.
-    std::vector<std::int64_t> FindBookMarkHeaders(const std::string& name);
+    // whole header of that name loads. The bytes are read in chunks, never whole; to is cut to
+    // the tail. The default range is every object before the tail. The read position is kept.
+    std::vector<std::int64_t> FindBookMarkHeaders(const std::string& name, std::int64_t from = 0,
+                                                  std::int64_t to = -1);
+    // The first bookmark header named by one of names that begins in [from, to), as
+    // FindBookMarkHeaders finds them, in one pass over the bytes: its position, and its name in
+    // name; -1 when there is none.
+    std::int64_t FindFirstBookMarkHeader(const std::vector<std::string>& names, std::int64_t from,
+                                         std::int64_t to, std::string& name);
+    // Where the tail begins (the trailer's TailPos) when the file opened to read has a sound
+    // tail, else -1.
+    std::int64_t TailPos() const { return tailDamaged_ ? -1 : tailPos_; }
+    // Where the region of the bookmark named name ends: the next larger position of any other
+    // bookmark, or the tail. -1 when there is no such bookmark.
+    std::int64_t BookMarkRegionEnd(const std::string& name);
 
     // Bookmarks.
     TStrmBookMarks& GetBookMarks();
@@ -236,6 +249,14 @@ class TStrmDskObj {
     int LoadLevel() const { return loadLevel_; }
     TStrmTail& Tail() { return *tail_; }
     TBuffDskObj* Buffer() { return buffer_.get(); }
+
+    // Asked before a write puts its new file in place (Close in write mode, and every edit of a
+    // closed file), with the stream reading the new file from its start: it raises to refuse the
+    // file, which then never replaces the old one. Before it, the stream has read the new tail
+    // back and found it as written; an edit has also checked that every bookmark lies on an
+    // object of its own region (CheckBookMarks) and that each block it did not replace holds
+    // the bytes it held in the old file.
+    std::function<void(TStrmDskObj& written)> RewriteCheck;
 
     // Settings, used by the next open.
     std::uint8_t ShareMode = 0;
@@ -290,6 +311,11 @@ class TStrmDskObj {
     void ReleaseFiles() noexcept;
     bool EditBlocks(const std::string& fileName, const char* meth, TStrmEdit& edit,
                     const TStrmEditCheck& check);
+    // Write mode: stores the tail and the trailer at the end of the new file and flushes.
+    void StoreTail();
+    // Write mode, the tail stored: reads the new file back (the stream is in read mode on it
+    // afterwards) and raises ESDLoadError (TStrmTail's id) unless its tail reads as written.
+    void ReadBackTail(const char* meth);
 
     std::uint8_t mode_ = kClosed;
     std::unique_ptr<UntypedFile> original_;  // the file opened to read, with its lock
@@ -330,6 +356,11 @@ class TBlockVersionScope {
     TStrmDskObj& strm_;
     std::int32_t before_;
 };
+
+// Test seam: when set, called with the path of every new stream file once it is written whole
+// and before it is read back and checked, so a test can spoil it as a faulty write would.
+using TRewriteTamper = void (*)(const std::string& path);
+void SetRewriteTamperForTesting(TRewriteTamper tamper);
 
 // Removes the len bytes at pos from an open file by moving the rest down in chunks of 4096
 // bytes and truncating; returns len.

@@ -56,6 +56,15 @@ class ESDLoadError : public EStrmDskError {
     const char* ClassName() const noexcept override { return "ESDLoadError"; }
     int Id;
 };
+// A file whose bookmarks cannot be trusted, raised with TStrmTail's id like every damaged tail:
+// Block names the block whose bookmark or region is wrong.
+class ESDBlockDamaged : public ESDLoadError {
+  public:
+    LYRO_EXCEPTION_CONSTRUCTOR ESDBlockDamaged(std::string message, int tailId, std::string block)
+        : ESDLoadError(std::move(message), tailId), Block(std::move(block)) {}
+    const char* ClassName() const noexcept override { return "ESDBlockDamaged"; }
+    std::string Block;
+};
 LYRO_DECLARE_EXCEPTION(ESDIdNotFound, ESDLoadError);
 LYRO_DECLARE_EXCEPTION(ESDIdWrong, ESDLoadError);
 

@@ -94,9 +94,10 @@ class TPrivDataObj : public TObjStrmBase {
 
     // Raises ESDLoadError (TStrmTail's id) where WriteBlocks would refuse to replace the blocks
     // stored behind bookmark headers under these names as damage: a damaged tail (whatever
-    // RefuseDamagedTail says), a name twice in it, a bookmark that names another block than it
-    // marks, a block of one of the names that the tail does not mark, or a bookmark of one of
-    // them that marks no header. Errors opening the file raise as for the readers.
+    // RefuseDamagedTail says), a name twice in it, a bookmark that does not mark a block of its
+    // own name or whose block runs past its region, a block of one of the names that the tail
+    // does not mark, or a bookmark of one of them that marks no header. Errors opening the file
+    // raise as for the readers.
     void CheckHeaderBlocks(const std::string& fileName, const std::vector<std::string>& names);
 
     // Set by ReadBlockExt: the file has a bookmark of the name, but the bookmark header behind
@@ -107,19 +108,26 @@ class TPrivDataObj : public TObjStrmBase {
     std::string StrmSaveFile;
     std::string DescStr;
     // When set, the readers raise ESDLoadError (TStrmTail's id) for a file whose tail is damaged
-    // (TStrmDskObj::TailDamaged) or names a block by another name than its header does
-    // (TStrmDskObj::CheckBookMarks), instead of reading it as a file without that block;
-    // ReadBlockExt also when the file holds a header of the block's name that the tail does not
-    // mark.
+    // (TStrmDskObj::TailDamaged), whose bookmark does not mark a block of its own name, or whose
+    // block runs past its region into the next block or the tail (ESDBlockDamaged), instead
+    // of reading it as a file without that block; ReadBlockExt also when the file holds a header
+    // of the block's name that the tail does not mark, or its block runs past its region.
     bool RefuseDamagedTail = false;
     // When set, the writes that make a new file (WriteAllBlocks, and the others with newFile)
     // make it only while the file does not exist, deciding and placing in one step: a file made
     // meanwhile by another user raises ESDFileExists and is left as it is.
     bool CreateOnly = false;
+    // Blocks stored behind a bookmark header that a file holds once, at their bookmark: a header
+    // of such a name that no bookmark marks is damage for the strict readers, CheckHeaderBlocks
+    // and the writes (besides the name read or written).
+    std::vector<std::string> GuardedBlocks;
+    // Blocks behind a bookmark header whose bytes after the header the caller reads itself or
+    // replaces whole (a large block): the checks neither read nor search them.
+    std::vector<std::string> UnsearchedBlocks;
 
   private:
     // With headerBlock, a block of that name stored behind a bookmark header that the tail does
-    // not mark is damage too.
+    // not mark is damage too, and the bytes after its header are left to the caller.
     void CheckTail(TPrvdStrmObj& strm, const char* meth,
                    const std::string& headerBlock = std::string()) const;
 
@@ -134,6 +142,13 @@ bool IsStoreDamage(const std::exception& e);
 // Why a store operation on a file failed, in Danish to follow "fordi": "filen er beskadiget" for
 // damage (IsStoreDamage), else the input-output cause (StreamWriteFailureCause).
 std::string StoreFailureCause(const std::exception& e);
+// Raises ESDLoadError (TStrmTail's id; ESDBlockDamaged where a block is to blame) unless the
+// store open in strm can be trusted as the strict readers trust it: a sound tail, each name once
+// in it, every bookmark on a block of its own name that ends within its region (the bytes up to
+// the next bookmarked block or the tail), and no block of a guarded name that no bookmark marks.
+// The bytes after the header of an unsearched block are neither read nor searched.
+void CheckPrvdBlocks(TPrvdStrmObj& strm, const char* meth, const std::vector<std::string>& guarded,
+                     const std::vector<std::string>& unsearched);
 
 // The name under which a block is stored: its BookMarkStr ("" for other objects).
 std::string PrvdBlockName(const TObjStrmBase& block);

@@ -27,6 +27,7 @@
 #include "domain/testing/bulk_customer.h"
 #include "domain/testing/oldfiles.h"
 #include "domain/testing/recording_calc.h"
+#include "store/objstream/strmdsk.h"
 #include "store/prvd/kundelist.h"
 #include "store/prvd/prvdstream.h"
 #include "store/prvd/smallblocks.h"
@@ -296,6 +297,37 @@ TEST_F(CustomerOpsTest, ConversionIsDecidedOnTheFileBeingOpened) {
             EXPECT_EQ(PeekAnlaegVersion(path), written ? 680 : version);
             EXPECT_TRUE(ui.Messages.empty()) << version;
         }
+    }
+}
+
+// The converting open writes the recomputed customer at once; a new file that does not read
+// back as written is refused: the open goes on with the customer read, the box names the file
+// and the damage, the old file stays as it was, and no temp file is left.
+void CutLastByte(const std::string& path) {
+    std::string f = lyro::testing::readFile(path);
+    f.pop_back();
+    lyro::testing::writeFile(path, f);
+}
+TEST_F(CustomerOpsTest, AConvertingOpensWriteThatDoesNotReadBackIsRefused) {
+    using testing::HeaderBytes;
+    const std::string path = FileOf(2009, "c.9D1");
+    const lyro::testing::Bytes bytes = testing::StoreFile(
+        {{"ANLAEG", 0,
+          HeaderBytes(459, "ANLAEG", "LyRo09", "LY:Duderuvavo 2009", "1.20", 840, 1.0) +
+              testing::BlockHead(12520, "ANLAEG") + testing::oldfiles::Kunde(459)}});
+    lyro::testing::writeFile(path, bytes);
+    SetRewriteTamperForTesting(&CutLastByte);
+    ui.Messages.clear();
+    const OpenResult opened = Ops().OpenCustomerFile("c.9D1", true);
+    SetRewriteTamperForTesting(nullptr);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Kunden kunne ikke gemmes i filen " + path +
+                                                    ", fordi filen er beskadiget."}));
+    EXPECT_EQ(Read(path), bytes);
+    // Beside it at most the lock of the open customer, no temp file.
+    for (const auto& e : fs::directory_iterator(YearDir(2009))) {
+        const std::string name = e.path().filename().string();
+        EXPECT_TRUE(name == "c.9D1" || name == "c.LCK") << name;
     }
 }
 

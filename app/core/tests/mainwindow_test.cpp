@@ -1507,6 +1507,8 @@ TEST_F(MainCoreTest, AFileWhoseTailLostTheCustomerIsRefusedAndNeverSaved) {
     struct Case {
         std::string what;
         std::string bytes;
+        // The block the message names: the customer block the tail lost, or the tail itself.
+        std::string where;
     };
     std::vector<Case> cases;
     for (const auto& [what, f] :
@@ -1518,12 +1520,12 @@ TEST_F(MainCoreTest, AFileWhoseTailLostTheCustomerIsRefusedAndNeverSaved) {
         ASSERT_LT(anlaeg, marks.size());
         auto without = marks;
         without.erase(without.begin() + static_cast<std::ptrdiff_t>(anlaeg));
-        cases.push_back({what + ": no entry", retailed(f, without)});
+        cases.push_back({what + ": no entry", retailed(f, without), "blokken ANLAEG"});
         for (const int pos : {0, marks[anlaeg].second + 1}) {
             auto moved = marks;
             moved[anlaeg] = {"ANLAEX", pos};
-            cases.push_back(
-                {what + ": renamed and moved to " + std::to_string(pos), retailed(f, moved)});
+            cases.push_back({what + ": renamed and moved to " + std::to_string(pos),
+                             retailed(f, moved), pos == 0 ? "filens slutning" : "blokken ANLAEG"});
         }
     }
 
@@ -1537,8 +1539,8 @@ TEST_F(MainCoreTest, AFileWhoseTailLostTheCustomerIsRefusedAndNeverSaved) {
         ASSERT_EQ(ui.Messages.size(), 1u);
         EXPECT_EQ(ui.Messages[0].Type, mtError);
         EXPECT_EQ(ui.Messages[0].Text, "Kundefilen " + damaged +
-                                           " er beskadiget og kan ikke åbnes (filens slutning "
-                                           "kan ikke læses).");
+                                           " er beskadiget og kan ikke åbnes (" + c.where +
+                                           " kan ikke læses).");
         EXPECT_EQ(core->Kunde(), nullptr);
         core->SaveCustomerCommand(false);  // Gem: no customer shown, nothing to write
         EXPECT_EQ(Read(damaged), c.bytes);

@@ -22,7 +22,8 @@ TStrmBookMarks::~TStrmBookMarks() = default;
 
 TStrmBookMark* TStrmBookMarks::Get(std::uint16_t index) const {
     if (index >= list_->Count()) return nullptr;
-    return list_->ItemAs<TStrmBookMark>(index);
+    // Only bookmarks enter the list (Add, and Load refuses anything else): no cast to check.
+    return static_cast<TStrmBookMark*>(list_->GetItem(index));
 }
 
 TStrmBookMark& TStrmBookMarks::Add() {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <functional>
 
 #include "store/objstream/bookmarks.h"
 #include "store/objstream/buffdsk.h"
@@ -391,12 +392,12 @@ void TStrmDskObj::Close() {
             RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", code);
         }
         try {
-            buffer_->Flush(false);
-            std::int64_t end = file_->Size();
-            buffer_->Seek(end);
-            tail_->TailPos = static_cast<std::int32_t>(end);
-            tail_->Store(*this);
-            buffer_->Flush(false);
+            StoreTail();
+            ReadBackTail("TStrmDskObj.Close");
+            if (RewriteCheck) {
+                buffer_->Seek(0);
+                RewriteCheck(*this);
+            }
             CommitWrite();
         } catch (...) {
             DiscardAndRethrow();
@@ -410,6 +411,48 @@ void TStrmDskObj::Close() {
         RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", e.ErrorCode());
     }
     ReleaseFiles();
+}
+
+namespace {
+TRewriteTamper rewriteTamper = nullptr;
+}  // namespace
+
+void SetRewriteTamperForTesting(TRewriteTamper tamper) {
+    rewriteTamper = tamper;
+}
+
+void TStrmDskObj::StoreTail() {
+    buffer_->Flush(false);
+    std::int64_t end = file_->Size();
+    buffer_->Seek(end);
+    tail_->TailPos = static_cast<std::int32_t>(end);
+    tail_->Store(*this);
+    buffer_->Flush(false);
+}
+
+void TStrmDskObj::ReadBackTail(const char* meth) {
+    if (rewriteTamper != nullptr) rewriteTamper(tempPath_);
+    std::unique_ptr<TStrmTail> written = std::move(tail_);
+    // The new file as an open would find it: its size, its trailer, its tail.
+    buffer_.reset();
+    fileSizeAtOpen_ = file_->Size();
+    sizeLimit_ = fileSizeAtOpen_;
+    readIOError_ = 0;
+    mode_ = kReadMode;
+    MakeBuffer(TBuffDskObj::kRead);
+    ReadTail();
+    RaiseReadIOError();
+    bool same = !tailDamaged_ && tail_->TailPos == written->TailPos &&
+                tail_->BookMarks().Count() == written->BookMarks().Count();
+    for (int i = 0; same && i < written->BookMarks().Count(); ++i) {
+        const TStrmBookMark& a = *tail_->BookMarks().Get(static_cast<std::uint16_t>(i));
+        const TStrmBookMark& b = *written->BookMarks().Get(static_cast<std::uint16_t>(i));
+        same = a.Pos == b.Pos && a.Tag == b.Tag && a.Name == b.Name;
+    }
+    if (!same)
+        throw ESDLoadError(
+            std::string(meth) + ": The new file's tail does not read back as written",
+            TStrmTail::kId);
 }
 
 std::string TStrmDskObj::ReadHeaderStr() {
@@ -757,17 +800,38 @@ void TStrmDskObj::CheckBookMarks(const std::string& guardedName) {
     if (buffer_->Mode() != TBuffDskObj::kRead) SwitchBuffer(TBuffDskObj::kRead);
     const std::int64_t remembered = buffer_->GetPos();
     const TStrmBookMarks& marks = tail_->BookMarks();
+    // Lookups find the first of a name and an edit replaces only that one: which of the two is
+    // the block cannot be known. The names' hashes are sorted; only names of one hash compared.
+    {
+        std::vector<std::size_t> hashes;
+        hashes.reserve(static_cast<std::size_t>(marks.Count()));
+        for (int i = 0; i < marks.Count(); ++i)
+            hashes.push_back(
+                std::hash<std::string>{}(marks.Get(static_cast<std::uint16_t>(i))->Name));
+        std::vector<std::size_t> sorted = hashes;
+        std::sort(sorted.begin(), sorted.end());
+        if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+            for (int i = 0; i < marks.Count(); ++i) {
+                const auto range = std::equal_range(sorted.begin(), sorted.end(),
+                                                    hashes[static_cast<std::size_t>(i)]);
+                const std::string& name = marks.Get(static_cast<std::uint16_t>(i))->Name;
+                if (range.second - range.first > 1 && marks.IndexOf(name) != i)
+                    throw ESDLoadError(
+                        "TStrmDskObj.CheckBookMarks: Bookmark " + name + " named twice",
+                        TStrmTail::kId);
+            }
+    }
     for (int i = 0; i < marks.Count(); ++i) {
         const TStrmBookMark& m = *marks.Get(static_cast<std::uint16_t>(i));
-        // Lookups find the first of a name and an edit replaces only that one: which of the
-        // two is the block cannot be known.
-        if (marks.IndexOf(m.Name) != i)
-            throw ESDLoadError("TStrmDskObj.CheckBookMarks: Bookmark " + m.Name + " named twice",
-                               TStrmTail::kId);
         // Every object follows the stream header: a bookmark inside it marks nothing stored.
         if (m.Pos < TStrmHeadRec::kSize)
             throw ESDLoadError("TStrmDskObj.CheckBookMarks: Bookmark " + m.Name +
                                    " lies before the first object, at " + std::to_string(m.Pos),
+                               TStrmTail::kId);
+        // At the tail it marks no object at all: an edit would put the next new block there.
+        if (tailPos_ >= 0 && m.Pos >= tailPos_)
+            throw ESDLoadError("TStrmDskObj.CheckBookMarks: Bookmark " + m.Name +
+                                   " marks no block, at the tail " + std::to_string(m.Pos),
                                TStrmTail::kId);
         buffer_->Seek(m.Pos);
         unsigned char b[2] = {0, 0};
@@ -796,45 +860,153 @@ void TStrmDskObj::CheckBookMarks(const std::string& guardedName) {
     buffer_->Seek(remembered);
 }
 
-std::vector<std::int64_t> TStrmDskObj::FindBookMarkHeaders(const std::string& name) {
+std::vector<std::int64_t> TStrmDskObj::FindBookMarkHeaders(const std::string& name,
+                                                           std::int64_t from, std::int64_t to) {
     if (mode_ != kReadMode)
         throw ESDNotReadMode("TStrmDskObj.FindBookMarkHeaders: Not in read mode");
     if (buffer_->Mode() != TBuffDskObj::kRead) SwitchBuffer(TBuffDskObj::kRead);
     const std::int64_t remembered = buffer_->GetPos();
-    const std::int64_t end = tailPos_ >= 0 ? std::min(tailPos_, fileSizeAtOpen_) : fileSizeAtOpen_;
+    const std::int64_t contentEnd =
+        tailPos_ >= 0 ? std::min(tailPos_, fileSizeAtOpen_) : fileSizeAtOpen_;
+    const std::int64_t last = to < 0 ? contentEnd : std::min(to, contentEnd);  // starts before
+    const std::int64_t start = std::max<std::int64_t>(from, TStrmHeadRec::kSize);
     std::vector<std::int64_t> found;
-    if (end <= TStrmHeadRec::kSize) return found;
     // A header begins with its class id, its Version and the name as a tagged string (the
-    // string's class id, its length, its bytes): look for the length and the bytes, then load a
-    // whole header where they stand.
+    // string's class id, its length, its bytes): look for those bytes, then load a whole header
+    // where they stand.
     const std::string stored = Utf8ToCp1252(name);
-    std::string key(4, '\0');
-    PutLE<std::int32_t>(reinterpret_cast<unsigned char*>(key.data()),
-                        static_cast<std::int32_t>(stored.size()));
+    std::string key(8, '\0');
+    auto* k = reinterpret_cast<unsigned char*>(key.data());
+    PutLE<std::int16_t>(k, TObjString::kId);
+    PutLE<std::int32_t>(k + 2, static_cast<std::int32_t>(stored.size()));
+    key.resize(6);
     key += stored;
-    constexpr int kBefore = 2 + 4 + 2;  // the header's id, its Version, the string's id
-    std::string bytes(static_cast<std::size_t>(end - TStrmHeadRec::kSize), '\0');
-    buffer_->Seek(TStrmHeadRec::kSize);
-    bytes.resize(static_cast<std::size_t>(Read(bytes.data(), static_cast<int>(bytes.size()))));
-    for (std::size_t at = bytes.find(key); at != std::string::npos; at = bytes.find(key, at + 1)) {
-        if (at < kBefore) continue;
-        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + at - kBefore;
-        if (GetLE<std::int16_t>(p) != TStrmBookMarkHeader::kId ||
-            GetLE<std::int16_t>(p + 6) != TObjString::kId)
-            continue;
-        const std::int64_t pos = TStrmHeadRec::kSize + static_cast<std::int64_t>(at) - kBefore;
-        const int ioErrorBefore = readIOError_;
-        try {
-            buffer_->Seek(pos);
-            std::unique_ptr<TStrmBookMarkHeader> header = ReadNextAs<TStrmBookMarkHeader>();
-            if (header->BookMarkStr() == name) found.push_back(pos);
-        } catch (const EStrmDskError&) {
-            // Bytes that only look like the start of a header.
+    constexpr int kBefore = 2 + 4;  // the header's id and its Version
+    const std::int64_t whole = kBefore + static_cast<std::int64_t>(key.size());
+    // A header that begins in the range may end after it.
+    const std::int64_t end = std::min(last + whole - 1, contentEnd);
+    if (last <= start || end - start < whole) return found;
+    // Chunks that overlap by a header's head less one byte, so none is missed at a seam.
+    constexpr std::int64_t kChunk = 1 << 16;
+    std::string chunk;
+    for (std::int64_t at = start; at + whole <= end;) {
+        const std::int64_t n = std::min(kChunk, end - at);
+        chunk.resize(static_cast<std::size_t>(n));
+        buffer_->Seek(at);
+        chunk.resize(static_cast<std::size_t>(Read(chunk.data(), static_cast<int>(n))));
+        for (std::size_t hit = chunk.find(key, kBefore); hit != std::string::npos;
+             hit = chunk.find(key, hit + 1)) {
+            const auto* p = reinterpret_cast<const unsigned char*>(chunk.data()) + hit - kBefore;
+            if (GetLE<std::int16_t>(p) != TStrmBookMarkHeader::kId) continue;
+            const std::int64_t pos = at + static_cast<std::int64_t>(hit) - kBefore;
+            if (pos >= last) continue;
+            const int ioErrorBefore = readIOError_;
+            try {
+                buffer_->Seek(pos);
+                std::unique_ptr<TStrmBookMarkHeader> header = ReadNextAs<TStrmBookMarkHeader>();
+                if (header->BookMarkStr() == name) found.push_back(pos);
+            } catch (const EStrmDskError&) {
+                // Bytes that only look like the start of a header.
+            }
+            readIOError_ = ioErrorBefore;
         }
-        readIOError_ = ioErrorBefore;
+        if (static_cast<std::int64_t>(chunk.size()) < n || at + n >= end) break;
+        at += n - (whole - 1);
     }
     buffer_->Seek(remembered);
     return found;
+}
+
+std::int64_t TStrmDskObj::FindFirstBookMarkHeader(const std::vector<std::string>& names,
+                                                  std::int64_t from, std::int64_t to,
+                                                  std::string& name) {
+    if (mode_ != kReadMode)
+        throw ESDNotReadMode("TStrmDskObj.FindFirstBookMarkHeader: Not in read mode");
+    if (names.empty()) return -1;
+    if (buffer_->Mode() != TBuffDskObj::kRead) SwitchBuffer(TBuffDskObj::kRead);
+    const std::int64_t remembered = buffer_->GetPos();
+    const std::int64_t contentEnd =
+        tailPos_ >= 0 ? std::min(tailPos_, fileSizeAtOpen_) : fileSizeAtOpen_;
+    const std::int64_t last = std::min(to, contentEnd);  // a header starts before
+    const std::int64_t start = std::max<std::int64_t>(from, TStrmHeadRec::kSize);
+    // The names as stored, and the bytes they all begin with: one search finds each of them.
+    std::vector<std::string> stored;
+    std::size_t longest = 0;
+    for (const std::string& n : names) {
+        stored.push_back(Utf8ToCp1252(n));
+        longest = std::max(longest, stored.back().size());
+    }
+    std::string common = stored.front();
+    for (const std::string& n : stored) {
+        std::size_t k = 0;
+        while (k < common.size() && k < n.size() && common[k] == n[k]) ++k;
+        common.resize(k);
+    }
+    // A header: its id, its Version, the name as a tagged string (id, int32 length, bytes).
+    constexpr std::int64_t kBefore = 2 + 4 + 2 + 4;
+    const std::int64_t whole = kBefore + static_cast<std::int64_t>(longest);
+    const std::int64_t end = std::min(last + whole - 1, contentEnd);
+    std::int64_t found = -1;
+    constexpr std::int64_t kChunk = 1 << 16;
+    std::string chunk;
+    for (std::int64_t at = start; found < 0 && last > start && at + kBefore < end;) {
+        const std::int64_t n = std::min(kChunk, end - at);
+        chunk.resize(static_cast<std::size_t>(n));
+        buffer_->Seek(at);
+        chunk.resize(static_cast<std::size_t>(Read(chunk.data(), static_cast<int>(n))));
+        const char* base = chunk.data();
+        const char* stop = base + chunk.size();
+        const char* p = base + kBefore;
+        while (found < 0 && p < stop) {
+            const void* hit = common.empty() ? p
+                                             : ::memmem(p, static_cast<std::size_t>(stop - p),
+                                                        common.data(), common.size());
+            if (hit == nullptr) break;
+            const char* h = static_cast<const char*>(hit);
+            p = h + 1;
+            const auto* u = reinterpret_cast<const unsigned char*>(h) - kBefore;
+            const std::int64_t pos = at + (h - base) - kBefore;
+            if (pos >= last || GetLE<std::int16_t>(u) != TStrmBookMarkHeader::kId ||
+                GetLE<std::int16_t>(u + 6) != TObjString::kId)
+                continue;
+            const std::int32_t len = GetLE<std::int32_t>(u + 8);
+            for (std::size_t i = 0; i < stored.size() && found < 0; ++i) {
+                if (len != static_cast<std::int32_t>(stored[i].size()) ||
+                    stop - h < static_cast<std::ptrdiff_t>(len) ||
+                    std::memcmp(h, stored[i].data(), stored[i].size()) != 0)
+                    continue;
+                const int ioErrorBefore = readIOError_;
+                try {
+                    buffer_->Seek(pos);
+                    std::unique_ptr<TStrmBookMarkHeader> header = ReadNextAs<TStrmBookMarkHeader>();
+                    if (header->BookMarkStr() == names[i]) {
+                        found = pos;
+                        name = names[i];
+                    }
+                } catch (const EStrmDskError&) {
+                    // Bytes that only look like the start of a header.
+                }
+                readIOError_ = ioErrorBefore;
+            }
+        }
+        if (static_cast<std::int64_t>(chunk.size()) < n || at + n >= end) break;
+        at += n - (whole - 1);
+    }
+    buffer_->Seek(remembered);
+    return found;
+}
+
+std::int64_t TStrmDskObj::BookMarkRegionEnd(const std::string& name) {
+    const TStrmBookMarks& marks = tail_->BookMarks();
+    const int i = marks.IndexOf(name);
+    if (i < 0) return -1;
+    const std::int64_t from = marks.Get(static_cast<std::uint16_t>(i))->Pos;
+    std::int64_t to = tailPos_ >= 0 ? tailPos_ : fileSizeAtOpen_;
+    for (int m = 0; m < marks.Count(); ++m) {
+        const std::int64_t p = marks.Get(static_cast<std::uint16_t>(m))->Pos;
+        if (p > from && p < to) to = p;
+    }
+    return to;
 }
 
 std::unique_ptr<TStrmBookMarkHeader> TStrmDskObj::ReadBookMarkHeader(const std::string& name) {
@@ -894,7 +1066,10 @@ int StreamIoCode(const std::exception& e) {
 
 std::string StreamWriteFailureCause(const std::exception& e) {
     const int code = StreamIoCode(e);
-    return code != 0 ? IoCodeText(code) : FileFailureCause(e);
+    if (code != 0) return IoCodeText(code);
+    // A file that does not read as it must (before the write, or once written) is damaged.
+    if (dynamic_cast<const ESDLoadError*>(&e) != nullptr) return "filen er beskadiget";
+    return FileFailureCause(e);
 }
 
 }  // namespace lyro

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,23 @@ void CopyRange(TDskFile& src, TDskFile& dest, std::int64_t from, std::int64_t to
         dest.Write(chunk.data(), got);
         from += static_cast<std::int64_t>(got);
     }
+}
+
+// Whether the len bytes at from of the old file equal those at at of the stream's file.
+bool SameBytes(TDskFile& old, std::int64_t from, TStrmDskObj& strm, std::int64_t at,
+               std::int64_t len) {
+    std::vector<unsigned char> a(1 << 16), b(1 << 16);
+    old.Seek(from);
+    strm.Buffer()->Seek(at);
+    while (len > 0) {
+        const std::size_t n = static_cast<std::size_t>(
+            std::min<std::int64_t>(len, static_cast<std::int64_t>(a.size())));
+        if (old.Read(a.data(), n) != n) return false;
+        if (strm.Read(b.data(), static_cast<int>(n)) != static_cast<int>(n)) return false;
+        if (std::memcmp(a.data(), b.data(), n) != 0) return false;
+        len -= static_cast<std::int64_t>(n);
+    }
+    return true;
 }
 
 // Restores a setting of the stream when the operation ends, however it ends.
@@ -179,6 +197,31 @@ bool TStrmDskObj::EditBlocks(const std::string& fileName, const char* meth, TStr
         std::vector<Cut> cuts;
         std::vector<std::int16_t> tags(edit.Blocks.size(), 0);
         TStrmBookMarks& marks = tail_->BookMarks();
+        // The regions of the blocks that stay, in the old file: the new file must hold each one
+        // byte for byte.
+        struct Kept {
+            std::string name;
+            std::int64_t from, to;
+        };
+        std::vector<Kept> kept;
+        {
+            std::vector<std::int64_t> starts;
+            starts.reserve(static_cast<std::size_t>(marks.Count()));
+            for (int m = 0; m < marks.Count(); ++m)
+                starts.push_back(marks.Get(static_cast<std::uint16_t>(m))->Pos);
+            std::sort(starts.begin(), starts.end());
+            for (int m = 0; m < marks.Count(); ++m) {
+                const TStrmBookMark& bm = *marks.Get(static_cast<std::uint16_t>(m));
+                bool edited = false;
+                for (const TStrmBlockEdit& b : edit.Blocks) edited = edited || b.Name == bm.Name;
+                if (edited) continue;
+                const auto next =
+                    std::upper_bound(starts.begin(), starts.end(), std::int64_t{bm.Pos});
+                const std::int64_t to =
+                    next != starts.end() ? std::min(*next, contentEnd) : contentEnd;
+                kept.push_back({bm.Name, bm.Pos, std::max<std::int64_t>(to, bm.Pos)});
+            }
+        }
         for (std::size_t i = 0; i < edit.Blocks.size(); ++i) {
             const int index = marks.IndexOf(edit.Blocks[i].Name);
             if (index < 0) continue;
@@ -260,7 +303,56 @@ bool TStrmDskObj::EditBlocks(const std::string& fileName, const char* meth, TStr
                 throw;
             }
         }
-        Close();  // writes the tail and the trailer, then puts the new file in place
+        // The new file is read back as an open reads it before it takes the old one's place.
+        StoreTail();
+        ReadBackTail(meth);
+        CheckBookMarks();
+        TDskFile old;
+        old.Borrow(original_->Handle());
+        // The blocks that stay keep their order at the front of the tail: the i-th is kept[i].
+        // Each region keeps its length, and every byte copied from the old file is as it was.
+        {
+            const TStrmBookMarks& now = tail_->BookMarks();
+            std::vector<std::int64_t> starts;
+            starts.reserve(static_cast<std::size_t>(now.Count()));
+            for (int m = 0; m < now.Count(); ++m)
+                starts.push_back(now.Get(static_cast<std::uint16_t>(m))->Pos);
+            std::sort(starts.begin(), starts.end());
+            const std::int64_t newTail = tail_->TailPos;
+            for (std::size_t i = 0; i < kept.size(); ++i) {
+                const TStrmBookMark* bm = i < static_cast<std::size_t>(now.Count())
+                                              ? now.Get(static_cast<std::uint16_t>(i))
+                                              : nullptr;
+                const auto next = bm == nullptr ? starts.end()
+                                                : std::upper_bound(starts.begin(), starts.end(),
+                                                                   std::int64_t{bm->Pos});
+                const std::int64_t to = next != starts.end() ? *next : newTail;
+                if (bm == nullptr || bm->Name != kept[i].name ||
+                    std::max<std::int64_t>(to, bm->Pos) - bm->Pos != kept[i].to - kept[i].from)
+                    throw ESDLoadError(std::string(meth) + ": The block " + kept[i].name +
+                                           " lost its place in the new file",
+                                       TStrmTail::kId);
+            }
+            std::int64_t at = edit.UserStr ? TStrmHeadRec::kSize : 0;
+            std::int64_t from = at;
+            bool same = true;
+            for (const Cut& c : merged) {
+                same = same && SameBytes(old, from, *this, at, c.from - from);
+                at += c.from - from;
+                from = c.to;
+            }
+            same = same && SameBytes(old, from, *this, at, contentEnd - from);
+            if (!same)
+                throw ESDLoadError(
+                    std::string(meth) + ": The new file does not hold the old file's bytes",
+                    TStrmTail::kId);
+        }
+        old.Release();
+        if (RewriteCheck) {
+            buffer_->Seek(0);
+            RewriteCheck(*this);
+        }
+        CommitWrite();
         return true;
     } catch (...) {
         DiscardAndRethrow();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "store/objstream/bookmarks.h"
 #include "store/objstream/strmdsk.h"
@@ -223,14 +224,25 @@ std::vector<std::int64_t> EntryStarts(TPrvdStrmObj& s) {
 // A key under two bookmarks: which of the two entries is the customer's cannot be told, and an
 // edit would replace one and leave the other. Raises EKundeListDamaged.
 void RefuseKeyTwice(TPrvdStrmObj& s, const std::string& fileName) {
+    // The keys' hashes sorted, not the keys: no key is copied, and only keys of one hash are
+    // compared.
     const TStrmBookMarks& marks = s.GetBookMarks();
-    std::vector<std::string> keys;
-    keys.reserve(static_cast<std::size_t>(marks.Count()));
-    for (int i = 0; i < marks.Count(); ++i)
-        keys.push_back(marks.Get(static_cast<std::uint16_t>(i))->GetName());
-    std::sort(keys.begin(), keys.end());
-    if (std::adjacent_find(keys.begin(), keys.end()) != keys.end())
-        throw EKundeListDamaged(fileName);
+    auto key = [&marks](int i) -> const std::string& {
+        return marks.Get(static_cast<std::uint16_t>(i))->Name;
+    };
+    std::vector<std::size_t> hashes;
+    hashes.reserve(static_cast<std::size_t>(marks.Count()));
+    for (int i = 0; i < marks.Count(); ++i) hashes.push_back(std::hash<std::string>{}(key(i)));
+    std::sort(hashes.begin(), hashes.end());
+    if (std::adjacent_find(hashes.begin(), hashes.end()) == hashes.end()) return;
+    // Two keys of one hash: compare the keys of such hashes.
+    for (int i = 0; i < marks.Count(); ++i) {
+        const std::size_t h = std::hash<std::string>{}(key(i));
+        const auto range = std::equal_range(hashes.begin(), hashes.end(), h);
+        if (range.second - range.first < 2) continue;
+        for (int j = i + 1; j < marks.Count(); ++j)
+            if (key(j) == key(i)) throw EKundeListDamaged(fileName);
+    }
 }
 
 // Every entry of the list open in s, in bookmark order, those the filter accepts handed to

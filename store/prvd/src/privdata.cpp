@@ -1,8 +1,10 @@
 #include "store/prvd/privdata.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "store/objstream/bookmarks.h"
+#include "store/objstream/buffdsk.h"
 #include "store/objstream/strmdsk.h"
 #include "store/objstream/strmerrors.h"
 #include "store/prvd/prvdheader.h"
@@ -33,50 +35,167 @@ class StoreLogs {
     std::ofstream save_;
 };
 
-// Raises ESDLoadError (TStrmTail's id) when a bookmark marks a data block stored plainly under
-// another name than its own: a name damaged in the tail (the block would be taken for missing).
-// Objects of other classes, and ids the store does not know, are not checked.
-void CheckPlainBlockNames(TPrvdStrmObj& strm) {
-    const TStrmBookMarks& marks = strm.GetBookMarks();
-    for (int i = 0; i < marks.Count(); ++i) {
-        const std::string name = marks.Get(static_cast<std::uint16_t>(i))->GetName();
-        if (marks.IndexOf(name) != i) continue;  // lookups find the first of a name
-        std::unique_ptr<TObjStrmBase> obj;
-        try {
-            obj = strm.ReadBookMark(name);
-        } catch (const ESDIdNotFound&) {
-            continue;  // a block of another program
-        }
-        strm.RaiseReadIOError();
-        const auto* block = dynamic_cast<const TPrvdDataBlockObj*>(obj.get());
-        if (block != nullptr && block->GetBookMarkStr() != name)
-            throw ESDLoadError(
-                "TPrivDataObj: Bookmark " + name + " marks the block " + block->GetBookMarkStr(),
-                TStrmTail::kId);
-    }
+// The block kind of every name the kind table does not list.
+constexpr TPrvdBlockKind kOtherBlocks = 2;
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// What RefuseDamagedTail refuses (TPrivDataObj::CheckTail); with headerBlock, a block of that
-// name stored behind a bookmark header that the tail does not mark too.
-void CheckSoundTail(TPrvdStrmObj& strm, const char* meth,
-                    const std::string& headerBlock = std::string()) {
+[[noreturn]] void RaiseBlockDamaged(const std::string& meth, const std::string& block,
+                                    const std::string& what) {
+    throw ESDBlockDamaged(meth + ": " + what, TStrmTail::kId, block);
+}
+
+// Raises ESDBlockDamaged when a block of a guarded name lies in [from, to) with no bookmark.
+void RefuseUnmarkedBlocks(TStrmDskObj& strm, const std::string& meth,
+                          const std::vector<std::string>& guarded, std::int64_t from,
+                          std::int64_t to) {
+    if (to <= from) return;
+    std::string name;
+    const std::int64_t at = strm.FindFirstBookMarkHeader(guarded, from, to, name);
+    if (at >= 0)
+        RaiseBlockDamaged(meth, name,
+                          "The block " + name + " at " + std::to_string(at) + " has no bookmark");
+}
+
+// Raises ESDBlockDamaged unless every bookmark of the store open in strm (its tail sound and
+// its bookmarks checked by TStrmDskObj::CheckBookMarks) marks a block of its own name that ends
+// within its region, the bytes from its position to the next larger position of a bookmark or
+// to the tail. A bookmark of a guarded name marks a bookmark header of its name (the header
+// alone is read); one of a name whose block kind the store header versions (STAMDATA,
+// OVERFOERSEL, ...) a data block whose head (class id, DescStr, BookMarkStr) bears the name;
+// any other one a bookmark header of its name or an object, which, when of a class the store
+// knows, is read whole and, when a data block, bears the name. A block of a guarded name in the
+// bytes that no read block accounts for (before the first block, after a block in its region,
+// after a bookmark header or an object of a class the store does not know) is damage too, but in
+// the regions of the unsearched names after their header. The read position is kept.
+void CheckBlockRegions(TPrvdStrmObj& strm, const std::string& meth,
+                       const std::vector<std::string>& guarded,
+                       const std::vector<std::string>& unsearched) {
+    const std::int64_t remembered = strm.GetStrmPos();
+    const std::int64_t tailPos = strm.TailPos();
+    const TStrmBookMarks& marks = strm.GetBookMarks();
+    std::vector<std::int64_t> starts;
+    starts.reserve(static_cast<std::size_t>(marks.Count()));
+    for (int i = 0; i < marks.Count(); ++i)
+        starts.push_back(marks.Get(static_cast<std::uint16_t>(i))->Pos);
+    std::sort(starts.begin(), starts.end());
+    struct Range {
+        std::int64_t from, to;
+    };
+    std::vector<Range> loose;
+    loose.push_back({TStrmHeadRec::kSize, starts.empty() ? tailPos : starts.front()});
+    // First every bookmark's own head, then the blocks' extents: a bookmark moved into another
+    // block is named, not the block it splits.
+    for (const bool extents : {false, true}) {
+        for (int i = 0; i < marks.Count(); ++i) {
+            const TStrmBookMark& m = *marks.Get(static_cast<std::uint16_t>(i));
+            const std::int64_t pos = m.Pos;
+            const auto next = std::upper_bound(starts.begin(), starts.end(), pos);
+            const std::int64_t end = next != starts.end() ? *next : tailPos;
+            std::int64_t used = pos;
+            try {
+                strm.Buffer()->Seek(pos);
+                const std::int16_t id = strm.ReadInt16();
+                if (id == TStrmBookMarkHeader::kId) {
+                    strm.Buffer()->Seek(pos);
+                    std::unique_ptr<TStrmBookMarkHeader> header =
+                        strm.ReadNextAs<TStrmBookMarkHeader>();
+                    if (header->BookMarkStr() != m.Name)
+                        RaiseBlockDamaged(
+                            meth, m.Name,
+                            "Bookmark " + m.Name + " marks the block " + header->BookMarkStr());
+                    used = strm.GetStrmPos();
+                    if (used <= end && Contains(unsearched, m.Name)) used = end;
+                } else {
+                    if (Contains(guarded, m.Name))
+                        RaiseBlockDamaged(meth, m.Name,
+                                          "Bookmark " + m.Name + " at " + std::to_string(pos) +
+                                              " marks no block header");
+                    if (PrvdBlockKind(m.Name) != kOtherBlocks) {
+                        // A block of a kind the header versions: class id, DescStr, BookMarkStr.
+                        strm.ReadShortBytes();
+                        if (strm.ReadShortStr() != m.Name)
+                            RaiseBlockDamaged(meth, m.Name,
+                                              "Bookmark " + m.Name + " at " + std::to_string(pos) +
+                                                  " marks no block of its name");
+                        strm.ReadInt32();
+                        used = strm.GetStrmPos();
+                    }
+                    if (extents && used <= end) {
+                        strm.Buffer()->Seek(pos);
+                        try {
+                            std::unique_ptr<TObjStrmBase> block = strm.ReadNext();
+                            strm.RaiseReadIOError();
+                            const auto* data = dynamic_cast<const TPrvdDataBlockObj*>(block.get());
+                            if (data != nullptr && data->GetBookMarkStr() != m.Name)
+                                RaiseBlockDamaged(meth, m.Name,
+                                                  "Bookmark " + m.Name + " marks the block " +
+                                                      data->GetBookMarkStr());
+                            if (block) used = strm.GetStrmPos();
+                        } catch (const ESDIdNotFound& e) {
+                            // Another program's class: its bytes are its own.
+                            if (e.Id != id || strm.GetStrmPos() != pos + 2) throw;
+                            used = std::max(used, pos + 2);
+                        }
+                    }
+                }
+            } catch (const ESDBlockDamaged&) {
+                throw;
+            } catch (const EStrmDskError& e) {
+                RaiseBlockDamaged(meth, m.Name,
+                                  "The block " + m.Name + " cannot be read: " + e.Message());
+            }
+            if (!extents) continue;
+            if (used > end)
+                RaiseBlockDamaged(meth, m.Name,
+                                  "The block " + m.Name + " at " + std::to_string(pos) +
+                                      " runs past its region into " +
+                                      (end == tailPos ? std::string("the tail")
+                                                      : "the block at " + std::to_string(end)));
+            loose.push_back({used, end});
+        }
+    }
+    for (const Range& r : loose) RefuseUnmarkedBlocks(strm, meth, guarded, r.from, r.to);
+    strm.Buffer()->Seek(remembered);
+}
+
+// What RefuseDamagedTail refuses (TPrivDataObj::CheckTail): a tail that cannot be trusted and
+// the bookmarks and regions CheckBlockRegions refuses.
+void CheckSoundTail(TPrvdStrmObj& strm, const char* meth, const std::vector<std::string>& guarded,
+                    const std::vector<std::string>& unsearched) {
     strm.RaiseReadIOError();  // a tail that could not be read for an input-output error
     // A bare stream header is no file this system writes: every one ends in a tail.
     if (strm.TailDamaged() || strm.FileSizeAtOpen() == TStrmHeadRec::kSize)
         throw ESDLoadError(std::string(meth) + ": Damaged tail", TStrmTail::kId);
-    strm.CheckBookMarks(headerBlock);
-    CheckPlainBlockNames(strm);
+    strm.CheckBookMarks();
+    CheckBlockRegions(strm, meth, guarded, unsearched);
+}
+
+// Raises ESDLoadError (TStrmTail's id) when the block read under name up to end runs past its
+// region, or a block of a guarded name lies unmarked after it in its region.
+void CheckReadEnd(TPrvdStrmObj& strm, const std::string& meth, const std::string& name,
+                  std::int64_t end, const std::vector<std::string>& guarded) {
+    const std::int64_t regionEnd = strm.BookMarkRegionEnd(name);
+    if (end > regionEnd)
+        RaiseBlockDamaged(meth, name,
+                          "The block " + name + " runs past its region, to " + std::to_string(end) +
+                              " beyond " + std::to_string(regionEnd));
+    RefuseUnmarkedBlocks(strm, meth, guarded, end, regionEnd);
 }
 
 // Raises ESDLoadError (TStrmTail's id) when a block stored behind a bookmark header under the
-// name could not be replaced whole: the name stands twice in the tail, a block of the name lies
-// beside the marked one or the tail lost its bookmark, or the bookmark marks no header (it lies
-// inside another block, whose bytes a rewrite would cut).
+// name is marked by a bookmark that marks no header.
 void CheckHeaderBlock(TStrmDskObj& strm, const std::string& name, const std::string& meth) {
-    strm.CheckBookMarks(name);
     if (strm.GetBookMarks().IndexOf(name) < 0 || strm.ReadBookMarkHeader(name)) return;
     strm.RaiseReadIOError();
-    throw ESDLoadError(meth + ": No block header at " + name, TStrmTail::kId);
+    RaiseBlockDamaged(meth, name, "No block header at " + name);
+}
+
+std::vector<std::string> With(std::vector<std::string> names, const std::string& name) {
+    if (!name.empty() && !Contains(names, name)) names.push_back(name);
+    return names;
 }
 
 }  // namespace
@@ -87,15 +206,24 @@ void TPrivDataObj::CheckHeaderBlocks(const std::string& fileName,
     s.BufferSize = kPrvdBufferSize;
     s.LockWaitMs = kPrvdLockWaitMs;  // another user's write is waited for
     s.OpenReadStrm(fileName);
-    CheckSoundTail(s, "TPrivDataObj.CheckHeaderBlocks");
+    std::vector<std::string> guarded = GuardedBlocks;
+    for (const std::string& name : names) guarded = With(guarded, name);
+    CheckSoundTail(s, "TPrivDataObj.CheckHeaderBlocks", guarded, UnsearchedBlocks);
     for (const std::string& name : names)
         CheckHeaderBlock(s, name, "TPrivDataObj.CheckHeaderBlocks");
     s.Close();
 }
 
+void CheckPrvdBlocks(TPrvdStrmObj& strm, const char* meth, const std::vector<std::string>& guarded,
+                     const std::vector<std::string>& unsearched) {
+    CheckSoundTail(strm, meth, guarded, unsearched);
+}
+
 void TPrivDataObj::CheckTail(TPrvdStrmObj& strm, const char* meth,
                              const std::string& headerBlock) const {
-    if (RefuseDamagedTail) CheckSoundTail(strm, meth, headerBlock);
+    if (RefuseDamagedTail)
+        CheckSoundTail(strm, meth, With(GuardedBlocks, headerBlock),
+                       With(UnsearchedBlocks, headerBlock));
 }
 
 bool IsStoreDamage(const std::exception& e) {
@@ -225,6 +353,8 @@ std::unique_ptr<TObjStrmBase> TPrivDataObj::ReadBlock(const std::string& fileNam
     if (!PrvdHeaderOk(text, PrvdBlockKind(blockName))) return nullptr;
     std::unique_ptr<TObjStrmBase> obj = s.ReadBookMark(blockName);
     s.RaiseReadIOError();
+    if (RefuseDamagedTail && obj)
+        CheckReadEnd(s, "TPrivDataObj.ReadBlock", blockName, s.GetStrmPos(), GuardedBlocks);
     s.Close();
     return obj;
 }
@@ -261,6 +391,10 @@ std::unique_ptr<TObjStrmBase> TPrivDataObj::ReadBlockExt(
     TBlockVersionScope version(s, bookMarkHeader->Version);
     std::unique_ptr<TObjStrmBase> obj = s.ReadNext();
     s.RaiseReadIOError();
+    // No block is read past its region: the bytes there belong to the next block or the tail.
+    if (RefuseDamagedTail && obj)
+        CheckReadEnd(s, "TPrivDataObj.ReadBlockExt", blockName, s.GetStrmPos(),
+                     With(GuardedBlocks, blockName));
     s.Close();
     return obj;
 }
@@ -342,6 +476,13 @@ void TPrivDataObj::WriteBlocks(const std::string& fileName, bool newFile,
     TPrvdStrmObj s;
     StoreLogs logs(s, "", StrmSaveFile);
     s.BufferSize = kPrvdBufferSize;
+    // The new file is read back as an open reads it before it takes the old one's place: every
+    // bookmark on a block of its own name that ends within its region.
+    s.RewriteCheck = [](TStrmDskObj& written) {
+        auto& strm = static_cast<TPrvdStrmObj&>(written);
+        strm.CheckBookMarks();
+        CheckBlockRegions(strm, "TPrivDataObj.WriteBlocks", {}, {});
+    };
     if (newFile) {
         // The first block makes the file; the others follow as if written into it afterwards.
         std::string text = NewPrvdHeader(DescStr);
@@ -382,7 +523,11 @@ void TPrivDataObj::WriteBlocks(const std::string& fileName, bool newFile,
             const bool withText = NeedsHeaderText(blocks, 0);
             if (withText) text = strm.ReadHeaderStr();  // an invalid header raises
             strm.CheckBookMarks();
-            CheckPlainBlockNames(s);
+            std::vector<std::string> guarded = GuardedBlocks;
+            for (const TPrvdBlockWrite& w : blocks)
+                if (w.BookMarkHeader != nullptr && !w.Remove)
+                    guarded = With(guarded, PrvdBlockName(*w.Block));
+            CheckBlockRegions(s, "TPrivDataObj.WriteBlocks", guarded, UnsearchedBlocks);
             for (const TPrvdBlockWrite& w : blocks)
                 if (w.BookMarkHeader != nullptr && !w.Remove)
                     CheckHeaderBlock(strm, PrvdBlockName(*w.Block), "TPrivDataObj.WriteBlocks");
