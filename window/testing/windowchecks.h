@@ -5,10 +5,13 @@
 // commands of the window.
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMenu>
 #include <QShortcut>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -97,6 +100,23 @@ inline std::map<std::string, std::vector<std::string>> KeysClaimedTwice(QWidget*
     for (auto it = claims.begin(); it != claims.end();)
         it = it->second.size() > 1 ? std::next(it) : claims.erase(it);
     return claims;
+}
+
+// The lines that a message box's text beside its icon does not show on one line, as its label
+// wraps the text (within its contents less its indent); empty when each line fits.
+inline std::vector<std::string> LinesWrappedBesideTheIcon(const QWidget& box,
+                                                          const std::vector<std::string>& lines) {
+    const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (label == nullptr) return lines;
+    const QFontMetrics fm(label->font());
+    const int textWidth = label->contentsRect().width() - std::max(0, label->indent());
+    std::vector<std::string> wrapped;
+    for (const std::string& line : lines)
+        if (fm.boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWordWrap,
+                            QString::fromStdString(line))
+                .height() > fm.height())
+            wrapped.push_back(line);
+    return wrapped;
 }
 
 }  // namespace lyro::testing

@@ -25,6 +25,7 @@
 #include "print/qt/qtprinter.h"
 #include "store/settings/sysregi.h"
 #include "store/util/exception.h"
+#include "window/testing/windowchecks.h"
 
 namespace lyro::app {
 namespace {
@@ -255,17 +256,8 @@ TEST_F(MessageDlgTest, ABoxListingFilesFitsTheSmallestScreenWithItsButtons) {
                 QTest::keyClick(lines, Qt::Key_Return);
             } else {
                 // One file a line beside the icon too.
-                auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-                ASSERT_NE(label, nullptr);
-                // As the label wraps its text: within its contents less the indent.
-                const QFontMetrics fm(label->font());
-                const int textWidth = label->contentsRect().width() - std::max(0, label->indent());
-                for (const std::string& file : files)
-                    EXPECT_LE(fm.boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWordWrap,
-                                              QString::fromStdString(file))
-                                  .height(),
-                              fm.height())
-                        << file;
+                EXPECT_EQ(lyro::testing::LinesWrappedBesideTheIcon(*box, files),
+                          std::vector<std::string>{});
                 QTest::keyClick(box, Qt::Key_Return);
             }
         });

@@ -979,16 +979,10 @@ TEST_F(PrintDialogTest, TheBoxesAfterPrintingEveryReportFitTheSmallestScreen) {
             // Each file on a line of its own: in the list that scrolls, or beside the icon as
             // the label wraps its text.
             if (box->findChild<QPlainTextEdit*>(QStringLiteral("MessageLines")) == nullptr) {
-                auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-                ASSERT_NE(label, nullptr);
-                const QFontMetrics fm(label->font());
-                const int textWidth = label->contentsRect().width() - std::max(0, label->indent());
-                for (const QString& file : after)
-                    EXPECT_LE(
-                        fm.boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWordWrap, file)
-                            .height(),
-                        fm.height())
-                        << file.toStdString();
+                std::vector<std::string> files;
+                for (const QString& file : after) files.push_back(file.toStdString());
+                EXPECT_EQ(lyro::testing::LinesWrappedBesideTheIcon(*box, files),
+                          std::vector<std::string>{});
             }
             testing::SaveShot(box, QStringLiteral("print_every_report_") + QLatin1String(row.name));
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box,

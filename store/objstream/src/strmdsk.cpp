@@ -10,6 +10,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <limits>
 
 #include "store/objstream/bookmarks.h"
 #include "store/objstream/buffdsk.h"
@@ -862,58 +863,13 @@ void TStrmDskObj::CheckBookMarks(const std::string& guardedName) {
 
 std::vector<std::int64_t> TStrmDskObj::FindBookMarkHeaders(const std::string& name,
                                                            std::int64_t from, std::int64_t to) {
-    if (mode_ != kReadMode)
-        throw ESDNotReadMode("TStrmDskObj.FindBookMarkHeaders: Not in read mode");
-    if (buffer_->Mode() != TBuffDskObj::kRead) SwitchBuffer(TBuffDskObj::kRead);
-    const std::int64_t remembered = buffer_->GetPos();
-    const std::int64_t contentEnd =
-        tailPos_ >= 0 ? std::min(tailPos_, fileSizeAtOpen_) : fileSizeAtOpen_;
-    const std::int64_t last = to < 0 ? contentEnd : std::min(to, contentEnd);  // starts before
-    const std::int64_t start = std::max<std::int64_t>(from, TStrmHeadRec::kSize);
+    // One pass: each search goes on from the byte after the header found before.
+    const std::int64_t end = to < 0 ? std::numeric_limits<std::int64_t>::max() : to;
     std::vector<std::int64_t> found;
-    // A header begins with its class id, its Version and the name as a tagged string (the
-    // string's class id, its length, its bytes): look for those bytes, then load a whole header
-    // where they stand.
-    const std::string stored = Utf8ToCp1252(name);
-    std::string key(8, '\0');
-    auto* k = reinterpret_cast<unsigned char*>(key.data());
-    PutLE<std::int16_t>(k, TObjString::kId);
-    PutLE<std::int32_t>(k + 2, static_cast<std::int32_t>(stored.size()));
-    key.resize(6);
-    key += stored;
-    constexpr int kBefore = 2 + 4;  // the header's id and its Version
-    const std::int64_t whole = kBefore + static_cast<std::int64_t>(key.size());
-    // A header that begins in the range may end after it.
-    const std::int64_t end = std::min(last + whole - 1, contentEnd);
-    if (last <= start || end - start < whole) return found;
-    // Chunks that overlap by a header's head less one byte, so none is missed at a seam.
-    constexpr std::int64_t kChunk = 1 << 16;
-    std::string chunk;
-    for (std::int64_t at = start; at + whole <= end;) {
-        const std::int64_t n = std::min(kChunk, end - at);
-        chunk.resize(static_cast<std::size_t>(n));
-        buffer_->Seek(at);
-        chunk.resize(static_cast<std::size_t>(Read(chunk.data(), static_cast<int>(n))));
-        for (std::size_t hit = chunk.find(key, kBefore); hit != std::string::npos;
-             hit = chunk.find(key, hit + 1)) {
-            const auto* p = reinterpret_cast<const unsigned char*>(chunk.data()) + hit - kBefore;
-            if (GetLE<std::int16_t>(p) != TStrmBookMarkHeader::kId) continue;
-            const std::int64_t pos = at + static_cast<std::int64_t>(hit) - kBefore;
-            if (pos >= last) continue;
-            const int ioErrorBefore = readIOError_;
-            try {
-                buffer_->Seek(pos);
-                std::unique_ptr<TStrmBookMarkHeader> header = ReadNextAs<TStrmBookMarkHeader>();
-                if (header->BookMarkStr() == name) found.push_back(pos);
-            } catch (const EStrmDskError&) {
-                // Bytes that only look like the start of a header.
-            }
-            readIOError_ = ioErrorBefore;
-        }
-        if (static_cast<std::int64_t>(chunk.size()) < n || at + n >= end) break;
-        at += n - (whole - 1);
-    }
-    buffer_->Seek(remembered);
+    std::string hit;
+    for (std::int64_t at = FindFirstBookMarkHeader({name}, from, end, hit); at >= 0;
+         at = FindFirstBookMarkHeader({name}, at + 1, end, hit))
+        found.push_back(at);
     return found;
 }
 
