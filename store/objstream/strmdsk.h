@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "store/objstream/blockmap.h"
 #include "store/objstream/objbase.h"
 #include "store/objstream/strmerrors.h"
 #include "store/util/tempfile.h"  // TempFilePrefix: the names of a write's temp files
@@ -212,6 +213,8 @@ class TStrmDskObj {
     // Where the region of the bookmark named name ends: the next larger position of any other
     // bookmark, or the tail. -1 when there is no such bookmark.
     std::int64_t BookMarkRegionEnd(const std::string& name);
+    // The map of the blocks the tail marks (each bookmark with its region), made once per tail.
+    const TBlockMap& Blocks();
 
     // Bookmarks.
     TStrmBookMarks& GetBookMarks();
@@ -309,8 +312,17 @@ class TStrmDskObj {
     [[noreturn]] void DiscardAndRethrow();
     void CommitWrite();
     void ReleaseFiles() noexcept;
+    // An edit of a closed file, in its steps: the old file opened and checked (its tail sound,
+    // no name it edits twice), the plan (which regions are cut, which kept), the new file
+    // written, read back and compared with the plan, and the commit.
     bool EditBlocks(const std::string& fileName, const char* meth, TStrmEdit& edit,
                     const TStrmEditCheck& check);
+    struct RewritePlan;
+    void RefuseDamagedTail(const char* meth);
+    void RefuseNamesTwice(const char* meth, const TStrmEdit& edit);
+    RewritePlan PlanRewrite(const char* meth, const TStrmEdit& edit);
+    void WriteRewrite(const char* meth, TStrmEdit& edit, const RewritePlan& plan);
+    void ReadBackRewrite(const char* meth, const RewritePlan& plan);
     // Write mode: stores the tail and the trailer at the end of the new file and flushes.
     void StoreTail();
     // Write mode, the tail stored: reads the new file back (the stream is in read mode on it
@@ -322,6 +334,7 @@ class TStrmDskObj {
     std::unique_ptr<TDskFile> file_;         // the file the buffer works on
     std::unique_ptr<TBuffDskObj> buffer_;
     std::unique_ptr<TStrmTail> tail_;
+    std::unique_ptr<TBlockMap> blockMap_;  // of tail_, made when first asked (Blocks)
     std::ostream* saveLog_ = nullptr;
     std::ostream* loadLog_ = nullptr;
     int loadLevel_ = 0;
