@@ -60,6 +60,9 @@ const std::string kWhereStamdata = std::string("blokken ") + kStamdataBlockName;
 }
 [[noreturn]] void RaiseDamaged(const std::string& fileName, const Exception& e) {
     const std::string detail = std::string(e.ClassName()) + ": " + e.Message();
+    // A damaged stream header ("DSTRMHEAD" and its version).
+    if (dynamic_cast<const ESDInvalidHeader*>(&e) != nullptr)
+        RaiseDamaged(fileName, kWhereHead, detail);
     // A bookmark or region that is wrong names its block.
     if (const auto* block = dynamic_cast<const ESDBlockDamaged*>(&e))
         RaiseDamaged(fileName, "blokken " + block->Block, detail);
@@ -90,6 +93,8 @@ std::unique_ptr<TObjStrmBase> ReadAnlaegObj(const std::string& fileName,
     std::unique_ptr<TObjStrmBase> obj;
     try {
         obj = prvd.ReadBlockExt(fileName, kAnlaegBlockName, &validator, header);
+    } catch (const ESDInvalidHeader& e) {
+        RaiseDamaged(fileName, e);
     } catch (const ESDLoadError& e) {
         if (e.Id == TStrmTail::kId) RaiseDamaged(fileName, e);
         throw;
@@ -105,6 +110,8 @@ std::unique_ptr<TObjStrmBase> ReadAnlaegObj(const std::string& fileName,
 void CheckBlocksReplaceable(const std::string& fileName) {
     try {
         TPrivDataObj().CheckHeaderBlocks(fileName, CustomerHeaderBlocks());
+    } catch (const ESDInvalidHeader& e) {
+        RaiseDamaged(fileName, e);
     } catch (const ESDLoadError& e) {
         RaiseDamaged(fileName, e);
     }
@@ -196,6 +203,8 @@ std::optional<std::int32_t> PeekAnlaegVersion(const std::string& fileName) {
         RaiseDamaged(fileName, kWhereTail, "The tail cannot be read");
     try {
         CheckPrvdBlocks(s, "PeekAnlaegVersion", CustomerHeaderBlocks(), {kAnlaegBlockName});
+    } catch (const ESDInvalidHeader& e) {
+        RaiseDamaged(fileName, e);
     } catch (const ESDLoadError& e) {
         RaiseDamaged(fileName, e);
     }

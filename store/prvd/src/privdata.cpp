@@ -167,10 +167,25 @@ void CheckBlockRegions(TPrvdStrmObj& strm, const std::string& meth,
     strm.Buffer()->Seek(remembered);
 }
 
-// What RefuseDamagedTail refuses (TPrivDataObj::CheckTail): a tail that cannot be trusted and
-// the bookmarks and regions CheckBlockRegions refuses.
+// Raises ESDInvalidHeader unless the stream header (its id "DSTRMHEAD" and version) is sound: a
+// store whose header is damaged is refused as damage, not read as one without a header text
+// and then refused by every write. The read position is kept.
+void RefuseInvalidHeader(TPrvdStrmObj& strm, const std::string& meth) {
+    const std::int64_t remembered = strm.GetStrmPos();
+    strm.Buffer()->Seek(0);
+    try {
+        strm.ReadHeaderStr();
+    } catch (const ESDInvalidHeader&) {
+        throw ESDInvalidHeader(meth + ": Invalid stream header");
+    }
+    strm.Buffer()->Seek(remembered);
+}
+
+// What RefuseDamagedTail refuses (TPrivDataObj::CheckTail): a damaged stream header, a tail that
+// cannot be trusted and the bookmarks and regions CheckBlockRegions refuses.
 void CheckSoundTail(TPrvdStrmObj& strm, const char* meth, const std::vector<std::string>& guarded,
                     const std::vector<std::string>& unsearched) {
+    RefuseInvalidHeader(strm, meth);
     strm.RaiseReadIOError();  // a tail that could not be read for an input-output error
     // A bare stream header is no file this system writes: every one ends in a tail.
     if (strm.TailDamaged() || strm.FileSizeAtOpen() == TStrmHeadRec::kSize)
@@ -527,7 +542,8 @@ void TPrivDataObj::WriteBlocks(const std::string& fileName, bool newFile,
             // bookmark marks no header, is damage: the edit would leave the block it lost behind.
             std::string text;
             const bool withText = NeedsHeaderText(blocks, 0);
-            if (withText) text = strm.ReadHeaderStr();  // an invalid header raises
+            RefuseInvalidHeader(s, "TPrivDataObj.WriteBlocks");
+            if (withText) text = strm.ReadHeaderStr();
             strm.CheckBookMarks();
             std::vector<std::string> guarded = GuardedBlocks;
             for (const TPrvdBlockWrite& w : blocks)
