@@ -76,8 +76,7 @@ const std::string kWhereStamdata = std::string("blokken ") + kStamdataBlockName;
 
 // The blocks stored behind a bookmark header that a customer file holds once each.
 const std::vector<std::string>& CustomerHeaderBlocks() {
-    static const std::vector<std::string> names = {kAnlaegBlockName, kNqBlockName, kSkBlockName};
-    return names;
+    return CustomerFileGuardedBlocks();
 }
 
 // The object stored under "ANLAEG" behind its header, as the store's reader gives it. A file
@@ -304,7 +303,7 @@ TCustomerFileWrittenSet SaveCustomerFile(const std::string& fileName, TKunde& ku
         if (exists) RefuseNoCustomerDataFile(fileName, true);
         std::optional<StamdataStoredForm> stored;
         if (stamdata != nullptr) stored.emplace(*stamdata);
-        auto store = [](TPrivDataObj& prvd) { prvd.GuardedBlocks = CustomerHeaderBlocks(); };
+        auto store = [](TPrivDataObj& prvd) { GuardCustomerFile(prvd); };
         try {
             TPrivDataObj prvd;
             store(prvd);

@@ -262,6 +262,15 @@ std::string StoreFailureCause(const std::exception& e) {
     return IsStoreDamage(e) ? "filen er beskadiget" : StreamWriteFailureCause(e);
 }
 
+const std::vector<std::string>& CustomerFileGuardedBlocks() {
+    static const std::vector<std::string> names = {"ANLAEG", "ANLAEG2NQ", "ANLAEG2SK"};
+    return names;
+}
+
+void GuardCustomerFile(TPrivDataObj& store) {
+    store.GuardedBlocks = CustomerFileGuardedBlocks();
+}
+
 std::string PrvdBlockName(const TObjStrmBase& block) {
     if (auto* b = dynamic_cast<const TPrvdDataBlockObj*>(&block)) return b->GetBookMarkStr();
     return std::string();
