@@ -24,6 +24,7 @@
 
 #include "store/objstream/blockmap.h"
 #include "store/objstream/objbase.h"
+#include "store/objstream/safereplace.h"
 #include "store/objstream/strmerrors.h"
 #include "store/util/tempfile.h"  // TempFilePrefix: the names of a write's temp files
 
@@ -305,7 +306,7 @@ class TStrmDskObj {
     void BufferWrite(const void* buf, int count);
     std::unique_ptr<TObjStrmBase> FinishRead(std::int64_t pos, std::int16_t id, const char* meth,
                                              std::int16_t shownId);
-    void StartTempFile(const std::string& target, int modeFrom);
+    void StartTempFile(const std::string& target, int modeFrom, bool createOnly = false);
     void DiscardWrite() noexcept;
     // From a catch block of a write into the temp file: drops the temp file and raises again,
     // an input-output error as the stream's write error.
@@ -343,14 +344,12 @@ class TStrmDskObj {
     std::int16_t loadingId_ = 0;  // class id of the object being loaded
     bool tailDamaged_ = false;    // see TailDamaged
     std::int64_t tailPos_ = -1;   // where the tail begins, when the file has one
-    std::string targetPath_;      // write mode: the file that Close puts in place
-    std::string tempPath_;        // write mode: the sibling written meanwhile
+    TSafeReplace commit_;         // write mode: the temp sibling and its rename over the target
     std::unique_ptr<UntypedFile> targetLock_;  // write mode: the existing target, locked
     int uncaughtAtOpen_ = 0;
-    int writeError_ = 0;       // a write failed: Close puts nothing in place
-    bool createOnly_ = false;  // write mode: CreateOnly at the open
-    int loadDepth_ = 0;        // nesting of the objects being loaded
-    int readIOError_ = 0;      // see ReadIOError
+    int writeError_ = 0;   // a write failed: Close puts nothing in place
+    int loadDepth_ = 0;    // nesting of the objects being loaded
+    int readIOError_ = 0;  // see ReadIOError
     void NoteReadIOError(const ESDIOError& e);
 };
 

@@ -263,27 +263,10 @@ bool TStrmDskObj::DeleteTail() {
     }
 }
 
-void TStrmDskObj::StartTempFile(const std::string& target, int modeFrom) {
-    // Created marked live: no sweep of another writer can take it for a stale one.
-    TempSibling temp;
-    if (const int err = CreateTempSibling(target, temp); err != 0) {
-        int code = IoCodeFromErrno(err, true);
-        if (code == kIoAccessDenied) throw ESDFileInUse("OpenWriteStrm: File in use", code);
-        // The folder is missing: the same answer as a file that cannot be found.
-        if (code == kIoFileNotFound) throw ESDFileNotFound("OpenWriteStrm: File not found", code);
-        RaiseRunError(code);
-    }
-    if (modeFrom >= 0) {
-        ::fchmod(temp.fd, static_cast<mode_t>(modeFrom & 07777));
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(temp.fd, static_cast<mode_t>(0666 & ~mask));
-    }
+void TStrmDskObj::StartTempFile(const std::string& target, int modeFrom, bool createOnly) {
+    const int fd = commit_.Start(target, modeFrom, createOnly);
     file_ = std::make_unique<TDskFile>();
-    file_->Attach(temp.fd);
-    tempPath_ = temp.path;
-    targetPath_ = target;
+    file_->Attach(fd);
     writeError_ = 0;
     uncaughtAtOpen_ = std::uncaught_exceptions();
 }
@@ -317,13 +300,12 @@ void TStrmDskObj::OpenWriteStrm(const std::string& fileName) {
         modeFrom = static_cast<int>(st.st_mode);
     }
     try {
-        StartTempFile(path, modeFrom);
+        StartTempFile(path, modeFrom, CreateOnly);
     } catch (...) {
         targetLock_.reset();
         throw;
     }
     mode_ = kWriteMode;
-    createOnly_ = CreateOnly;
     fileSizeAtOpen_ = 0;
     sizeLimit_ = 0;
     MakeBuffer(TBuffDskObj::kWrite);
@@ -338,16 +320,13 @@ void TStrmDskObj::ReleaseFiles() noexcept {
     file_.reset();
     original_.reset();
     targetLock_.reset();
-    tempPath_.clear();
-    targetPath_.clear();
-    createOnly_ = false;
+    commit_.Clear();
     mode_ = kClosed;
 }
 
 void TStrmDskObj::DiscardWrite() noexcept {
-    std::string temp = tempPath_;
     file_.reset();
-    if (!temp.empty()) ::unlink(temp.c_str());
+    commit_.Discard();
     ReleaseFiles();
 }
 
@@ -361,30 +340,11 @@ void TStrmDskObj::DiscardAndRethrow() {
 }
 
 void TStrmDskObj::CommitWrite() {
-    try {
-        file_->Sync();
-    } catch (const EInOutError& e) {
-        RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", e.ErrorCode());
-    }
-    const int renamed = createOnly_ ? Fs().RenameNoReplace(tempPath_.c_str(), targetPath_.c_str())
-                                    : Fs().Rename(tempPath_.c_str(), targetPath_.c_str());
-    if (renamed != 0) {
-        if (createOnly_ && errno == EEXIST) throw ESDFileExists("TStrmDskObj.Write: File exists");
-        int code = IoCodeFromErrno(errno, true);
-        RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", code);
-    }
-    tempPath_.clear();
-    std::string dir = targetPath_;
-    std::size_t slash = dir.find_last_of('/');
-    dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : dir.substr(0, slash));
+    const std::string folder = commit_.Place(*file_);
     // The lock ends with the rename: it guards the old file, which others already find
     // replaced (the temp carries no sharing lock). Nobody waits for the folder sync.
     ReleaseFiles();
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        Fs().Fsync(dfd);
-        ::close(dfd);
-    }
+    TSafeReplace::SyncFolder(folder);
 }
 
 void TStrmDskObj::Close() {
@@ -435,7 +395,7 @@ void TStrmDskObj::StoreTail() {
 }
 
 void TStrmDskObj::ReadBackTail(const char* meth) {
-    if (rewriteTamper != nullptr) rewriteTamper(tempPath_);
+    if (rewriteTamper != nullptr) rewriteTamper(commit_.TempPath());
     std::unique_ptr<TStrmTail> written = std::move(tail_);
     // The new file as an open would find it: its size, its trailer, its tail.
     buffer_.reset();
