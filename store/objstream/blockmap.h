@@ -37,8 +37,6 @@ class TBlockMap {
     const std::vector<std::int64_t>& Starts() const { return starts_; }
     // Where a region that begins at from ends: the next larger bookmark position, or End().
     std::int64_t RegionEnd(std::int64_t from) const;
-    // Whether another bookmark than the i-th begins where it does.
-    bool SharesPlace(int i) const;
     // A name the tail holds twice: lookups find the first and an edit replaces only that one,
     // so which of the two is the block cannot be known. The first such name in the tail's
     // order, nullptr when every name stands once.

@@ -35,13 +35,6 @@ std::int64_t TBlockMap::RegionEnd(std::int64_t from) const {
     return next != starts_.end() ? std::min(*next, end_) : end_;
 }
 
-bool TBlockMap::SharesPlace(int i) const {
-    const std::int64_t at = At(i).From;
-    for (int j = 0; j < Count(); ++j)
-        if (j != i && At(j).From == at) return true;
-    return false;
-}
-
 const std::string* TBlockMap::NameTwice() const {
     const auto sameHash = [](const auto& a, const auto& b) { return a.first == b.first; };
     if (std::adjacent_find(hashes_.begin(), hashes_.end(), sameHash) == hashes_.end())
