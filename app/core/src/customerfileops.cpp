@@ -27,7 +27,6 @@
 #include "store/objstream/strmerrors.h"
 #include "store/prvd/kundelist.h"
 #include "store/prvd/privdata.h"
-#include "store/prvd/prvdstream.h"
 #include "store/prvd/smallblocks.h"
 #include "store/prvd/stamdata.h"
 #include "store/prvd/stamdatarec.h"
@@ -36,7 +35,6 @@
 #include "store/settings/sysregi.h"
 #include "store/util/clock.h"
 #include "store/util/faulttext.h"
-#include "store/util/fileshare.h"
 #include "store/util/iocode.h"
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
@@ -192,8 +190,6 @@ std::unique_ptr<TKunde> CustomerFileOps::LoadCustomer(const std::string& fileNam
         notFound = true;
         return nullptr;
     }
-    // Its reads wait for another user's save once, together (within an open, the open's wait).
-    const ActionLockWait oneWait(kPrvdLockWaitMs);
     std::unique_ptr<TKunde> kunde;
     const char* block = "blokken ANLAEG";
     try {
@@ -370,9 +366,6 @@ OpenResult CustomerFileOps::OpenCustomerFile(const std::string& fileName, bool i
     // setting LastOpendFileVer (the title bar shows it); an open that loads none leaves 0 there.
     // Only a value that changes is written.
     FileVersionNotePending = true;
-    // The open waits for another user's save once: its reads together wait no longer than one
-    // read may.
-    const ActionLockWait oneWait(kPrvdLockWaitMs);
     struct NoteVersion {
         ~NoteVersion() {
             if (!FileVersionNotePending) return;
@@ -479,9 +472,6 @@ OpenResult CustomerFileOps::OpenCustomerFile(const std::string& fileName, bool i
 SaveResult CustomerFileOps::SaveCustomerFile(const std::string& fileName, TKunde& kunde) {
     SaveResult r;
     TCustomerFileWrittenSet written = 0;
-    // The Gem waits for another user once: the read of the master data it carries over, the
-    // checks and the write together wait no longer than one of them may, then the cause is told.
-    const ActionLockWait oneWait(kPrvdLockWaitMs);
     try {
         if (setup_.RunStandAlone) {
             ForceFolder(fileName);

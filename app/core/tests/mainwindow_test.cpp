@@ -29,6 +29,7 @@
 #include "app/core/testing/customerlists.h"
 #include "app/core/testing/recording_host.h"
 #include "app/core/tests/customerfiles.h"
+#include "app/core/useraction.h"
 #include "bridge/anlaegblock.h"
 #include "bridge/calldll.h"
 #include "bridge/customerfile.h"
@@ -1133,6 +1134,80 @@ TEST_F(MainCoreTest, AGemWhileAnotherUserHoldsTheFileWaitsOnceThenSavesOrNamesTh
             EXPECT_EQ(setup->GetCustomerFileName(), CustomerFile());
         }
     }
+}
+
+// Other users holding files: each its own open with an exclusive flock, the customer file until
+// the program's waits have slept releaseAfterMs, the others until the object goes. It stands in
+// for the sleeper, so the waits cost no time and are counted.
+class BusyFiles : public Sleeper {
+  public:
+    BusyFiles(const std::string& customerFile, int releaseAfterMs,
+              const std::vector<std::string>& others)
+        : releaseAfterMs_(releaseAfterMs), installed_(this) {
+        held_ = Hold(customerFile);
+        for (const std::string& other : others) held_ = Hold(other) && held_;
+    }
+    ~BusyFiles() override {
+        for (const int fd : fds_) ::close(fd);
+    }
+    BusyFiles(const BusyFiles&) = delete;
+    BusyFiles& operator=(const BusyFiles&) = delete;
+    void SleepMs(int ms) override {
+        sleptMs_ += ms;
+        if (sleptMs_ >= releaseAfterMs_ && fds_.front() >= 0) {
+            ::close(fds_.front());
+            fds_.front() = -1;
+        }
+    }
+    bool Held() const { return held_; }
+    long SleptMs() const { return sleptMs_; }
+
+  private:
+    bool Hold(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDWR);
+        fds_.push_back(fd);
+        return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    }
+    std::vector<int> fds_;
+    int releaseAfterMs_;
+    bool held_ = false;
+    long sleptMs_ = 0;
+    ScopedSleeper installed_;
+};
+
+// The main window as the menu's commands see it, with this core.
+class CoreHost : public lyro::testing::RecordingCommandHost {
+  public:
+    explicit CoreHost(TMainWindowCore& core) : core_(core) {}
+    TMainWindowCore& Core() override { return core_; }
+
+  private:
+    TMainWindowCore& core_;
+};
+
+// Gem from the menu, run as the window runs every command, while another user holds the
+// customer file for more than half a wait and the customer list throughout: the master data
+// carried over, the customer block and the list entry each meet the other user, and together
+// they wait once, as long as one read may wait. The customer is saved; the list that stays
+// busy is told, not waited for again.
+TEST_F(MainCoreTest, TheStepsOfAGemWaitOnceTogether) {
+    lyro::testing::CoreListWindows lists;
+    ScopedPort<CustomerListWindows> useLists(&lists);
+    SaveNewCustomer();
+    const std::string list = (Root() / "data" / "KUNDELST.LST").string();
+    core->Kunde()->GetPerson1().Navn = "Hans Jensen";
+    ui.Messages.clear();
+    const MenuEntry* gem = FindMenuEntry(MainMenuTable(), "mmiSave");
+    ASSERT_NE(gem, nullptr);
+    CoreHost host(*core);
+    BusyFiles busy(CustomerFile(), kPrvdLockWaitMs * 6 / 10, {list});
+    ASSERT_TRUE(busy.Held());
+    RunUserAction([&] { gem->Run(host); });
+    EXPECT_LE(busy.SleptMs(), kPrvdLockWaitMs) << "the steps' waits added up";
+    EXPECT_GE(busy.SleptMs(), kPrvdLockWaitMs * 6 / 10);
+    EXPECT_FALSE(core->IsCustomerModified());
+    EXPECT_EQ(ReadCustomerFile(CustomerFile())->GetPerson1().Navn, "Hans Jensen");
+    EXPECT_FALSE(ui.Texts().empty()) << "the list that stayed busy is told";
 }
 
 // The open waits for another user's save in progress, once, as long as one read may wait: it
