@@ -926,7 +926,7 @@ TEST_F(MainCoreTest, AFailedSaveKeepsEverythingAndRefusesTheClose) {
                               "rettes under 'System' menuen og derefter 'Stihenvisninger...'."});
     EXPECT_TRUE(core->IsCustomerModified());
     EXPECT_EQ(setup->GetCustomerFileName(), CustomerFile());
-    EXPECT_EQ(setup->LockedFile(), CustomerFile());
+    EXPECT_EQ(core->CustomerFiles().LockedFile(), CustomerFile());
     ui.Script({mrYes, mrYes});
     EXPECT_FALSE(core->CloseQuery());
     // Luk answered Yes to saving: the save fails, the customer stays open.
@@ -1042,7 +1042,7 @@ TEST_F(MainCoreTest, AnOpenOfAFileItsUserMayNotReadNamesTheCause) {
     ui.Messages.clear();
     {
         ScopedFileOps refusing(ops);
-        EXPECT_FALSE(setup->CustomerFiles().OpenCustomerFile(CustomerFile(), true));
+        EXPECT_FALSE(core->CustomerFiles().OpenCustomerFile(CustomerFile(), true));
     }
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{
                               "Kundefilen " + CustomerFile() +
@@ -1228,7 +1228,7 @@ TEST_F(MainCoreTest, AnOpenWaitsOnceForAnotherUsersSave) {
         ui.Messages.clear();
         BusyFile busy(CustomerFile(), c.releaseAfterMs);
         ASSERT_TRUE(busy.Held());
-        const OpenResult opened = setup->CustomerFiles().OpenCustomerFile(CustomerFile(), true);
+        const OpenResult opened = core->CustomerFiles().OpenCustomerFile(CustomerFile(), true);
         EXPECT_EQ(static_cast<bool>(opened), c.opened);
         EXPECT_LE(busy.SleptMs(), kPrvdLockWaitMs);
         if (c.opened) {
@@ -1323,7 +1323,7 @@ TEST_F(MainCoreTest, AnOpenInAFolderItsUserMayNotWriteNamesTheCause) {
         ui.Messages.clear();
         {
             ScopedFileOps refusing(ops);
-            EXPECT_FALSE(setup->CustomerFiles().OpenCustomerFile(CustomerFile(), true));
+            EXPECT_FALSE(core->CustomerFiles().OpenCustomerFile(CustomerFile(), true));
         }
         EXPECT_EQ(ui.Texts(), expected);
         EXPECT_FALSE(fs::exists(LockFile()));
@@ -1335,13 +1335,13 @@ TEST_F(MainCoreTest, AnOpenInAFolderItsUserMayNotWriteNamesTheCause) {
                         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
         ui.Messages.clear();
-        EXPECT_FALSE(setup->CustomerFiles().OpenCustomerFile(CustomerFile(), true));
+        EXPECT_FALSE(core->CustomerFiles().OpenCustomerFile(CustomerFile(), true));
         EXPECT_EQ(ui.Texts(), expected);
         fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
     }
     // Writable again: the customer opens and is locked.
     ui.Messages.clear();
-    EXPECT_TRUE(setup->CustomerFiles().OpenCustomerFile(CustomerFile(), true));
+    EXPECT_TRUE(core->CustomerFiles().OpenCustomerFile(CustomerFile(), true));
     EXPECT_TRUE(ui.Messages.empty());
     EXPECT_TRUE(fs::exists(LockFile()));
 }
