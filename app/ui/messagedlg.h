@@ -72,6 +72,11 @@ QMessageBox* CreateMessageBox(const std::string& text, TMsgDlgType dlgType, TMsg
 // Whether each of files, wherever text names it, lies on one line of the text wrapped at words
 // within width pixels in font, as a message box's label wraps it.
 bool FilesOnOneLine(const QString& text, const QStringList& files, const QFont& font, int width);
+// A file's path as a message box shows it, so that no line breaks inside it: a no-break space
+// for each blank and a word joiner after each "/", "\\" and "-".
+QString UnbreakableFile(const QString& file);
+// A box's text as the caller gave it (without the marks of UnbreakableFile).
+QString PlainMessageText(QString shown);
 // Shows a box made by CreateMessageBox modally, the help button opening the help page of
 // HelpCtx without closing the box; the modal result.
 int ExecMessageBox(QMessageBox& box, int helpCtx);

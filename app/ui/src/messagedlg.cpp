@@ -88,6 +88,27 @@ QMessageBox::Icon Icon(TMsgDlgType type) {
 
 }  // namespace
 
+QString UnbreakableFile(const QString& file) {
+    QString kept;
+    for (const QChar c : file) {
+        if (c == QLatin1Char(' ')) {
+            kept += QChar(0x00A0);  // no-break space
+            continue;
+        }
+        kept += c;
+        // A word joiner after each character where a line may otherwise break.
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('-'))
+            kept += QChar(0x2060);
+    }
+    return kept;
+}
+
+QString PlainMessageText(QString shown) {
+    shown.remove(QChar(0x2060));
+    shown.replace(QChar(0x00A0), QLatin1Char(' '));
+    return shown;
+}
+
 bool FilesOnOneLine(const QString& text, const QStringList& files, const QFont& font, int width) {
     if (width <= 0) return false;
     QString laidOut = text;
@@ -100,7 +121,9 @@ bool FilesOnOneLine(const QString& text, const QStringList& files, const QFont& 
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
         line.setLineWidth(width);
     layout.endLayout();
-    for (const QString& file : files) {
+    for (const QString& given : files) {
+        // Where the text keeps it unbroken, it is named in that form.
+        const QString file = text.contains(UnbreakableFile(given)) ? UnbreakableFile(given) : given;
         for (qsizetype at = text.indexOf(file); at >= 0; at = text.indexOf(file, at + 1)) {
             const QTextLine first = layout.lineForTextPosition(static_cast<int>(at));
             const QTextLine last =
@@ -268,8 +291,15 @@ QMessageBox* CreateMessageBox(const std::string& text, TMsgDlgType dlgType, TMsg
     auto* box = new PlacedMessageBox(parent);
     box->setWindowTitle(QString::fromUtf8(Caption(dlgType)));
     box->setIcon(Icon(dlgType));
-    box->setText(LineBreaks(TextWithFiles(text, files)));
-    for (const std::string& file : files) box->Files.append(QString::fromStdString(file));
+    // Each file is written so that no line breaks inside it (a no-break space for a blank, a
+    // word joiner after a "/" or "-").
+    QString shown = LineBreaks(TextWithFiles(text, files));
+    for (const std::string& file : files) {
+        const QString f = QString::fromStdString(file);
+        box->Files.append(f);
+        shown.replace(f, UnbreakableFile(f));
+    }
+    box->setText(shown);
     QAbstractButton* byResult[mrYesToAll + 1] = {};
     for (const ButtonDef& def : kButtons) {
         if (!(buttons & def.Bit)) continue;

@@ -218,7 +218,7 @@ TEST_F(MessageDlgTest, ABoxNamingOneFileKeepsItsPathOnOneLine) {
             seen = true;
             auto* box = qobject_cast<QMessageBox*>(w);
             ASSERT_NE(box, nullptr);
-            EXPECT_EQ(box->text().toStdString(), row.text);
+            EXPECT_EQ(PlainMessageText(box->text()).toStdString(), row.text);
             EXPECT_TRUE(screen.contains(box->frameGeometry()));
             EXPECT_LE(box->width() + kFrameAllowance.width(), kSmallestScreen.width());
             EXPECT_LE(box->height() + kFrameAllowance.height(), kSmallestScreen.height());
@@ -288,7 +288,7 @@ TEST_F(MessageDlgTest, ABoxListingFilesFitsTheSmallestScreenWithItsButtons) {
             seen = true;
             auto* box = qobject_cast<QMessageBox*>(w);
             ASSERT_NE(box, nullptr);
-            EXPECT_EQ(box->text().toStdString(), text);
+            EXPECT_EQ(PlainMessageText(box->text()).toStdString(), text);
             const QRect frame = box->frameGeometry();
             EXPECT_TRUE(screen.contains(frame))
                 << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
@@ -308,7 +308,7 @@ TEST_F(MessageDlgTest, ABoxListingFilesFitsTheSmallestScreenWithItsButtons) {
             testing::SaveShot(box, QStringLiteral("messagebox_") + QLatin1String(row.name));
             if (lines != nullptr) {
                 EXPECT_TRUE(lines->isVisible());
-                EXPECT_EQ(lines->toPlainText().toStdString(), text);
+                EXPECT_EQ(PlainMessageText(lines->toPlainText()).toStdString(), text);
                 // One file a line: the list is as wide as the longest path.
                 for (QTextBlock b = lines->document()->begin(); b.isValid(); b = b.next()) {
                     if (b.text().startsWith(QLatin1String("/home/"))) {
