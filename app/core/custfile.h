@@ -67,10 +67,4 @@ bool LockCustomerFile(const std::string& customerId, const std::string& lockFile
 // Releases handle when it holds lockFileName; a lock file held by anybody else is left alone.
 void UnlockCustomerFile(const std::string& lockFileName, TLockHandle& handle);
 
-// The program's one customer lock (at most one is held) and the calls on it.
-TLockHandle& CustomerLockHandle();
-bool LockCustomerFile(const std::string& customerId, const std::string& lockFileName, bool deleting,
-                      int mode, bool create);
-void UnlockCustomerFile(const std::string& lockFileName);
-
 }  // namespace lyro::app

@@ -2,20 +2,22 @@
 // The customer file's operations: opening a customer file (made from another income year's
 // file when this year has none), loading its customer with the master data, saving the shown
 // customer with its master data, transfer blocks and list entry in one rewrite, the customer
-// list entry, the customer list loop and its rebuild. They work on the run's paths, run mode,
-// open file name and lock, which the setup object keeps (setup.h); the setup object owns the
-// one CustomerFileOps of the run (TAnSetupObj::CustomerFiles). An open hands the customer it
-// read to its caller in its result: nothing is held here between calls. The windows the
-// operations need are the ports of customerports.h.
+// list entry, the customer list loop and its rebuild. They keep the open customer file's name
+// and its lock, the one place of both (at most one lock is held: taking a new one lets the
+// previous one go only once the new one is held), and tell the name to the run context
+// (setup.h) while they live; they work on the run's paths and run mode, which the setup object
+// keeps. The main window's core owns the one CustomerFileOps of the run. An open hands the
+// customer it read to its caller in its result. The windows the operations need are the ports
+// of customerports.h.
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "app/core/custfile.h"
+#include "app/core/setup.h"
 #include "domain/kunde.h"
 
 namespace lyro::app {
-
-class TAnSetupObj;
 
 // What the main window does after an open that made no customer current.
 enum class OpenFollowUp {
@@ -51,12 +53,27 @@ struct SaveResult {
     explicit operator bool() const { return Saved; }
 };
 
-class CustomerFileOps {
+class CustomerFileOps final : public CustomerFileKeeper {
   public:
-    // The operations on setup's paths and open file; setup outlives them.
-    explicit CustomerFileOps(TAnSetupObj& setup) : setup_(setup) {}
+    // The operations on setup's paths; setup outlives them. The run context tells their open
+    // file's name from now until they go (then the keeper before them again).
+    explicit CustomerFileOps(TAnSetupObj& setup);
+    // The held lock goes.
+    ~CustomerFileOps() override;
     CustomerFileOps(const CustomerFileOps&) = delete;
     CustomerFileOps& operator=(const CustomerFileOps&) = delete;
+
+    // --- The open customer file ---
+    std::string GetCustomerFileName() const override { return customerFileName_; }
+    void SetCustomerFileName(const std::string& fileName) { customerFileName_ = fileName; }
+    void ClearCustomerFileName() { customerFileName_.clear(); }
+    // Locks fileName for the customer, the lock of another file being released once the new
+    // one is held; true when the lock FAILED (the message has been shown).
+    bool SetLockedFile(const std::string& fileName);
+    // The customer file whose lock is held; empty when none.
+    const std::string& LockedFile() const { return lockedFile_; }
+    // Releases the held lock (the close of a customer, the end of the program).
+    void ReleaseLockedFile();
 
     // Opens the customer file (named by itself when the customer list is in use, else a path)
     // and hands its customer over in the result; a missing file of run number 1 is made from
@@ -71,14 +88,21 @@ class CustomerFileOps {
     std::unique_ptr<TKunde> LoadCustomer(const std::string& fileName, bool& notFound, bool recalc,
                                          const TKunde* periodOf);
     // Searches the data path's year folders, the later years first, then the earlier ones, for
-    // the customer's file (the setup's CustomerFileName) of run runChar; offset counts from
-    // this year.
+    // the customer's file (the open file's name, GetCustomerFileName) of run runChar; offset
+    // counts from this year.
     bool FindOtherYearFile(int& offset, const std::string& runChar);
+    // Before a Gem into fileName: in a stand-alone run a file other than the open one is locked
+    // before anything is written into it, and a customer number asked for now (askedNumber,
+    // empty when none was asked) must still be free under that lock, so two users saving new
+    // customers under one number at once never write into the same file. The new lock replaces
+    // the held one when the save succeeds. False when refused: the message has been shown.
+    bool PrepareSave(const std::string& fileName, const std::string& askedNumber);
     // Saves the customer (the one the main window shows) into fileName: in a stand-alone run with
     // its master data and the list entry. When the calculation library fails computing the
     // transfer blocks, the customer is written all the same with the blocks as far as they were
     // filled, the library's message has been shown, and the result says TransferFailed: the save
-    // is no failure.
+    // is no failure. Saved, fileName is the open file and, in a stand-alone run, its lock is held
+    // (PrepareSave's, else taken now); not saved, the open file and its lock are as they were.
     SaveResult SaveCustomerFile(const std::string& fileName, TKunde& kunde);
     // Writes the customer list entry of the file; false when nothing was written.
     bool UpdateCustomerList(const std::string& fileName);
@@ -98,8 +122,20 @@ class CustomerFileOps {
     };
     OtherYearResult CreateFromOtherYear(const std::string& fileName, bool interactive,
                                         std::string& newFile);
+    SaveResult WriteCustomer(const std::string& fileName, TKunde& kunde);
+    // The lock of file into fresh, unless it is the one held; false when refused (the message
+    // has been shown).
+    bool LockFresh(const std::string& file, TLockHandle& fresh);
+    // fresh, when taken, becomes the held lock of file; a held lock of another file goes.
+    void KeepLock(const std::string& file, TLockHandle& fresh);
 
     TAnSetupObj& setup_;
+    const CustomerFileKeeper* previousKeeper_;
+    std::string customerFileName_;
+    std::string lockedFile_;
+    TLockHandle lock_;
+    // The lock PrepareSave took for the save to come.
+    TLockHandle saveLock_;
 };
 
 }  // namespace lyro::app

@@ -78,6 +78,8 @@ class TMainWindowCore final : public MainWindowCommands {
     TMainWindowCore(const TMainWindowCore&) = delete;
     TMainWindowCore& operator=(const TMainWindowCore&) = delete;
 
+    // The run's customer-file operations, with the open file's name and lock.
+    CustomerFileOps& CustomerFiles() { return files_; }
     // The shown customer (nullptr: none) and the copy taken when it was installed or saved.
     TKunde* Kunde() const { return kunde_.get(); }
     TKunde* SavedKunde() const { return savedKunde_.get(); }
@@ -130,6 +132,7 @@ class TMainWindowCore final : public MainWindowCommands {
 
     TAnSetupObj& setup_;
     MainWindowView& view_;
+    CustomerFileOps files_;
     std::unique_ptr<TKunde> kunde_;
     std::unique_ptr<TKunde> savedKunde_;
     TitleParts title_;

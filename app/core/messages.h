@@ -7,8 +7,10 @@
 // start-up; tests install the recording doubles of app/core/testing. With nothing installed
 // a message is not shown and the call gives the dialog's default answer.
 #include <string>
+#include <vector>
 
 #include "domain/userinteraction.h"
+#include "store/util/notifier.h"
 #include "store/util/port.h"
 
 namespace lyro::app {
@@ -37,6 +39,19 @@ class MessageService : public UserInteraction {
     // warning boxes of the lock and path checks).
     virtual int MessageDlg(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
                            int helpCtx) = 0;
+    // The two for a message that names files: each is shown whole on one line, where the text
+    // names it, else on a line of its own after the text (TextWithFiles, notifier.h), so a list
+    // of files is passed apart from the text. Without a way of its own the service is given
+    // TextWithFiles.
+    virtual int ShowFilesDlgCentered(const std::string& text, const std::vector<std::string>& files,
+                                     TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                                     MessageOwner owner, int helpCtx) {
+        return ShowMessageDlgCentered(TextWithFiles(text, files), dlgType, buttons, owner, helpCtx);
+    }
+    virtual int FilesMessageDlg(const std::string& text, const std::vector<std::string>& files,
+                                TMsgDlgType dlgType, TMsgDlgButtons buttons, int helpCtx) {
+        return MessageDlg(TextWithFiles(text, files), dlgType, buttons, helpCtx);
+    }
 };
 
 class UrlLauncher {
@@ -56,6 +71,12 @@ int ShowMessageDlgCentered(const std::string& text, TMsgDlgType dlgType, TMsgDlg
                            MessageOwner owner = nullptr, int helpCtx = 0);
 int MessageDlg(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
                int helpCtx = 0);
+// The same for a message that names files (MessageService::ShowFilesDlgCentered).
+int ShowMessageDlgCentered(const std::string& text, const std::vector<std::string>& files,
+                           TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                           MessageOwner owner = nullptr, int helpCtx = 0);
+int MessageDlg(const std::string& text, const std::vector<std::string>& files, TMsgDlgType dlgType,
+               TMsgDlgButtons buttons, int helpCtx = 0);
 // False when no launcher is installed.
 bool OpenUrl(const std::string& url);
 

@@ -1,15 +1,16 @@
 #pragma once
 // The one setup object of a run: it parses the command line, finds the paths, decides whether
 // the program runs stand-alone or was started by the tax program with a customer file (the
-// integrated run), checks the caller's version range, and holds the open customer file's
-// name and lock, its creating operator and the current operator. It is the domain's run
-// context, and owns the run's customer-file operations (customerfileops.h), which open and save
-// customer files on its paths. The busy popup and the customer-file loaders belong to the
-// windows and the bridge: they are hooks here.
+// integrated run), checks the caller's version range, and holds the creating operator and the
+// current operator. It is the domain's run context; the open customer file's name, which the
+// context tells, is kept with its lock by the customer-file operations (customerfileops.h),
+// which tell it here while they live. The busy popup and the customer-file loaders belong to
+// the windows and the bridge: they are hooks here.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/core/datapaths.h"
@@ -24,8 +25,16 @@ class TPrvdStamdataObj;
 
 namespace lyro::app {
 
-class CustomerFileOps;
 class TAnSetupObj;
+
+// Where the run context reads the open customer file's name: the customer-file operations,
+// which keep it with its lock.
+class CustomerFileKeeper {
+  public:
+    virtual ~CustomerFileKeeper() = default;
+    // The full name of the open customer file; empty when none is open.
+    virtual std::string GetCustomerFileName() const = 0;
+};
 
 // The firm's details the print codes read; nothing in this program fills them.
 struct FirmDetailsRec {
@@ -106,28 +115,20 @@ class TAnSetupObj : public TObjBase, public RunContext {
     const std::string& StartDirectory() const { return startDirectory_; }
 
     // --- The open customer file ---
-    std::string GetCustomerFileName() const { return customerFileName_; }
-    void SetCustomerFileName(const std::string& fileName) { customerFileName_ = fileName; }
-    void ClearCustomerFileName() { customerFileName_.clear(); }
+    // The open customer file's name as its keeper tells it; empty when none is open or nothing
+    // keeps one.
+    std::string GetCustomerFileName() const {
+        return openFile_ != nullptr ? openFile_->GetCustomerFileName() : std::string();
+    }
     // The file's name without folder, cut before its first "."; empty when none is open.
     std::string GetCustomerNumber() const;
     bool CustomerLoaded = false;
-    // Locks fileName for the customer, the lock of another file being released once the new
-    // one is held; true when the lock FAILED (the message has been shown).
-    bool SetLockedFile(const std::string& fileName);
-    // The customer file whose lock is held; empty when none.
-    const std::string& LockedFile() const { return lockedFile_; }
-    // Releases the held lock (the close of a customer).
-    void ReleaseLockedFile();
-
-    // Records fileName as the customer file whose lock is held; the open has put its lock into
-    // the customer's lock handle already.
-    void NoteLockedFile(const std::string& fileName) { lockedFile_ = fileName; }
-
-    // --- Opening and saving customer files ---
-    // The run's customer-file operations (customerfileops.h), over these paths and this open
-    // file.
-    CustomerFileOps& CustomerFiles() { return *customerFiles_; }
+    // Tells the open customer file's name from keeper (nullptr: none) from now on; the
+    // previous keeper.
+    const CustomerFileKeeper* AttachOpenFile(const CustomerFileKeeper* keeper) {
+        return std::exchange(openFile_, keeper);
+    }
+    const CustomerFileKeeper* OpenFileKeeper() const { return openFile_; }
 
     // --- Years, operators, price database, rate ---
     std::string YearText = kIncomeYearText;
@@ -152,7 +153,7 @@ class TAnSetupObj : public TObjBase, public RunContext {
 
     // --- RunContext ---
     std::string ProgramFolder() const override;
-    std::string CustomerFileName() const override { return customerFileName_; }
+    std::string CustomerFileName() const override { return GetCustomerFileName(); }
     std::string CustomerNumber() const override { return GetCustomerNumber(); }
     bool StandAlone() const override { return RunStandAlone; }
     std::string CreatorInitials() const override { return CreatorInitialsField; }
@@ -168,11 +169,9 @@ class TAnSetupObj : public TObjBase, public RunContext {
 
     SetupHooks hooks_;
     TGlobalRec paths_;
-    std::string customerFileName_;
-    std::string lockedFile_;
+    const CustomerFileKeeper* openFile_ = nullptr;
     std::string startDirectory_;
     std::unique_ptr<TPrvdStamdataObj> stamdata_;
-    std::unique_ptr<CustomerFileOps> customerFiles_;
     RunContext* previousContext_ = nullptr;
 };
 

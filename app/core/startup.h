@@ -4,6 +4,7 @@
 // file of a help context, and the check that the installation is complete.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "store/util/notifier.h"
 
@@ -62,6 +63,8 @@ bool IsSecondInstance(TInstanceLock& lock);
 class MessageNotifier : public Notifier {
   public:
     void Notify(NoticeKind kind, const std::string& text) override;
+    void NotifyFiles(NoticeKind kind, const std::string& text,
+                     const std::vector<std::string>& files) override;
 };
 
 }  // namespace lyro::app

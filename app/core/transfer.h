@@ -17,6 +17,7 @@ class TKunde;
 
 namespace lyro::app {
 
+class CustomerFileOps;
 class TAnSetupObj;
 
 inline constexpr const char* kTransferQuestion =
@@ -60,9 +61,10 @@ enum class TTransferResult {
     Transferred  // the earlier data are the window's customer now (not saved)
 };
 
-// The transfer command for the open customer (the setup's customer file); shown is the
-// customer the window shows (nullptr: none), whose period the transferred customer keeps. The
-// setup's customer file name is the same afterwards on every path.
-TTransferResult TransferFromEarlierYear(TAnSetupObj& setup, TransferWindow& window, TKunde* shown);
+// The transfer command for the open customer (the open file of files); shown is the customer
+// the window shows (nullptr: none), whose period the transferred customer keeps. The open
+// file's name is the same afterwards on every path.
+TTransferResult TransferFromEarlierYear(TAnSetupObj& setup, CustomerFileOps& files,
+                                        TransferWindow& window, TKunde* shown);
 
 }  // namespace lyro::app

@@ -7,9 +7,12 @@
 // front of the program (FrontWindow). A text too tall for the screen (a list of files) shows
 // in a list that scrolls, so the box with its buttons fits the screen. Also the desktop launcher
 // for help pages, web and mail addresses.
+#include <QFont>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <string>
+#include <vector>
 
 #include "app/core/messages.h"
 #include "app/core/startup.h"
@@ -27,6 +30,10 @@ using ::lyro::FrontWindow;
 // The centred message dialog over a form (nullptr: the main window); the modal result.
 int ShowMessageDlgCentered(const std::string& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
                            QWidget* owner, int helpCtx);
+// The same for a message that names files (each shown whole on one line).
+int ShowMessageDlgCentered(const std::string& msg, const std::vector<std::string>& files,
+                           TMsgDlgType dlgType, TMsgDlgButtons buttons, QWidget* owner,
+                           int helpCtx);
 // Opens the help page of a help context (the contents for 0).
 void ShowHelpContext(int helpCtx);
 
@@ -47,15 +54,29 @@ class QtMessageService : public MessageService {
                                MessageOwner owner, int helpCtx) override;
     int MessageDlg(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
                    int helpCtx) override;
+    int ShowFilesDlgCentered(const std::string& text, const std::vector<std::string>& files,
+                             TMsgDlgType dlgType, TMsgDlgButtons buttons, MessageOwner owner,
+                             int helpCtx) override;
+    int FilesMessageDlg(const std::string& text, const std::vector<std::string>& files,
+                        TMsgDlgType dlgType, TMsgDlgButtons buttons, int helpCtx) override;
     AktieSplitAnswer ShowAktieSplit(TAktie& aktie, std::uint8_t owner, int index) override;
     void ReportCalcError(const std::exception& error) override;
 };
 
 // The box of a message: caption by type ("Advarsel", "Fejl", "Information", "Bekræft", the
 // program title for a custom box), icon, the Danish buttons of the set, default OK else Yes,
-// Escape Cancel else No else OK. The caller owns it.
+// Escape Cancel else No else OK. Each of files is shown whole on one line, where the text names
+// it, else on a line of its own after the text, as far as the screen is wide. The caller owns it.
 QMessageBox* CreateMessageBox(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
-                              QWidget* parent);
+                              QWidget* parent, const std::vector<std::string>& files = {});
+// Whether each of files, wherever text names it, lies on one line of the text wrapped at words
+// within width pixels in font, as a message box's label wraps it.
+bool FilesOnOneLine(const QString& text, const QStringList& files, const QFont& font, int width);
+// A file's path as a message box shows it, so that no line breaks inside it: a no-break space
+// for each blank and a word joiner after each "/", "\\" and "-".
+QString UnbreakableFile(const QString& file);
+// A box's text as the caller gave it (without the marks of UnbreakableFile).
+QString PlainMessageText(QString shown);
 // Shows a box made by CreateMessageBox modally, the help button opening the help page of
 // HelpCtx without closing the box; the modal result.
 int ExecMessageBox(QMessageBox& box, int helpCtx);

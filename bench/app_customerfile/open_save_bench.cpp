@@ -88,26 +88,26 @@ void BM_OpenAndSaveThroughSetup(benchmark::State& state) {
     ScopedTransferComputation noTransfer([](TKunde&, TAPData2NqObj&, TASData2SkObj&) {});
     auto setup = TAnSetupObj::Create({});
     setup->CurrentInitials = "ABC";
+    CustomerFileOps files(*setup);
     const std::string path = env.root + "/data/2009/12345.9D1";
     {
         auto kunde = testing::BuildCustomer(testing::SharesShape(200));
-        if (!setup->CustomerFiles().SaveCustomerFile(path, *kunde))
-            state.SkipWithError("customer file not written");
+        if (!files.SaveCustomerFile(path, *kunde)) state.SkipWithError("customer file not written");
     }
     for (auto _ : state) {
-        const OpenResult opened = setup->CustomerFiles().OpenCustomerFile("12345.9D1", false);
+        const OpenResult opened = files.OpenCustomerFile("12345.9D1", false);
         if (!opened) {
             state.SkipWithError("customer file not opened");
             break;
         }
-        if (!setup->CustomerFiles().SaveCustomerFile(setup->GetCustomerFileName(), *opened.Kunde)) {
+        if (!files.SaveCustomerFile(files.GetCustomerFileName(), *opened.Kunde)) {
             state.SkipWithError("customer file not saved");
             break;
         }
     }
     state.counters["movements"] = 100000;
     state.counters["file_kB"] = static_cast<double>(fs::file_size(path)) / 1024;
-    setup->ReleaseLockedFile();
+    files.ReleaseLockedFile();
 }
 
 BENCHMARK(BM_OpenAndSaveThroughSetup)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -56,11 +56,12 @@ class PdfFileBatch {
     std::vector<std::string> files_;
 };
 
-// "Udskriften er gemt i <file>", or for several files "Udskrifterne er gemt i:" and one file a
-// line.
+// The notice of written files, which are passed with it (NotifyFiles) and shown one a line:
+// "Udskriften er gemt i <file>", or for several files "Udskrifterne er gemt i:" (the files
+// listed after it).
 std::string PdfFilesWrittenText(const std::vector<std::string>& files);
 // What a failure that ends a print of several reports adds about the files already written,
-// which stay: "" for none, else a paragraph naming each file with its folder.
+// which stay: "" for none, else a paragraph that the files, passed with the message, follow.
 std::string PdfFilesWrittenBeforeText(const std::vector<std::string>& files);
 // Tells a written file: to the open batch, else as a notice of its own.
 void TellPdfFileWritten(const std::string& path);

@@ -88,10 +88,13 @@ bool ResetFileWaiting(UntypedFile& file, int recordSize, int modeIndex, int& wai
 // One user action's wait for other users' locks (a Gem, an open): while an object lives, every
 // waiting open of the thread (ResetFileWaiting) draws on its budget as well as on its own, so the
 // steps of the action together wait no longer than the budget, and once it is spent each tries
-// once and answers "in use". An action inside another draws on the outer one's budget.
+// once and answers "in use". An action inside another draws on the outer one's budget, unless it
+// is a new user action (a command the user gives while the outer one waits in a modal window):
+// that one has a budget of its own, and the outer one's is as it left it afterwards.
 class ActionLockWait {
   public:
-    explicit ActionLockWait(int budgetMs);
+    enum Kind { Step, NewUserAction };
+    explicit ActionLockWait(int budgetMs, Kind kind = Step);
     ~ActionLockWait();
     ActionLockWait(const ActionLockWait&) = delete;
     ActionLockWait& operator=(const ActionLockWait&) = delete;
@@ -100,8 +103,12 @@ class ActionLockWait {
 
   private:
     friend bool ResetFileWaiting(UntypedFile&, int, int, int&);
+    // The action whose budget this one draws on (itself unless it is a step of an outer one).
+    ActionLockWait& Owner();
+    const ActionLockWait& Owner() const;
     int leftMs_;
     ActionLockWait* outer_;
+    bool ownBudget_;
 };
 
 // Creates or truncates the file for reading and writing, letting others read and write it

@@ -247,18 +247,4 @@ void UnlockCustomerFile(const std::string& lockFileName, TLockHandle& handle) {
     if (handle.Holds(lockFileName) || ResolvePath(lockFileName) == handle.Path()) handle.Release();
 }
 
-TLockHandle& CustomerLockHandle() {
-    static TLockHandle handle;
-    return handle;
-}
-
-bool LockCustomerFile(const std::string& customerId, const std::string& lockFileName, bool deleting,
-                      int mode, bool create) {
-    return LockCustomerFile(customerId, lockFileName, deleting, mode, create, CustomerLockHandle());
-}
-
-void UnlockCustomerFile(const std::string& lockFileName) {
-    UnlockCustomerFile(lockFileName, CustomerLockHandle());
-}
-
 }  // namespace lyro::app

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/core/constants.h"
 #include "app/core/custfile.h"
@@ -27,7 +29,6 @@
 #include "store/objstream/strmerrors.h"
 #include "store/prvd/kundelist.h"
 #include "store/prvd/privdata.h"
-#include "store/prvd/prvdstream.h"
 #include "store/prvd/smallblocks.h"
 #include "store/prvd/stamdata.h"
 #include "store/prvd/stamdatarec.h"
@@ -36,7 +37,6 @@
 #include "store/settings/sysregi.h"
 #include "store/util/clock.h"
 #include "store/util/faulttext.h"
-#include "store/util/fileshare.h"
 #include "store/util/iocode.h"
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
@@ -145,7 +145,7 @@ void ShowError(const std::exception& e, const std::string& fileName, bool writin
         writing ? "Kunden kunne ikke gemmes i filen " + fileName + ", fordi " +
                       StoreFailureCause(e) + "."
                 : "Kundefilen " + fileName + " kan ikke læses, fordi " + StoreFailureCause(e) + ".";
-    ShowMessageDlgCentered(text, mtError, mbOK);
+    ShowMessageDlgCentered(text, {fileName}, mtError, mbOK);
 }
 
 // The store's own text of why a file was refused goes to the fault log, with where it was
@@ -164,14 +164,18 @@ void LogRefusal(const std::exception& e, const std::string& text) {
 // goes to the fault log.
 void ShowRefusedOpen(const std::string& path, const std::string& block, const std::exception& e) {
     std::string shown;
+    // The file the box names, kept on one line.
+    std::vector<std::string> named{path};
     std::string internal = CutAtNul(e.what());
     if (const auto* own = dynamic_cast<const Exception*>(&e))
         internal = std::string(own->ClassName()) + ": " + internal;
     if (const auto* damaged = dynamic_cast<const ECustomerBlockDamaged*>(&e)) {
         shown = damaged->Message();
+        named = {damaged->File};
         internal = damaged->Detail;
     } else if (dynamic_cast<const ECustomerBlockTooNew*>(&e) != nullptr) {
         shown = CutAtNul(e.what());
+        named.clear();     // the text names no file
         internal.clear();  // nothing is wrong with the file
     } else if (const auto* inUse = dynamic_cast<const ESDFileInUse*>(&e)) {
         // A file the system refuses to its user is no other user's.
@@ -186,10 +190,45 @@ void ShowRefusedOpen(const std::string& path, const std::string& block, const st
                 " kan ikke læses).";
     }
     if (!internal.empty()) LogRefusal(e, internal);
-    ShowMessageDlgCentered(shown, mtError, mbOK);
+    ShowMessageDlgCentered(shown, named, mtError, mbOK);
 }
 
 }  // namespace
+
+// --- The open file and its lock ---
+
+CustomerFileOps::CustomerFileOps(TAnSetupObj& setup)
+    : setup_(setup), previousKeeper_(setup.AttachOpenFile(this)) {}
+
+CustomerFileOps::~CustomerFileOps() {
+    if (setup_.OpenFileKeeper() == this) setup_.AttachOpenFile(previousKeeper_);
+}
+
+bool CustomerFileOps::LockFresh(const std::string& file, TLockHandle& fresh) {
+    const std::string lockName = LockFileNameOf(file);
+    if (lock_.Holds(lockName)) return true;
+    return LockCustomerFile(FileNamePart(file), lockName, false, 2, true, fresh);
+}
+
+void CustomerFileOps::KeepLock(const std::string& file, TLockHandle& fresh) {
+    if (fresh.Held())
+        lock_ = std::move(fresh);
+    else if (!lock_.Holds(LockFileNameOf(file)))
+        lock_.Release();
+    lockedFile_ = file;
+}
+
+bool CustomerFileOps::SetLockedFile(const std::string& fileName) {
+    TLockHandle fresh;
+    if (!LockFresh(fileName, fresh)) return true;
+    KeepLock(fileName, fresh);
+    return false;
+}
+
+void CustomerFileOps::ReleaseLockedFile() {
+    if (!lockedFile_.empty()) UnlockCustomerFile(LockFileNameOf(lockedFile_), lock_);
+    lockedFile_.clear();
+}
 
 // --- Loading ---
 
@@ -201,8 +240,6 @@ std::unique_ptr<TKunde> CustomerFileOps::LoadCustomer(const std::string& fileNam
         notFound = true;
         return nullptr;
     }
-    // Its reads wait for another user's save once, together (within an open, the open's wait).
-    const ActionLockWait oneWait(kPrvdLockWaitMs);
     std::unique_ptr<TKunde> kunde;
     const char* block = "blokken ANLAEG";
     try {
@@ -223,7 +260,7 @@ std::unique_ptr<TKunde> CustomerFileOps::LoadCustomer(const std::string& fileNam
         kunde->SetStartdato(periodOf->StartDato);
         kunde->SetSlutdato(periodOf->SlutDato);
     }
-    if (setup_.GetCustomerFileName().empty()) setup_.SetCustomerFileName(fileName);
+    if (customerFileName_.empty()) customerFileName_ = fileName;
     if (recalc) {
         try {
             if (kunde->AktieCount() > 0) Calc().BeregnAarlAktie(*kunde, "");
@@ -247,9 +284,9 @@ bool CustomerFileOps::FindOtherYearFile(int& offset, const std::string& runChar)
         --offset;
         if (offset == 0) offset = -1;
         const int year = kIncomeYear + offset;
-        const std::string candidate = JoinPath(
-            yearFolder(year),
-            WithExtension(setup_.GetCustomerFileName(), "." + YearDigitOf(year) + "D" + runChar));
+        const std::string candidate =
+            JoinPath(yearFolder(year),
+                     WithExtension(customerFileName_, "." + YearDigitOf(year) + "D" + runChar));
         if (ExistFile(ResolvePath(candidate))) return true;
         if (!DirExists(yearFolder(year))) return false;
     }
@@ -267,7 +304,7 @@ CustomerFileOps::OtherYearResult CustomerFileOps::CreateFromOtherYear(const std:
     const bool listInUse = UseCustomerList();
     try {
         if (listInUse) {
-            setup_.SetCustomerFileName(base);
+            customerFileName_ = base;
             int offset = 0;
             found = FindOtherYearFile(offset, "1");
             if (found) {
@@ -288,7 +325,7 @@ CustomerFileOps::OtherYearResult CustomerFileOps::CreateFromOtherYear(const std:
                 master = ReadStamdata(otherFile);
             }
         } else {
-            otherFile = ResolvePath(setup_.GetCustomerFileName());
+            otherFile = ResolvePath(customerFileName_);
             found = ExistFile(otherFile);
             if (found) {
                 const std::string name = FileNamePart(otherFile);
@@ -306,9 +343,8 @@ CustomerFileOps::OtherYearResult CustomerFileOps::CreateFromOtherYear(const std:
         if (interactive &&
             ShowMessageDlgCentered("Kundenummer findes ikke. Ønsker du at oprette kunden?",
                                    mtConfirmation, mbYesNo) == mrYes) {
-            setup_.SetCustomerFileName(JoinPath(setup_.Paths().DataYearPath, fileName));
-            return {false,
-                    NotOpened(OpenFollowUp::NewCustomerSavedAs, setup_.GetCustomerFileName())};
+            customerFileName_ = JoinPath(setup_.Paths().DataYearPath, fileName);
+            return {false, NotOpened(OpenFollowUp::NewCustomerSavedAs, customerFileName_)};
         }
         return {};
     }
@@ -350,8 +386,8 @@ CustomerFileOps::OtherYearResult CustomerFileOps::CreateFromOtherYear(const std:
             return {};
         }
         // A file of the year before last is the transfer's earlier year, last year's its last.
-        if (otherYear == kIncomeYear - 2) overfoersel.SetForrigeAar(setup_.GetCustomerFileName());
-        if (otherYear == kIncomeYear - 1) overfoersel.SetSidsteAar(setup_.GetCustomerFileName());
+        if (otherYear == kIncomeYear - 2) overfoersel.SetForrigeAar(customerFileName_);
+        if (otherYear == kIncomeYear - 1) overfoersel.SetSidsteAar(customerFileName_);
         newFile = *chosen;
         setup_.Paths().DataYearPath = DirPart(newFile);
     }
@@ -379,9 +415,6 @@ OpenResult CustomerFileOps::OpenCustomerFile(const std::string& fileName, bool i
     // setting LastOpendFileVer (the title bar shows it); an open that loads none leaves 0 there.
     // Only a value that changes is written.
     FileVersionNotePending = true;
-    // The open waits for another user's save once: its reads together wait no longer than one
-    // read may.
-    const ActionLockWait oneWait(kPrvdLockWaitMs);
     struct NoteVersion {
         ~NoteVersion() {
             if (!FileVersionNotePending) return;
@@ -394,9 +427,9 @@ OpenResult CustomerFileOps::OpenCustomerFile(const std::string& fileName, bool i
         }
     } noteVersion;
     // What an open that makes no customer current leaves as it was.
-    const std::string previousFileName = setup_.GetCustomerFileName();
+    const std::string previousFileName = customerFileName_;
     auto giveUp = [&] {
-        setup_.SetCustomerFileName(previousFileName);
+        customerFileName_ = previousFileName;
         return NotOpened();
     };
 
@@ -440,11 +473,7 @@ OpenResult CustomerFileOps::OpenCustomerFile(const std::string& fileName, bool i
     // The lock is taken into a handle of its own and replaces the one held only when the
     // customer has been read: a file that cannot be read leaves the previous customer locked.
     TLockHandle fresh;
-    const std::string lockName = LockFileNameOf(path);
-    const bool alreadyHeld = CustomerLockHandle().Holds(lockName);
-    if (setup_.RunStandAlone && !alreadyHeld &&
-        !LockCustomerFile(FileNamePart(path), lockName, false, 2, true, fresh))
-        return giveUp();
+    if (setup_.RunStandAlone && !LockFresh(path, fresh)) return giveUp();
 
     std::unique_ptr<TKunde> kunde;
     bool notFound = false;
@@ -457,7 +486,7 @@ OpenResult CustomerFileOps::OpenCustomerFile(const std::string& fileName, bool i
     }
     kunde = LoadCustomer(path, notFound, convert, nullptr);
     if (!kunde && !notFound) return giveUp();  // the message has been shown
-    setup_.SetCustomerFileName(path);
+    customerFileName_ = path;
     if (kunde && convert) {
         try {
             bool transferFailed = false;
@@ -468,13 +497,7 @@ OpenResult CustomerFileOps::OpenCustomerFile(const std::string& fileName, bool i
     }
     if (!kunde) kunde = TBusinessObj::Create<TKunde>(nullptr);
 
-    if (setup_.RunStandAlone) {
-        if (fresh.Held())
-            CustomerLockHandle() = std::move(fresh);
-        else if (!alreadyHeld)
-            CustomerLockHandle().Release();
-        setup_.NoteLockedFile(path);
-    }
+    if (setup_.RunStandAlone) KeepLock(path, fresh);
     kunde->HuskTabel = ReadSettingBool(0, "DefaultSetting", "HuskTabel", true) ? 1 : 0;
     // The main window selects the customer's person as it takes the customer.
     setup_.CustomerLoaded = true;
@@ -485,12 +508,53 @@ OpenResult CustomerFileOps::OpenCustomerFile(const std::string& fileName, bool i
 
 // --- Saving ---
 
+bool CustomerFileOps::PrepareSave(const std::string& fileName, const std::string& askedNumber) {
+    saveLock_.Release();
+    if (!setup_.RunStandAlone || fileName == customerFileName_) return true;
+    // The folder is made first, as the save would make it; one that cannot be made is left to
+    // the save's own message.
+    ForceFolder(fileName);
+    if (!DirExists(ResolvePath(DirPart(NormalizeSeparators(fileName))))) return true;
+    if (!LockFresh(fileName, saveLock_)) return false;
+    if (!askedNumber.empty() && ExistFile(ResolvePath(fileName))) {
+        saveLock_.Release();
+        ShowMessageDlgCentered("Kunde med kundenummer '" + askedNumber +
+                                   "' er allerede oprettet. Indtast et andet kundenummer for at "
+                                   "gemme.",
+                               mtError, mbOK);
+        return false;
+    }
+    return true;
+}
+
 SaveResult CustomerFileOps::SaveCustomerFile(const std::string& fileName, TKunde& kunde) {
+    // While the save runs the file saved into is the open one (the run context names it).
+    const std::string previous = std::exchange(customerFileName_, fileName);
+    SaveResult r;
+    try {
+        r = WriteCustomer(fileName, kunde);
+    } catch (...) {
+        customerFileName_ = previous;
+        saveLock_.Release();
+        throw;
+    }
+    if (!r) {
+        customerFileName_ = previous;
+        saveLock_.Release();
+        return r;
+    }
+    if (setup_.RunStandAlone) {
+        if (saveLock_.Held())
+            KeepLock(fileName, saveLock_);
+        else
+            SetLockedFile(fileName);
+    }
+    return r;
+}
+
+SaveResult CustomerFileOps::WriteCustomer(const std::string& fileName, TKunde& kunde) {
     SaveResult r;
     TCustomerFileWrittenSet written = 0;
-    // The Gem waits for another user once: the read of the master data it carries over, the
-    // checks and the write together wait no longer than one of them may, then the cause is told.
-    const ActionLockWait oneWait(kPrvdLockWaitMs);
     try {
         if (setup_.RunStandAlone) {
             ForceFolder(fileName);
@@ -510,7 +574,6 @@ SaveResult CustomerFileOps::SaveCustomerFile(const std::string& fileName, TKunde
             // Without its master data the file is no saved customer.
             if (!stamdataWritten) return r;
             UpdateCustomerList(fileName);
-            setup_.SetCustomerFileName(fileName);
         } else {
             written = WriteCustomerFile(fileName, kunde, true, r.TransferFailed);
         }

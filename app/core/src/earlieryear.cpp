@@ -5,11 +5,9 @@
 #include <system_error>
 
 #include "store/prvd/privdata.h"
-#include "store/prvd/prvdstream.h"
 #include "store/prvd/smallblocks.h"
 #include "store/prvd/stamdata.h"
 #include "store/prvd/stamdatarec.h"
-#include "store/util/fileshare.h"
 #include "store/util/paths.h"
 #include "store/util/strutil.h"
 
@@ -171,8 +169,6 @@ EarlierYearFiles TLYTidligereFiler::InitialFiles(const std::string& fileName, in
 
 bool TLYTidligereFiler::StoreFiles(const std::string& fileName, const EarlierYearFiles& files) {
     const std::string path = ResolvePath(fileName);
-    // The read and the write wait for another user once, together.
-    const ActionLockWait oneWait(kPrvdLockWaitMs);
     std::unique_ptr<TPrvdOverfoerselObj> block;
     try {
         block = ReadOverfoersel(path);

@@ -89,7 +89,7 @@ std::string WithoutExtension(const std::string& fileName) {
 }  // namespace
 
 TMainWindowCore::TMainWindowCore(TAnSetupObj& setup, MainWindowView& view)
-    : setup_(setup), view_(view), installed_(this) {}
+    : setup_(setup), view_(view), files_(setup), installed_(this) {}
 
 TMainWindowCore::~TMainWindowCore() {
     FreeCustomer();
@@ -174,7 +174,7 @@ void TMainWindowCore::FollowUp(const OpenResult& opened) {
             break;
         case OpenFollowUp::NewCustomerSavedAs:
             NewCustomer();
-            setup_.SetCustomerFileName(opened.NewFileName);
+            files_.SetCustomerFileName(opened.NewFileName);
             SaveCustomerCommand(false);
             break;
     }
@@ -183,9 +183,9 @@ void TMainWindowCore::FollowUp(const OpenResult& opened) {
 void TMainWindowCore::CloseCustomer() {
     NewCustomerMark = false;
     FreeCustomer();
-    setup_.ReleaseLockedFile();
+    files_.ReleaseLockedFile();
     setup_.CustomerLoaded = false;
-    setup_.ClearCustomerFileName();
+    files_.ClearCustomerFileName();
     view_.UpdateCommands();
     view_.ShowStartDialog();
     UpdateTitle();
@@ -231,7 +231,7 @@ void TMainWindowCore::OpenCommand(const std::string& fileName) {
             ShowCustomer(CopyOf(kunde_.get()));
         } else if (!ExistFile(ResolvePath(fileName))) {
             CloseCustomer();
-        } else if (OpenResult opened = setup_.CustomerFiles().OpenCustomerFile(fileName, true)) {
+        } else if (OpenResult opened = files_.OpenCustomerFile(fileName, true)) {
             ShowCustomer(std::move(opened.Kunde));
         } else {
             FollowUp(opened);
@@ -248,7 +248,7 @@ void TMainWindowCore::OpenCommand(const std::string& fileName) {
         dialog->Title = "Åbn kunde";
         if (dialog->Execute()) {
             setup_.Paths().DataYearPath = DirPart(dialog->FileName);
-            setup_.SetCustomerFileName(dialog->FileName);
+            files_.SetCustomerFileName(dialog->FileName);
             std::string name = dialog->FileName;
             if (!HasYearDigitExtension(name, setup_.YearDigit))
                 name = WithoutExtension(name) + "." + setup_.YearDigit + "D1";
@@ -276,15 +276,15 @@ void TMainWindowCore::OpenByNumber() {
 }
 
 void TMainWindowCore::OpenAndShow(const std::string& fileName) {
-    if (OpenResult opened = setup_.CustomerFiles().OpenCustomerFile(fileName, true))
+    if (OpenResult opened = files_.OpenCustomerFile(fileName, true))
         ShowCustomer(std::move(opened.Kunde));
     else
         FollowUp(opened);
 }
 
 void TMainWindowCore::OpenFromCustomerList() {
-    if (OpenResult opened = setup_.CustomerFiles().ShowCustomerList(
-            [this](const OpenResult& followUp) { FollowUp(followUp); }))
+    if (OpenResult opened =
+            files_.ShowCustomerList([this](const OpenResult& followUp) { FollowUp(followUp); }))
         ShowCustomer(std::move(opened.Kunde));
     else if (view_.OperatorDialogMade())
         CloseCustomer();
@@ -293,7 +293,7 @@ void TMainWindowCore::OpenFromCustomerList() {
 bool TMainWindowCore::SaveCustomerCommand(bool saveAs) {
     if (view_.HasPanel() && !view_.CommitPanel(false, true)) return false;
     if (!kunde_) return false;
-    const std::string previous = setup_.GetCustomerFileName();
+    const std::string previous = files_.GetCustomerFileName();
     std::string target;
     // A customer number asked for now: free when it was asked, but only its lock tells whether
     // another user has taken it since.
@@ -338,37 +338,14 @@ bool TMainWindowCore::SaveCustomerCommand(bool saveAs) {
                 return false;
         }
     }
-    setup_.SetCustomerFileName(target);
-
-    // A file of a new name is locked before anything is written into it, and a number asked
-    // for must still be free under that lock: two users saving new customers under one number
-    // at once never write into the same file. A refused lock has said why.
-    TLockHandle fresh;
-    // The folder is made first, as the save would make it; one that cannot be made is left to
-    // the save's own message.
-    if (setup_.RunStandAlone && target != previous) ForceFolder(target);
-    if (setup_.RunStandAlone && target != previous &&
-        DirExists(ResolvePath(DirPart(NormalizeSeparators(target))))) {
-        const std::string lockName = LockFileNameOf(target);
-        if (!CustomerLockHandle().Holds(lockName) &&
-            !LockCustomerFile(FileNamePart(target), lockName, false, 2, true, fresh)) {
-            setup_.SetCustomerFileName(previous);
-            return false;
-        }
-        if (!askedNumber.empty() && ExistFile(ResolvePath(target))) {
-            setup_.SetCustomerFileName(previous);
-            ShowMessageDlgCentered("Kunde med kundenummer '" + askedNumber +
-                                       "' er allerede oprettet. Indtast et andet kundenummer for "
-                                       "at gemme.",
-                                   mtError, mbOK);
-            return false;
-        }
-    }
+    // A file of a new name is locked before anything is written into it; a refusal has said
+    // why.
+    if (!files_.PrepareSave(target, askedNumber)) return false;
 
     BusyLabel busy(view_, !setup_.StartedWithFile, "Gemmer...");
     SaveResult saved;
     try {
-        saved = setup_.CustomerFiles().SaveCustomerFile(target, *kunde_);
+        saved = files_.SaveCustomerFile(target, *kunde_);
     } catch (const std::exception& e) {
         busy.Hide();
         ShowMessageDlgCentered(CutAtNul(e.what()), mtError, mbOK);
@@ -379,17 +356,8 @@ bool TMainWindowCore::SaveCustomerCommand(bool saveAs) {
         busy.Hide();
         // The customer stays changed, under the name and the lock it had. A failure that named
         // its file and cause is told once.
-        setup_.SetCustomerFileName(previous);
         if (!saved.FailureShown) ShowMessageDlgCentered("Kunden blev ikke gemt.", mtError, mbOK);
         return false;
-    }
-    if (setup_.RunStandAlone) {
-        if (fresh.Held()) {
-            CustomerLockHandle() = std::move(fresh);
-            setup_.NoteLockedFile(target);
-        } else {
-            setup_.SetLockedFile(target);
-        }
     }
     savedKunde_ = CopyOf(kunde_.get());
     busy.Hide();
@@ -399,7 +367,7 @@ bool TMainWindowCore::SaveCustomerCommand(bool saveAs) {
 
 void TMainWindowCore::UpdateTitle() {
     LoadedFileVersion = ReadIntFromRegDB(0, RegDBAppKey("Generel"), "LastOpendFileVer", 0);
-    const std::string file = setup_.GetCustomerFileName();
+    const std::string file = files_.GetCustomerFileName();
     title_ = ComposeTitle(file, UseCustomerList(), kunde_ ? kunde_->GetPerson1().Navn : "",
                           setup_.CustomerLoaded, TestMode, LoadedFileVersion);
     TitlePrefix = title_.TitlePrefix;
@@ -452,7 +420,7 @@ bool TMainWindowCore::CloseQuery() {
         if (!SaveCustomerCommand(false)) return false;
     }
     // The close is final: only now the customer's lock goes.
-    setup_.ReleaseLockedFile();
+    files_.ReleaseLockedFile();
     if (setup_.IntegratedRun() &&
         !ReadSettingBool(0, "DefaultSetting", "AfslutningsinfoVedOpstartViaSkat", false))
         view_.ShowSkatBem();

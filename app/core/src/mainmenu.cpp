@@ -129,7 +129,8 @@ void EditSubgroups(H& h) {
 
 void TransferCommand(H& h) {
     if (h.CommitPanel(false, true))
-        TransferFromEarlierYear(h.Setup(), h.Transfer(), h.Core().Kunde());
+        TransferFromEarlierYear(h.Setup(), h.Core().CustomerFiles(), h.Transfer(),
+                                h.Core().Kunde());
 }
 
 void ShowFileVersions(H& h) {

@@ -22,6 +22,21 @@ int MessageDlg(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons butt
     return DefaultModalResult(buttons);
 }
 
+int ShowMessageDlgCentered(const std::string& text, const std::vector<std::string>& files,
+                           TMsgDlgType dlgType, TMsgDlgButtons buttons, MessageOwner owner,
+                           int helpCtx) {
+    if (MessageService* s = CurrentMessageService())
+        return s->ShowFilesDlgCentered(text, files, dlgType, buttons, owner, helpCtx);
+    return DefaultModalResult(buttons);
+}
+
+int MessageDlg(const std::string& text, const std::vector<std::string>& files, TMsgDlgType dlgType,
+               TMsgDlgButtons buttons, int helpCtx) {
+    if (MessageService* s = CurrentMessageService())
+        return s->FilesMessageDlg(text, files, dlgType, buttons, helpCtx);
+    return DefaultModalResult(buttons);
+}
+
 bool OpenUrl(const std::string& url) {
     if (UrlLauncher* l = CurrentUrlLauncher()) return l->OpenUrl(url);
     return false;

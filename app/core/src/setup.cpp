@@ -8,8 +8,6 @@
 
 #include "app/core/cmdline.h"
 #include "app/core/constants.h"
-#include "app/core/custfile.h"
-#include "app/core/customerfileops.h"
 #include "app/core/messages.h"
 #include "domain/edition.h"
 #include "store/prvd/kommune.h"
@@ -137,16 +135,13 @@ void InitNewStamdata(int municipalityIndex, std::uint8_t /*Flag*/, const std::st
 }
 
 TAnSetupObj::TAnSetupObj(SetupHooks hooks)
-    : hooks_(std::move(hooks)),
-      stamdata_(std::make_unique<TPrvdStamdataObj>()),
-      customerFiles_(std::make_unique<CustomerFileOps>(*this)) {}
+    : hooks_(std::move(hooks)), stamdata_(std::make_unique<TPrvdStamdataObj>()) {}
 
 std::unique_ptr<TAnSetupObj> TAnSetupObj::Create(const std::vector<std::string>& params,
                                                  SetupHooks hooks) {
     std::unique_ptr<TAnSetupObj> s(new TAnSetupObj(std::move(hooks)));
     s->StopRequested = false;
     if (s->hooks_.CreatePopup) s->hooks_.CreatePopup();
-    s->customerFileName_.clear();
     if (s->hooks_.RegisterLoaders) s->hooks_.RegisterLoaders();
 
     RTParamRec& rec = ParamRec();
@@ -248,24 +243,9 @@ std::string TAnSetupObj::GetStartFileName() const {
 }
 
 std::string TAnSetupObj::GetCustomerNumber() const {
-    if (customerFileName_.empty()) return {};
-    return CopyBefore(FileNamePart(customerFileName_), ".");
-}
-
-bool TAnSetupObj::SetLockedFile(const std::string& fileName) {
-    const std::string lockName = LockFileNameOf(fileName);
-    TLockHandle& handle = CustomerLockHandle();
-    // The new lock is taken before the old one goes, and the file already held keeps its
-    // lock; a refused lock leaves the held one as it was.
-    if (!LockCustomerFile(FileNamePart(fileName), lockName, false, 2, true, handle)) return true;
-    if (handle.Held() && !handle.Holds(lockName)) handle.Release();
-    lockedFile_ = fileName;
-    return false;
-}
-
-void TAnSetupObj::ReleaseLockedFile() {
-    if (!lockedFile_.empty()) UnlockCustomerFile(LockFileNameOf(lockedFile_));
-    lockedFile_.clear();
+    const std::string file = GetCustomerFileName();
+    if (file.empty()) return {};
+    return CopyBefore(FileNamePart(file), ".");
 }
 
 std::string TAnSetupObj::ProgramFolder() const {

@@ -130,11 +130,21 @@ bool IsSecondInstance(TInstanceLock& lock) {
     return !lock.Acquire(InstanceLockPath()) && lock.Busy();
 }
 
+namespace {
+TMsgDlgType TypeOf(NoticeKind kind) {
+    if (kind == NoticeKind::Warning) return TMsgDlgType::mtWarning;
+    if (kind == NoticeKind::Error) return TMsgDlgType::mtError;
+    return TMsgDlgType::mtInformation;
+}
+}  // namespace
+
 void MessageNotifier::Notify(NoticeKind kind, const std::string& text) {
-    TMsgDlgType type = TMsgDlgType::mtInformation;
-    if (kind == NoticeKind::Warning) type = TMsgDlgType::mtWarning;
-    if (kind == NoticeKind::Error) type = TMsgDlgType::mtError;
-    MessageDlg(text, type, mbOK);
+    MessageDlg(text, TypeOf(kind), mbOK);
+}
+
+void MessageNotifier::NotifyFiles(NoticeKind kind, const std::string& text,
+                                  const std::vector<std::string>& files) {
+    MessageDlg(text, files, TypeOf(kind), mbOK);
 }
 
 }  // namespace lyro::app

@@ -21,19 +21,19 @@
 namespace lyro::app {
 namespace {
 
-// Puts the setup's customer file name back when the transfer ends, however it ends.
+// Puts the open customer file's name back when the transfer ends, however it ends.
 class KeepCustomerFileName {
   public:
-    explicit KeepCustomerFileName(TAnSetupObj& setup)
-        : setup_(setup), kept_(setup.GetCustomerFileName()) {}
+    explicit KeepCustomerFileName(CustomerFileOps& files)
+        : files_(files), kept_(files.GetCustomerFileName()) {}
     ~KeepCustomerFileName() { Restore(); }
-    void Restore() { setup_.SetCustomerFileName(kept_); }
+    void Restore() { files_.SetCustomerFileName(kept_); }
     const std::string& Kept() const { return kept_; }
     KeepCustomerFileName(const KeepCustomerFileName&) = delete;
     KeepCustomerFileName& operator=(const KeepCustomerFileName&) = delete;
 
   private:
-    TAnSetupObj& setup_;
+    CustomerFileOps& files_;
     std::string kept_;
 };
 
@@ -70,13 +70,13 @@ std::string TransferHotlineText(const char* text) {
 
 // The earlier file of a customer-list run: the same customer's run-1 file in the nearest year
 // folder (the later years first); empty when there is none. year is the file's income year.
-std::string TransferFindInYearFolders(TAnSetupObj& setup, int& year) {
+std::string TransferFindInYearFolders(TAnSetupObj& setup, CustomerFileOps& files, int& year) {
     int offset = 0;
-    if (!setup.CustomerFiles().FindOtherYearFile(offset, "1")) return {};
+    if (!files.FindOtherYearFile(offset, "1")) return {};
     year = kIncomeYear + offset;
     const std::string folder = JoinPath(setup.GetDataPath(), std::to_string(year));
     return ResolvePath(
-        JoinPath(folder, setup.GetCustomerFileName() + "." + std::to_string(year % 10) + "D1"));
+        JoinPath(folder, files.GetCustomerFileName() + "." + std::to_string(year % 10) + "D1"));
 }
 
 }  // namespace
@@ -92,19 +92,20 @@ std::string TransferDoneText(const std::string& earlierFile) {
            ")";
 }
 
-TTransferResult TransferFromEarlierYear(TAnSetupObj& setup, TransferWindow& window, TKunde* shown) {
+TTransferResult TransferFromEarlierYear(TAnSetupObj& setup, CustomerFileOps& files,
+                                        TransferWindow& window, TKunde* shown) {
     if (ShowMessageDlgCentered(kTransferQuestion, mtConfirmation, mbYesNo) != mrYes)
         return TTransferResult::NotWanted;
 
-    KeepCustomerFileName keep(setup);
+    KeepCustomerFileName keep(files);
     const std::string thisYearsFile = keep.Kept();
     // The year-folder search goes by the customer number.
-    setup.SetCustomerFileName(TransferCustomerNumber(thisYearsFile));
+    files.SetCustomerFileName(TransferCustomerNumber(thisYearsFile));
 
     std::string earlierFile;
     if (UseCustomerList()) {
         int year = 0;
-        earlierFile = TransferFindInYearFolders(setup, year);
+        earlierFile = TransferFindInYearFolders(setup, files, year);
         if (earlierFile.empty()) {
             ShowTransferError(kTransferNotFound);
             return TTransferResult::NotFound;
@@ -128,7 +129,7 @@ TTransferResult TransferFromEarlierYear(TAnSetupObj& setup, TransferWindow& wind
         bool notFound = false;
         {
             TransferHourglass hourglass;
-            kunde = setup.CustomerFiles().LoadCustomer(earlierFile, notFound, true, shown);
+            kunde = files.LoadCustomer(earlierFile, notFound, true, shown);
             keep.Restore();
         }
         if (!kunde) {

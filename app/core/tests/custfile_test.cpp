@@ -163,14 +163,6 @@ TEST_F(LockTest, UnlockDeletesOnlyOurOwnFile) {
     EXPECT_EQ(Read(LockName()), "someone else's");
 }
 
-TEST_F(LockTest, TheProgramsOneLock) {
-    ASSERT_TRUE(LockCustomerFile("12345.9D1", LockName(), false, 2, true));
-    EXPECT_TRUE(CustomerLockHandle().Holds(LockName()));
-    UnlockCustomerFile(LockName());
-    EXPECT_FALSE(CustomerLockHandle().Held());
-    EXPECT_FALSE(fs::exists(LockName()));
-}
-
 TEST_F(LockTest, ForceFolderMakesEveryLevel) {
     ForceFolder((Root() / "a" / "b" / "c" / "12345.9D1").string());
     EXPECT_TRUE(fs::is_directory(Root() / "a" / "b" / "c"));

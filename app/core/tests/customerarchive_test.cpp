@@ -521,13 +521,14 @@ TEST_F(ArchiveTest, LocksKeepFilesAndTheOpenCustomer) {
 
     // The open customer 11111 keeps its lock while 12345 is deleted.
     const std::string openLock = (Data() / "2009" / "11111.LCK").string();
-    ASSERT_TRUE(LockCustomerFile("11111", openLock, false, 2, true));
+    TLockHandle open;
+    ASSERT_TRUE(LockCustomerFile("11111", openLock, false, 2, true, open));
     ui.Messages.clear();
     Core("ABC", kLocalList)->DeleteCustomer("12345", false, all, kDeleteAsk);
     EXPECT_FALSE(fs::exists(file));
     EXPECT_FALSE(fs::exists(lockName));
-    EXPECT_TRUE(CustomerLockHandle().Holds(openLock));
-    UnlockCustomerFile(openLock);
+    EXPECT_TRUE(open.Holds(openLock));
+    UnlockCustomerFile(openLock, open);
 }
 
 // A copy that fails half-way (failing archive) puts the archive mark back.

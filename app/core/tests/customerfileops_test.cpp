@@ -159,12 +159,19 @@ class FakeDialogs : public CustomerFileDialogs {
 
 class CustomerOpsTest : public CustomerFilesTest {
   protected:
-    CustomerOpsTest() : lists_(&lists), main_(&mainWindow), dialogs_(&dialogs) {
+    CustomerOpsTest()
+        : lists_(&lists),
+          main_(&mainWindow),
+          dialogs_(&dialogs),
+          files_(std::make_unique<CustomerFileOps>(*setup)) {
         fs::create_directories(YearDir(2009));
     }
-    ~CustomerOpsTest() override { setup.reset(); }
+    ~CustomerOpsTest() override {
+        files_.reset();
+        setup.reset();
+    }
 
-    CustomerFileOps& Ops() { return setup->CustomerFiles(); }
+    CustomerFileOps& Ops() { return *files_; }
 
     static bool HasBlock(const std::string& path, const std::string& name) {
         const std::string bytes = Read(path);
@@ -182,6 +189,7 @@ class CustomerOpsTest : public CustomerFilesTest {
     ScopedPort<CustomerListWindows> lists_;
     ScopedPort<MainWindowCommands> main_;
     ScopedPort<CustomerFileDialogs> dialogs_;
+    std::unique_ptr<CustomerFileOps> files_;
 };
 
 const char* const kOtherYearWarning2005 =
@@ -242,7 +250,7 @@ TEST_F(CustomerOpsTest, AMissingFileIsMadeFromAnotherYearsFile) {
 
 // Nothing to make the file from, and a missing file of another run number.
 TEST_F(CustomerOpsTest, AMissingFileWithNothingToMakeItFrom) {
-    setup->SetCustomerFileName("before");
+    Ops().SetCustomerFileName("before");
     ui.Script({mrNo});
     OpenResult opened = Ops().OpenCustomerFile("12345.9D1", true);
     EXPECT_FALSE(opened);
@@ -436,7 +444,7 @@ TEST_F(CustomerOpsTest, AnUnreadableFileChangesNothing) {
         EXPECT_FALSE(fs::exists(YearDir(2009) / "22222.LCK"));
         EXPECT_TRUE(fs::exists(YearDir(2009) / "11111.LCK"));
         EXPECT_EQ(setup->GetCustomerFileName(), good);
-        EXPECT_EQ(setup->LockedFile(), good);
+        EXPECT_EQ(Ops().LockedFile(), good);
     }
 }
 
@@ -797,7 +805,8 @@ TEST_F(CustomerOpsTest, TheCustomerListLoop) {
         s->CurrentInitials = "ABC";
         if (c.emptyYearPath) s->Paths().DataYearPath.clear();
         lists.script.forgetOnPrepare = std::string(c.name).find("reports") != std::string::npos;
-        const OpenResult opened = s->CustomerFiles().ShowCustomerList();
+        auto files = std::make_unique<CustomerFileOps>(*s);
+        const OpenResult opened = files->ShowCustomerList();
         EXPECT_EQ(static_cast<bool>(opened), c.result) << c.name;
         EXPECT_EQ(lists.script.events, c.events) << c.name;
         EXPECT_EQ(ui.Texts(), c.messages) << c.name;
@@ -806,7 +815,7 @@ TEST_F(CustomerOpsTest, TheCustomerListLoop) {
             EXPECT_EQ(s->GetCustomerFileName(), file);
             EXPECT_EQ(opened.Kunde->GetPerson1().Navn, "Jens") << c.name;
         }
-        s->ReleaseLockedFile();
+        files.reset();
         s.reset();
     }
 }

@@ -29,6 +29,7 @@
 #include "app/core/testing/customerlists.h"
 #include "app/core/testing/recording_host.h"
 #include "app/core/tests/customerfiles.h"
+#include "app/core/useraction.h"
 #include "bridge/anlaegblock.h"
 #include "bridge/calldll.h"
 #include "bridge/customerfile.h"
@@ -925,7 +926,7 @@ TEST_F(MainCoreTest, AFailedSaveKeepsEverythingAndRefusesTheClose) {
                               "rettes under 'System' menuen og derefter 'Stihenvisninger...'."});
     EXPECT_TRUE(core->IsCustomerModified());
     EXPECT_EQ(setup->GetCustomerFileName(), CustomerFile());
-    EXPECT_EQ(setup->LockedFile(), CustomerFile());
+    EXPECT_EQ(core->CustomerFiles().LockedFile(), CustomerFile());
     ui.Script({mrYes, mrYes});
     EXPECT_FALSE(core->CloseQuery());
     // Luk answered Yes to saving: the save fails, the customer stays open.
@@ -1041,7 +1042,7 @@ TEST_F(MainCoreTest, AnOpenOfAFileItsUserMayNotReadNamesTheCause) {
     ui.Messages.clear();
     {
         ScopedFileOps refusing(ops);
-        EXPECT_FALSE(setup->CustomerFiles().OpenCustomerFile(CustomerFile(), true));
+        EXPECT_FALSE(core->CustomerFiles().OpenCustomerFile(CustomerFile(), true));
     }
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{
                               "Kundefilen " + CustomerFile() +
@@ -1135,6 +1136,80 @@ TEST_F(MainCoreTest, AGemWhileAnotherUserHoldsTheFileWaitsOnceThenSavesOrNamesTh
     }
 }
 
+// Other users holding files: each its own open with an exclusive flock, the customer file until
+// the program's waits have slept releaseAfterMs, the others until the object goes. It stands in
+// for the sleeper, so the waits cost no time and are counted.
+class BusyFiles : public Sleeper {
+  public:
+    BusyFiles(const std::string& customerFile, int releaseAfterMs,
+              const std::vector<std::string>& others)
+        : releaseAfterMs_(releaseAfterMs), installed_(this) {
+        held_ = Hold(customerFile);
+        for (const std::string& other : others) held_ = Hold(other) && held_;
+    }
+    ~BusyFiles() override {
+        for (const int fd : fds_) ::close(fd);
+    }
+    BusyFiles(const BusyFiles&) = delete;
+    BusyFiles& operator=(const BusyFiles&) = delete;
+    void SleepMs(int ms) override {
+        sleptMs_ += ms;
+        if (sleptMs_ >= releaseAfterMs_ && fds_.front() >= 0) {
+            ::close(fds_.front());
+            fds_.front() = -1;
+        }
+    }
+    bool Held() const { return held_; }
+    long SleptMs() const { return sleptMs_; }
+
+  private:
+    bool Hold(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDWR);
+        fds_.push_back(fd);
+        return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    }
+    std::vector<int> fds_;
+    int releaseAfterMs_;
+    bool held_ = false;
+    long sleptMs_ = 0;
+    ScopedSleeper installed_;
+};
+
+// The main window as the menu's commands see it, with this core.
+class CoreHost : public lyro::testing::RecordingCommandHost {
+  public:
+    explicit CoreHost(TMainWindowCore& core) : core_(core) {}
+    TMainWindowCore& Core() override { return core_; }
+
+  private:
+    TMainWindowCore& core_;
+};
+
+// Gem from the menu, run as the window runs every command, while another user holds the
+// customer file for more than half a wait and the customer list throughout: the master data
+// carried over, the customer block and the list entry each meet the other user, and together
+// they wait once, as long as one read may wait. The customer is saved; the list that stays
+// busy is told, not waited for again.
+TEST_F(MainCoreTest, TheStepsOfAGemWaitOnceTogether) {
+    lyro::testing::CoreListWindows lists;
+    ScopedPort<CustomerListWindows> useLists(&lists);
+    SaveNewCustomer();
+    const std::string list = (Root() / "data" / "KUNDELST.LST").string();
+    core->Kunde()->GetPerson1().Navn = "Hans Jensen";
+    ui.Messages.clear();
+    const MenuEntry* gem = FindMenuEntry(MainMenuTable(), "mmiSave");
+    ASSERT_NE(gem, nullptr);
+    CoreHost host(*core);
+    BusyFiles busy(CustomerFile(), kPrvdLockWaitMs * 6 / 10, {list});
+    ASSERT_TRUE(busy.Held());
+    RunUserAction([&] { gem->Run(host); });
+    EXPECT_LE(busy.SleptMs(), kPrvdLockWaitMs) << "the steps' waits added up";
+    EXPECT_GE(busy.SleptMs(), kPrvdLockWaitMs * 6 / 10);
+    EXPECT_FALSE(core->IsCustomerModified());
+    EXPECT_EQ(ReadCustomerFile(CustomerFile())->GetPerson1().Navn, "Hans Jensen");
+    EXPECT_FALSE(ui.Texts().empty()) << "the list that stayed busy is told";
+}
+
 // The open waits for another user's save in progress, once, as long as one read may wait: it
 // opens the file when it comes free within that time, and says it is busy only after it.
 TEST_F(MainCoreTest, AnOpenWaitsOnceForAnotherUsersSave) {
@@ -1153,7 +1228,7 @@ TEST_F(MainCoreTest, AnOpenWaitsOnceForAnotherUsersSave) {
         ui.Messages.clear();
         BusyFile busy(CustomerFile(), c.releaseAfterMs);
         ASSERT_TRUE(busy.Held());
-        const OpenResult opened = setup->CustomerFiles().OpenCustomerFile(CustomerFile(), true);
+        const OpenResult opened = core->CustomerFiles().OpenCustomerFile(CustomerFile(), true);
         EXPECT_EQ(static_cast<bool>(opened), c.opened);
         EXPECT_LE(busy.SleptMs(), kPrvdLockWaitMs);
         if (c.opened) {
@@ -1248,7 +1323,7 @@ TEST_F(MainCoreTest, AnOpenInAFolderItsUserMayNotWriteNamesTheCause) {
         ui.Messages.clear();
         {
             ScopedFileOps refusing(ops);
-            EXPECT_FALSE(setup->CustomerFiles().OpenCustomerFile(CustomerFile(), true));
+            EXPECT_FALSE(core->CustomerFiles().OpenCustomerFile(CustomerFile(), true));
         }
         EXPECT_EQ(ui.Texts(), expected);
         EXPECT_FALSE(fs::exists(LockFile()));
@@ -1260,13 +1335,13 @@ TEST_F(MainCoreTest, AnOpenInAFolderItsUserMayNotWriteNamesTheCause) {
                         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
         ui.Messages.clear();
-        EXPECT_FALSE(setup->CustomerFiles().OpenCustomerFile(CustomerFile(), true));
+        EXPECT_FALSE(core->CustomerFiles().OpenCustomerFile(CustomerFile(), true));
         EXPECT_EQ(ui.Texts(), expected);
         fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
     }
     // Writable again: the customer opens and is locked.
     ui.Messages.clear();
-    EXPECT_TRUE(setup->CustomerFiles().OpenCustomerFile(CustomerFile(), true));
+    EXPECT_TRUE(core->CustomerFiles().OpenCustomerFile(CustomerFile(), true));
     EXPECT_TRUE(ui.Messages.empty());
     EXPECT_TRUE(fs::exists(LockFile()));
 }

@@ -6,6 +6,7 @@
 
 #include "app/core/cmdline.h"
 #include "app/core/custfile.h"
+#include "app/core/customerfileops.h"
 #include "app/core/testing/fixture.h"
 #include "store/prvd/kommune.h"
 #include "store/prvd/stamdata.h"
@@ -150,32 +151,40 @@ TEST_F(SetupTest, CustomerFileAndItsLock) {
     EXPECT_EQ(setup->GetCustomerNumber(), "");
     const std::string a = Write(Root() / "data" / "2009" / "11111.9D1");
     const std::string b = Write(Root() / "data" / "2009" / "22222.9D1");
-    setup->SetCustomerFileName(a);
-    EXPECT_EQ(setup->CustomerNumber(), "11111");
+    // The customer-file operations keep the open file's name and lock; the run context tells
+    // the name as they keep it.
+    {
+        CustomerFileOps files(*setup);
+        files.SetCustomerFileName(a);
+        EXPECT_EQ(setup->CustomerNumber(), "11111");
+        EXPECT_EQ(setup->CustomerFileName(), a);
+    }
+    EXPECT_EQ(setup->CustomerFileName(), "");
+    CustomerFileOps files(*setup);
 
-    EXPECT_FALSE(setup->SetLockedFile(a));
+    EXPECT_FALSE(files.SetLockedFile(a));
     EXPECT_TRUE(fs::exists(LockFileNameOf(a)));
     // The file already locked keeps its lock.
-    EXPECT_FALSE(setup->SetLockedFile(a));
+    EXPECT_FALSE(files.SetLockedFile(a));
     EXPECT_TRUE(fs::exists(LockFileNameOf(a)));
 
     // Another holder of b: the lock fails and a stays locked.
     TLockHandle other;
     ASSERT_TRUE(LockCustomerFile("x", LockFileNameOf(b), false, 2, true, other));
-    EXPECT_TRUE(setup->SetLockedFile(b));
+    EXPECT_TRUE(files.SetLockedFile(b));
     EXPECT_EQ(
         ui.Texts().at(0),
         "Kunde nr. 22222.9D1 er optaget. Vælg en anden kunde, eller vent til kunden er ledig");
     EXPECT_TRUE(fs::exists(LockFileNameOf(a)));
-    EXPECT_EQ(setup->LockedFile(), a);
+    EXPECT_EQ(files.LockedFile(), a);
 
     other.Release();
-    EXPECT_FALSE(setup->SetLockedFile(b));
+    EXPECT_FALSE(files.SetLockedFile(b));
     EXPECT_FALSE(fs::exists(LockFileNameOf(a)));
     EXPECT_TRUE(fs::exists(LockFileNameOf(b)));
-    setup->ReleaseLockedFile();
+    files.ReleaseLockedFile();
     EXPECT_FALSE(fs::exists(LockFileNameOf(b)));
-    EXPECT_EQ(setup->LockedFile(), "");
+    EXPECT_EQ(files.LockedFile(), "");
 }
 
 // The master data of a new customer, by the table of defaults.

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "app/core/customerfileops.h"
 #include "app/core/customerports.h"
 #include "app/core/setup.h"
 #include "app/core/support.h"
@@ -65,13 +66,16 @@ class TransferTest : public CustomerFilesTest {
         thisYearsFile = MakeCustomerFile(2009, "12345.9D1", "Jens Nu", 1);
         current = TBusinessObj::Create<TKunde>(nullptr);
         current->SetPersonValgt(1);
-        setup->SetCustomerFileName(thisYearsFile);
+        files = std::make_unique<CustomerFileOps>(*setup);
+        files->SetCustomerFileName(thisYearsFile);
     }
     ~TransferTest() override {
         window.shown.reset();
         current.reset();
+        files.reset();
         setup.reset();
     }
+    std::unique_ptr<CustomerFileOps> files;
 
     void WriteLyIni(bool customerList) {
         CustomerFilesTest::WriteLyIni(CustomerListIni(customerList));
@@ -125,7 +129,7 @@ TEST_F(TransferTest, CustomerListSearchTakesTheNearestYearsFile) {
         calc.Calls.clear();
         calc.Kunder.clear();
 
-        EXPECT_EQ(TransferFromEarlierYear(*setup, window, Shown()), c.result) << c.name;
+        EXPECT_EQ(TransferFromEarlierYear(*setup, *files, window, Shown()), c.result) << c.name;
 
         EXPECT_EQ(setup->GetCustomerFileName(), thisYearsFile) << c.name;
         EXPECT_TRUE(window.chooserShownFor.empty()) << c.name;
@@ -190,7 +194,7 @@ TEST_F(TransferTest, WithoutTheListTheChosenFileIsTaken) {
         window.chooserShownFor.clear();
         window.chooserAnswer = c.answer;
         ui.Script({mrYes});
-        EXPECT_EQ(TransferFromEarlierYear(*setup, window, Shown()), c.result) << c.name;
+        EXPECT_EQ(TransferFromEarlierYear(*setup, *files, window, Shown()), c.result) << c.name;
         EXPECT_EQ(ui.Texts(), c.texts) << c.name;
         EXPECT_EQ(window.chooserShownFor, std::vector<std::string>{thisYearsFile}) << c.name;
         EXPECT_EQ(setup->GetCustomerFileName(), thisYearsFile) << c.name;
@@ -204,7 +208,7 @@ TEST_F(TransferTest, WithoutTheListTheChosenFileIsTaken) {
 // stays.
 TEST_F(TransferTest, NoAndAnUnreadableFileChangeNothing) {
     ui.Script({mrNo});
-    EXPECT_EQ(TransferFromEarlierYear(*setup, window, Shown()), TTransferResult::NotWanted);
+    EXPECT_EQ(TransferFromEarlierYear(*setup, *files, window, Shown()), TTransferResult::NotWanted);
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{kTransferQuestion});
     EXPECT_TRUE(window.calls.empty());
 
@@ -212,7 +216,7 @@ TEST_F(TransferTest, NoAndAnUnreadableFileChangeNothing) {
     Write(YearDir(2008) / "12345.8D1", "no customer file at all");
     ui.Messages.clear();
     ui.Script({mrYes});
-    EXPECT_EQ(TransferFromEarlierYear(*setup, window, Shown()), TTransferResult::Failed);
+    EXPECT_EQ(TransferFromEarlierYear(*setup, *files, window, Shown()), TTransferResult::Failed);
     ASSERT_GE(ui.Texts().size(), 2u);
     EXPECT_EQ(ui.Texts().back(), TransferHotline(kTransferFailed));
     EXPECT_EQ(window.shown, nullptr);

@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/core/useraction.h"
 #include "app/ui/dirdlg.h"
 #include "app/ui/messagedlg.h"
 #include "print/engine/kvprint.h"
@@ -99,7 +100,9 @@ TfKundeValg::TfKundeValg(QWidget* owner, const CustomerListArgs& args)
     sgKundeListe->installEventFilter(this);
     sgKundeListe->viewport()->installEventFilter(this);
     connect(sgKundeListe, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-        if (core_.DoubleClicked(row)) done(mrOk);
+        bool chosen = false;
+        RunUserAction([&] { chosen = core_.DoubleClicked(row); });
+        if (chosen) done(mrOk);
     });
 
     pnBottom = Named(new QWidget(this), "pnBottom");
@@ -193,7 +196,7 @@ void TfKundeValg::BuildMenu() {
 
 void TfKundeValg::miHandleKundeClick(int tag) {
     // The hourglass is the core's, through the customer-file dialogs.
-    core_.miHandleKundeClick(tag, CurrentRow());
+    RunUserAction([&] { core_.miHandleKundeClick(tag, CurrentRow()); });
     FillGrid();
 }
 
@@ -300,7 +303,9 @@ void TfKundeValg::HeadClick(int tag) {
 }
 
 void TfKundeValg::OkBtnClick() {
-    if (!core_.OkClicked(CurrentRow())) return;
+    bool chosen = false;
+    RunUserAction([&] { chosen = core_.OkClicked(CurrentRow()); });
+    if (!chosen) return;
     done(core_.Mode() == kArchiveList ? mrCancel : mrOk);
 }
 
@@ -310,12 +315,12 @@ void TfKundeValg::Goto(int mode) {
 }
 
 void TfKundeValg::Refresh() {
-    core_.LoadList();
+    RunUserAction([this] { core_.LoadList(); });
     FillGrid();
 }
 
 void TfKundeValg::Rebuild() {
-    core_.RebuildList();
+    RunUserAction([this] { core_.RebuildList(); });
     Refresh();
 }
 

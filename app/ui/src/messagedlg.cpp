@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextLayout>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -85,6 +86,58 @@ QMessageBox::Icon Icon(TMsgDlgType type) {
     return QMessageBox::NoIcon;
 }
 
+}  // namespace
+
+QString UnbreakableFile(const QString& file) {
+    QString kept;
+    for (const QChar c : file) {
+        if (c == QLatin1Char(' ')) {
+            kept += QChar(0x00A0);  // no-break space
+            continue;
+        }
+        kept += c;
+        // A word joiner after each character where a line may otherwise break.
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('-'))
+            kept += QChar(0x2060);
+    }
+    return kept;
+}
+
+QString PlainMessageText(QString shown) {
+    shown.remove(QChar(0x2060));
+    shown.replace(QChar(0x00A0), QLatin1Char(' '));
+    return shown;
+}
+
+bool FilesOnOneLine(const QString& text, const QStringList& files, const QFont& font, int width) {
+    if (width <= 0) return false;
+    QString laidOut = text;
+    laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laidOut, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+        line.setLineWidth(width);
+    layout.endLayout();
+    for (const QString& given : files) {
+        // Where the text keeps it unbroken, it is named in that form.
+        const QString file = text.contains(UnbreakableFile(given)) ? UnbreakableFile(given) : given;
+        for (qsizetype at = text.indexOf(file); at >= 0; at = text.indexOf(file, at + 1)) {
+            const QTextLine first = layout.lineForTextPosition(static_cast<int>(at));
+            const QTextLine last =
+                layout.lineForTextPosition(static_cast<int>(at + file.size() - 1));
+            if (!first.isValid() || first.lineNumber() != last.lineNumber()) return false;
+            // A line that the file overfills (wider than the width) breaks it as well.
+            if (first.naturalTextWidth() > width) return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
 // A message box that takes its place from a rule once its final size is known. A text that
 // would make the box taller than its screen, or than the smallest screen (800 x 600), with its
 // frame (a list of files, say) is shown in a list that scrolls instead, its lines as wide as
@@ -94,6 +147,7 @@ class PlacedMessageBox : public QMessageBox {
   public:
     using QMessageBox::QMessageBox;
     std::function<QRect()> Area;  // centred over this; none: where Qt puts it
+    QStringList Files;            // the files the text names, each kept on one line
 
   protected:
     void showEvent(QShowEvent* e) override {
@@ -122,7 +176,7 @@ class PlacedMessageBox : public QMessageBox {
         auto* grid = qobject_cast<QGridLayout*>(layout());
         auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         if (grid == nullptr || label == nullptr) return;
-        if (lines_ == nullptr) WidenForPaths(*grid, *label, room);
+        if (lines_ == nullptr) WidenForFiles(*grid, *label, room);
         if (lines_ == nullptr && height() <= room.height()) return;
         if (lines_ == nullptr) {
             lines_ = new QPlainTextEdit(this);
@@ -172,22 +226,22 @@ class PlacedMessageBox : public QMessageBox {
         setFixedSize(grid->totalMinimumSize().boundedTo(room));
     }
 
-    // A file's path is shown on one line: the text is made as wide as its longest path (a
-    // line that begins with "/"), as far as the room beside the icon allows; other lines wrap
-    // at that width.
-    void WidenForPaths(QGridLayout& grid, QLabel& label, const QSize& room) {
+    // Each file the text names is shown on one line: the text is made as wide as it must be for
+    // none to break, where the text names it or on its own line, as far as the room beside the
+    // icon allows; the other lines wrap at that width.
+    void WidenForFiles(QGridLayout& grid, QLabel& label, const QSize& room) {
+        if (Files.isEmpty()) return;
         const QFontMetrics fm(label.font());
-        int widest = 0;
-        for (const QString& line : text().split(QLatin1Char('\n')))
-            if (line.trimmed().startsWith(QLatin1Char('/')))
-                widest = std::max(widest, fm.horizontalAdvance(line.trimmed()));
-        if (widest == 0) return;
         // The label wraps within its contents less its indent; a character to spare for the
         // rounding of the glyphs' advances.
         const int chrome = label.width() - label.contentsRect().width() +
                            std::max(0, label.indent()) + fm.averageCharWidth();
         const int beside = label.x() + grid.contentsMargins().right();
-        const int width = std::min(widest + chrome, room.width() - beside);
+        const int widest = std::max(label.width(), room.width() - beside);
+        int width = label.width();
+        const int step = std::max(1, fm.averageCharWidth());
+        while (width < widest && !FilesOnOneLine(text(), Files, label.font(), width - chrome))
+            width = std::min(widest, width + step);
         if (width <= label.width()) return;
         label.setMinimumWidth(width);
         grid.invalidate();
@@ -217,6 +271,13 @@ int ShowMessageDlgCentered(const std::string& msg, TMsgDlgType dlgType, TMsgDlgB
     return ShowMessageDlgCentered(msg, dlgType, buttons, static_cast<MessageOwner>(owner), helpCtx);
 }
 
+int ShowMessageDlgCentered(const std::string& msg, const std::vector<std::string>& files,
+                           TMsgDlgType dlgType, TMsgDlgButtons buttons, QWidget* owner,
+                           int helpCtx) {
+    return ShowMessageDlgCentered(msg, files, dlgType, buttons, static_cast<MessageOwner>(owner),
+                                  helpCtx);
+}
+
 void ShowHelpContext(int helpCtx) {
     const std::string file = HelpFile(helpCtx);
     if (file.empty()) return;
@@ -226,11 +287,19 @@ void ShowHelpContext(int helpCtx) {
 }
 
 QMessageBox* CreateMessageBox(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
-                              QWidget* parent) {
+                              QWidget* parent, const std::vector<std::string>& files) {
     auto* box = new PlacedMessageBox(parent);
     box->setWindowTitle(QString::fromUtf8(Caption(dlgType)));
     box->setIcon(Icon(dlgType));
-    box->setText(LineBreaks(text));
+    // Each file is written so that no line breaks inside it (a no-break space for a blank, a
+    // word joiner after a "/" or "-").
+    QString shown = LineBreaks(TextWithFiles(text, files));
+    for (const std::string& file : files) {
+        const QString f = QString::fromStdString(file);
+        box->Files.append(f);
+        shown.replace(f, UnbreakableFile(f));
+    }
+    box->setText(shown);
     QAbstractButton* byResult[mrYesToAll + 1] = {};
     for (const ButtonDef& def : kButtons) {
         if (!(buttons & def.Bit)) continue;
@@ -263,9 +332,16 @@ int ExecMessageBox(QMessageBox& box, int helpCtx) {
 int QtMessageService::ShowMessageDlgCentered(const std::string& text, TMsgDlgType dlgType,
                                              TMsgDlgButtons buttons, MessageOwner owner,
                                              int helpCtx) {
+    return ShowFilesDlgCentered(text, {}, dlgType, buttons, owner, helpCtx);
+}
+
+int QtMessageService::ShowFilesDlgCentered(const std::string& text,
+                                           const std::vector<std::string>& files,
+                                           TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                                           MessageOwner owner, int helpCtx) {
     QWidget* shownOver = EffectiveOwner(AsWidget(owner));
-    if (!shownOver) return MessageDlg(text, dlgType, buttons, helpCtx);
-    std::unique_ptr<QMessageBox> box(CreateMessageBox(text, dlgType, buttons, shownOver));
+    if (!shownOver) return FilesMessageDlg(text, files, dlgType, buttons, helpCtx);
+    std::unique_ptr<QMessageBox> box(CreateMessageBox(text, dlgType, buttons, shownOver, files));
     QPointer<QWidget> guarded(shownOver);
     static_cast<PlacedMessageBox*>(box.get())->Area = [guarded] {
         return guarded ? guarded->frameGeometry() : QRect();
@@ -275,9 +351,15 @@ int QtMessageService::ShowMessageDlgCentered(const std::string& text, TMsgDlgTyp
 
 int QtMessageService::MessageDlg(const std::string& text, TMsgDlgType dlgType,
                                  TMsgDlgButtons buttons, int helpCtx) {
+    return FilesMessageDlg(text, {}, dlgType, buttons, helpCtx);
+}
+
+int QtMessageService::FilesMessageDlg(const std::string& text,
+                                      const std::vector<std::string>& files, TMsgDlgType dlgType,
+                                      TMsgDlgButtons buttons, int helpCtx) {
     // Over the window in front of the program; the screen's middle before any is shown.
     QWidget* over = FrontWindow();
-    std::unique_ptr<QMessageBox> box(CreateMessageBox(text, dlgType, buttons, over));
+    std::unique_ptr<QMessageBox> box(CreateMessageBox(text, dlgType, buttons, over, files));
     QPointer<QWidget> guarded(over);
     static_cast<PlacedMessageBox*>(box.get())->Area = [guarded, placed = over != nullptr] {
         if (placed) return guarded ? guarded->frameGeometry() : QRect();

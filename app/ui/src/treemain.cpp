@@ -34,6 +34,7 @@
 #include "app/core/setup.h"
 #include "app/core/subgroupeditor.h"
 #include "app/core/support.h"
+#include "app/core/useraction.h"
 #include "app/ui/busy.h"
 #include "app/ui/custdialogs.h"
 #include "app/ui/earlieryeardlg.h"
@@ -625,7 +626,8 @@ void TfTreeMain::FillRecentFiles() {
             (listMode ? " kundenr. " + FileNamePart(entry) : " kundefil " + entry);
         auto* a = new QAction(QStringLiteral("&%1").arg(index) + QtText(text), file);
         a->setObjectName(QStringLiteral("mmiRecentFile%1").arg(index));
-        connect(a, &QAction::triggered, this, [this, entry] { core_->OpenCommand(entry); });
+        connect(a, &QAction::triggered, this,
+                [this, entry] { RunUserAction([this, &entry] { core_->OpenCommand(entry); }); });
         file->insertAction(exit, a);
         recentActions_.push_back(a);
     }
@@ -651,7 +653,7 @@ void TfTreeMain::StartUp() {
             StartDialogPending = true;
         } else {
             const RTParamRec& rec = ParamRec();
-            core_->OpenCommand(AddBackSlash(rec.FileFolder) + rec.FileName);
+            RunUserAction([&] { core_->OpenCommand(AddBackSlash(rec.FileFolder) + rec.FileName); });
             SelectNode(CustomerNode);
             UpdateCommands();
         }
@@ -687,15 +689,19 @@ void TfTreeMain::StartUserMessage() {
 }
 
 void TfTreeMain::StartDialogAction(int kind, const std::string& fileName) {
-    if (kind == 0) core_->NewCustomer();
-    if (kind == 1) core_->OpenCommand("");
-    if (kind == 3) core_->OpenCommand(fileName);
+    RunUserAction([&] {
+        if (kind == 0) core_->NewCustomer();
+        if (kind == 1) core_->OpenCommand("");
+        if (kind == 3) core_->OpenCommand(fileName);
+    });
 }
 
 // --- Closing ---
 
 void TfTreeMain::closeEvent(QCloseEvent* e) {
-    if (!core_->CloseQuery()) {
+    bool mayClose = false;
+    RunUserAction([&] { mayClose = core_->CloseQuery(); });
+    if (!mayClose) {
         e->ignore();
         return;
     }
@@ -717,7 +723,9 @@ void TfTreeMain::resizeEvent(QResizeEvent* e) {
 
 void TfTreeMain::RunCommand(const std::string& name) {
     const auto it = commands_.find(name);
-    if (it != commands_.end() && it->second) it->second(commandTarget_);
+    // Every command of the menu and the tool bar is one user action with one wait for other
+    // users' locks.
+    if (it != commands_.end() && it->second) RunUserAction([&] { it->second(commandTarget_); });
 }
 
 void TfTreeMain::SaveXmlLog(bool show) {
@@ -761,7 +769,7 @@ void TfTreeMain::CommandTarget::ShowAbout() {
 }
 
 void TfTreeMain::EntryPricesLink::Run() {
-    TableCommandOf(TableCommand::EntryPrices)(main_.commandTarget_);
+    RunUserAction([this] { TableCommandOf(TableCommand::EntryPrices)(main_.commandTarget_); });
 }
 
 void TfTreeMain::CommandTarget::ShowEntryValuesNotice() {

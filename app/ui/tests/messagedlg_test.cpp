@@ -183,6 +183,75 @@ std::vector<std::string> PdfFiles(int count) {
     return files;
 }
 
+// A box that names one file in its sentence keeps the file's path on one line where the text
+// names it (the path is never broken at a "/"), and still fits the smallest screen with its OK
+// button: the notice of one report saved by PDF-fil, the busy file, the damaged file. A line
+// that only looks like a path is no file: it wraps as text.
+TEST_F(MessageDlgTest, ABoxNamingOneFileKeepsItsPathOnOneLine) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget main;
+    main.setGeometry(0, 0, 800, 600);
+    main.show();
+    SetProgramMainWindow(&main);
+    WindowServices services;
+    const std::string folder = "/home/revisor-kontoret/LyRo09/data/2009/kunder-i-aarhus-og-omegn";
+    const std::string customerFile = folder + "/12345678.9D1";
+    const struct {
+        const char* name;
+        std::string text;
+        std::string file;
+        bool notice;
+    } rows[] = {
+        {"single_report", PdfFilesWrittenText({PdfFiles(1)[0]}), PdfFiles(1)[0], true},
+        {"busy_file",
+         "Kundefilen " + customerFile + " er optaget af en anden bruger og kan ikke åbnes nu.",
+         customerFile, false},
+        {"damaged_file",
+         "Kundefilen " + customerFile +
+             " er beskadiget og kan ikke åbnes (blokken ANLAEG kan ikke læses).",
+         customerFile, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        bool seen = false;
+        OnNextModal([&](QWidget* w) {
+            seen = true;
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(PlainMessageText(box->text()).toStdString(), row.text);
+            EXPECT_TRUE(screen.contains(box->frameGeometry()));
+            EXPECT_LE(box->width() + kFrameAllowance.width(), kSmallestScreen.width());
+            EXPECT_LE(box->height() + kFrameAllowance.height(), kSmallestScreen.height());
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            const QFontMetrics fm(label->font());
+            const int textWidth = label->contentsRect().width() - std::max(0, label->indent());
+            EXPECT_TRUE(FilesOnOneLine(box->text(), {QString::fromStdString(row.file)},
+                                       label->font(), textWidth))
+                << textWidth;
+            // Its text is wrapped: the sentence is wider than one line of the box.
+            EXPECT_GT(fm.horizontalAdvance(box->text()), textWidth);
+            testing::SaveShot(box, QStringLiteral("messagebox_") + QLatin1String(row.name));
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        if (row.notice)
+            NotifyFiles(NoticeKind::Information, row.text, {row.file});
+        else
+            ShowMessageDlgCentered(row.text, {row.file}, mtError, mbOK, &main, 0);
+        EXPECT_TRUE(seen);
+    }
+    // Told no file, the box does not guess one from the text: the path may break like words.
+    OnNextModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->minimumWidth(), 0);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    ShowMessageDlgCentered(rows[1].text, mtError, mbOK, &main, 0);
+}
+
 // A box that lists files fits the smallest screen (800 x 600) with its frame, and its OK button
 // lies inside it and on the screen, whatever the number of files: the notice after printing many
 // reports to PDF-fil and the failure's box naming the files written before it show their lines in a
@@ -210,14 +279,16 @@ TEST_F(MessageDlgTest, ABoxListingFilesFitsTheSmallestScreenWithItsButtons) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::vector<std::string> files = PdfFiles(row.files);
-        const std::string text =
+        // The files are passed apart from the text, which the box shows with them.
+        const std::string given =
             row.notice ? PdfFilesWrittenText(files) : failure + PdfFilesWrittenBeforeText(files);
+        const std::string text = TextWithFiles(given, files);
         bool seen = false;
         OnNextModal([&](QWidget* w) {
             seen = true;
             auto* box = qobject_cast<QMessageBox*>(w);
             ASSERT_NE(box, nullptr);
-            EXPECT_EQ(box->text().toStdString(), text);
+            EXPECT_EQ(PlainMessageText(box->text()).toStdString(), text);
             const QRect frame = box->frameGeometry();
             EXPECT_TRUE(screen.contains(frame))
                 << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
@@ -237,7 +308,7 @@ TEST_F(MessageDlgTest, ABoxListingFilesFitsTheSmallestScreenWithItsButtons) {
             testing::SaveShot(box, QStringLiteral("messagebox_") + QLatin1String(row.name));
             if (lines != nullptr) {
                 EXPECT_TRUE(lines->isVisible());
-                EXPECT_EQ(lines->toPlainText().toStdString(), text);
+                EXPECT_EQ(PlainMessageText(lines->toPlainText()).toStdString(), text);
                 // One file a line: the list is as wide as the longest path.
                 for (QTextBlock b = lines->document()->begin(); b.isValid(); b = b.next()) {
                     if (b.text().startsWith(QLatin1String("/home/"))) {
@@ -263,10 +334,10 @@ TEST_F(MessageDlgTest, ABoxListingFilesFitsTheSmallestScreenWithItsButtons) {
         });
         int result = -1;
         if (row.notice) {
-            Notify(NoticeKind::Information, text);
+            NotifyFiles(NoticeKind::Information, given, files);
             result = mrOk;  // a notice has no result: that it closed is the check
         } else {
-            result = ShowMessageDlgCentered(text, mtError, mbOK, &main, 0);
+            result = ShowMessageDlgCentered(given, files, mtError, mbOK, &main, 0);
         }
         EXPECT_TRUE(seen);
         EXPECT_EQ(result, mrOk);

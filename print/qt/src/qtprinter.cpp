@@ -268,7 +268,7 @@ PdfFileBatch::~PdfFileBatch() {
     }
     if (files_.empty() || std::uncaught_exceptions() > unwindingAtStart_) return;
     try {
-        Notify(NoticeKind::Information, PdfFilesWrittenText(files_));
+        NotifyFiles(NoticeKind::Information, PdfFilesWrittenText(files_), files_);
     } catch (...) {
         // A notice that cannot be shown is lost; the files are written.
     }
@@ -276,24 +276,20 @@ PdfFileBatch::~PdfFileBatch() {
 
 std::string PdfFilesWrittenText(const std::vector<std::string>& files) {
     if (files.size() == 1) return "Udskriften er gemt i " + files[0];
-    std::string text = "Udskrifterne er gemt i:";
-    for (const std::string& f : files) text += "\n" + f;
-    return text;
+    return "Udskrifterne er gemt i:";
 }
 
 std::string PdfFilesWrittenBeforeText(const std::vector<std::string>& files) {
     if (files.empty()) return {};
-    std::string text = files.size() == 1 ? "\n\nDenne udskrift blev gemt før fejlen:"
-                                         : "\n\nDisse udskrifter blev gemt før fejlen:";
-    for (const std::string& f : files) text += "\n" + f;
-    return text;
+    return files.size() == 1 ? "\n\nDenne udskrift blev gemt før fejlen:"
+                             : "\n\nDisse udskrifter blev gemt før fejlen:";
 }
 
 void TellPdfFileWritten(const std::string& path) {
     if (openBatch != nullptr)
         openBatch->files_.push_back(path);
     else
-        Notify(NoticeKind::Information, PdfFilesWrittenText({path}));
+        NotifyFiles(NoticeKind::Information, PdfFilesWrittenText({path}), {path});
 }
 
 QString PdfOutputFolder() {

@@ -311,10 +311,13 @@ TEST(PrintFileFailedText, EachFailureGetsItsCause) {
 
 // What a failure adds about the files written before it: nothing, one file, several.
 TEST(PdfFilesWrittenBeforeText, NamesEachFile) {
-    EXPECT_EQ(PdfFilesWrittenBeforeText({}), "");
-    EXPECT_EQ(PdfFilesWrittenBeforeText({"/d/a.pdf"}),
-              "\n\nDenne udskrift blev gemt før fejlen:\n/d/a.pdf");
-    EXPECT_EQ(PdfFilesWrittenBeforeText({"/d/a.pdf", "/d/b.pdf"}),
+    // The files are passed with the message and listed after it.
+    const auto shown = [](const std::vector<std::string>& files) {
+        return TextWithFiles(PdfFilesWrittenBeforeText(files), files);
+    };
+    EXPECT_EQ(shown({}), "");
+    EXPECT_EQ(shown({"/d/a.pdf"}), "\n\nDenne udskrift blev gemt før fejlen:\n/d/a.pdf");
+    EXPECT_EQ(shown({"/d/a.pdf", "/d/b.pdf"}),
               "\n\nDisse udskrifter blev gemt før fejlen:\n/d/a.pdf\n/d/b.pdf");
 }
 

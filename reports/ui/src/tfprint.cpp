@@ -622,9 +622,9 @@ void TfPrint::PrintBtnClick() {
             // its message names them.
             PdfFileBatch files;
             const auto tell = [this, &files](const Exception& e) {
-                app::ShowMessageDlgCentered(
-                    e.Message() + PdfFilesWrittenBeforeText(files.TakeFiles()), mtError, mbOK, this,
-                    0);
+                const std::vector<std::string> written = files.TakeFiles();
+                app::ShowMessageDlgCentered(e.Message() + PdfFilesWrittenBeforeText(written),
+                                            written, mtError, mbOK, this, 0);
             };
             try {
                 for (int i = 0; i < SelectionList.Count(); ++i)

@@ -954,11 +954,13 @@ TEST_F(PrintDialogTest, TheBoxesAfterPrintingEveryReportFitTheSmallestScreen) {
             seen = true;
             auto* box = qobject_cast<QMessageBox*>(w);
             ASSERT_NE(box, nullptr);
-            const std::string text = box->text().toStdString();
+            // As given: without the marks that keep each file on one line.
+            QString given = box->text();
+            given.remove(QChar(0x2060)).replace(QChar(0x00A0), QLatin1Char(' '));
+            const std::string text = given.toStdString();
             EXPECT_NE(text.find(row.heading), std::string::npos) << text;
             // One line a file after the heading.
-            const QStringList after = box->text()
-                                          .section(QString::fromUtf8(row.heading), 1)
+            const QStringList after = given.section(QString::fromUtf8(row.heading), 1)
                                           .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             EXPECT_EQ(after.size(), row.listed) << text;
             const QRect frame = box->frameGeometry();

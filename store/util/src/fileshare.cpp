@@ -403,21 +403,32 @@ namespace {
 thread_local ActionLockWait* t_action = nullptr;
 }  // namespace
 
-ActionLockWait::ActionLockWait(int budgetMs) : leftMs_(std::max(budgetMs, 0)), outer_(t_action) {
-    if (outer_ == nullptr) t_action = this;
+ActionLockWait::ActionLockWait(int budgetMs, Kind kind)
+    : leftMs_(std::max(budgetMs, 0)),
+      outer_(t_action),
+      ownBudget_(outer_ == nullptr || kind == NewUserAction) {
+    t_action = this;
 }
 
 ActionLockWait::~ActionLockWait() {
-    if (t_action == this) t_action = nullptr;
+    if (t_action == this) t_action = outer_;
+}
+
+ActionLockWait& ActionLockWait::Owner() {
+    return ownBudget_ ? *this : outer_->Owner();
+}
+
+const ActionLockWait& ActionLockWait::Owner() const {
+    return ownBudget_ ? *this : outer_->Owner();
 }
 
 int ActionLockWait::LeftMs() const {
-    return outer_ != nullptr ? outer_->LeftMs() : leftMs_;
+    return Owner().leftMs_;
 }
 
 bool ResetFileWaiting(UntypedFile& file, int recordSize, int modeIndex, int& waitMs) {
-    ActionLockWait* action = t_action;
-    if (action == nullptr) return UntypedFile::Reset(file, recordSize, modeIndex, 0, &waitMs);
+    if (t_action == nullptr) return UntypedFile::Reset(file, recordSize, modeIndex, 0, &waitMs);
+    ActionLockWait* action = &t_action->Owner();
     // The open waits for what is left of both budgets and spends from both, also when it raises.
     int wait = std::min(waitMs, action->leftMs_);
     const int before = wait;

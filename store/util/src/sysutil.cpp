@@ -221,16 +221,19 @@ std::string BuildInfoStr(std::string_view file) {
 
 bool CheckRequiredFiles(const std::vector<std::string>& files, bool silent) {
     std::string missing;
+    std::vector<std::string> missingFiles;
     bool all = true;
     for (const std::string& file : files) {
         std::error_code ec;
         if (!fs::is_regular_file(fs::path(ResolvePath(file)), ec)) {
             all = false;
             missing += file + "\r";
+            missingFiles.push_back(file);
         }
     }
     if (!all && !silent)
-        Notify(NoticeKind::Error, "Følgende nødvendige fil(er) kunne ikke findes: \r" + missing);
+        NotifyFiles(NoticeKind::Error,
+                    "Følgende nødvendige fil(er) kunne ikke findes: \r" + missing, missingFiles);
     return all;
 }
 

@@ -374,7 +374,8 @@ TEST_F(SharedOpen, AWriterWaitingForReadersPollsAsOftenAsAReader) {
 
 // The opens of one user action share one budget: each waits for what the earlier ones left, an
 // action inside it draws on the same budget, and once it is spent an open tries once without
-// sleeping. Outside an action each open has its own budget again.
+// sleeping; a new user action inside it has a budget of its own. Outside an action each open
+// has its own budget again.
 TEST_F(SharedOpen, TheOpensOfOneActionWaitOnceTogether) {
     const std::string path = dir_.Write("1234.9D1", "old");
     Holder holder(path, LOCK_EX);
@@ -400,6 +401,15 @@ TEST_F(SharedOpen, TheOpensOfOneActionWaitOnceTogether) {
             }
         }
         EXPECT_EQ(sleeper_.totalMs, 500);
+        {
+            // A command given in a modal window meanwhile waits with a budget of its own.
+            const ActionLockWait command(300, ActionLockWait::NewUserAction);
+            int again = 5000;
+            EXPECT_FALSE(ResetFileWaiting(f, 1, 11, again));
+            EXPECT_EQ(command.LeftMs(), 0);
+            EXPECT_EQ(sleeper_.totalMs, 800);
+        }
+        EXPECT_EQ(action.LeftMs(), 0);
     }
     // A budget the action shares with a stream whose own is smaller: the smaller one ends it.
     {
