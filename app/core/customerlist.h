@@ -20,6 +20,8 @@
 
 namespace lyro::app {
 
+class TLockHandle;
+
 // The progress dialog a rebuild of the archive list shows while it checks the entries. With
 // nothing installed nothing is shown.
 class CustomerListProgress {
@@ -83,6 +85,21 @@ struct ListLayout {
     std::vector<ListColumn> Columns;
     int WindowWidth = 0;
 };
+
+// The error codes ShowError shows, of the window and of its customer commands.
+constexpr int kErrLocalWrite = 1;
+constexpr int kErrReadList = 2;
+constexpr int kErrNoCustomer = 10;
+constexpr int kErrDeleteEntry = 20;
+constexpr int kErrDeleteFile = 21;
+constexpr int kErrCopy = 40;
+constexpr int kErrArchiveWrite = 50;
+constexpr int kErrOnlyLocal = 60;
+constexpr int kErrOnlyArchive = 61;
+constexpr int kErrArchiveMismatch = 70;
+constexpr int kErrMakeFolder = 72;
+// The text of an error code ("" for a code outside the table).
+std::string ListErrorText(int code);
 
 // The key a customer file is listed under: its name without folder, cut before the first ".",
 // in upper case ("ab12.9D1" gives "AB12"). The rebuild and the update after a save both key
@@ -243,6 +260,29 @@ class TKundeValgCore {
     std::string OperatorId() const;
 
   private:
+    // What settling an unfinished archive or fetch found: whether it could write the lists,
+    // and where the customer's files lie.
+    struct MarkRecovery {
+        bool Ok = true;
+        bool LocalFiles = false;
+        bool ArchiveFiles = false;
+    };
+    // The lock an archive or a fetch holds while its mark "@@@" stands in the archive list (a
+    // delete in the archive takes it too): the customer's lock file in the archive's year
+    // folder. A mark whose lock is free belongs to a command that is gone.
+    std::string CommandLockName(const std::string& kundeId) const;
+    // Takes it into handle; false after the message naming who holds it.
+    bool TakeCommandLock(const std::string& kundeId, TLockHandle& handle);
+    // Settles the customer's mark "@@@" in the archive list (held under the command's lock)
+    // from what the folders hold: without local files the customer is archived (mark free, no
+    // local entry); without archive files its archive entry goes; with both the mark is freed.
+    // The local list gets an entry exactly when local files exist.
+    MarkRecovery RecoverMark(const std::string& kundeId, TPrvdKundeListObj& archive);
+    // The customer's files in the year folders under root (lock files left out).
+    std::vector<std::string> CustomerFilesIn(const std::string& root,
+                                             const std::string& kundeId) const;
+    // Whether each local file in a year folder has a byte-identical copy in the archive.
+    bool SameInArchive(const std::vector<std::string>& localFiles) const;
     void Scan(const std::string& folder, int year);
     void Merge(const std::string& file, int year);
     void PurgeArchive();

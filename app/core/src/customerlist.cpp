@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/core/customerarchive.h"
 #include "store/objstream/fields.h"
 #include "store/prvd/smallblocks.h"
 #include "store/prvd/stamdata.h"
@@ -30,9 +29,6 @@ namespace {
 
 constexpr int kColumnWidths[] = {10, 130, 150, 78, 66, 70, 66, 10};
 constexpr int kArchiveDateWidth = 90;
-
-constexpr int kErrorReadList = 2;
-constexpr int kErrorDeleteEntry = 20;
 
 std::string DateText(std::uint16_t date) {
     return WordDateToDateStr(date, '-', true);
@@ -64,6 +60,36 @@ void HideBusy() {
 }
 
 }  // namespace
+
+std::string ListErrorText(int code) {
+    switch (code) {
+        case kErrLocalWrite:
+            return "Kan ikke skrive til lokal kundeliste";
+        case kErrReadList:
+            return kKundeListRefusedText;
+        case kErrNoCustomer:
+            return "Kunde findes ikke";
+        case kErrDeleteEntry:
+            return "Fejl ved sletning af kunde fra kundeliste";
+        case kErrDeleteFile:
+            return "Fejl ved sletning af kundefil";
+        case kErrCopy:
+            return "Kopiering mislykkedes";
+        case kErrArchiveWrite:
+            return "Kan ikke skrive til arkiv kundeliste";
+        case kErrOnlyLocal:
+            return "Denne funktion kan kun udføres fra lokalområdet";
+        case kErrOnlyArchive:
+            return "Denne funktion kan kun udføres fra arkivet";
+        case kErrArchiveMismatch:
+            return "Der er uoverensstemmelse mellem kunderne i arkivet og arkivlisten.\r"
+                   "Arkivlisten skal genopbygges før funktionen kan udføres.";
+        case kErrMakeFolder:
+            return "Kunne ikke oprette biblioteket: ";
+        default:
+            return "";
+    }
+}
 
 int ProgressPercent(int value, int total, int current) {
     if (total <= 0) return current;
@@ -305,7 +331,7 @@ bool TKundeValgCore::LoadList() {
             if (damaged)
                 ShowDamaged(EKundeListDamaged(path));
             else if (refused)
-                ShowError(kErrorReadList, "");
+                ShowError(kErrReadList, "");
             else if (!args_.ForEntryUpdate)
                 ShowListBusy();
             ok = false;
@@ -555,7 +581,7 @@ void TKundeValgCore::RebuildList() {
             }
             if (!loaded) {
                 list_.Clear(true);
-                ShowError(kErrorReadList, "");
+                ShowError(kErrReadList, "");
                 return;
             }
             PurgeArchive();
@@ -594,7 +620,7 @@ void TKundeValgCore::PurgeArchive() {
             deleted = list_.DeleteKunde(archiveListPath_, key);
         } catch (const std::exception&) {
         }
-        if (!deleted) ShowError(kErrorDeleteEntry, list_.ErrorText);
+        if (!deleted) ShowError(kErrDeleteEntry, list_.ErrorText);
         list_.Extract(pos);
     }
     if (progress) progress->Hide();
@@ -740,7 +766,7 @@ void TKundeValgCore::ShowListBusy() {
 void TKundeValgCore::ShowError(int code, const std::string& extra) {
     SetHourglass(false);
     HideBusy();
-    const std::string text = ArchiveErrorText(code);
+    const std::string text = ListErrorText(code);
     ShowMessageDlgCentered(text + "\r" + extra, TMsgDlgType::mtError, mbOK, owner_, 0);
 }
 

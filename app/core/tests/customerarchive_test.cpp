@@ -60,11 +60,11 @@ class ScriptedCopyDisk : public CopyDisk {
         return Free;
     }
     bool IsRemote(const std::string&) override { return Remote; }
-    int Write(UntypedFile& file, const void* buffer, std::size_t count,
-              std::size_t& done) override {
-        if (WriteError != 0 && file.Name().find(FailName) != std::string::npos) return WriteError;
+    int Write(const std::string& target, int fd, const void* buffer, std::size_t count,
+              std::int64_t offset, std::size_t& done) override {
+        if (WriteError != 0 && target.find(FailName) != std::string::npos) return WriteError;
         if (ShortWrite) count /= 2;
-        return CopyDisk::Write(file, buffer, count, done);
+        return CopyDisk::Write(target, fd, buffer, count, offset, done);
     }
     std::int64_t Free = 1 << 30;
     bool Remote = false;
@@ -73,6 +73,15 @@ class ScriptedCopyDisk : public CopyDisk {
     bool ShortWrite = false;
     int SpaceChecks = 0;
 };
+
+// The names in a folder, sorted (temp files and lock files included).
+std::vector<std::string> Listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 std::string PatternBytes(std::size_t n, int seed) {
     std::string s(n, '\0');
@@ -507,12 +516,11 @@ TEST_F(ArchiveTest, LocksKeepFilesAndTheOpenCustomer) {
     EXPECT_TRUE(fs::exists(file));
     EXPECT_TRUE(ReadBack(LocalList(), "12345"));
 
-    // Archiving it stops before anything is copied or marked.
+    // Archiving it stops before anything is asked, copied or marked.
     ui.Messages.clear();
-    ui.Script({mrYes});
     Core("ABC", kLocalList)->ArchiveCustomer("12345");
-    ASSERT_EQ(ui.Messages.size(), 3u);
-    EXPECT_EQ(ui.Messages[2].Text,
+    ASSERT_EQ(ui.Messages.size(), 2u);
+    EXPECT_EQ(ui.Messages[1].Text,
               "Filen " + file + " er låst af en anden bruger og kan ikke slettes!");
     EXPECT_EQ(Read(Archive() / "2009" / "12345.9D1"), "arkiv");
     EXPECT_EQ(ReadBack(ArchiveList(), "12345")->OptOpr, "ABC");
@@ -530,7 +538,8 @@ TEST_F(ArchiveTest, LocksKeepFilesAndTheOpenCustomer) {
     UnlockCustomerFile(openLock);
 }
 
-// A copy that fails half-way (failing archive) puts the archive mark back.
+// A copy that fails half-way (failing archive) puts the archive mark back and leaves the old
+// archive copy whole, with no temp file beside it.
 TEST_F(ArchiveTest, FailedArchivePutsTheMarkBack) {
     Write(Data() / "2009" / "12345.9D1", PatternBytes(100, 4));
     WriteList(LocalList(), One(Entry("12345", "Hansen")));
@@ -547,7 +556,8 @@ TEST_F(ArchiveTest, FailedArchivePutsTheMarkBack) {
     ASSERT_TRUE(a);
     EXPECT_EQ(a->OptOpr, "ABC");
     EXPECT_NE(a->OptDato, 0);
-    EXPECT_FALSE(fs::exists(Archive() / "2009" / "12345.9D1"));  // the partial target is gone
+    EXPECT_EQ(Read(Archive() / "2009" / "12345.9D1"), "gammel");
+    EXPECT_EQ(Listing(Archive() / "2009"), (std::vector<std::string>{"12345.9D1"}));
     EXPECT_TRUE(fs::exists(Data() / "2009" / "12345.9D1"));
     EXPECT_TRUE(ReadBack(LocalList(), "12345"));
 
