@@ -210,8 +210,12 @@ class TKundeValgCore {
     // "digit#comment" items of the customer's files of the year, sorted.
     std::vector<std::string> RunNumberList(const std::string& kundeId) const;
 
-    // OK on the row: true when the window closes (its result is then set).
+    // OK on the row: true when the window closes (its result is then set). A customer that
+    // has left the local list or whose files are gone (another user archived or deleted it) is
+    // named with the cause, and the list is read again (TakeListReloaded).
     bool OkClicked(int row);
+    // Whether the list was read again since the last call, so the grid is filled anew.
+    bool TakeListReloaded();
     // A double-click on a row (OK in the local list only).
     bool DoubleClicked(int row);
     void CancelClicked() { result_ = kListCancelled; }
@@ -281,8 +285,12 @@ class TKundeValgCore {
     // The customer's files in the year folders under root (lock files left out).
     std::vector<std::string> CustomerFilesIn(const std::string& root,
                                              const std::string& kundeId) const;
-    // Whether each local file in a year folder has a byte-identical copy in the archive.
+    // Whether no local file in a year folder has a copy in the archive that differs from it.
     bool SameInArchive(const std::vector<std::string>& localFiles) const;
+    // Whether the customer has a file of this program in the data folder or its subfolders.
+    bool HasLocalFiles(const std::string& kundeId) const;
+    // Names why a listed customer cannot be opened any more, and reads the list again.
+    void ShowCustomerGone(const std::string& kundeId);
     void Scan(const std::string& folder, int year);
     void Merge(const std::string& file, int year);
     void PurgeArchive();
@@ -306,6 +314,7 @@ class TKundeValgCore {
     bool hasEntries_ = false;
     bool listDamaged_ = false;
     bool listBusy_ = false;
+    bool listReloaded_ = false;
     int result_ = kListChosen;
     std::string fileName_;
     TPrvdKundeListObj list_;

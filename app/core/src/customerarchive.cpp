@@ -19,8 +19,10 @@
 #include "store/util/clock.h"
 #include "store/util/danish.h"
 #include "store/util/dateconv.h"
+#include "store/util/paths.h"
 #include "store/util/strutil.h"
 #include "store/util/sysutil.h"
+#include "store/util/tempfile.h"
 
 namespace lyro::app {
 
@@ -364,8 +366,19 @@ TKundeValgCore::MarkRecovery TKundeValgCore::RecoverMark(const std::string& kund
     if (index < 0) return r;
     TPrvdKundeBlockObj entry;
     archive.GetItem(index)->AssignTo(entry);
-    r.LocalFiles = !CustomerFilesIn(args_.DataDir, kundeId).empty();
-    r.ArchiveFiles = !CustomerFilesIn(args_.ArchiveDir, kundeId).empty();
+    const std::vector<std::string> localFiles = CustomerFilesIn(args_.DataDir, kundeId);
+    const std::vector<std::string> archiveFiles = CustomerFilesIn(args_.ArchiveDir, kundeId);
+    r.LocalFiles = !localFiles.empty();
+    r.ArchiveFiles = !archiveFiles.empty();
+    // A copy cut off leaves its hidden temp file: gone with the command, it is swept away.
+    for (const std::vector<std::string>* files : {&localFiles, &archiveFiles}) {
+        for (const std::string& file : *files) {
+            const std::string year = FileNamePart(TrimDirName(DirPart(file)));
+            for (const std::string* root : {&args_.DataDir, &args_.ArchiveDir})
+                RemoveStaleTempFiles(
+                    ResolvePath(AddBackSlash(AddBackSlash(*root) + year) + FileNamePart(file)), "");
+        }
+    }
 
     // The local list follows the local files: an entry while there are files, none without.
     TPrvdKundeListObj local;
@@ -424,7 +437,8 @@ bool TKundeValgCore::SameInArchive(const std::vector<std::string>& localFiles) c
         const std::string copy =
             AddBackSlash(AddBackSlash(args_.ArchiveDir) + std::to_string(year)) +
             FileNamePart(file);
-        if (!SameBytes(file, copy)) return false;
+        std::error_code ec;
+        if (fs::exists(copy, ec) && !SameBytes(file, copy)) return false;
     }
     return true;
 }

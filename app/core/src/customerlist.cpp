@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "store/objstream/fields.h"
 #include "store/prvd/smallblocks.h"
@@ -516,11 +517,17 @@ bool TKundeValgCore::OkClicked(int row) {
     const TPrvdKundeBlockObj* e = list_.GetItem(row);
     if (!e || list_.IndexOfKey(e->KundeId) < 0) return false;
     std::unique_ptr<TPrvdKundeBlockObj> stored;
+    bool unreadable = false;
     try {
         stored = list_.ReadKunde(localListPath_, e->KundeId);
     } catch (const std::exception&) {
+        unreadable = true;
     }
-    if (!stored) return false;
+    if (unreadable) return false;
+    if (!stored || !HasLocalFiles(e->KundeId)) {
+        ShowCustomerGone(e->KundeId);
+        return false;
+    }
     const std::string base = e->KundeId + "." + yearDigit_ + "D";
     std::string runNumber = std::to_string(e->LoebeNr);
     if (lbNrList_) {
@@ -540,6 +547,40 @@ bool TKundeValgCore::OkClicked(int row) {
     fileName_ = base + runNumber;
     result_ = kListChosen;
     return true;
+}
+
+bool TKundeValgCore::HasLocalFiles(const std::string& kundeId) const {
+    std::vector<std::string> files;
+    const std::string mask = kundeId + ".?D?";
+    FindFiles(args_.DataDir, mask, true, files, false, false);
+    FindFiles(args_.DataDir, mask, true, files, true, false);
+    return !files.empty();
+}
+
+void TKundeValgCore::ShowCustomerGone(const std::string& kundeId) {
+    // Another user has moved the customer to the archive or deleted it since the list was read.
+    bool archived = false;
+    if (!archiveListPath_.empty() && fs::exists(archiveListPath_)) {
+        try {
+            TPrvdKundeListObj archive;
+            archived = archive.ReadKunde(archiveListPath_, kundeId) != nullptr;
+        } catch (const std::exception&) {
+        }
+    }
+    const std::string text =
+        "Kunde " + kundeId +
+        " findes ikke l\xC3\xA6ngere i det lokale dataomr\xC3\xA5"
+        "de, " +
+        (archived ? std::string("fordi kunden er lagt i arkivet. Kunden kan hentes fra arkivet.")
+                  : std::string("fordi kunden er slettet."));
+    LoadList();
+    FillGrid();
+    listReloaded_ = true;
+    ShowMessageDlgCentered(text, TMsgDlgType::mtInformation, mbOK, owner_, 0);
+}
+
+bool TKundeValgCore::TakeListReloaded() {
+    return std::exchange(listReloaded_, false);
 }
 
 bool TKundeValgCore::DoubleClicked(int row) {

@@ -99,7 +99,10 @@ TfKundeValg::TfKundeValg(QWidget* owner, const CustomerListArgs& args)
     sgKundeListe->installEventFilter(this);
     sgKundeListe->viewport()->installEventFilter(this);
     connect(sgKundeListe, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-        if (core_.DoubleClicked(row)) done(mrOk);
+        if (core_.DoubleClicked(row))
+            done(mrOk);
+        else if (core_.TakeListReloaded())
+            FillGrid();
     });
 
     pnBottom = Named(new QWidget(this), "pnBottom");
@@ -300,7 +303,10 @@ void TfKundeValg::HeadClick(int tag) {
 }
 
 void TfKundeValg::OkBtnClick() {
-    if (!core_.OkClicked(CurrentRow())) return;
+    if (!core_.OkClicked(CurrentRow())) {
+        if (core_.TakeListReloaded()) FillGrid();
+        return;
+    }
     done(core_.Mode() == kArchiveList ? mrCancel : mrOk);
 }
 
