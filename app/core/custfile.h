@@ -49,17 +49,30 @@ class TLockHandle {
     void Release();
 
   private:
-    friend bool LockCustomerFile(const std::string&, const std::string&, bool, int, bool,
-                                 TLockHandle&);
+    friend struct LockAttempt TryLockCustomerFile(const std::string&, TLockHandle&);
     int fd_ = -1;
     std::string path_;
     unsigned long long dev_ = 0;
     unsigned long long ino_ = 0;
 };
 
+// What an attempt at a lock file gave: Taken (or nothing to take: drive A or B, CheckLock
+// off), InUse (another open holds it), else not made, IoCode saying why.
+struct LockAttempt {
+    bool Taken = false;
+    bool InUse = false;
+    int IoCode = 0;
+};
+// Takes the lock file into handle as LockCustomerFile does (mode 2, create), without a message.
+LockAttempt TryLockCustomerFile(const std::string& lockFileName, TLockHandle& handle);
+// Who holds a lock file, as its holder wrote it: the operator's initials, else the user's login
+// name; empty when the file says nothing (it is missing, or written by another program).
+std::string LockHolderOf(const std::string& lockFileName);
+
 // True when the customer may be used. Lock files on drive A or B are not made; any mode but 2
 // gives false; with CheckLock off or create false nothing is made. Otherwise the lock file is
-// created (or a left-over one taken over) and locked into handle; a lock file that another
+// created (or a left-over one taken over), locked into handle and the holder written into it
+// (the run's operator and the user, for LockHolderOf); a lock file that another
 // open holds gives a warning box naming customerId and false. A lock handle already holds is
 // released when the new one is taken.
 bool LockCustomerFile(const std::string& customerId, const std::string& lockFileName, bool deleting,

@@ -1,9 +1,10 @@
 #pragma once
 // What the customer list's four customer commands (archive, fetch, release, delete) need
-// beside the list: the table of their error codes and questions with texts, types and
-// buttons, the delete dialog's texts, and the two seams above the core: the delete dialog
-// and the links to the main window's file history and the start dialog's recent files, which
-// forget a deleted file. The commands themselves are TKundeValgCore's (customerlist.h).
+// beside the list: the table of their questions with texts, types and buttons (the error
+// codes are the list window's, customerlist.h), the delete dialog's texts, and the two seams above
+// the core: the delete dialog and the links to the main window's file history and the start
+// dialog's recent files, which forget a deleted file. The commands themselves are TKundeValgCore's
+// (customerlist.h).
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,9 +25,6 @@ constexpr int kDeleteAsk = -1;
 constexpr int kDeleteAllYears = 0;
 constexpr int kDeleteCurrentYear = 1;
 constexpr int kDeleteRunNumbers = 2;
-
-// The text of an error code ("" for a code outside the table).
-std::string ArchiveErrorText(int code);
 
 // One question or notice: its text with "%s" for each value, its type and buttons.
 struct ArchiveQuestion {

@@ -20,6 +20,8 @@
 
 namespace lyro::app {
 
+class TLockHandle;
+
 // The progress dialog a rebuild of the archive list shows while it checks the entries. With
 // nothing installed nothing is shown.
 class CustomerListProgress {
@@ -83,6 +85,21 @@ struct ListLayout {
     std::vector<ListColumn> Columns;
     int WindowWidth = 0;
 };
+
+// The error codes ShowError shows, of the window and of its customer commands.
+constexpr int kErrLocalWrite = 1;
+constexpr int kErrReadList = 2;
+constexpr int kErrNoCustomer = 10;
+constexpr int kErrDeleteEntry = 20;
+constexpr int kErrDeleteFile = 21;
+constexpr int kErrCopy = 40;
+constexpr int kErrArchiveWrite = 50;
+constexpr int kErrOnlyLocal = 60;
+constexpr int kErrOnlyArchive = 61;
+constexpr int kErrArchiveMismatch = 70;
+constexpr int kErrMakeFolder = 72;
+// The text of an error code ("" for a code outside the table).
+std::string ListErrorText(int code);
 
 // The key a customer file is listed under: its name without folder, cut before the first ".",
 // in upper case ("ab12.9D1" gives "AB12"). The rebuild and the update after a save both key
@@ -193,8 +210,12 @@ class TKundeValgCore {
     // "digit#comment" items of the customer's files of the year, sorted.
     std::vector<std::string> RunNumberList(const std::string& kundeId) const;
 
-    // OK on the row: true when the window closes (its result is then set).
+    // OK on the row: true when the window closes (its result is then set). A customer that
+    // has left the local list or whose files are gone (another user archived or deleted it) is
+    // named with the cause, and the list is read again (TakeListReloaded).
     bool OkClicked(int row);
+    // Whether the list was read again since the last call, so the grid is filled anew.
+    bool TakeListReloaded();
     // A double-click on a row (OK in the local list only).
     bool DoubleClicked(int row);
     void CancelClicked() { result_ = kListCancelled; }
@@ -243,6 +264,33 @@ class TKundeValgCore {
     std::string OperatorId() const;
 
   private:
+    // What settling an unfinished archive or fetch found: whether it could write the lists,
+    // and where the customer's files lie.
+    struct MarkRecovery {
+        bool Ok = true;
+        bool LocalFiles = false;
+        bool ArchiveFiles = false;
+    };
+    // The lock an archive or a fetch holds while its mark "@@@" stands in the archive list (a
+    // delete in the archive takes it too): the customer's lock file in the archive's year
+    // folder. A mark whose lock is free belongs to a command that is gone.
+    std::string CommandLockName(const std::string& kundeId) const;
+    // Takes it into handle; false after the message naming who holds it.
+    bool TakeCommandLock(const std::string& kundeId, TLockHandle& handle);
+    // Settles the customer's mark "@@@" in the archive list (held under the command's lock)
+    // from what the folders hold: without local files the customer is archived (mark free, no
+    // local entry); without archive files its archive entry goes; with both the mark is freed.
+    // The local list gets an entry exactly when local files exist.
+    MarkRecovery RecoverMark(const std::string& kundeId, TPrvdKundeListObj& archive);
+    // The customer's files in the year folders under root (lock files left out).
+    std::vector<std::string> CustomerFilesIn(const std::string& root,
+                                             const std::string& kundeId) const;
+    // Whether no local file in a year folder has a copy in the archive that differs from it.
+    bool SameInArchive(const std::vector<std::string>& localFiles) const;
+    // Whether the customer has a file of this program in the data folder or its subfolders.
+    bool HasLocalFiles(const std::string& kundeId) const;
+    // Names why a listed customer cannot be opened any more, and reads the list again.
+    void ShowCustomerGone(const std::string& kundeId);
     void Scan(const std::string& folder, int year);
     void Merge(const std::string& file, int year);
     void PurgeArchive();
@@ -266,6 +314,7 @@ class TKundeValgCore {
     bool hasEntries_ = false;
     bool listDamaged_ = false;
     bool listBusy_ = false;
+    bool listReloaded_ = false;
     int result_ = kListChosen;
     std::string fileName_;
     TPrvdKundeListObj list_;

@@ -1,21 +1,20 @@
 #pragma once
 // Copying customer files between the data and archive folders and between run numbers: the
-// copy checks the free space of the target's disk before each block, removes a partial target
-// when it stops, and leaves a file copied onto itself alone. Also the year of a year folder.
+// copy is written to a temp sibling of the target, checked against the source (size and
+// bytes) and only then renamed over the target, so a copy that fails or is cut off leaves the
+// old target whole and no partial file under a customer file's name. The free space of the
+// target's disk is looked at before each block, and a file copied onto itself is left alone.
+// Also the year of a year folder.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "store/util/port.h"
 
-namespace lyro {
-class UntypedFile;
-}
-
 namespace lyro::app {
 
 // The disk under a copy. With nothing installed: statvfs of the folder, IsRemoteDrive and
-// plain writes.
+// the installed file calls' writes (fileops.h).
 class CopyDisk {
   public:
     virtual ~CopyDisk() = default;
@@ -23,8 +22,10 @@ class CopyDisk {
     virtual std::int64_t FreeBytes(const std::string& folder);
     // Whether the folder lies on a network disk, whose free space is not looked at.
     virtual bool IsRemote(const std::string& folder);
-    // Writes count bytes; the input-output code (0 ok) and in done the bytes written.
-    virtual int Write(UntypedFile& file, const void* buffer, std::size_t count, std::size_t& done);
+    // Writes count bytes at offset into fd, the temp file of the copy to target; the
+    // input-output code (0 ok) and in done the bytes written.
+    virtual int Write(const std::string& target, int fd, const void* buffer, std::size_t count,
+                      std::int64_t offset, std::size_t& done);
 };
 
 // The installed disk, or the plain one.
@@ -36,11 +37,14 @@ inline constexpr std::int64_t kCopyMinFreeBytes = 8192;
 inline constexpr std::size_t kCopyBlockSize = 4096;
 
 // Copies source to target; true when it failed. Equal trimmed paths copy nothing (false). A
-// source that cannot be opened fails. Before each block the target's disk must hold more than
-// kCopyMinFreeBytes, unless it is a network disk or the setting DefaultSetting\CheckFreeDisk
-// is off; a full disk sets diskFull, shows the "Disken er fuld" message and fails. A short
-// write fails. Whenever the copy stops early the target is deleted; an input-output error is
-// raised (EInOutError) after the target is deleted.
+// source that cannot be opened fails, and so does a target that another user holds
+// exclusively. The copy goes to a temp sibling of the target; before each block the target's
+// disk must hold more than kCopyMinFreeBytes, unless it is a network disk or the setting
+// DefaultSetting\CheckFreeDisk is off; a full disk sets diskFull, shows the "Disken er fuld"
+// message and fails. A short write fails; so does a temp whose size or bytes, read back after
+// the flush to disk, differ from what was read. Only a checked copy is renamed over the target.
+// Whenever the copy stops early the temp is removed and the target is as it was; an
+// input-output error is raised (EInOutError) after that.
 bool CopyFileChecked(const std::string& source, const std::string& target, bool& diskFull);
 
 // Copies sourceDir + sourceName to targetDir + targetName (folders ending in a separator or

@@ -1,8 +1,9 @@
 #pragma once
 // The few file-system calls with which a new file is put in place (opening the file it
-// replaces, creating its temp sibling, writing, syncing, renaming). They go through one
-// replaceable object so tests can count them or make one of them fail, as a read-only file or
-// a full disk would even for a test run by root; the default makes the plain system calls.
+// replaces, creating its temp sibling, writing, syncing, renaming, and removing the file a move
+// leaves). They go through one replaceable object so tests can count them or make one of them fail,
+// as a read-only file or a full disk would even for a test run by root; the default makes the plain
+// system calls.
 #include <sys/types.h>
 
 namespace lyro {
@@ -25,6 +26,8 @@ class FileOps {
     // the check and the rename one step (a file system without such a rename gets a hard link
     // and the removal of from instead).
     virtual int RenameNoReplace(const char* from, const char* to);
+    // As unlink(2), for removing a file the program replaced or moved (EraseFile).
+    virtual int Unlink(const char* path);
 };
 
 // The installed calls (the plain system calls unless a test installed others).

@@ -1,21 +1,25 @@
 #include "app/core/custfile.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "app/core/constants.h"
 #include "app/core/messages.h"
+#include "domain/runcontext.h"
 #include "store/settings/regini.h"
 #include "store/settings/sysini.h"
 #include "store/util/fileops.h"
 #include "store/util/iocode.h"
 #include "store/util/paths.h"
+#include "store/util/port.h"
 #include "store/util/strutil.h"
 #include "store/util/sysutil.h"
 #include "store/util/utf8.h"
@@ -82,6 +86,15 @@ std::string CannotLockText(const std::string& id, const std::string& lockPath, b
 
 // For calls whose failure changes nothing.
 void IgnoreFailure(int) {}
+
+// What a lock file says of its holder: the run's operator on the first line, the user's login
+// name on the second.
+std::string HolderText() {
+    std::string user;
+    if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name) user = pw->pw_name;
+    const RunContext* run = InstalledPort<RunContext>();
+    return (run ? run->CurrentOperator() : std::string()) + "\n" + user + "\n";
+}
 
 // Attempts before giving up when the lock file keeps being replaced under us.
 constexpr int kLockAttempts = 8;
@@ -185,24 +198,25 @@ void TLockHandle::Release() {
     path_.clear();
 }
 
-bool LockCustomerFile(const std::string& customerId, const std::string& lockFileName, bool deleting,
-                      int mode, bool create, TLockHandle& handle) {
-    if (OnFloppyDrive(lockFileName)) return true;
-    if (mode != 2) return false;
-    if (!CheckLockEnabled() || !create) return true;
-
+LockAttempt TryLockCustomerFile(const std::string& lockFileName, TLockHandle& handle) {
+    LockAttempt result;
+    if (OnFloppyDrive(lockFileName) || !CheckLockEnabled()) {
+        result.Taken = true;
+        return result;
+    }
     const std::string path = ResolvePath(lockFileName);
-    if (handle.Holds(path)) return true;
-    bool inUse = false;
-    int openError = 0;
+    if (handle.Holds(path)) {
+        result.Taken = true;
+        return result;
+    }
     for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
         const int fd = Fs().Open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0) {
-            openError = errno;
+            result.IoCode = IoCodeFromErrno(errno);
             break;
         }
-        inUse = false;
-        if (!TryLock(fd, inUse)) {
+        result.InUse = false;
+        if (!TryLock(fd, result.InUse)) {
             ::close(fd);
             break;
         }
@@ -213,28 +227,54 @@ bool LockCustomerFile(const std::string& customerId, const std::string& lockFile
             ::close(fd);
             continue;
         }
-        // Nothing in the file matters, so a failing truncate still leaves a held lock. The
-        // file is made writable for every user of the shared folder, so that whoever finds
-        // it left over can take it over.
+        // The file is made writable for every user of the shared folder, so that whoever finds
+        // it left over can take it over. What it says is only told to others: a failing write
+        // still leaves a held lock.
         IgnoreFailure(::ftruncate(fd, 0));
         IgnoreFailure(::fchmod(fd, 0666));
+        const std::string holder = HolderText();
+        IgnoreFailure(static_cast<int>(::pwrite(fd, holder.data(), holder.size(), 0)));
         TLockHandle fresh;
         fresh.fd_ = fd;
         fresh.path_ = path;
         fresh.dev_ = dev;
         fresh.ino_ = ino;
         handle = std::move(fresh);
-        return true;
+        result.Taken = true;
+        return result;
     }
     std::error_code ec;
-    const bool exists = inUse || fs::exists(path, ec);
+    if (!result.InUse && result.IoCode == 0) result.InUse = fs::exists(path, ec);
+    return result;
+}
+
+std::string LockHolderOf(const std::string& lockFileName) {
+    std::ifstream in(ResolvePath(lockFileName), std::ios::binary);
+    std::string operatorLine, userLine;
+    if (!in || !std::getline(in, operatorLine)) return {};
+    std::getline(in, userLine);
+    const std::string initials = TrimBoth(operatorLine);
+    return initials.empty() ? TrimBoth(userLine) : initials;
+}
+
+bool LockCustomerFile(const std::string& customerId, const std::string& lockFileName, bool deleting,
+                      int mode, bool create, TLockHandle& handle) {
+    if (OnFloppyDrive(lockFileName)) return true;
+    if (mode != 2) return false;
+    if (!CheckLockEnabled() || !create) return true;
+
+    const LockAttempt attempt = TryLockCustomerFile(lockFileName, handle);
+    if (attempt.Taken) return true;
+    const std::string path = ResolvePath(lockFileName);
+    std::error_code ec;
+    const bool exists = attempt.InUse || fs::exists(path, ec);
     // A folder its user may not write (read-only, no rights) makes no lock file: that is said,
     // not that another user has the customer. The long name on a network keeps its own text.
     const std::string base = StripExtension(FileNamePart(lockFileName));
     const bool longNameOnNetwork =
         !exists && utf8::Length(base) > 8 && IsRemoteDrive(DirPart(lockFileName));
-    if (openError != 0 && !longNameOnNetwork) {
-        MessageDlg(CannotLockText(customerId, path, deleting, IoCodeFromErrno(openError)),
+    if (attempt.IoCode != 0 && !longNameOnNetwork) {
+        MessageDlg(CannotLockText(customerId, path, deleting, attempt.IoCode),
                    TMsgDlgType::mtWarning, mbOK);
         return false;
     }

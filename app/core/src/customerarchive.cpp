@@ -5,7 +5,9 @@
 #include "app/core/customerarchive.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <system_error>
 
@@ -17,26 +19,16 @@
 #include "store/util/clock.h"
 #include "store/util/danish.h"
 #include "store/util/dateconv.h"
+#include "store/util/paths.h"
 #include "store/util/strutil.h"
 #include "store/util/sysutil.h"
+#include "store/util/tempfile.h"
 
 namespace lyro::app {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kErrLocalWrite = 1;
-constexpr int kErrNoCustomer = 10;
-constexpr int kErrDeleteEntry = 20;
-constexpr int kErrDeleteFile = 21;
-constexpr int kErrCopy = 40;
-constexpr int kErrArchiveWrite = 50;
-constexpr int kErrOnlyLocal = 60;
-constexpr int kErrOnlyArchive = 61;
-constexpr int kErrArchiveMismatch = 70;
-constexpr int kErrMakeFolder = 72;
-constexpr int kErrReadList = 2;
 
 constexpr int kQOverwriteOwn = 100;
 constexpr int kQFetchedByOther = 110;
@@ -55,6 +47,10 @@ constexpr int kQNoDataFile = 181;
 constexpr int kQLocked = 182;
 constexpr int kQDeletedYear = 193;
 constexpr int kQDeletedRunNumbers = 194;
+// Not in the original table: the refusals and the question of the commands' locks and marks.
+constexpr int kQUnfinishedOverwrite = 101;
+constexpr int kQCommandBusy = 131;
+constexpr int kQFetchOpenElsewhere = 141;
 
 constexpr std::size_t kOptOprLength = 10;
 inline constexpr const char* kBusyMark = "@@@";
@@ -80,6 +76,19 @@ const ArchiveQuestion kQuestions[] = {
      "Kunde ID %s benyttes af %s og kan derfor ikke hentes fra arkivet.\rKunden har været "
      "optaget siden %s",
      TMsgDlgType::mtInformation, mbOK},
+    {kQUnfinishedOverwrite,
+     "Kunde ID %s blev ikke færdig med at blive flyttet mellem arkivet og det lokale "
+     "dataområde, og arkivet har en anden udgave af kunden end det lokale dataområde.\rØnsker "
+     "du at overskrive kunden i arkivet med den lokale udgave?",
+     TMsgDlgType::mtConfirmation, mbYesNo},
+    {kQCommandBusy,
+     "Kunde ID %s er optaget af %s, som er i gang med at arkivere, hente eller slette kunden."
+     "\rPrøv igen om lidt.",
+     TMsgDlgType::mtWarning, mbOK},
+    {kQFetchOpenElsewhere,
+     "Kunde ID %s er åbnet af %s og kan derfor ikke hentes fra arkivet.\rDen lokale kundefil "
+     "er ikke ændret.",
+     TMsgDlgType::mtWarning, mbOK},
     {kQOverwriteLocal,
      "Kunde ID %s findes i forvejen i den lokale kundeliste - ønskes kunden overskrevet?",
      TMsgDlgType::mtInformation, mbYesNo},
@@ -184,16 +193,18 @@ class FileLocks {
               std::string& failedFile) {
         for (const std::string& file : files) {
             const std::string lockName = LockFileNameOf(file);
-            if (handles_.count(lockName) != 0) continue;
+            if (handles_.count(lockName) != 0 && handles_[lockName].Held()) continue;
             TLockHandle handle;
             if (!LockCustomerFile(kundeId, lockName, true, 2, true, handle)) {
                 failedFile = file;
                 return false;
             }
-            handles_.emplace(lockName, std::move(handle));
+            handles_[lockName] = std::move(handle);
         }
         return true;
     }
+    // The handle of a lock file this holds or is about to take.
+    TLockHandle& Own(const std::string& lockName) { return handles_[lockName]; }
     void Release() {
         for (auto& [name, handle] : handles_) handle.Release();
         handles_.clear();
@@ -203,37 +214,27 @@ class FileLocks {
     std::map<std::string, TLockHandle> handles_;
 };
 
-}  // namespace
-
-std::string ArchiveErrorText(int code) {
-    switch (code) {
-        case kErrLocalWrite:
-            return "Kan ikke skrive til lokal kundeliste";
-        case kErrReadList:
-            return kKundeListRefusedText;
-        case kErrNoCustomer:
-            return "Kunde findes ikke";
-        case kErrDeleteEntry:
-            return "Fejl ved sletning af kunde fra kundeliste";
-        case kErrDeleteFile:
-            return "Fejl ved sletning af kundefil";
-        case kErrCopy:
-            return "Kopiering mislykkedes";
-        case kErrArchiveWrite:
-            return "Kan ikke skrive til arkiv kundeliste";
-        case kErrOnlyLocal:
-            return "Denne funktion kan kun udføres fra lokalområdet";
-        case kErrOnlyArchive:
-            return "Denne funktion kan kun udføres fra arkivet";
-        case kErrArchiveMismatch:
-            return "Der er uoverensstemmelse mellem kunderne i arkivet og arkivlisten.\r"
-                   "Arkivlisten skal genopbygges før funktionen kan udføres.";
-        case kErrMakeFolder:
-            return "Kunne ikke oprette biblioteket: ";
-        default:
-            return "";
-    }
+// Who holds a lock, for a message: as the lock file names the holder, else "en anden bruger".
+std::string HolderName(const std::string& holder) {
+    return holder.empty() ? "en anden bruger" : holder;
 }
+
+bool SameBytes(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    if (fs::file_size(a, ec) != fs::file_size(b, ec) || ec) return false;
+    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+    std::array<char, 4096> ba{}, bb{};
+    while (fa && fb) {
+        fa.read(ba.data(), ba.size());
+        fb.read(bb.data(), bb.size());
+        if (fa.gcount() != fb.gcount() ||
+            !std::equal(ba.begin(), ba.begin() + fa.gcount(), bb.begin()))
+            return false;
+    }
+    return fa.eof() && fb.eof();
+}
+
+}  // namespace
 
 const ArchiveQuestion* FindArchiveQuestion(int number) {
     for (const ArchiveQuestion& q : kQuestions)
@@ -339,12 +340,122 @@ void TKundeValgCore::miHandleKundeClick(int tag, int currentRow) {
     FillGrid();
 }
 
+// --- Marks of commands under way ---
+
+std::string TKundeValgCore::CommandLockName(const std::string& kundeId) const {
+    return AddBackSlash(args_.ArchiveYearDir) + kundeId + ".LCK";
+}
+
+bool TKundeValgCore::TakeCommandLock(const std::string& kundeId, TLockHandle& handle) {
+    MakeFolder(args_.ArchiveYearDir);
+    const std::string name = CommandLockName(kundeId);
+    const LockAttempt attempt = TryLockCustomerFile(name, handle);
+    if (attempt.Taken) return true;
+    if (!attempt.InUse) {
+        // No lock file can be made there: the lock routine says why.
+        return LockCustomerFile(kundeId, name, true, 2, true, handle);
+    }
+    ShowQuestion(kQCommandBusy, {kundeId, HolderName(LockHolderOf(name))});
+    return false;
+}
+
+TKundeValgCore::MarkRecovery TKundeValgCore::RecoverMark(const std::string& kundeId,
+                                                         TPrvdKundeListObj& archive) {
+    MarkRecovery r;
+    const int index = archive.IndexOfKey(kundeId);
+    if (index < 0) return r;
+    TPrvdKundeBlockObj entry;
+    archive.GetItem(index)->AssignTo(entry);
+    const std::vector<std::string> localFiles = CustomerFilesIn(args_.DataDir, kundeId);
+    const std::vector<std::string> archiveFiles = CustomerFilesIn(args_.ArchiveDir, kundeId);
+    r.LocalFiles = !localFiles.empty();
+    r.ArchiveFiles = !archiveFiles.empty();
+    // A copy cut off leaves its hidden temp file: gone with the command, it is swept away.
+    for (const std::vector<std::string>* files : {&localFiles, &archiveFiles}) {
+        for (const std::string& file : *files) {
+            const std::string year = FileNamePart(TrimDirName(DirPart(file)));
+            for (const std::string* root : {&args_.DataDir, &args_.ArchiveDir})
+                RemoveStaleTempFiles(
+                    ResolvePath(AddBackSlash(AddBackSlash(*root) + year) + FileNamePart(file)), "");
+        }
+    }
+
+    // The local list follows the local files: an entry while there are files, none without.
+    TPrvdKundeListObj local;
+    if (r.LocalFiles) {
+        std::unique_ptr<TPrvdKundeBlockObj> listed;
+        try {
+            if (fs::exists(localListPath_)) listed = local.ReadKunde(localListPath_, kundeId);
+        } catch (const std::exception&) {
+        }
+        if (!listed) {
+            TPrvdKundeBlockObj added;
+            entry.AssignTo(added);
+            added.OptOpr.clear();
+            added.OptDato = 0;
+            if (!WriteEntry(local, localListPath_, added)) {
+                ShowError(kErrLocalWrite, local.ErrorText);
+                r.Ok = false;
+                return r;
+            }
+        }
+    } else if (!DeleteEntry(local, localListPath_, kundeId) && !local.ErrorText.empty()) {
+        ShowError(kErrLocalWrite, local.ErrorText);
+        r.Ok = false;
+        return r;
+    }
+    // The archive entry: gone with the archive's files, else free.
+    if (!r.ArchiveFiles && r.LocalFiles) {
+        if (!DeleteEntry(archive, archiveListPath_, kundeId)) {
+            ShowError(kErrArchiveWrite, archive.ErrorText);
+            r.Ok = false;
+        }
+        return r;
+    }
+    entry.OptOpr.clear();
+    entry.OptDato = 0;
+    if (!WriteEntry(archive, archiveListPath_, entry)) {
+        ShowError(kErrArchiveWrite, archive.ErrorText);
+        r.Ok = false;
+    }
+    return r;
+}
+
+std::vector<std::string> TKundeValgCore::CustomerFilesIn(const std::string& root,
+                                                         const std::string& kundeId) const {
+    std::vector<std::string> files = FilesInSubfolders(root, kundeId + ".*");
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [](const std::string& f) { return YearOfFolder(DirPart(f)) < 0; }),
+                files.end());
+    return files;
+}
+
+bool TKundeValgCore::SameInArchive(const std::vector<std::string>& localFiles) const {
+    for (const std::string& file : localFiles) {
+        const int year = YearOfFolder(DirPart(file));
+        if (year < 0) continue;
+        const std::string copy =
+            AddBackSlash(AddBackSlash(args_.ArchiveDir) + std::to_string(year)) +
+            FileNamePart(file);
+        std::error_code ec;
+        if (fs::exists(copy, ec) && !SameBytes(file, copy)) return false;
+    }
+    return true;
+}
+
+// --- The commands ---
+
 void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
     if (mode_ == kArchiveList) {
         ShowError(kErrOnlyLocal, "");
         return;
     }
     if (archiveListPath_.empty()) return;
+    // The command's lock first: the archive list is then read as no other command changes it.
+    FileLocks locks;
+    TLockHandle& commandLock = locks.Own(CommandLockName(kundeId));
+    if (!TakeCommandLock(kundeId, commandLock)) return;
+
     TPrvdKundeListObj archive;
     std::error_code ec;
     if (fs::exists(archiveListPath_, ec)) {
@@ -365,7 +476,7 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
     }
     LoadList();
     FillGrid();
-    const int index = list_.IndexOfKey(kundeId);
+    int index = list_.IndexOfKey(kundeId);
     if (index < 0) {
         ShowError(kErrNoCustomer, "");
         return;
@@ -374,10 +485,25 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
     list_.GetItem(index)->AssignTo(e);
 
     const std::vector<std::string> localFiles = FilesInSubfolders(args_.DataDir, kundeId + ".*");
+    // Every local file is locked before anything changes: a customer open elsewhere stays.
+    std::string lockedFile;
+    if (!locks.Take(kundeId, localFiles, lockedFile)) {
+        ShowQuestion(kQLocked, {lockedFile});
+        return;
+    }
+
+    // A mark left by an archive or a fetch that is gone (its lock was free) is settled first.
+    int archiveIndex = archive.IndexOfKey(kundeId);
+    const bool unfinished =
+        archiveIndex >= 0 && MarkOf(*archive.GetItem(archiveIndex)) == kBusyMark;
+    if (unfinished) {
+        const MarkRecovery r = RecoverMark(kundeId, archive);
+        if (!r.Ok || !r.LocalFiles) return;  // nothing left here: the archive is complete
+        archiveIndex = archive.IndexOfKey(kundeId);
+    }
+
     const std::vector<std::string> archiveFiles =
         FilesInSubfolders(args_.ArchiveDir, kundeId + ".?D" + std::to_string(e.LoebeNr));
-
-    const int archiveIndex = archive.IndexOfKey(kundeId);
     if (!archiveFiles.empty()) {
         if (archiveIndex < 0) {
             ShowError(kErrArchiveMismatch, "");
@@ -385,25 +511,22 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
         }
         const TPrvdKundeBlockObj& a = *archive.GetItem(archiveIndex);
         const std::string mark = MarkOf(a);
-        if (mark != OperatorId()) {
+        if (unfinished) {
+            // Both places hold the customer: a copy that differs is overwritten only when asked.
+            if (!SameInArchive(localFiles) &&
+                ShowQuestion(kQUnfinishedOverwrite, {kundeId}) != mrYes)
+                return;
+        } else if (mark != OperatorId()) {
             if (!TrimBoth(mark).empty())
                 ShowQuestion(kQFetchedByOther,
                              {kundeId, mark, OptDateText(a.OptDato), OptTimeText(a.OptDato)});
             else
                 ShowQuestion(kQNotOverwritable, {kundeId});
             return;
-        }
-        if (ShowQuestion(kQOverwriteOwn,
-                         {kundeId, OptDateText(a.OptDato), OptTimeText(a.OptDato)}) != mrYes)
+        } else if (ShowQuestion(kQOverwriteOwn, {kundeId, OptDateText(a.OptDato),
+                                                 OptTimeText(a.OptDato)}) != mrYes) {
             return;
-    }
-
-    // Every local file is locked before anything changes: a customer open elsewhere stays.
-    FileLocks locks;
-    std::string lockedFile;
-    if (!locks.Take(kundeId, localFiles, lockedFile)) {
-        ShowQuestion(kQLocked, {lockedFile});
-        return;
+        }
     }
 
     // The archive entry as it was, put back when the archive stops after marking it.
@@ -421,7 +544,7 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
     TPrvdKundeBlockObj marked;
     e.AssignTo(marked);
     marked.OptOpr = kBusyMark;
-    marked.OptDato = 0;
+    marked.OptDato = NowOleDate();
     if (!WriteEntry(archive, archiveListPath_, marked)) {
         ShowError(kErrArchiveWrite, archive.ErrorText);
         return;
@@ -464,18 +587,16 @@ void TKundeValgCore::ArchiveCustomer(const std::string& kundeId) {
         }
         ForgetFile(file);
     }
-    for (int i = 0; i < list_.Count(); ++i) {
-        TPrvdKundeBlockObj* local = list_.GetItem(i);
-        if (local->KundeId != kundeId) continue;
-        TPrvdKundeBlockObj moved;
-        local->AssignTo(moved);
-        moved.OptOpr.clear();
-        moved.OptDato = 0;
-        if (!WriteEntry(archive, archiveListPath_, moved))
-            ShowError(kErrArchiveWrite, archive.ErrorText);
-        if (!DeleteEntry(list_, localListPath_, kundeId))
-            ShowError(kErrLocalWrite, list_.ErrorText);
-    }
+    // The local list follows the files before the mark goes: a command cut off in between
+    // leaves the mark, which the next command settles.
+    if (!DeleteEntry(list_, localListPath_, kundeId) && !list_.ErrorText.empty())
+        ShowError(kErrLocalWrite, list_.ErrorText);
+    TPrvdKundeBlockObj moved;
+    e.AssignTo(moved);
+    moved.OptOpr.clear();
+    moved.OptDato = 0;
+    if (!WriteEntry(archive, archiveListPath_, moved))
+        ShowError(kErrArchiveWrite, archive.ErrorText);
 }
 
 void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
@@ -485,7 +606,21 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
     }
     LoadList();
     FillGrid();
-    const int index = list_.IndexOfKey(kundeId);
+    if (list_.IndexOfKey(kundeId) < 0) {
+        ShowError(kErrNoCustomer, "");
+        return;
+    }
+    // The command's lock, then the list read again as no other command changes it.
+    FileLocks locks;
+    if (!TakeCommandLock(kundeId, locks.Own(CommandLockName(kundeId)))) return;
+    LoadList();
+    int index = list_.IndexOfKey(kundeId);
+    if (index >= 0 && MarkOf(*list_.GetItem(index)) == kBusyMark) {
+        if (!RecoverMark(kundeId, list_).Ok) return;
+        LoadList();
+        index = list_.IndexOfKey(kundeId);
+    }
+    FillGrid();
     if (index < 0) {
         ShowError(kErrNoCustomer, "");
         return;
@@ -500,19 +635,6 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
             ShowQuestion(kQFetchedBySelf, {kundeId, since});
         return;
     }
-    entry.OptOpr = kBusyMark;
-    if (!WriteEntry(list_, archiveListPath_, entry)) {
-        ShowError(kErrArchiveWrite, list_.ErrorText);
-        entry.OptOpr.clear();
-        return;
-    }
-    // Frees the entry again when the fetch stops.
-    const auto unmark = [&] {
-        if (entry.OptOpr != kBusyMark) return;
-        entry.OptOpr.clear();
-        if (!WriteEntry(list_, archiveListPath_, entry))
-            ShowError(kErrArchiveWrite, list_.ErrorText);
-    };
 
     struct Copy {
         std::string Folder, TargetFolder, Name;
@@ -530,15 +652,34 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
         }
         copies.push_back(c);
     }
+    // A local customer open elsewhere is not replaced under its user: its lock comes first.
+    for (const Copy& c : copies) {
+        if (!c.FolderMade) continue;
+        const std::string lockName = LockFileNameOf(AddBackSlash(c.TargetFolder) + c.Name);
+        TLockHandle& handle = locks.Own(lockName);
+        const LockAttempt attempt = TryLockCustomerFile(lockName, handle);
+        if (attempt.Taken) continue;
+        if (attempt.InUse)
+            ShowQuestion(kQFetchOpenElsewhere, {kundeId, HolderName(LockHolderOf(lockName))});
+        else
+            LockCustomerFile(kundeId, lockName, false, 2, true, handle);
+        return;
+    }
     const bool exists = std::any_of(copies.begin(), copies.end(), [](const Copy& c) {
         std::error_code ec;
         return fs::exists(fs::path(AddBackSlash(c.TargetFolder) + c.Name), ec);
     });
-    if (exists && ShowQuestion(kQOverwriteLocal, {kundeId}) != mrYes) {
-        unmark();
+    if (exists && ShowQuestion(kQOverwriteLocal, {kundeId}) != mrYes) return;
+
+    entry.OptOpr = kBusyMark;
+    entry.OptDato = NowOleDate();
+    if (!WriteEntry(list_, archiveListPath_, entry)) {
+        ShowError(kErrArchiveWrite, list_.ErrorText);
+        entry.OptOpr.clear();
+        entry.OptDato = 0;
         return;
     }
-    // Every file must arrive: a fetch with a file missing is no fetch.
+    // Every file must arrive: a fetch with a file missing is no fetch, and frees the entry.
     bool failed = copies.empty();
     std::string failure;
     for (const Copy& c : copies) {
@@ -555,16 +696,23 @@ void TKundeValgCore::FetchCustomer(const std::string& kundeId) {
     }
     if (failed) {
         ShowError(kErrCopy, failure);
-        unmark();
+        entry.OptOpr.clear();
+        entry.OptDato = 0;
+        if (!WriteEntry(list_, archiveListPath_, entry))
+            ShowError(kErrArchiveWrite, list_.ErrorText);
         return;
     }
-    entry.OptOpr = OperatorId();
-    entry.OptDato = NowOleDate();
-    if (!WriteEntry(list_, archiveListPath_, entry)) ShowError(kErrArchiveWrite, list_.ErrorText);
+    // The local list follows the files before the mark is replaced: a command cut off in
+    // between leaves the mark, which the next command settles.
     TPrvdKundeListObj local;
     TPrvdKundeBlockObj copy;
     entry.AssignTo(copy);
+    copy.OptOpr = OperatorId();
+    copy.OptDato = NowOleDate();
     if (!WriteEntry(local, localListPath_, copy)) ShowError(kErrLocalWrite, local.ErrorText);
+    entry.OptOpr = copy.OptOpr;
+    entry.OptDato = copy.OptDato;
+    if (!WriteEntry(list_, archiveListPath_, entry)) ShowError(kErrArchiveWrite, list_.ErrorText);
 }
 
 void TKundeValgCore::ReleaseCustomer(const std::string& kundeId) {
@@ -574,9 +722,21 @@ void TKundeValgCore::ReleaseCustomer(const std::string& kundeId) {
     }
     LoadList();
     FillGrid();
-    const int index = list_.IndexOfKey(kundeId);
+    int index = list_.IndexOfKey(kundeId);
     if (index < 0) {
         ShowError(kErrNoCustomer, "");
+        return;
+    }
+    if (MarkOf(*list_.GetItem(index)) == kBusyMark) {
+        // An unfinished archive or fetch: settling it frees the entry, which is the release.
+        FileLocks locks;
+        if (!TakeCommandLock(kundeId, locks.Own(CommandLockName(kundeId)))) return;
+        LoadList();
+        if (list_.IndexOfKey(kundeId) >= 0 &&
+            MarkOf(*list_.GetItem(list_.IndexOfKey(kundeId))) == kBusyMark)
+            RecoverMark(kundeId, list_);
+        LoadList();
+        FillGrid();
         return;
     }
     TPrvdKundeBlockObj& entry = *list_.GetItem(index);
@@ -606,6 +766,28 @@ void TKundeValgCore::DeleteCustomer(const std::string& kundeId, bool several, bo
     if (!stored) {
         ShowError(kErrNoCustomer, "");
         return;
+    }
+    if (archive && MarkOf(*stored) == kBusyMark) {
+        // An unfinished archive or fetch is settled before the delete looks at the entry.
+        FileLocks locks;
+        if (!TakeCommandLock(kundeId, locks.Own(CommandLockName(kundeId)))) return;
+        LoadList();
+        if (list_.IndexOfKey(kundeId) >= 0 &&
+            MarkOf(*list_.GetItem(list_.IndexOfKey(kundeId))) == kBusyMark &&
+            !RecoverMark(kundeId, list_).Ok)
+            return;
+        locks.Release();
+        LoadList();
+        FillGrid();
+        stored.reset();
+        try {
+            if (list_.IndexOfKey(kundeId) >= 0) stored = list_.ReadKunde(listPath, kundeId);
+        } catch (const std::exception&) {
+        }
+        if (!stored) {
+            ShowError(kErrNoCustomer, "");
+            return;
+        }
     }
     const std::string name = stored->Navn;
     if (archive && !stored->OptOpr.empty() && MarkOf(*stored) != OperatorId()) {

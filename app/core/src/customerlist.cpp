@@ -7,8 +7,8 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
-#include "app/core/customerarchive.h"
 #include "store/objstream/fields.h"
 #include "store/prvd/smallblocks.h"
 #include "store/prvd/stamdata.h"
@@ -30,9 +30,6 @@ namespace {
 
 constexpr int kColumnWidths[] = {10, 130, 150, 78, 66, 70, 66, 10};
 constexpr int kArchiveDateWidth = 90;
-
-constexpr int kErrorReadList = 2;
-constexpr int kErrorDeleteEntry = 20;
 
 std::string DateText(std::uint16_t date) {
     return WordDateToDateStr(date, '-', true);
@@ -64,6 +61,36 @@ void HideBusy() {
 }
 
 }  // namespace
+
+std::string ListErrorText(int code) {
+    switch (code) {
+        case kErrLocalWrite:
+            return "Kan ikke skrive til lokal kundeliste";
+        case kErrReadList:
+            return kKundeListRefusedText;
+        case kErrNoCustomer:
+            return "Kunde findes ikke";
+        case kErrDeleteEntry:
+            return "Fejl ved sletning af kunde fra kundeliste";
+        case kErrDeleteFile:
+            return "Fejl ved sletning af kundefil";
+        case kErrCopy:
+            return "Kopiering mislykkedes";
+        case kErrArchiveWrite:
+            return "Kan ikke skrive til arkiv kundeliste";
+        case kErrOnlyLocal:
+            return "Denne funktion kan kun udføres fra lokalområdet";
+        case kErrOnlyArchive:
+            return "Denne funktion kan kun udføres fra arkivet";
+        case kErrArchiveMismatch:
+            return "Der er uoverensstemmelse mellem kunderne i arkivet og arkivlisten.\r"
+                   "Arkivlisten skal genopbygges før funktionen kan udføres.";
+        case kErrMakeFolder:
+            return "Kunne ikke oprette biblioteket: ";
+        default:
+            return "";
+    }
+}
 
 int ProgressPercent(int value, int total, int current) {
     if (total <= 0) return current;
@@ -305,7 +332,7 @@ bool TKundeValgCore::LoadList() {
             if (damaged)
                 ShowDamaged(EKundeListDamaged(path));
             else if (refused)
-                ShowError(kErrorReadList, "");
+                ShowError(kErrReadList, "");
             else if (!args_.ForEntryUpdate)
                 ShowListBusy();
             ok = false;
@@ -490,11 +517,17 @@ bool TKundeValgCore::OkClicked(int row) {
     const TPrvdKundeBlockObj* e = list_.GetItem(row);
     if (!e || list_.IndexOfKey(e->KundeId) < 0) return false;
     std::unique_ptr<TPrvdKundeBlockObj> stored;
+    bool unreadable = false;
     try {
         stored = list_.ReadKunde(localListPath_, e->KundeId);
     } catch (const std::exception&) {
+        unreadable = true;
     }
-    if (!stored) return false;
+    if (unreadable) return false;
+    if (!stored || !HasLocalFiles(e->KundeId)) {
+        ShowCustomerGone(e->KundeId);
+        return false;
+    }
     const std::string base = e->KundeId + "." + yearDigit_ + "D";
     std::string runNumber = std::to_string(e->LoebeNr);
     if (lbNrList_) {
@@ -514,6 +547,40 @@ bool TKundeValgCore::OkClicked(int row) {
     fileName_ = base + runNumber;
     result_ = kListChosen;
     return true;
+}
+
+bool TKundeValgCore::HasLocalFiles(const std::string& kundeId) const {
+    std::vector<std::string> files;
+    const std::string mask = kundeId + ".?D?";
+    FindFiles(args_.DataDir, mask, true, files, false, false);
+    FindFiles(args_.DataDir, mask, true, files, true, false);
+    return !files.empty();
+}
+
+void TKundeValgCore::ShowCustomerGone(const std::string& kundeId) {
+    // Another user has moved the customer to the archive or deleted it since the list was read.
+    bool archived = false;
+    if (!archiveListPath_.empty() && fs::exists(archiveListPath_)) {
+        try {
+            TPrvdKundeListObj archive;
+            archived = archive.ReadKunde(archiveListPath_, kundeId) != nullptr;
+        } catch (const std::exception&) {
+        }
+    }
+    const std::string text =
+        "Kunde " + kundeId +
+        " findes ikke l\xC3\xA6ngere i det lokale dataomr\xC3\xA5"
+        "de, " +
+        (archived ? std::string("fordi kunden er lagt i arkivet. Kunden kan hentes fra arkivet.")
+                  : std::string("fordi kunden er slettet."));
+    LoadList();
+    FillGrid();
+    listReloaded_ = true;
+    ShowMessageDlgCentered(text, TMsgDlgType::mtInformation, mbOK, owner_, 0);
+}
+
+bool TKundeValgCore::TakeListReloaded() {
+    return std::exchange(listReloaded_, false);
 }
 
 bool TKundeValgCore::DoubleClicked(int row) {
@@ -555,7 +622,7 @@ void TKundeValgCore::RebuildList() {
             }
             if (!loaded) {
                 list_.Clear(true);
-                ShowError(kErrorReadList, "");
+                ShowError(kErrReadList, "");
                 return;
             }
             PurgeArchive();
@@ -594,7 +661,7 @@ void TKundeValgCore::PurgeArchive() {
             deleted = list_.DeleteKunde(archiveListPath_, key);
         } catch (const std::exception&) {
         }
-        if (!deleted) ShowError(kErrorDeleteEntry, list_.ErrorText);
+        if (!deleted) ShowError(kErrDeleteEntry, list_.ErrorText);
         list_.Extract(pos);
     }
     if (progress) progress->Hide();
@@ -740,7 +807,7 @@ void TKundeValgCore::ShowListBusy() {
 void TKundeValgCore::ShowError(int code, const std::string& extra) {
     SetHourglass(false);
     HideBusy();
-    const std::string text = ArchiveErrorText(code);
+    const std::string text = ListErrorText(code);
     ShowMessageDlgCentered(text + "\r" + extra, TMsgDlgType::mtError, mbOK, owner_, 0);
 }
 

@@ -8,6 +8,7 @@
 #include "store/settings/regini.h"
 #include "store/settings/sysini.h"
 #include "store/settings/sysregi.h"
+#include "store/util/strutil.h"
 
 namespace lyro::app::test {
 namespace {
@@ -92,7 +93,9 @@ TEST_F(LockTest, StaleLockFileIsTaken) {
     TLockHandle h;
     EXPECT_TRUE(LockCustomerFile("12345.9D1", LockName(), false, 2, true, h));
     EXPECT_TRUE(ui.Messages.empty());
-    EXPECT_EQ(Read(LockName()), "");
+    // What it said is gone; it names its new holder (no operator here: the user's login).
+    EXPECT_EQ(Read(LockName()).find("left over"), std::string::npos);
+    EXPECT_EQ(LockHolderOf(LockName()), TrimBoth(Read(LockName())));
     // Every user of the shared folder can take it over once it is left.
     const auto perms = fs::status(LockName()).permissions();
     EXPECT_EQ(perms & fs::perms::others_write, fs::perms::others_write);

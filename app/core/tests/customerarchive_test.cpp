@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <optional>
@@ -16,6 +20,7 @@
 #include "app/core/filecopy.h"
 #include "app/core/testing/fixture.h"
 #include "app/core/testing/recording_services.h"
+#include "domain/testing/fake_runcontext.h"
 #include "store/prvd/kundelist.h"
 #include "store/prvd/prvdstream.h"
 #include "store/prvd/smallblocks.h"
@@ -23,6 +28,7 @@
 #include "store/settings/sysregi.h"
 #include "store/util/clock.h"
 #include "store/util/exception.h"
+#include "store/util/fileops.h"
 #include "store/util/fileshare.h"
 #include "store/util/iocode.h"
 
@@ -60,11 +66,11 @@ class ScriptedCopyDisk : public CopyDisk {
         return Free;
     }
     bool IsRemote(const std::string&) override { return Remote; }
-    int Write(UntypedFile& file, const void* buffer, std::size_t count,
-              std::size_t& done) override {
-        if (WriteError != 0 && file.Name().find(FailName) != std::string::npos) return WriteError;
+    int Write(const std::string& target, int fd, const void* buffer, std::size_t count,
+              std::int64_t offset, std::size_t& done) override {
+        if (WriteError != 0 && target.find(FailName) != std::string::npos) return WriteError;
         if (ShortWrite) count /= 2;
-        return CopyDisk::Write(file, buffer, count, done);
+        return CopyDisk::Write(target, fd, buffer, count, offset, done);
     }
     std::int64_t Free = 1 << 30;
     bool Remote = false;
@@ -73,6 +79,15 @@ class ScriptedCopyDisk : public CopyDisk {
     bool ShortWrite = false;
     int SpaceChecks = 0;
 };
+
+// The names in a folder, sorted (temp files and lock files included).
+std::vector<std::string> Listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 std::string PatternBytes(std::size_t n, int seed) {
     std::string s(n, '\0');
@@ -507,12 +522,11 @@ TEST_F(ArchiveTest, LocksKeepFilesAndTheOpenCustomer) {
     EXPECT_TRUE(fs::exists(file));
     EXPECT_TRUE(ReadBack(LocalList(), "12345"));
 
-    // Archiving it stops before anything is copied or marked.
+    // Archiving it stops before anything is asked, copied or marked.
     ui.Messages.clear();
-    ui.Script({mrYes});
     Core("ABC", kLocalList)->ArchiveCustomer("12345");
-    ASSERT_EQ(ui.Messages.size(), 3u);
-    EXPECT_EQ(ui.Messages[2].Text,
+    ASSERT_EQ(ui.Messages.size(), 2u);
+    EXPECT_EQ(ui.Messages[1].Text,
               "Filen " + file + " er låst af en anden bruger og kan ikke slettes!");
     EXPECT_EQ(Read(Archive() / "2009" / "12345.9D1"), "arkiv");
     EXPECT_EQ(ReadBack(ArchiveList(), "12345")->OptOpr, "ABC");
@@ -531,7 +545,8 @@ TEST_F(ArchiveTest, LocksKeepFilesAndTheOpenCustomer) {
     UnlockCustomerFile(openLock, open);
 }
 
-// A copy that fails half-way (failing archive) puts the archive mark back.
+// A copy that fails half-way (failing archive) puts the archive mark back and leaves the old
+// archive copy whole, with no temp file beside it.
 TEST_F(ArchiveTest, FailedArchivePutsTheMarkBack) {
     Write(Data() / "2009" / "12345.9D1", PatternBytes(100, 4));
     WriteList(LocalList(), One(Entry("12345", "Hansen")));
@@ -548,7 +563,8 @@ TEST_F(ArchiveTest, FailedArchivePutsTheMarkBack) {
     ASSERT_TRUE(a);
     EXPECT_EQ(a->OptOpr, "ABC");
     EXPECT_NE(a->OptDato, 0);
-    EXPECT_FALSE(fs::exists(Archive() / "2009" / "12345.9D1"));  // the partial target is gone
+    EXPECT_EQ(Read(Archive() / "2009" / "12345.9D1"), "gammel");
+    EXPECT_EQ(Listing(Archive() / "2009"), (std::vector<std::string>{"12345.9D1"}));
     EXPECT_TRUE(fs::exists(Data() / "2009" / "12345.9D1"));
     EXPECT_TRUE(ReadBack(LocalList(), "12345"));
 
@@ -641,6 +657,434 @@ TEST_F(ArchiveTest, CheckedCopy) {
     EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
     EXPECT_EQ(before.st_mtim.tv_sec, after.st_mtim.tv_sec);
     EXPECT_EQ(CopyNamedFile(Data().string(), (Data() / "out").string(), "missing", "x"), -1);
+}
+
+// --- Commands cut off, and customers open in another process ---
+
+// File calls that count the steps which change the disk (creating a temp, each write, each
+// flush, each rename, each removal) and kill the process just before the chosen one.
+class KillingFileOps : public FileOps {
+  public:
+    explicit KillingFileOps(int killAt) : killAt_(killAt) {}
+    int OpenNew(const char* path, int flags, mode_t mode) override {
+        Step();
+        return FileOps::OpenNew(path, flags, mode);
+    }
+    ssize_t PWrite(int fd, const void* buf, size_t count, off_t offset) override {
+        Step();
+        return FileOps::PWrite(fd, buf, count, offset);
+    }
+    int Fsync(int fd) override {
+        Step();
+        return FileOps::Fsync(fd);
+    }
+    int Rename(const char* from, const char* to) override {
+        Step();
+        return FileOps::Rename(from, to);
+    }
+    int RenameNoReplace(const char* from, const char* to) override {
+        Step();
+        return FileOps::RenameNoReplace(from, to);
+    }
+    int Unlink(const char* path) override {
+        Step();
+        return FileOps::Unlink(path);
+    }
+
+  private:
+    void Step() {
+        if (++count_ == killAt_) ::raise(SIGKILL);
+    }
+    int killAt_;
+    int count_ = 0;
+};
+
+// Runs the command in a child process that is killed before its step killAt; true when it was
+// killed, false when it ran to its end.
+bool RunKilledAt(int killAt, const std::function<void()>& command) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        KillingFileOps ops(killAt);
+        ScopedFileOps install(ops);
+        command();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFSIGNALED(status);
+}
+
+// Another program holding a customer's lock file (with its operator's initials) until it goes.
+class OtherProgram {
+  public:
+    OtherProgram(const std::string& lockName, const std::string& initials) {
+        int ready[2], hold[2];
+        if (::pipe(ready) != 0 || ::pipe(hold) != 0) throw std::runtime_error("pipe");
+        std::fflush(nullptr);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(hold[1]);
+            lyro::testing::FakeRunContext run;
+            run.Operator = initials;
+            ScopedPort<RunContext> installRun(&run);
+            TLockHandle handle;
+            const char ok = TryLockCustomerFile(lockName, handle).Taken ? '1' : '0';
+            IgnoreResult(::write(ready[1], &ok, 1));
+            char c = 0;
+            IgnoreResult(::read(hold[0], &c, 1));  // until the test lets go
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(hold[0]);
+        holdFd_ = hold[1];
+        char ok = 0;
+        IgnoreResult(::read(ready[0], &ok, 1));
+        ::close(ready[0]);
+        if (ok != '1') throw std::runtime_error("the other program got no lock");
+    }
+    ~OtherProgram() { Close(); }
+    void Close() {
+        if (pid_ <= 0) return;
+        ::close(holdFd_);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+  private:
+    static void IgnoreResult(ssize_t) {}
+    pid_t pid_ = -1;
+    int holdFd_ = -1;
+};
+
+class CutOffTest : public ArchiveTest {
+  public:
+    // This program's files and the sibling program's, in two years.
+    const std::vector<std::string> Files = {"2008/12345.8D1", "2009/12345.9D1", "2009/12345.9D2"};
+    std::map<std::string, std::string> Bytes;
+
+    CutOffTest() {
+        int seed = 10;
+        for (const std::string& f : Files) {
+            Bytes[f] = PatternBytes(4000 + 500 * seed, seed);
+            ++seed;
+        }
+    }
+    // Whether every file lies under root with its bytes.
+    bool WholeIn(const fs::path& root) const {
+        for (const std::string& f : Files)
+            if (!fs::exists(root / f) || Read(root / f) != Bytes.at(f)) return false;
+        return true;
+    }
+    // Names of temp files (hidden) under the data and archive folders.
+    std::vector<std::string> TempFiles() const {
+        std::vector<std::string> found;
+        for (const fs::path& root : {Data(), Archive()})
+            for (const auto& e : fs::recursive_directory_iterator(root))
+                if (e.path().filename().string().front() == '.') found.push_back(e.path());
+        return found;
+    }
+    std::string Mark() const {
+        auto a = ReadBack(ArchiveList(), "12345");
+        return a ? a->OptOpr : "(none)";
+    }
+};
+
+// An archive killed before each of its steps (each temp, write, flush and rename of the copies
+// and of both list writes, each removal of a local file) leaves the customer whole in one
+// place; the next command from the list that still shows it (archive again, or fetch from the
+// archive) finishes the move or takes the customer back, with no mark and no temp file left.
+TEST_F(CutOffTest, ArchiveKilledAtEachStep) {
+    int killAt = 1;
+    for (;; ++killAt) {
+        SCOPED_TRACE("killed before step " + std::to_string(killAt));
+        UseBase("archive" + std::to_string(killAt));
+        for (const std::string& f : Files) Write(Data() / f, Bytes[f]);
+        WriteList(LocalList(), One(Entry("12345", "Hansen")));
+        const bool killed =
+            RunKilledAt(killAt, [&] { Core("ABC", kLocalList)->ArchiveCustomer("12345"); });
+        ASSERT_TRUE(WholeIn(Data()) || WholeIn(Archive())) << Mark();
+        // No file of the customer is torn: each one there is whole.
+        for (const std::string& f : Files) {
+            for (const fs::path& root : {Data(), Archive()}) {
+                if (fs::exists(root / f)) {
+                    EXPECT_EQ(Read(root / f), Bytes[f]) << root / f;
+                }
+            }
+        }
+
+        ui.Messages.clear();
+        ui.Script({mrYes});
+        if (ReadBack(LocalList(), "12345")) {
+            Core("ABC", kLocalList)->ArchiveCustomer("12345");
+            EXPECT_TRUE(WholeIn(Archive()));
+            for (const std::string& f : Files) EXPECT_FALSE(fs::exists(Data() / f)) << f;
+            EXPECT_FALSE(ReadBack(LocalList(), "12345"));
+            EXPECT_EQ(Mark(), "");
+        } else {
+            Core("ABC", kArchiveList)->FetchCustomer("12345");
+            EXPECT_TRUE(WholeIn(Archive()));
+            EXPECT_EQ(Read(Data() / Files[1]), Bytes[Files[1]]);
+            EXPECT_TRUE(ReadBack(LocalList(), "12345"));
+            EXPECT_EQ(Mark(), "ABC");
+        }
+        EXPECT_TRUE(ui.Messages.empty()) << ui.Texts().front();
+        EXPECT_TRUE(TempFiles().empty()) << TempFiles().front();
+        ui.Answers.clear();
+        if (!killed) break;
+    }
+    RecordProperty("steps", killAt);
+    EXPECT_GT(killAt, 20);  // the command was cut off at every step it has
+}
+
+// A fetch over an older local copy killed before each step: every local file is its old self
+// or the archive's, never torn; the next fetch ends with the archive's copies, the mark of the
+// operator and a local entry, no temp file left.
+TEST_F(CutOffTest, FetchKilledAtEachStep) {
+    int killAt = 1;
+    for (;; ++killAt) {
+        SCOPED_TRACE("killed before step " + std::to_string(killAt));
+        UseBase("fetch" + std::to_string(killAt));
+        for (const std::string& f : Files) Write(Archive() / f, Bytes[f]);
+        Write(Data() / Files[1], "gammel lokal");
+        WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
+        ui.Script({mrYes});
+        const bool killed =
+            RunKilledAt(killAt, [&] { Core("ABC", kArchiveList)->FetchCustomer("12345"); });
+        ui.Answers.clear();
+        ASSERT_TRUE(WholeIn(Archive()));
+        for (const std::string& f : Files) {
+            if (fs::exists(Data() / f) && Read(Data() / f) != "gammel lokal") {
+                EXPECT_EQ(Read(Data() / f), Bytes[f]) << f;
+            }
+        }
+
+        ui.Messages.clear();
+        ui.Script({mrYes});
+        Core("ABC", kArchiveList)->FetchCustomer("12345");
+        EXPECT_TRUE(WholeIn(Data()));
+        EXPECT_EQ(Mark(), "ABC");
+        EXPECT_TRUE(ReadBack(LocalList(), "12345"));
+        EXPECT_TRUE(TempFiles().empty()) << TempFiles().front();
+        ui.Answers.clear();
+        if (!killed) break;
+    }
+    RecordProperty("steps", killAt);
+    EXPECT_GT(killAt, 20);
+}
+
+// A mark "@@@" whose command is gone is settled by whichever command comes next, from what the
+// folders hold; while its command's lock is held, every command refuses and names the holder.
+TEST_F(CutOffTest, UnfinishedMarkIsSettledByTheNextCommand) {
+    struct Row {
+        const char* name;
+        bool local, archived, localDiffers;
+        int tag, mode;
+        std::vector<int> answers;
+        std::vector<std::string> texts;
+        bool localAfter, localEntryAfter;
+        std::string markAfter;
+    };
+    const std::string unfinished =
+        "Kunde ID 12345 blev ikke færdig med at blive flyttet mellem arkivet og det lokale "
+        "dataområde, og arkivet har en anden udgave af kunden end det lokale dataområde.\rØnsker "
+        "du at overskrive kunden i arkivet med den lokale udgave?";
+    const Row rows[] = {
+        // The archive had removed the local files: it is complete, whoever comes.
+        {"release by another",
+         false,
+         true,
+         false,
+         kTagRelease,
+         kArchiveList,
+         {},
+         {},
+         false,
+         false,
+         ""},
+        {"fetch", false, true, false, kTagFetch, kArchiveList, {}, {}, true, true, "XYZ"},
+        // Both places whole: the archive goes on without a question.
+        {"archive, same bytes",
+         true,
+         true,
+         false,
+         kTagArchive,
+         kLocalList,
+         {},
+         {},
+         false,
+         false,
+         ""},
+        // The local copy differs: the archive asks once before it overwrites.
+        {"archive, differing, No",
+         true,
+         true,
+         true,
+         kTagArchive,
+         kLocalList,
+         {mrNo},
+         {unfinished},
+         true,
+         true,
+         ""},
+        {"archive, differing, Yes",
+         true,
+         true,
+         true,
+         kTagArchive,
+         kLocalList,
+         {mrYes},
+         {unfinished},
+         false,
+         false,
+         ""},
+        // Nothing reached the archive: its entry goes, the customer stays local.
+        {"release, nothing archived",
+         true,
+         false,
+         false,
+         kTagRelease,
+         kArchiveList,
+         {},
+         {},
+         true,
+         true,
+         "(none)"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        UseBase(std::string("mark ") + r.name);
+        for (const std::string& f : Files) {
+            if (r.archived) Write(Archive() / f, Bytes[f]);
+            if (r.local) Write(Data() / f, r.localDiffers ? "lokal" : Bytes[f]);
+        }
+        WriteList(ArchiveList(), One(Entry("12345", "Hansen", "@@@")));
+        WriteList(LocalList(), One(Entry("12345", "Hansen")));
+        ui.Messages.clear();
+        ui.Answers.assign(r.answers.begin(), r.answers.end());
+        Core("XYZ", r.mode)->miHandleKundeClick(r.tag, 0);
+        EXPECT_EQ(ui.Texts(), r.texts);
+        EXPECT_EQ(Mark(), r.markAfter);
+        EXPECT_EQ(fs::exists(Data() / Files[1]), r.localAfter);
+        EXPECT_EQ(ReadBack(LocalList(), "12345") != nullptr, r.localEntryAfter);
+        EXPECT_TRUE(WholeIn(Archive()) || WholeIn(Data()) || r.localDiffers);
+    }
+
+    // The command still runs elsewhere (its lock is held): each command refuses, naming who.
+    UseBase("mark held");
+    for (const std::string& f : Files) Write(Archive() / f, Bytes[f]);
+    WriteList(ArchiveList(), One(Entry("12345", "Hansen", "@@@")));
+    OtherProgram other((Archive() / "2009" / "12345.LCK").string(), "KLM");
+    for (const int tag : {kTagFetch, kTagRelease, kTagDelete}) {
+        ui.Messages.clear();
+        Core("XYZ", kArchiveList)->miHandleKundeClick(tag, 0);
+        EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
+                                  "Kunde ID 12345 er optaget af KLM, som er i gang med at "
+                                  "arkivere, hente eller slette kunden.\rPrøv igen om lidt."}))
+            << tag;
+        EXPECT_EQ(Mark(), "@@@");
+    }
+    EXPECT_TRUE(WholeIn(Archive()));
+    other.Close();
+}
+
+// A fetch beside a customer open in another program (which holds its lock file) refuses,
+// naming who has it open: the local file unchanged and the archive entry free. Once the other
+// program has closed it, the fetch goes through.
+TEST_F(CutOffTest, FetchRefusesACustomerOpenElsewhere) {
+    for (const std::string& f : Files) Write(Archive() / f, Bytes[f]);
+    Write(Data() / Files[1], "åben hos KLM");
+    WriteList(ArchiveList(), One(Entry("12345", "Hansen")));
+    WriteList(LocalList(), One(Entry("12345", "Hansen")));
+    OtherProgram other((Data() / "2009" / "12345.LCK").string(), "KLM");
+    Core("ABC", kArchiveList)->miHandleKundeClick(kTagFetch, 0);
+    EXPECT_EQ(ui.Texts(),
+              (std::vector<std::string>{"Kunde ID 12345 er åbnet af KLM og kan derfor ikke hentes "
+                                        "fra arkivet.\rDen lokale kundefil er ikke ændret."}));
+    EXPECT_EQ(Read(Data() / Files[1]), "åben hos KLM");
+    EXPECT_FALSE(fs::exists(Data() / Files[0]));
+    EXPECT_EQ(Mark(), "");
+    EXPECT_TRUE(TempFiles().empty());
+
+    other.Close();
+    ui.Messages.clear();
+    ui.Script({mrYes});
+    Core("ABC", kArchiveList)->miHandleKundeClick(kTagFetch, 0);
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Kunde ID 12345 findes i forvejen i den "
+                                                    "lokale kundeliste - ønskes kunden "
+                                                    "overskrevet?"}));
+    EXPECT_TRUE(WholeIn(Data()));
+    EXPECT_EQ(Mark(), "ABC");
+}
+
+// A copy whose write fails, or whose bytes on the disk differ from the source's, leaves the old
+// target whole and no temp file.
+TEST_F(CutOffTest, FailedCopyLeavesTheOldTargetAndNoTemp) {
+    const std::string src = Write(Data() / "a" / "12345.9D1", PatternBytes(10000, 7));
+    const std::string dst = Write(Data() / "b" / "12345.9D1", "gammel");
+    struct Row {
+        const char* name;
+        int writeError;
+        bool shortWrite, tamper;
+    };
+    // A disk that writes other bytes than it was given.
+    class TamperingDisk : public ScriptedCopyDisk {
+      public:
+        int Write(const std::string& target, int fd, const void* buffer, std::size_t count,
+                  std::int64_t offset, std::size_t& done) override {
+            std::string bytes(static_cast<const char*>(buffer), count);
+            if (Tamper && offset == 0) bytes[10] ^= 1;
+            return ScriptedCopyDisk::Write(target, fd, bytes.data(), count, offset, done);
+        }
+        bool Tamper = false;
+    };
+    const Row rows[] = {{"write error", kIoDiskWriteError, false, false},
+                        {"short write", 0, true, false},
+                        {"bytes differ", 0, false, true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TamperingDisk disk;
+        disk.WriteError = r.writeError;
+        disk.ShortWrite = r.shortWrite;
+        disk.Tamper = r.tamper;
+        ScopedPort<CopyDisk> installDisk(&disk);
+        bool full = false;
+        try {
+            EXPECT_TRUE(CopyFileChecked(src, dst, full));
+        } catch (const EInOutError&) {
+            EXPECT_NE(r.writeError, 0);
+        }
+        EXPECT_EQ(Read(dst), "gammel");
+        EXPECT_EQ(Listing(Data() / "b"), (std::vector<std::string>{"12345.9D1"}));
+    }
+}
+
+// With the customer list on, OK on a customer another user has archived or deleted since the
+// list was read names the cause and reads the list again.
+TEST_F(CutOffTest, OpeningACustomerGoneElsewhereNamesTheCause) {
+    std::vector<std::unique_ptr<TPrvdKundeBlockObj>> entries;
+    entries.push_back(Entry("11111", "Jensen"));
+    entries.push_back(Entry("12345", "Hansen"));
+    WriteList(LocalList(), std::move(entries));
+    Write(Data() / "2009" / "11111.9D1", "x");
+    Write(Data() / "2009" / "12345.9D1", "x");
+    auto core = Core("ABC", kLocalList);  // the list as the window shows it
+
+    // Another user archives 12345 and deletes 11111.
+    Core("XYZ", kLocalList)->ArchiveCustomer("12345");
+    fs::remove(Data() / "2009" / "11111.9D1");
+    ui.Messages.clear();
+    EXPECT_FALSE(core->OkClicked(1));
+    EXPECT_TRUE(core->TakeListReloaded());
+    EXPECT_EQ(core->RowCount(), 1);
+    EXPECT_FALSE(core->OkClicked(0));
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
+                              "Kunde 12345 findes ikke længere i det lokale dataområde, fordi "
+                              "kunden er lagt i arkivet. Kunden kan hentes fra arkivet.",
+                              "Kunde 11111 findes ikke længere i det lokale dataområde, fordi "
+                              "kunden er slettet."}));
 }
 
 TEST(ArchiveRules, YearFoldersAndTexts) {

@@ -351,15 +351,21 @@ TEST_F(CustomerListTest, OkGivesTheFileName) {
     EXPECT_FALSE(core.DoubleClicked(0));
 }
 
-// An entry the list file no longer holds gives no file name.
+// An entry the list file no longer holds gives no file name, but the cause and the list read
+// again.
 TEST_F(CustomerListTest, OkOnAnEntryGoneFromTheFile) {
     const std::string path = (Data() / "KUNDELST.LST").string();
     WriteList(path, ListEntry("1", "En"), ListEntry("2", "To"));
+    Write(Data() / "2009" / "2.9D1");
     TKundeValgCore core(Args());
     core.PrepareList(kLocalList, 2009, "9");
     WriteList(path, ListEntry("2", "To"));
     EXPECT_FALSE(core.OkClicked(0));
-    EXPECT_TRUE(core.OkClicked(1));
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Kunde 1 findes ikke længere i det lokale "
+                                                    "dataområde, fordi kunden er slettet."}));
+    EXPECT_TRUE(core.TakeListReloaded());
+    EXPECT_EQ(core.RowCount(), 1);
+    EXPECT_TRUE(core.OkClicked(0));
 }
 
 // The search folds case by the Danish rules, the letters æ, ø, å and the other Latin-1 letters

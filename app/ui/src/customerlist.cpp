@@ -102,7 +102,10 @@ TfKundeValg::TfKundeValg(QWidget* owner, const CustomerListArgs& args)
     connect(sgKundeListe, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
         bool chosen = false;
         RunUserAction([&] { chosen = core_.DoubleClicked(row); });
-        if (chosen) done(mrOk);
+        if (chosen)
+            done(mrOk);
+        else if (core_.TakeListReloaded())
+            FillGrid();
     });
 
     pnBottom = Named(new QWidget(this), "pnBottom");
@@ -305,7 +308,10 @@ void TfKundeValg::HeadClick(int tag) {
 void TfKundeValg::OkBtnClick() {
     bool chosen = false;
     RunUserAction([&] { chosen = core_.OkClicked(CurrentRow()); });
-    if (!chosen) return;
+    if (!chosen) {
+        if (core_.TakeListReloaded()) FillGrid();
+        return;
+    }
     done(core_.Mode() == kArchiveList ? mrCancel : mrOk);
 }
 

@@ -44,6 +44,10 @@ int FileOps::RenameNoReplace(const char* from, const char* to) {
     return 0;
 }
 
+int FileOps::Unlink(const char* path) {
+    return ::unlink(path);
+}
+
 FileOps& Fs() {
     return *g_installed;
 }

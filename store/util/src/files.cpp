@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "store/util/fileops.h"
 #include "store/util/paths.h"
 #include "store/util/src/dirsearch.h"
 #include "store/util/strutil.h"
@@ -27,7 +28,7 @@ bool ExistFile(std::string_view path) {
 
 bool EraseFile(std::string_view path) {
     if (path.empty()) return false;
-    return ::unlink(ResolvePath(path).c_str()) == 0;
+    return Fs().Unlink(ResolvePath(path).c_str()) == 0;
 }
 
 }  // namespace lyro
