@@ -565,12 +565,19 @@ void TStrmDskObj::WriteDouble(double v) {
     WriteValueBytes(b, 8);
 }
 
+// Plain ASCII is its own Windows-1252 form: written as it stands.
 void TStrmDskObj::WriteShortStr(const std::string& utf8) {
-    WriteShortBytes(Utf8ToCp1252(utf8));
+    if (IsAscii(utf8))
+        WriteShortBytes(utf8);
+    else
+        WriteShortBytes(Utf8ToCp1252(utf8));
 }
 
 void TStrmDskObj::WriteLongStr(const std::string& utf8) {
-    WriteLongBytes(Utf8ToCp1252(utf8));
+    if (IsAscii(utf8))
+        WriteLongBytes(utf8);
+    else
+        WriteLongBytes(Utf8ToCp1252(utf8));
 }
 
 void TStrmDskObj::WriteShortBytes(const std::string& bytes) {
@@ -654,11 +661,11 @@ std::string TStrmDskObj::ReadLongBytes() {
 }
 
 std::string TStrmDskObj::ReadShortStr() {
-    return Cp1252ToUtf8(ReadShortBytes());
+    return Cp1252ToUtf8Owned(ReadShortBytes());
 }
 
 std::string TStrmDskObj::ReadLongStr() {
-    return Cp1252ToUtf8(ReadLongBytes());
+    return Cp1252ToUtf8Owned(ReadLongBytes());
 }
 
 // Objects.
