@@ -594,6 +594,10 @@ void TStrmDskObj::WriteLongBytes(const std::string& bytes) {
     if (!bytes.empty()) WriteValueBytes(bytes.data(), static_cast<int>(bytes.size()));
 }
 
+inline int TStrmDskObj::ReadIdBytes(unsigned char* b) {
+    return mode_ == kReadMode && buffer_->TryReadFast(b, 2) ? 2 : Read(b, 2);
+}
+
 void TStrmDskObj::ReadExactSlow(void* buf, int count) {
     int got = Read(buf, count);
     if (got < count)
@@ -717,7 +721,7 @@ std::string TStrmDskObj::ReadTaggedBytes(std::int16_t id, bool longString) {
     try {
         const std::int64_t p = GetStrmPos();
         unsigned char b[2] = {0, 0};
-        const int got = Read(b, 2);
+        const int got = ReadIdBytes(b);
         const auto r = GetLE<std::int16_t>(b);
         if (got < 2 || r != id) {
             buffer_->Seek(p);
@@ -746,7 +750,7 @@ std::unique_ptr<TObjStrmBase> TStrmDskObj::ReadNext() {
     }
     try {
         unsigned char b[2] = {0, 0};
-        int got = Read(b, 2);
+        int got = ReadIdBytes(b);
         auto id = GetLE<std::int16_t>(b);
         if (got < 2)
             throw ESDIdNotFound("TStrmDskObj.ReadNext: ID not found:" + std::to_string(id), id);
@@ -761,7 +765,7 @@ std::unique_ptr<TObjStrmBase> TStrmDskObj::ReadNextID(std::int16_t id) {
     try {
         std::int64_t p = GetStrmPos();
         unsigned char b[2] = {0, 0};
-        int got = Read(b, 2);
+        int got = ReadIdBytes(b);
         auto r = GetLE<std::int16_t>(b);
         if (got < 2 || r != id) {
             buffer_->Seek(p);
