@@ -923,18 +923,23 @@ std::int64_t TStrmDskObj::FindFirstBookMarkHeader(const std::vector<std::string>
         chunk.resize(static_cast<std::size_t>(Read(chunk.data(), static_cast<int>(n))));
         const char* base = chunk.data();
         const char* stop = base + chunk.size();
-        const char* p = base + kBefore;
+        // Each place a header may begin holds the low byte of its class id, which the customer
+        // data seldom hold: memchr finds those places, and the rest of a header and the names'
+        // common start are compared where one stands.
+        constexpr auto kIdLow = static_cast<unsigned char>(TStrmBookMarkHeader::kId & 0xFF);
+        const char* p = base;
         while (found < 0 && p < stop) {
-            const void* hit = common.empty() ? p
-                                             : ::memmem(p, static_cast<std::size_t>(stop - p),
-                                                        common.data(), common.size());
+            const void* hit = std::memchr(p, kIdLow, static_cast<std::size_t>(stop - p));
             if (hit == nullptr) break;
-            const char* h = static_cast<const char*>(hit);
-            p = h + 1;
-            const auto* u = reinterpret_cast<const unsigned char*>(h) - kBefore;
-            const std::int64_t pos = at + (h - base) - kBefore;
+            const char* start = static_cast<const char*>(hit);
+            const char* h = start + kBefore;  // where the name begins
+            if (stop - h < static_cast<std::ptrdiff_t>(common.size())) break;
+            p = start + 1;
+            const auto* u = reinterpret_cast<const unsigned char*>(start);
+            const std::int64_t pos = at + (start - base);
             if (pos >= last || GetLE<std::int16_t>(u) != TStrmBookMarkHeader::kId ||
-                GetLE<std::int16_t>(u + 6) != TObjString::kId)
+                GetLE<std::int16_t>(u + 6) != TObjString::kId ||
+                std::memcmp(h, common.data(), common.size()) != 0)
                 continue;
             const std::int32_t len = GetLE<std::int32_t>(u + 8);
             for (std::size_t i = 0; i < stored.size() && found < 0; ++i) {
