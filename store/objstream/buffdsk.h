@@ -7,11 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "store/objstream/dskfile.h"
 #include "store/util/exception.h"
 
 namespace lyro {
-
-class TDskFile;
 
 LYRO_DECLARE_EXCEPTION(EBuffDskError, Exception);
 
@@ -32,7 +31,12 @@ class TBuffDskObj {
     void Write(const void* src, int count, int& written);
     bool Flush(bool discard);
     void Seek(std::int64_t pos);
-    std::int64_t GetPos() const;
+    // The logical position: asked for each object read, so inline.
+    std::int64_t GetPos() const {
+        if (bufSize_ == 0) return file_ != nullptr ? file_->Pos() : 0;
+        if (mode_ == kWrite) return bufPos_ + lastIdx_;
+        return nextIdx_ > 0 ? bufPos_ + nextIdx_ - 1 : bufPos_;
+    }
     std::int64_t GetCurPos() const;
     std::int64_t GetFilePos() const;
     std::int64_t GetFileSize() const;

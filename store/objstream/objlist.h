@@ -33,7 +33,11 @@ class TObjList : public TFielded<TObjList, TObjStrmBase> {
     }
 
     int Count() const { return static_cast<int>(items_.size()); }
-    TObjBase* GetItem(int index) const;
+    TObjBase* GetItem(int index) const {
+        if (index < 0 || index >= Count()) [[unlikely]]
+            RaiseIndex(index);
+        return items_[static_cast<std::size_t>(index)].get();
+    }
     TObjBase* At(int index) const { return GetItem(index); }
     // The item at index as T (nullptr when it is of another class).
     template <class T>
@@ -61,6 +65,7 @@ class TObjList : public TFielded<TObjList, TObjStrmBase> {
 
   private:
     void CheckIndex(int index, int limit) const;
+    [[noreturn]] static void RaiseIndex(int index);
     std::vector<Item> items_;
 };
 

@@ -298,6 +298,8 @@ class TStrmDskObj {
     // of what it leaves (strmdsk.cpp).
     void ReadValueBytes(void* buf, int count);
     void ReadExactSlow(void* buf, int count);
+    // Read of the two bytes of a class id, from the read buffer when they are in it.
+    int ReadIdBytes(unsigned char* b);
     // The value writers' common case, the bytes fitting in the write buffer, inline; Write of
     // what it leaves.
     void WriteValueBytes(const void* buf, int count);

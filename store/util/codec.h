@@ -10,6 +10,11 @@ namespace lyro {
 
 std::string Cp1252ToUtf8(std::string_view bytes);
 std::string Utf8ToCp1252(std::string_view utf8);
+// Cp1252ToUtf8 of bytes the caller gives up: plain ASCII comes back as it is, not copied.
+std::string Cp1252ToUtf8Owned(std::string&& bytes);
+
+// Whether the text is plain ASCII, which reads the same in both encodings.
+bool IsAscii(std::string_view text);
 
 // The Unicode code point of a Windows-1252 byte.
 char32_t Cp1252ToCodePoint(unsigned char byte);

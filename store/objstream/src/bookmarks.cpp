@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <typeinfo>
 
 #include "store/util/clock.h"
 #include "store/util/codec.h"
@@ -75,8 +76,10 @@ bool TStrmBookMarks::Delete(int index, std::int64_t& blockLen, bool freeIt, bool
 
 void TStrmBookMarks::Load(TStrmDskObj& strm) {
     TFielded::Load(strm);
+    // The factory makes a bookmark of its id and no class derives from it: the exact class is
+    // asked, which costs no cast of each of a long list's bookmarks.
     for (int i = 0; i < list_->Count(); ++i)
-        if (list_->ItemAs<TStrmBookMark>(i) == nullptr)
+        if (typeid(*list_->GetItem(i)) != typeid(TStrmBookMark))
             throw ESDLoadError(std::string("TStrmBookMarks.Load: Not a bookmark:") +
                                    list_->GetItem(i)->ClassName(),
                                kId);

@@ -194,12 +194,6 @@ void TBuffDskObj::Seek(std::int64_t pos) {
     bufPos_ = pos;
 }
 
-std::int64_t TBuffDskObj::GetPos() const {
-    if (bufSize_ == 0) return file_ != nullptr ? file_->Pos() : 0;
-    if (mode_ == kWrite) return bufPos_ + lastIdx_;
-    return nextIdx_ > 0 ? bufPos_ + nextIdx_ - 1 : bufPos_;
-}
-
 std::int64_t TBuffDskObj::GetCurPos() const {
     return mode_ == kIdle ? -1 : GetPos();
 }

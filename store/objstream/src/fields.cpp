@@ -81,7 +81,7 @@ void CTaggedLongStr::Write(TStrmDskObj& s, const std::string& v) {
     TObjString(v).Store(s);
 }
 void CTaggedLongStr::Read(TStrmDskObj& s, std::string& v) {
-    v = Cp1252ToUtf8(s.ReadTaggedLongBytes());
+    v = Cp1252ToUtf8Owned(s.ReadTaggedLongBytes());
 }
 
 void DumpIndexedLines(TDumpLines& lines, int level, const std::vector<std::string>& texts) {

@@ -13,14 +13,12 @@ std::string TObjListSortBase::GetKey(const TObjBase& /*item*/) const {
 
 // TObjList
 
-void TObjList::CheckIndex(int index, int limit) const {
-    if (index < 0 || index >= limit)
-        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+void TObjList::RaiseIndex(int index) {
+    throw EListError("List index out of bounds (" + std::to_string(index) + ")");
 }
 
-TObjBase* TObjList::GetItem(int index) const {
-    CheckIndex(index, Count());
-    return items_[static_cast<std::size_t>(index)].get();
+void TObjList::CheckIndex(int index, int limit) const {
+    if (index < 0 || index >= limit) RaiseIndex(index);
 }
 
 TObjList::Item TObjList::PutItem(int index, Item item) {

@@ -528,12 +528,19 @@ void TStrmDskObj::WriteDouble(double v) {
     WriteValueBytes(b, 8);
 }
 
+// Plain ASCII is its own Windows-1252 form: written as it stands.
 void TStrmDskObj::WriteShortStr(const std::string& utf8) {
-    WriteShortBytes(Utf8ToCp1252(utf8));
+    if (IsAscii(utf8))
+        WriteShortBytes(utf8);
+    else
+        WriteShortBytes(Utf8ToCp1252(utf8));
 }
 
 void TStrmDskObj::WriteLongStr(const std::string& utf8) {
-    WriteLongBytes(Utf8ToCp1252(utf8));
+    if (IsAscii(utf8))
+        WriteLongBytes(utf8);
+    else
+        WriteLongBytes(Utf8ToCp1252(utf8));
 }
 
 void TStrmDskObj::WriteShortBytes(const std::string& bytes) {
@@ -548,6 +555,10 @@ void TStrmDskObj::WriteLongBytes(const std::string& bytes) {
         RaiseIOError<ESDWriteError>("TStrmDskObj.Write: ", kIoDiskWriteError);
     WriteInt32(static_cast<std::int32_t>(bytes.size()));
     if (!bytes.empty()) WriteValueBytes(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+inline int TStrmDskObj::ReadIdBytes(unsigned char* b) {
+    return mode_ == kReadMode && buffer_->TryReadFast(b, 2) ? 2 : Read(b, 2);
 }
 
 void TStrmDskObj::ReadExactSlow(void* buf, int count) {
@@ -617,11 +628,11 @@ std::string TStrmDskObj::ReadLongBytes() {
 }
 
 std::string TStrmDskObj::ReadShortStr() {
-    return Cp1252ToUtf8(ReadShortBytes());
+    return Cp1252ToUtf8Owned(ReadShortBytes());
 }
 
 std::string TStrmDskObj::ReadLongStr() {
-    return Cp1252ToUtf8(ReadLongBytes());
+    return Cp1252ToUtf8Owned(ReadLongBytes());
 }
 
 // Objects.
@@ -673,7 +684,7 @@ std::string TStrmDskObj::ReadTaggedBytes(std::int16_t id, bool longString) {
     try {
         const std::int64_t p = GetStrmPos();
         unsigned char b[2] = {0, 0};
-        const int got = Read(b, 2);
+        const int got = ReadIdBytes(b);
         const auto r = GetLE<std::int16_t>(b);
         if (got < 2 || r != id) {
             buffer_->Seek(p);
@@ -702,7 +713,7 @@ std::unique_ptr<TObjStrmBase> TStrmDskObj::ReadNext() {
     }
     try {
         unsigned char b[2] = {0, 0};
-        int got = Read(b, 2);
+        int got = ReadIdBytes(b);
         auto id = GetLE<std::int16_t>(b);
         if (got < 2)
             throw ESDIdNotFound("TStrmDskObj.ReadNext: ID not found:" + std::to_string(id), id);
@@ -717,7 +728,7 @@ std::unique_ptr<TObjStrmBase> TStrmDskObj::ReadNextID(std::int16_t id) {
     try {
         std::int64_t p = GetStrmPos();
         unsigned char b[2] = {0, 0};
-        int got = Read(b, 2);
+        int got = ReadIdBytes(b);
         auto r = GetLE<std::int16_t>(b);
         if (got < 2 || r != id) {
             buffer_->Seek(p);
@@ -867,18 +878,23 @@ std::int64_t TStrmDskObj::FindFirstBookMarkHeader(const std::vector<std::string>
         chunk.resize(static_cast<std::size_t>(Read(chunk.data(), static_cast<int>(n))));
         const char* base = chunk.data();
         const char* stop = base + chunk.size();
-        const char* p = base + kBefore;
+        // Each place a header may begin holds the low byte of its class id, which the customer
+        // data seldom hold: memchr finds those places, and the rest of a header and the names'
+        // common start are compared where one stands.
+        constexpr auto kIdLow = static_cast<unsigned char>(TStrmBookMarkHeader::kId & 0xFF);
+        const char* p = base;
         while (found < 0 && p < stop) {
-            const void* hit = common.empty() ? p
-                                             : ::memmem(p, static_cast<std::size_t>(stop - p),
-                                                        common.data(), common.size());
+            const void* hit = std::memchr(p, kIdLow, static_cast<std::size_t>(stop - p));
             if (hit == nullptr) break;
-            const char* h = static_cast<const char*>(hit);
-            p = h + 1;
-            const auto* u = reinterpret_cast<const unsigned char*>(h) - kBefore;
-            const std::int64_t pos = at + (h - base) - kBefore;
+            const char* start = static_cast<const char*>(hit);
+            const char* h = start + kBefore;  // where the name begins
+            if (stop - h < static_cast<std::ptrdiff_t>(common.size())) break;
+            p = start + 1;
+            const auto* u = reinterpret_cast<const unsigned char*>(start);
+            const std::int64_t pos = at + (start - base);
             if (pos >= last || GetLE<std::int16_t>(u) != TStrmBookMarkHeader::kId ||
-                GetLE<std::int16_t>(u + 6) != TObjString::kId)
+                GetLE<std::int16_t>(u + 6) != TObjString::kId ||
+                std::memcmp(h, common.data(), common.size()) != 0)
                 continue;
             const std::int32_t len = GetLE<std::int32_t>(u + 8);
             for (std::size_t i = 0; i < stored.size() && found < 0; ++i) {

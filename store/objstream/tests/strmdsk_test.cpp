@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "store/objstream/bookmarks.h"
 #include "store/objstream/dskfile.h"
@@ -479,6 +481,36 @@ TEST(StreamFile, LogsWriteTheirColumns) {
     r.ReadHeaderStr();
     r.ReadNext();
     EXPECT_EQ(load.str(), "268      0     102\n");
+}
+
+// The search for a block's header reads the file in chunks of 64 KiB that overlap by a header's
+// length: a header is found at each place it may begin around a chunk's end, once, and filler
+// bytes of the id's value are passed over.
+TEST(StreamFile, FindsABookMarkHeaderWhereverItBeginsAroundTheSearchChunks) {
+    TempDir dir;
+    constexpr std::int64_t kChunkEnd = 268 + 65536;
+    for (std::int64_t at = kChunkEnd - 22; at <= kChunkEnd + 2; ++at) {
+        SCOPED_TRACE(at);
+        {
+            TStrmDskObj s;
+            s.BufferSize = 4096;
+            s.OpenWriteStrm(dir / "h.str");
+            s.WriteHeaderStr("KUNDE");
+            // A string object of 6 bytes before its text fills the file up to the header.
+            TObjString filler;
+            filler.SetBytes(std::string(static_cast<std::size_t>(at - 268 - 6), '\x83'));
+            filler.Store(s);
+            TStrmBookMarkHeader h;
+            h.SetBookMarkStr("ANLAEG");
+            h.Store(s);
+            TObjString("ANLAEG").Store(s);
+            s.Close();
+        }
+        TStrmDskObj r;
+        r.OpenReadStrm(dir / "h.str");
+        EXPECT_EQ(r.FindBookMarkHeaders("ANLAEG"), std::vector<std::int64_t>{at});
+        EXPECT_TRUE(r.FindBookMarkHeaders("ANLAEG2").empty());
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "store/util/utf8.h"
+
 namespace lyro {
 namespace {
 
@@ -11,6 +13,35 @@ TEST(Codec, EveryByteSurvivesTheRoundTrip) {
     const std::string utf8 = Cp1252ToUtf8(all);
     EXPECT_EQ(Utf8ToCp1252(utf8), all);
     EXPECT_EQ(Cp1252Length(utf8), 256u);
+}
+
+// Each byte's UTF-8 form is its code point's, alone and amid ASCII (the texts that convert as
+// they stand), and given up to the converter or not.
+TEST(Codec, EachByteGivesItsCodePointsForm) {
+    for (int b = 0; b < 256; ++b) {
+        std::string form;
+        utf8::Append(form, Cp1252ToCodePoint(static_cast<unsigned char>(b)));
+        const std::string one(1, static_cast<char>(b));
+        EXPECT_EQ(Cp1252ToUtf8(one), form) << b;
+        const std::string amid = "abcdefghij" + one + "klm";
+        EXPECT_EQ(Cp1252ToUtf8(amid), "abcdefghij" + form + "klm") << b;
+        EXPECT_EQ(Cp1252ToUtf8Owned(std::string(amid)), "abcdefghij" + form + "klm") << b;
+    }
+}
+
+// A byte of 0x80 or above anywhere, in the words read whole or in the bytes after them, makes
+// a text other than ASCII.
+TEST(Codec, IsAsciiFindsAHighByteAnywhere) {
+    const std::string plain = "Kunde nr. 1234567 A";
+    EXPECT_TRUE(IsAscii(plain));
+    EXPECT_TRUE(IsAscii(""));
+    for (std::size_t at = 0; at < plain.size(); ++at)
+        for (char high : {'\x80', '\xF8', '\xFF'}) {
+            std::string text = plain;
+            text[at] = high;
+            EXPECT_FALSE(IsAscii(text)) << at;
+            EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(text)), text) << at;
+        }
 }
 
 TEST(Codec, KnownCharacters) {
