@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "store/objstream/bookmarks.h"
 #include "store/objstream/strmdsk.h"
@@ -96,6 +97,92 @@ TEST_F(ReadBack, AChangedByteOfWhatTheRewriteKeepsRefusesIt) {
             EXPECT_TRUE(rewrites[r].run(s));
         }
     }
+}
+
+// The tail of a stream file's bytes: its bookmarks in order and its position.
+std::vector<Mark> TailMarks(const Bytes& f, std::int64_t& tailPos) {
+    auto le = [&f](std::size_t at, int n) {
+        std::uint32_t v = 0;
+        for (int i = n - 1; i >= 0; --i)
+            v = (v << 8) | static_cast<unsigned char>(f.at(at + static_cast<std::size_t>(i)));
+        return v;
+    };
+    tailPos = static_cast<std::int32_t>(le(f.size() - 4, 4));
+    std::size_t at = static_cast<std::size_t>(tailPos) + 6;  // 120, 115, 105
+    const int count = static_cast<int>(le(at, 2));
+    at += 2;
+    std::vector<Mark> marks;
+    for (int i = 0; i < count; ++i) {
+        const std::size_t len = static_cast<unsigned char>(f.at(at + 8));
+        marks.push_back({f.substr(at + 9, len), static_cast<std::int32_t>(le(at + 2, 4)),
+                         static_cast<std::int16_t>(le(at + 6, 2))});
+        at += 9 + len;
+    }
+    return marks;
+}
+
+// How the tamper rewrites the new file's tail, soundly, with one thing other than written.
+enum class TailChange { LastMarkMoved, LastMarkTag, LastMarkName, MarkAdded, TailMoved };
+TailChange tailChange = TailChange::LastMarkMoved;
+void ChangeTail(const std::string& path) {
+    const Bytes f = readFile(path);
+    std::int64_t tp = 0;
+    std::vector<Mark> marks = TailMarks(f, tp);
+    Bytes objects = f.substr(0, static_cast<std::size_t>(tp));
+    switch (tailChange) {
+        case TailChange::LastMarkMoved:
+            marks.back().pos += 2;
+            break;
+        case TailChange::LastMarkTag:
+            marks.back().tag ^= 1;
+            break;
+        case TailChange::LastMarkName:
+            marks.back().name[0] = 'Q';
+            break;
+        case TailChange::MarkAdded:
+            marks.push_back({"Q", marks.back().pos, 0});
+            break;
+        case TailChange::TailMoved:
+            objects += Bytes(4, '\0');
+            break;
+    }
+    writeFile(path, objects + tail(marks, static_cast<std::int64_t>(objects.size())));
+}
+
+// The new file's tail is read back as an open reads it and must be the one written: a bookmark
+// moved, retagged or renamed, one more bookmark, or the tail at another place (each still a
+// sound tail, the copied bytes as they were) refuses the rewrite.
+TEST_F(ReadBack, ATailOtherThanWrittenRefusesTheRewrite) {
+    TObjInteger d(4), e(5);
+    for (const TailChange change :
+         {TailChange::LastMarkMoved, TailChange::LastMarkTag, TailChange::LastMarkName,
+          TailChange::MarkAdded, TailChange::TailMoved}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        writeFile(path, kThreeBlocks);
+        tailChange = change;
+        SetRewriteTamperForTesting(&ChangeTail);
+        TStrmEdit edit;
+        edit.Blocks.push_back({"D", nullptr, &d});
+        edit.Blocks.push_back({"E", nullptr, &e});
+        {
+            TStrmDskObj s;
+            try {
+                s.EditBookMarks(path, edit, nullptr);
+                ADD_FAILURE() << "written";
+            } catch (const ESDLoadError& err) {
+                EXPECT_EQ(err.Id, TStrmTail::kId);
+            }
+        }
+        SetRewriteTamperForTesting(nullptr);
+        EXPECT_EQ(readFile(path), kThreeBlocks);
+        EXPECT_EQ(dir.entries(), 1u);
+    }
+    // Untouched, the same rewrite goes through.
+    TStrmEdit edit;
+    edit.Blocks.push_back({"D", nullptr, &d});
+    edit.Blocks.push_back({"E", nullptr, &e});
+    TStrmDskObj s;
+    EXPECT_TRUE(s.EditBookMarks(path, edit, nullptr));
 }
 
 }  // namespace
