@@ -185,5 +185,31 @@ TEST_F(ReadBack, ATailOtherThanWrittenRefusesTheRewrite) {
     EXPECT_TRUE(s.EditBookMarks(path, edit, nullptr));
 }
 
+// A tail that names a block twice: which of the two is the block cannot be known, and a
+// rewrite would replace the first and leave the second. The open's check and every rewrite of
+// the name refuse it, the file as it was.
+TEST_F(ReadBack, ATailNamingABlockTwiceIsRefusedByTheCheckAndEveryRewrite) {
+    const Bytes twice = fileOrdered(
+        "User text", {{"A", 1, kAlpha}, {"B", 2, kBravo}, {"B", 3, kCharlie}}, {"A", "B"});
+    writeFile(path, twice);
+    {
+        TStrmDskObj s;
+        s.OpenReadStrm(path);
+        EXPECT_THROW(s.CheckBookMarks(), ESDLoadError);
+        s.Close();
+    }
+    TObjInteger block(7);
+    const std::function<void(TStrmDskObj&)> rewrites[] = {
+        [&](TStrmDskObj& s) { s.UpdateBookMark(path, "B", block); },
+        [&](TStrmDskObj& s) { s.DeleteBookMark(path, "B"); },
+    };
+    for (const auto& rewrite : rewrites) {
+        TStrmDskObj s;
+        EXPECT_THROW(rewrite(s), ESDLoadError);
+        EXPECT_EQ(readFile(path), twice);
+        EXPECT_EQ(dir.entries(), 1u);
+    }
+}
+
 }  // namespace
 }  // namespace lyro
