@@ -174,5 +174,26 @@ TEST_F(CustomerReadBack, AKeptBlockWhoseDataByteChangedIsRefusedByEveryWriter) {
     }
 }
 
+// A Gem with master data over a file whose customer block is newer than this program's writes
+// nothing: the customer block stays, and with it the master data and the transfer blocks.
+TEST_F(CustomerReadBack, AGemThatKeepsANewerCustomerBlockKeepsTheMasterDataToo) {
+    const Bytes stored =
+        WithTail({StamdataBlockBytes(),
+                  HeaderBytes(681, "ANLAEG", "LyRo09", "LY:Duderuvavo 2009", "1.20", 840, 1.0) +
+                      kReadBackAnlaegHead + NewKundeBytes()},
+                 {{"STAMDATA", 0}, {"ANLAEG", 1}});
+    writeFile(Path(), stored);
+    auto kunde = TBusinessObj::Create<TKunde>(nullptr);
+    TPrvdStamdataObj stamdata;
+    stamdata.SetPerson1Navn("Ny Navn");
+    bool failed = false;
+    bool stamdataWritten = true;
+    EXPECT_EQ(
+        WriteCustomerFileWithStamdata(Path(), *kunde, stamdata, false, failed, stamdataWritten),
+        0u);
+    EXPECT_FALSE(stamdataWritten);
+    EXPECT_EQ(readFile(Path()), stored);
+}
+
 }  // namespace
 }  // namespace lyro
