@@ -195,5 +195,48 @@ TEST_F(CustomerReadBack, AGemThatKeepsANewerCustomerBlockKeepsTheMasterDataToo) 
     EXPECT_EQ(readFile(Path()), stored);
 }
 
+// A block the write has just made is read back too: one whose name in the new file is not
+// the name its bookmark gives (a header or a data block), in a new file or in place, is
+// refused, and nothing is left but the old file.
+Bytes renamedName;
+void RenameFirst(const std::string& path) {
+    Bytes f = readFile(path);
+    const std::size_t at = f.find(renamedName);
+    ASSERT_NE(at, Bytes::npos) << renamedName;
+    f[at] = static_cast<char>(f[at] ^ 0x20);
+    writeFile(path, f);
+}
+TEST_F(CustomerReadBack, ANewBlockThatDoesNotBearItsNameIsRefused) {
+    auto kunde = TBusinessObj::Create<TKunde>(nullptr);
+    bool failed = false;
+    bool stamdataWritten = false;
+    struct Case {
+        const char* what;
+        bool newFile;
+        Bytes name;
+    };
+    for (const Case& c : {Case{"master data written in place", false, "STAMDATA"},
+                          Case{"the tax-program header in a new file", true, "ANLAEG2SK"},
+                          Case{"the master data in a new file", true, "STAMDATA"}}) {
+        SCOPED_TRACE(c.what);
+        const Bytes start = ReadBackStart();
+        if (c.newFile)
+            std::filesystem::remove(Path());
+        else
+            writeFile(Path(), start);
+        renamedName = c.name;
+        SetRewriteTamperForTesting(&RenameFirst);
+        TPrvdStamdataObj stamdata;
+        EXPECT_THROW(
+            WriteCustomerFileWithStamdata(Path(), *kunde, stamdata, false, failed, stamdataWritten),
+            ECustomerFileError);
+        SetRewriteTamperForTesting(nullptr);
+        EXPECT_EQ(dir.entries(), c.newFile ? 0u : 1u);
+        if (!c.newFile) {
+            EXPECT_EQ(readFile(Path()), start);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lyro

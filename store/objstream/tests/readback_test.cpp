@@ -211,5 +211,29 @@ TEST_F(ReadBack, ATailNamingABlockTwiceIsRefusedByTheCheckAndEveryRewrite) {
     }
 }
 
+// A block the rewrite has just made is read back as well: a bookmark header whose name in the
+// new file is not its bookmark's refuses the rewrite.
+void RenameHeader(const std::string& path) {
+    Bytes f = readFile(path);
+    const std::size_t at = f.find("HEADED");
+    ASSERT_NE(at, Bytes::npos);
+    f[at] = 'h';
+    writeFile(path, f);
+}
+TEST_F(ReadBack, ANewHeaderThatDoesNotBearItsNameRefusesTheRewrite) {
+    writeFile(path, kThreeBlocks);
+    TObjInteger block(7);
+    TStrmBookMarkHeader header;
+    header.Version = 3;
+    SetRewriteTamperForTesting(&RenameHeader);
+    {
+        TStrmDskObj s;
+        EXPECT_THROW(s.UpdateBookMarkExt(path, "HEADED", &header, block), ESDLoadError);
+    }
+    SetRewriteTamperForTesting(nullptr);
+    EXPECT_EQ(readFile(path), kThreeBlocks);
+    EXPECT_EQ(dir.entries(), 1u);
+}
+
 }  // namespace
 }  // namespace lyro
