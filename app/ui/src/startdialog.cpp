@@ -76,11 +76,8 @@ TActionLabel* ActionLine(QFrame* panel, const char* name) {
 
 // --- TActionLabel ---
 
-TActionLabel::TActionLabel(QWidget* parent) : QLabel(parent) {
-    setCursor(Qt::PointingHandCursor);
-    QFont f = font();
-    f.setUnderline(true);
-    setFont(f);
+TActionLabel::TActionLabel(QWidget* parent) : TLinkLabel(parent) {
+    connect(this, &TLinkLabel::clicked, this, [this] { emit Clicked(this); });
     QPalette p = palette();
     p.setColor(QPalette::WindowText, QColor(0, 0, 0xCC));
     setPalette(p);
@@ -89,12 +86,6 @@ TActionLabel::TActionLabel(QWidget* parent) : QLabel(parent) {
 void TActionLabel::SetActionObj(std::unique_ptr<TActionObj> value) {
     CheckLabelAction(value.get());
     action_ = std::move(value);
-}
-
-void TActionLabel::mouseReleaseEvent(QMouseEvent* e) {
-    QLabel::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
-        emit Clicked(this);
 }
 
 // --- TfAppStartDialog ---

@@ -764,8 +764,7 @@ TEST_F(KundePageTest, FocusFieldAndShowData) {
     EXPECT_EQ(page->pbPerson1Navn->text(), "Ny");
     EXPECT_FALSE(host.newCustomer);
     // The valuation link commits silently, then runs the command.
-    QMetaObject::invokeMethod(page->labVurderingsprincip, "linkActivated",
-                              Q_ARG(QString, QStringLiteral("#")));
+    QTest::mouseClick(page->labVurderingsprincip, Qt::LeftButton);
     EXPECT_EQ(host.valuation, 1);
     // A missing register stops the filling with its message.
     host.systemPath = dir / "ingen";
@@ -816,8 +815,7 @@ TEST_F(KundePageTest, IntegratedRunIsReadOnly) {
     EXPECT_EQ(kunde->GetPerson1().Navn, "Jens Hansen");
     QTest::mouseClick(page->bSendMail, Qt::LeftButton);
     EXPECT_EQ(launcher.urls, std::vector<std::string>{"mailto:jens@hansen.dk"});
-    QMetaObject::invokeMethod(page->labVurderingsprincip, "linkActivated",
-                              Q_ARG(QString, QStringLiteral("#")));
+    QTest::mouseClick(page->labVurderingsprincip, Qt::LeftButton);
     EXPECT_EQ(host.valuation, 1);
 }
 
