@@ -170,6 +170,8 @@ class TfGABaseDialog : public QDialog {
     TDialogPos* dialogPos_;
     QPointer<QWidget> centredOver_;
     QPointer<QPushButton> defaultButton_;
+    QPointer<QPushButton> takenDefault_;
+    QMetaObject::Connection focusWatch_;
     bool restored_ = false;
     bool defaultNamed_ = false;
 };

@@ -119,9 +119,21 @@ TfGABaseDialog::TfGABaseDialog(QWidget* parent, TFormBorderStyle border)
     : QDialog(parent), border_(border), dialogPos_(new TDialogPos(this, border)) {
     dialogPos_->Persistens = ptRegistry;
     if (!IsSizeableBorder(border)) setSizeGripEnabled(false);
+    // Qt makes the first auto-default button that takes the focus the window's default for
+    // good when the window named none; it is made no default again (nor looks like one) as soon
+    // as the focus is elsewhere in the window.
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!defaultNamed_ || defaultButton_ || now == nullptr || now->window() != this) return;
+        if (auto* b = qobject_cast<QPushButton*>(now); b && b->autoDefault() && !takenDefault_)
+            takenDefault_ = b;
+        if (takenDefault_ && takenDefault_ != now && takenDefault_->isDefault())
+            takenDefault_->setDefault(false);
+    });
 }
 
 TfGABaseDialog::~TfGABaseDialog() {
+    // The controls go after this body; their focus changes are no longer this window's.
+    disconnect(focusWatch_);
     dialogPos_->Save();
 }
 

@@ -216,6 +216,8 @@ TEST(DefaultButtonTest, EnterInAFieldRunsTheNamedDefaultOrNothing) {
         Press(Qt::Key_Return);
         EXPECT_EQ(w.pressed, std::vector<std::string>{"notice"});
         w.field->setFocus(Qt::BacktabFocusReason);
+        EXPECT_FALSE(w.notice->isDefault()) << "the button passed looks like the default";
+        EXPECT_EQ(w.dlg.DefaultButton(), named ? w.print : nullptr);
         w.pressed.clear();
         Press(Qt::Key_Enter, Qt::KeypadModifier);
         EXPECT_EQ(w.pressed,
