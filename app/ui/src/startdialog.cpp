@@ -457,6 +457,12 @@ void TAppStartDialog::BuildLastUsed() {
         }
     }
     if (visible_ & VisibleBit(atCustom)) form_->pnlCustom->move(kSdPanelLeft, built.CustomTop);
+    // Tab walks the action lines top to bottom: the recent files before "Custom"'s line.
+    std::vector<QWidget*> order = {form_->alCreateNew, form_->alOpen, form_->alCustomerList};
+    for (QWidget* w : form_->LastUsedLines)
+        if (qobject_cast<TActionLabel*>(w)) order.push_back(w);
+    order.push_back(form_->alCustom);
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
 void TAppStartDialog::ActionClick(TActionLabel* sender) {
